@@ -1,0 +1,723 @@
+#include "platform/db/cursor.h"
+
+#include <QRegularExpression>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <algorithm>
+
+#include "platform/db/database.h"
+#include "platform/db/values.h"
+
+namespace sp::db {
+namespace {
+
+QString conflictText(const QString& table) {
+  return QStringLiteral("row of %1 changed or removed by another workstation").arg(table);
+}
+
+// Splits "a, b" at the top-level comma.
+QStringList splitArgs(const QString& s) {
+  QStringList out;
+  int depth = 0, start = 0;
+  bool quoted = false;
+  for (int i = 0; i < s.size(); ++i) {
+    const QChar c = s[i];
+    if (c == QLatin1Char('\'')) quoted = !quoted;
+    if (quoted) continue;
+    if (c == QLatin1Char('(')) ++depth;
+    else if (c == QLatin1Char(')')) --depth;
+    else if (c == QLatin1Char(',') && depth == 0) {
+      out << s.mid(start, i - start).trimmed();
+      start = i + 1;
+    }
+  }
+  out << s.mid(start).trimmed();
+  return out;
+}
+
+// Expands the macros of the filter language, innermost first.
+bool expandMacros(const Database& db, QString& s, QString* error) {
+  static const QRegularExpression macro(QStringLiteral(R"(\b(STARTS|FROMKEY|CONTAINS|DATAGROUP)\s*\()"));
+  for (int guard = 0; guard < 100; ++guard) {
+    auto m = macro.match(s);
+    if (!m.hasMatch()) return true;
+    // find the matching parenthesis
+    int open = static_cast<int>(m.capturedEnd()) - 1, depth = 0, close = -1;
+    bool quoted = false;
+    for (int i = open; i < s.size(); ++i) {
+      if (s[i] == QLatin1Char('\'')) quoted = !quoted;
+      if (quoted) continue;
+      if (s[i] == QLatin1Char('(')) ++depth;
+      else if (s[i] == QLatin1Char(')') && --depth == 0) {
+        close = i;
+        break;
+      }
+    }
+    if (close < 0) {
+      *error = QStringLiteral("unbalanced parenthesis in filter");
+      return false;
+    }
+    QString inner = s.mid(open + 1, close - open - 1);
+    if (!expandMacros(db, inner, error)) return false;
+    const QStringList args = splitArgs(inner);
+    const QString name = m.captured(1);
+    QString repl;
+    if (name == QLatin1String("DATAGROUP")) {
+      if (args.size() != 1) return *error = QStringLiteral("DATAGROUP takes one field"), false;
+      repl = QStringLiteral("(CAST(?_xdtgmark AS TEXT) <> '1' OR %1)").arg(db.contains(QStringLiteral("?_xdtglist"), QStringLiteral("trim(%1)").arg(args[0])));
+    } else {
+      if (args.size() != 2) return *error = QStringLiteral("%1 takes two arguments").arg(name), false;
+      if (name == QLatin1String("STARTS")) repl = db.startsWith(args[0], args[1]);
+      else if (name == QLatin1String("FROMKEY")) repl = db.fromKey(args[0], args[1]);
+      else repl = db.contains(args[0], args[1]);
+    }
+    s = s.left(m.capturedStart()) + repl + s.mid(close + 1);
+  }
+  *error = QStringLiteral("filter nests too deeply");
+  return false;
+}
+
+QVariant bindParam(const QVariant& v) {
+  if (v.metaType() == QMetaType::fromType<Decimal>()) return v.value<Decimal>().toString();
+  if (v.metaType().id() == QMetaType::QDate) return v.toDate().isValid() ? v.toDate().toString(Qt::ISODate) : QStringLiteral("");
+  if (v.metaType().id() == QMetaType::Bool) return v.toBool() ? 1 : 0;
+  if (v.metaType().id() == QMetaType::QString) {
+    QString s = v.toString();
+    int n = static_cast<int>(s.size());
+    while (n > 0 && s[n - 1] == QLatin1Char(' ')) --n;
+    return n == 0 ? QStringLiteral("") : s.left(n);  // trailing blanks never count in comparisons
+  }
+  if (!v.isValid() || v.isNull()) return QStringLiteral("");
+  return v;
+}
+
+}  // namespace
+
+bool translateFilter(const Database& db, const ViewDef& view, const ParamSource& params, QString* sql,
+                     QVariantList* binds, QString* error) {
+  QString s = view.filter.trimmed();
+  if (s.isEmpty()) {
+    sql->clear();
+    return true;
+  }
+  if (!expandMacros(db, s, error)) return false;
+  QStringList tables{view.baseTable.toLower()};
+  if (view.join) tables << view.join->table.toLower();
+  static const QRegularExpression token(
+      QStringLiteral(R"('(?:[^']|'')*'|\?([A-Za-z_][A-Za-z0-9_]*(?:\.[A-Za-z_][A-Za-z0-9_]*)?)|\b([A-Za-z_][A-Za-z0-9_]*)\.([A-Za-z_][A-Za-z0-9_]*)\b)"));
+  QString out;
+  int pos = 0;
+  auto it = token.globalMatch(s);
+  while (it.hasNext()) {
+    auto m = it.next();
+    out += s.mid(pos, m.capturedStart() - pos);
+    pos = static_cast<int>(m.capturedEnd());
+    if (!m.captured(1).isEmpty()) {
+      const QString name = m.captured(1);
+      std::optional<QVariant> v = params ? params(name) : std::nullopt;
+      if (!v) {
+        *error = QStringLiteral("view %1: no value for parameter %2").arg(view.name, name);
+        return false;
+      }
+      out += QLatin1Char('?');
+      binds->append(bindParam(*v));
+    } else if (!m.captured(2).isEmpty() && tables.contains(m.captured(2).toLower())) {
+      out += Database::quote(m.captured(2).toLower()) + QLatin1Char('.') + Database::quote(m.captured(3).toLower());
+    } else {
+      out += m.captured(0);
+    }
+  }
+  out += s.mid(pos);
+  *sql = out;
+  return true;
+}
+
+Cursor::~Cursor() = default;
+
+std::unique_ptr<Cursor> Cursor::openView(Database& db, const ViewDef& view, ParamSource params, Buffering buffering,
+                                         QString* error) {
+  std::unique_ptr<Cursor> c(new Cursor);
+  c->db_ = &db;
+  c->alias_ = view.name.toLower();
+  c->view_ = std::make_unique<ViewDef>(view);
+  c->params_ = std::move(params);
+  c->buffering_ = buffering;
+  c->readOnly_ = !view.sendUpdates;
+  for (const ViewColumn& vc : view.columns) {
+    const QString table = vc.table.isEmpty() ? view.baseTable : vc.table;
+    const TableDef* t = db.tableDef(table);
+    const FieldDef* f = t ? t->field(vc.field.isEmpty() ? vc.name : vc.field) : nullptr;
+    if (!f && !vc.typeOverride) {
+      if (error) *error = QStringLiteral("view %1: no field %2.%3").arg(view.name, table, vc.field);
+      return nullptr;
+    }
+    CursorColumn cc;
+    cc.name = vc.name.toLower();
+    cc.type = vc.typeOverride ? *vc.typeOverride : *f;
+    cc.type.name = cc.name;
+    cc.table = table.toLower();
+    cc.field = (vc.field.isEmpty() ? vc.name : vc.field).toLower();
+    cc.key = vc.key;
+    cc.updatable = vc.updatable && view.sendUpdates && cc.table == view.baseTable.toLower();
+    c->columns_.append(cc);
+  }
+  if (!c->load(error)) return nullptr;
+  return c;
+}
+
+std::unique_ptr<Cursor> Cursor::openTable(Database& db, const QString& table, Buffering buffering, QString* error,
+                                          const QString& where, const QVariantList& binds, const QStringList& order) {
+  const TableDef* t = db.tableDef(table);
+  if (!t) {
+    if (error) *error = QStringLiteral("no table %1").arg(table);
+    return nullptr;
+  }
+  QStringList keys;
+  for (const TagDef& tag : t->tags)
+    if (tag.unique() && keys.isEmpty())
+      for (const TagPart& p : tag.parts) keys << p.field;
+  ViewDef v;
+  v.database = t->database;
+  v.name = t->name;
+  v.baseTable = t->name;
+  v.columns = allColumns(*t, true, keys);
+  v.order = order;
+  std::unique_ptr<Cursor> c(new Cursor);
+  c->db_ = &db;
+  c->alias_ = t->name;
+  c->view_ = std::make_unique<ViewDef>(v);
+  c->buffering_ = buffering;
+  c->sql_ = where;  // a table open keeps its own condition here, already in SQL
+  c->binds_ = binds;
+  for (const ViewColumn& vc : v.columns) {
+    CursorColumn cc;
+    cc.name = vc.name;
+    cc.type = *t->field(vc.field);
+    cc.table = t->name;
+    cc.field = vc.field;
+    cc.key = vc.key;
+    cc.updatable = true;
+    c->columns_.append(cc);
+  }
+  if (!c->load(error)) return nullptr;
+  return c;
+}
+
+std::unique_ptr<Cursor> Cursor::fromQuery(Database& db, const QString& sql, const QVariantList& binds,
+                                          const QList<FieldDef>& columns, QString* error) {
+  std::unique_ptr<Cursor> c(new Cursor);
+  c->db_ = &db;
+  c->sql_ = sql;
+  c->binds_ = binds;
+  c->readOnly_ = true;
+  for (const FieldDef& f : columns) {
+    CursorColumn cc;
+    cc.name = f.name.toLower();
+    cc.type = f;
+    c->columns_.append(cc);
+  }
+  if (!c->load(error)) return nullptr;
+  return c;
+}
+
+std::unique_ptr<Cursor> Cursor::inMemory(const QList<FieldDef>& columns) {
+  std::unique_ptr<Cursor> c(new Cursor);
+  c->readOnly_ = true;
+  for (const FieldDef& f : columns) {
+    CursorColumn cc;
+    cc.name = f.name.toLower();
+    cc.type = f;
+    c->columns_.append(cc);
+  }
+  return c;
+}
+
+bool Cursor::writable() const { return db_ && view_ && !readOnly_; }
+
+QString Cursor::baseTable() const { return view_ ? view_->baseTable.toLower() : QString(); }
+
+bool Cursor::load(QString* error) {
+  rows_.clear();
+  cur_ = -1;
+  if (!db_) return true;
+  QString sql;
+  QVariantList binds;
+  const bool hasRowid = view_ != nullptr;
+  if (view_) {
+    const TableDef* base = db_->tableDef(view_->baseTable);
+    if (!base) {
+      if (error) *error = QStringLiteral("no table %1").arg(view_->baseTable);
+      return false;
+    }
+    QStringList sel{Database::quote(baseTable()) + QStringLiteral(".\"_rowid\"")};
+    for (const CursorColumn& c : columns_) sel << Database::quote(c.table) + QLatin1Char('.') + Database::quote(c.field);
+    sql = QStringLiteral("SELECT %1 FROM %2 AS %3").arg(sel.join(QStringLiteral(", ")), db_->qualified(*base), Database::quote(baseTable()));
+    if (view_->join) {
+      const TableDef* jt = db_->tableDef(view_->join->table);
+      if (!jt) {
+        if (error) *error = QStringLiteral("no table %1").arg(view_->join->table);
+        return false;
+      }
+      const QString ja = Database::quote(view_->join->table.toLower());
+      sql += QStringLiteral(" LEFT JOIN %1 AS %2 ON %3.%4 = %2.%5")
+                 .arg(db_->qualified(*jt), ja, Database::quote(baseTable()), Database::quote(view_->join->localField.toLower()),
+                      Database::quote(view_->join->foreignField.toLower()));
+    }
+    QString where;
+    QString err;
+    if (!sql_.isEmpty()) {
+      where = sql_;
+      binds = binds_;
+    } else if (!translateFilter(*db_, *view_, params_, &where, &binds, &err)) {
+      if (error) *error = err;
+      return false;
+    }
+    if (!where.isEmpty()) sql += QStringLiteral(" WHERE ") + where;
+    QStringList ord;
+    for (const QString& o : view_->order) {
+      QString table = baseTable(), field = o.toLower();
+      if (o.contains(QLatin1Char('.'))) {
+        table = o.section(QLatin1Char('.'), 0, 0).toLower();
+        field = o.section(QLatin1Char('.'), 1).toLower();
+      } else if (int ci = columnIndex(o); ci >= 0) {
+        table = columns_[ci].table;
+        field = columns_[ci].field;
+      }
+      const TableDef* t = db_->tableDef(table);
+      const FieldDef* f = t ? t->field(field) : nullptr;
+      const QString expr = Database::quote(table) + QLatin1Char('.') + Database::quote(field);
+      ord << ((f && f->type == FieldType::Char) ? db_->big5Order(expr) : expr);
+    }
+    ord << Database::quote(baseTable()) + QStringLiteral(".\"_rowid\"");  // stored order breaks ties
+    sql += QStringLiteral(" ORDER BY ") + ord.join(QStringLiteral(", "));
+  } else {
+    sql = sql_;
+    binds = binds_;
+  }
+  QSqlQuery q;
+  if (!db_->exec(sql, binds, &q)) {
+    if (error) *error = db_->lastError();
+    return false;
+  }
+  const int offset = hasRowid ? 1 : 0;
+  while (q.next()) {
+    Row r;
+    r.values.reserve(columns_.size());
+    if (hasRowid) r.rowid = q.value(0).toLongLong();
+    for (int i = 0; i < columns_.size(); ++i) {
+      QVariant v = fromStorage(columns_[i].type, q.value(i + offset));
+      if (columns_[i].type.type == FieldType::Char) v = normalize(columns_[i].type, v);  // a narrower column cuts
+      r.values.append(v);
+    }
+    r.fetched = r.values;
+    rows_.append(std::move(r));
+  }
+  if (!order_.isEmpty()) sortRows();
+  first();
+  return true;
+}
+
+int Cursor::columnIndex(const QString& name) const {
+  for (int i = 0; i < columns_.size(); ++i)
+    if (columns_[i].name.compare(name, Qt::CaseInsensitive) == 0) return i;
+  return -1;
+}
+
+QList<FieldDef> Cursor::fieldDefs() const {
+  QList<FieldDef> out;
+  for (const auto& c : columns_) out << c.type;
+  return out;
+}
+
+int Cursor::count() const {
+  return static_cast<int>(std::count_if(rows_.begin(), rows_.end(), [](const Row& r) { return r.state != RowState::Deleted; }));
+}
+
+int Cursor::visibleIndexOf(int rowIdx) const {
+  int n = 0;
+  for (int i = 0; i < rowIdx; ++i)
+    if (rows_[i].state != RowState::Deleted) ++n;
+  return n;
+}
+
+int Cursor::position() const { return eof() ? -1 : visibleIndexOf(cur_); }
+
+bool Cursor::first() {
+  for (int i = 0; i < rows_.size(); ++i)
+    if (rows_[i].state != RowState::Deleted) return cur_ = i, true;
+  cur_ = static_cast<int>(rows_.size());
+  return false;
+}
+
+bool Cursor::last() {
+  for (int i = static_cast<int>(rows_.size()) - 1; i >= 0; --i)
+    if (rows_[i].state != RowState::Deleted) return cur_ = i, true;
+  cur_ = static_cast<int>(rows_.size());
+  return false;
+}
+
+bool Cursor::next() {
+  for (int i = std::max(cur_ + 1, 0); i < rows_.size(); ++i)
+    if (rows_[i].state != RowState::Deleted) return cur_ = i, true;
+  cur_ = static_cast<int>(rows_.size());
+  return false;
+}
+
+bool Cursor::prev() {
+  const int from = eof() ? static_cast<int>(rows_.size()) - 1 : cur_ - 1;
+  for (int i = from; i >= 0; --i)
+    if (rows_[i].state != RowState::Deleted) return cur_ = i, true;
+  return false;  // stays on the first row (bof)
+}
+
+bool Cursor::go(int position) {
+  int n = 0;
+  for (int i = 0; i < rows_.size(); ++i) {
+    if (rows_[i].state == RowState::Deleted) continue;
+    if (n++ == position) return cur_ = i, true;
+  }
+  cur_ = static_cast<int>(rows_.size());
+  return false;
+}
+
+bool Cursor::goRecno(int recno) {
+  if (recno < 1 || recno > rows_.size() || rows_[recno - 1].state == RowState::Deleted) return false;
+  cur_ = recno - 1;
+  return true;
+}
+
+QVariant Cursor::value(int column) const {
+  if (column < 0 || column >= columns_.size()) return {};
+  if (eof()) return blankValue(columns_[column].type);
+  return rows_[cur_].values[column];
+}
+
+QVariant Cursor::value(const QString& column) const { return value(columnIndex(column)); }
+QString Cursor::text(const QString& column) const { return toText(value(column)); }
+Decimal Cursor::num(const QString& column) const { return toDecimal(value(column)); }
+qlonglong Cursor::integer(const QString& column) const { return value(column).toLongLong(); }
+QDate Cursor::date(const QString& column) const { return value(column).toDate(); }
+bool Cursor::flag(const QString& column) const { return value(column).toBool(); }
+
+QVariant Cursor::oldValue(const QString& column) const {
+  const int i = columnIndex(column);
+  if (i < 0) return {};
+  if (eof() || rows_[cur_].state == RowState::Appended) return blankValue(columns_[i].type);
+  return rows_[cur_].fetched[i];
+}
+
+bool Cursor::setValue(int column, const QVariant& v) {
+  if (column < 0 || column >= columns_.size() || eof()) return false;
+  Row& r = rows_[cur_];
+  r.values[column] = normalize(columns_[column].type, v);
+  if (r.state == RowState::Unchanged) r.state = RowState::Modified;
+  return true;
+}
+
+bool Cursor::setValue(const QString& column, const QVariant& v) { return setValue(columnIndex(column), v); }
+
+void Cursor::append() {
+  Row r;
+  for (const auto& c : columns_) r.values.append(blankValue(c.type));
+  r.fetched = r.values;
+  r.state = RowState::Appended;
+  rows_.append(std::move(r));
+  cur_ = static_cast<int>(rows_.size()) - 1;
+}
+
+bool Cursor::remove() {
+  if (eof()) return false;
+  if (rows_[cur_].state == RowState::Appended) {
+    rows_.removeAt(cur_);  // never written
+    if (cur_ >= rows_.size() || rows_[cur_].state == RowState::Deleted) next();
+    return true;
+  }
+  rows_[cur_].state = RowState::Deleted;
+  return true;
+}
+
+RowState Cursor::state() const { return eof() ? RowState::Unchanged : rows_[cur_].state; }
+
+RowState Cursor::stateAt(int recno) const {
+  return (recno < 1 || recno > rows_.size()) ? RowState::Unchanged : rows_[recno - 1].state;
+}
+
+bool Cursor::hasChanges() const {
+  return std::any_of(rows_.begin(), rows_.end(), [](const Row& r) { return r.state != RowState::Unchanged; });
+}
+
+void Cursor::revert() {
+  if (cur_ < 0 || cur_ >= rows_.size()) return;
+  Row& r = rows_[cur_];
+  if (r.state == RowState::Appended) {
+    rows_.removeAt(cur_);
+    if (cur_ >= rows_.size()) last();
+    return;
+  }
+  r.values = r.fetched;
+  r.state = RowState::Unchanged;
+  r.pendingRowid = 0;
+}
+
+void Cursor::revertAll() {
+  const qlonglong keepRowid = eof() ? -1 : rows_[cur_].rowid;
+  for (int i = static_cast<int>(rows_.size()) - 1; i >= 0; --i) {
+    Row& r = rows_[i];
+    if (r.state == RowState::Appended) {
+      rows_.removeAt(i);
+      continue;
+    }
+    r.values = r.fetched;
+    r.state = RowState::Unchanged;
+    r.pendingRowid = 0;
+  }
+  cur_ = -1;
+  for (int i = 0; i < rows_.size(); ++i)
+    if (rows_[i].rowid == keepRowid) cur_ = i;
+  if (cur_ < 0 && !rows_.isEmpty()) first();
+  if (rows_.isEmpty()) cur_ = 0;
+}
+
+bool Cursor::requery(QString* error) { return load(error); }
+
+void Cursor::sortRows() {
+  QList<int> idx;
+  for (const QString& o : order_) {
+    int i = columnIndex(o.contains(QLatin1Char('.')) ? o.section(QLatin1Char('.'), 1) : o);
+    if (i >= 0) idx << i;
+  }
+  if (idx.isEmpty()) return;
+  const Row* current = eof() ? nullptr : &rows_[cur_];
+  const qlonglong curRowid = current ? current->rowid : -1;
+  const QList<QVariant> curValues = current ? current->values : QList<QVariant>();
+  std::stable_sort(rows_.begin(), rows_.end(), [&](const Row& a, const Row& b) {
+    for (int i : idx) {
+      int c = compareValues(columns_[i].type, a.values[i], b.values[i]);
+      if (c != 0) return c < 0;
+    }
+    return false;
+  });
+  if (current) {
+    for (int i = 0; i < rows_.size(); ++i)
+      if (rows_[i].rowid == curRowid && rows_[i].values == curValues) cur_ = i;
+  }
+}
+
+void Cursor::setOrder(const QStringList& columns) {
+  order_ = columns;
+  sortRows();
+}
+
+bool Cursor::seek(const QVariantList& values, bool soft) {
+  QList<int> idx;
+  const QStringList ord = order_.isEmpty() && view_ ? view_->order : order_;
+  for (const QString& o : ord) {
+    int i = columnIndex(o.contains(QLatin1Char('.')) ? o.section(QLatin1Char('.'), 1) : o);
+    if (i >= 0) idx << i;
+  }
+  if (idx.isEmpty() && !columns_.isEmpty()) idx << 0;
+  const int n = std::min<int>(static_cast<int>(idx.size()), static_cast<int>(values.size()));
+  for (int r = 0; r < rows_.size(); ++r) {
+    if (rows_[r].state == RowState::Deleted) continue;
+    int cmp = 0;
+    for (int k = 0; k < n && cmp == 0; ++k) {
+      const CursorColumn& c = columns_[idx[k]];
+      cmp = compareValues(c.type, rows_[r].values[idx[k]], normalize(c.type, values[k]));
+    }
+    if (cmp == 0 || (soft && cmp > 0)) {
+      cur_ = r;
+      return true;
+    }
+  }
+  cur_ = static_cast<int>(rows_.size());
+  return false;
+}
+
+bool Cursor::locate(const std::function<bool(const Cursor&)>& pred, bool fromTop) {
+  if (fromTop) first();
+  while (!eof()) {
+    if (pred(*this)) return true;
+    next();
+  }
+  return false;
+}
+
+void Cursor::replaceAll(const QString& column, const std::function<QVariant(const Cursor&)>& f,
+                        const std::function<bool(const Cursor&)>& pred) {
+  const int keep = cur_;
+  for (first(); !eof(); next())
+    if (!pred || pred(*this)) setValue(column, f(*this));
+  cur_ = keep;
+}
+
+bool Cursor::writeRow(Row& r, bool forced, QString* error) {
+  const TableDef* base = db_->tableDef(baseTable());
+  if (!base) {
+    if (error) *error = QStringLiteral("no table %1").arg(baseTable());
+    return false;
+  }
+  const QString table = db_->qualified(*base);
+  auto fail = [&](const QString& e) {
+    if (error) *error = e;
+    return false;
+  };
+  if (r.state == RowState::Appended) {
+    QStringList cols, marks;
+    QVariantList vals;
+    for (const FieldDef& f : base->fields) {
+      QVariant v = blankValue(f);
+      bool given = false;
+      for (int i = 0; i < columns_.size(); ++i)
+        if (columns_[i].updatable && columns_[i].field == f.name.toLower()) v = r.values[i], given = true;
+      if (f.nullable && !given) continue;
+      cols << Database::quote(f.name);
+      marks << QStringLiteral("?");
+      vals << toStorage(f, normalize(f, v));
+    }
+    QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, cols.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+    if (!db_->isSqlite()) {
+      QSqlQuery q;
+      if (!db_->exec(sql + QStringLiteral(" RETURNING \"_rowid\""), vals, &q) || !q.next()) return fail(db_->lastError());
+      r.pendingRowid = q.value(0).toLongLong();
+    } else {
+      if (!db_->exec(sql, vals)) return fail(db_->lastError());
+      r.pendingRowid = db_->lastInsertRowid();
+    }
+    return true;
+  }
+  QStringList where{QStringLiteral("\"_rowid\" = ?")};
+  QVariantList whereBinds{r.rowid};
+  auto matchFetched = [&](int i) {
+    const FieldDef& f = *base->field(columns_[i].field);
+    if (f.type == FieldType::Double) return;
+    where << QStringLiteral("%1 = ?").arg(Database::quote(f.name));
+    whereBinds << toStorage(f, normalize(f, r.fetched[i]));
+  };
+  if (!forced)
+    for (int i = 0; i < columns_.size(); ++i)
+      if (columns_[i].key && columns_[i].table == baseTable()) matchFetched(i);
+  if (r.state == RowState::Deleted) {
+    if (!db_->exec(QStringLiteral("DELETE FROM %1 WHERE %2").arg(table, where.join(QStringLiteral(" AND "))), whereBinds))
+      return fail(db_->lastError());
+    if (db_->lastRowsAffected() != 1 && !forced) return fail(conflictText(base->name));
+    return true;
+  }
+  if (r.state != RowState::Modified) return true;
+  QStringList sets;
+  QVariantList setBinds;
+  for (int i = 0; i < columns_.size(); ++i) {
+    if (!columns_[i].updatable || sameValue(columns_[i].type, r.values[i], r.fetched[i])) continue;
+    const FieldDef* f = base->field(columns_[i].field);
+    if (!f) continue;
+    sets << QStringLiteral("%1 = ?").arg(Database::quote(f->name));
+    setBinds << toStorage(*f, normalize(*f, r.values[i]));
+    if (!forced && !columns_[i].key) matchFetched(i);
+  }
+  if (sets.isEmpty()) return true;
+  if (!db_->exec(QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(table, sets.join(QStringLiteral(", ")), where.join(QStringLiteral(" AND "))),
+                 setBinds + whereBinds))
+    return fail(db_->lastError());
+  if (db_->lastRowsAffected() != 1) return fail(conflictText(base->name));
+  return true;
+}
+
+bool Cursor::write(bool forced, bool allRows, QString* error) {
+  if (!hasChanges()) return true;
+  if (!writable()) {
+    if (error) *error = QStringLiteral("%1 is read-only").arg(alias_);
+    return false;
+  }
+  if (!allRows) {
+    if (eof()) return true;
+    return writeRow(rows_[cur_], forced, error);
+  }
+  bool ok = true;
+  // Deletions first, so that a key freed by a deleted row can be taken by a new one in the same write.
+  for (Row& r : rows_)
+    if (r.state == RowState::Deleted && !writeRow(r, forced, error)) ok = false;
+  for (Row& r : rows_)
+    if (ok && r.state != RowState::Deleted && !writeRow(r, forced, error)) ok = false;
+  return ok;
+}
+
+void Cursor::accept() {
+  const qlonglong keep = eof() ? -1 : (rows_[cur_].state == RowState::Appended ? -2 : rows_[cur_].rowid);
+  const int keepIdx = cur_;
+  for (int i = static_cast<int>(rows_.size()) - 1; i >= 0; --i) {
+    Row& r = rows_[i];
+    switch (r.state) {
+      case RowState::Deleted: rows_.removeAt(i); continue;
+      case RowState::Appended:
+        if (r.pendingRowid == 0) continue;  // not written (only the current row was)
+        r.rowid = r.pendingRowid;
+        r.pendingRowid = 0;
+        break;
+      default: break;
+    }
+    r.fetched = r.values;
+    r.state = RowState::Unchanged;
+  }
+  if (keep == -2) cur_ = std::min<int>(keepIdx, static_cast<int>(rows_.size()) - 1);
+  else {
+    cur_ = -1;
+    for (int i = 0; i < rows_.size(); ++i)
+      if (rows_[i].rowid == keep) cur_ = i;
+  }
+  if (cur_ < 0) first();
+}
+
+bool Cursor::save(bool forced, QString* error) {
+  if (!writable()) return !hasChanges();
+  if (!db_->begin()) {
+    if (error) *error = db_->lastError();
+    return false;
+  }
+  if (!write(forced, buffering_ == Buffering::Table, error)) {
+    db_->rollback();
+    revertAll();
+    return false;
+  }
+  if (!db_->commit()) {
+    if (error) *error = db_->lastError();
+    db_->rollback();
+    revertAll();
+    return false;
+  }
+  accept();
+  return true;
+}
+
+std::unique_ptr<Cursor> Cursor::totalByKey(const QStringList& keys, const QStringList& sums) const {
+  auto out = inMemory(fieldDefs());
+  QList<int> k, s;
+  for (const QString& n : keys) k << columnIndex(n);
+  for (const QString& n : sums) s << columnIndex(n);
+  QHash<QString, int> groups;
+  for (const Row& r : rows_) {
+    if (r.state == RowState::Deleted) continue;
+    QString key;
+    for (int i : k) key += toText(i >= 0 ? r.values[i] : QVariant()) + QChar(0x1f);
+    auto it = groups.find(key);
+    if (it == groups.end()) {
+      Row copy;
+      copy.values = r.values;
+      copy.fetched = r.values;
+      out->rows_.append(copy);
+      groups.insert(key, static_cast<int>(out->rows_.size()) - 1);
+      continue;
+    }
+    Row& g = out->rows_[*it];
+    for (int i : s) {
+      if (i < 0) continue;
+      const FieldDef& f = columns_[i].type;
+      if (f.type == FieldType::Double) g.values[i] = g.values[i].toDouble() + r.values[i].toDouble();
+      else if (f.type == FieldType::Integer) g.values[i] = QVariant::fromValue<qlonglong>(g.values[i].toLongLong() + r.values[i].toLongLong());
+      else g.values[i] = QVariant::fromValue(toDecimal(g.values[i]) + toDecimal(r.values[i]));
+    }
+    g.fetched = g.values;
+  }
+  out->first();
+  return out;
+}
+
+}  // namespace sp::db

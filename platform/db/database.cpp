@@ -1,0 +1,527 @@
+#include "platform/db/database.h"
+
+#include <sqlite3.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <QAtomicInt>
+#include <QDateTime>
+#include <QDir>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlRecord>
+#include <QSysInfo>
+#include <QThread>
+
+#include "platform/db/values.h"
+#include "platform/text/big5.h"
+
+namespace sp::db {
+namespace {
+
+QAtomicInt g_connectionSerial;
+
+// Big5 byte order with trailing blanks ignored, for every text column on SQLite.
+int big5Collate(void*, int la, const void* a, int lb, const void* b) {
+  auto pa = static_cast<const unsigned char*>(a), pb = static_cast<const unsigned char*>(b);
+  while (la > 0 && pa[la - 1] == ' ') --la;
+  while (lb > 0 && pb[lb - 1] == ' ') --lb;
+  int i = 0;
+  const int n = std::min(la, lb);
+  while (i < n && pa[i] == pb[i]) ++i;
+  if (i == n) return la == lb ? 0 : (la < lb ? -1 : 1);
+  if (pa[i] < 0x80 || pb[i] < 0x80) return pa[i] < pb[i] ? -1 : 1;  // ASCII sorts first in both encodings
+  // Back up to the start of the UTF-8 character where they differ and compare the rest in Big5.
+  while (i > 0 && (pa[i] & 0xC0) == 0x80) --i;
+  QByteArray ka = sp::text::toBig5(QString::fromUtf8(reinterpret_cast<const char*>(pa + i), la - i));
+  QByteArray kb = sp::text::toBig5(QString::fromUtf8(reinterpret_cast<const char*>(pb + i), lb - i));
+  const int m = std::min(ka.size(), kb.size());
+  for (int k = 0; k < m; ++k) {
+    auto x = static_cast<unsigned char>(ka[k]), y = static_cast<unsigned char>(kb[k]);
+    if (x != y) return x < y ? -1 : 1;
+  }
+  return ka.size() == kb.size() ? 0 : (ka.size() < kb.size() ? -1 : 1);
+}
+
+QString sqlType(Backend b, const FieldDef& f) {
+  const bool pg = b == Backend::PostgreSQL;
+  QString t;
+  QString def;
+  switch (f.type) {
+    case FieldType::Char: t = pg ? QStringLiteral("TEXT COLLATE \"C\"") : QStringLiteral("TEXT COLLATE BIG5"); def = QStringLiteral("''"); break;
+    case FieldType::Memo: t = QStringLiteral("TEXT"); def = QStringLiteral("''"); break;
+    case FieldType::Date:
+    case FieldType::DateTime: t = pg ? QStringLiteral("TEXT COLLATE \"C\"") : QStringLiteral("TEXT"); def = QStringLiteral("''"); break;
+    case FieldType::Numeric: t = pg ? QStringLiteral("BIGINT") : QStringLiteral("INTEGER"); def = QStringLiteral("0"); break;
+    case FieldType::Integer: t = QStringLiteral("INTEGER"); def = QStringLiteral("0"); break;
+    case FieldType::Logical: t = pg ? QStringLiteral("SMALLINT") : QStringLiteral("INTEGER"); def = QStringLiteral("0"); break;
+    case FieldType::Double: t = pg ? QStringLiteral("DOUBLE PRECISION") : QStringLiteral("REAL"); def = QStringLiteral("0"); break;
+  }
+  if (f.nullable) return t;
+  return t + QStringLiteral(" NOT NULL DEFAULT ") + def;
+}
+
+bool pidAlive(qint64 pid) { return pid > 0 && (::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM); }
+
+}  // namespace
+
+Database::Database(const ConnectionSettings& s) : settings_(s) {
+  if (settings_.workstation.isEmpty())
+    settings_.workstation = QSysInfo::machineHostName() + QLatin1Char(':') + QString::number(::getpid());
+  connName_ = QStringLiteral("spdb_%1").arg(g_connectionSerial.fetchAndAddRelaxed(1));
+}
+
+Database::~Database() {
+  for (const QString& t : QStringList(heldExclusive_)) releaseExclusive(t);
+  {
+    QSqlDatabase c = QSqlDatabase::database(connName_, false);
+    if (c.isOpen()) {
+      if (inTransaction_) QSqlQuery(c).exec(QStringLiteral("ROLLBACK"));
+      c.close();
+    }
+  }
+  QSqlDatabase::removeDatabase(connName_);
+}
+
+std::unique_ptr<Database> Database::open(const ConnectionSettings& settings, QString* error) {
+  std::unique_ptr<Database> db(new Database(settings));
+  QString err;
+  if (!db->connect(&err)) {
+    if (error) *error = err;
+    return nullptr;
+  }
+  return db;
+}
+
+QSqlDatabase Database::connection() const { return QSqlDatabase::database(connName_, false); }
+
+QString Database::quote(const QString& identifier) {
+  QString s = identifier;
+  s.replace(QLatin1Char('"'), QLatin1String("\"\""));
+  return QLatin1Char('"') + s + QLatin1Char('"');
+}
+
+QString Database::schemaOf(const QString& database) const {
+  const QString d = database.toLower();
+  if (d == QLatin1String("temp")) return isSqlite() ? QStringLiteral("temp") : QString();
+  if (isSqlite()) return d == QLatin1String("st") ? QStringLiteral("main") : d;
+  return settings_.schemaPrefix.toLower() + d;
+}
+
+QString Database::qualified(const QString& database, const QString& table) const {
+  const QString schema = schemaOf(database);
+  if (schema.isEmpty()) return quote(table.toLower());
+  return quote(schema) + QLatin1Char('.') + quote(table.toLower());
+}
+
+bool Database::connect(QString* error) {
+  if (isSqlite()) {
+    QDir dir(settings_.dataDir);
+    if (settings_.dataDir.isEmpty() || !dir.mkpath(QStringLiteral("."))) {
+      *error = QStringLiteral("cannot create data folder %1").arg(settings_.dataDir);
+      return false;
+    }
+    QSqlDatabase c = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connName_);
+    c.setDatabaseName(dir.filePath(QStringLiteral("ST")));
+    c.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(settings_.busyTimeoutMs));
+    if (!c.open()) {
+      *error = c.lastError().text();
+      return false;
+    }
+    QVariant h = c.driver()->handle();
+    if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3*") != 0) {
+      *error = QStringLiteral("SQLite driver gives no handle");
+      return false;
+    }
+    sqlite3* handle = *static_cast<sqlite3* const*>(h.constData());
+    sqlite3_create_collation_v2(handle, "BIG5", SQLITE_UTF8, nullptr, &big5Collate, nullptr);
+    for (const QString& name : settings_.databases) {
+      if (name.compare(QLatin1String("ST"), Qt::CaseInsensitive) == 0) continue;
+      if (!exec(QStringLiteral("ATTACH DATABASE ? AS %1").arg(quote(name.toLower())), {dir.filePath(name.toUpper())})) {
+        *error = lastError_;
+        return false;
+      }
+    }
+    for (const QString& name : settings_.databases) {
+      const QString s = quote(schemaOf(name));
+      // Rollback journal, not WAL: only then does a transaction over attached files commit atomically.
+      if (!exec(QStringLiteral("PRAGMA %1.journal_mode=DELETE").arg(s)) ||
+          !exec(QStringLiteral("PRAGMA %1.synchronous=FULL").arg(s))) {
+        *error = lastError_;
+        return false;
+      }
+    }
+    exec(QStringLiteral("PRAGMA busy_timeout=%1").arg(settings_.busyTimeoutMs));
+  } else {
+    QSqlDatabase c = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), connName_);
+    c.setHostName(settings_.host);
+    c.setPort(settings_.port);
+    c.setDatabaseName(settings_.dbName);
+    c.setUserName(settings_.user);
+    c.setPassword(settings_.password);
+    if (!settings_.options.isEmpty()) c.setConnectOptions(settings_.options);
+    if (!c.open()) {
+      *error = c.lastError().text();
+      return false;
+    }
+    exec(QStringLiteral("SET client_min_messages = warning"));
+    for (const QString& name : settings_.databases) {
+      if (!exec(QStringLiteral("CREATE SCHEMA IF NOT EXISTS %1").arg(quote(schemaOf(name))))) {
+        *error = lastError_;
+        return false;
+      }
+    }
+    if (!scalar(QStringLiteral("SELECT 1 FROM pg_proc WHERE proname = 'sp_big5'")).isValid()) {
+      // Big5 byte order for text; ASCII needs no conversion, and a character Big5 lacks falls back to UTF-8.
+      exec(QStringLiteral(
+          "CREATE OR REPLACE FUNCTION public.sp_big5(t text) RETURNS bytea LANGUAGE plpgsql IMMUTABLE STRICT AS $f$ "
+          "BEGIN "
+          "  IF t !~ '[^\\x01-\\x7f]' THEN RETURN convert_to(rtrim(t), 'UTF8'); END IF; "
+          "  BEGIN RETURN convert_to(rtrim(t), 'BIG5'); "
+          "  EXCEPTION WHEN others THEN RETURN convert_to(rtrim(t), 'UTF8'); END; "
+          "END $f$"));
+    }
+  }
+  const QString locks = qualified(QStringLiteral("ST"), QStringLiteral("_locks"));
+  if (!exec(QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (name TEXT PRIMARY KEY, holder TEXT NOT NULL, since TEXT NOT NULL)")
+                .arg(locks))) {
+    *error = lastError_;
+    return false;
+  }
+  return true;
+}
+
+bool Database::exec(const QString& sql, const QVariantList& binds, QSqlQuery* result) {
+  QSqlQuery q(connection());
+  q.setForwardOnly(true);
+  // A statement without values runs directly: PostgreSQL cannot prepare structure statements.
+  const bool ran = binds.isEmpty() ? q.exec(sql) : [&] {
+    if (!q.prepare(sql)) return false;
+    for (const QVariant& v : binds) q.addBindValue(v);
+    return q.exec();
+  }();
+  if (!ran) {
+    lastError_ = q.lastError().text() + QStringLiteral(" [") + sql + QLatin1Char(']');
+    return false;
+  }
+  lastRowsAffected_ = q.numRowsAffected();
+  if (isSqlite()) {  // on PostgreSQL asking would run lastval() and spoil an open transaction
+    QVariant id = q.lastInsertId();
+    if (id.isValid()) lastInsertRowid_ = id.toLongLong();
+  }
+  if (result) *result = std::move(q);
+  return true;
+}
+
+QVariant Database::scalar(const QString& sql, const QVariantList& binds) {
+  QSqlQuery q;
+  if (!exec(sql, binds, &q) || !q.next()) return {};
+  return q.value(0);
+}
+
+bool Database::createTable(const TableDef& def) {
+  const QString name = qualified(def);
+  if (!exec(QStringLiteral("DROP TABLE IF EXISTS %1").arg(name))) return false;
+  QStringList cols;
+  cols << (isSqlite() ? QStringLiteral("\"_rowid\" INTEGER PRIMARY KEY AUTOINCREMENT")
+                      : QStringLiteral("\"_rowid\" BIGSERIAL PRIMARY KEY"));
+  for (const FieldDef& f : def.fields) cols << quote(f.name) + QLatin1Char(' ') + sqlType(backend(), f);
+  const QString temp = def.database.compare(QLatin1String("TEMP"), Qt::CaseInsensitive) == 0 && !isSqlite()
+                           ? QStringLiteral("TEMP ")
+                           : QString();
+  if (!exec(QStringLiteral("CREATE %1TABLE %2 (%3)").arg(temp, name, cols.join(QStringLiteral(", "))))) return false;
+  for (const TagDef& tag : def.tags) {
+    QStringList parts;
+    for (const TagPart& p : tag.parts)
+      if (!parts.contains(quote(p.field))) parts << quote(p.field);
+    const QString idx = def.name.toLower() + QLatin1Char('_') + tag.name.toLower();
+    QString sql;
+    const QString unique = tag.unique() ? QStringLiteral("UNIQUE ") : QString();
+    if (isSqlite()) {
+      sql = QStringLiteral("CREATE %1INDEX %2.%3 ON %4 (%5)")
+                .arg(unique, quote(schemaOf(def.database)), quote(idx), quote(def.name.toLower()), parts.join(QStringLiteral(", ")));
+    } else {
+      sql = QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)").arg(unique, quote(idx), name, parts.join(QStringLiteral(", ")));
+    }
+    if (!exec(sql)) return false;
+  }
+  return true;
+}
+
+bool Database::dropTable(const QString& database, const QString& table) {
+  return exec(QStringLiteral("DROP TABLE IF EXISTS %1").arg(qualified(database, table)));
+}
+
+bool Database::tableExists(const QString& database, const QString& table) {
+  if (isSqlite()) {
+    const QString master = schemaOf(database) == QLatin1String("temp")
+                               ? QStringLiteral("sqlite_temp_master")
+                               : quote(schemaOf(database)) + QStringLiteral(".sqlite_master");
+    return scalar(QStringLiteral("SELECT 1 FROM %1 WHERE type = 'table' AND name = ?").arg(master), {table.toLower()}).isValid();
+  }
+  return scalar(QStringLiteral("SELECT 1 FROM information_schema.tables WHERE table_schema = ? AND table_name = ?"),
+                {schemaOf(database), table.toLower()})
+      .isValid();
+}
+
+bool Database::createTemp(const TableDef& def) {
+  TableDef t = def;
+  t.database = QStringLiteral("TEMP");
+  t.name = def.name.toLower();
+  if (!createTable(t)) return false;
+  dropTemp(t.name);  // forget an earlier definition of the name, keep the new table
+  temps_.append(t);
+  return true;
+}
+
+bool Database::dropTemp(const QString& name) {
+  for (int i = 0; i < temps_.size(); ++i) {
+    if (temps_[i].name.compare(name, Qt::CaseInsensitive) == 0) {
+      temps_.removeAt(i);
+      return true;
+    }
+  }
+  return false;
+}
+
+const TableDef* Database::tempDef(const QString& name) const {
+  for (const auto& t : temps_)
+    if (t.name.compare(name, Qt::CaseInsensitive) == 0) return &t;
+  return nullptr;
+}
+
+const TableDef* Database::tableDef(const QString& name, const QString& database) const {
+  if (database.isEmpty() || database.compare(QLatin1String("TEMP"), Qt::CaseInsensitive) == 0)
+    if (const TableDef* t = tempDef(name)) return t;
+  return Registry::instance().table(name, database);
+}
+
+bool Database::isBusyError(const QString& err) const {
+  return err.contains(QLatin1String("locked"), Qt::CaseInsensitive) || err.contains(QLatin1String("busy"), Qt::CaseInsensitive) ||
+         err.contains(QLatin1String("lock timeout"), Qt::CaseInsensitive) ||
+         err.contains(QLatin1String("could not obtain lock"), Qt::CaseInsensitive);
+}
+
+bool Database::beginOnce(bool* busy) {
+  *busy = false;
+  if (!exec(isSqlite() ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"))) {
+    *busy = isBusyError(lastError_);
+    return false;
+  }
+  inTransaction_ = true;
+  return true;
+}
+
+bool Database::begin() {
+  if (inTransaction_) {
+    lastError_ = QStringLiteral("transaction already open");
+    return false;
+  }
+  for (;;) {
+    bool busy = false;
+    if (beginOnce(&busy)) return true;
+    if (!busy || !lockHandler_ || !lockHandler_(LockKind::File)) return false;
+  }
+}
+
+bool Database::commit() {
+  if (!inTransaction_) return false;
+  if (!exec(QStringLiteral("COMMIT"))) return false;
+  inTransaction_ = false;
+  return true;
+}
+
+bool Database::rollback() {
+  if (!inTransaction_) return false;
+  const bool ok = exec(QStringLiteral("ROLLBACK"));
+  inTransaction_ = false;
+  return ok;
+}
+
+bool Database::savepoint(const QString& name) { return exec(QStringLiteral("SAVEPOINT %1").arg(quote(name))); }
+bool Database::releaseSavepoint(const QString& name) { return exec(QStringLiteral("RELEASE SAVEPOINT %1").arg(quote(name))); }
+bool Database::rollbackToSavepoint(const QString& name) {
+  return exec(QStringLiteral("ROLLBACK TO SAVEPOINT %1").arg(quote(name)));
+}
+
+bool Database::lockTables(const QStringList& tables) {
+  if (isSqlite() || tables.isEmpty()) return true;  // BEGIN IMMEDIATE already holds every file against writers
+  QStringList names;
+  for (const QString& t : tables) {
+    const TableDef* def = tableDef(t);
+    names << (def ? qualified(*def) : qualified(QStringLiteral("ST"), t));
+  }
+  if (!exec(QStringLiteral("SET LOCAL lock_timeout = '%1ms'").arg(settings_.busyTimeoutMs))) return false;
+  return exec(QStringLiteral("LOCK TABLE %1 IN SHARE ROW EXCLUSIVE MODE").arg(names.join(QStringLiteral(", "))));
+}
+
+bool Database::withFileLock(const QStringList& tables, const std::function<bool()>& work) {
+  if (inTransaction_) return lockTables(tables) && work();
+  for (;;) {
+    bool busy = false;
+    if (!beginOnce(&busy)) {
+      if (busy && lockHandler_ && lockHandler_(LockKind::File)) continue;
+      return false;
+    }
+    if (!lockTables(tables)) {
+      const bool wasBusy = isBusyError(lastError_);
+      rollback();
+      if (wasBusy && lockHandler_ && lockHandler_(LockKind::File)) continue;
+      return false;
+    }
+    if (!work()) {
+      const QString err = lastError_;
+      rollback();
+      lastError_ = err;
+      return false;
+    }
+    if (!commit()) {
+      const QString err = lastError_;
+      rollback();
+      lastError_ = err;
+      return false;
+    }
+    return true;
+  }
+}
+
+bool Database::post(const Posting& p) {
+  const TableDef* def = tableDef(p.table, p.database);
+  if (!def) {
+    lastError_ = QStringLiteral("no table %1").arg(p.table);
+    return false;
+  }
+  auto field = [&](const QString& n) -> const FieldDef* {
+    const FieldDef* f = def->field(n);
+    if (!f) lastError_ = QStringLiteral("no field %1.%2").arg(def->name, n);
+    return f;
+  };
+  QStringList sets, where;
+  QVariantList setBinds, whereBinds;
+  for (auto it = p.add.cbegin(); it != p.add.cend(); ++it) {
+    const FieldDef* f = field(it.key());
+    if (!f) return false;
+    sets << QStringLiteral("%1 = %1 + ?").arg(quote(f->name));
+    setBinds << toStorage(*f, normalize(*f, QVariant::fromValue(it.value())));
+  }
+  for (auto it = p.set.cbegin(); it != p.set.cend(); ++it) {
+    const FieldDef* f = field(it.key());
+    if (!f) return false;
+    sets << QStringLiteral("%1 = ?").arg(quote(f->name));
+    setBinds << toStorage(*f, normalize(*f, it.value()));
+  }
+  for (auto it = p.setIfGreater.cbegin(); it != p.setIfGreater.cend(); ++it) {
+    const FieldDef* f = field(it.key());
+    if (!f) return false;
+    const QVariant v = toStorage(*f, normalize(*f, it.value()));
+    sets << QStringLiteral("%1 = CASE WHEN %1 < ? THEN ? ELSE %1 END").arg(quote(f->name));
+    setBinds << v << v;
+  }
+  for (auto it = p.keys.cbegin(); it != p.keys.cend(); ++it) {
+    const FieldDef* f = field(it.key());
+    if (!f) return false;
+    where << QStringLiteral("%1 = ?").arg(quote(f->name));
+    whereBinds << toStorage(*f, normalize(*f, it.value()));
+  }
+  if (where.isEmpty()) {
+    lastError_ = QStringLiteral("posting without keys");
+    return false;
+  }
+  const QString table = qualified(*def);
+  auto runUpdate = [&]() -> int {
+    if (sets.isEmpty()) {
+      QVariant n = scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2").arg(table, where.join(QStringLiteral(" AND "))),
+                          whereBinds);
+      return n.isValid() ? n.toInt() : -1;
+    }
+    if (!exec(QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(table, sets.join(QStringLiteral(", ")), where.join(QStringLiteral(" AND "))),
+              setBinds + whereBinds))
+      return -1;
+    return lastRowsAffected_;
+  };
+  int n = runUpdate();
+  if (n < 0) return false;
+  if (n > 0) return true;
+  if (!p.createIfMissing) {
+    lastError_ = QStringLiteral("no row of %1 for the posting").arg(def->name);
+    return false;
+  }
+  // Another workstation may be creating the same row: hold the table, then look again.
+  if (!lockTables({def->name})) return false;
+  n = runUpdate();
+  if (n < 0) return false;
+  if (n > 0) return true;
+  QStringList cols;
+  QVariantList vals;
+  for (const FieldDef& f : def->fields) {
+    QVariant v = blankValue(f);
+    if (p.keys.contains(f.name)) v = normalize(f, p.keys.value(f.name));
+    if (p.add.contains(f.name)) v = normalize(f, QVariant::fromValue(p.add.value(f.name)));
+    if (p.set.contains(f.name)) v = normalize(f, p.set.value(f.name));
+    if (p.setIfGreater.contains(f.name)) v = normalize(f, p.setIfGreater.value(f.name));
+    if (f.nullable && !p.keys.contains(f.name) && !p.add.contains(f.name) && !p.set.contains(f.name)) continue;
+    cols << quote(f.name);
+    vals << toStorage(f, v);
+  }
+  QStringList marks;
+  for (int i = 0; i < cols.size(); ++i) marks << QStringLiteral("?");
+  return exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, cols.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
+              vals);
+}
+
+bool Database::acquireExclusive(const QString& table, QString* holder) {
+  const QString locks = qualified(QStringLiteral("ST"), QStringLiteral("_locks"));
+  const QString name = table.trimmed().toLower();
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    if (exec(QStringLiteral("INSERT INTO %1 (name, holder, since) VALUES (?, ?, ?)").arg(locks),
+             {name, settings_.workstation, QDateTime::currentDateTime().toString(Qt::ISODate)})) {
+      heldExclusive_.append(name);
+      return true;
+    }
+    const QString who = exclusiveHolder(name);
+    if (holder) *holder = who;
+    if (who.isEmpty()) continue;  // released meanwhile
+    // A holder on this machine whose process is gone left a stale lock: take it over.
+    const QString host = settings_.workstation.section(QLatin1Char(':'), 0, 0);
+    if (who != settings_.workstation && who.section(QLatin1Char(':'), 0, 0) == host &&
+        !pidAlive(who.section(QLatin1Char(':'), 1, 1).toLongLong())) {
+      exec(QStringLiteral("DELETE FROM %1 WHERE name = ? AND holder = ?").arg(locks), {name, who});
+      continue;
+    }
+    return false;
+  }
+  return false;
+}
+
+void Database::releaseExclusive(const QString& table) {
+  const QString name = table.trimmed().toLower();
+  exec(QStringLiteral("DELETE FROM %1 WHERE name = ? AND holder = ?").arg(qualified(QStringLiteral("ST"), QStringLiteral("_locks"))),
+       {name, settings_.workstation});
+  heldExclusive_.removeAll(name);
+}
+
+QString Database::exclusiveHolder(const QString& table) {
+  return scalar(QStringLiteral("SELECT holder FROM %1 WHERE name = ?").arg(qualified(QStringLiteral("ST"), QStringLiteral("_locks"))),
+                {table.trimmed().toLower()})
+      .toString();
+}
+
+QString Database::big5Order(const QString& e) const {
+  return isSqlite() ? e + QStringLiteral(" COLLATE BIG5") : QStringLiteral("public.sp_big5(%1)").arg(e);
+}
+
+QString Database::startsWith(const QString& a, const QString& b) const {
+  if (isSqlite()) return QStringLiteral("(substr(%1, 1, length(%2)) = %2)").arg(a, b);
+  return QStringLiteral("(substr(%1, 1, length(CAST(%2 AS TEXT))) = CAST(%2 AS TEXT))").arg(a, b);
+}
+
+QString Database::fromKey(const QString& a, const QString& b) const {
+  return isSqlite() ? QStringLiteral("(%1 >= %2 COLLATE BIG5)").arg(a, b)
+                    : QStringLiteral("(public.sp_big5(%1) >= public.sp_big5(CAST(%2 AS TEXT)))").arg(a, b);
+}
+
+QString Database::contains(const QString& hay, const QString& needle) const {
+  return isSqlite() ? QStringLiteral("(instr(%1, %2) > 0)").arg(hay, needle) : QStringLiteral("(strpos(CAST(%1 AS TEXT), CAST(%2 AS TEXT)) > 0)").arg(hay, needle);
+}
+
+}  // namespace sp::db

@@ -1,0 +1,141 @@
+#pragma once
+// One connection to the store's databases (ST, TAX, CK, GA, CS).
+// SQLite: one file per database in the data folder, all attached on one connection,
+// rollback journal so that a transaction over several files commits atomically.
+// PostgreSQL: one database, one schema per database name, for stores with several counters.
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <functional>
+#include <memory>
+
+#include "platform/db/decimal.h"
+#include "platform/db/schema.h"
+
+namespace sp::db {
+
+enum class Backend { SQLite, PostgreSQL };
+
+struct ConnectionSettings {
+  Backend backend = Backend::SQLite;
+  QString dataDir;  // SQLite: the data folder
+  QString host = QStringLiteral("localhost");
+  int port = 5432;
+  QString dbName, user, password, options;
+  QStringList databases = {QStringLiteral("ST"), QStringLiteral("TAX"), QStringLiteral("CK"), QStringLiteral("GA"),
+                           QStringLiteral("CS")};
+  int busyTimeoutMs = 3000;  // how long one lock attempt waits before the lock handler is asked
+  QString workstation;       // who holds locks; host name and process id when empty
+  QString schemaPrefix;      // PostgreSQL: put before each schema name (several stores or tests on one server)
+};
+
+enum class LockKind { File, Record };
+
+class Database {
+ public:
+  // Answers a lock that could not be had: true to try again, false to give up.
+  // Never called while a transaction of this connection is open.
+  using LockWaitHandler = std::function<bool(LockKind)>;
+
+  static std::unique_ptr<Database> open(const ConnectionSettings& settings, QString* error);
+  ~Database();
+  Database(const Database&) = delete;
+  Database& operator=(const Database&) = delete;
+
+  Backend backend() const { return settings_.backend; }
+  bool isSqlite() const { return settings_.backend == Backend::SQLite; }
+  const ConnectionSettings& settings() const { return settings_; }
+  QSqlDatabase connection() const;
+  QString workstation() const { return settings_.workstation; }
+
+  // Schema name of a database ("main" for ST on SQLite, "st" on PostgreSQL; "temp" for temporary tables).
+  QString schemaOf(const QString& database) const;
+  QString qualified(const QString& database, const QString& table) const;
+  QString qualified(const TableDef& t) const { return qualified(t.database, t.name); }
+  static QString quote(const QString& identifier);
+
+  // Runs one statement with bound values. On failure returns false and keeps the error in lastError().
+  bool exec(const QString& sql, const QVariantList& binds = {}, QSqlQuery* result = nullptr);
+  QString lastError() const { return lastError_; }
+  qlonglong lastInsertRowid() const { return lastInsertRowid_; }
+  int lastRowsAffected() const { return lastRowsAffected_; }
+  // First column of the first row, or an invalid QVariant.
+  QVariant scalar(const QString& sql, const QVariantList& binds = {});
+
+  // Structure. createTable replaces a table of the same name: the builders always make empty tables.
+  bool createTable(const TableDef& def);
+  bool dropTable(const QString& database, const QString& table);
+  bool tableExists(const QString& database, const QString& table);
+
+  // Temporary tables of this connection (a cursor made by tempfile/createdbf), known by bare name.
+  bool createTemp(const TableDef& def);
+  bool dropTemp(const QString& name);
+  const TableDef* tempDef(const QString& name) const;
+  // A table's definition: the temporary tables of this connection, then the registry.
+  const TableDef* tableDef(const QString& name, const QString& database = {}) const;
+
+  // Transactions. begin() takes the write lock at once (SQLite BEGIN IMMEDIATE) and, while another
+  // workstation holds it, asks the lock handler whether to try again.
+  bool begin();
+  bool commit();
+  bool rollback();
+  bool inTransaction() const { return inTransaction_; }
+  bool savepoint(const QString& name);
+  bool releaseSavepoint(const QString& name);
+  bool rollbackToSavepoint(const QString& name);
+
+  void setLockWaitHandler(LockWaitHandler h) { lockHandler_ = std::move(h); }
+  // The file lock around a counter take: runs work in a short write transaction that holds the
+  // named tables against other writers. Inside an open transaction it locks and runs work there.
+  // false when the lock was given up or work returned false (then nothing of work is kept).
+  bool withFileLock(const QStringList& tables, const std::function<bool()>& work);
+  // Locks the tables inside the open transaction (PostgreSQL; SQLite holds the whole file already).
+  bool lockTables(const QStringList& tables);
+
+  // Relative posting: adds each delta to its field on the rows found by the key values
+  // (qty = qty + ?), so that two workstations posting the same row never conflict.
+  struct Posting {
+    QString table;
+    QString database;  // empty: the registry's database of the table
+    QMap<QString, QVariant> keys;
+    QMap<QString, Decimal> add;                 // field += delta
+    QMap<QString, QVariant> set;                // field = value
+    QMap<QString, QVariant> setIfGreater;       // field = value when value is greater (dates only move forward)
+    bool createIfMissing = false;               // insert a blank row with the keys when none matches
+  };
+  // Returns false when no row matches (and none may be created) or a statement fails.
+  bool post(const Posting& p);
+
+  // Exclusive opens, seen by every workstation: a table held here is refused to every other open.
+  // Returns false with the holder's name when another workstation or this one already holds it.
+  bool acquireExclusive(const QString& table, QString* holder = nullptr);
+  void releaseExclusive(const QString& table);
+  QString exclusiveHolder(const QString& table);
+
+  // Dialect pieces for hand-built queries.
+  QString big5Order(const QString& textExpr) const;     // expression sorting text in Big5 byte order
+  QString startsWith(const QString& a, const QString& b) const;   // shorter-operand equality
+  QString fromKey(const QString& a, const QString& b) const;      // a at or after b
+  QString contains(const QString& hay, const QString& needle) const;  // case-sensitive
+  QString limit(int n) const { return QStringLiteral(" LIMIT %1").arg(n); }
+
+ private:
+  explicit Database(const ConnectionSettings& s);
+  bool connect(QString* error);
+  bool beginOnce(bool* busy);
+  bool isBusyError(const QString& err) const;
+
+  ConnectionSettings settings_;
+  QString connName_;
+  QString lastError_;
+  qlonglong lastInsertRowid_ = 0;
+  int lastRowsAffected_ = 0;
+  bool inTransaction_ = false;
+  LockWaitHandler lockHandler_;
+  QList<TableDef> temps_;
+  QStringList heldExclusive_;
+};
+
+}  // namespace sp::db

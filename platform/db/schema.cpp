@@ -1,0 +1,232 @@
+#include "platform/db/schema.h"
+
+#include <QRegularExpression>
+#include <QSet>
+
+namespace sp::db {
+
+QString FieldDef::typeText() const {
+  switch (type) {
+    case FieldType::Char: return QStringLiteral("C(%1)").arg(width);
+    case FieldType::Numeric:
+      return decimals > 0 ? QStringLiteral("N(%1,%2)").arg(width).arg(decimals) : QStringLiteral("N(%1)").arg(width);
+    case FieldType::Integer: return QStringLiteral("I");
+    case FieldType::Date: return QStringLiteral("D");
+    case FieldType::DateTime: return QStringLiteral("T");
+    case FieldType::Logical: return QStringLiteral("L");
+    case FieldType::Memo: return QStringLiteral("M");
+    case FieldType::Double: return QStringLiteral("B");
+  }
+  return {};
+}
+
+std::optional<FieldDef> FieldDef::parse(const QString& definition) {
+  static const QRegularExpression re(
+      QStringLiteral(R"(^\s*([A-Za-z_][A-Za-z0-9_]*)\s+([CNIDTLMBY])\s*(?:\(\s*(\d+)\s*(?:,\s*(\d+)\s*)?\))?\s*(null)?\s*$)"),
+      QRegularExpression::CaseInsensitiveOption);
+  auto m = re.match(definition);
+  if (!m.hasMatch()) return std::nullopt;
+  FieldDef f;
+  f.name = m.captured(1).toLower();
+  const QChar t = m.captured(2).toUpper().at(0);
+  const int w = m.captured(3).toInt();
+  const int d = m.captured(4).toInt();
+  f.nullable = !m.captured(5).isEmpty();
+  switch (t.unicode()) {
+    case 'C':
+      if (w <= 0 || w > 254) return std::nullopt;
+      f.type = FieldType::Char, f.width = w;
+      break;
+    case 'N':
+      if (w <= 0 || w > 20 || d >= w) return std::nullopt;
+      f.type = FieldType::Numeric, f.width = w, f.decimals = d;
+      break;
+    case 'Y': f.type = FieldType::Numeric, f.width = 20, f.decimals = 4; break;
+    case 'I': f.type = FieldType::Integer; break;
+    case 'D': f.type = FieldType::Date; break;
+    case 'T': f.type = FieldType::DateTime; break;
+    case 'L': f.type = FieldType::Logical; break;
+    case 'M': f.type = FieldType::Memo; break;
+    case 'B': f.type = FieldType::Double; break;
+    default: return std::nullopt;
+  }
+  return f;
+}
+
+FieldDef C(const QString& name, int width) { return {name, FieldType::Char, width, 0, false}; }
+FieldDef N(const QString& name, int width, int decimals) { return {name, FieldType::Numeric, width, decimals, false}; }
+FieldDef I(const QString& name) { return {name, FieldType::Integer, 4, 0, false}; }
+FieldDef D(const QString& name) { return {name, FieldType::Date, 8, 0, false}; }
+FieldDef T(const QString& name) { return {name, FieldType::DateTime, 8, 0, false}; }
+FieldDef L(const QString& name) { return {name, FieldType::Logical, 1, 0, false}; }
+FieldDef M(const QString& name) { return {name, FieldType::Memo, 4, 0, false}; }
+FieldDef B(const QString& name) { return {name, FieldType::Double, 8, 0, false}; }
+
+std::optional<QList<TagPart>> TagDef::parseExpression(const QString& expression) {
+  QList<TagPart> parts;
+  static const QRegularExpression strRe(
+      QStringLiteral(R"(^STR\s*\(\s*([A-Za-z_][A-Za-z0-9_]*)\s*(?:,\s*(\d+)\s*(?:,\s*(\d+)\s*)?)?\)$)"),
+      QRegularExpression::CaseInsensitiveOption);
+  static const QRegularExpression fnRe(QStringLiteral(R"(^(DTOS|UPPER)\s*\(\s*([A-Za-z_][A-Za-z0-9_]*)\s*\)$)"),
+                                       QRegularExpression::CaseInsensitiveOption);
+  static const QRegularExpression fieldRe(QStringLiteral(R"(^[A-Za-z_][A-Za-z0-9_]*$)"));
+  for (QString piece : expression.split(QLatin1Char('+'))) {
+    piece = piece.trimmed();
+    TagPart p;
+    if (auto m = strRe.match(piece); m.hasMatch()) {
+      p.kind = TagPart::Str;
+      p.field = m.captured(1).toLower();
+      p.width = m.captured(2).isEmpty() ? 10 : m.captured(2).toInt();
+      p.decimals = m.captured(3).toInt();
+    } else if (auto m2 = fnRe.match(piece); m2.hasMatch()) {
+      p.kind = m2.captured(1).compare(QLatin1String("DTOS"), Qt::CaseInsensitive) == 0 ? TagPart::Dtos : TagPart::Upper;
+      p.field = m2.captured(2).toLower();
+    } else if (fieldRe.match(piece).hasMatch()) {
+      p.field = piece.toLower();
+    } else {
+      return std::nullopt;
+    }
+    parts.append(p);
+  }
+  if (parts.isEmpty()) return std::nullopt;
+  return parts;
+}
+
+int TableDef::fieldIndex(const QString& f) const {
+  for (int i = 0; i < fields.size(); ++i)
+    if (fields[i].name.compare(f, Qt::CaseInsensitive) == 0) return i;
+  return -1;
+}
+
+const FieldDef* TableDef::field(const QString& n) const {
+  int i = fieldIndex(n);
+  return i < 0 ? nullptr : &fields[i];
+}
+
+const TagDef* TableDef::tag(const QString& n) const {
+  for (const auto& t : tags)
+    if (t.name.compare(n, Qt::CaseInsensitive) == 0) return &t;
+  return nullptr;
+}
+
+TableDef& TableDef::addTag(const QString& tagName, const QString& expression, TagKind kind, bool filterDeleted) {
+  TagDef t;
+  t.name = tagName.toLower();
+  t.expression = expression;
+  t.kind = kind;
+  t.filterDeleted = filterDeleted || kind != TagKind::Regular;
+  auto parts = TagDef::parseExpression(expression);
+  Q_ASSERT_X(parts, "TableDef::addTag", qPrintable(expression));
+  if (parts) {
+    for (const auto& p : *parts) {
+      Q_ASSERT_X(fieldIndex(p.field) >= 0, "TableDef::addTag", qPrintable(name + QLatin1Char('.') + p.field));
+    }
+    t.parts = *parts;
+  }
+  tags.append(t);
+  return *this;
+}
+
+int ViewDef::columnIndex(const QString& column) const {
+  for (int i = 0; i < columns.size(); ++i)
+    if (columns[i].name.compare(column, Qt::CaseInsensitive) == 0) return i;
+  return -1;
+}
+
+QStringList ViewDef::parameters() const {
+  static const QRegularExpression re(QStringLiteral(R"(\?([A-Za-z_][A-Za-z0-9_]*(?:\.[A-Za-z_][A-Za-z0-9_]*)?))"));
+  QStringList out;
+  auto it = re.globalMatch(filter);
+  while (it.hasNext()) {
+    QString p = it.next().captured(1);
+    if (!out.contains(p, Qt::CaseInsensitive)) out.append(p);
+  }
+  if (filter.contains(QLatin1String("DATAGROUP("))) {
+    for (const char* g : {"_xdtgmark", "_xdtglist"})
+      if (!out.contains(QLatin1String(g), Qt::CaseInsensitive)) out.append(QLatin1String(g));
+  }
+  return out;
+}
+
+QStringList ViewDef::keyColumns() const {
+  QStringList out;
+  for (const auto& c : columns)
+    if (c.key) out.append(c.name);
+  return out;
+}
+
+QList<ViewColumn> allColumns(const TableDef& table, bool updatable, const QStringList& keys) {
+  QList<ViewColumn> out;
+  for (const auto& f : table.fields) {
+    ViewColumn c;
+    c.name = f.name;
+    c.table = table.name;
+    c.field = f.name;
+    c.updatable = updatable;
+    c.key = keys.contains(f.name, Qt::CaseInsensitive);
+    out.append(c);
+  }
+  return out;
+}
+
+Registry& Registry::instance() {
+  static Registry r;
+  return r;
+}
+
+void Registry::addTable(const TableDef& t) {
+  for (auto& x : tables_) {
+    if (x.name.compare(t.name, Qt::CaseInsensitive) == 0 && x.database.compare(t.database, Qt::CaseInsensitive) == 0) {
+      x = t;
+      return;
+    }
+  }
+  tables_.push_back(t);
+}
+
+void Registry::addView(const ViewDef& v) {
+  for (auto& x : views_) {
+    if (x.name.compare(v.name, Qt::CaseInsensitive) == 0) {
+      x = v;
+      return;
+    }
+  }
+  views_.push_back(v);
+}
+
+const TableDef* Registry::table(const QString& name, const QString& database) const {
+  for (const auto& t : tables_)
+    if (t.name.compare(name, Qt::CaseInsensitive) == 0 &&
+        (database.isEmpty() || t.database.compare(database, Qt::CaseInsensitive) == 0))
+      return &t;
+  return nullptr;
+}
+
+const ViewDef* Registry::view(const QString& name) const {
+  for (const auto& v : views_)
+    if (v.name.compare(name, Qt::CaseInsensitive) == 0) return &v;
+  return nullptr;
+}
+
+QList<const TableDef*> Registry::tables(const QString& database) const {
+  QList<const TableDef*> out;
+  for (const auto& t : tables_)
+    if (t.database.compare(database, Qt::CaseInsensitive) == 0) out.append(&t);
+  return out;
+}
+
+QList<const ViewDef*> Registry::views(const QString& database) const {
+  QList<const ViewDef*> out;
+  for (const auto& v : views_)
+    if (v.database.compare(database, Qt::CaseInsensitive) == 0) out.append(&v);
+  return out;
+}
+
+QStringList Registry::databases() const {
+  QStringList out;
+  for (const auto& t : tables_)
+    if (!out.contains(t.database, Qt::CaseInsensitive)) out.append(t.database);
+  return out;
+}
+
+}  // namespace sp::db

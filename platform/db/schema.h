@@ -1,0 +1,153 @@
+#pragma once
+// Table and view definitions: what a table holds (fields, tags, keys) and what a
+// view shows (columns, join, filter, order, parameters, write-back). The database
+// builders fill the Registry with these; the engine creates tables and runs views
+// from them, so no SQL schema text is written by hand per backend.
+#include <QList>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+#include <deque>
+#include <optional>
+
+namespace sp::db {
+
+enum class FieldType {
+  Char,      // C(n): text of n Big5 bytes, stored right-trimmed
+  Numeric,   // N(w,d): exact decimal, rounded half away from zero to d decimals when stored
+  Integer,   // I: 32-bit integer
+  Date,      // D: date; the empty date sorts before every date
+  DateTime,  // T: date and time
+  Logical,   // L: true or false
+  Memo,      // M: text of any length
+  Double,    // B: floating number, for the few fields that are no money or quantity
+};
+
+struct FieldDef {
+  QString name;
+  FieldType type = FieldType::Char;
+  int width = 0;      // C and N: width as written in the table's definition
+  int decimals = 0;   // N: decimals
+  bool nullable = false;
+
+  // "C(10)", "N(14,4)", "N(1)", "D", "I", "M", "L", "T", "B"
+  QString typeText() const;
+  // Parses "field01 C(20) null", "amo N(6,0)", "rem M"; nullopt when unreadable.
+  static std::optional<FieldDef> parse(const QString& definition);
+};
+
+// Field makers for the table definitions.
+FieldDef C(const QString& name, int width);
+FieldDef N(const QString& name, int width, int decimals = 0);
+FieldDef I(const QString& name);
+FieldDef D(const QString& name);
+FieldDef T(const QString& name);
+FieldDef L(const QString& name);
+FieldDef M(const QString& name);
+FieldDef B(const QString& name);
+
+enum class TagKind { Regular, Primary, Candidate };
+
+// One piece of a tag expression: a field, STR(field,w,d) or DTOS(field).
+struct TagPart {
+  enum Kind { Plain, Str, Dtos, Upper } kind = Plain;
+  QString field;
+  int width = 0;
+  int decimals = 0;
+};
+
+struct TagDef {
+  QString name;
+  QString expression;  // as written: "tradeno+STR(pkno,5,0)"
+  TagKind kind = TagKind::Regular;
+  bool filterDeleted = false;  // keys ignore rows marked deleted (always true for primary/candidate)
+  QList<TagPart> parts;        // parsed from expression
+  bool unique() const { return kind != TagKind::Regular; }
+  // Parses an expression of fields joined by "+", with STR(f,w,d), DTOS(f) and UPPER(f).
+  static std::optional<QList<TagPart>> parseExpression(const QString& expression);
+};
+
+struct TableDef {
+  QString database;  // "ST", "TAX", "CK", "GA", "CS" or "TEMP"
+  QString name;      // lower case
+  QList<FieldDef> fields;
+  QList<TagDef> tags;
+
+  int fieldIndex(const QString& field) const;  // -1 when missing; case-insensitive
+  const FieldDef* field(const QString& name) const;
+  const TagDef* tag(const QString& name) const;
+
+  TableDef& add(const FieldDef& f) {
+    fields.append(f);
+    return *this;
+  }
+  // Adds a tag; the expression must parse (it names fields of this table).
+  TableDef& addTag(const QString& name, const QString& expression, TagKind kind = TagKind::Regular,
+                   bool filterDeleted = false);
+};
+
+enum class ViewKind { Edit, Seek, Combo, FullEdit };  // _v, _sv, _cv, _uv
+
+struct ViewColumn {
+  QString name;    // output column name ("rgoodno_a" when a field is taken twice)
+  QString table;   // source table (the base table or the joined table)
+  QString field;   // source field
+  bool key = false;
+  bool updatable = false;
+  std::optional<FieldDef> typeOverride;  // a column shown narrower than its field ("C(5)" on C(20))
+};
+
+struct ViewJoin {
+  QString table;         // left outer join on a code
+  QString localField;    // field of the base table
+  QString foreignField;  // field of the joined table
+};
+
+// A view query. The filter is portable SQL over "table.field" names with
+// parameters written ?name (?pkeyvalue, ?outp_v.tradeno, ?_xdtgmark) and these macros:
+//   STARTS(a, b)    a begins with b (the shorter-operand equality; an empty b passes all)
+//   FROMKEY(a, b)   a at or after b in Big5 byte order, shorter-operand rule
+//   CONTAINS(a, b)  b occurs in a, case-sensitive
+//   DATAGROUP(f)    the data-group filter on field f (?_xdtgmark, ?_xdtglist)
+struct ViewDef {
+  QString database = QStringLiteral("ST");
+  QString name;  // lower case, with its suffix
+  ViewKind kind = ViewKind::Edit;
+  QString baseTable;
+  std::optional<ViewJoin> join;
+  QList<ViewColumn> columns;
+  QString filter;
+  QStringList order;  // "table.field" or column names, in sort order
+  bool sendUpdates = true;
+  QStringList updateTables;  // "st!outp"; documentation of the stored property
+  // The fifteen stored view properties; all but sendUpdates and updateTables are the same for every view.
+  int updateType = 1, whereType = 3, useMemoSize = 255, fetchSize = 100, maxRecords = -1, batchUpdateCount = 1;
+  bool fetchMemo = true, prepared = false, compareMemo = true, fetchAsNeeded = false, shareConnection = false,
+       allowSimultaneousFetch = false;
+  QString comment;
+
+  int columnIndex(const QString& column) const;
+  QStringList parameters() const;  // the ?names of the filter, in order of first use
+  QStringList keyColumns() const;
+};
+
+// Every view column of one table: every field, in table order.
+QList<ViewColumn> allColumns(const TableDef& table, bool updatable, const QStringList& keys = {});
+
+class Registry {
+ public:
+  static Registry& instance();
+  void addTable(const TableDef& t);  // replaces a definition of the same database and name
+  void addView(const ViewDef& v);
+  const TableDef* table(const QString& name, const QString& database = {}) const;  // any database when empty
+  const ViewDef* view(const QString& name) const;
+  QList<const TableDef*> tables(const QString& database) const;  // in registration order
+  QList<const ViewDef*> views(const QString& database) const;
+  QStringList databases() const;
+
+ private:
+  std::deque<TableDef> tables_;  // deque: pointers handed out stay valid
+  std::deque<ViewDef> views_;
+};
+
+}  // namespace sp::db

@@ -1,0 +1,28 @@
+#pragma once
+// How field values look in C++ and how they are stored.
+// In C++: C/M -> QString (right-trimmed for C), N -> Decimal, I -> qlonglong, D -> QDate (null = empty date),
+// T -> QDateTime (invalid = empty), L -> bool, B -> double.
+// Stored: C/M text, N an integer count of 10^-d units (exact on both backends), I integer,
+// D "yyyy-MM-dd" or "" (sorts and compares as dates), T "yyyy-MM-dd HH:mm:ss" or "", L 0/1, B real.
+#include <QVariant>
+
+#include "platform/db/decimal.h"
+#include "platform/db/schema.h"
+
+namespace sp::db {
+
+QVariant blankValue(const FieldDef& f);
+// Any value brought to the field's C++ form: text cut to the width by Big5 bytes, numbers rounded to the decimals.
+QVariant normalize(const FieldDef& f, const QVariant& v);
+QVariant toStorage(const FieldDef& f, const QVariant& normalized);
+QVariant fromStorage(const FieldDef& f, const QVariant& stored);
+bool sameValue(const FieldDef& f, const QVariant& a, const QVariant& b);
+// -1, 0, 1 in the order of the tables: Big5 bytes for text, the empty date first.
+int compareValues(const FieldDef& f, const QVariant& a, const QVariant& b);
+bool isBlank(const FieldDef& f, const QVariant& v);
+
+// Reading helpers for values of any type.
+Decimal toDecimal(const QVariant& v);
+QString toText(const QVariant& v);
+
+}  // namespace sp::db

@@ -1,0 +1,37 @@
+#pragma once
+// Text widths and ordering as the stored data sees them: every text is held
+// in Big5 (code page 950), widths count bytes and a Chinese character takes two.
+#include <QByteArray>
+#include <QString>
+
+namespace sp::text {
+
+// Bytes the text takes in CP950. A character that CP950 cannot hold counts
+// two bytes (it would be stored as a two-byte replacement).
+int big5Width(const QString& s);
+
+// The longest leading part of s that fits in maxBytes, never splitting a character.
+QString big5Left(const QString& s, int maxBytes);
+
+// s cut to maxBytes and padded with blanks to exactly maxBytes.
+QString big5Pad(const QString& s, int maxBytes);
+
+// The part of s from byte position `from` (1-based, as the settings strings count)
+// for `len` bytes; a character cut in two at either end is left out.
+QString big5Mid(const QString& s, int from, int len);
+
+// Replaces the bytes [from, from+len) of s (1-based) with value padded or cut to len bytes.
+// s is padded with blanks first when shorter than from+len-1 bytes.
+QString big5Stuff(const QString& s, int from, int len, const QString& value);
+
+QByteArray toBig5(const QString& s);
+QString fromBig5(const QByteArray& bytes);
+
+// Sort key in Big5 byte order with trailing blanks removed, so that comparison
+// of two keys matches the MACHINE collation of the original tables.
+QByteArray big5Key(const QString& s);
+int big5Compare(const QString& a, const QString& b);
+
+QString rtrim(const QString& s);
+
+}  // namespace sp::text

@@ -1,0 +1,576 @@
+// The table engine on every backend: field types, keys, views, write-back conflicts,
+// relative postings, the save transaction, locks and crashes.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QSet>
+
+#include "platform/db/cursor.h"
+#include "platform/db/database.h"
+#include "platform/db/savetx.h"
+#include "platform/db/values.h"
+#include "support/testdb.h"
+
+using namespace sp::db;
+
+using sp::test::TestDatabase;
+
+namespace {
+
+void registerFixture() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  TableDef g;
+  g.database = "ST";
+  g.name = "tgoods";
+  g.add(C("goodno", 20)).add(C("goodname", 10)).add(N("quantity", 13, 3)).add(N("price", 8, 2)).add(D("lastout"));
+  g.add(I("cnt")).add(L("stop")).add(M("memo"));
+  g.addTag("goodno", "goodno").addTag("goodname", "goodname");
+  Registry::instance().addTable(g);
+
+  TableDef h;
+  h.database = "ST";
+  h.name = "thead";
+  h.add(C("tradeno", 10)).add(C("ctmno", 10)).add(N("amount", 14, 4)).add(C("dtgno", 20)).add(D("tradedate"));
+  h.addTag("theadn", "tradeno", TagKind::Primary);
+  Registry::instance().addTable(h);
+
+  TableDef l;
+  l.database = "ST";
+  l.name = "tline";
+  l.add(C("tradeno", 10)).add(I("pkno")).add(C("goodno", 20)).add(N("tradeqty", 13, 3));
+  l.addTag("tlinepk", "tradeno+STR(pkno,5,0)", TagKind::Primary);
+  Registry::instance().addTable(l);
+
+  TableDef c;
+  c.database = "ST";
+  c.name = "tctm";
+  c.add(C("ctmno", 10)).add(C("ctmname", 50));
+  Registry::instance().addTable(c);
+
+  TableDef t;  // a table of the second database, for saves that span files
+  t.database = "TAX";
+  t.name = "trecp";
+  t.add(C("recpno", 10)).add(N("amount", 14, 4));
+  Registry::instance().addTable(t);
+
+  ViewDef hv;
+  hv.name = "thead_v";
+  hv.baseTable = "thead";
+  hv.columns = allColumns(*Registry::instance().table("thead"), true, {"tradeno"});
+  hv.filter = "DATAGROUP(thead.dtgno)";
+  hv.order = {"thead.tradeno"};
+  Registry::instance().addView(hv);
+
+  ViewDef lv;
+  lv.name = "tline_v";
+  lv.baseTable = "tline";
+  lv.columns = allColumns(*Registry::instance().table("tline"), true, {"tradeno", "pkno"});
+  lv.filter = "tline.tradeno = ?thead_v.tradeno";
+  lv.order = {"tline.tradeno", "tline.pkno"};
+  Registry::instance().addView(lv);
+
+  ViewDef sv;
+  sv.name = "thead_sv";
+  sv.kind = ViewKind::Seek;
+  sv.sendUpdates = false;
+  sv.baseTable = "thead";
+  sv.join = ViewJoin{"tctm", "ctmno", "ctmno"};
+  sv.columns = {{"tradeno", "thead", "tradeno"}, {"ctmno", "thead", "ctmno"}, {"ctmname", "tctm", "ctmname"}};
+  sv.filter = "FROMKEY(thead.tradeno, ?pkeyvalue)";
+  sv.order = {"thead.tradeno"};
+  Registry::instance().addView(sv);
+}
+
+class Engine : public ::testing::TestWithParam<sp::test::Backend> {
+ protected:
+  void SetUp() override {
+    registerFixture();
+    tdb_ = std::make_unique<TestDatabase>(GetParam());
+    QString err;
+    db_ = tdb_->connect(&err);
+    ASSERT_TRUE(db_) << err.toStdString();
+    for (const char* t : {"tgoods", "thead", "tline", "tctm", "trecp"})
+      ASSERT_TRUE(db_->createTable(*Registry::instance().table(t))) << db_->lastError().toStdString();
+  }
+  std::unique_ptr<Database> second() {
+    QString err;
+    auto d = tdb_->connect(&err);
+    EXPECT_TRUE(d) << err.toStdString();
+    return d;
+  }
+  std::unique_ptr<Cursor> table(Database& d, const char* name, Buffering b = Buffering::Table) {
+    QString err;
+    auto c = Cursor::openTable(d, name, b, &err);
+    EXPECT_TRUE(c) << err.toStdString();
+    return c;
+  }
+  void addGoods(const QString& no, const QString& name, const char* qty = "0") {
+    auto c = table(*db_, "tgoods");
+    c->append();
+    c->setValue("goodno", no);
+    c->setValue("goodname", name);
+    c->setValue("quantity", Decimal::fromString(qty));
+    QString err;
+    ASSERT_TRUE(c->save(false, &err)) << err.toStdString();
+  }
+  std::unique_ptr<TestDatabase> tdb_;
+  std::unique_ptr<Database> db_;
+};
+
+TEST_P(Engine, FieldValuesAreCutRoundedAndBlank) {
+  auto c = table(*db_, "tgoods");
+  c->append();
+  c->setValue("goodno", "A001   ");
+  c->setValue("goodname", QString::fromUtf8("中文字ab"));   // 10 bytes: 中文字 takes 6
+  c->setValue("price", Decimal::fromString("1.005"));       // half away from zero
+  c->setValue("quantity", Decimal::fromString("-2.0005"));
+  ASSERT_TRUE(c->save());
+  c->append();
+  c->setValue("goodno", "B");
+  c->setValue("goodname", QString::fromUtf8("一二三四五六"));  // 12 bytes into 10: no half character
+  c->setValue("price", Decimal::fromString("-1.005"));
+  ASSERT_TRUE(c->save());
+
+  auto r = table(*db_, "tgoods");
+  ASSERT_TRUE(r->seek({"A001"}));
+  EXPECT_EQ(r->text("goodname"), QString::fromUtf8("中文字ab"));
+  EXPECT_EQ(r->num("price").toString(2), "1.01");
+  EXPECT_EQ(r->num("quantity").toString(3), "-2.001");
+  EXPECT_FALSE(r->date("lastout").isValid());
+  EXPECT_EQ(r->integer("cnt"), 0);
+  EXPECT_FALSE(r->flag("stop"));
+  EXPECT_EQ(r->text("memo"), "");
+  ASSERT_TRUE(r->seek({"B   "}));  // trailing blanks never count
+  EXPECT_EQ(r->text("goodname"), QString::fromUtf8("一二三四五"));
+  EXPECT_EQ(r->num("price").toString(2), "-1.01");
+}
+
+TEST_P(Engine, EmptyDateSortsFirstAndDatesCompare) {
+  auto c = table(*db_, "tgoods");
+  const char* dates[] = {"2026-03-01", "", "2025-12-31"};
+  int i = 0;
+  for (const char* d : dates) {
+    c->append();
+    c->setValue("goodno", QString::number(++i));
+    c->setValue("lastout", QDate::fromString(d, Qt::ISODate));
+  }
+  ASSERT_TRUE(c->save());
+  QString err;
+  auto q = Cursor::openTable(*db_, "tgoods", Buffering::Row, &err, "\"lastout\" < ?", {"2026-01-01"}, {"lastout"});
+  ASSERT_TRUE(q) << err.toStdString();
+  ASSERT_EQ(q->count(), 2);
+  EXPECT_EQ(q->text("goodno"), "2");
+  q->next();
+  EXPECT_EQ(q->text("goodno"), "3");
+}
+
+TEST_P(Engine, NameOrderIsBig5ByteOrder) {
+  // Unicode puts 中 (U+4E2D) before 人 (U+4EBA); Big5 puts 人 (A448) before 中 (A4A4).
+  addGoods("1", QString::fromUtf8("中"));
+  addGoods("2", QString::fromUtf8("人"));
+  addGoods("3", "Z");
+  QString err;
+  auto q = Cursor::openTable(*db_, "tgoods", Buffering::Row, &err, {}, {}, {"goodname"});
+  ASSERT_TRUE(q);
+  QStringList got;
+  for (q->first(); !q->eof(); q->next()) got << q->text("goodno");
+  EXPECT_EQ(got, (QStringList{"3", "2", "1"}));
+}
+
+TEST_P(Engine, PrimaryKeyUniqueOverLiveRows) {
+  auto h = table(*db_, "thead");
+  h->append();
+  h->setValue("tradeno", "T1");
+  ASSERT_TRUE(h->save());
+  h->append();
+  h->setValue("tradeno", "T1");
+  EXPECT_FALSE(h->save());
+  EXPECT_EQ(h->count(), 1);  // the failed row was reverted
+  h->first();
+  ASSERT_TRUE(h->remove());
+  h->append();
+  h->setValue("tradeno", "T1");
+  EXPECT_TRUE(h->save());  // deleted in the same write, so the number is free again
+}
+
+TEST_P(Engine, ViewsFollowParametersFiltersAndJoins) {
+  auto h = table(*db_, "thead");
+  for (auto [no, ctm, grp] : {std::tuple{"A10", "C1", ""}, {"B20", "C2", "G1"}, {"B30", "C9", "G2"}, {"C40", "C1", "G1"}}) {
+    h->append();
+    h->setValue("tradeno", no);
+    h->setValue("ctmno", ctm);
+    h->setValue("dtgno", grp);
+  }
+  ASSERT_TRUE(h->save());
+  auto ctm = table(*db_, "tctm");
+  for (auto [no, name] : {std::pair{"C1", "王"}, {"C2", "李"}}) {
+    ctm->append();
+    ctm->setValue("ctmno", no);
+    ctm->setValue("ctmname", QString::fromUtf8(name));
+  }
+  ASSERT_TRUE(ctm->save());
+
+  QString key;
+  QVariant mark = 0, list = "";
+  ParamSource params = [&](const QString& n) -> std::optional<QVariant> {
+    if (n == "pkeyvalue") return key;
+    if (n == "_xdtgmark") return mark;
+    if (n == "_xdtglist") return list;
+    return std::nullopt;
+  };
+  QString err;
+  auto sv = Cursor::openView(*db_, *Registry::instance().view("thead_sv"), params, Buffering::Row, &err);
+  ASSERT_TRUE(sv) << err.toStdString();
+  EXPECT_EQ(sv->count(), 4);  // an empty start key lets every row through
+  key = "B";
+  sv->requery();
+  ASSERT_EQ(sv->count(), 3);  // from the first key beginning with B on
+  EXPECT_EQ(sv->text("tradeno"), "B20");
+  EXPECT_EQ(sv->text("ctmname"), QString::fromUtf8("李"));
+  sv->next();
+  EXPECT_EQ(sv->text("ctmname"), "");  // no customer C9: still listed, empty name
+  key = "Z";
+  sv->requery();
+  EXPECT_EQ(sv->count(), 0);
+  EXPECT_FALSE(sv->writable());
+
+  // Data group: switch on with one group: that group's rows and those with an empty group.
+  auto hv = Cursor::openView(*db_, *Registry::instance().view("thead_v"), params, Buffering::Row, &err);
+  ASSERT_TRUE(hv) << err.toStdString();
+  EXPECT_EQ(hv->count(), 4);
+  mark = 1;
+  list = "G1";
+  hv->requery();
+  QStringList got;
+  for (hv->first(); !hv->eof(); hv->next()) got << hv->text("tradeno");
+  EXPECT_EQ(got, (QStringList{"A10", "B20", "C40"}));
+
+  // A missing parameter is an error, not a silent empty list.
+  auto broken = Cursor::openView(*db_, *Registry::instance().view("tline_v"), params, Buffering::Table, &err);
+  EXPECT_FALSE(broken);
+  EXPECT_TRUE(err.contains("thead_v.tradeno"));
+}
+
+TEST_P(Engine, FilterHelpersAreCaseSensitiveAndBound) {
+  addGoods("G1", "Apple");
+  addGoods("G2", "apple pie");
+  addGoods("G3", "x'; DROP");
+  struct Case {
+    QString filter;
+    QString value;
+    QStringList want;
+  } cases[] = {
+      {"CONTAINS(tgoods.goodname, ?v)", "pple", {"G1", "G2"}},
+      {"CONTAINS(tgoods.goodname, ?v)", "App", {"G1"}},
+      {"STARTS(tgoods.goodname, ?v)", "a", {"G2"}},
+      {"STARTS(tgoods.goodname, ?v)", "", {"G1", "G2", "G3"}},  // an empty operand passes all
+      {"tgoods.goodname = ?v", "x'; DROP", {"G3"}},
+  };
+  for (const Case& c : cases) {
+    ViewDef v;
+    v.name = "probe";
+    v.baseTable = "tgoods";
+    v.columns = allColumns(*Registry::instance().table("tgoods"), false);
+    v.filter = c.filter;
+    v.order = {"goodno"};
+    QString err;
+    auto cur = Cursor::openView(*db_, v, [&](const QString&) -> std::optional<QVariant> { return c.value; }, Buffering::Row, &err);
+    ASSERT_TRUE(cur) << err.toStdString();
+    QStringList got;
+    for (cur->first(); !cur->eof(); cur->next()) got << cur->text("goodno");
+    EXPECT_EQ(got, c.want) << c.filter.toStdString() << " / " << c.value.toStdString();
+  }
+  EXPECT_EQ(table(*db_, "tgoods")->count(), 3);
+}
+
+TEST_P(Engine, LineViewWritesByKeyAndDeleteThenInsertInOneSave) {
+  auto h = table(*db_, "thead");
+  h->append();
+  h->setValue("tradeno", "T1");
+  ASSERT_TRUE(h->save());
+  QString err;
+  ParamSource p = [&](const QString& n) -> std::optional<QVariant> {
+    if (n == "thead_v.tradeno") return h->value("tradeno");
+    return std::nullopt;
+  };
+  auto lines = Cursor::openView(*db_, *Registry::instance().view("tline_v"), p, Buffering::Table, &err);
+  ASSERT_TRUE(lines) << err.toStdString();
+  for (int k = 1; k <= 2; ++k) {
+    lines->append();
+    lines->setValue("tradeno", "T1");
+    lines->setValue("pkno", k);
+    lines->setValue("goodno", QString("G%1").arg(k));
+  }
+  ASSERT_TRUE(lines->save());
+  lines->first();
+  lines->remove();
+  lines->append();
+  lines->setValue("tradeno", "T1");
+  lines->setValue("pkno", 3);
+  lines->setValue("goodno", "G3");
+  ASSERT_TRUE(lines->save(false, &err)) << err.toStdString();
+  lines->requery();
+  QStringList got;
+  for (lines->first(); !lines->eof(); lines->next()) got << lines->text("goodno");
+  EXPECT_EQ(got, (QStringList{"G2", "G3"}));
+}
+
+TEST_P(Engine, UnforcedWriteFailsOnAnotherWorkstationsChangeForcedWins) {
+  addGoods("G1", "old");
+  auto other = second();
+  auto a = table(*db_, "tgoods", Buffering::Row);
+  auto b = table(*other, "tgoods", Buffering::Row);
+  a->setValue("goodname", "from A");
+  ASSERT_TRUE(a->save());
+
+  b->setValue("goodname", "from B");
+  QString err;
+  EXPECT_FALSE(b->save(false, &err));
+  EXPECT_EQ(b->text("goodname"), "old");  // reverted to what it fetched
+
+  b->setValue("price", 5);  // another column: the row-match rule lets it through
+  EXPECT_TRUE(b->save(false, &err)) << err.toStdString();
+
+  b->setValue("goodname", "forced B");
+  EXPECT_TRUE(b->save(true, &err)) << err.toStdString();
+  auto check = table(*db_, "tgoods");
+  EXPECT_EQ(check->text("goodname"), "forced B");
+  EXPECT_EQ(check->num("price").toString(2), "5.00");
+}
+
+TEST_P(Engine, RelativePostingsFromTwoWorkstationsBothLand) {
+  addGoods("G1", "x", "10");
+  auto other = second();
+  for (int i = 0; i < 5; ++i) {
+    for (Database* d : {db_.get(), other.get()}) {
+      Database::Posting p;
+      p.table = "tgoods";
+      p.keys = {{"goodno", "G1"}};
+      p.add = {{"quantity", Decimal::fromString("1.5")}};
+      p.setIfGreater = {{"lastout", QDate(2026, 1, 1 + i)}};
+      ASSERT_TRUE(d->begin());
+      ASSERT_TRUE(d->post(p)) << d->lastError().toStdString();
+      ASSERT_TRUE(d->commit());
+    }
+  }
+  Database::Posting back;  // an older date never moves lastout back
+  back.table = "tgoods";
+  back.keys = {{"goodno", "G1"}};
+  back.setIfGreater = {{"lastout", QDate(2025, 1, 1)}};
+  ASSERT_TRUE(db_->post(back));
+  auto c = table(*db_, "tgoods");
+  EXPECT_EQ(c->num("quantity").toString(3), "25.000");
+  EXPECT_EQ(c->date("lastout"), QDate(2026, 1, 5));
+
+  Database::Posting missing;
+  missing.table = "tgoods";
+  missing.keys = {{"goodno", "NOPE"}};
+  missing.add = {{"quantity", Decimal(1)}};
+  EXPECT_FALSE(db_->post(missing));
+  missing.createIfMissing = true;
+  ASSERT_TRUE(db_->begin());
+  EXPECT_TRUE(db_->post(missing)) << db_->lastError().toStdString();
+  ASSERT_TRUE(db_->commit());
+  EXPECT_EQ(table(*db_, "tgoods")->count(), 2);
+}
+
+TEST_P(Engine, FailedSlotRollsBackEverySlotAndRevertsEveryBuffer) {
+  addGoods("G1", "x", "10");
+  auto h = table(*db_, "thead");
+  h->append();
+  h->setValue("tradeno", "T1");
+  ASSERT_TRUE(h->save());
+
+  auto head = table(*db_, "thead");
+  head->append();
+  head->setValue("tradeno", "T2");
+  auto lines = table(*db_, "tline");
+  lines->append();
+  lines->setValue("tradeno", "T2");
+  lines->setValue("pkno", 1);
+  auto dup = table(*db_, "thead");  // a second header with an existing number fails its slot
+  dup->append();
+  dup->setValue("tradeno", "T1");
+  auto recp = table(*db_, "trecp");
+  recp->append();
+  recp->setValue("recpno", "R1");
+
+  SaveTransaction tx(*db_);
+  tx.addCursor(head.get(), false);
+  tx.addCursor(lines.get(), true);
+  tx.addCursor(dup.get(), true);
+  tx.addWork([&] {
+    Database::Posting p;
+    p.table = "tgoods";
+    p.keys = {{"goodno", "G1"}};
+    p.add = {{"quantity", Decimal(-1)}};
+    return db_->post(p);
+  });
+  tx.addCursor(recp.get(), false);
+  for (int i = 0; i < 6; ++i) tx.addCursor(nullptr, false);
+  auto r = tx.run();
+  EXPECT_FALSE(r.ok);
+  EXPECT_EQ(r.code, "11011111111");
+  ASSERT_EQ(head->count(), 1);  // only the stored row is left in the buffer
+  EXPECT_EQ(head->text("tradeno"), "T1");
+  EXPECT_EQ(lines->count(), 0);
+  EXPECT_EQ(recp->count(), 0);
+  EXPECT_EQ(table(*db_, "thead")->count(), 1);
+  EXPECT_EQ(table(*db_, "tline")->count(), 0);
+  EXPECT_EQ(table(*db_, "trecp")->count(), 0);
+  EXPECT_EQ(table(*db_, "tgoods")->num("quantity").toString(0), "10");
+}
+
+TEST_P(Engine, SaveSpanningTwoDatabasesCommitsWhole) {
+  auto head = table(*db_, "thead");
+  head->append();
+  head->setValue("tradeno", "T9");
+  auto recp = table(*db_, "trecp");
+  recp->append();
+  recp->setValue("recpno", "R9");
+  SaveTransaction tx(*db_);
+  tx.addCursor(head.get(), false);
+  tx.addCursor(recp.get(), false);
+  auto r = tx.run();
+  ASSERT_TRUE(r.ok) << r.error.toStdString();
+  auto other = second();
+  EXPECT_EQ(table(*other, "thead")->count(), 1);
+  EXPECT_EQ(table(*other, "trecp")->count(), 1);
+  // the written rows are now plain rows: changing one writes it back in place
+  head->setValue("amount", 3);
+  EXPECT_TRUE(head->save());
+  EXPECT_EQ(table(*other, "thead")->num("amount").toString(0), "3");
+}
+
+TEST_P(Engine, LockHeldElsewhereAsksAndCancelFailsCleanly) {
+  auto other = second();
+  ASSERT_TRUE(other->begin());
+  ASSERT_TRUE(other->lockTables({"tgoods"}));
+  ASSERT_TRUE(other->post({"tgoods", "", {{"goodno", "X"}}, {}, {}, {}, true}));
+  int asked = 0;
+  db_->setLockWaitHandler([&](LockKind k) {
+    EXPECT_EQ(k, LockKind::File);
+    EXPECT_FALSE(db_->inTransaction());  // never asked with a transaction open
+    return ++asked < 2;                  // retry once, then cancel
+  });
+  bool ran = false;
+  EXPECT_FALSE(db_->withFileLock({"tgoods"}, [&] { return ran = true; }));
+  EXPECT_FALSE(ran);
+  EXPECT_EQ(asked, 2);
+  EXPECT_FALSE(db_->inTransaction());
+  ASSERT_TRUE(other->commit());
+  EXPECT_TRUE(db_->withFileLock({"tgoods"}, [&] { return ran = true; }));
+  EXPECT_TRUE(ran);
+}
+
+TEST_P(Engine, ExclusiveOpenIsSeenByOtherWorkstations) {
+  auto other = second();
+  ASSERT_TRUE(db_->acquireExclusive("seqno"));
+  QString holder;
+  EXPECT_FALSE(other->acquireExclusive("seqno", &holder));
+  EXPECT_EQ(holder, db_->workstation());
+  EXPECT_FALSE(db_->acquireExclusive("SEQNO "));  // still open here: refused, not a second lock
+  db_->releaseExclusive("seqno");
+  EXPECT_TRUE(other->acquireExclusive("seqno"));
+}
+
+TEST_P(Engine, CounterTakenFromTwoProcessesNeverRepeats) {
+  // Each child is a workstation taking 40 numbers under the file lock.
+  auto take = [&](int who) {
+    QString err;
+    auto d = tdb_->connect(&err);
+    if (!d) _exit(2);
+    d->setLockWaitHandler([](LockKind) { return true; });
+    for (int i = 0; i < 40; ++i) {
+      bool ok = d->withFileLock({"tline"}, [&] {
+        QVariant max = d->scalar(QString("SELECT COALESCE(MAX(\"pkno\"), 0) FROM %1").arg(d->qualified("ST", "tline")));
+        return d->exec(QString("INSERT INTO %1 (\"tradeno\", \"pkno\", \"goodno\", \"tradeqty\") VALUES (?, ?, ?, 0)")
+                           .arg(d->qualified("ST", "tline")),
+                       {QString("W%1").arg(who), max.toLongLong() + 1, ""});
+      });
+      if (!ok) _exit(3);
+    }
+    _exit(0);
+  };
+  pid_t kids[2];
+  for (int w = 0; w < 2; ++w) {
+    kids[w] = fork();
+    if (kids[w] == 0) take(w);
+  }
+  for (pid_t k : kids) {
+    int status = 0;
+    waitpid(k, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "child status " << status;
+  }
+  auto c = table(*db_, "tline");
+  QSet<qlonglong> seen;
+  for (c->first(); !c->eof(); c->next()) seen.insert(c->integer("pkno"));
+  EXPECT_EQ(c->count(), 80);
+  EXPECT_EQ(seen.size(), 80);
+}
+
+TEST_P(Engine, CrashInTheMiddleOfASaveLeavesNothing) {
+  pid_t kid = fork();
+  if (kid == 0) {
+    QString err;
+    auto d = tdb_->connect(&err);
+    if (!d) _exit(2);
+    auto h = Cursor::openTable(*d, "thead", Buffering::Table, &err);
+    auto r = Cursor::openTable(*d, "trecp", Buffering::Table, &err);
+    h->append();
+    h->setValue("tradeno", "CRASH");
+    r->append();
+    r->setValue("recpno", "CRASH");
+    d->begin();
+    h->write(false, true);
+    r->write(false, true);
+    _exit(0);  // dies before the commit
+  }
+  int status = 0;
+  waitpid(kid, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  auto other = second();
+  EXPECT_EQ(table(*other, "thead")->count(), 0);
+  EXPECT_EQ(table(*other, "trecp")->count(), 0);
+}
+
+TEST_P(Engine, TotalByKeySumsAndKeepsFirstRow) {
+  auto c = Cursor::inMemory({C("goodno", 20), C("goodname", 10), N("qty", 13, 3), I("n")});
+  for (auto [g, name, q] : {std::tuple{"A", "first", "1.5"}, {"B", "b", "2"}, {"A", "second", "2.25"}}) {
+    c->append();
+    c->setValue("goodno", g);
+    c->setValue("goodname", name);
+    c->setValue("qty", Decimal::fromString(q));
+    c->setValue("n", 1);
+  }
+  auto t = c->totalByKey({"goodno"}, {"qty", "n"});
+  ASSERT_EQ(t->count(), 2);
+  EXPECT_EQ(t->text("goodname"), "first");
+  EXPECT_EQ(t->num("qty").toString(3), "3.750");
+  EXPECT_EQ(t->integer("n"), 2);
+}
+
+TEST_P(Engine, TemporaryTablesAreOwnedByTheConnection) {
+  TableDef t;
+  t.name = "_abc123def";
+  t.add(C("field01", 20)).add(N("amo", 6, 0));
+  ASSERT_TRUE(db_->createTemp(t)) << db_->lastError().toStdString();
+  auto c = table(*db_, "_abc123def");
+  c->append();
+  c->setValue("amo", 12);
+  ASSERT_TRUE(c->save());
+  EXPECT_EQ(table(*db_, "_abc123def")->num("amo").toString(), "12");
+  EXPECT_TRUE(db_->dropTable("TEMP", "_abc123def"));
+  EXPECT_TRUE(db_->dropTemp("_abc123def"));
+  EXPECT_EQ(db_->tempDef("_abc123def"), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, Engine, ::testing::ValuesIn(sp::test::backends()),
+                         [](const auto& info) { return std::string(sp::test::backendName(info.param)); });
+
+}  // namespace

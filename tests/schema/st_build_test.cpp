@@ -1,0 +1,120 @@
+// Building ST on each backend: the progress texts in order, and every table, tag and view as defined.
+#include <gtest/gtest.h>
+
+#include <QSqlQuery>
+
+#include "platform/db/cursor.h"
+#include "platform/db/database.h"
+#include "schema/st_builder.h"
+#include "schema/st_tables.h"
+#include "support/testdb.h"
+
+using namespace sp;
+
+namespace {
+
+class StBuild : public ::testing::TestWithParam<test::Backend> {};
+
+QStringList columnsOf(db::Database& d, const db::TableDef& t) {
+  QStringList out;
+  QSqlQuery q;
+  if (d.isSqlite()) {
+    d.exec(QStringLiteral("PRAGMA %1.table_info(%2)").arg(db::Database::quote(d.schemaOf(t.database)), db::Database::quote(t.name)), {}, &q);
+    while (q.next()) out << q.value(1).toString();
+  } else {
+    d.exec("SELECT column_name FROM information_schema.columns WHERE table_schema = ? AND table_name = ? ORDER BY ordinal_position",
+           {d.schemaOf(t.database), t.name}, &q);
+    while (q.next()) out << q.value(0).toString();
+  }
+  return out;
+}
+
+QStringList indexesOf(db::Database& d, const db::TableDef& t) {
+  QStringList out;
+  QSqlQuery q;
+  if (d.isSqlite()) {
+    d.exec(QStringLiteral("PRAGMA %1.index_list(%2)").arg(db::Database::quote(d.schemaOf(t.database)), db::Database::quote(t.name)), {}, &q);
+    while (q.next())
+      if (q.value(1).toString().startsWith(t.name + "_")) out << q.value(1).toString() + (q.value(2).toInt() ? "!" : "");
+  } else {
+    d.exec("SELECT indexname, indexdef FROM pg_indexes WHERE schemaname = ? AND tablename = ?", {d.schemaOf(t.database), t.name}, &q);
+    while (q.next())
+      if (q.value(0).toString().startsWith(t.name + "_") && !q.value(0).toString().endsWith("_pkey"))
+        out << q.value(0).toString() + (q.value(1).toString().contains("UNIQUE") ? "!" : "");
+  }
+  out.sort();
+  return out;
+}
+
+TEST_P(StBuild, BuildsEveryTableTagAndViewInOrder) {
+  test::TestDatabase tdb(GetParam());
+  QString err;
+  auto d = tdb.connect(&err);
+  ASSERT_TRUE(d) << err.toStdString();
+  QStringList status;
+  ASSERT_TRUE(schema::_indexst(*d, [&](const QString& s) { status << s; }, &err)) << err.toStdString();
+
+  ASSERT_EQ(status.size(), 1 + 71 + 67 + 1);
+  EXPECT_EQ(status.first(), "Creating database...");
+  EXPECT_EQ(status[1], "Creating table SALES...");
+  EXPECT_EQ(status[71], "Creating table GPPRICE...");
+  EXPECT_EQ(status[72], "Creating view SALES_V...");
+  const int helpzq = status.indexOf("Creating view HELPZQ_SV...");
+  EXPECT_EQ(status[helpzq - 1], "Creating view USERMARK_SV...");
+  EXPECT_EQ(status[helpzq + 1], "Creating view POSSCH_SV...");
+  EXPECT_EQ(status[status.size() - 2], "Creating view ENDSALES_V...");
+  EXPECT_EQ(status.last(), "Finished.");
+
+  for (const auto& step : schema::stTableSteps()) {
+    const db::TableDef* t = db::Registry::instance().table(QString(step.name).toLower(), "ST");
+    ASSERT_TRUE(t) << step.name;
+    QStringList want{"_rowid"};
+    for (const auto& f : t->fields) want << f.name;
+    EXPECT_EQ(columnsOf(*d, *t), want) << step.name;
+    QStringList tags;
+    for (const auto& tag : t->tags) tags << t->name + "_" + tag.name + (tag.unique() ? "!" : "");
+    tags.sort();
+    EXPECT_EQ(indexesOf(*d, *t), tags) << step.name;
+  }
+
+  // Every view runs on the empty database with its parameters blank.
+  db::ParamSource blank = [](const QString&) -> std::optional<QVariant> { return QVariant(QString()); };
+  for (const auto& step : schema::stViewSteps()) {
+    const db::ViewDef* v = db::Registry::instance().view(QString(step.name).toLower());
+    ASSERT_TRUE(v) << step.name;
+    auto c = db::Cursor::openView(*d, *v, blank, db::Buffering::Row, &err);
+    EXPECT_TRUE(c) << step.name << ": " << err.toStdString();
+    if (c) EXPECT_EQ(c->columnCount(), v->columns.size()) << step.name;
+  }
+}
+
+TEST_P(StBuild, PrimaryKeyIgnoresDeletedDocumentsAndRebuildEmpties) {
+  test::TestDatabase tdb(GetParam());
+  QString err;
+  auto d = tdb.connect(&err);
+  ASSERT_TRUE(d);
+  ASSERT_TRUE(schema::_indexst(*d, {}, &err)) << err.toStdString();
+  auto outp = db::Cursor::openTable(*d, "outp", db::Buffering::Table, &err);
+  ASSERT_TRUE(outp);
+  outp->append();
+  outp->setValue("tradeno", "A000000001");
+  ASSERT_TRUE(outp->save());
+  outp->append();
+  outp->setValue("tradeno", "A000000001");
+  EXPECT_FALSE(outp->save());
+  outp->first();
+  outp->remove();
+  outp->append();
+  outp->setValue("tradeno", "A000000001");
+  EXPECT_TRUE(outp->save());
+
+  ASSERT_TRUE(schema::_indexst(*d, {}, &err));
+  auto again = db::Cursor::openTable(*d, "outp", db::Buffering::Table, &err);
+  ASSERT_TRUE(again);
+  EXPECT_EQ(again->count(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, StBuild, ::testing::ValuesIn(test::backends()),
+                         [](const auto& info) { return std::string(test::backendName(info.param)); });
+
+}  // namespace

@@ -1,0 +1,71 @@
+#include "support/testdb.h"
+
+#include <QAtomicInt>
+#include <QCoreApplication>
+#include <QProcessEnvironment>
+#include <QRegularExpression>
+#include <unistd.h>
+
+namespace sp::test {
+namespace {
+
+QAtomicInt g_serial;
+
+db::ConnectionSettings pgBase() {
+  db::ConnectionSettings s;
+  s.backend = db::Backend::PostgreSQL;
+  const QString spec = QProcessEnvironment::systemEnvironment().value(QStringLiteral("STOREPOS_TEST_PG"));
+  for (const QString& part : spec.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts)) {
+    const QString k = part.section(QLatin1Char('='), 0, 0), v = part.section(QLatin1Char('='), 1);
+    if (k == QLatin1String("host")) s.host = v;
+    else if (k == QLatin1String("port")) s.port = v.toInt();
+    else if (k == QLatin1String("dbname")) s.dbName = v;
+    else if (k == QLatin1String("user")) s.user = v;
+    else if (k == QLatin1String("password")) s.password = v;
+  }
+  return s;
+}
+
+}  // namespace
+
+bool postgresAvailable() { return !qEnvironmentVariableIsEmpty("STOREPOS_TEST_PG"); }
+
+std::vector<Backend> backends() {
+  std::vector<Backend> out{Backend::SQLite};
+  if (postgresAvailable()) out.push_back(Backend::PostgreSQL);
+  return out;
+}
+
+const char* backendName(Backend b) { return b == Backend::SQLite ? "SQLite" : "PostgreSQL"; }
+
+TestDatabase::TestDatabase(Backend b) : backend_(b) {
+  if (b == Backend::SQLite) {
+    dir_ = std::make_unique<QTemporaryDir>();
+    settings_.backend = db::Backend::SQLite;
+    settings_.dataDir = dir_->path();
+  } else {
+    settings_ = pgBase();
+    // A database of schemas per test: names carry the process and a serial.
+    settings_.schemaPrefix = QStringLiteral("t%1_%2_").arg(::getpid()).arg(g_serial.fetchAndAddRelaxed(1));
+  }
+  settings_.busyTimeoutMs = 300;
+}
+
+TestDatabase::~TestDatabase() {
+  if (backend_ == Backend::PostgreSQL) {
+    QString err;
+    auto db = db::Database::open(settings_, &err);
+    if (db)
+      for (const QString& d : settings_.databases)
+        db->exec(QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE").arg(db::Database::quote(db->schemaOf(d))));
+  }
+}
+
+std::unique_ptr<db::Database> TestDatabase::connect(QString* error) const {
+  QString err;
+  auto db = db::Database::open(settings_, &err);
+  if (error) *error = err;
+  return db;
+}
+
+}  // namespace sp::test
