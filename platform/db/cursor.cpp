@@ -140,6 +140,7 @@ std::unique_ptr<Cursor> Cursor::openView(Database& db, const ViewDef& view, Para
   c->db_ = &db;
   c->alias_ = view.name.toLower();
   c->view_ = std::make_unique<ViewDef>(view);
+  c->view_->baseTable = view.baseTable.toLower();
   c->params_ = std::move(params);
   c->buffering_ = buffering;
   c->readOnly_ = !view.sendUpdates;
@@ -179,7 +180,7 @@ std::unique_ptr<Cursor> Cursor::openTable(Database& db, const QString& table, Bu
   ViewDef v;
   v.database = t->database;
   v.name = t->name;
-  v.baseTable = t->name;
+  v.baseTable = t->name.toLower();
   v.columns = allColumns(*t, true, keys);
   v.order = order;
   std::unique_ptr<Cursor> c(new Cursor);
@@ -234,9 +235,11 @@ std::unique_ptr<Cursor> Cursor::inMemory(const QList<FieldDef>& columns) {
 
 bool Cursor::writable() const { return db_ && view_ && !readOnly_; }
 
-QString Cursor::baseTable() const { return view_ ? view_->baseTable.toLower() : QString(); }
+QString Cursor::baseTable() const { return view_ ? view_->baseTable : QString(); }
 
 bool Cursor::load(QString* error) {
+  base_ = nullptr;  // a temporary table may have been made again under the same name
+  insertMap_.clear();
   rows_.clear();
   cur_ = -1;
   if (!db_) return true;
@@ -294,18 +297,19 @@ bool Cursor::load(QString* error) {
     sql = sql_;
     binds = binds_;
   }
-  QSqlQuery q;
-  if (!db_->exec(sql, binds, &q)) {
+  QList<QVariantList> fetched;
+  if (!db_->select(sql, binds, &fetched)) {
     if (error) *error = db_->lastError();
     return false;
   }
   const int offset = hasRowid ? 1 : 0;
-  while (q.next()) {
+  rows_.reserve(fetched.size());
+  for (const QVariantList& raw : fetched) {
     Row r;
     r.values.reserve(columns_.size());
-    if (hasRowid) r.rowid = q.value(0).toLongLong();
+    if (hasRowid) r.rowid = raw.value(0).toLongLong();
     for (int i = 0; i < columns_.size(); ++i) {
-      QVariant v = fromStorage(columns_[i].type, q.value(i + offset));
+      QVariant v = fromStorage(columns_[i].type, raw.value(i + offset));
       if (columns_[i].type.type == FieldType::Char) v = normalize(columns_[i].type, v);  // a narrower column cuts
       r.values.append(v);
     }
@@ -417,9 +421,13 @@ bool Cursor::setValue(int column, const QVariant& v) {
 bool Cursor::setValue(const QString& column, const QVariant& v) { return setValue(columnIndex(column), v); }
 
 void Cursor::append() {
+  if (blankRow_.size() != columns_.size()) {
+    blankRow_.clear();
+    for (const auto& c : columns_) blankRow_.append(blankValue(c.type));
+  }
   Row r;
-  for (const auto& c : columns_) r.values.append(blankValue(c.type));
-  r.fetched = r.values;
+  r.values = blankRow_;
+  r.fetched = blankRow_;
   r.state = RowState::Appended;
   rows_.append(std::move(r));
   cur_ = static_cast<int>(rows_.size()) - 1;
@@ -463,6 +471,7 @@ void Cursor::revertAll() {
   const qlonglong keepRowid = eof() ? -1 : rows_[cur_].rowid;
   for (int i = static_cast<int>(rows_.size()) - 1; i >= 0; --i) {
     Row& r = rows_[i];
+    if (r.state == RowState::Unchanged) continue;
     if (r.state == RowState::Appended) {
       rows_.removeAt(i);
       continue;
@@ -551,30 +560,49 @@ void Cursor::replaceAll(const QString& column, const std::function<QVariant(cons
 }
 
 bool Cursor::writeRow(Row& r, bool forced, QString* error) {
-  const TableDef* base = db_->tableDef(baseTable());
-  if (!base) {
-    if (error) *error = QStringLiteral("no table %1").arg(baseTable());
-    return false;
+  if (r.state == RowState::Unchanged) return true;
+  if (!base_) {
+    base_ = db_->tableDef(baseTable());
+    if (!base_) {
+      if (error) *error = QStringLiteral("no table %1").arg(baseTable());
+      return false;
+    }
+    baseQualified_ = db_->qualified(*base_);
   }
-  const QString table = db_->qualified(*base);
+  const TableDef* base = base_;
+  const QString& table = baseQualified_;
   auto fail = [&](const QString& e) {
     if (error) *error = e;
     return false;
   };
   if (r.state == RowState::Appended) {
-    QStringList cols, marks;
-    QVariantList vals;
-    for (const FieldDef& f : base->fields) {
-      QVariant v = blankValue(f);
-      bool given = false;
-      for (int i = 0; i < columns_.size(); ++i)
-        if (columns_[i].updatable && columns_[i].field == f.name.toLower()) v = r.values[i], given = true;
-      if (f.nullable && !given) continue;
-      cols << Database::quote(f.name);
-      marks << QStringLiteral("?");
-      vals << toStorage(f, normalize(f, v));
+    if (insertMap_.size() != base->fields.size()) {
+      // Which column fills each field, and the statement, made once per cursor.
+      insertMap_.clear();
+      QStringList cols, marks;
+      for (const FieldDef& f : base->fields) {
+        int col = -1;
+        for (int i = 0; i < columns_.size(); ++i)
+          if (columns_[i].updatable && columns_[i].field == f.name.toLower()) col = i;
+        insertMap_.append(col);
+        if (f.nullable && col < 0) continue;
+        cols << Database::quote(f.name);
+        marks << QStringLiteral("?");
+      }
+      insertSql_ = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, cols.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
     }
-    QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, cols.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+    QVariantList vals;
+    vals.reserve(base->fields.size());
+    for (int fi = 0; fi < base->fields.size(); ++fi) {
+      const FieldDef& f = base->fields[fi];
+      const int col = insertMap_[fi];
+      if (f.nullable && col < 0) continue;
+      // Buffered values are already cut and rounded to their columns (setValue and load do it).
+      vals << (col >= 0 && columns_[col].type.type == f.type && columns_[col].type.width == f.width
+                   ? toStorage(f, r.values[col])
+                   : toStorage(f, col >= 0 ? normalize(f, r.values[col]) : blankValue(f)));
+    }
+    const QString& sql = insertSql_;
     if (!db_->isSqlite()) {
       QSqlQuery q;
       if (!db_->exec(sql + QStringLiteral(" RETURNING \"_rowid\""), vals, &q) || !q.next()) return fail(db_->lastError());
@@ -646,6 +674,7 @@ void Cursor::accept() {
   for (int i = static_cast<int>(rows_.size()) - 1; i >= 0; --i) {
     Row& r = rows_[i];
     switch (r.state) {
+      case RowState::Unchanged: continue;
       case RowState::Deleted: rows_.removeAt(i); continue;
       case RowState::Appended:
         if (r.pendingRowid == 0) continue;  // not written (only the current row was)

@@ -158,6 +158,11 @@ class Cursor {
   QList<Row> rows_;
   int cur_ = -1;
   QStringList order_;
+  QList<int> insertMap_;  // for each field of the base table, the column that fills it (-1: blank)
+  QString insertSql_;
+  QList<QVariant> blankRow_;
+  const TableDef* base_ = nullptr;  // the written table, found at the first write
+  QString baseQualified_;
 };
 
 // Translates a view filter of the mini-language into SQL for db, appending the bound parameter values.

@@ -74,9 +74,11 @@ Database::Database(const ConnectionSettings& s) : settings_(s) {
 Database::~Database() {
   for (const QString& t : QStringList(heldExclusive_)) releaseExclusive(t);
   {
+    if (inTransaction_) exec(QStringLiteral("ROLLBACK"));
+    inTransaction_ = false;
+    clearStatements();
     QSqlDatabase c = QSqlDatabase::database(connName_, false);
     if (c.isOpen()) {
-      if (inTransaction_) QSqlQuery(c).exec(QStringLiteral("ROLLBACK"));
       c.close();
     }
   }
@@ -96,9 +98,14 @@ std::unique_ptr<Database> Database::open(const ConnectionSettings& settings, QSt
 QSqlDatabase Database::connection() const { return QSqlDatabase::database(connName_, false); }
 
 QString Database::quote(const QString& identifier) {
+  thread_local QHash<QString, QString> cache;  // the same few hundred names are quoted all day
+  auto it = cache.constFind(identifier);
+  if (it != cache.constEnd()) return *it;
   QString s = identifier;
   s.replace(QLatin1Char('"'), QLatin1String("\"\""));
-  return QLatin1Char('"') + s + QLatin1Char('"');
+  s = QLatin1Char('"') + s + QLatin1Char('"');
+  if (cache.size() < 10000) cache.insert(identifier, s);
+  return s;
 }
 
 QString Database::schemaOf(const QString& database) const {
@@ -109,9 +116,13 @@ QString Database::schemaOf(const QString& database) const {
 }
 
 QString Database::qualified(const QString& database, const QString& table) const {
+  const QString key = database + QLatin1Char('.') + table;
+  auto it = qualified_.constFind(key);
+  if (it != qualified_.constEnd()) return *it;
   const QString schema = schemaOf(database);
-  if (schema.isEmpty()) return quote(table.toLower());
-  return quote(schema) + QLatin1Char('.') + quote(table.toLower());
+  QString q = schema.isEmpty() ? quote(table.toLower()) : quote(schema) + QLatin1Char('.') + quote(table.toLower());
+  qualified_.insert(key, q);
+  return q;
 }
 
 bool Database::connect(QString* error) {
@@ -133,8 +144,8 @@ bool Database::connect(QString* error) {
       *error = QStringLiteral("SQLite driver gives no handle");
       return false;
     }
-    sqlite3* handle = *static_cast<sqlite3* const*>(h.constData());
-    sqlite3_create_collation_v2(handle, "BIG5", SQLITE_UTF8, nullptr, &big5Collate, nullptr);
+    handle_ = *static_cast<sqlite3* const*>(h.constData());
+    sqlite3_create_collation_v2(handle_, "BIG5", SQLITE_UTF8, nullptr, &big5Collate, nullptr);
     for (const QString& name : settings_.databases) {
       if (name.compare(QLatin1String("ST"), Qt::CaseInsensitive) == 0) continue;
       if (!exec(QStringLiteral("ATTACH DATABASE ? AS %1").arg(quote(name.toLower())), {dir.filePath(name.toUpper())})) {
@@ -191,7 +202,136 @@ bool Database::connect(QString* error) {
   return true;
 }
 
+void Database::clearStatements() {
+  statements_.clear();
+  for (sqlite3_stmt* st : rawStatements_) sqlite3_finalize(st);
+  rawStatements_.clear();
+}
+
+sqlite3_stmt* Database::prepareRaw(const QString& sql, const QVariantList& binds) {
+  auto it = rawStatements_.find(sql);
+  if (it == rawStatements_.end()) {
+    sqlite3_stmt* st = nullptr;
+    const QByteArray text = sql.toUtf8();
+    if (sqlite3_prepare_v2(handle_, text.constData(), static_cast<int>(text.size()), &st, nullptr) != SQLITE_OK) {
+      lastError_ = QString::fromUtf8(sqlite3_errmsg(handle_)) + QStringLiteral(" [") + sql + QLatin1Char(']');
+      sqlite3_finalize(st);
+      return nullptr;
+    }
+    it = rawStatements_.insert(sql, st);
+  }
+  sqlite3_stmt* st = *it;
+  for (int i = 0; i < binds.size(); ++i) {
+    const QVariant& v = binds[i];
+    const int n = i + 1;
+    switch (v.metaType().id()) {
+      case QMetaType::UnknownType: sqlite3_bind_null(st, n); break;
+      case QMetaType::Bool: sqlite3_bind_int64(st, n, v.toBool() ? 1 : 0); break;
+      case QMetaType::Int:
+      case QMetaType::UInt:
+      case QMetaType::LongLong:
+      case QMetaType::ULongLong: sqlite3_bind_int64(st, n, v.toLongLong()); break;
+      case QMetaType::Double:
+      case QMetaType::Float: sqlite3_bind_double(st, n, v.toDouble()); break;
+      default: {
+        if (v.isNull()) {
+          sqlite3_bind_null(st, n);
+          break;
+        }
+        const QString text = v.toString();
+        if (text.isEmpty()) {
+          sqlite3_bind_text(st, n, "", 0, SQLITE_STATIC);
+          break;
+        }
+        const QByteArray t = text.toUtf8();
+        sqlite3_bind_text(st, n, t.constData(), static_cast<int>(t.size()), SQLITE_TRANSIENT);
+      }
+    }
+  }
+  return st;
+}
+
+namespace {
+QVariant rawColumn(sqlite3_stmt* st, int i) {
+  switch (sqlite3_column_type(st, i)) {
+    case SQLITE_INTEGER: return QVariant::fromValue<qlonglong>(sqlite3_column_int64(st, i));
+    case SQLITE_FLOAT: return sqlite3_column_double(st, i);
+    case SQLITE_NULL: return QVariant(QString());
+    default:
+      return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i)), sqlite3_column_bytes(st, i));
+  }
+}
+}  // namespace
+
+bool Database::select(const QString& sql, const QVariantList& binds, QList<QVariantList>* rows) {
+  rows->clear();
+  if (handle_) {
+    sqlite3_stmt* st = prepareRaw(sql, binds);
+    if (!st) return false;
+    const int n = sqlite3_column_count(st);
+    int rc;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+      QVariantList row;
+      row.reserve(n);
+      for (int i = 0; i < n; ++i) row.append(rawColumn(st, i));
+      rows->append(std::move(row));
+    }
+    const bool ok = rc == SQLITE_DONE;
+    if (!ok) lastError_ = QString::fromUtf8(sqlite3_errmsg(handle_)) + QStringLiteral(" [") + sql + QLatin1Char(']');
+    sqlite3_reset(st);
+    sqlite3_clear_bindings(st);
+    return ok;
+  }
+  QSqlQuery q;
+  if (!exec(sql, binds, &q)) return false;
+  const int n = q.record().count();
+  while (q.next()) {
+    QVariantList row;
+    row.reserve(n);
+    for (int i = 0; i < n; ++i) row.append(q.value(i));
+    rows->append(std::move(row));
+  }
+  return true;
+}
+
+bool Database::execRaw(const QString& sql, const QVariantList& binds, QVariant* first) {
+  sqlite3_stmt* st = prepareRaw(sql, binds);
+  if (!st) return false;
+  int rc = sqlite3_step(st);
+  if (first && rc == SQLITE_ROW) *first = rawColumn(st, 0);
+  while (rc == SQLITE_ROW) rc = sqlite3_step(st);
+  const bool ok = rc == SQLITE_DONE;
+  if (!ok) lastError_ = QString::fromUtf8(sqlite3_errmsg(handle_)) + QStringLiteral(" [") + sql + QLatin1Char(']');
+  sqlite3_reset(st);
+  sqlite3_clear_bindings(st);
+  if (ok) {
+    lastRowsAffected_ = sqlite3_changes(handle_);
+    lastInsertRowid_ = sqlite3_last_insert_rowid(handle_);
+  }
+  return ok;
+}
+
 bool Database::exec(const QString& sql, const QVariantList& binds, QSqlQuery* result) {
+  if (!result && handle_) return execRaw(sql, binds);
+  if (!result && !binds.isEmpty()) {  // PostgreSQL writes: prepared once, reused
+    auto it = statements_.find(sql);
+    if (it == statements_.end()) {
+      QSqlQuery q(connection());
+      q.setForwardOnly(true);
+      if (!q.prepare(sql)) {
+        lastError_ = q.lastError().text() + QStringLiteral(" [") + sql + QLatin1Char(']');
+        return false;
+      }
+      it = statements_.insert(sql, q);
+    }
+    QSqlQuery& q = *it;
+    for (int i = 0; i < binds.size(); ++i) q.bindValue(i, binds[i]);
+    const bool ok = q.exec();
+    if (ok) lastRowsAffected_ = q.numRowsAffected();
+    else lastError_ = q.lastError().text() + QStringLiteral(" [") + sql + QLatin1Char(']');
+    q.finish();
+    return ok;
+  }
   QSqlQuery q(connection());
   q.setForwardOnly(true);
   // A statement without values runs directly: PostgreSQL cannot prepare structure statements.
@@ -205,21 +345,22 @@ bool Database::exec(const QString& sql, const QVariantList& binds, QSqlQuery* re
     return false;
   }
   lastRowsAffected_ = q.numRowsAffected();
-  if (isSqlite()) {  // on PostgreSQL asking would run lastval() and spoil an open transaction
-    QVariant id = q.lastInsertId();
-    if (id.isValid()) lastInsertRowid_ = id.toLongLong();
-  }
   if (result) *result = std::move(q);
   return true;
 }
 
 QVariant Database::scalar(const QString& sql, const QVariantList& binds) {
+  if (handle_) {
+    QVariant v;
+    return execRaw(sql, binds, &v) ? v : QVariant();
+  }
   QSqlQuery q;
   if (!exec(sql, binds, &q) || !q.next()) return {};
   return q.value(0);
 }
 
 bool Database::createTable(const TableDef& def) {
+  clearStatements();  // prepared statements must not outlive the structure they were made for
   const QString name = qualified(def);
   if (!exec(QStringLiteral("DROP TABLE IF EXISTS %1").arg(name))) return false;
   QStringList cols;
@@ -249,6 +390,7 @@ bool Database::createTable(const TableDef& def) {
 }
 
 bool Database::dropTable(const QString& database, const QString& table) {
+  clearStatements();
   return exec(QStringLiteral("DROP TABLE IF EXISTS %1").arg(qualified(database, table)));
 }
 
@@ -304,11 +446,23 @@ bool Database::isBusyError(const QString& err) const {
 
 bool Database::beginOnce(bool* busy) {
   *busy = false;
-  if (!exec(isSqlite() ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"))) {
+  if (!exec(QStringLiteral("BEGIN"))) {
     *busy = isBusyError(lastError_);
     return false;
   }
   inTransaction_ = true;
+  if (isSqlite()) {
+    // Take the write lock of ST at once, as BEGIN IMMEDIATE would, but of ST alone: IMMEDIATE would
+    // start a write on every attached file and make each commit go through a super-journal. Every
+    // write transaction takes ST first, so ST orders the writers and the other files follow.
+    if (!exec(QStringLiteral("DELETE FROM \"main\".\"_locks\" WHERE 0 = 1"))) {
+      *busy = isBusyError(lastError_);
+      const QString err = lastError_;
+      rollback();
+      lastError_ = err;
+      return false;
+    }
+  }
   return true;
 }
 

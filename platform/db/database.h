@@ -4,6 +4,7 @@
 // rollback journal so that a transaction over several files commits atomically.
 // PostgreSQL: one database, one schema per database name, for stores with several counters.
 #include <QSqlDatabase>
+#include <QHash>
 #include <QSqlQuery>
 #include <QString>
 #include <QStringList>
@@ -13,6 +14,9 @@
 
 #include "platform/db/decimal.h"
 #include "platform/db/schema.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
 
 namespace sp::db {
 
@@ -63,6 +67,8 @@ class Database {
   int lastRowsAffected() const { return lastRowsAffected_; }
   // First column of the first row, or an invalid QVariant.
   QVariant scalar(const QString& sql, const QVariantList& binds = {});
+  // Every row of a query, each column as stored (integers, reals or texts).
+  bool select(const QString& sql, const QVariantList& binds, QList<QVariantList>* rows);
 
   // Structure. createTable replaces a table of the same name: the builders always make empty tables.
   bool createTable(const TableDef& def);
@@ -136,6 +142,15 @@ class Database {
   LockWaitHandler lockHandler_;
   QList<TableDef> temps_;
   QStringList heldExclusive_;
+  mutable QHash<QString, QString> qualified_;  // "ST.outp" -> "main"."outp"
+  QHash<QString, QSqlQuery> statements_;  // prepared writes, reused: the save path runs the same few statements
+  // SQLite runs statements without a result straight on its C API, prepared once: the save path
+  // is a handful of statements run over and over, and Qt's layer would double their cost.
+  ::sqlite3* handle_ = nullptr;
+  QHash<QString, ::sqlite3_stmt*> rawStatements_;
+  bool execRaw(const QString& sql, const QVariantList& binds, QVariant* first = nullptr);
+  ::sqlite3_stmt* prepareRaw(const QString& sql, const QVariantList& binds);
+  void clearStatements();
 };
 
 }  // namespace sp::db

@@ -42,14 +42,19 @@ SaveTransaction::Result SaveTransaction::run() {
       r.code += QLatin1Char('1');
       continue;
     }
+    // PostgreSQL spoils the whole transaction at the first failed statement, so each slot runs under a
+    // savepoint there; SQLite keeps going by itself, and a failed save is rolled back whole anyway.
+    const bool guard = !db_.isSqlite();
     const QString sp = QStringLiteral("slot%1").arg(i + 1);
-    bool ok = db_.savepoint(sp);
+    bool ok = !guard || db_.savepoint(sp);
     QString err;
     if (ok) {
       ok = s.cursor ? s.cursor->write(s.forced, s.allRows, &err) : s.work();
       if (!ok && err.isEmpty()) err = db_.lastError();
-      if (!ok) db_.rollbackToSavepoint(sp);
-      db_.releaseSavepoint(sp);
+      if (guard) {
+        if (!ok) db_.rollbackToSavepoint(sp);
+        db_.releaseSavepoint(sp);
+      }
     } else {
       err = db_.lastError();
     }

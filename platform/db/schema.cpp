@@ -93,9 +93,13 @@ std::optional<QList<TagPart>> TagDef::parseExpression(const QString& expression)
 }
 
 int TableDef::fieldIndex(const QString& f) const {
-  for (int i = 0; i < fields.size(); ++i)
-    if (fields[i].name.compare(f, Qt::CaseInsensitive) == 0) return i;
-  return -1;
+  if (index_.size() != fields.size()) {
+    index_.clear();
+    for (int i = 0; i < fields.size(); ++i) index_.insert(fields[i].name.toLower(), i);
+  }
+  auto it = index_.constFind(f);
+  if (it == index_.constEnd()) it = index_.constFind(f.toLower());
+  return it == index_.constEnd() ? -1 : *it;
 }
 
 const FieldDef* TableDef::field(const QString& n) const {
@@ -182,6 +186,7 @@ void Registry::addTable(const TableDef& t) {
     }
   }
   tables_.push_back(t);
+  tableByName_[t.name.toLower()].append(&tables_.back());
 }
 
 void Registry::addView(const ViewDef& v) {
@@ -192,20 +197,22 @@ void Registry::addView(const ViewDef& v) {
     }
   }
   views_.push_back(v);
+  viewByName_.insert(v.name.toLower(), &views_.back());
 }
 
 const TableDef* Registry::table(const QString& name, const QString& database) const {
-  for (const auto& t : tables_)
-    if (t.name.compare(name, Qt::CaseInsensitive) == 0 &&
-        (database.isEmpty() || t.database.compare(database, Qt::CaseInsensitive) == 0))
-      return &t;
+  auto it = tableByName_.constFind(name);
+  if (it == tableByName_.constEnd()) it = tableByName_.constFind(name.toLower());
+  if (it == tableByName_.constEnd()) return nullptr;
+  for (const TableDef* t : *it)
+    if (database.isEmpty() || t->database.compare(database, Qt::CaseInsensitive) == 0) return t;
   return nullptr;
 }
 
 const ViewDef* Registry::view(const QString& name) const {
-  for (const auto& v : views_)
-    if (v.name.compare(name, Qt::CaseInsensitive) == 0) return &v;
-  return nullptr;
+  auto it = viewByName_.constFind(name);
+  if (it == viewByName_.constEnd()) it = viewByName_.constFind(name.toLower());
+  return it == viewByName_.constEnd() ? nullptr : *it;
 }
 
 QList<const TableDef*> Registry::tables(const QString& database) const {

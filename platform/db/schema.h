@@ -3,6 +3,7 @@
 // view shows (columns, join, filter, order, parameters, write-back). The database
 // builders fill the Registry with these; the engine creates tables and runs views
 // from them, so no SQL schema text is written by hand per backend.
+#include <QHash>
 #include <QList>
 #include <QMap>
 #include <QString>
@@ -79,11 +80,15 @@ struct TableDef {
 
   TableDef& add(const FieldDef& f) {
     fields.append(f);
+    index_.clear();
     return *this;
   }
   // Adds a tag; the expression must parse (it names fields of this table).
   TableDef& addTag(const QString& name, const QString& expression, TagKind kind = TagKind::Regular,
                    bool filterDeleted = false);
+
+ private:
+  mutable QHash<QString, int> index_;  // lower-case field name -> position, built on first lookup
 };
 
 enum class ViewKind { Edit, Seek, Combo, FullEdit };  // _v, _sv, _cv, _uv
@@ -148,6 +153,8 @@ class Registry {
  private:
   std::deque<TableDef> tables_;  // deque: pointers handed out stay valid
   std::deque<ViewDef> views_;
+  QHash<QString, QList<const TableDef*>> tableByName_;
+  QHash<QString, const ViewDef*> viewByName_;
 };
 
 }  // namespace sp::db
