@@ -1,0 +1,601 @@
+#include "platform/report/engine.h"
+
+#include <QFont>
+#include <QFontMetricsF>
+#include <QHash>
+#include <QImage>
+#include <memory>
+
+#include "platform/text/big5.h"
+
+namespace sp::report {
+
+// ---------------------------------------------------------------- measuring
+
+namespace {
+
+constexpr double kMeasureDpi = 1200.0;
+
+struct Metrics {
+  std::unique_ptr<QFontMetricsF> fm;
+  double lineHeightMm = 0;
+};
+
+QImage& measureDevice() {
+  static QImage img = [] {
+    QImage i(8, 8, QImage::Format_RGB32);
+    i.setDotsPerMeterX(qRound(kMeasureDpi / 0.0254));
+    i.setDotsPerMeterY(qRound(kMeasureDpi / 0.0254));
+    return i;
+  }();
+  return img;
+}
+
+QString fontKey(const FontSpec& f) {
+  return f.family + QLatin1Char('|') + QString::number(f.size) + QLatin1Char('|') + QChar('0' + f.bold) + QChar('0' + f.italic);
+}
+
+Metrics& metricsFor(const FontSpec& f) {
+  static QHash<QString, std::shared_ptr<Metrics>> cache;
+  QString key = fontKey(f);
+  auto it = cache.find(key);
+  if (it != cache.end()) return **it;
+  auto m = std::make_shared<Metrics>();
+  QFont q;
+  q.setFamilies({f.family});
+  q.setPointSizeF(f.size);
+  q.setBold(f.bold);
+  q.setItalic(f.italic);
+  q.setHintingPreference(QFont::PreferNoHinting);
+  // Shaping would swap in glyphs the PDF text map cannot name (digits after letters lose
+  // their text); Chinese and Latin need none.
+  q.setStyleStrategy(QFont::PreferNoShaping);
+  m->fm = std::make_unique<QFontMetricsF>(q, &measureDevice());
+  m->lineHeightMm = m->fm->lineSpacing() / kMeasureDpi * 25.4;
+  cache.insert(key, m);
+  return *m;
+}
+
+constexpr double pxPerMm() { return kMeasureDpi / 25.4; }
+
+}  // namespace
+
+double TextMetrics::width(const FontSpec& font, const QString& text) {
+  return metricsFor(font).fm->horizontalAdvance(text) / pxPerMm();
+}
+
+double TextMetrics::lineHeight(const FontSpec& font) { return metricsFor(font).lineHeightMm; }
+
+QString TextMetrics::fit(const FontSpec& font, const QString& text, double width) {
+  const QFontMetricsF& fm = *metricsFor(font).fm;
+  const double limit = width * pxPerMm() + 0.5;
+  if (fm.horizontalAdvance(text) <= limit) return text;
+  int lo = 0, hi = text.size();
+  while (lo < hi) {
+    int mid = (lo + hi + 1) / 2;
+    if (fm.horizontalAdvance(text.left(mid)) <= limit) lo = mid;
+    else hi = mid - 1;
+  }
+  if (lo > 0 && text[lo - 1].isHighSurrogate()) --lo;
+  return text.left(lo);
+}
+
+QStringList TextMetrics::wrap(const FontSpec& font, const QString& text, double width) {
+  const QFontMetricsF& fm = *metricsFor(font).fm;
+  const double limit = width * pxPerMm() + 0.5;
+  QString t = text;
+  t.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+  QStringList out;
+  for (const QString& para : t.split(QLatin1Char('\n'))) {
+    QString rest = sp::text::rtrim(para);
+    if (rest.isEmpty()) {
+      out << QString();
+      continue;
+    }
+    while (!rest.isEmpty()) {
+      if (fm.horizontalAdvance(rest) <= limit) {
+        out << rest;
+        break;
+      }
+      QString line = fit(font, rest, width);
+      if (line.isEmpty()) line = rest.left(1);  // at least one character a line
+      // Latin words break at a blank when there is one; Chinese breaks anywhere.
+      int cut = line.size();
+      if (cut < rest.size() && rest[cut] != QLatin1Char(' ') && line[cut - 1].unicode() < 0x2e80) {
+        int sp = line.lastIndexOf(QLatin1Char(' '));
+        if (sp > 0) cut = sp;
+      }
+      out << sp::text::rtrim(rest.left(cut));
+      rest = rest.mid(cut);
+      while (rest.startsWith(QLatin1Char(' '))) rest.remove(0, 1);
+    }
+  }
+  return out;
+}
+
+// ---------------------------------------------------------------- run
+
+namespace {
+
+bool sameKey(const QVariant& a, const QVariant& b) {
+  ValueType ta = typeOf(a), tb = typeOf(b);
+  if (ta != tb) return false;
+  switch (ta) {
+    case ValueType::Null: return true;
+    case ValueType::Number: return a.value<Decimal>() == b.value<Decimal>();
+    case ValueType::Text: return sp::text::rtrim(a.toString()) == sp::text::rtrim(b.toString());
+    default: return a == b;
+  }
+}
+
+struct VarState {
+  Decimal sum;
+  long long count = 0;
+  QVariant value;
+  bool has = false;
+};
+
+class Run {
+ public:
+  Run(const Layout& L, const RenderInput& in, int pageTotal) : L_(L), in_(in), pageTotal_(pageTotal) {
+    ctx_.source = in.data;
+    ctx_.relations = &in.relations;
+    ctx_.locals = &locals_;
+    ctx_.variables = in.variables;
+    ctx_.dateStyle = in.dateStyle;
+    ctx_.today = in.today;
+    page_ = L.paper.pageSizeMm();
+    doc_.name = L.name;
+    doc_.title = L.title;
+    doc_.pageSize = page_;
+    doc_.landscape = L.paper.orientation == 2;
+    doc_.copies = std::max(1, L.paper.copies);
+    doc_.paperSize = L.paper.paperSize;
+    doc_.paperSource = L.paper.defaultSource;
+    vars_.resize(L.variables.size());
+    locals_.set(QStringLiteral("_PAGETOTAL"), number(Decimal(std::max(0, pageTotal))));
+    locals_.set(QStringLiteral("_PAGENO"), number(Decimal(0)));
+    locals_.set(QStringLiteral("PAGENO"), number(Decimal(0)));
+    locals_.set(QStringLiteral("_RECNO"), number(Decimal(0)));
+  }
+
+  std::optional<ReportDocument> run(QString* error) {
+    try {
+      if (L_.label.enabled) runLabels();
+      else runReport();
+    } catch (const EvalError& e) {
+      if (error) *error = e.message;
+      return std::nullopt;
+    }
+    return std::move(doc_);
+  }
+
+ private:
+  [[noreturn]] void fault(int line, const QString& what) { throw EvalError{L_.message(line, what)}; }
+
+  QVariant eval(const Expression& e, int line) {
+    QString err;
+    QVariant v = e.evaluate(ctx_, &err);
+    if (!err.isEmpty()) fault(line, err);
+    return v;
+  }
+
+  bool whenTrue(const Expression& e, int line) {
+    if (!e.isValid()) return true;
+    QVariant v = eval(e, line);
+    if (typeOf(v) == ValueType::Null) return false;
+    if (typeOf(v) != ValueType::Logical) fault(line, QStringLiteral("列印條件必須是邏輯值"));
+    return v.toBool();
+  }
+
+  void setRow(int row) {
+    ctx_.row = row;
+    locals_.set(QStringLiteral("_RECNO"), number(Decimal(row + 1)));
+  }
+
+  // ---- variables
+  void resetVar(size_t i) {
+    const ReportVariable& v = L_.variables[i];
+    VarState& s = vars_[i];
+    s = VarState();
+    QVariant init;
+    if (v.initial.isValid()) init = eval(v.initial, v.line);
+    else if (v.calc == ReportVariable::Calc::Sum || v.calc == ReportVariable::Calc::Count ||
+             v.calc == ReportVariable::Calc::Average)
+      init = number(Decimal());
+    if (v.calc == ReportVariable::Calc::Sum && isNumberVariant(init)) s.sum = init.value<Decimal>();
+    s.value = init;
+    locals_.set(v.name, init);
+  }
+  void resetVars(ReportVariable::Reset kind, int fromGroup = 0) {
+    for (size_t i = 0; i < L_.variables.size(); ++i) {
+      const ReportVariable& v = L_.variables[i];
+      if (v.reset != kind) continue;
+      if (kind == ReportVariable::Reset::Group && L_.groups.indexOf(v.resetGroup) < fromGroup) continue;
+      resetVar(i);
+    }
+  }
+  void updateVars() {
+    for (size_t i = 0; i < L_.variables.size(); ++i) {
+      const ReportVariable& v = L_.variables[i];
+      VarState& s = vars_[i];
+      QVariant x = v.expr.isValid() ? eval(v.expr, v.line) : QVariant();
+      switch (v.calc) {
+        case ReportVariable::Calc::Value:
+        case ReportVariable::Calc::Last: s.value = x; break;
+        case ReportVariable::Calc::First:
+          if (!s.has) s.value = x;
+          break;
+        case ReportVariable::Calc::Sum:
+          s.sum += toDecimal(x);
+          s.value = number(s.sum);
+          break;
+        case ReportVariable::Calc::Count:
+          if (!v.expr.isValid() || typeOf(x) != ValueType::Null) ++s.count;
+          s.value = number(Decimal(s.count));
+          break;
+        case ReportVariable::Calc::Average:
+          s.sum += toDecimal(x);
+          ++s.count;
+          s.value = number(s.sum.divided(Decimal(s.count), std::max(4, s.sum.scale())));
+          break;
+        case ReportVariable::Calc::Min:
+        case ReportVariable::Calc::Max: {
+          if (typeOf(x) == ValueType::Null) break;
+          if (!s.has) {
+            s.value = x;
+          } else {
+            QVariant lt = evalCompare(x, s.value, v.line);
+            bool less = lt.toBool();
+            if ((v.calc == ReportVariable::Calc::Min) == less && !sameKey(x, s.value)) s.value = x;
+          }
+          break;
+        }
+      }
+      s.has = true;
+      locals_.set(v.name, s.value);
+    }
+  }
+  QVariant evalCompare(const QVariant& a, const QVariant& b, int line) {
+    // a < b, through the evaluator's own comparison rules.
+    Variables tmp;
+    tmp.set(QStringLiteral("a"), a);
+    tmp.set(QStringLiteral("b"), b);
+    QString err;
+    QVariant r = evaluateText(QStringLiteral("m.a < m.b"), tmp, &err);
+    if (!err.isEmpty()) fault(line, err);
+    return r;
+  }
+
+  // ---- pages
+  double bodyBottom() const {
+    const Band* f = L_.band(BandKind::PageFooter);
+    return page_.height() - L_.paper.marginBottom - (f ? f->height : 0);
+  }
+
+  void startPage(bool withHeader = true) {
+    doc_.pages.emplace_back();
+    ++pageNo_;
+    locals_.set(QStringLiteral("_PAGENO"), number(Decimal(pageNo_)));
+    locals_.set(QStringLiteral("PAGENO"), number(Decimal(pageNo_)));
+    resetVars(ReportVariable::Reset::Page);
+    y_ = L_.paper.marginTop;
+    pageHasBody_ = false;
+    footerDone_ = false;
+    if (withHeader) {
+      if (const Band* h = L_.band(BandKind::PageHeader)) place(*h, L_.paper.marginLeft, y_, measure(*h));
+    }
+  }
+
+  void endPage() {
+    if (footerDone_ || doc_.pages.empty()) return;
+    footerDone_ = true;
+    if (const Band* f = L_.band(BandKind::PageFooter)) {
+      if (whenTrue(f->printWhen, f->line))
+        place(*f, L_.paper.marginLeft, page_.height() - L_.paper.marginBottom - f->height, f->height, false);
+    }
+  }
+
+  void newPage() {
+    endPage();
+    startPage();
+  }
+
+  // Height of a band for the current row: stretching fields may make it taller.
+  double measure(const Band& b) {
+    double h = b.height;
+    for (const LayoutObject& o : b.objects) {
+      if (!o.stretch || o.kind != ObjectKind::Field) continue;
+      if (!whenTrue(o.printWhen, o.line)) continue;
+      QStringList lines = TextMetrics::wrap(fontOf(o), fieldText(o), o.w);
+      h = std::max(h, o.y + lines.size() * TextMetrics::lineHeight(fontOf(o)));
+    }
+    return h;
+  }
+
+  // Prints a body band at the current position, moving to a new page when it does not fit.
+  void emitBody(const Band& b) {
+    if (!whenTrue(b.printWhen, b.line)) return;
+    double h = measure(b);
+    if (y_ + h > bodyBottom() + 1e-6 && pageHasBody_) newPage();
+    place(b, L_.paper.marginLeft, y_, h);
+    pageHasBody_ = true;
+  }
+
+  void place(const Band& b, double ox, double oy, double height, bool advance = true) {
+    DocPage& page = doc_.pages.back();
+    for (const LayoutObject& o : b.objects) {
+      if (!whenTrue(o.printWhen, o.line)) continue;
+      drawObject(page, b, o, ox, oy, height);
+    }
+    if (advance) y_ = oy + height;
+  }
+
+  FontSpec fontOf(const LayoutObject& o) const {
+    FontSpec f = o.font;
+    f.family = fontFamilyFor(f.family);
+    return f;
+  }
+
+  QString fieldText(const LayoutObject& o) {
+    if (o.kind == ObjectKind::Text) return o.text;
+    QVariant v = eval(o.expr, o.line);
+    QString s = o.mask.isEmpty() ? toText(v, ctx_.dateStyle) : transform(v, o.mask, ctx_.dateStyle);
+    return sp::text::rtrim(s);
+  }
+
+  void drawObject(DocPage& page, const Band& b, const LayoutObject& o, double ox, double oy, double bandHeight) {
+    DocItem it;
+    it.band = static_cast<int>(b.kind) + 1;
+    it.color = o.color;
+    it.rect = QRectF(ox + o.x, oy + o.y, o.w, o.h);
+    switch (o.kind) {
+      case ObjectKind::Text:
+      case ObjectKind::Field: {
+        it.kind = DocItem::Kind::Text;
+        it.font = fontOf(o);
+        it.align = o.align;
+        it.valign = o.valign;
+        it.lineHeight = TextMetrics::lineHeight(it.font);
+        QString s;
+        if (o.kind == ObjectKind::Field) {
+          QVariant v = eval(o.expr, o.line);
+          s = sp::text::rtrim(o.mask.isEmpty() ? toText(v, ctx_.dateStyle) : transform(v, o.mask, ctx_.dateStyle));
+          if (isNumberVariant(v)) it.value = v;
+          else it.value = s;
+        } else {
+          s = o.text;
+          it.value = s;
+        }
+        QStringList lines;
+        if (o.wrap) {
+          lines = TextMetrics::wrap(it.font, s, o.w);
+          if (o.stretch) {
+            it.rect.setHeight(std::max(o.h, lines.size() * it.lineHeight));
+          } else {
+            int fit = std::max(1, static_cast<int>(o.h / it.lineHeight + 1e-6));
+            while (lines.size() > fit) lines.removeLast();
+          }
+        } else {
+          s.replace(QStringLiteral("\r\n"), QStringLiteral(" ")).replace(QLatin1Char('\r'), QLatin1Char(' '));
+          s.replace(QLatin1Char('\n'), QLatin1Char(' '));
+          lines << TextMetrics::fit(it.font, s, o.w);
+        }
+        it.text = lines.join(QLatin1Char('\n'));
+        if (it.text.isEmpty()) return;
+        break;
+      }
+      case ObjectKind::Line:
+        it.kind = DocItem::Kind::Line;
+        it.line = QLineF(ox + o.x, oy + o.y, ox + o.x2, oy + o.y2);
+        it.penWidth = o.penWidth;
+        break;
+      case ObjectKind::Box:
+        it.kind = DocItem::Kind::Box;
+        it.penWidth = o.penWidth;
+        it.fill = o.fill;
+        if (o.h <= 0) it.rect.setHeight(bandHeight - o.y);
+        break;
+      case ObjectKind::Picture: {
+        it.kind = DocItem::Kind::Picture;
+        QImage img = o.picture;
+        if (o.expr.isValid()) {
+          QString file = sp::text::rtrim(toText(eval(o.expr, o.line), ctx_.dateStyle)).trimmed();
+          if (file.isEmpty()) return;
+          img = pictureFile(file, o.line);
+        }
+        if (img.isNull()) return;
+        if (o.keepAspect && img.width() > 0 && img.height() > 0) {
+          QSizeF s = QSizeF(img.width(), img.height()).scaled(it.rect.size(), Qt::KeepAspectRatio);
+          it.rect = QRectF(it.rect.left() + (it.rect.width() - s.width()) / 2, it.rect.top() + (it.rect.height() - s.height()) / 2,
+                           s.width(), s.height());
+        }
+        it.image = img;
+        break;
+      }
+      case ObjectKind::Barcode: {
+        it.kind = DocItem::Kind::Barcode;
+        QString value = sp::text::rtrim(toText(eval(o.expr, o.line), ctx_.dateStyle)).trimmed();
+        if (value.isEmpty()) return;
+        QString err;
+        it.bars = o.barcode == BarcodeType::Code39 ? encodeCode39(value, &err) : encodeCode128(value, &err);
+        if (it.bars.isEmpty()) fault(o.line, err);
+        it.font = fontOf(o);
+        it.lineHeight = TextMetrics::lineHeight(it.font);
+        if (o.readable) it.text = value;
+        break;
+      }
+      case ObjectKind::Chart: {
+        it.kind = DocItem::Kind::Chart;
+        it.font = fontOf(o);
+        it.chartKind = 3;
+        if (o.chartKind.isValid()) it.chartKind = static_cast<int>(toDecimal(eval(o.chartKind, o.line)).toLongLong());
+        it.chart = parseChartData(toText(eval(o.chartData, o.line), ctx_.dateStyle));
+        if (it.chartKind < 1 || it.chartKind > 11) return;
+        break;
+      }
+    }
+    page.items.push_back(std::move(it));
+  }
+
+  QImage pictureFile(const QString& file, int line) {
+    auto it = pictures_.constFind(file);
+    if (it != pictures_.constEnd()) return *it;
+    QString path = findPicture(file, L_.path, in_.searchPath);
+    QImage img;
+    if (path.isEmpty() || !img.load(path)) fault(line, QStringLiteral("找不到圖片檔:%1").arg(file));
+    pictures_.insert(file, img);
+    return img;
+  }
+
+  // ---- groups
+  std::vector<QVariant> groupKeys() {
+    std::vector<QVariant> keys;
+    for (const QString& g : L_.groups) {
+      const Band* h = L_.band(BandKind::GroupHeader, g);
+      const Band* f = L_.band(BandKind::GroupFooter, g);
+      const Band* b = h && h->on.isValid() ? h : f;
+      keys.push_back(b && b->on.isValid() ? eval(b->on, b->line) : QVariant());
+    }
+    return keys;
+  }
+
+  void groupFooters(int from) {
+    for (int g = static_cast<int>(L_.groups.size()) - 1; g >= from; --g)
+      if (const Band* f = L_.band(BandKind::GroupFooter, L_.groups[g])) emitBody(*f);
+  }
+
+  void groupHeaders(int from, bool firstRow) {
+    for (int g = from; g < L_.groups.size(); ++g) {
+      const Band* h = L_.band(BandKind::GroupHeader, L_.groups[g]);
+      if (!h) continue;
+      if (h->newPage && !firstRow && pageHasBody_) newPage();
+      emitBody(*h);
+    }
+  }
+
+  void runReport() {
+    const int rows = in_.data ? in_.data->rowCount() : 0;
+    resetVars(ReportVariable::Reset::Report);
+    resetVars(ReportVariable::Reset::Group, 0);
+    setRow(rows > 0 ? 0 : -1);
+    const Band* title = L_.band(BandKind::Title);
+    if (title && title->newPage) {
+      startPage(false);
+      emitBody(*title);
+      footerDone_ = true;  // a title page has no page footer
+      startPage();
+    } else {
+      startPage(false);
+      if (title) emitBody(*title);
+      if (const Band* h = L_.band(BandKind::PageHeader)) {
+        place(*h, L_.paper.marginLeft, y_, measure(*h));
+      }
+    }
+    const Band* detail = L_.band(BandKind::Detail);
+    std::vector<QVariant> keys;
+    for (int r = 0; r < rows; ++r) {
+      setRow(r);
+      std::vector<QVariant> now = groupKeys();
+      if (r == 0) {
+        groupHeaders(0, true);
+      } else {
+        int changed = -1;
+        for (size_t g = 0; g < now.size(); ++g)
+          if (!sameKey(now[g], keys[g])) {
+            changed = static_cast<int>(g);
+            break;
+          }
+        if (changed >= 0) {
+          setRow(r - 1);  // footers show the last row of their group
+          groupFooters(changed);
+          setRow(r);
+          resetVars(ReportVariable::Reset::Group, changed);
+          groupHeaders(changed, false);
+        }
+      }
+      keys = now;
+      if (detail && whenTrue(detail->printWhen, detail->line)) {
+        double h = measure(*detail);
+        if (y_ + h > bodyBottom() + 1e-6 && pageHasBody_) newPage();
+        updateVars();
+        place(*detail, L_.paper.marginLeft, y_, h);
+        pageHasBody_ = true;
+      } else {
+        updateVars();
+      }
+    }
+    if (rows > 0) {
+      setRow(rows - 1);
+      groupFooters(0);
+    }
+    if (const Band* s = L_.band(BandKind::Summary)) {
+      if (s->newPage) newPage();
+      emitBody(*s);
+    }
+    endPage();
+  }
+
+  void runLabels() {
+    const LabelSettings& lb = L_.label;
+    const Band* detail = L_.band(BandKind::Detail);
+    const int rows = in_.data ? in_.data->rowCount() : 0;
+    const int perPage = lb.columns * lb.rows;
+    resetVars(ReportVariable::Reset::Report);
+    int slot = 0;
+    for (int r = 0; r < rows; ++r) {
+      setRow(r);
+      if (!whenTrue(detail->printWhen, detail->line)) continue;
+      if (slot % perPage == 0) startPage(false);
+      int i = slot % perPage;
+      int col = lb.acrossFirst ? i % lb.columns : i / lb.rows;
+      int row = lb.acrossFirst ? i / lb.columns : i % lb.rows;
+      double ox = L_.paper.marginLeft + col * (lb.width + lb.hgap);
+      double oy = L_.paper.marginTop + row * (lb.height + lb.vgap);
+      updateVars();
+      place(*detail, ox, oy, lb.height, false);
+      ++slot;
+    }
+    if (doc_.pages.empty()) startPage(false);  // an empty run still has one (blank) page
+  }
+
+  const Layout& L_;
+  const RenderInput& in_;
+  int pageTotal_;
+  ReportDocument doc_;
+  Variables locals_;
+  EvalContext ctx_;
+  std::vector<VarState> vars_;
+  QHash<QString, QImage> pictures_;
+  QSizeF page_;
+  double y_ = 0;
+  int pageNo_ = 0;
+  bool pageHasBody_ = false;
+  bool footerDone_ = false;
+};
+
+}  // namespace
+
+std::optional<ReportDocument> renderBound(const Layout& layout, const RenderInput& input, int pageTotal, QString* error) {
+  Run run(layout, input, pageTotal);
+  return run.run(error);
+}
+
+std::optional<ReportDocument> renderReport(Layout& layout, const RenderInput& input, QString* error) {
+  CompileScope scope;
+  scope.source = input.data;
+  scope.sourceAlias = input.sourceAlias;
+  scope.relations = &input.relations;
+  scope.variables = input.variables;
+  scope.functions = input.functions;
+  if (!layout.bind(scope, input.searchPath, error)) return std::nullopt;
+  int total = -1;
+  if (layout.usesName(QStringLiteral("_PAGETOTAL"))) {
+    auto first = renderBound(layout, input, 0, error);
+    if (!first) return std::nullopt;
+    total = first->pageCount();
+  }
+  return renderBound(layout, input, total, error);
+}
+
+}  // namespace sp::report

@@ -1,0 +1,47 @@
+#pragma once
+// Runs a layout over every row of a source, in order, into a ReportDocument.
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <optional>
+#include <vector>
+
+#include "platform/report/datasource.h"
+#include "platform/report/document.h"
+#include "platform/report/expression.h"
+#include "platform/report/layout.h"
+
+namespace sp::report {
+
+struct RenderInput {
+  const DataSource* data = nullptr;
+  QString sourceAlias;              // lets layouts write alias.field for the main source
+  std::vector<Relation> relations;  // related tables (goods by goodno ...)
+  const Variables* variables = nullptr;  // named values of the caller (nTotpage, cTradeno ...)
+  const FunctionRegistry* functions = nullptr;  // null: FunctionRegistry::shared()
+  DateStyle dateStyle = DateStyle::Roc;
+  QDate today;              // DATE(); the current date when invalid
+  QStringList searchPath;   // for pictures named by a field
+};
+
+// Compiles the layout against the input and renders it. A fault in the layout (syntax, an
+// unknown name, a missing picture, an expression that fails on a row) gives one message
+// naming the layout and its line, and no document: nothing is output half.
+// Variables a layout may print besides the caller's: _PAGENO (PAGENO), _PAGETOTAL, _RECNO.
+std::optional<ReportDocument> renderReport(Layout& layout, const RenderInput& input, QString* error);
+
+// Rendering of an already bound layout; pageTotal is what _PAGETOTAL shows.
+std::optional<ReportDocument> renderBound(const Layout& layout, const RenderInput& input, int pageTotal, QString* error);
+
+// Text measuring shared by the engine and the exports (millimetres).
+class TextMetrics {
+ public:
+  static double width(const FontSpec& font, const QString& text);
+  static double lineHeight(const FontSpec& font);
+  // Cuts `text` to fit `width` on one line.
+  static QString fit(const FontSpec& font, const QString& text, double width);
+  // Breaks text into lines of at most `width` (CR, LF and CR LF break too).
+  static QStringList wrap(const FontSpec& font, const QString& text, double width);
+};
+
+}  // namespace sp::report

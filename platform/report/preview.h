@@ -1,0 +1,140 @@
+#pragma once
+// The preview windows: the report runtime's own preview (pages, zoom, print) and the
+// previewer zqpreview with its export toolbar, plus the small dialogs they use.
+// The dialogs that ask and tell are replaceable functions, so that the frame can use its
+// own message boxes and tests can answer them.
+#include <QDialog>
+#include <QString>
+#include <functional>
+
+#include "platform/report/document.h"
+#include "platform/report/mail.h"
+#include "platform/report/output.h"
+
+class QLabel;
+class QLineEdit;
+class QComboBox;
+class QSpinBox;
+class QScrollArea;
+class QRadioButton;
+class QToolBar;
+
+namespace sp::report {
+
+// The options holder of an export (cusoptions).
+struct ExportOptions {
+  QString pageScope;   // empty: all pages; else first "-" last
+  QString target;      // export code
+  QString outputFile;  // empty when the user cancelled
+};
+
+// Hint the options dialog shows for each toolbar export.
+QString exportHint(ExportKind kind);
+// Caption of the saved-report toolbar button: "轉" + format name + "行動報表檔".
+QString savedReportCaption();
+
+// frmoptions, "轉檔處理視窗": fixed format, file name, all pages or a range.
+class ExportOptionsDialog : public QDialog {
+  Q_OBJECT
+ public:
+  ExportOptionsDialog(ExportOptions& options, const QString& hint, QWidget* parent = nullptr);
+  QLineEdit* fileNameEdit() const { return file_; }
+  QLineEdit* rangeEdit() const { return range_; }
+  QRadioButton* rangeChoice() const { return pages_; }
+  void confirm();  // 產生檔案
+  void cancel();   // 取   消
+
+ private:
+  ExportOptions& options_;
+  QComboBox* format_ = nullptr;
+  QLineEdit* file_ = nullptr;
+  QRadioButton* all_ = nullptr;
+  QRadioButton* pages_ = nullptr;
+  QLineEdit* range_ = nullptr;
+};
+
+// The page-range picker of the previewer's print, "列印頁數選擇視窗": 全部 or 頁數 a-b.
+// result(): "ALL", "a-b" or "NOPRT" (取消列印).
+class PageScopeDialog : public QDialog {
+  Q_OBJECT
+ public:
+  explicit PageScopeDialog(QWidget* parent = nullptr);
+  QString scope() const { return scope_; }
+
+ private:
+  QString scope_ = QStringLiteral("NOPRT");
+};
+
+// getpageno's window "列印頁數選擇視窗": 總頁數, 列印頁數:從 … 至 …; no cancel.
+struct PageNoChoice {
+  int first = 1;
+  int last = 1;
+  QString message;  // the correction message when the range was reversed
+};
+// The rule of getpageno: a last page lower than the first is swapped, with the message.
+PageNoChoice correctPageRange(int first, int last);
+
+class GetPageNoDialog : public QDialog {
+  Q_OBJECT
+ public:
+  GetPageNoDialog(int total, QWidget* parent = nullptr);
+  QSpinBox* firstBox() const { return first_; }
+  QSpinBox* lastBox() const { return last_; }
+
+ private:
+  QSpinBox* first_ = nullptr;
+  QSpinBox* last_ = nullptr;
+};
+
+class PageView;
+
+class ZqPreview : public QDialog {
+  Q_OBJECT
+ public:
+  enum class Kind {
+    Runtime,    // the report runtime's preview: pages, zoom, find, print
+    Previewer,  // zqpreview: also the exports, open and mail
+  };
+  ZqPreview(ReportDocument doc, Kind kind, QWidget* parent = nullptr);
+  ~ZqPreview() override;
+
+  // Replaceable prompts and messages.
+  std::function<bool(ExportOptions&, const QString& hint)> optionsPrompt;  // false: cancelled
+  std::function<QString()> pageScopePrompt;                               // "ALL" | "a-b" | "NOPRT"
+  std::function<void(const QString&)> message;                            // an information or stop message
+  std::function<void(const QString&)> waitMessage;                        // a window that waits for a key
+  std::function<QString()> openFilePrompt;                                // a file to open, or empty
+  std::function<MailResult()> mailer;
+
+  void setPrinterName(const QString& name) { printer_ = name; }
+  const ReportDocument& document() const { return doc_; }
+  int currentPage() const { return page_; }  // 0-based
+  void setPage(int index);
+  double zoom() const { return zoom_; }
+  void setZoom(double zoom);
+  QStringList lastFiles() const { return lastFiles_; }
+
+  bool printReport();                  // 列印文件
+  bool exportReport(ExportKind kind);  // 轉EXCEL, 轉WORD ... (JPEG: one picture a page)
+  bool openReport(const QString& path = QString());
+  int find(const QString& text);       // page found (0-based) or -1
+  bool sendMail();                     // E-MAIL電子郵件
+
+ private:
+  void refresh();
+  ReportDocument doc_;
+  Kind kind_;
+  QString printer_;
+  int page_ = 0;
+  double zoom_ = 1.0;
+  QStringList lastFiles_;
+  QString lastFind_;
+  PageView* view_ = nullptr;
+  QScrollArea* scroll_ = nullptr;
+  QSpinBox* pageBox_ = nullptr;
+  QLabel* pageCount_ = nullptr;
+  QComboBox* zoomBox_ = nullptr;
+  QLineEdit* findEdit_ = nullptr;
+};
+
+}  // namespace sp::report

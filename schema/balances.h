@@ -1,0 +1,90 @@
+#pragma once
+// Running balances of customers, kept inside the saves that post them: used credit
+// (ctm.usecredit), prepaid money per currency (cprepay) and in the home currency (ctm.prepay),
+// points (ctm.pointqty), the billing month of a document, and advance receipts (preout), which
+// also pay into a customer order (salc).
+//
+// Amounts are converted to the home currency at the document's rate (0 counts as 1) and rounded
+// to the total decimals. Every change is a relative posting; a zero change posts nothing, and a
+// change for a customer that does not exist fails (the save then fails as a whole).
+#include <QChar>
+#include <QDate>
+#include <QString>
+#include <optional>
+
+#include "platform/db/decimal.h"
+
+namespace sp::db {
+class Database;
+}
+
+namespace sp::schema {
+
+using db::Decimal;
+
+Decimal rateOf(const Decimal& exrate);  // 0 counts as 1
+Decimal toHome(const Decimal& amount, const Decimal& exrate, int decimals);
+
+// ctm.usecredit += delta (home currency).
+bool postUsedCredit(db::Database& db, const QString& ctmno, const Decimal& delta, QString* error = nullptr);
+
+// The part of a sales document that its customer's credit sees.
+struct CreditDoc {
+  QString ctmno;
+  Decimal tamount;
+  Decimal exrate;
+};
+
+// Sales document save: the stored version's total (nullptr: new) comes off the stored customer,
+// the current total (nullptr: deleted) goes onto the document's customer.
+bool postDocumentCredit(db::Database& db, const CreditDoc* stored, const CreditDoc* current, int decimals,
+                        QString* error = nullptr);
+
+enum class CreditVerdict { Pass, Warn, Refuse };
+struct CreditCheck {
+  CreditVerdict verdict = CreditVerdict::Pass;
+  Decimal usedAfter;  // the customer's used credit after the save
+  QString message;    // to show for Warn and Refuse
+};
+// setting: creditcheck, "1" refuses, "2" warns and saves, anything else does not check.
+// A limit of 0 allows no use. storedHome counts only when the stored version is of this customer.
+CreditCheck checkCredit(const Decimal& usecredit, const Decimal& credit, const Decimal& storedHome,
+                        const Decimal& currentHome, QChar setting);
+// The same, reading the document customer's usecredit and credit.
+CreditCheck checkCredit(db::Database& db, const CreditDoc* stored, const CreditDoc& current, QChar setting, int decimals,
+                        QString* error = nullptr);
+
+// Billing month YYMM of a document dated `date` for a customer closing on `debtday`: its own
+// month up to the closing day, else the next one. datemode "1", "2" or "3" writes the year A.D.,
+// anything else the Taiwan year. Empty for an empty date.
+QString monthsec(const QDate& date, int debtday, QChar datemode);
+
+// Points of a checkout bill (with the points wizard on): blank rctmno1 / rctmno2 are filled from
+// the customer's own, or else with the bill's customer; then addpoint - usepoint goes to the
+// points customer's pointqty.
+struct PointsBill {
+  QString ctmno, rctmno1, rctmno2;
+  Decimal addpoint, usepoint;
+};
+bool postBillPoints(db::Database& db, PointsBill& bill, bool pointsOn, QString* error = nullptr);
+
+// cprepay(ctmno, curtype).prepay += amount (the row appended when there is none) and
+// ctm.prepay += amount x rate, rounded. Negative amounts spend prepaid money.
+bool postPrepaid(db::Database& db, const QString& ctmno, const QString& curtype, const Decimal& amount,
+                 const Decimal& exrate, int decimals, QString* error = nullptr);
+
+// An advance receipt (preout) as its postings see it.
+struct AdvanceReceipt {
+  QString cashino, ctmno, curtype, salcno;
+  Decimal preamt;  // cashpay + chkpay
+  Decimal exrate;
+};
+Decimal advanceTotal(const Decimal& cashpay, const Decimal& chkpay);
+std::optional<AdvanceReceipt> loadAdvanceReceipt(db::Database& db, const QString& cashino, QString* error = nullptr);
+// Takes the stored version (nullptr: new) off, then posts the current one (nullptr: deleted):
+// prepaid balances, and with an order its moneypay (preamt x rate, four decimals), unpay and
+// clspremark. An order that does not exist is left alone.
+bool postAdvanceReceipt(db::Database& db, const AdvanceReceipt* stored, const AdvanceReceipt* current, int decimals,
+                        QString* error = nullptr);
+
+}  // namespace sp::schema

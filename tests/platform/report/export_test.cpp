@@ -1,0 +1,176 @@
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QXmlStreamReader>
+#include <QtEndian>
+
+#include "platform/report/drivers.h"
+#include "platform/report/output.h"
+#include "platform/report/zipwriter.h"
+#include "report_test_support.h"
+
+namespace sp::report {
+namespace {
+
+using testing::dec;
+
+// All the text of an XML document, and whether it parsed.
+bool xmlText(const QByteArray& xml, QString* text) {
+  QXmlStreamReader r(xml);
+  while (!r.atEnd()) {
+    r.readNext();
+    if (r.isCharacters()) *text += r.text();
+  }
+  return !r.hasError();
+}
+
+class Export : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    testing::app();
+    ASSERT_TRUE(dir_.isValid());
+    QImage logo(40, 20, QImage::Format_RGB32);
+    logo.fill(QColor(0x20, 0x80, 0xc0));
+    ASSERT_TRUE(logo.save(path(QStringLiteral("logo.png"))));
+    testing::writeText(path(QStringLiteral("three.layout")), QStringLiteral(R"L(
+[paper]
+PAPERSIZE=11
+[band pageheader height=8]
+field x=0 y=0 w=100 h=6 expr="'頁' + ALLTRIM(STR(_PAGENO)) + ' 銷售明細'"
+picture x=110 y=0 w=20 h=8 file="logo.png"
+[band detail height=100]
+field x=0 y=0 w=40 h=6 expr=goodno
+field x=50 y=0 w=40 h=6 align=right expr=tamount mask="9,999.99"
+box x=0 y=8 w=90 h=10 width=0.3 fill=#eeeeee
+barcode x=0 y=20 w=60 h=15 expr="'SP' + RIGHT(goodno, 3)" readable
+)L"));
+    MemoryDataSource d({{QStringLiteral("goodno"), ColumnType::Text}, {QStringLiteral("tamount"), ColumnType::Number}});
+    d.addRow({QStringLiteral("茶001"), dec("1234.5")});
+    d.addRow({QStringLiteral("茶002"), dec("20")});
+    d.addRow({QStringLiteral("茶003"), dec("0.75")});
+    data_ = d;
+    ReportRequest r;
+    r.layout = QStringLiteral("three");
+    r.searchPath = {dir_.path()};
+    r.data = &data_;
+    ReportResult res = renderRequest(r, &doc_);
+    ASSERT_TRUE(res.ok) << res.message.toStdString();
+    ASSERT_EQ(doc_.pageCount(), 3);  // one line a page
+  }
+  QString path(const QString& name) const { return QDir(dir_.path()).filePath(name); }
+  QTemporaryDir dir_;
+  MemoryDataSource data_;
+  ReportDocument doc_;
+};
+
+TEST_F(Export, EveryKindWritesAFileItsReaderOpens) {
+  QString err;
+  // Spreadsheet: numbers stay numbers, texts are shared strings.
+  ASSERT_TRUE(writeXlsx(doc_, path(QStringLiteral("r.xlsx")), {}, &err)) << err.toStdString();
+  EXPECT_TRUE(testing::readAll(path(QStringLiteral("r.xlsx"))).startsWith("PK\x03\x04"));
+  const QByteArray sheet = testing::zipEntry(path(QStringLiteral("r.xlsx")), QStringLiteral("xl/worksheets/sheet1.xml"));
+  const QByteArray strings = testing::zipEntry(path(QStringLiteral("r.xlsx")), QStringLiteral("xl/sharedStrings.xml"));
+  QString sheetText, stringText;
+  ASSERT_TRUE(xmlText(sheet, &sheetText));
+  ASSERT_TRUE(xmlText(strings, &stringText));
+  EXPECT_TRUE(sheetText.contains(QStringLiteral("1234.5")));
+  EXPECT_TRUE(sheetText.contains(QStringLiteral("0.75")));
+  EXPECT_TRUE(stringText.contains(QStringLiteral("茶002")));
+  EXPECT_TRUE(stringText.contains(QStringLiteral("頁3 銷售明細")));
+
+  // Word processor: an OpenDocument text whose mimetype comes first, stored.
+  ASSERT_TRUE(writeOdt(doc_, path(QStringLiteral("r.odt")), {}, &err)) << err.toStdString();
+  const QStringList names = testing::zipNames(path(QStringLiteral("r.odt")));
+  ASSERT_FALSE(names.isEmpty());
+  EXPECT_EQ(names.first(), QStringLiteral("mimetype:0"));
+  EXPECT_TRUE(names.contains(QStringLiteral("META-INF/manifest.xml:0")));
+  QString odtText;
+  ASSERT_TRUE(xmlText(testing::zipEntry(path(QStringLiteral("r.odt")), QStringLiteral("content.xml")), &odtText));
+  EXPECT_TRUE(odtText.contains(QStringLiteral("茶003")));
+  EXPECT_TRUE(odtText.contains(QStringLiteral("1,234.50")));
+  ASSERT_TRUE(xmlText(testing::zipEntry(path(QStringLiteral("r.odt")), QStringLiteral("styles.xml")), &odtText));
+
+  // PDF with the Chinese text embedded.
+  ASSERT_TRUE(writePdf(doc_, path(QStringLiteral("r.pdf")), {}, &err));
+  EXPECT_EQ(testing::pdfPages(path(QStringLiteral("r.pdf"))), 3);
+  EXPECT_TRUE(testing::pdfText(path(QStringLiteral("r.pdf"))).contains(testing::compact(QStringLiteral("茶002 20.00"))));
+
+  // HTML: well-formed, with the texts of every page.
+  ASSERT_TRUE(writeHtml(doc_, path(QStringLiteral("r.html")), {}, &err));
+  QString html;
+  ASSERT_TRUE(xmlText(testing::readAll(path(QStringLiteral("r.html"))), &html));
+  EXPECT_TRUE(html.contains(QStringLiteral("茶001")) && html.contains(QStringLiteral("茶003")));
+
+  // XML: well-formed, and opens again as the same document.
+  ASSERT_TRUE(writeXml(doc_, path(QStringLiteral("r.xml")), {1}, &err));
+  auto xml = openReportFile(path(QStringLiteral("r.xml")), &err);
+  ASSERT_TRUE(xml) << err.toStdString();
+  EXPECT_EQ(xml->pageCount(), 1);
+  EXPECT_EQ(xml->pageText(0), doc_.pageText(1));
+
+  // Text: one grid per page, pages split by a form feed.
+  ASSERT_TRUE(writeText(doc_, path(QStringLiteral("r.txt")), {}, &err));
+  const QString txt = QString::fromUtf8(testing::readAll(path(QStringLiteral("r.txt"))));
+  EXPECT_EQ(txt.count(QLatin1Char('\f')), 2);
+  EXPECT_TRUE(txt.contains(QStringLiteral("茶001")));
+  EXPECT_TRUE(txt.contains(QStringLiteral("1,234.50")));
+
+  // TIFF: a little-endian file of three pages.
+  ASSERT_TRUE(writeTiff(doc_, path(QStringLiteral("r.tif")), {}, &err, 50));
+  const QByteArray tif = testing::readAll(path(QStringLiteral("r.tif")));
+  ASSERT_TRUE(tif.startsWith(QByteArray("II*\0", 4)));
+  int pages = 0;
+  for (quint32 ifd = qFromLittleEndian<quint32>(tif.constData() + 4); ifd != 0 && ifd < quint32(tif.size()); ++pages) {
+    const quint16 n = qFromLittleEndian<quint16>(tif.constData() + ifd);
+    ifd = qFromLittleEndian<quint32>(tif.constData() + ifd + 2 + 12 * n);
+  }
+  EXPECT_EQ(pages, 3);
+
+  // JPEG: one picture a page, named after the main name.
+  QStringList written;
+  ASSERT_TRUE(writeJpegPages(doc_, path(QStringLiteral("pic.JPG")), &written, &err, 40));
+  ASSERT_EQ(written, (QStringList{path(QStringLiteral("pic1.JPG")), path(QStringLiteral("pic2.JPG")), path(QStringLiteral("pic3.JPG"))}));
+  QImage jpg(written[2]);
+  EXPECT_FALSE(jpg.isNull());
+  EXPECT_EQ(jpegPageFileNames(QStringLiteral("out.jpg"), 1), QStringList{QStringLiteral("out.jpg1.JPG")});
+
+  // The saved report opens again with its pictures and barcodes.
+  ASSERT_TRUE(saveReportFile(doc_, path(QStringLiteral("r.zqr")), {}, &err));
+  auto saved = openReportFile(path(QStringLiteral("r.zqr")), &err);
+  ASSERT_TRUE(saved) << err.toStdString();
+  ASSERT_EQ(saved->pageCount(), 3);
+  EXPECT_EQ(saved->pageText(2), doc_.pageText(2));
+  EXPECT_EQ(renderPageImage(*saved, 0, 40), renderPageImage(doc_, 0, 40));  // pictures and barcodes included
+  int pictures = 0;
+  for (const DocItem& it : saved->pages[0].items) pictures += it.kind == DocItem::Kind::Picture && !it.image.isNull();
+  EXPECT_EQ(pictures, 1);
+
+  EXPECT_FALSE(openReportFile(path(QStringLiteral("r.txt")), &err));
+  EXPECT_TRUE(err.startsWith(QStringLiteral("報表檔格式錯誤")));
+}
+
+TEST_F(Export, PrinterThatIsMissingGivesItsMessage) {
+  PrintOptions o;
+  o.printerName = QStringLiteral("NoSuchPrinter-1");
+  QString err;
+  EXPECT_FALSE(printDocument(doc_, o, &err));
+  EXPECT_EQ(err, QStringLiteral("找不到印表機:NoSuchPrinter-1,請檢查印表機設定"));
+  ReportRequest r;
+  r.layout = QStringLiteral("three");
+  r.searchPath = {dir_.path()};
+  r.data = &data_;
+  r.mode = OutputMode::Printer;
+  r.printerName = o.printerName;
+  ReportResult res = runReport(r);
+  EXPECT_FALSE(res.ok);
+  EXPECT_EQ(res.message, err);
+  EXPECT_EQ(data_.rowCount(), 3);
+  EXPECT_EQ(toText(data_.value(0, 0), DateStyle::Roc), QStringLiteral("茶001"));
+}
+
+TEST(ZipWriter, Crc32OfKnownText) {
+  EXPECT_EQ(crc32(QByteArrayLiteral("123456789")), 0xCBF43926u);
+}
+
+}  // namespace
+}  // namespace sp::report

@@ -1,0 +1,137 @@
+#include <gtest/gtest.h>
+
+#include "platform/report/expression.h"
+#include "report_test_support.h"
+
+namespace sp::report {
+namespace {
+
+using testing::dec;
+
+QString evalText(const QString& text, const Variables& vars = {}, QString* error = nullptr) {
+  QString err;
+  QVariant v = evaluateText(text, vars, &err);
+  if (error) *error = err;
+  EXPECT_TRUE(error || err.isEmpty()) << text.toStdString() << ": " << err.toStdString();
+  return toText(v, DateStyle::Roc);
+}
+
+TEST(Expression, EvaluatesTheFunctionsLayoutsUse) {
+  Variables vars;
+  vars.set(QStringLiteral("nTotpage"), dec("12"));
+  vars.set(QStringLiteral("cName"), QStringLiteral("珍珠奶茶 "));
+  vars.set(QStringLiteral("dDay"), QDate(2024, 5, 31));
+  const struct {
+    const char* expr;
+    const char* expected;
+  } cases[] = {
+      {"0.1 + 0.2 = 0.3", ".T."},  // exact decimals
+      {"1 + 2 * 3 - 4 / 2", "5"},
+      {"10 / 4", "2.5"},
+      {"-2 ^ 2", "-4"},
+      {"MOD(-7, 3)", "2"},
+      {"ROUND(2.345, 2)", "2.35"},
+      {"ROUND(-2.5, 0)", "-3"},
+      {"ROUND(1234, -2)", "1200"},
+      {"INT(-3.7)", "-3"},
+      {"ALLTRIM('  a b  ') + '|'", "a b|"},
+      {"'ab  ' - 'cd'", "abcd  "},
+      {"LEN(cName)", "9"},  // Big5 bytes, blank included
+      {"LEFT(cName, 3)", "珍"},  // never half a character
+      {"SUBSTR('ABCDEF', 2, 3)", "BCD"},
+      {"RIGHT('ABCDEF', 2)", "EF"},
+      {"PADL('7', 3, '0')", "007"},
+      {"PADR('珍', 4) + '|'", "珍  |"},
+      {"STR(3.14159, 6, 2)", "  3.14"},
+      {"STR(123456, 3)", "***"},
+      {"VAL('12.50abc') * 2", "25"},
+      {"UPPER('abc') == 'ABC'", ".T."},
+      {"'ab' = 'ab   '", ".T."},
+      {"'ab' == 'ab   '", ".F."},
+      {"'b' $ 'abc' AND NOT .F.", ".T."},
+      {"IIF(nTotpage > 10, '多', '少')", "多"},
+      {"IIF(.F., VAL(1), 'lazy')", "lazy"},  // the branch not taken is not evaluated
+      {"DTOS(dDay)", "20240531"},
+      {"DTOC(dDay)", "113.05.31"},
+      {"DTOC(dDay + 1)", "113.06.01"},
+      {"dDay - {^2024-05-01}", "30"},
+      {"TRANSFORM(1234567.891, '999,999,999.99')", "  1,234,567.89"},
+      {"TRANSFORM(-5, '9,999')", "   -5"},
+      {"TRANSFORM(0, '@Z 9,999')", "     "},
+      {"TRANSFORM(123456, '999')", "***"},
+      {"TRANSFORM('0912345678', '@R 9999-999-999')", "0912-345-678"},
+      {"TRANSFORM(m.nTotpage)", "12"},
+      {"MAX(3, 9, 4) + MIN(3, 9, 4)", "12"},
+      {"EMPTY('  ') AND EMPTY(0) AND NOT EMPTY(1)", ".T."},
+      {"INLIST('B', 'A', 'B') AND BETWEEN(5, 1, 9)", ".T."},
+      {"SUBS('ABCDEF', 3)", "CDEF"},  // xBase four-letter abbreviation
+      {"CHR(65) + SPACE(2) + REPLICATE('-', 3)", "A  ---"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(evalText(QString::fromUtf8(c.expr), vars).toStdString(), c.expected) << c.expr;
+}
+
+TEST(Expression, ReportsFaultsWithoutRunningAnything) {
+  const struct {
+    const char* expr;
+    const char* fragment;
+  } cases[] = {
+      {"1 +", "運算式語法錯誤"},
+      {"(1 + 2", "缺少右括號"},
+      {"'open", "字串沒有結尾"},
+      {"1 + 2 3", "多餘的文字"},
+      {"nosuchname + 1", "找不到欄位或變數:nosuchname"},
+      {"NOSUCHFN(1)", "找不到函數:NOSUCHFN"},
+      {"LEFT('a')", "函數 LEFT 參數個數錯誤"},
+      {"1 + 'a'", "運算式資料型態不符"},
+      {"UPPER(1)", "函數 UPPER 第 1 個參數需要文字"},
+      {"nosuchalias.field", "找不到關聯資料表:nosuchalias"},
+  };
+  for (const auto& c : cases) {
+    QString err;
+    evalText(QString::fromUtf8(c.expr), {}, &err);
+    EXPECT_TRUE(err.contains(QString::fromUtf8(c.fragment))) << c.expr << " gave " << err.toStdString();
+  }
+}
+
+TEST(Expression, ReadsFieldsAndRelatedRowsAndRegisteredFunctions) {
+  MemoryDataSource lines = testing::salesLines();
+  MemoryDataSource g = testing::goods();
+  std::vector<Relation> rel{Relation(QStringLiteral("goods"), &g, QStringLiteral("goodno"), QStringLiteral("goodno"))};
+  FunctionRegistry reg(&FunctionRegistry::builtins());
+  reg.add(QStringLiteral("getcomma"), 1, 2, [](const QVariantList& a, const EvalContext&) {
+    return transform(a[0], QStringLiteral("999,999,999"), DateStyle::Roc).trimmed();
+  });
+  CompileScope scope;
+  scope.source = &lines;
+  scope.relations = &rel;
+  scope.functions = &reg;
+  QString err;
+  Expression e = Expression::compile(
+      QStringLiteral("ALLTRIM(goodno) + ':' + goods.goodname + '/' + GETCOMMA(tamount * 1000) + '/' + goodname"), scope, &err);
+  ASSERT_TRUE(e.isValid()) << err.toStdString();
+  EvalContext ctx;
+  ctx.source = &lines;
+  ctx.relations = &rel;
+  ctx.row = 0;
+  EXPECT_EQ(toText(e.evaluate(ctx, &err), DateStyle::Roc), QStringLiteral("G001:珍珠奶茶/71,000/珍珠奶茶"));
+  ctx.row = 2;  // G003 has no goods row: its fields read blank
+  EXPECT_EQ(toText(e.evaluate(ctx, &err), DateStyle::Roc), QStringLiteral("G003:/200/"));
+  EXPECT_TRUE(err.isEmpty()) << err.toStdString();
+
+  // Numbers stay exact through sums of many rows.
+  Expression sum = Expression::compile(QStringLiteral("tamount + 0.1"), scope, &err);
+  Decimal total;
+  for (int r = 0; r < lines.rowCount(); ++r) {
+    ctx.row = r;
+    total += toDecimal(sum.evaluate(ctx, &err));
+  }
+  EXPECT_EQ(total.toString(), QStringLiteral("431.7"));
+
+  // A field name the source does not have is refused when compiling.
+  EXPECT_FALSE(Expression::compile(QStringLiteral("goods.nosuch"), scope, &err).isValid());
+  EXPECT_TRUE(err.contains(QStringLiteral("找不到欄位:goods.nosuch")));
+}
+
+}  // namespace
+}  // namespace sp::report
