@@ -109,6 +109,38 @@ TEST_P(StViewWrites, EachUpdatableViewWritesExactlyOneRow) {
   EXPECT_EQ(checked, 33);  // 31 edit views and 2 all-field edit views
 }
 
+TEST_P(StViewWrites, SeekListsFollowTheStartKeyAndNeverWrite) {
+  schema::registerSt();
+  test::TestDatabase tdb(GetParam());
+  QString err;
+  auto d = tdb.connect(&err);
+  ASSERT_TRUE(d) << err.toStdString();
+  ASSERT_TRUE(schema::_indexst(*d, {}, &err));
+  for (const char* no : {"A01", "B01", "B02", "C01"})
+    ASSERT_TRUE(d->exec(QStringLiteral("INSERT INTO %1 (\"stno\") VALUES (?)").arg(d->qualified("ST", "stock")), {no}));
+  QString key;
+  db::ParamSource params = [&](const QString& n) -> std::optional<QVariant> {
+    if (n == "pkeyvalue") return key;
+    return std::nullopt;
+  };
+  auto c = db::Cursor::openView(*d, *db::Registry::instance().view("stock_sv"), params, db::Buffering::Table, &err);
+  ASSERT_TRUE(c) << err.toStdString();
+  EXPECT_EQ(c->count(), 4);  // empty start key: every row
+  key = "B";
+  c->requery();
+  ASSERT_EQ(c->count(), 3);  // a one-letter key: the rows from the first B on
+  EXPECT_EQ(c->text("stno"), "B01");
+  while (!c->isEmpty()) {
+    c->first();
+    c->remove();
+  }
+  c->append();
+  c->setValue("stno", "ZZZ");
+  EXPECT_FALSE(c->save());
+  EXPECT_EQ(d->scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(d->qualified("ST", "stock"))).toInt(), 4);
+  EXPECT_EQ(d->scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE \"stno\" = 'ZZZ'").arg(d->qualified("ST", "stock"))).toInt(), 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, StViewWrites, ::testing::ValuesIn(test::backends()),
                          [](const auto& info) { return std::string(test::backendName(info.param)); });
 
