@@ -1,0 +1,202 @@
+#include "frame/reportout.h"
+
+#include <QDir>
+#include <QSpinBox>
+
+#include "frame/format.h"
+#include "frame/globals.h"
+#include "frame/msgbox.h"
+#include "frame/settings.h"
+#include "platform/db/values.h"
+#include "platform/report/preview.h"
+
+namespace sp::frame {
+namespace {
+
+report::ColumnType columnType(db::FieldType t) {
+  switch (t) {
+    case db::FieldType::Numeric:
+    case db::FieldType::Integer:
+    case db::FieldType::Double: return report::ColumnType::Number;
+    case db::FieldType::Date: return report::ColumnType::Date;
+    case db::FieldType::DateTime: return report::ColumnType::DateTime;
+    case db::FieldType::Logical: return report::ColumnType::Logical;
+    case db::FieldType::Memo: return report::ColumnType::Memo;
+    case db::FieldType::Char: return report::ColumnType::Text;
+  }
+  return report::ColumnType::Text;
+}
+
+report::DateStyle dateStyle() {
+  switch (globals().dateMode) {
+    case DateMode::Mdy: return report::DateStyle::Mdy;
+    case DateMode::Ymd: return report::DateStyle::Ymd;
+    case DateMode::Dmy: return report::DateStyle::Dmy;
+    case DateMode::Roc: break;
+  }
+  return report::DateStyle::Roc;
+}
+
+QChar setting(int position) {
+  const QString v = getmark(position, 1);
+  return v.isEmpty() ? QLatin1Char(' ') : v.at(0);
+}
+
+db::Decimal number(const QVariant& v) { return report::toDecimal(v); }
+
+report::DriverContext context(ReportCall& call, std::unique_ptr<CursorDataSource>& source) {
+  report::DriverContext ctx;
+  if (call.table) source = std::make_unique<CursorDataSource>(*call.table);
+  ctx.request.data = source.get();
+  ctx.request.sourceAlias = call.table ? call.table->alias() : QString();
+  ctx.request.relations = call.relations;
+  ctx.request.searchPath = reportSearchPath();
+  ctx.request.functions = &report::FunctionRegistry::shared();
+  ctx.request.dateStyle = dateStyle();
+  ctx.request.today = globals().xtoday;
+  ctx.request.printerName = call.printerName;
+  ctx.request.parent = call.parent;
+  ctx.variables = &call.variables;
+  ctx.settings.pagecountmode = setting(112);
+  ctx.settings.pagepick = setting(78);
+  ctx.settings.rptfiletype = setting(58);
+  ctx.settings.rptpapersync = setting(92);
+  ctx.tempFolder = globals().xtemppath;
+  ctx.prgFolder = QDir(programFolder()).filePath(QStringLiteral("prg"));
+  ctx.currentFolder = QDir::currentPath();
+  ctx.hooks.status = [](const QString& t) { msgbox(QStringLiteral("C") + t); };
+  ctx.hooks.info = [](const QString& t) { msgbox(QStringLiteral("S") + t); };
+  ctx.hooks.askYesNo = [](const QString& t) { return msgbox(QStringLiteral("Y") + t) == kMsgYes; };
+  ctx.hooks.runExportProgram = call.runExportProgram;
+  ctx.hooks.openSpreadsheet = [](const QString& file) { return excelopen(file, 1); };
+  ctx.hooks.pickPages = [parent = call.parent, vars = &call.variables](int& first, int& last) {
+    getpageno(vars->get(QStringLiteral("nTotpage")).toInt(), first, last, parent);
+  };
+  if (call.sheetReport) ctx.hooks.sheetReport = [&call] { return sp::frame::eprint(call.sheetReport()); };
+  return ctx;
+}
+
+report::ReportResult shown(const report::ReportResult& r) {
+  if (!r.ok && !r.message.isEmpty()) msgbox(QStringLiteral("W") + r.message);
+  return r;
+}
+
+}  // namespace
+
+CursorDataSource::CursorDataSource(const db::Cursor& cursor) {
+  for (const db::CursorColumn& c : cursor.columns())
+    columns_.append({c.name, columnType(c.type.type), c.type.width, c.type.decimals});
+  // The cursor's own position is left alone: walk a copy of its visible rows by position.
+  auto& cur = const_cast<db::Cursor&>(cursor);
+  const int keep = cur.recno();
+  for (bool ok = cur.first(); ok; ok = cur.next()) {
+    QVariantList row;
+    row.reserve(cur.columnCount());
+    for (int i = 0; i < cur.columnCount(); ++i) row.append(cur.value(i));
+    rows_.push_back(std::move(row));
+  }
+  if (keep > 0) cur.goRecno(keep);
+  else cur.last(), cur.next();
+}
+
+QVariant CursorDataSource::value(int row, int column) const {
+  if (row < 0 || row >= static_cast<int>(rows_.size())) return {};
+  return rows_[row].value(column);
+}
+
+void registerReportFunctions() {
+  auto& r = report::FunctionRegistry::shared();
+  r.add(QStringLiteral("getcomma"), 3, 3, [](const QVariantList& a, const report::EvalContext&) {
+    return QVariant(getcomma(number(a[0]), number(a[1]).toLongLong(), number(a[2]).toLongLong()));
+  });
+  r.add(QStringLiteral("capprice"), 1, 1,
+        [](const QVariantList& a, const report::EvalContext&) { return QVariant(capprice(number(a[0]))); });
+  r.add(QStringLiteral("capdate"), 1, 1,
+        [](const QVariantList& a, const report::EvalContext&) { return QVariant(capdate(a[0].toDate())); });
+  r.add(QStringLiteral("getimk"), 2, 2, [](const QVariantList& a, const report::EvalContext&) {
+    return QVariant(getimk(number(a[0]).toLongLong(), a[1].toString()));
+  });
+  r.add(QStringLiteral("getpiccomma"), 2, 2, [](const QVariantList& a, const report::EvalContext&) {
+    return QVariant(getpiccomma(number(a[0]).toLongLong(), number(a[1]).toLongLong()));
+  });
+  r.add(QStringLiteral("rocyear"), 1, 1,
+        [](const QVariantList& a, const report::EvalContext&) { return QVariant(rocYear(a[0].toDate())); });
+  r.add(QStringLiteral("dtoroc"), 1, 1, [](const QVariantList& a, const report::EvalContext&) {
+    return QVariant(dateText(a[0].toDate(), DateMode::Roc));
+  });
+  r.add(QStringLiteral("datetext"), 1, 1,
+        [](const QVariantList& a, const report::EvalContext&) { return QVariant(dateText(a[0].toDate())); });
+}
+
+QStringList reportSearchPath() {
+  QStringList out{QDir(programFolder()).filePath(QStringLiteral("rpt"))};
+  for (const QString& p : globals().xsyspath.split(QLatin1Char(';'), Qt::SkipEmptyParts)) out << p.trimmed();
+  return out;
+}
+
+report::ReportResult xreport2(ReportCall& call, int mode, const QString& report, int firstPage, int lastPage,
+                              const QString& exportName) {
+  std::unique_ptr<CursorDataSource> source;
+  report::DriverContext ctx = context(call, source);
+  globals().nTotpage = call.variables.get(QStringLiteral("nTotpage")).toInt();
+  auto r = report::xreport2(ctx, mode, report, firstPage, lastPage, exportName);
+  globals().nTotpage = call.variables.get(QStringLiteral("nTotpage")).toInt();
+  return shown(r);
+}
+
+report::ReportResult xreport(ReportCall& call, int mode, const QString& report, int fileType) {
+  std::unique_ptr<CursorDataSource> source;
+  report::DriverContext ctx = context(call, source);
+  return shown(report::xreport(ctx, mode, report, fileType));
+}
+
+void getpageno(int total, int& first, int& last, QWidget* parent) {
+  report::GetPageNoDialog dlg(total, parent);
+  dlg.firstBox()->setValue(first);
+  dlg.lastBox()->setValue(last);
+  dlg.exec();
+  report::PageNoChoice c = report::correctPageRange(dlg.firstBox()->value(), dlg.lastBox()->value());
+  if (!c.message.isEmpty()) msgbox(QStringLiteral("S") + c.message);
+  first = c.first;
+  last = c.last;
+}
+
+QString getprn(const QString& current, QWidget* parent) { return report::getprn(parent, current); }
+
+bool set92pzno(const QString& layoutFile, const QString& printerName) {
+  return shown(report::set92pzno(layoutFile, report::printerPaper(printerName), setting(92))).ok;
+}
+
+report::ReportResult eprint(report::SheetReportRequest request) {
+  const Globals& g = globals();
+  request.companyTitle = g.xtitle;
+  request.address = g.xaddress;
+  request.tel = g.xtel;
+  request.fax = g.xfax;
+  request.today = g.xtoday;
+  request.dateStyle = dateStyle();
+  if (request.tempFolder.isEmpty()) request.tempFolder = g.xtemppath;
+  if (!request.functions) request.functions = &report::FunctionRegistry::shared();
+  if (!request.status) request.status = [](const QString& t) { msgbox(QStringLiteral("C") + t); };
+  return shown(report::eprint(request));
+}
+
+bool excelopen(const QString& file, int gridlines) { return shown(report::excelopen(file, gridlines)).ok; }
+bool wordopen(const QString& file) { return shown(report::wordopen(file)).ok; }
+
+bool zqmail(const QString& to, const QString& subject, const QString& body, const QString& attachment) {
+  report::MailResult r = report::zqmail({to, subject, body, attachment});
+  if (!r.ok) msgbox(QStringLiteral("S") + (r.message.isEmpty() ? report::mailUnavailableMessage() : r.message));
+  return r.ok;
+}
+
+report::GengraphResult gengraph(const db::Cursor& data, int seriesCount, const QString& seriesCaption,
+                                const QString& xExpr, const QString& yExprs, int chartType) {
+  CursorDataSource source(data);
+  auto r = report::gengraph(source, seriesCount, seriesCaption, xExpr, yExprs, chartType, nullptr,
+                            &report::FunctionRegistry::shared());
+  if (!r.ok && !r.message.isEmpty()) msgbox(QStringLiteral("W") + r.message);
+  return r;
+}
+
+}  // namespace sp::frame

@@ -1,0 +1,71 @@
+#pragma once
+// The report output procedures the screens call by name, on the report runtime: a screen hands
+// a prepared table (a cursor), a layout name and its variables, and gets a printed, previewed,
+// counted or exported report. Messages go through msgbox; the settings come from the flag strings.
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+#include "platform/db/cursor.h"
+#include "platform/report/chart.h"
+#include "platform/report/datasource.h"
+#include "platform/report/drivers.h"
+#include "platform/report/mail.h"
+#include "platform/report/sheetreport.h"
+
+class QWidget;
+
+namespace sp::frame {
+
+// The rows of a cursor as a report source, in the cursor's order (a snapshot taken when made).
+class CursorDataSource : public report::DataSource {
+ public:
+  explicit CursorDataSource(const db::Cursor& cursor);
+  int columnCount() const override { return static_cast<int>(columns_.size()); }
+  report::Column column(int index) const override { return columns_.value(index); }
+  int rowCount() const override { return static_cast<int>(rows_.size()); }
+  QVariant value(int row, int column) const override;
+
+ private:
+  QList<report::Column> columns_;
+  std::vector<QVariantList> rows_;
+};
+
+// Adds the frame's formatting procedures to the layouts' functions: getcomma, capprice, capdate,
+// getimk, getpiccomma, the date forms (dtoroc, rocyear). Called once at start-up; safe to call again.
+void registerReportFunctions();
+
+// The folders layouts are looked for in: the program folder's rpt, then the search path.
+QStringList reportSearchPath();
+
+// What a print screen keeps between calls: its table, its variables (nTotpage ...).
+struct ReportCall {
+  const db::Cursor* table = nullptr;
+  report::Variables variables;
+  std::vector<report::Relation> relations;  // related tables (goods by goodno); their sources must outlive the call
+  QString printerName;                      // empty: the layout's printer
+  QWidget* parent = nullptr;
+  std::function<bool(const QString& exportProgram)> runExportProgram;  // the screen's export, when it has one
+  std::function<report::SheetReportRequest()> sheetReport;           // the screen's spreadsheet request for xreport type 1
+};
+
+// xreport2(mode, report, first page, last page, export name): 1 printer, 2 preview, 3 previewer, 6 export.
+report::ReportResult xreport2(ReportCall& call, int mode, const QString& report, int firstPage = 0, int lastPage = 0,
+                              const QString& exportName = QString());
+// xreport(mode, report, file type): 1 printer (page range asked when pagepick is "1"), 2 preview, 3 file.
+report::ReportResult xreport(ReportCall& call, int mode, const QString& report, int fileType = 0);
+// getpageno: asks the page range of a report of `total` pages; first/last are in and out.
+void getpageno(int total, int& first, int& last, QWidget* parent = nullptr);
+QString getprn(const QString& current, QWidget* parent = nullptr);
+// set92pzno: copies the printer's paper into the layout file (setting rptpapersync "0": nothing).
+bool set92pzno(const QString& layoutFile, const QString& printerName = QString());
+report::ReportResult eprint(report::SheetReportRequest request);
+bool excelopen(const QString& file, int gridlines = 0);
+bool wordopen(const QString& file);
+// zqmail: hands the message to the desktop's mail program; shows the failure message when none takes it.
+bool zqmail(const QString& to, const QString& subject, const QString& body, const QString& attachment = QString());
+// gengraph over a cursor: the chart template rows with their chart data.
+report::GengraphResult gengraph(const db::Cursor& data, int seriesCount, const QString& seriesCaption,
+                                const QString& xExpr, const QString& yExprs, int chartType);
+
+}  // namespace sp::frame
