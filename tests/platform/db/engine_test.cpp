@@ -182,6 +182,29 @@ TEST_P(Engine, NameOrderIsBig5ByteOrder) {
   EXPECT_EQ(got, (QStringList{"3", "2", "1"}));
 }
 
+TEST_P(Engine, SeekExactAndSoftOnTheOrderAndRecordNumbers) {
+  for (const char* no : {"B10", "A20", "C05", "B20"}) addGoods(no, "x");
+  auto c = table(*db_, "tgoods");
+  c->setOrder({"goodno"});
+  EXPECT_TRUE(c->seek({"B20"}));
+  EXPECT_EQ(c->position(), 2);
+  EXPECT_FALSE(c->seek({"B15"}));
+  EXPECT_TRUE(c->eof());
+  EXPECT_TRUE(c->seek({"B15"}, true));  // soft: the first key at or after
+  EXPECT_EQ(c->text("goodno"), "B20");
+  EXPECT_FALSE(c->seek({"D"}, true));
+  const int rec = (c->seek({"A20"}), c->recno());
+  c->setOrder({});
+  c->last();
+  EXPECT_TRUE(c->goRecno(rec));
+  EXPECT_EQ(c->text("goodno"), "A20");
+  c->remove();  // a deleted row is gone from navigation and counts
+  EXPECT_EQ(c->count(), 3);
+  EXPECT_FALSE(c->goRecno(rec));
+  c->revertAll();
+  EXPECT_EQ(c->count(), 4);
+}
+
 TEST_P(Engine, PrimaryKeyUniqueOverLiveRows) {
   auto h = table(*db_, "thead");
   h->append();
