@@ -32,6 +32,21 @@ db::Cursor* Workspace::open(const QString& name, db::Buffering buffering, QStrin
   return adopt(std::move(c), a);
 }
 
+db::Cursor* Workspace::openEmpty(const QString& view, db::Buffering buffering, QString* error, const QString& alias) {
+  const db::ViewDef* v = db::Registry::instance().view(view.trimmed());
+  if (!v) {
+    if (error) *error = QStringLiteral("no view %1").arg(view);
+    return nullptr;
+  }
+  QString err;
+  auto c = db::Cursor::openViewEmpty(db_, *v, params(), buffering, &err);
+  if (!c) {
+    if (error) *error = err;
+    return nullptr;
+  }
+  return adopt(std::move(c), (alias.isEmpty() ? view : alias).trimmed().toLower());
+}
+
 db::Cursor* Workspace::adopt(std::unique_ptr<db::Cursor> cursor, const QString& alias) {
   const QString a = alias.trimmed().toLower();
   cursor->setAlias(a);

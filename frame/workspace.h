@@ -28,6 +28,9 @@ class Workspace {
   // replacing a cursor of the same alias, and selects it. nullptr with the engine's error on failure.
   db::Cursor* open(const QString& name, db::Buffering buffering = db::Buffering::Row, QString* error = nullptr,
                    const QString& alias = {});
+  // Opens a view with no rows for a screen that only adds new ones (it stays empty at every requery).
+  db::Cursor* openEmpty(const QString& view, db::Buffering buffering = db::Buffering::Row, QString* error = nullptr,
+                        const QString& alias = {});
   // Takes a cursor made elsewhere (a query, an in-memory list) under an alias, and selects it.
   db::Cursor* adopt(std::unique_ptr<db::Cursor> cursor, const QString& alias);
   db::Cursor* cursor(const QString& alias) const;

@@ -166,6 +166,18 @@ std::unique_ptr<Cursor> Cursor::openView(Database& db, const ViewDef& view, Para
   return c;
 }
 
+std::unique_ptr<Cursor> Cursor::openViewEmpty(Database& db, const ViewDef& view, ParamSource params, Buffering buffering,
+                                              QString* error) {
+  ViewDef empty = view;
+  empty.filter = QStringLiteral("1 = 0");  // no parameter is read: the rows never come
+  auto c = openView(db, empty, std::move(params), buffering, error);
+  if (c) {
+    c->noData_ = true;
+    *c->view_ = view;  // keep the view's own definition for what the cursor reports
+  }
+  return c;
+}
+
 std::unique_ptr<Cursor> Cursor::openTable(Database& db, const QString& table, Buffering buffering, QString* error,
                                           const QString& where, const QVariantList& binds, const QStringList& order) {
   const TableDef* t = db.tableDef(table);
@@ -268,7 +280,9 @@ bool Cursor::load(QString* error) {
     }
     QString where;
     QString err;
-    if (!sql_.isEmpty()) {
+    if (noData_) {
+      where = QStringLiteral("1 = 0");
+    } else if (!sql_.isEmpty()) {
       where = sql_;
       binds = binds_;
     } else if (!translateFilter(*db_, *view_, params_, &where, &binds, &err)) {

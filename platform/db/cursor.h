@@ -39,6 +39,10 @@ class Cursor {
   // Opens a view of the registry; its parameters are read from params at every requery.
   static std::unique_ptr<Cursor> openView(Database& db, const ViewDef& view, ParamSource params,
                                           Buffering buffering, QString* error);
+  // Opens a view with no rows, ready for new ones: a screen that only adds (the ordering screen's
+  // bills) never reads every stored row, also not at a requery.
+  static std::unique_ptr<Cursor> openViewEmpty(Database& db, const ViewDef& view, ParamSource params,
+                                               Buffering buffering, QString* error);
   // Opens a table: every field, every row (or those of `where`, bound to `binds`), in `order` or stored order.
   static std::unique_ptr<Cursor> openTable(Database& db, const QString& table, Buffering buffering, QString* error,
                                            const QString& where = {}, const QVariantList& binds = {},
@@ -153,6 +157,7 @@ class Cursor {
   QString sql_;                    // fromQuery
   QVariantList binds_;
   bool readOnly_ = false;
+  bool noData_ = false;  // opened empty: every requery stays empty
   Buffering buffering_ = Buffering::Row;
   QList<CursorColumn> columns_;
   QList<Row> rows_;

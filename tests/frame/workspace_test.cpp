@@ -47,4 +47,15 @@ TEST(Workspace, LineViewFollowsHeaderAndSeekListTakesStartKey) {
   EXPECT_EQ(ws.selectedAlias(), "outp_sv");
   ws.close("outp_sv");
   EXPECT_FALSE(ws.isOpen("outp_sv"));
+
+  // The ordering screen's bill: opened empty, one new row written, still empty after the requery.
+  db::Cursor* bill = ws.openEmpty("outp_v", db::Buffering::Row, &err, "bill");
+  ASSERT_TRUE(bill) << err.toStdString();
+  EXPECT_EQ(bill->count(), 0);
+  bill->append();
+  bill->setValue("tradeno", "C3");
+  ASSERT_TRUE(bill->save(false, &err)) << err.toStdString();
+  ASSERT_TRUE(bill->requery());
+  EXPECT_EQ(bill->count(), 0);
+  EXPECT_EQ(d->scalar(QString("SELECT COUNT(*) FROM %1").arg(d->qualified("ST", "outp"))).toInt(), 3);
 }
