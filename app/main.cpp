@@ -1,6 +1,62 @@
+// storepos: the store's ordering and back-office program.
 #include <QApplication>
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QTextStream>
+#include <cstring>
+#include <memory>
+
+#include "frame/startup.h"
+
+namespace {
+
+// Building a data folder needs no window, so no display either.
+bool wantsCreateData(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i)
+    if (std::strcmp(argv[i], "--create-data") == 0 || std::strncmp(argv[i], "--create-data=", 14) == 0) return true;
+  return false;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
-  QApplication app(argc, argv);
-  return 0;
+  std::unique_ptr<QCoreApplication> app;
+  const bool createOnly = wantsCreateData(argc, argv);
+  if (createOnly) app = std::make_unique<QCoreApplication>(argc, argv);
+  else app = std::make_unique<QApplication>(argc, argv);
+  QCoreApplication::setApplicationName(QStringLiteral("storepos"));
+  QCoreApplication::setOrganizationName(QStringLiteral("storepos"));
+
+  QCommandLineParser args;
+  args.setApplicationDescription(QStringLiteral("門市點餐管理系統"));
+  args.addHelpOption();
+  const QCommandLineOption home(QStringLiteral("home"),
+                                QStringLiteral("Program folder (settings, data, working folders)."),
+                                QStringLiteral("DIR"));
+  const QCommandLineOption createData(QStringLiteral("create-data"),
+                                      QStringLiteral("Build an empty data folder DIR and exit; no window."),
+                                      QStringLiteral("DIR"));
+  const QCommandLineOption screenshot(QStringLiteral("screenshot"),
+                                      QStringLiteral("Save a picture of the screen shortly after start, then end."),
+                                      QStringLiteral("FILE"));
+  args.addOption(home);
+  args.addOption(createData);
+  args.addOption(screenshot);
+  args.process(*app);
+
+  if (createOnly) {
+    QTextStream out(stdout);
+    QString error;
+    const int rc = sp::frame::createDataFolder(
+        args.value(createData), [&out](const QString& line) { out << line << Qt::endl; }, &error);
+    if (rc != 0) QTextStream(stderr) << "storepos: " << error << Qt::endl;
+    return rc;
+  }
+
+  // The screens of the business areas register here as they are built.
+  sp::frame::StartOptions options;
+  options.home = args.value(home);
+  options.screenshot = args.value(screenshot);
+  sp::frame::StartUp startUp(options);
+  return startUp.run();
 }

@@ -18,13 +18,18 @@ TableDef newTable(const char* name) {
 
 QString numbered(const char* prefix, int i) { return QString::fromLatin1(prefix) + QString::number(i); }
 
+// The inventory program's password width; this system's own tables hold a salted verifier,
+// which needs more room.
+constexpr int kSharedLogidWidth = 20;
+constexpr int kVerifierWidth = 100;
+
 // The account layout; usermark is the inventory program's copy without the three
 // ordering-screen flags.
-void addUserFields(TableDef& t, bool withOrderingFlags) {
+void addUserFields(TableDef& t, bool withOrderingFlags, int logidWidth) {
   t.add(C("logno", 20));
   t.add(C("logname", 20));
   // Holds a one-way verifier of the password, never the password itself.
-  t.add(C("logid", 20));
+  t.add(C("logid", logidWidth));
   t.add(C("deptno", 10));
   for (int i = 2; i <= 5; ++i) t.add(C(numbered("logname", i), 20));
   t.add(C("rem", 120));
@@ -44,9 +49,9 @@ void addUserFields(TableDef& t, bool withOrderingFlags) {
 }
 
 // One rights row: account, function code "PP-BB", ten flags and their "1"/"0" string.
-void addRightsRowFields(TableDef& t) {
+void addRightsRowFields(TableDef& t, int logidWidth) {
   t.add(C("logno", 20));
-  t.add(C("logid", 20));
+  t.add(C("logid", logidWidth));
   t.add(C("funno", 5));
   t.add(C("funname", 30));
   for (int i = 0; i <= 9; ++i) t.add(L(numbered("ok", i)));
@@ -60,37 +65,37 @@ void addRightsRowFields(TableDef& t) {
 
 void MakeTable_USERMARK(Builder& b) {
   TableDef t = newTable("usermark");
-  addUserFields(t, false);
+  addUserFields(t, false, kSharedLogidWidth);
   b.table(t);
 }
 
 void MakeTable_USERITEM(Builder& b) {
   TableDef t = newTable("useritem");
-  addRightsRowFields(t);
+  addRightsRowFields(t, kSharedLogidWidth);
   b.table(t);
 }
 
 void MakeTable_USERITEM2(Builder& b) {
   TableDef t = newTable("useritem2");
-  addRightsRowFields(t);
+  addRightsRowFields(t, kSharedLogidWidth);
   b.table(t);
 }
 
 void MakeTable_PSUSERMARK(Builder& b) {
   TableDef t = newTable("psusermark");
-  addUserFields(t, true);
+  addUserFields(t, true, kVerifierWidth);
   b.table(t);
 }
 
 void MakeTable_PSUSERITEM(Builder& b) {
   TableDef t = newTable("psuseritem");
-  addRightsRowFields(t);
+  addRightsRowFields(t, kVerifierWidth);
   b.table(t);
 }
 
 void MakeTable_PSUSERITEM2(Builder& b) {
   TableDef t = newTable("psuseritem2");
-  addRightsRowFields(t);
+  addRightsRowFields(t, kVerifierWidth);
   b.table(t);
 }
 

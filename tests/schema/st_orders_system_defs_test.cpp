@@ -197,11 +197,11 @@ TEST_F(OrdersSystemDefs, FieldsSitAtTheirPositionsWithTheirTypes) {
       {"inp", 58, "iweigth", "N(14,4)"},      {"inp", 67, "titleno", "C(10)"},
       {"ipitem", 3, "line_no", "N(5)"},       {"ipitem", 26, "gnote1", "C(40)"},
       {"ipitem", 30, "gnote5", "C(40)"},      {"ipitem", 31, "gnote15", "C(40)"},
-      {"ipitem", 36, "okind", "C(16)"},       {"psusermark", 3, "logid", "C(20)"},
+      {"ipitem", 36, "okind", "C(16)"},       {"psusermark", 3, "logid", "C(100)"},
       {"psusermark", 5, "logname2", "C(20)"}, {"psusermark", 9, "rem", "C(120)"},
       {"psusermark", 13, "costmark", "I"},    {"psusermark", 17, "salesno", "C(10)"},
       {"psusermark", 18, "posmark", "I"},     {"psusermark", 19, "pricemark", "I"},
-      {"psusermark", 20, "qtymark", "I"},     {"psuseritem", 2, "logid", "C(20)"},
+      {"psusermark", 20, "qtymark", "I"},     {"psuseritem", 2, "logid", "C(100)"},
       {"psuseritem", 3, "funno", "C(5)"},     {"psuseritem", 5, "ok0", "L"},
       {"psuseritem", 14, "ok9", "L"},         {"psuseritem", 15, "usright", "C(10)"},
       {"psuseritem", 16, "menucol", "N(2)"},  {"psuseritem", 18, "rem", "C(25)"},
@@ -255,21 +255,26 @@ TEST_F(OrdersSystemDefs, CompoundKeysHaveTheirFullWidth) {
 
 TEST_F(OrdersSystemDefs, AccountAndRightsTablesShareTheirLayouts) {
   // usermark is psusermark without the three ordering-screen flags.
+  // This system's tables hold a salted password verifier in logid, C(100); the shared
+  // schema's copies keep the inventory program's C(20).
   const TableDef& ps = def("psusermark");
   const TableDef& plain = def("usermark");
   for (int i = 0; i < plain.fields.size(); ++i) {
     EXPECT_EQ(plain.fields[i].name, ps.fields[i].name);
-    EXPECT_EQ(plain.fields[i].typeText(), ps.fields[i].typeText());
+    if (plain.fields[i].name == QLatin1String("logid")) EXPECT_EQ(plain.fields[i].typeText(), QStringLiteral("C(20)"));
+    else EXPECT_EQ(plain.fields[i].typeText(), ps.fields[i].typeText());
   }
   // Every rights table has the layout of psuseritem; the flags ok0..ok9 feed usright in order.
   const TableDef& rights = def("psuseritem");
   for (const char* other : {"useritem", "useritem2", "psuseritem2"}) {
     SCOPED_TRACE(other);
     const TableDef& t = def(other);
+    const bool shared = QLatin1String(other) != QLatin1String("psuseritem2");
     ASSERT_EQ(t.fields.size(), rights.fields.size());
     for (int i = 0; i < t.fields.size(); ++i) {
       EXPECT_EQ(t.fields[i].name, rights.fields[i].name);
-      EXPECT_EQ(t.fields[i].typeText(), rights.fields[i].typeText());
+      if (shared && t.fields[i].name == QLatin1String("logid")) EXPECT_EQ(t.fields[i].typeText(), QStringLiteral("C(20)"));
+      else EXPECT_EQ(t.fields[i].typeText(), rights.fields[i].typeText());
     }
   }
   for (int i = 0; i < 10; ++i) EXPECT_EQ(rights.fields[4 + i].name, QStringLiteral("ok%1").arg(i));

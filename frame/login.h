@@ -1,0 +1,105 @@
+#pragma once
+// Signing in: the password verifiers, the sign-in rules against psusermark and
+// psuseritem, the administrator password of the installation, and the login form
+// getpass that the start-up opens when login is on.
+#include <QDialog>
+#include <QString>
+
+class QLineEdit;
+
+namespace sp::db {
+class Database;
+}
+
+namespace sp::frame {
+
+// Passwords are kept only as "pbkdf2$<iterations>$<salt base64>$<hash base64>"
+// (PBKDF2-SHA256, 16-byte random salt, 32-byte hash): under 100 characters.
+inline constexpr char kVerifierPrefix[] = "pbkdf2$";
+inline constexpr int kDefaultPasswordIterations = 120000;
+
+// Iterations of new verifiers; lowered by tests. A verifier carries its own count.
+int passwordIterations();
+void setPasswordIterations(int iterations);
+
+QString makePasswordVerifier(const QString& password);
+bool isPasswordVerifier(const QString& text);
+// Constant-time comparison of the hash; false for anything that is no verifier.
+bool verifyPassword(const QString& verifier, const QString& password);
+
+// An account or password as the sign-in compares it: blanks at both ends removed,
+// cut to 20 Big5 bytes.
+QString signInText(const QString& typed);
+
+// The administrator: "SA" without a user row of its own.
+inline constexpr char kAdminAccount[] = "SA";
+// Name of the setting that holds the administrator password's verifier.
+inline constexpr char kAdminPasswordSetting[] = "_xsapwd";
+// The administrator password of an installation that has set none.
+inline constexpr char kDefaultAdminPassword[] = "6093";
+
+// The verifier of the administrator password: the setting, else that of the default.
+QString adminPasswordVerifier();
+// Keeps only the verifier in the settings (in memory); saved with `save`.
+bool setAdminPassword(const QString& password, bool save = true);
+
+enum class SignInOutcome {
+  SignedIn,         // a user with a row and rights rows
+  Administrator,    // "SA" without a row, by the administrator password
+  WrongPassword,    // unknown account, wrong password
+  NoRights,         // a user row without rights rows
+  Failed,           // the tables could not be read
+};
+
+struct SignInResult {
+  SignInOutcome outcome = SignInOutcome::Failed;
+  QString message;      // the stop message to show ("W..."); empty on success
+  int skippedRows = 0;  // rights rows whose function code names no cell of the matrix
+  bool ok() const { return outcome == SignInOutcome::SignedIn || outcome == SignInOutcome::Administrator; }
+};
+
+// Checks the account and password and, on success, clears the rights matrix and
+// loads the user's rights rows into it and sets the user and the three ordering
+// marks. A refusal of a user row sets _xposmark to 0 and changes nothing else.
+// Nothing is shown; the caller shows `message`.
+SignInResult signIn(db::Database& db, const QString& account, const QString& password);
+
+// Stores the verifier of `password` (trailing blanks dropped, cut to 20 bytes) in the
+// user's row and in every rights row of the user (psuseritem, psuseritem2), in one
+// transaction. False when the account has no row or a write fails.
+bool setUserPassword(db::Database& db, const QString& account, const QString& password, QString* error = nullptr);
+
+// The login form "系統登入處理".
+class LoginDialog : public QDialog {
+  Q_OBJECT
+ public:
+  explicit LoginDialog(db::Database& db, QWidget* parent = nullptr);
+
+  QLineEdit* accountBox() const { return account_; }
+  QLineEdit* passwordBox() const { return password_; }
+  // "進入系統": signs in and closes with Accepted, or shows the refusal and stays open.
+  void enter();
+  // "放棄登入": closes with Rejected.
+  void abandon();
+
+  void reject() override;  // Escape does not abandon: only the button does
+
+ protected:
+  void closeEvent(QCloseEvent* e) override;
+
+ private:
+  db::Database& db_;
+  QLineEdit* account_;
+  QLineEdit* password_;
+  bool closing_ = false;
+};
+
+// The caption of the login form at `now`.
+QString loginCaption(const QDateTime& now);
+// The machine text of the workstation: computer name, " # ", user name.
+QString machineText();
+
+// Opens the login form modally: true when a user signed in, false when abandoned.
+bool getpass(db::Database& db, QWidget* parent = nullptr);
+
+}  // namespace sp::frame

@@ -1,0 +1,391 @@
+#include "frame/startup.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QPixmap>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTime>
+#include <QTimer>
+#include <QWidget>
+
+#include "frame/about.h"
+#include "frame/changelog.h"
+#include "frame/frontmenu.h"
+#include "frame/globals.h"
+#include "frame/login.h"
+#include "frame/mainwindow.h"
+#include "frame/menu.h"
+#include "frame/msgbox.h"
+#include "frame/screens.h"
+#include "frame/settings.h"
+#include "frame/tableaccess.h"
+#include "frame/workspace.h"
+#include "platform/db/schema.h"
+#include "platform/text/big5.h"
+#include "schema/st_builder.h"
+
+namespace sp::frame {
+
+// ---- program folder and connection -----------------------------------------------
+
+QString resolveProgramFolder(const QString& homeArgument) {
+  QString folder = homeArgument;
+  if (folder.isEmpty()) folder = qEnvironmentVariable("STOREPOS_HOME");
+  if (folder.isEmpty()) folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+  return folder.isEmpty() ? QString() : QDir(folder).absolutePath();
+}
+
+DatabaseConfig readDatabaseConfig(const QString& programFolder) {
+  DatabaseConfig c;
+  c.settings.backend = db::Backend::SQLite;
+  c.settings.dataDir = QDir(programFolder).filePath(QStringLiteral("data"));
+  const QString path = QDir(programFolder).filePath(QLatin1String(kDatabaseConfigFile));
+  if (!QFileInfo::exists(path)) return c;
+
+  QSettings ini(path, QSettings::IniFormat);
+  if (ini.status() != QSettings::NoError) {
+    c.error = QStringLiteral("連線設定檔無法讀取:") + QDir::toNativeSeparators(path);
+    return c;
+  }
+  ini.beginGroup(QStringLiteral("database"));
+  const QString backend = ini.value(QStringLiteral("backend"), QStringLiteral("sqlite")).toString().trimmed().toLower();
+  if (ini.contains(QStringLiteral("password")))
+    c.warnings << QStringLiteral("連線設定檔不可存放密碼,已略過 password (請改用 ~/.pgpass 或 PGPASSWORD)");
+  if (backend == QLatin1String("sqlite")) {
+    const QString data = ini.value(QStringLiteral("datadir")).toString().trimmed();
+    if (!data.isEmpty()) c.settings.dataDir = QDir(programFolder).absoluteFilePath(data);
+    return c;
+  }
+  if (backend != QLatin1String("postgresql")) {
+    c.error = QStringLiteral("連線設定檔的 backend 只可為 sqlite 或 postgresql:") + backend;
+    return c;
+  }
+  c.settings.backend = db::Backend::PostgreSQL;
+  c.settings.dataDir.clear();
+  c.settings.host = ini.value(QStringLiteral("host"), c.settings.host).toString().trimmed();
+  bool ok = true;
+  const int port = ini.value(QStringLiteral("port"), c.settings.port).toInt(&ok);
+  if (!ok || port < 1 || port > 65535) {
+    c.error = QStringLiteral("連線設定檔的 port 不正確");
+    return c;
+  }
+  c.settings.port = port;
+  c.settings.dbName = ini.value(QStringLiteral("dbname")).toString().trimmed();
+  c.settings.user = ini.value(QStringLiteral("user")).toString().trimmed();
+  c.settings.schemaPrefix = ini.value(QStringLiteral("schemaprefix")).toString().trimmed();
+  c.settings.options = ini.value(QStringLiteral("options")).toString().trimmed();
+  if (c.settings.dbName.isEmpty()) c.error = QStringLiteral("連線設定檔未指定 dbname");
+  return c;
+}
+
+// ---- search path -------------------------------------------------------------------
+
+PathRoots PathRoots::fromEnvironment() {
+  PathRoots r;
+  const QString root = qEnvironmentVariable("STOREPOS_ROOT");
+  if (!root.isEmpty()) r.programDrive = root;
+  for (char l = 'A'; l <= 'Z'; ++l) {
+    const QString v = qEnvironmentVariable(qPrintable(QStringLiteral("STOREPOS_ROOT_") + QLatin1Char(l)));
+    if (!v.isEmpty()) r.drives.insert(QLatin1Char(l), v);
+  }
+  return r;
+}
+
+QString PathRoots::drive(QChar letter) const { return drives.value(letter.toUpper(), programDrive); }
+
+QString mapLegacyPath(const QString& path, const PathRoots& roots, const QString& base) {
+  QString p = path.trimmed();
+  p.replace(QLatin1Char('\\'), QLatin1Char('/'));
+  if (p.isEmpty()) return {};
+  auto under = [](const QString& root, const QString& rest) {
+    return QDir::cleanPath(root + QLatin1Char('/') + rest);
+  };
+  if (p.size() >= 2 && p[1] == QLatin1Char(':') && p[0].isLetter() && p[0].unicode() < 128)
+    return under(roots.drive(p[0]), p.mid(2));
+  if (p.startsWith(QLatin1Char('/'))) return under(roots.programDrive, p.mid(1));
+  return QDir::cleanPath(QDir(base).absoluteFilePath(p));
+}
+
+QStringList linkedDataFolders(const Globals& g) {
+  auto mark = [](const QString& s, int pos, int len) { return text::big5Mid(s, pos, len); };
+  QStringList out;
+  out << (mark(g.xsysmark7, 1, 1) == QLatin1String("1") ? mark(g.xsysmark7, 2, 30).trimmed() : QString());
+  out << (mark(g.xsysmark2, 132, 1) == QLatin1String("1")
+              ? mark(g.xsysmark2, 133, 15).trimmed() + mark(g.xsysmark4, 16, 15).trimmed()
+              : QString());
+  out << (mark(g.xsysmark2, 240, 1) == QLatin1String("1")
+              ? mark(g.xsysmark2, 241, 15).trimmed() + mark(g.xsysmark4, 1, 15).trimmed()
+              : QString());
+  return out;
+}
+
+QStringList buildSearchPath(const Globals& g, const PathRoots& roots, const QString& programFolder) {
+  QStringList out;
+  for (const char* tool : {"\\zqtools\\dll", "\\zqtools\\jpg", "\\zqtools\\prg", "\\zqtools\\tools",
+                           "\\zqtools\\vcx", "\\zqtools\\preview"})
+    out << mapLegacyPath(QLatin1String(tool), roots, programFolder);
+  // The program's own list takes ";" and "," alike.
+  for (const QString& f : g.xsyspath.trimmed().split(QRegularExpression(QStringLiteral("[;,]")), Qt::SkipEmptyParts))
+    if (!f.trimmed().isEmpty()) out << mapLegacyPath(f, roots, programFolder);
+  for (const QString& f : linkedDataFolders(g))
+    if (!f.isEmpty()) out << mapLegacyPath(f, roots, programFolder);
+  return out;
+}
+
+namespace {
+QStringList& searchPathRef() {
+  static QStringList p;
+  return p;
+}
+}  // namespace
+
+QStringList searchPath() { return searchPathRef(); }
+void setSearchPath(const QStringList& folders) { searchPathRef() = folders; }
+
+QString findOnSearchPath(const QString& name) {
+  const QString n = name.trimmed();
+  if (n.isEmpty()) return {};
+  QStringList folders{programFolder()};
+  folders << searchPathRef();
+  for (const QString& f : folders) {
+    const QString p = QDir(f).filePath(n);
+    if (QFileInfo::exists(p)) return p;
+  }
+  return {};
+}
+
+// ---- data --------------------------------------------------------------------------
+
+bool databaseIsEmpty(db::Database& db) {
+  schema::registerSt();
+  for (const db::TableDef* t : db::Registry::instance().tables(QStringLiteral("ST")))
+    if (db.tableExists(t->database, t->name)) return false;
+  return true;
+}
+
+bool buildDatabases(db::Database& db, const std::function<void(const QString&)>& status, QString* error) {
+  // Only the builder of ST exists so far; those of TAX, CK and GA join it here.
+  return schema::_indexst(db, status, error);
+}
+
+VersionStep dataVersionStep(db::Database& db) {
+  Globals& g = globals();
+  // A data folder that lost its tables (or a new server database) is due as well: the
+  // program never runs on databases without their tables.
+  const bool empty = databaseIsEmpty(db);
+  if (!empty && !g.xoldverno.trimmed().isEmpty() && g.xoldverno == g.xverno) return VersionStep::NotDue;
+  if (msgbox(QStringLiteral("Y請確認已先作備份及所有使用者已離線,是否繼續")) != kMsgYes) {
+    msgbox(QStringLiteral("S請重新確認後再執行本系統!"));
+    return VersionStep::Refused;
+  }
+  ScreenRegistry& screens = ScreenRegistry::instance();
+  if (screens.exists(QStringLiteral("autondx"))) {
+    screens.open(QStringLiteral("autondx"));  // modal, all its functions allowed
+  } else if (empty) {
+    // Without the structure maintenance screen, a first start builds the empty databases;
+    // data that exist are left as they are.
+    QString error;
+    if (!buildDatabases(db, [](const QString& line) { msgbox(QStringLiteral("C") + line); }, &error)) {
+      msgbox(QStringLiteral("W資料庫建立失敗:") + error);
+      return VersionStep::Failed;
+    }
+  }
+  g.xoldverno = g.xverno;
+  saveSettings();
+  msgbox(QStringLiteral("S版本已更新為") + g.xverno);
+  return VersionStep::Updated;
+}
+
+int createDataFolder(const QString& dir, const std::function<void(const QString&)>& status, QString* error) {
+  auto fail = [&](const QString& e, int code) {
+    if (error) *error = e;
+    return code;
+  };
+  if (dir.trimmed().isEmpty()) return fail(QStringLiteral("no data folder given"), 1);
+  const QString folder = QDir(dir).absolutePath();
+  if (!QDir().mkpath(folder)) return fail(QStringLiteral("cannot create ") + folder, 1);
+  schema::registerSt();
+  db::ConnectionSettings s;
+  s.backend = db::Backend::SQLite;
+  s.dataDir = folder;
+  QString err;
+  auto d = db::Database::open(s, &err);
+  if (!d) return fail(err, 1);
+  // Building replaces tables: never over a folder that already holds data.
+  if (!databaseIsEmpty(*d)) return fail(folder + QStringLiteral(" already holds tables"), 2);
+  if (!buildDatabases(*d, status, &err)) return fail(err, 1);
+  return 0;
+}
+
+void logRunEvent(const QString& event) {
+  insertlog(event, globals().xsysidkey, QStringLiteral("TIREL"), QString(), QString(), QString(),
+            QStringLiteral("DBF"));
+}
+
+void registerFrameScreens() { registerTitleScreens(); }
+
+// ---- the run -----------------------------------------------------------------------
+
+namespace {
+bool flagIs(int pos, const char* value) { return getmark(pos, 1) == QLatin1String(value); }
+}  // namespace
+
+StartUp::StartUp(StartOptions options) : options_(std::move(options)) {}
+
+StartUp::~StartUp() { shutdown(); }
+
+bool StartUp::connect() {
+  const DatabaseConfig config = readDatabaseConfig(programFolder());
+  for (const QString& w : config.warnings) msgbox(QStringLiteral("W") + w);
+  if (!config.error.isEmpty()) {
+    msgbox(QStringLiteral("W") + config.error);
+    return false;
+  }
+  if (config.settings.backend == db::Backend::SQLite && !QDir().mkpath(config.settings.dataDir)) {
+    msgbox(QStringLiteral("W資料夾無法建立:") + QDir::toNativeSeparators(config.settings.dataDir));
+    return false;
+  }
+  QString err;
+  std::unique_ptr<db::Database> d = db::Database::open(config.settings, &err);
+  if (!d) {
+    msgbox(QStringLiteral("W資料庫無法開啟:") + err);
+    return false;
+  }
+  installLockWaitHandler(*d);
+  setDatabase(std::move(d));
+  return true;
+}
+
+void StartUp::setUpWindow() {
+  window_ = std::make_unique<MainWindow>();
+  ScreenRegistry::instance().setHost(window_.get());
+  window_->setUp();
+}
+
+void StartUp::changeLogStep() {
+  const ZqlogArchiveResult r = archivezqlog(*database());
+  if (r.status == ZqlogArchive::Failed) msgbox(QStringLiteral("W異動記錄檔封存失敗:") + r.error);
+}
+
+void StartUp::scheduleScreenshot() {
+  if (options_.screenshot.isEmpty()) return;
+  const QString file = options_.screenshot;
+  QTimer::singleShot(1500, qApp, [this, file] {
+    QPixmap pm;
+    if (QScreen* s = QGuiApplication::primaryScreen()) pm = s->grabWindow(0);
+    if (pm.isNull() && window_) pm = window_->grab();
+    if (!pm.save(file)) qWarning("screenshot: cannot write %s", qUtf8Printable(file));
+    exitCode_ = pm.isNull() ? 1 : 0;
+    endRun();
+  });
+}
+
+StartUp::Outcome StartUp::start() {
+  // The definitions every run needs, and the frame's own screens.
+  schema::registerSt();
+  registerFrameScreens();
+
+  const QString folder = resolveProgramFolder(options_.home);
+  if (folder.isEmpty() || !QDir().mkpath(folder)) {
+    msgbox(QStringLiteral("W程式資料夾無法建立:") + QDir::toNativeSeparators(folder));
+    exitCode_ = 1;
+    return Outcome::Failed;
+  }
+  setProgramFolder(folder);
+  setInitHook([](LoadType type, bool) {
+    if (type == LoadType::Shutdown) setDatabase(nullptr);
+  });
+  scheduleScreenshot();
+
+  if (init(LoadType::Startup) == InitStatus::ConsoleRequested)
+    msgbox(QStringLiteral("S偵測到維護主控台啟動檔 sysinit.exe,本版尚無維護主控台,系統照常啟動"));
+  startProgramDefaults();
+  // The administrator password is kept only as a verifier; an installation without one
+  // starts from the default.
+  if (!globals().variable(QLatin1String(kAdminPasswordSetting)))
+    setAdminPassword(QLatin1String(kDefaultAdminPassword), false);
+
+  if (!connect()) {
+    exitCode_ = 1;
+    return Outcome::Failed;
+  }
+  setSearchPath(buildSearchPath(globals(), PathRoots::fromEnvironment(), programFolder()));
+
+  auto versionStep = [this]() -> bool {
+    const VersionStep v = dataVersionStep(*database());
+    if (v == VersionStep::Refused) return false;
+    if (v == VersionStep::Failed) {
+      exitCode_ = 1;
+      return false;
+    }
+    return true;
+  };
+  if (flagIs(105, "0") && !versionStep()) return exitCode_ ? Outcome::Failed : Outcome::Ended;
+
+  setUpWindow();
+  if (flagIs(104, "1")) changeLogStep();
+  if (!flagIs(24, "!") && !versionStep()) return exitCode_ ? Outcome::Failed : Outcome::Ended;
+
+  if (flagIs(104, "1")) logRunEvent(QStringLiteral("進入系統"));
+  window_->setWindowTitle(mainCaption(QString::fromUtf8(kCaptionLead)));
+  menu_ = mmenu(window_.get());
+
+  signedIn_ = !flagIs(40, "1") || getpass(*database(), window_.get());
+  globals().xlogin_time = QTime::currentTime().toString(QStringLiteral("HH:mm:ss"));
+  menu_->refresh();
+
+  front_ = fmenu(window_->desk());
+  window_->setFrontMenu(front_);
+
+  if (signedIn_ && globals().xposmark == 1) {
+    const QString r = globals().rights(3, 1);
+    if ((r.isEmpty() || r.startsWith(QLatin1Char('1'))) &&
+        ScreenRegistry::instance().exists(QLatin1String(kShiftLoginScreen)))
+      ScreenRegistry::instance().open(QLatin1String(kShiftLoginScreen));
+  }
+  if (!signedIn_) {
+    if (flagIs(104, "1")) logRunEvent(QStringLiteral("密碼錯EXIT"));
+    return Outcome::Ended;
+  }
+  return Outcome::Running;
+}
+
+int StartUp::run() {
+  const Outcome o = start();
+  if (o == Outcome::Running) {
+    setEndRunHandler([] { QCoreApplication::exit(0); });
+    QApplication::exec();
+  }
+  shutdown();
+  return exitCode_;
+}
+
+void StartUp::shutdown() {
+  if (shutDown_) return;
+  shutDown_ = true;
+  setEndRunHandler({});
+  // Every screen still open is released before the databases close.
+  ScreenRegistry& screens = ScreenRegistry::instance();
+  for (const QString& name : screens.openScreens())
+    if (QWidget* w = screens.openScreen(name)) delete w;
+  if (front_) {
+    delete front_;
+    front_ = nullptr;
+  }
+  init(LoadType::Shutdown);
+  screens.setHost(nullptr);
+  setSearchPath({});
+  if (window_) {
+    window_->restorePlain();
+    window_->allowClose();
+  }
+  menu_ = nullptr;
+}
+
+}  // namespace sp::frame

@@ -1,0 +1,140 @@
+#pragma once
+// The start program: prepares the settings and globals, connects the databases, builds
+// the search path, brings the data up to the program's version, sets up the main window,
+// keeps the change log, installs the main menu, signs the user in, opens the front
+// picture menu and runs the one event loop; then shuts down.
+#include <QChar>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+
+#include "platform/db/database.h"
+
+namespace sp::frame {
+
+struct Globals;
+class MainWindow;
+class MainMenu;
+class FrontMenu;
+
+// ---- program folder and connection
+
+// --home, else the environment variable STOREPOS_HOME, else the user's application data folder.
+QString resolveProgramFolder(const QString& homeArgument);
+
+// The connection file in the program folder (INI; no password: libpq's ~/.pgpass or
+// PGPASSWORD supplies it). Without the file, or with backend=sqlite, the SQLite data
+// folder `data` in the program folder.
+inline constexpr char kDatabaseConfigFile[] = "database.conf";
+struct DatabaseConfig {
+  db::ConnectionSettings settings;
+  QStringList warnings;  // shown, the start goes on
+  QString error;         // the file cannot be used: the start ends
+};
+DatabaseConfig readDatabaseConfig(const QString& programFolder);
+
+// ---- search path
+
+// Where the drive letters and the root of the program's drive of older paths lie:
+// STOREPOS_ROOT (default "/") and STOREPOS_ROOT_<letter> (default STOREPOS_ROOT).
+struct PathRoots {
+  QString programDrive = QStringLiteral("/");
+  QMap<QChar, QString> drives;  // upper-case letter -> folder
+  static PathRoots fromEnvironment();
+  QString drive(QChar letter) const;
+};
+
+// A path as the settings write it ("\zqtools\prg", "D:\tirel\data", "data") made a path
+// of this system: "/" separators, roots in place of drive letters, relative to `base`.
+QString mapLegacyPath(const QString& path, const PathRoots& roots, const QString& base);
+
+// The run's search path in order: the tool folders, the program's folder list _xsyspath,
+// then the data folders of the linked inventory, invoice and accounting programs.
+QStringList buildSearchPath(const Globals& g, const PathRoots& roots, const QString& programFolder);
+QStringList searchPath();
+void setSearchPath(const QStringList& folders);
+// A file named without a folder: the program folder, then the search path; empty when not found.
+QString findOnSearchPath(const QString& name);
+
+// The three linked data folders (empty unless linked): inventory, invoice, accounting.
+QStringList linkedDataFolders(const Globals& g);
+
+// ---- data
+
+// True when no table of ST exists yet: a first start.
+bool databaseIsEmpty(db::Database& db);
+// Runs the database builders of this build over an empty set of databases.
+bool buildDatabases(db::Database& db, const std::function<void(const QString&)>& status, QString* error);
+
+enum class VersionStep {
+  NotDue,   // the data are at the program's version
+  Updated,  // brought up to date; the version is saved
+  Refused,  // the user answered No: the program ends
+  Failed,   // the databases could not be built: the program ends
+};
+// Due when the stored data version is missing or differs, or when ST has no tables.
+// Asks, brings the data up to date (the structure maintenance screen when this build
+// has it, else the builders on an empty set of databases), stores the version.
+VersionStep dataVersionStep(db::Database& db);
+
+// storepos --create-data DIR: an empty data folder, the builders' status lines to `status`.
+// 0 on success; 2 when DIR already holds tables; 1 on any other failure.
+int createDataFolder(const QString& dir, const std::function<void(const QString&)>& status,
+                     QString* error = nullptr);
+
+// A row of the run in the change log ("進入系統", "離開系統", "密碼錯EXIT").
+void logRunEvent(const QString& event);
+
+// The screens of the frame itself (company title, About box).
+void registerFrameScreens();
+
+// ---- the run
+
+struct StartOptions {
+  QString home;        // --home
+  QString screenshot;  // --screenshot FILE: saves a picture of the main window once started, then ends
+};
+
+class StartUp {
+ public:
+  enum class Outcome {
+    Running,  // signed in: the event loop follows
+    Ended,    // refused data update or abandoned login: no event loop
+    Failed,   // settings folder or databases unusable
+  };
+
+  explicit StartUp(StartOptions options = {});
+  ~StartUp();
+  StartUp(const StartUp&) = delete;
+  StartUp& operator=(const StartUp&) = delete;
+
+  // Everything before the event loop.
+  Outcome start();
+  // start(), the event loop when signed in, the shut-down; the program's exit code.
+  int run();
+  // Closes the databases, releases the globals and leaves the window plain. Once.
+  void shutdown();
+
+  MainWindow* mainWindow() const { return window_.get(); }
+  MainMenu* menu() const { return menu_; }
+  FrontMenu* frontMenu() const { return front_; }
+  bool signedIn() const { return signedIn_; }
+
+ private:
+  bool connect();
+  void setUpWindow();
+  void changeLogStep();
+  void scheduleScreenshot();
+
+  StartOptions options_;
+  std::unique_ptr<MainWindow> window_;
+  MainMenu* menu_ = nullptr;
+  FrontMenu* front_ = nullptr;
+  bool signedIn_ = false;
+  bool shutDown_ = false;
+  int exitCode_ = 0;
+};
+
+}  // namespace sp::frame

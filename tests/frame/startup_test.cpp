@@ -1,0 +1,351 @@
+// The start program over a real program folder: first start, the data-version step, the
+// change-log rows of the run, the login and shift login, and the helpers it is built from.
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QTimer>
+
+#include "frame/frontmenu.h"
+#include "frame/login.h"
+#include "frame/mainwindow.h"
+#include "frame/menu.h"
+#include "frame/settings.h"
+#include "frame/startup.h"
+#include "frame/workspace.h"
+#include "frametest.h"
+#include "platform/db/cursor.h"
+#include "platform/text/big5.h"
+#include "screentest.h"
+
+using namespace sp::frame;
+namespace db = sp::db;
+
+namespace {
+
+const QString kVersion = QString::fromLatin1(kProgramVersion);
+const QString kQuestion = "選擇視窗|請確認已先作備份及所有使用者已離線,是否繼續";
+
+class Start : public test::FrameTest {
+ protected:
+  void SetUp() override {
+    FrameTest::SetUp();
+    answer = kMsgYes;
+    setPasswordIterations(500);
+    globals().xsysmark = QString(500, QLatin1Char(' '));
+    fillFlagStrings(globals());
+  }
+  void TearDown() override {
+    setPasswordIterations(kDefaultPasswordIterations);
+    FrameTest::TearDown();
+  }
+
+  // Settings of the installation, written before the start reads them.
+  void saveFlags(std::initializer_list<std::pair<int, const char*>> flags, const QString& oldVersion = {}) {
+    Globals& g = globals();
+    g.xtitle = "好吃 餐廳 ";
+    g.xoldverno = oldVersion;
+    for (const auto& [pos, v] : flags) ASSERT_TRUE(setmark(pos, 1, v));
+    ASSERT_TRUE(saveSettings());
+    globals() = Globals{};
+  }
+
+  // An installation whose data are built and at the program's version.
+  void prepareData(std::initializer_list<std::pair<int, const char*>> flags) {
+    QString err;
+    ASSERT_EQ(createDataFolder(QDir(folder()).filePath("data"), {}, &err), 0) << err.toStdString();
+    saveFlags(flags, kVersion);
+  }
+
+  std::unique_ptr<db::Database> openData() {
+    db::ConnectionSettings s;
+    s.dataDir = QDir(folder()).filePath("data");
+    QString err;
+    return db::Database::open(s, &err);
+  }
+
+  // Answers the login form once it shows.
+  void answerLogin(const QString& account, const QString& password, bool abandon = false) {
+    QTimer::singleShot(0, [=] {
+      for (QWidget* w : QApplication::topLevelWidgets()) {
+        auto* d = qobject_cast<LoginDialog*>(w);
+        if (!d || !d->isVisible()) continue;
+        if (abandon) {
+          d->abandon();
+        } else {
+          d->accountBox()->setText(account);
+          d->passwordBox()->setText(password);
+          d->enter();
+        }
+        return;
+      }
+      ADD_FAILURE() << "no login form";
+    });
+  }
+
+  int logRows(db::Database& d, const QString& event) {
+    if (!d.tableExists("ST", "syszqlog")) return 0;
+    return d.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE sysname = ? AND cmdname = 'TIREL'")
+                        .arg(d.qualified("ST", "syszqlog")),
+                    {event})
+        .toInt();
+  }
+
+  StartOptions options() const { return StartOptions{folder(), {}}; }
+};
+
+}  // namespace
+
+TEST_F(Start, FirstStartBuildsTheDatabasesAndShowsTheCaption) {
+  saveFlags({});
+  {
+    StartUp run(options());
+    ASSERT_EQ(run.start(), StartUp::Outcome::Running);
+    EXPECT_TRUE(shown.contains(kQuestion));
+    EXPECT_TRUE(shown.contains("訊息視窗|版本已更新為" + kVersion));
+    ASSERT_TRUE(database());
+    EXPECT_TRUE(QFile::exists(QDir(folder()).filePath("data/ST")));
+    EXPECT_FALSE(databaseIsEmpty(*database()));
+    EXPECT_TRUE(database()->tableExists("ST", "outp"));
+    for (const char* f : {"upd", "bak", "jpg", "prg"}) EXPECT_TRUE(QDir(folder()).exists(f)) << f;
+
+    MainWindow* w = run.mainWindow();
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->windowTitle(), "門市點餐管理系統 公司名稱:好吃餐廳   軟體版本:V" + kVersion);
+    EXPECT_FALSE(w->windowFlags().testFlag(Qt::WindowCloseButtonHint));
+    EXPECT_FALSE(w->close());  // only the exit bar and the exit zone end the run
+    EXPECT_EQ(w->menuBar()->actions().size(), 7);
+    ASSERT_TRUE(run.frontMenu());
+    EXPECT_TRUE(run.frontMenu()->isVisible());
+    EXPECT_TRUE(run.signedIn());
+    EXPECT_EQ(globals().xlogin_time.size(), 8);
+
+    run.shutdown();
+    EXPECT_FALSE(database());
+    EXPECT_TRUE(w->windowTitle().isEmpty());
+    EXPECT_TRUE(w->close());
+  }
+  // The version and only a verifier of the administrator password were saved.
+  Globals g;
+  ASSERT_EQ(restoreSettings(g), SettingsReadStatus::Ok);
+  EXPECT_EQ(g.xoldverno, kVersion);
+  EXPECT_TRUE(isPasswordVerifier(g.variable("_xsapwd")->text));
+
+  // The next start finds the data up to date.
+  shown.clear();
+  StartUp again(options());
+  ASSERT_EQ(again.start(), StartUp::Outcome::Running);
+  EXPECT_FALSE(shown.contains(kQuestion));
+}
+
+TEST_F(Start, DataFolderWithoutTablesIsBuiltAlsoAtTheCurrentVersion) {
+  saveFlags({}, kVersion);
+  StartUp run(options());
+  ASSERT_EQ(run.start(), StartUp::Outcome::Running);
+  EXPECT_TRUE(shown.contains(kQuestion));
+  EXPECT_FALSE(databaseIsEmpty(*database()));
+}
+
+TEST_F(Start, RefusedUpdateEndsAndAsksAgainNextTime) {
+  saveFlags({});
+  answer = kMsgNo;
+  StartUp run(options());
+  EXPECT_EQ(run.start(), StartUp::Outcome::Ended);
+  EXPECT_TRUE(shown.contains("訊息視窗|請重新確認後再執行本系統!"));
+  EXPECT_TRUE(databaseIsEmpty(*database()));
+  EXPECT_FALSE(run.menu());
+  run.shutdown();
+  Globals g;
+  ASSERT_EQ(restoreSettings(g), SettingsReadStatus::Ok);
+  EXPECT_TRUE(g.xoldverno.isEmpty());
+}
+
+TEST_F(Start, EarlyVersionCheckAsksBeforeTheWindowAndOnlyOnce) {
+  saveFlags({{105, "0"}});
+  StartUp* current = nullptr;
+  int asked = 0;
+  bool windowAtQuestion = true;
+  ScopedMessageSink sink([&](const Message& m) {
+    if (m.kind == MsgKind::YesNo) {
+      ++asked;
+      windowAtQuestion = current->mainWindow() != nullptr;
+      return int(kMsgYes);
+    }
+    return int(kMsgOk);
+  });
+  StartUp run(options());
+  current = &run;
+  ASSERT_EQ(run.start(), StartUp::Outcome::Running);
+  EXPECT_EQ(asked, 1);
+  EXPECT_FALSE(windowAtQuestion);
+}
+
+TEST_F(Start, SkippedVersionCheckLeavesTheDataVersionAlone) {
+  saveFlags({{24, "!"}});
+  StartUp run(options());
+  ASSERT_EQ(run.start(), StartUp::Outcome::Running);
+  EXPECT_FALSE(shown.contains(kQuestion));
+  EXPECT_TRUE(globals().xoldverno.isEmpty());
+}
+
+TEST_F(Start, LogsTheRunOnlyWithTheLogSwitchedOn) {
+  prepareData({});
+  {
+    StartUp run(options());
+    ASSERT_EQ(run.start(), StartUp::Outcome::Running);
+    EXPECT_FALSE(database()->tableExists("ST", "syszqlog"));
+  }
+  saveFlags({{104, "1"}}, kVersion);
+  StartUp run(options());
+  ASSERT_EQ(run.start(), StartUp::Outcome::Running);
+  EXPECT_EQ(logRows(*database(), "進入系統"), 1);
+  EXPECT_EQ(database()
+                ->scalar(QStringLiteral("SELECT tradeno FROM %1").arg(database()->qualified("ST", "syszqlog")))
+                .toString(),
+            globals().xsysidkey);
+}
+
+TEST_F(Start, AbandonedLoginLogsAndEndsWithoutTheLoop) {
+  prepareData({{104, "1"}, {40, "1"}});
+  StartUp run(options());
+  answerLogin({}, {}, true);
+  EXPECT_EQ(run.start(), StartUp::Outcome::Ended);
+  EXPECT_FALSE(run.signedIn());
+  EXPECT_EQ(logRows(*database(), "密碼錯EXIT"), 1);
+  EXPECT_EQ(logRows(*database(), "進入系統"), 1);
+}
+
+TEST_F(Start, AdministratorSignsInAndGetsEveryRight) {
+  prepareData({{40, "1"}});
+  StartUp run(options());
+  answerLogin("SA", "6093");
+  ASSERT_EQ(run.start(), StartUp::Outcome::Running);
+  EXPECT_EQ(globals().rights(7, 13), "1111111111");
+  // The front menu shows the time the login ended.
+  QString shownTime;
+  for (QLineEdit* e : run.frontMenu()->findChildren<QLineEdit*>())
+    if (e->accessibleName() == "登入時間") shownTime = e->text();
+  EXPECT_EQ(shownTime, globals().xlogin_time);
+  EXPECT_FALSE(shownTime.isEmpty());
+}
+
+TEST_F(Start, ShiftLoginFollowsForACheckoutUserWithTheOrderingRight) {
+  prepareData({{40, "1"}});
+  {
+    auto d = openData();
+    ASSERT_TRUE(d);
+    for (auto [who, right] : {std::pair{"cash1", "1111111111"}, {"cash2", "0111111111"}}) {
+      QString err;
+      auto u = db::Cursor::openTable(*d, "psusermark", db::Buffering::Row, &err);
+      u->append();
+      u->setValue("logno", who);
+      u->setValue("posmark", 1);
+      ASSERT_TRUE(u->save(false, &err)) << err.toStdString();
+      auto r = db::Cursor::openTable(*d, "psuseritem", db::Buffering::Row, &err);
+      r->append();
+      r->setValue("logno", who);
+      r->setValue("funno", "03-01");
+      r->setValue("usright", right);
+      ASSERT_TRUE(r->save(false, &err));
+      ASSERT_TRUE(setUserPassword(*d, who, "pw", &err)) << err.toStdString();
+    }
+  }
+  test::StandInScreens screens;
+  screens.add("class");
+  for (auto [who, opens] : {std::pair{"cash1", true}, {"cash2", false}}) {
+    SCOPED_TRACE(who);
+    screens.opened.clear();
+    StartUp run(options());
+    answerLogin(who, "pw");
+    ASSERT_EQ(run.start(), StartUp::Outcome::Running);
+    EXPECT_EQ(globals().xposmark, 1);
+    EXPECT_EQ(screens.opened.size(), opens ? 1 : 0);
+    screens.close("class");
+  }
+}
+
+TEST_F(Start, ConsoleMarkerIsReportedAndTheStartGoesOn) {
+  prepareData({});
+  QFile marker(QDir(folder()).filePath("sysinit.exe"));
+  ASSERT_TRUE(marker.open(QIODevice::WriteOnly));
+  marker.close();
+  StartUp run(options());
+  EXPECT_EQ(run.start(), StartUp::Outcome::Running);
+  ASSERT_FALSE(shown.isEmpty());
+  EXPECT_TRUE(shown[0].contains("sysinit.exe"));
+}
+
+TEST(StartHelpers, WindowSizeRule) {
+  EXPECT_FALSE(mainWindowGeometry(QRect(0, 0, 1024, 768)).has_value());
+  EXPECT_FALSE(mainWindowGeometry(QRect(0, 0, 800, 600)).has_value());
+  EXPECT_EQ(mainWindowGeometry(QRect(0, 0, 1280, 1024)), QRect(128, 152, 1024, 720));
+  EXPECT_EQ(mainWindowGeometry(QRect(1920, 0, 1920, 1080)), QRect(2368, 180, 1024, 720));
+}
+
+TEST(StartHelpers, LegacyPathsAndSearchPathOrder) {
+  PathRoots roots;
+  roots.programDrive = "/srv/c";
+  roots.drives.insert('D', "/mnt/d");
+  struct Case {
+    const char* in;
+    const char* out;
+  };
+  for (const Case& c : {Case{"\\zqtools\\prg\\", "/srv/c/zqtools/prg"}, Case{"D:\\tirel\\data", "/mnt/d/tirel/data"},
+                        Case{"d:\\x", "/mnt/d/x"}, Case{"E:\\acc", "/srv/c/acc"}, Case{" data ", "/home/pos/data"},
+                        Case{"rpt\\..\\jpg", "/home/pos/jpg"}})
+    EXPECT_EQ(mapLegacyPath(c.in, roots, "/home/pos"), QLatin1String(c.out)) << c.in;
+
+  Globals g;
+  fillFlagStrings(g);
+  g.xsyspath = "data;jpg,prg";
+  g.xsysmark7 = sp::text::big5Stuff(g.xsysmark7, 1, 31, "1D:\\tirel\\data");
+  g.xsysmark2 = sp::text::big5Stuff(g.xsysmark2, 240, 16, "1D:\\acc\\");
+  g.xsysmark4 = sp::text::big5Stuff(g.xsysmark4, 1, 15, "ga");
+  const QStringList p = buildSearchPath(g, roots, "/home/pos");
+  EXPECT_EQ(p.mid(0, 2), QStringList({"/srv/c/zqtools/dll", "/srv/c/zqtools/jpg"}));
+  EXPECT_EQ(p.mid(6), QStringList({"/home/pos/data", "/home/pos/jpg", "/home/pos/prg", "/mnt/d/tirel/data",
+                                   "/mnt/d/acc/ga"}));
+}
+
+TEST(StartHelpers, ConnectionFile) {
+  QTemporaryDir dir;
+  DatabaseConfig c = readDatabaseConfig(dir.path());
+  EXPECT_EQ(c.settings.backend, sp::db::Backend::SQLite);
+  EXPECT_EQ(c.settings.dataDir, QDir(dir.path()).filePath("data"));
+
+  auto write = [&](const QByteArray& text) {
+    QFile f(QDir(dir.path()).filePath("database.conf"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(text);
+  };
+  write("[database]\nbackend=postgresql\nhost=db.local\nport=5433\ndbname=store\nuser=pos\nschemaprefix=s1_\n"
+        "password=hunter2\n");
+  c = readDatabaseConfig(dir.path());
+  EXPECT_TRUE(c.error.isEmpty());
+  EXPECT_EQ(c.settings.backend, sp::db::Backend::PostgreSQL);
+  EXPECT_EQ(c.settings.host, "db.local");
+  EXPECT_EQ(c.settings.port, 5433);
+  EXPECT_EQ(c.settings.dbName, "store");
+  EXPECT_EQ(c.settings.user, "pos");
+  EXPECT_EQ(c.settings.schemaPrefix, "s1_");
+  EXPECT_TRUE(c.settings.password.isEmpty());  // never taken from the file
+  EXPECT_EQ(c.warnings.size(), 1);
+  for (const QByteArray& bad : {QByteArray("[database]\nbackend=oracle\n"),
+                                QByteArray("[database]\nbackend=postgresql\nport=99999\ndbname=x\n"),
+                                QByteArray("[database]\nbackend=postgresql\n")}) {
+    write(bad);
+    EXPECT_FALSE(readDatabaseConfig(dir.path()).error.isEmpty()) << bad.toStdString();
+  }
+}
+
+TEST(StartHelpers, CreateDataBuildsOnceAndNeverOverData) {
+  QTemporaryDir dir;
+  const QString data = QDir(dir.path()).filePath("new/data");
+  QStringList lines;
+  QString err;
+  ASSERT_EQ(createDataFolder(data, [&](const QString& l) { lines << l; }, &err), 0) << err.toStdString();
+  EXPECT_TRUE(lines.contains("Creating table OUTP..."));
+  EXPECT_EQ(lines.last(), "Finished.");
+  EXPECT_EQ(createDataFolder(data, {}, &err), 2);
+}
