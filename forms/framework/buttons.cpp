@@ -1,0 +1,51 @@
+#include "forms/framework/buttons.h"
+
+#include "forms/framework/formset.h"
+
+namespace sp::forms {
+
+CommandButton::CommandButton(const QString& caption, QWidget* parent, QChar accessLetter)
+    : QPushButton(parent), letter_(accessLetter) {
+  setCaption(caption);
+}
+
+void CommandButton::setCaption(const QString& caption) {
+  caption_ = caption;
+  setText(letter_.isNull() ? caption : caption + QLatin1Char('&') + letter_);
+  setAccessibleName(caption);
+}
+
+GuardedButton::GuardedButton(const QString& caption, QChar accessLetter, int right, QWidget* parent)
+    : CommandButton(caption, parent, accessLetter), right_(right) {}
+
+bool GuardedButton::checkRight() {
+  if (denied_) return false;
+  if (right_ <= 0) return true;
+  FormSet* f = FormSet::of(this);
+  if (!rightsEnforced() || !f || rightInString(f->userRight(), right_)) return true;
+  denied_ = true;
+  setEnabled(false);
+  setVisible(false);
+  return false;
+}
+
+void GuardedButton::setSwitch(bool on) {
+  on_ = on;
+  setEnabled(on && !denied_);
+}
+
+void GuardedButton::hideForGood() {
+  denied_ = true;
+  setEnabled(false);
+  setVisible(false);
+}
+
+void GuardedButton::focusInEvent(QFocusEvent* e) {
+  if (!checkRight()) {
+    focusNextChild();
+    return;
+  }
+  CommandButton::focusInEvent(e);
+}
+
+}  // namespace sp::forms

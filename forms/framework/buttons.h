@@ -1,0 +1,46 @@
+#pragma once
+// The plain button of the library (scmdbtn) and the guarded buttons of the bars: a
+// guarded button is hidden and disabled for good once the rights deny its position.
+#include <QPushButton>
+
+namespace sp::forms {
+
+class CommandButton : public QPushButton {
+  Q_OBJECT
+ public:
+  // caption shown, with an access letter after it (underlined) when one is given.
+  explicit CommandButton(const QString& caption = QStringLiteral("Command1"), QWidget* parent = nullptr,
+                         QChar accessLetter = QChar());
+  QString caption() const { return caption_; }
+  Q_INVOKABLE void setCaption(const QString& caption);
+
+ private:
+  QString caption_;
+  QChar letter_;
+};
+
+class GuardedButton : public CommandButton {
+  Q_OBJECT
+ public:
+  // right: the position of puserright the button needs (0: none).
+  GuardedButton(const QString& caption, QChar accessLetter, int right, QWidget* parent = nullptr);
+  int right() const { return right_; }
+  // The entry test: with rights on and the position denied, disabled and hidden for good.
+  bool checkRight();
+  bool denied() const { return denied_; }
+  // Switched on or off by the bar's button codes; a denied button stays off and hidden.
+  void setSwitch(bool on);
+  bool switchedOn() const { return on_; }
+  // Hidden for good whatever the rights (the adjust button under adjusthide).
+  void hideForGood();
+
+ protected:
+  void focusInEvent(QFocusEvent* e) override;
+
+ private:
+  int right_ = 0;
+  bool denied_ = false;
+  bool on_ = true;
+};
+
+}  // namespace sp::forms

@@ -1,0 +1,54 @@
+#pragma once
+// A grid's view of a cursor: one row per visible row of the cursor, one column per
+// declared grid column. Reading never moves the cursor's current row.
+#include <QAbstractTableModel>
+#include <functional>
+
+#include "platform/db/cursor.h"
+
+namespace sp::forms {
+
+struct GridColumn {
+  GridColumn() = default;
+  GridColumn(const QString& header, const QString& field, int width = 0) : header(header), field(field), width(width) {}
+  GridColumn(const QString& header, std::function<QVariant(const db::Cursor&)> expr, int width = 0)
+      : header(header), expr(std::move(expr)), width(width) {}
+  QString header;  // header caption
+  QString field;   // the cursor column shown (and edited)
+  // Shown instead of a field (an expression such as amount + tax); never edited.
+  std::function<QVariant(const db::Cursor&)> expr;
+  int width = 0;   // in characters; 0 lets the grid choose
+};
+
+class CursorModel : public QAbstractTableModel {
+  Q_OBJECT
+ public:
+  // source: the cursor as it is now (a workspace may open it again under the same alias).
+  explicit CursorModel(std::function<db::Cursor*()> source, QObject* parent = nullptr);
+  void setColumns(const QList<GridColumn>& columns);
+  const QList<GridColumn>& columns() const { return columns_; }
+  db::Cursor* cursor() const { return source_ ? source_() : nullptr; }
+
+  // Whether column n (0-based) takes typing now.
+  std::function<bool(int column)> editable;
+  // A background for a row (the pick grid's current-row colour).
+  std::function<QVariant(int row)> background;
+
+  int rowCount(const QModelIndex& parent = {}) const override;
+  int columnCount(const QModelIndex& parent = {}) const override;
+  QVariant data(const QModelIndex& index, int role) const override;
+  bool setData(const QModelIndex& index, const QVariant& value, int role) override;
+  QVariant headerData(int section, Qt::Orientation o, int role) const override;
+  Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+  // The value of a cell as the cursor holds it.
+  QVariant value(int row, int column) const;
+  // The cursor's rows changed (moved, added, removed): show them again.
+  void reload();
+
+ private:
+  std::function<db::Cursor*()> source_;
+  QList<GridColumn> columns_;
+};
+
+}  // namespace sp::forms

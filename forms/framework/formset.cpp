@@ -1,0 +1,284 @@
+#include "forms/framework/formset.h"
+
+#include <QCloseEvent>
+#include <QContextMenuEvent>
+#include <QFile>
+#include <QGridLayout>
+#include <QMenu>
+#include <QVBoxLayout>
+
+#include "forms/framework/controlbase.h"
+#include "forms/framework/hook.h"
+#include "forms/framework/support.h"
+#include "frame/globals.h"
+#include "frame/msgbox.h"
+
+namespace sp::forms {
+
+FormSet::FormSet(const QString& name, const QString& caption, QWidget* parent, Data data)
+    : QDialog(parent), data_(data) {
+  if (data == Data::Private) {
+    Q_ASSERT_X(frame::database(), "FormSet", "no database connection");
+    own_ = std::make_unique<frame::Workspace>(*frame::database());
+    ws_ = own_.get();
+  } else if (data == Data::Shared) {
+    ws_ = &frame::defaultWorkspace();
+  } else if (FormSet* caller = FormSet::of(parent)) {
+    ws_ = &caller->ws();
+  } else {
+    ws_ = &frame::defaultWorkspace();
+  }
+  init(name, caption);
+}
+
+FormSet::FormSet(const QString& name, const QString& caption, FormSet* caller)
+    : QDialog(caller), data_(Data::Caller) {
+  ws_ = caller ? &caller->ws() : &frame::defaultWorkspace();
+  init(name, caption);
+}
+
+void FormSet::init(const QString& name, const QString& caption) {
+  setObjectName(name);
+  setWindowTitle(caption);
+  setAccessibleName(caption);
+  // No close box: a screen ends through its own close or exit button.
+  setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::CustomizeWindowHint | Qt::WindowMinMaxButtonsHint);
+  setWindowIcon(jpgIcon(QStringLiteral("zqicon.ico")));
+  body_ = new QVBoxLayout(this);
+  fields_ = new QGridLayout;
+  body_->addLayout(fields_);
+  bottom_ = new QHBoxLayout;
+  for (int i = 1; i <= 5; ++i) declareProperty(QStringLiteral("pshortcut%1").arg(i), QString());
+}
+
+FormSet::~FormSet() {
+  // The controls go first: none of them may outlive the cursors it shows.
+  for (QWidget* w : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+    if (!qobject_cast<FormSet*>(w)) delete w;
+  // What this screen opened in a workspace it does not own goes with it.
+  if (!own_ && ws_)
+    for (const QString& a : ownedAliases_) ws_->close(a);
+}
+
+void FormSet::ownAlias(const QString& alias) {
+  if (!ownedAliases_.contains(alias.toLower())) ownedAliases_ << alias.toLower();
+}
+
+frame::Workspace& FormSet::ws() const { return *ws_; }
+
+db::Cursor* FormSet::openCursor(const QString& name, db::Buffering buffering, const QString& alias) {
+  QString err;
+  db::Cursor* c = ws().open(name, buffering, &err, alias);
+  if (!c) {
+    qWarning("open %s: %s", qPrintable(name), qPrintable(err));
+    frame::msgbox(QStringLiteral("W資料表無法開啟:") + name);
+    return nullptr;
+  }
+  ownAlias(c->alias());
+  return c;
+}
+
+void FormSet::setKeyValue(const QVariant& v) {
+  keyValue_ = v;
+  if (data_ != Data::Caller) ws().setProperty(QStringLiteral("pkeyvalue"), v);
+}
+
+bool FormSet::start() { return openWith(rightsWithoutMenu()); }
+
+bool FormSet::start(int pad, int bar) { return openWith(rightsForMenu(pad, bar)); }
+
+bool FormSet::openWith(const CreationRights& rights) {
+  if (opened_) return true;
+  if (data_ == Data::Private) frame::init(frame::LoadType::Workspace);
+  setDecimalVariables();
+  if (!setup()) return false;
+  build();
+  body_->addLayout(bottom_);
+  // The first form: back colour, then the hook, whose changes the creation code finds.
+  if (setBackColor != 0) {
+    QPalette p = palette();
+    p.setColor(QPalette::Window, formBackColor());
+    setPalette(p);
+    setAutoFillBackground(true);
+  }
+  runHookFile(this, hookFilePath(hookName()), {QStringLiteral("form1"), objectName()});
+  userRight_ = rights.userRight;
+  menuCol_ = rights.menuCol;
+  menuRow_ = rights.menuRow;
+  created();
+  opened_ = true;
+  setCondFlag(condflag_);
+  refresh();
+  rightsPass();
+  return true;
+}
+
+QString FormSet::hookName() const {
+  return scrPrg.trimmed().isEmpty() ? QStringLiteral("Scr_") + objectName() : scrPrg.trimmed();
+}
+
+void FormSet::declareProperty(const QString& name, const QVariant& initial) { declareHookProperty(this, name, initial); }
+
+QVariant FormSet::prop(const QString& name) const { return property(name.trimmed().toLower().toUtf8().constData()); }
+
+void FormSet::setProp(const QString& name, const QVariant& v) {
+  setProperty(name.trimmed().toLower().toUtf8().constData(), v);
+}
+
+void FormSet::forEachWidget(const std::function<void(QWidget*)>& fn) const {
+  std::function<void(const QObject*)> walk = [&](const QObject* o) {
+    for (QObject* c : o->children()) {
+      auto* w = qobject_cast<QWidget*>(c);
+      if (!w) continue;
+      if (qobject_cast<FormSet*>(w)) continue;  // a dialog of its own
+      fn(w);
+      walk(w);
+    }
+  };
+  walk(this);
+}
+
+void FormSet::setCondFlag(EditState s) {
+  condflag_ = s;
+  forEachWidget([s](QWidget* w) {
+    if (auto* c = dynamic_cast<StateControl*>(w)) c->applyState(s);
+  });
+  emit stateChanged(s);
+}
+
+void FormSet::refresh() {
+  forEachWidget([](QWidget* w) {
+    if (auto* c = dynamic_cast<DataControl*>(w)) c->refreshFromData();
+  });
+  emit refreshed();
+}
+
+void FormSet::flush() {
+  forEachWidget([](QWidget* w) {
+    if (auto* c = dynamic_cast<DataControl*>(w)) c->flushToData();
+  });
+}
+
+bool FormSet::checkPendingFields() {
+  bool ok = true;
+  forEachWidget([&](QWidget* w) {
+    if (!ok) return;
+    if (auto* c = dynamic_cast<LeaveChecked*>(w); c && c->checkPending() && !c->runLeaveCheck()) {
+      ok = false;
+      if (QWidget* t = c->checkedWidget()) t->setFocus();
+    }
+  });
+  return ok;
+}
+
+void FormSet::focusKeyField() {
+  if (keyInput_ && keyInput_->isEnabled() && keyInput_->focusPolicy() != Qt::NoFocus) {
+    keyInput_->setFocus();
+    return;
+  }
+  QWidget* first = nullptr;
+  forEachWidget([&](QWidget* w) {
+    if (!first && dynamic_cast<StateControl*>(w) && w->isEnabled() && w->focusPolicy() != Qt::NoFocus) first = w;
+  });
+  if (first) first->setFocus();
+}
+
+void FormSet::rightsPass() {
+  if (!rightsEnforced()) return;
+  for (const char* name : {"cmdmenu1", "prtseter1", "prtseter2"}) {
+    forEachWidget([&](QWidget* w) {
+      if (w->objectName().compare(QLatin1String(name), Qt::CaseInsensitive) != 0) return;
+      if (auto* bar = dynamic_cast<GuardedBar*>(w)) bar->applyRights();
+    });
+  }
+}
+
+void FormSet::registerCommand(const QString& name, std::function<void()> fn) {
+  commands_.insert(name.trimmed().toLower(), std::move(fn));
+}
+
+bool FormSet::runCommand(const QString& name) {
+  auto it = commands_.constFind(name.trimmed().toLower());
+  if (it == commands_.constEnd()) return false;
+  (*it)();
+  return true;
+}
+
+QList<QPair<QString, QString>> FormSet::shortcutItems() const {
+  QList<QPair<QString, QString>> out;
+  for (int i = 1; i <= 5; ++i) {
+    const QString s = prop(QStringLiteral("pshortcut%1").arg(i)).toString();
+    if (s.trimmed().isEmpty()) break;  // the first blank one ends the list
+    const int at = s.indexOf(QLatin1Char('@'));
+    if (at < 0) continue;  // a caption needs its command
+    out.append({s.left(at), s.mid(at + 1).trimmed()});
+  }
+  return out;
+}
+
+QMenu* FormSet::buildContextMenu() {
+  auto* menu = new QMenu(this);
+  QWidget* target = focusWidget();
+  const QStringList caps = editMenuCaptions();
+  auto edit = [&](int i, const char* slot) {
+    QAction* a = menu->addAction(caps[i]);
+    connect(a, &QAction::triggered, this, [target, slot] {
+      if (target) QMetaObject::invokeMethod(target, slot);
+    });
+  };
+  edit(0, "cut");
+  edit(1, "copy");
+  edit(2, "paste");
+  edit(3, "selectAll");
+  const auto items = shortcutItems();
+  if (!items.isEmpty()) menu->addSeparator();
+  for (const auto& [caption, command] : items) {
+    QAction* a = menu->addAction(caption);
+    const QString cmd = command;
+    connect(a, &QAction::triggered, this, [this, cmd] { runCommand(cmd); });
+  }
+  return menu;
+}
+
+void FormSet::contextMenuEvent(QContextMenuEvent* e) {
+  QMenu* m = buildContextMenu();
+  m->exec(e->globalPos());
+  delete m;
+}
+
+void FormSet::addField(QWidget* w, int row, int col, int rowSpan, int colSpan) {
+  if (row < 0) row = nextFieldRow_;
+  fields_->addWidget(w, row, col, rowSpan, colSpan);
+  nextFieldRow_ = std::max(nextFieldRow_, row + rowSpan);
+}
+
+bool FormSet::event(QEvent* e) {
+  if (e->type() == QEvent::WindowActivate && opened_) rightsPass();
+  return QDialog::event(e);
+}
+
+void FormSet::release() {
+  releasing_ = true;
+  emit releasing();
+  done(QDialog::Accepted);
+}
+
+void FormSet::reject() {
+  if (releasing_) QDialog::reject();  // Escape does not end a screen
+}
+
+void FormSet::closeEvent(QCloseEvent* e) {
+  if (!releasing_) {
+    e->ignore();
+    return;
+  }
+  QDialog::closeEvent(e);
+}
+
+FormSet* FormSet::of(const QObject* control) {
+  for (const QObject* o = control; o; o = o->parent())
+    if (auto* f = qobject_cast<FormSet*>(const_cast<QObject*>(o))) return f;
+  return nullptr;
+}
+
+}  // namespace sp::forms

@@ -1,0 +1,588 @@
+#include "forms/framework/inputs.h"
+
+#include <QCalendarWidget>
+#include <QContextMenuEvent>
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QPixmap>
+#include <QProcess>
+#include <QRadioButton>
+#include <QScreen>
+#include <QStandardPaths>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include "forms/framework/formset.h"
+#include "forms/framework/pickers.h"
+#include "forms/framework/support.h"
+#include "frame/globals.h"
+#include "frame/msgbox.h"
+#include "frame/settings.h"
+#include "platform/db/values.h"
+
+namespace sp::forms {
+
+EditState stateOf(const QWidget* control) {
+  FormSet* f = FormSet::of(control);
+  return f ? f->condFlag() : EditState::Edit;
+}
+
+namespace {
+
+// A closed control keeps its look but takes neither the focus nor the mouse.
+void setInputOpen(QWidget* w, bool open, Qt::FocusPolicy openPolicy = Qt::StrongFocus) {
+  w->setFocusPolicy(open ? openPolicy : Qt::NoFocus);
+  w->setAttribute(Qt::WA_TransparentForMouseEvents, !open);
+  if (!open && w->hasFocus()) w->clearFocus();
+}
+
+// Picks run with the work area noted and selected again afterwards.
+class AreaKeeper {
+ public:
+  explicit AreaKeeper(FormSet* f) : f_(f), alias_(f ? f->selectedAlias() : QString()) {}
+  ~AreaKeeper() {
+    if (f_ && !alias_.isEmpty()) f_->select(alias_);
+  }
+
+ private:
+  FormSet* f_;
+  QString alias_;
+};
+
+}  // namespace
+
+// ---- Label
+
+Label::Label(const QString& caption, QWidget* parent) : QLabel(parent) { setCaption(caption); }
+
+void Label::setCaption(const QString& caption) {
+  setText(caption);
+  setAccessibleName(caption);
+}
+
+// ---- TextBox
+
+TextBox::TextBox(QWidget* parent) : QLineEdit(parent) {
+  connect(this, &QLineEdit::textEdited, this, [this] { dirty_ = true; });
+  connect(this, &QLineEdit::editingFinished, this, [this] { flushToData(); });
+}
+
+bool TextBox::isOpen() const { return !alwaysClosed_ && keyInputOpen(stateOf(this), mainKey_); }
+
+void TextBox::applyState(EditState) {
+  const bool open = isOpen();
+  setReadOnly(!open);
+  setFocusPolicy(open ? Qt::StrongFocus : Qt::NoFocus);
+  if (!open && hasFocus()) clearFocus();
+}
+
+QVariant TextBox::value() const {
+  auto v = parseText(fieldType(), text());
+  return v ? *v : QVariant();
+}
+
+void TextBox::setValue(const QVariant& v) {
+  setText(forms::displayText(fieldType(), v));
+  dirty_ = true;
+  flushToData();
+}
+
+void TextBox::refreshFromData() {
+  if (!binding_.isBound()) return;
+  setText(forms::displayText(fieldType(), binding_.read(this)));
+  dirty_ = false;
+}
+
+void TextBox::flushToData() {
+  if (!binding_.isBound() || !dirty_) return;
+  dirty_ = false;
+  if (!isOpen()) return;
+  const auto v = parseText(fieldType(), text());
+  if (!v) {
+    refreshFromData();  // a number or date that cannot be read keeps the stored value
+    return;
+  }
+  binding_.write(this, *v);
+}
+
+void TextBox::focusInEvent(QFocusEvent* e) {
+  if (!isOpen()) {
+    focusNextChild();
+    return;
+  }
+  QLineEdit::focusInEvent(e);
+}
+
+void TextBox::contextMenuEvent(QContextMenuEvent* e) { showEditMenu(this, e->globalPos()); }
+
+void TextBox::mouseDoubleClickEvent(QMouseEvent* e) {
+  QLineEdit::mouseDoubleClickEvent(e);
+  if (!isOpen()) return;
+  if (onDoubleClick) onDoubleClick();
+  else defaultDoubleClick();
+}
+
+void TextBox::defaultDoubleClick() {
+  if (enablePhrase) pickPhrase(this, QString(), showForm, QString(), showRow, showCol, false);
+  else if (enableCalendar) pickCalendar(this, calenForm);
+}
+
+// ---- pickers of the text classes
+
+void pickPhrase(TextBox* box, const QString& group, const QString& showForm, const QString& lookForm, int row, int col,
+                bool trimAnswer) {
+  FormSet* f = FormSet::of(box);
+  AreaKeeper keep(f);
+  const QString value = box->text().trimmed();
+  std::optional<QVariant> answer;
+  const bool list = !lookForm.isEmpty() && frame::getmark(106, 1) != QLatin1String("0");
+  if (!list || !f) {
+    answer = openPicker(showForm, {f, value, row, col, {}});
+  } else {
+    db::Database& d = f->database();
+    const QString key = db::Database::quote(QStringLiteral("phmstno"));
+    const QString cond = QStringLiteral("%1 OR %2 OR %3")
+                             .arg(d.startsWith(key, QStringLiteral("?")), d.startsWith(key, QStringLiteral("?")),
+                                  d.startsWith(key, QStringLiteral("?")));
+    const QString g = group.trimmed();
+    const QString common = QStringLiteral("共用片語"), data = QStringLiteral("COMMDATA");
+    QString err;
+    auto rows = db::Cursor::openTable(d, QStringLiteral("phrase"), db::Buffering::Row, &err, cond,
+                                      {g, g, common, common, data, data});
+    if (!rows) {
+      qWarning("phrase list: %s", qPrintable(err));
+      return;
+    }
+    const QString alias = frame::tempfile(QStringLiteral("C"));
+    f->ws().adopt(std::move(rows), alias);
+    answer = openPicker(lookForm, {f, value, row, col, {}});
+    f->ws().close(alias);
+  }
+  if (answer && !isNoShow(*answer)) {
+    const QString chosen = trimAnswer ? answer->toString().trimmed() : answer->toString();
+    box->setValue(value + chosen);
+  }
+  box->setFocus();
+}
+
+void pickCalendar(TextBox* box, const QString& calenForm) {
+  FormSet* f = FormSet::of(box);
+  AreaKeeper keep(f);
+  const auto answer = openPicker(calenForm, {f, box->value(), 5, 20, {}});
+  if (answer && answer->typeId() == QMetaType::QDate && !answer->toDate().isNull()) box->setValue(*answer);
+  box->setFocus();
+}
+
+// ---- LabeledText
+
+LabeledText::LabeledText(const QString& caption, const QString& source, QWidget* parent) : QWidget(parent) {
+  auto* lay = new QHBoxLayout(this);
+  lay->setContentsMargins(0, 0, 0, 0);
+  label_ = new Label(caption, this);
+  label_->setObjectName(QStringLiteral("Label1"));
+  box_ = new TextBox(this);
+  box_->setObjectName(QStringLiteral("Text1"));
+  box_->setAccessibleName(caption);
+  box_->bind(source);
+  box_->onDoubleClick = [this] { pick(); };
+  label_->setBuddy(box_);
+  lay->addWidget(label_);
+  lay->addWidget(box_, 1);
+  setAccessibleName(caption);
+}
+
+void LabeledText::setCaption(const QString& caption) {
+  label_->setCaption(caption);
+  box_->setAccessibleName(caption);
+  setAccessibleName(caption);
+}
+
+void LabeledText::pick() {
+  if (enablePhrase) {
+    pickPhrase(box_, label_->text(), showForm, lookForm, showRow, showCol, true);
+  } else if (enableCalendar) {
+    pickCalendar(box_, calenForm);
+  } else if (enablePhoto) {
+    FormSet* f = FormSet::of(this);
+    AreaKeeper keep(f);
+    QString name = box_->text().trimmed();
+    if (name.isEmpty()) name = QFileDialog::getOpenFileName(this);
+    const auto answer = openPicker(photoForm, {f, name, showRow, showCol, {photoType}});
+    if (answer && !isNoShow(*answer)) box_->setValue(answer->toString().trimmed());
+    box_->setFocus();
+  } else if (enableExcel) {
+    QString name = box_->text().trimmed();
+    if (name.isEmpty()) name = QFileDialog::getOpenFileName(this);
+    if (!name.isEmpty()) QDesktopServices::openUrl(QUrl::fromLocalFile(name));
+    box_->setValue(name);  // a cancelled dialog empties the field
+    box_->setFocus();
+  }
+}
+
+// ---- CheckBox
+
+CheckBox::CheckBox(const QString& caption, const QString& source, QWidget* parent) : QCheckBox(parent) {
+  setCaption(caption);
+  bind(source);
+  connect(this, &QCheckBox::toggled, this, [this] { flushToData(); });
+}
+
+void CheckBox::setCaption(const QString& caption) {
+  setText(caption);
+  setAccessibleName(caption);
+}
+
+void CheckBox::applyState(EditState s) { setInputOpen(this, inputOpen(s)); }
+
+void CheckBox::refreshFromData() {
+  if (!binding_.isBound()) return;
+  const QSignalBlocker block(this);
+  const QVariant v = binding_.read(this);
+  const db::FieldDef* t = binding_.type(this);
+  setChecked(t && t->type == db::FieldType::Logical ? v.toBool() : !db::toDecimal(v).isZero());
+}
+
+void CheckBox::flushToData() {
+  if (!binding_.isBound() || !inputOpen(stateOf(this))) return;
+  const db::FieldDef* t = binding_.type(this);
+  if (!t) return;
+  binding_.write(this, t->type == db::FieldType::Logical ? QVariant(isChecked())
+                                                         : QVariant::fromValue(db::Decimal(isChecked() ? 1 : 0)));
+}
+
+// ---- ComboBox
+
+ComboBox::ComboBox(const QString& source, QWidget* parent) : QComboBox(parent) {
+  bind(source);
+  connect(this, &QComboBox::activated, this, [this] { flushToData(); });
+}
+
+void ComboBox::setList(const QString& alias, const QString& column) {
+  listAlias_ = alias;
+  listColumn_ = column;
+}
+
+void ComboBox::setItems(const QStringList& items) {
+  const QSignalBlocker block(this);
+  const QString keep = currentText();
+  clear();
+  addItems(items);
+  setCurrentIndex(findText(keep));
+}
+
+void ComboBox::applyState(EditState s) { setInputOpen(this, inputOpen(s)); }
+
+void ComboBox::refreshFromData() {
+  if (!listAlias_.isEmpty()) {
+    FormSet* f = FormSet::of(this);
+    QStringList items;
+    if (f)
+      for (const QVariant& v : columnValues(f->cursor(listAlias_), listColumn_)) items << db::toText(v);
+    setItems(items);
+  }
+  if (!binding_.isBound()) return;
+  const QSignalBlocker block(this);
+  const QString v = db::toText(binding_.read(this));
+  int i = findText(v);
+  if (i < 0 && !v.isEmpty()) {
+    addItem(v);  // a stored value outside the list still shows
+    i = count() - 1;
+  }
+  setCurrentIndex(i);
+}
+
+void ComboBox::flushToData() {
+  if (binding_.isBound() && inputOpen(stateOf(this))) binding_.write(this, currentText());
+}
+
+// ---- OptionGroup
+
+OptionGroup::OptionGroup(const QStringList& captions, const QString& source, QWidget* parent) : QGroupBox(parent) {
+  bind(source);
+  auto* lay = new QHBoxLayout(this);
+  for (int i = 0; i < captions.size(); ++i) {
+    auto* b = new QRadioButton(captions[i], this);
+    b->setObjectName(QStringLiteral("Option%1").arg(i + 1));
+    b->setAccessibleName(captions[i]);
+    b->setAutoFillBackground(false);  // transparent, as the group's own background
+    lay->addWidget(b);
+    buttons_ << b;
+    connect(b, &QRadioButton::toggled, this, [this, i](bool on) {
+      if (!on) return;
+      flushToData();
+      emit valueChanged(i + 1);
+    });
+  }
+  setValue(1);
+}
+
+int OptionGroup::value() const {
+  for (int i = 0; i < buttons_.size(); ++i)
+    if (buttons_[i]->isChecked()) return i + 1;
+  return 0;
+}
+
+void OptionGroup::setValue(int v) {
+  if (v >= 1 && v <= buttons_.size()) buttons_[v - 1]->setChecked(true);
+}
+
+QRadioButton* OptionGroup::button(int n) const { return n >= 1 && n <= buttons_.size() ? buttons_[n - 1] : nullptr; }
+
+void OptionGroup::applyState(EditState s) {
+  for (QRadioButton* b : buttons_) setInputOpen(b, inputOpen(s));
+}
+
+void OptionGroup::refreshFromData() {
+  if (!binding_.isBound()) return;
+  const QSignalBlocker block(this);
+  for (QRadioButton* b : buttons_) b->blockSignals(true);
+  setValue(int(db::toDecimal(binding_.read(this)).toLongLong()));
+  for (QRadioButton* b : buttons_) b->blockSignals(false);
+}
+
+void OptionGroup::flushToData() {
+  if (binding_.isBound() && inputOpen(stateOf(this))) binding_.write(this, QVariant::fromValue(db::Decimal(value())));
+}
+
+// ---- SpinBox
+
+SpinBox::SpinBox(const QString& source, QWidget* parent) : QSpinBox(parent) {
+  bind(source);
+  setRange(-999999999, 999999999);
+  connect(this, &QSpinBox::valueChanged, this, [this] { flushToData(); });
+}
+
+void SpinBox::applyState(EditState s) {
+  setInputOpen(this, inputOpen(s), Qt::WheelFocus);
+  setReadOnly(!inputOpen(s));
+}
+
+void SpinBox::refreshFromData() {
+  if (!binding_.isBound()) return;
+  const QSignalBlocker block(this);
+  setValue(int(db::toDecimal(binding_.read(this)).toLongLong()));
+}
+
+void SpinBox::flushToData() {
+  if (binding_.isBound() && inputOpen(stateOf(this))) binding_.write(this, QVariant::fromValue(db::Decimal(value())));
+}
+
+// ---- RemarkBox
+
+RemarkBox::RemarkBox(const QString& source, QWidget* parent) : QPlainTextEdit(parent) {
+  bind(source);
+  setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  connect(this, &QPlainTextEdit::textChanged, this, [this] { dirty_ = true; });
+}
+
+void RemarkBox::applyState(EditState s) {
+  const bool open = inputOpen(s);
+  setReadOnly(!open);
+  setFocusPolicy(open ? Qt::StrongFocus : Qt::NoFocus);
+  if (!open && hasFocus()) clearFocus();
+}
+
+void RemarkBox::refreshFromData() {
+  if (!binding_.isBound()) return;
+  const QSignalBlocker block(this);
+  setPlainText(db::toText(binding_.read(this)));
+  dirty_ = false;
+}
+
+void RemarkBox::flushToData() {
+  if (!binding_.isBound() || !dirty_ || !inputOpen(stateOf(this))) return;
+  dirty_ = false;
+  binding_.write(this, toPlainText());
+}
+
+void RemarkBox::focusInEvent(QFocusEvent* e) {
+  if (!inputOpen(stateOf(this))) {
+    focusNextChild();
+    return;
+  }
+  setReadOnly(false);
+  QPlainTextEdit::focusInEvent(e);
+}
+
+void RemarkBox::contextMenuEvent(QContextMenuEvent* e) { showEditMenu(this, e->globalPos()); }
+
+void RemarkBox::mouseDoubleClickEvent(QMouseEvent* e) {
+  QPlainTextEdit::mouseDoubleClickEvent(e);
+  if (!enablePhrase || !inputOpen(stateOf(this))) return;
+  // The phrase picker of a text box, over the remark box's text.
+  TextBox proxy(this);
+  proxy.setText(toPlainText());
+  pickPhrase(&proxy, phraseFilter, showForm, lookForm, showRow, showCol, false);
+  if (proxy.text() != toPlainText().trimmed()) setPlainText(proxy.text());
+  flushToData();
+  setFocus();
+}
+
+// ---- ImageField
+
+ImageField::ImageField(const QString& source, QWidget* parent) : QWidget(parent) {
+  auto* lay = new QVBoxLayout(this);
+  lay->setContentsMargins(0, 0, 0, 0);
+  auto* top = new QHBoxLayout;
+  name_ = new LabeledText(QStringLiteral("照片檔名"), source, this);
+  name_->setObjectName(QStringLiteral("Getkey1"));
+  button_ = new CommandButton(QStringLiteral("選擇"), this);
+  button_->setObjectName(QStringLiteral("Scmdbtn1"));
+  top->addWidget(name_, 1);
+  top->addWidget(button_);
+  picture_ = new QLabel(this);
+  picture_->setObjectName(QStringLiteral("Image1"));
+  picture_->setScaledContents(true);  // stretched to fit
+  picture_->setMinimumSize(120, 90);
+  picture_->setAccessibleName(QStringLiteral("照片"));
+  lay->addLayout(top);
+  lay->addWidget(picture_, 1);
+  connect(button_, &QPushButton::clicked, this, [this] { chooseFile(); });
+  connect(name_->box(), &QLineEdit::editingFinished, this, [this] { showPicture(); });
+}
+
+void ImageField::showPicture() {
+  const QString path = name_->box()->text().trimmed();
+  QPixmap p;
+  if (!path.isEmpty()) p.load(path);
+  if (p.isNull()) picture_->clear();
+  else picture_->setPixmap(p);
+}
+
+void ImageField::applyState(EditState s) { setInputOpen(button_, inputOpen(s)); }
+
+void ImageField::refreshFromData() {
+  name_->box()->refreshFromData();
+  showPicture();
+}
+
+void ImageField::chooseFile() {
+  FormSet* f = FormSet::of(this);
+  if (f && !inputOpen(f->condFlag())) return;
+  QFileDialog dlg(this, QStringLiteral("請選一張圖形檔:"));
+  dlg.setNameFilter(QStringLiteral("JPG (*.jpg *.jpeg)"));
+  dlg.setLabelText(QFileDialog::Accept, QStringLiteral("選擇"));
+  dlg.setFileMode(QFileDialog::ExistingFile);
+  if (dlg.exec() == QDialog::Accepted && !dlg.selectedFiles().isEmpty()) {
+    name_->box()->setValue(dlg.selectedFiles().first());
+    showPicture();
+  }
+  if (f) f->refresh();
+}
+
+// ---- CalendarWindow
+
+CalendarWindow::CalendarWindow(QWidget* caller) : QDialog(caller) {
+  setWindowTitle(QStringLiteral("萬年曆"));
+  setAccessibleName(QStringLiteral("萬年曆"));
+  setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint |
+                 Qt::MSWindowsFixedSizeDialogHint);
+  setWindowIcon(jpgIcon(QStringLiteral("zqicon.ico")));
+  auto* lay = new QVBoxLayout(this);
+  lay->setContentsMargins(0, 0, 0, 0);
+  calendar_ = new QCalendarWidget(this);
+  calendar_->setFixedSize(300, 192);
+  calendar_->setAccessibleName(QStringLiteral("萬年曆"));
+  lay->addWidget(calendar_);
+  QPalette p = palette();
+  p.setColor(QPalette::Window, caller ? caller->palette().color(QPalette::Window) : formBackColor());
+  setPalette(p);
+  setAutoFillBackground(true);
+  setFixedSize(300, 192);
+  const QRect area = caller ? caller->window()->geometry() : QGuiApplication::primaryScreen()->availableGeometry();
+  move(area.center() - QPoint(150, 96));
+}
+
+// ---- HelpBar
+
+namespace {
+std::function<void(const QString&)>& helpHandler() {
+  static std::function<void(const QString&)> h;
+  return h;
+}
+
+class ClickPicture : public QLabel {
+ public:
+  ClickPicture(const QString& name, const QString& caption, QWidget* parent, std::function<void()> fn)
+      : QLabel(parent), fn_(std::move(fn)) {
+    setObjectName(name);
+    setAccessibleName(caption);
+    setToolTip(caption);
+  }
+
+ protected:
+  void mouseReleaseEvent(QMouseEvent*) override { fn_(); }
+
+ private:
+  std::function<void()> fn_;
+};
+}  // namespace
+
+HelpBar::HelpBar(QWidget* parent) : QWidget(parent) {
+  auto* lay = new QHBoxLayout(this);
+  lay->setContentsMargins(0, 0, 0, 0);
+  auto make = [&](const char* name, const QString& caption, QChar letter, const QString& tip) {
+    auto* b = new CommandButton(caption, this, letter);
+    b->setObjectName(QLatin1String(name));
+    b->setToolTip(tip);
+    lay->addWidget(b);
+    return b;
+  };
+  calc_ = make("cacul", QStringLiteral("計算"), QLatin1Char('X'), QStringLiteral("計算機"));
+  cale_ = make("cale", QStringLiteral("日曆"), QLatin1Char('Y'), QStringLiteral("萬年曆"));
+  help_ = make("zqhelp", QStringLiteral("說明"), QLatin1Char('Z'), QStringLiteral("操作說明"));
+  connect(calc_, &QPushButton::clicked, this, &HelpBar::openCalculator);
+  connect(cale_, &QPushButton::clicked, this, &HelpBar::openCalendar);
+  connect(help_, &QPushButton::clicked, this, &HelpBar::openHelp);
+  lay->addWidget(new ClickPicture(QStringLiteral("Image1"), QStringLiteral("計算機"), this, [this] { openCalculator(); }));
+  lay->addWidget(new ClickPicture(QStringLiteral("Image2"), QStringLiteral("萬年曆"), this, [this] { openCalendar(); }));
+  lay->addWidget(new ClickPicture(QStringLiteral("Image3"), QStringLiteral("操作說明"), this, [this] { openHelp(); }));
+}
+
+void HelpBar::openCalculator() {
+#ifdef Q_OS_WIN
+  QProcess::startDetached(QStringLiteral("CALC.EXE"), {});
+#else
+  for (const char* p : {"gnome-calculator", "kcalc", "galculator", "xcalc"}) {
+    const QString exe = QStandardPaths::findExecutable(QLatin1String(p));
+    if (!exe.isEmpty()) {
+      QProcess::startDetached(exe, {});
+      return;
+    }
+  }
+#endif
+}
+
+void HelpBar::openCalendar() {
+  CalendarWindow w(window());
+  w.exec();
+  if (FormSet* f = FormSet::of(this)) f->refresh();
+}
+
+void HelpBar::openHelp() {
+  if (topic.trimmed().isEmpty() || !helpHandler()) return;
+  helpHandler()(topic.trimmed());
+}
+
+void HelpBar::setHelpHandler(std::function<void(const QString&)> handler) { helpHandler() = std::move(handler); }
+
+// ---- PageFrame
+
+PageFrame::PageFrame(QWidget* parent, int pages) : QTabWidget(parent) {
+  for (int i = 1; i <= pages; ++i) {
+    auto* p = new QWidget(this);
+    p->setObjectName(QStringLiteral("Page%1").arg(i));
+    QPalette pal = p->palette();
+    pal.setColor(QPalette::Window, formBackColor());
+    p->setPalette(pal);
+    p->setAutoFillBackground(true);
+    addTab(p, QStringLiteral("Page%1").arg(i));
+  }
+  connect(this, &QTabWidget::currentChanged, this, [this] {
+    if (FormSet* f = FormSet::of(this)) f->refresh();
+  });
+}
+
+}  // namespace sp::forms

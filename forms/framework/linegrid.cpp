@@ -1,0 +1,304 @@
+#include "forms/framework/linegrid.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QVBoxLayout>
+
+#include "forms/framework/formset.h"
+#include "forms/framework/inputs.h"
+#include "forms/framework/support.h"
+#include "frame/settings.h"
+#include "platform/db/values.h"
+
+namespace sp::forms {
+
+// ---- LineOps
+
+namespace LineOps {
+
+QString lineNumberField(const db::Cursor& c) {
+  for (const char* name : {"line_no", "no"}) {
+    const int i = c.columnIndex(QLatin1String(name));
+    if (i < 0) continue;
+    const db::FieldType t = c.column(i).type.type;
+    if (t == db::FieldType::Numeric || t == db::FieldType::Integer) return QLatin1String(name);
+    if (QLatin1String(name) == QLatin1String("line_no")) return {};  // a text line_no is never renumbered
+  }
+  return {};
+}
+
+void renumber(db::Cursor& c) {
+  const QString f = lineNumberField(c);
+  if (f.isEmpty()) return;
+  const int keep = c.recno();
+  int n = 0;
+  for (bool ok = c.first(); ok; ok = c.next()) {
+    ++n;
+    if (db::toDecimal(c.value(f)) != db::Decimal(n)) c.setValue(f, QVariant::fromValue(db::Decimal(n)));
+  }
+  if (keep == 0 || !c.goRecno(keep)) c.go(-1);
+}
+
+namespace {
+
+using Values = QList<QVariant>;
+
+Values rowValues(const db::Cursor& c) {
+  Values v;
+  for (int i = 0; i < c.columnCount(); ++i) v << c.value(i);
+  return v;
+}
+
+// The lines as they are shown, from the top.
+QList<Values> visibleLines(db::Cursor& c) {
+  QList<Values> out;
+  for (bool ok = c.first(); ok; ok = c.next()) out << rowValues(c);
+  return out;
+}
+
+// Replaces every line with `lines`, in that order (the save deletes the old lines and adds
+// these), and puts the cursor on line `current` (0-based; eof when out of range).
+void rewrite(db::Cursor& c, const QList<Values>& lines, int current) {
+  c.first();
+  while (!c.eof()) {
+    const bool appended = c.state() == db::RowState::Appended;
+    c.remove();
+    if (!appended) c.next();
+  }
+  for (const Values& v : lines) {
+    c.append();
+    for (int i = 0; i < v.size(); ++i) c.setValue(i, v[i]);
+  }
+  c.go(current);
+}
+
+// The position of the current line counted from the top (1-based), the line count at eof.
+int currentNumber(const db::Cursor& c) { return c.eof() ? c.count() : c.position() + 1; }
+
+}  // namespace
+
+void insertAfterCurrent(db::Cursor& c) {
+  const int k = currentNumber(c);
+  QList<Values> lines = visibleLines(c);
+  Values blank;
+  for (int i = 0; i < c.columnCount(); ++i) blank << db::blankValue(c.column(i).type);
+  lines.insert(k, blank);
+  rewrite(c, lines, k);
+  renumber(c);
+}
+
+bool deleteCurrent(db::Cursor& c, bool renumberAfter) {
+  if (c.eof()) return false;
+  const int k = currentNumber(c);
+  c.remove();
+  const QList<Values> lines = visibleLines(c);
+  rewrite(c, lines, k >= 2 ? k - 2 : 0);
+  if (renumberAfter) renumber(c);
+  return true;
+}
+
+bool copyCurrent(db::Cursor& c) {
+  if (c.eof()) return false;
+  const Values v = rowValues(c);
+  c.append();
+  for (int i = 0; i < v.size(); ++i) c.setValue(i, v[i]);
+  renumber(c);
+  c.last();
+  return true;
+}
+
+}  // namespace LineOps
+
+// ---- LineTable
+
+LineTable::LineTable(LineGrid* owner) : QTableView(owner), owner_(owner) {}
+
+void LineTable::commitCurrent() {
+  if (state() != EditingState) return;
+  QWidget* editor = QApplication::focusWidget();
+  if (editor && viewport()->isAncestorOf(editor)) {
+    commitData(editor);
+    closeEditor(editor, QAbstractItemDelegate::NoHint);
+  }
+}
+
+void LineTable::keyPressEvent(QKeyEvent* e) {
+  if (e->key() == Qt::Key_Down && owner_->linesOpen() && currentIndex().row() == model()->rowCount() - 1) {
+    const int col = std::max(currentIndex().column(), 0);
+    owner_->appendLine();
+    setCurrentIndex(model()->index(model()->rowCount() - 1, col));
+    return;
+  }
+  QTableView::keyPressEvent(e);
+}
+
+void LineTable::focusInEvent(QFocusEvent* e) {
+  QTableView::focusInEvent(e);
+  if (e->reason() != Qt::ActiveWindowFocusReason && e->reason() != Qt::PopupFocusReason) owner_->enter();
+}
+
+void LineTable::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+  QTableView::currentChanged(current, previous);
+  if (!current.isValid()) return;
+  db::Cursor* c = owner_->cursor();
+  if (c && c->position() != current.row()) c->go(current.row());
+  owner_->activeCol = current.column() + 1;
+  owner_->activeRow = current.row() - rowAt(0) + 1;
+  owner_->nowRecno = c ? c->recno() : 0;
+}
+
+// ---- LineGrid
+
+LineGrid::LineGrid(const QString& select, QWidget* parent) : QWidget(parent), browSelect(select) {
+  auto* lay = new QVBoxLayout(this);
+  lay->setContentsMargins(0, 0, 0, 0);
+  grid_ = new LineTable(this);
+  grid_->setObjectName(QStringLiteral("Grid1"));
+  model_ = new CursorModel([this] { return cursor(); }, this);
+  model_->editable = [this](int col) { return columnEditable(col); };
+  grid_->setModel(model_);
+  grid_->setSelectionBehavior(QAbstractItemView::SelectItems);
+  grid_->setSelectionMode(QAbstractItemView::SingleSelection);
+  grid_->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+  grid_->horizontalHeader()->setFixedHeight(25);
+  grid_->verticalHeader()->setDefaultSectionSize(25);
+  grid_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  lay->addWidget(grid_, 1);
+  auto* buttons = new QHBoxLayout;
+  auto make = [&](const char* name, const QString& tip, const char* icon) {
+    auto* b = new CommandButton(tip, this);
+    b->setObjectName(QLatin1String(name));
+    b->setToolTip(tip);
+    const QIcon ic = jpgIcon(QLatin1String(icon));
+    if (!ic.isNull()) {
+      b->setIcon(ic);
+      b->setText(QString());
+    }
+    buttons->addWidget(b);
+    return b;
+  };
+  insert_ = make("Scmdbtn1", QStringLiteral("插入一行"), "zqinsert.bmp");
+  delete_ = make("Scmdbtn2", QStringLiteral("刪除一行"), "zqdelline.bmp");
+  copy_ = make("Scmdbtn3", QStringLiteral("覆製一行"), "zqcopy.bmp");
+  buttons->addStretch(1);
+  lay->addLayout(buttons);
+  connect(insert_, &QPushButton::clicked, this, &LineGrid::insertLine);
+  connect(delete_, &QPushButton::clicked, this, &LineGrid::deleteLine);
+  connect(copy_, &QPushButton::clicked, this, &LineGrid::copyLine);
+}
+
+void LineGrid::setColumns(const QList<GridColumn>& columns) {
+  model_->setColumns(columns);
+  const int charWidth = fontMetrics().averageCharWidth();
+  for (int i = 0; i < columns.size(); ++i)
+    if (columns[i].width > 0) grid_->setColumnWidth(i, columns[i].width * charWidth + 8);
+  QStringList heads;
+  for (const GridColumn& c : columns) heads << c.header;
+  grid_->setAccessibleName(heads.join(QLatin1Char(' ')));
+}
+
+db::Cursor* LineGrid::cursor() const {
+  FormSet* f = FormSet::of(this);
+  return f ? f->cursor(browSelect) : nullptr;
+}
+
+bool LineGrid::linesOpen() const { return inputOpen(stateOf(this)); }
+
+bool LineGrid::columnEditable(int column) const {
+  return linesOpen() && !(column < browMark.size() && browMark.at(column) == QLatin1Char('0'));
+}
+
+void LineGrid::applyState(EditState s) {
+  const bool open = inputOpen(s);
+  for (CommandButton* b : {insert_, delete_, copy_}) b->setEnabled(open);
+  grid_->setEditTriggers(open ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                                    QAbstractItemView::AnyKeyPressed
+                              : QAbstractItemView::NoEditTriggers);
+}
+
+void LineGrid::enter() {
+  db::Cursor* c = cursor();
+  if (!c) return;
+  if (linesOpen() && c->isEmpty()) {
+    c->append();  // a blank line, numbered when the lines are
+    model_->reload();
+  }
+  const QModelIndex idx = model_->index(std::max(activeRow - 1, 0), std::max(activeCol - 1, 0));
+  if (idx.isValid() && grid_->currentIndex() != idx) grid_->setCurrentIndex(idx);
+}
+
+void LineGrid::appendLine() {
+  db::Cursor* c = cursor();
+  if (!c || !linesOpen()) return;
+  c->append();
+  model_->reload();
+}
+
+namespace {
+// The work area selected before a line button, selected again after it.
+class Reselect {
+ public:
+  explicit Reselect(const QWidget* w) : f_(FormSet::of(w)), alias_(f_ ? f_->selectedAlias() : QString()) {}
+  ~Reselect() {
+    if (f_ && !alias_.isEmpty()) f_->select(alias_);
+  }
+
+ private:
+  FormSet* f_;
+  QString alias_;
+};
+}  // namespace
+
+void LineGrid::insertLine() {
+  db::Cursor* c = cursor();
+  if (!c || !linesOpen()) return;
+  Reselect keep(this);
+  grid_->commitCurrent();
+  LineOps::insertAfterCurrent(*c);
+  model_->reload();
+  showCurrent();
+}
+
+void LineGrid::deleteLine() {
+  db::Cursor* c = cursor();
+  if (!c || !linesOpen()) return;
+  Reselect keep(this);
+  LineOps::deleteCurrent(*c, frame::getmark(26, 1) == QLatin1String("0"));
+  model_->reload();
+  showCurrent();
+}
+
+void LineGrid::copyLine() {
+  db::Cursor* c = cursor();
+  if (!c || !linesOpen()) return;
+  Reselect keep(this);
+  grid_->commitCurrent();
+  LineOps::copyCurrent(*c);
+  model_->reload();
+  showCurrent();
+}
+
+void LineGrid::showCurrent() {
+  db::Cursor* c = cursor();
+  if (!c) return;
+  const int row = c->position();
+  if (row < 0) return;
+  const QSignalBlocker block(grid_->selectionModel());
+  grid_->setCurrentIndex(model_->index(row, 0));
+  grid_->setFocus();
+}
+
+void LineGrid::refreshFromData() {
+  model_->reload();
+  db::Cursor* c = cursor();
+  if (c && c->position() >= 0) {
+    const QSignalBlocker block(grid_->selectionModel());
+    grid_->setCurrentIndex(model_->index(c->position(), std::max(activeCol - 1, 0)));
+  }
+}
+
+void LineGrid::flushToData() { grid_->commitCurrent(); }
+
+}  // namespace sp::forms

@@ -1,0 +1,91 @@
+#pragma once
+// xbrowse: the grid of a document's lines or of a small list, with buttons that insert,
+// delete and copy a line while the screen is adding or editing. LineOps holds the rules
+// (where the new line goes, which line becomes current, the renumbering) over a cursor.
+#include <QTableView>
+#include <QWidget>
+
+#include "forms/framework/buttons.h"
+#include "forms/framework/controlbase.h"
+#include "forms/framework/cursormodel.h"
+
+namespace sp::forms {
+
+namespace LineOps {
+// The line-number field: a numeric line_no, else a numeric no; empty when there is none.
+QString lineNumberField(const db::Cursor& c);
+// Numbers the visible lines 1 to n in their order.
+void renumber(db::Cursor& c);
+// A blank line after the current one (at the end when past the last); always renumbered;
+// the new line becomes current.
+void insertAfterCurrent(db::Cursor& c);
+// Deletes the current line; renumbers when `renumberAfter`; the line before it (or the
+// first) becomes current. False when there is no current line.
+bool deleteCurrent(db::Cursor& c, bool renumberAfter);
+// A copy of the current line at the end; every line renumbered; the copy becomes current.
+bool copyCurrent(db::Cursor& c);
+}  // namespace LineOps
+
+class LineGrid;
+
+// The grid itself: moving down past the last row adds a line while lines may be edited.
+class LineTable : public QTableView {
+  Q_OBJECT
+ public:
+  explicit LineTable(LineGrid* owner);
+  // An open cell editor writes its value and closes.
+  void commitCurrent();
+
+ protected:
+  void keyPressEvent(QKeyEvent* e) override;
+  void focusInEvent(QFocusEvent* e) override;
+  void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+
+ private:
+  LineGrid* owner_;
+};
+
+class LineGrid : public QWidget, public StateControl, public DataControl {
+  Q_OBJECT
+ public:
+  explicit LineGrid(const QString& browSelect = QStringLiteral("opitem_v"), QWidget* parent = nullptr);
+
+  QString browSelect;                        // pbrowselect: the cursor the grid shows
+  QString browMark = QStringLiteral("1111111");  // pbrowmark: "0" at n makes column n read-only
+  int activeRow = 1, activeCol = 1;          // pactiverow, pactivecol (1-based)
+  int nowRecno = 0;                          // pnowrecno
+
+  void setColumns(const QList<GridColumn>& columns);
+  LineTable* grid() const { return grid_; }
+  CursorModel* model() const { return model_; }
+  CommandButton* insertButton() const { return insert_; }
+  CommandButton* deleteButton() const { return delete_; }
+  CommandButton* copyButton() const { return copy_; }
+  db::Cursor* cursor() const;
+
+  bool linesOpen() const;  // adding or editing
+  bool columnEditable(int column) const;  // 0-based, by the mask
+
+  // Entering the grid: an empty list gets a blank line while lines may be edited.
+  void enter();
+  void insertLine();
+  void deleteLine();
+  void copyLine();
+  // Moving down past the last line.
+  void appendLine();
+
+  void applyState(EditState state) override;
+  void refreshFromData() override;
+  void flushToData() override;
+
+  // The grid row of the cursor's current line is selected (after a change of lines).
+  void showCurrent();
+
+ private:
+  friend class LineTable;
+  LineTable* grid_;
+  CursorModel* model_;
+  CommandButton *insert_, *delete_, *copy_;
+};
+
+}  // namespace sp::forms

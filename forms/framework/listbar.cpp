@@ -1,0 +1,166 @@
+#include "forms/framework/listbar.h"
+
+#include <QHBoxLayout>
+
+#include "forms/framework/formset.h"
+#include "forms/framework/recordbar.h"
+#include "forms/framework/support.h"
+#include "frame/msgbox.h"
+#include "frame/settings.h"
+#include "platform/db/cursor.h"
+#include "platform/db/savetx.h"
+#include "platform/db/values.h"
+
+namespace sp::forms {
+
+namespace {
+struct ButtonDef {
+  const char* member;
+  const char* caption;
+  char letter;
+  const char* icon;
+  int right;
+};
+const ButtonDef kDefs[ListSaveBar::kButtons] = {
+    {"savebtn", "存檔", 'S', "zqsave.bmp", 0},        {"abortbtn", "還原", 'U', "zqundo.bmp", 0},
+    {"prnbtn", "列印", 'P', "zqprint.bmp", RightPrint}, {"closebtn", "離開", 'C', "zqclose.bmp", 0},
+    {"editbtn", "修改", 'E', "zqedit.bmp", RightEdit},  {"seabtn", "查詢", 'R', "zqlocate.bmp", RightSearch},
+    {"showbtn", "調整", 'O', "zqsource.bmp", RightAdjust},
+};
+}  // namespace
+
+ListSaveBar::ListSaveBar(QWidget* parent) : QFrame(parent) {
+  setObjectName(QStringLiteral("cmdmenu1"));
+  setFrameShape(QFrame::Box);
+  auto* lay = new QHBoxLayout(this);
+  lay->setContentsMargins(2, 2, 2, 2);
+  for (int i = 0; i < kButtons; ++i) {
+    const ButtonDef& d = kDefs[i];
+    auto* b = new GuardedButton(QString::fromUtf8(d.caption), QLatin1Char(d.letter), d.right, this);
+    b->setObjectName(QLatin1String(d.member));
+    b->setToolTip(QString::fromUtf8(d.caption));
+    b->setIcon(jpgIcon(QLatin1String(d.icon)));
+    lay->addWidget(b);
+    buttons_[i] = b;
+    connect(b, &QPushButton::clicked, this, [this, i] { click(Button(i)); });
+  }
+  buttons_[Save]->setSwitch(false);
+  buttons_[Undo]->setSwitch(false);
+  if (frame::getmark(111, 1) == QLatin1String("1")) buttons_[Adjust]->hideForGood();
+}
+
+FormSet* ListSaveBar::form() const { return FormSet::of(this); }
+
+void ListSaveBar::setHandler(Button b, std::function<void()> handler) { handlers_[b] = std::move(handler); }
+
+void ListSaveBar::click(Button b) {
+  if (handlers_[b]) {
+    handlers_[b]();
+    return;
+  }
+  switch (b) {
+    case Save: doSave(); break;
+    case Undo: doUndo(); break;
+    case Print: doPrint(); break;
+    case Close: doClose(); break;
+    case Edit: doEdit(); break;
+    case Search: doSearch(); break;
+    case Adjust: doAdjust(); break;
+  }
+}
+
+void ListSaveBar::applyRights() {
+  for (Button b : {Print, Edit, Search, Adjust}) buttons_[b]->checkRight();
+}
+
+void ListSaveBar::setEditing(FormSet* f, bool editing) {
+  buttons_[Save]->setSwitch(editing);
+  buttons_[Undo]->setSwitch(editing);
+  for (Button b : {Print, Close, Edit, Search}) buttons_[b]->setSwitch(!editing);
+  f->setCondFlag(editing ? EditState::Edit : EditState::Browse);
+  f->newFlag = false;
+  f->updMode = editing;
+  f->refresh();
+}
+
+void ListSaveBar::doEdit() {
+  FormSet* f = form();
+  if (!f || !f->allows(RightEdit)) return;
+  f->nowPos = f->selectedCursor() ? f->selectedCursor()->recno() : 0;
+  setEditing(f, true);
+}
+
+void ListSaveBar::doPrint() {
+  FormSet* f = form();
+  if (!f || !f->allows(RightPrint)) return;
+  if (printOperation) printOperation();
+  setEditing(f, false);
+}
+
+void ListSaveBar::doSearch() {
+  FormSet* f = form();
+  if (!f || !f->allows(RightSearch)) return;
+  f->nowPos = f->selectedCursor() ? f->selectedCursor()->recno() : 0;
+  if (seekOperation) seekOperation();
+  setEditing(f, false);
+}
+
+void ListSaveBar::doSave() {
+  FormSet* f = form();
+  if (!f || f->condFlag() != EditState::Edit) return;
+  db::Cursor* c = f->cursor(tableName);
+  if (!c) return;
+  if (!f->checkPendingFields()) return;
+  f->flush();
+  const QString noted = f->selectedAlias().isEmpty() ? tableName : f->selectedAlias();
+  f->select(tableName);
+  const int col = c->columnIndex(blankField);
+  auto blank = [&](const db::Cursor& cur) {
+    if (isBlankRow) return isBlankRow(cur);
+    return col >= 0 && db::isBlank(cur.column(col).type, cur.value(col));
+  };
+  for (c->first(); !c->eof();) {
+    if (blank(*c)) {
+      const bool appended = c->state() == db::RowState::Appended;
+      c->remove();
+      if (appended) continue;
+    }
+    c->next();
+  }
+  db::SaveTransaction tx(f->database());
+  tx.addCursor(c, true, true);  // forced: the last workstation to save a row wins
+  const auto r = tx.run();
+  lastOk_ = r.ok;
+  if (!r.ok) {
+    if (!r.error.isEmpty()) qWarning("save %s: %s", qPrintable(tableName), qPrintable(r.error));
+    frame::msgbox(QStringLiteral("W存檔不成功!請重存!"));
+  } else {
+    frame::msgbox(QStringLiteral("S存檔完畢!"));
+  }
+  if (viewDbf) c->requery();
+  f->select(noted);
+  setEditing(f, false);
+}
+
+void ListSaveBar::doUndo() {
+  FormSet* f = form();
+  db::Cursor* c = f ? f->cursor(tableName) : nullptr;
+  if (!c) return;
+  const QString noted = f->selectedAlias().isEmpty() ? tableName : f->selectedAlias();
+  c->revertAll();
+  if (viewDbf) c->requery();
+  f->select(noted);
+  setEditing(f, false);
+}
+
+void ListSaveBar::doClose() {
+  if (FormSet* f = form()) f->release();
+}
+
+void ListSaveBar::doAdjust() {
+  FormSet* f = form();
+  if (!f || !f->allows(RightAdjust)) return;
+  openAdjustWindow(f);
+}
+
+}  // namespace sp::forms

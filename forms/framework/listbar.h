@@ -1,0 +1,60 @@
+#pragma once
+// cmdmenu2: the save bar of the one-grid list editors. 修改 opens the list, 存檔 drops the
+// blank rows and writes the whole list in one transaction, 還原 throws every change away.
+#include <QFrame>
+#include <array>
+#include <functional>
+
+#include "forms/framework/buttons.h"
+#include "forms/framework/controlbase.h"
+
+namespace sp::db {
+class Cursor;
+}
+
+namespace sp::forms {
+
+class FormSet;
+
+class ListSaveBar : public QFrame, public GuardedBar {
+  Q_OBJECT
+ public:
+  enum Button { Save, Undo, Print, Close, Edit, Search, Adjust };
+  static constexpr int kButtons = 7;
+
+  explicit ListSaveBar(QWidget* parent = nullptr);
+
+  QString tableName = QStringLiteral("sales_v");  // ptablename
+  // pdelkey: true for a blank row, deleted before the save. By default the field named by
+  // blankField is blank.
+  QString blankField = QStringLiteral("salesno");
+  std::function<bool(const db::Cursor&)> isBlankRow;
+  bool viewDbf = true;  // pviewdbf: run the view again after a save and an undo
+
+  GuardedButton* button(Button b) const { return buttons_[b]; }
+  void setHandler(Button b, std::function<void()> handler);
+  void click(Button b);
+  std::function<void()> seekOperation, printOperation;
+
+  void doSave();
+  void doUndo();
+  void doPrint();
+  void doClose();
+  void doEdit();
+  void doSearch();
+  void doAdjust();
+
+  void applyRights() override;
+  bool lastSaveOk() const { return lastOk_; }
+
+ private:
+  FormSet* form() const;
+  // The states of the buttons after a command (edit: only save and undo on).
+  void setEditing(FormSet* f, bool editing);
+
+  std::array<GuardedButton*, kButtons> buttons_{};
+  std::array<std::function<void()>, kButtons> handlers_{};
+  bool lastOk_ = false;
+};
+
+}  // namespace sp::forms

@@ -1,0 +1,40 @@
+#include "forms/framework/pickers.h"
+
+#include <QHash>
+
+namespace sp::forms {
+
+void registerBuiltinPickers();  // seek windows and the calendar (seekwindows.cpp)
+
+namespace {
+
+QHash<QString, Picker>& table() {
+  static QHash<QString, Picker> t;
+  static bool builtins = false;
+  if (!builtins) {
+    builtins = true;
+    registerBuiltinPickers();
+  }
+  return t;
+}
+
+}  // namespace
+
+void registerPicker(const QString& name, Picker picker) { table().insert(name.trimmed().toLower(), std::move(picker)); }
+
+void unregisterPicker(const QString& name) { table().remove(name.trimmed().toLower()); }
+
+bool hasPicker(const QString& name) { return table().contains(name.trimmed().toLower()); }
+
+std::optional<QVariant> openPicker(const QString& name, const PickRequest& request) {
+  auto it = table().constFind(name.trimmed().toLower());
+  if (it == table().constEnd()) return std::nullopt;
+  const Picker p = *it;  // a window may register others while it runs
+  return p(request);
+}
+
+bool isNoShow(const QVariant& answer) {
+  return answer.typeId() == QMetaType::QString && answer.toString() == QLatin1String(kNoShow);
+}
+
+}  // namespace sp::forms

@@ -1,0 +1,296 @@
+#include "forms/framework/seekwindow.h"
+
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <QVBoxLayout>
+
+#include "forms/framework/hook.h"
+#include "forms/framework/support.h"
+#include "frame/globals.h"
+#include "frame/msgbox.h"
+#include "platform/db/values.h"
+#include "platform/text/big5.h"
+
+namespace sp::forms {
+
+// ---- PickGrid
+
+PickGrid::PickGrid(QWidget* parent) : QFrame(parent) {
+  setObjectName(QStringLiteral("Showgrid1"));
+  setFrameShape(QFrame::Box);
+  setLineWidth(1);
+  auto* lay = new QVBoxLayout(this);
+  grid_ = new QTableView(this);
+  grid_->setObjectName(QStringLiteral("Grid1"));
+  model_ = new CursorModel({}, this);
+  model_->editable = [](int) { return false; };
+  model_->background = [this](int row) {
+    return grid_->currentIndex().isValid() && grid_->currentIndex().row() == row ? QColor(128, 255, 255)
+                                                                                 : QColor(255, 255, 255);
+  };
+  grid_->setModel(model_);
+  grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  grid_->setSelectionMode(QAbstractItemView::NoSelection);
+  grid_->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+  grid_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  grid_->installEventFilter(this);
+  lay->addWidget(grid_, 1);
+  auto* buttons = new QHBoxLayout;
+  ok_ = new CommandButton(QStringLiteral("確定"), this);
+  ok_->setObjectName(QStringLiteral("Command1"));
+  quit_ = new CommandButton(QStringLiteral("放棄"), this);
+  quit_->setObjectName(QStringLiteral("Command2"));
+  // Picture buttons; the caption stays their accessible name.
+  for (auto [b, icon] : {std::pair{ok_, "zqsure.bmp"}, std::pair{quit_, "zqquit.bmp"}}) {
+    const QIcon ic = jpgIcon(QLatin1String(icon));
+    if (!ic.isNull()) {
+      b->setIcon(ic);
+      b->setText(QString());
+    }
+    buttons->addWidget(b);
+  }
+  buttons->addStretch(1);
+  lay->addLayout(buttons);
+  connect(ok_, &QPushButton::clicked, this, [this] { onPick ? onPick() : pick(); });
+  connect(quit_, &QPushButton::clicked, this, [this] { onQuit ? onQuit() : quit(); });
+  connect(grid_, &QTableView::doubleClicked, this, [this](const QModelIndex& idx) {
+    if (idx.column() != 0) grid_->setCurrentIndex(model_->index(idx.row(), 0));
+    onPick ? onPick() : pick();
+  });
+  // Repaint the current-row colour whenever the current cell moves.
+  connect(grid_->selectionModel(), &QItemSelectionModel::currentChanged, this,
+          [this] { grid_->viewport()->update(); });
+}
+
+void PickGrid::setSource(std::function<db::Cursor*()> source, const QList<GridColumn>& columns) {
+  auto* m = new CursorModel(std::move(source), this);
+  m->editable = model_->editable;
+  m->background = model_->background;
+  m->setColumns(columns);
+  grid_->setModel(m);
+  delete model_;
+  model_ = m;
+  connect(grid_->selectionModel(), &QItemSelectionModel::currentChanged, this,
+          [this] { grid_->viewport()->update(); });
+  const int cw = fontMetrics().averageCharWidth();
+  for (int i = 0; i < columns.size(); ++i)
+    if (columns[i].width > 0) grid_->setColumnWidth(i, columns[i].width * cw + 8);
+  QStringList heads;
+  for (const GridColumn& c : columns) heads << c.header.trimmed();
+  grid_->setAccessibleName(heads.join(QLatin1Char(' ')));
+  if (model_->rowCount() > 0) grid_->setCurrentIndex(model_->index(0, 0));
+}
+
+void PickGrid::pick() {
+  FormSet* f = FormSet::of(this);
+  if (!f) return;
+  const int row = grid_->currentIndex().isValid() ? grid_->currentIndex().row() : 0;
+  QVariant key = model_->value(row, 0);
+  // The key as the column holds it: a code with its full width.
+  db::Cursor* c = model_->cursor();
+  QString text = db::toText(key);
+  if (c && !model_->columns().isEmpty()) {
+    const int ci = c->columnIndex(model_->columns().first().field);
+    if (ci >= 0 && c->column(ci).type.type == db::FieldType::Char) text = text::big5Pad(text, c->column(ci).type.width);
+  }
+  f->showMark = true;
+  f->setKeyValue(text);
+  f->release();
+}
+
+void PickGrid::quit() {
+  FormSet* f = FormSet::of(this);
+  if (!f) return;
+  f->showMark = false;
+  f->setKeyValue(QString::fromLatin1(kNoShow));
+  f->release();
+}
+
+bool PickGrid::eventFilter(QObject* o, QEvent* e) {
+  if (o == grid_ && e->type() == QEvent::KeyPress) {
+    auto* k = static_cast<QKeyEvent*>(e);
+    if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter)) {
+      if (grid_->currentIndex().column() == 0 || !grid_->currentIndex().isValid()) onPick ? onPick() : pick();
+      return true;  // Enter elsewhere does not pick
+    }
+  }
+  return QFrame::eventFilter(o, e);
+}
+
+// ---- SeekWindow
+
+SeekWindow::SeekWindow(const SeekSpec& spec, FormSet* caller)
+    : FormSet(spec.name, spec.caption, caller), spec_(spec), caller_(caller) {
+  setModal(true);
+}
+
+db::Cursor* SeekWindow::list() const { return alias_.isEmpty() ? nullptr : cursor(alias_); }
+
+bool SeekWindow::begin(const QVariant& startValue, int row, int col) {
+  setKeyValue(startValue.isValid() ? startValue : QVariant(QString()));
+  row_ = row;
+  col_ = col;
+  return start();
+}
+
+bool SeekWindow::setup() {
+  const db::ViewDef* v = db::Registry::instance().view(spec_.view);
+  if (!v) {
+    qWarning("seek window %s: no view %s", qPrintable(spec_.name), qPrintable(spec_.view));
+    return false;
+  }
+  // The list reads its start key from this window; every other parameter from the caller.
+  const db::ParamSource callerParams = ws().params();
+  db::ParamSource params = [this, callerParams](const QString& name) -> std::optional<QVariant> {
+    if (name.trimmed().compare(QLatin1String("pkeyvalue"), Qt::CaseInsensitive) == 0)
+      return QVariant(keyValue().toString());
+    return callerParams(name);
+  };
+  QString err;
+  auto c = db::Cursor::openView(database(), *v, params, db::Buffering::Row, &err);
+  if (!c) {
+    qWarning("seek window %s: %s", qPrintable(spec_.name), qPrintable(err));
+    return false;
+  }
+  alias_ = ws().isOpen(v->name) ? frame::tempfile(QStringLiteral("C")) : v->name;
+  ws().adopt(std::move(c), alias_);
+  ownAlias(alias_);
+  return true;
+}
+
+void SeekWindow::build() {
+  grid_ = new PickGrid(this);
+  body()->addWidget(grid_, 1);
+  const QString alias = alias_;
+  grid_->setSource([this, alias] { return cursor(alias); }, spec_.columns);
+  resize(560, 360);
+  QWidget* main = caller_ ? caller_->window() : nullptr;
+  const QRect area = main ? main->geometry() : QGuiApplication::primaryScreen()->availableGeometry();
+  if (spec_.centred) {
+    move(area.center() - QPoint(width() / 2, height() / 2));
+  } else {
+    const QFontMetrics fm(font());
+    move(area.topLeft() + QPoint(col_ * fm.averageCharWidth(), row_ * fm.height()));
+  }
+  grid_->grid()->setFocus();
+}
+
+QVariant SeekWindow::run(const SeekSpec& spec, const PickRequest& request) {
+  SeekWindow w(spec, request.caller);
+  if (!w.begin(request.value, request.row, request.col)) return request.value;
+  w.exec();
+  return w.result();
+}
+
+// ---- the framework's seek windows
+
+QList<SeekSpec> frameworkSeekWindows() {
+  auto amount = [](const db::Cursor& c) {
+    return QVariant::fromValue(c.num(QStringLiteral("amount")) + c.num(QStringLiteral("tax")));
+  };
+  return {
+      {QStringLiteral("seeksup"), QStringLiteral("廠商選擇視窗"), QStringLiteral("sup_sv"),
+       {{QStringLiteral("廠商代號"), QStringLiteral("supno"), 10}, {QStringLiteral("廠  商  名  稱"), QStringLiteral("supname"), 30}},
+       false},
+      {QStringLiteral("seeksales"), QStringLiteral("業務選擇視窗"), QStringLiteral("sales_sv"),
+       {{QStringLiteral("業務代號"), QStringLiteral("salesno"), 10}, {QStringLiteral("業務名稱"), QStringLiteral("salesname"), 12}},
+       false},
+      {QStringLiteral("seekpossch"), QStringLiteral("班別選擇視窗"), QStringLiteral("possch_sv"),
+       {{QStringLiteral("班別代號"), QStringLiteral("schno"), 10}, {QStringLiteral("班別名稱"), QStringLiteral("schname"), 16}},
+       true},
+      {QStringLiteral("seekdept"), QStringLiteral("部門選擇視窗"), QStringLiteral("dept_sv"),
+       {{QStringLiteral("部門代號"), QStringLiteral("deptno"), 10}, {QStringLiteral("部  門  名  稱"), QStringLiteral("deptname"), 30}},
+       false},
+      {QStringLiteral("seekcase"), QStringLiteral("專案選擇視窗"), QStringLiteral("case_sv"),
+       {{QStringLiteral("專案代號"), QStringLiteral("caseno"), 10},
+        {QStringLiteral("專案名稱"), QStringLiteral("casename"), 20},
+        {QStringLiteral("說                       明"), QStringLiteral("remark"), 30}},
+       false},
+      {QStringLiteral("seekoutp"), QStringLiteral("客戶銷貨單查詢視窗"), QStringLiteral("outp_sv"),
+       {{QStringLiteral("銷貨單號 "), QStringLiteral("tradeno"), 10},
+        {QStringLiteral("銷貨日期"), QStringLiteral("tradedate"), 10},
+        {QStringLiteral("客戶代號"), QStringLiteral("ctmno"), 10},
+        {QStringLiteral("客戶名稱"), QStringLiteral("ctmname"), 20},
+        GridColumn(QStringLiteral("銷貨金額"), amount, 12),
+        {QStringLiteral("發票號碼 "), QStringLiteral("recpno"), 10}},
+       false},
+  };
+}
+
+// ---- the calendar of date fields and the generic adjust window
+
+namespace {
+
+QVariant calendarPicker(const PickRequest& r) {
+  QDialog d(r.caller);
+  d.setWindowTitle(QStringLiteral("萬年曆"));
+  d.setAccessibleName(QStringLiteral("萬年曆"));
+  auto* lay = new QVBoxLayout(&d);
+  auto* cal = new QCalendarWidget(&d);
+  cal->setAccessibleName(QStringLiteral("萬年曆"));
+  cal->setMinimumSize(300, 192);
+  if (r.value.typeId() == QMetaType::QDate && r.value.toDate().isValid()) cal->setSelectedDate(r.value.toDate());
+  lay->addWidget(cal);
+  QDate chosen;
+  QObject::connect(cal, &QCalendarWidget::activated, &d, [&](QDate day) {
+    chosen = day;
+    d.accept();
+  });
+  d.exec();
+  return chosen;
+}
+
+// scr_stdadj: edits the hook file named by the request (the text "Scr_" and the screen's name).
+QVariant adjustPicker(const PickRequest& r) {
+  const QString name = r.value.toString().trimmed();
+  QString path = hookFilePath(name);
+  if (path.isEmpty()) path = QDir(frame::programFolder()).filePath(QStringLiteral("prg/") + name);
+  QDialog d(r.caller);
+  d.setWindowTitle(QStringLiteral("劃面及報表調整功能"));
+  d.setAccessibleName(d.windowTitle());
+  auto* lay = new QVBoxLayout(&d);
+  auto* edit = new QPlainTextEdit(&d);
+  edit->setAccessibleName(name);
+  QFile in(path);
+  if (in.open(QIODevice::ReadOnly)) edit->setPlainText(QString::fromUtf8(in.readAll()));
+  lay->addWidget(edit, 1);
+  auto* row = new QHBoxLayout;
+  auto* save = new CommandButton(QStringLiteral("存檔"), &d);
+  auto* close = new CommandButton(QStringLiteral("離開"), &d);
+  row->addStretch(1);
+  row->addWidget(save);
+  row->addWidget(close);
+  lay->addLayout(row);
+  QObject::connect(save, &QPushButton::clicked, &d, [&] {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile out(path);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(edit->toPlainText().toUtf8()) < 0)
+      frame::msgbox(QStringLiteral("W存檔不成功!請重存!"));
+    else
+      frame::msgbox(QStringLiteral("S存檔完畢!"));
+  });
+  QObject::connect(close, &QPushButton::clicked, &d, &QDialog::accept);
+  d.resize(640, 420);
+  d.exec();
+  return QVariant();
+}
+
+}  // namespace
+
+void registerBuiltinPickers() {
+  for (const SeekSpec& s : frameworkSeekWindows())
+    registerPicker(s.name, [s](const PickRequest& r) { return SeekWindow::run(s, r); });
+  registerPicker(QStringLiteral("zqcalendar"), calendarPicker);
+  registerPicker(QStringLiteral("scr_stdadj"), adjustPicker);
+}
+
+}  // namespace sp::forms

@@ -1,0 +1,79 @@
+#pragma once
+// showgrid, the pick grid, and the seek windows built on it. A seek window lists the rows
+// of its seek list from the start value on, in key order, and hands back the chosen row's
+// key, or "NOSHOW" when the user quits. It works in its caller's data workspace: its list
+// is opened there while it is open and closed when it is released.
+#include <QFrame>
+#include <QTableView>
+
+#include "forms/framework/buttons.h"
+#include "forms/framework/cursormodel.h"
+#include "forms/framework/formset.h"
+#include "forms/framework/pickers.h"
+
+namespace sp::forms {
+
+class PickGrid : public QFrame {
+  Q_OBJECT
+ public:
+  explicit PickGrid(QWidget* parent = nullptr);
+  QTableView* grid() const { return grid_; }
+  CursorModel* model() const { return model_; }
+  CommandButton* okButton() const { return ok_; }
+  CommandButton* quitButton() const { return quit_; }
+  void setSource(std::function<db::Cursor*()> source, const QList<GridColumn>& columns);
+
+  // The key of the current row (the first column, its full width) to the form set, which
+  // closes; a member may replace these steps.
+  void pick();
+  void quit();
+  std::function<void()> onPick, onQuit;
+
+ protected:
+  bool eventFilter(QObject* o, QEvent* e) override;
+
+ private:
+  QTableView* grid_;
+  CursorModel* model_;
+  CommandButton *ok_, *quit_;
+};
+
+struct SeekSpec {
+  QString name;     // the window's name: seeksales ...
+  QString caption;  // "業務選擇視窗"
+  QString view;     // the seek list: sales_sv
+  QList<GridColumn> columns;  // the first column holds the key handed back
+  bool centred = false;       // placed in the middle of the main window, whatever row and column
+};
+
+class SeekWindow : public FormSet {
+  Q_OBJECT
+ public:
+  SeekWindow(const SeekSpec& spec, FormSet* caller);
+  // Builds the list from the start value and places the window (row, col in character cells).
+  bool begin(const QVariant& start, int row, int col);
+  PickGrid* showGrid() const { return grid_; }
+  db::Cursor* list() const;
+  // The answer: the chosen key, "NOSHOW", or the start value when released otherwise.
+  QVariant result() const { return keyValue(); }
+
+  // Opens the window modally and answers.
+  static QVariant run(const SeekSpec& spec, const PickRequest& request);
+
+ protected:
+  bool setup() override;
+  void build() override;
+
+ private:
+  SeekSpec spec_;
+  FormSet* caller_;
+  QString alias_;
+  PickGrid* grid_ = nullptr;
+  int row_ = 5, col_ = 20;
+};
+
+// The seek windows of the framework, by name (seeksup, seeksales, seekpossch, seekdept,
+// seekcase, seekoutp).
+QList<SeekSpec> frameworkSeekWindows();
+
+}  // namespace sp::forms

@@ -1,0 +1,98 @@
+#include "forms/framework/support.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+
+#include "frame/format.h"
+#include "frame/globals.h"
+#include "frame/msgbox.h"
+#include "frame/settings.h"
+
+namespace sp::forms {
+
+int platformBox(QWidget* parent, const QString& text, BoxIcon icon, bool yesNo) {
+  if (frame::hasMessageSink()) return frame::msgbox((yesNo ? QStringLiteral("Y") : QStringLiteral("S")) + text);
+  QMessageBox box(parent);
+  box.setWindowTitle(QStringLiteral("訊息視窗"));
+  box.setText(text);
+  box.setIcon(icon == BoxIcon::Stop ? QMessageBox::Critical
+                                    : icon == BoxIcon::Question ? QMessageBox::Question : QMessageBox::Warning);
+  if (yesNo) {
+    QPushButton* yes = box.addButton(frame::msgButtonCaption(frame::kMsgYes), QMessageBox::YesRole);
+    QPushButton* no = box.addButton(frame::msgButtonCaption(frame::kMsgNo), QMessageBox::NoRole);
+    box.setDefaultButton(no);
+    box.exec();
+    return box.clickedButton() == static_cast<QAbstractButton*>(yes) ? frame::kMsgYes : frame::kMsgNo;
+  }
+  box.addButton(frame::msgButtonCaption(frame::kMsgOk), QMessageBox::AcceptRole);
+  box.exec();
+  return frame::kMsgOk;
+}
+
+QStringList editMenuCaptions(bool listSpelling) {
+  return {QStringLiteral("剪  下"), listSpelling ? QStringLiteral("覆  製") : QStringLiteral("複  製"),
+          QStringLiteral("貼 上"), QStringLiteral("全 選")};
+}
+
+void showEditMenu(QWidget* target, const QPoint& globalPos, bool listSpelling) {
+  const QStringList caps = editMenuCaptions(listSpelling);
+  QMenu menu(target);
+  auto* line = qobject_cast<QLineEdit*>(target);
+  auto* plain = qobject_cast<QPlainTextEdit*>(target);
+  auto* rich = qobject_cast<QTextEdit*>(target);
+  auto act = [&](int i, auto lineFn, auto plainFn, auto richFn) {
+    QAction* a = menu.addAction(caps[i]);
+    QObject::connect(a, &QAction::triggered, target, [=] {
+      if (line) (line->*lineFn)();
+      else if (plain) (plain->*plainFn)();
+      else if (rich) (rich->*richFn)();
+    });
+  };
+  act(0, &QLineEdit::cut, &QPlainTextEdit::cut, &QTextEdit::cut);
+  act(1, &QLineEdit::copy, &QPlainTextEdit::copy, &QTextEdit::copy);
+  act(2, &QLineEdit::paste, &QPlainTextEdit::paste, &QTextEdit::paste);
+  act(3, &QLineEdit::selectAll, &QPlainTextEdit::selectAll, &QTextEdit::selectAll);
+  menu.exec(globalPos);
+}
+
+QColor colorFromNumber(qint64 n) { return QColor(int(n & 0xFF), int((n >> 8) & 0xFF), int((n >> 16) & 0xFF)); }
+
+qint64 numberFromColor(const QColor& c) { return c.red() + 256LL * c.green() + 65536LL * c.blue(); }
+
+QColor formBackColor() {
+  const qint64 n = frame::globals().xformrgb;
+  return colorFromNumber(n == 0 ? frame::kDefaultFormRgb : n);
+}
+
+QIcon jpgIcon(const QString& file) {
+  const QString path = QDir(frame::programFolder()).filePath(QStringLiteral("jpg/") + file);
+  return QFile::exists(path) ? QIcon(path) : QIcon();
+}
+
+void setDecimalVariables() {
+  frame::Globals& g = frame::globals();
+  g.cqtydec = frame::getmark(250, 1);
+  g.cpridec = frame::getmark(251, 1);
+  g.camodec = frame::getnmark(QStringLiteral("3"), 288, 1) != QLatin1String("0")
+                  ? frame::getnmark(QStringLiteral("3"), 289, 1)
+                  : frame::getmark(252, 1);
+  g.cqtypic = frame::getimk(13, g.cqtydec);
+  g.cpripic = frame::getimk(14, g.cpridec);
+  g.camopic = frame::getimk(14, g.camodec);
+}
+
+int priceDecimals() {
+  bool ok = false;
+  const int d = frame::globals().cpridec.trimmed().toInt(&ok);
+  return ok ? d : 0;
+}
+
+}  // namespace sp::forms

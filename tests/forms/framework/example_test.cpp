@@ -1,0 +1,62 @@
+// The example of docs/screens.md, over the ST phrase tables.
+#include "formstest.h"
+
+namespace sp::forms::test {
+namespace {
+
+class PhraseScreen : public RecordScreen {
+ public:
+  explicit PhraseScreen(QWidget* parent = nullptr)
+      : RecordScreen(QStringLiteral("phrase"), QStringLiteral("片語資料建立"), parent) {}
+
+ protected:
+  bool setup() override {
+    return header(QStringLiteral("phmst_v"), QStringLiteral("phmstno")) &&
+           lines(QStringLiteral("phrase_v"), QStringLiteral("phmstno"), QStringLiteral("phrasename"));
+  }
+
+  void build() override {
+    KeyLookup group;
+    group.showSelect = QStringLiteral("phmst");
+    group.showKey = QStringLiteral("phmstno");
+    group.mainKey = true;
+    keyField(QStringLiteral("fgetkey1"), QStringLiteral("片語類別"), QStringLiteral("phmstno"), group);
+    grid(QStringLiteral("xbrowse1"), QStringLiteral("phrase_v"),
+         {{QStringLiteral("片語代號"), QStringLiteral("phraseno"), 10},
+          {QStringLiteral("片語內容"), QStringLiteral("phrasename"), 40}});
+    bar()->button(RecordBar::Search)->hideForGood();
+    bar()->button(RecordBar::Print)->hideForGood();
+  }
+
+  bool beforeSave() override {
+    db::Cursor* c = cursor(QStringLiteral("phrase_v"));
+    int n = 0;
+    for (bool ok = c->first(); ok; ok = c->next()) c->setValue(QStringLiteral("pkno"), ++n);
+    return true;
+  }
+};
+
+using ScreenGuideExample = FormsTest;
+
+TEST_F(ScreenGuideExample, SavesAGroupWithItsPhrases) {
+  for (const char* t : {"phmst", "phrase"}) ASSERT_TRUE(db_->createTable(*db_->tableDef(QLatin1String(t))));
+  PhraseScreen s;
+  ASSERT_TRUE(s.start(13, 5));
+  s.bar()->click(RecordBar::New);
+  auto* key = s.findChild<KeyField*>(QStringLiteral("fgetkey1"));
+  key->box()->setText(QStringLiteral("飲料"));
+  db::Cursor* lines = s.cursor(QStringLiteral("phrase_v"));
+  for (const char* p : {"去冰", "", "少糖"}) {  // the blank line is dropped
+    lines->append();
+    lines->setValue(QStringLiteral("phrasename"), QString::fromUtf8(p));
+  }
+  s.bar()->click(RecordBar::Save);
+  EXPECT_EQ(shown, QStringList{"選擇視窗|存檔完畢!是否繼續"});
+  EXPECT_EQ(count("phmst"), 1);
+  EXPECT_EQ(count("phrase", QStringLiteral("phmstno = '飲料'")), 2);
+  EXPECT_EQ(count("phrase", QStringLiteral("phrasename = '少糖' AND pkno = 2")), 1);
+  EXPECT_EQ(lines->count(), 2) << "the lines of the saved group, read again";
+}
+
+}  // namespace
+}  // namespace sp::forms::test

@@ -1,0 +1,91 @@
+// Hook files: property assignments applied before the screen's creation code.
+#include <QDir>
+#include <QFile>
+
+#include "forms/framework/hook.h"
+#include "formstest.h"
+
+namespace sp::forms::test {
+namespace {
+
+class HookTest : public FormsTest {
+ protected:
+  QString writeHook(const QString& name, const QString& text) {
+    QDir(folder()).mkpath(QStringLiteral("prg"));
+    const QString path = QDir(folder()).filePath(QStringLiteral("prg/") + name);
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(text.toUtf8());
+    return path;
+  }
+  QString stopMessage(const QString& path) const {
+    return QStringLiteral("警示視窗|調整程式") + QDir::toNativeSeparators(path) + QStringLiteral("有誤,請修正");
+  }
+};
+
+TEST_F(HookTest, AGoodHookSetsPropertiesBeforeTheCreationCode) {
+  writeHook(QStringLiteral("scr_FXHEAD"),  // the name is matched without regard to case
+            QStringLiteral("* 本店的字樣\n"
+                           "form1.cmdmenu1.newbtn.caption = \"開新單\"\n"
+                           "form1.fgetkey1.caption = '客戶代號'   && the label and the box\n"
+                           "thisformset.ptaste1 = [去冰]\n"
+                           "ookey.pprice1 = 7.5\n"
+                           "fpointer1.browbtn.visible = .F.\n"
+                           "getkey1.text1.tooltiptext = \"名稱\"\n"
+                           "form1.backcolor = RGB(255,255,0)\n"
+                           "form1.pshortcut1 = \"計算機@calc\"\n"));
+  auto s = openScreen();
+  EXPECT_TRUE(shown.isEmpty()) << shown.join(';').toStdString();
+  EXPECT_EQ(s->bar()->button(RecordBar::New)->caption(), "開新單");
+  EXPECT_EQ(s->bar()->button(RecordBar::New)->text(), "開新單&A");
+  EXPECT_EQ(s->key->label()->text(), "客戶代號");
+  EXPECT_EQ(s->key->box()->accessibleName(), "客戶代號");
+  EXPECT_EQ(s->tasteAtCreation, "去冰") << "the creation code reads what the hook set";
+  EXPECT_EQ(s->prop("pprice1").value<db::Decimal>(), db::Decimal::fromString("7.5"));
+  EXPECT_FALSE(s->navigator()->browseButton()->isVisible());
+  EXPECT_EQ(s->name->box()->toolTip(), "名稱");
+  EXPECT_EQ(s->palette().color(QPalette::Window), QColor(255, 255, 0));
+  EXPECT_EQ(s->shortcutItems().value(0).first, "計算機");
+}
+
+TEST_F(HookTest, AnErrorStopsAtItsLineAndTheScreenOpensAllTheSame) {
+  struct Case {
+    const char* what;
+    const char* badLine;
+  };
+  const Case cases[] = {
+      {"unreadable line", "form1.cmdmenu1.savebtn.caption \"存\""},
+      {"unknown property", "form1.cmdmenu1.savebtn.onclick = \"x\""},
+      {"unknown object", "form1.cmdmenu9.savebtn.caption = \"存\""},
+      {"wrong type", "thisformset.pprice1 = \"五\""},
+      {"code is no value", "form1.caption = system(\"rm\")"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    shown.clear();
+    const QString path = writeHook(QStringLiteral("Scr_fxhead"),
+                                   QStringLiteral("form1.cmdmenu1.newbtn.caption = \"開新單\"\n") +
+                                       QString::fromUtf8(c.badLine) +
+                                       QStringLiteral("\nform1.cmdmenu1.editbtn.caption = \"改單\"\n"));
+    auto s = openScreen();
+    EXPECT_EQ(shown, QStringList{stopMessage(path)});
+    EXPECT_EQ(s->bar()->button(RecordBar::New)->caption(), "開新單") << "the lines before stay applied";
+    EXPECT_EQ(s->bar()->button(RecordBar::Edit)->caption(), "修改") << "the lines after are not run";
+    EXPECT_EQ(s->bar()->button(RecordBar::Save)->caption(), "存檔");
+    EXPECT_TRUE(s->isOpened());
+  }
+}
+
+TEST(HookText, ReportsTheFailingLine) {
+  QObject root;
+  declareHookProperty(&root, QStringLiteral("pcomport"), 1);
+  EXPECT_FALSE(runHookText(&root, QStringLiteral("\n\nthisform.pcomport = 3\n")));
+  EXPECT_EQ(root.property("pcomport").toInt(), 3);
+  const auto err = runHookText(&root, QStringLiteral("thisform.pcomport = 4\n\nthisform.pcomport = 2.5\n"));
+  ASSERT_TRUE(err);
+  EXPECT_EQ(err->line, 3);
+  EXPECT_EQ(root.property("pcomport").toInt(), 4);
+}
+
+}  // namespace
+}  // namespace sp::forms::test
