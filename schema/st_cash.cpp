@@ -1,6 +1,7 @@
 // Cash receipts of ST with their write-off lines, advance receipts and prepaid
 // balances, and the views of the cash receipt screen.
 #include "platform/db/schema.h"
+#include "schema/st_defs.h"
 #include "schema/st_tables.h"
 
 namespace sp::schema {
@@ -9,26 +10,9 @@ using namespace sp::db;
 
 namespace {
 
-TableDef newTable(const char* name) {
-  TableDef t;
-  t.database = QStringLiteral("ST");
-  t.name = QString::fromLatin1(name);
-  return t;
-}
-
-ViewDef newView(const char* name, ViewKind kind, const char* base, bool sendUpdates) {
-  ViewDef v;
-  v.name = QString::fromLatin1(name);
-  v.kind = kind;
-  v.baseTable = QString::fromLatin1(base);
-  v.sendUpdates = sendUpdates;
-  v.updateTables = {QStringLiteral("st!") + v.baseTable};
-  return v;
-}
-
 // A line view of the current receipt: its lines are written back by receipt and document.
 void makeReceiptLineView(Builder& b, const char* name, const char* table) {
-  ViewDef v = newView(name, ViewKind::Edit, table, true);
+  ViewDef v = stView(name, ViewKind::Edit, table, true);
   v.columns = allColumns(b.tableDef(v.baseTable), true, {QStringLiteral("cashino"), QStringLiteral("tradeno")});
   v.filter = v.baseTable + QStringLiteral(".cashino = ?cashin_v.cashino");
   v.order = {v.baseTable + QStringLiteral(".cashino"), v.baseTable + QStringLiteral(".tradeno")};
@@ -38,7 +22,7 @@ void makeReceiptLineView(Builder& b, const char* name, const char* table) {
 }  // namespace
 
 void MakeTable_CASHIN(Builder& b) {
-  TableDef t = newTable("cashin");
+  TableDef t = stTable("cashin");
   t.add(C("cashino", 10)).add(D("datadate")).add(C("ctmno", 10)).add(C("monthsec", 4));
   t.add(N("cashpay", 14, 4)).add(N("checkpay", 14, 4)).add(N("dispay", 14, 4)).add(N("totpay", 14, 4));
   t.add(C("curtype", 3)).add(N("prepay", 14, 4)).add(N("backpay", 14, 4)).add(M("remark")).add(C("accno", 10));
@@ -54,21 +38,21 @@ void MakeTable_CASHIN(Builder& b) {
 }
 
 void MakeTable_CASHTRA(Builder& b) {
-  TableDef t = newTable("cashtra");
+  TableDef t = stTable("cashtra");
   t.add(C("cashino", 10)).add(C("tradeno", 10)).add(N("tpay", 14, 4)).add(N("tdis", 14, 4));
   t.addTag("cashtran", "cashino");
   b.table(t);
 }
 
 void MakeTable_CASHTRB(Builder& b) {
-  TableDef t = newTable("cashtrb");
+  TableDef t = stTable("cashtrb");
   t.add(C("cashino", 10)).add(C("tradeno", 10)).add(L("cashmark"));
   t.addTag("cashtrbn", "cashino");
   b.table(t);
 }
 
 void MakeTable_PREOUT(Builder& b) {
-  TableDef t = newTable("preout");
+  TableDef t = stTable("preout");
   t.add(C("cashino", 10)).add(C("ctmno", 10)).add(D("datadate")).add(C("curtype", 3));
   t.add(N("cashpay", 14, 4)).add(N("chkpay", 14, 4)).add(N("preamt", 14, 4)).add(C("salcno", 10));
   t.add(C("checkno", 10)).add(N("amount", 14, 4)).add(D("cashdate")).add(L("outplace")).add(C("paybank", 20));
@@ -80,14 +64,14 @@ void MakeTable_PREOUT(Builder& b) {
 }
 
 void MakeTable_CPREPAY(Builder& b) {
-  TableDef t = newTable("cprepay");
+  TableDef t = stTable("cprepay");
   t.add(C("ctmno", 10)).add(C("curtype", 3)).add(N("prepay", 14, 4));
   t.addTag("cprepayn", "ctmno+curtype");
   b.table(t);
 }
 
 void MakeView_CASHIN_V(Builder& b) {
-  ViewDef v = newView("cashin_v", ViewKind::Edit, "cashin", true);
+  ViewDef v = stView("cashin_v", ViewKind::Edit, "cashin", true);
   v.columns = allColumns(b.tableDef("cashin"), true, {QStringLiteral("cashino")});
   v.order = {QStringLiteral("cashin.cashino")};
   b.view(v);
@@ -98,7 +82,7 @@ void MakeView_CASHTRA_V(Builder& b) { makeReceiptLineView(b, "cashtra_v", "casht
 void MakeView_CASHTRB_V(Builder& b) { makeReceiptLineView(b, "cashtrb_v", "cashtrb"); }
 
 void MakeView_CASHIN_SV(Builder& b) {
-  ViewDef v = newView("cashin_sv", ViewKind::Seek, "cashin", false);
+  ViewDef v = stView("cashin_sv", ViewKind::Seek, "cashin", false);
   v.updateTables = {QStringLiteral("st!cashin"), QStringLiteral("st!ctm")};
   v.join = ViewJoin{QStringLiteral("ctm"), QStringLiteral("ctmno"), QStringLiteral("ctmno")};
   v.columns = allColumns(b.tableDef("cashin"), false);

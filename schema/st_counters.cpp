@@ -1,6 +1,7 @@
 // Counter tables of ST: the last number issued per document kind, per period and per
 // code group, so that the next number is found without scanning the documents.
 #include "platform/db/schema.h"
+#include "schema/st_defs.h"
 #include "schema/st_tables.h"
 
 namespace sp::schema {
@@ -9,24 +10,17 @@ using namespace sp::db;
 
 namespace {
 
-TableDef newTable(const char* name) {
-  TableDef t;
-  t.database = QStringLiteral("ST");
-  t.name = QString::fromLatin1(name);
-  return t;
-}
-
 // Per-period counters: one row per day or month, holding the period digits and the
 // serial without the head character.
 void makePeriodTable(Builder& b, const char* name) {
-  TableDef t = newTable(name);
+  TableDef t = stTable(name);
   t.add(C("seqno", 10));
   b.table(t);
 }
 
 // Per-group serials of codes typed as "?" + prefix; the prefix is looked up by its tag.
 void makeGroupTable(Builder& b, const char* name, const char* tag, int width) {
-  TableDef t = newTable(name);
+  TableDef t = stTable(name);
   t.add(C("ckno", width));
   t.add(C("seqno", width));
   t.addTag(QString::fromLatin1(tag), QStringLiteral("ckno"));
@@ -34,7 +28,7 @@ void makeGroupTable(Builder& b, const char* name, const char* tag, int width) {
 }
 
 void makeBatchTable(Builder& b, const char* name, const char* keyField, int keyWidth) {
-  TableDef t = newTable(name);
+  TableDef t = stTable(name);
   t.add(C(QString::fromLatin1(keyField), keyWidth));
   t.add(C("seqno", 10));
   b.table(t);
@@ -44,7 +38,7 @@ void makeBatchTable(Builder& b, const char* name, const char* keyField, int keyW
 
 // One row; each numbering field holds the whole last number, head character included.
 void MakeTable_SEQNO(Builder& b) {
-  TableDef t = newTable("seqno");
+  TableDef t = stTable("seqno");
   t.add(C("outseqno", 10));
   t.add(C("ocashseqno", 10));
   t.add(C("inpseqno", 10));
@@ -81,7 +75,7 @@ void MakeTable_SEQNO(Builder& b) {
 }
 
 void MakeTable_BASEQNO(Builder& b) {
-  TableDef t = newTable("baseqno");
+  TableDef t = stTable("baseqno");
   t.add(C("ctmseqno", 10));
   t.add(C("supseqno", 10));
   t.add(C("goodseqno", 20));

@@ -1,6 +1,7 @@
 // Customer, supplier and staff tables of ST, and the delivery-staff seek list.
 // The customer and supplier layouts are shared with the linked inventory program,
 // so unused fields stay in place; no table here has a unique key.
+#include "schema/st_defs.h"
 #include "schema/st_tables.h"
 
 namespace sp::schema {
@@ -8,17 +9,6 @@ namespace sp::schema {
 using namespace sp::db;
 
 namespace {
-
-TableDef stTable(const char* name) {
-  TableDef t;
-  t.database = QStringLiteral("ST");
-  t.name = QString::fromLatin1(name);
-  return t;
-}
-
-void addCharRun(TableDef& t, const char* prefix, int from, int to, int width) {
-  for (int i = from; i <= to; ++i) t.add(C(QString::fromLatin1(prefix) + QString::number(i), width));
-}
 
 }  // namespace
 

@@ -1,6 +1,7 @@
 // Goods, stock and catalogue tables of ST. The layouts are shared with the linked
 // inventory program, so every field stays in place even where this program never
 // reads it; none of these tables carries a unique key (the forms keep codes unique).
+#include "schema/st_defs.h"
 #include "schema/st_tables.h"
 
 namespace sp::schema {
@@ -8,22 +9,6 @@ namespace sp::schema {
 using namespace sp::db;
 
 namespace {
-
-TableDef stTable(const char* name) {
-  TableDef t;
-  t.database = QStringLiteral("ST");
-  t.name = QString::fromLatin1(name);
-  return t;
-}
-
-// prefix1 .. prefixN (or prefixFrom .. prefixTo), all of one type.
-void addCharRun(TableDef& t, const char* prefix, int from, int to, int width) {
-  for (int i = from; i <= to; ++i) t.add(C(QString::fromLatin1(prefix) + QString::number(i), width));
-}
-
-void addNumRun(TableDef& t, const char* prefix, int from, int to, int width, int decimals) {
-  for (int i = from; i <= to; ++i) t.add(N(QString::fromLatin1(prefix) + QString::number(i), width, decimals));
-}
 
 }  // namespace
 

@@ -2,6 +2,7 @@
 // come from the linked inventory program; this program reads them to fill sales
 // documents and writes back only delivered quantities and advances on orders.
 #include "platform/db/schema.h"
+#include "schema/st_defs.h"
 #include "schema/st_tables.h"
 
 namespace sp::schema {
@@ -9,16 +10,6 @@ namespace sp::schema {
 using namespace sp::db;
 
 namespace {
-
-TableDef newTable(const char* name) {
-  TableDef t;
-  t.database = QStringLiteral("ST");
-  t.name = QString::fromLatin1(name);
-  return t;
-}
-
-// gnote1, gnote2 ... for the runs of numbered fields.
-QString numbered(const char* prefix, int i) { return QString::fromLatin1(prefix) + QString::number(i); }
 
 // The seek lists over these tables send no updates and mark no key.
 ViewDef newSeekView(const char* name, const char* base, QStringList updateTables) {
@@ -37,7 +28,7 @@ const char* const kOpenLinesOfCustomer = "sitem.tradeqty > sitem.shipqty AND sit
 }  // namespace
 
 void MakeTable_SALC(Builder& b) {
-  TableDef t = newTable("salc");
+  TableDef t = stTable("salc");
   t.add(C("salcno", 10));
   t.add(D("datadate"));
   t.add(C("ctmno", 10));
@@ -108,7 +99,7 @@ void MakeTable_SALC(Builder& b) {
 }
 
 void MakeTable_SITEM(Builder& b) {
-  TableDef t = newTable("sitem");
+  TableDef t = stTable("sitem");
   t.add(C("salcno", 10));
   t.add(D("datadate"));
   t.add(C("ctmno", 10));
@@ -156,7 +147,7 @@ void MakeTable_SITEM(Builder& b) {
 }
 
 void MakeTable_QUOT(Builder& b) {
-  TableDef t = newTable("quot");
+  TableDef t = stTable("quot");
   t.add(C("quotno", 10));
   t.add(C("quotno2", 10));
   t.add(D("datadate"));
@@ -217,7 +208,7 @@ void MakeTable_QUOT(Builder& b) {
 }
 
 void MakeTable_QITEM(Builder& b) {
-  TableDef t = newTable("qitem");
+  TableDef t = stTable("qitem");
   t.add(C("quotno", 10));
   t.add(D("datadate"));
   t.add(C("ctmno", 10));
@@ -269,7 +260,7 @@ void MakeTable_QITEM(Builder& b) {
 }
 
 void MakeTable_INP(Builder& b) {
-  TableDef t = newTable("inp");
+  TableDef t = stTable("inp");
   t.add(C("tradeno", 10));
   t.add(C("pono", 20));
   t.add(C("supno", 10));
@@ -340,7 +331,7 @@ void MakeTable_INP(Builder& b) {
 }
 
 void MakeTable_IPITEM(Builder& b) {
-  TableDef t = newTable("ipitem");
+  TableDef t = stTable("ipitem");
   t.add(C("tradeno", 10));
   t.add(C("supno", 10));
   t.add(N("line_no", 5, 0));
@@ -379,7 +370,7 @@ void MakeTable_IPITEM(Builder& b) {
 }
 
 void MakeTable_PO(Builder& b) {
-  TableDef t = newTable("po");
+  TableDef t = stTable("po");
   t.add(C("pono", 20));
   t.add(D("datadate"));
   t.add(C("supno", 10));
@@ -443,7 +434,7 @@ void MakeTable_PO(Builder& b) {
 }
 
 void MakeTable_PITEM(Builder& b) {
-  TableDef t = newTable("pitem");
+  TableDef t = stTable("pitem");
   t.add(C("pono", 20));
   t.add(D("datadate"));
   t.add(C("supno", 10));

@@ -1,6 +1,7 @@
 // Sales documents of ST: headers, lines, extra stock lines, document kinds, held
 // orders and sales returns, with the views the sales screens work through.
 #include "platform/db/schema.h"
+#include "schema/st_defs.h"
 #include "schema/st_tables.h"
 
 namespace sp::schema {
@@ -8,13 +9,6 @@ namespace sp::schema {
 using namespace sp::db;
 
 namespace {
-
-TableDef newTable(const char* name) {
-  TableDef t;
-  t.database = QStringLiteral("ST");
-  t.name = QString::fromLatin1(name);
-  return t;
-}
 
 // The header layout shared by outp and toutp; toutp stops before the last four.
 void addHeaderFields(TableDef& t, bool withPointsTail) {
@@ -58,16 +52,6 @@ void addLineFields(TableDef& t, bool withPriceNote) {
   if (withPriceNote) t.add(C("rem2", 100));
 }
 
-ViewDef newView(const char* name, ViewKind kind, const char* base, bool sendUpdates) {
-  ViewDef v;
-  v.name = QString::fromLatin1(name);
-  v.kind = kind;
-  v.baseTable = QString::fromLatin1(base);
-  v.sendUpdates = sendUpdates;
-  v.updateTables = {QStringLiteral("st!") + v.baseTable};
-  return v;
-}
-
 ViewColumn column(const QString& table, const QString& field, bool updatable = false) {
   ViewColumn c;
   c.name = field;
@@ -80,7 +64,7 @@ ViewColumn column(const QString& table, const QString& field, bool updatable = f
 }  // namespace
 
 void MakeTable_OUTP(Builder& b) {
-  TableDef t = newTable("outp");
+  TableDef t = stTable("outp");
   addHeaderFields(t, true);
   t.addTag("outpd", "tradedate");
   t.addTag("outpr", "recpno");
@@ -89,7 +73,7 @@ void MakeTable_OUTP(Builder& b) {
 }
 
 void MakeTable_OPITEM(Builder& b) {
-  TableDef t = newTable("opitem");
+  TableDef t = stTable("opitem");
   addLineFields(t, true);
   t.addTag("opitemn", "tradeno+goodno");
   t.addTag("opitempk", "tradeno+STR(pkno,5,0)", TagKind::Primary);
@@ -98,7 +82,7 @@ void MakeTable_OPITEM(Builder& b) {
 }
 
 void MakeTable_OPITEMBL(Builder& b) {
-  TableDef t = newTable("opitembl");
+  TableDef t = stTable("opitembl");
   t.add(C("tradeno", 10)).add(D("tradedate")).add(C("ctmno", 10)).add(N("line_no", 5, 1)).add(C("goodno", 20));
   t.add(C("ttype", 1)).add(N("tradeqty", 14, 4)).add(C("lotno", 30)).add(C("stno", 10)).add(N("cost", 14, 4));
   t.add(I("pkno")).add(D("limitdate")).add(D("makedate"));
@@ -110,7 +94,7 @@ void MakeTable_OPITEMBL(Builder& b) {
 }
 
 void MakeTable_TKIND(Builder& b) {
-  TableDef t = newTable("tkind");
+  TableDef t = stTable("tkind");
   FieldDef name = C("tkindname", 20);
   name.nullable = true;
   FieldDef delDate = D("deldate");
@@ -121,7 +105,7 @@ void MakeTable_TKIND(Builder& b) {
 }
 
 void MakeTable_TOUTP(Builder& b) {
-  TableDef t = newTable("toutp");
+  TableDef t = stTable("toutp");
   addHeaderFields(t, false);
   // Held keys come from unique temporary names, so the tag need not be unique.
   t.addTag("toutpn", "tradeno");
@@ -129,14 +113,14 @@ void MakeTable_TOUTP(Builder& b) {
 }
 
 void MakeTable_TOPITEM(Builder& b) {
-  TableDef t = newTable("topitem");
+  TableDef t = stTable("topitem");
   addLineFields(t, false);
   t.addTag("topitemn", "tradeno+STR(line_no,5,1)");
   b.table(t);
 }
 
 void MakeTable_OUTBACK(Builder& b) {
-  TableDef t = newTable("outback");
+  TableDef t = stTable("outback");
   t.add(C("tradeno", 10)).add(C("otradeno", 10)).add(C("salcno", 10)).add(C("ctmno", 10)).add(D("tradedate"));
   t.add(C("recpno", 10)).add(C("addresss", 50)).add(N("taxmark", 1, 0)).add(N("amount", 14, 3)).add(N("tax", 14, 4));
   t.add(C("salesno", 10)).add(C("stno", 10)).add(N("moneypay", 14, 3)).add(N("discount", 14, 3));
@@ -152,7 +136,7 @@ void MakeTable_OUTBACK(Builder& b) {
 }
 
 void MakeTable_OBITEM(Builder& b) {
-  TableDef t = newTable("obitem");
+  TableDef t = stTable("obitem");
   t.add(C("tradeno", 10)).add(C("salcno", 10)).add(C("ctmno", 10)).add(N("line_no", 7, 1)).add(D("tradedate"));
   t.add(C("goodno", 20)).add(N("saleprice", 14, 4)).add(N("tradeqty", 13, 3));
   t.add(N("pquan1", 10, 4)).add(N("pquan2", 10, 4));
@@ -169,7 +153,7 @@ void MakeTable_OBITEM(Builder& b) {
 }
 
 void MakeView_OUTP_V(Builder& b) {
-  ViewDef v = newView("outp_v", ViewKind::Edit, "outp", true);
+  ViewDef v = stView("outp_v", ViewKind::Edit, "outp", true);
   v.columns = allColumns(b.tableDef("outp"), true, {QStringLiteral("tradeno")});
   v.filter = QStringLiteral("DATAGROUP(outp.dtgno)");
   v.order = {QStringLiteral("outp.tradeno")};
@@ -177,7 +161,7 @@ void MakeView_OUTP_V(Builder& b) {
 }
 
 void MakeView_OPITEM_V(Builder& b) {
-  ViewDef v = newView("opitem_v", ViewKind::Edit, "opitem", true);
+  ViewDef v = stView("opitem_v", ViewKind::Edit, "opitem", true);
   v.columns = allColumns(b.tableDef("opitem"), true, {QStringLiteral("tradeno"), QStringLiteral("pkno")});
   // The stored view lists erpuser before dtgno, unlike the table.
   const int dtg = v.columnIndex(QStringLiteral("dtgno"));
@@ -189,7 +173,7 @@ void MakeView_OPITEM_V(Builder& b) {
 }
 
 void MakeView_OPITEMBL_V(Builder& b) {
-  ViewDef v = newView("opitembl_v", ViewKind::Edit, "opitembl", true);
+  ViewDef v = stView("opitembl_v", ViewKind::Edit, "opitembl", true);
   v.columns = allColumns(b.tableDef("opitembl"), true, {QStringLiteral("tradeno"), QStringLiteral("pkno")});
   v.filter = QStringLiteral("opitembl.tradeno = ?outp_v.tradeno");
   v.order = {QStringLiteral("opitembl.line_no")};
@@ -197,7 +181,7 @@ void MakeView_OPITEMBL_V(Builder& b) {
 }
 
 void MakeView_OUTP_SV(Builder& b) {
-  ViewDef v = newView("outp_sv", ViewKind::Seek, "outp", false);
+  ViewDef v = stView("outp_sv", ViewKind::Seek, "outp", false);
   v.join = ViewJoin{QStringLiteral("ctm"), QStringLiteral("ctmno"), QStringLiteral("ctmno")};
   const QString outp = QStringLiteral("outp");
   for (const char* f : {"tradeno", "salcno", "ctmno", "tradedate", "recpno"})
@@ -213,14 +197,14 @@ void MakeView_OUTP_SV(Builder& b) {
 }
 
 void MakeView_TKIND_CV(Builder& b) {
-  ViewDef v = newView("tkind_cv", ViewKind::Combo, "tkind", false);
+  ViewDef v = stView("tkind_cv", ViewKind::Combo, "tkind", false);
   v.columns = allColumns(b.tableDef("tkind"), true);
   v.order = {QStringLiteral("tkind.tkindno")};
   b.view(v);
 }
 
 void MakeView_DTG_SV(Builder& b) {
-  ViewDef v = newView("dtg_sv", ViewKind::Seek, "dtg", false);
+  ViewDef v = stView("dtg_sv", ViewKind::Seek, "dtg", false);
   // dtg belongs to another maker; when it is not registered yet the types are given here.
   const bool known = Registry::instance().table(QStringLiteral("dtg"), QStringLiteral("ST")) != nullptr;
   const QString dtg = QStringLiteral("dtg");

@@ -1,6 +1,7 @@
 // Users and rights, phrases, help topics, voided invoices, document footers and the
 // system tables that ST shares with the linked inventory program.
 #include "platform/db/schema.h"
+#include "schema/st_defs.h"
 #include "schema/st_tables.h"
 
 namespace sp::schema {
@@ -8,15 +9,6 @@ namespace sp::schema {
 using namespace sp::db;
 
 namespace {
-
-TableDef newTable(const char* name) {
-  TableDef t;
-  t.database = QStringLiteral("ST");
-  t.name = QString::fromLatin1(name);
-  return t;
-}
-
-QString numbered(const char* prefix, int i) { return QString::fromLatin1(prefix) + QString::number(i); }
 
 // The inventory program's password width; this system's own tables hold a salted verifier,
 // which needs more room.
@@ -64,43 +56,43 @@ void addRightsRowFields(TableDef& t, int logidWidth) {
 }  // namespace
 
 void MakeTable_USERMARK(Builder& b) {
-  TableDef t = newTable("usermark");
+  TableDef t = stTable("usermark");
   addUserFields(t, false, kSharedLogidWidth);
   b.table(t);
 }
 
 void MakeTable_USERITEM(Builder& b) {
-  TableDef t = newTable("useritem");
+  TableDef t = stTable("useritem");
   addRightsRowFields(t, kSharedLogidWidth);
   b.table(t);
 }
 
 void MakeTable_USERITEM2(Builder& b) {
-  TableDef t = newTable("useritem2");
+  TableDef t = stTable("useritem2");
   addRightsRowFields(t, kSharedLogidWidth);
   b.table(t);
 }
 
 void MakeTable_PSUSERMARK(Builder& b) {
-  TableDef t = newTable("psusermark");
+  TableDef t = stTable("psusermark");
   addUserFields(t, true, kVerifierWidth);
   b.table(t);
 }
 
 void MakeTable_PSUSERITEM(Builder& b) {
-  TableDef t = newTable("psuseritem");
+  TableDef t = stTable("psuseritem");
   addRightsRowFields(t, kVerifierWidth);
   b.table(t);
 }
 
 void MakeTable_PSUSERITEM2(Builder& b) {
-  TableDef t = newTable("psuseritem2");
+  TableDef t = stTable("psuseritem2");
   addRightsRowFields(t, kVerifierWidth);
   b.table(t);
 }
 
 void MakeTable_HELPZQ(Builder& b) {
-  TableDef t = newTable("helpzq");
+  TableDef t = stTable("helpzq");
   t.add(N("context", 6, 1));
   t.add(C("topic", 40));
   t.add(M("details"));
@@ -110,7 +102,7 @@ void MakeTable_HELPZQ(Builder& b) {
 }
 
 void MakeTable_BADRECP(Builder& b) {
-  TableDef t = newTable("badrecp");
+  TableDef t = stTable("badrecp");
   t.add(C("recpno", 10));
   t.add(D("datadate"));
   t.add(M("rem"));
@@ -120,7 +112,7 @@ void MakeTable_BADRECP(Builder& b) {
 }
 
 void MakeTable_COM(Builder& b) {
-  TableDef t = newTable("com");
+  TableDef t = stTable("com");
   t.add(C("comno", 10));
   t.add(C("title", 60));
   t.add(C("address", 70));
@@ -137,7 +129,7 @@ void MakeTable_COM(Builder& b) {
 }
 
 void MakeTable_RECP(Builder& b) {
-  TableDef t = newTable("recp");
+  TableDef t = stTable("recp");
   t.add(C("brecpno", 10));
   t.add(C("erecpno", 10));
   t.add(C("brecpa", 2));
@@ -146,7 +138,7 @@ void MakeTable_RECP(Builder& b) {
 }
 
 void MakeTable_PHMST(Builder& b) {
-  TableDef t = newTable("phmst");
+  TableDef t = stTable("phmst");
   t.add(C("phmstno", 40));
   t.add(I("imaxno"));
   t.add(D("datadate"));
@@ -155,7 +147,7 @@ void MakeTable_PHMST(Builder& b) {
 }
 
 void MakeTable_PHRASE(Builder& b) {
-  TableDef t = newTable("phrase");
+  TableDef t = stTable("phrase");
   t.add(C("phraseno", 20));
   t.add(C("phrasename", 60));
   t.add(C("phmstno", 40));
@@ -166,7 +158,7 @@ void MakeTable_PHRASE(Builder& b) {
 }
 
 void MakeTable_DTG(Builder& b) {
-  TableDef t = newTable("dtg");
+  TableDef t = stTable("dtg");
   t.add(C("dtgno", 20));
   t.add(C("dtgname", 50));
   t.add(D("datadate"));
@@ -177,7 +169,7 @@ void MakeTable_DTG(Builder& b) {
 }
 
 void MakeTable_ID_RECP(Builder& b) {
-  TableDef t = newTable("id_recp");
+  TableDef t = stTable("id_recp");
   t.add(C("recpno", 10));
   t.add(C("tradeno", 10));
   t.add(D("datadate"));
@@ -187,7 +179,7 @@ void MakeTable_ID_RECP(Builder& b) {
 }
 
 void MakeTable_SIG(Builder& b) {
-  TableDef t = newTable("sig");
+  TableDef t = stTable("sig");
   t.add(C("signo", 2));
   for (int i = 1; i <= 8; ++i) t.add(C(numbered("line_", i), 101));
   t.addTag("sign", "signo");

@@ -1,4 +1,5 @@
 // Views over customers, customer categories, special prices and customer grades.
+#include "schema/st_defs.h"
 #include "schema/st_tables.h"
 
 namespace sp::schema {
@@ -10,29 +11,6 @@ using db::ViewKind;
 
 namespace {
 
-ViewDef newView(const QString& name, ViewKind kind, const QString& base) {
-  ViewDef v;
-  v.name = name;
-  v.kind = kind;
-  v.baseTable = base;
-  v.sendUpdates = kind == ViewKind::Edit || kind == ViewKind::FullEdit;
-  return v;
-}
-
-ViewColumn column(const TableDef& t, const QString& field, bool updatable) {
-  Q_ASSERT_X(t.field(field), "column", qPrintable(t.name + QLatin1Char('.') + field));
-  ViewColumn c;
-  c.name = field;
-  c.table = t.name;
-  c.field = field;
-  c.updatable = updatable;
-  return c;
-}
-
-QString startKey(const QString& tableField) {
-  return QStringLiteral("FROMKEY(%1, ?pkeyvalue)").arg(tableField);
-}
-
 // Special-price lines: one customer may hold several rows for the same goods
 // that differ in remark or supplier, so all four together tell them apart.
 const QStringList kCgitemKeys = {QStringLiteral("ctmno"), QStringLiteral("goodno"), QStringLiteral("remark"),
@@ -42,7 +20,7 @@ const QStringList kCgitemKeys = {QStringLiteral("ctmno"), QStringLiteral("goodno
 
 void MakeView_CTM_SV(Builder& b) {
   const auto& ctm = b.tableDef(QStringLiteral("ctm"));
-  auto v = newView(QStringLiteral("ctm_sv"), ViewKind::Seek, ctm.name);
+  auto v = stView(QStringLiteral("ctm_sv"), ViewKind::Seek, ctm.name);
   static const char* const fields[] = {"ctmno",    "ctmname",  "outside",  "shortname", "tel1",     "fax1",
                                        "attention", "areano",  "salesno",  "placeno",   "datadate", "kindno",
                                        "ctmkindno", "ectmname", "abbrname", "addr1",    "addr2",    "addr3",
@@ -52,7 +30,7 @@ void MakeView_CTM_SV(Builder& b) {
     // The three columns the picker shows are the ones stored without the updatable mark.
     const bool picked = name == QLatin1String("ctmno") || name == QLatin1String("ctmname") ||
                         name == QLatin1String("outside");
-    v.columns.append(column(ctm, name, !picked));
+    v.columns.append(viewColumn(ctm, name, !picked));
   }
   v.filter = startKey(QStringLiteral("ctm.ctmno"));
   v.order = {QStringLiteral("ctm.ctmno")};
@@ -62,7 +40,7 @@ void MakeView_CTM_SV(Builder& b) {
 
 void MakeView_CTMKIND_CV(Builder& b) {
   const auto& ctmkind = b.tableDef(QStringLiteral("ctmkind"));
-  auto v = newView(QStringLiteral("ctmkind_cv"), ViewKind::Combo, ctmkind.name);
+  auto v = stView(QStringLiteral("ctmkind_cv"), ViewKind::Combo, ctmkind.name);
   v.columns = db::allColumns(ctmkind, false);
   v.order = {QStringLiteral("ctmkind.line_no")};
   b.view(v);
@@ -70,7 +48,7 @@ void MakeView_CTMKIND_CV(Builder& b) {
 
 void MakeView_CTMKIND_V(Builder& b) {
   const auto& ctmkind = b.tableDef(QStringLiteral("ctmkind"));
-  auto v = newView(QStringLiteral("ctmkind_v"), ViewKind::Edit, ctmkind.name);
+  auto v = stView(QStringLiteral("ctmkind_v"), ViewKind::Edit, ctmkind.name);
   v.columns = db::allColumns(ctmkind, true, {QStringLiteral("line_no")});
   v.order = {QStringLiteral("ctmkind.line_no")};
   v.updateTables = {QStringLiteral("st!ctmkind")};
@@ -79,7 +57,7 @@ void MakeView_CTMKIND_V(Builder& b) {
 
 void MakeView_CTMGOOD_V(Builder& b) {
   const auto& ctmgood = b.tableDef(QStringLiteral("ctmgood"));
-  auto v = newView(QStringLiteral("ctmgood_v"), ViewKind::Edit, ctmgood.name);
+  auto v = stView(QStringLiteral("ctmgood_v"), ViewKind::Edit, ctmgood.name);
   v.columns = db::allColumns(ctmgood, true, {QStringLiteral("ctmno")});
   v.order = {QStringLiteral("ctmgood.ctmno")};
   v.updateTables = {QStringLiteral("st!ctmgood")};
@@ -88,7 +66,7 @@ void MakeView_CTMGOOD_V(Builder& b) {
 
 void MakeView_CTMGOOD_SV(Builder& b) {
   const auto& ctmgood = b.tableDef(QStringLiteral("ctmgood"));
-  auto v = newView(QStringLiteral("ctmgood_sv"), ViewKind::Seek, ctmgood.name);
+  auto v = stView(QStringLiteral("ctmgood_sv"), ViewKind::Seek, ctmgood.name);
   v.columns = db::allColumns(ctmgood, false);
   v.filter = startKey(QStringLiteral("ctmgood.ctmno"));
   v.order = {QStringLiteral("ctmgood.ctmno")};
@@ -97,7 +75,7 @@ void MakeView_CTMGOOD_SV(Builder& b) {
 
 void MakeView_CGITEM_V(Builder& b) {
   const auto& cgitem = b.tableDef(QStringLiteral("cgitem"));
-  auto v = newView(QStringLiteral("cgitem_v"), ViewKind::Edit, cgitem.name);
+  auto v = stView(QStringLiteral("cgitem_v"), ViewKind::Edit, cgitem.name);
   v.columns = db::allColumns(cgitem, true, kCgitemKeys);
   v.filter = QStringLiteral("cgitem.ctmno = ?ctmgood_v.ctmno");
   v.order = {QStringLiteral("cgitem.ctmno"), QStringLiteral("cgitem.goodno")};
@@ -107,7 +85,7 @@ void MakeView_CGITEM_V(Builder& b) {
 
 void MakeView_CPITEM_V(Builder& b) {
   const auto& cpitem = b.tableDef(QStringLiteral("cpitem"));
-  auto v = newView(QStringLiteral("cpitem_v"), ViewKind::Edit, cpitem.name);
+  auto v = stView(QStringLiteral("cpitem_v"), ViewKind::Edit, cpitem.name);
   v.columns = db::allColumns(cpitem, true,
                              {QStringLiteral("ctmno"), QStringLiteral("line_no"), QStringLiteral("goodno")});
   // The parent is whatever cursor the opening screen names ctmp_v.
@@ -119,7 +97,7 @@ void MakeView_CPITEM_V(Builder& b) {
 
 void MakeView_CTMGRADE_V(Builder& b) {
   const auto& ctmgrade = b.tableDef(QStringLiteral("ctmgrade"));
-  auto v = newView(QStringLiteral("ctmgrade_v"), ViewKind::Edit, ctmgrade.name);
+  auto v = stView(QStringLiteral("ctmgrade_v"), ViewKind::Edit, ctmgrade.name);
   v.columns = db::allColumns(ctmgrade, true, {QStringLiteral("gradeno")});
   v.order = {QStringLiteral("ctmgrade.gradeno")};
   v.updateTables = {QStringLiteral("st!ctmgrade")};
@@ -128,7 +106,7 @@ void MakeView_CTMGRADE_V(Builder& b) {
 
 void MakeView_CTMGRADE_SV(Builder& b) {
   const auto& ctmgrade = b.tableDef(QStringLiteral("ctmgrade"));
-  auto v = newView(QStringLiteral("ctmgrade_sv"), ViewKind::Seek, ctmgrade.name);
+  auto v = stView(QStringLiteral("ctmgrade_sv"), ViewKind::Seek, ctmgrade.name);
   v.columns = db::allColumns(ctmgrade, false);
   v.filter = startKey(QStringLiteral("ctmgrade.gradeno"));
   v.order = {QStringLiteral("ctmgrade.gradeno")};
@@ -137,7 +115,7 @@ void MakeView_CTMGRADE_SV(Builder& b) {
 
 void MakeView_CTM_UV(Builder& b) {
   const auto& ctm = b.tableDef(QStringLiteral("ctm"));
-  auto v = newView(QStringLiteral("ctm_uv"), ViewKind::FullEdit, ctm.name);
+  auto v = stView(QStringLiteral("ctm_uv"), ViewKind::FullEdit, ctm.name);
   v.columns = db::allColumns(ctm, true, {QStringLiteral("ctmno")});
   v.order = {QStringLiteral("ctm.ctmno")};
   v.updateTables = {QStringLiteral("st!ctm")};
@@ -146,7 +124,7 @@ void MakeView_CTM_UV(Builder& b) {
 
 void MakeView_CGITEM2_V(Builder& b) {
   const auto& cgitem = b.tableDef(QStringLiteral("cgitem"));
-  auto v = newView(QStringLiteral("cgitem2_v"), ViewKind::Edit, cgitem.name);
+  auto v = stView(QStringLiteral("cgitem2_v"), ViewKind::Edit, cgitem.name);
   v.columns = db::allColumns(cgitem, true, kCgitemKeys);
   // The special prices of one goods item: the current row of the open goods table.
   v.filter = QStringLiteral("cgitem.goodno = ?goods.goodno");

@@ -1,5 +1,6 @@
 // Views over goods, goods categories, combo meals, catalogue pages and the
 // stopped-sale list.
+#include "schema/st_defs.h"
 #include "schema/st_tables.h"
 
 namespace sp::schema {
@@ -12,34 +13,11 @@ using db::ViewKind;
 
 namespace {
 
-ViewDef newView(const QString& name, ViewKind kind, const QString& base) {
-  ViewDef v;
-  v.name = name;
-  v.kind = kind;
-  v.baseTable = base;
-  v.sendUpdates = kind == ViewKind::Edit || kind == ViewKind::FullEdit;
-  return v;
-}
-
-ViewColumn column(const TableDef& t, const QString& field, bool updatable, const QString& name = {}) {
-  Q_ASSERT_X(t.field(field), "column", qPrintable(t.name + QLatin1Char('.') + field));
-  ViewColumn c;
-  c.name = name.isEmpty() ? field : name;
-  c.table = t.name;
-  c.field = field;
-  c.updatable = updatable;
-  return c;
-}
-
-QString startKey(const QString& tableField) {
-  return QStringLiteral("FROMKEY(%1, ?pkeyvalue)").arg(tableField);
-}
-
 }  // namespace
 
 void MakeView_KIND_V(Builder& b) {
   const auto& kind = b.tableDef(QStringLiteral("kind"));
-  auto v = newView(QStringLiteral("kind_v"), ViewKind::Edit, kind.name);
+  auto v = stView(QStringLiteral("kind_v"), ViewKind::Edit, kind.name);
   // kindno is the category's name and line_no its item number: neither is unique alone.
   v.columns = db::allColumns(kind, true, {QStringLiteral("kindno"), QStringLiteral("line_no")});
   v.order = {QStringLiteral("kind.line_no")};  // text order: item 10 before item 9
@@ -49,19 +27,19 @@ void MakeView_KIND_V(Builder& b) {
 
 void MakeView_GOODS_SV(Builder& b) {
   const auto& goods = b.tableDef(QStringLiteral("goods"));
-  auto v = newView(QStringLiteral("goods_sv"), ViewKind::Seek, goods.name);
+  auto v = stView(QStringLiteral("goods_sv"), ViewKind::Seek, goods.name);
   // Every field up to mgoodno in table order, then the few that follow it which
   // the picker's callers may read; listprice6..10, cobmk and the last three stay out.
   for (const auto& f : goods.fields) {
     const bool last = f.name == QLatin1String("mgoodno");
-    v.columns.append(column(goods, f.name, last));
+    v.columns.append(viewColumn(goods, f.name, last));
     if (last) break;
   }
-  v.columns.append(column(goods, QStringLiteral("scqty"), true));
-  v.columns.append(column(goods, QStringLiteral("rgoodno"), true, QStringLiteral("rgoodno_a")));
-  v.columns.append(column(goods, QStringLiteral("rgoodno"), true, QStringLiteral("rgoodno_b")));
-  v.columns.append(column(goods, QStringLiteral("lminqty"), true));
-  v.columns.append(column(goods, QStringLiteral("gverno"), true));
+  v.columns.append(viewColumn(goods, QStringLiteral("scqty"), true));
+  v.columns.append(viewColumn(goods, QStringLiteral("rgoodno"), true, QStringLiteral("rgoodno_a")));
+  v.columns.append(viewColumn(goods, QStringLiteral("rgoodno"), true, QStringLiteral("rgoodno_b")));
+  v.columns.append(viewColumn(goods, QStringLiteral("lminqty"), true));
+  v.columns.append(viewColumn(goods, QStringLiteral("gverno"), true));
   v.filter = startKey(QStringLiteral("goods.goodno")) + QStringLiteral(" AND goods.stopmark = 0");
   v.order = {QStringLiteral("goods.goodno")};
   v.updateTables = {QStringLiteral("st!goods")};
@@ -70,7 +48,7 @@ void MakeView_GOODS_SV(Builder& b) {
 
 void MakeView_GOODS_UV(Builder& b) {
   const auto& goods = b.tableDef(QStringLiteral("goods"));
-  auto v = newView(QStringLiteral("goods_uv"), ViewKind::FullEdit, goods.name);
+  auto v = stView(QStringLiteral("goods_uv"), ViewKind::FullEdit, goods.name);
   v.columns = db::allColumns(goods, true, {QStringLiteral("goodno")});
   v.order = {QStringLiteral("goods.goodno")};
   v.updateTables = {QStringLiteral("st!goods")};
@@ -79,8 +57,8 @@ void MakeView_GOODS_UV(Builder& b) {
 
 void MakeView_KIND_SV(Builder& b) {
   const auto& kind = b.tableDef(QStringLiteral("kind"));
-  auto v = newView(QStringLiteral("kind_sv"), ViewKind::Seek, kind.name);
-  v.columns = {column(kind, QStringLiteral("line_no"), true), column(kind, QStringLiteral("kindno"), true)};
+  auto v = stView(QStringLiteral("kind_sv"), ViewKind::Seek, kind.name);
+  v.columns = {viewColumn(kind, QStringLiteral("line_no"), true), viewColumn(kind, QStringLiteral("kindno"), true)};
   v.filter = startKey(QStringLiteral("kind.line_no"));
   v.order = {QStringLiteral("kind.line_no")};
   v.updateTables = {QStringLiteral("st!kind")};
@@ -89,8 +67,8 @@ void MakeView_KIND_SV(Builder& b) {
 
 void MakeView_KIND_SV2(Builder& b) {
   const auto& kind = b.tableDef(QStringLiteral("kind"));
-  auto v = newView(QStringLiteral("kind_sv2"), ViewKind::Seek, kind.name);
-  v.columns = {column(kind, QStringLiteral("kindno"), false), column(kind, QStringLiteral("line_no"), false)};
+  auto v = stView(QStringLiteral("kind_sv2"), ViewKind::Seek, kind.name);
+  v.columns = {viewColumn(kind, QStringLiteral("kindno"), false), viewColumn(kind, QStringLiteral("line_no"), false)};
   v.filter = startKey(QStringLiteral("kind.kindno"));
   v.order = {QStringLiteral("kind.kindno")};
   v.updateTables = {QStringLiteral("st!kind")};
@@ -100,12 +78,12 @@ void MakeView_KIND_SV2(Builder& b) {
 void MakeView_BOM_V(Builder& b) {
   const auto& bom = b.tableDef(QStringLiteral("bom"));
   const auto& goods = b.tableDef(QStringLiteral("goods"));
-  auto v = newView(QStringLiteral("bom_v"), ViewKind::Edit, bom.name);
+  auto v = stView(QStringLiteral("bom_v"), ViewKind::Edit, bom.name);
   v.join = ViewJoin{goods.name, QStringLiteral("prodno"), QStringLiteral("goodno")};
   v.columns = db::allColumns(bom, true, {QStringLiteral("prodno")});
   // Looked up for display only; a save writes the combo header alone.
-  v.columns.append(column(goods, QStringLiteral("goodname"), false));
-  v.columns.append(column(goods, QStringLiteral("unit"), false));
+  v.columns.append(viewColumn(goods, QStringLiteral("goodname"), false));
+  v.columns.append(viewColumn(goods, QStringLiteral("unit"), false));
   v.order = {QStringLiteral("bom.prodno")};
   v.updateTables = {QStringLiteral("st!bom")};
   b.view(v);
@@ -113,7 +91,7 @@ void MakeView_BOM_V(Builder& b) {
 
 void MakeView_BITEM_V(Builder& b) {
   const auto& bitem = b.tableDef(QStringLiteral("bitem"));
-  auto v = newView(QStringLiteral("bitem_v"), ViewKind::Edit, bitem.name);
+  auto v = stView(QStringLiteral("bitem_v"), ViewKind::Edit, bitem.name);
   // prodno with goodno is not unique in bitem; the engine writes back by row id.
   v.columns = db::allColumns(bitem, true, {QStringLiteral("prodno"), QStringLiteral("goodno")});
   v.filter = QStringLiteral("bitem.prodno = ?bom_v.prodno");
@@ -125,11 +103,11 @@ void MakeView_BITEM_V(Builder& b) {
 void MakeView_BOM_SV(Builder& b) {
   const auto& bom = b.tableDef(QStringLiteral("bom"));
   const auto& goods = b.tableDef(QStringLiteral("goods"));
-  auto v = newView(QStringLiteral("bom_sv"), ViewKind::Seek, bom.name);
+  auto v = stView(QStringLiteral("bom_sv"), ViewKind::Seek, bom.name);
   v.join = ViewJoin{goods.name, QStringLiteral("prodno"), QStringLiteral("goodno")};
-  v.columns = {column(bom, QStringLiteral("prodno"), false), column(bom, QStringLiteral("datadate"), false),
-               column(goods, QStringLiteral("goodname"), false), column(goods, QStringLiteral("quantity"), false),
-               column(goods, QStringLiteral("unit"), false)};
+  v.columns = {viewColumn(bom, QStringLiteral("prodno"), false), viewColumn(bom, QStringLiteral("datadate"), false),
+               viewColumn(goods, QStringLiteral("goodname"), false), viewColumn(goods, QStringLiteral("quantity"), false),
+               viewColumn(goods, QStringLiteral("unit"), false)};
   // The pick list carries only the first 40 bytes of the name.
   v.columns[2].typeOverride = db::C(QStringLiteral("goodname"), 40);
   v.filter = startKey(QStringLiteral("bom.prodno"));
@@ -139,7 +117,7 @@ void MakeView_BOM_SV(Builder& b) {
 
 void MakeView_POSGSET_SV(Builder& b) {
   const auto& posgset = b.tableDef(QStringLiteral("posgset"));
-  auto v = newView(QStringLiteral("posgset_sv"), ViewKind::Seek, posgset.name);
+  auto v = stView(QStringLiteral("posgset_sv"), ViewKind::Seek, posgset.name);
   v.columns = db::allColumns(posgset, true);
   v.filter = startKey(QStringLiteral("posgset.thno"));
   v.order = {QStringLiteral("posgset.thno")};
@@ -149,7 +127,7 @@ void MakeView_POSGSET_SV(Builder& b) {
 
 void MakeView_ENDSALES_V(Builder& b) {
   const auto& endsales = b.tableDef(QStringLiteral("endsales"));
-  auto v = newView(QStringLiteral("endsales_v"), ViewKind::Edit, endsales.name);
+  auto v = stView(QStringLiteral("endsales_v"), ViewKind::Edit, endsales.name);
   // line_no with goodno may repeat after an import; the engine writes back by row id.
   v.columns = db::allColumns(endsales, true, {QStringLiteral("line_no"), QStringLiteral("goodno")});
   v.order = {QStringLiteral("endsales.goodno"), QStringLiteral("endsales.line_no")};

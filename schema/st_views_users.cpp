@@ -1,6 +1,7 @@
 // Views over the user accounts and their rights rows: the program's own tables
 // (psusermark, psuseritem, psuseritem2) and the shared schema's (usermark,
 // useritem, useritem2), which have the same shape.
+#include "schema/st_defs.h"
 #include "schema/st_tables.h"
 
 namespace sp::schema {
@@ -10,19 +11,10 @@ using db::ViewKind;
 
 namespace {
 
-ViewDef newView(const QString& name, ViewKind kind, const QString& base) {
-  ViewDef v;
-  v.name = name;
-  v.kind = kind;
-  v.baseTable = base;
-  v.sendUpdates = kind == ViewKind::Edit || kind == ViewKind::FullEdit;
-  return v;
-}
-
 // A user row, edited by account.
 void makeUserView(Builder& b, const QString& view, const QString& table) {
   const auto& t = b.tableDef(table);
-  auto v = newView(view, ViewKind::Edit, t.name);
+  auto v = stView(view, ViewKind::Edit, t.name);
   v.columns = db::allColumns(t, true, {QStringLiteral("logno")});
   v.order = {t.name + QStringLiteral(".logno")};
   v.updateTables = {QStringLiteral("st!") + t.name};
@@ -34,7 +26,7 @@ void makeUserView(Builder& b, const QString& view, const QString& table) {
 void makeRightsView(Builder& b, const QString& view, const QString& table, const QString& parent,
                     const QStringList& order) {
   const auto& t = b.tableDef(table);
-  auto v = newView(view, ViewKind::Edit, t.name);
+  auto v = stView(view, ViewKind::Edit, t.name);
   v.columns = db::allColumns(t, true, {QStringLiteral("logno"), QStringLiteral("funno")});
   v.filter = QStringLiteral("%1.logno = ?%2.logno").arg(t.name, parent);
   for (const auto& f : order) v.order.append(t.name + QLatin1Char('.') + f);
@@ -55,7 +47,7 @@ void MakeView_USERITEM_V(Builder& b) {
 
 void MakeView_USERMARK_SV(Builder& b) {
   const auto& usermark = b.tableDef(QStringLiteral("usermark"));
-  auto v = newView(QStringLiteral("usermark_sv"), ViewKind::Seek, usermark.name);
+  auto v = stView(QStringLiteral("usermark_sv"), ViewKind::Seek, usermark.name);
   for (const char* f : {"logno", "logname"}) {
     Q_ASSERT(usermark.field(QLatin1String(f)));
     db::ViewColumn c;
@@ -85,7 +77,7 @@ void MakeView_PSUSERITEM_V(Builder& b) {
 
 void MakeView_PSUSERMARK_SV(Builder& b) {
   const auto& psusermark = b.tableDef(QStringLiteral("psusermark"));
-  auto v = newView(QStringLiteral("psusermark_sv"), ViewKind::Seek, psusermark.name);
+  auto v = stView(QStringLiteral("psusermark_sv"), ViewKind::Seek, psusermark.name);
   v.columns = db::allColumns(psusermark, false);
   v.filter = QStringLiteral("FROMKEY(psusermark.logno, ?pkeyvalue)");
   v.order = {QStringLiteral("psusermark.logno")};
