@@ -17,12 +17,6 @@ bool fail(QString* error, const QString& e) {
 
 QString code(const QString& s, int width) { return text::rtrim(text::big5Left(s, width)); }
 
-std::unique_ptr<db::Cursor> rowOf(Database& db, const QString& table, const QString& keyField, const QString& key,
-                                  QString* error) {
-  return db::Cursor::openTable(db, table, db::Buffering::Row, error, Database::quote(keyField) + QStringLiteral(" = ?"),
-                               {code(key, 10)});
-}
-
 // ctm.<field> += delta.
 bool postCustomer(Database& db, const QString& ctmno, const QString& field, const Decimal& delta, QString* error) {
   if (delta.isZero()) return true;
@@ -69,7 +63,7 @@ CreditCheck checkCredit(const Decimal& usecredit, const Decimal& credit, const D
 
 CreditCheck checkCredit(Database& db, const CreditDoc* stored, const CreditDoc& current, QChar setting, int decimals,
                         QString* error) {
-  auto ctm = rowOf(db, QStringLiteral("ctm"), QStringLiteral("ctmno"), current.ctmno, error);
+  auto ctm = db::Cursor::openByKey(db, QStringLiteral("ctm"), QStringLiteral("ctmno"), current.ctmno, error);
   if (!ctm || !ctm->first()) return {};  // no customer: nothing to hold the document against
   // The stored total is part of this customer's used credit only when it was this customer's.
   const bool same = stored && code(stored->ctmno, 10) == code(current.ctmno, 10);
@@ -95,7 +89,7 @@ bool postBillPoints(Database& db, PointsBill& bill, bool pointsOn, QString* erro
   if (!pointsOn) return true;
   if (code(bill.rctmno1, 10).isEmpty() || code(bill.rctmno2, 10).isEmpty()) {
     QString err;
-    auto ctm = rowOf(db, QStringLiteral("ctm"), QStringLiteral("ctmno"), bill.ctmno, &err);
+    auto ctm = db::Cursor::openByKey(db, QStringLiteral("ctm"), QStringLiteral("ctmno"), bill.ctmno, &err);
     if (!ctm) return fail(error, err);
     const bool found = ctm->first();
     auto fill = [&](QString& target, const char* field) {
@@ -126,7 +120,7 @@ bool postPrepaid(Database& db, const QString& ctmno, const QString& curtype, con
 Decimal advanceTotal(const Decimal& cashpay, const Decimal& chkpay) { return cashpay + chkpay; }
 
 std::optional<AdvanceReceipt> loadAdvanceReceipt(Database& db, const QString& cashino, QString* error) {
-  auto c = rowOf(db, QStringLiteral("preout"), QStringLiteral("cashino"), cashino, error);
+  auto c = db::Cursor::openByKey(db, QStringLiteral("preout"), QStringLiteral("cashino"), cashino, error);
   if (!c || !c->first()) return std::nullopt;
   AdvanceReceipt a;
   a.cashino = c->text(QStringLiteral("cashino"));
@@ -145,7 +139,7 @@ namespace {
 bool postOrder(Database& db, const QString& salcno, const Decimal& delta, QString* error) {
   if (code(salcno, 10).isEmpty() || delta.isZero()) return true;
   QString err;
-  auto order = rowOf(db, QStringLiteral("salc"), QStringLiteral("salcno"), salcno, &err);
+  auto order = db::Cursor::openByKey(db, QStringLiteral("salc"), QStringLiteral("salcno"), salcno, &err);
   if (!order) return fail(error, err);
   if (!order->first()) return true;
   Database::Posting p;

@@ -17,12 +17,6 @@ QString code(const QString& s) { return text::rtrim(text::big5Left(s, 10)); }
 
 QString table(Database& db, const char* name) { return db.qualified(QStringLiteral("ST"), QString::fromLatin1(name)); }
 
-std::unique_ptr<db::Cursor> rowsOf(Database& db, const char* name, const QString& keyField, const QString& key,
-                                   QString* error) {
-  return db::Cursor::openTable(db, QString::fromLatin1(name), db::Buffering::Table, error,
-                               Database::quote(keyField) + QStringLiteral(" = ?"), {code(key)});
-}
-
 QVariantMap rowValues(const db::Cursor& c) {
   QVariantMap m;
   for (int i = 0; i < c.columnCount(); ++i) m.insert(c.column(i).name, c.value(i));
@@ -175,9 +169,9 @@ DeskBoard deskBoard(Database& db, bool showSuspended) {
 }
 
 std::optional<HeldOrder> readHeldOrder(Database& db, const QString& key, QString* error) {
-  auto head = rowsOf(db, "toutp", QStringLiteral("tradeno"), key, error);
+  auto head = db::Cursor::openByKey(db, QStringLiteral("toutp"), QStringLiteral("tradeno"), key, error, db::Buffering::Table);
   if (!head || !head->first()) return std::nullopt;
-  auto items = rowsOf(db, "topitem", QStringLiteral("tradeno"), key, error);
+  auto items = db::Cursor::openByKey(db, QStringLiteral("topitem"), QStringLiteral("tradeno"), key, error, db::Buffering::Table);
   if (!items) return std::nullopt;
   HeldOrder h;
   h.key = head->text(QStringLiteral("tradeno"));

@@ -248,7 +248,7 @@ bool postStock(Database& db, const StockDocument* stored, const StockDocument* c
 std::optional<StockDocument> loadStockDocument(Database& db, const QString& tradeno, QString* error) {
   QString err;
   const QString no = code(tradeno, 10);
-  auto head = db::Cursor::openTable(db, QStringLiteral("outp"), db::Buffering::Row, &err, QStringLiteral("\"tradeno\" = ?"), {no});
+  auto head = db::Cursor::openByKey(db, QStringLiteral("outp"), QStringLiteral("tradeno"), no, &err);
   if (!head) {
     if (error) *error = err;
     return std::nullopt;
@@ -258,8 +258,8 @@ std::optional<StockDocument> loadStockDocument(Database& db, const QString& trad
   d.tradedate = head->date(QStringLiteral("tradedate"));
   d.stno = head->text(QStringLiteral("stno"));
   d.stmark = static_cast<int>(head->integer(QStringLiteral("stmark")));
-  auto lines = db::Cursor::openTable(db, QStringLiteral("opitem"), db::Buffering::Row, &err, QStringLiteral("\"tradeno\" = ?"), {no});
-  auto comps = db::Cursor::openTable(db, QStringLiteral("opitembl"), db::Buffering::Row, &err, QStringLiteral("\"tradeno\" = ?"), {no});
+  auto lines = db::Cursor::openByKey(db, QStringLiteral("opitem"), QStringLiteral("tradeno"), no, &err);
+  auto comps = db::Cursor::openByKey(db, QStringLiteral("opitembl"), QStringLiteral("tradeno"), no, &err);
   if (!lines || !comps) {
     if (error) *error = err;
     return std::nullopt;

@@ -18,17 +18,11 @@ bool fail(QString* error, const QString& e) {
 
 QString code(const QString& s) { return text::rtrim(text::big5Left(s, 10)); }
 
-std::unique_ptr<db::Cursor> rowsOf(Database& db, const QString& table, const QString& keyField, const QString& key,
-                                   QString* error) {
-  return db::Cursor::openTable(db, table, db::Buffering::Row, error, Database::quote(keyField) + QStringLiteral(" = ?"),
-                               {code(key)});
-}
-
 // sign +1 posts the line, -1 takes it off. The relative update holds the row until commit, so the
 // fields derived from it are computed from what it now holds.
 bool applyWriteOff(Database& db, const WriteOffLine& line, int sign, const std::optional<QDate>& paydate, QString* error) {
   QString err;
-  auto doc = rowsOf(db, QStringLiteral("outp"), QStringLiteral("tradeno"), line.tradeno, &err);
+  auto doc = db::Cursor::openByKey(db, QStringLiteral("outp"), QStringLiteral("tradeno"), line.tradeno, &err);
   if (!doc) return fail(error, err);
   if (!doc->first()) return true;  // the document is gone: the line posts nothing
   const Decimal pay = line.tpay - line.tdis;
@@ -53,7 +47,7 @@ bool applyWriteOff(Database& db, const WriteOffLine& line, int sign, const std::
 
 bool setReturn(Database& db, const QString& tradeno, bool setOff, const std::optional<QDate>& paydate, QString* error) {
   QString err;
-  auto ret = rowsOf(db, QStringLiteral("outback"), QStringLiteral("tradeno"), tradeno, &err);
+  auto ret = db::Cursor::openByKey(db, QStringLiteral("outback"), QStringLiteral("tradeno"), tradeno, &err);
   if (!ret) return fail(error, err);
   if (!ret->first()) return true;
   const QVariant tamount = QVariant::fromValue(ret->num(QStringLiteral("tamount")));
@@ -115,7 +109,7 @@ bool releaseReturn(Database& db, const QString& tradeno, const std::optional<QDa
 }
 
 std::optional<ReceiptPosting> loadReceipt(Database& db, const QString& cashino, QString* error) {
-  auto head = rowsOf(db, QStringLiteral("cashin"), QStringLiteral("cashino"), cashino, error);
+  auto head = db::Cursor::openByKey(db, QStringLiteral("cashin"), QStringLiteral("cashino"), cashino, error);
   if (!head || !head->first()) return std::nullopt;
   ReceiptPosting r;
   r.cashino = head->text(QStringLiteral("cashino"));
@@ -125,8 +119,8 @@ std::optional<ReceiptPosting> loadReceipt(Database& db, const QString& cashino, 
   r.exrate = head->num(QStringLiteral("exrate"));
   r.totpay = head->num(QStringLiteral("totpay"));
   r.prepay = head->num(QStringLiteral("prepay"));
-  auto lines = rowsOf(db, QStringLiteral("cashtra"), QStringLiteral("cashino"), cashino, error);
-  auto rets = rowsOf(db, QStringLiteral("cashtrb"), QStringLiteral("cashino"), cashino, error);
+  auto lines = db::Cursor::openByKey(db, QStringLiteral("cashtra"), QStringLiteral("cashino"), cashino, error);
+  auto rets = db::Cursor::openByKey(db, QStringLiteral("cashtrb"), QStringLiteral("cashino"), cashino, error);
   if (!lines || !rets) return std::nullopt;
   for (bool more = lines->first(); more; more = lines->next())
     r.lines << WriteOffLine{lines->text(QStringLiteral("tradeno")), lines->num(QStringLiteral("tpay")), lines->num(QStringLiteral("tdis"))};

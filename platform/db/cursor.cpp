@@ -216,6 +216,18 @@ std::unique_ptr<Cursor> Cursor::openTable(Database& db, const QString& table, Bu
   return c;
 }
 
+std::unique_ptr<Cursor> Cursor::openByKey(Database& db, const QString& table, const QString& keyField, const QVariant& key,
+                                          QString* error, Buffering buffering) {
+  const TableDef* t = db.tableDef(table);
+  const FieldDef* f = t ? t->field(keyField) : nullptr;
+  if (!f) {
+    if (error) *error = QStringLiteral("no field %1.%2").arg(table, keyField);
+    return nullptr;
+  }
+  return openTable(db, table, buffering, error, Database::quote(f->name) + QStringLiteral(" = ?"),
+                   {toStorage(*f, normalize(*f, key))});
+}
+
 std::unique_ptr<Cursor> Cursor::fromQuery(Database& db, const QString& sql, const QVariantList& binds,
                                           const QList<FieldDef>& columns, QString* error) {
   std::unique_ptr<Cursor> c(new Cursor);

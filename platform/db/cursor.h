@@ -47,6 +47,9 @@ class Cursor {
   static std::unique_ptr<Cursor> openTable(Database& db, const QString& table, Buffering buffering, QString* error,
                                            const QString& where = {}, const QVariantList& binds = {},
                                            const QStringList& order = {});
+  // Opens the rows of a table whose keyField equals key (cut and typed to the field), in stored order.
+  static std::unique_ptr<Cursor> openByKey(Database& db, const QString& table, const QString& keyField, const QVariant& key,
+                                           QString* error, Buffering buffering = Buffering::Row);
   // A read-only cursor over any SELECT; columns typed by `columns` (by position).
   static std::unique_ptr<Cursor> fromQuery(Database& db, const QString& sql, const QVariantList& binds,
                                            const QList<FieldDef>& columns, QString* error);
