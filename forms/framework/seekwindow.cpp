@@ -128,8 +128,8 @@ bool PickGrid::eventFilter(QObject* o, QEvent* e) {
 
 // ---- SeekWindow
 
-SeekWindow::SeekWindow(const SeekSpec& spec, FormSet* caller)
-    : FormSet(spec.name, spec.caption, caller), spec_(spec), caller_(caller) {
+SeekWindow::SeekWindow(const SeekList& list, FormSet* caller)
+    : FormSet(list.name, list.caption, caller), list_(list), caller_(caller) {
   setModal(true);
 }
 
@@ -143,9 +143,9 @@ bool SeekWindow::begin(const QVariant& startValue, int row, int col) {
 }
 
 bool SeekWindow::setup() {
-  const db::ViewDef* v = db::Registry::instance().view(spec_.view);
+  const db::ViewDef* v = db::Registry::instance().view(list_.view);
   if (!v) {
-    qWarning("seek window %s: no view %s", qPrintable(spec_.name), qPrintable(spec_.view));
+    qWarning("seek window %s: no view %s", qPrintable(list_.name), qPrintable(list_.view));
     return false;
   }
   // The list reads its start key from this window; every other parameter from the caller.
@@ -158,7 +158,7 @@ bool SeekWindow::setup() {
   QString err;
   auto c = db::Cursor::openView(database(), *v, params, db::Buffering::Row, &err);
   if (!c) {
-    qWarning("seek window %s: %s", qPrintable(spec_.name), qPrintable(err));
+    qWarning("seek window %s: %s", qPrintable(list_.name), qPrintable(err));
     return false;
   }
   alias_ = ws().isOpen(v->name) ? frame::tempfile(QStringLiteral("C")) : v->name;
@@ -171,11 +171,11 @@ void SeekWindow::build() {
   grid_ = new PickGrid(this);
   body()->addWidget(grid_, 1);
   const QString alias = alias_;
-  grid_->setSource([this, alias] { return cursor(alias); }, spec_.columns);
+  grid_->setSource([this, alias] { return cursor(alias); }, list_.columns);
   resize(560, 360);
   QWidget* main = caller_ ? caller_->window() : nullptr;
   const QRect area = main ? main->geometry() : QGuiApplication::primaryScreen()->availableGeometry();
-  if (spec_.centred) {
+  if (list_.centred) {
     move(area.center() - QPoint(width() / 2, height() / 2));
   } else {
     const QFontMetrics fm(font());
@@ -184,8 +184,8 @@ void SeekWindow::build() {
   grid_->grid()->setFocus();
 }
 
-QVariant SeekWindow::run(const SeekSpec& spec, const PickRequest& request) {
-  SeekWindow w(spec, request.caller);
+QVariant SeekWindow::run(const SeekList& list, const PickRequest& request) {
+  SeekWindow w(list, request.caller);
   if (!w.begin(request.value, request.row, request.col)) return request.value;
   w.exec();
   return w.result();
@@ -193,7 +193,7 @@ QVariant SeekWindow::run(const SeekSpec& spec, const PickRequest& request) {
 
 // ---- the framework's seek windows
 
-QList<SeekSpec> frameworkSeekWindows() {
+QList<SeekList> frameworkSeekWindows() {
   auto amount = [](const db::Cursor& c) {
     return QVariant::fromValue(c.num(QStringLiteral("amount")) + c.num(QStringLiteral("tax")));
   };
@@ -287,7 +287,7 @@ QVariant adjustPicker(const PickRequest& r) {
 }  // namespace
 
 void registerBuiltinPickers() {
-  for (const SeekSpec& s : frameworkSeekWindows())
+  for (const SeekList& s : frameworkSeekWindows())
     registerPicker(s.name, [s](const PickRequest& r) { return SeekWindow::run(s, r); });
   registerPicker(QStringLiteral("zqcalendar"), calendarPicker);
   registerPicker(QStringLiteral("scr_stdadj"), adjustPicker);

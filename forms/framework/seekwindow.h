@@ -38,7 +38,7 @@ class PickGrid : public QFrame {
   CommandButton *ok_, *quit_;
 };
 
-struct SeekSpec {
+struct SeekList {
   QString name;     // the window's name: seeksales ...
   QString caption;  // "業務選擇視窗"
   QString view;     // the seek list: sales_sv
@@ -49,7 +49,7 @@ struct SeekSpec {
 class SeekWindow : public FormSet {
   Q_OBJECT
  public:
-  SeekWindow(const SeekSpec& spec, FormSet* caller);
+  SeekWindow(const SeekList& list, FormSet* caller);
   // Builds the list from the start value and places the window (row, col in character cells).
   bool begin(const QVariant& start, int row, int col);
   PickGrid* showGrid() const { return grid_; }
@@ -58,14 +58,14 @@ class SeekWindow : public FormSet {
   QVariant result() const { return keyValue(); }
 
   // Opens the window modally and answers.
-  static QVariant run(const SeekSpec& spec, const PickRequest& request);
+  static QVariant run(const SeekList& list, const PickRequest& request);
 
  protected:
   bool setup() override;
   void build() override;
 
  private:
-  SeekSpec spec_;
+  SeekList list_;
   FormSet* caller_;
   QString alias_;
   PickGrid* grid_ = nullptr;
@@ -74,6 +74,6 @@ class SeekWindow : public FormSet {
 
 // The seek windows of the framework, by name (seeksup, seeksales, seekpossch, seekdept,
 // seekcase, seekoutp).
-QList<SeekSpec> frameworkSeekWindows();
+QList<SeekList> frameworkSeekWindows();
 
 }  // namespace sp::forms

@@ -14,8 +14,8 @@ QAtomicInt g_serial;
 db::ConnectionSettings pgBase() {
   db::ConnectionSettings s;
   s.backend = db::Backend::PostgreSQL;
-  const QString spec = QProcessEnvironment::systemEnvironment().value(QStringLiteral("STOREPOS_TEST_PG"));
-  for (const QString& part : spec.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts)) {
+  const QString conn = QProcessEnvironment::systemEnvironment().value(QStringLiteral("STOREPOS_TEST_PG"));
+  for (const QString& part : conn.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts)) {
     const QString k = part.section(QLatin1Char('='), 0, 0), v = part.section(QLatin1Char('='), 1);
     if (k == QLatin1String("host")) s.host = v;
     else if (k == QLatin1String("port")) s.port = v.toInt();

@@ -21,8 +21,8 @@ class SeekTest : public FormsTest {
     caller_.reset();
     FormsTest::TearDown();
   }
-  SeekSpec sales() const {
-    for (const SeekSpec& s : frameworkSeekWindows())
+  SeekList sales() const {
+    for (const SeekList& s : frameworkSeekWindows())
       if (s.name == QLatin1String("seeksales")) return s;
     return {};
   }
