@@ -103,6 +103,20 @@ bool highestStored(Database& d, const Target& stored, const QString& prefix, int
   return true;
 }
 
+// Moves *serial past the highest stored number of the same shape, when the caller names where
+// its numbers are stored.
+bool movePastStored(Database& d, const CounterOptions& options, const Target& stored, const QString& prefix, int digits,
+                    qlonglong* serial, bool* corrected, QString* error) {
+  if (!options.pastStored) return true;
+  qlonglong highest = -1;
+  if (!highestStored(d, stored, prefix, digits, &highest, error)) return false;
+  if (highest >= *serial) {
+    *serial = highest + 1;
+    *corrected = true;
+  }
+  return true;
+}
+
 // Shows a refusal once the lock is given back. Inside a save's open transaction nothing is shown:
 // a message waiting there would hold the tables against every workstation; the caller shows it.
 CounterResult refused(const QString& message, const Database* d) {
@@ -189,14 +203,7 @@ CounterResult takeOneRow(const QString& table, const QString& field, const QStri
   // The next serial from the stored value, past the highest stored number when asked.
   auto next = [&](qlonglong* serial) {
     *serial = leadingValue(row.value.toString().mid(1, digits)) + 1;
-    if (!options.pastStored) return true;
-    qlonglong highest = -1;
-    if (!highestStored(*d, stored, h, digits, &highest, &row.error)) return false;
-    if (highest >= *serial) {
-      *serial = highest + 1;
-      r.corrected = true;
-    }
-    return true;
+    return movePastStored(*d, options, stored, h, digits, serial, &r.corrected, &row.error);
   };
 
   bool ok = false;
@@ -293,14 +300,7 @@ CounterResult takePeriod(const QString& table, const QString& field, const QStri
     QString value;
     if (!greatest(&value)) return false;
     *serial = (value.isEmpty() ? 0 : value.mid(period.size()).toLongLong()) + 1;
-    if (!options.pastStored) return true;
-    qlonglong highest = -1;
-    if (!highestStored(*d, stored, head + period, digits, &highest, &error)) return false;
-    if (highest >= *serial) {
-      *serial = highest + 1;
-      r.corrected = true;
-    }
-    return true;
+    return movePastStored(*d, options, stored, head + period, digits, serial, &r.corrected, &error);
   };
 
   bool ok = false;

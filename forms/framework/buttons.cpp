@@ -1,6 +1,7 @@
 #include "forms/framework/buttons.h"
 
 #include "forms/framework/formset.h"
+#include "forms/framework/support.h"
 
 namespace sp::forms {
 
@@ -46,6 +47,14 @@ void GuardedButton::focusInEvent(QFocusEvent* e) {
     return;
   }
   CommandButton::focusInEvent(e);
+}
+
+GuardedButton* makeBarButton(const BarButtonDef& d, QWidget* parent) {
+  auto* b = new GuardedButton(QString::fromUtf8(d.caption), QLatin1Char(d.letter), d.right, parent);
+  b->setObjectName(QLatin1String(d.member));
+  b->setToolTip(QString::fromUtf8(d.tip));
+  b->setIcon(jpgIcon(QLatin1String(d.icon)));
+  return b;
 }
 
 }  // namespace sp::forms

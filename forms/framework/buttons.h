@@ -43,4 +43,16 @@ class GuardedButton : public CommandButton {
   bool on_ = true;
 };
 
+// One button of a bar: object name, caption with its access letter, tooltip, icon from the jpg
+// folder and the right it needs.
+struct BarButtonDef {
+  const char* member;
+  const char* caption;
+  char letter;
+  const char* tip;
+  const char* icon;
+  int right;
+};
+GuardedButton* makeBarButton(const BarButtonDef& def, QWidget* parent);
+
 }  // namespace sp::forms

@@ -14,18 +14,14 @@
 namespace sp::forms {
 
 namespace {
-struct ButtonDef {
-  const char* member;
-  const char* caption;
-  char letter;
-  const char* icon;
-  int right;
-};
-const ButtonDef kDefs[ListSaveBar::kButtons] = {
-    {"savebtn", "存檔", 'S', "zqsave.bmp", 0},        {"abortbtn", "還原", 'U', "zqundo.bmp", 0},
-    {"prnbtn", "列印", 'P', "zqprint.bmp", RightPrint}, {"closebtn", "離開", 'C', "zqclose.bmp", 0},
-    {"editbtn", "修改", 'E', "zqedit.bmp", RightEdit},  {"seabtn", "查詢", 'R', "zqlocate.bmp", RightSearch},
-    {"showbtn", "調整", 'O', "zqsource.bmp", RightAdjust},
+const BarButtonDef kDefs[ListSaveBar::kButtons] = {
+    {"savebtn", "存檔", 'S', "存檔", "zqsave.bmp", 0},
+    {"abortbtn", "還原", 'U', "還原", "zqundo.bmp", 0},
+    {"prnbtn", "列印", 'P', "列印", "zqprint.bmp", RightPrint},
+    {"closebtn", "離開", 'C', "離開", "zqclose.bmp", 0},
+    {"editbtn", "修改", 'E', "修改", "zqedit.bmp", RightEdit},
+    {"seabtn", "查詢", 'R', "查詢", "zqlocate.bmp", RightSearch},
+    {"showbtn", "調整", 'O', "調整", "zqsource.bmp", RightAdjust},
 };
 }  // namespace
 
@@ -35,11 +31,7 @@ ListSaveBar::ListSaveBar(QWidget* parent) : QFrame(parent) {
   auto* lay = new QHBoxLayout(this);
   lay->setContentsMargins(2, 2, 2, 2);
   for (int i = 0; i < kButtons; ++i) {
-    const ButtonDef& d = kDefs[i];
-    auto* b = new GuardedButton(QString::fromUtf8(d.caption), QLatin1Char(d.letter), d.right, this);
-    b->setObjectName(QLatin1String(d.member));
-    b->setToolTip(QString::fromUtf8(d.caption));
-    b->setIcon(jpgIcon(QLatin1String(d.icon)));
+    auto* b = makeBarButton(kDefs[i], this);
     lay->addWidget(b);
     buttons_[i] = b;
     connect(b, &QPushButton::clicked, this, [this, i] { click(Button(i)); });

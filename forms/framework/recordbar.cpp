@@ -16,16 +16,7 @@ namespace sp::forms {
 
 namespace {
 
-struct ButtonDef {
-  const char* member;
-  const char* caption;
-  char letter;
-  const char* tip;
-  const char* icon;
-  int right;
-};
-
-const ButtonDef kDefs[RecordBar::kButtons] = {
+const BarButtonDef kDefs[RecordBar::kButtons] = {
     {"newbtn", "新增", 'A', "新增", "zqadd.bmp", RightNew},
     {"seabtn", "查詢", 'R', "查詢", "zqlocate.bmp", RightSearch},
     {"editbtn", "修改", 'E', "修改", "zqedit.bmp", RightEdit},
@@ -69,11 +60,7 @@ RecordBar::RecordBar(QWidget* parent) : QFrame(parent) {
   auto* lay = new QHBoxLayout(this);
   lay->setContentsMargins(2, 2, 2, 2);
   for (int i = 0; i < kButtons; ++i) {
-    const ButtonDef& d = kDefs[i];
-    auto* b = new GuardedButton(QString::fromUtf8(d.caption), QLatin1Char(d.letter), d.right, this);
-    b->setObjectName(QLatin1String(d.member));
-    b->setToolTip(QString::fromUtf8(d.tip));
-    b->setIcon(jpgIcon(QLatin1String(d.icon)));
+    auto* b = makeBarButton(kDefs[i], this);
     lay->addWidget(b);
     buttons_[i] = b;
     connect(b, &QPushButton::clicked, this, [this, i] { click(Button(i)); });
