@@ -1,6 +1,7 @@
 #include "frame/counters.h"
 
 #include <QList>
+#include <QSet>
 #include <QVariant>
 
 #include "frame/globals.h"
@@ -581,11 +582,41 @@ CounterResult groupserial(CodeGroup group, const QString& typed, int serialLengt
   if (text::big5Width(prefix) > width - n)
     return refused(QStringLiteral("W") + prefix + QStringLiteral("長度超過允許範圍,請修正!"), d);
   if (!d) return failed(QStringLiteral("no database"));
-  Target t, key;
+  Target t, key, codes;
   QString error;
   const QString table = group == CodeGroup::Goods ? QStringLiteral("goodkseq") : QStringLiteral("ctmkseq");
   if (!resolve(*d, table, QStringLiteral("seqno"), &t, &error) || !resolve(*d, table, QStringLiteral("ckno"), &key, &error))
     return failed(error);
+  // The master table the codes go into: codes typed there by hand earlier are not handed out again.
+  if (group == CodeGroup::Goods ? !resolve(*d, QStringLiteral("goods"), QStringLiteral("goodno"), &codes, &error)
+                                : !resolve(*d, QStringLiteral("ctm"), QStringLiteral("ctmno"), &codes, &error))
+    return failed(error);
+  const QVariant prefixCode = db::toStorage(*codes.field, db::normalize(*codes.field, prefix));
+  // True when the code prefix + serial is already stored.
+  auto codeStored = [&](bool* stored) {
+    QList<QVariantList> rows;
+    if (!d->select(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ?%3").arg(codes.table, codes.column, d->limit(1)), {prefixCode},
+                   &rows)) {
+      error = d->lastError();
+      return false;
+    }
+    *stored = !rows.isEmpty();
+    return true;
+  };
+  // The serials from `from` on that stored codes prefix + n digits already use.
+  auto usedSerials = [&](qlonglong from, QSet<qlonglong>* used) {
+    QList<QVariantList> rows;
+    QVariantList binds{prefix + padded(from, n), prefix + QString(n, QLatin1Char('9'))};
+    if (!prefix.isEmpty()) binds << prefix;
+    if (!d->select(QStringLiteral("SELECT %1 FROM %2 WHERE %1 BETWEEN ? AND ? AND %3")
+                       .arg(codes.column, codes.table, shapeWhere(codes.column, prefix.size(), n)),
+                   binds, &rows)) {
+      error = d->lastError();
+      return false;
+    }
+    for (const QVariantList& row : rows) used->insert(db::toText(row.value(0)).mid(prefix.size()).toLongLong());
+    return true;
+  };
 
   QString refusal, serial;
   const bool ok = d->withFileLock({t.name}, [&] {
@@ -603,12 +634,17 @@ CounterResult groupserial(CodeGroup group, const QString& typed, int serialLengt
     }
     if (n == 0) {
       // Without serial digits the prefix itself is the group's only code.
-      if (found) {
+      bool taken = found;
+      if (!taken && !codeStored(&taken)) return false;
+      if (taken) {
         refusal = QString::fromUtf8(kMsgGroupSerialFull);
         return false;
       }
     } else {
-      const qlonglong v = leadingValue(stored) + 1;
+      qlonglong v = leadingValue(stored) + 1;
+      QSet<qlonglong> used;
+      if (v <= capacity(n) && !usedSerials(v, &used)) return false;
+      while (used.contains(v)) ++v;
       if (v > capacity(n)) {
         refusal = QString::fromUtf8(kMsgGroupSerialFull);
         return false;

@@ -154,9 +154,11 @@ enum class CodeGroup {
 
 // The code for a new record typed as "?" + prefix: the prefix and the group's next serial, taken
 // under the lock (the group's row appended when the prefix is new). A code typed without "?"
-// answers Typed with the code as typed and touches no counter. Refusals:
-// a prefix too long for the code, a stored serial of another length than the setting, a full serial.
-// With a serial length of 0 the prefix alone is the group's one code.
+// answers Typed with the code as typed and touches no counter. Serials whose code is already in
+// the master table (goods.goodno, ctm.ctmno; typed by hand earlier) are skipped, and the serial
+// used is stored. Refusals: a prefix too long for the code, a stored serial of another length
+// than the setting, a full serial. With a serial length of 0 the prefix alone is the group's one
+// code, refused once it is a code already.
 CounterResult groupserial(CodeGroup group, const QString& typed, db::Database* db = nullptr);
 // The same with the serial length given.
 CounterResult groupserial(CodeGroup group, const QString& typed, int serialLength, db::Database* db = nullptr);

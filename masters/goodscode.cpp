@@ -1,0 +1,55 @@
+#include "masters/goodscode.h"
+
+#include "frame/msgbox.h"
+#include "frame/settings.h"
+#include "frame/workspace.h"
+#include "platform/db/database.h"
+#include "platform/text/big5.h"
+
+namespace sp::masters {
+
+using frame::CounterMode;
+using frame::CounterResult;
+using frame::CounterStatus;
+
+GoodsNoScheme goodsNoScheme() {
+  const QString s = frame::get2mark(122, 1);
+  if (s == QLatin1String("1")) return GoodsNoScheme::Typed;
+  if (s == QLatin1String("2")) return GoodsNoScheme::Group;
+  return GoodsNoScheme::Serial;
+}
+
+QString previewGoodsCode(db::Database* db) {
+  if (goodsNoScheme() != GoodsNoScheme::Serial) return {};
+  const CounterResult r = frame::nextNumber(frame::NumberKind::GoodsCode, CounterMode::Peek, {}, db);
+  return r.ok() ? r.number : QString();
+}
+
+CounterResult goodsCodeAtSave(bool adding, const QString& typed, db::Database* db) {
+  CounterResult r;
+  if (adding) {
+    switch (goodsNoScheme()) {
+      case GoodsNoScheme::Serial: return frame::nextNumber(frame::NumberKind::GoodsCode, CounterMode::Take, {}, db);
+      case GoodsNoScheme::Group:
+        r = frame::groupserial(frame::CodeGroup::Goods, typed, db);
+        if (r.status != CounterStatus::Typed) return r;
+        break;
+      case GoodsNoScheme::Typed: break;
+    }
+  }
+  r.status = CounterStatus::Typed;
+  r.number = text::rtrim(typed);
+  if (r.number.trimmed().isEmpty()) {
+    r.status = CounterStatus::Refused;
+    r.number.clear();
+    r.detail = QString::fromUtf8(kMsgGoodsCodeBlank);
+    const db::Database* d = db ? db : frame::database();
+    if (!d || !d->inTransaction()) {
+      frame::msgbox(r.detail);
+      r.shown = true;
+    }
+  }
+  return r;
+}
+
+}  // namespace sp::masters

@@ -1,0 +1,96 @@
+// The stopped-sale list: the stop test of one row and of a goods code, the list's save rules
+// and its exchange file's name and path check.
+#include "masters/stopsale.h"
+
+#include "masters_fixture.h"
+
+using namespace sp;
+using namespace sp::masters;
+using namespace sp::masters::test;
+
+namespace {
+
+const QDate mar(int d) { return QDate(2024, 3, d); }
+
+TEST(StopsOn, PeriodWithBlankDates) {
+  struct Case {
+    const char* name;
+    int gmark;
+    QDate from, to, day;
+    bool stopped;
+  } cases[] = {
+      {"first day", 0, mar(1), mar(10), mar(1), true},
+      {"last day", 0, mar(1), mar(10), mar(10), true},
+      {"day after", 0, mar(1), mar(10), mar(11), false},
+      {"day before", 0, mar(1), mar(10), QDate(2024, 2, 29), false},
+      {"resumed", 1, mar(1), mar(10), mar(5), false},
+      {"blank end stops nothing", 0, mar(1), {}, mar(5), false},
+      {"blank end, long after", 0, mar(1), {}, QDate(2030, 1, 1), false},
+      {"blank start: up to the end", 0, {}, mar(10), QDate(2000, 1, 1), true},
+      {"blank start: not after the end", 0, {}, mar(10), mar(11), false},
+      {"both blank", 0, {}, {}, mar(5), false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(stopsOn(c.gmark, c.from, c.to, c.day), c.stopped) << c.name;
+}
+
+class StopSaleDb : public MastersDb {};
+
+TEST_P(StopSaleDb, FirstRowOfTheCodeDecides) {
+  add("endsales", {{"line_no", 1}, {"goodno", "A"}, {"besdate", mar(1)}, {"eesdate", mar(10)}});
+  add("endsales", {{"line_no", 2}, {"goodno", "B"}, {"gmark", 1}, {"besdate", mar(1)}, {"eesdate", mar(10)}});
+  add("endsales", {{"line_no", 3}, {"goodno", "B"}, {"besdate", mar(1)}, {"eesdate", mar(10)}});
+  add("endsales", {{"line_no", 4}, {"goodno", "C"}, {"besdate", mar(1)}});
+  add("endsales", {{"line_no", 9}, {"goodno", "A"}, {"gmark", 1}});
+
+  const StopSale a = stopsale(*db_, "A", mar(10));
+  EXPECT_TRUE(a.stopped);
+  EXPECT_EQ(a.message, "S 此商品目前於0113.03.01~0113.03.10停賣狀態,請選擇其它商品");
+  EXPECT_FALSE(stopsale(*db_, "A", mar(11)).stopped);
+  EXPECT_FALSE(stopsale(*db_, "B", mar(5)).stopped);  // the resumed first row decides, not the second
+  EXPECT_FALSE(stopsale(*db_, "C", mar(5)).stopped);  // blank end
+  EXPECT_FALSE(stopsale(*db_, "Z", mar(5)).stopped);
+  EXPECT_FALSE(stopsale(*db_, "", mar(5)).stopped);
+  EXPECT_EQ(stopsale(*db_, "A", mar(11)).message, "");
+}
+
+TEST_P(StopSaleDb, SaveStampsClearsAndDropsBlankCodes) {
+  add("endsales", {{"line_no", 1}, {"goodno", "A"}, {"gmark", 1}, {"besdate", mar(1)}, {"eesdate", mar(10)}, {"datadate", mar(1)}});
+  add("endsales", {{"line_no", 2}, {"goodno", "B"}, {"besdate", mar(2)}, {"eesdate", mar(9)}, {"rem", "keep"}});
+  add("endsales", {{"line_no", 3}, {"goodno", "C"}});
+  QString err;
+  auto list = db::Cursor::openView(*db_, *db::Registry::instance().view("endsales_v"),
+                                   [](const QString&) { return std::optional<QVariant>(); }, db::Buffering::Table, &err);
+  ASSERT_TRUE(list) << err.toStdString();
+  ASSERT_EQ(list->count(), 3);
+  list->go(2);
+  list->setValue("goodno", "");  // a code cleared on screen
+  list->append();                // a row left blank
+  prepareStopListSave(*list, QDate(2024, 4, 1));
+  EXPECT_EQ(list->count(), 2);
+  ASSERT_TRUE(list->save(true, &err)) << err.toStdString();
+
+  auto stored = db::Cursor::openTable(*db_, "endsales", db::Buffering::Row, &err);
+  ASSERT_TRUE(stored);
+  QStringList rows;
+  for (bool more = stored->first(); more; more = stored->next())
+    rows << QString("%1 %2 %3 %4 %5 %6")
+                .arg(stored->text("goodno"), QString::number(stored->integer("gmark")), stored->date("besdate").toString(Qt::ISODate),
+                     stored->date("eesdate").toString(Qt::ISODate), stored->date("datadate").toString(Qt::ISODate), stored->text("rem"));
+  EXPECT_EQ(rows, (QStringList{"A 1   2024-04-01 ", "B 0 2024-03-02 2024-03-09 2024-04-01 keep"}));
+}
+
+TEST(StopListFile, NameAndImportPath) {
+  const QDate jan15(2021, 1, 15);
+  EXPECT_EQ(stopListFileName(jan15, frame::DateMode::Roc), "ES100115.DBF");
+  EXPECT_EQ(stopListFileName(jan15, frame::DateMode::Mdy), "ES210115.DBF");
+  EXPECT_EQ(stopListFileName(jan15, frame::DateMode::Ymd), "ES210115.DBF");
+  EXPECT_EQ(stopListFileName(QDate(2024, 12, 3), frame::DateMode::Roc), "ES131203.DBF");
+  EXPECT_TRUE(isStopListPath("C:\\TEMP\\ES100115.DBF"));
+  EXPECT_TRUE(isStopListPath("C:\\ES\\list.dbf"));  // a folder holding ES passes
+  EXPECT_FALSE(isStopListPath("C:\\TEMP\\es100115.dbf"));
+  EXPECT_FALSE(isStopListPath(""));
+}
+
+MASTERS_BACKENDS(StopSaleDb);
+
+}  // namespace
