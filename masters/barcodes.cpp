@@ -92,4 +92,11 @@ QString duplicateBarcodeWarning(db::Database& db, const QString& barcode, const 
   return {};
 }
 
+QStringList barcodeLeaveWarnings(db::Database& db, const QString& barcode, const QString& ownCode, QString* error) {
+  QStringList out;
+  if (const QString w = barcodeCheckWarning(barcode); !w.isEmpty()) out << w;
+  if (const QString w = duplicateBarcodeWarning(db, barcode, ownCode, error); !w.isEmpty()) out << w;
+  return out;
+}
+
 }  // namespace sp::masters

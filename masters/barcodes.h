@@ -4,6 +4,7 @@
 // warning about a barcode another item carries. The generator takes the stored serial as a
 // value and hands the new one back, so that whatever keeps it (a table file) stays outside.
 #include <QString>
+#include <QStringList>
 
 namespace sp::db {
 class Database;
@@ -43,5 +44,10 @@ QString barcodeCheckWarning(const QString& box);
 // warning: the barcode may be saved. `error` gets the engine's error when the read failed.
 QString duplicateBarcodeWarning(db::Database& db, const QString& barcode, const QString& ownCode,
                                 QString* error = nullptr);
+
+// Both warnings of leaving the barcode box, in the order they are shown: the check digit, then
+// the other item.
+QStringList barcodeLeaveWarnings(db::Database& db, const QString& barcode, const QString& ownCode,
+                                 QString* error = nullptr);
 
 }  // namespace sp::masters
