@@ -44,6 +44,17 @@ TEST_P(GoodsCodeTest, SerialSchemeMovesPastStoredCodes) {
   EXPECT_TRUE(shown.isEmpty());
 }
 
+TEST_P(GoodsCodeTest, TwoWorkstationsPreviewTheSameCodeAndSaveTwo) {
+  scheme("0");
+  QString err;
+  auto other = tdb_->connect(&err);
+  ASSERT_TRUE(other) << err.toStdString();
+  EXPECT_EQ(previewGoodsCode(db_.get()), "000001");
+  EXPECT_EQ(previewGoodsCode(other.get()), "000001");
+  EXPECT_EQ(goodsCodeAtSave(true, "", db_.get()).number, "000001");
+  EXPECT_EQ(goodsCodeAtSave(true, "", other.get()).number, "000002");
+}
+
 TEST_P(GoodsCodeTest, TypedSchemeAndBlankCode) {
   scheme("1");
   EXPECT_EQ(previewGoodsCode(db_.get()), "");
