@@ -189,23 +189,24 @@ GetPPage::GetPPage(QString& answer, QWidget* parent) : QFrame(parent), answer_(a
   b->addWidget(ok_);
   b->addWidget(cancel_);
   v->addLayout(b);
-  connect(all_, &QRadioButton::clicked, this, [this] { choose(1); });
-  connect(range_, &QRadioButton::clicked, this, [this] { choose(2); });
+  // Choosing another option (not clicking the chosen one again).
+  connect(all_, &QRadioButton::toggled, this, [this](bool on) {
+    if (on) text_->setEnabled(false);
+  });
+  connect(range_, &QRadioButton::toggled, this, [this](bool on) {
+    if (!on) return;
+    text_->setEnabled(true);
+    text_->setText(QStringLiteral("    1-100"));
+    text_->setFocus();
+    text_->setCursorPosition(0);
+  });
   connect(ok_, &QPushButton::clicked, this, &GetPPage::confirm);
   connect(cancel_, &QPushButton::clicked, this, &GetPPage::cancel);
 }
 
 int GetPPage::optionValue() const { return range_->isChecked() ? 2 : 1; }
 
-void GetPPage::choose(int value) {
-  (value == 2 ? range_ : all_)->setChecked(true);
-  text_->setEnabled(value == 2);
-  if (value == 2) {
-    text_->setText(QStringLiteral("    1-100"));
-    text_->setFocus();
-    text_->setCursorPosition(0);
-  }
-}
+void GetPPage::choose(int value) { (value == 2 ? range_ : all_)->setChecked(true); }
 
 void GetPPage::confirm() {
   // The range as typed: the box's text with its unfilled positions as blanks, trimmed.

@@ -168,8 +168,10 @@ TEST_F(PrintPanelTest, GetppageOpensByNameWithItsMembers) {
     EXPECT_EQ(p->okButton()->accessibleName(), "確定列印");
     EXPECT_EQ(p->cancelButton()->accessibleName(), "取消列印");
     EXPECT_TRUE(p->okButton()->isDefault());
-    p->option(2)->click();
+    typeRange(p, "3-4");
     EXPECT_TRUE(p->rangeBox()->isEnabled());
+    p->option(2)->click();  // already chosen: the typed range stays
+    EXPECT_EQ(p->rangeBox()->displayText().trimmed(), "3    -4");
     p->option(1)->click();
     EXPECT_FALSE(p->rangeBox()->isEnabled());
     p->okButton()->click();
