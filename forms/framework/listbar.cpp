@@ -97,22 +97,35 @@ void ListSaveBar::doSearch() {
   setEditing(f, false);
 }
 
+void ListSaveBar::startOpen() {
+  FormSet* f = form();
+  if (!f) return;
+  buttons_[Save]->setSwitch(false);
+  buttons_[Undo]->setSwitch(false);
+  f->setCondFlag(EditState::Edit);
+  f->newFlag = false;
+  f->updMode = false;
+}
+
+bool ListSaveBar::rowIsBlank(const db::Cursor& c) const {
+  if (isBlankRow) return isBlankRow(c);
+  const int col = c.columnIndex(blankField);
+  return col >= 0 && db::isBlank(c.column(col).type, c.value(col));
+}
+
 void ListSaveBar::doSave() {
   FormSet* f = form();
-  if (!f || f->condFlag() != EditState::Edit) return;
+  // Only after 修改: a list open from the start saves nothing before it.
+  if (!f || f->condFlag() != EditState::Edit || !buttons_[Save]->switchedOn()) return;
   db::Cursor* c = f->cursor(tableName);
   if (!c) return;
   if (!f->checkPendingFields()) return;
   f->flush();
+  if (beforeSave && !beforeSave()) return;
   const QString noted = f->selectedAlias().isEmpty() ? tableName : f->selectedAlias();
   f->select(tableName);
-  const int col = c->columnIndex(blankField);
-  auto blank = [&](const db::Cursor& cur) {
-    if (isBlankRow) return isBlankRow(cur);
-    return col >= 0 && db::isBlank(cur.column(col).type, cur.value(col));
-  };
   for (c->first(); !c->eof();) {
-    if (blank(*c)) {
+    if (rowIsBlank(*c)) {
       const bool appended = c->state() == db::RowState::Appended;
       c->remove();
       if (appended) continue;
@@ -137,7 +150,7 @@ void ListSaveBar::doSave() {
 void ListSaveBar::doUndo() {
   FormSet* f = form();
   db::Cursor* c = f ? f->cursor(tableName) : nullptr;
-  if (!c) return;
+  if (!c || !buttons_[Undo]->switchedOn()) return;
   const QString noted = f->selectedAlias().isEmpty() ? tableName : f->selectedAlias();
   c->revertAll();
   if (viewDbf) c->requery();

@@ -30,6 +30,17 @@ class ListSaveBar : public QFrame, public GuardedBar {
   QString blankField = QStringLiteral("salesno");
   std::function<bool(const db::Cursor&)> isBlankRow;
   bool viewDbf = true;  // pviewdbf: run the view again after a save and an undo
+  // The current row of the cursor is a blank row (pdelkey).
+  bool rowIsBlank(const db::Cursor& c) const;
+
+  // A screen's own steps before the save, run after the typing is written to the list and
+  // before the blank rows go: false (after the screen's message) stops the save with
+  // nothing deleted or written, and the list stays open for editing.
+  std::function<bool()> beforeSave;
+
+  // A list open from the start (sender): the edit state, the grid open, but 存檔 and 還原
+  // off until 修改. Called in the screen's creation step.
+  void startOpen();
 
   GuardedButton* button(Button b) const { return buttons_[b]; }
   void setHandler(Button b, std::function<void()> handler);

@@ -5,6 +5,7 @@
 namespace sp::forms {
 
 void registerBuiltinPickers();  // seek windows and the calendar (seekwindows.cpp)
+void registerPrintPickers();    // getppage (printpanel.cpp)
 
 namespace {
 
@@ -14,6 +15,7 @@ QHash<QString, Picker>& table() {
   if (!builtins) {
     builtins = true;
     registerBuiltinPickers();
+    registerPrintPickers();
   }
   return t;
 }

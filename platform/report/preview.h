@@ -4,6 +4,7 @@
 // The dialogs that ask and tell are replaceable functions, so that the frame can use its
 // own message boxes and tests can answer them.
 #include <QDialog>
+#include <QFrame>
 #include <QString>
 #include <functional>
 
@@ -11,7 +12,10 @@
 #include "platform/report/mail.h"
 #include "platform/report/output.h"
 
+class QGroupBox;
+class QIcon;
 class QLabel;
+class QPushButton;
 class QLineEdit;
 class QComboBox;
 class QSpinBox;
@@ -53,17 +57,43 @@ class ExportOptionsDialog : public QDialog {
   QLineEdit* range_ = nullptr;
 };
 
-// The page-range picker of the previewer's print, "列印頁數選擇視窗": 全部 or 頁數 a-b.
-// result(): "ALL", "a-b" or "NOPRT" (取消列印).
-class PageScopeDialog : public QDialog {
+// getppage: the page-range picker of the print panel's right-click and of the previewer's
+// print. 全部 (the default) or 頁數 with a range "first-last" in a box masked as five digits,
+// a dash and five digits; choosing 頁數 fills the box with "    1-100". 確定列印 answers "ALL"
+// or the range text as typed (trimmed), 取消列印 and Esc "NOPRT"; the caller starts the
+// answer empty, so a window closed by its close box leaves it empty (the whole report).
+class GetPPage : public QFrame {
   Q_OBJECT
  public:
-  explicit PageScopeDialog(QWidget* parent = nullptr);
-  QString scope() const { return scope_; }
+  explicit GetPPage(QString& answer, QWidget* parent = nullptr);
+  QGroupBox* optionGroup() const { return group_; }  // Optiongroup1
+  QRadioButton* option(int value) const { return value == 2 ? range_ : all_; }
+  int optionValue() const;                          // 1 全部, 2 頁數
+  QLabel* label() const { return label_; }           // Label1
+  QLineEdit* rangeBox() const { return text_; }      // Text1
+  QPushButton* okButton() const { return ok_; }      // Command1
+  QPushButton* cancelButton() const { return cancel_; }  // Command2
+  QString cpagescope;  // declared for the layouts' sake; the answer goes to the caller
+
+  void choose(int value);  // what choosing an option does
+  void confirm();          // 確定列印
+  void cancel();           // 取消列印
 
  private:
-  QString scope_ = QStringLiteral("NOPRT");
+  void closeWindow(bool accepted);
+  QString& answer_;
+  QGroupBox* group_ = nullptr;
+  QRadioButton* all_ = nullptr;
+  QRadioButton* range_ = nullptr;
+  QLabel* label_ = nullptr;
+  QLineEdit* text_ = nullptr;
+  QPushButton* ok_ = nullptr;
+  QPushButton* cancel_ = nullptr;
 };
+
+// The window "列印頁數選擇視窗" built around a getppage and shown modally, centred on the
+// screen: its answer, or empty when the window was closed by its close box.
+QString askPageScope(QWidget* parent = nullptr, const QIcon& icon = QIcon());
 
 // getpageno's window "列印頁數選擇視窗": 總頁數, 列印頁數:從 … 至 …; no cancel.
 struct PageNoChoice {
@@ -100,7 +130,7 @@ class ZqPreview : public QDialog {
 
   // Replaceable prompts and messages.
   std::function<bool(ExportOptions&, const QString& hint)> optionsPrompt;  // false: cancelled
-  std::function<QString()> pageScopePrompt;                               // "ALL" | "a-b" | "NOPRT"
+  std::function<QString()> pageScopePrompt;  // getppage: "ALL", "a-b", "NOPRT", or "" when closed
   std::function<void(const QString&)> message;                            // an information or stop message
   std::function<void(const QString&)> waitMessage;                        // a window that waits for a key
   std::function<QString()> openFilePrompt;                                // a file to open, or empty
