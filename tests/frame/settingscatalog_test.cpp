@@ -1,5 +1,6 @@
 #include <QDir>
 #include <QSet>
+#include <algorithm>
 #include <functional>
 
 #include "frame/settings.h"
@@ -71,6 +72,8 @@ TEST_F(SettingsCatalogTest, EntriesHaveUniqueNamesAndOverlapOnlyWhereTwoNamesSha
     }
   }
   EXPECT_EQ(st::find(u"nosuchname"), nullptr);
+  // The parameter editor writes 164 of them.
+  EXPECT_EQ(std::count_if(all.begin(), all.end(), [](const st::Entry& e) { return e.page > 0; }), 164);
   // The places the tables give, spot-checked where they are easy to get wrong.
   EXPECT_EQ(st::entry(st::gudcap16).string, 3);
   EXPECT_EQ(st::entry(st::gudcap16).pos, 343);
