@@ -10,6 +10,7 @@
 #include "frame/globals.h"
 #include "frame/msgbox.h"
 #include "frame/settings.h"
+#include "frame/settingscatalog.h"
 #include "frame/tableaccess.h"
 #include "frame/workspace.h"
 #include "platform/db/values.h"
@@ -18,7 +19,7 @@
 namespace sp::frame {
 namespace {
 
-QString changelogon() { return getmark(104, 1); }
+QChar changelogon() { return setting::flag(setting::changelogon); }
 
 // Registered once per name; the table itself is made on demand.
 const db::TableDef* registered(const db::TableDef& def) {
@@ -90,7 +91,7 @@ QString workstationIdentity() {
 bool insertlog(db::Database& db, const QString& sysname, const QString& tradeno, const QString& cmdname,
                const QString& mark, const QString& note, const QString& table, const QString& kind) {
   Q_UNUSED(kind);  // there is no server channel: "SQL" writes the local table as well
-  if (changelogon() == QLatin1String("0")) return false;
+  if (changelogon() == QLatin1Char('0')) return false;
   const std::optional<db::TableDef> def = zqlogTableDef(table);
   if (!def || !ensureTable(db, *def)) return false;
   const QString id = workstationIdentity();
@@ -135,7 +136,7 @@ QString zqlogArchivePath(const QDate& day, const QTime& time) {
 
 ZqlogArchiveResult archivezqlog(db::Database& db, const QTime& now) {
   ZqlogArchiveResult r;
-  if (changelogon() != QLatin1String("1")) return r;
+  if (changelogon() != QLatin1Char('1')) return r;
   const db::TableDef def = *zqlogTableDef();
   if (db.inTransaction()) {  // the copy and the emptying need a transaction of their own
     r.status = ZqlogArchive::Failed;

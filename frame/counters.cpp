@@ -7,6 +7,7 @@
 #include "frame/globals.h"
 #include "frame/msgbox.h"
 #include "frame/settings.h"
+#include "frame/settingscatalog.h"
 #include "frame/workspace.h"
 #include "platform/db/database.h"
 #include "platform/db/values.h"
@@ -434,28 +435,28 @@ NumberSettings numberSettings(NumberKind kind) {
   switch (kind) {
     case NumberKind::Bill:
     case NumberKind::SalesDocument:
-      s.scheme = getmark(241, 1);
-      s.head = getmark(284, 1);
+      s.scheme = setting::stored(setting::billnoscheme);
+      s.head = setting::stored(setting::billnohead);
       break;
     case NumberKind::CashReceipt:
-      s.scheme = getmark(243, 1);
-      s.head = getmark(285, 1);
+      s.scheme = setting::stored(setting::cashnoscheme);
+      s.head = setting::stored(setting::cashnohead);
       break;
     case NumberKind::AdvanceReceipt: break;
     case NumberKind::InvoicePurchase:
-      s.scheme = get2mark(225, 1);
-      s.head = get2mark(226, 1);
+      s.scheme = setting::stored(setting::recpsetscheme);
+      s.head = setting::stored(setting::recpsethead);
       break;
     case NumberKind::GoodsCode:
-      s.scheme = get2mark(122, 1);
-      s.head = get2mark(123, 1);
+      s.scheme = setting::stored(setting::goodnoscheme);
+      s.head = setting::stored(setting::goodnohead);
       break;
     case NumberKind::CustomerCode:
-      s.scheme = get2mark(233, 1);
-      s.head = get2mark(234, 1);
+      s.scheme = setting::stored(setting::ctmnoscheme);
+      s.head = setting::stored(setting::ctmnohead);
       break;
   }
-  s.taiwanYear = getmark(31, 1) == QLatin1String("0");
+  s.taiwanYear = setting::is(setting::datemode, '0');
   return s;
 }
 
@@ -564,8 +565,8 @@ CounterResult nextNumber(NumberKind kind, CounterMode mode, const QDate& date, d
 // ---- Group serials ----
 
 CounterResult groupserial(CodeGroup group, const QString& typed, db::Database* db) {
-  const QString setting = get2mark(group == CodeGroup::Goods ? 239 : 235, 1);
-  return groupserial(group, typed, static_cast<int>(leadingValue(setting)), db);
+  const int digits = setting::number(group == CodeGroup::Goods ? setting::goodnodigits : setting::ctmnodigits);
+  return groupserial(group, typed, digits, db);
 }
 
 CounterResult groupserial(CodeGroup group, const QString& typed, int serialLength, db::Database* db) {

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "frame/settings.h"
+#include "frame/settingscatalog.h"
 
 namespace sp::frame {
 namespace {
@@ -97,7 +98,7 @@ QDate getdate(const QString& text) {
 
 int getcurdec(const QString& currency, const CurrencyDecimals& lookup) {
   int result = decimalsOf(globals().camodec);
-  if (getnmark(QStringLiteral("3"), 288, 1) == QLatin1String("2") && lookup) {
+  if (setting::is(setting::amtdecmode, '2') && lookup) {
     if (auto d = lookup(currency.trimmed()); d && *d >= 0) result = *d;
   }
   return result;

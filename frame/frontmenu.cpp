@@ -20,6 +20,7 @@
 #include "frame/menu.h"
 #include "frame/msgbox.h"
 #include "frame/settings.h"
+#include "frame/settingscatalog.h"
 #include "frame/shell.h"
 
 namespace sp::frame {
@@ -49,7 +50,7 @@ FrontZone zone(const char* screen, int pad, int entry, const char* label, QRect 
   return z;
 }
 
-bool loginOn() { return getmark(40, 1) == QLatin1String("1"); }
+bool loginOn() { return setting::is(setting::loginmode, '1'); }
 
 // Allowed when the rights string begins with "1", or when the cell holds none.
 bool zoneAllowed(const MenuPair& p) {

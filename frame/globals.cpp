@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "frame/msgbox.h"
+#include "frame/settingscatalog.h"
 #include "platform/text/big5.h"
 
 namespace sp::frame {
@@ -352,11 +353,9 @@ void fillFlagStrings(Globals& g) {
 
 namespace {
 
-QString flag1(const Globals& g, int pos) { return text::big5Mid(g.xsysmark, pos, 1); }
-
 void applyEnvironment(Globals& g) {
-  g.statusBarShown = flag1(g, 38) == QLatin1String("1");
-  g.dateMode = dateModeFromSetting(flag1(g, 31));
+  g.statusBarShown = setting::is(setting::statusbar, '1', g);
+  g.dateMode = dateModeFromSetting(setting::stored(setting::datemode, g));
 }
 
 // Creates the temporary folder and upd, bak, jpg, prg of the program folder when missing.
@@ -383,7 +382,7 @@ InitStatus init(LoadType type) {
       return InitStatus::Ready;
 
     case LoadType::Shutdown: {
-      const bool everyFile = flag1(g, 39) == QLatin1String("1");
+      const bool everyFile = setting::is(setting::closeallexit, '1', g);
       if (initHook()) initHook()(type, everyFile);
       g = Globals{};
       return InitStatus::Ready;
@@ -408,7 +407,7 @@ InitStatus init(LoadType type) {
   const bool console = QFile::exists(QDir(programFolder()).filePath(QStringLiteral("sysinit.exe")));
   g.xdtglist = g.xnowdtgno = QLatin1String(kDefaultDataGroup);
   g.xdtgmark = 0;
-  g.nullBlank = flag1(g, 62) == QLatin1String("0");
+  g.nullBlank = setting::is(setting::nullblank, '0', g);
   g.xtfile = tempfile(QStringLiteral("F"));
   createWorkingFolders(g);
   if (g.xformrgb == 0) g.xformrgb = kDefaultFormRgb;
@@ -420,7 +419,7 @@ InitStatus init(LoadType type) {
 
 void startProgramDefaults() {
   Globals& g = globals();
-  setmark(106, 1, QStringLiteral("1"));
+  setting::put(setting::phraselist, '1', g);
   g.xverno = QLatin1String(kProgramVersion);
   g.xncostmark = g.xnpricemark = g.xnqtymark = 1;
   g.xposmark = 0;
@@ -434,7 +433,7 @@ void startProgramDefaults() {
 
 bool isgetright(int pad, int entry) {
   const Globals& g = globals();
-  return flag1(g, 40) == QLatin1String("1") && g.rights(pad, entry).startsWith(QLatin1Char('0'));
+  return setting::is(setting::loginmode, '1', g) && g.rights(pad, entry).startsWith(QLatin1Char('0'));
 }
 
 }  // namespace sp::frame

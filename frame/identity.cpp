@@ -5,6 +5,7 @@
 #include "frame/globals.h"
 #include "frame/msgbox.h"
 #include "frame/settings.h"
+#include "frame/settingscatalog.h"
 #include "platform/text/big5.h"
 
 namespace sp::frame {
@@ -112,7 +113,7 @@ QString chksysMark(const QString& mode) {
     if (part.isEmpty()) continue;
     diff += (n == 1 ? QStringLiteral("<參 >") : QStringLiteral("<參%1>").arg(n)) + part;
   }
-  if (getmark(107, 1) == QLatin1String("!")) {
+  if (setting::is(setting::markdiffshow, '!')) {
     if (diff.isEmpty()) diff = QStringLiteral("參數無異動");
     msgbox(QStringLiteral("S") + diff);
   }

@@ -8,6 +8,7 @@
 
 #include "frame/globals.h"
 #include "frame/settings.h"
+#include "frame/settingscatalog.h"
 #include "frame/startup.h"
 
 namespace sp::frame {
@@ -180,7 +181,7 @@ void collect(const QList<MenuEntry>& entries, QList<MenuEntry>* out) {
   }
 }
 
-bool loginOn() { return getmark(40, 1) == QLatin1String("1"); }
+bool loginOn() { return setting::is(setting::loginmode, '1'); }
 
 bool shiftLoginDue() { return loginOn() && globals().xschno == QLatin1String(kNoShift); }
 
@@ -245,7 +246,7 @@ void menupos() {
 }
 
 void menuexit() {
-  if (getmark(104, 1) == QLatin1String("1")) logRunEvent(QStringLiteral("離開系統"));
+  if (setting::is(setting::changelogon, '1')) logRunEvent(QStringLiteral("離開系統"));
   endRun();
 }
 

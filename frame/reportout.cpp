@@ -7,6 +7,7 @@
 #include "frame/globals.h"
 #include "frame/msgbox.h"
 #include "frame/settings.h"
+#include "frame/settingscatalog.h"
 #include "platform/db/values.h"
 #include "platform/report/preview.h"
 
@@ -37,10 +38,6 @@ report::DateStyle dateStyle() {
   return report::DateStyle::Roc;
 }
 
-QChar setting(int position) {
-  const QString v = getmark(position, 1);
-  return v.isEmpty() ? QLatin1Char(' ') : v.at(0);
-}
 
 db::Decimal number(const QVariant& v) { return report::toDecimal(v); }
 
@@ -57,10 +54,10 @@ report::DriverContext context(ReportCall& call, std::unique_ptr<CursorDataSource
   ctx.request.printerName = call.printerName;
   ctx.request.parent = call.parent;
   ctx.variables = &call.variables;
-  ctx.settings.pagecountmode = setting(112);
-  ctx.settings.pagepick = setting(78);
-  ctx.settings.rptfiletype = setting(58);
-  ctx.settings.rptpapersync = setting(92);
+  ctx.settings.pagecountmode = setting::flag(setting::pagecountmode);
+  ctx.settings.pagepick = setting::flag(setting::pagepick);
+  ctx.settings.rptfiletype = setting::flag(setting::rptfiletype);
+  ctx.settings.rptpapersync = setting::flag(setting::rptpapersync);
   ctx.tempFolder = globals().xtemppath;
   ctx.prgFolder = QDir(programFolder()).filePath(QStringLiteral("prg"));
   ctx.currentFolder = QDir::currentPath();
@@ -164,7 +161,7 @@ void getpageno(int total, int& first, int& last, QWidget* parent) {
 QString getprn(const QString& current, QWidget* parent) { return report::getprn(parent, current); }
 
 bool set92pzno(const QString& layoutFile, const QString& printerName) {
-  return shown(report::set92pzno(layoutFile, report::printerPaper(printerName), setting(92))).ok;
+  return shown(report::set92pzno(layoutFile, report::printerPaper(printerName), setting::flag(setting::rptpapersync))).ok;
 }
 
 report::ReportResult eprint(report::SheetReportRequest request) {

@@ -24,10 +24,10 @@
 #include "frame/msgbox.h"
 #include "frame/screens.h"
 #include "frame/settings.h"
+#include "frame/settingscatalog.h"
 #include "frame/tableaccess.h"
 #include "frame/workspace.h"
 #include "platform/db/schema.h"
-#include "platform/text/big5.h"
 #include "schema/st_builder.h"
 
 namespace sp::frame {
@@ -113,16 +113,9 @@ QString mapLegacyPath(const QString& path, const PathRoots& roots, const QString
 }
 
 QStringList linkedDataFolders(const Globals& g) {
-  auto mark = [](const QString& s, int pos, int len) { return text::big5Mid(s, pos, len); };
-  QStringList out;
-  out << (mark(g.xsysmark7, 1, 1) == QLatin1String("1") ? mark(g.xsysmark7, 2, 30).trimmed() : QString());
-  out << (mark(g.xsysmark2, 132, 1) == QLatin1String("1")
-              ? mark(g.xsysmark2, 133, 15).trimmed() + mark(g.xsysmark4, 16, 15).trimmed()
-              : QString());
-  out << (mark(g.xsysmark2, 240, 1) == QLatin1String("1")
-              ? mark(g.xsysmark2, 241, 15).trimmed() + mark(g.xsysmark4, 1, 15).trimmed()
-              : QString());
-  return out;
+  using setting::Link;
+  return {setting::linkedFolder(Link::Inventory, g), setting::linkedFolder(Link::Invoice, g),
+          setting::linkedFolder(Link::Accounting, g)};
 }
 
 QStringList buildSearchPath(const Globals& g, const PathRoots& roots, const QString& programFolder) {
@@ -233,7 +226,7 @@ void registerFrameScreens() { registerTitleScreens(); }
 // ---- the run -----------------------------------------------------------------------
 
 namespace {
-bool flagIs(int pos, const char* value) { return getmark(pos, 1) == QLatin1String(value); }
+bool flagIs(setting::FlagKey key, char value) { return setting::is(key, value); }
 }  // namespace
 
 StartUp::StartUp(StartOptions options) : options_(std::move(options)) {}
@@ -326,17 +319,17 @@ StartUp::Outcome StartUp::start() {
     }
     return true;
   };
-  if (flagIs(105, "0") && !versionStep()) return exitCode_ ? Outcome::Failed : Outcome::Ended;
+  if (flagIs(setting::vercheckearly, '0') && !versionStep()) return exitCode_ ? Outcome::Failed : Outcome::Ended;
 
   setUpWindow();
-  if (flagIs(104, "1")) changeLogStep();
-  if (!flagIs(24, "!") && !versionStep()) return exitCode_ ? Outcome::Failed : Outcome::Ended;
+  if (flagIs(setting::changelogon, '1')) changeLogStep();
+  if (!flagIs(setting::vercheckskip, '!') && !versionStep()) return exitCode_ ? Outcome::Failed : Outcome::Ended;
 
-  if (flagIs(104, "1")) logRunEvent(QStringLiteral("進入系統"));
+  if (flagIs(setting::changelogon, '1')) logRunEvent(QStringLiteral("進入系統"));
   window_->setWindowTitle(mainCaption(QString::fromUtf8(kCaptionLead)));
   menu_ = mmenu(window_.get());
 
-  signedIn_ = !flagIs(40, "1") || getpass(*database(), window_.get());
+  signedIn_ = !flagIs(setting::loginmode, '1') || getpass(*database(), window_.get());
   globals().xlogin_time = QTime::currentTime().toString(QStringLiteral("HH:mm:ss"));
   menu_->refresh();
 
@@ -350,7 +343,7 @@ StartUp::Outcome StartUp::start() {
       ScreenRegistry::instance().open(QLatin1String(kShiftLoginScreen));
   }
   if (!signedIn_) {
-    if (flagIs(104, "1")) logRunEvent(QStringLiteral("密碼錯EXIT"));
+    if (flagIs(setting::changelogon, '1')) logRunEvent(QStringLiteral("密碼錯EXIT"));
     return Outcome::Ended;
   }
   return Outcome::Running;

@@ -20,6 +20,7 @@
 #include "frame/globals.h"
 #include "frame/msgbox.h"
 #include "frame/settings.h"
+#include "frame/settingscatalog.h"
 #include "platform/db/values.h"
 
 namespace sp::forms {
@@ -137,7 +138,7 @@ void pickPhrase(TextBox* box, const QString& group, const QString& showForm, con
   AreaKeeper keep(f);
   const QString value = box->text().trimmed();
   std::optional<QVariant> answer;
-  const bool list = !lookForm.isEmpty() && frame::getmark(106, 1) != QLatin1String("0");
+  const bool list = !lookForm.isEmpty() && !frame::setting::is(frame::setting::phraselist, '0');
   if (!list || !f) {
     answer = openPicker(showForm, {f, value, row, col, {}});
   } else {

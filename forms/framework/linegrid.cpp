@@ -10,6 +10,7 @@
 #include "forms/framework/inputs.h"
 #include "forms/framework/support.h"
 #include "frame/settings.h"
+#include "frame/settingscatalog.h"
 #include "platform/db/values.h"
 
 namespace sp::forms {
@@ -265,7 +266,7 @@ void LineGrid::deleteLine() {
   db::Cursor* c = cursor();
   if (!c || !linesOpen()) return;
   Reselect keep(this);
-  LineOps::deleteCurrent(*c, frame::getmark(26, 1) == QLatin1String("0"));
+  LineOps::deleteCurrent(*c, frame::setting::is(frame::setting::delrenumber, '0'));
   model_->reload();
   showCurrent();
 }

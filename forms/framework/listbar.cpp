@@ -7,6 +7,7 @@
 #include "forms/framework/support.h"
 #include "frame/msgbox.h"
 #include "frame/settings.h"
+#include "frame/settingscatalog.h"
 #include "platform/db/cursor.h"
 #include "platform/db/savetx.h"
 #include "platform/db/values.h"
@@ -38,7 +39,7 @@ ListSaveBar::ListSaveBar(QWidget* parent) : QFrame(parent) {
   }
   buttons_[Save]->setSwitch(false);
   buttons_[Undo]->setSwitch(false);
-  if (frame::getmark(111, 1) == QLatin1String("1")) buttons_[Adjust]->hideForGood();
+  if (frame::setting::is(frame::setting::adjusthide, '1')) buttons_[Adjust]->hideForGood();
 }
 
 FormSet* ListSaveBar::form() const { return FormSet::of(this); }

@@ -7,6 +7,7 @@
 #include "forms/framework/support.h"
 #include "frame/msgbox.h"
 #include "frame/settings.h"
+#include "frame/settingscatalog.h"
 #include "platform/db/cursor.h"
 #include "platform/db/values.h"
 
@@ -37,7 +38,7 @@ Navigator::Navigator(QWidget* parent) : QFrame(parent) {
   connect(browse_, &QPushButton::clicked, this, [this] {
     if (browseAction) browseAction();
   });
-  if (frame::getmark(29, 1) == QLatin1String("!")) browse_->hide();
+  if (frame::setting::is(frame::setting::browsehide, '!')) browse_->hide();
 }
 
 db::Cursor* Navigator::source() const {

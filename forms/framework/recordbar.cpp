@@ -9,6 +9,7 @@
 #include "frame/globals.h"
 #include "frame/msgbox.h"
 #include "frame/settings.h"
+#include "frame/settingscatalog.h"
 #include "platform/db/cursor.h"
 #include "platform/db/savetx.h"
 
@@ -66,7 +67,7 @@ RecordBar::RecordBar(QWidget* parent) : QFrame(parent) {
     connect(b, &QPushButton::clicked, this, [this, i] { click(Button(i)); });
   }
   itemTables.reserve(kLineSlots);
-  if (frame::getmark(111, 1) == QLatin1String("1")) buttons_[Adjust]->hideForGood();
+  if (frame::setting::is(frame::setting::adjusthide, '1')) buttons_[Adjust]->hideForGood();
   onoffcmd({QStringLiteral("ALL")});
 }
 

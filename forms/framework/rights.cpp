@@ -2,6 +2,7 @@
 
 #include "frame/globals.h"
 #include "frame/settings.h"
+#include "frame/settingscatalog.h"
 
 namespace sp::forms {
 
@@ -9,7 +10,7 @@ bool inputOpen(EditState s) { return s == EditState::Add || s == EditState::Edit
 
 bool keyInputOpen(EditState s, bool mainKey) { return mainKey ? s == EditState::Add : inputOpen(s); }
 
-bool rightsEnforced() { return frame::getmark(40, 1) == QLatin1String("1"); }
+bool rightsEnforced() { return frame::setting::is(frame::setting::loginmode, '1'); }
 
 bool rightInString(const QString& rights, int position) {
   const QString r = rights.trimmed();

@@ -15,6 +15,7 @@
 #include "frame/globals.h"
 #include "frame/msgbox.h"
 #include "frame/settings.h"
+#include "frame/settingscatalog.h"
 
 namespace sp::forms {
 
@@ -79,11 +80,10 @@ QIcon jpgIcon(const QString& file) {
 
 void setDecimalVariables() {
   frame::Globals& g = frame::globals();
-  g.cqtydec = frame::getmark(250, 1);
-  g.cpridec = frame::getmark(251, 1);
-  g.camodec = frame::getnmark(QStringLiteral("3"), 288, 1) != QLatin1String("0")
-                  ? frame::getnmark(QStringLiteral("3"), 289, 1)
-                  : frame::getmark(252, 1);
+  namespace st = frame::setting;
+  g.cqtydec = st::stored(st::qtydec);
+  g.cpridec = st::stored(st::pricedec);
+  g.camodec = st::is(st::amtdecmode, '0') ? st::stored(st::amtdec) : st::stored(st::altdec);
   g.cqtypic = frame::getimk(13, g.cqtydec);
   g.cpripic = frame::getimk(14, g.cpridec);
   g.camopic = frame::getimk(14, g.camodec);

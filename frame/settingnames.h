@@ -1,0 +1,329 @@
+#pragma once
+// Every named setting of the ten flag strings, in one list. Each row:
+//   X(name, kind, string, position, length, editor page, caption, detail, when empty)
+// string 1..9, 0 for the tenth; positions count Big5 bytes from 1; page 0 = no item
+// of the parameter editor (the maintenance console or another screen writes it).
+// detail: the options of a choice ("|" between them, the stored digit counts from 0),
+// the range of a spinner ("0..4"), or the column, row or group of the item on its page.
+// when empty: what a count reading 0, or a text reading blank, stands for.
+//
+// Two names for one place: `pagesetup` and `winpagesetup` (1/85) are the same
+// setting under the names the form framework and the report drivers know it by.
+//
+// Names the readers had no name for (console settings of the sales line dialogs):
+// `pricecalc` 1/326, `pricecalclist` 1/327, `qtycalc` 1/376, the price and
+// quantity factor blocks 4/98-172 and 4/173-247, `lastpricearchive` 8/398.
+
+#define SP_SETTING_LIST(X) \
+  /* String 1: blank where never written */ \
+  X(sqldialect, Flag, 1, 21, 1, 0, "", "", "") \
+  X(vercheckskip, Flag, 1, 24, 1, 0, "", "", "") \
+  X(delrenumber, Flag, 1, 26, 1, 0, "", "", "") \
+  X(browsehide, Flag, 1, 29, 1, 0, "", "", "") \
+  X(datemode, Choice, 1, 31, 1, 1, "[01]日期型態", "台灣年|月日年|年月日|日月年", "") \
+  X(statusbar, Flag, 1, 38, 1, 0, "", "", "") \
+  X(closeallexit, Flag, 1, 39, 1, 0, "", "", "") \
+  X(loginmode, Choice, 1, 40, 1, 1, "[02]密碼檢查", "不使用|啟動密碼", "") \
+  X(rptfiletype, Flag, 1, 58, 1, 0, "", "", "") \
+  X(prnchoice, Flag, 1, 60, 1, 0, "", "", "") \
+  X(lookupquery, Flag, 1, 61, 1, 0, "", "", "") \
+  X(nullblank, Flag, 1, 62, 1, 0, "", "", "") \
+  X(failrestore, Flag, 1, 64, 1, 0, "", "", "") \
+  X(softdelete, Flag, 1, 76, 1, 0, "", "", "") \
+  X(pagepick, Flag, 1, 78, 1, 0, "", "", "") \
+  X(keyupper, Flag, 1, 80, 1, 0, "", "", "") \
+  X(sqlretries, Count, 1, 81, 3, 0, "", "", "20") \
+  X(winpagesetup, Flag, 1, 85, 1, 0, "", "", "") \
+  X(pagesetup, Flag, 1, 85, 1, 0, "", "", "") \
+  X(rptpapersync, Flag, 1, 92, 1, 0, "", "", "") \
+  X(sqlreadretries, Count, 1, 101, 3, 0, "", "", "") \
+  X(changelogon, Choice, 1, 104, 1, 1, "[05]異動記錄(採/進/銷)", "不使用|啟動記錄", "") \
+  X(vercheckearly, Flag, 1, 105, 1, 0, "", "", "") \
+  X(phraselist, Flag, 1, 106, 1, 0, "", "", "") \
+  X(markdiffshow, Flag, 1, 107, 1, 0, "", "", "") \
+  X(exporthide, Flag, 1, 108, 1, 0, "", "", "") \
+  X(adjusthide, Flag, 1, 111, 1, 0, "", "", "") \
+  X(pagecountmode, Flag, 1, 112, 1, 0, "", "", "") \
+  X(billnoscheme, Choice, 1, 241, 1, 7, "[01]銷貨單號", "流水號|自定|年月日|年月", "") \
+  X(cashnoscheme, Flag, 1, 243, 1, 0, "", "", "") \
+  X(qtydec, Digit, 1, 250, 1, 1, "[06]數量小數", "0..4", "") \
+  X(pricedec, Digit, 1, 251, 1, 1, "[07]單價小數", "0..4", "") \
+  X(amtdec, Digit, 1, 252, 1, 1, "[08]總價小數", "0..4", "") \
+  X(bomlevels, Count, 1, 266, 2, 0, "", "", "1") \
+  X(pricerule, Flag, 1, 271, 1, 0, "", "", "") \
+  X(salescost, Choice, 1, 272, 1, 6, "[05]銷貨處理單位成本", "無|有", "") \
+  X(dlrpriceon, Choice, 1, 274, 1, 4, "[01]商品檔有無盤商價", "無|有", "") \
+  X(curmode, Choice, 1, 278, 1, 6, "[03]單據有無幣別", "無幣別|有幣別", "") \
+  X(taxdefault, Choice, 1, 279, 1, 6, "[01]稅別預設值", "三聯|二聯|零稅|客戶/廠商稅別", "") \
+  X(billnohead, Text, 1, 284, 1, 7, "[01]銷貨單號", "起始字元", "") \
+  X(cashnohead, Text, 1, 285, 1, 0, "", "", "") \
+  X(dlrname1, Text, 1, 296, 2, 4, "[02]盤商價名稱", "", "") \
+  X(dlrname2, Text, 1, 298, 2, 4, "(2)", "", "") \
+  X(dlrname3, Text, 1, 300, 2, 4, "(3)", "", "") \
+  X(dlrname4, Text, 1, 302, 2, 4, "(4)", "", "") \
+  X(dlrname5, Text, 1, 304, 2, 4, "(5)", "", "") \
+  X(bomprint, Flag, 1, 319, 1, 0, "", "", "") \
+  X(pricecalc, Flag, 1, 326, 1, 0, "", "", "") \
+  X(pricecalclist, Flag, 1, 327, 1, 0, "", "", "") \
+  X(costrule, Choice, 1, 328, 1, 6, "[04]單位成本規則", "依標準成本|依移動加權平均|依採購單價|批號成本", "") \
+  X(homecur, Text, 1, 335, 3, 6, "母幣別", "", "NTD") \
+  X(qtycalc, Flag, 1, 376, 1, 0, "", "", "") \
+  /* String 2: "0" where never written */ \
+  X(taxedit, Choice, 2, 121, 1, 6, "[02]稅金是否可輸入", "否|是", "") \
+  X(goodnoscheme, Choice, 2, 122, 1, 7, "[04]貨品代號", "流水號|自行輸入|群組輸入", "") \
+  X(goodnohead, Text, 2, 123, 1, 7, "[04]貨品代號", "起始字元", "") \
+  X(bomdec, Digit, 2, 129, 1, 1, "[09]組立數量小數", "0..6", "") \
+  X(rptreturns, Flag, 2, 131, 1, 0, "", "", "") \
+  X(taxlink, Choice, 2, 132, 1, 3, "[03]發票系統連結", "無|有", "") \
+  X(taxpath, Path, 2, 133, 15, 3, "[04]發票系統資料目錄", "", "") \
+  X(rptaxmode, Flag, 2, 150, 1, 0, "", "", "") \
+  X(gudcap1, Text, 2, 180, 8, 5, "自定(C1)", "貨   品   自   定", "") \
+  X(gudcap2, Text, 2, 188, 8, 5, "自定(C2)", "貨   品   自   定", "") \
+  X(gudcap3, Text, 2, 196, 8, 5, "自定(C3)", "貨   品   自   定", "") \
+  X(gudcap4, Text, 2, 204, 8, 5, "自定(C4)", "貨   品   自   定", "") \
+  X(gudcap5, Text, 2, 212, 8, 5, "自定(C5)", "貨   品   自   定", "") \
+  X(gudshow1, Tick, 2, 220, 1, 5, "自定(C1)", "貨   品   自   定", "") \
+  X(gudshow2, Tick, 2, 221, 1, 5, "自定(C2)", "貨   品   自   定", "") \
+  X(gudshow3, Tick, 2, 222, 1, 5, "自定(C3)", "貨   品   自   定", "") \
+  X(gudshow4, Tick, 2, 223, 1, 5, "自定(C4)", "貨   品   自   定", "") \
+  X(gudshow5, Tick, 2, 224, 1, 5, "自定(C5)", "貨   品   自   定", "") \
+  X(recpsetscheme, Choice, 2, 225, 1, 7, "[05]發票設定序號", "流水號|自行輸入", "") \
+  X(recpsethead, Text, 2, 226, 1, 7, "[05]發票設定序號", "起始字元", "") \
+  X(ctmnoscheme, Choice, 2, 233, 1, 7, "[02]客戶代號", "流水號|自行輸入|群組輸入|流水6碼", "") \
+  X(ctmnohead, Text, 2, 234, 1, 7, "[02]客戶代號", "起始字元", "") \
+  X(ctmnodigits, Digit, 2, 235, 1, 7, "群組輸入流水碼碼數", "1..9", "") \
+  X(supnoscheme, Choice, 2, 236, 1, 7, "[03]廠商代號", "流水號|自行輸入|群組輸入", "") \
+  X(supnohead, Text, 2, 237, 1, 7, "[03]廠商代號", "起始字元", "") \
+  X(supnodigits, Digit, 2, 238, 1, 7, "群組輸入流水碼碼數", "1..9", "") \
+  X(goodnodigits, Digit, 2, 239, 1, 7, "群組輸入流水碼碼數", "1..9", "") \
+  X(acclink, Choice, 2, 240, 1, 3, "[05]會計系統連結", "無|有", "") \
+  X(accpath, Path, 2, 241, 15, 3, "[06]會計系統資料目錄", "", "") \
+  X(cudcap1, Text, 2, 256, 8, 5, "自定(C1)", "客   戶   自   定", "") \
+  X(cudcap2, Text, 2, 264, 8, 5, "自定(C2)", "客   戶   自   定", "") \
+  X(cudcap3, Text, 2, 272, 8, 5, "自定(C3)", "客   戶   自   定", "") \
+  X(cudcap4, Text, 2, 280, 8, 5, "自定(C4)", "客   戶   自   定", "") \
+  X(cudcap5, Text, 2, 288, 8, 5, "自定(C5)", "客   戶   自   定", "") \
+  X(cudshow1, Tick, 2, 296, 1, 5, "自定(C1)", "客   戶   自   定", "") \
+  X(cudshow2, Tick, 2, 297, 1, 5, "自定(C2)", "客   戶   自   定", "") \
+  X(cudshow3, Tick, 2, 298, 1, 5, "自定(C3)", "客   戶   自   定", "") \
+  X(cudshow4, Tick, 2, 299, 1, 5, "自定(C4)", "客   戶   自   定", "") \
+  X(cudshow5, Tick, 2, 300, 1, 5, "自定(C5)", "客   戶   自   定", "") \
+  X(sudcap1, Text, 2, 301, 8, 5, "自定(C1)", "廠   商   自   定", "") \
+  X(sudcap2, Text, 2, 309, 8, 5, "自定(C2)", "廠   商   自   定", "") \
+  X(sudcap3, Text, 2, 317, 8, 5, "自定(C3)", "廠   商   自   定", "") \
+  X(sudcap4, Text, 2, 325, 8, 5, "自定(C4)", "廠   商   自   定", "") \
+  X(sudcap5, Text, 2, 333, 8, 5, "自定(C5)", "廠   商   自   定", "") \
+  X(sudshow1, Tick, 2, 341, 1, 5, "自定(C1)", "廠   商   自   定", "") \
+  X(sudshow2, Tick, 2, 342, 1, 5, "自定(C2)", "廠   商   自   定", "") \
+  X(sudshow3, Tick, 2, 343, 1, 5, "自定(C3)", "廠   商   自   定", "") \
+  X(sudshow4, Tick, 2, 344, 1, 5, "自定(C4)", "廠   商   自   定", "") \
+  X(sudshow5, Tick, 2, 345, 1, 5, "自定(C5)", "廠   商   自   定", "") \
+  /* String 3 */ \
+  X(gudcap6, Text, 3, 1, 8, 5, "自定(C6)", "貨   品   自   定", "") \
+  X(gudcap7, Text, 3, 9, 8, 5, "自定(C7)", "貨   品   自   定", "") \
+  X(gudcap8, Text, 3, 17, 8, 5, "自定(C8)", "貨   品   自   定", "") \
+  X(gudcap9, Text, 3, 25, 8, 5, "自定(C9)", "貨   品   自   定", "") \
+  X(gudcap10, Text, 3, 33, 8, 5, "自定(C10)", "貨   品   自   定", "") \
+  X(gudcap11, Text, 3, 41, 8, 5, "自定(C11)", "貨   品   自   定", "") \
+  X(gudcap12, Text, 3, 49, 8, 5, "自定(C12)", "貨   品   自   定", "") \
+  X(gudcap13, Text, 3, 57, 8, 5, "自定(C13)", "貨   品   自   定", "") \
+  X(gudcap14, Text, 3, 65, 8, 5, "自定(C14)", "貨   品   自   定", "") \
+  X(gudcap15, Text, 3, 73, 8, 5, "自定(C15)", "貨   品   自   定", "") \
+  X(gudshow6, Tick, 3, 81, 1, 5, "自定(C6)", "貨   品   自   定", "") \
+  X(gudshow7, Tick, 3, 82, 1, 5, "自定(C7)", "貨   品   自   定", "") \
+  X(gudshow8, Tick, 3, 83, 1, 5, "自定(C8)", "貨   品   自   定", "") \
+  X(gudshow9, Tick, 3, 84, 1, 5, "自定(C9)", "貨   品   自   定", "") \
+  X(gudshow10, Tick, 3, 85, 1, 5, "自定(C10)", "貨   品   自   定", "") \
+  X(gudshow11, Tick, 3, 86, 1, 5, "自定(C11)", "貨   品   自   定", "") \
+  X(gudshow12, Tick, 3, 87, 1, 5, "自定(C12)", "貨   品   自   定", "") \
+  X(gudshow13, Tick, 3, 88, 1, 5, "自定(C13)", "貨   品   自   定", "") \
+  X(gudshow14, Tick, 3, 89, 1, 5, "自定(C14)", "貨   品   自   定", "") \
+  X(gudshow15, Tick, 3, 90, 1, 5, "自定(C15)", "貨   品   自   定", "") \
+  X(poledisp, Choice, 3, 91, 1, 2, "[01]來客顯示裝置", "無|COM", "") \
+  X(recpsetno, Text, 3, 92, 10, 2, "[04]發票購買設定序號", "", "") \
+  X(tillno, Text, 3, 102, 10, 2, "[02]機台號碼", "", "") \
+  X(discgoodno, Text, 3, 112, 20, 2, "[03]折扣代碼", "", "") \
+  X(invprintmode, Choice, 3, 132, 1, 2, "[07]發票列印機", "無|一般(點陣)|特殊(發票列印機)|銷貨單|錢櫃|錢櫃+銷貨單", "") \
+  X(pospricerule, Choice, 3, 133, 1, 2, "[05]前台銷貨價格預設", "標準售價|盤商價|貨品折數|客戶折數|客戶價格檔", "") \
+  X(ctmdiscdef, Choice, 3, 142, 1, 2, "[06]折扣項是否預設客戶折數", "否|是", "") \
+  X(gudcap17, Text, 3, 151, 8, 5, "自定(C17)", "貨   品   自   定", "") \
+  X(gudcap18, Text, 3, 159, 8, 5, "自定(C18)", "貨   品   自   定", "") \
+  X(gudcap19, Text, 3, 167, 8, 5, "自定(C19)", "貨   品   自   定", "") \
+  X(gudcap20, Text, 3, 175, 8, 5, "自定(C20)", "貨   品   自   定", "") \
+  X(gudcap21, Text, 3, 183, 8, 5, "自定(C21)", "貨   品   自   定", "") \
+  X(gudcap22, Text, 3, 191, 8, 5, "自定(C22)", "貨   品   自   定", "") \
+  X(gudcap23, Text, 3, 199, 8, 5, "自定(C23)", "貨   品   自   定", "") \
+  X(gudcap24, Text, 3, 207, 8, 5, "自定(C24)", "貨   品   自   定", "") \
+  X(gudcap25, Text, 3, 215, 8, 5, "自定(C25)", "貨   品   自   定", "") \
+  X(gudcap26, Text, 3, 223, 8, 5, "自定(C26)", "貨   品   自   定", "") \
+  X(gudcap27, Text, 3, 231, 8, 5, "自定(C27)", "貨   品   自   定", "") \
+  X(gudcap28, Text, 3, 239, 8, 5, "自定(C28)", "貨   品   自   定", "") \
+  X(gudcap29, Text, 3, 247, 8, 5, "自定(C29)", "貨   品   自   定", "") \
+  X(gudcap30, Text, 3, 255, 8, 5, "自定(C30)", "貨   品   自   定", "") \
+  X(gudshow16, Tick, 3, 263, 1, 5, "自定(C16)", "貨   品   自   定", "") \
+  X(gudshow17, Tick, 3, 264, 1, 5, "自定(C17)", "貨   品   自   定", "") \
+  X(gudshow18, Tick, 3, 265, 1, 5, "自定(C18)", "貨   品   自   定", "") \
+  X(gudshow19, Tick, 3, 266, 1, 5, "自定(C19)", "貨   品   自   定", "") \
+  X(gudshow20, Tick, 3, 267, 1, 5, "自定(C20)", "貨   品   自   定", "") \
+  X(gudshow21, Tick, 3, 268, 1, 5, "自定(C21)", "貨   品   自   定", "") \
+  X(gudshow22, Tick, 3, 269, 1, 5, "自定(C22)", "貨   品   自   定", "") \
+  X(gudshow23, Tick, 3, 270, 1, 5, "自定(C23)", "貨   品   自   定", "") \
+  X(gudshow24, Tick, 3, 271, 1, 5, "自定(C24)", "貨   品   自   定", "") \
+  X(gudshow25, Tick, 3, 272, 1, 5, "自定(C25)", "貨   品   自   定", "") \
+  X(gudshow26, Tick, 3, 273, 1, 5, "自定(C26)", "貨   品   自   定", "") \
+  X(gudshow27, Tick, 3, 274, 1, 5, "自定(C27)", "貨   品   自   定", "") \
+  X(gudshow28, Tick, 3, 275, 1, 5, "自定(C28)", "貨   品   自   定", "") \
+  X(gudshow29, Tick, 3, 276, 1, 5, "自定(C29)", "貨   品   自   定", "") \
+  X(gudshow30, Tick, 3, 277, 1, 5, "自定(C30)", "貨   品   自   定", "") \
+  X(closingdate, Date, 3, 278, 10, 0, "", "", "") \
+  X(amtdecmode, Flag, 3, 288, 1, 0, "", "", "") \
+  X(altdec, Digit, 3, 289, 1, 1, "[10]自訂小數", "0..4", "") \
+  X(prepayon, Flag, 3, 342, 1, 0, "", "", "") \
+  X(gudcap16, Text, 3, 343, 8, 5, "自定(C16)", "貨   品   自   定", "") \
+  /* String 4 */ \
+  X(accpath2, Path, 4, 1, 15, 3, "[06]會計系統資料目錄", "", "") \
+  X(taxpath2, Path, 4, 16, 15, 3, "[04]發票系統資料目錄", "", "") \
+  X(addlines, Count, 4, 66, 2, 0, "", "", "20") \
+  X(sqlpricerule, Flag, 4, 79, 1, 0, "", "", "") \
+  X(sqldisp, Flag, 4, 80, 1, 0, "", "", "") \
+  X(sqlqtypanel, Flag, 4, 81, 1, 0, "", "", "") \
+  X(priceformula, Text, 4, 98, 50, 0, "", "", "") \
+  X(pricefactname1, Text, 4, 148, 4, 0, "", "", "") \
+  X(pricefactdec1, Count, 4, 152, 1, 0, "", "", "") \
+  X(pricefactname2, Text, 4, 153, 4, 0, "", "", "") \
+  X(pricefactdec2, Count, 4, 157, 1, 0, "", "", "") \
+  X(pricefactname3, Text, 4, 158, 4, 0, "", "", "") \
+  X(pricefactdec3, Count, 4, 162, 1, 0, "", "", "") \
+  X(pricefactname4, Text, 4, 163, 4, 0, "", "", "") \
+  X(pricefactdec4, Count, 4, 167, 1, 0, "", "", "") \
+  X(pricefactname5, Text, 4, 168, 4, 0, "", "", "") \
+  X(pricefactdec5, Count, 4, 172, 1, 0, "", "", "") \
+  X(qtyformula, Text, 4, 173, 50, 0, "", "", "") \
+  X(qtyfactname1, Text, 4, 223, 4, 0, "", "", "") \
+  X(qtyfactdec1, Count, 4, 227, 1, 0, "", "", "") \
+  X(qtyfactname2, Text, 4, 228, 4, 0, "", "", "") \
+  X(qtyfactdec2, Count, 4, 232, 1, 0, "", "", "") \
+  X(qtyfactname3, Text, 4, 233, 4, 0, "", "", "") \
+  X(qtyfactdec3, Count, 4, 237, 1, 0, "", "", "") \
+  X(qtyfactname4, Text, 4, 238, 4, 0, "", "", "") \
+  X(qtyfactdec4, Count, 4, 242, 1, 0, "", "", "") \
+  X(qtyfactname5, Text, 4, 243, 4, 0, "", "", "") \
+  X(qtyfactdec5, Count, 4, 247, 1, 0, "", "", "") \
+  X(rcptaxid, Text, 4, 263, 8, 2, "[08] 收據統編", "", "") \
+  /* String 5 */ \
+  X(collectmode, Flag, 5, 141, 1, 0, "", "", "") \
+  X(retailon, Choice, 5, 144, 1, 2, "[09]銷貨零售預設客戶代號", "否|是", "") \
+  X(retailctm, Text, 5, 145, 10, 2, "零售客戶代號", "", "") \
+  X(combarcode, Flag, 5, 206, 1, 0, "", "", "") \
+  X(cbgoodpos, Count, 5, 207, 2, 0, "", "", "") \
+  X(cbgoodlen, Count, 5, 209, 2, 0, "", "", "") \
+  X(cbpricepos, Count, 5, 211, 2, 0, "", "", "") \
+  X(cbpricelen, Count, 5, 213, 2, 0, "", "", "") \
+  X(cbrempos, Count, 5, 215, 2, 0, "", "", "") \
+  X(cbremlen, Count, 5, 217, 2, 0, "", "", "") \
+  /* String 7 */ \
+  X(stlink, Choice, 7, 1, 1, 3, "[01]進銷存後抬連結", "無|有", "") \
+  X(stpath, Path, 7, 2, 30, 3, "[02]進銷存後資料目錄", "", "") \
+  X(empsaletime, Choice, 7, 32, 1, 2, "[13]員工日銷售表是否考慮時間", "否|是", "") \
+  X(rcpprint, Choice, 7, 33, 1, 2, "[10]結帳時是否列印收據", "否|是|是(錢櫃)", "") \
+  X(rcpprn1, Text, 7, 34, 10, 2, "收據機名稱", "#1", "") \
+  X(rcpcopies1, Count, 7, 44, 2, 2, "列印份數", "#1", "") \
+  X(rcpprn2, Text, 7, 46, 10, 2, "收據機名稱", "#2", "") \
+  X(rcpcopies2, Count, 7, 56, 2, 2, "列印份數", "#2", "") \
+  X(rcpprn3, Text, 7, 58, 10, 2, "收據機名稱", "#3", "") \
+  X(rcpcopies3, Count, 7, 68, 2, 2, "列印份數", "#3", "") \
+  X(rcpprn4, Text, 7, 70, 10, 2, "收據機名稱", "#4", "") \
+  X(rcpcopies4, Count, 7, 80, 2, 2, "列印份數", "#4", "") \
+  X(btnpicture, Choice, 7, 82, 1, 2, "[11]點餐品項是否顯示圖片", "否|是", "") \
+  X(btnprice, Choice, 7, 83, 1, 2, "是否顯示價格", "否|是", "") \
+  X(comboauto, Choice, 7, 84, 1, 2, "[12]點餐品項若為組合餐,是否自動代入附餐", "否|是", "") \
+  X(showclsdesk, Flag, 7, 87, 1, 0, "", "", "") \
+  X(rcplabel1, Tick, 7, 88, 1, 2, "標簽", "#1", "") \
+  X(rcplabel2, Tick, 7, 89, 1, 2, "標簽", "#2", "") \
+  X(rcplabel3, Tick, 7, 90, 1, 2, "標簽", "#3", "") \
+  X(rcplabel4, Tick, 7, 91, 1, 2, "標簽", "#4", "") \
+  X(rcpform1, Text, 7, 92, 20, 2, "報表檔名", "#1", "") \
+  X(rcpform2, Text, 7, 112, 20, 2, "報表檔名", "#2", "") \
+  X(rcpform3, Text, 7, 132, 20, 2, "報表檔名", "#3", "") \
+  X(rcpform4, Text, 7, 152, 20, 2, "報表檔名", "#4", "") \
+  X(rcplabform1, Text, 7, 172, 20, 2, "標籤檔名", "#1", "") \
+  X(rcplabform2, Text, 7, 192, 20, 2, "標籤檔名", "#2", "") \
+  X(rcplabform3, Text, 7, 212, 20, 2, "標籤檔名", "#3", "") \
+  X(rcplabform4, Text, 7, 232, 20, 2, "標籤檔名", "#4", "") \
+  X(invport, Choice, 7, 252, 1, 2, "發票機", "COM PORT|LPT|預覽", "") \
+  X(inv2title, Choice, 7, 253, 1, 2, "[14]二聯式發票列印公司抬頭", "否|是", "") \
+  X(speakicon, Choice, 7, 254, 1, 2, "[15]點餐出現Speak圖示", "否|是", "") \
+  X(qtypanel, Choice, 7, 255, 1, 2, "[17]點餐時開調整數量單價", "否|是", "") \
+  X(posstyle, Choice, 7, 256, 1, 2, "[18]前台畫面", "餐廳|飲料店", "") \
+  X(pointmode, Choice, 7, 257, 1, 2, "[19]點數及紅利點數計算模式", "自行輸入|自動計算", "") \
+  X(svcrate, Rate, 7, 258, 5, 2, "[19]服務費率%", "", "") \
+  X(svcgoodno, Text, 7, 263, 5, 2, "[18]服務費代號", "", "") \
+  /* String 8 */ \
+  X(consudcap1, Text, 8, 316, 8, 0, "自定(C1)", "", "") \
+  X(consudcap2, Text, 8, 324, 8, 0, "自定(C2)", "", "") \
+  X(consudcap3, Text, 8, 332, 8, 0, "自定(C3)", "", "") \
+  X(consudcap4, Text, 8, 340, 8, 0, "自定(C4)", "", "") \
+  X(consudcap5, Text, 8, 348, 8, 0, "自定(C5)", "", "") \
+  X(consudshow1, Tick, 8, 356, 1, 0, "自定(C1)", "", "") \
+  X(consudshow2, Tick, 8, 357, 1, 0, "自定(C2)", "", "") \
+  X(consudshow3, Tick, 8, 358, 1, 0, "自定(C3)", "", "") \
+  X(consudshow4, Tick, 8, 359, 1, 0, "自定(C4)", "", "") \
+  X(consudshow5, Tick, 8, 360, 1, 0, "自定(C5)", "", "") \
+  X(dtgshow, Flag, 8, 384, 1, 0, "", "", "") \
+  X(lastpricearchive, Flag, 8, 398, 1, 0, "", "", "") \
+  /* end */
+
+namespace sp::frame::setting {
+
+// How a setting is stored and read.
+enum class Kind : unsigned char {
+  Flag,    // one character, compared exactly; no editor item
+  Choice,  // one digit, the option counted from 0
+  Tick,    // "1" ticked, anything else not
+  Digit,   // one digit of a spinner, read as a number
+  Count,   // digit text read as a number; blank or not digits reads 0
+  Rate,    // number text, decimals allowed; blank or not a number reads 0
+  Text,    // text, left-aligned and filled with blanks to the width
+  Path,    // a folder, or one half of one
+  Date,    // "0113.05.20": the Republic of China year, month and day
+};
+
+enum class Id : unsigned short {
+#define SP_SETTING_ID(name, ...) name,
+  SP_SETTING_LIST(SP_SETTING_ID)
+#undef SP_SETTING_ID
+};
+inline constexpr int kSettingCount = 0
+#define SP_SETTING_ONE(...) +1
+    SP_SETTING_LIST(SP_SETTING_ONE)
+#undef SP_SETTING_ONE
+    ;
+
+// A name of the catalogue, typed by how it is read, so that a misspelt name or a
+// flag read as a number does not compile.
+template <class Tag>
+struct Key {
+  Id id;
+};
+using FlagKey = Key<struct FlagTag>;      // Flag, Choice, Tick
+using NumberKey = Key<struct NumberTag>;  // Digit, Count
+using RateKey = Key<struct RateTag>;      // Rate
+using TextKey = Key<struct TextTag>;      // Text, Path
+using DateKey = Key<struct DateTag>;      // Date
+
+template <Kind K> struct KeyOf;
+template <> struct KeyOf<Kind::Flag> { using type = FlagKey; };
+template <> struct KeyOf<Kind::Choice> { using type = FlagKey; };
+template <> struct KeyOf<Kind::Tick> { using type = FlagKey; };
+template <> struct KeyOf<Kind::Digit> { using type = NumberKey; };
+template <> struct KeyOf<Kind::Count> { using type = NumberKey; };
+template <> struct KeyOf<Kind::Rate> { using type = RateKey; };
+template <> struct KeyOf<Kind::Text> { using type = TextKey; };
+template <> struct KeyOf<Kind::Path> { using type = TextKey; };
+template <> struct KeyOf<Kind::Date> { using type = DateKey; };
+
+#define SP_SETTING_KEY(name, kind, ...) inline constexpr KeyOf<Kind::kind>::type name{Id::name};
+SP_SETTING_LIST(SP_SETTING_KEY)
+#undef SP_SETTING_KEY
+
+}  // namespace sp::frame::setting
