@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "frame/settings.h"
+#include "frame/settingscatalog.h"
 #include "platform/db/cursor.h"
 #include "platform/db/database.h"
 #include "platform/text/big5.h"
@@ -18,14 +19,6 @@ constexpr int kCodeWidth = 20;
 constexpr int kBomQtyDecimals = 6;  // bitem.bomqty N(13,6)
 
 bool blank(const QString& s) { return s.trimmed().isEmpty(); }
-
-// The leading number of a setting's text, 0 when it begins with none.
-int leadingNumber(const QString& s) {
-  int v = 0, i = 0;
-  while (i < s.size() && s[i] == QLatin1Char(' ')) ++i;
-  for (; i < s.size() && s[i].isDigit() && s[i].unicode() < 128; ++i) v = v * 10 + (s[i].unicode() - '0');
-  return v;
-}
 
 struct GoodsLabel {
   QString goodname, unit;
@@ -133,7 +126,7 @@ void fillComboLine(db::Cursor& lines, db::Database& db) {
   const bool needMaterial = blank(lines.text(QStringLiteral("mgoodno")));
   if (!needCost && !needMaterial) return;
   const ComponentGoods g = componentGoods(db, lines.text(QStringLiteral("goodno")));
-  if (needCost) lines.setValue(QStringLiteral("unitcost"), filledUnitCost(g, frame::getmark(328, 1)));
+  if (needCost) lines.setValue(QStringLiteral("unitcost"), filledUnitCost(g, frame::setting::stored(frame::setting::costrule)));
   if (needMaterial && g.found) lines.setValue(QStringLiteral("mgoodno"), QVariant(g.mgoodno));
 }
 
@@ -175,7 +168,7 @@ bool prepareComboSave(db::Cursor& lines, const QString& prodno, db::Database& db
     if (bindName) names << labels.of(codes.last(), &err).goodname;
   }
   lines.first();
-  const QString sep = frame::get2mark(170, 1);
+  const QString sep = QString(frame::setting::flag(frame::setting::bomremsep));
   if (blank(sep)) return false;
   if (remark) *remark = comboRemark(codes, sep, names);
   return true;
@@ -192,7 +185,7 @@ QString bomTypeCaption(BomType type) {
   return {};
 }
 
-int bomLevels() { return qMax(1, leadingNumber(frame::getmark(266, 2))); }
+int bomLevels() { return frame::setting::number(frame::setting::bomlevels); }
 
 BomExplosion bomexplode(db::Database& db, const QString& prodno, BomType type) {
   return bomexplode(db, prodno, type, bomLevels());

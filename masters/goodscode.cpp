@@ -2,6 +2,7 @@
 
 #include "frame/msgbox.h"
 #include "frame/settings.h"
+#include "frame/settingscatalog.h"
 #include "frame/workspace.h"
 #include "platform/db/database.h"
 #include "platform/text/big5.h"
@@ -13,7 +14,7 @@ using frame::CounterResult;
 using frame::CounterStatus;
 
 GoodsNoScheme goodsNoScheme() {
-  const QString s = frame::get2mark(122, 1);
+  const QString s = frame::setting::stored(frame::setting::goodnoscheme);
   if (s == QLatin1String("1")) return GoodsNoScheme::Typed;
   if (s == QLatin1String("2")) return GoodsNoScheme::Group;
   return GoodsNoScheme::Serial;

@@ -19,6 +19,7 @@
 #include "forms/framework/support.h"
 #include "frame/msgbox.h"
 #include "frame/settings.h"
+#include "frame/settingscatalog.h"
 #include "platform/report/mail.h"
 #include "platform/report/preview.h"
 
@@ -225,8 +226,8 @@ PrintPanel::PrintPanel(QWidget* parent) : QFrame(parent) {
   buttons_[PrinterSetup]->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(buttons_[PrinterSetup], &QWidget::customContextMenuRequested, this, [this] { choosePrinter(); });
 
-  if (frame::getmark(111, 1) == QLatin1String("1")) buttons_[Adjust]->hideForGood();
-  if (frame::getmark(108, 1) == QLatin1String("!")) buttons_[Export]->setVisible(false);  // hidden, still enabled
+  if (frame::setting::is(frame::setting::adjusthide, '1')) buttons_[Adjust]->hideForGood();
+  if (frame::setting::is(frame::setting::exporthide, '!')) buttons_[Export]->setVisible(false);  // hidden, still enabled
 }
 
 FormSet* PrintPanel::form() const { return FormSet::of(this); }
@@ -303,7 +304,7 @@ void PrintPanel::printerSetup() {
   if (!allows(PrinterSetup)) return;
   const PrinterDialogs& d = replaced();
   bool ok = false;
-  if (frame::getmark(85, 1) == QLatin1String("1")) ok = d.pageSetup ? d.pageSetup(window()) : defaultPageSetup(window());
+  if (frame::setting::is(frame::setting::pagesetup, '1')) ok = d.pageSetup ? d.pageSetup(window()) : defaultPageSetup(window());
   else ok = d.printSetup ? d.printSetup(window()) : defaultPrintSetup(window());
   // The printer chosen in the dialog takes the following prints.
   if (ok && !sessionPrinter().printerName().isEmpty()) chosenPrinter() = sessionPrinter().printerName();
