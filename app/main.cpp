@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "frame/startup.h"
+#include "masters/masters.h"
 
 namespace {
 
@@ -54,6 +55,7 @@ int main(int argc, char** argv) {
   }
 
   // The screens of the business areas register here as they are built.
+  sp::masters::registerMastersScreens();
   sp::frame::StartOptions options;
   options.home = args.value(home);
   options.screenshot = args.value(screenshot);
