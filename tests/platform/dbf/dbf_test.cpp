@@ -276,6 +276,16 @@ TEST_F(Damaged, EachDamageGivesAnErrorNamingFileRowAndField) {
   EXPECT_TRUE(readDamaged(table, &memo).isEmpty());  // the undamaged pair reads
 }
 
+TEST_F(Damaged, AHalfCharacterAtTheEndOfATextIsLeftOut) {
+  QByteArray t = table;
+  std::memcpy(t.data() + row(1) + 1, "A\xA4\xA4\xA4\xA4\xA4\xA4\xA4", 8);  // "A" and three and a half 中
+  EXPECT_TRUE(readDamaged(t, &memo).isEmpty());
+  dbf::Table out;
+  QString err;
+  ASSERT_TRUE(dbf::read(dir.filePath("bad.dbf"), &out, &err)) << err.toStdString();
+  EXPECT_EQ(out.value(0, "NAME").toString(), QStringLiteral("A中中中"));
+}
+
 TEST_F(Damaged, TruncatedAndScrambledFilesNeverCrash) {
   for (int n = 0; n < table.size() - 1; ++n)
     EXPECT_FALSE(readDamaged(table.left(n), &memo).isEmpty()) << "cut at " << n;
