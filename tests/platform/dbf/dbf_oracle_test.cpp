@@ -142,8 +142,8 @@ TEST_P(Oracle, TheOracleWritesWeRead) {
   const QString file = path(QStringLiteral("py%1.dbf").arg(c.name));
   QByteArray out;
   QString err;
-  const QJsonObject spec{{"type", c.pyType}, {"specs", c.specs}, {"rows", c.rows}};
-  ASSERT_TRUE(runOracle({"write", file}, QJsonDocument(spec).toJson(), &out, &err)) << err.toStdString();
+  const QJsonObject request{{"type", c.pyType}, {"specs", c.specs}, {"rows", c.rows}};
+  ASSERT_TRUE(runOracle({"write", file}, QJsonDocument(request).toJson(), &out, &err)) << err.toStdString();
 
   dbf::Table t;
   ASSERT_TRUE(dbf::read(file, &t, &err)) << err.toStdString();

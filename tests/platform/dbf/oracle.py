@@ -44,10 +44,10 @@ def to_json(v):
 
 
 def write(path):
-    spec = json.load(sys.stdin)
-    table = dbf.Table(path, spec["specs"], dbf_type=spec["type"], codepage="cp950")
+    request = json.load(sys.stdin)
+    table = dbf.Table(path, request["specs"], dbf_type=request["type"], codepage="cp950")
     table.open(dbf.READ_WRITE)
-    for row in spec["rows"]:
+    for row in request["rows"]:
         table.append(tuple(to_python(v) for v in row["values"]))
         if row.get("deleted"):
             dbf.delete(table[-1])
