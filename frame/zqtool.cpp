@@ -81,10 +81,11 @@ bool isFlagStringName(const QString& n) {
   return n.startsWith(QLatin1String("_xsysmark")) && isPersistentVariable(n);
 }
 
-QString offered(const StoredValue& v) {
+// A flag string keeps its leading blanks: its settings are counted by position.
+QString offered(const QString& name, const StoredValue& v) {
   switch (v.type) {
     case StoredValue::Type::Text: {
-      QString t = v.text.trimmed();
+      QString t = isFlagStringName(name) ? text::rtrim(v.text) : v.text.trimmed();
       if (t.size() < 40) t += QString(40 - t.size(), QLatin1Char(' '));
       return t;
     }
@@ -96,10 +97,10 @@ QString offered(const StoredValue& v) {
   return {};
 }
 
-std::optional<StoredValue> parsed(StoredValue::Type type, const QString& typed) {
+std::optional<StoredValue> parsed(const QString& name, StoredValue::Type type, const QString& typed) {
   const QString t = typed.trimmed();
   switch (type) {
-    case StoredValue::Type::Text: return StoredValue::ofText(t);
+    case StoredValue::Type::Text: return StoredValue::ofText(isFlagStringName(name) ? text::rtrim(typed) : t);
     case StoredValue::Type::Number:
       if (auto d = db::Decimal::parse(t)) return StoredValue::ofNumber(*d);
       return std::nullopt;
@@ -224,7 +225,8 @@ bool consoleVariableAllowed(const QString& name) {
 std::optional<QString> consoleVariableText(const QString& name) {
   if (!consoleVariableAllowed(name)) return std::nullopt;
   const auto v = globals().variable(name);
-  return v ? offered(*v) : offered(StoredValue::ofText({}));
+  const QString n = name.trimmed().toLower();
+  return v ? offered(n, *v) : offered(n, StoredValue::ofText({}));
 }
 
 bool consoleSetVariable(const QString& name, const QString& typed) {
@@ -234,7 +236,7 @@ bool consoleSetVariable(const QString& name, const QString& typed) {
     return false;
   }
   const auto current = globals().variable(n);
-  const auto value = parsed(current ? current->type : StoredValue::Type::Text, typed);
+  const auto value = parsed(n, current ? current->type : StoredValue::Type::Text, typed);
   if (!value || !globals().setVariable(n, *value)) {
     msgbox(QStringLiteral("S變數值不正確:") + typed.trimmed());
     return false;
@@ -586,7 +588,8 @@ void ZqToolWindow::enterPrompt() {
         showMenu(QLatin1Char('0'));
         return;
       }
-      ask(Stage::VariableValue, variable_ + QStringLiteral("改為:"), *value, 254, 30);
+      // Long enough for a whole flag string: a value cut by the entry would be saved cut.
+      ask(Stage::VariableValue, variable_ + QStringLiteral("改為:"), *value, 32767, 30);
       return;
     }
     case Stage::VariableValue:

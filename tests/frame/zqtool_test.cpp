@@ -272,7 +272,10 @@ TEST_F(Console, LowerCaseKeysAndTheVariableSetter) {
 
 TEST_F(Console, VariableSetterReachesOnlyWhatTheSettingsFileKeeps) {
   globals().extras.insert("_xshopnote", StoredValue::ofText("a"));
+  setmark(3, 1, "1");
+  setnmark("2", 450, 1, "9");
   ASSERT_TRUE(saveSettings());
+  const QString first = globals().xsysmark, second = globals().xsysmark2;
   const QStringList refused{"_xur", "_xnowuser", "_xnowpwd", "_xsapwd", "_XSAPWD", "_xconnectionid", "_xtoday",
                             "_xschno", "nosuchname"};
   ConsoleEnd how = run([&](ZqToolWindow& w) {
@@ -296,6 +299,13 @@ TEST_F(Console, VariableSetterReachesOnlyWhatTheSettingsFileKeeps) {
     w.currentEntry()->clear();
     type(w, "QODBC");
     enter(w);
+    // A flag string taken whole and given back unchanged keeps every position.
+    for (const char* name : {"_xsysmark", "_xsysmark2"}) {
+      type(w, "B");
+      type(w, name);
+      enter(w);
+      enter(w);
+    }
     // An empty name ends the console without a save.
     type(w, "B");
     enter(w);
@@ -307,6 +317,8 @@ TEST_F(Console, VariableSetterReachesOnlyWhatTheSettingsFileKeeps) {
   EXPECT_EQ(g.variable("_xsapwd")->text, verifier);
   EXPECT_EQ(g.variable("_xshopnote")->text, "b");
   EXPECT_EQ(g.variable("_xsqldriver")->text, "QODBC");
+  EXPECT_EQ(g.xsysmark, first);
+  EXPECT_EQ(g.xsysmark2, second);
   EXPECT_FALSE(consoleSetVariable("_xsapwd", "1"));
   EXPECT_FALSE(consoleSetVariable("_xnowpwd", "1"));
   EXPECT_TRUE(globals().xnowpwd.isEmpty());
