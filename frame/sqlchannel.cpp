@@ -299,7 +299,11 @@ int sqlconnect(const SqlLogin& login) {
       c.setHostName(host);
       if (port > 0) c.setPort(port);
       c.setDatabaseName(database);
-      c.setConnectOptions(QStringLiteral("connect_timeout=%1").arg(kConnectTimeoutSeconds));
+      // A server that stops answering ends an attempt in time, also in the middle of a statement.
+      c.setConnectOptions(QStringLiteral("connect_timeout=%1;tcp_user_timeout=%2;keepalives=1;keepalives_idle=5;"
+                                         "keepalives_interval=2;keepalives_count=3")
+                              .arg(kConnectTimeoutSeconds)
+                              .arg(kStatementTimeoutMs));
     }
     c.setUserName(login.user.trimmed());
     c.setPassword(login.password.trimmed());
