@@ -11,6 +11,7 @@
 #include "frame/msgbox.h"
 #include "frame/settings.h"
 #include "frame/settingscatalog.h"
+#include "frame/sqlchannel.h"
 #include "frame/tableaccess.h"
 #include "frame/workspace.h"
 #include "platform/db/values.h"
@@ -88,23 +89,56 @@ QString workstationIdentity() {
   return QSysInfo::machineHostName() + QLatin1Char('#') + user;
 }
 
+namespace {
+
+bool isServerKind(const QString& kind) { return kind.trimmed().compare(QLatin1String("SQL"), Qt::CaseInsensitive) == 0; }
+
+QVariantList zqlogValues(const QString& sysname, const QString& tradeno, const QString& cmdname, const QString& mark,
+                         const QString& note) {
+  const QString id = workstationIdentity();
+  return {globals().xtoday,
+          sysname,
+          tradeno,
+          QTime::currentTime().toString(QStringLiteral("HH:mm:ss")),
+          zqlogCommand(cmdname),
+          id.section(QLatin1Char('#'), 0, 0).trimmed(),
+          id.section(QLatin1Char('#'), 1).trimmed(),
+          globals().xnowuser,
+          mark,
+          note};
+}
+
+// The row into the server's log table over the SQL channel, every value bound; the date
+// as eight digits year, month, day.
+bool insertServerLog(const db::TableDef& def, const QVariantList& values) {
+  QStringList cols, marks;
+  QVariantList binds;
+  for (int i = 0; i < def.fields.size(); ++i) {
+    const db::FieldDef& f = def.fields[i];
+    cols << quoteSqlName(f.name);
+    marks << QStringLiteral("?");
+    if (f.type == db::FieldType::Date)
+      binds << values.value(i).toDate().toString(QStringLiteral("yyyyMMdd"));
+    else
+      binds << text::big5Left(values.value(i).toString(), f.width);
+  }
+  const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                          .arg(quoteSqlName(def.name), cols.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+  if (sqlrun(sql, binds)) return true;
+  msgbox(QStringLiteral("WLOG通道無法建立!"));
+  return false;
+}
+
+}  // namespace
+
 bool insertlog(db::Database& db, const QString& sysname, const QString& tradeno, const QString& cmdname,
                const QString& mark, const QString& note, const QString& table, const QString& kind) {
-  Q_UNUSED(kind);  // there is no server channel: "SQL" writes the local table as well
   if (changelogon() == QLatin1Char('0')) return false;
   const std::optional<db::TableDef> def = zqlogTableDef(table);
-  if (!def || !ensureTable(db, *def)) return false;
-  const QString id = workstationIdentity();
-  const QVariantList values{globals().xtoday,
-                            sysname,
-                            tradeno,
-                            QTime::currentTime().toString(QStringLiteral("HH:mm:ss")),
-                            zqlogCommand(cmdname),
-                            id.section(QLatin1Char('#'), 0, 0).trimmed(),
-                            id.section(QLatin1Char('#'), 1).trimmed(),
-                            globals().xnowuser,
-                            mark,
-                            note};
+  if (!def) return false;
+  const QVariantList values = zqlogValues(sysname, tradeno, cmdname, mark, note);
+  if (isServerKind(kind)) return insertServerLog(*def, values);
+  if (!ensureTable(db, *def)) return false;
   QStringList cols, marks;
   QVariantList binds;
   for (int i = 0; i < def->fields.size(); ++i) {
@@ -125,6 +159,11 @@ bool insertlog(db::Database& db, const QString& sysname, const QString& tradeno,
 
 bool insertlog(const QString& sysname, const QString& tradeno, const QString& cmdname, const QString& mark,
                const QString& note, const QString& table, const QString& kind) {
+  if (isServerKind(kind)) {
+    if (changelogon() == QLatin1Char('0')) return false;
+    const std::optional<db::TableDef> def = zqlogTableDef(table);
+    return def && insertServerLog(*def, zqlogValues(sysname, tradeno, cmdname, mark, note));
+  }
   return database() && insertlog(*database(), sysname, tradeno, cmdname, mark, note, table, kind);
 }
 

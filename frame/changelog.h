@@ -32,8 +32,9 @@ QString workstationIdentity();
 
 // Appends one row unless changelogon is "0" (a blank counts as on); the table is created
 // when missing. Texts are cut to their widths in Big5 bytes. `table` names the log
-// syszqlog_<table> instead; kind "SQL" (a server table) writes the local table too.
-// true when the row was written.
+// syszqlog_<table> instead. Kind "SQL" writes the row into the table of that name on the
+// server of the SQL channel (_xconnectionid) instead, every value bound and the date as
+// eight digits; a failure there shows "LOG通道無法建立!". true when the row was written.
 bool insertlog(db::Database& db, const QString& sysname, const QString& tradeno, const QString& cmdname,
                const QString& mark, const QString& note = {}, const QString& table = {},
                const QString& kind = QStringLiteral("DBF"));

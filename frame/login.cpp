@@ -138,8 +138,6 @@ bool setAdminPassword(const QString& password, bool save) {
   return !save || saveSettings();
 }
 
-namespace {
-
 // The administrator password as the settings hold it; an older settings file may hold
 // it readable, which is turned into a verifier on its first use.
 bool adminPasswordMatches(const QString& typed) {
@@ -152,8 +150,6 @@ bool adminPasswordMatches(const QString& typed) {
   }
   return verifyPassword(adminPasswordVerifier(), typed);
 }
-
-}  // namespace
 
 SignInResult signIn(db::Database& db, const QString& typedAccount, const QString& typedPassword) {
   Globals& g = globals();

@@ -42,6 +42,9 @@ inline constexpr char kDefaultAdminPassword[] = "6093";
 QString adminPasswordVerifier();
 // Keeps only the verifier in the settings (in memory); saved with `save`.
 bool setAdminPassword(const QString& password, bool save = true);
+// The typed administrator password against the setting (an older readable one is
+// turned into a verifier once it has been proved).
+bool adminPasswordMatches(const QString& typed);
 
 enum class SignInOutcome {
   SignedIn,         // a user with a row and rights rows

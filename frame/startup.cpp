@@ -25,6 +25,8 @@
 #include "frame/screens.h"
 #include "frame/settings.h"
 #include "frame/settingscatalog.h"
+#include "frame/sqlchannel.h"
+#include "frame/zqtool.h"
 #include "frame/tableaccess.h"
 #include "frame/workspace.h"
 #include "platform/db/schema.h"
@@ -266,6 +268,20 @@ void StartUp::changeLogStep() {
   if (r.status == ZqlogArchive::Failed) msgbox(QStringLiteral("W異動記錄檔封存失敗:") + r.error);
 }
 
+StartUp::Outcome StartUp::runConsole() {
+  // Connected first, so that the console's changes reach the change log.
+  connect();
+  const ConsoleEnd how = zqtool();
+  if (how != ConsoleEnd::Finished) {
+    exitCode_ = 1;  // the marker stays for the next try
+    return Outcome::Ended;
+  }
+  const QString marker = consoleMarkerPath();
+  if (QFile::exists(marker) && !QFile::remove(marker))
+    msgbox(QStringLiteral("W維護主控台啟動檔無法刪除:") + QDir::toNativeSeparators(marker));
+  return Outcome::Ended;
+}
+
 void StartUp::scheduleScreenshot() {
   if (options_.screenshot.isEmpty()) return;
   const QString file = options_.screenshot;
@@ -296,8 +312,7 @@ StartUp::Outcome StartUp::start() {
   });
   scheduleScreenshot();
 
-  if (init(LoadType::Startup) == InitStatus::ConsoleRequested)
-    msgbox(QStringLiteral("S偵測到維護主控台啟動檔 sysinit.exe,本版尚無維護主控台,系統照常啟動"));
+  if (init(LoadType::Startup) == InitStatus::ConsoleRequested) return runConsole();
   startProgramDefaults();
   // The administrator password is kept only as a verifier; an installation without one
   // starts from the default.
@@ -371,6 +386,7 @@ void StartUp::shutdown() {
     delete front_;
     front_ = nullptr;
   }
+  sqldisconnectAll();
   init(LoadType::Shutdown);
   screens.setHost(nullptr);
   setSearchPath({});

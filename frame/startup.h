@@ -101,7 +101,7 @@ class StartUp {
  public:
   enum class Outcome {
     Running,  // signed in: the event loop follows
-    Ended,    // refused data update or abandoned login: no event loop
+    Ended,    // refused data update, abandoned login or the maintenance console: no event loop
     Failed,   // settings folder or databases unusable
   };
 
@@ -124,6 +124,8 @@ class StartUp {
 
  private:
   bool connect();
+  // The maintenance console in place of the run; the marker goes when it was ended by its keys.
+  Outcome runConsole();
   void setUpWindow();
   void changeLogStep();
   void scheduleScreenshot();

@@ -102,8 +102,12 @@ TEST_P(ChangeLog, SwitchOffWritesNothingBlankCountsAsOn) {
   logOn(" ");
   EXPECT_TRUE(insertlog(*db_, "screen", "", "NEWBTN", ""));  // made on demand
   logOn("1");
-  EXPECT_TRUE(insertlog(*db_, "screen", "", "NEWBTN", "", "", "", "SQL"));  // no server: the local table
+  EXPECT_TRUE(insertlog(*db_, "screen", "", "NEWBTN", ""));
   EXPECT_EQ(rows(), 2);
+  // Kind "SQL" goes to the server only: without a channel the row is lost, and said so.
+  EXPECT_FALSE(insertlog(*db_, "screen", "", "NEWBTN", "", "", "", "SQL"));
+  EXPECT_EQ(rows(), 2);
+  EXPECT_TRUE(shown.contains("警示視窗|LOG通道無法建立!"));
   EXPECT_TRUE(insertlog(*db_, "screen", "", "NEWBTN", "", "", " pos1 "));
   EXPECT_EQ(rows("syszqlog_pos1"), 1);
   EXPECT_FALSE(insertlog(*db_, "screen", "", "NEWBTN", "", "", "a\"; DROP"));

@@ -265,17 +265,6 @@ TEST_F(Start, ShiftLoginFollowsForACheckoutUserWithTheOrderingRight) {
   }
 }
 
-TEST_F(Start, ConsoleMarkerIsReportedAndTheStartGoesOn) {
-  prepareData({});
-  QFile marker(QDir(folder()).filePath("sysinit.exe"));
-  ASSERT_TRUE(marker.open(QIODevice::WriteOnly));
-  marker.close();
-  StartUp run(options());
-  EXPECT_EQ(run.start(), StartUp::Outcome::Running);
-  ASSERT_FALSE(shown.isEmpty());
-  EXPECT_TRUE(shown[0].contains("sysinit.exe"));
-}
-
 TEST(StartHelpers, WindowSizeRule) {
   EXPECT_FALSE(mainWindowGeometry(QRect(0, 0, 1024, 768)).has_value());
   EXPECT_FALSE(mainWindowGeometry(QRect(0, 0, 800, 600)).has_value());
