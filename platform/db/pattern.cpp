@@ -1,7 +1,5 @@
 #include "platform/db/pattern.h"
 
-#include <QRegularExpression>
-
 #include "platform/db/database.h"
 
 namespace sp::db {
@@ -45,20 +43,6 @@ QString patternCondition(const Database& db, const QString& expr, const QString&
   }
   binds->append(likePattern(typed, anchor));
   return QStringLiteral("(CAST(%1 AS TEXT) LIKE CAST(? AS TEXT) ESCAPE '')").arg(expr);
-}
-
-bool patternMatches(const QString& text, const QString& typed, PatternAnchor anchor) {
-  QString rx;
-  for (const QChar ch : typed) {
-    if (ch == QLatin1Char('%')) rx += QStringLiteral(".*");
-    else if (ch == QLatin1Char('_')) rx += QLatin1Char('.');
-    else rx += QRegularExpression::escape(QString(ch));
-  }
-  if (anchor == PatternAnchor::Anywhere) rx.prepend(QStringLiteral(".*"));
-  if (anchor != PatternAnchor::Whole) rx += QStringLiteral(".*");
-  const QRegularExpression re(QRegularExpression::anchoredPattern(rx),
-                              QRegularExpression::DotMatchesEverythingOption);
-  return re.match(text).hasMatch();
 }
 
 }  // namespace sp::db

@@ -21,7 +21,4 @@ enum class PatternAnchor {
 QString patternCondition(const Database& db, const QString& expr, const QString& typed, PatternAnchor anchor,
                          QVariantList* binds);
 
-// The same test in memory, for rows already fetched.
-bool patternMatches(const QString& text, const QString& typed, PatternAnchor anchor);
-
 }  // namespace sp::db
