@@ -229,14 +229,16 @@ void SearchDialog::rule(QLineEdit* source, const QList<QWidget*>& off, const QLi
 }
 
 SearchCriteria SearchDialog::criteria() const {
+  // Each criterion counts as far as its typed width, in Big5 bytes.
+  auto cut = [](const QLineEdit* b, int width) { return text::big5Left(b->text(), width); };
   SearchCriteria c;
-  c.code = code_f_->box()->text();
-  c.idno = idno_->box()->text();
-  c.phone = phone_->box()->text();
-  c.name = name_->box()->text();
-  c.address = address_->box()->text();
-  if (short_) c.shortName = short_->box()->text();
-  if (sales_f_) c.sales = sales_f_->box()->text();
+  c.code = cut(code_f_->box(), 10);
+  c.idno = cut(idno_->box(), 8);
+  c.phone = cut(phone_->box(), 20);
+  c.name = cut(name_->box(), 50);
+  c.address = cut(address_->box(), 60);
+  if (short_) c.shortName = cut(short_->box(), 50);
+  if (sales_f_) c.sales = cut(sales_f_->box(), 10);
   for (LabeledText* u : user_) c.userFields << (u->isVisibleTo(this) ? u->box()->text() : QString());
   return c;
 }

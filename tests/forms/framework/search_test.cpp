@@ -10,6 +10,7 @@
 
 #include "forms/framework/hitlist.h"
 #include "forms/framework/searchdialogs.h"
+#include "forms/framework/seekwindow.h"
 #include "frame/globals.h"
 #include "frame/msgbox.h"
 #include "frame/settings.h"
@@ -208,6 +209,14 @@ TEST_P(SearchTest, CriteriaPatternsAndFilters) {
     EXPECT_EQ(caller_->ws().aliases(), aliases) << "hit and kept tables are gone";
     EXPECT_TRUE(tempFiles().isEmpty()) << tempFiles().join(';').toStdString();
   }
+  // With exactly one supplier a search without criterion returns its code without a list.
+  ASSERT_TRUE(db_->exec(QStringLiteral("DELETE FROM %1 WHERE \"supno\" <> ?").arg(db_->qualified(QStringLiteral("ST"), QStringLiteral("sup"))),
+                        {QStringLiteral("S04")}));
+  SearchDialog one(Kind::Supplier, caller_.get(), QStringLiteral("INIT"));
+  ASSERT_TRUE(one.start());
+  one.show();
+  EXPECT_FALSE(pressOk(one, kNoList).opened);
+  EXPECT_EQ(one.code(), "S04       ");
 }
 
 TEST_P(SearchTest, UnknownCodeIsRefusedAndQuitKeepsOrEmpties) {
@@ -318,6 +327,20 @@ TEST_P(SearchTest, OpenedByNameAndTheConsumerTableIsMadeWhenMissing) {
   });
   EXPECT_EQ(openPicker(QStringLiteral("supssfmt"), {caller_.get(), QString(10, QLatin1Char(' ')), 5, 20, {}})->toString(),
             "S04       ");
+  // seekcons lists the consumers from the start value on.
+  add("consumer", {{"consno", "B01"}});
+  add("consumer", {{"consno", "A01"}});
+  add("consumer", {{"consno", "B02"}});
+  QStringList listed;
+  QTimer::singleShot(0, [&] {
+    auto* w = qobject_cast<SeekWindow*>(QApplication::activeModalWidget());
+    ASSERT_TRUE(w);
+    for (int r = 0; r < w->showGrid()->model()->rowCount(); ++r) listed << w->showGrid()->model()->value(r, 0).toString();
+    w->showGrid()->okButton()->click();
+  });
+  EXPECT_EQ(openPicker(QStringLiteral("seekcons"), {caller_.get(), QStringLiteral("B"), 5, 20, {}})->toString(),
+            "B01       ");
+  EXPECT_EQ(listed, (QStringList{"B01", "B02"}));
   for (const char* name : {"looksup", "lookcons", "lookcsales", "seeksi", "seekcons"})
     EXPECT_TRUE(hasPicker(QLatin1String(name))) << name;
 }
