@@ -286,7 +286,10 @@ QVariant adjustPicker(const PickRequest& r) {
 
 }  // namespace
 
+void registerSearchPickers();  // search dialogs, multi-hit lists, seeksi, seekcons (searchdialogs.cpp)
+
 void registerBuiltinPickers() {
+  registerSearchPickers();
   for (const SeekList& s : frameworkSeekWindows())
     registerPicker(s.name, [s](const PickRequest& r) { return SeekWindow::run(s, r); });
   registerPicker(QStringLiteral("zqcalendar"), calendarPicker);

@@ -1,0 +1,174 @@
+#include "forms/framework/listsearch.h"
+
+#include "frame/msgbox.h"
+#include "frame/tableaccess.h"
+#include "frame/workspace.h"
+#include "platform/db/database.h"
+#include "platform/db/pattern.h"
+#include "platform/text/big5.h"
+
+namespace sp::forms {
+
+UserFilters userFilters(const QStringList& typed) {
+  UserFilters f;
+  for (int i = 0; i < 5 && i < typed.size(); ++i) f[i] = text::big5Left(typed[i], 20).trimmed();
+  return f;
+}
+
+namespace {
+
+// Erases the temporary tables of a search, whatever way it ends, and selects again the
+// work area that was selected before.
+class TempTables {
+ public:
+  explicit TempTables(frame::Workspace& ws) : ws_(ws), selected_(ws.selectedAlias()) {}
+  ~TempTables() {
+    for (const QString& n : names_) frame::erasetemp(n, ws_);
+    if (!selected_.isEmpty() && ws_.isOpen(selected_)) ws_.select(selected_);
+  }
+  QString make() {
+    names_ << frame::tempfile(QStringLiteral("F"));
+    return names_.last();
+  }
+  void erase(const QString& name) {
+    frame::erasetemp(name, ws_);
+    names_.removeAll(name);
+  }
+
+ private:
+  frame::Workspace& ws_;
+  QString selected_;
+  QStringList names_;
+};
+
+QString definition(const db::FieldDef& f) {
+  return f.name + QLatin1Char(' ') + f.typeText() + (f.nullable ? QStringLiteral(" null") : QString());
+}
+
+bool isText(const db::FieldDef& f) { return f.type == db::FieldType::Char || f.type == db::FieldType::Memo; }
+
+}  // namespace
+
+std::optional<QString> runListSearch(frame::Workspace& ws, const ListSearch& s, int* keptRows) {
+  if (keptRows) *keptRows = 0;
+  db::Database& d = ws.db();
+  const HitQuery& q = s.query;
+  const db::TableDef* t = db::Registry::instance().table(q.table.trimmed().toLower());
+  if (!t) {
+    qWarning("list search: no table %s", qPrintable(q.table));
+    return std::nullopt;
+  }
+  QList<const db::FieldDef*> fields;
+  if (q.fields.isEmpty())
+    for (const db::FieldDef& f : t->fields) fields << &f;
+  else
+    for (const QString& n : q.fields)
+      if (const db::FieldDef* f = t->field(n)) fields << f;
+  const db::FieldDef* code = t->field(s.codeField);
+  const db::FieldDef* test = q.test == HitQuery::Test::All ? nullptr : t->field(q.field);
+  const db::FieldDef* order = t->field(q.order);
+  if (!code || (q.test != HitQuery::Test::All && !test)) {
+    qWarning("list search: unknown field of %s", qPrintable(t->name));
+    return std::nullopt;
+  }
+  QStringList defs, cols;
+  for (const db::FieldDef* f : fields) {
+    defs << definition(*f);
+    cols << db::Database::quote(f->name);
+  }
+  const QString colList = cols.join(QStringLiteral(", "));
+
+  TempTables temps(ws);
+  auto fail = [&](const QString& err) -> std::optional<QString> {
+    qWarning("list search over %s: %s", qPrintable(t->name), qPrintable(err));
+    return std::nullopt;
+  };
+  QString err;
+  // The hit table: the rows of the criterion, in its order.
+  const QString hit = temps.make();
+  if (!frame::createdbf(hit, defs, ws, &err)) return fail(err);
+  QString where = QStringLiteral("1 = 1");
+  QVariantList binds;
+  if (test) {
+    const QString f = db::Database::quote(test->name);
+    switch (q.test) {
+      case HitQuery::Test::StartsWith:
+        where = db::patternCondition(d, f, q.value, db::PatternAnchor::Start, &binds);
+        break;
+      case HitQuery::Test::Contains:
+        where = db::patternCondition(d, f, q.value, db::PatternAnchor::Anywhere, &binds);
+        break;
+      default:
+        where = f + QStringLiteral(" = ?");
+        binds << text::rtrim(q.value);
+        break;
+    }
+  }
+  QString orderBy = QStringLiteral("\"_rowid\"");
+  if (order) {
+    const QString o = db::Database::quote(order->name);
+    orderBy = (isText(*order) ? d.big5Order(o) : o) + QStringLiteral(", ") + orderBy;
+  }
+  const QString hitTable = d.qualified(QStringLiteral("TEMP"), frame::tableStem(hit));
+  if (!d.exec(QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM %3 WHERE %4 ORDER BY %5")
+                  .arg(hitTable, colList, d.qualified(*t), where, orderBy),
+              binds))
+    return fail(d.lastError());
+
+  // The kept table: the hits whose user field N equals filter N.
+  const QString kept = temps.make();
+  if (!frame::createdbf(kept, defs, ws, &err)) return fail(err);
+  QStringList keep{QStringLiteral("1 = 1")};
+  QVariantList keepBinds;
+  for (int i = 0; i < 5; ++i) {
+    if (s.filters[i].isEmpty()) continue;
+    const QString name = QStringLiteral("udcname%1").arg(i + 1);
+    if (!q.fields.isEmpty() && !q.fields.contains(name, Qt::CaseInsensitive)) continue;
+    if (!t->field(name)) continue;
+    keep << db::Database::quote(name) + QStringLiteral(" = ?");
+    keepBinds << s.filters[i];
+  }
+  const QString stem = frame::tableStem(kept);
+  if (!d.exec(QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM %3 WHERE %4 ORDER BY \"_rowid\"")
+                  .arg(d.qualified(QStringLiteral("TEMP"), stem), colList, hitTable,
+                       keep.join(QStringLiteral(" AND "))),
+              keepBinds))
+    return fail(d.lastError());
+  temps.erase(hit);
+
+  db::Cursor* c = ws.cursor(stem);
+  if (!c || !c->requery(&err)) return fail(err);
+  ws.select(stem);
+  const int n = c->count();
+  if (keptRows) *keptRows = n;
+  if (n == 0) return std::nullopt;
+  if (n == 1) {
+    c->first();
+    return text::big5Pad(c->text(code->name), code->width);
+  }
+  c->first();
+  return s.openList ? s.openList() : QString(code->width, QLatin1Char(' '));
+}
+
+std::optional<QString> findByIdno(frame::Workspace& ws, const QString& table, const QString& codeField,
+                                  const QString& typed, bool startsWith) {
+  db::Database& d = ws.db();
+  const db::TableDef* t = db::Registry::instance().table(table.trimmed().toLower());
+  const db::FieldDef* code = t ? t->field(codeField) : nullptr;
+  if (!code || !t->field(QStringLiteral("idno"))) return std::nullopt;
+  const QString eight = text::rtrim(text::big5Pad(typed, 8));
+  const QString idno = db::Database::quote(QStringLiteral("idno"));
+  QString sql;
+  if (startsWith)
+    sql = QStringLiteral("SELECT %1 FROM %2 WHERE rtrim(substr(%3, 1, 8)) = ? ORDER BY \"_rowid\"%4");
+  else
+    sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? ORDER BY ") + d.big5Order(idno) +
+          QStringLiteral(", \"_rowid\"%4");
+  QList<QVariantList> rows;
+  if (!d.select(sql.arg(db::Database::quote(code->name), d.qualified(*t), idno, d.limit(1)), {eight}, &rows) ||
+      rows.isEmpty())
+    return std::nullopt;
+  return text::big5Pad(rows.first().value(0).toString(), code->width);
+}
+
+}  // namespace sp::forms

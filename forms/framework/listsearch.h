@@ -1,0 +1,58 @@
+#pragma once
+// The search behind the search dialogs (supssfmt, conssfmt and the customer and goods
+// searches): one criterion over a table of the registry into a hit table, the rows that
+// pass the user-field filters copied to a kept table, and the code taken from it: none
+// found, the caller's code stays; one, its code; more, the multi-hit list chooses. Both
+// tables are temporary tables of the caller's workspace, erased on every way out.
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <functional>
+#include <optional>
+
+namespace sp::frame {
+class Workspace;
+}
+
+namespace sp::forms {
+
+struct HitQuery {
+  enum class Test {
+    All,         // every row
+    StartsWith,  // field begins with value, a typed pattern ("%", "_")
+    Contains,    // value occurs in field, a typed pattern
+    Equals,      // field equals value (trailing blanks aside)
+  };
+  QString table;       // a table of the registry: sup, consumer ...
+  QStringList fields;  // the hit table's fields, in order; empty: every field of the table
+  Test test = Test::All;
+  QString field;       // the criterion's field
+  QString value;       // what was typed, trimmed
+  QString order;       // the field the hits are ordered by (text in Big5 order)
+};
+
+// The user-field filters udcname1 .. udcname5: the first 20 characters of each typed text,
+// trimmed at both ends; an empty one is not used.
+using UserFilters = std::array<QString, 5>;
+UserFilters userFilters(const QStringList& typed);
+
+struct ListSearch {
+  HitQuery query;
+  UserFilters filters;
+  QString codeField;  // the code handed back, at its full width
+  // Opened over the kept table (then the selected cursor of the workspace) when it holds
+  // more than one row; answers the chosen code (blanks on quit).
+  std::function<QString()> openList;
+};
+
+// The code found; nullopt when nothing was found (or the search could not run).
+// keptRows, when given, receives the number of rows that passed the filters.
+std::optional<QString> runListSearch(frame::Workspace& ws, const ListSearch& search, int* keptRows = nullptr);
+
+// The code of the first row whose idno matches the first eight characters of `typed`
+// (padded or cut to eight): startsWith compares the first eight characters of idno, in
+// stored order; otherwise idno must equal them, the first in idno order. nullopt when none.
+std::optional<QString> findByIdno(frame::Workspace& ws, const QString& table, const QString& codeField,
+                                  const QString& typed, bool startsWith);
+
+}  // namespace sp::forms

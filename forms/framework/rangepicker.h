@@ -1,0 +1,119 @@
+#pragma once
+// The range pickers of the report and recomputation screens: a start and an end, each
+// filled with the smallest or the largest value on file when the picker is created, and a
+// right-click on either label or on the end that copies the start to the end.
+// - RangePicker (pchoice_x): dates or free values, "查詢範圍 從" ... "至".
+// - CodeRangePicker (pchoice_w): codes with their pick window and existence check,
+//   "查詢代號 從" ... "至".
+// The screen sets the fills (and its own caption) and places the picker; the ends are
+// filled at the picker's first showing, or when the screen calls fill() itself.
+#include <QVariant>
+#include <QWidget>
+#include <functional>
+#include <optional>
+
+#include "forms/framework/inputs.h"
+#include "forms/framework/keyfield.h"
+
+namespace sp::db {
+class Database;
+}
+
+namespace sp::forms {
+
+// The smallest (largest) value of a field over a table of the registry, in the order of the
+// tables (text in Big5 byte order). A null QVariant for a table without rows; nullopt (with
+// the reason) when the table or the field is not one of the registry's or the query fails.
+std::optional<QVariant> fieldExtreme(db::Database& db, const QString& table, const QString& field, bool largest,
+                                     QString* error = nullptr);
+
+// What an end takes when the picker is created.
+struct RangeFill {
+  int dispValue = 0;  // pdispvalue: 1 the smallest value, 2 the largest, 0 leave what the screen gave
+  QString key = QStringLiteral("datadate");  // pdispkey
+  QString select = QStringLiteral("outp");   // pdispselect
+};
+
+// stextbox of a range: keeps the type of the value it shows (a date stays a date).
+class RangeBox : public TextBox {
+  Q_OBJECT
+ public:
+  explicit RangeBox(QWidget* parent = nullptr);
+  void setType(const db::FieldDef& type) { type_ = type; }
+  const std::optional<db::FieldDef>& type() const { return type_; }
+  // The value as its type reads it (the text when it has none); an invalid QVariant for
+  // a number or date that cannot be read.
+  QVariant rangeValue() const;
+  void setRangeValue(const QVariant& v);  // a date or number without a type yet sets it
+  // A right-click handler replaces the edit menu.
+  std::function<void(const QPoint&)> onRightClick;
+
+ protected:
+  void contextMenuEvent(QContextMenuEvent* e) override;
+
+ private:
+  std::optional<db::FieldDef> type_;
+};
+
+// pchoice_x
+class RangePicker : public QWidget {
+  Q_OBJECT
+ public:
+  explicit RangePicker(QWidget* parent = nullptr);
+  Label* label1() const { return label1_; }  // Slabel1
+  Label* label2() const { return label2_; }  // Slabel2
+  RangeBox* beginBox() const { return begin_; }  // xbeginno
+  RangeBox* endBox() const { return end_; }      // xendno
+  RangeFill beginFill, endFill;
+  // Slabel1's caption ("銷售期間 從"), also the start's accessible name.
+  Q_INVOKABLE void setCaption(const QString& caption);
+  // Fills both ends by their fills (once; later calls do nothing).
+  void fill();
+  bool filled() const { return filled_; }
+  void copyBeginToEnd();
+  QVariant beginValue() const { return begin_->rangeValue(); }
+  QVariant endValue() const { return end_->rangeValue(); }
+
+ protected:
+  bool eventFilter(QObject* o, QEvent* e) override;
+  void showEvent(QShowEvent* e) override;
+
+ private:
+  void fillEnd(RangeBox* box, const RangeFill& f);
+  Label *label1_, *label2_;
+  RangeBox *begin_, *end_;
+  bool filled_ = false;
+};
+
+// pchoice_w: the ends are bare key fields; their lookups name the key field and the table
+// (pshowkey, pshowselect, default ctmno of ctm) and the pick window (pshowform, seekctm).
+class CodeRangePicker : public QWidget {
+  Q_OBJECT
+ public:
+  explicit CodeRangePicker(QWidget* parent = nullptr);
+  Label* label1() const { return label1_; }
+  Label* label2() const { return label2_; }
+  BareKeyField* beginBox() const { return begin_; }
+  BareKeyField* endBox() const { return end_; }
+  int beginDispValue = 0, endDispValue = 0;  // pdispvalue of each end
+  // Sets the same lookup on both ends.
+  void setLookup(const KeyLookup& lookup);
+  Q_INVOKABLE void setCaption(const QString& caption);
+  void fill();
+  bool filled() const { return filled_; }
+  void copyBeginToEnd();
+  QString beginValue() const { return begin_->text(); }
+  QString endValue() const { return end_->text(); }
+
+ protected:
+  bool eventFilter(QObject* o, QEvent* e) override;
+  void showEvent(QShowEvent* e) override;
+
+ private:
+  void fillEnd(BareKeyField* box, int dispValue);
+  Label *label1_, *label2_;
+  BareKeyField *begin_, *end_;
+  bool filled_ = false;
+};
+
+}  // namespace sp::forms

@@ -1,0 +1,308 @@
+#include "forms/framework/searchdialogs.h"
+
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QScreen>
+
+#include "forms/framework/hitlist.h"
+#include "forms/framework/pickers.h"
+#include "forms/framework/seeksi.h"
+#include "forms/framework/seekwindow.h"
+#include "forms/framework/support.h"
+#include "frame/msgbox.h"
+#include "frame/settings.h"
+#include "platform/text/big5.h"
+#include "schema/cs_consumer.h"
+
+namespace sp::forms {
+
+namespace {
+
+bool holds(const QString& s) { return !s.trimmed().isEmpty(); }
+
+const QStringList kConsumerListFields = {
+    QStringLiteral("consno"),   QStringLiteral("consname"),  QStringLiteral("tel1"),     QStringLiteral("idno"),
+    QStringLiteral("addressc"), QStringLiteral("addresss"),  QStringLiteral("addresss2"), QStringLiteral("addresss3"),
+    QStringLiteral("udcname1"), QStringLiteral("udcname2"), QStringLiteral("udcname3"), QStringLiteral("udcname4"),
+    QStringLiteral("udcname5")};
+
+std::optional<QString> listSearch(frame::Workspace& ws, const QString& table, const QString& codeField,
+                                  const HitQuery& q, const SearchCriteria& c, const std::function<QString()>& openList) {
+  ListSearch s;
+  s.query = q;
+  s.query.table = table;
+  s.codeField = codeField;
+  s.filters = userFilters(c.userFields);
+  s.openList = openList;
+  return runListSearch(ws, s);
+}
+
+HitQuery query(HitQuery::Test test, const QString& field, const QString& value, const QString& order,
+               const QStringList& fields = {}) {
+  HitQuery q;
+  q.test = test;
+  q.field = field;
+  q.value = value.trimmed();
+  q.order = order;
+  q.fields = fields;
+  return q;
+}
+
+}  // namespace
+
+std::optional<QString> searchSuppliers(frame::Workspace& ws, const SearchCriteria& c,
+                                       const std::function<QString()>& openList) {
+  using T = HitQuery::Test;
+  const QString table = QStringLiteral("sup"), code = QStringLiteral("supno");
+  if (holds(c.code)) return text::big5Pad(c.code, 10);
+  if (holds(c.idno)) return findByIdno(ws, table, code, c.idno, true);
+  HitQuery q;
+  if (holds(c.phone)) q = query(T::StartsWith, QStringLiteral("tel1"), c.phone, QStringLiteral("tel1"));
+  else if (holds(c.name)) q = query(T::Contains, QStringLiteral("supname"), c.name, QStringLiteral("supname"));
+  else if (holds(c.address)) q = query(T::Contains, QStringLiteral("addressc"), c.address, QStringLiteral("addressc"));
+  else q = query(T::All, {}, {}, code);
+  return listSearch(ws, table, code, q, c, openList);
+}
+
+std::optional<QString> searchConsumers(frame::Workspace& ws, const SearchCriteria& c,
+                                       const std::function<QString()>& openList) {
+  using T = HitQuery::Test;
+  const QString table = QStringLiteral("consumer"), code = QStringLiteral("consno");
+  if (holds(c.code)) return text::big5Pad(c.code, 10);
+  if (holds(c.idno)) return findByIdno(ws, table, code, c.idno, false);
+  HitQuery q;
+  if (holds(c.phone)) q = query(T::StartsWith, QStringLiteral("tel1"), c.phone, QStringLiteral("tel1"));
+  else if (holds(c.name)) q = query(T::Contains, QStringLiteral("consname"), c.name, QStringLiteral("consname"));
+  else if (holds(c.shortName)) q = query(T::Contains, QStringLiteral("shortname"), c.shortName, QStringLiteral("shortname"));
+  else if (holds(c.address)) q = query(T::Contains, QStringLiteral("addressc"), c.address, QStringLiteral("addressc"));
+  else if (holds(c.sales))
+    q = query(T::Equals, QStringLiteral("salesno"), text::big5Pad(c.sales, 10), code, kConsumerListFields);
+  else q = query(T::All, {}, {}, code, kConsumerListFields);
+  return listSearch(ws, table, code, q, c, openList);
+}
+
+// ---- the dialog
+
+SearchDialog::SearchDialog(Kind kind, FormSet* caller, const QString& initialCode)
+    : FormSet(kind == Kind::Supplier ? QStringLiteral("supssfmt") : QStringLiteral("conssfmt"),
+              kind == Kind::Supplier ? QStringLiteral("廠商資料查詢") : QStringLiteral("消費者查詢視窗"), caller),
+      kind_(kind),
+      caller_(caller),
+      code_(initialCode) {
+  setModal(true);
+  if (kind == Kind::Supplier) setBackColor = 0;  // its start-up only sets its width
+  else scrPrg = QStringLiteral("Scr_stdforms");
+}
+
+LabeledText* SearchDialog::criterion(const QString& name) const {
+  return findChild<LabeledText*>(name, Qt::FindChildrenRecursively);
+}
+
+bool SearchDialog::setup() {
+  if (kind_ != Kind::Consumer) return true;
+  // The consumer table of CS is made, empty, when the data folder has none.
+  QString err;
+  if (!schema::ensureConsumer(database(), &err)) {
+    qWarning("conssfmt: %s", qPrintable(err));
+    frame::msgbox(QStringLiteral("W資料表無法開啟:consumer"));
+    return false;
+  }
+  return true;
+}
+
+void SearchDialog::build() {
+  const bool sup = kind_ == Kind::Supplier;
+  auto text = [this](const char* name, const QString& caption, int width) {
+    auto* t = new LabeledText(caption, {}, this);
+    t->setObjectName(QLatin1String(name));
+    t->box()->setMaxLength(width);
+    return t;
+  };
+  auto key = [this](const char* name, const QString& caption, const char* table, const char* tag, const char* field,
+                    const char* form) {
+    auto* k = new KeyField(caption, {}, this);
+    k->setObjectName(QLatin1String(name));
+    k->lookup().showSelect = QLatin1String(table);
+    k->lookup().showOrder = QLatin1String(tag);
+    k->lookup().showKey = QLatin1String(field);
+    k->lookup().showForm = QLatin1String(form);
+    k->box()->setMaxLength(10);
+    return k;
+  };
+  code_f_ = sup ? key("Fgetkey1", QStringLiteral("廠商代號"), "sup", "supn", "supno", "seeksup")
+                : key("Fgetkey1", QStringLiteral("消費者代號"), "consumer", "consn", "consno", "seekcons");
+  idno_ = text("Getkey1", QStringLiteral("統一編號"), 8);
+  phone_ = text("Getkey2", QStringLiteral("電        話"), 20);
+  name_ = text("Getkey3", sup ? QStringLiteral("廠商名稱") : QStringLiteral("消費者名稱"), 50);
+  if (!sup) short_ = text("Getkey6", QStringLiteral("消費者簡稱"), 50);
+  address_ = text("Getkey4", QStringLiteral("公司地址"), 60);
+  if (!sup) sales_f_ = key("Fgetkey2", QStringLiteral("業務代號"), "sales", "salesn", "salesno", "seeksales");
+  const char* userNames[5] = {"Getkey5", "Getkey13", "Getkey14", "Getkey17", "Getkey20"};
+  for (int n = 1; n <= 5; ++n) {
+    const QString shown = sup ? frame::get2mark(340 + n, 1) : frame::getnmark(QStringLiteral("8"), 355 + n, 1);
+    const QString cap = sup ? frame::get2mark(293 + 8 * n, 8) : frame::getnmark(QStringLiteral("8"), 308 + 8 * n, 8);
+    auto* u = text(userNames[n - 1], holds(cap) ? cap : QStringLiteral("自定(C%1)").arg(n), 20);
+    u->box()->setMaxLength(60);  // only the first 20 characters count
+    u->setVisible(shown == QLatin1String("1"));
+    wide_ = wide_ || shown == QLatin1String("1");
+    user_[n - 1] = u;
+  }
+
+  QList<QWidget*> left{code_f_, idno_, phone_, name_};
+  if (!sup) left << short_;
+  left << address_;
+  if (!sup) left << sales_f_;
+  for (int i = 0; i < left.size(); ++i) addField(left[i], i, 0);
+  int row = 0;
+  for (LabeledText* u : user_)
+    if (u->isVisibleTo(this) || !wide_) addField(u, row++, 1);
+  if (!sup) {
+    auto* look = new QLabel(this);
+    look->setObjectName(QStringLiteral("Image1"));
+    const QIcon ic = jpgIcon(QStringLiteral("zqlook.gif"));
+    if (!ic.isNull()) look->setPixmap(ic.pixmap(48, 48));
+    bottomRow()->addWidget(look);
+  }
+  bottomRow()->addStretch(1);
+  ok_ = new CommandButton(QStringLiteral("確定"), this);
+  ok_->setObjectName(QStringLiteral("Scmdbtn1"));
+  quit_ = new CommandButton(QStringLiteral("放棄"), this);
+  quit_->setObjectName(QStringLiteral("Scmdbtn2"));
+  for (auto [b, icon] : {std::pair{ok_, "zqsure.bmp"}, std::pair{quit_, "zqquit.bmp"}}) {
+    const QIcon ic = jpgIcon(QLatin1String(icon));
+    if (!ic.isNull()) {
+      b->setIcon(ic);
+      b->setText(QString());
+    }
+    bottomRow()->addWidget(b);
+  }
+  connect(ok_, &QPushButton::clicked, this, [this] { onOk(); });
+  connect(quit_, &QPushButton::clicked, this, [this] { onQuit(); });
+
+  // One criterion at a time.
+  QList<QWidget*> users;
+  for (LabeledText* u : user_) users << u;
+  QWidget* code = code_f_;
+  if (sup) {
+    const QList<QWidget*> all = QList<QWidget*>{code, idno_, phone_, name_, address_} + users;
+    rule(code_f_->box(), QList<QWidget*>{idno_, phone_, name_, address_} + users, all);
+    rule(idno_->box(), QList<QWidget*>{code, phone_, name_, address_} + users, all);
+    const QList<LabeledText*> three{phone_, name_, address_};
+    for (LabeledText* t : three) {
+      QList<QWidget*> off{code, idno_};
+      for (LabeledText* o : three)
+        if (o != t) off << o;
+      rule(t->box(), off, {code, idno_, phone_, name_, address_});
+    }
+  } else {
+    QWidget* sales = sales_f_;
+    const QList<QWidget*> all = QList<QWidget*>{code, sales, idno_, phone_, name_, address_, short_} + users;
+    rule(code_f_->box(), QList<QWidget*>{sales, idno_, phone_, name_, address_, short_} + users, all);
+    rule(idno_->box(), QList<QWidget*>{code, sales, phone_, name_, address_, short_} + users, all);
+    const QList<LabeledText*> four{phone_, name_, address_, short_};
+    for (LabeledText* t : four) {
+      QList<QWidget*> off{code, sales, idno_};
+      for (LabeledText* o : four)
+        if (o != t) off << o;
+      rule(t->box(), off, {code, sales, idno_, phone_, name_, address_, short_});
+    }
+    rule(sales_f_->box(), {code, idno_, phone_, name_, address_, short_},
+         {code, idno_, phone_, name_, address_, short_, sales});
+  }
+
+  resize(wide_ ? 760 : 420, sizeHint().height());
+  QWidget* main = caller_ ? caller_->window() : nullptr;
+  const QRect area = main ? main->geometry() : QGuiApplication::primaryScreen()->availableGeometry();
+  move(area.center() - QPoint(width() / 2, height() / 2));
+}
+
+void SearchDialog::created() { setCondFlag(EditState::Edit); }
+
+void SearchDialog::rule(QLineEdit* source, const QList<QWidget*>& off, const QList<QWidget*>& on) {
+  connect(source, &QLineEdit::textEdited, this, [off, on](const QString& t) {
+    if (holds(t))
+      for (QWidget* w : off) w->setEnabled(false);
+    else
+      for (QWidget* w : on) w->setEnabled(true);
+  });
+}
+
+SearchCriteria SearchDialog::criteria() const {
+  // Each criterion counts as far as its typed width, in Big5 bytes.
+  auto cut = [](const QLineEdit* b, int width) { return text::big5Left(b->text(), width); };
+  SearchCriteria c;
+  c.code = cut(code_f_->box(), 10);
+  c.idno = cut(idno_->box(), 8);
+  c.phone = cut(phone_->box(), 20);
+  c.name = cut(name_->box(), 50);
+  c.address = cut(address_->box(), 60);
+  if (short_) c.shortName = cut(short_->box(), 50);
+  if (sales_f_) c.sales = cut(sales_f_->box(), 10);
+  for (LabeledText* u : user_) c.userFields << (u->isVisibleTo(this) ? u->box()->text() : QString());
+  return c;
+}
+
+void SearchDialog::onOk() {
+  // A code that names no row is refused here, in its own field.
+  if (!checkPendingFields()) return;
+  const QString list = kind_ == Kind::Supplier ? QStringLiteral("looksup") : QStringLiteral("lookcons");
+  auto openList = [this, list] {
+    const QVariant answer = openPicker(list, PickRequest{this, {}, 5, 20, {}}).value_or(QVariant());
+    return answer.isValid() ? answer.toString() : QString(10, QLatin1Char(' '));
+  };
+  const SearchCriteria c = criteria();
+  const std::optional<QString> found =
+      kind_ == Kind::Supplier ? searchSuppliers(ws(), c, openList) : searchConsumers(ws(), c, openList);
+  if (found) code_ = *found;
+  release();
+}
+
+void SearchDialog::onQuit() {
+  if (kind_ == Kind::Consumer) code_.clear();
+  release();
+}
+
+bool SearchDialog::run(Kind kind, FormSet* caller, QString& code) {
+  SearchDialog d(kind, caller, code);
+  if (!d.start()) return false;
+  d.exec();
+  code = d.code();
+  return true;
+}
+
+// ---- seekcons and the registrations
+
+QVariant seekConsumer(const PickRequest& request) {
+  db::Database* d = request.caller ? &request.caller->database() : frame::database();
+  QString err;
+  if (!d || !schema::ensureConsumer(*d, &err)) {
+    qWarning("seekcons: %s", qPrintable(err));
+    return request.value;
+  }
+  static const SeekList list{QStringLiteral("seekcons"),
+                             QStringLiteral("消費者選擇視窗"),
+                             QStringLiteral("consumer_sv"),
+                             {{QStringLiteral("消費者代號"), QStringLiteral("consno"), 10},
+                              {QStringLiteral("消 費 者 名 稱"), QStringLiteral("consname"), 30},
+                              {QStringLiteral("電      話"), QStringLiteral("tel1"), 14}},
+                             false};
+  return SeekWindow::run(list, request);
+}
+
+void registerSearchPickers() {
+  for (const auto kind : {SearchDialog::Kind::Supplier, SearchDialog::Kind::Consumer}) {
+    registerPicker(kind == SearchDialog::Kind::Supplier ? QStringLiteral("supssfmt") : QStringLiteral("conssfmt"),
+                   [kind](const PickRequest& r) {
+                     QString code = r.value.toString();
+                     SearchDialog::run(kind, r.caller, code);
+                     return QVariant(code);
+                   });
+  }
+  for (const HitListDef& l : frameworkHitLists())
+    registerPicker(l.name, [l](const PickRequest& r) { return QVariant(HitList::run(l, r)); });
+  registerPicker(QStringLiteral("seeksi"), OpenOrderLinePicker::run);
+  registerPicker(QStringLiteral("seekcons"), seekConsumer);
+}
+
+}  // namespace sp::forms
