@@ -7,6 +7,7 @@
 #include "forms/framework/formset.h"
 #include "forms/framework/support.h"
 #include "frame/settings.h"
+#include "frame/settingscatalog.h"
 #include "frame/workspace.h"
 #include "platform/db/database.h"
 #include "platform/db/values.h"
@@ -239,7 +240,7 @@ void CodeRangePicker::fillEnd(BareKeyField* box, int dispValue) {
   }
   QString code;
   db::Cursor* open = keep.form() ? keep.form()->cursor(lk.showSelect.trimmed()) : nullptr;
-  if (frame::getmark(61, 1) != QLatin1String("1") && open && open->columnIndex(key->name) >= 0) {
+  if (!frame::setting::is(frame::setting::lookupquery, '1') && open && open->columnIndex(key->name) >= 0) {
     // The first or last row in the order the screen set for the table; its place is kept.
     CursorPlace place(open);
     if (largest ? open->last() : open->first()) code = open->text(key->name);

@@ -12,6 +12,7 @@
 #include "forms/framework/support.h"
 #include "frame/msgbox.h"
 #include "frame/settings.h"
+#include "frame/settingscatalog.h"
 #include "platform/text/big5.h"
 #include "schema/cs_consumer.h"
 
@@ -140,12 +141,12 @@ void SearchDialog::build() {
   if (!sup) sales_f_ = key("Fgetkey2", QStringLiteral("業務代號"), "sales", "salesn", "salesno", "seeksales");
   const char* userNames[5] = {"Getkey5", "Getkey13", "Getkey14", "Getkey17", "Getkey20"};
   for (int n = 1; n <= 5; ++n) {
-    const QString shown = sup ? frame::get2mark(340 + n, 1) : frame::getnmark(QStringLiteral("8"), 355 + n, 1);
-    const QString cap = sup ? frame::get2mark(293 + 8 * n, 8) : frame::getnmark(QStringLiteral("8"), 308 + 8 * n, 8);
-    auto* u = text(userNames[n - 1], holds(cap) ? cap : QStringLiteral("自定(C%1)").arg(n), 20);
+    const frame::setting::CustomField field = frame::setting::customField(
+        sup ? frame::setting::FieldOwner::Supplier : frame::setting::FieldOwner::Consumer, n);
+    auto* u = text(userNames[n - 1], field.label, 20);
     u->box()->setMaxLength(60);  // only the first 20 characters count
-    u->setVisible(shown == QLatin1String("1"));
-    wide_ = wide_ || shown == QLatin1String("1");
+    u->setVisible(field.shown);
+    wide_ = wide_ || field.shown;
     user_[n - 1] = u;
   }
 

@@ -3,6 +3,7 @@
 #include "forms/framework/binding.h"
 #include "frame/format.h"
 #include "frame/settings.h"
+#include "frame/settingscatalog.h"
 #include "platform/db/cursor.h"
 #include "platform/text/big5.h"
 
@@ -111,7 +112,7 @@ void OpenOrderLinePicker::build() {
 void OpenOrderLinePicker::pickLine() {
   db::Cursor* c = list();
   QString packed;
-  const frame::DateMode mode = frame::dateModeFromSetting(frame::getmark(31, 1));
+  const frame::DateMode mode = frame::dateModeFromSetting(frame::setting::stored(frame::setting::datemode));
   if (c) {
     const QModelIndex cur = showGrid()->grid()->currentIndex();
     CursorPlace keep(c);

@@ -201,8 +201,9 @@ TEST_P(SearchTest, CriteriaPatternsAndFilters) {
     const ListSeen seen = pressOk(d, c.pick);
     EXPECT_EQ(seen.opened, c.pick != kNoList);
     EXPECT_EQ(seen.codes, c.listed);
-    if (c.kind == Kind::Consumer && seen.opened && c.input.front().field == std::string("Fgetkey2"))
+    if (c.kind == Kind::Consumer && seen.opened && c.input.front().field == std::string("Fgetkey2")) {
       EXPECT_EQ(seen.idnos, (QStringList{"12345678", "1234"}));
+    }
     EXPECT_EQ(d.code(), QString::fromUtf8(c.expected));
     EXPECT_FALSE(d.isVisible()) << "the dialog closes whatever the outcome";
     EXPECT_TRUE(shown.isEmpty()) << shown.join(';').toStdString();
