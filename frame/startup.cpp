@@ -188,8 +188,13 @@ bool buildDatabases(db::Database& db, const std::function<void(const QString&)>&
   const QStringList missing = databasesWithoutTables(db);
   for (const schema::DatabaseBuild& b : schema::databaseBuilds()) {
     if (!missing.contains(b.database)) continue;
+    // One transaction per database: a build that is cut off leaves it without tables, so the next
+    // start builds it again instead of keeping half of it for good.
     QString err;
-    if (!b.build(db, status, &err)) {
+    const bool ok = db.begin() && b.build(db, status, &err) && db.commit();
+    if (!ok) {
+      if (err.isEmpty()) err = db.lastError();
+      if (db.inTransaction()) db.rollback();
       if (error) *error = b.database + QStringLiteral(": ") + err;
       return false;
     }

@@ -6,6 +6,8 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QTimer>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "frame/frontmenu.h"
 #include "frame/login.h"
@@ -375,6 +377,32 @@ TEST(StartHelpers, CreateDataBuildsOnceAndNeverOverData) {
   EXPECT_TRUE(ga > 0 && ga < st && st < ck) << ga << " " << st << " " << ck;
   EXPECT_EQ(lines.count("Finished."), 3);
   EXPECT_EQ(createDataFolder(data, {}, &err), 2);
+}
+
+TEST(StartHelpers, CreateDataCutOffMidwayIsBuiltAgainNextTime) {
+  QTemporaryDir dir;
+  pid_t kid = fork();
+  if (kid == 0) {
+    createDataFolder(dir.path(), [](const QString& l) {
+      if (l == "Creating table OUTP...") _exit(0);  // killed while ST is half built
+    });
+    _exit(3);
+  }
+  int status = 0;
+  waitpid(kid, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  QStringList lines;
+  QString err;
+  ASSERT_EQ(createDataFolder(dir.path(), [&](const QString& l) { lines << l; }, &err), 0) << err.toStdString();
+  EXPECT_FALSE(lines.contains("Creating table COMPANY..."));  // GA was finished before
+  EXPECT_EQ(lines[1], "Creating table SALES...");
+  EXPECT_EQ(lines.count("Finished."), 2);
+  db::ConnectionSettings s;
+  s.dataDir = dir.path();
+  auto d = db::Database::open(s, &err);
+  ASSERT_TRUE(d);
+  EXPECT_TRUE(databasesWithoutTables(*d).isEmpty());
+  EXPECT_TRUE(d->tableExists("ST", "gpprice"));
 }
 
 TEST(StartHelpers, CreateDataAddsOnlyTheDatabasesWithoutTables) {
