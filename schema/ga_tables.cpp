@@ -9,7 +9,7 @@ namespace {
 
 TableDef gaTable(const char* name) { return newTable(QStringLiteral("GA"), QLatin1String(name)); }
 
-// A view over one table of GA: every field unless `columns` names some, marked updatable as given.
+// A view of every field of one table of GA, its columns marked updatable as given.
 ViewDef gaView(Builder& b, const char* name, ViewKind kind, const char* base, bool updatable,
                const QStringList& keys = {}) {
   ViewDef v = newView(QStringLiteral("GA"), QLatin1String(name), kind, QLatin1String(base), kind == ViewKind::Edit);
