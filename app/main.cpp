@@ -35,7 +35,7 @@ int main(int argc, char** argv) {
                                 QStringLiteral("Program folder (settings, data, working folders)."),
                                 QStringLiteral("DIR"));
   const QCommandLineOption createData(QStringLiteral("create-data"),
-                                      QStringLiteral("Build an empty data folder DIR and exit; no window."),
+                                      QStringLiteral("Build the databases of data folder DIR that hold no table yet, and exit; no window."),
                                       QStringLiteral("DIR"));
   const QCommandLineOption screenshot(QStringLiteral("screenshot"),
                                       QStringLiteral("Save a picture of the screen shortly after start, then end."),

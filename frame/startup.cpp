@@ -30,6 +30,8 @@
 #include "frame/tableaccess.h"
 #include "frame/workspace.h"
 #include "platform/db/schema.h"
+#include "platform/text/big5.h"
+#include "schema/builder.h"
 #include "schema/st_builder.h"
 
 namespace sp::frame {
@@ -157,34 +159,61 @@ QString findOnSearchPath(const QString& name) {
 
 // ---- data --------------------------------------------------------------------------
 
+namespace {
+bool holdsTables(db::Database& db, const QString& database) {
+  for (const db::TableDef* t : db::Registry::instance().tables(database))
+    if (db.tableExists(t->database, t->name)) return true;
+  return false;
+}
+}  // namespace
+
 bool databaseIsEmpty(db::Database& db) {
-  schema::registerSt();
-  for (const db::TableDef* t : db::Registry::instance().tables(QStringLiteral("ST")))
-    if (db.tableExists(t->database, t->name)) return false;
-  return true;
+  schema::registerAll();
+  return !holdsTables(db, QStringLiteral("ST"));
+}
+
+QStringList databasesWithoutTables(db::Database& db) {
+  schema::registerAll();
+  QStringList out;
+  for (const schema::DatabaseBuild& b : schema::databaseBuilds())
+    if (!holdsTables(db, b.database)) out << b.database;
+  return out;
 }
 
 bool buildDatabases(db::Database& db, const std::function<void(const QString&)>& status, QString* error) {
-  // Only the builder of ST exists so far; those of TAX, CK and GA join it here.
-  return schema::_indexst(db, status, error);
+  // In building order; a database that holds tables already keeps them: building replaces tables.
+  const QStringList missing = databasesWithoutTables(db);
+  for (const schema::DatabaseBuild& b : schema::databaseBuilds()) {
+    if (!missing.contains(b.database)) continue;
+    // One transaction per database: a build that is cut off leaves it without tables, so the next
+    // start builds it again instead of keeping half of it for good.
+    QString err;
+    const bool ok = db.begin() && b.build(db, status, &err) && db.commit();
+    if (!ok) {
+      if (err.isEmpty()) err = db.lastError();
+      if (db.inTransaction()) db.rollback();
+      if (error) *error = b.database + QStringLiteral(": ") + err;
+      return false;
+    }
+  }
+  return true;
 }
 
 VersionStep dataVersionStep(db::Database& db) {
   Globals& g = globals();
-  // A data folder that lost its tables (or a new server database) is due as well: the
-  // program never runs on databases without their tables.
-  const bool empty = databaseIsEmpty(db);
-  if (!empty && !g.xoldverno.trimmed().isEmpty() && g.xoldverno == g.xverno) return VersionStep::NotDue;
+  // A data folder that lost its tables, or lacks a database this build added (or a new server
+  // database), is due as well: the program never runs on databases without their tables.
+  const bool missing = !databasesWithoutTables(db).isEmpty();
+  if (!missing && !g.xoldverno.trimmed().isEmpty() && g.xoldverno == g.xverno) return VersionStep::NotDue;
   if (msgbox(QStringLiteral("Y請確認已先作備份及所有使用者已離線,是否繼續")) != kMsgYes) {
     msgbox(QStringLiteral("S請重新確認後再執行本系統!"));
     return VersionStep::Refused;
   }
   ScreenRegistry& screens = ScreenRegistry::instance();
-  if (screens.exists(QStringLiteral("autondx"))) {
-    screens.open(QStringLiteral("autondx"));  // modal, all its functions allowed
-  } else if (empty) {
-    // Without the structure maintenance screen, a first start builds the empty databases;
-    // data that exist are left as they are.
+  if (screens.exists(QStringLiteral("autondx"))) screens.open(QStringLiteral("autondx"));  // modal, all its functions allowed
+  // What the screen left without tables, or everything without it, is built empty; databases
+  // holding tables are left as they are.
+  if (!databasesWithoutTables(db).isEmpty()) {
     QString error;
     if (!buildDatabases(db, [](const QString& line) { msgbox(QStringLiteral("C") + line); }, &error)) {
       msgbox(QStringLiteral("W資料庫建立失敗:") + error);
@@ -205,15 +234,15 @@ int createDataFolder(const QString& dir, const std::function<void(const QString&
   if (dir.trimmed().isEmpty()) return fail(QStringLiteral("no data folder given"), 1);
   const QString folder = QDir(dir).absolutePath();
   if (!QDir().mkpath(folder)) return fail(QStringLiteral("cannot create ") + folder, 1);
-  schema::registerSt();
+  schema::registerAll();
   db::ConnectionSettings s;
   s.backend = db::Backend::SQLite;
   s.dataDir = folder;
   QString err;
   auto d = db::Database::open(s, &err);
   if (!d) return fail(err, 1);
-  // Building replaces tables: never over a folder that already holds data.
-  if (!databaseIsEmpty(*d)) return fail(folder + QStringLiteral(" already holds tables"), 2);
+  // Building replaces tables: only the databases that hold none are built.
+  if (databasesWithoutTables(*d).isEmpty()) return fail(folder + QStringLiteral(" already holds tables"), 2);
   if (!buildDatabases(*d, status, &err)) return fail(err, 1);
   return 0;
 }
@@ -297,7 +326,7 @@ void StartUp::scheduleScreenshot() {
 
 StartUp::Outcome StartUp::start() {
   // The definitions every run needs, and the frame's own screens.
-  schema::registerSt();
+  schema::registerAll();
   registerFrameScreens();
 
   const QString folder = resolveProgramFolder(options_.home);

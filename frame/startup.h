@@ -65,7 +65,10 @@ QStringList linkedDataFolders(const Globals& g);
 
 // True when no table of ST exists yet: a first start.
 bool databaseIsEmpty(db::Database& db);
-// Runs the database builders of this build over an empty set of databases.
+// The databases of this build that hold no table yet, in building order (GA, ST, CK).
+QStringList databasesWithoutTables(db::Database& db);
+// Runs the builders of the databases that hold no table, in building order; a database with
+// tables is never rebuilt. false with the failing database and the engine's error.
 bool buildDatabases(db::Database& db, const std::function<void(const QString&)>& status, QString* error);
 
 enum class VersionStep {
@@ -74,13 +77,14 @@ enum class VersionStep {
   Refused,  // the user answered No: the program ends
   Failed,   // the databases could not be built: the program ends
 };
-// Due when the stored data version is missing or differs, or when ST has no tables.
-// Asks, brings the data up to date (the structure maintenance screen when this build
-// has it, else the builders on an empty set of databases), stores the version.
+// Due when the stored data version is missing or differs, or when a database has no tables.
+// Asks, brings the data up to date (the structure maintenance screen when this build has it),
+// builds the databases still without tables, stores the version.
 VersionStep dataVersionStep(db::Database& db);
 
-// storepos --create-data DIR: an empty data folder, the builders' status lines to `status`.
-// 0 on success; 2 when DIR already holds tables; 1 on any other failure.
+// storepos --create-data DIR: builds the databases of DIR that hold no table (GA, ST, CK in that
+// order), the builders' status lines to `status`. 0 on success; 2 when every database of DIR
+// already holds tables; 1 on any other failure.
 int createDataFolder(const QString& dir, const std::function<void(const QString&)>& status,
                      QString* error = nullptr);
 

@@ -145,7 +145,7 @@ void MakeView_SENDER_V(Builder& b);
 void MakeView_ENDSALES_V(Builder& b);
 
 // Every table maker, then every view maker, in the order the builder runs them.
-struct StStep { const char* name; void (*make)(Builder&); };
+using StStep = BuildStep;
 const QList<StStep>& stTableSteps();
 const QList<StStep>& stViewSteps();
 

@@ -101,6 +101,7 @@ bool translateFilter(const Database& db, const ViewDef& view, const ParamSource&
     return true;
   }
   if (!expandMacros(db, s, error)) return false;
+  const qsizetype firstBind = binds->size();
   QStringList tables{view.baseTable.toLower()};
   if (view.join) tables << view.join->table.toLower();
   static const QRegularExpression token(
@@ -115,6 +116,11 @@ bool translateFilter(const Database& db, const ViewDef& view, const ParamSource&
     if (!m.captured(1).isEmpty()) {
       const QString name = m.captured(1);
       std::optional<QVariant> v = params ? params(name) : std::nullopt;
+      if (!v && view.noRowsWithoutParameters) {
+        while (binds->size() > firstBind) binds->removeLast();
+        *sql = QStringLiteral("1 = 0");
+        return true;
+      }
       if (!v) {
         *error = QStringLiteral("view %1: no value for parameter %2").arg(view.name, name);
         return false;

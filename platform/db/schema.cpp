@@ -1,7 +1,11 @@
 #include "platform/db/schema.h"
 
 #include <QRegularExpression>
+#include <QDate>
 #include <QSet>
+
+#include "platform/db/values.h"
+#include "platform/text/big5.h"
 
 namespace sp::db {
 
@@ -90,6 +94,34 @@ std::optional<QList<TagPart>> TagDef::parseExpression(const QString& expression)
   }
   if (parts.isEmpty()) return std::nullopt;
   return parts;
+}
+
+QString tagKey(const TableDef& table, const TagDef& tag, const std::function<QVariant(const QString& field)>& value) {
+  QString key;
+  for (const TagPart& p : tag.parts) {
+    const FieldDef* f = table.field(p.field);
+    const QVariant v = value(p.field);
+    switch (p.kind) {
+      case TagPart::Str: {
+        QString s = toDecimal(v).rounded(p.decimals).toString(p.decimals);
+        key += s.size() > p.width ? QString(p.width, QLatin1Char('*')) : s.rightJustified(p.width, QLatin1Char(' '));
+        break;
+      }
+      case TagPart::Dtos: {
+        const QDate d = v.toDate();
+        key += d.isValid() ? d.toString(QStringLiteral("yyyyMMdd")) : QString(8, QLatin1Char(' '));
+        break;
+      }
+      case TagPart::Upper:
+      case TagPart::Plain: {
+        QString s = toText(v);
+        if (p.kind == TagPart::Upper) s = s.toUpper();
+        key += f && f->type == FieldType::Char ? text::big5Pad(s, f->width) : s;
+        break;
+      }
+    }
+  }
+  return key;
 }
 
 int TableDef::fieldIndex(const QString& f) const {

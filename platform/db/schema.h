@@ -8,7 +8,9 @@
 #include <QMap>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 #include <deque>
+#include <functional>
 #include <optional>
 
 namespace sp::db {
@@ -68,6 +70,13 @@ struct TagDef {
   static std::optional<QList<TagPart>> parseExpression(const QString& expression);
 };
 
+struct TableDef;
+
+// The key a tag gives one row, as its expression reads: text at the field's full width,
+// STR(f,w,d) right-aligned in w characters and rounded half away from zero (w "*" when it does
+// not fit), DTOS eight digits (eight blanks for the empty date), UPPER the text in capitals.
+QString tagKey(const TableDef& table, const TagDef& tag, const std::function<QVariant(const QString& field)>& value);
+
 struct TableDef {
   QString database;  // "ST", "TAX", "CK", "GA", "CS" or "TEMP"
   QString name;      // lower case
@@ -124,6 +133,9 @@ struct ViewDef {
   QString filter;
   QStringList order;  // "table.field" or column names, in sort order
   bool sendUpdates = true;
+  // A parameter nobody supplies (its cursor is not open) gives no rows instead of an error:
+  // for line views over a header cursor that no screen defines.
+  bool noRowsWithoutParameters = false;
   QStringList updateTables;  // "st!outp"; documentation of the stored property
   // The fifteen stored view properties; all but sendUpdates and updateTables are the same for every view.
   int updateType = 1, whereType = 3, useMemoSize = 255, fetchSize = 100, maxRecords = -1, batchUpdateCount = 1;

@@ -6,6 +6,8 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QTimer>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "frame/frontmenu.h"
 #include "frame/login.h"
@@ -17,6 +19,8 @@
 #include "frametest.h"
 #include "platform/db/cursor.h"
 #include "platform/text/big5.h"
+#include "schema/ga_builder.h"
+#include "schema/st_builder.h"
 #include "screentest.h"
 
 using namespace sp::frame;
@@ -108,6 +112,9 @@ TEST_F(Start, FirstStartBuildsTheDatabasesAndShowsTheCaption) {
     EXPECT_TRUE(QFile::exists(QDir(folder()).filePath("data/ST")));
     EXPECT_FALSE(databaseIsEmpty(*database()));
     EXPECT_TRUE(database()->tableExists("ST", "outp"));
+    EXPECT_TRUE(database()->tableExists("CK", "checkin"));
+    EXPECT_TRUE(database()->tableExists("GA", "case"));
+    EXPECT_TRUE(databasesWithoutTables(*database()).isEmpty());
     for (const char* f : {"upd", "bak", "jpg", "prg"}) EXPECT_TRUE(QDir(folder()).exists(f)) << f;
 
     MainWindow* w = run.mainWindow();
@@ -145,6 +152,23 @@ TEST_F(Start, DataFolderWithoutTablesIsBuiltAlsoAtTheCurrentVersion) {
   ASSERT_EQ(run.start(), StartUp::Outcome::Running);
   EXPECT_TRUE(shown.contains(kQuestion));
   EXPECT_FALSE(databaseIsEmpty(*database()));
+}
+
+TEST_F(Start, DataWithoutTheCompanionDatabasesGetThemAndKeepTheirRows) {
+  {
+    auto d = openData();
+    ASSERT_TRUE(d);
+    QString err;
+    ASSERT_TRUE(sp::schema::_indexst(*d, {}, &err)) << err.toStdString();
+    ASSERT_TRUE(d->exec(QStringLiteral("INSERT INTO %1 (\"ctmno\") VALUES ('C1')").arg(d->qualified("ST", "ctm"))));
+  }
+  saveFlags({}, kVersion);
+  StartUp run(options());
+  ASSERT_EQ(run.start(), StartUp::Outcome::Running);
+  EXPECT_TRUE(shown.contains(kQuestion));
+  EXPECT_TRUE(database()->tableExists("CK", "account"));
+  EXPECT_TRUE(database()->tableExists("GA", "dept"));
+  EXPECT_EQ(database()->scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(database()->qualified("ST", "ctm"))).toInt(), 1);
 }
 
 TEST_F(Start, RefusedUpdateEndsAndAsksAgainNextTime) {
@@ -336,5 +360,63 @@ TEST(StartHelpers, CreateDataBuildsOnceAndNeverOverData) {
   ASSERT_EQ(createDataFolder(data, [&](const QString& l) { lines << l; }, &err), 0) << err.toStdString();
   EXPECT_TRUE(lines.contains("Creating table OUTP..."));
   EXPECT_EQ(lines.last(), "Finished.");
+  // GA, then ST, then CK, whose seek lists read ST.
+  const int ga = lines.indexOf("Creating table COMPANY..."), st = lines.indexOf("Creating table SALES...");
+  const int ck = lines.indexOf("Creating table ACCOUNT...");
+  EXPECT_TRUE(ga > 0 && ga < st && st < ck) << ga << " " << st << " " << ck;
+  EXPECT_EQ(lines.count("Finished."), 3);
   EXPECT_EQ(createDataFolder(data, {}, &err), 2);
+}
+
+TEST(StartHelpers, CreateDataCutOffMidwayIsBuiltAgainNextTime) {
+  QTemporaryDir dir;
+  pid_t kid = fork();
+  if (kid == 0) {
+    createDataFolder(dir.path(), [](const QString& l) {
+      if (l == "Creating table OUTP...") _exit(0);  // killed while ST is half built
+    });
+    _exit(3);
+  }
+  int status = 0;
+  waitpid(kid, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  QStringList lines;
+  QString err;
+  ASSERT_EQ(createDataFolder(dir.path(), [&](const QString& l) { lines << l; }, &err), 0) << err.toStdString();
+  EXPECT_FALSE(lines.contains("Creating table COMPANY..."));  // GA was finished before
+  EXPECT_EQ(lines[1], "Creating table SALES...");
+  EXPECT_EQ(lines.count("Finished."), 2);
+  db::ConnectionSettings s;
+  s.dataDir = dir.path();
+  auto d = db::Database::open(s, &err);
+  ASSERT_TRUE(d);
+  EXPECT_TRUE(databasesWithoutTables(*d).isEmpty());
+  EXPECT_TRUE(d->tableExists("ST", "gpprice"));
+}
+
+TEST(StartHelpers, CreateDataAddsOnlyTheDatabasesWithoutTables) {
+  QTemporaryDir dir;
+  db::ConnectionSettings s;
+  s.dataDir = dir.path();
+  QString err;
+  {
+    auto d = db::Database::open(s, &err);
+    ASSERT_TRUE(d) << err.toStdString();
+    ASSERT_TRUE(sp::schema::_indexst(*d, {}, &err));
+    ASSERT_TRUE(d->exec(QStringLiteral("INSERT INTO %1 (\"tradeno\") VALUES ('A1')").arg(d->qualified("ST", "outp"))));
+    ASSERT_TRUE(sp::schema::_indexga(*d, {}, &err));
+    ASSERT_TRUE(d->exec(QStringLiteral("INSERT INTO %1 (\"deptno\") VALUES ('01')").arg(d->qualified("GA", "dept"))));
+    EXPECT_EQ(databasesWithoutTables(*d), QStringList({"CK"}));
+  }
+  QStringList lines;
+  ASSERT_EQ(createDataFolder(dir.path(), [&](const QString& l) { lines << l; }, &err), 0) << err.toStdString();
+  EXPECT_EQ(lines.first(), "Creating database...");
+  EXPECT_EQ(lines[1], "Creating table ACCOUNT...");
+  EXPECT_EQ(lines.count("Finished."), 1);
+  auto d = db::Database::open(s, &err);
+  ASSERT_TRUE(d);
+  EXPECT_TRUE(d->tableExists("CK", "pcashitem"));
+  EXPECT_EQ(d->scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(d->qualified("ST", "outp"))).toInt(), 1);
+  EXPECT_EQ(d->scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(d->qualified("GA", "dept"))).toInt(), 1);
+  EXPECT_EQ(createDataFolder(dir.path(), {}, &err), 2);
 }

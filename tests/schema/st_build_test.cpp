@@ -1,12 +1,11 @@
 // Building ST on each backend: the progress texts in order, and every table, tag and view as defined.
 #include <gtest/gtest.h>
 
-#include <QSqlQuery>
-
 #include "platform/db/cursor.h"
 #include "platform/db/database.h"
 #include "schema/st_builder.h"
 #include "schema/st_tables.h"
+#include "build_check.h"
 #include "support/testdb.h"
 
 using namespace sp;
@@ -14,37 +13,6 @@ using namespace sp;
 namespace {
 
 class StBuild : public ::testing::TestWithParam<test::Backend> {};
-
-QStringList columnsOf(db::Database& d, const db::TableDef& t) {
-  QStringList out;
-  QSqlQuery q;
-  if (d.isSqlite()) {
-    d.exec(QStringLiteral("PRAGMA %1.table_info(%2)").arg(db::Database::quote(d.schemaOf(t.database)), db::Database::quote(t.name)), {}, &q);
-    while (q.next()) out << q.value(1).toString();
-  } else {
-    d.exec("SELECT column_name FROM information_schema.columns WHERE table_schema = ? AND table_name = ? ORDER BY ordinal_position",
-           {d.schemaOf(t.database), t.name}, &q);
-    while (q.next()) out << q.value(0).toString();
-  }
-  return out;
-}
-
-QStringList indexesOf(db::Database& d, const db::TableDef& t) {
-  QStringList out;
-  QSqlQuery q;
-  if (d.isSqlite()) {
-    d.exec(QStringLiteral("PRAGMA %1.index_list(%2)").arg(db::Database::quote(d.schemaOf(t.database)), db::Database::quote(t.name)), {}, &q);
-    while (q.next())
-      if (q.value(1).toString().startsWith(t.name + "_")) out << q.value(1).toString() + (q.value(2).toInt() ? "!" : "");
-  } else {
-    d.exec("SELECT indexname, indexdef FROM pg_indexes WHERE schemaname = ? AND tablename = ?", {d.schemaOf(t.database), t.name}, &q);
-    while (q.next())
-      if (q.value(0).toString().startsWith(t.name + "_") && !q.value(0).toString().endsWith("_pkey"))
-        out << q.value(0).toString() + (q.value(1).toString().contains("UNIQUE") ? "!" : "");
-  }
-  out.sort();
-  return out;
-}
 
 TEST_P(StBuild, BuildsEveryTableTagAndViewInOrder) {
   test::TestDatabase tdb(GetParam());
@@ -70,11 +38,11 @@ TEST_P(StBuild, BuildsEveryTableTagAndViewInOrder) {
     ASSERT_TRUE(t) << step.name;
     QStringList want{"_rowid"};
     for (const auto& f : t->fields) want << f.name;
-    EXPECT_EQ(columnsOf(*d, *t), want) << step.name;
+    EXPECT_EQ(test::columnsOf(*d, *t), want) << step.name;
     QStringList tags;
     for (const auto& tag : t->tags) tags << t->name + "_" + tag.name + (tag.unique() ? "!" : "");
     tags.sort();
-    EXPECT_EQ(indexesOf(*d, *t), tags) << step.name;
+    EXPECT_EQ(test::indexesOf(*d, *t), tags) << step.name;
   }
 
   // Every view runs on the empty database with its parameters blank.
@@ -84,7 +52,9 @@ TEST_P(StBuild, BuildsEveryTableTagAndViewInOrder) {
     ASSERT_TRUE(v) << step.name;
     auto c = db::Cursor::openView(*d, *v, blank, db::Buffering::Row, &err);
     EXPECT_TRUE(c) << step.name << ": " << err.toStdString();
-    if (c) EXPECT_EQ(c->columnCount(), v->columns.size()) << step.name;
+    if (c) {
+      EXPECT_EQ(c->columnCount(), v->columns.size()) << step.name;
+    }
   }
 }
 

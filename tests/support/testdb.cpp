@@ -1,5 +1,7 @@
 #include "support/testdb.h"
 
+#include <gtest/gtest.h>
+
 #include <QAtomicInt>
 #include <QCoreApplication>
 #include <QProcessEnvironment>
@@ -30,11 +32,18 @@ db::ConnectionSettings pgBase() {
 
 bool postgresAvailable() { return !qEnvironmentVariableIsEmpty("STOREPOS_TEST_PG"); }
 
+bool postgresRequired() { return qEnvironmentVariable("CI").compare(QLatin1String("true"), Qt::CaseInsensitive) == 0; }
+
 std::vector<Backend> backends() {
   std::vector<Backend> out{Backend::SQLite};
-  if (postgresAvailable()) out.push_back(Backend::PostgreSQL);
+  // Under CI the PostgreSQL cases always run, so that a missing server fails them instead of hiding them.
+  if (postgresAvailable() || postgresRequired()) out.push_back(Backend::PostgreSQL);
   return out;
 }
+
+namespace {
+const char kNoServer[] = "CI=true but STOREPOS_TEST_PG is not set: no PostgreSQL test server was started";
+}  // namespace
 
 const char* backendName(Backend b) { return b == Backend::SQLite ? "SQLite" : "PostgreSQL"; }
 
@@ -44,6 +53,7 @@ TestDatabase::TestDatabase(Backend b) : backend_(b) {
     settings_.backend = db::Backend::SQLite;
     settings_.dataDir = dir_->path();
   } else {
+    if (!postgresAvailable()) ADD_FAILURE() << kNoServer;
     settings_ = pgBase();
     // A database of schemas per test: names carry the process and a serial.
     settings_.schemaPrefix = QStringLiteral("t%1_%2_").arg(::getpid()).arg(g_serial.fetchAndAddRelaxed(1));
@@ -52,7 +62,7 @@ TestDatabase::TestDatabase(Backend b) : backend_(b) {
 }
 
 TestDatabase::~TestDatabase() {
-  if (backend_ == Backend::PostgreSQL) {
+  if (backend_ == Backend::PostgreSQL && postgresAvailable()) {
     QString err;
     auto db = db::Database::open(settings_, &err);
     if (db)
@@ -62,6 +72,10 @@ TestDatabase::~TestDatabase() {
 }
 
 std::unique_ptr<db::Database> TestDatabase::connect(QString* error) const {
+  if (backend_ == Backend::PostgreSQL && !postgresAvailable()) {
+    if (error) *error = QString::fromLatin1(kNoServer);
+    return nullptr;
+  }
   QString err;
   auto db = db::Database::open(settings_, &err);
   if (error) *error = err;

@@ -14,10 +14,12 @@ namespace sp::test {
 
 enum class Backend { SQLite, PostgreSQL };
 
-// The backends to run on: SQLite always, PostgreSQL when the test server is configured.
+// The backends to run on: SQLite always, PostgreSQL when the test server is configured or when
+// CI=true (there a case without the server fails, never skips).
 std::vector<Backend> backends();
 const char* backendName(Backend b);
 bool postgresAvailable();
+bool postgresRequired();  // CI=true
 
 // A fresh, empty set of databases. Connections opened with connect() share it (two workstations).
 class TestDatabase {

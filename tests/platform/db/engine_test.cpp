@@ -562,6 +562,32 @@ TEST_P(Engine, CrashInTheMiddleOfASaveLeavesNothing) {
   EXPECT_EQ(table(*other, "trecp")->count(), 0);
 }
 
+TEST_P(Engine, ViewWithoutItsHeaderCursorCanOpenEmpty) {
+  auto lines = table(*db_, "tline");
+  lines->append();
+  lines->setValue("tradeno", "T1");
+  lines->setValue("goodno", "G1");
+  ASSERT_TRUE(lines->save());
+  ViewDef v = *Registry::instance().view("tline_v");
+  v.filter = "tline.goodno = ?pkeyvalue AND tline.tradeno = ?thead_v.tradeno";
+  QString header;  // empty: no header cursor
+  ParamSource params = [&](const QString& n) -> std::optional<QVariant> {
+    if (n == "pkeyvalue") return QString("G1");
+    if (n == "thead_v.tradeno" && !header.isEmpty()) return header;
+    return std::nullopt;
+  };
+  QString err;
+  EXPECT_FALSE(Cursor::openView(*db_, v, params, Buffering::Table, &err));
+  EXPECT_TRUE(err.contains("thead_v.tradeno"));
+  v.noRowsWithoutParameters = true;
+  auto c = Cursor::openView(*db_, v, params, Buffering::Table, &err);
+  ASSERT_TRUE(c) << err.toStdString();
+  EXPECT_EQ(c->count(), 0);
+  header = "T1";
+  ASSERT_TRUE(c->requery(&err)) << err.toStdString();
+  EXPECT_EQ(c->count(), 1);
+}
+
 TEST_P(Engine, TotalByKeySumsAndKeepsFirstRow) {
   auto c = Cursor::inMemory({C("goodno", 20), C("goodname", 10), N("qty", 13, 3), I("n")});
   for (auto [g, name, q] : {std::tuple{"A", "first", "1.5"}, {"B", "b", "2"}, {"A", "second", "2.25"}}) {
