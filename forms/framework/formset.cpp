@@ -101,7 +101,7 @@ bool FormSet::openWith(const CreationRights& rights) {
     setPalette(p);
     setAutoFillBackground(true);
   }
-  runHookFile(this, hookFilePath(hookName()), {QStringLiteral("form1"), objectName()});
+  runHookFile(this, hookFilePath(hookName()), hookRootNames());
   userRight_ = rights.userRight;
   menuCol_ = rights.menuCol;
   menuRow_ = rights.menuRow;
@@ -112,6 +112,8 @@ bool FormSet::openWith(const CreationRights& rights) {
   rightsPass();
   return true;
 }
+
+QStringList FormSet::hookRootNames() const { return {QStringLiteral("form1"), objectName()}; }
 
 QString FormSet::hookName() const {
   return scrPrg.trimmed().isEmpty() ? QStringLiteral("Scr_") + objectName() : scrPrg.trimmed();

@@ -82,6 +82,8 @@ class FormSet : public QDialog {
 
   // The hook's name: pscrprg, else "Scr_" and the form set's name.
   QString hookName() const;
+  // The names a hook line may start with for this screen itself.
+  QStringList hookRootNames() const;
 
   // Properties the screen lets its hook set (declared before build() ends), by name.
   void declareProperty(const QString& name, const QVariant& initial);

@@ -291,7 +291,7 @@ const QHash<QString, Setter>& setters() {
   return s;
 }
 
-bool setDeclared(QObject* o, const QString& name, const HookValue& v, QString* err) {
+bool setDeclared(QObject* o, const QString& name, const HookValue& v, QString* err, bool apply) {
   const QByteArray key = name.toUtf8();
   const QVariant old = o->property(key.constData());
   QVariant nv;
@@ -329,7 +329,7 @@ bool setDeclared(QObject* o, const QString& name, const HookValue& v, QString* e
       *err = QStringLiteral("the property cannot be set");
       return false;
   }
-  o->setProperty(key.constData(), nv);
+  if (apply) o->setProperty(key.constData(), nv);
   return true;
 }
 
@@ -355,9 +355,9 @@ bool splitLine(const QString& line, QString* path, QString* literal) {
   return !path->isEmpty() && !literal->isEmpty();
 }
 
-}  // namespace
-
-std::optional<HookError> runHookText(QObject* root, const QString& text, const QStringList& rootNames) {
+// Reads every line; with `apply` sets each value, else only checks that the line names
+// an object, a property it lets a hook set and a value of the right kind.
+std::optional<HookError> walkHook(QObject* root, const QString& text, const QStringList& rootNames, bool apply) {
   QStringList names = {QStringLiteral("ookey"), QStringLiteral("thisform"), QStringLiteral("thisformset")};
   for (const QString& n : rootNames) names << lower(n);
   const QStringList lines = text.split(QLatin1Char('\n'));
@@ -387,12 +387,22 @@ std::optional<HookError> runHookText(QObject* root, const QString& text, const Q
     if (!value) return fail(QStringLiteral("unreadable value %1").arg(literal));
     QString err;
     bool ok = false;
-    if (isHookProperty(target, property)) ok = setDeclared(target, property, *value, &err);
-    else if (auto it = setters().constFind(property); it != setters().constEnd()) ok = (*it)(target, *value, &err);
+    if (isHookProperty(target, property)) ok = setDeclared(target, property, *value, &err, apply);
+    else if (auto it = setters().constFind(property); it != setters().constEnd()) ok = !apply || (*it)(target, *value, &err);
     else err = QStringLiteral("no property %1").arg(property);
     if (!ok) return fail(path + QStringLiteral(": ") + err);
   }
   return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<HookError> runHookText(QObject* root, const QString& text, const QStringList& rootNames) {
+  return walkHook(root, text, rootNames, true);
+}
+
+std::optional<HookError> checkHookText(QObject* root, const QString& text, const QStringList& rootNames) {
+  return walkHook(root, text, rootNames, false);
 }
 
 QString hookFilePath(const QString& hookName) {

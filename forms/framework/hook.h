@@ -43,6 +43,11 @@ struct HookError {
 // first line that cannot be read or applied; the lines before it stay applied.
 std::optional<HookError> runHookText(QObject* root, const QString& text, const QStringList& rootNames = {});
 
+// The same reading without setting anything: whether every line would apply to `root`
+// (the object, a property its hook may set, a readable value). The adjust window checks
+// a hook with it before saving.
+std::optional<HookError> checkHookText(QObject* root, const QString& text, const QStringList& rootNames = {});
+
 // The hook file of a screen in the prg folder of the program folder; the name is matched
 // without regard to case. Empty when there is none.
 QString hookFilePath(const QString& hookName);

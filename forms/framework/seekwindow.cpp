@@ -10,9 +10,13 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
+#include <QSaveFile>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QScreen>
 #include <QVBoxLayout>
 
+#include "forms/framework/formset.h"
 #include "forms/framework/hook.h"
 #include "forms/framework/support.h"
 #include "frame/globals.h"
@@ -271,9 +275,20 @@ QVariant adjustPicker(const PickRequest& r) {
   row->addWidget(close);
   lay->addLayout(row);
   QObject::connect(save, &QPushButton::clicked, &d, [&] {
+    // A hook that would not apply to its screen is not stored: the screen would open
+    // with only the lines before the fault.
+    if (r.caller) {
+      if (const auto err = checkHookText(r.caller, edit->toPlainText(), r.caller->hookRootNames())) {
+        frame::msgbox(QStringLiteral("W調整程式") + QDir::toNativeSeparators(path) + QStringLiteral("有誤,請修正"));
+        QTextCursor at(edit->document()->findBlockByNumber(err->line - 1));
+        edit->setTextCursor(at);
+        edit->setFocus();
+        return;
+      }
+    }
     QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile out(path);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(edit->toPlainText().toUtf8()) < 0)
+    QSaveFile out(path);
+    if (!out.open(QIODevice::WriteOnly) || out.write(edit->toPlainText().toUtf8()) < 0 || !out.commit())
       frame::msgbox(QStringLiteral("W存檔不成功!請重存!"));
     else
       frame::msgbox(QStringLiteral("S存檔完畢!"));

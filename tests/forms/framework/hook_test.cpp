@@ -1,8 +1,13 @@
 // Hook files: property assignments applied before the screen's creation code.
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimer>
 
 #include "forms/framework/hook.h"
+#include "forms/framework/pickers.h"
 #include "formstest.h"
 
 namespace sp::forms::test {
@@ -74,6 +79,46 @@ TEST_F(HookTest, AnErrorStopsAtItsLineAndTheScreenOpensAllTheSame) {
     EXPECT_EQ(s->bar()->button(RecordBar::Save)->caption(), "存檔");
     EXPECT_TRUE(s->isOpened());
   }
+}
+
+// The general adjust window stores a hook only when every line would apply to its screen.
+TEST_F(HookTest, TheAdjustWindowKeepsABadHookOutOfTheFile) {
+  const QString path = writeHook(QStringLiteral("Scr_fxhead"), QStringLiteral("form1.cmdmenu1.newbtn.caption = \"開新單\"\n"));
+  auto s = openScreen();
+  shown.clear();
+  struct Step {
+    QString text;
+    QString fileAfter;
+    QStringList messages;
+  };
+  const QString good = QStringLiteral("form1.cmdmenu1.editbtn.caption = \"改單\"\n");
+  const QString bad = QStringLiteral("form1.cmdmenu9.savebtn.caption = \"存\"\n");
+  const QString before = QStringLiteral("form1.cmdmenu1.newbtn.caption = \"開新單\"\n");
+  const QList<Step> steps = {
+      {good + bad, before, {stopMessage(path)}},
+      {good, good, {QStringLiteral("訊息視窗|存檔完畢!")}},
+  };
+  for (const Step& step : steps) {
+    shown.clear();
+    QTimer::singleShot(0, [&] {
+      QWidget* d = QApplication::activeModalWidget();
+      ASSERT_TRUE(d);
+      auto* edit = d->findChild<QPlainTextEdit*>();
+      ASSERT_TRUE(edit);
+      EXPECT_EQ(edit->accessibleName(), "Scr_fxhead");
+      edit->setPlainText(step.text);
+      for (auto* b : d->findChildren<QPushButton*>())
+        if (b->accessibleName() == QStringLiteral("存檔")) b->click();
+      for (auto* b : d->findChildren<QPushButton*>())
+        if (b->accessibleName() == QStringLiteral("離開")) b->click();
+    });
+    openPicker(QStringLiteral("scr_stdadj"), {s.get(), QStringLiteral("Scr_fxhead"), 5, 20, {}});
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(f.readAll()), step.fileAfter);
+    EXPECT_EQ(shown, step.messages);
+  }
+  EXPECT_EQ(s->bar()->button(RecordBar::Edit)->caption(), "修改") << "checking applies nothing";
 }
 
 TEST(HookText, ReportsTheFailingLine) {
