@@ -1,5 +1,7 @@
 #include "masters/goodssearch.h"
 
+#include <algorithm>
+
 #include "masters/customfields.h"
 #include "platform/text/big5.h"
 
@@ -22,6 +24,13 @@ BoxEnabling goodsSearchEnabling(int box, const QString& text) {
     e[kBoxCode] = false;
   }
   return e;
+}
+
+int goodsSearchColumns() {
+  int columns = 1;
+  for (int k = 1; k <= kPickCustomFields; ++k)
+    if (customFieldShown(k)) columns = std::max(columns, k <= 8 ? 2 : 3);
+  return columns;
 }
 
 GoodsSearchOk goodsSearchOk(const GoodsSearchCriteria& c) {

@@ -31,6 +31,10 @@ using BoxEnabling = std::array<bool, kGoodsSearchBoxes>;
 // put in by a picker runs no change, so the caller keeps its enabling as it was.
 BoxEnabling goodsSearchEnabling(int box, const QString& text);
 
+// The columns of boxes the dialog stands in, which sets its width: 1 when no custom field of
+// C1 .. C15 is shown, 2 when none of C9 .. C15 is, else 3.
+int goodsSearchColumns();
+
 // One term of the search, for the screen to render over `goods`:
 //   Like        the field matches the value as an SQL LIKE pattern: % any run of characters,
 //               _ any one character, every other character literal; case-sensitive.

@@ -169,6 +169,7 @@ GrossWeightCalc::GrossWeightCalc(const QString& passed) {
 void GrossWeightCalc::setFormula(const QString& text) { formula_ = text::big5Left(text, kGwFormulaWidth); }
 
 bool GrossWeightCalc::tryFormula(QString* message) {
+  if (!editable()) return false;  // browsing: only quit works
   auto v = evaluateFormula(formula_);
   if (v) {
     const Decimal r = v->rounded(4);

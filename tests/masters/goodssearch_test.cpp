@@ -39,6 +39,17 @@ TEST_F(GoodsSearch, EnablingFollowsTheChangedBoxOnly) {
   }
 }
 
+TEST_F(GoodsSearch, WidthByTheShownCustomFields) {
+  EXPECT_EQ(goodsSearchColumns(), 1);
+  frame::setnmark("3", 83, 1, "1");  // C8
+  EXPECT_EQ(goodsSearchColumns(), 2);
+  frame::setnmark("3", 84, 1, "1");  // C9
+  EXPECT_EQ(goodsSearchColumns(), 3);
+  frame::setnmark("3", 83, 2, "00");
+  frame::setnmark("3", 90, 1, "1");  // C15 alone
+  EXPECT_EQ(goodsSearchColumns(), 3);
+}
+
 TEST_F(GoodsSearch, CodeWinsOverCriteria) {
   GoodsSearchCriteria c;
   c.goodno = "A001";

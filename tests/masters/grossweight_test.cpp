@@ -106,7 +106,10 @@ TEST(GwWindow, OkWithoutTryKeepsOpeningValueAndNewFormula) {
   calc.setFormula(QString(60, QLatin1Char('1')));
   EXPECT_EQ(calc.formula().size(), 50);
 
-  EXPECT_FALSE(GrossWeightCalc(GwPassed{"1+1", 2, dec("7.5")}.toText()).editable());  // browsing: quit only
+  GrossWeightCalc browsing(GwPassed{"1+1", 2, dec("7.5")}.toText());
+  EXPECT_FALSE(browsing.editable());  // quit only
+  EXPECT_FALSE(browsing.tryFormula());
+  EXPECT_EQ(browsing.resultText(), "7.5000");
 }
 
 }  // namespace
