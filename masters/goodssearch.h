@@ -61,7 +61,7 @@ struct GoodsSearchOk {
   QString message;                    // NoCriteria: kMsgSearchNoCriteria; the dialog stays open
 };
 // OK over the boxes. A code wins over every criterion. Otherwise one term per criterion that is
-// not blank: name and specification as LIKE "%text%" (trimmed), supplier, item number and
+// not blank: name and spec (規格) as LIKE "%text%" (trimmed), supplier, item number and
 // barcode equal to the text taken as 10, 30 and 25 characters, the category equal, and each
 // shown custom field C1 .. C15 beginning with its text; a hidden custom field adds nothing.
 GoodsSearchOk goodsSearchOk(const GoodsSearchCriteria& criteria);
