@@ -1,6 +1,7 @@
 #include "masters/bulkgoods.h"
 
 #include "frame/settings.h"
+#include "frame/settingscatalog.h"
 #include "masters/customfields.h"
 #include "platform/db/cursor.h"
 #include "platform/db/database.h"
@@ -131,7 +132,7 @@ bool BulkGoodsSelection::keepTicked(db::Cursor& work, QString* message) {
   return true;
 }
 
-int BulkGoodsSelection::addLines() { return addLines(frame::getnmark(QStringLiteral("4"), 66, 2)); }
+int BulkGoodsSelection::addLines() { return frame::setting::number(frame::setting::addlines); }
 
 int BulkGoodsSelection::addLines(const QString& setting) {
   const QString s = setting.trimmed();

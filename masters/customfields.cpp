@@ -1,36 +1,15 @@
 #include "masters/customfields.h"
 
-#include "frame/settings.h"
+#include "frame/settingscatalog.h"
 
 namespace sp::masters {
 
-namespace {
-struct Place {
-  QString string;  // "2" or "3"
-  int show = 0, caption = 0;
-};
-Place placeOf(int k) {
-  if (k >= 1 && k <= 5) return {QStringLiteral("2"), 219 + k, 180 + 8 * (k - 1)};
-  if (k >= 6 && k <= 15) return {QStringLiteral("3"), 75 + k, 1 + 8 * (k - 6)};
-  if (k == 16) return {QStringLiteral("3"), 263, 343};
-  if (k >= 17 && k <= 30) return {QStringLiteral("3"), 247 + k, 151 + 8 * (k - 17)};
-  return {};
-}
-QString mark(const Place& p, int pos, int len) {
-  return p.string == QLatin1String("2") ? frame::get2mark(pos, len) : frame::getnmark(p.string, pos, len);
-}
-}  // namespace
-
 QString customFieldName(int k) { return QStringLiteral("udcname%1").arg(k); }
 
-bool customFieldShown(int k) {
-  const Place p = placeOf(k);
-  return p.show > 0 && mark(p, p.show, 1) == QLatin1String("1");
-}
+bool customFieldShown(int k) { return frame::setting::customField(frame::setting::FieldOwner::Goods, k).shown; }
 
 QString customFieldCaption(int k) {
-  const Place p = placeOf(k);
-  return p.show > 0 ? mark(p, p.caption, 8).trimmed() : QString();
+  return frame::setting::customField(frame::setting::FieldOwner::Goods, k).caption.trimmed();
 }
 
 QString customFieldLabel(int k) {
