@@ -401,6 +401,8 @@ ZqToolWindow::ZqToolWindow(QWidget* parent) : QDialog(parent) {
   menu_->hide();
   choiceLabel_->hide();
   choice_->hide();
+  sqlLine1_->hide();
+  sqlLine2_->hide();
   ask(Stage::Password, QStringLiteral("輸入管理者密碼:"), QString(), 20, 20);
   prompt_->setEchoMode(QLineEdit::Password);
   redraw();
