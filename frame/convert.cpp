@@ -22,48 +22,6 @@ namespace {
 
 // ---------------------------------------------------------------- code pages
 
-// One character (as UTF-8) in a code page; empty when the code page lacks it.
-QByteArray encodeOne(const char* codePage, const QString& ch) {
-  iconv_t cd = iconv_open(codePage, "UTF-8");
-  if (cd == reinterpret_cast<iconv_t>(-1)) return {};
-  QByteArray in = ch.toUtf8();
-  char buf[16];
-  char* inp = in.data();
-  size_t inleft = static_cast<size_t>(in.size());
-  char* outp = buf;
-  size_t outleft = sizeof buf;
-  QByteArray out;
-  if (iconv(cd, &inp, &inleft, &outp, &outleft) != static_cast<size_t>(-1) && inleft == 0)
-    out = QByteArray(buf, static_cast<int>(sizeof buf - outleft));
-  iconv_close(cd);
-  return out;
-}
-
-// Bytes of a code page to text; a byte that starts no character of it becomes "?".
-QString decode(const char* codePage, const QByteArray& bytes) {
-  iconv_t cd = iconv_open("UTF-8", codePage);
-  if (cd == reinterpret_cast<iconv_t>(-1)) return QString::fromLatin1(bytes);
-  QByteArray in = bytes;
-  QByteArray out(in.size() * 3 + 8, '\0');
-  char* inp = in.data();
-  size_t inleft = static_cast<size_t>(in.size());
-  char* outp = out.data();
-  size_t outleft = static_cast<size_t>(out.size());
-  while (inleft > 0) {
-    if (iconv(cd, &inp, &inleft, &outp, &outleft) != static_cast<size_t>(-1)) break;
-    if (errno != EILSEQ && errno != EINVAL) break;
-    ++inp;
-    --inleft;
-    if (outleft > 0) {
-      *outp++ = '?';
-      --outleft;
-    }
-  }
-  iconv_close(cd);
-  out.truncate(static_cast<int>(out.size() - static_cast<qsizetype>(outleft)));
-  return QString::fromUtf8(out);
-}
-
 template <typename F>
 void forEachChar(const QString& s, F&& f) {
   for (int i = 0; i < s.size();) {
@@ -84,7 +42,7 @@ QByteArray toGb(const QString& s) {
     }
     auto it = cache.constFind(ch);
     if (it == cache.constEnd()) {
-      QByteArray b = encodeOne("CP936", ch);
+      QByteArray b = text::encodeCharIn("CP936", ch);
       it = cache.insert(ch, b.isEmpty() ? QByteArray("\xA3\xBF", 2) : b);
     }
     out += *it;
@@ -92,7 +50,7 @@ QByteArray toGb(const QString& s) {
   return out;
 }
 
-QString fromGb(const QByteArray& b) { return decode("CP936", b); }
+QString fromGb(const QByteArray& b) { return text::fromCodePage("CP936", b); }
 
 // ---------------------------------------------------------------- character tables
 

@@ -13,20 +13,7 @@ QByteArray encodeChar(const QString& ch) {
   thread_local QHash<QString, QByteArray> cache;
   auto it = cache.constFind(ch);
   if (it != cache.constEnd()) return *it;
-  QByteArray out;
-  iconv_t cd = iconv_open("CP950", "UTF-8");
-  if (cd != reinterpret_cast<iconv_t>(-1)) {
-    QByteArray in = ch.toUtf8();
-    char buf[16];
-    char* inp = in.data();
-    size_t inleft = static_cast<size_t>(in.size());
-    char* outp = buf;
-    size_t outleft = sizeof buf;
-    if (iconv(cd, &inp, &inleft, &outp, &outleft) != static_cast<size_t>(-1) && inleft == 0) {
-      out = QByteArray(buf, static_cast<int>(sizeof buf - outleft));
-    }
-    iconv_close(cd);
-  }
+  const QByteArray out = encodeCharIn("CP950", ch);
   cache.insert(ch, out);
   return out;
 }
@@ -140,8 +127,8 @@ QByteArray toBig5(const QString& s) {
   return out;
 }
 
-QString fromBig5(const QByteArray& bytes) {
-  iconv_t cd = iconv_open("UTF-8", "CP950");
+QString fromCodePage(const char* codePage, const QByteArray& bytes) {
+  iconv_t cd = iconv_open("UTF-8", codePage);
   if (cd == reinterpret_cast<iconv_t>(-1)) return QString::fromLatin1(bytes);
   QByteArray in = bytes;
   QByteArray out(in.size() * 3 + 8, '\0');
@@ -151,7 +138,7 @@ QString fromBig5(const QByteArray& bytes) {
   size_t outleft = static_cast<size_t>(out.size());
   while (inleft > 0) {
     if (iconv(cd, &inp, &inleft, &outp, &outleft) == static_cast<size_t>(-1)) {
-      if (errno == EILSEQ || errno == EINVAL) {  // skip a byte that is no Big5
+      if (errno == EILSEQ || errno == EINVAL) {  // skip a byte that starts no character
         ++inp;
         --inleft;
         if (outleft > 0) {
@@ -166,6 +153,24 @@ QString fromBig5(const QByteArray& bytes) {
   iconv_close(cd);
   out.truncate(static_cast<int>(out.size() - static_cast<int>(outleft)));
   return QString::fromUtf8(out);
+}
+
+QString fromBig5(const QByteArray& bytes) { return fromCodePage("CP950", bytes); }
+
+QByteArray encodeCharIn(const char* codePage, const QString& ch) {
+  QByteArray out;
+  iconv_t cd = iconv_open(codePage, "UTF-8");
+  if (cd == reinterpret_cast<iconv_t>(-1)) return out;
+  QByteArray in = ch.toUtf8();
+  char buf[16];
+  char* inp = in.data();
+  size_t inleft = static_cast<size_t>(in.size());
+  char* outp = buf;
+  size_t outleft = sizeof buf;
+  if (iconv(cd, &inp, &inleft, &outp, &outleft) != static_cast<size_t>(-1) && inleft == 0)
+    out = QByteArray(buf, static_cast<int>(sizeof buf - outleft));
+  iconv_close(cd);
+  return out;
 }
 
 QString rtrim(const QString& s) {

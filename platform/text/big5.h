@@ -26,6 +26,11 @@ QString big5Stuff(const QString& s, int from, int len, const QString& value);
 
 QByteArray toBig5(const QString& s);
 QString fromBig5(const QByteArray& bytes);
+// The same for another code page of iconv ("CP936" ...): a byte that starts no character
+// becomes "?".
+QString fromCodePage(const char* codePage, const QByteArray& bytes);
+// One character's bytes in a code page of iconv; empty when the code page lacks it.
+QByteArray encodeCharIn(const char* codePage, const QString& ch);
 
 // Sort key in Big5 byte order with trailing blanks removed, so that comparison
 // of two keys matches the MACHINE collation of the original tables.
