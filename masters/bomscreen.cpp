@@ -76,7 +76,9 @@ class CellDelegate : public QStyledItemDelegate {
   void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override {
     QByteArray prop = editor->metaObject()->userProperty().name();
     const QString text = editor->property(prop.isEmpty() ? "text" : prop.constData()).toString();
-    if (screen_->enterCell(index.row(), index.column(), text)) emit model->layoutChanged();
+    (void)model;
+    // The fill changes other cells of the row, which the grid reads live from the cursor.
+    if (screen_->enterCell(index.row(), index.column(), text)) screen_->lineGrid()->grid()->viewport()->update();
   }
 
  private:
@@ -139,12 +141,20 @@ void BomScreen::build() {
   rem2->setAccessibleName(QStringLiteral("附    註"));
   rem2->enablePhrase = true;
   rem2->setFixedHeight(52);
-  auto* l1 = new Label(QStringLiteral("備  註"), this);
-  auto* l2 = new Label(QStringLiteral("附    註"), this);
-  addField(l1, 2, 0);
-  addField(rem, 2, 1, 1, 3);
-  addField(l2, 3, 0);
-  addField(rem2, 3, 1, 1, 3);
+  // Each remark with its caption beside it, across the whole form.
+  int remRow = 2;
+  for (auto [box, caption] : {std::pair{rem, "備  註"}, std::pair{rem2, "附    註"}}) {
+    auto* line = new QWidget(this);
+    auto* ll = new QHBoxLayout(line);
+    ll->setContentsMargins(0, 0, 0, 0);
+    auto* label = new Label(QString::fromUtf8(caption), line);
+    label->setMinimumWidth(label->fontMetrics().horizontalAdvance(QStringLiteral("建檔日期")) + 4);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    box->setParent(line);
+    ll->addWidget(label, 0, Qt::AlignTop);
+    ll->addWidget(box, 1);
+    addField(line, remRow++, 0, 1, 4);
+  }
 
   grid_ = grid(QStringLiteral("xbrowse1"), QStringLiteral("bitem_v"),
                {{QStringLiteral("貨 品 代 號"), QStringLiteral("goodno"), 16},
@@ -283,7 +293,6 @@ void BomScreen::rollUp() {
   db::Cursor* l = items();
   if (!h || !l || h->eof()) return;
   const int dec = setting::number(setting::pricedec);
-  flush();
   h->setValue(QStringLiteral("tcost"), comboCost(*l, dec));
   cost_->box()->refreshFromData();
 }

@@ -1,6 +1,6 @@
 #include "masters/posgsetscreen.h"
 
-#include <QGroupBox>
+#include <QHBoxLayout>
 #include <QGridLayout>
 
 #include "forms/framework/pickers.h"
@@ -57,6 +57,12 @@ void PosgsetScreen::build() {
     }
   }
   setKeyInput(code_->box());
+  auto* help = new HelpBar(this);
+  help->setObjectName(QStringLiteral("fhelp1"));
+  auto* row = new QHBoxLayout;
+  row->addStretch(1);
+  row->addWidget(help);
+  body()->addLayout(row);
   bar()->button(RecordBar::Print)->hideForGood();
   bar()->seekOperation = [this] { search(); };
   navigator()->browseAction = [this] { browse(); };

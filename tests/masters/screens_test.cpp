@@ -119,8 +119,23 @@ TEST_F(BomScreenTest, NewComboWithTwoLinesCostFillRemarkSaveAndReopen) {
   setMark(328, 1, "1");  // costrule 1: the goods' cost
   forms::LineGrid* g = s->lineGrid();
   g->enter();
-  EXPECT_TRUE(s->enterCell(0, BomScreen::GoodsCode, "A001"));
-  EXPECT_TRUE(s->enterCell(0, BomScreen::Quantity, "2"));
+  // The first line typed through the grid's own cell editor.
+  auto typeCell = [&](int row, int column, const char* text) {
+    const QModelIndex idx = g->model()->index(row, column);
+    g->grid()->setCurrentIndex(idx);
+    g->grid()->edit(idx);
+    QLineEdit* editor = nullptr;
+    for (QLineEdit* e : g->grid()->viewport()->findChildren<QLineEdit*>())
+      if (e->isVisible()) editor = e;
+    ASSERT_TRUE(editor) << "no cell editor at " << row << "," << column;
+    editor->selectAll();
+    QTest::keyClicks(editor, QLatin1String(text));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QApplication::processEvents();
+  };
+  typeCell(0, BomScreen::GoodsCode, "A001");
+  typeCell(0, BomScreen::Quantity, "2");
+  EXPECT_EQ(g->model()->data(g->model()->index(0, BomScreen::Description), Qt::DisplayRole).toString(), "雞腿大");
   db::Cursor* lines = s->cursor("bitem_v");
   lines->go(0);
   EXPECT_EQ(lines->num("unitcost"), dec("10"));
