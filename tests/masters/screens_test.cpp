@@ -5,7 +5,9 @@
 
 #include "frame/reportout.h"
 #include "masters/bomscreen.h"
+#include "forms/framework/pickers.h"
 #include "masters/gppricescreen.h"
+#include "masters/masterdialogs.h"
 #include "masters/pbomscreen.h"
 #include "masters/posgsetscreen.h"
 #include "platform/db/decimal.h"
@@ -88,6 +90,63 @@ TEST_F(ScreensTest, PosgsetPageEditAndSave) {
   c->first();
   EXPECT_EQ(c->text("goodno1").trimmed(), "G2");
   EXPECT_EQ(c->text("goodno6").trimmed(), "G1");
+}
+
+// Runs `body` on the modal window that opens next (a dialog of the screen under test).
+template <class Window>
+void onModal(std::function<void(Window*)> body) {
+  QTimer::singleShot(0, [body] {
+    auto* w = qobject_cast<Window*>(QApplication::activeModalWidget());
+    EXPECT_TRUE(w) << "no modal window of the expected kind";
+    if (!w) return;
+    body(w);
+    if (w->isVisible()) w->release();
+  });
+}
+
+TEST_F(ScreensTest, PosgsetBrowseAndSearchShowThePageChosen) {
+  add("posgset", {{"thno", "P1"}, {"thname", "飲料"}, {"tindex", "2"}});
+  add("posgset", {{"thno", "P2"}, {"thname", "主餐"}, {"tindex", "10"}});
+  add("posgset", {{"thno", "P3"}, {"thname", "點心"}, {"tindex", "3"}});
+  auto* s = open<PosgsetScreen>("posgset", 2, 3);
+  ASSERT_TRUE(s);
+  EXPECT_EQ(s->codeField()->box()->text().trimmed(), "P1") << "the first stored page";
+
+  // Browse sorted by name; a quick find goes to the first name at or after the text.
+  onModal<BrowseWindow>([&](BrowseWindow* w) {
+    EXPECT_EQ(w->windowTitle(), "商品目錄設定資料瀏覽");
+    shot(w, "lookposgsetbrs");
+    w->sortBy(1);
+    w->snapshot()->first();
+    EXPECT_EQ(w->snapshot()->text("thname").trimmed(), "主餐") << "Big5 order of the names";
+    w->findText("飲");
+    EXPECT_EQ(w->snapshot()->text("thno").trimmed(), "P1");
+    w->pickGrid()->okButton()->click();
+  });
+  s->navigator()->browseButton()->click();
+  EXPECT_EQ(s->codeField()->box()->text().trimmed(), "P1");
+  onModal<BrowseWindow>([&](BrowseWindow* w) {
+    w->findText("P3");
+    w->pickGrid()->okButton()->click();
+  });
+  s->navigator()->browseButton()->click();
+  EXPECT_EQ(s->codeField()->box()->text().trimmed(), "P3");
+
+  // Search: a code that is no page is refused in the box; quitting shows the first page.
+  onModal<CodeDialog>([&](CodeDialog* d) {
+    EXPECT_EQ(d->windowTitle(), "商品目錄設定查詢視窗");
+    typeInto(d->codeField()->box(), "P9");
+    d->okButton()->click();
+    EXPECT_EQ(shown.value(0), "此資料不在檔內");
+    EXPECT_TRUE(d->isVisible());
+    typeInto(d->codeField()->box(), "P2");
+    d->okButton()->click();
+  });
+  s->bar()->click(RecordBar::Search);
+  EXPECT_EQ(s->codeField()->box()->text().trimmed(), "P2");
+  onModal<CodeDialog>([&](CodeDialog* d) { d->quitButton()->click(); });
+  s->bar()->click(RecordBar::Search);
+  EXPECT_EQ(s->codeField()->box()->text().trimmed(), "P1");
 }
 
 class BomScreenTest : public ScreensTest {
@@ -219,6 +278,60 @@ TEST_F(BomScreenTest, CopyNeedsACodeAndRemarkKeptWithBlankSeparator) {
   ASSERT_EQ(h->count(), 1);
   h->first();
   EXPECT_EQ(h->text("rem"), "自己的備註");
+}
+
+TEST_F(BomScreenTest, CopyBulkAddAndPrint) {
+  add("bom", {{"prodno", "A001"}, {"stdqty", QVariant::fromValue(dec("2"))}, {"tcost", QVariant::fromValue(dec("99"))},
+              {"rem", "舊的"}});
+  add("bitem", {{"prodno", "A001"}, {"goodno", "B002"}, {"bomqty", QVariant::fromValue(dec("1"))},
+                {"unitcost", QVariant::fromValue(dec("5"))}, {"line_no", 1}});
+  setMark(266, 2, "01");
+  auto* s = open<BomScreen>("bom", 2, 4);
+  ASSERT_TRUE(s);
+  s->bar()->click(RecordBar::New);
+  typeInto(s->codeField()->box(), "SET1");
+  QTest::keyClick(s->codeField()->box(), Qt::Key_Tab);
+  onModal<CodeDialog>([&](CodeDialog* d) {
+    EXPECT_EQ(d->windowTitle(), "成品組立複製視窗");
+    typeInto(d->codeField()->box(), "A001");
+    d->okButton()->click();
+  });
+  s->copyButton()->click();
+  db::Cursor* h = s->cursor("bom_v");
+  EXPECT_EQ(h->num("tcost"), dec("99")) << "the stored total, even when the lines do not add up to it";
+  EXPECT_EQ(h->num("stdqty"), dec("2"));
+  EXPECT_EQ(h->date("datadate"), QDate(2026, 12, 27));
+  db::Cursor* lines = s->cursor("bitem_v");
+  ASSERT_EQ(lines->count(), 1);
+  lines->first();
+  EXPECT_EQ(lines->num("unitcost"), dec("5"));
+
+  // The bulk goods selection answers the ticked codes: each becomes a line, then the blank lines.
+  forms::registerPicker("ogoodadd", [](const forms::PickRequest&) { return QVariant(QStringList{"A001", "M01"}); });
+  s->bulkButton()->click();
+  EXPECT_EQ(lines->count(), 1 + 2 + 20);
+  lines->go(1);
+  EXPECT_EQ(lines->text("goodno").trimmed(), "A001");
+  EXPECT_TRUE(lines->num("line_no").isZero());
+  EXPECT_EQ(h->num("tcost"), dec("99")) << "the bulk add leaves the total";
+  forms::registerPicker("ogoodadd", [](const forms::PickRequest&) { return QVariant(QStringList{}); });
+  shown.clear();
+  s->bulkButton()->click();
+  EXPECT_EQ(shown, QStringList{"無資料代入"});
+  forms::unregisterPicker("ogoodadd");
+
+  answers = {frame::kMsgNo};
+  s->bar()->click(RecordBar::Save);
+  EXPECT_EQ(rows("bitem")->count(), 1 + 3) << "blank lines disappear at save";
+
+  // Print opens the combo list for the shown code.
+  bool printed = false;
+  whenOpen<PbomScreen>("pbom", [&](PbomScreen* p) {
+    printed = true;
+    EXPECT_EQ(p->codeField()->box()->text().trimmed(), "SET1");
+  });
+  s->bar()->click(RecordBar::Print);
+  EXPECT_TRUE(printed);
 }
 
 TEST_F(ScreensTest, PbomExplodesTheStoredCombo) {
