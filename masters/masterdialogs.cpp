@@ -183,3 +183,89 @@ bool goToCode(db::Cursor& c, const QString& field, const QString& code) {
 }
 
 }  // namespace sp::masters
+
+#include <QDir>
+
+#include "forms/framework/hook.h"
+#include "frame/msgbox.h"
+#include "frame/globals.h"
+#include "frame/reportout.h"
+#include "frame/settings.h"
+
+namespace sp::masters {
+
+AdjustWindow::AdjustWindow(const AdjustSpec& spec, FormSet* caller)
+    : FormSet(spec.name, spec.caption, caller), spec_(spec) {
+  QStringList captions;
+  for (const AdjustItem& i : spec_.items) captions << i.caption;
+  items_ = new forms::OptionGroup(captions, {}, this);
+  items_->setObjectName(QStringLiteral("opkey1"));
+  items_->setTitle(QStringLiteral("調  整  項  目"));
+  items_->setAccessibleName(QStringLiteral("調  整  項  目"));
+  items_->setValue(1);
+  addField(items_);
+  if (!spec_.types.isEmpty()) {
+    types_ = new forms::OptionGroup(spec_.types, {}, this);
+    types_->setObjectName(QStringLiteral("opkey2"));
+    types_->setAccessibleName(spec_.types.join(QLatin1Char(' ')));
+    types_->setValue(1);
+    addField(types_);
+  }
+  ok_ = new CommandButton(QStringLiteral("確定"), this);
+  ok_->setObjectName(QStringLiteral("Command1"));
+  close_ = new CommandButton(QStringLiteral("離開"), this);
+  close_->setObjectName(QStringLiteral("Command2"));
+  bottomRow()->addStretch(1);
+  bottomRow()->addWidget(ok_);
+  bottomRow()->addWidget(close_);
+  connect(ok_, &QPushButton::clicked, this, [this] { runChoice(); });
+  connect(close_, &QPushButton::clicked, this, [this] { release(); });
+  setCondFlag(forms::EditState::Edit);  // always open for input
+}
+
+void AdjustWindow::runChoice() {
+  const AdjustItem item = spec_.items.value(items_->value() - 1);
+  const QDir program(frame::programFolder());
+  if (item.kind == AdjustItem::Layout) {
+    const QString name = (types_ && types_->value() > 1 && !item.layout2.isEmpty() ? item.layout2 : item.file) +
+                         QStringLiteral(".layout");
+    QString path;
+    for (const QString& dir : frame::reportSearchPath())
+      if (QFile::exists(QDir(dir).filePath(name))) {
+        path = QDir(dir).filePath(name);
+        break;
+      }
+    if (path.isEmpty()) {
+      frame::msgbox(QStringLiteral("S報表格式檔(") + QDir::toNativeSeparators(program.filePath(QStringLiteral("rpt/") + name)) +
+                    QStringLiteral("),不存在"));
+      return;
+    }
+    // The layout is a text file: the program editor edits it as it edits the hook programs.
+    const QString prg = program.filePath(QStringLiteral("prg"));
+    forms::openPicker(QStringLiteral("scr_stdadj"), {this, QDir(prg).relativeFilePath(path), 5, 20, {}});
+    return;
+  }
+  const QString path = forms::hookFilePath(item.file);
+  if (path.isEmpty()) {
+    const QString shown = QDir::toNativeSeparators(program.filePath(QStringLiteral("prg/") + item.file));
+    frame::msgbox((item.kind == AdjustItem::Export ? QStringLiteral("S匯出檔(") : QStringLiteral("S欄位名稱調整檔(")) +
+                  shown + QStringLiteral("),不存在"));
+    return;
+  }
+  forms::openPicker(QStringLiteral("scr_stdadj"), {this, QFileInfo(path).fileName(), 5, 20, {}});
+  // Hook programs are read afresh at every opening: the next opening runs the new version.
+  frame::msgbox(QStringLiteral("S請按確定鈕開始編譯程式!"));
+}
+
+void AdjustWindow::registerWindow(const AdjustSpec& spec) {
+  forms::registerPicker(QStringLiteral("Scr_") + spec.name.mid(4), [spec](const forms::PickRequest& r) {
+    AdjustWindow w(spec, r.caller);
+    if (w.start()) {
+      w.setCondFlag(forms::EditState::Edit);
+      w.exec();
+    }
+    return QVariant();
+  });
+}
+
+}  // namespace sp::masters

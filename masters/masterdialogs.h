@@ -88,3 +88,41 @@ QString searchGoods(forms::FormSet* caller);
 bool goToCode(db::Cursor& c, const QString& field, const QString& code);
 
 }  // namespace sp::masters
+
+namespace sp::masters {
+
+// The adjust windows of the catalogue and combo screens (scr_posgset, scr_bom, scr_pbom): an
+// option group "調  整  項  目" of what to adjust, OK and close.
+struct AdjustItem {
+  enum Kind { Hook, Export, Layout };
+  QString caption;
+  Kind kind = Hook;
+  QString file;  // the hook or export program in prg; for a layout the name of the first type's layout
+  QString layout2;  // Layout: the layout of the second and third types
+};
+struct AdjustSpec {
+  QString name, caption;
+  QList<AdjustItem> items;
+  QStringList types;  // a second option group (單階, 多階, 尾階) that picks the layout
+};
+
+class AdjustWindow : public forms::FormSet {
+  Q_OBJECT
+ public:
+  AdjustWindow(const AdjustSpec& spec, forms::FormSet* caller);
+  forms::OptionGroup* itemChoice() const { return items_; }
+  forms::OptionGroup* typeChoice() const { return types_; }
+  forms::CommandButton* okButton() const { return ok_; }
+  forms::CommandButton* closeButton() const { return close_; }
+  void runChoice();
+
+  static void registerWindow(const AdjustSpec& spec);
+
+ private:
+  AdjustSpec spec_;
+  forms::OptionGroup* items_ = nullptr;
+  forms::OptionGroup* types_ = nullptr;
+  forms::CommandButton *ok_ = nullptr, *close_ = nullptr;
+};
+
+}  // namespace sp::masters

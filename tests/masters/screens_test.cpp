@@ -334,6 +334,31 @@ TEST_F(BomScreenTest, CopyBulkAddAndPrint) {
   EXPECT_TRUE(printed);
 }
 
+TEST_F(BomScreenTest, AdjustWindowsEditTheHookOrSayItIsMissing) {
+  auto* s = open<BomScreen>("bom", 2, 4);
+  ASSERT_TRUE(s);
+  const QString hook = QDir(folder()).filePath("prg/Scr_bom");
+  onModal<AdjustWindow>([&](AdjustWindow* w) {
+    EXPECT_EQ(w->windowTitle(), "調整視窗");
+    shot(w, "scr_bom");
+    w->okButton()->click();
+    EXPECT_EQ(shown, QStringList{"欄位名稱調整檔(" + QDir::toNativeSeparators(hook) + "),不存在"});
+    EXPECT_FALSE(QFile::exists(hook)) << "nothing is created";
+    QDir(folder()).mkpath("prg");
+    QFile f(hook);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    shown.clear();
+    QTimer::singleShot(0, [] {  // the program editor opens on the file; close it
+      if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) d->accept();
+    });
+    w->okButton()->click();
+    EXPECT_EQ(shown, QStringList{"請按確定鈕開始編譯程式!"});
+    w->closeButton()->click();
+  });
+  s->bar()->click(RecordBar::Adjust);
+}
+
 TEST_F(ScreensTest, PbomExplodesTheStoredCombo) {
   for (auto [code, name] : {std::pair{"P", "套餐"}, {"A", "甲組"}, {"B", "乙品"}, {"X", "丙料"}, {"Y", "丁料"}})
     add("goods", {{"goodno", code}, {"goodname", QString::fromUtf8(name)}, {"unit", "個"}});
