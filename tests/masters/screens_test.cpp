@@ -265,6 +265,20 @@ TEST_F(BomScreenTest, CopyNeedsACodeAndRemarkKeptWithBlankSeparator) {
   s->bar()->click(RecordBar::New);
   s->copyFrom();
   EXPECT_EQ(shown, QStringList{"請先輸入成品代號"});
+  shown.clear();
+
+  // A code that is no goods code keeps the focus, without a message; the save does not go on.
+  typeInto(s->codeField()->box(), "ZZZ");
+  QTest::keyClick(s->codeField()->box(), Qt::Key_Tab);
+  EXPECT_TRUE(s->codeField()->box()->hasFocus());
+  EXPECT_TRUE(shown.isEmpty()) << shown.join('|').toStdString();
+  s->bar()->click(RecordBar::Save);
+  EXPECT_EQ(s->condFlag(), EditState::Add);
+  EXPECT_EQ(rows("bom")->count(), 0);
+
+  // Entering an empty date gives today's.
+  s->findChild<forms::LabeledText*>("getkey2")->box()->setFocus();
+  EXPECT_EQ(s->cursor("bom_v")->date("datadate"), QDate(2026, 12, 27));
 
   frame::setnmark(QStringLiteral("2"), 170, 1, QStringLiteral(" "));  // bomremsep blank: the remark stays
   typeInto(s->codeField()->box(), "SET1");
