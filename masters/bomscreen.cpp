@@ -9,6 +9,7 @@
 #include "forms/framework/pickers.h"
 #include "forms/framework/seekwindow.h"
 #include "forms/framework/support.h"
+#include "frame/format.h"
 #include "frame/globals.h"
 #include "frame/msgbox.h"
 #include "frame/screens.h"
@@ -212,12 +213,11 @@ void BomScreen::build() {
 }
 
 void BomScreen::created() {
-  // The shared decimals and pictures of this form.
+  // The shared decimals and pictures of this form, the combo quantity's included.
+  setDecimalVariables();
   auto& g = frame::globals();
-  g.cqtydec = setting::stored(setting::qtydec);
-  g.cpridec = setting::stored(setting::pricedec);
-  g.camodec = setting::stored(setting::amtdec);
   g.cbomdec = setting::stored(setting::bomdec);
+  g.cbompic = frame::getimk(13, g.cbomdec);
   const bool open = inputOpen(condFlag());
   for (QWidget* w : {static_cast<QWidget*>(copy_), static_cast<QWidget*>(bulk_), static_cast<QWidget*>(calendar_)})
     w->setEnabled(open);

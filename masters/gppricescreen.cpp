@@ -2,8 +2,10 @@
 
 #include <QGridLayout>
 #include <QLabel>
+#include <QRegularExpressionValidator>
 
 #include "forms/framework/keyfield.h"
+#include "forms/framework/support.h"
 #include "frame/lookups.h"
 #include "frame/msgbox.h"
 #include "frame/screens.h"
@@ -63,6 +65,11 @@ void GppriceScreen::build() {
     g->addWidget(l, 0, i + 1);
   }
   const int cw = fontMetrics().averageCharWidth();
+  // The price picture cpripic: 14 places with the price decimals of the settings.
+  setDecimalVariables();
+  const int d = priceDecimals();
+  const QString pattern = d > 0 ? QStringLiteral("-?\\d{0,%1}(\\.\\d{0,%2})?").arg(14 - d - 1).arg(d)
+                                : QStringLiteral("-?\\d{0,14}");
   for (int n = 1; n <= kPackageSlotsShown; ++n) {
     auto* num = new QLabel(QString::number(n), slotArea);
     g->addWidget(num, n, 0);
@@ -81,6 +88,7 @@ void GppriceScreen::build() {
     pr->setAccessibleName(QStringLiteral("起始字元%1").arg(n));
     pr->bind(QStringLiteral("gpprice.gprice%1").arg(n));
     pr->setAlignment(Qt::AlignRight);
+    pr->setValidator(new QRegularExpressionValidator(QRegularExpression(pattern), pr));
     pr->setMinimumWidth(cw * 16);
     g->addWidget(nm, n, 1);
     g->addWidget(gd, n, 2);
