@@ -5,6 +5,9 @@
 #include <QHash>
 #include <QMetaProperty>
 #include <QStyledItemDelegate>
+#include <QTableView>
+#include <QPointer>
+#include <QTimer>
 
 #include "forms/framework/pickers.h"
 #include "forms/framework/seekwindow.h"
@@ -78,8 +81,22 @@ class CellDelegate : public QStyledItemDelegate {
     QByteArray prop = editor->metaObject()->userProperty().name();
     const QString text = editor->property(prop.isEmpty() ? "text" : prop.constData()).toString();
     (void)model;
+    QTableView* view = screen_->lineGrid()->grid();
+    if (!screen_->codeAccepted(index.column(), text)) {
+      // Refused once the editor has closed, so that the message box does not commit it again;
+      // the refused cell stays current.
+      const QPersistentModelIndex cell(index);
+      QPointer<BomScreen> screen(screen_);
+      QTimer::singleShot(0, view, [view, cell, screen] {
+        if (screen) platformBox(screen, QStringLiteral("此資料不在檔內"), BoxIcon::Stop);
+        if (!cell.isValid()) return;
+        view->setCurrentIndex(cell);
+        view->setFocus();
+      });
+      return;
+    }
     // The fill changes other cells of the row, which the grid reads live from the cursor.
-    if (screen_->enterCell(index.row(), index.column(), text)) screen_->lineGrid()->grid()->viewport()->update();
+    if (screen_->enterCell(index.row(), index.column(), text)) view->viewport()->update();
   }
 
  private:
@@ -273,11 +290,9 @@ void BomScreen::onUndo() {
 bool BomScreen::enterCell(int row, int column, const QString& typed) {
   db::Cursor* l = items();
   if (!l || !inputOpen(condFlag()) || !l->go(row)) return false;
-  if (column == GoodsCode || column == Material) {
-    if (!typed.trimmed().isEmpty() && !goodsInfo(database(), typed).found) {
-      platformBox(this, QStringLiteral("此資料不在檔內"), BoxIcon::Stop);
-      return false;
-    }
+  if (!codeAccepted(column, typed)) {
+    platformBox(this, QStringLiteral("此資料不在檔內"), BoxIcon::Stop);
+    return false;
   }
   const QModelIndex idx = grid_->model()->index(row, column);
   if (!grid_->model()->setData(idx, typed, Qt::EditRole)) return false;
@@ -286,6 +301,11 @@ bool BomScreen::enterCell(int row, int column, const QString& typed) {
   if (column == Quantity || column == UnitCost) rollUp();
   l->go(row);
   return true;
+}
+
+bool BomScreen::codeAccepted(int column, const QString& typed) const {
+  if (column != GoodsCode && column != Material) return true;
+  return typed.trimmed().isEmpty() || goodsInfo(database(), typed).found;
 }
 
 void BomScreen::rollUp() {

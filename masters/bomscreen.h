@@ -24,6 +24,8 @@ class BomScreen : public forms::RecordScreen {
   // A cell as the grid's editor commits it: the code columns refuse a code that is no goods code
   // ("此資料不在檔內"); the quantity fills the unit cost and material; quantity and unit cost roll up tcost.
   bool enterCell(int row, int column, const QString& text);
+  // A blank code or a goods code passes the code columns; every other column passes.
+  bool codeAccepted(int column, const QString& text) const;
 
   void copyFrom();     // "覆製"
   void bulkAdd();      // the grid's bulk add

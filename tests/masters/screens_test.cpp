@@ -104,6 +104,20 @@ void onModal(std::function<void(Window*)> body) {
   });
 }
 
+TEST_F(ScreensTest, PosgsetSaveOfAPageChangedElsewhereFails) {
+  add("posgset", {{"thno", "P1"}, {"thname", "飲料"}});
+  auto* s = open<PosgsetScreen>("posgset", 2, 3);
+  ASSERT_TRUE(s);
+  s->bar()->click(RecordBar::Edit);
+  typeInto(s->findChild<forms::LabeledText*>("getkey1")->box(), "我的");
+  ASSERT_TRUE(db_->exec(QStringLiteral("UPDATE %1 SET thname = 'other'").arg(db_->qualified("ST", "posgset"))));
+  s->bar()->click(RecordBar::Save);
+  EXPECT_EQ(shown, QStringList{"存檔不成功!請檢查及重新輸入!(01111111111)"});
+  auto c = rows("posgset");
+  c->first();
+  EXPECT_EQ(c->text("thname").trimmed(), "other") << "the other workstation's change stays";
+}
+
 TEST_F(ScreensTest, PosgsetBrowseAndSearchShowThePageChosen) {
   add("posgset", {{"thno", "P1"}, {"thname", "飲料"}, {"tindex", "2"}});
   add("posgset", {{"thno", "P2"}, {"thname", "主餐"}, {"tindex", "10"}});
@@ -179,19 +193,26 @@ TEST_F(BomScreenTest, NewComboWithTwoLinesCostFillRemarkSaveAndReopen) {
   forms::LineGrid* g = s->lineGrid();
   g->enter();
   // The first line typed through the grid's own cell editor.
+  QList<QLineEdit*> used;
   auto typeCell = [&](int row, int column, const char* text) {
     const QModelIndex idx = g->model()->index(row, column);
     g->grid()->setCurrentIndex(idx);
     g->grid()->edit(idx);
-    QLineEdit* editor = nullptr;
+    QLineEdit* editor = nullptr;  // the editor just opened, not one already typed into
     for (QLineEdit* e : g->grid()->viewport()->findChildren<QLineEdit*>())
-      if (e->isVisible()) editor = e;
+      if (e->isVisible() && !used.contains(e)) editor = e;
+    used << editor;
     ASSERT_TRUE(editor) << "no cell editor at " << row << "," << column;
     editor->selectAll();
     QTest::keyClicks(editor, QLatin1String(text));
     QTest::keyClick(editor, Qt::Key_Return);
-    QApplication::processEvents();
+    for (int i = 0; i < 3; ++i) QApplication::processEvents();  // the editor's close, then the refusal
   };
+  typeCell(0, BomScreen::GoodsCode, "NOPE");
+  EXPECT_EQ(shown.value(0), "此資料不在檔內");
+  EXPECT_TRUE(s->cursor("bitem_v")->text("goodno").trimmed().isEmpty()) << "the refused code is not taken";
+  EXPECT_EQ(g->grid()->currentIndex().column(), int(BomScreen::GoodsCode)) << "the refused cell stays current";
+  shown.clear();
   typeCell(0, BomScreen::GoodsCode, "A001");
   typeCell(0, BomScreen::Quantity, "2");
   EXPECT_EQ(g->model()->data(g->model()->index(0, BomScreen::Description), Qt::DisplayRole).toString(), "雞腿大");
@@ -486,10 +507,24 @@ TEST_F(ScreensTest, GppriceEditsTheFirstStoredRowAndLeavesSlotsElevenToTwentyAlo
     EXPECT_FALSE(s->isVisible()) << shown.join('|').toStdString();
   });
   openPackagePrices("G1");
+  // Edited elsewhere after it was read: the save fails and the typing stays.
+  whenOpen<GppriceScreen>("gpprice", [&](GppriceScreen* s) {
+    shown.clear();
+    typeInto(s->nameBox(2), "特大");
+    ASSERT_TRUE(db_->exec(QStringLiteral("UPDATE %1 SET gpname2 = 'x'").arg(db_->qualified("ST", "gpprice"))));
+    s->saveButton()->click();
+    EXPECT_EQ(shown, QStringList{"存檔不成功!請檢查及重新輸入!(01111111111)"});
+    EXPECT_TRUE(s->isVisible());
+    EXPECT_EQ(s->nameBox(2)->text(), "特大");
+    EXPECT_EQ(s->nameBox(1)->text().trimmed(), "中杯");
+    s->giveUpButton()->click();
+  });
+  openPackagePrices("G1");
   auto c = rows("gpprice");
   ASSERT_EQ(c->count(), 1);
   c->first();
   EXPECT_EQ(c->text("gpname1").trimmed(), "中杯");
+  EXPECT_EQ(c->text("gpname2").trimmed(), "x") << "the other workstation's change stays";
   EXPECT_EQ(c->text("goodno4").trimmed(), "G2");
   EXPECT_EQ(c->text("gpname11").trimmed(), "保留");
   EXPECT_EQ(c->num("gprice11"), dec("9"));
