@@ -366,9 +366,8 @@ void BomScreen::copyFrom() {
     l->remove();
     if (l->count() == 0) break;
   }
-  auto lines = db::Cursor::openTable(database(), QStringLiteral("bitem"), db::Buffering::Row, &err,
-                                     db::Database::quote(QStringLiteral("prodno")) + QStringLiteral(" = ?"), {from},
-                                     {QStringLiteral("line_no")});
+  auto lines = db::Cursor::openByKey(database(), QStringLiteral("bitem"), QStringLiteral("prodno"), from, &err);
+  if (lines) lines->setOrder({QStringLiteral("line_no")});
   for (bool more = lines && lines->first(); more; more = lines->next()) {
     l->append();
     for (int i = 0; i < lines->columnCount(); ++i) {

@@ -161,23 +161,23 @@ bool GppriceScreen::saveRow() {
   QVariantList typed;
   for (int i = 0; i < c->columnCount(); ++i) typed << c->value(i);
 
-  // A new list for goods that got a row elsewhere meanwhile would be a second row the package
-  // pad never reads: it fails like a row changed meanwhile.
-  bool refused = false;
+  db::SaveTransaction tx(database());
   if (adding) {
-    const QString sql = QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ?")
-                            .arg(database().qualified(QStringLiteral("ST"), QStringLiteral("gpprice")),
-                                 db::Database::quote(QStringLiteral("goodno")));
-    refused = database().scalar(sql, {c->value(QStringLiteral("goodno"))}).toInt() > 0;
+    // A new list for goods that got a row elsewhere meanwhile would be a second row the package
+    // pad never reads: it fails like a row changed meanwhile.
+    const QVariant goodno = c->value(QStringLiteral("goodno"));
+    tx.addWork([this, goodno] {
+      const QString sql = QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ?")
+                              .arg(database().qualified(QStringLiteral("ST"), QStringLiteral("gpprice")),
+                                   db::Database::quote(QStringLiteral("goodno")));
+      const QVariant n = database().scalar(sql, {goodno});
+      return n.isValid() && n.toInt() == 0;
+    });
   }
-  bool ok = false;
-  if (!refused) {
-    db::SaveTransaction tx(database());
-    tx.addCursor(c, false, false);
-    const auto r = tx.run();
-    ok = r.ok;
-    if (!ok && !r.error.isEmpty()) qWarning("save gpprice: %s", qPrintable(r.error));
-  }
+  tx.addCursor(c, false, false);
+  const auto r = tx.run();
+  const bool ok = r.ok;
+  if (!ok && !r.error.isEmpty()) qWarning("save gpprice: %s", qPrintable(r.error));
   if (!ok) {
     frame::msgbox(QStringLiteral("S存檔不成功!請檢查及重新輸入!(") + kFailedCode + QStringLiteral(")"));
     // The typing stays on screen, in its state, so that nothing typed is lost.

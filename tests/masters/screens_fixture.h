@@ -1,5 +1,5 @@
 #pragma once
-// The catalogue and combo screens over a fresh ST (SQLite), opened through the screen
+// The catalogue and combo screens over a fresh ST on each backend, opened through the screen
 // registry by name, with a message recorder that answers from a queue.
 #include <gtest/gtest.h>
 
@@ -23,7 +23,7 @@
 
 namespace sp::masters::test {
 
-class ScreensTest : public ::testing::Test {
+class ScreensTest : public ::testing::TestWithParam<sp::test::Backend> {
  protected:
   void SetUp() override {
     ASSERT_TRUE(dir_.isValid());
@@ -33,7 +33,7 @@ class ScreensTest : public ::testing::Test {
     frame::globals().xtoday = QDate(2026, 12, 27);
     frame::globals().xtemppath = dir_.path();
     schema::registerSt();
-    tdb_ = std::make_unique<sp::test::TestDatabase>(sp::test::Backend::SQLite);
+    tdb_ = std::make_unique<sp::test::TestDatabase>(GetParam());
     QString err;
     auto d = tdb_->connect(&err);
     ASSERT_TRUE(d) << err.toStdString();

@@ -34,7 +34,7 @@ void typeInto(QLineEdit* box, const QString& text) {
   else box->insert(text);
 }
 
-TEST_F(ScreensTest, PosgsetPageEditAndSave) {
+TEST_P(ScreensTest, PosgsetPageEditAndSave) {
   add("goods", {{"goodno", "G1"}, {"goodname", "紅茶"}});
   add("goods", {{"goodno", "G2"}, {"goodname", "綠茶"}});
   auto* s = open<PosgsetScreen>("posgset", 2, 3);
@@ -104,7 +104,7 @@ void onModal(std::function<void(Window*)> body) {
   });
 }
 
-TEST_F(ScreensTest, PosgsetSaveOfAPageChangedElsewhereFails) {
+TEST_P(ScreensTest, PosgsetSaveOfAPageChangedElsewhereFails) {
   add("posgset", {{"thno", "P1"}, {"thname", "飲料"}});
   auto* s = open<PosgsetScreen>("posgset", 2, 3);
   ASSERT_TRUE(s);
@@ -118,7 +118,7 @@ TEST_F(ScreensTest, PosgsetSaveOfAPageChangedElsewhereFails) {
   EXPECT_EQ(c->text("thname").trimmed(), "other") << "the other workstation's change stays";
 }
 
-TEST_F(ScreensTest, PosgsetBrowseAndSearchShowThePageChosen) {
+TEST_P(ScreensTest, PosgsetBrowseAndSearchShowThePageChosen) {
   add("posgset", {{"thno", "P1"}, {"thname", "飲料"}, {"tindex", "2"}});
   add("posgset", {{"thno", "P2"}, {"thname", "主餐"}, {"tindex", "10"}});
   add("posgset", {{"thno", "P3"}, {"thname", "點心"}, {"tindex", "3"}});
@@ -177,7 +177,7 @@ class BomScreenTest : public ScreensTest {
   }
 };
 
-TEST_F(BomScreenTest, NewComboWithTwoLinesCostFillRemarkSaveAndReopen) {
+TEST_P(BomScreenTest, NewComboWithTwoLinesCostFillRemarkSaveAndReopen) {
   auto* s = open<BomScreen>("bom", 2, 4);
   ASSERT_TRUE(s);
   EXPECT_EQ(s->windowTitle(), "貨品組立管理系統");
@@ -280,7 +280,7 @@ TEST_F(BomScreenTest, NewComboWithTwoLinesCostFillRemarkSaveAndReopen) {
   again->bar()->click(RecordBar::Undo);
 }
 
-TEST_F(BomScreenTest, CopyNeedsACodeAndRemarkKeptWithBlankSeparator) {
+TEST_P(BomScreenTest, CopyNeedsACodeAndRemarkKeptWithBlankSeparator) {
   auto* s = open<BomScreen>("bom", 2, 4);
   ASSERT_TRUE(s);
   s->bar()->click(RecordBar::New);
@@ -315,7 +315,7 @@ TEST_F(BomScreenTest, CopyNeedsACodeAndRemarkKeptWithBlankSeparator) {
   EXPECT_EQ(h->text("rem"), "自己的備註");
 }
 
-TEST_F(BomScreenTest, CopyBulkAddAndPrint) {
+TEST_P(BomScreenTest, CopyBulkAddAndPrint) {
   add("bom", {{"prodno", "A001"}, {"stdqty", QVariant::fromValue(dec("2"))}, {"tcost", QVariant::fromValue(dec("99"))},
               {"rem", "舊的"}});
   add("bitem", {{"prodno", "A001"}, {"goodno", "B002"}, {"bomqty", QVariant::fromValue(dec("1"))},
@@ -369,7 +369,7 @@ TEST_F(BomScreenTest, CopyBulkAddAndPrint) {
   EXPECT_TRUE(printed);
 }
 
-TEST_F(BomScreenTest, AdjustWindowsEditTheHookOrSayItIsMissing) {
+TEST_P(BomScreenTest, AdjustWindowsEditTheHookOrSayItIsMissing) {
   auto* s = open<BomScreen>("bom", 2, 4);
   ASSERT_TRUE(s);
   const QString hook = QDir(folder()).filePath("prg/Scr_bom");
@@ -394,7 +394,7 @@ TEST_F(BomScreenTest, AdjustWindowsEditTheHookOrSayItIsMissing) {
   s->bar()->click(RecordBar::Adjust);
 }
 
-TEST_F(ScreensTest, PbomExplodesTheStoredCombo) {
+TEST_P(ScreensTest, PbomExplodesTheStoredCombo) {
   for (auto [code, name] : {std::pair{"P", "套餐"}, {"A", "甲組"}, {"B", "乙品"}, {"X", "丙料"}, {"Y", "丁料"}})
     add("goods", {{"goodno", code}, {"goodname", QString::fromUtf8(name)}, {"unit", "個"}});
   add("bom", {{"prodno", "P"}, {"stdqty", QVariant::fromValue(dec("5"))}, {"datadate", QDate(2026, 1, 2)}});
@@ -460,7 +460,7 @@ TEST_F(ScreensTest, PbomExplodesTheStoredCombo) {
   EXPECT_FALSE(frame::ScreenRegistry::instance().isOpen("pbom"));
 }
 
-TEST_F(ScreensTest, GppriceFailingOnARowSavedElsewhereKeepsTheTyping) {
+TEST_P(ScreensTest, GppriceFailingOnARowSavedElsewhereKeepsTheTyping) {
   add("goods", {{"goodno", "G1"}, {"goodname", "紅茶"}});
   bool ran = false;
   whenOpen<GppriceScreen>("gpprice", [&](GppriceScreen* s) {
@@ -491,7 +491,7 @@ TEST_F(ScreensTest, GppriceFailingOnARowSavedElsewhereKeepsTheTyping) {
   EXPECT_EQ(c->text("gpname1").trimmed(), "別人的");
 }
 
-TEST_F(ScreensTest, GppriceEditsTheFirstStoredRowAndLeavesSlotsElevenToTwentyAlone) {
+TEST_P(ScreensTest, GppriceEditsTheFirstStoredRowAndLeavesSlotsElevenToTwentyAlone) {
   add("goods", {{"goodno", "G1"}, {"goodname", "紅茶"}});
   add("goods", {{"goodno", "G2"}, {"goodname", "綠茶"}});
   add("gpprice", {{"goodno", "G1"}, {"gpname1", "小杯"}, {"gpname11", "保留"}, {"gprice11", QVariant::fromValue(dec("9"))}});
@@ -529,6 +529,11 @@ TEST_F(ScreensTest, GppriceEditsTheFirstStoredRowAndLeavesSlotsElevenToTwentyAlo
   EXPECT_EQ(c->text("gpname11").trimmed(), "保留");
   EXPECT_EQ(c->num("gprice11"), dec("9"));
 }
+
+INSTANTIATE_TEST_SUITE_P(Backends, ScreensTest, ::testing::ValuesIn(sp::test::backends()),
+                         [](const auto& info) { return std::string(sp::test::backendName(info.param)); });
+INSTANTIATE_TEST_SUITE_P(Backends, BomScreenTest, ::testing::ValuesIn(sp::test::backends()),
+                         [](const auto& info) { return std::string(sp::test::backendName(info.param)); });
 
 }  // namespace
 }  // namespace sp::masters::test
