@@ -177,11 +177,11 @@ void BomScreen::build() {
   grid_ = grid(QStringLiteral("xbrowse1"), QStringLiteral("bitem_v"),
                {{QStringLiteral("貨 品 代 號"), QStringLiteral("goodno"), 16},
                 GridColumn(QStringLiteral("貨品名稱/規格/廠牌/型別"),
-                           [this](const db::Cursor& c) { return QVariant(goodsInfo(database(), c.text(QStringLiteral("goodno"))).label); },
+                           [this](const db::Cursor& c) { return QVariant(goodsColumns(c.text(QStringLiteral("goodno"))).value(0)); },
                            30),
                 {QStringLiteral("標準用量"), QStringLiteral("bomqty"), 12},
                 GridColumn(QStringLiteral("單位"),
-                           [this](const db::Cursor& c) { return QVariant(goodsInfo(database(), c.text(QStringLiteral("goodno"))).unit); },
+                           [this](const db::Cursor& c) { return QVariant(goodsColumns(c.text(QStringLiteral("goodno"))).value(1)); },
                            6),
                 {QStringLiteral("單位成本"), QStringLiteral("unitcost"), 12},
                 {QStringLiteral("說明"), QStringLiteral("desc2"), 20},
@@ -213,7 +213,10 @@ void BomScreen::build() {
     if (inputOpen(condFlag())) pickCalendar(date_->box(), QStringLiteral("zqcalendar"));
   });
   connect(code_->box(), &QLineEdit::editingFinished, this, [this] { codeLeft(); });
-  connect(this, &FormSet::refreshed, this, [this] { showGoods(); });
+  connect(this, &FormSet::refreshed, this, [this] {
+    goodsCache_.clear();
+    showGoods();
+  });
   connect(this, &FormSet::stateChanged, this, [this](EditState s) {
     const bool open = inputOpen(s);
     for (QWidget* w : {static_cast<QWidget*>(copy_), static_cast<QWidget*>(bulk_), static_cast<QWidget*>(calendar_)})
@@ -301,6 +304,15 @@ bool BomScreen::enterCell(int row, int column, const QString& typed) {
   if (column == Quantity || column == UnitCost) rollUp();
   l->go(row);
   return true;
+}
+
+QStringList BomScreen::goodsColumns(const QString& code) const {
+  // The grid paints often; the goods are read once per code until the next redisplay.
+  const QString key = code.trimmed();
+  auto it = goodsCache_.constFind(key);
+  if (it != goodsCache_.constEnd()) return *it;
+  const GoodsInfo g = goodsInfo(database(), key);
+  return *goodsCache_.insert(key, {g.label, g.unit});
 }
 
 bool BomScreen::codeAccepted(int column, const QString& typed) const {

@@ -4,6 +4,9 @@
 // rolls the cost up into tcost only when a quantity or unit cost cell is entered, rebuilds the
 // remark at save, copies another combo, and adds goods in bulk. Its windows: seekbom, bomsfmt,
 // lookbombrs, bomcopy.
+#include <QHash>
+#include <QStringList>
+
 #include "forms/framework/screens.h"
 
 namespace sp::masters {
@@ -49,6 +52,8 @@ class BomScreen : public forms::RecordScreen {
   void rollUp();
   db::Cursor* head() const;
   db::Cursor* items() const;
+  QStringList goodsColumns(const QString& code) const;  // the grid's name/spec/brand/type and unit
+  mutable QHash<QString, QStringList> goodsCache_;
   forms::KeyField* code_ = nullptr;
   forms::TextBox* goodsName_ = nullptr;
   forms::Label* unit_ = nullptr;
