@@ -1,9 +1,47 @@
 #include "masters/masters.h"
 
+#include "frame/screens.h"
+#include "masters/bomscreen.h"
+#include "masters/gppricescreen.h"
+#include "masters/pbomscreen.h"
+#include "masters/posgsetscreen.h"
+
 namespace sp::masters {
 
+namespace {
+
+// Opens a form set with the entry's rights (none given: every right); nullptr when it refused.
+template <class Screen>
+QWidget* startScreen(Screen* s, const frame::ScreenArgs& args) {
+  const bool ok = args ? s->start(args->pad, args->entry) : s->start();
+  if (ok) return s;
+  delete s;
+  return nullptr;
+}
+
+}  // namespace
+
 void registerMastersScreens() {
-  // Each screen of the area adds its registration here.
+  auto& r = frame::ScreenRegistry::instance();
+  r.registerScreen(QStringLiteral("posgset"),
+                   [](const frame::ScreenArgs& a) { return startScreen(new PosgsetScreen, a); });
+  registerPosgsetWindows();
+  r.registerScreen(QStringLiteral("bom"), [](const frame::ScreenArgs& a) { return startScreen(new BomScreen, a); });
+  registerBomWindows();
+  // Opened by the combo form's print button with the code it shows (openComboList).
+  r.registerScreen(
+      QStringLiteral("pbom"),
+      [](const frame::ScreenArgs& a) { return startScreen(new PbomScreen(takeComboListCode()), a); },
+      frame::ScreenMode::Modal);
+  // Opened by the goods screen with the code it shows (openPackagePrices); no code, no list.
+  r.registerScreen(
+      QStringLiteral("gpprice"),
+      [](const frame::ScreenArgs& a) -> QWidget* {
+        const QString code = takePackagePricesGoods();
+        if (code.trimmed().isEmpty()) return nullptr;
+        return startScreen(new GppriceScreen(code), a);
+      },
+      frame::ScreenMode::Modal);
 }
 
 }  // namespace sp::masters

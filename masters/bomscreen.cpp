@@ -1,0 +1,485 @@
+#include "masters/bomscreen.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QHash>
+#include <QMetaProperty>
+#include <QStyledItemDelegate>
+#include <QTableView>
+#include <QPointer>
+#include <QTimer>
+
+#include "forms/framework/pickers.h"
+#include "forms/framework/seekwindow.h"
+#include "forms/framework/support.h"
+#include "frame/format.h"
+#include "frame/globals.h"
+#include "frame/msgbox.h"
+#include "frame/screens.h"
+#include "frame/settingscatalog.h"
+#include "masters/combos.h"
+#include "masters/masterdialogs.h"
+#include "masters/pbomscreen.h"
+#include "platform/db/cursor.h"
+#include "platform/db/database.h"
+#include "platform/db/values.h"
+#include "platform/text/big5.h"
+
+namespace sp::masters {
+
+using namespace sp::forms;
+namespace setting = frame::setting;
+
+namespace {
+
+constexpr int kCodeWidth = 20;
+
+KeyLookup goodsLookup() {
+  KeyLookup lk;
+  lk.showForm = QStringLiteral("seekgood");
+  lk.showSelect = QStringLiteral("goods");
+  lk.showOrder = QStringLiteral("goodn");
+  lk.showKey = QStringLiteral("goodno");
+  return lk;
+}
+
+KeyLookup comboLookup(bool mainKey) {
+  KeyLookup lk;
+  lk.showForm = mainKey ? QStringLiteral("seekgood") : QStringLiteral("seekbom");
+  lk.showSelect = QStringLiteral("bom");
+  lk.showOrder = QStringLiteral("bomn");
+  lk.showKey = QStringLiteral("prodno");
+  lk.mainKey = mainKey;
+  return lk;
+}
+
+
+struct GoodsInfo {
+  bool found = false;
+  QString label, unit, name;
+};
+
+GoodsInfo goodsInfo(db::Database& db, const QString& code) {
+  GoodsInfo g;
+  if (code.trimmed().isEmpty()) return g;
+  QString err;
+  auto c = db::Cursor::openByKey(db, QStringLiteral("goods"), QStringLiteral("goodno"), code, &err);
+  if (!c || !c->first()) return g;
+  g.found = true;
+  g.name = c->text(QStringLiteral("goodname")).trimmed();
+  g.label = g.name + c->text(QStringLiteral("spec")).trimmed() + c->text(QStringLiteral("model")).trimmed() +
+            c->text(QStringLiteral("size1")).trimmed();
+  g.unit = c->text(QStringLiteral("unit")).trimmed();
+  return g;
+}
+
+// The grid's editor hands its text to the screen, which may refuse it.
+class CellDelegate : public QStyledItemDelegate {
+ public:
+  CellDelegate(BomScreen* screen, QObject* parent) : QStyledItemDelegate(parent), screen_(screen) {}
+  void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override {
+    QByteArray prop = editor->metaObject()->userProperty().name();
+    const QString text = editor->property(prop.isEmpty() ? "text" : prop.constData()).toString();
+    (void)model;
+    QTableView* view = screen_->lineGrid()->grid();
+    if (!screen_->codeAccepted(index.column(), text)) {
+      // Refused once the editor has closed, so that the message box does not commit it again;
+      // the refused cell stays current.
+      const QPersistentModelIndex cell(index);
+      QPointer<BomScreen> screen(screen_);
+      QTimer::singleShot(0, view, [view, cell, screen] {
+        if (screen) platformBox(screen, QStringLiteral("此資料不在檔內"), BoxIcon::Stop);
+        if (!cell.isValid()) return;
+        view->setCurrentIndex(cell);
+        view->setFocus();
+      });
+      return;
+    }
+    // The fill changes other cells of the row, which the grid reads live from the cursor.
+    if (screen_->enterCell(index.row(), index.column(), text)) view->viewport()->update();
+  }
+
+ private:
+  BomScreen* screen_;
+};
+
+}  // namespace
+
+BomScreen::BomScreen(QWidget* parent) : RecordScreen(QStringLiteral("bom"), QStringLiteral("貨品組立管理系統"), parent) {
+  declareProperty(QStringLiteral("pbindname"), false);
+}
+
+db::Cursor* BomScreen::head() const { return cursor(QStringLiteral("bom_v")); }
+db::Cursor* BomScreen::items() const { return cursor(QStringLiteral("bitem_v")); }
+
+bool BomScreen::setup() {
+  return header(QStringLiteral("bom_v"), QStringLiteral("prodno")) &&
+         lines(QStringLiteral("bitem_v"), QStringLiteral("prodno"), QStringLiteral("goodno"));
+}
+
+void BomScreen::build() {
+  const int cw = fontMetrics().averageCharWidth();
+  code_ = keyField(QStringLiteral("fgetkey1"), QStringLiteral("成品代號"), QStringLiteral("prodno"), comboLookup(true), 0, 0);
+  code_->box()->setMinimumWidth(cw * 22);
+  auto* name = new LabeledText(QStringLiteral("成品名稱"), {}, this);
+  name->setObjectName(QStringLiteral("getkey1"));
+  name->box()->setAlwaysClosed(true);
+  name->box()->setMinimumWidth(cw * 40);
+  goodsName_ = name->box();
+  addField(name, 0, 1, 1, 3);
+
+  date_ = text(QStringLiteral("getkey2"), QStringLiteral("建檔日期"), QStringLiteral("datadate"), 1, 0);
+  date_->box()->installEventFilter(this);
+  calendar_ = new CommandButton(QStringLiteral("萬年曆"), this);
+  calendar_->setObjectName(QStringLiteral("Command3"));
+  addField(calendar_, 1, 1);
+  auto* qtyRow = new QWidget(this);
+  auto* ql = new QHBoxLayout(qtyRow);
+  ql->setContentsMargins(0, 0, 0, 0);
+  auto* qty = new LabeledText(QStringLiteral("基本單位"), QStringLiteral("bom_v.stdqty"), qtyRow);
+  qty->setObjectName(QStringLiteral("getkey3"));
+  ql->addWidget(qty);
+  auto* slash = new Label(QStringLiteral("/"), qtyRow);
+  ql->addWidget(slash);
+  unit_ = new Label(QString(), qtyRow);
+  unit_->setObjectName(QStringLiteral("Label2"));
+  unit_->setAccessibleName(QStringLiteral("單位"));
+  unit_->setMinimumWidth(cw * 6);
+  ql->addWidget(unit_);
+  addField(qtyRow, 1, 2);
+  cost_ = text(QStringLiteral("getkey4"), QStringLiteral("總計成本"), QStringLiteral("tcost"), 1, 3);
+
+  auto* rem = new RemarkBox(QStringLiteral("bom_v.rem"), this);
+  rem->setObjectName(QStringLiteral("textget1"));
+  rem->setAccessibleName(QStringLiteral("備  註"));
+  rem->enablePhrase = true;
+  rem->setFixedHeight(52);
+  auto* rem2 = new RemarkBox(QStringLiteral("bom_v.rem2"), this);
+  rem2->setObjectName(QStringLiteral("textget2"));
+  rem2->setAccessibleName(QStringLiteral("附    註"));
+  rem2->enablePhrase = true;
+  rem2->setFixedHeight(52);
+  // Each remark with its caption beside it, across the whole form.
+  int remRow = 2;
+  for (auto [box, caption] : {std::pair{rem, "備  註"}, std::pair{rem2, "附    註"}}) {
+    auto* line = new QWidget(this);
+    auto* ll = new QHBoxLayout(line);
+    ll->setContentsMargins(0, 0, 0, 0);
+    auto* label = new Label(QString::fromUtf8(caption), line);
+    label->setMinimumWidth(label->fontMetrics().horizontalAdvance(QStringLiteral("建檔日期")) + 4);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    box->setParent(line);
+    ll->addWidget(label, 0, Qt::AlignTop);
+    ll->addWidget(box, 1);
+    addField(line, remRow++, 0, 1, 4);
+  }
+
+  grid_ = grid(QStringLiteral("xbrowse1"), QStringLiteral("bitem_v"),
+               {{QStringLiteral("貨 品 代 號"), QStringLiteral("goodno"), 16},
+                GridColumn(QStringLiteral("貨品名稱/規格/廠牌/型別"),
+                           [this](const db::Cursor& c) { return QVariant(goodsColumns(c.text(QStringLiteral("goodno"))).value(0)); },
+                           30),
+                {QStringLiteral("標準用量"), QStringLiteral("bomqty"), 12},
+                GridColumn(QStringLiteral("單位"),
+                           [this](const db::Cursor& c) { return QVariant(goodsColumns(c.text(QStringLiteral("goodno"))).value(1)); },
+                           6),
+                {QStringLiteral("單位成本"), QStringLiteral("unitcost"), 12},
+                {QStringLiteral("說明"), QStringLiteral("desc2"), 20},
+                {QStringLiteral("原料代號"), QStringLiteral("mgoodno"), 16},
+                {QStringLiteral("原料用量"), QStringLiteral("mbomqty"), 10}},
+               QStringLiteral("10101111"));
+  grid_->grid()->setItemDelegate(new CellDelegate(this, grid_->grid()));
+
+  copy_ = new CommandButton(QStringLiteral("覆製"), this, QLatin1Char('Q'));
+  copy_->setObjectName(QStringLiteral("Command1"));
+  copy_->setToolTip(QStringLiteral("按此鈕可拷貝已存在資料"));
+  copy_->setAccessibleName(QStringLiteral("覆製"));
+  bulk_ = new CommandButton(QStringLiteral("整批代入"), this);
+  bulk_->setObjectName(QStringLiteral("Command2"));
+  bulk_->setToolTip(QStringLiteral("整批代入資料做代入"));
+  bulk_->setAccessibleName(QStringLiteral("整批代入"));
+  auto* helpBar = new HelpBar(this);
+  helpBar->setObjectName(QStringLiteral("fhelp1"));
+  auto* row = new QHBoxLayout;
+  row->addWidget(bulk_);
+  row->addWidget(copy_);
+  row->addStretch(1);
+  row->addWidget(helpBar);
+  body()->addLayout(row);
+
+  connect(copy_, &QPushButton::clicked, this, [this] { copyFrom(); });
+  connect(bulk_, &QPushButton::clicked, this, [this] { bulkAdd(); });
+  connect(calendar_, &QPushButton::clicked, this, [this] {
+    if (inputOpen(condFlag())) pickCalendar(date_->box(), QStringLiteral("zqcalendar"));
+  });
+  connect(code_->box(), &QLineEdit::editingFinished, this, [this] { codeLeft(); });
+  connect(this, &FormSet::refreshed, this, [this] {
+    goodsCache_.clear();
+    showGoods();
+  });
+  connect(this, &FormSet::stateChanged, this, [this](EditState s) {
+    const bool open = inputOpen(s);
+    for (QWidget* w : {static_cast<QWidget*>(copy_), static_cast<QWidget*>(bulk_), static_cast<QWidget*>(calendar_)})
+      w->setEnabled(open);
+  });
+  bar()->seekOperation = [this] { search(); };
+  bar()->printOperation = [this] { printList(); };
+  navigator()->browseAction = [this] { browse(); };
+  bar()->setHandler(RecordBar::Save, [this] {
+    onSave();
+    if (db::Cursor* l = items()) l->first();
+    grid_->refreshFromData();
+  });
+}
+
+void BomScreen::created() {
+  // The shared decimals and pictures of this form, the combo quantity's included.
+  setDecimalVariables();
+  auto& g = frame::globals();
+  g.cbomdec = setting::stored(setting::bomdec);
+  g.cbompic = frame::getimk(13, g.cbomdec);
+  const bool open = inputOpen(condFlag());
+  for (QWidget* w : {static_cast<QWidget*>(copy_), static_cast<QWidget*>(bulk_), static_cast<QWidget*>(calendar_)})
+    w->setEnabled(open);
+}
+
+void BomScreen::showGoods() {
+  db::Cursor* h = head();
+  const QString code = h && !h->eof() ? h->text(QStringLiteral("prodno")) : QString();
+  const GoodsInfo g = goodsInfo(database(), code);
+  goodsName_->setText(g.name);
+  unit_->setText(g.unit);
+}
+
+void BomScreen::codeLeft() {
+  if (condFlag() != EditState::Add) return;
+  const QString code = code_->box()->text();
+  if (code.trimmed().isEmpty()) return;
+  // The framework's check refused a code that is already a combo; a code that is no goods
+  // code keeps the focus without a message.
+  const GoodsInfo g = goodsInfo(database(), code);
+  if (!g.found) {
+    goodsName_->clear();
+    unit_->clear();
+    code_->box()->setFocus();
+    return;
+  }
+  goodsName_->setText(g.name);
+  unit_->setText(g.unit);
+}
+
+bool BomScreen::eventFilter(QObject* o, QEvent* e) {
+  // Entering the date in adding or editing: an empty date becomes today's.
+  if (o == date_->box() && e->type() == QEvent::FocusIn && inputOpen(condFlag())) {
+    if (db::Cursor* h = head(); h && !h->eof() && !h->date(QStringLiteral("datadate")).isValid()) {
+      h->setValue(QStringLiteral("datadate"), QVariant(frame::globals().xtoday));
+      date_->box()->refreshFromData();
+    }
+  }
+  return RecordScreen::eventFilter(o, e);
+}
+
+void BomScreen::onNew() {
+  bar()->doNew();
+  showGoods();
+}
+
+void BomScreen::onUndo() {
+  bar()->doUndo();
+  if (db::Cursor* l = items()) l->first();
+  grid_->refreshFromData();
+}
+
+bool BomScreen::enterCell(int row, int column, const QString& typed) {
+  db::Cursor* l = items();
+  if (!l || !inputOpen(condFlag()) || !l->go(row)) return false;
+  if (!codeAccepted(column, typed)) {
+    platformBox(this, QStringLiteral("此資料不在檔內"), BoxIcon::Stop);
+    return false;
+  }
+  const QModelIndex idx = grid_->model()->index(row, column);
+  if (!grid_->model()->setData(idx, typed, Qt::EditRole)) return false;
+  l->go(row);
+  if (column == Quantity) fillComboLine(*l, database());
+  if (column == Quantity || column == UnitCost) rollUp();
+  l->go(row);
+  return true;
+}
+
+QStringList BomScreen::goodsColumns(const QString& code) const {
+  // The grid paints often; the goods are read once per code until the next redisplay.
+  const QString key = code.trimmed();
+  auto it = goodsCache_.constFind(key);
+  if (it != goodsCache_.constEnd()) return *it;
+  const GoodsInfo g = goodsInfo(database(), key);
+  return *goodsCache_.insert(key, {g.label, g.unit});
+}
+
+bool BomScreen::codeAccepted(int column, const QString& typed) const {
+  if (column != GoodsCode && column != Material) return true;
+  return typed.trimmed().isEmpty() || goodsInfo(database(), typed).found;
+}
+
+void BomScreen::rollUp() {
+  db::Cursor* h = head();
+  db::Cursor* l = items();
+  if (!h || !l || h->eof()) return;
+  const int dec = setting::number(setting::pricedec);
+  h->setValue(QStringLiteral("tcost"), comboCost(*l, dec));
+  cost_->box()->refreshFromData();
+}
+
+bool BomScreen::beforeSave() {
+  db::Cursor* h = head();
+  db::Cursor* l = items();
+  if (!h || !l) return false;
+  const QString code = h->text(QStringLiteral("prodno"));
+  if (condFlag() == EditState::Add && !goodsInfo(database(), code).found) {
+    code_->box()->setFocus();  // a combo is a goods code
+    return false;
+  }
+  QString remark;
+  if (prepareComboSave(*l, code, database(), &remark, prop(QStringLiteral("pbindname")).toBool()))
+    h->setValue(QStringLiteral("rem"), QVariant(remark));
+  return true;
+}
+
+void BomScreen::moveTo(const QString& code) {
+  db::Cursor* h = head();
+  if (!h) return;
+  h->requery();
+  goToCode(*h, QStringLiteral("prodno"), code);
+  navigator()->followHeader();
+  refresh();
+}
+
+void BomScreen::copyFrom() {
+  db::Cursor* h = head();
+  db::Cursor* l = items();
+  if (!h || !l || !inputOpen(condFlag())) return;
+  flush();
+  if (h->text(QStringLiteral("prodno")).trimmed().isEmpty()) {
+    frame::msgbox(QStringLiteral("S請先輸入成品代號"));
+    return;
+  }
+  CodeDialogSpec spec{QStringLiteral("bomcopy"), QStringLiteral("成品組立複製視窗"), QStringLiteral("成品代號"),
+                      comboLookup(false), true};
+  const auto answer = CodeDialog::run(spec, this);
+  if (!answer || answer->trimmed().isEmpty() || isNoShow(*answer)) return;
+  const QString from = text::big5Pad(answer->trimmed(), kCodeWidth);
+  QString err;
+  auto src = db::Cursor::openByKey(database(), QStringLiteral("bom"), QStringLiteral("prodno"), from, &err);
+  if (!src || !src->first()) return;
+  h->setValue(QStringLiteral("datadate"), QVariant(frame::globals().xtoday));
+  h->setValue(QStringLiteral("stdqty"), src->value(QStringLiteral("stdqty")));
+  h->setValue(QStringLiteral("tcost"), src->value(QStringLiteral("tcost")));
+  h->setValue(QStringLiteral("rem"), src->value(QStringLiteral("rem")));
+  for (bool more = l->first(); more; more = l->first()) {
+    l->remove();
+    if (l->count() == 0) break;
+  }
+  auto lines = db::Cursor::openByKey(database(), QStringLiteral("bitem"), QStringLiteral("prodno"), from, &err);
+  if (lines) lines->setOrder({QStringLiteral("line_no")});
+  for (bool more = lines && lines->first(); more; more = lines->next()) {
+    l->append();
+    for (int i = 0; i < lines->columnCount(); ++i) {
+      const int ci = l->columnIndex(lines->column(i).name);
+      if (ci >= 0) l->setValue(ci, lines->value(i));
+    }
+  }
+  l->first();
+  refresh();
+}
+
+void BomScreen::bulkAdd() {
+  db::Cursor* l = items();
+  if (!l || !inputOpen(condFlag())) return;
+  flush();
+  // The bulk goods selection answers the ticked goods codes.
+  const auto answer = openPicker(QStringLiteral("ogoodadd"), {this, QString(), 5, 20, {}});
+  QStringList codes;
+  if (answer && !isNoShow(*answer)) {
+    for (const QString& c : answer->toStringList())
+      if (!c.trimmed().isEmpty()) codes << c;
+  }
+  if (codes.isEmpty()) {
+    frame::msgbox(QStringLiteral("S 無資料代入"));
+    return;
+  }
+  QString err;
+  for (const QString& code : codes) {
+    auto g = db::Cursor::openByKey(database(), QStringLiteral("goods"), QStringLiteral("goodno"), code, &err);
+    l->last();
+    l->append();
+    l->setValue(QStringLiteral("goodno"), QVariant(text::big5Pad(code.trimmed(), kCodeWidth)));
+    if (g && g->first())
+      for (const char* f : {"supno", "mgoodno", "lminqty"}) l->setValue(QLatin1String(f), g->value(QLatin1String(f)));
+  }
+  const int blanks = setting::number(setting::addlines);
+  for (int i = 0; i < blanks; ++i) {
+    l->last();
+    l->append();
+  }
+  l->first();
+  grid_->refreshFromData();
+}
+
+void BomScreen::search() {
+  CodeDialogSpec spec{QStringLiteral("bomsfmt"), QStringLiteral("貨品組立資料查詢"), QStringLiteral("成品代號"),
+                      comboLookup(false), true};
+  const auto answer = CodeDialog::run(spec, this);
+  if (!answer) return;  // NOSHOW
+  const QString code = text::big5Pad(answer->trimmed(), kCodeWidth);
+  QString err;
+  auto found = db::Cursor::openByKey(database(), QStringLiteral("bom"), QStringLiteral("prodno"), code, &err);
+  if (!found || !found->first()) frame::msgbox(QStringLiteral("W資料不在檔內"));
+  moveTo(code);
+}
+
+void BomScreen::browse() {
+  const db::ViewDef* v = db::Registry::instance().view(QStringLiteral("bom_v"));
+  if (!v) return;
+  QString err;
+  auto snap = db::Cursor::openView(database(), *v, [](const QString&) { return std::optional<QVariant>(); },
+                                   db::Buffering::Row, &err);
+  if (!snap) return;
+  auto remark = [](const db::Cursor& c) { return QVariant(c.text(QStringLiteral("rem")).left(100)); };
+  BrowseSpec spec{QStringLiteral("lookbombrs"), QStringLiteral("貨品組立資料瀏覽"),
+                  {{QStringLiteral("成品代號"), QStringLiteral("prodno"), 16},
+                   {QStringLiteral("成  品  名  稱"), QStringLiteral("goodname"), 30},
+                   {QStringLiteral("基本單位"), QStringLiteral("stdqty"), 10},
+                   {QStringLiteral("單位"), QStringLiteral("unit"), 6},
+                   {QStringLiteral("總計成本"), QStringLiteral("tcost"), 12},
+                   GridColumn(QStringLiteral("備 註"), remark, 24),
+                   {QStringLiteral("建檔日期"), QStringLiteral("datadate"), 10}},
+                  {{QStringLiteral("成品代號"), QStringLiteral("prodno")}, {QStringLiteral("成品名稱"), QStringLiteral("goodname")}}};
+  const QString code = BrowseWindow::run(spec, std::move(snap), this);
+  if (!code.isEmpty()) moveTo(code);
+}
+
+void BomScreen::printList() {
+  db::Cursor* h = head();
+  openComboList(h && !h->eof() ? h->text(QStringLiteral("prodno")) : QString(), this);
+}
+
+void registerBomWindows() {
+  const SeekList seek{QStringLiteral("seekbom"), QStringLiteral("成品查詢視窗"), QStringLiteral("bom_sv"),
+                      {{QStringLiteral("成品代號"), QStringLiteral("prodno"), 16},
+                       {QStringLiteral("成品名稱"), QStringLiteral("goodname"), 30},
+                       {QStringLiteral("單位"), QStringLiteral("unit"), 6},
+                       {QStringLiteral("目前庫存量"), QStringLiteral("quantity"), 12}},
+                      false};
+  registerPicker(seek.name, [seek](const PickRequest& r) { return SeekWindow::run(seek, r); });
+  // The hook program of the combo form is named after this window: Scr_bom.
+  const AdjustItem screen{QStringLiteral("欄位名稱調整(Screen)"), AdjustItem::Hook, QStringLiteral("Scr_bom"), {}};
+  AdjustWindow::registerWindow({QStringLiteral("scr_bom"), QStringLiteral("調整視窗"), {screen, screen}, {}});
+  AdjustWindow::registerWindow(
+      {QStringLiteral("scr_pbom"),
+       QStringLiteral("調整處理視窗"),
+       {{QStringLiteral("報表格式調整(Report)"), AdjustItem::Layout, QStringLiteral("rpbom"), QStringLiteral("rpbom_m")},
+        {QStringLiteral("欄位名稱調整(Screen)"), AdjustItem::Hook, QStringLiteral("scr_pbom"), {}},
+        {QStringLiteral("匯出程式調整(Export)"), AdjustItem::Export, QStringLiteral("ex_pbom"), {}}},
+       {QStringLiteral("單階"), QStringLiteral("多階"), QStringLiteral("尾階")}});
+}
+
+}  // namespace sp::masters

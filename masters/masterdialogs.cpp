@@ -1,0 +1,271 @@
+#include "masters/masterdialogs.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include "forms/framework/pickers.h"
+#include "platform/db/cursor.h"
+#include "platform/db/values.h"
+#include "platform/text/big5.h"
+
+namespace sp::masters {
+
+using forms::CommandButton;
+using forms::FormSet;
+
+// ---- BrowseWindow
+
+BrowseWindow::BrowseWindow(const BrowseSpec& spec, std::unique_ptr<db::Cursor> snapshot, FormSet* caller)
+    : FormSet(spec.name, spec.caption, caller), spec_(spec), data_(std::move(snapshot)) {
+  setCondFlag(forms::EditState::Edit);
+  auto* top = new QHBoxLayout;
+  auto* sortLabel = new QLabel(QStringLiteral("排序欄位"), this);
+  sort_ = new QComboBox(this);
+  sort_->setObjectName(QStringLiteral("Combo1"));
+  sort_->setAccessibleName(QStringLiteral("排序欄位"));
+  for (const auto& s : spec_.sorts) sort_->addItem(s.first);
+  auto* findLabel = new QLabel(QStringLiteral("速        查"), this);
+  find_ = new forms::TextBox(this);
+  find_->setObjectName(QStringLiteral("Text1"));
+  find_->setAccessibleName(QStringLiteral("速        查"));
+  find_->setMinimumWidth(find_->fontMetrics().averageCharWidth() * 22);
+  top->addWidget(sortLabel);
+  top->addWidget(sort_);
+  top->addSpacing(16);
+  top->addWidget(findLabel);
+  top->addWidget(find_);
+  top->addStretch(1);
+  body()->insertLayout(0, top);
+  grid_ = new forms::PickGrid(this);
+  body()->addWidget(grid_, 1);
+  // The code handed back is the row's code; quitting hands back nothing.
+  grid_->onQuit = [this] {
+    setKeyValue(QString());
+    release();
+  };
+  grid_->setSource([this] { return data_.get(); }, spec_.columns);
+  int width = 60;
+  for (const auto& c : spec_.columns) width += (c.width > 0 ? c.width : 10) * fontMetrics().averageCharWidth() + 12;
+  resize(qMin(width, 1000), 460);
+  connect(sort_, &QComboBox::activated, this, [this](int i) { sortBy(i); });
+  connect(find_, &QLineEdit::editingFinished, this, [this] { findText(find_->text()); });
+  sortBy(0);
+}
+
+BrowseWindow::~BrowseWindow() = default;
+
+QString BrowseWindow::chosen() const {
+  const QString k = keyValue().toString();
+  return forms::isNoShow(k) ? QString() : k.trimmed();
+}
+
+void BrowseWindow::sortBy(int index) {
+  if (index < 0 || index >= spec_.sorts.size() || !data_) return;
+  sortIndex_ = index;
+  data_->setOrder({spec_.sorts[index].second});
+  data_->first();
+  grid_->model()->reload();
+  focusSortColumn();
+}
+
+void BrowseWindow::focusSortColumn() {
+  const QString field = spec_.sorts.value(sortIndex_).second;
+  int col = 0;
+  for (int i = 0; i < spec_.columns.size(); ++i)
+    if (spec_.columns[i].field == field) col = i;
+  // The header of the sort column is marked by colour.
+  for (int i = 0; i < spec_.columns.size(); ++i)
+    grid_->model()->setHeaderData(i, Qt::Horizontal, i == col ? QColor(Qt::blue) : QVariant(), Qt::ForegroundRole);
+  const int row = data_ && !data_->eof() ? data_->position() : -1;
+  if (row >= 0) grid_->grid()->setCurrentIndex(grid_->model()->index(row, col));
+  else grid_->grid()->setCurrentIndex(QModelIndex());
+  grid_->grid()->setFocus();
+}
+
+void BrowseWindow::findText(const QString& text) {
+  if (!data_) return;
+  if (text.trimmed().isEmpty()) {
+    data_->first();
+  } else {
+    // The nearest match in the current order: the first row at or after the text.
+    const QString field = spec_.sorts.value(sortIndex_).second;
+    const int ci = data_->columnIndex(field);
+    const QByteArray want = text::toBig5(text.trimmed());
+    bool found = false;
+    for (bool ok = data_->first(); ok; ok = data_->next()) {
+      const QByteArray have = text::toBig5(db::toText(data_->value(ci)).trimmed());
+      if (have >= want) {
+        found = true;
+        break;
+      }
+    }
+    if (!found) data_->last(), data_->next();  // past the last row: none current
+  }
+  focusSortColumn();
+}
+
+QString BrowseWindow::run(const BrowseSpec& spec, std::unique_ptr<db::Cursor> snapshot, FormSet* caller) {
+  BrowseWindow w(spec, std::move(snapshot), caller);
+  if (!w.start()) return {};
+  w.exec();
+  return w.chosen();
+}
+
+// ---- CodeDialog
+
+CodeDialog::CodeDialog(const CodeDialogSpec& spec, FormSet* caller) : FormSet(spec.name, spec.caption, caller) {
+  code_ = new forms::KeyField(spec.label, {}, this);
+  code_->setObjectName(QStringLiteral("fgetkey1"));
+  code_->lookup() = spec.lookup;
+  code_->box()->setMinimumWidth(code_->box()->fontMetrics().averageCharWidth() * 24);
+  auto* row = new QHBoxLayout;
+  row->addWidget(code_);
+  if (spec.goodsSearch) {
+    search_ = new CommandButton(QStringLiteral("..."), this);
+    search_->setObjectName(QStringLiteral("Command3"));
+    search_->setToolTip(QStringLiteral("按此鈕可查詢貨品資料"));
+    search_->setAccessibleName(QStringLiteral("按此鈕可查詢貨品資料"));
+    search_->setFixedWidth(search_->fontMetrics().horizontalAdvance(QStringLiteral("....")) + 16);
+    row->addWidget(search_);
+    connect(search_, &QPushButton::clicked, this, [this] {
+      const QString g = searchGoods(this);
+      if (!g.trimmed().isEmpty()) code_->box()->setText(g.trimmed());
+    });
+  }
+  row->addStretch(1);
+  body()->insertLayout(0, row);
+  ok_ = new CommandButton(QStringLiteral("確定"), this);
+  ok_->setObjectName(QStringLiteral("Command1"));
+  quit_ = new CommandButton(QStringLiteral("放棄"), this);
+  quit_->setObjectName(QStringLiteral("Command2"));
+  bottomRow()->addStretch(1);
+  bottomRow()->addWidget(ok_);
+  bottomRow()->addWidget(quit_);
+  connect(ok_, &QPushButton::clicked, this, [this] {
+    if (!checkPendingFields()) return;
+    accepted_ = true;
+    setKeyValue(code());
+    release();
+  });
+  connect(quit_, &QPushButton::clicked, this, [this] {
+    accepted_ = false;
+    setKeyValue(QString::fromLatin1(forms::kNoShow));
+    release();
+  });
+}
+
+QString CodeDialog::code() const { return code_->box()->text(); }
+
+std::optional<QString> CodeDialog::run(const CodeDialogSpec& spec, FormSet* caller) {
+  CodeDialog d(spec, caller);
+  if (!d.start()) return std::nullopt;
+  d.setCondFlag(forms::EditState::Edit);  // always open for input
+  d.code_->box()->setFocus();
+  d.exec();
+  if (!d.accepted()) return std::nullopt;
+  return d.code();
+}
+
+QString searchGoods(FormSet* caller) {
+  const auto answer = forms::openPicker(QStringLiteral("goodsfmt"), {caller, QString(), 5, 20, {}});
+  if (!answer || forms::isNoShow(*answer)) return {};
+  return answer->toString();
+}
+
+bool goToCode(db::Cursor& c, const QString& field, const QString& code) {
+  const QString want = db::toText(code).trimmed();
+  const int ci = c.columnIndex(field);
+  if (ci >= 0 && c.locate([&](const db::Cursor& r) { return db::toText(r.value(ci)).trimmed() == want; })) return true;
+  return c.first();
+}
+
+}  // namespace sp::masters
+
+#include <QDir>
+
+#include "forms/framework/hook.h"
+#include "frame/msgbox.h"
+#include "frame/globals.h"
+#include "frame/reportout.h"
+#include "frame/settings.h"
+
+namespace sp::masters {
+
+AdjustWindow::AdjustWindow(const AdjustSpec& spec, FormSet* caller)
+    : FormSet(spec.name, spec.caption, caller), spec_(spec) {
+  QStringList captions;
+  for (const AdjustItem& i : spec_.items) captions << i.caption;
+  items_ = new forms::OptionGroup(captions, {}, this);
+  items_->setObjectName(QStringLiteral("opkey1"));
+  items_->setTitle(QStringLiteral("調  整  項  目"));
+  items_->setAccessibleName(QStringLiteral("調  整  項  目"));
+  items_->setValue(1);
+  addField(items_);
+  if (!spec_.types.isEmpty()) {
+    types_ = new forms::OptionGroup(spec_.types, {}, this);
+    types_->setObjectName(QStringLiteral("opkey2"));
+    types_->setAccessibleName(spec_.types.join(QLatin1Char(' ')));
+    types_->setValue(1);
+    addField(types_);
+  }
+  ok_ = new CommandButton(QStringLiteral("確定"), this);
+  ok_->setObjectName(QStringLiteral("Command1"));
+  close_ = new CommandButton(QStringLiteral("離開"), this);
+  close_->setObjectName(QStringLiteral("Command2"));
+  bottomRow()->addStretch(1);
+  bottomRow()->addWidget(ok_);
+  bottomRow()->addWidget(close_);
+  connect(ok_, &QPushButton::clicked, this, [this] { runChoice(); });
+  connect(close_, &QPushButton::clicked, this, [this] { release(); });
+  setCondFlag(forms::EditState::Edit);  // always open for input
+}
+
+void AdjustWindow::runChoice() {
+  const AdjustItem item = spec_.items.value(items_->value() - 1);
+  const QDir program(frame::programFolder());
+  if (item.kind == AdjustItem::Layout) {
+    const QString name = (types_ && types_->value() > 1 && !item.layout2.isEmpty() ? item.layout2 : item.file) +
+                         QStringLiteral(".layout");
+    QString path;
+    for (const QString& dir : frame::reportSearchPath())
+      if (QFile::exists(QDir(dir).filePath(name))) {
+        path = QDir(dir).filePath(name);
+        break;
+      }
+    if (path.isEmpty()) {
+      frame::msgbox(QStringLiteral("S報表格式檔(") + QDir::toNativeSeparators(program.filePath(QStringLiteral("rpt/") + name)) +
+                    QStringLiteral("),不存在"));
+      return;
+    }
+    // The layout is a text file: the program editor edits it as it edits the hook programs.
+    const QString prg = program.filePath(QStringLiteral("prg"));
+    forms::openPicker(QStringLiteral("scr_stdadj"), {this, QDir(prg).relativeFilePath(path), 5, 20, {}});
+    return;
+  }
+  const QString path = forms::hookFilePath(item.file);
+  if (path.isEmpty()) {
+    const QString shown = QDir::toNativeSeparators(program.filePath(QStringLiteral("prg/") + item.file));
+    frame::msgbox((item.kind == AdjustItem::Export ? QStringLiteral("S匯出檔(") : QStringLiteral("S欄位名稱調整檔(")) +
+                  shown + QStringLiteral("),不存在"));
+    return;
+  }
+  forms::openPicker(QStringLiteral("scr_stdadj"), {this, QFileInfo(path).fileName(), 5, 20, {}});
+  // Hook programs are read afresh at every opening: the next opening runs the new version.
+  frame::msgbox(QStringLiteral("S請按確定鈕開始編譯程式!"));
+}
+
+void AdjustWindow::registerWindow(const AdjustSpec& spec) {
+  forms::registerPicker(QStringLiteral("Scr_") + spec.name.mid(4), [spec](const forms::PickRequest& r) {
+    AdjustWindow w(spec, r.caller);
+    if (w.start()) {
+      w.setCondFlag(forms::EditState::Edit);
+      w.exec();
+    }
+    return QVariant();
+  });
+}
+
+}  // namespace sp::masters

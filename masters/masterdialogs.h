@@ -1,0 +1,128 @@
+#pragma once
+// The small windows the catalogue and combo screens share: the browse window over a
+// snapshot of a table (look...brs) with its sort chooser and quick find, and the one-code
+// dialogs (search dialogs, the combo copy window).
+#include <QList>
+#include <QPair>
+#include <memory>
+
+#include "forms/framework/formset.h"
+#include "forms/framework/keyfield.h"
+#include "forms/framework/seekwindow.h"
+
+class QComboBox;
+
+namespace sp::masters {
+
+struct BrowseSpec {
+  QString name;     // lookposgsetbrs ...
+  QString caption;  // "商品目錄設定資料瀏覽"
+  QList<forms::GridColumn> columns;  // the first column holds the code handed back
+  // The sort chooser "排序欄位": caption and the field sorted on; the first is the start.
+  QList<QPair<QString, QString>> sorts;
+};
+
+// A modal browse list over a snapshot the caller prepared. Choosing a row (double-click, Enter
+// on the code, OK) hands its code back; quit hands back nothing.
+class BrowseWindow : public forms::FormSet {
+  Q_OBJECT
+ public:
+  BrowseWindow(const BrowseSpec& spec, std::unique_ptr<db::Cursor> snapshot, forms::FormSet* caller);
+  ~BrowseWindow() override;
+  forms::PickGrid* pickGrid() const { return grid_; }
+  QComboBox* sortChooser() const { return sort_; }
+  forms::TextBox* quickFind() const { return find_; }
+  db::Cursor* snapshot() const { return data_.get(); }
+  // The chosen code, trimmed; blank when nothing was chosen.
+  QString chosen() const;
+
+  void sortBy(int index);
+  void findText(const QString& text);
+
+  // Opens the window modally over the snapshot and answers the chosen code (blank: none).
+  static QString run(const BrowseSpec& spec, std::unique_ptr<db::Cursor> snapshot, forms::FormSet* caller);
+
+ private:
+  void focusSortColumn();
+  BrowseSpec spec_;
+  std::unique_ptr<db::Cursor> data_;
+  forms::PickGrid* grid_ = nullptr;
+  QComboBox* sort_ = nullptr;
+  forms::TextBox* find_ = nullptr;
+  int sortIndex_ = 0;
+};
+
+// A dialog of one code box that must name a row of its table ("此資料不在檔內"), an optional
+// "..." button opening the goods search dialog, OK and quit.
+struct CodeDialogSpec {
+  QString name, caption, label;
+  forms::KeyLookup lookup;
+  bool goodsSearch = false;  // the "..." button (tooltip "按此鈕可查詢貨品資料")
+};
+
+class CodeDialog : public forms::FormSet {
+  Q_OBJECT
+ public:
+  CodeDialog(const CodeDialogSpec& spec, forms::FormSet* caller);
+  forms::KeyField* codeField() const { return code_; }
+  forms::CommandButton* okButton() const { return ok_; }
+  forms::CommandButton* quitButton() const { return quit_; }
+  forms::CommandButton* searchButton() const { return search_; }
+  bool accepted() const { return accepted_; }
+  QString code() const;  // the box's text, untrimmed
+
+  // Opens modally; answers the typed code after OK, nullopt after quit.
+  static std::optional<QString> run(const CodeDialogSpec& spec, forms::FormSet* caller);
+
+ private:
+  forms::KeyField* code_ = nullptr;
+  forms::CommandButton *ok_ = nullptr, *quit_ = nullptr, *search_ = nullptr;
+  bool accepted_ = false;
+};
+
+// The goods search dialog when one is registered ("goodsfmt"); blank when none or cancelled.
+QString searchGoods(forms::FormSet* caller);
+
+// The first row of the cursor, in its stored order, whose field equals the code (trailing blanks
+// ignored); the first row when none does. False when the cursor is empty.
+bool goToCode(db::Cursor& c, const QString& field, const QString& code);
+
+}  // namespace sp::masters
+
+namespace sp::masters {
+
+// The adjust windows of the catalogue and combo screens (scr_posgset, scr_bom, scr_pbom): an
+// option group "調  整  項  目" of what to adjust, OK and close.
+struct AdjustItem {
+  enum Kind { Hook, Export, Layout };
+  QString caption;
+  Kind kind = Hook;
+  QString file;  // the hook or export program in prg; for a layout the name of the first type's layout
+  QString layout2;  // Layout: the layout of the second and third types
+};
+struct AdjustSpec {
+  QString name, caption;
+  QList<AdjustItem> items;
+  QStringList types;  // a second option group (單階, 多階, 尾階) that picks the layout
+};
+
+class AdjustWindow : public forms::FormSet {
+  Q_OBJECT
+ public:
+  AdjustWindow(const AdjustSpec& spec, forms::FormSet* caller);
+  forms::OptionGroup* itemChoice() const { return items_; }
+  forms::OptionGroup* typeChoice() const { return types_; }
+  forms::CommandButton* okButton() const { return ok_; }
+  forms::CommandButton* closeButton() const { return close_; }
+  void runChoice();
+
+  static void registerWindow(const AdjustSpec& spec);
+
+ private:
+  AdjustSpec spec_;
+  forms::OptionGroup* items_ = nullptr;
+  forms::OptionGroup* types_ = nullptr;
+  forms::CommandButton *ok_ = nullptr, *close_ = nullptr;
+};
+
+}  // namespace sp::masters

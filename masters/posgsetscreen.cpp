@@ -1,0 +1,110 @@
+#include "masters/posgsetscreen.h"
+
+#include <QHBoxLayout>
+#include <QGridLayout>
+
+#include "forms/framework/pickers.h"
+#include "masters/masterdialogs.h"
+#include "platform/db/cursor.h"
+
+namespace sp::masters {
+
+using namespace sp::forms;
+
+namespace {
+
+KeyLookup pageLookup(bool mainKey) {
+  KeyLookup lk;
+  lk.showForm = QStringLiteral("seekposgset");
+  lk.showSelect = QStringLiteral("posgset");
+  lk.showOrder = QStringLiteral("posgsetn");
+  lk.showKey = QStringLiteral("thno");
+  lk.mainKey = mainKey;
+  return lk;
+}
+
+KeyLookup goodsLookup() {
+  KeyLookup lk;
+  lk.showForm = QStringLiteral("seekgood");
+  lk.showSelect = QStringLiteral("goods");
+  lk.showOrder = QStringLiteral("goodn");
+  lk.showKey = QStringLiteral("goodno");
+  return lk;
+}
+
+const QList<GridColumn> kPageColumns = {{QStringLiteral("設定編號"), QStringLiteral("thno"), 10},
+                                        {QStringLiteral("設定名稱"), QStringLiteral("thname"), 20},
+                                        {QStringLiteral("排序"), QStringLiteral("tindex"), 6}};
+
+}  // namespace
+
+PosgsetScreen::PosgsetScreen(QWidget* parent)
+    : RecordScreen(QStringLiteral("posgset"), QStringLiteral("商品目錄設定"), parent, Data::Shared) {}
+
+bool PosgsetScreen::setup() { return header(QStringLiteral("posgset"), QStringLiteral("thno")) != nullptr; }
+
+void PosgsetScreen::build() {
+  code_ = keyField(QStringLiteral("fgetkey1"), QStringLiteral("設定編號"), QStringLiteral("thno"), pageLookup(true), 0, 0);
+  text(QStringLiteral("getkey1"), QStringLiteral("設定名稱"), QStringLiteral("thname"), 0, 1);
+  text(QStringLiteral("getkey2"), QStringLiteral("排\u3000\u3000序"), QStringLiteral("tindex"), 0, 2);
+  for (int r = 1; r <= kCatalogRows; ++r) {
+    for (int c = 1; c <= kCatalogColumns; ++c) {
+      const int n = catalogSlot(r, c);
+      auto* k = keyField(QStringLiteral("fgetkey%1").arg(n + 1), catalogSlotCaption(r, c), catalogSlotField(n),
+                         goodsLookup(), r, c - 1);
+      k->box()->setMinimumWidth(k->box()->fontMetrics().averageCharWidth() * 14);
+      slots_[n - 1] = k;
+    }
+  }
+  setKeyInput(code_->box());
+  auto* help = new HelpBar(this);
+  help->setObjectName(QStringLiteral("fhelp1"));
+  auto* row = new QHBoxLayout;
+  row->addStretch(1);
+  row->addWidget(help);
+  body()->addLayout(row);
+  bar()->button(RecordBar::Print)->hideForGood();
+  bar()->seekOperation = [this] { search(); };
+  navigator()->browseAction = [this] { browse(); };
+}
+
+KeyField* PosgsetScreen::slotField(int row, int column) const {
+  const int n = catalogSlot(row, column);
+  return n ? slots_[n - 1] : nullptr;
+}
+
+void PosgsetScreen::showCode(const QString& code) {
+  db::Cursor* c = cursor(QStringLiteral("posgset"));
+  if (!c) return;
+  goToCode(*c, QStringLiteral("thno"), code);
+  refresh();
+}
+
+void PosgsetScreen::search() {
+  CodeDialogSpec spec{QStringLiteral("posgsetsfmt"), QStringLiteral("商品目錄設定查詢視窗"), QStringLiteral("設定編號"),
+                      pageLookup(false), false};
+  const auto code = CodeDialog::run(spec, this);
+  showCode(code.value_or(QString()));  // cancelled: the empty text, the first page
+}
+
+void PosgsetScreen::browse() {
+  // A snapshot of every page as it is stored now.
+  QString err;
+  auto snap = db::Cursor::openTable(database(), QStringLiteral("posgset"), db::Buffering::Row, &err);
+  if (!snap) return;
+  BrowseSpec spec{QStringLiteral("lookposgsetbrs"), QStringLiteral("商品目錄設定資料瀏覽"), kPageColumns,
+                  {{QStringLiteral("設定編號"), QStringLiteral("thno")},
+                   {QStringLiteral("設定名稱"), QStringLiteral("thname")},
+                   {QStringLiteral("排序"), QStringLiteral("tindex")}}};
+  showCode(BrowseWindow::run(spec, std::move(snap), this));
+}
+
+void registerPosgsetWindows() {
+  const SeekList seek{QStringLiteral("seekposgset"), QStringLiteral("商品目錄查詢視窗"), QStringLiteral("posgset_sv"),
+                      kPageColumns, false};
+  registerPicker(seek.name, [seek](const PickRequest& r) { return SeekWindow::run(seek, r); });
+  const AdjustItem screen{QStringLiteral("欄位名稱調整(Screen)"), AdjustItem::Hook, QStringLiteral("scr_posgset"), {}};
+  AdjustWindow::registerWindow({QStringLiteral("scr_posgset"), QStringLiteral("調整視窗"), {screen, screen}, {}});
+}
+
+}  // namespace sp::masters
