@@ -34,15 +34,6 @@ namespace {
 
 constexpr int kCodeWidth = 20;
 
-KeyLookup goodsLookup() {
-  KeyLookup lk;
-  lk.showForm = QStringLiteral("seekgood");
-  lk.showSelect = QStringLiteral("goods");
-  lk.showOrder = QStringLiteral("goodn");
-  lk.showKey = QStringLiteral("goodno");
-  return lk;
-}
-
 KeyLookup comboLookup(bool mainKey) {
   KeyLookup lk;
   lk.showForm = mainKey ? QStringLiteral("seekgood") : QStringLiteral("seekbom");
