@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <deque>
 #include <map>
 
@@ -28,6 +29,15 @@
 #include "support/testdb.h"
 
 namespace sp::masters::test {
+
+// Runs fn on the modal window the next step opens (fn closes it).
+inline void onModal(std::function<void(QWidget*)> fn) {
+  QTimer::singleShot(0, [fn] {
+    QWidget* w = QApplication::activeModalWidget();
+    ASSERT_TRUE(w) << "no modal window";
+    fn(w);
+  });
+}
 
 class GoodsScreenTest : public ::testing::TestWithParam<sp::test::Backend> {
  protected:
@@ -97,22 +107,22 @@ class GoodsScreenTest : public ::testing::TestWithParam<sp::test::Backend> {
     return s;
   }
   template <class T = QWidget>
-  T* control(const char* name) {
-    T* w = screen_->findChild<T*>(QLatin1String(name));
+  T* control(const char* name, QWidget* root = nullptr) {
+    T* w = (root ? root : screen_.get())->findChild<T*>(QLatin1String(name));
     EXPECT_TRUE(w) << name;
     return w;
   }
   // The text box of a captioned field.
-  QLineEdit* box(const char* name) {
-    QWidget* w = control(name);
+  QLineEdit* box(const char* name, QWidget* root = nullptr) {
+    QWidget* w = control(name, root);
     if (!w) return nullptr;
     if (auto* k = qobject_cast<forms::KeyField*>(w)) return k->box();
     if (auto* t = qobject_cast<forms::LabeledText*>(w)) return t->box();
     return qobject_cast<QLineEdit*>(w);
   }
   // Types into a field as a user would, then leaves it.
-  void type(const char* name, const QString& text) {
-    QLineEdit* b = box(name);
+  void type(const char* name, const QString& text, QWidget* root = nullptr) {
+    QLineEdit* b = box(name, root);
     ASSERT_TRUE(b);
     b->setFocus();
     b->selectAll();
@@ -124,8 +134,8 @@ class GoodsScreenTest : public ::testing::TestWithParam<sp::test::Backend> {
     QTest::keyClick(b, Qt::Key_Tab);
   }
   void press(forms::RecordBar::Button b) { screen_->bar()->click(b); }
-  void press(const char* button) {
-    auto* b = control<QPushButton>(button);
+  void press(const char* button, QWidget* root = nullptr) {
+    auto* b = control<QPushButton>(button, root);
     ASSERT_TRUE(b);
     ASSERT_TRUE(b->isEnabled()) << button;
     b->click();

@@ -4,7 +4,6 @@
 #include <QImage>
 #include <QLabel>
 #include <QMainWindow>
-#include <QTimer>
 
 #include "frame/menu.h"
 #include "goods_fixture.h"
@@ -15,15 +14,6 @@ namespace {
 
 using forms::EditState;
 using forms::RecordBar;
-
-// Runs fn on the modal window the next step opens, then lets it close itself.
-void onModal(std::function<void(QWidget*)> fn) {
-  QTimer::singleShot(0, [fn] {
-    QWidget* w = QApplication::activeModalWidget();
-    ASSERT_TRUE(w) << "no modal window";
-    fn(w);
-  });
-}
 
 TEST_P(GoodsScreenTest, MenuBarIsEnabledOnceRegisteredAndOpensTheScreenWithItsRights) {
   const auto entries = frame::mainMenuCommands();
