@@ -237,8 +237,11 @@ void GoodsRowWindow::build() {
     case Kind::CustomFields: {
       for (int n = 1; n <= st::customFieldCount(st::FieldOwner::Goods); ++n) {
         const st::CustomField cf = st::customField(st::FieldOwner::Goods, n);
+        // A caption never written holds the zeros of a new flag string: the default caption then.
+        const bool untouched = !cf.caption.isEmpty() && cf.caption.count(QLatin1Char('0')) == cf.caption.size();
+        const QString caption = untouched ? QStringLiteral("自定(C%1)").arg(n) : cf.label;
         const QByteArray fld = QStringLiteral("udcname%1").arg(n).toLatin1();
-        LabeledText* t = add(QStringLiteral("getkey%1").arg(n).toLatin1().constData(), cf.label, fld.constData(),
+        LabeledText* t = add(QStringLiteral("getkey%1").arg(n).toLatin1().constData(), caption, fld.constData(),
                              (n - 1) % 15, (n - 1) / 15, true);
         t->setVisible(cf.shown);
       }

@@ -112,7 +112,7 @@ void GoodsScreen::build() {
     lay->addWidget(kind, 1);
   }
   place(kindCell, 0, 1);
-  textField("getkey30", QStringLiteral("建檔日期"), "datadate", 0, 2)->enableCalendar = true;
+  textField("getkey30", QStringLiteral("建檔日期"), "datadate", 0, 2);
 
   textField("getkey1", QStringLiteral("貨品名稱"), "goodname", 1, 0, 2, true);
   readOnly("getkey31", QStringLiteral("來源"), "dts", 1, 2);
@@ -293,6 +293,16 @@ void GoodsScreen::build() {
   buttons->addWidget(help);
   body()->addLayout(buttons);
 
+  // One caption width for the field columns, so that the boxes line up.
+  const int captionWidth = fontMetrics().horizontalAdvance(QStringLiteral("最低成交價")) + 6;
+  for (QWidget* w : findChildren<QWidget*>()) {
+    if (photo_->isAncestorOf(w) || dealer_->isAncestorOf(w)) continue;
+    if (auto* t = qobject_cast<LabeledText*>(w)) t->label()->setMinimumWidth(captionWidth);
+    else if (auto* k = qobject_cast<KeyField*>(w)) k->label()->setMinimumWidth(captionWidth);
+  }
+  for (QWidget* cell : {kindCell, supCell, descCell})
+    if (auto* l = cell->findChild<Label*>()) l->setMinimumWidth(captionWidth);
+
   barcode_->label()->installEventFilter(this);
   barcode_->box()->installEventFilter(this);
   connect(supplier_->box(), &QLineEdit::editingFinished, this, [this] { showSupplier(); });
@@ -309,7 +319,7 @@ void GoodsScreen::build() {
 
   bar()->setHandler(RecordBar::Save, [this] { save(); });
   bar()->seekOperation = [this] { search(); };
-  bar()->printOperation = [] { openPicker(QStringLiteral("pgoods"), {}); };
+  bar()->printOperation = [this] { openPicker(QStringLiteral("pgoods"), {this, {}, 5, 20, {}}); };
   navigator()->browseAction = [this] { browseAll(); };
 }
 

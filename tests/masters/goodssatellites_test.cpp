@@ -104,6 +104,7 @@ TEST_P(GoodsWindows, CustomFieldsShowByTheirFlagsWithTheirCaptions) {
   setFlag(3, 343, "甜度", 8);           // gudcap16
   setFlag(3, 82, "1");                  // gudshow7
   setFlag(3, 9, "        ", 8);         // gudcap7 blank
+  setFlag(3, 84, "1");                  // gudshow9, its caption never written (zeros)
   GoodsScreen* s = open();
   EXPECT_FALSE(control("cmdudc")->isHidden());
   forms::EditState states[] = {EditState::Browse, EditState::Edit};
@@ -115,7 +116,8 @@ TEST_P(GoodsWindows, CustomFieldsShowByTheirFlagsWithTheirCaptions) {
     int visible = 0;
     for (int n = 1; n <= 30; ++n)
       if (!control(QStringLiteral("getkey%1").arg(n).toLatin1().constData(), &w)->isHidden()) ++visible;
-    EXPECT_EQ(visible, 2);
+    EXPECT_EQ(visible, 3);
+    EXPECT_EQ(control<forms::LabeledText>("getkey9", &w)->caption(), "自定(C9)");
     EXPECT_EQ(control<forms::LabeledText>("getkey16", &w)->caption(), "甜度");
     EXPECT_EQ(control<forms::LabeledText>("getkey7", &w)->caption(), "自定(C7)");
     EXPECT_EQ(box("getkey16", &w)->text(), "半糖");
