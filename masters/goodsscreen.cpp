@@ -229,7 +229,7 @@ void GoodsScreen::build() {
   photo_->picture()->installEventFilter(this);
   photo_->picture()->setMinimumSize(200, 150);
   photo_->picture()->setFrameShape(QFrame::Box);
-  connect(photo_->nameField()->box(), &QLineEdit::editingFinished, this, [this] { refresh(); });
+  connect(photo_->nameField()->box(), &QLineEdit::editingFinished, this, [this] { showPicture(); });
   grid->addWidget(photo_, 0, 3, 7, 1);
 
   dealer_ = new QGroupBox(dealerHeading(), this);
@@ -308,13 +308,7 @@ void GoodsScreen::build() {
   connect(supplier_->box(), &QLineEdit::editingFinished, this, [this] { showSupplier(); });
   connect(this, &FormSet::refreshed, this, [this] {
     showSupplier();
-    // Stored paths keep the writing of the sites ("D:\PIC\A00001"); the file lies where the
-    // drive roots put it.
-    const QString path = localPicturePath(photo_->nameField()->box()->text());
-    QPixmap p;
-    if (!path.isEmpty()) p.load(path);
-    if (p.isNull()) photo_->picture()->clear();
-    else photo_->picture()->setPixmap(p);
+    showPicture();
   });
 
   bar()->setHandler(RecordBar::Save, [this] { save(); });
@@ -477,6 +471,16 @@ QString GoodsScreen::supplierName() const {
 }
 
 void GoodsScreen::showSupplier() { supName_->setText(supplierName()); }
+
+void GoodsScreen::showPicture() {
+  // Stored paths keep the writing of the sites ("D:\PIC\A00001"); the file lies where the
+  // drive roots put it.
+  const QString path = localPicturePath(photo_->nameField()->box()->text());
+  QPixmap p;
+  if (!path.isEmpty()) p.load(path);
+  if (p.isNull()) photo_->picture()->clear();
+  else photo_->picture()->setPixmap(p);
+}
 
 QVariant GoodsScreen::openSatellite(const QString& name, const QVariant& value, const QVariantList& extra) {
   flush();

@@ -51,6 +51,7 @@ class GoodsScreen : public forms::RecordScreen {
   void goToCode(const QString& code);
   void openList(const QString& window, std::unique_ptr<db::Cursor> rows);
   void showSupplier();
+  void showPicture();
   void followState();
   // Opens a satellite window by name on this form's row: flushed before, shown again after.
   QVariant openSatellite(const QString& name, const QVariant& value = {}, const QVariantList& extra = {});

@@ -1,10 +1,12 @@
 // The goods master screen opened as the menu opens it: numbering at save under each scheme,
 // the code check inside the save, copy, the default picture path and where it is read from.
+#include <QAbstractButton>
 #include <QAction>
 #include <QImage>
 #include <QLabel>
 #include <QMainWindow>
 
+#include "frame/frontmenu.h"
 #include "frame/menu.h"
 #include "goods_fixture.h"
 #include "masters/goodssatellites.h"
@@ -45,6 +47,22 @@ TEST_P(GoodsScreenTest, MenuBarIsEnabledOnceRegisteredAndOpensTheScreenWithItsRi
   EXPECT_FALSE(s->bar()->button(RecordBar::Edit)->isHidden());
   EXPECT_FALSE(bar->isEnabled()) << "disabled while the screen is open";
   screen_.reset();
+
+  // The front picture menu's zone opens it the same way.
+  frame::FrontMenu front;
+  const auto& zones = frame::frontZones();
+  int zone = -1;
+  for (int i = 0; i < zones.size(); ++i)
+    if (zones[i].screen == "goods") zone = i;
+  ASSERT_GE(zone, 0);
+  ASSERT_TRUE(front.zoneButtons()[zone]->isEnabled());
+  front.zoneButtons()[zone]->click();
+  s = qobject_cast<GoodsScreen*>(frame::ScreenRegistry::instance().openScreen("goods"));
+  ASSERT_TRUE(s);
+  screen_.reset(s);
+  EXPECT_EQ(s->userRight().trimmed(), "1011111111");
+  screen_.reset();
+
   frame::globals().setRights(1, 4, "0111111111");
   EXPECT_FALSE(frame::menuEntryEnabled(entry));
 }
