@@ -324,6 +324,57 @@ TEST_P(GoodsScreenTest, PackagePricesOnlyWhileBrowsingAndTheLists) {
   EXPECT_FALSE(asked.count("gpprice"));
 }
 
+TEST_P(GoodsScreenTest, GrossWeightWindowGetsTheStoredFormulaAndItsAnswerFillsTheRow) {
+  add("goods", {{"goodno", "A1"}, {"ugwexpress", "1+1"}, {"unitgw", QVariant::fromValue(db::Decimal(2))}});
+  answerPicker("getgw", QStringLiteral("Y") + QStringLiteral("26.5000").rightJustified(14) +
+                            QStringLiteral("(12.5+0.75)*2").leftJustified(50));
+  open();
+  press(RecordBar::Edit);
+  press("cmdgw");
+  const QString passed = asked["getgw"].toString();
+  ASSERT_EQ(passed.size(), 65);
+  EXPECT_EQ(passed.left(50), QStringLiteral("1+1").leftJustified(50));
+  EXPECT_EQ(passed.mid(50, 1), "3");
+  EXPECT_EQ(passed.mid(51), QStringLiteral("2.0000").rightJustified(14));
+  EXPECT_EQ(box("getkey9")->text(), "26.5000");
+  press(RecordBar::Save);
+  EXPECT_EQ(stored("A1")->text("ugwexpress"), "(12.5+0.75)*2");
+  EXPECT_EQ(stored("A1")->num("unitgw"), db::Decimal::fromString("26.5"));
+
+  answerPicker("getgw", QStringLiteral(" "));  // quit: nothing changes
+  press(RecordBar::Edit);
+  press("cmdgw");
+  EXPECT_EQ(box("getkey9")->text(), "26.5000");
+}
+
+TEST_P(GoodsScreenTest, SearchAndBrowseMoveToTheChosenCodeOrTheFirstRow) {
+  add("sup", {{"supno", "S1"}, {"supname", "大同"}});
+  add("goods", {{"goodno", "C3"}, {"supno", "S1"}});
+  add("goods", {{"goodno", "A1"}, {"supno", "S9"}});
+  add("goods", {{"goodno", "B2"}});
+  answerPicker("goodsfmt", QStringLiteral("B2"));
+  QStringList listed;
+  forms::registerPicker("lookgoodbrs", [&](const forms::PickRequest& r) {
+    db::Cursor* list = r.caller->cursor(r.value.toString());
+    EXPECT_TRUE(list);
+    for (bool more = list && list->first(); more; more = list->next())
+      listed << list->text("goodno") + "=" + list->text("supname");
+    return QVariant(QStringLiteral("C3").leftJustified(20));
+  });
+  GoodsScreen* s = open();
+  EXPECT_EQ(box("fgetkey1")->text(), "A1") << "code order";
+  press(RecordBar::Search);
+  EXPECT_EQ(box("fgetkey1")->text(), "B2");
+  answerPicker("goodsfmt", QStringLiteral(""));
+  press(RecordBar::Search);
+  EXPECT_EQ(box("fgetkey1")->text(), "A1");
+  ASSERT_FALSE(s->navigator()->browseButton()->isHidden());
+  s->navigator()->browseButton()->click();
+  EXPECT_EQ(listed, QStringList({"A1=", "B2=", "C3=大同"}));
+  EXPECT_EQ(box("fgetkey1")->text(), "C3");
+  forms::unregisterPicker("lookgoodbrs");
+}
+
 GOODS_BACKENDS(GoodsScreenTest);
 
 }  // namespace
