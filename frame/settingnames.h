@@ -68,6 +68,7 @@
   X(costrule, Choice, 1, 328, 1, 6, "[04]單位成本規則", "依標準成本|依移動加權平均|依採購單價|批號成本", "") \
   X(homecur, Text, 1, 335, 3, 6, "母幣別", "", "NTD") \
   X(qtycalc, Flag, 1, 376, 1, 0, "", "", "") \
+  X(goodaddprompt, Flag, 1, 379, 1, 0, "", "", "") \
   /* String 2: "0" where never written */ \
   X(taxedit, Choice, 2, 121, 1, 6, "[02]稅金是否可輸入", "否|是", "") \
   X(goodnoscheme, Choice, 2, 122, 1, 7, "[04]貨品代號", "流水號|自行輸入|群組輸入", "") \
@@ -77,6 +78,7 @@
   X(taxlink, Choice, 2, 132, 1, 3, "[03]發票系統連結", "無|有", "") \
   X(taxpath, Path, 2, 133, 15, 3, "[04]發票系統資料目錄", "", "") \
   X(rptaxmode, Flag, 2, 150, 1, 0, "", "", "") \
+  X(zoomstretch, Flag, 2, 153, 1, 0, "", "", "") \
   X(bomremsep, Flag, 2, 170, 1, 0, "", "", "") \
   X(gudcap1, Text, 2, 180, 8, 5, "自定(C1)", "貨   品   自   定", "") \
   X(gudcap2, Text, 2, 188, 8, 5, "自定(C2)", "貨   品   自   定", "") \
@@ -215,6 +217,8 @@
   X(collectmode, Flag, 5, 141, 1, 0, "", "", "") \
   X(retailon, Choice, 5, 144, 1, 2, "[09]銷貨零售預設客戶代號", "否|是", "") \
   X(retailctm, Text, 5, 145, 10, 2, "零售客戶代號", "", "") \
+  X(photodefault, Flag, 5, 155, 1, 0, "", "", "") \
+  X(photofolder, Path, 5, 156, 50, 0, "", "", "") \
   X(combarcode, Flag, 5, 206, 1, 0, "", "", "") \
   X(cbgoodpos, Count, 5, 207, 2, 0, "", "", "") \
   X(cbgoodlen, Count, 5, 209, 2, 0, "", "", "") \

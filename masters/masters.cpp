@@ -1,7 +1,9 @@
 #include "masters/masters.h"
 
+#include "forms/framework/pickers.h"
 #include "frame/screens.h"
 #include "masters/bomscreen.h"
+#include "masters/goodsscreen.h"
 #include "masters/gppricescreen.h"
 #include "masters/pbomscreen.h"
 #include "masters/posgsetscreen.h"
@@ -42,6 +44,12 @@ void registerMastersScreens() {
         return startScreen(new GppriceScreen(code), a);
       },
       frame::ScreenMode::Modal);
+  // The goods form's 包裝價目 asks for it by its window name with the code.
+  forms::registerPicker(QStringLiteral("gpprice"), [](const forms::PickRequest& r) {
+    openPackagePrices(r.value.toString());
+    return QVariant();
+  });
+  registerGoodsScreen();
 }
 
 }  // namespace sp::masters

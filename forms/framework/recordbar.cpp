@@ -245,8 +245,14 @@ void RecordBar::doSave() {
   // With lines the writes are forced; a lone record refuses a row changed meanwhile.
   tx.addCursor(main, potom, main->buffering() == db::Buffering::Table);
   for (db::Cursor* c : lineCursors()) tx.addCursor(c, true, true);
+  if (saveGuard) tx.setGuard(saveGuard);
   const db::SaveTransaction::Result r = tx.run();
   lastCode_ = r.code;
+  lastRefused_ = r.refused;
+  if (r.refused) {
+    f->select(remembered);
+    return;
+  }
   if (!r.ok) {
     if (!r.error.isEmpty()) qWarning("save %s: %s", qPrintable(tableName), qPrintable(r.error));
     frame::msgbox(QStringLiteral("S存檔不成功!請檢查及重新輸入!(") + r.code + QStringLiteral(")"));

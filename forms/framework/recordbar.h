@@ -48,6 +48,11 @@ class RecordBar : public QFrame, public GuardedBar {
   void click(Button b);
   // What search and print run (seekprg, printprg); nothing by default.
   std::function<void()> seekOperation, printOperation;
+  // A check of the save run inside its transaction before the rows are written; false rolls
+  // back and leaves the screen as it was, buffers and state, to say why itself.
+  std::function<bool()> saveGuard;
+  // The last save was stopped by saveGuard.
+  bool lastSaveRefused() const { return lastRefused_; }
 
   // The default handlers.
   void doNew();
@@ -80,6 +85,7 @@ class RecordBar : public QFrame, public GuardedBar {
   std::array<GuardedButton*, kButtons> buttons_{};
   std::array<std::function<void()>, kButtons> handlers_{};
   QString lastCode_;
+  bool lastRefused_ = false;
 };
 
 // Opens the adjust window of a screen: the window of its hook name, else the generic one

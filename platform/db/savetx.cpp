@@ -35,6 +35,13 @@ SaveTransaction::Result SaveTransaction::run() {
     revertAll();
     return r;
   }
+  if (guard_ && !guard_()) {
+    if (r.error.isEmpty()) r.error = db_.lastError();
+    db_.rollback();
+    r.refused = true;
+    r.code = QString(slots_.size(), QLatin1Char('1'));
+    return r;
+  }
   bool all = true;
   for (int i = 0; i < slots_.size(); ++i) {
     const Slot& s = slots_[i];

@@ -20,11 +20,15 @@ class SaveTransaction {
   void addCursor(Cursor* cursor, bool forced, bool allRows = true);
   // A slot of statements (postings, counter takes ...); `touched` cursors are reverted on failure too.
   void addWork(std::function<bool()> work, QList<Cursor*> touched = {});
+  // A check run inside the transaction before any slot (a key the rows need must still be free);
+  // false rolls back and keeps every buffer as it is, so that the user's typing stays.
+  void setGuard(std::function<bool()> guard) { guard_ = std::move(guard); }
 
   struct Result {
     bool ok = false;
     QString code;   // "11011111111"
     QString error;  // the first failure, for the log
+    bool refused = false;  // the guard refused: nothing written, nothing reverted
   };
   Result run();
 
@@ -37,6 +41,7 @@ class SaveTransaction {
   };
   Database& db_;
   QList<Slot> slots_;
+  std::function<bool()> guard_;
 };
 
 }  // namespace sp::db

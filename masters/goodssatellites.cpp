@@ -1,0 +1,391 @@
+#include "masters/goodssatellites.h"
+
+#include <QEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QPixmap>
+#include <QVBoxLayout>
+
+#include "forms/framework/pickers.h"
+#include "forms/framework/seekwindow.h"
+#include "forms/framework/support.h"
+#include "frame/globals.h"
+#include "frame/settings.h"
+#include "frame/settingscatalog.h"
+#include "masters/goodsrecord.h"
+#include "platform/db/cursor.h"
+#include "platform/db/database.h"
+#include "platform/db/values.h"
+#include "platform/text/big5.h"
+
+namespace sp::masters {
+
+using namespace sp::forms;
+namespace st = frame::setting;
+
+namespace {
+
+const QString kGoods = QStringLiteral("goods");
+QString field(const char* name) { return kGoods + QLatin1Char('.') + QLatin1String(name); }
+
+EditState stateOfCaller(const FormSet* caller) { return caller ? caller->condFlag() : EditState::Browse; }
+
+CommandButton* closeButton(FormSet* f, const QString& caption, std::function<void()> fn) {
+  auto* b = new CommandButton(caption, f);
+  b->setObjectName(QStringLiteral("closebtn"));
+  QObject::connect(b, &QPushButton::clicked, f, std::move(fn));
+  return b;
+}
+
+template <class W, class... Args>
+QVariant runModal(Args&&... args) {
+  W w(std::forward<Args>(args)...);
+  if (!w.start()) return QVariant();
+  w.exec();
+  return w.keyValue();
+}
+
+}  // namespace
+
+std::unique_ptr<db::Cursor> stockList(db::Database& db, const QString& goodno, QString* error) {
+  auto rows = db::Cursor::openByKey(db, QStringLiteral("dgoods"), QStringLiteral("goodno"), goodno, error);
+  if (!rows) return nullptr;
+  rows->setOrder({QStringLiteral("stno")});
+  auto list = db::Cursor::inMemory({db::C(QStringLiteral("stno"), 10), db::N(QStringLiteral("quantity"), 13, 3)});
+  for (bool more = rows->first(); more; more = rows->next()) {
+    list->append();
+    list->setValue(QStringLiteral("stno"), rows->value(QStringLiteral("stno")));
+    list->setValue(QStringLiteral("quantity"), rows->value(QStringLiteral("quantity")));
+  }
+  list->first();
+  return list;
+}
+
+std::unique_ptr<db::Cursor> quotationList(const QString&) {
+  return db::Cursor::inMemory({db::C(QStringLiteral("supno"), 10), db::C(QStringLiteral("supname"), 50),
+                               db::C(QStringLiteral("sgoodno"), 30), db::D(QStringLiteral("datadate")),
+                               db::C(QStringLiteral("unit"), 4), db::C(QStringLiteral("curtype"), 3),
+                               db::N(QStringLiteral("saleprice"), 14, 4)});
+}
+
+// ---- goodref, goodadd
+
+GoodsCodePrompt::GoodsCodePrompt(Kind kind, FormSet* caller)
+    : FormSet(kind == Kind::CopySource ? QStringLiteral("goodref") : QStringLiteral("goodadd"),
+              kind == Kind::CopySource ? QStringLiteral("貨品基本拷貝資料輸入") : QStringLiteral("貨品基本資料新增輸入"),
+              caller),
+      kind_(kind) {
+  if (kind == Kind::NewCode) scrPrg = QStringLiteral("Scr_stdforms");
+}
+
+void GoodsCodePrompt::build() {
+  code_ = new KeyField(QStringLiteral("貨品代號"), {}, this);
+  code_->setObjectName(QStringLiteral("fgetkey1"));
+  KeyLookup& lk = code_->lookup();
+  lk.showForm = QStringLiteral("seekgood");
+  lk.showSelect = kGoods;
+  lk.showOrder = QStringLiteral("goodn");
+  lk.showKey = QStringLiteral("goodno");
+  lk.mainKey = kind_ == Kind::NewCode;
+  code_->box()->setMinimumWidth(200);
+  auto* row = new QWidget(this);
+  auto* lay = new QHBoxLayout(row);
+  lay->setContentsMargins(0, 0, 0, 0);
+  lay->addWidget(code_, 1);
+  if (kind_ == Kind::CopySource) {
+    auto* find = new CommandButton(QStringLiteral("..."), row);
+    find->setObjectName(QStringLiteral("cmdfind"));
+    find->setToolTip(QStringLiteral("按此鈕可查詢貨品資料"));
+    find->setAccessibleName(QStringLiteral("按此鈕可查詢貨品資料"));
+    find->setEnabled(hasPicker(QStringLiteral("goodsfmt")));
+    connect(find, &QPushButton::clicked, this, [this] { searchGoods(); });
+    lay->addWidget(find);
+  }
+  addField(row);
+  setKeyInput(code_->box());
+  auto* okb = new CommandButton(QStringLiteral("確定"), this);
+  okb->setObjectName(QStringLiteral("okbtn"));
+  connect(okb, &QPushButton::clicked, this, [this] { ok(); });
+  bottomRow()->addStretch(1);
+  bottomRow()->addWidget(okb);
+  bottomRow()->addWidget(closeButton(this, QStringLiteral("放棄"), [this] { quit(); }));
+}
+
+void GoodsCodePrompt::created() {
+  setCondFlag(kind_ == Kind::CopySource ? EditState::Edit : EditState::Add);
+  setKeyValue(QString());
+}
+
+void GoodsCodePrompt::ok() {
+  if (!checkPendingFields()) return;
+  const QString code = text::rtrim(code_->box()->text());
+  setKeyValue(code.isEmpty() ? QString() : text::big5Pad(code, 20));
+  release();
+}
+
+void GoodsCodePrompt::quit() {
+  setKeyValue(QString());
+  release();
+}
+
+void GoodsCodePrompt::searchGoods() {
+  const std::optional<QVariant> a = openPicker(QStringLiteral("goodsfmt"), {this, {}, 5, 20, {}});
+  if (!a || isNoShow(*a) || a->toString().trimmed().isEmpty()) return;
+  code_->box()->setText(text::rtrim(a->toString()));
+  code_->box()->setFocus();
+}
+
+// ---- editdesc
+
+MemoWindow::MemoWindow(FormSet* caller, EditState state, const QString& text, const QString& code)
+    : FormSet(QStringLiteral("editdesc"), code.trimmed() + QStringLiteral(" 貨品規格說明"), caller),
+      state_(state),
+      text_(text) {
+  scrPrg = QStringLiteral("Scr_stdforms");
+}
+
+void MemoWindow::build() {
+  box_ = new RemarkBox({}, this);
+  box_->setObjectName(QStringLiteral("edit1"));
+  box_->setAccessibleName(QStringLiteral("貨品規格說明"));
+  box_->setMinimumSize(480, 260);
+  box_->setPlainText(text_);
+  body()->insertWidget(0, box_, 1);
+  bottomRow()->addStretch(1);
+  bottomRow()->addWidget(closeButton(this, QStringLiteral("離開"), [this] { close(); }));
+}
+
+void MemoWindow::created() { setCondFlag(state_); }
+
+void MemoWindow::close() {
+  setKeyValue(box_->toPlainText());
+  release();
+}
+
+// ---- goodsn, goodsusr, moreprice, goodspg
+
+GoodsRowWindow::GoodsRowWindow(Kind kind, FormSet* caller)
+    : FormSet(kind == Kind::More           ? QStringLiteral("goodsn")
+              : kind == Kind::CustomFields ? QStringLiteral("goodsusr")
+              : kind == Kind::DealerPrices ? QStringLiteral("moreprice")
+                                           : QStringLiteral("goodspg"),
+              kind == Kind::More           ? QStringLiteral("貨品基本資料")
+              : kind == Kind::CustomFields ? QStringLiteral("貨品自定欄位基本資料")
+              : kind == Kind::DealerPrices ? QStringLiteral("盤商價輸入視窗")
+                                           : QStringLiteral("圖片放大檢視視窗"),
+              caller),
+      kind_(kind),
+      caller_(caller) {
+  if (kind == Kind::More) scrPrg = QStringLiteral("Scr_stdforms");
+  if (kind == Kind::CustomFields) scrPrg = QStringLiteral("Scr_goodsurs");
+}
+
+LabeledText* GoodsRowWindow::add(const char* name, const QString& caption, const char* fld, int row, int col,
+                                 bool phrase) {
+  auto* t = new LabeledText(caption, field(fld), this);
+  t->setObjectName(QLatin1String(name));
+  t->enablePhrase = phrase;
+  addField(t, row, col);
+  return t;
+}
+
+void GoodsRowWindow::build() {
+  switch (kind_) {
+    case Kind::More: {
+      add("getkey1", QStringLiteral("包裝方式"), "packing", 0, 0, true);
+      add("getkey2", QStringLiteral("包裝數量"), "pquan", 0, 1);
+      add("getkey3", QStringLiteral("材積Meas"), "meas", 1, 0);
+      add("getkey4", QStringLiteral("淨重(NW)"), "nw", 1, 1);
+      add("getkey5", QStringLiteral("毛重(GW)"), "gw", 2, 0);
+      LabeledText* mu = add("getkey6", QStringLiteral("單位材積"), "measunit", 2, 1);
+      mu->layout()->addWidget(new Label(QStringLiteral("CBM"), mu));
+      add("getkey7", QStringLiteral("商標"), "mark1", 3, 0, true);
+      add("getkey8", QStringLiteral("關稅率%"), "grate", 3, 1);
+      date_ = add("getkey9", QStringLiteral("建檔日期"), "datadate", 4, 0);
+      date_->box()->installEventFilter(this);
+      add("getkey10", QStringLiteral("來源"), "dts", 4, 1)->box()->setAlwaysClosed(true);
+      add("getkey11", QStringLiteral("標準售價"), "listprice", 5, 0);
+      add("getkey12", QStringLiteral("平均成本"), "cost", 5, 1);
+      add("getkey13", QStringLiteral("產品類別"), "kindno", 6, 0, true);
+      add("getkey14", QStringLiteral("英文單位"), "unitf", 6, 1);
+      int row = 7;
+      for (auto [name, caption, fld] : {std::tuple{"textget1", "備    註", "rem"}, std::tuple{"textget2", "英文描述", "desc1"}}) {
+        auto* cell = new QWidget(this);
+        auto* lay = new QHBoxLayout(cell);
+        lay->setContentsMargins(0, 0, 0, 0);
+        auto* label = new Label(QString::fromUtf8(caption), cell);
+        label->setAlignment(Qt::AlignTop);
+        auto* box = new RemarkBox(field(fld), cell);
+        box->setObjectName(QLatin1String(name));
+        box->setAccessibleName(QString::fromUtf8(caption));
+        box->enablePhrase = true;
+        box->setMaximumHeight(80);
+        lay->addWidget(label);
+        lay->addWidget(box, 1);
+        addField(cell, row++, 0, 1, 2);
+      }
+      auto* spec = new CommandButton(QStringLiteral("詳細規格"), this);
+      spec->setObjectName(QStringLiteral("cmddesc"));
+      connect(spec, &QPushButton::clicked, this, [this] { openDetailSpec(); });
+      auto* cal = new CommandButton(QStringLiteral("萬年曆"), this);
+      cal->setObjectName(QStringLiteral("cmdcalendar"));
+      connect(cal, &QPushButton::clicked, this, [this] { openCalendar(); });
+      bottomRow()->addWidget(spec);
+      bottomRow()->addWidget(cal);
+      break;
+    }
+    case Kind::CustomFields: {
+      for (int n = 1; n <= st::customFieldCount(st::FieldOwner::Goods); ++n) {
+        const st::CustomField cf = st::customField(st::FieldOwner::Goods, n);
+        // A caption never written holds the zeros of a new flag string: the default caption then.
+        const bool untouched = !cf.caption.isEmpty() && cf.caption.count(QLatin1Char('0')) == cf.caption.size();
+        const QString caption = untouched ? QStringLiteral("自定(C%1)").arg(n) : cf.label;
+        const QByteArray fld = QStringLiteral("udcname%1").arg(n).toLatin1();
+        LabeledText* t = add(QStringLiteral("getkey%1").arg(n).toLatin1().constData(), caption, fld.constData(),
+                             (n - 1) % 15, (n - 1) / 15, true);
+        t->setVisible(cf.shown);
+      }
+      break;
+    }
+    case Kind::DealerPrices: {
+      const char* numbers[] = {"一", "二", "三", "四", "五", "六", "七", "八", "九", "十"};
+      for (int n = 1; n <= 10; ++n) {
+        const QByteArray name = QStringLiteral("getkey%1").arg(n).toLatin1();
+        const QByteArray fld = QStringLiteral("listprice%1").arg(n).toLatin1();
+        add(name.constData(), QStringLiteral("盤商") + QString::fromUtf8(numbers[n - 1]), fld.constData(), (n - 1) % 5,
+            (n - 1) / 5);
+      }
+      break;
+    }
+    case Kind::Picture: {
+      photo_ = new ImageField(field("photopath"), this);
+      photo_->setObjectName(QStringLiteral("getimage1"));
+      photo_->picture()->setMinimumSize(560, 420);
+      photo_->picture()->setFrameShape(QFrame::Box);
+      photo_->picture()->setAlignment(Qt::AlignCenter);
+      connect(photo_->nameField()->box(), &QLineEdit::editingFinished, this, [this] { showPicture(); });
+      connect(this, &FormSet::refreshed, this, [this] { showPicture(); });
+      body()->insertWidget(0, photo_, 1);
+      break;
+    }
+  }
+  bottomRow()->addStretch(1);
+  bottomRow()->addWidget(closeButton(this, QStringLiteral("離開"), [this] { close(); }));
+}
+
+void GoodsRowWindow::created() {
+  setCondFlag(stateOfCaller(caller_));
+  refresh();
+}
+
+void GoodsRowWindow::showPicture() {
+  if (!photo_) return;
+  const QString path = localPicturePath(photo_->nameField()->box()->text());
+  QPixmap p;
+  if (!path.isEmpty()) p.load(path);
+  QLabel* pic = photo_->picture();
+  if (p.isNull()) {
+    pic->clear();
+    return;
+  }
+  // zoomstretch "0" keeps the picture's proportions; any other value fills the frame.
+  const bool keep = st::is(st::zoomstretch, '0');
+  pic->setScaledContents(!keep);
+  pic->setPixmap(keep ? p.scaled(pic->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation) : p);
+}
+
+void GoodsRowWindow::close() {
+  if (!checkPendingFields()) return;
+  flush();
+  release();
+}
+
+void GoodsRowWindow::openDetailSpec() {
+  flush();
+  db::Cursor* g = cursor(kGoods);
+  if (!g) return;
+  const std::optional<QVariant> a =
+      openPicker(QStringLiteral("editdesc"),
+                 {this, g->text(QStringLiteral("desc11")), 5, 20, {int(condFlag()), g->text(QStringLiteral("goodno"))}});
+  if (a && inputOpen(condFlag())) g->setValue(QStringLiteral("desc11"), a->toString());
+  refresh();
+}
+
+void GoodsRowWindow::openCalendar() {
+  if (!inputOpen(condFlag()) || !date_) return;
+  flush();
+  pickCalendar(date_->box(), QStringLiteral("zqcalendar"));
+  refresh();
+}
+
+bool GoodsRowWindow::eventFilter(QObject* o, QEvent* e) {
+  // An empty creation date takes the working date when the box is entered.
+  if (date_ && o == date_->box() && e->type() == QEvent::FocusIn && inputOpen(condFlag()) &&
+      date_->box()->text().trimmed().isEmpty())
+    date_->box()->setValue(frame::globals().xtoday);
+  return FormSet::eventFilter(o, e);
+}
+
+// ---- looksqty, looksqprice
+
+GoodsListWindow::GoodsListWindow(Kind kind, FormSet* caller, const QString& alias)
+    : FormSet(kind == Kind::Stock ? QStringLiteral("looksqty") : QStringLiteral("looksqprice"),
+              kind == Kind::Stock ? QStringLiteral("分倉庫存查詢") : QStringLiteral("廠商詢價價格"), caller),
+      kind_(kind),
+      alias_(alias) {
+  scrPrg = QStringLiteral("Scr_stdforms");
+}
+
+void GoodsListWindow::build() {
+  grid_ = new PickGrid(this);
+  grid_->setObjectName(QStringLiteral("showgrid1"));
+  QList<GridColumn> cols;
+  if (kind_ == Kind::Stock) {
+    cols = {{QStringLiteral("庫別代號"), QStringLiteral("stno"), 10}, {QStringLiteral("分倉庫存"), QStringLiteral("quantity"), 14}};
+  } else {
+    cols = {{QStringLiteral("廠商代號"), QStringLiteral("supno"), 10},
+            {QStringLiteral("廠商名稱"), QStringLiteral("supname"), 20},
+            {QStringLiteral("原廠貨號"), QStringLiteral("sgoodno"), 14},
+            {QStringLiteral("報價日期"), QStringLiteral("datadate"), 10},
+            {QStringLiteral("單位"), QStringLiteral("unit"), 4},
+            {QStringLiteral("幣別"), QStringLiteral("curtype"), 4},
+            {QStringLiteral("單    價"),
+             [](const db::Cursor& c) { return QVariant(c.num(QStringLiteral("saleprice")).toString(priceDecimals())); }, 14}};
+  }
+  const QString alias = alias_;
+  grid_->setSource([this, alias] { return cursor(alias); }, cols);
+  grid_->onPick = [this] { release(); };
+  grid_->onQuit = [this] { release(); };
+  grid_->setMinimumSize(kind_ == Kind::Stock ? 300 : 640, 260);
+  body()->insertWidget(0, grid_, 1);
+}
+
+// ---- registration
+
+void registerGoodsSatellites() {
+  registerPicker(QStringLiteral("goodref"), [](const PickRequest& r) {
+    return runModal<GoodsCodePrompt>(GoodsCodePrompt::Kind::CopySource, r.caller);
+  });
+  registerPicker(QStringLiteral("goodadd"), [](const PickRequest& r) {
+    return runModal<GoodsCodePrompt>(GoodsCodePrompt::Kind::NewCode, r.caller);
+  });
+  registerPicker(QStringLiteral("editdesc"), [](const PickRequest& r) {
+    const EditState state = r.extra.size() > 0 ? EditState(r.extra[0].toInt()) : stateOfCaller(r.caller);
+    const QString code = r.extra.size() > 1 ? r.extra[1].toString() : QString();
+    return runModal<MemoWindow>(r.caller, state, r.value.toString(), code);
+  });
+  const std::pair<const char*, GoodsRowWindow::Kind> rows[] = {{"goodsn", GoodsRowWindow::Kind::More},
+                                                               {"goodsusr", GoodsRowWindow::Kind::CustomFields},
+                                                               {"moreprice", GoodsRowWindow::Kind::DealerPrices},
+                                                               {"goodspg", GoodsRowWindow::Kind::Picture}};
+  for (const auto& [name, kind] : rows)
+    registerPicker(QLatin1String(name), [kind](const PickRequest& r) { return runModal<GoodsRowWindow>(kind, r.caller); });
+  registerPicker(QStringLiteral("looksqty"), [](const PickRequest& r) {
+    return runModal<GoodsListWindow>(GoodsListWindow::Kind::Stock, r.caller, r.value.toString());
+  });
+  registerPicker(QStringLiteral("looksqprice"), [](const PickRequest& r) {
+    return runModal<GoodsListWindow>(GoodsListWindow::Kind::Quotations, r.caller, r.value.toString());
+  });
+}
+
+}  // namespace sp::masters
