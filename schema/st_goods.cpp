@@ -95,7 +95,8 @@ void MakeTable_GOODS(Builder& b) {
       .add(N("mrate", 10, 4))
       .add(I("gtaxmark"))
       .add(N("pgmark", 1, 0));
-  t.addTag("goodn", "goodno");
+  // Goods codes are unique: two counters saving a new code at once cannot both store it.
+  t.addTag("goodn", "goodno", TagKind::Candidate);
   t.addTag("goodbc", "gbarcode");
   t.addTag("goodna", "goodname");
   b.table(t);

@@ -101,9 +101,11 @@ TEST_F(GoodsCustomersDefs, TablesHaveTheirFieldCountsAndOrdinaryTags) {
     for (int i = 0; i < fact.tags.size(); ++i) {
       EXPECT_EQ(t.tags[i].name, QString::fromLatin1(fact.tags[i].name));
       EXPECT_EQ(t.tags[i].expression, QString::fromLatin1(fact.tags[i].expression));
-      // Master tables carry no unique key: the screens keep codes unique.
-      EXPECT_EQ(t.tags[i].kind, TagKind::Regular);
-      EXPECT_FALSE(t.tags[i].filterDeleted);
+      // Master tables carry no unique key (the screens keep codes unique), except the goods
+      // code, which two counters adding goods at once must not both store.
+      const bool goodsCode = t.name == QLatin1String("goods") && t.tags[i].name == QLatin1String("goodn");
+      EXPECT_EQ(t.tags[i].kind, goodsCode ? TagKind::Candidate : TagKind::Regular) << t.tags[i].name.toStdString();
+      EXPECT_EQ(t.tags[i].filterDeleted, goodsCode);
     }
   }
 }
