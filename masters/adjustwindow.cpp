@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QRadioButton>
 #include <QPlainTextEdit>
 #include <QSaveFile>
 #include <QTextBlock>
@@ -28,6 +29,14 @@ using namespace sp::forms;
 namespace {
 
 const QString kScreenItem = QStringLiteral("欄位名稱調整(Screen)");
+
+// The options in rows of `columns` instead of one line.
+void arrangeOptions(OptionGroup* o, int columns) {
+  delete o->layout();
+  auto* lay = new QGridLayout(o);
+  const int n = o->findChildren<QRadioButton*>(Qt::FindDirectChildrenOnly).size();
+  for (int i = 0; i < n; ++i) lay->addWidget(o->button(i + 1), i / columns, i % columns);
+}
 
 AdjustPart screenOnly(const char* name, const char* screen) {
   AdjustPart p;
@@ -109,6 +118,7 @@ AdjustWindow::AdjustWindow(const AdjustPart& part, FormSet* screen)
   items_->setTitle(QStringLiteral("調  整  項  目"));
   items_->setAccessibleName(QStringLiteral("調整項目"));
   items_->setValue(1);
+  arrangeOptions(items_, 1);
   fieldGrid()->addWidget(items_, 0, 0, Qt::AlignTop);
   if (!part.layoutOptions.isEmpty()) {
     layouts_ = new OptionGroup(part.layoutOptions, {}, this);
@@ -116,6 +126,7 @@ AdjustWindow::AdjustWindow(const AdjustPart& part, FormSet* screen)
     layouts_->setTitle(part.layoutGroup);
     layouts_->setAccessibleName(part.layoutGroup);
     layouts_->setValue(1);
+    arrangeOptions(layouts_, 1);
     fieldGrid()->addWidget(layouts_, 0, 1, Qt::AlignTop);
   }
   ok_ = new CommandButton(QStringLiteral("確定"), this);

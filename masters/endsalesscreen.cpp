@@ -187,7 +187,14 @@ void EndSalesScreen::build() {
   }
   connect(g->grid()->selectionModel(), &QItemSelectionModel::currentChanged, this,
           [this](const QModelIndex& current) { cellEntered(current); });
-  connect(this, &FormSet::refreshed, this, [this] { names_.clear(); });
+  connect(this, &FormSet::refreshed, this, [this] {
+    names_.clear();
+    codes_->refused = false;  // the list was read again (undo, save, import)
+  });
+  // Escape leaves the cell with its old code: nothing refused stands any more.
+  connect(codes_, &QAbstractItemDelegate::closeEditor, this, [this](QWidget*, QAbstractItemDelegate::EndEditHint hint) {
+    if (hint == QAbstractItemDelegate::RevertModelCache) codes_->refused = false;
+  });
   connect(g->model(), &QAbstractItemModel::dataChanged, this, [this] { names_.clear(); });
 
   hideButtons({ListSaveBar::Print, ListSaveBar::Search});
