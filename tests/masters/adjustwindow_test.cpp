@@ -52,7 +52,7 @@ class AdjustTest : public GoodsScreens {
   }
 };
 
-TEST_F(AdjustTest, EndSalesHookIsCheckedAgainstTheScreenBeforeItIsStored) {
+TEST_P(AdjustTest, EndSalesHookIsCheckedAgainstTheScreenBeforeItIsStored) {
   auto* s = qobject_cast<EndSalesScreen*>(frame::ScreenRegistry::instance().open("endsales"));
   ASSERT_TRUE(s);
   GuardedButton* adjust = s->findChild<ListSaveBar*>("cmdmenu1")->findChild<GuardedButton*>("showbtn");
@@ -95,7 +95,7 @@ TEST_F(AdjustTest, EndSalesHookIsCheckedAgainstTheScreenBeforeItIsStored) {
   EXPECT_EQ(again->importButton()->caption(), "匯入檔");
 }
 
-TEST_F(AdjustTest, GoodsListLayoutIsReadByTheReportRuntimeBeforeItIsStored) {
+TEST_P(AdjustTest, GoodsListLayoutIsReadByTheReportRuntimeBeforeItIsStored) {
   QFile src(QStringLiteral(STOREPOS_SOURCE_DIR "/rpt/rpgood4.layout"));
   ASSERT_TRUE(src.open(QIODevice::ReadOnly));
   const QByteArray layout = src.readAll();
@@ -137,7 +137,7 @@ TEST_F(AdjustTest, GoodsListLayoutIsReadByTheReportRuntimeBeforeItIsStored) {
                                 "欄位名稱調整檔(" + QDir::toNativeSeparators(file("prg/Scr_pgoods")) + "),不存在"}));
 }
 
-TEST_F(AdjustTest, EveryWindowIsRegisteredWithItsItems) {
+TEST_P(AdjustTest, EveryWindowIsRegisteredWithItsItems) {
   const QStringList names{"scr_goods", "scr_endsales", "scr_posgset", "scr_bom", "scr_pbom", "scr_pgoods"};
   for (const QString& n : names) {
     EXPECT_TRUE(hasPicker(n)) << n.toStdString();
@@ -148,5 +148,7 @@ TEST_F(AdjustTest, EveryWindowIsRegisteredWithItsItems) {
   EXPECT_EQ(adjustPart("scr_bom")->caption, "調整視窗");
   EXPECT_EQ(adjustPart("scr_pbom")->caption, "調整處理視窗");
 }
+
+GOODS_SCREENS_BACKENDS(AdjustTest);
 
 }  // namespace

@@ -78,7 +78,7 @@ class EndSalesTest : public GoodsScreens {
   }
 };
 
-TEST_F(EndSalesTest, AUserKeepsTheListAndSavesItWithItsRules) {
+TEST_P(EndSalesTest, AUserKeepsTheListAndSavesItWithItsRules) {
   add("endsales", {{"line_no", 1}, {"goodno", "A001"}, {"gmark", 1}, {"besdate", jan(1)}, {"eesdate", jan(9)}});
   add("endsales", {{"line_no", 2}, {"goodno", "B002"}, {"besdate", jan(2)}, {"eesdate", jan(20)}, {"rem", "old"}});
   add("endsales", {{"line_no", 3}, {"goodno", "C003"}, {"besdate", jan(3)}, {"eesdate", jan(4)}});
@@ -130,7 +130,7 @@ TEST_F(EndSalesTest, AUserKeepsTheListAndSavesItWithItsRules) {
   EXPECT_FALSE(frame::ScreenRegistry::instance().isOpen("endsales"));
 }
 
-TEST_F(EndSalesTest, ExchangeFileNameFollowsTheDateMode) {
+TEST_P(EndSalesTest, ExchangeFileNameFollowsTheDateMode) {
   for (const auto& [mode, name] : {std::pair{"0", "ES100115.DBF"}, {"1", "ES210115.DBF"}, {"2", "ES210115.DBF"},
                                    {"3", "ES210115.DBF"}, {"9", "ES100115.DBF"}}) {
     frame::setmark(31, 1, QLatin1String(mode));
@@ -197,7 +197,7 @@ class ExchangeTest : public EndSalesTest {
   }
 };
 
-TEST_F(ExchangeTest, ExportIsReadByDbfread) {
+TEST_P(ExchangeTest, ExportIsReadByDbfread) {
   EndSalesScreen* s = open();
   ASSERT_TRUE(s);
   exportTo(s, "C:\\TEMP\\");
@@ -232,7 +232,7 @@ TEST_F(ExchangeTest, ExportIsReadByDbfread) {
   EXPECT_TRUE(QFileInfo::exists(file("TEMP/xES210115.DBF")));
 }
 
-TEST_F(ExchangeTest, ExportAsksBeforeReplacingAndReportsAFailedWrite) {
+TEST_P(ExchangeTest, ExportAsksBeforeReplacingAndReportsAFailedWrite) {
   EndSalesScreen* s = open();
   ASSERT_TRUE(s);
   const QString path = file("TEMP/ES100115.DBF");
@@ -263,7 +263,7 @@ TEST_F(ExchangeTest, ExportAsksBeforeReplacingAndReportsAFailedWrite) {
   EXPECT_EQ(shown, QStringList{"請輸入匯出路徑"});
 }
 
-TEST_F(ExchangeTest, ImportReplacesTheListOnlyWithAWholeStopListFile) {
+TEST_P(ExchangeTest, ImportReplacesTheListOnlyWithAWholeStopListFile) {
   // A file of another program: the fields in another order, one more field, gmark an integer.
   const QString good = pythonFile(
       "ES100201.DBF", "rem C(20); goodno C(20); extra C(5); line_no N(5,0); gmark I; besdate D; eesdate D; datadate D",
@@ -310,5 +310,8 @@ TEST_F(ExchangeTest, ImportReplacesTheListOnlyWithAWholeStopListFile) {
   click(barButton(s, "savebtn"));
   EXPECT_EQ(stopRows(), (QStringList{"7|C003|0|2021-02-01|2021-02-03|2021-01-15|外部", "8|Q777|1|||2021-01-15|"}));
 }
+
+GOODS_SCREENS_BACKENDS(EndSalesTest);
+GOODS_SCREENS_BACKENDS(ExchangeTest);
 
 }  // namespace

@@ -1,5 +1,5 @@
 #pragma once
-// The goods-side screens over a fresh ST (SQLite) as the program's database, in a program
+// The goods-side screens over a fresh ST (on each backend) as the program's database, in a program
 // folder of their own, with a message recorder answering from a queue and a driver for the
 // modal windows a button opens.
 #include <gtest/gtest.h>
@@ -28,7 +28,7 @@
 
 namespace sp::masters::test {
 
-class GoodsScreens : public ::testing::Test {
+class GoodsScreens : public ::testing::TestWithParam<sp::test::Backend> {
  protected:
   void SetUp() override {
     ASSERT_TRUE(dir_.isValid());
@@ -39,7 +39,7 @@ class GoodsScreens : public ::testing::Test {
     QDir(dir_.path()).mkpath(QStringLiteral("tmp"));
     frame::globals().xtemppath = dir_.filePath(QStringLiteral("tmp"));
     schema::registerSt();
-    tdb_ = std::make_unique<sp::test::TestDatabase>(sp::test::Backend::SQLite);
+    tdb_ = std::make_unique<sp::test::TestDatabase>(GetParam());
     QString err;
     auto d = tdb_->connect(&err);
     ASSERT_TRUE(d) << err.toStdString();
@@ -141,5 +141,9 @@ template <typename T>
 T* child(QWidget* w, const char* name) {
   return w ? w->findChild<T*>(QLatin1String(name)) : nullptr;
 }
+
+#define GOODS_SCREENS_BACKENDS(Suite)                                                       \
+  INSTANTIATE_TEST_SUITE_P(Backends, Suite, ::testing::ValuesIn(sp::test::backends()),      \
+                           [](const auto& info) { return std::string(sp::test::backendName(info.param)); })
 
 }  // namespace sp::masters::test

@@ -57,7 +57,7 @@ class PGoodsTest : public GoodsScreens {
   }
 };
 
-TEST_F(PGoodsTest, ControlsGiveTheSelection) {
+TEST_P(PGoodsTest, ControlsGiveTheSelection) {
   auto s = open();
   EXPECT_EQ(s->windowTitle(), "貨品基本資料列印");
   EXPECT_EQ(s->codes()->beginValue().trimmed(), "G01");
@@ -105,7 +105,7 @@ TEST_F(PGoodsTest, ControlsGiveTheSelection) {
   EXPECT_EQ(shown, QStringList{"無此資料"});
 }
 
-TEST_F(PGoodsTest, EveryLayoutPrintsTheWorkTable) {
+TEST_P(PGoodsTest, EveryLayoutPrintsTheWorkTable) {
   auto s = open();
   ASSERT_EQ(s->layout()->findChildren<QRadioButton*>().size(), 7);
   const QString out = file("tmp");
@@ -143,7 +143,7 @@ TEST_F(PGoodsTest, EveryLayoutPrintsTheWorkTable) {
   }
 }
 
-TEST_F(PGoodsTest, ExportTakesTheRawRows) {
+TEST_P(PGoodsTest, ExportTakesTheRawRows) {
   auto s = open();
   s->goodname()->box()->setText("茶");
   answers = {frame::kMsgYes};  // no export program: the raw rows as a spreadsheet file
@@ -160,7 +160,7 @@ TEST_F(PGoodsTest, ExportTakesTheRawRows) {
   EXPECT_FALSE(rows.contains("G03"));
 }
 
-TEST_F(PGoodsTest, IsRegisteredModalAndItsAdjustButtonOpensItsWindow) {
+TEST_P(PGoodsTest, IsRegisteredModalAndItsAdjustButtonOpensItsWindow) {
   EXPECT_TRUE(frame::ScreenRegistry::instance().exists("pgoods"));
   auto s = open();
   QString caption;
@@ -176,5 +176,7 @@ TEST_F(PGoodsTest, IsRegisteredModalAndItsAdjustButtonOpensItsWindow) {
   EXPECT_EQ(caption, "調整處理視窗");
   EXPECT_EQ(groups, (QStringList{"調  整  項  目", "報表類型"}));
 }
+
+GOODS_SCREENS_BACKENDS(PGoodsTest);
 
 }  // namespace
