@@ -107,6 +107,10 @@ TEST_P(EndSalesTest, AUserKeepsTheListAndSavesItWithItsRules) {
   const int added = s->lineGrid()->model()->rowCount() - 1;
   s->lineGrid()->grid()->setCurrentIndex(s->lineGrid()->model()->index(added, EndSalesScreen::LineNo));
   EXPECT_EQ(cell(s, added, EndSalesScreen::LineNo), QString::number(added + 1)) << "entering 項次 numbers the row";
+  s->lineGrid()->grid()->setCurrentIndex(s->lineGrid()->model()->index(added, EndSalesScreen::Updated));
+  EXPECT_EQ(cell(s, added, EndSalesScreen::Updated), "0110.01.15") << "entering an empty 更新日期 gives the working date";
+  s->lineGrid()->grid()->setCurrentIndex(s->lineGrid()->model()->index(0, EndSalesScreen::LineNo));
+  EXPECT_EQ(cell(s, 0, EndSalesScreen::LineNo), "1") << "a numbered row keeps its number";
   type(s, added, EndSalesScreen::Goodno, "Z999");
   EXPECT_EQ(shown, QStringList{"此資料不在檔內"});
   EXPECT_EQ(cell(s, added, EndSalesScreen::Goodno), "");
