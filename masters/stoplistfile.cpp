@@ -1,7 +1,8 @@
 #include "masters/stoplistfile.h"
 
 #include <QDateTime>
-#include <QFileInfo>
+#include <climits>
+#include <optional>
 
 #include "frame/globals.h"
 #include "frame/startup.h"
