@@ -461,16 +461,6 @@ void registerBomWindows() {
                        {QStringLiteral("目前庫存量"), QStringLiteral("quantity"), 12}},
                       false};
   registerPicker(seek.name, [seek](const PickRequest& r) { return SeekWindow::run(seek, r); });
-  // The hook program of the combo form is named after this window: Scr_bom.
-  const AdjustItem screen{QStringLiteral("欄位名稱調整(Screen)"), AdjustItem::Hook, QStringLiteral("Scr_bom"), {}};
-  AdjustWindow::registerWindow({QStringLiteral("scr_bom"), QStringLiteral("調整視窗"), {screen, screen}, {}});
-  AdjustWindow::registerWindow(
-      {QStringLiteral("scr_pbom"),
-       QStringLiteral("調整處理視窗"),
-       {{QStringLiteral("報表格式調整(Report)"), AdjustItem::Layout, QStringLiteral("rpbom"), QStringLiteral("rpbom_m")},
-        {QStringLiteral("欄位名稱調整(Screen)"), AdjustItem::Hook, QStringLiteral("scr_pbom"), {}},
-        {QStringLiteral("匯出程式調整(Export)"), AdjustItem::Export, QStringLiteral("ex_pbom"), {}}},
-       {QStringLiteral("單階"), QStringLiteral("多階"), QStringLiteral("尾階")}});
 }
 
 }  // namespace sp::masters

@@ -7,6 +7,9 @@
 #include "masters/gppricescreen.h"
 #include "masters/pbomscreen.h"
 #include "masters/posgsetscreen.h"
+#include "masters/adjustwindow.h"
+#include "masters/endsalesscreen.h"
+#include "masters/pgoodsscreen.h"
 
 namespace sp::masters {
 
@@ -50,6 +53,9 @@ void registerMastersScreens() {
     return QVariant();
   });
   registerGoodsScreen();
+  registerEndSales();
+  registerPGoods();
+  registerAdjustWindows();
 }
 
 }  // namespace sp::masters

@@ -103,8 +103,6 @@ void registerPosgsetWindows() {
   const SeekList seek{QStringLiteral("seekposgset"), QStringLiteral("商品目錄查詢視窗"), QStringLiteral("posgset_sv"),
                       kPageColumns, false};
   registerPicker(seek.name, [seek](const PickRequest& r) { return SeekWindow::run(seek, r); });
-  const AdjustItem screen{QStringLiteral("欄位名稱調整(Screen)"), AdjustItem::Hook, QStringLiteral("scr_posgset"), {}};
-  AdjustWindow::registerWindow({QStringLiteral("scr_posgset"), QStringLiteral("調整視窗"), {screen, screen}, {}});
 }
 
 }  // namespace sp::masters

@@ -4,6 +4,7 @@
 #include <QRadioButton>
 
 #include "frame/reportout.h"
+#include "masters/adjustwindow.h"
 #include "masters/bomscreen.h"
 #include "forms/framework/pickers.h"
 #include "masters/gppricescreen.h"
@@ -389,7 +390,7 @@ TEST_P(BomScreenTest, AdjustWindowsEditTheHookOrSayItIsMissing) {
     });
     w->okButton()->click();
     EXPECT_EQ(shown, QStringList{"請按確定鈕開始編譯程式!"});
-    w->closeButton()->click();
+    w->quitButton()->click();
   });
   s->bar()->click(RecordBar::Adjust);
 }

@@ -1,0 +1,290 @@
+#include "masters/adjustwindow.h"
+
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QRadioButton>
+#include <QPlainTextEdit>
+#include <QSaveFile>
+#include <QTextBlock>
+#include <QVBoxLayout>
+
+#include "forms/framework/buttons.h"
+#include "forms/framework/hook.h"
+#include "forms/framework/pickers.h"
+#include "frame/globals.h"
+#include "frame/msgbox.h"
+#include "frame/reportout.h"
+#include "frame/screens.h"
+#include "masters/goodslist.h"
+#include "platform/report/layout.h"
+
+namespace sp::masters {
+
+using namespace sp::forms;
+
+namespace {
+
+const QString kScreenItem = QStringLiteral("欄位名稱調整(Screen)");
+
+// The options in rows of `columns` instead of one line.
+void arrangeOptions(OptionGroup* o, int columns) {
+  delete o->layout();
+  auto* lay = new QGridLayout(o);
+  const int n = o->findChildren<QRadioButton*>(Qt::FindDirectChildrenOnly).size();
+  for (int i = 0; i < n; ++i) lay->addWidget(o->button(i + 1), i / columns, i % columns);
+}
+
+AdjustPart screenOnly(const char* name, const char* screen) {
+  AdjustPart p;
+  p.name = QLatin1String(name);
+  p.caption = QStringLiteral("調整視窗");
+  p.screen = QLatin1String(screen);
+  p.items = {AdjustPart::Screen, AdjustPart::Screen};
+  return p;
+}
+
+AdjustPart reportScreen(const char* name, const char* screen, const QString& group, const QStringList& options,
+                        const QStringList& layouts) {
+  AdjustPart p;
+  p.name = QLatin1String(name);
+  p.caption = QStringLiteral("調整處理視窗");
+  p.screen = QLatin1String(screen);
+  p.items = {AdjustPart::Report, AdjustPart::Screen, AdjustPart::Export};
+  p.layoutGroup = group;
+  p.layoutOptions = options;
+  p.layouts = layouts;
+  p.exportProgram = QStringLiteral("ex_") + QLatin1String(screen);
+  return p;
+}
+
+QString itemCaption(AdjustPart::Item i) {
+  switch (i) {
+    case AdjustPart::Report: return QStringLiteral("報表格式調整(Report)");
+    case AdjustPart::Export: return QStringLiteral("匯出程式調整(Export)");
+    case AdjustPart::Screen: break;
+  }
+  return kScreenItem;
+}
+
+QString inProgramFolder(const QString& folder, const QString& file) {
+  return QDir(frame::programFolder()).filePath(folder + QLatin1Char('/') + file);
+}
+
+// A file of prg whose name matches without regard to case, else where it would be.
+QString prgFile(const QString& name) {
+  const QString found = hookFilePath(name);
+  return found.isEmpty() ? inProgramFolder(QStringLiteral("prg"), name) : found;
+}
+
+}  // namespace
+
+const QList<AdjustPart>& adjustParts() {
+  static const QList<AdjustPart> parts = [] {
+    QStringList options, layouts;
+    for (const GoodsListLayout& l : goodsListLayouts()) {
+      options << l.adjustOption;
+      layouts << l.layout;
+    }
+    return QList<AdjustPart>{
+        screenOnly("scr_goods", "goods"),
+        screenOnly("scr_endsales", "endsales"),
+        screenOnly("scr_posgset", "posgset"),
+        screenOnly("scr_bom", "bom"),
+        reportScreen("scr_pbom", "pbom", QStringLiteral("資料型態"),
+                     {QStringLiteral("單階"), QStringLiteral("多階"), QStringLiteral("尾階")},
+                     {QStringLiteral("rpbom"), QStringLiteral("rpbom_m"), QStringLiteral("rpbom_m")}),
+        reportScreen("scr_pgoods", "pgoods", QStringLiteral("報表類型"), options, layouts),
+    };
+  }();
+  return parts;
+}
+
+const AdjustPart* adjustPart(const QString& name) {
+  for (const AdjustPart& p : adjustParts())
+    if (p.name.compare(name.trimmed(), Qt::CaseInsensitive) == 0) return &p;
+  return nullptr;
+}
+
+AdjustWindow::AdjustWindow(const AdjustPart& part, FormSet* screen)
+    : FormSet(part.name, part.caption, screen), part_(part), screen_(screen) {
+  QStringList captions;
+  for (AdjustPart::Item i : part.items) captions << itemCaption(i);
+  items_ = new OptionGroup(captions, {}, this);
+  items_->setObjectName(QStringLiteral("opkey1"));
+  items_->setTitle(QStringLiteral("調  整  項  目"));
+  items_->setAccessibleName(QStringLiteral("調整項目"));
+  items_->setValue(1);
+  arrangeOptions(items_, 1);
+  fieldGrid()->addWidget(items_, 0, 0, Qt::AlignTop);
+  if (!part.layoutOptions.isEmpty()) {
+    layouts_ = new OptionGroup(part.layoutOptions, {}, this);
+    layouts_->setObjectName(QStringLiteral("opkey2"));
+    layouts_->setTitle(part.layoutGroup);
+    layouts_->setAccessibleName(part.layoutGroup);
+    layouts_->setValue(1);
+    arrangeOptions(layouts_, 1);
+    fieldGrid()->addWidget(layouts_, 0, 1, Qt::AlignTop);
+  }
+  ok_ = new CommandButton(QStringLiteral("確定"), this);
+  ok_->setObjectName(QStringLiteral("okbtn"));
+  quit_ = new CommandButton(QStringLiteral("離開"), this);
+  quit_->setObjectName(QStringLiteral("quitbtn"));
+  bottomRow()->addStretch(1);
+  bottomRow()->addWidget(ok_);
+  bottomRow()->addWidget(quit_);
+  connect(ok_, &QPushButton::clicked, this, &AdjustWindow::run);
+  connect(quit_, &QPushButton::clicked, this, &FormSet::release);
+}
+
+void AdjustWindow::created() { setCondFlag(EditState::Edit); }
+
+QString AdjustWindow::hookPath() const { return prgFile(QStringLiteral("Scr_") + part_.screen); }
+
+QString AdjustWindow::exportPath() const { return prgFile(part_.exportProgram); }
+
+QString AdjustWindow::layoutPath() const {
+  const int n = layouts_ ? layouts_->value() : 1;
+  const QString name = part_.layouts.value(std::max(n, 1) - 1);
+  const QString found = report::findLayout(name, frame::reportSearchPath());
+  return found.isEmpty() ? inProgramFolder(QStringLiteral("rpt"), name + QStringLiteral(".layout")) : found;
+}
+
+FormSet* AdjustWindow::screenForm() const {
+  if (screen_ && screen_->objectName().compare(part_.screen, Qt::CaseInsensitive) == 0) return screen_;
+  return qobject_cast<FormSet*>(frame::ScreenRegistry::instance().openScreen(part_.screen));
+}
+
+void AdjustWindow::run() {
+  const AdjustPart::Item item = part_.items.value(std::max(items_->value(), 1) - 1, AdjustPart::Screen);
+  switch (item) {
+    case AdjustPart::Screen: {
+      const QString path = hookPath();
+      if (!QFileInfo::exists(path)) {
+        frame::msgbox(QStringLiteral("S欄位名稱調整檔(") + QDir::toNativeSeparators(path) + QStringLiteral("),不存在"));
+        return;
+      }
+      editChecked(path, [this, path](const QString& text) {
+        Check c;
+        FormSet* s = screenForm();
+        std::optional<HookError> err;
+        if (!s) err = HookError{0, QStringLiteral("the screen ") + part_.screen + QStringLiteral(" is not open")};
+        else err = checkHookText(s, text, s->hookRootNames());
+        if (err) {
+          qWarning("%s line %d: %s", qPrintable(path), err->line, qPrintable(err->message));
+          c.ok = false;
+          c.line = err->line;
+          c.message = QStringLiteral("W調整程式") + QDir::toNativeSeparators(path) + QStringLiteral("有誤,請修正");
+        }
+        return c;
+      });
+      return;
+    }
+    case AdjustPart::Report: {
+      const QString path = layoutPath();
+      if (!QFileInfo::exists(path)) {
+        frame::msgbox(QStringLiteral("S報表格式檔(") + QDir::toNativeSeparators(path) + QStringLiteral("),不存在"));
+        return;
+      }
+      editChecked(path, [path](const QString& text) {
+        Check c;
+        QString err;
+        if (!report::Layout::parse(text, QFileInfo(path).completeBaseName(), &err)) {
+          c.ok = false;
+          c.message = QStringLiteral("W") + err;
+          // "報表格式 <name> 第 <n> 行:..." names the line.
+          const int at = err.indexOf(QStringLiteral("第 "));
+          if (at >= 0) c.line = err.mid(at + 2).section(QLatin1Char(' '), 0, 0).toInt();
+        }
+        return c;
+      });
+      return;
+    }
+    case AdjustPart::Export: {
+      const QString path = exportPath();
+      if (!QFileInfo::exists(path)) {
+        frame::msgbox(QStringLiteral("S匯出檔(") + QDir::toNativeSeparators(path) + QStringLiteral("),不存在"));
+        return;
+      }
+      // The export program is the site's own text; nothing here runs or reads it.
+      editChecked(path, [](const QString&) { return Check{}; });
+      return;
+    }
+  }
+}
+
+void AdjustWindow::editChecked(const QString& path, const std::function<Check(const QString&)>& check) {
+  QFile in(path);
+  if (!in.open(QIODevice::ReadOnly)) {
+    frame::msgbox(QStringLiteral("W") + QDir::toNativeSeparators(path) + QStringLiteral(" 無法開啟"));
+    return;
+  }
+  QString text = QString::fromUtf8(in.readAll());
+  in.close();
+  int line = 0;
+  for (;;) {
+    const auto edited = editText(this, QDir::toNativeSeparators(path), text, line);
+    if (!edited) return;
+    frame::msgbox(QString::fromUtf8(kMsgAdjustCompile));
+    const Check c = check(*edited);
+    if (!c.ok) {
+      // Refused: the stored file stays as it was and the text opens again at the fault.
+      frame::msgbox(c.message);
+      text = *edited;
+      line = c.line;
+      continue;
+    }
+    QSaveFile out(path);
+    if (!out.open(QIODevice::WriteOnly) || out.write(edited->toUtf8()) < 0 || !out.commit())
+      frame::msgbox(QStringLiteral("W存檔不成功!請重存!"));
+    return;
+  }
+}
+
+std::optional<QString> AdjustWindow::editText(QWidget* parent, const QString& title, const QString& text, int line) {
+  QDialog d(parent);
+  d.setObjectName(QStringLiteral("zqedit"));
+  d.setWindowTitle(title);
+  d.setAccessibleName(title);
+  auto* lay = new QVBoxLayout(&d);
+  auto* edit = new QPlainTextEdit(&d);
+  edit->setObjectName(QStringLiteral("editor"));
+  edit->setAccessibleName(QStringLiteral("程式內容"));
+  edit->setPlainText(text);
+  edit->setLineWrapMode(QPlainTextEdit::NoWrap);
+  if (line > 0) {
+    QTextCursor at(edit->document()->findBlockByNumber(line - 1));
+    edit->setTextCursor(at);
+  }
+  lay->addWidget(edit, 1);
+  auto* row = new QHBoxLayout;
+  auto* save = new CommandButton(QStringLiteral("確定"), &d);
+  save->setObjectName(QStringLiteral("okbtn"));
+  auto* quit = new CommandButton(QStringLiteral("放棄"), &d);
+  quit->setObjectName(QStringLiteral("quitbtn"));
+  row->addStretch(1);
+  row->addWidget(save);
+  row->addWidget(quit);
+  lay->addLayout(row);
+  QObject::connect(save, &QPushButton::clicked, &d, &QDialog::accept);
+  QObject::connect(quit, &QPushButton::clicked, &d, &QDialog::reject);
+  d.resize(720, 480);
+  edit->setFocus();
+  if (d.exec() != QDialog::Accepted) return std::nullopt;
+  return edit->toPlainText();
+}
+
+void registerAdjustWindows() {
+  for (const AdjustPart& p : adjustParts()) {
+    registerPicker(p.name, [p](const PickRequest& r) {
+      AdjustWindow w(p, r.caller);
+      if (w.start()) w.exec();
+      return QVariant();
+    });
+  }
+}
+
+}  // namespace sp::masters

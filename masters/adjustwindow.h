@@ -1,0 +1,81 @@
+#pragma once
+// The adjust windows of the goods-side screens (scr_goods, scr_endsales, scr_posgset, scr_bom,
+// scr_pbom, scr_pgoods): one window whose items edit the screen's hook file, its report layouts
+// and its export file in a text window. Nothing in them runs as a program: "compiling" a hook
+// checks it against the screen it belongs to, and a layout is checked by the report runtime's
+// parser, before either is stored; a refused text is not stored.
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <optional>
+
+#include <QPointer>
+
+#include "forms/framework/formset.h"
+#include "forms/framework/inputs.h"
+
+namespace sp::masters {
+
+inline constexpr char kMsgAdjustCompile[] = "S請按確定鈕開始編譯程式!";
+
+struct AdjustPart {
+  enum Item { Screen, Report, Export };
+  QString name;      // the window: scr_pgoods
+  QString caption;   // 調整視窗 or 調整處理視窗
+  QString screen;    // the screen whose hook is edited: pgoods (hook file scr_pgoods)
+  QList<Item> items;
+  QStringList layoutOptions;  // the second option group (report items only)
+  QStringList layouts;        // the layout of each option, in rpt
+  QString layoutGroup;        // that group's caption
+  QString exportProgram;      // ex_pgoods
+};
+// The six windows.
+const QList<AdjustPart>& adjustParts();
+const AdjustPart* adjustPart(const QString& name);
+
+class AdjustWindow : public forms::FormSet {
+  Q_OBJECT
+ public:
+  // screen: the screen the hook is checked against (the caller, or an open one of its name).
+  AdjustWindow(const AdjustPart& part, forms::FormSet* screen);
+  forms::OptionGroup* items() const { return items_; }
+  forms::OptionGroup* layouts() const { return layouts_; }
+  forms::CommandButton* okButton() const { return ok_; }
+  forms::CommandButton* quitButton() const { return quit_; }
+
+  // OK: the chosen item.
+  void run();
+
+  // Files the items edit (the program folder's prg and rpt).
+  QString hookPath() const;
+  QString layoutPath() const;  // of the chosen layout option
+  QString exportPath() const;
+
+  // The text window: the text edited, or nullopt when it was left without storing.
+  // `line` (1-based, 0 none) is where the cursor starts.
+  static std::optional<QString> editText(QWidget* parent, const QString& title, const QString& text, int line);
+
+ protected:
+  void created() override;
+
+ private:
+  struct Check {
+    bool ok = true;
+    QString message;  // shown when refused
+    int line = 0;
+  };
+  // Edits the file until its text passes `check` (then stores it) or the editor is left.
+  void editChecked(const QString& path, const std::function<Check(const QString&)>& check);
+  forms::FormSet* screenForm() const;
+
+  AdjustPart part_;
+  QPointer<forms::FormSet> screen_;
+  forms::OptionGroup* items_ = nullptr;
+  forms::OptionGroup* layouts_ = nullptr;
+  forms::CommandButton *ok_, *quit_;
+};
+
+void registerAdjustWindows();
+
+}  // namespace sp::masters
