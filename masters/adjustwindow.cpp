@@ -61,6 +61,27 @@ AdjustPart reportScreen(const char* name, const char* screen, const QString& gro
   return p;
 }
 
+// The customer master's hook, or those of its contacts and extra-page forms.
+AdjustPart customerMaster() {
+  AdjustPart p = screenOnly("scr_ctm", "ctm");
+  p.hookGroup = QStringLiteral("調整畫面");
+  p.hookOptions = {QStringLiteral("客戶基本"), QStringLiteral("聯絡人"), QStringLiteral("More")};
+  p.hookScreens = {QStringLiteral("ctm"), QStringLiteral("attention"), QStringLiteral("ctmm")};
+  return p;
+}
+
+// Mailing labels: four label layouts and the bulk-mail report, no export program.
+AdjustPart labels() {
+  AdjustPart p = reportScreen("scr_plabelc", "plabelc", QStringLiteral("標籤紙"),
+                              {QStringLiteral("連續標籤紙"), QStringLiteral("A4 標籤紙"), QStringLiteral("自定標籤"),
+                               QStringLiteral("制式標籤"), QStringLiteral("大宗郵件")},
+                              {QStringLiteral("lplabelt"), QStringLiteral("lplabelc"), QStringLiteral("lplabelm"),
+                               QStringLiteral("lplabelm1"), QStringLiteral("rppost2")});
+  p.items = {AdjustPart::Report, AdjustPart::Screen};
+  p.exportProgram.clear();
+  return p;
+}
+
 QString itemCaption(AdjustPart::Item i) {
   switch (i) {
     case AdjustPart::Report: return QStringLiteral("報表格式調整(Report)");
@@ -98,6 +119,13 @@ const QList<AdjustPart>& adjustParts() {
                      {QStringLiteral("單階"), QStringLiteral("多階"), QStringLiteral("尾階")},
                      {QStringLiteral("rpbom"), QStringLiteral("rpbom_m"), QStringLiteral("rpbom_m")}),
         reportScreen("scr_pgoods", "pgoods", QStringLiteral("報表類型"), options, layouts),
+        customerMaster(),
+        screenOnly("scr_ctmgood", "ctmgood"),
+        reportScreen("scr_pctm", "pctm", QStringLiteral("報表類型"),
+                     {QStringLiteral("一般"), QStringLiteral("地址"), QStringLiteral("區域別")},
+                     {QStringLiteral("rpctm"), QStringLiteral("rpctm1"), QStringLiteral("rpctm2")}),
+        reportScreen("scr_pctmgood", "pctmgood", {}, {}, {QStringLiteral("rpctmg")}),
+        labels(),
     };
   }();
   return parts;
@@ -120,7 +148,16 @@ AdjustWindow::AdjustWindow(const AdjustPart& part, FormSet* screen)
   items_->setValue(1);
   arrangeOptions(items_, 1);
   fieldGrid()->addWidget(items_, 0, 0, Qt::AlignTop);
-  if (!part.layoutOptions.isEmpty()) {
+  if (!part.hookOptions.isEmpty()) {
+    hooks_ = new OptionGroup(part.hookOptions, {}, this);
+    hooks_->setObjectName(QStringLiteral("opkey2"));
+    hooks_->setTitle(part.hookGroup);
+    hooks_->setAccessibleName(part.hookGroup);
+    hooks_->setValue(1);
+    arrangeOptions(hooks_, 1);
+    fieldGrid()->addWidget(hooks_, 0, 1, Qt::AlignTop);
+  }
+  if (!part.layoutOptions.isEmpty() && part.layoutOptions.size() > 1) {
     layouts_ = new OptionGroup(part.layoutOptions, {}, this);
     layouts_->setObjectName(QStringLiteral("opkey2"));
     layouts_->setTitle(part.layoutGroup);
@@ -142,7 +179,12 @@ AdjustWindow::AdjustWindow(const AdjustPart& part, FormSet* screen)
 
 void AdjustWindow::created() { setCondFlag(EditState::Edit); }
 
-QString AdjustWindow::hookPath() const { return prgFile(QStringLiteral("Scr_") + part_.screen); }
+QString AdjustWindow::hookScreen() const {
+  if (!hooks_) return part_.screen;
+  return part_.hookScreens.value(std::max(hooks_->value(), 1) - 1, part_.screen);
+}
+
+QString AdjustWindow::hookPath() const { return prgFile(QStringLiteral("Scr_") + hookScreen()); }
 
 QString AdjustWindow::exportPath() const { return prgFile(part_.exportProgram); }
 
@@ -154,8 +196,9 @@ QString AdjustWindow::layoutPath() const {
 }
 
 FormSet* AdjustWindow::screenForm() const {
-  if (screen_ && screen_->objectName().compare(part_.screen, Qt::CaseInsensitive) == 0) return screen_;
-  return qobject_cast<FormSet*>(frame::ScreenRegistry::instance().openScreen(part_.screen));
+  const QString name = hookScreen();
+  if (screen_ && screen_->objectName().compare(name, Qt::CaseInsensitive) == 0) return screen_;
+  return qobject_cast<FormSet*>(frame::ScreenRegistry::instance().openScreen(name));
 }
 
 void AdjustWindow::run() {
@@ -169,10 +212,10 @@ void AdjustWindow::run() {
       }
       editChecked(path, [this, path](const QString& text) {
         Check c;
+        // Checked against its screen when that is at hand (a satellite form is not: then the
+        // form of each line).
         FormSet* s = screenForm();
-        std::optional<HookError> err;
-        if (!s) err = HookError{0, QStringLiteral("the screen ") + part_.screen + QStringLiteral(" is not open")};
-        else err = checkHookText(s, text, s->hookRootNames());
+        const std::optional<HookError> err = s ? checkHookText(s, text, s->hookRootNames()) : checkHookText(nullptr, text);
         if (err) {
           qWarning("%s line %d: %s", qPrintable(path), err->line, qPrintable(err->message));
           c.ok = false;

@@ -1,6 +1,6 @@
 #pragma once
-// The adjust windows of the goods-side screens (scr_goods, scr_endsales, scr_posgset, scr_bom,
-// scr_pbom, scr_pgoods): one window whose items edit the screen's hook file, its report layouts
+// The adjust windows of the master screens (scr_goods, scr_endsales, scr_posgset, scr_bom,
+// scr_pbom, scr_pgoods, scr_ctm, scr_ctmgood, scr_pctm, scr_pctmgood, scr_plabelc): one window whose items edit the screen's hook file, its report layouts
 // and its export file in a text window. Nothing in them runs as a program: "compiling" a hook
 // checks it against the screen it belongs to, and a layout is checked by the report runtime's
 // parser, before either is stored; a refused text is not stored.
@@ -29,6 +29,11 @@ struct AdjustPart {
   QStringList layouts;        // the layout of each option, in rpt
   QString layoutGroup;        // that group's caption
   QString exportProgram;      // ex_pgoods
+  // Screens with several hook programs (the customer master and its satellite forms): a
+  // second option group picks the hook of which screen the Screen item edits.
+  QString hookGroup;
+  QStringList hookOptions;
+  QStringList hookScreens;
 };
 // The six windows.
 const QList<AdjustPart>& adjustParts();
@@ -41,6 +46,7 @@ class AdjustWindow : public forms::FormSet {
   AdjustWindow(const AdjustPart& part, forms::FormSet* screen);
   forms::OptionGroup* items() const { return items_; }
   forms::OptionGroup* layouts() const { return layouts_; }
+  forms::OptionGroup* hooks() const { return hooks_; }
   forms::CommandButton* okButton() const { return ok_; }
   forms::CommandButton* quitButton() const { return quit_; }
 
@@ -67,12 +73,15 @@ class AdjustWindow : public forms::FormSet {
   };
   // Edits the file until its text passes `check` (then stores it) or the editor is left.
   void editChecked(const QString& path, const std::function<Check(const QString&)>& check);
+  // The screen whose hook the Screen item edits, and its form when it is at hand.
+  QString hookScreen() const;
   forms::FormSet* screenForm() const;
 
   AdjustPart part_;
   QPointer<forms::FormSet> screen_;
   forms::OptionGroup* items_ = nullptr;
   forms::OptionGroup* layouts_ = nullptr;
+  forms::OptionGroup* hooks_ = nullptr;
   forms::CommandButton *ok_, *quit_;
 };
 

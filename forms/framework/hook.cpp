@@ -376,6 +376,9 @@ std::optional<HookError> walkHook(QObject* root, const QString& text, const QStr
       if (!member.match(p).hasMatch()) return fail(QStringLiteral("bad name in %1").arg(path));
     }
     const QString property = lower(parts.takeLast());
+    const auto value = parseHookValue(literal);
+    if (!value) return fail(QStringLiteral("unreadable value %1").arg(literal));
+    if (!root) continue;  // no screen to check against: the form of the line only
     QObject* target = root;
     int first = 0;
     if (!parts.isEmpty() && names.contains(lower(parts[0]))) first = 1;
@@ -383,8 +386,6 @@ std::optional<HookError> walkHook(QObject* root, const QString& text, const QStr
       target = findMember(target, parts[k]);
       if (!target) return fail(QStringLiteral("no object %1").arg(parts.mid(0, k + 1).join(QLatin1Char('.'))));
     }
-    const auto value = parseHookValue(literal);
-    if (!value) return fail(QStringLiteral("unreadable value %1").arg(literal));
     QString err;
     bool ok = false;
     if (isHookProperty(target, property)) ok = setDeclared(target, property, *value, &err, apply);

@@ -45,7 +45,8 @@ std::optional<HookError> runHookText(QObject* root, const QString& text, const Q
 
 // The same reading without setting anything: whether every line would apply to `root`
 // (the object, a property its hook may set, a readable value). The adjust window checks
-// a hook with it before saving.
+// a hook with it before saving. With no root (the screen is not at hand) only the form of
+// each line is checked: an assignment to a member path of a readable value.
 std::optional<HookError> checkHookText(QObject* root, const QString& text, const QStringList& rootNames = {});
 
 // The hook file of a screen in the prg folder of the program folder; the name is matched

@@ -149,6 +149,67 @@ TEST_P(AdjustTest, EveryWindowIsRegisteredWithItsItems) {
   EXPECT_EQ(adjustPart("scr_pbom")->caption, "調整處理視窗");
 }
 
+// The customer screens' windows: which file each choice edits, and missing files named whole.
+TEST_P(AdjustTest, CustomerWindowsEditTheFileTheirChoicesName) {
+  struct Case {
+    const char* window;
+    int item, second;  // second: the hook or layout option, 0 for none
+    const char* file;  // what the window looks for, under the program folder
+  };
+  const Case cases[] = {
+      {"scr_ctmgood", 1, 0, "prg/Scr_ctmgood"},
+      {"scr_ctmgood", 2, 0, "prg/Scr_ctmgood"},
+      {"scr_ctm", 1, 1, "prg/Scr_ctm"},
+      {"scr_ctm", 1, 2, "prg/Scr_attention"},
+      {"scr_ctm", 2, 3, "prg/Scr_ctmm"},
+      {"scr_pctm", 1, 3, "rpt/rpctm2.layout"},
+      {"scr_pctm", 2, 3, "prg/Scr_pctm"},
+      {"scr_pctm", 3, 1, "prg/ex_pctm"},
+      {"scr_pctmgood", 1, 0, "rpt/rpctmg.layout"},
+      {"scr_pctmgood", 3, 0, "prg/ex_pctmgood"},
+      {"scr_plabelc", 1, 5, "rpt/rppost2.layout"},
+      {"scr_plabelc", 1, 2, "rpt/lplabelc.layout"},
+      {"scr_plabelc", 2, 5, "prg/Scr_plabelc"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.window) + " " + c.file);
+    ASSERT_TRUE(hasPicker(c.window));
+    const AdjustPart* part = adjustPart(c.window);
+    ASSERT_TRUE(part);
+    AdjustWindow w(*part, nullptr);
+    ASSERT_TRUE(w.start());
+    w.items()->setValue(c.item);
+    if (c.second) {
+      OptionGroup* second = w.hooks() ? w.hooks() : w.layouts();
+      ASSERT_TRUE(second);
+      second->setValue(c.second);
+    }
+    shown.clear();
+    QTest::mouseClick(w.okButton(), Qt::LeftButton);
+    const QString rel = QString::fromLatin1(c.file);
+    const QString kind = rel.startsWith("rpt/") ? "報表格式檔(" : rel.contains("/ex_") ? "匯出檔(" : "欄位名稱調整檔(";
+    EXPECT_EQ(shown, QStringList{kind + QDir::toNativeSeparators(file(rel)) + "),不存在"});
+  }
+  EXPECT_EQ(adjustPart("scr_plabelc")->items.size(), 2) << "no export program for labels";
+  EXPECT_EQ(adjustPart("scr_ctm")->caption, "調整視窗");
+  EXPECT_EQ(adjustPart("scr_pctm")->caption, "調整處理視窗");
+}
+
+// A satellite form's hook is not at hand as a screen: the form of each line is checked.
+TEST_P(AdjustTest, SatelliteHookIsCheckedForItsForm) {
+  write("prg/scr_attention", "* 聯絡人\n");
+  AdjustWindow w(*adjustPart("scr_ctm"), nullptr);
+  ASSERT_TRUE(w.start());
+  w.hooks()->setValue(2);
+  shown.clear();
+  driveModals({edit("form1.label1.caption = 聯絡人\n"), edit("form1.label1.caption = \"聯絡人\"\n")});
+  QTest::mouseClick(w.okButton(), Qt::LeftButton);
+  waitForSteps();
+  const QString path = QDir::toNativeSeparators(file("prg/scr_attention"));
+  EXPECT_EQ(shown, (QStringList{"請按確定鈕開始編譯程式!", "調整程式" + path + "有誤,請修正", "請按確定鈕開始編譯程式!"}));
+  EXPECT_EQ(read("prg/scr_attention"), QByteArray("form1.label1.caption = \"聯絡人\"\n"));
+}
+
 GOODS_SCREENS_BACKENDS(AdjustTest);
 
 }  // namespace
