@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QScreen>
@@ -320,6 +321,7 @@ void GoodsBrowse::quickFind() {
     grid_->setCurrentIndex(QModelIndex());  // past the last row
     grid_->scrollToBottom();
   }
+  grid_->setFocus();  // into the sort column
   grid_->viewport()->update();
 }
 
@@ -331,7 +333,9 @@ void GoodsBrowse::pick() {
 
 bool GoodsBrowse::eventFilter(QObject* o, QEvent* e) {
   if (find_ && o == find_->box() && e->type() == QEvent::FocusOut) {
-    quickFind();
+    // Leaving the box, not the window losing the focus to another one or a popup.
+    const Qt::FocusReason why = static_cast<QFocusEvent*>(e)->reason();
+    if (why != Qt::ActiveWindowFocusReason && why != Qt::PopupFocusReason) quickFind();
   } else if (o == grid_ && e->type() == QEvent::KeyPress) {
     const int key = static_cast<QKeyEvent*>(e)->key();
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {

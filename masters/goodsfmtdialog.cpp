@@ -178,6 +178,14 @@ void GoodsSearchDialog::build() {
     custom_[k - 1] = t;
     addField(t, k <= 8 ? k - 1 : k - 9, k <= 8 ? 1 : 2);
   }
+  // The boxes of a column start at one edge: labels as wide as the widest of theirs.
+  const int labelWidth = fontMetrics().horizontalAdvance(QStringLiteral("規        格")) + 4;
+  for (forms::LabeledText* t : {name_, spec_, item_, barcode_}) t->label()->setFixedWidth(labelWidth);
+  for (forms::KeyField* k : {code_f_, sup_f_}) k->label()->setFixedWidth(labelWidth);
+  kindLabel->setFixedWidth(labelWidth);
+  int customWidth = fontMetrics().horizontalAdvance(QStringLiteral("自定(C15)")) + 4;
+  for (forms::LabeledText* t : custom_) customWidth = std::max(customWidth, fontMetrics().horizontalAdvance(t->caption()) + 4);
+  for (forms::LabeledText* t : custom_) t->label()->setFixedWidth(customWidth);
   columns_ = goodsSearchColumns();
   for (int c = 0; c < 3; ++c) fieldGrid()->setColumnStretch(c, c < columns_ ? 1 : 0);
 
@@ -208,7 +216,7 @@ void GoodsSearchDialog::build() {
   }
   connect(kind_, &QComboBox::activated, this, [this](int) { changed(kBoxCategory, kind_->currentText()); });
 
-  const int widths[] = {440, 820, 1180};
+  const int widths[] = {400, 700, 1000};
   resize(widths[columns_ - 1], sizeHint().height());
   QWidget* main = caller_ ? caller_->window() : nullptr;
   const QRect area = main && main->isVisible() ? main->geometry() : QGuiApplication::primaryScreen()->availableGeometry();

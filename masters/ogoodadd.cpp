@@ -148,7 +148,6 @@ void BulkGoodsDialog::build() {
     auto* t = text(QStringLiteral("Getkeyc%1").arg(k), customFieldLabel(k), 20, customArea_);
     t->setVisible(false);
     custom_[k - 1] = t;
-    cg->addWidget(t, (k - 1) / 3, (k - 1) % 3);
   }
   customArea_->setVisible(false);
   body()->addWidget(customArea_);
@@ -250,13 +249,19 @@ void BulkGoodsDialog::loadRows() {
 }
 
 void BulkGoodsDialog::showCustom() {
-  bool any = false;
+  if (customArea_->isVisible()) return;  // pressed again: nothing changes
+  // The shown boxes side by side, three to a row, in field order.
+  auto* cg = static_cast<QGridLayout*>(customArea_->layout());
+  int n = 0;
   for (int k = 1; k <= kPickCustomFields; ++k) {
     const bool shown = customFieldShown(k);
     custom_[k - 1]->setVisible(shown);
-    any = any || shown;
+    if (shown) {
+      cg->addWidget(custom_[k - 1], n / 3, n % 3);
+      ++n;
+    }
   }
-  if (!any || customArea_->isVisible()) return;
+  if (n == 0) return;
   customArea_->setVisible(true);
   resize(width(), height() + customArea_->sizeHint().height());
 }

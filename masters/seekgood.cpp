@@ -135,9 +135,10 @@ void GoodsSeekWindow::build() {
     return n;
   };
   grid_->grid()->installEventFilter(this);
-  int width = 40;
+  // Wide enough for every column, the row marks and the scroll bar.
+  int width = 90 + grid_->grid()->verticalHeader()->sizeHint().width();
   for (int i = 0; i < m->columnCount(); ++i) width += grid_->grid()->columnWidth(i);
-  resize(std::min(std::max(width, 560), 980), 400);
+  resize(std::min(std::max(width, 560), 1000), 400);
   QWidget* main = caller_ ? caller_->window() : nullptr;
   const QRect area = main ? main->geometry() : QGuiApplication::primaryScreen()->availableGeometry();
   const QFontMetrics fm(font());
