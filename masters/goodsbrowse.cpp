@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QDir>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
@@ -10,7 +11,9 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "forms/framework/hook.h"
 #include "forms/framework/support.h"
+#include "frame/msgbox.h"
 #include "frame/format.h"
 #include "frame/globals.h"
 #include "platform/db/database.h"
@@ -270,8 +273,7 @@ void GoodsBrowse::build() {
   });
   connect(sort_, &QComboBox::currentTextChanged, this, [this](const QString& t) { sortChanged(t); });
   find_->box()->installEventFilter(this);
-  connect(hook_, &QPushButton::clicked, this,
-          [this] { forms::openPicker(QStringLiteral("scr_stdadj"), forms::PickRequest{this, hookName(), 5, 20, {}}); });
+  connect(hook_, &QPushButton::clicked, this, [this] { editHook(); });
 
   resize(1000, 560);
   QWidget* main = caller_ ? caller_->window() : nullptr;
@@ -344,6 +346,16 @@ bool GoodsBrowse::eventFilter(QObject* o, QEvent* e) {
     }
   }
   return FormSet::eventFilter(o, e);
+}
+
+void GoodsBrowse::editHook() {
+  // The window's hook in the adjust window, which checks it before storing it.
+  if (forms::hookFilePath(hookName()).isEmpty()) {
+    const QString path = QDir(frame::programFolder()).filePath(QStringLiteral("prg/") + hookName());
+    frame::msgbox(QStringLiteral("S欄位名稱及程式調整檔(") + QDir::toNativeSeparators(path) + QStringLiteral("),不存在"));
+    return;
+  }
+  forms::openPicker(QStringLiteral("scr_stdadj"), forms::PickRequest{this, hookName(), 5, 20, {}});
 }
 
 QString GoodsBrowse::run(const forms::PickRequest& request) {

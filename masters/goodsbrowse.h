@@ -92,6 +92,8 @@ class GoodsBrowse : public forms::FormSet {
   void sortChanged(const QString& text);
   void quickFind();
   void pick();
+  // The hook button: the window's hook in the adjust window, or a message when there is none.
+  void editHook();
 
   static QString run(const forms::PickRequest& request);
 

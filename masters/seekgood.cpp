@@ -187,7 +187,10 @@ QString runList(const forms::HitListDef& def, const forms::PickRequest& r, const
   forms::HitList w(def, r.caller);
   w.scrPrg = hook;
   if (!w.start()) return QString(10, QLatin1Char(' '));
+  // Wider than the framework's lists: six columns of goods; still centred where the list stood.
+  const QPoint centre = w.geometry().center();
   w.resize(900, 380);
+  w.move(centre - QPoint(w.width() / 2, w.height() / 2));
   w.exec();
   return w.result();
 }

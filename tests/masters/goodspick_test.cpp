@@ -416,6 +416,11 @@ TEST_P(GoodsPick, BrowseSortsAndQuickFindInBig5Order) {
     EXPECT_EQ(w->model()->data(w->model()->index(0, 0), Qt::BackgroundRole).value<QColor>(), QColor(255, 255, 255));
     EXPECT_EQ(w->model()->data(w->model()->index(4, 11), Qt::DisplayRole).toString(), "") << "no such supplier: no name";
     EXPECT_EQ(w->model()->data(w->model()->index(3, 11), Qt::DisplayRole).toString(), "二號商");
+    shown.clear();
+    w->hookButton()->click();  // no hook file yet
+    EXPECT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown.value(0).startsWith("欄位名稱及程式調整檔(") && shown.value(0).endsWith("Scr_lookgoodbrs),不存在"))
+        << shown.value(0).toStdString();
     w->grid()->setCurrentIndex(w->model()->index(1, 0));
     w->okButton()->click();
   });
