@@ -103,28 +103,12 @@ bool BrowseRows::load(Database& db, QString* error) {
     if (error) *error = db.lastError();
     return false;
   }
-  const int qtyDec = decimalsOf(frame::globals().cqtydec, 3), priDec = decimalsOf(frame::globals().cpridec, 4);
-  rows_.clear();
-  rows_.reserve(fetched.size());
-  for (const QVariantList& raw : fetched) {
-    std::array<QString, kBrowseColumns> r;
-    for (int i = 0; i < kBrowseColumns; ++i) {
-      const db::FieldDef* t = types[i];
-      const QVariant& v = raw.value(i);
-      if (!t || t->type == db::FieldType::Char) {
-        r[i] = text::rtrim(v.toString());
-      } else if (t->type == db::FieldType::Numeric) {
-        const bool qty = columns()[i].field == QLatin1String("quantity") || columns()[i].field == QLatin1String("safeqty");
-        r[i] = db::toDecimal(db::fromStorage(*t, v)).toString(qty ? qtyDec : priDec);
-      } else if (t->type == db::FieldType::Date) {
-        const QDate d = db::fromStorage(*t, v).toDate();
-        r[i] = d.isNull() ? QString() : frame::dateText(d);
-      } else {
-        r[i] = v.toString();
-      }
-    }
-    rows_.append(std::move(r));
-  }
+  // Kept as read; a cell is shown from its stored value when the grid paints it.
+  types_.clear();
+  for (int i = 0; i < kBrowseColumns; ++i) types_ << (types[i] ? *types[i] : db::C(columns()[i].field, 50));
+  qtyDec_ = decimalsOf(frame::globals().cqtydec, 3);
+  priDec_ = decimalsOf(frame::globals().cpridec, 4);
+  rows_ = std::move(fetched);
   order_.resize(rows_.size());
   for (int i = 0; i < order_.size(); ++i) order_[i] = i;
   keys_ = QVector<QVector<QByteArray>>(kBrowseColumns);
@@ -132,11 +116,27 @@ bool BrowseRows::load(Database& db, QString* error) {
   return true;
 }
 
+QString BrowseRows::cell(int row, int column) const {
+  const QVariant& v = rows_[order_[row]].at(column);
+  const db::FieldDef& t = types_[column];
+  switch (t.type) {
+    case db::FieldType::Numeric: {
+      const bool qty = column == 5 || column == 6;  // 目前庫存, 安全庫存
+      return db::toDecimal(db::fromStorage(t, v)).toString(qty ? qtyDec_ : priDec_);
+    }
+    case db::FieldType::Date: {
+      const QDate d = db::fromStorage(t, v).toDate();
+      return d.isNull() ? QString() : frame::dateText(d);
+    }
+    default: return text::rtrim(v.toString());
+  }
+}
+
 const QVector<QByteArray>& BrowseRows::keys(int column) {
   QVector<QByteArray>& k = keys_[column];
   if (k.size() != rows_.size()) {
     k.resize(rows_.size());
-    for (int i = 0; i < rows_.size(); ++i) k[i] = text::big5Key(rows_[i][column]);
+    for (int i = 0; i < rows_.size(); ++i) k[i] = text::big5Key(rows_[i].at(column).toString());
   }
   return k;
 }

@@ -13,6 +13,7 @@
 #include "forms/framework/formset.h"
 #include "forms/framework/inputs.h"
 #include "forms/framework/pickers.h"
+#include "platform/db/schema.h"
 
 namespace sp::masters {
 
@@ -34,7 +35,7 @@ class BrowseRows {
   bool load(db::Database& db, QString* error = nullptr);
   int count() const { return static_cast<int>(rows_.size()); }
   // The cell of the n-th row in the current order.
-  const QString& cell(int row, int column) const { return rows_[order_[row]][column]; }
+  QString cell(int row, int column) const;
   QString goodno(int row) const { return cell(row, 0); }
 
   // Orders the rows by a column (Big5 byte order, trailing blanks ignored; stable, so equal
@@ -46,7 +47,9 @@ class BrowseRows {
 
  private:
   const QVector<QByteArray>& keys(int column);
-  QVector<std::array<QString, kBrowseColumns>> rows_;
+  QList<QVariantList> rows_;  // as stored, the 19 columns in order
+  QList<db::FieldDef> types_;
+  int qtyDec_ = 3, priDec_ = 4;
   QVector<int> order_;
   QVector<QVector<QByteArray>> keys_;  // per column, made at the first sort by it
   int sorted_ = 0;
