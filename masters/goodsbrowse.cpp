@@ -193,6 +193,8 @@ void BrowseModel::reorder() {
 GoodsBrowse::GoodsBrowse(forms::FormSet* caller, const QString& cGoodno)
     : FormSet(QStringLiteral("lookgoodbrs"), QStringLiteral("貨品基本資料瀏覽"), caller), caller_(caller), code_(cGoodno) {
   setModal(true);
+  // Neither close nor minimise nor maximise: a pick or a quit ends it.
+  setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::CustomizeWindowHint);
 }
 
 bool GoodsBrowse::setup() {

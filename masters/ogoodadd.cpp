@@ -212,6 +212,9 @@ void BulkGoodsDialog::created() {
   QList<forms::GridColumn> cols;
   for (const ListColumn& c : bulkListColumns()) cols << forms::GridColumn(c.caption, c.field);
   model_->setColumns(cols);
+  QStringList heads;
+  for (const forms::GridColumn& c : cols) heads << c.header;
+  grid_->setAccessibleName(heads.join(QLatin1Char(' ')));
   const int cw = fontMetrics().averageCharWidth();
   const int widths[] = {5, 20, 30, 12, 12, 6, 13};
   for (int i = 0; i < cols.size(); ++i)
