@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <cstdio>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
@@ -18,6 +19,7 @@
 #include "masters/seekgood.h"
 #include "platform/db/database.h"
 #include "schema/st_builder.h"
+#include "support/testdb.h"
 
 using namespace sp;
 
@@ -25,8 +27,15 @@ namespace {
 
 constexpr int kGoods = 100000;
 
+// SQLite; PostgreSQL with STOREPOS_BENCH_BACKEND=postgres on the server of scripts/test-postgres.
+sp::test::Backend benchBackend() {
+  return qEnvironmentVariable("STOREPOS_BENCH_BACKEND") == QLatin1String("postgres") ? sp::test::Backend::PostgreSQL
+                                                                                    : sp::test::Backend::SQLite;
+}
+
 struct Fixture {
   QTemporaryDir dir, temp;
+  std::unique_ptr<sp::test::TestDatabase> tdb;
   db::Database* db = nullptr;
   std::unique_ptr<forms::FormSet> caller;
   Fixture() {
@@ -34,10 +43,9 @@ struct Fixture {
     frame::fillFlagStrings(frame::globals());
     frame::globals().xtemppath = temp.path() + QLatin1Char('/');
     frame::setProgramFolder(dir.path());
-    db::ConnectionSettings s;
-    s.dataDir = dir.path();
+    tdb = std::make_unique<sp::test::TestDatabase>(benchBackend());
     QString err;
-    auto d = db::Database::open(s, &err);
+    auto d = tdb->connect(&err);
     if (!d || !schema::_indexst(*d)) qFatal("cannot build ST: %s", qPrintable(err));
     db = d.get();
     frame::setDatabase(std::move(d));
@@ -57,6 +65,8 @@ struct Fixture {
                      QStringLiteral("個"), QStringLiteral("S%1").arg(i % 300, 3, 10, QLatin1Char('0')), i % 20 == 0 ? 1 : 0});
     }
     db->commit();
+    // A server's autovacuum keeps its statistics; a table filled a moment ago has none yet.
+    if (!db->isSqlite()) db->exec(QStringLiteral("ANALYZE %1").arg(db->qualified(QStringLiteral("ST"), QStringLiteral("goods"))));
     caller = std::make_unique<forms::FormSet>(QStringLiteral("caller"), QStringLiteral("呼叫畫面"));
     caller->start();
   }
@@ -172,6 +182,7 @@ int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   schema::registerSt();
+  std::printf("backend: %s\n", sp::test::backendName(benchBackend()));
   frame::setMessageSink([](const frame::Message&) { return int(frame::kMsgOk); });
   ::benchmark::Initialize(&argc, argv);
   ::benchmark::RunSpecifiedBenchmarks();

@@ -198,6 +198,22 @@ TEST_P(GoodsPick, SeekgoodReadsPagesAsTheGridScrolls) {
   EXPECT_EQ(answer.toString().trimmed(), all.last());
 }
 
+TEST_P(GoodsPick, SeekgoodKeepsBig5OrderForChineseCodes) {
+  goods("丙1", "b");  // UTF-8 puts 丙 (U+4E19) before 乙 (U+4E59); Big5 has 乙 (A441) first
+  goods("乙1", "a");
+  goods("Z9", "z");
+  for (const char* start : {"", "乙"}) {
+    SCOPED_TRACE(start);
+    QStringList seen;
+    whenOpen<GoodsSeekWindow>([&](GoodsSeekWindow* w) {
+      seen = codes(w->showGrid()->model());
+      w->showGrid()->quitButton()->click();
+    });
+    forms::openPicker("seekgood", PickRequest{caller_.get(), QString::fromUtf8(start), 5, 20, {}});
+    EXPECT_EQ(seen, *start ? (QStringList{"乙1", "丙1"}) : (QStringList{"Z9", "乙1", "丙1"}));
+  }
+}
+
 TEST_P(GoodsPick, SeekgoodCustomColumnsAndTheCodeBox) {
   goods("G001", "甲", {{"udcname1", "紅"}, {"udcname2", "XL"}});
   auto headers = [&] {
