@@ -10,6 +10,11 @@
 #include "masters/adjustwindow.h"
 #include "masters/endsalesscreen.h"
 #include "masters/pgoodsscreen.h"
+#include "masters/getgwwindow.h"
+#include "masters/goodsbrowse.h"
+#include "masters/goodsfmtdialog.h"
+#include "masters/ogoodadd.h"
+#include "masters/seekgood.h"
 
 namespace sp::masters {
 
@@ -56,6 +61,21 @@ void registerMastersScreens() {
   registerEndSales();
   registerPGoods();
   registerAdjustWindows();
+  using forms::PickRequest;
+  registerGoodsPickers();  // seekgood, lookgood, lookgetg
+  // goodsfmt and lookgoodbrs: the caller's cGoodno in, what the window left there out.
+  forms::registerPicker(QStringLiteral("goodsfmt"), [](const PickRequest& r) { return QVariant(GoodsSearchDialog::run(r.caller)); });
+  forms::registerPicker(QStringLiteral("lookgoodbrs"), [](const PickRequest& r) { return QVariant(GoodsBrowse::run(r)); });
+  // ogoodadd: the work table's alias in (its file name as the first extra argument).
+  // Without a work table the caller wants the ticked codes: the dialog runs over a work table
+  // of its own, which is erased again.
+  forms::registerPicker(QStringLiteral("ogoodadd"), [](const PickRequest& r) {
+    if (r.value.toString().trimmed().isEmpty()) return QVariant(pickBulkGoods(r.caller));
+    BulkGoodsDialog::run(r);
+    return QVariant();
+  });
+  // getgw: the 65-character text in, the answer out.
+  forms::registerPicker(QStringLiteral("getgw"), [](const PickRequest& r) { return QVariant(GrossWeightWindow::run(r)); });
 }
 
 }  // namespace sp::masters

@@ -73,6 +73,19 @@ Qt::ItemFlags CursorModel::flags(const QModelIndex& index) const {
   return f;
 }
 
+bool CursorModel::canFetchMore(const QModelIndex& parent) const {
+  return !parent.isValid() && hasMore && fetchNext && hasMore();
+}
+
+void CursorModel::fetchMore(const QModelIndex& parent) {
+  if (!canFetchMore(parent)) return;
+  const int before = rowCount();
+  const int added = fetchNext();
+  if (added <= 0) return;
+  beginInsertRows({}, before, before + added - 1);
+  endInsertRows();
+}
+
 void CursorModel::reload() {
   beginResetModel();
   endResetModel();

@@ -33,6 +33,10 @@ class CursorModel : public QAbstractTableModel {
   std::function<bool(int column)> editable;
   // A background for a row (the pick grid's current-row colour).
   std::function<QVariant(int row)> background;
+  // A list read as the grid scrolls: whether rows remain unread, and reading the next ones
+  // into the cursor (answers how many were appended).
+  std::function<bool()> hasMore;
+  std::function<int()> fetchNext;
 
   int rowCount(const QModelIndex& parent = {}) const override;
   int columnCount(const QModelIndex& parent = {}) const override;
@@ -40,6 +44,8 @@ class CursorModel : public QAbstractTableModel {
   bool setData(const QModelIndex& index, const QVariant& value, int role) override;
   QVariant headerData(int section, Qt::Orientation o, int role) const override;
   Qt::ItemFlags flags(const QModelIndex& index) const override;
+  bool canFetchMore(const QModelIndex& parent) const override;
+  void fetchMore(const QModelIndex& parent) override;
 
   // The value of a cell as the cursor holds it.
   QVariant value(int row, int column) const;

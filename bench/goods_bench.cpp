@@ -1,0 +1,192 @@
+// The goods pickers over 100,000 goods with Chinese names: a code box's lookup, seekgood's first
+// rows from a blank and from a middle start, a name-prefix quick find in the browse, and, for the
+// record, goodsfmt's name search and the browse's opening. Windows run offscreen.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <cstdio>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+
+#include "forms/framework/formset.h"
+#include "forms/framework/keyfield.h"
+#include "frame/globals.h"
+#include "frame/msgbox.h"
+#include "frame/settings.h"
+#include "frame/workspace.h"
+#include "masters/goodsbrowse.h"
+#include "masters/goodsfmtdialog.h"
+#include "masters/seekgood.h"
+#include "platform/db/database.h"
+#include "schema/st_builder.h"
+#include "support/testdb.h"
+
+using namespace sp;
+
+namespace {
+
+constexpr int kGoods = 100000;
+
+// SQLite; PostgreSQL with STOREPOS_BENCH_BACKEND=postgres on the server of scripts/test-postgres.
+sp::test::Backend benchBackend() {
+  return qEnvironmentVariable("STOREPOS_BENCH_BACKEND") == QLatin1String("postgres") ? sp::test::Backend::PostgreSQL
+                                                                                    : sp::test::Backend::SQLite;
+}
+
+struct Fixture {
+  QTemporaryDir dir, temp;
+  std::unique_ptr<sp::test::TestDatabase> tdb;
+  db::Database* db = nullptr;
+  std::unique_ptr<forms::FormSet> caller;
+  Fixture() {
+    frame::globals() = frame::Globals{};
+    frame::fillFlagStrings(frame::globals());
+    frame::globals().xtemppath = temp.path() + QLatin1Char('/');
+    frame::setProgramFolder(dir.path());
+    tdb = std::make_unique<sp::test::TestDatabase>(benchBackend());
+    QString err;
+    auto d = tdb->connect(&err);
+    if (!d || !schema::_indexst(*d)) qFatal("cannot build ST: %s", qPrintable(err));
+    db = d.get();
+    frame::setDatabase(std::move(d));
+    // Names of two to five common characters and a number, as a tea shop or grocery keeps them.
+    const QString pool = QStringLiteral("紅綠奶茶咖啡檸檬蜂蜜珍珠冰熱大中小杯鮮果汁烏龍抹香草莓芒椰子巧克力焦糖");
+    QRandomGenerator rng(7);
+    db->begin();
+    const QString sql = QStringLiteral("INSERT INTO %1 (\"goodno\", \"goodname\", \"spec\", \"unit\", \"supno\", \"stopmark\") "
+                                       "VALUES (?, ?, ?, ?, ?, ?)")
+                            .arg(db->qualified(QStringLiteral("ST"), QStringLiteral("goods")));
+    for (int i = 0; i < kGoods; ++i) {
+      QString name;
+      const int len = 2 + rng.bounded(4);
+      for (int k = 0; k < len; ++k) name += pool.at(rng.bounded(pool.size()));
+      name += QString::number(i % 1000);
+      db->exec(sql, {QStringLiteral("G%1").arg(i, 6, 10, QLatin1Char('0')), name, QStringLiteral("規格%1").arg(i % 50),
+                     QStringLiteral("個"), QStringLiteral("S%1").arg(i % 300, 3, 10, QLatin1Char('0')), i % 20 == 0 ? 1 : 0});
+    }
+    db->commit();
+    // A server's autovacuum keeps its statistics; a table filled a moment ago has none yet.
+    if (!db->isSqlite()) db->exec(QStringLiteral("ANALYZE %1").arg(db->qualified(QStringLiteral("ST"), QStringLiteral("goods"))));
+    caller = std::make_unique<forms::FormSet>(QStringLiteral("caller"), QStringLiteral("呼叫畫面"));
+    caller->start();
+  }
+};
+
+Fixture& fixture() {
+  static Fixture f;
+  return f;
+}
+
+void GoodsCodeLookup(benchmark::State& state) {
+  Fixture& f = fixture();
+  forms::KeyLookup lk;
+  lk.showForm = QStringLiteral("seekgood");
+  lk.showSelect = QStringLiteral("goods");
+  lk.showOrder = QStringLiteral("goodn");
+  lk.showKey = QStringLiteral("goodno");
+  int i = 0;
+  for (auto _ : state) {
+    const QString code = QStringLiteral("G%1").arg((i++ * 7919) % kGoods, 6, 10, QLatin1Char('0'));
+    benchmark::DoNotOptimize(forms::lookupKey(f.caller->ws(), lk, code, forms::KeyMatch::Exact, true));
+  }
+}
+BENCHMARK(GoodsCodeLookup)->Unit(benchmark::kMillisecond);
+
+// Opening seekgood up to its first rows on screen (window built, first page read, shown).
+void SeekgoodFirstRows(benchmark::State& state, const char* start) {
+  Fixture& f = fixture();
+  for (auto _ : state) {
+    masters::GoodsSeekWindow w(f.caller.get());
+    if (!w.begin(QString::fromLatin1(start), 5, 20)) state.SkipWithError("seekgood did not open");
+    w.show();
+    QCoreApplication::processEvents();
+    benchmark::DoNotOptimize(w.showGrid()->model()->rowCount());
+    w.hide();
+  }
+}
+BENCHMARK_CAPTURE(SeekgoodFirstRows, blank, "")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(SeekgoodFirstRows, middle, "G050000")->Unit(benchmark::kMillisecond);
+
+// Scrolling on through seekgood: the next page of 200 rows.
+void SeekgoodNextPage(benchmark::State& state) {
+  Fixture& f = fixture();
+  masters::GoodsSeekWindow w(f.caller.get());
+  w.begin(QStringLiteral("G030000"), 5, 20);
+  forms::CursorModel* m = w.showGrid()->model();
+  for (auto _ : state) {
+    if (!m->canFetchMore({})) state.SkipWithError("list ended");
+    m->fetchMore({});
+  }
+}
+BENCHMARK(SeekgoodNextPage)->Unit(benchmark::kMillisecond)->Iterations(100);
+
+// The browse sorted by name: a quick find on the first two characters of a name.
+void BrowseNamePrefixFind(benchmark::State& state) {
+  Fixture& f = fixture();
+  masters::GoodsBrowse w(f.caller.get(), QString(20, QLatin1Char(' ')));
+  if (!w.start()) state.SkipWithError("browse did not open");
+  w.show();
+  w.sortBox()->setEditText(QStringLiteral("貨品名稱"));
+  const QStringList prefixes{QStringLiteral("珍珠"), QStringLiteral("紅茶"), QStringLiteral("抹香"), QStringLiteral("焦糖")};
+  int i = 0;
+  for (auto _ : state) {
+    w.findBox()->box()->setText(prefixes[i++ % prefixes.size()]);
+    w.quickFind();
+    QCoreApplication::processEvents();
+    benchmark::DoNotOptimize(w.currentRow());
+  }
+}
+BENCHMARK(BrowseNamePrefixFind)->Unit(benchmark::kMillisecond);
+
+// For the record: the browse's opening (every goods, 19 columns) and its sort by name.
+void BrowseOpen(benchmark::State& state) {
+  Fixture& f = fixture();
+  for (auto _ : state) {
+    masters::GoodsBrowse w(f.caller.get(), QString(20, QLatin1Char(' ')));
+    if (!w.start()) state.SkipWithError("browse did not open");
+    w.show();
+    QCoreApplication::processEvents();
+    benchmark::DoNotOptimize(w.rows().count());
+  }
+}
+BENCHMARK(BrowseOpen)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BrowseSortByName(benchmark::State& state) {
+  Fixture& f = fixture();
+  masters::GoodsBrowse w(f.caller.get(), QString(20, QLatin1Char(' ')));
+  w.start();
+  int i = 0;
+  for (auto _ : state) w.sortBox()->setEditText(i++ % 2 ? QStringLiteral("貨品代號") : QStringLiteral("貨品名稱"));
+}
+BENCHMARK(BrowseSortByName)->Unit(benchmark::kMillisecond)->Iterations(4);
+
+// For the record: goodsfmt's name search ("contains", into its table of whole goods rows).
+void GoodsfmtNameSearch(benchmark::State& state) {
+  Fixture& f = fixture();
+  masters::GoodsSearchCriteria c;
+  c.name = QStringLiteral("珍珠");
+  const masters::GoodsSearchOk ok = masters::goodsSearchOk(c);
+  int hits = 0;
+  for (auto _ : state) {
+    const masters::GoodsSearchResult r =
+        masters::searchGoods(f.caller->ws(), ok.conditions, [] { return QString(20, QLatin1Char(' ')); });
+    hits = r.hits;
+  }
+  state.counters["hits"] = hits;
+}
+BENCHMARK(GoodsfmtNameSearch)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  schema::registerSt();
+  std::printf("backend: %s\n", sp::test::backendName(benchBackend()));
+  frame::setMessageSink([](const frame::Message&) { return int(frame::kMsgOk); });
+  ::benchmark::Initialize(&argc, argv);
+  ::benchmark::RunSpecifiedBenchmarks();
+  ::benchmark::Shutdown();
+  frame::setMessageSink({});
+  return 0;
+}

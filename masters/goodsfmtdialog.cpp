@@ -1,0 +1,284 @@
+#include "masters/goodsfmtdialog.h"
+
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QScreen>
+
+#include "forms/framework/support.h"
+#include "frame/msgbox.h"
+#include "frame/tableaccess.h"
+#include "frame/workspace.h"
+#include "masters/customfields.h"
+#include "platform/db/database.h"
+#include "platform/db/pattern.h"
+#include "platform/text/big5.h"
+
+namespace sp::masters {
+
+using db::Database;
+
+QString goodsConditionSql(const Database& db, const QList<GoodsCondition>& conditions, QVariantList* binds) {
+  QStringList terms;
+  for (const GoodsCondition& c : conditions) {
+    const QString col = Database::quote(c.field);
+    switch (c.op) {
+      case GoodsCondition::Op::Like:
+        terms << db::patternCondition(db, col, c.value, db::PatternAnchor::Whole, binds);
+        break;
+      case GoodsCondition::Op::Equals:
+        terms << col + QStringLiteral(" = ?");
+        *binds << text::rtrim(c.value);
+        break;
+      case GoodsCondition::Op::StartsWith: {
+        const QString term = db.startsWith(col, QStringLiteral("?"));
+        for (qsizetype i = term.count(QLatin1Char('?')); i > 0; --i) *binds << c.value;
+        terms << term;
+        break;
+      }
+    }
+  }
+  return terms.isEmpty() ? QStringLiteral("1 = 1") : terms.join(QStringLiteral(" AND "));
+}
+
+GoodsSearchResult searchGoods(frame::Workspace& ws, const QList<GoodsCondition>& conditions,
+                              const std::function<QString()>& openList) {
+  GoodsSearchResult r;
+  r.goodno = goodsSearchQuit();
+  Database& d = ws.db();
+  const db::TableDef* goods = d.tableDef(QStringLiteral("goods"), QStringLiteral("ST"));
+  if (!goods) {
+    r.hits = -1;
+    return r;
+  }
+  const QString selected = ws.selectedAlias();
+  QStringList defs, cols;
+  for (const db::FieldDef& f : goods->fields) {
+    defs << f.name + QLatin1Char(' ') + f.typeText() + (f.nullable ? QStringLiteral(" null") : QString());
+    cols << Database::quote(f.name);
+  }
+  const QString name = frame::tempfile(QStringLiteral("F"));
+  struct Erase {
+    frame::Workspace& ws;
+    QString name, selected;
+    ~Erase() {
+      frame::erasetemp(name, ws);
+      if (!selected.isEmpty() && ws.isOpen(selected)) ws.select(selected);
+    }
+  } erase{ws, name, selected};
+  QString err;
+  if (!frame::createdbf(name, defs, ws, &err)) {
+    qWarning("goodsfmt: %s", qPrintable(err));
+    r.hits = -1;
+    return r;
+  }
+  const QString stem = frame::tableStem(name);
+  QVariantList binds;
+  const QString where = goodsConditionSql(d, conditions, &binds);
+  const QString colList = cols.join(QStringLiteral(", "));
+  if (!d.exec(QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM %3 WHERE %4 ORDER BY %5, \"_rowid\"")
+                  .arg(d.qualified(QStringLiteral("TEMP"), stem), colList, d.qualified(*goods), where,
+                       d.big5Order(Database::quote(QStringLiteral("goodno")))),
+              binds)) {
+    qWarning("goodsfmt: %s", qPrintable(d.lastError()));
+    r.hits = -1;
+    return r;
+  }
+  db::Cursor* c = ws.cursor(stem);
+  if (!c || !c->requery(&err)) {
+    qWarning("goodsfmt: %s", qPrintable(err));
+    r.hits = -1;
+    return r;
+  }
+  r.hits = c->count();
+  c->first();
+  const GoodsSearchHits h = goodsSearchHits(r.hits, c->text(QStringLiteral("goodno")));
+  r.goodno = h.goodno;
+  r.message = h.message;
+  if (h.openList) {
+    ws.select(stem);
+    r.goodno = openList ? openList() : lookgoodAnswer(false);
+  }
+  return r;
+}
+
+// ---- the dialog
+
+GoodsSearchDialog::GoodsSearchDialog(forms::FormSet* caller)
+    : FormSet(QStringLiteral("goodsfmt"), QStringLiteral("貨品資料查詢選擇"), caller), caller_(caller) {
+  setModal(true);
+  scrPrg = QStringLiteral("Scr_stdforms");  // the dialog keeps the base form set's name
+}
+
+QWidget* GoodsSearchDialog::box(int n) const {
+  switch (n) {
+    case kBoxCode: return code_f_;
+    case kBoxName: return name_;
+    case kBoxSpec: return spec_;
+    case kBoxSupplier: return sup_f_;
+    case kBoxItemNo: return item_;
+    case kBoxBarcode: return barcode_;
+    case kBoxCategory: return kind_;
+    default: return n >= kBoxCustom1 && n < kGoodsSearchBoxes ? custom_[n - kBoxCustom1] : nullptr;
+  }
+}
+
+bool GoodsSearchDialog::setup() {
+  QList<QVariantList> rows;
+  if (database().tableDef(QStringLiteral("kind")) &&
+      database().select(QStringLiteral("SELECT %1 FROM %2 ORDER BY \"_rowid\"")
+                            .arg(Database::quote(QStringLiteral("kindno")), database().qualified(QStringLiteral("ST"), QStringLiteral("kind"))),
+                        {}, &rows))
+    for (const QVariantList& r : rows) kinds_ << text::rtrim(r.value(0).toString());
+  return true;
+}
+
+void GoodsSearchDialog::build() {
+  auto key = [this](const char* name, const QString& caption, const char* table, const char* tag, const char* field,
+                    const char* form, int width) {
+    auto* k = new forms::KeyField(caption, {}, this);
+    k->setObjectName(QLatin1String(name));
+    k->lookup().showSelect = QLatin1String(table);
+    k->lookup().showOrder = QLatin1String(tag);
+    k->lookup().showKey = QLatin1String(field);
+    k->lookup().showForm = QLatin1String(form);
+    k->box()->setMaxLength(width);
+    return k;
+  };
+  auto text = [this](const QString& name, const QString& caption, int width) {
+    auto* t = new forms::LabeledText(caption, {}, this);
+    t->setObjectName(name);
+    t->box()->setMaxLength(width);
+    return t;
+  };
+  code_f_ = key("Fgetkey1", QStringLiteral("貨品代號"), "goods", "goodn", "goodno", "seekgood", 20);
+  name_ = text(QStringLiteral("Getkey1"), QStringLiteral("貨品名稱"), 40);
+  spec_ = text(QStringLiteral("Getkey2"), QStringLiteral("規        格"), 40);
+  sup_f_ = key("Fgetkey2", QStringLiteral("主供應商"), "sup", "supn", "supno", "seeksup", 10);
+  item_ = text(QStringLiteral("Getkey3"), QStringLiteral("原廠貨號"), 25);
+  barcode_ = text(QStringLiteral("Getkey4"), QStringLiteral("條碼編號"), 25);
+  auto* kindRow = new QWidget(this);
+  kindRow->setObjectName(QStringLiteral("Combo1row"));
+  auto* kl = new QHBoxLayout(kindRow);
+  kl->setContentsMargins(0, 0, 0, 0);
+  auto* kindLabel = new forms::Label(QStringLiteral("貨品類別"), kindRow);
+  kindLabel->setObjectName(QStringLiteral("Label1"));
+  kind_ = new forms::ComboBox({}, kindRow);
+  kind_->setObjectName(QStringLiteral("Combo1"));
+  kind_->setAccessibleName(QStringLiteral("貨品類別"));
+  kind_->setItems(QStringList{QString()} + kinds_);
+  kind_->setMinimumContentsLength(14);
+  kl->addWidget(kindLabel);
+  kl->addWidget(kind_, 1);
+  const QList<QWidget*> first{code_f_, name_, spec_, sup_f_, item_, barcode_, kindRow};
+  for (int i = 0; i < first.size(); ++i) addField(first[i], i, 0);
+  for (int k = 1; k <= kPickCustomFields; ++k) {
+    auto* t = text(QStringLiteral("Getkeyc%1").arg(k), customFieldLabel(k), 20);
+    t->setVisible(customFieldShown(k));
+    custom_[k - 1] = t;
+    addField(t, k <= 8 ? k - 1 : k - 9, k <= 8 ? 1 : 2);
+  }
+  // The boxes of a column start at one edge: labels as wide as the widest of theirs.
+  const int labelWidth = fontMetrics().horizontalAdvance(QStringLiteral("規        格")) + 4;
+  for (forms::LabeledText* t : {name_, spec_, item_, barcode_}) t->label()->setFixedWidth(labelWidth);
+  for (forms::KeyField* k : {code_f_, sup_f_}) k->label()->setFixedWidth(labelWidth);
+  kindLabel->setFixedWidth(labelWidth);
+  int customWidth = fontMetrics().horizontalAdvance(QStringLiteral("自定(C15)")) + 4;
+  for (forms::LabeledText* t : custom_) customWidth = std::max(customWidth, fontMetrics().horizontalAdvance(t->caption()) + 4);
+  for (forms::LabeledText* t : custom_) t->label()->setFixedWidth(customWidth);
+  columns_ = goodsSearchColumns();
+  for (int c = 0; c < 3; ++c) fieldGrid()->setColumnStretch(c, c < columns_ ? 1 : 0);
+
+  // OK and Quit side by side, centred below the boxes.
+  bottomRow()->addStretch(1);
+  ok_ = new forms::CommandButton(QStringLiteral("確定"), this);
+  ok_->setObjectName(QStringLiteral("Scmdbtn1"));
+  quit_ = new forms::CommandButton(QStringLiteral("放棄"), this);
+  quit_->setObjectName(QStringLiteral("Scmdbtn2"));
+  for (auto [b, icon] : {std::pair{ok_, "zqsure.bmp"}, std::pair{quit_, "zqquit.bmp"}}) {
+    const QIcon ic = forms::jpgIcon(QLatin1String(icon));
+    if (!ic.isNull()) {
+      b->setIcon(ic);
+      b->setText(QString());
+    }
+    bottomRow()->addWidget(b);
+  }
+  bottomRow()->addStretch(1);
+  connect(ok_, &QPushButton::clicked, this, [this] { onOk(); });
+  connect(quit_, &QPushButton::clicked, this, [this] { onQuit(); });
+
+  // The enabling rule runs on the user's changes only: a picker's value runs none.
+  for (int n = 0; n < kGoodsSearchBoxes; ++n) {
+    if (n == kBoxCategory) continue;
+    QLineEdit* edit = n == kBoxCode ? code_f_->box() : n == kBoxSupplier ? sup_f_->box()
+                      : qobject_cast<forms::LabeledText*>(box(n))->box();
+    connect(edit, &QLineEdit::textEdited, this, [this, n](const QString& t) { changed(n, t); });
+  }
+  connect(kind_, &QComboBox::activated, this, [this](int) { changed(kBoxCategory, kind_->currentText()); });
+
+  const int widths[] = {400, 700, 1000};
+  resize(widths[columns_ - 1], sizeHint().height());
+  QWidget* main = caller_ ? caller_->window() : nullptr;
+  const QRect area = main && main->isVisible() ? main->geometry() : QGuiApplication::primaryScreen()->availableGeometry();
+  move(area.center() - QPoint(width() / 2, height() / 2));
+}
+
+void GoodsSearchDialog::created() { setCondFlag(forms::EditState::Edit); }
+
+void GoodsSearchDialog::changed(int n, const QString& text) {
+  const BoxEnabling e = goodsSearchEnabling(n, text);
+  for (int i = 0; i < kGoodsSearchBoxes; ++i)
+    if (QWidget* w = box(i)) w->setEnabled(e[i]);
+}
+
+GoodsSearchCriteria GoodsSearchDialog::criteria() const {
+  GoodsSearchCriteria c;
+  c.goodno = code_f_->box()->text();
+  c.name = name_->box()->text();
+  c.spec = spec_->box()->text();
+  c.supno = sup_f_->box()->text();
+  c.sgoodno = item_->box()->text();
+  c.gbarcode = barcode_->box()->text();
+  c.kindno = kind_->currentText();
+  for (int k = 1; k <= kPickCustomFields; ++k)
+    c.custom[k - 1] = custom_[k - 1]->isVisibleTo(this) ? custom_[k - 1]->box()->text() : QString();
+  return c;
+}
+
+void GoodsSearchDialog::onOk() {
+  // A code that names no row is refused in its own box, which keeps the focus.
+  if (!checkPendingFields()) return;
+  const GoodsSearchOk ok = goodsSearchOk(criteria());
+  if (ok.step == GoodsSearchOk::Step::NoCriteria) {
+    frame::msgbox(ok.message);
+    return;
+  }
+  if (ok.step == GoodsSearchOk::Step::Code) {
+    code_ = ok.goodno;
+    release();
+    return;
+  }
+  auto openList = [this] {
+    const QVariant answer = forms::openPicker(QStringLiteral("lookgood"), forms::PickRequest{this, {}, 5, 20, {}})
+                                .value_or(QVariant());
+    return answer.isValid() ? answer.toString() : lookgoodAnswer(false);
+  };
+  const GoodsSearchResult r = searchGoods(ws(), ok.conditions, openList);
+  code_ = r.goodno;
+  if (!r.message.isEmpty()) frame::msgbox(r.message);
+  release();
+}
+
+void GoodsSearchDialog::onQuit() {
+  code_ = goodsSearchQuit();
+  release();
+}
+
+QString GoodsSearchDialog::run(forms::FormSet* caller) {
+  GoodsSearchDialog d(caller);
+  if (!d.start()) return goodsSearchQuit();
+  d.exec();
+  return d.code();
+}
+
+}  // namespace sp::masters

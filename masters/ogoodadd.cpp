@@ -1,0 +1,318 @@
+#include "masters/ogoodadd.h"
+
+#include <QContextMenuEvent>
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QScreen>
+#include <QVBoxLayout>
+
+#include "forms/framework/support.h"
+#include "frame/msgbox.h"
+#include "frame/tableaccess.h"
+#include "frame/workspace.h"
+#include "masters/customfields.h"
+#include "platform/db/cursor.h"
+#include "platform/db/database.h"
+#include "platform/db/values.h"
+#include "platform/text/big5.h"
+
+namespace sp::masters {
+
+// ---- the list
+
+QVariant BulkListModel::data(const QModelIndex& index, int role) const {
+  if (index.isValid() && index.column() == kTick) {
+    const bool ticked = !db::toDecimal(value(index.row(), kTick)).isZero();
+    if (role == Qt::CheckStateRole) return ticked ? Qt::Checked : Qt::Unchecked;
+    if (role == Qt::DisplayRole || role == Qt::EditRole) return {};
+  }
+  return CursorModel::data(index, role);
+}
+
+bool BulkListModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+  if (index.isValid() && index.column() == kTick && role == Qt::CheckStateRole) {
+    const bool on = value.toInt() == Qt::Checked;
+    return CursorModel::setData(index, on ? QStringLiteral("1") : QStringLiteral("0"), Qt::EditRole);
+  }
+  if (!index.isValid() || index.column() != kQuantity) return false;
+  return CursorModel::setData(index, value, role);
+}
+
+Qt::ItemFlags BulkListModel::flags(const QModelIndex& index) const {
+  Qt::ItemFlags f = QAbstractTableModel::flags(index);
+  if (!index.isValid()) return f;
+  if (index.column() == kTick) f |= Qt::ItemIsUserCheckable;
+  if (index.column() == kQuantity) f |= Qt::ItemIsEditable;
+  return f;
+}
+
+// ---- the dialog
+
+BulkGoodsDialog::BulkGoodsDialog(forms::FormSet* caller, const QString& workAlias, const QString& workFile)
+    : FormSet(QStringLiteral("ogoodadd"), QStringLiteral("貨品基本檔整批代入"), caller), caller_(caller), alias_(workAlias) {
+  setModal(true);
+  scrPrg = QStringLiteral("Scr_stdforms");  // the dialog keeps the base form set's name
+  future1 = workFile;
+  future2 = workAlias;
+}
+
+db::Cursor* BulkGoodsDialog::work() const { return cursor(alias_); }
+
+bool BulkGoodsDialog::setup() {
+  if (!work()) {
+    qWarning("ogoodadd: no work table %s", qPrintable(alias_));
+    return false;
+  }
+  QString err;
+  defaults_ = bulkGoodsDefaults(database(), &err);
+  if (!err.isEmpty()) qWarning("ogoodadd: %s", qPrintable(err));
+  QList<QVariantList> rows;
+  if (database().select(QStringLiteral("SELECT \"kindno\" FROM %1 ORDER BY %2")
+                            .arg(database().qualified(QStringLiteral("ST"), QStringLiteral("kind")),
+                                 database().big5Order(QStringLiteral("\"kindno\""))),
+                        {}, &rows))
+    for (const QVariantList& r : rows) {
+      const QString k = text::rtrim(r.value(0).toString());
+      if (!kinds_.contains(k)) kinds_ << k;
+    }
+  return true;
+}
+
+void BulkGoodsDialog::build() {
+  auto key = [this](const char* name, const QString& caption, const char* table, const char* tag, const char* field,
+                    const char* form, int width) {
+    auto* k = new forms::KeyField(caption, {}, this);
+    k->setObjectName(QLatin1String(name));
+    k->lookup().showSelect = QLatin1String(table);
+    k->lookup().showOrder = QLatin1String(tag);
+    k->lookup().showKey = QLatin1String(field);
+    k->lookup().showForm = QLatin1String(form);
+    k->box()->setMaxLength(width);
+    return k;
+  };
+  auto text = [this](const QString& name, const QString& caption, int width, QWidget* parent) {
+    auto* t = new forms::LabeledText(caption, {}, parent);
+    t->setObjectName(name);
+    t->box()->setMaxLength(width);
+    return t;
+  };
+  auto combo = [this](const char* name, const QString& caption) {
+    auto* c = new forms::ComboBox({}, this);
+    c->setObjectName(QLatin1String(name));
+    c->setAccessibleName(caption);
+    c->setEditable(true);
+    c->setInsertPolicy(QComboBox::NoInsert);
+    c->setItems(QStringList{QString()} + kinds_);
+    c->setMinimumContentsLength(12);
+    return c;
+  };
+  auto labelled = [this](const QString& caption, QWidget* w) {
+    auto* row = new QWidget(this);
+    auto* l = new QHBoxLayout(row);
+    l->setContentsMargins(0, 0, 0, 0);
+    auto* lab = new forms::Label(caption, row);
+    l->addWidget(lab);
+    w->setParent(row);
+    l->addWidget(w, 1);
+    return row;
+  };
+  from_ = key("Fgetkey1", QStringLiteral("貨品代號從"), "goods", "goodn", "goodno", "seekgood", 20);
+  to_ = key("Fgetkey2", QStringLiteral("至"), "goods", "goodn", "goodno", "seekgood", 20);
+  to_->box()->installEventFilter(this);
+  kindFrom_ = combo("Combo1", QStringLiteral("貨品類別從"));
+  kindTo_ = combo("Combo2", QStringLiteral("至"));
+  name_ = text(QStringLiteral("Getkey1"), QStringLiteral("貨品名稱"), 40, this);
+  spec_ = text(QStringLiteral("Getkey2"), QStringLiteral("規        格"), 40, this);
+  barcode_ = text(QStringLiteral("Getkey3"), QStringLiteral("條碼編號"), 25, this);
+  sup_ = key("Fgetkey3", QStringLiteral("主供應商"), "sup", "supn", "supno", "seeksup", 10);
+  item_ = text(QStringLiteral("Getkey4"), QStringLiteral("原廠貨號"), 25, this);
+
+  addField(from_, 0, 0);
+  addField(to_, 0, 1);
+  addField(labelled(QStringLiteral("貨品類別從"), kindFrom_), 1, 0);
+  addField(labelled(QStringLiteral("至"), kindTo_), 1, 1);
+  addField(name_, 2, 0);
+  addField(spec_, 2, 1);
+  addField(barcode_, 3, 0);
+  addField(sup_, 3, 1);
+  addField(item_, 4, 0);
+
+  // The custom-field boxes, shown by "自訂欄位".
+  customArea_ = new QWidget(this);
+  customArea_->setObjectName(QStringLiteral("Container1"));
+  auto* cg = new QGridLayout(customArea_);
+  cg->setContentsMargins(0, 0, 0, 0);
+  for (int k = 1; k <= kPickCustomFields; ++k) {
+    auto* t = text(QStringLiteral("Getkeyc%1").arg(k), customFieldLabel(k), 20, customArea_);
+    t->setVisible(false);
+    custom_[k - 1] = t;
+  }
+  customArea_->setVisible(false);
+  body()->addWidget(customArea_);
+
+  auto* actions = new QHBoxLayout;
+  load_ = new forms::CommandButton(QStringLiteral("資料代入"), this);
+  load_->setObjectName(QStringLiteral("Command3"));
+  customBtn_ = new forms::CommandButton(QStringLiteral("自訂欄位"), this);
+  customBtn_->setObjectName(QStringLiteral("Command4"));
+  actions->addWidget(load_);
+  actions->addWidget(customBtn_);
+  actions->addStretch(1);
+  body()->addLayout(actions);
+
+  model_ = new BulkListModel([this] { return work(); }, this);
+  grid_ = new QTableView(this);
+  grid_->setObjectName(QStringLiteral("Grid1"));
+  grid_->setModel(model_);
+  grid_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                         QAbstractItemView::AnyKeyPressed);
+  grid_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  body()->addWidget(grid_, 1);
+
+  bottomRow()->addStretch(1);
+  ok_ = new forms::CommandButton(QStringLiteral("確定"), this);
+  ok_->setObjectName(QStringLiteral("Command1"));
+  close_ = new forms::CommandButton(QStringLiteral("放棄"), this);
+  close_->setObjectName(QStringLiteral("Command2"));
+  for (auto [b, icon] : {std::pair{ok_, "zqsure.bmp"}, std::pair{close_, "zqquit.bmp"}}) {
+    const QIcon ic = forms::jpgIcon(QLatin1String(icon));
+    if (!ic.isNull()) {
+      b->setIcon(ic);
+      b->setText(QString());
+    }
+    bottomRow()->addWidget(b);
+  }
+
+  connect(load_, &QPushButton::clicked, this, [this] { loadRows(); });
+  connect(customBtn_, &QPushButton::clicked, this, [this] { showCustom(); });
+  connect(ok_, &QPushButton::clicked, this, [this] {
+    if (work()) work()->first();
+    release();
+  });
+  connect(close_, &QPushButton::clicked, this, [this] {
+    if (work()) BulkGoodsSelection::clear(*work());
+    release();
+  });
+
+  resize(860, 560);
+  QWidget* main = caller_ ? caller_->window() : nullptr;
+  const QRect area = main && main->isVisible() ? main->geometry() : QGuiApplication::primaryScreen()->availableGeometry();
+  move(area.center() - QPoint(width() / 2, height() / 2));
+}
+
+void BulkGoodsDialog::created() {
+  setCondFlag(forms::EditState::Edit);
+  from_->box()->setText(defaults_.fromCode);
+  to_->box()->setText(defaults_.toCode);
+  kindTo_->setEditText(defaults_.kindTo);
+  kindFrom_->setEditText(QString());
+  // The list's columns as getcolumn lays them out.
+  QList<forms::GridColumn> cols;
+  for (const ListColumn& c : bulkListColumns()) cols << forms::GridColumn(c.caption, c.field);
+  model_->setColumns(cols);
+  QStringList heads;
+  for (const forms::GridColumn& c : cols) heads << c.header;
+  grid_->setAccessibleName(heads.join(QLatin1Char(' ')));
+  const int cw = fontMetrics().averageCharWidth();
+  const int widths[] = {5, 20, 30, 12, 12, 6, 13};
+  for (int i = 0; i < cols.size(); ++i)
+    grid_->setColumnWidth(i, std::max(i < 7 ? widths[i] * cw : 14 * cw, fontMetrics().horizontalAdvance(cols[i].header)) + 14);
+}
+
+BulkGoodsCriteria BulkGoodsDialog::criteria() const {
+  BulkGoodsCriteria c;
+  c.fromCode = from_->box()->text();
+  c.toCode = to_->box()->text();
+  c.kindFrom = kindFrom_->currentText();
+  c.kindTo = kindTo_->currentText();
+  c.name = name_->box()->text();
+  c.spec = spec_->box()->text();
+  c.gbarcode = barcode_->box()->text();
+  c.supno = sup_->box()->text();
+  c.sgoodno = item_->box()->text();
+  for (int k = 1; k <= kPickCustomFields; ++k) c.custom[k - 1] = custom_[k - 1]->box()->text();
+  return c;
+}
+
+void BulkGoodsDialog::loadRows() {
+  if (!checkPendingFields() || !work()) return;
+  QString err;
+  if (BulkGoodsSelection::load(database(), criteria(), *work(), &err) < 0) qWarning("ogoodadd: %s", qPrintable(err));
+  // The columns again, as at opening (the shown custom fields are read afresh).
+  QList<forms::GridColumn> cols;
+  for (const ListColumn& c : bulkListColumns()) cols << forms::GridColumn(c.caption, c.field);
+  if (cols.size() != model_->columns().size()) {
+    model_->setColumns(cols);
+  } else {
+    model_->reload();
+  }
+  if (model_->rowCount() > 0) grid_->setCurrentIndex(model_->index(0, 0));
+}
+
+void BulkGoodsDialog::showCustom() {
+  if (customArea_->isVisible()) return;  // pressed again: nothing changes
+  // The shown boxes side by side, three to a row, in field order.
+  auto* cg = static_cast<QGridLayout*>(customArea_->layout());
+  int n = 0;
+  for (int k = 1; k <= kPickCustomFields; ++k) {
+    const bool shown = customFieldShown(k);
+    custom_[k - 1]->setVisible(shown);
+    if (shown) {
+      cg->addWidget(custom_[k - 1], n / 3, n % 3);
+      ++n;
+    }
+  }
+  if (n == 0) return;
+  customArea_->setVisible(true);
+  resize(width(), height() + customArea_->sizeHint().height());
+}
+
+bool BulkGoodsDialog::eventFilter(QObject* o, QEvent* e) {
+  if (o == to_->box() && e->type() == QEvent::ContextMenu) {
+    // The usual edit menu, then the lower bound copied into the upper one.
+    forms::showEditMenu(to_->box(), static_cast<QContextMenuEvent*>(e)->globalPos());
+    if (to_->box()->isEnabled() && !to_->box()->isReadOnly()) to_->box()->setText(from_->box()->text());
+    return true;
+  }
+  return FormSet::eventFilter(o, e);
+}
+
+void BulkGoodsDialog::run(const forms::PickRequest& request) {
+  const QString alias = request.value.toString();
+  BulkGoodsDialog d(request.caller, alias, request.extra.value(0).toString());
+  if (!d.start()) return;
+  d.exec();
+  if (request.caller) request.caller->select(alias);
+}
+
+QString openBulkGoods(forms::FormSet* opener) {
+  if (!opener) return {};
+  const QString name = frame::tempfile(QStringLiteral("F"));
+  QStringList defs;
+  for (const db::FieldDef& f : bulkWorkFields(opener->database()))
+    defs << f.name + QLatin1Char(' ') + f.typeText() + (f.nullable ? QStringLiteral(" null") : QString());
+  QString err;
+  if (!frame::createdbf(name, defs, opener->ws(), &err)) {
+    qWarning("ogoodadd: %s", qPrintable(err));
+    return {};
+  }
+  const QString alias = frame::tableStem(name);
+  opener->ws().setProperty(QStringLiteral("cOldaliasy"), alias);
+  forms::openPicker(QStringLiteral("ogoodadd"), forms::PickRequest{opener, alias, 5, 20, {name}});
+  opener->select(alias);
+  return alias;
+}
+
+QStringList pickBulkGoods(forms::FormSet* opener) {
+  const QString alias = openBulkGoods(opener);
+  if (alias.isEmpty()) return {};
+  QStringList codes;
+  if (db::Cursor* work = opener->ws().cursor(alias); work && BulkGoodsSelection::keepTicked(*work))
+    for (bool more = work->first(); more; more = work->next()) codes << work->text(QStringLiteral("goodno"));
+  frame::erasetemp(alias, opener->ws());
+  return codes;
+}
+
+}  // namespace sp::masters
