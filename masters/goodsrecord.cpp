@@ -10,6 +10,7 @@
 #include "frame/startup.h"
 #include "platform/db/cursor.h"
 #include "platform/db/database.h"
+#include "platform/dbf/dbf.h"
 
 namespace sp::masters {
 
@@ -49,24 +50,48 @@ QString localPicturePath(const QString& stored) {
   return frame::mapLegacyPath(p, frame::PathRoots::fromEnvironment(), frame::programFolder());
 }
 
-QString eanSerialFile() { return QDir(frame::programFolder()).filePath(QStringLiteral("gean13.txt")); }
+// The free table of the barcode serial in the program folder: one field eanno C(12), one row.
+QString eanSerialFile() {
+  const QDir home(frame::programFolder());
+  for (const QString& f : home.entryList(QDir::Files))
+    if (f.compare(QLatin1String("GEAN13.DBF"), Qt::CaseInsensitive) == 0) return home.filePath(f);
+  return home.filePath(QStringLiteral("GEAN13.DBF"));
+}
 
 bool updateEanSerial(const std::function<std::optional<QString>(const QString& stored)>& update) {
-  QLockFile lock(eanSerialFile() + QStringLiteral(".lock"));
+  // Read and written for one workstation at a time.
+  const QString path = eanSerialFile();
+  QLockFile lock(path + QStringLiteral(".lock"));
   lock.setStaleLockTime(30000);
   if (!lock.tryLock(5000)) return false;
-  QFile f(eanSerialFile());
-  QString stored;
-  if (f.open(QIODevice::ReadOnly)) {
-    stored = QString::fromLatin1(f.readAll()).trimmed();
-    f.close();
+  dbf::Table table;
+  QString err;
+  if (QFile::exists(path)) {
+    if (!dbf::read(path, &table, &err) || table.fieldIndex(QStringLiteral("eanno")) < 0) {
+      qWarning("%s: %s", qPrintable(path), qPrintable(err.isEmpty() ? QStringLiteral("no field eanno") : err));
+      return false;
+    }
+  } else {
+    table.fields = {dbf::Field::text(QStringLiteral("eanno"), 12)};
   }
+  int row = -1;
+  for (int i = 0; i < table.rows.size() && row < 0; ++i)
+    if (!table.rows[i].deleted) row = i;
+  if (row < 0) {  // an empty table first gets one blank row
+    table.rows.append(table.blankRow());
+    row = table.rows.size() - 1;
+  }
+  const int field = table.fieldIndex(QStringLiteral("eanno"));
+  const QString stored = table.rows[row].values.value(field).toString().trimmed();
   const std::optional<QString> next = update(stored);
-  if (!next || *next == stored) return true;
-  QSaveFile out(eanSerialFile());
-  if (!out.open(QIODevice::WriteOnly)) return false;
-  out.write(next->toLatin1());
-  return out.commit();
+  if (!next) return true;
+  if (*next == stored && QFile::exists(path)) return true;
+  table.rows[row].values[field] = *next;
+  if (!dbf::write(path, table, &err)) {
+    qWarning("%s: %s", qPrintable(path), qPrintable(err));
+    return false;
+  }
+  return true;
 }
 
 QString dealerHeading() {

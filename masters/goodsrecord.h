@@ -39,7 +39,8 @@ const QStringList& goodsCopyFields();
 // place of drive letters, relative paths under the program folder. Empty for a blank path.
 QString localPicturePath(const QString& stored);
 
-// The last serial of the EAN-13 generator, kept in the program folder for every workstation
+// The last serial of the EAN-13 generator, kept in the free table GEAN13.DBF (eanno C(12)) in
+// the program folder for every workstation
 // of that folder; written under a lock file so that two workstations never make one barcode.
 // `update` gets the stored serial and answers the one to store (nullopt: leave it); false when
 // the lock or the file failed.
