@@ -4,7 +4,6 @@
 #include <QFocusEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QIntValidator>
 #include <QStyle>
 #include <QTimer>
 
@@ -182,14 +181,13 @@ void CustomerScreen::build() {
     days->setAccessibleName(QStringLiteral("付款天數"));
     cell(QStringLiteral("付款方式"), {{pay, 1}, {days, 0}, {new Label(QStringLiteral("天"), this), 0}}, 9, 0);
   }
-  textField("getkey19", QStringLiteral("結 帳 日"), "debtday", 9, 1)->box()->setValidator(new QIntValidator(0, 31, this));
+  textField("getkey19", QStringLiteral("結 帳 日"), "debtday", 9, 1);
   textField("getkey20", QStringLiteral("信用額度"), "credit", 9, 2);
 
   textField("getkey21", QStringLiteral("使用額度"), "usecredit", 10, 0)->box()->setAlwaysClosed(true);
   LabeledText* disc = textField("getkey22", QStringLiteral("折數"), "discrate", 10, 1);
   withSide(disc, new Label(QStringLiteral("％"), this));
   LabeledText* level = textField("getkey23", QStringLiteral("盤商等級"), "outside", 10, 2);
-  level->box()->setValidator(new QIntValidator(0, 99, this));
   level->box()->setToolTip(QStringLiteral("(0~10)"));
   withSide(level, hint(QStringLiteral("(0~10)")));
 
@@ -358,7 +356,7 @@ bool CustomerScreen::beforeSave() {
   followState();
   code_->box()->setAlwaysClosed(false);
   c->setValue(QStringLiteral("paytrem"), CustomerRules::paymentKindAtSave(c->text(QStringLiteral("paytrem"))));
-  if (!CustomerRules::dealerLevelAccepted(int(c->integer(QStringLiteral("outside"))))) {
+  if (!CustomerRules::dealerLevelAccepted(int(c->num(QStringLiteral("outside")).toLongLong()))) {
     frame::msgbox(QString::fromUtf8(kMsgDealerLevel));
     refresh();
     if (auto* b = findChild<LabeledText*>(QStringLiteral("getkey23"))) b->box()->setFocus();
