@@ -143,6 +143,7 @@ void CustomerRowWindow::buildMore() {
     if (cal->icon().isNull()) cal->setText(QStringLiteral("..."));
     cal->setAccessibleName(QStringLiteral("萬年曆"));
     cal->setToolTip(QStringLiteral("萬年曆"));
+    cal->setMaximumWidth(32);
     connect(cal, &QPushButton::clicked, this, [this] { openCalendar(); });
     lay->addWidget(birth_, 1);
     lay->addWidget(cal);
@@ -181,6 +182,15 @@ void CustomerRowWindow::buildMore() {
     add(p, QStringLiteral("getkey%1").arg(14 + n), QStringLiteral("備註說明%1").arg(n),
         QStringLiteral("sysfld0%1").arg(n), true);
   p->addStretch(1);
+  // One caption width per column, so that the boxes line up.
+  for (QGroupBox* g : {company, person}) {
+    const int w = fontMetrics().horizontalAdvance(QStringLiteral("英文地址1")) + 8;
+    for (LabeledText* t : g->findChildren<LabeledText*>()) t->label()->setMinimumWidth(w);
+    for (Label* l : g->findChildren<Label*>())
+      if (l->parentWidget() != g && !qobject_cast<LabeledText*>(l->parentWidget())) l->setMinimumWidth(w);
+  }
+  company->setMinimumWidth(380);
+  person->setMinimumWidth(380);
   columns->addWidget(company, 1);
   columns->addWidget(person, 1);
   body()->insertLayout(0, columns, 1);

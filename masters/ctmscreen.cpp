@@ -179,7 +179,9 @@ void CustomerScreen::build() {
     days->setObjectName(QStringLiteral("spinner1"));
     days->setRange(0, 999);
     days->setAccessibleName(QStringLiteral("付款天數"));
-    cell(QStringLiteral("付款方式"), {{pay, 1}, {days, 0}, {new Label(QStringLiteral("天"), this), 0}}, 9, 0);
+    auto* unit = new Label(QStringLiteral("天"), this);
+    unit->setContentsMargins(0, 0, 12, 0);
+    cell(QStringLiteral("付款方式"), {{pay, 1}, {days, 0}, {unit, 0}}, 9, 0);
   }
   textField("getkey19", QStringLiteral("結 帳 日"), "debtday", 9, 1);
   textField("getkey20", QStringLiteral("信用額度"), "credit", 9, 2);

@@ -553,6 +553,7 @@ TEST_P(CustomerScreenTest, AUserAddsACustomerWithItsChecksAndSatelliteWindows) {
     type("getkey10", QStringLiteral("1234"), w);
     EXPECT_TRUE(shown.contains("統一編號有錯"));
     type("getkey10", QStringLiteral("10458570"), w);
+    shot(w, "ctmm");
     press("closebtn", w);
   });
   shown.clear();
@@ -571,6 +572,7 @@ TEST_P(CustomerScreenTest, AUserAddsACustomerWithItsChecksAndSatelliteWindows) {
     EXPECT_EQ(w->windowTitle(), "聯絡人資料");
     type("getkey3a", QStringLiteral("李四"), w);
     type("getkey3t", QStringLiteral("0911"), w);
+    shot(w, "attention");
     press("closebtn", w);
   });
   press("cmdattention");
@@ -587,6 +589,7 @@ TEST_P(CustomerScreenTest, AUserAddsACustomerWithItsChecksAndSatelliteWindows) {
     });
     press("Scmdbtn1", control<QWidget>("getimage1", w));
     type("Getkey1", longPath, control<QWidget>("getimage2", w));
+    shot(w, "ctmpict");
     press("closebtn", w);
   });
   press("cmdphoto");
@@ -610,6 +613,8 @@ TEST_P(CustomerScreenTest, AUserAddsACustomerWithItsChecksAndSatelliteWindows) {
   EXPECT_EQ(row->text("salesno"), "E01");
   EXPECT_EQ(row->text("ctmkname"), "批發");
   EXPECT_EQ(row->text("paytrem"), "期票") << "blank payment kind";
+  EXPECT_EQ(row->num("paytype").toLongLong(), 0) << "no option chosen";
+  EXPECT_EQ(row->num("taxmark").toLongLong(), 0);
   EXPECT_EQ(row->text("dtgno"), "DG01");
   EXPECT_EQ(row->text("ectmname"), "Tatung Store");
   EXPECT_EQ(row->text("ctmidno"), "10458570");
