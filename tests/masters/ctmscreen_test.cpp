@@ -675,6 +675,52 @@ TEST_P(CustomerScreenTest, SalesHistoryListsTheCustomersLinesNewestFirst) {
   press("cmdsales");
 }
 
+TEST_P(CustomerScreenTest, CopyDialogAndCodeBoxesTakeOnlyStoredCustomers) {
+  setFlag(2, 233, "1");
+  add("ctm", {{"ctmno", "A1"}, {"ctmname", "甲"}, {"tel1", "02-1"}});
+  open();
+  press(RecordBar::New);
+  type("fgetkey1", QStringLiteral("A1"));
+  EXPECT_EQ(shown, QStringList{"此編號已存在檔內"}) << "a stored code is refused while adding";
+  shown.clear();
+  type("fgetkey1", QStringLiteral("N1"));
+  EXPECT_TRUE(shown.isEmpty());
+  shown.clear();
+  type("fgetkey2", QStringLiteral("ZZ"));
+  EXPECT_EQ(shown, QStringList{"此資料不在檔內"});
+  type("fgetkey2", QStringLiteral("A1"));
+  type("fgetkey3", QString());
+  // The real copy dialog: a code not stored is refused, quitting copies nothing, OK hands
+  // back ten characters.
+  whenModal([this](QWidget* w) {
+    EXPECT_EQ(w->windowTitle(), "客戶資料拷貝視窗");
+    QApplication::setActiveWindow(w);
+    shown.clear();
+    type("fgetkey1", QStringLiteral("QQ"), w);
+    EXPECT_EQ(shown, QStringList{"此資料不在檔內"});
+    press("closebtn", w);
+  });
+  press("cmdcopy");
+  EXPECT_TRUE(box("getkey13")->text().isEmpty());
+  whenModal([this](QWidget* w) {
+    QApplication::setActiveWindow(w);
+    type("fgetkey1", QStringLiteral("A1"), w);
+    press("okbtn", w);
+  });
+  press("cmdcopy");
+  EXPECT_EQ(box("getkey13")->text(), "02-1");
+  EXPECT_EQ(box("fgetkey1")->text(), "N1") << "the code stays";
+  press(RecordBar::Save);
+  EXPECT_EQ(stored("N1")->text("ctmno2"), "A1");
+  EXPECT_EQ(stored("N1")->text("ctmname"), "甲");
+
+  forms::FormSet caller(QStringLiteral("t"), QStringLiteral("t"));
+  CustomerCopyDialog dlg(&caller);
+  ASSERT_TRUE(dlg.start());
+  dlg.ok();
+  EXPECT_EQ(dlg.keyValue().toString(), QString(10, QLatin1Char(' '))) << "a blank box: ten blanks";
+}
+
 TEST(CustomerRulesTest, TaxIdCheckFollowsTheSettingAndChkid) {
   frame::globals() = frame::Globals{};
   frame::fillFlagStrings(frame::globals());
