@@ -371,7 +371,7 @@ void CustomerSalesWindow::build() {
   const frame::Globals& g = frame::globals();
   const int qd = digitsOf(g.cqtydec), pd = digitsOf(g.cpridec), ad = digitsOf(g.camodec);
   const QList<GridColumn> cols = {
-      {QStringLiteral("銷貨日期"), QStringLiteral("tradedate"), 10},
+      {QStringLiteral("銷貨日期"), QStringLiteral("tradedate"), 12},
       {QStringLiteral("銷貨單號"), QStringLiteral("tradeno"), 10},
       {QStringLiteral("貨品代號"), QStringLiteral("goodno"), 14},
       {QStringLiteral("貨品名稱"), QStringLiteral("goodname"), 24},
