@@ -214,6 +214,7 @@
   X(qtyfactdec5, Count, 4, 247, 1, 0, "", "", "") \
   X(rcptaxid, Text, 4, 263, 8, 2, "[08] 收據統編", "", "") \
   /* String 5 */ \
+  X(idnocheck, Flag, 5, 135, 1, 0, "", "", "") \
   X(collectmode, Flag, 5, 141, 1, 0, "", "", "") \
   X(retailon, Choice, 5, 144, 1, 2, "[09]銷貨零售預設客戶代號", "否|是", "") \
   X(retailctm, Text, 5, 145, 10, 2, "零售客戶代號", "", "") \

@@ -2,18 +2,19 @@
 
 #include "forms/framework/pickers.h"
 #include "frame/screens.h"
-#include "masters/bomscreen.h"
-#include "masters/goodsscreen.h"
-#include "masters/gppricescreen.h"
-#include "masters/pbomscreen.h"
-#include "masters/posgsetscreen.h"
 #include "masters/adjustwindow.h"
+#include "masters/bomscreen.h"
+#include "masters/ctmscreen.h"
 #include "masters/endsalesscreen.h"
-#include "masters/pgoodsscreen.h"
 #include "masters/getgwwindow.h"
 #include "masters/goodsbrowse.h"
 #include "masters/goodsfmtdialog.h"
+#include "masters/goodsscreen.h"
+#include "masters/gppricescreen.h"
 #include "masters/ogoodadd.h"
+#include "masters/pbomscreen.h"
+#include "masters/pgoodsscreen.h"
+#include "masters/posgsetscreen.h"
 #include "masters/seekgood.h"
 
 namespace sp::masters {
@@ -76,6 +77,7 @@ void registerMastersScreens() {
   });
   // getgw: the 65-character text in, the answer out.
   forms::registerPicker(QStringLiteral("getgw"), [](const PickRequest& r) { return QVariant(GrossWeightWindow::run(r)); });
+  registerCustomerScreens();
 }
 
 }  // namespace sp::masters

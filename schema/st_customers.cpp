@@ -114,7 +114,8 @@ void MakeTable_CTM(Builder& b) {
   t.addTag("ctmm", "ctmname");
   t.addTag("ctmt", "tel1");
   t.addTag("ctmad", "addressc");
-  t.addTag("ctmn", "ctmno");
+  // Customer codes are unique: two workstations adding one code at once cannot both store it.
+  t.addTag("ctmn", "ctmno", TagKind::Candidate);
   t.addTag("ctmid", "idno");
   b.table(t);
 }
@@ -129,7 +130,8 @@ void MakeTable_CTMKIND(Builder& b) {
 void MakeTable_CTMGOOD(Builder& b) {
   TableDef t = stTable("ctmgood");
   t.add(C("ctmno", 10)).add(D("indate")).add(M("rem"));
-  t.addTag("ctmgoodn", "ctmno");
+  // One special-price header per customer.
+  t.addTag("ctmgoodn", "ctmno", TagKind::Candidate);
   b.table(t);
 }
 

@@ -326,7 +326,16 @@ int OptionGroup::value() const {
 }
 
 void OptionGroup::setValue(int v) {
-  if (v >= 1 && v <= buttons_.size()) buttons_[v - 1]->setChecked(true);
+  if (v >= 1 && v <= buttons_.size()) {
+    buttons_[v - 1]->setChecked(true);
+    return;
+  }
+  // A value of no option (a new row's 0) shows no option marked, so that it is written back as it is.
+  for (QRadioButton* b : buttons_) {
+    b->setAutoExclusive(false);
+    b->setChecked(false);
+    b->setAutoExclusive(true);
+  }
 }
 
 QRadioButton* OptionGroup::button(int n) const { return n >= 1 && n <= buttons_.size() ? buttons_[n - 1] : nullptr; }

@@ -101,11 +101,15 @@ TEST_F(GoodsCustomersDefs, TablesHaveTheirFieldCountsAndOrdinaryTags) {
     for (int i = 0; i < fact.tags.size(); ++i) {
       EXPECT_EQ(t.tags[i].name, QString::fromLatin1(fact.tags[i].name));
       EXPECT_EQ(t.tags[i].expression, QString::fromLatin1(fact.tags[i].expression));
-      // Master tables carry no unique key (the screens keep codes unique), except the goods
-      // code, which two counters adding goods at once must not both store.
-      const bool goodsCode = t.name == QLatin1String("goods") && t.tags[i].name == QLatin1String("goodn");
-      EXPECT_EQ(t.tags[i].kind, goodsCode ? TagKind::Candidate : TagKind::Regular) << t.tags[i].name.toStdString();
-      EXPECT_EQ(t.tags[i].filterDeleted, goodsCode);
+      // Master tables carry no unique key (the screens keep codes unique), except the goods and
+      // customer codes and the special-price header's customer, which two workstations adding
+      // at once must not both store.
+      const std::pair<const char*, const char*> keys[] = {{"goods", "goodn"}, {"ctm", "ctmn"}, {"ctmgood", "ctmgoodn"}};
+      bool unique = false;
+      for (const auto& [table, tag] : keys)
+        unique = unique || (t.name == QLatin1String(table) && t.tags[i].name == QLatin1String(tag));
+      EXPECT_EQ(t.tags[i].kind, unique ? TagKind::Candidate : TagKind::Regular) << t.tags[i].name.toStdString();
+      EXPECT_EQ(t.tags[i].filterDeleted, unique);
     }
   }
 }
