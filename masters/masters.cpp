@@ -7,6 +7,7 @@
 #include "masters/gppricescreen.h"
 #include "masters/pbomscreen.h"
 #include "masters/posgsetscreen.h"
+#include "masters/reflists.h"
 
 namespace sp::masters {
 
@@ -50,6 +51,7 @@ void registerMastersScreens() {
     return QVariant();
   });
   registerGoodsScreen();
+  registerReferenceScreens();
 }
 
 }  // namespace sp::masters
