@@ -181,6 +181,8 @@ void ReferenceListScreen::build() {
     }
     view->setItemDelegateForColumn(i, d);
   }
+  // Wide enough for every shown column, as far as the screen allows.
+  view->setMinimumSize(std::min(view->horizontalHeader()->length() + view->verticalHeader()->width() + 24, 980), 300);
   connect(this, &forms::FormSet::refreshed, this, [this] { names_.clear(); });
   connect(view, &QAbstractItemView::clicked, this, [this](const QModelIndex& idx) {
     if (idx.column() < def_.columns.size() && def_.columns[idx.column()].kind == CellKind::Button)
