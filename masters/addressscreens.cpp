@@ -342,7 +342,7 @@ void AddressEditScreen::save() {
     AddressEditRow r;
     r.node = {c->text(QStringLiteral("serno")), c->text(QStringLiteral("fatherno")), c->text(QStringLiteral("name")),
               c->text(QStringLiteral("areano")), c->text(QStringLiteral("type"))};
-    r.ticked = c->integer(QStringLiteral("tranmk")) == 1;
+    r.ticked = c->num(QStringLiteral("tranmk")) == db::Decimal(1);
     rows.append(r);
   }
   status_->setText(QStringLiteral("存檔中,請稍候!!!!"));

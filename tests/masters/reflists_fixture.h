@@ -29,6 +29,7 @@ class RefListsTest : public ScreensTest {
     auto* editor = qobject_cast<QLineEdit*>(view->indexWidget(idx));
     ASSERT_TRUE(editor) << "no editor at " << row << "," << col;
     editor->selectAll();
+    if (text.isEmpty()) QTest::keyClick(editor, Qt::Key_Backspace);
     typeText(editor, text);
     QTest::keyClick(editor, Qt::Key_Return);
     QApplication::processEvents();  // the delegate commits in a queued call
