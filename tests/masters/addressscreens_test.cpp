@@ -34,6 +34,7 @@ class AddressScreensTest : public RefListsTest {
         for (int i = 0; i < m->rowCount(); ++i) names << m->index(i, 0).data().toString();
         EXPECT_EQ(names, expectNames);
       }
+      shot(p, "seekcity1");
       if (row < 0) {
         QTest::mouseClick(p->pickGrid()->quitButton(), Qt::LeftButton);
         return;

@@ -232,6 +232,45 @@ TEST_P(RefListsTest, SenderStartsOpenAndDeptIsModeless) {
   dept->release();
 }
 
+TEST_P(RefListsTest, CustomerCategoryItemNumberedByItsPlace) {
+  add("ctmkind", {{"line_no", 1}, {"ctmkname", "零售"}});
+  ReferenceListScreen s(*referenceList("ctmkind"));
+  ASSERT_TRUE(s.start(1, 6));
+  QTableView* view = s.lineGrid()->grid();
+  db::Cursor* c = s.cursor("ctmkind_v");
+  s.bar()->click(ListSaveBar::Edit);
+  view->setCurrentIndex(view->model()->index(0, 1));
+  QTest::keyClick(view, Qt::Key_Down);  // a new row numbered 0
+  view->setCurrentIndex(view->model()->index(1, 1));
+  c->go(1);
+  EXPECT_EQ(c->num("line_no"), db::Decimal(0));
+  view->setCurrentIndex(view->model()->index(1, 0));  // entering its 項次 cell
+  c->go(1);
+  EXPECT_EQ(c->num("line_no"), db::Decimal(2));
+  typeCell(view, 1, 1, QStringLiteral("批發"));
+  s.lineGrid()->insertLine();  // insert after the current row: every row renumbered
+  c->last();
+  EXPECT_EQ(c->num("line_no"), db::Decimal(3));
+  s.bar()->click(ListSaveBar::Save);
+  EXPECT_EQ(shown, QStringList{"存檔完畢!"});
+  EXPECT_EQ(countRows("ctmkind"), 2) << "the inserted blank row is dropped";
+}
+
+TEST_P(RefListsTest, EveryMenuEntryOpensItsList) {
+  auto& r = frame::ScreenRegistry::instance();
+  for (const char* name : {"sales", "kind", "ctmkind", "tkind", "desk", "stock", "curtype", "sender", "dept", "case", "addredit"})
+    EXPECT_TRUE(r.exists(QLatin1String(name))) << name;
+  for (const RefListDef& d : referenceLists()) {
+    std::unique_ptr<ReferenceListScreen> s(new ReferenceListScreen(d));
+    ASSERT_TRUE(s->start(d.pad, d.entry)) << d.screen.toStdString();
+    EXPECT_EQ(s->windowTitle(), d.caption);
+    EXPECT_EQ(s->condFlag(), d.screen == QLatin1String("sender") ? forms::EditState::Edit : forms::EditState::Browse);
+    for (auto b : {ListSaveBar::Print, ListSaveBar::Search, ListSaveBar::Adjust})
+      EXPECT_TRUE(s->bar()->button(b)->isHidden()) << d.screen.toStdString();
+    shot(s.get(), ("list_" + d.screen).toLatin1().constData());
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, RefListsTest, ::testing::ValuesIn(sp::test::backends()),
                          [](const auto& info) { return std::string(sp::test::backendName(info.param)); });
 
