@@ -66,7 +66,7 @@ void CityPicker::build() {
   grid_->setObjectName(QStringLiteral("showgrid1"));
   const QString alias = caller_ && !caller_->selectedAlias().isEmpty() ? caller_->selectedAlias() : kLevelList;
   grid_->setSource([this, alias] { return cursor(alias); },
-                   {{QStringLiteral("縣市名稱"), QStringLiteral("name"), 18}, {QStringLiteral("編號"), QStringLiteral("serno"), 6}});
+                   {{QStringLiteral("縣市名稱"), QStringLiteral("name"), 20}, {QStringLiteral("編號"), QStringLiteral("serno"), 9}});
   grid_->okButton()->setAccessibleName(QStringLiteral("確定"));
   grid_->quitButton()->setAccessibleName(QStringLiteral("放棄"));
   grid_->onPick = [this, alias] {

@@ -118,6 +118,16 @@ TEST_P(AddressTreeTest, SavesUnderDifferentParentsNeverShareACode) {
   EXPECT_EQ(b.newCodes, QStringList{"00007"}) << "the second save reads the first one's code";
 }
 
+TEST_P(AddressTreeTest, AFailedSaveWritesNothing) {
+  add("addr", {{"serno", "99999"}, {"fatherno", "00004"}, {"name", "末碼"}, {"areano", ""}, {"type", "區"}});
+  const QStringList before = tree();
+  // The rename comes first; the new node finds the codes used up, so the whole save goes back.
+  const auto r = saveAddressRows(*db_, "00001", {row("00002", "中正區改", "100", true), row("", "新區", "", true)});
+  EXPECT_FALSE(r.ok);
+  EXPECT_TRUE(r.newCodes.isEmpty());
+  EXPECT_EQ(tree(), before);
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, AddressTreeTest, ::testing::ValuesIn(sp::test::backends()),
                          [](const auto& info) { return std::string(sp::test::backendName(info.param)); });
 

@@ -149,6 +149,28 @@ TEST_P(AddressScreensTest, EditorWorkedAsAUser) {
   EXPECT_FALSE(frame::ScreenRegistry::instance().isOpen(QStringLiteral("addredit")));
 }
 
+TEST_P(AddressScreensTest, EditorKeepsTheGridWhenTheSaveFails) {
+  node("99999", "00004", "末碼", "", "區");  // no code left for a new node
+  auto* s = open<AddressEditScreen>("addredit", 7, 10);
+  ASSERT_TRUE(s);
+  auto* save = s->findChild<QPushButton*>(QStringLiteral("savebtn"));
+  QTest::mouseClick(s->findChild<QPushButton*>(QStringLiteral("loadbtn")), Qt::LeftButton);  // the counties
+  QTableView* view = s->lineGrid()->grid();
+  ASSERT_EQ(view->model()->rowCount(), 2);
+  view->setCurrentIndex(view->model()->index(1, 2));
+  QTest::keyClick(view, Qt::Key_Down);
+  typeCell(view, 2, 2, QStringLiteral("新竹市"));
+  clickCell(view, 2, 4);
+  QTest::mouseClick(save, Qt::LeftButton);
+  EXPECT_EQ(shown, QStringList{"存檔不成功,請重存!"});
+  EXPECT_EQ(view->model()->rowCount(), 3) << "rows and ticks kept";
+  EXPECT_EQ(view->model()->index(2, 4).data(Qt::EditRole).toString(), QStringLiteral("1"));
+  EXPECT_EQ(s->cursor("addrgrid")->position(), 0) << "the first row current";
+  EXPECT_TRUE(save->isEnabled());
+  EXPECT_EQ(countRows("addr"), 6);
+  s->release();
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, AddressScreensTest, ::testing::ValuesIn(sp::test::backends()),
                          [](const auto& info) { return std::string(sp::test::backendName(info.param)); });
 
