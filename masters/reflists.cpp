@@ -1,5 +1,6 @@
 #include "masters/reflists.h"
 
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 
@@ -164,6 +165,10 @@ void ReferenceListScreen::build() {
   forms::LineGrid* g = grid(columns, mark);
   g->setAccessibleName(def_.caption);
   hideButtons({forms::ListSaveBar::Print, forms::ListSaveBar::Search, forms::ListSaveBar::Adjust});
+  auto* help = new forms::HelpBar(this);
+  help->setObjectName(QStringLiteral("fhelp1"));
+  help->topic = def_.caption;
+  bottomRow()->insertWidget(0, help);
   QTableView* view = g->grid();
   for (int i = 0; i < def_.columns.size(); ++i) {
     const RefColumn& rc = def_.columns[i];

@@ -128,6 +128,28 @@ TEST_P(AddressTreeTest, AFailedSaveWritesNothing) {
   EXPECT_EQ(tree(), before);
 }
 
+// Two workstations on one store: each save reads the highest code at its own time, under the lock.
+TEST_P(AddressTreeTest, TwoWorkstationsNeverShareACode) {
+  sp::test::TestDatabase store(GetParam());
+  QString err;
+  auto a = store.connect(&err);
+  auto b = store.connect(&err);
+  ASSERT_TRUE(a && b) << err.toStdString();
+  ASSERT_TRUE(a->createTable(*a->tableDef("addr")));
+  QStringList codes;
+  for (int i = 0; i < 3; ++i) {
+    for (db::Database* d : {a.get(), b.get()}) {
+      const auto r = saveAddressRows(*d, d == a.get() ? "" : "00001", {row("", "甲", "", true), row("", "乙", "", true)});
+      ASSERT_TRUE(r.ok) << r.error.toStdString();
+      codes << r.newCodes;
+    }
+  }
+  codes.removeDuplicates();
+  EXPECT_EQ(codes.size(), 12);
+  EXPECT_EQ(codes.first(), QStringLiteral("00001"));
+  EXPECT_EQ(codes.last(), QStringLiteral("00012"));
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, AddressTreeTest, ::testing::ValuesIn(sp::test::backends()),
                          [](const auto& info) { return std::string(sp::test::backendName(info.param)); });
 
