@@ -150,9 +150,11 @@ TEST_P(AddressScreensTest, EditorWorkedAsAUser) {
 }
 
 TEST_P(AddressScreensTest, EditorKeepsTheGridWhenTheSaveFails) {
-  node("99999", "00004", "末碼", "", "區");  // no code left for a new node
+  node("99999", "00004", "末碼", "9", "9");  // no code left for a new node; level code 9
   auto* s = open<AddressEditScreen>("addredit", 7, 10);
   ASSERT_TRUE(s);
+  ASSERT_EQ(s->lineGrid()->grid()->model()->rowCount(), 1) << "at the start: the nodes of level code 9";
+  EXPECT_EQ(s->lineGrid()->grid()->model()->index(0, 0).data().toString(), QStringLiteral("99999"));
   auto* save = s->findChild<QPushButton*>(QStringLiteral("savebtn"));
   QTest::mouseClick(s->findChild<QPushButton*>(QStringLiteral("loadbtn")), Qt::LeftButton);  // the counties
   QTableView* view = s->lineGrid()->grid();
