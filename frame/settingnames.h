@@ -45,6 +45,7 @@
   X(adjusthide, Flag, 1, 111, 1, 0, "", "", "") \
   X(pagecountmode, Flag, 1, 112, 1, 0, "", "", "") \
   X(billnoscheme, Choice, 1, 241, 1, 7, "[01]銷貨單號", "流水號|自定|年月日|年月", "") \
+  X(budgetdec, Digit, 1, 242, 1, 0, "", "", "") \
   X(cashnoscheme, Flag, 1, 243, 1, 0, "", "", "") \
   X(qtydec, Digit, 1, 250, 1, 1, "[06]數量小數", "0..4", "") \
   X(pricedec, Digit, 1, 251, 1, 1, "[07]單價小數", "0..4", "") \

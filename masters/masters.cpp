@@ -15,6 +15,7 @@
 #include "masters/pbomscreen.h"
 #include "masters/pgoodsscreen.h"
 #include "masters/posgsetscreen.h"
+#include "masters/reflists.h"
 #include "masters/seekgood.h"
 
 namespace sp::masters {
@@ -78,6 +79,7 @@ void registerMastersScreens() {
   // getgw: the 65-character text in, the answer out.
   forms::registerPicker(QStringLiteral("getgw"), [](const PickRequest& r) { return QVariant(GrossWeightWindow::run(r)); });
   registerCustomerScreens();
+  registerReferenceScreens();
 }
 
 }  // namespace sp::masters

@@ -1,0 +1,157 @@
+// The address splitter and the address tree save, on both backends.
+#include "masters/address.h"
+#include "masters_fixture.h"
+#include "platform/text/big5.h"
+
+namespace sp::masters::test {
+namespace {
+
+struct Split {
+  const char* text;
+  std::array<const char*, 8> parts;
+};
+
+TEST(AddrPart, SampleSplits) {
+  const Split cases[] = {
+      {"110台北市信義區忠孝東路五段100巷2弄3號4樓之1", {"110台北", "信義", "忠孝東", "五", "100", "2弄3", "4", ""}},
+      {"彰化縣員林市中山路一段", {"彰化", "員林", "中山", "一", "", "", "", ""}},
+      {"信義區松仁路", {"", "信義", "松仁", "", "", "", "", ""}},
+      {"高雄市路竹區中山路1號", {"高雄", "路竹", "", "", "", "竹區中山路1", "", ""}},
+      {"高雄市路竹區中山#路1號", {"高雄", "路竹", "中山", "", "", "1", "", ""}},
+      {"台北市大安區羅斯福路3段5室", {"台北", "大安", "羅斯福", "3", "", "", "", "5"}},  // 室 after 段: the room
+  };
+  for (const Split& s : cases) {
+    const AddressParts p = addr_part(QString::fromUtf8(s.text));
+    for (int i = 0; i < 8; ++i) EXPECT_EQ(p.sec[i], QString::fromUtf8(s.parts[i])) << s.text << " part " << i + 1;
+  }
+  EXPECT_EQ(addr_part(QString::fromUtf8("高雄市路竹區中山#路1號")).text, QString::fromUtf8("高雄市路竹區中山路1號"));
+  EXPECT_EQ(addr_part(QString::fromUtf8("台北市信義區")).text, QString::fromUtf8("台北市信義區")) << "no marker, no change";
+}
+
+TEST(AddrPart, MarkerAndLatinBytesCountAsBytes) {
+  // A one-byte letter before the city shifts every byte position by one.
+  const AddressParts p = addr_part(QString::fromUtf8("A台中市西屯區!台灣大道"));
+  EXPECT_EQ(p.sec[0], QString::fromUtf8("A台中市西屯區")) << "the marker ends part 1";
+  EXPECT_EQ(p.text, QString::fromUtf8("A台中市西屯區台灣大道"));
+}
+
+TEST(AddrPart, PickAnswerLayout) {
+  const QString a = addressPickAnswer({QStringLiteral("00012"), QString(), QStringLiteral("台北市"), QStringLiteral("100"), {}});
+  EXPECT_EQ(text::big5Width(a), 24);
+  const AddressNode n = parseAddressPick(a);
+  EXPECT_EQ(n.name, QStringLiteral("台北市"));
+  EXPECT_EQ(n.serno, QStringLiteral("00012"));
+  EXPECT_EQ(n.areano, QStringLiteral("100"));
+}
+
+class AddressTreeTest : public MastersDb {
+ protected:
+  void SetUp() override {
+    MastersDb::SetUp();
+    ASSERT_TRUE(db_->createTable(*db_->tableDef("addr"))) << db_->lastError().toStdString();
+    // Two counties; 台北市 has two districts, and the county 高雄市 holds the code just above them.
+    add("addr", {{"serno", "00001"}, {"fatherno", ""}, {"name", "台北市"}, {"areano", ""}, {"type", "縣市"}});
+    add("addr", {{"serno", "00002"}, {"fatherno", "00001"}, {"name", "中正區"}, {"areano", "100"}, {"type", "區"}});
+    add("addr", {{"serno", "00003"}, {"fatherno", "00001"}, {"name", "大同區"}, {"areano", "103"}, {"type", "區"}});
+    add("addr", {{"serno", "00004"}, {"fatherno", ""}, {"name", "高雄市"}, {"areano", ""}, {"type", "縣市"}});
+    add("addr", {{"serno", "00005"}, {"fatherno", "00002"}, {"name", "重慶南路"}, {"areano", ""}, {"type", "路"}});
+  }
+  AddressEditRow row(const char* serno, const char* name, const char* areano, bool ticked) {
+    AddressEditRow r;
+    r.node.serno = QString::fromUtf8(serno);
+    r.node.name = QString::fromUtf8(name);
+    r.node.areano = QString::fromUtf8(areano);
+    r.ticked = ticked;
+    return r;
+  }
+  QStringList tree() {
+    QString err;
+    auto c = db::Cursor::openTable(*db_, "addr", db::Buffering::Row, &err, {}, {}, {"serno"});
+    QStringList out;
+    for (bool ok = c && c->first(); ok; ok = c->next())
+      out << c->text("serno") + "|" + c->text("fatherno") + "|" + c->text("name") + "|" + c->text("areano") + "|" +
+                 c->text("type");
+    return out;
+  }
+};
+
+TEST_P(AddressTreeTest, LevelsAreReadInCodeOrder) {
+  QList<AddressNode> top, taipei;
+  ASSERT_TRUE(addressChildren(*db_, addressLevelParent("", ""), &top));
+  ASSERT_EQ(top.size(), 2);
+  EXPECT_EQ(top[0].name, QStringLiteral("台北市"));
+  EXPECT_EQ(top[1].serno, QStringLiteral("00004"));
+  ASSERT_TRUE(addressChildren(*db_, addressLevelParent("00001", ""), &taipei));
+  EXPECT_EQ(taipei.size(), 2);
+  EXPECT_EQ(addressLevelParent("00004", "00002"), QStringLiteral("00002")) << "a remembered township wins";
+}
+
+TEST_P(AddressTreeTest, NewNodesTakeCodesAboveTheWholeTable) {
+  // Under 台北市 the highest child is 00003, but 00004 and 00005 are held elsewhere.
+  const auto r = saveAddressRows(*db_, "00001",
+                                 {row("", "萬華區", "108", true), row("", "未打勾區", "999", false),
+                                  row("", "信義區", "110", true), row("", "", "", true)});
+  ASSERT_TRUE(r.ok) << r.error.toStdString();
+  EXPECT_EQ(r.newCodes, (QStringList{"00006", "00007"}));
+  EXPECT_EQ(tree(), (QStringList{"00001||台北市||縣市", "00002|00001|中正區|100|區", "00003|00001|大同區|103|區",
+                                 "00004||高雄市||縣市", "00005|00002|重慶南路||路", "00006|00001|萬華區|108|區",
+                                 "00007|00001|信義區|110|區"}))
+      << "unticked and blank new rows are not written; the level code is the highest child's";
+}
+
+TEST_P(AddressTreeTest, ChangesAndDeletesOnlyTickedNodes) {
+  const auto r = saveAddressRows(*db_, "00001",
+                                 {row("00002", "", "100", true),             // cleared name: deleted
+                                  row("00003", "大同區改", "104", true),      // changed
+                                  row("00004", "高雄縣", "800", false)});     // not ticked
+  ASSERT_TRUE(r.ok) << r.error.toStdString();
+  EXPECT_EQ(tree(), (QStringList{"00001||台北市||縣市", "00003|00001|大同區改|104|區", "00004||高雄市||縣市",
+                                 "00005|00002|重慶南路||路"}))
+      << "the deleted node's children stay";
+}
+
+TEST_P(AddressTreeTest, SavesUnderDifferentParentsNeverShareACode) {
+  const auto a = saveAddressRows(*db_, "00001", {row("", "萬華區", "108", true)});
+  const auto b = saveAddressRows(*db_, "00004", {row("", "苓雅區", "802", true)});
+  ASSERT_TRUE(a.ok && b.ok);
+  EXPECT_EQ(a.newCodes, QStringList{"00006"});
+  EXPECT_EQ(b.newCodes, QStringList{"00007"}) << "the second save reads the first one's code";
+}
+
+TEST_P(AddressTreeTest, AFailedSaveWritesNothing) {
+  add("addr", {{"serno", "99999"}, {"fatherno", "00004"}, {"name", "末碼"}, {"areano", ""}, {"type", "區"}});
+  const QStringList before = tree();
+  // The rename comes first; the new node finds the codes used up, so the whole save goes back.
+  const auto r = saveAddressRows(*db_, "00001", {row("00002", "中正區改", "100", true), row("", "新區", "", true)});
+  EXPECT_FALSE(r.ok);
+  EXPECT_TRUE(r.newCodes.isEmpty());
+  EXPECT_EQ(tree(), before);
+}
+
+// Two workstations on one store: each save reads the highest code at its own time, under the lock.
+TEST_P(AddressTreeTest, TwoWorkstationsNeverShareACode) {
+  sp::test::TestDatabase store(GetParam());
+  QString err;
+  auto a = store.connect(&err);
+  auto b = store.connect(&err);
+  ASSERT_TRUE(a && b) << err.toStdString();
+  ASSERT_TRUE(a->createTable(*a->tableDef("addr")));
+  QStringList codes;
+  for (int i = 0; i < 3; ++i) {
+    for (db::Database* d : {a.get(), b.get()}) {
+      const auto r = saveAddressRows(*d, d == a.get() ? "" : "00001", {row("", "甲", "", true), row("", "乙", "", true)});
+      ASSERT_TRUE(r.ok) << r.error.toStdString();
+      codes << r.newCodes;
+    }
+  }
+  codes.removeDuplicates();
+  EXPECT_EQ(codes.size(), 12);
+  EXPECT_EQ(codes.first(), QStringLiteral("00001"));
+  EXPECT_EQ(codes.last(), QStringLiteral("00012"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, AddressTreeTest, ::testing::ValuesIn(sp::test::backends()),
+                         [](const auto& info) { return std::string(sp::test::backendName(info.param)); });
+
+}  // namespace
+}  // namespace sp::masters::test
