@@ -15,6 +15,7 @@
 #include "frame/settings.h"
 #include "frame/settingscatalog.h"
 #include "frame/workspace.h"
+#include "masters/addressscreens.h"
 #include "masters/ctmrules.h"
 #include "masters/ctmsatellites.h"
 #include "platform/db/cursor.h"
@@ -523,8 +524,7 @@ void CustomerScreen::openAddressPad(int n) {
   TextBox* box = addresses_[n]->box();
   const std::optional<QVariant> a = openPicker(QStringLiteral("getaddr"), {this, {}, 5, 20, {}});
   const QString got = a && !isNoShow(*a) ? a->toString() : QString();
-  // The box keeps 60 bytes; a cut never splits a Chinese character.
-  box->setValue(text::big5Left(box->text().trimmed() + got, kAddressBytes));
+  box->setValue(appendToAddress(box->text(), got, kAddressBytes));
   box->setFocus();
   box->end(false);
 }
