@@ -6,6 +6,7 @@
 #include "masters/goodsscreen.h"
 #include "masters/gppricescreen.h"
 #include "masters/pbomscreen.h"
+#include "masters/pctm.h"
 #include "masters/posgsetscreen.h"
 
 namespace sp::masters {
@@ -50,6 +51,7 @@ void registerMastersScreens() {
     return QVariant();
   });
   registerGoodsScreen();
+  registerCustomerPrintScreens();
 }
 
 }  // namespace sp::masters
