@@ -85,12 +85,21 @@ bool CtmgoodScreen::setup() {
 
 void CtmgoodScreen::build() {
   const int cw = fontMetrics().averageCharWidth();
-  date_ = text(QStringLiteral("getkey2"), QStringLiteral("建檔日期"), QStringLiteral("indate"), 0, 0);
+  auto* dateRow = new QWidget(this);
+  auto* dr = new QHBoxLayout(dateRow);
+  dr->setContentsMargins(0, 0, 0, 0);
+  date_ = new LabeledText(QStringLiteral("建檔日期"), QStringLiteral("ctmgood_v.indate"), dateRow);
+  date_->setObjectName(QStringLiteral("getkey2"));
+  date_->box()->setAccessibleName(QStringLiteral("建檔日期"));
+  date_->box()->setFixedWidth(cw * 14);
   date_->box()->installEventFilter(this);
-  calendar_ = new CommandButton(QStringLiteral("萬年曆"), this);
+  calendar_ = new CommandButton(QStringLiteral("萬年曆"), dateRow);
   calendar_->setObjectName(QStringLiteral("Command3"));
   calendar_->setAccessibleName(QStringLiteral("萬年曆"));
-  addField(calendar_, 0, 1);
+  dr->addWidget(date_);
+  dr->addWidget(calendar_);
+  dr->addStretch(1);
+  addField(dateRow, 0, 0, 1, 2);
 
   auto* codeRow = new QWidget(this);
   auto* cr = new QHBoxLayout(codeRow);
@@ -139,7 +148,7 @@ void CtmgoodScreen::build() {
                {{QStringLiteral("貨 品 代 號"), QStringLiteral("goodno"), 16},
                 GridColumn(QStringLiteral("貨  品  名  稱"), goods(0), 24),
                 {QStringLiteral("客  戶   貨    號"), QStringLiteral("ctmgno"), 16},
-                {QStringLiteral("有效日期"), QStringLiteral("edate"), 10},
+                {QStringLiteral("有效日期"), QStringLiteral("edate"), 12},
                 GridColumn(QStringLiteral("單位"), goods(1), 5),
                 {QStringLiteral("幣別"), QStringLiteral("curtype"), 4},
                 {QStringLiteral("單          價"), QStringLiteral("saleprice"), 12},

@@ -1,7 +1,9 @@
 #include "masters/labels.h"
 
 #include <QContextMenuEvent>
+#include <QGridLayout>
 #include <QHBoxLayout>
+#include <QRadioButton>
 #include <QVBoxLayout>
 #include <QPointer>
 #include <QStyledItemDelegate>
@@ -258,15 +260,17 @@ PlabelcScreen::PlabelcScreen(QWidget* parent)
   paper_->setTitle(QStringLiteral("紙張格式"));
   paper_->setAccessibleName(QStringLiteral("紙張格式"));
   paper_->setValue(1);
-  auto* notes = new QWidget(top);
-  auto* nl = new QVBoxLayout(notes);
-  nl->setContentsMargins(0, 14, 0, 0);
+  // Each paper with its size note beside it.
+  delete paper_->layout();
+  auto* pl = new QGridLayout(paper_);
   int n = 0;
   for (const char* note : {"1排(10.10*3.8)cm, 版面配置(10.10*3.8)cm", "2排(10*3.8cm,前留1.8cm), 版面配置(A4)",
                            "1排(11*7.7)cm, 版面配置(11*7.7)cm", "1排(11*7.4)cm, 版面配置(11*7.4)cm", "A4"}) {
-    auto* l = new Label(QString::fromUtf8(note), notes);
-    l->setObjectName(QStringLiteral("Label%1").arg(10 + n++));
-    nl->addWidget(l);
+    auto* l = new Label(QString::fromUtf8(note), paper_);
+    l->setObjectName(QStringLiteral("Label%1").arg(10 + n));
+    pl->addWidget(paper_->button(n + 1), n, 0);
+    pl->addWidget(l, n, 1);
+    ++n;
   }
   addrChoice_ = new OptionGroup({QStringLiteral("公司地址"), QStringLiteral("發票地址"), QStringLiteral("送貨一"),
                                  QStringLiteral("送貨二"), QStringLiteral("送貨三")},
@@ -276,7 +280,6 @@ PlabelcScreen::PlabelcScreen(QWidget* parent)
   addrChoice_->setAccessibleName(QStringLiteral("地址選擇"));
   addrChoice_->setValue(1);
   tl->addWidget(paper_);
-  tl->addWidget(notes);
   tl->addWidget(addrChoice_);
   tl->addStretch(1);
   addField(top, 0, 0, 1, 2);
