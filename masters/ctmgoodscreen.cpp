@@ -1,6 +1,8 @@
 #include "masters/ctmgoodscreen.h"
 
+#include <QComboBox>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QHBoxLayout>
 #include <QPointer>
 #include <QStyledItemDelegate>
@@ -48,8 +50,24 @@ bool existsIn(db::Database& db, const QString& table, const QString& field, cons
 class CellDelegate : public QStyledItemDelegate {
  public:
   CellDelegate(CtmgoodScreen* screen, QObject* parent) : QStyledItemDelegate(parent), screen_(screen) {}
+  // The two currency columns take a drop-down list of the codes in currency.
+  QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    if (index.column() != CtmgoodScreen::Currency && index.column() != CtmgoodScreen::Currency2)
+      return QStyledItemDelegate::createEditor(parent, option, index);
+    auto* box = new QComboBox(parent);
+    box->addItems(screen_->currencyCodes());
+    return box;
+  }
+  void setEditorData(QWidget* editor, const QModelIndex& index) const override {
+    if (auto* box = qobject_cast<QComboBox*>(editor)) {
+      box->setCurrentIndex(std::max(0, box->findText(index.data(Qt::EditRole).toString().trimmed())));
+      return;
+    }
+    QStyledItemDelegate::setEditorData(editor, index);
+  }
   void setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex& index) const override {
-    const QString text = editor->property("text").toString();
+    auto* box = qobject_cast<QComboBox*>(editor);
+    const QString text = box ? box->currentText() : editor->property("text").toString();
     QTableView* view = screen_->lineGrid()->grid();
     if (!screen_->codeAccepted(index.column(), text)) {
       // Refused once the editor has closed; the refused cell stays current.
@@ -165,6 +183,8 @@ void CtmgoodScreen::build() {
                 {QStringLiteral("批量"), QStringLiteral("maxqty"), 10}},
                QStringLiteral("1011011111110111"));
   grid_->grid()->setItemDelegate(new CellDelegate(this, grid_->grid()));
+  grid_->grid()->installEventFilter(this);
+  grid_->grid()->viewport()->installEventFilter(this);
   connect(grid_->grid()->selectionModel(), &QItemSelectionModel::currentChanged, this,
           [this](const QModelIndex& cur) {
             // Entering the end-date column: a blank date takes the line above's.
@@ -243,7 +263,38 @@ void CtmgoodScreen::showName() {
   name_->setText(customerName(database(), code));
 }
 
+QStringList CtmgoodScreen::currencyCodes() const {
+  QStringList out{QString()};
+  QString err;
+  if (auto c = db::Cursor::openTable(database(), QStringLiteral("currency"), db::Buffering::Row, &err, {}, {},
+                                     {QStringLiteral("curtype")}))
+    for (bool ok = c->first(); ok; ok = c->next()) out << c->text(QStringLiteral("curtype"));
+  return out;
+}
+
+bool CtmgoodScreen::pickCell(int row, int column) {
+  const QString picker = column == GoodsCode ? QStringLiteral("seekgood") : QStringLiteral("seeksup");
+  db::Cursor* l = items();
+  if (!l || !inputOpen(condFlag()) || !l->go(row) || !hasPicker(picker)) return false;
+  const QString field = column == GoodsCode ? QStringLiteral("goodno") : QStringLiteral("supno");
+  const auto answer = openPicker(picker, {this, l->text(field), 5, 20, {}});
+  if (!answer || isNoShow(*answer) || answer->toString().trimmed().isEmpty()) return true;
+  enterCell(row, column, answer->toString());
+  grid_->grid()->viewport()->update();
+  return true;
+}
+
 bool CtmgoodScreen::eventFilter(QObject* o, QEvent* e) {
+  // F2 or a double-click on a goods or supplier cell opens its picker.
+  if (grid_ && (o == grid_->grid() || o == grid_->grid()->viewport())) {
+    const QModelIndex cur = grid_->grid()->currentIndex();
+    const bool f2 = o == grid_->grid() && e->type() == QEvent::KeyPress &&
+                    static_cast<QKeyEvent*>(e)->key() == Qt::Key_F2;
+    const bool dbl = o == grid_->grid()->viewport() && e->type() == QEvent::MouseButtonDblClick;
+    if ((f2 || dbl) && cur.isValid() && (cur.column() == GoodsCode || cur.column() == Supplier) &&
+        pickCell(cur.row(), cur.column()))
+      return true;
+  }
   if (o == date_->box() && e->type() == QEvent::FocusIn && inputOpen(condFlag())) {
     if (db::Cursor* h = head(); h && !h->eof() && !h->date(QStringLiteral("indate")).isValid()) {
       h->setValue(QStringLiteral("indate"), QVariant(frame::globals().xtoday));

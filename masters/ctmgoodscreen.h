@@ -34,6 +34,9 @@ class CtmgoodScreen : public forms::RecordScreen {
   void search();    // 查詢
   void browse();    // the navigator's browse: lookcgdbrs
   void printList(); // 列印: pctmgood with the header's code
+  // The goods (seekgood) or supplier (seeksup) picker of a cell; false when none opened.
+  bool pickCell(int row, int column);
+  QStringList currencyCodes() const;
 
  protected:
   bool setup() override;

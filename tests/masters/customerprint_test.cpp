@@ -319,7 +319,14 @@ TEST_P(CustomerPrintTest, CtmgoodScreenNewListBulkAddCopySaveAndPrint) {
   // Typed into the grid: an unknown goods code is refused, a price taken.
   EXPECT_FALSE(s->enterCell(1, CtmgoodScreen::GoodsCode, "NOPE"));
   EXPECT_EQ(shown.value(0), "此資料不在檔內");
-  EXPECT_TRUE(s->enterCell(1, CtmgoodScreen::GoodsCode, "G2"));
+  // The goods cell's picker (F2) puts its code through the same check.
+  forms::registerPicker(QStringLiteral("seekgood"), [](const forms::PickRequest&) { return QVariant(QStringLiteral("G2")); });
+  s->lineGrid()->grid()->setCurrentIndex(s->lineGrid()->model()->index(1, CtmgoodScreen::GoodsCode));
+  QTest::keyClick(s->lineGrid()->grid(), Qt::Key_F2);
+  forms::unregisterPicker(QStringLiteral("seekgood"));
+  forms::unregisterPicker(QStringLiteral("ogoodadd"));
+  lines->go(1);
+  EXPECT_EQ(lines->text("goodno"), "G2");
   EXPECT_TRUE(s->enterCell(1, CtmgoodScreen::Price, "17.5"));
   EXPECT_TRUE(s->enterCell(0, CtmgoodScreen::EndDate, "116.06.30"));
   forms::LineGrid* g = s->lineGrid();
