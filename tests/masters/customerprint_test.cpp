@@ -356,6 +356,7 @@ TEST_P(CustomerPrintTest, CtmgoodScreenNewListBulkAddCopySaveAndPrint) {
   bool printed = false;
   whenOpen<PctmgoodScreen>("pctmgood", [&](PctmgoodScreen* p) {
     printed = true;
+    EXPECT_EQ(p->userRight(), s->userRight()) << "the rights of the screen that opened it";
     EXPECT_EQ(p->windowTitle(), "客戶貨號明細列印");
     EXPECT_EQ(p->codeField()->box()->text().trimmed(), "C001");
     shot(p, "pctmgood");
@@ -389,6 +390,27 @@ TEST_P(CustomerPrintTest, CtmgoodScreenNewListBulkAddCopySaveAndPrint) {
   stored->first();
   EXPECT_EQ(stored->num("saleprice"), dec("18"));
   EXPECT_EQ(db::Cursor::openByKey(*db_, "cgitem", "ctmno", "B01", &err)->count(), 1);
+
+  // Browse: the headers with their customers' names; the chosen one becomes current.
+  onModal<BrowseWindow>([&](BrowseWindow* w) {
+    EXPECT_EQ(w->windowTitle(), "客戶貨品資料瀏覽");
+    db::Cursor* list = w->snapshot();
+    EXPECT_EQ(codes(*list), (QStringList{"B01", "C001"}));
+    EXPECT_EQ(codes(*list, "ctmname"), (QStringList{"乙分店", "甲公司"}));
+    w->findText("B");
+    w->pickGrid()->pick();
+  });
+  s->navigator()->browseAction();
+  EXPECT_EQ(s->head()->text("ctmno"), "B01");
+  EXPECT_EQ(s->nameBox()->text(), "乙分店");
+  // Search through ctmsfmt: a code without a list shows the first header.
+  forms::registerPicker(QStringLiteral("ctmsfmt"), [](const forms::PickRequest&) { return QVariant(QStringLiteral("C001")); });
+  s->bar()->click(RecordBar::Search);
+  EXPECT_EQ(s->head()->text("ctmno"), "C001");
+  forms::registerPicker(QStringLiteral("ctmsfmt"), [](const forms::PickRequest&) { return QVariant(QStringLiteral("Z9")); });
+  s->bar()->click(RecordBar::Search);
+  EXPECT_EQ(s->head()->text("ctmno"), "B01");
+  forms::unregisterPicker(QStringLiteral("ctmsfmt"));
   s->bar()->click(RecordBar::Close);
 }
 
@@ -414,6 +436,19 @@ TEST_P(CustomerPrintTest, LabelListCopiesAddressesAndPrintRows) {
   LabelChoice cat = ch;
   cat.category = "零售";
   EXPECT_EQ(codes(*gatherLabelList(*db_, cat, QLatin1Char('0'))), QStringList{"C002"});
+
+  // Traded customers: each customer of the period's documents once, a missing one with its code only.
+  add("outp", {{"tradeno", "T1"}, {"ctmno", "C002"}, {"tradedate", QDate(2026, 5, 1)}});
+  add("outp", {{"tradeno", "T2"}, {"ctmno", "C002"}, {"tradedate", QDate(2026, 5, 2)}});
+  add("outp", {{"tradeno", "T3"}, {"ctmno", "C009"}, {"tradedate", QDate(2026, 5, 3)}});
+  add("outp", {{"tradeno", "T4"}, {"ctmno", "C001"}, {"tradedate", QDate(2026, 6, 1)}});
+  LabelChoice traded = ch;
+  traded.traded = true;
+  traded.tradeFrom = QDate(2026, 5, 1);
+  traded.tradeTo = QDate(2026, 5, 31);
+  auto tl = gatherLabelList(*db_, traded, QLatin1Char('0'));
+  EXPECT_EQ(codes(*tl), (QStringList{"C002", "C009"}));
+  EXPECT_EQ(codes(*tl, "ctmname"), (QStringList{"乙公司", ""}));
 
   EXPECT_EQ(labelAddress(*db_, "C001", "#2"), "發票甲");
   EXPECT_EQ(labelAddress(*db_, "C001", "#4"), "送二甲");
