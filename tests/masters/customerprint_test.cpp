@@ -193,6 +193,8 @@ TEST_P(CustomerPrintTest, PctmScreenPrintsToPdfAndSaysNoData) {
       s->layoutChoice()->button(QString(name) == "rpctm1" ? 2 : 3)->click();
       auto rr = s->renderTo(folder() + "/" + name + ".pdf", report::OutputMode::Pdf);
       EXPECT_TRUE(rr.ok) << name << rr.message.toStdString();
+      if (!qgetenv("STOREPOS_SHOTS").isEmpty())
+        QFile::copy(folder() + "/" + name + ".pdf", QString::fromLocal8Bit(qgetenv("STOREPOS_SHOTS")) + "/" + name + ".pdf");
     }
     s->layoutChoice()->button(1)->click();
     EXPECT_TRUE(s->sortChoice()->button(1)->isEnabled());
@@ -411,6 +413,12 @@ TEST_P(CustomerPrintTest, CtmgoodScreenNewListBulkAddCopySaveAndPrint) {
   s->bar()->click(RecordBar::Search);
   EXPECT_EQ(s->head()->text("ctmno"), "B01");
   forms::unregisterPicker(QStringLiteral("ctmsfmt"));
+  // Delete: the header and all its lines in one go.
+  answers = {frame::kMsgYes};
+  s->bar()->click(RecordBar::Delete);
+  EXPECT_EQ(db::Cursor::openByKey(*db_, "ctmgood", "ctmno", "B01", &err)->count(), 0);
+  EXPECT_EQ(db::Cursor::openByKey(*db_, "cgitem", "ctmno", "B01", &err)->count(), 0);
+  EXPECT_EQ(db::Cursor::openByKey(*db_, "cgitem", "ctmno", "C001", &err)->count(), 1);
   s->bar()->click(RecordBar::Close);
 }
 
@@ -473,8 +481,10 @@ TEST_P(CustomerPrintTest, LabelListCopiesAddressesAndPrintRows) {
 }
 
 TEST_P(CustomerPrintTest, PlabelcScreenEditorPrintsEveryLabel) {
-  customer("C001", "甲公司", "A01", {{"addressc", "台北市甲路"}, {"addressr", "發票甲"}});
+  customer("C001", "甲公司", "A01", {{"addressc", "台北市甲路"}, {"addressr", "發票甲"}, {"areano", "110"}, {"attention", "陳先生"}});
   customer("C002", "乙公司", "A02", {{"addressc", "台中市乙路"}});
+  frame::globals().xaddress = QStringLiteral("台北市中正區測試路1號");
+  frame::globals().xtel = QStringLiteral("02-2345-6789");
   frame::globals().xtitle = QStringLiteral("測試商行");
   frame::setting::put(frame::setting::labelcopies, '1');
   auto* s = open<PlabelcScreen>("plabelc", 1, 9);
@@ -540,6 +550,9 @@ TEST_P(CustomerPrintTest, PlabelcScreenEditorPrintsEveryLabel) {
     onModal<PlabbrocDialog>([&](PlabbrocDialog* d) { d->okButton()->click(); });
     r = s->renderTo(folder() + QStringLiteral("/p%1.pdf").arg(paper), report::OutputMode::Pdf);
     EXPECT_TRUE(r.ok) << paper << r.message.toStdString();
+    if (!qgetenv("STOREPOS_SHOTS").isEmpty())
+      QFile::copy(folder() + QStringLiteral("/p%1.pdf").arg(paper),
+                  QString::fromLocal8Bit(qgetenv("STOREPOS_SHOTS")) + QStringLiteral("/p%1.pdf").arg(paper));
   }
   s->close();
 }
