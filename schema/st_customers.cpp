@@ -129,7 +129,8 @@ void MakeTable_CTMKIND(Builder& b) {
 void MakeTable_CTMGOOD(Builder& b) {
   TableDef t = stTable("ctmgood");
   t.add(C("ctmno", 10)).add(D("indate")).add(M("rem"));
-  t.addTag("ctmgoodn", "ctmno");
+  // One list per customer: two workstations adding the same customer's list cannot both store it.
+  t.addTag("ctmgoodn", "ctmno", TagKind::Candidate);
   b.table(t);
 }
 

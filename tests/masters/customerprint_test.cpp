@@ -231,6 +231,17 @@ TEST_P(CustomerPrintTest, SpecialPriceLookupTakesTheFirstStoredLine) {
   EXPECT_FALSE(specialprice(*db_, "G1", "C3"));
 }
 
+TEST_P(CustomerPrintTest, OneSpecialPriceListPerCustomer) {
+  add("ctmgood", {{"ctmno", "C1"}});
+  QString err;
+  auto c = db::Cursor::openTable(*db_, "ctmgood", db::Buffering::Table, &err, "1 = 0");
+  ASSERT_TRUE(c);
+  c->append();
+  c->setValue("ctmno", "C1");
+  EXPECT_FALSE(c->save(false, &err)) << "a second list of the same customer, saved elsewhere meanwhile";
+  EXPECT_EQ(rows("ctmgood")->count(), 1);
+}
+
 TEST(SpecialPriceRules, BulkAddBlankLines) {
   for (auto [stored, n] : {std::pair{"00", 20}, {"05", 5}, {"  ", 20}, {"x1", 20}, {"12", 12}})
     EXPECT_EQ(bulkAddBlankLines(QLatin1String(stored)), n) << stored;

@@ -103,7 +103,8 @@ TEST_F(GoodsCustomersDefs, TablesHaveTheirFieldCountsAndOrdinaryTags) {
       EXPECT_EQ(t.tags[i].expression, QString::fromLatin1(fact.tags[i].expression));
       // Master tables carry no unique key (the screens keep codes unique), except the goods
       // code, which two counters adding goods at once must not both store.
-      const bool goodsCode = t.name == QLatin1String("goods") && t.tags[i].name == QLatin1String("goodn");
+      const bool goodsCode = (t.name == QLatin1String("goods") && t.tags[i].name == QLatin1String("goodn")) ||
+                             (t.name == QLatin1String("ctmgood") && t.tags[i].name == QLatin1String("ctmgoodn"));
       EXPECT_EQ(t.tags[i].kind, goodsCode ? TagKind::Candidate : TagKind::Regular) << t.tags[i].name.toStdString();
       EXPECT_EQ(t.tags[i].filterDeleted, goodsCode);
     }
