@@ -50,6 +50,18 @@ bool existsIn(db::Database& db, const QString& table, const QString& field, cons
 class CellDelegate : public QStyledItemDelegate {
  public:
   CellDelegate(CtmgoodScreen* screen, QObject* parent) : QStyledItemDelegate(parent), screen_(screen) {}
+  // Prices and the batch quantity show the decimals of the price and quantity settings.
+  void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+    QStyledItemDelegate::initStyleOption(option, index);
+    const int c = index.column();
+    const bool price = c == CtmgoodScreen::Price || c == CtmgoodScreen::LowestPrice || c == CtmgoodScreen::InPrice;
+    if (!price && c != CtmgoodScreen::BatchQty) return;
+    const auto d = db::Decimal::parse(index.data(Qt::DisplayRole).toString().trimmed());
+    if (!d) return;
+    const int places = setting::number(price ? setting::pricedec : setting::qtydec);
+    option->text = d->rounded(places).toString(places);
+    option->displayAlignment = Qt::AlignRight | Qt::AlignVCenter;
+  }
   // The two currency columns take a drop-down list of the codes in currency.
   QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
     if (index.column() != CtmgoodScreen::Currency && index.column() != CtmgoodScreen::Currency2)
@@ -357,8 +369,16 @@ bool CtmgoodScreen::enterCell(int row, int column, const QString& typed) {
     return false;
   }
   if (column == EndDate) carryEndDate(*l, row);
+  QString value = typed;
+  // Prices and quantities take the decimals their masks show.
+  const bool price = column == Price || column == LowestPrice || column == InPrice;
+  if (price || column == BatchQty)
+    if (const auto d = db::Decimal::parse(typed.trimmed())) {
+      const int places = setting::number(price ? setting::pricedec : setting::qtydec);
+      value = d->rounded(places).toString(places);
+    }
   const QModelIndex idx = grid_->model()->index(row, column);
-  if (!grid_->model()->setData(idx, typed, Qt::EditRole)) return false;
+  if (!grid_->model()->setData(idx, value, Qt::EditRole)) return false;
   l->go(row);
   return true;
 }

@@ -309,6 +309,7 @@ TEST_P(CustomerPrintTest, CtmgoodScreenNewListBulkAddCopySaveAndPrint) {
     return QVariant(QStringList{QStringLiteral("G1")});
   });
 
+  setMark(251, 1, "2");  // price decimals
   auto* s = open<CtmgoodScreen>("ctmgood", 2, 1);
   ASSERT_TRUE(s);
   EXPECT_EQ(s->windowTitle(), "客戶貨品管理系統");
@@ -340,7 +341,7 @@ TEST_P(CustomerPrintTest, CtmgoodScreenNewListBulkAddCopySaveAndPrint) {
   forms::unregisterPicker(QStringLiteral("ogoodadd"));
   lines->go(1);
   EXPECT_EQ(lines->text("goodno"), "G2");
-  EXPECT_TRUE(s->enterCell(1, CtmgoodScreen::Price, "17.5"));
+  EXPECT_TRUE(s->enterCell(1, CtmgoodScreen::Price, "17.504"));
   EXPECT_TRUE(s->enterCell(0, CtmgoodScreen::EndDate, "116.06.30"));
   forms::LineGrid* g = s->lineGrid();
   g->grid()->setCurrentIndex(g->model()->index(1, CtmgoodScreen::EndDate));
@@ -361,7 +362,7 @@ TEST_P(CustomerPrintTest, CtmgoodScreenNewListBulkAddCopySaveAndPrint) {
   stored->first();
   EXPECT_EQ(stored->num("saleprice"), dec("30"));
   stored->next();
-  EXPECT_EQ(stored->num("saleprice"), dec("17.5"));
+  EXPECT_EQ(stored->num("saleprice"), dec("17.5")) << "typed with the price decimals";
   EXPECT_TRUE(stored->date("edate").isValid());
   EXPECT_EQ(specialprice(*db_, "G2", "C001")->saleprice, dec("17.5"));
 
