@@ -174,6 +174,13 @@ TEST_P(CustomerPrintTest, PctmScreenPrintsToPdfAndSaysNoData) {
     EXPECT_EQ(s->range()->beginValue().trimmed(), "C001");
     EXPECT_EQ(s->range()->endValue().trimmed(), "C002");
     shot(s, "pctm");
+    // A range end must be blank or a customer code.
+    typeInto(s->range()->endBox(), "C009");
+    EXPECT_FALSE(s->range()->endBox()->runLeaveCheck());
+    EXPECT_EQ(shown, QStringList{"此資料不在檔內"});
+    shown.clear();
+    typeInto(s->range()->endBox(), "C002");
+    EXPECT_TRUE(s->range()->endBox()->runLeaveCheck());
     const QString pdf = folder() + "/rpctm.pdf";
     auto r = s->renderTo(pdf, report::OutputMode::Pdf);
     ASSERT_TRUE(r.ok) << r.message.toStdString();
