@@ -534,6 +534,12 @@ TEST_P(CustomerPrintTest, PlabelcScreenEditorPrintsEveryLabel) {
     l->go(2);
     EXPECT_EQ(l->text("ctmno"), "X99") << "codes typed in upper case";
     EXPECT_EQ(l->text("addressc"), "");
+    // The address pad's answer is appended to the trimmed address.
+    forms::registerPicker(QStringLiteral("getaddr"), [](const forms::PickRequest&) { return QVariant(QStringLiteral("400中區")); });
+    d->addressPad(1);
+    forms::unregisterPicker(QStringLiteral("getaddr"));
+    l->go(1);
+    EXPECT_EQ(l->text("addressc"), "台中市乙路400中區");
     shot(d, "plabbroc");
     d->okButton()->click();
   });
@@ -563,6 +569,17 @@ TEST_P(CustomerPrintTest, PlabelcScreenEditorPrintsEveryLabel) {
   r = s->renderTo(folder() + "/none.pdf", report::OutputMode::Pdf);
   EXPECT_EQ(s->lastLabelCount(), 0);
   EXPECT_FALSE(QFile::exists(folder() + "/none.pdf"));
+  // No customer passes: one blank row; confirming prints nothing, without a message.
+  typeInto(s->addressBox()->box(), "無此地址");
+  shown.clear();
+  onModal<PlabbrocDialog>([&](PlabbrocDialog* d) {
+    EXPECT_EQ(d->lineGrid()->cursor()->count(), 1);
+    d->okButton()->click();
+  });
+  r = s->renderTo(folder() + "/blank.pdf", report::OutputMode::Pdf);
+  EXPECT_EQ(s->lastLabelCount(), 0);
+  EXPECT_TRUE(shown.isEmpty()) << shown.join('|').toStdString();
+  typeInto(s->addressBox()->box(), "");
   // Bulk mail list and the two remaining label papers render.
   for (int paper : {3, 4, 5}) {
     s->paperChoice()->button(paper)->click();
