@@ -565,6 +565,7 @@ TEST_P(CustomerPrintTest, PlabelcScreenEditorPrintsEveryLabel) {
   EXPECT_TRUE(r.ok) << r.message.toStdString();
   EXPECT_EQ(s->lastLabelCount(), 2);
   EXPECT_EQ(r.pageCount, 1);
+  if (!qgetenv("STOREPOS_SHOTS").isEmpty()) QFile::copy(folder() + "/a4.pdf", QString::fromLocal8Bit(qgetenv("STOREPOS_SHOTS")) + "/a4.pdf");
   onModal<PlabbrocDialog>([&](PlabbrocDialog* d) { d->quitButton()->click(); });
   r = s->renderTo(folder() + "/none.pdf", report::OutputMode::Pdf);
   EXPECT_EQ(s->lastLabelCount(), 0);
