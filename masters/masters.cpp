@@ -13,6 +13,7 @@
 #include "masters/gppricescreen.h"
 #include "masters/ogoodadd.h"
 #include "masters/pbomscreen.h"
+#include "masters/pctm.h"
 #include "masters/pgoodsscreen.h"
 #include "masters/posgsetscreen.h"
 #include "masters/reflists.h"
@@ -80,6 +81,7 @@ void registerMastersScreens() {
   forms::registerPicker(QStringLiteral("getgw"), [](const PickRequest& r) { return QVariant(GrossWeightWindow::run(r)); });
   registerCustomerScreens();
   registerReferenceScreens();
+  registerCustomerPrintScreens();
 }
 
 }  // namespace sp::masters

@@ -1,0 +1,479 @@
+#include "masters/ctmgoodscreen.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QKeyEvent>
+#include <QHBoxLayout>
+#include <QPointer>
+#include <QStyledItemDelegate>
+#include <QTimer>
+
+#include "forms/framework/pickers.h"
+#include "forms/framework/support.h"
+#include "frame/globals.h"
+#include "frame/msgbox.h"
+#include "frame/screens.h"
+#include "frame/settingscatalog.h"
+#include "masters/ctmgood.h"
+#include "masters/masterdialogs.h"
+#include "masters/pctm.h"
+#include "masters/pctmgood.h"
+#include "platform/db/cursor.h"
+#include "platform/db/database.h"
+#include "platform/text/big5.h"
+
+namespace sp::masters {
+
+using namespace sp::forms;
+namespace setting = frame::setting;
+
+namespace {
+
+constexpr int kCodeWidth = 10;
+
+KeyLookup listLookup() {
+  KeyLookup lk;
+  lk.showForm = QStringLiteral("seekctm");
+  lk.showSelect = QStringLiteral("ctmgood");
+  lk.showOrder = QStringLiteral("ctmgoodn");
+  lk.showKey = QStringLiteral("ctmno");
+  lk.mainKey = true;
+  return lk;
+}
+
+bool existsIn(db::Database& db, const QString& table, const QString& field, const QString& code) {
+  QString err;
+  auto c = db::Cursor::openByKey(db, table, field, code, &err);
+  return c && c->first();
+}
+
+class CellDelegate : public QStyledItemDelegate {
+ public:
+  CellDelegate(CtmgoodScreen* screen, QObject* parent) : QStyledItemDelegate(parent), screen_(screen) {}
+  // Prices and the batch quantity show the decimals of the price and quantity settings.
+  void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+    QStyledItemDelegate::initStyleOption(option, index);
+    const int c = index.column();
+    const bool price = c == CtmgoodScreen::Price || c == CtmgoodScreen::LowestPrice || c == CtmgoodScreen::InPrice;
+    if (!price && c != CtmgoodScreen::BatchQty) return;
+    const auto d = db::Decimal::parse(index.data(Qt::DisplayRole).toString().trimmed());
+    if (!d) return;
+    const int places = setting::number(price ? setting::pricedec : setting::qtydec);
+    option->text = d->rounded(places).toString(places);
+    option->displayAlignment = Qt::AlignRight | Qt::AlignVCenter;
+  }
+  // The two currency columns take a drop-down list of the codes in currency.
+  QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    if (index.column() != CtmgoodScreen::Currency && index.column() != CtmgoodScreen::Currency2)
+      return QStyledItemDelegate::createEditor(parent, option, index);
+    auto* box = new QComboBox(parent);
+    box->addItems(screen_->currencyCodes());
+    return box;
+  }
+  void setEditorData(QWidget* editor, const QModelIndex& index) const override {
+    if (auto* box = qobject_cast<QComboBox*>(editor)) {
+      box->setCurrentIndex(std::max(0, box->findText(index.data(Qt::EditRole).toString().trimmed())));
+      return;
+    }
+    QStyledItemDelegate::setEditorData(editor, index);
+  }
+  void setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex& index) const override {
+    auto* box = qobject_cast<QComboBox*>(editor);
+    const QString text = box ? box->currentText() : editor->property("text").toString();
+    QTableView* view = screen_->lineGrid()->grid();
+    if (!screen_->codeAccepted(index.column(), text)) {
+      // Refused once the editor has closed; the refused cell stays current.
+      const QPersistentModelIndex cell(index);
+      QPointer<CtmgoodScreen> screen(screen_);
+      QTimer::singleShot(0, view, [view, cell, screen] {
+        if (screen) platformBox(screen, QStringLiteral("此資料不在檔內"), BoxIcon::Stop);
+        if (!cell.isValid()) return;
+        view->setCurrentIndex(cell);
+        view->setFocus();
+      });
+      return;
+    }
+    if (screen_->enterCell(index.row(), index.column(), text)) view->viewport()->update();
+  }
+
+ private:
+  CtmgoodScreen* screen_;
+};
+
+}  // namespace
+
+CtmgoodScreen::CtmgoodScreen(QWidget* parent)
+    : RecordScreen(QStringLiteral("ctmgood"), QStringLiteral("客戶貨品管理系統"), parent) {}
+
+db::Cursor* CtmgoodScreen::head() const { return cursor(QStringLiteral("ctmgood_v")); }
+db::Cursor* CtmgoodScreen::items() const { return cursor(QStringLiteral("cgitem_v")); }
+
+bool CtmgoodScreen::setup() {
+  return header(QStringLiteral("ctmgood_v"), QStringLiteral("ctmno")) &&
+         lines(QStringLiteral("cgitem_v"), QStringLiteral("ctmno"), QStringLiteral("goodno"));
+}
+
+void CtmgoodScreen::build() {
+  const int cw = fontMetrics().averageCharWidth();
+  auto* dateRow = new QWidget(this);
+  auto* dr = new QHBoxLayout(dateRow);
+  dr->setContentsMargins(0, 0, 0, 0);
+  date_ = new LabeledText(QStringLiteral("建檔日期"), QStringLiteral("ctmgood_v.indate"), dateRow);
+  date_->setObjectName(QStringLiteral("getkey2"));
+  date_->box()->setAccessibleName(QStringLiteral("建檔日期"));
+  date_->box()->setFixedWidth(cw * 14);
+  date_->box()->installEventFilter(this);
+  calendar_ = new CommandButton(QStringLiteral("萬年曆"), dateRow);
+  calendar_->setObjectName(QStringLiteral("Command3"));
+  calendar_->setAccessibleName(QStringLiteral("萬年曆"));
+  dr->addWidget(date_);
+  dr->addWidget(calendar_);
+  dr->addStretch(1);
+  addField(dateRow, 0, 0, 1, 2);
+
+  auto* codeRow = new QWidget(this);
+  auto* cr = new QHBoxLayout(codeRow);
+  cr->setContentsMargins(0, 0, 0, 0);
+  code_ = new KeyField(QStringLiteral("客戶代號"), QStringLiteral("ctmgood_v.ctmno"), codeRow);
+  code_->setObjectName(QStringLiteral("fgetkey1"));
+  code_->lookup() = listLookup();
+  code_->box()->setAccessibleName(QStringLiteral("客戶代號"));
+  code_->box()->setMinimumWidth(cw * 12);
+  setKeyInput(code_->box());
+  search_ = new CommandButton(QStringLiteral("..."), codeRow);
+  search_->setObjectName(QStringLiteral("Command4"));
+  search_->setToolTip(QStringLiteral("按此鈕可查詢客戶資料"));
+  search_->setAccessibleName(QStringLiteral("按此鈕可查詢客戶資料"));
+  search_->setFixedWidth(search_->fontMetrics().horizontalAdvance(QStringLiteral("....")) + 16);
+  auto* name = new LabeledText(QStringLiteral("客戶名稱"), {}, codeRow);
+  name->setObjectName(QStringLiteral("getkey1"));
+  name->box()->setAlwaysClosed(true);
+  name->box()->setAccessibleName(QStringLiteral("客戶名稱"));
+  name->box()->setMinimumWidth(cw * 40);
+  name_ = name->box();
+  cr->addWidget(code_);
+  cr->addWidget(search_);
+  cr->addWidget(name);
+  cr->addStretch(1);
+  addField(codeRow, 1, 0, 1, 2);
+
+  auto* remRow = new QWidget(this);
+  auto* rl = new QHBoxLayout(remRow);
+  rl->setContentsMargins(0, 0, 0, 0);
+  auto* remLabel = new Label(QStringLiteral("備    註"), remRow);
+  remLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  auto* rem = new RemarkBox(QStringLiteral("ctmgood_v.rem"), remRow);
+  rem->setObjectName(QStringLiteral("textget1"));
+  rem->setAccessibleName(QStringLiteral("備    註"));
+  rem->enablePhrase = true;
+  rem->setFixedHeight(48);
+  rl->addWidget(remLabel, 0, Qt::AlignTop);
+  rl->addWidget(rem, 1);
+  addField(remRow, 2, 0, 1, 2);
+
+  auto goods = [this](int which) {
+    return [this, which](const db::Cursor& c) { return QVariant(goodsColumn(c.text(QStringLiteral("goodno")), which)); };
+  };
+  grid_ = grid(QStringLiteral("xbrowse1"), QStringLiteral("cgitem_v"),
+               {{QStringLiteral("貨 品 代 號"), QStringLiteral("goodno"), 16},
+                GridColumn(QStringLiteral("貨  品  名  稱"), goods(0), 24),
+                {QStringLiteral("客  戶   貨    號"), QStringLiteral("ctmgno"), 16},
+                {QStringLiteral("有效日期"), QStringLiteral("edate"), 12},
+                GridColumn(QStringLiteral("單位"), goods(1), 5),
+                {QStringLiteral("幣別"), QStringLiteral("curtype"), 4},
+                {QStringLiteral("單          價"), QStringLiteral("saleprice"), 12},
+                {QStringLiteral("最低成交價"), QStringLiteral("limitprice"), 12},
+                {QStringLiteral("客戶品 名"), QStringLiteral("ctmgname"), 24},
+                {QStringLiteral("客戶貨品規格"), QStringLiteral("ctmgspec"), 24},
+                {QStringLiteral("說  明"), QStringLiteral("remark"), 16},
+                {QStringLiteral("廠商代號"), QStringLiteral("supno"), 10},
+                GridColumn(QStringLiteral("廠商名稱"),
+                           [this](const db::Cursor& c) { return QVariant(supplierName(c.text(QStringLiteral("supno")))); },
+                           20),
+                {QStringLiteral("幣別"), QStringLiteral("curtype2"), 4},
+                {QStringLiteral("進價"), QStringLiteral("inprice"), 12},
+                {QStringLiteral("批量"), QStringLiteral("maxqty"), 10}},
+               QStringLiteral("1011011111110111"));
+  grid_->grid()->setItemDelegate(new CellDelegate(this, grid_->grid()));
+  grid_->grid()->installEventFilter(this);
+  grid_->grid()->viewport()->installEventFilter(this);
+  connect(grid_->grid()->selectionModel(), &QItemSelectionModel::currentChanged, this,
+          [this](const QModelIndex& cur) {
+            // Entering the end-date column: a blank date takes the line above's.
+            if (!cur.isValid() || cur.column() != EndDate || !inputOpen(condFlag())) return;
+            db::Cursor* l = items();
+            if (l && carryEndDate(*l, cur.row())) grid_->grid()->viewport()->update();
+          });
+
+  copy_ = new CommandButton(QStringLiteral("複製"), this, QLatin1Char('Q'));
+  copy_->setObjectName(QStringLiteral("Command1"));
+  copy_->setToolTip(QStringLiteral("按此鈕可拷貝已存在資料"));
+  copy_->setAccessibleName(QStringLiteral("複製"));
+  bulk_ = new CommandButton(QStringLiteral("整批代入"), this);
+  bulk_->setObjectName(QStringLiteral("Command2"));
+  bulk_->setToolTip(QStringLiteral("整批代入資料做代入"));
+  bulk_->setAccessibleName(QStringLiteral("整批代入"));
+  auto* helpBar = new HelpBar(this);
+  helpBar->setObjectName(QStringLiteral("fhelp1"));
+  auto* row = new QHBoxLayout;
+  row->addWidget(bulk_);
+  row->addWidget(copy_);
+  row->addStretch(1);
+  row->addWidget(helpBar);
+  body()->addLayout(row);
+
+  connect(copy_, &QPushButton::clicked, this, [this] { copyFrom(); });
+  connect(bulk_, &QPushButton::clicked, this, [this] { bulkAdd(); });
+  connect(calendar_, &QPushButton::clicked, this, [this] {
+    if (inputOpen(condFlag())) pickCalendar(date_->box(), QStringLiteral("zqcalendar"));
+  });
+  connect(search_, &QPushButton::clicked, this, [this] {
+    if (condFlag() != EditState::Add || !hasPicker(QStringLiteral("ctmsfmt"))) return;
+    const auto answer = openPicker(QStringLiteral("ctmsfmt"), {this, code_->box()->text(), 5, 20, {}});
+    if (answer && !isNoShow(*answer) && !answer->toString().trimmed().isEmpty()) {
+      code_->box()->setText(answer->toString());
+      code_->box()->setFocus();
+      showName();
+    }
+  });
+  connect(code_->box(), &QLineEdit::editingFinished, this, [this] { showName(); });
+  connect(this, &FormSet::refreshed, this, [this] {
+    goodsCache_.clear();
+    supCache_.clear();
+    showName();
+  });
+  connect(this, &FormSet::stateChanged, this, [this](EditState s) {
+    const bool open = inputOpen(s);
+    for (QWidget* w : {static_cast<QWidget*>(copy_), static_cast<QWidget*>(bulk_), static_cast<QWidget*>(calendar_)})
+      w->setEnabled(open);
+    search_->setEnabled(s == EditState::Add);
+  });
+  bar()->seekOperation = [this] { search(); };
+  bar()->printOperation = [this] { printList(); };
+  navigator()->browseAction = [this] { browse(); };
+  bar()->setHandler(RecordBar::Save, [this] {
+    onSave();
+    if (db::Cursor* l = items()) l->first();
+    grid_->refreshFromData();
+  });
+}
+
+void CtmgoodScreen::created() {
+  setDecimalVariables();
+  const bool open = inputOpen(condFlag());
+  for (QWidget* w : {static_cast<QWidget*>(copy_), static_cast<QWidget*>(bulk_), static_cast<QWidget*>(calendar_)})
+    w->setEnabled(open);
+  search_->setEnabled(condFlag() == EditState::Add);
+  showName();
+}
+
+void CtmgoodScreen::showName() {
+  // While adding, the typed code; otherwise the header's.
+  QString code = code_->box()->text();
+  if (condFlag() != EditState::Add)
+    if (db::Cursor* h = head(); h && !h->eof()) code = h->text(QStringLiteral("ctmno"));
+  name_->setText(customerName(database(), code));
+}
+
+QStringList CtmgoodScreen::currencyCodes() const {
+  QStringList out{QString()};
+  QString err;
+  if (auto c = db::Cursor::openTable(database(), QStringLiteral("currency"), db::Buffering::Row, &err, {}, {},
+                                     {QStringLiteral("curtype")}))
+    for (bool ok = c->first(); ok; ok = c->next()) out << c->text(QStringLiteral("curtype"));
+  return out;
+}
+
+bool CtmgoodScreen::pickCell(int row, int column) {
+  const QString picker = column == GoodsCode ? QStringLiteral("seekgood") : QStringLiteral("seeksup");
+  db::Cursor* l = items();
+  if (!l || !inputOpen(condFlag()) || !l->go(row) || !hasPicker(picker)) return false;
+  const QString field = column == GoodsCode ? QStringLiteral("goodno") : QStringLiteral("supno");
+  const auto answer = openPicker(picker, {this, l->text(field), 5, 20, {}});
+  if (!answer || isNoShow(*answer) || answer->toString().trimmed().isEmpty()) return true;
+  enterCell(row, column, answer->toString());
+  grid_->grid()->viewport()->update();
+  return true;
+}
+
+bool CtmgoodScreen::eventFilter(QObject* o, QEvent* e) {
+  // F2 or a double-click on a goods or supplier cell opens its picker.
+  if (grid_ && (o == grid_->grid() || o == grid_->grid()->viewport())) {
+    const QModelIndex cur = grid_->grid()->currentIndex();
+    const bool f2 = o == grid_->grid() && e->type() == QEvent::KeyPress &&
+                    static_cast<QKeyEvent*>(e)->key() == Qt::Key_F2;
+    const bool dbl = o == grid_->grid()->viewport() && e->type() == QEvent::MouseButtonDblClick;
+    if ((f2 || dbl) && cur.isValid() && (cur.column() == GoodsCode || cur.column() == Supplier) &&
+        pickCell(cur.row(), cur.column()))
+      return true;
+  }
+  if (o == date_->box() && e->type() == QEvent::FocusIn && inputOpen(condFlag())) {
+    if (db::Cursor* h = head(); h && !h->eof() && !h->date(QStringLiteral("indate")).isValid()) {
+      h->setValue(QStringLiteral("indate"), QVariant(frame::globals().xtoday));
+      date_->box()->refreshFromData();
+    }
+  }
+  return RecordScreen::eventFilter(o, e);
+}
+
+void CtmgoodScreen::onNew() {
+  bar()->doNew();
+  showName();
+}
+
+void CtmgoodScreen::onUndo() {
+  bar()->doUndo();
+  if (db::Cursor* l = items()) l->first();
+  grid_->refreshFromData();
+  showName();
+}
+
+QString CtmgoodScreen::goodsColumn(const QString& code, int which) const {
+  const QString key = code.trimmed();
+  if (key.isEmpty()) return {};
+  auto it = goodsCache_.constFind(key);
+  if (it == goodsCache_.constEnd()) {
+    QString err;
+    auto g = db::Cursor::openByKey(database(), QStringLiteral("goods"), QStringLiteral("goodno"), key, &err);
+    QStringList v{QString(), QString()};
+    if (g && g->first()) v = {g->text(QStringLiteral("goodname")), g->text(QStringLiteral("unit"))};
+    it = goodsCache_.insert(key, v);
+  }
+  return it->value(which);
+}
+
+QString CtmgoodScreen::supplierName(const QString& code) const {
+  const QString key = code.trimmed();
+  if (key.isEmpty()) return {};
+  auto it = supCache_.constFind(key);
+  if (it == supCache_.constEnd()) {
+    QString err;
+    auto s = db::Cursor::openByKey(database(), QStringLiteral("sup"), QStringLiteral("supno"), key, &err);
+    it = supCache_.insert(key, s && s->first() ? s->text(QStringLiteral("supname")) : QString());
+  }
+  return *it;
+}
+
+bool CtmgoodScreen::codeAccepted(int column, const QString& typed) const {
+  if (typed.trimmed().isEmpty()) return true;
+  if (column == GoodsCode) return existsIn(database(), QStringLiteral("goods"), QStringLiteral("goodno"), typed);
+  if (column == Supplier) return existsIn(database(), QStringLiteral("sup"), QStringLiteral("supno"), typed);
+  return true;
+}
+
+bool CtmgoodScreen::enterCell(int row, int column, const QString& typed) {
+  db::Cursor* l = items();
+  if (!l || !inputOpen(condFlag()) || !l->go(row)) return false;
+  if (!codeAccepted(column, typed)) {
+    platformBox(this, QStringLiteral("此資料不在檔內"), BoxIcon::Stop);
+    return false;
+  }
+  if (column == EndDate) carryEndDate(*l, row);
+  QString value = typed;
+  // Prices and quantities take the decimals their masks show.
+  const bool price = column == Price || column == LowestPrice || column == InPrice;
+  if (price || column == BatchQty)
+    if (const auto d = db::Decimal::parse(typed.trimmed())) {
+      const int places = setting::number(price ? setting::pricedec : setting::qtydec);
+      value = d->rounded(places).toString(places);
+    }
+  const QModelIndex idx = grid_->model()->index(row, column);
+  if (!grid_->model()->setData(idx, value, Qt::EditRole)) return false;
+  l->go(row);
+  return true;
+}
+
+bool CtmgoodScreen::beforeSave() {
+  db::Cursor* h = head();
+  db::Cursor* l = items();
+  if (!h || !l) return false;
+  prepareSpecialPriceSave(*l, h->text(QStringLiteral("ctmno")));
+  return true;
+}
+
+void CtmgoodScreen::moveTo(const QString& code) {
+  db::Cursor* h = head();
+  if (!h) return;
+  h->requery();
+  if (!goToCode(*h, QStringLiteral("ctmno"), code)) h->first();
+  navigator()->followHeader();
+  refresh();
+}
+
+void CtmgoodScreen::copyFrom() {
+  db::Cursor* h = head();
+  db::Cursor* l = items();
+  if (!h || !l || !inputOpen(condFlag())) return;
+  flush();
+  if (h->text(QStringLiteral("ctmno")).trimmed().isEmpty()) {
+    frame::msgbox(QStringLiteral("S 客戶代號無法為空白"));
+    return;
+  }
+  // The customer master's copy window asks for the customer to copy from.
+  const std::optional<QVariant> answer = openPicker(QStringLiteral("ctmcopy"), {this, QString(), 5, 20, {}});
+  if (!answer || isNoShow(*answer) || answer->toString().trimmed().isEmpty()) return;
+  copySpecialPrices(database(), *l, text::big5Pad(answer->toString().trimmed(), kCodeWidth));
+  grid_->refreshFromData();
+}
+
+void CtmgoodScreen::bulkAdd() {
+  db::Cursor* l = items();
+  if (!l || !inputOpen(condFlag())) return;
+  flush();
+  // The bulk goods selection answers the ticked goods codes; closed without confirming, none.
+  const auto answer = openPicker(QStringLiteral("ogoodadd"), {this, QString(), 5, 20, {}});
+  QStringList codes;
+  if (answer && !isNoShow(*answer))
+    for (const QString& c : answer->toStringList())
+      if (!c.trimmed().isEmpty()) codes << c;
+  if (codes.isEmpty()) {
+    frame::msgbox(QStringLiteral("S 無資料代入"));
+    return;
+  }
+  appendBulkGoods(database(), *l, codes, bulkAddBlankLines(setting::stored(setting::addlines)));
+  grid_->refreshFromData();
+}
+
+void CtmgoodScreen::search() {
+  if (!hasPicker(QStringLiteral("ctmsfmt"))) return;
+  const auto answer = openPicker(QStringLiteral("ctmsfmt"), {this, QString(), 5, 20, {}});
+  QString code;
+  if (answer && !isNoShow(*answer)) code = answer->toString();
+  moveTo(text::big5Pad(code.trimmed(), kCodeWidth));
+}
+
+void CtmgoodScreen::browse() {
+  QString err;
+  auto heads = db::Cursor::openTable(database(), QStringLiteral("ctmgood"), db::Buffering::Row, &err, {}, {},
+                                     {QStringLiteral("ctmno")});
+  if (!heads) return;
+  auto list = db::Cursor::inMemory({db::C(QStringLiteral("ctmno"), 10), db::C(QStringLiteral("ctmname"), 50),
+                                    db::D(QStringLiteral("indate")), db::M(QStringLiteral("rem"))});
+  list->setAlias(QStringLiteral("lookcgd_w"));
+  for (bool ok = heads->first(); ok; ok = heads->next()) {
+    list->append();
+    list->setValue(QStringLiteral("ctmno"), heads->value(QStringLiteral("ctmno")));
+    list->setValue(QStringLiteral("ctmname"), QVariant(customerName(database(), heads->text(QStringLiteral("ctmno")))));
+    list->setValue(QStringLiteral("indate"), heads->value(QStringLiteral("indate")));
+    list->setValue(QStringLiteral("rem"), QVariant(heads->text(QStringLiteral("rem")).trimmed()));
+  }
+  list->first();
+  BrowseSpec spec{QStringLiteral("lookcgdbrs"), QStringLiteral("客戶貨品資料瀏覽"),
+                  {{QStringLiteral("客戶代號"), QStringLiteral("ctmno"), 12},
+                   {QStringLiteral("客  戶  名  稱"), QStringLiteral("ctmname"), 30},
+                   {QStringLiteral("建檔日期"), QStringLiteral("indate"), 10},
+                   {QStringLiteral("備註"), QStringLiteral("rem"), 30}},
+                  {{QStringLiteral("客戶代號"), QStringLiteral("ctmno")},
+                   {QStringLiteral("客戶名稱"), QStringLiteral("ctmname")},
+                   {QStringLiteral("建檔日期"), QStringLiteral("indate")}}};
+  const QString code = BrowseWindow::run(spec, std::move(list), this);
+  if (!code.isEmpty()) moveTo(text::big5Pad(code, kCodeWidth));
+}
+
+void CtmgoodScreen::printList() {
+  db::Cursor* h = head();
+  if (!h || h->eof()) return;
+  openSpecialPriceList(h->text(QStringLiteral("ctmno")), this);
+}
+
+}  // namespace sp::masters

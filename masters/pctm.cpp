@@ -1,0 +1,353 @@
+#include "masters/pctm.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QRadioButton>
+#include <algorithm>
+
+#include "forms/framework/pickers.h"
+#include "frame/globals.h"
+#include "frame/msgbox.h"
+#include "frame/reportout.h"
+#include "frame/settingscatalog.h"
+#include "frame/workspace.h"
+#include "platform/db/database.h"
+#include "platform/report/value.h"
+#include "platform/text/big5.h"
+
+namespace sp::masters {
+
+using namespace sp::forms;
+namespace setting = frame::setting;
+
+namespace {
+
+constexpr int kCodeWidth = 10;
+constexpr int kCustomWidth = 20;
+QString pendingRights;
+
+// A customer code box's right-click: the customer search dialog, whose non-blank code replaces the box's.
+void searchInto(KeyBox* box, FormSet* form) {
+  box->onRightClick = [box, form](const QPoint&) {
+    if (!hasPicker(QStringLiteral("ctmsfmt"))) return;
+    const auto answer = openPicker(QStringLiteral("ctmsfmt"), {form, box->text(), 5, 20, {}});
+    if (!answer || isNoShow(*answer)) return;
+    const QString code = answer->toString();
+    if (!code.trimmed().isEmpty()) box->setText(code);
+  };
+  box->setToolTip(QStringLiteral("按滑鼠二下可瀏覽資料,按滑鼠右鍵可查詢客戶資料"));
+}
+
+LabeledText* freeText(FormSet* form, const QString& name, const QString& caption, int width) {
+  auto* t = new LabeledText(caption, {}, form);
+  t->setObjectName(name);
+  t->box()->setAccessibleName(caption);
+  t->box()->setMinimumWidth(t->box()->fontMetrics().averageCharWidth() * width);
+  return t;
+}
+
+}  // namespace
+
+bool areaListed(const QString& areas, const QString& placeno) {
+  const QString code = placeno.trimmed();
+  if (code.isEmpty()) return false;
+  return (areas + QLatin1Char(',')).contains(code + QLatin1Char(','));
+}
+
+QString customerListLayout(int layout) {
+  switch (layout) {
+    case 2: return QStringLiteral("rpctm1");
+    case 3: return QStringLiteral("rpctm2");
+    default: return QStringLiteral("rpctm");
+  }
+}
+
+CustomerList selectCustomerList(db::Database& db, const CustomerListChoice& ch) {
+  CustomerList out;
+  const db::TableDef* ctm = db.tableDef(QStringLiteral("ctm"));
+  if (!ctm) return out;
+  QList<db::FieldDef> fields = ctm->fields;
+  fields << db::C(QStringLiteral("salesname"), 10) << db::C(QStringLiteral("idno1"), 10);
+  out.rows = db::Cursor::inMemory(fields);
+  out.rows->setAlias(QStringLiteral("pctm_w"));
+  out.lcCkname = ch.category.trimmed().isEmpty() ? QStringLiteral("全部") : ch.category.trimmed();
+
+  QString err;
+  QHash<QString, QString> salesNames;
+  if (auto s = db::Cursor::openTable(db, QStringLiteral("sales"), db::Buffering::Row, &err))
+    for (bool ok = s->first(); ok; ok = s->next())
+      if (!salesNames.contains(s->text(QStringLiteral("salesno"))))
+        salesNames.insert(s->text(QStringLiteral("salesno")), s->text(QStringLiteral("salesname")));
+  auto src = db::Cursor::openTable(db, ctm->name, db::Buffering::Row, &err, {}, {}, {QStringLiteral("ctmno")});
+  if (!src) return out;
+
+  const QString from = text::big5Pad(text::big5Left(ch.from, kCodeWidth), kCodeWidth);
+  const QString to = text::big5Pad(text::big5Left(ch.to, kCodeWidth), kCodeWidth);
+  const QString address = ch.address.trimmed();
+  const QString areas = ch.areas.trimmed();
+  const QString category = ch.category.trimmed();
+  const QString salesno = ch.salesno.trimmed();
+  std::array<QString, 5> custom;
+  for (int i = 0; i < 5; ++i) custom[i] = text::rtrim(text::big5Left(ch.custom[i].trimmed(), kCustomWidth));
+
+  struct Row {
+    QVariantList values;
+    QString ctmno, addressc, salesno, placeno;
+  };
+  std::vector<Row> rows;
+  const int nCtm = src->columnCount();
+  const int iAddr = src->columnIndex(QStringLiteral("addressc"));
+  for (bool ok = src->first(); ok; ok = src->next()) {
+    const QString code = text::big5Pad(src->text(QStringLiteral("ctmno")), kCodeWidth);
+    if (text::big5Compare(code, from) < 0 || text::big5Compare(code, to) > 0) continue;
+    if (!address.isEmpty() && !src->text(QStringLiteral("addressc")).contains(address, Qt::CaseSensitive)) continue;
+    bool keep = true;
+    for (int i = 0; i < 5 && keep; ++i)
+      if (!custom[i].isEmpty() && src->text(QStringLiteral("udcname%1").arg(i + 1)) != custom[i]) keep = false;
+    if (!keep) continue;
+    if (!areas.isEmpty() && !areaListed(areas, src->text(QStringLiteral("placeno")))) continue;
+    if (!category.isEmpty() && src->text(QStringLiteral("ctmkname")).trimmed() != category) continue;
+    if (!salesno.isEmpty() && src->text(QStringLiteral("salesno")).trimmed() != salesno) continue;
+    Row r;
+    for (int i = 0; i < nCtm; ++i) r.values.append(src->value(i));
+    r.ctmno = code;
+    r.salesno = src->text(QStringLiteral("salesno"));
+    r.placeno = src->text(QStringLiteral("placeno"));
+    // The invoice and delivery orders print their address in the company-address column.
+    QString shown = src->text(QStringLiteral("addressc"));
+    if (ch.sort == 3) shown = src->text(QStringLiteral("addressr"));
+    if (ch.sort == 4) shown = src->text(QStringLiteral("addresss"));
+    r.values[iAddr] = shown;
+    r.addressc = shown;
+    r.values.append(salesNames.value(r.salesno));
+    r.values.append(QVariant(text::big5Left(QStringLiteral("'") + src->text(QStringLiteral("idno")).trimmed(), 10)));
+    rows.push_back(std::move(r));
+  }
+  auto less = [&](const Row& a, const Row& b) {
+    if (ch.sort == 5) {
+      if (int c = text::big5Compare(a.salesno, b.salesno)) return c < 0;
+      if (int c = text::big5Compare(a.placeno, b.placeno)) return c < 0;
+    }
+    if (ch.sort >= 2) return text::big5Compare(a.addressc, b.addressc) < 0;
+    return false;
+  };
+  std::stable_sort(rows.begin(), rows.end(), less);
+  for (const Row& r : rows) {
+    out.rows->append();
+    for (int i = 0; i < r.values.size(); ++i) out.rows->setValue(i, r.values[i]);
+  }
+  out.rows->first();
+  return out;
+}
+
+// ---- rights of the opener
+
+void setOpenerRights(const QString& rights) { pendingRights = rights; }
+
+QString takeOpenerRights() {
+  QString r = pendingRights;
+  pendingRights.clear();
+  if (!r.isEmpty()) return r;
+  for (QWidget* w : {QApplication::activeModalWidget(), QApplication::activeWindow()})
+    if (FormSet* f = FormSet::of(w)) return f->userRight();
+  return {};
+}
+
+bool startWithOpenerRights(FormSet* s) {
+  const QString rights = takeOpenerRights();
+  if (!s->start()) return false;
+  if (!rights.isEmpty()) {
+    s->setUserRight(rights);
+    s->rightsPass();
+  }
+  return true;
+}
+
+// ---- the screen
+
+PctmScreen::PctmScreen(QWidget* parent) : FormSet(QStringLiteral("pctm"), QStringLiteral("客戶基本資料列印"), parent) {
+  const int cw = fontMetrics().averageCharWidth();
+  range_ = new CodeRangePicker(this);
+  range_->setCaption(QStringLiteral("客戶代號 從"));
+  range_->label2()->setCaption(QStringLiteral("至"));
+  KeyLookup lk;
+  range_->setLookup(lk);
+  range_->beginDispValue = 1;
+  range_->endDispValue = 2;
+  range_->endBox()->setAccessibleName(QStringLiteral("至"));
+  for (KeyBox* b : {static_cast<KeyBox*>(range_->beginBox()), static_cast<KeyBox*>(range_->endBox())}) {
+    searchInto(b, this);
+    b->setMinimumWidth(cw * 12);
+  }
+  auto* rangeRow = new QWidget(this);
+  auto* rr = new QHBoxLayout(rangeRow);
+  rr->setContentsMargins(0, 0, 0, 0);
+  rr->addWidget(range_);
+  auto* hint1 = new Label(QStringLiteral("(空白表全部)"), rangeRow);
+  hint1->setObjectName(QStringLiteral("Label7"));
+  rr->addWidget(hint1);
+  rr->addStretch(1);
+  addField(rangeRow, 0, 0, 1, 2);
+
+  address_ = freeText(this, QStringLiteral("Text1"), QStringLiteral("地        址"), 40);
+  addField(address_, 1, 0, 1, 2);
+  auto* areaRow = new QWidget(this);
+  auto* ar = new QHBoxLayout(areaRow);
+  ar->setContentsMargins(0, 0, 0, 0);
+  area_ = freeText(this, QStringLiteral("Text2"), QStringLiteral("區  域  別"), 30);
+  area_->setParent(areaRow);
+  ar->addWidget(area_);
+  auto* areaHint = new Label(QStringLiteral("(以','分隔,如:A01,A02)"), areaRow);
+  areaHint->setObjectName(QStringLiteral("Label8"));
+  ar->addWidget(areaHint);
+  ar->addStretch(1);
+  addField(areaRow, 2, 0, 1, 2);
+
+  auto combo = [&](const QString& name, const QString& caption, int row) {
+    auto* w = new QWidget(this);
+    auto* l = new QHBoxLayout(w);
+    l->setContentsMargins(0, 0, 0, 0);
+    auto* lab = new Label(caption, w);
+    auto* c = new ComboBox({}, w);
+    c->setObjectName(name);
+    c->setEditable(true);
+    c->setAccessibleName(caption);
+    c->setMinimumWidth(cw * 24);
+    l->addWidget(lab);
+    l->addWidget(c);
+    l->addStretch(1);
+    addField(w, row, 0, 1, 2);
+    return c;
+  };
+  category_ = combo(QStringLiteral("Combo1"), QStringLiteral("類        別"), 3);
+  sales_ = combo(QStringLiteral("Combo2"), QStringLiteral("業務代號"), 4);
+  auto* hint2 = new Label(QStringLiteral("(空白表全部)"), this);
+  hint2->setObjectName(QStringLiteral("Label9"));
+  addField(hint2, 5, 0);
+
+  for (int i = 0; i < 5; ++i) {
+    const auto f = setting::customField(setting::FieldOwner::Customer, i + 1);
+    custom_[i] = freeText(this, QStringLiteral("Text%1").arg(i + 3), f.label, 20);
+    custom_[i]->setVisible(f.shown);
+    addField(custom_[i], 6 + i / 2, i % 2);
+  }
+
+  auto* choices = new QWidget(this);
+  auto* cl = new QHBoxLayout(choices);
+  cl->setContentsMargins(0, 0, 0, 0);
+  layout_ = new OptionGroup({QStringLiteral("一 般"), QStringLiteral("地 址"), QStringLiteral("區域別")}, {}, choices);
+  layout_->setObjectName(QStringLiteral("opkey1"));
+  layout_->setTitle(QStringLiteral("列印方式"));
+  layout_->setAccessibleName(QStringLiteral("列印方式"));
+  layout_->setValue(1);
+  sort_ = new OptionGroup({QStringLiteral("代號"), QStringLiteral("公司地址"), QStringLiteral("發票地址"),
+                           QStringLiteral("送貨1"), QStringLiteral("區域別")},
+                          {}, choices);
+  sort_->setObjectName(QStringLiteral("opkey2"));
+  sort_->setTitle(QStringLiteral("排序方式"));
+  sort_->setAccessibleName(QStringLiteral("排序方式"));
+  sort_->setValue(1);
+  cl->addWidget(layout_);
+  cl->addWidget(sort_);
+  cl->addStretch(1);
+  addField(choices, 9, 0, 1, 2);
+  connect(layout_, &OptionGroup::valueChanged, this, [this](int v) { layoutChosen(v); });
+
+  panel_ = new PrintPanel(this);
+  panel_->setObjectName(QStringLiteral("prtseter1"));
+  body()->addWidget(panel_);
+  panel_->setRunHandler([this](const PrintRun& r) { output(r); });
+  setCondFlag(EditState::Edit);  // a report screen's inputs are open
+}
+
+PctmScreen::~PctmScreen() = default;
+
+bool PctmScreen::setup() { return true; }
+
+void PctmScreen::created() {
+  QString err;
+  QStringList kinds{QString()};
+  if (auto k = db::Cursor::openTable(database(), QStringLiteral("ctmkind"), db::Buffering::Row, &err, {}, {},
+                                     {QStringLiteral("line_no")}))
+    for (bool ok = k->first(); ok; ok = k->next()) kinds << k->text(QStringLiteral("ctmkname"));
+  category_->setItems(kinds);
+  QStringList staff{QString()};
+  if (auto s = db::Cursor::openTable(database(), QStringLiteral("sales"), db::Buffering::Row, &err, {}, {},
+                                     {QStringLiteral("salesno")}))
+    for (bool ok = s->first(); ok; ok = s->next())
+      staff << s->text(QStringLiteral("salesno")) + QStringLiteral("  ") + s->text(QStringLiteral("salesname"));
+  sales_->setItems(staff);
+  category_->setCurrentIndex(0);
+  sales_->setCurrentIndex(0);
+  range_->fill();
+}
+
+void PctmScreen::layoutChosen(int layout) {
+  const bool byArea = layout == 3;
+  if (byArea) sort_->setValue(5);
+  for (int i = 1; i <= 4; ++i) sort_->button(i)->setEnabled(!byArea);
+}
+
+CustomerListChoice PctmScreen::choice() const {
+  CustomerListChoice c;
+  c.from = text::big5Left(range_->beginValue(), kCodeWidth);
+  c.to = text::big5Left(range_->endValue(), kCodeWidth);
+  c.address = address_->box()->text().trimmed();
+  c.areas = area_->box()->text().trimmed();
+  c.category = category_->currentText().trimmed();
+  // The list shows code and name; the code is the first word.
+  c.salesno = sales_->currentText().trimmed().section(QLatin1Char(' '), 0, 0);
+  for (int i = 0; i < 5; ++i) c.custom[i] = custom_[i]->box()->text().trimmed();
+  c.layout = layout_->value();
+  c.sort = sort_->value();
+  return c;
+}
+
+bool PctmScreen::prepare() {
+  list_ = selectCustomerList(database(), choice());
+  if (!list_.rows || list_.rows->isEmpty()) {
+    frame::msgbox(QStringLiteral("S無資料"));
+    list_ = {};
+    return false;
+  }
+  vars_.clear();
+  vars_.set(QStringLiteral("lcCkname"), list_.lcCkname);
+  vars_.set(QStringLiteral("cTitle"), frame::globals().xtitle);
+  return true;
+}
+
+void PctmScreen::output(const PrintRun& run) {
+  last_ = {};
+  if (!prepare()) return;
+  vars_.set(QStringLiteral("nTotpage"), report::number(db::Decimal(-1)));
+  frame::ReportCall call;
+  call.table = list_.rows.get();
+  call.variables = vars_;
+  call.printerName = run.printer;
+  call.parent = this;
+  last_ = frame::xreport2(call, run.mode, customerListLayout(layout_->value()), run.firstPage, run.lastPage,
+                          run.exportProgram);
+  list_ = {};
+}
+
+report::ReportResult PctmScreen::renderTo(const QString& file, report::OutputMode mode) {
+  last_ = {};
+  if (!prepare()) return last_;
+  vars_.set(QStringLiteral("nTotpage"), report::number(db::Decimal(1)));
+  frame::CursorDataSource data(*list_.rows);
+  report::ReportRequest req;
+  req.layout = customerListLayout(layout_->value());
+  req.searchPath = frame::reportSearchPath();
+  req.data = &data;
+  req.sourceAlias = list_.rows->alias();
+  req.variables = &vars_;
+  req.functions = &report::FunctionRegistry::shared();
+  req.today = frame::globals().xtoday;
+  req.mode = mode;
+  req.outputFile = file;
+  last_ = report::runReport(req);
+  list_ = {};
+  return last_;
+}
+
+}  // namespace sp::masters

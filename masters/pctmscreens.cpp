@@ -1,0 +1,49 @@
+// Registration of the customer print screens, the special-price screen and the labels.
+#include "frame/screens.h"
+#include "masters/ctmgoodscreen.h"
+#include "masters/labels.h"
+#include "masters/pctm.h"
+#include "masters/pctmgood.h"
+
+namespace sp::masters {
+
+namespace {
+
+template <class Screen>
+QWidget* startFromMenu(Screen* s, const frame::ScreenArgs& args) {
+  const bool ok = args ? s->start(args->pad, args->entry) : s->start();
+  if (ok) return s;
+  delete s;
+  return nullptr;
+}
+
+// A print window opened by another screen takes that screen's rights (its 程式調整 and
+// 資料匯出 follow them); opened from a menu pair, that entry's.
+template <class Screen>
+QWidget* startFromOpener(Screen* s, const frame::ScreenArgs& args) {
+  if (args) return startFromMenu(s, args);
+  if (startWithOpenerRights(s)) return s;
+  delete s;
+  return nullptr;
+}
+
+}  // namespace
+
+void registerCustomerPrintScreens() {
+  auto& r = frame::ScreenRegistry::instance();
+  // Opened by the customer master's print button.
+  r.registerScreen(
+      QStringLiteral("pctm"), [](const frame::ScreenArgs& a) { return startFromOpener(new PctmScreen, a); },
+      frame::ScreenMode::Modal);
+  r.registerScreen(QStringLiteral("ctmgood"),
+                   [](const frame::ScreenArgs& a) { return startFromMenu(new CtmgoodScreen, a); });
+  // Opened by the special-price screen's print button with its code (openSpecialPriceList).
+  r.registerScreen(
+      QStringLiteral("pctmgood"),
+      [](const frame::ScreenArgs& a) { return startFromOpener(new PctmgoodScreen(takeSpecialPriceListCode()), a); },
+      frame::ScreenMode::Modal);
+  r.registerScreen(QStringLiteral("plabelc"),
+                   [](const frame::ScreenArgs& a) { return startFromMenu(new PlabelcScreen, a); });
+}
+
+}  // namespace sp::masters
