@@ -3,6 +3,7 @@
 #include "forms/framework/pickers.h"
 #include "frame/screens.h"
 #include "masters/bomscreen.h"
+#include "masters/ctmbrowse.h"
 #include "masters/goodsscreen.h"
 #include "masters/gppricescreen.h"
 #include "masters/pbomscreen.h"
@@ -50,6 +51,7 @@ void registerMastersScreens() {
     return QVariant();
   });
   registerGoodsScreen();
+  registerCustomerBrowse();
 }
 
 }  // namespace sp::masters

@@ -22,9 +22,16 @@ namespace {
 
 bool holds(const QString& s) { return !s.trimmed().isEmpty(); }
 
+// The columns of the salesperson and no-criterion searches: lookcsales shows the first eight.
 const QStringList kConsumerListFields = {
     QStringLiteral("consno"),   QStringLiteral("consname"),  QStringLiteral("tel1"),     QStringLiteral("idno"),
     QStringLiteral("addressc"), QStringLiteral("addresss"),  QStringLiteral("addresss2"), QStringLiteral("addresss3"),
+    QStringLiteral("udcname1"), QStringLiteral("udcname2"), QStringLiteral("udcname3"), QStringLiteral("udcname4"),
+    QStringLiteral("udcname5")};
+
+const QStringList kCustomerListFields = {
+    QStringLiteral("ctmno"),    QStringLiteral("ctmname"),  QStringLiteral("tel1"),      QStringLiteral("idno"),
+    QStringLiteral("addressc"), QStringLiteral("addresss"), QStringLiteral("addresss2"), QStringLiteral("addresss3"),
     QStringLiteral("udcname1"), QStringLiteral("udcname2"), QStringLiteral("udcname3"), QStringLiteral("udcname4"),
     QStringLiteral("udcname5")};
 
@@ -83,11 +90,51 @@ std::optional<QString> searchConsumers(frame::Workspace& ws, const SearchCriteri
   return listSearch(ws, table, code, q, c, openList);
 }
 
+std::optional<QString> searchCustomers(frame::Workspace& ws, const SearchCriteria& c,
+                                       const std::function<QString(const QString& list)>& openList) {
+  using T = HitQuery::Test;
+  const QString table = QStringLiteral("ctm"), code = QStringLiteral("ctmno");
+  if (holds(c.code)) return text::big5Pad(c.code, 10);
+  if (holds(c.idno)) return findByIdno(ws, table, code, c.idno, false);
+  HitQuery q;
+  QString list = QStringLiteral("lookctm");
+  if (holds(c.phone)) q = query(T::Prefix, QStringLiteral("tel1"), c.phone, QStringLiteral("tel1"));
+  else if (holds(c.name)) q = query(T::Substring, QStringLiteral("ctmname"), c.name, QStringLiteral("ctmname"));
+  else if (holds(c.shortName)) q = query(T::Substring, QStringLiteral("shortname"), c.shortName, QStringLiteral("shortname"));
+  else if (holds(c.address)) q = query(T::Substring, QStringLiteral("addressc"), c.address, QStringLiteral("addressc"));
+  else {
+    list = QStringLiteral("lookcsales");
+    if (holds(c.sales))
+      q = query(T::Equals, QStringLiteral("salesno"), text::big5Pad(c.sales, 10), code, kCustomerListFields);
+    else q = query(T::All, {}, {}, code, kCustomerListFields);
+  }
+  return listSearch(ws, table, code, q, c, [&openList, list] { return openList(list); });
+}
+
 // ---- the dialog
 
+namespace {
+
+QString dialogName(SearchDialog::Kind kind) {
+  switch (kind) {
+    case SearchDialog::Kind::Supplier: return QStringLiteral("supssfmt");
+    case SearchDialog::Kind::Consumer: return QStringLiteral("conssfmt");
+    default: return QStringLiteral("ctmsfmt");
+  }
+}
+
+QString dialogCaption(SearchDialog::Kind kind) {
+  switch (kind) {
+    case SearchDialog::Kind::Supplier: return QStringLiteral("廠商資料查詢");
+    case SearchDialog::Kind::Consumer: return QStringLiteral("消費者查詢視窗");
+    default: return QStringLiteral("客戶主檔查詢視窗");
+  }
+}
+
+}  // namespace
+
 SearchDialog::SearchDialog(Kind kind, FormSet* caller, const QString& initialCode)
-    : FormSet(kind == Kind::Supplier ? QStringLiteral("supssfmt") : QStringLiteral("conssfmt"),
-              kind == Kind::Supplier ? QStringLiteral("廠商資料查詢") : QStringLiteral("消費者查詢視窗"), caller),
+    : FormSet(dialogName(kind), dialogCaption(kind), caller),
       kind_(kind),
       caller_(caller),
       code_(initialCode) {
@@ -114,6 +161,7 @@ bool SearchDialog::setup() {
 
 void SearchDialog::build() {
   const bool sup = kind_ == Kind::Supplier;
+  const bool ctm = kind_ == Kind::Customer;
   auto text = [this](const char* name, const QString& caption, int width) {
     auto* t = new LabeledText(caption, {}, this);
     t->setObjectName(QLatin1String(name));
@@ -131,18 +179,21 @@ void SearchDialog::build() {
     k->box()->setMaxLength(10);
     return k;
   };
-  code_f_ = sup ? key("Fgetkey1", QStringLiteral("廠商代號"), "sup", "supn", "supno", "seeksup")
-                : key("Fgetkey1", QStringLiteral("消費者代號"), "consumer", "consn", "consno", "seekcons");
+  code_f_ = sup   ? key("Fgetkey1", QStringLiteral("廠商代號"), "sup", "supn", "supno", "seeksup")
+            : ctm ? key("Fgetkey1", QStringLiteral("客戶代號"), "ctm", "ctmn", "ctmno", "seekctm")
+                  : key("Fgetkey1", QStringLiteral("消費者代號"), "consumer", "consn", "consno", "seekcons");
   idno_ = text("Getkey1", QStringLiteral("統一編號"), 8);
   phone_ = text("Getkey2", QStringLiteral("電        話"), 20);
-  name_ = text("Getkey3", sup ? QStringLiteral("廠商名稱") : QStringLiteral("消費者名稱"), 50);
-  if (!sup) short_ = text("Getkey6", QStringLiteral("消費者簡稱"), 50);
+  name_ = text("Getkey3", sup ? QStringLiteral("廠商名稱") : ctm ? QStringLiteral("客戶名稱") : QStringLiteral("消費者名稱"), 50);
+  if (!sup) short_ = text("Getkey6", ctm ? QStringLiteral("客戶簡稱") : QStringLiteral("消費者簡稱"), 50);
   address_ = text("Getkey4", QStringLiteral("公司地址"), 60);
   if (!sup) sales_f_ = key("Fgetkey2", QStringLiteral("業務代號"), "sales", "salesn", "salesno", "seeksales");
   const char* userNames[5] = {"Getkey5", "Getkey13", "Getkey14", "Getkey17", "Getkey20"};
   for (int n = 1; n <= 5; ++n) {
     const frame::setting::CustomField field = frame::setting::customField(
-        sup ? frame::setting::FieldOwner::Supplier : frame::setting::FieldOwner::Consumer, n);
+        sup ? frame::setting::FieldOwner::Supplier
+            : ctm ? frame::setting::FieldOwner::Customer : frame::setting::FieldOwner::Consumer,
+        n);
     auto* u = text(userNames[n - 1], field.label, 20);
     u->box()->setMaxLength(60);  // only the first 20 characters count
     u->setVisible(field.shown);
@@ -151,14 +202,14 @@ void SearchDialog::build() {
   }
 
   QList<QWidget*> left{code_f_, idno_, phone_, name_};
-  if (!sup) left << short_;
-  left << address_;
-  if (!sup) left << sales_f_;
+  if (ctm) left << address_ << short_ << sales_f_;
+  else if (sup) left << address_;
+  else left << short_ << address_ << sales_f_;
   for (int i = 0; i < left.size(); ++i) addField(left[i], i, 0);
   int row = 0;
   for (LabeledText* u : user_)
     if (u->isVisibleTo(this) || !wide_) addField(u, row++, 1);
-  if (!sup) {
+  if (kind_ == Kind::Consumer) {
     auto* look = new QLabel(this);
     look->setObjectName(QStringLiteral("Image1"));
     const QIcon ic = jpgIcon(QStringLiteral("zqlook.gif"));
@@ -247,20 +298,25 @@ SearchCriteria SearchDialog::criteria() const {
 void SearchDialog::onOk() {
   // A code that names no row is refused here, in its own field.
   if (!checkPendingFields()) return;
-  const QString list = kind_ == Kind::Supplier ? QStringLiteral("looksup") : QStringLiteral("lookcons");
-  auto openList = [this, list] {
+  auto openNamed = [this](const QString& list) {
     const QVariant answer = openPicker(list, PickRequest{this, {}, 5, 20, {}}).value_or(QVariant());
     return answer.isValid() ? answer.toString() : QString(10, QLatin1Char(' '));
   };
+  const QString list = kind_ == Kind::Supplier ? QStringLiteral("looksup") : QStringLiteral("lookcons");
+  auto openList = [&openNamed, list] { return openNamed(list); };
   const SearchCriteria c = criteria();
-  const std::optional<QString> found =
-      kind_ == Kind::Supplier ? searchSuppliers(ws(), c, openList) : searchConsumers(ws(), c, openList);
+  std::optional<QString> found;
+  switch (kind_) {
+    case Kind::Supplier: found = searchSuppliers(ws(), c, openList); break;
+    case Kind::Consumer: found = searchConsumers(ws(), c, openList); break;
+    case Kind::Customer: found = searchCustomers(ws(), c, openNamed); break;
+  }
   if (found) code_ = *found;
   release();
 }
 
 void SearchDialog::onQuit() {
-  if (kind_ == Kind::Consumer) code_.clear();
+  if (kind_ != Kind::Supplier) code_.clear();
   release();
 }
 
@@ -291,19 +347,30 @@ QVariant seekConsumer(const PickRequest& request) {
   return SeekWindow::run(list, request);
 }
 
+QVariant seekCustomer(const PickRequest& request) {
+  static const SeekList list{QStringLiteral("seekctm"),
+                             QStringLiteral("客戶查詢視窗"),
+                             QStringLiteral("ctm_sv"),
+                             {{QStringLiteral("客戶代號"), QStringLiteral("ctmno"), 10},
+                              {QStringLiteral("客  戶  名  稱"), QStringLiteral("ctmname"), 30},
+                              {QStringLiteral("*"), QStringLiteral("outside"), 3}},
+                             false};
+  return SeekWindow::run(list, request);
+}
+
 void registerSearchPickers() {
-  for (const auto kind : {SearchDialog::Kind::Supplier, SearchDialog::Kind::Consumer}) {
-    registerPicker(kind == SearchDialog::Kind::Supplier ? QStringLiteral("supssfmt") : QStringLiteral("conssfmt"),
-                   [kind](const PickRequest& r) {
-                     QString code = r.value.toString();
-                     SearchDialog::run(kind, r.caller, code);
-                     return QVariant(code);
-                   });
+  for (const auto kind : {SearchDialog::Kind::Supplier, SearchDialog::Kind::Consumer, SearchDialog::Kind::Customer}) {
+    registerPicker(dialogName(kind), [kind](const PickRequest& r) {
+      QString code = r.value.toString();
+      SearchDialog::run(kind, r.caller, code);
+      return QVariant(code);
+    });
   }
   for (const HitListDef& l : frameworkHitLists())
     registerPicker(l.name, [l](const PickRequest& r) { return QVariant(HitList::run(l, r)); });
   registerPicker(QStringLiteral("seeksi"), OpenOrderLinePicker::run);
   registerPicker(QStringLiteral("seekcons"), seekConsumer);
+  registerPicker(QStringLiteral("seekctm"), seekCustomer);
 }
 
 }  // namespace sp::forms

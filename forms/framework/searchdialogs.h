@@ -1,6 +1,6 @@
 #pragma once
-// The search dialogs supssfmt ("廠商資料查詢", suppliers) and conssfmt ("消費者查詢視窗",
-// consumers of CS). The user types one criterion (code, uniform number, phone, name,
+// The search dialogs supssfmt ("廠商資料查詢", suppliers), conssfmt ("消費者查詢視窗",
+// consumers of CS) and ctmsfmt ("客戶主檔查詢視窗", customers). The user types one criterion (code, uniform number, phone, name,
 // short name, address, salesperson) and up to five user-field filters; OK finds the code:
 // the code itself, the first row of the uniform number, or a list search whose multi-hit
 // list chooses among several. The code comes back through the caller's variable, which
@@ -28,18 +28,24 @@ std::optional<QString> searchSuppliers(frame::Workspace& ws, const SearchCriteri
                                        const std::function<QString()>& openList);
 std::optional<QString> searchConsumers(frame::Workspace& ws, const SearchCriteria& c,
                                        const std::function<QString()>& openList);
+// Customers: the phone a literal prefix, name, short name and address a literal
+// case-sensitive contains; the tax ID reads the stored table by itself, so the caller's
+// customer cursor keeps its order and row. openList gets the list's name: lookctm for
+// phone, name, short name and address, lookcsales for the salesperson and none.
+std::optional<QString> searchCustomers(frame::Workspace& ws, const SearchCriteria& c,
+                                       const std::function<QString(const QString& list)>& openList);
 
 class SearchDialog : public FormSet {
   Q_OBJECT
  public:
-  enum class Kind { Supplier, Consumer };
+  enum class Kind { Supplier, Consumer, Customer };
   SearchDialog(Kind kind, FormSet* caller, const QString& initialCode);
 
   Kind kind() const { return kind_; }
-  // The caller's variable (cSupno, cConsno) as the dialog leaves it.
+  // The caller's variable (cSupno, cConsno, cCtmno) as the dialog leaves it.
   QString code() const { return code_; }
   KeyField* codeField() const { return code_f_; }
-  KeyField* salesField() const { return sales_f_; }  // conssfmt only
+  KeyField* salesField() const { return sales_f_; }  // conssfmt and ctmsfmt
   LabeledText* criterion(const QString& name) const;  // Getkey1 ...
   LabeledText* userField(int n) const { return user_[n - 1]; }  // 1..5: Getkey5, 13, 14, 17, 20
   CommandButton* okButton() const { return ok_; }
@@ -74,9 +80,12 @@ class SearchDialog : public FormSet {
 
 // seekcons, "消費者選擇視窗": the seek window over consumer_sv.
 QVariant seekConsumer(const PickRequest& request);
+// seekctm, "客戶查詢視窗": the seek window over ctm_sv, the default pick window of every
+// customer code box (fgetkey, bgetkey, the customer range of pchoice_w).
+QVariant seekCustomer(const PickRequest& request);
 
-// The pick windows of this family, by name: supssfmt, conssfmt (the caller's code in and
-// out), looksup, lookcons, lookcsales, seeksi, seekcons.
+// The pick windows of this family, by name: supssfmt, conssfmt, ctmsfmt (the caller's code
+// in and out), looksup, lookcons, lookctm, lookcsales, seeksi, seekcons, seekctm.
 void registerSearchPickers();
 
 }  // namespace sp::forms
