@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <QInputMethodEvent>
 #include <QTest>
+#include <QScrollBar>
 #include <QTimer>
 
 #include "forms/framework/hitlist.h"
@@ -356,7 +357,7 @@ TEST_P(CustomerSearchTest, UserSearchesAndPicksThroughTheRegistry) {
   field.box()->setText(QStringLiteral("K04"));
   QStringList listed, headers;
   QTimer::singleShot(0, [&] {
-    auto* w = qobject_cast<SeekWindow*>(QApplication::activeModalWidget());
+    auto* w = qobject_cast<CustomerSeekWindow*>(QApplication::activeModalWidget());
     ASSERT_TRUE(w);
     title = w->windowTitle();
     CursorModel* m = w->showGrid()->model();
@@ -378,12 +379,41 @@ TEST_P(CustomerSearchTest, UserSearchesAndPicksThroughTheRegistry) {
   CodeRangePicker range;
   EXPECT_EQ(range.beginBox()->lookup.showForm, "seekctm");
   QTimer::singleShot(0, [] {
-    auto* w = qobject_cast<SeekWindow*>(QApplication::activeModalWidget());
+    auto* w = qobject_cast<CustomerSeekWindow*>(QApplication::activeModalWidget());
     ASSERT_TRUE(w);
     w->showGrid()->quitButton()->click();
   });
   EXPECT_TRUE(isNoShow(*openPicker(QStringLiteral("seekctm"), {caller_.get(), QString(), 5, 20, {}})));
   EXPECT_TRUE(tempFiles().isEmpty());
+}
+
+// Among many customers seekctm lists a page; reaching its last row, by keys or by scrolling,
+// reads the next, and the row the user is on stays current.
+TEST_P(CustomerSearchTest, SeekctmReadsOnAtItsLastRow) {
+  const int page = CustomerSeekWindow::kPage;
+  ASSERT_TRUE(db_->begin());
+  const QString ctm = db_->qualified(QStringLiteral("ST"), QStringLiteral("ctm"));
+  for (int i = 0; i < 2 * page + 50; ++i)
+    ASSERT_TRUE(db_->exec(QStringLiteral("INSERT INTO %1 (\"ctmno\", \"ctmname\") VALUES (?, ?)").arg(ctm),
+                          {QStringLiteral("M%1").arg(i, 4, 10, QLatin1Char('0')), QStringLiteral("客戶%1").arg(i)}));
+  ASSERT_TRUE(db_->commit());
+  CustomerSeekWindow w(caller_.get());
+  ASSERT_TRUE(w.begin(QString(), 5, 20));
+  w.show();
+  ASSERT_EQ(w.list()->count(), page);
+  QTableView* g = w.showGrid()->grid();
+  g->setCurrentIndex(g->model()->index(page - 2, 0));
+  QTest::keyClick(g, Qt::Key_Down);
+  QCoreApplication::processEvents();
+  EXPECT_GT(w.list()->count(), page);
+  EXPECT_EQ(g->currentIndex().row(), page - 1);
+  g->verticalScrollBar()->setValue(g->verticalScrollBar()->maximum());
+  QCoreApplication::processEvents();
+  EXPECT_EQ(w.list()->count(), 2 * page + 50);
+  EXPECT_FALSE(w.readOn()) << "every customer is listed";
+  g->setCurrentIndex(g->model()->index(2 * page + 49, 0));
+  QTest::keyClick(g, Qt::Key_Return);
+  EXPECT_EQ(w.result().toString(), QStringLiteral("M%1").arg(2 * page + 49, 4, 10, QLatin1Char('0')) + "     ");
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, CustomerSearchTest, ::testing::ValuesIn(sp::test::backends()),
