@@ -4,6 +4,7 @@
 #include <QHeaderView>
 #include <QPainter>
 #include <QStyledItemDelegate>
+#include <QTableView>
 
 #include "forms/framework/pickers.h"
 #include "platform/db/cursor.h"
@@ -43,20 +44,31 @@ class ColouredHeader : public QHeaderView {
   const CustomerBrowse* browse_;
 };
 
-// Cells in their column's colour, and no selection highlight on the current row.
+// Cells in their column's colour, and no highlight on the current row: only a frame round
+// the current cell shows where the user is.
 class ColumnColours : public QStyledItemDelegate {
  public:
-  ColumnColours(const CustomerBrowse* browse, QObject* parent) : QStyledItemDelegate(parent), browse_(browse) {}
+  ColumnColours(const CustomerBrowse* browse, QTableView* view) : QStyledItemDelegate(view), browse_(browse), view_(view) {}
+
+  void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    QStyledItemDelegate::paint(p, option, index);
+    if (index != view_->currentIndex()) return;
+    p->save();
+    p->setPen(QPen(Qt::black, 1, Qt::DotLine));
+    p->drawRect(option.rect.adjusted(1, 1, -2, -2));
+    p->restore();
+  }
 
  protected:
   void initStyleOption(QStyleOptionViewItem* o, const QModelIndex& index) const override {
     QStyledItemDelegate::initStyleOption(o, index);
     o->backgroundBrush = browse_->cellColour(index.column());
-    o->state &= ~QStyle::State_Selected;
+    o->state &= ~(QStyle::State_Selected | QStyle::State_HasFocus);
   }
 
  private:
   const CustomerBrowse* browse_;
+  QTableView* view_;
 };
 
 }  // namespace
