@@ -33,6 +33,8 @@ const QStringList kConsumerListFields = {
     QStringLiteral("udcname1"), QStringLiteral("udcname2"), QStringLiteral("udcname3"), QStringLiteral("udcname4"),
     QStringLiteral("udcname5")};
 
+// Every customer search's hit tables: what lookctm and lookcsales show and the custom fields
+// the filters test; the whole customer row would only make a wide hit slow to list.
 const QStringList kCustomerListFields = {
     QStringLiteral("ctmno"),    QStringLiteral("ctmname"),  QStringLiteral("tel1"),      QStringLiteral("idno"),
     QStringLiteral("addressc"), QStringLiteral("addresss"), QStringLiteral("addresss2"), QStringLiteral("addresss3"),
