@@ -225,12 +225,21 @@ TEST_P(CustomerSearchTest, OutcomesOfEveryCriterion) {
     EXPECT_EQ(caller_->ws().aliases(), aliases) << "both temporary tables are gone";
     EXPECT_TRUE(tempFiles().isEmpty()) << tempFiles().join(';').toStdString();
   }
-  // Quitting the dialog empties the caller's code.
-  SearchDialog q(Kind::Customer, caller_.get(), QStringLiteral("K01"));
-  ASSERT_TRUE(q.start());
-  q.show();
-  q.quitButton()->click();
-  EXPECT_EQ(q.code(), "");
+  // A code or salesperson not on file is refused in its box; quitting then empties the caller's code.
+  for (const char* box : {"Fgetkey1", "Fgetkey2"}) {
+    SCOPED_TRACE(box);
+    shown.clear();
+    SearchDialog q(Kind::Customer, caller_.get(), QStringLiteral("K01"));
+    ASSERT_TRUE(q.start());
+    q.show();
+    type(q, QLatin1String(box), QStringLiteral("NOPE"));
+    pressOk(q, kNoList);
+    EXPECT_EQ(shown, QStringList{"訊息視窗|此資料不在檔內"});
+    EXPECT_TRUE(q.isVisible());
+    q.quitButton()->click();
+    EXPECT_EQ(q.code(), "");
+  }
+  shown.clear();
   // One customer: its code without a list; none: the caller's code stays.
   const QString ctm = db_->qualified(QStringLiteral("ST"), QStringLiteral("ctm"));
   ASSERT_TRUE(db_->exec(QStringLiteral("DELETE FROM %1 WHERE \"ctmno\" <> ?").arg(ctm), {QStringLiteral("K04")}));
