@@ -4,6 +4,7 @@
 #include "frame/screens.h"
 #include "masters/adjustwindow.h"
 #include "masters/bomscreen.h"
+#include "masters/ctmbrowse.h"
 #include "masters/ctmscreen.h"
 #include "masters/endsalesscreen.h"
 #include "masters/getgwwindow.h"
@@ -82,6 +83,7 @@ void registerMastersScreens() {
   registerCustomerScreens();
   registerReferenceScreens();
   registerCustomerPrintScreens();
+  registerCustomerBrowse();
 }
 
 }  // namespace sp::masters

@@ -1,7 +1,7 @@
 #pragma once
 // The multi-hit lists of the search dialogs (look<entity>): the caller's current table of
 // hits in a pick grid. A pick answers the first column's value of the row; quit answers
-// ten blanks. looksup and lookcons show their fields by name; lookcsales shows the first
+// ten blanks. looksup, lookcons and lookctm show their fields by name; lookcsales shows the first
 // eight fields of the caller's table by position.
 #include "forms/framework/seekwindow.h"
 
@@ -33,7 +33,7 @@ class HitList : public FormSet {
   PickGrid* grid_ = nullptr;
 };
 
-// looksup, lookcons, lookcsales
+// looksup, lookcons, lookctm, lookcsales
 QList<HitListDef> frameworkHitLists();
 
 }  // namespace sp::forms

@@ -98,6 +98,14 @@ std::optional<QString> runListSearch(frame::Workspace& ws, const ListSearch& s, 
       case HitQuery::Test::Contains:
         where = db::patternCondition(d, f, q.value, db::PatternAnchor::Anywhere, &binds);
         break;
+      case HitQuery::Test::Prefix:
+        where = d.startsWith(f, QStringLiteral("?"));
+        binds << q.value << q.value;
+        break;
+      case HitQuery::Test::Substring:
+        where = d.contains(f, QStringLiteral("?"));
+        binds << q.value;
+        break;
       default:
         where = f + QStringLiteral(" = ?");
         binds << text::rtrim(q.value);

@@ -1,5 +1,5 @@
 #pragma once
-// The search behind the search dialogs (supssfmt, conssfmt and the customer and goods
+// The search behind the search dialogs (supssfmt, conssfmt, ctmsfmt and the goods
 // searches): one criterion over a table of the registry into a hit table, the rows that
 // pass the user-field filters copied to a kept table, and the code taken from it: none
 // found, the caller's code stays; one, its code; more, the multi-hit list chooses. Both
@@ -22,6 +22,8 @@ struct HitQuery {
     StartsWith,  // field begins with value, a typed pattern ("%", "_")
     Contains,    // value occurs in field, a typed pattern
     Equals,      // field equals value (trailing blanks aside)
+    Prefix,      // field begins with value, every character literal, case-sensitive
+    Substring,   // value occurs in field, every character literal, case-sensitive
   };
   QString table;       // a table of the registry: sup, consumer ...
   QStringList fields;  // the hit table's fields, in order; empty: every field of the table

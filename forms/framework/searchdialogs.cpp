@@ -4,6 +4,8 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QScreen>
+#include <QScrollBar>
+#include <QTableView>
 
 #include "forms/framework/hitlist.h"
 #include "forms/framework/pickers.h"
@@ -13,6 +15,8 @@
 #include "frame/msgbox.h"
 #include "frame/settings.h"
 #include "frame/settingscatalog.h"
+#include "platform/db/cursor.h"
+#include "platform/db/database.h"
 #include "platform/text/big5.h"
 #include "schema/cs_consumer.h"
 
@@ -22,9 +26,18 @@ namespace {
 
 bool holds(const QString& s) { return !s.trimmed().isEmpty(); }
 
+// The columns of the salesperson and no-criterion searches: lookcsales shows the first eight.
 const QStringList kConsumerListFields = {
     QStringLiteral("consno"),   QStringLiteral("consname"),  QStringLiteral("tel1"),     QStringLiteral("idno"),
     QStringLiteral("addressc"), QStringLiteral("addresss"),  QStringLiteral("addresss2"), QStringLiteral("addresss3"),
+    QStringLiteral("udcname1"), QStringLiteral("udcname2"), QStringLiteral("udcname3"), QStringLiteral("udcname4"),
+    QStringLiteral("udcname5")};
+
+// Every customer search's hit tables: what lookctm and lookcsales show and the custom fields
+// the filters test; the whole customer row would only make a wide hit slow to list.
+const QStringList kCustomerListFields = {
+    QStringLiteral("ctmno"),    QStringLiteral("ctmname"),  QStringLiteral("tel1"),      QStringLiteral("idno"),
+    QStringLiteral("addressc"), QStringLiteral("addresss"), QStringLiteral("addresss2"), QStringLiteral("addresss3"),
     QStringLiteral("udcname1"), QStringLiteral("udcname2"), QStringLiteral("udcname3"), QStringLiteral("udcname4"),
     QStringLiteral("udcname5")};
 
@@ -83,11 +96,52 @@ std::optional<QString> searchConsumers(frame::Workspace& ws, const SearchCriteri
   return listSearch(ws, table, code, q, c, openList);
 }
 
+std::optional<QString> searchCustomers(frame::Workspace& ws, const SearchCriteria& c,
+                                       const std::function<QString(const QString& list)>& openList) {
+  using T = HitQuery::Test;
+  const QString table = QStringLiteral("ctm"), code = QStringLiteral("ctmno");
+  if (holds(c.code)) return text::big5Pad(c.code, 10);
+  if (holds(c.idno)) return findByIdno(ws, table, code, c.idno, false);
+  HitQuery q;
+  QString list = QStringLiteral("lookctm");
+  const QStringList& f = kCustomerListFields;
+  if (holds(c.phone)) q = query(T::Prefix, QStringLiteral("tel1"), c.phone, QStringLiteral("tel1"), f);
+  else if (holds(c.name)) q = query(T::Substring, QStringLiteral("ctmname"), c.name, QStringLiteral("ctmname"), f);
+  else if (holds(c.shortName)) q = query(T::Substring, QStringLiteral("shortname"), c.shortName, QStringLiteral("shortname"), f);
+  else if (holds(c.address)) q = query(T::Substring, QStringLiteral("addressc"), c.address, QStringLiteral("addressc"), f);
+  else {
+    list = QStringLiteral("lookcsales");
+    if (holds(c.sales))
+      q = query(T::Equals, QStringLiteral("salesno"), text::big5Pad(c.sales, 10), code, kCustomerListFields);
+    else q = query(T::All, {}, {}, code, kCustomerListFields);
+  }
+  return listSearch(ws, table, code, q, c, [&openList, list] { return openList(list); });
+}
+
 // ---- the dialog
 
+namespace {
+
+QString dialogName(SearchDialog::Kind kind) {
+  switch (kind) {
+    case SearchDialog::Kind::Supplier: return QStringLiteral("supssfmt");
+    case SearchDialog::Kind::Consumer: return QStringLiteral("conssfmt");
+    default: return QStringLiteral("ctmsfmt");
+  }
+}
+
+QString dialogCaption(SearchDialog::Kind kind) {
+  switch (kind) {
+    case SearchDialog::Kind::Supplier: return QStringLiteral("廠商資料查詢");
+    case SearchDialog::Kind::Consumer: return QStringLiteral("消費者查詢視窗");
+    default: return QStringLiteral("客戶主檔查詢視窗");
+  }
+}
+
+}  // namespace
+
 SearchDialog::SearchDialog(Kind kind, FormSet* caller, const QString& initialCode)
-    : FormSet(kind == Kind::Supplier ? QStringLiteral("supssfmt") : QStringLiteral("conssfmt"),
-              kind == Kind::Supplier ? QStringLiteral("廠商資料查詢") : QStringLiteral("消費者查詢視窗"), caller),
+    : FormSet(dialogName(kind), dialogCaption(kind), caller),
       kind_(kind),
       caller_(caller),
       code_(initialCode) {
@@ -114,6 +168,7 @@ bool SearchDialog::setup() {
 
 void SearchDialog::build() {
   const bool sup = kind_ == Kind::Supplier;
+  const bool ctm = kind_ == Kind::Customer;
   auto text = [this](const char* name, const QString& caption, int width) {
     auto* t = new LabeledText(caption, {}, this);
     t->setObjectName(QLatin1String(name));
@@ -131,18 +186,21 @@ void SearchDialog::build() {
     k->box()->setMaxLength(10);
     return k;
   };
-  code_f_ = sup ? key("Fgetkey1", QStringLiteral("廠商代號"), "sup", "supn", "supno", "seeksup")
-                : key("Fgetkey1", QStringLiteral("消費者代號"), "consumer", "consn", "consno", "seekcons");
+  code_f_ = sup   ? key("Fgetkey1", QStringLiteral("廠商代號"), "sup", "supn", "supno", "seeksup")
+            : ctm ? key("Fgetkey1", QStringLiteral("客戶代號"), "ctm", "ctmn", "ctmno", "seekctm")
+                  : key("Fgetkey1", QStringLiteral("消費者代號"), "consumer", "consn", "consno", "seekcons");
   idno_ = text("Getkey1", QStringLiteral("統一編號"), 8);
   phone_ = text("Getkey2", QStringLiteral("電        話"), 20);
-  name_ = text("Getkey3", sup ? QStringLiteral("廠商名稱") : QStringLiteral("消費者名稱"), 50);
-  if (!sup) short_ = text("Getkey6", QStringLiteral("消費者簡稱"), 50);
+  name_ = text("Getkey3", sup ? QStringLiteral("廠商名稱") : ctm ? QStringLiteral("客戶名稱") : QStringLiteral("消費者名稱"), 50);
+  if (!sup) short_ = text("Getkey6", ctm ? QStringLiteral("客戶簡稱") : QStringLiteral("消費者簡稱"), 50);
   address_ = text("Getkey4", QStringLiteral("公司地址"), 60);
   if (!sup) sales_f_ = key("Fgetkey2", QStringLiteral("業務代號"), "sales", "salesn", "salesno", "seeksales");
   const char* userNames[5] = {"Getkey5", "Getkey13", "Getkey14", "Getkey17", "Getkey20"};
   for (int n = 1; n <= 5; ++n) {
     const frame::setting::CustomField field = frame::setting::customField(
-        sup ? frame::setting::FieldOwner::Supplier : frame::setting::FieldOwner::Consumer, n);
+        sup ? frame::setting::FieldOwner::Supplier
+            : ctm ? frame::setting::FieldOwner::Customer : frame::setting::FieldOwner::Consumer,
+        n);
     auto* u = text(userNames[n - 1], field.label, 20);
     u->box()->setMaxLength(60);  // only the first 20 characters count
     u->setVisible(field.shown);
@@ -151,14 +209,14 @@ void SearchDialog::build() {
   }
 
   QList<QWidget*> left{code_f_, idno_, phone_, name_};
-  if (!sup) left << short_;
-  left << address_;
-  if (!sup) left << sales_f_;
+  if (ctm) left << address_ << short_ << sales_f_;
+  else if (sup) left << address_;
+  else left << short_ << address_ << sales_f_;
   for (int i = 0; i < left.size(); ++i) addField(left[i], i, 0);
   int row = 0;
   for (LabeledText* u : user_)
     if (u->isVisibleTo(this) || !wide_) addField(u, row++, 1);
-  if (!sup) {
+  if (kind_ == Kind::Consumer) {
     auto* look = new QLabel(this);
     look->setObjectName(QStringLiteral("Image1"));
     const QIcon ic = jpgIcon(QStringLiteral("zqlook.gif"));
@@ -247,20 +305,25 @@ SearchCriteria SearchDialog::criteria() const {
 void SearchDialog::onOk() {
   // A code that names no row is refused here, in its own field.
   if (!checkPendingFields()) return;
-  const QString list = kind_ == Kind::Supplier ? QStringLiteral("looksup") : QStringLiteral("lookcons");
-  auto openList = [this, list] {
+  auto openNamed = [this](const QString& list) {
     const QVariant answer = openPicker(list, PickRequest{this, {}, 5, 20, {}}).value_or(QVariant());
     return answer.isValid() ? answer.toString() : QString(10, QLatin1Char(' '));
   };
+  const QString list = kind_ == Kind::Supplier ? QStringLiteral("looksup") : QStringLiteral("lookcons");
+  auto openList = [&openNamed, list] { return openNamed(list); };
   const SearchCriteria c = criteria();
-  const std::optional<QString> found =
-      kind_ == Kind::Supplier ? searchSuppliers(ws(), c, openList) : searchConsumers(ws(), c, openList);
+  std::optional<QString> found;
+  switch (kind_) {
+    case Kind::Supplier: found = searchSuppliers(ws(), c, openList); break;
+    case Kind::Consumer: found = searchConsumers(ws(), c, openList); break;
+    case Kind::Customer: found = searchCustomers(ws(), c, openNamed); break;
+  }
   if (found) code_ = *found;
   release();
 }
 
 void SearchDialog::onQuit() {
-  if (kind_ == Kind::Consumer) code_.clear();
+  if (kind_ != Kind::Supplier) code_.clear();
   release();
 }
 
@@ -291,19 +354,116 @@ QVariant seekConsumer(const PickRequest& request) {
   return SeekWindow::run(list, request);
 }
 
+// ---- seekctm
+
+CustomerSeekWindow::CustomerSeekWindow(FormSet* caller)
+    : FormSet(QStringLiteral("seekctm"), QStringLiteral("客戶查詢視窗"), caller), caller_(caller) {
+  setModal(true);
+}
+
+CustomerSeekWindow::~CustomerSeekWindow() = default;
+
+bool CustomerSeekWindow::begin(const QVariant& from, int row, int col) {
+  start_ = from.isValid() ? from.toString() : QString();
+  setKeyValue(start_);
+  row_ = row;
+  col_ = col;
+  return start();
+}
+
+std::unique_ptr<db::Cursor> CustomerSeekWindow::read(int rows, QString* err) const {
+  // What ctm_sv lists, from the key on in code order, as far as `rows`.
+  db::Database& d = database();
+  const db::TableDef* ctm = db::Registry::instance().table(QStringLiteral("ctm"));
+  if (!ctm) return nullptr;
+  QList<db::FieldDef> cols;
+  QStringList names;
+  for (const char* f : {"ctmno", "ctmname", "outside"}) {
+    cols << *ctm->field(QLatin1String(f));
+    names << db::Database::quote(QLatin1String(f));
+  }
+  const QString code = db::Database::quote(QStringLiteral("ctmno"));
+  const QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3 ORDER BY %4, \"_rowid\"%5")
+                          .arg(names.join(QStringLiteral(", ")), d.qualified(*ctm), d.fromKey(code, QStringLiteral("?")),
+                               d.big5Order(code), d.limit(rows));
+  QString key = text::rtrim(start_);
+  if (key.isNull()) key = QLatin1String("");  // a null text binds as NULL, which no code is at or after
+  return db::Cursor::fromQuery(d, sql, {key}, cols, err);
+}
+
+bool CustomerSeekWindow::setup() {
+  QString err;
+  list_ = read(rows_, &err);
+  if (!list_) qWarning("seekctm: %s", qPrintable(err));
+  return list_ != nullptr;
+}
+
+bool CustomerSeekWindow::readOn() {
+  if (!list_ || list_->count() < rows_) return false;
+  const QModelIndex at = grid_->grid()->currentIndex();
+  const int scrolled = grid_->grid()->verticalScrollBar()->value();
+  QString err;
+  auto more = read(rows_ * 2, &err);  // twice as many: reading down to row n costs about 2n rows
+  if (!more) {
+    qWarning("seekctm: %s", qPrintable(err));
+    return false;
+  }
+  rows_ *= 2;
+  list_ = std::move(more);
+  grid_->model()->reload();
+  if (at.isValid()) grid_->grid()->setCurrentIndex(grid_->model()->index(at.row(), at.column()));
+  grid_->grid()->verticalScrollBar()->setValue(scrolled);
+  return true;
+}
+
+void CustomerSeekWindow::build() {
+  grid_ = new PickGrid(this);
+  body()->addWidget(grid_, 1);
+  grid_->setSource([this] { return list_.get(); },
+                   {{QStringLiteral("客戶代號"), QStringLiteral("ctmno"), 10},
+                    {QStringLiteral("客  戶  名  稱"), QStringLiteral("ctmname"), 30},
+                    {QStringLiteral("*"), QStringLiteral("outside"), 3}});
+  QTableView* g = grid_->grid();
+  auto atEnd = [this] {
+    const QModelIndex cur = grid_->grid()->currentIndex();
+    QScrollBar* bar = grid_->grid()->verticalScrollBar();
+    const int n = grid_->model()->rowCount();
+    // After the signal: reading on resets the model under the view.
+    if ((cur.isValid() && cur.row() == n - 1) || (bar->maximum() > 0 && bar->value() == bar->maximum()))
+      QMetaObject::invokeMethod(this, [this] { readOn(); }, Qt::QueuedConnection);
+  };
+  connect(g->verticalScrollBar(), &QScrollBar::valueChanged, this, atEnd);
+  connect(g->selectionModel(), &QItemSelectionModel::currentChanged, this, atEnd);
+  resize(560, 360);
+  QWidget* main = caller_ ? caller_->window() : nullptr;
+  const QRect area = main ? main->geometry() : QGuiApplication::primaryScreen()->availableGeometry();
+  const QFontMetrics fm(font());
+  move(area.topLeft() + QPoint(col_ * fm.averageCharWidth(), row_ * fm.height()));
+  g->setFocus();
+}
+
+QVariant CustomerSeekWindow::run(const PickRequest& request) {
+  CustomerSeekWindow w(request.caller);
+  if (!w.begin(request.value, request.row, request.col)) return request.value;
+  w.exec();
+  return w.result();
+}
+
+QVariant seekCustomer(const PickRequest& request) { return CustomerSeekWindow::run(request); }
+
 void registerSearchPickers() {
-  for (const auto kind : {SearchDialog::Kind::Supplier, SearchDialog::Kind::Consumer}) {
-    registerPicker(kind == SearchDialog::Kind::Supplier ? QStringLiteral("supssfmt") : QStringLiteral("conssfmt"),
-                   [kind](const PickRequest& r) {
-                     QString code = r.value.toString();
-                     SearchDialog::run(kind, r.caller, code);
-                     return QVariant(code);
-                   });
+  for (const auto kind : {SearchDialog::Kind::Supplier, SearchDialog::Kind::Consumer, SearchDialog::Kind::Customer}) {
+    registerPicker(dialogName(kind), [kind](const PickRequest& r) {
+      QString code = r.value.toString();
+      SearchDialog::run(kind, r.caller, code);
+      return QVariant(code);
+    });
   }
   for (const HitListDef& l : frameworkHitLists())
     registerPicker(l.name, [l](const PickRequest& r) { return QVariant(HitList::run(l, r)); });
   registerPicker(QStringLiteral("seeksi"), OpenOrderLinePicker::run);
   registerPicker(QStringLiteral("seekcons"), seekConsumer);
+  registerPicker(QStringLiteral("seekctm"), seekCustomer);
 }
 
 }  // namespace sp::forms
