@@ -229,8 +229,8 @@ TakeResult InvoiceNumbers::take(const QString& serial, RangeKind kind, const QSt
     return true;
   });
   if (ok) return r;
-  if (!ran && !d.inTransaction() && error.isEmpty()) {
-    // The lock handler was answered Cancel (or could not be asked).
+  if (!ran && !d.inTransaction() && error.isEmpty() && d.lastError().contains(QLatin1String("lock"), Qt::CaseInsensitive)) {
+    // The lock stayed busy and the lock handler was answered Cancel (or there was none to ask).
     TakeResult c;
     c.status = TakeStatus::LockCancelled;
     c.detail = d.lastError();
