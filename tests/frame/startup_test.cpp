@@ -115,6 +115,8 @@ TEST_F(Start, FirstStartBuildsTheDatabasesAndShowsTheCaption) {
     EXPECT_TRUE(database()->tableExists("ST", "outp"));
     EXPECT_TRUE(database()->tableExists("CK", "checkin"));
     EXPECT_TRUE(database()->tableExists("GA", "case"));
+    EXPECT_TRUE(database()->tableExists("TAX", "recpseq"));
+    EXPECT_TRUE(database()->tableExists("TAX", "recplog"));
     EXPECT_TRUE(databasesWithoutTables(*database()).isEmpty());
     for (const char* f : {"upd", "bak", "jpg", "prg"}) EXPECT_TRUE(QDir(folder()).exists(f)) << f;
 
@@ -169,6 +171,7 @@ TEST_F(Start, DataWithoutTheCompanionDatabasesGetThemAndKeepTheirRows) {
   EXPECT_TRUE(shown.contains(kQuestion));
   EXPECT_TRUE(database()->tableExists("CK", "account"));
   EXPECT_TRUE(database()->tableExists("GA", "dept"));
+  EXPECT_TRUE(database()->tableExists("TAX", "rphitem"));
   EXPECT_EQ(database()->scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(database()->qualified("ST", "ctm"))).toInt(), 1);
 }
 
