@@ -175,8 +175,11 @@ bool databaseIsEmpty(db::Database& db) {
 QStringList databasesWithoutTables(db::Database& db) {
   schema::registerAll();
   QStringList out;
-  for (const schema::DatabaseBuild& b : schema::databaseBuilds())
+  for (const schema::DatabaseBuild& b : schema::databaseBuilds()) {
+    // A linked TAX belongs to the invoice program in its own folder: never built here.
+    if (b.database == QLatin1String("TAX") && setting::linked(setting::Link::Invoice)) continue;
     if (!holdsTables(db, b.database)) out << b.database;
+  }
   return out;
 }
 

@@ -65,7 +65,8 @@ QStringList linkedDataFolders(const Globals& g);
 
 // True when no table of ST exists yet: a first start.
 bool databaseIsEmpty(db::Database& db);
-// The databases of this build that hold no table yet, in building order (GA, ST, CK).
+// The databases of this build that hold no table yet, in building order (TAX, GA, ST, CK);
+// TAX never while it is linked (`taxlink` "1").
 QStringList databasesWithoutTables(db::Database& db);
 // Runs the builders of the databases that hold no table, in building order; a database with
 // tables is never rebuilt. false with the failing database and the engine's error.

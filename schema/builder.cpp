@@ -4,6 +4,7 @@
 #include "schema/ck_builder.h"
 #include "schema/ga_builder.h"
 #include "schema/st_builder.h"
+#include "schema/tax_tables.h"
 
 namespace sp::schema {
 
@@ -91,9 +92,10 @@ QString dataType(const db::ViewColumn& column) {
 }
 
 const QList<DatabaseBuild>& databaseBuilds() {
-  // The company database first; CK after ST, whose customers and suppliers its seek lists join.
-  // The invoice database TAX goes before all of them once its builder exists.
+  // The invoice database first, then the company database; CK after ST, whose customers and
+  // suppliers its seek lists join.
   static const QList<DatabaseBuild> builds = {
+      {QStringLiteral("TAX"), &_indextax, &registerTax},
       {QStringLiteral("GA"), &_indexga, &registerGa},
       {QStringLiteral("ST"), &_indexst, &registerSt},
       {QStringLiteral("CK"), &_indexck, &registerCk},

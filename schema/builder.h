@@ -49,7 +49,7 @@ bool runBuild(db::Database& database, const QList<BuildStep>& tables, const QLis
 // Registers the definitions of the makers without touching a database.
 void registerSteps(const QList<BuildStep>& tables, const QList<BuildStep>& views);
 
-// An empty table, and a view over `base`, of one database ("CK", "GA"); the view's stored update
+// An empty table, and a view over `base`, of one database ("TAX", "CK", "GA"); the view's stored update
 // table is the base table qualified by the database ("ck!checkin").
 db::TableDef newTable(const QString& database, const QString& name);
 db::ViewDef newView(const QString& database, const QString& name, db::ViewKind kind, const QString& base,
@@ -63,7 +63,7 @@ QString dataType(const db::ViewColumn& column);
 
 // The builders of the store's databases, in the order a whole build runs them.
 struct DatabaseBuild {
-  QString database;  // "GA", "ST", "CK"
+  QString database;  // "TAX", "GA", "ST", "CK"
   bool (*build)(db::Database&, const Builder::Status&, QString*);
   void (*registerDefinitions)();
 };

@@ -14,6 +14,7 @@
 #include "frame/mainwindow.h"
 #include "frame/menu.h"
 #include "frame/settings.h"
+#include "frame/settingscatalog.h"
 #include "frame/startup.h"
 #include "frame/workspace.h"
 #include "frametest.h"
@@ -114,6 +115,8 @@ TEST_F(Start, FirstStartBuildsTheDatabasesAndShowsTheCaption) {
     EXPECT_TRUE(database()->tableExists("ST", "outp"));
     EXPECT_TRUE(database()->tableExists("CK", "checkin"));
     EXPECT_TRUE(database()->tableExists("GA", "case"));
+    EXPECT_TRUE(database()->tableExists("TAX", "recpseq"));
+    EXPECT_TRUE(database()->tableExists("TAX", "recplog"));
     EXPECT_TRUE(databasesWithoutTables(*database()).isEmpty());
     for (const char* f : {"upd", "bak", "jpg", "prg"}) EXPECT_TRUE(QDir(folder()).exists(f)) << f;
 
@@ -168,6 +171,7 @@ TEST_F(Start, DataWithoutTheCompanionDatabasesGetThemAndKeepTheirRows) {
   EXPECT_TRUE(shown.contains(kQuestion));
   EXPECT_TRUE(database()->tableExists("CK", "account"));
   EXPECT_TRUE(database()->tableExists("GA", "dept"));
+  EXPECT_TRUE(database()->tableExists("TAX", "rphitem"));
   EXPECT_EQ(database()->scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(database()->qualified("ST", "ctm"))).toInt(), 1);
 }
 
@@ -360,11 +364,13 @@ TEST(StartHelpers, CreateDataBuildsOnceAndNeverOverData) {
   ASSERT_EQ(createDataFolder(data, [&](const QString& l) { lines << l; }, &err), 0) << err.toStdString();
   EXPECT_TRUE(lines.contains("Creating table OUTP..."));
   EXPECT_EQ(lines.last(), "Finished.");
-  // GA, then ST, then CK, whose seek lists read ST.
+  // TAX, then GA, then ST, then CK, whose seek lists read ST.
+  const int tax = lines.indexOf("Creating table RPHEAD...");
   const int ga = lines.indexOf("Creating table COMPANY..."), st = lines.indexOf("Creating table SALES...");
   const int ck = lines.indexOf("Creating table ACCOUNT...");
-  EXPECT_TRUE(ga > 0 && ga < st && st < ck) << ga << " " << st << " " << ck;
-  EXPECT_EQ(lines.count("Finished."), 3);
+  EXPECT_EQ(tax, 1);
+  EXPECT_TRUE(tax < ga && ga < st && st < ck) << tax << " " << ga << " " << st << " " << ck;
+  EXPECT_EQ(lines.count("Finished."), 4);
   EXPECT_EQ(createDataFolder(data, {}, &err), 2);
 }
 
@@ -406,6 +412,10 @@ TEST(StartHelpers, CreateDataAddsOnlyTheDatabasesWithoutTables) {
     ASSERT_TRUE(d->exec(QStringLiteral("INSERT INTO %1 (\"tradeno\") VALUES ('A1')").arg(d->qualified("ST", "outp"))));
     ASSERT_TRUE(sp::schema::_indexga(*d, {}, &err));
     ASSERT_TRUE(d->exec(QStringLiteral("INSERT INTO %1 (\"deptno\") VALUES ('01')").arg(d->qualified("GA", "dept"))));
+    EXPECT_EQ(databasesWithoutTables(*d), QStringList({"TAX", "CK"}));
+    // A TAX holding only some of its tables counts as built: it is never rebuilt over its rows.
+    ASSERT_TRUE(d->createTable(*db::Registry::instance().table("recpseq", "TAX")));
+    ASSERT_TRUE(d->exec(QStringLiteral("INSERT INTO %1 (\"tradeno\") VALUES ('0001')").arg(d->qualified("TAX", "recpseq"))));
     EXPECT_EQ(databasesWithoutTables(*d), QStringList({"CK"}));
   }
   QStringList lines;
@@ -418,5 +428,27 @@ TEST(StartHelpers, CreateDataAddsOnlyTheDatabasesWithoutTables) {
   EXPECT_TRUE(d->tableExists("CK", "pcashitem"));
   EXPECT_EQ(d->scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(d->qualified("ST", "outp"))).toInt(), 1);
   EXPECT_EQ(d->scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(d->qualified("GA", "dept"))).toInt(), 1);
+  EXPECT_EQ(d->scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(d->qualified("TAX", "recpseq"))).toInt(), 1);
+  EXPECT_FALSE(d->tableExists("TAX", "rphead"));
   EXPECT_EQ(createDataFolder(dir.path(), {}, &err), 2);
+}
+
+TEST(StartHelpers, LinkedInvoiceDatabaseIsNeverBuilt) {
+  globals() = Globals{};
+  fillFlagStrings(globals());
+  setting::put(setting::taxlink, '1');
+  QTemporaryDir dir;
+  QStringList lines;
+  QString err;
+  ASSERT_EQ(createDataFolder(dir.path(), [&](const QString& l) { lines << l; }, &err), 0) << err.toStdString();
+  EXPECT_FALSE(lines.contains("Creating table RPHEAD..."));
+  EXPECT_EQ(lines.count("Finished."), 3);
+  db::ConnectionSettings s;
+  s.dataDir = dir.path();
+  auto d = db::Database::open(s, &err);
+  ASSERT_TRUE(d);
+  EXPECT_FALSE(d->tableExists("TAX", "recpseq"));
+  EXPECT_TRUE(databasesWithoutTables(*d).isEmpty());
+  globals() = Globals{};
+  EXPECT_EQ(databasesWithoutTables(*d), QStringList({"TAX"}));
 }

@@ -1,0 +1,131 @@
+// A checkout-sized save (one bill number, one header, eight lines, eight stock postings, one
+// customer balance, one receipt with one line) with and without one invoice number taken inside
+// it; prints both medians and their ratio.
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <vector>
+
+#include "invoice/invoicenumbers.h"
+#include "platform/db/cursor.h"
+#include "platform/db/database.h"
+#include "platform/db/savetx.h"
+#include "schema/st_builder.h"
+#include "schema/tax_tables.h"
+
+using namespace sp;
+
+namespace {
+
+struct Fixture {
+  QTemporaryDir dir;
+  std::unique_ptr<db::Database> db;
+  Fixture() {
+    db::ConnectionSettings s;
+    s.dataDir = dir.path();
+    QString err;
+    db = db::Database::open(s, &err);
+    if (!db || !schema::_indextax(*db, {}, &err) || !schema::_indexst(*db, {}, &err)) qFatal("cannot build: %s", qPrintable(err));
+    db->begin();
+    for (int i = 0; i < 100; ++i)
+      db->exec(QStringLiteral("INSERT INTO %1 (\"goodno\", \"goodname\", \"quantity\") VALUES (?, ?, 0)").arg(db->qualified("ST", "goods")),
+               {QStringLiteral("G%1").arg(i, 6, 10, QLatin1Char('0')), QStringLiteral("貨品%1").arg(i)});
+    db->exec(QStringLiteral("INSERT INTO %1 (\"ctmno\") VALUES ('C1')").arg(db->qualified("ST", "ctm")));
+    db->exec(QStringLiteral("INSERT INTO %1 (\"outseqno\") VALUES ('A00000')").arg(db->qualified("ST", "seqno")));
+    db->exec(QStringLiteral("INSERT INTO %1 (\"tradeno\", \"rphead3\", \"init3\", \"final3\", \"rphead2\", \"init2\", \"final2\", "
+                            "\"rfixmark\", \"clsmark\") VALUES ('0001', 'KM', '00000001', '99999999', 'AB', '00000001', '99999999', 1, 0)")
+                 .arg(db->qualified("TAX", "recpseq")));
+    db->commit();
+  }
+};
+
+int g_bill = 0;
+double g_median[2] = {0, 0};  // without, with
+
+void CheckoutSave(benchmark::State& state) {
+  const bool withInvoice = state.range(0) != 0;
+  Fixture f;
+  invoice::InvoiceNumbers numbers(f.db.get());
+  QString err;
+  auto outp = db::Cursor::openTable(*f.db, "outp", db::Buffering::Row, &err, "1 = 0");
+  auto opitem = db::Cursor::openTable(*f.db, "opitem", db::Buffering::Table, &err, "1 = 0");
+  auto cashin = db::Cursor::openTable(*f.db, "cashin", db::Buffering::Row, &err, "1 = 0");
+  auto cashtra = db::Cursor::openTable(*f.db, "cashtra", db::Buffering::Table, &err, "1 = 0");
+  const QString seqno = f.db->qualified("ST", "seqno");
+  std::vector<double> ms;
+  for (auto _ : state) {
+    QElapsedTimer t;
+    t.start();
+    const QString no = QStringLiteral("B%1").arg(++g_bill, 9, 10, QLatin1Char('0'));
+    outp->append();
+    outp->setValue("tradeno", no);
+    outp->setValue("ctmno", "C1");
+    for (int i = 0; i < 8; ++i) {
+      opitem->append();
+      opitem->setValue("tradeno", no);
+      opitem->setValue("pkno", i + 1);
+      opitem->setValue("goodno", QStringLiteral("G%1").arg(i, 6, 10, QLatin1Char('0')));
+      opitem->setValue("tradeqty", 1);
+    }
+    cashin->append();
+    cashin->setValue("cashino", no);
+    cashtra->append();
+    cashtra->setValue("cashino", no);
+    cashtra->setValue("tradeno", no);
+    db::SaveTransaction tx(*f.db);
+    tx.addWork([&] {
+      QVariant v = f.db->scalar(QStringLiteral("SELECT \"outseqno\" FROM %1").arg(seqno));
+      return f.db->exec(QStringLiteral("UPDATE %1 SET \"outseqno\" = ?").arg(seqno), {v.toString() + QLatin1Char('1')});
+    });
+    if (withInvoice)
+      tx.addWork([&] {
+        const invoice::TakeResult r = numbers.take(QStringLiteral("0001"), invoice::RangeKind::Triplicate, no);
+        return r.ok() && outp->setValue("recpno", r.number);
+      });
+    tx.addCursor(outp.get(), true, false);
+    tx.addCursor(opitem.get(), true);
+    tx.addWork([&] {
+      for (int i = 0; i < 8; ++i) {
+        db::Database::Posting p;
+        p.table = QStringLiteral("goods");
+        p.keys = {{QStringLiteral("goodno"), QStringLiteral("G%1").arg(i, 6, 10, QLatin1Char('0'))}};
+        p.add = {{QStringLiteral("quantity"), db::Decimal(-1)}};
+        if (!f.db->post(p)) return false;
+      }
+      db::Database::Posting c;
+      c.table = QStringLiteral("ctm");
+      c.keys = {{QStringLiteral("ctmno"), QStringLiteral("C1")}};
+      c.add = {{QStringLiteral("usecredit"), db::Decimal(100)}};
+      return f.db->post(c);
+    });
+    tx.addCursor(cashin.get(), true, false);
+    tx.addCursor(cashtra.get(), true);
+    auto r = tx.run();
+    if (!r.ok) state.SkipWithError(qPrintable(r.error));
+    ms.push_back(t.nsecsElapsed() / 1e6);
+  }
+  std::sort(ms.begin(), ms.end());
+  const double median = ms.empty() ? 0 : ms[ms.size() / 2];
+  g_median[withInvoice ? 1 : 0] = median;
+  state.counters["median_ms"] = median;
+}
+
+}  // namespace
+
+BENCHMARK(CheckoutSave)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  schema::registerTax();
+  schema::registerSt();
+  ::benchmark::Initialize(&argc, argv);
+  ::benchmark::RunSpecifiedBenchmarks();
+  ::benchmark::Shutdown();
+  if (g_median[0] > 0 && g_median[1] > 0)
+    std::printf("checkout save: %.2f ms median without an invoice number, %.2f ms with one taken inside (%.2fx)%s\n",
+                g_median[0], g_median[1], g_median[1] / g_median[0], g_median[1] < 10.0 ? "" : "  -- over 10 ms");
+  return 0;
+}

@@ -1,0 +1,398 @@
+#include "invoice/invoicenumbers.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QVariant>
+
+#include "frame/globals.h"
+#include "frame/settingscatalog.h"
+#include "frame/workspace.h"
+#include "platform/db/database.h"
+#include "platform/db/schema.h"
+#include "platform/db/values.h"
+#include "platform/text/big5.h"
+#include "schema/tax_tables.h"
+
+namespace sp::invoice {
+namespace {
+
+using db::Database;
+
+const QString kTax = QStringLiteral("TAX");
+const QString kSeq = QStringLiteral("recpseq");
+const QString kLog = QStringLiteral("recplog");
+constexpr int kDigits = 8;
+
+bool isDigits(const QString& s, int n) {
+  if (s.size() != n) return false;
+  for (QChar c : s)
+    if (c < QLatin1Char('0') || c > QLatin1Char('9')) return false;
+  return true;
+}
+
+bool isTrack(const QString& s) {
+  return s.size() == 2 && s[0] >= QLatin1Char('A') && s[0] <= QLatin1Char('Z') && s[1] >= QLatin1Char('A') &&
+         s[1] <= QLatin1Char('Z');
+}
+
+QString pad(qlonglong v) { return QString::number(v).rightJustified(kDigits, QLatin1Char('0')); }
+
+const db::TableDef* seqDef() {
+  schema::registerTax();
+  return db::Registry::instance().table(kSeq, kTax);
+}
+
+const db::TableDef* logDef() {
+  schema::registerTax();
+  return db::Registry::instance().table(kLog, kTax);
+}
+
+// The first row of the serial with its row id; false only when the engine fails.
+bool readRecord(Database& d, const QString& serial, PurchaseRecord* r, qlonglong* rowid, QString* error) {
+  const db::TableDef* def = seqDef();
+  QStringList cols{QStringLiteral("\"_rowid\"")};
+  for (const db::FieldDef& f : def->fields) cols << Database::quote(f.name);
+  QList<QVariantList> rows;
+  const QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? ORDER BY \"_rowid\"%4")
+                          .arg(cols.join(QStringLiteral(", ")), d.qualified(*def), Database::quote(QStringLiteral("tradeno")),
+                               d.limit(1));
+  if (!d.select(sql, {text::rtrim(serial)}, &rows)) {
+    if (error) *error = d.lastError();
+    return false;
+  }
+  *r = PurchaseRecord{};
+  if (rowid) *rowid = 0;
+  if (rows.isEmpty()) return true;
+  const QVariantList& row = rows.first();
+  if (rowid) *rowid = row.value(0).toLongLong();
+  auto value = [&](const char* name) {
+    const int i = def->fieldIndex(QLatin1String(name));
+    return db::fromStorage(def->fields[i], row.value(i + 1));
+  };
+  auto str = [&](const char* name) { return text::rtrim(db::toText(value(name))); };
+  r->found = true;
+  r->tradeno = str("tradeno");
+  r->titleno = str("titleno");
+  r->brecpmoth = str("brecpmoth");
+  r->erecpmoth = str("erecpmoth");
+  r->rphead3 = str("rphead3");
+  r->rphead2 = str("rphead2");
+  r->init3 = str("init3");
+  r->init2 = str("init2");
+  r->final3 = str("final3");
+  r->final2 = str("final2");
+  r->nowcount3 = str("nowcount3");
+  r->nowcount2 = str("nowcount2");
+  r->machno = str("machno");
+  r->rfixmark = value("rfixmark").toInt();
+  r->clsmark = value("clsmark").toInt();
+  return true;
+}
+
+struct Range {
+  QString track, first, end, counter;
+};
+
+Range rangeOf(const PurchaseRecord& r, RangeKind kind) {
+  if (kind == RangeKind::Triplicate) return {r.rphead3, r.init3, r.final3, r.nowcount3};
+  return {r.rphead2, r.init2, r.final2, r.nowcount2};
+}
+
+// A number already issued: in the log, or on a stored bill.
+bool alreadyIssued(Database& d, const QString& number, bool billsStored, bool* issued, QString* error) {
+  *issued = false;
+  QList<QVariantList> rows;
+  if (!d.select(QStringLiteral("SELECT 1 FROM %1 WHERE \"recpno\" = ?").arg(d.qualified(kTax, kLog)), {number}, &rows)) {
+    *error = d.lastError();
+    return false;
+  }
+  if (!rows.isEmpty()) {
+    *issued = true;
+    return true;
+  }
+  if (!billsStored) return true;
+  if (!d.select(QStringLiteral("SELECT 1 FROM %1 WHERE \"recpno\" = ?%2").arg(d.qualified(QStringLiteral("ST"), QStringLiteral("outp")), d.limit(1)),
+                {number}, &rows)) {
+    *error = d.lastError();
+    return false;
+  }
+  *issued = !rows.isEmpty();
+  return true;
+}
+
+// The next number of a range that is not issued yet, from the counter; `value` past the end when
+// none is left. false only when the engine fails.
+bool nextFree(Database& d, const Range& range, qlonglong* value, QString* error) {
+  const qlonglong first = range.first.toLongLong();
+  const qlonglong end = range.end.toLongLong();
+  qlonglong n = range.counter.isEmpty() ? first : std::max(range.counter.toLongLong() + 1, first);
+  const bool bills = d.tableExists(QStringLiteral("ST"), QStringLiteral("outp"));
+  for (; n <= end; ++n) {
+    bool issued = false;
+    if (!alreadyIssued(d, range.track + pad(n), bills, &issued, error)) return false;
+    if (!issued) break;
+  }
+  *value = n;
+  return true;
+}
+
+// Whether a range can give numbers at all.
+bool setUp(const Range& range) {
+  return isTrack(range.track) && isDigits(range.first, kDigits) && isDigits(range.end, kDigits) &&
+         (range.counter.isEmpty() || isDigits(range.counter, kDigits));
+}
+
+// Makes the log when this TAX lacks it (an older TAX, or one the linked invoice program made).
+// Runs while `recpseq` is held, so two takers never both create it.
+bool ensureLog(Database& d, QString* error) {
+  if (d.tableExists(kTax, kLog)) return true;
+  if (!d.createTable(*logDef())) {
+    *error = d.lastError();
+    return false;
+  }
+  return true;
+}
+
+TakeResult failedWith(const QString& detail) {
+  TakeResult r;
+  r.status = TakeStatus::Failed;
+  r.detail = detail;
+  return r;
+}
+
+}  // namespace
+
+InvoiceNumbers::InvoiceNumbers(db::Database* db) : db_(db) { schema::registerTax(); }
+
+db::Database& InvoiceNumbers::db() const { return db_ ? *db_ : *frame::database(); }
+
+PurchaseRecord InvoiceNumbers::record(const QString& serial) const {
+  PurchaseRecord r;
+  readRecord(db(), serial, &r, nullptr, nullptr);
+  return r;
+}
+
+TakeResult InvoiceNumbers::take(const QString& serial, RangeKind kind, const QString& bill) {
+  Database& d = db();
+  TakeResult r;
+  QString error;
+  bool ran = false;
+  const bool ok = d.withFileLock({kSeq}, [&] {
+    ran = true;
+    if (!ensureLog(d, &error)) return false;
+    PurchaseRecord rec;
+    qlonglong rowid = 0;
+    if (!readRecord(d, serial, &rec, &rowid, &error)) return false;
+    if (!rec.found) {
+      r.status = TakeStatus::NoRecord;
+      return true;
+    }
+    const Range range = rangeOf(rec, kind);
+    if (!setUp(range)) {
+      r.status = TakeStatus::NotSetUp;
+      return true;
+    }
+    const qlonglong end = range.end.toLongLong();
+    qlonglong n = 0;
+    if (!nextFree(d, range, &n, &error)) return false;
+    if (n > end) {
+      r.status = TakeStatus::UsedUp;
+      return true;
+    }
+    const QString digits = pad(n);
+    const QString counter = kind == RangeKind::Triplicate ? QStringLiteral("nowcount3") : QStringLiteral("nowcount2");
+    r.closed = n == end;
+    const QString set = QStringLiteral("%1 = ?").arg(Database::quote(counter)) +
+                        (r.closed ? QStringLiteral(", \"clsmark\" = 1") : QString());
+    if (!d.exec(QStringLiteral("UPDATE %1 SET %2 WHERE \"_rowid\" = ?").arg(d.qualified(kTax, kSeq), set), {digits, rowid})) {
+      error = d.lastError();
+      return false;
+    }
+    const db::TableDef* log = logDef();
+    auto stored = [&](const char* field, const QVariant& v) {
+      const db::FieldDef* f = log->field(QLatin1String(field));
+      return db::toStorage(*f, db::normalize(*f, v));
+    };
+    const QString number = range.track + digits;
+    if (!d.exec(QStringLiteral("INSERT INTO %1 (\"recpno\", \"tradeno\", \"machno\", \"userno\", \"takenat\", \"billno\") "
+                               "VALUES (?, ?, ?, ?, ?, ?)")
+                    .arg(d.qualified(kTax, kLog)),
+                {stored("recpno", number), stored("tradeno", rec.tradeno),
+                 stored("machno", frame::setting::text(frame::setting::tillno)),
+                 stored("userno", frame::globals().xnowuser), stored("takenat", QDateTime::currentDateTime()),
+                 stored("billno", text::rtrim(bill))})) {
+      error = d.lastError();
+      return false;
+    }
+    r.status = TakeStatus::Ok;
+    r.number = number;
+    return true;
+  });
+  if (ok) return r;
+  if (!ran && !d.inTransaction() && error.isEmpty() && d.lastError().contains(QLatin1String("lock"), Qt::CaseInsensitive)) {
+    // The lock stayed busy and the lock handler was answered Cancel (or there was none to ask).
+    TakeResult c;
+    c.status = TakeStatus::LockCancelled;
+    c.detail = d.lastError();
+    return c;
+  }
+  return failedWith(error.isEmpty() ? d.lastError() : error);
+}
+
+TakeResult InvoiceNumbers::peek(const QString& serial, RangeKind kind) const {
+  Database& d = db();
+  TakeResult r;
+  QString error;
+  PurchaseRecord rec;
+  if (!readRecord(d, serial, &rec, nullptr, &error)) return failedWith(error);
+  if (!rec.found) {
+    r.status = TakeStatus::NoRecord;
+    return r;
+  }
+  const Range range = rangeOf(rec, kind);
+  if (!setUp(range)) {
+    r.status = TakeStatus::NotSetUp;
+    return r;
+  }
+  qlonglong n = 0;
+  if (d.tableExists(kTax, kLog)) {
+    if (!nextFree(d, range, &n, &error)) return failedWith(error);
+  } else {
+    n = range.counter.isEmpty() ? range.first.toLongLong() : std::max(range.counter.toLongLong() + 1, range.first.toLongLong());
+  }
+  if (n > range.end.toLongLong()) {
+    r.status = TakeStatus::UsedUp;
+    return r;
+  }
+  r.status = TakeStatus::Ok;
+  r.number = range.track + pad(n);
+  return r;
+}
+
+QString InvoiceNumbers::current(const QString& serial, int taxmark) const {
+  const PurchaseRecord rec = record(serial);
+  if (!rec.found) return {};
+  const bool triplicate = taxmark == 1 || rec.rfixmark == 1;
+  const QString track = triplicate ? rec.rphead3 : rec.rphead2;
+  const QString counter = triplicate ? rec.nowcount3 : rec.nowcount2;
+  return text::rtrim(track.leftJustified(2, QLatin1Char(' ')) + counter);
+}
+
+bool InvoiceNumbers::rangeFor(int taxmark, int rfixmark, RangeKind* kind) {
+  if (taxmark == 1 || rfixmark == 1) {
+    *kind = RangeKind::Triplicate;
+    return true;
+  }
+  if (taxmark == 2) {
+    *kind = RangeKind::Duplicate;
+    return true;
+  }
+  return false;
+}
+
+QString InvoiceNumbers::checkBeforeTake(const PurchaseRecord& r, const QDate& billDate) {
+  // Counters and ends are eight digits, so text order is number order; a blank counter sorts first.
+  auto usedUp = [](const QString& counter, const QString& end) { return counter >= end; };
+  if (r.rfixmark == 1) {
+    if (r.rphead3.isEmpty() || r.init3.isEmpty() || r.final3.isEmpty()) return QString::fromUtf8(kMsgSetupWrong02);
+    if (usedUp(r.nowcount3, r.final3)) return QString::fromUtf8(kMsgUsedUp);
+  } else {
+    for (const QString* f : {&r.rphead3, &r.rphead2, &r.init3, &r.init2, &r.final3, &r.final2})
+      if (f->isEmpty()) return QString::fromUtf8(kMsgSetupWrong03);
+    if (usedUp(r.nowcount3, r.final3) || usedUp(r.nowcount2, r.final2)) return QString::fromUtf8(kMsgUsedUp);
+  }
+  const QString month = invoiceMonth(billDate);
+  if (month != r.brecpmoth.trimmed() && month != r.erecpmoth.trimmed()) return QString::fromUtf8(kMsgWrongMonth);
+  return {};
+}
+
+QString InvoiceNumbers::invoiceMonth(const QDate& date) {
+  if (!date.isValid()) return {};
+  return QString::number(date.year() - 1911) + QString::number(date.month()).rightJustified(2, QLatin1Char('0'));
+}
+
+QString InvoiceNumbers::checkDigit(const QString& number, int method) {
+  const QString n = number.leftJustified(10, QLatin1Char(' ')).left(10);
+  const QString digits = n.mid(2, kDigits);
+  if (method == 1) {
+    if (!isTrack(n.left(2)) || !isDigits(digits, kDigits)) return {};
+    static const int weights[10] = {1, 3, 7, 9, 1, 3, 7, 9, 1, 3};
+    int values[10];
+    for (int i = 0; i < 2; ++i) values[i] = std::min((n[i].unicode() - 'A') / 3 + 1, 9);
+    for (int i = 0; i < kDigits; ++i) values[2 + i] = digits[i].unicode() - '0';
+    int sum = 0;
+    for (int i = 0; i < 10; ++i) sum += values[i] * weights[i];
+    return QString::number(9 - sum % 10);
+  }
+  if (method == 2 || method == 3) {
+    const qlonglong m = method == 2 ? 13 : 11;
+    // A blank number counts as 0; the difference is taken before it is multiplied.
+    const qlonglong a = digits.trimmed().toLongLong();
+    const qlonglong b = a / m;
+    const qlonglong c = (a - b) * m;
+    return QString::number(c % 10);
+  }
+  return {};
+}
+
+BillNumber InvoiceNumbers::takeForBill(const QString& serial, int taxmark, const QDate& billDate, const QString& bill) {
+  BillNumber out;
+  const PurchaseRecord rec = record(serial);
+  out.message = checkBeforeTake(rec, billDate);
+  if (!out.message.isEmpty()) {
+    out.status = rec.found ? TakeStatus::NotSetUp : TakeStatus::NoRecord;
+    if (out.message == QString::fromUtf8(kMsgUsedUp)) out.status = TakeStatus::UsedUp;
+    return out;
+  }
+  RangeKind kind;
+  if (!rangeFor(taxmark, rec.rfixmark, &kind)) {  // zero-rated with separate ranges: no number
+    out.ok = true;
+    out.status = TakeStatus::Ok;
+    return out;
+  }
+  const TakeResult t = take(serial, kind, bill);
+  out.status = t.status;
+  out.detail = t.detail;
+  switch (t.status) {
+    case TakeStatus::Ok:
+      out.ok = true;
+      out.number = t.number;
+      break;
+    case TakeStatus::UsedUp: out.message = QString::fromUtf8(kMsgUsedUp); break;
+    case TakeStatus::NoRecord: out.message = QString::fromUtf8(kMsgSetupWrong03); break;
+    case TakeStatus::NotSetUp:
+      out.message = QString::fromUtf8(rec.rfixmark == 1 ? kMsgSetupWrong02 : kMsgSetupWrong03);
+      break;
+    case TakeStatus::LockCancelled:
+    case TakeStatus::Failed: break;
+  }
+  return out;
+}
+
+QString getrecp(const QString& table, const QString& counterField, const QString& trackField, const QString& mode,
+                const QString& /*unused*/, int kind, const QString& serial, db::Database* db) {
+  const QString nodata = QStringLiteral("NODATA");
+  const QString t = table.trimmed().toLower(), c = counterField.trimmed().toLower(), h = trackField.trimmed().toLower();
+  RangeKind range;
+  if (t == kSeq && c == QLatin1String("nowcount3") && h == QLatin1String("rphead3") && kind == 1)
+    range = RangeKind::Triplicate;
+  else if (t == kSeq && c == QLatin1String("nowcount2") && h == QLatin1String("rphead2") && kind == 2)
+    range = RangeKind::Duplicate;
+  else
+    return nodata;
+  InvoiceNumbers numbers(db);
+  TakeResult r;
+  if (mode == QLatin1String("1"))
+    r = numbers.take(serial, range);
+  else if (mode == QLatin1String("0"))
+    r = numbers.peek(serial, range);
+  else
+    return nodata;
+  return r.ok() ? r.number : nodata;
+}
+
+QString getnowrecp(const QString& serial, int taxmark, db::Database* db) {
+  return InvoiceNumbers(db).current(serial, taxmark);
+}
+
+}  // namespace sp::invoice
