@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "frame/startup.h"
+#include "invoice/invoice.h"
 #include "masters/masters.h"
 
 namespace {
@@ -56,6 +57,7 @@ int main(int argc, char** argv) {
 
   // The screens of the business areas register here as they are built.
   sp::masters::registerMastersScreens();
+  sp::invoice::registerInvoiceScreens();
   sp::frame::StartOptions options;
   options.home = args.value(home);
   options.screenshot = args.value(screenshot);

@@ -1,5 +1,7 @@
 #include "masters/adjustwindow.h"
 
+#include <algorithm>
+
 #include <QDialog>
 #include <QDir>
 #include <QFile>
@@ -103,8 +105,9 @@ QString prgFile(const QString& name) {
 
 }  // namespace
 
-const QList<AdjustPart>& adjustParts() {
-  static const QList<AdjustPart> parts = [] {
+namespace {
+QList<AdjustPart>& allParts() {
+  static QList<AdjustPart> parts = [] {
     QStringList options, layouts;
     for (const GoodsListLayout& l : goodsListLayouts()) {
       options << l.adjustOption;
@@ -129,6 +132,27 @@ const QList<AdjustPart>& adjustParts() {
     };
   }();
   return parts;
+}
+
+void registerAdjustPart(const AdjustPart& p) {
+  registerPicker(p.name, [p](const PickRequest& r) {
+    AdjustWindow w(p, r.caller);
+    if (w.start()) w.exec();
+    return QVariant();
+  });
+}
+}  // namespace
+
+const QList<AdjustPart>& adjustParts() { return allParts(); }
+
+void addAdjustParts(const QList<AdjustPart>& parts) {
+  for (const AdjustPart& p : parts) {
+    QList<AdjustPart>& all = allParts();
+    auto same = [&](const AdjustPart& o) { return o.name.compare(p.name, Qt::CaseInsensitive) == 0; };
+    all.erase(std::remove_if(all.begin(), all.end(), same), all.end());
+    all.append(p);
+    registerAdjustPart(p);
+  }
 }
 
 const AdjustPart* adjustPart(const QString& name) {
@@ -321,13 +345,7 @@ std::optional<QString> AdjustWindow::editText(QWidget* parent, const QString& ti
 }
 
 void registerAdjustWindows() {
-  for (const AdjustPart& p : adjustParts()) {
-    registerPicker(p.name, [p](const PickRequest& r) {
-      AdjustWindow w(p, r.caller);
-      if (w.start()) w.exec();
-      return QVariant();
-    });
-  }
+  for (const AdjustPart& p : adjustParts()) registerAdjustPart(p);
 }
 
 }  // namespace sp::masters

@@ -35,8 +35,10 @@ struct AdjustPart {
   QStringList hookOptions;
   QStringList hookScreens;
 };
-// The six windows.
+// The windows: those of this area, then those other areas added.
 const QList<AdjustPart>& adjustParts();
+// Another area's windows (the invoice screens'), registered as pickers at once.
+void addAdjustParts(const QList<AdjustPart>& parts);
 const AdjustPart* adjustPart(const QString& name);
 
 class AdjustWindow : public forms::FormSet {
