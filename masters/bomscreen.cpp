@@ -64,36 +64,6 @@ GoodsInfo goodsInfo(db::Database& db, const QString& code) {
   return g;
 }
 
-// The grid's editor hands its text to the screen, which may refuse it.
-class CellDelegate : public QStyledItemDelegate {
- public:
-  CellDelegate(BomScreen* screen, QObject* parent) : QStyledItemDelegate(parent), screen_(screen) {}
-  void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override {
-    QByteArray prop = editor->metaObject()->userProperty().name();
-    const QString text = editor->property(prop.isEmpty() ? "text" : prop.constData()).toString();
-    (void)model;
-    QTableView* view = screen_->lineGrid()->grid();
-    if (!screen_->codeAccepted(index.column(), text)) {
-      // Refused once the editor has closed, so that the message box does not commit it again;
-      // the refused cell stays current.
-      const QPersistentModelIndex cell(index);
-      QPointer<BomScreen> screen(screen_);
-      QTimer::singleShot(0, view, [view, cell, screen] {
-        if (screen) platformBox(screen, QStringLiteral("此資料不在檔內"), BoxIcon::Stop);
-        if (!cell.isValid()) return;
-        view->setCurrentIndex(cell);
-        view->setFocus();
-      });
-      return;
-    }
-    // The fill changes other cells of the row, which the grid reads live from the cursor.
-    if (screen_->enterCell(index.row(), index.column(), text)) view->viewport()->update();
-  }
-
- private:
-  BomScreen* screen_;
-};
-
 }  // namespace
 
 BomScreen::BomScreen(QWidget* parent) : RecordScreen(QStringLiteral("bom"), QStringLiteral("貨品組立管理系統"), parent) {
@@ -179,7 +149,9 @@ void BomScreen::build() {
                 {QStringLiteral("原料代號"), QStringLiteral("mgoodno"), 16},
                 {QStringLiteral("原料用量"), QStringLiteral("mbomqty"), 10}},
                QStringLiteral("10101111"));
-  grid_->grid()->setItemDelegate(new CellDelegate(this, grid_->grid()));
+  grid_->grid()->setItemDelegate(new CodeCellDelegate(
+      this, grid_->grid(), [this](int column, const QString& text) { return codeAccepted(column, text); },
+      [this](int row, int column, const QString& text) { return enterCell(row, column, text); }));
 
   copy_ = new CommandButton(QStringLiteral("覆製"), this, QLatin1Char('Q'));
   copy_->setObjectName(QStringLiteral("Command1"));

@@ -47,9 +47,13 @@ bool existsIn(db::Database& db, const QString& table, const QString& field, cons
   return c && c->first();
 }
 
-class CellDelegate : public QStyledItemDelegate {
+class CellDelegate : public CodeCellDelegate {
  public:
-  CellDelegate(CtmgoodScreen* screen, QObject* parent) : QStyledItemDelegate(parent), screen_(screen) {}
+  CellDelegate(CtmgoodScreen* screen, QTableView* view)
+      : CodeCellDelegate(
+            screen, view, [screen](int column, const QString& text) { return screen->codeAccepted(column, text); },
+            [screen](int row, int column, const QString& text) { return screen->enterCell(row, column, text); }),
+        screen_(screen) {}
   // Prices and the batch quantity show the decimals of the price and quantity settings.
   void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
     QStyledItemDelegate::initStyleOption(option, index);
@@ -76,24 +80,6 @@ class CellDelegate : public QStyledItemDelegate {
       return;
     }
     QStyledItemDelegate::setEditorData(editor, index);
-  }
-  void setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex& index) const override {
-    auto* box = qobject_cast<QComboBox*>(editor);
-    const QString text = box ? box->currentText() : editor->property("text").toString();
-    QTableView* view = screen_->lineGrid()->grid();
-    if (!screen_->codeAccepted(index.column(), text)) {
-      // Refused once the editor has closed; the refused cell stays current.
-      const QPersistentModelIndex cell(index);
-      QPointer<CtmgoodScreen> screen(screen_);
-      QTimer::singleShot(0, view, [view, cell, screen] {
-        if (screen) platformBox(screen, QStringLiteral("此資料不在檔內"), BoxIcon::Stop);
-        if (!cell.isValid()) return;
-        view->setCurrentIndex(cell);
-        view->setFocus();
-      });
-      return;
-    }
-    if (screen_->enterCell(index.row(), index.column(), text)) view->viewport()->update();
   }
 
  private:

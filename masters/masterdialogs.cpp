@@ -4,9 +4,13 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMetaProperty>
+#include <QTableView>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "forms/framework/pickers.h"
+#include "forms/framework/support.h"
 #include "platform/db/cursor.h"
 #include "platform/db/values.h"
 #include "platform/text/big5.h"
@@ -180,6 +184,28 @@ bool goToCode(db::Cursor& c, const QString& field, const QString& code) {
   const int ci = c.columnIndex(field);
   if (ci >= 0 && c.locate([&](const db::Cursor& r) { return db::toText(r.value(ci)).trimmed() == want; })) return true;
   return c.first();
+}
+
+CodeCellDelegate::CodeCellDelegate(QWidget* screen, QTableView* view, Accept accept, Enter enter)
+    : QStyledItemDelegate(view), screen_(screen), view_(view), accept_(std::move(accept)), enter_(std::move(enter)) {}
+
+void CodeCellDelegate::setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex& index) const {
+  const QByteArray prop = editor->metaObject()->userProperty().name();
+  const QString text = editor->property(prop.isEmpty() ? "text" : prop.constData()).toString();
+  if (!accept_(index.column(), text)) {
+    const QPersistentModelIndex cell(index);
+    QPointer<QWidget> screen(screen_);
+    QTableView* view = view_;
+    QTimer::singleShot(0, view, [view, cell, screen] {
+      if (screen) forms::platformBox(screen, QStringLiteral("此資料不在檔內"), forms::BoxIcon::Stop);
+      if (!cell.isValid()) return;
+      view->setCurrentIndex(cell);
+      view->setFocus();
+    });
+    return;
+  }
+  // The entry may change other cells of the row, which the grid reads live from the cursor.
+  if (enter_(index.row(), index.column(), text)) view_->viewport()->update();
 }
 
 }  // namespace sp::masters
