@@ -18,6 +18,7 @@
 #include "masters/addressscreens.h"
 #include "masters/ctmrules.h"
 #include "masters/ctmsatellites.h"
+#include "masters/masterdialogs.h"
 #include "platform/db/cursor.h"
 #include "platform/db/database.h"
 #include "platform/text/big5.h"
@@ -426,11 +427,7 @@ void CustomerScreen::save() {
 }
 
 void CustomerScreen::goToCode(const QString& code) {
-  db::Cursor* c = customers();
-  const QString want = text::rtrim(code);
-  if (want.trimmed().isEmpty() ||
-      !c->locate([&](const db::Cursor& r) { return r.text(QStringLiteral("ctmno")) == want; }))
-    c->first();
+  masters::goToCode(*customers(), QStringLiteral("ctmno"), code);
   refresh();
 }
 

@@ -19,6 +19,7 @@
 #include "masters/goodscode.h"
 #include "masters/goodsrecord.h"
 #include "masters/goodssatellites.h"
+#include "masters/masterdialogs.h"
 #include "platform/db/cursor.h"
 #include "platform/db/database.h"
 #include "platform/db/values.h"
@@ -416,10 +417,7 @@ void GoodsScreen::save() {
 }
 
 void GoodsScreen::goToCode(const QString& code) {
-  db::Cursor* g = goods();
-  const QString want = text::rtrim(code);
-  if (want.isEmpty() || !g->locate([&](const db::Cursor& c) { return c.text(QStringLiteral("goodno")) == want; }))
-    g->first();
+  masters::goToCode(*goods(), QStringLiteral("goodno"), code);
   refresh();
 }
 
