@@ -32,13 +32,6 @@ namespace {
 
 const QString kScreenItem = QStringLiteral("欄位名稱調整(Screen)");
 
-// The options in rows of `columns` instead of one line.
-void arrangeOptions(OptionGroup* o, int columns) {
-  delete o->layout();
-  auto* lay = new QGridLayout(o);
-  const int n = o->findChildren<QRadioButton*>(Qt::FindDirectChildrenOnly).size();
-  for (int i = 0; i < n; ++i) lay->addWidget(o->button(i + 1), i / columns, i % columns);
-}
 
 AdjustPart screenOnly(const char* name, const char* screen) {
   AdjustPart p;
@@ -170,7 +163,7 @@ AdjustWindow::AdjustWindow(const AdjustPart& part, FormSet* screen)
   items_->setTitle(QStringLiteral("調  整  項  目"));
   items_->setAccessibleName(QStringLiteral("調整項目"));
   items_->setValue(1);
-  arrangeOptions(items_, 1);
+  items_->arrange(1);
   fieldGrid()->addWidget(items_, 0, 0, Qt::AlignTop);
   if (!part.hookOptions.isEmpty()) {
     hooks_ = new OptionGroup(part.hookOptions, {}, this);
@@ -178,7 +171,7 @@ AdjustWindow::AdjustWindow(const AdjustPart& part, FormSet* screen)
     hooks_->setTitle(part.hookGroup);
     hooks_->setAccessibleName(part.hookGroup);
     hooks_->setValue(1);
-    arrangeOptions(hooks_, 1);
+    hooks_->arrange(1);
     fieldGrid()->addWidget(hooks_, 0, 1, Qt::AlignTop);
   }
   if (!part.layoutOptions.isEmpty() && part.layoutOptions.size() > 1) {
@@ -187,7 +180,7 @@ AdjustWindow::AdjustWindow(const AdjustPart& part, FormSet* screen)
     layouts_->setTitle(part.layoutGroup);
     layouts_->setAccessibleName(part.layoutGroup);
     layouts_->setValue(1);
-    arrangeOptions(layouts_, 1);
+    layouts_->arrange(1);
     fieldGrid()->addWidget(layouts_, 0, 1, Qt::AlignTop);
   }
   ok_ = new CommandButton(QStringLiteral("確定"), this);

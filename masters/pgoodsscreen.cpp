@@ -26,13 +26,6 @@ namespace {
 
 const QString kCodeTip = QStringLiteral("按滑鼠二下可查詢貨品資料,按滑鼠右鍵可查詢貨品資料");
 
-// The options in rows of `columns` instead of one line.
-void arrangeOptions(OptionGroup* o, int columns) {
-  delete o->layout();
-  auto* lay = new QGridLayout(o);
-  const int n = o->findChildren<QRadioButton*>(Qt::FindDirectChildrenOnly).size();
-  for (int i = 0; i < n; ++i) lay->addWidget(o->button(i + 1), i / columns, i % columns);
-}
 
 // A typed number: the number the text begins with, 0 when it begins with none.
 db::Decimal leadingNumber(const QString& text) {
@@ -194,7 +187,7 @@ void PGoodsScreen::build() {
   layout_->setObjectName(QStringLiteral("opkey3"));
   layout_->setTitle(QStringLiteral("報表類型"));
   layout_->setAccessibleName(QStringLiteral("報表類型"));
-  arrangeOptions(layout_, 2);
+  layout_->arrange(2);
   for (OptionGroup* o : {stopped_, combo_, layout_}) {
     o->setValue(1);
     side->addWidget(o);

@@ -5,6 +5,7 @@
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QGuiApplication>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QPixmap>
 #include <QProcess>
@@ -317,6 +318,12 @@ OptionGroup::OptionGroup(const QStringList& captions, const QString& source, QWi
     });
   }
   setValue(1);
+}
+
+void OptionGroup::arrange(int columns) {
+  delete layout();
+  auto* lay = new QGridLayout(this);
+  for (int i = 0; i < buttons_.size(); ++i) lay->addWidget(buttons_[i], i / std::max(columns, 1), i % std::max(columns, 1));
 }
 
 int OptionGroup::value() const {

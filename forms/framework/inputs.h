@@ -156,6 +156,8 @@ class OptionGroup : public QGroupBox, public StateControl, public DataControl {
   int value() const;
   void setValue(int v);
   QRadioButton* button(int n) const;  // 1-based
+  // The options in rows of `columns` (one line of them when made).
+  void arrange(int columns);
   void applyState(EditState state) override;
   void refreshFromData() override;
   void flushToData() override;
