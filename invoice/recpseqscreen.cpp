@@ -212,6 +212,7 @@ void RecpseqScreen::build() {
     list->setEditable(true);
     list->setAccessibleName(caption + QStringLiteral("啟始字母"));
     list->setItems(tracks(kind, nullptr));
+    list->setMinimumWidth(list->fontMetrics().averageCharWidth() * 8 + 24);
     list->installEventFilter(this);
     widgets << list;
     lay->addWidget(list, row, 1);
@@ -257,8 +258,16 @@ void RecpseqScreen::build() {
   track2_ = two.first;
   duplicateRow_ = two.second;
   grid->addWidget(block, 4, 0, 1, 2);
-  grid->setColumnStretch(0, 1);
   grid->setColumnStretch(1, 1);
+
+  // Short codes get short boxes; the company name keeps the room.
+  const int codeWidth = fontMetrics().averageCharWidth() * 16;
+  for (QLineEdit* b : {static_cast<QLineEdit*>(serial_->box()), static_cast<QLineEdit*>(date_),
+                       static_cast<QLineEdit*>(company_), static_cast<QLineEdit*>(mach->box())})
+    b->setMaximumWidth(codeWidth);
+  for (LabeledText* t : {date, mach})
+    if (auto* l = qobject_cast<QHBoxLayout*>(t->layout())) l->addStretch(1);
+  grid->setColumnStretch(0, 0);
 
   // Line the captions up.
   const int captionWidth = fontMetrics().horizontalAdvance(QStringLiteral("序        號")) + 6;
@@ -525,12 +534,12 @@ void RecpseqScreen::browse() {
       QStringLiteral("lookrecpbrs"),
       QStringLiteral("發票購買設定資料瀏覽"),
       {{QStringLiteral("序號"), QStringLiteral("tradeno"), 10},
-       {QStringLiteral("建檔日期"), QStringLiteral("datadate"), 10},
+       {QStringLiteral("建檔日期"), QStringLiteral("datadate"), 12},
        {QStringLiteral("申報年月"), QStringLiteral("monthno"), 10},
        {QStringLiteral("公司代號"), QStringLiteral("titleno"), 10},
        companyColumn(this),
-       {QStringLiteral("發票月份(起)"), QStringLiteral("brecpmoth"), 8},
-       {QStringLiteral("發票月份(迄)"), QStringLiteral("erecpmoth"), 8}},
+       {QStringLiteral("發票月份(起)"), QStringLiteral("brecpmoth"), 13},
+       {QStringLiteral("發票月份(迄)"), QStringLiteral("erecpmoth"), 13}},
       {{QStringLiteral("序號"), QStringLiteral("tradeno")},
        {QStringLiteral("建檔日期"), QStringLiteral("datadate")},
        {QStringLiteral("申報年月"), QStringLiteral("monthno")},
@@ -552,11 +561,11 @@ void registerRecpseqScreens() {
                         QStringLiteral("自動發票管理瀏覽視窗"),
                         QStringLiteral("recpseq_sv"),
                         {{QStringLiteral("序        號"), QStringLiteral("tradeno"), 10},
-                         {QStringLiteral("建檔日期"), QStringLiteral("datadate"), 10},
+                         {QStringLiteral("建檔日期"), QStringLiteral("datadate"), 12},
                          {QStringLiteral("公司代號"), QStringLiteral("titleno"), 10},
                          companyColumn(r.caller),
-                         {QStringLiteral("發票月份(起)"), QStringLiteral("brecpmoth"), 8},
-                         {QStringLiteral("發票月份(終)"), QStringLiteral("erecpmoth"), 8}},
+                         {QStringLiteral("發票月份(起)"), QStringLiteral("brecpmoth"), 13},
+                         {QStringLiteral("發票月份(終)"), QStringLiteral("erecpmoth"), 13}},
                         false};
     return SeekWindow::run(seek, r);
   });

@@ -162,12 +162,12 @@ void RecpseqSetWindow::choose() {
       QStringLiteral("lookrecpseq"),
       QStringLiteral("發票購買序號選擇視窗"),
       {{QStringLiteral("序號"), QStringLiteral("tradeno"), 10},
-       {QStringLiteral("建檔日期"), QStringLiteral("datadate"), 10},
+       {QStringLiteral("建檔日期"), QStringLiteral("datadate"), 12},
        {QStringLiteral("公司代號"), QStringLiteral("titleno"), 10},
        GridColumn(QStringLiteral("公司名稱"),
                   [this](const db::Cursor& r) { return QVariant(companyName(this, r.text(QStringLiteral("titleno")))); }, 20),
-       {QStringLiteral("發票月份(起)"), QStringLiteral("brecpmoth"), 8},
-       {QStringLiteral("發票月份(終)"), QStringLiteral("erecpmoth"), 8},
+       {QStringLiteral("發票月份(起)"), QStringLiteral("brecpmoth"), 13},
+       {QStringLiteral("發票月份(終)"), QStringLiteral("erecpmoth"), 13},
        {QStringLiteral("機台號碼"), QStringLiteral("machno"), 10}},
       {{QStringLiteral("序號"), QStringLiteral("tradeno")}}};
   const QString chosen = masters::BrowseWindow::run(spec, std::move(rows), this);
