@@ -240,6 +240,62 @@ TEST_P(RecpseqTest, AdjustWindowNamesTheMissingHook) {
   EXPECT_EQ(shown, QStringList{"欄位名稱調整檔(" + path + "),不存在"});
 }
 
+TEST_P(RecpseqTest, YesAfterSavingBeginsTheNextRecordWithAFreshPreview) {
+  RecpseqScreen* s = open();
+  ASSERT_TRUE(s);
+  s->bar()->click(RecordBar::New);
+  fill(s);
+  answers = {frame::kMsgYes};
+  s->bar()->click(RecordBar::Save);
+  EXPECT_EQ(records()->count(), 1);
+  EXPECT_EQ(s->condFlag(), EditState::Add);
+  EXPECT_EQ(box(s, "fgetkey1")->text().trimmed(), "R00002");
+  EXPECT_EQ(box(s, "getkey5")->text().trimmed(), "T01");
+  EXPECT_TRUE(box(s, "getkey3")->text().trimmed().isEmpty());
+}
+
+TEST_P(RecpseqTest, EditOffersThisMachineAndSearchAndBrowseMove) {
+  auto full = [&](const char* serial, const char* machine) {
+    add("recpseq", {{"tradeno", serial}, {"titleno", "C2"}, {"brecpmoth", "11306"}, {"erecpmoth", "11306"},
+                    {"rphead3", "KM"}, {"init3", "00000001"}, {"final3", "00000100"}, {"rphead2", "AB"},
+                    {"init2", "00000001"}, {"final2", "00000100"}, {"machno", machine}});
+  };
+  full("R00001", "T01");
+  full("R00002", "T09");
+  RecpseqScreen* s = open();
+  ASSERT_TRUE(s);
+
+  // 查詢: OK moves to the serial typed; quitting leaves the screen where it was.
+  driveModals({on("recpisfmt",
+                  [&](QWidget* m) {
+                    type(m, "getkey1", "R00002");
+                    later(m->findChild<QAbstractButton*>("cmdok"));
+                  })});
+  s->bar()->click(RecordBar::Search);
+  EXPECT_EQ(box(s, "fgetkey1")->text().trimmed(), "R00002");
+  EXPECT_EQ(frame::globals().ctradeno, "R00002    ");
+  driveModals({press("recpisfmt", "cmdquit")});
+  s->bar()->click(RecordBar::Search);
+  EXPECT_EQ(box(s, "fgetkey1")->text().trimmed(), "R00002");
+
+  // 修改 on another machine's record asks to take this machine's number.
+  answers = {frame::kMsgYes};
+  s->bar()->click(RecordBar::Edit);
+  EXPECT_EQ(shown, QStringList{"參數設定的機號T01不同於購買序號中的機號,是否更換?"});
+  EXPECT_EQ(box(s, "getkey5")->text().trimmed(), "T01");
+  shown.clear();
+  s->bar()->click(RecordBar::Save);
+  EXPECT_EQ(shown, QStringList{"存檔完畢!是否繼續"});
+  auto rows = records();
+  ASSERT_TRUE(rows->last());
+  EXPECT_EQ(rows->text("machno").trimmed(), "T01");
+
+  // Quitting the browse window moves to the first record.
+  driveModals({press("lookrecpbrs", "Command2")});
+  s->navigator()->browseAction();
+  EXPECT_EQ(box(s, "fgetkey1")->text().trimmed(), "R00001");
+}
+
 RECPSEQ_BACKENDS(RecpseqTest);
 
 }  // namespace
