@@ -130,8 +130,29 @@ void RecpseqScreen::build() {
   serial_ = keyField(QStringLiteral("fgetkey1"), QStringLiteral("序        號"), QStringLiteral("tradeno"), serialLookup(true),
                      0, 0);
   setKeyInput(serial_->box());
-  LabeledText* date = labeled("getkey1", QStringLiteral("建檔日期"), "datadate", 0, 1);
-  date->enableCalendar = true;
+  auto* dateCell = new QWidget(this);
+  auto* date = new LabeledText(QStringLiteral("建檔日期"), field("datadate"), dateCell);
+  {
+    date->setObjectName(QStringLiteral("getkey1"));
+    date->box()->setAccessibleName(QStringLiteral("建檔日期"));
+    date->enableCalendar = true;
+    auto* lay = new QHBoxLayout(dateCell);
+    lay->setContentsMargins(0, 0, 0, 0);
+    auto* cal = new CommandButton(QStringLiteral("..."), dateCell);
+    cal->setObjectName(QStringLiteral("cmdcal1"));
+    cal->setAccessibleName(QStringLiteral("萬年曆"));
+    cal->setToolTip(QStringLiteral("萬年曆"));
+    cal->setMaximumWidth(30);
+    connect(cal, &QPushButton::clicked, this, [this, date] {
+      if (!inputOpen(condFlag())) return;
+      pickCalendar(date->box(), QStringLiteral("zqcalendar"));
+      refresh();
+    });
+    lay->addWidget(date);
+    lay->addWidget(cal);
+    lay->addStretch(1);
+  }
+  addField(dateCell, 0, 1);
   date_ = date->box();
   date_->installEventFilter(this);
 
@@ -265,7 +286,7 @@ void RecpseqScreen::build() {
   for (QLineEdit* b : {static_cast<QLineEdit*>(serial_->box()), static_cast<QLineEdit*>(date_),
                        static_cast<QLineEdit*>(company_), static_cast<QLineEdit*>(mach->box())})
     b->setMaximumWidth(codeWidth);
-  for (LabeledText* t : {date, mach})
+  for (LabeledText* t : {mach})
     if (auto* l = qobject_cast<QHBoxLayout*>(t->layout())) l->addStretch(1);
   grid->setColumnStretch(0, 0);
 
