@@ -1,0 +1,601 @@
+#include "invoice/recpseqscreen.h"
+
+#include <QFocusEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+
+#include "forms/framework/pickers.h"
+#include "forms/framework/seekwindow.h"
+#include "forms/framework/support.h"
+#include "frame/globals.h"
+#include "frame/msgbox.h"
+#include "frame/screens.h"
+#include "frame/settingscatalog.h"
+#include "frame/workspace.h"
+#include "invoice/purchaserules.h"
+#include "masters/adjustwindow.h"
+#include "masters/masterdialogs.h"
+#include "platform/db/cursor.h"
+#include "platform/db/database.h"
+#include "platform/text/big5.h"
+
+namespace sp::invoice {
+
+using namespace sp::forms;
+namespace st = frame::setting;
+
+namespace {
+
+const QString kRec = QStringLiteral("recpseq");
+const QString kCompany = QStringLiteral("company");
+QString field(const char* name) { return kRec + QLatin1Char('.') + QLatin1String(name); }
+
+KeyLookup serialLookup(bool mainKey) {
+  KeyLookup lk;
+  lk.showForm = QStringLiteral("seekrecpseq");
+  lk.showSelect = kRec;
+  lk.showOrder = QStringLiteral("recpseqn");
+  lk.showKey = QStringLiteral("tradeno");
+  lk.mainKey = mainKey;
+  return lk;
+}
+
+// The name of a company in the caller's open company cursor, without a message.
+QString companyNameIn(FormSet* f, const QString& code) {
+  db::Cursor* c = f ? f->cursor(kCompany) : nullptr;
+  const QString want = code.trimmed();
+  if (!c || want.isEmpty()) return {};
+  const int keep = c->recno();
+  QString name;
+  if (c->locate([&](const db::Cursor& r) { return text::rtrim(r.text(QStringLiteral("titleno"))) == want; }))
+    name = text::rtrim(c->text(QStringLiteral("titlename")));
+  c->goRecno(keep);
+  return name;
+}
+
+GridColumn companyColumn(FormSet* f) {
+  return GridColumn(QStringLiteral("公司名稱"),
+                    [f](const db::Cursor& r) { return QVariant(companyNameIn(f, r.text(QStringLiteral("titleno")))); }, 20);
+}
+
+// recpisfmt: one serial box; OK hands back its first ten characters, quit "NOSHOW".
+class RecpisfmtDialog : public FormSet {
+ public:
+  explicit RecpisfmtDialog(FormSet* caller)
+      : FormSet(QStringLiteral("recpisfmt"), QStringLiteral("銷項發票經辦人指定查詢"), caller) {
+    setModal(true);
+    box_ = new LabeledText(QStringLiteral("序  號"), QString(), this);
+    box_->setObjectName(QStringLiteral("getkey1"));
+    box_->box()->setObjectName(QStringLiteral("getkey1box"));
+    box_->box()->setAccessibleName(QStringLiteral("序  號"));
+    box_->box()->setToolTip(QStringLiteral("按滑鼠二下可瀏覽資料及按滑鼠右鍵可代入客貨代號"));
+    box_->box()->setMinimumWidth(box_->box()->fontMetrics().averageCharWidth() * 16);
+    box_->box()->onDoubleClick = [this, caller] {
+      const auto a = openPicker(QStringLiteral("seekrecpseq"), {caller, box_->box()->text(), 5, 20, {}});
+      if (a && !isNoShow(*a)) box_->box()->setText(text::rtrim(a->toString()));
+    };
+    addField(box_, 0, 0, 1, 2);
+    auto* ok = new CommandButton(QStringLiteral("確定"), this);
+    ok->setObjectName(QStringLiteral("cmdok"));
+    auto* quit = new CommandButton(QStringLiteral("放棄"), this);
+    quit->setObjectName(QStringLiteral("cmdquit"));
+    bottomRow()->addStretch(1);
+    bottomRow()->addWidget(ok);
+    bottomRow()->addWidget(quit);
+    connect(ok, &QPushButton::clicked, this, [this] {
+      frame::globals().ctradeno = box_->box()->text().leftJustified(10, QLatin1Char(' '), true);
+      release();
+    });
+    connect(quit, &QPushButton::clicked, this, [this] {
+      frame::globals().ctradeno = QStringLiteral("NOSHOW");
+      release();
+    });
+  }
+
+ private:
+  LabeledText* box_;
+};
+
+}  // namespace
+
+RecpseqScreen::RecpseqScreen(QWidget* parent)
+    : RecordScreen(QStringLiteral("recpseq"), QStringLiteral("發票購買設定管理系統"), parent) {}
+
+db::Cursor* RecpseqScreen::rec() const { return cursor(kRec); }
+
+bool RecpseqScreen::setup() {
+  db::Cursor* r = header(kRec, QStringLiteral("tradeno"));
+  if (!r) return false;
+  r->setOrder({QStringLiteral("tradeno")});
+  r->first();
+  db::Cursor* c = openCursor(kCompany);
+  if (!c) return false;
+  c->setOrder({QStringLiteral("titleno")});
+  if (!openCursor(QStringLiteral("rphead"))) return false;
+  select(kRec);
+  return true;
+}
+
+void RecpseqScreen::build() {
+  QGridLayout* grid = fieldGrid();
+  auto labeled = [&](const char* name, const QString& caption, const char* fld, int row, int col) {
+    auto* t = new LabeledText(caption, fld ? field(fld) : QString(), this);
+    t->setObjectName(QLatin1String(name));
+    t->box()->setAccessibleName(caption);
+    addField(t, row, col);
+    return t;
+  };
+  counted_ = purchaseSerialCounted();
+  serial_ = keyField(QStringLiteral("fgetkey1"), QStringLiteral("序        號"), QStringLiteral("tradeno"), serialLookup(true),
+                     0, 0);
+  setKeyInput(serial_->box());
+  auto* dateCell = new QWidget(this);
+  auto* date = new LabeledText(QStringLiteral("建檔日期"), field("datadate"), dateCell);
+  {
+    date->setObjectName(QStringLiteral("getkey1"));
+    date->box()->setAccessibleName(QStringLiteral("建檔日期"));
+    date->enableCalendar = true;
+    auto* lay = new QHBoxLayout(dateCell);
+    lay->setContentsMargins(0, 0, 0, 0);
+    auto* cal = new CommandButton(QStringLiteral("..."), dateCell);
+    cal->setObjectName(QStringLiteral("cmdcal1"));
+    cal->setAccessibleName(QStringLiteral("萬年曆"));
+    cal->setToolTip(QStringLiteral("萬年曆"));
+    cal->setMaximumWidth(30);
+    connect(cal, &QPushButton::clicked, this, [this, date] {
+      if (!inputOpen(condFlag())) return;
+      pickCalendar(date->box(), QStringLiteral("zqcalendar"));
+      refresh();
+    });
+    lay->addWidget(date);
+    lay->addWidget(cal);
+    lay->addStretch(1);
+  }
+  addField(dateCell, 0, 1);
+  date_ = date->box();
+  date_->installEventFilter(this);
+
+  LabeledText* company = labeled("getkey2", QStringLiteral("公司代號"), "titleno", 1, 0);
+  company_ = company->box();
+  company_->onDoubleClick = [this] {
+    if (!inputOpen(condFlag()) || !hasPicker(QStringLiteral("seekcompany"))) return;
+    const auto a = openPicker(QStringLiteral("seekcompany"), {this, company_->text(), 5, 20, {}});
+    if (a && !isNoShow(*a)) {
+      company_->setValue(text::rtrim(a->toString()));
+      companyLeft();
+    }
+  };
+  connect(company_, &QLineEdit::editingFinished, this, [this] { companyLeft(); });
+  LabeledText* name = labeled("stextbox1", QStringLiteral("公司名稱"), nullptr, 1, 1);
+  companyName_ = name->box();
+  companyName_->setAlwaysClosed(true);
+
+  // 始迄月份 with its hint, ~ and the end month in one cell.
+  auto* months = new QWidget(this);
+  {
+    auto* lay = new QHBoxLayout(months);
+    lay->setContentsMargins(0, 0, 0, 0);
+    auto* first = new LabeledText(QStringLiteral("始迄月份"), field("brecpmoth"), months);
+    first->setObjectName(QStringLiteral("getkey3"));
+    first->box()->setAccessibleName(QStringLiteral("始迄月份"));
+    first->box()->setMaximumWidth(first->box()->fontMetrics().averageCharWidth() * 9);
+    firstMonth_ = first->box();
+    auto* end = new LabeledText(QStringLiteral("~"), field("erecpmoth"), months);
+    end->setObjectName(QStringLiteral("getkey4"));
+    end->box()->setAccessibleName(QStringLiteral("~"));
+    end->box()->setMaximumWidth(end->box()->fontMetrics().averageCharWidth() * 9);
+    auto* hint = new Label(QStringLiteral("(例如：90年10月，請輸入 9010)"), months);
+    hint->setObjectName(QStringLiteral("label1"));
+    lay->addWidget(first);
+    lay->addWidget(end);
+    lay->addWidget(hint);
+    lay->addStretch(1);
+  }
+  addField(months, 2, 0, 1, 2);
+  connect(firstMonth_, &QLineEdit::editingFinished, this, [this] { firstMonthLeft(); });
+
+  auto* marks = new QWidget(this);
+  {
+    auto* lay = new QHBoxLayout(marks);
+    lay->setContentsMargins(0, 0, 0, 0);
+    merged_ = new CheckBox(QStringLiteral("三聯合併二聯序號"), field("rfixmark"), marks);
+    merged_->setObjectName(QStringLiteral("chkbox1"));
+    merged_->setAccessibleName(QStringLiteral("三聯合併二聯序號"));
+    auto* closed = new CheckBox(QStringLiteral("結案"), field("clsmark"), marks);
+    closed->setObjectName(QStringLiteral("chkbox2"));
+    closed->setAccessibleName(QStringLiteral("結案"));
+    lay->addWidget(merged_);
+    lay->addWidget(closed);
+    lay->addStretch(1);
+  }
+  addField(marks, 3, 0);
+  connect(merged_, &QCheckBox::toggled, this, [this] { followMerge(); });
+  LabeledText* mach = labeled("getkey5", QStringLiteral("機台號碼"), "machno", 3, 1);
+  mach->box()->setAlwaysClosed(true);
+
+  // The two ranges.
+  auto* block = new QGroupBox(this);
+  block->setObjectName(QStringLiteral("ranges"));
+  auto* lay = new QGridLayout(block);
+  const QStringList heads = {QStringLiteral("類別"), QStringLiteral("啟始字母"), QStringLiteral("啟始號碼"),
+                             QStringLiteral("終止號碼"), QStringLiteral("目前號碼"), QStringLiteral("目前日期")};
+  for (int i = 0; i < heads.size(); ++i) lay->addWidget(new Label(heads[i], block), 0, i);
+  auto rangeRow = [&](int row, int kind, const QString& caption) {
+    QList<QWidget*> widgets;
+    const QString k = QString::number(kind);
+    auto* cap = new Label(caption, block);
+    cap->setObjectName(QStringLiteral("label") + k);
+    widgets << cap;
+    lay->addWidget(cap, row, 0);
+    auto* list = new ComboBox(field(("rphead" + k.toStdString()).c_str()), block);
+    list->setObjectName(QStringLiteral("rphead") + k);
+    list->setEditable(true);
+    list->setAccessibleName(caption + QStringLiteral("啟始字母"));
+    list->setItems(tracks(kind, nullptr));
+    list->setMinimumWidth(list->fontMetrics().averageCharWidth() * 8 + 24);
+    list->installEventFilter(this);
+    widgets << list;
+    lay->addWidget(list, row, 1);
+    const char* names[] = {"init", "final", "nowcount"};
+    const QString captions[] = {QStringLiteral("啟始號碼"), QStringLiteral("終止號碼"), QStringLiteral("目前號碼")};
+    for (int i = 0; i < 3; ++i) {
+      auto* box = new TextBox(block);
+      const QString n = QLatin1String(names[i]) + k;
+      box->setObjectName(n);
+      box->bind(kRec + QLatin1Char('.') + n);
+      box->setAccessibleName(caption + captions[i]);
+      if (i < 2) box->setInputMask(QStringLiteral("99999999"));
+      box->setMinimumWidth(box->fontMetrics().averageCharWidth() * 11);
+      widgets << box;
+      lay->addWidget(box, row, 2 + i);
+    }
+    auto* dateCell = new QWidget(block);
+    auto* dl = new QHBoxLayout(dateCell);
+    dl->setContentsMargins(0, 0, 0, 0);
+    auto* d = new TextBox(dateCell);
+    d->setObjectName(QStringLiteral("rpdate") + k);
+    d->bind(kRec + QStringLiteral(".rpdate") + k);
+    d->setAccessibleName(caption + QStringLiteral("目前日期"));
+    auto* cal = new CommandButton(QStringLiteral("..."), dateCell);
+    cal->setObjectName(QStringLiteral("cmdcal") + k);
+    cal->setAccessibleName(QStringLiteral("萬年曆"));
+    cal->setToolTip(QStringLiteral("萬年曆"));
+    cal->setMaximumWidth(30);
+    connect(cal, &QPushButton::clicked, this, [this, d] {
+      if (!inputOpen(condFlag())) return;
+      pickCalendar(d, QStringLiteral("zqcalendar"));
+      refresh();
+    });
+    dl->addWidget(d, 1);
+    dl->addWidget(cal);
+    widgets << dateCell;
+    lay->addWidget(dateCell, row, 5);
+    return std::make_pair(list, widgets);
+  };
+  auto three = rangeRow(1, 3, QStringLiteral("三聯"));
+  track3_ = three.first;
+  auto two = rangeRow(2, 2, QStringLiteral("二聯"));
+  track2_ = two.first;
+  duplicateRow_ = two.second;
+  grid->addWidget(block, 4, 0, 1, 2);
+  grid->setColumnStretch(1, 1);
+
+  // Short codes get short boxes; the company name keeps the room.
+  const int codeWidth = fontMetrics().averageCharWidth() * 16;
+  for (QLineEdit* b : {static_cast<QLineEdit*>(serial_->box()), static_cast<QLineEdit*>(date_),
+                       static_cast<QLineEdit*>(company_), static_cast<QLineEdit*>(mach->box())})
+    b->setMaximumWidth(codeWidth);
+  for (LabeledText* t : {mach})
+    if (auto* l = qobject_cast<QHBoxLayout*>(t->layout())) l->addStretch(1);
+  grid->setColumnStretch(0, 0);
+
+  // Line the captions up.
+  const int captionWidth = fontMetrics().horizontalAdvance(QStringLiteral("序        號")) + 6;
+  for (LabeledText* t : {date, company, name, mach}) t->label()->setMinimumWidth(captionWidth);
+  serial_->label()->setMinimumWidth(captionWidth);
+  if (auto* l = findChild<LabeledText*>(QStringLiteral("getkey3"))) l->label()->setMinimumWidth(captionWidth);
+
+  auto* help = new HelpBar(this);
+  help->setObjectName(QStringLiteral("fhelp1"));
+  auto* row = new QHBoxLayout;
+  row->addStretch(1);
+  row->addWidget(help);
+  body()->addLayout(row);
+
+  bar()->button(RecordBar::Print)->hideForGood();
+  bar()->setHandler(RecordBar::Save, [this] { save(); });
+  bar()->seekOperation = [this] { search(); };
+  navigator()->browseAction = [this] { browse(); };
+  connect(this, &FormSet::refreshed, this, [this] {
+    showCompany();
+    followMerge();
+  });
+}
+
+void RecpseqScreen::created() {
+  frame::globals().ctradeno.clear();
+  if (counted_) serial_->box()->setAlwaysClosed(true);
+  followMerge();
+  showCompany();
+}
+
+QString RecpseqScreen::companyName() const { return companyName_->text(); }
+
+bool RecpseqScreen::duplicateShown() const { return !duplicateRow_.isEmpty() && !duplicateRow_.first()->isHidden(); }
+
+QStringList RecpseqScreen::trackItems(int kind) const {
+  ComboBox* list = kind == 3 ? track3_ : track2_;
+  QStringList out;
+  for (int i = 0; i < list->count(); ++i) out << list->itemText(i);
+  return out;
+}
+
+void RecpseqScreen::followMerge() {
+  // The check box while it is being changed, the record otherwise.
+  const bool merged = merged_->isChecked();
+  for (QWidget* w : duplicateRow_) w->setVisible(!merged);
+}
+
+bool RecpseqScreen::findCompany(const QString& code, QString* name, QString* busitype) const {
+  db::Cursor* c = cursor(kCompany);
+  const QString want = code.trimmed();
+  if (!c || want.isEmpty()) return false;
+  if (!c->locate([&](const db::Cursor& r) { return text::rtrim(r.text(QStringLiteral("titleno"))) == want; })) return false;
+  if (name) *name = text::rtrim(c->text(QStringLiteral("titlename")));
+  if (busitype) *busitype = c->text(QStringLiteral("busitypeno")).trimmed();
+  return true;
+}
+
+void RecpseqScreen::showCompany() {
+  QString name;
+  findCompany(company_->text(), &name, nullptr);
+  companyName_->setText(name);
+}
+
+void RecpseqScreen::companyLeft() {
+  if (!inputOpen(condFlag())) return;
+  const QString r = getnotna(ws(), company_->text(), kCompany, QStringLiteral("titleno"), QStringLiteral("titlename"));
+  if (r != QLatin1String("1")) companyName_->setText(text::rtrim(r));
+}
+
+void RecpseqScreen::firstMonthLeft() {
+  if (!inputOpen(condFlag())) return;
+  flush();
+  db::Cursor* r = rec();
+  if (!r || r->eof()) return;
+  if (r->text(QStringLiteral("brecpmoth")).trimmed().isEmpty() || !r->text(QStringLiteral("erecpmoth")).trimmed().isEmpty())
+    return;
+  QString busitype;
+  if (!findCompany(r->text(QStringLiteral("titleno")), nullptr, &busitype)) return;
+  const QString end = defaultEndMonth(r->text(QStringLiteral("brecpmoth")), busitype == QLatin1String("1"));
+  if (end.isEmpty()) return;
+  r->setValue(QStringLiteral("erecpmoth"), end);
+  refresh();
+}
+
+QStringList RecpseqScreen::tracks(int kind, const QString* month) const {
+  db::Database& d = database();
+  const db::TableDef* t = d.tableDef(QStringLiteral("rphitem"));
+  if (!t) return {};
+  QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+                    .arg(db::Database::quote(QStringLiteral("recphead")), d.qualified(*t),
+                         db::Database::quote(QStringLiteral("taxtype")));
+  QVariantList binds{QString::number(kind)};
+  if (month) {
+    sql += QStringLiteral(" AND %1 = ?").arg(db::Database::quote(QStringLiteral("monthno")));
+    binds << text::rtrim(*month);
+  }
+  sql += QStringLiteral(" ORDER BY %1, %2")
+             .arg(db::Database::quote(QStringLiteral("monthno")), db::Database::quote(QStringLiteral("line_no")));
+  QList<QVariantList> rows;
+  if (!d.select(sql, binds, &rows)) return {};
+  QStringList out;
+  for (const auto& row : rows) {
+    const QString h = row.value(0).toString();
+    if (!out.contains(h)) out << h;
+  }
+  return out;
+}
+
+void RecpseqScreen::narrowTracks(ComboBox* list, int kind, bool narrow) {
+  const QString keep = list->currentText();
+  QString month;
+  if (narrow) {
+    flush();
+    if (db::Cursor* r = rec()) month = r->text(QStringLiteral("erecpmoth"));
+  }
+  const QSignalBlocker block(list);
+  list->setItems(tracks(kind, narrow ? &month : nullptr));
+  list->setEditText(keep);
+}
+
+bool RecpseqScreen::eventFilter(QObject* o, QEvent* e) {
+  if ((o == track3_ || o == track2_) && (e->type() == QEvent::FocusIn || e->type() == QEvent::FocusOut)) {
+    const auto reason = static_cast<QFocusEvent*>(e)->reason();
+    if (reason != Qt::PopupFocusReason)
+      narrowTracks(static_cast<ComboBox*>(o), o == track3_ ? 3 : 2, e->type() == QEvent::FocusIn);
+  } else if (e->type() == QEvent::FocusIn) {
+    // Entering the empty date box gives the working date.
+    auto* box = qobject_cast<TextBox*>(o);
+    if (box && box == date_ && inputOpen(condFlag()) && box->text().trimmed().isEmpty())
+      box->setValue(frame::globals().xtoday);
+  }
+  return RecordScreen::eventFilter(o, e);
+}
+
+void RecpseqScreen::onNew() {
+  bar()->doNew();
+  if (condFlag() != EditState::Add) return;
+  db::Cursor* r = rec();
+  if (counted_) {
+    // Only a preview: the serial is taken at save.
+    const frame::CounterResult p = purchaseSerial(frame::CounterMode::Peek, &database());
+    if (p.ok()) r->setValue(QStringLiteral("tradeno"), p.number);
+  }
+  r->setValue(QStringLiteral("machno"), st::stored(st::tillno).trimmed());
+  r->setValue(QStringLiteral("rfixmark"), 0);
+  r->setValue(QStringLiteral("clsmark"), 0);
+  refresh();
+  focusKeyField();
+}
+
+void RecpseqScreen::onEdit() {
+  bar()->doEdit();
+  if (condFlag() != EditState::Edit) return;
+  db::Cursor* r = rec();
+  const QString till = st::stored(st::tillno);
+  if (till.trimmed() == r->text(QStringLiteral("machno")).trimmed()) return;
+  if (frame::msgbox(QStringLiteral("Y 參數設定的機號") + till.trimmed() + QStringLiteral("不同於購買序號中的機號,是否更換?")) ==
+      frame::kMsgYes) {
+    r->setValue(QStringLiteral("machno"), till);
+    refresh();
+  }
+}
+
+bool RecpseqScreen::beforeSave() {
+  db::Cursor* r = rec();
+  PurchaseInput in;
+  auto range = [&](const char* k) {
+    const QString n = QLatin1String(k);
+    return PurchaseRange{r->text(QStringLiteral("rphead") + n), r->text(QStringLiteral("init") + n),
+                         r->text(QStringLiteral("final") + n), r->text(QStringLiteral("nowcount") + n)};
+  };
+  in.triplicate = range("3");
+  in.duplicate = range("2");
+  in.merged = r->integer(QStringLiteral("rfixmark")) == 1;
+  in.firstMonth = r->text(QStringLiteral("brecpmoth"));
+  in.endMonth = r->text(QStringLiteral("erecpmoth"));
+  QString busitype;
+  in.perPeriod = findCompany(r->text(QStringLiteral("titleno")), nullptr, &busitype) && busitype == QLatin1String("1");
+  const QString m = checkPurchase(in);
+  if (!m.isEmpty()) {
+    frame::msgbox(m);
+    return false;
+  }
+  return true;
+}
+
+void RecpseqScreen::save() {
+  const bool adding = condFlag() == EditState::Add;
+  enum class Refusal { None, Taken, Stored, Failed } refusal = Refusal::None;
+  QString detail;
+  if (adding)
+    bar()->saveGuard = [&] {
+      db::Cursor* r = rec();
+      QString serial = r->text(QStringLiteral("tradeno"));
+      if (counted_) {
+        // Taken inside the save: a rollback gives the number back.
+        const frame::CounterResult t = purchaseSerial(frame::CounterMode::Take, &database());
+        if (!t.ok()) {
+          refusal = Refusal::Failed;
+          detail = t.detail;
+          return false;
+        }
+        serial = t.number;
+        r->setValue(QStringLiteral("tradeno"), serial);
+      }
+      bool stored = false;
+      if (!purchaseSerialStored(database(), serial, &stored, &detail)) {
+        refusal = Refusal::Failed;
+        return false;
+      }
+      if (stored) {
+        refusal = counted_ ? Refusal::Taken : Refusal::Stored;
+        return false;
+      }
+      return true;
+    };
+  onSave();
+  bar()->saveGuard = nullptr;
+  if (refusal == Refusal::None) return;
+  if (counted_ && condFlag() == EditState::Add) {
+    const frame::CounterResult p = purchaseSerial(frame::CounterMode::Peek, &database());
+    if (p.ok()) rec()->setValue(QStringLiteral("tradeno"), p.number);
+  }
+  refresh();
+  switch (refusal) {
+    case Refusal::Stored: platformBox(this, QString::fromUtf8(kMsgSerialExists), BoxIcon::Stop); break;
+    case Refusal::Failed:
+      if (detail.startsWith(QLatin1Char('S')) || detail.startsWith(QLatin1Char('W'))) {
+        frame::msgbox(detail);
+        break;
+      }
+      [[fallthrough]];
+    default: frame::msgbox(QStringLiteral("S存檔不成功!請重存!"));
+  }
+  focusKeyField();
+}
+
+void RecpseqScreen::goToSerial(const QString& serial) {
+  if (db::Cursor* r = rec()) masters::goToCode(*r, QStringLiteral("tradeno"), serial);
+  refresh();
+}
+
+void RecpseqScreen::search() {
+  frame::globals().ctradeno.clear();
+  {
+    RecpisfmtDialog dlg(this);
+    if (!dlg.start()) return;
+    dlg.setCondFlag(EditState::Edit);  // its box takes typing
+    frame::globals().ctradeno = QStringLiteral("NOSHOW");  // closing the window is quitting
+    dlg.exec();
+  }
+  const QString chosen = frame::globals().ctradeno;
+  if (chosen.startsWith(QLatin1String("NOSHOW"))) return;
+  goToSerial(chosen);
+}
+
+void RecpseqScreen::browse() {
+  frame::globals().ctradeno = QString(10, QLatin1Char(' '));
+  QString err;
+  auto snap = db::Cursor::openTable(database(), kRec, db::Buffering::Row, &err, {}, {}, {QStringLiteral("tradeno")});
+  if (!snap) return;
+  const masters::BrowseSpec spec{
+      QStringLiteral("lookrecpbrs"),
+      QStringLiteral("發票購買設定資料瀏覽"),
+      {{QStringLiteral("序號"), QStringLiteral("tradeno"), 10},
+       {QStringLiteral("建檔日期"), QStringLiteral("datadate"), 12},
+       {QStringLiteral("申報年月"), QStringLiteral("monthno"), 10},
+       {QStringLiteral("公司代號"), QStringLiteral("titleno"), 10},
+       companyColumn(this),
+       {QStringLiteral("發票月份(起)"), QStringLiteral("brecpmoth"), 13},
+       {QStringLiteral("發票月份(迄)"), QStringLiteral("erecpmoth"), 13}},
+      {{QStringLiteral("序號"), QStringLiteral("tradeno")},
+       {QStringLiteral("建檔日期"), QStringLiteral("datadate")},
+       {QStringLiteral("申報年月"), QStringLiteral("monthno")},
+       {QStringLiteral("公司代號"), QStringLiteral("titleno")}}};
+  frame::globals().ctradeno = masters::BrowseWindow::run(spec, std::move(snap), this);
+  goToSerial(frame::globals().ctradeno);
+}
+
+void registerRecpseqScreens() {
+  frame::ScreenRegistry::instance().registerScreen(kRec, [](const frame::ScreenArgs& args) -> QWidget* {
+    auto* s = new RecpseqScreen;
+    const bool ok = args ? s->start(args->pad, args->entry) : s->start();
+    if (ok) return s;
+    delete s;
+    return nullptr;
+  });
+  registerPicker(QStringLiteral("seekrecpseq"), [](const PickRequest& r) {
+    const SeekList seek{QStringLiteral("seekrecpseq"),
+                        QStringLiteral("自動發票管理瀏覽視窗"),
+                        QStringLiteral("recpseq_sv"),
+                        {{QStringLiteral("序        號"), QStringLiteral("tradeno"), 10},
+                         {QStringLiteral("建檔日期"), QStringLiteral("datadate"), 12},
+                         {QStringLiteral("公司代號"), QStringLiteral("titleno"), 10},
+                         companyColumn(r.caller),
+                         {QStringLiteral("發票月份(起)"), QStringLiteral("brecpmoth"), 13},
+                         {QStringLiteral("發票月份(終)"), QStringLiteral("erecpmoth"), 13}},
+                        false};
+    return SeekWindow::run(seek, r);
+  });
+  masters::AdjustPart part;
+  part.name = QStringLiteral("scr_recpseq");
+  part.caption = QStringLiteral("調整視窗");
+  part.screen = kRec;
+  part.items = {masters::AdjustPart::Screen, masters::AdjustPart::Screen};
+  masters::addAdjustParts({part});
+}
+
+}  // namespace sp::invoice
