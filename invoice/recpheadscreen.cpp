@@ -9,6 +9,7 @@
 #include "frame/msgbox.h"
 #include "frame/screens.h"
 #include "frame/startup.h"
+#include "platform/db/cursor.h"
 
 namespace sp::invoice {
 
@@ -134,7 +135,86 @@ void RecpHeadTranScreen::showLines() {
   if (!lines_.isEmpty()) list_->scrollToTop();
 }
 
+RecpHeadScreen::RecpHeadScreen(QWidget* parent)
+    : RecordScreen(QStringLiteral("recphead"), QStringLiteral("發票字軌建立系統"), parent) {}
+
+bool RecpHeadScreen::setup() {
+  // Lines numbered 0 are dropped at the save; the others take the period key.
+  return header(QStringLiteral("rphead_v"), QStringLiteral("monthno")) &&
+         lines(QStringLiteral("rphitem_v"), QStringLiteral("monthno"), QStringLiteral("line_no"));
+}
+
+void RecpHeadScreen::build() {
+  const int cw = fontMetrics().averageCharWidth();
+  KeyLookup lk;
+  lk.showForm.clear();  // no pick window
+  lk.showSelect = QStringLiteral("rphead");
+  lk.showOrder = QStringLiteral("rpheadn");
+  lk.showKey = QStringLiteral("monthno");
+  lk.mainKey = true;
+  period_ = keyField(QStringLiteral("fgetkey1"), QStringLiteral("所屬年月"), QStringLiteral("monthno"), lk, 0, 0);
+  period_->box()->setMinimumWidth(cw * 12);
+  from_ = text(QStringLiteral("getkey1"), QStringLiteral("發票日期 從"), QStringLiteral("rpbdate"), 1, 0);
+  fromCal_ = new CommandButton(QStringLiteral("萬年曆"), this);
+  fromCal_->setObjectName(QStringLiteral("Command1"));
+  fromCal_->setAccessibleName(QStringLiteral("萬年曆 從"));
+  addField(fromCal_, 1, 1);
+  to_ = text(QStringLiteral("getkey2"), QStringLiteral("至"), QStringLiteral("rpedate"), 1, 2);
+  toCal_ = new CommandButton(QStringLiteral("萬年曆"), this);
+  toCal_->setObjectName(QStringLiteral("Command2"));
+  toCal_->setAccessibleName(QStringLiteral("萬年曆 至"));
+  addField(toCal_, 1, 3);
+  grid_ = grid(QStringLiteral("xbrowse1"), QStringLiteral("rphitem_v"),
+               {{QStringLiteral("項次"), QStringLiteral("line_no"), 6},
+                {QStringLiteral("稅別"), QStringLiteral("taxtype"), 4},
+                {QStringLiteral("字軌"), QStringLiteral("recphead"), 4},
+                {QStringLiteral("備註"), QStringLiteral("rem"), 20}},
+               QStringLiteral("1111"));
+  for (auto [b, box] : {std::pair{fromCal_, from_->box()}, std::pair{toCal_, to_->box()}})
+    connect(b, &QPushButton::clicked, this, [this, box = box] {
+      if (inputOpen(condFlag())) pickCalendar(box, QStringLiteral("zqcalendar"));
+    });
+  connect(this, &FormSet::stateChanged, this, [this](EditState s) {
+    fromCal_->setEnabled(inputOpen(s));
+    toCal_->setEnabled(inputOpen(s));
+  });
+  connect(grid_->grid()->selectionModel(), &QItemSelectionModel::currentChanged, this,
+          [this](const QModelIndex& current, const QModelIndex&) { numberLine(current); });
+  bar()->setHandler(RecordBar::Save, [this] {
+    onSave();
+    if (db::Cursor* l = cursor(QStringLiteral("rphitem_v"))) l->first();
+    grid_->refreshFromData();
+  });
+  for (RecordBar::Button b : {RecordBar::Search, RecordBar::Print, RecordBar::Adjust})
+    if (bar()->button(b)) bar()->button(b)->hide();
+  if (navigator()->browseButton()) navigator()->browseButton()->hide();
+}
+
+void RecpHeadScreen::created() {
+  fromCal_->setEnabled(inputOpen(condFlag()));
+  toCal_->setEnabled(inputOpen(condFlag()));
+}
+
+void RecpHeadScreen::numberLine(const QModelIndex& current) {
+  if (!current.isValid() || current.column() != 0 || !inputOpen(condFlag())) return;
+  db::Cursor* l = grid_->cursor();
+  if (!l || l->eof() || !l->num(QStringLiteral("line_no")).isZero()) return;
+  l->setValue(QStringLiteral("line_no"), db::Decimal(current.row() + 1));
+  grid_->refreshFromData();
+}
+
 void registerRecpHead() {
+  frame::ScreenRegistry::instance().registerScreen(
+      QStringLiteral("recphead"),
+      [](const frame::ScreenArgs& a) -> QWidget* {
+        auto* s = new RecpHeadScreen(frame::ScreenRegistry::instance().host());
+        s->setAttribute(Qt::WA_DeleteOnClose);
+        const bool ok = a ? s->start(a->pad, a->entry) : s->start();
+        if (ok) return s;
+        delete s;
+        return nullptr;
+      },
+      frame::ScreenMode::Modal);
   frame::ScreenRegistry::instance().registerScreen(QStringLiteral("recpheadtran"), [](const frame::ScreenArgs& a) -> QWidget* {
     auto* s = new RecpHeadTranScreen(frame::ScreenRegistry::instance().host());
     s->setAttribute(Qt::WA_DeleteOnClose);

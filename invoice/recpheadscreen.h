@@ -7,6 +7,7 @@
 #include "forms/framework/buttons.h"
 #include "forms/framework/formset.h"
 #include "forms/framework/inputs.h"
+#include "forms/framework/screens.h"
 #include "invoice/recphead.h"
 
 namespace sp::invoice {
@@ -43,6 +44,31 @@ class RecpHeadTranScreen : public forms::FormSet {
   QList<TrackLine> lines_;
 };
 
+// recphead (發票字軌建立系統): the periods and their track letters, header and lines.
+class RecpHeadScreen : public forms::RecordScreen {
+  Q_OBJECT
+ public:
+  explicit RecpHeadScreen(QWidget* parent = nullptr);
+  forms::KeyField* period() const { return period_; }
+  forms::LabeledText* fromDate() const { return from_; }
+  forms::LabeledText* toDate() const { return to_; }
+  forms::LineGrid* lineGrid() const { return grid_; }
+
+ protected:
+  bool setup() override;
+  void build() override;
+  void created() override;
+
+ private:
+  // Entering the 項次 cell of a line without a number gives it its row number.
+  void numberLine(const QModelIndex& current);
+  forms::KeyField* period_ = nullptr;
+  forms::LabeledText *from_ = nullptr, *to_ = nullptr;
+  forms::CommandButton *fromCal_ = nullptr, *toCal_ = nullptr;
+  forms::LineGrid* grid_ = nullptr;
+};
+
+// Registers recphead (modal) and recpheadtran.
 void registerRecpHead();
 
 }  // namespace sp::invoice

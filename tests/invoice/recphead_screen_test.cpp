@@ -1,5 +1,6 @@
 // The track import screen worked as a user would: path, load, import, the question and its answer.
 #include <QTest>
+#include <QTimer>
 
 #include "invoice/recpheadscreen.h"
 #include "platform/dbf/dbf.h"
@@ -73,6 +74,58 @@ TEST_P(RecpHeadScreens, ImportScreenLoadsAndReplacesTheYear) {
   EXPECT_EQ(count("rphitem"), 3);
   EXPECT_EQ(count("rphead"), 3);  // 11202 kept, 11302 and 11304
   EXPECT_EQ(s->list()->rowCount(), 0);
+}
+
+TEST_P(RecpHeadScreens, TrackFormSavesAPeriodWithItsNumberedLines) {
+  add("rphead", {{"monthno", "11302"}});
+  bool ran = false;
+  QTimer::singleShot(50, [&] {
+    auto* s = qobject_cast<RecpHeadScreen*>(QApplication::activeModalWidget());
+    if (!s) {
+      for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* f = qobject_cast<RecpHeadScreen*>(w)) s = f;
+    }
+    ASSERT_TRUE(s);
+    ran = true;
+    EXPECT_EQ(s->windowTitle(), "發票字軌建立系統");
+    EXPECT_FALSE(s->bar()->button(forms::RecordBar::Search)->isVisible());
+    EXPECT_FALSE(s->navigator()->browseButton()->isVisible());
+    // A period that exists is refused.
+    QTest::mouseClick(s->bar()->button(forms::RecordBar::New), Qt::LeftButton);
+    QTest::keyClicks(s->period()->box(), "11302");
+    QTest::keyClick(s->period()->box(), Qt::Key_Tab);
+    EXPECT_TRUE(shown.contains("此編號已存在檔內")) << shown.join(';').toStdString();
+    s->period()->box()->clear();
+    QTest::keyClicks(s->period()->box(), "11304");
+    QTest::keyClick(s->period()->box(), Qt::Key_Tab);
+    s->fromDate()->box()->setText("113.03.01");
+    s->toDate()->box()->setText("113.04.30");
+    forms::LineGrid* g = s->lineGrid();
+    g->enter();
+    auto* m = g->model();
+    // Entering 項次 of the blank line numbers it.
+    g->grid()->setCurrentIndex(m->index(0, 1));
+    g->grid()->setCurrentIndex(m->index(0, 0));
+    EXPECT_EQ(m->index(0, 0).data().toString().trimmed().toDouble(), 1.0);
+    EXPECT_TRUE(m->setData(m->index(0, 1), "3", Qt::EditRole));
+    EXPECT_TRUE(m->setData(m->index(0, 2), "KM", Qt::EditRole));
+    // A second line left at 0 is dropped at the save.
+    g->insertLine();
+    EXPECT_TRUE(m->setData(m->index(1, 2), "ZZ", Qt::EditRole));
+    EXPECT_TRUE(m->setData(m->index(1, 0), "0", Qt::EditRole));
+    QTest::mouseClick(s->bar()->button(forms::RecordBar::Save), Qt::LeftButton);
+    s->release();
+  });
+  frame::ScreenRegistry::instance().open("recphead", frame::MenuPair{2, 7});
+  ASSERT_TRUE(ran);
+  QStringList rows;
+  QList<QVariantList> got;
+  ASSERT_TRUE(db_->select(QStringLiteral("SELECT \"monthno\", \"taxtype\", \"recphead\" FROM %1 ORDER BY \"recphead\"")
+                              .arg(db_->qualified("TAX", "rphitem")),
+                          {}, &got));
+  for (const auto& r : got) rows << (r.value(0).toString().trimmed() + '|' + r.value(1).toString() + '|' + r.value(2).toString());
+  EXPECT_EQ(rows, QStringList{"11304|3|KM"});
+  EXPECT_EQ(count("rphead"), 2);
 }
 
 }  // namespace
