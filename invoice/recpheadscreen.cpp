@@ -153,7 +153,7 @@ void RecpHeadScreen::build() {
   lk.showKey = QStringLiteral("monthno");
   lk.mainKey = true;
   period_ = keyField(QStringLiteral("fgetkey1"), QStringLiteral("所屬年月"), QStringLiteral("monthno"), lk, 0, 0);
-  period_->box()->setMinimumWidth(cw * 12);
+  period_->box()->setFixedWidth(cw * 12 + 14);
   from_ = text(QStringLiteral("getkey1"), QStringLiteral("發票日期 從"), QStringLiteral("rpbdate"), 1, 0);
   fromCal_ = new CommandButton(QStringLiteral("萬年曆"), this);
   fromCal_->setObjectName(QStringLiteral("Command1"));
@@ -164,6 +164,7 @@ void RecpHeadScreen::build() {
   toCal_->setObjectName(QStringLiteral("Command2"));
   toCal_->setAccessibleName(QStringLiteral("萬年曆 至"));
   addField(toCal_, 1, 3);
+  for (LabeledText* t : {from_, to_}) t->box()->setFixedWidth(cw * 12 + 14);
   grid_ = grid(QStringLiteral("xbrowse1"), QStringLiteral("rphitem_v"),
                {{QStringLiteral("項次"), QStringLiteral("line_no"), 6},
                 {QStringLiteral("稅別"), QStringLiteral("taxtype"), 4},
