@@ -5,6 +5,7 @@
 
 #include "frame/reportout.h"
 #include "invoice/precplistscreen.h"
+#include "masters/adjustwindow.h"
 #include "platform/report/drivers.h"
 #include "recplist_screens_fixture.h"
 
@@ -92,6 +93,12 @@ TEST_P(RecpListScreens, StatusListScreenChecksItsInputAndPrints) {
   shown.clear();
 
   s->month()->setText("5");
+  // An issuer not on file is refused by its box.
+  QTest::keyClicks(s->issuer()->box(), "C9");
+  QTest::keyClick(s->issuer()->box(), Qt::Key_Tab);
+  EXPECT_EQ(shown, QStringList{"此資料不在檔內"});
+  shown.clear();
+  s->issuer()->box()->clear();
   QTest::keyClicks(s->issuer()->box(), "C1");
   QMetaObject::invokeMethod(s->issuer()->box(), "editingFinished");
   EXPECT_EQ(s->issuerName()->text(), "第一公司");
@@ -143,6 +150,19 @@ TEST_P(RecpListScreens, DuplicateListScreenPrintsThePricedSums) {
     EXPECT_TRUE(t.contains("AB00000005*")) << t.toStdString();
     EXPECT_TRUE(t.contains("20.67"));
     EXPECT_TRUE(t.contains("合計2張"));
+  }
+}
+
+TEST_P(RecpListScreens, AdjustWindowsEditTheirOwnFiles) {
+  for (const auto& [name, layout, exportName] :
+       {std::tuple{"scr_precplist", "rprecplist", "ex_precplist"}, std::tuple{"scr_p2recplist", "rp2recplist", "ex_p2recplist"}}) {
+    const masters::AdjustPart* p = masters::adjustPart(name);
+    ASSERT_TRUE(p) << name;
+    EXPECT_EQ(p->caption, "調整處理視窗");
+    EXPECT_EQ(p->layouts, QStringList{layout});
+    EXPECT_EQ(p->exportProgram, exportName);
+    EXPECT_EQ(p->items, (QList<masters::AdjustPart::Item>{masters::AdjustPart::Report, masters::AdjustPart::Screen,
+                                                          masters::AdjustPart::Export}));
   }
 }
 
