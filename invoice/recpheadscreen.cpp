@@ -1,6 +1,8 @@
 #include "invoice/recpheadscreen.h"
 
+#include <QComboBox>
 #include <QDir>
+#include <QStyledItemDelegate>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -17,6 +19,26 @@ using namespace sp::forms;
 
 namespace {
 const QString kTempRoot = QStringLiteral("C:\\TEMP\\");
+
+// 稅別 is picked from its two kinds.
+class TaxTypeDelegate : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+  QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex&) const override {
+    auto* c = new QComboBox(parent);
+    c->addItems({QStringLiteral("3"), QStringLiteral("2")});
+    c->setAccessibleName(QStringLiteral("稅別"));
+    return c;
+  }
+  void setEditorData(QWidget* editor, const QModelIndex& index) const override {
+    auto* c = static_cast<QComboBox*>(editor);
+    const int i = c->findText(index.data(Qt::EditRole).toString().trimmed());
+    c->setCurrentIndex(i < 0 ? 0 : i);
+  }
+  void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override {
+    model->setData(index, static_cast<QComboBox*>(editor)->currentText(), Qt::EditRole);
+  }
+};
 }
 
 QString trackLocalPath(const QString& typed) {
@@ -171,6 +193,7 @@ void RecpHeadScreen::build() {
                 {QStringLiteral("字軌"), QStringLiteral("recphead"), 4},
                 {QStringLiteral("備註"), QStringLiteral("rem"), 20}},
                QStringLiteral("1111"));
+  grid_->grid()->setItemDelegateForColumn(1, new TaxTypeDelegate(grid_->grid()));
   for (auto [b, box] : {std::pair{fromCal_, from_->box()}, std::pair{toCal_, to_->box()}})
     connect(b, &QPushButton::clicked, this, [this, box = box] {
       if (inputOpen(condFlag())) pickCalendar(box, QStringLiteral("zqcalendar"));

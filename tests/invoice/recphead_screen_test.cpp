@@ -1,4 +1,5 @@
 // The track import screen worked as a user would: path, load, import, the question and its answer.
+#include <QComboBox>
 #include <QTest>
 #include <QTimer>
 
@@ -107,7 +108,14 @@ TEST_P(RecpHeadScreens, TrackFormSavesAPeriodWithItsNumberedLines) {
     g->grid()->setCurrentIndex(m->index(0, 1));
     g->grid()->setCurrentIndex(m->index(0, 0));
     EXPECT_EQ(m->index(0, 0).data().toString().trimmed().toDouble(), 1.0);
-    EXPECT_TRUE(m->setData(m->index(0, 1), "3", Qt::EditRole));
+    // 稅別 from its list.
+    g->grid()->setCurrentIndex(m->index(0, 1));
+    g->grid()->edit(m->index(0, 1));
+    auto* kinds = g->grid()->findChild<QComboBox*>();
+    ASSERT_TRUE(kinds);
+    EXPECT_EQ(kinds->count(), 2);
+    kinds->setCurrentIndex(0);
+    g->grid()->commitCurrent();
     EXPECT_TRUE(m->setData(m->index(0, 2), "KM", Qt::EditRole));
     // A second line left at 0 is dropped at the save.
     g->insertLine();
