@@ -1,13 +1,17 @@
 #include "invoice/invoice.h"
 
+#include "invoice/precplistscreen.h"
+#include "invoice/recpheadscreen.h"
 #include "invoice/recpseqscreen.h"
 #include "invoice/recpseqset.h"
 
 namespace sp::invoice {
 
 void registerInvoiceScreens() {
-  // Each screen of the area adds its registration here.
-  registerRecpseqScreens(), registerRecpseqSet();
+  registerRecpseqScreens();
+  registerRecpseqSet();
+  registerRecpLists();
+  registerRecpHead();
 }
 
 }  // namespace sp::invoice

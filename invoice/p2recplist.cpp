@@ -1,0 +1,156 @@
+#include "invoice/p2recplist.h"
+
+#include <QHash>
+#include <QSet>
+#include <map>
+
+#include "platform/db/cursor.h"
+#include "platform/db/database.h"
+#include "platform/db/schema.h"
+#include "platform/db/values.h"
+
+namespace sp::invoice {
+
+using db::Database;
+using db::Decimal;
+
+namespace {
+QString q(const char* f) { return Database::quote(QLatin1String(f)); }
+}  // namespace
+
+DuplicateListResult buildDuplicateList(db::Database& db, const DuplicateListCriteria& c) {
+  DuplicateListResult out;
+  const db::TableDef* outp = db.tableDef(QStringLiteral("outp"));
+  if (!outp) {
+    out.error = QStringLiteral("outp: no table");
+    return out;
+  }
+  const db::FieldDef& dateField = *outp->field(QStringLiteral("tradedate"));
+  QString where = q("taxmark") + QStringLiteral(" = 2");
+  QVariantList binds;
+  if (c.from.isValid()) {
+    where += QStringLiteral(" AND ") + q("tradedate") + QStringLiteral(" >= ?");
+    binds << db::toStorage(dateField, c.from);
+  }
+  if (c.to.isValid()) {
+    where += QStringLiteral(" AND ") + q("tradedate") + QStringLiteral(" <= ?");
+    binds << db::toStorage(dateField, c.to);
+  }
+  auto bills = db::Cursor::openTable(db, QStringLiteral("outp"), db::Buffering::Row, &out.error, where, binds,
+                                     {QStringLiteral("tradeno")});
+  if (!bills) return out;
+
+  // Number range compared as text, track letters first; bills with no number dropped.
+  const QString lo = c.fromRecpno.trimmed(), hi = c.toRecpno.trimmed();
+  std::map<QString, int> wanted;  // tradeno -> position in bills
+  for (bool more = bills->first(); more; more = bills->next()) {
+    const QString r = bills->text(QStringLiteral("recpno")).trimmed();
+    if (r.isEmpty() || r < lo || r > hi) continue;
+    wanted[bills->text(QStringLiteral("tradeno"))] = bills->position();
+  }
+  if (wanted.empty()) {
+    out.error.clear();
+    out.message = QString::fromUtf8(kMsgDuplicateNone);
+    return out;
+  }
+
+  // The lines of those bills and their goods' tax flags.
+  const QString sub = QStringLiteral(" IN (SELECT ") + q("tradeno") + QStringLiteral(" FROM ") +
+                      db.qualified(*outp) + QStringLiteral(" WHERE ") + where + QLatin1Char(')');
+  auto lines = db::Cursor::openTable(db, QStringLiteral("opitem"), db::Buffering::Row, &out.error,
+                                     q("tradeno") + sub, binds, {QStringLiteral("tradeno")});
+  if (!lines) return out;
+  const db::TableDef* opitem = db.tableDef(QStringLiteral("opitem"));
+  auto goods = db::Cursor::openTable(db, QStringLiteral("goods"), db::Buffering::Row, &out.error,
+                                     q("goodno") + QStringLiteral(" IN (SELECT ") + q("goodno") +
+                                         QStringLiteral(" FROM ") + db.qualified(*opitem) + QStringLiteral(" WHERE ") +
+                                         q("tradeno") + sub + QLatin1Char(')'),
+                                     binds);
+  if (!goods) return out;
+  out.error.clear();
+  QHash<QString, int> taxFlag;
+  for (bool more = goods->first(); more; more = goods->next())
+    taxFlag.insert(goods->text(QStringLiteral("goodno")), int(goods->integer(QStringLiteral("gtaxmark"))));
+  QSet<QString> voided;
+  if (auto v = db::Cursor::openTable(db, QStringLiteral("badrecp"), db::Buffering::Row, &out.error)) {
+    for (bool more = v->first(); more; more = v->next()) voided.insert(v->text(QStringLiteral("recpno")).trimmed());
+  } else {
+    return out;
+  }
+  out.error.clear();
+
+  struct Sums {
+    Decimal t[3];
+    bool hasLine = false;
+    QString goodno;
+    Decimal saleprice, tradeqty;
+    QVariant gtaxmark;
+  };
+  std::map<QString, Sums> sums;
+  for (bool more = lines->first(); more; more = lines->next()) {
+    const QString tradeno = lines->text(QStringLiteral("tradeno"));
+    if (!wanted.count(tradeno)) continue;
+    Sums& s = sums[tradeno];
+    const QString goodno = lines->text(QStringLiteral("goodno"));
+    const Decimal price = lines->num(QStringLiteral("saleprice")), qty = lines->num(QStringLiteral("tradeqty"));
+    const auto flag = taxFlag.constFind(goodno);
+    if (!s.hasLine) {
+      s.hasLine = true;
+      s.goodno = goodno;
+      s.saleprice = price;
+      s.tradeqty = qty;
+      s.gtaxmark = flag == taxFlag.constEnd() ? QVariant() : QVariant(qlonglong(*flag));
+    }
+    if (flag == taxFlag.constEnd()) continue;  // goods missing: no column
+    const Decimal amount = (price * qty).rounded(c.amountDecimals);
+    const int col = (*flag == 2) ? 1 : (*flag == 3) ? 2 : (*flag == 0 || *flag == 1) ? 0 : -1;
+    if (col >= 0) s.t[col] += amount;
+  }
+  if (sums.empty()) {
+    out.message = QString::fromUtf8(kMsgDuplicateNone);
+    return out;
+  }
+
+  QList<db::FieldDef> cols = bills->fieldDefs();
+  auto has = [&](const QString& n) {
+    for (const auto& f : cols)
+      if (f.name.compare(n, Qt::CaseInsensitive) == 0) return true;
+    return false;
+  };
+  for (const db::FieldDef& f :
+       {db::N(QStringLiteral("tamount1"), 14, 4), db::N(QStringLiteral("tamount2"), 14, 4),
+        db::N(QStringLiteral("tamount3"), 14, 4), db::C(QStringLiteral("trecpno"), 10), db::C(QStringLiteral("goodno"), 20),
+        db::N(QStringLiteral("saleprice"), 14, 4), db::N(QStringLiteral("tradeqty"), 13, 3),
+        db::N(QStringLiteral("gamount"), 14, 4), db::I(QStringLiteral("gtaxmark"))})
+    if (!has(f.name)) cols << f;
+  out.rows = db::Cursor::inMemory(cols);
+  const int billCols = bills->columnCount();
+  for (const auto& [tradeno, s] : sums) {
+    bills->go(wanted[tradeno]);
+    out.rows->append();
+    for (int i = 0; i < billCols; ++i) out.rows->setValue(i, bills->value(i));
+    out.rows->setValue(QStringLiteral("tamount1"), s.t[0]);
+    out.rows->setValue(QStringLiteral("tamount2"), s.t[1]);
+    out.rows->setValue(QStringLiteral("tamount3"), s.t[2]);
+    const bool bad = voided.contains(bills->text(QStringLiteral("recpno")).trimmed());
+    out.rows->setValue(QStringLiteral("trecpno"), bad ? QStringLiteral("*") : QString());
+    out.rows->setValue(QStringLiteral("goodno"), s.goodno);
+    out.rows->setValue(QStringLiteral("saleprice"), s.saleprice);
+    out.rows->setValue(QStringLiteral("tradeqty"), s.tradeqty);
+    out.rows->setValue(QStringLiteral("gamount"), Decimal(0));
+    if (s.gtaxmark.isValid()) out.rows->setValue(QStringLiteral("gtaxmark"), s.gtaxmark);
+  }
+  out.rows->first();
+  return out;
+}
+
+std::pair<QString, QString> storedRecpnoRange(db::Database& db) {
+  const db::TableDef* outp = db.tableDef(QStringLiteral("outp"));
+  if (!outp) return {};
+  const QString t = db.qualified(*outp);
+  const QString lo = db.scalar(QStringLiteral("SELECT MIN(") + q("recpno") + QStringLiteral(") FROM ") + t).toString();
+  const QString hi = db.scalar(QStringLiteral("SELECT MAX(") + q("recpno") + QStringLiteral(") FROM ") + t).toString();
+  return {lo.trimmed(), hi.trimmed()};
+}
+
+}  // namespace sp::invoice

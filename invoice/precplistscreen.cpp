@@ -1,0 +1,281 @@
+#include "invoice/precplistscreen.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+
+#include "forms/framework/support.h"
+#include "frame/format.h"
+#include "frame/globals.h"
+#include "frame/msgbox.h"
+#include "frame/reportout.h"
+#include "frame/screens.h"
+#include "frame/settingscatalog.h"
+#include "frame/settingnames.h"
+#include "masters/adjustwindow.h"
+#include "platform/db/cursor.h"
+#include "platform/db/schema.h"
+#include "platform/text/big5.h"
+
+namespace sp::invoice {
+
+using namespace sp::forms;
+
+namespace {
+
+Label* label(QWidget* parent, const char* name, const QString& caption) {
+  auto* l = new Label(caption, parent);
+  l->setObjectName(QLatin1String(name));
+  return l;
+}
+
+TextBox* box(QWidget* parent, const char* name, const QString& caption, int chars) {
+  auto* b = new TextBox(parent);
+  b->setObjectName(QLatin1String(name));
+  b->setAccessibleName(caption);
+  b->setMaxLength(chars);
+  b->setMinimumWidth(b->fontMetrics().averageCharWidth() * chars + 14);
+  return b;
+}
+
+const db::FieldDef& dateType() {
+  static const db::FieldDef d = db::D(QStringLiteral("tradedate"));
+  return d;
+}
+
+int number(const TextBox* b) { return b->text().trimmed().toInt(); }
+
+// An output of a list: the table to the report driver with the layout and its variables.
+bool print(FormSet* screen, const db::Cursor& rows, const QString& layout, report::Variables vars, const PrintRun& run) {
+  frame::ReportCall call;
+  call.table = &rows;
+  call.parent = screen;
+  call.printerName = run.printer;
+  call.variables = std::move(vars);
+  call.variables.set(QStringLiteral("nTotpage"), QVariant::fromValue(db::Decimal(-1)));
+  return frame::xreport2(call, run.mode, layout, run.firstPage, run.lastPage,
+                         run.mode == PrintExport ? run.exportProgram : QString())
+      .ok;
+}
+
+}  // namespace
+
+void statusListVariables(report::Variables& v, const StatusListCriteria& c, const QString& titlename) {
+  v.set(QStringLiteral("cRecpym"), QStringLiteral("%1年%2月").arg(c.year).arg(c.month, 2, 10, QLatin1Char('0')));
+  v.set(QStringLiteral("cTitleno"), c.titleno.trimmed());
+  v.set(QStringLiteral("cTitlename"), titlename.trimmed());
+  v.set(QStringLiteral("camopic"), frame::globals().camopic);
+}
+
+void duplicateListVariables(report::Variables& v, const DuplicateListCriteria& c) {
+  v.set(QStringLiteral("dFrom"), c.from);
+  v.set(QStringLiteral("dTo"), c.to);
+  v.set(QStringLiteral("camopic"), frame::globals().camopic);
+}
+
+// ---- precplist ----
+
+PRecpListScreen::PRecpListScreen(QWidget* parent)
+    : FormSet(QStringLiteral("precplist"), QStringLiteral("發票狀況明細"), parent) {}
+
+void PRecpListScreen::build() {
+  QGridLayout* g = fieldGrid();
+  int row = 0;
+  g->addWidget(label(this, "Slabel1", QStringLiteral("發票年月份")), row, 0);
+  auto* ym = new QHBoxLayout;
+  year_ = box(this, "Stextbox1", QStringLiteral("發票年月份"), 4);
+  month_ = box(this, "Stextbox2", QStringLiteral("月"), 2);
+  for (TextBox* b : {year_, month_}) {
+    b->setAlignment(Qt::AlignRight);
+    b->setInputMask(QString());
+  }
+  ym->addWidget(year_);
+  ym->addWidget(label(this, "Slabel2", QStringLiteral("年")));
+  ym->addWidget(month_);
+  ym->addWidget(label(this, "Slabel3", QStringLiteral("月")));
+  ym->addStretch(1);
+  g->addLayout(ym, row++, 1, 1, 3);
+
+  issuer_ = new KeyField(QStringLiteral("公司代號"), {}, this);
+  issuer_->setObjectName(QStringLiteral("fgetkey1"));
+  KeyLookup lk;
+  lk.showForm = QStringLiteral("seekcompany");
+  lk.showSelect = QStringLiteral("company");
+  lk.showOrder = QStringLiteral("companyn");
+  lk.showKey = QStringLiteral("titleno");
+  issuer_->lookup() = lk;
+  issuer_->box()->setMaxLength(10);
+  issuer_->box()->setMinimumWidth(issuer_->box()->fontMetrics().averageCharWidth() * 10 + 14);
+  issuerName_ = box(this, "Stextbox3", QStringLiteral("公司名稱"), 40);
+  issuerName_->setReadOnly(true);
+  issuerName_->setAlwaysClosed(true);
+  auto* ir = new QHBoxLayout;
+  ir->addWidget(issuer_);
+  ir->addWidget(label(this, "Slabel4", QStringLiteral("公司名稱")));
+  ir->addWidget(issuerName_, 1);
+  g->addLayout(ir, row++, 0, 1, 4);
+  connect(issuer_->box(), &QLineEdit::editingFinished, this, &PRecpListScreen::showIssuerName);
+
+  period_ = new RangePicker(this);
+  period_->setCaption(QStringLiteral("月份期間 從"));
+  period_->beginBox()->setType(dateType());
+  period_->endBox()->setType(dateType());
+  period_->beginFill.dispValue = 0;
+  period_->endFill.dispValue = 0;
+  g->addWidget(period_, row++, 0, 1, 4, Qt::AlignLeft);
+  g->addWidget(label(this, "Slabel5", QStringLiteral("註:月份輸入如90年2月,月份期間限月份輸入期間")), row++, 0, 1, 4);
+  g->setColumnStretch(3, 1);
+
+  panel_ = new PrintPanel(this);
+  panel_->setObjectName(QStringLiteral("prtseter1"));
+  panel_->setRunHandler([this](const PrintRun& run) { output(run); });
+  bottomRow()->addWidget(panel_);
+}
+
+void PRecpListScreen::created() {
+  setCondFlag(EditState::Edit);
+  forms::setDecimalVariables();
+  const QDate today = frame::globals().xtoday.isValid() ? frame::globals().xtoday : QDate::currentDate();
+  year_->setText(QString::number(today.year() - 1911));
+  month_->setText(QString::number(today.month()));
+  period_->beginBox()->setRangeValue(QDate(today.year(), today.month(), 1));
+  period_->endBox()->setRangeValue(QDate(today.year(), today.month(), today.daysInMonth()));
+}
+
+void PRecpListScreen::showIssuerName() {
+  const QString code = issuer_->box()->text().trimmed();
+  if (code.isEmpty()) return;  // a blanked code leaves the name shown
+  QString err;
+  auto c = db::Cursor::openByKey(database(), QStringLiteral("company"), QStringLiteral("titleno"), code, &err);
+  issuerName_->setText(c && c->first() ? text::rtrim(c->text(QStringLiteral("titlename"))) : QString());
+}
+
+StatusListCriteria PRecpListScreen::criteria() const {
+  return {number(year_), number(month_), issuer_->box()->text().trimmed(), period_->beginValue().toDate(),
+          period_->endValue().toDate()};
+}
+
+bool PRecpListScreen::output(const PrintRun& run) {
+  if (!checkPendingFields()) return false;
+  forms::setDecimalVariables();
+  const StatusListCriteria c = criteria();
+  StatusListResult r = buildStatusList(database(), c);
+  if (!r.error.isEmpty()) {
+    qWarning("precplist: %s", qPrintable(r.error));
+    frame::msgbox(QStringLiteral("W資料讀取失敗,請重試"));
+    return false;
+  }
+  if (!r.ok()) {
+    frame::msgbox(r.message);
+    return false;
+  }
+  report::Variables v;
+  statusListVariables(v, c, issuerName_->text());
+  return print(this, *r.rows, QStringLiteral("rprecplist"), v, run);
+}
+
+// ---- p2recplist ----
+
+P2RecpListScreen::P2RecpListScreen(QWidget* parent)
+    : FormSet(QStringLiteral("p2recplist"), QStringLiteral("二聯式發票免稅明細表"), parent) {}
+
+void P2RecpListScreen::build() {
+  QGridLayout* g = fieldGrid();
+  dates_ = new RangePicker(this);
+  dates_->setObjectName(QStringLiteral("pchoice_x1"));
+  dates_->setCaption(QStringLiteral("銷售期間 從"));
+  dates_->beginBox()->setType(dateType());
+  dates_->endBox()->setType(dateType());
+  dates_->beginFill.dispValue = 0;
+  dates_->endFill.dispValue = 0;
+  g->addWidget(dates_, 0, 0, 1, 2, Qt::AlignLeft);
+  numbers_ = new RangePicker(this);
+  numbers_->setObjectName(QStringLiteral("pchoice_x2"));
+  numbers_->setCaption(QStringLiteral("發票號碼 從"));
+  numbers_->beginFill.dispValue = 0;
+  numbers_->endFill.dispValue = 0;
+  for (RangeBox* b : {numbers_->beginBox(), numbers_->endBox()}) {
+    b->setMaxLength(10);
+    b->setMinimumWidth(b->fontMetrics().averageCharWidth() * 10 + 14);
+  }
+  g->addWidget(numbers_, 1, 0, 1, 2, Qt::AlignLeft);
+  g->setColumnStretch(1, 1);
+  panel_ = new PrintPanel(this);
+  panel_->setObjectName(QStringLiteral("prtseter1"));
+  panel_->setRunHandler([this](const PrintRun& run) { output(run); });
+  bottomRow()->addWidget(panel_);
+}
+
+void P2RecpListScreen::created() {
+  setCondFlag(EditState::Edit);
+  const QDate today = frame::globals().xtoday.isValid() ? frame::globals().xtoday : QDate::currentDate();
+  dates_->beginBox()->setRangeValue(QVariant(QDate()));
+  dates_->endBox()->setRangeValue(today);
+  const auto stored = storedRecpnoRange(database());
+  numbers_->beginBox()->setText(stored.first);
+  numbers_->endBox()->setText(stored.second);
+}
+
+DuplicateListCriteria P2RecpListScreen::criteria() const {
+  namespace st = frame::setting;
+  // The amount decimals of the setting itself, whatever the alternative decimals say.
+  return {dates_->beginValue().toDate(), dates_->endValue().toDate(), numbers_->beginBox()->text(),
+          numbers_->endBox()->text(), st::stored(st::amtdec).trimmed().toInt()};
+}
+
+bool P2RecpListScreen::output(const PrintRun& run) {
+  if (!checkPendingFields()) return false;
+  frame::Globals& g = frame::globals();
+  namespace st = frame::setting;
+  g.cqtydec = st::stored(st::qtydec);
+  g.cpridec = st::stored(st::pricedec);
+  g.camodec = st::stored(st::amtdec);
+  g.camopic = frame::getimk(14, g.camodec);
+  const DuplicateListCriteria c = criteria();
+  DuplicateListResult r = buildDuplicateList(database(), c);
+  if (!r.error.isEmpty()) {
+    qWarning("p2recplist: %s", qPrintable(r.error));
+    frame::msgbox(QStringLiteral("W資料讀取失敗,請重試"));
+    return false;
+  }
+  if (!r.ok()) {
+    frame::msgbox(r.message);
+    return false;
+  }
+  report::Variables v;
+  duplicateListVariables(v, c);
+  return print(this, *r.rows, QStringLiteral("rp2recplist"), v, run);
+}
+
+namespace {
+QWidget* start(FormSet* s, const frame::ScreenArgs& args) {
+  s->setAttribute(Qt::WA_DeleteOnClose);
+  const bool ok = args ? s->start(args->pad, args->entry) : s->start();
+  if (ok) return s;
+  delete s;
+  return nullptr;
+}
+}  // namespace
+
+void registerRecpLists() {
+  auto& r = frame::ScreenRegistry::instance();
+  r.registerScreen(QStringLiteral("precplist"), [](const frame::ScreenArgs& a) {
+    return start(new PRecpListScreen(frame::ScreenRegistry::instance().host()), a);
+  });
+  r.registerScreen(QStringLiteral("p2recplist"), [](const frame::ScreenArgs& a) {
+    return start(new P2RecpListScreen(frame::ScreenRegistry::instance().host()), a);
+  });
+  using masters::AdjustPart;
+  auto listWindow = [](const char* screen, const char* layout) {
+    AdjustPart p;
+    p.name = QStringLiteral("scr_") + QLatin1String(screen);
+    p.caption = QStringLiteral("調整處理視窗");
+    p.screen = QLatin1String(screen);
+    p.items = {AdjustPart::Report, AdjustPart::Screen, AdjustPart::Export};
+    p.layouts = {QLatin1String(layout)};
+    p.exportProgram = QStringLiteral("ex_") + QLatin1String(screen);
+    return p;
+  };
+  masters::addAdjustParts({listWindow("precplist", "rprecplist"), listWindow("p2recplist", "rp2recplist")});
+}
+
+}  // namespace sp::invoice

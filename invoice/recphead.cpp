@@ -1,0 +1,138 @@
+#include "invoice/recphead.h"
+
+#include <QFileInfo>
+#include <map>
+
+#include "platform/db/cursor.h"
+#include "platform/db/database.h"
+#include "platform/db/savetx.h"
+#include "platform/dbf/dbf.h"
+#include "platform/text/big5.h"
+
+namespace sp::invoice {
+
+QString trackYear(const QString& monthno) {
+  const QString t = monthno.trimmed();
+  return t.left(qMax(0, int(t.size()) - 2));
+}
+
+namespace {
+
+bool typeFits(char want, char have) {
+  switch (want) {
+    case 'C': return have == 'C' || have == 'M';
+    case 'D': return have == 'D';
+    default: return have == 'N' || have == 'F' || have == 'I' || have == 'B' || have == 'Y';
+  }
+}
+
+db::Decimal asDecimal(const QVariant& v) {
+  if (v.canConvert<db::Decimal>() && v.userType() == qMetaTypeId<db::Decimal>()) return v.value<db::Decimal>();
+  if (v.typeId() == QMetaType::Int || v.typeId() == QMetaType::LongLong) return db::Decimal(v.toLongLong());
+  if (v.typeId() == QMetaType::Double) return db::Decimal::fromDouble(v.toDouble(), 1);
+  return db::Decimal(0);
+}
+
+}  // namespace
+
+TrackLoad loadTrackFile(const QString& path) {
+  TrackLoad out;
+  if (path.trimmed().isEmpty()) {
+    out.message = QString::fromUtf8(kMsgTrackNoPath);
+    return out;
+  }
+  if (!QFileInfo(path).isFile()) {
+    out.message = QString::fromUtf8(kMsgTrackNoFile);
+    return out;
+  }
+  dbf::Table t;
+  if (!dbf::read(path, &t, &out.error)) {
+    out.message = QString::fromUtf8(kMsgTrackWrongFile);
+    return out;
+  }
+  const std::pair<const char*, char> want[] = {{"monthno", 'C'}, {"rpbdate", 'D'}, {"rpedate", 'D'}, {"line_no", 'N'},
+                                               {"taxtype", 'C'}, {"recphead", 'C'}, {"rem", 'C'}};
+  int at[7];
+  for (int i = 0; i < 7; ++i) {
+    at[i] = t.fieldIndex(QLatin1String(want[i].first));
+    if (at[i] < 0 || !typeFits(want[i].second, t.fields[at[i]].type)) {
+      out.message = QString::fromUtf8(kMsgTrackWrongFile);
+      return out;
+    }
+  }
+  auto text = [](const QVariant& v, int width) { return text::rtrim(text::big5Left(v.toString(), width)); };
+  for (const dbf::Row& r : t.rows) {
+    if (r.deleted) continue;
+    TrackLine l;
+    l.monthno = text(r.values.value(at[0]), 10);
+    l.rpbdate = r.values.value(at[1]).toDate();
+    l.rpedate = r.values.value(at[2]).toDate();
+    l.line_no = asDecimal(r.values.value(at[3]));
+    l.taxtype = text(r.values.value(at[4]), 1);
+    l.recphead = text(r.values.value(at[5]), 2);
+    l.rem = text(r.values.value(at[6]), 20);
+    out.lines << l;
+  }
+  return out;
+}
+
+QStringList trackYears(const QList<TrackLine>& lines) {
+  QStringList years;
+  for (const TrackLine& l : lines) {
+    const QString y = trackYear(l.monthno);
+    if (!years.contains(y)) years << y;
+  }
+  return years;
+}
+
+QString trackImportQuestion(const QList<TrackLine>& lines) {
+  return QStringLiteral("Y會刪除原資料庫,所屬年度為[ ") + trackYears(lines).join(QStringLiteral(", ")) +
+         QStringLiteral(" ] 年度的資料，確定執行嗎?");
+}
+
+bool importTracks(db::Database& db, const QList<TrackLine>& lines, QString* error, const std::function<bool()>& midway) {
+  if (lines.isEmpty()) return true;
+  const QStringList years = trackYears(lines);
+  QString err;
+  auto items = db::Cursor::openTable(db, QStringLiteral("rphitem"), db::Buffering::Table, &err);
+  auto heads = items ? db::Cursor::openTable(db, QStringLiteral("rphead"), db::Buffering::Table, &err) : nullptr;
+  if (!items || !heads) {
+    if (error) *error = err;
+    return false;
+  }
+  auto inYears = [&](const db::Cursor& c) { return years.contains(trackYear(c.text(QStringLiteral("monthno")))); };
+  for (db::Cursor* c : {items.get(), heads.get()}) {
+    const int n = c->count();
+    for (int recno = 1; recno <= n; ++recno)
+      if (c->goRecno(recno) && inYears(*c)) c->remove();
+  }
+  // Headers: one per period, with the dates of its first line, in key order.
+  std::map<QString, const TrackLine*> periods;
+  for (const TrackLine& l : lines)
+    if (!periods.count(l.monthno)) periods[l.monthno] = &l;
+  for (const TrackLine& l : lines) {
+    items->append();
+    items->setValue(QStringLiteral("monthno"), l.monthno);
+    items->setValue(QStringLiteral("rpbdate"), l.rpbdate);
+    items->setValue(QStringLiteral("rpedate"), l.rpedate);
+    items->setValue(QStringLiteral("line_no"), l.line_no);
+    items->setValue(QStringLiteral("taxtype"), l.taxtype);
+    items->setValue(QStringLiteral("recphead"), l.recphead);
+    items->setValue(QStringLiteral("rem"), l.rem);
+  }
+  for (const auto& [key, l] : periods) {
+    heads->append();
+    heads->setValue(QStringLiteral("monthno"), key);
+    heads->setValue(QStringLiteral("rpbdate"), l->rpbdate);
+    heads->setValue(QStringLiteral("rpedate"), l->rpedate);
+  }
+  db::SaveTransaction tx(db);
+  tx.addCursor(items.get(), true);
+  if (midway) tx.addWork(midway);
+  tx.addCursor(heads.get(), true);
+  const auto r = tx.run();
+  if (!r.ok && error) *error = r.error.isEmpty() ? QStringLiteral("import failed") : r.error;
+  return r.ok;
+}
+
+}  // namespace sp::invoice
