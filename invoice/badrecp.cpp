@@ -207,7 +207,13 @@ void registerBadRecp() {
     return nullptr;
   });
   const SeekList seek{QStringLiteral("seekbadrecp"), QStringLiteral("發票作廢查詢視窗"), QStringLiteral("badrecp_sv"),
-                      {{QStringLiteral("發票號碼"), kField, 10}, {QStringLiteral("作廢日期"), QStringLiteral("datadate"), 10}},
+                      {{QStringLiteral("發票號碼"), kField, 10},
+                       {QStringLiteral("作廢日期"), QStringLiteral("datadate"), 10},
+                       {QStringLiteral("帳單編號"),
+                        [](const db::Cursor& c) -> QVariant {
+                          return c.database() ? BadRecpRules::billFor(*c.database(), c.text(kField)).tradeno : QString();
+                        },
+                        10}},
                       false};
   registerPicker(seek.name, [seek](const PickRequest& r) { return SeekWindow::run(seek, r); });
 }

@@ -20,6 +20,8 @@ namespace {
 
 const QString kTable = QStringLiteral("company");
 
+int wholeNumber(const db::Cursor& c, const QString& field) { return int(qint64(c.num(field).scaledTo(0))); }
+
 KeyLookup companyLookup(bool mainKey) {
   KeyLookup lk;
   lk.showForm = QStringLiteral("seekcompany");
@@ -82,7 +84,10 @@ QString CompanyRules::nameOf(const CodeList& list, const QString& code) {
 }
 
 CodeCombo::CodeCombo(const QString& alias, const QString& field, bool numeric, QWidget* parent)
-    : ComboBox(QString(), parent), alias_(alias), field_(field), numeric_(numeric) {}
+    : ComboBox(QString(), parent), alias_(alias), field_(field), numeric_(numeric) {
+  // Every change the user makes (keys, wheel or the list) is written; the redisplay blocks it.
+  connect(this, &QComboBox::currentIndexChanged, this, [this] { flushToData(); });
+}
 
 void CodeCombo::setEntries(const QStringList& captions, const QStringList& codes) {
   const QSignalBlocker block(this);
@@ -107,7 +112,7 @@ void CodeCombo::refreshFromData() {
     return;
   }
   if (numeric_) {
-    const int v = int(c->integer(field_));
+    const int v = wholeNumber(*c, field_);
     setCurrentIndex(v >= 1 && v <= count() ? v - 1 : -1);
   } else {
     setCurrentIndex(codes_.indexOf(c->text(field_).trimmed()));
@@ -233,7 +238,7 @@ void CompanyScreen::save() {
   flush();
   db::Cursor* c = cursor(kTable);
   if (!c) return;
-  if (!CompanyRules::canSave(int(c->integer(QStringLiteral("chkrpno"))), int(c->integer(QStringLiteral("recpform"))))) {
+  if (!CompanyRules::canSave(wholeNumber(*c, QStringLiteral("chkrpno")), wholeNumber(*c, QStringLiteral("recpform")))) {
     frame::msgbox(QString::fromUtf8(kMsgCompanyNoFormat));
     return;
   }
