@@ -1,4 +1,5 @@
 #include "invoice/badrecp.h"
+#include "invoice/company.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -110,15 +111,19 @@ void BadRecpScreen::build() {
   idno_ = text(QStringLiteral("getkey4"), QStringLiteral("統一編號"), QString(), 2, 0);
   for (LabeledText* t : {tradeno_, amount_, idno_}) t->box()->setAlwaysClosed(true);
   amount_->box()->setAlignment(Qt::AlignRight);
-  auto* remLabel = new Label(QStringLiteral("備　　註"), this);
-  auto* rem = new RemarkBox(kTable + QStringLiteral(".rem"), this);
+  auto* cell = new QWidget(this);
+  auto* lay = new QHBoxLayout(cell);
+  lay->setContentsMargins(0, 0, 0, 0);
+  auto* remLabel = new Label(QStringLiteral("備　　註"), cell);
+  auto* rem = new RemarkBox(kTable + QStringLiteral(".rem"), cell);
   rem->setObjectName(QStringLiteral("textget1"));
   rem->setAccessibleName(QStringLiteral("備　　註"));
   rem->setMinimumHeight(100);
-  fieldGrid()->addWidget(remLabel, 3, 0, Qt::AlignTop);
-  fieldGrid()->addWidget(rem, 4, 0, 1, 2);
-  addField(rem);
+  lay->addWidget(remLabel, 0, Qt::AlignTop);
+  lay->addWidget(rem, 1);
+  addField(cell, 3, 0, 1, 2);
   setKeyInput(number_->box());
+  alignCaptions(this);
   date_->box()->installEventFilter(this);
 
   connect(number_->box(), &QLineEdit::editingFinished, this, [this] { showBill(); });

@@ -1,5 +1,7 @@
 #include "invoice/company.h"
 
+#include <algorithm>
+
 #include <QGridLayout>
 #include <QHBoxLayout>
 
@@ -171,13 +173,11 @@ void CompanyScreen::build() {
       codes << k;
     }
     combo->setEntries(captions, codes);
-    addField(combo);
     auto* nlab = new Label(QString::fromUtf8(nameCaption), this);
     auto* box = new TextBox(this);
     box->setObjectName(QLatin1String(name) + QStringLiteral("name"));
     box->setAccessibleName(QString::fromUtf8(nameCaption));
     box->setAlwaysClosed(true);
-    addField(box);
     *nameBox = box;
     auto* cell = new QWidget(this);
     auto* lay = new QHBoxLayout(cell);
@@ -186,7 +186,7 @@ void CompanyScreen::build() {
     lay->addWidget(combo, 1);
     lay->addWidget(nlab);
     lay->addWidget(box, 1);
-    fieldGrid()->addWidget(cell, row, 0, 1, 2);
+    addField(cell, row, 0, 1, 2);
     connect(combo, &QComboBox::currentIndexChanged, this, [this] { showNames(); });
     return combo;
   };
@@ -203,19 +203,19 @@ void CompanyScreen::build() {
     combo->setObjectName(QLatin1String(name));
     combo->setAccessibleName(QString::fromUtf8(caption));
     combo->setEntries(entries, {});
-    addField(combo);
     auto* cell = new QWidget(this);
     auto* lay = new QHBoxLayout(cell);
     lay->setContentsMargins(0, 0, 0, 0);
     lay->addWidget(lab);
     lay->addWidget(combo, 1);
-    fieldGrid()->addWidget(cell, row, 0, 1, 2);
+    addField(cell, row, 0, 1, 2);
     return combo;
   };
   chk_ = fixed("combo4", "發票檢查碼", "chkrpno", CompanyRules::checkDigitMethods(), 10);
   form_ = fixed("combo5", "發 票 格 式", "recpform", CompanyRules::printFormats(), 11);
 
   connect(this, &FormSet::refreshed, this, [this] { showNames(); });
+  alignCaptions(this);
   auto* help = new HelpBar(this);
   help->setObjectName(QStringLiteral("fhelp1"));
   auto* row = new QHBoxLayout;
@@ -226,6 +226,15 @@ void CompanyScreen::build() {
   bar()->seekOperation = [this] { search(); };
   bar()->setHandler(RecordBar::Save, [this] { save(); });
   navigator()->browseAction = [this] { browse(); };
+}
+
+void alignCaptions(QWidget* screen) {
+  QList<Label*> labels;
+  for (Label* l : screen->findChildren<Label*>())
+    if (!l->text().isEmpty()) labels << l;
+  int width = 0;
+  for (Label* l : labels) width = std::max(width, l->sizeHint().width());
+  for (Label* l : labels) l->setMinimumWidth(width);
 }
 
 void CompanyScreen::showNames() {

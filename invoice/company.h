@@ -73,6 +73,9 @@ class CompanyScreen : public forms::RecordScreen {
   CodeList areas_, kinds_, pays_;
 };
 
+// Every field caption of the screen as wide as the widest, so that the boxes line up.
+void alignCaptions(QWidget* screen);
+
 void registerCompany();
 
 }  // namespace sp::invoice
