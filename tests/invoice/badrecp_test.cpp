@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QPlainTextEdit>
+#include <QPushButton>
 
 #include "company_fixture.h"
 #include "forms/framework/pickers.h"
@@ -146,6 +147,44 @@ TEST_P(BadRecpScreenTest, AdjustWindowEditsTheHookOrSaysItIsMissing) {
 
 INSTANTIATE_TEST_SUITE_P(Backends, BadRecpScreenTest, ::testing::ValuesIn(sp::test::backends()),
                          [](const auto& info) { return std::string(sp::test::backendName(info.param)); });
+
+}  // namespace
+}  // namespace sp::invoice::test
+
+namespace sp::invoice::test {
+namespace {
+
+// The register runs prg/scr_badrecp (any case) when it opens; the adjust window edits that file and
+// stores only a text the hook parser accepts.
+TEST_P(BadRecpScreenTest, HookRunsAndItsEditorRefusesAFaultyText) {
+  QDir(folder()).mkpath(QStringLiteral("prg"));
+  const QString path = QDir(folder()).filePath(QStringLiteral("prg/scr_badrecp"));
+  {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("form1.caption = \"作廢發票\"\n");
+  }
+  BadRecpScreen* s = openRegister();
+  ASSERT_TRUE(s);
+  EXPECT_EQ(s->windowTitle(), QStringLiteral("作廢發票"));
+  onModal([&](QWidget* w) {
+    auto* a = qobject_cast<masters::AdjustWindow*>(w);
+    ASSERT_TRUE(a);
+    onModal([&](QWidget* e) {
+      e->findChild<QPlainTextEdit*>(QStringLiteral("editor"))->setPlainText(QStringLiteral("nonsense here\n"));
+      onModal([&](QWidget* e2) { e2->findChild<QPushButton*>(QStringLiteral("quitbtn"))->click(); });
+      e->findChild<QPushButton*>(QStringLiteral("okbtn"))->click();
+    });
+    a->okButton()->click();
+    a->release();
+  });
+  forms::openPicker(QStringLiteral("scr_badrecp"), {s, {}, 5, 20, {}});
+  EXPECT_EQ(shown, (QStringList{"請按確定鈕開始編譯程式!",
+                                QStringLiteral("調整程式") + QDir::toNativeSeparators(path) + QStringLiteral("有誤,請修正")}));
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  EXPECT_EQ(f.readAll(), QByteArray("form1.caption = \"作廢發票\"\n")) << "the refused text is not stored";
+}
 
 }  // namespace
 }  // namespace sp::invoice::test
