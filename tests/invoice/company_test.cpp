@@ -11,6 +11,7 @@
 #include "forms/framework/seekwindow.h"
 #include "invoice/company.h"
 #include "masters/adjustwindow.h"
+#include "masters/masterdialogs.h"
 
 namespace sp::invoice::test {
 namespace {
@@ -106,6 +107,25 @@ TEST_P(CompanyScreenTest, SeekCompanyListsFromTheStartKey) {
   EXPECT_EQ(s->codeField()->box()->text().trimmed(), QStringLiteral("C03"));
   s->showCode(QStringLiteral("ZZZ"));
   EXPECT_EQ(s->codeField()->box()->text().trimmed(), QStringLiteral("A01"));
+}
+
+// The search dialog accepts any text: its first ten characters, padded; quit answers NOSHOW.
+TEST_P(CompanyScreenTest, SearchDialogHandsBackAnyCode) {
+  add("company", {{"titleno", "A01"}, {"titlename", "One"}});
+  CompanyScreen* s = openCompany();
+  ASSERT_TRUE(s);
+  onModal([&](QWidget* w) {
+    auto* d = qobject_cast<masters::CodeDialog*>(w);
+    ASSERT_TRUE(d);
+    EXPECT_EQ(d->windowTitle(), QStringLiteral("公司資料查詢"));
+    type(d->codeField()->box(), QStringLiteral("ZZ9"));
+    QTest::keyClick(d->codeField()->box(), Qt::Key_Tab);
+    d->okButton()->click();
+  });
+  EXPECT_EQ(forms::openPicker(QStringLiteral("companysfmt"), {s, {}, 5, 20, {}})->toString(), QStringLiteral("ZZ9       "));
+  EXPECT_TRUE(shown.isEmpty()) << "an unknown code is no error here";
+  onModal([&](QWidget* w) { qobject_cast<masters::CodeDialog*>(w)->quitButton()->click(); });
+  EXPECT_EQ(forms::openPicker(QStringLiteral("companysfmt"), {s, {}, 5, 20, {}})->toString(), QStringLiteral("NOSHOW"));
 }
 
 TEST_P(CompanyScreenTest, AdjustWindowSaysTheHookIsMissing) {
