@@ -141,12 +141,9 @@ void BadRecpScreen::build() {
   navigator()->browseButton()->hide();
 }
 
-void BadRecpScreen::created() {}
-
 bool BadRecpScreen::eventFilter(QObject* o, QEvent* e) {
   // Entering an empty void date starts it at today's working date.
-  if (o == date_->box() && e->type() == QEvent::FocusIn && date_->box()->isOpen() &&
-      date_->box()->text().trimmed().remove(QLatin1Char('/')).remove(QLatin1Char('-')).trimmed().isEmpty())
+  if (o == date_->box() && e->type() == QEvent::FocusIn && date_->box()->isOpen())
     if (db::Cursor* c = cursor(kTable); c && c->date(QStringLiteral("datadate")).isNull()) {
       c->setValue(QStringLiteral("datadate"), frame::globals().xtoday);
       date_->box()->refreshFromData();
@@ -155,9 +152,7 @@ bool BadRecpScreen::eventFilter(QObject* o, QEvent* e) {
 }
 
 void BadRecpScreen::showBill() {
-  db::Cursor* c = cursor(kTable);
-  const QString number = number_->box()->text().trimmed().isEmpty() && c ? c->text(kField) : number_->box()->text();
-  const BadRecpBill b = BadRecpRules::billFor(database(), number);
+  const BadRecpBill b = BadRecpRules::billFor(database(), number_->box()->text());
   tradeno_->box()->setText(b.tradeno);
   idno_->box()->setText(b.idno);
   bool ok = false;

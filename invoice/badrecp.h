@@ -45,7 +45,6 @@ class BadRecpScreen : public forms::RecordScreen {
  protected:
   bool setup() override;
   void build() override;
-  void created() override;
   bool eventFilter(QObject* o, QEvent* e) override;
 
  private:
