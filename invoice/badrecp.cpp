@@ -106,6 +106,7 @@ void BadRecpScreen::build() {
   number_->box()->setMaxLength(10);
   date_ = text(QStringLiteral("getkey1"), QStringLiteral("作廢日期"), QStringLiteral("datadate"), 0, 1);
   date_->enableCalendar = true;
+  addCalendarButton(date_, QStringLiteral("calbtn"));
   tradeno_ = text(QStringLiteral("getkey2"), QStringLiteral("帳單單號"), QString(), 1, 0);
   amount_ = text(QStringLiteral("getkey3"), QStringLiteral("應收總計"), QString(), 1, 1);
   idno_ = text(QStringLiteral("getkey4"), QStringLiteral("統一編號"), QString(), 2, 0);

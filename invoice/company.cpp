@@ -157,7 +157,11 @@ void CompanyScreen::build() {
   for (auto [name, caption, field, row, col] :
        {std::tuple{"getkey8", "建立日期", "datadate", 5, 0}, std::tuple{"getkey9", "進項關帳日期", "clsdate", 6, 0},
         std::tuple{"getkey10", "銷項關帳日期", "clsdate1", 6, 1}})
-    place(name, caption, field, row, col)->enableCalendar = true;
+  {
+    LabeledText* t = place(name, caption, field, row, col);
+    t->enableCalendar = true;
+    addCalendarButton(t, QStringLiteral("calbtn_") + QLatin1String(field));
+  }
   place("getkey11", "申報書檔案編號", "ap401no", 5, 1);
 
   const QString alias = kTable;
@@ -235,6 +239,22 @@ void alignCaptions(QWidget* screen) {
   int width = 0;
   for (Label* l : labels) width = std::max(width, l->sizeHint().width());
   for (Label* l : labels) l->setMinimumWidth(width);
+}
+
+CommandButton* addCalendarButton(LabeledText* date, const QString& name) {
+  auto* b = new CommandButton(QStringLiteral("萬年曆"), date);
+  b->setObjectName(name);
+  b->setAccessibleName(QStringLiteral("萬年曆"));
+  b->setFocusPolicy(Qt::NoFocus);
+  date->layout()->addWidget(b);
+  QObject::connect(b, &QPushButton::clicked, date, [date] {
+    FormSet* f = FormSet::of(date);
+    if (!f || (f->condFlag() != EditState::Add && f->condFlag() != EditState::Edit)) return;
+    pickCalendar(date->box(), date->calenForm);
+    date->box()->flushToData();
+    f->refresh();
+  });
+  return b;
 }
 
 void CompanyScreen::showNames() {

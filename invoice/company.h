@@ -76,6 +76,10 @@ class CompanyScreen : public forms::RecordScreen {
 // Every field caption of the screen as wide as the widest, so that the boxes line up.
 void alignCaptions(QWidget* screen);
 
+// A calendar key beside a date field: while adding or editing it opens "萬年曆" and the picked
+// day becomes the field's date; in other states it does nothing.
+forms::CommandButton* addCalendarButton(forms::LabeledText* date, const QString& name);
+
 void registerCompany();
 
 }  // namespace sp::invoice

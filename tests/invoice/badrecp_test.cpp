@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QCalendarWidget>
 
 #include "company_fixture.h"
 #include "forms/framework/pickers.h"
@@ -184,6 +185,36 @@ TEST_P(BadRecpScreenTest, HookRunsAndItsEditorRefusesAFaultyText) {
   QFile f(path);
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));
   EXPECT_EQ(f.readAll(), QByteArray("form1.caption = \"作廢發票\"\n")) << "the refused text is not stored";
+}
+
+}  // namespace
+}  // namespace sp::invoice::test
+
+namespace sp::invoice::test {
+namespace {
+
+// The calendar key sets the void date while editing; editing changes only the date and the note.
+TEST_P(BadRecpScreenTest, CalendarKeySetsTheDateOnlyWhileEditing) {
+  add("badrecp", {{"recpno", "KM00000001"}, {"datadate", QDate(2026, 1, 2)}});
+  BadRecpScreen* s = openRegister();
+  ASSERT_TRUE(s);
+  auto* key = s->findChild<QPushButton*>(QStringLiteral("calbtn"));
+  ASSERT_TRUE(key);
+  key->click();  // browsing: nothing opens
+  s->bar()->click(RecordBar::Edit);
+  onModal([](QWidget* w) {
+    auto* cal = w->findChild<QCalendarWidget*>();
+    ASSERT_TRUE(cal);
+    cal->setSelectedDate(QDate(2026, 3, 4));
+    emit cal->activated(QDate(2026, 3, 4));
+  });
+  key->click();
+  s->bar()->click(RecordBar::Save);
+  auto r = rows("badrecp");
+  ASSERT_TRUE(r && r->first());
+  EXPECT_EQ(r->date("datadate"), QDate(2026, 3, 4));
+  EXPECT_EQ(r->text("recpno"), QStringLiteral("KM00000001"));
+  EXPECT_EQ(r->count(), 1);
 }
 
 }  // namespace
