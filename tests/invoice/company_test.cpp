@@ -199,3 +199,29 @@ INSTANTIATE_TEST_SUITE_P(Backends, CompanyScreenTest, ::testing::ValuesIn(sp::te
 
 }  // namespace
 }  // namespace sp::invoice::test
+
+#include "frame/menu.h"
+
+namespace {
+
+TEST(CompanyMenus, IssuerAndVoidEntriesAreEnabled) {
+  sp::invoice::registerInvoiceScreens();
+  struct Entry {
+    const char *caption, *screen;
+    int pad, entry;
+  };
+  const Entry entries[] = {{"公司營業資料設定", "company", 2, 6}, {"發票作廢處理", "badrecp", 4, 3}};
+  const auto commands = sp::frame::mainMenuCommands();
+  for (const Entry& e : entries) {
+    SCOPED_TRACE(e.caption);
+    const sp::frame::MenuEntry* found = nullptr;
+    for (const sp::frame::MenuEntry& m : commands)
+      if (m.caption == QString::fromUtf8(e.caption)) found = &m;
+    ASSERT_TRUE(found);
+    EXPECT_EQ(found->target, QString::fromUtf8(e.screen));
+    EXPECT_EQ(found->pair, (sp::frame::MenuPair{e.pad, e.entry}));
+    EXPECT_TRUE(sp::frame::menuEntryEnabled(*found));
+  }
+}
+
+}  // namespace
