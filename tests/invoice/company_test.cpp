@@ -128,6 +128,32 @@ TEST_P(CompanyScreenTest, SearchDialogHandsBackAnyCode) {
   EXPECT_EQ(forms::openPicker(QStringLiteral("companysfmt"), {s, {}, 5, 20, {}})->toString(), QStringLiteral("NOSHOW"));
 }
 
+// The browse window: 15 columns, sorted by name it finds the first name not less than the text;
+// a choice moves the screen there, quitting moves it to the first issuer.
+TEST_P(CompanyScreenTest, BrowseChoosesOrFallsBackToTheFirst) {
+  add("company", {{"titleno", "C03"}, {"titlename", "Alpha"}});
+  add("company", {{"titleno", "A01"}, {"titlename", "Gamma"}});
+  add("company", {{"titleno", "B02"}, {"titlename", "Beta"}});
+  CompanyScreen* s = openCompany();
+  ASSERT_TRUE(s);
+  onModal([&](QWidget* w) {
+    auto* b = qobject_cast<masters::BrowseWindow*>(w);
+    ASSERT_TRUE(b);
+    EXPECT_EQ(b->windowTitle(), QStringLiteral("公司資料瀏覽"));
+    EXPECT_EQ(b->pickGrid()->grid()->model()->columnCount(), 15);
+    EXPECT_EQ(b->sortChooser()->count(), 7);
+    shot(b, "lookcompanybrs");
+    b->sortBy(1);  // 公司名稱
+    b->findText(QStringLiteral("B"));
+    b->pickGrid()->okButton()->click();
+  });
+  s->navigator()->browseButton()->click();
+  EXPECT_EQ(s->codeField()->box()->text().trimmed(), QStringLiteral("B02"));
+  onModal([&](QWidget* w) { qobject_cast<masters::BrowseWindow*>(w)->pickGrid()->quitButton()->click(); });
+  s->navigator()->browseButton()->click();
+  EXPECT_EQ(s->codeField()->box()->text().trimmed(), QStringLiteral("A01"));
+}
+
 TEST_P(CompanyScreenTest, AdjustWindowSaysTheHookIsMissing) {
   CompanyScreen* s = openCompany();
   ASSERT_TRUE(s);
