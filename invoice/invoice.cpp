@@ -1,5 +1,6 @@
 #include "invoice/invoice.h"
 
+#include "invoice/invoiceadjust.h"
 #include "invoice/precplistscreen.h"
 #include "invoice/recpheadscreen.h"
 #include "invoice/recpseqscreen.h"
@@ -8,6 +9,7 @@
 namespace sp::invoice {
 
 void registerInvoiceScreens() {
+  registerCompanyArea();
   registerRecpseqScreens();
   registerRecpseqSet();
   registerRecpLists();

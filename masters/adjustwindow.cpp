@@ -219,7 +219,8 @@ FormSet* AdjustWindow::screenForm() const {
 }
 
 void AdjustWindow::run() {
-  const AdjustPart::Item item = part_.items.value(std::max(items_->value(), 1) - 1, AdjustPart::Screen);
+  const AdjustPart::Item item =
+      part_.layoutOnly ? AdjustPart::Report : part_.items.value(std::max(items_->value(), 1) - 1, AdjustPart::Screen);
   switch (item) {
     case AdjustPart::Screen: {
       const QString path = hookPath();
@@ -245,7 +246,7 @@ void AdjustWindow::run() {
     }
     case AdjustPart::Report: {
       const QString path = layoutPath();
-      if (!QFileInfo::exists(path)) {
+      if (!QFileInfo::exists(path) && !part_.createMissingLayout) {
         frame::msgbox(QStringLiteral("S報表格式檔(") + QDir::toNativeSeparators(path) + QStringLiteral("),不存在"));
         return;
       }
@@ -260,7 +261,7 @@ void AdjustWindow::run() {
           if (at >= 0) c.line = err.mid(at + 2).section(QLatin1Char(' '), 0, 0).toInt();
         }
         return c;
-      });
+      }, part_.createMissingLayout);
       return;
     }
     case AdjustPart::Export: {
@@ -276,14 +277,17 @@ void AdjustWindow::run() {
   }
 }
 
-void AdjustWindow::editChecked(const QString& path, const std::function<Check(const QString&)>& check) {
-  QFile in(path);
-  if (!in.open(QIODevice::ReadOnly)) {
-    frame::msgbox(QStringLiteral("W") + QDir::toNativeSeparators(path) + QStringLiteral(" 無法開啟"));
-    return;
+void AdjustWindow::editChecked(const QString& path, const std::function<Check(const QString&)>& check,
+                               bool mayCreate) {
+  QString text;
+  if (!mayCreate || QFileInfo::exists(path)) {
+    QFile in(path);
+    if (!in.open(QIODevice::ReadOnly)) {
+      frame::msgbox(QStringLiteral("W") + QDir::toNativeSeparators(path) + QStringLiteral(" 無法開啟"));
+      return;
+    }
+    text = QString::fromUtf8(in.readAll());
   }
-  QString text = QString::fromUtf8(in.readAll());
-  in.close();
   int line = 0;
   for (;;) {
     const auto edited = editText(this, QDir::toNativeSeparators(path), text, line);
@@ -297,6 +301,7 @@ void AdjustWindow::editChecked(const QString& path, const std::function<Check(co
       line = c.line;
       continue;
     }
+    QDir().mkpath(QFileInfo(path).absolutePath());
     QSaveFile out(path);
     if (!out.open(QIODevice::WriteOnly) || out.write(edited->toUtf8()) < 0 || !out.commit())
       frame::msgbox(QStringLiteral("W存檔不成功!請重存!"));

@@ -34,6 +34,10 @@ struct AdjustPart {
   QString hookGroup;
   QStringList hookOptions;
   QStringList hookScreens;
+  // Every item opens the chosen layout (the invoice layouts window).
+  bool layoutOnly = false;
+  // A missing layout opens empty and is created in rpt, instead of being reported missing.
+  bool createMissingLayout = false;
 };
 // The windows: those of this area, then those other areas added.
 const QList<AdjustPart>& adjustParts();
@@ -74,7 +78,7 @@ class AdjustWindow : public forms::FormSet {
     int line = 0;
   };
   // Edits the file until its text passes `check` (then stores it) or the editor is left.
-  void editChecked(const QString& path, const std::function<Check(const QString&)>& check);
+  void editChecked(const QString& path, const std::function<Check(const QString&)>& check, bool mayCreate = false);
   // The screen whose hook the Screen item edits, and its form when it is at hand.
   QString hookScreen() const;
   forms::FormSet* screenForm() const;
