@@ -18,7 +18,9 @@
 #include "frame/screens.h"
 #include "frame/settingscatalog.h"
 #include "masters/combos.h"
+#include "masters/bulkgoods.h"
 #include "masters/masterdialogs.h"
+#include "masters/ogoodadd.h"
 #include "masters/pbomscreen.h"
 #include "platform/db/cursor.h"
 #include "platform/db/database.h"
@@ -358,32 +360,13 @@ void BomScreen::bulkAdd() {
   db::Cursor* l = items();
   if (!l || !inputOpen(condFlag())) return;
   flush();
-  // The bulk goods selection answers the ticked goods codes.
-  const auto answer = openPicker(QStringLiteral("ogoodadd"), {this, QString(), 5, 20, {}});
-  QStringList codes;
-  if (answer && !isNoShow(*answer)) {
-    for (const QString& c : answer->toStringList())
-      if (!c.trimmed().isEmpty()) codes << c;
-  }
-  if (codes.isEmpty()) {
-    frame::msgbox(QStringLiteral("S 無資料代入"));
-    return;
-  }
-  QString err;
-  for (const QString& code : codes) {
-    auto g = db::Cursor::openByKey(database(), QStringLiteral("goods"), QStringLiteral("goodno"), code, &err);
-    l->last();
-    l->append();
-    l->setValue(QStringLiteral("goodno"), QVariant(text::big5Pad(code.trimmed(), kCodeWidth)));
-    if (g && g->first())
-      for (const char* f : {"supno", "mgoodno", "lminqty"}) l->setValue(QLatin1String(f), g->value(QLatin1String(f)));
-  }
-  const int blanks = setting::number(setting::addlines);
-  for (int i = 0; i < blanks; ++i) {
-    l->last();
-    l->append();
-  }
-  l->first();
+  const QStringList codes = askBulkGoods(this);
+  if (codes.isEmpty()) return;
+  appendGoodsLines(database(), *l, codes,
+                   {{QStringLiteral("supno"), QStringLiteral("supno")},
+                    {QStringLiteral("mgoodno"), QStringLiteral("mgoodno")},
+                    {QStringLiteral("lminqty"), QStringLiteral("lminqty")}},
+                   BulkGoodsSelection::addLines());
   grid_->refreshFromData();
 }
 

@@ -132,6 +132,24 @@ bool BulkGoodsSelection::keepTicked(db::Cursor& work, QString* message) {
   return true;
 }
 
+void appendGoodsLines(db::Database& db, db::Cursor& lines, const QStringList& goodsCodes,
+                      const QList<QPair<QString, QString>>& fields, int blanks) {
+  QString err;
+  for (const QString& code : goodsCodes) {
+    auto g = db::Cursor::openByKey(db, QStringLiteral("goods"), QStringLiteral("goodno"), code, &err);
+    lines.last();
+    lines.append();
+    lines.setValue(QStringLiteral("goodno"), QVariant(code.trimmed()));
+    if (g && g->first())
+      for (const auto& [line, goods] : fields) lines.setValue(line, g->value(goods));
+  }
+  for (int i = 0; i < blanks; ++i) {
+    lines.last();
+    lines.append();
+  }
+  lines.first();
+}
+
 int BulkGoodsSelection::addLines() { return frame::setting::number(frame::setting::addlines); }
 
 int BulkGoodsSelection::addLines(const QString& setting) {

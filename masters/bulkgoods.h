@@ -3,6 +3,7 @@
 // meeting the criteria (loads add up), the list's columns, the close that empties the list,
 // and the opener's hand-over with its addlines blank lines.
 #include <QList>
+#include <QPair>
 #include <QString>
 #include <array>
 
@@ -40,6 +41,12 @@ struct ListColumn {
 // "選擇", "貨品代號", "貨品名稱", "目前庫存", "本次數量", "單位", "標準售價", then getcolumn's
 // custom fields from the eighth column on.
 QList<ListColumn> bulkListColumns();
+
+// The goods a bulk selection handed back, appended to a screen's lines: a line for each code
+// with the goods fields `fields` names (line field, goods field) copied when the goods exist,
+// then `blanks` blank lines; the first line is made current.
+void appendGoodsLines(db::Database& db, db::Cursor& lines, const QStringList& goodsCodes,
+                      const QList<QPair<QString, QString>>& fields, int blanks);
 
 class BulkGoodsSelection {
  public:

@@ -1,5 +1,7 @@
 #include "masters/ctmgood.h"
 
+#include "masters/bulkgoods.h"
+
 #include "platform/db/cursor.h"
 #include "platform/db/database.h"
 #include "platform/text/big5.h"
@@ -38,31 +40,15 @@ void copySpecialPrices(db::Database& db, db::Cursor& lines, const QString& from)
   lines.first();
 }
 
-int bulkAddBlankLines(const QString& stored) {
-  bool ok = false;
-  const int n = stored.trimmed().toInt(&ok);
-  return ok && n > 0 ? n : 20;
-}
+int bulkAddBlankLines(const QString& stored) { return BulkGoodsSelection::addLines(stored); }
 
 void appendBulkGoods(db::Database& db, db::Cursor& lines, const QStringList& goodsCodes, int blanks) {
   removeWhere(lines, blankGoods);
-  QString err;
-  for (const QString& code : goodsCodes) {
-    auto g = db::Cursor::openByKey(db, QStringLiteral("goods"), QStringLiteral("goodno"), code, &err);
-    lines.last();
-    lines.append();
-    lines.setValue(QStringLiteral("goodno"), QVariant(code.trimmed()));
-    if (g && g->first()) {
-      lines.setValue(QStringLiteral("saleprice"), g->value(QStringLiteral("listprice")));
-      lines.setValue(QStringLiteral("limitprice"), g->value(QStringLiteral("limitprice")));
-      lines.setValue(QStringLiteral("supno"), g->value(QStringLiteral("supno")));
-    }
-  }
-  for (int i = 0; i < blanks; ++i) {
-    lines.last();
-    lines.append();
-  }
-  lines.first();
+  appendGoodsLines(db, lines, goodsCodes,
+                   {{QStringLiteral("saleprice"), QStringLiteral("listprice")},
+                    {QStringLiteral("limitprice"), QStringLiteral("limitprice")},
+                    {QStringLiteral("supno"), QStringLiteral("supno")}},
+                   blanks);
 }
 
 bool carryEndDate(db::Cursor& lines, int position) {

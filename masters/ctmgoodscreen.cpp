@@ -16,6 +16,7 @@
 #include "frame/settingscatalog.h"
 #include "masters/ctmgood.h"
 #include "masters/masterdialogs.h"
+#include "masters/ogoodadd.h"
 #include "masters/pctm.h"
 #include "masters/pctmgood.h"
 #include "platform/db/cursor.h"
@@ -406,17 +407,9 @@ void CtmgoodScreen::bulkAdd() {
   db::Cursor* l = items();
   if (!l || !inputOpen(condFlag())) return;
   flush();
-  // The bulk goods selection answers the ticked goods codes; closed without confirming, none.
-  const auto answer = openPicker(QStringLiteral("ogoodadd"), {this, QString(), 5, 20, {}});
-  QStringList codes;
-  if (answer && !isNoShow(*answer))
-    for (const QString& c : answer->toStringList())
-      if (!c.trimmed().isEmpty()) codes << c;
-  if (codes.isEmpty()) {
-    frame::msgbox(QStringLiteral("S 無資料代入"));
-    return;
-  }
-  appendBulkGoods(database(), *l, codes, bulkAddBlankLines(setting::stored(setting::addlines)));
+  const QStringList codes = askBulkGoods(this);
+  if (codes.isEmpty()) return;
+  appendBulkGoods(database(), *l, codes, BulkGoodsSelection::addLines());
   grid_->refreshFromData();
 }
 

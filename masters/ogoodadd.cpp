@@ -315,4 +315,14 @@ QStringList pickBulkGoods(forms::FormSet* opener) {
   return codes;
 }
 
+QStringList askBulkGoods(forms::FormSet* opener) {
+  const auto answer = forms::openPicker(QStringLiteral("ogoodadd"), {opener, QString(), 5, 20, {}});
+  QStringList codes;
+  if (answer && !forms::isNoShow(*answer))
+    for (const QString& c : answer->toStringList())
+      if (!c.trimmed().isEmpty()) codes << c;
+  if (codes.isEmpty()) frame::msgbox(QString::fromUtf8(kMsgBulkNoRows));
+  return codes;
+}
+
 }  // namespace sp::masters

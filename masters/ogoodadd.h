@@ -85,4 +85,8 @@ QString openBulkGoods(forms::FormSet* opener);
 // work table is made, the dialog run, the ticked rows kept and the table erased again.
 QStringList pickBulkGoods(forms::FormSet* opener);
 
+// What a grid's 整批代入 does: asks the bulk selection (by its window name) for the ticked
+// codes; none shows "S 無資料代入" and answers an empty list.
+QStringList askBulkGoods(forms::FormSet* opener);
+
 }  // namespace sp::masters
