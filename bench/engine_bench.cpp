@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QTemporaryDir>
 
+#include "checkout_save.h"
 #include "platform/db/cursor.h"
 #include "platform/db/database.h"
 #include "platform/db/savetx.h"
@@ -40,52 +41,9 @@ int g_bill = 0;
 
 void EngineCheckoutSave(benchmark::State& state) {
   Fixture f(100);
-  QString err;
-  auto outp = db::Cursor::openTable(*f.db, "outp", db::Buffering::Row, &err, "1 = 0");
-  auto opitem = db::Cursor::openTable(*f.db, "opitem", db::Buffering::Table, &err, "1 = 0");
-  auto cashin = db::Cursor::openTable(*f.db, "cashin", db::Buffering::Row, &err, "1 = 0");
-  auto cashtra = db::Cursor::openTable(*f.db, "cashtra", db::Buffering::Table, &err, "1 = 0");
+  bench::CheckoutSave save(*f.db);
   for (auto _ : state) {
-    const QString no = QStringLiteral("B%1").arg(++g_bill, 9, 10, QLatin1Char('0'));
-    outp->append();
-    outp->setValue("tradeno", no);
-    outp->setValue("ctmno", "C1");
-    for (int i = 0; i < 8; ++i) {
-      opitem->append();
-      opitem->setValue("tradeno", no);
-      opitem->setValue("pkno", i + 1);
-      opitem->setValue("goodno", QStringLiteral("G%1").arg(i, 6, 10, QLatin1Char('0')));
-      opitem->setValue("tradeqty", 1);
-    }
-    cashin->append();
-    cashin->setValue("cashino", no);
-    cashtra->append();
-    cashtra->setValue("cashino", no);
-    cashtra->setValue("tradeno", no);
-    db::SaveTransaction tx(*f.db);
-    tx.addWork([&] {
-      QVariant v = f.db->scalar(QStringLiteral("SELECT \"outseqno\" FROM \"main\".\"seqno\""));
-      return f.db->exec(QStringLiteral("UPDATE \"main\".\"seqno\" SET \"outseqno\" = ?"), {v.toString() + QLatin1Char('1')});
-    });
-    tx.addCursor(outp.get(), true, false);
-    tx.addCursor(opitem.get(), true);
-    tx.addWork([&] {
-      for (int i = 0; i < 8; ++i) {
-        db::Database::Posting p;
-        p.table = QStringLiteral("goods");
-        p.keys = {{QStringLiteral("goodno"), QStringLiteral("G%1").arg(i, 6, 10, QLatin1Char('0'))}};
-        p.add = {{QStringLiteral("quantity"), db::Decimal(-1)}};
-        if (!f.db->post(p)) return false;
-      }
-      db::Database::Posting c;
-      c.table = QStringLiteral("ctm");
-      c.keys = {{QStringLiteral("ctmno"), QStringLiteral("C1")}};
-      c.add = {{QStringLiteral("usecredit"), db::Decimal(100)}};
-      return f.db->post(c);
-    });
-    tx.addCursor(cashin.get(), true, false);
-    tx.addCursor(cashtra.get(), true);
-    auto r = tx.run();
+    const auto r = save.run(QStringLiteral("B%1").arg(++g_bill, 9, 10, QLatin1Char('0')));
     if (!r.ok) state.SkipWithError(qPrintable(r.error));
   }
   state.counters["saves/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "checkout_save.h"
 #include "invoice/invoicenumbers.h"
 #include "invoice/precplist.h"
 #include "platform/db/cursor.h"
@@ -51,61 +52,19 @@ void CheckoutSave(benchmark::State& state) {
   const bool withInvoice = state.range(0) != 0;
   Fixture f;
   invoice::InvoiceNumbers numbers(f.db.get());
-  QString err;
-  auto outp = db::Cursor::openTable(*f.db, "outp", db::Buffering::Row, &err, "1 = 0");
-  auto opitem = db::Cursor::openTable(*f.db, "opitem", db::Buffering::Table, &err, "1 = 0");
-  auto cashin = db::Cursor::openTable(*f.db, "cashin", db::Buffering::Row, &err, "1 = 0");
-  auto cashtra = db::Cursor::openTable(*f.db, "cashtra", db::Buffering::Table, &err, "1 = 0");
-  const QString seqno = f.db->qualified("ST", "seqno");
+  bench::CheckoutSave save(*f.db);
   std::vector<double> ms;
   for (auto _ : state) {
     QElapsedTimer t;
     t.start();
     const QString no = QStringLiteral("B%1").arg(++g_bill, 9, 10, QLatin1Char('0'));
-    outp->append();
-    outp->setValue("tradeno", no);
-    outp->setValue("ctmno", "C1");
-    for (int i = 0; i < 8; ++i) {
-      opitem->append();
-      opitem->setValue("tradeno", no);
-      opitem->setValue("pkno", i + 1);
-      opitem->setValue("goodno", QStringLiteral("G%1").arg(i, 6, 10, QLatin1Char('0')));
-      opitem->setValue("tradeqty", 1);
-    }
-    cashin->append();
-    cashin->setValue("cashino", no);
-    cashtra->append();
-    cashtra->setValue("cashino", no);
-    cashtra->setValue("tradeno", no);
-    db::SaveTransaction tx(*f.db);
-    tx.addWork([&] {
-      QVariant v = f.db->scalar(QStringLiteral("SELECT \"outseqno\" FROM %1").arg(seqno));
-      return f.db->exec(QStringLiteral("UPDATE %1 SET \"outseqno\" = ?").arg(seqno), {v.toString() + QLatin1Char('1')});
-    });
+    std::function<bool()> take;
     if (withInvoice)
-      tx.addWork([&] {
+      take = [&] {
         const invoice::TakeResult r = numbers.take(QStringLiteral("0001"), invoice::RangeKind::Triplicate, no);
-        return r.ok() && outp->setValue("recpno", r.number);
-      });
-    tx.addCursor(outp.get(), true, false);
-    tx.addCursor(opitem.get(), true);
-    tx.addWork([&] {
-      for (int i = 0; i < 8; ++i) {
-        db::Database::Posting p;
-        p.table = QStringLiteral("goods");
-        p.keys = {{QStringLiteral("goodno"), QStringLiteral("G%1").arg(i, 6, 10, QLatin1Char('0'))}};
-        p.add = {{QStringLiteral("quantity"), db::Decimal(-1)}};
-        if (!f.db->post(p)) return false;
-      }
-      db::Database::Posting c;
-      c.table = QStringLiteral("ctm");
-      c.keys = {{QStringLiteral("ctmno"), QStringLiteral("C1")}};
-      c.add = {{QStringLiteral("usecredit"), db::Decimal(100)}};
-      return f.db->post(c);
-    });
-    tx.addCursor(cashin.get(), true, false);
-    tx.addCursor(cashtra.get(), true);
-    auto r = tx.run();
+        return r.ok() && save.header().setValue("recpno", r.number);
+      };
+    const auto r = save.run(no, take);
     if (!r.ok) state.SkipWithError(qPrintable(r.error));
     ms.push_back(t.nsecsElapsed() / 1e6);
   }
