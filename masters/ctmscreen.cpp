@@ -438,23 +438,9 @@ void CustomerScreen::search() {
 
 void CustomerScreen::browseAll() {
   if (!hasPicker(QStringLiteral("lookctmbrs"))) return;
-  db::Database& d = database();
-  const db::TableDef* def = d.tableDef(kCtm);
-  if (!def) return;
-  // Every stored customer, all fields, in a list of its own.
-  QString err;
-  auto list = db::Cursor::fromQuery(
-      d, QStringLiteral("SELECT * FROM %1 ORDER BY %2").arg(d.qualified(*def), d.big5Order(db::Database::quote(QStringLiteral("ctmno")))),
-      {}, def->fields, &err);
-  if (!list) {
-    qWarning("customer browse: %s", qPrintable(err));
-    return;
-  }
-  const QString alias = QStringLiteral("ctmbrs");
-  ws().adopt(std::move(list), alias);
-  select(kCtm);
-  const std::optional<QVariant> a = openPicker(QStringLiteral("lookctmbrs"), {this, alias, 5, 20, {}});
-  ws().close(alias);
+  // The browse reads the customers itself; it takes the current code and answers the chosen
+  // one (the current one again when quit).
+  const std::optional<QVariant> a = openPicker(QStringLiteral("lookctmbrs"), {this, currentCode(), 5, 20, {}});
   select(kCtm);
   goToCode(a && !isNoShow(*a) ? a->toString() : QString());
 }

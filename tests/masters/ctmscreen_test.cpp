@@ -249,6 +249,30 @@ TEST_P(CustomerScreenTest, OpenCustomerShowsThatCustomerOrNone) {
   EXPECT_TRUE(box("getkey1")->text().isEmpty());
 }
 
+// The browse button hands the current code to the browse window and moves to its answer; a quit
+// (the code given back) stays on the current customer.
+TEST_P(CustomerScreenTest, BrowseMovesToTheChosenCustomerAndQuitStays) {
+  add("ctm", {{"ctmno", "A1"}, {"ctmname", "甲"}});
+  add("ctm", {{"ctmno", "B2"}, {"ctmname", "乙"}});
+  add("ctm", {{"ctmno", "C3"}, {"ctmname", "丙"}});
+  QStringList passed;
+  QString answer;
+  forms::registerPicker(QStringLiteral("lookctmbrs"), [&](const forms::PickRequest& r) {
+    passed << r.value.toString().trimmed();
+    return answer.isEmpty() ? r.value : QVariant(answer);
+  });
+  openCustomer(QStringLiteral("B2"));
+  auto* s = qobject_cast<CustomerScreen*>(frame::ScreenRegistry::instance().openScreen("ctm"));
+  ASSERT_TRUE(s);
+  screen_.reset(s);
+  s->navigator()->browseAction();
+  EXPECT_EQ(box("fgetkey1")->text(), "B2") << "quit stays";
+  answer = QStringLiteral("C3        ");
+  s->navigator()->browseAction();
+  EXPECT_EQ(box("fgetkey1")->text(), "C3");
+  EXPECT_EQ(passed, (QStringList{"B2", "B2"}));
+}
+
 struct SerialCase {
   const char* scheme;
   const char* counter;    // baseqno.ctmseqno before
