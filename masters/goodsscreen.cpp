@@ -428,34 +428,9 @@ void GoodsScreen::search() {
 
 void GoodsScreen::browseAll() {
   if (!hasPicker(QStringLiteral("lookgoodbrs"))) return;
-  db::Database& d = database();
-  const db::TableDef* goodsDef = d.tableDef(kGoods);
-  const db::TableDef* supDef = d.tableDef(QStringLiteral("sup"));
-  if (!goodsDef || !supDef) return;
-  // Every goods row with its supplier's name (blank when the supplier is missing).
-  QList<db::FieldDef> cols;
-  QStringList columns;
-  for (const char* f : {"goodno", "goodname", "spec", "unit", "listprice", "quantity", "supno"}) {
-    cols << *goodsDef->field(QLatin1String(f));
-    columns << QStringLiteral("g.") + db::Database::quote(QLatin1String(f));
-  }
-  cols << *supDef->field(QStringLiteral("supname"));
-  columns << QStringLiteral("COALESCE(s.%1, '')").arg(db::Database::quote(QStringLiteral("supname")));
-  const QString sql = QStringLiteral("SELECT %1 FROM %2 g LEFT JOIN %3 s ON s.%4 = g.%4 ORDER BY %5")
-                          .arg(columns.join(QStringLiteral(", ")), d.qualified(*goodsDef), d.qualified(*supDef),
-                               db::Database::quote(QStringLiteral("supno")),
-                               d.big5Order(QStringLiteral("g.") + db::Database::quote(QStringLiteral("goodno"))));
-  QString err;
-  auto list = db::Cursor::fromQuery(d, sql, {}, cols, &err);
-  if (!list) {
-    qWarning("goods browse: %s", qPrintable(err));
-    return;
-  }
-  const QString alias = QStringLiteral("goodsbrs");
-  ws().adopt(std::move(list), alias);
-  select(kGoods);
-  const std::optional<QVariant> a = openPicker(QStringLiteral("lookgoodbrs"), {this, alias, 5, 20, {}});
-  ws().close(alias);
+  // The browse reads its own 19 columns; it takes the current code (cGoodno) and answers the
+  // chosen one, or that code again when quit.
+  const std::optional<QVariant> a = openPicker(QStringLiteral("lookgoodbrs"), {this, currentCode(), 5, 20, {}});
   select(kGoods);
   goToCode(a && !isNoShow(*a) ? a->toString() : QString());
 }

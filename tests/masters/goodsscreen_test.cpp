@@ -353,12 +353,9 @@ TEST_P(GoodsScreenTest, SearchAndBrowseMoveToTheChosenCodeOrTheFirstRow) {
   add("goods", {{"goodno", "A1"}, {"supno", "S9"}});
   add("goods", {{"goodno", "B2"}});
   answerPicker("goodsfmt", QStringLiteral("B2"));
-  QStringList listed;
+  QStringList passed;
   forms::registerPicker("lookgoodbrs", [&](const forms::PickRequest& r) {
-    db::Cursor* list = r.caller->cursor(r.value.toString());
-    EXPECT_TRUE(list);
-    for (bool more = list && list->first(); more; more = list->next())
-      listed << list->text("goodno") + "=" + list->text("supname");
+    passed << r.value.toString();  // the browse reads its own rows (with the supplier names)
     return QVariant(QStringLiteral("C3").leftJustified(20));
   });
   GoodsScreen* s = open();
@@ -370,7 +367,7 @@ TEST_P(GoodsScreenTest, SearchAndBrowseMoveToTheChosenCodeOrTheFirstRow) {
   EXPECT_EQ(box("fgetkey1")->text(), "A1");
   ASSERT_FALSE(s->navigator()->browseButton()->isHidden());
   s->navigator()->browseButton()->click();
-  EXPECT_EQ(listed, QStringList({"A1=", "B2=", "C3=大同"}));
+  EXPECT_EQ(passed, QStringList({"A1"})) << "the current code goes in as cGoodno";
   EXPECT_EQ(box("fgetkey1")->text(), "C3");
   forms::unregisterPicker("lookgoodbrs");
 }
