@@ -1,4 +1,5 @@
 // Registration of the customer print screens, the special-price screen and the labels.
+#include "forms/framework/pickers.h"
 #include "frame/screens.h"
 #include "masters/ctmgoodscreen.h"
 #include "masters/labels.h"
@@ -35,6 +36,12 @@ void registerCustomerPrintScreens() {
   r.registerScreen(
       QStringLiteral("pctm"), [](const frame::ScreenArgs& a) { return startFromOpener(new PctmScreen, a); },
       frame::ScreenMode::Modal);
+  // The customer master's print button asks for it by its window name, with its own rights.
+  forms::registerPicker(QStringLiteral("pctm"), [](const forms::PickRequest& p) {
+    if (p.caller) setOpenerRights(p.caller->userRight());
+    frame::ScreenRegistry::instance().open(QStringLiteral("pctm"));
+    return QVariant();
+  });
   r.registerScreen(QStringLiteral("ctmgood"),
                    [](const frame::ScreenArgs& a) { return startFromMenu(new CtmgoodScreen, a); });
   // Opened by the special-price screen's print button with its code (openSpecialPriceList).

@@ -30,7 +30,9 @@
 #include "frame/workspace.h"
 #include "masters/ctmrules.h"
 #include "masters/ctmsatellites.h"
+#include "forms/framework/printpanel.h"
 #include "masters/ctmscreen.h"
+#include "masters/pctm.h"
 #include "masters/masters.h"
 #include "platform/db/cursor.h"
 #include "platform/db/database.h"
@@ -271,6 +273,30 @@ TEST_P(CustomerScreenTest, BrowseMovesToTheChosenCustomerAndQuitStays) {
   s->navigator()->browseAction();
   EXPECT_EQ(box("fgetkey1")->text(), "C3");
   EXPECT_EQ(passed, (QStringList{"B2", "B2"}));
+}
+
+// The print button opens the customer list print with the master's own rights.
+TEST_P(CustomerScreenTest, PrintOpensTheListPrintWithTheMastersRights) {
+  add("ctm", {{"ctmno", "A1"}, {"ctmname", "甲"}});
+  setFlag(1, 40, "1");
+  frame::globals().setRights(1, 1, "1111110111");  // no 調整 for the master
+  openCustomer(QStringLiteral("A1"));
+  auto* s = qobject_cast<CustomerScreen*>(frame::ScreenRegistry::instance().openScreen("ctm"));
+  ASSERT_TRUE(s);
+  screen_.reset(s);
+  EXPECT_EQ(s->userRight().trimmed(), "1111110111");
+  ASSERT_FALSE(s->bar()->button(RecordBar::Print)->isHidden());
+  QString rights, title;
+  whenModal([&](QWidget* w) {
+    auto* p = qobject_cast<PctmScreen*>(w);
+    ASSERT_TRUE(p);
+    title = p->windowTitle();
+    rights = p->userRight().trimmed();
+    p->printPanel()->button(forms::PrintPanel::Exit)->click();
+  });
+  s->bar()->button(RecordBar::Print)->click();
+  EXPECT_EQ(title, "客戶基本資料列印");
+  EXPECT_EQ(rights, "1111110111");
 }
 
 struct SerialCase {
