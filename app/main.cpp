@@ -9,6 +9,7 @@
 #include "frame/startup.h"
 #include "invoice/invoice.h"
 #include "masters/masters.h"
+#include "pos/pos.h"
 
 namespace {
 
@@ -58,6 +59,7 @@ int main(int argc, char** argv) {
   // The screens of the business areas register here as they are built.
   sp::masters::registerMastersScreens();
   sp::invoice::registerInvoiceScreens();
+  sp::pos::registerPosScreens();
   sp::frame::StartOptions options;
   options.home = args.value(home);
   options.screenshot = args.value(screenshot);

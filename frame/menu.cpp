@@ -224,7 +224,6 @@ bool menuEntryEnabled(const MenuEntry& e) {
       if (e.target == QLatin1String("menuexit")) return true;
       if (e.target == QLatin1String("menupos")) {
         if (!screens.exists(QLatin1String(kOrderingScreen))) return false;
-        if (shiftLoginDue() && !screens.exists(QLatin1String(kShiftLoginScreen))) return false;
         return !isnullobj(QLatin1String(kOrderingScreen) + QLatin1String(".form1.name")) &&
                !isgetright(e.pair.pad, e.pair.entry);
       }
@@ -238,7 +237,8 @@ bool menuEntryEnabled(const MenuEntry& e) {
 
 void menupos() {
   ScreenRegistry& screens = ScreenRegistry::instance();
-  if (shiftLoginDue()) {
+  // Until the shift login is there, the entry opens the ordering screen directly.
+  if (shiftLoginDue() && screens.exists(QLatin1String(kShiftLoginScreen))) {
     screens.open(QLatin1String(kShiftLoginScreen));
   } else {
     screens.open(QLatin1String(kOrderingScreen), MenuPair{3, 1});

@@ -1,0 +1,560 @@
+#include "pos/orderingscreen.h"
+
+#include <QApplication>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QStatusBar>
+#include <QTableView>
+#include <QTime>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "forms/framework/goodstile.h"
+#include "forms/framework/support.h"
+#include "frame/globals.h"
+#include "frame/msgbox.h"
+#include "frame/settingscatalog.h"
+#include "platform/db/cursor.h"
+#include "pos/checkout.h"
+#include "pos/orderlinesmodel.h"
+#include "pos/parts.h"
+
+namespace sp::pos {
+
+namespace {
+
+const QString kBlankInput = QString(25, QLatin1Char(' '));
+
+QMainWindow* mainWindowOf() {
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* m = qobject_cast<QMainWindow*>(w)) return m;
+  return nullptr;
+}
+
+int columnsOf(KeyArea a) {
+  switch (a) {
+    case KeyArea::Keypad: return 3;
+    case KeyArea::Line: return 4;
+    case KeyArea::Function: return 4;
+    case KeyArea::Paging: return 4;
+    case KeyArea::Checkout: return 3;
+    case KeyArea::Exit: return 1;
+  }
+  return 4;
+}
+
+}  // namespace
+
+OrderingScreen::OrderingScreen(QWidget* parent)
+    : forms::FormSet(QString::fromLatin1(kName), QStringLiteral("前台收銀管理系統"), parent) {}
+
+OrderingScreen::~OrderingScreen() = default;
+
+db::Cursor& OrderingScreen::header() const { return bill_->header(); }
+db::Cursor& OrderingScreen::lines() const { return bill_->lines(); }
+
+bool OrderingScreen::setup() {
+  QString err;
+  db::Cursor* head = ws().openEmpty(QStringLiteral("outp_v"), db::Buffering::Row, &err);
+  if (!head) {
+    frame::msgbox(QStringLiteral("W資料表無法開啟:outp_v"));
+    return false;
+  }
+  ownAlias(head->alias());
+  db::Cursor* items = ws().openEmpty(QStringLiteral("opitem_v"), db::Buffering::Table, &err);
+  if (!items) {
+    frame::msgbox(QStringLiteral("W資料表無法開啟:opitem_v"));
+    return false;
+  }
+  ownAlias(items->alias());
+  select(QStringLiteral("outp_v"));
+  forms::setDecimalVariables();
+  bill_ = std::make_unique<OrderBill>(database(), *head, *items, this);
+  connect(bill_.get(), &OrderBill::fieldChanged, this, &OrderingScreen::fieldChanged);
+  connect(bill_.get(), &OrderBill::totalsChanged, this, [this] {
+    const Totals t = bill_->totals();
+    const Decimals d = bill_->decimals();
+    setBoxText(QStringLiteral("Getkey6"), t.amount.toString(d.amount));
+    setBoxText(QStringLiteral("Getkey7"), t.tax.toString(d.amount));
+    setBoxText(QStringLiteral("Stextbox3"), t.total.toString(d.amount));
+    setBoxText(QStringLiteral("Stextbox8"), QString::number(t.lines));
+    setBoxText(QStringLiteral("Stextbox9"), t.qty.toString(d.qty));
+  });
+  return true;
+}
+
+QLineEdit* OrderingScreen::makeBox(const QString& objectName, const QString& label, const QString& field, int row,
+                                   int col) {
+  auto* grid = static_cast<QGridLayout*>(findChild<QWidget*>(QStringLiteral("headerArea"))->layout());
+  auto* e = new QLineEdit(this);
+  e->setObjectName(objectName);
+  e->setReadOnly(true);
+  e->setFocusPolicy(Qt::NoFocus);
+  e->setAccessibleName(label.isEmpty() ? objectName : label);
+  if (!label.isEmpty()) {
+    auto* l = new QLabel(label, this);
+    l->setAccessibleName(label);
+    grid->addWidget(l, row, col * 2, Qt::AlignRight);
+  }
+  grid->addWidget(e, row, col * 2 + 1);
+  boxes_.insert(objectName, e);
+  if (!field.isEmpty()) boxField_.insert(objectName, field);
+  return e;
+}
+
+void OrderingScreen::buildBoxes() {
+  auto* head = new QWidget(this);
+  head->setObjectName(QStringLiteral("headerArea"));
+  auto* hg = new QGridLayout(head);
+  hg->setContentsMargins(2, 2, 2, 2);
+  hg->setHorizontalSpacing(4);
+  hg->setVerticalSpacing(2);
+  body()->addWidget(head);
+  struct B {
+    const char *name, *label, *field;
+    int row, col;
+  };
+  static const B kBoxes[] = {
+      {"Fgetkey1", "帳單單號", "tradeno", 0, 0}, {"Getkey1", "日期", "tradedate", 0, 1},
+      {"Getkey2", "時間", "tradetime", 0, 2},    {"Getkey9", "收銀", "salesno", 0, 3},
+      {"Getkey8", "機台", "stno", 0, 4},         {"Getkey13", "班別", "schno", 0, 5},
+      {"Fgetkey2", "客戶代號", "ctmno", 1, 0},   {"Getkey4", "客戶名稱", "", 1, 1},
+      {"Getkey5", "統一編號", "idno", 1, 2},     {"Getkey14", "目前未收", "", 1, 3},
+      {"Getkey15", "點數", "", 1, 4},            {"Getkey16", "預收", "", 1, 5},
+      {"Getkey3", "桌號", "deskno", 2, 0},       {"Getkey12", "用餐", "sendtype", 2, 1},
+      {"Getkey17", "送貨地址", "addresss", 2, 2}, {"Getkey10", "發票號碼", "recpno", 2, 3},
+      {"Getkey18", "發票", "", 2, 4},            {"Getkey11", "稅別", "", 2, 5},
+  };
+  for (const B& b : kBoxes)
+    makeBox(QString::fromLatin1(b.name), QString::fromUtf8(b.label), QString::fromLatin1(b.field), b.row, b.col);
+  box(QStringLiteral("Getkey18"))->setVisible(false);
+}
+
+void OrderingScreen::build() {
+  body()->setContentsMargins(4, 4, 4, 4);
+  buildBoxes();
+
+  auto* middle = new QHBoxLayout;
+  body()->addLayout(middle, 1);
+
+  // Left: the tabs with the paging keys and the thirty tiles.
+  auto* left = new QVBoxLayout;
+  middle->addLayout(left, 3);
+  auto* tabRow = new QHBoxLayout;
+  left->addLayout(tabRow);
+  for (int n = 1; n <= 5; ++n) {
+    auto* t = new QPushButton(this);
+    t->setObjectName(QStringLiteral("M%1").arg(n));
+    t->setFocusPolicy(Qt::NoFocus);
+    t->setMinimumHeight(40);
+    t->setAccessibleName(QStringLiteral("M%1").arg(n));
+    tabRow->addWidget(t, 1);
+    tabs_ << t;
+  }
+  auto* tileArea = new QGridLayout;
+  tileArea->setSpacing(3);
+  left->addLayout(tileArea, 1);
+  for (int n = 0; n < 30; ++n) {
+    auto* tile = new forms::GoodsTile(this);
+    tile->setObjectName(QStringLiteral("Thobj%1").arg(n + 1));
+    tile->setMinimumSize(96, 72);
+    tileArea->addWidget(tile, n / 6, n % 6);
+    tiles_ << tile;
+    connect(tile, &forms::GoodsTile::touched, this, [this](const QString& code) {
+      if (services_.addGoods) services_.addGoods(code, true);
+    });
+  }
+  auto* paging = new QGridLayout;
+  left->addLayout(paging);
+  areas_.insert(KeyArea::Paging, paging);
+
+  // Right: the line grid, the totals, the keypad and the key areas.
+  auto* right = new QVBoxLayout;
+  middle->addLayout(right, 2);
+  model_ = new OrderLinesModel(*bill_, this);
+  grid_ = new QTableView(this);
+  grid_->setObjectName(QStringLiteral("Xbrowse1"));
+  grid_->setAccessibleName(QStringLiteral("Xbrowse1"));
+  grid_->setModel(model_);
+  grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
+  grid_->setSelectionMode(QAbstractItemView::SingleSelection);
+  grid_->verticalHeader()->hide();
+  grid_->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+  grid_->setColumnWidth(0, 40);
+  grid_->setColumnWidth(2, 56);
+  grid_->setColumnWidth(3, 64);
+  grid_->setColumnWidth(4, 40);
+  grid_->setColumnWidth(5, 70);
+  right->addWidget(grid_, 1);
+  connect(grid_, &QTableView::clicked, this, [this](const QModelIndex& i) { bill_->setCurrentRow(i.row()); });
+  connect(bill_.get(), &OrderBill::currentChanged, this, [this](int row) {
+    if (row >= 0) {
+      grid_->selectRow(row);
+      grid_->scrollTo(model_->index(row, 0));
+    }
+  });
+
+  auto* totals = new QGridLayout;
+  right->addLayout(totals);
+  auto addTotal = [&](const char* name, const char* label, int col) {
+    auto* l = new QLabel(QString::fromUtf8(label), this);
+    auto* e = new QLineEdit(this);
+    e->setObjectName(QString::fromLatin1(name));
+    e->setReadOnly(true);
+    e->setFocusPolicy(Qt::NoFocus);
+    e->setAccessibleName(QString::fromUtf8(label));
+    e->setAlignment(Qt::AlignRight);
+    totals->addWidget(l, 0, col * 2);
+    totals->addWidget(e, 0, col * 2 + 1);
+    boxes_.insert(QString::fromLatin1(name), e);
+    return e;
+  };
+  addTotal("Getkey6", "小計", 0);
+  addTotal("Getkey7", "稅金", 1);
+  QFont big = font();
+  big.setPointSize(big.pointSize() + 6);
+  big.setBold(true);
+  addTotal("Stextbox3", "TOTAL:", 2)->setFont(big);
+  boxField_.insert(QStringLiteral("Getkey6"), QStringLiteral("amount"));
+  boxField_.insert(QStringLiteral("Getkey7"), QStringLiteral("tax"));
+  boxField_.insert(QStringLiteral("Stextbox3"), QStringLiteral("tamount"));
+  auto* counts = new QGridLayout;
+  right->addLayout(counts);
+  auto addPlain = [&](const char* name, const char* label, int col) {
+    if (*label) counts->addWidget(new QLabel(QString::fromUtf8(label), this), 0, col * 2);
+    auto* e = new QLineEdit(this);
+    e->setObjectName(QString::fromLatin1(name));
+    e->setReadOnly(true);
+    e->setFocusPolicy(Qt::NoFocus);
+    e->setAccessibleName(*label ? QString::fromUtf8(label) : QString::fromLatin1(name));
+    counts->addWidget(e, 0, col * 2 + 1);
+    boxes_.insert(QString::fromLatin1(name), e);
+    return e;
+  };
+  addPlain("Stextbox8", "項目:", 0);
+  addPlain("Stextbox9", "總數:", 1);
+  addPlain("Stextbox7", "時間:", 2);
+  auto* last = new QHBoxLayout;
+  right->addLayout(last);
+  for (const char* n : {"Stextbox1", "Stextbox2", "Stextbox10"}) {
+    auto* e = new QLineEdit(this);
+    e->setObjectName(QString::fromLatin1(n));
+    e->setAccessibleName(QString::fromLatin1(n));
+    e->setReadOnly(true);
+    e->setFocusPolicy(Qt::NoFocus);
+    last->addWidget(e, n == QLatin1String("Stextbox1") ? 3 : 1);
+    boxes_.insert(QString::fromLatin1(n), e);
+    if (n != QLatin1String("Stextbox10")) last->addWidget(new QLabel(QStringLiteral("X"), this));
+  }
+
+  auto* entry = new QHBoxLayout;
+  right->addLayout(entry);
+  mode_ = new QLineEdit(this);
+  mode_->setObjectName(QStringLiteral("Stextbox5"));
+  mode_->setAccessibleName(QStringLiteral("Stextbox5"));
+  mode_->setReadOnly(true);
+  mode_->setFocusPolicy(Qt::NoFocus);
+  boxes_.insert(mode_->objectName(), mode_);
+  input_ = new QLineEdit(this);
+  input_->setObjectName(QStringLiteral("Stextbox4"));
+  input_->setAccessibleName(QStringLiteral("Stextbox4"));
+  input_->installEventFilter(this);
+  boxes_.insert(input_->objectName(), input_);
+  entry->addWidget(mode_, 1);
+  entry->addWidget(input_, 2);
+  auto* qtyKey = new QPushButton(QStringLiteral("修改數量<F3>"), this);
+  qtyKey->setObjectName(QStringLiteral("Scmdbtn5"));
+  qtyKey->setAccessibleName(QStringLiteral("修改數量<F3>"));
+  qtyKey->setFocusPolicy(Qt::NoFocus);
+  connect(qtyKey, &QPushButton::clicked, this, [this] {
+    clearInput();
+    focusInput();
+  });
+  entry->addWidget(qtyKey);
+
+  auto* keys = new QHBoxLayout;
+  right->addLayout(keys);
+  for (KeyArea a : {KeyArea::Keypad, KeyArea::Line}) {
+    auto* g = new QGridLayout;
+    g->setSpacing(2);
+    keys->addLayout(g, a == KeyArea::Keypad ? 3 : 4);
+    areas_.insert(a, g);
+  }
+  auto* fn = new QGridLayout;
+  fn->setSpacing(2);
+  right->addLayout(fn);
+  areas_.insert(KeyArea::Function, fn);
+  auto* bottom = new QHBoxLayout;
+  right->addLayout(bottom);
+  for (KeyArea a : {KeyArea::Checkout, KeyArea::Exit}) {
+    auto* g = new QGridLayout;
+    g->setSpacing(2);
+    bottom->addLayout(g, a == KeyArea::Checkout ? 3 : 1);
+    areas_.insert(a, g);
+  }
+
+  panelHost_ = this;
+  buildKeys();
+  installParts(*this);
+}
+
+void OrderingScreen::buildKeys() {
+  static const char* const kDigits[] = {"7", "8", "9", "4", "5", "6", "1", "2", "3", "0", "00"};
+  for (const char* d : kDigits) {
+    const QString digit = QString::fromLatin1(d);
+    addKey(KeyArea::Keypad, QStringLiteral("key") + digit, digit, [this, digit] {
+      setInputText(inputText() + digit);
+      focusInput();
+    });
+  }
+  addKey(KeyArea::Keypad, QStringLiteral("keyenter"), QStringLiteral("確認"), [this] {
+    if (services_.enter) services_.enter(true);
+    focusInput();
+  });
+  addKey(KeyArea::Keypad, QStringLiteral("keyclear"), QStringLiteral("清除"), [this] {
+    clearInput();
+    focusInput();
+  });
+  addKey(KeyArea::Exit, QStringLiteral("exitbtn"), QStringLiteral("離開"), [this] { exitScreen(); });
+}
+
+void OrderingScreen::created() {
+  fullScreen(true);
+  clock_ = new QTimer(this);
+  clock_->setInterval(1000);
+  connect(clock_, &QTimer::timeout, this,
+          [this] { setBoxText(QStringLiteral("Stextbox7"), QTime::currentTime().toString(QStringLiteral("hh:mm:ss"))); });
+  clock_->start();
+  clearInput();
+  newBill();
+}
+
+QLineEdit* OrderingScreen::box(const QString& objectName) const { return boxes_.value(objectName); }
+
+QString OrderingScreen::boxText(const QString& objectName) const {
+  QLineEdit* e = box(objectName);
+  return e ? e->text() : QString();
+}
+
+void OrderingScreen::setBoxText(const QString& objectName, const QString& text) {
+  if (objectName == QLatin1String("Getkey11")) {
+    // The tax-kind box is the bill's tax kind.
+    if (bill_ && bill_->taxKind() != text.trimmed()) {
+      bill_->setTaxKind(text);
+      return;
+    }
+  }
+  if (QLineEdit* e = box(objectName)) e->setText(text);
+}
+
+void OrderingScreen::fieldChanged(const QString& name) {
+  if (name == QLatin1String("稅別")) {
+    if (QLineEdit* e = box(QStringLiteral("Getkey11"))) e->setText(bill_->taxKind());
+    return;
+  }
+  const Decimals d = bill_->decimals();
+  for (auto it = boxField_.constBegin(); it != boxField_.constEnd(); ++it) {
+    if (it.value() != name) continue;
+    const QVariant v = bill_->field(name);
+    QString shown;
+    if (name == QLatin1String("tradedate")) shown = bill_->header().date(name).toString(QStringLiteral("yyyy/MM/dd"));
+    else if (name == QLatin1String("amount") || name == QLatin1String("tax") || name == QLatin1String("tamount"))
+      shown = bill_->num(name).toString(d.amount);
+    else shown = bill_->text(name);
+    if (QLineEdit* e = box(it.key())) e->setText(shown);
+  }
+}
+
+QString OrderingScreen::inputText() const { return input_->text().trimmed(); }
+
+void OrderingScreen::setInputText(const QString& text) { input_->setText(text); }
+
+void OrderingScreen::clearInput() { input_->setText(kBlankInput); }
+
+void OrderingScreen::focusInput() {
+  input_->setFocus(Qt::OtherFocusReason);
+  input_->setCursorPosition(input_->text().size());
+}
+
+QString OrderingScreen::entryMode() const { return mode_->text().trimmed(); }
+
+void OrderingScreen::setEntryMode(const QString& mode) { mode_->setText(mode); }
+
+QPushButton* OrderingScreen::addKey(KeyArea area, const QString& objectName, const QString& caption,
+                                    std::function<void()> action) {
+  QPushButton* b = keys_.value(objectName);
+  if (!b) {
+    b = new QPushButton(caption, this);
+    b->setObjectName(objectName);
+    b->setFocusPolicy(Qt::NoFocus);
+    b->setMinimumHeight(area == KeyArea::Keypad ? 40 : 34);
+    QGridLayout* g = areas_.value(area);
+    const int cols = columnsOf(area);
+    const int n = g->count();
+    g->addWidget(b, n / cols, n % cols);
+    keys_.insert(objectName, b);
+  }
+  b->setText(caption);
+  b->setAccessibleName(caption);
+  b->setToolTip(caption);
+  b->disconnect(this);
+  if (action) connect(b, &QPushButton::clicked, this, [action = std::move(action)] { action(); });
+  return b;
+}
+
+QPushButton* OrderingScreen::addDisabledKey(KeyArea area, const QString& objectName, const QString& caption) {
+  QPushButton* b = addKey(area, objectName, caption, {});
+  b->setEnabled(false);
+  return b;
+}
+
+QPushButton* OrderingScreen::key(const QString& objectNameOrCaption) const {
+  if (QPushButton* b = keys_.value(objectNameOrCaption)) return b;
+  for (QPushButton* b : keys_)
+    if (b->accessibleName() == objectNameOrCaption) return b;
+  return nullptr;
+}
+
+QWidget* OrderingScreen::panelParent() const { return panelHost_; }
+
+QPoint OrderingScreen::panelPlace() const {
+  QLineEdit* anchor = box(QStringLiteral("Getkey10"));
+  return anchor ? anchor->mapTo(const_cast<OrderingScreen*>(this), QPoint(0, 0)) : QPoint(0, 0);
+}
+
+void OrderingScreen::addPanel(QWidget* panel) {
+  panel->setParent(panelHost_);
+  panel->hide();
+}
+
+void OrderingScreen::showPanel(QWidget* panel) {
+  if (panel->parentWidget() != panelHost_) panel->setParent(panelHost_);
+  QPoint p = panelPlace();
+  // Keep the panel inside the screen.
+  p.setX(std::max(0, std::min(p.x(), width() - panel->sizeHint().width())));
+  p.setY(std::max(0, std::min(p.y(), height() - panel->sizeHint().height())));
+  panel->move(p);
+  panel->show();
+  panel->raise();
+}
+
+forms::GoodsTile* OrderingScreen::tile(int n) const { return n >= 1 && n <= tiles_.size() ? tiles_[n - 1] : nullptr; }
+
+QPushButton* OrderingScreen::tab(int n) const { return n >= 1 && n <= tabs_.size() ? tabs_[n - 1] : nullptr; }
+
+void OrderingScreen::showLastLine(const QString& goodName, const Decimal& lineNo, const Decimal& qty) {
+  setBoxText(QStringLiteral("Stextbox1"), goodName.left(12));
+  setBoxText(QStringLiteral("Stextbox2"), lineNo.toString());
+  setBoxText(QStringLiteral("Stextbox10"), qty.toString(bill_->decimals().qty));
+}
+
+void OrderingScreen::clearLastLine() {
+  for (const char* n : {"Stextbox1", "Stextbox2", "Stextbox10"}) setBoxText(QString::fromLatin1(n), QString());
+}
+
+void OrderingScreen::billtotals() { bill_->billtotals(); }
+
+void OrderingScreen::addNewStep(std::function<void()> step) { newSteps_ << std::move(step); }
+
+void OrderingScreen::newBill() {
+  db::Cursor& h = header();
+  db::Cursor& l = lines();
+  h.requery();
+  l.requery();
+  h.append();
+  bill_->linesReplaced();
+  namespace st = frame::setting;
+  const frame::Globals& g = frame::globals();
+  bill_->setField(QStringLiteral("tradedate"), QVariant(g.xtoday.isValid() ? g.xtoday : QDate::currentDate()));
+  bill_->setField(QStringLiteral("tradetime"), QTime::currentTime().toString(QStringLiteral("hh:mm")));
+  bill_->setField(QStringLiteral("stno"), st::text(st::tillno).trimmed());
+  bill_->setField(QStringLiteral("ctmno"), st::text(st::retailctm).trimmed());
+  bill_->setField(QStringLiteral("imaxno"), QVariant(0));
+  const QString kind = st::stored(st::taxdefault).trimmed();
+  bill_->setTaxKind(kind == QLatin1String("2") ? QString::fromUtf8(kDuplicate)
+                    : kind == QLatin1String("3") ? QString::fromUtf8(kZeroRated)
+                                                 : QString::fromUtf8(kTriplicate));
+  bill_->billtotals();
+  setEntryMode(QString::fromUtf8(kModeAdd));
+  clearLastLine();
+  setProp(QStringLiteral("pttemp"), QString());
+  setCondFlag(forms::EditState::Add);
+  for (const auto& step : newSteps_) step();
+  emit billStarted();
+  focusInput();
+}
+
+void OrderingScreen::setCheckout(std::shared_ptr<Checkout> checkout) {
+  checkout_ = std::move(checkout);
+  for (const char* n : {"checkoutbtn", "exactcashbtn", "quickcashbtn"})
+    if (QPushButton* b = key(QString::fromLatin1(n))) b->setEnabled(checkout_ != nullptr);
+}
+
+bool OrderingScreen::checkPriceRight() const {
+  if (frame::setting::is(frame::setting::loginmode, '1') && frame::globals().xnpricemark == 0) {
+    frame::msgbox(QStringLiteral("W無修改權限,請洽系統管理員!"));
+    return false;
+  }
+  return true;
+}
+
+void OrderingScreen::fullScreen(bool on) {
+  QMainWindow* m = mainWindowOf();
+  if (on) {
+    if (m) {
+      if (m->menuBar()) m->menuBar()->hide();
+      if (m->statusBar()) m->statusBar()->hide();
+    }
+    setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+    resize(1024, 768);
+    if (QScreen* s = screen()) {
+      const QRect a = s->availableGeometry();
+      move(a.center() - QPoint(512, 384));
+    }
+  } else if (m) {
+    if (m->menuBar()) m->menuBar()->show();
+    if (m->statusBar()) m->statusBar()->show();
+  }
+}
+
+void OrderingScreen::exitScreen() {
+  fullScreen(false);
+  frame::globals().xschno = QString::fromLatin1(frame::kNoShift);
+  header().revertAll();
+  lines().revertAll();
+  release();
+}
+
+bool OrderingScreen::eventFilter(QObject* o, QEvent* e) {
+  if (o == input_ && e->type() == QEvent::KeyPress) {
+    auto* k = static_cast<QKeyEvent*>(e);
+    if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter || k->key() == Qt::Key_Tab) {
+      // Enter or Tab on the keyboard (a scanner's end) leaves the input box: the mode's leaving
+      // action, and the box keeps the focus.
+      if (services_.enter) services_.enter(false);
+      focusInput();
+      return true;
+    }
+  }
+  return forms::FormSet::eventFilter(o, e);
+}
+
+void OrderingScreen::keyPressEvent(QKeyEvent* e) {
+  if (e->key() == Qt::Key_F3) {
+    clearInput();
+    focusInput();
+    return;
+  }
+  if (e->key() == Qt::Key_Escape) return;  // the screen ends only through its exit key
+  forms::FormSet::keyPressEvent(e);
+}
+
+}  // namespace sp::pos

@@ -1,0 +1,173 @@
+#pragma once
+// output3: the full-screen ordering screen "前台收銀管理系統". One form set over the bill
+// (OrderBill: outp_v and opitem_v of a private workspace), its header boxes, the catalogue tabs
+// and tiles, the line grid, the keypad with its input and entry-mode boxes, and the key areas.
+//
+// The screen is assembled from parts: each part (adding lines, entry modes, line keys, pads,
+// desks, customer panel, devices ...) installs its keys, panels and services through the
+// install functions listed in pos/parts.cpp, before the hook file runs. The screen itself only
+// knows the boxes and the places; the rules live in the parts' plain classes.
+#include <QHash>
+#include <QPointer>
+#include <QString>
+#include <functional>
+#include <memory>
+
+#include "forms/framework/formset.h"
+#include "pos/bill.h"
+
+class QGridLayout;
+class QLineEdit;
+class QPushButton;
+class QTableView;
+class QTimer;
+
+namespace sp::forms {
+class GoodsTile;
+}
+
+namespace sp::pos {
+
+class Checkout;
+class OrderLinesModel;
+
+// Where a key goes on the screen.
+enum class KeyArea {
+  Keypad,     // digits, 00, 確認, 清除 beside the input box
+  Line,       // keys that act on the current line (刪除明細, 贈品, 招待, 折讓 ...)
+  Function,   // keys of the bill and the screen (客戶資料, 桌況, 點餐完畢, 錢櫃 ...)
+  Paging,     // 第一頁 .. 最後頁 beside the tabs
+  Checkout,   // 結帳, 現金結帳, 快速結帳
+  Exit,       // 離開
+};
+
+// The entry modes' texts (the entry-mode box).
+inline constexpr char kModeAdd[] = "新增項目";
+
+class OrderingScreen : public forms::FormSet {
+  Q_OBJECT
+ public:
+  static constexpr char kName[] = "output3";
+  explicit OrderingScreen(QWidget* parent = nullptr);
+  ~OrderingScreen() override;
+
+  OrderBill& bill() const { return *bill_; }
+  db::Cursor& header() const;
+  db::Cursor& lines() const;
+
+  // Header boxes by object name (Fgetkey1, Getkey1 .. Getkey18, Stextbox1 .. Stextbox10).
+  // A box bound to a field follows the bill's field; the others are set here.
+  QLineEdit* box(const QString& objectName) const;
+  QString boxText(const QString& objectName) const;
+  void setBoxText(const QString& objectName, const QString& text);
+
+  // The keypad's input box (Stextbox4) and the entry-mode box (Stextbox5).
+  QLineEdit* inputBox() const { return input_; }
+  QString inputText() const;        // trimmed
+  void setInputText(const QString& text);
+  void clearInput();                // 25 blanks, as at opening
+  void focusInput();                // the input box takes the focus (a scanner scans on)
+  QString entryMode() const;
+  void setEntryMode(const QString& mode);
+
+  // Keys: a borderless touch button that never takes the focus, its caption as its accessible
+  // name. The screen keeps one key per object name.
+  QPushButton* addKey(KeyArea area, const QString& objectName, const QString& caption, std::function<void()> action);
+  QPushButton* key(const QString& objectNameOrCaption) const;
+  // A key shown but disabled (its window is not there yet), with its tooltip.
+  QPushButton* addDisabledKey(KeyArea area, const QString& objectName, const QString& caption);
+
+  // Panels rest hidden at the top-left corner of the 發票號碼 box; showPanel raises one there.
+  QWidget* panelParent() const;
+  QPoint panelPlace() const;
+  void showPanel(QWidget* panel);
+  void addPanel(QWidget* panel);  // parented and parked hidden
+
+  // The catalogue tiles Thobj1 .. Thobj30 and the tabs M1 .. M5 with their captions ML1 .. ML5.
+  forms::GoodsTile* tile(int n) const;      // 1-based
+  QPushButton* tab(int n) const;            // 1-based
+  QTableView* grid() const { return grid_; }  // Xbrowse1
+  OrderLinesModel* linesModel() const { return model_; }
+
+  // The last line touched (Stextbox1 name, Stextbox2 line number, Stextbox10 quantity).
+  void showLastLine(const QString& goodName, const Decimal& lineNo, const Decimal& qty);
+  void clearLastLine();
+
+  // billtotals and the boxes that show the totals.
+  void billtotals();
+
+  // Services the parts provide to one another; each is set by the part named beside it and may
+  // be empty until that part is installed.
+  struct Services {
+    // Adding a line (adding rules): a goods code, barcode or composite barcode typed, or a
+    // tile's code; false after its message when nothing was added.
+    std::function<bool(const QString& code, bool fromTile)> addGoods;
+    // The keypad's 確認 (keypadEnter true) or leaving the input box (false) in the current mode.
+    std::function<void(bool keypadEnter)> enter;
+    // The pole display's two lines (devices); nothing without a display.
+    std::function<void(const QString& line1, const QString& line2)> pole;
+    // The bill's customer changed (customer panel / New): unpaid, points, prepaid, billing month.
+    std::function<void(const QString& ctmno)> customerChanged;
+    // Opens the quantity and price panel on the current line.
+    std::function<void()> quantityPanel;
+    // The taste-and-package key on the current line (package pad); false when cancelled.
+    std::function<bool()> packagePad;
+    // Opens the drawer (devices); the message of an unopenable device is shown by it.
+    std::function<void()> openDrawer;
+    // Plays a sound file of the program folder (devices); silent when no player.
+    std::function<void(const QString& file)> play;
+  };
+  Services& services() { return services_; }
+
+  // New (newbtn): the one way a new bill starts.
+  void newBill();
+  // Parts add their own steps to New, run after the screen's defaults in install order.
+  void addNewStep(std::function<void()> step);
+
+  // The checkout behind the checkout keys; none until the checkout is built (the keys stay
+  // disabled).
+  void setCheckout(std::shared_ptr<Checkout> checkout);
+  Checkout* checkout() const { return checkout_.get(); }
+
+  // The exit key: discards the bill and closes the screen, restoring the main window.
+  void exitScreen();
+
+  // The price right _xnpricemark with login on; "W無修改權限,請洽系統管理員!" when refused.
+  bool checkPriceRight() const;
+
+ signals:
+  void billStarted();
+
+ protected:
+  bool setup() override;
+  void build() override;
+  void created() override;
+  bool eventFilter(QObject* o, QEvent* e) override;
+  void keyPressEvent(QKeyEvent* e) override;
+
+ private:
+  void buildBoxes();
+  void buildKeys();
+  QLineEdit* makeBox(const QString& objectName, const QString& label, const QString& field, int row, int col);
+  void fieldChanged(const QString& name);
+  void fullScreen(bool on);
+
+  std::unique_ptr<OrderBill> bill_;
+  OrderLinesModel* model_ = nullptr;
+  QTableView* grid_ = nullptr;
+  QLineEdit* input_ = nullptr;
+  QLineEdit* mode_ = nullptr;
+  QHash<QString, QLineEdit*> boxes_;
+  QHash<QString, QString> boxField_;  // object name -> bound field
+  QHash<QString, QPushButton*> keys_;
+  QHash<KeyArea, QGridLayout*> areas_;
+  QList<forms::GoodsTile*> tiles_;
+  QList<QPushButton*> tabs_;
+  QWidget* panelHost_ = nullptr;
+  QList<std::function<void()>> newSteps_;
+  std::shared_ptr<Checkout> checkout_;
+  Services services_;
+  QTimer* clock_ = nullptr;
+};
+
+}  // namespace sp::pos

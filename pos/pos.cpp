@@ -1,0 +1,20 @@
+#include "pos/pos.h"
+
+#include "frame/screens.h"
+#include "pos/orderingscreen.h"
+
+namespace sp::pos {
+
+void registerPosScreens() {
+  auto& r = frame::ScreenRegistry::instance();
+  r.registerScreen(QString::fromLatin1(OrderingScreen::kName), [](const frame::ScreenArgs& a) -> QWidget* {
+    auto* s = new OrderingScreen;
+    s->setAttribute(Qt::WA_DeleteOnClose);
+    const bool ok = a ? s->start(a->pad, a->entry) : s->start();
+    if (ok) return s;
+    delete s;
+    return nullptr;
+  });
+}
+
+}  // namespace sp::pos
