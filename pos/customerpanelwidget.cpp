@@ -71,6 +71,7 @@ CustomerPanelWidget::CustomerPanelWidget(OrderingScreen& screen)
   dining_->setObjectName(QStringLiteral("Optiongroup1"));
   dining_->setTitle(QStringLiteral("用餐方式"));
   dining_->setAccessibleName(QStringLiteral("用餐方式"));
+  dining_->setValue(0);  // none chosen until the cashier chooses
   for (int n = 1; n <= 4; ++n) {
     dining_->button(n)->setFocusPolicy(Qt::NoFocus);
     dining_->button(n)->setMinimumHeight(34);

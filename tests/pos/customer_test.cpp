@@ -164,6 +164,18 @@ TEST_P(CustomerTest, PanelFindsAttachesAndAddsCustomers) {
   auto* panel = s->findChild<CustomerPanelWidget*>(QStringLiteral("ctmsfmt"));
   ASSERT_TRUE(panel);
   EXPECT_TRUE(panel->isVisible());
+  EXPECT_EQ(panel->diningOption(), 0);
+
+  // By code, no dining option, no address: both blank what the bill held.
+  s->bill().setField(QStringLiteral("sendtype"), QStringLiteral("內用"));
+  s->bill().setField(QStringLiteral("addresss"), QStringLiteral("舊址"));
+  QTest::keyClicks(panel->codeBox(), QStringLiteral("C1"));
+  press(panel, QStringLiteral("確定"));
+  EXPECT_EQ(s->bill().text("ctmno"), "C1");
+  EXPECT_EQ(s->bill().text("sendtype"), "");
+  EXPECT_EQ(s->bill().text("addresss"), "");
+  s->bill().setField(QStringLiteral("ctmno"), QStringLiteral("C2"));
+  s->services().customerPanel();
 
   // A telephone typed and 確定 pressed: leaving the box fills the panel (外送), then it attaches.
   QTest::keyClicks(named<QLineEdit>(panel, QStringLiteral("電話")), QStringLiteral("5555"));
