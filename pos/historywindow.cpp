@@ -189,9 +189,9 @@ void HistoryWindow::build() {
   grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
   grid_->setSelectionMode(QAbstractItemView::SingleSelection);
   grid_->verticalHeader()->hide();
-  const int cw = fontMetrics().averageCharWidth();
   const int widths[] = {10, 10, 10, 10, 24, 20, 9, 9, 10};
-  for (int i = 0; i < kColumns; ++i) grid_->setColumnWidth(i, widths[i] * cw + 8);
+  for (int i = 0; i < kColumns; ++i)
+    grid_->setColumnWidth(i, grid_->fontMetrics().horizontalAdvance(QString(widths[i], QLatin1Char('0'))) + 16);
   grid_->installEventFilter(this);
   body()->addWidget(grid_, 1);
   // Every way out closes the window; the subtotal column alone takes no double-click.
