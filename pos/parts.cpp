@@ -1,11 +1,13 @@
 #include "pos/parts.h"
 
+#include "pos/modespart.h"
 #include "pos/orderingscreen.h"
 
 namespace sp::pos {
 
 void installParts(OrderingScreen& screen) {
   (void)screen;
+  installEntryModes(screen);
 }
 
 }  // namespace sp::pos
