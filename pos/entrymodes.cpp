@@ -98,9 +98,9 @@ void EntryModes::sendPole() {
   db::Cursor& l = bill_.lines();
   const Decimals d = bill_.decimals();
   const Decimal qty = l.num(QStringLiteral("tradeqty"));
-  const auto [a, b] = poleLines(goodsName(l.text(QStringLiteral("goodno"))), qty,
-                                BillTotals::lineAmount(qty, l.num(QStringLiteral("saleprice")), d.amount),
-                                bill_.totals().total, d);
+  const auto [a, b] =
+      poleLines(goodsName(l.text(QStringLiteral("goodno"))), qty,
+                BillTotals::lineAmount(qty, l.num(QStringLiteral("saleprice")), d.amount), bill_.totals().total, d);
   hooks_.pole(a, b);
 }
 
@@ -155,8 +155,7 @@ EntryModes::Outcome EntryModes::confirm(const QString& mode, const QString& type
 bool EntryModes::orderDiscount(const Decimal& v, bool leaving) {
   if (v <= Decimal(0) || v > Decimal(100)) return false;
   const QString discgoodno = st::text(st::discgoodno);
-  if (discgoodno.isEmpty() ||
-      !frame::getrow(QStringLiteral("goods"), {QStringLiteral("goodno")}, {discgoodno}).found) {
+  if (discgoodno.isEmpty() || !frame::getrow(QStringLiteral("goods"), {QStringLiteral("goodno")}, {discgoodno}).found) {
     frame::msgbox(u("S 折扣代號,未在貨品基本資料建立,請檢查"));
     return false;
   }
@@ -266,8 +265,10 @@ bool EntryModes::setCustomer(const QString& code) {
   const QString ctmno = ctm.text(QStringLiteral("ctmno")).trimmed();
   bill_.setField(QStringLiteral("ctmno"), ctmno);
   bill_.setField(QStringLiteral("idno"), ctm.text(QStringLiteral("idno")).trimmed());
-  if (hooks_.customerChanged) hooks_.customerChanged(ctmno);
-  else showCustomer(ctmno);
+  if (hooks_.customerChanged)
+    hooks_.customerChanged(ctmno);
+  else
+    showCustomer(ctmno);
   return true;
 }
 
@@ -277,9 +278,9 @@ void EntryModes::showCustomer(const QString& ctmno) {
   show("Getkey4", ctm.text(QStringLiteral("ctmname")).trimmed());
   show("Getkey15", ctm.num(QStringLiteral("pointqty")).toString(d.qty));
   show("Getkey14", frame::getunpay(ctmno).toString(d.amount));
-  const frame::LookupRow prepaid = frame::getrow(QStringLiteral("cprepay"),
-                                                 {QStringLiteral("ctmno"), QStringLiteral("curtype")},
-                                                 {code10(ctmno), st::stored(st::homecur)});
+  const frame::LookupRow prepaid =
+      frame::getrow(QStringLiteral("cprepay"), {QStringLiteral("ctmno"), QStringLiteral("curtype")},
+                    {code10(ctmno), st::stored(st::homecur)});
   show("Getkey16", prepaid.found ? prepaid.num(QStringLiteral("prepay")).toString(d.amount) : QStringLiteral("0"));
   if (ctm.found) {
     const int debtday = int(ctm.num(QStringLiteral("debtday")).toLongLong());

@@ -62,8 +62,8 @@ class EntryModes {
   };
 
   struct Outcome {
-    QString mode;             // the mode to go on in
-    bool clearInput = true;   // the input box is emptied
+    QString mode;            // the mode to go on in
+    bool clearInput = true;  // the input box is emptied
   };
 
   EntryModes(OrderBill& bill, Hooks hooks);

@@ -78,7 +78,7 @@ void installEntryModes(OrderingScreen& screen) {
   };
 
   // The keypad types into the panel's 輸入: while the panel's modes last, else into the input box.
-  auto target = [s, panel]() -> QLineEdit* { return inPanelMode(*s) ? panel->keypadBox() : s->inputBox(); };
+  auto target = [s, panel]() -> QLineEdit* { return inPanelMode(*s) && panel->isVisible() ? panel->keypadBox() : s->inputBox(); };
   static const char* const kDigits[] = {"7", "8", "9", "4", "5", "6", "1", "2", "3", "0", "00"};
   for (const char* d : kDigits) {
     const QString digit = QString::fromLatin1(d);

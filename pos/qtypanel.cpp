@@ -98,8 +98,7 @@ bool QtyPanel::apply(OrderBill& bill, const Decimal& lineNo, const Decimal& qty,
   bill.lineEdited(row);
   renumber(bill);
   bill.billtotals();
-  bill.lines().go(row);
-  bill.setCurrentRow(row);
+  bill.goLineNo(Decimal(row + 1));  // the line keeps its place, now numbered by it
   return true;
 }
 
@@ -111,8 +110,7 @@ bool QtyPanel::settle(OrderBill& bill, const Decimal& lineNo) {
   }
   renumber(bill);
   bill.billtotals();
-  bill.lines().go(row);
-  bill.setCurrentRow(row);
+  bill.goLineNo(Decimal(row + 1));  // the line keeps its place, now numbered by it
   return true;
 }
 
@@ -254,7 +252,8 @@ void QtySetPanel::keypadEnter() {
 
 void QtySetPanel::finish() {
   hide();
-  if (QWidget* bell = screen_.findChild<QWidget*>(QStringLiteral("Image1"))) bell->setVisible(st::is(st::speakicon, '1'));
+  if (QWidget* bell = screen_.findChild<QWidget*>(QStringLiteral("Image1")))
+    bell->setVisible(st::is(st::speakicon, '1'));
   input_->clear();
   screen_.setEntryMode(u(kModeAdd));
   screen_.focusInput();
@@ -263,7 +262,8 @@ void QtySetPanel::finish() {
 void QtySetPanel::ok() {
   const QString mode = screen_.entryMode();
   const Decimals d = screen_.bill().decimals();
-  if (mode == u(kModeQty) && qtyRight_) qty_->setText(QtyPanel::take(input_->text(), number(qty_), d.qty).toString(d.qty));
+  if (mode == u(kModeQty) && qtyRight_)
+    qty_->setText(QtyPanel::take(input_->text(), number(qty_), d.qty).toString(d.qty));
   else if (mode == u(kModePrice) && priceRight_)
     price_->setText(QtyPanel::take(input_->text(), number(price_), d.price).toString(d.price));
   input_->clear();
@@ -273,8 +273,7 @@ void QtySetPanel::ok() {
   OrderBill& bill = screen_.bill();
   if (QtyPanel::apply(bill, Decimal::fromString(lineNo_->text()), qty, price)) {
     if (st::is(st::poledisp, '1') && screen_.services().pole) {
-      const auto [a, b] =
-          poleLines(goodName(), qty, QtyPanel::total(qty, price, d), bill.totals().total, d);
+      const auto [a, b] = poleLines(goodName(), qty, QtyPanel::total(qty, price, d), bill.totals().total, d);
       screen_.services().pole(a, b);
     }
   }
@@ -311,7 +310,8 @@ bool QtySetPanel::eventFilter(QObject* o, QEvent* e) {
         const int k = static_cast<QKeyEvent*>(e)->key();
         if (k == Qt::Key_Return || k == Qt::Key_Enter) {
           refreshTotal();
-          if (box == qty_ && priceRight_) focusBox(price_);
+          if (box == qty_ && priceRight_)
+            focusBox(price_);
           else {
             ok_->setFocus(Qt::OtherFocusReason);
             screen_.setEntryMode(u(kModeAdd));

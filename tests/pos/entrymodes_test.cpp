@@ -71,7 +71,8 @@ class EntryModesTest : public PosFixture {
   }
 
   void goods(const QString& code, const QString& name, const QString& price) {
-    add("goods", {{"goodno", code}, {"goodname", name}, {"listprice", QVariant::fromValue(Decimal::fromString(price))}});
+    add("goods",
+        {{"goodno", code}, {"goodname", name}, {"listprice", QVariant::fromValue(Decimal::fromString(price))}});
   }
 
   QStringList added, pole;
@@ -122,7 +123,8 @@ TEST_P(EntryModesTest, BillDiscountRefusals) {
   confirm(kModeOrderDisc, QStringLiteral("90"), true);
   frame::setting::put(frame::setting::discgoodno, QStringLiteral("NOPE"));
   confirm(kModeOrderDisc, QStringLiteral("90"), false);
-  EXPECT_EQ(shown, QStringList({msg("S 折扣代號,未在貨品基本資料建立,請檢查"), msg("S 折扣代號,未在貨品基本資料建立,請檢查")}));
+  EXPECT_EQ(shown, QStringList(
+                       {msg("S 折扣代號,未在貨品基本資料建立,請檢查"), msg("S 折扣代號,未在貨品基本資料建立,請檢查")}));
   goods(QStringLiteral("NOPE"), u("折扣"), QStringLiteral("0"));
   shown.clear();
   for (const char* v : {"0", "abc", "100.5", "-10"}) {
@@ -140,7 +142,7 @@ TEST_P(EntryModesTest, ItemDiscountByEnterAndByLeaving) {
   struct Case {
     const char* allowance;  // taken off first
     const char* first;
-    const char* second;     // 0: none
+    const char* second;  // 0: none
     bool enter;
     const char* price;
     const char* price2;
@@ -255,10 +257,11 @@ TEST_P(EntryModesTest, DeskMachineAndCustomerCodes) {
               {"debtday", 25},
               {"pointqty", QVariant::fromValue(dec("12"))}});
   frame::setting::put(frame::setting::homecur, QStringLiteral("NTD"));
-  add("cprepay", {{"ctmno", QStringLiteral("C1")}, {"curtype", QStringLiteral("NTD")},
+  add("cprepay", {{"ctmno", QStringLiteral("C1")},
+                  {"curtype", QStringLiteral("NTD")},
                   {"prepay", QVariant::fromValue(dec("300"))}});
-  add("cprepay", {{"ctmno", QStringLiteral("C1")}, {"curtype", QStringLiteral("USD")},
-                  {"prepay", QVariant::fromValue(dec("7"))}});
+  add("cprepay",
+      {{"ctmno", QStringLiteral("C1")}, {"curtype", QStringLiteral("USD")}, {"prepay", QVariant::fromValue(dec("7"))}});
   head_->setValue(QStringLiteral("deskno"), QStringLiteral("OLD"));
 
   for (bool enter : {true, false}) {
@@ -300,7 +303,7 @@ TEST_P(EntryModesTest, BillingMonth) {
     const char* month;
   };
   const Case cases[] = {
-      {{2024, 4, 25}, 25, '0', "1304"}, {{2024, 4, 26}, 25, '0', "1305"}, {{2024, 12, 26}, 25, '0', "1401"},
+      {{2024, 4, 25}, 25, '0', "1304"},  {{2024, 4, 26}, 25, '0', "1305"}, {{2024, 12, 26}, 25, '0', "1401"},
       {{2024, 12, 26}, 25, '2', "2501"}, {{2024, 4, 30}, 31, '0', "1304"}, {{2024, 5, 31}, 31, '0', "1306"},
       {{2024, 2, 28}, 30, '0', "1302"},  {{2024, 2, 29}, 30, '0', "1303"}, {{2024, 5, 31}, 0, '9', "1305"},
   };

@@ -54,7 +54,8 @@ class QtyPanelTest : public PosFixture {
   }
 
   void goods(const QString& code, const QString& name, const QString& price) {
-    add("goods", {{"goodno", code}, {"goodname", name}, {"listprice", QVariant::fromValue(Decimal::fromString(price))}});
+    add("goods",
+        {{"goodno", code}, {"goodname", name}, {"listprice", QVariant::fromValue(Decimal::fromString(price))}});
   }
 
   QStringList pole;
@@ -149,6 +150,12 @@ TEST_P(QtyPanelTest, CancelRenumbersWithoutWritingAndTheGridClosesIt) {
   EXPECT_EQ(field(s, 1, "tradeqty"), Decimal(1));
   keys(s, "7");
   EXPECT_EQ(s->inputText(), QStringLiteral("7")) << "the keypad is back on the input box";
+
+  // A line number no line has any more: nothing written, the first line current.
+  EXPECT_FALSE(QtyPanel::apply(s->bill(), Decimal(9), Decimal(5), Decimal(5)));
+  EXPECT_EQ(s->bill().currentRow(), 0);
+  EXPECT_EQ(field(s, 0, "tradeqty"), Decimal(1));
+  EXPECT_EQ(field(s, 1, "tradeqty"), Decimal(1));
 }
 
 TEST_P(QtyPanelTest, Rights) {
