@@ -169,6 +169,14 @@ TEST_P(QtyPanelTest, Rights) {
     press(s, u("數量單價"));
     EXPECT_FALSE(panel(s)->isVisible());
     EXPECT_TRUE(shown.contains(msg("W無修改權限,請洽系統管理員!")));
+    // The allowance needs the price right as well.
+    shown.clear();
+    s->setEntryMode(u(kModeAllow));
+    keys(s, "5");
+    press(s, u("確認"));
+    EXPECT_TRUE(shown.contains(msg("W無修改權限,請洽系統管理員!")));
+    EXPECT_EQ(field(s, 0, "saleprice"), Decimal(100));
+    EXPECT_EQ(s->entryMode(), u(kModeAdd));
     s->release();
   }
   // The price right alone: the quantity takes no typing and the keypad goes to the price.
