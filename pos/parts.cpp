@@ -1,6 +1,7 @@
 #include "pos/parts.h"
 
 #include "pos/customerpart.h"
+#include "pos/modespart.h"
 #include "pos/orderingscreen.h"
 
 namespace sp::pos {
@@ -8,6 +9,7 @@ namespace sp::pos {
 void installParts(OrderingScreen& screen) {
   (void)screen;
   installCustomer(screen);
+  installEntryModes(screen);
 }
 
 }  // namespace sp::pos
