@@ -363,6 +363,7 @@ void OrderingScreen::created() {
   connect(clock_, &QTimer::timeout, this,
           [this] { setBoxText(QStringLiteral("Stextbox7"), QTime::currentTime().toString(QStringLiteral("hh:mm:ss"))); });
   clock_->start();
+  setBoxText(QStringLiteral("Stextbox7"), QTime::currentTime().toString(QStringLiteral("hh:mm:ss")));
   // However the screen ends, the main window gets its menu and title bar back.
   connect(this, &forms::FormSet::releasing, this, [this] { mainWindow_->restore(); });
   clearInput();
@@ -585,6 +586,7 @@ void OrderingScreen::newBill() {
   bill_->linesReplaced();
   const NewBillDefaults d = NewBill(database()).defaults(QTime::currentTime());
   NewBill::apply(*bill_, d);
+  fieldChanged(QStringLiteral("稅別"));  // a kind kept from before shows as well
   // The bill-number box is open only when the cashier types the number.
   if (QLineEdit* no = box(QStringLiteral("Fgetkey1"))) {
     no->setReadOnly(!d.typedNumber);

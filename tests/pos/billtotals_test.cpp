@@ -1,6 +1,9 @@
 // billtotals over the bill's lines: rounded line amounts, 5% on 三聯 only, deleted lines left out.
 #include <gtest/gtest.h>
 
+#include "frame/globals.h"
+#include "frame/settings.h"
+#include "frame/settingscatalog.h"
 #include "platform/db/cursor.h"
 #include "platform/db/schema.h"
 #include "pos/bill.h"
@@ -68,6 +71,28 @@ TEST(BillTotals, DeletedLinesAreNoLines) {
   EXPECT_EQ(t.qty, dec("4"));
   // The pass leaves the current line where it was.
   EXPECT_EQ(l->position(), 0);
+}
+
+// Amounts take altdec instead of amtdec when amtdecmode is not "0".
+TEST(BillTotals, DecimalsFromTheSettings) {
+  namespace st = frame::setting;
+  frame::globals() = frame::Globals{};
+  frame::fillFlagStrings(frame::globals());
+  st::put(st::qtydec, 1);
+  st::put(st::pricedec, 3);
+  st::put(st::amtdec, 0);
+  st::put(st::altdec, 2);
+  st::put(st::amtdecmode, '0');
+  Decimals d = Decimals::fromSettings();
+  EXPECT_EQ(d.qty, 1);
+  EXPECT_EQ(d.price, 3);
+  EXPECT_EQ(d.amount, 0);
+  st::put(st::amtdecmode, '1');
+  d = Decimals::fromSettings();
+  EXPECT_EQ(d.amount, 2);
+  auto l = lines({{"1", "10.125"}});
+  EXPECT_EQ(BillTotals::compute(*l, QString::fromUtf8(kTriplicate), d).total, dec("10.64"));  // 10.13 + 0.51
+  frame::globals() = frame::Globals{};
 }
 
 }  // namespace sp::pos::test

@@ -120,6 +120,13 @@ TEST_P(OrderingScreenTest, HookSetsTheSiteProperties) {
                            "thisformset.ptaste2 = \"少糖\"\n"
                            "thisformset.pdispport = 2\n"));
   st::put(st::pricedec, 1);
+  st::put(st::recpsetno, QStringLiteral("R1"));
+  st::put(st::taxdefault, '0');
+  add("recpseq", {{"tradeno", QStringLiteral("R1")},
+                  {"rphead3", QStringLiteral("AB")},
+                  {"nowcount3", QStringLiteral("00000005")},
+                  {"rphead2", QStringLiteral("CD")},
+                  {"nowcount2", QStringLiteral("00000007")}});
   OrderingScreen* s = openScreen();
   ASSERT_TRUE(s);
   EXPECT_FALSE(s->prop(QStringLiteral("pshowpic")).toBool());  // btnpicture decides
@@ -127,6 +134,10 @@ TEST_P(OrderingScreenTest, HookSetsTheSiteProperties) {
   EXPECT_EQ(s->prop(QStringLiteral("pboxport")).toInt(), 1);
   EXPECT_EQ(s->prop(QStringLiteral("pportname")).toString(), QStringLiteral("lpt1"));
   EXPECT_FALSE(s->box(QStringLiteral("Getkey18"))->isHidden());
+  // The 發票 box follows the bill's tax kind to its range.
+  EXPECT_EQ(s->boxText(QStringLiteral("Getkey18")), QStringLiteral("AB00000005"));
+  s->bill().setTaxKind(QString::fromUtf8(kDuplicate));
+  EXPECT_EQ(s->boxText(QStringLiteral("Getkey18")), QStringLiteral("CD00000007"));
   EXPECT_EQ(s->tasteCaption(1), QStringLiteral("去冰\n15.0"));
   EXPECT_EQ(s->tasteTooltip(1), QStringLiteral("去冰"));
   EXPECT_EQ(s->tasteCaption(2), QStringLiteral("少糖"));
@@ -206,6 +217,7 @@ TEST_P(OrderingScreenTest, AdjustIconEditsTheHookWithItsRight) {
   frame::globals().setRights(3, 1, QStringLiteral("1111110111"));
   s = openScreen();
   ASSERT_TRUE(s);
+  EXPECT_EQ(s->userRight(), QStringLiteral("1111110111"));  // the rights of (3, 1)
   ASSERT_FALSE(s->adjustIcon()->isHidden());
   shown.clear();
   press(s, QStringLiteral("調整劃面"));
