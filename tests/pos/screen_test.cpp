@@ -194,6 +194,11 @@ TEST_P(OrderingScreenTest, GridTakesTypingOnlyInTheKindColumn) {
     EXPECT_EQ(bool(m->flags(m->index(0, col)) & Qt::ItemIsEditable), col == 4) << col;
   EXPECT_TRUE(m->setData(m->index(0, 4), QStringLiteral("附")));
   EXPECT_EQ(b.lines().text(QStringLiteral("okind")), QStringLiteral("附"));
+  // Leaving a quantity cell while adding recomputes the totals.
+  b.lines().setValue(QStringLiteral("tradeqty"), Decimal(3));
+  s->grid()->setCurrentIndex(m->index(0, 2));
+  s->grid()->setCurrentIndex(m->index(0, 4));
+  EXPECT_EQ(s->boxText(QStringLiteral("Stextbox3")), QStringLiteral("95"));  // 90 and 5% of it, rounded
   s->setCondFlag(forms::EditState::Browse);
   EXPECT_FALSE(m->flags(m->index(0, 4)) & Qt::ItemIsEditable);
   EXPECT_FALSE(m->setData(m->index(0, 4), QStringLiteral("贈品")));
