@@ -11,6 +11,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QStatusBar>
 #include <QTableView>
 #include <QTime>
@@ -19,25 +20,25 @@
 
 #include "forms/framework/goodstile.h"
 #include "forms/framework/support.h"
+#include "frame/format.h"
 #include "frame/globals.h"
 #include "frame/msgbox.h"
 #include "frame/settingscatalog.h"
+#include "invoice/invoicenumbers.h"
 #include "platform/db/cursor.h"
+#include "platform/db/database.h"
 #include "pos/checkout.h"
+#include "pos/fixtures.h"
+#include "pos/newbill.h"
 #include "pos/orderlinesmodel.h"
 #include "pos/parts.h"
+#include "pos/screensetup.h"
 
 namespace sp::pos {
 
 namespace {
 
 const QString kBlankInput = QString(25, QLatin1Char(' '));
-
-QMainWindow* mainWindowOf() {
-  for (QWidget* w : QApplication::topLevelWidgets())
-    if (auto* m = qobject_cast<QMainWindow*>(w)) return m;
-  return nullptr;
-}
 
 int columnsOf(KeyArea a) {
   switch (a) {
@@ -54,7 +55,30 @@ int columnsOf(KeyArea a) {
 }  // namespace
 
 OrderingScreen::OrderingScreen(QWidget* parent)
-    : forms::FormSet(QString::fromLatin1(kName), QStringLiteral("前台收銀管理系統"), parent) {}
+    : forms::FormSet(QString::fromLatin1(kName), QStringLiteral("前台收銀管理系統"), parent),
+      mainWindow_(std::make_unique<MainWindowState>()) {
+  // What the hook Scr_output3 may set, with the defaults a site without one gets.
+  for (int n = 1; n <= 5; ++n) {
+    declareProperty(QStringLiteral("pthno%1").arg(n), QString());
+    declareProperty(QStringLiteral("pthname%1").arg(n), QString());
+  }
+  declareProperty(QStringLiteral("pshowpic"), false);
+  declareProperty(QStringLiteral("pshowpri"), false);
+  declareProperty(QStringLiteral("pttemp"), QString());
+  declareProperty(QStringLiteral("preclineno"), 0);
+  declareProperty(QStringLiteral("pboxport"), 1);
+  declareProperty(QStringLiteral("pdispport"), 0);
+  declareProperty(QStringLiteral("pportname"), QStringLiteral("lpt1"));
+  declareProperty(QStringLiteral("pspeak_welcome"), QStringLiteral("zqwel.wav"));
+  declareProperty(QStringLiteral("pspeak_thank"), QStringLiteral("zqthank.wav"));
+  declareProperty(QStringLiteral("pspeak_enable"), false);
+  declareProperty(QStringLiteral("ppaymark"), false);
+  declareProperty(QStringLiteral("pshowrecp"), false);
+  for (int n = 1; n <= 20; ++n) {
+    declareProperty(QStringLiteral("ptaste%1").arg(n), QString());
+    declareProperty(QStringLiteral("pprice%1").arg(n), QVariant::fromValue(Decimal(0)));
+  }
+}
 
 OrderingScreen::~OrderingScreen() = default;
 
@@ -136,6 +160,9 @@ void OrderingScreen::buildBoxes() {
   for (const B& b : kBoxes)
     makeBox(QString::fromLatin1(b.name), QString::fromUtf8(b.label), QString::fromLatin1(b.field), b.row, b.col);
   box(QStringLiteral("Getkey18"))->setVisible(false);
+  // With typed bill numbers the cashier types the number into its box.
+  connect(box(QStringLiteral("Fgetkey1")), &QLineEdit::textEdited, this,
+          [this](const QString& t) { bill_->setField(QStringLiteral("tradeno"), t.trimmed()); });
 }
 
 void OrderingScreen::build() {
@@ -194,6 +221,7 @@ void OrderingScreen::build() {
   grid_->setColumnWidth(4, 40);
   grid_->setColumnWidth(5, 70);
   right->addWidget(grid_, 1);
+  buildGrid();
   connect(grid_, &QTableView::clicked, this, [this](const QModelIndex& i) { bill_->setCurrentRow(i.row()); });
   connect(bill_.get(), &OrderBill::currentChanged, this, [this](int row) {
     if (row >= 0) {
@@ -303,6 +331,7 @@ void OrderingScreen::build() {
 
   panelHost_ = this;
   buildKeys();
+  buildFixtures();
   installParts(*this);
 }
 
@@ -327,14 +356,88 @@ void OrderingScreen::buildKeys() {
 }
 
 void OrderingScreen::created() {
-  fullScreen(true);
+  // Form1: the hook has run.
+  box(QStringLiteral("Getkey18"))->setVisible(prop(QStringLiteral("pshowrecp")).toBool());
   clock_ = new QTimer(this);
   clock_->setInterval(1000);
   connect(clock_, &QTimer::timeout, this,
           [this] { setBoxText(QStringLiteral("Stextbox7"), QTime::currentTime().toString(QStringLiteral("hh:mm:ss"))); });
   clock_->start();
+  setBoxText(QStringLiteral("Stextbox7"), QTime::currentTime().toString(QStringLiteral("hh:mm:ss")));
+  // However the screen ends, the main window gets its menu and title bar back.
+  connect(this, &forms::FormSet::releasing, this, [this] { mainWindow_->restore(); });
   clearInput();
+  openingSteps();
+}
+
+void OrderingScreen::openingSteps() {
+  namespace st = frame::setting;
+  // The settings decide over what a hook gave these two.
+  setProp(QStringLiteral("pshowpic"), st::is(st::btnpicture, '1'));
+  setProp(QStringLiteral("pshowpri"), st::is(st::btnprice, '1'));
+  showBell();
+  // The checks only warn; the screen opens in every case.
+  for (const QString& m : openingWarnings(database())) frame::msgbox(m);
+  fullScreen(true);
+  if (services_.firstPage) services_.firstPage();
   newBill();
+  if (st::is(st::loginmode, '1')) {
+    const QString shift = frame::globals().xschno.trimmed();
+    bill_->setField(QStringLiteral("schno"), shift == QLatin1String(frame::kNoShift) ? QString() : shift);
+  }
+}
+
+void OrderingScreen::buildGrid() {
+  grid_->installEventFilter(this);
+  grid_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked |
+                         QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
+  model_->setEditable(false);
+  // Only 附 takes typing, and only while adding or editing.
+  connect(this, &forms::FormSet::stateChanged, this, [this](forms::EditState s) {
+    model_->setEditable(s == forms::EditState::Add || s == forms::EditState::Edit);
+  });
+  connect(grid_->selectionModel(), &QItemSelectionModel::currentChanged, this,
+          [this](const QModelIndex& now, const QModelIndex& before) {
+            if (now.isValid() && now.row() != bill_->currentRow()) bill_->setCurrentRow(now.row());
+            // Leaving a quantity or price cell while adding recomputes the totals.
+            if (before.isValid() && (before.column() == 2 || before.column() == 3) &&
+                condFlag() == forms::EditState::Add)
+              bill_->billtotals();
+          });
+  // F7 in 附 goes back to the input box (what was typed is kept).
+  auto* f7 = new QShortcut(QKeySequence(Qt::Key_F7), grid_);
+  f7->setContext(Qt::WidgetWithChildrenShortcut);
+  connect(f7, &QShortcut::activated, this, [this] {
+    if (grid_->currentIndex().column() == 4) focusInput();
+  });
+}
+
+void OrderingScreen::buildFixtures() {
+  bell_ = addKey(KeyArea::Exit, QStringLiteral("Image1"), QStringLiteral("歡迎光臨"), [this] {
+    if (services_.play) services_.play(prop(QStringLiteral("pspeak_welcome")).toString());
+  });
+  bell_->hide();
+  adjust_ = addKey(KeyArea::Exit, QStringLiteral("Image2"), QStringLiteral("調整劃面"), [this] { adjustHook(*this); });
+  adjust_->setVisible(adjustIconShown());
+}
+
+void OrderingScreen::showBell() { bell_->setVisible(bellShown()); }
+
+QString OrderingScreen::tasteTooltip(int n) const { return prop(QStringLiteral("ptaste%1").arg(n)).toString(); }
+
+Decimal OrderingScreen::tastePrice(int n) const {
+  return prop(QStringLiteral("pprice%1").arg(n)).value<Decimal>();
+}
+
+QString OrderingScreen::tasteCaption(int n) const {
+  return pos::tasteCaption(tasteTooltip(n), tastePrice(n), bill_->decimals().price);
+}
+
+void OrderingScreen::refreshInvoiceBox() {
+  QLineEdit* e = box(QStringLiteral("Getkey18"));
+  if (!e || !prop(QStringLiteral("pshowrecp")).toBool()) return;
+  e->setText(invoice::getnowrecp(frame::setting::stored(frame::setting::recpsetno), taxmarkOf(bill_->taxKind()),
+                                 &database()));
 }
 
 QLineEdit* OrderingScreen::box(const QString& objectName) const { return boxes_.value(objectName); }
@@ -356,20 +459,30 @@ void OrderingScreen::setBoxText(const QString& objectName, const QString& text) 
 }
 
 void OrderingScreen::fieldChanged(const QString& name) {
-  if (name == QLatin1String("稅別")) {
+  if (name == QStringLiteral("稅別")) {
     if (QLineEdit* e = box(QStringLiteral("Getkey11"))) e->setText(bill_->taxKind());
+    refreshInvoiceBox();
     return;
+  }
+  if (name == QLatin1String("ctmno")) {
+    // The customer's name and points follow the code.
+    QString err;
+    auto c = db::Cursor::openByKey(database(), QStringLiteral("ctm"), QStringLiteral("ctmno"),
+                                   bill_->text(name).trimmed(), &err);
+    const bool found = c && c->first();
+    setBoxText(QStringLiteral("Getkey4"), found ? c->text(QStringLiteral("ctmname")).trimmed() : QString());
+    setBoxText(QStringLiteral("Getkey15"), found ? c->num(QStringLiteral("pointqty")).toString(0) : QString());
   }
   const Decimals d = bill_->decimals();
   for (auto it = boxField_.constBegin(); it != boxField_.constEnd(); ++it) {
     if (it.value() != name) continue;
     const QVariant v = bill_->field(name);
     QString shown;
-    if (name == QLatin1String("tradedate")) shown = bill_->header().date(name).toString(QStringLiteral("yyyy/MM/dd"));
+    if (name == QLatin1String("tradedate")) shown = frame::dateText(bill_->header().date(name));
     else if (name == QLatin1String("amount") || name == QLatin1String("tax") || name == QLatin1String("tamount"))
       shown = bill_->num(name).toString(d.amount);
     else shown = bill_->text(name);
-    if (QLineEdit* e = box(it.key())) e->setText(shown);
+    if (QLineEdit* e = box(it.key()); e && e->text() != shown) e->setText(shown);
   }
 }
 
@@ -471,18 +584,19 @@ void OrderingScreen::newBill() {
   l.requery();
   h.append();
   bill_->linesReplaced();
-  namespace st = frame::setting;
-  const frame::Globals& g = frame::globals();
-  bill_->setField(QStringLiteral("tradedate"), QVariant(g.xtoday.isValid() ? g.xtoday : QDate::currentDate()));
-  bill_->setField(QStringLiteral("tradetime"), QTime::currentTime().toString(QStringLiteral("hh:mm")));
-  bill_->setField(QStringLiteral("stno"), st::text(st::tillno).trimmed());
-  bill_->setField(QStringLiteral("ctmno"), st::text(st::retailctm).trimmed());
-  bill_->setField(QStringLiteral("imaxno"), QVariant(0));
-  const QString kind = st::stored(st::taxdefault).trimmed();
-  bill_->setTaxKind(kind == QLatin1String("2") ? QString::fromUtf8(kDuplicate)
-                    : kind == QLatin1String("3") ? QString::fromUtf8(kZeroRated)
-                                                 : QString::fromUtf8(kTriplicate));
+  const NewBillDefaults d = NewBill(database()).defaults(QTime::currentTime());
+  NewBill::apply(*bill_, d);
+  fieldChanged(QStringLiteral("稅別"));  // a kind kept from before shows as well
+  // The bill-number box is open only when the cashier types the number.
+  if (QLineEdit* no = box(QStringLiteral("Fgetkey1"))) {
+    no->setReadOnly(!d.typedNumber);
+    no->setFocusPolicy(d.typedNumber ? Qt::ClickFocus : Qt::NoFocus);
+  }
+  // The customer's figures; without such a customer nothing of another bill is left shown.
+  setBoxText(QStringLiteral("Getkey14"), d.customer.unpaid.toString(bill_->decimals().amount));
+  setBoxText(QStringLiteral("Getkey16"), d.customer.prepaid.toString(bill_->decimals().amount));
   bill_->billtotals();
+  refreshInvoiceBox();
   setEntryMode(QString::fromUtf8(kModeAdd));
   clearLastLine();
   setProp(QStringLiteral("pttemp"), QString());
@@ -507,21 +621,16 @@ bool OrderingScreen::checkPriceRight() const {
 }
 
 void OrderingScreen::fullScreen(bool on) {
-  QMainWindow* m = mainWindowOf();
   if (on) {
-    if (m) {
-      if (m->menuBar()) m->menuBar()->hide();
-      if (m->statusBar()) m->statusBar()->hide();
-    }
+    mainWindow_->enterFullScreen(MainWindowState::mainWindow());
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
     resize(1024, 768);
     if (QScreen* s = screen()) {
       const QRect a = s->availableGeometry();
       move(a.center() - QPoint(512, 384));
     }
-  } else if (m) {
-    if (m->menuBar()) m->menuBar()->show();
-    if (m->statusBar()) m->statusBar()->show();
+  } else {
+    mainWindow_->restore();
   }
 }
 
@@ -544,6 +653,7 @@ bool OrderingScreen::eventFilter(QObject* o, QEvent* e) {
       return true;
     }
   }
+  if (o == grid_ && e->type() == QEvent::FocusIn && services_.gridFocused) services_.gridFocused();
   return forms::FormSet::eventFilter(o, e);
 }
 

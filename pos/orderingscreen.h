@@ -29,6 +29,7 @@ class GoodsTile;
 namespace sp::pos {
 
 class Checkout;
+class MainWindowState;
 class OrderLinesModel;
 
 // Where a key goes on the screen.
@@ -120,6 +121,11 @@ class OrderingScreen : public forms::FormSet {
     std::function<void()> customerPanel;
     // The dining-mode key: outpstype over the bill's sendtype, the answer into 用餐 (customer part).
     std::function<void()> dineMode;
+    // Fills the five tabs with the first catalogue pages and opens tab 1 (catalogue paging);
+    // the opening runs it before the first New.
+    std::function<void()> firstPage;
+    // The line grid took the focus: the quantity panel hides without applying (quantity panel).
+    std::function<void()> gridFocused;
   };
   Services& services() { return services_; }
 
@@ -139,6 +145,19 @@ class OrderingScreen : public forms::FormSet {
   // The price right _xnpricemark with login on; "W無修改權限,請洽系統管理員!" when refused.
   bool checkPriceRight() const;
 
+  // The taste options 1 .. 20 as the hook left them (ptaste<n>, pprice<n>): the caption for the
+  // taste panel (with a surcharge: a line break and the surcharge with the price decimals) and
+  // the tooltip (the hook's caption alone). Read them once the screen has opened.
+  QString tasteCaption(int n) const;
+  QString tasteTooltip(int n) const;
+  Decimal tastePrice(int n) const;
+
+  // The fixtures: welcome bell (Image1, shown by speakicon; the quantity panel hides it while
+  // open and calls showBell() when it closes) and adjust icon (Image2, with sysinit.set).
+  QPushButton* bell() const { return bell_; }
+  void showBell();
+  QPushButton* adjustIcon() const { return adjust_; }
+
  signals:
   void billStarted();
 
@@ -155,6 +174,10 @@ class OrderingScreen : public forms::FormSet {
   QLineEdit* makeBox(const QString& objectName, const QString& label, const QString& field, int row, int col);
   void fieldChanged(const QString& name);
   void fullScreen(bool on);
+  void buildFixtures();
+  void buildGrid();
+  void openingSteps();
+  void refreshInvoiceBox();
 
   std::unique_ptr<OrderBill> bill_;
   OrderLinesModel* model_ = nullptr;
@@ -172,6 +195,9 @@ class OrderingScreen : public forms::FormSet {
   std::shared_ptr<Checkout> checkout_;
   Services services_;
   QTimer* clock_ = nullptr;
+  QPushButton* bell_ = nullptr;
+  QPushButton* adjust_ = nullptr;
+  std::unique_ptr<MainWindowState> mainWindow_;
 };
 
 }  // namespace sp::pos

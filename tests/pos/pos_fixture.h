@@ -101,7 +101,7 @@ class PosFixture : public ::testing::TestWithParam<sp::test::Backend> {
     ASSERT_TRUE(c->save(false, &err)) << err.toStdString();
   }
   void addGoods(const QString& code, const QString& name, const QString& price) {
-    add("goods", {{"goodno", code}, {"goodname", name}, {"price", QVariant::fromValue(db::Decimal::fromString(price))}});
+    add("goods", {{"goodno", code}, {"goodname", name}, {"listprice", QVariant::fromValue(db::Decimal::fromString(price))}});
   }
   // Rows of a table (through the program's connection) where the filter holds.
   std::unique_ptr<db::Cursor> rows(const char* table, const QString& filter = {}) {
