@@ -22,7 +22,8 @@ void installAddRule(OrderingScreen& screen) {
     if (r.showLastLine) s->showLastLine(r.lastName, r.lineNo, r.qty);
     // The devices queue the display's bytes on a writer of their own: nothing waits here.
     if (r.pole && s->services().pole) s->services().pole(r.pole->line1, r.pole->line2);
-    if (r.openQuantityPanel && s->services().quantityPanel) s->services().quantityPanel();
+    if (!r.panelMessage.isEmpty()) frame::msgbox(r.panelMessage);
+    else if (r.openQuantityPanel && s->services().quantityPanel) s->services().quantityPanel();
     return true;
   };
 }

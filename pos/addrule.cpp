@@ -282,7 +282,13 @@ AddRule::Result AddRule::add(const QString& entry, bool fromTile, const Hooks& h
     const Decimal amount = BillTotals::lineAmount(r.qty, lines.num(QStringLiteral("saleprice")), d.amount);
     r.pole = poleLines(name, r.qty, amount, totals.total, d);
   }
-  r.openQuantityPanel = fromTile && s.quantityPanel;
+  if (fromTile && s.quantityPanel) {
+    // The panel changes the quantity or the price: either right opens it.
+    if (st::is(st::loginmode, '1') && glob.xnqtymark == 0 && glob.xnpricemark == 0)
+      r.panelMessage = QString::fromUtf8(kMsgNoEditRight);
+    else
+      r.openQuantityPanel = true;
+  }
   return r;
 }
 

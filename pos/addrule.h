@@ -24,6 +24,7 @@ namespace sp::pos {
 inline constexpr char kMsgNoSuchGoods[] = "S 無此貨品,請重新輸入";
 inline constexpr char kSideLineKind[] = "附";
 inline constexpr char kDiscountKindPrefix[] = "折扣";
+inline constexpr char kMsgNoEditRight[] = "W無修改權限,請洽系統管理員!";
 
 // What an add reads of a goods row.
 struct AddGoods {
@@ -100,6 +101,7 @@ class AddRule {
     QString lastName;      // the goods name cut to 12 bytes
     Decimal lineNo, qty;
     bool openQuantityPanel = false;
+    QString panelMessage;  // the panel refused for want of the quantity and the price right
     // The pole display's two lines, when a display is configured.
     std::optional<PoleLines> pole;
   };

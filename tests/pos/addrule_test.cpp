@@ -10,6 +10,7 @@
 #include "masters/stopsale.h"
 #include "pos/addrule.h"
 #include "pos/orderlinesmodel.h"
+#include "schema/line_keys.h"
 #include "platform/text/big5.h"
 
 namespace sp::pos::test {
@@ -82,6 +83,7 @@ TEST_P(AddRuleTest, PricesByTheRuleTheSettingsChoose) {
   goods("D2", "奶茶", "110", {{"listprice3", dec("100")}});
   goods("DISC", "折價", "-50", {{"kindno", u("折扣商品")}, {"listprice3", dec("100")}});
   goods("B1", "可樂", "30", {{"gbarcode", u("4710001")}});
+  goods("B2", "雪碧", "70", {{"gbarcode", u("123456")}});
   goods("X470835", "長碼", "99");
   add("ctm", {{"ctmno", u("C3")}, {"outside", dec("3")}});
   add("ctm", {{"ctmno", u("C4")}, {"outside", dec("3")}, {"discrate", dec("90")}});
@@ -97,6 +99,7 @@ TEST_P(AddRuleTest, PricesByTheRuleTheSettingsChoose) {
       // Composite: goods part at 2 for 6, price at 8 for 5, remark at 13 for 1.
       {"0", "1", "1", "", "2470835001509", "470835", "150", "9"},
       {"0", "1", "1", "", "2470835000009", "470835", "120", "9"},  // an embedded 0: the standard price
+      {"0", "1", "1", "", "2123456000309", "B2", "30", "9"},       // the goods part as a barcode
       {"0", "1", "1", "", "X470835", "470835", "120", ""},         // a code whose goods part is another goods
       {"0", "1", "0", "", "X470835", "X470835", "99", ""},
       {"0", "1", "0", "", "4710001", "B1", "30", ""},               // by barcode
@@ -140,7 +143,7 @@ TEST_P(AddRuleTest, PricesByTheRuleTheSettingsChoose) {
   EXPECT_EQ(bill_->lineCount(), n);
   EXPECT_EQ(bill_->num(QStringLiteral("imaxno")).toLongLong(), n);
   // The line's cost by costrule: "0" the standard cost.
-  ASSERT_TRUE(bill_->goLineNo(db::Decimal(6)));
+  ASSERT_TRUE(bill_->goLineNo(db::Decimal(7)));
   EXPECT_EQ(bill_->lines().num(QStringLiteral("cost")).toString(), QStringLiteral("20"));
   st::put(st::costrule, '1');
   ASSERT_TRUE(rule_->add(QStringLiteral("D1"), false).added);
@@ -247,6 +250,14 @@ TEST_P(AddRuleTest, AfterADeletionTheKeysStillRise) {
   ASSERT_EQ(r.sideRows.size(), 3);
   EXPECT_EQ(line(r.sideRows[2]), u("P 8/8 1 0 附"));
 
+  // Keys that would pass the key tags' limit: nothing is added, not even the main line.
+  bill_->setField(QStringLiteral("imaxno"), QVariant(99997));
+  const int before = bill_->lineCount();
+  const AddRule::Result full = rule_->add(QStringLiteral("CB"), false);
+  EXPECT_FALSE(full.added);
+  EXPECT_EQ(full.message, schema::lineKeyLimitMessage());
+  EXPECT_EQ(bill_->lineCount(), before);
+
   // A bill whose imaxno lags behind its keys (a recalled order) never gives a key twice.
   bill_->setField(QStringLiteral("imaxno"), QVariant(2));
   EXPECT_EQ(line(rule_->add(QStringLiteral("P"), false).row), QStringLiteral("P 9/9 1 40"));
@@ -272,6 +283,16 @@ TEST_P(AddRuleTest, TileAddShowsTheLineAndThePoleLines) {
   EXPECT_FALSE(r.openQuantityPanel);
   st::put(st::poledisp, '0');
   EXPECT_FALSE(rule_->add(QStringLiteral("T1"), true).pole);
+  // With login on, neither the quantity nor the price right: the line is added, the panel refused.
+  st::put(st::loginmode, '1');
+  frame::globals().xnqtymark = 0;
+  frame::globals().xnpricemark = 0;
+  r = rule_->add(QStringLiteral("T1"), true);
+  EXPECT_TRUE(r.added);
+  EXPECT_FALSE(r.openQuantityPanel);
+  EXPECT_EQ(r.panelMessage, u(kMsgNoEditRight));
+  frame::globals().xnpricemark = 1;
+  EXPECT_TRUE(rule_->add(QStringLiteral("T1"), true).openQuantityPanel);
 
   // A long name is cut to 16 bytes without splitting a character, and a number too wide
   // for its place takes the room from the name.
