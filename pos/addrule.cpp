@@ -146,8 +146,9 @@ AddRule::Result AddRule::add(const QString& entry, bool fromTile, const Hooks& h
   const AddSettings s = AddSettings::read();
   db::Database& db = bill_.db();
   const frame::Globals& glob = frame::globals();
-  const QDate today = workingDay_.isValid() ? workingDay_ : glob.xtoday.isValid() ? glob.xtoday : QDate::currentDate();
-  const QDate systemDay = systemDay_.isValid() ? systemDay_ : QDate::currentDate();
+  // Stop-sale periods run by the working date, special prices end by the system date.
+  const QDate today = glob.xtoday.isValid() ? glob.xtoday : QDate::currentDate();
+  const QDate systemDay = QDate::currentDate();
 
   if (fromTile) {
     const masters::StopSale stop = masters::stopsale(db, code, today);

@@ -109,21 +109,14 @@ class AddRule {
   // The add of a tile's goods code (fromTile) or of the keypad's entry.
   Result add(const QString& entry, bool fromTile, const Hooks& hooks = {});
 
-  // Reads (exposed for the tests' sake of the lookups' rules).
+  // The lookups of an add: the whole code (trailing blanks ignored), the first stored row.
   AddGoods findByCode(const QString& code, QString* error = nullptr) const;
   AddGoods findByBarcode(const QString& barcode, QString* error = nullptr) const;
   CustomerTerms customerTerms(const QString& ctmno, bool dealerPrices, QString* error = nullptr) const;
 
-  // The working date of the stop-sale test and the date of the special prices' end test.
-  void setDays(const QDate& workingDay, const QDate& systemDay) {
-    workingDay_ = workingDay;
-    systemDay_ = systemDay;
-  }
-
  private:
   AddGoods read(const QString& field, const QString& key, QString* error) const;
   OrderBill& bill_;
-  QDate workingDay_, systemDay_;
 };
 
 }  // namespace sp::pos
