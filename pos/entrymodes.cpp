@@ -54,17 +54,6 @@ Decimal leadingNumber(const QString& text) {
   return Decimal::fromString(n);
 }
 
-std::pair<QString, QString> poleLines(const QString& goodName, const Decimal& qty, const Decimal& amount,
-                                      const Decimal& total, const Decimals& d) {
-  const QString line1 = text::big5Pad(goodName.trimmed(), 16) + QStringLiteral("X") +
-                        qty.toString(d.qty).rightJustified(5) + QLatin1Char(' ') +
-                        amount.toString(d.amount).rightJustified(7);
-  const QString label = u("小計:");
-  const QString sum = total.toString(d.amount);
-  const int blanks = std::max(0, 30 - text::big5Width(label) - text::big5Width(sum));
-  return {line1, label + QString(blanks, QLatin1Char(' ')) + sum};
-}
-
 QString allowanceKind(const Decimal& amount, int priceDecimals) {
   return u("折") + amount.toString(priceDecimals).trimmed();
 }

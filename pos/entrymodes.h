@@ -14,6 +14,7 @@
 #include <utility>
 
 #include "pos/bill.h"
+#include "pos/polelines.h"
 
 namespace sp::pos {
 
@@ -33,12 +34,6 @@ inline constexpr char kTreatKind[] = "招待";
 
 // The number a text begins with ("12abc" 12, "-3.5" -3.5); 0 when it begins with none.
 Decimal leadingNumber(const QString& text);
-
-// The two 30-byte lines of the customer pole display for a line: the name cut or filled to 16
-// bytes, "X", the quantity in 5 places, a blank and the line amount in 7 places; then "小計:"
-// with the bill total ending at byte 30.
-std::pair<QString, QString> poleLines(const QString& goodName, const Decimal& qty, const Decimal& amount,
-                                      const Decimal& total, const Decimals& d);
 
 // The line kind of an allowance: "折" and the amount with the price decimals ("折5").
 QString allowanceKind(const Decimal& amount, int priceDecimals);

@@ -2,6 +2,7 @@
 
 #include "pos/customerpart.h"
 #include "pos/modespart.h"
+#include "pos/addpart.h"
 #include "pos/orderingscreen.h"
 
 namespace sp::pos {
@@ -10,6 +11,7 @@ void installParts(OrderingScreen& screen) {
   (void)screen;
   installCustomer(screen);
   installEntryModes(screen);
+  installAddRule(screen);
 }
 
 }  // namespace sp::pos

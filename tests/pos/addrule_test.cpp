@@ -1,0 +1,366 @@
+// Adding an order line: the price rules, composite barcodes, stop-sale from tiles only, line
+// keys of combo meals, the pole lines, and the screen's tile add.
+#include "pos_fixture.h"
+
+#include <QSignalSpy>
+#include <QTableView>
+
+#include "forms/framework/goodstile.h"
+#include "frame/workspace.h"
+#include "masters/stopsale.h"
+#include "pos/addrule.h"
+#include "pos/orderlinesmodel.h"
+#include "schema/line_keys.h"
+#include "platform/text/big5.h"
+
+namespace sp::pos::test {
+
+namespace st = frame::setting;
+
+namespace {
+QVariant dec(const char* v) { return QVariant::fromValue(db::Decimal::fromString(QString::fromLatin1(v))); }
+QString u(const char* s) { return QString::fromUtf8(s); }
+}  // namespace
+
+class AddRuleTest : public PosFixture {
+ protected:
+  void SetUp() override {
+    PosFixture::SetUp();
+    if (HasFatalFailure()) return;
+    ws_ = std::make_unique<frame::Workspace>(db());
+    QString err;
+    head_ = ws_->openEmpty(QStringLiteral("outp_v"), db::Buffering::Row, &err);
+    ASSERT_TRUE(head_) << err.toStdString();
+    items_ = ws_->openEmpty(QStringLiteral("opitem_v"), db::Buffering::Table, &err);
+    ASSERT_TRUE(items_) << err.toStdString();
+    head_->append();
+    bill_ = std::make_unique<OrderBill>(db(), *head_, *items_);
+    bill_->setDecimals(Decimals{0, 0, 0});
+    bill_->setTaxKind(QString::fromUtf8(kDuplicate));
+    bill_->setField(QStringLiteral("imaxno"), QVariant(0));
+    rule_ = std::make_unique<AddRule>(*bill_);
+  }
+  void TearDown() override {
+    rule_.reset();
+    bill_.reset();
+    ws_.reset();
+    PosFixture::TearDown();
+  }
+  void goods(const char* code, const char* name, const char* price,
+             std::initializer_list<std::pair<const char*, QVariant>> more = {}) {
+    auto c = rows("goods", QStringLiteral("1 = 0"));
+    ASSERT_TRUE(c);
+    c->append();
+    c->setValue(QStringLiteral("goodno"), QVariant(u(code)));
+    c->setValue(QStringLiteral("goodname"), QVariant(u(name)));
+    c->setValue(QStringLiteral("listprice"), dec(price));
+    for (const auto& [f, v] : more) ASSERT_TRUE(c->setValue(QLatin1String(f), v)) << f;
+    QString err;
+    ASSERT_TRUE(c->save(false, &err)) << err.toStdString();
+  }
+  // The line at a row as "goodno line_no/pkno qty price okind".
+  QString line(int row) {
+    db::Cursor& l = bill_->lines();
+    l.go(row);
+    return QStringLiteral("%1 %2/%3 %4 %5 %6")
+        .arg(l.text(QStringLiteral("goodno")).trimmed(), l.num(QStringLiteral("line_no")).toString(),
+             QString::number(l.integer(QStringLiteral("pkno"))), l.num(QStringLiteral("tradeqty")).toString(),
+             l.num(QStringLiteral("saleprice")).toString(), l.text(QStringLiteral("okind")).trimmed())
+        .trimmed();
+  }
+
+  std::unique_ptr<frame::Workspace> ws_;
+  db::Cursor* head_ = nullptr;
+  db::Cursor* items_ = nullptr;
+  std::unique_ptr<OrderBill> bill_;
+  std::unique_ptr<AddRule> rule_;
+};
+
+// Goods, customers and special prices of the price cases.
+TEST_P(AddRuleTest, PricesByTheRuleTheSettingsChoose) {
+  goods("470835", "紅茶", "120");
+  goods("D1", "綠茶", "120", {{"listprice3", dec("100")}, {"discrate", dec("85")}, {"cost", dec("30")}, {"scost", dec("20")}});
+  goods("D2", "奶茶", "110", {{"listprice3", dec("100")}});
+  goods("DISC", "折價", "-50", {{"kindno", u("折扣商品")}, {"listprice3", dec("100")}});
+  goods("B1", "可樂", "30", {{"gbarcode", u("4710001")}});
+  goods("B2", "雪碧", "70", {{"gbarcode", u("123456")}});
+  goods("X470835", "長碼", "99");
+  add("ctm", {{"ctmno", u("C3")}, {"outside", dec("3")}});
+  add("ctm", {{"ctmno", u("C4")}, {"outside", dec("3")}, {"discrate", dec("90")}});
+  const QDate today = QDate::currentDate();
+  add("cgitem", {{"ctmno", u("C3")}, {"goodno", u("D1")}, {"saleprice", dec("77")}});
+  add("cgitem", {{"ctmno", u("C3")}, {"goodno", u("D2")}, {"saleprice", dec("66")}, {"edate", QVariant(today.addDays(-1))}});
+  add("cgitem", {{"ctmno", u("C3")}, {"goodno", u("470835")}, {"saleprice", dec("55")}, {"edate", QVariant(today)}});
+
+  struct Case {
+    const char *rule, *dlr, *composite, *ctm, *entry, *goodno, *price, *rem;
+  };
+  const Case cases[] = {
+      // Composite: goods part at 2 for 6, price at 8 for 5, remark at 13 for 1.
+      {"0", "1", "1", "", "2470835001509", "470835", "150", "9"},
+      {"0", "1", "1", "", "2470835000009", "470835", "120", "9"},  // an embedded 0: the standard price
+      {"0", "1", "1", "", "2123456000309", "B2", "30", "9"},       // the goods part as a barcode
+      {"0", "1", "1", "", "X470835", "470835", "120", ""},         // a code whose goods part is another goods
+      {"0", "1", "0", "", "X470835", "X470835", "99", ""},
+      {"0", "1", "0", "", "4710001", "B1", "30", ""},               // by barcode
+      {"1", "1", "0", "C3", "D1", "D1", "100", ""},
+      {"1", "0", "0", "C3", "D1", "D1", "120", ""},                 // every customer at level 0
+      {"2", "1", "0", "C3", "D1", "D1", "85", ""},
+      {"2", "1", "0", "C3", "D2", "D2", "100", ""},
+      {"3", "1", "0", "C4", "D1", "D1", "90", ""},
+      {"3", "1", "0", "NOSUCH", "D1", "D1", "120", ""},             // unknown customer: level 0, factor 1
+      {"4", "1", "0", "C3", "D1", "D1", "77", ""},                  // no end date
+      {"4", "1", "0", "C3", "D2", "D2", "110", ""},                 // ended yesterday
+      {"4", "1", "0", "C3", "470835", "470835", "55", ""},          // ends today
+      {"4", "1", "0", "C4", "D1", "D1", "120", ""},                 // no line for the customer
+      {"9", "1", "0", "C3", "D1", "D1", "120", ""},
+      {"0", "1", "0", "C3", "DISC", "DISC", "-50", ""},
+      {"1", "1", "0", "C3", "DISC", "DISC", "-50", ""},
+      {"2", "1", "0", "C3", "DISC", "DISC", "-50", ""},
+      {"4", "1", "0", "C3", "DISC", "DISC", "-50", ""},
+  };
+  st::put(st::cbgoodpos, 2);
+  st::put(st::cbgoodlen, 6);
+  st::put(st::cbpricepos, 8);
+  st::put(st::cbpricelen, 5);
+  st::put(st::cbrempos, 13);
+  st::put(st::cbremlen, 1);
+  st::put(st::costrule, '0');
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.rule) + " " + c.ctm + " " + c.entry);
+    st::put(st::pospricerule, c.rule[0]);
+    st::put(st::dlrpriceon, c.dlr[0]);
+    st::put(st::combarcode, c.composite[0]);
+    bill_->setField(QStringLiteral("ctmno"), QVariant(u(c.ctm)));
+    const AddRule::Result r = rule_->add(QString::fromLatin1(c.entry), false);
+    ASSERT_TRUE(r.added) << r.message.toStdString();
+    ++n;
+    EXPECT_EQ(line(r.row), QStringLiteral("%1 %2/%2 1 %3").arg(QString::fromLatin1(c.goodno)).arg(n).arg(QString::fromLatin1(c.price)));
+    EXPECT_EQ(bill_->lines().num(QStringLiteral("saleprice2")).toString(), QString::fromLatin1(c.price));
+    EXPECT_EQ(bill_->lines().text(QStringLiteral("rem")).trimmed(), QString::fromLatin1(c.rem));
+  }
+  EXPECT_EQ(bill_->lineCount(), n);
+  EXPECT_EQ(bill_->num(QStringLiteral("imaxno")).toLongLong(), n);
+  // The line's cost by costrule: "0" the standard cost.
+  ASSERT_TRUE(bill_->goLineNo(db::Decimal(7)));
+  EXPECT_EQ(bill_->lines().num(QStringLiteral("cost")).toString(), QStringLiteral("20"));
+  st::put(st::costrule, '1');
+  ASSERT_TRUE(rule_->add(QStringLiteral("D1"), false).added);
+  EXPECT_EQ(bill_->lines().num(QStringLiteral("cost")).toString(), QStringLiteral("30"));
+  // The totals follow every add.
+  EXPECT_EQ(bill_->totals().lines, n + 1);
+}
+
+TEST_P(AddRuleTest, UnknownCodesAddNothing) {
+  goods("470835", "紅茶", "120", {{"gbarcode", u("4711111111111")}});
+  goods("ABCDEFGHIJKLMNOPQRST", "長碼", "1");
+  for (const char* entry : {"47083", "4708351", "471111111111", "ZZZ", "ABCDEFGHIJKLMNOPQRSTU"}) {
+    SCOPED_TRACE(entry);
+    const AddRule::Result r = rule_->add(QString::fromLatin1(entry), true);
+    EXPECT_FALSE(r.added);
+    EXPECT_EQ(r.message, u(kMsgNoSuchGoods));
+  }
+  const AddRule::Result blank = rule_->add(QStringLiteral("   "), true);
+  EXPECT_FALSE(blank.added);
+  EXPECT_TRUE(blank.message.isEmpty());
+  EXPECT_EQ(bill_->lineCount(), 0);
+  EXPECT_EQ(bill_->num(QStringLiteral("imaxno")).toLongLong(), 0);
+}
+
+TEST_P(AddRuleTest, StopSaleRefusesTilesOnlyByTheFirstRow) {
+  // The working date is 2024-05-20.
+  goods("S1", "停賣", "10");
+  goods("S2", "復賣", "10");
+  goods("S3", "過期", "10");
+  add("endsales", {{"goodno", u("S1")}, {"gmark", 0}, {"besdate", QDate(2024, 5, 1)}, {"eesdate", QDate(2024, 5, 20)}});
+  add("endsales", {{"goodno", u("S2")}, {"gmark", 1}});
+  add("endsales", {{"goodno", u("S2")}, {"gmark", 0}, {"besdate", QDate(2024, 5, 1)}, {"eesdate", QDate(2024, 5, 31)}});
+  add("endsales", {{"goodno", u("S3")}, {"gmark", 0}, {"besdate", QDate(2024, 5, 1)}, {"eesdate", QDate(2024, 5, 19)}});
+
+  const AddRule::Result refused = rule_->add(QStringLiteral("S1"), true);
+  EXPECT_FALSE(refused.added);
+  EXPECT_EQ(refused.message, masters::stopSaleMessage(QDate(2024, 5, 1), QDate(2024, 5, 20)));
+  EXPECT_TRUE(refused.message.startsWith(u("S 此商品目前於")));
+  EXPECT_EQ(bill_->lineCount(), 0);
+  EXPECT_TRUE(rule_->add(QStringLiteral("S1"), false).added);  // typed or scanned
+  EXPECT_TRUE(rule_->add(QStringLiteral("S2"), true).added);
+  EXPECT_TRUE(rule_->add(QStringLiteral("S3"), true).added);
+  EXPECT_EQ(bill_->lineCount(), 3);
+}
+
+TEST_P(AddRuleTest, ComboSideLinesTakeTheNextKeys) {
+  goods("P", "薯條", "40");
+  goods("CB", "套餐", "150", {{"cobmk", 1}});
+  goods("C1", "漢堡", "0", {{"cost", dec("12")}, {"scost", dec("10")}});
+  goods("C2", "可樂", "0", {{"cost", dec("5")}});
+  add("bom", {{"prodno", u("CB")}});
+  // Stored out of order: the side lines follow line_no; CX is no goods item.
+  add("bitem", {{"prodno", u("CB")}, {"goodno", u("C2")}, {"bomqty", dec("2")}, {"line_no", dec("2")}});
+  add("bitem", {{"prodno", u("CB")}, {"goodno", u("C1")}, {"bomqty", dec("1")}, {"line_no", dec("1")}});
+  add("bitem", {{"prodno", u("CB")}, {"goodno", u("CX")}, {"bomqty", dec("0.5")}, {"line_no", dec("3")}});
+  st::put(st::comboauto, '1');
+  st::put(st::costrule, '1');
+
+  OrderLinesModel model(*bill_);
+  QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
+  QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
+  for (int i = 0; i < 4; ++i) ASSERT_TRUE(rule_->add(QStringLiteral("P"), false).added);
+  AddRule::Result r = rule_->add(QStringLiteral("CB"), false);
+  ASSERT_TRUE(r.added);
+  EXPECT_EQ(bill_->currentRow(), r.row);  // the main line is current
+  EXPECT_EQ(line(r.row), QStringLiteral("CB 5/5 1 150"));
+  ASSERT_EQ(r.sideRows.size(), 3);
+  EXPECT_EQ(line(r.sideRows[0]), u("C1 6/6 1 0 附"));
+  EXPECT_EQ(line(r.sideRows[1]), u("C2 7/7 2 0 附"));
+  EXPECT_EQ(line(r.sideRows[2]), u("CX 8/8 0.5 0 附"));
+  bill_->lines().go(r.sideRows[0]);
+  EXPECT_EQ(bill_->lines().num(QStringLiteral("cost")).toString(), QStringLiteral("12"));
+  bill_->lines().go(r.sideRows[2]);
+  EXPECT_EQ(bill_->lines().num(QStringLiteral("cost")).toString(), QStringLiteral("0"));
+  EXPECT_EQ(bill_->num(QStringLiteral("imaxno")).toLongLong(), 8);
+  EXPECT_EQ(inserted.count(), 8);
+  EXPECT_EQ(reset.count(), 0);
+  EXPECT_EQ(model.rowCount(), 8);
+  EXPECT_EQ(bill_->totals().total.toString(), QStringLiteral("310"));
+
+  st::put(st::comboauto, '0');
+  r = rule_->add(QStringLiteral("CB"), false);
+  EXPECT_EQ(line(r.row), QStringLiteral("CB 9/9 1 150"));
+  EXPECT_TRUE(r.sideRows.isEmpty());
+}
+
+TEST_P(AddRuleTest, AfterADeletionTheKeysStillRise) {
+  goods("P", "薯條", "40");
+  goods("CB", "套餐", "150", {{"cobmk", 1}});
+  add("bom", {{"prodno", u("CB")}});
+  for (int i = 1; i <= 3; ++i)
+    add("bitem", {{"prodno", u("CB")}, {"goodno", u("P")}, {"bomqty", dec("1")}, {"line_no", QVariant(i)}});
+  st::put(st::comboauto, '1');
+  for (int i = 0; i < 4; ++i) ASSERT_TRUE(rule_->add(QStringLiteral("P"), false).added);
+  // Line 2 deleted and the lines numbered 1 to 3 again, as the delete key leaves them.
+  ASSERT_TRUE(bill_->removeLine(1));
+  for (int i = 0; i < bill_->lineCount(); ++i) {
+    bill_->lines().go(i);
+    bill_->lines().setValue(QStringLiteral("line_no"), db::Decimal(i + 1));
+  }
+  const AddRule::Result r = rule_->add(QStringLiteral("CB"), false);
+  ASSERT_TRUE(r.added);
+  EXPECT_EQ(line(r.row), QStringLiteral("CB 4/5 1 150"));
+  ASSERT_EQ(r.sideRows.size(), 3);
+  EXPECT_EQ(line(r.sideRows[2]), u("P 8/8 1 0 附"));
+
+  // Keys that would pass the key tags' limit: nothing is added, not even the main line.
+  bill_->setField(QStringLiteral("imaxno"), QVariant(99997));
+  const int before = bill_->lineCount();
+  const AddRule::Result full = rule_->add(QStringLiteral("CB"), false);
+  EXPECT_FALSE(full.added);
+  EXPECT_EQ(full.message, schema::lineKeyLimitMessage());
+  EXPECT_EQ(bill_->lineCount(), before);
+
+  // A bill whose imaxno lags behind its keys (a recalled order) never gives a key twice.
+  bill_->setField(QStringLiteral("imaxno"), QVariant(2));
+  EXPECT_EQ(line(rule_->add(QStringLiteral("P"), false).row), QStringLiteral("P 9/9 1 40"));
+}
+
+TEST_P(AddRuleTest, TileAddShowsTheLineAndThePoleLines) {
+  goods("T1", "珍珠奶", "120");
+  st::put(st::poledisp, '1');
+  st::put(st::qtypanel, '1');
+  AddRule::Result r = rule_->add(QStringLiteral("T1"), true);
+  ASSERT_TRUE(r.added);
+  EXPECT_TRUE(r.showLastLine);
+  EXPECT_TRUE(r.openQuantityPanel);
+  EXPECT_EQ(r.lastName, u("珍珠奶"));
+  ASSERT_TRUE(r.pole);
+  EXPECT_EQ(r.pole->line1, u("珍珠奶") + QString(10, QLatin1Char(' ')) + QStringLiteral("X    1     120"));
+  EXPECT_EQ(r.pole->line2, u("小計:") + QString(22, QLatin1Char(' ')) + QStringLiteral("120"));
+  EXPECT_EQ(text::big5Width(r.pole->line1), 30);
+  EXPECT_EQ(text::big5Width(r.pole->line2), 30);
+  // Typed: no boxes, no panel.
+  r = rule_->add(QStringLiteral("T1"), false);
+  EXPECT_FALSE(r.showLastLine);
+  EXPECT_FALSE(r.openQuantityPanel);
+  st::put(st::poledisp, '0');
+  EXPECT_FALSE(rule_->add(QStringLiteral("T1"), true).pole);
+  // With login on, neither the quantity nor the price right: the line is added, the panel refused.
+  st::put(st::loginmode, '1');
+  frame::globals().xnqtymark = 0;
+  frame::globals().xnpricemark = 0;
+  r = rule_->add(QStringLiteral("T1"), true);
+  EXPECT_TRUE(r.added);
+  EXPECT_FALSE(r.openQuantityPanel);
+  EXPECT_EQ(r.panelMessage, u(kMsgNoEditRight));
+  frame::globals().xnpricemark = 1;
+  EXPECT_TRUE(rule_->add(QStringLiteral("T1"), true).openQuantityPanel);
+
+  // A long name is cut to 16 bytes without splitting a character, and a number too wide
+  // for its place takes the room from the name.
+  const PoleLines wide = poleLines(u("一二三四五六七八九"), db::Decimal(1), db::Decimal::fromString(QStringLiteral("12345678")),
+                                   db::Decimal(1), Decimals{0, 0, 0});
+  EXPECT_EQ(wide.line1, u("一二三四五六七") + QStringLiteral(" X    1 12345678"));
+  const PoleLines odd = poleLines(QStringLiteral("A") + u("一二三四五六七八"), db::Decimal(1), db::Decimal(5), db::Decimal(5),
+                                  Decimals{0, 0, 0});
+  EXPECT_EQ(odd.line1, QStringLiteral("A") + u("一二三四五六七") + QStringLiteral(" X    1       5"));
+}
+
+using AddPartTest = PosFixture;
+
+TEST_P(AddPartTest, TileOnTheScreenAddsOneGridRowAndRunsThePads) {
+  add("goods", {{"goodno", u("PK")}, {"goodname", u("包裝茶")}, {"listprice", dec("50")}, {"pgmark", dec("1")}});
+  add("endsales", {{"goodno", u("PK")}, {"gmark", 0}, {"eesdate", QDate(2024, 5, 20)}});
+  st::put(st::qtypanel, '1');
+  st::put(st::poledisp, '1');
+  OrderingScreen* s = openScreen();
+  ASSERT_TRUE(s);
+  shown.clear();  // the opening's warnings
+  s->bill().setTaxKind(QString::fromUtf8(kDuplicate));
+  int pads = 0, panels = 0;
+  QStringList pole;
+  s->services().packagePad = [&] {
+    ++pads;
+    EXPECT_EQ(s->lines().text(QStringLiteral("goodno")).trimmed(), QStringLiteral("PK"));
+    s->lines().setValue(QStringLiteral("saleprice"), db::Decimal(60));
+    return true;
+  };
+  s->services().quantityPanel = [&] { ++panels; };
+  s->services().pole = [&](const QString& a, const QString& b) { pole << a << b; };
+  QSignalSpy reset(s->linesModel(), &QAbstractItemModel::modelReset);
+
+  s->setInputText(QStringLiteral("12"));
+  emit s->tile(1)->touched(QStringLiteral("PK"));
+  // (the sink records a message without its kind letter)
+  EXPECT_EQ(shown, QStringList{masters::stopSaleMessage(QDate(), QDate(2024, 5, 20)).mid(2)});
+  EXPECT_EQ(s->bill().lineCount(), 0);
+
+  auto c = rows("endsales");
+  ASSERT_TRUE(c && c->first());
+  c->setValue(QStringLiteral("gmark"), 1);
+  ASSERT_TRUE(c->save());
+  emit s->tile(1)->touched(QStringLiteral("PK"));
+  ASSERT_EQ(s->grid()->model()->rowCount(), 1);
+  EXPECT_EQ(reset.count(), 0);
+  EXPECT_EQ(pads, 1);
+  EXPECT_EQ(panels, 1);
+  EXPECT_EQ(s->boxText(QStringLiteral("Stextbox1")), u("包裝茶"));
+  EXPECT_EQ(s->boxText(QStringLiteral("Stextbox2")), QStringLiteral("1"));
+  EXPECT_EQ(s->grid()->model()->index(0, 5).data().toString(), QStringLiteral("60"));
+  EXPECT_EQ(s->boxText(QStringLiteral("Stextbox3")), QStringLiteral("60"));  // the pad's price
+  ASSERT_EQ(pole.size(), 2);
+  EXPECT_TRUE(pole[1].endsWith(QStringLiteral(" 60")));
+  // The tile leaves the half-typed entry alone.
+  EXPECT_EQ(s->inputText(), QStringLiteral("12"));
+
+  // The keypad's add: no pad, no panel, the boxes stay.
+  ASSERT_TRUE(s->services().addGoods(QStringLiteral("PK"), false));
+  EXPECT_EQ(pads, 1);
+  EXPECT_EQ(panels, 1);
+  EXPECT_EQ(s->boxText(QStringLiteral("Stextbox2")), QStringLiteral("1"));
+  EXPECT_FALSE(s->services().addGoods(QStringLiteral("NONE"), false));
+  EXPECT_EQ(shown.last(), u(kMsgNoSuchGoods).mid(2));
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, AddRuleTest, ::testing::ValuesIn(sp::test::backends()), backendParamName);
+INSTANTIATE_TEST_SUITE_P(Backends, AddPartTest, ::testing::ValuesIn(sp::test::backends()), backendParamName);
+
+}  // namespace sp::pos::test
