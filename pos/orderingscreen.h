@@ -116,6 +116,9 @@ class OrderingScreen : public forms::FormSet {
     std::function<void()> openDrawer;
     // Plays a sound file of the program folder (devices); silent when no player.
     std::function<void(const QString& file)> play;
+    // Loads the quantity and price panel's boxes from the current line (quantity, unit price,
+    // amount), leaving it shown or hidden as it is (quantity panel).
+    std::function<void()> loadQuantityPanel;
   };
   Services& services() { return services_; }
 
