@@ -2,6 +2,7 @@
 
 #include "frame/screens.h"
 #include "pos/orderingscreen.h"
+#include "pos/padspart.h"
 
 namespace sp::pos {
 
@@ -15,6 +16,7 @@ void registerPosScreens() {
     delete s;
     return nullptr;
   });
+  registerPads();
 }
 
 }  // namespace sp::pos
