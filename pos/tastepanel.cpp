@@ -151,6 +151,8 @@ void TastePanelWidget::prepare() {
   for (int n = 1; n <= kTasteOptions; ++n) {
     TasteOption o;
     o.name = options_[n - 1]->text();
+    // A hook may also name an option through the screen's taste caption property.
+    if (o.name.trimmed().isEmpty()) o.name = screen_.prop(QStringLiteral("ptaste%1").arg(n)).toString();
     o.price = decimalOf(screen_.prop(QStringLiteral("pprice%1").arg(n)));
     opts << o;
   }

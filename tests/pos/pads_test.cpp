@@ -383,6 +383,15 @@ TEST_P(PadsTest, TastePanelOptionsAndShortcuts) {
   panel->shortcut(QStringLiteral("折讓"))->click();
   EXPECT_EQ(allowance, 1);
   EXPECT_FALSE(qty->isVisible());
+
+  // The beverage-shop style puts the panel at the treat key.
+  QPushButton* treat = s->addKey(KeyArea::Line, QStringLiteral("treatbtn"), QStringLiteral("招待"), [] {});
+  frame::setting::put(frame::setting::posstyle, '1');
+  QApplication::processEvents();
+  panel->prepare();
+  EXPECT_NE(treat->mapTo(s, QPoint(0, 0)), QPoint(0, 0));
+  EXPECT_EQ(panel->pos(), treat->mapTo(s, QPoint(0, 0)));
+  EXPECT_TRUE(panel->isVisible());
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, PadsTest, ::testing::ValuesIn(sp::test::backends()), backendParamName);
