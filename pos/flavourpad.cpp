@@ -110,6 +110,7 @@ void PadWindow::build() {
     b->setObjectName(QStringLiteral("Scmdbtn%1").arg(n + 2));
     b->setAccessibleName(b->objectName());
     b->setFocusPolicy(Qt::NoFocus);
+    b->setAutoDefault(false);
     b->setMinimumSize(84, 48);
     keys->addWidget(b, (n - 1) / 7, (n - 1) % 7);
     connect(b, &QPushButton::clicked, this, [this, n] { flavourTouched(n); });
@@ -139,6 +140,9 @@ void PadWindow::build() {
     auto* b = new forms::CommandButton(QString::fromUtf8(k.caption), this);
     b->setObjectName(QString::fromLatin1(k.name));
     b->setMinimumSize(80, 40);
+    // Touch keys: the keyboard's Enter presses none of them.
+    b->setFocusPolicy(Qt::NoFocus);
+    b->setAutoDefault(false);
     bottomRow()->addWidget(b);
     connect(b, &QPushButton::clicked, this, [this, fn = k.fn] { (this->*fn)(); });
     // The hook file is edited only where the site's adjust marker is.

@@ -108,6 +108,7 @@ void PackagePadWindow::build() {
     b->setObjectName(QStringLiteral("Gpbtn%1").arg(n));
     b->setAccessibleName(b->objectName());
     b->setFocusPolicy(Qt::NoFocus);
+    b->setAutoDefault(false);
     b->setMinimumSize(96, 44);
     extraArea()->addWidget(b, (n - 1) / 5, (n - 1) % 5);
     connect(b, &QPushButton::clicked, this, [this, n] {
