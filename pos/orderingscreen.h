@@ -126,6 +126,9 @@ class OrderingScreen : public forms::FormSet {
     std::function<void()> firstPage;
     // The line grid took the focus: the quantity panel hides without applying (quantity panel).
     std::function<void()> gridFocused;
+    // Loads the quantity and price panel's boxes from the current line (quantity, unit price,
+    // amount), leaving it shown or hidden as it is (quantity panel).
+    std::function<void()> loadQuantityPanel;
   };
   Services& services() { return services_; }
 

@@ -4,6 +4,7 @@
 #include "pos/modespart.h"
 #include "pos/addpart.h"
 #include "pos/orderingscreen.h"
+#include "pos/padspart.h"
 
 namespace sp::pos {
 
@@ -12,6 +13,7 @@ void installParts(OrderingScreen& screen) {
   installCustomer(screen);
   installEntryModes(screen);
   installAddRule(screen);
+  installPads(screen);
 }
 
 }  // namespace sp::pos

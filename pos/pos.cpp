@@ -3,6 +3,7 @@
 #include "frame/screens.h"
 #include "pos/customerpart.h"
 #include "pos/orderingscreen.h"
+#include "pos/padspart.h"
 
 namespace sp::pos {
 
@@ -17,6 +18,7 @@ void registerPosScreens() {
     return nullptr;
   });
   registerCustomerWindows();
+  registerPads();
 }
 
 }  // namespace sp::pos

@@ -112,11 +112,17 @@ class PosFixture : public ::testing::TestWithParam<sp::test::Backend> {
   }
 
   // The ordering screen opened through the registry as the menu entry (3, 1) opens it.
-  OrderingScreen* openScreen() {
+  // The opening's setup warnings are dropped from `shown` unless asked for.
+  OrderingScreen* openScreen(bool keepOpeningWarnings = false) {
     QWidget* w = frame::ScreenRegistry::instance().open(QString::fromLatin1(OrderingScreen::kName),
                                                          frame::MenuPair{3, 1});
     auto* s = qobject_cast<OrderingScreen*>(w);
     EXPECT_TRUE(s);
+    if (!keepOpeningWarnings) {
+      for (const char* m : {"登入者帳號在業務基本資料未建立,請檢查", "機號在庫別基本資料中未建立,請檢查",
+                            "折扣代號,未在貨品基本資料建立,請檢查"})
+        shown.removeAll(QString::fromUtf8(m));
+    }
     return s;
   }
   // A control by its accessible name (a key by its caption).

@@ -61,7 +61,7 @@ TEST_P(OrderingScreenTest, OpensOnANewBill) {
   st::put(st::billnoscheme, '0');
   st::put(st::billnohead, QStringLiteral("A"));
   add("ctm", {{"ctmno", QStringLiteral("C001")}, {"ctmname", QStringLiteral("現場客")}, {"debtday", 0}});
-  OrderingScreen* s = openScreen();
+  OrderingScreen* s = openScreen(true);
   ASSERT_TRUE(s);
   EXPECT_EQ(s->windowTitle(), QStringLiteral("前台收銀管理系統"));
   EXPECT_EQ(s->condFlag(), forms::EditState::Add);
@@ -95,7 +95,7 @@ TEST_P(OrderingScreenTest, OpeningWarnsAndOpensAllTheSame) {
   st::put(st::tillno, QStringLiteral("T01"));
   st::put(st::discgoodno, QStringLiteral("DISC"));
   frame::globals().xnowuser = QStringLiteral("u1");
-  ASSERT_TRUE(openScreen());
+  ASSERT_TRUE(openScreen(true));
   EXPECT_EQ(shown, (QStringList{QStringLiteral("登入者帳號在業務基本資料未建立,請檢查"),
                                 QStringLiteral("機號在庫別基本資料中未建立,請檢查"),
                                 QStringLiteral("折扣代號,未在貨品基本資料建立,請檢查")}));
