@@ -334,6 +334,7 @@ void OrderingScreen::created() {
           [this] { setBoxText(QStringLiteral("Stextbox7"), QTime::currentTime().toString(QStringLiteral("hh:mm:ss"))); });
   clock_->start();
   clearInput();
+  if (services_.firstPage) services_.firstPage();
   newBill();
 }
 

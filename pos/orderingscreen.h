@@ -116,6 +116,8 @@ class OrderingScreen : public forms::FormSet {
     std::function<void()> openDrawer;
     // Plays a sound file of the program folder (devices); silent when no player.
     std::function<void(const QString& file)> play;
+    // Shows the first five catalogue pages on the tabs and opens tab 1 (catalogue).
+    std::function<void()> firstPage;
   };
   Services& services() { return services_; }
 
