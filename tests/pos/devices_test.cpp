@@ -46,7 +46,6 @@ TEST_P(DevicesTest, PoleAndDrawerGoToThePortsOfTheScreen) {
   sv.openDrawer();
   EXPECT_EQ(drawer.read(8), QByteArray("\x1b\x70\x00\x19\xfa\x0a\x05\x01", 8));
 
-  sv.play(QStringLiteral("missing.wav"));  // no file: silent
   QTest::qWait(50);
   EXPECT_TRUE(shown.isEmpty()) << shown.join(QLatin1Char('|')).toStdString();
   EXPECT_TRUE(display.read(1, 100).isEmpty());
@@ -70,6 +69,31 @@ TEST_P(DevicesTest, AnUnopenableDeviceIsReportedAndNeverStopsTheScreen) {
   QTRY_COMPARE(shown.count(poleMsg), 1);
   QTest::qWait(100);
   EXPECT_EQ(shown.size(), 3) << shown.join(QLatin1Char('|')).toStdString();
+}
+
+TEST_P(DevicesTest, SoundsAndTheKeyboardStartTheConfiguredPrograms) {
+  // Stand-ins that leave a trace: the "player" copies the file it is given.
+  const QString played = folder() + QStringLiteral("/played");
+  ASSERT_TRUE(QDir().mkpath(played));
+  QFile wav(folder() + QStringLiteral("/zqwel.wav"));
+  ASSERT_TRUE(wav.open(QIODevice::WriteOnly));
+  wav.write("RIFF");
+  wav.close();
+  auto& extras = frame::globals().extras;
+  extras.insert(QStringLiteral("_xsoundplayer"), frame::StoredValue::ofText(QStringLiteral("cp -t ") + played));
+  extras.insert(QStringLiteral("_xoskcommand"), frame::StoredValue::ofText(QStringLiteral("touch ") + played + "/osk"));
+  OrderingScreen* s = openScreen();
+  ASSERT_TRUE(s);
+  s->services().play(QStringLiteral("zqwel.wav"));  // a file of the program folder
+  startOnScreenKeyboard();
+  QTRY_VERIFY(QFile::exists(played + QStringLiteral("/zqwel.wav")));
+  QTRY_VERIFY(QFile::exists(played + QStringLiteral("/osk")));
+  // Missing programs and files: nothing, and no message.
+  extras.insert(QStringLiteral("_xsoundplayer"), frame::StoredValue::ofText(QStringLiteral("no-such-player")));
+  extras.insert(QStringLiteral("_xoskcommand"), frame::StoredValue::ofText(QStringLiteral("no-such-keyboard")));
+  s->services().play(QStringLiteral("zqwel.wav"));
+  startOnScreenKeyboard();
+  EXPECT_TRUE(shown.isEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, DevicesTest, ::testing::ValuesIn(sp::test::backends()), backendParamName);

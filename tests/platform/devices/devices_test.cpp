@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <QSignalSpy>
 #include <QTest>
 
 #include "platform/devices/devicebytes.h"
@@ -12,6 +11,16 @@ namespace sp::devices {
 namespace {
 
 QByteArray blanks(int n) { return QByteArray(n, ' '); }
+
+// The sink's outcomes as they reach the test's thread (they come from the writer threads).
+struct Outcomes : QObject {
+  explicit Outcomes(SerialSink& sink) {
+    connect(&sink, &SerialSink::sent, this, [this](const QString& kind, const QString& path) { sent << QStringList{kind, path}; });
+    connect(&sink, &SerialSink::failed, this,
+            [this](const QString& kind, const QString& path, const QString&) { failed << QStringList{kind, path}; });
+  }
+  QList<QStringList> sent, failed;
+};
 
 TEST(PoleBytes, LinesAreTrimmedCutAndPaddedToThirtyBig5Bytes) {
   const QString name = QStringLiteral("牛肉麵");
@@ -59,16 +68,15 @@ TEST(SerialSink, WritesEachUseInOrderToTheDevice) {
   sp::test::PtyPair pty;
   ASSERT_TRUE(pty.ok());
   SerialSink sink;
-  QSignalSpy sent(&sink, &SerialSink::sent);
+  Outcomes out(sink);
   sink.send(pty.path(), {poleBytes(QStringLiteral("A"), QStringLiteral("B"))}, QStringLiteral("pole"));
   sink.send(pty.path(), drawerOutputs(QStringLiteral("4")), QStringLiteral("drawer"));
   const QByteArray expected = poleBytes(QStringLiteral("A"), QStringLiteral("B")) +
                               QByteArray("\x1b\x70\x00\x19\xfa\x0a\x05\x01", 8);
   EXPECT_EQ(pty.read(expected.size()), expected);
   ASSERT_TRUE(sink.waitIdle(3000));
-  QTRY_COMPARE(sent.size(), 2);
-  EXPECT_EQ(sent.at(1).at(0).toString(), QStringLiteral("drawer"));
-  EXPECT_EQ(sent.at(1).at(1).toString(), pty.path());
+  QTRY_COMPARE(out.sent.size(), 2);
+  EXPECT_EQ(out.sent.at(1), (QStringList{QStringLiteral("drawer"), pty.path()}));
 }
 
 TEST(SerialSink, ANewerPolePairReplacesOneStillWaiting) {
@@ -94,12 +102,11 @@ TEST(SerialSink, ANewerPolePairReplacesOneStillWaiting) {
 
 TEST(SerialSink, AnUnopenableDeviceIsReportedWithItsPath) {
   SerialSink sink;
-  QSignalSpy failed(&sink, &SerialSink::failed);
+  Outcomes out(sink);
   const QString path = QStringLiteral("/nonexistent/ttyS9");
   sink.send(path, drawerOutputs(QStringLiteral("2")), QStringLiteral("drawer"));
-  QTRY_COMPARE(failed.size(), 1);
-  EXPECT_EQ(failed.at(0).at(0).toString(), QStringLiteral("drawer"));
-  EXPECT_EQ(failed.at(0).at(1).toString(), path);
+  QTRY_COMPARE(out.failed.size(), 1);
+  EXPECT_EQ(out.failed.at(0), (QStringList{QStringLiteral("drawer"), path}));
 }
 
 }  // namespace
