@@ -84,6 +84,8 @@ void openCatalogueTab(OrderingScreen& screen, int n) {
 }
 
 void cashCheckout(OrderingScreen& screen, Checkout::Kind kind) {
+  Checkout* c = screen.checkout();
+  if (!c) return;  // nothing to hand the bill to yet
   const Totals t = screen.bill().totals();
   if (t.total.isZero()) {
     frame::msgbox(QStringLiteral("S 結帳金額為0,故不可做現金結帳"));
@@ -93,8 +95,7 @@ void cashCheckout(OrderingScreen& screen, Checkout::Kind kind) {
     screen.services().pole(devices::labelled(QStringLiteral("應收總計:"), t.total.toString(screen.bill().decimals().amount),
                                              devices::kPoleWidth),
                            QString(devices::kPoleWidth, QLatin1Char(' ')));
-  if (Checkout* c = screen.checkout())
-    c->checkout(kind, screen, screen.bill().taxKind(), screen.prop(QStringLiteral("pttemp")).toString());
+  c->checkout(kind, screen, screen.bill().taxKind(), screen.prop(QStringLiteral("pttemp")).toString());
 }
 
 void installCatalogue(OrderingScreen& screen) {

@@ -1,6 +1,7 @@
 #include "pos/devicespart.h"
 
 #include <QObject>
+#include <optional>
 
 #include "frame/globals.h"
 #include "frame/msgbox.h"
@@ -19,12 +20,13 @@ namespace st = frame::setting;
 
 const QString kPole = QStringLiteral("pole");
 const QString kDrawer = QStringLiteral("drawer");
+const QString kBox = QStringLiteral("box");
 
+// A site setting of the settings file by its name; the fallback when missing, blank or no text.
 QString siteText(const QString& name, const QString& fallback) {
-  const auto it = frame::globals().extras.constFind(name);
-  if (it == frame::globals().extras.constEnd() || it->type != frame::StoredValue::Type::Text) return fallback;
-  const QString v = it->text.trimmed();
-  return v.isEmpty() ? fallback : v;
+  const std::optional<frame::StoredValue> v = frame::globals().variable(name);
+  if (!v || v->type != frame::StoredValue::Type::Text || v->text.trimmed().isEmpty()) return fallback;
+  return v->text.trimmed();
 }
 
 // The devices of one opening of the screen: their writer threads end with it.
@@ -41,10 +43,12 @@ class TillDevices : public QObject {
     sink_.send(serialDevicePath(port), {devices::poleBytes(line1, line2)}, kPole, true);
   }
 
-  void drawer() {
+  void drawer() { boxPort(devices::drawerOutputs(st::stored(st::invprintmode)), kDrawer); }
+
+  void boxPort(const QList<QByteArray>& outputs, const QString& kind) {
     const int port = portOf("pboxport", 1);
     if (port < 1) return;
-    sink_.send(serialDevicePath(port), devices::drawerOutputs(st::stored(st::invprintmode)), kDrawer);
+    sink_.send(serialDevicePath(port), outputs, kind);
   }
 
  private:
@@ -60,6 +64,8 @@ class TillDevices : public QObject {
   void failed(const QString& kind, const QString& path) {
     if (kind == kDrawer) {
       frame::msgbox(QStringLiteral("S 錢櫃無法開啟,請檢查連接埠:") + path);
+    } else if (kind == kBox) {
+      frame::msgbox(QStringLiteral("S 發票機或錢櫃無法開啟,請檢查連接埠:") + path);
     } else if (kind == kPole && !poleReported_) {
       poleReported_ = true;
       frame::msgbox(QStringLiteral("S 客戶顯示器無法開啟,請檢查連接埠:") + path);
@@ -86,8 +92,14 @@ void playSound(const QString& file) {
 
 void startOnScreenKeyboard() { devices::startDetached(siteText(QStringLiteral("_xoskcommand"), QStringLiteral("onboard"))); }
 
+void sendToBoxPort(OrderingScreen& screen, const QList<QByteArray>& outputs) {
+  if (QObject* d = screen.findChild<QObject*>(QStringLiteral("tillDevices"), Qt::FindDirectChildrenOnly))
+    static_cast<TillDevices*>(d)->boxPort(outputs, kBox);
+}
+
 void installDevices(OrderingScreen& screen) {
   auto* d = new TillDevices(screen);
+  d->setObjectName(QStringLiteral("tillDevices"));
   screen.services().pole = [d](const QString& line1, const QString& line2) { d->pole(line1, line2); };
   screen.services().openDrawer = [d] { d->drawer(); };
   screen.services().play = [](const QString& file) { playSound(file); };

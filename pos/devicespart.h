@@ -7,6 +7,8 @@
 // device of port n (default /dev/ttyS<n-1>); `_xsoundplayer` the sound player (default
 // "aplay"); `_xoskcommand` the on-screen keyboard (default "onboard"). See
 // docs/settings-file.md.
+#include <QByteArray>
+#include <QList>
 #include <QString>
 
 namespace sp::pos {
@@ -22,6 +24,10 @@ void playSound(const QString& file);
 
 // Starts the on-screen keyboard without waiting; nothing when it is not installed.
 void startOnScreenKeyboard();
+
+// Writes to the drawer's port (pboxport) in the drawer key's queue: the checkout's own pulses
+// and the invoice printer's stream keep their order with the key's.
+void sendToBoxPort(OrderingScreen& screen, const QList<QByteArray>& outputs);
 
 // Fills the screen's services pole, openDrawer and play.
 void installDevices(OrderingScreen& screen);

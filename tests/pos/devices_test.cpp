@@ -45,6 +45,9 @@ TEST_P(DevicesTest, PoleAndDrawerGoToThePortsOfTheScreen) {
   st::put(st::invprintmode, '4');
   sv.openDrawer();
   EXPECT_EQ(drawer.read(8), QByteArray("\x1b\x70\x00\x19\xfa\x0a\x05\x01", 8));
+  // The checkout's own pulse goes the same way.
+  sendToBoxPort(*s, {QByteArray("\x1b\x70\x30\x32\xfa", 5)});
+  EXPECT_EQ(drawer.read(5), QByteArray("\x1b\x70\x30\x32\xfa", 5));
 
   QTest::qWait(50);
   EXPECT_TRUE(shown.isEmpty()) << shown.join(QLatin1Char('|')).toStdString();
