@@ -1,13 +1,17 @@
 #include "pos/parts.h"
 
 #include "pos/cataloguepart.h"
+#include "pos/customerpart.h"
 #include "pos/devicespart.h"
+#include "pos/modespart.h"
 #include "pos/orderingscreen.h"
 
 namespace sp::pos {
 
 void installParts(OrderingScreen& screen) {
   (void)screen;
+  installCustomer(screen);
+  installEntryModes(screen);
   installDevices(screen);
   installCatalogue(screen);
 }

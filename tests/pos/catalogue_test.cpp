@@ -233,21 +233,21 @@ TEST_P(CatalogueScreenTest, CheckoutKeysHandTheBillToTheCheckout) {
   } keys[] = {{"現金結帳", Kind::ExactCash, true}, {"快速結帳", Kind::QuickCash, true}, {"結帳", Kind::Pay, false}};
   for (const auto& k : keys) {
     addLine(s, "A001", "100");
-    s->setBoxText(QStringLiteral("Getkey11"), QStringLiteral("二聯"));
+    s->setBoxText(QStringLiteral("Getkey11"), QStringLiteral("三聯"));
     s->billtotals();
     s->setProp(QStringLiteral("pttemp"), QStringLiteral("H0001"));
     press(s, QString::fromUtf8(k.key));
     ASSERT_EQ(checkout->calls.size(), 1) << k.key;
     EXPECT_EQ(checkout->calls.takeFirst(), k.kind);
     EXPECT_EQ(checkout->lines, 1);
-    EXPECT_EQ(checkout->taxKind, QStringLiteral("二聯"));
+    EXPECT_EQ(checkout->taxKind, QStringLiteral("三聯"));
     EXPECT_EQ(checkout->heldKey, QStringLiteral("H0001"));
-    EXPECT_EQ(checkout->total, QStringLiteral("100"));
+    EXPECT_EQ(checkout->total, QStringLiteral("105"));
     // The checkout started the next bill.
     EXPECT_EQ(s->bill().lineCount(), 0);
     EXPECT_TRUE(s->prop(QStringLiteral("pttemp")).toString().isEmpty());
     if (k.pole) {
-      const QByteArray line1 = text::toBig5(QStringLiteral("應收總計:")) + QByteArray(18, ' ') + "100";
+      const QByteArray line1 = text::toBig5(QStringLiteral("應收總計:")) + QByteArray(18, ' ') + "105";
       EXPECT_EQ(pty.read(62), QByteArray("\x1b\x40") + line1 + QByteArray(30, ' ')) << k.key;
     }
   }
