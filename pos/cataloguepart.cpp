@@ -112,7 +112,12 @@ void installCatalogue(OrderingScreen& screen) {
                 [part] { part->page(&CataloguePager::next); });
   screen.addKey(KeyArea::Paging, QStringLiteral("lastpagebtn"), QStringLiteral("最後頁"),
                 [part] { part->page(&CataloguePager::last); });
-  screen.services().firstPage = [part] { part->page(&CataloguePager::first); };
+  screen.services().firstPage = [part, &screen] {
+    // The opening decides how the tiles look, whatever the hook file set.
+    screen.setProp(QStringLiteral("pshowpic"), st::is(st::btnpicture, '1'));
+    screen.setProp(QStringLiteral("pshowpri"), st::is(st::btnprice, '1'));
+    part->page(&CataloguePager::first);
+  };
 
   OrderingScreen* s = &screen;
   screen.addKey(KeyArea::Checkout, QStringLiteral("checkoutbtn"), QStringLiteral("結帳"), [s] {

@@ -131,7 +131,6 @@ TEST_P(CatalogueScreenTest, TabsFillTheTilesAndThePagingKeysMoveThem) {
   frame::setting::put(frame::setting::btnprice, '1');
   OrderingScreen* s = openScreen();
   ASSERT_TRUE(s);
-  s->setProp(QStringLiteral("pshowpri"), true);  // as the opening sets it from btnprice
 
   // Opening: the first five pages on the tabs, tab 1 open.
   EXPECT_EQ(s->tab(1)->text(), QStringLiteral("飲料"));
@@ -139,9 +138,8 @@ TEST_P(CatalogueScreenTest, TabsFillTheTilesAndThePagingKeysMoveThem) {
   EXPECT_EQ(s->prop(QStringLiteral("pthno1")).toString().trimmed(), QStringLiteral("P1"));
   EXPECT_EQ(s->tile(1)->goodNo.trimmed(), QStringLiteral("A002"));
   EXPECT_EQ(s->tile(1)->goodName, QStringLiteral("綠茶"));
-  s->tile(1)->refreshFromData();
   EXPECT_TRUE(s->tile(1)->face().price);
-  s->tile(2)->refreshFromData();
+  EXPECT_FALSE(s->tile(1)->face().picture);
   EXPECT_EQ(s->tile(2)->goodName, QStringLiteral("免費水"));
   EXPECT_FALSE(s->tile(2)->face().price);  // priced 0: no price
   EXPECT_TRUE(s->tile(3)->goodNo.trimmed().isEmpty());
