@@ -7,6 +7,7 @@
 #include "frame/msgbox.h"
 #include "frame/settingscatalog.h"
 #include "frame/startup.h"
+#include "platform/db/decimal.h"
 #include "platform/devices/devicebytes.h"
 #include "platform/devices/launcher.h"
 #include "platform/devices/serialsink.h"
@@ -53,10 +54,13 @@ class TillDevices : public QObject {
 
  private:
   int portOf(const char* property, int fallback) const {
+    // The hook file sets a port as the property was declared: a whole number or a Decimal.
     const QVariant v = screen_.prop(QString::fromLatin1(property));
+    if (!v.isValid()) return fallback;
+    if (v.metaType() == QMetaType::fromType<db::Decimal>()) return int(v.value<db::Decimal>().toLongLong());
     bool ok = false;
     const int n = v.toString().trimmed().toInt(&ok);
-    return v.isValid() && ok ? n : fallback;
+    return ok ? n : fallback;
   }
 
   // An unopenable device never stops the cashier: the drawer says so at every press, the

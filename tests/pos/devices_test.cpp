@@ -38,7 +38,7 @@ TEST_P(DevicesTest, PoleAndDrawerGoToThePortsOfTheScreen) {
   sv.pole(QStringLiteral("  E"), QString());
   EXPECT_EQ(display.read(62), QByteArray("\x1b\x40") + "E" + QByteArray(59, ' '));
 
-  s->setProp(QStringLiteral("pboxport"), 3);
+  s->setProp(QStringLiteral("pboxport"), QVariant::fromValue(db::Decimal::fromString(QStringLiteral("3"))));
   st::put(st::invprintmode, '2');
   sv.openDrawer();
   EXPECT_EQ(drawer.read(8), QByteArray("\x1b\x70\x30\x32\xfa\x0a\x05\x01", 8));
