@@ -1,8 +1,10 @@
 #include "pos/parts.h"
 
-#include "pos/customerpart.h"
-#include "pos/modespart.h"
 #include "pos/addpart.h"
+#include "pos/cataloguepart.h"
+#include "pos/customerpart.h"
+#include "pos/devicespart.h"
+#include "pos/modespart.h"
 #include "pos/orderingscreen.h"
 #include "pos/padspart.h"
 
@@ -14,6 +16,8 @@ void installParts(OrderingScreen& screen) {
   installEntryModes(screen);
   installAddRule(screen);
   installPads(screen);
+  installDevices(screen);
+  installCatalogue(screen);
 }
 
 }  // namespace sp::pos
