@@ -116,6 +116,10 @@ class OrderingScreen : public forms::FormSet {
     std::function<void()> openDrawer;
     // Plays a sound file of the program folder (devices); silent when no player.
     std::function<void(const QString& file)> play;
+    // Opens the customer panel ctmsfmt (customer part): the customer keys, the taste panel's shortcut.
+    std::function<void()> customerPanel;
+    // The dining-mode key: outpstype over the bill's sendtype, the answer into 用餐 (customer part).
+    std::function<void()> dineMode;
   };
   Services& services() { return services_; }
 
