@@ -12,6 +12,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "forms/framework/formset.h"
 #include "pos/bill.h"
@@ -120,6 +121,13 @@ class OrderingScreen : public forms::FormSet {
     std::function<void()> customerPanel;
     // The dining-mode key: outpstype over the bill's sendtype, the answer into 用餐 (customer part).
     std::function<void()> dineMode;
+    // The flavour key's pad outprem (pads): the line's flavour text and unit price in; the new
+    // flavour text, price note and unit price out, nothing when cancelled.
+    struct Flavour {
+      QString rem, rem2;
+      Decimal price;
+    };
+    std::function<std::optional<Flavour>(const QString& rem, const Decimal& price)> flavourPad;
   };
   Services& services() { return services_; }
 
