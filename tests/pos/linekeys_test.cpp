@@ -335,6 +335,41 @@ TEST_P(LineKeysScreenTest, ClearOrderDropsTheBillAndForgetsTheHeldOrder) {
   EXPECT_EQ(rows("opitem")->count(), 0);
 }
 
+TEST_P(LineKeysScreenTest, DeleteAndPackageKeysShowTheCurrentLine) {
+  add("goods", {{"goodno", QStringLiteral("B")}, {"goodname", QStringLiteral("綠茶")}});
+  add("goods", {{"goodno", QStringLiteral("P")}, {"goodname", QStringLiteral("大杯綠茶")}});
+  OrderingScreen* s = openScreen();
+  ASSERT_TRUE(s);
+  // The pad puts other goods on the line; the boxes show them.
+  s->services().packagePad = [&] {
+    s->lines().setValue(QStringLiteral("goodno"), QStringLiteral("P"));
+    s->lines().setValue(QStringLiteral("saleprice"), Decimal(45));
+    return true;
+  };
+  s->newBill();  // the key is enabled once its part is there
+  OrderBill& b = s->bill();
+  const int row = b.appendLine();
+  s->lines().setValue(QStringLiteral("goodno"), QStringLiteral("B"));
+  s->lines().setValue(QStringLiteral("tradeqty"), Decimal(2));
+  s->lines().setValue(QStringLiteral("saleprice"), Decimal(35));
+  s->lines().setValue(QStringLiteral("line_no"), Decimal(1));
+  b.lineEdited(row);
+  b.billtotals();
+  press(s, QStringLiteral("包裝價目"));
+  EXPECT_EQ(s->boxText(QStringLiteral("Stextbox1")), QStringLiteral("大杯綠茶"));
+  EXPECT_EQ(s->boxText(QStringLiteral("Getkey6")), QStringLiteral("90"));
+  EXPECT_TRUE(s->grid()->model()->index(0, 1).data().toString().contains(QStringLiteral("大杯綠茶")));
+  press(s, QStringLiteral("刪除明細"));
+  EXPECT_EQ(s->boxText(QStringLiteral("Stextbox2")), QStringLiteral("0"));
+  EXPECT_EQ(s->boxText(QStringLiteral("Stextbox1")), QString());
+  EXPECT_EQ(b.taxKind(), QStringLiteral("二聯"));
+  EXPECT_EQ(s->boxText(QStringLiteral("Stextbox3")), QStringLiteral("0"));
+  EXPECT_TRUE(shown.isEmpty());
+  // The customer master opens with its own rights pair.
+  press(s, QStringLiteral("客戶資料"));
+  EXPECT_TRUE(frame::ScreenRegistry::instance().isOpen(QStringLiteral("ctm")));
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, LineKeysTest, ::testing::ValuesIn(sp::test::backends()), backendParamName);
 INSTANTIATE_TEST_SUITE_P(Backends, LineKeysScreenTest, ::testing::ValuesIn(sp::test::backends()), backendParamName);
 
