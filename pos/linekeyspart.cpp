@@ -35,6 +35,13 @@ void showCurrentLine(OrderingScreen& s) {
                  l.num(QStringLiteral("tradeqty")));
 }
 
+// A quantity panel left open on the line would write its old price back on OK: it reloads
+// the line the pads changed.
+void reloadQuantityPanel(OrderingScreen& s) {
+  QWidget* panel = s.findChild<QWidget*>(QStringLiteral("qtyset"));
+  if (panel && panel->isVisible() && s.services().quantityPanel) s.services().quantityPanel();
+}
+
 }  // namespace
 
 void installLineKeys(OrderingScreen& s) {
@@ -85,6 +92,7 @@ void installLineKeys(OrderingScreen& s) {
       if (!got) return std::nullopt;
       return LineKeys::Flavour{got->rem, got->rem2, got->price};
     });
+    reloadQuantityPanel(s);
   });
   s.addKey(KeyArea::Line, QStringLiteral("packagebtn"), u("包裝價目"), [&s] {
     const int row = s.bill().currentRow();
@@ -95,6 +103,7 @@ void installLineKeys(OrderingScreen& s) {
       s.billtotals();
     }
     showCurrentLine(s);
+    reloadQuantityPanel(s);
   });
 
   // Keys of the bill and the screen.

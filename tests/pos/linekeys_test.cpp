@@ -355,7 +355,15 @@ TEST_P(LineKeysScreenTest, DeleteAndPackageKeysShowTheCurrentLine) {
   s->lines().setValue(QStringLiteral("line_no"), Decimal(1));
   b.lineEdited(row);
   b.billtotals();
+  // A quantity panel left open reloads the changed line.
+  auto* panel = new QWidget;
+  panel->setObjectName(QStringLiteral("qtyset"));
+  s->addPanel(panel);
+  s->showPanel(panel);
+  int reloads = 0;
+  s->services().quantityPanel = [&] { ++reloads; };
   press(s, QStringLiteral("包裝價目"));
+  EXPECT_EQ(reloads, 1);
   EXPECT_EQ(s->boxText(QStringLiteral("Stextbox1")), QStringLiteral("大杯綠茶"));
   EXPECT_EQ(s->boxText(QStringLiteral("Getkey6")), QStringLiteral("90"));
   EXPECT_TRUE(s->grid()->model()->index(0, 1).data().toString().contains(QStringLiteral("大杯綠茶")));
