@@ -60,6 +60,7 @@ void installEntryModes(OrderingScreen& screen) {
   if (!screen.services().customerChanged)
     screen.services().customerChanged = [modes](const QString& ctmno) { modes->showCustomer(ctmno); };
   screen.services().quantityPanel = [panel] { panel->open(); };
+  screen.services().loadQuantityPanel = [panel] { panel->reload(); };
   screen.services().enter = [s, modes, panel](bool keypadEnter) {
     if (inPanelMode(*s)) {
       // The panel's modes take the keypad's Enter; leaving the input box ends them.

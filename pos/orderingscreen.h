@@ -12,6 +12,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "forms/framework/formset.h"
 #include "pos/bill.h"
@@ -129,6 +130,13 @@ class OrderingScreen : public forms::FormSet {
     // Loads the quantity and price panel's boxes from the current line (quantity, unit price,
     // amount), leaving it shown or hidden as it is (quantity panel).
     std::function<void()> loadQuantityPanel;
+    // The flavour key's pad outprem (pads): the line's flavour text and unit price in; the new
+    // flavour text, price note and unit price out, nothing when cancelled.
+    struct Flavour {
+      QString rem, rem2;
+      Decimal price;
+    };
+    std::function<std::optional<Flavour>(const QString& rem, const Decimal& price)> flavourPad;
   };
   Services& services() { return services_; }
 

@@ -18,6 +18,12 @@ void installPads(OrderingScreen& screen) {
   auto* panel = new TastePanelWidget(screen);
   screen.body()->addWidget(panel);
   screen.services().packagePad = [&screen] { return runPackagePad(screen); };
+  screen.services().flavourPad = [&screen](const QString& rem,
+                                           const Decimal& price) -> std::optional<OrderingScreen::Services::Flavour> {
+    const FlavourPad::Result r = openFlavourPad(&screen, price, rem);
+    if (!r.confirmed) return std::nullopt;
+    return OrderingScreen::Services::Flavour{r.rem, r.rem2, r.price};
+  };
 }
 
 bool runPackagePad(OrderingScreen& screen) {

@@ -5,6 +5,7 @@
 #include "pos/customerpart.h"
 #include "pos/devicespart.h"
 #include "pos/modespart.h"
+#include "pos/linekeyspart.h"
 #include "pos/orderingscreen.h"
 #include "pos/padspart.h"
 
@@ -18,6 +19,7 @@ void installParts(OrderingScreen& screen) {
   installPads(screen);
   installDevices(screen);
   installCatalogue(screen);
+  installLineKeys(screen);
 }
 
 }  // namespace sp::pos

@@ -227,6 +227,10 @@ void QtySetPanel::open() {
   focusBox(qtyRight_ ? qty_ : price_);
 }
 
+void QtySetPanel::reload() {
+  if (const auto v = QtyPanel::load(screen_.bill(), goodName())) load(*v);
+}
+
 void QtySetPanel::keypadEnter() {
   const QString mode = screen_.entryMode();
   const Decimals d = screen_.bill().decimals();

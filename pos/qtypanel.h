@@ -52,6 +52,8 @@ class QtySetPanel : public QFrame {
   // The quantity-panel key: refuses a user with neither right, else loads the current line and
   // shows the panel with the focus on the quantity (the price without the quantity right).
   void open();
+  // Loads the current line's quantity and price into the boxes, shown or hidden as it is.
+  void reload();
   // The keypad's 確認 in 修改數量 / 修改單價.
   void keypadEnter();
   // Hidden without writing anything (the grid took the focus).
