@@ -40,8 +40,8 @@ Decimals Decimals::fromSettings() {
 
 int taxmarkOf(const QString& taxKind) {
   const QString k = taxKind.trimmed();
-  if (k == QLatin1String(kTriplicate)) return 1;
-  if (k == QLatin1String(kDuplicate)) return 2;
+  if (k == QString::fromUtf8(kTriplicate)) return 1;
+  if (k == QString::fromUtf8(kDuplicate)) return 2;
   return 3;
 }
 
@@ -58,7 +58,7 @@ Decimal BillTotals::lineAmount(const Decimal& qty, const Decimal& price, int amo
 }
 
 Decimal BillTotals::tax(const Decimal& amount, const QString& taxKind, int amountDecimals) {
-  if (taxKind.trimmed() != QLatin1String(kTriplicate)) return Decimal(0);
+  if (taxKind.trimmed() != QString::fromUtf8(kTriplicate)) return Decimal(0);
   return (amount * Decimal::fromString(QStringLiteral("0.05"))).rounded(amountDecimals);
 }
 

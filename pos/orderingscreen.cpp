@@ -356,7 +356,7 @@ void OrderingScreen::setBoxText(const QString& objectName, const QString& text) 
 }
 
 void OrderingScreen::fieldChanged(const QString& name) {
-  if (name == QLatin1String("稅別")) {
+  if (name == QStringLiteral("稅別")) {
     if (QLineEdit* e = box(QStringLiteral("Getkey11"))) e->setText(bill_->taxKind());
     return;
   }
