@@ -1,11 +1,12 @@
 #include "pos/parts.h"
 
+#include "pos/deskspart.h"
 #include "pos/orderingscreen.h"
 
 namespace sp::pos {
 
 void installParts(OrderingScreen& screen) {
-  (void)screen;
+  installDesks(screen);
 }
 
 }  // namespace sp::pos

@@ -1,6 +1,7 @@
 #include "pos/pos.h"
 
 #include "frame/screens.h"
+#include "pos/deskwindows.h"
 #include "pos/orderingscreen.h"
 
 namespace sp::pos {
@@ -15,6 +16,7 @@ void registerPosScreens() {
     delete s;
     return nullptr;
   });
+  registerDesks();
 }
 
 }  // namespace sp::pos
