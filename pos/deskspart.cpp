@@ -10,7 +10,10 @@
 
 namespace sp::pos {
 
-inline constexpr char kModeDesk[] = "設定桌號";
+namespace {
+// The desk entry mode; the entry modes take the typed desk code.
+constexpr char kModeDesk[] = "設定桌號";
+}  // namespace
 
 void installDesks(OrderingScreen& screen) {
   OrderingScreen* s = &screen;

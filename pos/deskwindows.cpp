@@ -47,20 +47,17 @@ std::unique_ptr<db::Cursor> boardCursor(const QList<schema::DeskState>& rows) {
 }
 
 // Double-clicks on these columns (and Enter, when asked) do nothing; the others close.
-class ClickGuard {
- public:
-  static bool eat(QTableView* grid, QObject* o, QEvent* e, const QList<int>& deadColumns, bool eatEnter) {
-    if (o == grid->viewport() && e->type() == QEvent::MouseButtonDblClick) {
-      const QModelIndex i = grid->indexAt(static_cast<QMouseEvent*>(e)->position().toPoint());
-      return !i.isValid() || deadColumns.contains(i.column());
-    }
-    if (eatEnter && o == grid && e->type() == QEvent::KeyPress) {
-      const int k = static_cast<QKeyEvent*>(e)->key();
-      return k == Qt::Key_Return || k == Qt::Key_Enter;
-    }
-    return false;
+bool deadClick(QTableView* grid, QObject* o, QEvent* e, const QList<int>& deadColumns, bool eatEnter) {
+  if (o == grid->viewport() && e->type() == QEvent::MouseButtonDblClick) {
+    const QModelIndex i = grid->indexAt(static_cast<QMouseEvent*>(e)->position().toPoint());
+    return !i.isValid() || deadColumns.contains(i.column());
   }
-};
+  if (eatEnter && o == grid && e->type() == QEvent::KeyPress) {
+    const int k = static_cast<QKeyEvent*>(e)->key();
+    return k == Qt::Key_Return || k == Qt::Key_Enter;
+  }
+  return false;
+}
 
 }  // namespace
 
@@ -133,7 +130,7 @@ void DeskStatusWindow::takeBack(int row) {
 
 bool DeskStatusWindow::eventFilter(QObject* o, QEvent* e) {
   // 桌號 and 點餐時間 do nothing on a double-click, nor 桌號 on Enter; the other cells close.
-  if (grid_ && ClickGuard::eat(grid_->grid(), o, e, {0, 2, 7, 8}, true)) return true;
+  if (grid_ && deadClick(grid_->grid(), o, e, {0, 2, 7, 8}, true)) return true;
   return FormSet::eventFilter(o, e);
 }
 
@@ -199,7 +196,7 @@ QString DeskItemWindow::goodsName(const QString& code) const {
 
 bool DeskItemWindow::eventFilter(QObject* o, QEvent* e) {
   // 數量 and 總計 do nothing on a double-click; Enter closes only on 項次 (the pick grid's rule).
-  if (grid_ && ClickGuard::eat(grid_->grid(), o, e, {2, 5}, false)) return true;
+  if (grid_ && deadClick(grid_->grid(), o, e, {2, 5}, false)) return true;
   return FormSet::eventFilter(o, e);
 }
 
