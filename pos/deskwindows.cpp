@@ -84,7 +84,7 @@ DeskStatusWindow::DeskStatusWindow(const QList<schema::DeskState>& rows, forms::
                    const db::Decimal h = getusetime(r.text(QStringLiteral("tradetime")), r.date(QStringLiteral("tradedate")));
                    return QVariant(h.toString(2));
                  },
-                 8),
+                 10),
       {QStringLiteral("使用狀況"), QStringLiteral("usestatus"), 8},
       {QStringLiteral("區域位置"), QStringLiteral("desknote1"), 14},
       {QStringLiteral("備註"), QStringLiteral("desknote2"), 14},
@@ -152,7 +152,12 @@ DeskItemWindow::DeskItemWindow(std::unique_ptr<db::Cursor> lines, forms::FormSet
   grid_->onQuit = [this] { release(); };
   const Decimals d = Decimals::fromSettings();
   const QList<GridColumn> columns{
-      {QStringLiteral("項次"), QStringLiteral("line_no"), 5},
+      GridColumn(QStringLiteral("項次"),
+                 [](const db::Cursor& r) {
+                   const db::Decimal n = r.num(QStringLiteral("line_no"));
+                   return QVariant(n == db::Decimal(n.toLongLong()) ? QString::number(n.toLongLong()) : n.toString());
+                 },
+                 5),
       GridColumn(QStringLiteral("點餐名稱"),
                  [this](const db::Cursor& r) {
                    return QVariant(goodsName(r.text(QStringLiteral("goodno"))) +
