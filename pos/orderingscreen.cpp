@@ -42,14 +42,29 @@ const QString kBlankInput = QString(25, QLatin1Char(' '));
 
 int columnsOf(KeyArea a) {
   switch (a) {
-    case KeyArea::Keypad: return 3;
-    case KeyArea::Line: return 4;
+    case KeyArea::Keypad: return 4;
+    case KeyArea::Line: return 3;
     case KeyArea::Function: return 4;
     case KeyArea::Paging: return 4;
     case KeyArea::Checkout: return 3;
     case KeyArea::Exit: return 1;
   }
   return 4;
+}
+
+// The keypad's own keys in a calculator's places (row, column, rows); 確認 stands three rows high.
+struct KeypadPlace {
+  int row, col, rows;
+};
+const QHash<QString, KeypadPlace>& keypadPlaces() {
+  static const QHash<QString, KeypadPlace> places = {
+      {QStringLiteral("key7"), {0, 0, 1}},     {QStringLiteral("key8"), {0, 1, 1}}, {QStringLiteral("key9"), {0, 2, 1}},
+      {QStringLiteral("keyclear"), {0, 3, 1}}, {QStringLiteral("key4"), {1, 0, 1}}, {QStringLiteral("key5"), {1, 1, 1}},
+      {QStringLiteral("key6"), {1, 2, 1}},     {QStringLiteral("keyenter"), {1, 3, 3}},
+      {QStringLiteral("key1"), {2, 0, 1}},     {QStringLiteral("key2"), {2, 1, 1}}, {QStringLiteral("key3"), {2, 2, 1}},
+      {QStringLiteral("key0"), {3, 0, 1}},     {QStringLiteral("key00"), {3, 1, 1}},
+  };
+  return places;
 }
 
 }  // namespace
@@ -181,7 +196,7 @@ void OrderingScreen::build() {
     auto* t = new QPushButton(this);
     t->setObjectName(QStringLiteral("M%1").arg(n));
     t->setFocusPolicy(Qt::NoFocus);
-    t->setMinimumHeight(40);
+    t->setMinimumHeight(34);
     t->setAccessibleName(QStringLiteral("M%1").arg(n));
     tabRow->addWidget(t, 1);
     tabs_ << t;
@@ -192,7 +207,7 @@ void OrderingScreen::build() {
   for (int n = 0; n < 30; ++n) {
     auto* tile = new forms::GoodsTile(this);
     tile->setObjectName(QStringLiteral("Thobj%1").arg(n + 1));
-    tile->setMinimumSize(96, 72);
+    tile->setMinimumSize(80, 60);
     tileArea->addWidget(tile, n / 6, n % 6);
     tiles_ << tile;
     connect(tile, &forms::GoodsTile::touched, this, [this](const QString& code) {
@@ -215,6 +230,7 @@ void OrderingScreen::build() {
   grid_->setSelectionMode(QAbstractItemView::SingleSelection);
   grid_->verticalHeader()->hide();
   grid_->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+  grid_->setMinimumHeight(100);
   grid_->setColumnWidth(0, 40);
   grid_->setColumnWidth(2, 56);
   grid_->setColumnWidth(3, 64);
@@ -313,7 +329,7 @@ void OrderingScreen::build() {
   for (KeyArea a : {KeyArea::Keypad, KeyArea::Line}) {
     auto* g = new QGridLayout;
     g->setSpacing(2);
-    keys->addLayout(g, a == KeyArea::Keypad ? 3 : 4);
+    keys->addLayout(g, a == KeyArea::Keypad ? 4 : 3);
     areas_.insert(a, g);
   }
   auto* fn = new QGridLayout;
@@ -328,6 +344,10 @@ void OrderingScreen::build() {
     bottom->addLayout(g, a == KeyArea::Checkout ? 3 : 1);
     areas_.insert(a, g);
   }
+
+  // The taste panel's strip across the foot of the screen.
+  tasteArea_ = new QHBoxLayout;
+  body()->addLayout(tasteArea_);
 
   panelHost_ = this;
   buildKeys();
@@ -508,14 +528,25 @@ QPushButton* OrderingScreen::addKey(KeyArea area, const QString& objectName, con
     b = new QPushButton(caption, this);
     b->setObjectName(objectName);
     b->setFocusPolicy(Qt::NoFocus);
-    b->setMinimumHeight(area == KeyArea::Keypad ? 40 : 34);
+    b->setMinimumHeight(30);
+    // Touch keys share their row's width; only their caption sets how narrow they may get.
+    b->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    // Keys the keypad's parts add beside the digits go with the line keys.
+    const auto place = keypadPlaces().constFind(objectName);
+    if (area == KeyArea::Keypad && place == keypadPlaces().constEnd()) area = KeyArea::Line;
     QGridLayout* g = areas_.value(area);
-    const int cols = columnsOf(area);
-    const int n = g->count();
-    g->addWidget(b, n / cols, n % cols);
+    if (area == KeyArea::Keypad) {
+      g->addWidget(b, place->row, place->col, place->rows, 1);
+      if (place->rows > 1) b->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
+    } else {
+      const int cols = columnsOf(area);
+      const int n = g->count();
+      g->addWidget(b, n / cols, n % cols);
+    }
     keys_.insert(objectName, b);
   }
   b->setText(caption);
+  b->setMinimumWidth(b->fontMetrics().horizontalAdvance(caption) + 12);
   b->setAccessibleName(caption);
   b->setToolTip(caption);
   b->disconnect(this);

@@ -17,6 +17,7 @@
 #include "forms/framework/formset.h"
 #include "pos/bill.h"
 
+class QBoxLayout;
 class QGridLayout;
 class QLineEdit;
 class QPushButton;
@@ -81,6 +82,8 @@ class OrderingScreen : public forms::FormSet {
 
   // Panels rest hidden at the top-left corner of the 發票號碼 box; showPanel raises one there.
   QWidget* panelParent() const;
+  // The strip across the foot of the screen that holds the taste panel.
+  QBoxLayout* tasteArea() const { return tasteArea_; }
   QPoint panelPlace() const;
   void showPanel(QWidget* panel);
   void addPanel(QWidget* panel);  // parented and parked hidden
@@ -202,6 +205,7 @@ class OrderingScreen : public forms::FormSet {
   QList<forms::GoodsTile*> tiles_;
   QList<QPushButton*> tabs_;
   QWidget* panelHost_ = nullptr;
+  QBoxLayout* tasteArea_ = nullptr;
   QList<std::function<void()>> newSteps_;
   std::shared_ptr<Checkout> checkout_;
   Services services_;

@@ -16,7 +16,7 @@ namespace sp::pos {
 
 void installPads(OrderingScreen& screen) {
   auto* panel = new TastePanelWidget(screen);
-  screen.body()->addWidget(panel);
+  screen.tasteArea()->addWidget(panel);
   screen.services().packagePad = [&screen] { return runPackagePad(screen); };
   screen.services().flavourPad = [&screen](const QString& rem,
                                            const Decimal& price) -> std::optional<OrderingScreen::Services::Flavour> {

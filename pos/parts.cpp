@@ -3,16 +3,16 @@
 #include "pos/addpart.h"
 #include "pos/cataloguepart.h"
 #include "pos/customerpart.h"
+#include "pos/deskspart.h"
 #include "pos/devicespart.h"
-#include "pos/modespart.h"
 #include "pos/linekeyspart.h"
+#include "pos/modespart.h"
 #include "pos/orderingscreen.h"
 #include "pos/padspart.h"
 
 namespace sp::pos {
 
 void installParts(OrderingScreen& screen) {
-  (void)screen;
   installCustomer(screen);
   installEntryModes(screen);
   installAddRule(screen);
@@ -20,6 +20,7 @@ void installParts(OrderingScreen& screen) {
   installDevices(screen);
   installCatalogue(screen);
   installLineKeys(screen);
+  installDesks(screen);
 }
 
 }  // namespace sp::pos

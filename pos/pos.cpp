@@ -2,6 +2,7 @@
 
 #include "frame/screens.h"
 #include "pos/customerpart.h"
+#include "pos/deskwindows.h"
 #include "pos/orderingscreen.h"
 #include "pos/padspart.h"
 
@@ -19,6 +20,7 @@ void registerPosScreens() {
   });
   registerCustomerWindows();
   registerPads();
+  registerDesks();
 }
 
 }  // namespace sp::pos

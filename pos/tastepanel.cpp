@@ -61,7 +61,7 @@ TasteLabel::TasteLabel(QWidget* parent) : forms::Label(QString(), parent) {
   setAlignment(Qt::AlignCenter);
   setFrameShape(QFrame::Panel);
   setFrameShadow(QFrame::Raised);
-  setMinimumSize(64, 40);
+  setMinimumSize(48, 34);
 }
 
 void TasteLabel::mousePressEvent(QMouseEvent* e) {
@@ -127,7 +127,7 @@ TastePanelWidget::TastePanelWidget(OrderingScreen& screen) : QFrame(&screen), sc
     b->setObjectName(QString::fromLatin1(k.name));
     b->setAccessibleName(caption);
     b->setFocusPolicy(Qt::NoFocus);
-    b->setMinimumHeight(40);
+    b->setMinimumHeight(34);
     keys->addWidget(b, i / 3, i % 3);
     ++i;
     connect(b, &QPushButton::clicked, this, [fn = k.fn] { fn(); });

@@ -53,7 +53,7 @@ QString newHeldKey() {
   return key;
 }
 
-HoldResult holdOrder(Database& db, const QVariantMap& header, const QList<QVariantMap>& lines) {
+HoldResult holdOrder(Database& db, const QVariantMap& header, const QList<QVariantMap>& lines, const QString& moving) {
   HoldResult r;
   const QString desk = code(header.value(QStringLiteral("deskno")).toString());
   if (desk.isEmpty()) {
@@ -94,6 +94,14 @@ HoldResult holdOrder(Database& db, const QVariantMap& header, const QList<QVaria
       if (n.toLongLong() == 0) key = k;
     }
     if (key.isEmpty()) return false;
+    if (!code(moving).isEmpty()) {
+      QString why;
+      if (!deleteHeldOrder(db, moving, &why)) {
+        if (why.startsWith(QLatin1Char('S'))) refusal = why;
+        else err = why;
+        return false;
+      }
+    }
 
     head->append();
     head->setValue(QStringLiteral("tradeno"), key);
@@ -124,8 +132,8 @@ HoldResult holdOrder(Database& db, const QVariantMap& header, const QList<QVaria
   return r;
 }
 
-HoldResult holdOrder(Database& db, db::Cursor& header, db::Cursor& lines) {
-  return holdOrder(db, rowValues(header), visibleRows(lines));
+HoldResult holdOrder(Database& db, db::Cursor& header, db::Cursor& lines, const QString& moving) {
+  return holdOrder(db, rowValues(header), visibleRows(lines), moving);
 }
 
 DeskBoard deskBoard(Database& db, bool showSuspended) {

@@ -32,10 +32,13 @@ struct HoldResult {
 };
 
 // Holds the bill (header values and lines by outp / opitem field name) for its deskno, in a
-// transaction of its own.
-HoldResult holdOrder(db::Database& db, const QVariantMap& header, const QList<QVariantMap>& lines);
+// transaction of its own. `moving` names the held order the bill was recalled from: it is
+// deleted in the same transaction, so the bill moves to the new desk instead of leaving a copy
+// behind; the hold is refused when that order is gone (paid on another counter meanwhile).
+HoldResult holdOrder(db::Database& db, const QVariantMap& header, const QList<QVariantMap>& lines,
+                     const QString& moving = {});
 // The same from the screen's header row and its visible lines.
-HoldResult holdOrder(db::Database& db, db::Cursor& header, db::Cursor& lines);
+HoldResult holdOrder(db::Database& db, db::Cursor& header, db::Cursor& lines, const QString& moving = {});
 
 // Desk board: every desk in code order with its state. Suspended desks (clsmark 1) are listed
 // only with showSuspended, also when something is held on them.
