@@ -36,30 +36,43 @@ void adjustHook(forms::FormSet& screen) {
   }
   const QString path = hookPathOf(screen);
   const QString shownPath = QDir::toNativeSeparators(path);
-  QFile in(path);
-  if (!QFileInfo::exists(path) || !in.open(QIODevice::ReadOnly)) {
+  if (!QFileInfo::exists(path)) {
     frame::msgbox(QStringLiteral("S欄位名稱及程式調整檔(") + shownPath + QStringLiteral("),不存在"));
     return;
   }
+  editHookFile(screen, path, QStringLiteral("S按確定編譯程式") + shownPath,
+               QStringLiteral("W程式") + shownPath + QStringLiteral("編寫錯誤,請修正"));
+}
+
+bool editHookFile(forms::FormSet& screen, const QString& path, const QString& compileMessage,
+                  const QString& faultMessage) {
+  QFile in(path);
+  if (!in.open(QIODevice::ReadOnly)) {
+    frame::msgbox(QStringLiteral("W") + QDir::toNativeSeparators(path) + QStringLiteral(" 無法開啟"));
+    return false;
+  }
   QString text = QString::fromUtf8(in.readAll());
   in.close();
+  if (text.startsWith(QChar(0xFEFF))) text.remove(0, 1);
   int line = 0;
   for (;;) {
-    const auto edited = masters::AdjustWindow::editText(&screen, shownPath, text, line);
-    if (!edited) return;
-    frame::msgbox(QStringLiteral("S按確定編譯程式") + shownPath);
-    // "Compiling" checks every line against this screen; the file is read at the next opening.
+    const auto edited = masters::AdjustWindow::editText(&screen, QDir::toNativeSeparators(path), text, line);
+    if (!edited) return false;
+    frame::msgbox(compileMessage);
+    // "Compiling" checks every line against the screen; the file is read at the next opening.
     if (const auto err = forms::checkHookText(&screen, *edited, screen.hookRootNames())) {
       qWarning("%s line %d: %s", qPrintable(path), err->line, qPrintable(err->message));
-      frame::msgbox(QStringLiteral("W程式") + shownPath + QStringLiteral("編寫錯誤,請修正"));
+      frame::msgbox(faultMessage);
       text = *edited;
       line = err->line;
       continue;
     }
     QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly) || out.write(edited->toUtf8()) < 0 || !out.commit())
+    if (!out.open(QIODevice::WriteOnly) || out.write(edited->toUtf8()) < 0 || !out.commit()) {
       frame::msgbox(QStringLiteral("W存檔不成功!請重存!"));
-    return;
+      return false;
+    }
+    return true;
   }
 }
 

@@ -19,6 +19,11 @@ bool adjustAllowed(const QString& userRight);
 // what is kept is checked against the screen before it is stored (a faulty text opens again at
 // its fault, the stored file unchanged); a missing file is reported.
 void adjustHook(forms::FormSet& screen);
+// Edits a hook file in the text window until its text passes the screen's check (stored then,
+// true) or the editor is left; compileMessage is shown before each check, faultMessage when a
+// check fails (the text opens again at its fault, the stored file unchanged).
+bool editHookFile(forms::FormSet& screen, const QString& path, const QString& compileMessage,
+                  const QString& faultMessage);
 // The path the hook file has or would have (prg/Scr_<name> of the program folder).
 QString hookPathOf(const forms::FormSet& screen);
 

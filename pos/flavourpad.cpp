@@ -7,7 +7,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QSaveFile>
 #include <QVBoxLayout>
 
 #include "forms/framework/buttons.h"
@@ -17,6 +16,7 @@
 #include "masters/adjustwindow.h"
 #include "platform/text/big5.h"
 #include "pos/bill.h"
+#include "pos/fixtures.h"
 
 namespace sp::pos {
 
@@ -185,33 +185,8 @@ void PadWindow::adjust() {
     frame::msgbox(QStringLiteral("S欄位名稱調整檔(") + QDir::toNativeSeparators(shown) + QStringLiteral("),不存在"));
     return;
   }
-  QFile in(path);
-  if (!in.open(QIODevice::ReadOnly)) {
-    frame::msgbox(QStringLiteral("W") + QDir::toNativeSeparators(path) + QStringLiteral(" 無法開啟"));
-    return;
-  }
-  QString text = QString::fromUtf8(in.readAll());
-  in.close();
-  int line = 0;
-  for (;;) {
-    const auto edited = masters::AdjustWindow::editText(this, QDir::toNativeSeparators(path), text, line);
-    if (!edited) return;
-    frame::msgbox(QString::fromUtf8(masters::kMsgAdjustCompile));
-    QString checked = *edited;
-    if (checked.startsWith(QChar(0xFEFF))) checked.remove(0, 1);
-    if (const auto err = forms::checkHookText(this, checked, hookRootNames())) {
-      // Refused: the stored file stays as it was and the text opens again at the fault.
-      qWarning("%s line %d: %s", qPrintable(path), err->line, qPrintable(err->message));
-      frame::msgbox(QStringLiteral("W調整程式") + QDir::toNativeSeparators(path) + QStringLiteral("有誤,請修正"));
-      text = *edited;
-      line = err->line;
-      continue;
-    }
-    QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly) || out.write(edited->toUtf8()) < 0 || !out.commit())
-      frame::msgbox(QStringLiteral("W存檔不成功!請重存!"));
-    return;
-  }
+  editHookFile(*this, path, QString::fromUtf8(masters::kMsgAdjustCompile),
+               QStringLiteral("W調整程式") + QDir::toNativeSeparators(path) + QStringLiteral("有誤,請修正"));
 }
 
 // ---- FlavourPadWindow

@@ -22,19 +22,11 @@ QVariant dec(const char* v) { return QVariant::fromValue(db::Decimal::fromString
 QString u(const char* s) { return QString::fromUtf8(s); }
 }  // namespace
 
-class AddRuleTest : public PosFixture {
+class AddRuleTest : public BillFixture {
  protected:
   void SetUp() override {
-    PosFixture::SetUp();
+    BillFixture::SetUp();
     if (HasFatalFailure()) return;
-    ws_ = std::make_unique<frame::Workspace>(db());
-    QString err;
-    head_ = ws_->openEmpty(QStringLiteral("outp_v"), db::Buffering::Row, &err);
-    ASSERT_TRUE(head_) << err.toStdString();
-    items_ = ws_->openEmpty(QStringLiteral("opitem_v"), db::Buffering::Table, &err);
-    ASSERT_TRUE(items_) << err.toStdString();
-    head_->append();
-    bill_ = std::make_unique<OrderBill>(db(), *head_, *items_);
     bill_->setDecimals(Decimals{0, 0, 0});
     bill_->setTaxKind(QString::fromUtf8(kDuplicate));
     bill_->setField(QStringLiteral("imaxno"), QVariant(0));
@@ -42,9 +34,7 @@ class AddRuleTest : public PosFixture {
   }
   void TearDown() override {
     rule_.reset();
-    bill_.reset();
-    ws_.reset();
-    PosFixture::TearDown();
+    BillFixture::TearDown();
   }
   void goods(const char* code, const char* name, const char* price,
              std::initializer_list<std::pair<const char*, QVariant>> more = {}) {
@@ -69,10 +59,6 @@ class AddRuleTest : public PosFixture {
         .trimmed();
   }
 
-  std::unique_ptr<frame::Workspace> ws_;
-  db::Cursor* head_ = nullptr;
-  db::Cursor* items_ = nullptr;
-  std::unique_ptr<OrderBill> bill_;
   std::unique_ptr<AddRule> rule_;
 };
 

@@ -16,21 +16,13 @@ QString msg(const char* s) { return QString::fromUtf8(s).mid(1).trimmed(); }
 
 }  // namespace
 
-class EntryModesTest : public PosFixture {
+class EntryModesTest : public BillFixture {
  protected:
   void SetUp() override {
-    PosFixture::SetUp();
+    BillFixture::SetUp();
     if (HasFatalFailure()) return;
-    ws_ = std::make_unique<frame::Workspace>(db());
-    QString err;
-    head_ = ws_->openEmpty(QStringLiteral("outp_v"), db::Buffering::Row, &err);
-    ASSERT_TRUE(head_) << err.toStdString();
-    items_ = ws_->openEmpty(QStringLiteral("opitem_v"), db::Buffering::Table, &err);
-    ASSERT_TRUE(items_) << err.toStdString();
-    head_->append();
     head_->setValue(QStringLiteral("tradedate"), QVariant(QDate(2024, 4, 26)));
     head_->setValue(QStringLiteral("imaxno"), 0);
-    bill_ = std::make_unique<OrderBill>(db(), *head_, *items_);
     bill_->setDecimals({0, 0, 0});
     bill_->setTaxKind(u(kTriplicate));
     EntryModes::Hooks h;
@@ -45,9 +37,7 @@ class EntryModesTest : public PosFixture {
   }
   void TearDown() override {
     modes_.reset();
-    bill_.reset();
-    ws_.reset();
-    PosFixture::TearDown();
+    BillFixture::TearDown();
   }
 
   // A line added at `price` (saleprice2 keeps the price it was added at), made current.
@@ -77,10 +67,6 @@ class EntryModesTest : public PosFixture {
 
   QStringList added, pole;
   QMap<QString, QString> boxes;
-  std::unique_ptr<frame::Workspace> ws_;
-  db::Cursor* head_ = nullptr;
-  db::Cursor* items_ = nullptr;
-  std::unique_ptr<OrderBill> bill_;
   std::unique_ptr<EntryModes> modes_;
 };
 

@@ -23,19 +23,11 @@ Decimal num(const char* s) { return Decimal::fromString(QString::fromUtf8(s)); }
 
 }  // namespace
 
-class LineKeysTest : public PosFixture {
+class LineKeysTest : public BillFixture {
  protected:
   void SetUp() override {
-    PosFixture::SetUp();
+    BillFixture::SetUp();
     if (HasFatalFailure()) return;
-    ws_ = std::make_unique<frame::Workspace>(db());
-    QString err;
-    head_ = ws_->openEmpty(QStringLiteral("outp_v"), db::Buffering::Row, &err);
-    ASSERT_TRUE(head_) << err.toStdString();
-    items_ = ws_->openEmpty(QStringLiteral("opitem_v"), db::Buffering::Table, &err);
-    ASSERT_TRUE(items_) << err.toStdString();
-    head_->append();
-    bill_ = std::make_unique<OrderBill>(db(), *head_, *items_);
     bill_->setDecimals(Decimals{0, 0, 0});
     bill_->setTaxKind(QString::fromUtf8(kTriplicate));
     LineKeys::Hooks h;
@@ -46,9 +38,7 @@ class LineKeysTest : public PosFixture {
   }
   void TearDown() override {
     keys_.reset();
-    bill_.reset();
-    ws_.reset();
-    PosFixture::TearDown();
+    BillFixture::TearDown();
   }
 
   // Lines as the cashier adds them (quantity 1, numbered 1, 2, 3 ..).
@@ -79,10 +69,6 @@ class LineKeysTest : public PosFixture {
 
   bool priceRight = true;
   QStringList poles;
-  std::unique_ptr<frame::Workspace> ws_;
-  db::Cursor* head_ = nullptr;
-  db::Cursor* items_ = nullptr;
-  std::unique_ptr<OrderBill> bill_;
   std::unique_ptr<LineKeys> keys_;
 };
 

@@ -363,7 +363,7 @@ TEST_P(PadsTest, TastePanelOptionsAndShortcuts) {
 
   // Shortcuts press the main window's keys; treat and allowance need the price right.
   int drawer = 0, allowance = 0;
-  s->addKey(KeyArea::Function, QStringLiteral("boxbtn"), QStringLiteral("錢櫃"), [&] { ++drawer; });
+  s->addKey(KeyArea::Function, QStringLiteral("drawerbtn"), QStringLiteral("錢櫃"), [&] { ++drawer; });
   s->addKey(KeyArea::Line, QStringLiteral("allowbtn"), QStringLiteral("折讓"), [&] { ++allowance; });
   auto* qty = s->findChild<QWidget*>(QStringLiteral("qtyset"));
   ASSERT_TRUE(qty);

@@ -26,6 +26,8 @@
 #include "masters/masters.h"
 #include "platform/db/cursor.h"
 #include "platform/db/database.h"
+#include "frame/workspace.h"
+#include "pos/bill.h"
 #include "pos/orderingscreen.h"
 #include "pos/pos.h"
 #include "schema/ga_builder.h"
@@ -156,6 +158,34 @@ class PosFixture : public ::testing::TestWithParam<sp::test::Backend> {
   std::unique_ptr<sp::test::TestDatabase> tdb_;
   db::Database* db_ = nullptr;
   std::unique_ptr<db::Database> other_;
+};
+
+// The rules without the screen: a bill on a fresh row of an empty outp_v with an empty
+// opitem_v, in a workspace of its own.
+class BillFixture : public PosFixture {
+ protected:
+  void SetUp() override {
+    PosFixture::SetUp();
+    if (HasFatalFailure()) return;
+    ws_ = std::make_unique<frame::Workspace>(db());
+    QString err;
+    head_ = ws_->openEmpty(QStringLiteral("outp_v"), db::Buffering::Row, &err);
+    ASSERT_TRUE(head_) << err.toStdString();
+    items_ = ws_->openEmpty(QStringLiteral("opitem_v"), db::Buffering::Table, &err);
+    ASSERT_TRUE(items_) << err.toStdString();
+    head_->append();
+    bill_ = std::make_unique<OrderBill>(db(), *head_, *items_);
+  }
+  void TearDown() override {
+    bill_.reset();
+    ws_.reset();
+    PosFixture::TearDown();
+  }
+
+  std::unique_ptr<frame::Workspace> ws_;
+  db::Cursor* head_ = nullptr;
+  db::Cursor* items_ = nullptr;
+  std::unique_ptr<OrderBill> bill_;
 };
 
 inline std::string backendParamName(const ::testing::TestParamInfo<sp::test::Backend>& i) {
