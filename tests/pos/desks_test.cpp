@@ -56,26 +56,6 @@ class Desks : public PosFixture {
     return r.key;
   }
 
-  // Steps on the modal windows that open next, each tried until its window is up.
-  using Step = std::function<void(QWidget* modal)>;
-  void onModals(std::deque<std::pair<QString, Step>> steps) {
-    auto* timer = new QTimer(qApp);
-    auto queue = std::make_shared<std::deque<std::pair<QString, Step>>>(std::move(steps));
-    pending_ = queue;
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, queue] {
-      if (queue->empty()) return timer->deleteLater();
-      QWidget* m = QApplication::activeModalWidget();
-      if (!m || m->objectName() != queue->front().first) return;
-      auto step = queue->front().second;
-      queue->pop_front();
-      step(m);
-    });
-    timer->start(10);
-  }
-  static void later(QAbstractButton* b) {
-    ASSERT_TRUE(b);
-    QMetaObject::invokeMethod(b, "click", Qt::QueuedConnection);
-  }
   // Presses 取回 on the board row of the desk.
   Step takeBack(const QString& desk, std::function<void()> before = {}) {
     return [desk, before](QWidget* m) {
@@ -93,9 +73,6 @@ class Desks : public PosFixture {
       later(w->pickGrid()->quitButton());
     };
   }
-  size_t stepsLeft() const { return pending_ ? pending_->size() : 0; }
-
-  std::shared_ptr<std::deque<std::pair<QString, Step>>> pending_;
 };
 
 TEST_P(Desks, ADeskTakenOnAnotherWorkstationKeepsTheBill) {

@@ -12,7 +12,9 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <deque>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 
@@ -153,7 +155,30 @@ class PosFixture : public ::testing::TestWithParam<sp::test::Backend> {
   QStringList shown;
   std::deque<int> answers;
 
+  // Steps on the modal windows that open next, each tried until its window is up.
+  using Step = std::function<void(QWidget* modal)>;
+  void onModals(std::deque<std::pair<QString, Step>> steps) {
+    auto* timer = new QTimer(qApp);
+    auto queue = std::make_shared<std::deque<std::pair<QString, Step>>>(std::move(steps));
+    pending_ = queue;
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, queue] {
+      if (queue->empty()) return timer->deleteLater();
+      QWidget* m = QApplication::activeModalWidget();
+      if (!m || m->objectName() != queue->front().first) return;
+      auto step = queue->front().second;
+      queue->pop_front();
+      step(m);
+    });
+    timer->start(10);
+  }
+  static void later(QAbstractButton* b) {
+    ASSERT_TRUE(b);
+    QMetaObject::invokeMethod(b, "click", Qt::QueuedConnection);
+  }
+  size_t stepsLeft() const { return pending_ ? pending_->size() : 0; }
+
  private:
+  std::shared_ptr<std::deque<std::pair<QString, Step>>> pending_;
   QTemporaryDir dir_;
   std::unique_ptr<sp::test::TestDatabase> tdb_;
   db::Database* db_ = nullptr;
