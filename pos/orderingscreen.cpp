@@ -581,10 +581,12 @@ void OrderingScreen::addPanel(QWidget* panel) {
 
 void OrderingScreen::showPanel(QWidget* panel) {
   if (panel->parentWidget() != panelHost_) panel->setParent(panelHost_);
+  // A panel takes its own size, no wider or taller than the screen, and stays inside it.
+  panel->adjustSize();
+  panel->resize(std::min(panel->width(), width()), std::min(panel->height(), height()));
   QPoint p = panelPlace();
-  // Keep the panel inside the screen.
-  p.setX(std::max(0, std::min(p.x(), width() - panel->sizeHint().width())));
-  p.setY(std::max(0, std::min(p.y(), height() - panel->sizeHint().height())));
+  p.setX(std::max(0, std::min(p.x(), width() - panel->width())));
+  p.setY(std::max(0, std::min(p.y(), height() - panel->height())));
   panel->move(p);
   panel->show();
   panel->raise();
