@@ -1,0 +1,161 @@
+#pragma once
+// The program as a screen test needs it: a program folder of its own, the globals reset with the
+// flag strings filled, fresh databases on the test's backend as the program's database (and a
+// second connection standing for another workstation), every message recorded and answered from
+// a queue, a driver for the modal windows a button opens, and every window closed before the
+// database goes. Header only: the test programs that use it link the frame and the framework.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDate>
+#include <QDir>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <deque>
+#include <functional>
+#include <initializer_list>
+#include <memory>
+
+#include "forms/framework/formset.h"
+#include "frame/globals.h"
+#include "frame/msgbox.h"
+#include "frame/settings.h"
+#include "platform/db/cursor.h"
+#include "platform/db/database.h"
+#include "schema/st_builder.h"
+#include "support/testdb.h"
+
+namespace sp::test {
+
+class ProgramFixture : public ::testing::TestWithParam<Backend> {
+ protected:
+  // Which messages `shown` records: those a user answers (Info, Stop and the questions), or every
+  // one, the status lines too.
+  enum class Record { Answered, All };
+
+  // The program on the working day `today`, its temporary folder "tmp" in the program folder.
+  void startProgram(const QDate& today, Record record = Record::Answered) {
+    ASSERT_TRUE(dir_.isValid());
+    frame::setProgramFolder(dir_.path());
+    frame::globals() = frame::Globals{};
+    frame::fillFlagStrings(frame::globals());
+    frame::globals().xtoday = today;
+    QDir(dir_.path()).mkpath(QStringLiteral("tmp"));
+    frame::globals().xtemppath = dir_.filePath(QStringLiteral("tmp"));
+    schema::registerSt();
+    tdb_ = std::make_unique<TestDatabase>(GetParam());
+    QString err;
+    auto d = tdb_->connect(&err);
+    ASSERT_TRUE(d) << err.toStdString();
+    db_ = d.get();
+    frame::setDatabase(std::move(d));
+    frame::setMessageSink([this, record](const frame::Message& m) {
+      const bool answered = m.kind != frame::MsgKind::Status && m.kind != frame::MsgKind::None;
+      if (record == Record::All || answered) shown.append(m.text);
+      if (!answered) return int(frame::kMsgOk);
+      if (m.kind == frame::MsgKind::Info || m.kind == frame::MsgKind::Stop) return int(frame::kMsgOk);
+      if (answers.empty()) return int(frame::kMsgNo);
+      const int a = answers.front();
+      answers.pop_front();
+      return a;
+    });
+  }
+  // Another workstation on the same databases.
+  void connectOther() {
+    QString err;
+    other_ = tdb_->connect(&err);
+    ASSERT_TRUE(other_) << err.toStdString();
+  }
+  // Screens end only through their own close; they go before their database does.
+  void stopProgram() {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      if (auto* f = qobject_cast<forms::FormSet*>(w)) f->release();
+      else if (w->isVisible()) w->close();
+    }
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QApplication::processEvents();
+    other_.reset();
+    frame::setMessageSink({});
+    frame::setDatabase(nullptr);
+    frame::globals() = frame::Globals{};
+    frame::setProgramFolder(QString());
+  }
+
+  // Creates the tables of ST by name (the rest of ST is not built).
+  void createTables(std::initializer_list<const char*> tables) {
+    for (const char* t : tables)
+      ASSERT_TRUE(db_->createTable(*db_->tableDef(QLatin1String(t)))) << t << ": " << db_->lastError().toStdString();
+  }
+  // Stores a row through the given connection (the program's when none).
+  void add(const char* table, std::initializer_list<std::pair<const char*, QVariant>> values,
+           db::Database* on = nullptr) {
+    QString err;
+    auto c = db::Cursor::openTable(on ? *on : *db_, QLatin1String(table), db::Buffering::Table, &err,
+                                   QStringLiteral("1 = 0"));
+    ASSERT_TRUE(c) << err.toStdString();
+    c->append();
+    for (const auto& [f, v] : values) ASSERT_TRUE(c->setValue(QLatin1String(f), v)) << f;
+    ASSERT_TRUE(c->save(false, &err)) << err.toStdString();
+  }
+  // The stored rows of a table where the filter holds, in stored order.
+  std::unique_ptr<db::Cursor> rows(const char* table, const QString& filter = {}) {
+    QString err;
+    auto c = db::Cursor::openTable(*db_, QLatin1String(table), db::Buffering::Row, &err, filter);
+    EXPECT_TRUE(c) << err.toStdString();
+    return c;
+  }
+
+  // Runs steps on the modal windows that open next: each step is tried on the active modal
+  // window until it says it acted; steps left over show in stepsLeft().
+  using Step = std::function<bool(QWidget* modal)>;
+  void driveModals(std::deque<Step> steps) {
+    auto* timer = new QTimer(qApp);
+    auto queue = std::make_shared<std::deque<Step>>(std::move(steps));
+    pendingSteps_ = queue;
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, queue] {
+      if (queue->empty()) {
+        timer->deleteLater();
+        return;
+      }
+      QWidget* modal = QApplication::activeModalWidget();
+      if (modal && queue->front()(modal)) queue->pop_front();
+    });
+    timer->start(10);
+  }
+  size_t stepsLeft() const { return pendingSteps_ ? pendingSteps_->size() : 0; }
+  // A click once the modal window's own event loop runs.
+  static void later(QAbstractButton* b) {
+    if (b) QMetaObject::invokeMethod(b, "click", Qt::QueuedConnection);
+  }
+  // A step for the modal window of that object name.
+  static Step on(const char* window, std::function<void(QWidget*)> act) {
+    return [window, act](QWidget* m) {
+      if (m->objectName() != QLatin1String(window)) return false;
+      act(m);
+      return true;
+    };
+  }
+  static Step pressIn(const char* window, const char* button) {
+    return on(window, [button](QWidget* m) { later(m->findChild<QAbstractButton*>(QLatin1String(button))); });
+  }
+
+  db::Database& db() { return *db_; }
+  db::Database& other() { return *other_; }
+  QString folder() const { return dir_.path(); }
+  QString file(const QString& rel) const { return dir_.filePath(rel); }
+
+  db::Database* db_ = nullptr;
+  std::unique_ptr<db::Database> other_;
+  QStringList shown;        // the messages' texts, without their letters
+  std::deque<int> answers;  // the answers to the questions, in order; then No
+
+ private:
+  QTemporaryDir dir_;
+  std::unique_ptr<TestDatabase> tdb_;
+  std::shared_ptr<std::deque<Step>> pendingSteps_;
+};
+
+inline std::string backendParam(const ::testing::TestParamInfo<Backend>& info) { return backendName(info.param); }
+
+}  // namespace sp::test
