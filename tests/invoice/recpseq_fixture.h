@@ -35,6 +35,7 @@
 #include "schema/tax_tables.h"
 #include "support/programfixture.h"
 #include "support/testdb.h"
+#include "support/typing.h"
 
 namespace sp::invoice::test {
 
@@ -69,26 +70,12 @@ class RecpseqFixture : public sp::test::ProgramFixture {
     return w;
   }
   // The text box of a captioned field, or the box itself.
-  QLineEdit* box(QWidget* root, const char* name) {
-    QWidget* w = control(root, name);
-    if (auto* k = qobject_cast<forms::KeyField*>(w)) return k->box();
-    if (auto* t = qobject_cast<forms::LabeledText*>(w)) return t->box();
-    if (auto* c = qobject_cast<QComboBox*>(w)) return c->lineEdit();
-    return qobject_cast<QLineEdit*>(w);
-  }
+  QLineEdit* box(QWidget* root, const char* name) { return sp::test::fieldBox(control(root, name)); }
   // Types into a field as a user would, then leaves it.
   void type(QWidget* root, const char* name, const QString& text) {
     QLineEdit* b = box(root, name);
     ASSERT_TRUE(b) << name;
-    b->setFocus();
-    b->selectAll();
-    QTest::keyClick(b, Qt::Key_Delete);
-    b->setCursorPosition(0);
-    for (const QChar ch : text) {
-      QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
-      QApplication::sendEvent(b, &press);
-    }
-    QTest::keyClick(b, Qt::Key_Tab);
+    sp::test::typeInto(b, text);
   }
 
   static Step press(const char* window, const char* button) { return pressIn(window, button); }

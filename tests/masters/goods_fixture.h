@@ -27,6 +27,7 @@
 #include "platform/db/database.h"
 #include "schema/st_builder.h"
 #include "support/testdb.h"
+#include "support/typing.h"
 
 namespace sp::masters::test {
 
@@ -113,25 +114,12 @@ class GoodsScreenTest : public ::testing::TestWithParam<sp::test::Backend> {
     return w;
   }
   // The text box of a captioned field.
-  QLineEdit* box(const char* name, QWidget* root = nullptr) {
-    QWidget* w = control(name, root);
-    if (!w) return nullptr;
-    if (auto* k = qobject_cast<forms::KeyField*>(w)) return k->box();
-    if (auto* t = qobject_cast<forms::LabeledText*>(w)) return t->box();
-    return qobject_cast<QLineEdit*>(w);
-  }
+  QLineEdit* box(const char* name, QWidget* root = nullptr) { return sp::test::fieldBox(control(name, root)); }
   // Types into a field as a user would, then leaves it.
   void type(const char* name, const QString& text, QWidget* root = nullptr) {
     QLineEdit* b = box(name, root);
     ASSERT_TRUE(b);
-    b->setFocus();
-    b->selectAll();
-    QTest::keyClick(b, Qt::Key_Delete);
-    for (const QChar ch : text) {  // key events carrying the text, Chinese included
-      QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
-      QApplication::sendEvent(b, &press);
-    }
-    QTest::keyClick(b, Qt::Key_Tab);
+    sp::test::typeInto(b, text);
   }
   void press(forms::RecordBar::Button b) { screen_->bar()->click(b); }
   void press(const char* button, QWidget* root = nullptr) {
