@@ -94,6 +94,13 @@ QString StandardInvoice::invoicePrinterName() {
   return v && v->type == frame::StoredValue::Type::Text ? v->text.trimmed() : QString();
 }
 
+QString StandardInvoice::printerFor(const QString& chosen) {
+  QString name = chosen.trimmed();
+  if (name.isEmpty()) name = invoicePrinterName();
+  if (name.isEmpty()) name = QPrinterInfo::defaultPrinterName();
+  return name;
+}
+
 QString StandardInvoice::check(db::Database& db, int taxmark, const QDate& billDate) {
   return check(db, taxmark, billDate, serialSetting());
 }
@@ -275,8 +282,7 @@ InvoicePrintResult StandardInvoice::print(db::Database& db, const QString& trade
   call.variables = content.values;
   // The invoice printer of its own; blank is the system's default, never the receipt printer
   // a receipt print chose last.
-  call.printerName = options.printerName.trimmed();
-  if (call.printerName.isEmpty()) call.printerName = QPrinterInfo::defaultPrinterName();
+  call.printerName = printerFor(options.printerName);
   // The whole invoice, never the page-range question: xreport2 prints pages 0..0 as all.
   const report::ReportResult out = options.mode == report::OutputMode::TextFile
                                        ? frame::xreport(call, 3, content.layout.name, 3)

@@ -43,7 +43,7 @@ struct InvoiceContent {
 };
 
 struct InvoicePrintOptions {
-  QString printerName;  // empty: the system's default printer (see invoicePrinterName())
+  QString printerName;  // empty: the invoice printer of this machine (see printerFor())
   int preclineno = 0;   // lines per page of format 2; 0 means 8
   // Printer, or TextFile: a text file in the temporary folder (tests, a check of a new layout).
   report::OutputMode mode = report::OutputMode::Printer;
@@ -100,6 +100,9 @@ class StandardInvoice {
   static QStringList singleCapitals(const db::Decimal& sum);
   // The invoice printer of this machine: the settings-file value, trimmed.
   static QString invoicePrinterName();
+  // The printer an invoice goes to: the one chosen, else the invoice printer, else the system's
+  // default; never a receipt printer.
+  static QString printerFor(const QString& chosen);
 };
 
 }  // namespace sp::pos

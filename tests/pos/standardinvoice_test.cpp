@@ -2,6 +2,7 @@
 // print format, the values and the filled line table the layout gets from the stored bill, and
 // a print through the report runtime with its page count.
 #include <QFile>
+#include <QPrinterInfo>
 
 #include "invoice/invoicenumbers.h"
 #include "platform/report/value.h"
@@ -42,6 +43,20 @@ TEST(StandardInvoiceRules, LayoutsFillingAndCapitals) {
   EXPECT_EQ(StandardInvoice::singleCapitals(dec("12.6")).join(""), u("零零零零零零壹參"));
   EXPECT_EQ(StandardInvoice::singleCapitals(dec("0")).join(""), u("零零零零零零零零"));
   EXPECT_EQ(StandardInvoice::singleCapitals(dec("12.4")).size(), 8);
+}
+
+TEST(StandardInvoiceRules, PrinterOfItsOwnNeverTheReceiptPrinter) {
+  frame::globals() = frame::Globals{};
+  frame::fillFlagStrings(frame::globals());
+  frame::setting::ReceiptPrinter receipt;
+  receipt.name = "RECEIPT-1";
+  receipt.copies = 1;
+  frame::setting::putReceiptPrinter(1, receipt);
+  EXPECT_EQ(StandardInvoice::printerFor(""), QPrinterInfo::defaultPrinterName());
+  frame::globals().setVariable(StandardInvoice::kPrinterVariable, frame::StoredValue::ofText(" INVOICE-Q "));
+  EXPECT_EQ(StandardInvoice::printerFor(""), "INVOICE-Q");
+  EXPECT_EQ(StandardInvoice::printerFor("OTHER"), "OTHER");
+  frame::globals() = frame::Globals{};
 }
 
 class StdInvoice : public PosFixture {
