@@ -87,7 +87,11 @@ report::DateStyle dateStyleNow() {
 // shared); the slow part, the printer, runs on each printer's own thread.
 class ReportSink : public ReceiptSink {
  public:
-  ReportSink() : searchPath_(frame::reportSearchPath()), dateStyle_(dateStyleNow()), today_(frame::globals().xtoday) {}
+  explicit ReportSink(QString pdfFolder)
+      : searchPath_(frame::reportSearchPath()),
+        dateStyle_(dateStyleNow()),
+        today_(frame::globals().xtoday),
+        pdfFolder_(std::move(pdfFolder)) {}
 
   QString print(const ReceiptJob& job) override {
     report::ReportRequest req;
@@ -108,10 +112,14 @@ class ReportSink : public ReceiptSink {
       const report::ReportResult r = report::renderRequest(req, &doc);
       if (!r.ok) return r.message;
     }
+    QString err;
+    if (!pdfFolder_.isEmpty()) {
+      const QString file = QStringLiteral("%1/%2-%3.pdf").arg(pdfFolder_, job.tradeno).arg(job.slot);
+      return report::writePdf(doc, file, {}, &err) ? QString() : err;
+    }
     report::PrintOptions o;
     o.printerName = job.printer;
     o.copies = job.copies;
-    QString err;
     if (!report::printDocument(doc, o, &err)) return err.isEmpty() ? QStringLiteral("列印失敗") : err;
     return {};
   }
@@ -120,6 +128,7 @@ class ReportSink : public ReceiptSink {
   QStringList searchPath_;
   report::DateStyle dateStyle_;
   QDate today_;
+  QString pdfFolder_;
 };
 
 }  // namespace
@@ -288,7 +297,9 @@ std::array<st::ReceiptPrinter, 4> receiptSlots() {
   return out;
 }
 
-std::shared_ptr<ReceiptSink> reportReceiptSink() { return std::make_shared<ReportSink>(); }
+std::shared_ptr<ReceiptSink> reportReceiptSink(const QString& pdfFolder) {
+  return std::make_shared<ReportSink>(pdfFolder);
+}
 
 // ---------------------------------------------------------------- the printers' queues
 

@@ -86,8 +86,9 @@ class ReceiptSink {
 };
 
 // The report runtime's printer output. Made on the screen thread (it reads the search path and
-// the date style there).
-std::shared_ptr<ReceiptSink> reportReceiptSink();
+// the date style there). With `pdfFolder` each print is written there as a PDF instead
+// (<tradeno>-<slot>.pdf), for a look at a site's layouts without paper.
+std::shared_ptr<ReceiptSink> reportReceiptSink(const QString& pdfFolder = {});
 
 class ReceiptPrints : public QObject {
   Q_OBJECT

@@ -4,6 +4,7 @@
 #include "pos_fixture.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <condition_variable>
 #include <mutex>
 #include <optional>
@@ -250,6 +251,29 @@ TEST_P(ReceiptsTest, MissingLayoutOrPrinterIsANoteAndTheScreenBillGetsItsTime) {
   EXPECT_EQ(&ReceiptPrints::of(*s), &ReceiptPrints::of(*s));
   EXPECT_EQ(s->bill().text(QStringLiteral("tradetime")), receiptTime(QTime::currentTime()).left(5));
   EXPECT_EQ(receiptTime(QTime(9, 5, 59)), QStringLiteral("09:05"));
+}
+
+TEST_P(ReceiptsTest, TheShippedReceiptAndLabelLayoutsPrintTheBill) {
+  // The program's own rpt folder, beside this source tree.
+  frame::globals().xsyspath = QFileInfo(QStringLiteral(__FILE__)).dir().absoluteFilePath(QStringLiteral("../../rpt"));
+  addGoods(QStringLiteral("A01"), QStringLiteral("珍珠奶茶"), QStringLiteral("50"));
+  addBill(QStringLiteral("T1"));
+  addLine(QStringLiteral("T1"), 1, "A01", "少冰/", "50", "2");
+  addLine(QStringLiteral("T1"), 2, "ZZ9", "", "10", "1");
+  st::putReceiptPrinter(1, {QStringLiteral("front"), 1, false, QStringLiteral("0000000000"), QString()});
+  st::putReceiptPrinter(2, {QStringLiteral("cups"), 1, true, QString(), QStringLiteral("0000000000")});
+  const QString out = folder() + QStringLiteral("/pdf");
+  ASSERT_TRUE(QDir().mkpath(out));
+  QStringList faults;
+  ReceiptPrints prints(reportReceiptSink(out));
+  QObject::connect(&prints, &ReceiptPrints::failed,
+                   [&](const QString&, int, const QString& m) { faults << m; });
+  EXPECT_TRUE(prints.queueReceipts(db(), QStringLiteral("T1")));
+  ASSERT_TRUE(prints.waitIdle(20000));
+  QApplication::processEvents();
+  EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('|')).toStdString();
+  EXPECT_GT(QFileInfo(out + QStringLiteral("/T1-1.pdf")).size(), 0);
+  EXPECT_GT(QFileInfo(out + QStringLiteral("/T1-2.pdf")).size(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, ReceiptsTest, ::testing::ValuesIn(sp::test::backends()), backendParamName);
