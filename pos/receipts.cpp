@@ -435,4 +435,9 @@ void ReceiptPrints::report(const ReceiptJob& job, const QString& fault) {
   emit failed(job.tradeno, job.slot, fault);
 }
 
+void installReceipts(OrderingScreen& screen) {
+  screen.addKey(KeyArea::Function, QStringLiteral("Shape47"), QStringLiteral("收據"),
+                [&screen] { ReceiptPrints::of(screen).printScreenBill(screen); });
+}
+
 }  // namespace sp::pos

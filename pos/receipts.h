@@ -127,4 +127,7 @@ class ReceiptPrints : public QObject {
   std::shared_ptr<Queues> queues_;
 };
 
+// The print area Shape47 of the ordering screen ("收據"): the bill on screen, printed by the slots.
+void installReceipts(OrderingScreen& screen);
+
 }  // namespace sp::pos

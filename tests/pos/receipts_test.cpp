@@ -242,12 +242,12 @@ TEST_P(ReceiptsTest, MissingLayoutOrPrinterIsANoteAndTheScreenBillGetsItsTime) {
   EXPECT_FALSE(prints.queueReceipts(db(), QStringLiteral("NONE")));
   EXPECT_EQ(notes.size(), 3);
 
-  // The receipt key over the bill on screen stamps its time even with every slot blank.
+  // The print area over the bill on screen stamps its time even with every slot blank.
   for (int n = 1; n <= 4; ++n) st::putReceiptPrinter(n, {});
   capture.reset();
   OrderingScreen* s = openScreen();
   ASSERT_TRUE(s);
-  ReceiptPrints::of(*s).printScreenBill(*s);
+  press(s, QStringLiteral("收據"));
   EXPECT_EQ(&ReceiptPrints::of(*s), &ReceiptPrints::of(*s));
   EXPECT_EQ(s->bill().text(QStringLiteral("tradetime")), receiptTime(QTime::currentTime()).left(5));
   EXPECT_EQ(receiptTime(QTime(9, 5, 59)), QStringLiteral("09:05"));
