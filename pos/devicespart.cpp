@@ -22,6 +22,7 @@ namespace st = frame::setting;
 const QString kPole = QStringLiteral("pole");
 const QString kDrawer = QStringLiteral("drawer");
 const QString kBox = QStringLiteral("box");
+const QString kBoxNote = QStringLiteral("boxnote");
 
 // A site setting of the settings file by its name; the fallback when missing, blank or no text.
 QString siteText(const QString& name, const QString& fallback) {
@@ -68,6 +69,8 @@ class TillDevices : public QObject {
   void failed(const QString& kind, const QString& path) {
     if (kind == kDrawer) {
       frame::msgbox(QStringLiteral("S 錢櫃無法開啟,請檢查連接埠:") + path);
+    } else if (kind == kBoxNote) {
+      frame::msgbox(QStringLiteral("C錢櫃無法開啟,請檢查連接埠:") + path);
     } else if (kind == kBox) {
       frame::msgbox(QStringLiteral("S 發票機或錢櫃無法開啟,請檢查連接埠:") + path);
     } else if (kind == kPole && !poleReported_) {
@@ -99,6 +102,11 @@ void startOnScreenKeyboard() { devices::startDetached(siteText(QStringLiteral("_
 void sendToBoxPort(OrderingScreen& screen, const QList<QByteArray>& outputs) {
   if (QObject* d = screen.findChild<QObject*>(QStringLiteral("tillDevices"), Qt::FindDirectChildrenOnly))
     static_cast<TillDevices*>(d)->boxPort(outputs, kBox);
+}
+
+void noteToBoxPort(OrderingScreen& screen, const QList<QByteArray>& outputs) {
+  if (QObject* d = screen.findChild<QObject*>(QStringLiteral("tillDevices"), Qt::FindDirectChildrenOnly))
+    static_cast<TillDevices*>(d)->boxPort(outputs, kBoxNote);
 }
 
 void installDevices(OrderingScreen& screen) {

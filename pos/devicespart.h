@@ -28,6 +28,9 @@ void startOnScreenKeyboard();
 // Writes to the drawer's port (pboxport) in the drawer key's queue: the checkout's own pulses
 // and the invoice printer's stream keep their order with the key's.
 void sendToBoxPort(OrderingScreen& screen, const QList<QByteArray>& outputs);
+// The same after a stored bill: a port that will not open gives a status note that does not
+// wait, so the next bill starts at once.
+void noteToBoxPort(OrderingScreen& screen, const QList<QByteArray>& outputs);
 
 // Fills the screen's services pole, openDrawer and play.
 void installDevices(OrderingScreen& screen);
