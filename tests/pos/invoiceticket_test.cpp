@@ -285,6 +285,38 @@ TEST_P(InvoiceTicketTest, SerialAndParallelPorts) {
   EXPECT_EQ(InvoiceTicket::drawerOnly(true), QByteArray("\x1b\x70\x30\x32\xfa\x0c", 6));
 }
 
+// From the ordering screen: serial on pboxport in the drawer's queue, parallel to pportname;
+// a parallel port that will not open is reported.
+TEST_P(InvoiceTicketTest, SendFromTheScreenByInvport) {
+  storeBill("T1", 8);
+  const Ticket t = InvoiceTicket::build(db(), "T1", numbers(2));
+  ASSERT_TRUE(t.ok);
+  sp::test::PtyPair box;
+  ASSERT_TRUE(box.ok());
+  frame::globals().extras.insert("_xcomport3", frame::StoredValue::ofText(box.path()));
+  OrderingScreen* s = openScreen();
+  ASSERT_TRUE(s);
+  s->setProp("pboxport", 3);
+  st::put(st::invport, '0');
+  EXPECT_TRUE(InvoiceTicket::send(*s, t));
+  EXPECT_EQ(box.read(t.serial.size()).toHex(' '), t.serial.toHex(' '));
+
+  const QString file = folder() + "/lp";
+  QFile(file).open(QIODevice::WriteOnly);
+  s->setProp("pportname", file);
+  st::put(st::invport, '1');
+  EXPECT_TRUE(InvoiceTicket::send(*s, t));
+  QFile f(file);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  EXPECT_EQ(f.readAll(), t.parallel);
+  EXPECT_TRUE(shown.isEmpty()) << shown.join('|').toStdString();
+  s->setProp("pportname", folder() + "/none/lp");
+  EXPECT_FALSE(InvoiceTicket::send(*s, t));
+  ASSERT_EQ(shown.size(), 1);
+  EXPECT_TRUE(shown[0].contains(QStringLiteral("發票機無法開啟,請檢查連接埠:") + folder() + "/none/lp"));
+  EXPECT_TRUE(box.read(1, 100).isEmpty());
+}
+
 // Other ports print the layout: lines padded to whole pages, the page count from a first run,
 // on the invoice printer of its own.
 TEST_P(InvoiceTicketTest, LayoutPrintPadsToWholePages) {
