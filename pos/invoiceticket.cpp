@@ -1,6 +1,13 @@
 #include "pos/invoiceticket.h"
 
+#include <QElapsedTimer>
 #include <QFile>
+#include <cerrno>
+#include <cstring>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
 #include <QHash>
 #include <optional>
 
@@ -267,16 +274,40 @@ QString InvoiceTicket::parallelDevicePath(const QString& portName) {
   return name;
 }
 
-bool InvoiceTicket::writeParallel(const QString& devicePath, const QByteArray& bytes, QString* error) {
-  QFile f(devicePath);
-  if (devicePath.isEmpty() || !f.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-    if (error) *error = devicePath.isEmpty() ? QStringLiteral("no device") : f.errorString();
+bool InvoiceTicket::writeParallel(const QString& devicePath, const QByteArray& bytes, QString* error,
+                                  int timeoutMs) {
+  auto fail = [error](const QString& why) {
+    if (error) *error = why;
     return false;
+  };
+  if (devicePath.isEmpty()) return fail(QStringLiteral("no device"));
+  // Opened without blocking and written within a time limit: a printer that is off or out of
+  // paper must not hold the till.
+  const int fd = ::open(QFile::encodeName(devicePath).constData(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return fail(QString::fromLocal8Bit(std::strerror(errno)));
+  QElapsedTimer clock;
+  clock.start();
+  qsizetype done = 0;
+  QString why;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+    if (n > 0) {
+      done += n;
+      continue;
+    }
+    if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) {
+      why = QString::fromLocal8Bit(std::strerror(errno));
+      break;
+    }
+    const qint64 left = timeoutMs - clock.elapsed();
+    pollfd p{fd, POLLOUT, 0};
+    if (left <= 0 || ::poll(&p, 1, int(left)) == 0) {
+      why = QStringLiteral("timeout");
+      break;
+    }
   }
-  const bool ok = f.write(bytes) == bytes.size();
-  if (!ok && error) *error = f.errorString();
-  f.close();
-  return ok;
+  ::close(fd);
+  return why.isEmpty() ? true : fail(why);
 }
 
 void InvoiceTicket::writeSerial(devices::SerialSink& sink, const QString& devicePath, const QByteArray& bytes) {

@@ -134,8 +134,11 @@ class InvoiceTicket {
   // The printer port's device: "lpt<n>" is the site setting `_xlpt<n>` (default /dev/lp<n-1>);
   // any other name is taken as the device's path.
   static QString parallelDevicePath(const QString& portName);
-  // Writes the bytes to the parallel device unchanged; false with the reason when it fails.
-  static bool writeParallel(const QString& devicePath, const QByteArray& bytes, QString* error);
+  // Writes the bytes to the parallel device unchanged; false with the reason when it fails or
+  // the device takes them not within the time limit.
+  static constexpr int kParallelTimeoutMs = 5000;
+  static bool writeParallel(const QString& devicePath, const QByteArray& bytes, QString* error,
+                            int timeoutMs = kParallelTimeoutMs);
   // Queues the bytes for the serial device on the sink (outcome: the sink's signals, kind "box").
   static void writeSerial(devices::SerialSink& sink, const QString& devicePath, const QByteArray& bytes);
   // Sends the ticket by invport from the ordering screen: serial on pboxport in the drawer's

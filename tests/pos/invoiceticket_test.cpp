@@ -1,5 +1,6 @@
 // The invoice printer's ticket: records and byte streams of stored bills, the checks before
 // the save, the serial and parallel ports and the layout print of other sites.
+#include <QElapsedTimer>
 #include <QFile>
 
 #include "platform/devices/ptypair.h"
@@ -281,6 +282,12 @@ TEST_P(InvoiceTicketTest, SerialAndParallelPorts) {
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));
   EXPECT_EQ(f.readAll(), t.parallel);
   EXPECT_FALSE(InvoiceTicket::writeParallel(folder() + "/none/lp", t.parallel, &err));
+  // A device that stops taking bytes (nobody reads the pty) fails within the time limit.
+  QElapsedTimer clock;
+  clock.start();
+  EXPECT_FALSE(InvoiceTicket::writeParallel(printer.path(), QByteArray(1 << 20, 'x'), &err, 300));
+  EXPECT_EQ(err, "timeout");
+  EXPECT_LT(clock.elapsed(), 3000);
   EXPECT_EQ(InvoiceTicket::drawerOnly(false), QByteArray("\x1b\x70\x30\x32\xfa", 5));
   EXPECT_EQ(InvoiceTicket::drawerOnly(true), QByteArray("\x1b\x70\x30\x32\xfa\x0c", 6));
 }
