@@ -142,7 +142,8 @@ class InvoiceTicket {
   // Queues the bytes for the serial device on the sink (outcome: the sink's signals, kind "box").
   static void writeSerial(devices::SerialSink& sink, const QString& devicePath, const QByteArray& bytes);
   // Sends the ticket by invport from the ordering screen: serial on pboxport in the drawer's
-  // queue, parallel to pportname. False with the message shown when the parallel port fails.
+  // queue, parallel to pportname; false for any other invport. False with the message shown
+  // when the parallel port fails. The drawer alone: send(screen, drawerOnly(false), drawerOnly(true)).
   static bool send(OrderingScreen& screen, const QByteArray& serialBytes, const QByteArray& parallelBytes);
   static bool send(OrderingScreen& screen, const Ticket& ticket) {
     return send(screen, ticket.serial, ticket.parallel);
