@@ -192,6 +192,9 @@ ShiftOutcome ShiftRules::confirm(ShiftTwin twin, const QString& shift, const QSt
     before.restore(g);
     r.message = QString::fromUtf8(kMsgShiftDenied);
     return r;
+  } else {
+    // The till works on the new shift: the next bills take it too, as they take the new cashier.
+    g.xschno = code;
   }
   r.ok = true;
   r.schno = code;
@@ -405,7 +408,9 @@ void ShiftLogin::confirm() {
   if (twin_ == ShiftTwin::Change) {
     handedBack_ = std::make_pair(r.salesno, r.schno);
   } else if (r.openOrdering) {
-    frame::ScreenRegistry::instance().open(QString::fromLatin1(OrderingScreen::kName), frame::MenuPair{3, 1});
+    frame::ScreenRegistry& screens = frame::ScreenRegistry::instance();
+    const QString ordering = QString::fromLatin1(OrderingScreen::kName);
+    if (!screens.raise(ordering)) screens.open(ordering, frame::MenuPair{3, 1});
   }
   release();
 }

@@ -60,9 +60,9 @@ class ShiftRules {
 
   // The OK key: the shift, then the account and password through the login's verifier, then the
   // rights. On success the rights matrix holds the user's rights alone (a cell without a row of
-  // the user denies), _xnowuser and the ordering marks are the user's, and class records the
-  // shift in _xschno. A refusal changes nothing, except that class resets the shift to NOSHOW
-  // where the password fails or the ordering right is missing.
+  // the user denies), _xnowuser and the ordering marks are the user's, and the shift is recorded
+  // in _xschno. A refusal changes nothing, except that class resets the shift to NOSHOW where the
+  // password fails or the ordering right is missing.
   ShiftOutcome confirm(ShiftTwin twin, const QString& shift, const QString& account, const QString& password) const;
 
  private:

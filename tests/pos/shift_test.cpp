@@ -130,14 +130,14 @@ TEST_P(ShiftTest, SuccessLoadsOnlyTheNewUsersRights) {
   EXPECT_TRUE(frame::isgetright(5, 5)) << "a cell without a row of the new user denies";
   EXPECT_EQ(g.xnqtymark, 0);
 
-  // class2: the employee and the shift come back, the shift itself stays; the rights and the
-  // quantity and price marks are the new cashier's.
+  // class2: the employee and the shift come back and the till takes the shift; the rights and
+  // the quantity and price marks are the new cashier's.
   r = ShiftRules(db()).confirm(ShiftTwin::Change, u("B"), u("A12"), u("22"));
   ASSERT_TRUE(r.ok) << r.message.toStdString();
   EXPECT_FALSE(r.openOrdering);
   EXPECT_EQ(r.salesno, u("E02"));
   EXPECT_EQ(r.schno, u("B"));
-  EXPECT_EQ(g.xschno, u("A"));
+  EXPECT_EQ(g.xschno, u("B"));
   EXPECT_EQ(g.xnowuser, u("A12"));
   EXPECT_EQ(g.rights(1, 2), u("0000000000"));
   EXPECT_EQ(g.rights(3, 1), u("1111111111"));
@@ -248,7 +248,10 @@ TEST_P(ShiftTest, ShiftKeyWritesTheCashierAndShiftOnTheBill) {
   EXPECT_TRUE(shown.contains(shownText(kMsgShiftIncomplete)));
   EXPECT_EQ(s->bill().text(u("salesno")), u("E02"));
   EXPECT_EQ(s->bill().text(u("schno")), u("B"));
-  EXPECT_EQ(frame::globals().xschno, u("A"));
+  // The next bill stays with the new cashier and shift.
+  s->newBill();
+  EXPECT_EQ(s->bill().text(u("salesno")), u("E02"));
+  EXPECT_EQ(s->bill().text(u("schno")), u("B"));
 
   // Cancelled: the bill keeps them.
   onModals({{u("class2"), [&](QWidget* m) { press(m, u("取消")); }}});
