@@ -222,6 +222,7 @@ QLineEdit* ShiftLogin::addBox(const QString& objectName, const QString& caption,
   e->setObjectName(objectName);
   e->setAccessibleName(caption);
   e->setReadOnly(readOnly);
+  e->setMinimumWidth(170);
   if (readOnly) e->setFocusPolicy(Qt::NoFocus);
   label->setBuddy(e);
   fieldGrid()->addWidget(label, row, col);
@@ -242,6 +243,7 @@ void ShiftLogin::build() {
   lk.showOrder = QStringLiteral("posschn");
   lk.showKey = QStringLiteral("schno");
   shift_->box()->setMaxLength(10);
+  shift_->box()->setMinimumWidth(170);
   shift_->box()->installEventFilter(this);
   fieldGrid()->addWidget(shift_, 0, 0, 1, 2);
   shiftName_ = addBox(QStringLiteral("Getkey2"), QStringLiteral("班別名稱"), 1, 0, true);
@@ -300,7 +302,7 @@ void ShiftLogin::build() {
 
   fieldGrid()->addWidget(pad, 0, 2, 9, 1);
   fieldGrid()->setColumnStretch(2, 1);
-  resize(900, 420);
+  resize(980, 440);
 }
 
 QPushButton* ShiftLogin::addPadKey(const QString& caption, int row, int col, std::function<void()> fn, int span) {

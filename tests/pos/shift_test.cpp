@@ -268,7 +268,15 @@ TEST_P(ShiftTest, ShiftMasterSavesTheWholeList) {
   EXPECT_EQ(s->windowTitle(), u("班別資料建立系統"));
   EXPECT_FALSE(s->bar()->button(forms::ListSaveBar::Print)->isVisible());
   EXPECT_FALSE(s->bar()->button(forms::ListSaveBar::Search)->isVisible());
-  EXPECT_TRUE(forms::hasPicker(u("scr_possch")));
+  // Its adjust key: the hook file scr_possch, reported when there is none.
+  onModals({{u("scr_possch"), [](QWidget* m) {
+               m->findChild<QAbstractButton*>(u("okbtn"))->click();
+               m->findChild<QAbstractButton*>(u("quitbtn"))->click();
+             }}});
+  s->bar()->click(forms::ListSaveBar::Adjust);
+  EXPECT_EQ(stepsLeft(), 0u);
+  ASSERT_EQ(shown.size(), 1);
+  EXPECT_TRUE(shown[0].startsWith(u("欄位名稱調整檔(")) && shown[0].endsWith(u("scr_possch),不存在"), Qt::CaseInsensitive)) << shown[0].toStdString();
   s->bar()->click(forms::ListSaveBar::Edit);
   db::Cursor* c = s->cursor(u("possch_v"));
   ASSERT_TRUE(c);
