@@ -10,6 +10,7 @@
 #include "pos/orderingscreen.h"
 #include "pos/padspart.h"
 #include "pos/receipts.h"
+#include "pos/shiftpart.h"
 
 namespace sp::pos {
 
@@ -23,6 +24,7 @@ void installParts(OrderingScreen& screen) {
   installLineKeys(screen);
   installDesks(screen);
   installReceipts(screen);
+  installShift(screen);
 }
 
 }  // namespace sp::pos
