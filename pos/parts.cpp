@@ -9,6 +9,7 @@
 #include "pos/modespart.h"
 #include "pos/orderingscreen.h"
 #include "pos/padspart.h"
+#include "pos/paypart.h"
 
 namespace sp::pos {
 
@@ -21,6 +22,7 @@ void installParts(OrderingScreen& screen) {
   installCatalogue(screen);
   installLineKeys(screen);
   installDesks(screen);
+  installPayPanel(screen);
 }
 
 }  // namespace sp::pos
