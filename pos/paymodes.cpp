@@ -41,9 +41,11 @@ const FieldInfo& info(PayField f) {
   return *std::find_if(std::begin(kFields), std::end(kFields), [f](const FieldInfo& i) { return i.field == f; });
 }
 
-// A label and an amount right-aligned so that the two take `width` bytes.
+// A label and an amount right-aligned so that the two take `width` bytes. An amount wider
+// than its room takes it from the label, cut between characters: the figure is never cut.
 QString rightTo(const QString& label, const QString& amount, int width) {
-  return label + amount.rightJustified(std::max(0, width - text::big5Width(label)), QLatin1Char(' '));
+  const QString l = text::big5Left(label, std::max<int>(0, width - amount.size()));
+  return l + amount.rightJustified(std::max(0, width - text::big5Width(l)), QLatin1Char(' '));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -408,6 +409,17 @@ void PayPanel::leave(PayField f) {
 }
 
 bool PayPanel::eventFilter(QObject* o, QEvent* e) {
+  if (e->type() == QEvent::KeyPress) {
+    const int k = static_cast<QKeyEvent*>(e)->key();
+    if (k == Qt::Key_Return || k == Qt::Key_Enter) {
+      // The keyboard's Enter in a box leaves it for the input line, as the keypad would.
+      if (const std::optional<PayField> f = fieldOf(o)) {
+        leave(*f);
+        backToInput();
+        return true;
+      }
+    }
+  }
   if (!moving_ && (e->type() == QEvent::FocusIn || e->type() == QEvent::FocusOut)) {
     if (const std::optional<PayField> f = fieldOf(o)) {
       if (e->type() == QEvent::FocusIn)

@@ -223,7 +223,14 @@ TEST_P(PayModesTest, KeypadLinesAndPoleText) {
   EXPECT_EQ(p.line2, u("收款:") + QStringLiteral("    300.00") + u("找零:") + QStringLiteral("     11.00"));
   EXPECT_EQ(text::big5Width(p.line1), 30);
   EXPECT_EQ(text::big5Width(p.line2), 30);
+  // Figures too wide for their room take it from the label, cut between characters.
+  bill_->setField(QStringLiteral("cashpay"), dec("999999999.99"));
+  bill_->setField(QStringLiteral("crdpay"), dec("999999999.99"));
+  const PoleLines wide = modes_->paymentLines();
+  EXPECT_EQ(wide.line2, u("收") + QStringLiteral("1999999999.98") + u("找") + QStringLiteral("1999999710.98"));
+  EXPECT_EQ(text::big5Width(wide.line2), 30);
   // Short pay shows a negative change; nothing is sent with the display off.
+  bill_->setField(QStringLiteral("cashpay"), dec("200"));
   bill_->setField(QStringLiteral("crdpay"), dec("0"));
   EXPECT_TRUE(modes_->paymentLines().line2.endsWith(QStringLiteral("-89.00")));
   st::put(st::poledisp, '0');

@@ -96,6 +96,15 @@ TEST_P(PayPanelTest, ACashierPaysSplitsCancelsAndConfirms) {
   EXPECT_EQ(s->bill().num(QStringLiteral("billpay")), Decimal(100));
   EXPECT_EQ(s->bill().num(QStringLiteral("retcash")), Decimal(1011));
   press(p, u("清除"));
+  // The keyboard's Enter in a box takes what was typed and goes back to the input line.
+  QLineEdit* card = p->box(PayField::Card);
+  card->setFocus(Qt::MouseFocusReason);
+  card->selectAll();
+  QTest::keyClicks(card, QStringLiteral("89"));
+  QTest::keyClick(card, Qt::Key_Return);
+  EXPECT_EQ(s->bill().num(QStringLiteral("crdpay")), Decimal(89));
+  EXPECT_TRUE(p->inputLine()->hasFocus());
+  press(p, u("清除"));
 
   // Too wide for the field: refused, the cash kept.
   shown.clear();
@@ -114,7 +123,7 @@ TEST_P(PayPanelTest, ACashierPaysSplitsCancelsAndConfirms) {
   press(p, u("不列發票"));
   EXPECT_EQ(s->entryMode(), u(kModeNoInvoice));
 
-  // Cancel: the service line goes, cash and card number reset, the voucher stays.
+  // Cancel: the service line goes, cash, card and card number reset, the voucher stays.
   press(p, u("取消"));
   EXPECT_FALSE(p->isVisible());
   EXPECT_TRUE(s->tile(1)->isVisible());
@@ -123,6 +132,7 @@ TEST_P(PayPanelTest, ACashierPaysSplitsCancelsAndConfirms) {
   EXPECT_EQ(s->bill().lineCount(), 1);
   EXPECT_EQ(s->bill().num(QStringLiteral("tamount")), Decimal(263));
   EXPECT_EQ(s->bill().num(QStringLiteral("cashpay")), Decimal(0));
+  EXPECT_EQ(s->bill().num(QStringLiteral("crdpay")), Decimal(0));
   EXPECT_EQ(s->bill().text(QStringLiteral("crdno")).trimmed(), QString());
   EXPECT_EQ(s->bill().num(QStringLiteral("billpay")), Decimal(100));
 
