@@ -474,4 +474,13 @@ void PayPanel::confirm() {
   if (confirm_()) close();
 }
 
+bool PayPanel::quickPay() {
+  OrderBill& b = screen_.bill();
+  b.setField(QStringLiteral("cashpay"), b.num(QStringLiteral("tamount")));
+  modes_->change();
+  if (confirm_ && confirm_()) return true;
+  open();
+  return false;
+}
+
 }  // namespace sp::pos

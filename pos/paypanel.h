@@ -53,6 +53,9 @@ class PayPanel : public QFrame {
   void cancel();
   // The confirm key.
   void confirm();
+  // Quick pay: the TOTAL into the cash box and the confirmation run without showing the
+  // panel; a refused sale shows the panel for the cashier to mend (false).
+  bool quickPay();
 
   // The service-charge box (服務費用): shown only with a service goods code set.
   void setServiceCharge(const Decimal& v);

@@ -18,6 +18,11 @@ void closePayPanel(OrderingScreen& screen) {
   if (PayPanel* p = payPanel(screen)) p->close();
 }
 
+bool quickPay(OrderingScreen& screen) {
+  PayPanel* p = payPanel(screen);
+  return p && p->quickPay();
+}
+
 void setPayConfirm(OrderingScreen& screen, std::function<bool()> confirm) {
   if (PayPanel* p = payPanel(screen)) p->setConfirm(std::move(confirm));
 }

@@ -18,6 +18,10 @@ void openPayPanel(OrderingScreen& screen);
 // Hides it at its resting place; the tiles show again.
 void closePayPanel(OrderingScreen& screen);
 
+// Quick pay: the TOTAL as cash and the confirmation at once; a refused sale opens the panel
+// (false). False without a panel.
+bool quickPay(OrderingScreen& screen);
+
 // The panel's 確認: the checkout's confirmation, true when the sale closed.
 void setPayConfirm(OrderingScreen& screen, std::function<bool()> confirm);
 // The panel's receipt key: the receipts of the bill on the screen.

@@ -164,6 +164,16 @@ TEST_P(PayPanelTest, ACashierPaysSplitsCancelsAndConfirms) {
   EXPECT_EQ(confirms, 2);
   EXPECT_FALSE(p->isVisible());
   EXPECT_TRUE(s->tile(30)->isVisible());
+
+  // Quick pay takes the TOTAL as cash; refused, it shows the panel.
+  EXPECT_TRUE(quickPay(*s));
+  EXPECT_FALSE(p->isVisible());
+  closes = false;
+  EXPECT_FALSE(quickPay(*s));
+  EXPECT_EQ(confirms, 4);
+  EXPECT_TRUE(p->isVisible());
+  EXPECT_EQ(s->bill().num(QStringLiteral("cashpay")), Decimal(263));
+  EXPECT_EQ(s->bill().num(QStringLiteral("retcash")), Decimal(100));  // the voucher over
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, PayPanelTest, ::testing::ValuesIn(sp::test::backends()), backendParamName);
