@@ -140,6 +140,10 @@ class OrderingScreen : public forms::FormSet {
       Decimal price;
     };
     std::function<std::optional<Flavour>(const QString& rem, const Decimal& price)> flavourPad;
+    // Shows the payment panel pospay over the catalogue, the tiles hidden (payment panel).
+    std::function<void()> payPanel;
+    // Hides the payment panel at its resting place, the tiles shown again (payment panel).
+    std::function<void()> closePayPanel;
   };
   Services& services() { return services_; }
 

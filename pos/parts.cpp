@@ -9,6 +9,7 @@
 #include "pos/modespart.h"
 #include "pos/orderingscreen.h"
 #include "pos/padspart.h"
+#include "pos/paypart.h"
 #include "pos/receipts.h"
 #include "pos/shiftpart.h"
 
@@ -25,6 +26,7 @@ void installParts(OrderingScreen& screen) {
   installDesks(screen);
   installReceipts(screen);
   installShift(screen);
+  installPayPanel(screen);
 }
 
 }  // namespace sp::pos
