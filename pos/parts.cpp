@@ -2,6 +2,7 @@
 
 #include "pos/addpart.h"
 #include "pos/cataloguepart.h"
+#include "pos/checkoutpart.h"
 #include "pos/customerpart.h"
 #include "pos/deskspart.h"
 #include "pos/devicespart.h"
@@ -21,6 +22,7 @@ void installParts(OrderingScreen& screen) {
   installCatalogue(screen);
   installLineKeys(screen);
   installDesks(screen);
+  installCheckout(screen);
 }
 
 }  // namespace sp::pos
