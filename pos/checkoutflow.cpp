@@ -48,9 +48,8 @@ CheckoutFlow::CheckoutFlow(OrderingScreen& screen, Hooks hooks) : screen_(screen
   if (!hooks_.newBill) hooks_.newBill = [&screen] { screen.newBill(); };
   if (!hooks_.printSlip)
     hooks_.printSlip = [&screen](const QString& tradeno) {
-      const report::ReportResult r = printSalesSlip(screen.database(), tradeno, &screen);
-      // The bill is stored: a slip that did not print is said, the sale stands.
-      if (!r.ok && !r.message.isEmpty()) frame::msgbox(QStringLiteral("W銷貨單列印失敗:") + r.message);
+      // The bill is stored: a slip that did not print says so itself, the sale stands.
+      printSalesSlip(screen.database(), tradeno, &screen);
     };
   quick_ = new QuickCashPanel(screen, *this);
   screen.addPanel(quick_);
@@ -95,9 +94,8 @@ bool CheckoutFlow::takesBillNumber(const OrderingScreen& screen) {
   return c == QLatin1Char('0') || (c.isDigit() && c >= QLatin1Char('2'));
 }
 
-void CheckoutFlow::checkout(Kind kind, OrderingScreen& screen, const QString&, const QString& heldKey) {
+void CheckoutFlow::checkout(Kind kind, OrderingScreen& screen, const QString&, const QString&) {
   if (&screen != &screen_) return;
-  heldKey_ = heldKey;
   OrderBill& bill = screen_.bill();
   if (!refuseWithout(ready(), "存檔")) return;
   const Decimals d = bill.decimals();
@@ -207,13 +205,13 @@ bool CheckoutFlow::confirm() {
     }
   }
 
-  const QString held = heldKey_.isEmpty() ? screen_.prop(QStringLiteral("pttemp")).toString() : heldKey_;
+  // The held order the bill came from, as the screen has it at this confirmation.
+  const QString held = screen_.prop(QStringLiteral("pttemp")).toString();
   const SaveOutcome r = hooks_.save(bill, takesBillNumber(screen_), pages, held);
   if (!r.ok) {
     frame::msgbox(r.message.isEmpty() ? QStringLiteral("S 存檔失敗,請重新結帳") : r.message);
     return false;
   }
-  heldKey_.clear();
 
   // From the stored bill.
   // Mode "0" prints nothing; its panel goes with the closing steps.
@@ -257,7 +255,8 @@ bool CheckoutFlow::confirmQuickCash() {
   quick_->hide();
   // Cash alone: the drawer opens before the save, only in mode "4".
   if (st::is(st::invprintmode, '4') && hooks_.drawer) hooks_.drawer(kPulseBTail);
-  const QString held = heldKey_.isEmpty() ? screen_.prop(QStringLiteral("pttemp")).toString() : heldKey_;
+  // The held order the bill came from, as the screen has it at this confirmation.
+  const QString held = screen_.prop(QStringLiteral("pttemp")).toString();
   const SaveOutcome r = hooks_.save(bill, takesBillNumber(screen_), 0, held);
   if (!r.ok) {
     frame::msgbox(r.message.isEmpty() ? QStringLiteral("S 存檔失敗,請重新結帳") : r.message);
@@ -267,7 +266,6 @@ bool CheckoutFlow::confirmQuickCash() {
     }
     return false;
   }
-  heldKey_.clear();
   afterCommit(r);
   screen_.focusInput();
   return true;

@@ -108,7 +108,6 @@ class CheckoutFlow : public Checkout {
 
   OrderingScreen& screen_;
   Hooks hooks_;
-  QString heldKey_;
   QPointer<QuickCashPanel> quick_;
 };
 

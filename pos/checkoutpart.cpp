@@ -51,10 +51,11 @@ CheckoutFlow::Hooks screenCheckoutHooks(OrderingScreen& screen) {
   return h;
 }
 
-void installCheckout(OrderingScreen& screen, CheckoutFlow::Hooks hooks) {
+std::shared_ptr<CheckoutFlow> installCheckout(OrderingScreen& screen, CheckoutFlow::Hooks hooks) {
   auto flow = std::make_shared<CheckoutFlow>(screen, std::move(hooks));
   // Without a save nothing can be checked out: the keys stay disabled.
   screen.setCheckout(flow->ready() ? flow : nullptr);
+  return flow;
 }
 
 void installCheckout(OrderingScreen& screen) {

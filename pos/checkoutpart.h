@@ -3,6 +3,7 @@
 // 快速結帳 keys (CheckoutFlow with the hooks this build provides) and the shift key.
 #include <QString>
 #include <functional>
+#include <memory>
 
 #include "pos/checkoutflow.h"
 
@@ -15,8 +16,9 @@ class OrderingScreen;
 CheckoutFlow::Hooks screenCheckoutHooks(OrderingScreen& screen);
 
 // Sets the screen's checkout when the hooks can save (the checkout keys stay disabled without a
-// save) and adds the shift key.
-void installCheckout(OrderingScreen& screen, CheckoutFlow::Hooks hooks);
+// save). The flow is returned for the payment panel's 確認 (confirm()) either way.
+std::shared_ptr<CheckoutFlow> installCheckout(OrderingScreen& screen, CheckoutFlow::Hooks hooks);
+// With the screen's own hooks, and the shift key.
 void installCheckout(OrderingScreen& screen);
 
 // What the shift-change pad hands back.

@@ -4,6 +4,7 @@
 
 #include "frame/format.h"
 #include "frame/globals.h"
+#include "frame/msgbox.h"
 #include "frame/reportout.h"
 #include "platform/db/database.h"
 #include "platform/report/value.h"
@@ -114,6 +115,7 @@ report::ReportResult printSalesSlip(Database& db, const QString& tradeno, QWidge
   if (!s.error.isEmpty()) {
     report::ReportResult r;
     r.message = s.error;
+    frame::msgbox(QStringLiteral("W") + r.message);
     return r;
   }
   frame::CursorDataSource goods(*s.goods);

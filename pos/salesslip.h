@@ -30,7 +30,8 @@ struct SalesSlip {
 
 SalesSlip gatherSalesSlip(db::Database& db, const QString& tradeno);
 
-// Counts its pages into nTotpage and prints to the layout's printer.
+// Counts its pages into nTotpage and prints every page to the layout's printer; a failure
+// (no such bill, no layout, no printer) is shown and returned.
 report::ReportResult printSalesSlip(db::Database& db, const QString& tradeno, QWidget* parent = nullptr);
 
 }  // namespace sp::pos

@@ -311,6 +311,12 @@ TEST_P(CheckoutFlowTest, SalesSlipOfTheStoredBill) {
   EXPECT_EQ(v.get(QStringLiteral("cAttention")).toString(), QString(30, QLatin1Char(' ')));
   EXPECT_EQ(v.get(QStringLiteral("cCapprice")).toString(), frame::capprice(dec("315")));
   EXPECT_FALSE(gatherSalesSlip(db(), QStringLiteral("S0002")).error.isEmpty());
+
+  // No layout beside the program: said once; the page-range setting is left as it was.
+  st::put(st::pagepick, '1');
+  EXPECT_FALSE(printSalesSlip(db(), QStringLiteral("S0001")).ok);
+  EXPECT_EQ(shown.size(), 1) << shown.join('|').toStdString();
+  EXPECT_EQ(st::flag(st::pagepick), QLatin1Char('1'));
 }
 
 TEST_P(CheckoutFlowTest, ShiftKeyAsksAgainUntilCashierAndShiftAreGiven) {
