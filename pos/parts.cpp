@@ -2,6 +2,7 @@
 
 #include "pos/addpart.h"
 #include "pos/cataloguepart.h"
+#include "pos/checkoutpart.h"
 #include "pos/customerpart.h"
 #include "pos/deskspart.h"
 #include "pos/devicespart.h"
@@ -27,6 +28,7 @@ void installParts(OrderingScreen& screen) {
   installReceipts(screen);
   installShift(screen);
   installPayPanel(screen);
+  installCheckout(screen);
 }
 
 }  // namespace sp::pos
