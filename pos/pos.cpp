@@ -5,6 +5,7 @@
 #include "pos/deskwindows.h"
 #include "pos/orderingscreen.h"
 #include "pos/padspart.h"
+#include "pos/wzpointwindow.h"
 
 namespace sp::pos {
 
@@ -21,6 +22,7 @@ void registerPosScreens() {
   registerCustomerWindows();
   registerPads();
   registerDesks();
+  registerPointsWindows();
 }
 
 }  // namespace sp::pos
