@@ -5,7 +5,6 @@
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QRegularExpressionValidator>
 #include <QSaveFile>
 
 #include "forms/framework/buttons.h"
@@ -34,13 +33,6 @@ namespace {
 const QString kHeader = QStringLiteral("outp_v");
 
 bool computedMode() { return st::is(st::pointmode, '1'); }
-
-// Digits only, up to `digits`, and up to `decimals` after the point.
-QValidator* numberValidator(int digits, int decimals, QObject* parent) {
-  QString re = QStringLiteral("-?\\d{0,%1}").arg(digits);
-  if (decimals > 0) re += QStringLiteral("(\\.\\d{0,%1})?").arg(decimals);
-  return new QRegularExpressionValidator(QRegularExpression(re), parent);
-}
 
 TextBox* shownBox(FormSet* f, const char* name, const QString& caption, const QString& text) {
   auto* t = new LabeledText(caption, QString(), f);
@@ -92,18 +84,17 @@ void WzPointWindow::build() {
   shownBox(this, "getkey5", QStringLiteral("本次總數"), qty_.toString(dec.qty));
 
   const bool locked = computedMode();
+  // The bound boxes take their type from the bill's row: a number is rounded to the field,
+  // a text cut to its width, when it is written.
   const auto field = [&](QGridLayout* g, int row, const char* objName, const QString& caption, const QString& column,
-                         const QString& note, QValidator* (*validator)(QObject*, int), int decimals) {
+                         const QString& note) {
     auto* t = new LabeledText(caption, kHeader + QLatin1Char('.') + column, this);
     t->setObjectName(QLatin1String(objName));
     t->box()->setAccessibleName(caption);
-    if (validator) t->box()->setValidator(validator(t->box(), decimals));
     g->addWidget(t, row, 0);
     if (!note.isEmpty()) g->addWidget(new QLabel(note, this), row, 1);
     return t->box();
   };
-  const auto amountMask = [](QObject* p, int d) { return numberValidator(14 - (d ? d + 1 : 0), d, p); };
-  const auto pointsMask = [](QObject* p, int) { return numberValidator(9, 0, p); };
 
   auto* store = new QGroupBox(QStringLiteral("點數儲值"), this);
   store->setObjectName(QStringLiteral("grpstore"));
@@ -117,9 +108,9 @@ void WzPointWindow::build() {
   customer(0, "fgetkey1", QStringLiteral("點數客戶"), QStringLiteral("rctmno1"));
   customer(1, "fgetkey2", QStringLiteral("紅利客戶"), QStringLiteral("rctmno2"));
   TextBox* add = field(sg, 2, "getkey6", QStringLiteral("新增點數"), QStringLiteral("addpoint"),
-                       QStringLiteral("(非現金點數)"), amountMask, dec.amount);
+                       QStringLiteral("(非現金點數)"));
   TextBox* cash = field(sg, 3, "getkey7", QStringLiteral("現金點數"), QStringLiteral("addcash"),
-                        QStringLiteral("(現金點數轉入預收款)"), amountMask, dec.amount);
+                        QStringLiteral("(現金點數轉入預收款)"));
   // Computed points are the formula's: typing them would be replaced at saving anyway.
   add->setAlwaysClosed(locked);
   cash->setAlwaysClosed(locked);
@@ -128,8 +119,8 @@ void WzPointWindow::build() {
   auto* use = new QGroupBox(QStringLiteral("點數使用"), this);
   use->setObjectName(QStringLiteral("grpuse"));
   auto* ug = new QGridLayout(use);
-  field(ug, 0, "getkey8", QStringLiteral("使用點數"), QStringLiteral("usepoint"), QString(), pointsMask, 0);
-  field(ug, 1, "getkey9", QStringLiteral("兌  換  人"), QStringLiteral("pchanger"), QString(), nullptr, 0);
+  field(ug, 0, "getkey8", QStringLiteral("使用點數"), QStringLiteral("usepoint"), QString());
+  field(ug, 1, "getkey9", QStringLiteral("兌  換  人"), QStringLiteral("pchanger"), QString());
   auto* noteLabel = new Label(QStringLiteral("註     記"), this);
   auto* note = new RemarkBox(kHeader + QStringLiteral(".pointnote"), this);
   note->setObjectName(QStringLiteral("edtnote"));

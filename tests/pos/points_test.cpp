@@ -160,6 +160,11 @@ TEST_P(PointWindowTest, TypedPointsOpenEditableAndStayInTheBill) {
                EXPECT_EQ(Decimal::fromString(boxOf(m, "現金點數")), Decimal(2));
                type(m, "新增點數", "12");
                type(m, "使用點數", "30");
+               // A point customer not in the customer master is refused.
+               type(m, "點數客戶", "C999");
+               QTest::mouseClick(named<QPushButton>(m, QStringLiteral("確定")), Qt::LeftButton);
+               EXPECT_TRUE(m->isVisible());
+               EXPECT_FALSE(shown.isEmpty());
                type(m, "點數客戶", "C002");
                type(m, "兌  換  人", QStringLiteral("一二三四五六七八九十甲乙"));
                EXPECT_FALSE(m->findChild<QWidget*>(QStringLiteral("Image2")));  // no sysinit.set
