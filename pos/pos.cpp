@@ -6,6 +6,7 @@
 #include "pos/orderingscreen.h"
 #include "pos/padspart.h"
 #include "pos/shiftpart.h"
+#include "pos/wzpointwindow.h"
 
 namespace sp::pos {
 
@@ -23,6 +24,7 @@ void registerPosScreens() {
   registerPads();
   registerDesks();
   registerShiftScreens();
+  registerPointsWindows();
 }
 
 }  // namespace sp::pos

@@ -255,9 +255,9 @@ TEST_P(LineKeysScreenTest, EveryKeyIsThereByItsCaption) {
     ASSERT_TRUE(b) << c;
     EXPECT_EQ(b->focusPolicy(), Qt::NoFocus) << c;
   }
-  // Windows of other issues not registered yet.
-  EXPECT_FALSE(named<QPushButton>(s, QStringLiteral("用餐編號"))->isEnabled());
-  EXPECT_FALSE(named<QPushButton>(s, QStringLiteral("點數精靈"))->isEnabled());
+  // The meal-number and points windows are registered with the screen.
+  EXPECT_TRUE(named<QPushButton>(s, QStringLiteral("用餐編號"))->isEnabled());
+  EXPECT_TRUE(named<QPushButton>(s, QStringLiteral("點數精靈"))->isEnabled());
   // The invoice-purchase window gets the bill's machine number.
   s->bill().setField(QStringLiteral("machno"), QStringLiteral("M02"));
   press(s, QStringLiteral("發票購買序號"));

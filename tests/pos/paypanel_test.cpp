@@ -61,7 +61,7 @@ TEST_P(PayPanelTest, ACashierPaysSplitsCancelsAndConfirms) {
   s->services().payPanel();
   ASSERT_TRUE(p->isVisible());
   EXPECT_FALSE(s->tile(1)->isVisible());
-  EXPECT_FALSE(p->payKey(u("點數精靈"))->isEnabled());
+  EXPECT_TRUE(p->payKey(u("點數精靈"))->isEnabled());  // getwzpoint is registered
   EXPECT_FALSE(p->payKey(u("確認"))->isEnabled());
   EXPECT_EQ(p->inputLine()->text(), QString(30, QLatin1Char(' ')));
   EXPECT_EQ(p->shown(u("應收總計"))->text(), QStringLiteral("289"));
