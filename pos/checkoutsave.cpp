@@ -1,5 +1,6 @@
 #include "pos/checkoutsave.h"
 
+#include <QHash>
 #include <QVariantMap>
 #include <memory>
 #include <optional>
@@ -10,6 +11,7 @@
 #include "platform/db/cursor.h"
 #include "platform/db/database.h"
 #include "platform/db/savetx.h"
+#include "platform/db/values.h"
 #include "platform/text/big5.h"
 #include "pos/bill.h"
 #include "schema/balances.h"
@@ -40,14 +42,42 @@ void fill(Cursor& into, const QVariantMap& values) {
     if (into.columnIndex(it.key()) >= 0) into.setValue(it.key(), it.value());
 }
 
-std::unique_ptr<Cursor> emptyTable(Database& db, const char* table, QString* error) {
-  return Cursor::openTable(db, QLatin1String(table), db::Buffering::Table, error, QStringLiteral("1 = 0"));
-}
+enum Appended { OutpRows, OpitemRows, CashinRows, CashtraRows, PreoutRows, BadrecpRows, AppendedTables };
+const char* const kAppended[AppendedTables] = {"outp", "opitem", "cashin", "cashtra", "preout", "badrecp"};
 
 bool numberStored(Database& db, const QString& tradeno, bool* stored, QString* error) {
   auto c = Cursor::openByKey(db, QStringLiteral("outp"), QStringLiteral("tradeno"), tradeno, error);
   if (!c) return false;
   *stored = c->first();
+  return true;
+}
+
+// The cost a line without one takes, for every goods code of the lines on file: scost or cost.
+bool goodsCosts(Database& db, const QList<schema::StockLine>& lines, bool standard, QHash<QString, Decimal>* out,
+                QString* error) {
+  const db::TableDef* goods = db.tableDef(QStringLiteral("goods"));
+  const db::FieldDef* code = goods ? goods->field(QStringLiteral("goodno")) : nullptr;
+  const db::FieldDef* cost = goods ? goods->field(standard ? QStringLiteral("scost") : QStringLiteral("cost")) : nullptr;
+  if (!code || !cost) {
+    *error = QStringLiteral("goods has no goodno or cost");
+    return false;
+  }
+  QVariantList binds;
+  QStringList marks;
+  for (const schema::StockLine& l : lines) {
+    binds << db::toStorage(*code, db::normalize(*code, l.goodno));
+    marks << QStringLiteral("?");
+  }
+  if (binds.isEmpty()) return true;
+  QList<QVariantList> rows;
+  if (!db.select(QStringLiteral("SELECT %1, %2 FROM %3 WHERE %1 IN (%4)")
+                     .arg(Database::quote(code->name), Database::quote(cost->name), db.qualified(*goods), marks.join(QLatin1Char(','))),
+                 binds, &rows)) {
+    *error = db.lastError();
+    return false;
+  }
+  for (const QVariantList& r : rows)
+    out->insert(trimmed(db::fromStorage(*code, r.value(0)).toString()), db::fromStorage(*cost, r.value(1)).value<Decimal>());
   return true;
 }
 
@@ -58,6 +88,14 @@ QString saveFailedText(const QString& slotCodes) {
 }
 
 CheckoutSave::CheckoutSave(db::Database& db) : db_(db) {}
+
+CheckoutSave::~CheckoutSave() = default;
+
+db::Cursor* CheckoutSave::table(int which, QString* error) {
+  std::unique_ptr<Cursor>& c = tables_[which];
+  if (!c) c = Cursor::openTable(db_, QLatin1String(kAppended[which]), db::Buffering::Table, error, QStringLiteral("1 = 0"));
+  return c.get();
+}
 
 SaveResult CheckoutSave::save(OrderBill& bill, const SavePlan& plan) {
   using frame::setting::is;
@@ -167,7 +205,7 @@ SaveResult CheckoutSave::save(OrderBill& bill, const SavePlan& plan) {
 
   // outp
   tx.addWork([&] {
-    auto c = emptyTable(db_, "outp", &error);
+    Cursor* c = table(OutpRows, &error);
     if (!c) return false;
     c->append();
     fill(*c, head);
@@ -189,8 +227,10 @@ SaveResult CheckoutSave::save(OrderBill& bill, const SavePlan& plan) {
   });
   // opitem, with the cost of a line that has none
   tx.addWork([&] {
-    auto c = emptyTable(db_, "opitem", &error);
+    Cursor* c = table(OpitemRows, &error);
     if (!c) return false;
+    QHash<QString, Decimal> costs;
+    if (!goodsCosts(db_, stock, costByStandard, &costs, &error)) return false;
     for (const QVariantMap& l : lines) {
       c->append();
       fill(*c, l);
@@ -198,10 +238,8 @@ SaveResult CheckoutSave::save(OrderBill& bill, const SavePlan& plan) {
       c->setValue(QStringLiteral("ctmno"), ctmno);
       c->setValue(QStringLiteral("tradedate"), date);
       if (c->num(QStringLiteral("cost")).isZero()) {
-        auto g = Cursor::openByKey(db_, QStringLiteral("goods"), QStringLiteral("goodno"), l.value(QStringLiteral("goodno")),
-                                   &error);
-        if (!g) return false;
-        if (g->first()) c->setValue(QStringLiteral("cost"), g->num(costByStandard ? QStringLiteral("scost") : QStringLiteral("cost")));
+        const auto g = costs.constFind(trimmed(c->text(QStringLiteral("goodno"))));
+        if (g != costs.cend()) c->setValue(QStringLiteral("cost"), *g);
       }
     }
     return c->write(true, true, &error);
@@ -218,7 +256,7 @@ SaveResult CheckoutSave::save(OrderBill& bill, const SavePlan& plan) {
   });
   // cashin
   tx.addWork([&] {
-    auto c = emptyTable(db_, "cashin", &error);
+    Cursor* c = table(CashinRows, &error);
     if (!c) return false;
     c->append();
     c->setValue(QStringLiteral("cashino"), cashino);
@@ -235,7 +273,7 @@ SaveResult CheckoutSave::save(OrderBill& bill, const SavePlan& plan) {
   });
   // cashtra
   tx.addWork([&] {
-    auto c = emptyTable(db_, "cashtra", &error);
+    Cursor* c = table(CashtraRows, &error);
     if (!c) return false;
     c->append();
     c->setValue(QStringLiteral("cashino"), cashino);
@@ -253,7 +291,7 @@ SaveResult CheckoutSave::save(OrderBill& bill, const SavePlan& plan) {
   // preout: cash points become prepaid money of the bonus customer
   tx.addWork([&] {
     if (addcash.isZero()) return true;
-    auto c = emptyTable(db_, "preout", &error);
+    Cursor* c = table(PreoutRows, &error);
     if (!c) return false;
     c->append();
     c->setValue(QStringLiteral("cashino"), advanceno);
@@ -297,7 +335,7 @@ SaveResult CheckoutSave::save(OrderBill& bill, const SavePlan& plan) {
   // badrecp: the invoice numbers of the pages before the last
   tx.addWork([&] {
     if (invoices.size() < 2) return true;
-    auto c = emptyTable(db_, "badrecp", &error);
+    Cursor* c = table(BadrecpRows, &error);
     if (!c) return false;
     for (int i = 0; i + 1 < invoices.size(); ++i) {
       c->append();
@@ -309,6 +347,9 @@ SaveResult CheckoutSave::save(OrderBill& bill, const SavePlan& plan) {
   });
 
   const db::SaveTransaction::Result r = tx.run();
+  // Written rows are stored (or rolled back): the buffers go back to empty for the next bill.
+  for (auto& c : tables_)
+    if (c) c->revertAll();
   res.slotCodes = r.code;
   res.error = error.isEmpty() ? r.error : error;
   if (!r.ok) {

@@ -9,13 +9,15 @@
 #include <QStringList>
 #include <QTime>
 #include <functional>
+#include <memory>
 #include <utility>
 
 #include "platform/db/decimal.h"
 
 namespace sp::db {
+class Cursor;
 class Database;
-}
+}  // namespace sp::db
 
 namespace sp::pos {
 
@@ -54,12 +56,17 @@ struct SaveResult {
 class CheckoutSave {
  public:
   explicit CheckoutSave(db::Database& db);
+  ~CheckoutSave();
   // Stores the bill. On success the bill's header shows what was stored (number, invoice, stamps);
   // on failure it is left untouched.
   SaveResult save(OrderBill& bill, const SavePlan& plan);
 
  private:
+  db::Cursor* table(int which, QString* error);
+
   db::Database& db_;
+  // Empty buffers of the tables the save appends to, opened once: every save leaves them empty.
+  std::unique_ptr<db::Cursor> tables_[6];
 };
 
 }  // namespace sp::pos
