@@ -350,10 +350,11 @@ SaveResult CheckoutSave::save(OrderBill& bill, const SavePlan& plan) {
   // Written rows are stored (or rolled back): the buffers go back to empty for the next bill.
   for (auto& c : tables_)
     if (c) c->revertAll();
-  res.slotCodes = r.code;
+  // A number that could not be taken stops the save before any write: no slot was written.
+  res.slotCodes = r.refused ? QString(r.code.size(), QLatin1Char('0')) : r.code;
   res.error = error.isEmpty() ? r.error : error;
   if (!r.ok) {
-    res.message = !refusal.isEmpty() ? refusal : saveFailedText(r.code);
+    res.message = !refusal.isEmpty() ? refusal : saveFailedText(res.slotCodes);
     return res;
   }
   res.ok = true;

@@ -353,9 +353,23 @@ TEST_P(CheckoutSaveTest, RefusalsStoreNothing) {
   EXPECT_EQ(counter("outseqno"), QString());
   EXPECT_EQ(invoiceCounter(), QString());
   EXPECT_EQ(prepaidOf(QStringLiteral("C1")), D("150"));
+
+  // The invoice range used up: the bill number taken before it goes back with the rollback.
+  ASSERT_TRUE(db().exec(QStringLiteral("UPDATE %1 SET \"nowcount2\" = '00000100'")
+                            .arg(db().qualified(QStringLiteral("TAX"), QStringLiteral("recpseq")))));
+  Till till(db());
+  fillBill(*till.bill, {.cash = "300"});
+  SavePlan plan;
+  plan.invoicePages = 1;
+  const SaveResult r = CheckoutSave(db()).save(*till.bill, plan);
+  EXPECT_FALSE(r.ok);
+  EXPECT_EQ(r.message, QStringLiteral("S發票號碼已用完,請輸入另一組新的號碼"));
+  EXPECT_EQ(counter("outseqno"), QString());
+  EXPECT_EQ(count("outp"), 0);
 }
 
 TEST_P(CheckoutSaveTest, MissingCustomerAndGoodsStillStore) {
+  st::put(st::costrule, '0');  // a line without cost takes the standard cost
   fillBill(*bill_, {.cash = "100", .debt = "200"}, QStringLiteral("NOBODY"), QStringLiteral("GX"));
   const SaveResult r = CheckoutSave(db()).save(*bill_, SavePlan{});
   ASSERT_TRUE(r.ok) << r.message.toStdString() << r.error.toStdString();
@@ -366,6 +380,8 @@ TEST_P(CheckoutSaveTest, MissingCustomerAndGoodsStillStore) {
   auto l = byKey("opitem", "tradeno", r.tradeno);
   ASSERT_TRUE(l->locate([](const db::Cursor& x) { return x.text(QStringLiteral("goodno")).trimmed() == QStringLiteral("GX"); }));
   EXPECT_EQ(l->num(QStringLiteral("cost")), Decimal(0));
+  ASSERT_TRUE(l->locate([](const db::Cursor& x) { return x.text(QStringLiteral("goodno")).trimmed() == QStringLiteral("G1"); }));
+  EXPECT_EQ(l->num(QStringLiteral("cost")), D("12"));
 }
 
 TEST_P(CheckoutSaveTest, FailedSaveKeepsBillAndCountersThenStoresOnce) {
