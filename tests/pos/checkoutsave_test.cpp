@@ -3,6 +3,8 @@
 // goods, prepaid balance and invoice range.
 #include "pos_fixture.h"
 
+#include <thread>
+
 #include "frame/counters.h"
 #include "frame/workspace.h"
 #include "pos/checkoutsave.h"
@@ -449,6 +451,61 @@ TEST_P(CheckoutSaveTest, TwoTillsShareNumbersStockAndBalance) {
   EXPECT_EQ(bills, (QStringList{"A00001", "A00002", "A00003", "A00004", "A00005"}));
   EXPECT_EQ(cash, (QStringList{"R00001", "R00002", "R00003", "R00004", "R00005"}));
   EXPECT_EQ(invoices, (QStringList{"AB00000001", "AB00000002", "AB00000003", "AB00000004", "AB00000005"}));
+  EXPECT_EQ(num("goods", "goodno", QStringLiteral("G1"), "quantity"), D("90"));
+  EXPECT_EQ(prepaidOf(QStringLiteral("C9")), Decimal(0));
+  EXPECT_EQ(num("ctm", "ctmno", QStringLiteral("C9"), "prepay"), Decimal(0));
+}
+
+// The same at the same moment: a second till in a thread of its own keeps checking out until the
+// prepaid balance is spent, while this one does the same.
+TEST_P(CheckoutSaveTest, TwoTillsAtTheSameMoment) {
+  add("ctm", {{"ctmno", QStringLiteral("C9")}, {"prepay", V("250")}});
+  add("cprepay", {{"ctmno", QStringLiteral("C9")}, {"curtype", QStringLiteral("NTD")}, {"prepay", V("250")}});
+  struct Outcome {
+    int stored = 0, spent = 0;
+    QStringList other;  // failures other than the spent balance
+  };
+  auto till = [](db::Database& on, Outcome& out) {
+    CheckoutSave save(on);
+    for (int attempt = 0; attempt < 30 && !out.spent; ++attempt) {
+      Till t(on);
+      fillBill(*t.bill, {.cash = "250", .prepaid = "50"}, QStringLiteral("C9"));
+      SavePlan plan;
+      plan.invoicePages = 1;
+      const SaveResult r = save.save(*t.bill, plan);
+      if (r.ok) ++out.stored;
+      else if (r.message == QString::fromUtf8(kMsgPrepayOver)) ++out.spent;
+      else out.other << r.message + QLatin1Char(' ') + r.error;
+    }
+  };
+  Outcome mine, theirs;
+  QString err;
+  std::thread second([&] {
+    std::unique_ptr<db::Database> conn = connectAnother(&err);
+    if (conn) till(*conn, theirs);
+  });
+  till(db(), mine);
+  second.join();
+  ASSERT_TRUE(err.isEmpty()) << err.toStdString();
+  EXPECT_EQ(mine.stored + theirs.stored, 5) << (mine.other + theirs.other).join(QLatin1Char('\n')).toStdString();
+  EXPECT_EQ(mine.spent, 1);
+  EXPECT_EQ(theirs.spent, 1);
+
+  QStringList bills, receipts, invoices;
+  auto out = rows("outp");
+  for (bool more = out->first(); more; more = out->next()) {
+    bills << out->text(QStringLiteral("tradeno")).trimmed();
+    invoices << out->text(QStringLiteral("recpno")).trimmed();
+  }
+  auto cash = rows("cashin");
+  for (bool more = cash->first(); more; more = cash->next()) receipts << cash->text(QStringLiteral("cashino")).trimmed();
+  bills.sort();
+  receipts.sort();
+  invoices.sort();
+  EXPECT_EQ(bills, (QStringList{"A00001", "A00002", "A00003", "A00004", "A00005"}));
+  EXPECT_EQ(receipts, (QStringList{"R00001", "R00002", "R00003", "R00004", "R00005"}));
+  EXPECT_EQ(invoices, (QStringList{"AB00000001", "AB00000002", "AB00000003", "AB00000004", "AB00000005"}));
+  EXPECT_EQ(count("opitem"), 10);
   EXPECT_EQ(num("goods", "goodno", QStringLiteral("G1"), "quantity"), D("90"));
   EXPECT_EQ(prepaidOf(QStringLiteral("C9")), Decimal(0));
   EXPECT_EQ(num("ctm", "ctmno", QStringLiteral("C9"), "prepay"), Decimal(0));
