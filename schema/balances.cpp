@@ -18,13 +18,21 @@ bool fail(QString* error, const QString& e) {
 QString code(const QString& s, int width) { return text::rtrim(text::big5Left(s, width)); }
 
 // ctm.<field> += delta.
-bool postCustomer(Database& db, const QString& ctmno, const QString& field, const Decimal& delta, QString* error) {
+bool postCustomer(Database& db, const QString& ctmno, const QString& field, const Decimal& delta, QString* error,
+                  const CustomerOptions& options = {}) {
   if (delta.isZero()) return true;
   Database::Posting p;
   p.table = QStringLiteral("ctm");
   p.keys = {{QStringLiteral("ctmno"), code(ctmno, 10)}};
   p.add = {{field, delta}};
   if (db.post(p)) return true;
+  if (options.skipMissing) {
+    // No row matched, or the statement failed: only the first is skipped.
+    QString err;
+    auto ctm = db::Cursor::openByKey(db, QStringLiteral("ctm"), QStringLiteral("ctmno"), ctmno, &err);
+    if (ctm && !ctm->first())
+      return true;
+  }
   return fail(error, QStringLiteral("客戶代號不存在或無法過帳: %1 (%2)").arg(code(ctmno, 10), db.lastError()));
 }
 
@@ -36,8 +44,9 @@ Decimal toHome(const Decimal& amount, const Decimal& exrate, int decimals) {
   return (amount * rateOf(exrate)).rounded(decimals);
 }
 
-bool postUsedCredit(Database& db, const QString& ctmno, const Decimal& delta, QString* error) {
-  return postCustomer(db, ctmno, QStringLiteral("usecredit"), delta, error);
+bool postUsedCredit(Database& db, const QString& ctmno, const Decimal& delta, QString* error,
+                    const CustomerOptions& options) {
+  return postCustomer(db, ctmno, QStringLiteral("usecredit"), delta, error, options);
 }
 
 bool postDocumentCredit(Database& db, const CreditDoc* stored, const CreditDoc* current, int decimals, QString* error) {
@@ -85,29 +94,33 @@ QString monthsec(const QDate& date, int debtday, QChar datemode) {
   return QStringLiteral("%1%2").arg(((year % 100) + 100) % 100, 2, 10, QLatin1Char('0')).arg(month.month(), 2, 10, QLatin1Char('0'));
 }
 
-bool postBillPoints(Database& db, PointsBill& bill, bool pointsOn, QString* error) {
+bool fillReferrers(Database& db, PointsBill& bill, QString* error) {
+  if (!code(bill.rctmno1, 10).isEmpty() && !code(bill.rctmno2, 10).isEmpty()) return true;
+  QString err;
+  auto ctm = db::Cursor::openByKey(db, QStringLiteral("ctm"), QStringLiteral("ctmno"), bill.ctmno, &err);
+  if (!ctm) return fail(error, err);
+  const bool found = ctm->first();
+  auto fill = [&](QString& target, const char* field) {
+    if (!code(target, 10).isEmpty()) return;
+    const QString own = found ? ctm->text(QString::fromLatin1(field)) : QString();
+    target = code(own, 10).isEmpty() ? bill.ctmno : own;
+  };
+  fill(bill.rctmno1, "rctmno1");
+  fill(bill.rctmno2, "rctmno2");
+  return true;
+}
+
+bool postBillPoints(Database& db, PointsBill& bill, bool pointsOn, QString* error, const CustomerOptions& options) {
   if (!pointsOn) return true;
-  if (code(bill.rctmno1, 10).isEmpty() || code(bill.rctmno2, 10).isEmpty()) {
-    QString err;
-    auto ctm = db::Cursor::openByKey(db, QStringLiteral("ctm"), QStringLiteral("ctmno"), bill.ctmno, &err);
-    if (!ctm) return fail(error, err);
-    const bool found = ctm->first();
-    auto fill = [&](QString& target, const char* field) {
-      if (!code(target, 10).isEmpty()) return;
-      const QString own = found ? ctm->text(QString::fromLatin1(field)) : QString();
-      target = code(own, 10).isEmpty() ? bill.ctmno : own;
-    };
-    fill(bill.rctmno1, "rctmno1");
-    fill(bill.rctmno2, "rctmno2");
-  }
-  return postCustomer(db, bill.rctmno1, QStringLiteral("pointqty"), bill.addpoint - bill.usepoint, error);
+  if (!fillReferrers(db, bill, error)) return false;
+  return postCustomer(db, bill.rctmno1, QStringLiteral("pointqty"), bill.addpoint - bill.usepoint, error, options);
 }
 
 bool postPrepaid(Database& db, const QString& ctmno, const QString& curtype, const Decimal& amount,
-                 const Decimal& exrate, int decimals, QString* error) {
+                 const Decimal& exrate, int decimals, QString* error, const CustomerOptions& options) {
   if (amount.isZero()) return true;
   // The customer first: a posting for a customer that does not exist leaves no cprepay row behind.
-  if (!postCustomer(db, ctmno, QStringLiteral("prepay"), toHome(amount, exrate, decimals), error)) return false;
+  if (!postCustomer(db, ctmno, QStringLiteral("prepay"), toHome(amount, exrate, decimals), error, options)) return false;
   Database::Posting p;
   p.table = QStringLiteral("cprepay");
   p.keys = {{QStringLiteral("ctmno"), code(ctmno, 10)}, {QStringLiteral("curtype"), code(curtype, 3)}};
@@ -158,18 +171,19 @@ bool postOrder(Database& db, const QString& salcno, const Decimal& delta, QStrin
   return true;
 }
 
-bool postAdvance(Database& db, const AdvanceReceipt& a, int sign, int decimals, QString* error) {
+bool postAdvance(Database& db, const AdvanceReceipt& a, int sign, int decimals, QString* error,
+                 const CustomerOptions& options) {
   const Decimal amount = sign < 0 ? -a.preamt : a.preamt;
-  return postPrepaid(db, a.ctmno, a.curtype, amount, a.exrate, decimals, error) &&
+  return postPrepaid(db, a.ctmno, a.curtype, amount, a.exrate, decimals, error, options) &&
          postOrder(db, a.salcno, toHome(amount, a.exrate, 4), error);
 }
 
 }  // namespace
 
 bool postAdvanceReceipt(Database& db, const AdvanceReceipt* stored, const AdvanceReceipt* current, int decimals,
-                        QString* error) {
-  if (stored && !postAdvance(db, *stored, -1, decimals, error)) return false;
-  if (current && !postAdvance(db, *current, +1, decimals, error)) return false;
+                        QString* error, const CustomerOptions& options) {
+  if (stored && !postAdvance(db, *stored, -1, decimals, error, options)) return false;
+  if (current && !postAdvance(db, *current, +1, decimals, error, options)) return false;
   return true;
 }
 

@@ -25,8 +25,15 @@ using db::Decimal;
 Decimal rateOf(const Decimal& exrate);  // 0 counts as 1
 Decimal toHome(const Decimal& amount, const Decimal& exrate, int decimals);
 
+// How a posting treats a customer code that is not on file: by default the posting fails; the
+// checkout, which stores a bill of any customer code, skips the customer's change instead.
+struct CustomerOptions {
+  bool skipMissing = false;
+};
+
 // ctm.usecredit += delta (home currency).
-bool postUsedCredit(db::Database& db, const QString& ctmno, const Decimal& delta, QString* error = nullptr);
+bool postUsedCredit(db::Database& db, const QString& ctmno, const Decimal& delta, QString* error = nullptr,
+                    const CustomerOptions& options = {});
 
 // The part of a sales document that its customer's credit sees.
 struct CreditDoc {
@@ -66,12 +73,16 @@ struct PointsBill {
   QString ctmno, rctmno1, rctmno2;
   Decimal addpoint, usepoint;
 };
-bool postBillPoints(db::Database& db, PointsBill& bill, bool pointsOn, QString* error = nullptr);
+bool postBillPoints(db::Database& db, PointsBill& bill, bool pointsOn, QString* error = nullptr,
+                    const CustomerOptions& options = {});
+// Only the filling of the blank referrers, as postBillPoints does it.
+bool fillReferrers(db::Database& db, PointsBill& bill, QString* error = nullptr);
 
 // cprepay(ctmno, curtype).prepay += amount (the row appended when there is none) and
 // ctm.prepay += amount x rate, rounded. Negative amounts spend prepaid money.
+// With options.skipMissing a customer not on file still gets its cprepay row posted.
 bool postPrepaid(db::Database& db, const QString& ctmno, const QString& curtype, const Decimal& amount,
-                 const Decimal& exrate, int decimals, QString* error = nullptr);
+                 const Decimal& exrate, int decimals, QString* error = nullptr, const CustomerOptions& options = {});
 
 // An advance receipt (preout) as its postings see it.
 struct AdvanceReceipt {
@@ -85,6 +96,6 @@ std::optional<AdvanceReceipt> loadAdvanceReceipt(db::Database& db, const QString
 // prepaid balances, and with an order its moneypay (preamt x rate, four decimals), unpay and
 // clspremark. An order that does not exist is left alone.
 bool postAdvanceReceipt(db::Database& db, const AdvanceReceipt* stored, const AdvanceReceipt* current, int decimals,
-                        QString* error = nullptr);
+                        QString* error = nullptr, const CustomerOptions& options = {});
 
 }  // namespace sp::schema

@@ -85,7 +85,7 @@ struct Plan {
       const QString g = code(l.goodno, 20);
       if (current) {
         StockMove& m = goodsRow(g);
-        m.mustExist = true;
+        m.mustExist = !o.skipMissingGoods;
         if (d.tradedate.isValid() && (!m.lastout || *m.lastout < d.tradedate)) m.lastout = d.tradedate;
       }
       if (d.stmark == 1) continue;
@@ -103,7 +103,7 @@ struct Plan {
       const Decimal q = out == current ? -c.tradeqty : c.tradeqty;
       StockMove& gm = goodsRow(g);
       gm.delta += q;
-      if (current) gm.mustExist = true;
+      if (current && !o.skipMissingGoods) gm.mustExist = true;
       const QString cst = code(c.stno, 10);
       StockMove& dm = dgoodsRow(cst, g);
       dm.delta += q;
@@ -172,7 +172,7 @@ QList<StockMove> planStockMoves(const StockDocument* stored, const StockDocument
   if (current) p.add(*current, true, options);
   QList<StockMove> out;
   for (const StockMove& m : p.goods)
-    if (m.mustExist || !m.delta.isZero()) out << m;
+    if (m.mustExist || !m.delta.isZero() || m.lastout) out << m;
   for (const StockMove& m : p.dgoods)
     if (!m.delta.isZero()) out << m;
   for (const StockMove& m : p.bgoods)

@@ -57,6 +57,9 @@ struct StockDocument {
 
 struct StockOptions {
   bool batchStock = false;  // batch stock on (sales documents only)
+  // A current line of a goods code not on file moves no goods row instead of failing the
+  // posting (the checkout stores such a bill as it is).
+  bool skipMissingGoods = false;
 };
 
 // One row's change, as the posting will issue it.

@@ -91,6 +91,8 @@ class PosFixture : public ::testing::TestWithParam<sp::test::Backend> {
 
   db::Database& db() { return *db_; }
   db::Database& other() { return *other_; }
+  // One more workstation's connection, for a thread of its own (opened and used there).
+  std::unique_ptr<db::Database> connectAnother(QString* error = nullptr) const { return tdb_->connect(error); }
   QString folder() const { return dir_.path(); }
 
   // Stores a row through the given connection (the program's when none).
