@@ -11,6 +11,7 @@
 #include "pos/bill.h"
 #include "pos/entrymodes.h"
 #include "pos/orderingscreen.h"
+#include "pos/paymodes.h"
 #include "pos/quickcash.h"
 #include "pos/salesslip.h"
 #include "schema/doc_totals.h"
@@ -57,36 +58,7 @@ CheckoutFlow::CheckoutFlow(OrderingScreen& screen, Hooks hooks) : screen_(screen
 
 CheckoutFlow::~CheckoutFlow() { delete quick_.data(); }
 
-Decimal CheckoutFlow::addServiceCharge(OrderBill& bill) {
-  const QString goodno = st::text(st::svcgoodno);
-  const Decimal rate = st::rate(st::svcrate);
-  if (goodno.isEmpty() || rate.isZero()) return Decimal(0);
-  const Decimals d = bill.decimals();
-  const Decimal fee = (bill.num(QStringLiteral("amount")) * rate * Decimal::fromString(QStringLiteral("0.01"))).rounded(d.amount);
-  const qlonglong key = bill.num(QStringLiteral("imaxno")).toLongLong() + 1;
-  QString message;
-  if (!schema::nextLineKey(static_cast<int>(key - 1), &message)) {
-    frame::msgbox(message);
-    return Decimal(0);
-  }
-  db::Cursor& lines = bill.lines();
-  Decimal maxLine(0);
-  const int keep = lines.position();
-  for (bool ok = lines.first(); ok; ok = lines.next())
-    if (lines.num(QStringLiteral("line_no")) > maxLine) maxLine = lines.num(QStringLiteral("line_no"));
-  if (keep >= 0) lines.go(keep);
-  const int row = bill.appendLine();
-  lines.setValue(QStringLiteral("line_no"), maxLine + Decimal(1));
-  lines.setValue(QStringLiteral("pkno"), QVariant(key));
-  lines.setValue(QStringLiteral("goodno"), QVariant(goodno));
-  lines.setValue(QStringLiteral("tradeqty"), Decimal(1));
-  lines.setValue(QStringLiteral("saleprice"), fee);
-  lines.setValue(QStringLiteral("saleprice2"), fee);
-  bill.setField(QStringLiteral("imaxno"), QVariant(key));
-  bill.lineEdited(row);
-  bill.billtotals();
-  return fee;
-}
+Decimal CheckoutFlow::addServiceCharge(OrderBill& bill) { return PayModes::addServiceLine(bill); }
 
 bool CheckoutFlow::takesBillNumber(const OrderingScreen& screen) {
   if (screen.condFlag() != forms::EditState::Add) return false;

@@ -1,13 +1,18 @@
 #include "pos/checkoutpart.h"
 
-#include <QFile>
-#include <QPushButton>
 
 #include "frame/msgbox.h"
 #include "frame/settingscatalog.h"
-#include "platform/devices/devicebytes.h"
-#include "pos/devicespart.h"
+#include "pos/bill.h"
+#include "pos/checkoutsave.h"
+#include "pos/drawer.h"
+#include "pos/invoiceticket.h"
 #include "pos/orderingscreen.h"
+#include "pos/paypanel.h"
+#include "pos/paypart.h"
+#include "pos/pointsformula.h"
+#include "pos/receipts.h"
+#include "pos/standardinvoice.h"
 
 namespace sp::pos {
 
@@ -15,38 +20,84 @@ namespace {
 
 namespace st = frame::setting;
 
-// Pulse A and a page eject straight to the parallel port the screen names.
-void parallelPulse(OrderingScreen& screen) {
-  const QString path = screen.prop(QStringLiteral("pportname")).toString().trimmed();
-  QFile port(path);
-  QByteArray bytes = devices::drawerPulse(true);
-  bytes.append('\x0C');
-  if (path.isEmpty() || !port.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || port.write(bytes) != bytes.size())
-    frame::msgbox(QStringLiteral("S 錢櫃無法開啟,請檢查連接埠:") + path);
-}
-
 }  // namespace
 
 CheckoutFlow::Hooks screenCheckoutHooks(OrderingScreen& screen) {
   CheckoutFlow::Hooks h;
   OrderingScreen* s = &screen;
+  db::Database* db = &screen.database();
+
+  // Checks before the save.
+  h.checkInvoice = [db](OrderBill& bill) {
+    return StandardInvoice::check(*db, taxmarkOf(bill.taxKind()), bill.field(QStringLiteral("tradedate")).toDate());
+  };
+  h.checkTicket = [db](OrderBill& bill, int pages) {
+    return InvoiceTicket::check(*db, bill.field(QStringLiteral("tradedate")).toDate(), st::text(st::recpsetno),
+                                taxmarkOf(bill.taxKind()), pages);
+  };
+  h.ticketPages = [](int lines) { return InvoiceTicket::pages(lines); };
+
+  // The save: every number inside its one transaction; the points formula decides the points.
+  h.save = [s, db](OrderBill& bill, bool takeBillNumber, int invoicePages, const QString& heldKey) {
+    if (invoicePages == 1 && st::is(st::invprintmode, '1'))
+      StandardInvoice::writeBillFields(bill, bill.num(QStringLiteral("tamount")));
+    SavePlan plan;
+    plan.takeBillNumber = takeBillNumber;
+    plan.invoicePages = invoicePages;
+    plan.heldKey = heldKey;
+    auto fault = std::make_shared<QString>();
+    plan.points = [fault](const OrderBill& b) {
+      PointsFormula f;
+      f.load();
+      const PointsResult r = f.evaluate(b);
+      if (!r.ok) *fault = r.message;
+      return std::pair<Decimal, Decimal>{r.newPoints, r.cashPoints};
+    };
+    const SaveResult r = CheckoutSave(*db).save(bill, plan);
+    if (!fault->isEmpty()) frame::msgbox(*fault);
+    if (!r.ok && !r.error.isEmpty()) qWarning("checkout save: %s", qPrintable(r.error));
+    (void)s;
+    return SaveOutcome{r.ok, r.message, r.tradeno, r.invoiceNumbers};
+  };
+
+  // After the commit, each from the stored bill.
+  h.printTicket = [s, db](const QString& tradeno, const QStringList& numbers) {
+    const Ticket t = InvoiceTicket::build(*db, tradeno, numbers);
+    if (!t.ok) {
+      frame::msgbox(t.message);
+      return;
+    }
+    InvoiceTicket::send(*s, t);
+  };
+  h.printInvoice = [db](const QString& tradeno, const QStringList&) { StandardInvoice::print(*db, tradeno); };
+  h.printInvoiceReport = [s, db](const QString& tradeno) {
+    InvoiceTicket::printReport(*db, tradeno, s->prop(QStringLiteral("preclineno")).toInt(), s);
+  };
+  h.queueReceipts = [s, db](const QString& tradeno) { ReceiptPrints::of(*s).queueReceipts(*db, tradeno); };
   h.drawer = [s](char pulse) {
     switch (pulse) {
       case kPulseA:
-        sendToBoxPort(*s, {devices::drawerPulse(true)});
-        break;
-      case kPulseBTail:
-        sendToBoxPort(*s, {devices::drawerPulse(false), devices::drawerTail()});
-        break;
-      case kDrawerKey:
-        if (s->services().openDrawer) s->services().openDrawer();
+        sendDrawer(*s, st::is(st::invprintmode, '2') ? DrawerSender::NothingToPrint : DrawerSender::Confirmation);
         break;
       case kPulseAParallel:
-        parallelPulse(*s);
+        InvoiceTicket::send(*s, QByteArray(), InvoiceTicket::drawerOnly(true));
+        break;
+      case kPulseBTail:
+        sendDrawer(*s, DrawerSender::QuickCash);
+        break;
+      case kDrawerKey:
+        sendDrawer(*s, DrawerSender::AfterSave);
         break;
       default:
         break;
     }
+  };
+
+  // The payment panel.
+  h.openPayPanel = [s] { openPayPanel(*s); };
+  h.closePayPanel = [s] { closePayPanel(*s); };
+  h.serviceFee = [s](const Decimal& fee) {
+    if (PayPanel* p = payPanel(*s)) p->setServiceCharge(fee);
   };
   return h;
 }
@@ -59,23 +110,14 @@ std::shared_ptr<CheckoutFlow> installCheckout(OrderingScreen& screen, CheckoutFl
 }
 
 void installCheckout(OrderingScreen& screen) {
-  installCheckout(screen, screenCheckoutHooks(screen));
-  // The shift-change pad belongs to the shift login; the key waits for it.
-  screen.addDisabledKey(KeyArea::Function, QStringLiteral("shiftbtn"), QStringLiteral("換班"));
-}
-
-void runShiftKey(OrderingScreen& screen, const std::function<ShiftChoice()>& pad) {
-  if (!pad) return;
-  ShiftChoice c;
-  for (;;) {
-    c = pad();
-    if (!st::is(st::loginmode, '1') || c.cancelled) break;
-    if (!c.userno.trimmed().isEmpty() && !c.schno.trimmed().isEmpty()) break;
-    frame::msgbox(QString::fromUtf8(kShiftIncomplete));
-  }
-  if (c.cancelled) return;
-  screen.bill().setField(QStringLiteral("salesno"), c.userno);
-  screen.bill().setField(QStringLiteral("schno"), c.schno);
+  std::shared_ptr<CheckoutFlow> flow = installCheckout(screen, screenCheckoutHooks(screen));
+  OrderingScreen* s = &screen;
+  std::weak_ptr<CheckoutFlow> weak = flow;
+  setPayConfirm(screen, [weak] {
+    const auto f = weak.lock();
+    return f && f->confirm();
+  });
+  setPayReceipts(screen, [s] { ReceiptPrints::of(*s).printScreenBill(*s); });
 }
 
 }  // namespace sp::pos

@@ -209,6 +209,7 @@ TEST_P(CatalogueScreenTest, CheckoutKeysHandTheBillToTheCheckout) {
   OrderingScreen* s = openScreen();
   ASSERT_TRUE(s);
   s->setProp(QStringLiteral("pdispport"), 4);
+  s->setCheckout(nullptr);  // the keys wait for a checkout
   for (const char* k : {"結帳", "現金結帳", "快速結帳"}) {
     auto* b = named<QAbstractButton>(s, QString::fromUtf8(k));
     ASSERT_TRUE(b);

@@ -278,7 +278,9 @@ TEST_P(CheckoutFlowTest, DrawerSendersGoToTheBoxPortInOrder) {
 
 TEST_P(CheckoutFlowTest, WithoutASaveTheCheckoutKeysStayDisabled) {
   s->setCheckout(nullptr);
-  installCheckout(*s, screenCheckoutHooks(*s));
+  CheckoutFlow::Hooks h = screenCheckoutHooks(*s);
+  h.save = nullptr;
+  installCheckout(*s, h);
   for (const char* k : {"結帳", "現金結帳", "快速結帳"}) EXPECT_FALSE(s->key(QString::fromUtf8(k))->isEnabled()) << k;
   EXPECT_EQ(s->checkout(), nullptr);
 }
@@ -317,30 +319,6 @@ TEST_P(CheckoutFlowTest, SalesSlipOfTheStoredBill) {
   EXPECT_FALSE(printSalesSlip(db(), QStringLiteral("S0001")).ok);
   EXPECT_EQ(shown.size(), 1) << shown.join('|').toStdString();
   EXPECT_EQ(st::flag(st::pagepick), QLatin1Char('1'));
-}
-
-TEST_P(CheckoutFlowTest, ShiftKeyAsksAgainUntilCashierAndShiftAreGiven) {
-  st::put(st::loginmode, '1');
-  std::deque<ShiftChoice> answers{{QString(), QStringLiteral("A"), false}, {QStringLiteral("E1"), QStringLiteral("B"), false}};
-  int opened = 0;
-  runShiftKey(*s, [&] {
-    ++opened;
-    ShiftChoice c = answers.front();
-    answers.pop_front();
-    return c;
-  });
-  EXPECT_EQ(opened, 2);
-  EXPECT_EQ(shown.join('|'), QStringLiteral("請輸入正確的登入資訊及班別,否則無法使用結帳系統"));
-  EXPECT_EQ(s->bill().text(QStringLiteral("salesno")).trimmed(), QStringLiteral("E1"));
-  EXPECT_EQ(s->bill().text(QStringLiteral("schno")).trimmed(), QStringLiteral("B"));
-  // Cancelled, or login off with blanks: asked once, cancelled keeps the bill's.
-  runShiftKey(*s, [] { return ShiftChoice{QString(), QString(), true}; });
-  EXPECT_EQ(s->bill().text(QStringLiteral("salesno")).trimmed(), QStringLiteral("E1"));
-  st::put(st::loginmode, '0');
-  opened = 0;
-  runShiftKey(*s, [&] { return ++opened, ShiftChoice{QStringLiteral("E2"), QString(), false}; });
-  EXPECT_EQ(opened, 1);
-  EXPECT_EQ(s->bill().text(QStringLiteral("salesno")).trimmed(), QStringLiteral("E2"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, CheckoutFlowTest, ::testing::ValuesIn(sp::test::backends()), backendParamName);

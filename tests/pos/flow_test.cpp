@@ -71,7 +71,7 @@ TEST_P(OrderingFlow, ACashierTakesHoldsRecallsAndHandsOverAnOrder) {
         "輸入折扣%", "發票購買序號", "客戶查詢", "修改統編", "機號調整", "數量單價", "設定桌號", "桌況", "歷史資料",
         "第一頁", "上一頁", "下一頁", "最後頁", "離開", "結帳", "現金結帳", "快速結帳", "點餐完畢"})
     EXPECT_TRUE(s->key(u(caption))) << caption;
-  EXPECT_FALSE(s->key(u("結帳"))->isEnabled());  // no checkout yet
+  EXPECT_TRUE(s->key(u("結帳"))->isEnabled());
 
   // A tile touch adds its goods.
   forms::GoodsTile* tile = s->tile(1);

@@ -368,8 +368,9 @@ TEST_P(PadsTest, TastePanelOptionsAndShortcuts) {
   auto* qty = s->findChild<QWidget*>(QStringLiteral("qtyset"));
   ASSERT_TRUE(qty);
   qty->show();
+  s->setCheckout(nullptr);
   panel->prepare();
-  EXPECT_FALSE(panel->shortcut(QStringLiteral("現金結帳"))->isEnabled());  // no checkout key yet
+  EXPECT_FALSE(panel->shortcut(QStringLiteral("現金結帳"))->isEnabled());  // the main key waits for a checkout
   panel->shortcut(QStringLiteral("錢櫃"))->click();
   EXPECT_EQ(drawer, 1);
   s->key(QStringLiteral("錢櫃"))->setEnabled(false);

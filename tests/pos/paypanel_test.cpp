@@ -62,7 +62,7 @@ TEST_P(PayPanelTest, ACashierPaysSplitsCancelsAndConfirms) {
   ASSERT_TRUE(p->isVisible());
   EXPECT_FALSE(s->tile(1)->isVisible());
   EXPECT_TRUE(p->payKey(u("點數精靈"))->isEnabled());  // getwzpoint is registered
-  EXPECT_FALSE(p->payKey(u("確認"))->isEnabled());
+  EXPECT_TRUE(p->payKey(u("確認"))->isEnabled());  // the checkout confirms through it
   EXPECT_EQ(p->inputLine()->text(), QString(30, QLatin1Char(' ')));
   EXPECT_EQ(p->shown(u("應收總計"))->text(), QStringLiteral("289"));
   EXPECT_EQ(p->shown(u("稅　　金"))->text(), QStringLiteral("14"));
