@@ -94,6 +94,8 @@ class PosFixture : public ::testing::TestWithParam<sp::test::Backend> {
   // One more workstation's connection, for a thread of its own (opened and used there).
   std::unique_ptr<db::Database> connectAnother(QString* error = nullptr) const { return tdb_->connect(error); }
   QString folder() const { return dir_.path(); }
+  // What another process opens to reach the same databases.
+  db::ConnectionSettings settingsOf() const { return tdb_->settings(); }
 
   // Stores a row through the given connection (the program's when none).
   void add(const char* table, std::initializer_list<std::pair<const char*, QVariant>> values,
