@@ -284,8 +284,9 @@ void RawSqliteCheckoutSave(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(PosCheckoutSave)->Unit(benchmark::kMillisecond)->MinTime(3.0);
-BENCHMARK(RawSqliteCheckoutSave)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+// Three runs of each: the disk's sync time wanders, so the medians are compared.
+BENCHMARK(PosCheckoutSave)->Unit(benchmark::kMillisecond)->MinTime(2.0)->Repetitions(3);
+BENCHMARK(RawSqliteCheckoutSave)->Unit(benchmark::kMillisecond)->MinTime(2.0)->Repetitions(3);
 
 // Both save rates and their ratio after the runs.
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -293,16 +294,19 @@ class RatioReporter : public benchmark::ConsoleReporter {
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& r : runs) {
-      if (r.run_type != Run::RT_Iteration || r.iterations == 0 || r.error_occurred) continue;
-      const double perSecond = static_cast<double>(r.iterations) / r.real_accumulated_time;
-      if (r.benchmark_name().find("PosCheckoutSave") == 0) g_pos = perSecond;
-      if (r.benchmark_name().find("RawSqliteCheckoutSave") == 0) g_raw = perSecond;
+      if (r.error_occurred) continue;
+      const bool median = r.run_type == Run::RT_Aggregate && r.aggregate_name == "median";
+      if (!median && (r.run_type != Run::RT_Iteration || r.iterations == 0)) continue;
+      const double ms = r.GetAdjustedRealTime();  // per save, in the unit of the benchmark (ms)
+      if (ms <= 0) continue;
+      if (r.run_name.function_name == "PosCheckoutSave") g_pos = 1000.0 / ms;
+      if (r.run_name.function_name == "RawSqliteCheckoutSave") g_raw = 1000.0 / ms;
     }
   }
   void Finalize() override {
     ConsoleReporter::Finalize();
     if (g_pos > 0 && g_raw > 0)
-      std::printf("checkout save: pos %.1f/s, raw SQLite %.1f/s, pos keeps %.0f%% of the raw rate%s\n", g_pos, g_raw,
+      std::printf("checkout save (medians): pos %.1f/s, raw SQLite %.1f/s, pos keeps %.0f%% of the raw rate%s\n", g_pos, g_raw,
                   100.0 * g_pos / g_raw, g_pos >= 0.8 * g_raw ? "" : "  -- below 80%");
   }
 };

@@ -29,17 +29,26 @@ using db::Database;
 
 QString trimmed(const QString& s) { return text::rtrim(s).trimmed(); }
 
-// Every column of the cursor's current row by name.
-QVariantMap rowOf(const Cursor& c) {
-  QVariantMap m;
-  for (int i = 0; i < c.columnCount(); ++i) m.insert(c.column(i).name, c.value(i));
+// The values of the cursor's current row, in its column order.
+QVariantList rowOf(const Cursor& c) {
+  QVariantList v;
+  v.reserve(c.columnCount());
+  for (int i = 0; i < c.columnCount(); ++i) v << c.value(i);
+  return v;
+}
+
+// For each column of `from`, the column of `to` of the same name (-1: none).
+QList<int> columnMap(const Cursor& from, const Cursor& to) {
+  QList<int> m;
+  m.reserve(from.columnCount());
+  for (int i = 0; i < from.columnCount(); ++i) m << to.columnIndex(from.column(i).name);
   return m;
 }
 
-// Fills a new row of `into` from `values` (the names it has).
-void fill(Cursor& into, const QVariantMap& values) {
-  for (auto it = values.cbegin(); it != values.cend(); ++it)
-    if (into.columnIndex(it.key()) >= 0) into.setValue(it.key(), it.value());
+// Fills the current row of `into` from a row of values mapped by columnMap.
+void fill(Cursor& into, const QVariantList& values, const QList<int>& map) {
+  for (int i = 0; i < values.size() && i < map.size(); ++i)
+    if (map[i] >= 0) into.setValue(map[i], values[i]);
 }
 
 enum Appended { OutpRows, OpitemRows, CashinRows, CashtraRows, PreoutRows, BadrecpRows, AppendedTables };
@@ -128,8 +137,8 @@ SaveResult CheckoutSave::save(OrderBill& bill, const SavePlan& plan) {
   const bool costByStandard = is(setting::costrule, '0');
   const schema::CustomerOptions skip{true};
 
-  QVariantMap head = rowOf(bill.header());
-  QList<QVariantMap> lines;
+  const QVariantList head = rowOf(bill.header());
+  QList<QVariantList> lines;
   QList<schema::StockLine> stock;
   {
     Cursor& l = bill.lines();
@@ -208,7 +217,7 @@ SaveResult CheckoutSave::save(OrderBill& bill, const SavePlan& plan) {
     Cursor* c = table(OutpRows, &error);
     if (!c) return false;
     c->append();
-    fill(*c, head);
+    fill(*c, head, columnMap(bill.header(), *c));
     c->setValue(QStringLiteral("tradeno"), tradeno);
     c->setValue(QStringLiteral("tkname"), QString::fromUtf8(kCheckoutClerk));
     c->setValue(QStringLiteral("rctmno1"), pts.rctmno1);
@@ -231,9 +240,10 @@ SaveResult CheckoutSave::save(OrderBill& bill, const SavePlan& plan) {
     if (!c) return false;
     QHash<QString, Decimal> costs;
     if (!goodsCosts(db_, stock, costByStandard, &costs, &error)) return false;
-    for (const QVariantMap& l : lines) {
+    const QList<int> map = columnMap(bill.lines(), *c);
+    for (const QVariantList& l : lines) {
       c->append();
-      fill(*c, l);
+      fill(*c, l, map);
       c->setValue(QStringLiteral("tradeno"), tradeno);
       c->setValue(QStringLiteral("ctmno"), ctmno);
       c->setValue(QStringLiteral("tradedate"), date);

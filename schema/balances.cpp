@@ -2,6 +2,7 @@
 
 #include "platform/db/cursor.h"
 #include "platform/db/database.h"
+#include "platform/db/values.h"
 #include "platform/text/big5.h"
 
 namespace sp::schema {
@@ -96,17 +97,22 @@ QString monthsec(const QDate& date, int debtday, QChar datemode) {
 
 bool fillReferrers(Database& db, PointsBill& bill, QString* error) {
   if (!code(bill.rctmno1, 10).isEmpty() && !code(bill.rctmno2, 10).isEmpty()) return true;
-  QString err;
-  auto ctm = db::Cursor::openByKey(db, QStringLiteral("ctm"), QStringLiteral("ctmno"), bill.ctmno, &err);
-  if (!ctm) return fail(error, err);
-  const bool found = ctm->first();
-  auto fill = [&](QString& target, const char* field) {
+  const db::TableDef* ctm = db.tableDef(QStringLiteral("ctm"));
+  const db::FieldDef* key = ctm ? ctm->field(QStringLiteral("ctmno")) : nullptr;
+  if (!key) return fail(error, QStringLiteral("ctm has no ctmno"));
+  // Only the two codes: a checkout reads them for every bill.
+  QList<QVariantList> rows;
+  if (!db.select(QStringLiteral("SELECT \"rctmno1\", \"rctmno2\" FROM %1 WHERE \"ctmno\" = ?%2").arg(db.qualified(*ctm), db.limit(1)),
+                 {db::toStorage(*key, db::normalize(*key, bill.ctmno))}, &rows))
+    return fail(error, db.lastError());
+  const bool found = !rows.isEmpty();
+  auto fill = [&](QString& target, int column) {
     if (!code(target, 10).isEmpty()) return;
-    const QString own = found ? ctm->text(QString::fromLatin1(field)) : QString();
-    target = code(own, 10).isEmpty() ? bill.ctmno : own;
+    const QString own = found ? rows[0].value(column).toString() : QString();
+    target = code(own, 10).isEmpty() ? bill.ctmno : code(own, 10);
   };
-  fill(bill.rctmno1, "rctmno1");
-  fill(bill.rctmno2, "rctmno2");
+  fill(bill.rctmno1, 0);
+  fill(bill.rctmno2, 1);
   return true;
 }
 
