@@ -208,6 +208,10 @@ void OrderingScreen::build() {
     auto* tile = new forms::GoodsTile(this);
     tile->setObjectName(QStringLiteral("Thobj%1").arg(n + 1));
     tile->setMinimumSize(80, 60);
+    // Hidden while a payment panel is open, the tiles keep their place.
+    QSizePolicy policy = tile->sizePolicy();
+    policy.setRetainSizeWhenHidden(true);
+    tile->setSizePolicy(policy);
     tileArea->addWidget(tile, n / 6, n % 6);
     tiles_ << tile;
     connect(tile, &forms::GoodsTile::touched, this, [this](const QString& code) {
