@@ -6,6 +6,7 @@
 #include "forms/framework/goodstile.h"
 #include "pos/paypanel.h"
 #include "pos/paypart.h"
+#include "platform/devices/ptypair.h"
 #include "pos_fixture.h"
 
 namespace sp::pos::test {
@@ -92,6 +93,48 @@ TEST_P(RealCheckout, ARecalledOrderPaidInCashThenAnExactCashOrder) {
   EXPECT_EQ(again->num(u("retcash")), db::Decimal(0));
   ASSERT_TRUE(g->requery() && g->first());
   EXPECT_EQ(g->num(u("quantity")), db::Decimal(47));
+  EXPECT_EQ(s->bill().lineCount(), 0);
+}
+
+// The invoice printer (invprintmode "2" on the serial port): the ticket goes out after the save,
+// its invoice number on the stored bill and taken from the machine's range.
+TEST_P(RealCheckout, AnInvoicePrinterTicketForACashPayment) {
+  namespace st = frame::setting;
+  st::put(st::tillno, u("T01"));
+  st::putStored(st::taxdefault.id, "0");
+  st::putStored(st::invprintmode.id, "2");
+  st::put(st::invport, '0');
+  st::put(st::recpsetno, u("0001"));
+  add("stock", {{"stno", u("T01")}});
+  addGoods(u("G1"), u("雞腿飯"), "100");
+  add("recpseq", {{"tradeno", u("0001")}, {"brecpmoth", u("11305")}, {"erecpmoth", u("11306")},
+                  {"rphead3", u("KM")}, {"init3", u("00000101")}, {"final3", u("00000150")}, {"nowcount3", u("")},
+                  {"rphead2", u("QA")}, {"init2", u("00000001")}, {"final2", u("00000050")}, {"nowcount2", u("")},
+                  {"rfixmark", QVariant::fromValue(db::Decimal(1))}});
+  sp::test::PtyPair box;
+  ASSERT_TRUE(box.ok());
+  frame::globals().extras.insert(QStringLiteral("_xcomport3"), frame::StoredValue::ofText(box.path()));
+  OrderingScreen* s = openScreen();
+  ASSERT_TRUE(s);
+  s->setProp(u("pboxport"), 3);
+  scan(s, u("G1"));
+  shown.clear();
+  press(s, u("結帳"));
+  PayPanel* p = payPanel(*s);
+  ASSERT_TRUE(p);
+  for (const char* k : {"1", "0", "5"}) press(p, u(k));
+  press(p, u("現金"));
+  press(p, u("確認"));
+  EXPECT_TRUE(shown.isEmpty()) << shown.join(u("|")).toStdString();
+  auto bills = rows("outp");
+  ASSERT_EQ(bills->count(), 1);
+  bills->first();
+  EXPECT_EQ(bills->text(u("recpno")), u("KM00000101"));
+  EXPECT_EQ(bills->num(u("tamount")), db::Decimal(105));
+  // The ticket begins with the drawer's pulse and carries the bill's total.
+  const QByteArray bytes = box.read(200, 2000);
+  EXPECT_TRUE(bytes.startsWith(QByteArray("\x1b\x70", 2))) << bytes.toHex(' ').toStdString();
+  EXPECT_TRUE(bytes.contains("105")) << bytes.toHex(' ').toStdString();
   EXPECT_EQ(s->bill().lineCount(), 0);
 }
 
