@@ -7,6 +7,7 @@
 #include <QAtomicInt>
 #include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlRecord>
@@ -125,6 +126,19 @@ QString Database::qualified(const QString& database, const QString& table) const
   return q;
 }
 
+bool Database::openingStep(const QString& sql, const QVariantList& binds) {
+  // Another workstation in the middle of a commit holds the files for a moment: opening waits
+  // for it instead of failing (these statements change nothing another workstation reads).
+  QElapsedTimer waited;
+  waited.start();
+  for (;;) {
+    if (exec(sql, binds)) return true;
+    const int rc = handle_ ? (sqlite3_errcode(handle_) & 0xff) : SQLITE_OK;
+    if ((rc != SQLITE_BUSY && rc != SQLITE_LOCKED) || waited.elapsed() > kOpeningWaitMs) return false;
+    QThread::msleep(20);
+  }
+}
+
 bool Database::connect(QString* error) {
   if (isSqlite()) {
     QDir dir(settings_.dataDir);
@@ -148,7 +162,7 @@ bool Database::connect(QString* error) {
     sqlite3_create_collation_v2(handle_, "BIG5", SQLITE_UTF8, nullptr, &big5Collate, nullptr);
     for (const QString& name : settings_.databases) {
       if (name.compare(QLatin1String("ST"), Qt::CaseInsensitive) == 0) continue;
-      if (!exec(QStringLiteral("ATTACH DATABASE ? AS %1").arg(quote(name.toLower())), {dir.filePath(name.toUpper())})) {
+      if (!openingStep(QStringLiteral("ATTACH DATABASE ? AS %1").arg(quote(name.toLower())), {dir.filePath(name.toUpper())})) {
         *error = lastError_;
         return false;
       }
@@ -156,8 +170,8 @@ bool Database::connect(QString* error) {
     for (const QString& name : settings_.databases) {
       const QString s = quote(schemaOf(name));
       // Rollback journal, not WAL: only then does a transaction over attached files commit atomically.
-      if (!exec(QStringLiteral("PRAGMA %1.journal_mode=DELETE").arg(s)) ||
-          !exec(QStringLiteral("PRAGMA %1.synchronous=FULL").arg(s))) {
+      if (!openingStep(QStringLiteral("PRAGMA %1.journal_mode=DELETE").arg(s)) ||
+          !openingStep(QStringLiteral("PRAGMA %1.synchronous=FULL").arg(s))) {
         *error = lastError_;
         return false;
       }
@@ -194,8 +208,8 @@ bool Database::connect(QString* error) {
     }
   }
   const QString locks = qualified(QStringLiteral("ST"), QStringLiteral("_locks"));
-  if (!exec(QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (name TEXT PRIMARY KEY, holder TEXT NOT NULL, since TEXT NOT NULL)")
-                .arg(locks))) {
+  if (!openingStep(QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (name TEXT PRIMARY KEY, holder TEXT NOT NULL, since TEXT NOT NULL)")
+                       .arg(locks))) {
     *error = lastError_;
     return false;
   }

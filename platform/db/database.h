@@ -130,6 +130,9 @@ class Database {
  private:
   explicit Database(const ConnectionSettings& s);
   bool connect(QString* error);
+  // A statement of the opening, tried again while another connection holds the files.
+  bool openingStep(const QString& sql, const QVariantList& binds = {});
+  static constexpr int kOpeningWaitMs = 15000;
   bool beginOnce(bool* busy);
   bool isBusyError(const QString& err) const;
 

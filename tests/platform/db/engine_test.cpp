@@ -1,6 +1,8 @@
 // The table engine on every backend: field types, keys, views, write-back conflicts,
 // relative postings, the save transaction, locks and crashes.
 #include <gtest/gtest.h>
+
+#include <QThread>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -203,6 +205,24 @@ TEST_P(Engine, SeekExactAndSoftOnTheOrderAndRecordNumbers) {
   EXPECT_FALSE(c->goRecno(rec));
   c->revertAll();
   EXPECT_EQ(c->count(), 4);
+}
+
+// A workstation that opens while another one is in the middle of a commit waits for it.
+TEST_P(Engine, OpeningWaitsForAnotherWorkstationsCommit) {
+  if (GetParam() != sp::test::Backend::SQLite) GTEST_SKIP() << "the server takes connections during commits";
+  ASSERT_TRUE(db_->exec("BEGIN EXCLUSIVE")) << db_->lastError().toStdString();
+  bool opened = false;
+  QString err;
+  QThread* t = QThread::create([&] {
+    auto d = tdb_->connect(&err);
+    opened = bool(d);
+  });
+  t->start();
+  QThread::msleep(800);  // longer than the busy timeout of one attempt
+  ASSERT_TRUE(db_->exec("COMMIT")) << db_->lastError().toStdString();
+  t->wait();
+  delete t;
+  EXPECT_TRUE(opened) << err.toStdString();
 }
 
 TEST_P(Engine, PrimaryKeyUniqueOverLiveRows) {
