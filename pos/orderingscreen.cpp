@@ -43,7 +43,7 @@ const QString kBlankInput = QString(25, QLatin1Char(' '));
 int columnsOf(KeyArea a) {
   switch (a) {
     case KeyArea::Keypad: return 4;
-    case KeyArea::Line: return 3;
+    case KeyArea::Line: return 2;
     case KeyArea::Function: return 4;
     case KeyArea::Paging: return 4;
     case KeyArea::Checkout: return 3;
@@ -333,7 +333,7 @@ void OrderingScreen::build() {
   for (KeyArea a : {KeyArea::Keypad, KeyArea::Line}) {
     auto* g = new QGridLayout;
     g->setSpacing(2);
-    keys->addLayout(g, a == KeyArea::Keypad ? 4 : 3);
+    keys->addLayout(g, a == KeyArea::Keypad ? 4 : 2);
     areas_.insert(a, g);
   }
   auto* fn = new QGridLayout;
