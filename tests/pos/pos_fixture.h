@@ -35,90 +35,35 @@
 #include "schema/ga_builder.h"
 #include "schema/st_builder.h"
 #include "schema/tax_tables.h"
+#include "support/programfixture.h"
 #include "support/testdb.h"
 
 namespace sp::pos::test {
 
-class PosFixture : public ::testing::TestWithParam<sp::test::Backend> {
+class PosFixture : public sp::test::ProgramFixture {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(dir_.isValid());
-    frame::setProgramFolder(dir_.path());
-    frame::globals() = frame::Globals{};
-    frame::fillFlagStrings(frame::globals());
-    frame::globals().xtoday = QDate(2024, 5, 20);
-    QDir(dir_.path()).mkpath(QStringLiteral("tmp"));
-    frame::globals().xtemppath = dir_.filePath(QStringLiteral("tmp"));
-    schema::registerSt();
-    tdb_ = std::make_unique<sp::test::TestDatabase>(GetParam());
+    startProgram(QDate(2024, 5, 20));
+    if (HasFatalFailure()) return;
     QString err;
-    auto d = tdb_->connect(&err);
-    ASSERT_TRUE(d) << err.toStdString();
-    db_ = d.get();
     ASSERT_TRUE(schema::_indexst(*db_, {}, &err)) << err.toStdString();
     ASSERT_TRUE(schema::_indextax(*db_, {}, &err)) << err.toStdString();
     ASSERT_TRUE(schema::_indexga(*db_, {}, &err)) << err.toStdString();
-    frame::setDatabase(std::move(d));
-    other_ = tdb_->connect(&err);
-    ASSERT_TRUE(other_) << err.toStdString();
+    connectOther();
     masters::registerMastersScreens();
     invoice::registerInvoiceScreens();
     registerPosScreens();
-    frame::setMessageSink([this](const frame::Message& m) {
-      if (m.kind == frame::MsgKind::Status || m.kind == frame::MsgKind::None) return int(frame::kMsgOk);
-      shown.append(m.text);
-      if (m.kind == frame::MsgKind::Info || m.kind == frame::MsgKind::Stop) return int(frame::kMsgOk);
-      if (answers.empty()) return int(frame::kMsgNo);
-      const int a = answers.front();
-      answers.pop_front();
-      return a;
-    });
   }
+  void TearDown() override { stopProgram(); }
 
-  void TearDown() override {
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-      if (auto* f = qobject_cast<forms::FormSet*>(w)) f->release();
-      else if (w->isVisible()) w->close();
-    }
-    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QApplication::processEvents();
-    other_.reset();
-    frame::setMessageSink({});
-    frame::setDatabase(nullptr);
-    frame::globals() = frame::Globals{};
-    frame::setProgramFolder(QString());
-  }
-
-  db::Database& db() { return *db_; }
-  db::Database& other() { return *other_; }
   // One more workstation's connection, for a thread of its own (opened and used there).
-  std::unique_ptr<db::Database> connectAnother(QString* error = nullptr) const { return tdb_->connect(error); }
-  QString folder() const { return dir_.path(); }
+  std::unique_ptr<db::Database> connectAnother(QString* error = nullptr) const { return testDatabase().connect(error); }
   // What another process opens to reach the same databases.
-  db::ConnectionSettings settingsOf() const { return tdb_->settings(); }
+  db::ConnectionSettings settingsOf() const { return testDatabase().settings(); }
 
-  // Stores a row through the given connection (the program's when none).
-  void add(const char* table, std::initializer_list<std::pair<const char*, QVariant>> values,
-           db::Database* on = nullptr) {
-    QString err;
-    auto c = db::Cursor::openTable(on ? *on : *db_, QLatin1String(table), db::Buffering::Table, &err,
-                                   QStringLiteral("1 = 0"));
-    ASSERT_TRUE(c) << err.toStdString();
-    c->append();
-    for (const auto& [f, v] : values) ASSERT_TRUE(c->setValue(QLatin1String(f), v)) << f;
-    ASSERT_TRUE(c->save(false, &err)) << err.toStdString();
-  }
   void addGoods(const QString& code, const QString& name, const QString& price) {
     add("goods", {{"goodno", code}, {"goodname", name}, {"listprice", QVariant::fromValue(db::Decimal::fromString(price))}});
   }
-  // Rows of a table (through the program's connection) where the filter holds.
-  std::unique_ptr<db::Cursor> rows(const char* table, const QString& filter = {}) {
-    QString err;
-    auto c = db::Cursor::openTable(*db_, QLatin1String(table), db::Buffering::Row, &err, filter);
-    EXPECT_TRUE(c) << err.toStdString();
-    return c;
-  }
-
   // The ordering screen opened through the registry as the menu entry (3, 1) opens it.
   // The opening's setup warnings are dropped from `shown` unless asked for.
   OrderingScreen* openScreen(bool keepOpeningWarnings = false) {
@@ -156,37 +101,18 @@ class PosFixture : public ::testing::TestWithParam<sp::test::Backend> {
     QTest::keyClick(in, Qt::Key_Return);
   }
 
-  QStringList shown;
-  std::deque<int> answers;
-
-  // Steps on the modal windows that open next, each tried until its window is up.
+  // Steps on the modal windows that open next, each run once its window (by object name) is up.
   using Step = std::function<void(QWidget* modal)>;
   void onModals(std::deque<std::pair<QString, Step>> steps) {
-    auto* timer = new QTimer(qApp);
-    auto queue = std::make_shared<std::deque<std::pair<QString, Step>>>(std::move(steps));
-    pending_ = queue;
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, queue] {
-      if (queue->empty()) return timer->deleteLater();
-      QWidget* m = QApplication::activeModalWidget();
-      if (!m || m->objectName() != queue->front().first) return;
-      auto step = queue->front().second;
-      queue->pop_front();
-      step(m);
-    });
-    timer->start(10);
+    std::deque<ProgramFixture::Step> byName;
+    for (auto& [name, act] : steps)
+      byName.push_back([name, act](QWidget* m) {
+        if (m->objectName() != name) return false;
+        act(m);
+        return true;
+      });
+    driveModals(std::move(byName));
   }
-  static void later(QAbstractButton* b) {
-    ASSERT_TRUE(b);
-    QMetaObject::invokeMethod(b, "click", Qt::QueuedConnection);
-  }
-  size_t stepsLeft() const { return pending_ ? pending_->size() : 0; }
-
- private:
-  std::shared_ptr<std::deque<std::pair<QString, Step>>> pending_;
-  QTemporaryDir dir_;
-  std::unique_ptr<sp::test::TestDatabase> tdb_;
-  db::Database* db_ = nullptr;
-  std::unique_ptr<db::Database> other_;
 };
 
 // The rules without the screen: a bill on a fresh row of an empty outp_v with an empty

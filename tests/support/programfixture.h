@@ -126,7 +126,11 @@ class ProgramFixture : public ::testing::TestWithParam<Backend> {
   size_t stepsLeft() const { return pendingSteps_ ? pendingSteps_->size() : 0; }
   // A click once the modal window's own event loop runs.
   static void later(QAbstractButton* b) {
-    if (b) QMetaObject::invokeMethod(b, "click", Qt::QueuedConnection);
+    if (!b) {
+      ADD_FAILURE() << "no such button on the window";
+      return;
+    }
+    QMetaObject::invokeMethod(b, "click", Qt::QueuedConnection);
   }
   // A step for the modal window of that object name.
   static Step on(const char* window, std::function<void(QWidget*)> act) {
@@ -137,9 +141,12 @@ class ProgramFixture : public ::testing::TestWithParam<Backend> {
     };
   }
   static Step pressIn(const char* window, const char* button) {
-    return on(window, [button](QWidget* m) { later(m->findChild<QAbstractButton*>(QLatin1String(button))); });
+    return on(window, [button](QWidget* m) {
+      if (auto* b = m->findChild<QAbstractButton*>(QLatin1String(button))) later(b);
+    });
   }
 
+  const TestDatabase& testDatabase() const { return *tdb_; }
   db::Database& db() { return *db_; }
   db::Database& other() { return *other_; }
   QString folder() const { return dir_.path(); }
