@@ -14,19 +14,6 @@ namespace sp::pos {
 
 namespace {
 
-bool windowThere(const QString& name) {
-  return forms::hasPicker(name) || frame::ScreenRegistry::instance().exists(name);
-}
-
-// Opens a window of another part by name: its picker when it has one (with the request),
-// else its screen.
-void openWindow(const QString& name, const forms::PickRequest& request) {
-  if (forms::hasPicker(name)) {
-    forms::openPicker(name, request);
-    return;
-  }
-  frame::ScreenRegistry::instance().open(name);
-}
 
 void showCurrentLine(OrderingScreen& s) {
   db::Cursor& l = s.lines();
@@ -137,12 +124,12 @@ void installLineKeys(OrderingScreen& s) {
   const auto windowKey = [&s](const char* name, const char* caption, const char* window,
                               std::function<forms::PickRequest()> request) {
     const QString w = QString::fromLatin1(window);
-    if (!windowThere(w)) {
+    if (!forms::hasWindow(w)) {
       s.addDisabledKey(KeyArea::Function, QString::fromLatin1(name), QString::fromUtf8(caption));
       return;
     }
     s.addKey(KeyArea::Function, QString::fromLatin1(name), QString::fromUtf8(caption),
-             [w, request] { openWindow(w, request()); });
+             [w, request] { forms::openWindow(w, request()); });
   };
   windowKey("snobtn", "用餐編號", "snoset", [&s] {
     forms::PickRequest r;

@@ -31,17 +31,6 @@ QString u(const char* s) { return QString::fromUtf8(s); }
 
 constexpr int kTiles = 30;
 
-bool windowThere(const QString& name) {
-  return forms::hasPicker(name) || frame::ScreenRegistry::instance().exists(name);
-}
-
-void openWindow(const QString& name, const forms::PickRequest& request) {
-  if (forms::hasPicker(name)) {
-    forms::openPicker(name, request);
-    return;
-  }
-  frame::ScreenRegistry::instance().open(name);
-}
 
 }  // namespace
 
@@ -273,7 +262,7 @@ void PayPanel::build() {
                forms::PickRequest r;
                r.caller = s;
                r.value = s->bill().text(QStringLiteral("machno"));
-               openWindow(QStringLiteral("recpseqset"), r);
+               forms::openWindow(QStringLiteral("recpseqset"), r);
              }),
       addKey(this, u("收據列印"),
              [this] {
@@ -298,7 +287,7 @@ void PayPanel::build() {
                r.caller = s;
                r.value = s->bill().text(QStringLiteral("ctmno"));
                r.extra = {QVariant::fromValue(s->bill().totals().total), QVariant::fromValue(s->bill().totals().qty)};
-               openWindow(QStringLiteral("getwzpoint"), r);
+               forms::openWindow(QStringLiteral("getwzpoint"), r);
              }),
   };
   int k = 0;
@@ -433,8 +422,8 @@ bool PayPanel::eventFilter(QObject* o, QEvent* e) {
 
 void PayPanel::open() {
   modes_->openLine();
-  keys_.value(u("點數精靈"))->setEnabled(windowThere(QStringLiteral("getwzpoint")));
-  keys_.value(u("發票序號"))->setEnabled(windowThere(QStringLiteral("recpseqset")));
+  keys_.value(u("點數精靈"))->setEnabled(forms::hasWindow(QStringLiteral("getwzpoint")));
+  keys_.value(u("發票序號"))->setEnabled(forms::hasWindow(QStringLiteral("recpseqset")));
   keys_.value(u("錢櫃"))->setEnabled(bool(screen_.services().openDrawer));
   keys_.value(u("選擇用餐"))->setEnabled(bool(screen_.services().dineMode));
   for (int n = 1; n <= kTiles; ++n)

@@ -1,6 +1,9 @@
 #include "forms/framework/pickers.h"
 
 #include <QHash>
+#include <QWidget>
+
+#include "frame/screens.h"
 
 namespace sp::forms {
 
@@ -37,6 +40,16 @@ std::optional<QVariant> openPicker(const QString& name, const PickRequest& reque
 
 bool isNoShow(const QVariant& answer) {
   return answer.typeId() == QMetaType::QString && answer.toString() == QLatin1String(kNoShow);
+}
+
+bool hasWindow(const QString& name) { return hasPicker(name) || frame::ScreenRegistry::instance().exists(name); }
+
+void openWindow(const QString& name, const PickRequest& request) {
+  if (hasPicker(name)) {
+    openPicker(name, request);
+    return;
+  }
+  frame::ScreenRegistry::instance().open(name);
 }
 
 }  // namespace sp::forms

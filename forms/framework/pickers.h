@@ -34,4 +34,9 @@ std::optional<QVariant> openPicker(const QString& name, const PickRequest& reque
 
 bool isNoShow(const QVariant& answer);
 
+// A window another part registers by name, as a picker (with a request) or as a screen.
+bool hasWindow(const QString& name);
+// Opens it: its picker when it has one, else its screen (with every right).
+void openWindow(const QString& name, const PickRequest& request);
+
 }  // namespace sp::forms
