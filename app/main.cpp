@@ -6,10 +6,12 @@
 #include <cstring>
 #include <memory>
 
+#include "admin/admin.h"
 #include "frame/startup.h"
 #include "invoice/invoice.h"
 #include "masters/masters.h"
 #include "pos/pos.h"
+#include "reports/reports.h"
 
 namespace {
 
@@ -60,6 +62,8 @@ int main(int argc, char** argv) {
   sp::masters::registerMastersScreens();
   sp::invoice::registerInvoiceScreens();
   sp::pos::registerPosScreens();
+  sp::reports::registerReportsScreens();
+  sp::admin::registerAdminScreens();
   sp::frame::StartOptions options;
   options.home = args.value(home);
   options.screenshot = args.value(screenshot);

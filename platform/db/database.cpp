@@ -2,12 +2,15 @@
 
 #include <sqlite3.h>
 #include <signal.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <QAtomicInt>
 #include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlRecord>
@@ -74,6 +77,7 @@ Database::Database(const ConnectionSettings& s) : settings_(s) {
 
 Database::~Database() {
   for (const QString& t : QStringList(heldExclusive_)) releaseExclusive(t);
+  if (presenceFd_ >= 0) ::close(presenceFd_);  // the claim goes with the descriptor
   {
     if (inTransaction_) exec(QStringLiteral("ROLLBACK"));
     inTransaction_ = false;
@@ -126,6 +130,40 @@ QString Database::qualified(const QString& database, const QString& table) const
   return q;
 }
 
+qlonglong Database::presenceKey() const {
+  // FNV-1a of the store's identity on the server: the same in every program of one version.
+  const QByteArray id = (QStringLiteral("storepos:") + settings_.dbName + QLatin1Char(':') + settings_.schemaPrefix.toLower()).toUtf8();
+  quint64 h = 1469598103934665603ULL;
+  for (char ch : id) {
+    h ^= static_cast<unsigned char>(ch);
+    h *= 1099511628211ULL;
+  }
+  return static_cast<qlonglong>(h);
+}
+
+bool Database::claimAlone(QString* error) {
+  if (alone_) return true;
+  bool ok = false;
+  if (isSqlite()) {
+    ok = presenceFd_ >= 0 && ::flock(presenceFd_, LOCK_EX | LOCK_NB) == 0;
+  } else {
+    ok = scalar(QStringLiteral("SELECT pg_try_advisory_lock(?)"), {presenceKey()}).toBool();
+  }
+  if (!ok && error) *error = QStringLiteral("other connections are open on the data");
+  alone_ = ok;
+  return ok;
+}
+
+void Database::releaseAlone() {
+  if (!alone_) return;
+  alone_ = false;
+  if (isSqlite()) {
+    if (presenceFd_ >= 0) ::flock(presenceFd_, LOCK_SH);  // converts back, keeping the shared claim
+  } else {
+    scalar(QStringLiteral("SELECT pg_advisory_unlock(?)"), {presenceKey()});
+  }
+}
+
 bool Database::openingStep(const QString& sql, const QVariantList& binds) {
   // Another workstation in the middle of a commit holds the files for a moment: opening waits
   // for it instead of failing (these statements change nothing another workstation reads).
@@ -144,6 +182,13 @@ bool Database::connect(QString* error) {
     QDir dir(settings_.dataDir);
     if (settings_.dataDir.isEmpty() || !dir.mkpath(QStringLiteral("."))) {
       *error = QStringLiteral("cannot create data folder %1").arg(settings_.dataDir);
+      return false;
+    }
+    // The shared claim first: while maintenance holds the data alone nobody may open it.
+    const QByteArray marker = QFile::encodeName(dir.filePath(QStringLiteral("inuse.lck")));
+    presenceFd_ = ::open(marker.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    if (presenceFd_ < 0 || ::flock(presenceFd_, LOCK_SH | LOCK_NB) != 0) {
+      *error = QStringLiteral("資料維護中,請稍後再進入本系統");
       return false;
     }
     QSqlDatabase c = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connName_);
@@ -190,6 +235,10 @@ bool Database::connect(QString* error) {
       return false;
     }
     exec(QStringLiteral("SET client_min_messages = warning"));
+    if (scalar(QStringLiteral("SELECT pg_try_advisory_lock_shared(?)"), {presenceKey()}).toBool() != true) {
+      *error = QStringLiteral("資料維護中,請稍後再進入本系統");
+      return false;
+    }
     for (const QString& name : settings_.databases) {
       if (!exec(QStringLiteral("CREATE SCHEMA IF NOT EXISTS %1").arg(quote(schemaOf(name))))) {
         *error = lastError_;

@@ -127,6 +127,15 @@ class Database {
   QString contains(const QString& hay, const QString& needle) const;  // case-sensitive
   QString limit(int n) const { return QStringLiteral(" LIMIT %1").arg(n); }
 
+  // Every connection holds a shared claim on its data (SQLite: a shared lock on the marker file
+  // `inuse.lck` of the data folder; PostgreSQL: a shared advisory lock keyed by the schema prefix).
+  // claimAlone() turns it into an exclusive one, which succeeds only while no other connection,
+  // of this or another program, is open on the same data; held until releaseAlone() or the close.
+  // While it is held no other connection can open. `error` names why it failed.
+  bool claimAlone(QString* error = nullptr);
+  void releaseAlone();
+  bool holdsAlone() const { return alone_; }
+
  private:
   explicit Database(const ConnectionSettings& s);
   bool connect(QString* error);
@@ -150,6 +159,9 @@ class Database {
   // SQLite runs statements without a result straight on its C API, prepared once: the save path
   // is a handful of statements run over and over, and Qt's layer would double their cost.
   ::sqlite3* handle_ = nullptr;
+  int presenceFd_ = -1;  // SQLite: the marker file, locked shared (exclusive while alone_)
+  bool alone_ = false;
+  qlonglong presenceKey() const;
   QHash<QString, ::sqlite3_stmt*> rawStatements_;
   bool execRaw(const QString& sql, const QVariantList& binds, QVariant* first = nullptr);
   ::sqlite3_stmt* prepareRaw(const QString& sql, const QVariantList& binds);

@@ -225,6 +225,21 @@ TEST_P(Engine, OpeningWaitsForAnotherWorkstationsCommit) {
   EXPECT_TRUE(opened) << err.toStdString();
 }
 
+TEST_P(Engine, AloneOnTheDataOnlyWithoutOtherConnections) {
+  auto other = second();
+  ASSERT_TRUE(other);
+  EXPECT_FALSE(db_->claimAlone());
+  other.reset();
+  ASSERT_TRUE(db_->claimAlone());
+  QString err;
+  EXPECT_FALSE(tdb_->connect(&err)) << "nobody opens the data while it is held alone";
+  EXPECT_EQ(err, QStringLiteral("資料維護中,請稍後再進入本系統"));
+  db_->releaseAlone();
+  auto again = second();
+  EXPECT_TRUE(again);
+  EXPECT_FALSE(db_->claimAlone());
+}
+
 TEST_P(Engine, PrimaryKeyUniqueOverLiveRows) {
   auto h = table(*db_, "thead");
   h->append();

@@ -1,0 +1,44 @@
+#pragma once
+// Consistent copies of the store's databases while programs run, and putting a copy back.
+// SQLite: each database file copied through the backup API into a staging folder inside the
+// target, checked (integrity and tables), and only then put in place of the previous generation.
+// PostgreSQL: `pg_dump -Fc` of the store's schemas (arguments as a list, the password from
+// ~/.pgpass or the environment), restored by `pg_restore` into staging schemas.
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+namespace sp::db {
+class Database;
+}
+
+namespace sp::admin {
+
+class DataBackup {
+ public:
+  // `programDir` holds sysinit.ovl.
+  DataBackup(db::Database& db, QString programDir);
+
+  // One generation of every database of the connection (and sysinit.ovl when `withSettings` and it
+  // exists) in `target`; subfolders of the target stay. The same folder as the data, or one inside
+  // the other, is refused. False with `error` set keeps the previous generation as it was.
+  bool backup(const QString& target, bool withSettings, QString* error);
+
+  // A dated copy in a new subfolder of `bakFolder` named "yyyyMMdd_hhmmss" from `when`; `made`
+  // answers the folder's path.
+  bool backupDated(const QString& bakFolder, const QDateTime& when, QString* made, QString* error);
+
+  // Puts the copy in `source` back: every staged database verified first; each live database then
+  // replaced in place (never deleted or renamed under another process), its content put back on
+  // any failure; the copy's sysinit.ovl, when it holds one, replaces the program's settings file.
+  bool restore(const QString& source, QString* error);
+
+  // Whether `folder` holds a copy (a database file of this store, or a dump).
+  static bool holdsCopy(const QString& folder);
+
+ private:
+  db::Database& db_;
+  QString programDir_;
+};
+
+}  // namespace sp::admin

@@ -1,0 +1,36 @@
+#pragma once
+// The structure update: rebuilds the databases that are not linked with the current definitions
+// and carries the rows over by field name, from the backup, the sample folder, a typed folder, or
+// not at all ("NEW"). Built and filled in staging, swapped in only when every table passed.
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+namespace sp::db {
+class Database;
+}
+
+namespace sp::admin {
+
+class StructureUpdate {
+ public:
+  // `programDir` is the installation folder (with `bak`, `SMP`, `sysinit.ovl`).
+  StructureUpdate(db::Database& db, QString programDir);
+
+  std::function<void(const QString&)> status;           // status lines that do not wait
+  std::function<void(int done, int total)> progress;    // after every table
+
+  // Tables of the processed databases that the source of `commandText` lacks (for the one
+  // question before a run); empty for "BAK\" and "NEW".
+  QStringList tablesWithoutSource(const QString& commandText) const;
+
+  // Runs the road that `commandText` names ("BAK\" in any case, "SMP\", "NEW", else a folder).
+  // True with `message` "S資料結構更新完成"; false with the message to show, `Data` unchanged.
+  bool run(const QString& commandText, QString* message);
+
+ private:
+  db::Database& db_;
+  QString programDir_;
+};
+
+}  // namespace sp::admin

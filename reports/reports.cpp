@@ -1,0 +1,8 @@
+#include "reports/reports.h"
+
+namespace sp::reports {
+
+void registerReportsScreens() {
+}
+
+}  // namespace sp::reports
