@@ -242,8 +242,9 @@ void RecordBar::doSave() {
   f->flush();
   const QString remembered = f->selectedAlias().isEmpty() ? tableName : f->selectedAlias();
   db::SaveTransaction tx(f->database());
-  // With lines the writes are forced; a lone record refuses a row changed meanwhile.
-  tx.addCursor(main, potom, main->buffering() == db::Buffering::Table);
+  // With lines the writes are forced (unless the header must not be); a lone record refuses a
+  // row changed meanwhile.
+  tx.addCursor(main, potom && forceHeader, main->buffering() == db::Buffering::Table);
   for (db::Cursor* c : lineCursors()) tx.addCursor(c, true, true);
   if (saveGuard) tx.setGuard(saveGuard);
   const db::SaveTransaction::Result r = tx.run();

@@ -40,6 +40,9 @@ class RecordBar : public QFrame, public GuardedBar {
   bool viewDbf = false;                           // pviewdbf: main and lines are views
   QStringList itemTables = {QStringLiteral("opitem_v")};  // pitemtable .. pitemtablea (ten slots)
   bool delAsk = true;                             // pdelask
+  // The header of a record with lines is written forced unless this is false: then a header
+  // row changed meanwhile by another workstation (a counter it keeps for its lines) fails the save.
+  bool forceHeader = true;
 
   GuardedButton* button(Button b) const { return buttons_[b]; }
 
