@@ -208,15 +208,19 @@ QString shownAccount(const FormSet* usersForm) {
 }
 
 void registerRightsDialogs() {
+  // value: the account shown; extra: the users form's edit state (else the form's own).
   registerPicker(QStringLiteral("usermark2"), [](const PickRequest& r) {
-    bool isNumber = false;
-    const int n = r.value.toInt(&isNumber);
     EditState state = r.caller ? r.caller->condFlag() : EditState::Browse;
+    bool isNumber = false;
+    const int n = r.extra.isEmpty() ? 0 : r.extra.first().toInt(&isNumber);
     if (isNumber && (n == 1 || n == 2 || n == 3 || n == 4 || n == 7)) state = static_cast<EditState>(n);
+    QString account = r.value.toString().trimmed();
+    if (account.isEmpty()) account = shownAccount(r.caller);
+    // Made ready here as well, so that the window never shows a partial set while editing.
     if (r.caller)
       if (db::Cursor* rows = r.caller->cursor(QLatin1String(OptionalRightsDialog::kView)))
         OptionalRights::prepare(*rows, state);
-    OptionalRightsDialog d(r.caller, state, shownAccount(r.caller));
+    OptionalRightsDialog d(r.caller, state, account);
     if (d.start()) d.exec();
     if (r.caller) r.caller->refresh();
     return QVariant();

@@ -1,8 +1,9 @@
 #pragma once
 // usermark2 "選購權限設定視窗": the optional rights of the user on the users form, ticked in a
 // grid over the form's psuseritem2_v. Opened by name from the form's 選購權限 button with the
-// form as caller and its edit state as the value; the window prepares the set (OptionalRights)
-// and works in the form's workspace, so what is ticked is saved or dropped with the user.
+// form as caller, the account as the value and the form's edit state as the first extra
+// argument; the window makes the set ready (OptionalRights) and works in the form's workspace,
+// so what is ticked is saved or dropped with the user.
 #include <QStyledItemDelegate>
 #include <functional>
 

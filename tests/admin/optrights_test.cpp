@@ -221,7 +221,7 @@ TEST_P(RightsWindows, WindowOpenedByNameTicksTheUsersFormRows) {
     rightClickHeader(t, 3);  // 新增: each row's own value swapped
     later(d->exitButton());
   })});
-  const auto answer = forms::openPicker("usermark2", {form, 3, 5, 20, {}});
+  const auto answer = forms::openPicker("usermark2", {form, QStringLiteral("A1"), 5, 20, {3}});
   waitForSteps();
   ASSERT_TRUE(answer);
   EXPECT_EQ(stepsLeft(), 0u);
@@ -239,8 +239,7 @@ TEST_P(RightsWindows, WindowOpenedByNameTicksTheUsersFormRows) {
     EXPECT_EQ(flagText(*c), expected[i]) << c->text("funno").toStdString();
   }
 
-  // Browsing: the window shows the rows and changes none of them.
-  form->setCondFlag(forms::EditState::Browse);
+  // Opened with the browsing state: the window shows the rows and changes none of them.
   driveModals({on("usermark2", [&](QWidget* m) {
     auto* d = qobject_cast<OptionalRightsDialog*>(m);
     QTableView* t = d->grid()->grid();
@@ -248,7 +247,7 @@ TEST_P(RightsWindows, WindowOpenedByNameTicksTheUsersFormRows) {
     clickCell(t, 2, 4);
     later(d->exitButton());
   })});
-  forms::openPicker("usermark2", {form, 2, 5, 20, {}});
+  forms::openPicker("usermark2", {form, QStringLiteral("A1"), 5, 20, {2}});
   waitForSteps();
   EXPECT_EQ(stepsLeft(), 0u);
   EXPECT_EQ(c->count(), OptionalRights::kRows);
