@@ -116,6 +116,25 @@ TEST_P(RightsPrint, RunHandsTheRowsToTheDriverWithRpumark) {
   ASSERT_TRUE(none.renderTo(file("tmp/c3.txt"), report::OutputMode::TextFile).ok);
   EXPECT_TRUE(text(file("tmp/c3.txt")).remove(' ').contains("使用識別碼:C3"));
 
+  // Two previews in a row: the pages counted each time, nothing of either left in the temporary folder.
+  for (int run = 0; run < 2; ++run) {
+    QString previewed;
+    driveModals({[&](QWidget* m) {
+      previewed = m->windowTitle();
+      QMetaObject::invokeMethod(m, "close", Qt::QueuedConnection);
+      return true;
+    }});
+    const report::ReportResult r = p.run({forms::PrintPreview, 0, 0, {}, {}}, nullptr);
+    waitForSteps();
+    EXPECT_TRUE(r.ok) << r.message.toStdString();
+    EXPECT_FALSE(previewed.isEmpty());
+    EXPECT_EQ(db::toDecimal(p.variables.get("nTotpage")), db::Decimal(1));
+  }
+  QFile::remove(file("tmp/a1.txt"));
+  QFile::remove(file("tmp/c3.txt"));
+  EXPECT_EQ(QDir(file("tmp")).entryList(QDir::Files | QDir::NoDotAndDotDot), QStringList{});
+  shown.clear();
+
   // The run of 資料匯出 without an export program: Yes writes the rows the driver was given.
   answers = {frame::kMsgYes};
   const report::ReportResult r = p.run({forms::PrintExport, 0, 0, "ex_pusermark", {}}, nullptr);
