@@ -1,6 +1,7 @@
 #include "admin/admin.h"
 
 #include "admin/phrasescreen.h"
+#include "admin/usermark2.h"
 
 namespace sp::admin {
 
@@ -8,6 +9,7 @@ namespace sp::admin {
 
 void registerAdminScreens() {
   registerPhraseScreens();
+  registerRightsDialogs();
 }
 
 }  // namespace sp::admin

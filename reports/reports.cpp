@@ -1,8 +1,11 @@
 #include "reports/reports.h"
 
+#include "reports/reportadjust.h"
+
 namespace sp::reports {
 
 void registerReportsScreens() {
+  registerReportAdjustWindows(reportAdjustMembers());
 }
 
 }  // namespace sp::reports

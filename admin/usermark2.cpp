@@ -1,0 +1,231 @@
+#include "admin/usermark2.h"
+
+#include <QApplication>
+#include <algorithm>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QVBoxLayout>
+
+#include "admin/pusermark.h"
+#include "admin/usermark2rights.h"
+#include "forms/framework/pickers.h"
+#include "frame/msgbox.h"
+
+namespace sp::admin {
+
+using namespace sp::forms;
+
+namespace {
+
+const QString kFunnoField = QStringLiteral("funno");
+
+// 代號 with its main item in red and its sub item in the grid's text colour, as the window's
+// note describes them.
+class FunnoDelegate : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    QStyleOptionViewItem o(option);
+    initStyleOption(&o, index);
+    const QString text = o.text;
+    o.text.clear();
+    QStyle* style = o.widget ? o.widget->style() : QApplication::style();
+    style->drawControl(QStyle::CE_ItemViewItem, &o, painter, o.widget);
+    const QRect r = o.rect.adjusted(4, 0, -2, 0);
+    const QString head = text.left(2), rest = text.mid(2);
+    painter->save();
+    painter->setFont(o.font);
+    painter->setPen(QColor(Qt::red));
+    painter->drawText(r, Qt::AlignLeft | Qt::AlignVCenter, head);
+    const int w = o.fontMetrics.horizontalAdvance(head);
+    const bool selected = o.state & QStyle::State_Selected;
+    painter->setPen(o.palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
+    painter->drawText(r.adjusted(w, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, rest);
+    painter->restore();
+  }
+};
+
+Label* label(QWidget* parent, const char* name, const QString& caption) {
+  auto* l = new Label(caption, parent);
+  l->setObjectName(QLatin1String(name));
+  return l;
+}
+
+}  // namespace
+
+// ---- FlagCellDelegate
+
+FlagCellDelegate::FlagCellDelegate(QAbstractItemView* view, Toggled toggled)
+    : QStyledItemDelegate(view), view_(view), toggled_(std::move(toggled)) {}
+
+bool FlagCellDelegate::isOn(const QModelIndex& index) {
+  const QString v = index.data(Qt::EditRole).toString().trimmed().toUpper();
+  return v == QLatin1String("Y") || v == QLatin1String("1") || v == QLatin1String("T") || v == QLatin1String(".T.");
+}
+
+void FlagCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
+  QStyleOptionViewItem o(option);
+  initStyleOption(&o, index);
+  o.text.clear();
+  QStyle* style = view_ ? view_->style() : QApplication::style();
+  style->drawControl(QStyle::CE_ItemViewItem, &o, painter, o.widget);
+  QStyleOptionButton b;
+  const QSize box(style->pixelMetric(QStyle::PM_IndicatorWidth), style->pixelMetric(QStyle::PM_IndicatorHeight));
+  b.rect = QRect(option.rect.center() - QPoint(box.width() / 2, box.height() / 2), box);
+  b.state = (index.flags() & Qt::ItemIsEditable ? QStyle::State_Enabled : QStyle::State_None) |
+            (isOn(index) ? QStyle::State_On : QStyle::State_Off);
+  style->drawControl(QStyle::CE_CheckBox, &b, painter);
+}
+
+bool FlagCellDelegate::editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem&,
+                                   const QModelIndex& index) {
+  bool toggle = false;
+  switch (event->type()) {
+    case QEvent::MouseButtonRelease:
+      toggle = static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton;
+      break;
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+      return static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton;  // no editor on this cell
+    case QEvent::KeyPress:
+      toggle = static_cast<QKeyEvent*>(event)->key() == Qt::Key_Space;
+      break;
+    default:
+      break;
+  }
+  if (!toggle) return false;
+  if (!(model->flags(index) & Qt::ItemIsEditable)) return true;  // only while the lines are open
+  if (toggled_) toggled_(index, !isOn(index));
+  return true;
+}
+
+// ---- the dialog
+
+OptionalRightsDialog::OptionalRightsDialog(FormSet* caller, EditState state, const QString& account)
+    : FormSet(QStringLiteral("usermark2"), QStringLiteral("選購權限設定視窗"), caller),
+      state_(state),
+      accountText_(account) {
+  setModal(true);
+}
+
+bool OptionalRightsDialog::setup() {
+  if (cursor(QLatin1String(kView))) return true;
+  qWarning("usermark2: %s is not open in the caller's workspace", kView);
+  frame::msgbox(QStringLiteral("W資料表無法開啟:") + QLatin1String(kView));
+  return false;
+}
+
+void OptionalRightsDialog::build() {
+  QGridLayout* g = fieldGrid();
+  auto* top = new QHBoxLayout;
+  top->addWidget(label(this, "Slabel1", QStringLiteral("使用識別碼")));
+  account_ = new TextBox(this);
+  account_->setObjectName(QStringLiteral("Stextbox1"));
+  account_->setAccessibleName(QStringLiteral("使用識別碼"));
+  account_->setAlwaysClosed(true);
+  account_->setReadOnly(true);
+  account_->setMinimumWidth(account_->fontMetrics().averageCharWidth() * 22);
+  top->addWidget(account_);
+  top->addStretch(1);
+  g->addLayout(top, 0, 0);
+
+  grid_ = new LineGrid(QLatin1String(kView), this);
+  grid_->setObjectName(QStringLiteral("xbrowse1"));
+  QList<GridColumn> cols{{QStringLiteral("代 號"), kFunnoField, 6}, {QStringLiteral("功能說明"), QStringLiteral("funname"), 26}};
+  const QStringList flags{QStringLiteral("可用"), QStringLiteral("新增"), QStringLiteral("查詢"), QStringLiteral("修改"),
+                          QStringLiteral("刪除"), QStringLiteral("列印"), QStringLiteral("螢幕"), QStringLiteral("印表"),
+                          QStringLiteral("檔案"), QStringLiteral("預留")};
+  for (int f = 0; f < flags.size(); ++f) cols.append({flags[f], OptionalRights::flagField(f), 4});
+  cols.append({QStringLiteral("特  別  說  明"), QStringLiteral("rem"), 20});
+  grid_->setColumns(cols);
+  grid_->browMark = QStringLiteral("0111111111110");
+  QTableView* table = grid_->grid();
+  table->setItemDelegateForColumn(0, new FunnoDelegate(table));
+  for (int c = kFirstFlagColumn; c < kFirstFlagColumn + OptionalRights::kFlags; ++c)
+    table->setItemDelegateForColumn(
+        c, new FlagCellDelegate(table, [this](const QModelIndex& i, bool on) { tick(i.row(), i.column(), on); }));
+  QHeaderView* header = table->horizontalHeader();
+  header->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(header, &QWidget::customContextMenuRequested, this,
+          [this, header](const QPoint& at) { headerRightClick(header->logicalIndexAt(at)); });
+  grid_->setMinimumSize(760, 300);
+  g->addWidget(grid_, 1, 0);
+
+  auto* notes = new QVBoxLayout;
+  notes->addWidget(label(this, "Slabel2", QStringLiteral("選購權限設定說明")));
+  notes->addWidget(label(this, "Slabel3", QStringLiteral("[1]紅色的01-20表大項,黑色01-19為子項功能")));
+  notes->addWidget(label(this, "Slabel4", QStringLiteral("[2]每個大項可以對應19個子項,可以配合上面的權限設定")));
+  notes->addWidget(label(this, "Slabel5", QStringLiteral("     做權限上的設定")));
+  notes->addWidget(label(this, "Slabel6", QStringLiteral("[3]功能說明欄則可配合使用者所選購的名稱,做備註說明")));
+  g->addLayout(notes, 2, 0);
+
+  exit_ = new CommandButton(QStringLiteral("離開"), this);
+  exit_->setObjectName(QStringLiteral("Scmdbtn1"));
+  exit_->setAccessibleName(QStringLiteral("離開"));
+  bottomRow()->addStretch(1);
+  bottomRow()->addWidget(exit_);
+  connect(exit_, &QPushButton::clicked, this, &FormSet::release);
+}
+
+void OptionalRightsDialog::created() {
+  setCondFlag(state_);
+  account_->setText(accountText_);
+  if (db::Cursor* c = cursor(QLatin1String(kView))) c->first();
+}
+
+void OptionalRightsDialog::tick(int row, int column, bool on) {
+  const int flag = column - kFirstFlagColumn;
+  db::Cursor* c = cursor(QLatin1String(kView));
+  if (!c || flag < 0 || flag >= OptionalRights::kFlags || !grid_->columnEditable(column) || !c->go(row)) return;
+  OptionalRights::setFlag(*c, flag, on);
+  CursorModel* m = grid_->model();
+  emit m->dataChanged(m->index(row, 0), m->index(row, m->columnCount() - 1));
+}
+
+void OptionalRightsDialog::headerRightClick(int column) {
+  const int flag = column - kFirstFlagColumn;
+  db::Cursor* c = cursor(QLatin1String(kView));
+  if (!c || flag < 0 || flag >= OptionalRights::kFlags || !inputOpen(condFlag())) return;
+  // What is being typed goes in first; the focus goes to 代號 of the row.
+  LineTable* table = grid_->grid();
+  table->commitCurrent();
+  const int row = std::max(c->position(), 0);
+  table->setCurrentIndex(grid_->model()->index(row, 0));
+  if (!OptionalRights::invertColumn(*c, flag, condFlag())) return;
+  CursorModel* m = grid_->model();
+  if (m->rowCount() > 0) emit m->dataChanged(m->index(0, 0), m->index(m->rowCount() - 1, m->columnCount() - 1));
+}
+
+QString shownAccount(const FormSet* usersForm) {
+  if (!usersForm) return {};
+  if (auto* box = qobject_cast<QLineEdit*>(usersForm->keyInput())) return box->text().trimmed();
+  if (db::Cursor* u = usersForm->cursor(QStringLiteral("psusermark_v"))) return u->text(QStringLiteral("logno")).trimmed();
+  return {};
+}
+
+void registerRightsDialogs() {
+  // value: the account shown; extra: the users form's edit state (else the form's own).
+  registerPicker(QStringLiteral("usermark2"), [](const PickRequest& r) {
+    EditState state = r.caller ? r.caller->condFlag() : EditState::Browse;
+    bool isNumber = false;
+    const int n = r.extra.isEmpty() ? 0 : r.extra.first().toInt(&isNumber);
+    if (isNumber && (n == 1 || n == 2 || n == 3 || n == 4 || n == 7)) state = static_cast<EditState>(n);
+    QString account = r.value.toString().trimmed();
+    if (account.isEmpty()) account = shownAccount(r.caller);
+    // Made ready here as well, so that the window never shows a partial set while editing.
+    if (r.caller)
+      if (db::Cursor* rows = r.caller->cursor(QLatin1String(OptionalRightsDialog::kView)))
+        OptionalRights::prepare(*rows, state);
+    OptionalRightsDialog d(r.caller, state, account);
+    if (d.start()) d.exec();
+    if (r.caller) r.caller->refresh();
+    return QVariant();
+  });
+  registerPusermark();
+}
+
+}  // namespace sp::admin

@@ -1,0 +1,101 @@
+// The report screens' adjust windows: registered by name, the items of each member, and the
+// files they edit (a missing layout opens empty and is made; missing programs are named).
+#include <QDir>
+#include <QFile>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QTest>
+
+#include "forms/framework/pickers.h"
+#include "reports/reportadjust.h"
+#include "reports/reports.h"
+#include "support/programfixture.h"
+
+using namespace sp;
+using namespace sp::reports;
+
+namespace {
+
+class ReportAdjustWindows : public sp::test::ProgramFixture {
+ protected:
+  void SetUp() override {
+    startProgram(QDate(2024, 5, 20));
+    if (HasFatalFailure()) return;
+    registerReportsScreens();
+  }
+  void TearDown() override { stopProgram(); }
+  void waitForSteps() {
+    for (int i = 0; i < 500 && stepsLeft() > 0; ++i) QTest::qWait(10);
+  }
+  QByteArray read(const QString& rel) {
+    QFile f(file(rel));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(missing)");
+  }
+  static Step edit(const QString& text, QString* before = nullptr) {
+    return on("zqedit", [text, before](QWidget* m) {
+      auto* e = m->findChild<QPlainTextEdit*>("editor");
+      if (before) *before = e->toPlainText();
+      e->setPlainText(text);
+      later(m->findChild<QAbstractButton*>("okbtn"));
+    });
+  }
+};
+
+TEST_P(ReportAdjustWindows, MemberPartsFollowTheFamily) {
+  ReportAdjust ranking;
+  ranking.screen = "pctmtot";
+  ranking.layouts = {"rpctmtot", "rpctmtoo"};
+  ranking.choiceCaption = "報表型態";
+  ranking.choices = {"表格", "圖表"};
+  const masters::AdjustPart p = reportAdjustPart(ranking);
+  EXPECT_EQ(p.name, "scr_pctmtot");
+  EXPECT_EQ(p.caption, "調整處理視窗");
+  EXPECT_EQ(p.items, (QList<masters::AdjustPart::Item>{masters::AdjustPart::Report, masters::AdjustPart::Screen,
+                                                        masters::AdjustPart::Export}));
+  EXPECT_EQ(p.layoutOptions, (QStringList{"表格", "圖表"}));
+  EXPECT_EQ(p.exportProgram, "ex_pctmtot");
+  EXPECT_TRUE(p.createMissingLayout);
+
+  ASSERT_TRUE(forms::hasPicker("scr_pusermark"));
+  const masters::AdjustPart* rights = masters::adjustPart("Scr_pusermark");
+  ASSERT_TRUE(rights);
+  EXPECT_EQ(rights->items, (QList<masters::AdjustPart::Item>{masters::AdjustPart::Report, masters::AdjustPart::Export}));
+  EXPECT_EQ(rights->layouts, QStringList{"rpumark"});
+  EXPECT_TRUE(rights->layoutOptions.isEmpty());
+}
+
+// scr_pusermark opened by name as the print panel opens it: no Screen item, the layout made when
+// missing and stored once the runtime reads it, the missing export program named.
+TEST_P(ReportAdjustWindows, RightsPrintoutWindowOpensByNameAndEditsItsFiles) {
+  const QString layout = "[report]\ntitle=x\n[band detail height=5]\nfield x=0 y=0 w=20 h=5 expr=funno\n";
+  QString title, items, name, before = "(not opened)";
+  driveModals({on("scr_pusermark",
+                  [&](QWidget* m) {
+                    title = m->windowTitle();
+                    for (QRadioButton* r : m->findChildren<QRadioButton*>()) items += r->text() + ";";
+                    if (auto* w = qobject_cast<forms::FormSet*>(m)) name = w->future2.toString();
+                    later(m->findChild<QAbstractButton*>("okbtn"));  // Report, chosen at opening
+                  }),
+               edit(layout, &before),
+               on("scr_pusermark",
+                  [&](QWidget* m) {
+                    m->findChildren<QRadioButton*>().at(1)->setChecked(true);  // Export
+                    later(m->findChild<QAbstractButton*>("okbtn"));
+                  }),
+               pressIn("scr_pusermark", "quitbtn")});
+  forms::openPicker("scr_pusermark", {nullptr, QStringLiteral("pusermark "), 5, 20, {}});
+  waitForSteps();
+  EXPECT_EQ(stepsLeft(), 0u);
+  EXPECT_EQ(title, "調整處理視窗");
+  EXPECT_EQ(items, "報表格式調整(Report);匯出程式調整(Export);");
+  EXPECT_EQ(name, "pusermark");
+  EXPECT_EQ(before, "") << "a layout not made yet opens empty";
+  EXPECT_EQ(read("rpt/rpumark.layout"), layout.toUtf8());
+  EXPECT_EQ(shown, (QStringList{"請按確定鈕開始編譯程式!",
+                                "匯出檔(" + QDir::toNativeSeparators(file("prg/ex_pusermark")) + "),不存在"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, ReportAdjustWindows, ::testing::ValuesIn(sp::test::backends()),
+                         [](const auto& info) { return std::string(sp::test::backendName(info.param)); });
+
+}  // namespace
