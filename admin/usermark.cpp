@@ -100,8 +100,10 @@ QString UserMarkScreen::account() const {
 }
 
 bool UserMarkScreen::setup() {
+  // A rights row without a function number names no menu function: it goes at the save.
+  // Optional rows stay as the dialog left them until their set is made again.
   if (!header(kUsers, QStringLiteral("logno")) || !lines(kRights, QStringLiteral("logno"), QStringLiteral("funno")) ||
-      !lines(kOptional, QStringLiteral("logno"), QStringLiteral("funno")))
+      !lines(kOptional, QStringLiteral("logno")))
     return false;
   db::Cursor* sales = openCursor(QStringLiteral("sales"));
   if (!sales) return false;

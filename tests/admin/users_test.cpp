@@ -39,6 +39,7 @@ class UsersScreen : public test::ProgramFixture {
   void TearDown() override {
     stopProgram();
     unregisterPicker(QStringLiteral("usermark2"));
+    unregisterPicker(QStringLiteral("pusermark"));
     frame::setPasswordIterations(iterations_);
   }
 
@@ -254,9 +255,13 @@ TEST_P(UsersScreen, AnAccountAddedMeanwhileElsewhereIsRefusedAtTheSave) {
   EXPECT_EQ(rows("psuseritem")->count(), 0);
 }
 
-TEST_P(UsersScreen, OptionalRightsAreMadeReadyOpenedByNameAndSavedWithTheUser) {
+TEST_P(UsersScreen, OptionalRightsAreMadeReadyOpenedByNameSavedAndDeletedWithTheUser) {
   int seenRows = -1, seenState = 0;
-  QString seenAccount;
+  QString seenAccount, printed;
+  registerPicker(QStringLiteral("pusermark"), [&](const PickRequest& r) {
+    printed = r.value.toString();
+    return QVariant();
+  });
   registerPicker(QStringLiteral("usermark2"), [&](const PickRequest& r) {
     seenRows = r.caller->cursor(QStringLiteral("psuseritem2_v"))->count();
     seenState = r.extra.value(0).toInt();
@@ -295,6 +300,20 @@ TEST_P(UsersScreen, OptionalRightsAreMadeReadyOpenedByNameAndSavedWithTheUser) {
   ASSERT_TRUE(picked);
   EXPECT_EQ(picked->toString().trimmed(), "U03");
   EXPECT_EQ(columns, (QStringList{"使用識別碼", "名    稱"}));
+
+  // The print button hands the printout the account shown.
+  click(s, "prnbtn");
+  EXPECT_EQ(printed, "U03");
+
+  // Delete asks, then takes the user with every row of both rights sets.
+  EXPECT_GT(rows("psuseritem")->count(), 0);
+  shown.clear();
+  answers = {frame::kMsgYes};
+  click(s, "delbtn");
+  EXPECT_EQ(shown, QStringList{"是否確定刪除?"});
+  EXPECT_EQ(rows("psusermark")->count(), 0);
+  EXPECT_EQ(rows("psuseritem")->count(), 0);
+  EXPECT_EQ(rows("psuseritem2")->count(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, UsersScreen, ::testing::ValuesIn(sp::test::backends()), sp::test::backendParam);
