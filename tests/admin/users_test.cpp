@@ -16,6 +16,7 @@
 #include "frame/login.h"
 #include "frame/menu.h"
 #include "frame/screens.h"
+#include "frame/settingscatalog.h"
 #include "support/programfixture.h"
 #include "support/typing.h"
 
@@ -146,6 +147,9 @@ TEST_P(UsersScreen, AddsAUserWithAPasswordAndRightsWhoThenSignsIn) {
   EXPECT_EQ(shown, (QStringList{"密碼設定檢核中,請稍待!", "檢核完成,存檔中!", "存檔完畢!是否繼續"}));
   EXPECT_EQ(s->condFlag(), EditState::Browse);
   EXPECT_TRUE(s->passwordField()->box()->text().isEmpty());
+
+  tick(s, 1, UserMarkScreen::Ok0);
+  EXPECT_EQ(gridFlags(s, 1), "1111011111") << "browsing: the flags take no click";
 
   auto u = rows("psusermark");
   ASSERT_EQ(u->count(), 1);
@@ -314,6 +318,19 @@ TEST_P(UsersScreen, OptionalRightsAreMadeReadyOpenedByNameSavedAndDeletedWithThe
   EXPECT_EQ(rows("psusermark")->count(), 0);
   EXPECT_EQ(rows("psuseritem")->count(), 0);
   EXPECT_EQ(rows("psuseritem2")->count(), 0);
+}
+
+TEST_P(UsersScreen, TheEntrysRightsGuardTheBar) {
+  add("psusermark", {{"logno", "U01"}});
+  frame::setting::put(frame::setting::loginmode, '1');
+  frame::globals().setRights(7, 3, QStringLiteral("1100001111"));
+  UserMarkScreen* s = open();
+  ASSERT_TRUE(s);
+  EXPECT_TRUE(s->findChild<QAbstractButton*>("newbtn")->isVisible());
+  for (const char* b : {"editbtn", "delbtn"})
+    EXPECT_FALSE(s->findChild<QAbstractButton*>(b)->isVisible()) << b;
+  s->bar()->click(RecordBar::Edit);
+  EXPECT_EQ(s->condFlag(), EditState::Browse) << "修改 refused";
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, UsersScreen, ::testing::ValuesIn(sp::test::backends()), sp::test::backendParam);
