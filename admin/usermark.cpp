@@ -61,6 +61,23 @@ class FlagDelegate : public QStyledItemDelegate {
   QAbstractItemView* view_;
 };
 
+// The rights grid holds one row per function: moving down past the last row adds none.
+class NoRowPastTheLast : public QObject {
+ public:
+  explicit NoRowPastTheLast(QTableView* view) : QObject(view), view_(view) { view->installEventFilter(this); }
+
+ protected:
+  bool eventFilter(QObject* o, QEvent* e) override {
+    if (o == view_ && e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Down &&
+        view_->currentIndex().row() >= view_->model()->rowCount() - 1)
+      return true;
+    return QObject::eventFilter(o, e);
+  }
+
+ private:
+  QTableView* view_;
+};
+
 QWidget* captioned(const QString& caption, QWidget* control, QWidget* parent) {
   auto* w = new QWidget(parent);
   auto* lay = new QHBoxLayout(w);
@@ -167,6 +184,7 @@ void UserMarkScreen::build() {
   columns << GridColumn(QStringLiteral("特  別  說  明"), QStringLiteral("rem"), 22);
   grid_ = grid(QStringLiteral("xbrowse1"), kRights, columns, QStringLiteral("0011111111110"));
   for (CommandButton* b : {grid_->insertButton(), grid_->deleteButton(), grid_->copyButton()}) b->hide();
+  new NoRowPastTheLast(grid_->grid());
   for (int i = 0; i < RightsRows::kFlags; ++i)
     grid_->grid()->setItemDelegateForColumn(Ok0 + i, new FlagDelegate(i, grid_->grid()));
   QHeaderView* head = grid_->grid()->horizontalHeader();

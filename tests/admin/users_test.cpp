@@ -142,6 +142,11 @@ TEST_P(UsersScreen, AddsAUserWithAPasswordAndRightsWhoThenSignsIn) {
   EXPECT_EQ(gridFlags(s, 0), "1111111111");
   tick(s, 0, UserMarkScreen::Ok0);
   EXPECT_EQ(gridFlags(s, 0), "0000000000");
+  QTableView* grid = s->rightsGrid()->grid();
+  grid->setFocus();
+  grid->setCurrentIndex(grid->model()->index(functions.size() - 1, UserMarkScreen::Funno));
+  QTest::keyClick(grid, Qt::Key_Down);
+  EXPECT_EQ(grid->model()->rowCount(), functions.size()) << "no row past the last function";
   shown.clear();
   click(s, "savebtn");
   EXPECT_EQ(shown, (QStringList{"密碼設定檢核中,請稍待!", "檢核完成,存檔中!", "存檔完畢!是否繼續"}));
