@@ -2,6 +2,7 @@
 
 #include "admin/phrasescreen.h"
 #include "admin/usermark2.h"
+#include "admin/usermark.h"
 
 namespace sp::admin {
 
@@ -10,6 +11,7 @@ namespace sp::admin {
 void registerAdminScreens() {
   registerPhraseScreens();
   registerRightsDialogs();
+  registerUsermark();
 }
 
 }  // namespace sp::admin
