@@ -1,8 +1,8 @@
 #include "admin/admin.h"
 
 #include "admin/phrasescreen.h"
-#include "admin/usermark2.h"
 #include "admin/usermark.h"
+#include "admin/usermark2.h"
 
 namespace sp::admin {
 

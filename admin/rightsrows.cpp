@@ -143,34 +143,4 @@ void RightsRows::stamp(db::Cursor& rows, const QString& account) {
   rows.first();
 }
 
-void RightsRows::prepareOptional(db::Cursor& optional) {
-  struct Kept {
-    QString funno, funname;
-    Flags flags{};
-  };
-  QList<Kept> kept;
-  for (bool ok = optional.first(); ok; ok = optional.next())
-    kept.append({optional.text(QStringLiteral("funno")).trimmed(), optional.text(QStringLiteral("funname")),
-                 flagsOf(optional)});
-  removeAll(optional);
-  for (int m = 1; m <= kOptionalMains; ++m) {
-    for (int s = 1; s <= kOptionalSubs; ++s) {
-      const QString number = twoDigits(m) + QLatin1Char('-') + twoDigits(s);
-      Kept row{number, QString(), Flags{}};
-      for (const Kept& k : kept)
-        if (k.funno == number) {
-          row = k;
-          break;
-        }
-      optional.append();
-      optional.setValue(QStringLiteral("funno"), number);
-      optional.setValue(QStringLiteral("funname"), row.funname);
-      optional.setValue(QStringLiteral("menucol"), m);
-      optional.setValue(QStringLiteral("menurow"), s);
-      for (int i = 0; i < kFlags; ++i) optional.setValue(flagField(i), QVariant(row.flags[i]));
-    }
-  }
-  optional.first();
-}
-
 }  // namespace sp::admin

@@ -19,8 +19,6 @@ namespace sp::admin {
 class RightsRows {
  public:
   static constexpr int kFlags = 10;
-  static constexpr int kOptionalMains = 20;
-  static constexpr int kOptionalSubs = 19;
   using Flags = std::array<bool, kFlags>;
 
   // A rights row as stored.
@@ -64,10 +62,6 @@ class RightsRows {
   // Before the save: on every row usright from its flags, logno the account, logid empty.
   static void stamp(db::Cursor& rows, const QString& account);
 
-  // The optional rights set: the 380 rows 01-01 .. 20-19 in that order, each keeping the
-  // flags and description of the row of the same number (blanks trimmed), new ones with
-  // no right; rows of other numbers are dropped. The view is left on its first row.
-  static void prepareOptional(db::Cursor& optional);
 
  private:
   QList<MenuFunction> functions_;

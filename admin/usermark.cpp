@@ -8,6 +8,7 @@
 #include <QStyledItemDelegate>
 #include <QTableView>
 
+#include "admin/usermark2rights.h"
 #include "forms/framework/pickers.h"
 #include "frame/login.h"
 #include "frame/msgbox.h"
@@ -315,7 +316,7 @@ void UserMarkScreen::openOptionalRights() {
   db::Cursor* opt = cursor(kOptional);
   if (!opt) return;
   flush();
-  if (inputOpen(condFlag())) RightsRows::prepareOptional(*opt);
+  OptionalRights::prepare(*opt, condFlag());
   opt->first();
   PickRequest r;
   r.caller = this;

@@ -1,8 +1,9 @@
 #include "admin/usermark2rights.h"
 
+#include "admin/rightsrows.h"
+
 #include <QHash>
 #include <array>
-
 
 namespace sp::admin {
 
@@ -82,18 +83,7 @@ void OptionalRights::prepare(db::Cursor& c, forms::EditState state) {
   c.first();
 }
 
-void OptionalRights::setFlag(db::Cursor& c, int flag, bool on) {
-  if (c.eof() || flag < 0 || flag >= kFlags) return;
-  c.setValue(flagField(flag), QVariant(on));
-  if (flag != 0) return;
-  bool anyOther = false;
-  for (int f = 1; f < kFlags; ++f) anyOther = anyOther || c.flag(flagField(f));
-  if (!on) {
-    for (int f = 1; f < kFlags; ++f) c.setValue(flagField(f), QVariant(false));
-  } else if (!anyOther) {
-    for (int f = 1; f < kFlags; ++f) c.setValue(flagField(f), QVariant(true));
-  }
-}
+void OptionalRights::setFlag(db::Cursor& c, int flag, bool on) { RightsRows::setFlag(c, flag, on); }
 
 bool OptionalRights::invertColumn(db::Cursor& rows, int flag, forms::EditState state) {
   if (!forms::inputOpen(state) || flag < 0 || flag >= kFlags) return false;

@@ -6,6 +6,7 @@
 
 #include "admin/menuitem.h"
 #include "admin/rightsrows.h"
+#include "admin/usermark2rights.h"
 #include "frame/menu.h"
 #include "support/programfixture.h"
 
@@ -196,7 +197,7 @@ TEST_P(RightsRowsTest, StampedRowsCarryTheirFlagsTheAccountAndNoPassword) {
 
 TEST_P(RightsRowsTest, OptionalRowsAreTheFullSetKeptByNumber) {
   auto c = open("psuseritem2", "u1");
-  RightsRows::prepareOptional(*c);
+  OptionalRights::prepare(*c, forms::EditState::Edit);
   ASSERT_EQ(c->count(), 380);
   EXPECT_EQ(c->text("funno"), "01-01");
   c->last();
@@ -215,7 +216,7 @@ TEST_P(RightsRowsTest, OptionalRowsAreTheFullSetKeptByNumber) {
   c->append();
   c->setValue("funno", "99-01");
   c->setValue("ok1", QVariant(true));
-  RightsRows::prepareOptional(*c);
+  OptionalRights::prepare(*c, forms::EditState::Edit);
   ASSERT_EQ(c->count(), 380);
   ASSERT_TRUE(c->go(21));
   EXPECT_EQ(c->text("funno"), "02-03");
@@ -225,7 +226,7 @@ TEST_P(RightsRowsTest, OptionalRowsAreTheFullSetKeptByNumber) {
   RightsRows::stamp(*c, "u1");
   ASSERT_TRUE(save(*c));
   auto stored = open("psuseritem2", "u1");
-  RightsRows::prepareOptional(*stored);
+  OptionalRights::prepare(*stored, forms::EditState::Edit);
   ASSERT_TRUE(stored->go(21));
   EXPECT_EQ(stored->text("funname"), "外送模組") << "a second preparation keeps what was saved";
   EXPECT_EQ(RightsRows::rightsString(*stored), "1111111111");
