@@ -245,9 +245,10 @@ bool setUserPassword(db::Database& db, const QString& typedAccount, const QStrin
                {verifier, account}))
     return fail(db.lastError());
   if (db.lastRowsAffected() == 0) return fail(QStringLiteral("使用者不存在:") + account);
+  // Rights rows keep no copy: older data held the readable password there.
   for (const char* table : {"psuseritem", "psuseritem2"}) {
     if (!db.exec(QStringLiteral("UPDATE %1 SET logid = ? WHERE logno = ?").arg(db.qualified("ST", table)),
-                 {verifier, account}))
+                 {QString(), account}))
       return fail(db.lastError());
   }
   if (!db.commit()) return fail(db.lastError());

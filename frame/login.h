@@ -68,8 +68,8 @@ struct SignInResult {
 SignInResult signIn(db::Database& db, const QString& account, const QString& password);
 
 // Stores the verifier of `password` (trailing blanks dropped, cut to 20 bytes) in the
-// user's row and in every rights row of the user (psuseritem, psuseritem2), in one
-// transaction. False when the account has no row or a write fails.
+// user's row and empties `logid` of every rights row of the user (psuseritem, psuseritem2),
+// in one transaction. False when the account has no row or a write fails.
 bool setUserPassword(db::Database& db, const QString& account, const QString& password, QString* error = nullptr);
 
 // The login form "系統登入處理".

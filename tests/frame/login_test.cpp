@@ -213,11 +213,11 @@ TEST_P(SignIn, ReadablePasswordsOfOlderDataBecomeVerifiers) {
   ASSERT_EQ(signIn(*db_, "old", "plain").outcome, SignInOutcome::SignedIn);
   const QString v = storedLogid("psusermark", "old");
   EXPECT_TRUE(isPasswordVerifier(v));
-  EXPECT_EQ(storedLogid("psuseritem", "old"), v);
+  EXPECT_EQ(storedLogid("psuseritem", "old"), "") << "no copy of the old password stays in the rights rows";
   EXPECT_EQ(signIn(*db_, "old", "plain").outcome, SignInOutcome::SignedIn);
 }
 
-TEST_P(SignIn, SetUserPasswordWritesTheVerifierToTheUserAndItsRightsRows) {
+TEST_P(SignIn, SetUserPasswordWritesTheVerifierToTheUserAndEmptiesItsRightsRows) {
   addUser("amy", makePasswordVerifier("secret"), 0, 1, 1, {{"01-01", "1111111111"}, {"01-02", "1111111111"}});
   QString err;
   EXPECT_FALSE(setUserPassword(*db_, "nobody", "x", &err));
@@ -225,7 +225,7 @@ TEST_P(SignIn, SetUserPasswordWritesTheVerifierToTheUserAndItsRightsRows) {
   const QString v = storedLogid("psusermark", "amy");
   EXPECT_TRUE(verifyPassword(v, "n3w pass"));  // trailing blanks do not count
   EXPECT_EQ(db_->scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE logid = ?").arg(db_->qualified("ST", "psuseritem")),
-                        {v})
+                        {QString()})
                 .toInt(),
             2);
   EXPECT_EQ(signIn(*db_, "amy", "secret").outcome, SignInOutcome::WrongPassword);
