@@ -1,6 +1,7 @@
 #include "admin/setmarkscreen.h"
 
 #include <QColorDialog>
+#include <algorithm>
 #include <QDir>
 #include <QEvent>
 #include <QFile>
@@ -42,6 +43,14 @@ class Big5WidthValidator : public QValidator {
   int width_;
 };
 
+// A box about as wide as the characters it takes.
+void fitWidth(QLineEdit* t, int chars) {
+  const int cell = t->fontMetrics().horizontalAdvance(QLatin1Char('0'));
+  const int n = std::clamp(chars, 3, 30) + 2;
+  t->setMinimumWidth(cell * n);
+  t->setMaximumWidth(cell * n + 12);
+}
+
 QString caption(st::Id id) { return QString::fromUtf8(st::entry(id).caption); }
 
 Label* label(const QString& text, QWidget* parent) {
@@ -65,7 +74,10 @@ struct SetmarkScreen::Rows {
     ++row;
   }
   void addWide(QWidget* w) { grid->addWidget(w, row++, 0, 1, 3); }
-  void end() { grid->setRowStretch(row, 1); }
+  void end() {
+    grid->setRowStretch(row, 1);
+    grid->setColumnStretch(3, 1);
+  }
 };
 
 SetmarkScreen::SetmarkScreen(QWidget* parent)
@@ -136,7 +148,7 @@ TextBox* SetmarkScreen::textBox(st::Id id, const QString& accessible) {
   t->setAccessibleName(accessible.isEmpty() ? QString::fromUtf8(e.caption) : accessible);
   t->setValidator(new Big5WidthValidator(e.len, t));
   t->setText(editor_.text(id));
-  t->setMinimumWidth(fontMetrics().horizontalAdvance(QLatin1Char('M')) * std::min(std::max(e.len, 3), 30));
+  fitWidth(t, e.len);
   connect(t, &QLineEdit::textChanged, this, [this, id](const QString& v) { editor_.setText(id, v); });
   return t;
 }
@@ -147,7 +159,7 @@ QWidget* SetmarkScreen::folderBox(st::Link link, const char* name, const QString
   t->setAccessibleName(cap);
   t->setValidator(new Big5WidthValidator(kFolderBoxWidth, t));
   t->setText(editor_.folder(link));
-  t->setMinimumWidth(fontMetrics().horizontalAdvance(QLatin1Char('M')) * 24);
+  fitWidth(t, kFolderBoxWidth);
   connect(t, &QLineEdit::textChanged, this, [this, link](const QString& v) { editor_.setFolder(link, v); });
   return t;
 }
@@ -158,6 +170,7 @@ TextBox* SetmarkScreen::counterBox(CounterBoxKind kind, const QString& cap) {
   auto* t = new TextBox(this);
   t->setObjectName(QLatin1String(counterBoxField(kind).field));
   t->setAccessibleName(cap);
+  fitWidth(t, 20);
   if (c->reload()) {
     t->setText(c->shown());
   } else {
@@ -258,6 +271,7 @@ void SetmarkScreen::buildSystemPage(QWidget* page) {
     t->setAccessibleName(QStringLiteral("[04]暫存目錄"));
     t->setValidator(new Big5WidthValidator(kTempPathBoxWidth, t));
     t->setText(editor_.tempPath());
+    fitWidth(t, kTempPathBoxWidth);
     connect(t, &QLineEdit::textChanged, this, [this](const QString& v) { editor_.setTempPath(v); });
     r.add(QStringLiteral("[04]暫存目錄"), t);
   }
@@ -353,10 +367,12 @@ void SetmarkScreen::buildOrderingPage(QWidget* page) {
       design->setAccessibleName(row + heads[3 + k] + QStringLiteral("設計"));
       connect(design, &QPushButton::clicked, this, [this, n, lab] { openLayout(n, lab); });
       lay->addWidget(design);
+      lay->addStretch(1);
       g->addWidget(cell, gr, 4 + k);
     }
   }
   g->addWidget(label(QStringLiteral("[註]收據機名稱長度為10個英文數字,列印份數為2位數字"), group), 6, 0, 1, 6);
+  g->setColumnStretch(6, 1);
   outer->addWidget(group, 1, 0, 1, 2);
   outer->setRowStretch(2, 1);
 }
@@ -549,7 +565,7 @@ void SetmarkScreen::confirm() {
 
 void registerSetmark() {
   frame::ScreenRegistry::instance().registerScreen(QString::fromLatin1(kSetmarkName), [](const frame::ScreenArgs& args) -> QWidget* {
-    auto* s = new SetmarkScreen(frame::ScreenRegistry::instance().host());
+    auto* s = new SetmarkScreen;
     const bool ok = args ? s->start(args->pad, args->entry) : s->start();
     if (ok) return s;
     delete s;

@@ -62,6 +62,17 @@ class SetmarkScreenTest : public sp::test::ProgramFixture {
     b->window()->activateWindow();
     sp::test::typeInto(b, text);
   }
+  // Pictures of the seven pages for a look at them (STOREPOS_SHOTS names the folder).
+  static void shots(SetmarkScreen* s) {
+    const QByteArray dir = qgetenv("STOREPOS_SHOTS");
+    if (dir.isEmpty()) return;
+    for (int i = 0; i < s->pages()->count(); ++i) {
+      s->pages()->setCurrentIndex(i);
+      s->adjustSize();
+      s->grab().save(QDir(QString::fromLocal8Bit(dir)).filePath(QStringLiteral("setmark%1.png").arg(i + 1)));
+    }
+    s->pages()->setCurrentIndex(0);
+  }
   void waitForSteps() {
     for (int i = 0; i < 500 && stepsLeft() > 0; ++i) QTest::qWait(10);
   }
@@ -83,6 +94,7 @@ TEST_P(SetmarkScreenTest, TypedItemsAreStoredByConfirmAndTheCounterWhenItsBoxIsL
       EXPECT_FALSE(w->accessibleName().isEmpty()) << w->metaObject()->className() << " " << w->objectName().toStdString();
     }
   }
+  shots(s);
   EXPECT_EQ(child<QLineEdit>(s, "rcpform1")->text(), "rpoutfmtg");
   EXPECT_EQ(child<QLineEdit>(s, "outseqno")->text(), "S00007");
   EXPECT_EQ(child<QSpinBox>(s, "goodnodigits")->value(), 0);
