@@ -21,6 +21,8 @@
 #include "frame/reportout.h"
 #include "frame/screens.h"
 #include "masters/adjustwindow.h"
+#include "platform/db/database.h"
+#include "platform/db/schema.h"
 #include "platform/report/layout.h"
 #include "platform/text/big5.h"
 
@@ -170,7 +172,12 @@ TextBox* SetmarkScreen::counterBox(CounterBoxKind kind, const QString& cap) {
   auto* t = new TextBox(this);
   t->setObjectName(QLatin1String(counterBoxField(kind).field));
   t->setAccessibleName(cap);
-  fitWidth(t, 20);
+  const CounterBoxField f = counterBoxField(kind);
+  const db::TableDef* def = database().tableDef(QLatin1String(f.table));
+  const db::FieldDef* field = def ? def->field(QLatin1String(f.field)) : nullptr;
+  const int width = field ? field->width : 10;
+  t->setValidator(new Big5WidthValidator(width, t));
+  fitWidth(t, width);
   if (c->reload()) {
     t->setText(c->shown());
   } else {
