@@ -18,6 +18,7 @@
 #include "admin/setmarkscreen.h"
 #include "frame/counters.h"
 #include "frame/globals.h"
+#include "frame/menu.h"
 #include "frame/screens.h"
 #include "frame/settings.h"
 #include "frame/settingscatalog.h"
@@ -151,6 +152,14 @@ TEST_P(SetmarkScreenTest, TypedItemsAreStoredByConfirmAndTheCounterWhenItsBoxIsL
   auto log = rows("syszqlog");
   ASSERT_EQ(log->count(), 1);
   EXPECT_EQ(log->value("okmark").toString(), "END");
+}
+
+TEST_P(SetmarkScreenTest, TheMaintenanceMenuEntryOpensTheEditor) {
+  const frame::MenuEntry* e = frame::menuEntryForScreen("setmark");
+  ASSERT_TRUE(e);
+  EXPECT_EQ(e->caption, "系統參數設定");
+  EXPECT_EQ(e->pair, (frame::MenuPair{7, 4}));
+  EXPECT_TRUE(frame::menuEntryEnabled(*e));
 }
 
 TEST_P(SetmarkScreenTest, LeaveDropsTheSettingsButKeepsACounterAlreadyWritten) {
