@@ -17,6 +17,7 @@
 #include "admin/admin.h"
 #include "admin/setmarkscreen.h"
 #include "frame/counters.h"
+#include "invoice/invoice.h"
 #include "frame/globals.h"
 #include "frame/menu.h"
 #include "frame/screens.h"
@@ -220,6 +221,18 @@ TEST_P(SetmarkScreenTest, ColourDialogAndTheLayoutDesignerFromTheTemplate) {
   QTest::mouseClick(child<QAbstractButton>(s, "rcpformbtn3"), Qt::LeftButton);
   EXPECT_EQ(shown, QStringList{"報表檔名有誤,請修正:../x"});
   EXPECT_EQ(SetmarkScreen::layoutFor("0000000000xyz", "rpoutfmtlb"), "rpoutfmtlb");
+
+  // 調整劃面: the invoice layouts window, modal; the editor goes on when it closes.
+  sp::invoice::registerInvoiceScreens();
+  QString invoiceWindow;
+  driveModals({on("scr_poutput3", [&](QWidget* m) {
+    invoiceWindow = m->windowTitle();
+    later(m->findChild<QAbstractButton*>("quitbtn"));
+  })});
+  QTest::mouseClick(child<QAbstractButton>(s, "poutput3btn"), Qt::LeftButton);
+  waitForSteps();
+  EXPECT_EQ(invoiceWindow, "調整處理視窗");
+  EXPECT_TRUE(frame::ScreenRegistry::instance().isOpen("setmark"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, SetmarkScreenTest, ::testing::ValuesIn(sp::test::backends()),
