@@ -1,6 +1,7 @@
 #include "admin/admin.h"
 
 #include "admin/phrasescreen.h"
+#include "admin/setmarkscreen.h"
 #include "admin/usermark.h"
 #include "admin/usermark2.h"
 
@@ -12,6 +13,7 @@ void registerAdminScreens() {
   registerPhraseScreens();
   registerRightsDialogs();
   registerUsermark();
+  registerSetmark();
 }
 
 }  // namespace sp::admin

@@ -428,6 +428,54 @@ qlonglong getusesno(const QString& table, const QString& field, db::Database* db
   return ok ? value : 0;
 }
 
+// ---- A one-row counter set by hand ----
+
+std::optional<QString> oneRowValue(const QString& table, const QString& field, db::Database* db, QString* error) {
+  Database* d = pick(db);
+  QString err;
+  Target t;
+  if (!d) err = QStringLiteral("no database");
+  else if (resolve(*d, table, field, &t, &err)) {
+    OneRow row(*d, t);
+    if (row.read()) {
+      if (t.field->type == db::FieldType::Numeric) return db::toDecimal(row.value).toString();
+      return text::rtrim(db::toText(row.value));
+    }
+    err = row.error;
+  }
+  if (error) *error = err;
+  return std::nullopt;
+}
+
+bool setOneRowValue(const QString& table, const QString& field, const QString& value, db::Database* db,
+                    QString* error) {
+  Database* d = pick(db);
+  QString err;
+  Target t;
+  auto fail = [&](const QString& why) {
+    if (error) *error = why;
+    return false;
+  };
+  if (!d) return fail(QStringLiteral("no database"));
+  if (!resolve(*d, table, field, &t, &err)) return fail(err);
+  QVariant v;
+  if (t.field->type == db::FieldType::Numeric) {
+    const QString digits = value.trimmed();
+    if (!allDigits(digits) || digits.size() > t.field->width - (t.field->decimals ? t.field->decimals + 1 : 0))
+      return fail(QStringLiteral("%1.%2: not a number of its width").arg(table, field));
+    v = QVariant::fromValue(db::Decimal::parse(digits.isEmpty() ? QStringLiteral("0") : digits).value_or(db::Decimal()));
+  } else if (t.field->type == db::FieldType::Char) {
+    if (text::big5Width(text::rtrim(value)) > t.field->width)
+      return fail(QStringLiteral("%1.%2: longer than %3").arg(table, field).arg(t.field->width));
+    v = text::rtrim(value);
+  } else {
+    return fail(QStringLiteral("%1.%2 is no counter").arg(table, field));
+  }
+  OneRow row(*d, t);
+  if (d->withFileLock({t.name}, [&] { return row.ensure() && row.write(v); })) return true;
+  return fail(row.error.isEmpty() ? d->lastError() : row.error);
+}
+
 // ---- Numbers by kind ----
 
 NumberSettings numberSettings(NumberKind kind) {

@@ -99,6 +99,18 @@ qlonglong getbotnlot2(const QString& table, const QString& field, const QString&
 qlonglong getusesno(const QString& table = QStringLiteral("seqno"), const QString& field = QStringLiteral("usesno"),
                     db::Database* db = nullptr);
 
+// ---- A one-row counter set by hand (the parameter editor's counter boxes) ----
+
+// The field of the first row as stored: text right-trimmed, a number as its digits; blank when
+// the table has no row yet (nothing is appended). nullopt when it cannot be read (see error).
+std::optional<QString> oneRowValue(const QString& table, const QString& field, db::Database* db = nullptr,
+                                   QString* error = nullptr);
+// Sets the field of the first row under the same lock the takes hold, appending the row when the
+// table has none, so that a take never runs between the read of the row and the write. A number
+// field takes digit text (blank is 0). False, with error, when nothing was written.
+bool setOneRowValue(const QString& table, const QString& field, const QString& value, db::Database* db = nullptr,
+                    QString* error = nullptr);
+
 // ---- Numbers by kind, from the settings ----
 
 enum class NumberKind {

@@ -250,18 +250,7 @@ void AdjustWindow::run() {
         frame::msgbox(QStringLiteral("S報表格式檔(") + QDir::toNativeSeparators(path) + QStringLiteral("),不存在"));
         return;
       }
-      editChecked(path, [path](const QString& text) {
-        Check c;
-        QString err;
-        if (!report::Layout::parse(text, QFileInfo(path).completeBaseName(), &err)) {
-          c.ok = false;
-          c.message = QStringLiteral("W") + err;
-          // "報表格式 <name> 第 <n> 行:..." names the line.
-          const int at = err.indexOf(QStringLiteral("第 "));
-          if (at >= 0) c.line = err.mid(at + 2).section(QLatin1Char(' '), 0, 0).toInt();
-        }
-        return c;
-      }, part_.createMissingLayout);
+      editChecked(path, [path](const QString& text) { return layoutCheck(path, text); }, part_.createMissingLayout);
       return;
     }
     case AdjustPart::Export: {
@@ -277,9 +266,31 @@ void AdjustWindow::run() {
   }
 }
 
+AdjustWindow::Check AdjustWindow::layoutCheck(const QString& path, const QString& text) {
+  Check c;
+  QString err;
+  if (!report::Layout::parse(text, QFileInfo(path).completeBaseName(), &err)) {
+    c.ok = false;
+    c.message = QStringLiteral("W") + err;
+    // "報表格式 <name> 第 <n> 行:..." names the line.
+    const int at = err.indexOf(QStringLiteral("第 "));
+    if (at >= 0) c.line = err.mid(at + 2).section(QLatin1Char(' '), 0, 0).toInt();
+  }
+  return c;
+}
+
+void AdjustWindow::editLayout(QWidget* parent, const QString& path, const QString& startText) {
+  editFile(parent, path, [path](const QString& text) { return layoutCheck(path, text); }, true, startText);
+}
+
 void AdjustWindow::editChecked(const QString& path, const std::function<Check(const QString&)>& check,
                                bool mayCreate) {
-  QString text;
+  editFile(this, path, check, mayCreate, QString());
+}
+
+void AdjustWindow::editFile(QWidget* parent, const QString& path, const std::function<Check(const QString&)>& check,
+                            bool mayCreate, const QString& startText) {
+  QString text = startText;
   if (!mayCreate || QFileInfo::exists(path)) {
     QFile in(path);
     if (!in.open(QIODevice::ReadOnly)) {
@@ -290,7 +301,7 @@ void AdjustWindow::editChecked(const QString& path, const std::function<Check(co
   }
   int line = 0;
   for (;;) {
-    const auto edited = editText(this, QDir::toNativeSeparators(path), text, line);
+    const auto edited = editText(parent, QDir::toNativeSeparators(path), text, line);
     if (!edited) return;
     frame::msgbox(QString::fromUtf8(kMsgAdjustCompile));
     const Check c = check(*edited);

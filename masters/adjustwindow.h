@@ -67,6 +67,9 @@ class AdjustWindow : public forms::FormSet {
   // The text window: the text edited, or nullopt when it was left without storing.
   // `line` (1-based, 0 none) is where the cursor starts.
   static std::optional<QString> editText(QWidget* parent, const QString& title, const QString& text, int line);
+  // The layout editor on one layout file: stored only when the report runtime accepts the text; a
+  // missing file opens with `startText` (a template's text) and is created on the first store.
+  static void editLayout(QWidget* parent, const QString& path, const QString& startText = {});
 
  protected:
   void created() override;
@@ -79,6 +82,9 @@ class AdjustWindow : public forms::FormSet {
   };
   // Edits the file until its text passes `check` (then stores it) or the editor is left.
   void editChecked(const QString& path, const std::function<Check(const QString&)>& check, bool mayCreate = false);
+  static void editFile(QWidget* parent, const QString& path, const std::function<Check(const QString&)>& check,
+                       bool mayCreate, const QString& startText);
+  static Check layoutCheck(const QString& path, const QString& text);
   // The screen whose hook the Screen item edits, and its form when it is at hand.
   QString hookScreen() const;
   forms::FormSet* screenForm() const;

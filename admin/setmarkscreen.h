@@ -1,0 +1,71 @@
+#pragma once
+// setmark "系統參數設定處理": the administrator's parameter editor, seven pages over
+// admin::SettingsEditor. Every control is named by its setting (or counter field) and carries its
+// caption as accessible name. Confirm stores the settings and closes; leave closes and drops them.
+// The counter boxes write their counters when they are left changed.
+#include <QHash>
+#include <memory>
+#include <vector>
+
+#include "admin/settingseditor.h"
+#include "forms/framework/formset.h"
+#include "forms/framework/inputs.h"
+
+class QGridLayout;
+class QLabel;
+
+namespace sp::admin {
+
+class SetmarkScreen : public forms::FormSet {
+  Q_OBJECT
+ public:
+  explicit SetmarkScreen(QWidget* parent = nullptr);
+  ~SetmarkScreen() override;
+
+  SettingsEditor& editor() { return editor_; }
+  forms::PageFrame* pages() const { return pages_; }
+
+  // The buttons' work.
+  void confirm();
+  void chooseColour();
+  // Printer row 1..4: its receipt layout, or its label layout.
+  void openLayout(int printer, bool label);
+  void openInvoiceLayouts();
+
+  // The layout a box names: the default when its first ten characters are all "0"; empty when
+  // the name is no plain file name.
+  static QString layoutFor(const QString& box, const QString& defaultName);
+
+ protected:
+  bool setup() override;
+  void build() override;
+  void created() override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  struct Rows;
+  QWidget* option(frame::setting::FlagKey key, int columns = 0);
+  QWidget* spinner(frame::setting::NumberKey key, int low, int high);
+  QWidget* tick(frame::setting::FlagKey key, const QString& caption);
+  forms::TextBox* textBox(frame::setting::Id id, const QString& accessible = {});
+  forms::TextBox* counterBox(CounterBoxKind kind, const QString& caption);
+  QWidget* folderBox(frame::setting::Link link, const char* name, const QString& caption);
+  void paintSample(qint64 rgb);
+  void buildSystemPage(QWidget* page);
+  void buildOrderingPage(QWidget* page);
+  void buildLinkPage(QWidget* page);
+  void buildBasicPage(QWidget* page);
+  void buildCustomFieldsPage(QWidget* page);
+  void buildWorkPage(QWidget* page);
+  void buildNumbersPage(QWidget* page);
+
+  SettingsEditor editor_;
+  forms::PageFrame* pages_ = nullptr;
+  QLabel* sample_ = nullptr;
+  std::vector<std::unique_ptr<CounterBox>> counters_;
+  QHash<QObject*, CounterBox*> counterOf_;
+};
+
+void registerSetmark();
+
+}  // namespace sp::admin
