@@ -299,7 +299,10 @@ bool StructureUpdate::update(Road road, const QString& commandText, QString* err
             err = serr;
             ok = false;
           }
-          if (!src->tempName.isEmpty()) stg->dropTemp(src->tempName);
+          if (!src->tempName.isEmpty()) {
+            stg->dropTable(QStringLiteral("TEMP"), src->tempName);
+            stg->dropTemp(src->tempName);
+          }
           if (!ok) break;
         }
         if (x == QLatin1String("PHRASE") && d.name == QLatin1String("ST")) {
