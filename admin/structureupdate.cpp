@@ -122,6 +122,11 @@ bool StructureUpdate::run(const QString& commandText, QString* message) {
     return ok;
   };
   if (db_.inTransaction()) return finish(false, failed(QStringLiteral("交易進行中")));
+  // A mistyped folder would empty every table: a source folder must be there.
+  if (road == Road::Sample || road == Road::Folder) {
+    const QString folder = sourceFolder(road, commandText);
+    if (!QFileInfo(folder).isDir()) return finish(false, QStringLiteral("W找不到資料來源目錄:") + QDir::toNativeSeparators(folder));
+  }
 
   // Offline test: nobody else may be in the data while it is copied, rebuilt and swapped.
   say(QStringLiteral("資料庫離線檢查中,請稍後!"));

@@ -11,6 +11,7 @@
 #include "admin/databaselists.h"
 #include "admin/phrasefix.h"
 #include "admin/structureupdate.h"
+#include "frame/settingscatalog.h"
 #include "platform/dbf/dbf.h"
 #include "schema/builder.h"
 #include "support/programfixture.h"
@@ -309,10 +310,44 @@ TEST_P(StructureUpdateTest, SampleRoadLoadsTheSampleAndNewEmptiesEverything) {
   EXPECT_EQ(count("TAX", "busitype"), 1);
   EXPECT_EQ(value(QStringLiteral("SELECT \"imaxno\" FROM %1 WHERE \"phmstno\" = ?").arg(table("ST", "phmst")), {QStringLiteral("共用片語")}).toInt(), 2);
 
+  // A folder that is not there empties nothing.
+  EXPECT_FALSE(su.run(QStringLiteral("nowhere/"), &msg));
+  EXPECT_TRUE(msg.startsWith(QStringLiteral("W找不到資料來源目錄:"))) << msg.toStdString();
+  EXPECT_EQ(count("ST", "goods"), 6);
+
   ASSERT_TRUE(su.run(QStringLiteral("NEW"), &msg)) << msg.toStdString();
   EXPECT_EQ(count("ST", "goods"), 0);
   EXPECT_EQ(count("ST", "phmst"), 0);
   EXPECT_EQ(count("GA", "company"), 0);
+}
+
+TEST_P(StructureUpdateTest, LinkedDatabasesAreNeitherTestedRebuiltNorRefilled) {
+  frame::setting::put(frame::setting::stlink, '1');
+  makeOldSales();
+  ASSERT_TRUE(db_->exec(QStringLiteral("INSERT INTO %1 (\"titleno\", \"titlename\") VALUES ('01', '公司')").arg(table("GA", "company"))));
+  StructureUpdate su(*db_, folder());
+  // The offline test names the first database the run would rebuild.
+  connectOther();
+  QString msg;
+  EXPECT_FALSE(su.run(QStringLiteral("BAK\\"), &msg));
+  EXPECT_EQ(msg, QStringLiteral("W資料庫:GA使用中,請離線後,確認無使用者正在使用"));
+  other_.reset();
+
+  QList<int> steps;
+  int total = 0;
+  su.progress = [&](int d, int t) {
+    steps << d;
+    total = t;
+  };
+  ASSERT_TRUE(su.run(QStringLiteral("BAK\\"), &msg)) << msg.toStdString();
+  // ST and CK are counted as done at once; GA begins at 79.
+  ASSERT_GE(steps.size(), 3);
+  EXPECT_EQ(steps[0], 71);
+  EXPECT_EQ(steps[1], 79);
+  EXPECT_EQ(steps[2], 80);
+  EXPECT_EQ(steps.last(), total);
+  EXPECT_EQ(field("ST", "sales", "oldfield").toString(), QStringLiteral("gone"));
+  EXPECT_EQ(field("GA", "company", "titlename").toString(), QStringLiteral("公司"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, StructureUpdateTest, ::testing::ValuesIn(test::backends()), test::backendParam);
