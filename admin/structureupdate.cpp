@@ -126,6 +126,11 @@ bool StructureUpdate::run(const QString& commandText, QString* message) {
   if (road == Road::Sample || road == Road::Folder) {
     const QString folder = sourceFolder(road, commandText);
     if (!QFileInfo(folder).isDir()) return finish(false, QStringLiteral("W找不到資料來源目錄:") + QDir::toNativeSeparators(folder));
+    // A folder without a single table of ours (a dump, another program's files) would do what
+    // "NEW" does; that has its own word.
+    const int processedTables = tablesToProcess(lists);
+    if (processedTables > 0 && tablesWithoutSource(commandText).size() == processedTables)
+      return finish(false, QStringLiteral("W資料來源目錄內沒有可轉入的資料檔:") + QDir::toNativeSeparators(folder));
   }
 
   // Offline test: nobody else may be in the data while it is copied, rebuilt and swapped.

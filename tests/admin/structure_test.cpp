@@ -314,6 +314,10 @@ TEST_P(StructureUpdateTest, SampleRoadLoadsTheSampleAndNewEmptiesEverything) {
   EXPECT_FALSE(su.run(QStringLiteral("nowhere/"), &msg));
   EXPECT_TRUE(msg.startsWith(QStringLiteral("W找不到資料來源目錄:"))) << msg.toStdString();
   EXPECT_EQ(count("ST", "goods"), 6);
+  ASSERT_TRUE(QDir().mkpath(file(QStringLiteral("other"))));
+  EXPECT_FALSE(su.run(file(QStringLiteral("other/")), &msg));
+  EXPECT_TRUE(msg.startsWith(QStringLiteral("W資料來源目錄內沒有可轉入的資料檔:"))) << msg.toStdString();
+  EXPECT_EQ(count("ST", "goods"), 6);
 
   ASSERT_TRUE(su.run(QStringLiteral("NEW"), &msg)) << msg.toStdString();
   EXPECT_EQ(count("ST", "goods"), 0);
