@@ -96,7 +96,7 @@ void ChangeLogBrowser::build() {
   QList<GridColumn> cols;
   const QList<db::FieldDef> fields = ChangeLogQuery::columns();
   for (int i = 0; i < fields.size(); ++i)
-    cols << GridColumn(QString::fromUtf8(kCaptions[i]), fields[i].name, fields[i].type == db::FieldType::Date ? 10 : fields[i].width);
+    cols << GridColumn(QString::fromUtf8(kCaptions[i]), fields[i].name, fields[i].type == db::FieldType::Date ? 12 : fields[i].width);
   model_->setColumns(cols);
   grid_->setModel(model_);
   for (int i = 0; i < cols.size(); ++i)
