@@ -4,6 +4,7 @@
 #include "admin/setmarkscreen.h"
 #include "admin/usermark.h"
 #include "admin/usermark2.h"
+#include "admin/pstlog.h"
 
 namespace sp::admin {
 
@@ -14,6 +15,7 @@ void registerAdminScreens() {
   registerRightsDialogs();
   registerUsermark();
   registerSetmark();
+  registerChangeLogBrowser();
 }
 
 }  // namespace sp::admin

@@ -171,6 +171,19 @@ QPrinter& sessionPrinter() {
   return *printer;
 }
 
+bool getprn(QWidget* parent) {
+  const PrinterDialogs& d = replaced();
+  if (frame::setting::is(frame::setting::prnchoice, '0')) {
+    if (!(d.printSetup ? d.printSetup(parent) : defaultPrintSetup(parent))) return false;
+    if (!sessionPrinter().printerName().isEmpty()) chosenPrinter() = sessionPrinter().printerName();
+    return true;
+  }
+  const auto name = d.choosePrinter ? d.choosePrinter(parent, outputPrinter()) : defaultChoosePrinter(parent, outputPrinter());
+  if (!name || name->trimmed().isEmpty()) return false;
+  setOutputPrinter(*name);
+  return true;
+}
+
 // ---- prtseter
 
 namespace {

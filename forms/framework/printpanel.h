@@ -77,6 +77,10 @@ struct PrinterDialogs {
 void setPrinterDialogs(PrinterDialogs dialogs);
 // The session's printer settings, which the set-up dialogs edit and keep for the following prints.
 QPrinter& sessionPrinter();
+// getprn, the printer choice a screen runs before a print job of its own: with prnchoice "0"
+// the printer set-up, otherwise the list of installed printers. The printer chosen takes the
+// following prints (outputPrinter()); a cancel keeps the current one. false when cancelled.
+bool getprn(QWidget* parent);
 
 class PrintPanel : public QFrame, public GuardedBar {
   Q_OBJECT
