@@ -174,15 +174,25 @@ TEST_P(BackupTest, FoldersThatAreNoCopyOrOverlapTheDataAreRefused) {
   EXPECT_FALSE(err.isEmpty());
   EXPECT_FALSE(backup.backup(empty.filePath("missing"), true, &err));
   if (!db_->isSqlite()) return;
-  const QString data = tdb_->settings().dataDir;
+  // A data folder inside a folder of the test's own, so that a refusal that fails erases nothing else.
+  QTemporaryDir parent;
+  db::ConnectionSettings s = tdb_->settings();
+  s.dataDir = parent.filePath("data");
+  auto own = db::Database::open(s, &err);
+  ASSERT_TRUE(own) << err.toStdString();
+  ASSERT_TRUE(writeFile(parent.filePath("other.txt"), "beside the data"));
+  DataBackup ownBackup(*own, program_.path());
+  const QString data = s.dataDir;
   QDir(data).mkpath("inner");
-  for (const QString& target : {data, data + "/inner", data + "/./inner/..", QFileInfo(data).absolutePath()}) {
+  for (const QString& target : {data, data + "/inner", data + "/./inner/..", parent.path()}) {
     err.clear();
-    EXPECT_FALSE(backup.backup(target, true, &err)) << target.toStdString();
+    EXPECT_FALSE(ownBackup.backup(target, true, &err)) << target.toStdString();
     EXPECT_FALSE(err.isEmpty());
   }
   EXPECT_EQ(leftovers(data), QStringList{"inner"});
+  EXPECT_EQ(leftovers(parent.path()), QStringList{"data"});
   EXPECT_TRUE(QFile::exists(QDir(data).filePath("ST")));
+  EXPECT_EQ(readFile(parent.filePath("other.txt")), "beside the data");
 }
 
 TEST_P(BackupTest, ADamagedCopyIsNeverPutBack) {
