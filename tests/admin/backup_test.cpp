@@ -122,7 +122,9 @@ TEST_P(BackupTest, RoundTripPutsTheCopyBackAndMovesTheSettings) {
   addPair(*db_, 3);
   DataBackup backup(*db_, program_.path());
   QString err;
+  ASSERT_TRUE(db_->acquireExclusive("bk_a"));  // held while the copy is made, let go since
   ASSERT_TRUE(backup.backup(bak(), true, &err)) << err.toStdString();
+  db_->releaseExclusive("bk_a");
   EXPECT_TRUE(DataBackup::holdsCopy(bak()));
   EXPECT_EQ(readFile(QDir(bak()).filePath("sysinit.ovl")), "settings of the program");
   EXPECT_FALSE(QFile::exists(QDir(bak()).filePath(DataBackup::kPresenceMarker)));
@@ -144,6 +146,7 @@ TEST_P(BackupTest, RoundTripPutsTheCopyBackAndMovesTheSettings) {
   auto other = tdb_->connect(&e2);
   ASSERT_TRUE(other) << e2.toStdString();
   addPair(*other, 4);
+  ASSERT_TRUE(other->acquireExclusive("bk_b"));
   ASSERT_TRUE(writeFile(program_.filePath("sysinit.ovl"), "changed since"));
   ASSERT_TRUE(writeFile(QDir(bak()).filePath("sysinit.ovl"), "settings of the copy"));
   ASSERT_TRUE(backup.restore(bak(), &err)) << err.toStdString();
@@ -154,6 +157,9 @@ TEST_P(BackupTest, RoundTripPutsTheCopyBackAndMovesTheSettings) {
   addPair(*other, 1);  // the restored files take writes as before
   EXPECT_EQ(count(*db_, "TAX", "bk_b"), 4);
   EXPECT_EQ(readFile(program_.filePath("sysinit.ovl")), "settings of the copy");
+  // The exclusive opens are those of now, not of the copy's day.
+  EXPECT_EQ(db_->exclusiveHolder("bk_a"), "");
+  EXPECT_EQ(db_->exclusiveHolder("bk_b"), other->workstation());
   if (db_->isSqlite()) {
     EXPECT_FALSE(QFile::exists(QDir(tdb_->settings().dataDir).filePath("sysinit.ovl")));
     EXPECT_TRUE(leftovers(tdb_->settings().dataDir).isEmpty());
