@@ -321,7 +321,10 @@ bool dumpTables(const db::ConnectionSettings& s, const QString& file, QSet<QStri
   PgCommand c = pgCommand(s, QStringLiteral("pg_restore"));
   c.args = QStringList{QStringLiteral("--list"), file};
   QString list;
-  if (!runTool(c, &list, error)) return false;
+  if (!runTool(c, &list, error)) {
+    *error = QStringLiteral("備份檔無法讀取: ") + *error;
+    return false;
+  }
   static const QRegularExpression entry(QStringLiteral("^\\d+;\\s+\\d+\\s+\\d+\\s+TABLE\\s+(\\S+)\\s+(\\S+)\\s"));
   static const QRegularExpression schema(QStringLiteral("^\\d+;\\s+\\d+\\s+\\d+\\s+SCHEMA\\s+-\\s+(\\S+)\\s"));
   for (const QString& line : list.split(QLatin1Char('\n'))) {

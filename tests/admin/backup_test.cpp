@@ -212,10 +212,18 @@ TEST_P(BackupTest, ADamagedCopyIsNeverPutBack) {
     damage(copyFile);
   } else {
     QByteArray dump = readFile(copyFile);
-    ASSERT_TRUE(writeFile(copyFile, dump.left(dump.size() / 2)));
+    // Cut at the end: the table of contents reads, the data do not.
+    ASSERT_TRUE(writeFile(copyFile, dump.left(dump.size() - 64)));
   }
   ASSERT_TRUE(writeFile(QDir(bak()).filePath("sysinit.ovl"), "settings of the copy"));
   EXPECT_FALSE(backup.restore(bak(), &err));
+  if (!db_->isSqlite()) {
+    // The dump's contents read, its data did not: the live schemas were set aside and are back.
+    EXPECT_FALSE(err.startsWith("備份檔無法讀取")) << err.toStdString();
+    EXPECT_FALSE(db_->scalar("SELECT 1 FROM information_schema.schemata WHERE schema_name LIKE ? AND schema_name LIKE '%\\_old%'",
+                             {tdb_->settings().schemaPrefix + "%"})
+                     .isValid());
+  }
   EXPECT_FALSE(err.isEmpty());
   EXPECT_EQ(count(*db_, "ST", "bk_a"), 41);
   EXPECT_EQ(count(*db_, "TAX", "bk_b"), 41);

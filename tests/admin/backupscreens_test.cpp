@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QTest>
 
+#include "admin/admin.h"
 #include "admin/databackup.h"
 #include "admin/delst.h"
 #include "admin/pbackup.h"
@@ -38,7 +39,7 @@ class BackupScreensTest : public test::ProgramFixture {
  protected:
   void SetUp() override {
     startProgram(QDate(2026, 3, 4));
-    admin::registerBackupScreens();
+    admin::registerAdminScreens();  // as the program does: the menu entries find them by name
     createTables({"sales"});
     add("sales", {{"salesno", "S1"}, {"salesname", "王小明"}});
     ASSERT_TRUE(writeFile(file("sysinit.ovl"), "settings of the program"));
