@@ -85,10 +85,8 @@ FolderCopyScreen::FolderCopyScreen(const QString& name, const QString& caption, 
   second_ = box("Stextbox2", secondLabel);
   auto* b1 = new forms::CommandButton(QStringLiteral("瀏覽"), this);
   b1->setObjectName(QStringLiteral("browse1btn"));
-  b1->setAccessibleName(QStringLiteral("瀏覽") + firstLabel);
   auto* b2 = new forms::CommandButton(QStringLiteral("瀏覽"), this);
   b2->setObjectName(QStringLiteral("browse2btn"));
-  b2->setAccessibleName(QStringLiteral("瀏覽") + secondLabel);
   fieldGrid()->addWidget(l1, 0, 0);
   fieldGrid()->addWidget(first_, 0, 1);
   fieldGrid()->addWidget(b1, 0, 2);
