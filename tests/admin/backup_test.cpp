@@ -230,12 +230,10 @@ TEST_P(BackupTest, ADamagedCopyIsNeverPutBack) {
   EXPECT_EQ(readFile(program_.filePath("sysinit.ovl")), "settings of the program");
 }
 
-INSTANTIATE_TEST_SUITE_P(Backends, BackupTest, ::testing::ValuesIn(test::backends()),
-                         [](const auto& info) { return std::string(test::backendName(info.param)); });
-
-class SqliteBackupTest : public BackupTest {};
-
-TEST_P(SqliteBackupTest, CopiesStayWholeWhileAnotherWorkstationCommits) {
+// A second workstation commits to both tables all through the copy: the copy holds as many rows
+// in one as in the other (SQLite: read straight from the copied files; PostgreSQL: the dump put
+// back). The writer stops only after the copy.
+TEST_P(BackupTest, CopiesStayWholeWhileAnotherWorkstationCommits) {
   addPair(*db_, 20);
   std::atomic<bool> stop{false};
   std::atomic<int> commits{0};
@@ -252,24 +250,47 @@ TEST_P(SqliteBackupTest, CopiesStayWholeWhileAnotherWorkstationCommits) {
       else d->rollback();
     }
   });
+  auto waitCommits = [&](int n) {
+    for (int i = 0; i < 10000 && commits < n; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    return commits >= n;
+  };
   DataBackup backup(*db_, program_.path());
   QList<qlonglong> seen;
-  for (int i = 0; i < 6; ++i) {
-    while (commits < 5 * (i + 1)) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  const int rounds = db_->isSqlite() ? 6 : 2;
+  for (int i = 0; i < rounds; ++i) {
+    EXPECT_TRUE(waitCommits(5 * (i + 1))) << "the writer stopped";
     QString err;
     const bool ok = backup.backup(bak(), true, &err);
     EXPECT_TRUE(ok) << err.toStdString();
     if (!ok) break;
-    const CopyCheck c = checkCopy(bak());
-    EXPECT_EQ(c.integrity, "ok/ok");
-    EXPECT_EQ(c.a, c.b);
-    seen << c.a;
+    if (db_->isSqlite()) {
+      const CopyCheck c = checkCopy(bak());
+      EXPECT_EQ(c.integrity, "ok/ok");
+      EXPECT_EQ(c.a, c.b);
+      seen << c.a;
+    }
   }
+  EXPECT_TRUE(waitCommits(commits + 3));
   stop = true;
   writer.join();
-  ASSERT_EQ(seen.size(), 6);
-  EXPECT_GT(seen.last(), seen.first());  // the writer went on while the copies were made
+  if (db_->isSqlite()) {
+    ASSERT_EQ(seen.size(), rounds);
+    EXPECT_GT(seen.last(), seen.first());  // the writer went on while the copies were made
+    return;
+  }
+  const qlonglong after = count(*db_, "ST", "bk_a");
+  QString err;
+  ASSERT_TRUE(backup.restore(bak(), &err)) << err.toStdString();
+  const qlonglong a = count(*db_, "ST", "bk_a");
+  EXPECT_EQ(a, count(*db_, "TAX", "bk_b"));
+  EXPECT_GT(a, 20);
+  EXPECT_LT(a, after);  // the copy is of a moment before the writer stopped
 }
+
+INSTANTIATE_TEST_SUITE_P(Backends, BackupTest, ::testing::ValuesIn(test::backends()),
+                         [](const auto& info) { return std::string(test::backendName(info.param)); });
+
+class SqliteBackupTest : public BackupTest {};
 
 TEST_P(SqliteBackupTest, AFailureMidCopyKeepsTheOldGeneration) {
   addPair(*db_, 40);
