@@ -5,6 +5,7 @@
 #include "admin/usermark.h"
 #include "admin/usermark2.h"
 #include "admin/pstlog.h"
+#include "admin/pbackup.h"
 
 namespace sp::admin {
 
@@ -16,6 +17,7 @@ void registerAdminScreens() {
   registerUsermark();
   registerSetmark();
   registerChangeLogBrowser();
+  registerBackupScreens();
 }
 
 }  // namespace sp::admin

@@ -321,7 +321,10 @@ bool dumpTables(const db::ConnectionSettings& s, const QString& file, QSet<QStri
   PgCommand c = pgCommand(s, QStringLiteral("pg_restore"));
   c.args = QStringList{QStringLiteral("--list"), file};
   QString list;
-  if (!runTool(c, &list, error)) return false;
+  if (!runTool(c, &list, error)) {
+    *error = QStringLiteral("備份檔無法讀取: ") + *error;
+    return false;
+  }
   static const QRegularExpression entry(QStringLiteral("^\\d+;\\s+\\d+\\s+\\d+\\s+TABLE\\s+(\\S+)\\s+(\\S+)\\s"));
   static const QRegularExpression schema(QStringLiteral("^\\d+;\\s+\\d+\\s+\\d+\\s+SCHEMA\\s+-\\s+(\\S+)\\s"));
   for (const QString& line : list.split(QLatin1Char('\n'))) {
@@ -397,7 +400,18 @@ bool DataBackup::restore(const QString& source, QString* error) {
     *error = QStringLiteral("restore inside an open transaction");
     return false;
   }
-  return db_.isSqlite() ? restoreSqlite(s, error) : restorePostgres(s, error);
+  // The exclusive opens held now stay held; those the copy remembers from its day are gone.
+  const QString locks = db_.qualified(QStringLiteral("ST"), QStringLiteral("_locks"));
+  QList<QVariantList> held;
+  db_.select(QStringLiteral("SELECT name, holder, since FROM %1").arg(locks), {}, &held);
+  if (!(db_.isSqlite() ? restoreSqlite(s, error) : restorePostgres(s, error))) return false;
+  if (db_.begin()) {
+    bool ok = db_.exec(QStringLiteral("DELETE FROM %1").arg(locks));
+    for (const QVariantList& r : held)
+      ok = ok && db_.exec(QStringLiteral("INSERT INTO %1 (name, holder, since) VALUES (?, ?, ?)").arg(locks), r);
+    if (!(ok && db_.commit())) db_.rollback();
+  }
+  return true;
 }
 
 bool DataBackup::putSettings(const QString& file, QString* error) {
@@ -459,13 +473,18 @@ bool DataBackup::restoreSqlite(const QString& source, QString* error) {
   // their files open), and everything put back when one fails.
   QStringList replaced;
   auto putBack = [&](const QString& why) {
+    bool all = true;
     for (const QString& n : replaced) {
       SqliteFile aside;
       QString ignored;
-      if (aside.open(QDir(staging.path()).filePath(n.toUpper() + QStringLiteral(".aside")), false, &ignored))
-        copyDatabase(live, db_.schemaOf(n).toUtf8().constData(), aside.h, "main", &ignored);
+      all = aside.open(QDir(staging.path()).filePath(n.toUpper() + QStringLiteral(".aside")), false, &ignored) &&
+            copyDatabase(live, db_.schemaOf(n).toUtf8().constData(), aside.h, "main", &ignored) && all;
     }
     *error = why;
+    if (!all) {  // what could not be put back stays where it can be found
+      staging.setAutoRemove(false);
+      *error += QStringLiteral("; 原資料保留於 %1").arg(QDir::toNativeSeparators(staging.path()));
+    }
     return false;
   };
   for (const QString& n : names) {

@@ -22,6 +22,8 @@ class DataBackup {
   // One generation of every database of the connection (and sysinit.ovl when `withSettings` and it
   // exists) in `target`; subfolders of the target stay. The same folder as the data, or one inside
   // the other, is refused. False with `error` set keeps the previous generation as it was.
+  // Runs outside a transaction of the connection (inside one it is refused: the copy would hold
+  // what is not committed); other workstations may go on committing meanwhile.
   bool backup(const QString& target, bool withSettings, QString* error);
 
   // A dated copy in a new subfolder of `bakFolder` named "yyyyMMdd_hhmmss" from `when`; `made`

@@ -122,7 +122,9 @@ TEST_P(BackupTest, RoundTripPutsTheCopyBackAndMovesTheSettings) {
   addPair(*db_, 3);
   DataBackup backup(*db_, program_.path());
   QString err;
+  ASSERT_TRUE(db_->acquireExclusive("bk_a"));  // held while the copy is made, let go since
   ASSERT_TRUE(backup.backup(bak(), true, &err)) << err.toStdString();
+  db_->releaseExclusive("bk_a");
   EXPECT_TRUE(DataBackup::holdsCopy(bak()));
   EXPECT_EQ(readFile(QDir(bak()).filePath("sysinit.ovl")), "settings of the program");
   EXPECT_FALSE(QFile::exists(QDir(bak()).filePath(DataBackup::kPresenceMarker)));
@@ -144,6 +146,7 @@ TEST_P(BackupTest, RoundTripPutsTheCopyBackAndMovesTheSettings) {
   auto other = tdb_->connect(&e2);
   ASSERT_TRUE(other) << e2.toStdString();
   addPair(*other, 4);
+  ASSERT_TRUE(other->acquireExclusive("bk_b"));
   ASSERT_TRUE(writeFile(program_.filePath("sysinit.ovl"), "changed since"));
   ASSERT_TRUE(writeFile(QDir(bak()).filePath("sysinit.ovl"), "settings of the copy"));
   ASSERT_TRUE(backup.restore(bak(), &err)) << err.toStdString();
@@ -154,6 +157,9 @@ TEST_P(BackupTest, RoundTripPutsTheCopyBackAndMovesTheSettings) {
   addPair(*other, 1);  // the restored files take writes as before
   EXPECT_EQ(count(*db_, "TAX", "bk_b"), 4);
   EXPECT_EQ(readFile(program_.filePath("sysinit.ovl")), "settings of the copy");
+  // The exclusive opens are those of now, not of the copy's day.
+  EXPECT_EQ(db_->exclusiveHolder("bk_a"), "");
+  EXPECT_EQ(db_->exclusiveHolder("bk_b"), other->workstation());
   if (db_->isSqlite()) {
     EXPECT_FALSE(QFile::exists(QDir(tdb_->settings().dataDir).filePath("sysinit.ovl")));
     EXPECT_TRUE(leftovers(tdb_->settings().dataDir).isEmpty());
@@ -174,15 +180,25 @@ TEST_P(BackupTest, FoldersThatAreNoCopyOrOverlapTheDataAreRefused) {
   EXPECT_FALSE(err.isEmpty());
   EXPECT_FALSE(backup.backup(empty.filePath("missing"), true, &err));
   if (!db_->isSqlite()) return;
-  const QString data = tdb_->settings().dataDir;
+  // A data folder inside a folder of the test's own, so that a refusal that fails erases nothing else.
+  QTemporaryDir parent;
+  db::ConnectionSettings s = tdb_->settings();
+  s.dataDir = parent.filePath("data");
+  auto own = db::Database::open(s, &err);
+  ASSERT_TRUE(own) << err.toStdString();
+  ASSERT_TRUE(writeFile(parent.filePath("other.txt"), "beside the data"));
+  DataBackup ownBackup(*own, program_.path());
+  const QString data = s.dataDir;
   QDir(data).mkpath("inner");
-  for (const QString& target : {data, data + "/inner", data + "/./inner/..", QFileInfo(data).absolutePath()}) {
+  for (const QString& target : {data, data + "/inner", data + "/./inner/..", parent.path()}) {
     err.clear();
-    EXPECT_FALSE(backup.backup(target, true, &err)) << target.toStdString();
+    EXPECT_FALSE(ownBackup.backup(target, true, &err)) << target.toStdString();
     EXPECT_FALSE(err.isEmpty());
   }
   EXPECT_EQ(leftovers(data), QStringList{"inner"});
+  EXPECT_EQ(leftovers(parent.path()), QStringList{"data"});
   EXPECT_TRUE(QFile::exists(QDir(data).filePath("ST")));
+  EXPECT_EQ(readFile(parent.filePath("other.txt")), "beside the data");
 }
 
 TEST_P(BackupTest, ADamagedCopyIsNeverPutBack) {
@@ -196,22 +212,28 @@ TEST_P(BackupTest, ADamagedCopyIsNeverPutBack) {
     damage(copyFile);
   } else {
     QByteArray dump = readFile(copyFile);
-    ASSERT_TRUE(writeFile(copyFile, dump.left(dump.size() / 2)));
+    // Cut at the end: the table of contents reads, the data do not.
+    ASSERT_TRUE(writeFile(copyFile, dump.left(dump.size() - 64)));
   }
   ASSERT_TRUE(writeFile(QDir(bak()).filePath("sysinit.ovl"), "settings of the copy"));
   EXPECT_FALSE(backup.restore(bak(), &err));
+  if (!db_->isSqlite()) {
+    // The dump's contents read, its data did not: the live schemas were set aside and are back.
+    EXPECT_FALSE(err.startsWith("備份檔無法讀取")) << err.toStdString();
+    EXPECT_FALSE(db_->scalar("SELECT 1 FROM information_schema.schemata WHERE schema_name LIKE ? AND schema_name LIKE '%\\_old%'",
+                             {tdb_->settings().schemaPrefix + "%"})
+                     .isValid());
+  }
   EXPECT_FALSE(err.isEmpty());
   EXPECT_EQ(count(*db_, "ST", "bk_a"), 41);
   EXPECT_EQ(count(*db_, "TAX", "bk_b"), 41);
   EXPECT_EQ(readFile(program_.filePath("sysinit.ovl")), "settings of the program");
 }
 
-INSTANTIATE_TEST_SUITE_P(Backends, BackupTest, ::testing::ValuesIn(test::backends()),
-                         [](const auto& info) { return std::string(test::backendName(info.param)); });
-
-class SqliteBackupTest : public BackupTest {};
-
-TEST_P(SqliteBackupTest, CopiesStayWholeWhileAnotherWorkstationCommits) {
+// A second workstation commits to both tables all through the copy: the copy holds as many rows
+// in one as in the other (SQLite: read straight from the copied files; PostgreSQL: the dump put
+// back). The writer stops only after the copy.
+TEST_P(BackupTest, CopiesStayWholeWhileAnotherWorkstationCommits) {
   addPair(*db_, 20);
   std::atomic<bool> stop{false};
   std::atomic<int> commits{0};
@@ -228,24 +250,47 @@ TEST_P(SqliteBackupTest, CopiesStayWholeWhileAnotherWorkstationCommits) {
       else d->rollback();
     }
   });
+  auto waitCommits = [&](int n) {
+    for (int i = 0; i < 10000 && commits < n; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    return commits >= n;
+  };
   DataBackup backup(*db_, program_.path());
   QList<qlonglong> seen;
-  for (int i = 0; i < 6; ++i) {
-    while (commits < 5 * (i + 1)) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  const int rounds = db_->isSqlite() ? 6 : 2;
+  for (int i = 0; i < rounds; ++i) {
+    EXPECT_TRUE(waitCommits(5 * (i + 1))) << "the writer stopped";
     QString err;
     const bool ok = backup.backup(bak(), true, &err);
     EXPECT_TRUE(ok) << err.toStdString();
     if (!ok) break;
-    const CopyCheck c = checkCopy(bak());
-    EXPECT_EQ(c.integrity, "ok/ok");
-    EXPECT_EQ(c.a, c.b);
-    seen << c.a;
+    if (db_->isSqlite()) {
+      const CopyCheck c = checkCopy(bak());
+      EXPECT_EQ(c.integrity, "ok/ok");
+      EXPECT_EQ(c.a, c.b);
+      seen << c.a;
+    }
   }
+  EXPECT_TRUE(waitCommits(commits + 3));
   stop = true;
   writer.join();
-  ASSERT_EQ(seen.size(), 6);
-  EXPECT_GT(seen.last(), seen.first());  // the writer went on while the copies were made
+  if (db_->isSqlite()) {
+    ASSERT_EQ(seen.size(), rounds);
+    EXPECT_GT(seen.last(), seen.first());  // the writer went on while the copies were made
+    return;
+  }
+  const qlonglong after = count(*db_, "ST", "bk_a");
+  QString err;
+  ASSERT_TRUE(backup.restore(bak(), &err)) << err.toStdString();
+  const qlonglong a = count(*db_, "ST", "bk_a");
+  EXPECT_EQ(a, count(*db_, "TAX", "bk_b"));
+  EXPECT_GT(a, 20);
+  EXPECT_LT(a, after);  // the copy is of a moment before the writer stopped
 }
+
+INSTANTIATE_TEST_SUITE_P(Backends, BackupTest, ::testing::ValuesIn(test::backends()),
+                         [](const auto& info) { return std::string(test::backendName(info.param)); });
+
+class SqliteBackupTest : public BackupTest {};
 
 TEST_P(SqliteBackupTest, AFailureMidCopyKeepsTheOldGeneration) {
   addPair(*db_, 40);
