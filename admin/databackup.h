@@ -36,7 +36,24 @@ class DataBackup {
   // Whether `folder` holds a copy (a database file of this store, or a dump).
   static bool holdsCopy(const QString& folder);
 
+  // The file a PostgreSQL copy is kept in, inside the copy's folder.
+  static constexpr const char* kDumpFile = "storepos.dump";
+  // The connections' presence marker in the data folder: never part of a copy.
+  static constexpr const char* kPresenceMarker = "inuse.lck";
+
+  // The connection's data folder (SQLite); empty on PostgreSQL.
+  QString dataFolder() const;
+  // Whether the two folders are the same or one lies inside the other (links resolved).
+  static bool sameOrNested(const QString& a, const QString& b);
+
  private:
+  bool backupSqlite(const QString& staging, QStringList* files, QString* error);
+  bool backupPostgres(const QString& staging, QStringList* files, QString* error);
+  bool restoreSqlite(const QString& source, QString* error);
+  bool restorePostgres(const QString& source, QString* error);
+  // Puts the program's settings file from `file`, whole or not at all.
+  bool putSettings(const QString& file, QString* error);
+
   db::Database& db_;
   QString programDir_;
 };

@@ -100,6 +100,10 @@ std::unique_ptr<Database> Database::open(const ConnectionSettings& settings, QSt
   return db;
 }
 
+void Database::addSqliteCollations(sqlite3* handle) {
+  sqlite3_create_collation_v2(handle, "BIG5", SQLITE_UTF8, nullptr, &big5Collate, nullptr);
+}
+
 QSqlDatabase Database::connection() const { return QSqlDatabase::database(connName_, false); }
 
 QString Database::quote(const QString& identifier) {
@@ -204,7 +208,7 @@ bool Database::connect(QString* error) {
       return false;
     }
     handle_ = *static_cast<sqlite3* const*>(h.constData());
-    sqlite3_create_collation_v2(handle_, "BIG5", SQLITE_UTF8, nullptr, &big5Collate, nullptr);
+    addSqliteCollations(handle_);
     for (const QString& name : settings_.databases) {
       if (name.compare(QLatin1String("ST"), Qt::CaseInsensitive) == 0) continue;
       if (!openingStep(QStringLiteral("ATTACH DATABASE ? AS %1").arg(quote(name.toLower())), {dir.filePath(name.toUpper())})) {

@@ -53,6 +53,11 @@ class Database {
   const ConnectionSettings& settings() const { return settings_; }
   QSqlDatabase connection() const;
   QString workstation() const { return settings_.workstation; }
+  // SQLite: the connection's own handle (the backup API copies through it); null on PostgreSQL.
+  ::sqlite3* sqliteHandle() const { return handle_; }
+  // The collations every SQLite file of the store is made with, on a handle of its own
+  // (checking a copied file needs them).
+  static void addSqliteCollations(::sqlite3* handle);
 
   // Schema name of a database ("main" for ST on SQLite, "st" on PostgreSQL; "temp" for temporary tables).
   QString schemaOf(const QString& database) const;

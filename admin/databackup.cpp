@@ -1,0 +1,551 @@
+#include "admin/databackup.h"
+
+#include <sqlite3.h>
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include "platform/db/database.h"
+
+namespace sp::admin {
+namespace {
+
+constexpr char kSettingsFile[] = "sysinit.ovl";
+constexpr int kBusyWaitMs = 15000;  // another workstation's commit holds a file this long at most
+
+QString sqliteError(sqlite3* h) { return h ? QString::fromUtf8(sqlite3_errmsg(h)) : QStringLiteral("out of memory"); }
+
+// A file handle of its own, with the store's collations (its indexes are ordered by them).
+struct SqliteFile {
+  sqlite3* h = nullptr;
+  ~SqliteFile() {
+    if (h) sqlite3_close_v2(h);
+  }
+  bool open(const QString& path, bool create, QString* error) {
+    const int flags = create ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE : SQLITE_OPEN_READWRITE;
+    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &h, flags, nullptr) != SQLITE_OK) {
+      *error = QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), sqliteError(h));
+      return false;
+    }
+    sqlite3_busy_timeout(h, 3000);
+    db::Database::addSqliteCollations(h);
+    return true;
+  }
+};
+
+bool isBusy(int rc) { return (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED; }
+
+// Copies database `fromName` of `from` over database `toName` of `to`, in one step: the source is
+// read under one read lock, so the copy is what one moment of the source held.
+bool copyDatabase(sqlite3* to, const char* toName, sqlite3* from, const char* fromName, QString* error) {
+  QElapsedTimer waited;
+  waited.start();
+  for (;;) {
+    sqlite3_backup* b = sqlite3_backup_init(to, toName, from, fromName);
+    if (!b) {
+      *error = sqliteError(to);
+      return false;
+    }
+    const int rc = sqlite3_backup_step(b, -1);
+    const int fin = sqlite3_backup_finish(b);
+    if (rc == SQLITE_DONE && fin == SQLITE_OK) return true;
+    if (!(isBusy(rc) && waited.elapsed() < kBusyWaitMs)) {
+      *error = rc == SQLITE_DONE ? sqliteError(to) : QString::fromUtf8(sqlite3_errstr(rc));
+      return false;
+    }
+    QThread::msleep(20);
+  }
+}
+
+bool run(sqlite3* h, const char* sql, QString* error) {
+  char* msg = nullptr;
+  const int rc = sqlite3_exec(h, sql, nullptr, nullptr, &msg);
+  if (rc == SQLITE_OK) return true;
+  *error = msg ? QString::fromUtf8(msg) : QString::fromUtf8(sqlite3_errstr(rc));
+  sqlite3_free(msg);
+  return false;
+}
+
+QStringList texts(sqlite3* h, const QString& sql, QString* error) {
+  QStringList out;
+  sqlite3_stmt* st = nullptr;
+  const QByteArray text = sql.toUtf8();
+  if (sqlite3_prepare_v2(h, text.constData(), -1, &st, nullptr) != SQLITE_OK) {
+    *error = sqliteError(h);
+    return {};
+  }
+  int rc;
+  while ((rc = sqlite3_step(st)) == SQLITE_ROW)
+    out << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+  if (rc != SQLITE_DONE) *error = sqliteError(h);
+  sqlite3_finalize(st);
+  return out;
+}
+
+QStringList tablesOf(sqlite3* h, const QString& schema, QString* error) {
+  return texts(h,
+               QStringLiteral("SELECT name FROM %1.sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' "
+                              "ORDER BY name")
+                   .arg(db::Database::quote(schema)),
+               error);
+}
+
+// A copied file is good when the engine finds no damage in it and it holds every table named.
+bool checkCopy(const QString& path, const QString& database, const QStringList& tables, QString* error) {
+  SqliteFile f;
+  QString err;
+  if (!f.open(path, false, &err)) {
+    *error = QStringLiteral("%1: %2").arg(database, err);
+    return false;
+  }
+  const QStringList check = texts(f.h, QStringLiteral("PRAGMA integrity_check"), &err);
+  if (!err.isEmpty() || check != QStringList{QStringLiteral("ok")}) {
+    *error = QStringLiteral("%1 資料庫損壞: %2").arg(database, err.isEmpty() ? check.join(QStringLiteral("; ")).left(300) : err);
+    return false;
+  }
+  const QStringList names = tablesOf(f.h, QStringLiteral("main"), &err);
+  const QSet<QString> held(names.begin(), names.end());
+  if (!err.isEmpty()) {
+    *error = QStringLiteral("%1: %2").arg(database, err);
+    return false;
+  }
+  for (const QString& t : tables)
+    if (!held.contains(t)) {
+      *error = QStringLiteral("%1 缺少資料表 %2").arg(database, t);
+      return false;
+    }
+  return true;
+}
+
+// The regular files directly in a folder (links themselves, never what they point to).
+QStringList filesIn(const QString& folder) {
+  return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+bool moveFiles(const QString& from, const QString& to, const QStringList& names, QStringList* moved, QString* error) {
+  for (const QString& n : names) {
+    if (!QFile::rename(QDir(from).filePath(n), QDir(to).filePath(n))) {
+      *error = QStringLiteral("無法移動 %1").arg(QDir::toNativeSeparators(QDir(from).filePath(n)));
+      return false;
+    }
+    moved->append(n);
+  }
+  return true;
+}
+
+// The staged generation takes the place of the files in `target`: the old ones are moved aside
+// first and put back when anything fails, so the target always holds one whole generation.
+bool replaceGeneration(const QString& target, const QString& staging, const QStringList& files, QString* error) {
+  QTemporaryDir aside(QDir(target).filePath(QStringLiteral(".old-XXXXXX")));
+  if (!aside.isValid()) {
+    *error = QStringLiteral("無法建立暫存目錄於 %1").arg(QDir::toNativeSeparators(target));
+    return false;
+  }
+  QStringList old, placed;
+  if (!moveFiles(target, aside.path(), filesIn(target), &old, error) ||
+      !moveFiles(staging, target, files, &placed, error)) {
+    for (const QString& n : placed) QFile::remove(QDir(target).filePath(n));
+    QStringList back;
+    QString ignored;
+    moveFiles(aside.path(), target, old, &back, &ignored);
+    return false;
+  }
+  return true;  // the old generation goes with the temporary folder
+}
+
+QString cleanAbsolute(const QString& path) { return QDir::cleanPath(QFileInfo(path).absoluteFilePath()); }
+
+}  // namespace
+
+DataBackup::DataBackup(db::Database& db, QString programDir) : db_(db), programDir_(std::move(programDir)) {}
+
+QString DataBackup::dataFolder() const { return db_.isSqlite() ? cleanAbsolute(db_.settings().dataDir) : QString(); }
+
+bool DataBackup::sameOrNested(const QString& a, const QString& b) {
+  auto canon = [](const QString& p) {
+    const QString c = QFileInfo(p).canonicalFilePath();
+    return (c.isEmpty() ? cleanAbsolute(p) : c) + QLatin1Char('/');
+  };
+  const QString x = canon(a), y = canon(b);
+  return x.startsWith(y) || y.startsWith(x);
+}
+
+bool DataBackup::holdsCopy(const QString& folder) {
+  const QStringList names = filesIn(folder);
+  const QStringList known = db::ConnectionSettings{}.databases;
+  for (const QString& n : names) {
+    if (n == QLatin1String(kDumpFile)) return true;
+    for (const QString& k : known)
+      if (n.compare(k, Qt::CaseInsensitive) == 0) return true;
+  }
+  return false;
+}
+
+bool DataBackup::backup(const QString& target, bool withSettings, QString* error) {
+  QString err;
+  const QString t = cleanAbsolute(target);
+  if (!QFileInfo(t).isDir()) {
+    *error = QStringLiteral("目錄不存在: %1").arg(QDir::toNativeSeparators(t));
+    return false;
+  }
+  if (db_.isSqlite() && sameOrNested(t, dataFolder())) {
+    *error = QStringLiteral("備份目錄不可與資料目錄相同或互相包含");
+    return false;
+  }
+  if (db_.inTransaction()) {
+    *error = QStringLiteral("backup inside an open transaction");
+    return false;
+  }
+  QTemporaryDir staging(QDir(t).filePath(QStringLiteral(".staging-XXXXXX")));
+  if (!staging.isValid()) {
+    *error = QStringLiteral("無法建立暫存目錄於 %1").arg(QDir::toNativeSeparators(t));
+    return false;
+  }
+  QStringList files;
+  if (!(db_.isSqlite() ? backupSqlite(staging.path(), &files, error) : backupPostgres(staging.path(), &files, error)))
+    return false;
+  const QString settings = QDir(programDir_).filePath(QLatin1String(kSettingsFile));
+  if (withSettings && QFileInfo(settings).isFile()) {
+    if (!QFile::copy(settings, QDir(staging.path()).filePath(QLatin1String(kSettingsFile)))) {
+      *error = QStringLiteral("無法複製 %1").arg(QDir::toNativeSeparators(settings));
+      return false;
+    }
+    files << QLatin1String(kSettingsFile);
+  }
+  return replaceGeneration(t, staging.path(), files, error);
+}
+
+bool DataBackup::backupSqlite(const QString& staging, QStringList* files, QString* error) {
+  sqlite3* live = db_.sqliteHandle();
+  const QStringList names = db_.settings().databases;
+  QHash<QString, QStringList> tables;
+  // One read transaction over every file: a commit of another workstation spans several files,
+  // and the copies must all stand before or all after it.
+  QElapsedTimer waited;
+  waited.start();
+  for (;;) {
+    QString err;
+    bool ok = run(live, "BEGIN", &err);
+    for (const QString& n : names) {
+      if (!ok) break;
+      tables[n] = tablesOf(live, db_.schemaOf(n), &err);
+      ok = err.isEmpty();
+    }
+    const bool busy = !ok && isBusy(sqlite3_extended_errcode(live));
+    if (ok) {
+      for (const QString& n : names) {
+        const QString file = n.toUpper();
+        SqliteFile dest;
+        if (!dest.open(QDir(staging).filePath(file), true, &err) ||
+            !copyDatabase(dest.h, "main", live, db_.schemaOf(n).toUtf8().constData(), &err)) {
+          QString ignored;
+          run(live, "ROLLBACK", &ignored);
+          *error = QStringLiteral("%1: %2").arg(n, err);
+          return false;
+        }
+        files->append(file);
+      }
+      QString ignored;
+      run(live, "COMMIT", &ignored);
+      break;
+    }
+    QString ignored;
+    run(live, "ROLLBACK", &ignored);
+    if (!busy || waited.elapsed() > kBusyWaitMs) {
+      *error = err;
+      return false;
+    }
+    QThread::msleep(20);
+  }
+  for (const QString& n : names)
+    if (!checkCopy(QDir(staging).filePath(n.toUpper()), n, tables.value(n), error)) return false;
+  return true;
+}
+
+namespace {
+
+struct PgCommand {
+  QString program;
+  QStringList args;
+  QProcessEnvironment env;
+};
+
+// The server's address as arguments; the password goes through the environment, never the
+// command line (or libpq takes it from ~/.pgpass).
+PgCommand pgCommand(const db::ConnectionSettings& s, const QString& program) {
+  PgCommand c;
+  c.program = program;
+  c.args << QStringLiteral("--no-password");
+  if (!s.host.isEmpty()) c.args << QStringLiteral("--host") << s.host;
+  c.args << QStringLiteral("--port") << QString::number(s.port);
+  if (!s.user.isEmpty()) c.args << QStringLiteral("--username") << s.user;
+  c.env = QProcessEnvironment::systemEnvironment();
+  if (!s.password.isEmpty()) c.env.insert(QStringLiteral("PGPASSWORD"), s.password);
+  return c;
+}
+
+bool runTool(const PgCommand& c, QString* output, QString* error) {
+  QProcess p;
+  p.setProcessEnvironment(c.env);
+  p.start(c.program, c.args);
+  if (!p.waitForStarted(10000)) {
+    *error = QStringLiteral("%1: %2").arg(c.program, p.errorString());
+    return false;
+  }
+  p.closeWriteChannel();
+  p.waitForFinished(-1);
+  const QString out = QString::fromUtf8(p.readAllStandardOutput());
+  if (output) *output = out;
+  if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+    *error = QStringLiteral("%1: %2").arg(c.program, QString::fromUtf8(p.readAllStandardError()).trimmed().left(500));
+    return false;
+  }
+  return true;
+}
+
+// The exact name as a pattern of the dump tools.
+QString exactName(const QString& name) { return QLatin1Char('"') + name + QLatin1Char('"'); }
+
+// "schema.table" of every table a dump holds, and its schemas, from its table of contents.
+bool dumpTables(const db::ConnectionSettings& s, const QString& file, QSet<QString>* out, QString* error,
+                QSet<QString>* schemas = nullptr) {
+  PgCommand c = pgCommand(s, QStringLiteral("pg_restore"));
+  c.args = QStringList{QStringLiteral("--list"), file};
+  QString list;
+  if (!runTool(c, &list, error)) return false;
+  static const QRegularExpression entry(QStringLiteral("^\\d+;\\s+\\d+\\s+\\d+\\s+TABLE\\s+(\\S+)\\s+(\\S+)\\s"));
+  static const QRegularExpression schema(QStringLiteral("^\\d+;\\s+\\d+\\s+\\d+\\s+SCHEMA\\s+-\\s+(\\S+)\\s"));
+  for (const QString& line : list.split(QLatin1Char('\n'))) {
+    const auto m = entry.match(line);
+    if (m.hasMatch()) out->insert(m.captured(1) + QLatin1Char('.') + m.captured(2));
+    const auto n = schema.match(line);
+    if (n.hasMatch() && schemas) schemas->insert(n.captured(1));
+  }
+  return true;
+}
+
+}  // namespace
+
+bool DataBackup::backupPostgres(const QString& staging, QStringList* files, QString* error) {
+  const db::ConnectionSettings& s = db_.settings();
+  const QString file = QDir(staging).filePath(QLatin1String(kDumpFile));
+  QStringList live;
+  PgCommand c = pgCommand(s, QStringLiteral("pg_dump"));
+  c.args << QStringLiteral("--format=custom") << QStringLiteral("--file") << file;
+  for (const QString& n : s.databases) {
+    const QString schema = db_.schemaOf(n);
+    c.args << QStringLiteral("--schema") << exactName(schema);
+    QList<QVariantList> rows;
+    if (!db_.select(QStringLiteral("SELECT table_name FROM information_schema.tables WHERE table_schema = ? AND table_type = 'BASE TABLE'"),
+                    {schema}, &rows)) {
+      *error = db_.lastError();
+      return false;
+    }
+    for (const auto& r : rows) live << schema + QLatin1Char('.') + r.value(0).toString();
+  }
+  c.args << QStringLiteral("--dbname") << s.dbName;
+  if (!runTool(c, nullptr, error)) return false;
+  QSet<QString> held;
+  if (!dumpTables(s, file, &held, error)) return false;
+  for (const QString& t : live)
+    if (!held.contains(t)) {
+      *error = QStringLiteral("備份缺少資料表 %1").arg(t);
+      return false;
+    }
+  files->append(QLatin1String(kDumpFile));
+  return true;
+}
+
+bool DataBackup::backupDated(const QString& bakFolder, const QDateTime& when, QString* made, QString* error) {
+  const QString folder = QDir(cleanAbsolute(bakFolder)).filePath(when.toString(QStringLiteral("yyyyMMdd_HHmmss")));
+  if (QFileInfo::exists(folder)) {
+    *error = QStringLiteral("目錄已存在: %1").arg(QDir::toNativeSeparators(folder));
+    return false;
+  }
+  if (!QDir().mkpath(folder)) {
+    *error = QStringLiteral("無法建立目錄 %1").arg(QDir::toNativeSeparators(folder));
+    return false;
+  }
+  if (!backup(folder, true, error)) {
+    QDir(folder).removeRecursively();
+    return false;
+  }
+  if (made) *made = folder;
+  return true;
+}
+
+bool DataBackup::restore(const QString& source, QString* error) {
+  const QString s = cleanAbsolute(source);
+  if (!QFileInfo(s).isDir()) {
+    *error = QStringLiteral("目錄不存在: %1").arg(QDir::toNativeSeparators(s));
+    return false;
+  }
+  if (!holdsCopy(s)) {
+    *error = QStringLiteral("%1 沒有資料庫備份").arg(QDir::toNativeSeparators(s));
+    return false;
+  }
+  if (db_.inTransaction()) {
+    *error = QStringLiteral("restore inside an open transaction");
+    return false;
+  }
+  return db_.isSqlite() ? restoreSqlite(s, error) : restorePostgres(s, error);
+}
+
+bool DataBackup::putSettings(const QString& file, QString* error) {
+  QFile in(file);
+  QSaveFile out(QDir(programDir_).filePath(QLatin1String(kSettingsFile)));
+  if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly)) {
+    *error = QStringLiteral("無法寫入 %1").arg(QDir::toNativeSeparators(out.fileName()));
+    return false;
+  }
+  const QByteArray bytes = in.readAll();
+  if (in.error() != QFileDevice::NoError || out.write(bytes) != bytes.size() || !out.commit()) {
+    *error = QStringLiteral("無法寫入 %1").arg(QDir::toNativeSeparators(out.fileName()));
+    return false;
+  }
+  return true;
+}
+
+bool DataBackup::restoreSqlite(const QString& source, QString* error) {
+  if (sameOrNested(source, dataFolder())) {
+    *error = QStringLiteral("還原來源不可與資料目錄相同或互相包含");
+    return false;
+  }
+  sqlite3* live = db_.sqliteHandle();
+  const QStringList inCopy = filesIn(source);
+  auto fileOf = [&](const QString& database) {
+    for (const QString& f : inCopy)
+      if (f.compare(database, Qt::CaseInsensitive) == 0) return f;
+    return QString();
+  };
+  // The databases the copy holds; the main one it must.
+  QStringList names;
+  for (const QString& n : db_.settings().databases)
+    if (!fileOf(n).isEmpty()) names << n;
+  if (fileOf(QStringLiteral("ST")).isEmpty()) {
+    *error = QStringLiteral("%1 沒有 ST 資料庫").arg(QDir::toNativeSeparators(source));
+    return false;
+  }
+  // Staged beside the data and checked there: what is put in is exactly what was checked.
+  QTemporaryDir staging(QDir(dataFolder()).filePath(QStringLiteral(".restore-XXXXXX")));
+  if (!staging.isValid()) {
+    *error = QStringLiteral("無法建立暫存目錄");
+    return false;
+  }
+  for (const QString& n : names) {
+    QString err;
+    const QString staged = QDir(staging.path()).filePath(n.toUpper());
+    if (!QFile::copy(QDir(source).filePath(fileOf(n)), staged)) {
+      *error = QStringLiteral("無法複製 %1").arg(QDir::toNativeSeparators(QDir(source).filePath(fileOf(n))));
+      return false;
+    }
+    const QStringList needed = tablesOf(live, db_.schemaOf(n), &err);
+    if (!err.isEmpty()) {
+      *error = err;
+      return false;
+    }
+    if (!checkCopy(staged, n, needed, error)) return false;
+  }
+  // The live content aside, each database in place through the engine (other workstations keep
+  // their files open), and everything put back when one fails.
+  QStringList replaced;
+  auto putBack = [&](const QString& why) {
+    for (const QString& n : replaced) {
+      SqliteFile aside;
+      QString ignored;
+      if (aside.open(QDir(staging.path()).filePath(n.toUpper() + QStringLiteral(".aside")), false, &ignored))
+        copyDatabase(live, db_.schemaOf(n).toUtf8().constData(), aside.h, "main", &ignored);
+    }
+    *error = why;
+    return false;
+  };
+  for (const QString& n : names) {
+    QString err;
+    SqliteFile aside, staged;
+    if (!aside.open(QDir(staging.path()).filePath(n.toUpper() + QStringLiteral(".aside")), true, &err) ||
+        !copyDatabase(aside.h, "main", live, db_.schemaOf(n).toUtf8().constData(), &err))
+      return putBack(QStringLiteral("%1: %2").arg(n, err));
+    if (!staged.open(QDir(staging.path()).filePath(n.toUpper()), false, &err)) return putBack(QStringLiteral("%1: %2").arg(n, err));
+    replaced << n;  // from here on a failure may have touched it
+    if (!copyDatabase(live, db_.schemaOf(n).toUtf8().constData(), staged.h, "main", &err))
+      return putBack(QStringLiteral("%1: %2").arg(n, err));
+  }
+  const QString settings = QDir(source).filePath(QLatin1String(kSettingsFile));
+  if (QFileInfo(settings).isFile()) {
+    QString err;
+    if (!putSettings(settings, &err)) return putBack(err);
+  }
+  return true;
+}
+
+bool DataBackup::restorePostgres(const QString& source, QString* error) {
+  const db::ConnectionSettings& s = db_.settings();
+  const QString file = QDir(source).filePath(QLatin1String(kDumpFile));
+  if (!QFileInfo(file).isFile()) {
+    *error = QStringLiteral("%1 沒有資料庫備份").arg(QDir::toNativeSeparators(source));
+    return false;
+  }
+  QSet<QString> held, inDump;
+  if (!dumpTables(s, file, &held, error, &inDump)) return false;
+  QStringList schemas;
+  for (const QString& n : s.databases) schemas << db_.schemaOf(n);
+  // A dump of this store holds its schemas and nothing else; those it holds are put back, the
+  // rest stay as they are.
+  QStringList restored;
+  for (const QString& sc : schemas)
+    if (inDump.contains(sc)) restored << sc;
+  if (restored.isEmpty() || restored.size() != inDump.size()) {
+    *error = QStringLiteral("備份不屬於本資料庫");
+    return false;
+  }
+  const QString tag = QStringLiteral("_old%1").arg(QDateTime::currentMSecsSinceEpoch());
+  auto aside = [&](const QString& sc) { return sc + tag; };
+  auto renameAll = [&](bool toAside) {
+    if (!db_.begin()) return false;
+    for (const QString& sc : restored) {
+      const QString from = toAside ? sc : aside(sc), to = toAside ? aside(sc) : sc;
+      if (!db_.exec(QStringLiteral("ALTER SCHEMA %1 RENAME TO %2").arg(db::Database::quote(from), db::Database::quote(to)))) {
+        const QString e = db_.lastError();
+        db_.rollback();
+        *error = e;
+        return false;
+      }
+    }
+    return db_.commit();
+  };
+  if (!renameAll(true)) return false;
+  auto undo = [&](const QString& why) {
+    for (const QString& sc : restored) db_.exec(QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE").arg(db::Database::quote(sc)));
+    renameAll(false);
+    *error = why;
+    return false;
+  };
+  PgCommand c = pgCommand(s, QStringLiteral("pg_restore"));
+  c.args << QStringLiteral("--exit-on-error") << QStringLiteral("--single-transaction") << QStringLiteral("--no-owner");
+  c.args << QStringLiteral("--dbname") << s.dbName << file;
+  QString err;
+  if (!runTool(c, nullptr, &err)) return undo(err);
+  for (const QString& t : held) {
+    const QString sc = t.section(QLatin1Char('.'), 0, 0);
+    if (!restored.contains(sc)) continue;
+    if (!db_.scalar(QStringLiteral("SELECT 1 FROM information_schema.tables WHERE table_schema = ? AND table_name = ?"),
+                    {sc, t.section(QLatin1Char('.'), 1)})
+             .isValid())
+      return undo(QStringLiteral("還原缺少資料表 %1").arg(t));
+  }
+  const QString settings = QDir(source).filePath(QLatin1String(kSettingsFile));
+  if (QFileInfo(settings).isFile() && !putSettings(settings, &err)) return undo(err);
+  for (const QString& sc : restored) db_.exec(QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE").arg(db::Database::quote(aside(sc))));
+  return true;
+}
+
+}  // namespace sp::admin

@@ -1,0 +1,270 @@
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <atomic>
+#include <thread>
+
+#include "admin/databackup.h"
+#include "platform/db/database.h"
+#include "support/testdb.h"
+
+using sp::admin::DataBackup;
+using namespace sp;
+
+namespace {
+
+// Two tables in two files that every commit of the writer changes together.
+db::TableDef pairTable(const char* database, const char* name) {
+  db::TableDef t;
+  t.database = QLatin1String(database);
+  t.name = QLatin1String(name);
+  t.add(db::N("amt", 10)).add(db::C("memo", 200));
+  return t;
+}
+
+bool writeFile(const QString& path, const QByteArray& bytes) {
+  QFile f(path);
+  return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+QByteArray readFile(const QString& path) {
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+// Damages a database file from page 2 on, as a failing disk would, and bumps its change counter
+// so that every connection reads the damage.
+void damage(const QString& path) {
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+  const QByteArray head = f.read(100);
+  const int pageSize = (static_cast<unsigned char>(head[16]) << 8 | static_cast<unsigned char>(head[17])) == 1
+                           ? 65536
+                           : (static_cast<unsigned char>(head[16]) << 8 | static_cast<unsigned char>(head[17]));
+  ASSERT_GT(f.size(), 3 * pageSize) << "too small to damage";
+  f.seek(pageSize);
+  f.write(QByteArray(2 * pageSize, '\x5a'));
+  f.seek(24);
+  f.write(QByteArray("\x7f\x7f\x7f\x7f", 4));
+}
+
+// Opens a copied ST with its TAX beside it: integrity of both and the writer's invariant.
+struct CopyCheck {
+  QString integrity;
+  qlonglong a = -1, b = -1;
+};
+CopyCheck checkCopy(const QString& folder) {
+  CopyCheck out;
+  sqlite3* h = nullptr;
+  if (sqlite3_open_v2(QFile::encodeName(QDir(folder).filePath("ST")).constData(), &h, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+    out.integrity = "cannot open";
+    sqlite3_close(h);
+    return out;
+  }
+  db::Database::addSqliteCollations(h);
+  auto one = [&](const QString& sql) {
+    sqlite3_stmt* st = nullptr;
+    QString v;
+    if (sqlite3_prepare_v2(h, sql.toUtf8().constData(), -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+      v = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+    else
+      v = QString::fromUtf8(sqlite3_errmsg(h));
+    sqlite3_finalize(st);
+    return v;
+  };
+  one(QStringLiteral("ATTACH DATABASE '%1' AS tax").arg(QDir(folder).filePath("TAX")));
+  out.integrity = one("PRAGMA main.integrity_check") + "/" + one("PRAGMA tax.integrity_check");
+  out.a = one("SELECT COUNT(*) FROM main.bk_a").toLongLong();
+  out.b = one("SELECT COUNT(*) FROM tax.bk_b").toLongLong();
+  sqlite3_close(h);
+  return out;
+}
+
+class BackupTest : public ::testing::TestWithParam<test::Backend> {
+ protected:
+  void SetUp() override {
+    tdb_ = std::make_unique<test::TestDatabase>(GetParam());
+    QString err;
+    db_ = tdb_->connect(&err);
+    ASSERT_TRUE(db_) << err.toStdString();
+    ASSERT_TRUE(db_->createTable(pairTable("ST", "bk_a"))) << db_->lastError().toStdString();
+    ASSERT_TRUE(db_->createTable(pairTable("TAX", "bk_b"))) << db_->lastError().toStdString();
+    ASSERT_TRUE(writeFile(program_.filePath("sysinit.ovl"), "settings of the program"));
+    QDir(program_.path()).mkpath("bak");
+  }
+  void addPair(db::Database& d, int n) {
+    ASSERT_TRUE(d.begin());
+    for (int i = 0; i < n; ++i) {
+      const QString memo = QString(150, QChar(u'資'));
+      ASSERT_TRUE(d.exec(QStringLiteral("INSERT INTO %1 (amt, memo) VALUES (?, ?)").arg(d.qualified("ST", "bk_a")), {1, memo}));
+      ASSERT_TRUE(d.exec(QStringLiteral("INSERT INTO %1 (amt, memo) VALUES (?, ?)").arg(d.qualified("TAX", "bk_b")), {1, memo}));
+    }
+    ASSERT_TRUE(d.commit());
+  }
+  qlonglong count(db::Database& d, const char* database, const char* table) {
+    return d.scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(d.qualified(database, table))).toLongLong();
+  }
+  QString bak() const { return program_.filePath("bak"); }
+  QStringList leftovers(const QString& folder) const {
+    return QDir(folder).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
+  }
+
+  std::unique_ptr<test::TestDatabase> tdb_;
+  std::unique_ptr<db::Database> db_;
+  QTemporaryDir program_;
+};
+
+TEST_P(BackupTest, RoundTripPutsTheCopyBackAndMovesTheSettings) {
+  addPair(*db_, 3);
+  DataBackup backup(*db_, program_.path());
+  QString err;
+  ASSERT_TRUE(backup.backup(bak(), true, &err)) << err.toStdString();
+  EXPECT_TRUE(DataBackup::holdsCopy(bak()));
+  EXPECT_EQ(readFile(QDir(bak()).filePath("sysinit.ovl")), "settings of the program");
+  EXPECT_FALSE(QFile::exists(QDir(bak()).filePath(DataBackup::kPresenceMarker)));
+  EXPECT_TRUE(leftovers(bak()).isEmpty()) << leftovers(bak()).join(',').toStdString();
+
+  // A dated copy beside it stays through the next generation.
+  QString made;
+  ASSERT_TRUE(backup.backupDated(bak(), QDateTime(QDate(2026, 3, 4), QTime(5, 6, 7)), &made, &err)) << err.toStdString();
+  EXPECT_EQ(QFileInfo(made).fileName(), "20260304_050607");
+  EXPECT_TRUE(DataBackup::holdsCopy(made));
+  ASSERT_TRUE(writeFile(QDir(bak()).filePath("stale.txt"), "of an older generation"));
+  ASSERT_TRUE(backup.backup(bak(), true, &err)) << err.toStdString();
+  EXPECT_TRUE(QFileInfo(made).isDir());
+  EXPECT_TRUE(DataBackup::holdsCopy(made));
+  EXPECT_FALSE(QFile::exists(QDir(bak()).filePath("stale.txt")));
+
+  // Another workstation stays connected through the restore and sees the restored rows.
+  QString e2;
+  auto other = tdb_->connect(&e2);
+  ASSERT_TRUE(other) << e2.toStdString();
+  addPair(*other, 4);
+  ASSERT_TRUE(writeFile(program_.filePath("sysinit.ovl"), "changed since"));
+  ASSERT_TRUE(writeFile(QDir(bak()).filePath("sysinit.ovl"), "settings of the copy"));
+  ASSERT_TRUE(backup.restore(bak(), &err)) << err.toStdString();
+  EXPECT_EQ(count(*db_, "ST", "bk_a"), 3);
+  EXPECT_EQ(count(*db_, "TAX", "bk_b"), 3);
+  EXPECT_EQ(count(*other, "ST", "bk_a"), 3);
+  EXPECT_EQ(count(*other, "TAX", "bk_b"), 3);
+  addPair(*other, 1);  // the restored files take writes as before
+  EXPECT_EQ(count(*db_, "TAX", "bk_b"), 4);
+  EXPECT_EQ(readFile(program_.filePath("sysinit.ovl")), "settings of the copy");
+  if (db_->isSqlite()) {
+    EXPECT_FALSE(QFile::exists(QDir(tdb_->settings().dataDir).filePath("sysinit.ovl")));
+    EXPECT_TRUE(leftovers(tdb_->settings().dataDir).isEmpty());
+  }
+
+  // A copy without the settings file leaves the program's as it is.
+  ASSERT_TRUE(QFile::remove(QDir(bak()).filePath("sysinit.ovl")));
+  ASSERT_TRUE(backup.restore(bak(), &err)) << err.toStdString();
+  EXPECT_EQ(readFile(program_.filePath("sysinit.ovl")), "settings of the copy");
+}
+
+TEST_P(BackupTest, FoldersThatAreNoCopyOrOverlapTheDataAreRefused) {
+  DataBackup backup(*db_, program_.path());
+  QString err;
+  QTemporaryDir empty;
+  EXPECT_FALSE(DataBackup::holdsCopy(empty.path()));
+  EXPECT_FALSE(backup.restore(empty.path(), &err));
+  EXPECT_FALSE(err.isEmpty());
+  EXPECT_FALSE(backup.backup(empty.filePath("missing"), true, &err));
+  if (!db_->isSqlite()) return;
+  const QString data = tdb_->settings().dataDir;
+  QDir(data).mkpath("inner");
+  for (const QString& target : {data, data + "/inner", data + "/./inner/..", QFileInfo(data).absolutePath()}) {
+    err.clear();
+    EXPECT_FALSE(backup.backup(target, true, &err)) << target.toStdString();
+    EXPECT_FALSE(err.isEmpty());
+  }
+  EXPECT_EQ(leftovers(data), QStringList{"inner"});
+  EXPECT_TRUE(QFile::exists(QDir(data).filePath("ST")));
+}
+
+TEST_P(BackupTest, ADamagedCopyIsNeverPutBack) {
+  addPair(*db_, 40);
+  DataBackup backup(*db_, program_.path());
+  QString err;
+  ASSERT_TRUE(backup.backup(bak(), true, &err)) << err.toStdString();
+  addPair(*db_, 1);
+  const QString copyFile = QDir(bak()).filePath(db_->isSqlite() ? "TAX" : DataBackup::kDumpFile);
+  if (db_->isSqlite()) {
+    damage(copyFile);
+  } else {
+    QByteArray dump = readFile(copyFile);
+    ASSERT_TRUE(writeFile(copyFile, dump.left(dump.size() / 2)));
+  }
+  ASSERT_TRUE(writeFile(QDir(bak()).filePath("sysinit.ovl"), "settings of the copy"));
+  EXPECT_FALSE(backup.restore(bak(), &err));
+  EXPECT_FALSE(err.isEmpty());
+  EXPECT_EQ(count(*db_, "ST", "bk_a"), 41);
+  EXPECT_EQ(count(*db_, "TAX", "bk_b"), 41);
+  EXPECT_EQ(readFile(program_.filePath("sysinit.ovl")), "settings of the program");
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, BackupTest, ::testing::ValuesIn(test::backends()),
+                         [](const auto& info) { return std::string(test::backendName(info.param)); });
+
+class SqliteBackupTest : public BackupTest {};
+
+TEST_P(SqliteBackupTest, CopiesStayWholeWhileAnotherWorkstationCommits) {
+  addPair(*db_, 20);
+  std::atomic<bool> stop{false};
+  std::atomic<int> commits{0};
+  std::thread writer([&] {
+    QString err;
+    auto d = tdb_->connect(&err);
+    if (!d) return;
+    d->setLockWaitHandler([](db::LockKind) { return true; });
+    while (!stop) {
+      if (!d->begin()) continue;
+      const bool ok = d->exec(QStringLiteral("INSERT INTO %1 (amt) VALUES (1)").arg(d->qualified("ST", "bk_a"))) &&
+                      d->exec(QStringLiteral("INSERT INTO %1 (amt) VALUES (1)").arg(d->qualified("TAX", "bk_b")));
+      if (ok && d->commit()) ++commits;
+      else d->rollback();
+    }
+  });
+  DataBackup backup(*db_, program_.path());
+  QList<qlonglong> seen;
+  for (int i = 0; i < 6; ++i) {
+    while (commits < 5 * (i + 1)) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    QString err;
+    const bool ok = backup.backup(bak(), true, &err);
+    EXPECT_TRUE(ok) << err.toStdString();
+    if (!ok) break;
+    const CopyCheck c = checkCopy(bak());
+    EXPECT_EQ(c.integrity, "ok/ok");
+    EXPECT_EQ(c.a, c.b);
+    seen << c.a;
+  }
+  stop = true;
+  writer.join();
+  ASSERT_EQ(seen.size(), 6);
+  EXPECT_GT(seen.last(), seen.first());  // the writer went on while the copies were made
+}
+
+TEST_P(SqliteBackupTest, AFailureMidCopyKeepsTheOldGeneration) {
+  addPair(*db_, 40);
+  DataBackup backup(*db_, program_.path());
+  QString err;
+  ASSERT_TRUE(backup.backup(bak(), true, &err)) << err.toStdString();
+  QDir(bak()).mkpath("20260101_010101");
+  const QByteArray st = readFile(QDir(bak()).filePath("ST")), tax = readFile(QDir(bak()).filePath("TAX"));
+  addPair(*db_, 5);
+  damage(QDir(tdb_->settings().dataDir).filePath("TAX"));  // ST copies, TAX fails its check
+  EXPECT_FALSE(backup.backup(bak(), true, &err));
+  EXPECT_TRUE(err.contains("TAX")) << err.toStdString();
+  EXPECT_EQ(readFile(QDir(bak()).filePath("ST")), st);
+  EXPECT_EQ(readFile(QDir(bak()).filePath("TAX")), tax);
+  EXPECT_EQ(readFile(QDir(bak()).filePath("sysinit.ovl")), "settings of the program");
+  EXPECT_EQ(leftovers(bak()), QStringList{"20260101_010101"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Sqlite, SqliteBackupTest, ::testing::Values(test::Backend::SQLite),
+                         [](const auto& info) { return std::string(test::backendName(info.param)); });
+
+}  // namespace
