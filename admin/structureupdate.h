@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <functional>
 
+#include "schema/builder.h"
+
 namespace sp::db {
 class Database;
 }
@@ -28,9 +30,20 @@ class StructureUpdate {
   // True with `message` "S資料結構更新完成"; false with the message to show, `Data` unchanged.
   bool run(const QString& commandText, QString* message);
 
+  // The builders to run (the program's own unless set): lets a test put a failing one in.
+  void setBuilds(const QList<schema::DatabaseBuild>& builds) { builds_ = builds; }
+
  private:
+  enum class Road { Backup, Sample, Empty, Folder };
+  struct Source;
+  Road roadOf(const QString& commandText) const;
+  QString sourceFolder(Road road, const QString& commandText) const;
+  bool update(Road road, const QString& commandText, QString* error);
+  void say(const QString& text) const;
+
   db::Database& db_;
   QString programDir_;
+  QList<schema::DatabaseBuild> builds_;
 };
 
 }  // namespace sp::admin
