@@ -6,6 +6,7 @@
 #include "admin/usermark2.h"
 #include "admin/pstlog.h"
 #include "admin/pbackup.h"
+#include "admin/autondx.h"
 
 namespace sp::admin {
 
@@ -18,6 +19,7 @@ void registerAdminScreens() {
   registerSetmark();
   registerChangeLogBrowser();
   registerBackupScreens();
+  registerAutondx();
 }
 
 }  // namespace sp::admin

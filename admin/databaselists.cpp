@@ -1,5 +1,6 @@
 #include "admin/databaselists.h"
 
+#include "frame/changelog.h"
 #include "frame/globals.h"
 #include "frame/settingscatalog.h"
 #include "platform/db/schema.h"
@@ -49,7 +50,11 @@ QList<MaintainedDatabase> maintenanceLists(const frame::Globals& g) {
     d.name = name;
     d.linked = isLinked(name, g);
     QStringList registered;
-    for (const db::TableDef* t : db::Registry::instance().tables(name)) registered << t->name.toUpper();
+    for (const db::TableDef* t : db::Registry::instance().tables(name)) {
+      // The change log is registered in ST once something logs: it stays out of every list.
+      if (t->name.startsWith(QLatin1String(frame::kZqlogTable), Qt::CaseInsensitive)) continue;
+      registered << t->name.toUpper();
+    }
     for (const QString& t : fixedOrder(name))
       if (registered.contains(t)) d.tables << t;
     for (const QString& t : registered)

@@ -161,8 +161,12 @@ QString findOnSearchPath(const QString& name) {
 
 namespace {
 bool holdsTables(db::Database& db, const QString& database) {
-  for (const db::TableDef* t : db::Registry::instance().tables(database))
+  for (const db::TableDef* t : db::Registry::instance().tables(database)) {
+    // The change log is made by whoever logs first (the maintenance console too): it is no
+    // sign that the builder has run.
+    if (t->name.startsWith(QLatin1String(kZqlogTable), Qt::CaseInsensitive)) continue;
     if (db.tableExists(t->database, t->name)) return true;
+  }
   return false;
 }
 }  // namespace
@@ -202,20 +206,53 @@ bool buildDatabases(db::Database& db, const std::function<void(const QString&)>&
   return true;
 }
 
-VersionStep dataVersionStep(db::Database& db) {
+namespace {
+bool& structureUpdated() {
+  static bool done = false;
+  return done;
+}
+}  // namespace
+
+void noteStructureUpdated() { structureUpdated() = true; }
+
+VersionStep dataVersionStep(db::Database& db, bool* signedIn) {
   Globals& g = globals();
+  const QString refusal = QStringLiteral("S請重新確認後再執行本系統!");
   // A data folder that lost its tables, or lacks a database this build added (or a new server
   // database), is due as well: the program never runs on databases without their tables.
   const bool missing = !databasesWithoutTables(db).isEmpty();
-  if (!missing && !g.xoldverno.trimmed().isEmpty() && g.xoldverno == g.xverno) return VersionStep::NotDue;
+  const bool versionDue = g.xoldverno.trimmed().isEmpty() || g.xoldverno != g.xverno;
+  if (!missing && !versionDue) return VersionStep::NotDue;
   if (msgbox(QStringLiteral("Y請確認已先作備份及所有使用者已離線,是否繼續")) != kMsgYes) {
-    msgbox(QStringLiteral("S請重新確認後再執行本系統!"));
+    msgbox(refusal);
     return VersionStep::Refused;
   }
-  ScreenRegistry& screens = ScreenRegistry::instance();
-  if (screens.exists(QStringLiteral("autondx"))) screens.open(QStringLiteral("autondx"));  // modal, all its functions allowed
-  // What the screen left without tables, or everything without it, is built empty; databases
-  // holding tables are left as they are.
+  // Data of another version go through a structure update; a first start has nothing to carry.
+  if (versionDue && !databaseIsEmpty(db)) {
+    ScreenRegistry& screens = ScreenRegistry::instance();
+    if (setting::is(setting::loginmode, '1')) {
+      if (!getpass(db, screens.host())) {
+        msgbox(refusal);
+        return VersionStep::Refused;
+      }
+      if (!g.rights(7, 1).startsWith(QLatin1Char('1'))) {
+        msgbox(QString::fromUtf8(kRightsDenied));
+        msgbox(refusal);
+        return VersionStep::Refused;
+      }
+      if (signedIn) *signedIn = true;
+    }
+    structureUpdated() = false;
+    if (screens.exists(QStringLiteral("autondx"))) screens.open(QStringLiteral("autondx"));  // modal, all its functions allowed
+    const bool updated = structureUpdated();
+    structureUpdated() = false;
+    if (!updated) {
+      msgbox(refusal);
+      return VersionStep::Refused;
+    }
+  }
+  // What is still without tables (a first start, a database this build added) is built empty;
+  // databases holding tables are left as they are.
   if (!databasesWithoutTables(db).isEmpty()) {
     QString error;
     if (!buildDatabases(db, [](const QString& line) { msgbox(QStringLiteral("C") + line); }, &error)) {
@@ -357,8 +394,9 @@ StartUp::Outcome StartUp::start() {
   }
   setSearchPath(buildSearchPath(globals(), PathRoots::fromEnvironment(), programFolder()));
 
-  auto versionStep = [this]() -> bool {
-    const VersionStep v = dataVersionStep(*database());
+  bool versionSignIn = false;  // the administrator signed in for the version step
+  auto versionStep = [this, &versionSignIn]() -> bool {
+    const VersionStep v = dataVersionStep(*database(), &versionSignIn);
     if (v == VersionStep::Refused) return false;
     if (v == VersionStep::Failed) {
       exitCode_ = 1;
@@ -376,7 +414,7 @@ StartUp::Outcome StartUp::start() {
   window_->setWindowTitle(mainCaption(QString::fromUtf8(kCaptionLead)));
   menu_ = mmenu(window_.get());
 
-  signedIn_ = !flagIs(setting::loginmode, '1') || getpass(*database(), window_.get());
+  signedIn_ = versionSignIn || !flagIs(setting::loginmode, '1') || getpass(*database(), window_.get());
   globals().xlogin_time = QTime::currentTime().toString(QStringLiteral("HH:mm:ss"));
   menu_->refresh();
 

@@ -79,9 +79,16 @@ enum class VersionStep {
   Failed,   // the databases could not be built: the program ends
 };
 // Due when the stored data version is missing or differs, or when a database has no tables.
-// Asks, brings the data up to date (the structure maintenance screen when this build has it),
-// builds the databases still without tables, stores the version.
-VersionStep dataVersionStep(db::Database& db);
+// Asks; data of another version are brought up to date on the structure maintenance screen
+// (with login on, only after the administrator or a user with the right to it has signed in,
+// `signedIn` is then set true: that sign-in holds for the run), and the version is stored only when a
+// structure update there succeeded. A first start, and databases this build added, are built
+// empty directly.
+VersionStep dataVersionStep(db::Database& db, bool* signedIn = nullptr);
+
+// The structure maintenance screen reports a structure update that ended with
+// "S資料結構更新完成"; the version step waits for one before it stores the version.
+void noteStructureUpdated();
 
 // storepos --create-data DIR: builds the databases of DIR that hold no table (GA, ST, CK in that
 // order), the builders' status lines to `status`. 0 on success; 2 when every database of DIR

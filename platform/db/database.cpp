@@ -438,6 +438,11 @@ bool Database::createTable(const TableDef& def) {
                            ? QStringLiteral("TEMP ")
                            : QString();
   if (!exec(QStringLiteral("CREATE %1TABLE %2 (%3)").arg(temp, name, cols.join(QStringLiteral(", "))))) return false;
+  return createIndexes(def);
+}
+
+bool Database::createIndexes(const TableDef& def) {
+  const QString name = qualified(def);
   for (const TagDef& tag : def.tags) {
     QStringList parts;
     for (const TagPart& p : tag.parts)
@@ -454,6 +459,28 @@ bool Database::createTable(const TableDef& def) {
     if (!exec(sql)) return false;
   }
   return true;
+}
+
+bool Database::rebuildIndexes(const TableDef& def) {
+  clearStatements();
+  const QString schema = schemaOf(def.database);
+  QList<QVariantList> found;
+  bool ok;
+  if (isSqlite()) {
+    // Indexes without SQL are the engine's own (the row key): they stay.
+    ok = select(QStringLiteral("SELECT name FROM %1.sqlite_master WHERE type = 'index' AND tbl_name = ? AND sql IS NOT NULL")
+                    .arg(quote(schema)),
+                {def.name.toLower()}, &found);
+  } else {
+    ok = select(QStringLiteral("SELECT c.relname FROM pg_index i JOIN pg_class c ON c.oid = i.indexrelid "
+                               "JOIN pg_class t ON t.oid = i.indrelid JOIN pg_namespace n ON n.oid = t.relnamespace "
+                               "WHERE n.nspname = ? AND t.relname = ? AND NOT i.indisprimary"),
+                {schema, def.name.toLower()}, &found);
+  }
+  if (!ok) return false;
+  for (const QVariantList& row : found)
+    if (!exec(QStringLiteral("DROP INDEX %1.%2").arg(quote(schema), quote(row.value(0).toString())))) return false;
+  return createIndexes(def);
 }
 
 bool Database::dropTable(const QString& database, const QString& table) {

@@ -78,6 +78,9 @@ class Database {
   // Structure. createTable replaces a table of the same name: the builders always make empty tables.
   bool createTable(const TableDef& def);
   bool dropTable(const QString& database, const QString& table);
+  // Drops every index of an existing table (the row key aside) and makes its tags again from
+  // the definition: a tag added, changed or damaged comes out as defined.
+  bool rebuildIndexes(const TableDef& def);
   bool tableExists(const QString& database, const QString& table);
 
   // Temporary tables of this connection (a cursor made by tempfile/createdbf), known by bare name.
@@ -144,6 +147,7 @@ class Database {
  private:
   explicit Database(const ConnectionSettings& s);
   bool connect(QString* error);
+  bool createIndexes(const TableDef& def);
   // A statement of the opening, tried again while another connection holds the files.
   bool openingStep(const QString& sql, const QVariantList& binds = {});
   static constexpr int kOpeningWaitMs = 15000;

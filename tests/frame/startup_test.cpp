@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QPointer>
 #include <QTimer>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -12,6 +13,7 @@
 #include "frame/frontmenu.h"
 #include "frame/login.h"
 #include "frame/mainwindow.h"
+#include "frame/screens.h"
 #include "frame/menu.h"
 #include "frame/settings.h"
 #include "frame/settingscatalog.h"
@@ -290,6 +292,133 @@ TEST_F(Start, ShiftLoginFollowsForACheckoutUserWithTheOrderingRight) {
     EXPECT_EQ(globals().xposmark, 1);
     EXPECT_EQ(screens.opened.size(), opens ? 1 : 0);
     screens.close("class");
+  }
+}
+
+namespace {
+
+// The structure maintenance screen as the version step sees it: opened, and a structure update
+// that succeeded or not.
+class StandInMaintenance {
+ public:
+  explicit StandInMaintenance(bool updates) {
+    ScreenRegistry::instance().registerScreen("autondx", [this, updates](const ScreenArgs& args) -> QWidget* {
+      ++opened;
+      withoutPair = !args.has_value();
+      if (updates) noteStructureUpdated();
+      return nullptr;  // closed again at once
+    });
+  }
+  ~StandInMaintenance() { ScreenRegistry::instance().unregisterScreen("autondx"); }
+  int opened = 0;
+  bool withoutPair = false;
+};
+
+// Answers every login form that shows with the account and password, counting the forms.
+class LoginAnswerer {
+ public:
+  LoginAnswerer(const QString& account, const QString& password, bool abandon = false) {
+    timer_.setInterval(10);
+    QObject::connect(&timer_, &QTimer::timeout, [=, this] {
+      for (QWidget* w : QApplication::topLevelWidgets()) {
+        auto* d = qobject_cast<LoginDialog*>(w);
+        if (!d || !d->isVisible() || answered_.contains(d)) continue;
+        answered_ << d;
+        ++forms;
+        if (abandon) {
+          d->abandon();
+        } else {
+          d->accountBox()->setText(account);
+          d->passwordBox()->setText(password);
+          d->enter();
+        }
+      }
+    });
+    timer_.start();
+  }
+  int forms = 0;
+
+ private:
+  QTimer timer_;
+  QList<QPointer<QWidget>> answered_;
+};
+
+}  // namespace
+
+TEST_F(Start, OlderDataVersionIsSavedOnlyAfterAStructureUpdate) {
+  QString err;
+  ASSERT_EQ(createDataFolder(QDir(folder()).filePath("data"), {}, &err), 0) << err.toStdString();
+  for (bool updates : {false, true}) {
+    SCOPED_TRACE(updates);
+    saveFlags({}, "05.06.0001");
+    shown.clear();
+    StandInMaintenance screen(updates);
+    {
+      StartUp run(options());
+      EXPECT_EQ(run.start(), updates ? StartUp::Outcome::Running : StartUp::Outcome::Ended);
+      EXPECT_EQ(screen.opened, 1);
+      EXPECT_TRUE(screen.withoutPair);
+      EXPECT_TRUE(shown.contains(kQuestion));
+      EXPECT_EQ(shown.contains("訊息視窗|請重新確認後再執行本系統!"), !updates);
+      EXPECT_EQ(shown.contains("訊息視窗|版本已更新為" + kVersion), updates);
+    }
+    Globals g;
+    ASSERT_EQ(restoreSettings(g), SettingsReadStatus::Ok);
+    EXPECT_EQ(g.xoldverno, updates ? kVersion : QString("05.06.0001"));
+  }
+  // Refused at the question: the screen does not open.
+  saveFlags({}, "05.06.0001");
+  answer = kMsgNo;
+  StandInMaintenance screen(true);
+  StartUp run(options());
+  EXPECT_EQ(run.start(), StartUp::Outcome::Ended);
+  EXPECT_EQ(screen.opened, 0);
+}
+
+TEST_F(Start, WithLoginOnOnlyTheAdministratorOrTheHolderOfTheRightReachesTheUpdate) {
+  QString err;
+  ASSERT_EQ(createDataFolder(QDir(folder()).filePath("data"), {}, &err), 0) << err.toStdString();
+  {
+    auto d = openData();
+    ASSERT_TRUE(d);
+    for (auto [who, right] : {std::pair{"keeper", "1000000000"}, {"clerk", "0111111111"}}) {
+      auto u = db::Cursor::openTable(*d, "psusermark", db::Buffering::Row, &err);
+      u->append();
+      u->setValue("logno", who);
+      ASSERT_TRUE(u->save(false, &err)) << err.toStdString();
+      auto r = db::Cursor::openTable(*d, "psuseritem", db::Buffering::Row, &err);
+      r->append();
+      r->setValue("logno", who);
+      r->setValue("funno", "07-01");
+      r->setValue("usright", right);
+      ASSERT_TRUE(r->save(false, &err));
+      ASSERT_TRUE(setUserPassword(*d, who, "pw", &err)) << err.toStdString();
+    }
+  }
+  struct Case {
+    const char* account;
+    const char* password;
+    bool abandon;
+    bool passes;
+  };
+  for (const Case& c : {Case{"SA", "6093", false, true}, Case{"keeper", "pw", false, true},
+                        Case{"clerk", "pw", false, false}, Case{"", "", true, false}}) {
+    SCOPED_TRACE(c.account);
+    saveFlags({{40, "1"}}, "05.06.0001");
+    shown.clear();
+    StandInMaintenance screen(true);
+    LoginAnswerer login(c.account, c.password, c.abandon);
+    StartUp run(options());
+    EXPECT_EQ(run.start(), c.passes ? StartUp::Outcome::Running : StartUp::Outcome::Ended);
+    EXPECT_EQ(screen.opened, c.passes ? 1 : 0);
+    // One sign-in for the whole run.
+    EXPECT_EQ(login.forms, 1);
+    EXPECT_EQ(run.signedIn(), c.passes);
+    EXPECT_EQ(shown.contains("訊息視窗|使用權限不足,不可使用此功能"), QString(c.account) == "clerk");
+    EXPECT_EQ(shown.contains("訊息視窗|請重新確認後再執行本系統!"), !c.passes);
+    if (QString(c.account) == "keeper") {
+      EXPECT_EQ(globals().xnowuser.trimmed(), "keeper");
+    }
   }
 }
 
