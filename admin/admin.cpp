@@ -1,12 +1,12 @@
 #include "admin/admin.h"
 
+#include "admin/autondx.h"
+#include "admin/pbackup.h"
 #include "admin/phrasescreen.h"
+#include "admin/pstlog.h"
 #include "admin/setmarkscreen.h"
 #include "admin/usermark.h"
 #include "admin/usermark2.h"
-#include "admin/pstlog.h"
-#include "admin/pbackup.h"
-#include "admin/autondx.h"
 
 namespace sp::admin {
 
