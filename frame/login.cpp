@@ -247,8 +247,7 @@ bool setUserPassword(db::Database& db, const QString& typedAccount, const QStrin
   if (db.lastRowsAffected() == 0) return fail(QStringLiteral("使用者不存在:") + account);
   // Rights rows keep no copy: older data held the readable password there.
   for (const char* table : {"psuseritem", "psuseritem2"}) {
-    if (!db.exec(QStringLiteral("UPDATE %1 SET logid = ? WHERE logno = ?").arg(db.qualified("ST", table)),
-                 {QString(), account}))
+    if (!db.exec(QStringLiteral("UPDATE %1 SET logid = '' WHERE logno = ?").arg(db.qualified("ST", table)), {account}))
       return fail(db.lastError());
   }
   if (!db.commit()) return fail(db.lastError());

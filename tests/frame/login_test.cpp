@@ -224,8 +224,7 @@ TEST_P(SignIn, SetUserPasswordWritesTheVerifierToTheUserAndEmptiesItsRightsRows)
   ASSERT_TRUE(setUserPassword(*db_, "amy", "n3w pass  ", &err)) << err.toStdString();
   const QString v = storedLogid("psusermark", "amy");
   EXPECT_TRUE(verifyPassword(v, "n3w pass"));  // trailing blanks do not count
-  EXPECT_EQ(db_->scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE logid = ?").arg(db_->qualified("ST", "psuseritem")),
-                        {QString()})
+  EXPECT_EQ(db_->scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE logid = ''").arg(db_->qualified("ST", "psuseritem")))
                 .toInt(),
             2);
   EXPECT_EQ(signIn(*db_, "amy", "secret").outcome, SignInOutcome::WrongPassword);
