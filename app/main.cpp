@@ -12,6 +12,7 @@
 #include "masters/masters.h"
 #include "pos/pos.h"
 #include "reports/reports.h"
+#include "sales/sales.h"
 
 namespace {
 
@@ -63,6 +64,7 @@ int main(int argc, char** argv) {
   sp::invoice::registerInvoiceScreens();
   sp::pos::registerPosScreens();
   sp::reports::registerReportsScreens();
+  sp::sales::registerSalesScreens();
   sp::admin::registerAdminScreens();
   sp::frame::StartOptions options;
   options.home = args.value(home);

@@ -1,0 +1,8 @@
+#include "sales/sales.h"
+
+namespace sp::sales {
+
+void registerSalesScreens() {
+}
+
+}  // namespace sp::sales
