@@ -5,10 +5,10 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QStandardItemModel>
-#include <QStyledItemDelegate>
 #include <QTableView>
 
 #include "admin/usermark2rights.h"
+#include "forms/framework/checkcell.h"
 #include "forms/framework/pickers.h"
 #include "frame/login.h"
 #include "frame/msgbox.h"
@@ -28,40 +28,6 @@ const QString kRights = QStringLiteral("psuseritem_v");
 const QString kOptional = QStringLiteral("psuseritem2_v");
 constexpr int kAccountWidth = 20;
 
-// A flag of the rights grid as a check box: a click or the space bar sets it through the
-// rights rule while the grid takes input.
-class FlagDelegate : public QStyledItemDelegate {
- public:
-  FlagDelegate(int flag, QAbstractItemView* view) : QStyledItemDelegate(view), flag_(flag), view_(view) {}
-
- protected:
-  void initStyleOption(QStyleOptionViewItem* o, const QModelIndex& index) const override {
-    QStyledItemDelegate::initStyleOption(o, index);
-    o->features |= QStyleOptionViewItem::HasCheckIndicator;
-    o->checkState = ticked(index) ? Qt::Checked : Qt::Unchecked;
-    o->text.clear();
-    o->displayAlignment = Qt::AlignCenter;
-  }
-  QWidget* createEditor(QWidget*, const QStyleOptionViewItem&, const QModelIndex&) const override { return nullptr; }
-  bool editorEvent(QEvent* e, QAbstractItemModel* model, const QStyleOptionViewItem&, const QModelIndex& index) override {
-    if (!(model->flags(index) & Qt::ItemIsEditable)) return false;
-    const bool click = e->type() == QEvent::MouseButtonRelease;
-    const bool space = e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Space;
-    if (!click && !space) return false;
-    auto* m = qobject_cast<CursorModel*>(model);
-    db::Cursor* c = m ? m->cursor() : nullptr;
-    if (!c || !c->go(index.row())) return false;
-    RightsRows::setFlag(*c, flag_, !ticked(index));
-    view_->viewport()->update();
-    return true;
-  }
-
- private:
-  static bool ticked(const QModelIndex& index) { return index.data(Qt::EditRole).toString() == QLatin1String("Y"); }
-  int flag_;
-  QAbstractItemView* view_;
-};
-
 // The rights grid holds one row per function: moving down past the last row adds none.
 class NoRowPastTheLast : public QObject {
  public:
@@ -78,6 +44,20 @@ class NoRowPastTheLast : public QObject {
  private:
   QTableView* view_;
 };
+
+// A flag of the rights grid as a check box: a tick sets it through the rights rule on the
+// row's cursor position.
+CheckCellDelegate* flagDelegate(int flag, QTableView* view) {
+  return new CheckCellDelegate(
+      view, [](const QModelIndex& index) { return index.data(Qt::EditRole).toString() == QLatin1String("Y"); },
+      [flag, view](const QModelIndex& index, bool on) {
+        auto* m = qobject_cast<const CursorModel*>(index.model());
+        db::Cursor* c = m ? m->cursor() : nullptr;
+        if (!c || !c->go(index.row())) return;
+        RightsRows::setFlag(*c, flag, on);
+        view->viewport()->update();
+      });
+}
 
 QWidget* captioned(const QString& caption, QWidget* control, QWidget* parent) {
   auto* w = new QWidget(parent);
@@ -187,7 +167,7 @@ void UserMarkScreen::build() {
   for (CommandButton* b : {grid_->insertButton(), grid_->deleteButton(), grid_->copyButton()}) b->hide();
   new NoRowPastTheLast(grid_->grid());
   for (int i = 0; i < RightsRows::kFlags; ++i)
-    grid_->grid()->setItemDelegateForColumn(Ok0 + i, new FlagDelegate(i, grid_->grid()));
+    grid_->grid()->setItemDelegateForColumn(Ok0 + i, flagDelegate(i, grid_->grid()));
   QHeaderView* head = grid_->grid()->horizontalHeader();
   for (int i = 0; i < grid_->model()->columnCount(); ++i) {
     const int need =

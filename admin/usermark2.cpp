@@ -5,8 +5,6 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QKeyEvent>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QVBoxLayout>
 
@@ -60,18 +58,18 @@ Label* label(QWidget* parent, const char* name, const QString& caption) {
 // ---- FlagCellDelegate
 
 FlagCellDelegate::FlagCellDelegate(QAbstractItemView* view, Toggled toggled)
-    : QStyledItemDelegate(view), view_(view), toggled_(std::move(toggled)) {}
+    : CheckCellDelegate(view, &FlagCellDelegate::flagOn, std::move(toggled)) {}
 
-bool FlagCellDelegate::isOn(const QModelIndex& index) {
+bool FlagCellDelegate::flagOn(const QModelIndex& index) {
   const QString v = index.data(Qt::EditRole).toString().trimmed().toUpper();
   return v == QLatin1String("Y") || v == QLatin1String("1") || v == QLatin1String("T") || v == QLatin1String(".T.");
 }
 
 void FlagCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
   QStyleOptionViewItem o(option);
-  initStyleOption(&o, index);
+  QStyledItemDelegate::initStyleOption(&o, index);  // the cell without the item-view check mark
   o.text.clear();
-  QStyle* style = view_ ? view_->style() : QApplication::style();
+  QStyle* style = view() ? view()->style() : QApplication::style();
   style->drawControl(QStyle::CE_ItemViewItem, &o, painter, o.widget);
   QStyleOptionButton b;
   const QSize box(style->pixelMetric(QStyle::PM_IndicatorWidth), style->pixelMetric(QStyle::PM_IndicatorHeight));
@@ -79,28 +77,6 @@ void FlagCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
   b.state = (index.flags() & Qt::ItemIsEditable ? QStyle::State_Enabled : QStyle::State_None) |
             (isOn(index) ? QStyle::State_On : QStyle::State_Off);
   style->drawControl(QStyle::CE_CheckBox, &b, painter);
-}
-
-bool FlagCellDelegate::editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem&,
-                                   const QModelIndex& index) {
-  bool toggle = false;
-  switch (event->type()) {
-    case QEvent::MouseButtonRelease:
-      toggle = static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton;
-      break;
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonDblClick:
-      return static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton;  // no editor on this cell
-    case QEvent::KeyPress:
-      toggle = static_cast<QKeyEvent*>(event)->key() == Qt::Key_Space;
-      break;
-    default:
-      break;
-  }
-  if (!toggle) return false;
-  if (!(model->flags(index) & Qt::ItemIsEditable)) return true;  // only while the lines are open
-  if (toggled_) toggled_(index, !isOn(index));
-  return true;
 }
 
 // ---- the dialog

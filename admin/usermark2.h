@@ -4,34 +4,23 @@
 // form as caller, the account as the value and the form's edit state as the first extra
 // argument; the window makes the set ready (OptionalRights) and works in the form's workspace,
 // so what is ticked is saved or dropped with the user.
-#include <QStyledItemDelegate>
-#include <functional>
-
 #include "forms/framework/buttons.h"
+#include "forms/framework/checkcell.h"
 #include "forms/framework/formset.h"
 #include "forms/framework/inputs.h"
 #include "forms/framework/linegrid.h"
 
 namespace sp::admin {
 
-// A logical cell shown as a check box; a click or Space hands the new value to `toggled`, only
-// while the grid lets the cell be edited.
-class FlagCellDelegate : public QStyledItemDelegate {
+// A logical cell as a check box that looks disabled while the grid does not let it be
+// edited; a tick hands the new value to `toggled`.
+class FlagCellDelegate : public forms::CheckCellDelegate {
   Q_OBJECT
  public:
-  using Toggled = std::function<void(const QModelIndex& index, bool on)>;
   FlagCellDelegate(QAbstractItemView* view, Toggled toggled);
-  QWidget* createEditor(QWidget*, const QStyleOptionViewItem&, const QModelIndex&) const override { return nullptr; }
   void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
-  static bool isOn(const QModelIndex& index);
-
- protected:
-  bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
-                   const QModelIndex& index) override;
-
- private:
-  QAbstractItemView* view_;
-  Toggled toggled_;
+  // Y, 1, T or .T. in any case, blanks aside.
+  static bool flagOn(const QModelIndex& index);
 };
 
 class OptionalRightsDialog : public forms::FormSet {

@@ -14,6 +14,7 @@
 #include <QStyledItemDelegate>
 #include <QTimer>
 
+#include "forms/framework/checkcell.h"
 #include "forms/framework/pickers.h"
 #include "forms/framework/support.h"
 #include "frame/globals.h"
@@ -104,32 +105,6 @@ class GoodsCodeDelegate : public QStyledItemDelegate {
 
 namespace {
 
-// 復賣 as a check box: a click or the space bar toggles it while the list is open.
-class MarkDelegate : public QStyledItemDelegate {
- public:
-  using QStyledItemDelegate::QStyledItemDelegate;
-
- protected:
-  void initStyleOption(QStyleOptionViewItem* o, const QModelIndex& index) const override {
-    QStyledItemDelegate::initStyleOption(o, index);
-    o->features |= QStyleOptionViewItem::HasCheckIndicator;
-    o->checkState = ticked(index) ? Qt::Checked : Qt::Unchecked;
-    o->text.clear();
-    o->displayAlignment = Qt::AlignCenter;
-  }
-  QWidget* createEditor(QWidget*, const QStyleOptionViewItem&, const QModelIndex&) const override { return nullptr; }
-  bool editorEvent(QEvent* e, QAbstractItemModel* model, const QStyleOptionViewItem&, const QModelIndex& index) override {
-    if (!(model->flags(index) & Qt::ItemIsEditable)) return false;
-    const bool click = e->type() == QEvent::MouseButtonRelease;
-    const bool space = e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Space;
-    if (!click && !space) return false;
-    return model->setData(index, ticked(index) ? QStringLiteral("0") : QStringLiteral("1"), Qt::EditRole);
-  }
-
- private:
-  static bool ticked(const QModelIndex& index) { return index.data(Qt::EditRole).toString().trimmed() == QLatin1String("1"); }
-};
-
 TextBox* makePathBox(QWidget* parent, const QString& name, int chars) {
   auto* b = new TextBox(parent);
   b->setObjectName(name);
@@ -178,7 +153,13 @@ void EndSalesScreen::build() {
                      QStringLiteral("110011111"));
   codes_ = new GoodsCodeDelegate(this, g->grid());
   g->grid()->setItemDelegateForColumn(Goodno, codes_);
-  g->grid()->setItemDelegateForColumn(Resume, new MarkDelegate(g->grid()));
+  // 復賣 as a check box, written "1" or "0" into the row.
+  g->grid()->setItemDelegateForColumn(
+      Resume, new CheckCellDelegate(
+                  g->grid(), [](const QModelIndex& i) { return i.data(Qt::EditRole).toString().trimmed() == QLatin1String("1"); },
+                  [m = g->model()](const QModelIndex& i, bool on) {
+                    m->setData(i, on ? QStringLiteral("1") : QStringLiteral("0"), Qt::EditRole);
+                  }));
   // The headers are wider than some of their fields.
   QHeaderView* head = g->grid()->horizontalHeader();
   for (int i = 0; i < g->model()->columnCount(); ++i) {
