@@ -44,6 +44,25 @@ QChar charAt(const QString& t, int pos) {
 
 }  // namespace
 
+QuantityCalculatorChoice chooseQuantityCalculator(QChar qtycalc, QChar pricecalc) {
+  if (qtycalc == QLatin1Char('2')) return {QuantityCalculator::Rows, {}};
+  if (pricecalc == QLatin1Char('1')) return {std::nullopt, QString::fromUtf8(kPriceFormulaBarsQtyCalc)};
+  return {qtycalc == QLatin1Char('0') ? QuantityCalculator::ThreeUnit : QuantityCalculator::Formula, {}};
+}
+
+QuantityCalculatorChoice chooseQuantityCalculator(const frame::Globals& g) {
+  return chooseQuantityCalculator(frame::setting::flag(frame::setting::qtycalc, g),
+                                  frame::setting::flag(frame::setting::pricecalc, g));
+}
+
+PriceCalculator choosePriceCalculator(QChar pricecalc) {
+  return pricecalc == QLatin1Char('0') ? PriceCalculator::Discount : PriceCalculator::Formula;
+}
+
+PriceCalculator choosePriceCalculator(const frame::Globals& g) {
+  return choosePriceCalculator(frame::setting::flag(frame::setting::pricecalc, g));
+}
+
 FactorDecimals factorDecimals(const frame::setting::FactorBlock& block) {
   FactorDecimals d{};
   for (int i = 0; i < 5; ++i) d[i] = block.factors[i].decimals;

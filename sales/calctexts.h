@@ -37,6 +37,26 @@ enum Factor { nA = 0, nB, nC, nD, nE };
 using FactorDecimals = std::array<int, 5>;
 FactorDecimals factorDecimals(const frame::setting::FactorBlock& block);
 
+// ---- the form's choice of calculator ------------------------------------------------
+
+inline constexpr char kPriceFormulaBarsQtyCalc[] = "S使用單價相乘式,不可同時使用數量計算輔助視窗!";
+
+// The quantity cell's calculator by `qtycalc`: "0" `getoqty`, "2" `getoqtyf`, any other
+// value `getoqtyw`. With `pricecalc` "1" the first two are refused (the message above);
+// the rows calculator still opens.
+enum class QuantityCalculator { ThreeUnit, Formula, Rows };
+struct QuantityCalculatorChoice {
+  std::optional<QuantityCalculator> calculator;  // nullopt: refused
+  QString refusal;                               // the message when refused
+};
+QuantityCalculatorChoice chooseQuantityCalculator(QChar qtycalc, QChar pricecalc);
+QuantityCalculatorChoice chooseQuantityCalculator(const frame::Globals& g = frame::globals());
+
+// The unit-price cell's calculator by `pricecalc`: "0" `getprice`, any other `getpricew`.
+enum class PriceCalculator { Discount, Formula };
+PriceCalculator choosePriceCalculator(QChar pricecalc);
+PriceCalculator choosePriceCalculator(const frame::Globals& g = frame::globals());
+
 class CalcTexts {
  public:
   static constexpr int kQuantityRequestLength = 105;

@@ -388,3 +388,34 @@ TEST(CalcRows, EditingAndTheEdgeCases) {
 }
 
 }  // namespace sp::sales::test
+
+namespace sp::sales::test {
+
+TEST(CalcChoice, CalculatorBySettings) {
+  struct Case {
+    char qtycalc, pricecalc;
+    std::optional<QuantityCalculator> expected;
+  } cases[] = {
+      {'0', '0', QuantityCalculator::ThreeUnit}, {'1', '0', QuantityCalculator::Formula},
+      {'9', ' ', QuantityCalculator::Formula},   {'2', '0', QuantityCalculator::Rows},
+      {'0', '1', std::nullopt},                  {'1', '1', std::nullopt},
+      {'2', '1', QuantityCalculator::Rows},  // the rows calculator is not barred
+  };
+  for (const Case& c : cases) {
+    const auto r = chooseQuantityCalculator(QLatin1Char(c.qtycalc), QLatin1Char(c.pricecalc));
+    EXPECT_EQ(r.calculator, c.expected) << c.qtycalc << c.pricecalc;
+    EXPECT_EQ(r.refusal.isEmpty(), c.expected.has_value()) << c.qtycalc << c.pricecalc;
+  }
+  EXPECT_EQ(chooseQuantityCalculator(QLatin1Char('0'), QLatin1Char('1')).refusal,
+            QString::fromUtf8("S使用單價相乘式,不可同時使用數量計算輔助視窗!"));
+
+  frame::Globals g;
+  g.xsysmark = QString(500, QLatin1Char(' '));
+  g.xsysmark[375] = QLatin1Char('2');  // `qtycalc` 1/376
+  g.xsysmark[325] = QLatin1Char('1');  // `pricecalc` 1/326
+  EXPECT_EQ(chooseQuantityCalculator(g).calculator, QuantityCalculator::Rows);
+  EXPECT_EQ(choosePriceCalculator(g), PriceCalculator::Formula);
+  EXPECT_EQ(choosePriceCalculator(QLatin1Char('0')), PriceCalculator::Discount);
+}
+
+}  // namespace sp::sales::test
