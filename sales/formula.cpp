@@ -161,7 +161,8 @@ class Parser {
 // ---- ExactValue ---------------------------------------------------------------------
 
 std::optional<ExactValue> ExactValue::make(I128 num, I128 den) {
-  if (den == 0) return std::nullopt;
+  constexpr I128 kMin = I128(1) << 127;  // has no positive counterpart
+  if (den == 0 || num == kMin || den == kMin) return std::nullopt;
   if (den < 0) {
     num = -num;
     den = -den;
@@ -174,8 +175,10 @@ std::optional<ExactValue> ExactValue::make(I128 num, I128 den) {
 }
 
 ExactValue ExactValue::of(const Decimal& d) {
-  // A Decimal's scale stays small enough that 10^scale fits.
-  return make(d.mantissa(), *pow10(d.scale())).value_or(ExactValue());
+  // Box and field values carry a few decimals; anything finer than 30 is rounded away.
+  constexpr int kMaxScale = 30;
+  const Decimal x = d.scale() > kMaxScale ? d.rounded(kMaxScale) : d;
+  return make(x.mantissa(), *pow10(x.scale())).value_or(ExactValue());
 }
 
 std::optional<ExactValue> ExactValue::plus(const ExactValue& o) const {
@@ -460,13 +463,13 @@ CalcOutcome RowsCalculator::tryIt() {
 }
 
 CalcOutcome RowsCalculator::ok(Result* result) {
-  for (const Row& r : rows)
-    if (!fitsWidth(r.length, kRowSlot, kRowSlotDec) || !fitsWidth(r.pieces, kRowSlot, kRowSlotDec))
-      return failed(kRowTooWide);
-  if (!fitsWidth(coefficient, kCoefField, kCoefFieldDec)) return failed(kFormulaError);
   QList<Row> kept;
   for (const Row& r : rows)
     if (!r.length.isZero()) kept.append(r);
+  for (const Row& r : kept)
+    if (!fitsWidth(r.length, kRowSlot, kRowSlotDec) || !fitsWidth(r.pieces, kRowSlot, kRowSlotDec))
+      return failed(kRowTooWide);
+  if (!fitsWidth(coefficient, kCoefField, kCoefFieldDec)) return failed(kFormulaError);
   RowsCalculator after = *this;
   after.rows = kept;
   CalcOutcome o = after.tryIt();

@@ -370,6 +370,8 @@ TEST(CalcRows, EditingAndTheEdgeCases) {
   RowsCalculator e(QString(), d("1"), d("5"), d("5"), 0);
   e.addRow();
   e.setPieces(0, d("3"));
+  e.addRow();
+  e.setPieces(1, d("1000000"));  // dropped with its row, so not refused
   ASSERT_TRUE(e.ok(&res).ok);
   EXPECT_TRUE(e.rows.isEmpty());
   EXPECT_EQ(res.quantity, d("0"));
