@@ -73,6 +73,7 @@ QString CalcTexts::slot(const Decimal& value, int width, int decimals) {
   int dec = std::max(0, decimals);
   QString s = value.toString(dec);
   while (s.size() > width && dec > 0) s = value.toString(--dec);
+  if (s.size() > width) return QString(width, QLatin1Char('*'));  // keeps every later slot in place
   return s.rightJustified(width, QLatin1Char(' '));
 }
 

@@ -67,9 +67,9 @@ class CalcTexts {
   static constexpr int kRowLength = 25;
 
   // A number in its slot. When the decimals do not fit the slot, fewer are written
-  // (the value rounded further); no digit before the point is ever dropped, so a
-  // value whose whole part is too wide gives a text wider than the slot: callers
-  // check the width first (fitsWidth).
+  // (the value rounded further). A whole part too wide for the slot fills it with "*"
+  // (read back as 0) so the later slots stay in place: callers check the width of
+  // computed values first (fitsWidth); line field values always fit their slots.
   static QString slot(const db::Decimal& value, int width, int decimals);
   // A text left-aligned, blank-filled or cut to the width.
   static QString field(const QString& text, int width);

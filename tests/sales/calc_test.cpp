@@ -94,6 +94,7 @@ TEST(CalcTexts, SlotsAndSlices) {
   EXPECT_EQ(CalcTexts::slot(d("7"), 13, 0), sp(12) + "7");
   // A field value wider than its slot with these decimals keeps its whole part.
   EXPECT_EQ(CalcTexts::slot(d("99999.99999"), 10, 4), "100000.000");
+  EXPECT_EQ(CalcTexts::slot(d("-12345678901"), 10, 4), "**********");
   EXPECT_EQ(CalcTexts::number(QStringLiteral("Y   12.50  x"), 2, 10), d("12.5"));
   EXPECT_EQ(CalcTexts::number(QStringLiteral("Y"), 2, 13), d("0"));  // beyond the text
   EXPECT_EQ(CalcTexts::number(QStringLiteral("  -3.5abc  "), 1, 11), d("-3.5"));
