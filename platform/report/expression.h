@@ -1,6 +1,6 @@
 #pragma once
 // The one expression language of the system: report layouts, the spreadsheet report,
-// chart data, and any stored formula (points, quantity/price formulas) use it.
+// chart data, and any stored formula (points) use it.
 // It only reads: fields of the current row (and of related rows), named variables
 // handed over by the caller, literals and the functions in a FunctionRegistry.
 // Nothing outside runs: no macro expansion, no file or shell access.
@@ -136,7 +136,7 @@ class Expression {
   QString text_;
 };
 
-// Compile-and-run in one call, for formulas kept as text (points, stored quantity formulas).
+// Compile-and-run in one call, for formulas kept as text (points).
 QVariant evaluateText(const QString& text, const Variables& variables, QString* error,
                       const FunctionRegistry* functions = nullptr);
 
