@@ -1,6 +1,6 @@
 #pragma once
-// The one expression language of the system: report layouts, the spreadsheet report,
-// chart data, and any stored formula (points) use it.
+// The expression language of report layouts, the spreadsheet report, chart data and the
+// points formula. (The sales lines' arithmetic formulas have an exact evaluator of their own.)
 // It only reads: fields of the current row (and of related rows), named variables
 // handed over by the caller, literals and the functions in a FunctionRegistry.
 // Nothing outside runs: no macro expansion, no file or shell access.
