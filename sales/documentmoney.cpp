@@ -24,17 +24,19 @@ int taxmarkOf(const db::Cursor& header) { return static_cast<int>(header.num(F("
 
 }  // namespace
 
-MoneyRules MoneyRules::fromSettings() {
+MoneyRules MoneyRules::fromSettings() { return fromSettings(frame::globals()); }
+
+MoneyRules MoneyRules::fromSettings(const frame::Globals& g) {
   namespace st = frame::setting;
   MoneyRules r;
-  r.qtyDecimals = digitOf(st::stored(st::qtydec));
-  r.priceDecimals = digitOf(st::stored(st::pricedec));
-  const bool amtdec = st::is(st::amtdecmode, '0') || st::is(st::amtdecmode, '2');
-  r.amountDecimals = digitOf(amtdec ? st::stored(st::amtdec) : st::stored(st::altdec));
-  r.perCurrency = st::is(st::amtdecmode, '2');
-  r.taxEdit = !st::is(st::taxedit, '0');
-  r.dealerPrices = !st::is(st::dlrpriceon, '0');
-  r.homeCurrency = st::text(st::homecur);
+  r.qtyDecimals = digitOf(st::stored(st::qtydec, g));
+  r.priceDecimals = digitOf(st::stored(st::pricedec, g));
+  const bool amtdec = st::is(st::amtdecmode, '0', g) || st::is(st::amtdecmode, '2', g);
+  r.amountDecimals = digitOf(amtdec ? st::stored(st::amtdec, g) : st::stored(st::altdec, g));
+  r.perCurrency = st::is(st::amtdecmode, '2', g);
+  r.taxEdit = !st::is(st::taxedit, '0', g);
+  r.dealerPrices = !st::is(st::dlrpriceon, '0', g);
+  r.homeCurrency = st::text(st::homecur, g);
   return r;
 }
 
@@ -233,6 +235,8 @@ int DocumentMoney::applyDocumentRate(const Decimal& rate) {
   });
   return priced;
 }
+
+int DocumentMoney::applyDocumentRate() { return applyDocumentRate(header_.num(F("discrate"))); }
 
 bool DocumentMoney::fillCurrencyRate(const QString& shownCode) {
   if (!lookups_.currency) return false;

@@ -18,6 +18,7 @@ class Cursor;
 }
 namespace sp::frame {
 class Workspace;
+struct Globals;
 }
 
 namespace sp::sales {
@@ -35,6 +36,7 @@ struct MoneyRules {
   QString homeCurrency = QStringLiteral("NTD");  // homecur
 
   static MoneyRules fromSettings();
+  static MoneyRules fromSettings(const frame::Globals& g);
 };
 
 // What the rules read outside the document. Any lookup left empty finds nothing.
@@ -122,6 +124,7 @@ class DocumentMoney {
   // The document rate confirmed: every line whose saleprice is 0 gets the standard price x rate %
   // (unrounded). The totals are left. Answers how many lines were priced.
   int applyDocumentRate(const Decimal& rate);
+  int applyDocumentRate();  // at the header's discrate
   // The standard price of goods for the header's customer (0 for unknown goods or level).
   Decimal standardPrice(const QString& goodno) const;
 

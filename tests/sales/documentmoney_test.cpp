@@ -4,6 +4,8 @@
 
 #include <QMap>
 
+#include "frame/globals.h"
+#include "frame/settingscatalog.h"
 #include "frame/workspace.h"
 #include "platform/db/cursor.h"
 #include "platform/db/schema.h"
@@ -102,6 +104,41 @@ TEST(DocumentMoney, RateAnswersAndHomeRate) {
   EXPECT_EQ(defaultTaxMark("2"), 3);
   EXPECT_FALSE(defaultTaxMark("3"));
   EXPECT_FALSE(defaultTaxMark(" "));
+}
+
+TEST(DocumentMoney, RulesFromTheSettings) {
+  namespace st = frame::setting;
+  struct {
+    char amtdecmode, taxedit, dlrpriceon;
+    const char* homecur;
+    int amount;
+    bool perCurrency, taxEdit, dealerPrices;
+    const char* home;
+  } cases[] = {
+      {'0', '0', '0', "USD", 2, false, false, false, "USD"},
+      {'2', '1', '1', "   ", 2, true, true, true, "NTD"},
+      {'1', '1', '1', "NTD", 3, false, true, true, "NTD"},
+      {' ', ' ', ' ', "NTD", 3, false, true, true, "NTD"},  // a blank is not "0"
+  };
+  for (const auto& c : cases) {
+    frame::Globals g;
+    st::put(st::qtydec, 3, g);
+    st::put(st::pricedec, 1, g);
+    st::put(st::amtdec, 2, g);
+    st::put(st::altdec, 3, g);
+    st::put(st::amtdecmode, c.amtdecmode, g);
+    st::put(st::taxedit, c.taxedit, g);
+    st::put(st::dlrpriceon, c.dlrpriceon, g);
+    st::put(st::homecur, QString::fromLatin1(c.homecur), g);
+    const MoneyRules r = MoneyRules::fromSettings(g);
+    EXPECT_EQ(r.qtyDecimals, 3) << c.amtdecmode;
+    EXPECT_EQ(r.priceDecimals, 1) << c.amtdecmode;
+    EXPECT_EQ(r.amountDecimals, c.amount) << c.amtdecmode;
+    EXPECT_EQ(r.perCurrency, c.perCurrency) << c.amtdecmode;
+    EXPECT_EQ(r.taxEdit, c.taxEdit) << c.amtdecmode;
+    EXPECT_EQ(r.dealerPrices, c.dealerPrices) << c.amtdecmode;
+    EXPECT_EQ(r.homeCurrency, c.home) << c.amtdecmode;
+  }
 }
 
 TEST(DocumentMoney, TaxRuleByTaxKindAndTaxEdit) {
@@ -326,6 +363,17 @@ TEST(DocumentMoney, DocumentRatePricesOnlyUnpricedLines) {
   m.applyDocumentRate(dec("85"));
   EXPECT_EQ(d.line(0, "saleprice"), "28.3305");
   EXPECT_EQ(m.applyDocumentRate(dec("50")), 0);  // priced lines stay
+
+  // The header's rate; a rate of 0 leaves the price at 0.
+  Doc z(rules(0), {{"A", "1", "0"}});
+  z.goods["A"].listprice = dec("99");
+  z.header->setValue("discrate", dec("0"));
+  DocumentMoney mz = z.money();
+  EXPECT_EQ(mz.applyDocumentRate(), 1);
+  EXPECT_EQ(z.line(0, "saleprice"), "0");
+  z.header->setValue("discrate", dec("85"));
+  EXPECT_EQ(mz.applyDocumentRate(), 1);
+  EXPECT_EQ(z.line(0, "saleprice"), "84.15");
 }
 
 TEST(DocumentMoney, CurrencyRate) {
