@@ -82,6 +82,7 @@
   X(zoomstretch, Flag, 2, 153, 1, 0, "", "", "") \
   X(labelcopies, Flag, 2, 169, 1, 0, "", "", "") \
   X(bomremsep, Flag, 2, 170, 1, 0, "", "", "") \
+  X(costkeep, Flag, 2, 177, 1, 0, "", "", "") \
   X(gudcap1, Text, 2, 180, 8, 5, "自定(C1)", "貨   品   自   定", "") \
   X(gudcap2, Text, 2, 188, 8, 5, "自定(C2)", "貨   品   自   定", "") \
   X(gudcap3, Text, 2, 196, 8, 5, "自定(C3)", "貨   品   自   定", "") \

@@ -68,32 +68,6 @@ BomRow rowOf(const db::Cursor& c) {
   return r;
 }
 
-// The stored lines of a combo code in stored order (the order of tag bitemn), each code read once.
-class StoredLines {
- public:
-  explicit StoredLines(db::Database& db) : db_(db) {}
-  const QList<BomRow>* of(const QString& prodno, QString* error) {
-    const QString key = text::rtrim(prodno);
-    auto it = cache_.find(key);
-    if (it != cache_.end()) return &*it;
-    QList<BomRow> lines;
-    if (!blank(key)) {
-      QString err;
-      auto rows = db::Cursor::openByKey(db_, QStringLiteral("bitem"), QStringLiteral("prodno"), key, &err);
-      if (!rows) {
-        *error = err;
-        return nullptr;
-      }
-      for (bool more = rows->first(); more; more = rows->next()) lines << rowOf(*rows);
-    }
-    return &*cache_.insert(key, lines);
-  }
-
- private:
-  db::Database& db_;
-  QHash<QString, QList<BomRow>> cache_;
-};
-
 }  // namespace
 
 // ---- The combo form's lines ----
@@ -176,6 +150,61 @@ bool prepareComboSave(db::Cursor& lines, const QString& prodno, db::Database& db
 
 // ---- Explosion ----
 
+struct ComboLines::Cache {
+  QHash<QString, QList<BomRow>> lines;
+};
+
+ComboLines::ComboLines(db::Database& db) : db_(db), cache_(std::make_unique<Cache>()) {}
+ComboLines::~ComboLines() = default;
+
+const QList<BomRow>* ComboLines::of(const QString& prodno, QString* error) {
+  const QString key = text::rtrim(prodno);
+  auto it = cache_->lines.find(key);
+  if (it != cache_->lines.end()) return &*it;
+  QList<BomRow> lines;
+  if (!blank(key)) {
+    QString err;
+    auto rows = db::Cursor::openByKey(db_, QStringLiteral("bitem"), QStringLiteral("prodno"), key, &err);
+    if (!rows) {
+      if (error) *error = err;
+      return nullptr;
+    }
+    for (bool more = rows->first(); more; more = rows->next()) lines << rowOf(*rows);
+  }
+  return &*cache_->lines.insert(key, lines);
+}
+
+bool walkBreadthFirst(ComboLines& stored, QList<BomRow>& w, int deepest, int qtyDecimals, bool* truncated,
+                      QString* error) {
+  // First in, first out: rows appended during the walk are walked too.
+  for (int i = 0; i < w.size(); ++i) {
+    bool final = true;
+    if (w[i].bomlevel < deepest) {
+      const QList<BomRow>* children = stored.of(w[i].goodno, error);
+      if (!children) return false;
+      if (!children->isEmpty()) {
+        final = false;
+        const int level = w[i].bomlevel + 1;
+        const Decimal parentQty = w[i].bomqty;
+        const int origin = w[i].origin;
+        for (BomRow child : *children) {
+          if (w.size() >= kMaxBomRows) {
+            if (truncated) *truncated = true;
+            break;
+          }
+          child.bomlevel = level;
+          child.bomfinal.clear();
+          child.bomqty = (child.bomqty * parentQty).rounded(qtyDecimals);
+          child.origin = origin;
+          w << child;
+        }
+      }
+    }
+    w[i].bomfinal = final ? QStringLiteral("*") : QString();
+  }
+  return true;
+}
+
 QString bomTypeCaption(BomType type) {
   switch (type) {
     case BomType::Single: return QStringLiteral("單階");
@@ -216,7 +245,7 @@ BomExplosion bomexplode(db::Database& db, const QString& prodno, BomType type, i
   x.header.goodname = own.goodname;
   x.header.unit = own.unit;
 
-  StoredLines stored(db);
+  ComboLines stored(db);
   const QList<BomRow>* top = stored.of(code, &x.error);
   if (!top) return x;
   QList<BomRow> w = *top;
@@ -227,30 +256,7 @@ BomExplosion bomexplode(db::Database& db, const QString& prodno, BomType type, i
       r.bomlevel = 1;
       r.bomfinal.clear();
     }
-    // First in, first out: rows appended during the walk are walked too.
-    for (int i = 0; i < w.size(); ++i) {
-      bool final = true;
-      if (w[i].bomlevel < K) {
-        const QList<BomRow>* children = stored.of(w[i].goodno, &x.error);
-        if (!children) return x;
-        if (!children->isEmpty()) {
-          final = false;
-          const int level = w[i].bomlevel + 1;
-          const Decimal parentQty = w[i].bomqty;
-          for (BomRow child : *children) {
-            if (w.size() >= kMaxBomRows) {
-              x.truncated = true;
-              break;
-            }
-            child.bomlevel = level;
-            child.bomfinal.clear();
-            child.bomqty = (child.bomqty * parentQty).rounded(kBomQtyDecimals);
-            w << child;
-          }
-        }
-      }
-      w[i].bomfinal = final ? QStringLiteral("*") : QString();
-    }
+    if (!walkBreadthFirst(stored, w, K, kBomQtyDecimals, &x.truncated, &x.error)) return x;
     std::stable_sort(w.begin(), w.end(), [](const BomRow& a, const BomRow& b) {
       if (a.bomlevel != b.bomlevel) return a.bomlevel < b.bomlevel;
       return text::big5Compare(a.prodno, b.prodno) < 0;

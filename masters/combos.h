@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <memory>
 
 #include "platform/db/decimal.h"
 
@@ -87,6 +88,7 @@ struct BomRow {
   QString supno;
   db::Decimal lminqty;
   QString goodname, unit;
+  int origin = -1;  // the starting row a row descends from (the walk carries it down)
 };
 
 struct BomExplosion {
@@ -100,6 +102,28 @@ struct BomExplosion {
 
 // A combo's lines that hold themselves several times over would double at every level.
 inline constexpr int kMaxBomRows = 100000;
+
+// The stored lines of combo codes (bitem, in stored order: tag bitemn), each code read once.
+class ComboLines {
+ public:
+  explicit ComboLines(db::Database& db);
+  ~ComboLines();
+  // nullptr with the error when the read fails; empty for a blank code or a code with no lines.
+  const QList<BomRow>* of(const QString& prodno, QString* error);
+
+ private:
+  struct Cache;
+  db::Database& db_;
+  std::unique_ptr<Cache> cache_;
+};
+
+// The breadth-first walk of an explosion over `rows`, the rows appended during the walk included:
+// a row whose level is below `deepest` and whose goods has lines appends them at its level + 1,
+// each quantity its bomqty x the row's, rounded to qtyDecimals, with the row's origin, and stays
+// not final; every other row is marked final ("*"). At kMaxBomRows rows it appends no more and
+// sets *truncated. false with the error when a read fails.
+bool walkBreadthFirst(ComboLines& lines, QList<BomRow>& rows, int deepest, int qtyDecimals, bool* truncated,
+                      QString* error);
 
 // The work table of the combo list for a code (stored tables, not a form's buffers).
 // Single: the combo's own lines by line_no. Multi and Final: the lines exploded first in, first
