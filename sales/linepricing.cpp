@@ -155,7 +155,11 @@ std::optional<Decimal> LinePricing::specialPrice(const QString& goodno, const QS
 Decimal LinePricing::lastPriceIn(const QString& table, const QString& goodno, const QString& ctmno, bool* found) const {
   *found = false;
   const db::TableDef* t = db_.tableDef(table);
-  if (!t || !db_.tableExists(t->database, t->name)) return Decimal(0);
+  if (!t) return Decimal(0);
+  // The archive is a linked table that may be defined and still absent; a temporary table of
+  // this connection exists while it is defined.
+  const bool temp = t->database.compare(QLatin1String("TEMP"), Qt::CaseInsensitive) == 0;
+  if (!temp && !db_.tableExists(t->database, t->name)) return Decimal(0);
   const auto g = bound(db_, table, QStringLiteral("goodno"), goodno);
   const auto c = bound(db_, table, QStringLiteral("ctmno"), ctmno);
   if (!g || !c || !t->field(QStringLiteral("tradedate")) || !t->field(QStringLiteral("saleprice"))) return Decimal(0);

@@ -332,6 +332,32 @@ TEST_P(LinePricingDb, UnitCostCases) {
   }
 }
 
+// The last price: the latest earlier line of this customer; the archive only when asked for and
+// only when the sales lines have none.
+TEST_P(LinePricingDb, LastPriceAndArchive) {
+  PricingSettings s = settings("1", false);
+  LinePricing lp(*db_, s);
+  EXPECT_EQ(lp.lastPrice(QStringLiteral("G1"), QStringLiteral("C90")), dec("190"));
+  EXPECT_EQ(lp.lastPrice(QStringLiteral("G1"), QStringLiteral("C0")), dec("0"));
+  s.salesArchive = true;
+  LinePricing archive(*db_, s);
+  EXPECT_EQ(archive.lastPrice(QStringLiteral("G1"), QStringLiteral("C0")), dec("0"));  // no archive table
+
+  db::TableDef h = *db_->tableDef(QStringLiteral("opitem"));
+  h.name = QStringLiteral("hopitem");
+  ASSERT_TRUE(db_->createTemp(h)) << db_->lastError().toStdString();
+  add("hopitem", {{"tradeno", "H1"}, {"ctmno", "C0"}, {"goodno", "G1"}, {"tradedate", QDate(2020, 1, 2)}, {"saleprice", "66"}});
+  add("hopitem", {{"tradeno", "H2"}, {"ctmno", "C0"}, {"goodno", "G1"}, {"tradedate", QDate(2019, 1, 2)}, {"saleprice", "55"}});
+  add("hopitem", {{"tradeno", "H3"}, {"ctmno", "C90"}, {"goodno", "G1"}, {"tradedate", QDate(2025, 1, 2)}, {"saleprice", "44"}});
+  EXPECT_EQ(archive.lastPrice(QStringLiteral("G1"), QStringLiteral("C0")), dec("66"));
+  EXPECT_EQ(archive.lastPrice(QStringLiteral("G1"), QStringLiteral("C90")), dec("190"));
+  EXPECT_EQ(lp.lastPrice(QStringLiteral("G1"), QStringLiteral("C0")), dec("0"));
+  PricedLine line;
+  line.goodno = QStringLiteral("G1");
+  archive.goodsEntered(line, PricingHeader{QStringLiteral("C0"), Decimal(1), Decimal(0)});
+  EXPECT_EQ(line.saleprice, dec("66"));
+}
+
 TEST_P(LinePricingDb, MultiplicationBase) {
   PricingSettings s = settings("0", false);
   LinePricing standard(*db_, s);
