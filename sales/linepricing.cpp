@@ -319,6 +319,28 @@ void LinePricing::bulkPrice(BulkRow& row, const PricingHeader& h) const {
   }
 }
 
+int LinePricing::bulkPriceTicked(db::Cursor& work, const PricingHeader& h) const {
+  const int keep = work.position();
+  int priced = 0;
+  for (bool more = work.first(); more; more = work.next()) {
+    if (work.num(QStringLiteral("chktype")).isZero()) continue;
+    BulkRow row;
+    row.goodno = work.text(QStringLiteral("goodno"));
+    row.cost = work.num(QStringLiteral("cost"));
+    row.saleprice = work.num(QStringLiteral("saleprice"));
+    row.saleprice2 = work.num(QStringLiteral("saleprice2"));
+    row.discrate = work.num(QStringLiteral("discrate"));
+    bulkPrice(row, h);
+    work.setValue(QStringLiteral("cost"), row.cost);
+    work.setValue(QStringLiteral("saleprice"), row.saleprice);
+    work.setValue(QStringLiteral("saleprice2"), row.saleprice2);
+    work.setValue(QStringLiteral("discrate"), row.discrate);
+    ++priced;
+  }
+  if (keep >= 0) work.go(keep);
+  return priced;
+}
+
 Decimal LinePricing::multiplicationBase(const QString& goodno, const QString& ctmno) const {
   const PricingGoods g = goods(goodno);
   if (!g.found) return Decimal(0);

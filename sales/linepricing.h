@@ -102,6 +102,9 @@ class LinePricing {
   bool giftRule(PricedLine& line) const;
   // The bulk add's pricing of one row.
   void bulkPrice(BulkRow& row, const PricingHeader& h) const;
+  // The bulk add's pricing of every ticked row (`chktype` not 0) of the work table, in order,
+  // written back into its rows; the current row is kept. Answers how many rows were priced.
+  int bulkPriceTicked(db::Cursor& work, const PricingHeader& h) const;
   // The base price handed to the price multiplication form.
   Decimal multiplicationBase(const QString& goodno, const QString& ctmno) const;
 

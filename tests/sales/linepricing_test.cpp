@@ -6,6 +6,7 @@
 #include <QDate>
 #include <initializer_list>
 #include <memory>
+#include <tuple>
 #include <utility>
 
 #include "frame/globals.h"
@@ -356,6 +357,33 @@ TEST_P(LinePricingDb, LastPriceAndArchive) {
   line.goodno = QStringLiteral("G1");
   archive.goodsEntered(line, PricingHeader{QStringLiteral("C0"), Decimal(1), Decimal(0)});
   EXPECT_EQ(line.saleprice, dec("66"));
+}
+
+// The bulk add prices the ticked rows of its work table only.
+TEST_P(LinePricingDb, BulkWorkTable) {
+  auto work = db::Cursor::inMemory({db::N(QStringLiteral("chktype"), 1), db::C(QStringLiteral("goodno"), 20),
+                                    db::N(QStringLiteral("cost"), 14, 4), db::N(QStringLiteral("saleprice"), 14, 4),
+                                    db::N(QStringLiteral("saleprice2"), 14, 4), db::N(QStringLiteral("discrate"), 10, 4)});
+  for (const auto& [tick, code, price2] : {std::tuple{1, "G1", "200"}, std::tuple{0, "G105", "105"}, std::tuple{1, "G0", "100"}}) {
+    work->append();
+    work->setValue(QStringLiteral("chktype"), tick);
+    work->setValue(QStringLiteral("goodno"), QVariant(QLatin1String(code)));
+    work->setValue(QStringLiteral("saleprice2"), dec(price2));
+    work->setValue(QStringLiteral("cost"), dec("70"));
+  }
+  work->go(1);
+  LinePricing lp(*db_, settings("3", false));
+  EXPECT_EQ(lp.bulkPriceTicked(*work, PricingHeader{QStringLiteral("C90"), Decimal(1), Decimal(0)}), 2);
+  EXPECT_EQ(work->position(), 1);
+  const char* prices[] = {"160", "0", "100"};
+  const char* rates[] = {"80", "0", "100"};
+  const char* costs[] = {"60", "70", "0"};
+  for (int i = 0; i < 3; ++i) {
+    work->go(i);
+    EXPECT_EQ(work->num(QStringLiteral("saleprice")), dec(prices[i])) << i;
+    EXPECT_EQ(work->num(QStringLiteral("discrate")), dec(rates[i])) << i;
+    EXPECT_EQ(work->num(QStringLiteral("cost")), dec(costs[i])) << i;
+  }
 }
 
 TEST_P(LinePricingDb, MultiplicationBase) {
