@@ -12,7 +12,8 @@
 //
 // Names the readers had no name for (console settings of the sales line dialogs):
 // `pricecalc` 1/326, `pricecalclist` 1/327, `qtycalc` 1/376, the price and
-// quantity factor blocks 4/98-172 and 4/173-247, `lastpricearchive` 8/398.
+// quantity factor blocks 4/98-172 and 4/173-247, `lastpricearchive` 8/398,
+// the sales lines' `costkeep` 2/177 and `giftkind` 2/383.
 
 #define SP_SETTING_LIST(X) \
   /* String 1: blank where never written */ \
@@ -124,6 +125,7 @@
   X(sudshow3, Tick, 2, 343, 1, 5, "自定(C3)", "廠   商   自   定", "") \
   X(sudshow4, Tick, 2, 344, 1, 5, "自定(C4)", "廠   商   自   定", "") \
   X(sudshow5, Tick, 2, 345, 1, 5, "自定(C5)", "廠   商   自   定", "") \
+  X(giftkind, Text, 2, 383, 4, 0, "", "", "") \
   /* String 3 */ \
   X(gudcap6, Text, 3, 1, 8, 5, "自定(C6)", "貨   品   自   定", "") \
   X(gudcap7, Text, 3, 9, 8, 5, "自定(C7)", "貨   品   自   定", "") \
