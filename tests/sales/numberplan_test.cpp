@@ -7,6 +7,7 @@
 #include "platform/db/savetx.h"
 #include "sales/customerfill.h"
 #include "sales/numberplan.h"
+#include "schema/balances.h"
 #include "schema/ga_builder.h"
 #include "support/programfixture.h"
 
@@ -223,6 +224,27 @@ TEST_P(NumberPlanTest, DateCheckFollowsTheDateAndTheSettingsOfTheMoment) {
   EXPECT_TRUE(SalesNumbering::projectFollowsNumber());
   EXPECT_EQ(outseqno(), QString());
   EXPECT_TRUE(oseqno().isEmpty());
+}
+
+// The billing month the fill-in and the imports give a document.
+TEST(SalesBillingMonth, ClosingDayExamples) {
+  struct Case {
+    QDate date;
+    int debtday;
+    char datemode;
+    const char* month;
+  } const cases[] = {
+      {QDate(2024, 5, 20), 25, '0', "1305"}, {QDate(2024, 5, 26), 25, '0', "1306"},
+      {QDate(2024, 12, 26), 25, '0', "1401"}, {QDate(2024, 5, 31), 31, '0', "1306"},
+      {QDate(2024, 4, 30), 31, '0', "1304"}, {QDate(2024, 2, 29), 30, '0', "1303"},
+      {QDate(2024, 2, 28), 29, '0', "1302"}, {QDate(2010, 12, 31), 20, '0', "0001"},
+      {QDate(2024, 5, 31), 0, '0', "1305"},  {QDate(2024, 5, 26), 25, '2', "2406"},
+      {QDate(2024, 5, 26), 25, ' ', "1306"},  // a blank datemode is the Taiwan year
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.date.toString(Qt::ISODate).toStdString() + " " + std::to_string(c.debtday));
+    EXPECT_EQ(schema::monthsec(c.date, c.debtday, QLatin1Char(c.datemode)), QString::fromLatin1(c.month));
+  }
 }
 
 // ---- Customer fill-in ----
