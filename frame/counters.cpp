@@ -108,13 +108,15 @@ bool highestStored(Database& d, const Target& stored, const QString& prefix, int
 // Moves *serial past the highest stored number of the same shape, when the caller names where
 // its numbers are stored.
 bool movePastStored(Database& d, const CounterOptions& options, const Target& stored, const QString& prefix, int digits,
-                    qlonglong* serial, bool* corrected, QString* error) {
+                    qlonglong* serial, CounterResult* r, QString* error) {
+  r->counted = prefix + padded(*serial, digits);
   if (!options.pastStored) return true;
   qlonglong highest = -1;
   if (!highestStored(d, stored, prefix, digits, &highest, error)) return false;
+  r->highestStored = highest;
   if (highest >= *serial) {
     *serial = highest + 1;
-    *corrected = true;
+    r->corrected = true;
   }
   return true;
 }
@@ -205,7 +207,7 @@ CounterResult takeOneRow(const QString& table, const QString& field, const QStri
   // The next serial from the stored value, past the highest stored number when asked.
   auto next = [&](qlonglong* serial) {
     *serial = leadingValue(row.value.toString().mid(1, digits)) + 1;
-    return movePastStored(*d, options, stored, h, digits, serial, &r.corrected, &row.error);
+    return movePastStored(*d, options, stored, h, digits, serial, &r, &row.error);
   };
 
   bool ok = false;
@@ -302,7 +304,7 @@ CounterResult takePeriod(const QString& table, const QString& field, const QStri
     QString value;
     if (!greatest(&value)) return false;
     *serial = (value.isEmpty() ? 0 : value.mid(period.size()).toLongLong()) + 1;
-    return movePastStored(*d, options, stored, head + period, digits, serial, &r.corrected, &error);
+    return movePastStored(*d, options, stored, head + period, digits, serial, &r, &error);
   };
 
   bool ok = false;

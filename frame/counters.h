@@ -51,6 +51,10 @@ struct CounterResult {
   CounterStatus status = CounterStatus::Failed;
   QString number;
   bool corrected = false;  // the take was moved past a higher stored number
+  // With the move past the stored numbers: the number the counter itself gave before the move,
+  // and the highest stored serial of the same shape (-1 when none is stored).
+  QString counted;
+  qlonglong highestStored = -1;
   // Refused: the message (with its kind letter); Failed: the engine's error.
   QString detail;
   // Refused: the message was shown. Inside an open transaction it is not: the caller shows
