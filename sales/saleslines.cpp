@@ -122,6 +122,11 @@ QVariant SalesLines::goodsValue(const QString& goodno, const QString& field) con
   return row.found ? row.value(field) : QVariant();
 }
 
+int SalesLines::comboMarkOf(const QString& goodno) const {
+  if (goodno.trimmed().isEmpty()) return 0;
+  return static_cast<int>(frame::getrow(F("goods"), {F("goodno")}, {goodno}, ws_).num(F("cobmk")).toLongLong());
+}
+
 bool SalesLines::goodsExists(const QString& goodno) const {
   if (goodno.trimmed().isEmpty()) return false;
   return frame::getrow(F("goods"), {F("goodno")}, {goodno}, ws_).found;
@@ -285,8 +290,7 @@ LineAction SalesLines::applyBulkAdd(db::Cursor& table) {
   money().applySubtotal();
   if (s_.comboOn) {
     for (bool more = lines_->first(); more; more = lines_->next()) {
-      const QVariant mark = goodsValue(lines_->text(F("goodno")), F("cobmk"));
-      lines_->setValue(F("cobmk"), mark.isValid() ? mark : QVariant(0));
+      lines_->setValue(F("cobmk"), comboMarkOf(lines_->text(F("goodno"))));
     }
   }
   lines_->first();
@@ -454,8 +458,7 @@ LineAction SalesLines::applyOrderLine(const QVariant& answer) {
   lines_->setValue(F("gnote15"), line->gnote15);
   lineAmount();
   if (s_.comboOn) {
-    const QVariant mark = goodsValue(line->goodno, F("cobmk"));
-    lines_->setValue(F("cobmk"), mark.isValid() ? mark : QVariant(0));
+    lines_->setValue(F("cobmk"), comboMarkOf(line->goodno));
   }
   a.changed = true;
   a.focusColumn = kColGoodno;
@@ -524,7 +527,7 @@ GoodsCheck SalesLines::checkGoods(const QString& typed, bool fromPicker, const G
     const QString prefix = code.trimmed();
     QString err;
     auto hits = db::Cursor::openTable(d, F("goods"), db::Buffering::Row, &err,
-                                      d.startsWith(F("\"goodno\""), F("?")), {prefix}, {F("goodno")});
+                                      d.startsWith(F("\"goodno\""), F("?")), {prefix, prefix}, {F("goodno")});
     QList<db::FieldDef> cols;
     for (const char* f : {"goodno", "goodname", "spec", "unit"}) {
       const int i = hits ? hits->columnIndex(F(f)) : -1;
@@ -569,10 +572,10 @@ LineAction SalesLines::goodsLeft(const GoodsEntryHooks& hooks) {
   }
   if (goodno.trimmed().isEmpty()) return a;
   if (s_.comboOn) {
-    const QVariant mark = goodsValue(goodno, F("cobmk"));
-    if (mark.isValid() && mark.toInt() != lines_->value(F("cobmk")).toInt()) {
+    const int mark = comboMarkOf(goodno);
+    if (mark != lines_->num(F("cobmk")).toLongLong()) {
       if (ask(hooks, U(kAskComboMark)) == frame::kMsgYes) {
-        lines_->setValue(F("cobmk"), mark.toInt());
+        lines_->setValue(F("cobmk"), mark);
         a.changed = true;
       }
     }

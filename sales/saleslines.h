@@ -251,6 +251,7 @@ class SalesLines {
   std::optional<int> takeKey(QString* message);
   QVariant goodsValue(const QString& goodno, const QString& field) const;
   bool goodsExists(const QString& goodno) const;
+  int comboMarkOf(const QString& goodno) const;  // 0 for goods not found
   void lineAmount();  // gamount of the current line in per-currency mode
   int ask(const GoodsEntryHooks& hooks, const QString& text) const;
 

@@ -9,6 +9,7 @@
 #include "frame/globals.h"
 #include "frame/msgbox.h"
 #include "frame/settings.h"
+#include "frame/settingscatalog.h"
 #include "frame/workspace.h"
 #include "platform/db/cursor.h"
 #include "sales/calctexts.h"
@@ -125,11 +126,14 @@ TEST_P(SalesLinesDb, KeysNeverZeroAndUniqueAfterInsertDeleteCopyAndSave) {
   EXPECT_EQ(column("pkno"), QStringList({"1", "4", "2", "3", "5"}));
   EXPECT_EQ(lines()->position(), 4);
 
-  // Delete the blank inserted lines; the subtotal follows over all lines.
+  // Delete the blank inserted lines (renumbering, as delrenumber "0" asks); the subtotal
+  // follows over all lines.
+  frame::setting::put(frame::setting::delrenumber, '0');
   g->deleteLine();
   lines()->go(1);
   g->deleteLine();
   EXPECT_EQ(column("pkno"), QStringList({"1", "2", "3"}));
+  EXPECT_EQ(column("line_no"), QStringList({"1", "2", "3"}));
   EXPECT_EQ(header()->num("amount"), dec("140"));
 
   // Copy of line 2 of three: a fourth line numbered 4, new key, same goods and prices, subtotal unchanged.
@@ -362,7 +366,7 @@ TEST_P(SalesLinesDb, GoodsLeftAsksComboMarkPricesAndShowsPhoto) {
   };
   LineAction a = g->goodsLeft(hooks);
   EXPECT_EQ(asked, 1);
-  EXPECT_EQ(lines()->integer("cobmk"), 1);
+  EXPECT_EQ(lines()->num("cobmk"), dec("1"));
   EXPECT_EQ(lines()->num("saleprice"), dec("200"));
   EXPECT_EQ(a.photo, "pics/a.jpg");
   EXPECT_EQ(a.photoCaption, "A");
@@ -390,6 +394,8 @@ TEST_P(SalesLinesDb, EnterRules) {
     LineSettings s = settings();
     s.costColumn = c.cost;
     s.custGoodColumn = c.custGood;
+    lines()->revertAll();
+    header()->setValue("imaxno", 0);
     auto g = grid(s);
     line(*g, "A", "1", "1");
     line(*g, "A", "1", "1");
@@ -403,8 +409,6 @@ TEST_P(SalesLinesDb, EnterRules) {
     g->enterKey(c.column);
     EXPECT_EQ(lines()->count(), 3);
     EXPECT_EQ(lines()->integer("pkno"), 3);
-    lines()->revertAll();
-    header()->setValue("imaxno", 0);
   }
 }
 
