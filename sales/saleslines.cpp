@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "forms/framework/formset.h"
 #include "forms/framework/linegrid.h"
 #include "forms/framework/pickers.h"
 #include "frame/format.h"
@@ -83,6 +84,22 @@ std::optional<OrderLineAnswer> OrderLineAnswer::read(const QString& text, frame:
   a.rem = text::rtrim(part(76, 40));
   a.gnote15 = text::rtrim(part(116, 40));
   a.shipdate = frame::parseDateText(part(156, 10), mode);
+  return a;
+}
+
+Decimal decimalOf(const QVariant& v) {
+  if (v.metaType() == QMetaType::fromType<Decimal>()) return v.value<Decimal>();
+  if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float) return Decimal::fromDouble(v.toDouble());
+  return Decimal::fromString(v.toString().trimmed());
+}
+
+RowsAnswer RowsAnswer::fromCaller(const forms::FormSet& caller) {
+  RowsAnswer a;
+  a.confirmed = caller.prop(F("lCmark")).toBool();
+  a.tradeqty = decimalOf(caller.prop(F("lnTradeqty")));
+  a.pquan1 = decimalOf(caller.prop(F("lnPquan1")));
+  a.pqty1 = decimalOf(caller.prop(F("lnPqty1")));
+  a.rem1 = caller.prop(F("lcRm")).toString();
   return a;
 }
 
@@ -295,6 +312,26 @@ LineAction SalesLines::applyBulkAdd(db::Cursor& table) {
   }
   lines_->first();
   a.changed = true;
+  return a;
+}
+
+DialogRequest SalesLines::bulkAddDialog() {
+  DialogRequest r;
+  if (!linesOpen()) return r;
+  ws_.adopt(bulkAddTable(), F(kBulkAlias));
+  ws_.select(F("opitem_v"));
+  r.name = F("opgoodadd");
+  r.argument = QVariantList{QString(), F(kBulkAlias)};
+  r.callerProps.insert(F("cOldaliasy"), F(kBulkAlias));
+  return r;
+}
+
+LineAction SalesLines::bulkAddClosed() {
+  LineAction a;
+  db::Cursor* table = ws_.cursor(F(kBulkAlias));
+  if (table) a = applyBulkAdd(*table);
+  ws_.close(F(kBulkAlias));
+  ws_.select(F("opitem_v"));
   return a;
 }
 
@@ -550,7 +587,13 @@ GoodsCheck SalesLines::checkGoods(const QString& typed, bool fromPicker, const G
       return accept(list->text(F("goodno")));
     }
     list->first();
-    const QString chosen = hooks.pickGoods ? hooks.pickGoods(*list) : QString(20, QLatin1Char(' '));
+    QString chosen(20, QLatin1Char(' '));
+    if (hooks.pickGoods) {
+      db::Cursor* shown = ws_.adopt(std::move(list), F(kPrefixGoodsAlias));
+      chosen = hooks.pickGoods(*shown);
+      ws_.close(F(kPrefixGoodsAlias));
+      ws_.select(F("opitem_v"));
+    }
     return accept(chosen);
   }
   if (s_.goodOnlineAdd == QLatin1Char('0')) return refuse(kGoodsMissing);
@@ -760,6 +803,27 @@ LineAction SalesLines::applyEarlierPrice(const Decimal& nSaleprice) {
   lines_->setValue(F("saleprice"), nSaleprice.rounded(money_.priceDecimals));
   a.changed = true;
   return a;
+}
+
+DialogRequest SalesLines::earlierPricesDialog(QString* error) {
+  DialogRequest r;
+  if (!linesOpen() || lines_->eof()) return r;
+  auto list = earlierPrices(error);
+  if (!list) return r;
+  ws_.adopt(std::move(list), F(kEarlierPricesAlias));
+  r.name = F("lookprice");
+  r.callerProps.insert(F("nSaleprice"), QVariant::fromValue(Decimal::fromString(F(kLookPriceCancel))));
+  return r;
+}
+
+LineAction SalesLines::earlierPricesClosed(const QVariant& nSaleprice) {
+  ws_.close(F(kEarlierPricesAlias));
+  ws_.select(F("opitem_v"));
+  // A variable the dialog never set is no choice.
+  const bool unset = !nSaleprice.isValid() || (nSaleprice.metaType() != QMetaType::fromType<Decimal>() &&
+                                               nSaleprice.toString().trimmed().isEmpty());
+  if (unset) return applyEarlierPrice(Decimal::fromString(F(kLookPriceCancel)));
+  return applyEarlierPrice(decimalOf(nSaleprice));
 }
 
 }  // namespace sp::sales

@@ -31,6 +31,9 @@ class Cursor;
 namespace sp::frame {
 class Workspace;
 }
+namespace sp::forms {
+class FormSet;
+}
 
 namespace sp::sales {
 
@@ -116,14 +119,24 @@ struct RowsAnswer {
   bool confirmed = false;
   Decimal tradeqty, pquan1, pqty1;
   QString rem1;
+  // Read from the caller's variables after the dialog closed.
+  static RowsAnswer fromCaller(const forms::FormSet& caller);
 };
+
+// A number a dialog left in a caller variable (a Decimal, a number or its text).
+Decimal decimalOf(const QVariant& v);
+
+// Aliases of the lists these rules put in the workspace while a dialog shows them.
+inline constexpr char kBulkAlias[] = "_slbulkadd";
+inline constexpr char kEarlierPricesAlias[] = "_slprices";
+inline constexpr char kPrefixGoodsAlias[] = "_slgoods";
 
 // The goods cell asks the window for what needs a window.
 struct GoodsEntryHooks {
   // A Y/N question: the msgbox button (frame::kMsgYes ...). Empty: frame::msgbox.
   std::function<int(const QString&)> ask;
-  // lookgood2 over these goods (goodno, goodname, spec, unit, quantity): the code chosen, or
-  // 20 blanks when abandoned.
+  // lookgood2 over these goods (goodno, goodname, spec, unit, quantity), which are the
+  // workspace's selected cursor meanwhile: the code chosen, or 20 blanks when abandoned.
   std::function<QString(db::Cursor& hits)> pickGoods;
   // newgoods for the typed code (the window appends the blank goods_uv row first): the code
   // saved, or an empty text when abandoned.
@@ -181,6 +194,11 @@ class SalesLines {
   // opgoodadd closed: the ticked rows priced and appended with their keys; lines without goods
   // or quantity removed; every line numbered; subtotal. "S 無資料代入" for an empty table.
   LineAction applyBulkAdd(db::Cursor& table);
+  // The same through the workspace: the empty table adopted under kBulkAlias and named in
+  // cOldaliasy; opgoodadd gets (path, alias), the path empty as the table lives in memory.
+  DialogRequest bulkAddDialog();
+  // opgoodadd closed: applyBulkAdd on that table, which is then closed.
+  LineAction bulkAddClosed();
 
   // ---- whole-document rate and discount line ----------------------------------------
   // getdiscrate answered: every price x rate, subtotal, tax, total; cursor to the first line.
@@ -243,6 +261,11 @@ class SalesLines {
   std::unique_ptr<db::Cursor> earlierPrices(QString* error = nullptr) const;
   // lookprice closed with nSaleprice (-0.0009: abandoned).
   LineAction applyEarlierPrice(const Decimal& nSaleprice);
+  // The same through the workspace: the list adopted and selected under kEarlierPricesAlias,
+  // nSaleprice preset to the cancel; lookprice opens over it.
+  DialogRequest earlierPricesDialog(QString* error = nullptr);
+  // lookprice closed: its nSaleprice applied, the list closed and the lines selected again.
+  LineAction earlierPricesClosed(const QVariant& nSaleprice);
 
  private:
   PricingHeader pricingHeader() const;

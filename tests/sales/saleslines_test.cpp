@@ -232,6 +232,24 @@ TEST_P(SalesLinesDb, BulkAddKeysPricesAndDropsEmptyLines) {
   EXPECT_EQ(header()->num("amount"), dec("740"));
   EXPECT_EQ(lines()->position(), 0);
 
+  // Through the workspace, as opgoodadd finds the table by cOldaliasy.
+  DialogRequest r = g->bulkAddDialog();
+  EXPECT_EQ(r.name, "opgoodadd");
+  EXPECT_EQ(r.callerProps.value("cOldaliasy").toString(), kBulkAlias);
+  db::Cursor* shared = ws_->cursor(r.callerProps.value("cOldaliasy").toString());
+  ASSERT_TRUE(shared);
+  shared->append();
+  shared->setValue("chktype", 1);
+  shared->setValue("goodno", "AC2");
+  shared->setValue("tradeqty", dec("1"));
+  shared->setValue("listprice", dec("70"));
+  g->bulkAddClosed();
+  EXPECT_FALSE(ws_->isOpen(kBulkAlias));
+  EXPECT_EQ(column("goodno"), QStringList({"A", "AC1", "A", "AC2"}));
+  EXPECT_EQ(column("pkno"), QStringList({"1", "4", "5", "6"}));
+  lines()->last();
+  g->deleteLine();
+
   // Goods listed, none ticked: lines without quantity still go, no message.
   line(*g, "AB1", "0", "50");
   auto none = SalesLines::bulkAddTable();
@@ -329,6 +347,7 @@ TEST_P(SalesLinesDb, GoodsCodeCheck) {
       return c.answer;
     };
     hooks.pickGoods = [&](db::Cursor& hits) {
+      EXPECT_EQ(ws_->selected(), &hits);
       for (bool more = hits.first(); more; more = hits.next()) listed << hits.text("goodno");
       return QStringLiteral("AC2");
     };
@@ -547,6 +566,20 @@ TEST_P(SalesLinesDb, PriceCalculatorsAndEarlierPrices) {
   EXPECT_EQ(lines()->num("saleprice"), dec("175.26"));
   g->applyEarlierPrice(dec(kLookPriceCancel));
   EXPECT_EQ(lines()->num("saleprice"), dec("175.26"));
+
+  // Through the workspace: the list is the selected cursor while lookprice shows it.
+  r = g->earlierPricesDialog(&err);
+  EXPECT_EQ(r.name, "lookprice");
+  EXPECT_EQ(decimalOf(r.callerProps.value("nSaleprice")), dec(kLookPriceCancel));
+  EXPECT_EQ(ws_->selectedAlias(), kEarlierPricesAlias);
+  EXPECT_EQ(ws_->selected()->count(), 2);
+  g->earlierPricesClosed(QVariant::fromValue(dec("180")));
+  EXPECT_EQ(lines()->num("saleprice"), dec("180"));
+  EXPECT_FALSE(ws_->isOpen(kEarlierPricesAlias));
+  EXPECT_EQ(ws_->selectedAlias(), "opitem_v");
+  g->earlierPricesDialog();
+  g->earlierPricesClosed(QVariant());
+  EXPECT_EQ(lines()->num("saleprice"), dec("180"));
 
   header()->setValue("ctmno", "C9");
   EXPECT_EQ(g->earlierPrices()->count(), 0);
