@@ -131,7 +131,6 @@
   X(sudshow5, Tick, 2, 345, 1, 5, "自定(C5)", "廠   商   自   定", "") \
   X(goodmatch, Flag, 2, 346, 1, 0, "", "", "") \
   X(goodonlineadd, Flag, 2, 347, 1, 0, "", "", "") \
-  X(orderpickgood, Flag, 2, 351, 1, 0, "", "", "") \
   X(caseon, Flag, 2, 377, 1, 0, "", "", "") \
   X(casebybill, Flag, 2, 380, 1, 0, "", "", "") \
   X(giftkind, Text, 2, 383, 4, 0, "", "", "") \

@@ -59,7 +59,6 @@ LineSettings LineSettings::read(const frame::Globals& g) {
   s.goodMatch = st::flag(st::goodmatch, g);
   s.goodOnlineAdd = st::flag(st::goodonlineadd, g);
   s.goodNoScheme = st::flag(st::goodnoscheme, g);
-  s.orderPickGood = st::is(st::orderpickgood, '1', g);
   s.goodPhoto = st::is(st::goodphoto, '1', g);
   s.comboOn = st::is(st::comboon, '1', g);
   s.qtyCalc = st::flag(st::qtycalc, g);

@@ -77,7 +77,6 @@ struct LineSettings {
   QChar goodMatch = QLatin1Char('0');      // goodmatch: "0" by code, else barcode first
   QChar goodOnlineAdd = QLatin1Char('0');  // goodonlineadd: "0" no adding of missing goods
   QChar goodNoScheme = QLatin1Char('0');   // goodnoscheme: "0" serial codes
-  bool orderPickGood = false;     // orderpickgood "1"
   bool goodPhoto = false;         // goodphoto "1"
   bool comboOn = false;           // comboon "1"
   QChar qtyCalc = QLatin1Char('0');
