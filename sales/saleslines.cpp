@@ -102,6 +102,18 @@ RowsAnswer RowsAnswer::fromCaller(const forms::FormSet& caller) {
   return a;
 }
 
+RowsAnswer RowsAnswer::fromAnswer(const QVariant& answer) {
+  RowsAnswer a;
+  const QVariantList v = answer.toList();
+  if (v.size() < 5) return a;
+  a.confirmed = v[0].toBool();
+  a.tradeqty = decimalOf(v[1]);
+  a.pquan1 = decimalOf(v[2]);
+  a.pqty1 = decimalOf(v[3]);
+  a.rem1 = v[4].toString();
+  return a;
+}
+
 // ---- construction ------------------------------------------------------------------------
 
 SalesLines::SalesLines(frame::Workspace& ws, LineSettings settings, MoneyRules money, PricingSettings pricing)

@@ -120,6 +120,8 @@ struct RowsAnswer {
   QString rem1;
   // Read from the caller's variables after the dialog closed.
   static RowsAnswer fromCaller(const forms::FormSet& caller);
+  // Read from the dialog's answer {accepted, quantity, coefficient, detail, row list}.
+  static RowsAnswer fromAnswer(const QVariant& answer);
 };
 
 // A number a dialog left in a caller variable (a Decimal, a number or its text).

@@ -502,11 +502,14 @@ TEST_P(SalesLinesDb, QuantityCalculators) {
   w.qtyCalc = QLatin1Char('1');
   EXPECT_EQ(grid(w, m)->quantityCalculator().name, "getoqtyw");
 
-  RowsAnswer rows{true, dec("12.5"), dec("2"), dec("5"), "#new#"};
+  const RowsAnswer rows = RowsAnswer::fromAnswer(QVariantList{
+      true, QVariant::fromValue(dec("12.5")), QVariant::fromValue(dec("2")), QVariant::fromValue(dec("5")), "#new#"});
   g->applyRowsAnswer(rows);
+  EXPECT_EQ(lines()->num("pquan1"), dec("2"));
+  EXPECT_EQ(lines()->num("pqty1"), dec("5"));
   EXPECT_EQ(column("tradeqty"), QStringList{"12.5"});
   EXPECT_EQ(column("rem1"), QStringList{"#new#"});
-  g->applyRowsAnswer(RowsAnswer{});
+  g->applyRowsAnswer(RowsAnswer::fromAnswer(QVariantList{false, 0, 0, 0, ""}));
   EXPECT_EQ(column("tradeqty"), QStringList{"12.5"});
 }
 
