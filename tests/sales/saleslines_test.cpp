@@ -14,6 +14,7 @@
 #include "platform/db/cursor.h"
 #include "sales/calctexts.h"
 #include "sales/saleslines.h"
+#include "schema/line_keys.h"
 #include "schema/rules_fixture.h"
 
 namespace sp::sales {
@@ -165,6 +166,26 @@ TEST_P(SalesLinesDb, KeysNeverZeroAndUniqueAfterInsertDeleteCopyAndSave) {
   auto stored = rows("opitem", "\"tradeno\" = ?", {"T1"});
   ASSERT_TRUE(stored);
   EXPECT_EQ(stored->count(), 5);
+}
+
+// A document whose keys ran out adds no line on any path, and says so.
+TEST_P(SalesLinesDb, UsedUpKeysAddNoLine) {
+  auto g = grid();
+  line(*g, "A", "1", "10");
+  header()->setValue("imaxno", schema::kLineKeyLimit - 1);
+  const QStringList full{schema::lineKeyLimitMessage()};
+  EXPECT_EQ(g->appendLine().messages, full);
+  EXPECT_EQ(g->insertLine().messages, full);
+  EXPECT_EQ(g->copyLine().messages, full);
+  EXPECT_FALSE(g->enterKey(kColAmount)->messages.isEmpty());
+  auto table = SalesLines::bulkAddTable();
+  table->append();
+  table->setValue("chktype", 1);
+  table->setValue("goodno", "AC1");
+  table->setValue("tradeqty", dec("1"));
+  EXPECT_EQ(g->applyBulkAdd(*table).messages, full);
+  EXPECT_EQ(column("goodno"), QStringList{"A"});
+  EXPECT_EQ(header()->integer("imaxno"), schema::kLineKeyLimit - 1);
 }
 
 TEST_P(SalesLinesDb, NothingOutsideAddingAndEditing) {
