@@ -41,6 +41,15 @@ struct Form {
   }
   Cursor& h() { return *ws.cursor(QStringLiteral("outp_v")); }
   Cursor& l() { return *ws.cursor(QStringLiteral("opitem_v")); }
+  Cursor& b() { return *ws.cursor(QStringLiteral("opitembl_v")); }
+  void addComponent(const char* goodno, const char* ttype, int qty, const char* lotno, const char* stno) {
+    b().append();
+    b().setValue(QStringLiteral("goodno"), goodno);
+    b().setValue(QStringLiteral("ttype"), ttype);
+    b().setValue(QStringLiteral("tradeqty"), Decimal(qty));
+    b().setValue(QStringLiteral("lotno"), lotno);
+    b().setValue(QStringLiteral("stno"), stno);
+  }
   // New: a header and its lines, as the user typed them.
   void add(const char* ctmno, const char* stno, std::initializer_list<Line> lines, int taxmark = 2) {
     h().append();
@@ -379,6 +388,49 @@ TEST_P(DocumentSaveTest, TwoWorkstationsSavingTheSameGoodsBothLand) {
   all.removeDuplicates();
   EXPECT_EQ(all.size(), 10);
   EXPECT_EQ(postings(), QStringLiteral("goods 0/10 S1 0/10 S2 0 ship 10 used 100/0"));
+}
+
+TEST_P(DocumentSaveTest, ProjectRowAndBatchStock) {
+  st::put(st::caseon, '1');
+  st::put(st::casebybill, '1');
+  st::put(st::batchstockon, '1');
+  add("bgoods", {{"goodno", QStringLiteral("G1")}, {"lotno", QStringLiteral("L1")}, {"stno", QStringLiteral("S1")}, {"quantity", dec(5)}});
+  Form f(db());
+  f.add("C1", "S1", {{"G1", 2, 10}, {"G2", 1, 10}});
+  ASSERT_TRUE(f.l().first());
+  f.l().setValue(QStringLiteral("lotno"), "L1");
+  ASSERT_TRUE(f.l().next());
+  f.l().setValue(QStringLiteral("lotno"), "L9");  // no such batch: none is made for a main line
+  f.addComponent("G2", "+", 4, "L7", "S2");      // a component puts its new batch in
+  f.addComponent("G1", "-", 1, "L1", "S1");
+  const DocumentSaveResult r = f.save(true);
+  ASSERT_TRUE(r.ok()) << r.error.toStdString();
+  EXPECT_EQ(count("case", QStringLiteral("\"caseno\" = 'A00001'")), 1);
+  EXPECT_EQ(rows("outp")->text(QStringLiteral("caseno")), QStringLiteral("A00001"));
+  EXPECT_EQ(num("bgoods", QStringLiteral("\"lotno\" = 'L1'"), "quantity"), Decimal(2));
+  EXPECT_EQ(count("bgoods", QStringLiteral("\"lotno\" = 'L9'")), 0);
+  EXPECT_EQ(num("bgoods", QStringLiteral("\"lotno\" = 'L7' AND \"stno\" = 'S2'"), "quantity"), Decimal(4));
+  EXPECT_EQ(count("opitembl", QStringLiteral("\"tradeno\" = 'A00001' AND \"pkno\" > 0")), 2);
+  // Saved again: the project is there already.
+  f.show(QStringLiteral("A00001"));
+  ASSERT_TRUE(f.save(false).ok());
+  EXPECT_EQ(count("case"), 1);
+  EXPECT_EQ(num("bgoods", QStringLiteral("\"lotno\" = 'L1'"), "quantity"), Decimal(2));
+  // The batch check, main and component lines, every shortage shown.
+  st::put(st::stockcheck, '1');
+  Form g(db());
+  g.add("C1", "S1", {{"G1", 3, 10}});
+  ASSERT_TRUE(g.l().first());
+  g.l().setValue(QStringLiteral("lotno"), "L1");
+  g.addComponent("G2", "-", 1, "L5", "S1");
+  const DocumentSaveResult s = g.save(true);
+  EXPECT_EQ(s.outcome, Outcome::Refused);
+  EXPECT_EQ(s.messages, (QStringList{QStringLiteral("S 目前G1的批號庫存數為2不足"), QStringLiteral("S 配件明細目前G2的批號庫存數不足")}));
+  // Delete takes back every batch the document moved.
+  ASSERT_TRUE(f.remove().ok());
+  EXPECT_EQ(num("bgoods", QStringLiteral("\"lotno\" = 'L1'"), "quantity"), Decimal(5));
+  EXPECT_EQ(num("bgoods", QStringLiteral("\"lotno\" = 'L7'"), "quantity"), Decimal(0));
+  EXPECT_EQ(count("opitembl"), 0);
 }
 
 TEST(ShippedMoves, MergedPerOrderLineInKeyOrder) {
