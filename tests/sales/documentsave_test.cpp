@@ -323,6 +323,7 @@ TEST_P(DocumentSaveTest, RefusalsBeforeAnythingIsWritten) {
   }
   EXPECT_EQ(count("outp"), 0);
   EXPECT_EQ(counter(), QStringLiteral("A00000"));
+  EXPECT_EQ(count("syszqlog", QStringLiteral("\"okmark\" = '小於關帳日'")), 1);
   // "2" warns and saves.
   st::put(st::creditcheck, '2');
   Form f(db());
@@ -356,6 +357,18 @@ TEST_P(DocumentSaveTest, DeleteRefusesADocumentWithMoneyWrittenOff) {
     EXPECT_EQ(f.l().count(), 1);
     EXPECT_EQ(postings(), saved);
   }
+  // Not written off, but the user answers No: nothing happens.
+  ASSERT_TRUE(db().exec(QStringLiteral("UPDATE %1 SET \"moneypay\" = 0, \"discount\" = 0").arg(db().qualified(*db().tableDef("outp")))));
+  f.show(QStringLiteral("A00001"));
+  const DocumentSaveResult no = SalesDocumentSave(f.ws).remove([] { return false; });
+  EXPECT_EQ(no.outcome, Outcome::Aborted);
+  EXPECT_EQ(count("outp"), 1);
+  EXPECT_EQ(postings(), saved);
+  EXPECT_EQ(count("syszqlog", QStringLiteral("\"okmark\" = 'ABORT'")), 2);
+  // A closing date on or after the document's refuses the delete.
+  st::put(st::closingdate, kDay);
+  EXPECT_EQ(f.remove().messages, QStringList{QStringLiteral("S日期小於關帳日(0113.05.20)無法刪除")});
+  EXPECT_EQ(count("outp"), 1);
 }
 
 TEST_P(DocumentSaveTest, TwoWorkstationsSavingTheSameGoodsBothLand) {
