@@ -347,8 +347,9 @@ TEST_P(DocumentSaveTest, DeleteRefusesADocumentWithMoneyWrittenOff) {
     ASSERT_TRUE(db().exec(QStringLiteral("UPDATE %1 SET \"moneypay\" = %2").arg(db().qualified(*db().tableDef("outp")))
                               .arg(onScreen ? 100000 : 0)));
     f.show(QStringLiteral("A00001"));
-    if (!onScreen)
+    if (!onScreen) {
       ASSERT_TRUE(db().exec(QStringLiteral("UPDATE %1 SET \"discount\" = 50000").arg(db().qualified(*db().tableDef("outp")))));
+    }
     const DocumentSaveResult r = f.remove();
     EXPECT_EQ(r.outcome, Outcome::Refused) << onScreen;
     EXPECT_EQ(r.messages, QStringList{QString::fromUtf8(kMsgWrittenOff)}) << onScreen;
