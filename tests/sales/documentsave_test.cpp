@@ -447,6 +447,35 @@ TEST_P(DocumentSaveTest, ProjectRowAndBatchStock) {
   EXPECT_EQ(count("opitembl"), 0);
 }
 
+TEST_P(DocumentSaveTest, CommissionSalespersonAndLineNumbers) {
+  add("sales", {{"salesno", QStringLiteral("P1")}, {"comrate", dec(10)}});
+  st::put(st::renumberlines, '1');
+  frame::globals().xnowuser = QStringLiteral("U1");
+  Form f(db());
+  f.add("C1", "S1", {{"G1", 1, 60}, {"G2", 1, 45}});
+  f.h().setValue(QStringLiteral("curtype"), "USD");
+  ASSERT_TRUE(f.l().first());
+  f.l().setValue(QStringLiteral("line_no"), Decimal(5));
+  ASSERT_TRUE(f.l().next());
+  f.l().setValue(QStringLiteral("line_no"), Decimal(2));
+  DocumentSaveOptions o;
+  o.pcalmark = true;
+  o.pkeysales = true;
+  EXPECT_EQ(SalesDocumentSave(f.ws, o).save(true).messages, QStringList{QString::fromUtf8(kMsgNoSalesperson)});
+  f.h().setValue(QStringLiteral("salesno"), "P1");
+  ASSERT_TRUE(SalesDocumentSave(f.ws, o).save(true).ok());
+  auto h = rows("outp");
+  // A duplicate invoice's amount is taken out of tax before the rate: 105 / 1.05 x 10 %.
+  EXPECT_EQ(h->num(QStringLiteral("comamt")), Decimal(10));
+  EXPECT_EQ(h->text(QStringLiteral("erpuser")), QStringLiteral("U1"));
+  auto l = rows("opitem", QStringLiteral("\"goodno\" = 'G2'"));
+  ASSERT_TRUE(l && l->first());
+  EXPECT_EQ(l->num(QStringLiteral("line_no")), Decimal(1));  // it came first by its number
+  EXPECT_EQ(l->text(QStringLiteral("curtype")), QStringLiteral("USD"));
+  EXPECT_EQ(l->text(QStringLiteral("erpuser")), QStringLiteral("U1"));
+  EXPECT_EQ(l->date(QStringLiteral("tradedate")), kDay);
+}
+
 TEST(ShippedMoves, MergedPerOrderLineInKeyOrder) {
   const QDate d(2024, 5, 20);
   const QList<schema::ShippedLine> stored{{"O1", "G1", d, 3}, {"O1", "G2", d, 2}, {"", "G3", d, 9}};
