@@ -272,6 +272,7 @@
   X(svcrate, Rate, 7, 258, 5, 2, "[19]服務費率%", "", "") \
   X(svcgoodno, Text, 7, 263, 5, 2, "[18]服務費代號", "", "") \
   /* String 8 */ \
+  X(comboon, Flag, 8, 313, 1, 0, "", "", "") \
   X(consudcap1, Text, 8, 316, 8, 0, "自定(C1)", "", "") \
   X(consudcap2, Text, 8, 324, 8, 0, "自定(C2)", "", "") \
   X(consudcap3, Text, 8, 332, 8, 0, "自定(C3)", "", "") \

@@ -1,0 +1,56 @@
+#pragma once
+// The three one-rate dialogs of the sales document: `getdiscount` (a discount line), `getdiscrate`
+// (a rate on every unit price) and `getotax` (the tax rate). Each shows one box and answers "Y"
+// and the rate, 8 wide with 2 decimals; the cancels differ: "N", " " and " ". The form does the
+// arithmetic with the answer.
+#include <QString>
+#include <optional>
+
+#include "forms/framework/formset.h"
+#include "platform/db/decimal.h"
+
+namespace sp::sales {
+
+class NumberField;
+
+enum class RateKind { Discount, PriceRate, TaxRate };
+
+struct RateDialogSpec {
+  QString name;     // the form set: getdiscount, getdiscrate, getotax
+  QString caption;  // "請輸入折數", "請輸入稅率"
+  QString label;    // "折數", "稅率"
+  db::Decimal start;
+  QString cancelAnswer;
+};
+RateDialogSpec rateDialogSpec(RateKind kind);
+
+class RateTexts {
+ public:
+  static constexpr int kAnswerLength = 9;
+  // "Y" and the rate right-aligned in 8 with 2 decimals.
+  static QString answer(const db::Decimal& rate);
+  // The rate of an answer beginning "Y" (characters 2 to 9); nullopt for every cancel.
+  static std::optional<db::Decimal> read(const QString& answer);
+};
+
+class RateDialog : public forms::FormSet {
+  Q_OBJECT
+ public:
+  RateDialog(forms::FormSet* caller, RateKind kind);
+  QString answer() const { return keyValue().toString(); }
+  NumberField* box() const { return box_; }
+  void ok();
+  void cancel();
+
+ protected:
+  void build() override;
+  void created() override;
+
+ private:
+  RateDialogSpec spec_;
+  NumberField* box_ = nullptr;
+};
+
+void registerRateDialogs();
+
+}  // namespace sp::sales

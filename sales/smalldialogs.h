@@ -1,0 +1,95 @@
+#pragma once
+// The small line and document dialogs of the sales document form, each in the form's workspace
+// writing its buffered cursors directly (nothing is stored before the form saves):
+//   gattention   "聯絡人資料"  extra {edit state}, value: the customer code; edits outp_v.attention
+//   editrem      "詳細備註"    value: the remark, extra {edit state, document number}; answers the text
+//   opitemrem    "銷貨明細備註欄位輸入視窗" extra {edit state}; edits the current line
+//   getshipdate  "預交期輸入視窗"  edits the current line's shipdate, always open
+#include <QString>
+#include <array>
+#include <optional>
+
+#include "forms/framework/formset.h"
+#include "forms/framework/inputs.h"
+
+namespace sp::db {
+class Database;
+}
+
+namespace sp::sales {
+
+// The customer's contacts 2 to 10 (`attention2` .. `attention10`), shown under "1" .. "9".
+struct CustomerContacts {
+  bool found = false;
+  std::array<QString, 9> others;
+  static CustomerContacts read(db::Database& db, const QString& ctmno);
+};
+
+// What "聯絡人2" becomes when it is left: "#1" .. "#9" at its start take the contact shown under
+// that digit (blank for a customer not found); nullopt leaves the text as typed.
+std::optional<QString> contactShortcut(const QString& text, const CustomerContacts& contacts);
+
+class ContactsDialog : public forms::FormSet {
+  Q_OBJECT
+ public:
+  ContactsDialog(forms::FormSet* caller, forms::EditState state, const QString& ctmno);
+  forms::LabeledText* contact() const { return contact_; }
+  void leaveContact();
+
+ protected:
+  void build() override;
+  void created() override;
+
+ private:
+  forms::EditState state_;
+  QString ctmno_;
+  forms::LabeledText* contact_ = nullptr;
+  std::array<forms::LabeledText*, 9> others_{};
+};
+
+class RemarkDialog : public forms::FormSet {
+  Q_OBJECT
+ public:
+  RemarkDialog(forms::FormSet* caller, forms::EditState state, const QString& text, const QString& tradeno);
+  forms::RemarkBox* box() const { return box_; }
+  QString answer() const { return keyValue().toString(); }
+  void closeDialog();
+
+ protected:
+  void build() override;
+  void created() override;
+
+ private:
+  forms::EditState state_;
+  QString text_;
+  forms::RemarkBox* box_ = nullptr;
+};
+
+class LineRemarkDialog : public forms::FormSet {
+  Q_OBJECT
+ public:
+  LineRemarkDialog(forms::FormSet* caller, forms::EditState state);
+  void closeDialog();
+
+ protected:
+  void build() override;
+  void created() override;
+
+ private:
+  forms::EditState state_;
+};
+
+class ShipDateDialog : public forms::FormSet {
+  Q_OBJECT
+ public:
+  explicit ShipDateDialog(forms::FormSet* caller);
+  void confirm();
+
+ protected:
+  void build() override;
+  void created() override;
+};
+
+void registerSmallDialogs();
+
+}  // namespace sp::sales
