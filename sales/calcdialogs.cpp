@@ -399,6 +399,7 @@ void RowsDialog::build() {
   defaultOp_->setObjectName(QStringLiteral("defaultop"));
   defaultOp_->box()->setMaxLength(4);
   defaultOp_->box()->setMaximumWidth(60);
+  connect(defaultOp_->box(), &QLineEdit::textChanged, this, [this](const QString& t) { calc_.defaultOp = t.left(4); });
   QGridLayout* g = fieldGrid();
   g->addWidget(coefficient_, 0, 0);
   g->addWidget(defaultOp_, 0, 1);

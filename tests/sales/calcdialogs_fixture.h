@@ -5,6 +5,7 @@
 
 #include "forms/framework/formset.h"
 #include "forms/framework/inputs.h"
+#include "forms/framework/support.h"
 #include "frame/settingscatalog.h"
 #include "platform/db/cursor.h"
 #include "support/programfixture.h"
@@ -17,6 +18,12 @@ using db::Decimal;
 inline Decimal d(const char* v) { return Decimal::fromString(QString::fromLatin1(v)); }
 inline QVariant dv(const char* v) { return QVariant::fromValue(d(v)); }
 inline QString u(const char* s) { return QString::fromUtf8(s); }
+// The form's decimals of quantities and prices, as the settings give them when a form opens.
+inline void setDecimals(int quantity, int price) {
+  frame::setting::put(frame::setting::qtydec, quantity);
+  frame::setting::put(frame::setting::pricedec, price);
+  forms::setDecimalVariables();
+}
 inline QString sp(int n) { return QString(n, QLatin1Char(' ')); }
 // Characters of a flag string put at a 1-based position (ASCII text only).
 inline void putAt(QString& string, int pos, const QString& text) { string.replace(pos - 1, text.size(), text); }
@@ -63,6 +70,8 @@ class SalesDialogTest : public sp::test::ProgramFixture {
   static void type(QWidget* w, const char* name, const QString& text) {
     QLineEdit* b = box(w, name);
     ASSERT_TRUE(b);
+    // Leaving a field takes the focus, which only an active window gives.
+    if (QApplication::activeWindow() != b->window()) QApplication::setActiveWindow(b->window());
     sp::test::typeInto(b, text);
   }
   static void press(QWidget* w, const char* name) {

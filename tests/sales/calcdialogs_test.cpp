@@ -42,7 +42,7 @@ CalcTexts::QuantityRequest quantityRequest(QChar state) {
 }
 
 TEST_P(CalcDialogs, ThreeUnitsAnswerThreeAndFourDecimalsWhateverTheSettings) {
-  frame::globals().cqtydec = QStringLiteral("0");
+  setDecimals(0, 0);
   QuantityDialog w(form.get(), CalcTexts::threeUnitRequest(quantityRequest(QLatin1Char('3')), 0));
   ASSERT_TRUE(w.start());
   w.show();
@@ -62,7 +62,7 @@ TEST_P(CalcDialogs, ThreeUnitsAnswerThreeAndFourDecimalsWhateverTheSettings) {
                             "    6.0000");
 
   // One quantity decimal: the sum rounded to it, then written with three.
-  frame::globals().cqtydec = QStringLiteral("1");
+  setDecimals(1, 0);
   QuantityDialog w1(form.get(), CalcTexts::threeUnitRequest(quantityRequest(QLatin1Char('1')), 1));
   ASSERT_TRUE(w1.start());
   w1.show();
@@ -96,7 +96,7 @@ TEST_P(CalcDialogs, CalculatorsOutsideAddingOrEditingOnlyCancel) {
 }
 
 TEST_P(CalcDialogs, FormulaQuantityHidesBlankFactorsAndStaysOpenOnAnError) {
-  frame::globals().cqtydec = QStringLiteral("1");
+  setDecimals(1, 0);
   putBlock(173, "nA*nc+NB", {{{"LEN", '2'}, {"WID", '0'}, {"PCS", '3'}, {"", '0'}, {"    ", '0'}}});
   CalcTexts::QuantityRequest r = quantityRequest(QLatin1Char('3'));
   r.factors = {d("1.25"), d("9"), d("9"), d("2.5"), d("1")};
@@ -150,7 +150,7 @@ TEST_P(CalcDialogs, FreshSettingsShowEveryFactorAsZerosAndGiveZero) {
 }
 
 TEST_P(CalcDialogs, PriceFormulaMultipliesByTheListPriceAsItStandsInItsBox) {
-  frame::globals().cpridec = QStringLiteral("2");
+  setDecimals(0, 2);
   putBlock(98, "nA/3", {{{"nA", '0'}, {"nB", '0'}, {"nC", '0'}, {"nD", '0'}, {"nE", '0'}}});
   CalcTexts::PriceRequest r;
   r.goodno = QStringLiteral("A1");
@@ -236,10 +236,11 @@ TEST_P(CalcDialogs, RowsGridAddsRowsTakesTheDefaultOperatorAndDeletes) {
   g->item(1, 3)->setText("-");
   w.appendRow();
   fill(2, "1", "1");
-  w.appendRow();  // a row of length 0 is dropped by OK
-  fill(3, "0", "5");
   press(&w, "trybtn");
   EXPECT_EQ(box(&w, "tradeqty")->text(), "15");
+  EXPECT_EQ(box(&w, "detail")->text(), "7");
+  w.appendRow();  // a row of length 0 is dropped by OK
+  fill(3, "0", "5");
   g->setCurrentCell(2, 0);
   press(&w, "deletebtn");
   EXPECT_EQ(g->rowCount(), 3);
@@ -275,7 +276,7 @@ TEST_P(CalcDialogs, DiscountRateOnTheUndiscountedPrice) {
       {"0", "150", "300", "      300.0000  150.0000"},
   };
   for (const Case& c : cases) {
-    frame::globals().cpridec = QLatin1String(c.decimals);
+    setDecimals(0, QString::fromLatin1(c.decimals).toInt());
     DiscountDialog w(form.get(), d("85"));
     ASSERT_TRUE(w.start());
     w.show();
@@ -430,7 +431,7 @@ TEST_P(CalcDialogs, OpenedByNameFromThePickerRegistry) {
                            "getdiscrate", "getotax", "gattention", "editrem", "opitemrem", "getshipdate", "bigphoto",
                            "showphoto"})
     EXPECT_TRUE(forms::hasPicker(QLatin1String(name))) << name;
-  frame::globals().cpridec = QStringLiteral("0");
+  setDecimals(0, 0);
   driveModals({[](QWidget* m) {
     if (m->objectName() != QLatin1String("getprice")) return false;
     auto* rate = m->findChild<forms::LabeledText*>(QStringLiteral("rate"));

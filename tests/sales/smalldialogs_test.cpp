@@ -109,7 +109,7 @@ TEST_P(SmallDialogs, LineRemarkEditsTheCurrentLineAndShowsTheComboMarkByItsSetti
   ASSERT_TRUE(browse.start());
   browse.show();
   EXPECT_TRUE(box(&browse, "getkey1")->isReadOnly());
-  EXPECT_FALSE(child<QCheckBox>(&browse, "chkbox1")->isEnabled());
+  EXPECT_TRUE(child<QCheckBox>(&browse, "chkbox1")->testAttribute(Qt::WA_TransparentForMouseEvents));
 }
 
 TEST_P(SmallDialogs, ShipDateIsAlwaysOpen) {
@@ -221,7 +221,7 @@ TEST_P(SmallDialogs, BigPhotoShowsTheModeAndCodeChosenInEveryState) {
   EXPECT_EQ(w.imageField()->nameField()->caption(), u("照片檔名"));
   EXPECT_EQ(w.imageField()->nameField()->box()->text(), path);
   EXPECT_TRUE(w.imageField()->nameField()->box()->isReadOnly());
-  EXPECT_FALSE(w.imageField()->fileButton()->isEnabled());
+  EXPECT_TRUE(w.imageField()->fileButton()->testAttribute(Qt::WA_TransparentForMouseEvents));
   // Opens in mode 2 without rotation.
   EXPECT_TRUE(child<QRadioButton>(&w, "Option2")->isChecked());
   EXPECT_EQ(w.rotation()->value(), 0);
@@ -274,7 +274,7 @@ TEST_P(SmallDialogs, BigPhotoWritesThePathIntoItsFieldOnlyWhileEditing) {
   BigPhotoDialog w(form.get(), QStringLiteral("opitem_v.rem"), QStringLiteral("x.png"), EditState::Edit);
   ASSERT_TRUE(w.start());
   w.show();
-  EXPECT_TRUE(w.imageField()->fileButton()->isEnabled());
+  EXPECT_FALSE(w.imageField()->fileButton()->testAttribute(Qt::WA_TransparentForMouseEvents));
   EXPECT_EQ(form->lines()->text("rem"), "x.png");
 }
 
