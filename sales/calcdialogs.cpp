@@ -424,6 +424,8 @@ void RowsDialog::build() {
   adjust->setObjectName(QStringLiteral("adjustbtn"));
   adjust->setToolTip(QStringLiteral("調整劃面"));
   connect(adjust, &QPushButton::clicked, this, [this] { editHook(); });
+  // The adjust picture follows the opener's adjust right.
+  if (caller_ && !caller_->allows(forms::RightAdjust)) adjust->hide();
   bottomRow()->addWidget(adjust);
   buttons_ = addButtons(this, [this] { tryIt(); }, [this] { ok(); }, [this] { cancel(); });
 
@@ -566,6 +568,7 @@ void RowsDialog::cancel() {
 }
 
 void RowsDialog::editHook() {
+  if (caller_ && !caller_->allows(forms::RightAdjust)) return;
   QString path = forms::hookFilePath(hookName());
   if (path.isEmpty()) path = frame::programFolder() + QStringLiteral("/prg/") + hookName();
   QFile f(path);

@@ -28,11 +28,6 @@ RateDialogSpec rateDialogSpec(RateKind kind) {
 
 QString RateTexts::answer(const Decimal& rate) { return QStringLiteral("Y") + CalcTexts::slot(rate, 8, 2); }
 
-std::optional<Decimal> RateTexts::read(const QString& answer) {
-  if (!answer.startsWith(QLatin1Char('Y'))) return std::nullopt;
-  return CalcTexts::number(answer, 2, 8);
-}
-
 RateDialog::RateDialog(forms::FormSet* caller, RateKind kind)
     : FormSet(rateDialogSpec(kind).name, rateDialogSpec(kind).caption, caller), spec_(rateDialogSpec(kind)) {
   setKeyValue(spec_.cancelAnswer);

@@ -27,10 +27,9 @@ RateDialogSpec rateDialogSpec(RateKind kind);
 class RateTexts {
  public:
   static constexpr int kAnswerLength = 9;
-  // "Y" and the rate right-aligned in 8 with 2 decimals.
+  // "Y" and the rate right-aligned in 8 with 2 decimals; the form reads it back with
+  // rateAnswer() (documentmoney.h).
   static QString answer(const db::Decimal& rate);
-  // The rate of an answer beginning "Y" (characters 2 to 9); nullopt for every cancel.
-  static std::optional<db::Decimal> read(const QString& answer);
 };
 
 class RateDialog : public forms::FormSet {

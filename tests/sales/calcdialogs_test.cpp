@@ -9,6 +9,7 @@
 #include "frame/globals.h"
 #include "sales/calcdialogs.h"
 #include "sales/calctexts.h"
+#include "sales/documentmoney.h"
 #include "sales/linepricing.h"
 #include "sales/ratedialogs.h"
 
@@ -262,6 +263,24 @@ TEST_P(CalcDialogs, RowsGridAddsRowsTakesTheDefaultOperatorAndDeletes) {
   EXPECT_FALSE(c.keyValue().toList().value(0).toBool());
 }
 
+TEST_P(CalcDialogs, RowsAdjustPictureFollowsTheOpenersRightAndNamesAMissingHook) {
+  {
+    RowsDialog w(form.get(), QString());
+    ASSERT_TRUE(w.start());
+    w.show();
+    EXPECT_EQ(child<QAbstractButton>(&w, "adjustbtn")->toolTip(), u("調整劃面"));
+    press(&w, "adjustbtn");
+    EXPECT_EQ(shown, QStringList{u("欄位名稱及程式調整檔(") + folder() + "/prg/Scr_getoqtyf" + u("),不存在")});
+    press(&w, "cancelbtn");
+  }
+  st::put(st::loginmode, '1');
+  form->setUserRight(QStringLiteral("1111110111"));
+  RowsDialog w(form.get(), QString());
+  ASSERT_TRUE(w.start());
+  w.show();
+  EXPECT_TRUE(child(&w, "adjustbtn")->isHidden());
+}
+
 TEST_P(CalcDialogs, DiscountRateOnTheUndiscountedPrice) {
   struct Case {
     const char* decimals;
@@ -380,6 +399,7 @@ TEST_P(CalcDialogs, RateDialogsStartAnswerAndCancelEachTheirOwnWay) {
       type(&w, "rate", "12345.678");  // the mask "99999.99" takes two decimals
       press(&w, "okbtn");
       EXPECT_EQ(w.answer(), "Y12345.67") << c.name;
+      EXPECT_EQ(rateAnswer(w.answer()), d("12345.67")) << c.name;
     }
     {
       RateDialog w(form.get(), c.kind);
@@ -387,10 +407,9 @@ TEST_P(CalcDialogs, RateDialogsStartAnswerAndCancelEachTheirOwnWay) {
       w.show();
       press(&w, "cancelbtn");
       EXPECT_EQ(w.answer(), QLatin1String(c.cancel)) << c.name;
-      EXPECT_FALSE(RateTexts::read(w.answer())) << c.name;
+      EXPECT_FALSE(rateAnswer(w.answer())) << c.name;
     }
   }
-  EXPECT_EQ(RateTexts::read(QStringLiteral("Y  -10.50")), d("-10.5"));
 }
 
 TEST_P(CalcDialogs, DealerLevelsGiveTheListPriceOfTheConversion) {
