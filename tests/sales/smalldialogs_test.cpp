@@ -9,7 +9,9 @@
 
 #include "calcdialogs_fixture.h"
 #include "frame/globals.h"
+#include "forms/framework/pickers.h"
 #include "sales/bigphoto.h"
+#include "sales/calcdialogs.h"
 #include "sales/smalldialogs.h"
 
 namespace sp::sales::test {
@@ -293,6 +295,41 @@ TEST_P(SmallDialogs, PhotoChooserAnswersAPathOrNoShow) {
   w.show();
   press(&w, "cancelbtn");
   EXPECT_EQ(w.keyValue().toString(), "NOSHOW");
+}
+
+TEST_P(SmallDialogs, OpenedByNameWithTheFormsArguments) {
+  registerCalcDialogs();
+  const QString path = file(QStringLiteral("six.png"));
+  ASSERT_TRUE(sixColours().save(path));
+  QString title, photoPath;
+  bool contactOpen = true;
+  driveModals({on("editrem",
+                  [&](QWidget* m) {
+                    title = m->windowTitle();
+                    m->findChild<forms::RemarkBox*>(QStringLiteral("edit1"))->setPlainText(u("新的"));
+                    later(m->findChild<QAbstractButton*>(QStringLiteral("closebtn")));
+                  }),
+               on("gattention",
+                  [&](QWidget* m) {
+                    contactOpen = !sp::test::fieldBox(m->findChild<QWidget*>(QStringLiteral("getkey1")))->isReadOnly();
+                    later(m->findChild<QAbstractButton*>(QStringLiteral("closebtn")));
+                  }),
+               on("bigphoto", [&](QWidget* m) {
+                 photoPath = static_cast<BigPhotoDialog*>(m)->imageField()->nameField()->box()->text();
+                 later(m->findChild<QAbstractButton*>(QStringLiteral("closebtn")));
+               })});
+  const auto rem = forms::openPicker(QStringLiteral("editrem"),
+                                     {form.get(), u("原本備註"), 5, 20, {int(EditState::Edit), QStringLiteral("S001")}});
+  ASSERT_TRUE(rem);
+  EXPECT_EQ(rem->toString(), u("新的"));
+  EXPECT_EQ(title, u("S001 詳細備註說明"));
+  ASSERT_TRUE(forms::openPicker(QStringLiteral("gattention"),
+                                {form.get(), QStringLiteral("C1"), 5, 20, {int(EditState::Browse)}}));
+  EXPECT_FALSE(contactOpen);
+  ASSERT_TRUE(forms::openPicker(QStringLiteral("bigphoto"),
+                                {form.get(), path, 5, 20, {QString(), int(EditState::Browse)}}));
+  EXPECT_EQ(photoPath, path);
+  EXPECT_EQ(stepsLeft(), 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, SmallDialogs, ::testing::ValuesIn(sp::test::backends()), sp::test::backendParam);
