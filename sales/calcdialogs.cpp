@@ -180,10 +180,12 @@ void QuantityDialog::build() {
   result_->setReadOnlyBox(true);
   result_->setNumber(calc_.result);
   const char* unames[3] = {"punit1", "punit2", "unit"};
+  const char* ucaptions[3] = {"大單位", "中單位", "小單位"};
   forms::LabeledText* units[3];
   for (int i = 0; i < 3; ++i) {
     units[i] = new forms::LabeledText(QStringLiteral("單位"), {}, this);
     units[i]->setObjectName(QLatin1String(unames[i]));
+    units[i]->box()->setAccessibleName(QString::fromUtf8(ucaptions[i]));
     units[i]->box()->setText(calc_.units[i].trimmed());
     units[i]->box()->setAlwaysClosed(true);
     units[i]->box()->setReadOnly(true);
@@ -735,9 +737,9 @@ void registerCalcDialogs() {
     return runModal<RowsDialog>(r.caller, r.value.toString());
   });
   registerPicker(QStringLiteral("getprice"), [](const PickRequest& r) {
-    const Decimal rate = r.value.canConvert<Decimal>() && r.value.typeId() == qMetaTypeId<Decimal>()
-                             ? r.value.value<Decimal>()
-                             : Decimal::fromString(r.value.toString());
+    // The rate as a number or as text; none starts the box at 0.
+    const Decimal rate = r.value.typeId() == qMetaTypeId<Decimal>() ? r.value.value<Decimal>()
+                                                                    : Decimal::fromString(r.value.toString());
     return runModal<DiscountDialog>(r.caller, rate);
   });
   registerPicker(QStringLiteral("lookprice"), [](const PickRequest& r) { return runModal<LastPriceDialog>(r.caller); });
