@@ -8,6 +8,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QRegularExpressionValidator>
+#include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -368,7 +369,27 @@ void FormulaDialog::cancel() {
 
 namespace {
 enum RowColumn { ColLength = 0, ColPieces, ColSubtotal, ColOp };
-}
+
+// Typing in the rows grid held to what the row list keeps: numbers of its 10-wide slot with
+// 4 decimals, operators of 4 characters.
+class RowsDelegate : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+  QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    QWidget* w = QStyledItemDelegate::createEditor(parent, option, index);
+    auto* e = qobject_cast<QLineEdit*>(w);
+    if (!e) return w;
+    if (index.column() == ColOp) {
+      e->setMaxLength(4);
+    } else {
+      e->setValidator(new QRegularExpressionValidator(
+          QRegularExpression(QStringLiteral("^(-\\d{0,4}|\\d{0,5})(\\.\\d{0,4})?$")), e));
+      e->setAlignment(Qt::AlignRight);
+    }
+    return e;
+  }
+};
+}  // namespace
 
 RowsCalculator RowsDialog::fromCaller(FormSet* caller, const QString& rem1) {
   db::Cursor* line = caller ? caller->cursor(QStringLiteral("opitem_v")) : nullptr;
@@ -416,6 +437,7 @@ void RowsDialog::build() {
   grid_->verticalHeader()->hide();
   grid_->setMinimumSize(460, 220);
   grid_->installEventFilter(this);
+  grid_->setItemDelegate(new RowsDelegate(grid_));
   body()->insertWidget(1, grid_, 1);
   auto* del = new CommandButton(QStringLiteral("刪除一行"), this);
   del->setObjectName(QStringLiteral("deletebtn"));

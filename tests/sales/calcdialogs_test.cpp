@@ -1,7 +1,9 @@
 // The calculator, price and rate windows driven as a user works them: boxes typed, try, OK and
 // cancel pressed, and the answer compared with the form's texts character by character.
 #include <QAbstractButton>
+#include <QAbstractItemDelegate>
 #include <QTableWidget>
+#include <QValidator>
 
 #include "calcdialogs_fixture.h"
 #include "forms/framework/pickers.h"
@@ -230,6 +232,19 @@ TEST_P(CalcDialogs, RowsGridAddsRowsTakesTheDefaultOperatorAndDeletes) {
   };
   fill(0, "2.5", "4");
   EXPECT_EQ(g->item(0, 2)->text(), "10");
+  // Typing in a length or pieces cell is held to the row list's slot.
+  {
+    std::unique_ptr<QWidget> ed(g->itemDelegate()->createEditor(g->viewport(), QStyleOptionViewItem(), g->model()->index(0, 1)));
+    auto* le = qobject_cast<QLineEdit*>(ed.get());
+    ASSERT_TRUE(le && le->validator());
+    for (auto [text, state] : {std::pair{"99999.9999", QValidator::Acceptable}, std::pair{"-9999.5", QValidator::Acceptable},
+                               std::pair{"100000", QValidator::Invalid}, std::pair{"1.23456", QValidator::Invalid},
+                               std::pair{"abc", QValidator::Invalid}}) {
+      QString t = QString::fromLatin1(text);
+      int pos = 0;
+      EXPECT_EQ(le->validator()->validate(t, pos), state) << text;
+    }
+  }
   g->setCurrentCell(0, 3);  // entering a blank operator cell
   EXPECT_EQ(g->item(0, 3)->text(), "+");
   w.appendRow();  // moving down past the last row
