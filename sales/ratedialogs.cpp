@@ -11,7 +11,7 @@ namespace sp::sales {
 
 using db::Decimal;
 
-RateDialogSpec rateDialogSpec(RateKind kind) {
+RateDialogDef rateDialogDef(RateKind kind) {
   switch (kind) {
     case RateKind::Discount:
       return {QStringLiteral("getdiscount"), QStringLiteral("請輸入折數"), QStringLiteral("折數"), Decimal(0),
@@ -29,16 +29,16 @@ RateDialogSpec rateDialogSpec(RateKind kind) {
 QString RateTexts::answer(const Decimal& rate) { return QStringLiteral("Y") + CalcTexts::slot(rate, 8, 2); }
 
 RateDialog::RateDialog(forms::FormSet* caller, RateKind kind)
-    : FormSet(rateDialogSpec(kind).name, rateDialogSpec(kind).caption, caller), spec_(rateDialogSpec(kind)) {
-  setKeyValue(spec_.cancelAnswer);
+    : FormSet(rateDialogDef(kind).name, rateDialogDef(kind).caption, caller), def_(rateDialogDef(kind)) {
+  setKeyValue(def_.cancelAnswer);
   setCondFlag(forms::EditState::Edit);
 }
 
 void RateDialog::build() {
   // The mask "99999.99".
-  box_ = new NumberField(spec_.label, 8, 2, this);
+  box_ = new NumberField(def_.label, 8, 2, this);
   box_->setObjectName(QStringLiteral("rate"));
-  box_->setNumber(spec_.start);
+  box_->setNumber(def_.start);
   box_->layout()->addWidget(new forms::Label(QStringLiteral("％"), box_));
   addField(box_);
   auto* okb = new forms::CommandButton(QStringLiteral("確定"), this);
@@ -71,13 +71,13 @@ void RateDialog::ok() {
 }
 
 void RateDialog::cancel() {
-  setKeyValue(spec_.cancelAnswer);
+  setKeyValue(def_.cancelAnswer);
   release();
 }
 
 void registerRateDialogs() {
   for (RateKind kind : {RateKind::Discount, RateKind::PriceRate, RateKind::TaxRate}) {
-    forms::registerPicker(rateDialogSpec(kind).name, [kind](const forms::PickRequest& r) {
+    forms::registerPicker(rateDialogDef(kind).name, [kind](const forms::PickRequest& r) {
       RateDialog w(r.caller, kind);
       if (w.start()) w.exec();
       return w.keyValue();

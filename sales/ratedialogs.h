@@ -15,14 +15,14 @@ class NumberField;
 
 enum class RateKind { Discount, PriceRate, TaxRate };
 
-struct RateDialogSpec {
+struct RateDialogDef {
   QString name;     // the form set: getdiscount, getdiscrate, getotax
   QString caption;  // "請輸入折數", "請輸入稅率"
   QString label;    // "折數", "稅率"
   db::Decimal start;
   QString cancelAnswer;
 };
-RateDialogSpec rateDialogSpec(RateKind kind);
+RateDialogDef rateDialogDef(RateKind kind);
 
 class RateTexts {
  public:
@@ -46,7 +46,7 @@ class RateDialog : public forms::FormSet {
   void created() override;
 
  private:
-  RateDialogSpec spec_;
+  RateDialogDef def_;
   NumberField* box_ = nullptr;
 };
 
