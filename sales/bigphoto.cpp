@@ -13,6 +13,7 @@
 #include "forms/framework/pickers.h"
 #include "forms/framework/support.h"
 #include "masters/goodsrecord.h"
+#include "sales/smalldialogs.h"
 
 namespace sp::sales {
 
@@ -221,13 +222,10 @@ void PhotoChooser::cancel() {
 
 void registerPhotoDialogs() {
   forms::registerPicker(QStringLiteral("bigphoto"), [](const forms::PickRequest& r) {
-    const QString field = r.extra.size() > 0 ? r.extra[0].toString() : QString();
-    EditState state = r.caller ? r.caller->condFlag() : EditState::Browse;
-    if (r.extra.size() > 1) {
-      const int s = r.extra[1].toInt();
-      state = s == int(EditState::Add) || s == int(EditState::Edit) ? EditState(s) : EditState::Browse;
-    }
-    BigPhotoDialog w(r.caller, field, r.value.toString(), state);
+    const QString path = r.extra.size() > 0 ? r.extra[0].toString() : QString();
+    const EditState otherwise = r.caller ? r.caller->condFlag() : EditState::Browse;
+    const EditState state = editStateArgument(r.extra.size() > 1 ? r.extra[1] : QVariant(), otherwise);
+    BigPhotoDialog w(r.caller, r.value.toString(), path, state);
     if (w.start()) w.exec();
     return QVariant();
   });

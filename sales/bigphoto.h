@@ -1,7 +1,7 @@
 #pragma once
 // The picture viewer of the sales document form (`bigphoto` "圖片放大檢視視窗") and the picture
 // chooser `showphoto` that a picture file-name field opens.
-//   bigphoto   value: the picture path; extra {field that keeps the file name or blank, edit state}
+//   bigphoto   value: the field that keeps the file name, or blank; extra {picture path, edit state}
 //              -> nothing
 //   showphoto  value: the picture path; row, col; extra {kind} -> the chosen path, or "NOSHOW"
 #include <QImage>

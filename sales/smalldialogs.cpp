@@ -42,15 +42,20 @@ LabeledText* field(FormSet* f, const char* name, const QString& caption, const Q
   return t;
 }
 
-EditState stateArg(const forms::PickRequest& r, int index, FormSet* caller) {
-  if (r.extra.size() > index) {
-    const int s = r.extra[index].toInt();
-    if (s == int(EditState::Add) || s == int(EditState::Edit)) return EditState(s);
-    return EditState::Browse;
-  }
-  return caller ? caller->condFlag() : EditState::Browse;
+}  // namespace
+
+EditState editStateArgument(const QVariant& v, EditState otherwise) {
+  if (!v.isValid() || v.isNull()) return otherwise;
+  bool ok = false;
+  int s = v.toInt(&ok);
+  if (!ok) s = v.toString().trimmed().toInt(&ok);
+  if (!ok) return otherwise;
+  return s == int(EditState::Add) || s == int(EditState::Edit) ? EditState(s) : EditState::Browse;
 }
 
+namespace {
+EditState callerState(const forms::PickRequest& r) { return r.caller ? r.caller->condFlag() : EditState::Browse; }
+QString extraText(const forms::PickRequest& r, int i) { return r.extra.size() > i ? r.extra[i].toString() : QString(); }
 }  // namespace
 
 // ---- contacts
@@ -197,19 +202,20 @@ void ShipDateDialog::confirm() {
 
 void registerSmallDialogs() {
   using forms::PickRequest;
+  // The value is the dialog's first argument, the extras the others, in their order.
   forms::registerPicker(QStringLiteral("gattention"), [](const PickRequest& r) {
-    ContactsDialog w(r.caller, stateArg(r, 0, r.caller), r.value.toString());
+    ContactsDialog w(r.caller, editStateArgument(r.value, callerState(r)), extraText(r, 0));
     if (w.start()) w.exec();
     return QVariant();
   });
   forms::registerPicker(QStringLiteral("editrem"), [](const PickRequest& r) {
-    const QString tradeno = r.extra.size() > 1 ? r.extra[1].toString() : QString();
-    RemarkDialog w(r.caller, stateArg(r, 0, r.caller), r.value.toString(), tradeno);
-    if (w.start()) w.exec();
+    RemarkDialog w(r.caller, editStateArgument(r.value, callerState(r)), extraText(r, 0), extraText(r, 1));
+    if (!w.start()) return QVariant();
+    w.exec();
     return w.keyValue();
   });
   forms::registerPicker(QStringLiteral("opitemrem"), [](const PickRequest& r) {
-    LineRemarkDialog w(r.caller, stateArg(r, 0, r.caller));
+    LineRemarkDialog w(r.caller, editStateArgument(r.value, callerState(r)));
     if (w.start()) w.exec();
     return QVariant();
   });

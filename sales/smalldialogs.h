@@ -1,10 +1,12 @@
 #pragma once
 // The small line and document dialogs of the sales document form, each in the form's workspace
 // writing its buffered cursors directly (nothing is stored before the form saves):
-//   gattention   "聯絡人資料"  extra {edit state}, value: the customer code; edits outp_v.attention
-//   editrem      "詳細備註"    value: the remark, extra {edit state, document number}; answers the text
-//   opitemrem    "銷貨明細備註欄位輸入視窗" extra {edit state}; edits the current line
-//   getshipdate  "預交期輸入視窗"  edits the current line's shipdate, always open
+// Opened by name; the request's value is the first argument, its extras the others in order:
+//   gattention   "聯絡人資料"  (edit state, customer code); edits outp_v.attention
+//   editrem      "詳細備註"    (edit state, remark, document number); answers the box's text
+//   opitemrem    "銷貨明細備註欄位輸入視窗" (edit state); edits the current line
+//   getshipdate  "預交期輸入視窗"  no arguments; edits the current line's shipdate, always open
+// An edit state is 1 adding or 3 editing (a number or its digit); any other value browses.
 #include <QString>
 #include <array>
 #include <optional>
@@ -89,6 +91,9 @@ class ShipDateDialog : public forms::FormSet {
   void build() override;
   void created() override;
 };
+
+// An edit state handed in as an argument; `otherwise` when there is none.
+forms::EditState editStateArgument(const QVariant& v, forms::EditState otherwise);
 
 void registerSmallDialogs();
 

@@ -297,6 +297,15 @@ TEST_P(SmallDialogs, PhotoChooserAnswersAPathOrNoShow) {
   EXPECT_EQ(w.keyValue().toString(), "NOSHOW");
 }
 
+TEST(SmallDialogArguments, EditStateAsNumberOrDigit) {
+  EXPECT_EQ(editStateArgument(QVariant(1), EditState::Browse), EditState::Add);
+  EXPECT_EQ(editStateArgument(QVariant(3), EditState::Browse), EditState::Edit);
+  EXPECT_EQ(editStateArgument(QVariant(QStringLiteral("3")), EditState::Browse), EditState::Edit);
+  EXPECT_EQ(editStateArgument(QVariant(2), EditState::Edit), EditState::Browse);
+  EXPECT_EQ(editStateArgument(QVariant(QStringLiteral("x")), EditState::Edit), EditState::Edit);
+  EXPECT_EQ(editStateArgument(QVariant(), EditState::Add), EditState::Add);
+}
+
 TEST_P(SmallDialogs, OpenedByNameWithTheFormsArguments) {
   registerCalcDialogs();
   const QString path = file(QStringLiteral("six.png"));
@@ -319,15 +328,15 @@ TEST_P(SmallDialogs, OpenedByNameWithTheFormsArguments) {
                  later(m->findChild<QAbstractButton*>(QStringLiteral("closebtn")));
                })});
   const auto rem = forms::openPicker(QStringLiteral("editrem"),
-                                     {form.get(), u("原本備註"), 5, 20, {int(EditState::Edit), QStringLiteral("S001")}});
+                                     {form.get(), int(EditState::Edit), 5, 20, {u("原本備註"), QStringLiteral("S001")}});
   ASSERT_TRUE(rem);
   EXPECT_EQ(rem->toString(), u("新的"));
   EXPECT_EQ(title, u("S001 詳細備註說明"));
   ASSERT_TRUE(forms::openPicker(QStringLiteral("gattention"),
-                                {form.get(), QStringLiteral("C1"), 5, 20, {int(EditState::Browse)}}));
+                                {form.get(), int(EditState::Browse), 5, 20, {QStringLiteral("C1")}}));
   EXPECT_FALSE(contactOpen);
   ASSERT_TRUE(forms::openPicker(QStringLiteral("bigphoto"),
-                                {form.get(), path, 5, 20, {QString(), int(EditState::Browse)}}));
+                                {form.get(), QString(), 5, 20, {path, int(EditState::Browse)}}));
   EXPECT_EQ(photoPath, path);
   EXPECT_EQ(stepsLeft(), 0u);
 }
