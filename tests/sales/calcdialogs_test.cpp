@@ -127,6 +127,12 @@ TEST_P(CalcDialogs, FormulaQuantityHidesBlankFactorsAndStaysOpenOnAnError) {
   type(&w, "formula", "NA*nC+nb");
   press(&w, "trybtn");
   EXPECT_EQ(box(&w, "result")->text(), "4.1");  // 2.5 x 1.25 + 1 = 4.125
+  shown.clear();
+  type(&w, "formula", "nA/0");
+  press(&w, "trybtn");
+  EXPECT_EQ(shown, QStringList{u("自訂公式錯誤,請修改!")});
+  EXPECT_EQ(box(&w, "result")->text(), "4.1") << "the result box keeps its value after a failed try";
+  type(&w, "formula", "NA*nC+nb");
   type(&w, "valuenB", "2");
   press(&w, "okbtn");
   EXPECT_FALSE(w.isVisible());
