@@ -1,11 +1,13 @@
 #include "sales/sales.h"
 
+#include "sales/calcdialogs.h"
 #include "sales/receiptprinterdialog.h"
 
 namespace sp::sales {
 
 void registerSalesScreens() {
   registerReceiptPrinters();
+  registerCalcDialogs();
 }
 
 }  // namespace sp::sales
