@@ -69,6 +69,8 @@
   X(pricecalclist, Flag, 1, 327, 1, 0, "", "", "") \
   X(costrule, Choice, 1, 328, 1, 6, "[04]單位成本規則", "依標準成本|依移動加權平均|依採購單價|批號成本", "") \
   X(homecur, Text, 1, 335, 3, 6, "母幣別", "", "NTD") \
+  X(invofolder, Path, 1, 341, 30, 0, "", "", "") \
+  X(nosafewarn, Flag, 1, 372, 1, 0, "", "", "") \
   X(qtycalc, Flag, 1, 376, 1, 0, "", "", "") \
   X(goodaddprompt, Flag, 1, 379, 1, 0, "", "", "") \
   /* String 2: "0" where never written */ \
@@ -128,6 +130,8 @@
   X(caseon, Flag, 2, 377, 1, 0, "", "", "") \
   X(casebybill, Flag, 2, 380, 1, 0, "", "", "") \
   X(giftkind, Text, 2, 383, 4, 0, "", "", "") \
+  X(batchscan, Flag, 2, 393, 1, 0, "", "", "") \
+  X(batchscanqty, Flag, 2, 394, 1, 0, "", "", "") \
   /* String 3 */ \
   X(gudcap6, Text, 3, 1, 8, 5, "自定(C6)", "貨   品   自   定", "") \
   X(gudcap7, Text, 3, 9, 8, 5, "自定(C7)", "貨   品   自   定", "") \
@@ -272,6 +276,7 @@
   X(svcrate, Rate, 7, 258, 5, 2, "[19]服務費率%", "", "") \
   X(svcgoodno, Text, 7, 263, 5, 2, "[18]服務費代號", "", "") \
   /* String 8 */ \
+  X(comboon, Flag, 8, 313, 1, 0, "", "", "") \
   X(consudcap1, Text, 8, 316, 8, 0, "自定(C1)", "", "") \
   X(consudcap2, Text, 8, 324, 8, 0, "自定(C2)", "", "") \
   X(consudcap3, Text, 8, 332, 8, 0, "自定(C3)", "", "") \
