@@ -242,7 +242,7 @@ void SalesImports::fillCustomer(const QString& ctmno, bool salesPerson, ImportRe
   in.remark = header_.text(F("remark"));
   in.rem = header_.text(F("rem"));
   in.monthsec = header_.text(F("monthsec"));
-  in.taxmark = static_cast<int>(header_.integer(F("taxmark")));
+  in.taxmark = static_cast<int>(header_.num(F("taxmark")).toLongLong());
   in.curtype = header_.text(F("curtype"));
   const CustomerFill f = CustomerFiller(db_).fill(in);
   if (f.outcome != CustomerFill::Outcome::Filled) return;
@@ -359,7 +359,7 @@ ImportResult SalesImports::importDocument(ImportKind kind, const QString& number
     if (!blank(h->text(F("rem")))) header_.setValue(F("rem"), QVariant(h->text(F("rem")).trimmed()));
     if (kind == ImportKind::Order) {
       header_.setValue(F("addresss"), QVariant(h->text(F("addresss"))));
-      header_.setValue(F("taxmark"), QVariant(static_cast<int>(h->integer(F("taxmark")))));
+      header_.setValue(F("taxmark"), h->num(F("taxmark")));
       header_.setValue(F("udfkey1"), QVariant(h->text(F("udfkey1"))));
       header_.setValue(F("udfkey2"), QVariant(h->text(F("udfkey2"))));
     }
