@@ -194,12 +194,15 @@ ScanResult BarcodePanel::scan(const QString& scanned) {
     money.applySubtotal();
     return res;
   }
-  const Decimal scanQty = s_.countOne ? Decimal(1) : (found.batch ? found.batchQty : Decimal(0));
+  // A scan that names no batch counts one also where scans take the batch's stock: taking a
+  // stock of 0 would wipe the quantity of the line it lands on.
+  const bool batchQty = !s_.countOne && found.batch;
+  const Decimal scanQty = batchQty ? found.batchQty : Decimal(1);
   res.goodno = g.goodno;
   res.lotno = found.lotno;
 
   if (!s_.composite && findLine(g.goodno, found.lotno, found.batch)) {
-    const Decimal qty = s_.countOne ? lines_.num(F("tradeqty")) + Decimal(1) : scanQty;
+    const Decimal qty = batchQty ? scanQty : lines_.num(F("tradeqty")) + Decimal(1);
     lines_.setValue(F("tradeqty"), qty);
     res.outcome = ScanResult::Outcome::Counted;
   } else {
