@@ -31,7 +31,6 @@ QLineEdit* box(QWidget* parent, const QString& caption, int maxLength) {
 class FocusReturn : public QPushButton {
  public:
   FocusReturn(QWidget* parent, std::function<void()> back) : QPushButton(parent), back_(std::move(back)) {
-    setAccessibleName(U("條碼編號"));
     setFixedSize(1, 1);
     setFlat(true);
   }

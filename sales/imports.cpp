@@ -82,7 +82,6 @@ ImportSettings ImportSettings::read() {
   s.costRule = st::stored(st::costrule);
   s.priceRule = st::stored(st::pricerule);
   s.dealerPrices = !st::is(st::dlrpriceon, '0');
-  s.costReplace = st::is(st::costkeep, '0');
   s.salesArchive = st::is(st::lastpricearchive, '1');
   s.safetyWarning = !st::is(st::nosafewarn, '1');
   s.comboMarks = st::is(st::comboon, '1');

@@ -46,7 +46,6 @@ struct ImportSettings {
   QString costRule;          // costrule, as stored
   QString priceRule;         // pricerule, as stored
   bool dealerPrices = true;  // dlrpriceon not "0"
-  bool costReplace = true;   // costkeep "0"
   bool salesArchive = false; // the archive of earlier lines is searched for last prices
   bool safetyWarning = true; // nosafewarn not "1"
   bool comboMarks = false;   // comboon "1": lines take the goods' cobmk

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 
 #include "forms/framework/pickers.h"
+#include "forms/framework/seekwindow.h"
 #include "frame/msgbox.h"
 #include "platform/dbf/dbf.h"
 #include "sales/importpickers.h"
@@ -402,6 +403,43 @@ TEST_P(InvoiceImport, ListInNumberOrderWithCustomerNames) {
   f.close();
   EXPECT_FALSE(tables().list(db(), &rows, &err));
   EXPECT_FALSE(err.isEmpty());
+}
+
+TEST_P(InvoiceImport, ButtonImportsTheNumberInTheField) {
+  registerImportPickers();
+  header_->setValue(QStringLiteral("invono"), QVariant(QStringLiteral("INV0000009")));
+  EXPECT_FALSE(runInvoiceImport(form_.get()));
+  EXPECT_EQ(shown, QStringList{u8("無資料")});
+  header_->setValue(QStringLiteral("invono"), QVariant(QStringLiteral("INV0000001")));
+  EXPECT_TRUE(runInvoiceImport(form_.get()));
+  EXPECT_EQ(lineTexts(), (QStringList{"G1 2@10.25", "G3 3@12.5"}));
+  // A blank field offers the list first.
+  header_->setValue(QStringLiteral("invono"), QVariant(QString()));
+  driveModals({on("lookinvo", [](QWidget* m) {
+    auto* g = m->findChild<forms::PickGrid*>();
+    ASSERT_TRUE(g);
+    g->grid()->setCurrentIndex(g->model()->index(1, 0));  // INV0000002
+    later(m->findChild<QAbstractButton*>(QStringLiteral("Command1")));
+  })});
+  EXPECT_TRUE(runInvoiceImport(form_.get()));
+  EXPECT_EQ(stepsLeft(), 0u);
+  EXPECT_EQ(h("invono"), "INV0000002");
+  EXPECT_EQ(lineTexts(), QStringList{"G1 1@1"});
+  // Outside adding and editing nothing happens.
+  form_->setCondFlag(forms::EditState::Browse);
+  EXPECT_FALSE(runInvoiceImport(form_.get()));
+}
+
+TEST_P(Imports, UsedUpLineKeysChangeNothing) {
+  order("S8", "G1", "2", "0", "1");
+  order("S8", "G3", "2", "0", "1");
+  addLine("G200", "1", "1");
+  header_->setValue(QStringLiteral("imaxno"), 99998);
+  const ImportResult r = imports().importDocument(ImportKind::Order, QStringLiteral("S8"));
+  EXPECT_FALSE(r.changed);
+  EXPECT_FALSE(r.message.isEmpty());
+  EXPECT_EQ(lineTexts(), QStringList{"G200 1@1"});
+  EXPECT_EQ(header_->integer(QStringLiteral("imaxno")), 99998);
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, Imports, ::testing::ValuesIn(test::backends()), test::backendParam);
