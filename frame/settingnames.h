@@ -51,6 +51,7 @@
   X(qtydec, Digit, 1, 250, 1, 1, "[06]數量小數", "0..4", "") \
   X(pricedec, Digit, 1, 251, 1, 1, "[07]單價小數", "0..4", "") \
   X(amtdec, Digit, 1, 252, 1, 1, "[08]總價小數", "0..4", "") \
+  X(stockpeek, Flag, 1, 258, 1, 0, "", "", "") \
   X(bomlevels, Count, 1, 266, 2, 0, "", "", "1") \
   X(pricerule, Flag, 1, 271, 1, 0, "", "", "") \
   X(salescost, Choice, 1, 272, 1, 6, "[05]銷貨處理單位成本", "無|有", "") \
@@ -71,6 +72,7 @@
   X(homecur, Text, 1, 335, 3, 6, "母幣別", "", "NTD") \
   X(invofolder, Path, 1, 341, 30, 0, "", "", "") \
   X(nosafewarn, Flag, 1, 372, 1, 0, "", "", "") \
+  X(nocostwarn, Flag, 1, 373, 1, 0, "", "", "") \
   X(qtycalc, Flag, 1, 376, 1, 0, "", "", "") \
   X(goodaddprompt, Flag, 1, 379, 1, 0, "", "", "") \
   /* String 2: "0" where never written */ \
@@ -98,6 +100,7 @@
   X(gudshow5, Tick, 2, 224, 1, 5, "自定(C5)", "貨   品   自   定", "") \
   X(recpsetscheme, Choice, 2, 225, 1, 7, "[05]發票設定序號", "流水號|自行輸入", "") \
   X(recpsethead, Text, 2, 226, 1, 7, "[05]發票設定序號", "起始字元", "") \
+  X(scostwarn, Flag, 2, 231, 1, 0, "", "", "") \
   X(ctmnoscheme, Choice, 2, 233, 1, 7, "[02]客戶代號", "流水號|自行輸入|群組輸入|流水6碼", "") \
   X(ctmnohead, Text, 2, 234, 1, 7, "[02]客戶代號", "起始字元", "") \
   X(ctmnodigits, Digit, 2, 235, 1, 7, "群組輸入流水碼碼數", "1..9", "") \
@@ -127,6 +130,8 @@
   X(sudshow3, Tick, 2, 343, 1, 5, "自定(C3)", "廠   商   自   定", "") \
   X(sudshow4, Tick, 2, 344, 1, 5, "自定(C4)", "廠   商   自   定", "") \
   X(sudshow5, Tick, 2, 345, 1, 5, "自定(C5)", "廠   商   自   定", "") \
+  X(goodmatch, Flag, 2, 346, 1, 0, "", "", "") \
+  X(goodonlineadd, Flag, 2, 347, 1, 0, "", "", "") \
   X(caseon, Flag, 2, 377, 1, 0, "", "", "") \
   X(casebybill, Flag, 2, 380, 1, 0, "", "", "") \
   X(giftkind, Text, 2, 383, 4, 0, "", "", "") \
@@ -226,6 +231,8 @@
   X(rcptaxid, Text, 4, 263, 8, 2, "[08] 收據統編", "", "") \
   /* String 5 */ \
   X(idnocheck, Flag, 5, 135, 1, 0, "", "", "") \
+  X(custgoodcol, Flag, 5, 136, 1, 0, "", "", "") \
+  X(goodphoto, Flag, 5, 140, 1, 0, "", "", "") \
   X(collectmode, Flag, 5, 141, 1, 0, "", "", "") \
   X(retailon, Choice, 5, 144, 1, 2, "[09]銷貨零售預設客戶代號", "否|是", "") \
   X(retailctm, Text, 5, 145, 10, 2, "零售客戶代號", "", "") \
