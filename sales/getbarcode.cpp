@@ -4,6 +4,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <optional>
 
 #include "forms/framework/buttons.h"
 #include "forms/framework/pickers.h"
@@ -63,6 +65,7 @@ BarcodeWindow::BarcodeWindow(forms::FormSet* caller) : FormSet(F("getbarcode"), 
   qty_ = box(this, U("銷貨數量"), 14);
   qty_->setObjectName(F("Text2"));
   qty_->setAlignment(Qt::AlignRight);
+  qty_->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("-?\\d{0,9}(\\.\\d{0,4})?")), qty_));
   qty_->setEnabled(false);
   goods_ = box(this, U("貨品代號"), 20);
   goods_->setObjectName(F("Text3"));
@@ -156,12 +159,10 @@ void BarcodeWindow::startCorrection() {
 
 void BarcodeWindow::finishCorrection() {
   if (!inputOpen()) return;
-  const auto qty = db::Decimal::parse(qty_->text().trimmed());
-  if (!qty) {
-    frame::msgbox(U("S 數量輸入錯誤,請重新輸入"));
-    qty_->setFocus();
-    return;
-  }
+  // The box takes only numbers; a cleared box is 0.
+  const QString typed = qty_->text().trimmed();
+  const auto qty = typed.isEmpty() ? std::optional<db::Decimal>(db::Decimal(0)) : db::Decimal::parse(typed);
+  if (!qty) return;
   const bool done = panel_->correctQuantity(qty->rounded(BarcodeSettings::read().money.qtyDecimals));
   if (done) {
     ++scans_;
