@@ -1,6 +1,7 @@
 #include "sales/sales.h"
 
 #include "sales/calcdialogs.h"
+#include "sales/importpickers.h"
 #include "sales/receiptprinterdialog.h"
 
 namespace sp::sales {
@@ -8,6 +9,7 @@ namespace sp::sales {
 void registerSalesScreens() {
   registerReceiptPrinters();
   registerCalcDialogs();
+  registerImportPickers();
 }
 
 }  // namespace sp::sales
