@@ -15,6 +15,7 @@
 #include "platform/text/big5.h"
 #include "sales/documentmoney.h"
 #include "sales/getmoney.h"
+#include "sales/outpsearch.h"
 #include "schema/balances.h"
 #include "schema/writeoff.h"
 
@@ -352,6 +353,9 @@ void settleDocument(forms::FormSet* output) {
   backToBrowsing(output, doc, tradeno, true);
 }
 
-void registerSettleDialogs() { registerGetMoneyDialogs(); }
+void registerSettleDialogs() {
+  registerGetMoneyDialogs();
+  registerOutpSearch();
+}
 
 }  // namespace sp::sales

@@ -95,8 +95,8 @@ class SalesSettle {
   // Posts a direct settle of the document in the current row of `document` (an outp_v row,
   // or any cursor over outp): "0" takes only the cash (applied up to the open amount, the rest is
   // change), "2" every kind. The receipt number is taken inside the transaction; remark and
-  // crdno are written to the row unforced. On success the row's buffer holds what was written;
-  // on failure it is reverted.
+  // crdno are written to the row unforced; the rest of the row moves in the database only, so
+  // the caller reads the row again afterwards. On failure the row is reverted.
   SettleResult post(Mode mode, db::Cursor& document, const SettlePayment& payment, const QDate& today);
 
  private:
@@ -109,7 +109,8 @@ class SalesSettle {
 // document.
 void settleDocument(forms::FormSet* output);
 
-// Registers getmoney and getmoney2 by name.
+// Registers getmoney and getmoney2, and the document search windows (outpsfmt, lookoutp,
+// lookoutpbrs), by name.
 void registerSettleDialogs();
 
 }  // namespace sp::sales
