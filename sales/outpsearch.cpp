@@ -1,6 +1,7 @@
 #include "sales/outpsearch.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QEvent>
 #include <QGridLayout>
 #include <QHash>
@@ -9,11 +10,14 @@
 #include <QTableView>
 #include <algorithm>
 
+#include "forms/framework/hook.h"
 #include "forms/framework/pickers.h"
 #include "forms/framework/searchdialogs.h"
 #include "forms/framework/support.h"
 #include "frame/format.h"
 #include "frame/globals.h"
+#include "frame/msgbox.h"
+#include "frame/settingscatalog.h"
 #include "platform/db/cursor.h"
 #include "platform/db/database.h"
 #include "platform/db/values.h"
@@ -397,6 +401,18 @@ class KeyColumnsIgnoreDoubleClick : public QObject {
 
 }  // namespace
 
+void editResultListHook(forms::FormSet* list) {
+  const QString name = list->hookName();
+  if (forms::hookFilePath(name).isEmpty()) {
+    const QString path = QDir(frame::programFolder()).filePath(QStringLiteral("prg/") + name);
+    frame::msgbox(QStringLiteral("S欄位名稱調整檔(") + QDir::toNativeSeparators(path) + QStringLiteral("),不存在"));
+    return;
+  }
+  // The adjust window checks the hook before it stores it; the next opening reads it.
+  forms::openPicker(QStringLiteral("scr_stdadj"), forms::PickRequest{list, name, 5, 20, {}});
+  frame::msgbox(QStringLiteral("S請按確定鈕開始編譯程式!"));
+}
+
 QString runResultList(forms::FormSet* caller) {
   const QString before = frame::globals().ctradeno;
   forms::HitList w(resultListDef(), caller);
@@ -404,6 +420,15 @@ QString runResultList(forms::FormSet* caller) {
   if (!w.start()) return before;
   QTableView* g = w.showGrid()->grid();
   g->viewport()->installEventFilter(new KeyColumnsIgnoreDoubleClick(g));
+  if (frame::setting::is(frame::setting::lookadjust, '1')) {
+    auto* adjust = new forms::CommandButton(QStringLiteral("調整"), &w);
+    adjust->setObjectName(QStringLiteral("Command3"));
+    adjust->setToolTip(QStringLiteral("調整劃面"));
+    adjust->setAccessibleName(QStringLiteral("調整劃面"));
+    w.bottomRow()->addStretch(1);
+    w.bottomRow()->addWidget(adjust);
+    QObject::connect(adjust, &QPushButton::clicked, &w, [&w] { editResultListHook(&w); });
+  }
   w.exec();
   const QString picked = w.result();
   // Quit leaves ctradeno as it was.

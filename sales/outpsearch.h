@@ -98,6 +98,9 @@ class OutpSearchDialog : public forms::FormSet {
 // lookoutp over the caller's selected result table: the picked number padded to 10, or
 // ctradeno unchanged when quit.
 QString runResultList(forms::FormSet* caller);
+// The list's adjust picture (lookadjust "1"): its hook in the adjust window, or a message when
+// there is none.
+void editResultListHook(forms::FormSet* list);
 forms::HitListDef resultListDef();
 
 // lookoutpbrs: nineteen read-only columns, six sorts, a quick find by the nearest value.

@@ -3,12 +3,15 @@
 // and the browse window's sorts, quick find and answers.
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QTableView>
 
 #include "forms/framework/hitlist.h"
 #include "forms/framework/pickers.h"
 #include "frame/format.h"
 #include "frame/globals.h"
+#include "frame/settingscatalog.h"
 #include "sales/outpsearch.h"
 #include "sales/settle.h"
 #include "support/programfixture.h"
@@ -200,6 +203,40 @@ TEST_P(OutpSearchTest, BrowseSortsByTheShownDateAndFindsTheNearest) {
   driveModals({on("stdforms", [](QWidget* m) { later(qobject_cast<OutpBrowse*>(m)->pickGrid()->quitButton()); })});
   EXPECT_EQ(forms::openPicker("lookoutpbrs", {form_.get(), QStringLiteral("S0001"), 5, 20, {}}).value_or("none").toString(), "");
   EXPECT_EQ(frame::globals().ctradeno, "");
+}
+
+TEST_P(OutpSearchTest, HookShowsTheCustomKeysAndTheListCanBeAdjusted) {
+  QDir(folder()).mkpath(QStringLiteral("prg"));
+  QFile hook(file(QStringLiteral("prg/Scr_outpsfmt")));
+  ASSERT_TRUE(hook.open(QIODevice::WriteOnly));
+  hook.write("udfkey1.visible = .T.\n");
+  hook.close();
+  frame::setting::put(frame::setting::lookadjust, '1');
+  QStringList listed;
+  driveModals({on("outpsfmt",
+                  [](QWidget* m) {
+                    auto* d = qobject_cast<OutpSearchDialog*>(m);
+                    ASSERT_TRUE(d);
+                    EXPECT_TRUE(d->keyField(1)->isVisibleTo(d));
+                    EXPECT_FALSE(d->keyField(2)->isVisibleTo(d));
+                    d->keyField(1)->box()->setText(QStringLiteral("AB"));
+                    later(d->okButton());
+                  }),
+               on("lookoutp", [&](QWidget* m) {
+                 auto* l = qobject_cast<forms::HitList*>(m);
+                 for (int r = 0; r < l->showGrid()->model()->rowCount(); ++r)
+                   listed << l->showGrid()->model()->value(r, 0).toString().trimmed();
+                 auto* adjust = l->findChild<QAbstractButton*>(QStringLiteral("Command3"));
+                 ASSERT_TRUE(adjust);
+                 EXPECT_EQ(adjust->toolTip(), "調整劃面");
+                 adjust->click();
+                 later(l->showGrid()->okButton());
+               })});
+  EXPECT_EQ(forms::openPicker("outpsfmt", {form_.get(), {}, 5, 20, {}}).value_or("none").toString(), "S0003     ");
+  EXPECT_EQ(listed, QStringList{"S0003"}) << "today's documents whose first key holds AB";
+  ASSERT_EQ(shown.size(), 1);
+  EXPECT_TRUE(shown[0].startsWith("欄位名稱調整檔(")) << shown[0].toStdString();
+  EXPECT_TRUE(shown[0].endsWith("Scr_lookoutp),不存在")) << shown[0].toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, OutpSearchTest, ::testing::ValuesIn(sp::test::backends()), sp::test::backendParam);
