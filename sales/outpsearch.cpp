@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QHBoxLayout>
 #include <QMouseEvent>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <algorithm>
 
@@ -22,6 +23,7 @@
 #include "platform/db/database.h"
 #include "platform/db/values.h"
 #include "platform/text/big5.h"
+#include "masters/ctmbrowse.h"
 #include "sales/documentmoney.h"
 
 namespace sp::sales {
@@ -399,6 +401,21 @@ class KeyColumnsIgnoreDoubleClick : public QObject {
   QTableView* view_;
 };
 
+// The cells of the sort column in the browse's sort colour.
+class SortColumnCells : public QStyledItemDelegate {
+ public:
+  SortColumnCells(const OutpBrowse* browse, QObject* parent) : QStyledItemDelegate(parent), browse_(browse) {}
+
+ protected:
+  void initStyleOption(QStyleOptionViewItem* o, const QModelIndex& index) const override {
+    QStyledItemDelegate::initStyleOption(o, index);
+    if (index.column() == browse_->sortColumn()) o->backgroundBrush = masters::kBrowseSortCell;
+  }
+
+ private:
+  const OutpBrowse* browse_;
+};
+
 }  // namespace
 
 void editResultListHook(forms::FormSet* list) {
@@ -462,6 +479,7 @@ OutpBrowse::OutpBrowse(std::unique_ptr<db::Cursor> rows, forms::FormSet* caller,
     : BrowseWindow(spec(), std::move(rows), caller), ctradeno_(ctradeno) {
   setWindowFlags((windowFlags() | Qt::CustomizeWindowHint | Qt::WindowTitleHint) & ~Qt::WindowMinMaxButtonsHint);
   pickGrid()->grid()->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  pickGrid()->grid()->setItemDelegate(new SortColumnCells(this, pickGrid()->grid()));
   auto numberAt = [this](int row) { return trimmed(pickGrid()->model()->value(row, 0).toString()); };
   pickGrid()->onPick = [this, numberAt] {
     const QModelIndex cur = pickGrid()->grid()->currentIndex();
@@ -504,6 +522,7 @@ void OutpBrowse::toCtradeno() {
   const int row = c->eof() ? -1 : c->position();
   QTableView* g = pickGrid()->grid();
   g->setCurrentIndex(row >= 0 ? pickGrid()->model()->index(row, sortColumn()) : QModelIndex());
+  g->viewport()->update();
   g->setFocus();
 }
 
