@@ -298,6 +298,23 @@ TEST(SettleRules, CardNotesAndMarks) {
   EXPECT_EQ(SalesSettle::eightKindsRefusal(p, dec("5"), dec("-20")), "") << "cash beyond the open amount is change";
 }
 
+TEST_P(SettleTest, ADocumentWithoutACustomerOnFileIsWrittenOffOnly) {
+  add("outp", {{"tradeno", "T009"}, {"ctmno", ""}, {"curtype", "NTD"}, {"amount", QVariant::fromValue(dec("80"))},
+               {"tamount", QVariant::fromValue(dec("80"))}});
+  form_->cursor(QStringLiteral("outp_v"))->requery();
+  SettlePayment p;
+  p.cash = dec("50");
+  p.transfer = dec("30");
+  const SettleResult r = settle(Mode::EightKinds, "T009", p);
+  ASSERT_TRUE(r.posted()) << r.message.toStdString() << r.error.toStdString();
+  auto d = stored("outp", "tradeno = 'T009'");
+  ASSERT_TRUE(d->first());
+  EXPECT_EQ(d->num("moneypay"), dec("80"));
+  EXPECT_EQ(d->text("clsmark"), "Y");
+  EXPECT_EQ(stored("cprepay", "")->count(), 1) << "no balance row for a customer not on file";
+  EXPECT_EQ(usecredit(), dec("600"));
+}
+
 // The button's flow: getmoney opened by name, typed, confirmed; then the form is back on its document.
 TEST_P(SettleTest, ButtonSettlesThroughTheDialog) {
   setting::put(setting::collectmode, '0');
