@@ -121,7 +121,9 @@ class OutpBrowse : public masters::BrowseWindow {
   QString ctradeno_;
 };
 
-// Registers outpsfmt, lookoutp and lookoutpbrs by name.
+// Registers by name: outpsfmt (answers the number, "NOSHOW    " when quit), lookoutp (over the
+// caller's selected table), lookoutpbrs (request.value: ctradeno in; request.extra[0]: the alias
+// of the list the caller prepared, else its selected cursor; answers the number or "").
 void registerOutpSearch();
 
 }  // namespace sp::sales
