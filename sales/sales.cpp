@@ -3,6 +3,7 @@
 #include "sales/calcdialogs.h"
 #include "sales/importpickers.h"
 #include "sales/receiptprinterdialog.h"
+#include "sales/settle.h"
 
 namespace sp::sales {
 
@@ -10,6 +11,7 @@ void registerSalesScreens() {
   registerReceiptPrinters();
   registerCalcDialogs();
   registerImportPickers();
+  registerSettleDialogs();
 }
 
 }  // namespace sp::sales
