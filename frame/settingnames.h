@@ -70,8 +70,14 @@
   X(costrule, Choice, 1, 328, 1, 6, "[04]單位成本規則", "依標準成本|依移動加權平均|依採購單價|批號成本", "") \
   X(homecur, Text, 1, 335, 3, 6, "母幣別", "", "NTD") \
   X(qtycalc, Flag, 1, 376, 1, 0, "", "", "") \
+  X(outprtsig, Flag, 1, 268, 1, 0, "", "", "") \
+  X(outprtlines, Flag, 1, 269, 1, 0, "", "", "") \
+  X(outprtfmt, Flag, 1, 282, 1, 0, "", "", "") \
+  X(gudcon, Flag, 1, 332, 1, 0, "", "", "") \
   X(goodaddprompt, Flag, 1, 379, 1, 0, "", "", "") \
   /* String 2: "0" where never written */ \
+  X(outisodoc, Text, 2, 41, 20, 0, "", "", "") \
+  X(outisover, Text, 2, 61, 20, 0, "", "", "") \
   X(taxedit, Choice, 2, 121, 1, 6, "[02]稅金是否可輸入", "否|是", "") \
   X(goodnoscheme, Choice, 2, 122, 1, 7, "[04]貨品代號", "流水號|自行輸入|群組輸入", "") \
   X(goodnohead, Text, 2, 123, 1, 7, "[04]貨品代號", "起始字元", "") \
@@ -222,6 +228,7 @@
   X(rcptaxid, Text, 4, 263, 8, 2, "[08] 收據統編", "", "") \
   /* String 5 */ \
   X(idnocheck, Flag, 5, 135, 1, 0, "", "", "") \
+  X(ctmgoodcol, Flag, 5, 136, 1, 0, "", "", "") \
   X(collectmode, Flag, 5, 141, 1, 0, "", "", "") \
   X(retailon, Choice, 5, 144, 1, 2, "[09]銷貨零售預設客戶代號", "否|是", "") \
   X(retailctm, Text, 5, 145, 10, 2, "零售客戶代號", "", "") \

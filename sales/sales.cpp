@@ -1,8 +1,11 @@
 #include "sales/sales.h"
 
+#include "sales/poutput.h"
+
 namespace sp::sales {
 
 void registerSalesScreens() {
+  registerSalesPrints();
 }
 
 }  // namespace sp::sales
