@@ -328,6 +328,7 @@ PrintJob SalesPrintTable::build(const db::Cursor& h, db::Cursor& lines, const Pr
   v.set(QStringLiteral("lnTotunpay"), num(frame::getunpay(h.text(QStringLiteral("ctmno")), db_).rounded(d)));
   v.set(QStringLiteral("nMoneypay"), num(h.num(QStringLiteral("moneypay"))));
   v.set(QStringLiteral("nDiscount"), num(h.num(QStringLiteral("discount"))));
+  v.set(QStringLiteral("cPayment"), h.text(QStringLiteral("payment")));
   v.set(QStringLiteral("cRem"), h.text(QStringLiteral("rem")));
   v.set(QStringLiteral("xIdno"), s_.rcptaxid);
   v.set(QStringLiteral("cTime"), QTime::currentTime().toString(QStringLiteral("HH:mm:ss")));
@@ -360,7 +361,7 @@ PrintJob SalesPrintTable::build(const db::Cursor& h, db::Cursor& lines, const Pr
   const int at = lines.recno();
   QString err;
   for (bool ok = lines.first(); ok; ok = lines.next()) {
-    if (s_.bomprint == QLatin1Char('1') && lines.integer(QStringLiteral("bommark")) == 1) continue;
+    if (s_.bomprint == QLatin1Char('1') && lines.num(QStringLiteral("bommark")) == Decimal(1)) continue;
     t.append();
     for (int i = 0; i < lines.columnCount(); ++i) t.setValue(i, lines.value(i));
     if (!withComponents) continue;

@@ -20,6 +20,7 @@
 #include "platform/db/database.h"
 #include "platform/report/layout.h"
 #include "platform/report/value.h"
+#include "masters/address.h"
 #include "sales/calctexts.h"
 #include "sales/poutput.h"
 #include "schema/st_builder.h"
@@ -226,7 +227,9 @@ TEST_P(PrintTableTest, HeaderValuesAndTotal) {
   EXPECT_EQ(text(j, "cLine_1"), "謝謝惠顧");
   EXPECT_EQ(text(j, "lcSalcno"), "SO1");
   EXPECT_EQ(text(j, "cCtmpo"), "PO-77");
-  EXPECT_EQ(text(j, "lcSec1"), "台北市");
+  const masters::AddressParts parts = masters::addr_part(header_->text("addresss"));
+  EXPECT_FALSE(parts.sec[0].isEmpty());
+  for (int i = 0; i < 8; ++i) EXPECT_EQ(text(j, qPrintable(QStringLiteral("lcSec%1").arg(i + 1))), parts.sec[i]) << i;
   EXPECT_EQ(number(j, "lnTotunpay"), Decimal(400));
   EXPECT_EQ(text(j, "cTamount"), "07654322");
   EXPECT_EQ(text(j, "cGtamo2"), "柒");
@@ -486,9 +489,48 @@ TEST_P(PrintTableTest, LayoutToPdfReadBack) {
   QProcess p;
   p.start(pdftotext, {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
   ASSERT_TRUE(p.waitForFinished(20000));
-  const QString out = QString::fromUtf8(p.readAllStandardOutput());
+  // The embedded fonts map some characters to their radical forms; NFKC folds them back.
+  const QString out = QString::fromUtf8(p.readAllStandardOutput()).normalized(QString::NormalizationForm_KC);
   for (const char* s : {"S001", "大華商行", "烏龍茶", "***以下空白***", "150", "158", "零佰", "壹佰伍拾捌"})
     EXPECT_TRUE(out.contains(QString::fromUtf8(s))) << s << "\n" << out.toStdString();
+}
+
+// Every shipped layout runs over the table and values its dialog gives it, one sheet for a
+// sheet's rows; eleven rows take a second sheet except on the unlimited A4 layout.
+TEST_P(PrintTableTest, EveryLayoutPrintsItsPages) {
+  lines(11);
+  header_->setValue("amount", dec("1234"));
+  struct Case {
+    char fmt, lines;
+    bool cg;
+  };
+  const Case cases[] = {{'0', '0', false}, {'0', '1', false}, {'0', '0', true}, {'1', '0', false}, {'4', '0', false},
+                        {'4', '1', false}, {'5', '0', false}, {'6', '0', false}, {'7', '0', false}, {'7', '1', false},
+                        {'8', '0', false}, {'9', '0', false}, {'9', '1', false}, {'A', '0', false}, {'B', '0', false},
+                        {'C', '0', false}, {'E', '0', false}};
+  for (const Case& c : cases) {
+    s_.outprtfmt = QLatin1Char(c.fmt);
+    s_.outprtlines = QLatin1Char(c.lines);
+    PrintOptions o;
+    o.customerGoods = c.cg;
+    PrintJob j = build(o);
+    SCOPED_TRACE(j.layout.toStdString());
+    ASSERT_TRUE(j.ok) << j.message.toStdString();
+    const int rows = j.table->count();
+    const report::ReportResult r = renderPrintJob(j, dir_.filePath("out.txt"), report::OutputMode::TextFile);
+    ASSERT_TRUE(r.ok) << r.message.toStdString();
+    EXPECT_EQ(r.pageCount, c.fmt == 'B' ? 1 : rows / (c.fmt == 'E' ? 15 : c.lines == '0' ? 10 : 5));
+  }
+  for (char l : {'0', '1'}) {
+    s_.outprtlines = QLatin1Char(l);
+    PrintJob j = SalesPrintTable(*db_, s_).buildSimple(*header_, *lines_, false);
+    SCOPED_TRACE(j.layout.toStdString());
+    ASSERT_TRUE(j.ok) << j.message.toStdString();
+    const int rows = j.table->count();
+    const report::ReportResult r = renderPrintJob(j, dir_.filePath("out.txt"), report::OutputMode::TextFile);
+    ASSERT_TRUE(r.ok) << r.message.toStdString();
+    EXPECT_EQ(r.pageCount, rows / (l == '0' ? 10 : 5));
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, PrintTableTest, ::testing::ValuesIn(sp::test::backends()),
