@@ -55,13 +55,19 @@ std::unique_ptr<db::Cursor> rowsByKey(db::Database& db, const QString& table, co
 
 QString blanks(int n) { return QString(n, QLatin1Char(' ')); }
 
+// For each column of `from`, the column of `to` of the same name (-1: none); made once per
+// pair, as a lookup by name per value is what a large print spends its time on.
+QList<int> columnMap(const db::Cursor& to, const db::Cursor& from) {
+  QList<int> map;
+  for (int i = 0; i < from.columnCount(); ++i) map << to.columnIndex(from.column(i).name);
+  return map;
+}
+
 // Copies the current row of `from` into a new row of `to` by column name.
-void appendByName(db::Cursor& to, const db::Cursor& from) {
+void appendByName(db::Cursor& to, const db::Cursor& from, const QList<int>& map) {
   to.append();
-  for (int i = 0; i < from.columnCount(); ++i) {
-    const int at = to.columnIndex(from.column(i).name);
-    if (at >= 0) to.setValue(at, from.value(i));
-  }
+  for (int i = 0; i < map.size(); ++i)
+    if (map[i] >= 0) to.setValue(map[i], from.value(i));
 }
 
 void appendPadding(db::Cursor& t, int perPage) {
@@ -240,6 +246,41 @@ struct SalesPrintTable::Impl {
     v.set(QStringLiteral("cCtmpo"), salc ? salc->text(QStringLiteral("ctmpo")) : QString());
   }
 
+  // The rows of `table` whose `field` is one of `keys`, in stored order (read in chunks, so
+  // no statement carries too many bound values).
+  std::unique_ptr<db::Cursor> rowsIn(const QString& table, const QString& field, const QStringList& keys,
+                                     QString* error) const {
+    const db::TableDef* td = db.tableDef(table);
+    const db::FieldDef* f = td ? td->field(field) : nullptr;
+    if (!f) {
+      *error = QStringLiteral("no table %1").arg(table);
+      return nullptr;
+    }
+    constexpr int kChunk = 5000;
+    std::unique_ptr<db::Cursor> out;
+    for (int from = 0; from < keys.size() || !out; from += kChunk) {
+      const QStringList part = keys.mid(from, kChunk);
+      QStringList marks;
+      QVariantList binds;
+      for (const QString& k : part) {
+        marks << QStringLiteral("?");
+        binds << db::toStorage(*f, db::normalize(*f, k));
+      }
+      const QString where = marks.isEmpty() ? QStringLiteral("1 = 0")
+                                            : db::Database::quote(field) + QStringLiteral(" IN (") +
+                                                  marks.join(QLatin1Char(',')) + QLatin1Char(')');
+      auto rows = db::Cursor::openTable(db, table, db::Buffering::Row, error, where, binds);
+      if (!rows) return nullptr;
+      if (!out) {
+        out = std::move(rows);  // one statement as a rule; more only for very large documents
+        continue;
+      }
+      const QList<int> map = columnMap(*out, *rows);
+      for (bool ok = rows->first(); ok; ok = rows->next()) appendByName(*out, *rows, map);
+    }
+    return out;
+  }
+
   // The goods of the table's rows, for the relation by goodno.
   std::unique_ptr<db::Cursor> goodsOf(const db::Cursor& table, QString* error) const {
     const db::TableDef* gd = db.tableDef(QStringLiteral("goods"));
@@ -247,8 +288,6 @@ struct SalesPrintTable::Impl {
       *error = QStringLiteral("no table goods");
       return nullptr;
     }
-    auto out = db::Cursor::inMemory(gd->fields);
-    out->setAlias(QStringLiteral("goods"));
     QStringList codes;
     QSet<QString> seen;
     db::Cursor& t = const_cast<db::Cursor&>(table);
@@ -260,23 +299,9 @@ struct SalesPrintTable::Impl {
       codes << g;
     }
     t.goRecno(at);
-    const db::FieldDef* gf = gd->field(kGoodno);
-    constexpr int kChunk = 400;
-    for (int from = 0; from < codes.size(); from += kChunk) {
-      const QStringList part = codes.mid(from, kChunk);
-      QStringList marks;
-      QVariantList binds;
-      for (const QString& c : part) {
-        marks << QStringLiteral("?");
-        binds << db::toStorage(*gf, db::normalize(*gf, c));
-      }
-      auto rows = db::Cursor::openTable(db, QStringLiteral("goods"), db::Buffering::Row, error,
-                                        db::Database::quote(kGoodno) + QStringLiteral(" IN (") +
-                                            marks.join(QLatin1Char(',')) + QLatin1Char(')'),
-                                        binds);
-      if (!rows) return nullptr;
-      for (bool ok = rows->first(); ok; ok = rows->next()) appendByName(*out, *rows);
-    }
+    auto out = rowsIn(QStringLiteral("goods"), kGoodno, codes, error);
+    if (!out) return nullptr;
+    out->setAlias(QStringLiteral("goods"));
     out->first();
     return out;
   }
@@ -360,27 +385,27 @@ PrintJob SalesPrintTable::build(const db::Cursor& h, db::Cursor& lines, const Pr
   QHash<QString, QList<QPair<QString, Decimal>>> components;
   const int at = lines.recno();
   QString err;
+  if (withComponents) {
+    QStringList codes;
+    for (bool ok = lines.first(); ok; ok = lines.next())
+      if (!lines.text(kGoodno).trimmed().isEmpty()) codes << lines.text(kGoodno);
+    codes.removeDuplicates();
+    auto found = impl.rowsIn(QStringLiteral("bitem"), QStringLiteral("prodno"), codes, &err);
+    if (!found) {
+      lines.goRecno(at);
+      return refuse(QStringLiteral("W") + err);
+    }
+    found->setOrder({QStringLiteral("prodno"), kLineNo});
+    for (bool ok = found->first(); ok; ok = found->next())
+      components[found->text(QStringLiteral("prodno"))].append({found->text(kGoodno), found->num(QStringLiteral("bomqty"))});
+  }
   for (bool ok = lines.first(); ok; ok = lines.next()) {
     if (s_.bomprint == QLatin1Char('1') && lines.num(QStringLiteral("bommark")) == Decimal(1)) continue;
     t.append();
     for (int i = 0; i < lines.columnCount(); ++i) t.setValue(i, lines.value(i));
     if (!withComponents) continue;
-    const QString goodno = lines.text(kGoodno);
-    if (!components.contains(goodno)) {
-      QList<QPair<QString, Decimal>> list;
-      if (!goodno.trimmed().isEmpty()) {
-        auto b = rowsByKey(db_, QStringLiteral("bitem"), QStringLiteral("prodno"), goodno, {kLineNo}, &err);
-        if (!b) {
-          lines.goRecno(at);
-          return refuse(QStringLiteral("W") + err);
-        }
-        for (bool more = b->first(); more; more = b->next())
-          list.append({b->text(kGoodno), b->num(QStringLiteral("bomqty"))});
-      }
-      components.insert(goodno, list);
-    }
     const Decimal qty = lines.num(kTradeqty);
-    for (const auto& [code, bomqty] : components.value(goodno)) {
+    for (const auto& [code, bomqty] : components.value(lines.text(kGoodno))) {
       t.append();
       t.setValue(kGoodno, QVariant(code));
       t.setValue(kTradeqty, QVariant::fromValue((bomqty * qty).rounded(s_.qtydec)));
@@ -418,8 +443,9 @@ PrintJob SalesPrintTable::build(const db::Cursor& h, db::Cursor& lines, const Pr
         auto items = rowsByKey(db_, QStringLiteral("obitem"), QStringLiteral("tradeno"), backs->text(QStringLiteral("tradeno")),
                                {kLineNo}, &err);
         if (!items) return refuse(QStringLiteral("W") + err);
+        const QList<int> map = columnMap(t, *items);
         for (bool more = items->first(); more; more = items->next()) {
-          appendByName(t, *items);
+          appendByName(t, *items, map);
           t.setValue(kTradeqty, QVariant::fromValue(-items->num(kTradeqty)));
           if (o.hidePrices) t.setValue(kSaleprice, QVariant::fromValue(Decimal(0)));
         }
