@@ -1,7 +1,5 @@
 #include "sales/printtable.h"
 
-#include <QDir>
-#include <QFileInfo>
 #include <QHash>
 #include <QSet>
 #include <QTime>
@@ -31,8 +29,6 @@ const QString kLineNo = QStringLiteral("line_no");
 const QString kRem1 = QStringLiteral("rem1");
 
 QVariant num(const Decimal& d) { return report::number(d); }
-
-QChar flagOr(QChar c, char fallback) { return c.isNull() ? QLatin1Char(fallback) : c; }
 
 // The one row of `table` whose `field` equals `key`; nullptr when there is none or the table
 // cannot be read (a lookup that finds nothing leaves its values blank).
@@ -175,7 +171,7 @@ QString formulaCells(const QString& rem1, int perRow, int decimals, int width) {
 PrintSettings PrintSettings::fromGlobals(const frame::Globals& g) {
   PrintSettings s;
   s.outprtfmt = setting::flag(setting::outprtfmt, g);
-  s.outprtlines = flagOr(setting::flag(setting::outprtlines, g), ' ');
+  s.outprtlines = setting::flag(setting::outprtlines, g);
   s.outprtsig = setting::flag(setting::outprtsig, g);
   s.bomprint = setting::flag(setting::bomprint, g);
   s.amtdecmode = setting::flag(setting::amtdecmode, g);
