@@ -148,6 +148,7 @@ PoutputDialog::PoutputDialog(const QString& tradeno, bool backMark, FormSet* cal
   combo_->setChecked(bom);
   comboNote_ = new Label(QStringLiteral("註:參考組立表"), this);
   comboNote_->setObjectName(QStringLiteral("label1"));
+  comboNote_->setAccessibleName(QStringLiteral("註:參考組立表"));
   auto* comboRow = new QWidget(this);
   auto* cl = new QHBoxLayout(comboRow);
   cl->setContentsMargins(0, 0, 0, 0);

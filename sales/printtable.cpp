@@ -83,6 +83,12 @@ void zeroColumn(db::Cursor& t, const QString& column) {
 
 // ---- layout names ------------------------------------------------------------------
 
+QString printDialogName(QChar outprtfmt, bool secondLayoutDialog) {
+  if (outprtfmt == QLatin1Char('D')) return QStringLiteral("poutpute");
+  if (outprtfmt == QLatin1Char('F')) return QStringLiteral("poutpute2");
+  return secondLayoutDialog ? QStringLiteral("poutput2") : QStringLiteral("poutput");
+}
+
 QString documentLayout(QChar fmt, QChar lines, bool customerGoods) {
   const bool first = lines == QLatin1Char('0');
   auto pair = [first](const char* a, const char* b) { return QString::fromLatin1(first ? a : b); };
