@@ -57,6 +57,7 @@
   X(dlrpriceon, Choice, 1, 274, 1, 4, "[01]商品檔有無盤商價", "無|有", "") \
   X(curmode, Choice, 1, 278, 1, 6, "[03]單據有無幣別", "無幣別|有幣別", "") \
   X(taxdefault, Choice, 1, 279, 1, 6, "[01]稅別預設值", "三聯|二聯|零稅|客戶/廠商稅別", "") \
+  X(outprintmode, Flag, 1, 282, 1, 0, "", "", "") \
   X(billnohead, Text, 1, 284, 1, 7, "[01]銷貨單號", "起始字元", "") \
   X(cashnohead, Text, 1, 285, 1, 0, "", "", "") \
   X(dlrname1, Text, 1, 296, 2, 4, "[02]盤商價名稱", "", "") \
@@ -68,9 +69,11 @@
   X(pricecalc, Flag, 1, 326, 1, 0, "", "", "") \
   X(pricecalclist, Flag, 1, 327, 1, 0, "", "", "") \
   X(costrule, Choice, 1, 328, 1, 6, "[04]單位成本規則", "依標準成本|依移動加權平均|依採購單價|批號成本", "") \
+  X(gudcshow, Flag, 1, 332, 1, 0, "", "", "") \
   X(homecur, Text, 1, 335, 3, 6, "母幣別", "", "NTD") \
   X(qtycalc, Flag, 1, 376, 1, 0, "", "", "") \
   X(goodaddprompt, Flag, 1, 379, 1, 0, "", "", "") \
+  X(invoicelink, Flag, 1, 382, 1, 0, "", "", "") \
   /* String 2: "0" where never written */ \
   X(taxedit, Choice, 2, 121, 1, 6, "[02]稅金是否可輸入", "否|是", "") \
   X(goodnoscheme, Choice, 2, 122, 1, 7, "[04]貨品代號", "流水號|自行輸入|群組輸入", "") \
@@ -125,6 +128,8 @@
   X(sudshow3, Tick, 2, 343, 1, 5, "自定(C3)", "廠   商   自   定", "") \
   X(sudshow4, Tick, 2, 344, 1, 5, "自定(C4)", "廠   商   自   定", "") \
   X(sudshow5, Tick, 2, 345, 1, 5, "自定(C5)", "廠   商   自   定", "") \
+  X(goodcolwidth, Count, 2, 369, 2, 0, "", "", "") \
+  X(namecolwidth, Count, 2, 371, 2, 0, "", "", "") \
   X(caseon, Flag, 2, 377, 1, 0, "", "", "") \
   X(casebybill, Flag, 2, 380, 1, 0, "", "", "") \
   X(giftkind, Text, 2, 383, 4, 0, "", "", "") \
@@ -188,6 +193,7 @@
   X(closingdate, Date, 3, 278, 10, 0, "", "", "") \
   X(amtdecmode, Flag, 3, 288, 1, 0, "", "", "") \
   X(altdec, Digit, 3, 289, 1, 1, "[10]自訂小數", "0..4", "") \
+  X(importfolder, Path, 3, 290, 50, 0, "", "", "") \
   X(prepayon, Flag, 3, 342, 1, 0, "", "", "") \
   X(gudcap16, Text, 3, 343, 8, 5, "自定(C16)", "貨   品   自   定", "") \
   /* String 4 */ \
@@ -222,7 +228,10 @@
   X(rcptaxid, Text, 4, 263, 8, 2, "[08] 收據統編", "", "") \
   /* String 5 */ \
   X(idnocheck, Flag, 5, 135, 1, 0, "", "", "") \
+  X(custgoodcol, Flag, 5, 136, 1, 0, "", "", "") \
+  X(goodphoto, Flag, 5, 140, 1, 0, "", "", "") \
   X(collectmode, Flag, 5, 141, 1, 0, "", "", "") \
+  X(calendarhide, Flag, 5, 142, 1, 0, "", "", "") \
   X(retailon, Choice, 5, 144, 1, 2, "[09]銷貨零售預設客戶代號", "否|是", "") \
   X(retailctm, Text, 5, 145, 10, 2, "零售客戶代號", "", "") \
   X(photodefault, Flag, 5, 155, 1, 0, "", "", "") \
@@ -282,6 +291,7 @@
   X(consudshow3, Tick, 8, 358, 1, 0, "自定(C3)", "", "") \
   X(consudshow4, Tick, 8, 359, 1, 0, "自定(C4)", "", "") \
   X(consudshow5, Tick, 8, 360, 1, 0, "自定(C5)", "", "") \
+  X(importwizard, Flag, 8, 379, 1, 0, "", "", "") \
   X(dtgshow, Flag, 8, 384, 1, 0, "", "", "") \
   X(lastpricearchive, Flag, 8, 398, 1, 0, "", "", "") \
   /* end */
