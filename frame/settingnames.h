@@ -71,6 +71,7 @@
   X(costrule, Choice, 1, 328, 1, 6, "[04]單位成本規則", "依標準成本|依移動加權平均|依採購單價|批號成本", "") \
   X(gudcshow, Flag, 1, 332, 1, 0, "", "", "") \
   X(homecur, Text, 1, 335, 3, 6, "母幣別", "", "NTD") \
+  X(stockcheck, Flag, 1, 371, 1, 0, "", "", "") \
   X(qtycalc, Flag, 1, 376, 1, 0, "", "", "") \
   X(goodaddprompt, Flag, 1, 379, 1, 0, "", "", "") \
   X(invoicelink, Flag, 1, 382, 1, 0, "", "", "") \
@@ -86,6 +87,7 @@
   X(zoomstretch, Flag, 2, 153, 1, 0, "", "", "") \
   X(labelcopies, Flag, 2, 169, 1, 0, "", "", "") \
   X(bomremsep, Flag, 2, 170, 1, 0, "", "", "") \
+  X(maxlines, Count, 2, 171, 2, 0, "", "", "") \
   X(costkeep, Flag, 2, 177, 1, 0, "", "", "") \
   X(gudcap1, Text, 2, 180, 8, 5, "自定(C1)", "貨   品   自   定", "") \
   X(gudcap2, Text, 2, 188, 8, 5, "自定(C2)", "貨   品   自   定", "") \
@@ -99,6 +101,7 @@
   X(gudshow5, Tick, 2, 224, 1, 5, "自定(C5)", "貨   品   自   定", "") \
   X(recpsetscheme, Choice, 2, 225, 1, 7, "[05]發票設定序號", "流水號|自行輸入", "") \
   X(recpsethead, Text, 2, 226, 1, 7, "[05]發票設定序號", "起始字元", "") \
+  X(creditcheck, Flag, 2, 232, 1, 0, "", "", "") \
   X(ctmnoscheme, Choice, 2, 233, 1, 7, "[02]客戶代號", "流水號|自行輸入|群組輸入|流水6碼", "") \
   X(ctmnohead, Text, 2, 234, 1, 7, "[02]客戶代號", "起始字元", "") \
   X(ctmnodigits, Digit, 2, 235, 1, 7, "群組輸入流水碼碼數", "1..9", "") \
@@ -128,6 +131,7 @@
   X(sudshow3, Tick, 2, 343, 1, 5, "自定(C3)", "廠   商   自   定", "") \
   X(sudshow4, Tick, 2, 344, 1, 5, "自定(C4)", "廠   商   自   定", "") \
   X(sudshow5, Tick, 2, 345, 1, 5, "自定(C5)", "廠   商   自   定", "") \
+  X(renumberlines, Flag, 2, 348, 1, 0, "", "", "") \
   X(goodcolwidth, Count, 2, 369, 2, 0, "", "", "") \
   X(namecolwidth, Count, 2, 371, 2, 0, "", "", "") \
   X(caseon, Flag, 2, 377, 1, 0, "", "", "") \
@@ -281,6 +285,7 @@
   X(svcrate, Rate, 7, 258, 5, 2, "[19]服務費率%", "", "") \
   X(svcgoodno, Text, 7, 263, 5, 2, "[18]服務費代號", "", "") \
   /* String 8 */ \
+  X(batchstockon, Flag, 8, 74, 1, 0, "", "", "") \
   X(consudcap1, Text, 8, 316, 8, 0, "自定(C1)", "", "") \
   X(consudcap2, Text, 8, 324, 8, 0, "自定(C2)", "", "") \
   X(consudcap3, Text, 8, 332, 8, 0, "自定(C3)", "", "") \
