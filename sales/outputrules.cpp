@@ -13,25 +13,17 @@ namespace sp::sales {
 
 namespace st = frame::setting;
 
-ChangeRefusal changeRefusal(DocumentChange change, const QDate& tradedate, const QDate& closing,
-                            const QString& shownClosing, const QString& upno, const QString& ctmgkno) {
+ChangeRefusal editRefusal(const QDate& tradedate, const QDate& closing, const QString& shownClosing,
+                          const QString& upno, const QString& ctmgkno) {
   ChangeRefusal r;
-  const QString verb = change == DocumentChange::Edit     ? QStringLiteral("修改")
-                       : change == DocumentChange::Delete ? QStringLiteral("刪除")
-                                                          : QStringLiteral("存檔");
-  // A document without a date counts as dated before any closing date.
-  if (closing.isValid() && (!tradedate.isValid() || tradedate <= closing)) {
-    r.message = QStringLiteral("S日期小於關帳日(") + shownClosing + QStringLiteral(")無法") + verb;
+  if (closing.isValid() && tradedate.isValid() && tradedate <= closing) {
+    r.message = QStringLiteral("S日期小於關帳日(") + shownClosing + QStringLiteral(")無法修改");
     r.closingDate = true;
-    return r;
+  } else if (!upno.trimmed().isEmpty()) {
+    r.message = QStringLiteral("S 若要修改此單據,請將寄櫃銷貨單號:") + upno.trimmed() + QStringLiteral(" 修改即可");
+  } else if (!ctmgkno.trimmed().isEmpty()) {
+    r.message = QStringLiteral("S 若要修改此單據,請將寄櫃盤點單號:") + ctmgkno.trimmed() + QStringLiteral(" 修改即可");
   }
-  if (change == DocumentChange::Save) return r;
-  if (!upno.trimmed().isEmpty())
-    r.message = QStringLiteral("S 若要") + verb + QStringLiteral("此單據,請將寄櫃銷貨單號:") + upno.trimmed() +
-                QStringLiteral(" ") + verb + QStringLiteral("即可");
-  else if (!ctmgkno.trimmed().isEmpty())
-    r.message = QStringLiteral("S 若要") + verb + QStringLiteral("此單據,請將寄櫃盤點單號:") + ctmgkno.trimmed() +
-                QStringLiteral(" ") + verb + QStringLiteral("即可");
   return r;
 }
 

@@ -17,24 +17,19 @@ inline constexpr char kMsgNoHit[] = "S 查無資料";
 inline constexpr char kMsgBrowsingOnly[] = "S 此功能在查詢狀態下才可以使用";
 inline constexpr char kMsgNoRight[] = "S 使用權限不足,不可使用此功能";
 inline constexpr char kMsgNoCustomerRight[] = "W無此權限查詢客戶檔,請洽資訊管理人員!";
-inline constexpr char kMsgSaveFailed[] = "S存檔不成功,請重存!";
-inline constexpr char kMsgAskDelete[] = "Y確定刪除本筆資料";
 inline constexpr char kMsgContinue[] = "Y存檔完成,是否繼續";
-inline constexpr char kMarkClosed[] = "小於關帳日";
-
-// What a change of the stored document is refused for.
-enum class DocumentChange { Edit, Delete, Save };
 
 struct ChangeRefusal {
   QString message;           // empty: allowed
-  bool closingDate = false;  // refused by the closing date (logged with kMarkClosed)
+  bool closingDate = false;  // refused by the closing date (logged with its own mark)
   bool refused() const { return !message.isEmpty(); }
 };
 
-// On or before the closing date, then a consignment sales or stock-take document it belongs to.
-// `closing` is the date as the settings hold it (null: none); `shownClosing` how the form shows it.
-ChangeRefusal changeRefusal(DocumentChange change, const QDate& tradedate, const QDate& closing,
-                            const QString& shownClosing, const QString& upno, const QString& ctmgkno);
+// Edit of the stored document: on or before the closing date, then a consignment sales or
+// stock-take document it belongs to. `closing` as the settings hold it (null: none);
+// `shownClosing` how the form shows it. (The save service refuses a delete the same way.)
+ChangeRefusal editRefusal(const QDate& tradedate, const QDate& closing, const QString& shownClosing,
+                          const QString& upno, const QString& ctmgkno);
 
 // The print window of a document by outprintmode: "D" and "F" the receipt printers, anything
 // else the layouts; `layoutsToSecond` (the form's hook switch) sends the layouts to poutput2.

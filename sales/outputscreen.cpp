@@ -33,7 +33,9 @@
 #include "platform/text/big5.h"
 #include "sales/customerfill.h"
 #include "sales/documentmoney.h"
+#include "sales/documentsave.h"
 #include "sales/outputrules.h"
+#include "sales/settle.h"
 
 namespace sp::sales {
 
@@ -433,7 +435,7 @@ void OutputScreen::buildButtons() {
     row->addWidget(b);
     return b;
   };
-  settleButton_ = button("cmdsettle", QStringLiteral("結帳"), QChar(), [] {});
+  settleButton_ = button("cmdsettle", QStringLiteral("結帳"), QChar(), [this] { settle(); });
   importButton_ = button("cmdimport", QStringLiteral("轉入"), QChar(), [] {});
   importButton_->setToolTip(QStringLiteral("訂單/報價單/進貨單轉入"));
   invoiceImportButton_ = button("cmdinvoice", QStringLiteral("INVOICE轉入"), QChar(), [] {});
@@ -523,7 +525,7 @@ void OutputScreen::followState() {
   remarkButton_->setEnabled(hasPicker(QStringLiteral("editrem")));
   masterButton_->setEnabled(frame::ScreenRegistry::instance().exists(QStringLiteral("ctm")));
   prepayButton_->setEnabled(frame::ScreenRegistry::instance().exists(QStringLiteral("preout")));
-  settleButton_->setEnabled(false);
+  settleButton_->setEnabled(s == EditState::Browse && SalesSettle::modeFromSettings() != SalesSettle::Mode::None);
   // The project code is the document number when projects follow the documents.
   if (st::is(st::caseon, '1') && st::is(st::casebybill, '1')) project_->box()->setAlwaysClosed(true);
 }
@@ -729,12 +731,11 @@ void OutputScreen::onEdit() {
   if (!h || h->eof()) return;
   log(QStringLiteral("修改"));
   const QDate closing = st::date(st::closingdate);
-  const ChangeRefusal r = changeRefusal(DocumentChange::Edit, h->date(QStringLiteral("tradedate")), closing,
-                                        shownDate(closing), h->text(QStringLiteral("upno")),
-                                        h->text(QStringLiteral("ctmgkno")));
+  const ChangeRefusal r = editRefusal(h->date(QStringLiteral("tradedate")), closing, shownDate(closing),
+                                      h->text(QStringLiteral("upno")), h->text(QStringLiteral("ctmgkno")));
   if (r.refused()) {
     frame::msgbox(r.message);
-    if (r.closingDate) log(QStringLiteral("修改"), QString::fromUtf8(kMarkClosed));
+    if (r.closingDate) log(QStringLiteral("修改"), QString::fromUtf8(kMarkBeforeClosing));
     return;
   }
   bar()->doEdit();
@@ -800,12 +801,87 @@ void OutputScreen::adjust() {
   setCondFlag(EditState::Browse);
 }
 
+DocumentSaveOptions OutputScreen::saveOptions() const {
+  DocumentSaveOptions o;
+  o.copies = copies_;
+  o.pcalmark = prop(QStringLiteral("pcalmark")).toBool();
+  o.pkeysales = prop(QStringLiteral("pkeysales")).toBool();
+  return o;
+}
+
+void OutputScreen::toBrowsing() {
+  setCondFlag(EditState::Browse);
+  newFlag = false;
+  updMode = false;
+  bar()->onoffcmd({QStringLiteral("ALL")});
+  number_->box()->setAlwaysClosed(false);
+  number_->box()->applyState(condFlag());
+  select(kHead);
+  refresh();
+  followState();
+}
+
 void OutputScreen::onDelete() {
-  // The delete service comes with the save service.
+  db::Cursor* h = head();
+  if (!h || h->eof() || !allows(RightDelete) || condFlag() != EditState::Browse) return;
+  SalesDocumentSave saver(ws(), saveOptions());
+  bar()->onoffcmd(kAllOffSet);
+  const DocumentSaveResult r =
+      saver.remove([] { return frame::msgbox(QString::fromUtf8(kMsgConfirmDelete)) == frame::kMsgYes; });
+  for (const QString& m : r.messages) frame::msgbox(m);
+  if (!r.ok() && r.outcome == DocumentSaveResult::Outcome::Failed) {
+    // The document is still stored: the last one is shown, its lines read again.
+    h->requery();
+    h->last();
+    for (db::Cursor* c : {items(), components()})
+      if (c) c->requery();
+  }
+  if (r.ok()) {
+    const bool last = h->position() == h->count() - 1;
+    if (last) bar()->onoffpor({QStringLiteral("T1"), QStringLiteral("B1"), QStringLiteral("N0"), QStringLiteral("E0")});
+    else bar()->onoffpor({QStringLiteral("ALL")});
+  }
+  toBrowsing();
 }
 
 void OutputScreen::save() {
-  // The save service of the sales documents runs the whole save.
+  if (!inputOpen(condFlag())) return;
+  if (!checkPendingFields()) return;
+  flush();
+  const bool adding = condFlag() == EditState::Add;
+  SalesDocumentSave saver(ws(), saveOptions());
+  const DocumentSaveResult r = saver.save(adding);
+  for (const QString& m : r.messages) frame::msgbox(m);
+  if (!r.ok()) {
+    // Refused or rolled back: the entry stays on screen, still adding or editing, to be saved again.
+    select(kHead);
+    refresh();
+    return;
+  }
+  bool again = false;
+  if (adding) {
+    again = frame::msgbox(QString::fromUtf8(kMsgContinue)) == frame::kMsgYes;
+    // A saved import's file goes, whatever the answer; only a bare name inside the import folder.
+    const QString del = prop(QStringLiteral("_xndelpath")).toString();
+    if (st::is(st::importwizard, '1') && !del.trimmed().isEmpty()) {
+      if (const std::optional<QString> path = importFileToErase(st::text(st::importfolder), del))
+        QFile::remove(*path);
+      else
+        qWarning("output: import file name refused: %s", qPrintable(del));
+    }
+  }
+  filledCustomer_.clear();
+  navigator()->setAllEnabled(true);
+  toBrowsing();
+  if (again) onNew();
+}
+
+void OutputScreen::settle() {
+  if (!settleButton_->isEnabled()) return;
+  settleDocument(this);
+  select(kHead);
+  refresh();
+  followState();
 }
 
 // ---- fields

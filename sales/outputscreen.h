@@ -19,6 +19,7 @@ class QLabel;
 namespace sp::sales {
 
 class DocumentMoney;
+struct DocumentSaveOptions;
 
 class OutputScreen : public forms::RecordScreen {
   Q_OBJECT
@@ -69,6 +70,9 @@ class OutputScreen : public forms::RecordScreen {
   void followState();
   void showSideData();
   void save();
+  void settle();
+  void toBrowsing();
+  DocumentSaveOptions saveOptions() const;
   void adjust();
   QString number() const;
   QString shownDate(const QDate& d) const;
