@@ -44,11 +44,8 @@ std::optional<QString> importFileToErase(const QString& folder, const QString& n
   if (bare.contains(QLatin1Char('/')) || bare.contains(QLatin1Char('\\')) || bare.contains(QLatin1Char(':')) ||
       bare.contains(QLatin1String("..")) || bare == QLatin1String("."))
     return std::nullopt;
-  const QString path = QDir(QDir::fromNativeSeparators(dir)).filePath(bare);
-  // The name must stay a file directly inside the folder.
-  if (QFileInfo(path).absolutePath() != QFileInfo(QDir::fromNativeSeparators(dir) + QStringLiteral("/.")).absolutePath())
-    return std::nullopt;
-  return path;
+  // The bare name keeps the file directly inside the folder.
+  return QDir::cleanPath(QDir::fromNativeSeparators(dir)) + QLatin1Char('/') + bare;
 }
 
 QString advanceReceiptRefusal(forms::EditState state) {

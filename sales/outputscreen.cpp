@@ -749,8 +749,8 @@ void OutputScreen::onSearch() {
   bar()->seekOperation = [this] {
     frame::globals().ctradeno.clear();
     const std::optional<QVariant> a = openPicker(QStringLiteral("outpsfmt"), {this, number(), 5, 20, {}});
-    QString chosen = a ? a->toString() : QString();
-    if (chosen.isEmpty() || isNoShow(chosen)) chosen = frame::globals().ctradeno;
+    // The answer, or what the dialog left in ctradeno; "NOSHOW..." is an abandoned search.
+    const QString chosen = a && !a->isNull() ? a->toString() : frame::globals().ctradeno;
     select(kHead);
     if (chosen.startsWith(QLatin1String(kNoShow))) return;
     if (db::Cursor* h = head()) h->requery();
