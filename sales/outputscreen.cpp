@@ -13,6 +13,7 @@
 #include <QPixmap>
 #include <QRadioButton>
 #include <QStyle>
+#include <QStyledItemDelegate>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -73,6 +74,25 @@ int digitsOf(const QString& d) {
 
 // A number as the grid shows it: right-aligned with the column's decimals.
 QVariant shownNumber(const db::Decimal& v, int decimals) { return v.rounded(decimals).toString(decimals); }
+
+// The display mask of a number column (quantities, prices, costs): its decimals from the
+// settings as the form loaded them, right-aligned. Editing is the grid's own.
+class NumberMask : public QStyledItemDelegate {
+ public:
+  NumberMask(QObject* parent, std::function<int()> decimals) : QStyledItemDelegate(parent), decimals_(std::move(decimals)) {}
+  QString displayText(const QVariant& value, const QLocale& locale) const override {
+    if (const std::optional<db::Decimal> d = db::Decimal::parse(value.toString().trimmed()))
+      return d->rounded(decimals_()).toString(decimals_());
+    return QStyledItemDelegate::displayText(value, locale);
+  }
+  void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+    QStyledItemDelegate::initStyleOption(option, index);
+    option->displayAlignment = Qt::AlignRight | Qt::AlignVCenter;
+  }
+
+ private:
+  std::function<int()> decimals_;
+};
 
 }  // namespace
 
@@ -350,8 +370,6 @@ void OutputScreen::buildHeader() {
 }
 
 void OutputScreen::buildGrid() {
-  const int qtyDec = digitsOf(st::stored(st::qtydec));
-  const int priceDec = digitsOf(st::stored(st::pricedec));
   QList<GridColumn> cols;
   cols << GridColumn(QStringLiteral("項次"), QStringLiteral("line_no"), 5)
        << GridColumn(QStringLiteral("訂單單號"), QStringLiteral("salcno"), 10)
@@ -379,8 +397,6 @@ void OutputScreen::buildGrid() {
        << GridColumn(QStringLiteral("客戶貨號"),
                      [this](const db::Cursor& c) { return QVariant(customerGoodsCode(c.text(QStringLiteral("goodno")))); },
                      12);
-  (void)qtyDec;
-  (void)priceDec;
   const int goodWidth = st::number(st::goodcolwidth);
   const int nameWidth = st::number(st::namecolwidth);
   if (goodWidth > 0) cols[2].width = goodWidth;
@@ -389,6 +405,13 @@ void OutputScreen::buildGrid() {
   grid_->setAccessibleName(QStringLiteral("銷貨明細"));
   grid_->grid()->setColumnHidden(8, !(st::is(st::salescost, '1') && frame::globals().xncostmark == 1));
   grid_->grid()->setColumnHidden(9, !(st::is(st::custgoodcol, '1') || st::is(st::custgoodcol, '2')));
+  auto* qty = new NumberMask(grid_->grid(), [] { return digitsOf(frame::globals().cqtydec); });
+  auto* price = new NumberMask(grid_->grid(), [] { return digitsOf(frame::globals().cpridec); });
+  auto* amount = new NumberMask(grid_->grid(), [] { return digitsOf(frame::globals().camodec); });
+  grid_->grid()->setItemDelegateForColumn(5, qty);
+  grid_->grid()->setItemDelegateForColumn(6, price);
+  grid_->grid()->setItemDelegateForColumn(7, amount);
+  grid_->grid()->setItemDelegateForColumn(8, price);
   grid_->grid()->setToolTip(QStringLiteral("快速鈕-F8存檔/F7放棄/F6帳款月份"));
   grid_->grid()->installEventFilter(this);
   connect(grid_->grid(), &QTableView::clicked, this, [this] { showPhoto(); });

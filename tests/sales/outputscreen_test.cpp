@@ -48,9 +48,9 @@ class OutputScreenTest : public sp::test::ProgramFixture {
     st::put(st::datemode, '0');
     st::put(st::billnoscheme, '0');
     st::put(st::billnohead, QStringLiteral("A"));
-    st::put(st::amtdec, '0');
-    st::put(st::qtydec, '0');
-    st::put(st::pricedec, '0');
+    st::put(st::amtdec, 0);
+    st::put(st::qtydec, 0);
+    st::put(st::pricedec, 0);
     st::put(st::amtdecmode, '0');
     st::put(st::taxdefault, '0');
     add("seqno", {{"outseqno", QStringLiteral("A00000")}});
