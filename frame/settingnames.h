@@ -51,6 +51,7 @@
   X(qtydec, Digit, 1, 250, 1, 1, "[06]數量小數", "0..4", "") \
   X(pricedec, Digit, 1, 251, 1, 1, "[07]單價小數", "0..4", "") \
   X(amtdec, Digit, 1, 252, 1, 1, "[08]總價小數", "0..4", "") \
+  X(stockpeek, Flag, 1, 258, 1, 0, "", "", "") \
   X(bomlevels, Count, 1, 266, 2, 0, "", "", "1") \
   X(pricerule, Flag, 1, 271, 1, 0, "", "", "") \
   X(salescost, Choice, 1, 272, 1, 6, "[05]銷貨處理單位成本", "無|有", "") \
@@ -72,6 +73,8 @@
   X(gudcshow, Flag, 1, 332, 1, 0, "", "", "") \
   X(homecur, Text, 1, 335, 3, 6, "母幣別", "", "NTD") \
   X(stockcheck, Flag, 1, 371, 1, 0, "", "", "") \
+  X(nosafewarn, Flag, 1, 372, 1, 0, "", "", "") \
+  X(nocostwarn, Flag, 1, 373, 1, 0, "", "", "") \
   X(qtycalc, Flag, 1, 376, 1, 0, "", "", "") \
   X(goodaddprompt, Flag, 1, 379, 1, 0, "", "", "") \
   X(invoicelink, Flag, 1, 382, 1, 0, "", "", "") \
@@ -101,6 +104,7 @@
   X(gudshow5, Tick, 2, 224, 1, 5, "自定(C5)", "貨   品   自   定", "") \
   X(recpsetscheme, Choice, 2, 225, 1, 7, "[05]發票設定序號", "流水號|自行輸入", "") \
   X(recpsethead, Text, 2, 226, 1, 7, "[05]發票設定序號", "起始字元", "") \
+  X(scostwarn, Flag, 2, 231, 1, 0, "", "", "") \
   X(creditcheck, Flag, 2, 232, 1, 0, "", "", "") \
   X(ctmnoscheme, Choice, 2, 233, 1, 7, "[02]客戶代號", "流水號|自行輸入|群組輸入|流水6碼", "") \
   X(ctmnohead, Text, 2, 234, 1, 7, "[02]客戶代號", "起始字元", "") \
@@ -131,6 +135,8 @@
   X(sudshow3, Tick, 2, 343, 1, 5, "自定(C3)", "廠   商   自   定", "") \
   X(sudshow4, Tick, 2, 344, 1, 5, "自定(C4)", "廠   商   自   定", "") \
   X(sudshow5, Tick, 2, 345, 1, 5, "自定(C5)", "廠   商   自   定", "") \
+  X(goodmatch, Flag, 2, 346, 1, 0, "", "", "") \
+  X(goodonlineadd, Flag, 2, 347, 1, 0, "", "", "") \
   X(renumberlines, Flag, 2, 348, 1, 0, "", "", "") \
   X(goodcolwidth, Count, 2, 369, 2, 0, "", "", "") \
   X(namecolwidth, Count, 2, 371, 2, 0, "", "", "") \
@@ -286,6 +292,7 @@
   X(svcgoodno, Text, 7, 263, 5, 2, "[18]服務費代號", "", "") \
   /* String 8 */ \
   X(batchstockon, Flag, 8, 74, 1, 0, "", "", "") \
+  X(comboon, Flag, 8, 313, 1, 0, "", "", "") \
   X(consudcap1, Text, 8, 316, 8, 0, "自定(C1)", "", "") \
   X(consudcap2, Text, 8, 324, 8, 0, "自定(C2)", "", "") \
   X(consudcap3, Text, 8, 332, 8, 0, "自定(C3)", "", "") \
