@@ -9,6 +9,9 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QContextMenuEvent>
+#include <QKeyEvent>
+#include <QMetaProperty>
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QRadioButton>
@@ -36,6 +39,7 @@
 #include "sales/documentmoney.h"
 #include "sales/documentsave.h"
 #include "sales/outputrules.h"
+#include "sales/saleslines.h"
 #include "sales/settle.h"
 
 namespace sp::sales {
@@ -75,23 +79,40 @@ int digitsOf(const QString& d) {
 // A number as the grid shows it: right-aligned with the column's decimals.
 QVariant shownNumber(const db::Decimal& v, int decimals) { return v.rounded(decimals).toString(decimals); }
 
-// The display mask of a number column (quantities, prices, costs): its decimals from the
-// settings as the form loaded them, right-aligned. Editing is the grid's own.
-class NumberMask : public QStyledItemDelegate {
+// The cells of the line grid: numbers shown with the form's decimals, right-aligned; what is
+// typed goes through the screen, which runs the grid's rules on it.
+class LineCells : public QStyledItemDelegate {
  public:
-  NumberMask(QObject* parent, std::function<int()> decimals) : QStyledItemDelegate(parent), decimals_(std::move(decimals)) {}
+  using Commit = std::function<void(const QModelIndex& index, const QString& text)>;
+  LineCells(QObject* parent, Commit commit) : QStyledItemDelegate(parent), commit_(std::move(commit)) {}
   QString displayText(const QVariant& value, const QLocale& locale) const override {
-    if (const std::optional<db::Decimal> d = db::Decimal::parse(value.toString().trimmed()))
-      return d->rounded(decimals_()).toString(decimals_());
     return QStyledItemDelegate::displayText(value, locale);
   }
   void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
     QStyledItemDelegate::initStyleOption(option, index);
+    const int dec = decimalsOf(index.column());
+    if (dec < 0) return;
     option->displayAlignment = Qt::AlignRight | Qt::AlignVCenter;
+    if (const std::optional<db::Decimal> d = db::Decimal::parse(option->text.trimmed()))
+      option->text = d->rounded(dec).toString(dec);
+  }
+  void setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex& index) const override {
+    const QByteArray prop = editor->metaObject()->userProperty().name();
+    commit_(index, editor->property(prop.isEmpty() ? "text" : prop.constData()).toString());
   }
 
  private:
-  std::function<int()> decimals_;
+  static int decimalsOf(int column) {
+    const frame::Globals& g = frame::globals();
+    switch (column + 1) {
+      case kColQuantity: return digitsOf(g.cqtydec);
+      case kColPrice:
+      case kColCost: return digitsOf(g.cpridec);
+      case kColAmount: return digitsOf(g.camodec);
+      default: return -1;
+    }
+  }
+  Commit commit_;
 };
 
 }  // namespace
@@ -405,13 +426,42 @@ void OutputScreen::buildGrid() {
   grid_->setAccessibleName(QStringLiteral("銷貨明細"));
   grid_->grid()->setColumnHidden(8, !(st::is(st::salescost, '1') && frame::globals().xncostmark == 1));
   grid_->grid()->setColumnHidden(9, !(st::is(st::custgoodcol, '1') || st::is(st::custgoodcol, '2')));
-  auto* qty = new NumberMask(grid_->grid(), [] { return digitsOf(frame::globals().cqtydec); });
-  auto* price = new NumberMask(grid_->grid(), [] { return digitsOf(frame::globals().cpridec); });
-  auto* amount = new NumberMask(grid_->grid(), [] { return digitsOf(frame::globals().camodec); });
-  grid_->grid()->setItemDelegateForColumn(5, qty);
-  grid_->grid()->setItemDelegateForColumn(6, price);
-  grid_->grid()->setItemDelegateForColumn(7, amount);
-  grid_->grid()->setItemDelegateForColumn(8, price);
+  grid_->grid()->setItemDelegate(new LineCells(grid_->grid(), [this](const QModelIndex& index, const QString& text) {
+    cellTyped(index.row(), index.column() + 1, text);
+  }));
+  grid_->grid()->viewport()->installEventFilter(this);
+  connect(grid_->grid()->selectionModel(), &QItemSelectionModel::currentChanged, this,
+          [this](const QModelIndex& now, const QModelIndex& before) {
+            if (now.isValid() && (now.column() != before.column() || now.row() != before.row()))
+              QTimer::singleShot(0, this, [this, col = now.column() + 1] { cellEntered(col); });
+          });
+  // The framework grid's buttons run the grid's rules instead of its own.
+  for (CommandButton* b : {grid_->insertButton(), grid_->deleteButton(), grid_->copyButton()}) disconnect(b, nullptr, grid_, nullptr);
+  connect(grid_->insertButton(), &QPushButton::clicked, this, [this] { act(lines_->insertLine()); });
+  connect(grid_->deleteButton(), &QPushButton::clicked, this, [this] { act(lines_->deleteLine()); });
+  connect(grid_->copyButton(), &QPushButton::clicked, this, [this] { act(lines_->copyLine()); });
+  connect(grid_->model(), &QAbstractItemModel::rowsInserted, this, [this] {
+    // A line the grid appended (moving down past the last one) takes its key at once.
+    if (lines_ && lines_->linesOpen()) lines_->keyAllLines();
+  });
+  bulkButton_ = new CommandButton(QStringLiteral("整批代入"), this);
+  bulkButton_->setObjectName(QStringLiteral("cmdbulk"));
+  bulkButton_->setToolTip(QStringLiteral("整批代入資料做代入"));
+  bulkButton_->setAccessibleName(QStringLiteral("整批代入"));
+  connect(bulkButton_, &QPushButton::clicked, this, [this] { bulkAdd(); });
+  rateButton_ = new CommandButton(QStringLiteral("％"), this);
+  rateButton_->setObjectName(QStringLiteral("cmdrate"));
+  rateButton_->setToolTip(QStringLiteral("整批單價折數"));
+  rateButton_->setAccessibleName(QStringLiteral("整批單價折數"));
+  connect(rateButton_, &QPushButton::clicked, this, [this] { wholeDocumentRate(); });
+  // Beside the framework grid's own three buttons.
+  if (auto* v = qobject_cast<QVBoxLayout*>(grid_->layout()))
+    for (int i = 0; i < v->count(); ++i)
+      if (auto* h = qobject_cast<QHBoxLayout*>(v->itemAt(i)->layout())) {
+        h->insertWidget(3, bulkButton_);
+        h->insertWidget(4, rateButton_);
+        break;
+      }
   grid_->grid()->setToolTip(QStringLiteral("快速鈕-F8存檔/F7放棄/F6帳款月份"));
   grid_->grid()->installEventFilter(this);
   connect(grid_->grid(), &QTableView::clicked, this, [this] { showPhoto(); });
@@ -432,6 +482,13 @@ void OutputScreen::buildFooter() {
   tax_->box()->installEventFilter(this);
   afterLeaving(tax_->box(), [this] { taxBoxLeft(); });
   money("getkey22", QStringLiteral("銷貨總計"), "tamount", true);
+  discountButton_ = new CommandButton(QStringLiteral("%"), this);
+  discountButton_->setObjectName(QStringLiteral("cmddiscount"));
+  discountButton_->setAccessibleName(QStringLiteral("折讓"));
+  discountButton_->setToolTip(QStringLiteral("折讓"));
+  discountButton_->setMaximumWidth(30);
+  connect(discountButton_, &QPushButton::clicked, this, [this] { discountLine(); });
+  row->addWidget(discountButton_);
   discRate_ = money("getkey23", QStringLiteral("折數"), "discrate", false);
   row->addWidget(new Label(QStringLiteral("％"), this));
   afterLeaving(discRate_->box(), [this] { documentRateLeft(); });
@@ -517,6 +574,8 @@ void OutputScreen::created() {
   if (!hasPicker(QStringLiteral("outpsfmt"))) bar()->button(RecordBar::Search)->setEnabled(false);
   if (!hasPicker(QStringLiteral("lookoutpbrs"))) navigator()->browseButton()->setEnabled(false);
   if (db::Cursor* h = head(); h && !h->eof()) filledCustomer_ = h->text(QStringLiteral("ctmno"));
+  lines_ = std::make_unique<SalesLines>(ws());
+  lines_->settings().fuzzySeek = prop(QStringLiteral("pfuzzyseek")).toBool();
   followState();
   showSideData();
 }
@@ -538,6 +597,10 @@ void OutputScreen::bindCustomFields() {
 void OutputScreen::followState() {
   const EditState s = condFlag();
   const bool open = inputOpen(s);
+  if (lines_) lines_->setEditState(int(s));
+  bulkButton_->setEnabled(open && hasPicker(QStringLiteral("opgoodadd")));
+  rateButton_->setEnabled(open && hasPicker(QStringLiteral("getdiscrate")));
+  discountButton_->setEnabled(open && hasPicker(QStringLiteral("getdiscount")));
   searchCustomer_->setEnabled(open);
   importButton_->setEnabled(open && hasPicker(QStringLiteral("salcref")));
   invoiceImportButton_->setEnabled(hasPicker(QStringLiteral("lookinvo")));
@@ -697,6 +760,35 @@ bool OutputScreen::eventFilter(QObject* o, QEvent* e) {
     photo();
     return true;
   }
+  if (o == grid_->grid()->viewport() &&
+      (e->type() == QEvent::ContextMenu || e->type() == QEvent::MouseButtonDblClick)) {
+    const QPoint at = e->type() == QEvent::ContextMenu ? static_cast<QContextMenuEvent*>(e)->pos()
+                                                       : static_cast<QMouseEvent*>(e)->position().toPoint();
+    const QModelIndex index = grid_->grid()->indexAt(at);
+    if (index.isValid()) {
+      grid_->grid()->setCurrentIndex(index);
+      if (db::Cursor* l = items()) l->go(index.row());
+      const int column = index.column() + 1;
+      if (e->type() == QEvent::ContextMenu) {
+        QTimer::singleShot(0, this, [this, column] { cellMenu(column); });
+        return true;
+      }
+      if (column == kColOrderNo || column == kColPrice) {
+        QTimer::singleShot(0, this, [this, column] { cellDoubleClicked(column); });
+        return true;
+      }
+    }
+  }
+  if (o == grid_->grid() && e->type() == QEvent::KeyPress && lines_ && lines_->linesOpen()) {
+    const int key = static_cast<QKeyEvent*>(e)->key();
+    const int column = grid_->grid()->currentIndex().column() + 1;
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter)) {
+      if (const std::optional<LineAction> a = lines_->enterKey(column)) {
+        act(*a);
+        return true;
+      }
+    }
+  }
   if (o == grid_->grid() && e->type() == QEvent::KeyPress && inputOpen(condFlag()) &&
       grid_->grid()->currentIndex().column() == 0) {
     const int key = static_cast<QKeyEvent*>(e)->key();
@@ -714,6 +806,178 @@ bool OutputScreen::eventFilter(QObject* o, QEvent* e) {
     }
   }
   return RecordScreen::eventFilter(o, e);
+}
+
+// ---- line grid
+
+void OutputScreen::act(const LineAction& a) {
+  for (const QString& m : a.messages) frame::msgbox(m);
+  if (!a.photoCaption.isEmpty() || !a.photo.isEmpty()) showPhotoOf(a.photoCaption, a.photo);
+  select(kHead);
+  if (a.changed) refresh();
+  else grid_->refreshFromData();
+  grid_->showCurrent();
+  if (a.focusColumn > 0) {
+    db::Cursor* l = items();
+    const int row = l ? l->position() : -1;
+    if (row >= 0) {
+      QTableView* t = grid_->grid();
+      t->setCurrentIndex(t->model()->index(row, a.focusColumn - 1));
+      t->setFocus();
+    }
+  }
+}
+
+QVariant OutputScreen::openDialog(const DialogRequest& r) {
+  if (!r.opens()) {
+    if (!r.refusal.isEmpty()) frame::msgbox(r.refusal);
+    return {};
+  }
+  if (!hasPicker(r.name)) return {};
+  for (auto it = r.callerProps.begin(); it != r.callerProps.end(); ++it) setProp(it.key(), it.value());
+  grid_->grid()->commitCurrent();
+  const QVariant a = openPicker(r.name, {this, r.argument, 5, 20, {}}).value_or(QVariant());
+  select(kItems);
+  return a;
+}
+
+void OutputScreen::cellTyped(int row, int column, const QString& text) {
+  db::Cursor* l = items();
+  if (!l || !lines_ || !lines_->linesOpen() || !l->go(row)) return;
+  if (column == kColGoodno) {
+    GoodsEntryHooks hooks;
+    hooks.pickGoods = [this](db::Cursor&) {
+      setProp(QStringLiteral("lcGoodno"), QString(20, QLatin1Char(' ')));
+      openPicker(QStringLiteral("lookgood2"), {this, {}, 5, 20, {}});
+      return prop(QStringLiteral("lcGoodno")).toString();
+    };
+    if (hasPicker(QStringLiteral("newgoods")))
+      hooks.addGoods = [this](const QString& typed) {
+        QString err;
+        db::Cursor* g = ws().cursor(QStringLiteral("goods_uv"));
+        if (!g && (g = ws().open(QStringLiteral("goods_uv"), db::Buffering::Row, &err))) ownAlias(QStringLiteral("goods_uv"));
+        if (!g) return QString();
+        g->append();
+        g->setValue(QStringLiteral("goodno"), typed);
+        setProp(QStringLiteral("lcGoodno"), typed);
+        const QVariant a = openPicker(QStringLiteral("newgoods"), {this, typed, 5, 20, {}}).value_or(QVariant());
+        select(kItems);
+        return a.toString();
+      };
+    if (!hasPicker(QStringLiteral("lookgood2"))) hooks.pickGoods = nullptr;
+    const GoodsCheck c = lines_->checkGoods(text, false, hooks);
+    for (const QString& m : c.messages) frame::msgbox(m);
+    if (!c.accepted) {
+      act({});
+      QTimer::singleShot(0, this, [this, row] {
+        QTableView* t = grid_->grid();
+        t->setCurrentIndex(t->model()->index(row, kColGoodno - 1));
+        t->setFocus();
+      });
+      return;
+    }
+    goodsCache_.clear();
+    act(lines_->goodsLeft(hooks));
+    return;
+  }
+  const int ci = l->columnIndex(grid_->model()->columns().value(column - 1).field);
+  if (ci < 0) return;
+  l->setValue(ci, text);
+  if (column == kColQuantity) act(lines_->leaveQuantity());
+  else if (column == kColPrice) act(lines_->leavePrice());
+  else act({});
+}
+
+void OutputScreen::cellEntered(int column) {
+  if (!lines_ || !lines_->linesOpen()) return;
+  LineAction a;
+  switch (column) {
+    case kColLineNo: a = lines_->enterLineNumber(); break;
+    case kColGoodno: a = lines_->goodsFocused(); break;
+    case kColQuantity: a = lines_->enterQuantity(); break;
+    case kColPrice: a = lines_->enterPrice(); break;
+    case kColAmount: a = lines_->enterAmount(); break;
+    default: return;
+  }
+  for (const QString& m : a.messages) frame::msgbox(m);
+  if (!a.photoCaption.isEmpty() || !a.photo.isEmpty()) showPhotoOf(a.photoCaption, a.photo);
+  if (a.changed) grid_->refreshFromData();
+}
+
+void OutputScreen::cellMenu(int column) {
+  if (!lines_) return;
+  if (column == kColGoodname) {
+    openDialog(lines_->lineRemarkDialog());
+    act({});
+    return;
+  }
+  if (!lines_->linesOpen()) return;
+  switch (column) {
+    case kColOrderNo: {
+      const QVariant a = openDialog(lines_->orderPicker());
+      if (!a.isNull()) act(lines_->applyOrderLine(a));
+      break;
+    }
+    case kColGoodno: {
+      const DialogRequest r = lines_->goodsQuery();
+      if (r.opens() && hasPicker(r.name)) {
+        openDialog(r);
+        act(lines_->takeQueriedGoods(prop(QStringLiteral("cSelgoodno")).toString()));
+      }
+      break;
+    }
+    case kColQuantity: {
+      const DialogRequest r = lines_->quantityCalculator();
+      const QVariant a = openDialog(r);
+      if (!r.opens() || !hasPicker(r.name)) break;
+      if (r.name == QLatin1String("getoqtyf"))
+        act(lines_->applyRowsAnswer(a.typeId() == QMetaType::QVariantList ? RowsAnswer::fromAnswer(a)
+                                                                          : RowsAnswer::fromCaller(*this)));
+      else
+        act(lines_->applyQuantityAnswer(a.toString()));
+      break;
+    }
+    case kColPrice: {
+      const DialogRequest r = lines_->priceCalculator();
+      const QVariant a = openDialog(r);
+      if (r.opens() && hasPicker(r.name)) act(lines_->applyPriceAnswer(r.name, a.toString()));
+      break;
+    }
+    default: break;
+  }
+}
+
+void OutputScreen::cellDoubleClicked(int column) {
+  if (!lines_ || !lines_->linesOpen()) return;
+  if (column == kColOrderNo) {
+    cellMenu(kColOrderNo);
+  } else if (column == kColPrice && hasPicker(QStringLiteral("lookprice"))) {
+    const DialogRequest r = lines_->earlierPricesDialog();
+    openDialog(r);
+    act(lines_->earlierPricesClosed(prop(QStringLiteral("nSaleprice"))));
+  }
+}
+
+void OutputScreen::bulkAdd() {
+  if (!lines_ || !lines_->linesOpen() || !hasPicker(QStringLiteral("opgoodadd"))) return;
+  flush();
+  openDialog(lines_->bulkAddDialog());
+  act(lines_->bulkAddClosed());
+}
+
+void OutputScreen::wholeDocumentRate() {
+  if (!lines_ || !lines_->linesOpen() || !hasPicker(QStringLiteral("getdiscrate"))) return;
+  flush();
+  const QVariant a = openDialog({QStringLiteral("getdiscrate"), {}, {}, {}});
+  act(lines_->applyWholeDocumentRate(a.toString()));
+}
+
+void OutputScreen::discountLine() {
+  if (!lines_ || !lines_->linesOpen()) return;
+  flush();
+  const DialogRequest r = lines_->discountLineDialog();
+  const QVariant a = openDialog(r);
+  if (r.opens() && hasPicker(r.name)) act(lines_->applyDiscountLine(a.toString()));
 }
 
 // ---- record bar
@@ -1089,14 +1353,18 @@ void OutputScreen::assembly() {
 }
 
 void OutputScreen::showPhoto() {
-  if (!photoPanel_->isVisible()) return;
+  if (!lines_) return;
   db::Cursor* l = items();
   const QString code = l && !l->eof() ? l->text(QStringLiteral("goodno")).trimmed() : QString();
-  const GoodsShown g = goodsShown(code);
-  photoPath_ = g.photo;
-  photoCaption_->setText(code.isEmpty() ? QStringLiteral("貨品照片") : code);
+  showPhotoOf(code, code.isEmpty() ? QString() : lines_->photoOf(code));
+}
+
+void OutputScreen::showPhotoOf(const QString& caption, const QString& path) {
+  if (!photoPanel_->isVisible()) return;
+  photoPath_ = path;
+  photoCaption_->setText(caption.isEmpty() ? QStringLiteral("貨品照片") : caption);
   QPixmap pix;
-  if (!photoPath_.isEmpty() && QFile::exists(photoPath_)) pix.load(photoPath_);
+  if (!path.isEmpty() && QFile::exists(path)) pix.load(path);
   photoPicture_->setPixmap(pix);
 }
 

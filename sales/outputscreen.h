@@ -19,6 +19,9 @@ class QLabel;
 namespace sp::sales {
 
 class DocumentMoney;
+class SalesLines;
+struct LineAction;
+struct DialogRequest;
 struct DocumentSaveOptions;
 
 class OutputScreen : public forms::RecordScreen {
@@ -33,6 +36,8 @@ class OutputScreen : public forms::RecordScreen {
   forms::LineGrid* lineGrid() const { return grid_; }
   // The copies of the numbering settings taken when the form opened.
   const NumberCopies& numberCopies() const { return copies_; }
+
+  SalesLines* lineRules() const { return lines_.get(); }
 
   // The side buttons, also what the tests press.
   void customerSearch();    // "..." beside the customer code
@@ -97,6 +102,17 @@ class OutputScreen : public forms::RecordScreen {
   void bindCustomFields();
   bool locateNumber(const QString& tradeno);
   void showPhoto();
+  void showPhotoOf(const QString& caption, const QString& path);
+  // The line grid: what its rules answered, and the dialogs they ask for.
+  void act(const LineAction& a);
+  QVariant openDialog(const DialogRequest& r);
+  void cellTyped(int row, int column, const QString& text);  // columns 1-based
+  void cellEntered(int column);
+  void cellMenu(int column);
+  void cellDoubleClicked(int column);
+  void bulkAdd();
+  void wholeDocumentRate();
+  void discountLine();
 
   NumberCopies copies_;
   std::unique_ptr<SalesNumbering> numbering_;
@@ -116,6 +132,10 @@ class OutputScreen : public forms::RecordScreen {
   forms::OptionGroup* taxKind_ = nullptr;
   forms::ComboBox* currency_ = nullptr;
   forms::LineGrid* grid_ = nullptr;
+  std::unique_ptr<SalesLines> lines_;
+  forms::CommandButton* bulkButton_ = nullptr;
+  forms::CommandButton* rateButton_ = nullptr;
+  forms::CommandButton* discountButton_ = nullptr;
   QHash<QString, QLabel*> shown_;  // the read-only customer data by caption
   QLabel* projectName_ = nullptr;
   QLabel* departmentName_ = nullptr;

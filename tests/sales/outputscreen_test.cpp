@@ -95,16 +95,30 @@ class OutputScreenTest : public sp::test::ProgramFixture {
     s->bar()->button(b)->click();
     settle();
   }
-  // A line typed into the grid's cells: goods code, quantity, price.
+  // A line typed into the grid's cells as a user does: goods code, quantity, price.
   void typeLine(OutputScreen* s, const QString& goodno, int qty, int price) {
     forms::LineGrid* g = s->lineGrid();
     if (g->cursor()->isEmpty()) g->enter();
     else g->appendLine();
+    settle();
     const int row = g->cursor()->position();
-    auto* m = g->grid()->model();
-    ASSERT_TRUE(m->setData(m->index(row, 2), goodno, Qt::EditRole));
-    ASSERT_TRUE(m->setData(m->index(row, 5), qty, Qt::EditRole));
-    ASSERT_TRUE(m->setData(m->index(row, 6), price, Qt::EditRole));
+    typeCell(s, row, 3, goodno);
+    typeCell(s, row, 6, QString::number(qty));
+    typeCell(s, row, 7, QString::number(price));
+  }
+  // One cell (1-based column): its editor opened, the text typed, then closed.
+  void typeCell(OutputScreen* s, int row, int column, const QString& text) {
+    forms::LineTable* t = s->lineGrid()->grid();
+    const QModelIndex index = t->model()->index(row, column - 1);
+    t->setFocus();
+    t->setCurrentIndex(index);
+    settle();
+    t->edit(index);
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_TRUE(editor) << "no editor in column " << column;
+    editor->setText(text);
+    t->commitCurrent();
+    settle();
   }
   void replace(const char* name, forms::Picker p) {
     forms::registerPicker(QLatin1String(name), std::move(p));
