@@ -51,12 +51,16 @@
   X(qtydec, Digit, 1, 250, 1, 1, "[06]數量小數", "0..4", "") \
   X(pricedec, Digit, 1, 251, 1, 1, "[07]單價小數", "0..4", "") \
   X(amtdec, Digit, 1, 252, 1, 1, "[08]總價小數", "0..4", "") \
+  X(stockpeek, Flag, 1, 258, 1, 0, "", "", "") \
   X(bomlevels, Count, 1, 266, 2, 0, "", "", "1") \
+  X(outprtsig, Flag, 1, 268, 1, 0, "", "", "") \
+  X(outprtlines, Flag, 1, 269, 1, 0, "", "", "") \
   X(pricerule, Flag, 1, 271, 1, 0, "", "", "") \
   X(salescost, Choice, 1, 272, 1, 6, "[05]銷貨處理單位成本", "無|有", "") \
   X(dlrpriceon, Choice, 1, 274, 1, 4, "[01]商品檔有無盤商價", "無|有", "") \
   X(curmode, Choice, 1, 278, 1, 6, "[03]單據有無幣別", "無幣別|有幣別", "") \
   X(taxdefault, Choice, 1, 279, 1, 6, "[01]稅別預設值", "三聯|二聯|零稅|客戶/廠商稅別", "") \
+  X(outprintmode, Flag, 1, 282, 1, 0, "", "", "") \
   X(billnohead, Text, 1, 284, 1, 7, "[01]銷貨單號", "起始字元", "") \
   X(cashnohead, Text, 1, 285, 1, 0, "", "", "") \
   X(dlrname1, Text, 1, 296, 2, 4, "[02]盤商價名稱", "", "") \
@@ -68,13 +72,14 @@
   X(pricecalc, Flag, 1, 326, 1, 0, "", "", "") \
   X(pricecalclist, Flag, 1, 327, 1, 0, "", "", "") \
   X(costrule, Choice, 1, 328, 1, 6, "[04]單位成本規則", "依標準成本|依移動加權平均|依採購單價|批號成本", "") \
+  X(gudcshow, Flag, 1, 332, 1, 0, "", "", "") \
   X(homecur, Text, 1, 335, 3, 6, "母幣別", "", "NTD") \
+  X(stockcheck, Flag, 1, 371, 1, 0, "", "", "") \
+  X(nosafewarn, Flag, 1, 372, 1, 0, "", "", "") \
+  X(nocostwarn, Flag, 1, 373, 1, 0, "", "", "") \
   X(qtycalc, Flag, 1, 376, 1, 0, "", "", "") \
-  X(outprtsig, Flag, 1, 268, 1, 0, "", "", "") \
-  X(outprtlines, Flag, 1, 269, 1, 0, "", "", "") \
-  X(outprtfmt, Flag, 1, 282, 1, 0, "", "", "") \
-  X(gudcon, Flag, 1, 332, 1, 0, "", "", "") \
   X(goodaddprompt, Flag, 1, 379, 1, 0, "", "", "") \
+  X(invoicelink, Flag, 1, 382, 1, 0, "", "", "") \
   /* String 2: "0" where never written */ \
   X(outisodoc, Text, 2, 41, 20, 0, "", "", "") \
   X(outisover, Text, 2, 61, 20, 0, "", "", "") \
@@ -89,6 +94,7 @@
   X(zoomstretch, Flag, 2, 153, 1, 0, "", "", "") \
   X(labelcopies, Flag, 2, 169, 1, 0, "", "", "") \
   X(bomremsep, Flag, 2, 170, 1, 0, "", "", "") \
+  X(maxlines, Count, 2, 171, 2, 0, "", "", "") \
   X(costkeep, Flag, 2, 177, 1, 0, "", "", "") \
   X(gudcap1, Text, 2, 180, 8, 5, "自定(C1)", "貨   品   自   定", "") \
   X(gudcap2, Text, 2, 188, 8, 5, "自定(C2)", "貨   品   自   定", "") \
@@ -102,6 +108,8 @@
   X(gudshow5, Tick, 2, 224, 1, 5, "自定(C5)", "貨   品   自   定", "") \
   X(recpsetscheme, Choice, 2, 225, 1, 7, "[05]發票設定序號", "流水號|自行輸入", "") \
   X(recpsethead, Text, 2, 226, 1, 7, "[05]發票設定序號", "起始字元", "") \
+  X(scostwarn, Flag, 2, 231, 1, 0, "", "", "") \
+  X(creditcheck, Flag, 2, 232, 1, 0, "", "", "") \
   X(ctmnoscheme, Choice, 2, 233, 1, 7, "[02]客戶代號", "流水號|自行輸入|群組輸入|流水6碼", "") \
   X(ctmnohead, Text, 2, 234, 1, 7, "[02]客戶代號", "起始字元", "") \
   X(ctmnodigits, Digit, 2, 235, 1, 7, "群組輸入流水碼碼數", "1..9", "") \
@@ -131,6 +139,11 @@
   X(sudshow3, Tick, 2, 343, 1, 5, "自定(C3)", "廠   商   自   定", "") \
   X(sudshow4, Tick, 2, 344, 1, 5, "自定(C4)", "廠   商   自   定", "") \
   X(sudshow5, Tick, 2, 345, 1, 5, "自定(C5)", "廠   商   自   定", "") \
+  X(goodmatch, Flag, 2, 346, 1, 0, "", "", "") \
+  X(goodonlineadd, Flag, 2, 347, 1, 0, "", "", "") \
+  X(renumberlines, Flag, 2, 348, 1, 0, "", "", "") \
+  X(goodcolwidth, Count, 2, 369, 2, 0, "", "", "") \
+  X(namecolwidth, Count, 2, 371, 2, 0, "", "", "") \
   X(caseon, Flag, 2, 377, 1, 0, "", "", "") \
   X(casebybill, Flag, 2, 380, 1, 0, "", "", "") \
   X(giftkind, Text, 2, 383, 4, 0, "", "", "") \
@@ -194,6 +207,7 @@
   X(closingdate, Date, 3, 278, 10, 0, "", "", "") \
   X(amtdecmode, Flag, 3, 288, 1, 0, "", "", "") \
   X(altdec, Digit, 3, 289, 1, 1, "[10]自訂小數", "0..4", "") \
+  X(importfolder, Path, 3, 290, 50, 0, "", "", "") \
   X(prepayon, Flag, 3, 342, 1, 0, "", "", "") \
   X(gudcap16, Text, 3, 343, 8, 5, "自定(C16)", "貨   品   自   定", "") \
   /* String 4 */ \
@@ -228,8 +242,10 @@
   X(rcptaxid, Text, 4, 263, 8, 2, "[08] 收據統編", "", "") \
   /* String 5 */ \
   X(idnocheck, Flag, 5, 135, 1, 0, "", "", "") \
-  X(ctmgoodcol, Flag, 5, 136, 1, 0, "", "", "") \
+  X(custgoodcol, Flag, 5, 136, 1, 0, "", "", "") \
+  X(goodphoto, Flag, 5, 140, 1, 0, "", "", "") \
   X(collectmode, Flag, 5, 141, 1, 0, "", "", "") \
+  X(calendarhide, Flag, 5, 142, 1, 0, "", "", "") \
   X(retailon, Choice, 5, 144, 1, 2, "[09]銷貨零售預設客戶代號", "否|是", "") \
   X(retailctm, Text, 5, 145, 10, 2, "零售客戶代號", "", "") \
   X(photodefault, Flag, 5, 155, 1, 0, "", "", "") \
@@ -279,6 +295,8 @@
   X(svcrate, Rate, 7, 258, 5, 2, "[19]服務費率%", "", "") \
   X(svcgoodno, Text, 7, 263, 5, 2, "[18]服務費代號", "", "") \
   /* String 8 */ \
+  X(batchstockon, Flag, 8, 74, 1, 0, "", "", "") \
+  X(comboon, Flag, 8, 313, 1, 0, "", "", "") \
   X(consudcap1, Text, 8, 316, 8, 0, "自定(C1)", "", "") \
   X(consudcap2, Text, 8, 324, 8, 0, "自定(C2)", "", "") \
   X(consudcap3, Text, 8, 332, 8, 0, "自定(C3)", "", "") \
@@ -289,6 +307,7 @@
   X(consudshow3, Tick, 8, 358, 1, 0, "自定(C3)", "", "") \
   X(consudshow4, Tick, 8, 359, 1, 0, "自定(C4)", "", "") \
   X(consudshow5, Tick, 8, 360, 1, 0, "自定(C5)", "", "") \
+  X(importwizard, Flag, 8, 379, 1, 0, "", "", "") \
   X(dtgshow, Flag, 8, 384, 1, 0, "", "", "") \
   X(lastpricearchive, Flag, 8, 398, 1, 0, "", "", "") \
   /* end */
