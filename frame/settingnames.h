@@ -54,11 +54,14 @@
   X(amtdec, Digit, 1, 252, 1, 1, "[08]總價小數", "0..4", "") \
   X(stockpeek, Flag, 1, 258, 1, 0, "", "", "") \
   X(bomlevels, Count, 1, 266, 2, 0, "", "", "1") \
+  X(outprtsig, Flag, 1, 268, 1, 0, "", "", "") \
+  X(outprtlines, Flag, 1, 269, 1, 0, "", "", "") \
   X(pricerule, Flag, 1, 271, 1, 0, "", "", "") \
   X(salescost, Choice, 1, 272, 1, 6, "[05]銷貨處理單位成本", "無|有", "") \
   X(dlrpriceon, Choice, 1, 274, 1, 4, "[01]商品檔有無盤商價", "無|有", "") \
   X(curmode, Choice, 1, 278, 1, 6, "[03]單據有無幣別", "無幣別|有幣別", "") \
   X(taxdefault, Choice, 1, 279, 1, 6, "[01]稅別預設值", "三聯|二聯|零稅|客戶/廠商稅別", "") \
+  X(outprintmode, Flag, 1, 282, 1, 0, "", "", "") \
   X(billnohead, Text, 1, 284, 1, 7, "[01]銷貨單號", "起始字元", "") \
   X(cashnohead, Text, 1, 285, 1, 0, "", "", "") \
   X(dlrname1, Text, 1, 296, 2, 4, "[02]盤商價名稱", "", "") \
@@ -70,6 +73,7 @@
   X(pricecalc, Flag, 1, 326, 1, 0, "", "", "") \
   X(pricecalclist, Flag, 1, 327, 1, 0, "", "", "") \
   X(costrule, Choice, 1, 328, 1, 6, "[04]單位成本規則", "依標準成本|依移動加權平均|依採購單價|批號成本", "") \
+  X(gudcshow, Flag, 1, 332, 1, 0, "", "", "") \
   X(homecur, Text, 1, 335, 3, 6, "母幣別", "", "NTD") \
   X(invofolder, Path, 1, 341, 30, 0, "", "", "") \
   X(stockcheck, Flag, 1, 371, 1, 0, "", "", "") \
@@ -77,7 +81,10 @@
   X(nocostwarn, Flag, 1, 373, 1, 0, "", "", "") \
   X(qtycalc, Flag, 1, 376, 1, 0, "", "", "") \
   X(goodaddprompt, Flag, 1, 379, 1, 0, "", "", "") \
+  X(invoicelink, Flag, 1, 382, 1, 0, "", "", "") \
   /* String 2: "0" where never written */ \
+  X(outisodoc, Text, 2, 41, 20, 0, "", "", "") \
+  X(outisover, Text, 2, 61, 20, 0, "", "", "") \
   X(taxedit, Choice, 2, 121, 1, 6, "[02]稅金是否可輸入", "否|是", "") \
   X(goodnoscheme, Choice, 2, 122, 1, 7, "[04]貨品代號", "流水號|自行輸入|群組輸入", "") \
   X(goodnohead, Text, 2, 123, 1, 7, "[04]貨品代號", "起始字元", "") \
@@ -137,6 +144,8 @@
   X(goodmatch, Flag, 2, 346, 1, 0, "", "", "") \
   X(goodonlineadd, Flag, 2, 347, 1, 0, "", "", "") \
   X(renumberlines, Flag, 2, 348, 1, 0, "", "", "") \
+  X(goodcolwidth, Count, 2, 369, 2, 0, "", "", "") \
+  X(namecolwidth, Count, 2, 371, 2, 0, "", "", "") \
   X(caseon, Flag, 2, 377, 1, 0, "", "", "") \
   X(casebybill, Flag, 2, 380, 1, 0, "", "", "") \
   X(giftkind, Text, 2, 383, 4, 0, "", "", "") \
@@ -202,6 +211,7 @@
   X(closingdate, Date, 3, 278, 10, 0, "", "", "") \
   X(amtdecmode, Flag, 3, 288, 1, 0, "", "", "") \
   X(altdec, Digit, 3, 289, 1, 1, "[10]自訂小數", "0..4", "") \
+  X(importfolder, Path, 3, 290, 50, 0, "", "", "") \
   X(prepayon, Flag, 3, 342, 1, 0, "", "", "") \
   X(gudcap16, Text, 3, 343, 8, 5, "自定(C16)", "貨   品   自   定", "") \
   /* String 4 */ \
@@ -239,6 +249,7 @@
   X(custgoodcol, Flag, 5, 136, 1, 0, "", "", "") \
   X(goodphoto, Flag, 5, 140, 1, 0, "", "", "") \
   X(collectmode, Flag, 5, 141, 1, 0, "", "", "") \
+  X(calendarhide, Flag, 5, 142, 1, 0, "", "", "") \
   X(retailon, Choice, 5, 144, 1, 2, "[09]銷貨零售預設客戶代號", "否|是", "") \
   X(retailctm, Text, 5, 145, 10, 2, "零售客戶代號", "", "") \
   X(photodefault, Flag, 5, 155, 1, 0, "", "", "") \
@@ -300,6 +311,7 @@
   X(consudshow3, Tick, 8, 358, 1, 0, "自定(C3)", "", "") \
   X(consudshow4, Tick, 8, 359, 1, 0, "自定(C4)", "", "") \
   X(consudshow5, Tick, 8, 360, 1, 0, "自定(C5)", "", "") \
+  X(importwizard, Flag, 8, 379, 1, 0, "", "", "") \
   X(dtgshow, Flag, 8, 384, 1, 0, "", "", "") \
   X(lastpricearchive, Flag, 8, 398, 1, 0, "", "", "") \
   /* end */

@@ -2,6 +2,8 @@
 
 #include "sales/calcdialogs.h"
 #include "sales/importpickers.h"
+#include "sales/outputscreen.h"
+#include "sales/poutput.h"
 #include "sales/receiptprinterdialog.h"
 #include "sales/settle.h"
 
@@ -11,7 +13,9 @@ void registerSalesScreens() {
   registerReceiptPrinters();
   registerCalcDialogs();
   registerImportPickers();
+  registerOutputScreen();
   registerSettleDialogs();
+  registerSalesPrints();
 }
 
 }  // namespace sp::sales

@@ -1,0 +1,1451 @@
+#include "sales/outputscreen.h"
+
+#include <QCalendarWidget>
+#include <QDialog>
+#include <QEvent>
+#include <QFile>
+#include <QFocusEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QContextMenuEvent>
+#include <QKeyEvent>
+#include <QMetaProperty>
+#include <QMouseEvent>
+#include <QPixmap>
+#include <QRadioButton>
+#include <QStyle>
+#include <QStyledItemDelegate>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "forms/framework/hook.h"
+#include "forms/framework/pickers.h"
+#include "forms/framework/support.h"
+#include "frame/changelog.h"
+#include "frame/format.h"
+#include "frame/globals.h"
+#include "frame/msgbox.h"
+#include "frame/receivable.h"
+#include "frame/screens.h"
+#include "frame/settingscatalog.h"
+#include "frame/workspace.h"
+#include "masters/ctmscreen.h"
+#include "platform/db/cursor.h"
+#include "platform/db/database.h"
+#include "platform/text/big5.h"
+#include "sales/customerfill.h"
+#include "sales/documentmoney.h"
+#include "sales/documentsave.h"
+#include "sales/outputrules.h"
+#include "sales/saleslines.h"
+#include "sales/settle.h"
+
+namespace sp::sales {
+
+using namespace sp::forms;
+namespace st = frame::setting;
+
+namespace {
+
+const QString kHead = QStringLiteral("outp_v");
+const QString kItems = QStringLiteral("opitem_v");
+const QString kComponents = QStringLiteral("opitembl_v");
+
+QString hf(const char* field) { return kHead + QLatin1Char('.') + QLatin1String(field); }
+
+std::optional<AdvanceReceiptStart>& pendingAdvanceReceipt() {
+  static std::optional<AdvanceReceiptStart> p;
+  return p;
+}
+
+KeyLookup lookupOf(const char* form, const char* table, const char* order, const char* key, bool exitCond = false) {
+  KeyLookup lk;
+  lk.showForm = QLatin1String(form);
+  lk.showSelect = QLatin1String(table);
+  lk.showOrder = QLatin1String(order);
+  lk.showKey = QLatin1String(key);
+  lk.exitCond = exitCond;
+  return lk;
+}
+
+int digitsOf(const QString& d) {
+  bool ok = false;
+  const int n = d.trimmed().toInt(&ok);
+  return ok ? n : 0;
+}
+
+// A number as the grid shows it: right-aligned with the column's decimals.
+QVariant shownNumber(const db::Decimal& v, int decimals) { return v.rounded(decimals).toString(decimals); }
+
+// The cells of the line grid: numbers shown with the form's decimals, right-aligned; what is
+// typed goes through the screen, which runs the grid's rules on it.
+class LineCells : public QStyledItemDelegate {
+ public:
+  using Commit = std::function<void(const QModelIndex& index, const QString& text)>;
+  LineCells(QObject* parent, Commit commit) : QStyledItemDelegate(parent), commit_(std::move(commit)) {}
+  QString displayText(const QVariant& value, const QLocale& locale) const override {
+    return QStyledItemDelegate::displayText(value, locale);
+  }
+  void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+    QStyledItemDelegate::initStyleOption(option, index);
+    const int dec = decimalsOf(index.column());
+    if (dec < 0) return;
+    option->displayAlignment = Qt::AlignRight | Qt::AlignVCenter;
+    if (const std::optional<db::Decimal> d = db::Decimal::parse(option->text.trimmed()))
+      option->text = d->rounded(dec).toString(dec);
+  }
+  void setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex& index) const override {
+    const QByteArray prop = editor->metaObject()->userProperty().name();
+    commit_(index, editor->property(prop.isEmpty() ? "text" : prop.constData()).toString());
+  }
+
+ private:
+  static int decimalsOf(int column) {
+    const frame::Globals& g = frame::globals();
+    switch (column + 1) {
+      case kColQuantity: return digitsOf(g.cqtydec);
+      case kColPrice:
+      case kColCost: return digitsOf(g.cpridec);
+      case kColAmount: return digitsOf(g.camodec);
+      default: return -1;
+    }
+  }
+  Commit commit_;
+};
+
+}  // namespace
+
+std::optional<AdvanceReceiptStart> takeAdvanceReceiptStart() {
+  std::optional<AdvanceReceiptStart> p = pendingAdvanceReceipt();
+  pendingAdvanceReceipt().reset();
+  return p;
+}
+
+OutputScreen::OutputScreen(QWidget* parent)
+    : RecordScreen(QString::fromUtf8(kOutputScreenName), QString::fromUtf8(kOutputCaption), parent) {
+  // The switches a site's hook may set; this program sets none of them.
+  declareProperty(QStringLiteral("pshowunpay"), false);
+  declareProperty(QStringLiteral("pkeysales"), false);
+  declareProperty(QStringLiteral("paddremark"), 0);
+  declareProperty(QStringLiteral("pcalmark"), false);
+  declareProperty(QStringLiteral("pbackmk"), QString());
+  declareProperty(QStringLiteral("pfuzzyseek"), false);
+  declareProperty(QStringLiteral("_xndelpath"), QString());
+  // Sends the print button to the second layout window.
+  declareProperty(QStringLiteral("pprintform2"), false);
+  copies_ = NumberCopies::current();
+  declareProperty(QStringLiteral("xlocalmark241"), copies_.billnoscheme);
+  declareProperty(QStringLiteral("xlocalmark284"), copies_.billnohead);
+  declareProperty(QStringLiteral("xlocalmark31"), QString(copies_.datemode));
+}
+
+OutputScreen::~OutputScreen() = default;
+
+db::Cursor* OutputScreen::head() const { return cursor(kHead); }
+db::Cursor* OutputScreen::items() const { return cursor(kItems); }
+db::Cursor* OutputScreen::components() const { return cursor(kComponents); }
+
+bool OutputScreen::setup() {
+  db::Cursor* h = header(kHead, QStringLiteral("tradeno"));
+  if (!h) return false;
+  if (!lines(kItems, QStringLiteral("tradeno"), QStringLiteral("goodno"))) return false;
+  if (!lines(kComponents, QStringLiteral("tradeno"), QStringLiteral("goodno"))) return false;
+  // The lists of the drop-downs; a list whose table is missing stays empty.
+  for (const auto& [view, alias] : {std::pair{"sales_cv", "sales"}, std::pair{"stock_cv", "stock"},
+                                    std::pair{"tkind_cv", "tkind_cv"}, std::pair{"currency_cv", "currency"}}) {
+    QString err;
+    if (ws().open(QLatin1String(view), db::Buffering::Row, &err, QLatin1String(alias))) ownAlias(QLatin1String(alias));
+  }
+  select(kHead);
+  h->first();
+  for (db::Cursor* c : {items(), components()})
+    if (c) c->requery();
+  select(kHead);
+  numbering_ = std::make_unique<SalesNumbering>(database(), copies_);
+  return true;
+}
+
+void OutputScreen::build() {
+  buildHeader();
+  buildGrid();
+  buildFooter();
+  buildButtons();
+  connect(this, &FormSet::stateChanged, this, [this](EditState) { followState(); });
+  connect(this, &FormSet::refreshed, this, [this] {
+    goodsCache_.clear();
+    showSideData();
+  });
+  bar()->delAsk = false;
+  bar()->setHandler(RecordBar::Save, [this] { save(); });
+  bar()->setHandler(RecordBar::Adjust, [this] { adjust(); });
+  navigator()->browseAction = [this] { browseAll(); };
+}
+
+void OutputScreen::buildHeader() {
+  const int cw = fontMetrics().averageCharWidth();
+  auto place = [&](QWidget* w, int row, int col, int span = 1) { addField(w, row, col, 1, span); };
+  auto textField = [&](const char* name, const QString& caption, const char* field, int row, int col, int span = 1,
+                       bool phrase = false) {
+    auto* t = new LabeledText(caption, field ? hf(field) : QString(), this);
+    t->setObjectName(QLatin1String(name));
+    t->enablePhrase = phrase;
+    t->box()->setAccessibleName(caption);
+    place(t, row, col, span);
+    return t;
+  };
+  // A caption and several controls side by side.
+  auto cell = [&](const QString& caption, std::initializer_list<QWidget*> parts, int row, int col, int span = 1) {
+    auto* w = new QWidget(this);
+    auto* lay = new QHBoxLayout(w);
+    lay->setContentsMargins(0, 0, 0, 0);
+    if (!caption.isEmpty()) {
+      auto* l = new Label(caption, w);
+      l->setObjectName(QStringLiteral("caption"));
+      lay->addWidget(l);
+    }
+    bool first = true;
+    for (QWidget* p : parts) {
+      p->setParent(w);
+      lay->addWidget(p, first ? 1 : 0);
+      first = false;
+    }
+    place(w, row, col, span);
+    return w;
+  };
+  auto shownLabel = [&](const QString& caption, const char* name) {
+    auto* l = new QLabel(this);
+    l->setObjectName(QLatin1String(name));
+    l->setFrameShape(QFrame::Panel);
+    l->setFrameShadow(QFrame::Sunken);
+    l->setAccessibleName(caption);
+    l->setMinimumWidth(cw * 10);
+    shown_.insert(caption, l);
+    return l;
+  };
+  auto pictureButton = [&](const char* name, const QString& tip, QStyle::StandardPixmap pix, auto fn) {
+    auto* b = new CommandButton(QString(), this);
+    b->setObjectName(QLatin1String(name));
+    b->setIcon(style()->standardIcon(pix));
+    b->setToolTip(tip);
+    b->setAccessibleName(tip);
+    b->setMaximumWidth(30);
+    connect(b, &QPushButton::clicked, this, fn);
+    return b;
+  };
+
+  KeyLookup numberKey = lookupOf("seekoutp", "outp", "outpn", "tradeno");
+  numberKey.mainKey = true;
+  number_ = keyField(QStringLiteral("fgetkey1"), QStringLiteral("銷貨單號"), QStringLiteral("tradeno"), numberKey, 0, 0);
+  date_ = textField("getkey1", QStringLiteral("銷貨日期"), "tradedate", 0, 1);
+  calendarButton_ = pictureButton("cmdcalendar", QStringLiteral("萬年曆"), QStyle::SP_FileDialogDetailedView,
+                                  [this] { calendar(); });
+  {
+    // The calendar button beside the date.
+    QGridLayout* g = fieldGrid();
+    g->removeWidget(date_);
+    cell(QString(), {date_, calendarButton_}, 0, 1);
+  }
+  textField("getkey2", QStringLiteral("發票號碼"), "recpno", 0, 2);
+  invoiceNo_ = textField("getkey3", QStringLiteral("INVOICE"), "invono", 0, 3);
+
+  customer_ = keyField(QStringLiteral("fgetkey2"), QStringLiteral("客戶代號"), QStringLiteral("ctmno"), KeyLookup{}, 1, 0);
+  fieldGrid()->removeWidget(customer_);
+  searchCustomer_ = new CommandButton(QStringLiteral("..."), this);
+  searchCustomer_->setObjectName(QStringLiteral("cmdctm"));
+  searchCustomer_->setToolTip(QStringLiteral("按此鈕可查詢客戶資料"));
+  searchCustomer_->setAccessibleName(QStringLiteral("按此鈕可查詢客戶資料"));
+  searchCustomer_->setMaximumWidth(30);
+  connect(searchCustomer_, &QPushButton::clicked, this, [this] { customerSearch(); });
+  masterButton_ = pictureButton("cmdctmmaster", QStringLiteral("按此可查詢增修客戶基本資料"), QStyle::SP_DirHomeIcon,
+                                [this] { customerMaster(); });
+  cell(QString(), {customer_, searchCustomer_, masterButton_}, 1, 0);
+  cell(QStringLiteral("客戶名稱"), {shownLabel(QStringLiteral("客戶名稱"), "ctmname")}, 1, 1, 2);
+  cell(QStringLiteral("統編"), {shownLabel(QStringLiteral("統編"), "idno")}, 1, 3);
+
+  address_ = textField("getkey4", QStringLiteral("送貨地址"), "addresss", 2, 0, 3, true);
+  contactsButton_ = pictureButton("cmdattention", QStringLiteral("聯絡人資料"), QStyle::SP_FileDialogContentsView,
+                                  [this] { contacts(); });
+  cell(QStringLiteral("聯絡人"), {shownLabel(QStringLiteral("聯絡人"), "attention"), contactsButton_}, 2, 3);
+
+  LabeledText* remark = textField("getkey5", QStringLiteral("備        註"), "remark", 3, 0, 2, true);
+  fieldGrid()->removeWidget(remark);
+  remarkButton_ = pictureButton("cmdrem", QStringLiteral("詳細備註"), QStyle::SP_FileIcon, [this] { longRemark(); });
+  cell(QString(), {remark, remarkButton_}, 3, 0, 2);
+  cell(QStringLiteral("電        話"),
+       {shownLabel(QStringLiteral("電        話"), "tel1"), shownLabel(QStringLiteral("電話2"), "tel2")}, 3, 2);
+  mobileBox_ = cell(QStringLiteral("手機"), {shownLabel(QStringLiteral("手機"), "mobtel")}, 3, 3);
+  unpaidBox_ = cell(QStringLiteral("未收"), {shownLabel(QStringLiteral("未收"), "unpay")}, 3, 3);
+  unpaidBox_->hide();
+
+  textField("getkey6", QStringLiteral("送貨方式"), "sendtype", 4, 0, 2, true);
+  textField("getkey7", QStringLiteral("付款方式"), "payment", 4, 2, 1, true);
+  textField("getkey8", QStringLiteral("帳款月份"), "monthsec", 4, 3);
+
+  taxKind_ = new OptionGroup({QStringLiteral("三聯"), QStringLiteral("二聯"), QStringLiteral("零稅")}, hf("taxmark"), this);
+  taxKind_->setObjectName(QStringLiteral("opkey1"));
+  taxKind_->setAccessibleName(QStringLiteral("稅別"));
+  taxKind_->setFlat(true);
+  cell(QString(), {taxKind_}, 5, 0);
+  auto combo = [&](const char* name, const QString& caption, const char* field, const QString& list,
+                   const QString& column) {
+    auto* c = new ComboBox(hf(field), this);
+    c->setObjectName(QLatin1String(name));
+    c->setEditable(true);
+    c->setAccessibleName(caption);
+    c->setList(list, column);
+    return c;
+  };
+  ComboBox* salesCombo = combo("combo1", QStringLiteral("業務人員"), "salesno", QStringLiteral("sales"), QStringLiteral("salesno"));
+  salesName_ = new QLabel(this);
+  salesName_->setObjectName(QStringLiteral("salesname"));
+  salesName_->setMinimumWidth(cw * 8);
+  cell(QStringLiteral("業務人員"), {salesCombo, salesName_}, 5, 1);
+  connect(salesCombo, &QComboBox::currentTextChanged, this, [this, salesCombo] {
+    // Every choice is the document's salesperson at once.
+    if (inputOpen(condFlag())) salesCombo->flushToData();
+    showSideData();
+  });
+  cell(QStringLiteral("出貨庫別"),
+       {combo("combo2", QStringLiteral("出貨庫別"), "stno", QStringLiteral("stock"), QStringLiteral("stno"))}, 5, 2);
+  cell(QStringLiteral("單據類別"),
+       {combo("combo3", QStringLiteral("單據類別"), "tkindno", QStringLiteral("tkind_cv"), QStringLiteral("tkindname"))}, 5, 3);
+
+  keyField(QStringLiteral("fgetkey3"), QStringLiteral("送貨人員"), QStringLiteral("sender"),
+           lookupOf("seeksender", "sender", "sendern", "sender", true), 6, 0);
+  keyField(QStringLiteral("fgetkey4"), QStringLiteral("公司代號"), QStringLiteral("titleno"),
+           lookupOf("seekcompany", "company", "companyn", "titleno"), 6, 1);
+  project_ = keyField(QStringLiteral("fgetkey5"), QStringLiteral("專案代號"), QStringLiteral("caseno"),
+                      lookupOf("seekcase", "case", "casen", "caseno"), 6, 2);
+  fieldGrid()->removeWidget(project_);
+  projectName_ = new QLabel(this);
+  projectName_->setObjectName(QStringLiteral("casename"));
+  projectName_->setAccessibleName(QStringLiteral("專案名稱"));
+  projectName_->hide();
+  cell(QString(), {project_, projectName_}, 6, 2);
+  department_ = keyField(QStringLiteral("fgetkey6"), QStringLiteral("部門代號"), QStringLiteral("deptno"),
+                         lookupOf("seekdept", "dept", "deptn", "deptno"), 6, 3);
+  fieldGrid()->removeWidget(department_);
+  departmentName_ = new QLabel(this);
+  departmentName_->setObjectName(QStringLiteral("deptname"));
+  departmentName_->setAccessibleName(QStringLiteral("部門名稱"));
+  departmentName_->hide();
+  cell(QString(), {department_, departmentName_}, 6, 3);
+
+  paymDate_ = textField("getkey9", QStringLiteral("預計收款日"), "paymdate", 7, 0);
+  pcashDate_ = textField("getkey10", QStringLiteral("預收兌現日"), "pcashdate", 7, 1);
+  auto* noStock = new CheckBox(QStringLiteral("不計存貨"), hf("stmark"), this);
+  noStock->setObjectName(QStringLiteral("chkbox1"));
+  noStock->setAccessibleName(QStringLiteral("不計存貨"));
+  cell(QString(), {noStock}, 7, 2);
+  erpUser_ = textField("getkey11", QStringLiteral("經  辦  人"), "erpuser", 7, 3);
+  erpUser_->box()->setAlwaysClosed(true);
+  dataGroup_ = textField("getkey12", QStringLiteral("群        組"), "dtgno", 8, 3);
+  dataGroup_->box()->setAlwaysClosed(true);
+
+  // Shown only when a site's hook makes them visible.
+  auto hidden = [&](const char* name, const QString& caption, const char* field, int row, int col) {
+    LabeledText* t = textField(name, caption, field, row, col);
+    t->hide();
+    return t;
+  };
+  hidden("getkey13", QStringLiteral("前次預收"), "fprepay", 8, 0)->box()->setAlwaysClosed(true);
+  hidden("getkey14", QStringLiteral("數量總計"), "totqty", 8, 1)->box()->setAlwaysClosed(true);
+  hidden("getkey15", QStringLiteral("獎　　金"), "comamt", 8, 2)->box()->setAlwaysClosed(true);
+  {
+    auto* sig = new ComboBox(hf("signo"), this);
+    sig->setObjectName(QStringLiteral("combo5"));
+    sig->setAccessibleName(QStringLiteral("單尾"));
+    sig->hide();
+  }
+  for (int i = 1; i <= 8; ++i) {
+    auto* u = new LabeledText(QStringLiteral("UDFKEY%1").arg(i), {}, this);
+    u->setObjectName(QStringLiteral("UDFKEY%1").arg(i));
+    u->box()->setAccessibleName(u->caption());
+    // The hook binds a field to it by naming it here ("udfkey1" or "outp_v.udfkey1").
+    declareHookProperty(u, QStringLiteral("controlsource"), QString());
+    u->hide();
+    addField(u, 9 + (i - 1) / 4, (i - 1) % 4);
+    customFields_ << u;
+  }
+
+  // One caption width, so that the boxes line up.
+  const int captionWidth = fontMetrics().horizontalAdvance(QStringLiteral("預計收款日")) + 8;
+  for (QWidget* w : findChildren<QWidget*>()) {
+    if (auto* t = qobject_cast<LabeledText*>(w)) t->label()->setMinimumWidth(captionWidth);
+    else if (auto* k = qobject_cast<KeyField*>(w)) k->label()->setMinimumWidth(captionWidth);
+    else if (auto* l = qobject_cast<Label*>(w); l && l->objectName() == QLatin1String("caption"))
+      l->setMinimumWidth(captionWidth);
+  }
+  for (int c = 0; c < 4; ++c) fieldGrid()->setColumnStretch(c, 1);
+
+  date_->box()->installEventFilter(this);
+  paymDate_->box()->installEventFilter(this);
+  pcashDate_->box()->installEventFilter(this);
+  afterLeaving(date_->box(), [this] { dateLeft(); });
+  afterLeaving(customer_->box(), [this] { customerLeft(); });
+  afterLeaving(address_->box(), [this] { addressLeft(); });
+  afterLeaving(project_->box(), [this] { projectLeft(); });
+  afterLeaving(department_->box(), [this] { departmentLeft(); });
+}
+
+void OutputScreen::buildGrid() {
+  QList<GridColumn> cols;
+  cols << GridColumn(QStringLiteral("項次"), QStringLiteral("line_no"), 5)
+       << GridColumn(QStringLiteral("訂單單號"), QStringLiteral("salcno"), 10)
+       << GridColumn(QStringLiteral("貨品代號"), QStringLiteral("goodno"), 14)
+       << GridColumn(QStringLiteral("貨品名稱"),
+                     [this](const db::Cursor& c) {
+                       QString name = goodsShown(c.text(QStringLiteral("goodno"))).name;
+                       const QString rem = c.text(QStringLiteral("rem")).trimmed();
+                       if (!rem.isEmpty()) name += QStringLiteral("  ") + rem;
+                       return QVariant(name);
+                     },
+                     24)
+       << GridColumn(QStringLiteral("單位"),
+                     [this](const db::Cursor& c) { return QVariant(goodsShown(c.text(QStringLiteral("goodno"))).unit); }, 5)
+       << GridColumn(QStringLiteral("銷貨數量"), QStringLiteral("tradeqty"), 10)
+       << GridColumn(QStringLiteral("單     價"), QStringLiteral("saleprice"), 10)
+       << GridColumn(QStringLiteral("總     價"),
+                     [](const db::Cursor& c) {
+                       const int dec = digitsOf(frame::globals().camodec);
+                       if (st::is(st::amtdecmode, '2')) return shownNumber(c.num(QStringLiteral("gamount")), dec);
+                       return shownNumber(c.num(QStringLiteral("tradeqty")) * c.num(QStringLiteral("saleprice")), dec);
+                     },
+                     12)
+       << GridColumn(QStringLiteral("單位成本"), QStringLiteral("cost"), 10)
+       << GridColumn(QStringLiteral("客戶貨號"),
+                     [this](const db::Cursor& c) { return QVariant(customerGoodsCode(c.text(QStringLiteral("goodno")))); },
+                     12);
+  const int goodWidth = st::number(st::goodcolwidth);
+  const int nameWidth = st::number(st::namecolwidth);
+  if (goodWidth > 0) cols[2].width = goodWidth;
+  if (nameWidth > 0) cols[3].width = nameWidth;
+  grid_ = grid(QStringLiteral("xbrowse1"), kItems, cols, QStringLiteral("1110011011"));
+  grid_->setAccessibleName(QStringLiteral("銷貨明細"));
+  grid_->grid()->setColumnHidden(8, !(st::is(st::salescost, '1') && frame::globals().xncostmark == 1));
+  grid_->grid()->setColumnHidden(9, !(st::is(st::custgoodcol, '1') || st::is(st::custgoodcol, '2')));
+  grid_->grid()->setItemDelegate(new LineCells(grid_->grid(), [this](const QModelIndex& index, const QString& text) {
+    cellTyped(index.row(), index.column() + 1, text);
+  }));
+  grid_->grid()->viewport()->installEventFilter(this);
+  connect(grid_->grid()->selectionModel(), &QItemSelectionModel::currentChanged, this,
+          [this](const QModelIndex& now, const QModelIndex& before) {
+            if (now.isValid() && (now.column() != before.column() || now.row() != before.row()))
+              QTimer::singleShot(0, this, [this, col = now.column() + 1] { cellEntered(col); });
+          });
+  // The framework grid's buttons run the grid's rules instead of its own.
+  for (CommandButton* b : {grid_->insertButton(), grid_->deleteButton(), grid_->copyButton()}) disconnect(b, nullptr, grid_, nullptr);
+  connect(grid_->insertButton(), &QPushButton::clicked, this, [this] { act(lines_->insertLine()); });
+  connect(grid_->deleteButton(), &QPushButton::clicked, this, [this] { act(lines_->deleteLine()); });
+  connect(grid_->copyButton(), &QPushButton::clicked, this, [this] { act(lines_->copyLine()); });
+  connect(grid_->model(), &QAbstractItemModel::rowsInserted, this, [this] {
+    // A line the grid appended (moving down past the last one) takes its key at once.
+    if (lines_ && lines_->linesOpen()) lines_->keyAllLines();
+  });
+  bulkButton_ = new CommandButton(QStringLiteral("整批代入"), this);
+  bulkButton_->setObjectName(QStringLiteral("cmdbulk"));
+  bulkButton_->setToolTip(QStringLiteral("整批代入資料做代入"));
+  bulkButton_->setAccessibleName(QStringLiteral("整批代入"));
+  connect(bulkButton_, &QPushButton::clicked, this, [this] { bulkAdd(); });
+  rateButton_ = new CommandButton(QStringLiteral("％"), this);
+  rateButton_->setObjectName(QStringLiteral("cmdrate"));
+  rateButton_->setToolTip(QStringLiteral("整批單價折數"));
+  rateButton_->setAccessibleName(QStringLiteral("整批單價折數"));
+  connect(rateButton_, &QPushButton::clicked, this, [this] { wholeDocumentRate(); });
+  // Beside the framework grid's own three buttons.
+  if (auto* v = qobject_cast<QVBoxLayout*>(grid_->layout()))
+    for (int i = 0; i < v->count(); ++i)
+      if (auto* h = qobject_cast<QHBoxLayout*>(v->itemAt(i)->layout())) {
+        h->insertWidget(3, bulkButton_);
+        h->insertWidget(4, rateButton_);
+        break;
+      }
+  grid_->grid()->setToolTip(QStringLiteral("快速鈕-F8存檔/F7放棄/F6帳款月份"));
+  grid_->grid()->installEventFilter(this);
+  connect(grid_->grid(), &QTableView::clicked, this, [this] { showPhoto(); });
+}
+
+void OutputScreen::buildFooter() {
+  auto* row = new QHBoxLayout;
+  auto money = [&](const char* name, const QString& caption, const char* field, bool closed) {
+    auto* t = new LabeledText(caption, hf(field), this);
+    t->setObjectName(QLatin1String(name));
+    t->box()->setAccessibleName(caption);
+    t->box()->setAlwaysClosed(closed);
+    row->addWidget(t, 1);
+    return t;
+  };
+  money("getkey20", QStringLiteral("金額小計"), "amount", true);
+  tax_ = money("getkey21", QStringLiteral("加值稅"), "tax", !st::is(st::taxedit, '1'));
+  tax_->box()->installEventFilter(this);
+  afterLeaving(tax_->box(), [this] { taxBoxLeft(); });
+  money("getkey22", QStringLiteral("銷貨總計"), "tamount", true);
+  discountButton_ = new CommandButton(QStringLiteral("%"), this);
+  discountButton_->setObjectName(QStringLiteral("cmddiscount"));
+  discountButton_->setAccessibleName(QStringLiteral("折讓"));
+  discountButton_->setToolTip(QStringLiteral("折讓"));
+  discountButton_->setMaximumWidth(30);
+  connect(discountButton_, &QPushButton::clicked, this, [this] { discountLine(); });
+  row->addWidget(discountButton_);
+  discRate_ = money("getkey23", QStringLiteral("折數"), "discrate", false);
+  row->addWidget(new Label(QStringLiteral("％"), this));
+  afterLeaving(discRate_->box(), [this] { documentRateLeft(); });
+  currency_ = new ComboBox(hf("curtype"), this);
+  currency_->setObjectName(QStringLiteral("combo4"));
+  currency_->setEditable(true);
+  currency_->setAccessibleName(QStringLiteral("幣        別"));
+  currency_->setList(QStringLiteral("currency"), QStringLiteral("curtype"));
+  row->addWidget(new Label(QStringLiteral("幣        別"), this));
+  row->addWidget(currency_, 1);
+  connect(currency_, &QComboBox::activated, this, [this] { currencyLeft(); });
+  money("getkey24", QStringLiteral("匯率NT$"), "exrate", false);
+  body()->addLayout(row);
+  connect(taxKind_, &OptionGroup::valueChanged, this, [this] { taxKindChosen(); });
+}
+
+void OutputScreen::buildButtons() {
+  auto* row = new QHBoxLayout;
+  auto button = [&](const char* name, const QString& caption, QChar letter, auto fn) {
+    auto* b = new CommandButton(caption, this, letter);
+    b->setObjectName(QLatin1String(name));
+    b->setAccessibleName(caption);
+    connect(b, &QPushButton::clicked, this, fn);
+    row->addWidget(b);
+    return b;
+  };
+  settleButton_ = button("cmdsettle", QStringLiteral("結帳"), QChar(), [this] { settle(); });
+  importButton_ = button("cmdimport", QStringLiteral("轉入"), QChar(), [] {});
+  importButton_->setToolTip(QStringLiteral("訂單/報價單/進貨單轉入"));
+  invoiceImportButton_ = button("cmdinvoice", QStringLiteral("INVOICE轉入"), QChar(), [] {});
+  barcodeButton_ = button("cmdbarcode", QStringLiteral("條碼輸入"), QChar(), [this] {
+    if (inputOpen(condFlag())) openPicker(QStringLiteral("getbarcode"), {this, {}, 5, 20, {}});
+    refresh();
+  });
+  assemblyButton_ = button("cmdbom", QStringLiteral("代組立"), QChar(), [this] { assembly(); });
+  assemblyButton_->hide();
+  prepayButton_ = button("cmdprepay", QStringLiteral("預收"), QLatin1Char('N'), [this] { advanceReceipt(); });
+  row->addStretch(1);
+
+  photoPanel_ = new QWidget(this);
+  photoPanel_->setObjectName(QStringLiteral("photopanel"));
+  auto* pl = new QVBoxLayout(photoPanel_);
+  pl->setContentsMargins(0, 0, 0, 0);
+  photoPicture_ = new QLabel(photoPanel_);
+  photoPicture_->setObjectName(QStringLiteral("zqphoto"));
+  photoPicture_->setFixedSize(96, 72);
+  photoPicture_->setScaledContents(true);
+  photoPicture_->setFrameShape(QFrame::Box);
+  photoPicture_->setAccessibleName(QStringLiteral("貨品照片"));
+  photoPicture_->installEventFilter(this);
+  photoCaption_ = new QLabel(QStringLiteral("貨品照片"), photoPanel_);
+  photoCaption_->setAlignment(Qt::AlignCenter);
+  pl->addWidget(photoPicture_);
+  pl->addWidget(photoCaption_);
+  photoPanel_->setVisible(st::is(st::goodphoto, '1'));
+  row->addWidget(photoPanel_);
+
+  auto* help = new HelpBar(this);
+  help->setObjectName(QStringLiteral("fhelp1"));
+  if (st::is(st::calendarhide, '1')) help->calendarButton()->hide();
+  row->addWidget(help);
+  body()->addLayout(row);
+}
+
+void OutputScreen::created() {
+  setDecimalVariables();
+  // The form's amount decimals: amtdec with amtdecmode "0" or "2", else altdec.
+  auto& g = frame::globals();
+  g.camodec = st::is(st::amtdecmode, '0') || st::is(st::amtdecmode, '2') ? st::stored(st::amtdec) : st::stored(st::altdec);
+  g.camopic = frame::getimk(14, g.camodec);
+  bindCustomFields();
+  const bool invoiceShown = st::is(st::invoicelink, '0');
+  invoiceNo_->setVisible(invoiceShown);
+  invoiceImportButton_->setVisible(invoiceShown);
+  const bool unpaid = prop(QStringLiteral("pshowunpay")).toBool();
+  mobileBox_->setVisible(!unpaid);
+  unpaidBox_->setVisible(unpaid);
+  prepayButton_->setVisible(!st::is(st::prepayon, '0'));
+  const bool login = st::is(st::loginmode, '1');
+  erpUser_->setVisible(login);
+  dataGroup_->setVisible(login && st::is(st::dtgshow, '1'));
+  // Windows of other parts: a button whose window this build lacks stays off.
+  if (!hasPicker(QStringLiteral("outpsfmt"))) bar()->button(RecordBar::Search)->setEnabled(false);
+  if (!hasPicker(QStringLiteral("lookoutpbrs"))) navigator()->browseButton()->setEnabled(false);
+  if (db::Cursor* h = head(); h && !h->eof()) filledCustomer_ = h->text(QStringLiteral("ctmno"));
+  lines_ = std::make_unique<SalesLines>(ws());
+  lines_->settings().fuzzySeek = prop(QStringLiteral("pfuzzyseek")).toBool();
+  followState();
+  showSideData();
+}
+
+void OutputScreen::bindCustomFields() {
+  for (LabeledText* u : customFields_) {
+    const QString source = u->property("controlsource").toString().trimmed();
+    if (source.isEmpty()) continue;
+    const QString field = source.contains(QLatin1Char('.')) ? source.section(QLatin1Char('.'), 1) : source;
+    // Only the document's own custom fields may be bound.
+    if (!QStringList{"udfkey1", "udfkey2", "udfkey3", "udfkey4", "udfkey5", "udfkey6", "udfkey7", "udfkey8"}.contains(
+            field.toLower()))
+      continue;
+    u->box()->bind(kHead + QLatin1Char('.') + field.toLower());
+    u->box()->refreshFromData();
+  }
+}
+
+void OutputScreen::followState() {
+  const EditState s = condFlag();
+  const bool open = inputOpen(s);
+  if (lines_) lines_->setEditState(int(s));
+  bulkButton_->setEnabled(open && hasPicker(QStringLiteral("opgoodadd")));
+  rateButton_->setEnabled(open && hasPicker(QStringLiteral("getdiscrate")));
+  discountButton_->setEnabled(open && hasPicker(QStringLiteral("getdiscount")));
+  searchCustomer_->setEnabled(open);
+  importButton_->setEnabled(open && hasPicker(QStringLiteral("salcref")));
+  invoiceImportButton_->setEnabled(hasPicker(QStringLiteral("lookinvo")));
+  barcodeButton_->setEnabled(open && hasPicker(QStringLiteral("getbarcode")));
+  calendarButton_->setEnabled(open);
+  assemblyButton_->setEnabled(open && hasPicker(QStringLiteral("bompart")));
+  contactsButton_->setEnabled(hasPicker(QStringLiteral("gattention")));
+  remarkButton_->setEnabled(hasPicker(QStringLiteral("editrem")));
+  masterButton_->setEnabled(frame::ScreenRegistry::instance().exists(QStringLiteral("ctm")));
+  prepayButton_->setEnabled(frame::ScreenRegistry::instance().exists(QStringLiteral("preout")));
+  settleButton_->setEnabled(s == EditState::Browse && SalesSettle::modeFromSettings() != SalesSettle::Mode::None);
+  // The project code is the document number when projects follow the documents.
+  if (st::is(st::caseon, '1') && st::is(st::casebybill, '1')) project_->box()->setAlwaysClosed(true);
+}
+
+QString OutputScreen::number() const {
+  db::Cursor* h = head();
+  return h && !h->eof() ? h->text(QStringLiteral("tradeno")) : QString();
+}
+
+QString OutputScreen::shownDate(const QDate& d) const { return frame::dateText(d); }
+
+void OutputScreen::log(const QString& command, const QString& mark, const QString& note) {
+  frame::insertlog(database(), QString::fromUtf8(kOutputCaption), number(), command, mark, note);
+}
+
+void OutputScreen::showSideData() {
+  db::Cursor* h = head();
+  const bool on = h && !h->eof();
+  const QString ctmno = on ? h->text(QStringLiteral("ctmno")).trimmed() : QString();
+  std::unique_ptr<db::Cursor> c;
+  if (!ctmno.isEmpty()) {
+    QString err;
+    c = db::Cursor::openByKey(database(), QStringLiteral("ctm"), QStringLiteral("ctmno"), ctmno, &err);
+    if (c && !c->first()) c.reset();
+  }
+  auto show = [&](const QString& caption, const char* field) {
+    if (QLabel* l = shown_.value(caption)) l->setText(c ? c->text(QLatin1String(field)).trimmed() : QString());
+  };
+  show(QStringLiteral("客戶名稱"), "ctmname");
+  show(QStringLiteral("統編"), "idno");
+  show(QStringLiteral("聯絡人"), "attention");
+  show(QStringLiteral("電        話"), "tel1");
+  show(QStringLiteral("電話2"), "tel2");
+  show(QStringLiteral("手機"), "mobtel");
+  if (QLabel* l = shown_.value(QStringLiteral("未收"))) {
+    QString text;
+    if (c && prop(QStringLiteral("pshowunpay")).toBool()) {
+      bool ok = false;
+      const db::Decimal u = frame::getunpay(ctmno, database(), &ok);
+      if (ok) text = u.rounded(digitsOf(frame::globals().camodec)).toString(digitsOf(frame::globals().camodec));
+    }
+    l->setText(text);
+  }
+  auto nameOf = [&](const QString& table, const QString& key, const QString& value, const QString& field) {
+    if (value.trimmed().isEmpty()) return QString();
+    QString err;
+    auto r = db::Cursor::openByKey(database(), table, key, value.trimmed(), &err);
+    return r && r->first() ? r->text(field).trimmed() : QString();
+  };
+  salesName_->setText(on ? nameOf(QStringLiteral("sales"), QStringLiteral("salesno"), h->text(QStringLiteral("salesno")),
+                                  QStringLiteral("salesname"))
+                         : QString());
+  projectName_->setText(on ? nameOf(QStringLiteral("case"), QStringLiteral("caseno"), h->text(QStringLiteral("caseno")),
+                                    QStringLiteral("casename"))
+                           : QString());
+  departmentName_->setText(on ? nameOf(QStringLiteral("dept"), QStringLiteral("deptno"), h->text(QStringLiteral("deptno")),
+                                       QStringLiteral("deptname"))
+                              : QString());
+}
+
+OutputScreen::GoodsShown OutputScreen::goodsShown(const QString& goodno) const {
+  const QString code = goodno.trimmed();
+  if (code.isEmpty()) return {};
+  if (auto it = goodsCache_.find(code); it != goodsCache_.end()) return *it;
+  GoodsShown g;
+  QString err;
+  auto c = db::Cursor::openByKey(database(), QStringLiteral("goods"), QStringLiteral("goodno"), code, &err);
+  if (c && c->first()) {
+    g.name = c->text(QStringLiteral("goodname")).trimmed();
+    g.unit = c->text(QStringLiteral("unit")).trimmed();
+    const int pic = c->columnIndex(QStringLiteral("picture"));
+    if (pic >= 0) g.photo = c->text(QStringLiteral("picture")).trimmed();
+  }
+  goodsCache_.insert(code, g);
+  return g;
+}
+
+QString OutputScreen::customerGoodsCode(const QString& goodno) const {
+  db::Cursor* h = head();
+  if (!h || h->eof() || goodno.trimmed().isEmpty()) return {};
+  const QString ctmno = h->text(QStringLiteral("ctmno")).trimmed();
+  if (ctmno.isEmpty()) return {};
+  const QString key = QStringLiteral("cg:") + goodno.trimmed() + QLatin1Char('|') + ctmno;
+  if (auto it = goodsCache_.find(key); it != goodsCache_.end()) return it->name;
+  GoodsShown g;
+  const db::TableDef* t = database().tableDef(QStringLiteral("cgitem"));
+  if (t && t->field(QStringLiteral("ctmgno"))) {
+    const QString sql = QStringLiteral("SELECT ctmgno FROM %1 WHERE goodno = ? AND ctmno = ?")
+                            .arg(database().qualified(QStringLiteral("ST"), QStringLiteral("cgitem")));
+    g.name = database().scalar(sql, {goodno.trimmed(), ctmno}).toString().trimmed();
+  }
+  goodsCache_.insert(key, g);
+  return g.name;
+}
+
+std::unique_ptr<DocumentMoney> OutputScreen::money() const {
+  db::Cursor* h = head();
+  db::Cursor* l = items();
+  if (!h || !l || h->eof()) return nullptr;
+  return std::make_unique<DocumentMoney>(*h, *l, MoneyRules::fromSettings(), MoneyLookups::fromWorkspace(ws()));
+}
+
+void OutputScreen::afterLeaving(QWidget* box, std::function<void()> fn) {
+  box->installEventFilter(this);
+  // Two turns of the event loop: the field's own check (queued on a mouse leave) runs first.
+  auto run = std::make_shared<std::function<void()>>([this, box, fn] {
+    QTimer::singleShot(0, this, [this, box, fn] {
+      QTimer::singleShot(0, this, [this, box, fn] {
+        if (!inputOpen(condFlag())) return;
+        if (auto* k = qobject_cast<KeyBox*>(box); k && k->checkPending()) return;
+        fn();
+      });
+    });
+  });
+  leaveHandlers_.insert(box, [run] { (*run)(); });
+}
+
+bool OutputScreen::eventFilter(QObject* o, QEvent* e) {
+  auto* w = qobject_cast<QWidget*>(o);
+  if (e->type() == QEvent::FocusIn && inputOpen(condFlag())) {
+    const auto reason = static_cast<QFocusEvent*>(e)->reason();
+    db::Cursor* h = head();
+    if (h && !h->eof() && reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
+      // Entering an empty date puts the working date in.
+      if (o == date_->box() && !h->date(QStringLiteral("tradedate")).isValid()) {
+        h->setValue(QStringLiteral("tradedate"), QVariant(frame::globals().xtoday));
+        date_->box()->refreshFromData();
+      } else if (o == paymDate_->box() && !h->date(QStringLiteral("paymdate")).isValid()) {
+        h->setValue(QStringLiteral("paymdate"), QVariant(frame::globals().xtoday));
+        paymDate_->box()->refreshFromData();
+      } else if (o == pcashDate_->box() && h->text(QStringLiteral("pcashdate")).trimmed().isEmpty()) {
+        h->setValue(QStringLiteral("pcashdate"), CustomerFiller::pcashdateText(frame::globals().xtoday));
+        pcashDate_->box()->refreshFromData();
+      }
+    }
+  }
+  if (e->type() == QEvent::FocusOut && w && leaveHandlers_.contains(w)) {
+    const auto reason = static_cast<QFocusEvent*>(e)->reason();
+    if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) leaveHandlers_.value(w)();
+  }
+  if (o == tax_->box() && e->type() == QEvent::ContextMenu) {
+    taxRateDialog();
+    return true;
+  }
+  if (o == photoPicture_ && e->type() == QEvent::MouseButtonDblClick) {
+    photo();
+    return true;
+  }
+  if (o == grid_->grid()->viewport() &&
+      (e->type() == QEvent::ContextMenu || e->type() == QEvent::MouseButtonDblClick)) {
+    const QPoint at = e->type() == QEvent::ContextMenu ? static_cast<QContextMenuEvent*>(e)->pos()
+                                                       : static_cast<QMouseEvent*>(e)->position().toPoint();
+    const QModelIndex index = grid_->grid()->indexAt(at);
+    if (index.isValid()) {
+      grid_->grid()->setCurrentIndex(index);
+      if (db::Cursor* l = items()) l->go(index.row());
+      const int column = index.column() + 1;
+      if (e->type() == QEvent::ContextMenu) {
+        QTimer::singleShot(0, this, [this, column] { cellMenu(column); });
+        return true;
+      }
+      if (column == kColOrderNo || column == kColPrice) {
+        QTimer::singleShot(0, this, [this, column] { cellDoubleClicked(column); });
+        return true;
+      }
+    }
+  }
+  if (o == grid_->grid() && e->type() == QEvent::KeyPress && lines_ && lines_->linesOpen()) {
+    const int key = static_cast<QKeyEvent*>(e)->key();
+    const int column = grid_->grid()->currentIndex().column() + 1;
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter)) {
+      if (const std::optional<LineAction> a = lines_->enterKey(column)) {
+        act(*a);
+        return true;
+      }
+    }
+  }
+  if (o == grid_->grid() && e->type() == QEvent::KeyPress && inputOpen(condFlag()) &&
+      grid_->grid()->currentIndex().column() == 0) {
+    const int key = static_cast<QKeyEvent*>(e)->key();
+    if (key == Qt::Key_F8) {
+      QTimer::singleShot(0, this, [this] { bar()->click(RecordBar::Save); });
+      return true;
+    }
+    if (key == Qt::Key_F7) {
+      QTimer::singleShot(0, this, [this] { bar()->click(RecordBar::Undo); });
+      return true;
+    }
+    if (key == Qt::Key_F6) {
+      if (auto* m = findChild<LabeledText*>(QStringLiteral("getkey8"))) m->box()->setFocus();
+      return true;
+    }
+  }
+  return RecordScreen::eventFilter(o, e);
+}
+
+// ---- line grid
+
+void OutputScreen::act(const LineAction& a) {
+  for (const QString& m : a.messages) frame::msgbox(m);
+  if (!a.photoCaption.isEmpty() || !a.photo.isEmpty()) showPhotoOf(a.photoCaption, a.photo);
+  select(kHead);
+  if (a.changed) refresh();
+  else grid_->refreshFromData();
+  grid_->showCurrent();
+  if (a.focusColumn > 0) {
+    db::Cursor* l = items();
+    const int row = l ? l->position() : -1;
+    if (row >= 0) {
+      QTableView* t = grid_->grid();
+      t->setCurrentIndex(t->model()->index(row, a.focusColumn - 1));
+      t->setFocus();
+    }
+  }
+}
+
+QVariant OutputScreen::openDialog(const DialogRequest& r) {
+  if (!r.opens()) {
+    if (!r.refusal.isEmpty()) frame::msgbox(r.refusal);
+    return {};
+  }
+  if (!hasPicker(r.name)) return {};
+  for (auto it = r.callerProps.begin(); it != r.callerProps.end(); ++it) setProp(it.key(), it.value());
+  grid_->grid()->commitCurrent();
+  const QVariant a = openPicker(r.name, {this, r.argument, 5, 20, {}}).value_or(QVariant());
+  select(kItems);
+  return a;
+}
+
+void OutputScreen::cellTyped(int row, int column, const QString& text) {
+  db::Cursor* l = items();
+  if (!l || !lines_ || !lines_->linesOpen() || !l->go(row)) return;
+  if (column == kColGoodno) {
+    GoodsEntryHooks hooks;
+    hooks.pickGoods = [this](db::Cursor&) {
+      setProp(QStringLiteral("lcGoodno"), QString(20, QLatin1Char(' ')));
+      openPicker(QStringLiteral("lookgood2"), {this, {}, 5, 20, {}});
+      return prop(QStringLiteral("lcGoodno")).toString();
+    };
+    if (hasPicker(QStringLiteral("newgoods")))
+      hooks.addGoods = [this](const QString& typed) {
+        QString err;
+        db::Cursor* g = ws().cursor(QStringLiteral("goods_uv"));
+        if (!g && (g = ws().open(QStringLiteral("goods_uv"), db::Buffering::Row, &err))) ownAlias(QStringLiteral("goods_uv"));
+        if (!g) return QString();
+        g->append();
+        g->setValue(QStringLiteral("goodno"), typed);
+        setProp(QStringLiteral("lcGoodno"), typed);
+        const QVariant a = openPicker(QStringLiteral("newgoods"), {this, typed, 5, 20, {}}).value_or(QVariant());
+        select(kItems);
+        return a.toString();
+      };
+    if (!hasPicker(QStringLiteral("lookgood2"))) hooks.pickGoods = nullptr;
+    const GoodsCheck c = lines_->checkGoods(text, false, hooks);
+    for (const QString& m : c.messages) frame::msgbox(m);
+    if (!c.accepted) {
+      act({});
+      QTimer::singleShot(0, this, [this, row] {
+        QTableView* t = grid_->grid();
+        t->setCurrentIndex(t->model()->index(row, kColGoodno - 1));
+        t->setFocus();
+      });
+      return;
+    }
+    goodsCache_.clear();
+    act(lines_->goodsLeft(hooks));
+    return;
+  }
+  const int ci = l->columnIndex(grid_->model()->columns().value(column - 1).field);
+  if (ci < 0) return;
+  l->setValue(ci, text);
+  if (column == kColQuantity) act(lines_->leaveQuantity());
+  else if (column == kColPrice) act(lines_->leavePrice());
+  else act({});
+}
+
+void OutputScreen::cellEntered(int column) {
+  if (!lines_ || !lines_->linesOpen()) return;
+  LineAction a;
+  switch (column) {
+    case kColLineNo: a = lines_->enterLineNumber(); break;
+    case kColGoodno: a = lines_->goodsFocused(); break;
+    case kColQuantity: a = lines_->enterQuantity(); break;
+    case kColPrice: a = lines_->enterPrice(); break;
+    case kColAmount: a = lines_->enterAmount(); break;
+    default: return;
+  }
+  for (const QString& m : a.messages) frame::msgbox(m);
+  if (!a.photoCaption.isEmpty() || !a.photo.isEmpty()) showPhotoOf(a.photoCaption, a.photo);
+  if (a.changed) grid_->refreshFromData();
+}
+
+void OutputScreen::cellMenu(int column) {
+  if (!lines_) return;
+  if (column == kColGoodname) {
+    openDialog(lines_->lineRemarkDialog());
+    act({});
+    return;
+  }
+  if (!lines_->linesOpen()) return;
+  switch (column) {
+    case kColOrderNo: {
+      const QVariant a = openDialog(lines_->orderPicker());
+      if (!a.isNull()) act(lines_->applyOrderLine(a));
+      break;
+    }
+    case kColGoodno: {
+      const DialogRequest r = lines_->goodsQuery();
+      if (r.opens() && hasPicker(r.name)) {
+        openDialog(r);
+        act(lines_->takeQueriedGoods(prop(QStringLiteral("cSelgoodno")).toString()));
+      }
+      break;
+    }
+    case kColQuantity: {
+      const DialogRequest r = lines_->quantityCalculator();
+      const QVariant a = openDialog(r);
+      if (!r.opens() || !hasPicker(r.name)) break;
+      if (r.name == QLatin1String("getoqtyf"))
+        act(lines_->applyRowsAnswer(a.typeId() == QMetaType::QVariantList ? RowsAnswer::fromAnswer(a)
+                                                                          : RowsAnswer::fromCaller(*this)));
+      else
+        act(lines_->applyQuantityAnswer(a.toString()));
+      break;
+    }
+    case kColPrice: {
+      const DialogRequest r = lines_->priceCalculator();
+      const QVariant a = openDialog(r);
+      if (r.opens() && hasPicker(r.name)) act(lines_->applyPriceAnswer(r.name, a.toString()));
+      break;
+    }
+    default: break;
+  }
+}
+
+void OutputScreen::cellDoubleClicked(int column) {
+  if (!lines_ || !lines_->linesOpen()) return;
+  if (column == kColOrderNo) {
+    cellMenu(kColOrderNo);
+  } else if (column == kColPrice && hasPicker(QStringLiteral("lookprice"))) {
+    const DialogRequest r = lines_->earlierPricesDialog();
+    openDialog(r);
+    act(lines_->earlierPricesClosed(prop(QStringLiteral("nSaleprice"))));
+  }
+}
+
+void OutputScreen::bulkAdd() {
+  if (!lines_ || !lines_->linesOpen() || !hasPicker(QStringLiteral("opgoodadd"))) return;
+  flush();
+  openDialog(lines_->bulkAddDialog());
+  act(lines_->bulkAddClosed());
+}
+
+void OutputScreen::wholeDocumentRate() {
+  if (!lines_ || !lines_->linesOpen() || !hasPicker(QStringLiteral("getdiscrate"))) return;
+  flush();
+  const QVariant a = openDialog({QStringLiteral("getdiscrate"), {}, {}, {}});
+  act(lines_->applyWholeDocumentRate(a.toString()));
+}
+
+void OutputScreen::discountLine() {
+  if (!lines_ || !lines_->linesOpen()) return;
+  flush();
+  const DialogRequest r = lines_->discountLineDialog();
+  const QVariant a = openDialog(r);
+  if (r.opens() && hasPicker(r.name)) act(lines_->applyDiscountLine(a.toString()));
+}
+
+// ---- record bar
+
+void OutputScreen::onNew() {
+  log(QStringLiteral("新增"));
+  bar()->doNew();
+  if (condFlag() != EditState::Add) return;
+  db::Cursor* h = head();
+  const NewDocument d = newDocument(frame::globals().xtoday, copies_.datemode);
+  h->setValue(QStringLiteral("tradedate"), QVariant(d.tradedate));
+  if (d.taxmark) h->setValue(QStringLiteral("taxmark"), *d.taxmark);
+  h->setValue(QStringLiteral("erpuser"), d.erpuser);
+  h->setValue(QStringLiteral("dtgno"), d.dtgno);
+  h->setValue(QStringLiteral("curtype"), d.curtype);
+  h->setValue(QStringLiteral("exrate"), db::Decimal(1));
+  if (!d.retailCustomer.isEmpty()) {
+    h->setValue(QStringLiteral("ctmno"), d.retailCustomer);
+    h->setValue(QStringLiteral("monthsec"), d.monthsec);
+  }
+  // The fill-in runs when the customer field is left, not for the preset retail customer.
+  filledCustomer_ = h->text(QStringLiteral("ctmno"));
+  const bool typed = copies_.scheme() == NumberScheme::Typed;
+  number_->box()->setAlwaysClosed(!typed);
+  if (copies_.scheme() == NumberScheme::Continuous) {
+    const frame::CounterResult r = numbering_->peek(d.tradedate);
+    if (r.status == frame::CounterStatus::Ok) h->setValue(QStringLiteral("tradeno"), r.number);
+  }
+  refresh();
+  number_->box()->applyState(condFlag());
+  followState();
+  if (typed) number_->box()->setFocus();
+  else date_->box()->setFocus();
+}
+
+void OutputScreen::onEdit() {
+  db::Cursor* h = head();
+  if (!h || h->eof()) return;
+  log(QStringLiteral("修改"));
+  const QDate closing = st::date(st::closingdate);
+  const ChangeRefusal r = editRefusal(h->date(QStringLiteral("tradedate")), closing, shownDate(closing),
+                                      h->text(QStringLiteral("upno")), h->text(QStringLiteral("ctmgkno")));
+  if (r.refused()) {
+    frame::msgbox(r.message);
+    if (r.closingDate) log(QStringLiteral("修改"), QString::fromUtf8(kMarkBeforeClosing));
+    return;
+  }
+  bar()->doEdit();
+  filledCustomer_ = h->text(QStringLiteral("ctmno"));
+  followState();
+}
+
+void OutputScreen::onSearch() {
+  if (!hasPicker(QStringLiteral("outpsfmt"))) return;
+  log(QStringLiteral("查詢"));
+  bar()->seekOperation = [this] {
+    frame::globals().ctradeno.clear();
+    const std::optional<QVariant> a = openPicker(QStringLiteral("outpsfmt"), {this, number(), 5, 20, {}});
+    // The answer, or what the dialog left in ctradeno; "NOSHOW..." is an abandoned search.
+    const QString chosen = a && !a->isNull() ? a->toString() : frame::globals().ctradeno;
+    select(kHead);
+    if (chosen.startsWith(QLatin1String(kNoShow))) return;
+    if (db::Cursor* h = head()) h->requery();
+    if (!locateNumber(chosen)) {
+      frame::msgbox(QString::fromUtf8(kMsgNoHit));
+      if (db::Cursor* h = head()) h->first();
+    }
+    for (db::Cursor* c : {items(), components()})
+      if (c) c->requery();
+    select(kHead);
+    refresh();
+  };
+  bar()->doSearch();
+  bar()->seekOperation = nullptr;
+}
+
+void OutputScreen::onUndo() {
+  log(QStringLiteral("放棄"));
+  bar()->doUndo();
+  for (db::Cursor* c : {items(), components()})
+    if (c) c->first();
+  number_->box()->setAlwaysClosed(false);
+  number_->box()->applyState(condFlag());
+  select(kHead);
+  refresh();
+  followState();
+}
+
+void OutputScreen::onPrint() {
+  db::Cursor* h = head();
+  if (!h || h->eof() || !allows(RightPrint)) return;
+  log(QStringLiteral("列印"));
+  const QString window = printWindow(st::stored(st::outprintmode).left(1), prop(QStringLiteral("pprintform2")).toBool());
+  if (!hasWindow(window)) return;
+  PickRequest req{this, number(), 5, 20, {}};
+  if (printTakesBackMark(window)) req.extra << prop(QStringLiteral("pbackmk"));
+  bar()->printOperation = [&] { openWindow(window, req); };
+  bar()->doPrint();
+  bar()->printOperation = nullptr;
+  select(kHead);
+  refresh();
+}
+
+void OutputScreen::adjust() {
+  if (!allows(RightAdjust)) return;
+  log(QStringLiteral("調整"));
+  bar()->doAdjust();
+  setCondFlag(EditState::Browse);
+}
+
+DocumentSaveOptions OutputScreen::saveOptions() const {
+  DocumentSaveOptions o;
+  o.copies = copies_;
+  o.pcalmark = prop(QStringLiteral("pcalmark")).toBool();
+  o.pkeysales = prop(QStringLiteral("pkeysales")).toBool();
+  return o;
+}
+
+void OutputScreen::toBrowsing() {
+  setCondFlag(EditState::Browse);
+  newFlag = false;
+  updMode = false;
+  bar()->onoffcmd({QStringLiteral("ALL")});
+  number_->box()->setAlwaysClosed(false);
+  number_->box()->applyState(condFlag());
+  select(kHead);
+  refresh();
+  followState();
+}
+
+void OutputScreen::onDelete() {
+  db::Cursor* h = head();
+  if (!h || h->eof() || !allows(RightDelete) || condFlag() != EditState::Browse) return;
+  SalesDocumentSave saver(ws(), saveOptions());
+  bar()->onoffcmd(kAllOffSet);
+  const DocumentSaveResult r =
+      saver.remove([] { return frame::msgbox(QString::fromUtf8(kMsgConfirmDelete)) == frame::kMsgYes; });
+  for (const QString& m : r.messages) frame::msgbox(m);
+  if (!r.ok() && r.outcome == DocumentSaveResult::Outcome::Failed) {
+    // The document is still stored: the last one is shown, its lines read again.
+    h->requery();
+    h->last();
+    for (db::Cursor* c : {items(), components()})
+      if (c) c->requery();
+  }
+  if (r.ok()) {
+    const bool last = h->position() == h->count() - 1;
+    if (last) bar()->onoffpor({QStringLiteral("T1"), QStringLiteral("B1"), QStringLiteral("N0"), QStringLiteral("E0")});
+    else bar()->onoffpor({QStringLiteral("ALL")});
+  }
+  toBrowsing();
+}
+
+void OutputScreen::save() {
+  if (!inputOpen(condFlag())) return;
+  if (!checkPendingFields()) return;
+  flush();
+  const bool adding = condFlag() == EditState::Add;
+  SalesDocumentSave saver(ws(), saveOptions());
+  const DocumentSaveResult r = saver.save(adding);
+  for (const QString& m : r.messages) frame::msgbox(m);
+  if (!r.ok()) {
+    // Refused or rolled back: the entry stays on screen, still adding or editing, to be saved again.
+    select(kHead);
+    refresh();
+    return;
+  }
+  bool again = false;
+  if (adding) {
+    again = frame::msgbox(QString::fromUtf8(kMsgContinue)) == frame::kMsgYes;
+    // A saved import's file goes, whatever the answer; only a bare name inside the import folder.
+    const QString del = prop(QStringLiteral("_xndelpath")).toString();
+    if (st::is(st::importwizard, '1') && !del.trimmed().isEmpty()) {
+      if (const std::optional<QString> path = importFileToErase(st::text(st::importfolder), del))
+        QFile::remove(*path);
+      else
+        qWarning("output: import file name refused: %s", qPrintable(del));
+    }
+  }
+  filledCustomer_.clear();
+  navigator()->setAllEnabled(true);
+  toBrowsing();
+  if (again) onNew();
+}
+
+void OutputScreen::settle() {
+  if (!settleButton_->isEnabled()) return;
+  settleDocument(this);
+  select(kHead);
+  refresh();
+  followState();
+}
+
+// ---- fields
+
+void OutputScreen::dateLeft() {
+  if (condFlag() != EditState::Add) return;
+  db::Cursor* h = head();
+  if (!h || h->eof()) return;
+  const DateCheck d = numbering_->checkDate(h->date(QStringLiteral("tradedate")), true);
+  switch (d.outcome) {
+    case DateCheck::Outcome::Unchecked: return;
+    case DateCheck::Outcome::NoDate:
+      frame::msgbox(QString::fromUtf8(kMsgNoDocumentDate));
+      date_->box()->setFocus();
+      return;
+    case DateCheck::Outcome::Refused: date_->box()->setFocus(); return;
+    case DateCheck::Outcome::Numbered:
+      h->setValue(QStringLiteral("tradeno"), d.number);
+      if (d.projectToo) h->setValue(QStringLiteral("caseno"), d.number);
+      number_->box()->refreshFromData();
+      project_->box()->refreshFromData();
+      return;
+  }
+}
+
+void OutputScreen::customerLeft() {
+  db::Cursor* h = head();
+  if (!h || h->eof()) return;
+  const QString code = h->text(QStringLiteral("ctmno"));
+  if (code == filledCustomer_) return;
+  filledCustomer_ = code;
+  CustomerFillInput in;
+  in.ctmno = code;
+  in.tradedate = h->date(QStringLiteral("tradedate"));
+  in.addresss = h->text(QStringLiteral("addresss"));
+  in.remark = h->text(QStringLiteral("remark"));
+  in.rem = h->text(QStringLiteral("rem"));
+  in.monthsec = h->text(QStringLiteral("monthsec"));
+  in.taxmark = int(h->num(QStringLiteral("taxmark")).toLongLong());
+  in.curtype = h->text(QStringLiteral("curtype"));
+  in.paddremark = prop(QStringLiteral("paddremark")).toInt();
+  in.pshowunpay = prop(QStringLiteral("pshowunpay")).toBool();
+  const CustomerFill f = CustomerFiller(database()).fill(in);
+  if (f.outcome != CustomerFill::Outcome::Filled) {
+    showSideData();
+    return;
+  }
+  h->setValue(QStringLiteral("paymdate"), QVariant(f.paymdate));
+  h->setValue(QStringLiteral("payment"), f.payment);
+  h->setValue(QStringLiteral("pcashdate"), f.pcashdate);
+  h->setValue(QStringLiteral("attention"), f.attention);
+  if (!f.salesno.trimmed().isEmpty()) h->setValue(QStringLiteral("salesno"), f.salesno);
+  if (!f.deptno.trimmed().isEmpty()) h->setValue(QStringLiteral("deptno"), f.deptno);
+  h->setValue(QStringLiteral("addresss"), f.addresss);
+  h->setValue(QStringLiteral("remark"), f.remark);
+  h->setValue(QStringLiteral("rem"), f.rem);
+  h->setValue(QStringLiteral("monthsec"), f.monthsec);
+  int taxmark = f.taxmark;
+  if (f.askTaxKind && frame::msgbox(QString::fromUtf8(kMsgTaxKindDiffers)) == frame::kMsgYes) taxmark = f.customerTaxmark;
+  h->setValue(QStringLiteral("taxmark"), taxmark);
+  if (f.fprepay) h->setValue(QStringLiteral("fprepay"), *f.fprepay);
+  address_->box()->setToolTip(f.addressTip);
+  refresh();
+  if (auto m = money()) m->applyTax();
+  refresh();
+}
+
+void OutputScreen::addressLeft() {
+  db::Cursor* h = head();
+  if (!h || h->eof()) return;
+  const QString typed = h->text(QStringLiteral("addresss"));
+  const QString got = CustomerFiller(database()).deliveryAddress(typed, h->text(QStringLiteral("ctmno")));
+  if (got != typed) {
+    h->setValue(QStringLiteral("addresss"), got);
+    address_->box()->refreshFromData();
+  }
+}
+
+void OutputScreen::projectLeft() { showSideData(); }
+void OutputScreen::departmentLeft() { showSideData(); }
+
+void OutputScreen::currencyLeft() {
+  if (!inputOpen(condFlag())) return;
+  currency_->flushToData();
+  if (auto m = money(); m && m->fillCurrencyRate(currency_->currentText())) refresh();
+}
+
+void OutputScreen::taxKindChosen() {
+  if (!inputOpen(condFlag())) return;
+  if (auto m = money()) m->setTaxMark(taxKind_->value());
+  refresh();
+}
+
+void OutputScreen::taxBoxLeft() {
+  if (auto m = money()) m->leaveTaxBox();
+  refresh();
+}
+
+void OutputScreen::taxRateDialog() {
+  if (!inputOpen(condFlag()) || !hasPicker(QStringLiteral("getotax"))) return;
+  auto m = money();
+  if (!m || !m->taxRateDialogOpens()) return;
+  flush();
+  const QVariant a = openPicker(QStringLiteral("getotax"), {this, {}, 5, 20, {}}).value_or(QVariant());
+  select(kHead);
+  if (m->applyTaxRate(a.toString())) refresh();
+}
+
+void OutputScreen::documentRateLeft() {
+  if (auto m = money(); m && m->applyDocumentRate() > 0) {
+    m->applySubtotal();
+    refresh();
+  }
+}
+
+// ---- side buttons
+
+void OutputScreen::customerSearch() {
+  if (!inputOpen(condFlag()) || !hasPicker(QStringLiteral("ctmsfmt"))) return;
+  const std::optional<QVariant> a = openPicker(QStringLiteral("ctmsfmt"), {this, {}, 5, 20, {}});
+  select(kHead);
+  QString code = a ? a->toString() : QString();
+  if (isNoShow(code)) code.clear();
+  if (!code.trimmed().isEmpty()) customer_->box()->setText(code.trimmed());
+  customer_->box()->setFocus();
+}
+
+void OutputScreen::customerMaster() {
+  const QString refusal = customerMasterRefusal();
+  if (!refusal.isEmpty()) {
+    frame::msgbox(refusal);
+    return;
+  }
+  db::Cursor* h = head();
+  masters::openCustomer(h && !h->eof() ? h->text(QStringLiteral("ctmno")) : QString());
+}
+
+void OutputScreen::contacts() {
+  if (!hasPicker(QStringLiteral("gattention"))) return;
+  flush();
+  db::Cursor* h = head();
+  PickRequest req{this, int(condFlag()), 5, 20, {}};
+  req.extra << (h && !h->eof() ? h->text(QStringLiteral("ctmno")) : QString());
+  openPicker(QStringLiteral("gattention"), req);
+  select(kHead);
+  refresh();
+}
+
+void OutputScreen::longRemark() {
+  if (!hasPicker(QStringLiteral("editrem"))) return;
+  flush();
+  db::Cursor* h = head();
+  if (!h || h->eof()) return;
+  PickRequest req{this, int(condFlag()), 5, 20, {}};
+  req.extra << h->text(QStringLiteral("rem")) << number();
+  const std::optional<QVariant> a = openPicker(QStringLiteral("editrem"), req);
+  select(kHead);
+  // Only the editor's close button hands a text back.
+  if (inputOpen(condFlag()) && a && !a->isNull() && !isNoShow(*a)) h->setValue(QStringLiteral("rem"), a->toString());
+  refresh();
+}
+
+void OutputScreen::calendar() {
+  if (!inputOpen(condFlag())) return;
+  db::Cursor* h = head();
+  if (!h || h->eof()) return;
+  CalendarWindow w(this);
+  const QDate d = h->date(QStringLiteral("tradedate"));
+  if (d.isValid()) w.calendar()->setSelectedDate(d);
+  if (w.exec() == QDialog::Accepted) h->setValue(QStringLiteral("tradedate"), QVariant(w.calendar()->selectedDate()));
+  refresh();
+}
+
+void OutputScreen::assembly() {
+  if (!inputOpen(condFlag()) || !hasPicker(QStringLiteral("bompart"))) return;
+  flush();
+  db::Cursor* h = head();
+  openPicker(QStringLiteral("bompart"), {this, h->num(QStringLiteral("exrate")).toString(4), 5, 20, {}});
+  select(kHead);
+  if (db::Cursor* l = items()) l->first();
+  refresh();
+}
+
+void OutputScreen::showPhoto() {
+  if (!lines_) return;
+  db::Cursor* l = items();
+  const QString code = l && !l->eof() ? l->text(QStringLiteral("goodno")).trimmed() : QString();
+  showPhotoOf(code, code.isEmpty() ? QString() : lines_->photoOf(code));
+}
+
+void OutputScreen::showPhotoOf(const QString& caption, const QString& path) {
+  if (!photoPanel_->isVisible()) return;
+  photoPath_ = path;
+  photoCaption_->setText(caption.isEmpty() ? QStringLiteral("貨品照片") : caption);
+  QPixmap pix;
+  if (!path.isEmpty() && QFile::exists(path)) pix.load(path);
+  photoPicture_->setPixmap(pix);
+}
+
+void OutputScreen::photo() {
+  if (!hasPicker(QStringLiteral("bigphoto")) || photoPath_.isEmpty()) return;
+  db::Cursor* l = items();
+  const int row = l ? l->recno() : 0;
+  PickRequest req{this, QString(), 5, 20, {}};
+  req.extra << photoPath_ << int(condFlag());
+  openPicker(QStringLiteral("bigphoto"), req);
+  select(kHead);
+  if (l && row > 0) l->goRecno(row);
+  grid_->showCurrent();
+  grid_->grid()->setFocus();
+}
+
+void OutputScreen::advanceReceipt() {
+  const QString refusal = advanceReceiptRefusal(condFlag());
+  if (!refusal.isEmpty()) {
+    frame::msgbox(refusal);
+    return;
+  }
+  auto& screens = frame::ScreenRegistry::instance();
+  if (!screens.exists(QStringLiteral("preout"))) return;
+  db::Cursor* h = head();
+  AdvanceReceiptStart s;
+  if (h && !h->eof()) {
+    s.ctmno = h->text(QStringLiteral("ctmno"));
+    s.tradeno = h->text(QStringLiteral("tradeno"));
+    s.curtype = h->text(QStringLiteral("curtype"));
+    s.exrate = h->num(QStringLiteral("exrate"));
+  }
+  pendingAdvanceReceipt() = s;
+  screens.open(QStringLiteral("preout"), frame::MenuPair{7, 1});
+  pendingAdvanceReceipt().reset();
+  refresh();
+}
+
+void OutputScreen::browseAll() {
+  if (!hasPicker(QStringLiteral("lookoutpbrs"))) return;
+  frame::globals().ctradeno = number();
+  const std::optional<QVariant> a = openPicker(QStringLiteral("lookoutpbrs"), {this, number(), 5, 20, {}});
+  QString chosen = a ? a->toString() : QString();
+  if (chosen.isEmpty() || isNoShow(chosen)) chosen = frame::globals().ctradeno;
+  select(kHead);
+  if (chosen.trimmed().isEmpty() || isNoShow(chosen)) {
+    refresh();
+    return;
+  }
+  showDocument(chosen);
+}
+
+bool OutputScreen::locateNumber(const QString& tradeno) {
+  db::Cursor* h = head();
+  const QString want = tradeno.trimmed();
+  if (!h || want.isEmpty()) return false;
+  return h->locate([&](const db::Cursor& c) { return c.text(QStringLiteral("tradeno")).trimmed() == want; });
+}
+
+void OutputScreen::showDocument(const QString& tradeno) {
+  db::Cursor* h = head();
+  if (!h) return;
+  h->requery();
+  if (!locateNumber(tradeno)) h->first();
+  for (db::Cursor* c : {items(), components()})
+    if (c) c->requery();
+  select(kHead);
+  refresh();
+}
+
+void registerOutputScreen() {
+  frame::ScreenRegistry::instance().registerScreen(QString::fromUtf8(kOutputScreenName),
+                                                   [](const frame::ScreenArgs& args) -> QWidget* {
+                                                     auto* s = new OutputScreen();
+                                                     const bool ok = args ? s->start(args->pad, args->entry) : s->start();
+                                                     if (!ok) {
+                                                       delete s;
+                                                       return nullptr;
+                                                     }
+                                                     return s;
+                                                   });
+}
+
+}  // namespace sp::sales

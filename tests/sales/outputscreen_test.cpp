@@ -1,0 +1,373 @@
+// The sales document form opened as the menu opens it, over a fresh ST and GA on each backend:
+// a new document typed into the form and saved with its postings, the refusals of New, Search
+// and Edit, a failed save that keeps the entry, Undo, the change-log rows, and the form's plain
+// rules (print window, import file, edit refusal).
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+
+#include "forms/framework/pickers.h"
+#include "forms/framework/screens.h"
+#include "forms/framework/hook.h"
+#include "frame/changelog.h"
+#include "frame/format.h"
+#include "frame/screens.h"
+#include "frame/settingscatalog.h"
+#include "sales/outputrules.h"
+#include "sales/outputscreen.h"
+#include "schema/ga_builder.h"
+#include "schema/st_builder.h"
+#include "support/programfixture.h"
+#include "support/typing.h"
+
+namespace sp::sales::test {
+namespace {
+
+namespace st = frame::setting;
+using db::Decimal;
+using forms::EditState;
+using forms::RecordBar;
+
+const QDate kDay(2024, 5, 20);
+QVariant dec(int v) { return QVariant::fromValue(Decimal(v)); }
+
+class OutputScreenTest : public sp::test::ProgramFixture {
+ protected:
+  void SetUp() override {
+    startProgram(kDay);
+    if (HasFatalFailure()) return;
+    QString err;
+    ASSERT_TRUE(schema::_indexst(*db_, {}, &err)) << err.toStdString();
+    ASSERT_TRUE(schema::_indexga(*db_, {}, &err)) << err.toStdString();
+    ASSERT_TRUE(frame::crtzqlog(*db_));
+    st::put(st::datemode, '0');
+    st::put(st::billnoscheme, '0');
+    st::put(st::billnohead, QStringLiteral("A"));
+    st::put(st::amtdec, 0);
+    st::put(st::qtydec, 0);
+    st::put(st::pricedec, 0);
+    st::put(st::amtdecmode, '0');
+    st::put(st::taxdefault, '0');
+    add("seqno", {{"outseqno", QStringLiteral("A00000")}});
+    add("goods", {{"goodno", QStringLiteral("G1")}, {"goodname", QStringLiteral("紅茶")}, {"unit", QStringLiteral("杯")},
+                  {"quantity", dec(10)}});
+    add("goods", {{"goodno", QStringLiteral("G2")}, {"goodname", QStringLiteral("綠茶")}, {"unit", QStringLiteral("杯")},
+                  {"quantity", dec(10)}});
+    add("dgoods", {{"stno", QStringLiteral("S1")}, {"goodno", QStringLiteral("G1")}, {"quantity", dec(10)}});
+    add("stock", {{"stno", QStringLiteral("S1")}, {"stname", QStringLiteral("總倉")}});
+    add("ctm", {{"ctmno", QStringLiteral("C1")}, {"ctmname", QStringLiteral("大同商行")}, {"tel1", QStringLiteral("02-1234")},
+                {"credit", dec(100000)}});
+    registerOutputScreen();
+  }
+  void TearDown() override {
+    for (const char* n : replaced_) forms::unregisterPicker(QLatin1String(n));
+    stopProgram();
+  }
+
+  OutputScreen* open() {
+    QWidget* w = frame::ScreenRegistry::instance().open(QStringLiteral("output"), frame::MenuPair{4, 1});
+    auto* s = qobject_cast<OutputScreen*>(w);
+    EXPECT_TRUE(s);
+    if (s) QApplication::setActiveWindow(s);
+    return s;
+  }
+  template <class T = QWidget>
+  T* control(OutputScreen* s, const char* name) {
+    T* w = s->findChild<T*>(QLatin1String(name));
+    EXPECT_TRUE(w) << name;
+    return w;
+  }
+  void type(OutputScreen* s, const char* name, const QString& text) {
+    QLineEdit* b = sp::test::fieldBox(control(s, name));
+    ASSERT_TRUE(b) << name;
+    sp::test::typeInto(b, text);
+    settle();
+  }
+  static void settle() {
+    for (int i = 0; i < 5; ++i) QApplication::processEvents();
+  }
+  void click(OutputScreen* s, RecordBar::Button b) {
+    s->bar()->button(b)->click();
+    settle();
+  }
+  // A line typed into the grid's cells as a user does: goods code, quantity, price.
+  void typeLine(OutputScreen* s, const QString& goodno, int qty, int price) {
+    forms::LineGrid* g = s->lineGrid();
+    if (g->cursor()->isEmpty()) g->enter();
+    else g->appendLine();
+    settle();
+    const int row = g->cursor()->position();
+    typeCell(s, row, 3, goodno);
+    typeCell(s, row, 6, QString::number(qty));
+    typeCell(s, row, 7, QString::number(price));
+  }
+  // One cell (1-based column): its editor opened, the text typed, then closed.
+  void typeCell(OutputScreen* s, int row, int column, const QString& text) {
+    forms::LineTable* t = s->lineGrid()->grid();
+    const QModelIndex index = t->model()->index(row, column - 1);
+    t->setFocus();
+    t->setCurrentIndex(index);
+    settle();
+    t->edit(index);
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_TRUE(editor) << "no editor in column " << column;
+    editor->setText(text);
+    t->commitCurrent();
+    settle();
+  }
+  void replace(const char* name, forms::Picker p) {
+    forms::registerPicker(QLatin1String(name), std::move(p));
+    replaced_.push_back(name);
+  }
+
+  Decimal num(const char* table, const QString& filter, const char* field) {
+    auto c = rows(table, filter);
+    Decimal sum;
+    for (bool more = c && c->first(); more; more = c->next()) sum += c->num(QLatin1String(field));
+    return sum;
+  }
+  int count(const char* table, const QString& filter = {}) {
+    auto c = rows(table, filter);
+    return c ? c->count() : -1;
+  }
+  // The change-log rows of the form, "command/mark" in order.
+  QStringList logRows() {
+    QStringList out;
+    auto c = rows("syszqlog");
+    for (bool more = c && c->first(); more; more = c->next())
+      out << c->text(QStringLiteral("cmdname")).trimmed() + QLatin1Char('/') + c->text(QStringLiteral("okmark")).trimmed();
+    return out;
+  }
+  QString counter() {
+    auto c = rows("seqno");
+    return c && c->first() ? c->text(QStringLiteral("outseqno")) : QString();
+  }
+
+  std::vector<const char*> replaced_;
+};
+
+TEST_P(OutputScreenTest, NewDocumentTypedAndSavedPostsEverything) {
+  OutputScreen* s = open();
+  ASSERT_TRUE(s);
+  EXPECT_EQ(s->windowTitle(), QStringLiteral("客戶銷貨資料管理系統"));
+  click(s, RecordBar::New);
+  ASSERT_EQ(s->condFlag(), EditState::Add);
+  // Scheme "0" shows the next number at once, in a closed box; New takes no number.
+  EXPECT_EQ(sp::test::fieldBox(control(s, "fgetkey1"))->text().trimmed(), QStringLiteral("A00001"));
+  EXPECT_TRUE(sp::test::fieldBox(control(s, "fgetkey1"))->isReadOnly());
+  EXPECT_EQ(counter(), QStringLiteral("A00000"));
+  EXPECT_EQ(s->head()->date(QStringLiteral("tradedate")), kDay);
+  EXPECT_EQ(s->head()->num(QStringLiteral("taxmark")), Decimal(1));
+  EXPECT_EQ(s->head()->text(QStringLiteral("curtype")), QStringLiteral("NTD"));
+
+  type(s, "fgetkey2", QStringLiteral("C1"));
+  EXPECT_EQ(control<QLabel>(s, "ctmname")->text(), QStringLiteral("大同商行"));
+  EXPECT_EQ(control<QLabel>(s, "tel1")->text(), QStringLiteral("02-1234"));
+  type(s, "combo2", QStringLiteral("S1"));
+  typeLine(s, QStringLiteral("G1"), 3, 100);
+  typeLine(s, QStringLiteral("G2"), 2, 50);
+  // The grid shows the goods' names and units.
+  auto* m = s->lineGrid()->grid()->model();
+  EXPECT_EQ(m->data(m->index(0, 3)).toString(), QStringLiteral("紅茶"));
+  EXPECT_EQ(m->data(m->index(1, 4)).toString(), QStringLiteral("杯"));
+
+  click(s, RecordBar::Save);
+  EXPECT_EQ(s->condFlag(), EditState::Browse) << shown.join(QLatin1Char('|')).toStdString();
+  EXPECT_TRUE(shown.contains(QStringLiteral("存檔完成,是否繼續")));
+  EXPECT_EQ(count("outp", QStringLiteral("\"tradeno\" = 'A00001' AND \"ctmno\" = 'C1' AND \"stno\" = 'S1'")), 1);
+  EXPECT_EQ(num("outp", {}, "amount"), Decimal(400));
+  EXPECT_EQ(num("outp", {}, "tax"), Decimal(20));
+  EXPECT_EQ(count("opitem", QStringLiteral("\"tradeno\" = 'A00001' AND \"pkno\" > 0")), 2);
+  EXPECT_EQ(num("goods", QStringLiteral("\"goodno\" = 'G1'"), "quantity"), Decimal(7));
+  EXPECT_EQ(num("goods", QStringLiteral("\"goodno\" = 'G2'"), "quantity"), Decimal(8));
+  EXPECT_EQ(num("dgoods", QStringLiteral("\"stno\" = 'S1' AND \"goodno\" = 'G1'"), "quantity"), Decimal(7));
+  EXPECT_EQ(num("dgoods", QStringLiteral("\"stno\" = 'S1' AND \"goodno\" = 'G2'"), "quantity"), Decimal(-2));
+  EXPECT_EQ(num("ctm", QStringLiteral("\"ctmno\" = 'C1'"), "usecredit"), Decimal(420));
+  EXPECT_EQ(counter(), QStringLiteral("A00001"));
+  EXPECT_EQ(s->head()->text(QStringLiteral("tradeno")), QStringLiteral("A00001"));
+  const QStringList log = logRows();
+  EXPECT_TRUE(log.contains(QStringLiteral("新增/"))) << log.join(QLatin1Char(' ')).toStdString();
+  EXPECT_TRUE(log.contains(QStringLiteral("存檔/START"))) << log.join(QLatin1Char(' ')).toStdString();
+  EXPECT_TRUE(log.contains(QStringLiteral("存檔/COMMIT"))) << log.join(QLatin1Char(' ')).toStdString();
+
+  // Delete takes it all back.
+  answers = {frame::kMsgYes};
+  click(s, RecordBar::Delete);
+  EXPECT_EQ(count("outp"), 0) << shown.join(QLatin1Char('|')).toStdString();
+  EXPECT_EQ(num("goods", QStringLiteral("\"goodno\" = 'G1'"), "quantity"), Decimal(10));
+  EXPECT_EQ(num("ctm", QStringLiteral("\"ctmno\" = 'C1'"), "usecredit"), Decimal(0));
+  EXPECT_EQ(s->condFlag(), EditState::Browse);
+}
+
+TEST_P(OutputScreenTest, UndoTakesNoNumberAndLogs) {
+  OutputScreen* s = open();
+  ASSERT_TRUE(s);
+  click(s, RecordBar::New);
+  typeLine(s, QStringLiteral("G1"), 1, 10);
+  click(s, RecordBar::Undo);
+  EXPECT_EQ(s->condFlag(), EditState::Browse);
+  EXPECT_EQ(counter(), QStringLiteral("A00000"));
+  EXPECT_EQ(count("outp"), 0);
+  EXPECT_EQ(logRows(), (QStringList{QStringLiteral("新增/"), QStringLiteral("放棄/")}));
+}
+
+TEST_P(OutputScreenTest, FailedSaveKeepsTheEntryAndASecondSaveLands) {
+  st::put(st::billnoscheme, '1');
+  OutputScreen* s = open();
+  ASSERT_TRUE(s);
+  click(s, RecordBar::New);
+  // The typed scheme leaves the number open and refuses a blank one.
+  EXPECT_FALSE(sp::test::fieldBox(control(s, "fgetkey1"))->isReadOnly());
+  typeLine(s, QStringLiteral("G1"), 1, 10);
+  click(s, RecordBar::Save);
+  EXPECT_TRUE(shown.contains(QStringLiteral("未輸入銷貨單號,故不可存檔"))) << shown.join(QLatin1Char('|')).toStdString();
+  EXPECT_EQ(s->condFlag(), EditState::Add);
+
+  type(s, "fgetkey1", QStringLiteral("X1"));
+  // Another workstation stores the same number meanwhile: the save rolls back.
+  connectOther();
+  add("outp", {{"tradeno", QStringLiteral("X1")}, {"tradedate", kDay}}, &other());
+  shown.clear();
+  click(s, RecordBar::Save);
+  EXPECT_TRUE(shown.contains(QStringLiteral("存檔不成功,請重存!"))) << shown.join(QLatin1Char('|')).toStdString();
+  EXPECT_EQ(s->condFlag(), EditState::Add);
+  EXPECT_EQ(s->items()->count(), 1);
+  EXPECT_EQ(s->items()->text(QStringLiteral("goodno")), QStringLiteral("G1"));
+  EXPECT_EQ(num("goods", QStringLiteral("\"goodno\" = 'G1'"), "quantity"), Decimal(10));
+
+  type(s, "fgetkey1", QStringLiteral("X2"));
+  click(s, RecordBar::Save);
+  EXPECT_EQ(s->condFlag(), EditState::Browse) << shown.join(QLatin1Char('|')).toStdString();
+  EXPECT_EQ(count("opitem", QStringLiteral("\"tradeno\" = 'X2'")), 1);
+  EXPECT_EQ(num("goods", QStringLiteral("\"goodno\" = 'G1'"), "quantity"), Decimal(9));
+}
+
+TEST_P(OutputScreenTest, EditSearchAndAdvanceReceiptRefusals) {
+  add("outp", {{"tradeno", QStringLiteral("A00001")}, {"tradedate", kDay}, {"upno", QStringLiteral("U7")}});
+  add("outp", {{"tradeno", QStringLiteral("A00002")}, {"tradedate", kDay.addDays(5)},
+               {"ctmgkno", QStringLiteral("K9")}});
+  add("outp", {{"tradeno", QStringLiteral("A00003")}, {"tradedate", kDay.addDays(9)}});
+  st::put(st::closingdate, kDay.addDays(1));
+  QString picked = QStringLiteral("A00002");
+  replace("outpsfmt", [&](const forms::PickRequest&) { return QVariant(picked); });
+  OutputScreen* s = open();
+  ASSERT_TRUE(s);
+  ASSERT_EQ(s->head()->text(QStringLiteral("tradeno")), QStringLiteral("A00001"));
+
+  // Dated on or before the closing date.
+  click(s, RecordBar::Edit);
+  EXPECT_EQ(s->condFlag(), EditState::Browse);
+  EXPECT_EQ(shown.value(0), QStringLiteral("日期小於關帳日(") + frame::dateText(kDay.addDays(1)) + QStringLiteral(")無法修改"));
+  EXPECT_TRUE(logRows().contains(QStringLiteral("修改/小於關帳日")));
+
+  // Search moves to the chosen document; a consignment stock-take link refuses the edit.
+  click(s, RecordBar::Search);
+  EXPECT_EQ(s->head()->text(QStringLiteral("tradeno")), QStringLiteral("A00002"));
+  EXPECT_EQ(s->head()->text(QStringLiteral("ctmgkno")), QStringLiteral("K9"));
+  shown.clear();
+  click(s, RecordBar::Edit);
+  EXPECT_EQ(shown, QStringList{QStringLiteral("若要修改此單據,請將寄櫃盤點單號:K9 修改即可")});
+  EXPECT_EQ(s->condFlag(), EditState::Browse);
+
+  // A quit dialog keeps the document; a blank answer is no hit and shows the first one.
+  picked = QString::fromLatin1(forms::kNoShow);
+  click(s, RecordBar::Search);
+  EXPECT_EQ(s->head()->text(QStringLiteral("tradeno")), QStringLiteral("A00002"));
+  shown.clear();
+  picked = QString();
+  click(s, RecordBar::Search);
+  EXPECT_EQ(shown, QStringList{QStringLiteral("查無資料")});
+  EXPECT_EQ(s->head()->text(QStringLiteral("tradeno")), QStringLiteral("A00001"));
+
+  // The last one may be edited; the advance receipt refuses while editing.
+  picked = QStringLiteral("A00003");
+  click(s, RecordBar::Search);
+  click(s, RecordBar::Edit);
+  EXPECT_EQ(s->condFlag(), EditState::Edit);
+  shown.clear();
+  s->advanceReceipt();
+  EXPECT_EQ(shown, QStringList{QStringLiteral("此功能在查詢狀態下才可以使用")});
+  click(s, RecordBar::Undo);
+  const QStringList log = logRows();
+  EXPECT_EQ(log.count(QStringLiteral("查詢/")), 4);
+  EXPECT_EQ(log.count(QStringLiteral("修改/")), 3);
+}
+
+TEST_P(OutputScreenTest, HookSwitchesAndCustomFieldsAreDeclared) {
+  QDir(folder()).mkpath(QStringLiteral("prg"));
+  QFile hook(file(QStringLiteral("prg/Scr_output")));
+  ASSERT_TRUE(hook.open(QIODevice::WriteOnly));
+  hook.write("thisformset.pshowunpay = .T.\n"
+             "thisformset.pkeysales = .T.\n"
+             "UDFKEY1.controlsource = \"udfkey1\"\n"
+             "UDFKEY1.visible = .T.\n"
+             "UDFKEY1.caption = \"\xe5\xae\xa2\xe8\xa3\xbd\"\n");
+  hook.close();
+  add("outp", {{"tradeno", QStringLiteral("A00001")}, {"tradedate", kDay}, {"udfkey1", QStringLiteral("紅色")}});
+  OutputScreen* s = open();
+  ASSERT_TRUE(s);
+  for (const char* p : {"pshowunpay", "pkeysales", "paddremark", "pcalmark", "pbackmk", "pfuzzyseek", "_xndelpath"})
+    EXPECT_TRUE(forms::isHookProperty(s, QLatin1String(p))) << p;
+  EXPECT_TRUE(s->prop(QStringLiteral("pshowunpay")).toBool());
+  auto* udf = control<forms::LabeledText>(s, "UDFKEY1");
+  EXPECT_EQ(udf->caption(), QStringLiteral("客製"));
+  EXPECT_EQ(udf->box()->text().trimmed(), QStringLiteral("紅色"));
+  // The unpaid box stands in for the mobile number.
+  EXPECT_TRUE(control<QLabel>(s, "unpay")->isVisibleTo(s));
+  EXPECT_FALSE(control<QLabel>(s, "mobtel")->isVisibleTo(s));
+
+  // A salesperson is required by the hook: the save refuses and the entry stays.
+  click(s, RecordBar::New);
+  typeLine(s, QStringLiteral("G1"), 1, 10);
+  click(s, RecordBar::Save);
+  EXPECT_TRUE(shown.contains(QStringLiteral("未輸入業務代號,故不可存檔"))) << shown.join(QLatin1Char('|')).toStdString();
+  EXPECT_EQ(s->condFlag(), EditState::Add);
+  EXPECT_EQ(s->items()->count(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, OutputScreenTest, ::testing::ValuesIn(sp::test::backends()), sp::test::backendParam);
+
+// ---- the plain rules
+
+TEST(OutputRules, PrintWindowByMode) {
+  struct Case {
+    const char* mode;
+    bool second;
+    const char* window;
+  } cases[] = {{"D", false, "poutpute"}, {"F", true, "poutpute2"}, {"A", false, "poutput"},
+               {" ", false, "poutput"},  {"A", true, "poutput2"},  {"d", false, "poutput"}};
+  for (const Case& c : cases)
+    EXPECT_EQ(printWindow(QLatin1String(c.mode), c.second), QLatin1String(c.window)) << c.mode;
+  EXPECT_TRUE(printTakesBackMark(QStringLiteral("poutput")));
+  EXPECT_FALSE(printTakesBackMark(QStringLiteral("poutpute")));
+}
+
+TEST(OutputRules, ImportFileMustBeABareNameInTheFolder) {
+  EXPECT_EQ(importFileToErase(QStringLiteral("/data/imp"), QStringLiteral("order1.csv")),
+            std::optional<QString>(QStringLiteral("/data/imp/order1.csv")));
+  EXPECT_EQ(importFileToErase(QStringLiteral("/data/imp/ "), QStringLiteral(" a.txt ")),
+            std::optional<QString>(QStringLiteral("/data/imp/a.txt")));
+  for (const char* bad : {"", "  ", "../etc/passwd", "sub/a.csv", "sub\\a.csv", "..", "c:a.csv", "/etc/passwd"})
+    EXPECT_FALSE(importFileToErase(QStringLiteral("/data/imp"), QLatin1String(bad))) << bad;
+  EXPECT_FALSE(importFileToErase(QString(), QStringLiteral("a.csv")));
+}
+
+TEST(OutputRules, EditRefusals) {
+  const QDate closing(2024, 5, 31);
+  EXPECT_EQ(editRefusal(QDate(2024, 5, 31), closing, QStringLiteral("113.05.31"), {}, {}).message,
+            QStringLiteral("S日期小於關帳日(113.05.31)無法修改"));
+  EXPECT_TRUE(editRefusal(QDate(2024, 5, 1), closing, QStringLiteral("x"), QStringLiteral("U1"), {}).closingDate);
+  EXPECT_EQ(editRefusal(QDate(2024, 6, 1), closing, {}, QStringLiteral(" U1 "), QStringLiteral("K1")).message,
+            QStringLiteral("S 若要修改此單據,請將寄櫃銷貨單號:U1 修改即可"));
+  EXPECT_EQ(editRefusal(QDate(2024, 6, 1), QDate(), {}, {}, QStringLiteral("K1")).message,
+            QStringLiteral("S 若要修改此單據,請將寄櫃盤點單號:K1 修改即可"));
+  EXPECT_FALSE(editRefusal(QDate(2024, 6, 1), closing, {}, {}, {}).refused());
+}
+
+}  // namespace
+}  // namespace sp::sales::test
