@@ -1,8 +1,11 @@
 #include "sales/sales.h"
 
+#include "sales/getgoods.h"
+
 namespace sp::sales {
 
 void registerSalesScreens() {
+  registerGoodsDialogs();
 }
 
 }  // namespace sp::sales
