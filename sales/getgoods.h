@@ -5,7 +5,7 @@
 // values, so quotes and "%" match themselves.
 //
 //   sales::GoodsQuery q(db);
-//   auto hits = q.find(criteria, &error);   // goods fields + ctmgno + sgoodno1, in code order
+//   auto hits = q.find(criteria, &error);   // the listed goods fields + ctmgno + sgoodno1, in code order
 #include <QList>
 #include <QString>
 #include <array>
@@ -44,7 +44,8 @@ class GoodsQuery {
   static bool hasBaseCriteria(const GoodsQueryCriteria& c);
   static bool hasExtraCriteria(const GoodsQueryCriteria& c);
 
-  // Every field of goods, then ctmgno C(20) and sgoodno1 C(20).
+  // The goods fields the list of hits shows (goodno, goodname, spec, unit, quantity, supno,
+  // sgoodno, gbarcode) with kindno and listprice, then ctmgno C(20) and sgoodno1 C(20).
   static QList<db::FieldDef> resultFields(const db::Database& db);
 
   // The goods meeting every criterion given, in goodno order, in a cursor of resultFields().
