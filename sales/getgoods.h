@@ -31,7 +31,7 @@ struct GoodsQueryCriteria {
   QString supno;      // 廠商代號: the supplier quotes the goods
   QString supgoodno;  // 廠商貨號: a quotation's supplier code begins with it
   QString kindno;     // 貨品類別: equal
-  QString spec, name; // contained, trimmed
+  QString spec, name; // 貨品規格, 貨品名稱: contained, trimmed
   std::array<QString, 15> custom;  // C1 .. C15 begins with; only the shown fields count
   QString ctmno;      // the document's customer (cSelctmno); blank counts only blank cgitem lines
 };

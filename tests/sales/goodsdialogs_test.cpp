@@ -196,6 +196,7 @@ TEST_P(GoodsDialogs, GetgoodsAnswersThroughCSelgoodno) {
 
   // Several: the list of hits, in code order; the row picked there is the answer.
   QStringList listed;
+  const QStringList aliasesBefore = caller_->ws().aliases();
   driveModals({on("getgoods",
                   [this](QWidget* m) {
                     auto* g = static_cast<GetGoodsDialog*>(m);
@@ -213,7 +214,7 @@ TEST_P(GoodsDialogs, GetgoodsAnswersThroughCSelgoodno) {
   EXPECT_EQ(stepsLeft(), 0u);
   EXPECT_EQ(listed, (QStringList{"G01", "G02"}));
   EXPECT_EQ(caller_->prop("cSelgoodno").toString(), pad20("G02"));
-  EXPECT_FALSE(caller_->ws().aliases().contains(caller_->selectedAlias()) && caller_->selectedAlias().startsWith('_'));
+  EXPECT_EQ(caller_->ws().aliases(), aliasesBefore);  // the table of hits is gone
 
   // No match: the variable stays as the caller set it; quit: 20 blanks.
   caller_->setProp("cSelgoodno", pad20("KEEP"));
@@ -354,8 +355,10 @@ TEST_P(NewGoodsDialogs, SchemesDigitsExistingCodesAndQuit) {
   frame::set2mark(239, 1, "0");
   EXPECT_EQ(enter("?EF"), "EF");
   // The prefix is the group's one code: a second one is refused before anything is written.
+  shown.clear();
   EXPECT_EQ(enter("?EF"), "");
   EXPECT_TRUE(stayedOpen);
+  EXPECT_EQ(shown, QStringList{"此編號已存在檔內"});
 
   // A code already in goods: refused inside the save, nothing written, the dialog stays.
   goods("X1", {{"goodname", "原有"}});
@@ -369,6 +372,14 @@ TEST_P(NewGoodsDialogs, SchemesDigitsExistingCodesAndQuit) {
   const int before = stored("goods", "goodno").size();
   EXPECT_EQ(enter("NEW9", "放棄的", false), "");
   EXPECT_EQ(stored("goods", "goodno").size(), before);
+  EXPECT_FALSE(caller_->cursor("goods_uv")->hasChanges());
+
+  // A save the database refuses: said so, the row discarded, an empty answer for the line.
+  ASSERT_TRUE(db_->dropTable("ST", "goods"));
+  shown.clear();
+  EXPECT_EQ(enter("NEW10"), "");
+  EXPECT_FALSE(stayedOpen);
+  EXPECT_EQ(shown, QStringList{"存檔不成功,請重試!"});
   EXPECT_FALSE(caller_->cursor("goods_uv")->hasChanges());
 }
 
