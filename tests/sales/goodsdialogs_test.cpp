@@ -472,14 +472,6 @@ TEST_P(GoodsDialogs, OpgoodaddLoadsPastSalesOncePerGoods) {
   line("C2", "G03", QDate(2024, 5, 2));    // another customer
   caller_->setProp("cCtmtemp", "C1");
 
-  const QString file = frame::tempfile("F");
-  QStringList defs;
-  for (const db::FieldDef& f : salesBulkWorkFields(*db_)) defs << f.name + ' ' + f.typeText();
-  QString err;
-  ASSERT_TRUE(frame::createdbf(file, defs, caller_->ws(), &err)) << err.toStdString();
-  const QString alias = frame::tableStem(file);
-  caller_->setProp("cOldaliasy", alias);
-
   const db::FieldDef date = db::D("tradedate");
   QStringList first, second, heads;
   whenOpen<SalesBulkGoodsDialog>([&](SalesBulkGoodsDialog* g) {
@@ -495,7 +487,9 @@ TEST_P(GoodsDialogs, OpgoodaddLoadsPastSalesOncePerGoods) {
     for (int r = 0; r < g->model()->rowCount(); ++r) second << g->model()->value(r, 1).toString();
     g->okButton()->click();
   });
-  EXPECT_EQ(forms::openPicker("opgoodadd", PickRequest{caller_.get(), alias, 5, 20, {file}})->toString(), alias);
+  const QString alias = openSalesBulkGoods(caller_.get());
+  ASSERT_FALSE(alias.isEmpty());
+  EXPECT_EQ(caller_->prop("cOldaliasy").toString(), alias);
   EXPECT_EQ(heads.value(4), "本次出貨數");
   EXPECT_EQ(first, (QStringList{"G01", "G015"}));
   EXPECT_EQ(second, (QStringList{"G01", "G015", "G01"}));
@@ -515,8 +509,10 @@ TEST_P(GoodsDialogs, OpgoodaddLoadsPastSalesOncePerGoods) {
     EXPECT_EQ(g->work()->num("saleprice"), dec("20"));
     g->closeButton()->click();
   });
-  forms::openPicker("opgoodadd", PickRequest{caller_.get(), {}, 5, 20, {file}});
+  // Opened by name with no argument: the working table the caller's cOldaliasy names.
+  forms::openPicker("opgoodadd", PickRequest{caller_.get(), {}, 5, 20, {}});
   EXPECT_TRUE(caller_->cursor(alias)->isEmpty());
+  EXPECT_TRUE(caller_->cursor(alias)->columnIndex("pkno") >= 0);
 }
 
 // ---- bompart
