@@ -162,7 +162,8 @@ std::unique_ptr<db::Cursor> GoodsQuery::find(const GoodsQueryCriteria& c, QStrin
   select << QStringLiteral("'' AS \"ctmgno\"") << QStringLiteral("'' AS \"sgoodno1\"");
   QString sql = QStringLiteral("SELECT %1 FROM %2 AS \"goods\"").arg(select.join(QStringLiteral(", ")), db_.qualified(*goods));
   if (!terms.isEmpty()) sql += QStringLiteral(" WHERE ") + terms.join(QStringLiteral(" AND "));
-  sql += QStringLiteral(" ORDER BY %1").arg(db_.big5Order(col(QStringLiteral("goodno"))));  // the code index gives the order
+  // Stored order breaks ties between equal codes.
+  sql += QStringLiteral(" ORDER BY %1, \"goods\".\"_rowid\"").arg(db_.big5Order(col(QStringLiteral("goodno"))));
   QString err;
   auto rows = db::Cursor::fromQuery(db_, sql, binds, fields, &err);
   if (!rows) {
