@@ -199,10 +199,20 @@ void SalesBulkGoodsDialog::load() {
 }
 
 QVariant SalesBulkGoodsDialog::run(const forms::PickRequest& request) {
-  QString alias = request.value.toString();
+  // The table's file name and alias as a pair, or the alias with the file name after it.
+  QString alias, file;
+  if (request.value.typeId() == QMetaType::QVariantList || request.value.typeId() == QMetaType::QStringList) {
+    const QVariantList pair = request.value.toList();
+    file = pair.value(0).toString();
+    alias = pair.value(1).toString();
+  } else {
+    alias = request.value.toString();
+    file = request.extra.value(0).toString();
+  }
   if (alias.trimmed().isEmpty()) alias = callerVariable(request.caller, QStringLiteral("cOldaliasy")).toString();
+  if (alias.trimmed().isEmpty()) alias = file;
   alias = frame::tableStem(alias.trimmed());
-  SalesBulkGoodsDialog d(request.caller, alias, request.extra.value(0).toString());
+  SalesBulkGoodsDialog d(request.caller, alias, file);
   if (d.start()) d.exec();
   if (request.caller) request.caller->select(alias);
   return alias;

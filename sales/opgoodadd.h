@@ -51,8 +51,8 @@ class SalesBulkGoodsDialog : public masters::BulkGoodsDialog {
   forms::LabeledText* dateToBox() const { return dateTo_; }
   SalesBulkCriteria salesCriteria() const;
 
-  // request.value: the working table's alias (else the caller's cOldaliasy); extra[0] its file.
-  // Answers the alias.
+  // request.value: the working table's alias with extra[0] its file, or the pair {file, alias};
+  // without an alias the caller's cOldaliasy names it. Answers the alias.
   static QVariant run(const forms::PickRequest& request);
 
  protected:

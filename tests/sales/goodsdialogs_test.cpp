@@ -509,8 +509,8 @@ TEST_P(GoodsDialogs, OpgoodaddLoadsPastSalesOncePerGoods) {
     EXPECT_EQ(g->work()->num("saleprice"), dec("20"));
     g->closeButton()->click();
   });
-  // Opened by name with no argument: the working table the caller's cOldaliasy names.
-  forms::openPicker("opgoodadd", PickRequest{caller_.get(), {}, 5, 20, {}});
+  // Opened by name with the pair of file name and alias.
+  forms::openPicker("opgoodadd", PickRequest{caller_.get(), QVariantList{QString(), alias}, 5, 20, {}});
   EXPECT_TRUE(caller_->cursor(alias)->isEmpty());
   EXPECT_TRUE(caller_->cursor(alias)->columnIndex("pkno") >= 0);
 }
