@@ -51,6 +51,7 @@
   X(qtydec, Digit, 1, 250, 1, 1, "[06]數量小數", "0..4", "") \
   X(pricedec, Digit, 1, 251, 1, 1, "[07]單價小數", "0..4", "") \
   X(amtdec, Digit, 1, 252, 1, 1, "[08]總價小數", "0..4", "") \
+  X(stockpeek, Flag, 1, 258, 1, 0, "", "", "") \
   X(bomlevels, Count, 1, 266, 2, 0, "", "", "1") \
   X(pricerule, Flag, 1, 271, 1, 0, "", "", "") \
   X(salescost, Choice, 1, 272, 1, 6, "[05]銷貨處理單位成本", "無|有", "") \
@@ -69,6 +70,10 @@
   X(pricecalclist, Flag, 1, 327, 1, 0, "", "", "") \
   X(costrule, Choice, 1, 328, 1, 6, "[04]單位成本規則", "依標準成本|依移動加權平均|依採購單價|批號成本", "") \
   X(homecur, Text, 1, 335, 3, 6, "母幣別", "", "NTD") \
+  X(invofolder, Path, 1, 341, 30, 0, "", "", "") \
+  X(stockcheck, Flag, 1, 371, 1, 0, "", "", "") \
+  X(nosafewarn, Flag, 1, 372, 1, 0, "", "", "") \
+  X(nocostwarn, Flag, 1, 373, 1, 0, "", "", "") \
   X(qtycalc, Flag, 1, 376, 1, 0, "", "", "") \
   X(goodaddprompt, Flag, 1, 379, 1, 0, "", "", "") \
   /* String 2: "0" where never written */ \
@@ -83,6 +88,7 @@
   X(zoomstretch, Flag, 2, 153, 1, 0, "", "", "") \
   X(labelcopies, Flag, 2, 169, 1, 0, "", "", "") \
   X(bomremsep, Flag, 2, 170, 1, 0, "", "", "") \
+  X(maxlines, Count, 2, 171, 2, 0, "", "", "") \
   X(costkeep, Flag, 2, 177, 1, 0, "", "", "") \
   X(gudcap1, Text, 2, 180, 8, 5, "自定(C1)", "貨   品   自   定", "") \
   X(gudcap2, Text, 2, 188, 8, 5, "自定(C2)", "貨   品   自   定", "") \
@@ -96,6 +102,8 @@
   X(gudshow5, Tick, 2, 224, 1, 5, "自定(C5)", "貨   品   自   定", "") \
   X(recpsetscheme, Choice, 2, 225, 1, 7, "[05]發票設定序號", "流水號|自行輸入", "") \
   X(recpsethead, Text, 2, 226, 1, 7, "[05]發票設定序號", "起始字元", "") \
+  X(scostwarn, Flag, 2, 231, 1, 0, "", "", "") \
+  X(creditcheck, Flag, 2, 232, 1, 0, "", "", "") \
   X(ctmnoscheme, Choice, 2, 233, 1, 7, "[02]客戶代號", "流水號|自行輸入|群組輸入|流水6碼", "") \
   X(ctmnohead, Text, 2, 234, 1, 7, "[02]客戶代號", "起始字元", "") \
   X(ctmnodigits, Digit, 2, 235, 1, 7, "群組輸入流水碼碼數", "1..9", "") \
@@ -125,9 +133,14 @@
   X(sudshow3, Tick, 2, 343, 1, 5, "自定(C3)", "廠   商   自   定", "") \
   X(sudshow4, Tick, 2, 344, 1, 5, "自定(C4)", "廠   商   自   定", "") \
   X(sudshow5, Tick, 2, 345, 1, 5, "自定(C5)", "廠   商   自   定", "") \
+  X(goodmatch, Flag, 2, 346, 1, 0, "", "", "") \
+  X(goodonlineadd, Flag, 2, 347, 1, 0, "", "", "") \
+  X(renumberlines, Flag, 2, 348, 1, 0, "", "", "") \
   X(caseon, Flag, 2, 377, 1, 0, "", "", "") \
   X(casebybill, Flag, 2, 380, 1, 0, "", "", "") \
   X(giftkind, Text, 2, 383, 4, 0, "", "", "") \
+  X(batchscan, Flag, 2, 393, 1, 0, "", "", "") \
+  X(batchscanqty, Flag, 2, 394, 1, 0, "", "", "") \
   /* String 3 */ \
   X(gudcap6, Text, 3, 1, 8, 5, "自定(C6)", "貨   品   自   定", "") \
   X(gudcap7, Text, 3, 9, 8, 5, "自定(C7)", "貨   品   自   定", "") \
@@ -222,6 +235,8 @@
   X(rcptaxid, Text, 4, 263, 8, 2, "[08] 收據統編", "", "") \
   /* String 5 */ \
   X(idnocheck, Flag, 5, 135, 1, 0, "", "", "") \
+  X(custgoodcol, Flag, 5, 136, 1, 0, "", "", "") \
+  X(goodphoto, Flag, 5, 140, 1, 0, "", "", "") \
   X(collectmode, Flag, 5, 141, 1, 0, "", "", "") \
   X(retailon, Choice, 5, 144, 1, 2, "[09]銷貨零售預設客戶代號", "否|是", "") \
   X(retailctm, Text, 5, 145, 10, 2, "零售客戶代號", "", "") \
@@ -272,6 +287,8 @@
   X(svcrate, Rate, 7, 258, 5, 2, "[19]服務費率%", "", "") \
   X(svcgoodno, Text, 7, 263, 5, 2, "[18]服務費代號", "", "") \
   /* String 8 */ \
+  X(batchstockon, Flag, 8, 74, 1, 0, "", "", "") \
+  X(comboon, Flag, 8, 313, 1, 0, "", "", "") \
   X(consudcap1, Text, 8, 316, 8, 0, "自定(C1)", "", "") \
   X(consudcap2, Text, 8, 324, 8, 0, "自定(C2)", "", "") \
   X(consudcap3, Text, 8, 332, 8, 0, "自定(C3)", "", "") \
