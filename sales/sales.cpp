@@ -1,6 +1,7 @@
 #include "sales/sales.h"
 
 #include "sales/calcdialogs.h"
+#include "sales/getgoods.h"
 #include "sales/importpickers.h"
 #include "sales/outputscreen.h"
 #include "sales/poutput.h"
@@ -16,6 +17,7 @@ void registerSalesScreens() {
   registerOutputScreen();
   registerSettleDialogs();
   registerSalesPrints();
+  registerGoodsDialogs();
 }
 
 }  // namespace sp::sales
