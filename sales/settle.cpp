@@ -279,21 +279,6 @@ SettleResult SalesSettle::post(Mode mode, db::Cursor& document, const SettlePaym
 
 namespace {
 
-std::optional<CashReceiptStart>& pendingCashReceipt() {
-  static std::optional<CashReceiptStart> p;
-  return p;
-}
-
-}  // namespace
-
-std::optional<CashReceiptStart> takeCashReceiptStart() {
-  std::optional<CashReceiptStart> p = pendingCashReceipt();
-  pendingCashReceipt().reset();
-  return p;
-}
-
-namespace {
-
 // Back on the document, browsing.
 void backToBrowsing(forms::FormSet* output, db::Cursor* doc, const QString& tradeno, bool reread) {
   if (doc && reread) {
@@ -338,9 +323,9 @@ void settleDocument(forms::FormSet* output) {
     r.extra = {4, 2, doc->text(QStringLiteral("ctmno")), tradeno, doc->text(QStringLiteral("salesno"))};
     if (forms::hasPicker(QStringLiteral("cashin"))) forms::openPicker(QStringLiteral("cashin"), r);
     else if (frame::ScreenRegistry::instance().exists(QStringLiteral("cashin"))) {
-      pendingCashReceipt() = CashReceiptStart{doc->text(QStringLiteral("ctmno")), tradeno, doc->text(QStringLiteral("salesno"))};
-      frame::ScreenRegistry::instance().open(QStringLiteral("cashin"), frame::MenuPair{4, 2});
-      pendingCashReceipt().reset();
+      // The receipt form reads the customer, the document and the salesperson while it is made.
+      frame::ScreenRegistry::instance().open(QStringLiteral("cashin"), frame::MenuPair{4, 2},
+                                             {doc->text(QStringLiteral("ctmno")), tradeno, doc->text(QStringLiteral("salesno"))});
     } else {
       frame::msgbox(QString::fromUtf8(kMsgNoReceiptForm));
     }

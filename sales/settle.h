@@ -105,14 +105,6 @@ class SalesSettle {
   int dec_;
 };
 
-// What the receipt form starts with when the settle opens it through the screen registry
-// (whose screens take only their menu pair): the customer, the document and the salesperson.
-struct CashReceiptStart {
-  QString ctmno, tradeno, salesno;
-};
-// The receipt form takes it once, while it is being made; nullopt when not opened by a settle.
-std::optional<CashReceiptStart> takeCashReceiptStart();
-
 // The whole "結帳" of the sales document form on its current outp_v row: the checks, the mode's
 // dialog or the receipt form, the posting, the messages, and the form back to browsing on its
 // document.

@@ -397,21 +397,20 @@ TEST_P(SettleTest, ReceiptFormModeNeedsTheReceiptForm) {
   EXPECT_EQ(got, (QVariantList{4, 2, "C1", "T001", ""}));
   EXPECT_EQ(stored("cashin", "")->count(), 0);
 
-  // Through the screen registry: the menu pair, and the start values taken while the form is made.
+  // Through the screen registry: the menu pair, and the customer, document and salesperson
+  // read while the form is made.
   std::optional<frame::MenuPair> pair;
-  std::optional<CashReceiptStart> start;
+  QVariantList start;
   frame::ScreenRegistry::instance().registerScreen(QStringLiteral("cashin"), [&](const frame::ScreenArgs& a) -> QWidget* {
     pair = a;
-    start = takeCashReceiptStart();
+    start = frame::ScreenRegistry::instance().openingParams();
     return nullptr;
   });
   settleDocument(form_.get());
   frame::ScreenRegistry::instance().unregisterScreen(QStringLiteral("cashin"));
-  ASSERT_TRUE(pair && start);
+  ASSERT_TRUE(pair);
   EXPECT_EQ(*pair, (frame::MenuPair{4, 2}));
-  EXPECT_EQ(start->tradeno, "T001");
-  EXPECT_EQ(start->ctmno, "C1");
-  EXPECT_FALSE(takeCashReceiptStart()) << "taken once";
+  EXPECT_EQ(start, (QVariantList{"C1", "T001", ""}));
 
   setting::put(setting::cashnoscheme, ' ');
   shown.clear();
