@@ -135,6 +135,7 @@
   X(goodmatch, Flag, 2, 346, 1, 0, "", "", "") \
   X(goodonlineadd, Flag, 2, 347, 1, 0, "", "", "") \
   X(renumberlines, Flag, 2, 348, 1, 0, "", "", "") \
+  X(cashprofit, Flag, 2, 375, 1, 0, "", "", "") \
   X(caseon, Flag, 2, 377, 1, 0, "", "", "") \
   X(casebybill, Flag, 2, 380, 1, 0, "", "", "") \
   X(giftkind, Text, 2, 383, 4, 0, "", "", "") \
@@ -235,6 +236,7 @@
   X(custgoodcol, Flag, 5, 136, 1, 0, "", "", "") \
   X(goodphoto, Flag, 5, 140, 1, 0, "", "", "") \
   X(collectmode, Flag, 5, 141, 1, 0, "", "", "") \
+  X(cashbackall, Flag, 5, 143, 1, 0, "", "", "") \
   X(retailon, Choice, 5, 144, 1, 2, "[09]銷貨零售預設客戶代號", "否|是", "") \
   X(retailctm, Text, 5, 145, 10, 2, "零售客戶代號", "", "") \
   X(photodefault, Flag, 5, 155, 1, 0, "", "", "") \

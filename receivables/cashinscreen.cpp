@@ -1,0 +1,7 @@
+#include "receivables/cashinscreen.h"
+
+namespace sp::receivables {
+
+void registerCashin() {}
+
+}  // namespace sp::receivables
