@@ -111,8 +111,7 @@ void recomputePayments(Cursor& header, bool profitBlock) {
 int receiptDecimals() {
   // As the sales documents round their amounts.
   const bool amtdec = st::is(st::amtdecmode, '0') || st::is(st::amtdecmode, '2');
-  const QString d = amtdec ? st::stored(st::amtdec) : st::stored(st::altdec);
-  return !d.isEmpty() && d.at(0).isDigit() ? d.at(0).digitValue() : 0;
+  return amtdec ? st::number(st::amtdec) : st::number(st::altdec);
 }
 
 bool profitBlockOn() { return st::is(st::cashprofit, '1'); }

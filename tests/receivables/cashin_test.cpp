@@ -99,7 +99,7 @@ class CashinTest : public sp::test::ProgramFixture {
     st::put(st::cashnoscheme, '2');
     st::put(st::cashnohead, QStringLiteral("R"));
     st::put(st::amtdecmode, '0');
-    st::put(st::amtdec, '2');
+    st::put(st::amtdec, 2);
     add("ctm", {{"ctmno", QStringLiteral("C1")}, {"usecredit", 5000}, {"prepay", 300}});
     add("ctm", {{"ctmno", QStringLiteral("C2")}, {"usecredit", 1000}});
     add("cprepay", {{"ctmno", QStringLiteral("C1")}, {"curtype", QStringLiteral("NTD")}, {"prepay", 300}});
