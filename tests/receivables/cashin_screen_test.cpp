@@ -1,5 +1,6 @@
 // The cash receipt form worked as a user would: opened from the menu, New, the customer, 代入未沖,
 // 自動沖帳 and 存檔, then the stored receipt, its lines, the documents and the customer.
+#include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -120,6 +121,35 @@ TEST_P(CashinScreenTest, NewReceiptLoadsSpreadsAndSaves) {
   EXPECT_EQ(ctm->num("usecredit"), Decimal(700));
   // The counter moved only with the save.
   EXPECT_EQ(rows("seqno")->text("ocashseqno"), QStringLiteral("R00001"));
+  s->release();
+}
+
+TEST_P(CashinScreenTest, OpenedFromASalesDocument) {
+  st::put(st::collectmode, '1');
+  auto& reg = frame::ScreenRegistry::instance();
+  // No receipt made from S2 yet: a new one for its customer, document and salesperson, loaded.
+  auto* s = qobject_cast<CashReceiptScreen*>(
+      reg.open(QStringLiteral("cashin"), frame::MenuPair{4, 2}, {QStringLiteral("C1"), QStringLiteral("S2"), QStringLiteral("E9")}));
+  ASSERT_TRUE(s);
+  EXPECT_EQ(s->condFlag(), forms::EditState::Add);
+  db::Cursor* h = s->cursor(QStringLiteral("cashin_v"));
+  EXPECT_EQ(h->text("ctmno"), QStringLiteral("C1"));
+  EXPECT_EQ(h->text("otradeno"), QStringLiteral("S2"));
+  EXPECT_EQ(h->text("salesno"), QStringLiteral("E9"));
+  EXPECT_EQ(s->cursor(QStringLiteral("cashtra_v"))->count(), 2);
+  type(named<QLineEdit>(s, QStringLiteral("現金")), QStringLiteral("800"));
+  QTest::mouseClick(named<QPushButton>(s, QStringLiteral("自動沖帳")), Qt::LeftButton);
+  answers = {frame::kMsgNo};
+  QTest::mouseClick(s->bar()->button(forms::RecordBar::Save), Qt::LeftButton);
+  ASSERT_EQ(rows("cashin")->count(), 1);
+  s->release();
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  // Its receipt now exists: it is edited.
+  s = qobject_cast<CashReceiptScreen*>(
+      reg.open(QStringLiteral("cashin"), frame::MenuPair{4, 2}, {QStringLiteral("C1"), QStringLiteral("S2"), QStringLiteral("E9")}));
+  ASSERT_TRUE(s);
+  EXPECT_EQ(s->condFlag(), forms::EditState::Edit);
+  EXPECT_EQ(s->cursor(QStringLiteral("cashin_v"))->text("otradeno"), QStringLiteral("S2"));
   s->release();
 }
 

@@ -282,6 +282,27 @@ TEST_P(CashinTest, RefusalsComeInOrderAndWriteNothing) {
   EXPECT_EQ(count("cashin"), 1);
 }
 
+TEST_P(CashinTest, TheProfitBlockIsFilledAtSave) {
+  st::put(st::cashprofit, '1');
+  add("opitem", {{"tradeno", QStringLiteral("S1")}, {"pkno", 1}, {"tradeqty", 2}, {"cost", 100}});
+  add("opitem", {{"tradeno", QStringLiteral("S1")}, {"pkno", 2}, {"tradeqty", 1}, {"cost", 50}});
+  add("obitem", {{"tradeno", QStringLiteral("B1")}, {"tradeqty", 1}, {"cost", 30}});
+  for (bool take : {false, true}) {
+    SCOPED_TRACE(take);
+    Form f(db());
+    f.add("C1", {{"cashpay", 300}, {"ttpay", 100}, {"oth1pay", 50}, {"backpay", 200}, {"taxpay", 20}},
+          {{"S1", 650, 0}});
+    f.addReturn("B1", true);
+    const ReceiptSaveResult r = f.save(true, take);
+    ASSERT_TRUE(r.ok()) << r.error.toStdString();
+    EXPECT_EQ(f.asked, QStringList{QString::fromUtf8(kMsgFullCost)});
+    EXPECT_EQ(f.h().num("amount"), Decimal(400));  // cash and transfer: the rest is not money received
+    EXPECT_EQ(f.h().num("cost"), Decimal(take ? 220 : 0));
+    EXPECT_EQ(f.h().num("profit"), Decimal(take ? 160 : 380));
+    ASSERT_TRUE(f.remove().ok());
+  }
+}
+
 TEST_P(CashinTest, NumbersFromTheSchemes) {
   struct Case {
     char scheme;
@@ -303,6 +324,18 @@ TEST_P(CashinTest, NumbersFromTheSchemes) {
     ASSERT_TRUE(r.ok()) << r.error.toStdString();
     EXPECT_EQ(r.cashino, QLatin1String(c.expected));
     EXPECT_EQ(field("cashtra", "cashino", c.expected, "tradeno"), QStringLiteral("S9"));
+  }
+  // An empty date is the day of the save, so that number and date agree.
+  st::put(st::cashnoscheme, '2');
+  frame::globals().xtoday = kDay.addDays(1);
+  {
+    Form f(db());
+    f.add("C2", {{"cashpay", 1}}, {{"S9", 1, 0}});
+    f.h().setValue(QStringLiteral("datadate"), QDate());
+    const ReceiptSaveResult r = f.save(true);
+    ASSERT_TRUE(r.ok()) << r.error.toStdString();
+    EXPECT_EQ(r.cashino, QStringLiteral("0113030601"));
+    EXPECT_EQ(f.h().date("datadate"), kDay.addDays(1));
   }
   // The typed scheme: a number already stored is refused inside the transaction.
   st::put(st::cashnoscheme, '1');
