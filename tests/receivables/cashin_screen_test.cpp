@@ -92,6 +92,17 @@ TEST_P(CashinScreenTest, NewReceiptLoadsSpreadsAndSaves) {
   QTest::mouseClick(named<QPushButton>(s, QStringLiteral("自動沖帳")), Qt::LeftButton);
   EXPECT_TRUE(shown.isEmpty()) << shown.join(QLatin1Char(';')).toStdString();
 
+  // The transfer's note dialog edits the receipt being added.
+  driveModals({on("getttrem", [](QWidget* m) {
+    for (QLineEdit* e : m->findChildren<QLineEdit*>())
+      if (e->accessibleName() == QStringLiteral("匯款單號")) {
+        e->setFocus();
+        QTest::keyClicks(e, QStringLiteral("TT-77"));
+      }
+    later(m->findChild<QAbstractButton*>(QStringLiteral("cmdok")));
+  })});
+  QTest::mouseClick(named<QPushButton>(s, QStringLiteral("匯款資料")), Qt::LeftButton);
+  EXPECT_EQ(stepsLeft(), 0u);
   answers = {frame::kMsgNo};  // not another receipt
   QTest::mouseClick(s->bar()->button(forms::RecordBar::Save), Qt::LeftButton);
   EXPECT_EQ(shown, QStringList{QStringLiteral("存檔完成,是否繼續")});
@@ -106,6 +117,7 @@ TEST_P(CashinScreenTest, NewReceiptLoadsSpreadsAndSaves) {
   EXPECT_EQ(head->text("curtype"), QStringLiteral("NTD"));
   EXPECT_EQ(head->date("datadate"), QDate(2024, 3, 5));
   EXPECT_EQ(head->num("totpay"), Decimal(1300));
+  EXPECT_EQ(head->text("ttno"), QStringLiteral("TT-77"));
   EXPECT_EQ(head->num("tottdis"), Decimal(100));
   EXPECT_EQ(head->num("tottpay"), Decimal(1300));
   QStringList lines;
@@ -137,10 +149,18 @@ TEST_P(CashinScreenTest, OpenedFromASalesDocument) {
   EXPECT_EQ(h->text("otradeno"), QStringLiteral("S2"));
   EXPECT_EQ(h->text("salesno"), QStringLiteral("E9"));
   EXPECT_EQ(s->cursor(QStringLiteral("cashtra_v"))->count(), 2);
-  type(named<QLineEdit>(s, QStringLiteral("現金")), QStringLiteral("800"));
+  // F4 in 沖帳總額(含折讓) puts the document's open amount there.
+  auto* grid = s->findChild<forms::LineGrid*>(QStringLiteral("xbrowse1"));
+  ASSERT_TRUE(grid);
+  grid->grid()->setCurrentIndex(grid->model()->index(1, 5));
+  QTest::keyClick(grid->grid(), Qt::Key_F4);
+  EXPECT_EQ(s->cursor(QStringLiteral("cashtra_v"))->num("tpay"), Decimal(800));
+  EXPECT_EQ(h->num("tottpay"), Decimal(800));
+  type(named<QLineEdit>(s, QStringLiteral("現金")), QStringLiteral("1800"));
   QTest::mouseClick(named<QPushButton>(s, QStringLiteral("自動沖帳")), Qt::LeftButton);
   answers = {frame::kMsgNo};
   QTest::mouseClick(s->bar()->button(forms::RecordBar::Save), Qt::LeftButton);
+  EXPECT_EQ(shown, QStringList{QStringLiteral("存檔完成,是否繼續")});
   ASSERT_EQ(rows("cashin")->count(), 1);
   s->release();
   QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
