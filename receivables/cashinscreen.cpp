@@ -64,6 +64,18 @@ QLineEdit* readOnlyBox(QWidget* parent, const QString& name, const QString& tip)
   return e;
 }
 
+// A caption and its control on one row of the field grid.
+QWidget* captioned(QWidget* parent, const QString& caption, QWidget* control) {
+  auto* w = new QWidget(parent);
+  auto* l = new QHBoxLayout(w);
+  l->setContentsMargins(0, 0, 0, 0);
+  auto* label = new Label(caption, w);
+  l->addWidget(label);
+  control->setParent(w);
+  l->addWidget(control, 1);
+  return w;
+}
+
 }  // namespace
 
 // A list whose rows show a name (or code and name) and whose value is the code.
@@ -84,7 +96,7 @@ class CodeList : public ComboBox {
       CursorPlace keep(c);
       for (bool more = c->first(); more; more = c->next()) {
         QStringList parts;
-        for (const QString& s : shown_) parts << text::rtrim(c->text(s));
+        for (const QString& s : shown_) parts << text::rtrim(db::toText(c->value(s)));
         addItem(parts.join(QLatin1Char(' ')), text::rtrim(c->text(code_)));
       }
     }
@@ -205,15 +217,15 @@ void CashReceiptScreen::build() {
   kind_ = new CodeList(kHead + F(".tkindno"), F("tkind_cv"), F("tkindno"), {F("tkindname")}, this);
   kind_->setObjectName(F("cbotkind"));
   kind_->setAccessibleName(QStringLiteral("單據類別"));
-  addField(kind_, 2, 1);
+  addField(captioned(this, QStringLiteral("單據類別"), kind_), 2, 1);
   salesman_ = new CodeList(kHead + F(".salesno"), F("sales_cv"), F("salesno"), {F("salesno"), F("salesname")}, this);
   salesman_->setObjectName(F("cbosales"));
   salesman_->setAccessibleName(QStringLiteral("業務人員"));
-  addField(salesman_, 2, 2);
+  addField(captioned(this, QStringLiteral("業務人員"), salesman_), 2, 2);
   currency_ = new CodeList(kHead + F(".curtype"), F("currency_cv"), F("curtype"), {F("curtype"), F("exrate")}, this);
   currency_->setObjectName(F("cbocurtype"));
   currency_->setAccessibleName(QStringLiteral("幣別"));
-  addField(currency_, 3, 0);
+  addField(captioned(this, QStringLiteral("幣別"), currency_), 3, 0);
   connect(currency_, QOverload<int>::of(&QComboBox::activated), this, [this] { currencyLeft(); });
   rate_ = text(F("getkey3"), QStringLiteral("匯率NT$"), F("exrate"), 3, 1);
   rate_->setVisible(st::is(st::curmode, '1'));
@@ -434,7 +446,15 @@ void CashReceiptScreen::build() {
   (new QVBoxLayout(pages_->page(3)))->addWidget(returnsGrid_);
 
   connect(customer_->box(), &QLineEdit::editingFinished, this, [this] {
-    if (inputOpen(condFlag()) && !customer_->box()->checkPending()) customerLeft();
+    if (!inputOpen(condFlag())) return;
+    if (!customer_->box()->checkPending()) {
+      customerLeft();
+      return;
+    }
+    // Left by the mouse: the code's own check runs first; the lookups follow what it accepted.
+    QTimer::singleShot(0, this, [this] {
+      if (inputOpen(condFlag()) && !customer_->box()->checkPending()) customerLeft();
+    });
   });
   connect(date_->box(), &QLineEdit::editingFinished, this, [this] {
     date_->box()->flushToData();
