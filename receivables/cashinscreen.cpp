@@ -258,9 +258,11 @@ void CashReceiptScreen::build() {
     auto* t = new LabeledText(captions[i], kHead + QLatin1Char('.') + fields[i], pay);
     t->setObjectName(QStringLiteral("getpay%1").arg(i + 1));
     payGrid->addWidget(t, i / 4, i % 4);
-    connect(t->box(), &QLineEdit::editingFinished, this, [this, t] {
+    // Only money received makes 實收: 折讓, 退貨 and the other kinds do not.
+    const bool received = i <= 2 || fields[i] == QLatin1String("prepay");
+    connect(t->box(), &QLineEdit::editingFinished, this, [this, t, received] {
       t->box()->flushToData();
-      paymentLeft();
+      paymentLeft(received);
     });
     payments_ << t;
   }
@@ -621,10 +623,10 @@ void CashReceiptScreen::onPrint() {
 
 // ---- the boxes
 
-void CashReceiptScreen::paymentLeft() {
+void CashReceiptScreen::paymentLeft(bool received) {
   Cursor* h = head();
   if (!h || !inputOpen(condFlag())) return;
-  recomputePayments(*h, profitBlockOn());
+  recomputePayments(*h, received && profitBlockOn());
   refresh();
 }
 
@@ -659,7 +661,7 @@ void CashReceiptScreen::customerLeft() {
     h->setValue(F("deptno"), text::big5Left(ctm->text(F("deptno")), 2));
   }
   if (condFlag() == EditState::Add) unpay_->setText(amountText(frame::getunpay(ctmno, database())));
-  recomputePayments(*h, profitBlockOn());
+  recomputePayments(*h, false);
   refresh();
 }
 
@@ -819,7 +821,7 @@ void CashReceiptScreen::loadOpenItems() {
   }
   r->first();
   if (all) h->setValue(F("backpay"), items.returnsTotal());
-  recomputePayments(*h, profitBlockOn());
+  recomputePayments(*h, false);
   docTotal_->setText(amountText(items.documentsTotal()));
   docOpen_->setText(amountText(items.documentsOpen()));
   showReceivables(false);
@@ -861,7 +863,7 @@ void CashReceiptScreen::autoWriteOff() {
     return;
   }
   flush();
-  recomputePayments(*h, profitBlockOn());
+  recomputePayments(*h, false);
   QList<WriteOffLine> lines;
   QStringList numbers;
   for (bool more = l->first(); more; more = l->next()) {

@@ -31,7 +31,7 @@ class CashReceiptScreen : public forms::RecordScreen {
   void customerLeft();        // leaving 客戶代號
   void currencyLeft();        // leaving 幣別
   bool dateConfirmed();       // the date's check while adding
-  void paymentLeft();         // leaving one of the eight boxes
+  void paymentLeft(bool received);  // leaving one of the eight boxes (現金, 匯款, 期票, 預收: received)
   void profitLeft();          // leaving 實收, 實收稅額 or 成本
   void fillOpenAmount();      // F4 on the current sales line
   void openNote(const QString& dialog);
