@@ -596,6 +596,8 @@ void CashReceiptScreen::onDelete() {
   if (!r.ok() && !r.error.isEmpty()) qWarning("cashin delete: %s", qPrintable(r.error));
   toBrowse();
   navigator()->followHeader();
+  // After the last receipt went, the new last one shows: there is no next one.
+  if (Cursor* c = head(); c && !c->eof() && c->position() == c->count() - 1) navigator()->onoffbtn(2);
 }
 
 void CashReceiptScreen::showReceipt(const QString& cashino) {
