@@ -182,7 +182,9 @@ ReceiptSaveResult CashReceiptSave::save(bool adding, const Ask& ask) {
   // Number and date agree: an empty date is the day of the save.
   if (!h->date(F("datadate")).isValid()) h->setValue(F("datadate"), frame::globals().xtoday);
   const QDate date = h->date(F("datadate"));
-  const QString closing = closingRefusal(date, ClosingAction::Save);
+  QString closing = closingRefusal(date, ClosingAction::Save);
+  // Moving a receipt out of a closed period would still change what it posted there.
+  if (closing.isEmpty() && !adding) closing = closingRefusal(h->oldValue(F("datadate")).toDate(), ClosingAction::Save);
   if (!closing.isEmpty()) return refuse(closing);
 
   // The total is the sum of the boxes, whatever box was left last.

@@ -277,6 +277,9 @@ TEST_P(CashinTest, RefusalsComeInOrderAndWriteNothing) {
   st::put(st::closingdate, kDay);
   f.show(QStringLiteral("0113030501"));
   EXPECT_EQ(f.remove().messages, QStringList{QStringLiteral("S日期小於關帳日(0113.03.05)無法刪除")});
+  // Nor can an edit move it out of the closed period.
+  f.h().setValue(QStringLiteral("datadate"), kDay.addDays(1));
+  EXPECT_EQ(f.save(false).messages, QStringList{QStringLiteral("S日期小於關帳日(0113.03.05)無法存檔")});
   EXPECT_EQ(closingRefusal(kDay, ClosingAction::Edit), QStringLiteral("S日期小於關帳日(0113.03.05)無法修改"));
   EXPECT_TRUE(closingRefusal(kDay.addDays(1), ClosingAction::Edit).isEmpty());
   EXPECT_EQ(count("cashin"), 1);
