@@ -146,6 +146,7 @@
   X(renumberlines, Flag, 2, 348, 1, 0, "", "", "") \
   X(goodcolwidth, Count, 2, 369, 2, 0, "", "", "") \
   X(namecolwidth, Count, 2, 371, 2, 0, "", "", "") \
+  X(cashprofit, Flag, 2, 375, 1, 0, "", "", "") \
   X(caseon, Flag, 2, 377, 1, 0, "", "", "") \
   X(casebybill, Flag, 2, 380, 1, 0, "", "", "") \
   X(giftkind, Text, 2, 383, 4, 0, "", "", "") \
@@ -250,6 +251,7 @@
   X(goodphoto, Flag, 5, 140, 1, 0, "", "", "") \
   X(collectmode, Flag, 5, 141, 1, 0, "", "", "") \
   X(calendarhide, Flag, 5, 142, 1, 0, "", "", "") \
+  X(cashbackall, Flag, 5, 143, 1, 0, "", "", "") \
   X(retailon, Choice, 5, 144, 1, 2, "[09]銷貨零售預設客戶代號", "否|是", "") \
   X(retailctm, Text, 5, 145, 10, 2, "零售客戶代號", "", "") \
   X(photodefault, Flag, 5, 155, 1, 0, "", "", "") \

@@ -1,0 +1,101 @@
+#pragma once
+// cashin: the cash receipt form. A receipt of one customer in eight payment kinds, written off
+// against the customer's open sales documents (銷貨沖帳), its cheques (票據明細) and the returns
+// it sets off (退貨沖帳). Modeless, in a private workspace; the rules are CashReceiptSave and
+// openitems.h, the screen only wires them to its boxes and grids.
+#include <QHash>
+#include <QVariantList>
+
+#include "forms/framework/screens.h"
+#include "platform/db/decimal.h"
+
+class QLineEdit;
+class QLabel;
+
+namespace sp::receivables {
+
+class CodeList;
+
+class CashReceiptScreen : public forms::RecordScreen {
+  Q_OBJECT
+ public:
+  explicit CashReceiptScreen(QWidget* parent = nullptr);
+
+  // What the sales document form hands over: customer, document, salesperson. With a
+  // document, its stored receipt is edited, else a new receipt is started prefilled.
+  void openFor(const QVariantList& params);
+
+  // The actions of the buttons and boxes (the tests and the hook reach them by name too).
+  void loadOpenItems();       // 代入未沖
+  void autoWriteOff();        // 自動沖帳
+  void customerLeft();        // leaving 客戶代號
+  void currencyLeft();        // leaving 幣別
+  bool dateConfirmed();       // the date's check while adding
+  void paymentLeft(bool received);  // leaving one of the eight boxes (現金, 匯款, 期票, 預收: received)
+  void profitLeft();          // leaving 實收, 實收稅額 or 成本
+  void fillOpenAmount();      // F4 on the current sales line
+  void openNote(const QString& dialog);
+
+  QLineEdit* receivableBox() const { return unpay_; }
+  QLineEdit* documentsTotalBox() const { return docTotal_; }
+  QLineEdit* documentsOpenBox() const { return docOpen_; }
+
+ protected:
+  bool setup() override;
+  void build() override;
+  void created() override;
+  void onNew() override;
+  void onEdit() override;
+  void onDelete() override;
+  void onUndo() override;
+  void onSearch() override;
+  void onPrint() override;
+  bool eventFilter(QObject* o, QEvent* e) override;
+
+ private:
+  struct DocInfo {
+    QDate date;
+    db::Decimal tamount, open;
+    QString otradeno, salcno;
+    bool found = false;
+  };
+  db::Cursor* head() const;
+  db::Cursor* lineCursor() const;
+  db::Cursor* returnCursor() const;
+  db::Cursor* chequeCursor() const;
+  void saveReceipt();
+  void toBrowse();
+  void showReceivables(bool all);
+  void hideReceivables();
+  void recomputeLineTotals();
+  void recomputeDocumentTotals();
+  void gridEntered(int page);
+  void showReceipt(const QString& cashino);
+  void keyClosed(bool closed);
+  void namesChanged();
+  DocInfo document(const QString& tradeno);
+  DocInfo saleReturn(const QString& tradeno);
+
+  forms::KeyField *key_ = nullptr, *customer_ = nullptr, *caseField_ = nullptr, *dept_ = nullptr, *source_ = nullptr;
+  forms::LabeledText* date_ = nullptr;
+  forms::LabeledText* month_ = nullptr;
+  forms::LabeledText* rate_ = nullptr;
+  QList<forms::LabeledText*> payments_;
+  forms::LabeledText* total_ = nullptr;
+  QList<forms::LabeledText*> profitBoxes_;
+  QWidget* profitBlock_ = nullptr;
+  CodeList *kind_ = nullptr, *salesman_ = nullptr, *currency_ = nullptr;
+  forms::CheckBox* group_ = nullptr;
+  QLabel *customerName_ = nullptr, *caseName_ = nullptr, *deptName_ = nullptr;
+  forms::PageFrame* pages_ = nullptr;
+  forms::LineGrid *linesGrid_ = nullptr, *chequesGrid_ = nullptr, *returnsGrid_ = nullptr;
+  forms::LabeledText *tottdis_ = nullptr, *tottpay_ = nullptr;
+  QLabel* receivableLabel_ = nullptr;
+  QLineEdit *unpay_ = nullptr, *docTotal_ = nullptr, *docOpen_ = nullptr;
+  QHash<QString, DocInfo> docs_, returns_;
+};
+
+// Registers the screen `cashin` and its note dialogs.
+void registerCashin();
+
+}  // namespace sp::receivables
