@@ -1,0 +1,119 @@
+// The advance receipt form opened as the sales document form opens it: a new receipt with the
+// document's customer, number, currency and rate, an amount and a cheque typed, saved and deleted.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QLineEdit>
+
+#include "forms/framework/recordbar.h"
+#include "frame/screens.h"
+#include "frame/settingscatalog.h"
+#include "receivables/preoutscreen.h"
+#include "receivables/receivables.h"
+#include "schema/ck_builder.h"
+#include "schema/ga_builder.h"
+#include "support/programfixture.h"
+#include "support/typing.h"
+
+namespace sp::receivables::test {
+
+namespace st = frame::setting;
+using db::Decimal;
+
+namespace {
+
+Decimal D(const char* s) { return Decimal::fromString(QString::fromLatin1(s)); }
+
+QLineEdit* box(QWidget* screen, const char* caption) {
+  for (QLineEdit* b : screen->findChildren<QLineEdit*>())
+    if (b->accessibleName() == QString::fromUtf8(caption)) return b;
+  ADD_FAILURE() << "no box " << caption;
+  return nullptr;
+}
+
+}  // namespace
+
+class PreoutScreenTest : public sp::test::ProgramFixture {
+ protected:
+  void SetUp() override {
+    startProgram(QDate(2024, 3, 5));
+    if (HasFatalFailure()) return;
+    QString err;
+    ASSERT_TRUE(schema::_indexst(db(), {}, &err)) << err.toStdString();
+    ASSERT_TRUE(schema::_indexck(db(), {}, &err)) << err.toStdString();
+    ASSERT_TRUE(schema::_indexga(db(), {}, &err)) << err.toStdString();
+    st::put(st::datemode, '0');
+    st::put(st::curmode, '1');
+    frame::globals().camodec = QStringLiteral("0");
+    add("ctm", {{"ctmno", QStringLiteral("C1")}, {"ctmname", QStringLiteral("大同商行")}, {"attention", QStringLiteral("王小明")}});
+    add("currency", {{"curtype", QStringLiteral("USD")}, {"exrate", QVariant::fromValue(D("32"))}});
+    registerReceivablesScreens();
+  }
+  void TearDown() override { stopProgram(); }
+
+  Decimal num(const char* table, const char* key, const QString& value, const char* field) {
+    auto c = db::Cursor::openByKey(db(), QLatin1String(table), QLatin1String(key), value, nullptr);
+    return c && c->first() ? c->num(QLatin1String(field)) : Decimal(-1);
+  }
+};
+
+TEST_P(PreoutScreenTest, OpenedFromTheSalesDocumentSavesAndDeletes) {
+  QWidget* w = frame::ScreenRegistry::instance().open(
+      QString::fromLatin1(PreoutScreen::kName), frame::MenuPair{7, 1},
+      {QStringLiteral("C1"), QStringLiteral("S00001"), QStringLiteral("USD"), QVariant::fromValue(D("30.5"))});
+  auto* s = qobject_cast<PreoutScreen*>(w);
+  ASSERT_TRUE(s);
+  QApplication::setActiveWindow(s);
+  EXPECT_EQ(s->condFlag(), forms::EditState::Add);
+  EXPECT_EQ(box(s, "收款單號")->text().trimmed(), QStringLiteral("0113030501"));  // shown, not taken
+  EXPECT_FALSE(box(s, "收款單號")->isEnabled() && !box(s, "收款單號")->isReadOnly());
+  EXPECT_EQ(s->customerName(), QStringLiteral("大同商行"));
+  EXPECT_EQ(s->contact(), QStringLiteral("王小明"));
+  s->currencyLeft();  // the currency's own rate does not replace the document's
+  EXPECT_EQ(D(box(s, "匯率NT$")->text().trimmed().toLatin1().constData()), D("30.5"));
+
+  sp::test::typeInto(box(s, "預收現金"), QStringLiteral("100"));
+  sp::test::typeInto(box(s, "預收期票"), QStringLiteral("50"));
+  EXPECT_EQ(D(box(s, "合計預收")->text().trimmed().toLatin1().constData()), D("150"));
+  sp::test::typeInto(box(s, "支票號碼"), QStringLiteral("K1"));
+  sp::test::typeInto(box(s, "票面金額"), QStringLiteral("50"));
+  answers = {frame::kMsgNo};  // "存檔完成,是否繼續"
+  s->bar()->button(forms::RecordBar::Save)->click();
+  EXPECT_EQ(shown, QStringList{QStringLiteral("存檔完成,是否繼續")});
+  EXPECT_EQ(s->condFlag(), forms::EditState::Browse);
+
+  auto p = rows("preout");
+  ASSERT_EQ(p->count(), 1);
+  ASSERT_TRUE(p->first());
+  EXPECT_EQ(p->text(QStringLiteral("cashino")), QStringLiteral("0113030501"));
+  EXPECT_EQ(p->text(QStringLiteral("otradeno")), QStringLiteral("S00001"));
+  EXPECT_EQ(p->num(QStringLiteral("exrate")), D("30.5"));
+  EXPECT_EQ(p->num(QStringLiteral("preamt")), D("150"));
+  EXPECT_EQ(p->date(QStringLiteral("datadate")), QDate(2024, 3, 5));
+  EXPECT_EQ(box(s, "收款單號")->text().trimmed(), QStringLiteral("0113030501"));
+  auto cp = rows("cprepay");
+  ASSERT_EQ(cp->count(), 1);
+  ASSERT_TRUE(cp->first());
+  EXPECT_EQ(cp->text(QStringLiteral("curtype")), QStringLiteral("USD"));
+  EXPECT_EQ(cp->num(QStringLiteral("prepay")), D("150"));
+  EXPECT_EQ(num("ctm", "ctmno", QStringLiteral("C1"), "prepay"), D("4575"));  // 150 x 30.5
+  auto ck = rows("checkin");
+  ASSERT_EQ(ck->count(), 1);
+  ASSERT_TRUE(ck->first());
+  EXPECT_EQ(ck->text(QStringLiteral("checkno")), QStringLiteral("K1"));
+  EXPECT_EQ(ck->text(QStringLiteral("cashino")), QStringLiteral("0000"));
+  EXPECT_EQ(ck->num(QStringLiteral("amount")), D("50"));
+
+  shown.clear();
+  answers = {frame::kMsgYes};  // "確定刪除本筆資料"
+  s->bar()->button(forms::RecordBar::Delete)->click();
+  EXPECT_EQ(shown, QStringList{QStringLiteral("確定刪除本筆資料")});
+  EXPECT_EQ(rows("preout")->count(), 0);
+  EXPECT_EQ(rows("checkin")->count(), 0);
+  EXPECT_EQ(num("cprepay", "ctmno", QStringLiteral("C1"), "prepay"), D("0"));
+  EXPECT_EQ(num("ctm", "ctmno", QStringLiteral("C1"), "prepay"), D("0"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, PreoutScreenTest, ::testing::ValuesIn(sp::test::backends()), sp::test::backendParam);
+
+}  // namespace sp::receivables::test
