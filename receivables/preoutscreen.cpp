@@ -17,6 +17,7 @@
 #include "platform/db/cursor.h"
 #include "platform/db/database.h"
 #include "platform/text/big5.h"
+#include "receivables/preoutprint.h"
 #include "receivables/preoutsearch.h"
 
 namespace sp::receivables {
@@ -264,7 +265,7 @@ void PreoutScreen::build() {
   addField(remCaption, 7, 0);
   addField(remark_, 8, 0, 1, 2);
 
-  bar()->button(RecordBar::Print)->hideForGood();
+  bar()->printOperation = [this] { print(); };
   bar()->setHandler(RecordBar::Save, [this] { save(); });
   bar()->setHandler(RecordBar::Delete, [this] { remove(); });
   bar()->seekOperation = [this] { search(); };
@@ -535,6 +536,13 @@ void PreoutScreen::search() {
   goTo(chosen, true);
 }
 
+void PreoutScreen::print() {
+  db::Cursor* r = rec();
+  const QString number = r && !r->eof() ? r->text(QStringLiteral("cashino")) : QString();
+  openPicker(QStringLiteral("ppreout"), {this, number, 5, 20, {}});
+  goTo(number, true);
+}
+
 void PreoutScreen::browse() {
   const QString chosen = browseReceipts(this);
   goTo(chosen, false);
@@ -568,6 +576,7 @@ void registerPreoutScreens() {
     return s;
   });
   registerPreoutSearches();
+  registerPreoutPrint();
 }
 
 }  // namespace sp::receivables

@@ -47,6 +47,7 @@ class PreoutScreen : public forms::RecordScreen {
   void save();
   void remove();
   void search();
+  void print();
   void browse();
   void goTo(const QString& cashino, bool lastWhenMissing);
   void showLookups();

@@ -2,10 +2,15 @@
 // the balances a save, an edit and a delete move, and a save killed in the middle.
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <thread>
 
 #include "frame/settingscatalog.h"
 #include "receivables/advancereceipt.h"
+#include "receivables/preoutprint.h"
+#include "receivables/preoutsearch.h"
 #include "schema/balances.h"
 #include "schema/ck_builder.h"
 #include "support/programfixture.h"
@@ -322,6 +327,76 @@ TEST_P(PreoutTest, TwoWorkstationsNeverShareANumber) {
   EXPECT_EQ(prepaid("C1"), Decimal(10 * 2 * kEach));
   EXPECT_EQ(ctmPrepay("C1"), Decimal(10 * 2 * kEach));
   EXPECT_EQ(orderState("S1"), QStringLiteral("160/840/N"));
+}
+
+TEST_P(PreoutTest, SearchesByDateOrderAndCustomer) {
+  add("ctm", {{"ctmno", QStringLiteral("C3")}, {"ctmname", QStringLiteral("三號客戶")}});
+  add("preout", {{"cashino", QStringLiteral("A3")}, {"datadate", QVariant(kDay)}, {"ctmno", QStringLiteral("C3")}, {"salcno", QStringLiteral("S2")}});
+  add("preout", {{"cashino", QStringLiteral("A1")}, {"datadate", QVariant(kDay)}, {"ctmno", QStringLiteral("C1")}, {"salcno", QStringLiteral("S1")}});
+  add("preout", {{"cashino", QStringLiteral("A2")}, {"datadate", QVariant(kDay.addDays(1))}, {"ctmno", QStringLiteral("C1")}});
+  add("preout", {{"cashino", QStringLiteral("A4")}, {"datadate", QVariant(kDay)}, {"ctmno", QStringLiteral("GONE")}});
+  auto numbers = [](db::Cursor* c) {
+    QStringList out;
+    for (bool more = c && c->first(); more; more = c->next()) out << c->text(QStringLiteral("cashino"));
+    return out.join(QLatin1Char(','));
+  };
+  struct Case {
+    const char* what;
+    ReceiptCriteria c;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"the day only, in number order", {kDay, kDay, {}, {}}, "A1,A3,A4"},
+      {"both days", {kDay, kDay.addDays(1), {}, {}}, "A1,A2,A3,A4"},
+      {"a customer", {kDay, kDay.addDays(1), {}, QStringLiteral("C1")}, "A1,A2"},
+      {"an order wins over the customer", {kDay, kDay, QStringLiteral("S2"), QStringLiteral("C1")}, "A3"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(numbers(findReceipts(db(), c.c).get()), QLatin1String(c.expected)) << c.what;
+  // A customer not on file lists with an empty name.
+  auto all = allReceipts(db());
+  ASSERT_TRUE(all->locate([](const db::Cursor& r) { return r.text(QStringLiteral("cashino")) == QLatin1String("A3"); }));
+  EXPECT_EQ(all->text(QStringLiteral("ctmname")), QStringLiteral("三號客戶"));
+  ASSERT_TRUE(all->locate([](const db::Cursor& r) { return r.text(QStringLiteral("cashino")) == QLatin1String("A4"); }));
+  EXPECT_EQ(all->text(QStringLiteral("ctmname")), QString());
+
+  // Orders: only of customers on file; the customer's order number by its first ten characters.
+  add("salc", {{"salcno", QStringLiteral("S3")}, {"datadate", QVariant(kDay)}, {"ctmno", QStringLiteral("C3")}, {"ctmpo", QStringLiteral("PO-1234567-X")}});
+  add("salc", {{"salcno", QStringLiteral("S4")}, {"datadate", QVariant(kDay)}, {"ctmno", QStringLiteral("GONE")}});
+  add("salc", {{"salcno", QStringLiteral("S5")}, {"datadate", QVariant(kDay)}, {"ctmno", QStringLiteral("C3")}, {"ctmpo", QStringLiteral("PO-9")}});
+  auto orders = [](db::Cursor* c) {
+    QStringList out;
+    for (bool more = c && c->first(); more; more = c->next()) out << c->text(QStringLiteral("salcno"));
+    return out.join(QLatin1Char(','));
+  };
+  EXPECT_EQ(orders(findOrders(db(), {kDay, kDay, {}, {}}).get()), QStringLiteral("S3,S5"));
+  EXPECT_EQ(orders(findOrders(db(), {kDay, kDay, QStringLiteral("C3"), QStringLiteral("PO-1234567-Y")}).get()), QStringLiteral("S3"));
+}
+
+TEST_P(PreoutTest, PrintsTheReceiptWithItsNames) {
+  QDir(folder()).mkpath(QStringLiteral("rpt"));
+  ASSERT_TRUE(QFile::copy(QFileInfo(QStringLiteral(__FILE__)).dir().filePath(QStringLiteral("../../rpt/rppreout.layout")), file(QStringLiteral("rpt/rppreout.layout"))));
+  add("ctm", {{"ctmno", QStringLiteral("C7")}, {"ctmname", QStringLiteral("七號商行")}, {"attention", QStringLiteral("林先生")}});
+  add("account", {{"accno", QStringLiteral("A1")}, {"accname", QStringLiteral("第一銀行")}});
+  AdvanceRecord r = receipt("C7", "100", "250", "K7");
+  r.rem = QStringLiteral("訂金");
+  const QString no = saved(r).cashino;
+  AdvancePrintout p = AdvancePrintout::prepare(db(), no);
+  ASSERT_TRUE(p.error.isEmpty()) << p.error.toStdString();
+  EXPECT_EQ(p.rows->count(), 1);
+  EXPECT_EQ(p.variables.get(QStringLiteral("lcAccname")).toString(), QStringLiteral("第一銀行"));
+  const auto printed = p.renderTo(file(QStringLiteral("tmp/p.txt")), report::OutputMode::TextFile);
+  ASSERT_TRUE(printed.ok) << printed.message.toStdString();
+  QFile f(file(QStringLiteral("tmp/p.txt")));
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  QString t = QString::fromUtf8(f.readAll());
+  t.remove(QLatin1Char(' '));
+  for (const char* part : {"收款單號:0113030501", "七號商行", "林先生", "合計預收:350", "支票號碼:K7", "票面金額:250",
+                           "A1/第一銀行", "訂金"})
+    EXPECT_TRUE(t.contains(QString::fromUtf8(part))) << part << "\n" << t.toStdString();
+  // Once the customer and the account are gone their names print empty.
+  ASSERT_TRUE(db().exec(QStringLiteral("DELETE FROM %1").arg(db().qualified(QStringLiteral("CK"), QStringLiteral("account")))));
+  AdvancePrintout gone = AdvancePrintout::prepare(db(), no);
+  EXPECT_EQ(gone.variables.get(QStringLiteral("lcAccname")).toString(), QString());
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, PreoutTest, ::testing::ValuesIn(sp::test::backends()), sp::test::backendParam);
