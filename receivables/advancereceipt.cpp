@@ -2,6 +2,7 @@
 
 #include "frame/format.h"
 #include "frame/globals.h"
+#include "frame/msgbox.h"
 #include "frame/settingscatalog.h"
 #include "platform/db/cursor.h"
 #include "platform/db/database.h"
@@ -86,6 +87,10 @@ std::optional<AdvanceRecord> loadAdvanceRecord(db::Database& db, const QString& 
 }
 
 frame::CounterResult peekAdvanceNumber(db::Database& db, const QDate& date) {
+  // Only a preview: a full serial is said once, by the save that refuses it.
+  const frame::ScopedMessageSink quiet([](const frame::Message& m) {
+    return int(m.kind == frame::MsgKind::OkCancel || m.kind == frame::MsgKind::RetryCancel ? frame::kMsgCancel : frame::kMsgOk);
+  });
   return frame::nextNumber(frame::NumberKind::AdvanceReceipt, frame::CounterMode::Peek,
                            date.isValid() ? date : frame::globals().xtoday, &db);
 }

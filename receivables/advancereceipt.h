@@ -53,7 +53,8 @@ struct AdvanceRecord {
 // The stored receipt of that number (the first, should the number be stored twice).
 std::optional<AdvanceRecord> loadAdvanceRecord(db::Database& db, const QString& cashino, QString* error = nullptr);
 
-// The next number for the date without storing anything (an empty date counts as today).
+// The next number for the date without storing anything (an empty date counts as today), and
+// without a message: a full serial is refused by the save.
 frame::CounterResult peekAdvanceNumber(db::Database& db, const QDate& date);
 
 // A rate that is not 0 stays; 0 takes the currency's.

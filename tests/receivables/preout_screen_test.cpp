@@ -114,6 +114,57 @@ TEST_P(PreoutScreenTest, OpenedFromTheSalesDocumentSavesAndDeletes) {
   EXPECT_EQ(num("ctm", "ctmno", QStringLiteral("C1"), "prepay"), D("0"));
 }
 
+// The cheque questions on leaving 支票號碼, and refusals that keep what was typed.
+TEST_P(PreoutScreenTest, ChequeQuestionsAndRefusalsKeepTheTyping) {
+  add("checkin", {{"checkno", QStringLiteral("K9")}, {"cashino", QStringLiteral("R00001")}, {"ctmno", QStringLiteral("C2")},
+                  {"amount", QVariant::fromValue(D("777"))}, {"paybank", QStringLiteral("土地銀行")}});
+  add("preoseqno", {{"seqno", QStringLiteral("0113030599")}});
+  auto* s = qobject_cast<PreoutScreen*>(frame::ScreenRegistry::instance().open(QString::fromLatin1(PreoutScreen::kName)));
+  ASSERT_TRUE(s);
+  QApplication::setActiveWindow(s);
+  EXPECT_EQ(s->condFlag(), forms::EditState::Browse);
+  s->bar()->click(forms::RecordBar::New);
+  sp::test::typeInto(box(s, "客戶代號"), QStringLiteral("C1"));
+  EXPECT_EQ(s->customerName(), QStringLiteral("大同商行"));
+  sp::test::typeInto(box(s, "預收期票"), QStringLiteral("777"));
+  answers = {frame::kMsgYes, frame::kMsgNo};  // registered: yes; another customer's: no
+  sp::test::typeInto(box(s, "支票號碼"), QStringLiteral("K9"));
+  EXPECT_EQ(shown, (QStringList{QStringLiteral("此支票號碼已存在,確認嗎?"), QStringLiteral("此支票號碼的客戶名稱與預收款的客戶不同,確認嗎?")}));
+  EXPECT_EQ(box(s, "付款銀行")->text().trimmed(), QString());
+  shown.clear();
+  answers = {frame::kMsgYes, frame::kMsgYes};
+  ASSERT_TRUE(s->chequeLeft());
+  EXPECT_EQ(box(s, "付款銀行")->text().trimmed(), QStringLiteral("土地銀行"));
+
+  // The day's serial is full: refused with the counter's message, nothing stored, the typing stays.
+  shown.clear();
+  s->bar()->button(forms::RecordBar::Save)->click();
+  EXPECT_EQ(shown, QStringList{QStringLiteral("單據號碼已達上限,請調整單據編號設定")});
+  EXPECT_EQ(s->condFlag(), forms::EditState::Add);
+  EXPECT_EQ(box(s, "客戶代號")->text().trimmed(), QStringLiteral("C1"));
+  EXPECT_EQ(rows("preout")->count(), 0);
+  EXPECT_EQ(rows("checkin")->count(), 1);
+
+  // Another day saves, and leaves the cash receipt's cheque as it was.
+  sp::test::typeInto(box(s, "收款日期"), QStringLiteral("113.03.06"));
+  EXPECT_EQ(box(s, "收款單號")->text().trimmed(), QStringLiteral("0113030601"));
+  shown.clear();
+  s->bar()->button(forms::RecordBar::Save)->click();
+  EXPECT_EQ(shown, QStringList{QStringLiteral("存檔完成,是否繼續")});
+  EXPECT_EQ(rows("preout")->count(), 1);
+  auto ck = rows("checkin");
+  ASSERT_TRUE(ck->first());
+  EXPECT_EQ(ck->text(QStringLiteral("cashino")), QStringLiteral("R00001"));
+  EXPECT_EQ(ck->text(QStringLiteral("ctmno")), QStringLiteral("C2"));
+
+  // Edits on or before the closing date are refused.
+  ASSERT_TRUE(st::put(st::closingdate, QDate(2024, 3, 6)));
+  shown.clear();
+  s->bar()->click(forms::RecordBar::Edit);
+  EXPECT_EQ(shown, QStringList{QStringLiteral("日期小於關帳日(0113.03.06)無法修改")});
+  EXPECT_EQ(s->condFlag(), forms::EditState::Browse);
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, PreoutScreenTest, ::testing::ValuesIn(sp::test::backends()), sp::test::backendParam);
 
 }  // namespace sp::receivables::test
