@@ -5,6 +5,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QScopedValueRollback>
 
 #include "forms/framework/pickers.h"
 #include "forms/framework/support.h"
@@ -295,8 +296,11 @@ void PreoutScreen::showLookups() {
 }
 
 bool PreoutScreen::eventFilter(QObject* o, QEvent* e) {
-  if (e->type() == QEvent::FocusOut && inputOpen(condFlag()) &&
-      static_cast<QFocusEvent*>(e)->reason() != Qt::PopupFocusReason) {
+  // A message or list window taking the focus is no leaving of the box.
+  const auto reason = e->type() == QEvent::FocusOut ? static_cast<QFocusEvent*>(e)->reason() : Qt::OtherFocusReason;
+  if (e->type() == QEvent::FocusOut && inputOpen(condFlag()) && reason != Qt::PopupFocusReason &&
+      reason != Qt::ActiveWindowFocusReason && !leaving_) {
+    const QScopedValueRollback<bool> once(leaving_, true);
     if (o == currency_) currencyLeft();
     else if (o == account_) {
       account_->flushToData();

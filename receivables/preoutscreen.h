@@ -71,7 +71,8 @@ class PreoutScreen : public forms::RecordScreen {
   forms::ComboBox* account_ = nullptr;
   forms::TextBox* accountName_ = nullptr;
   forms::RemarkBox* remark_ = nullptr;
-  QString chequeAccepted_;  // the cheque number whose questions were answered
+  QString chequeAccepted_;
+  bool leaving_ = false;    // a leaving step runs (its questions move the focus)  // the cheque number whose questions were answered
 };
 
 void registerPreoutScreens();
