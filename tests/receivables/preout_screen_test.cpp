@@ -6,6 +6,9 @@
 #include <QLineEdit>
 
 #include "forms/framework/recordbar.h"
+#include "forms/framework/seekwindow.h"
+#include "masters/masterdialogs.h"
+#include <QTableView>
 #include "frame/screens.h"
 #include "frame/settingscatalog.h"
 #include "receivables/preoutscreen.h"
@@ -163,6 +166,38 @@ TEST_P(PreoutScreenTest, ChequeQuestionsAndRefusalsKeepTheTyping) {
   s->bar()->click(forms::RecordBar::Edit);
   EXPECT_EQ(shown, QStringList{QStringLiteral("日期小於關帳日(0113.03.06)無法修改")});
   EXPECT_EQ(s->condFlag(), forms::EditState::Browse);
+}
+
+// 查詢 with a typed number goes to it; 瀏灠 lists every receipt and goes to the one chosen.
+TEST_P(PreoutScreenTest, SearchAndBrowseFindAReceipt) {
+  for (const char* no : {"0113030501", "0113030502", "0113030503"})
+    add("preout", {{"cashino", QLatin1String(no)}, {"datadate", QVariant(QDate(2024, 3, 5))}, {"ctmno", QStringLiteral("C1")}});
+  auto* s = qobject_cast<PreoutScreen*>(frame::ScreenRegistry::instance().open(QString::fromLatin1(PreoutScreen::kName)));
+  ASSERT_TRUE(s);
+  EXPECT_EQ(box(s, "收款單號")->text().trimmed(), QStringLiteral("0113030501"));  // the first in number order
+
+  driveModals({on("preoutsfmt", [](QWidget* m) {
+    for (QLineEdit* b : m->findChildren<QLineEdit*>())
+      if (b->accessibleName() == QStringLiteral("收款單號")) b->setText(QStringLiteral("0113030502"));
+    later(m->findChild<QAbstractButton*>(QStringLiteral("cmdok")));
+  })});
+  s->bar()->click(forms::RecordBar::Search);
+  EXPECT_EQ(stepsLeft(), 0u);
+  EXPECT_EQ(box(s, "收款單號")->text().trimmed(), QStringLiteral("0113030502"));
+  EXPECT_EQ(s->customerName(), QStringLiteral("大同商行"));
+
+  int columns = 0;
+  driveModals({on("lookpreoutbrs", [&](QWidget* m) {
+    auto* b = qobject_cast<masters::BrowseWindow*>(m);
+    if (!b) return;
+    columns = b->pickGrid()->model()->columnCount();
+    b->pickGrid()->grid()->setCurrentIndex(b->pickGrid()->model()->index(2, 0));
+    later(b->pickGrid()->okButton());
+  })});
+  s->navigator()->browseButton()->click();
+  EXPECT_EQ(stepsLeft(), 0u);
+  EXPECT_EQ(columns, 17);
+  EXPECT_EQ(box(s, "收款單號")->text().trimmed(), QStringLiteral("0113030503"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, PreoutScreenTest, ::testing::ValuesIn(sp::test::backends()), sp::test::backendParam);
