@@ -145,6 +145,7 @@ void PreoutScreen::build() {
   KeyField* customer = key("getkey3", QStringLiteral("客戶代號"), "ctmno", lookupOf("seekctm", "ctm", "ctmn", "ctmno"));
   customer_ = customer->box();
   CommandButton* findCustomer = button("cmdctm", QStringLiteral("查詢客戶資料"));
+  findCustomer_ = findCustomer;
   addField(row({customer, findCustomer}), 1, 0);
   connect(customer_, &QLineEdit::editingFinished, this, [this] { customerLeft(); });
   connect(findCustomer, &QPushButton::clicked, this, [this] {
@@ -275,7 +276,11 @@ void PreoutScreen::build() {
   declareSearchVariables(this);
 }
 
-void PreoutScreen::created() { showLookups(); }
+void PreoutScreen::created() {
+  // Without the customer search there is nothing to press.
+  findCustomer_->setVisible(hasPicker(QStringLiteral("ctmsfmt")));
+  showLookups();
+}
 
 QString PreoutScreen::customerName() const { return customerName_->text(); }
 QString PreoutScreen::contact() const { return contact_->text(); }

@@ -56,6 +56,7 @@ class PreoutScreen : public forms::RecordScreen {
   forms::TextBox* date_ = nullptr;
   forms::TextBox* number_ = nullptr;
   forms::KeyBox* customer_ = nullptr;
+  forms::CommandButton* findCustomer_ = nullptr;
   forms::TextBox* customerName_ = nullptr;
   forms::TextBox* contact_ = nullptr;
   forms::ComboBox* currency_ = nullptr;

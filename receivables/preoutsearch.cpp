@@ -143,6 +143,7 @@ class SearchDialog : public FormSet {
     customer_->lookup.showRow = 3;
     customer_->lookup.showCol = 20;
     findCustomer_ = buttonIn(this, l2, "cmdctm", QStringLiteral("..."), QStringLiteral("查詢客戶資料"));
+    findCustomer_->setVisible(hasPicker(QStringLiteral("ctmsfmt")));
     name_ = boxIn(this, l2, QStringLiteral("客戶名稱"), new TextBox(this));
     name_->setObjectName(QStringLiteral("stext1"));
     name_->setAlwaysClosed(true);

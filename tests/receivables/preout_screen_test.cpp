@@ -4,11 +4,12 @@
 
 #include <QAbstractButton>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTableView>
 
 #include "forms/framework/recordbar.h"
 #include "forms/framework/seekwindow.h"
 #include "masters/masterdialogs.h"
-#include <QTableView>
 #include "frame/screens.h"
 #include "frame/settingscatalog.h"
 #include "receivables/preoutscreen.h"
@@ -139,6 +140,18 @@ TEST_P(PreoutScreenTest, ChequeQuestionsAndRefusalsKeepTheTyping) {
   ASSERT_TRUE(s->chequeLeft());
   EXPECT_EQ(box(s, "付款銀行")->text().trimmed(), QStringLiteral("土地銀行"));
 
+  // The order's lines replace the remark.
+  add("salc", {{"salcno", QStringLiteral("S1")}, {"ctmpo", QStringLiteral("PO-77")}});
+  add("goods", {{"goodno", QStringLiteral("G1")}, {"goodname", QStringLiteral("烏龍茶")}});
+  add("sitem", {{"salcno", QStringLiteral("S1")}, {"goodno", QStringLiteral("G1")}, {"tradeqty", QVariant::fromValue(D("2"))}});
+  add("sitem", {{"salcno", QStringLiteral("S1")}, {"goodno", QStringLiteral("G9")}, {"tradeqty", QVariant::fromValue(D("1.5"))}});
+  st::put(st::qtydec, 1);
+  sp::test::typeInto(box(s, "訂單單號"), QStringLiteral("S1"));
+  EXPECT_EQ(s->customerOrder(), QStringLiteral("PO-77"));
+  s->findChild<QAbstractButton*>(QStringLiteral("cmdsitem"))->click();
+  EXPECT_EQ(s->findChild<QPlainTextEdit*>(QStringLiteral("edit1"))->toPlainText().remove(QLatin1Char('\n')).remove(QLatin1Char('\r')),
+            QStringLiteral("G1,烏龍茶,2.0G9,,1.5"));
+
   // The day's serial is full: refused with the counter's message, nothing stored, the typing stays.
   shown.clear();
   s->bar()->button(forms::RecordBar::Save)->click();
@@ -154,7 +167,10 @@ TEST_P(PreoutScreenTest, ChequeQuestionsAndRefusalsKeepTheTyping) {
   shown.clear();
   s->bar()->button(forms::RecordBar::Save)->click();
   EXPECT_EQ(shown, QStringList{QStringLiteral("存檔完成,是否繼續")});
-  EXPECT_EQ(rows("preout")->count(), 1);
+  auto saved = rows("preout");
+  ASSERT_EQ(saved->count(), 1);
+  ASSERT_TRUE(saved->first());
+  EXPECT_TRUE(saved->text(QStringLiteral("rem")).startsWith(QStringLiteral("G1,烏龍茶,2.0"))) << saved->text(QStringLiteral("rem")).toStdString();
   auto ck = rows("checkin");
   ASSERT_TRUE(ck->first());
   EXPECT_EQ(ck->text(QStringLiteral("cashino")), QStringLiteral("R00001"));
