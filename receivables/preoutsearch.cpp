@@ -422,6 +422,22 @@ QString browseReceipts(FormSet* caller) {
 }
 
 void registerPreoutSearches() {
+  // The pick window of receipt-number boxes: a number, or "NOSHOW" when none was picked.
+  registerPicker(QStringLiteral("seekpreout"), [](const PickRequest& r) -> QVariant {
+    if (!r.caller) return QString::fromLatin1(kNoShow);
+    auto rows = allReceipts(r.caller->database());
+    if (!rows) return QString::fromLatin1(kNoShow);
+    auto col = [](const char* h, const char* f, int w) { return GridColumn(U(h), QLatin1String(f), w); };
+    const masters::BrowseSpec spec{QStringLiteral("seekpreout"),
+                                   QStringLiteral("預收款單據選擇視窗"),
+                                   {col("收款單號", "cashino", 10), col("收款日期", "datadate", 10),
+                                    col("客戶代號", "ctmno", 10), col("客戶名稱", "ctmname", 20), col("合計預收", "preamt", 14)},
+                                   {{QStringLiteral("收款單號"), QStringLiteral("cashino")},
+                                    {QStringLiteral("收款日期"), QStringLiteral("datadate")},
+                                    {QStringLiteral("客戶代號"), QStringLiteral("ctmno")}}};
+    const QString chosen = masters::BrowseWindow::run(spec, std::move(rows), r.caller);
+    return chosen.trimmed().isEmpty() ? QString::fromLatin1(kNoShow) : chosen;
+  });
   // As pickers for the forms that open them by name: each answers its variable.
   registerPicker(QStringLiteral("preoutsfmt"), [](const PickRequest& r) { return QVariant(searchReceipt(r.caller)); });
   registerPicker(QStringLiteral("salcsfmt"), [](const PickRequest& r) { return QVariant(searchOrder(r.caller)); });

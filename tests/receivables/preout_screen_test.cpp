@@ -7,6 +7,7 @@
 #include <QPlainTextEdit>
 #include <QTableView>
 
+#include "forms/framework/pickers.h"
 #include "forms/framework/recordbar.h"
 #include "forms/framework/seekwindow.h"
 #include "masters/masterdialogs.h"
@@ -214,6 +215,20 @@ TEST_P(PreoutScreenTest, SearchAndBrowseFindAReceipt) {
   EXPECT_EQ(stepsLeft(), 0u);
   EXPECT_EQ(columns, 17);
   EXPECT_EQ(box(s, "收款單號")->text().trimmed(), QStringLiteral("0113030503"));
+
+  // The number's pick window answers the number picked, or NOSHOW when quit.
+  driveModals({pressIn("seekpreout", "Command2")});
+  const auto quit = forms::openPicker(QStringLiteral("seekpreout"), {s, QString(), 5, 20, {}});
+  ASSERT_TRUE(quit);
+  EXPECT_EQ(quit->toString(), QStringLiteral("NOSHOW"));
+  driveModals({on("seekpreout", [](QWidget* m) {
+    auto* b = qobject_cast<masters::BrowseWindow*>(m);
+    if (!b) return;
+    b->pickGrid()->grid()->setCurrentIndex(b->pickGrid()->model()->index(1, 0));
+    later(b->pickGrid()->okButton());
+  })});
+  EXPECT_EQ(forms::openPicker(QStringLiteral("seekpreout"), {s, QString(), 5, 20, {}})->toString().trimmed(),
+            QStringLiteral("0113030502"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, PreoutScreenTest, ::testing::ValuesIn(sp::test::backends()), sp::test::backendParam);
