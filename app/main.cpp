@@ -11,8 +11,8 @@
 #include "invoice/invoice.h"
 #include "masters/masters.h"
 #include "pos/pos.h"
-#include "reports/reports.h"
 #include "receivables/receivables.h"
+#include "reports/reports.h"
 #include "sales/sales.h"
 
 namespace {

@@ -1,11 +1,13 @@
 #include "receivables/receivables.h"
 
 #include "receivables/cashinscreen.h"
+#include "receivables/preoutscreen.h"
 
 namespace sp::receivables {
 
 void registerReceivablesScreens() {
   registerCashin();
+  registerPreoutScreens();
 }
 
 }  // namespace sp::receivables

@@ -1,0 +1,447 @@
+#include "receivables/preoutsearch.h"
+
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHash>
+#include <functional>
+
+#include "forms/framework/hitlist.h"
+#include "forms/framework/inputs.h"
+#include "forms/framework/keyfield.h"
+#include "forms/framework/pickers.h"
+#include "forms/framework/support.h"
+#include "frame/format.h"
+#include "frame/globals.h"
+#include "frame/msgbox.h"
+#include "frame/workspace.h"
+#include "masters/masterdialogs.h"
+#include "platform/db/cursor.h"
+#include "platform/db/database.h"
+#include "platform/text/big5.h"
+
+namespace sp::receivables {
+
+using namespace sp::forms;
+using db::Cursor;
+
+namespace {
+
+const QString kCashVar = QStringLiteral("cCashino");
+const QString kSalcVar = QStringLiteral("cSalcno");
+const QString kHits = QStringLiteral("_preouthits");
+QString U(const char* s) { return QString::fromUtf8(s); }
+QString code(const QString& s, int width = 10) { return text::rtrim(text::big5Left(s, width)); }
+QString padded(const QString& s) { return text::big5Left(s, 10).leftJustified(10, QLatin1Char(' ')); }
+QString noShow() { return QString::fromLatin1(kNoShow).leftJustified(10, QLatin1Char(' ')); }
+QString q(const char* f) { return db::Database::quote(QLatin1String(f)); }
+
+// The customers' names and first contacts by code.
+QHash<QString, std::pair<QString, QString>> customers(db::Database& db) {
+  QHash<QString, std::pair<QString, QString>> out;
+  auto c = Cursor::openTable(db, QStringLiteral("ctm"), db::Buffering::Row, nullptr);
+  for (bool more = c && c->first(); more; more = c->next())
+    out.insert(c->text(QStringLiteral("ctmno")), {c->text(QStringLiteral("ctmname")), c->text(QStringLiteral("attention"))});
+  return out;
+}
+
+QString customerName(db::Database& db, const QString& ctmno) {
+  if (code(ctmno).isEmpty()) return {};
+  auto c = Cursor::openByKey(db, QStringLiteral("ctm"), QStringLiteral("ctmno"), code(ctmno), nullptr);
+  return c && c->first() ? c->text(QStringLiteral("ctmname")) : QString();
+}
+
+// The rows of a table with the customer's name (and contact) added, in memory.
+std::unique_ptr<Cursor> withCustomers(db::Database& db, Cursor& rows, bool innerJoin, QString* error,
+                                      const std::function<bool(const Cursor&)>& keep = {}) {
+  QList<db::FieldDef> cols = rows.fieldDefs();
+  cols << db::C(QStringLiteral("ctmname"), 50) << db::C(QStringLiteral("attention"), 30);
+  auto out = Cursor::inMemory(cols);
+  if (!out) {
+    if (error) *error = QStringLiteral("in-memory list");
+    return nullptr;
+  }
+  const auto names = customers(db);
+  for (bool more = rows.first(); more; more = rows.next()) {
+    const auto it = names.constFind(rows.text(QStringLiteral("ctmno")));
+    if ((innerJoin && it == names.constEnd()) || (keep && !keep(rows))) continue;
+    out->append();
+    for (const db::FieldDef& f : rows.fieldDefs()) out->setValue(f.name, rows.value(f.name));
+    if (it != names.constEnd()) {
+      out->setValue(QStringLiteral("ctmname"), it->first);
+      out->setValue(QStringLiteral("attention"), it->second);
+    }
+  }
+  out->accept();
+  out->first();
+  return out;
+}
+
+QString isoDate(const QDate& d) { return d.isValid() ? d.toString(Qt::ISODate) : QString(); }
+
+// A labelled box; a code box when lookup is given.
+template <class Box>
+Box* boxIn(FormSet* f, QHBoxLayout* lay, const QString& caption, Box* box) {
+  auto* label = new Label(caption, f);
+  box->setAccessibleName(caption);
+  lay->addWidget(label);
+  lay->addWidget(box);
+  return box;
+}
+
+QHBoxLayout* rowIn(FormSet* f) {
+  auto* cell = new QWidget(f);
+  auto* lay = new QHBoxLayout(cell);
+  lay->setContentsMargins(0, 0, 0, 0);
+  f->addField(cell);
+  return lay;
+}
+
+KeyBox* codeBox(FormSet* f, const char* form, const char* table, const char* order, const char* key) {
+  auto* b = new KeyBox(false, f);
+  b->lookup.showForm = QLatin1String(form);
+  b->lookup.showSelect = QLatin1String(table);
+  b->lookup.showOrder = QLatin1String(order);
+  b->lookup.showKey = QLatin1String(key);
+  b->lookup.exitCond = true;  // the search takes any code; the form checks its own field
+  return b;
+}
+
+CommandButton* buttonIn(FormSet* f, QHBoxLayout* lay, const char* name, const QString& caption, const QString& tip) {
+  auto* b = new CommandButton(caption, f);
+  b->setObjectName(QLatin1String(name));
+  b->setAccessibleName(tip);
+  b->setToolTip(tip);
+  lay->addWidget(b);
+  return b;
+}
+
+// The shape both search dialogs share: a number box, a date range, a customer with its name.
+class SearchDialog : public FormSet {
+ public:
+  SearchDialog(const char* name, const QString& caption, FormSet* caller, const QString& numberCaption,
+               const QString& rangeCaption, const char* seekForm, const char* table, const char* order, const char* key)
+      : FormSet(QLatin1String(name), caption, caller), caller_(caller) {
+    setModal(true);
+    auto* l1 = rowIn(this);
+    number_ = boxIn(this, l1, numberCaption, codeBox(this, seekForm, table, order, key));
+    number_->setObjectName(QStringLiteral("getkey1"));
+    number_->lookup.showRow = 3;
+    number_->lookup.showCol = 5;
+    l1->addStretch(1);
+    auto* range = new QGroupBox(rangeCaption, this);
+    auto* rl = new QHBoxLayout(range);
+    from_ = boxIn(this, rl, QStringLiteral("從:"), new TextBox(range));
+    to_ = boxIn(this, rl, QStringLiteral("至:"), new TextBox(range));
+    from_->setObjectName(QStringLiteral("getdate1"));
+    to_->setObjectName(QStringLiteral("getdate2"));
+    from_->setValue(frame::globals().xtoday);
+    to_->setValue(frame::globals().xtoday);
+    addField(range);
+    auto* l2 = rowIn(this);
+    customer_ = boxIn(this, l2, QStringLiteral("客戶代號"), codeBox(this, "seekctm", "ctm", "ctmn", "ctmno"));
+    customer_->setObjectName(QStringLiteral("getkey2"));
+    customer_->lookup.showRow = 3;
+    customer_->lookup.showCol = 20;
+    findCustomer_ = buttonIn(this, l2, "cmdctm", QStringLiteral("..."), QStringLiteral("查詢客戶資料"));
+    findCustomer_->setVisible(hasPicker(QStringLiteral("ctmsfmt")));
+    name_ = boxIn(this, l2, QStringLiteral("客戶名稱"), new TextBox(this));
+    name_->setObjectName(QStringLiteral("stext1"));
+    name_->setAlwaysClosed(true);
+    l2->addStretch(1);
+    connect(customer_, &QLineEdit::textEdited, this, [this] { showName(); });
+    connect(customer_, &QLineEdit::editingFinished, this, [this] { showName(); });
+    connect(findCustomer_, &QPushButton::clicked, this, [this] {
+      if (hasPicker(QStringLiteral("ctmsfmt"))) {
+        const auto a = openPicker(QStringLiteral("ctmsfmt"), {this, customer_->text(), 5, 20, {}});
+        if (a && !isNoShow(*a) && !a->toString().trimmed().isEmpty()) customer_->setText(code(a->toString()));
+      }
+      showName();
+      customer_->setFocus();
+    });
+    connect(number_, &QLineEdit::editingFinished, this, [this] { numberLeft(); });
+  }
+
+  void addButtons() {
+    auto* ok = new CommandButton(QStringLiteral("確定"), this);
+    ok->setObjectName(QStringLiteral("cmdok"));
+    ok->setAccessibleName(QStringLiteral("確定"));
+    auto* quit = new CommandButton(QStringLiteral("放棄"), this);
+    quit->setObjectName(QStringLiteral("cmdquit"));
+    quit->setAccessibleName(QStringLiteral("放棄"));
+    bottomRow()->addStretch(1);
+    bottomRow()->addWidget(ok);
+    bottomRow()->addWidget(quit);
+    connect(ok, &QPushButton::clicked, this, [this] {
+      answer();
+      release();
+    });
+    connect(quit, &QPushButton::clicked, this, [this] {
+      caller_->setProp(variable(), noShow());
+      release();
+    });
+  }
+
+ protected:
+  virtual QString variable() const = 0;
+  virtual void answer() = 0;
+  // The number's own customer and date, or blanks when it is not on file.
+  virtual void fillFrom(const QString& number) = 0;
+
+  void numberLeft() {
+    const bool typed = !code(number_->text()).isEmpty();
+    for (QWidget* w : {static_cast<QWidget*>(customer_), static_cast<QWidget*>(from_), static_cast<QWidget*>(to_)})
+      w->setEnabled(!typed);
+    if (typed) fillFrom(code(number_->text()));
+  }
+  void fill(const QString& ctmno, const QDate& date) {
+    customer_->setText(ctmno);
+    name_->setText(customerName(database(), ctmno));
+    from_->setValue(date);
+    to_->setValue(date);
+  }
+  void showName() {
+    const QString n = customerName(database(), customer_->text());
+    if (!n.isEmpty()) name_->setText(n);
+  }
+  QDate dateOf(TextBox* b) const { return frame::parseDateText(b->text()); }
+
+  FormSet* caller_;
+  KeyBox* number_ = nullptr;
+  TextBox* from_ = nullptr;
+  TextBox* to_ = nullptr;
+  KeyBox* customer_ = nullptr;
+  CommandButton* findCustomer_ = nullptr;
+  TextBox* name_ = nullptr;
+};
+
+// Opens a hit list over rows adopted into the caller's workspace; its answer (ten blanks on quit).
+QString runHits(FormSet* caller, const HitListDef& def, std::unique_ptr<Cursor> rows) {
+  frame::Workspace& ws = caller->ws();
+  const QString keep = ws.selectedAlias();
+  ws.adopt(std::move(rows), kHits);
+  const QString answer = HitList::run(def, {caller, {}, 5, 20, {}});
+  ws.close(kHits);
+  ws.select(keep);
+  return answer;
+}
+
+HitListDef lookpreout() {
+  auto col = [](const char* h, const char* f, int w) { return GridColumn(U(h), QLatin1String(f), w); };
+  return {QStringLiteral("lookpreout"),
+          QStringLiteral("預收款單據流覽"),
+          {col("收款單號", "cashino", 10), col("收款日期", "datadate", 10), col("客戶代號", "ctmno", 10),
+           col("客戶名稱", "ctmname", 20), col("預收現金", "cashpay", 14), col("預收期票", "chkpay", 14),
+           col("支票號碼", "checkno", 10), col("訂單單號", "salcno", 10)},
+          false};
+}
+
+HitListDef looksalc() {
+  auto col = [](const char* h, const char* f, int w) { return GridColumn(U(h), QLatin1String(f), w); };
+  return {QStringLiteral("looksalc"),
+          QStringLiteral("客戶訂單瀏覽"),
+          {col("訂單單號", "salcno", 10), col("訂單日期", "datadate", 10), col("客戶代號", "ctmno", 10),
+           col("客戶名稱", "ctmname", 20), col("訂單金額", "tamount", 14), col("業務代號", "salesno", 10),
+           col("客戶訂單", "ctmpo", 20)},
+          false};
+}
+
+class SalcSearch : public SearchDialog {
+ public:
+  explicit SalcSearch(FormSet* caller)
+      : SearchDialog("salcsfmt", QStringLiteral("客訂單資料查詢"), caller, QStringLiteral("訂單單號"),
+                     QStringLiteral("查詢訂單日期範圍"), "seeksalc", "salc", "salcn", "salcno") {
+    findCustomer_->setToolTip(QStringLiteral("按此鈕可查詢客戶資料"));
+    auto* l = rowIn(this);
+    ctmpo_ = boxIn(this, l, QStringLiteral("客戶訂單"), new TextBox(this));
+    ctmpo_->setObjectName(QStringLiteral("getkey3"));
+    l->addStretch(1);
+    addButtons();
+  }
+
+ protected:
+  QString variable() const override { return kSalcVar; }
+  void fillFrom(const QString& number) override {
+    auto c = Cursor::openByKey(database(), QStringLiteral("salc"), QStringLiteral("salcno"), number, nullptr);
+    const bool found = c && c->first();
+    fill(found ? c->text(QStringLiteral("ctmno")) : QString(), found ? c->date(QStringLiteral("datadate")) : QDate());
+  }
+  void answer() override {
+    const QString number = padded(number_->text());
+    caller_->setProp(kSalcVar, number);
+    if (!code(number).isEmpty()) return;
+    OrderCriteria c{dateOf(from_), dateOf(to_), code(customer_->text()), ctmpo_->text()};
+    QString err;
+    auto rows = findOrders(database(), c, &err);
+    if (!rows) return;
+    const QString picked = runHits(caller_, looksalc(), std::move(rows));
+    caller_->setProp(kSalcVar, padded(picked));
+  }
+
+ private:
+  TextBox* ctmpo_ = nullptr;
+};
+
+class PreoutSearch : public SearchDialog {
+ public:
+  explicit PreoutSearch(FormSet* caller)
+      : SearchDialog("preoutsfmt", QStringLiteral("預收款單據查詢"), caller, QStringLiteral("收款單號"),
+                     QStringLiteral("查詢收款日期範圍"), "seekpreout", "preout", "preoutn", "cashino") {
+    auto* l = rowIn(this);
+    order_ = boxIn(this, l, QStringLiteral("訂單單號"), codeBox(this, "seeksalc", "salc", "salcn", "salcno"));
+    order_->setObjectName(QStringLiteral("getkey3"));
+    auto* find = buttonIn(this, l, "cmdsalc", QStringLiteral("..."), QStringLiteral("按此鈕可查詢訂單資料"));
+    l->addStretch(1);
+    connect(find, &QPushButton::clicked, this, [this] {
+      const QString a = searchOrder(this);
+      if (!a.startsWith(QLatin1String(kNoShow))) order_->setText(code(a));
+      order_->setFocus();
+    });
+    declareSearchVariables(this);
+    addButtons();
+  }
+
+ protected:
+  QString variable() const override { return kCashVar; }
+  void fillFrom(const QString& number) override {
+    auto c = Cursor::openByKey(database(), QStringLiteral("preout"), QStringLiteral("cashino"), number, nullptr);
+    const bool found = c && c->first();
+    fill(found ? c->text(QStringLiteral("ctmno")) : QString(), found ? c->date(QStringLiteral("datadate")) : QDate());
+  }
+  void answer() override {
+    const QString number = padded(number_->text());
+    caller_->setProp(kCashVar, number);
+    if (!code(number).isEmpty()) return;
+    ReceiptCriteria c{dateOf(from_), dateOf(to_), code(order_->text()), code(customer_->text())};
+    QString err;
+    auto rows = findReceipts(database(), c, &err);
+    if (!rows) return;
+    const QString picked = runHits(caller_, lookpreout(), std::move(rows));
+    caller_->setProp(kCashVar, padded(picked));
+  }
+
+ private:
+  KeyBox* order_ = nullptr;
+};
+
+template <class Dialog>
+QString runSearch(FormSet* caller, const QString& variable) {
+  declareSearchVariables(caller);
+  caller->setProp(variable, QString());
+  {
+    Dialog dlg(caller);
+    if (!dlg.start()) return noShow();
+    dlg.setCondFlag(EditState::Edit);  // every box takes typing
+    caller->setProp(variable, noShow());  // closing the window is quitting
+    dlg.exec();
+  }
+  return caller->prop(variable).toString();
+}
+
+}  // namespace
+
+std::unique_ptr<Cursor> findReceipts(db::Database& db, const ReceiptCriteria& c, QString* error) {
+  QString where = q("datadate") + QStringLiteral(" >= ? AND ") + q("datadate") + QStringLiteral(" <= ?");
+  QVariantList binds{isoDate(c.from), isoDate(c.to)};
+  if (!code(c.salcno).isEmpty()) {
+    where += QStringLiteral(" AND ") + q("salcno") + QStringLiteral(" = ?");
+    binds << code(c.salcno);
+  } else if (!code(c.ctmno).isEmpty()) {
+    where += QStringLiteral(" AND ") + q("ctmno") + QStringLiteral(" = ?");
+    binds << code(c.ctmno);
+  }
+  auto rows = Cursor::openTable(db, QStringLiteral("preout"), db::Buffering::Row, error, where, binds,
+                                {QStringLiteral("cashino")});
+  if (!rows) return nullptr;
+  return withCustomers(db, *rows, false, error);
+}
+
+std::unique_ptr<Cursor> allReceipts(db::Database& db, QString* error) {
+  auto rows = Cursor::openTable(db, QStringLiteral("preout"), db::Buffering::Row, error, {}, {}, {QStringLiteral("cashino")});
+  if (!rows) return nullptr;
+  return withCustomers(db, *rows, false, error);
+}
+
+std::unique_ptr<Cursor> findOrders(db::Database& db, const OrderCriteria& c, QString* error) {
+  QString where = q("datadate") + QStringLiteral(" >= ? AND ") + q("datadate") + QStringLiteral(" <= ?");
+  QVariantList binds{isoDate(c.from), isoDate(c.to)};
+  if (!code(c.ctmno).isEmpty()) {
+    where += QStringLiteral(" AND ") + q("ctmno") + QStringLiteral(" = ?");
+    binds << code(c.ctmno);
+  }
+  auto rows = Cursor::openTable(db, QStringLiteral("salc"), db::Buffering::Row, error, where, binds,
+                                {QStringLiteral("datadate"), QStringLiteral("salcno")});
+  if (!rows) return nullptr;
+  // The customer's order number compares on its first ten characters; the data groups as listed.
+  const QString po = code(c.ctmpo);
+  const bool groups = frame::globals().xdtgmark == 1;
+  const QString allowed = frame::globals().xdtglist;
+  return withCustomers(db, *rows, true, error, [&](const Cursor& r) {
+    if (!po.isEmpty() && code(r.text(QStringLiteral("ctmpo"))) != po) return false;
+    return !groups || allowed.contains(r.text(QStringLiteral("dtgno")).trimmed());
+  });
+}
+
+void declareSearchVariables(FormSet* caller) {
+  if (!caller) return;
+  for (const QString& v : {kCashVar, kSalcVar})
+    if (!caller->prop(v).isValid()) caller->declareProperty(v, QString());
+}
+
+QString searchReceipt(FormSet* caller) { return runSearch<PreoutSearch>(caller, kCashVar); }
+QString searchOrder(FormSet* caller) { return runSearch<SalcSearch>(caller, kSalcVar); }
+
+QString browseReceipts(FormSet* caller) {
+  declareSearchVariables(caller);
+  caller->setProp(kCashVar, QString(10, QLatin1Char(' ')));
+  QString err;
+  auto rows = allReceipts(caller->database(), &err);
+  if (!rows) return caller->prop(kCashVar).toString();
+  auto col = [](const char* h, const char* f, int w) { return GridColumn(U(h), QLatin1String(f), w); };
+  const masters::BrowseSpec spec{
+      QStringLiteral("lookpreoutbrs"),
+      QStringLiteral("預收資料瀏覽"),
+      {col("收款單號", "cashino", 10), col("建檔日期", "datadate", 10), col("客戶代號", "ctmno", 10),
+       col("客戶名稱", "ctmname", 20), col("聯絡人", "attention", 12), col("幣別", "curtype", 4),
+       col("匯率", "exrate", 10), col("訂單單號", "salcno", 10), col("支票號碼", "checkno", 10),
+       col("票面金額", "amount", 14), col("兌現日期", "cashdate", 10),
+       GridColumn(QStringLiteral("外地"),
+                  [](const Cursor& r) { return QVariant(r.flag(QStringLiteral("outplace")) ? QStringLiteral("V") : QString()); }, 4),
+       col("付款銀行", "paybank", 14), col("託收銀行", "accno", 10), col("預收現金", "cashpay", 14),
+       col("預收期票", "chkpay", 14), col("合計預收", "preamt", 14)},
+      {{QStringLiteral("收款單號"), QStringLiteral("cashino")},
+       {QStringLiteral("建檔日期"), QStringLiteral("datadate")},
+       {QStringLiteral("客戶代號"), QStringLiteral("ctmno")},
+       {QStringLiteral("客戶名稱"), QStringLiteral("ctmname")},
+       {QStringLiteral("聯絡人"), QStringLiteral("attention")},
+       {QStringLiteral("訂單單號"), QStringLiteral("salcno")},
+       {QStringLiteral("支票號碼"), QStringLiteral("checkno")},
+       {QStringLiteral("兌現日期"), QStringLiteral("cashdate")}}};
+  const QString chosen = masters::BrowseWindow::run(spec, std::move(rows), caller);
+  caller->setProp(kCashVar, padded(chosen));
+  return caller->prop(kCashVar).toString();
+}
+
+void registerPreoutSearches() {
+  // The pick window of receipt-number boxes: a number, or "NOSHOW" when none was picked.
+  registerPicker(QStringLiteral("seekpreout"), [](const PickRequest& r) -> QVariant {
+    if (!r.caller) return QString::fromLatin1(kNoShow);
+    auto rows = allReceipts(r.caller->database());
+    if (!rows) return QString::fromLatin1(kNoShow);
+    auto col = [](const char* h, const char* f, int w) { return GridColumn(U(h), QLatin1String(f), w); };
+    const masters::BrowseSpec spec{QStringLiteral("seekpreout"),
+                                   QStringLiteral("預收款單據選擇視窗"),
+                                   {col("收款單號", "cashino", 10), col("收款日期", "datadate", 10),
+                                    col("客戶代號", "ctmno", 10), col("客戶名稱", "ctmname", 20), col("合計預收", "preamt", 14)},
+                                   {{QStringLiteral("收款單號"), QStringLiteral("cashino")},
+                                    {QStringLiteral("收款日期"), QStringLiteral("datadate")},
+                                    {QStringLiteral("客戶代號"), QStringLiteral("ctmno")}}};
+    const QString chosen = masters::BrowseWindow::run(spec, std::move(rows), r.caller);
+    return chosen.trimmed().isEmpty() ? QString::fromLatin1(kNoShow) : chosen;
+  });
+  // As pickers for the forms that open them by name: each answers its variable.
+  registerPicker(QStringLiteral("preoutsfmt"), [](const PickRequest& r) { return QVariant(searchReceipt(r.caller)); });
+  registerPicker(QStringLiteral("salcsfmt"), [](const PickRequest& r) { return QVariant(searchOrder(r.caller)); });
+  registerPicker(QStringLiteral("lookpreoutbrs"), [](const PickRequest& r) { return QVariant(browseReceipts(r.caller)); });
+}
+
+}  // namespace sp::receivables
