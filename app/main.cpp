@@ -12,6 +12,7 @@
 #include "masters/masters.h"
 #include "pos/pos.h"
 #include "reports/reports.h"
+#include "receivables/cashsearch.h"
 #include "sales/sales.h"
 
 namespace {
@@ -65,6 +66,7 @@ int main(int argc, char** argv) {
   sp::pos::registerPosScreens();
   sp::reports::registerReportsScreens();
   sp::sales::registerSalesScreens();
+  sp::receivables::registerCashSearch();
   sp::admin::registerAdminScreens();
   sp::frame::StartOptions options;
   options.home = args.value(home);
