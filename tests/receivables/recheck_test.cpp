@@ -6,6 +6,9 @@
 #include <atomic>
 #include <thread>
 
+#include "frame/screens.h"
+#include "receivables/cashsearch.h"
+#include "receivables/chkall.h"
 #include "receivables/recheck.h"
 #include "schema/writeoff.h"
 #include "support/programfixture.h"
@@ -217,6 +220,33 @@ TEST_P(RecheckTest, AReceiptSavedDuringARunWaitsAndIsKept) {
   const QStringList docs = state("outp");
   ASSERT_TRUE(recheckReceivables(*db_, {}).ok);
   EXPECT_EQ(state("outp"), docs);
+}
+
+TEST_P(RecheckTest, TheWindowRunsOverItsRangesFromTheDataCheckPanel) {
+  registerCashSearch();
+  corrupt("outp", "S02", {{"moneypay", dec("0")}});
+  bool ran = false;
+  driveModals({on("chkqty", [&](QWidget* m) {
+    auto* w = qobject_cast<RecheckWindow*>(m);
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("客戶應收沖帳檢核"));
+    // Every number on file by default.
+    EXPECT_EQ(w->sales()->beginValue().trimmed(), "S01");
+    EXPECT_EQ(w->sales()->endValue().trimmed(), "S04");
+    EXPECT_EQ(w->returns()->beginValue().trimmed(), "R01");
+    EXPECT_EQ(w->returns()->endValue().trimmed(), "R03");
+    ran = w->run();
+    later(w->quitButton());
+  })});
+  DataCheckPanel panel;
+  ASSERT_TRUE(panel.start(7, 6));
+  EXPECT_EQ(panel.windowTitle(), QStringLiteral("資料檢核處理"));
+  panel.recheckButton()->click();
+  EXPECT_EQ(stepsLeft(), 0u);
+  EXPECT_TRUE(ran);
+  EXPECT_EQ(shown, QStringList{"存檔完畢!"});
+  EXPECT_EQ(one("outp", "S02")->num("moneypay"), Decimal(90));
+  panel.release();
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, RecheckTest, ::testing::ValuesIn(sp::test::backends()), sp::test::backendParam);
