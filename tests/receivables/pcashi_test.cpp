@@ -5,7 +5,9 @@
 #include <QTest>
 
 #include "cashsearch_fixture.h"
+#include "forms/framework/pickers.h"
 #include "frame/reportout.h"
+#include "masters/adjustwindow.h"
 #include "platform/report/drivers.h"
 #include "receivables/pcashi.h"
 
@@ -79,6 +81,20 @@ TEST_P(ReceiptPrintTest, TheDialogRefusesAnEmptyReceiptAndPrintsTheLayout) {
   EXPECT_EQ(s->numberField()->box()->text(), QStringLiteral("K002"));
   EXPECT_FALSE(s->output({forms::PrintPreview, 0, 0, {}, {}}));
   EXPECT_EQ(shown, QStringList{u8("無資料")});
+  // Its adjust window and the cash receipt form's.
+  EXPECT_TRUE(forms::hasPicker(s->panel()->adjustWindowName()));
+  const masters::AdjustPart* print = masters::adjustPart(QStringLiteral("scr_pcashi"));
+  ASSERT_TRUE(print);
+  EXPECT_EQ(print->caption, u8("調整處理視窗"));
+  EXPECT_EQ(print->items, (QList<masters::AdjustPart::Item>{masters::AdjustPart::Report, masters::AdjustPart::Screen,
+                                                             masters::AdjustPart::Export}));
+  EXPECT_EQ(print->layouts, QStringList{"rpcashi"});
+  EXPECT_EQ(print->exportProgram, QStringLiteral("ex_pcashi"));
+  const masters::AdjustPart* form = masters::adjustPart(QStringLiteral("scr_cashin"));
+  ASSERT_TRUE(form);
+  EXPECT_EQ(form->caption, u8("調整視窗"));
+  EXPECT_EQ(form->items, QList<masters::AdjustPart::Item>{masters::AdjustPart::Screen});
+  EXPECT_TRUE(forms::hasPicker(QStringLiteral("scr_cashin")));
   s->release();
 
   // The layout over the prepared table, to PDF and read back.
