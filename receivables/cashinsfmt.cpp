@@ -193,11 +193,13 @@ void CashSearchDialog::confirm() {
       frame::msgbox(U("W資料讀取失敗,請重試"));
       return;
     }
+    const QString keep = selectedAlias();
     const QString alias = frame::tempfile(F("C"));
     ws().adopt(std::move(hits), alias);
     ownAlias(alias);
     ReceiptHitList::run(this);
     ws().close(alias);
+    if (!keep.isEmpty()) select(keep);
     // The list's answer (or the blanks) goes back to the opener.
     setCashino(opener_, cashinoText(cashinoOf(this)));
   } else {

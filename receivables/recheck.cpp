@@ -123,32 +123,23 @@ RecheckResult recheckReceivables(Database& db, const RecheckRanges& ranges, cons
   }
   // The documents and returns are held from before the lines are read until the commit: a save
   // elsewhere that would post onto them waits, and one that was under way has committed first.
-  if (!db.begin()) {
-    res.error = db.lastError();
-    return res;
-  }
-  if (!db.lockTables({QStringLiteral("outp"), QStringLiteral("outback")})) {
-    res.error = db.lastError();
-    db.rollback();
-    return res;
-  }
+  // A lock held elsewhere is waited for through the connection's lock handler.
   QString err;
-  const bool docs = schema::recheckReceivables(db, ranges.salesFrom, ranges.salesTo, &err) &&
-                    settleDocuments(db, ranges, status, &err);
-  if (status) status(QStringLiteral("銷貨單檢核完畢"));
-  const bool rets = docs && schema::recheckReturns(db, ranges.returnsFrom, ranges.returnsTo, &err) &&
-                    settleReturns(db, ranges, status, &err);
-  if (docs && status) status(QStringLiteral("銷退單檢核完畢"));
+  bool docs = false, rets = false, ran = false;
+  const bool committed = db.withFileLock({QStringLiteral("outp"), QStringLiteral("outback")}, [&] {
+    ran = true;
+    docs = schema::recheckReceivables(db, ranges.salesFrom, ranges.salesTo, &err) && settleDocuments(db, ranges, status, &err);
+    if (status) status(QStringLiteral("銷貨單檢核完畢"));
+    rets = docs && schema::recheckReturns(db, ranges.returnsFrom, ranges.returnsTo, &err) &&
+           settleReturns(db, ranges, status, &err);
+    if (docs && status) status(QStringLiteral("銷退單檢核完畢"));
+    return docs && rets;
+  });
   res.code = QString(docs ? QLatin1Char('1') : QLatin1Char('0')) + (rets ? QLatin1Char('1') : QLatin1Char('0'));
-  if (!docs || !rets) {
-    res.error = err;
-    db.rollback();
-    return res;
-  }
-  if (!db.commit()) {
-    res.error = db.lastError();
-    res.code = QStringLiteral("00");
-    db.rollback();
+  if (!committed) {
+    // Nothing was kept: a part written before a failed commit counts as not written.
+    if (docs && rets) res.code = QStringLiteral("00");
+    res.error = !err.isEmpty() ? err : (ran ? db.lastError() : QStringLiteral("lock not had: ") + db.lastError());
     return res;
   }
   res.ok = true;
