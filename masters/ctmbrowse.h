@@ -3,35 +3,22 @@
 // fields, a quick find by the nearest value of the sort field, and the chosen code handed
 // back to the customer master. Only the sort column is marked, by colour; the current row
 // is not.
-#include <QColor>
-
-#include "masters/masterdialogs.h"
+#include "masters/sortablebrowse.h"
 
 namespace sp::masters {
-
-// The colours of the sortable columns: normal, and the one sorted on.
-inline const QColor kBrowseHeader(236, 233, 216), kBrowseSortHeader(236, 236, 255);
-inline const QColor kBrowseCell(255, 255, 255), kBrowseSortCell(128, 255, 128);
 
 // "付款方式": "貨到" for paytype 1, else "月結"; payday as a whole number; "期票".
 QString customerPayTerms(int paytype, int payday);
 
-class CustomerBrowse : public BrowseWindow {
+class CustomerBrowse : public SortableBrowse {
   Q_OBJECT
  public:
   CustomerBrowse(std::unique_ptr<db::Cursor> snapshot, forms::FormSet* caller);
   static BrowseSpec spec();
-  int sortColumn() const { return sortColumn_; }  // the grid column sorted on
-  QColor headerColour(int column) const;
-  QColor cellColour(int column) const;
 
   // Opens the browse over every stored customer; the chosen code padded to 10, or `ctmno`
   // as it was when the browse was quit.
   static QString run(forms::FormSet* caller, const QString& ctmno);
-
- private:
-  void markSortColumn();
-  int sortColumn_ = 0;
 };
 
 // The picker lookctmbrs: the caller's cCtmno in, its value after the browse out.

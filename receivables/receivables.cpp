@@ -1,6 +1,7 @@
 #include "receivables/receivables.h"
 
 #include "receivables/cashinscreen.h"
+#include "receivables/cashsearch.h"
 #include "receivables/preoutscreen.h"
 
 namespace sp::receivables {
@@ -8,6 +9,7 @@ namespace sp::receivables {
 void registerReceivablesScreens() {
   registerCashin();
   registerPreoutScreens();
+  registerCashSearch();
 }
 
 }  // namespace sp::receivables

@@ -1,0 +1,115 @@
+#include "receivables/cashsearch.h"
+
+#include "forms/framework/formset.h"
+#include "forms/framework/pickers.h"
+#include "forms/framework/seekwindow.h"
+#include "frame/globals.h"
+#include "frame/screens.h"
+#include "platform/db/database.h"
+#include "platform/db/schema.h"
+#include "platform/db/values.h"
+#include "platform/text/big5.h"
+#include "receivables/cashinsfmt.h"
+#include "receivables/chkall.h"
+#include "receivables/lookcashin.h"
+#include "receivables/pcashi.h"
+
+namespace sp::receivables {
+
+namespace {
+
+QVariant stored(db::Database& db, const QString& table, const QString& field, const QVariant& v) {
+  const db::FieldDef* f = db.tableDef(table)->field(field);
+  return db::toStorage(*f, db::normalize(*f, v));
+}
+
+QString col(const QString& alias, const char* field) { return alias + QStringLiteral(".\"") + QLatin1String(field) + QLatin1Char('"'); }
+
+}  // namespace
+
+QString cashinoText(const QString& typed) { return text::big5Pad(text::big5Left(typed, kCashinoWidth), kCashinoWidth); }
+
+QString abandonedAnswer() { return text::big5Pad(QString::fromLatin1(forms::kNoShow), kCashinoWidth); }
+
+bool isAbandoned(const QString& cCashino) { return cCashino.startsWith(QLatin1String(forms::kNoShow)); }
+
+std::unique_ptr<db::Cursor> searchReceipts(db::Database& db, const QDate& from, const QDate& to, const QString& ctmno,
+                                           QString* error) {
+  const db::TableDef* cashin = db.tableDef(QStringLiteral("cashin"));
+  const db::TableDef* ctm = db.tableDef(QStringLiteral("ctm"));
+  QVariantList binds{stored(db, QStringLiteral("cashin"), QStringLiteral("datadate"), from),
+                     stored(db, QStringLiteral("cashin"), QStringLiteral("datadate"), to)};
+  QString where = QStringLiteral("%1 >= ? AND %1 <= ?").arg(col(QStringLiteral("c"), "datadate"));
+  if (!text::rtrim(ctmno).isEmpty()) {
+    where += QStringLiteral(" AND %1 = ?").arg(col(QStringLiteral("c"), "ctmno"));
+    binds << stored(db, QStringLiteral("cashin"), QStringLiteral("ctmno"), text::big5Left(ctmno, 10));
+  }
+  const QString sql = QStringLiteral("SELECT c.\"cashino\", c.\"datadate\", c.\"ctmno\", m.\"ctmname\", c.\"totpay\" FROM %1 c "
+                                     "JOIN %2 m ON m.\"ctmno\" = c.\"ctmno\" WHERE %3 ORDER BY c.\"datadate\", %4")
+                          .arg(db.qualified(*cashin), db.qualified(*ctm), where, db.big5Order(col(QStringLiteral("c"), "cashino")));
+  return db::Cursor::fromQuery(db, sql, binds,
+                               {*cashin->field(QStringLiteral("cashino")), *cashin->field(QStringLiteral("datadate")),
+                                *cashin->field(QStringLiteral("ctmno")), *ctm->field(QStringLiteral("ctmname")),
+                                *cashin->field(QStringLiteral("totpay"))},
+                               error);
+}
+
+std::unique_ptr<db::Cursor> receiptBrowseList(db::Database& db, QString* error) {
+  const db::TableDef* cashin = db.tableDef(QStringLiteral("cashin"));
+  struct Name {
+    const char *table, *code, *name, *alias;
+  };
+  const Name names[] = {{"ctm", "ctmno", "ctmname", "m"}, {"case", "caseno", "casename", "p"},
+                        {"dept", "deptno", "deptname", "d"}, {"sales", "salesno", "salesname", "s"}};
+  QStringList cols;
+  QList<db::FieldDef> types;
+  for (const db::FieldDef& f : cashin->fields) {
+    cols << col(QStringLiteral("c"), f.name.toLatin1().constData());
+    types << f;
+  }
+  QString joins;
+  for (const Name& n : names) {
+    const db::TableDef* t = db.tableDef(QLatin1String(n.table));
+    if (!t) {
+      if (error) *error = QStringLiteral("no table ") + QLatin1String(n.table);
+      return nullptr;
+    }
+    const QString a = QLatin1String(n.alias);
+    // One name per code even where a table holds the code twice.
+    joins += QStringLiteral(" LEFT JOIN (SELECT \"%1\", MIN(\"%2\") AS \"%2\" FROM %3 GROUP BY \"%1\") %4 ON %5 = c.\"%1\"")
+                 .arg(QLatin1String(n.code), QLatin1String(n.name), db.qualified(*t), a, col(a, n.code));
+    cols << col(a, n.name);
+    types << *t->field(QLatin1String(n.name));
+  }
+  const QString sql = QStringLiteral("SELECT %1 FROM %2 c%3 ORDER BY %4")
+                          .arg(cols.join(QStringLiteral(", ")), db.qualified(*cashin), joins,
+                               db.big5Order(col(QStringLiteral("c"), "cashino")));
+  return db::Cursor::fromQuery(db, sql, {}, types, error);
+}
+
+void setCashino(forms::FormSet* opener, const QString& value) {
+  if (opener) opener->setProp(QStringLiteral("cCashino"), value);
+}
+
+QString cashinoOf(const forms::FormSet* opener) {
+  return opener ? opener->prop(QStringLiteral("cCashino")).toString() : QString();
+}
+
+void registerCashSearch() {
+  forms::registerPicker(QStringLiteral("seekcashin"), [](const forms::PickRequest& r) {
+    return forms::SeekWindow::run(seekCashinList(), r);
+  });
+  forms::registerPicker(QStringLiteral("cashinsfmt"), [](const forms::PickRequest& r) {
+    return QVariant(CashSearchDialog::run(r.caller));
+  });
+  forms::registerPicker(QStringLiteral("lookcashin"), [](const forms::PickRequest& r) {
+    return QVariant(ReceiptHitList::run(r.caller));
+  });
+  forms::registerPicker(QStringLiteral("lookcashibrs"), [](const forms::PickRequest& r) {
+    return QVariant(ReceiptBrowse::run(r.caller));
+  });
+  registerReceiptPrint();
+  registerDataCheck();
+}
+
+}  // namespace sp::receivables

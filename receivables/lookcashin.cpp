@@ -1,0 +1,168 @@
+#include "receivables/lookcashin.h"
+
+#include <QBoxLayout>
+#include <QTableView>
+
+#include "forms/framework/support.h"
+#include "frame/format.h"
+#include "frame/globals.h"
+#include "platform/db/values.h"
+#include "platform/text/big5.h"
+#include "receivables/cashsearch.h"
+
+namespace sp::receivables {
+
+namespace {
+
+QString U(const char* s) { return QString::fromUtf8(s); }
+QString F(const char* s) { return QString::fromLatin1(s); }
+
+// totpay in the amount picture.
+forms::GridColumn amountColumn(const char* header) {
+  return forms::GridColumn(
+      U(header), [](const db::Cursor& c) -> QVariant { return c.num(F("totpay")).toString(frame::globals().camodec.toInt()); },
+      14);
+}
+
+void noCloseBox(QWidget* w) { w->setWindowFlags((w->windowFlags() | Qt::CustomizeWindowHint) & ~Qt::WindowCloseButtonHint); }
+
+}  // namespace
+
+forms::SeekList seekCashinList() {
+  return {F("seekcashin"),
+          U("收款沖帳查詢"),
+          F("cashin_sv"),
+          {{U("沖款單號"), F("cashino"), 10},
+           {U("沖帳日期"), F("datadate"), 10},
+           {U("客戶代號"), F("ctmno"), 10},
+           {U("客  戶  名  稱"), F("ctmname"), 24},
+           amountColumn("沖抵帳款額")},
+          false};
+}
+
+// ---- lookcashin
+
+ReceiptHitList::ReceiptHitList(forms::FormSet* opener)
+    : FormSet(F("lookcashin"), U("收款沖帳瀏覽視窗"), opener), opener_(opener) {
+  setModal(true);
+  forms::setDecimalVariables();
+  alias_ = opener ? opener->selectedAlias() : QString();
+  grid_ = new forms::PickGrid(this);
+  body()->addWidget(grid_, 1);
+  const QString alias = alias_;
+  grid_->setSource([this, alias]() -> db::Cursor* { return alias.isEmpty() ? nullptr : cursor(alias); },
+                   {{U("收款單號"), F("cashino"), 10},
+                    {U("沖帳日期"), F("datadate"), 10},
+                    {U("客戶代號"), F("ctmno"), 10},
+                    {U("客  戶  名  稱"), F("ctmname"), 24},
+                    amountColumn("沖帳金額")});
+  grid_->onPick = [this] { pick(); };
+  grid_->onQuit = [this] {
+    setKeyValue(QString());
+    release();
+  };
+  resize(620, 380);
+  noCloseBox(this);
+}
+
+void ReceiptHitList::pick() {
+  const QModelIndex cur = grid_->grid()->currentIndex();
+  const int row = cur.isValid() ? cur.row() : 0;
+  // An empty list has no row: the number stays as it was.
+  if (row >= grid_->model()->rowCount()) return;
+  const QString no = cashinoText(db::toText(grid_->model()->value(row, 0)));
+  setCashino(opener_, no);
+  setKeyValue(no);
+  release();
+}
+
+QString ReceiptHitList::run(forms::FormSet* opener) {
+  ReceiptHitList w(opener);
+  if (w.start()) w.exec();
+  return cashinoOf(opener);
+}
+
+// ---- lookcashibrs
+
+masters::BrowseSpec ReceiptBrowse::spec() {
+  using forms::GridColumn;
+  auto remark = [](const db::Cursor& c) -> QVariant { return c.text(F("remark")).trimmed(); };
+  return {F("lookcashibrs"),
+          U("應收沖帳資料瀏覽"),
+          {{U("沖帳序號"), F("cashino"), 10},
+           {U("沖帳日期"), F("datetext"), 10},
+           {U("客戶代號"), F("ctmno"), 10},
+           {U("客戶名稱"), F("ctmname"), 24},
+           {U("帳款月份"), F("monthsec"), 6},
+           {U("幣別"), F("curtype"), 4},
+           amountColumn("沖帳總計"),
+           GridColumn(U("備註"), remark, 24),
+           {U("專案代號"), F("caseno"), 10},
+           {U("專案名稱"), F("casename"), 16},
+           {U("部門代號"), F("deptno"), 6},
+           {U("部門名稱"), F("deptname"), 14},
+           {U("業務代號"), F("salesno"), 10},
+           {U("業務名稱"), F("salesname"), 10}},
+          {{U("沖帳序號"), F("cashino")},
+           {U("沖帳日期"), F("datetext")},
+           {U("客戶代號"), F("ctmno")},
+           {U("客戶名稱"), F("ctmname")},
+           {U("帳款月份"), F("monthsec")}}};
+}
+
+std::unique_ptr<db::Cursor> ReceiptBrowse::rowsOf(const db::Cursor& list) {
+  QList<db::FieldDef> types = list.fieldDefs();
+  types << db::C(F("datetext"), 10);
+  auto out = db::Cursor::inMemory(types);
+  const int dateCol = list.columnIndex(F("datadate"));
+  db::Cursor& src = const_cast<db::Cursor&>(list);
+  const int keep = src.recno();
+  for (bool more = src.first(); more; more = src.next()) {
+    out->append();
+    for (int i = 0; i < list.columnCount(); ++i) out->setValue(i, src.value(i));
+    out->setValue(F("datetext"), dateCol >= 0 ? frame::dateText(src.value(dateCol).toDate()) : QString());
+  }
+  if (keep == 0 || !src.goRecno(keep)) src.first();
+  out->first();
+  return out;
+}
+
+ReceiptBrowse::ReceiptBrowse(std::unique_ptr<db::Cursor> list, forms::FormSet* opener)
+    : SortableBrowse(spec(), std::move(list), opener), opener_(opener) {
+  setModal(true);
+  // The row's number (blank past the last row) goes to the opener; quit leaves it.
+  auto pickRow = pickGrid()->onPick;
+  pickGrid()->onPick = [this, pickRow] {
+    const QModelIndex cur = pickGrid()->grid()->currentIndex();
+    setCashino(opener_, cashinoText(cur.isValid() ? db::toText(pickGrid()->model()->value(cur.row(), 0)) : QString()));
+    pickRow();
+  };
+  onPickNone = [this] {
+    setCashino(opener_, cashinoText(QString()));
+    setKeyValue(QString());
+    release();
+  };
+}
+
+QString ReceiptBrowse::run(forms::FormSet* opener) {
+  if (!opener) return QString();
+  forms::setDecimalVariables();
+  std::unique_ptr<db::Cursor> rows;
+  const QString alias = opener->prop(F("cTfileBrs")).toString().trimmed();
+  if (db::Cursor* given = alias.isEmpty() ? nullptr : opener->cursor(alias)) {
+    rows = rowsOf(*given);
+  } else {
+    QString err;
+    auto list = receiptBrowseList(opener->database(), &err);
+    if (!list) {
+      qWarning("lookcashibrs: %s", qPrintable(err));
+      return cashinoOf(opener);
+    }
+    rows = rowsOf(*list);
+  }
+  ReceiptBrowse w(std::move(rows), opener);
+  if (w.start()) w.exec();
+  return cashinoOf(opener);
+}
+
+}  // namespace sp::receivables

@@ -1,0 +1,200 @@
+// Finding a cash receipt: the search dialog's three answers (a number, ten blanks, "NOSHOW"
+// and four blanks), its date and customer search through the result list, the pick list of the
+// number fields, and the browse of every receipt with its sorts, colours and quick find.
+#include <QComboBox>
+#include <QTableView>
+#include <QTest>
+
+#include "cashsearch_fixture.h"
+#include "forms/framework/pickers.h"
+#include "receivables/cashinsfmt.h"
+#include "receivables/lookcashin.h"
+
+namespace sp::receivables::test {
+namespace {
+
+class CashSearchTest : public CashFixture {
+ protected:
+  QString search() {
+    opener_->setProp(QStringLiteral("cCashino"), QString());
+    const auto answer = forms::openPicker(QStringLiteral("cashinsfmt"), {opener_.get(), {}, 5, 20, {}});
+    EXPECT_TRUE(answer);
+    EXPECT_EQ(answer->toString(), cashino());
+    return cashino();
+  }
+  static CashSearchDialog* dialog(QWidget* m) { return qobject_cast<CashSearchDialog*>(m); }
+};
+
+TEST_P(CashSearchTest, TheSearchAnswersANumberBlanksOrNoshow) {
+  // A number typed goes back as it is, padded, without a search; the other fields close.
+  driveModals({on("cashinsfmt", [](QWidget* m) {
+    CashSearchDialog* d = dialog(m);
+    d->numberField()->box()->setText(QStringLiteral("K005"));
+    d->numberLeft();
+    EXPECT_FALSE(d->customerField()->isEnabled());
+    EXPECT_FALSE(d->fromBox()->isEnabled());
+    EXPECT_EQ(d->customerField()->box()->text(), QStringLiteral("C1"));
+    EXPECT_EQ(d->customerName()->text(), u8("甲公司"));
+    EXPECT_EQ(d->fromBox()->rangeValue().toDate(), QDate(2024, 5, 19));
+    EXPECT_EQ(d->toBox()->rangeValue().toDate(), QDate(2024, 5, 19));
+    d->numberField()->box()->clear();
+    EXPECT_TRUE(d->customerField()->isEnabled());
+    EXPECT_TRUE(d->toBox()->isEnabled());
+    d->numberField()->box()->setText(QStringLiteral("K003"));
+    click(m, "Command1");
+  })});
+  EXPECT_EQ(search(), QStringLiteral("K003      "));
+  EXPECT_EQ(stepsLeft(), 0u);
+
+  // Quit abandons the search.
+  driveModals({pressIn("cashinsfmt", "Command2")});
+  EXPECT_EQ(search(), QStringLiteral("NOSHOW    "));
+
+  // OK as it opens lists the receipts of today whose customer is on file; the pick goes back.
+  QStringList listed;
+  driveModals({pressIn("cashinsfmt", "Command1"), on("lookcashin", [&](QWidget* m) {
+                 listed = column(m, 0);
+                 auto* g = m->findChild<forms::PickGrid*>();
+                 g->grid()->setCurrentIndex(g->model()->index(1, 2));
+                 QMetaObject::invokeMethod(g->grid(), "doubleClicked", Qt::QueuedConnection,
+                                           Q_ARG(QModelIndex, g->model()->index(1, 2)));
+               })});
+  EXPECT_EQ(search(), QStringLiteral("K004      "));
+  EXPECT_EQ(listed, (QStringList{"K001", "K004"}));
+
+  // Quitting the result list leaves ten blanks.
+  driveModals({pressIn("cashinsfmt", "Command1"), pressIn("lookcashin", "Command2")});
+  EXPECT_EQ(search(), QStringLiteral("          "));
+  EXPECT_EQ(stepsLeft(), 0u);
+}
+
+TEST_P(CashSearchTest, TheDateAndCustomerSearch) {
+  struct Case {
+    QDate from, to;
+    const char* ctmno;
+    QStringList found;
+  };
+  const Case cases[] = {
+      {QDate(2024, 5, 1), QDate(2024, 5, 31), "", {"K002", "K005", "K001", "K004"}},  // by date, then number
+      {QDate(2024, 5, 1), QDate(2024, 5, 31), "C1", {"K005", "K001"}},
+      {QDate(2024, 5, 19), QDate(2024, 5, 18), "", {}},  // start after end
+      {QDate(2024, 5, 20), QDate(2024, 5, 20), "C9", {}},  // a customer not on file is never found by date
+  };
+  for (const Case& c : cases) {
+    QString err;
+    auto hits = searchReceipts(*db_, c.from, c.to, QLatin1String(c.ctmno), &err);
+    ASSERT_TRUE(hits) << err.toStdString();
+    QStringList got;
+    for (bool m = hits->first(); m; m = hits->next()) got << hits->text(QStringLiteral("cashino"));
+    EXPECT_EQ(got, c.found) << c.ctmno;
+  }
+  // An empty result still opens the list, and a customer not on file is refused by its field.
+  QStringList listed{"x"};
+  driveModals({on("cashinsfmt",
+                  [](QWidget* m) {
+                    CashSearchDialog* d = dialog(m);
+                    d->fromBox()->setRangeValue(QDate(2024, 5, 21));
+                    d->customerField()->box()->setText(QStringLiteral("C1"));
+                    d->showCustomerName();
+                    EXPECT_EQ(d->customerName()->text(), u8("甲公司"));
+                    click(m, "Command1");
+                  }),
+               on("lookcashin", [&](QWidget* m) {
+                 listed = column(m, 0);
+                 click(m, "Command1");  // OK on an empty list chooses nothing
+                 click(m, "Command2");
+               })});
+  EXPECT_EQ(search(), QStringLiteral("          "));
+  EXPECT_TRUE(listed.isEmpty());
+}
+
+TEST_P(CashSearchTest, ThePickListStartsAtTheTypedNumber) {
+  QStringList listed;
+  driveModals({on("seekcashin", [&](QWidget* m) {
+    EXPECT_EQ(m->windowTitle(), u8("收款沖帳查詢"));
+    listed = column(m, 0);
+    EXPECT_EQ(column(m, 3).value(0), QString());  // K003's customer is missing: the row stays
+    EXPECT_EQ(column(m, 4).value(1), QStringLiteral("40.00"));
+    click(m, "Command1");
+  })});
+  auto answer = forms::openPicker(QStringLiteral("seekcashin"), {opener_.get(), QStringLiteral("K003"), 5, 20, {}});
+  ASSERT_TRUE(answer);
+  EXPECT_EQ(answer->toString(), QStringLiteral("K003      "));
+  EXPECT_EQ(listed, (QStringList{"K003", "K004", "K005"}));
+  driveModals({pressIn("seekcashin", "Command2")});
+  answer = forms::openPicker(QStringLiteral("seekcashin"), {opener_.get(), QString(), 5, 20, {}});
+  EXPECT_EQ(answer->toString(), QStringLiteral("NOSHOW"));
+}
+
+TEST_P(CashSearchTest, TheBrowseSortsMarksAndFinds) {
+  QString err;
+  auto list = receiptBrowseList(*db_, &err);
+  ASSERT_TRUE(list) << err.toStdString();
+  ASSERT_EQ(list->count(), 5);
+  ASSERT_TRUE(list->first());
+  EXPECT_EQ(list->text("casename"), u8("專案一"));
+  EXPECT_EQ(list->text("deptname"), u8("業務部"));
+  EXPECT_EQ(list->text("salesname"), u8("王小明"));
+  ASSERT_TRUE(list->go(2));
+  EXPECT_EQ(list->text("ctmname"), QString());  // K003: the customer is missing
+
+  ReceiptBrowse w(ReceiptBrowse::rowsOf(*list), opener_.get());
+  ASSERT_TRUE(w.start());
+  EXPECT_EQ(w.windowTitle(), u8("應收沖帳資料瀏覽"));
+  EXPECT_EQ(w.pickGrid()->model()->columnCount(), 14);
+  EXPECT_EQ(w.sortChooser()->currentText(), u8("沖帳序號"));
+  auto columnOf = [&](int c) {
+    QStringList out;
+    for (int r = 0; r < w.pickGrid()->model()->rowCount(); ++r) out << db::toText(w.pickGrid()->model()->value(r, c)).trimmed();
+    return out;
+  };
+  struct Sort {
+    int index;
+    int column;
+    QStringList order;
+  };
+  // The sorted column's values, top down.
+  for (const Sort& s : {Sort{3, 3, {"", u8("乙商行"), u8("乙商行"), u8("甲公司"), u8("甲公司")}},  // blank first, then Big5
+                        Sort{1, 1, {"0113.05.18", "0113.05.19", "0113.05.20", "0113.05.20", "0113.05.20"}},  // as shown
+                        Sort{4, 4, {"1408", "1409", "1410", "1411", "1412"}}}) {
+    w.sortChooser()->setCurrentIndex(s.index);
+    emit w.sortChooser()->activated(s.index);
+    EXPECT_EQ(columnOf(s.column), s.order) << s.index;
+    EXPECT_EQ(w.sortColumn(), s.column);
+    EXPECT_EQ(w.headerColour(s.column), QColor(236, 236, 255));
+    EXPECT_EQ(w.cellColour(s.column), QColor(128, 255, 128));
+    EXPECT_EQ(w.headerColour(0), QColor(236, 233, 216));
+    EXPECT_EQ(w.cellColour(0), QColor(255, 255, 255));
+    EXPECT_EQ(w.pickGrid()->grid()->currentIndex().column(), s.column);
+  }
+  // Quick find in the month order: the equal key, else the nearest that follows, else past the end.
+  for (auto [typed, row] : {std::pair{"1410", 2}, std::pair{"1410x", 3}, std::pair{"1413", -1}}) {
+    w.findText(QLatin1String(typed));
+    EXPECT_EQ(w.pickGrid()->grid()->currentIndex().row(), row) << typed;
+  }
+  EXPECT_EQ(columnOf(0).value(2), QStringLiteral("K003"));
+  // Past the end the pick hands back ten blanks.
+  QMetaObject::invokeMethod(w.pickGrid()->okButton(), "click", Qt::QueuedConnection);
+  w.exec();
+  EXPECT_EQ(cashino(), QStringLiteral("          "));
+
+  // Through the picker: the opener's list, a pick by Enter in the number column; quit leaves cCashino.
+  opener_->ws().adopt(receiptBrowseList(*db_), QStringLiteral("brs"));
+  opener_->setProp(QStringLiteral("cTfileBrs"), QStringLiteral("brs"));
+  driveModals({on("lookcashibrs", [](QWidget* m) {
+    auto* g = m->findChild<forms::PickGrid*>();
+    g->grid()->setCurrentIndex(g->model()->index(3, 0));
+    QTest::keyClick(g->grid(), Qt::Key_Return);
+  })});
+  forms::openPicker(QStringLiteral("lookcashibrs"), {opener_.get(), {}, 5, 20, {}});
+  EXPECT_EQ(cashino(), QStringLiteral("K004      "));
+  driveModals({pressIn("lookcashibrs", "Command2")});
+  forms::openPicker(QStringLiteral("lookcashibrs"), {opener_.get(), {}, 5, 20, {}});
+  EXPECT_EQ(cashino(), QStringLiteral("K004      "));
+  EXPECT_EQ(stepsLeft(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, CashSearchTest, ::testing::ValuesIn(sp::test::backends()), sp::test::backendParam);
+
+}  // namespace
+}  // namespace sp::receivables::test
