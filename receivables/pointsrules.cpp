@@ -6,7 +6,6 @@
 
 #include "frame/changelog.h"
 #include "frame/settingscatalog.h"
-#include "platform/db/savetx.h"
 #include "platform/db/values.h"
 #include "platform/text/big5.h"
 #include "pos/pointsformula.h"
@@ -80,6 +79,32 @@ bool setField(db::Database& db, const QString& table, const QMap<QString, QVaria
   return false;
 }
 
+// Reads and writes under the write lock of the tables, in one transaction: a save of another
+// workstation waits for it (or it for that save, asking the lock handler), so nothing saved
+// meanwhile is overwritten. `code` gets one digit per write: "1" done, "0" failed or not reached.
+RecomputeResult runLocked(db::Database& db, const QStringList& tables, const std::function<bool()>& read,
+                          const QList<std::function<bool()>>& writes, QString* error) {
+  RecomputeResult res;
+  QString code;
+  const bool ok = db.withFileLock(tables, [&] {
+    code.clear();
+    error->clear();
+    if (!read()) return false;
+    bool all = true;
+    for (const auto& w : writes) {
+      const bool done = all && w();
+      code += done ? QLatin1Char('1') : QLatin1Char('0');
+      all = done;
+    }
+    return all;
+  });
+  res.ok = ok;
+  res.code = code.size() == writes.size() ? code : QString(writes.size(), QLatin1Char('0'));
+  if (ok) res.code = QString(writes.size(), QLatin1Char('1'));
+  res.error = error->isEmpty() ? db.lastError() : *error;
+  return res;
+}
+
 }  // namespace
 
 int postingDecimals() {
@@ -101,20 +126,14 @@ QString RecomputeResult::message() const {
 }
 
 RecomputeResult recomputePoints(db::Database& db, const QString& from, const QString& to) {
-  RecomputeResult res;
   const CodeRange range(from, to);
   std::map<QString, Decimal, Big5Less> changes;  // customer -> rebuilt balance, where it differs
   QString error;
 
-  db::SaveTransaction tx(db);
-  tx.setGuard([&] {
+  int filled = 0;
+  auto read = [&] {
     changes.clear();
-    res.filled = 0;
-    // Held against every other writer until commit: a checkout saved meanwhile waits for the rebuild.
-    if (!db.lockTables({QStringLiteral("outp"), QStringLiteral("ctm")})) {
-      error = db.lastError();
-      return false;
-    }
+    filled = 0;
     QList<Row> bills, customers;
     if (!readRows(db, QStringLiteral("outp"),
                   {QStringLiteral("ctmno"), QStringLiteral("rctmno1"), QStringLiteral("rctmno2"),
@@ -127,7 +146,7 @@ RecomputeResult recomputePoints(db::Database& db, const QString& from, const QSt
       const QString ctmno = code(b[0]);
       QString pointCustomer = code(b[1]);
       if (pointCustomer.isEmpty()) pointCustomer = ctmno;
-      if ((code(b[1]).isEmpty() || code(b[2]).isEmpty()) && !ctmno.isEmpty()) ++res.filled;
+      if ((code(b[1]).isEmpty() || code(b[2]).isEmpty()) && !ctmno.isEmpty()) ++filled;
       if (!range.contains(pointCustomer)) continue;
       totals[pointCustomer] += db::toDecimal(b[3]) - db::toDecimal(b[4]);
     }
@@ -140,16 +159,16 @@ RecomputeResult recomputePoints(db::Database& db, const QString& from, const QSt
       if (db::toDecimal(c[1]) != want) changes[ctmno] = want;
     }
     return true;
-  });
-  tx.addWork([&] {
+  };
+  auto writeCtm = [&] {
     for (const auto& [ctmno, value] : changes)
       if (!setField(db, QStringLiteral("ctm"), {{QStringLiteral("ctmno"), ctmno}}, QStringLiteral("pointqty"), value,
                     false, &error))
         return false;
     return true;
-  });
-  tx.addWork([&] {
-    if (res.filled == 0) return true;
+  };
+  auto writeOutp = [&] {
+    if (filled == 0) return true;
     const db::TableDef* outp = db.tableDef(QStringLiteral("outp"));
     const QString t = db.qualified(*outp);
     for (const char* f : {"rctmno1", "rctmno2"}) {
@@ -161,19 +180,17 @@ RecomputeResult recomputePoints(db::Database& db, const QString& from, const QSt
       }
     }
     return true;
-  });
-  const db::SaveTransaction::Result r = tx.run();
-  res.ok = r.ok;
-  res.code = r.refused ? QStringLiteral("00") : r.code;
-  res.error = error.isEmpty() ? r.error : error;
-  res.changed = r.ok ? int(changes.size()) : 0;
-  if (!r.ok) res.filled = 0;
+  };
+  RecomputeResult res = runLocked(db, {QStringLiteral("outp"), QStringLiteral("ctm")}, read, {writeCtm, writeOutp}, &error);
+  if (res.ok) {
+    res.changed = int(changes.size());
+    res.filled = filled;
+  }
   return res;
 }
 
 RecomputeResult recomputePrepaid(db::Database& db, const QString& from, const QString& to, int decimals,
                                  const std::function<void(const QString&)>& progress) {
-  RecomputeResult res;
   const CodeRange range(from, to);
   using Key = std::pair<QString, QString>;  // customer, currency
   struct KeyLess {
@@ -187,16 +204,12 @@ RecomputeResult recomputePrepaid(db::Database& db, const QString& from, const QS
   std::map<QString, Decimal, Big5Less> homeChanges;  // ctm.prepay where it differs
   QString error;
 
-  db::SaveTransaction tx(db);
-  tx.setGuard([&] {
+  int changed = 0;
+  auto read = [&] {
     perCurrency.clear();
     rowStored.clear();
     homeChanges.clear();
-    if (!db.lockTables({QStringLiteral("cashin"), QStringLiteral("preout"), QStringLiteral("cprepay"),
-                        QStringLiteral("ctm")})) {
-      error = db.lastError();
-      return false;
-    }
+    changed = 0;
     QList<Row> receipts, advances, balances, customers;
     const QStringList docFields{QStringLiteral("ctmno"), QStringLiteral("prepay"), QStringLiteral("curtype"),
                                 QStringLiteral("exrate")};
@@ -236,8 +249,8 @@ RecomputeResult recomputePrepaid(db::Database& db, const QString& from, const QS
       if (db::toDecimal(c[1]) != want) homeChanges[ctmno] = want;
     }
     return true;
-  });
-  tx.addWork([&] {
+  };
+  auto writeBalances = [&] {
     auto set = [&](const Key& k, const Decimal& v, bool create) {
       return setField(db, QStringLiteral("cprepay"), {{QStringLiteral("ctmno"), k.first}, {QStringLiteral("curtype"), k.second}},
                       QStringLiteral("prepay"), v, create, &error);
@@ -246,7 +259,7 @@ RecomputeResult recomputePrepaid(db::Database& db, const QString& from, const QS
     for (const auto& [k, right] : rowStored) {
       if (right || perCurrency.count(k)) continue;
       if (!set(k, Decimal(0), false)) return false;
-      ++res.changed;
+      ++changed;
     }
     for (const auto& [k, total] : perCurrency) {
       if (progress) progress(k.first + QLatin1Char('/') + k.second);
@@ -256,23 +269,22 @@ RecomputeResult recomputePrepaid(db::Database& db, const QString& from, const QS
       // A missing row reads 0: a total of 0 needs none.
       if (!stored && total.isZero()) continue;
       if (!set(k, total, !stored)) return false;
-      ++res.changed;
+      ++changed;
     }
     return true;
-  });
-  tx.addWork([&] {
+  };
+  auto writeCtm = [&] {
     for (const auto& [ctmno, value] : homeChanges)
       if (!setField(db, QStringLiteral("ctm"), {{QStringLiteral("ctmno"), ctmno}}, QStringLiteral("prepay"), value, false,
                     &error))
         return false;
     return true;
-  });
-  const db::SaveTransaction::Result r = tx.run();
-  res.ok = r.ok;
-  res.code = r.refused ? QStringLiteral("00") : r.code;
-  res.error = error.isEmpty() ? r.error : error;
-  if (r.ok) res.changed += int(homeChanges.size());
-  else res.changed = 0;
+  };
+  RecomputeResult res = runLocked(db,
+                                  {QStringLiteral("cashin"), QStringLiteral("preout"), QStringLiteral("cprepay"),
+                                   QStringLiteral("ctm")},
+                                  read, {writeBalances, writeCtm}, &error);
+  if (res.ok) res.changed = changed + int(homeChanges.size());
   return res;
 }
 
