@@ -226,7 +226,9 @@ class PointsTest : public sp::test::ProgramFixture {
     p.keys = {{QStringLiteral("ctmno"), QLatin1String(ctmno)}, {QStringLiteral("curtype"), QLatin1String(cur)}};
     p.set = {{QStringLiteral("prepay"), QVariant::fromValue(D(value))}};
     p.createIfMissing = true;
+    ASSERT_TRUE(db().begin());
     ASSERT_TRUE(db().post(p)) << db().lastError().toStdString();
+    ASSERT_TRUE(db().commit());
   }
 
   // A seeded series of checkouts (points, cash points, prepaid use, point and bonus customers
@@ -440,11 +442,9 @@ TEST_P(PointsTest, StrongRebuildsOverARandomSeriesChangeNothingThenRepair) {
     }
   // The EUR row without documents stays at 0, not deleted.
   repaired << QStringLiteral("C4/EUR 0");
-  if (!right.contains(QStringLiteral("C4/USD"), Qt::CaseSensitive)) {
-    bool hadUsd = false;
-    for (const QString& l : right) hadUsd = hadUsd || l.startsWith(QStringLiteral("C4/USD "));
-    if (!hadUsd) repaired << QStringLiteral("C4/USD 0");
-  }
+  bool hadUsd = false;  // a C4/USD row made by the spoiling holds 0 after the rebuild
+  for (const QString& l : right) hadUsd = hadUsd || l.startsWith(QStringLiteral("C4/USD "));
+  if (!hadUsd) repaired << QStringLiteral("C4/USD 0");
   repaired.sort();
   QStringList now = balances();
   now.sort();
