@@ -4,8 +4,11 @@
 // wrong ones.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <atomic>
 #include <chrono>
@@ -19,7 +22,9 @@
 #include "pos/bill.h"
 #include "pos/checkoutsave.h"
 #include "pos/pointsformula.h"
+#include "forms/framework/pickers.h"
 #include "receivables/chkctmpoint.h"
+#include "receivables/pctmpoint.h"
 #include "receivables/points.h"
 #include "receivables/pointsrules.h"
 #include "receivables/ppointio.h"
@@ -89,7 +94,8 @@ class PointsTest : public sp::test::ProgramFixture {
                               .arg(db().qualified(QStringLiteral("ST"), QStringLiteral("ctm")))));
   }
   void TearDown() override {
-    frame::ScreenRegistry::instance().unregisterScreen(QStringLiteral("wzptmark"));
+    for (const char* name : {"wzptmark", "ppointio", "pctmpoint", "chkctmpoint", "chkpreout"})
+      frame::ScreenRegistry::instance().unregisterScreen(QLatin1String(name));
     stopProgram();
   }
 
@@ -558,6 +564,68 @@ TEST_P(PointsTest, TheMovementListShowsEachCustomerItsOwnShare) {
   }
   EXPECT_TRUE(selectPointMovements(db(), {QDate(2024, 5, 1), QDate(2024, 5, 31), QStringLiteral("C4")})->isEmpty());
   EXPECT_TRUE(selectPointMovements(db(), {QDate(2024, 6, 1), QDate(), QStringLiteral("C1")})->isEmpty());
+}
+
+TEST_P(PointsTest, TheScreensOpenThroughTheRegistryAndPrintTheirLayouts) {
+  frame::globals().xsyspath = QFileInfo(QStringLiteral(__FILE__)).absoluteDir().absoluteFilePath(QStringLiteral("../../rpt"));
+  registerPointsScreens();
+  ASSERT_TRUE(checkout({"C1", "C3", "C2", D("100"), D("10"), D("3"), D("20"), D("0")}));
+  auto read = [](const QString& file) {
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+  };
+
+  // The movement list: modeless, the period filled from the bills.
+  auto* io = qobject_cast<PpointioScreen*>(frame::ScreenRegistry::instance().open(QStringLiteral("ppointio"), frame::MenuPair{6, 3}));
+  ASSERT_TRUE(io);
+  EXPECT_EQ(io->period()->beginValue().toDate(), QDate(2024, 5, 20));
+  EXPECT_FALSE(io->renderTo(file("none.txt"), report::OutputMode::TextFile).ok);
+  EXPECT_EQ(shown.last(), QStringLiteral("請輸入客戶代號!"));
+  io->customerBox()->box()->setText(QStringLiteral("C3"));
+  io->showName();
+  auto r = io->renderTo(file("io.txt"), report::OutputMode::TextFile);
+  ASSERT_TRUE(r.ok) << r.message.toStdString();
+  const QString text = read(file("io.txt"));
+  EXPECT_TRUE(text.contains(QStringLiteral("客戶點數異動明細表"))) << text.toStdString();
+  // C3's share of C1's bill: its earned points only.
+  EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("C1\\s+C3\\s+C2\\s+10\\s+0\\s+0\\s+0\\s")))) << text.toStdString();
+  io->customerBox()->box()->setText(QStringLiteral("C4"));
+  shown.clear();
+  EXPECT_FALSE(io->renderTo(file("c4.txt"), report::OutputMode::TextFile).ok);
+  EXPECT_EQ(shown, QStringList{QStringLiteral("無資料")});
+  io->release();
+
+  // The balance list, its area list of exact codes.
+  setCtm("C3", "pointqty", "7");
+  ASSERT_TRUE(db().exec(QStringLiteral("UPDATE %1 SET \"placeno\" = CASE \"ctmno\" WHEN 'C1' THEN '01' WHEN 'C2' THEN '1' "
+                                       "WHEN 'C3' THEN '02' ELSE '' END")
+                            .arg(db().qualified(QStringLiteral("ST"), QStringLiteral("ctm")))));
+  {
+    PctmpointScreen list;
+    ASSERT_TRUE(list.start(6, 4));
+    EXPECT_EQ(list.range()->beginValue().trimmed(), QStringLiteral("C1"));
+    EXPECT_EQ(list.range()->endValue().trimmed(), QStringLiteral("C4"));
+    list.areaBox()->box()->setText(QStringLiteral("01 , 02"));
+    r = list.renderTo(file("bal.txt"), report::OutputMode::TextFile);
+    ASSERT_TRUE(r.ok) << r.message.toStdString();
+    const QString bal = read(file("bal.txt"));
+    EXPECT_TRUE(bal.contains(QStringLiteral("客戶點數餘額明細表"))) << bal.toStdString();
+    EXPECT_TRUE(bal.contains(QStringLiteral("C1")) && bal.contains(QStringLiteral("C3"))) << bal.toStdString();
+    EXPECT_FALSE(bal.contains(QStringLiteral("C2"))) << bal.toStdString();
+    EXPECT_TRUE(bal.contains(QRegularExpression(QStringLiteral("C3\\s+7\\s")))) << bal.toStdString();
+    list.release();
+  }
+
+  // The point rebuild: modal, confirm repairs the balance and says so, quit closes it.
+  setCtm("C3", "pointqty", "999");
+  shown.clear();
+  driveModals({pressIn("chkctmpoint", "cmdok"), pressIn("chkctmpoint", "cmdquit")});
+  frame::ScreenRegistry::instance().open(QStringLiteral("chkctmpoint"), frame::MenuPair{6, 5});
+  EXPECT_EQ(stepsLeft(), 0u);
+  EXPECT_EQ(shown, QStringList{QStringLiteral("檢核完畢!")});
+  EXPECT_EQ(ctmNum("C3", "pointqty"), D("7"));
+  for (const char* name : {"wzptmark", "ppointio", "pctmpoint", "chkctmpoint", "chkpreout", "scr_ppointio", "scr_pctmpoint"})
+    EXPECT_TRUE(frame::ScreenRegistry::instance().exists(QLatin1String(name)) || forms::hasPicker(QLatin1String(name))) << name;
 }
 
 TEST(PointBalanceAreas, ExactCodesBetweenTheCommas) {
