@@ -506,6 +506,21 @@ TEST_P(PointsTest, RebuildRulesOnASmallFixture) {
   EXPECT_EQ(now, right);
 }
 
+TEST_P(PointsTest, AFailedRebuildChangesNothingAndSaysWhichTables) {
+  ASSERT_TRUE(checkout({"C1", "", "", D("100"), D("10"), D("0"), D("0"), D("0")}));
+  setCtm("C3", "pointqty", "1");
+  setCtm("C1", "prepay", "9");
+  ASSERT_TRUE(db().dropTable(QStringLiteral("ST"), QStringLiteral("cprepay")));
+  const RecomputeResult q = recomputePrepaid(db(), QString(), QStringLiteral("ZZZZZZZZZZ"), postingDecimals());
+  EXPECT_FALSE(q.ok);
+  EXPECT_EQ(q.message(), QStringLiteral("S存檔不成功!請重存!(00)"));
+  EXPECT_EQ(ctmNum("C1", "prepay"), D("9"));
+  // The points rebuild does not need cprepay.
+  const RecomputeResult p = recomputePoints(db(), QString(), QStringLiteral("ZZZZZZZZZZ"));
+  EXPECT_TRUE(p.ok) << p.error.toStdString();
+  EXPECT_EQ(ctmNum("C3", "pointqty"), D("10"));
+}
+
 TEST_P(PointsTest, ARebuildWaitsForASaveInProgressAndCountsIt) {
   ASSERT_TRUE(checkout({"C1", "", "", D("100"), D("10"), D("0"), D("0"), D("0")}));
   // Another workstation is in the middle of a save that stores a bill of 5 points for C3.
