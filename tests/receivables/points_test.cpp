@@ -639,6 +639,14 @@ TEST_P(PointsTest, TheScreensOpenThroughTheRegistryAndPrintTheirLayouts) {
   EXPECT_EQ(stepsLeft(), 0u);
   EXPECT_EQ(shown, QStringList{QStringLiteral("檢核完畢!")});
   EXPECT_EQ(ctmNum("C3", "pointqty"), D("7"));
+  // The prepaid rebuild likewise: C2 holds the bill's 20 cash points.
+  setCtm("C2", "prepay", "1");
+  shown.clear();
+  driveModals({pressIn("chkpreout", "cmdok"), pressIn("chkpreout", "cmdquit")});
+  frame::ScreenRegistry::instance().open(QStringLiteral("chkpreout"), frame::MenuPair{6, 6});
+  EXPECT_EQ(stepsLeft(), 0u);
+  EXPECT_EQ(shown, QStringList{QStringLiteral("檢核完畢!")});
+  EXPECT_EQ(ctmNum("C2", "prepay"), D("20"));
   for (const char* name : {"wzptmark", "ppointio", "pctmpoint", "chkctmpoint", "chkpreout", "scr_ppointio", "scr_pctmpoint"})
     EXPECT_TRUE(frame::ScreenRegistry::instance().exists(QLatin1String(name)) || forms::hasPicker(QLatin1String(name))) << name;
 }
