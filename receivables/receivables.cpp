@@ -2,6 +2,7 @@
 
 #include "receivables/cashinscreen.h"
 #include "receivables/cashsearch.h"
+#include "receivables/points.h"
 #include "receivables/preoutscreen.h"
 
 namespace sp::receivables {
@@ -10,6 +11,7 @@ void registerReceivablesScreens() {
   registerCashin();
   registerPreoutScreens();
   registerCashSearch();
+  registerPointsScreens();
 }
 
 }  // namespace sp::receivables

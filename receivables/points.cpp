@@ -1,0 +1,28 @@
+#include "receivables/points.h"
+
+#include "receivables/chkctmpoint.h"
+#include "receivables/chkpreout.h"
+#include "receivables/pctmpoint.h"
+#include "receivables/ppointio.h"
+#include "receivables/wzptmark.h"
+#include "reports/reportadjust.h"
+
+namespace sp::receivables {
+
+void registerPointsScreens() {
+  registerWzptmark();
+  registerPpointio();
+  registerPctmpoint();
+  registerChkctmpoint();
+  registerChkpreout();
+  // scr_ppointio and scr_pctmpoint: layout, hook program and export program of each list.
+  reports::ReportAdjust movements;
+  movements.screen = QStringLiteral("ppointio");
+  movements.layouts = {QStringLiteral("rppointio")};
+  reports::ReportAdjust balances;
+  balances.screen = QStringLiteral("pctmpoint");
+  balances.layouts = {QStringLiteral("rpctmpoint")};
+  reports::registerReportAdjustWindows({movements, balances});
+}
+
+}  // namespace sp::receivables
