@@ -11,6 +11,7 @@
 #include "invoice/invoice.h"
 #include "masters/masters.h"
 #include "pos/pos.h"
+#include "receivables/statement.h"
 #include "reports/reports.h"
 #include "sales/sales.h"
 
@@ -65,6 +66,7 @@ int main(int argc, char** argv) {
   sp::pos::registerPosScreens();
   sp::reports::registerReportsScreens();
   sp::sales::registerSalesScreens();
+  sp::receivables::registerStatementScreens();
   sp::admin::registerAdminScreens();
   sp::frame::StartOptions options;
   options.home = args.value(home);
