@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QProcess>
 #include <QRegularExpression>
 
@@ -239,6 +240,24 @@ TEST_P(StatementTest, DetailListsOpenDocumentsThenReturns) {
   EXPECT_EQ(column(*all, "tradeno").first(), QStringLiteral("S3"));  // by line date
 }
 
+TEST_P(StatementTest, PrepaidFiguresAroundTheMonth) {
+  add("preout", {{"cashino", QStringLiteral("P1")}, {"ctmno", QStringLiteral("A")}, {"datadate", QDate(2026, 11, 10)}, {"preamt", 100}});
+  add("preout", {{"cashino", QStringLiteral("P2")}, {"ctmno", QStringLiteral("A")}, {"datadate", QDate(2026, 12, 5)}, {"preamt", 10},
+                 {"exrate", dv("5")}});
+  add("preout", {{"cashino", QStringLiteral("P3")}, {"ctmno", QStringLiteral("A")}, {"datadate", QDate(2027, 1, 2)}, {"preamt", 7}});
+  add("cashin", {{"cashino", QStringLiteral("C1")}, {"ctmno", QStringLiteral("A")}, {"datadate", QDate(2026, 11, 30)}, {"prepay", 30}});
+  add("cashin", {{"cashino", QStringLiteral("C2")}, {"ctmno", QStringLiteral("A")}, {"datadate", QDate(2026, 12, 31)}, {"prepay", 20}});
+  add("cashin", {{"cashino", QStringLiteral("C3")}, {"ctmno", QStringLiteral("B")}, {"datadate", QDate(2026, 12, 9)}, {"prepay", 99}});
+  CustomerStatement s = statement(month());
+  PrepaidFigures p;
+  QString err;
+  ASSERT_TRUE(s.prepaid(QStringLiteral("A"), &p, &err)) << err.toStdString();
+  EXPECT_EQ(p.tprepay, Decimal(157));     // 100 + 10 x 5 + 7
+  EXPECT_EQ(p.tbprepay, Decimal(70));     // up to 30 November: 100 - 30
+  EXPECT_EQ(p.tcsprepay, Decimal(20));    // used in December
+  EXPECT_EQ(p.tucsprepay, Decimal(50));   // received in December
+}
+
 TEST_P(StatementTest, ComponentsFollowTheirComboLine) {
   add("bitem", {{"prodno", QStringLiteral("G2")}, {"goodno", QStringLiteral("P2")}, {"bomqty", 3}, {"line_no", 2}});
   add("bitem", {{"prodno", QStringLiteral("G2")}, {"goodno", QStringLiteral("P1")}, {"bomqty", dv("0.5")}, {"line_no", 1}});
@@ -335,6 +354,29 @@ TEST_P(StatementTest, ScreenPrintsThroughTheRegistry) {
   ASSERT_EQ(shown.size(), 2);
   EXPECT_TRUE(shown[0].contains(QStringLiteral("無此查詢資料"))) << shown[0].toStdString();
   EXPECT_TRUE(shown[1].contains(QStringLiteral("查無資料"))) << shown[1].toStdString();
+
+  // The other standard layouts.
+  for (const char* l : {"rpctmde1", "rpctmdeb"})
+    QFile::copy(QFileInfo(QStringLiteral(__FILE__)).dir().absoluteFilePath(QStringLiteral("../../rpt/%1.layout").arg(QLatin1String(l))),
+                file(QStringLiteral("rpt/%1.layout").arg(QLatin1String(l))));
+  w->monthBox()->box()->setText(QStringLiteral("1512"));
+  for (char subtot : {'1', '0'}) {
+    st::put(st::stmtsubtot, subtot);
+    st::put(st::stmtform2, '1');
+    const auto r = w->renderTo(pdf, report::OutputMode::Pdf, forms::PrintToFile);
+    ASSERT_EQ(r.size(), 1);
+    EXPECT_TRUE(r[0].ok) << r[0].message.toStdString();
+    EXPECT_TRUE(pdfText(pdf).contains(QStringLiteral("應收總計:1262"))) << subtot;
+  }
+
+  // F4 stops the run between customers: nothing is printed of A and B.
+  w->range()->beginBox()->setText(QStringLiteral("A"));
+  w->range()->endBox()->setText(QStringLiteral("B"));
+  QCoreApplication::postEvent(w, new QKeyEvent(QEvent::KeyPress, Qt::Key_F4, Qt::NoModifier));
+  EXPECT_TRUE(w->renderTo(pdf, report::OutputMode::Pdf).isEmpty());
+  EXPECT_EQ(w->renderTo(pdf, report::OutputMode::Pdf).size(), 2);  // the next run starts afresh
+  w->monthBox()->box()->setText(QStringLiteral("1510"));
+  w->range()->endBox()->setText(QStringLiteral("A"));
 
   // The colour-and-size layout prints without a message, also for a customer without lines.
   st::put(st::stmtcolor, '1');
