@@ -406,7 +406,7 @@ std::unique_ptr<db::Cursor> CustomerStatement::detail(const QString& ctmno, QStr
   const QStringList head{QStringLiteral("clsmark"), QStringLiteral("monthsec"), QStringLiteral("tax"), QStringLiteral("taxmark"),
                          QStringLiteral("tamount"), QStringLiteral("tkindno"), QStringLiteral("deptno"), QStringLiteral("moneypay"),
                          QStringLiteral("discount"), QStringLiteral("amount"), QStringLiteral("recpno")};
-  QList<Row> rows;
+  const int iCtm = out->columnIndex(QStringLiteral("ctmno"));
 
   auto load = [&](bool returns) -> bool {
     const QString docTable = returns ? QStringLiteral("outback") : QStringLiteral("outp");
@@ -429,19 +429,10 @@ std::unique_ptr<db::Cursor> CustomerStatement::detail(const QString& ctmno, QStr
       defs << f;
       targets << nLine + k;
     }
+    // Every customer of the range at once: one statement after the other reads its own lines.
     QVariantList binds;
-    QString where = QStringLiteral("d.%1 = ? AND i.%1 = ? AND %2 AND %3")
-                        .arg(q(QStringLiteral("ctmno")))
-                        .arg(inMonth(QStringLiteral("d"), &binds));
-    binds.prepend(code(lineTable, QStringLiteral("ctmno"), ctmno));
-    binds.prepend(code(docTable, QStringLiteral("ctmno"), ctmno));
-    StatementChoice wide = c_;
-    wide.from.clear();
-    wide.to.clear();
-    {
-      CustomerStatement scoped(db_, s_, wide, today_);
-      where = where.arg(scoped.scope(QStringLiteral("d"), returns, &binds));
-    }
+    QString where = QStringLiteral("i.%1 = d.%1 AND %2").arg(q(QStringLiteral("ctmno")), inMonth(QStringLiteral("d"), &binds));
+    where += QStringLiteral(" AND ") + scope(QStringLiteral("d"), returns, &binds);
     if (returns) where += QStringLiteral(" AND d.") + q(QStringLiteral("paymark")) + QStringLiteral(" = 1");
     else if (!s_.listsSettled())
       where += QStringLiteral(" AND (%1 - %2 - %3) <> 0")
@@ -466,11 +457,16 @@ std::unique_ptr<db::Cursor> CustomerStatement::detail(const QString& ctmno, QStr
         row[out->columnIndex(QStringLiteral("gamount"))] =
             QVariant::fromValue((qty * price).rounded(lineDecimals(row[out->columnIndex(QStringLiteral("curtype"))].toString())));
       }
-      rows << row;
+      (returns ? returnLines_ : salesLines_)[text::rtrim(row[iCtm].toString())] << row;
     }
     return true;
   };
-  if (!load(false) || !load(true)) return nullptr;
+  if (!linesRead_) {
+    if (!load(false) || !load(true)) return nullptr;
+    linesRead_ = true;
+  }
+  const QString key = text::rtrim(ctmno);
+  QList<Row> rows = salesLines_.value(key) + returnLines_.value(key);
 
   if (c_.components && !s_.colourAndSize()) {
     QList<Row> withParts;

@@ -109,6 +109,8 @@ class CustomerStatement {
   QString month_;
   bool monthsRead_ = false;
   QVariantList before_, equal_;  // the stored months before and equal to the month
+  bool linesRead_ = false;
+  QHash<QString, QList<QVariantList>> salesLines_, returnLines_;  // the month's lines by customer
 };
 
 // Registers the statement screen pctmde, its adjust window and the layouts' getsize.
