@@ -10,6 +10,7 @@
 #include <QRegularExpression>
 
 #include "frame/screens.h"
+#include "masters/adjustwindow.h"
 #include "frame/settingscatalog.h"
 #include "receivables/colorstatement.h"
 #include "receivables/pctmde.h"
@@ -377,6 +378,19 @@ TEST_P(StatementTest, ScreenPrintsThroughTheRegistry) {
   EXPECT_EQ(w->renderTo(pdf, report::OutputMode::Pdf).size(), 2);  // the next run starts afresh
   w->monthBox()->box()->setText(QStringLiteral("1510"));
   w->range()->endBox()->setText(QStringLiteral("A"));
+
+  // The adjust window's Report item opens what would print now.
+  st::put(st::stmtsubtot, '1');
+  QString layoutPath;
+  driveModals({on("scr_pctmde", [&](QWidget* m) {
+    auto* a = qobject_cast<masters::AdjustWindow*>(m);
+    if (!a) return;
+    layoutPath = a->layoutPath();
+    later(a->quitButton());
+  })});
+  w->printPanel()->adjust();
+  EXPECT_EQ(stepsLeft(), 0u);
+  EXPECT_TRUE(layoutPath.endsWith(QStringLiteral("rpctmde1.layout"))) << layoutPath.toStdString();
 
   // The colour-and-size layout prints without a message, also for a customer without lines.
   st::put(st::stmtcolor, '1');
