@@ -70,6 +70,9 @@
   X(dlrname4, Text, 1, 302, 2, 4, "(4)", "", "") \
   X(dlrname5, Text, 1, 304, 2, 4, "(5)", "", "") \
   X(bomprint, Flag, 1, 319, 1, 0, "", "", "") \
+  X(stmtstd, Flag, 1, 259, 1, 0, "", "", "") \
+  X(stmtsubtot, Flag, 1, 260, 1, 0, "", "", "") \
+  X(stmtpaid, Flag, 1, 273, 1, 0, "", "", "") \
   X(pricecalc, Flag, 1, 326, 1, 0, "", "", "") \
   X(pricecalclist, Flag, 1, 327, 1, 0, "", "", "") \
   X(costrule, Choice, 1, 328, 1, 6, "[04]單位成本規則", "依標準成本|依移動加權平均|依採購單價|批號成本", "") \
@@ -94,6 +97,7 @@
   X(taxpath, Path, 2, 133, 15, 3, "[04]發票系統資料目錄", "", "") \
   X(rptaxmode, Flag, 2, 150, 1, 0, "", "", "") \
   X(zoomstretch, Flag, 2, 153, 1, 0, "", "", "") \
+  X(stmtform2, Flag, 2, 154, 1, 0, "", "", "") \
   X(labelcopies, Flag, 2, 169, 1, 0, "", "", "") \
   X(bomremsep, Flag, 2, 170, 1, 0, "", "", "") \
   X(maxlines, Count, 2, 171, 2, 0, "", "", "") \
@@ -301,6 +305,9 @@
   X(svcrate, Rate, 7, 258, 5, 2, "[19]服務費率%", "", "") \
   X(svcgoodno, Text, 7, 263, 5, 2, "[18]服務費代號", "", "") \
   /* String 8 */ \
+  X(sizecodes, Text, 8, 20, 24, 0, "", "", "") \
+  X(sizenames, Text, 8, 44, 24, 0, "", "", "") \
+  X(stmtcolor, Flag, 8, 71, 1, 0, "", "", "") \
   X(batchstockon, Flag, 8, 74, 1, 0, "", "", "") \
   X(comboon, Flag, 8, 313, 1, 0, "", "", "") \
   X(consudcap1, Text, 8, 316, 8, 0, "自定(C1)", "", "") \

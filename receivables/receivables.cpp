@@ -4,6 +4,7 @@
 #include "receivables/cashsearch.h"
 #include "receivables/points.h"
 #include "receivables/preoutscreen.h"
+#include "receivables/statement.h"
 
 namespace sp::receivables {
 
@@ -12,6 +13,7 @@ void registerReceivablesScreens() {
   registerPreoutScreens();
   registerCashSearch();
   registerPointsScreens();
+  registerStatementScreens();
 }
 
 }  // namespace sp::receivables
