@@ -97,16 +97,6 @@ frame::CounterResult peekAdvanceNumber(db::Database& db, const QDate& date) {
 
 Decimal keptRate(const Decimal& rate, const Decimal& currencyRate) { return rate.isZero() ? currencyRate : rate; }
 
-QString closingRefusal(const QDate& date, const QDate& closing, ClosingAction action) {
-  if (!closing.isValid() || !date.isValid() || date > closing) return {};
-  const char* end = action == ClosingAction::Edit ? ")無法修改" : action == ClosingAction::Delete ? ")無法刪除" : ")無法存檔";
-  return U("S日期小於關帳日(") + frame::dateText(closing) + U(end);
-}
-
-QString closingRefusal(const QDate& date, ClosingAction action) {
-  return closingRefusal(date, st::date(st::closingdate), action);
-}
-
 bool ChequeOnFile::ofCashReceipt() const { return code(cashino) != QLatin1String(kAdvanceCheque); }
 
 std::optional<ChequeOnFile> findCheque(db::Database& db, const QString& checkno, QString* error) {

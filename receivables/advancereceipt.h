@@ -14,6 +14,7 @@
 #include <optional>
 
 #include "frame/counters.h"
+#include "receivables/closingdate.h"
 #include "platform/db/decimal.h"
 
 namespace sp::db {
@@ -60,11 +61,6 @@ frame::CounterResult peekAdvanceNumber(db::Database& db, const QDate& date);
 // A rate that is not 0 stays; 0 takes the currency's.
 Decimal keptRate(const Decimal& rate, const Decimal& currencyRate);
 
-// The closing date's refusals: empty when the date is after the closing date (or either is empty).
-enum class ClosingAction { Edit, Delete, Save };
-QString closingRefusal(const QDate& date, const QDate& closing, ClosingAction action);
-// The same against the closing date of the settings.
-QString closingRefusal(const QDate& date, ClosingAction action);
 
 // A cheque in the register of CK.
 struct ChequeOnFile {

@@ -80,13 +80,6 @@ schema::ReceiptPosting postingOf(Cursor& h, Cursor& l, Cursor& r) {
 
 }  // namespace
 
-QString closingRefusal(const QDate& date, ClosingAction action) {
-  const QDate closing = st::date(st::closingdate);
-  if (!closing.isValid() || !date.isValid() || date > closing) return {};
-  const char* tail = action == ClosingAction::Edit ? ")無法修改" : action == ClosingAction::Save ? ")無法存檔" : ")無法刪除";
-  return U("S日期小於關帳日(") + frame::dateText(closing) + U(tail);
-}
-
 QStringList paymentFields() {
   return {F("cashpay"), F("ttpay"), F("checkpay"), F("dispay"), F("prepay"), F("backpay"), F("oth1pay"), F("oth2pay")};
 }

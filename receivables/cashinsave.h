@@ -19,6 +19,7 @@
 #include <functional>
 
 #include "platform/db/decimal.h"
+#include "receivables/closingdate.h"
 
 namespace sp::frame {
 class Workspace;
@@ -41,10 +42,6 @@ inline constexpr char kMsgReceiptSaved[] = "Y存檔完成,是否繼續";
 inline constexpr char kMsgConfirmReceiptDelete[] = "Y確定刪除本筆資料";
 inline constexpr char kMsgNumberExists[] = "S沖帳序號已存在,請重新輸入";
 
-enum class ClosingAction { Edit, Save, Delete };
-// "S日期小於關帳日(" + the closing date as the screen shows dates + ")無法修改" / 存檔 / 刪除;
-// empty when no closing date is set or the receipt is dated after it.
-QString closingRefusal(const QDate& date, ClosingAction action);
 
 // The eight payment kinds of a receipt, in the order of its boxes.
 QStringList paymentFields();
