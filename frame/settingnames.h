@@ -72,6 +72,7 @@
   X(costrule, Choice, 1, 328, 1, 6, "[04]單位成本規則", "依標準成本|依移動加權平均|依採購單價|批號成本", "") \
   X(gudcshow, Flag, 1, 332, 1, 0, "", "", "") \
   X(homecur, Text, 1, 335, 3, 6, "母幣別", "", "NTD") \
+  X(invofolder, Path, 1, 341, 30, 0, "", "", "") \
   X(stockcheck, Flag, 1, 371, 1, 0, "", "", "") \
   X(nosafewarn, Flag, 1, 372, 1, 0, "", "", "") \
   X(nocostwarn, Flag, 1, 373, 1, 0, "", "", "") \
@@ -143,6 +144,8 @@
   X(caseon, Flag, 2, 377, 1, 0, "", "", "") \
   X(casebybill, Flag, 2, 380, 1, 0, "", "", "") \
   X(giftkind, Text, 2, 383, 4, 0, "", "", "") \
+  X(batchscan, Flag, 2, 393, 1, 0, "", "", "") \
+  X(batchscanqty, Flag, 2, 394, 1, 0, "", "", "") \
   /* String 3 */ \
   X(gudcap6, Text, 3, 1, 8, 5, "自定(C6)", "貨   品   自   定", "") \
   X(gudcap7, Text, 3, 9, 8, 5, "自定(C7)", "貨   品   自   定", "") \

@@ -2,12 +2,14 @@
 
 #include "sales/outputscreen.h"
 #include "sales/settle.h"
+#include "sales/importpickers.h"
 
 namespace sp::sales {
 
 void registerSalesScreens() {
   registerOutputScreen();
   registerSettleDialogs();
+  registerImportPickers();
 }
 
 }  // namespace sp::sales
