@@ -3,6 +3,7 @@
 #include "sales/outputscreen.h"
 #include "sales/settle.h"
 #include "sales/importpickers.h"
+#include "sales/calcdialogs.h"
 
 namespace sp::sales {
 
@@ -10,6 +11,7 @@ void registerSalesScreens() {
   registerOutputScreen();
   registerSettleDialogs();
   registerImportPickers();
+  registerCalcDialogs();
 }
 
 }  // namespace sp::sales

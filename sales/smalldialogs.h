@@ -1,0 +1,100 @@
+#pragma once
+// The small line and document dialogs of the sales document form, each in the form's workspace
+// writing its buffered cursors directly (nothing is stored before the form saves):
+// Opened by name; the request's value is the first argument, its extras the others in order:
+//   gattention   "聯絡人資料"  (edit state, customer code); edits outp_v.attention
+//   editrem      "詳細備註"    (edit state, remark, document number); answers the box's text
+//   opitemrem    "銷貨明細備註欄位輸入視窗" (edit state); edits the current line
+//   getshipdate  "預交期輸入視窗"  no arguments; edits the current line's shipdate, always open
+// An edit state is 1 adding or 3 editing (a number or its digit); any other value browses.
+#include <QString>
+#include <array>
+#include <optional>
+
+#include "forms/framework/formset.h"
+#include "forms/framework/inputs.h"
+
+namespace sp::db {
+class Database;
+}
+
+namespace sp::sales {
+
+// The customer's contacts 2 to 10 (`attention2` .. `attention10`), shown under "1" .. "9".
+struct CustomerContacts {
+  bool found = false;
+  std::array<QString, 9> others;
+  static CustomerContacts read(db::Database& db, const QString& ctmno);
+};
+
+// What "聯絡人2" becomes when it is left: "#1" .. "#9" at its start take the contact shown under
+// that digit (blank for a customer not found); nullopt leaves the text as typed.
+std::optional<QString> contactShortcut(const QString& text, const CustomerContacts& contacts);
+
+class ContactsDialog : public forms::FormSet {
+  Q_OBJECT
+ public:
+  ContactsDialog(forms::FormSet* caller, forms::EditState state, const QString& ctmno);
+  forms::LabeledText* contact() const { return contact_; }
+  void leaveContact();
+
+ protected:
+  void build() override;
+  void created() override;
+
+ private:
+  forms::EditState state_;
+  QString ctmno_;
+  forms::LabeledText* contact_ = nullptr;
+  std::array<forms::LabeledText*, 9> others_{};
+};
+
+class RemarkDialog : public forms::FormSet {
+  Q_OBJECT
+ public:
+  RemarkDialog(forms::FormSet* caller, forms::EditState state, const QString& text, const QString& tradeno);
+  forms::RemarkBox* box() const { return box_; }
+  QString answer() const { return keyValue().toString(); }
+  void closeDialog();
+
+ protected:
+  void build() override;
+  void created() override;
+
+ private:
+  forms::EditState state_;
+  QString text_;
+  forms::RemarkBox* box_ = nullptr;
+};
+
+class LineRemarkDialog : public forms::FormSet {
+  Q_OBJECT
+ public:
+  LineRemarkDialog(forms::FormSet* caller, forms::EditState state);
+  void closeDialog();
+
+ protected:
+  void build() override;
+  void created() override;
+
+ private:
+  forms::EditState state_;
+};
+
+class ShipDateDialog : public forms::FormSet {
+  Q_OBJECT
+ public:
+  explicit ShipDateDialog(forms::FormSet* caller);
+  void confirm();
+
+ protected:
+  void build() override;
+  void created() override;
+};
+
+// An edit state handed in as an argument; `otherwise` when there is none.
+forms::EditState editStateArgument(const QVariant& v, forms::EditState otherwise);
+
+void registerSmallDialogs();
+
+}  // namespace sp::sales
