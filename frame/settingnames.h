@@ -77,9 +77,15 @@
   X(nosafewarn, Flag, 1, 372, 1, 0, "", "", "") \
   X(nocostwarn, Flag, 1, 373, 1, 0, "", "", "") \
   X(qtycalc, Flag, 1, 376, 1, 0, "", "", "") \
+  X(outprtsig, Flag, 1, 268, 1, 0, "", "", "") \
+  X(outprtlines, Flag, 1, 269, 1, 0, "", "", "") \
+  X(outprtfmt, Flag, 1, 282, 1, 0, "", "", "") \
+  X(gudcon, Flag, 1, 332, 1, 0, "", "", "") \
   X(goodaddprompt, Flag, 1, 379, 1, 0, "", "", "") \
   X(invoicelink, Flag, 1, 382, 1, 0, "", "", "") \
   /* String 2: "0" where never written */ \
+  X(outisodoc, Text, 2, 41, 20, 0, "", "", "") \
+  X(outisover, Text, 2, 61, 20, 0, "", "", "") \
   X(taxedit, Choice, 2, 121, 1, 6, "[02]稅金是否可輸入", "否|是", "") \
   X(goodnoscheme, Choice, 2, 122, 1, 7, "[04]貨品代號", "流水號|自行輸入|群組輸入", "") \
   X(goodnohead, Text, 2, 123, 1, 7, "[04]貨品代號", "起始字元", "") \
@@ -242,6 +248,7 @@
   /* String 5 */ \
   X(idnocheck, Flag, 5, 135, 1, 0, "", "", "") \
   X(custgoodcol, Flag, 5, 136, 1, 0, "", "", "") \
+  X(ctmgoodcol, Flag, 5, 136, 1, 0, "", "", "") \
   X(goodphoto, Flag, 5, 140, 1, 0, "", "", "") \
   X(collectmode, Flag, 5, 141, 1, 0, "", "", "") \
   X(calendarhide, Flag, 5, 142, 1, 0, "", "", "") \

@@ -4,6 +4,7 @@
 #include "sales/settle.h"
 #include "sales/importpickers.h"
 #include "sales/calcdialogs.h"
+#include "sales/poutput.h"
 
 namespace sp::sales {
 
@@ -12,6 +13,7 @@ void registerSalesScreens() {
   registerSettleDialogs();
   registerImportPickers();
   registerCalcDialogs();
+  registerSalesPrints();
 }
 
 }  // namespace sp::sales

@@ -1,0 +1,313 @@
+#include "sales/salesadjust.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QSaveFile>
+
+#include "forms/framework/buttons.h"
+#include "forms/framework/hook.h"
+#include "forms/framework/pickers.h"
+#include "forms/framework/rights.h"
+#include "frame/globals.h"
+#include "frame/msgbox.h"
+#include "frame/screens.h"
+#include "frame/settingscatalog.h"
+#include "masters/adjustwindow.h"
+#include "platform/db/database.h"
+#include "platform/report/datasource.h"
+#include "platform/report/expression.h"
+#include "sales/printtable.h"
+
+namespace sp::sales {
+
+using namespace sp::forms;
+namespace setting = frame::setting;
+
+namespace {
+
+const QString kScreenItem = QStringLiteral("欄位名稱調整(Screen)");
+const QString kReportItem = QStringLiteral("報表格式調整(Report)");
+const QString kExportItem = QStringLiteral("匯出程式調整(Export)");
+
+QString nativePath(const QString& p) { return QDir::toNativeSeparators(p); }
+
+struct Check {
+  bool ok = true;
+  QString message;
+  int line = 0;
+};
+
+// The editor until the text passes `check` (then stored) or the editor is left; a refused text
+// is never stored and opens again at its fault.
+void editChecked(QWidget* parent, const QString& path, bool mayCreate, const std::function<Check(const QString&)>& check) {
+  QString text;
+  if (QFileInfo::exists(path)) {
+    QFile in(path);
+    if (!in.open(QIODevice::ReadOnly)) {
+      frame::msgbox(QStringLiteral("W") + nativePath(path) + QStringLiteral(" 無法開啟"));
+      return;
+    }
+    text = QString::fromUtf8(in.readAll());
+  } else if (!mayCreate) {
+    return;
+  }
+  int line = 0;
+  for (;;) {
+    const auto edited = masters::AdjustWindow::editText(parent, nativePath(path), text, line);
+    if (!edited) return;
+    frame::msgbox(QString::fromUtf8(masters::kMsgAdjustCompile));
+    const Check c = check(*edited);
+    if (!c.ok) {
+      frame::msgbox(c.message);
+      text = *edited;
+      line = c.line;
+      continue;
+    }
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QSaveFile out(path);
+    if (!out.open(QIODevice::WriteOnly) || out.write(edited->toUtf8()) < 0 || !out.commit())
+      frame::msgbox(QStringLiteral("W存檔不成功!請重存!"));
+    return;
+  }
+}
+
+QString missingHookMessage(const QString& path) {
+  return QStringLiteral("S欄位名稱調整檔(") + nativePath(path) + QStringLiteral("),不存在");
+}
+
+}  // namespace
+
+QString salesAdjustName(SalesAdjustKind kind) {
+  switch (kind) {
+    case SalesAdjustKind::Output: return QStringLiteral("scr_output");
+    case SalesAdjustKind::Poutput: return QStringLiteral("scr_poutput");
+    case SalesAdjustKind::Poutput2: return QStringLiteral("scr_poutput2");
+    case SalesAdjustKind::Poutpute2: return QStringLiteral("scr_poutpute2");
+  }
+  return {};
+}
+
+QString salesAdjustCaption(SalesAdjustKind kind) {
+  return kind == SalesAdjustKind::Output ? QStringLiteral("調整視窗") : QStringLiteral("調整處理視窗");
+}
+
+QList<SalesAdjustItem> salesAdjustItems(SalesAdjustKind kind) {
+  switch (kind) {
+    case SalesAdjustKind::Output:
+      return {{kScreenItem, AdjustAction::Hook},
+              {QStringLiteral("貨品名稱調整(Program)"), AdjustAction::GoodsName},
+              {QStringLiteral("查詢視窗欄位調整"), AdjustAction::SearchHook}};
+    case SalesAdjustKind::Poutput:
+      return {{kReportItem, AdjustAction::Layout},
+              {kScreenItem, AdjustAction::Hook},
+              {kExportItem, AdjustAction::Export},
+              {QStringLiteral("報表格式調整(自訂)"), AdjustAction::CustomLayout}};
+    case SalesAdjustKind::Poutput2:
+      return {{kReportItem, AdjustAction::Layout}, {kScreenItem, AdjustAction::Hook}, {kExportItem, AdjustAction::Export}};
+    case SalesAdjustKind::Poutpute2:
+      return {{kScreenItem, AdjustAction::Hook}, {QStringLiteral("收據格式調整(Program)"), AdjustAction::ReceiptTemplate}};
+  }
+  return {};
+}
+
+QString salesAdjustLayout(SalesAdjustKind kind, QChar outprtfmt, QChar outprtlines, bool customerGoods) {
+  if (kind == SalesAdjustKind::Poutput) return documentLayout(outprtfmt, outprtlines, customerGoods);
+  if (kind == SalesAdjustKind::Poutput2) return simpleLayout(outprtlines);
+  return {};
+}
+
+QString prgFilePath(const QString& bareName) {
+  if (!isBareFileName(bareName)) return {};
+  const QString found = hookFilePath(bareName.trimmed());
+  return found.isEmpty() ? QDir(frame::programFolder()).filePath(QStringLiteral("prg/") + bareName.trimmed()) : found;
+}
+
+SalesAdjustWindow::SalesAdjustWindow(SalesAdjustKind kind, const QString& screenName, FormSet* caller)
+    : FormSet(salesAdjustName(kind), salesAdjustCaption(kind), caller),
+      kind_(kind),
+      screenName_(screenName.trimmed()),
+      list_(salesAdjustItems(kind)),
+      caller_(caller) {
+  QStringList captions;
+  for (const SalesAdjustItem& i : list_) captions << i.caption;
+  items_ = new OptionGroup(captions, {}, this);
+  items_->setObjectName(QStringLiteral("opkey1"));
+  items_->setTitle(QStringLiteral("調  整  項  目"));
+  items_->setAccessibleName(QStringLiteral("調整項目"));
+  items_->setValue(1);
+  items_->arrange(1);
+  fieldGrid()->addWidget(items_, 0, 0, Qt::AlignTop);
+  if (kind == SalesAdjustKind::Poutput) {
+    customerGoods_ = new CheckBox(QStringLiteral("客戶貨號"), {}, this);
+    customerGoods_->setObjectName(QStringLiteral("chkbox1"));
+    customerGoods_->setAccessibleName(QStringLiteral("客戶貨號"));
+    customerGoods_->setChecked(false);
+    customerGoods_->setVisible(setting::is(setting::ctmgoodcol, '1'));
+    fieldGrid()->addWidget(customerGoods_, 1, 0);
+    fileName_ = new LabeledText(QStringLiteral("檔名"), {}, this);
+    fileName_->setObjectName(QStringLiteral("getkey1"));
+    fileName_->setAccessibleName(QStringLiteral("檔名"));
+    fileName_->box()->setAccessibleName(QStringLiteral("檔名"));
+    fileName_->box()->setMaxLength(50);
+    fileName_->box()->setText(QString::fromLatin1(kDefaultCustomLayout));
+    fileName_->setVisible(false);
+    fieldGrid()->addWidget(fileName_, 2, 0);
+    connect(items_, &OptionGroup::valueChanged, this, [this](int) {
+      fileName_->setVisible(chosenAction() == AdjustAction::CustomLayout);
+    });
+  }
+  auto* ok = new CommandButton(QStringLiteral("確定"), this);
+  ok->setObjectName(QStringLiteral("okbtn"));
+  ok->setAccessibleName(QStringLiteral("確定"));
+  auto* quit = new CommandButton(QStringLiteral("離開"), this);
+  quit->setObjectName(QStringLiteral("quitbtn"));
+  quit->setAccessibleName(QStringLiteral("離開"));
+  bottomRow()->addStretch(1);
+  bottomRow()->addWidget(ok);
+  bottomRow()->addWidget(quit);
+  connect(ok, &QPushButton::clicked, this, &SalesAdjustWindow::run);
+  connect(quit, &QPushButton::clicked, this, &FormSet::release);
+}
+
+void SalesAdjustWindow::created() { setCondFlag(EditState::Edit); }
+
+AdjustAction SalesAdjustWindow::chosenAction() const {
+  return list_.value(std::max(items_->value(), 1) - 1, list_.first()).action;
+}
+
+QString SalesAdjustWindow::chosenFile() const {
+  switch (chosenAction()) {
+    case AdjustAction::Hook: {
+      const QString own = scrPrg.trimmed().isEmpty() ? objectName() : scrPrg.trimmed();
+      return prgFilePath(own);
+    }
+    case AdjustAction::GoodsName: return prgFilePath(QStringLiteral("gudc"));
+    case AdjustAction::SearchHook: return prgFilePath(QStringLiteral("Scr_outpsfmt"));
+    case AdjustAction::ReceiptTemplate: return prgFilePath(QStringLiteral("scr_poutprg"));
+    case AdjustAction::Export: {
+      const QString screen = screenName_.isEmpty() ? objectName().mid(4) : screenName_;
+      return prgFilePath(QStringLiteral("ex_") + screen);
+    }
+    case AdjustAction::Layout: {
+      const QString name = salesAdjustLayout(kind_, setting::flag(setting::outprtfmt), setting::flag(setting::outprtlines),
+                                             customerGoods_ && customerGoods_->isChecked());
+      return layoutFile(name);
+    }
+    case AdjustAction::CustomLayout: return layoutFile(fileName_ ? fileName_->box()->text() : QString());
+  }
+  return {};
+}
+
+FormSet* SalesAdjustWindow::hookScreen() const {
+  const QString name = kind_ == SalesAdjustKind::Output     ? QStringLiteral("output")
+                       : kind_ == SalesAdjustKind::Poutput  ? QStringLiteral("poutput")
+                       : kind_ == SalesAdjustKind::Poutput2 ? QStringLiteral("poutput2")
+                                                            : QStringLiteral("poutpute2");
+  if (caller_ && caller_->objectName().compare(name, Qt::CaseInsensitive) == 0) return caller_;
+  return qobject_cast<FormSet*>(frame::ScreenRegistry::instance().openScreen(name));
+}
+
+void SalesAdjustWindow::run() {
+  const AdjustAction a = chosenAction();
+  const QString path = chosenFile();
+  switch (a) {
+    case AdjustAction::Hook:
+    case AdjustAction::SearchHook:
+      if (path.isEmpty() || !QFileInfo::exists(path)) {
+        frame::msgbox(missingHookMessage(path.isEmpty() ? objectName() : path));
+        return;
+      }
+      editHook(path, a == AdjustAction::Hook ? hookScreen() : nullptr, false);
+      return;
+    case AdjustAction::GoodsName:
+      if (setting::is(setting::gudcon, '0')) {
+        frame::msgbox(QString::fromUtf8(kMsgNoSuchAdjust));
+        return;
+      }
+      editGoodsName(path);
+      return;
+    case AdjustAction::ReceiptTemplate:
+      editPlain(path, true);
+      return;
+    case AdjustAction::Export:
+      if (path.isEmpty() || !QFileInfo::exists(path)) {
+        frame::msgbox(QStringLiteral("S匯出檔(") + nativePath(path) + QStringLiteral("),不存在"));
+        return;
+      }
+      editPlain(path, false);
+      return;
+    case AdjustAction::Layout:
+    case AdjustAction::CustomLayout:
+      if (path.isEmpty()) {
+        frame::msgbox(QString::fromUtf8(kMsgNoLayoutFile));
+        return;
+      }
+      masters::AdjustWindow::editLayout(this, path);
+      return;
+  }
+}
+
+void SalesAdjustWindow::editHook(const QString& path, FormSet* screen, bool mayCreate) {
+  editChecked(this, path, mayCreate, [path, screen](const QString& text) {
+    Check c;
+    const std::optional<HookError> err =
+        screen ? checkHookText(screen, text, screen->hookRootNames()) : checkHookText(nullptr, text);
+    if (err) {
+      c.ok = false;
+      c.line = err->line;
+      c.message = QStringLiteral("W程式") + nativePath(path) + QStringLiteral("編寫錯誤,請修正");
+    }
+    return c;
+  });
+}
+
+void SalesAdjustWindow::editGoodsName(const QString& path) {
+  const db::TableDef* goods = database().tableDef(QStringLiteral("goods"));
+  editChecked(this, path, true, [path, goods](const QString& text) {
+    Check c;
+    if (text.trimmed().isEmpty()) return c;  // no template: the stored name
+    // One expression over the goods row: compiled by the safe evaluator, never run here.
+    report::MemoryDataSource row;
+    if (goods)
+      for (const db::FieldDef& f : goods->fields) row.addColumn({f.name, report::ColumnType::Text});
+    report::CompileScope scope;
+    scope.source = &row;
+    scope.sourceAlias = QStringLiteral("goods");
+    scope.allowUnknownNames = goods == nullptr;
+    QString err;
+    if (!report::Expression::compile(text.trimmed(), scope, &err).isValid()) {
+      c.ok = false;
+      c.message = QStringLiteral("W程式") + nativePath(path) + QStringLiteral("編寫錯誤,請修正");
+    }
+    return c;
+  });
+}
+
+void SalesAdjustWindow::editPlain(const QString& path, bool mayCreate) {
+  if (path.isEmpty()) return;
+  editChecked(this, path, mayCreate, [](const QString&) { return Check{}; });
+}
+
+void registerSalesAdjustWindows() {
+  for (SalesAdjustKind k : {SalesAdjustKind::Output, SalesAdjustKind::Poutput, SalesAdjustKind::Poutput2,
+                            SalesAdjustKind::Poutpute2}) {
+    registerPicker(salesAdjustName(k), [k](const PickRequest& r) {
+      // Adjusting is the opener's right 7.
+      if (r.caller && !r.caller->allows(RightAdjust)) {
+        frame::msgbox(QString::fromUtf8(kMsgAdjustRights));
+        return QVariant();
+      }
+      SalesAdjustWindow w(k, r.value.toString(), r.caller);
+      if (w.start()) {
+        if (r.caller) w.setUserRight(r.caller->userRight());
+        w.exec();
+      }
+      return QVariant();
+    });
+  }
+}
+
+}  // namespace sp::sales
