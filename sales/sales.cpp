@@ -5,6 +5,7 @@
 #include "sales/importpickers.h"
 #include "sales/calcdialogs.h"
 #include "sales/poutput.h"
+#include "sales/getgoods.h"
 
 namespace sp::sales {
 
@@ -14,6 +15,7 @@ void registerSalesScreens() {
   registerImportPickers();
   registerCalcDialogs();
   registerSalesPrints();
+  registerGoodsDialogs();
 }
 
 }  // namespace sp::sales

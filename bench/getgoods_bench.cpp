@@ -1,0 +1,121 @@
+// getgoods by name among 100,000 goods with Chinese names: the query of the dialog's confirm
+// ("contains" on goodname, bound) into its table of whole goods rows, and the same with a
+// customer goods code among 20,000 customer lines.
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <cstdio>
+
+#include "frame/globals.h"
+#include "frame/msgbox.h"
+#include "frame/settings.h"
+#include "frame/workspace.h"
+#include "platform/db/cursor.h"
+#include "platform/db/database.h"
+#include "sales/getgoods.h"
+#include "schema/st_builder.h"
+#include "support/testdb.h"
+
+using namespace sp;
+
+namespace {
+
+constexpr int kGoods = 100000;
+
+// SQLite; PostgreSQL with STOREPOS_BENCH_BACKEND=postgres on the server of scripts/test-postgres.
+sp::test::Backend benchBackend() {
+  return qEnvironmentVariable("STOREPOS_BENCH_BACKEND") == QLatin1String("postgres") ? sp::test::Backend::PostgreSQL
+                                                                                    : sp::test::Backend::SQLite;
+}
+
+struct Fixture {
+  QTemporaryDir dir, temp;
+  std::unique_ptr<sp::test::TestDatabase> tdb;
+  db::Database* db = nullptr;
+  Fixture() {
+    frame::globals() = frame::Globals{};
+    frame::fillFlagStrings(frame::globals());
+    frame::globals().xtemppath = temp.path() + QLatin1Char('/');
+    frame::setProgramFolder(dir.path());
+    tdb = std::make_unique<sp::test::TestDatabase>(benchBackend());
+    QString err;
+    auto d = tdb->connect(&err);
+    if (!d || !schema::_indexst(*d)) qFatal("cannot build ST: %s", qPrintable(err));
+    db = d.get();
+    frame::setDatabase(std::move(d));
+    const QString pool = QStringLiteral("紅綠奶茶咖啡檸檬蜂蜜珍珠冰熱大中小杯鮮果汁烏龍抹香草莓芒椰子巧克力焦糖");
+    QRandomGenerator rng(7);
+    db->begin();
+    const QString sql = QStringLiteral("INSERT INTO %1 (\"goodno\", \"goodname\", \"spec\", \"unit\", \"supno\") "
+                                       "VALUES (?, ?, ?, ?, ?)")
+                            .arg(db->qualified(QStringLiteral("ST"), QStringLiteral("goods")));
+    for (int i = 0; i < kGoods; ++i) {
+      QString name;
+      const int len = 2 + rng.bounded(4);
+      for (int k = 0; k < len; ++k) name += pool.at(rng.bounded(pool.size()));
+      name += QString::number(i % 1000);
+      db->exec(sql, {QStringLiteral("G%1").arg(i, 6, 10, QLatin1Char('0')), name, QStringLiteral("規格%1").arg(i % 50),
+                     QStringLiteral("個"), QStringLiteral("S%1").arg(i % 300, 3, 10, QLatin1Char('0'))});
+    }
+    const QString cg = QStringLiteral("INSERT INTO %1 (\"ctmno\", \"goodno\", \"ctmgno\") VALUES (?, ?, ?)")
+                           .arg(db->qualified(QStringLiteral("ST"), QStringLiteral("cgitem")));
+    for (int i = 0; i < 20000; ++i)
+      db->exec(cg, {QStringLiteral("C%1").arg(i % 20, 3, 10, QLatin1Char('0')),
+                    QStringLiteral("G%1").arg((i * 5) % kGoods, 6, 10, QLatin1Char('0')), QStringLiteral("CX-%1").arg(i)});
+    db->commit();
+    if (!db->isSqlite()) db->exec(QStringLiteral("ANALYZE"));
+  }
+};
+
+Fixture& fixture() {
+  static Fixture f;
+  return f;
+}
+
+void GetgoodsByName(benchmark::State& state, const char* name) {
+  Fixture& f = fixture();
+  sales::GoodsQueryCriteria c;
+  c.name = QString::fromUtf8(name);
+  int hits = 0;
+  for (auto _ : state) {
+    QString err;
+    auto r = sales::GoodsQuery(*f.db).find(c, &err);
+    if (!r) state.SkipWithError(qPrintable(err));
+    hits = r ? r->count() : 0;
+  }
+  state.counters["hits"] = hits;
+}
+BENCHMARK_CAPTURE(GetgoodsByName, two_characters, "珍珠")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(GetgoodsByName, with_number, "紅茶12")->Unit(benchmark::kMillisecond);
+
+void GetgoodsByCustomerCode(benchmark::State& state) {
+  Fixture& f = fixture();
+  sales::GoodsQueryCriteria c;
+  c.ctmno = QStringLiteral("C007");
+  c.ctmgno = QStringLiteral("CX-1");
+  int hits = 0;
+  for (auto _ : state) {
+    QString err;
+    auto r = sales::GoodsQuery(*f.db).find(c, &err);
+    if (!r) state.SkipWithError(qPrintable(err));
+    hits = r ? r->count() : 0;
+  }
+  state.counters["hits"] = hits;
+}
+BENCHMARK(GetgoodsByCustomerCode)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  schema::registerSt();
+  std::printf("backend: %s\n", sp::test::backendName(benchBackend()));
+  frame::setMessageSink([](const frame::Message&) { return int(frame::kMsgOk); });
+  ::benchmark::Initialize(&argc, argv);
+  ::benchmark::RunSpecifiedBenchmarks();
+  ::benchmark::Shutdown();
+  frame::setMessageSink({});
+  return 0;
+}

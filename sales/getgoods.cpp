@@ -1,0 +1,384 @@
+#include "sales/getgoods.h"
+
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QHash>
+#include <QScreen>
+
+#include "forms/framework/support.h"
+#include "frame/msgbox.h"
+#include "frame/tableaccess.h"
+#include "masters/customfields.h"
+#include "masters/goodssearch.h"
+#include "platform/db/cursor.h"
+#include "platform/db/database.h"
+#include "platform/db/values.h"
+#include "platform/text/big5.h"
+#include "sales/bompart.h"
+#include "sales/lookgood2.h"
+#include "sales/newgoods.h"
+#include "sales/opgoodadd.h"
+
+namespace sp::sales {
+
+using db::Database;
+
+namespace {
+
+bool filled(const QString& s) { return !s.trimmed().isEmpty(); }
+
+const QString kBlankCode = QString(20, QLatin1Char(' '));
+
+// A table the query may read: a temporary one of this connection, or one stored in its database.
+const db::TableDef* readable(Database& db, const QString& name) {
+  const db::TableDef* t = db.tableDef(name);
+  if (!t) return nullptr;
+  if (t->database.compare(QLatin1String("TEMP"), Qt::CaseInsensitive) == 0) return t;
+  return db.tableExists(t->database, t->name) ? t : nullptr;
+}
+
+// The value as the field stores it (cut to its width, trailing blanks dropped).
+QVariant stored(const db::TableDef& t, const QString& field, const QString& v) {
+  const db::FieldDef* f = t.field(field);
+  if (!f) return v;
+  return db::toStorage(*f, db::normalize(*f, v));
+}
+
+}  // namespace
+
+// ---- the query
+
+GoodsQuery::GoodsQuery(Database& db) : db_(db) {}
+
+bool GoodsQuery::hasBaseCriteria(const GoodsQueryCriteria& c) {
+  if (filled(c.sgoodno) || filled(c.gbarcode) || filled(c.kindno) || filled(c.spec) || filled(c.name)) return true;
+  for (int k = 1; k <= masters::kPickCustomFields; ++k)
+    if (filled(c.custom[k - 1]) && masters::customFieldShown(k)) return true;
+  return false;
+}
+
+bool GoodsQuery::hasExtraCriteria(const GoodsQueryCriteria& c) {
+  return filled(c.ctmgno) || filled(c.supno) || filled(c.supgoodno);
+}
+
+QList<db::FieldDef> GoodsQuery::resultFields(const Database& db) {
+  QList<db::FieldDef> f;
+  if (const db::TableDef* goods = db.tableDef(QStringLiteral("goods"))) f = goods->fields;
+  f << db::C(QStringLiteral("ctmgno"), 20) << db::C(QStringLiteral("sgoodno1"), 20);
+  return f;
+}
+
+db::TableDef sqitemDefinition() {
+  db::TableDef t;
+  t.database = QStringLiteral("ST");
+  t.name = QStringLiteral("sqitem");
+  t.add(db::C(QStringLiteral("supno"), 10)).add(db::C(QStringLiteral("sgoodno"), 30)).add(db::C(QStringLiteral("goodno"), 20));
+  return t;
+}
+
+std::unique_ptr<db::Cursor> GoodsQuery::find(const GoodsQueryCriteria& c, QString* error) {
+  const db::TableDef* goods = db_.tableDef(QStringLiteral("goods"));
+  if (!goods) {
+    if (error) *error = QStringLiteral("no table goods");
+    return nullptr;
+  }
+  const QList<db::FieldDef> fields = resultFields(db_);
+  auto col = [](const QString& f) { return QStringLiteral("\"goods\".") + Database::quote(f); };
+  QStringList terms;
+  QVariantList binds;
+  // A macro may use its operand twice: one bound value per marker.
+  auto term = [&](const QString& sql, const QVariant& v) {
+    for (qsizetype i = sql.count(QLatin1Char('?')); i > 0; --i) binds << v;
+    terms << sql;
+  };
+  auto equal = [&](const QString& field, const QString& v) {
+    term(col(field) + QStringLiteral(" = ?"), stored(*goods, field, v));
+  };
+
+  if (filled(c.sgoodno)) equal(QStringLiteral("sgoodno"), c.sgoodno);
+  if (filled(c.gbarcode)) equal(QStringLiteral("gbarcode"), c.gbarcode);
+  if (filled(c.kindno)) equal(QStringLiteral("kindno"), c.kindno);
+  if (filled(c.spec)) term(db_.contains(col(QStringLiteral("spec")), QStringLiteral("?")), c.spec.trimmed());
+  if (filled(c.name)) term(db_.contains(col(QStringLiteral("goodname")), QStringLiteral("?")), c.name.trimmed());
+  for (int k = 1; k <= masters::kPickCustomFields; ++k) {
+    const QString& v = c.custom[k - 1];
+    if (filled(v) && masters::customFieldShown(k))
+      term(db_.startsWith(col(masters::customFieldName(k)), QStringLiteral("?")), text::rtrim(text::big5Left(v, 20)));
+  }
+
+  // The extra criteria narrow the read first; each row's own values are settled below.
+  const bool extra = hasExtraCriteria(c);
+  const QString typedCtmgno = c.ctmgno.trimmed();
+  const QString typedSupGoods = c.supgoodno.trimmed();
+  const QString typedSup = c.supno.trimmed();
+  bool none = false;  // a criterion no goods can meet
+  const db::TableDef* cgitem = filled(c.ctmgno) ? readable(db_, QStringLiteral("cgitem")) : nullptr;
+  const db::TableDef* sqitem =
+      (filled(c.supno) || filled(c.supgoodno)) ? readable(db_, QStringLiteral("sqitem")) : nullptr;
+  const QVariant ctmKey = cgitem ? stored(*cgitem, QStringLiteral("ctmno"), c.ctmno) : QVariant();
+  if (filled(c.ctmgno)) {
+    // The customer's code is compared over its first 20 characters only.
+    if (!cgitem || text::big5Width(typedCtmgno) > 20) {
+      none = true;
+    } else {
+      terms << QStringLiteral("EXISTS (SELECT 1 FROM %1 AS \"cg\" WHERE COALESCE(\"cg\".\"ctmno\", '') = ? AND "
+                              "\"cg\".\"goodno\" = \"goods\".\"goodno\" AND %2)")
+                   .arg(db_.qualified(*cgitem), db_.contains(QStringLiteral("\"cg\".\"ctmgno\""), QStringLiteral("?")));
+      binds << ctmKey << typedCtmgno;
+    }
+  }
+  if (filled(c.supgoodno)) {
+    if (!sqitem || text::big5Width(typedSupGoods) > 20) {
+      none = true;
+    } else {
+      term(QStringLiteral("EXISTS (SELECT 1 FROM %1 AS \"sq\" WHERE \"sq\".\"goodno\" = \"goods\".\"goodno\" AND %2)")
+               .arg(db_.qualified(*sqitem), db_.startsWith(QStringLiteral("\"sq\".\"sgoodno\""), QStringLiteral("?"))),
+           typedSupGoods);
+    }
+  }
+  if (filled(c.supno)) {
+    if (!sqitem) {
+      none = true;
+    } else {
+      term(QStringLiteral("EXISTS (SELECT 1 FROM %1 AS \"sq2\" WHERE \"sq2\".\"goodno\" = \"goods\".\"goodno\" AND "
+                          "\"sq2\".\"supno\" = ?)")
+               .arg(db_.qualified(*sqitem)),
+           stored(*sqitem, QStringLiteral("supno"), c.supno));
+    }
+  }
+  if (none) {
+    terms = {QStringLiteral("1 = 0")};
+    binds.clear();
+  }
+
+  QStringList select;
+  for (const db::FieldDef& f : goods->fields) select << col(f.name);
+  select << QStringLiteral("'' AS \"ctmgno\"") << QStringLiteral("'' AS \"sgoodno1\"");
+  QString sql = QStringLiteral("SELECT %1 FROM %2 AS \"goods\"").arg(select.join(QStringLiteral(", ")), db_.qualified(*goods));
+  if (!terms.isEmpty()) sql += QStringLiteral(" WHERE ") + terms.join(QStringLiteral(" AND "));
+  sql += QStringLiteral(" ORDER BY %1, \"goods\".\"_rowid\"").arg(db_.big5Order(col(QStringLiteral("goodno"))));
+  QString err;
+  auto rows = db::Cursor::fromQuery(db_, sql, binds, fields, &err);
+  if (!rows) {
+    if (error) *error = err;
+    return nullptr;
+  }
+  if (!extra || rows->isEmpty()) {
+    rows->first();
+    return rows;
+  }
+
+  // The customer's first line of each goods gives its code.
+  QHash<QString, QString> firstCode;
+  if (filled(c.ctmgno) && cgitem) {
+    QList<QVariantList> lines;
+    if (!db_.select(QStringLiteral("SELECT \"goodno\", \"ctmgno\" FROM %1 WHERE COALESCE(\"ctmno\", '') = ? ORDER BY \"_rowid\"")
+                        .arg(db_.qualified(*cgitem)),
+                    {ctmKey}, &lines)) {
+      if (error) *error = db_.lastError();
+      return nullptr;
+    }
+    for (const QVariantList& l : lines) {
+      const QString g = text::rtrim(db::toText(l.value(0)));
+      if (!firstCode.contains(g)) firstCode.insert(g, text::rtrim(text::big5Left(db::toText(l.value(1)), 20)));
+    }
+  }
+  for (bool more = rows->first(); more;) {
+    const QString g = rows->text(QStringLiteral("goodno"));
+    const QString code = firstCode.value(g);
+    rows->setValue(QStringLiteral("ctmgno"), code);
+    rows->setValue(QStringLiteral("sgoodno1"), filled(c.supgoodno) ? typedSupGoods : QString());
+    rows->setValue(QStringLiteral("supno"), filled(c.supno) ? typedSup : QString());
+    if (filled(c.ctmgno) && !code.contains(typedCtmgno)) {
+      rows->remove();  // stays on the deleted row
+    }
+    more = rows->next();
+  }
+  rows->first();
+  return rows;
+}
+
+// ---- caller variables
+
+QVariant callerVariable(forms::FormSet* caller, const QString& name) {
+  if (!caller) return {};
+  const QVariant p = caller->prop(name);
+  return p.isValid() ? p : caller->ws().property(name);
+}
+
+void setCallerVariable(forms::FormSet* caller, const QString& name, const QVariant& value) {
+  if (!caller) return;
+  caller->setProp(name, value);
+  caller->ws().setProperty(name, value);
+}
+
+// ---- the dialog
+
+GetGoodsDialog::GetGoodsDialog(forms::FormSet* caller)
+    : FormSet(QStringLiteral("getgoods"), QStringLiteral("貨品資料查詢選擇"), caller), caller_(caller) {
+  setModal(true);
+  scrPrg = QStringLiteral("Scr_stdforms");  // the dialog keeps the base form set's name
+  setKeyValue(kBlankCode);
+}
+
+bool GetGoodsDialog::setup() {
+  QList<QVariantList> rows;
+  if (const db::TableDef* kind = readable(database(), QStringLiteral("kind")))
+    if (database().select(QStringLiteral("SELECT \"kindno\" FROM %1 ORDER BY \"_rowid\"").arg(database().qualified(*kind)), {},
+                          &rows))
+      for (const QVariantList& r : rows) kinds_ << text::rtrim(db::toText(r.value(0)));
+  for (int k = 8; k <= masters::kPickCustomFields; ++k) wide_ = wide_ || masters::customFieldShown(k);
+  return true;
+}
+
+void GetGoodsDialog::build() {
+  auto text = [this](const QString& name, const QString& caption, int width) {
+    auto* t = new forms::LabeledText(caption, {}, this);
+    t->setObjectName(name);
+    t->box()->setMaxLength(width);
+    t->box()->setAccessibleName(caption);
+    return t;
+  };
+  sgoodno_ = text(QStringLiteral("Getkey1"), QStringLiteral("原廠貨號"), 30);
+  barcode_ = text(QStringLiteral("Getkey2"), QStringLiteral("條碼編號"), 25);
+  ctmgno_ = text(QStringLiteral("Getkey3"), QStringLiteral("客戶貨號"), 25);
+  sup_ = new forms::KeyField(QStringLiteral("廠商代號"), {}, this);
+  sup_->setObjectName(QStringLiteral("Fgetkey1"));
+  sup_->lookup().showForm = QStringLiteral("seeksup");
+  sup_->lookup().showSelect = QStringLiteral("sup");
+  sup_->lookup().showOrder = QStringLiteral("supn");
+  sup_->lookup().showKey = QStringLiteral("supno");
+  sup_->box()->setMaxLength(10);
+  sup_->box()->setAccessibleName(QStringLiteral("廠商代號"));
+  supgood_ = text(QStringLiteral("Getkey4"), QStringLiteral("廠商貨號"), 30);
+  kind_ = new forms::ComboBox({}, this);
+  kind_->setObjectName(QStringLiteral("Combo1"));
+  kind_->setAccessibleName(QStringLiteral("貨品類別"));
+  kind_->setItems(QStringList{QString()} + kinds_);
+  kind_->setMinimumContentsLength(12);
+  spec_ = text(QStringLiteral("Getkey5"), QStringLiteral("貨品規格"), 50);
+  name_ = text(QStringLiteral("Getkey6"), QStringLiteral("貨品名稱"), 50);
+
+  auto* kindRow = new QWidget(this);
+  auto* kl = new QHBoxLayout(kindRow);
+  kl->setContentsMargins(0, 0, 0, 0);
+  kl->addWidget(new forms::Label(QStringLiteral("貨品類別"), kindRow));
+  kind_->setParent(kindRow);
+  kl->addWidget(kind_, 1);
+
+  int row = 0;
+  for (QWidget* w : std::initializer_list<QWidget*>{sgoodno_, barcode_, ctmgno_, sup_, supgood_, kindRow, spec_, name_})
+    addField(w, row++, 0);
+  // The custom boxes by their show settings: C1 .. C7 under the others, C8 .. C15 in a second
+  // column when the dialog is wide.
+  int right = 0;
+  for (int k = 1; k <= masters::kPickCustomFields; ++k) {
+    auto* t = text(QStringLiteral("Getkeyc%1").arg(k), masters::customFieldLabel(k), 20);
+    custom_[k - 1] = t;
+    const bool shown = masters::customFieldShown(k);
+    t->setVisible(shown);
+    if (!shown) continue;
+    if (k >= 8 && wide_) addField(t, right++, 1);
+    else addField(t, row++, 0);
+  }
+
+  bottomRow()->addStretch(1);
+  ok_ = new forms::CommandButton(QStringLiteral("確定"), this);
+  ok_->setObjectName(QStringLiteral("Command1"));
+  quit_ = new forms::CommandButton(QStringLiteral("放棄"), this);
+  quit_->setObjectName(QStringLiteral("Command2"));
+  for (auto [b, icon] : {std::pair{ok_, "zqsure.bmp"}, std::pair{quit_, "zqquit.bmp"}}) {
+    b->setAccessibleName(b->caption());
+    const QIcon ic = forms::jpgIcon(QLatin1String(icon));
+    if (!ic.isNull()) {
+      b->setIcon(ic);
+      b->setText(QString());
+    }
+    bottomRow()->addWidget(b);
+  }
+  connect(ok_, &QPushButton::clicked, this, [this] { confirm(); });
+  connect(quit_, &QPushButton::clicked, this, [this] { answer(kBlankCode); });
+
+  resize(wide_ ? 820 : 460, 120 + row * 34);
+  QWidget* main = caller_ ? caller_->window() : nullptr;
+  const QRect area = main && main->isVisible() ? main->geometry() : QGuiApplication::primaryScreen()->availableGeometry();
+  move(area.center() - QPoint(width() / 2, height() / 2));
+}
+
+void GetGoodsDialog::created() { setCondFlag(forms::EditState::Edit); }
+
+GoodsQueryCriteria GetGoodsDialog::criteria() const {
+  GoodsQueryCriteria c;
+  c.sgoodno = sgoodno_->box()->text();
+  c.gbarcode = barcode_->box()->text();
+  c.ctmgno = ctmgno_->box()->text();
+  c.supno = sup_->box()->text();
+  c.supgoodno = supgood_->box()->text();
+  c.kindno = kind_->currentText();
+  c.spec = spec_->box()->text();
+  c.name = name_->box()->text();
+  for (int k = 1; k <= masters::kPickCustomFields; ++k)
+    c.custom[k - 1] = custom_[k - 1]->box()->text();  // a hidden field's text is no criterion
+  c.ctmno = callerVariable(caller_, QStringLiteral("cSelctmno")).toString();
+  return c;
+}
+
+void GetGoodsDialog::answer(const QString& code) {
+  setKeyValue(code);
+  setCallerVariable(caller_, QStringLiteral("cSelgoodno"), code);
+  release();
+}
+
+void GetGoodsDialog::confirm() {
+  if (!checkPendingFields()) return;
+  const GoodsQueryCriteria c = criteria();
+  if (!GoodsQuery::hasBaseCriteria(c) && !GoodsQuery::hasExtraCriteria(c)) {
+    frame::msgbox(QString::fromUtf8(masters::kMsgSearchNoCriteria));
+    return;
+  }
+  QString err;
+  std::unique_ptr<db::Cursor> hits = GoodsQuery(database()).find(c, &err);
+  if (!hits) {
+    qWarning("getgoods: %s", qPrintable(err));
+    return;
+  }
+  const int n = hits->count();
+  if (n == 0) {
+    // Nothing matched: the caller's variable stays as it set it.
+    setKeyValue(callerVariable(caller_, QStringLiteral("cSelgoodno")));
+    release();
+    return;
+  }
+  if (n == 1) {
+    hits->first();
+    answer(text::big5Pad(hits->text(QStringLiteral("goodno")), 20));
+    return;
+  }
+  // Several: the list over the hits, which the workspace drops again at once.
+  const QString alias = frame::tempfile(QStringLiteral("")).toLower();
+  const QString before = ws().selectedAlias();
+  ws().adopt(std::move(hits), alias);
+  const auto picked = forms::openPicker(QStringLiteral("lookgetg"), forms::PickRequest{this, QString(), 5, 20, {}});
+  ws().close(alias);
+  if (!before.isEmpty()) ws().select(before);
+  QString code = picked ? picked->toString() : QString();
+  if (code.trimmed().isEmpty() || forms::isNoShow(code)) code = kBlankCode;
+  answer(text::big5Pad(code, 20));
+}
+
+QVariant GetGoodsDialog::run(const forms::PickRequest& request) {
+  GetGoodsDialog d(request.caller);
+  if (!d.start()) return kBlankCode;
+  d.exec();
+  return d.result();
+}
+
+void registerGoodsDialogs() {
+  forms::registerPicker(QStringLiteral("getgoods"), GetGoodsDialog::run);
+  forms::registerPicker(QStringLiteral("lookgood2"), LookGood2Dialog::run);
+  forms::registerPicker(QStringLiteral("newgoods"), NewGoodsDialog::run);
+  forms::registerPicker(QStringLiteral("opgoodadd"), SalesBulkGoodsDialog::run);
+  forms::registerPicker(QStringLiteral("bompart"), BomPartDialog::run);
+}
+
+}  // namespace sp::sales

@@ -1,0 +1,106 @@
+#pragma once
+// newgoods, "貨品資料線上新增": a goods record made on the spot from a sales line. The caller
+// appends a blank row to its goods_uv and opens the dialog with the typed code; the dialog fills
+// that row, numbers a "?" + group code by groupserial under goodnoscheme "2", saves the row alone
+// in its own transaction and answers the code saved (empty when abandoned or failed).
+//
+//   sales::NewGoods ng(db);
+//   NewGoods::begin(*goodsUv, typed, today);
+//   const NewGoodsResult r = ng.save(*goodsUv);   // messages shown as the counters show theirs
+#include <QDate>
+#include <QString>
+#include <QVariant>
+
+#include "forms/framework/formset.h"
+#include "forms/framework/inputs.h"
+#include "forms/framework/keyfield.h"
+#include "forms/framework/pickers.h"
+
+namespace sp::db {
+class Cursor;
+class Database;
+}  // namespace sp::db
+
+namespace sp::sales {
+
+inline constexpr char kMsgNewGoodsSaveFailed[] = "S存檔不成功,請重試!";
+inline constexpr char kMsgNewGoodsCodeStored[] = "S此編號已存在檔內";
+inline constexpr char kMsgNewGoodsSameBarcode[] = "S 有相同之條碼編號,貨品代號為 ";
+
+struct NewGoodsResult {
+  enum class Step {
+    Saved,     // written: code holds the code saved; the dialog closes with it
+    StayOpen,  // refused (numbering, a code already stored): nothing written, the row as typed
+    Failed,    // the save failed: the row is discarded; the dialog closes with an empty code
+  };
+  Step step = Step::StayOpen;
+  QString code;
+};
+
+class NewGoods {
+ public:
+  explicit NewGoods(db::Database& db);
+
+  // Opening: the row takes the typed code and, as its creation date, the working day.
+  static void begin(db::Cursor& row, const QString& typed, const QDate& today);
+
+  // The warning for a barcode another goods already carries (the first found), else empty.
+  QString barcodeWarning(const QString& barcode, const QString& goodno) const;
+
+  // Confirm on the current row: a "?" code numbered by groupserial under the group scheme (a
+  // serial taken stays taken), then this row alone written to goods in one transaction that
+  // first checks, under the lock of goods, that no goods has the code yet.
+  NewGoodsResult save(db::Cursor& row);
+
+  // Quit: the appended row goes unsaved (a stored row is never touched).
+  static void discard(db::Cursor& row);
+
+ private:
+  db::Database& db_;
+};
+
+class NewGoodsDialog : public forms::FormSet {
+  Q_OBJECT
+ public:
+  NewGoodsDialog(forms::FormSet* caller, const QString& typed);
+
+  db::Cursor* row() const;
+  forms::LabeledText* codeBox() const { return code_; }
+  forms::LabeledText* box(const QString& field) const;
+  forms::KeyField* supplierField() const { return sup_; }
+  forms::ComboBox* kindBox() const { return kind_; }
+  forms::RemarkBox* descBox() const { return desc_; }
+  QWidget* dealerBlock() const { return dealer_; }
+  QString dealerHeading() const { return dealerHeading_; }
+  forms::CommandButton* okButton() const { return ok_; }
+  forms::CommandButton* quitButton() const { return quit_; }
+  QString result() const { return keyValue().toString(); }
+
+  // The typed code from request.value, else the caller's lcGoodno; the answer is the code saved
+  // or an empty text.
+  static QVariant run(const forms::PickRequest& request);
+
+ protected:
+  bool setup() override;
+  void build() override;
+  void created() override;
+
+ private:
+  void confirm();
+  void quit();
+  void warnBarcode();
+
+  forms::FormSet* caller_;
+  QString typed_;
+  QStringList kinds_;
+  QHash<QString, forms::LabeledText*> boxes_;
+  forms::LabeledText* code_ = nullptr;
+  forms::KeyField* sup_ = nullptr;
+  forms::ComboBox* kind_ = nullptr;
+  forms::RemarkBox* desc_ = nullptr;
+  QWidget* dealer_ = nullptr;
+  QString dealerHeading_;
+  forms::CommandButton *ok_ = nullptr, *quit_ = nullptr;
+};
+
+}  // namespace sp::sales

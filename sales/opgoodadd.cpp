@@ -1,0 +1,192 @@
+#include "sales/opgoodadd.h"
+
+#include <QHBoxLayout>
+#include <QTableView>
+
+#include "forms/framework/binding.h"
+#include "frame/tableaccess.h"
+#include "masters/customfields.h"
+#include "platform/db/cursor.h"
+#include "platform/db/database.h"
+#include "platform/db/values.h"
+#include "platform/text/big5.h"
+#include "sales/getgoods.h"
+
+namespace sp::sales {
+
+using db::Database;
+
+QList<db::FieldDef> salesBulkWorkFields(const Database& db) {
+  return masters::bulkWorkFields(db) << db::N(QStringLiteral("pkno"), 5, 0);
+}
+
+QList<masters::ListColumn> SalesBulkGoods::columns() {
+  QList<masters::ListColumn> cols = masters::bulkListColumns();
+  for (masters::ListColumn& c : cols)
+    if (c.field == QLatin1String("tradeqty")) c.caption = QStringLiteral("本次出貨數");
+  return cols;
+}
+
+namespace {
+
+bool filled(const QString& s) { return !s.trimmed().isEmpty(); }
+
+bool goodsFieldCriteria(const masters::BulkGoodsCriteria& c) {
+  if (filled(c.name) || filled(c.spec) || filled(c.supno) || filled(c.sgoodno) || filled(c.gbarcode)) return true;
+  for (int k = 1; k <= masters::kPickCustomFields; ++k)
+    if (filled(c.custom[k - 1]) && masters::customFieldShown(k)) return true;
+  return false;
+}
+
+QVariant storedAs(const db::TableDef& t, const QString& field, const QVariant& v) {
+  const db::FieldDef* f = t.field(field);
+  return f ? db::toStorage(*f, db::normalize(*f, v)) : v;
+}
+
+}  // namespace
+
+int SalesBulkGoods::load(Database& db, const SalesBulkCriteria& c, db::Cursor& work, QString* error) {
+  if (c.source == BulkSource::Goods) return masters::BulkGoodsSelection::load(db, c.goods, work, error);
+
+  const db::TableDef* lines = db.tableDef(QStringLiteral("opitem"));
+  if (!lines) {
+    if (error) *error = QStringLiteral("no table opitem");
+    return -1;
+  }
+  // The goods codes sold to the customer in the ranges, once each, in code order.
+  const QString code = QStringLiteral("\"goodno\"");
+  const QString sql =
+      QStringLiteral("SELECT %1 FROM %2 WHERE COALESCE(\"ctmno\", '') = ? AND %3 AND %4 AND \"tradedate\" >= ? AND "
+                     "\"tradedate\" <= ? AND COALESCE(%1, '') <> '' GROUP BY %1 ORDER BY %5")
+          .arg(code, db.qualified(*lines), db.fromKey(code, QStringLiteral("?")), db.fromKey(QStringLiteral("?"), code),
+               db.big5Order(code));
+  QList<QVariantList> sold;
+  if (!db.select(sql,
+                 {storedAs(*lines, QStringLiteral("ctmno"), c.ctmno), storedAs(*lines, QStringLiteral("goodno"), c.goods.fromCode),
+                  storedAs(*lines, QStringLiteral("goodno"), c.goods.toCode),
+                  storedAs(*lines, QStringLiteral("tradedate"), c.dateFrom), storedAs(*lines, QStringLiteral("tradedate"), c.dateTo)},
+                 &sold)) {
+    if (error) *error = db.lastError();
+    return -1;
+  }
+  const bool onGoodsFields = goodsFieldCriteria(c.goods);
+  int added = 0;
+  for (const QVariantList& s : sold) {
+    const QString goodno = text::rtrim(db::toText(s.value(0)));
+    // Each goods through the master's own selection, limited to its code.
+    masters::BulkGoodsCriteria one = c.goods;
+    one.fromCode = one.toCode = goodno;
+    const int n = masters::BulkGoodsSelection::load(db, one, work, error);
+    if (n < 0) return -1;
+    if (n > 0) {
+      work.last();
+      work.setValue(QStringLiteral("saleprice"), 0);
+      added += n;
+      continue;
+    }
+    if (onGoodsFields) continue;
+    QString err;
+    auto g = db::Cursor::openByKey(db, QStringLiteral("goods"), QStringLiteral("goodno"), goodno, &err);
+    if (!g) {
+      if (error) *error = err;
+      return -1;
+    }
+    if (!g->isEmpty()) continue;  // in goods, but outside the category range
+    work.last();
+    work.append();
+    work.setValue(QStringLiteral("goodno"), QVariant(goodno));
+    work.setValue(QStringLiteral("chktype"), 0);
+    work.setValue(QStringLiteral("tradeqty"), 0);
+    ++added;
+  }
+  work.first();
+  return added;
+}
+
+// ---- the dialog
+
+SalesBulkGoodsDialog::SalesBulkGoodsDialog(forms::FormSet* caller, const QString& workAlias, const QString& workFile)
+    : BulkGoodsDialog(caller, workAlias, workFile), caller_(caller) {
+  setObjectName(QStringLiteral("opgoodadd"));
+}
+
+void SalesBulkGoodsDialog::build() {
+  BulkGoodsDialog::build();
+  auto* top = new QWidget(this);
+  auto* l = new QHBoxLayout(top);
+  l->setContentsMargins(0, 0, 0, 0);
+  source_ = new forms::OptionGroup({QStringLiteral("貨品基本檔"), QStringLiteral("銷貨資料檔")}, {}, top);
+  source_->setObjectName(QStringLiteral("Opkey1"));
+  source_->setTitle(QStringLiteral("資料選擇方式"));
+  source_->setAccessibleName(QStringLiteral("資料選擇方式"));
+  dateFrom_ = new forms::LabeledText(QStringLiteral("銷貨日期從"), {}, top);
+  dateFrom_->setObjectName(QStringLiteral("Getdate1"));
+  dateFrom_->box()->setAccessibleName(QStringLiteral("銷貨日期從"));
+  dateTo_ = new forms::LabeledText(QStringLiteral("至"), {}, top);
+  dateTo_->setObjectName(QStringLiteral("Getdate2"));
+  dateTo_->box()->setAccessibleName(QStringLiteral("銷貨日期至"));
+  for (forms::LabeledText* d : {dateFrom_, dateTo_}) d->enableCalendar = true;
+  l->addWidget(source_);
+  l->addWidget(dateFrom_);
+  l->addWidget(dateTo_);
+  l->addStretch(1);
+  body()->insertWidget(0, top);
+
+  // The load of either source in place of the master's.
+  loadButton()->disconnect();
+  connect(loadButton(), &QPushButton::clicked, this, [this] { load(); });
+  // A double-click on a goods code ends the choosing, as the pick grids do.
+  connect(grid(), &QTableView::doubleClicked, this, [this](const QModelIndex& i) {
+    if (!i.isValid() || i.column() != 1) return;
+    if (work()) work()->first();
+    release();
+  });
+}
+
+void SalesBulkGoodsDialog::created() {
+  BulkGoodsDialog::created();
+  const db::FieldDef date = db::D(QStringLiteral("tradedate"));
+  const QString today = forms::displayText(&date, QDate::currentDate());
+  dateFrom_->box()->setText(today);
+  dateTo_->box()->setText(today);
+  QList<forms::GridColumn> cols;
+  for (const masters::ListColumn& c : SalesBulkGoods::columns()) cols << forms::GridColumn(c.caption, c.field);
+  model()->setColumns(cols);
+}
+
+SalesBulkCriteria SalesBulkGoodsDialog::salesCriteria() const {
+  SalesBulkCriteria c;
+  c.source = source_->value() == 2 ? BulkSource::PastSales : BulkSource::Goods;
+  const db::FieldDef date = db::D(QStringLiteral("tradedate"));
+  auto read = [&](forms::LabeledText* t) {
+    const auto v = forms::parseText(&date, t->box()->text());
+    return v ? v->toDate() : QDate();
+  };
+  c.dateFrom = read(dateFrom_);
+  c.dateTo = read(dateTo_);
+  c.ctmno = callerVariable(caller_, QStringLiteral("cCtmtemp")).toString();
+  c.goods = criteria();
+  return c;
+}
+
+void SalesBulkGoodsDialog::load() {
+  if (!checkPendingFields() || !work()) return;
+  QString err;
+  if (SalesBulkGoods::load(database(), salesCriteria(), *work(), &err) < 0) qWarning("opgoodadd: %s", qPrintable(err));
+  QList<forms::GridColumn> cols;
+  for (const masters::ListColumn& c : SalesBulkGoods::columns()) cols << forms::GridColumn(c.caption, c.field);
+  model()->setColumns(cols);
+  if (model()->rowCount() > 0) grid()->setCurrentIndex(model()->index(0, 0));
+}
+
+QVariant SalesBulkGoodsDialog::run(const forms::PickRequest& request) {
+  QString alias = request.value.toString();
+  if (alias.trimmed().isEmpty()) alias = callerVariable(request.caller, QStringLiteral("cOldaliasy")).toString();
+  alias = frame::tableStem(alias.trimmed());
+  SalesBulkGoodsDialog d(request.caller, alias, request.extra.value(0).toString());
+  if (d.start()) d.exec();
+  if (request.caller) request.caller->select(alias);
+  return alias;
+}
+
+}  // namespace sp::sales
