@@ -27,16 +27,6 @@ ChangeRefusal editRefusal(const QDate& tradedate, const QDate& closing, const QS
   return r;
 }
 
-QString printWindow(const QString& outprintmode, bool layoutsToSecond) {
-  if (outprintmode == QLatin1String("D")) return QStringLiteral("poutpute");
-  if (outprintmode == QLatin1String("F")) return QStringLiteral("poutpute2");
-  return layoutsToSecond ? QStringLiteral("poutput2") : QStringLiteral("poutput");
-}
-
-bool printTakesBackMark(const QString& window) {
-  return window == QLatin1String("poutput") || window == QLatin1String("poutput2");
-}
-
 std::optional<QString> importFileToErase(const QString& folder, const QString& name) {
   const QString bare = name.trimmed();
   const QString dir = folder.trimmed();

@@ -39,6 +39,8 @@
 #include "sales/documentmoney.h"
 #include "sales/documentsave.h"
 #include "sales/outputrules.h"
+#include "sales/printtable.h"
+#include "sales/imports.h"
 #include "sales/saleslines.h"
 #include "sales/settle.h"
 
@@ -249,6 +251,13 @@ void OutputScreen::buildHeader() {
   }
   textField("getkey2", QStringLiteral("發票號碼"), "recpno", 0, 2);
   invoiceNo_ = textField("getkey3", QStringLiteral("INVOICE"), "invono", 0, 3);
+  invoiceNo_->box()->onDoubleClick = [this] {
+    if (!inputOpen(condFlag()) || !hasPicker(QStringLiteral("lookinvo"))) return;
+    flush();
+    pickInvoiceNumber(this);
+    select(kHead);
+    refresh();
+  };
 
   customer_ = keyField(QStringLiteral("fgetkey2"), QStringLiteral("客戶代號"), QStringLiteral("ctmno"), KeyLookup{}, 1, 0);
   fieldGrid()->removeWidget(customer_);
@@ -516,9 +525,23 @@ void OutputScreen::buildButtons() {
     return b;
   };
   settleButton_ = button("cmdsettle", QStringLiteral("結帳"), QChar(), [this] { settle(); });
-  importButton_ = button("cmdimport", QStringLiteral("轉入"), QChar(), [] {});
+  importButton_ = button("cmdimport", QStringLiteral("轉入"), QChar(), [this] {
+    if (!inputOpen(condFlag())) return;
+    flush();
+    runDocumentImport(this);
+    select(kHead);
+    goodsCache_.clear();
+    refresh();
+  });
   importButton_->setToolTip(QStringLiteral("訂單/報價單/進貨單轉入"));
-  invoiceImportButton_ = button("cmdinvoice", QStringLiteral("INVOICE轉入"), QChar(), [] {});
+  invoiceImportButton_ = button("cmdinvoice", QStringLiteral("INVOICE轉入"), QChar(), [this] {
+    if (!inputOpen(condFlag())) return;
+    flush();
+    runInvoiceImport(this);
+    select(kHead);
+    goodsCache_.clear();
+    refresh();
+  });
   barcodeButton_ = button("cmdbarcode", QStringLiteral("條碼輸入"), QChar(), [this] {
     if (inputOpen(condFlag())) openPicker(QStringLiteral("getbarcode"), {this, {}, 5, 20, {}});
     refresh();
@@ -603,7 +626,7 @@ void OutputScreen::followState() {
   discountButton_->setEnabled(open && hasPicker(QStringLiteral("getdiscount")));
   searchCustomer_->setEnabled(open);
   importButton_->setEnabled(open && hasPicker(QStringLiteral("salcref")));
-  invoiceImportButton_->setEnabled(hasPicker(QStringLiteral("lookinvo")));
+  invoiceImportButton_->setEnabled(open);
   barcodeButton_->setEnabled(open && hasPicker(QStringLiteral("getbarcode")));
   calendarButton_->setEnabled(open);
   assemblyButton_->setEnabled(open && hasPicker(QStringLiteral("bompart")));
@@ -1070,10 +1093,10 @@ void OutputScreen::onPrint() {
   db::Cursor* h = head();
   if (!h || h->eof() || !allows(RightPrint)) return;
   log(QStringLiteral("列印"));
-  const QString window = printWindow(st::stored(st::outprintmode).left(1), prop(QStringLiteral("pprintform2")).toBool());
+  const QString window = printDialogName(st::flag(st::outprintmode), prop(QStringLiteral("pprintform2")).toBool());
   if (!hasWindow(window)) return;
   PickRequest req{this, number(), 5, 20, {}};
-  if (printTakesBackMark(window)) req.extra << prop(QStringLiteral("pbackmk"));
+  if (window == QLatin1String("poutput")) req.extra << prop(QStringLiteral("pbackmk"));
   bar()->printOperation = [&] { openWindow(window, req); };
   bar()->doPrint();
   bar()->printOperation = nullptr;

@@ -334,19 +334,6 @@ INSTANTIATE_TEST_SUITE_P(Backends, OutputScreenTest, ::testing::ValuesIn(sp::tes
 
 // ---- the plain rules
 
-TEST(OutputRules, PrintWindowByMode) {
-  struct Case {
-    const char* mode;
-    bool second;
-    const char* window;
-  } cases[] = {{"D", false, "poutpute"}, {"F", true, "poutpute2"}, {"A", false, "poutput"},
-               {" ", false, "poutput"},  {"A", true, "poutput2"},  {"d", false, "poutput"}};
-  for (const Case& c : cases)
-    EXPECT_EQ(printWindow(QLatin1String(c.mode), c.second), QLatin1String(c.window)) << c.mode;
-  EXPECT_TRUE(printTakesBackMark(QStringLiteral("poutput")));
-  EXPECT_FALSE(printTakesBackMark(QStringLiteral("poutpute")));
-}
-
 TEST(OutputRules, ImportFileMustBeABareNameInTheFolder) {
   EXPECT_EQ(importFileToErase(QStringLiteral("/data/imp"), QStringLiteral("order1.csv")),
             std::optional<QString>(QStringLiteral("/data/imp/order1.csv")));
