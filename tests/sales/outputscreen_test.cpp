@@ -16,6 +16,7 @@
 #include "forms/framework/hook.h"
 #include "frame/changelog.h"
 #include "frame/format.h"
+#include "frame/menu.h"
 #include "frame/screens.h"
 #include "frame/settingscatalog.h"
 #include "sales/outputrules.h"
@@ -328,6 +329,57 @@ TEST_P(OutputScreenTest, HookSwitchesAndCustomFieldsAreDeclared) {
   EXPECT_TRUE(shown.contains(QStringLiteral("未輸入業務代號,故不可存檔"))) << shown.join(QLatin1Char('|')).toStdString();
   EXPECT_EQ(s->condFlag(), EditState::Add);
   EXPECT_EQ(s->items()->count(), 1);
+}
+
+TEST_P(OutputScreenTest, SavedImportErasesOnlyABareNameInTheImportFolder) {
+  QDir(folder()).mkpath(QStringLiteral("imp"));
+  for (const char* f : {"imp/order.csv", "keep.csv"}) {
+    QFile x(file(QLatin1String(f)));
+    ASSERT_TRUE(x.open(QIODevice::WriteOnly));
+  }
+  st::put(st::importwizard, '1');
+  st::put(st::importfolder, file(QStringLiteral("imp")));
+  OutputScreen* s = open();
+  ASSERT_TRUE(s);
+  // A name reaching out of the folder is refused; the document is saved all the same.
+  s->setProp(QStringLiteral("_xndelpath"), QStringLiteral("../keep.csv"));
+  click(s, RecordBar::New);
+  typeLine(s, QStringLiteral("G1"), 1, 10);
+  click(s, RecordBar::Save);
+  EXPECT_EQ(count("outp"), 1);
+  EXPECT_TRUE(QFile::exists(file(QStringLiteral("keep.csv"))));
+  s->setProp(QStringLiteral("_xndelpath"), QStringLiteral("order.csv"));
+  click(s, RecordBar::New);
+  typeLine(s, QStringLiteral("G2"), 1, 10);
+  click(s, RecordBar::Save);
+  EXPECT_EQ(count("outp"), 2);
+  EXPECT_FALSE(QFile::exists(file(QStringLiteral("imp/order.csv"))));
+}
+
+TEST_P(OutputScreenTest, MenuEntryAndRights) {
+  const frame::MenuEntry* e = frame::menuEntryForScreen(QStringLiteral("output"));
+  ASSERT_TRUE(e);
+  EXPECT_EQ(e->caption, QStringLiteral("銷貨調整處理"));
+  EXPECT_EQ(e->pair, (frame::MenuPair{4, 1}));
+  EXPECT_TRUE(frame::menuEntryEnabled(*e));
+  st::put(st::loginmode, '1');
+  frame::globals().setRights(4, 1, QStringLiteral("0111111111"));
+  EXPECT_FALSE(frame::menuEntryEnabled(*e));
+  // Opened with the entry's rights: no new documents, and the customer master refused.
+  frame::globals().setRights(4, 1, QStringLiteral("1011111111"));
+  frame::globals().setRights(1, 1, QStringLiteral("0111111111"));
+  OutputScreen* s = open();
+  ASSERT_TRUE(s);
+  EXPECT_EQ(s->userRight().left(2), QStringLiteral("10"));
+  click(s, RecordBar::New);
+  EXPECT_EQ(s->condFlag(), EditState::Browse);
+  s->customerMaster();
+  EXPECT_EQ(shown, QStringList{QStringLiteral("無此權限查詢客戶檔,請洽資訊管理人員!")});
+  // The advance receipt needs the first right of entry (7, 1).
+  frame::globals().setRights(7, 1, QStringLiteral("0111111111"));
+  shown.clear();
+  s->advanceReceipt();
+  EXPECT_EQ(shown, QStringList{QStringLiteral("使用權限不足,不可使用此功能")});
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, OutputScreenTest, ::testing::ValuesIn(sp::test::backends()), sp::test::backendParam);
