@@ -41,6 +41,15 @@ struct Form {
   }
   Cursor& h() { return *ws.cursor(QStringLiteral("outp_v")); }
   Cursor& l() { return *ws.cursor(QStringLiteral("opitem_v")); }
+  Cursor& b() { return *ws.cursor(QStringLiteral("opitembl_v")); }
+  void addComponent(const char* goodno, const char* ttype, int qty, const char* lotno, const char* stno) {
+    b().append();
+    b().setValue(QStringLiteral("goodno"), goodno);
+    b().setValue(QStringLiteral("ttype"), ttype);
+    b().setValue(QStringLiteral("tradeqty"), Decimal(qty));
+    b().setValue(QStringLiteral("lotno"), lotno);
+    b().setValue(QStringLiteral("stno"), stno);
+  }
   // New: a header and its lines, as the user typed them.
   void add(const char* ctmno, const char* stno, std::initializer_list<Line> lines, int taxmark = 2) {
     h().append();
@@ -314,6 +323,7 @@ TEST_P(DocumentSaveTest, RefusalsBeforeAnythingIsWritten) {
   }
   EXPECT_EQ(count("outp"), 0);
   EXPECT_EQ(counter(), QStringLiteral("A00000"));
+  EXPECT_EQ(count("syszqlog", QStringLiteral("\"okmark\" = '小於關帳日'")), 1);
   // "2" warns and saves.
   st::put(st::creditcheck, '2');
   Form f(db());
@@ -337,8 +347,9 @@ TEST_P(DocumentSaveTest, DeleteRefusesADocumentWithMoneyWrittenOff) {
     ASSERT_TRUE(db().exec(QStringLiteral("UPDATE %1 SET \"moneypay\" = %2").arg(db().qualified(*db().tableDef("outp")))
                               .arg(onScreen ? 100000 : 0)));
     f.show(QStringLiteral("A00001"));
-    if (!onScreen)
+    if (!onScreen) {
       ASSERT_TRUE(db().exec(QStringLiteral("UPDATE %1 SET \"discount\" = 50000").arg(db().qualified(*db().tableDef("outp")))));
+    }
     const DocumentSaveResult r = f.remove();
     EXPECT_EQ(r.outcome, Outcome::Refused) << onScreen;
     EXPECT_EQ(r.messages, QStringList{QString::fromUtf8(kMsgWrittenOff)}) << onScreen;
@@ -347,6 +358,18 @@ TEST_P(DocumentSaveTest, DeleteRefusesADocumentWithMoneyWrittenOff) {
     EXPECT_EQ(f.l().count(), 1);
     EXPECT_EQ(postings(), saved);
   }
+  // Not written off, but the user answers No: nothing happens.
+  ASSERT_TRUE(db().exec(QStringLiteral("UPDATE %1 SET \"moneypay\" = 0, \"discount\" = 0").arg(db().qualified(*db().tableDef("outp")))));
+  f.show(QStringLiteral("A00001"));
+  const DocumentSaveResult no = SalesDocumentSave(f.ws).remove([] { return false; });
+  EXPECT_EQ(no.outcome, Outcome::Aborted);
+  EXPECT_EQ(count("outp"), 1);
+  EXPECT_EQ(postings(), saved);
+  EXPECT_EQ(count("syszqlog", QStringLiteral("\"okmark\" = 'ABORT'")), 2);
+  // A closing date on or after the document's refuses the delete.
+  st::put(st::closingdate, kDay);
+  EXPECT_EQ(f.remove().messages, QStringList{QStringLiteral("S日期小於關帳日(0113.05.20)無法刪除")});
+  EXPECT_EQ(count("outp"), 1);
 }
 
 TEST_P(DocumentSaveTest, TwoWorkstationsSavingTheSameGoodsBothLand) {
@@ -379,6 +402,78 @@ TEST_P(DocumentSaveTest, TwoWorkstationsSavingTheSameGoodsBothLand) {
   all.removeDuplicates();
   EXPECT_EQ(all.size(), 10);
   EXPECT_EQ(postings(), QStringLiteral("goods 0/10 S1 0/10 S2 0 ship 10 used 100/0"));
+}
+
+TEST_P(DocumentSaveTest, ProjectRowAndBatchStock) {
+  st::put(st::caseon, '1');
+  st::put(st::casebybill, '1');
+  st::put(st::batchstockon, '1');
+  add("bgoods", {{"goodno", QStringLiteral("G1")}, {"lotno", QStringLiteral("L1")}, {"stno", QStringLiteral("S1")}, {"quantity", dec(5)}});
+  Form f(db());
+  f.add("C1", "S1", {{"G1", 2, 10}, {"G2", 1, 10}});
+  ASSERT_TRUE(f.l().first());
+  f.l().setValue(QStringLiteral("lotno"), "L1");
+  ASSERT_TRUE(f.l().next());
+  f.l().setValue(QStringLiteral("lotno"), "L9");  // no such batch: none is made for a main line
+  f.addComponent("G2", "+", 4, "L7", "S2");      // a component puts its new batch in
+  f.addComponent("G1", "-", 1, "L1", "S1");
+  const DocumentSaveResult r = f.save(true);
+  ASSERT_TRUE(r.ok()) << r.error.toStdString();
+  EXPECT_EQ(count("case", QStringLiteral("\"caseno\" = 'A00001'")), 1);
+  EXPECT_EQ(rows("outp")->text(QStringLiteral("caseno")), QStringLiteral("A00001"));
+  EXPECT_EQ(num("bgoods", QStringLiteral("\"lotno\" = 'L1'"), "quantity"), Decimal(2));
+  EXPECT_EQ(count("bgoods", QStringLiteral("\"lotno\" = 'L9'")), 0);
+  EXPECT_EQ(num("bgoods", QStringLiteral("\"lotno\" = 'L7' AND \"stno\" = 'S2'"), "quantity"), Decimal(4));
+  EXPECT_EQ(count("opitembl", QStringLiteral("\"tradeno\" = 'A00001' AND \"pkno\" > 0")), 2);
+  // Saved again: the project is there already.
+  f.show(QStringLiteral("A00001"));
+  ASSERT_TRUE(f.save(false).ok());
+  EXPECT_EQ(count("case"), 1);
+  EXPECT_EQ(num("bgoods", QStringLiteral("\"lotno\" = 'L1'"), "quantity"), Decimal(2));
+  // The batch check, main and component lines, every shortage shown.
+  st::put(st::stockcheck, '1');
+  Form g(db());
+  g.add("C1", "S1", {{"G1", 3, 10}});
+  ASSERT_TRUE(g.l().first());
+  g.l().setValue(QStringLiteral("lotno"), "L1");
+  g.addComponent("G2", "-", 1, "L5", "S1");
+  const DocumentSaveResult s = g.save(true);
+  EXPECT_EQ(s.outcome, Outcome::Refused);
+  EXPECT_EQ(s.messages, (QStringList{QStringLiteral("S 目前G1的批號庫存數為2不足"), QStringLiteral("S 配件明細目前G2的批號庫存數不足")}));
+  // Delete takes back every batch the document moved.
+  ASSERT_TRUE(f.remove().ok());
+  EXPECT_EQ(num("bgoods", QStringLiteral("\"lotno\" = 'L1'"), "quantity"), Decimal(5));
+  EXPECT_EQ(num("bgoods", QStringLiteral("\"lotno\" = 'L7'"), "quantity"), Decimal(0));
+  EXPECT_EQ(count("opitembl"), 0);
+}
+
+TEST_P(DocumentSaveTest, CommissionSalespersonAndLineNumbers) {
+  add("sales", {{"salesno", QStringLiteral("P1")}, {"comrate", dec(10)}});
+  st::put(st::renumberlines, '1');
+  frame::globals().xnowuser = QStringLiteral("U1");
+  Form f(db());
+  f.add("C1", "S1", {{"G1", 1, 60}, {"G2", 1, 45}});
+  f.h().setValue(QStringLiteral("curtype"), "USD");
+  ASSERT_TRUE(f.l().first());
+  f.l().setValue(QStringLiteral("line_no"), Decimal(5));
+  ASSERT_TRUE(f.l().next());
+  f.l().setValue(QStringLiteral("line_no"), Decimal(2));
+  DocumentSaveOptions o;
+  o.pcalmark = true;
+  o.pkeysales = true;
+  EXPECT_EQ(SalesDocumentSave(f.ws, o).save(true).messages, QStringList{QString::fromUtf8(kMsgNoSalesperson)});
+  f.h().setValue(QStringLiteral("salesno"), "P1");
+  ASSERT_TRUE(SalesDocumentSave(f.ws, o).save(true).ok());
+  auto h = rows("outp");
+  // A duplicate invoice's amount is taken out of tax before the rate: 105 / 1.05 x 10 %.
+  EXPECT_EQ(h->num(QStringLiteral("comamt")), Decimal(10));
+  EXPECT_EQ(h->text(QStringLiteral("erpuser")), QStringLiteral("U1"));
+  auto l = rows("opitem", QStringLiteral("\"goodno\" = 'G2'"));
+  ASSERT_TRUE(l && l->first());
+  EXPECT_EQ(l->num(QStringLiteral("line_no")), Decimal(1));  // it came first by its number
+  EXPECT_EQ(l->text(QStringLiteral("curtype")), QStringLiteral("USD"));
+  EXPECT_EQ(l->text(QStringLiteral("erpuser")), QStringLiteral("U1"));
+  EXPECT_EQ(l->date(QStringLiteral("tradedate")), kDay);
 }
 
 TEST(ShippedMoves, MergedPerOrderLineInKeyOrder) {
