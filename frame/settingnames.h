@@ -22,6 +22,7 @@
   X(sqldialect, Flag, 1, 21, 1, 0, "", "", "") \
   X(vercheckskip, Flag, 1, 24, 1, 0, "", "", "") \
   X(delrenumber, Flag, 1, 26, 1, 0, "", "", "") \
+  X(lookadjust, Flag, 1, 28, 1, 0, "", "", "") \
   X(browsehide, Flag, 1, 29, 1, 0, "", "", "") \
   X(datemode, Choice, 1, 31, 1, 1, "[01]日期型態", "台灣年|月日年|年月日|日月年", "") \
   X(statusbar, Flag, 1, 38, 1, 0, "", "", "") \

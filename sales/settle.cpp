@@ -15,6 +15,7 @@
 #include "platform/text/big5.h"
 #include "sales/documentmoney.h"
 #include "sales/getmoney.h"
+#include "sales/outpsearch.h"
 #include "schema/balances.h"
 #include "schema/writeoff.h"
 
@@ -278,6 +279,21 @@ SettleResult SalesSettle::post(Mode mode, db::Cursor& document, const SettlePaym
 
 namespace {
 
+std::optional<CashReceiptStart>& pendingCashReceipt() {
+  static std::optional<CashReceiptStart> p;
+  return p;
+}
+
+}  // namespace
+
+std::optional<CashReceiptStart> takeCashReceiptStart() {
+  std::optional<CashReceiptStart> p = pendingCashReceipt();
+  pendingCashReceipt().reset();
+  return p;
+}
+
+namespace {
+
 // Back on the document, browsing.
 void backToBrowsing(forms::FormSet* output, db::Cursor* doc, const QString& tradeno, bool reread) {
   if (doc && reread) {
@@ -321,9 +337,13 @@ void settleDocument(forms::FormSet* output) {
     r.value = tradeno;
     r.extra = {4, 2, doc->text(QStringLiteral("ctmno")), tradeno, doc->text(QStringLiteral("salesno"))};
     if (forms::hasPicker(QStringLiteral("cashin"))) forms::openPicker(QStringLiteral("cashin"), r);
-    else if (frame::ScreenRegistry::instance().exists(QStringLiteral("cashin")))
+    else if (frame::ScreenRegistry::instance().exists(QStringLiteral("cashin"))) {
+      pendingCashReceipt() = CashReceiptStart{doc->text(QStringLiteral("ctmno")), tradeno, doc->text(QStringLiteral("salesno"))};
       frame::ScreenRegistry::instance().open(QStringLiteral("cashin"), frame::MenuPair{4, 2});
-    else frame::msgbox(QString::fromUtf8(kMsgNoReceiptForm));
+      pendingCashReceipt().reset();
+    } else {
+      frame::msgbox(QString::fromUtf8(kMsgNoReceiptForm));
+    }
     output->refresh();
     return;
   }
@@ -352,6 +372,9 @@ void settleDocument(forms::FormSet* output) {
   backToBrowsing(output, doc, tradeno, true);
 }
 
-void registerSettleDialogs() { registerGetMoneyDialogs(); }
+void registerSettleDialogs() {
+  registerGetMoneyDialogs();
+  registerOutpSearch();
+}
 
 }  // namespace sp::sales

@@ -7,6 +7,7 @@
 // remark and card number go by an unforced write of its row.
 #include <QDate>
 #include <QString>
+#include <optional>
 
 #include "platform/db/decimal.h"
 
@@ -95,8 +96,8 @@ class SalesSettle {
   // Posts a direct settle of the document in the current row of `document` (an outp_v row,
   // or any cursor over outp): "0" takes only the cash (applied up to the open amount, the rest is
   // change), "2" every kind. The receipt number is taken inside the transaction; remark and
-  // crdno are written to the row unforced. On success the row's buffer holds what was written;
-  // on failure it is reverted.
+  // crdno are written to the row unforced; the rest of the row moves in the database only, so
+  // the caller reads the row again afterwards. On failure the row is reverted.
   SettleResult post(Mode mode, db::Cursor& document, const SettlePayment& payment, const QDate& today);
 
  private:
@@ -104,12 +105,21 @@ class SalesSettle {
   int dec_;
 };
 
+// What the receipt form starts with when the settle opens it through the screen registry
+// (whose screens take only their menu pair): the customer, the document and the salesperson.
+struct CashReceiptStart {
+  QString ctmno, tradeno, salesno;
+};
+// The receipt form takes it once, while it is being made; nullopt when not opened by a settle.
+std::optional<CashReceiptStart> takeCashReceiptStart();
+
 // The whole "結帳" of the sales document form on its current outp_v row: the checks, the mode's
 // dialog or the receipt form, the posting, the messages, and the form back to browsing on its
 // document.
 void settleDocument(forms::FormSet* output);
 
-// Registers getmoney and getmoney2 by name.
+// Registers getmoney and getmoney2, and the document search windows (outpsfmt, lookoutp,
+// lookoutpbrs), by name.
 void registerSettleDialogs();
 
 }  // namespace sp::sales

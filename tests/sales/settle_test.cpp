@@ -298,6 +298,23 @@ TEST(SettleRules, CardNotesAndMarks) {
   EXPECT_EQ(SalesSettle::eightKindsRefusal(p, dec("5"), dec("-20")), "") << "cash beyond the open amount is change";
 }
 
+TEST_P(SettleTest, ADocumentWithoutACustomerOnFileIsWrittenOffOnly) {
+  add("outp", {{"tradeno", "T009"}, {"ctmno", ""}, {"curtype", "NTD"}, {"amount", QVariant::fromValue(dec("80"))},
+               {"tamount", QVariant::fromValue(dec("80"))}});
+  form_->cursor(QStringLiteral("outp_v"))->requery();
+  SettlePayment p;
+  p.cash = dec("50");
+  p.transfer = dec("30");
+  const SettleResult r = settle(Mode::EightKinds, "T009", p);
+  ASSERT_TRUE(r.posted()) << r.message.toStdString() << r.error.toStdString();
+  auto d = stored("outp", "tradeno = 'T009'");
+  ASSERT_TRUE(d->first());
+  EXPECT_EQ(d->num("moneypay"), dec("80"));
+  EXPECT_EQ(d->text("clsmark"), "Y");
+  EXPECT_EQ(stored("cprepay", "")->count(), 1) << "no balance row for a customer not on file";
+  EXPECT_EQ(usecredit(), dec("600"));
+}
+
 // The button's flow: getmoney opened by name, typed, confirmed; then the form is back on its document.
 TEST_P(SettleTest, ButtonSettlesThroughTheDialog) {
   setting::put(setting::collectmode, '0');
@@ -379,6 +396,22 @@ TEST_P(SettleTest, ReceiptFormModeNeedsTheReceiptForm) {
   EXPECT_TRUE(shown.isEmpty());
   EXPECT_EQ(got, (QVariantList{4, 2, "C1", "T001", ""}));
   EXPECT_EQ(stored("cashin", "")->count(), 0);
+
+  // Through the screen registry: the menu pair, and the start values taken while the form is made.
+  std::optional<frame::MenuPair> pair;
+  std::optional<CashReceiptStart> start;
+  frame::ScreenRegistry::instance().registerScreen(QStringLiteral("cashin"), [&](const frame::ScreenArgs& a) -> QWidget* {
+    pair = a;
+    start = takeCashReceiptStart();
+    return nullptr;
+  });
+  settleDocument(form_.get());
+  frame::ScreenRegistry::instance().unregisterScreen(QStringLiteral("cashin"));
+  ASSERT_TRUE(pair && start);
+  EXPECT_EQ(*pair, (frame::MenuPair{4, 2}));
+  EXPECT_EQ(start->tradeno, "T001");
+  EXPECT_EQ(start->ctmno, "C1");
+  EXPECT_FALSE(takeCashReceiptStart()) << "taken once";
 
   setting::put(setting::cashnoscheme, ' ');
   shown.clear();

@@ -1,0 +1,562 @@
+#include "sales/outpsearch.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QEvent>
+#include <QGridLayout>
+#include <QHash>
+#include <QHBoxLayout>
+#include <QMouseEvent>
+#include <QStyledItemDelegate>
+#include <QTableView>
+#include <algorithm>
+
+#include "forms/framework/hook.h"
+#include "forms/framework/pickers.h"
+#include "forms/framework/searchdialogs.h"
+#include "forms/framework/support.h"
+#include "frame/format.h"
+#include "frame/globals.h"
+#include "frame/msgbox.h"
+#include "frame/settingscatalog.h"
+#include "platform/db/cursor.h"
+#include "platform/db/database.h"
+#include "platform/db/values.h"
+#include "platform/text/big5.h"
+#include "masters/ctmbrowse.h"
+#include "sales/documentmoney.h"
+
+namespace sp::sales {
+
+namespace {
+
+using db::Cursor;
+using db::Database;
+
+QString trimmed(const QString& s) { return text::rtrim(s).trimmed(); }
+
+const char* const kResultFields[] = {"tradeno", "tradedate", "ctmno", "ctmname", "recpno", "udfkey1",
+                                     "udfkey2", "udfkey3",   "tamount", "tax",   "monthsec"};
+
+// The code's name in a master table; blank when the table or the row is not there.
+QString nameOf(Database& db, const QString& table, const QString& key, const QString& code, const QString& field) {
+  if (trimmed(code).isEmpty() || !db.tableDef(table)) return {};
+  QString err;
+  auto c = Cursor::openByKey(db, table, key, code, &err);
+  return c && c->first() ? trimmed(c->text(field)) : QString();
+}
+
+// Every code and name of a master, for the browse list; empty when the master is not there.
+QHash<QString, QString> namesOf(Database& db, const QString& table, const QString& key, const QString& field) {
+  QHash<QString, QString> out;
+  if (!db.tableDef(table)) return out;
+  QString err;
+  auto c = Cursor::openTable(db, table, db::Buffering::Row, &err);
+  for (bool more = c && c->first(); more; more = c->next()) out.insert(trimmed(c->text(key)), trimmed(c->text(field)));
+  return out;
+}
+
+QList<db::FieldDef> browseFields() {
+  using db::C;
+  using db::N;
+  return {C(QStringLiteral("tradeno"), 10), C(QStringLiteral("tradedate"), 10), C(QStringLiteral("ctmno"), 10),
+          C(QStringLiteral("ctmname"), 50), C(QStringLiteral("monthsec"), 4),  C(QStringLiteral("recpno"), 10),
+          C(QStringLiteral("stno"), 10),    C(QStringLiteral("taxmark"), 4),   C(QStringLiteral("curtype"), 3),
+          N(QStringLiteral("exrate"), 10, 4), N(QStringLiteral("amount"), 14, 3), N(QStringLiteral("tax"), 14, 4),
+          N(QStringLiteral("tamount"), 14, 3), C(QStringLiteral("salesno"), 10), C(QStringLiteral("salesname"), 10),
+          C(QStringLiteral("caseno"), 10),  C(QStringLiteral("casename"), 20), C(QStringLiteral("deptno"), 2),
+          C(QStringLiteral("deptname"), 14)};
+}
+
+}  // namespace
+
+// ---- rules
+
+QString OutpSearch::number(const QString& typed) { return text::big5Pad(text::big5Left(typed, 10), 10); }
+
+QString OutpSearch::quitAnswer() { return QStringLiteral("NOSHOW    "); }
+
+bool OutpSearch::keyPasses(const QString& field, const QString& key) {
+  const QString k = key.trimmed();
+  return k.isEmpty() || field.contains(k, Qt::CaseSensitive);
+}
+
+bool OutpSearch::groupPasses(const QString& dtgno, bool groupsOn, const QString& groupList) {
+  const QString g = dtgno.trimmed();
+  return !groupsOn || g.isEmpty() || groupList.contains(g);
+}
+
+std::unique_ptr<db::Cursor> OutpSearch::results(db::Database& db, const OutpCriteria& c, QString* error) {
+  const db::TableDef* outp = db.tableDef(QStringLiteral("outp"));
+  const db::TableDef* ctm = db.tableDef(QStringLiteral("ctm"));
+  if (!outp || !ctm) {
+    if (error) *error = QStringLiteral("no outp or ctm");
+    return nullptr;
+  }
+  QList<db::FieldDef> defs;
+  QStringList select;
+  for (const char* f : kResultFields) {
+    const QString name = QString::fromLatin1(f);
+    const bool fromCtm = name == QLatin1String("ctmname");
+    const db::FieldDef* def = (fromCtm ? ctm : outp)->field(name);
+    if (!def) {
+      if (error) *error = QStringLiteral("no field %1").arg(name);
+      return nullptr;
+    }
+    defs << *def;
+    select << (fromCtm ? QStringLiteral("c.") : QStringLiteral("o.")) + Database::quote(def->name);
+  }
+  const db::FieldDef* date = outp->field(QStringLiteral("tradedate"));
+  const db::FieldDef* code = outp->field(QStringLiteral("ctmno"));
+  const db::FieldDef* group = outp->field(QStringLiteral("dtgno"));
+  select << QStringLiteral("o.") + Database::quote(group->name);
+  QString sql = QStringLiteral("SELECT %1 FROM %2 o LEFT JOIN %3 c ON c.%4 = o.%4 WHERE o.%5 >= ? AND o.%5 <= ?")
+                    .arg(select.join(QStringLiteral(", ")), db.qualified(*outp), db.qualified(*ctm),
+                         Database::quote(code->name), Database::quote(date->name));
+  QVariantList binds{db::toStorage(*date, c.from), db::toStorage(*date, c.to)};
+  if (!trimmed(c.ctmno).isEmpty()) {
+    sql += QStringLiteral(" AND o.%1 = ?").arg(Database::quote(code->name));
+    binds << db::toStorage(*code, db::normalize(*code, c.ctmno));
+  }
+  QList<QVariantList> rows;
+  if (!c.from.isValid() || !c.to.isValid()) {
+    // An empty date finds nothing.
+  } else if (!db.select(sql, binds, &rows)) {
+    if (error) *error = db.lastError();
+    return nullptr;
+  }
+  const frame::Globals& g = frame::globals();
+  auto out = Cursor::inMemory(defs);
+  struct Hit {
+    QDate date;
+    QByteArray number;
+    QVariantList values;
+  };
+  QList<Hit> hits;
+  const int n = defs.size();
+  for (const QVariantList& r : rows) {
+    QVariantList v;
+    for (int i = 0; i < n; ++i) v << db::fromStorage(defs[i], r.value(i));
+    if (!groupPasses(db::fromStorage(*group, r.value(n)).toString(), g.xdtgmark == 1, g.xdtglist)) continue;
+    bool keep = true;
+    for (int k = 0; k < 3 && keep; ++k) keep = keyPasses(v[5 + k].toString(), c.keys.value(k));
+    if (keep) hits.append({v[1].toDate(), text::big5Key(v[0].toString()), v});
+  }
+  std::stable_sort(hits.begin(), hits.end(), [](const Hit& a, const Hit& b) {
+    return a.date != b.date ? a.date < b.date : a.number < b.number;
+  });
+  for (const Hit& h : hits) {
+    out->append();
+    for (int i = 0; i < n; ++i) out->setValue(i, h.values[i]);
+  }
+  out->first();
+  return out;
+}
+
+QString OutpSearch::taxKindText(int taxmark) {
+  return taxmark == 1 ? QStringLiteral("三聯") : taxmark == 2 ? QStringLiteral("二聯") : QStringLiteral("零稅");
+}
+
+std::unique_ptr<db::Cursor> OutpSearch::browseRows(const db::Cursor& list) {
+  auto out = Cursor::inMemory(browseFields());
+  QList<int> from;
+  for (int i = 0; i < out->columnCount(); ++i) from << list.columnIndex(out->column(i).name);
+  const int date = out->columnIndex(QStringLiteral("tradedate")), tax = out->columnIndex(QStringLiteral("taxmark"));
+  Cursor& src = const_cast<Cursor&>(list);
+  const int keep = src.position();
+  for (bool more = src.first(); more; more = src.next()) {
+    out->append();
+    for (int i = 0; i < from.size(); ++i) {
+      if (from[i] < 0) continue;
+      const QVariant v = src.value(from[i]);
+      if (i == date) out->setValue(i, frame::dateText(v.toDate()));
+      else if (i == tax) out->setValue(i, taxKindText(int(db::toDecimal(v).toLongLong())));
+      else out->setValue(i, v);
+    }
+  }
+  if (keep >= 0) src.go(keep);
+  out->first();
+  return out;
+}
+
+std::unique_ptr<db::Cursor> OutpSearch::browseRows(db::Database& db, QString* error) {
+  auto docs = Cursor::openTable(db, QStringLiteral("outp"), db::Buffering::Row, error);
+  if (!docs) return nullptr;
+  const auto ctm = namesOf(db, QStringLiteral("ctm"), QStringLiteral("ctmno"), QStringLiteral("ctmname"));
+  const auto sales = namesOf(db, QStringLiteral("sales"), QStringLiteral("salesno"), QStringLiteral("salesname"));
+  const auto cases = namesOf(db, QStringLiteral("case"), QStringLiteral("caseno"), QStringLiteral("casename"));
+  const auto depts = namesOf(db, QStringLiteral("dept"), QStringLiteral("deptno"), QStringLiteral("deptname"));
+  auto rows = browseRows(*docs);
+  for (bool more = rows->first(); more; more = rows->next()) {
+    rows->setValue(QStringLiteral("ctmname"), ctm.value(trimmed(rows->text(QStringLiteral("ctmno")))));
+    rows->setValue(QStringLiteral("salesname"), sales.value(trimmed(rows->text(QStringLiteral("salesno")))));
+    rows->setValue(QStringLiteral("casename"), cases.value(trimmed(rows->text(QStringLiteral("caseno")))));
+    rows->setValue(QStringLiteral("deptname"), depts.value(trimmed(rows->text(QStringLiteral("deptno")))));
+  }
+  rows->first();
+  return rows;
+}
+
+// ---- outpsfmt
+
+OutpSearchDialog::OutpSearchDialog(forms::FormSet* caller)
+    : FormSet(QStringLiteral("outpsfmt"), QStringLiteral("客戶銷貨查詢處理"), caller), caller_(caller) {
+  setCondFlag(forms::EditState::Edit);
+  setKeyValue(OutpSearch::quitAnswer());
+  number_ = new forms::KeyField(QStringLiteral("銷貨單號"), {}, this);
+  number_->setObjectName(QStringLiteral("fgetkey1"));
+  forms::KeyLookup& n = number_->lookup();
+  n.showForm = QStringLiteral("seekoutp");
+  n.showSelect = QStringLiteral("outp");
+  n.showOrder = QStringLiteral("outpn");
+  n.showKey = QStringLiteral("tradeno");
+  n.exitCond = true;  // an unknown number is said, and handed back all the same
+  number_->box()->setMaxLength(10);
+  number_->box()->installEventFilter(this);
+  addField(number_, 0, 0, 1, 3);
+
+  auto* range = new forms::Label(QStringLiteral("查詢銷貨日期範圍"), this);
+  addField(range, 1, 0);
+  const QDate today = frame::globals().xtoday.isValid() ? frame::globals().xtoday : QDate::currentDate();
+  from_ = new forms::LabeledText(QStringLiteral("從:"), {}, this);
+  to_ = new forms::LabeledText(QStringLiteral("至:"), {}, this);
+  for (forms::LabeledText* d : {from_, to_}) {
+    d->enableCalendar = true;
+    d->box()->setText(frame::dateText(today));
+  }
+  from_->setObjectName(QStringLiteral("getkey1"));
+  to_->setObjectName(QStringLiteral("getkey2"));
+  addField(from_, 1, 1);
+  addField(to_, 1, 2);
+
+  customer_ = new forms::KeyField(QStringLiteral("客戶代號"), {}, this);
+  customer_->setObjectName(QStringLiteral("fgetkey2"));
+  customer_->box()->setMaxLength(10);
+  search_ = new forms::CommandButton(QStringLiteral("..."), this);
+  search_->setObjectName(QStringLiteral("Command3"));
+  search_->setToolTip(QStringLiteral("按此鈕可查詢客戶資料"));
+  search_->setAccessibleName(QStringLiteral("按此鈕可查詢客戶資料"));
+  search_->setFixedWidth(search_->fontMetrics().horizontalAdvance(QStringLiteral("....")) + 16);
+  name_ = new forms::LabeledText(QStringLiteral("客戶名稱"), {}, this);
+  name_->setObjectName(QStringLiteral("getkey3"));
+  name_->box()->setAlwaysClosed(true);
+  auto* who = new QWidget(this);
+  auto* whoRow = new QHBoxLayout(who);
+  whoRow->setContentsMargins(0, 0, 0, 0);
+  whoRow->addWidget(customer_, 1);
+  whoRow->addWidget(search_);
+  addField(who, 2, 0);
+  addField(name_, 2, 1, 1, 2);
+
+  const char* const captions[3] = {"自訂欄一", "自訂欄二", "自訂欄三"};
+  for (int i = 0; i < 3; ++i) {
+    keys_[i] = new forms::LabeledText(QString::fromUtf8(captions[i]), {}, this);
+    keys_[i]->setObjectName(QStringLiteral("udfkey%1").arg(i + 1));
+    keys_[i]->box()->setMaxLength(20);
+    keys_[i]->setVisible(false);  // the hook shows them
+    addField(keys_[i], 3 + i, 0, 1, 3);
+  }
+
+  ok_ = new forms::CommandButton(QStringLiteral("確定"), this);
+  ok_->setObjectName(QStringLiteral("Command1"));
+  ok_->setAccessibleName(QStringLiteral("確定"));
+  quit_ = new forms::CommandButton(QStringLiteral("放棄"), this);
+  quit_->setObjectName(QStringLiteral("Command2"));
+  quit_->setAccessibleName(QStringLiteral("放棄"));
+  bottomRow()->addStretch(1);
+  bottomRow()->addWidget(ok_);
+  bottomRow()->addWidget(quit_);
+
+  connect(number_->box(), &QLineEdit::editingFinished, this, [this] { numberLeft(); });
+  connect(customer_->box(), &QLineEdit::textChanged, this, [this] { showCustomerName(); });
+  connect(search_, &QPushButton::clicked, this, [this] {
+    QString code = customer_->box()->text();
+    if (!forms::SearchDialog::run(forms::SearchDialog::Kind::Customer, this, code)) return;
+    if (!trimmed(code).isEmpty()) {
+      customer_->box()->setText(trimmed(code));
+      customer_->box()->setFocus();
+    }
+  });
+  connect(ok_, &QPushButton::clicked, this, [this] { confirm(); });
+  connect(quit_, &QPushButton::clicked, this, [this] { quit(); });
+}
+
+bool OutpSearchDialog::eventFilter(QObject* o, QEvent* e) {
+  if (o == number_->box() && e->type() == QEvent::FocusIn) setRangeOpen(true);
+  return FormSet::eventFilter(o, e);
+}
+
+void OutpSearchDialog::setRangeOpen(bool open) {
+  for (QWidget* w : std::initializer_list<QWidget*>{customer_, search_, from_, to_}) w->setEnabled(open);
+}
+
+void OutpSearchDialog::showCustomerName() {
+  name_->box()->setText(nameOf(database(), QStringLiteral("ctm"), QStringLiteral("ctmno"), customer_->box()->text(),
+                               QStringLiteral("ctmname")));
+}
+
+void OutpSearchDialog::numberLeft() {
+  const QString no = trimmed(number_->box()->text());
+  if (!no.isEmpty()) {
+    QString err;
+    auto doc = Cursor::openByKey(database(), QStringLiteral("outp"), QStringLiteral("tradeno"), no, &err);
+    if (doc && doc->first()) {
+      customer_->box()->setText(trimmed(doc->text(QStringLiteral("ctmno"))));
+      const QString d = frame::dateText(doc->date(QStringLiteral("tradedate")));
+      from_->box()->setText(d);
+      to_->box()->setText(d);
+    } else {
+      customer_->box()->clear();
+      from_->box()->setText(frame::dateText(QDate()));
+      to_->box()->setText(frame::dateText(QDate()));
+      forms::platformBox(this, QStringLiteral("此資料不在檔內"), forms::BoxIcon::Stop);
+    }
+  }
+  setRangeOpen(no.isEmpty());
+}
+
+OutpCriteria OutpSearchDialog::criteria() const {
+  OutpCriteria c;
+  c.tradeno = number_->box()->text();
+  c.from = frame::parseDateText(from_->box()->text());
+  c.to = frame::parseDateText(to_->box()->text());
+  c.ctmno = customer_->box()->text();
+  for (forms::LabeledText* k : keys_) c.keys << k->box()->text();
+  return c;
+}
+
+void OutpSearchDialog::confirm() {
+  if (!checkPendingFields()) return;
+  const OutpCriteria c = criteria();
+  QString ctradeno = OutpSearch::number(c.tradeno);
+  frame::globals().ctradeno = ctradeno;
+  if (trimmed(ctradeno).isEmpty()) {
+    QString err;
+    auto found = OutpSearch::results(database(), c, &err);
+    if (!found) {
+      qWarning("outpsfmt: %s", qPrintable(err));
+    } else {
+      const QString before = selectedAlias();
+      const QString alias = QStringLiteral("outpsfmt_hits");
+      ws().adopt(std::move(found), alias);
+      ws().select(alias);
+      ctradeno = runResultList(this);
+      ws().close(alias);
+      if (!before.isEmpty()) ws().select(before);
+    }
+  }
+  frame::globals().ctradeno = ctradeno;
+  setKeyValue(ctradeno);
+  release();
+}
+
+void OutpSearchDialog::quit() {
+  frame::globals().ctradeno = OutpSearch::quitAnswer();
+  setKeyValue(OutpSearch::quitAnswer());
+  release();
+}
+
+QString OutpSearchDialog::run(forms::FormSet* caller) {
+  OutpSearchDialog d(caller);
+  if (!d.start()) return OutpSearch::quitAnswer();
+  d.exec();
+  return d.answer();
+}
+
+// ---- lookoutp
+
+forms::HitListDef resultListDef() {
+  using forms::GridColumn;
+  const int dec = MoneyRules::fromSettings().amountDecimals;
+  auto amount = [dec](const Cursor& c) {
+    return QVariant(frame::getcomma(c.num(QStringLiteral("tamount")), 14, dec).trimmed());
+  };
+  return {QStringLiteral("lookoutp"),
+          QStringLiteral("銷貨單據瀏覽"),
+          {{QStringLiteral("銷貨單號 "), QStringLiteral("tradeno"), 10},
+           {QStringLiteral("銷貨日期"), QStringLiteral("tradedate"), 10},
+           {QStringLiteral("客戶代號"), QStringLiteral("ctmno"), 10},
+           {QStringLiteral("客戶名稱"), QStringLiteral("ctmname"), 24},
+           GridColumn(QStringLiteral("銷貨金額"), amount, 14),
+           {QStringLiteral("發票號碼 "), QStringLiteral("recpno"), 10},
+           {QStringLiteral("自訂欄一"), QStringLiteral("udfkey1"), 16},
+           {QStringLiteral("自訂欄位二"), QStringLiteral("udfkey2"), 16},
+           {QStringLiteral("自訂欄位三"), QStringLiteral("udfkey3"), 16}},
+          false};
+}
+
+namespace {
+
+// A double-click in the custom-key columns picks nothing.
+class KeyColumnsIgnoreDoubleClick : public QObject {
+ public:
+  KeyColumnsIgnoreDoubleClick(QTableView* view) : QObject(view), view_(view) {}
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() != QEvent::MouseButtonDblClick) return false;
+    const QModelIndex at = view_->indexAt(static_cast<QMouseEvent*>(e)->position().toPoint());
+    return at.isValid() && at.column() >= 6;
+  }
+
+ private:
+  QTableView* view_;
+};
+
+// The cells of the sort column in the browse's sort colour.
+class SortColumnCells : public QStyledItemDelegate {
+ public:
+  SortColumnCells(const OutpBrowse* browse, QObject* parent) : QStyledItemDelegate(parent), browse_(browse) {}
+
+ protected:
+  void initStyleOption(QStyleOptionViewItem* o, const QModelIndex& index) const override {
+    QStyledItemDelegate::initStyleOption(o, index);
+    if (index.column() == browse_->sortColumn()) o->backgroundBrush = masters::kBrowseSortCell;
+  }
+
+ private:
+  const OutpBrowse* browse_;
+};
+
+}  // namespace
+
+void editResultListHook(forms::FormSet* list) {
+  const QString name = list->hookName();
+  if (forms::hookFilePath(name).isEmpty()) {
+    const QString path = QDir(frame::programFolder()).filePath(QStringLiteral("prg/") + name);
+    frame::msgbox(QStringLiteral("S欄位名稱調整檔(") + QDir::toNativeSeparators(path) + QStringLiteral("),不存在"));
+    return;
+  }
+  // The adjust window checks the hook before it stores it; the next opening reads it.
+  forms::openPicker(QStringLiteral("scr_stdadj"), forms::PickRequest{list, name, 5, 20, {}});
+  frame::msgbox(QStringLiteral("S請按確定鈕開始編譯程式!"));
+}
+
+QString runResultList(forms::FormSet* caller) {
+  const QString before = frame::globals().ctradeno;
+  forms::HitList w(resultListDef(), caller);
+  w.scrPrg = QStringLiteral("Scr_lookoutp");
+  if (!w.start()) return before;
+  QTableView* g = w.showGrid()->grid();
+  g->viewport()->installEventFilter(new KeyColumnsIgnoreDoubleClick(g));
+  if (frame::setting::is(frame::setting::lookadjust, '1')) {
+    auto* adjust = new forms::CommandButton(QStringLiteral("調整"), &w);
+    adjust->setObjectName(QStringLiteral("Command3"));
+    adjust->setToolTip(QStringLiteral("調整劃面"));
+    adjust->setAccessibleName(QStringLiteral("調整劃面"));
+    w.bottomRow()->addStretch(1);
+    w.bottomRow()->addWidget(adjust);
+    QObject::connect(adjust, &QPushButton::clicked, &w, [&w] { editResultListHook(&w); });
+  }
+  w.exec();
+  const QString picked = w.result();
+  // Quit leaves ctradeno as it was.
+  if (trimmed(picked).isEmpty()) return before;
+  frame::globals().ctradeno = OutpSearch::number(picked);
+  return frame::globals().ctradeno;
+}
+
+// ---- lookoutpbrs
+
+masters::BrowseSpec OutpBrowse::spec() {
+  auto col = [](const char* header, const char* field, int width) {
+    return forms::GridColumn(QString::fromUtf8(header), QString::fromLatin1(field), width);
+  };
+  auto sort = [](const char* caption, const char* field) {
+    return QPair<QString, QString>(QString::fromUtf8(caption), QString::fromLatin1(field));
+  };
+  return {QStringLiteral("stdforms"),
+          QStringLiteral("客戶銷貨資料瀏覽"),
+          {col("銷貨單號", "tradeno", 10), col("銷貨日期", "tradedate", 10), col("客戶代號", "ctmno", 10),
+           col("客戶名稱", "ctmname", 24), col("帳款月份", "monthsec", 6), col("發票號碼", "recpno", 10),
+           col("出貨庫別", "stno", 8), col("加值稅", "taxmark", 6), col("幣別", "curtype", 4), col("匯率", "exrate", 8),
+           col("金額小計", "amount", 12), col("營業稅", "tax", 10), col("銷貨總計", "tamount", 12),
+           col("業務代號", "salesno", 8), col("業務人員", "salesname", 10), col("專案代號", "caseno", 8),
+           col("專案名稱", "casename", 16), col("部門代號", "deptno", 6), col("部門名稱", "deptname", 12)},
+          {sort("銷貨單號", "tradeno"), sort("銷貨日期", "tradedate"), sort("客戶代號", "ctmno"),
+           sort("客戶名稱", "ctmname"), sort("帳款月份", "monthsec"), sort("發票號碼", "recpno")}};
+}
+
+OutpBrowse::OutpBrowse(std::unique_ptr<db::Cursor> rows, forms::FormSet* caller, const QString& ctradeno)
+    : BrowseWindow(spec(), std::move(rows), caller), ctradeno_(ctradeno) {
+  setWindowFlags((windowFlags() | Qt::CustomizeWindowHint | Qt::WindowTitleHint) & ~Qt::WindowMinMaxButtonsHint);
+  pickGrid()->grid()->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  pickGrid()->grid()->setItemDelegate(new SortColumnCells(this, pickGrid()->grid()));
+  auto numberAt = [this](int row) { return trimmed(pickGrid()->model()->value(row, 0).toString()); };
+  pickGrid()->onPick = [this, numberAt] {
+    const QModelIndex cur = pickGrid()->grid()->currentIndex();
+    ctradeno_ = cur.isValid() ? numberAt(cur.row()) : QString();
+    setKeyValue(ctradeno_);
+    release();
+  };
+  pickGrid()->onQuit = [this] {
+    ctradeno_.clear();
+    setKeyValue(QString());
+    release();
+  };
+  connect(pickGrid()->grid(), &QTableView::clicked, this, [this, numberAt](const QModelIndex& at) {
+    if (at.column() == 0) ctradeno_ = numberAt(at.row());
+  });
+  // After the window's own sort and quick find, which these connections follow.
+  connect(sortChooser(), &QComboBox::activated, this, [this] { toCtradeno(); });
+  connect(quickFind(), &QLineEdit::editingFinished, this, [this, numberAt] {
+    if (trimmed(quickFind()->text()).isEmpty()) return;
+    const QModelIndex cur = pickGrid()->grid()->currentIndex();
+    ctradeno_ = cur.isValid() ? numberAt(cur.row()) : QString();
+  });
+  toCtradeno();
+}
+
+int OutpBrowse::sortColumn() const {
+  const QString field = spec().sorts.value(sortChooser()->currentIndex()).second;
+  const QList<forms::GridColumn> cols = spec().columns;
+  for (int i = 0; i < cols.size(); ++i)
+    if (cols[i].field == field) return i;
+  return 0;
+}
+
+void OutpBrowse::toCtradeno() {
+  db::Cursor* c = snapshot();
+  if (!c) return;
+  const QString want = trimmed(ctradeno_);
+  if (want.isEmpty() || !c->locate([&](const Cursor& r) { return trimmed(r.text(QStringLiteral("tradeno"))) == want; }))
+    c->first();
+  const int row = c->eof() ? -1 : c->position();
+  QTableView* g = pickGrid()->grid();
+  g->setCurrentIndex(row >= 0 ? pickGrid()->model()->index(row, sortColumn()) : QModelIndex());
+  g->viewport()->update();
+  g->setFocus();
+}
+
+QString OutpBrowse::run(forms::FormSet* caller, const QString& listAlias, const QString& ctradeno) {
+  if (!caller) return {};
+  std::unique_ptr<db::Cursor> rows;
+  const QString alias = listAlias.isEmpty() ? caller->selectedAlias() : listAlias;
+  db::Cursor* list = alias.isEmpty() ? nullptr : caller->cursor(alias);
+  if (list && list->columnIndex(QStringLiteral("tradeno")) >= 0 && list->columnIndex(QStringLiteral("ctmname")) >= 0) {
+    rows = OutpSearch::browseRows(*list);
+  } else {
+    QString err;
+    rows = OutpSearch::browseRows(caller->database(), &err);
+    if (!rows) {
+      qWarning("lookoutpbrs: %s", qPrintable(err));
+      return {};
+    }
+  }
+  OutpBrowse w(std::move(rows), caller, ctradeno);
+  if (!w.start()) return {};
+  w.exec();
+  frame::globals().ctradeno = w.ctradeno();
+  return w.ctradeno();
+}
+
+void registerOutpSearch() {
+  forms::registerPicker(QStringLiteral("outpsfmt"),
+                        [](const forms::PickRequest& r) { return QVariant(OutpSearchDialog::run(r.caller)); });
+  forms::registerPicker(QStringLiteral("lookoutp"),
+                        [](const forms::PickRequest& r) { return QVariant(runResultList(r.caller)); });
+  forms::registerPicker(QStringLiteral("lookoutpbrs"), [](const forms::PickRequest& r) {
+    const QString start = r.value.isValid() ? r.value.toString() : frame::globals().ctradeno;
+    return QVariant(OutpBrowse::run(r.caller, r.extra.value(0).toString(), start));
+  });
+}
+
+}  // namespace sp::sales

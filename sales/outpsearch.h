@@ -1,0 +1,129 @@
+#pragma once
+// Finding a sales document for the form output: the search dialog outpsfmt ("客戶銷貨查詢處理"),
+// its result list lookoutp ("銷貨單據瀏覽") and the browse window lookoutpbrs ("客戶銷貨資料瀏覽").
+// All three hand the chosen number back in ctradeno (globals) and as their answer.
+#include <QDate>
+#include <QLabel>
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+#include "forms/framework/buttons.h"
+#include "forms/framework/formset.h"
+#include "forms/framework/hitlist.h"
+#include "forms/framework/inputs.h"
+#include "forms/framework/keyfield.h"
+#include "masters/masterdialogs.h"
+
+namespace sp::db {
+class Cursor;
+class Database;
+}  // namespace sp::db
+
+namespace sp::sales {
+
+// What the search dialog's boxes hold on OK.
+struct OutpCriteria {
+  QString tradeno;
+  QDate from, to;
+  QString ctmno;
+  QStringList keys;  // the three custom keys, as typed
+};
+
+class OutpSearch {
+ public:
+  // The number handed back: padded or cut to 10 characters.
+  static QString number(const QString& typed);
+  static QString quitAnswer();  // "NOSHOW" and four blanks
+  // A custom key keeps a row when its trimmed text occurs in the field, letter case counting.
+  static bool keyPasses(const QString& field, const QString& key);
+  // The data-group switch: a blank group passes; else the trimmed group must occur in the list.
+  static bool groupPasses(const QString& dtgno, bool groupsOn, const QString& groupList);
+
+  // The result table: documents dated from .. to (both included), of the customer when one is
+  // given, of the user's data groups, passing the custom keys; by date, then number. Fields:
+  // tradeno, tradedate, ctmno, ctmname, recpno, udfkey1-3, tamount, tax, monthsec.
+  static std::unique_ptr<db::Cursor> results(db::Database& db, const OutpCriteria& c, QString* error = nullptr);
+
+  // The browse list as lookoutpbrs shows it, from a list the caller prepared (every outp field
+  // with ctmname, salesname, casename, deptname): the date as its shown text, the tax kind as
+  // "三聯", "二聯" or "零稅"; a field the list lacks stays blank.
+  static std::unique_ptr<db::Cursor> browseRows(const db::Cursor& list);
+  // The same list read from outp, the names from their masters (a master not there: blank).
+  static std::unique_ptr<db::Cursor> browseRows(db::Database& db, QString* error = nullptr);
+  static QString taxKindText(int taxmark);
+};
+
+// outpsfmt: a number, or a date range with customer and custom keys.
+class OutpSearchDialog : public forms::FormSet {
+  Q_OBJECT
+ public:
+  explicit OutpSearchDialog(forms::FormSet* caller);
+
+  forms::KeyField* numberField() const { return number_; }
+  forms::LabeledText* fromField() const { return from_; }
+  forms::LabeledText* toField() const { return to_; }
+  forms::KeyField* customerField() const { return customer_; }
+  forms::LabeledText* customerName() const { return name_; }
+  forms::LabeledText* keyField(int n) const { return keys_[n - 1]; }  // 1..3, hidden unless the hook shows them
+  forms::CommandButton* customerSearchButton() const { return search_; }
+  forms::CommandButton* okButton() const { return ok_; }
+  forms::CommandButton* quitButton() const { return quit_; }
+  OutpCriteria criteria() const;
+
+  // What leaving the number box does: the document's customer and date, the other boxes closed
+  // while a number stands.
+  void numberLeft();
+  void confirm();
+  void quit();
+  QString answer() const { return keyValue().toString(); }
+
+  static QString run(forms::FormSet* caller);
+
+ protected:
+  bool eventFilter(QObject* o, QEvent* e) override;
+
+ private:
+  void showCustomerName();
+  void setRangeOpen(bool open);
+
+  forms::FormSet* caller_;
+  forms::KeyField* number_ = nullptr;
+  forms::LabeledText *from_ = nullptr, *to_ = nullptr, *name_ = nullptr;
+  forms::KeyField* customer_ = nullptr;
+  forms::LabeledText* keys_[3] = {};
+  forms::CommandButton *search_ = nullptr, *ok_ = nullptr, *quit_ = nullptr;
+};
+
+// lookoutp over the caller's selected result table: the picked number padded to 10, or
+// ctradeno unchanged when quit.
+QString runResultList(forms::FormSet* caller);
+// The list's adjust picture (lookadjust "1"): its hook in the adjust window, or a message when
+// there is none.
+void editResultListHook(forms::FormSet* list);
+forms::HitListDef resultListDef();
+
+// lookoutpbrs: nineteen read-only columns, six sorts, a quick find by the nearest value.
+class OutpBrowse : public masters::BrowseWindow {
+  Q_OBJECT
+ public:
+  OutpBrowse(std::unique_ptr<db::Cursor> rows, forms::FormSet* caller, const QString& ctradeno);
+  static masters::BrowseSpec spec();
+  // ctradeno as the window leaves it: the row clicked or found, "" after quit.
+  QString ctradeno() const { return ctradeno_; }
+  int sortColumn() const;
+
+  // Opens the browse over the caller's list (or, without one, every document); answers ctradeno.
+  static QString run(forms::FormSet* caller, const QString& listAlias, const QString& ctradeno);
+
+ private:
+  void toCtradeno();
+  QString ctradeno_;
+};
+
+// Registers by name: outpsfmt (answers the number, "NOSHOW    " when quit), lookoutp (over the
+// caller's selected table), lookoutpbrs (request.value: ctradeno in; request.extra[0]: the alias
+// of the list the caller prepared, else its selected cursor; answers the number or "").
+void registerOutpSearch();
+
+}  // namespace sp::sales

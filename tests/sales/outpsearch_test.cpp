@@ -1,0 +1,245 @@
+// Finding a sales document on both backends: the search's result table (dates, customer, data
+// groups, custom keys), the search dialog with its result list as the form opens them by name,
+// and the browse window's sorts, quick find and answers.
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QTableView>
+
+#include "forms/framework/hitlist.h"
+#include "forms/framework/pickers.h"
+#include "frame/format.h"
+#include "frame/globals.h"
+#include "frame/settingscatalog.h"
+#include "sales/outpsearch.h"
+#include "sales/settle.h"
+#include "support/programfixture.h"
+#include "support/typing.h"
+
+namespace sp::sales {
+namespace {
+
+const QString kBlank10(10, QLatin1Char(' '));
+
+class OutpSearchTest : public sp::test::ProgramFixture {
+ protected:
+  void SetUp() override {
+    startProgram(QDate(2024, 5, 20));
+    createTables({"outp", "ctm"});
+    add("ctm", {{"ctmno", "C1"}, {"ctmname", "王大明"}});
+    add("ctm", {{"ctmno", "C2"}, {"ctmname", "李小華"}});
+    doc("S0003", QDate(2024, 5, 20), "C2", "xxABxx", "");
+    doc("S0001", QDate(2024, 5, 20), "C1", "ab", "");
+    doc("S0002", QDate(2024, 5, 19), "C1", "AB", "G2");
+    doc("S0004", QDate(2023, 1, 15), "C9", "", "");
+    doc("S0005", QDate(2024, 2, 1), "C1", "", "");
+    registerSettleDialogs();
+    form_ = std::make_unique<forms::FormSet>(QStringLiteral("output"), QStringLiteral("客戶銷貨資料管理系統"));
+    ASSERT_TRUE(form_->start());
+  }
+  void TearDown() override {
+    form_.reset();
+    stopProgram();
+  }
+  void doc(const char* no, const QDate& date, const char* ctm, const char* key1, const char* group) {
+    add("outp", {{"tradeno", no}, {"tradedate", date}, {"ctmno", ctm}, {"udfkey1", QString::fromUtf8(key1)},
+                 {"dtgno", group}, {"tamount", QVariant::fromValue(db::Decimal(100))}});
+  }
+  QStringList found(const OutpCriteria& c) {
+    QString err;
+    auto r = OutpSearch::results(db(), c, &err);
+    EXPECT_TRUE(r) << err.toStdString();
+    QStringList out;
+    for (bool more = r && r->first(); more; more = r->next()) out << r->text("tradeno").trimmed();
+    return out;
+  }
+  static OutpCriteria range(const QDate& from, const QDate& to, const QString& ctm = {}, const QString& key = {}) {
+    OutpCriteria c;
+    c.from = from;
+    c.to = to;
+    c.ctmno = ctm;
+    c.keys = {key, {}, {}};
+    return c;
+  }
+  std::unique_ptr<forms::FormSet> form_;
+};
+
+TEST_P(OutpSearchTest, ResultTable) {
+  const QDate d20(2024, 5, 20), d19(2024, 5, 19);
+  struct Case {
+    const char* name;
+    OutpCriteria c;
+    QStringList want;
+  };
+  for (const Case& k : {Case{"today, every customer, by number", range(d20, d20), {"S0001", "S0003"}},
+                        Case{"by date, then number", range(d19, d20), {"S0002", "S0001", "S0003"}},
+                        Case{"one customer", range(d19, d20, "C1"), {"S0002", "S0001"}},
+                        Case{"first date after the second", range(d20, d19), {}},
+                        Case{"custom key AB keeps AB, drops ab", range(d19, d20, {}, "AB"), {"S0002", "S0003"}},
+                        Case{"a key is trimmed", range(d19, d20, {}, " ab "), {"S0001"}},
+                        Case{"a customer not on file keeps its document", range(QDate(2023, 1, 1), QDate(2023, 12, 31)),
+                             {"S0004"}}}) {
+    SCOPED_TRACE(k.name);
+    EXPECT_EQ(found(k.c), k.want);
+  }
+  QString err;
+  auto r = OutpSearch::results(db(), range(d20, d20), &err);
+  ASSERT_TRUE(r && r->first());
+  EXPECT_EQ(r->text("ctmname"), "王大明");
+
+  frame::globals().xdtgmark = 1;
+  frame::globals().xdtglist = QStringLiteral("G1");
+  EXPECT_EQ(found(range(d19, d20)), (QStringList{"S0001", "S0003"})) << "another data group is left out";
+  EXPECT_TRUE(OutpSearch::groupPasses("  ", true, "G1"));
+}
+
+TEST_P(OutpSearchTest, TypedNumberSkipsTheListAndQuitAnswersNoShow) {
+  driveModals({on("outpsfmt", [](QWidget* m) {
+    auto* d = qobject_cast<OutpSearchDialog*>(m);
+    ASSERT_TRUE(d);
+    EXPECT_EQ(d->windowTitle(), "客戶銷貨查詢處理");
+    EXPECT_FALSE(d->keyField(1)->isVisibleTo(d)) << "hidden without a hook";
+    d->activateWindow();
+    QApplication::processEvents();
+    sp::test::typeInto(d->numberField()->box(), QStringLiteral("S0002"));
+    EXPECT_EQ(d->customerField()->box()->text(), "C1");
+    EXPECT_EQ(d->customerName()->box()->text(), "王大明");
+    EXPECT_EQ(d->fromField()->box()->text(), frame::dateText(QDate(2024, 5, 19)));
+    EXPECT_FALSE(d->customerField()->isEnabled());
+    later(d->okButton());
+  })});
+  EXPECT_EQ(forms::openPicker("outpsfmt", {form_.get(), {}, 5, 20, {}}).value_or("none").toString(), "S0002     ");
+  EXPECT_EQ(frame::globals().ctradeno, "S0002     ");
+  EXPECT_EQ(stepsLeft(), 0u);
+
+  driveModals({pressIn("outpsfmt", "Command2")});
+  EXPECT_EQ(forms::openPicker("outpsfmt", {form_.get(), {}, 5, 20, {}}).value_or("none").toString(), "NOSHOW    ");
+}
+
+TEST_P(OutpSearchTest, ResultListPicksOrQuitsToABlankNumber) {
+  // OK at once lists today's documents; the list's quit hands back the blank number.
+  QStringList listed;
+  driveModals({pressIn("outpsfmt", "Command1"), on("lookoutp", [&](QWidget* m) {
+                 auto* l = qobject_cast<forms::HitList*>(m);
+                 ASSERT_TRUE(l);
+                 EXPECT_EQ(l->windowTitle(), "銷貨單據瀏覽");
+                 for (int r = 0; r < l->showGrid()->model()->rowCount(); ++r)
+                   listed << l->showGrid()->model()->value(r, 0).toString().trimmed();
+                 later(l->showGrid()->quitButton());
+               })});
+  EXPECT_EQ(forms::openPicker("outpsfmt", {form_.get(), {}, 5, 20, {}}).value_or("none").toString(), kBlank10);
+  EXPECT_EQ(listed, (QStringList{"S0001", "S0003"}));
+  EXPECT_EQ(stepsLeft(), 0u);
+  EXPECT_FALSE(form_->cursor("outpsfmt_hits")) << "the result table is gone";
+
+  // A pick hands back its number.
+  driveModals({pressIn("outpsfmt", "Command1"), on("lookoutp", [](QWidget* m) {
+                 auto* l = qobject_cast<forms::HitList*>(m);
+                 QTableView* g = l->showGrid()->grid();
+                 g->setCurrentIndex(l->showGrid()->model()->index(1, 0));
+                 later(l->showGrid()->okButton());
+               })});
+  EXPECT_EQ(forms::openPicker("outpsfmt", {form_.get(), {}, 5, 20, {}}).value_or("none").toString(), "S0003     ");
+
+  // An empty period: OK on the empty list is the blank number too.
+  driveModals({on("outpsfmt",
+                  [](QWidget* m) {
+                    auto* d = qobject_cast<OutpSearchDialog*>(m);
+                    d->fromField()->box()->setText(frame::dateText(QDate(2020, 1, 1)));
+                    d->toField()->box()->setText(frame::dateText(QDate(2020, 1, 2)));
+                    later(d->okButton());
+                  }),
+               pressIn("lookoutp", "Command1")});
+  EXPECT_EQ(forms::openPicker("outpsfmt", {form_.get(), {}, 5, 20, {}}).value_or("none").toString(), kBlank10);
+}
+
+TEST_P(OutpSearchTest, BrowseSortsByTheShownDateAndFindsTheNearest) {
+  frame::globals().dateMode = frame::DateMode::Mdy;
+  auto numbers = [](OutpBrowse* w) {
+    QStringList out;
+    for (int r = 0; r < w->pickGrid()->model()->rowCount(); ++r) out << w->pickGrid()->model()->value(r, 0).toString().trimmed();
+    return out;
+  };
+  auto choose = [](OutpBrowse* w, int i) {
+    w->sortChooser()->setCurrentIndex(i);
+    emit w->sortChooser()->activated(i);
+  };
+  auto find = [](OutpBrowse* w, const QString& t) {
+    w->quickFind()->setText(t);
+    emit w->quickFind()->editingFinished();
+  };
+  driveModals({on("stdforms", [&](QWidget* m) {
+    auto* w = qobject_cast<OutpBrowse*>(m);
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->windowTitle(), "客戶銷貨資料瀏覽");
+    EXPECT_EQ(w->pickGrid()->model()->columnCount(), 19);
+    EXPECT_EQ(numbers(w), (QStringList{"S0001", "S0002", "S0003", "S0004", "S0005"}));
+    EXPECT_EQ(w->pickGrid()->grid()->currentIndex().row(), 2) << "on the document of ctradeno";
+    choose(w, 1);
+    EXPECT_EQ(w->sortColumn(), 1);
+    // 01/15/2023 before 02/01/2024 before 05/19/2024: the text's order, not the calendar's.
+    // Equal dates keep the number order.
+    EXPECT_EQ(numbers(w), (QStringList{"S0004", "S0005", "S0002", "S0001", "S0003"}));
+    EXPECT_EQ(w->pickGrid()->grid()->currentIndex(), w->pickGrid()->model()->index(4, 1)) << "back on ctradeno";
+    EXPECT_EQ(w->pickGrid()->model()->value(0, 3).toString().trimmed(), "");
+    EXPECT_EQ(w->pickGrid()->model()->value(1, 3).toString().trimmed(), "王大明");
+    EXPECT_EQ(w->pickGrid()->model()->value(1, 7).toString().trimmed(), "零稅");
+    find(w, QStringLiteral("05/2"));
+    EXPECT_EQ(w->ctradeno(), "S0001");
+    find(w, QStringLiteral("12"));
+    EXPECT_EQ(w->ctradeno(), "") << "beyond the last key";
+    later(w->pickGrid()->okButton());
+  })});
+  EXPECT_EQ(forms::openPicker("lookoutpbrs", {form_.get(), QStringLiteral("S0003"), 5, 20, {}}).value_or("none").toString(), "");
+  EXPECT_EQ(stepsLeft(), 0u);
+
+  driveModals({on("stdforms", [](QWidget* m) {
+    auto* w = qobject_cast<OutpBrowse*>(m);
+    QTableView* g = w->pickGrid()->grid();
+    emit g->doubleClicked(w->pickGrid()->model()->index(4, 3));
+  })});
+  EXPECT_EQ(forms::openPicker("lookoutpbrs", {form_.get(), QString(), 5, 20, {}}).value_or("none").toString(), "S0005");
+  driveModals({on("stdforms", [](QWidget* m) { later(qobject_cast<OutpBrowse*>(m)->pickGrid()->quitButton()); })});
+  EXPECT_EQ(forms::openPicker("lookoutpbrs", {form_.get(), QStringLiteral("S0001"), 5, 20, {}}).value_or("none").toString(), "");
+  EXPECT_EQ(frame::globals().ctradeno, "");
+}
+
+TEST_P(OutpSearchTest, HookShowsTheCustomKeysAndTheListCanBeAdjusted) {
+  QDir(folder()).mkpath(QStringLiteral("prg"));
+  QFile hook(file(QStringLiteral("prg/Scr_outpsfmt")));
+  ASSERT_TRUE(hook.open(QIODevice::WriteOnly));
+  hook.write("udfkey1.visible = .T.\n");
+  hook.close();
+  frame::setting::put(frame::setting::lookadjust, '1');
+  QStringList listed;
+  driveModals({on("outpsfmt",
+                  [](QWidget* m) {
+                    auto* d = qobject_cast<OutpSearchDialog*>(m);
+                    ASSERT_TRUE(d);
+                    EXPECT_TRUE(d->keyField(1)->isVisibleTo(d));
+                    EXPECT_FALSE(d->keyField(2)->isVisibleTo(d));
+                    d->keyField(1)->box()->setText(QStringLiteral("AB"));
+                    later(d->okButton());
+                  }),
+               on("lookoutp", [&](QWidget* m) {
+                 auto* l = qobject_cast<forms::HitList*>(m);
+                 for (int r = 0; r < l->showGrid()->model()->rowCount(); ++r)
+                   listed << l->showGrid()->model()->value(r, 0).toString().trimmed();
+                 auto* adjust = l->findChild<QAbstractButton*>(QStringLiteral("Command3"));
+                 ASSERT_TRUE(adjust);
+                 EXPECT_EQ(adjust->toolTip(), "調整劃面");
+                 adjust->click();
+                 later(l->showGrid()->okButton());
+               })});
+  EXPECT_EQ(forms::openPicker("outpsfmt", {form_.get(), {}, 5, 20, {}}).value_or("none").toString(), "S0003     ");
+  EXPECT_EQ(listed, QStringList{"S0003"}) << "today's documents whose first key holds AB";
+  ASSERT_EQ(shown.size(), 1);
+  EXPECT_TRUE(shown[0].startsWith("欄位名稱調整檔(")) << shown[0].toStdString();
+  EXPECT_TRUE(shown[0].endsWith("Scr_lookoutp),不存在")) << shown[0].toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, OutpSearchTest, ::testing::ValuesIn(sp::test::backends()), sp::test::backendParam);
+
+}  // namespace
+}  // namespace sp::sales
