@@ -61,26 +61,26 @@ QVariant runSeek(const forms::SeekList& list, const forms::PickRequest& r) {
 SourceChooser::SourceChooser(forms::FormSet* caller) : FormSet(F("salcref"), U("帶入資料選擇視窗"), caller), caller_(caller) {
   setModal(true);
   scrPrg = F(kStdHook);
-  struct Spec {
+  struct Source {
     const char* caption;
     const char* picker;
     const char* table;
     const char* tag;
     const char* key;
   };
-  const Spec specs[3] = {{"訂單單號", "seeksalc", "salc", "salcn", "salcno"},
+  const Source sources[3] = {{"訂單單號", "seeksalc", "salc", "salcn", "salcno"},
                          {"報價單號", "seekquot", "quot", "quotn", "quotno"},
                          {"進貨單號", "seekinp", "inp", "inpn", "tradeno"}};
   for (int i = 0; i < 3; ++i) {
-    auto* f = new forms::KeyField(U(specs[i].caption), {}, this);
+    auto* f = new forms::KeyField(U(sources[i].caption), {}, this);
     f->setObjectName(QStringLiteral("fgetkey%1").arg(i + 1));
-    f->setAccessibleName(U(specs[i].caption));
-    f->box()->setAccessibleName(U(specs[i].caption));
+    f->setAccessibleName(U(sources[i].caption));
+    f->box()->setAccessibleName(U(sources[i].caption));
     forms::KeyLookup& lk = f->lookup();
-    lk.showForm = F(specs[i].picker);
-    lk.showSelect = F(specs[i].table);
-    lk.showOrder = F(specs[i].tag);
-    lk.showKey = F(specs[i].key);
+    lk.showForm = F(sources[i].picker);
+    lk.showSelect = F(sources[i].table);
+    lk.showOrder = F(sources[i].tag);
+    lk.showKey = F(sources[i].key);
     lk.showRow = 3;
     lk.showCol = 5;
     f->box()->setMaxLength(kNumberWidth);
