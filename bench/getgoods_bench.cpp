@@ -88,7 +88,7 @@ void GetgoodsByName(benchmark::State& state, const char* name) {
   state.counters["hits"] = hits;
 }
 BENCHMARK_CAPTURE(GetgoodsByName, two_characters, "珍珠")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(GetgoodsByName, with_number, "紅茶12")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(GetgoodsByName, one_character, "紅")->Unit(benchmark::kMillisecond);
 
 void GetgoodsByCustomerCode(benchmark::State& state) {
   Fixture& f = fixture();

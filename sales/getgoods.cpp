@@ -62,8 +62,14 @@ bool GoodsQuery::hasExtraCriteria(const GoodsQueryCriteria& c) {
 }
 
 QList<db::FieldDef> GoodsQuery::resultFields(const Database& db) {
+  // Only what the list of hits shows and the answer needs: a search of one common character
+  // may find a tenth of the goods, and every further text field costs its conversion per row.
+  static const QStringList kept = {"goodno", "goodname", "spec",   "unit",    "quantity",
+                                   "supno",  "sgoodno",  "gbarcode", "kindno", "listprice"};
   QList<db::FieldDef> f;
-  if (const db::TableDef* goods = db.tableDef(QStringLiteral("goods"))) f = goods->fields;
+  if (const db::TableDef* goods = db.tableDef(QStringLiteral("goods")))
+    for (const QString& name : kept)
+      if (const db::FieldDef* g = goods->field(name)) f << *g;
   f << db::C(QStringLiteral("ctmgno"), 20) << db::C(QStringLiteral("sgoodno1"), 20);
   return f;
 }
@@ -152,10 +158,11 @@ std::unique_ptr<db::Cursor> GoodsQuery::find(const GoodsQueryCriteria& c, QStrin
   }
 
   QStringList select;
-  for (const db::FieldDef& f : goods->fields) select << col(f.name);
+  for (qsizetype i = 0; i + 2 < fields.size(); ++i) select << col(fields[i].name);
   select << QStringLiteral("'' AS \"ctmgno\"") << QStringLiteral("'' AS \"sgoodno1\"");
   QString sql = QStringLiteral("SELECT %1 FROM %2 AS \"goods\"").arg(select.join(QStringLiteral(", ")), db_.qualified(*goods));
   if (!terms.isEmpty()) sql += QStringLiteral(" WHERE ") + terms.join(QStringLiteral(" AND "));
+  // Stored order breaks ties between equal codes.
   sql += QStringLiteral(" ORDER BY %1, \"goods\".\"_rowid\"").arg(db_.big5Order(col(QStringLiteral("goodno"))));
   QString err;
   auto rows = db::Cursor::fromQuery(db_, sql, binds, fields, &err);

@@ -5,7 +5,7 @@
 // values, so quotes and "%" match themselves.
 //
 //   sales::GoodsQuery q(db);
-//   auto hits = q.find(criteria, &error);   // goods fields + ctmgno + sgoodno1, in code order
+//   auto hits = q.find(criteria, &error);   // the listed goods fields + ctmgno + sgoodno1, in code order
 #include <QList>
 #include <QString>
 #include <array>
@@ -31,7 +31,7 @@ struct GoodsQueryCriteria {
   QString supno;      // 廠商代號: the supplier quotes the goods
   QString supgoodno;  // 廠商貨號: a quotation's supplier code begins with it
   QString kindno;     // 貨品類別: equal
-  QString spec, name; // contained, trimmed
+  QString spec, name; // 貨品規格, 貨品名稱: contained, trimmed
   std::array<QString, 15> custom;  // C1 .. C15 begins with; only the shown fields count
   QString ctmno;      // the document's customer (cSelctmno); blank counts only blank cgitem lines
 };
@@ -44,7 +44,8 @@ class GoodsQuery {
   static bool hasBaseCriteria(const GoodsQueryCriteria& c);
   static bool hasExtraCriteria(const GoodsQueryCriteria& c);
 
-  // Every field of goods, then ctmgno C(20) and sgoodno1 C(20).
+  // The goods fields the list of hits shows (goodno, goodname, spec, unit, quantity, supno,
+  // sgoodno, gbarcode) with kindno and listprice, then ctmgno C(20) and sgoodno1 C(20).
   static QList<db::FieldDef> resultFields(const db::Database& db);
 
   // The goods meeting every criterion given, in goodno order, in a cursor of resultFields().

@@ -61,6 +61,12 @@ NewGoodsResult NewGoods::save(db::Cursor& row) {
   }
   QString code = typed;
   if (masters::goodsNoScheme() == masters::GoodsNoScheme::Group && typed.trimmed().startsWith(QLatin1Char('?'))) {
+    // Without serial digits the prefix itself is the code: one already stored is refused as such.
+    if (frame::setting::number(frame::setting::goodnodigits) == 0 &&
+        masters::goodsCodeStored(db_, typed.trimmed().mid(1).trimmed())) {
+      frame::msgbox(QString::fromUtf8(kMsgNewGoodsCodeStored));
+      return r;
+    }
     const frame::CounterResult n = frame::groupserial(frame::CodeGroup::Goods, typed, &db_);
     if (n.status == frame::CounterStatus::Refused) {
       if (!n.shown) frame::msgbox(n.detail);

@@ -4,6 +4,7 @@
 #include <QTableView>
 
 #include "forms/framework/binding.h"
+#include "frame/msgbox.h"
 #include "frame/tableaccess.h"
 #include "masters/customfields.h"
 #include "platform/db/cursor.h"
@@ -18,6 +19,24 @@ using db::Database;
 
 QList<db::FieldDef> salesBulkWorkFields(const Database& db) {
   return masters::bulkWorkFields(db) << db::N(QStringLiteral("pkno"), 5, 0);
+}
+
+QString openSalesBulkGoods(forms::FormSet* opener) {
+  if (!opener) return {};
+  const QString file = frame::tempfile(QStringLiteral("F"));
+  QStringList defs;
+  for (const db::FieldDef& f : salesBulkWorkFields(opener->database()))
+    defs << f.name + QLatin1Char(' ') + f.typeText() + (f.nullable ? QStringLiteral(" null") : QString());
+  QString err;
+  if (!frame::createdbf(file, defs, opener->ws(), &err)) {
+    qWarning("opgoodadd: %s", qPrintable(err));
+    return {};
+  }
+  const QString alias = frame::tableStem(file);
+  setCallerVariable(opener, QStringLiteral("cOldaliasy"), alias);
+  forms::openPicker(QStringLiteral("opgoodadd"), forms::PickRequest{opener, alias, 5, 20, {file}});
+  opener->select(alias);
+  return alias;
 }
 
 QList<masters::ListColumn> SalesBulkGoods::columns() {
@@ -133,7 +152,7 @@ void SalesBulkGoodsDialog::build() {
   body()->insertWidget(0, top);
 
   // The load of either source in place of the master's.
-  loadButton()->disconnect();
+  disconnect(loadButton(), &QPushButton::clicked, this, nullptr);
   connect(loadButton(), &QPushButton::clicked, this, [this] { load(); });
   // A double-click on a goods code ends the choosing, as the pick grids do.
   connect(grid(), &QTableView::doubleClicked, this, [this](const QModelIndex& i) {
@@ -180,10 +199,20 @@ void SalesBulkGoodsDialog::load() {
 }
 
 QVariant SalesBulkGoodsDialog::run(const forms::PickRequest& request) {
-  QString alias = request.value.toString();
+  // The table's file name and alias as a pair, or the alias with the file name after it.
+  QString alias, file;
+  if (request.value.typeId() == QMetaType::QVariantList || request.value.typeId() == QMetaType::QStringList) {
+    const QVariantList pair = request.value.toList();
+    file = pair.value(0).toString();
+    alias = pair.value(1).toString();
+  } else {
+    alias = request.value.toString();
+    file = request.extra.value(0).toString();
+  }
   if (alias.trimmed().isEmpty()) alias = callerVariable(request.caller, QStringLiteral("cOldaliasy")).toString();
+  if (alias.trimmed().isEmpty()) alias = file;
   alias = frame::tableStem(alias.trimmed());
-  SalesBulkGoodsDialog d(request.caller, alias, request.extra.value(0).toString());
+  SalesBulkGoodsDialog d(request.caller, alias, file);
   if (d.start()) d.exec();
   if (request.caller) request.caller->select(alias);
   return alias;

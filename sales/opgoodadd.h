@@ -14,6 +14,12 @@ namespace sp::sales {
 // The working table the caller makes: the bulk selection's fields and the line key pkno N(5).
 QList<db::FieldDef> salesBulkWorkFields(const db::Database& db);
 
+// The caller's side of the bulk add: makes the empty working table (a tempfile("F") name,
+// salesBulkWorkFields) in the opener's workspace, names it in the opener's cOldaliasy, opens
+// opgoodadd over it and leaves it selected. Answers its alias, empty when it could not be made.
+// The opener then keeps the ticked rows, prices them as lines and erases the table.
+QString openSalesBulkGoods(forms::FormSet* opener);
+
 enum class BulkSource { Goods = 1, PastSales = 2 };  // "貨品基本檔", "銷貨資料檔"
 
 struct SalesBulkCriteria {
@@ -45,8 +51,8 @@ class SalesBulkGoodsDialog : public masters::BulkGoodsDialog {
   forms::LabeledText* dateToBox() const { return dateTo_; }
   SalesBulkCriteria salesCriteria() const;
 
-  // request.value: the working table's alias (else the caller's cOldaliasy); extra[0] its file.
-  // Answers the alias.
+  // request.value: the working table's alias with extra[0] its file, or the pair {file, alias};
+  // without an alias the caller's cOldaliasy names it. Answers the alias.
   static QVariant run(const forms::PickRequest& request);
 
  protected:

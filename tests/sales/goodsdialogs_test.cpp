@@ -196,6 +196,7 @@ TEST_P(GoodsDialogs, GetgoodsAnswersThroughCSelgoodno) {
 
   // Several: the list of hits, in code order; the row picked there is the answer.
   QStringList listed;
+  const QStringList aliasesBefore = caller_->ws().aliases();
   driveModals({on("getgoods",
                   [this](QWidget* m) {
                     auto* g = static_cast<GetGoodsDialog*>(m);
@@ -213,7 +214,7 @@ TEST_P(GoodsDialogs, GetgoodsAnswersThroughCSelgoodno) {
   EXPECT_EQ(stepsLeft(), 0u);
   EXPECT_EQ(listed, (QStringList{"G01", "G02"}));
   EXPECT_EQ(caller_->prop("cSelgoodno").toString(), pad20("G02"));
-  EXPECT_FALSE(caller_->ws().aliases().contains(caller_->selectedAlias()) && caller_->selectedAlias().startsWith('_'));
+  EXPECT_EQ(caller_->ws().aliases(), aliasesBefore);  // the table of hits is gone
 
   // No match: the variable stays as the caller set it; quit: 20 blanks.
   caller_->setProp("cSelgoodno", pad20("KEEP"));
@@ -354,8 +355,10 @@ TEST_P(NewGoodsDialogs, SchemesDigitsExistingCodesAndQuit) {
   frame::set2mark(239, 1, "0");
   EXPECT_EQ(enter("?EF"), "EF");
   // The prefix is the group's one code: a second one is refused before anything is written.
+  shown.clear();
   EXPECT_EQ(enter("?EF"), "");
   EXPECT_TRUE(stayedOpen);
+  EXPECT_EQ(shown, QStringList{"此編號已存在檔內"});
 
   // A code already in goods: refused inside the save, nothing written, the dialog stays.
   goods("X1", {{"goodname", "原有"}});
@@ -369,6 +372,14 @@ TEST_P(NewGoodsDialogs, SchemesDigitsExistingCodesAndQuit) {
   const int before = stored("goods", "goodno").size();
   EXPECT_EQ(enter("NEW9", "放棄的", false), "");
   EXPECT_EQ(stored("goods", "goodno").size(), before);
+  EXPECT_FALSE(caller_->cursor("goods_uv")->hasChanges());
+
+  // A save the database refuses: said so, the row discarded, an empty answer for the line.
+  ASSERT_TRUE(db_->dropTable("ST", "goods"));
+  shown.clear();
+  EXPECT_EQ(enter("NEW10"), "");
+  EXPECT_FALSE(stayedOpen);
+  EXPECT_EQ(shown, QStringList{"存檔不成功,請重試!"});
   EXPECT_FALSE(caller_->cursor("goods_uv")->hasChanges());
 }
 
@@ -461,14 +472,6 @@ TEST_P(GoodsDialogs, OpgoodaddLoadsPastSalesOncePerGoods) {
   line("C2", "G03", QDate(2024, 5, 2));    // another customer
   caller_->setProp("cCtmtemp", "C1");
 
-  const QString file = frame::tempfile("F");
-  QStringList defs;
-  for (const db::FieldDef& f : salesBulkWorkFields(*db_)) defs << f.name + ' ' + f.typeText();
-  QString err;
-  ASSERT_TRUE(frame::createdbf(file, defs, caller_->ws(), &err)) << err.toStdString();
-  const QString alias = frame::tableStem(file);
-  caller_->setProp("cOldaliasy", alias);
-
   const db::FieldDef date = db::D("tradedate");
   QStringList first, second, heads;
   whenOpen<SalesBulkGoodsDialog>([&](SalesBulkGoodsDialog* g) {
@@ -484,7 +487,9 @@ TEST_P(GoodsDialogs, OpgoodaddLoadsPastSalesOncePerGoods) {
     for (int r = 0; r < g->model()->rowCount(); ++r) second << g->model()->value(r, 1).toString();
     g->okButton()->click();
   });
-  EXPECT_EQ(forms::openPicker("opgoodadd", PickRequest{caller_.get(), alias, 5, 20, {file}})->toString(), alias);
+  const QString alias = openSalesBulkGoods(caller_.get());
+  ASSERT_FALSE(alias.isEmpty());
+  EXPECT_EQ(caller_->prop("cOldaliasy").toString(), alias);
   EXPECT_EQ(heads.value(4), "本次出貨數");
   EXPECT_EQ(first, (QStringList{"G01", "G015"}));
   EXPECT_EQ(second, (QStringList{"G01", "G015", "G01"}));
@@ -504,8 +509,10 @@ TEST_P(GoodsDialogs, OpgoodaddLoadsPastSalesOncePerGoods) {
     EXPECT_EQ(g->work()->num("saleprice"), dec("20"));
     g->closeButton()->click();
   });
-  forms::openPicker("opgoodadd", PickRequest{caller_.get(), {}, 5, 20, {file}});
+  // Opened by name with the pair of file name and alias.
+  forms::openPicker("opgoodadd", PickRequest{caller_.get(), QVariantList{QString(), alias}, 5, 20, {}});
   EXPECT_TRUE(caller_->cursor(alias)->isEmpty());
+  EXPECT_TRUE(caller_->cursor(alias)->columnIndex("pkno") >= 0);
 }
 
 // ---- bompart
