@@ -56,6 +56,8 @@
   X(amtdec, Digit, 1, 252, 1, 1, "[08]總價小數", "0..4", "") \
   X(stockpeek, Flag, 1, 258, 1, 0, "", "", "") \
   X(bomlevels, Count, 1, 266, 2, 0, "", "", "1") \
+  X(outprtsig, Flag, 1, 268, 1, 0, "", "", "") \
+  X(outprtlines, Flag, 1, 269, 1, 0, "", "", "") \
   X(pricerule, Flag, 1, 271, 1, 0, "", "", "") \
   X(salescost, Choice, 1, 272, 1, 6, "[05]銷貨處理單位成本", "無|有", "") \
   X(dlrpriceon, Choice, 1, 274, 1, 4, "[01]商品檔有無盤商價", "無|有", "") \
@@ -80,10 +82,6 @@
   X(nosafewarn, Flag, 1, 372, 1, 0, "", "", "") \
   X(nocostwarn, Flag, 1, 373, 1, 0, "", "", "") \
   X(qtycalc, Flag, 1, 376, 1, 0, "", "", "") \
-  X(outprtsig, Flag, 1, 268, 1, 0, "", "", "") \
-  X(outprtlines, Flag, 1, 269, 1, 0, "", "", "") \
-  X(outprtfmt, Flag, 1, 282, 1, 0, "", "", "") \
-  X(gudcon, Flag, 1, 332, 1, 0, "", "", "") \
   X(goodaddprompt, Flag, 1, 379, 1, 0, "", "", "") \
   X(invoicelink, Flag, 1, 382, 1, 0, "", "", "") \
   /* String 2: "0" where never written */ \

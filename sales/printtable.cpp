@@ -83,12 +83,6 @@ void zeroColumn(db::Cursor& t, const QString& column) {
 
 // ---- layout names ------------------------------------------------------------------
 
-QString printDialogName(QChar outprtfmt, bool secondLayoutDialog) {
-  if (outprtfmt == QLatin1Char('D')) return QStringLiteral("poutpute");
-  if (outprtfmt == QLatin1Char('F')) return QStringLiteral("poutpute2");
-  return secondLayoutDialog ? QStringLiteral("poutput2") : QStringLiteral("poutput");
-}
-
 QString documentLayout(QChar fmt, QChar lines, bool customerGoods) {
   const bool first = lines == QLatin1Char('0');
   auto pair = [first](const char* a, const char* b) { return QString::fromLatin1(first ? a : b); };
@@ -176,7 +170,7 @@ QString formulaCells(const QString& rem1, int perRow, int decimals, int width) {
 
 PrintSettings PrintSettings::fromGlobals(const frame::Globals& g) {
   PrintSettings s;
-  s.outprtfmt = setting::flag(setting::outprtfmt, g);
+  s.outprtfmt = setting::flag(setting::outprintmode, g);
   s.outprtlines = setting::flag(setting::outprtlines, g);
   s.outprtsig = setting::flag(setting::outprtsig, g);
   s.bomprint = setting::flag(setting::bomprint, g);

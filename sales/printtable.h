@@ -24,11 +24,6 @@ inline constexpr char kBlankRowsMark[] = "***以下空白***";
 inline constexpr char kReturnsLayout[] = "rpoutfmtio";
 inline constexpr char kDefaultCustomLayout[] = "udfrpt1";
 
-// The print dialog the document form's print button opens: the receipt printers' poutpute
-// ("D") and poutpute2 ("F"), else poutput, or poutput2 when the form's hook sends the button
-// there.
-QString printDialogName(QChar outprtfmt, bool secondLayoutDialog);
-
 // The layout a print setting names: by `outprtfmt` (one of a pair by `outprtlines`, the first
 // for "0"), the customer-goods layout for "0" with `customerGoods`. Empty when the setting
 // names none (blank, "2", "3", the receipt printers' "D" and "F" ...).

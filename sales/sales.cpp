@@ -1,6 +1,7 @@
 #include "sales/sales.h"
 
 #include "sales/outputscreen.h"
+#include "sales/poutput.h"
 #include "sales/settle.h"
 #include "sales/importpickers.h"
 #include "sales/calcdialogs.h"

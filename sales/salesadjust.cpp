@@ -145,7 +145,7 @@ SalesAdjustWindow::SalesAdjustWindow(SalesAdjustKind kind, const QString& screen
     customerGoods_->setObjectName(QStringLiteral("chkbox1"));
     customerGoods_->setAccessibleName(QStringLiteral("客戶貨號"));
     customerGoods_->setChecked(false);
-    customerGoods_->setVisible(setting::is(setting::ctmgoodcol, '1'));
+    customerGoods_->setVisible(setting::is(setting::custgoodcol, '1'));
     fieldGrid()->addWidget(customerGoods_, 1, 0);
     fileName_ = new LabeledText(QStringLiteral("檔名"), {}, this);
     fileName_->setObjectName(QStringLiteral("getkey1"));
@@ -192,7 +192,7 @@ QString SalesAdjustWindow::chosenFile() const {
       return prgFilePath(QStringLiteral("ex_") + screen);
     }
     case AdjustAction::Layout: {
-      const QString name = salesAdjustLayout(kind_, setting::flag(setting::outprtfmt), setting::flag(setting::outprtlines),
+      const QString name = salesAdjustLayout(kind_, setting::flag(setting::outprintmode), setting::flag(setting::outprtlines),
                                              customerGoods_ && customerGoods_->isChecked());
       return layoutFile(name);
     }
@@ -223,7 +223,7 @@ void SalesAdjustWindow::run() {
       editHook(path, a == AdjustAction::Hook ? hookScreen() : nullptr, false);
       return;
     case AdjustAction::GoodsName:
-      if (setting::is(setting::gudcon, '0')) {
+      if (setting::is(setting::gudcshow, '0')) {
         frame::msgbox(QString::fromUtf8(kMsgNoSuchAdjust));
         return;
       }

@@ -131,11 +131,6 @@ TEST(PrintLayouts, ChoiceTable) {
     SCOPED_TRACE(std::string(1, c.fmt) + c.lines);
     EXPECT_EQ(documentLayout(QLatin1Char(c.fmt), QLatin1Char(c.lines), c.cg), QLatin1String(c.layout));
   }
-  // The print button's dialog: the receipt printers first, whatever the form's hook says.
-  EXPECT_EQ(printDialogName(QLatin1Char('D'), true), "poutpute");
-  EXPECT_EQ(printDialogName(QLatin1Char('F'), false), "poutpute2");
-  EXPECT_EQ(printDialogName(QLatin1Char('0'), false), "poutput");
-  EXPECT_EQ(printDialogName(QLatin1Char('E'), true), "poutput2");
   EXPECT_EQ(simpleLayout(QLatin1Char('0')), "rpoutfmt9");
   EXPECT_EQ(simpleLayout(QLatin1Char('1')), "rpoutfmt9_a");
   // Every name either dialog can choose is shipped, and the report runtime accepts it.
