@@ -5,7 +5,6 @@
 #include "sales/settle.h"
 #include "sales/importpickers.h"
 #include "sales/calcdialogs.h"
-#include "sales/poutput.h"
 #include "sales/getgoods.h"
 
 namespace sp::sales {
