@@ -8,9 +8,7 @@
 // when empty: what a count reading 0, or a text reading blank, stands for.
 //
 // Two names for one place: `pagesetup` and `winpagesetup` (1/85) are the same
-// setting under the names the form framework and the report drivers know it by; so are
-// `outprtfmt`/`outprintmode` (1/282), `gudcon`/`gudcshow` (1/332) and
-// `ctmgoodcol`/`custgoodcol` (5/136), the names of the sales prints and of the sales form.
+// setting under the names the form framework and the report drivers know it by.
 //
 // Names the readers had no name for (console settings of the sales line dialogs):
 // `pricecalc` 1/326, `pricecalclist` 1/327, `qtycalc` 1/376, the price and
@@ -249,7 +247,6 @@
   /* String 5 */ \
   X(idnocheck, Flag, 5, 135, 1, 0, "", "", "") \
   X(custgoodcol, Flag, 5, 136, 1, 0, "", "", "") \
-  X(ctmgoodcol, Flag, 5, 136, 1, 0, "", "", "") \
   X(goodphoto, Flag, 5, 140, 1, 0, "", "", "") \
   X(collectmode, Flag, 5, 141, 1, 0, "", "", "") \
   X(calendarhide, Flag, 5, 142, 1, 0, "", "", "") \

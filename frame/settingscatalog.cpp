@@ -20,10 +20,7 @@ constexpr Entry kEntries[] = {
 };
 static_assert(std::size(kEntries) == kSettingCount);
 
-constexpr SharedPlace kShared[] = {{Id::winpagesetup, Id::pagesetup},
-                                   {Id::outprtfmt, Id::outprintmode},
-                                   {Id::gudcon, Id::gudcshow},
-                                   {Id::ctmgoodcol, Id::custgoodcol}};
+constexpr SharedPlace kShared[] = {{Id::winpagesetup, Id::pagesetup}};
 
 constexpr bool samePlace(const Entry& a, const Entry& b) {
   return a.string == b.string && a.pos == b.pos && a.len == b.len;

@@ -1,7 +1,7 @@
 #pragma once
 // The decisions of the sales document form that need no window: which states refuse Edit and
 // Delete and with what words, the defaults of a new
-// document, the import file a save may erase, and the two rights checks of its side buttons.
+// document, which print window a document goes to, the import file a save may erase, and the two rights checks of its side buttons.
 #include <QDate>
 #include <QString>
 #include <optional>
@@ -30,6 +30,12 @@ struct ChangeRefusal {
 // `shownClosing` how the form shows it. (The save service refuses a delete the same way.)
 ChangeRefusal editRefusal(const QDate& tradedate, const QDate& closing, const QString& shownClosing,
                           const QString& upno, const QString& ctmgkno);
+
+// The print window of a document by outprintmode: "D" and "F" the receipt printers, anything
+// else the layouts; `layoutsToSecond` (the form's hook switch) sends the layouts to poutput2.
+QString printWindow(QChar outprintmode, bool layoutsToSecond);
+// Whether the print window takes the back mark as its second argument.
+bool printTakesBackMark(const QString& window);
 
 // The file a saved import may erase: `name` must be a bare file name (no folder part, no "..")
 // and `folder` a folder; nullopt otherwise.

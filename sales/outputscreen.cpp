@@ -1093,10 +1093,10 @@ void OutputScreen::onPrint() {
   db::Cursor* h = head();
   if (!h || h->eof() || !allows(RightPrint)) return;
   log(QStringLiteral("列印"));
-  const QString window = printDialogName(st::flag(st::outprintmode), prop(QStringLiteral("pprintform2")).toBool());
+  const QString window = printWindow(st::flag(st::outprintmode), prop(QStringLiteral("pprintform2")).toBool());
   if (!hasWindow(window)) return;
   PickRequest req{this, number(), 5, 20, {}};
-  if (window == QLatin1String("poutput")) req.extra << prop(QStringLiteral("pbackmk"));
+  if (printTakesBackMark(window)) req.extra << prop(QStringLiteral("pbackmk"));
   bar()->printOperation = [&] { openWindow(window, req); };
   bar()->doPrint();
   bar()->printOperation = nullptr;

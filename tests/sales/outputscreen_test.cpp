@@ -382,9 +382,50 @@ TEST_P(OutputScreenTest, MenuEntryAndRights) {
   EXPECT_EQ(shown, QStringList{QStringLiteral("使用權限不足,不可使用此功能")});
 }
 
+TEST_P(OutputScreenTest, PrintGoesToTheWindowOfTheSettingWithTheNumber) {
+  add("outp", {{"tradeno", QStringLiteral("A00001")}, {"tradedate", kDay}});
+  QStringList opened;
+  for (const char* n : {"poutput", "poutput2", "poutpute", "poutpute2", "scr_output"})
+    replace(n, [&opened, n](const forms::PickRequest& r) {
+      QStringList args{QLatin1String(n), r.value.toString()};
+      for (const QVariant& x : r.extra) args << x.toString();
+      opened << args.join(QLatin1Char(','));
+      return QVariant();
+    });
+  OutputScreen* s = open();
+  ASSERT_TRUE(s);
+  s->setProp(QStringLiteral("pbackmk"), QStringLiteral("B"));
+  click(s, RecordBar::Print);
+  st::put(st::outprintmode, 'D');
+  click(s, RecordBar::Print);
+  st::put(st::outprintmode, 'A');
+  s->setProp(QStringLiteral("pprintform2"), true);
+  click(s, RecordBar::Print);
+  click(s, RecordBar::Adjust);
+  EXPECT_EQ(opened, (QStringList{QStringLiteral("poutput,A00001,B"), QStringLiteral("poutpute,A00001"),
+                                 QStringLiteral("poutput2,A00001"), QStringLiteral("scr_output,Scr_output")}));
+  EXPECT_EQ(s->condFlag(), EditState::Browse);
+  EXPECT_EQ(logRows(), (QStringList{QStringLiteral("列印/"), QStringLiteral("列印/"), QStringLiteral("列印/"),
+                                    QStringLiteral("調整/")}));
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, OutputScreenTest, ::testing::ValuesIn(sp::test::backends()), sp::test::backendParam);
 
 // ---- the plain rules
+
+TEST(OutputRules, PrintWindowByMode) {
+  struct Case {
+    char mode;
+    bool second;
+    const char* window;
+  } cases[] = {{'D', false, "poutpute"}, {'F', true, "poutpute2"}, {'A', false, "poutput"},
+               {' ', false, "poutput"},  {'A', true, "poutput2"},  {'d', false, "poutput"}};
+  for (const Case& c : cases)
+    EXPECT_EQ(printWindow(QLatin1Char(c.mode), c.second), QLatin1String(c.window)) << c.mode;
+  EXPECT_TRUE(printTakesBackMark(QStringLiteral("poutput")));
+  EXPECT_FALSE(printTakesBackMark(QStringLiteral("poutput2")));
+  EXPECT_FALSE(printTakesBackMark(QStringLiteral("poutpute")));
+}
 
 TEST(OutputRules, ImportFileMustBeABareNameInTheFolder) {
   EXPECT_EQ(importFileToErase(QStringLiteral("/data/imp"), QStringLiteral("order1.csv")),
