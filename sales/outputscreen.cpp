@@ -34,6 +34,7 @@
 #include "masters/ctmscreen.h"
 #include "platform/db/cursor.h"
 #include "platform/db/database.h"
+#include "platform/report/expression.h"
 #include "platform/text/big5.h"
 #include "sales/customerfill.h"
 #include "sales/documentmoney.h"
@@ -583,6 +584,12 @@ void OutputScreen::created() {
   g.camodec = st::is(st::amtdecmode, '0') || st::is(st::amtdecmode, '2') ? st::stored(st::amtdec) : st::stored(st::altdec);
   g.camopic = frame::getimk(14, g.camodec);
   bindCustomFields();
+  if (st::is(st::gudcshow, '1')) {
+    if (const QString path = hookFilePath(QStringLiteral("gudc")); !path.isEmpty()) {
+      QFile f(path);
+      if (f.open(QIODevice::ReadOnly)) goodsNameFormula_ = QString::fromUtf8(f.readAll()).trimmed();
+    }
+  }
   const bool invoiceShown = st::is(st::invoicelink, '0');
   invoiceNo_->setVisible(invoiceShown);
   invoiceImportButton_->setVisible(invoiceShown);
@@ -704,6 +711,15 @@ OutputScreen::GoodsShown OutputScreen::goodsShown(const QString& goodno) const {
   auto c = db::Cursor::openByKey(database(), QStringLiteral("goods"), QStringLiteral("goodno"), code, &err);
   if (c && c->first()) {
     g.name = c->text(QStringLiteral("goodname")).trimmed();
+    if (!goodsNameFormula_.isEmpty()) {
+      // The site's goods-name text: one expression over the goods row, nothing runs.
+      report::Variables vars;
+      for (int i = 0; i < c->columnCount(); ++i) vars.set(c->column(i).name, c->value(i));
+      QString err;
+      const QVariant v = report::evaluateText(goodsNameFormula_, vars, &err);
+      if (err.isEmpty()) g.name += QLatin1Char(' ') + v.toString().trimmed();
+      else qWarning("output: prg/gudc: %s", qPrintable(err));
+    }
     g.unit = c->text(QStringLiteral("unit")).trimmed();
     const int pic = c->columnIndex(QStringLiteral("picture"));
     if (pic >= 0) g.photo = c->text(QStringLiteral("picture")).trimmed();
@@ -753,6 +769,8 @@ void OutputScreen::afterLeaving(QWidget* box, std::function<void()> fn) {
 }
 
 bool OutputScreen::eventFilter(QObject* o, QEvent* e) {
+  // Events while the form is still being built reach no handler.
+  if (!grid_ || !tax_ || !photoPicture_ || !date_) return RecordScreen::eventFilter(o, e);
   auto* w = qobject_cast<QWidget*>(o);
   if (e->type() == QEvent::FocusIn && inputOpen(condFlag())) {
     const auto reason = static_cast<QFocusEvent*>(e)->reason();
@@ -1102,6 +1120,11 @@ void OutputScreen::onPrint() {
   bar()->printOperation = nullptr;
   select(kHead);
   refresh();
+}
+
+void OutputScreen::onClose() {
+  log(QStringLiteral("離開"));
+  bar()->doClose();
 }
 
 void OutputScreen::adjust() {

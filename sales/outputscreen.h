@@ -65,6 +65,7 @@ class OutputScreen : public forms::RecordScreen {
   void onUndo() override;
   void onSearch() override;
   void onPrint() override;
+  void onClose() override;
   bool eventFilter(QObject* o, QEvent* e) override;
 
  private:
@@ -158,6 +159,7 @@ class OutputScreen : public forms::RecordScreen {
   QLabel* photoCaption_ = nullptr;
   QString photoPath_;
   QList<forms::LabeledText*> customFields_;
+  QString goodsNameFormula_;  // prg/gudc with gudcshow "1"
   QString filledCustomer_;  // the customer code the fill-in last ran for
   mutable QHash<QString, GoodsShown> goodsCache_;
   QHash<QWidget*, std::function<void()>> leaveHandlers_;

@@ -309,6 +309,11 @@ TEST_P(OutputScreenTest, HookSwitchesAndCustomFieldsAreDeclared) {
              "UDFKEY1.visible = .T.\n"
              "UDFKEY1.caption = \"\xe5\xae\xa2\xe8\xa3\xbd\"\n");
   hook.close();
+  QFile gudc(file(QStringLiteral("prg/gudc")));
+  ASSERT_TRUE(gudc.open(QIODevice::WriteOnly));
+  gudc.write("'(' + ALLTRIM(unit) + ')'");
+  gudc.close();
+  st::put(st::gudcshow, '1');
   add("outp", {{"tradeno", QStringLiteral("A00001")}, {"tradedate", kDay}, {"udfkey1", QStringLiteral("紅色")}});
   OutputScreen* s = open();
   ASSERT_TRUE(s);
@@ -325,6 +330,9 @@ TEST_P(OutputScreenTest, HookSwitchesAndCustomFieldsAreDeclared) {
   // A salesperson is required by the hook: the save refuses and the entry stays.
   click(s, RecordBar::New);
   typeLine(s, QStringLiteral("G1"), 1, 10);
+  // The site's goods-name text follows the name.
+  auto* m = s->lineGrid()->grid()->model();
+  EXPECT_EQ(m->data(m->index(0, 3)).toString(), QStringLiteral("紅茶 (杯)"));
   click(s, RecordBar::Save);
   EXPECT_TRUE(shown.contains(QStringLiteral("未輸入業務代號,故不可存檔"))) << shown.join(QLatin1Char('|')).toStdString();
   EXPECT_EQ(s->condFlag(), EditState::Add);
