@@ -487,32 +487,57 @@ void OutputScreen::buildFooter() {
     row->addWidget(t, 1);
     return t;
   };
+  auto small = [&](const char* name, const QString& caption, const QString& tip, auto fn) {
+    auto* b = new CommandButton(caption, this);
+    b->setObjectName(QLatin1String(name));
+    b->setAccessibleName(tip);
+    b->setToolTip(tip);
+    b->setMaximumWidth(30);
+    connect(b, &QPushButton::clicked, this, fn);
+    row->addWidget(b);
+    return b;
+  };
   money("getkey20", QStringLiteral("金額小計"), "amount", true);
   tax_ = money("getkey21", QStringLiteral("加值稅"), "tax", !st::is(st::taxedit, '1'));
+  tax_->box()->setToolTip(QStringLiteral("按右鍵可自行輸入稅率"));
   tax_->box()->installEventFilter(this);
   afterLeaving(tax_->box(), [this] { taxBoxLeft(); });
+  splitButton_ = small("cmdtaxin", QStringLiteral("..."), QStringLiteral("將單價含稅轉未稅"), [this] { splitTaxIncluded(); });
+  splitButton_->setVisible(st::is(st::taxedit, '1'));
   money("getkey22", QStringLiteral("銷貨總計"), "tamount", true);
-  discountButton_ = new CommandButton(QStringLiteral("%"), this);
-  discountButton_->setObjectName(QStringLiteral("cmddiscount"));
-  discountButton_->setAccessibleName(QStringLiteral("折讓"));
-  discountButton_->setToolTip(QStringLiteral("折讓"));
-  discountButton_->setMaximumWidth(30);
-  connect(discountButton_, &QPushButton::clicked, this, [this] { discountLine(); });
-  row->addWidget(discountButton_);
+  discountButton_ = small("cmddiscount", QStringLiteral("%"), QStringLiteral("產生折扣減項,貨號Z(請於貨品基本資料建立)"),
+                          [this] { discountLine(); });
   discRate_ = money("getkey23", QStringLiteral("折數"), "discrate", false);
-  row->addWidget(new Label(QStringLiteral("％"), this));
+  auto* percent = new Label(QStringLiteral("％"), this);
+  row->addWidget(percent);
   afterLeaving(discRate_->box(), [this] { documentRateLeft(); });
+  const bool rateShown = st::is(st::pricerule, '4');
+  discRate_->setVisible(rateShown);
+  percent->setVisible(rateShown);
   currency_ = new ComboBox(hf("curtype"), this);
   currency_->setObjectName(QStringLiteral("combo4"));
   currency_->setEditable(true);
   currency_->setAccessibleName(QStringLiteral("幣        別"));
   currency_->setList(QStringLiteral("currency"), QStringLiteral("curtype"));
-  row->addWidget(new Label(QStringLiteral("幣        別"), this));
+  auto* curLabel = new Label(QStringLiteral("幣        別"), this);
+  row->addWidget(curLabel);
   row->addWidget(currency_, 1);
   connect(currency_, &QComboBox::activated, this, [this] { currencyLeft(); });
-  money("getkey24", QStringLiteral("匯率NT$"), "exrate", false);
+  LabeledText* rate = money("getkey24", QStringLiteral("匯率NT$"), "exrate", false);
+  const bool currencies = st::is(st::curmode, '1');
+  for (QWidget* w : {static_cast<QWidget*>(curLabel), static_cast<QWidget*>(currency_), static_cast<QWidget*>(rate)})
+    w->setVisible(currencies);
   body()->addLayout(row);
   connect(taxKind_, &OptionGroup::valueChanged, this, [this] { taxKindChosen(); });
+}
+
+void OutputScreen::splitTaxIncluded() {
+  if (!inputOpen(condFlag())) return;
+  flush();
+  if (auto m = money()) {
+    m->splitTaxIncluded();
+    refresh();
+  }
 }
 
 void OutputScreen::buildButtons() {
@@ -631,6 +656,7 @@ void OutputScreen::followState() {
   bulkButton_->setEnabled(open && hasPicker(QStringLiteral("opgoodadd")));
   rateButton_->setEnabled(open && hasPicker(QStringLiteral("getdiscrate")));
   discountButton_->setEnabled(open && hasPicker(QStringLiteral("getdiscount")));
+  splitButton_->setEnabled(open);
   searchCustomer_->setEnabled(open);
   importButton_->setEnabled(open && hasPicker(QStringLiteral("salcref")));
   invoiceImportButton_->setEnabled(open);

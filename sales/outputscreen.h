@@ -114,6 +114,7 @@ class OutputScreen : public forms::RecordScreen {
   void bulkAdd();
   void wholeDocumentRate();
   void discountLine();
+  void splitTaxIncluded();
 
   NumberCopies copies_;
   std::unique_ptr<SalesNumbering> numbering_;
@@ -137,6 +138,7 @@ class OutputScreen : public forms::RecordScreen {
   forms::CommandButton* bulkButton_ = nullptr;
   forms::CommandButton* rateButton_ = nullptr;
   forms::CommandButton* discountButton_ = nullptr;
+  forms::CommandButton* splitButton_ = nullptr;
   QHash<QString, QLabel*> shown_;  // the read-only customer data by caption
   QLabel* projectName_ = nullptr;
   QLabel* departmentName_ = nullptr;
