@@ -510,6 +510,7 @@ void OutputScreen::buildFooter() {
   discRate_ = money("getkey23", QStringLiteral("折數"), "discrate", false);
   auto* percent = new Label(QStringLiteral("％"), this);
   row->addWidget(percent);
+  row->addSpacing(12);
   afterLeaving(discRate_->box(), [this] { documentRateLeft(); });
   const bool rateShown = st::is(st::pricerule, '4');
   discRate_->setVisible(rateShown);

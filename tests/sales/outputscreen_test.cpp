@@ -417,6 +417,48 @@ TEST_P(OutputScreenTest, PrintGoesToTheWindowOfTheSettingWithTheNumber) {
                                     QStringLiteral("調整/")}));
 }
 
+TEST_P(OutputScreenTest, BrowseCustomerSearchAndRetailCustomer) {
+  add("outp", {{"tradeno", QStringLiteral("A00001")}, {"tradedate", kDay}});
+  add("outp", {{"tradeno", QStringLiteral("A00002")}, {"tradedate", kDay}});
+  QString browsed = QStringLiteral("A00002");
+  QString started;
+  replace("lookoutpbrs", [&](const forms::PickRequest& r) {
+    started = r.value.toString();
+    return QVariant(browsed);
+  });
+  replace("ctmsfmt", [](const forms::PickRequest&) { return QVariant(QStringLiteral("C1")); });
+  OutputScreen* s = open();
+  ASSERT_TRUE(s);
+  // The browse starts on the document shown and moves to the one chosen; abandoned, it stays.
+  s->browseAll();
+  EXPECT_EQ(started, QStringLiteral("A00001"));
+  EXPECT_EQ(s->head()->text(QStringLiteral("tradeno")), QStringLiteral("A00002"));
+  browsed = QString();
+  s->browseAll();
+  EXPECT_EQ(s->head()->text(QStringLiteral("tradeno")), QStringLiteral("A00002"));
+
+  // The retail customer is preset without its fill-in; taxdefault "3" leaves the tax kind open.
+  st::put(st::retailon, '1');
+  st::put(st::retailctm, QStringLiteral("R1"));
+  st::put(st::taxdefault, '3');
+  click(s, RecordBar::New);
+  EXPECT_EQ(s->head()->text(QStringLiteral("ctmno")), QStringLiteral("R1"));
+  EXPECT_EQ(s->head()->text(QStringLiteral("monthsec")), QStringLiteral("1305"));
+  EXPECT_EQ(s->head()->num(QStringLiteral("taxmark")), Decimal(0));
+  EXPECT_TRUE(s->head()->text(QStringLiteral("payment")).isEmpty());
+  // The customer search hands its code to the field, whose fill-in runs when it is left.
+  s->customerSearch();
+  settle();
+  QLineEdit* code = sp::test::fieldBox(control(s, "fgetkey2"));
+  EXPECT_EQ(code->text().trimmed(), QStringLiteral("C1"));
+  EXPECT_TRUE(code->hasFocus());
+  QTest::keyClick(code, Qt::Key_Tab);
+  settle();
+  EXPECT_EQ(s->head()->text(QStringLiteral("ctmno")), QStringLiteral("C1"));
+  EXPECT_FALSE(s->head()->text(QStringLiteral("payment")).isEmpty());
+  EXPECT_EQ(control<QLabel>(s, "ctmname")->text(), QStringLiteral("大同商行"));
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, OutputScreenTest, ::testing::ValuesIn(sp::test::backends()), sp::test::backendParam);
 
 // ---- the plain rules
