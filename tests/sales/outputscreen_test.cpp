@@ -210,7 +210,12 @@ TEST_P(OutputScreenTest, UndoTakesNoNumberAndLogs) {
   ASSERT_TRUE(s);
   click(s, RecordBar::New);
   typeLine(s, QStringLiteral("G1"), 1, 10);
-  click(s, RecordBar::Undo);
+  // F7 in the line-number column is Undo.
+  forms::LineTable* t = s->lineGrid()->grid();
+  t->setFocus();
+  t->setCurrentIndex(t->model()->index(0, 0));
+  QTest::keyClick(t, Qt::Key_F7);
+  settle();
   EXPECT_EQ(s->condFlag(), EditState::Browse);
   EXPECT_EQ(counter(), QStringLiteral("A00000"));
   EXPECT_EQ(count("outp"), 0);
@@ -457,6 +462,30 @@ TEST_P(OutputScreenTest, BrowseCustomerSearchAndRetailCustomer) {
   EXPECT_EQ(s->head()->text(QStringLiteral("ctmno")), QStringLiteral("C1"));
   EXPECT_FALSE(s->head()->text(QStringLiteral("payment")).isEmpty());
   EXPECT_EQ(control<QLabel>(s, "ctmname")->text(), QStringLiteral("大同商行"));
+}
+
+TEST_P(OutputScreenTest, DeleteRefusedForMoneyWrittenOffAndByTheClosingDate) {
+  add("outp", {{"tradeno", QStringLiteral("A00001")}, {"tradedate", kDay}, {"moneypay", dec(50)}});
+  add("outp", {{"tradeno", QStringLiteral("A00002")}, {"tradedate", kDay}});
+  OutputScreen* s = open();
+  ASSERT_TRUE(s);
+  click(s, RecordBar::Delete);
+  EXPECT_EQ(shown, QStringList{QStringLiteral("此單據已有收款沖帳,請先刪除收款單")});
+  EXPECT_EQ(count("outp"), 2);
+  EXPECT_EQ(s->condFlag(), EditState::Browse);
+  st::put(st::closingdate, kDay);
+  s->showDocument(QStringLiteral("A00002"));
+  shown.clear();
+  click(s, RecordBar::Delete);
+  EXPECT_EQ(shown, QStringList{QStringLiteral("日期小於關帳日(") + frame::dateText(kDay) + QStringLiteral(")無法刪除")});
+  EXPECT_EQ(count("outp"), 2);
+  // Answering No to the question deletes nothing either.
+  st::put(st::closingdate, QDate());
+  shown.clear();
+  click(s, RecordBar::Delete);
+  EXPECT_EQ(shown, QStringList{QStringLiteral("確定刪除本筆資料")});
+  EXPECT_EQ(count("outp"), 2);
+  EXPECT_TRUE(s->bar()->button(RecordBar::New)->isEnabled());
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, OutputScreenTest, ::testing::ValuesIn(sp::test::backends()), sp::test::backendParam);
