@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <QEventLoop>
 #include <QWidget>
+#include <utility>
 
 namespace sp::frame {
 
@@ -29,12 +30,16 @@ bool ScreenRegistry::exists(const QString& name) const { return entries_.contain
 
 QStringList ScreenRegistry::names() const { return entries_.keys(); }
 
-QWidget* ScreenRegistry::open(const QString& name, const ScreenArgs& args) {
+QWidget* ScreenRegistry::open(const QString& name, const ScreenArgs& args) { return open(name, args, {}); }
+
+QWidget* ScreenRegistry::open(const QString& name, const ScreenArgs& args, const QVariantList& params) {
   const QString k = key(name);
   auto it = entries_.constFind(k);
   if (it == entries_.constEnd() || !it->factory) return nullptr;
   const ScreenMode mode = it->mode;
+  const QVariantList outer = std::exchange(opening_, params);
   QWidget* w = it->factory(args);
+  opening_ = outer;
   if (!w) return nullptr;
 
   w->setAttribute(Qt::WA_DeleteOnClose);

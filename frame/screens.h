@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 #include <functional>
 #include <optional>
 
@@ -48,6 +49,11 @@ class ScreenRegistry : public QObject {
   // destroyed. A modal screen is waited for; then nullptr is returned. nullptr
   // also when the name is unknown or the factory refused.
   QWidget* open(const QString& name, const ScreenArgs& args = std::nullopt);
+  // The same with arguments that the screen reads while it is made (the caller's customer,
+  // document number ...): its factory finds them in openingParams().
+  QWidget* open(const QString& name, const ScreenArgs& args, const QVariantList& params);
+  // The arguments of the screen being made now; empty outside a factory.
+  QVariantList openingParams() const { return opening_; }
 
   bool isOpen(const QString& name) const;
   QWidget* openScreen(const QString& name) const;
@@ -71,6 +77,7 @@ class ScreenRegistry : public QObject {
   QHash<QString, Entry> entries_;
   QHash<QString, QPointer<QWidget>> open_;
   QPointer<QWidget> host_;
+  QVariantList opening_;
 };
 
 // True when the screen named by the part of `path` before its first "." is open

@@ -6,6 +6,7 @@
 #include "sales/importpickers.h"
 #include "sales/calcdialogs.h"
 #include "sales/getgoods.h"
+#include "sales/receiptprinterdialog.h"
 
 namespace sp::sales {
 
@@ -15,6 +16,7 @@ void registerSalesScreens() {
   registerImportPickers();
   registerCalcDialogs();
   registerSalesPrints();
+  registerReceiptPrinters();
   registerGoodsDialogs();
 }
 

@@ -127,6 +127,23 @@ TEST_F(Menu, BarIsDisabledWithoutItsScreenWhileItIsOpenAndByTheRights) {
   EXPECT_TRUE(enabled("結束系統作業"));
 }
 
+TEST_F(Menu, AScreenOpenedWithArgumentsReadsThemWhileItIsMade) {
+  QVariantList seen;
+  std::optional<MenuPair> pair;
+  ScreenRegistry::instance().registerScreen("preout", [&](const ScreenArgs& args) -> QWidget* {
+    seen = ScreenRegistry::instance().openingParams();
+    pair = args;
+    return nullptr;  // refused: nothing stays open
+  });
+  ScreenRegistry::instance().open("preout", MenuPair{7, 1}, {QStringLiteral("C1"), QStringLiteral("A001"), 2});
+  EXPECT_EQ(seen, QVariantList({QStringLiteral("C1"), QStringLiteral("A001"), 2}));
+  EXPECT_EQ(pair, (MenuPair{7, 1}));
+  EXPECT_TRUE(ScreenRegistry::instance().openingParams().isEmpty());
+  ScreenRegistry::instance().open("preout", MenuPair{7, 1});
+  EXPECT_TRUE(seen.isEmpty());
+  ScreenRegistry::instance().unregisterScreen("preout");
+}
+
 TEST_F(Menu, WindowMenuFollowsTheRuleAndCarriesCaptions) {
   screens.add({"ctm", "versview"});
   QMainWindow w;
