@@ -595,6 +595,7 @@ void OutputScreen::buildButtons() {
   pl->addWidget(photoCaption_);
   photoPanel_->setVisible(st::is(st::goodphoto, '1'));
   row->addWidget(photoPanel_);
+  photoRow_ = row;
 
   auto* help = new HelpBar(this);
   help->setObjectName(QStringLiteral("fhelp1"));
@@ -847,6 +848,11 @@ bool OutputScreen::eventFilter(QObject* o, QEvent* e) {
       }
     }
   }
+  if (o == grid_->grid() && (e->type() == QEvent::FocusIn || e->type() == QEvent::FocusOut)) {
+    const auto reason = static_cast<QFocusEvent*>(e)->reason();
+    if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+      floatPhoto(e->type() == QEvent::FocusIn && inputOpen(condFlag()));
+  }
   if (o == grid_->grid() && e->type() == QEvent::KeyPress && lines_ && lines_->linesOpen()) {
     const int key = static_cast<QKeyEvent*>(e)->key();
     const int column = grid_->grid()->currentIndex().column() + 1;
@@ -1051,7 +1057,6 @@ void OutputScreen::discountLine() {
 // ---- record bar
 
 void OutputScreen::onNew() {
-  log(QStringLiteral("新增"));
   bar()->doNew();
   if (condFlag() != EditState::Add) return;
   db::Cursor* h = head();
@@ -1075,6 +1080,7 @@ void OutputScreen::onNew() {
     if (r.status == frame::CounterStatus::Ok) h->setValue(QStringLiteral("tradeno"), r.number);
   }
   refresh();
+  log(QStringLiteral("新增"));
   number_->box()->applyState(condFlag());
   followState();
   if (typed) number_->box()->setFocus();
@@ -1208,6 +1214,7 @@ void OutputScreen::save() {
   if (!inputOpen(condFlag())) return;
   if (!checkPendingFields()) return;
   flush();
+  floatPhoto(false);
   const bool adding = condFlag() == EditState::Add;
   SalesDocumentSave saver(ws(), saveOptions());
   const DocumentSaveResult r = saver.save(adding);
@@ -1423,6 +1430,22 @@ void OutputScreen::assembly() {
   select(kHead);
   if (db::Cursor* l = items()) l->first();
   refresh();
+}
+
+void OutputScreen::floatPhoto(bool up) {
+  if (!st::is(st::goodphoto, '1') || !photoRow_ || up == photoFloating_) return;
+  photoFloating_ = up;
+  if (up) {
+    // Over the upper part of the form while the lines are typed, so that it can be seen.
+    photoRow_->removeWidget(photoPanel_);
+    photoPanel_->adjustSize();
+    photoPanel_->move(width() - photoPanel_->width() - 12, 12);
+    photoPanel_->raise();
+    photoPanel_->show();
+  } else {
+    photoRow_->insertWidget(photoRow_->count() - 1, photoPanel_);
+    showPhotoOf({}, {});
+  }
 }
 
 void OutputScreen::showPhoto() {

@@ -14,6 +14,7 @@
 #include "platform/db/decimal.h"
 #include "sales/numberplan.h"
 
+class QHBoxLayout;
 class QLabel;
 
 namespace sp::sales {
@@ -104,6 +105,8 @@ class OutputScreen : public forms::RecordScreen {
   bool locateNumber(const QString& tradeno);
   void showPhoto();
   void showPhotoOf(const QString& caption, const QString& path);
+  // The photo panel over the form (while the grid has the focus) or back in its place.
+  void floatPhoto(bool up);
   // The line grid: what its rules answered, and the dialogs they ask for.
   void act(const LineAction& a);
   QVariant openDialog(const DialogRequest& r);
@@ -160,6 +163,8 @@ class OutputScreen : public forms::RecordScreen {
   QLabel* photoPicture_ = nullptr;
   QLabel* photoCaption_ = nullptr;
   QString photoPath_;
+  QHBoxLayout* photoRow_ = nullptr;
+  bool photoFloating_ = false;
   QList<forms::LabeledText*> customFields_;
   QString goodsNameFormula_;  // prg/gudc with gudcshow "1"
   QString filledCustomer_;  // the customer code the fill-in last ran for

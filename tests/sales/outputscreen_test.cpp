@@ -488,6 +488,22 @@ TEST_P(OutputScreenTest, DeleteRefusedForMoneyWrittenOffAndByTheClosingDate) {
   EXPECT_TRUE(s->bar()->button(RecordBar::New)->isEnabled());
 }
 
+TEST_P(OutputScreenTest, PhotoPanelRisesWhileLinesAreTyped) {
+  st::put(st::goodphoto, '1');
+  OutputScreen* s = open();
+  ASSERT_TRUE(s);
+  auto* panel = control(s, "photopanel");
+  ASSERT_TRUE(panel->isVisibleTo(s));
+  const int home = panel->mapTo(s, QPoint(0, 0)).y();
+  click(s, RecordBar::New);
+  s->lineGrid()->grid()->setFocus(Qt::OtherFocusReason);
+  settle();
+  EXPECT_LT(panel->mapTo(s, QPoint(0, 0)).y(), home / 2);
+  sp::test::fieldBox(control(s, "fgetkey2"))->setFocus(Qt::OtherFocusReason);
+  settle();
+  EXPECT_EQ(panel->mapTo(s, QPoint(0, 0)).y(), home);
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, OutputScreenTest, ::testing::ValuesIn(sp::test::backends()), sp::test::backendParam);
 
 // ---- the plain rules
