@@ -1,7 +1,7 @@
 #pragma once
-// The decisions of the sales document form that need no window: which states refuse Edit and
-// Delete and with what words, the defaults of a new
-// document, which print window a document goes to, the import file a save may erase, and the two rights checks of its side buttons.
+// The decisions of the sales document form that need no window: why an edit is refused and
+// with what words, the defaults of a new document, which print window a document goes to, the
+// import file a save may erase, and the two rights checks of its side buttons.
 #include <QDate>
 #include <QString>
 #include <optional>
