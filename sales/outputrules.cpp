@@ -27,15 +27,13 @@ ChangeRefusal editRefusal(const QDate& tradedate, const QDate& closing, const QS
   return r;
 }
 
-QString printWindow(const QString& outprintmode, bool layoutsToSecond) {
-  if (outprintmode == QLatin1String("D")) return QStringLiteral("poutpute");
-  if (outprintmode == QLatin1String("F")) return QStringLiteral("poutpute2");
+QString printWindow(QChar outprintmode, bool layoutsToSecond) {
+  if (outprintmode == QLatin1Char('D')) return QStringLiteral("poutpute");
+  if (outprintmode == QLatin1Char('F')) return QStringLiteral("poutpute2");
   return layoutsToSecond ? QStringLiteral("poutput2") : QStringLiteral("poutput");
 }
 
-bool printTakesBackMark(const QString& window) {
-  return window == QLatin1String("poutput") || window == QLatin1String("poutput2");
-}
+bool printTakesBackMark(const QString& window) { return window == QLatin1String("poutput"); }
 
 std::optional<QString> importFileToErase(const QString& folder, const QString& name) {
   const QString bare = name.trimmed();

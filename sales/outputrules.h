@@ -1,7 +1,7 @@
 #pragma once
-// The decisions of the sales document form that need no window: which states refuse Edit and
-// Delete and with what words, which print window a document goes to, the defaults of a new
-// document, the import file a save may erase, and the two rights checks of its side buttons.
+// The decisions of the sales document form that need no window: why an edit is refused and
+// with what words, the defaults of a new document, which print window a document goes to, the
+// import file a save may erase, and the two rights checks of its side buttons.
 #include <QDate>
 #include <QString>
 #include <optional>
@@ -33,8 +33,8 @@ ChangeRefusal editRefusal(const QDate& tradedate, const QDate& closing, const QS
 
 // The print window of a document by outprintmode: "D" and "F" the receipt printers, anything
 // else the layouts; `layoutsToSecond` (the form's hook switch) sends the layouts to poutput2.
-QString printWindow(const QString& outprintmode, bool layoutsToSecond);
-// Whether the layout window takes the back mark as its second argument.
+QString printWindow(QChar outprintmode, bool layoutsToSecond);
+// Whether the print window takes the back mark as its second argument.
 bool printTakesBackMark(const QString& window);
 
 // The file a saved import may erase: `name` must be a bare file name (no folder part, no "..")

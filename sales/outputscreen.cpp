@@ -34,11 +34,14 @@
 #include "masters/ctmscreen.h"
 #include "platform/db/cursor.h"
 #include "platform/db/database.h"
+#include "platform/report/expression.h"
 #include "platform/text/big5.h"
 #include "sales/customerfill.h"
 #include "sales/documentmoney.h"
 #include "sales/documentsave.h"
 #include "sales/outputrules.h"
+#include "sales/printtable.h"
+#include "sales/imports.h"
 #include "sales/saleslines.h"
 #include "sales/settle.h"
 
@@ -249,6 +252,13 @@ void OutputScreen::buildHeader() {
   }
   textField("getkey2", QStringLiteral("發票號碼"), "recpno", 0, 2);
   invoiceNo_ = textField("getkey3", QStringLiteral("INVOICE"), "invono", 0, 3);
+  invoiceNo_->box()->onDoubleClick = [this] {
+    if (!inputOpen(condFlag()) || !hasPicker(QStringLiteral("lookinvo"))) return;
+    flush();
+    pickInvoiceNumber(this);
+    select(kHead);
+    refresh();
+  };
 
   customer_ = keyField(QStringLiteral("fgetkey2"), QStringLiteral("客戶代號"), QStringLiteral("ctmno"), KeyLookup{}, 1, 0);
   fieldGrid()->removeWidget(customer_);
@@ -477,32 +487,58 @@ void OutputScreen::buildFooter() {
     row->addWidget(t, 1);
     return t;
   };
+  auto small = [&](const char* name, const QString& caption, const QString& tip, auto fn) {
+    auto* b = new CommandButton(caption, this);
+    b->setObjectName(QLatin1String(name));
+    b->setAccessibleName(tip);
+    b->setToolTip(tip);
+    b->setMaximumWidth(30);
+    connect(b, &QPushButton::clicked, this, fn);
+    row->addWidget(b);
+    return b;
+  };
   money("getkey20", QStringLiteral("金額小計"), "amount", true);
   tax_ = money("getkey21", QStringLiteral("加值稅"), "tax", !st::is(st::taxedit, '1'));
+  tax_->box()->setToolTip(QStringLiteral("按右鍵可自行輸入稅率"));
   tax_->box()->installEventFilter(this);
   afterLeaving(tax_->box(), [this] { taxBoxLeft(); });
+  splitButton_ = small("cmdtaxin", QStringLiteral("..."), QStringLiteral("將單價含稅轉未稅"), [this] { splitTaxIncluded(); });
+  splitButton_->setVisible(st::is(st::taxedit, '1'));
   money("getkey22", QStringLiteral("銷貨總計"), "tamount", true);
-  discountButton_ = new CommandButton(QStringLiteral("%"), this);
-  discountButton_->setObjectName(QStringLiteral("cmddiscount"));
-  discountButton_->setAccessibleName(QStringLiteral("折讓"));
-  discountButton_->setToolTip(QStringLiteral("折讓"));
-  discountButton_->setMaximumWidth(30);
-  connect(discountButton_, &QPushButton::clicked, this, [this] { discountLine(); });
-  row->addWidget(discountButton_);
+  discountButton_ = small("cmddiscount", QStringLiteral("%"), QStringLiteral("產生折扣減項,貨號Z(請於貨品基本資料建立)"),
+                          [this] { discountLine(); });
   discRate_ = money("getkey23", QStringLiteral("折數"), "discrate", false);
-  row->addWidget(new Label(QStringLiteral("％"), this));
+  auto* percent = new Label(QStringLiteral("％"), this);
+  row->addWidget(percent);
+  row->addSpacing(12);
   afterLeaving(discRate_->box(), [this] { documentRateLeft(); });
+  const bool rateShown = st::is(st::pricerule, '4');
+  discRate_->setVisible(rateShown);
+  percent->setVisible(rateShown);
   currency_ = new ComboBox(hf("curtype"), this);
   currency_->setObjectName(QStringLiteral("combo4"));
   currency_->setEditable(true);
   currency_->setAccessibleName(QStringLiteral("幣        別"));
   currency_->setList(QStringLiteral("currency"), QStringLiteral("curtype"));
-  row->addWidget(new Label(QStringLiteral("幣        別"), this));
+  auto* curLabel = new Label(QStringLiteral("幣        別"), this);
+  row->addWidget(curLabel);
   row->addWidget(currency_, 1);
   connect(currency_, &QComboBox::activated, this, [this] { currencyLeft(); });
-  money("getkey24", QStringLiteral("匯率NT$"), "exrate", false);
+  LabeledText* rate = money("getkey24", QStringLiteral("匯率NT$"), "exrate", false);
+  const bool currencies = st::is(st::curmode, '1');
+  for (QWidget* w : {static_cast<QWidget*>(curLabel), static_cast<QWidget*>(currency_), static_cast<QWidget*>(rate)})
+    w->setVisible(currencies);
   body()->addLayout(row);
   connect(taxKind_, &OptionGroup::valueChanged, this, [this] { taxKindChosen(); });
+}
+
+void OutputScreen::splitTaxIncluded() {
+  if (!inputOpen(condFlag())) return;
+  flush();
+  if (auto m = money()) {
+    m->splitTaxIncluded();
+    refresh();
+  }
 }
 
 void OutputScreen::buildButtons() {
@@ -516,9 +552,23 @@ void OutputScreen::buildButtons() {
     return b;
   };
   settleButton_ = button("cmdsettle", QStringLiteral("結帳"), QChar(), [this] { settle(); });
-  importButton_ = button("cmdimport", QStringLiteral("轉入"), QChar(), [] {});
+  importButton_ = button("cmdimport", QStringLiteral("轉入"), QChar(), [this] {
+    if (!inputOpen(condFlag())) return;
+    flush();
+    runDocumentImport(this);
+    select(kHead);
+    goodsCache_.clear();
+    refresh();
+  });
   importButton_->setToolTip(QStringLiteral("訂單/報價單/進貨單轉入"));
-  invoiceImportButton_ = button("cmdinvoice", QStringLiteral("INVOICE轉入"), QChar(), [] {});
+  invoiceImportButton_ = button("cmdinvoice", QStringLiteral("INVOICE轉入"), QChar(), [this] {
+    if (!inputOpen(condFlag())) return;
+    flush();
+    runInvoiceImport(this);
+    select(kHead);
+    goodsCache_.clear();
+    refresh();
+  });
   barcodeButton_ = button("cmdbarcode", QStringLiteral("條碼輸入"), QChar(), [this] {
     if (inputOpen(condFlag())) openPicker(QStringLiteral("getbarcode"), {this, {}, 5, 20, {}});
     refresh();
@@ -545,6 +595,7 @@ void OutputScreen::buildButtons() {
   pl->addWidget(photoCaption_);
   photoPanel_->setVisible(st::is(st::goodphoto, '1'));
   row->addWidget(photoPanel_);
+  photoRow_ = row;
 
   auto* help = new HelpBar(this);
   help->setObjectName(QStringLiteral("fhelp1"));
@@ -560,6 +611,12 @@ void OutputScreen::created() {
   g.camodec = st::is(st::amtdecmode, '0') || st::is(st::amtdecmode, '2') ? st::stored(st::amtdec) : st::stored(st::altdec);
   g.camopic = frame::getimk(14, g.camodec);
   bindCustomFields();
+  if (st::is(st::gudcshow, '1')) {
+    if (const QString path = hookFilePath(QStringLiteral("gudc")); !path.isEmpty()) {
+      QFile f(path);
+      if (f.open(QIODevice::ReadOnly)) goodsNameFormula_ = QString::fromUtf8(f.readAll()).trimmed();
+    }
+  }
   const bool invoiceShown = st::is(st::invoicelink, '0');
   invoiceNo_->setVisible(invoiceShown);
   invoiceImportButton_->setVisible(invoiceShown);
@@ -601,9 +658,10 @@ void OutputScreen::followState() {
   bulkButton_->setEnabled(open && hasPicker(QStringLiteral("opgoodadd")));
   rateButton_->setEnabled(open && hasPicker(QStringLiteral("getdiscrate")));
   discountButton_->setEnabled(open && hasPicker(QStringLiteral("getdiscount")));
+  splitButton_->setEnabled(open);
   searchCustomer_->setEnabled(open);
   importButton_->setEnabled(open && hasPicker(QStringLiteral("salcref")));
-  invoiceImportButton_->setEnabled(hasPicker(QStringLiteral("lookinvo")));
+  invoiceImportButton_->setEnabled(open);
   barcodeButton_->setEnabled(open && hasPicker(QStringLiteral("getbarcode")));
   calendarButton_->setEnabled(open);
   assemblyButton_->setEnabled(open && hasPicker(QStringLiteral("bompart")));
@@ -681,6 +739,15 @@ OutputScreen::GoodsShown OutputScreen::goodsShown(const QString& goodno) const {
   auto c = db::Cursor::openByKey(database(), QStringLiteral("goods"), QStringLiteral("goodno"), code, &err);
   if (c && c->first()) {
     g.name = c->text(QStringLiteral("goodname")).trimmed();
+    if (!goodsNameFormula_.isEmpty()) {
+      // The site's goods-name text: one expression over the goods row, nothing runs.
+      report::Variables vars;
+      for (int i = 0; i < c->columnCount(); ++i) vars.set(c->column(i).name, c->value(i));
+      QString err;
+      const QVariant v = report::evaluateText(goodsNameFormula_, vars, &err);
+      if (err.isEmpty()) g.name += QLatin1Char(' ') + v.toString().trimmed();
+      else qWarning("output: prg/gudc: %s", qPrintable(err));
+    }
     g.unit = c->text(QStringLiteral("unit")).trimmed();
     const int pic = c->columnIndex(QStringLiteral("picture"));
     if (pic >= 0) g.photo = c->text(QStringLiteral("picture")).trimmed();
@@ -730,6 +797,8 @@ void OutputScreen::afterLeaving(QWidget* box, std::function<void()> fn) {
 }
 
 bool OutputScreen::eventFilter(QObject* o, QEvent* e) {
+  // Events while the form is still being built reach no handler.
+  if (!grid_ || !tax_ || !photoPicture_ || !date_) return RecordScreen::eventFilter(o, e);
   auto* w = qobject_cast<QWidget*>(o);
   if (e->type() == QEvent::FocusIn && inputOpen(condFlag())) {
     const auto reason = static_cast<QFocusEvent*>(e)->reason();
@@ -778,6 +847,11 @@ bool OutputScreen::eventFilter(QObject* o, QEvent* e) {
         return true;
       }
     }
+  }
+  if (o == grid_->grid() && (e->type() == QEvent::FocusIn || e->type() == QEvent::FocusOut)) {
+    const auto reason = static_cast<QFocusEvent*>(e)->reason();
+    if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+      floatPhoto(e->type() == QEvent::FocusIn && inputOpen(condFlag()));
   }
   if (o == grid_->grid() && e->type() == QEvent::KeyPress && lines_ && lines_->linesOpen()) {
     const int key = static_cast<QKeyEvent*>(e)->key();
@@ -983,7 +1057,6 @@ void OutputScreen::discountLine() {
 // ---- record bar
 
 void OutputScreen::onNew() {
-  log(QStringLiteral("新增"));
   bar()->doNew();
   if (condFlag() != EditState::Add) return;
   db::Cursor* h = head();
@@ -1007,6 +1080,7 @@ void OutputScreen::onNew() {
     if (r.status == frame::CounterStatus::Ok) h->setValue(QStringLiteral("tradeno"), r.number);
   }
   refresh();
+  log(QStringLiteral("新增"));
   number_->box()->applyState(condFlag());
   followState();
   if (typed) number_->box()->setFocus();
@@ -1070,7 +1144,7 @@ void OutputScreen::onPrint() {
   db::Cursor* h = head();
   if (!h || h->eof() || !allows(RightPrint)) return;
   log(QStringLiteral("列印"));
-  const QString window = printWindow(st::stored(st::outprintmode).left(1), prop(QStringLiteral("pprintform2")).toBool());
+  const QString window = printWindow(st::flag(st::outprintmode), prop(QStringLiteral("pprintform2")).toBool());
   if (!hasWindow(window)) return;
   PickRequest req{this, number(), 5, 20, {}};
   if (printTakesBackMark(window)) req.extra << prop(QStringLiteral("pbackmk"));
@@ -1079,6 +1153,11 @@ void OutputScreen::onPrint() {
   bar()->printOperation = nullptr;
   select(kHead);
   refresh();
+}
+
+void OutputScreen::onClose() {
+  log(QStringLiteral("離開"));
+  bar()->doClose();
 }
 
 void OutputScreen::adjust() {
@@ -1135,6 +1214,7 @@ void OutputScreen::save() {
   if (!inputOpen(condFlag())) return;
   if (!checkPendingFields()) return;
   flush();
+  floatPhoto(false);
   const bool adding = condFlag() == EditState::Add;
   SalesDocumentSave saver(ws(), saveOptions());
   const DocumentSaveResult r = saver.save(adding);
@@ -1350,6 +1430,22 @@ void OutputScreen::assembly() {
   select(kHead);
   if (db::Cursor* l = items()) l->first();
   refresh();
+}
+
+void OutputScreen::floatPhoto(bool up) {
+  if (!st::is(st::goodphoto, '1') || !photoRow_ || up == photoFloating_) return;
+  photoFloating_ = up;
+  if (up) {
+    // Over the upper part of the form while the lines are typed, so that it can be seen.
+    photoRow_->removeWidget(photoPanel_);
+    photoPanel_->adjustSize();
+    photoPanel_->move(width() - photoPanel_->width() - 12, 12);
+    photoPanel_->raise();
+    photoPanel_->show();
+  } else {
+    photoRow_->insertWidget(photoRow_->count() - 1, photoPanel_);
+    showPhotoOf({}, {});
+  }
 }
 
 void OutputScreen::showPhoto() {

@@ -14,6 +14,7 @@
 #include "platform/db/decimal.h"
 #include "sales/numberplan.h"
 
+class QHBoxLayout;
 class QLabel;
 
 namespace sp::sales {
@@ -65,6 +66,7 @@ class OutputScreen : public forms::RecordScreen {
   void onUndo() override;
   void onSearch() override;
   void onPrint() override;
+  void onClose() override;
   bool eventFilter(QObject* o, QEvent* e) override;
 
  private:
@@ -103,6 +105,8 @@ class OutputScreen : public forms::RecordScreen {
   bool locateNumber(const QString& tradeno);
   void showPhoto();
   void showPhotoOf(const QString& caption, const QString& path);
+  // The photo panel over the form (while the grid has the focus) or back in its place.
+  void floatPhoto(bool up);
   // The line grid: what its rules answered, and the dialogs they ask for.
   void act(const LineAction& a);
   QVariant openDialog(const DialogRequest& r);
@@ -113,6 +117,7 @@ class OutputScreen : public forms::RecordScreen {
   void bulkAdd();
   void wholeDocumentRate();
   void discountLine();
+  void splitTaxIncluded();
 
   NumberCopies copies_;
   std::unique_ptr<SalesNumbering> numbering_;
@@ -136,6 +141,7 @@ class OutputScreen : public forms::RecordScreen {
   forms::CommandButton* bulkButton_ = nullptr;
   forms::CommandButton* rateButton_ = nullptr;
   forms::CommandButton* discountButton_ = nullptr;
+  forms::CommandButton* splitButton_ = nullptr;
   QHash<QString, QLabel*> shown_;  // the read-only customer data by caption
   QLabel* projectName_ = nullptr;
   QLabel* departmentName_ = nullptr;
@@ -157,7 +163,10 @@ class OutputScreen : public forms::RecordScreen {
   QLabel* photoPicture_ = nullptr;
   QLabel* photoCaption_ = nullptr;
   QString photoPath_;
+  QHBoxLayout* photoRow_ = nullptr;
+  bool photoFloating_ = false;
   QList<forms::LabeledText*> customFields_;
+  QString goodsNameFormula_;  // prg/gudc with gudcshow "1"
   QString filledCustomer_;  // the customer code the fill-in last ran for
   mutable QHash<QString, GoodsShown> goodsCache_;
   QHash<QWidget*, std::function<void()>> leaveHandlers_;

@@ -16,6 +16,7 @@
 #include "forms/framework/hook.h"
 #include "frame/changelog.h"
 #include "frame/format.h"
+#include "frame/menu.h"
 #include "frame/screens.h"
 #include "frame/settingscatalog.h"
 #include "sales/outputrules.h"
@@ -209,7 +210,12 @@ TEST_P(OutputScreenTest, UndoTakesNoNumberAndLogs) {
   ASSERT_TRUE(s);
   click(s, RecordBar::New);
   typeLine(s, QStringLiteral("G1"), 1, 10);
-  click(s, RecordBar::Undo);
+  // F7 in the line-number column is Undo.
+  forms::LineTable* t = s->lineGrid()->grid();
+  t->setFocus();
+  t->setCurrentIndex(t->model()->index(0, 0));
+  QTest::keyClick(t, Qt::Key_F7);
+  settle();
   EXPECT_EQ(s->condFlag(), EditState::Browse);
   EXPECT_EQ(counter(), QStringLiteral("A00000"));
   EXPECT_EQ(count("outp"), 0);
@@ -308,6 +314,11 @@ TEST_P(OutputScreenTest, HookSwitchesAndCustomFieldsAreDeclared) {
              "UDFKEY1.visible = .T.\n"
              "UDFKEY1.caption = \"\xe5\xae\xa2\xe8\xa3\xbd\"\n");
   hook.close();
+  QFile gudc(file(QStringLiteral("prg/gudc")));
+  ASSERT_TRUE(gudc.open(QIODevice::WriteOnly));
+  gudc.write("'(' + ALLTRIM(unit) + ')'");
+  gudc.close();
+  st::put(st::gudcshow, '1');
   add("outp", {{"tradeno", QStringLiteral("A00001")}, {"tradedate", kDay}, {"udfkey1", QStringLiteral("紅色")}});
   OutputScreen* s = open();
   ASSERT_TRUE(s);
@@ -324,10 +335,173 @@ TEST_P(OutputScreenTest, HookSwitchesAndCustomFieldsAreDeclared) {
   // A salesperson is required by the hook: the save refuses and the entry stays.
   click(s, RecordBar::New);
   typeLine(s, QStringLiteral("G1"), 1, 10);
+  // The site's goods-name text follows the name.
+  auto* m = s->lineGrid()->grid()->model();
+  EXPECT_EQ(m->data(m->index(0, 3)).toString(), QStringLiteral("紅茶 (杯)"));
   click(s, RecordBar::Save);
   EXPECT_TRUE(shown.contains(QStringLiteral("未輸入業務代號,故不可存檔"))) << shown.join(QLatin1Char('|')).toStdString();
   EXPECT_EQ(s->condFlag(), EditState::Add);
   EXPECT_EQ(s->items()->count(), 1);
+}
+
+TEST_P(OutputScreenTest, SavedImportErasesOnlyABareNameInTheImportFolder) {
+  QDir(folder()).mkpath(QStringLiteral("imp"));
+  for (const char* f : {"imp/order.csv", "keep.csv"}) {
+    QFile x(file(QLatin1String(f)));
+    ASSERT_TRUE(x.open(QIODevice::WriteOnly));
+  }
+  st::put(st::importwizard, '1');
+  st::put(st::importfolder, file(QStringLiteral("imp")));
+  OutputScreen* s = open();
+  ASSERT_TRUE(s);
+  // A name reaching out of the folder is refused; the document is saved all the same.
+  s->setProp(QStringLiteral("_xndelpath"), QStringLiteral("../keep.csv"));
+  click(s, RecordBar::New);
+  typeLine(s, QStringLiteral("G1"), 1, 10);
+  click(s, RecordBar::Save);
+  EXPECT_EQ(count("outp"), 1);
+  EXPECT_TRUE(QFile::exists(file(QStringLiteral("keep.csv"))));
+  s->setProp(QStringLiteral("_xndelpath"), QStringLiteral("order.csv"));
+  click(s, RecordBar::New);
+  typeLine(s, QStringLiteral("G2"), 1, 10);
+  click(s, RecordBar::Save);
+  EXPECT_EQ(count("outp"), 2);
+  EXPECT_FALSE(QFile::exists(file(QStringLiteral("imp/order.csv"))));
+}
+
+TEST_P(OutputScreenTest, MenuEntryAndRights) {
+  const frame::MenuEntry* e = frame::menuEntryForScreen(QStringLiteral("output"));
+  ASSERT_TRUE(e);
+  EXPECT_EQ(e->caption, QStringLiteral("銷貨調整處理"));
+  EXPECT_EQ(e->pair, (frame::MenuPair{4, 1}));
+  EXPECT_TRUE(frame::menuEntryEnabled(*e));
+  st::put(st::loginmode, '1');
+  frame::globals().setRights(4, 1, QStringLiteral("0111111111"));
+  EXPECT_FALSE(frame::menuEntryEnabled(*e));
+  // Opened with the entry's rights: no new documents, and the customer master refused.
+  frame::globals().setRights(4, 1, QStringLiteral("1011111111"));
+  frame::globals().setRights(1, 1, QStringLiteral("0111111111"));
+  OutputScreen* s = open();
+  ASSERT_TRUE(s);
+  EXPECT_EQ(s->userRight().left(2), QStringLiteral("10"));
+  click(s, RecordBar::New);
+  EXPECT_EQ(s->condFlag(), EditState::Browse);
+  s->customerMaster();
+  EXPECT_EQ(shown, QStringList{QStringLiteral("無此權限查詢客戶檔,請洽資訊管理人員!")});
+  // The advance receipt needs the first right of entry (7, 1).
+  frame::globals().setRights(7, 1, QStringLiteral("0111111111"));
+  shown.clear();
+  s->advanceReceipt();
+  EXPECT_EQ(shown, QStringList{QStringLiteral("使用權限不足,不可使用此功能")});
+}
+
+TEST_P(OutputScreenTest, PrintGoesToTheWindowOfTheSettingWithTheNumber) {
+  add("outp", {{"tradeno", QStringLiteral("A00001")}, {"tradedate", kDay}});
+  QStringList opened;
+  for (const char* n : {"poutput", "poutput2", "poutpute", "poutpute2", "scr_output"})
+    replace(n, [&opened, n](const forms::PickRequest& r) {
+      QStringList args{QLatin1String(n), r.value.toString()};
+      for (const QVariant& x : r.extra) args << x.toString();
+      opened << args.join(QLatin1Char(','));
+      return QVariant();
+    });
+  OutputScreen* s = open();
+  ASSERT_TRUE(s);
+  s->setProp(QStringLiteral("pbackmk"), QStringLiteral("B"));
+  click(s, RecordBar::Print);
+  st::put(st::outprintmode, 'D');
+  click(s, RecordBar::Print);
+  st::put(st::outprintmode, 'A');
+  s->setProp(QStringLiteral("pprintform2"), true);
+  click(s, RecordBar::Print);
+  click(s, RecordBar::Adjust);
+  EXPECT_EQ(opened, (QStringList{QStringLiteral("poutput,A00001,B"), QStringLiteral("poutpute,A00001"),
+                                 QStringLiteral("poutput2,A00001"), QStringLiteral("scr_output,Scr_output")}));
+  EXPECT_EQ(s->condFlag(), EditState::Browse);
+  EXPECT_EQ(logRows(), (QStringList{QStringLiteral("列印/"), QStringLiteral("列印/"), QStringLiteral("列印/"),
+                                    QStringLiteral("調整/")}));
+}
+
+TEST_P(OutputScreenTest, BrowseCustomerSearchAndRetailCustomer) {
+  add("outp", {{"tradeno", QStringLiteral("A00001")}, {"tradedate", kDay}});
+  add("outp", {{"tradeno", QStringLiteral("A00002")}, {"tradedate", kDay}});
+  QString browsed = QStringLiteral("A00002");
+  QString started;
+  replace("lookoutpbrs", [&](const forms::PickRequest& r) {
+    started = r.value.toString();
+    return QVariant(browsed);
+  });
+  replace("ctmsfmt", [](const forms::PickRequest&) { return QVariant(QStringLiteral("C1")); });
+  OutputScreen* s = open();
+  ASSERT_TRUE(s);
+  // The browse starts on the document shown and moves to the one chosen; abandoned, it stays.
+  s->browseAll();
+  EXPECT_EQ(started, QStringLiteral("A00001"));
+  EXPECT_EQ(s->head()->text(QStringLiteral("tradeno")), QStringLiteral("A00002"));
+  browsed = QString();
+  s->browseAll();
+  EXPECT_EQ(s->head()->text(QStringLiteral("tradeno")), QStringLiteral("A00002"));
+
+  // The retail customer is preset without its fill-in; taxdefault "3" leaves the tax kind open.
+  st::put(st::retailon, '1');
+  st::put(st::retailctm, QStringLiteral("R1"));
+  st::put(st::taxdefault, '3');
+  click(s, RecordBar::New);
+  EXPECT_EQ(s->head()->text(QStringLiteral("ctmno")), QStringLiteral("R1"));
+  EXPECT_EQ(s->head()->text(QStringLiteral("monthsec")), QStringLiteral("1305"));
+  EXPECT_EQ(s->head()->num(QStringLiteral("taxmark")), Decimal(0));
+  EXPECT_TRUE(s->head()->text(QStringLiteral("payment")).isEmpty());
+  // The customer search hands its code to the field, whose fill-in runs when it is left.
+  s->customerSearch();
+  settle();
+  QLineEdit* code = sp::test::fieldBox(control(s, "fgetkey2"));
+  EXPECT_EQ(code->text().trimmed(), QStringLiteral("C1"));
+  EXPECT_TRUE(code->hasFocus());
+  QTest::keyClick(code, Qt::Key_Tab);
+  settle();
+  EXPECT_EQ(s->head()->text(QStringLiteral("ctmno")), QStringLiteral("C1"));
+  EXPECT_FALSE(s->head()->text(QStringLiteral("payment")).isEmpty());
+  EXPECT_EQ(control<QLabel>(s, "ctmname")->text(), QStringLiteral("大同商行"));
+}
+
+TEST_P(OutputScreenTest, DeleteRefusedForMoneyWrittenOffAndByTheClosingDate) {
+  add("outp", {{"tradeno", QStringLiteral("A00001")}, {"tradedate", kDay}, {"moneypay", dec(50)}});
+  add("outp", {{"tradeno", QStringLiteral("A00002")}, {"tradedate", kDay}});
+  OutputScreen* s = open();
+  ASSERT_TRUE(s);
+  click(s, RecordBar::Delete);
+  EXPECT_EQ(shown, QStringList{QStringLiteral("此單據已有收款沖帳,請先刪除收款單")});
+  EXPECT_EQ(count("outp"), 2);
+  EXPECT_EQ(s->condFlag(), EditState::Browse);
+  st::put(st::closingdate, kDay);
+  s->showDocument(QStringLiteral("A00002"));
+  shown.clear();
+  click(s, RecordBar::Delete);
+  EXPECT_EQ(shown, QStringList{QStringLiteral("日期小於關帳日(") + frame::dateText(kDay) + QStringLiteral(")無法刪除")});
+  EXPECT_EQ(count("outp"), 2);
+  // Answering No to the question deletes nothing either.
+  st::put(st::closingdate, QDate());
+  shown.clear();
+  click(s, RecordBar::Delete);
+  EXPECT_EQ(shown, QStringList{QStringLiteral("確定刪除本筆資料")});
+  EXPECT_EQ(count("outp"), 2);
+  EXPECT_TRUE(s->bar()->button(RecordBar::New)->isEnabled());
+}
+
+TEST_P(OutputScreenTest, PhotoPanelRisesWhileLinesAreTyped) {
+  st::put(st::goodphoto, '1');
+  OutputScreen* s = open();
+  ASSERT_TRUE(s);
+  auto* panel = control(s, "photopanel");
+  ASSERT_TRUE(panel->isVisibleTo(s));
+  const int home = panel->mapTo(s, QPoint(0, 0)).y();
+  click(s, RecordBar::New);
+  s->lineGrid()->grid()->setFocus(Qt::OtherFocusReason);
+  settle();
+  EXPECT_LT(panel->mapTo(s, QPoint(0, 0)).y(), home / 2);
+  sp::test::fieldBox(control(s, "fgetkey2"))->setFocus(Qt::OtherFocusReason);
+  settle();
+  EXPECT_EQ(panel->mapTo(s, QPoint(0, 0)).y(), home);
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, OutputScreenTest, ::testing::ValuesIn(sp::test::backends()), sp::test::backendParam);
@@ -336,14 +510,15 @@ INSTANTIATE_TEST_SUITE_P(Backends, OutputScreenTest, ::testing::ValuesIn(sp::tes
 
 TEST(OutputRules, PrintWindowByMode) {
   struct Case {
-    const char* mode;
+    char mode;
     bool second;
     const char* window;
-  } cases[] = {{"D", false, "poutpute"}, {"F", true, "poutpute2"}, {"A", false, "poutput"},
-               {" ", false, "poutput"},  {"A", true, "poutput2"},  {"d", false, "poutput"}};
+  } cases[] = {{'D', false, "poutpute"}, {'F', true, "poutpute2"}, {'A', false, "poutput"},
+               {' ', false, "poutput"},  {'A', true, "poutput2"},  {'d', false, "poutput"}};
   for (const Case& c : cases)
-    EXPECT_EQ(printWindow(QLatin1String(c.mode), c.second), QLatin1String(c.window)) << c.mode;
+    EXPECT_EQ(printWindow(QLatin1Char(c.mode), c.second), QLatin1String(c.window)) << c.mode;
   EXPECT_TRUE(printTakesBackMark(QStringLiteral("poutput")));
+  EXPECT_FALSE(printTakesBackMark(QStringLiteral("poutput2")));
   EXPECT_FALSE(printTakesBackMark(QStringLiteral("poutpute")));
 }
 
