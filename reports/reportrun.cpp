@@ -1,0 +1,157 @@
+#include "reports/reportrun.h"
+
+#include "frame/globals.h"
+#include "frame/msgbox.h"
+#include "frame/settingscatalog.h"
+#include "platform/report/value.h"
+
+#include <QRegularExpression>
+
+namespace sp::reports {
+
+namespace setting = frame::setting;
+
+void setRunDecimals(AmountDecimals kind, report::Variables& vars) {
+  if (kind == AmountDecimals::None) return;
+  auto& g = frame::globals();
+  g.cqtydec = setting::stored(setting::qtydec);
+  g.cpridec = setting::stored(setting::pricedec);
+  g.camodec = kind == AmountDecimals::ByMode && setting::flag(setting::amtdecmode) != QLatin1Char('0')
+                  ? setting::stored(setting::altdec)
+                  : setting::stored(setting::amtdec);
+  vars.set(QStringLiteral("cqtydec"), g.cqtydec);
+  vars.set(QStringLiteral("cpridec"), g.cpridec);
+  vars.set(QStringLiteral("camodec"), g.camodec);
+}
+
+// ---- Selection
+
+QString Selection::text(const QString& expr) const {
+  return db_.isSqlite() ? expr + QStringLiteral(" COLLATE BIG5") : QStringLiteral("public.sp_big5(CAST(%1 AS TEXT))").arg(expr);
+}
+
+void Selection::equals(const QString& column, const QVariant& value) {
+  terms_ << column + QStringLiteral(" = ?");
+  binds_ << value;
+}
+
+void Selection::codeRange(const QString& column, const QString& from, const QString& to) {
+  // Stored texts carry no trailing blanks; the bounds lose theirs too.
+  const QString lo = from.trimmed().isEmpty() ? QString() : QString(from).remove(QRegularExpression(QStringLiteral(" +$")));
+  const QString hi = QString(to).remove(QRegularExpression(QStringLiteral(" +$")));
+  if (!lo.isEmpty()) {
+    terms_ << QStringLiteral("%1 >= %2").arg(text(column), text(QStringLiteral("?")));
+    binds_ << lo;
+  }
+  terms_ << QStringLiteral("%1 <= %2").arg(text(column), text(QStringLiteral("?")));
+  binds_ << hi;
+}
+
+QString Selection::where() const {
+  return terms_.isEmpty() ? QString() : QStringLiteral(" WHERE ") + terms_.join(QStringLiteral(" AND "));
+}
+
+// ---- PreparedTable
+
+PreparedTable::PreparedTable(db::Database& db) : db_(db) {
+  name_ = QStringLiteral("_rp") + frame::tempfile(QStringLiteral("C")).toLower();
+}
+
+PreparedTable::~PreparedTable() { drop(); }
+
+QString PreparedTable::qualified() const { return db_.qualified(QStringLiteral("TEMP"), name_); }
+
+bool PreparedTable::create(const QList<db::FieldDef>& fields) {
+  db::TableDef t;
+  t.database = QStringLiteral("TEMP");
+  t.name = name_;
+  for (const db::FieldDef& f : fields) t.add(f);
+  fields_ = fields;
+  if (!db_.createTemp(t)) {
+    error_ = db_.lastError();
+    return false;
+  }
+  made_ = true;
+  return true;
+}
+
+bool PreparedTable::fill(const QString& select, const QVariantList& binds) {
+  QStringList cols;
+  for (const db::FieldDef& f : fields_) cols << db::Database::quote(f.name);
+  const QString sql =
+      QStringLiteral("INSERT INTO %1 (%2) %3").arg(qualified(), cols.join(QStringLiteral(", ")), select);
+  if (!db_.exec(sql, binds)) {
+    error_ = db_.lastError();
+    return false;
+  }
+  return true;
+}
+
+std::unique_ptr<db::Cursor> PreparedTable::read() {
+  QStringList cols;
+  for (const db::FieldDef& f : fields_) cols << db::Database::quote(f.name);
+  const QString sql = QStringLiteral("SELECT %1 FROM %2 ORDER BY \"_rowid\"").arg(cols.join(QStringLiteral(", ")), qualified());
+  auto c = db::Cursor::fromQuery(db_, sql, {}, fields_, &error_);
+  if (c) {
+    c->setAlias(name_);
+    c->first();
+  }
+  return c;
+}
+
+std::unique_ptr<db::Cursor> PreparedTable::related(const QString& table, const QString& key, const QString& preparedKey) {
+  const db::TableDef* def = db_.tableDef(table);
+  if (!def) {
+    error_ = table + QStringLiteral(": no such table");
+    return nullptr;
+  }
+  QStringList cols;
+  for (const db::FieldDef& f : def->fields) cols << QStringLiteral("r.") + db::Database::quote(f.name);
+  const QString sql = QStringLiteral("SELECT %1 FROM %2 r WHERE r.%3 IN (SELECT %4 FROM %5) ORDER BY r.\"_rowid\"")
+                          .arg(cols.join(QStringLiteral(", ")), db_.qualified(*def), db::Database::quote(key),
+                               db::Database::quote(preparedKey), qualified());
+  return db::Cursor::fromQuery(db_, sql, {}, def->fields, &error_);
+}
+
+void PreparedTable::drop() {
+  if (!made_) return;
+  made_ = false;
+  db_.dropTable(QStringLiteral("TEMP"), name_);
+  db_.dropTemp(name_);
+}
+
+// ---- ReportOutput
+
+bool ReportOutput::relate(PreparedTable& table, const QString& alias, const QString& registryTable, const QString& key) {
+  auto l = std::make_unique<Lookup>();
+  l->alias = alias;
+  l->mainKey = key;
+  l->key = key;
+  l->rows = table.related(registryTable, key, key);
+  if (!l->rows) {
+    error = table.error();
+    return false;
+  }
+  l->source = std::make_unique<frame::CursorDataSource>(*l->rows);
+  lookups.push_back(std::move(l));
+  return true;
+}
+
+std::vector<report::Relation> ReportOutput::relations() const {
+  std::vector<report::Relation> out;
+  for (const auto& l : lookups) out.emplace_back(l->alias, l->source.get(), l->mainKey, l->key);
+  return out;
+}
+
+qlonglong storedCount(qlonglong n, int decimals) {
+  qlonglong m = n;
+  for (int i = 0; i < decimals; ++i) m *= 10;
+  return m;
+}
+
+QList<db::FieldDef> tableFields(db::Database& db, const QString& table) {
+  const db::TableDef* t = db.tableDef(table);
+  return t ? t->fields : QList<db::FieldDef>{};
+}
+
+}  // namespace sp::reports

@@ -1,0 +1,130 @@
+#include "reports/reportscreen.h"
+
+#include <QBoxLayout>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include "frame/globals.h"
+#include "frame/msgbox.h"
+#include "frame/reportout.h"
+#include "platform/report/value.h"
+#include "reports/exportprofile.h"
+
+namespace sp::reports {
+
+using namespace sp::forms;
+
+ReportScreen::ReportScreen(ReportScreenSpec spec, QWidget* parent)
+    : FormSet(spec.name, spec.caption, parent, spec.sharedWorkspace ? Data::Shared : Data::Private),
+      spec_(std::move(spec)) {
+  setModal(spec_.modal);
+}
+
+bool ReportScreen::setup() {
+  // A private workspace gets its environment from the form set; the shared one is set here.
+  if (spec_.sharedWorkspace) frame::init(frame::LoadType::Workspace);
+  return true;
+}
+
+void ReportScreen::build() {
+  buildSelection();
+  panel_ = new PrintPanel(this);
+  panel_->setObjectName(spec_.panelName);
+  panel_->setRunHandler([this](const PrintRun& r) { run(r); });
+  body()->addWidget(panel_);
+}
+
+void ReportScreen::created() {
+  setCondFlag(EditState::Edit);
+  fillDefaults();
+}
+
+bool ReportScreen::prepared(ReportOutput& out) {
+  report::Variables decimals;
+  setRunDecimals(spec_.decimals, decimals);
+  out = prepare();
+  for (const QString& n : decimals.names())
+    if (!out.variables.contains(n)) out.variables.set(n, decimals.get(n));
+  if (out.failed()) {
+    qWarning("%s: %s", qPrintable(spec_.name), qPrintable(out.error));
+    frame::msgbox(QStringLiteral("W") + out.error);
+    return false;
+  }
+  if (out.empty()) {
+    if (!spec_.emptyMessage.isEmpty()) frame::msgbox(spec_.emptyMessage);
+    return false;
+  }
+  return true;
+}
+
+void ReportScreen::run(const PrintRun& run) {
+  last_ = {};
+  ReportOutput out;
+  if (!prepared(out)) return;
+  out.variables.set(QStringLiteral("nTotpage"), report::number(db::Decimal(-1)));
+  out.rows->first();
+  frame::ReportCall call;
+  call.table = out.rows.get();
+  call.variables = out.variables;
+  call.relations = out.relations();
+  call.printerName = run.printer;
+  call.parent = this;
+  const report::Variables& vars = out.variables;
+  const db::Cursor& rows = *out.rows;
+  call.runExportProgram = [&vars, &rows](const QString& path) {
+    frame::CursorDataSource data(rows);
+    return runExportProfile(path, data, vars);
+  };
+  const QString exportName = run.mode == PrintExport ? run.exportProgram : QString();
+  last_ = frame::xreport2(call, run.mode, out.layout, run.firstPage, run.lastPage, exportName);
+  // A profile made from the template keeps the bare name the adjust window edits.
+  if (run.mode == PrintExport) {
+    for (QString& f : last_.files) {
+      const QFileInfo fi(f);
+      if (fi.completeBaseName().compare(exportName, Qt::CaseInsensitive) != 0 || fi.suffix().isEmpty()) continue;
+      const QString bare = fi.dir().filePath(exportName);
+      QFile::remove(bare);
+      if (QFile::rename(f, bare)) f = bare;
+    }
+  }
+}
+
+report::ReportResult ReportScreen::renderTo(const QString& file, report::OutputMode mode) {
+  last_ = {};
+  ReportOutput out;
+  if (!prepared(out)) return last_;
+  frame::CursorDataSource data(*out.rows);
+  out.variables.set(QStringLiteral("nTotpage"), report::number(db::Decimal(0)));
+  report::ReportRequest req;
+  req.layout = out.layout;
+  req.searchPath = frame::reportSearchPath();
+  req.data = &data;
+  req.sourceAlias = out.rows->alias();
+  req.relations = out.relations();
+  req.variables = &out.variables;
+  req.functions = &report::FunctionRegistry::shared();
+  req.today = frame::globals().xtoday;
+  // The page total first, as the driver counts it.
+  report::ReportDocument doc;
+  report::ReportResult counted = report::renderRequest(req, &doc);
+  if (!counted.ok) {
+    frame::msgbox(QStringLiteral("W") + counted.message);
+    return last_ = counted;
+  }
+  out.variables.set(QStringLiteral("nTotpage"), report::number(db::Decimal(counted.pageCount)));
+  req.mode = mode;
+  req.outputFile = file;
+  last_ = report::runReport(req);
+  if (!last_.ok) frame::msgbox(QStringLiteral("W") + last_.message);
+  return last_;
+}
+
+QWidget* startReportScreen(ReportScreen* s, const std::optional<std::pair<int, int>>& pair) {
+  const bool ok = pair ? s->start(pair->first, pair->second) : s->start();
+  if (ok) return s;
+  delete s;
+  return nullptr;
+}
+
+}  // namespace sp::reports
