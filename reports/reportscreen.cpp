@@ -72,12 +72,14 @@ void ReportScreen::run(const PrintRun& run) {
   call.parent = this;
   const report::Variables& vars = out.variables;
   const db::Cursor& rows = *out.rows;
-  call.runExportProgram = [&vars, &rows](const QString& path) {
+  QString written;
+  call.runExportProgram = [&vars, &rows, &written](const QString& path) {
     frame::CursorDataSource data(rows);
-    return runExportProfile(path, data, vars);
+    return runExportProfile(path, data, vars, &written);
   };
   const QString exportName = run.mode == PrintExport ? run.exportProgram : QString();
   last_ = frame::xreport2(call, run.mode, out.layout, run.firstPage, run.lastPage, exportName);
+  if (!written.isEmpty()) last_.files << written;
   // A profile made from the template keeps the bare name the adjust window edits.
   if (run.mode == PrintExport) {
     for (QString& f : last_.files) {
