@@ -51,21 +51,12 @@ ReportOutput Pdateclass::run(frame::Workspace& ws, const DailySelection& s) {
   }
   // One group per shift code: the sums, the count, and the group's first bill by stored order.
   const Selection w = dailyWhere(db, s, QStringLiteral("o."));
-  QStringList groupCols{QStringLiteral("o.%1 AS k").arg(q(QStringLiteral("schno"))),
-                        QStringLiteral("MIN(o.\"_rowid\") AS f"), QStringLiteral("COUNT(*) AS n")};
-  for (const QString& c : kShiftSums) groupCols << QStringLiteral("SUM(o.%1) AS %1").arg(q(c));
-  QStringList cols;
-  for (const db::FieldDef& f : outp)
-    cols << (kShiftSums.contains(f.name) ? QStringLiteral("g.%1").arg(q(f.name)) : QStringLiteral("r.%1").arg(q(f.name)));
   const QString possch = db.qualified(QStringLiteral("ST"), QStringLiteral("possch"));
-  cols << QStringLiteral("COALESCE((SELECT p.%1 FROM %2 p WHERE p.%3 = g.k ORDER BY p.\"_rowid\"%4), '')")
-              .arg(q(QStringLiteral("schname")), possch, q(QStringLiteral("schno")), db.limit(1))
-       << QStringLiteral("g.n * %1").arg(storedCount(1, amount->decimals)) << QStringLiteral("0");
-  const QString outpTable = db.qualified(QStringLiteral("ST"), QStringLiteral("outp"));
-  const QString sql = QStringLiteral("SELECT %1 FROM (SELECT %2 FROM %3 o%4 GROUP BY o.%5) g JOIN %3 r ON r.\"_rowid\" = g.f "
-                                     "ORDER BY %6")
-                          .arg(cols.join(QStringLiteral(", ")), groupCols.join(QStringLiteral(", ")), outpTable, w.where(),
-                               q(QStringLiteral("schno")), db.big5Order(QStringLiteral("g.k")));
+  const QStringList extra{
+      QStringLiteral("COALESCE((SELECT p.%1 FROM %2 p WHERE p.%3 = g.k ORDER BY p.\"_rowid\"%4), '')")
+          .arg(q(QStringLiteral("schname")), possch, q(QStringLiteral("schno")), db.limit(1)),
+      QStringLiteral("g.n * %1").arg(storedCount(1, amount->decimals)), QStringLiteral("0")};
+  const QString sql = groupedSelect(db, QStringLiteral("outp"), outp, QStringLiteral("schno"), kShiftSums, w, extra, true);
   if (!t.fill(sql, w.binds())) {
     out.error = t.error();
     return out;

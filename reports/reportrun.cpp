@@ -47,6 +47,15 @@ void Selection::codeRange(const QString& column, const QString& from, const QStr
   binds_ << hi;
 }
 
+void Selection::dateRange(const QString& column, const QDate& from, const QDate& to) {
+  if (from.isValid()) {
+    terms_ << column + QStringLiteral(" >= ?");
+    binds_ << from.toString(Qt::ISODate);
+  }
+  terms_ << column + QStringLiteral(" <= ?");
+  binds_ << (to.isValid() ? to.toString(Qt::ISODate) : QString(QLatin1String("")));
+}
+
 QString Selection::where() const {
   return terms_.isEmpty() ? QString() : QStringLiteral(" WHERE ") + terms_.join(QStringLiteral(" AND "));
 }
@@ -141,6 +150,22 @@ std::vector<report::Relation> ReportOutput::relations() const {
   std::vector<report::Relation> out;
   for (const auto& l : lookups) out.emplace_back(l->alias, l->source.get(), l->mainKey, l->key);
   return out;
+}
+
+QString groupedSelect(db::Database& db, const QString& source, const QList<db::FieldDef>& columns, const QString& key,
+                      const QStringList& sums, const Selection& where, const QStringList& extra, bool textKey) {
+  auto q = [](const QString& n) { return db::Database::quote(n); };
+  QStringList group{QStringLiteral("o.%1 AS k").arg(q(key)), QStringLiteral("MIN(o.\"_rowid\") AS f"),
+                    QStringLiteral("COUNT(*) AS n")};
+  for (const QString& c : sums) group << QStringLiteral("SUM(o.%1) AS %1").arg(q(c));
+  QStringList cols;
+  for (const db::FieldDef& f : columns)
+    cols << (sums.contains(f.name) ? QStringLiteral("g.%1").arg(q(f.name)) : QStringLiteral("r.%1").arg(q(f.name)));
+  cols << extra;
+  const QString table = db.qualified(QStringLiteral("ST"), source);
+  return QStringLiteral("SELECT %1 FROM (SELECT %2 FROM %3 o%4 GROUP BY o.%5) g JOIN %3 r ON r.\"_rowid\" = g.f ORDER BY %6")
+      .arg(cols.join(QStringLiteral(", ")), group.join(QStringLiteral(", ")), table, where.where(), q(key),
+           textKey ? db.big5Order(QStringLiteral("g.k")) : QStringLiteral("g.k"));
 }
 
 qlonglong storedCount(qlonglong n, int decimals) {

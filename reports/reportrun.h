@@ -35,6 +35,8 @@ class Selection {
   // A code range: a blank "from" sets no lower bound; texts compare in Big5 byte order with
   // trailing blanks ignored; both ends included.
   void codeRange(const QString& column, const QString& from, const QString& to);
+  // A date range, both ends included; an empty "from" sets no lower bound.
+  void dateRange(const QString& column, const QDate& from, const QDate& to);
   QString where() const;  // " WHERE ..." or empty
   const QVariantList& binds() const { return binds_; }
 
@@ -96,6 +98,13 @@ struct ReportOutput {
   bool relate(PreparedTable& table, const QString& alias, const QString& registryTable, const QString& key);
   std::vector<report::Relation> relations() const;
 };
+
+// The grouping rule as one SELECT over a registry table `source` (alias o): one row per value of
+// `key` among the rows `where` selects, the `sums` summed, every other column of `columns` from
+// the group's first row in stored order, then the `extra` expressions (over g.k the key and
+// g.n the row count of the group); ordered by the key (texts in Big5 order).
+QString groupedSelect(db::Database& db, const QString& source, const QList<db::FieldDef>& columns, const QString& key,
+                      const QStringList& sums, const Selection& where, const QStringList& extra, bool textKey);
 
 // The stored count of a number of `decimals` decimals: n as the engine stores it.
 qlonglong storedCount(qlonglong n, int decimals);

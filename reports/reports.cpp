@@ -1,6 +1,7 @@
 #include "reports/reports.h"
 
 #include "reports/dailyreports.h"
+#include "reports/monthlyreports.h"
 #include "reports/reportadjust.h"
 
 namespace sp::reports {
@@ -8,6 +9,7 @@ namespace sp::reports {
 void registerReportsScreens() {
   registerReportAdjustWindows(reportAdjustMembers());
   registerDailyReports();
+  registerMonthlyReports();
 }
 
 }  // namespace sp::reports

@@ -25,7 +25,7 @@ class ReportFixture : public ProgramFixture {
     reports::registerReportsScreens();
     QDir(folder()).mkpath(QStringLiteral("rpt"));
     QDir(folder()).mkpath(QStringLiteral("prg"));
-    for (const char* l : {"rpdateclass", "rpdatesales"})
+    for (const char* l : {"rpdateclass", "rpdatesales", "rpmonthsales"})
       ASSERT_TRUE(QFile::copy(QStringLiteral(STOREPOS_SOURCE_DIR "/rpt/%1.layout").arg(QLatin1String(l)),
                               file(QStringLiteral("rpt/%1.layout").arg(QLatin1String(l)))));
     ASSERT_TRUE(QFile::copy(QStringLiteral(STOREPOS_SOURCE_DIR "/prg/stdrptexport.txt"), file("prg/stdrptexport.txt")));
