@@ -35,16 +35,27 @@ void Selection::equals(const QString& column, const QVariant& value) {
   binds_ << value;
 }
 
+namespace {
+bool ascii(const QString& s) {
+  for (QChar c : s)
+    if (c.unicode() >= 0x80) return false;
+  return true;
+}
+}  // namespace
+
 void Selection::codeRange(const QString& column, const QString& from, const QString& to) {
   // Stored texts carry no trailing blanks; the bounds lose theirs too.
   const QString lo = from.trimmed().isEmpty() ? QString() : QString(from).remove(QRegularExpression(QStringLiteral(" +$")));
   const QString hi = QString(to).remove(QRegularExpression(QStringLiteral(" +$")));
-  if (!lo.isEmpty()) {
-    terms_ << QStringLiteral("%1 >= %2").arg(text(column), text(QStringLiteral("?")));
-    binds_ << lo;
-  }
-  terms_ << QStringLiteral("%1 <= %2").arg(text(column), text(QStringLiteral("?")));
-  binds_ << hi;
+  // Against a bound of plain ASCII, byte order of the stored UTF-8 equals Big5 order (every other
+  // character sorts after ASCII in both), and SQLite then compares without converting each row.
+  auto term = [&](const QString& bound, const char* op) {
+    if (db_.isSqlite() && ascii(bound)) terms_ << QStringLiteral("%1 COLLATE BINARY %2 ?").arg(column, QLatin1String(op));
+    else terms_ << QStringLiteral("%1 %2 %3").arg(text(column), QLatin1String(op), text(QStringLiteral("?")));
+    binds_ << bound;
+  };
+  if (!lo.isEmpty()) term(lo, ">=");
+  term(hi, "<=");
 }
 
 void Selection::dateRange(const QString& column, const QDate& from, const QDate& to) {
