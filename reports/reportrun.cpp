@@ -4,6 +4,7 @@
 #include "frame/msgbox.h"
 #include "frame/settingscatalog.h"
 #include "platform/report/value.h"
+#include "reports/reportamount.h"
 
 #include <QRegularExpression>
 
@@ -75,6 +76,7 @@ QString Selection::where() const {
 
 PreparedTable::PreparedTable(db::Database& db) : db_(db) {
   name_ = QStringLiteral("_rp") + frame::tempfile(QStringLiteral("C")).toLower();
+  registerAmountFunction(db_);
 }
 
 PreparedTable::~PreparedTable() { drop(); }
