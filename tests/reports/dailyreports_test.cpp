@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 
 #include "frame/format.h"
+#include "frame/frontmenu.h"
 #include "frame/menu.h"
 #include "frame/screens.h"
 #include "reportfixture.h"
@@ -113,6 +114,46 @@ TEST_P(DailyReports, ShiftReportFromItsMenuEntryToPdf) {
   const QString text = run("pdftotext", {"-layout", pdf, "-"}).normalized(QString::NormalizationForm_KC);
   for (const char* part : {"每日交班日報表", "早班", "晚班", "150.50", "12.25", "第 1 頁/共 1 頁", "合 計", "192.75", "142.25"})
     EXPECT_TRUE(text.contains(QString::fromUtf8(part))) << part << "\n" << text.toStdString();
+  s->release();
+}
+
+// The front menu's zones of the three screens open them; refused without the right to open.
+TEST_P(DailyReports, FrontMenuZonesOpenTheReports) {
+  frame::FrontMenu front;
+  const auto& zones = front.zoneButtons();
+  for (const char* screen : {"pdateclass", "pdatesales", "pmonthsales"}) {
+    QAbstractButton* zone = nullptr;
+    for (QAbstractButton* b : zones)
+      if (b->objectName() == QLatin1String(screen)) zone = b;
+    ASSERT_TRUE(zone) << screen;
+    EXPECT_TRUE(zone->isEnabled()) << screen;
+    zone->click();
+    QWidget* s = frame::ScreenRegistry::instance().openScreen(QLatin1String(screen));
+    ASSERT_TRUE(s) << screen;
+    EXPECT_EQ(qobject_cast<forms::FormSet*>(s)->userRight(), "1111111111") << "no pair: every right";
+    qobject_cast<forms::FormSet*>(s)->release();
+  }
+  frame::setting::put(frame::setting::loginmode, '1');
+  frame::globals().setRights(3, 3, "0111111111");
+  for (QAbstractButton* b : zones)
+    if (b->objectName() == QLatin1String("pdatesales")) b->click();
+  EXPECT_FALSE(frame::ScreenRegistry::instance().isOpen("pdatesales"));
+  EXPECT_EQ(shown, QStringList{" 使用權限不足,不可使用此功能"});
+}
+
+// A selection the engine refuses shows the engine's message, prints nothing and leaves nothing.
+TEST_P(DailyReports, FailedQueryShowsTheEnginesMessage) {
+  fillDay();
+  auto* s = qobject_cast<ShiftDayReportScreen*>(frame::ScreenRegistry::instance().open("pdateclass"));
+  ASSERT_TRUE(s);
+  ASSERT_TRUE(db().dropTable("ST", "outp"));
+  shown.clear();
+  s->run({2, 0, 0, {}, {}});
+  ASSERT_EQ(shown.size(), 1);
+  EXPECT_FALSE(shown[0].isEmpty());
+  EXPECT_NE(shown[0], "此期間內沒有資料");
+  EXPECT_TRUE(s->lastResult().files.isEmpty());
+  EXPECT_EQ(tempTables(), 0);
   s->release();
 }
 
