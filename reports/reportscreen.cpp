@@ -48,7 +48,9 @@ bool ReportScreen::prepared(ReportOutput& out) {
     if (!out.variables.contains(n)) out.variables.set(n, decimals.get(n));
   if (out.failed()) {
     qWarning("%s: %s", qPrintable(spec_.name), qPrintable(out.error));
-    frame::msgbox(QStringLiteral("W") + out.error);
+    // The statement itself goes to the log only.
+    const int stmt = out.error.indexOf(QStringLiteral(" ["));
+    frame::msgbox(QStringLiteral("W") + (stmt > 0 ? out.error.left(stmt) : out.error));
     return false;
   }
   if (out.empty()) {

@@ -1,6 +1,7 @@
 // The daily shift and daily sales reports: their prepared rows on both backends, and one of
 // them from its menu entry to a PDF read back.
 #include <QAbstractButton>
+#include <QApplication>
 #include <QMainWindow>
 #include <QTemporaryDir>
 
@@ -132,13 +133,14 @@ TEST_P(DailyReports, FrontMenuZonesOpenTheReports) {
     ASSERT_TRUE(s) << screen;
     EXPECT_EQ(qobject_cast<forms::FormSet*>(s)->userRight(), "1111111111") << "no pair: every right";
     qobject_cast<forms::FormSet*>(s)->release();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
   frame::setting::put(frame::setting::loginmode, '1');
   frame::globals().setRights(3, 3, "0111111111");
   for (QAbstractButton* b : zones)
     if (b->objectName() == QLatin1String("pdatesales")) b->click();
   EXPECT_FALSE(frame::ScreenRegistry::instance().isOpen("pdatesales"));
-  EXPECT_EQ(shown, QStringList{" 使用權限不足,不可使用此功能"});
+  EXPECT_EQ(shown, QStringList{"使用權限不足,不可使用此功能"});
 }
 
 // A selection the engine refuses shows the engine's message, prints nothing and leaves nothing.
@@ -152,6 +154,7 @@ TEST_P(DailyReports, FailedQueryShowsTheEnginesMessage) {
   ASSERT_EQ(shown.size(), 1);
   EXPECT_FALSE(shown[0].isEmpty());
   EXPECT_NE(shown[0], "此期間內沒有資料");
+  EXPECT_FALSE(shown[0].contains("SELECT")) << "the statement goes to the log, not to the user";
   EXPECT_TRUE(s->lastResult().files.isEmpty());
   EXPECT_EQ(tempTables(), 0);
   s->release();
