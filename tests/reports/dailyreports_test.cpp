@@ -160,6 +160,23 @@ TEST_P(DailyReports, FailedQueryShowsTheEnginesMessage) {
   s->release();
 }
 
+TEST_P(DailyReports, SalesDayReportPrintsTheBillsWithTheirCustomers) {
+  fillDay();
+  frame::setting::putStored(frame::setting::amtdec.id, "2");
+  auto* s = qobject_cast<SalesDayReportScreen*>(frame::ScreenRegistry::instance().open("pdatesales"));
+  ASSERT_TRUE(s);
+  EXPECT_EQ(s->windowTitle(), "每日銷售日報表");
+  EXPECT_EQ(s->dateBox()->caption(), "銷售日期");
+  s->shiftRange()->endBox()->setText("Z");
+  const QString pdf = file("tmp/pdatesales.pdf");
+  ASSERT_TRUE(s->renderTo(pdf, report::OutputMode::Pdf).ok) << s->lastResult().message.toStdString();
+  const QString text = run("pdftotext", {"-layout", pdf, "-"}).normalized(QString::NormalizationForm_KC);
+  for (const char* part : {"每日銷售日報表", "T001", "T002", "T003", "T004", "C01 王小明", "合計 4 筆", "192.75"})
+    EXPECT_TRUE(text.contains(QString::fromUtf8(part))) << part << "\n" << text.toStdString();
+  EXPECT_FALSE(text.contains("T000")) << "the day before";
+  s->release();
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, DailyReports, ::testing::ValuesIn(sp::test::backends()),
                          [](const auto& info) { return std::string(sp::test::backendName(info.param)); });
 
