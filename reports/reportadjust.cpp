@@ -1,6 +1,7 @@
 #include "reports/reportadjust.h"
 
 #include "forms/framework/pickers.h"
+#include "reports/exportprofile.h"
 
 namespace sp::reports {
 
@@ -19,6 +20,11 @@ masters::AdjustPart reportAdjustPart(const ReportAdjust& m) {
     p.layoutOptions = m.choices;
   }
   p.exportProgram = QStringLiteral("ex_") + m.screen;
+  p.exportCheck = [](const QString& text) -> std::optional<std::pair<QString, int>> {
+    QString err;
+    if (ExportProfile::parse(text, &err)) return std::nullopt;
+    return std::make_pair(err, err.section(QLatin1Char(' '), 1, 1).toInt());
+  };
   p.createMissingLayout = true;
   return p;
 }

@@ -158,6 +158,31 @@ TEST_P(ReportAdjustWindows, DailyReportWindowNamesMissingFilesAndRefusesAFaultyH
   EXPECT_EQ(read("prg/Scr_pdateclass"), QByteArray("thisformset.caption = \"x\"\n"));
 }
 
+// The export profile is read when it is stored: a faulty one is refused, a sound one kept.
+TEST_P(ReportAdjustWindows, ExportProfileIsReadBeforeItIsStored) {
+  QDir(folder()).mkpath("prg");
+  QFile f(file("prg/ex_pdateclass"));
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write("format=xlsx\n");
+  f.close();
+  auto exportItem = on("scr_pdateclass", [](QWidget* m) {
+    m->findChildren<QRadioButton*>().at(2)->setChecked(true);
+    later(m->findChild<QAbstractButton*>("okbtn"));
+  });
+  QString before;
+  driveModals({exportItem, edit("format=csv\nformat=ods\n", &before),
+               on("zqedit", [](QWidget* m) { later(m->findChild<QAbstractButton*>("quitbtn")); }),
+               exportItem, edit("format=csv\ncolumn field=schno caption=\"班別\"\n"),
+               pressIn("scr_pdateclass", "quitbtn")});
+  forms::openPicker("scr_pdateclass", {nullptr, QStringLiteral("pdateclass"), 5, 20, {}});
+  waitForSteps();
+  EXPECT_EQ(stepsLeft(), 0u);
+  EXPECT_EQ(before, "format=xlsx\n");
+  ASSERT_GE(shown.size(), 2) << shown.join("|").toStdString();
+  EXPECT_EQ(shown[1], "調整程式" + QDir::toNativeSeparators(file("prg/ex_pdateclass")) + "有誤,請修正");
+  EXPECT_EQ(read("prg/ex_pdateclass"), QByteArray("format=csv\ncolumn field=schno caption=\"班別\"\n"));
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, ReportAdjustWindows, ::testing::ValuesIn(sp::test::backends()),
                          [](const auto& info) { return std::string(sp::test::backendName(info.param)); });
 
