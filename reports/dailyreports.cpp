@@ -98,8 +98,8 @@ ReportOutput Pdatesales::run(frame::Workspace& ws, const DailySelection& s) {
 
 // ---- screens
 
-DailyReportScreen::DailyReportScreen(ReportScreenSpec spec, QString dateCaption, QWidget* parent)
-    : ReportScreen(std::move(spec), parent), dateCaption_(std::move(dateCaption)) {}
+DailyReportScreen::DailyReportScreen(ReportScreenInfo info, QString dateCaption, QWidget* parent)
+    : ReportScreen(std::move(info), parent), dateCaption_(std::move(dateCaption)) {}
 
 void DailyReportScreen::buildSelection() {
   const int cw = fontMetrics().averageCharWidth();

@@ -41,7 +41,7 @@ class Pdatesales {
 class DailyReportScreen : public ReportScreen {
   Q_OBJECT
  public:
-  DailyReportScreen(ReportScreenSpec spec, QString dateCaption, QWidget* parent = nullptr);
+  DailyReportScreen(ReportScreenInfo info, QString dateCaption, QWidget* parent = nullptr);
   forms::LabeledText* dateBox() const { return date_; }
   forms::CodeRangePicker* shiftRange() const { return range_; }
   DailySelection selection() const;

@@ -15,22 +15,22 @@ namespace sp::reports {
 
 using namespace sp::forms;
 
-ReportScreen::ReportScreen(ReportScreenSpec spec, QWidget* parent)
-    : FormSet(spec.name, spec.caption, parent, spec.sharedWorkspace ? Data::Shared : Data::Private),
-      spec_(std::move(spec)) {
-  setModal(spec_.modal);
+ReportScreen::ReportScreen(ReportScreenInfo info, QWidget* parent)
+    : FormSet(info.name, info.caption, parent, info.sharedWorkspace ? Data::Shared : Data::Private),
+      info_(std::move(info)) {
+  setModal(info_.modal);
 }
 
 bool ReportScreen::setup() {
   // A private workspace gets its environment from the form set; the shared one is set here.
-  if (spec_.sharedWorkspace) frame::init(frame::LoadType::Workspace);
+  if (info_.sharedWorkspace) frame::init(frame::LoadType::Workspace);
   return true;
 }
 
 void ReportScreen::build() {
   buildSelection();
   panel_ = new PrintPanel(this);
-  panel_->setObjectName(spec_.panelName);
+  panel_->setObjectName(info_.panelName);
   panel_->setRunHandler([this](const PrintRun& r) { run(r); });
   body()->addWidget(panel_);
 }
@@ -42,19 +42,19 @@ void ReportScreen::created() {
 
 bool ReportScreen::prepared(ReportOutput& out) {
   report::Variables decimals;
-  setRunDecimals(spec_.decimals, decimals);
+  setRunDecimals(info_.decimals, decimals);
   out = prepare();
   for (const QString& n : decimals.names())
     if (!out.variables.contains(n)) out.variables.set(n, decimals.get(n));
   if (out.failed()) {
-    qWarning("%s: %s", qPrintable(spec_.name), qPrintable(out.error));
+    qWarning("%s: %s", qPrintable(info_.name), qPrintable(out.error));
     // The statement itself goes to the log only.
     const int stmt = out.error.indexOf(QStringLiteral(" ["));
     frame::msgbox(QStringLiteral("W") + (stmt > 0 ? out.error.left(stmt) : out.error));
     return false;
   }
   if (out.empty()) {
-    if (!spec_.emptyMessage.isEmpty()) frame::msgbox(spec_.emptyMessage);
+    if (!info_.emptyMessage.isEmpty()) frame::msgbox(info_.emptyMessage);
     return false;
   }
   return true;

@@ -11,7 +11,7 @@
 
 namespace sp::reports {
 
-struct ReportScreenSpec {
+struct ReportScreenInfo {
   QString name;     // pdateclass: also the hook Scr_pdateclass, the adjust window and ex_pdateclass
   QString caption;  // the window's caption
   AmountDecimals decimals = AmountDecimals::Amtdec;
@@ -24,8 +24,8 @@ struct ReportScreenSpec {
 class ReportScreen : public forms::FormSet {
   Q_OBJECT
  public:
-  explicit ReportScreen(ReportScreenSpec spec, QWidget* parent = nullptr);
-  const ReportScreenSpec& spec() const { return spec_; }
+  explicit ReportScreen(ReportScreenInfo info, QWidget* parent = nullptr);
+  const ReportScreenInfo& info() const { return info_; }
   forms::PrintPanel* printPanel() const { return panel_; }
 
   // runbtn: one output of the print panel.
@@ -49,7 +49,7 @@ class ReportScreen : public forms::FormSet {
   // Decimals, rows, and the empty or failed message: false when nothing is to be printed.
   bool prepared(ReportOutput& out);
 
-  ReportScreenSpec spec_;
+  ReportScreenInfo info_;
   forms::PrintPanel* panel_ = nullptr;
   report::ReportResult last_;
 };
