@@ -259,8 +259,18 @@ void AdjustWindow::run() {
         frame::msgbox(QStringLiteral("S匯出檔(") + QDir::toNativeSeparators(path) + QStringLiteral("),不存在"));
         return;
       }
-      // The export program is the site's own text; nothing here runs or reads it.
-      editChecked(path, [](const QString&) { return Check{}; });
+      // The export file is the site's own text: read by its reader when the area gives one.
+      editChecked(path, [this, path](const QString& text) {
+        Check c;
+        if (!part_.exportCheck) return c;
+        if (const auto fault = part_.exportCheck(text)) {
+          qWarning("%s line %d: %s", qPrintable(path), fault->second, qPrintable(fault->first));
+          c.ok = false;
+          c.line = fault->second;
+          c.message = QStringLiteral("W調整程式") + QDir::toNativeSeparators(path) + QStringLiteral("有誤,請修正");
+        }
+        return c;
+      });
       return;
     }
   }

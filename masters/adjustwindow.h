@@ -38,6 +38,8 @@ struct AdjustPart {
   bool layoutOnly = false;
   // A missing layout opens empty and is created in rpt, instead of being reported missing.
   bool createMissingLayout = false;
+  // Reads an edited export file: the fault and its line (1-based) when refused; none stores it.
+  std::function<std::optional<std::pair<QString, int>>(const QString& text)> exportCheck;
 };
 // The windows: those of this area, then those other areas added.
 const QList<AdjustPart>& adjustParts();

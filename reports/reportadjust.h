@@ -18,13 +18,14 @@ struct ReportAdjust {
   QString choiceCaption;        // the second option group's caption, when there are two layouts
   QStringList choices;          // its options (表格 / 圖表), the first chosen when the window opens
   bool screenItem = true;       // false: the Screen option is not offered
+  bool exportItem = true;       // false: the Export option is not offered (no screen name to form it from)
 };
 
 // The window of a member: its items, its layouts, and a layout that is missing opens empty
 // (the designer makes a new layout).
 masters::AdjustPart reportAdjustPart(const ReportAdjust& member);
 
-// The members built so far.
+// The members: every report screen, the rights printout and the ordering screen.
 QList<ReportAdjust> reportAdjustMembers();
 
 // Registers the members as pickers; the window keeps the name it is given in pfuture2.

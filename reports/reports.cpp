@@ -1,11 +1,15 @@
 #include "reports/reports.h"
 
+#include "reports/dailyreports.h"
+#include "reports/monthlyreports.h"
 #include "reports/reportadjust.h"
 
 namespace sp::reports {
 
 void registerReportsScreens() {
   registerReportAdjustWindows(reportAdjustMembers());
+  registerDailyReports();
+  registerMonthlyReports();
 }
 
 }  // namespace sp::reports

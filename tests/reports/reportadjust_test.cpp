@@ -95,6 +95,94 @@ TEST_P(ReportAdjustWindows, RightsPrintoutWindowOpensByNameAndEditsItsFiles) {
                                 "匯出檔(" + QDir::toNativeSeparators(file("prg/ex_pusermark")) + "),不存在"}));
 }
 
+// Every member is registered; the window opens on the table layout, or on the layout of the
+// unticked box; the ordering screen's window offers no export.
+TEST_P(ReportAdjustWindows, EveryMemberIsRegisteredWithItsLayouts) {
+  const QList<ReportAdjust> members = reportAdjustMembers();
+  EXPECT_EQ(members.size(), 21);
+  for (const ReportAdjust& m : members) EXPECT_TRUE(forms::hasPicker("scr_" + m.screen)) << m.screen.toStdString();
+  struct Case {
+    const char* window;
+    QStringList layouts;
+    bool screen, exporting;
+  } cases[] = {
+      {"scr_pdateclass", {"rpdateclass"}, true, true},
+      {"scr_pdatesales", {"rpdatesales"}, true, true},
+      {"scr_pctmtot", {"rpctmtot", "rpctmtoo"}, true, true},
+      {"scr_pogtot", {"rpogtot", "rpogtoto"}, true, true},
+      {"scr_pdayci", {"rpdayci2", "rpdayci"}, true, true},
+      {"scr_pdayoa", {"rpdayoa", "rpdayoat"}, true, true},
+      {"scr_output3", {"rpoutfmtg"}, true, false},
+  };
+  using Item = masters::AdjustPart::Item;
+  for (const Case& c : cases) {
+    const masters::AdjustPart* p = masters::adjustPart(QLatin1String(c.window));
+    ASSERT_TRUE(p) << c.window;
+    EXPECT_EQ(p->layouts, c.layouts) << c.window;
+    EXPECT_EQ(p->items.contains(Item::Screen), c.screen) << c.window;
+    EXPECT_EQ(p->items.contains(Item::Export), c.exporting) << c.window;
+  }
+}
+
+// Screen and Export of a site without the files name them; a hook with a faulty line is refused.
+TEST_P(ReportAdjustWindows, DailyReportWindowNamesMissingFilesAndRefusesAFaultyHook) {
+  QDir(folder()).mkpath("prg");
+  auto choose = [](int item) {
+    return on("scr_pdateclass", [item](QWidget* m) {
+      m->findChildren<QRadioButton*>().at(item)->setChecked(true);
+      later(m->findChild<QAbstractButton*>("okbtn"));
+    });
+  };
+  QString before;
+  driveModals({choose(1), choose(2), pressIn("scr_pdateclass", "quitbtn")});
+  forms::openPicker("scr_pdateclass", {nullptr, QStringLiteral("pdateclass"), 5, 20, {}});
+  waitForSteps();
+  EXPECT_EQ(shown, (QStringList{"欄位名稱調整檔(" + QDir::toNativeSeparators(file("prg/Scr_pdateclass")) + "),不存在",
+                                "匯出檔(" + QDir::toNativeSeparators(file("prg/ex_pdateclass")) + "),不存在"}));
+
+  // A hook line the screen does not know is refused with the file's name; the editor opens again.
+  QFile hook(file("prg/Scr_pdateclass"));
+  ASSERT_TRUE(hook.open(QIODevice::WriteOnly));
+  hook.write("thisformset.caption = \"x\"\n");
+  hook.close();
+  shown.clear();
+  driveModals({choose(1), edit("thisformset.nosuchthing(\n"),
+               on("zqedit", [](QWidget* m) { later(m->findChild<QAbstractButton*>("quitbtn")); }),
+               pressIn("scr_pdateclass", "quitbtn")});
+  forms::openPicker("scr_pdateclass", {nullptr, QStringLiteral("pdateclass"), 5, 20, {}});
+  waitForSteps();
+  EXPECT_EQ(stepsLeft(), 0u);
+  ASSERT_GE(shown.size(), 2) << shown.join("|").toStdString();
+  EXPECT_EQ(shown[0], "請按確定鈕開始編譯程式!");
+  EXPECT_EQ(shown[1], "調整程式" + QDir::toNativeSeparators(file("prg/Scr_pdateclass")) + "有誤,請修正");
+  EXPECT_EQ(read("prg/Scr_pdateclass"), QByteArray("thisformset.caption = \"x\"\n"));
+}
+
+// The export profile is read when it is stored: a faulty one is refused, a sound one kept.
+TEST_P(ReportAdjustWindows, ExportProfileIsReadBeforeItIsStored) {
+  QDir(folder()).mkpath("prg");
+  QFile f(file("prg/ex_pdateclass"));
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write("format=xlsx\n");
+  f.close();
+  auto exportItem = on("scr_pdateclass", [](QWidget* m) {
+    m->findChildren<QRadioButton*>().at(2)->setChecked(true);
+    later(m->findChild<QAbstractButton*>("okbtn"));
+  });
+  QString before;
+  driveModals({exportItem, edit("format=csv\nformat=ods\n", &before),
+               on("zqedit", [](QWidget* m) { later(m->findChild<QAbstractButton*>("quitbtn")); }),
+               exportItem, edit("format=csv\ncolumn field=schno caption=\"班別\"\n"),
+               pressIn("scr_pdateclass", "quitbtn")});
+  forms::openPicker("scr_pdateclass", {nullptr, QStringLiteral("pdateclass"), 5, 20, {}});
+  waitForSteps();
+  EXPECT_EQ(stepsLeft(), 0u);
+  EXPECT_EQ(before, "format=xlsx\n");
+  ASSERT_GE(shown.size(), 2) << shown.join("|").toStdString();
+  EXPECT_EQ(shown[1], "調整程式" + QDir::toNativeSeparators(file("prg/ex_pdateclass")) + "有誤,請修正");
+  EXPECT_EQ(read("prg/ex_pdateclass"), QByteArray("format=csv\ncolumn field=schno caption=\"班別\"\n"));
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, ReportAdjustWindows, ::testing::ValuesIn(sp::test::backends()),
                          [](const auto& info) { return std::string(sp::test::backendName(info.param)); });
 

@@ -1,0 +1,163 @@
+#include "reports/dailyreports.h"
+
+#include <QHBoxLayout>
+
+#include "frame/format.h"
+#include "frame/globals.h"
+#include "frame/screens.h"
+#include "platform/report/value.h"
+
+namespace sp::reports {
+
+using namespace sp::forms;
+using db::Database;
+
+namespace {
+
+const QString kMessage = QStringLiteral("S此期間內沒有資料");
+
+QString q(const QString& name) { return Database::quote(name); }
+
+// The day and shift range of both reports, as bound conditions on outp's columns.
+Selection dailyWhere(Database& db, const DailySelection& s, const QString& prefix) {
+  Selection w(db);
+  w.equals(prefix + q(QStringLiteral("tradedate")), s.date.isValid() ? s.date.toString(Qt::ISODate) : QString());
+  w.codeRange(prefix + q(QStringLiteral("schno")), s.fromShift, s.toShift);
+  return w;
+}
+
+void setDailyVariables(ReportOutput& out, const DailySelection& s) {
+  out.variables.set(QStringLiteral("dDate"), s.date);
+  out.variables.set(QStringLiteral("cBschno"), s.fromShift);
+  out.variables.set(QStringLiteral("cEschno"), s.toShift);
+}
+
+}  // namespace
+
+ReportOutput Pdateclass::run(frame::Workspace& ws, const DailySelection& s) {
+  ReportOutput out;
+  out.layout = QLatin1String(kLayout);
+  setDailyVariables(out, s);
+  Database& db = ws.db();
+  const QList<db::FieldDef> outp = tableFields(db, QStringLiteral("outp"));
+  const db::FieldDef* amount = db.tableDef(QStringLiteral("outp"))->field(QStringLiteral("amount"));
+  QList<db::FieldDef> fields = outp;
+  fields << db::C(QStringLiteral("schname"), 20) << db::N(QStringLiteral("a"), amount->width, amount->decimals)
+         << db::N(QStringLiteral("b"), amount->width, amount->decimals);
+  PreparedTable t(db);
+  if (!t.create(fields)) {
+    out.error = t.error();
+    return out;
+  }
+  // One group per shift code: the sums, the count, and the group's first bill by stored order.
+  const Selection w = dailyWhere(db, s, QStringLiteral("o."));
+  const QString possch = db.qualified(QStringLiteral("ST"), QStringLiteral("possch"));
+  const QStringList extra{
+      QStringLiteral("COALESCE((SELECT p.%1 FROM %2 p WHERE p.%3 = g.k ORDER BY p.\"_rowid\"%4), '')")
+          .arg(q(QStringLiteral("schname")), possch, q(QStringLiteral("schno")), db.limit(1)),
+      QStringLiteral("g.n * %1").arg(storedCount(1, amount->decimals)), QStringLiteral("0")};
+  const QString sql = groupedSelect(db, QStringLiteral("outp"), outp, QStringLiteral("schno"), kShiftSums, w, extra, true);
+  if (!t.fill(sql, w.binds())) {
+    out.error = t.error();
+    return out;
+  }
+  out.rows = t.read();
+  if (!out.rows) out.error = t.error();
+  return out;
+}
+
+ReportOutput Pdatesales::run(frame::Workspace& ws, const DailySelection& s) {
+  ReportOutput out;
+  out.layout = QLatin1String(kLayout);
+  setDailyVariables(out, s);
+  Database& db = ws.db();
+  const QList<db::FieldDef> outp = tableFields(db, QStringLiteral("outp"));
+  PreparedTable t(db);
+  if (!t.create(outp)) {
+    out.error = t.error();
+    return out;
+  }
+  QStringList cols;
+  for (const db::FieldDef& f : outp) cols << QStringLiteral("o.") + q(f.name);
+  const Selection w = dailyWhere(db, s, QStringLiteral("o."));
+  const QString sql = QStringLiteral("SELECT %1 FROM %2 o%3 ORDER BY %4, o.\"_rowid\"")
+                          .arg(cols.join(QStringLiteral(", ")), db.qualified(QStringLiteral("ST"), QStringLiteral("outp")),
+                               w.where(), db.big5Order(QStringLiteral("o.") + q(QStringLiteral("tradeno"))));
+  if (!t.fill(sql, w.binds())) {
+    out.error = t.error();
+    return out;
+  }
+  out.rows = t.read();
+  if (!out.rows) {
+    out.error = t.error();
+    return out;
+  }
+  if (!out.relate(t, QStringLiteral("ctm"), QStringLiteral("ctm"), QStringLiteral("ctmno"))) out.rows.reset();
+  return out;
+}
+
+// ---- screens
+
+DailyReportScreen::DailyReportScreen(ReportScreenInfo info, QString dateCaption, QWidget* parent)
+    : ReportScreen(std::move(info), parent), dateCaption_(std::move(dateCaption)) {}
+
+void DailyReportScreen::buildSelection() {
+  const int cw = fontMetrics().averageCharWidth();
+  date_ = new LabeledText(dateCaption_, {}, this);
+  date_->setObjectName(QStringLiteral("Getkey1"));
+  date_->box()->setAccessibleName(dateCaption_);
+  date_->box()->setMinimumWidth(cw * 12);
+  date_->enableCalendar = true;
+  addField(date_, 0, 0);
+
+  range_ = new CodeRangePicker(this);
+  range_->setObjectName(QStringLiteral("Pchoice_w1"));
+  range_->setCaption(QStringLiteral("班別代號 從"));
+  range_->label2()->setCaption(QStringLiteral("至"));
+  KeyLookup lk;
+  lk.showForm = QStringLiteral("seekpossch");
+  lk.showSelect = QStringLiteral("possch");
+  lk.showOrder = QStringLiteral("posschn");
+  lk.showKey = QStringLiteral("schno");
+  range_->setLookup(lk);
+  range_->beginDispValue = 1;
+  range_->endDispValue = 2;
+  range_->endBox()->setAccessibleName(QStringLiteral("至"));
+  range_->beginBox()->setMinimumWidth(cw * 12);
+  range_->endBox()->setMinimumWidth(cw * 12);
+  addField(range_, 1, 0);
+}
+
+void DailyReportScreen::fillDefaults() {
+  date_->box()->setText(frame::dateText(frame::globals().xtoday));
+  range_->fill();
+}
+
+DailySelection DailyReportScreen::selection() const {
+  DailySelection s;
+  s.date = frame::parseDateText(date_->box()->text());
+  s.fromShift = range_->beginValue();
+  s.toShift = range_->endValue();
+  return s;
+}
+
+ShiftDayReportScreen::ShiftDayReportScreen(QWidget* parent)
+    : DailyReportScreen({QStringLiteral("pdateclass"), QStringLiteral("每日交班日報表"), AmountDecimals::Amtdec, kMessage},
+                        QStringLiteral("交班日期"), parent) {}
+
+SalesDayReportScreen::SalesDayReportScreen(QWidget* parent)
+    : DailyReportScreen({QStringLiteral("pdatesales"), QStringLiteral("每日銷售日報表"), AmountDecimals::Amtdec, kMessage},
+                        QStringLiteral("銷售日期"), parent) {}
+
+void registerDailyReports() {
+  auto pair = [](const frame::ScreenArgs& a) {
+    return a ? std::optional<std::pair<int, int>>({a->pad, a->entry}) : std::nullopt;
+  };
+  auto& r = frame::ScreenRegistry::instance();
+  r.registerScreen(QStringLiteral("pdateclass"),
+                   [pair](const frame::ScreenArgs& a) { return startReportScreen(new ShiftDayReportScreen, pair(a)); });
+  r.registerScreen(QStringLiteral("pdatesales"),
+                   [pair](const frame::ScreenArgs& a) { return startReportScreen(new SalesDayReportScreen, pair(a)); });
+}
+
+}  // namespace sp::reports

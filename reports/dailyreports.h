@@ -1,0 +1,75 @@
+#pragma once
+// The daily reports of the point-of-sale bills: pdateclass "每日交班日報表", the bills of one
+// day totalled per shift with each shift's bill count, and pdatesales "每日銷售日報表", the bills
+// of one day one by one in bill-number order. Both select a day and a shift range.
+#include <QDate>
+
+#include "forms/framework/inputs.h"
+#include "forms/framework/rangepicker.h"
+#include "frame/workspace.h"
+#include "reports/reportscreen.h"
+
+namespace sp::reports {
+
+struct DailySelection {
+  QDate date;
+  QString fromShift;  // blank: from the lowest
+  QString toShift;
+};
+
+// The columns outp's bills are summed over per shift.
+inline const QStringList kShiftSums = {QStringLiteral("amount"), QStringLiteral("crdpay"), QStringLiteral("cashpay"),
+                                       QStringLiteral("debtamt"), QStringLiteral("tamount"), QStringLiteral("retcash")};
+
+// One row per shift with bills on the day: every column of the shift's first bill, its name
+// (empty when the shift is not on file), the sums, A the number of bills and B 0; by shift code.
+class Pdateclass {
+ public:
+  static constexpr char kLayout[] = "rpdateclass";
+  static ReportOutput run(frame::Workspace& ws, const DailySelection& s);
+};
+
+// Every bill of the day within the shift range, all its columns, by bill number; the layout
+// may print the bill's customer (relation ctm by ctmno).
+class Pdatesales {
+ public:
+  static constexpr char kLayout[] = "rpdatesales";
+  static ReportOutput run(frame::Workspace& ws, const DailySelection& s);
+};
+
+// The selection panel both share: the day and the shift range.
+class DailyReportScreen : public ReportScreen {
+  Q_OBJECT
+ public:
+  DailyReportScreen(ReportScreenInfo info, QString dateCaption, QWidget* parent = nullptr);
+  forms::LabeledText* dateBox() const { return date_; }
+  forms::CodeRangePicker* shiftRange() const { return range_; }
+  DailySelection selection() const;
+
+ protected:
+  void buildSelection() override;
+  void fillDefaults() override;
+
+ private:
+  QString dateCaption_;
+  forms::LabeledText* date_ = nullptr;
+  forms::CodeRangePicker* range_ = nullptr;
+};
+
+class ShiftDayReportScreen : public DailyReportScreen {
+  Q_OBJECT
+ public:
+  explicit ShiftDayReportScreen(QWidget* parent = nullptr);
+  ReportOutput prepare() override { return Pdateclass::run(ws(), selection()); }
+};
+
+class SalesDayReportScreen : public DailyReportScreen {
+  Q_OBJECT
+ public:
+  explicit SalesDayReportScreen(QWidget* parent = nullptr);
+  ReportOutput prepare() override { return Pdatesales::run(ws(), selection()); }
+};
+
+void registerDailyReports();
+
+}  // namespace sp::reports

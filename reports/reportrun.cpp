@@ -1,0 +1,195 @@
+#include "reports/reportrun.h"
+
+#include "frame/globals.h"
+#include "frame/msgbox.h"
+#include "frame/settingscatalog.h"
+#include "platform/report/value.h"
+#include "reports/reportamount.h"
+
+#include <QRegularExpression>
+
+namespace sp::reports {
+
+namespace setting = frame::setting;
+
+void setRunDecimals(AmountDecimals kind, report::Variables& vars) {
+  if (kind == AmountDecimals::None) return;
+  auto& g = frame::globals();
+  g.cqtydec = setting::stored(setting::qtydec);
+  g.cpridec = setting::stored(setting::pricedec);
+  g.camodec = kind == AmountDecimals::ByMode && setting::flag(setting::amtdecmode) != QLatin1Char('0')
+                  ? setting::stored(setting::altdec)
+                  : setting::stored(setting::amtdec);
+  vars.set(QStringLiteral("cqtydec"), g.cqtydec);
+  vars.set(QStringLiteral("cpridec"), g.cpridec);
+  vars.set(QStringLiteral("camodec"), g.camodec);
+}
+
+// ---- Selection
+
+QString Selection::text(const QString& expr) const {
+  return db_.isSqlite() ? expr + QStringLiteral(" COLLATE BIG5") : QStringLiteral("public.sp_big5(CAST(%1 AS TEXT))").arg(expr);
+}
+
+void Selection::equals(const QString& column, const QVariant& value) {
+  terms_ << column + QStringLiteral(" = ?");
+  binds_ << value;
+}
+
+namespace {
+bool ascii(const QString& s) {
+  for (QChar c : s)
+    if (c.unicode() >= 0x80) return false;
+  return true;
+}
+}  // namespace
+
+void Selection::codeRange(const QString& column, const QString& from, const QString& to) {
+  // Stored texts carry no trailing blanks; the bounds lose theirs too.
+  const QString lo = from.trimmed().isEmpty() ? QString() : QString(from).remove(QRegularExpression(QStringLiteral(" +$")));
+  const QString hi = QString(to).remove(QRegularExpression(QStringLiteral(" +$")));
+  // Against a bound of plain ASCII, byte order of the stored UTF-8 equals Big5 order (every other
+  // character sorts after ASCII in both), and SQLite then compares without converting each row.
+  auto term = [&](const QString& bound, const char* op) {
+    if (db_.isSqlite() && ascii(bound)) terms_ << QStringLiteral("%1 COLLATE BINARY %2 ?").arg(column, QLatin1String(op));
+    else terms_ << QStringLiteral("%1 %2 %3").arg(text(column), QLatin1String(op), text(QStringLiteral("?")));
+    binds_ << bound;
+  };
+  if (!lo.isEmpty()) term(lo, ">=");
+  term(hi, "<=");
+}
+
+void Selection::dateRange(const QString& column, const QDate& from, const QDate& to) {
+  if (from.isValid()) {
+    terms_ << column + QStringLiteral(" >= ?");
+    binds_ << from.toString(Qt::ISODate);
+  }
+  terms_ << column + QStringLiteral(" <= ?");
+  binds_ << (to.isValid() ? to.toString(Qt::ISODate) : QString(QLatin1String("")));
+}
+
+QString Selection::where() const {
+  return terms_.isEmpty() ? QString() : QStringLiteral(" WHERE ") + terms_.join(QStringLiteral(" AND "));
+}
+
+// ---- PreparedTable
+
+PreparedTable::PreparedTable(db::Database& db) : db_(db) {
+  name_ = QStringLiteral("_rp") + frame::tempfile(QStringLiteral("C")).toLower();
+  registerAmountFunction(db_);
+}
+
+PreparedTable::~PreparedTable() { drop(); }
+
+QString PreparedTable::qualified() const { return db_.qualified(QStringLiteral("TEMP"), name_); }
+
+bool PreparedTable::create(const QList<db::FieldDef>& fields) {
+  db::TableDef t;
+  t.database = QStringLiteral("TEMP");
+  t.name = name_;
+  for (const db::FieldDef& f : fields) t.add(f);
+  fields_ = fields;
+  if (!db_.createTemp(t)) {
+    error_ = db_.lastError();
+    return false;
+  }
+  made_ = true;
+  return true;
+}
+
+bool PreparedTable::fill(const QString& select, const QVariantList& binds) {
+  QStringList cols;
+  for (const db::FieldDef& f : fields_) cols << db::Database::quote(f.name);
+  const QString sql =
+      QStringLiteral("INSERT INTO %1 (%2) %3").arg(qualified(), cols.join(QStringLiteral(", ")), select);
+  if (!db_.exec(sql, binds)) {
+    error_ = db_.lastError();
+    return false;
+  }
+  return true;
+}
+
+std::unique_ptr<db::Cursor> PreparedTable::read() {
+  QStringList cols;
+  for (const db::FieldDef& f : fields_) cols << db::Database::quote(f.name);
+  const QString sql = QStringLiteral("SELECT %1 FROM %2 ORDER BY \"_rowid\"").arg(cols.join(QStringLiteral(", ")), qualified());
+  auto c = db::Cursor::fromQuery(db_, sql, {}, fields_, &error_);
+  if (c) {
+    c->setAlias(name_);
+    c->first();
+  }
+  return c;
+}
+
+std::unique_ptr<db::Cursor> PreparedTable::related(const QString& table, const QString& key, const QString& preparedKey) {
+  const db::TableDef* def = db_.tableDef(table);
+  if (!def) {
+    error_ = table + QStringLiteral(": no such table");
+    return nullptr;
+  }
+  QStringList cols;
+  for (const db::FieldDef& f : def->fields) cols << QStringLiteral("r.") + db::Database::quote(f.name);
+  const QString sql = QStringLiteral("SELECT %1 FROM %2 r WHERE r.%3 IN (SELECT %4 FROM %5) ORDER BY r.\"_rowid\"")
+                          .arg(cols.join(QStringLiteral(", ")), db_.qualified(*def), db::Database::quote(key),
+                               db::Database::quote(preparedKey), qualified());
+  return db::Cursor::fromQuery(db_, sql, {}, def->fields, &error_);
+}
+
+void PreparedTable::drop() {
+  if (!made_) return;
+  made_ = false;
+  db_.dropTable(QStringLiteral("TEMP"), name_);
+  db_.dropTemp(name_);
+}
+
+// ---- ReportOutput
+
+bool ReportOutput::relate(PreparedTable& table, const QString& alias, const QString& registryTable, const QString& key) {
+  auto l = std::make_unique<Lookup>();
+  l->alias = alias;
+  l->mainKey = key;
+  l->key = key;
+  l->rows = table.related(registryTable, key, key);
+  if (!l->rows) {
+    error = table.error();
+    return false;
+  }
+  l->source = std::make_unique<frame::CursorDataSource>(*l->rows);
+  lookups.push_back(std::move(l));
+  return true;
+}
+
+std::vector<report::Relation> ReportOutput::relations() const {
+  std::vector<report::Relation> out;
+  for (const auto& l : lookups) out.emplace_back(l->alias, l->source.get(), l->mainKey, l->key);
+  return out;
+}
+
+QString groupedSelect(db::Database& db, const QString& source, const QList<db::FieldDef>& columns, const QString& key,
+                      const QStringList& sums, const Selection& where, const QStringList& extra, bool textKey) {
+  auto q = [](const QString& n) { return db::Database::quote(n); };
+  QStringList group{QStringLiteral("o.%1 AS k").arg(q(key)), QStringLiteral("MIN(o.\"_rowid\") AS f"),
+                    QStringLiteral("COUNT(*) AS n")};
+  for (const QString& c : sums) group << QStringLiteral("SUM(o.%1) AS %1").arg(q(c));
+  QStringList cols;
+  for (const db::FieldDef& f : columns)
+    cols << (sums.contains(f.name) ? QStringLiteral("g.%1").arg(q(f.name)) : QStringLiteral("r.%1").arg(q(f.name)));
+  cols << extra;
+  const QString table = db.qualified(QStringLiteral("ST"), source);
+  return QStringLiteral("SELECT %1 FROM (SELECT %2 FROM %3 o%4 GROUP BY o.%5) g JOIN %3 r ON r.\"_rowid\" = g.f ORDER BY %6")
+      .arg(cols.join(QStringLiteral(", ")), group.join(QStringLiteral(", ")), table, where.where(), q(key),
+           textKey ? db.big5Order(QStringLiteral("g.k")) : QStringLiteral("g.k"));
+}
+
+qlonglong storedCount(qlonglong n, int decimals) {
+  qlonglong m = n;
+  for (int i = 0; i < decimals; ++i) m *= 10;
+  return m;
+}
+
+QList<db::FieldDef> tableFields(db::Database& db, const QString& table) {
+  const db::TableDef* t = db.tableDef(table);
+  return t ? t->fields : QList<db::FieldDef>{};
+}
+
+}  // namespace sp::reports

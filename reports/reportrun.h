@@ -1,0 +1,115 @@
+#pragma once
+// What every report run shares, without a window: the decimals the layouts read, the pieces of
+// the prepared-table statements (bound ranges, names by outer look-up), the prepared table itself
+// (a temporary table of the screen's connection, filled by one INSERT ... SELECT and read back
+// whole, then dropped) and what a run hands to the report driver.
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <memory>
+#include <vector>
+
+#include "frame/reportout.h"
+#include "platform/db/cursor.h"
+#include "platform/db/database.h"
+#include "platform/report/expression.h"
+
+namespace sp::reports {
+
+// Which setting gives a screen's amount decimals.
+enum class AmountDecimals {
+  Amtdec,  // amtdec
+  ByMode,  // altdec while amtdecmode is not "0", else amtdec
+  None,    // the screen sets no decimals
+};
+
+// Sets cqtydec, cpridec and camodec (program-wide and in `vars`) from the settings.
+void setRunDecimals(AmountDecimals kind, report::Variables& vars);
+
+// Builds the WHERE part and the bound values of a selection.
+class Selection {
+ public:
+  explicit Selection(db::Database& db) : db_(db) {}
+  // column = value
+  void equals(const QString& column, const QVariant& value);
+  // A code range: a blank "from" sets no lower bound; texts compare in Big5 byte order with
+  // trailing blanks ignored; both ends included.
+  void codeRange(const QString& column, const QString& from, const QString& to);
+  // A date range, both ends included; an empty "from" sets no lower bound.
+  void dateRange(const QString& column, const QDate& from, const QDate& to);
+  QString where() const;  // " WHERE ..." or empty
+  const QVariantList& binds() const { return binds_; }
+
+ private:
+  QString text(const QString& expr) const;
+  db::Database& db_;
+  QStringList terms_;
+  QVariantList binds_;
+};
+
+// The prepared table of one run. Dropped with this object (every way out of a run).
+class PreparedTable {
+ public:
+  explicit PreparedTable(db::Database& db);
+  ~PreparedTable();
+  PreparedTable(const PreparedTable&) = delete;
+  PreparedTable& operator=(const PreparedTable&) = delete;
+
+  const QString& name() const { return name_; }
+  QString qualified() const;
+  const QString& error() const { return error_; }
+  const QList<db::FieldDef>& fields() const { return fields_; }
+
+  bool create(const QList<db::FieldDef>& fields);
+  // INSERT INTO the table (its columns, in order) the rows of `select`.
+  bool fill(const QString& select, const QVariantList& binds);
+  // Every row in stored order, as a cursor of its own (alias: the table's name).
+  std::unique_ptr<db::Cursor> read();
+  // The rows of a registry table whose key is named by the prepared rows (for a relation).
+  std::unique_ptr<db::Cursor> related(const QString& table, const QString& key, const QString& preparedKey);
+  void drop();
+
+ private:
+  db::Database& db_;
+  QString name_;
+  QString error_;
+  QList<db::FieldDef> fields_;
+  bool made_ = false;
+};
+
+// What a run gives the driver: the finished rows, the layout and the variables. The rows are a
+// copy in memory; the temporary table is gone by then.
+struct ReportOutput {
+  std::unique_ptr<db::Cursor> rows;
+  QString layout;
+  report::Variables variables;
+  QString error;  // the engine's message when the selection failed
+  // Tables the layout prints fields of, by code (only the rows the prepared table names).
+  struct Lookup {
+    QString alias, mainKey, key;
+    std::unique_ptr<db::Cursor> rows;
+    std::unique_ptr<frame::CursorDataSource> source;
+  };
+  std::vector<std::unique_ptr<Lookup>> lookups;
+
+  bool failed() const { return !error.isEmpty(); }
+  bool empty() const { return !rows || rows->isEmpty(); }
+  // Adds a related table read from the prepared table before it is dropped.
+  bool relate(PreparedTable& table, const QString& alias, const QString& registryTable, const QString& key);
+  std::vector<report::Relation> relations() const;
+};
+
+// The grouping rule as one SELECT over a registry table `source` (alias o): one row per value of
+// `key` among the rows `where` selects, the `sums` summed, every other column of `columns` from
+// the group's first row in stored order, then the `extra` expressions (over g.k the key and
+// g.n the row count of the group); ordered by the key (texts in Big5 order).
+QString groupedSelect(db::Database& db, const QString& source, const QList<db::FieldDef>& columns, const QString& key,
+                      const QStringList& sums, const Selection& where, const QStringList& extra, bool textKey);
+
+// The stored count of a number of `decimals` decimals: n as the engine stores it.
+qlonglong storedCount(qlonglong n, int decimals);
+
+// The fields of a registry table (empty when it is not one).
+QList<db::FieldDef> tableFields(db::Database& db, const QString& table);
+
+}  // namespace sp::reports

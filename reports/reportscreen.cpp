@@ -1,0 +1,134 @@
+#include "reports/reportscreen.h"
+
+#include <QBoxLayout>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include "frame/globals.h"
+#include "frame/msgbox.h"
+#include "frame/reportout.h"
+#include "platform/report/value.h"
+#include "reports/exportprofile.h"
+
+namespace sp::reports {
+
+using namespace sp::forms;
+
+ReportScreen::ReportScreen(ReportScreenInfo info, QWidget* parent)
+    : FormSet(info.name, info.caption, parent, info.sharedWorkspace ? Data::Shared : Data::Private),
+      info_(std::move(info)) {
+  setModal(info_.modal);
+}
+
+bool ReportScreen::setup() {
+  // A private workspace gets its environment from the form set; the shared one is set here.
+  if (info_.sharedWorkspace) frame::init(frame::LoadType::Workspace);
+  return true;
+}
+
+void ReportScreen::build() {
+  buildSelection();
+  panel_ = new PrintPanel(this);
+  panel_->setObjectName(info_.panelName);
+  panel_->setRunHandler([this](const PrintRun& r) { run(r); });
+  body()->addWidget(panel_);
+}
+
+void ReportScreen::created() {
+  setCondFlag(EditState::Edit);
+  fillDefaults();
+}
+
+bool ReportScreen::prepared(ReportOutput& out) {
+  report::Variables decimals;
+  setRunDecimals(info_.decimals, decimals);
+  out = prepare();
+  for (const QString& n : decimals.names())
+    if (!out.variables.contains(n)) out.variables.set(n, decimals.get(n));
+  if (out.failed()) {
+    qWarning("%s: %s", qPrintable(info_.name), qPrintable(out.error));
+    // The statement itself goes to the log only.
+    const int stmt = out.error.indexOf(QStringLiteral(" ["));
+    frame::msgbox(QStringLiteral("W") + (stmt > 0 ? out.error.left(stmt) : out.error));
+    return false;
+  }
+  if (out.empty()) {
+    if (!info_.emptyMessage.isEmpty()) frame::msgbox(info_.emptyMessage);
+    return false;
+  }
+  return true;
+}
+
+void ReportScreen::run(const PrintRun& run) {
+  last_ = {};
+  ReportOutput out;
+  if (!prepared(out)) return;
+  out.variables.set(QStringLiteral("nTotpage"), report::number(db::Decimal(-1)));
+  out.rows->first();
+  frame::ReportCall call;
+  call.table = out.rows.get();
+  call.variables = out.variables;
+  call.relations = out.relations();
+  call.printerName = run.printer;
+  call.parent = this;
+  const report::Variables& vars = out.variables;
+  const db::Cursor& rows = *out.rows;
+  QString written;
+  call.runExportProgram = [&vars, &rows, &written](const QString& path) {
+    frame::CursorDataSource data(rows);
+    return runExportProfile(path, data, vars, &written);
+  };
+  const QString exportName = run.mode == PrintExport ? run.exportProgram : QString();
+  last_ = frame::xreport2(call, run.mode, out.layout, run.firstPage, run.lastPage, exportName);
+  if (!written.isEmpty()) last_.files << written;
+  // A profile made from the template keeps the bare name the adjust window edits.
+  if (run.mode == PrintExport) {
+    for (QString& f : last_.files) {
+      const QFileInfo fi(f);
+      if (fi.completeBaseName().compare(exportName, Qt::CaseInsensitive) != 0 || fi.suffix().isEmpty()) continue;
+      const QString bare = fi.dir().filePath(exportName);
+      QFile::remove(bare);
+      if (QFile::rename(f, bare)) f = bare;
+    }
+  }
+}
+
+report::ReportResult ReportScreen::renderTo(const QString& file, report::OutputMode mode) {
+  last_ = {};
+  ReportOutput out;
+  if (!prepared(out)) return last_;
+  frame::CursorDataSource data(*out.rows);
+  out.variables.set(QStringLiteral("nTotpage"), report::number(db::Decimal(0)));
+  report::ReportRequest req;
+  req.layout = out.layout;
+  req.searchPath = frame::reportSearchPath();
+  req.data = &data;
+  req.sourceAlias = out.rows->alias();
+  req.relations = out.relations();
+  req.variables = &out.variables;
+  req.functions = &report::FunctionRegistry::shared();
+  req.today = frame::globals().xtoday;
+  // The page total first, as the driver counts it.
+  report::ReportDocument doc;
+  report::ReportResult counted = report::renderRequest(req, &doc);
+  if (!counted.ok) {
+    frame::msgbox(QStringLiteral("W") + counted.message);
+    return last_ = counted;
+  }
+  out.variables.set(QStringLiteral("nTotpage"), report::number(db::Decimal(counted.pageCount)));
+  req.mode = mode;
+  req.outputFile = file;
+  last_ = report::runReport(req);
+  if (!last_.ok) frame::msgbox(QStringLiteral("W") + last_.message);
+  return last_;
+}
+
+QWidget* startReportScreen(ReportScreen* s, const std::optional<std::pair<int, int>>& pair) {
+  const bool ok = pair ? s->start(pair->first, pair->second) : s->start();
+  if (ok) return s;
+  delete s;
+  return nullptr;
+}
+
+}  // namespace sp::reports

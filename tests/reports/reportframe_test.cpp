@@ -1,0 +1,199 @@
+// The report screens' frame: rights on the print panel, the decimals, the empty rule leaving
+// nothing behind, and the data export with and without the screen's profile.
+#include <QFile>
+
+#include "frame/format.h"
+#include "frame/screens.h"
+#include "reportfixture.h"
+#include "reports/dailyreports.h"
+#include "reports/exportprofile.h"
+
+using namespace sp;
+using namespace sp::reports;
+namespace setting = sp::frame::setting;
+
+namespace {
+
+class ReportFrame : public sp::test::ReportFixture {
+ protected:
+  ShiftDayReportScreen* open(std::optional<frame::MenuPair> pair = std::nullopt) {
+    auto* s = qobject_cast<ShiftDayReportScreen*>(frame::ScreenRegistry::instance().open("pdateclass", pair));
+    EXPECT_TRUE(s);
+    if (s) s->shiftRange()->endBox()->setText("Z");
+    return s;
+  }
+  QByteArray read(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  }
+  QString exportMessage() const { return "匯出格式檔未製作,檔名:ex_pdateclass  !以原始資料匯出EXCEL"; }
+};
+
+TEST_P(ReportFrame, PanelHidesExactlyTheButtonsWhoseRightIsZero) {
+  using P = forms::PrintPanel;
+  setting::put(setting::loginmode, '1');
+  frame::globals().setRights(3, 2, "1010101011");
+  ShiftDayReportScreen* s = open(frame::MenuPair{3, 2});
+  ASSERT_TRUE(s);
+  EXPECT_EQ(s->printPanel()->objectName(), "prtseter1");
+  const std::pair<P::Button, bool> hidden[] = {{P::Print, true},   {P::Preview, false},     {P::ToFile, true},
+                                               {P::PrinterSetup, false}, {P::Export, true}, {P::Adjust, false},
+                                               {P::Exit, false}};
+  for (const auto& [b, h] : hidden) EXPECT_EQ(s->printPanel()->button(b)->isHidden(), h) << b;
+  s->release();
+  // Opened without a pair every right is held.
+  s = open();
+  ASSERT_TRUE(s);
+  for (const auto& [b, h] : hidden) EXPECT_FALSE(s->printPanel()->button(b)->isHidden()) << b;
+  EXPECT_TRUE(s->printPanel()->runButton()->isHidden());
+  s->release();
+}
+
+TEST_P(ReportFrame, DecimalsFollowTheScreensSetting) {
+  setting::putStored(setting::qtydec.id, "3");
+  setting::putStored(setting::pricedec.id, "1");
+  setting::putStored(setting::amtdec.id, "2");
+  setting::putStored(setting::altdec.id, "4");
+  struct Case {
+    AmountDecimals kind;
+    char mode;
+    const char* amount;
+  } cases[] = {{AmountDecimals::Amtdec, '1', "2"}, {AmountDecimals::ByMode, '1', "4"}, {AmountDecimals::ByMode, '0', "2"}};
+  for (const Case& c : cases) {
+    setting::put(setting::amtdecmode, c.mode);
+    report::Variables v;
+    setRunDecimals(c.kind, v);
+    EXPECT_EQ(v.get("camodec").toString(), c.amount);
+    EXPECT_EQ(frame::globals().camodec, c.amount);
+    EXPECT_EQ(v.get("cqtydec").toString(), "3");
+    EXPECT_EQ(v.get("cpridec").toString(), "1");
+  }
+  report::Variables none;
+  setRunDecimals(AmountDecimals::None, none);
+  EXPECT_TRUE(none.names().isEmpty());
+}
+
+TEST_P(ReportFrame, EmptyResultShowsTheMessageAndLeavesNothing) {
+  fillDay();
+  ShiftDayReportScreen* s = open();
+  ASSERT_TRUE(s);
+  s->dateBox()->box()->setText(frame::dateText(day().addDays(5)));
+  for (int mode : {1, 2, 3, 6}) {
+    shown.clear();
+    s->run({mode, 0, 0, "ex_pdateclass", {}});
+    EXPECT_EQ(shown, QStringList{"此期間內沒有資料"}) << mode;
+    EXPECT_TRUE(s->lastResult().files.isEmpty());
+  }
+  EXPECT_EQ(tempTables(), 0);
+  EXPECT_TRUE(tempFiles().isEmpty()) << tempFiles().join(",").toStdString();
+  s->release();
+}
+
+TEST_P(ReportFrame, ExportWithoutProfileOffersTheRawRowsOrTheTemplate) {
+  fillDay();
+  ShiftDayReportScreen* s = open();
+  ASSERT_TRUE(s);
+  // No twice: nothing.
+  s->printPanel()->exportData();
+  EXPECT_EQ(shown, (QStringList{exportMessage(), "自動產生匯出格式檔:ex_pdateclass"}));
+  EXPECT_TRUE(tempFiles().isEmpty());
+  EXPECT_FALSE(QFile::exists(file("prg/ex_pdateclass")));
+
+  // Yes: every column as CSV.
+  shown.clear();
+  answers = {frame::kMsgYes};
+  s->printPanel()->exportData();
+  ASSERT_EQ(s->lastResult().files.size(), 1);
+  const QString csv = QString::fromUtf8(read(s->lastResult().files[0]));
+  EXPECT_TRUE(csv.contains("tradeno,")) << csv.toStdString();
+  EXPECT_TRUE(csv.contains("\"早班\"")) << csv.toStdString();
+  EXPECT_TRUE(csv.contains("\"T003\"")) << csv.toStdString();
+
+  // No, then Yes: the template becomes the screen's profile, which the next export runs.
+  shown.clear();
+  answers = {frame::kMsgNo, frame::kMsgYes};
+  s->printPanel()->exportData();
+  EXPECT_EQ(shown.value(2), "自生匯出格式檔:prg\\ex_pdateclass.* 已完成,修改格式請至調整功能修改");
+  EXPECT_EQ(read(file("prg/ex_pdateclass")), read(file("prg/stdrptexport.txt")));
+  shown.clear();
+  s->printPanel()->exportData();
+  EXPECT_TRUE(shown.isEmpty()) << shown.join("|").toStdString();
+  EXPECT_EQ(tempTables(), 0);
+  s->release();
+}
+
+TEST_P(ReportFrame, ExportProfileWritesItsColumnsIntoAWorkbook) {
+  fillDay();
+  QFile f(file("prg/ex_pdateclass"));
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write("# shifts of the day\nformat=xlsx\nsheet=\"交班匯出\"\n"
+          "column field=schno caption=\"班別\"\ncolumn field=schname caption=\"名稱\"\n"
+          "column expr=\"a\" caption=\"來客數\"\ncolumn field=amount caption=\"金額\" mask=\"999,999.99\"\n"
+          "column expr=\"DTOS(dDate)\" caption=\"日期\"\n");
+  f.close();
+  ShiftDayReportScreen* s = open();
+  ASSERT_TRUE(s);
+  s->printPanel()->exportData();
+  EXPECT_TRUE(shown.isEmpty()) << shown.join("|").toStdString();
+  EXPECT_TRUE(s->lastResult().ok);
+  ASSERT_EQ(s->lastResult().files.size(), 1);
+  const QString book = s->lastResult().files[0];
+  EXPECT_TRUE(book.endsWith(".xlsx") && book.startsWith(file("tmp"))) << book.toStdString();
+  const QString strings = run("unzip", {"-p", book, "xl/sharedStrings.xml"});
+  for (const char* t : {"交班匯出", "班別", "名稱", "來客數", "早班", "晚班", "150.50", "20240520"})
+    EXPECT_TRUE(strings.contains(QString::fromUtf8(t))) << t << "\n" << strings.toStdString();
+  const QString sheet = run("unzip", {"-p", book, "xl/worksheets/sheet1.xml"});
+  EXPECT_TRUE(sheet.contains("<v>2</v>")) << "counts stay numbers\n" << sheet.toStdString();
+  s->release();
+}
+
+TEST_P(ReportFrame, FaultyProfileIsNamedWithItsLineAndWritesNothing) {
+  fillDay();
+  struct Case {
+    const char* text;
+    const char* fault;
+  } cases[] = {
+      {"format=xlsx\ncolumn feld=schno\n", ":第 2 行:不明的欄位屬性 feld"},
+      {"format=ods\n", ":第 1 行:格式只可為 xlsx 或 csv"},
+      {"column field=nosuch\n", ":nosuch:"},
+  };
+  ShiftDayReportScreen* s = open();
+  ASSERT_TRUE(s);
+  for (const Case& c : cases) {
+    QFile f(file("prg/ex_pdateclass"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(c.text);
+    f.close();
+    shown.clear();
+    s->printPanel()->exportData();
+    // Then the driver's own word that the export failed.
+    ASSERT_EQ(shown.size(), 2) << c.text << shown.join("|").toStdString();
+    EXPECT_TRUE(shown[1].startsWith("匯出程式執行失敗")) << shown[1].toStdString();
+    EXPECT_FALSE(s->lastResult().ok);
+    EXPECT_TRUE(shown[0].startsWith("調整程式" + QDir::toNativeSeparators(file("prg/ex_pdateclass")) + "有誤,請修正"))
+        << shown[0].toStdString();
+    EXPECT_TRUE(shown[0].contains(QString::fromUtf8(c.fault))) << shown[0].toStdString();
+  }
+  EXPECT_TRUE(tempFiles().isEmpty());
+  s->release();
+}
+
+TEST_P(ReportFrame, CsvProfileMasksAndQuotes) {
+  fillDay();
+  ExportProfile p = *ExportProfile::parse("format=csv\ncolumn field=schno caption=\"班 \\\"別\\\"\"\n"
+                                          "column field=amount mask=\"9,999.9\"\ncolumn field=a\n",
+                                          nullptr);
+  ReportOutput out = Pdateclass::run(frame::defaultWorkspace(), {day(), "", "Z"});
+  ASSERT_TRUE(out.rows);
+  frame::CursorDataSource data(*out.rows);
+  QString err;
+  ASSERT_TRUE(p.write(data, out.variables, file("tmp/x.csv"), &err)) << err.toStdString();
+  EXPECT_EQ(read(file("tmp/x.csv")),
+            QByteArray("\xEF\xBB\xBF\"班 \"\"別\"\"\",\"amount\",\"a\"\r\n\"A\",\"  150.5\",2\r\n\"B\",\"   30.0\",1\r\n"
+            "\"Z\",\"   12.3\",1\r\n"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, ReportFrame, ::testing::ValuesIn(sp::test::backends()),
+                         [](const auto& info) { return std::string(sp::test::backendName(info.param)); });
+
+}  // namespace
