@@ -14,6 +14,7 @@
 #include "support/programfixture.h"
 
 namespace sp::receivables::test {
+namespace {
 
 using db::Decimal;
 namespace st = frame::setting;
@@ -175,4 +176,5 @@ TEST_P(CashinScreenTest, OpenedFromASalesDocument) {
 
 INSTANTIATE_TEST_SUITE_P(Backends, CashinScreenTest, ::testing::ValuesIn(sp::test::backends()), sp::test::backendParam);
 
+}  // namespace
 }  // namespace sp::receivables::test

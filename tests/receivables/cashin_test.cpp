@@ -12,6 +12,7 @@
 #include "support/programfixture.h"
 
 namespace sp::receivables::test {
+namespace {
 
 using db::Cursor;
 using db::Decimal;
@@ -432,4 +433,5 @@ TEST_P(CashinTest, TwoWorkstationsNeverShareANumberNorLoseAPosting) {
 
 INSTANTIATE_TEST_SUITE_P(Backends, CashinTest, ::testing::ValuesIn(sp::test::backends()), sp::test::backendParam);
 
+}  // namespace
 }  // namespace sp::receivables::test

@@ -6,6 +6,7 @@
 #include "support/programfixture.h"
 
 namespace sp::receivables::test {
+namespace {
 
 using db::Decimal;
 
@@ -167,4 +168,5 @@ TEST_P(OpenItemsTest, TheLoadOnEnteringAGridAndTheStoredOpenAmounts) {
 
 INSTANTIATE_TEST_SUITE_P(Backends, OpenItemsTest, ::testing::ValuesIn(sp::test::backends()), sp::test::backendParam);
 
+}  // namespace
 }  // namespace sp::receivables::test

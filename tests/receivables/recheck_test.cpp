@@ -14,6 +14,7 @@
 #include "support/programfixture.h"
 
 namespace sp::receivables::test {
+namespace {
 
 using db::Decimal;
 
@@ -251,4 +252,5 @@ TEST_P(RecheckTest, TheWindowRunsOverItsRangesFromTheDataCheckPanel) {
 
 INSTANTIATE_TEST_SUITE_P(Backends, RecheckTest, ::testing::ValuesIn(sp::test::backends()), sp::test::backendParam);
 
+}  // namespace
 }  // namespace sp::receivables::test

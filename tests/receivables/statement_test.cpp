@@ -18,6 +18,7 @@
 #include "support/programfixture.h"
 
 namespace sp::receivables::test {
+namespace {
 
 using db::Decimal;
 namespace st = frame::setting;
@@ -402,4 +403,5 @@ TEST_P(StatementTest, ScreenPrintsThroughTheRegistry) {
 
 INSTANTIATE_TEST_SUITE_P(Backends, StatementTest, ::testing::ValuesIn(sp::test::backends()), sp::test::backendParam);
 
+}  // namespace
 }  // namespace sp::receivables::test
