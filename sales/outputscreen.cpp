@@ -58,11 +58,6 @@ const QString kComponents = QStringLiteral("opitembl_v");
 
 QString hf(const char* field) { return kHead + QLatin1Char('.') + QLatin1String(field); }
 
-std::optional<AdvanceReceiptStart>& pendingAdvanceReceipt() {
-  static std::optional<AdvanceReceiptStart> p;
-  return p;
-}
-
 KeyLookup lookupOf(const char* form, const char* table, const char* order, const char* key, bool exitCond = false) {
   KeyLookup lk;
   lk.showForm = QLatin1String(form);
@@ -119,12 +114,6 @@ class LineCells : public QStyledItemDelegate {
 };
 
 }  // namespace
-
-std::optional<AdvanceReceiptStart> takeAdvanceReceiptStart() {
-  std::optional<AdvanceReceiptStart> p = pendingAdvanceReceipt();
-  pendingAdvanceReceipt().reset();
-  return p;
-}
 
 OutputScreen::OutputScreen(QWidget* parent)
     : RecordScreen(QString::fromUtf8(kOutputScreenName), QString::fromUtf8(kOutputCaption), parent) {
@@ -1485,17 +1474,13 @@ void OutputScreen::advanceReceipt() {
   }
   auto& screens = frame::ScreenRegistry::instance();
   if (!screens.exists(QStringLiteral("preout"))) return;
+  // The advance receipt starts with the document's customer, number, currency and rate.
   db::Cursor* h = head();
-  AdvanceReceiptStart s;
-  if (h && !h->eof()) {
-    s.ctmno = h->text(QStringLiteral("ctmno"));
-    s.tradeno = h->text(QStringLiteral("tradeno"));
-    s.curtype = h->text(QStringLiteral("curtype"));
-    s.exrate = h->num(QStringLiteral("exrate"));
-  }
-  pendingAdvanceReceipt() = s;
-  screens.open(QStringLiteral("preout"), frame::MenuPair{7, 1});
-  pendingAdvanceReceipt().reset();
+  QVariantList params;
+  if (h && !h->eof())
+    params = {h->text(QStringLiteral("ctmno")), h->text(QStringLiteral("tradeno")), h->text(QStringLiteral("curtype")),
+              QVariant::fromValue(h->num(QStringLiteral("exrate")))};
+  screens.open(QStringLiteral("preout"), frame::MenuPair{7, 1}, params);
   refresh();
 }
 

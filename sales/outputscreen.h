@@ -172,14 +172,6 @@ class OutputScreen : public forms::RecordScreen {
   QHash<QWidget*, std::function<void()>> leaveHandlers_;
 };
 
-// What the advance-receipt form starts a new receipt with, handed over when it is opened.
-struct AdvanceReceiptStart {
-  QString ctmno, tradeno, curtype;
-  db::Decimal exrate;
-};
-// The advance-receipt form takes what the sales document handed it (once).
-std::optional<AdvanceReceiptStart> takeAdvanceReceiptStart();
-
 // Registers the screen "output" with the frame.
 void registerOutputScreen();
 

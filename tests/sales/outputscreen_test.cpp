@@ -464,6 +464,32 @@ TEST_P(OutputScreenTest, BrowseCustomerSearchAndRetailCustomer) {
   EXPECT_EQ(control<QLabel>(s, "ctmname")->text(), QStringLiteral("大同商行"));
 }
 
+TEST_P(OutputScreenTest, AdvanceReceiptOpensWithTheDocumentsCustomerNumberCurrencyAndRate) {
+  add("outp", {{"tradeno", QStringLiteral("A00001")}, {"tradedate", kDay}, {"ctmno", QStringLiteral("C1")},
+               {"curtype", QStringLiteral("USD")}, {"exrate", dec(30)}});
+  std::optional<frame::MenuPair> pair;
+  QVariantList params;
+  frame::ScreenRegistry::instance().registerScreen(QStringLiteral("preout"), [&](const frame::ScreenArgs& a) -> QWidget* {
+    pair = a;
+    params = frame::ScreenRegistry::instance().openingParams();
+    return nullptr;
+  });
+  OutputScreen* s = open();
+  ASSERT_TRUE(s);
+  auto* b = s->findChild<QAbstractButton*>(QStringLiteral("cmdprepay"));
+  ASSERT_TRUE(b);
+  EXPECT_EQ(b->accessibleName(), QStringLiteral("預收"));
+  b->click();
+  frame::ScreenRegistry::instance().unregisterScreen(QStringLiteral("preout"));
+  ASSERT_TRUE(pair);
+  EXPECT_EQ(*pair, (frame::MenuPair{7, 1}));
+  ASSERT_EQ(params.size(), 4);
+  EXPECT_EQ(params[0].toString().trimmed(), QStringLiteral("C1"));
+  EXPECT_EQ(params[1].toString().trimmed(), QStringLiteral("A00001"));
+  EXPECT_EQ(params[2].toString().trimmed(), QStringLiteral("USD"));
+  EXPECT_EQ(params[3].value<db::Decimal>(), db::Decimal(30));
+}
+
 TEST_P(OutputScreenTest, DeleteRefusedForMoneyWrittenOffAndByTheClosingDate) {
   add("outp", {{"tradeno", QStringLiteral("A00001")}, {"tradedate", kDay}, {"moneypay", dec(50)}});
   add("outp", {{"tradeno", QStringLiteral("A00002")}, {"tradedate", kDay}});
