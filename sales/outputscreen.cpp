@@ -486,17 +486,21 @@ void OutputScreen::buildFooter() {
     row->addWidget(b);
     return b;
   };
-  money("getkey20", QStringLiteral("金額小計"), "amount", true);
+  // Totals show the amount decimals, not the column's four.
+  const int amountDecimals = MoneyRules::fromSettings().amountDecimals;
+  money("getkey20", QStringLiteral("金額小計"), "amount", true)->box()->setDisplayDecimals(amountDecimals);
   tax_ = money("getkey21", QStringLiteral("加值稅"), "tax", !st::is(st::taxedit, '1'));
+  tax_->box()->setDisplayDecimals(amountDecimals);
   tax_->box()->setToolTip(QStringLiteral("按右鍵可自行輸入稅率"));
   tax_->box()->installEventFilter(this);
   afterLeaving(tax_->box(), [this] { taxBoxLeft(); });
   splitButton_ = small("cmdtaxin", QStringLiteral("..."), QStringLiteral("將單價含稅轉未稅"), [this] { splitTaxIncluded(); });
   splitButton_->setVisible(st::is(st::taxedit, '1'));
-  money("getkey22", QStringLiteral("銷貨總計"), "tamount", true);
+  money("getkey22", QStringLiteral("銷貨總計"), "tamount", true)->box()->setDisplayDecimals(amountDecimals);
   discountButton_ = small("cmddiscount", QStringLiteral("%"), QStringLiteral("產生折扣減項,貨號Z(請於貨品基本資料建立)"),
                           [this] { discountLine(); });
   discRate_ = money("getkey23", QStringLiteral("折數"), "discrate", false);
+  discRate_->box()->setDisplayDecimals(2);
   auto* percent = new Label(QStringLiteral("％"), this);
   row->addWidget(percent);
   row->addSpacing(12);

@@ -20,6 +20,7 @@
 #include "forms/framework/support.h"
 #include "frame/globals.h"
 #include "frame/msgbox.h"
+#include "platform/db/values.h"
 #include "frame/settings.h"
 #include "frame/settingscatalog.h"
 #include "platform/db/values.h"
@@ -85,15 +86,22 @@ QVariant TextBox::value() const {
   return v ? *v : QVariant();
 }
 
+QString TextBox::shown(const QVariant& v) const {
+  const db::FieldDef* type = fieldType();
+  if (displayDecimals_ >= 0 && type && type->type == db::FieldType::Numeric)
+    return db::toDecimal(v).rounded(displayDecimals_).toString(displayDecimals_);
+  return forms::displayText(type, v);
+}
+
 void TextBox::setValue(const QVariant& v) {
-  setText(forms::displayText(fieldType(), v));
+  setText(shown(v));
   dirty_ = true;
   flushToData();
 }
 
 void TextBox::refreshFromData() {
   if (!binding_.isBound()) return;
-  setText(forms::displayText(fieldType(), binding_.read(this)));
+  setText(shown(binding_.read(this)));
   dirty_ = false;
 }
 

@@ -59,6 +59,9 @@ class TextBox : public QLineEdit, public StateControl, public DataControl {
   QVariant value() const;
   void setValue(const QVariant& v);
   const db::FieldDef* fieldType() const { return binding_.type(this); }
+  // Shows a number with this many decimals instead of its column's (amounts in the screen's
+  // amount decimals); -1 keeps the column's.
+  void setDisplayDecimals(int decimals) { displayDecimals_ = decimals; }
 
   // What a double-click does (a labelled field replaces it with its own pickers).
   std::function<void()> onDoubleClick;
@@ -75,9 +78,12 @@ class TextBox : public QLineEdit, public StateControl, public DataControl {
   bool dirty_ = false;  // typed since it was last read or written
 
  private:
+  QString shown(const QVariant& v) const;
+
   Binding binding_;
   bool mainKey_ = false;
   bool alwaysClosed_ = false;
+  int displayDecimals_ = -1;
 };
 
 // getkey: a caption label and a text box, with the phrase, calendar, photo and

@@ -183,6 +183,9 @@ TEST_P(OutputScreenTest, NewDocumentTypedAndSavedPostsEverything) {
   EXPECT_EQ(count("outp", QStringLiteral("\"tradeno\" = 'A00001' AND \"ctmno\" = 'C1' AND \"stno\" = 'S1'")), 1);
   EXPECT_EQ(num("outp", {}, "amount"), Decimal(400));
   EXPECT_EQ(num("outp", {}, "tax"), Decimal(20));
+  // The totals show the amount decimals (none here), not the column's four.
+  EXPECT_EQ(sp::test::fieldBox(control(s, "getkey20"))->text(), QStringLiteral("400"));
+  EXPECT_EQ(sp::test::fieldBox(control(s, "getkey22"))->text(), QStringLiteral("420"));
   EXPECT_EQ(count("opitem", QStringLiteral("\"tradeno\" = 'A00001' AND \"pkno\" > 0")), 2);
   EXPECT_EQ(num("goods", QStringLiteral("\"goodno\" = 'G1'"), "quantity"), Decimal(7));
   EXPECT_EQ(num("goods", QStringLiteral("\"goodno\" = 'G2'"), "quantity"), Decimal(8));
