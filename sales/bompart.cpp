@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QScreen>
+#include <tuple>
 
 #include "forms/framework/support.h"
 #include "frame/msgbox.h"
@@ -10,6 +11,7 @@
 #include "platform/db/values.h"
 #include "platform/text/big5.h"
 #include "sales/bomexplode.h"
+#include "sales/dialogbuttons.h"
 
 namespace sp::sales {
 
@@ -63,19 +65,7 @@ void BomPartDialog::build() {
   addField(totalling_, 2, 0);
 
   bottomRow()->addStretch(1);
-  ok_ = new forms::CommandButton(QStringLiteral("確定"), this);
-  ok_->setObjectName(QStringLiteral("Command1"));
-  quit_ = new forms::CommandButton(QStringLiteral("放棄"), this);
-  quit_->setObjectName(QStringLiteral("Command2"));
-  for (auto [b, icon] : {std::pair{ok_, "zqsure.bmp"}, std::pair{quit_, "zqquit.bmp"}}) {
-    b->setAccessibleName(b->caption());
-    const QIcon ic = forms::jpgIcon(QLatin1String(icon));
-    if (!ic.isNull()) {
-      b->setIcon(ic);
-      b->setText(QString());
-    }
-    bottomRow()->addWidget(b);
-  }
+  std::tie(ok_, quit_) = addConfirmQuit(this, bottomRow());
   connect(ok_, &QPushButton::clicked, this, [this] { confirm(); });
   connect(quit_, &QPushButton::clicked, this, [this] { release(); });
 

@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 #include <QHash>
 #include <QScreen>
+#include <tuple>
 
 #include "forms/framework/support.h"
 #include "frame/msgbox.h"
@@ -15,6 +16,7 @@
 #include "platform/db/values.h"
 #include "platform/text/big5.h"
 #include "sales/bompart.h"
+#include "sales/dialogbuttons.h"
 #include "sales/lookgood2.h"
 #include "sales/newgoods.h"
 #include "sales/opgoodadd.h"
@@ -290,19 +292,7 @@ void GetGoodsDialog::build() {
   }
 
   bottomRow()->addStretch(1);
-  ok_ = new forms::CommandButton(QStringLiteral("確定"), this);
-  ok_->setObjectName(QStringLiteral("Command1"));
-  quit_ = new forms::CommandButton(QStringLiteral("放棄"), this);
-  quit_->setObjectName(QStringLiteral("Command2"));
-  for (auto [b, icon] : {std::pair{ok_, "zqsure.bmp"}, std::pair{quit_, "zqquit.bmp"}}) {
-    b->setAccessibleName(b->caption());
-    const QIcon ic = forms::jpgIcon(QLatin1String(icon));
-    if (!ic.isNull()) {
-      b->setIcon(ic);
-      b->setText(QString());
-    }
-    bottomRow()->addWidget(b);
-  }
+  std::tie(ok_, quit_) = addConfirmQuit(this, bottomRow());
   connect(ok_, &QPushButton::clicked, this, [this] { confirm(); });
   connect(quit_, &QPushButton::clicked, this, [this] { answer(kBlankCode); });
 

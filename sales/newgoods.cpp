@@ -3,6 +3,7 @@
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QScreen>
+#include <tuple>
 
 #include "forms/framework/support.h"
 #include "frame/counters.h"
@@ -16,6 +17,7 @@
 #include "platform/db/savetx.h"
 #include "platform/db/values.h"
 #include "platform/text/big5.h"
+#include "sales/dialogbuttons.h"
 #include "sales/getgoods.h"
 
 namespace sp::sales {
@@ -237,19 +239,7 @@ void NewGoodsDialog::build() {
   connect(boxes_.value(QStringLiteral("gbarcode"))->box(), &QLineEdit::editingFinished, this, [this] { warnBarcode(); });
 
   bottomRow()->addStretch(1);
-  ok_ = new forms::CommandButton(QStringLiteral("確定"), this);
-  ok_->setObjectName(QStringLiteral("Command1"));
-  quit_ = new forms::CommandButton(QStringLiteral("放棄"), this);
-  quit_->setObjectName(QStringLiteral("Command2"));
-  for (auto [b, icon] : {std::pair{ok_, "zqsure.bmp"}, std::pair{quit_, "zqquit.bmp"}}) {
-    b->setAccessibleName(b->caption());
-    const QIcon ic = forms::jpgIcon(QLatin1String(icon));
-    if (!ic.isNull()) {
-      b->setIcon(ic);
-      b->setText(QString());
-    }
-    bottomRow()->addWidget(b);
-  }
+  std::tie(ok_, quit_) = addConfirmQuit(this, bottomRow());
   connect(ok_, &QPushButton::clicked, this, [this] { confirm(); });
   connect(quit_, &QPushButton::clicked, this, [this] { quit(); });
 
