@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QHBoxLayout>
+#include <tuple>
 
 #include "forms/framework/buttons.h"
 #include "forms/framework/pickers.h"
@@ -44,22 +45,8 @@ void PointsRangeWindow::build() {
   }
   addField(range_);
 
-  ok_ = new CommandButton(QStringLiteral("確定"), this);
-  ok_->setObjectName(QStringLiteral("cmdok"));
-  quit_ = new CommandButton(QStringLiteral("放棄"), this);
-  quit_->setObjectName(QStringLiteral("cmdquit"));
-  for (auto [b, icon] : {std::pair{ok_, "zqsure.bmp"}, std::pair{quit_, "zqquit.bmp"}}) {
-    b->setAccessibleName(b->caption());
-    b->setToolTip(b->caption());
-    const QIcon ic = jpgIcon(QLatin1String(icon));
-    if (!ic.isNull()) {
-      b->setIcon(ic);
-      b->setText(QString());
-    }
-  }
   bottomRow()->addStretch(1);
-  bottomRow()->addWidget(ok_);
-  bottomRow()->addWidget(quit_);
+  std::tie(ok_, quit_) = addConfirmQuit(this, bottomRow(), "cmdok", "cmdquit");
   connect(ok_, &QPushButton::clicked, this, [this] { confirm(); });
   connect(quit_, &QPushButton::clicked, this, [this] { release(); });
 }

@@ -6,6 +6,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QSaveFile>
+#include <tuple>
 
 #include "forms/framework/buttons.h"
 #include "forms/framework/inputs.h"
@@ -48,22 +49,8 @@ void WzptmarkWindow::build() {
   mode_->setValue(pointMode() == QLatin1Char('1') ? 2 : 1);
   addField(mode_);
 
-  ok_ = new CommandButton(QStringLiteral("確定"), this);
-  ok_->setObjectName(QStringLiteral("cmdok"));
-  quit_ = new CommandButton(QStringLiteral("放棄"), this);
-  quit_->setObjectName(QStringLiteral("cmdquit"));
-  for (auto [b, icon] : {std::pair{ok_, "zqsure.bmp"}, std::pair{quit_, "zqquit.bmp"}}) {
-    b->setAccessibleName(b->caption());
-    b->setToolTip(b->caption());
-    const QIcon ic = jpgIcon(QLatin1String(icon));
-    if (!ic.isNull()) {
-      b->setIcon(ic);
-      b->setText(QString());
-    }
-  }
   bottomRow()->addStretch(1);
-  bottomRow()->addWidget(ok_);
-  bottomRow()->addWidget(quit_);
+  std::tie(ok_, quit_) = addConfirmQuit(this, bottomRow(), "cmdok", "cmdquit");
   connect(formula_, &QPushButton::clicked, this, [this] { editFormula(); });
   connect(ok_, &QPushButton::clicked, this, [this] { store(); });
   connect(quit_, &QPushButton::clicked, this, [this] { release(); });

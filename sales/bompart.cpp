@@ -5,13 +5,13 @@
 #include <QScreen>
 #include <tuple>
 
+#include "forms/framework/buttons.h"
 #include "forms/framework/support.h"
 #include "frame/msgbox.h"
 #include "platform/db/cursor.h"
 #include "platform/db/values.h"
 #include "platform/text/big5.h"
 #include "sales/bomexplode.h"
-#include "sales/dialogbuttons.h"
 
 namespace sp::sales {
 
@@ -65,7 +65,7 @@ void BomPartDialog::build() {
   addField(totalling_, 2, 0);
 
   bottomRow()->addStretch(1);
-  std::tie(ok_, quit_) = addConfirmQuit(this, bottomRow());
+  std::tie(ok_, quit_) = forms::addConfirmQuit(this, bottomRow());
   connect(ok_, &QPushButton::clicked, this, [this] { confirm(); });
   connect(quit_, &QPushButton::clicked, this, [this] { release(); });
 

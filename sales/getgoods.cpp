@@ -6,6 +6,7 @@
 #include <QScreen>
 #include <tuple>
 
+#include "forms/framework/buttons.h"
 #include "forms/framework/support.h"
 #include "frame/msgbox.h"
 #include "frame/tableaccess.h"
@@ -16,7 +17,6 @@
 #include "platform/db/values.h"
 #include "platform/text/big5.h"
 #include "sales/bompart.h"
-#include "sales/dialogbuttons.h"
 #include "sales/lookgood2.h"
 #include "sales/newgoods.h"
 #include "sales/opgoodadd.h"
@@ -292,7 +292,7 @@ void GetGoodsDialog::build() {
   }
 
   bottomRow()->addStretch(1);
-  std::tie(ok_, quit_) = addConfirmQuit(this, bottomRow());
+  std::tie(ok_, quit_) = forms::addConfirmQuit(this, bottomRow());
   connect(ok_, &QPushButton::clicked, this, [this] { confirm(); });
   connect(quit_, &QPushButton::clicked, this, [this] { answer(kBlankCode); });
 

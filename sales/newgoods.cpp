@@ -5,6 +5,7 @@
 #include <QScreen>
 #include <tuple>
 
+#include "forms/framework/buttons.h"
 #include "forms/framework/support.h"
 #include "frame/counters.h"
 #include "frame/globals.h"
@@ -17,7 +18,6 @@
 #include "platform/db/savetx.h"
 #include "platform/db/values.h"
 #include "platform/text/big5.h"
-#include "sales/dialogbuttons.h"
 #include "sales/getgoods.h"
 
 namespace sp::sales {
@@ -239,7 +239,7 @@ void NewGoodsDialog::build() {
   connect(boxes_.value(QStringLiteral("gbarcode"))->box(), &QLineEdit::editingFinished, this, [this] { warnBarcode(); });
 
   bottomRow()->addStretch(1);
-  std::tie(ok_, quit_) = addConfirmQuit(this, bottomRow());
+  std::tie(ok_, quit_) = forms::addConfirmQuit(this, bottomRow());
   connect(ok_, &QPushButton::clicked, this, [this] { confirm(); });
   connect(quit_, &QPushButton::clicked, this, [this] { quit(); });
 

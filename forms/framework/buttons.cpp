@@ -1,5 +1,8 @@
 #include "forms/framework/buttons.h"
 
+#include <QHBoxLayout>
+#include <QIcon>
+
 #include "forms/framework/formset.h"
 #include "forms/framework/support.h"
 
@@ -55,6 +58,25 @@ GuardedButton* makeBarButton(const BarButtonDef& d, QWidget* parent) {
   b->setToolTip(QString::fromUtf8(d.tip));
   b->setIcon(jpgIcon(QLatin1String(d.icon)));
   return b;
+}
+
+std::pair<CommandButton*, CommandButton*> addConfirmQuit(QWidget* parent, QHBoxLayout* row, const char* okName,
+                                                         const char* quitName) {
+  auto* ok = new CommandButton(QStringLiteral("確定"), parent);
+  ok->setObjectName(QLatin1String(okName));
+  auto* quit = new CommandButton(QStringLiteral("放棄"), parent);
+  quit->setObjectName(QLatin1String(quitName));
+  for (auto [b, icon] : {std::pair{ok, "zqsure.bmp"}, std::pair{quit, "zqquit.bmp"}}) {
+    b->setAccessibleName(b->caption());
+    b->setToolTip(b->caption());
+    const QIcon ic = jpgIcon(QLatin1String(icon));
+    if (!ic.isNull()) {
+      b->setIcon(ic);
+      b->setText(QString());
+    }
+    row->addWidget(b);
+  }
+  return {ok, quit};
 }
 
 }  // namespace sp::forms

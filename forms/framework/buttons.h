@@ -2,6 +2,9 @@
 // The plain button of the library (scmdbtn) and the guarded buttons of the bars: a
 // guarded button is hidden and disabled for good once the rights deny its position.
 #include <QPushButton>
+#include <utility>
+
+class QHBoxLayout;
 
 namespace sp::forms {
 
@@ -54,5 +57,10 @@ struct BarButtonDef {
   int right;
 };
 GuardedButton* makeBarButton(const BarButtonDef& def, QWidget* parent);
+
+// The confirm and quit buttons at the foot of a dialog: "確定" and "放棄" (their pictures when
+// the program folder has them), added to the row in that order.
+std::pair<CommandButton*, CommandButton*> addConfirmQuit(QWidget* parent, QHBoxLayout* row,
+                                                         const char* okName = "Command1", const char* quitName = "Command2");
 
 }  // namespace sp::forms
