@@ -835,7 +835,7 @@ bool OutputScreen::eventFilter(QObject* o, QEvent* e) {
         QTimer::singleShot(0, this, [this, column] { cellMenu(column); });
         return true;
       }
-      if (column == kColOrderNo || column == kColPrice) {
+      if (column == kColOrderNo || column == kColGoodno || column == kColPrice) {
         QTimer::singleShot(0, this, [this, column] { cellDoubleClicked(column); });
         return true;
       }
@@ -849,6 +849,10 @@ bool OutputScreen::eventFilter(QObject* o, QEvent* e) {
   if (o == grid_->grid() && e->type() == QEvent::KeyPress && lines_ && lines_->linesOpen()) {
     const int key = static_cast<QKeyEvent*>(e)->key();
     const int column = grid_->grid()->currentIndex().column() + 1;
+    if (key == Qt::Key_F2 && column == kColGoodno) {
+      QTimer::singleShot(0, this, [this] { cellDoubleClicked(kColGoodno); });
+      return true;
+    }
     if ((key == Qt::Key_Return || key == Qt::Key_Enter)) {
       if (const std::optional<LineAction> a = lines_->enterKey(column)) {
         act(*a);
@@ -908,6 +912,12 @@ QVariant OutputScreen::openDialog(const DialogRequest& r) {
   return a;
 }
 
+bool OutputScreen::orderLineExists(const QString& salcno) const {
+  QString err;
+  auto c = db::Cursor::openByKey(database(), QStringLiteral("sitem"), QStringLiteral("salcno"), salcno.trimmed(), &err);
+  return c && c->first();
+}
+
 void OutputScreen::cellTyped(int row, int column, const QString& text) {
   db::Cursor* l = items();
   if (!l || !lines_ || !lines_->linesOpen() || !l->go(row)) return;
@@ -945,6 +955,11 @@ void OutputScreen::cellTyped(int row, int column, const QString& text) {
     }
     goodsCache_.clear();
     act(lines_->goodsLeft(hooks));
+    return;
+  }
+  if (column == kColOrderNo && !text.trimmed().isEmpty() && !orderLineExists(text)) {
+    platformBox(this, QStringLiteral("此資料不在檔內"), BoxIcon::Stop);
+    act({});
     return;
   }
   const int ci = l->columnIndex(grid_->model()->columns().value(column - 1).field);
@@ -1018,6 +1033,18 @@ void OutputScreen::cellDoubleClicked(int column) {
   if (!lines_ || !lines_->linesOpen()) return;
   if (column == kColOrderNo) {
     cellMenu(kColOrderNo);
+  } else if (column == kColGoodno && hasPicker(QStringLiteral("seekgood"))) {
+    // A picked code is taken without the typed code's check.
+    db::Cursor* l = items();
+    const QVariant a =
+        openPicker(QStringLiteral("seekgood"), {this, l ? l->value(QStringLiteral("goodno")) : QVariant(), 5, 20, {}}).value_or(QVariant());
+    select(kItems);
+    if (a.isNull() || isNoShow(a) || a.toString().trimmed().isEmpty()) return;
+    const GoodsCheck c = lines_->checkGoods(a.toString(), true);
+    for (const QString& m : c.messages) frame::msgbox(m);
+    if (!c.accepted) return;
+    goodsCache_.clear();
+    act(lines_->goodsLeft());
   } else if (column == kColPrice && hasPicker(QStringLiteral("lookprice"))) {
     const DialogRequest r = lines_->earlierPricesDialog();
     openDialog(r);

@@ -111,6 +111,8 @@ class OutputScreen : public forms::RecordScreen {
   void act(const LineAction& a);
   QVariant openDialog(const DialogRequest& r);
   void cellTyped(int row, int column, const QString& text);  // columns 1-based
+  // A typed order number must be one of the order lines.
+  bool orderLineExists(const QString& salcno) const;
   void cellEntered(int column);
   void cellMenu(int column);
   void cellDoubleClicked(int column);

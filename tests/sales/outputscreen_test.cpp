@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
@@ -206,6 +207,32 @@ TEST_P(OutputScreenTest, NewDocumentTypedAndSavedPostsEverything) {
   EXPECT_EQ(num("goods", QStringLiteral("\"goodno\" = 'G1'"), "quantity"), Decimal(10));
   EXPECT_EQ(num("ctm", QStringLiteral("\"ctmno\" = 'C1'"), "usecredit"), Decimal(0));
   EXPECT_EQ(s->condFlag(), EditState::Browse);
+}
+
+TEST_P(OutputScreenTest, TypedOrderNumberMustBeAnOrderLineAndF2PicksTheGoods) {
+  replace("seekgood", [](const forms::PickRequest&) { return QVariant(QStringLiteral("G2")); });
+  OutputScreen* s = open();
+  ASSERT_TRUE(s);
+  click(s, RecordBar::New);
+  type(s, "fgetkey2", QStringLiteral("C1"));
+  forms::LineGrid* g = s->lineGrid();
+  g->enter();
+  settle();
+  const int row = g->cursor()->position();
+  shown.clear();
+  typeCell(s, row, 2, QStringLiteral("NOSUCH"));
+  EXPECT_EQ(shown, QStringList{QStringLiteral("此資料不在檔內")});
+  EXPECT_TRUE(s->items()->text(QStringLiteral("salcno")).trimmed().isEmpty());
+
+  // F2 on the goods cell: the picked code is taken and priced.
+  forms::LineTable* t = g->grid();
+  t->setFocus();
+  t->setCurrentIndex(t->model()->index(row, 2));
+  QKeyEvent f2(QEvent::KeyPress, Qt::Key_F2, Qt::NoModifier);
+  QApplication::sendEvent(t, &f2);
+  settle();
+  EXPECT_EQ(s->items()->text(QStringLiteral("goodno")).trimmed(), QStringLiteral("G2"));
+  EXPECT_EQ(t->model()->data(t->model()->index(row, 3)).toString(), QStringLiteral("綠茶"));
 }
 
 TEST_P(OutputScreenTest, UndoTakesNoNumberAndLogs) {
