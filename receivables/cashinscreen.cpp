@@ -257,6 +257,7 @@ void CashReceiptScreen::build() {
   for (int i = 0; i < fields.size(); ++i) {
     auto* t = new LabeledText(captions[i], kHead + QLatin1Char('.') + fields[i], pay);
     t->setObjectName(QStringLiteral("getpay%1").arg(i + 1));
+    t->box()->setDisplayDecimals(receiptDecimals());
     payGrid->addWidget(t, i / 4, i % 4);
     // Only money received makes 實收: 折讓, 退貨 and the other kinds do not.
     const bool received = i <= 2 || fields[i] == QLatin1String("prepay");
@@ -269,6 +270,7 @@ void CashReceiptScreen::build() {
   total_ = new LabeledText(QStringLiteral("沖帳總計"), kHead + F(".totpay"), pay);
   total_->setObjectName(F("gettotpay"));
   total_->box()->setAlwaysClosed(true);
+  total_->box()->setDisplayDecimals(receiptDecimals());
   payGrid->addWidget(total_, 2, 0);
   const QList<std::pair<QString, QString>> notes = {{F("cmdttrem"), F("getttrem")},
                                                     {F("cmdo1rem"), F("geto1rem")},
@@ -369,10 +371,12 @@ void CashReceiptScreen::build() {
   tottdis_ = new LabeledText(QStringLiteral("合計:"), kHead + F(".tottdis"), pages_->page(1));
   tottdis_->setObjectName(F("gettottdis"));
   tottdis_->box()->setAlwaysClosed(true);
+  tottdis_->box()->setDisplayDecimals(receiptDecimals());
   tottpay_ = new LabeledText(QString(), kHead + F(".tottpay"), pages_->page(1));
   tottpay_->setObjectName(F("gettottpay"));
   tottpay_->box()->setAccessibleName(QStringLiteral("沖帳總額合計"));
   tottpay_->box()->setAlwaysClosed(true);
+  tottpay_->box()->setDisplayDecimals(receiptDecimals());
   receivableLabel_ = new QLabel(QStringLiteral("應收"), pages_->page(1));
   receivableLabel_->setObjectName(F("lblunpay"));
   unpay_ = readOnlyBox(pages_->page(1), F("txtunpay"), QStringLiteral("本客戶目前未收總計金額(所有金額經匯率轉換合計)"));

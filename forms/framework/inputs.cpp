@@ -88,8 +88,11 @@ QVariant TextBox::value() const {
 
 QString TextBox::shown(const QVariant& v) const {
   const db::FieldDef* type = fieldType();
-  if (displayDecimals_ >= 0 && type && type->type == db::FieldType::Numeric)
-    return db::toDecimal(v).rounded(displayDecimals_).toString(displayDecimals_);
+  if (displayDecimals_ >= 0 && type && type->type == db::FieldType::Numeric) {
+    // A value with more decimals than that (typed so) shows them all rather than a rounded one.
+    const db::Decimal d = db::toDecimal(v);
+    if (d.rounded(displayDecimals_) == d) return d.toString(displayDecimals_);
+  }
   return forms::displayText(type, v);
 }
 

@@ -60,7 +60,7 @@ class TextBox : public QLineEdit, public StateControl, public DataControl {
   void setValue(const QVariant& v);
   const db::FieldDef* fieldType() const { return binding_.type(this); }
   // Shows a number with this many decimals instead of its column's (amounts in the screen's
-  // amount decimals); -1 keeps the column's.
+  // amount decimals) when it has no more than that; -1 keeps the column's.
   void setDisplayDecimals(int decimals) { displayDecimals_ = decimals; }
 
   // What a double-click does (a labelled field replaces it with its own pickers).
