@@ -10,7 +10,7 @@ namespace sp::sales {
 
 class LookGood2Dialog {
  public:
-  // The list's columns: code, name with specification, unit, stock on hand.
+  // The list's columns: code, name with 規格, unit, stock on hand.
   static forms::HitListDef list();
   // The chosen code (20 characters) or 20 blanks, also left in the caller's lcGoodno.
   static QVariant run(const forms::PickRequest& request);
