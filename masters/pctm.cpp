@@ -5,6 +5,7 @@
 #include <QRadioButton>
 #include <algorithm>
 
+#include "forms/framework/binding.h"
 #include "forms/framework/pickers.h"
 #include "frame/globals.h"
 #include "frame/msgbox.h"
@@ -265,18 +266,9 @@ PctmScreen::~PctmScreen() = default;
 bool PctmScreen::setup() { return true; }
 
 void PctmScreen::created() {
-  QString err;
-  QStringList kinds{QString()};
-  if (auto k = db::Cursor::openTable(database(), QStringLiteral("ctmkind"), db::Buffering::Row, &err, {}, {},
-                                     {QStringLiteral("line_no")}))
-    for (bool ok = k->first(); ok; ok = k->next()) kinds << k->text(QStringLiteral("ctmkname"));
-  category_->setItems(kinds);
-  QStringList staff{QString()};
-  if (auto s = db::Cursor::openTable(database(), QStringLiteral("sales"), db::Buffering::Row, &err, {}, {},
-                                     {QStringLiteral("salesno")}))
-    for (bool ok = s->first(); ok; ok = s->next())
-      staff << s->text(QStringLiteral("salesno")) + QStringLiteral("  ") + s->text(QStringLiteral("salesname"));
-  sales_->setItems(staff);
+  category_->setItems(tableChoices(database(), QStringLiteral("ctmkind"), QStringLiteral("line_no"), QStringLiteral("ctmkname")));
+  sales_->setItems(tableChoices(database(), QStringLiteral("sales"), QStringLiteral("salesno"), QStringLiteral("salesno"),
+                                QStringLiteral("salesname")));
   category_->setCurrentIndex(0);
   sales_->setCurrentIndex(0);
   range_->fill();

@@ -5,6 +5,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 
+#include "forms/framework/binding.h"
 #include "forms/framework/pickers.h"
 #include "frame/globals.h"
 #include "frame/msgbox.h"
@@ -119,18 +120,9 @@ bool PctmdeScreen::setup() { return true; }
 
 void PctmdeScreen::created() {
   month_->box()->setText(currentBillingMonth(StatementSettings::fromSettings(frame::globals()).datemode, frame::globals().xtoday));
-  QString err;
-  QStringList kinds{QString()};
-  if (auto k = db::Cursor::openTable(database(), QStringLiteral("tkind"), db::Buffering::Row, &err, {}, {},
-                                     {QStringLiteral("tkindno")}))
-    for (bool ok = k->first(); ok; ok = k->next()) kinds << k->text(QStringLiteral("tkindno"));
-  kind_->setItems(kinds);
-  QStringList depts{QString()};
-  if (auto d = db::Cursor::openTable(database(), QStringLiteral("dept"), db::Buffering::Row, &err, {}, {},
-                                     {QStringLiteral("deptno")}))
-    for (bool ok = d->first(); ok; ok = d->next())
-      depts << d->text(QStringLiteral("deptno")) + QStringLiteral("  ") + d->text(QStringLiteral("deptname"));
-  dept_->setItems(depts);
+  kind_->setItems(tableChoices(database(), QStringLiteral("tkind"), QStringLiteral("tkindno"), QStringLiteral("tkindno")));
+  dept_->setItems(tableChoices(database(), QStringLiteral("dept"), QStringLiteral("deptno"), QStringLiteral("deptno"),
+                               QStringLiteral("deptname")));
   kind_->setCurrentIndex(0);
   dept_->setCurrentIndex(0);
   range_->fill();

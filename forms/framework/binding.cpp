@@ -108,4 +108,14 @@ QList<QVariant> columnValues(db::Cursor* c, const QString& column) {
   return out;
 }
 
+QStringList tableChoices(db::Database& db, const QString& table, const QString& order, const QString& codeField,
+                         const QString& nameField) {
+  QStringList out{QString()};
+  QString err;
+  auto c = db::Cursor::openTable(db, table, db::Buffering::Row, &err, {}, {}, {order});
+  for (bool ok = c && c->first(); ok; ok = c->next())
+    out << (nameField.isEmpty() ? c->text(codeField) : c->text(codeField) + QStringLiteral("  ") + c->text(nameField));
+  return out;
+}
+
 }  // namespace sp::forms

@@ -1,6 +1,7 @@
 #pragma once
 // A control's tie to one field of a cursor of its screen's workspace: "alias.field".
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <optional>
 
@@ -58,5 +59,10 @@ class CursorPlace {
 
 // One column of every visible row, in cursor order; the current row is kept.
 QList<QVariant> columnValues(db::Cursor* c, const QString& column);
+
+// The choices of a selection drop-down over a table: a blank first (no limit), then per row in
+// `order` the code, or the code and its name when `nameField` is given.
+QStringList tableChoices(db::Database& db, const QString& table, const QString& order, const QString& codeField,
+                         const QString& nameField = {});
 
 }  // namespace sp::forms
