@@ -91,7 +91,10 @@ bool beginLocked(db::Database& db, db::LockKind kind, const std::function<bool()
     if (lock()) return true;
     const bool busy = isBusy(db.lastError());
     db.rollback();
-    if (!busy || !lockWaitAnswer(kind)) return false;
+    // The connection's own handler answers: a connection without one (another thread's, a
+    // service's) must not raise the question box.
+    const db::Database::LockWaitHandler& ask = db.lockWaitHandler();
+    if (!busy || !ask || !ask(kind)) return false;
   }
 }
 

@@ -415,8 +415,13 @@ void OutputScreen::buildGrid() {
                      12)
        << GridColumn(QStringLiteral("單位成本"), QStringLiteral("cost"), 10)
        << GridColumn(QStringLiteral("客戶貨號"),
-                     [this](const db::Cursor& c) { return QVariant(customerGoodsCode(c.text(QStringLiteral("goodno")))); },
+                     [this](const db::Cursor& c) {
+                       // A code typed on the line wins over the customer's price list.
+                       const QString own = c.columnIndex(QStringLiteral("ctmgno")) >= 0 ? c.text(QStringLiteral("ctmgno")).trimmed() : QString();
+                       return QVariant(own.isEmpty() ? customerGoodsCode(c.text(QStringLiteral("goodno"))) : own);
+                     },
                      12);
+  if (st::is(st::custgoodcol, '2')) cols[9].field = QStringLiteral("ctmgno");
   const int goodWidth = st::number(st::goodcolwidth);
   const int nameWidth = st::number(st::namecolwidth);
   if (goodWidth > 0) cols[2].width = goodWidth;

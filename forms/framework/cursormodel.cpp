@@ -49,7 +49,7 @@ bool CursorModel::setData(const QModelIndex& index, const QVariant& value, int r
   if (!index.isValid() || role != Qt::EditRole) return false;
   db::Cursor* c = cursor();
   const GridColumn& gc = columns_[index.column()];
-  if (!c || gc.expr) return false;
+  if (!c || gc.field.isEmpty()) return false;
   const int ci = c->columnIndex(gc.field);
   if (ci < 0) return false;
   const auto parsed = parseText(&c->column(ci).type, value.toString());
@@ -68,7 +68,7 @@ QVariant CursorModel::headerData(int section, Qt::Orientation o, int role) const
 
 Qt::ItemFlags CursorModel::flags(const QModelIndex& index) const {
   Qt::ItemFlags f = QAbstractTableModel::flags(index);
-  if (index.isValid() && !columns_[index.column()].expr && editable && editable(index.column()))
+  if (index.isValid() && !columns_[index.column()].field.isEmpty() && editable && editable(index.column()))
     f |= Qt::ItemIsEditable;
   return f;
 }

@@ -15,7 +15,8 @@ struct GridColumn {
       : header(header), expr(std::move(expr)), width(width) {}
   QString header;  // header caption
   QString field;   // the cursor column shown (and edited)
-  // Shown instead of a field (an expression such as amount + tax); never edited.
+  // Shown instead of a field (an expression such as amount + tax); never edited, unless the
+  // column names a field as well: then typing goes into that field.
   std::function<QVariant(const db::Cursor&)> expr;
   int width = 0;   // in characters; 0 lets the grid choose
 };

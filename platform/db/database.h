@@ -101,6 +101,7 @@ class Database {
   bool rollbackToSavepoint(const QString& name);
 
   void setLockWaitHandler(LockWaitHandler h) { lockHandler_ = std::move(h); }
+  const LockWaitHandler& lockWaitHandler() const { return lockHandler_; }
   // The file lock around a counter take: runs work in a short write transaction that holds the
   // named tables against other writers. Inside an open transaction it locks and runs work there.
   // false when the lock was given up or work returned false (then nothing of work is kept).

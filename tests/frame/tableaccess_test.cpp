@@ -158,6 +158,19 @@ TEST_P(TableAccess, FileLockHeldElsewhereAsksAndCancelFailsCleanly) {
   ASSERT_FALSE(shown.isEmpty());
   EXPECT_EQ(shown.first(), kRecordBusy);
 
+  // A connection with a handler of its own (a worker's) is answered by it, and nothing is shown.
+  shown.clear();
+  int asked = 0;
+  b_->setLockWaitHandler([&](db::LockKind k) {
+    EXPECT_EQ(k, db::LockKind::File);
+    return ++asked < 2;
+  });
+  EXPECT_FALSE(lockfdb(*wb_));
+  EXPECT_EQ(asked, 2);
+  EXPECT_TRUE(shown.isEmpty());
+  EXPECT_FALSE(b_->inTransaction());
+  installLockWaitHandler(*b_);
+
   ASSERT_TRUE(unlockdb(*wa_));
   EXPECT_FALSE(a_->inTransaction());
   shown.clear();

@@ -235,6 +235,38 @@ TEST_P(OutputScreenTest, TypedOrderNumberMustBeAnOrderLineAndF2PicksTheGoods) {
   EXPECT_EQ(t->model()->data(t->model()->index(row, 3)).toString(), QStringLiteral("綠茶"));
 }
 
+TEST_P(OutputScreenTest, CustomerGoodsCodeShownFromThePriceListAndTypedWhenOpen) {
+  add("cgitem", {{"ctmno", QStringLiteral("C1")}, {"goodno", QStringLiteral("G1")}, {"ctmgno", QStringLiteral("DT-77")}});
+  struct Case {
+    char setting;
+    bool hidden, open;
+  };
+  for (const Case c : {Case{'0', true, false}, Case{'1', false, false}, Case{'2', false, true}}) {
+    st::put(st::custgoodcol, c.setting);
+    OutputScreen* s = open();
+    ASSERT_TRUE(s);
+    click(s, RecordBar::New);
+    type(s, "fgetkey2", QStringLiteral("C1"));
+    type(s, "combo2", QStringLiteral("S1"));
+    typeLine(s, QStringLiteral("G1"), 1, 100);
+    forms::LineTable* t = s->lineGrid()->grid();
+    EXPECT_EQ(t->isColumnHidden(9), c.hidden) << c.setting;
+    const QModelIndex cell = t->model()->index(0, 9);
+    EXPECT_EQ(t->model()->data(cell).toString(), QStringLiteral("DT-77")) << c.setting;
+    EXPECT_EQ(bool(t->model()->flags(cell) & Qt::ItemIsEditable), c.open) << c.setting;
+    if (c.open) {
+      typeCell(s, 0, 10, QStringLiteral("MY-1"));
+      EXPECT_EQ(t->model()->data(cell).toString(), QStringLiteral("MY-1"));
+    }
+    click(s, RecordBar::Save);
+    EXPECT_EQ(s->condFlag(), EditState::Browse) << shown.join(QLatin1Char('|')).toStdString();
+    s->close();
+    delete s;
+  }
+  EXPECT_EQ(count("opitem", QStringLiteral("\"ctmgno\" = 'MY-1'")), 1);
+  EXPECT_EQ(count("opitem"), 3);
+}
+
 TEST_P(OutputScreenTest, UndoTakesNoNumberAndLogs) {
   OutputScreen* s = open();
   ASSERT_TRUE(s);

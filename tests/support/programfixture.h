@@ -21,6 +21,7 @@
 #include "frame/globals.h"
 #include "frame/msgbox.h"
 #include "frame/settings.h"
+#include "frame/tableaccess.h"
 #include "platform/db/cursor.h"
 #include "platform/db/database.h"
 #include "schema/st_builder.h"
@@ -49,6 +50,7 @@ class ProgramFixture : public ::testing::TestWithParam<Backend> {
     auto d = tdb_->connect(&err);
     ASSERT_TRUE(d) << err.toStdString();
     db_ = d.get();
+    frame::installLockWaitHandler(*d);  // as start-up does
     frame::setDatabase(std::move(d));
     frame::setMessageSink([this, record](const frame::Message& m) {
       const bool answered = m.kind != frame::MsgKind::Status && m.kind != frame::MsgKind::None;
