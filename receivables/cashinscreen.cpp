@@ -228,6 +228,7 @@ void CashReceiptScreen::build() {
   addField(captioned(this, QStringLiteral("幣別"), currency_), 3, 0);
   connect(currency_, QOverload<int>::of(&QComboBox::activated), this, [this] { currencyLeft(); });
   rate_ = text(F("getkey3"), QStringLiteral("匯率NT$"), F("exrate"), 3, 1);
+  rate_->box()->setNumberPicture(F("99999.9999"));
   rate_->setVisible(st::is(st::curmode, '1'));
 
   caseField_ = keyField(F("fgetkey3"), QStringLiteral("專案代號"), F("caseno"), lookupOf("seekcase", "case", "casen", "caseno"), 4, 0);

@@ -169,11 +169,12 @@ void PreoutScreen::build() {
   currency_->setObjectName(QStringLiteral("combo1"));
   currency_->setAccessibleName(QStringLiteral("幣別"));
   currency_->setEditable(true);
-  currency_->setList(QStringLiteral("currency"), QStringLiteral("curtype"));
+  currency_->setList(QStringLiteral("currency"), QStringLiteral("curtype"), QStringLiteral("exrate"));
   currency_->installEventFilter(this);
   connect(currency_, &QComboBox::activated, this, [this] { currencyLeft(); });
   LabeledText* rate = labeled("getkey4", QStringLiteral("匯率NT$"), "exrate");
   rate_ = rate->box();
+  rate_->setNumberPicture(QStringLiteral("99999.9999"));
   rate->setVisible(st::is(st::curmode, '1'));
   addField(row({curCaption, currency_, rate}), 2, 0);
 

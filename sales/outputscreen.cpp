@@ -288,15 +288,16 @@ void OutputScreen::buildHeader() {
   taxKind_->setFlat(true);
   cell(QString(), {taxKind_}, 5, 0);
   auto combo = [&](const char* name, const QString& caption, const char* field, const QString& list,
-                   const QString& column) {
+                   const QString& column, const QString& nameColumn = {}) {
     auto* c = new ComboBox(hf(field), this);
     c->setObjectName(QLatin1String(name));
     c->setEditable(true);
     c->setAccessibleName(caption);
-    c->setList(list, column);
+    c->setList(list, column, nameColumn);
     return c;
   };
-  ComboBox* salesCombo = combo("combo1", QStringLiteral("業務人員"), "salesno", QStringLiteral("sales"), QStringLiteral("salesno"));
+  ComboBox* salesCombo = combo("combo1", QStringLiteral("業務人員"), "salesno", QStringLiteral("sales"), QStringLiteral("salesno"),
+                               QStringLiteral("salesname"));
   salesName_ = new QLabel(this);
   salesName_->setObjectName(QStringLiteral("salesname"));
   salesName_->setMinimumWidth(cw * 8);
@@ -517,12 +518,13 @@ void OutputScreen::buildFooter() {
   currency_->setObjectName(QStringLiteral("combo4"));
   currency_->setEditable(true);
   currency_->setAccessibleName(QStringLiteral("幣        別"));
-  currency_->setList(QStringLiteral("currency"), QStringLiteral("curtype"));
+  currency_->setList(QStringLiteral("currency"), QStringLiteral("curtype"), QStringLiteral("exrate"));
   auto* curLabel = new Label(QStringLiteral("幣        別"), this);
   row->addWidget(curLabel);
   row->addWidget(currency_, 1);
   connect(currency_, &QComboBox::activated, this, [this] { currencyLeft(); });
   LabeledText* rate = money("getkey24", QStringLiteral("匯率NT$"), "exrate", false);
+  rate->box()->setNumberPicture(QStringLiteral("99999.9999"));
   const bool currencies = st::is(st::curmode, '1');
   for (QWidget* w : {static_cast<QWidget*>(curLabel), static_cast<QWidget*>(currency_), static_cast<QWidget*>(rate)})
     w->setVisible(currencies);

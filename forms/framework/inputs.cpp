@@ -1,5 +1,6 @@
 #include "forms/framework/inputs.h"
 
+#include <QAbstractItemView>
 #include <QCalendarWidget>
 #include <QContextMenuEvent>
 #include <QDesktopServices>
@@ -10,8 +11,10 @@
 #include <QPixmap>
 #include <QProcess>
 #include <QRadioButton>
+#include <QRegularExpressionValidator>
 #include <QScreen>
 #include <QStandardPaths>
+#include <QStyledItemDelegate>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -100,6 +103,16 @@ void TextBox::setValue(const QVariant& v) {
   setText(shown(v));
   dirty_ = true;
   flushToData();
+}
+
+void TextBox::setNumberPicture(const QString& picture) {
+  const qsizetype point = picture.indexOf(QLatin1Char('.'));
+  const int whole = int(picture.left(point < 0 ? picture.size() : point).count(QLatin1Char('9')));
+  const int decimals = point < 0 ? 0 : int(picture.mid(point + 1).count(QLatin1Char('9')));
+  const QString pattern = decimals > 0 ? QStringLiteral("^\\s*\\d{0,%1}(\\.\\d{0,%2})?\\s*$").arg(whole).arg(decimals)
+                                       : QStringLiteral("^\\s*\\d{0,%1}\\s*$").arg(whole);
+  setValidator(new QRegularExpressionValidator(QRegularExpression(pattern), this));
+  setDisplayDecimals(decimals);
 }
 
 void TextBox::refreshFromData() {
@@ -267,14 +280,34 @@ void CheckBox::flushToData() {
 
 // ---- ComboBox
 
+namespace {
+
+constexpr int kNameRole = Qt::UserRole + 1;
+
+// The open list of a code drop-down: each code with its name beside it.
+class CodeNameItems : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+  void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+    QStyledItemDelegate::initStyleOption(option, index);
+    const QString name = index.data(kNameRole).toString();
+    if (!name.isEmpty()) option->text = option->text + QStringLiteral("  ") + name;
+  }
+};
+
+}  // namespace
+
 ComboBox::ComboBox(const QString& source, QWidget* parent) : QComboBox(parent) {
   bind(source);
   connect(this, &QComboBox::activated, this, [this] { flushToData(); });
 }
 
-void ComboBox::setList(const QString& alias, const QString& column) {
+void ComboBox::setList(const QString& alias, const QString& column, const QString& nameColumn) {
   listAlias_ = alias;
   listColumn_ = column;
+  nameColumn_ = nameColumn;
+  if (!nameColumn.isEmpty() && !dynamic_cast<CodeNameItems*>(view()->itemDelegate()))
+    view()->setItemDelegate(new CodeNameItems(view()));
 }
 
 void ComboBox::setItems(const QStringList& items) {
@@ -294,6 +327,17 @@ void ComboBox::refreshFromData() {
     if (f)
       for (const QVariant& v : columnValues(f->cursor(listAlias_), listColumn_)) items << db::toText(v);
     setItems(items);
+    db::Cursor* list = f && !nameColumn_.isEmpty() ? f->cursor(listAlias_) : nullptr;
+    const int ci = list ? list->columnIndex(nameColumn_) : -1;
+    if (ci >= 0) {
+      const db::FieldDef* type = &list->column(ci).type;  // a rate shows its four decimals
+      const QList<QVariant> names = columnValues(list, nameColumn_);
+      for (int i = 0; i < count() && i < names.size(); ++i) {
+        const QString name = displayText(type, names[i]).trimmed();
+        setItemData(i, name, kNameRole);
+        setItemData(i, itemText(i).trimmed() + QLatin1Char(' ') + name, Qt::AccessibleTextRole);
+      }
+    }
   }
   if (!binding_.isBound()) return;
   const QSignalBlocker block(this);

@@ -62,6 +62,9 @@ class TextBox : public QLineEdit, public StateControl, public DataControl {
   // Shows a number with this many decimals instead of its column's (amounts in the screen's
   // amount decimals) when it has no more than that; -1 keeps the column's.
   void setDisplayDecimals(int decimals) { displayDecimals_ = decimals; }
+  // A number picture such as "99999.9999": typing is held to its digits before and after the
+  // point, and the value shows with its decimals.
+  void setNumberPicture(const QString& picture);
 
   // What a double-click does (a labelled field replaces it with its own pickers).
   std::function<void()> onDoubleClick;
@@ -141,7 +144,9 @@ class ComboBox : public QComboBox, public StateControl, public DataControl {
   explicit ComboBox(const QString& source = {}, QWidget* parent = nullptr);
   void bind(const QString& source) { binding_.set(source); }
   // The choices: column `column` of every row of the cursor `alias` (read at every redisplay).
-  void setList(const QString& alias, const QString& column);
+  // With `nameColumn` the open list shows each code with its name beside it; the box and the
+  // field still take the code alone.
+  void setList(const QString& alias, const QString& column, const QString& nameColumn = {});
   void setItems(const QStringList& items);
   void applyState(EditState state) override;
   void refreshFromData() override;
@@ -149,7 +154,7 @@ class ComboBox : public QComboBox, public StateControl, public DataControl {
 
  private:
   Binding binding_;
-  QString listAlias_, listColumn_;
+  QString listAlias_, listColumn_, nameColumn_;
 };
 
 // opkey: an option group; its value is the number of the chosen button (1 ...).

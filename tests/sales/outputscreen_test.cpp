@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QKeyEvent>
@@ -265,6 +266,28 @@ TEST_P(OutputScreenTest, CustomerGoodsCodeShownFromThePriceListAndTypedWhenOpen)
   }
   EXPECT_EQ(count("opitem", QStringLiteral("\"ctmgno\" = 'MY-1'")), 1);
   EXPECT_EQ(count("opitem"), 3);
+}
+
+TEST_P(OutputScreenTest, SalespersonListShowsCodeAndNameAndTakesTheCode) {
+  add("sales", {{"salesno", QStringLiteral("S01")}, {"salesname", QStringLiteral("王小明")}});
+  add("sales", {{"salesno", QStringLiteral("S02")}, {"salesname", QStringLiteral("林美華")}});
+  OutputScreen* s = open();
+  ASSERT_TRUE(s);
+  click(s, RecordBar::New);
+  auto* c = control<QComboBox>(s, "combo1");
+  ASSERT_TRUE(c);
+  ASSERT_EQ(c->count(), 2);
+  // The open list: code and name; the box: the code.
+  EXPECT_EQ(c->itemData(1, Qt::AccessibleTextRole).toString(), QStringLiteral("S02 林美華"));
+  c->setCurrentIndex(1);
+  emit c->activated(1);
+  settle();
+  EXPECT_EQ(c->currentText(), QStringLiteral("S02"));
+  EXPECT_EQ(s->head()->text(QStringLiteral("salesno")).trimmed(), QStringLiteral("S02"));
+  EXPECT_EQ(control<QLabel>(s, "salesname")->text(), QStringLiteral("林美華"));
+  // A typed code is taken as it stands.
+  type(s, "combo1", QStringLiteral("S01"));
+  EXPECT_EQ(s->head()->text(QStringLiteral("salesno")).trimmed(), QStringLiteral("S01"));
 }
 
 TEST_P(OutputScreenTest, UndoTakesNoNumberAndLogs) {
