@@ -213,6 +213,13 @@ TEST_P(EmpDaily, DayModeScreenHidesTheWindowAndRefusesABadDate) {
   for (QWidget* c : std::initializer_list<QWidget*>{s->startTimeBox(), s->toLabel(), s->endDateBox(), s->endTimeBox()})
     EXPECT_TRUE(c->isHidden());
   EXPECT_EQ(s->selection().date, day());
+  // A typed employee not on file is refused when the box is left.
+  forms::BareKeyField* to = s->salesRange()->endBox();
+  EXPECT_EQ(to->lookup.showForm, "seeksales");
+  to->setText("E7");
+  shown.clear();
+  EXPECT_FALSE(to->runLeaveCheck());
+  EXPECT_EQ(shown, QStringList{"此資料不在檔內"});
   s->salesRange()->beginBox()->setText("");
   s->salesRange()->endBox()->setText("E9");
   const QString pdf = file("tmp/day.pdf");
