@@ -32,6 +32,7 @@ class SalesDetails : public sp::test::ReportFixture {
   }
 
   frame::Workspace& ws() { return frame::defaultWorkspace(); }
+  int pkno_ = 0;
 
   void sale(const char* no, QDate date, const char* shift, const char* staff, const char* amount, const char* cash,
             const char* card, int cardtype, const char* retcash = "0", const char* remark = "") {
@@ -51,7 +52,8 @@ class SalesDetails : public sp::test::ReportFixture {
     add("opitem", {{"tradeno", QLatin1String(no)},
                    {"goodno", QLatin1String(goods)},
                    {"saleprice", dec(price)},
-                   {"tradeqty", dec(qty)}});
+                   {"tradeqty", dec(qty)},
+                   {"pkno", ++pkno_}});
   }
 
   // Stored order differs from bill order: B02 is the first bill of 05-01 shift A.
@@ -235,7 +237,7 @@ TEST_P(SalesDetails, CardReportFromItsMenuEntryToPdf) {
   fill();
   frame::setting::putStored(frame::setting::amtdec.id, "2");
   frame::setting::put(frame::setting::loginmode, '1');
-  frame::globals().setRights(3, 6, "1110111111");
+  frame::globals().setRights(3, 6, "1111011111");
   QMainWindow w;
   frame::MainMenu* menu = frame::mmenu(&w);
   QAction* bar = menu->action(QStringLiteral("刷卡銷售明細"));
@@ -244,7 +246,7 @@ TEST_P(SalesDetails, CardReportFromItsMenuEntryToPdf) {
   auto* s = qobject_cast<CardSalesScreen*>(frame::ScreenRegistry::instance().openScreen("pcard"));
   ASSERT_TRUE(s);
   EXPECT_EQ(s->windowTitle(), "信用卡刷卡明細表");
-  EXPECT_EQ(s->userRight().trimmed(), "1110111111");
+  EXPECT_EQ(s->userRight().trimmed(), "1111011111");
   EXPECT_TRUE(s->printPanel()->button(forms::PrintPanel::PrinterSetup)->isHidden());
   EXPECT_EQ(s->period()->beginValue().toDate(), d1.addDays(-1)) << "the earliest date on file";
   EXPECT_EQ(s->period()->endValue().toDate(), d2);
