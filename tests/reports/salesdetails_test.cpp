@@ -318,7 +318,7 @@ TEST_P(SalesDetails, ShiftStaffAndGoodsReportsPrint) {
   goods->order()->button(4)->click();
   ASSERT_TRUE(goods->renderTo(file("tmp/g.pdf"), report::OutputMode::Pdf).ok) << goods->lastResult().message.toStdString();
   text = run("pdftotext", {"-layout", file("tmp/g.pdf"), "-"}).normalized(QString::NormalizationForm_KC);
-  for (const char* part : {"期間貨品銷貨明細表", "依貨品", "可樂", "漢堡", "-40.00", "合計 5 筆", "540.00"})
+  for (const char* part : {"期間貨品銷貨明細表", "排序方式:依貨品", "貨品代號:G1 至 G2", "可樂", "漢堡", "-40.00", "合計 5 筆", "540.00"})
     EXPECT_TRUE(text.contains(QString::fromUtf8(part))) << part << "\n" << text.toStdString();
   goods->release();
 }
