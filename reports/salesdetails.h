@@ -85,7 +85,7 @@ class ShiftSalesScreen : public ReportScreen {
   forms::RangePicker* period() const { return period_; }
   forms::CodeRangePicker* shiftRange() const { return shifts_; }
   ShiftSalesSelection selection() const;
-  ReportOutput prepare() override { return Pclasssales::run(ws(), selection()); }
+  ReportOutput prepare() override;
 
  protected:
   void buildSelection() override;
@@ -104,7 +104,7 @@ class StaffSalesScreen : public ReportScreen {
   forms::CodeRangePicker* staffRange() const { return staff_; }
   forms::CodeRangePicker* shiftRange() const { return shifts_; }
   StaffSalesSelection selection() const;
-  ReportOutput prepare() override { return Psales::run(ws(), selection()); }
+  ReportOutput prepare() override;
 
  protected:
   void buildSelection() override;
@@ -123,7 +123,7 @@ class CardSalesScreen : public ReportScreen {
   forms::RangePicker* period() const { return period_; }
   forms::OptionGroup* cardKind() const { return kind_; }
   CardSalesSelection selection() const;
-  ReportOutput prepare() override { return Pcard::run(ws(), selection()); }
+  ReportOutput prepare() override;
 
  protected:
   void buildSelection() override;
@@ -144,7 +144,7 @@ class GoodsSalesScreen : public ReportScreen {
   forms::OptionGroup* order() const { return order_; }
   forms::RangePicker* period() const { return period_; }
   GoodsSalesSelection selection() const;
-  ReportOutput prepare() override { return Pgoodsales::run(ws(), selection()); }
+  ReportOutput prepare() override;
 
  protected:
   void buildSelection() override;

@@ -268,6 +268,18 @@ TEST_P(SalesDetails, CardReportFromItsMenuEntryToPdf) {
   s->run({2, 0, 0, {}, {}});
   EXPECT_EQ(shown, QStringList{"此期間內沒有資料"});
   EXPECT_TRUE(s->lastResult().files.isEmpty());
+  // A date that cannot be read stops the run; a blank start means from the first day.
+  s->cardKind()->button(1)->click();
+  shown.clear();
+  s->period()->beginBox()->setText("113.13.45");
+  s->run({2, 0, 0, {}, {}});
+  EXPECT_EQ(shown, QStringList{"營業期間日期有誤,請修正"});
+  EXPECT_TRUE(s->lastResult().files.isEmpty());
+  s->period()->beginBox()->setText("");
+  shown.clear();
+  ASSERT_TRUE(s->renderTo(pdf, report::OutputMode::Pdf).ok) << s->lastResult().message.toStdString();
+  EXPECT_TRUE(shown.isEmpty()) << shown.join('|').toStdString();
+  EXPECT_TRUE(run("pdftotext", {"-layout", pdf, "-"}).contains("B00"));
   EXPECT_EQ(tempTables(), 0);
   s->release();
 }
