@@ -4,6 +4,7 @@
 #include "reports/empdaily.h"
 #include "reports/monthlyreports.h"
 #include "reports/reportadjust.h"
+#include "reports/salesdetails.h"
 
 namespace sp::reports {
 
@@ -12,6 +13,7 @@ void registerReportsScreens() {
   registerDailyReports();
   registerMonthlyReports();
   registerEmpDailyReports();
+  registerSalesDetailReports();
 }
 
 }  // namespace sp::reports

@@ -1,0 +1,417 @@
+#include "reports/salesdetails.h"
+
+#include <QHBoxLayout>
+
+#include "frame/screens.h"
+#include "platform/report/value.h"
+
+namespace sp::reports {
+
+using namespace sp::forms;
+using db::Database;
+
+namespace {
+
+const QString kMessage = QStringLiteral("S此期間內沒有資料");
+
+QString q(const QString& name) { return Database::quote(name); }
+QString col(const char* alias, const char* name) { return QLatin1String(alias) + QLatin1Char('.') + q(QLatin1String(name)); }
+
+QString st(Database& db, const char* table) { return db.qualified(QStringLiteral("ST"), QLatin1String(table)); }
+
+// Every column of outp as r.<name> (or the group's sum as g.<name>).
+QStringList outpColumns(const QList<db::FieldDef>& outp, const char* alias, const QStringList& sums = {}) {
+  QStringList cols;
+  for (const db::FieldDef& f : outp)
+    cols << (sums.contains(f.name) ? QStringLiteral("g.") + q(f.name) : QLatin1String(alias) + QLatin1Char('.') + q(f.name));
+  return cols;
+}
+
+// A name table joined by its code: the code's first row in stored order, so that a code on
+// file twice never doubles a bill; no row when the code is not on file.
+QString firstRowJoin(Database& db, const char* table, const char* alias, const char* key, const QString& code) {
+  return QStringLiteral(" LEFT JOIN %1 %2 ON %2.\"_rowid\" = (SELECT MIN(x.\"_rowid\") FROM %1 x WHERE x.%3 = %4)")
+      .arg(st(db, table), QLatin1String(alias), q(QLatin1String(key)), code);
+}
+
+QString nameOf(const char* alias, const char* field) {
+  return QStringLiteral("COALESCE(%1, '')").arg(col(alias, field));
+}
+
+db::FieldDef fieldOf(Database& db, const char* table, const char* field, const db::FieldDef& fallback) {
+  const db::TableDef* t = db.tableDef(QLatin1String(table));
+  const db::FieldDef* f = t ? t->field(QLatin1String(field)) : nullptr;
+  return f ? *f : fallback;
+}
+
+void setPeriod(ReportOutput& out, const QDate& from, const QDate& to) {
+  out.variables.set(QStringLiteral("dBdate"), from);
+  out.variables.set(QStringLiteral("dEdate"), to);
+}
+
+void setCodes(ReportOutput& out, const char* from, const char* to, const QString& a, const QString& b) {
+  out.variables.set(QLatin1String(from), a);
+  out.variables.set(QLatin1String(to), b);
+}
+
+// Creates the prepared table, fills it and reads it back; the error in `out` otherwise.
+void prepare(ReportOutput& out, PreparedTable& t, const QList<db::FieldDef>& fields, const QString& sql,
+             const QVariantList& binds) {
+  if (!t.create(fields) || !t.fill(sql, binds)) {
+    out.error = t.error();
+    return;
+  }
+  out.rows = t.read();
+  if (!out.rows) out.error = t.error();
+}
+
+// ---- the selection controls
+
+RangePicker* periodPicker(ReportScreen* s) {
+  const int cw = s->fontMetrics().averageCharWidth();
+  auto* p = new RangePicker(s);
+  p->setObjectName(QStringLiteral("Pchoice_x1"));
+  p->setCaption(QStringLiteral("營業期間 從"));
+  p->label2()->setCaption(QStringLiteral("至"));
+  p->beginFill = {1, QStringLiteral("tradedate"), QStringLiteral("outp")};
+  p->endFill = {2, QStringLiteral("tradedate"), QStringLiteral("outp")};
+  p->endBox()->setAccessibleName(QStringLiteral("營業期間 至"));
+  p->beginBox()->setMinimumWidth(cw * 12);
+  p->endBox()->setMinimumWidth(cw * 12);
+  return p;
+}
+
+struct CodeKind {
+  const char *caption, *form, *table, *order, *key;
+  int width;
+};
+const CodeKind kShift{"班別代號", "seekpossch", "possch", "posschn", "schno", 12};
+const CodeKind kStaff{"營業人員", "seeksales", "sales", "salesn", "salesno", 12};
+const CodeKind kCashier{"收銀代號", "seeksales", "sales", "salesn", "salesno", 12};
+const CodeKind kGoods{"貨品代號", "seekgood", "goods", "goodn", "goodno", 22};
+
+// beginDisp 0: the start stays empty (no lower bound); 1 the lowest code. The end: the highest.
+CodeRangePicker* codePicker(ReportScreen* s, const QString& objectName, const CodeKind& k, int beginDisp) {
+  const int cw = s->fontMetrics().averageCharWidth();
+  const QString caption = QString::fromUtf8(k.caption);
+  auto* p = new CodeRangePicker(s);
+  p->setObjectName(objectName);
+  p->setCaption(caption + QStringLiteral(" 從"));
+  p->label2()->setCaption(QStringLiteral("至"));
+  KeyLookup lk;
+  lk.showForm = QLatin1String(k.form);
+  lk.showSelect = QLatin1String(k.table);
+  lk.showOrder = QLatin1String(k.order);
+  lk.showKey = QLatin1String(k.key);
+  p->setLookup(lk);
+  p->beginDispValue = beginDisp;
+  p->endDispValue = 2;
+  p->endBox()->setAccessibleName(caption + QStringLiteral(" 至"));
+  p->beginBox()->setMinimumWidth(cw * k.width);
+  p->endBox()->setMinimumWidth(cw * k.width);
+  return p;
+}
+
+// A date typed that cannot be read would silently widen or empty the period.
+bool periodReadable(const RangePicker* p) {
+  for (const RangeBox* b : {p->beginBox(), p->endBox()}) {
+    const QVariant v = b->rangeValue();
+    if (!v.isValid()) return false;
+    if (v.typeId() != QMetaType::QDate && !v.toString().trimmed().isEmpty() && !v.toDate().isValid()) return false;
+  }
+  return true;
+}
+
+template <class Rule, class Sel>
+ReportOutput runScreen(frame::Workspace& ws, const RangePicker* period, const Sel& s) {
+  if (periodReadable(period)) return Rule::run(ws, s);
+  ReportOutput out;
+  out.error = QStringLiteral("營業期間日期有誤,請修正");
+  return out;
+}
+
+// A caption beside an option group, the caption also the group's accessible name.
+OptionGroup* optionRow(ReportScreen* s, const QString& objectName, const QString& caption, const QStringList& options,
+                       int row) {
+  auto* box = new QWidget(s);
+  auto* lay = new QHBoxLayout(box);
+  lay->setContentsMargins(0, 0, 0, 0);
+  auto* label = new Label(caption, box);
+  auto* g = new OptionGroup(options, {}, box);
+  g->setObjectName(objectName);
+  g->setAccessibleName(caption);
+  label->setBuddy(g);
+  lay->addWidget(label);
+  lay->addWidget(g);
+  lay->addStretch(1);
+  s->addField(box, row, 0);
+  return g;
+}
+
+}  // namespace
+
+const QStringList& cardKindNames() {
+  static const QStringList names{QStringLiteral("VISA"), QStringLiteral("MASTER"), QStringLiteral("JCB"),
+                                 QStringLiteral("大萊"), QStringLiteral("其它")};
+  return names;
+}
+
+ReportOutput Pclasssales::run(frame::Workspace& ws, const ShiftSalesSelection& s) {
+  ReportOutput out;
+  out.layout = QLatin1String(kLayout);
+  setPeriod(out, s.from, s.to);
+  setCodes(out, "cBschno", "cEschno", s.fromShift, s.toShift);
+  Database& db = ws.db();
+  const QList<db::FieldDef> outp = tableFields(db, QStringLiteral("outp"));
+  QList<db::FieldDef> fields = outp;
+  fields << fieldOf(db, "possch", "schname", db::C(QStringLiteral("schname"), 20));
+  Selection w(db);
+  w.dateRange(col("o", "tradedate"), s.from, s.to);
+  w.codeRange(col("o", "schno"), s.fromShift, s.toShift);
+  // One group per date and shift: the sums, every other column from its first bill in stored order.
+  QStringList group{QStringLiteral("o.%1 AS k1").arg(q(QStringLiteral("tradedate"))),
+                    QStringLiteral("o.%1 AS k2").arg(q(QStringLiteral("schno"))), QStringLiteral("MIN(o.\"_rowid\") AS f")};
+  for (const QString& c : kShiftDaySums) group << QStringLiteral("SUM(o.%1) AS %1").arg(q(c));
+  QStringList cols = outpColumns(outp, "r", kShiftDaySums);
+  cols << nameOf("p", "schname");
+  const QString sql =
+      QStringLiteral("SELECT %1 FROM (SELECT %2 FROM %3 o%4 GROUP BY o.%5, o.%6) g JOIN %3 r ON r.\"_rowid\" = g.f%7 "
+                     "ORDER BY g.k1, %8")
+          .arg(cols.join(QStringLiteral(", ")), group.join(QStringLiteral(", ")), st(db, "outp"), w.where(),
+               q(QStringLiteral("tradedate")), q(QStringLiteral("schno")), firstRowJoin(db, "possch", "p", "schno", "g.k2"),
+               db.big5Order(QStringLiteral("g.k2")));
+  PreparedTable t(db);
+  prepare(out, t, fields, sql, w.binds());
+  return out;
+}
+
+ReportOutput Psales::run(frame::Workspace& ws, const StaffSalesSelection& s) {
+  ReportOutput out;
+  out.layout = QLatin1String(kLayout);
+  setPeriod(out, s.from, s.to);
+  setCodes(out, "cBschno", "cEschno", s.fromShift, s.toShift);
+  setCodes(out, "cBsalesno", "cEsalesno", s.fromStaff, s.toStaff);
+  Database& db = ws.db();
+  const QList<db::FieldDef> outp = tableFields(db, QStringLiteral("outp"));
+  QList<db::FieldDef> fields = outp;
+  fields << fieldOf(db, "sales", "salesname", db::C(QStringLiteral("salesname"), 10))
+         << fieldOf(db, "possch", "schname", db::C(QStringLiteral("schname"), 20));
+  Selection w(db);
+  w.dateRange(col("o", "tradedate"), s.from, s.to);
+  w.codeRange(col("o", "schno"), s.fromShift, s.toShift);
+  w.codeRange(col("o", "salesno"), s.fromStaff, s.toStaff);
+  QStringList cols = outpColumns(outp, "o");
+  cols << nameOf("s", "salesname") << nameOf("p", "schname");
+  const QString sql = QStringLiteral("SELECT %1 FROM %2 o%3%4%5 ORDER BY o.%6, %7, %8, o.\"_rowid\"")
+                          .arg(cols.join(QStringLiteral(", ")), st(db, "outp"),
+                               firstRowJoin(db, "sales", "s", "salesno", col("o", "salesno")),
+                               firstRowJoin(db, "possch", "p", "schno", col("o", "schno")), w.where(),
+                               q(QStringLiteral("tradedate")), db.big5Order(col("o", "tradeno")),
+                               db.big5Order(col("o", "schno")));
+  PreparedTable t(db);
+  prepare(out, t, fields, sql, w.binds());
+  return out;
+}
+
+ReportOutput Pcard::run(frame::Workspace& ws, const CardSalesSelection& s) {
+  ReportOutput out;
+  out.layout = QLatin1String(kLayout);
+  setPeriod(out, s.from, s.to);
+  const int kind = s.cardType >= 1 && s.cardType <= 5 ? s.cardType : 6;
+  out.variables.set(QStringLiteral("nCardtype"), report::number(db::Decimal(kind)));
+  out.variables.set(QStringLiteral("nCardname"), kind <= 5 ? cardKindNames().at(kind - 1) : QStringLiteral("全部"));
+  Database& db = ws.db();
+  const QList<db::FieldDef> outp = tableFields(db, QStringLiteral("outp"));
+  QList<db::FieldDef> fields = outp;
+  fields << db::C(QStringLiteral("cdname"), 10);
+  Selection w(db);
+  w.dateRange(col("o", "tradedate"), s.from, s.to);
+  if (kind <= 5) w.equals(col("o", "cardtype"), kind);
+  QString cdname = QStringLiteral("CASE o.%1").arg(q(QStringLiteral("cardtype")));
+  for (int i = 0; i < cardKindNames().size(); ++i)
+    cdname += QStringLiteral(" WHEN %1 THEN '%2'").arg(i + 1).arg(cardKindNames().at(i));
+  cdname += QStringLiteral(" ELSE '' END");
+  QStringList cols = outpColumns(outp, "o");
+  cols << cdname;
+  QString where = w.where();
+  where += (where.isEmpty() ? QStringLiteral(" WHERE ") : QStringLiteral(" AND ")) +
+           QStringLiteral("COALESCE(o.%1, 0) <> 0").arg(q(QStringLiteral("crdpay")));
+  const QString sql = QStringLiteral("SELECT %1 FROM %2 o%3 ORDER BY o.%4, o.\"_rowid\"")
+                          .arg(cols.join(QStringLiteral(", ")), st(db, "outp"), where, q(QStringLiteral("tradedate")));
+  PreparedTable t(db);
+  prepare(out, t, fields, sql, w.binds());
+  return out;
+}
+
+ReportOutput Pgoodsales::run(frame::Workspace& ws, const GoodsSalesSelection& s) {
+  ReportOutput out;
+  out.layout = QLatin1String(kLayout);
+  setPeriod(out, s.from, s.to);
+  setCodes(out, "cBschno", "cEschno", s.fromShift, s.toShift);
+  setCodes(out, "cBsalesno", "cEsalesno", s.fromStaff, s.toStaff);
+  setCodes(out, "cBgoodno", "cEgoodno", s.fromGoods, s.toGoods);
+  const int order = s.order >= 1 && s.order <= 4 ? s.order : 1;
+  out.variables.set(QStringLiteral("nOpkey1"), report::number(db::Decimal(order)));
+  Database& db = ws.db();
+  const QList<db::FieldDef> outp = tableFields(db, QStringLiteral("outp"));
+  QList<db::FieldDef> fields;
+  fields << fieldOf(db, "opitem", "saleprice", db::N(QStringLiteral("saleprice"), 14, 4))
+         << fieldOf(db, "opitem", "tradeqty", db::N(QStringLiteral("tradeqty"), 13, 3));
+  fields << outp;
+  fields << fieldOf(db, "possch", "schname", db::C(QStringLiteral("schname"), 20))
+         << fieldOf(db, "goods", "goodno", db::C(QStringLiteral("goodno"), 20))
+         << fieldOf(db, "goods", "goodname", db::C(QStringLiteral("goodname"), 98))
+         << fieldOf(db, "sales", "salesname", db::C(QStringLiteral("salesname"), 10));
+  Selection w(db);
+  w.dateRange(col("o", "tradedate"), s.from, s.to);
+  w.codeRange(col("o", "schno"), s.fromShift, s.toShift);
+  w.codeRange(col("o", "salesno"), s.fromStaff, s.toStaff);
+  w.codeRange(col("i", "goodno"), s.fromGoods, s.toGoods);
+  QStringList cols{col("i", "saleprice"), col("i", "tradeqty")};
+  cols << outpColumns(outp, "o");
+  cols << nameOf("p", "schname") << nameOf("g", "goodno") << nameOf("g", "goodname") << nameOf("s", "salesname");
+  // Equal keys keep the bills' date and number, then the lines' stored order.
+  const QString keys[] = {col("o", "tradedate"), db.big5Order(col("o", "salesno")), db.big5Order(col("o", "schno")),
+                          db.big5Order(nameOf("g", "goodno"))};
+  // The inner join drops a line whose bill is not on file.
+  const QString sql =
+      QStringLiteral("SELECT %1 FROM %2 i JOIN %3 o ON o.%4 = i.%4%5%6%7%8 ORDER BY %9, o.%10, %11, i.\"_rowid\"")
+          .arg(cols.join(QStringLiteral(", ")), st(db, "opitem"), st(db, "outp"), q(QStringLiteral("tradeno")),
+               firstRowJoin(db, "possch", "p", "schno", col("o", "schno")),
+               firstRowJoin(db, "goods", "g", "goodno", col("i", "goodno")),
+               firstRowJoin(db, "sales", "s", "salesno", col("o", "salesno")), w.where(), keys[order - 1],
+               q(QStringLiteral("tradedate")), db.big5Order(col("o", "tradeno")));
+  PreparedTable t(db);
+  prepare(out, t, fields, sql, w.binds());
+  return out;
+}
+
+// ---- screens
+
+ReportOutput ShiftSalesScreen::prepare() { return runScreen<Pclasssales>(ws(), period_, selection()); }
+
+ShiftSalesScreen::ShiftSalesScreen(QWidget* parent)
+    : ReportScreen({QStringLiteral("pclasssales"), QStringLiteral("班別銷售明細表"), AmountDecimals::Amtdec, kMessage,
+                    false, true},
+                   parent) {}
+
+void ShiftSalesScreen::buildSelection() {
+  period_ = periodPicker(this);
+  addField(period_, 0, 0);
+  shifts_ = codePicker(this, QStringLiteral("Pchoice_w1"), kShift, 0);
+  addField(shifts_, 1, 0);
+}
+
+void ShiftSalesScreen::fillDefaults() {
+  period_->fill();
+  shifts_->fill();
+}
+
+ShiftSalesSelection ShiftSalesScreen::selection() const {
+  return {period_->beginValue().toDate(), period_->endValue().toDate(), shifts_->beginValue(), shifts_->endValue()};
+}
+
+ReportOutput StaffSalesScreen::prepare() { return runScreen<Psales>(ws(), period_, selection()); }
+
+StaffSalesScreen::StaffSalesScreen(QWidget* parent)
+    : ReportScreen({QStringLiteral("psales"), QStringLiteral("營業人員銷售表"), AmountDecimals::Amtdec, kMessage}, parent) {}
+
+void StaffSalesScreen::buildSelection() {
+  period_ = periodPicker(this);
+  addField(period_, 0, 0);
+  staff_ = codePicker(this, QStringLiteral("Pchoice_w1"), kStaff, 1);
+  addField(staff_, 1, 0);
+  shifts_ = codePicker(this, QStringLiteral("Pchoice_w2"), kShift, 0);
+  addField(shifts_, 2, 0);
+}
+
+void StaffSalesScreen::fillDefaults() {
+  period_->fill();
+  staff_->fill();
+  shifts_->fill();
+}
+
+StaffSalesSelection StaffSalesScreen::selection() const {
+  return {period_->beginValue().toDate(), period_->endValue().toDate(), shifts_->beginValue(), shifts_->endValue(),
+          staff_->beginValue(),           staff_->endValue()};
+}
+
+ReportOutput CardSalesScreen::prepare() { return runScreen<Pcard>(ws(), period_, selection()); }
+
+CardSalesScreen::CardSalesScreen(QWidget* parent)
+    : ReportScreen({QStringLiteral("pcard"), QStringLiteral("信用卡刷卡明細表"), AmountDecimals::Amtdec, kMessage}, parent) {}
+
+void CardSalesScreen::buildSelection() {
+  period_ = periodPicker(this);
+  addField(period_, 0, 0);
+  QStringList options = cardKindNames();
+  options << QStringLiteral("全部");
+  kind_ = optionRow(this, QStringLiteral("Opkey1"), QStringLiteral("卡\u3000\u3000別"), options, 1);
+}
+
+void CardSalesScreen::fillDefaults() {
+  period_->fill();
+  kind_->setValue(1);
+}
+
+CardSalesSelection CardSalesScreen::selection() const {
+  return {period_->beginValue().toDate(), period_->endValue().toDate(), kind_->value()};
+}
+
+ReportOutput GoodsSalesScreen::prepare() { return runScreen<Pgoodsales>(ws(), period_, selection()); }
+
+GoodsSalesScreen::GoodsSalesScreen(QWidget* parent)
+    : ReportScreen({QStringLiteral("pgoodsales"), QStringLiteral("期間貨品銷貨明細表"), AmountDecimals::Amtdec, kMessage},
+                   parent) {}
+
+void GoodsSalesScreen::buildSelection() {
+  shifts_ = codePicker(this, QStringLiteral("Pchoice_w1"), kShift, 1);
+  addField(shifts_, 0, 0);
+  staff_ = codePicker(this, QStringLiteral("Pchoice_w2"), kCashier, 1);
+  addField(staff_, 1, 0);
+  goods_ = codePicker(this, QStringLiteral("Pchoice_w3"), kGoods, 1);
+  addField(goods_, 2, 0);
+  order_ = optionRow(this, QStringLiteral("Opkey1"), QStringLiteral("排序方式"),
+                     {QStringLiteral("依日期"), QStringLiteral("依收銀員"), QStringLiteral("依班別"), QStringLiteral("依貨品")}, 3);
+  period_ = periodPicker(this);
+  addField(period_, 4, 0);
+}
+
+void GoodsSalesScreen::fillDefaults() {
+  shifts_->fill();
+  staff_->fill();
+  goods_->fill();
+  order_->setValue(1);
+  period_->fill();
+}
+
+GoodsSalesSelection GoodsSalesScreen::selection() const {
+  GoodsSalesSelection s;
+  s.from = period_->beginValue().toDate();
+  s.to = period_->endValue().toDate();
+  s.fromShift = shifts_->beginValue();
+  s.toShift = shifts_->endValue();
+  s.fromStaff = staff_->beginValue();
+  s.toStaff = staff_->endValue();
+  s.fromGoods = goods_->beginValue();
+  s.toGoods = goods_->endValue();
+  s.order = order_->value();
+  return s;
+}
+
+void registerSalesDetailReports() {
+  auto pair = [](const frame::ScreenArgs& a) {
+    return a ? std::optional<std::pair<int, int>>({a->pad, a->entry}) : std::nullopt;
+  };
+  auto& r = frame::ScreenRegistry::instance();
+  r.registerScreen(QStringLiteral("pclasssales"),
+                   [pair](const frame::ScreenArgs& a) { return startReportScreen(new ShiftSalesScreen, pair(a)); });
+  r.registerScreen(QStringLiteral("psales"),
+                   [pair](const frame::ScreenArgs& a) { return startReportScreen(new StaffSalesScreen, pair(a)); });
+  r.registerScreen(QStringLiteral("pcard"),
+                   [pair](const frame::ScreenArgs& a) { return startReportScreen(new CardSalesScreen, pair(a)); });
+  r.registerScreen(QStringLiteral("pgoodsales"),
+                   [pair](const frame::ScreenArgs& a) { return startReportScreen(new GoodsSalesScreen, pair(a)); });
+}
+
+}  // namespace sp::reports
