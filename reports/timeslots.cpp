@@ -18,9 +18,9 @@ QString q(const QString& name) { return Database::quote(name); }
 QString literal(const QString& s) { return QLatin1Char('\'') + QString(s).replace(QLatin1Char('\''), QLatin1String("''")) + QLatin1Char('\''); }
 
 // The slots as a derived table (tline, tname, ttime, lo, hi): constants of ours, not input.
-QString slotTable(const QList<TimeSlot>& slots) {
+QString slotTable(const QList<TimeSlot>& spans) {
   QStringList rows;
-  for (const TimeSlot& s : slots)
+  for (const TimeSlot& s : spans)
     rows << QStringLiteral("SELECT %1 AS tline, %2 AS tname, %3 AS ttime, %4 AS lo, %5 AS hi")
                 .arg(literal(s.tline), literal(s.tname), literal(s.ttime), literal(s.first), literal(s.last));
   return QLatin1Char('(') + rows.join(QStringLiteral(" UNION ALL ")) + QLatin1Char(')');

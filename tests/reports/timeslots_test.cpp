@@ -16,7 +16,7 @@ using namespace sp::reports;
 
 namespace {
 
-const char kLongName[] = "Coffee beans of the long name that runs past forty characters";
+const char kLongName[] = "CoffeeBeansOfTheLongNameThatRunsPastFortyCharacters";
 
 class TimeSlots : public sp::test::ReportFixture {
  protected:
@@ -33,8 +33,9 @@ class TimeSlots : public sp::test::ReportFixture {
     add("outp", {{"tradeno", no}, {"tradedate", date}, {"tradetime", time}, {"exrate", dec(rate)}});
   }
   void line(const QString& no, const QString& goods, const char* qty, const char* price) {
-    add("opitem", {{"tradeno", no}, {"goodno", goods}, {"tradeqty", dec(qty)}, {"saleprice", dec(price)}});
+    add("opitem", {{"tradeno", no}, {"pkno", ++pkno_}, {"goodno", goods}, {"tradeqty", dec(qty)}, {"saleprice", dec(price)}});
   }
+  int pkno_ = 0;
 
   // Rates 0, 1 and 30, values on a .5 boundary, a goods code not on file, lines outside the
   // period and at a blank time.
@@ -218,7 +219,8 @@ TEST_P(TimeSlots, FromItsMenuEntryToPdf) {
                     EXPECT_EQ(d.toGoods.trimmed(), "A03");
                     EXPECT_EQ(d.from, day()) << "today only";
                     EXPECT_EQ(d.to, day());
-                    QTest::mouseClick(s->orderGroup()->button(2), Qt::LeftButton);
+                    QRadioButton* byGoods = s->orderGroup()->button(2);
+                    QTest::mouseClick(byGoods, Qt::LeftButton, {}, QPoint(6, byGoods->height() / 2));  // on its mark
                     test::typeInto(s->goodsRange()->endBox(), "A02");
                     test::typeInto(s->period()->beginBox(), frame::dateText(day().addDays(-1)));
                     const TimeSlotSelection t = s->selection();
