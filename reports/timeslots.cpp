@@ -15,7 +15,9 @@ namespace {
 
 QString q(const QString& name) { return Database::quote(name); }
 
-QString literal(const QString& s) { return QLatin1Char('\'') + QString(s).replace(QLatin1Char('\''), QLatin1String("''")) + QLatin1Char('\''); }
+QString literal(const QString& s) {
+  return QLatin1Char('\'') + QString(s).replace(QLatin1Char('\''), QLatin1String("''")) + QLatin1Char('\'');
+}
 
 // The slots as a derived table (tline, tname, ttime, lo, hi): constants of ours, not input.
 QString slotTable(const QList<TimeSlot>& spans) {
@@ -50,15 +52,16 @@ QList<TimeSlot> timeSlots(int mode) {
                     two(h) + QStringLiteral(":00"), two(h) + QStringLiteral(":59")});
     return hours;
   }
-  const QString night = QStringLiteral("宵夜時間"), nightTime = QStringLiteral("22:01~02:59");
-  return {
-      {QStringLiteral("1"), QStringLiteral("早餐時間"), QStringLiteral("03:00~10:59"), QStringLiteral("03:00"), QStringLiteral("10:59")},
-      {QStringLiteral("2"), QStringLiteral("午餐時間"), QStringLiteral("11:00~14:30"), QStringLiteral("11:00"), QStringLiteral("14:30")},
-      {QStringLiteral("3"), QStringLiteral("午茶時間"), QStringLiteral("14:31~17:29"), QStringLiteral("14:31"), QStringLiteral("17:29")},
-      {QStringLiteral("4"), QStringLiteral("晚餐時間"), QStringLiteral("17:30~22:00"), QStringLiteral("17:30"), QStringLiteral("22:00")},
-      {QStringLiteral("5"), night, nightTime, QStringLiteral("22:01"), QStringLiteral("24:00")},
-      {QStringLiteral("5"), night, nightTime, QStringLiteral("00:00"), QStringLiteral("02:59")},
+  auto meal = [](const char* line, const char* name, const char* from, const char* to) {
+    const QString range = QLatin1String(from) + QLatin1Char('~') + QLatin1String(to);
+    return TimeSlot{QLatin1String(line), QString::fromUtf8(name), range, QLatin1String(from), QLatin1String(to)};
   };
+  // The late night runs past midnight: 22:01 to 24:00 and 00:00 to 02:59 under one number.
+  TimeSlot lateEvening = meal("5", "宵夜時間", "22:01", "02:59"), afterMidnight = lateEvening;
+  lateEvening.last = QStringLiteral("24:00");
+  afterMidnight.first = QStringLiteral("00:00");
+  return {meal("1", "早餐時間", "03:00", "10:59"), meal("2", "午餐時間", "11:00", "14:30"),
+          meal("3", "午茶時間", "14:31", "17:29"), meal("4", "晚餐時間", "17:30", "22:00"), lateEvening, afterMidnight};
 }
 
 ReportOutput Pterp::run(frame::Workspace& ws, const TimeSlotSelection& s) {
@@ -183,9 +186,8 @@ void TimeSlotScreen::fillDefaults() {
   order_->setValue(TimeSlotSelection::BySlot);
   goods_->fill();
   // Today only, not every day on file.
-  const db::FieldDef* date = db::Registry::instance().table(QStringLiteral("outp"))
-                                 ? db::Registry::instance().table(QStringLiteral("outp"))->field(QStringLiteral("tradedate"))
-                                 : nullptr;
+  const db::TableDef* outp = db::Registry::instance().table(QStringLiteral("outp"));
+  const db::FieldDef* date = outp ? outp->field(QStringLiteral("tradedate")) : nullptr;
   for (RangeBox* b : {period_->beginBox(), period_->endBox()}) {
     if (date) b->setType(*date);
     b->setRangeValue(frame::globals().xtoday);
