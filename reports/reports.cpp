@@ -5,6 +5,7 @@
 #include "reports/monthlyreports.h"
 #include "reports/reportadjust.h"
 #include "reports/salesdetails.h"
+#include "reports/timeslots.h"
 
 namespace sp::reports {
 
@@ -14,6 +15,7 @@ void registerReportsScreens() {
   registerMonthlyReports();
   registerEmpDailyReports();
   registerSalesDetailReports();
+  registerTimeSlotReports();
 }
 
 }  // namespace sp::reports

@@ -1,0 +1,220 @@
+#include "reports/timeslots.h"
+
+#include "frame/globals.h"
+#include "frame/screens.h"
+#include "frame/settingscatalog.h"
+#include "platform/report/value.h"
+#include "reports/reportamount.h"
+
+namespace sp::reports {
+
+using namespace sp::forms;
+using db::Database;
+
+namespace {
+
+QString q(const QString& name) { return Database::quote(name); }
+
+QString literal(const QString& s) {
+  return QLatin1Char('\'') + QString(s).replace(QLatin1Char('\''), QLatin1String("''")) + QLatin1Char('\'');
+}
+
+// The slots as a derived table (tline, tname, ttime, lo, hi): constants of ours, not input.
+QString slotTable(const QList<TimeSlot>& spans) {
+  QStringList rows;
+  for (const TimeSlot& s : spans)
+    rows << QStringLiteral("SELECT %1 AS tline, %2 AS tname, %3 AS ttime, %4 AS lo, %5 AS hi")
+                .arg(literal(s.tline), literal(s.tname), literal(s.ttime), literal(s.first), literal(s.last));
+  return QLatin1Char('(') + rows.join(QStringLiteral(" UNION ALL ")) + QLatin1Char(')');
+}
+
+// The bill time as five characters: a time not five long (a till's "8:00") gets its leading
+// zero, so that it falls in its slot instead of comparing as text after "22:01". A blank time
+// becomes "00", which lies in no slot. Compared byte by byte on both engines.
+QString billTime(const Database& db, const QString& column) {
+  const QString t = QStringLiteral("TRIM(COALESCE(%1, ''))").arg(column);
+  const QString e = QStringLiteral(
+                        "(CASE WHEN LENGTH(%1) = 5 THEN %1 ELSE '0' || (CASE WHEN SUBSTR(%1, 1, 1) BETWEEN '0' AND '9' "
+                        "THEN SUBSTR(%1, 1, 1) ELSE '0' END) || SUBSTR(%1, 2, 3) END)")
+                        .arg(t);
+  return e + (db.isSqlite() ? QStringLiteral(" COLLATE BINARY") : QStringLiteral(" COLLATE \"C\""));
+}
+
+QString two(int n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')); }
+
+}  // namespace
+
+QList<TimeSlot> timeSlots(int mode) {
+  if (mode == TimeSlotSelection::Hours) {
+    QList<TimeSlot> hours;
+    for (int h = 0; h < 24; ++h)
+      hours.append({two(h + 1), two(h), two(h) + QStringLiteral(":00~") + two(h) + QStringLiteral(":59"),
+                    two(h) + QStringLiteral(":00"), two(h) + QStringLiteral(":59")});
+    return hours;
+  }
+  auto meal = [](const char* line, const char* name, const char* from, const char* to) {
+    const QString range = QLatin1String(from) + QLatin1Char('~') + QLatin1String(to);
+    return TimeSlot{QLatin1String(line), QString::fromUtf8(name), range, QLatin1String(from), QLatin1String(to)};
+  };
+  // The late night runs past midnight: 22:01 to 24:00 and 00:00 to 02:59 under one number.
+  TimeSlot lateEvening = meal("5", "宵夜時間", "22:01", "02:59"), afterMidnight = lateEvening;
+  lateEvening.last = QStringLiteral("24:00");
+  afterMidnight.first = QStringLiteral("00:00");
+  return {meal("1", "早餐時間", "03:00", "10:59"), meal("2", "午餐時間", "11:00", "14:30"),
+          meal("3", "午茶時間", "14:31", "17:29"), meal("4", "晚餐時間", "17:30", "22:00"), lateEvening, afterMidnight};
+}
+
+ReportOutput Pterp::run(frame::Workspace& ws, const TimeSlotSelection& s) {
+  ReportOutput out;
+  out.layout = QLatin1String(kLayout);
+  const bool hours = s.mode == TimeSlotSelection::Hours;
+  const bool byGoods = s.order == TimeSlotSelection::ByGoods;
+  out.variables.set(QStringLiteral("dBdate"), s.from);
+  out.variables.set(QStringLiteral("dEdate"), s.to);
+  out.variables.set(QStringLiteral("cBgoodno"), s.fromGoods);
+  out.variables.set(QStringLiteral("cEgoodno"), s.toGoods);
+  out.variables.set(QStringLiteral("cMode"), hours ? QStringLiteral("24段式") : QStringLiteral("五段式"));
+  out.variables.set(QStringLiteral("cOrder"), byGoods ? QStringLiteral("依貨號") : QStringLiteral("依時段"));
+  out.variables.set(QStringLiteral("nOrder"), report::number(db::Decimal(byGoods ? 2 : 1)));
+  Database& db = ws.db();
+  const db::TableDef* opitem = db.tableDef(QStringLiteral("opitem"));
+  if (!opitem || !db.tableDef(QStringLiteral("outp"))) {
+    out.error = QStringLiteral("opitem, outp: no such table");
+    return out;
+  }
+  const db::FieldDef* qty = opitem->field(QStringLiteral("tradeqty"));
+  const db::FieldDef* price = opitem->field(QStringLiteral("saleprice"));
+  const db::FieldDef* rate = db.tableDef(QStringLiteral("outp"))->field(QStringLiteral("exrate"));
+  const QList<db::FieldDef> fields{db::C(QStringLiteral("tgno"), 20),   db::C(QStringLiteral("tgname"), 40),
+                                   db::C(QStringLiteral("tline"), 2),   db::C(QStringLiteral("tname"), 20),
+                                   db::C(QStringLiteral("ttime"), 20),  db::N(QStringLiteral("tqty"), 13, 3),
+                                   db::N(QStringLiteral("tprice"), 14, 4)};
+  PreparedTable t(db);
+  if (!t.create(fields)) {
+    out.error = t.error();
+    return out;
+  }
+  Selection w(db);
+  w.codeRange(QStringLiteral("i.") + q(QStringLiteral("goodno")), s.fromGoods, s.toGoods);
+  w.dateRange(QStringLiteral("o.") + q(QStringLiteral("tradedate")), s.from, s.to);
+
+  // Each line valued on its own, rounded, then summed: the report's amounts add up line by line.
+  AmountTerm value;
+  value.value = db.isSqlite() ? QStringLiteral("i.%1 * i.%2").arg(q(qty->name), q(price->name))
+                              : QStringLiteral("CAST(i.%1 AS numeric) * i.%2").arg(q(qty->name), q(price->name));
+  value.valueScale = qty->decimals + price->decimals;
+  value.rate = QStringLiteral("o.") + q(rate->name);
+  value.rateScale = rate->decimals;
+  value.decimals = frame::setting::number(frame::setting::amtdec);
+  value.outScale = 4;
+  const QString tm = billTime(db, QStringLiteral("o.") + q(QStringLiteral("tradetime")));
+  const QString goods = db.qualified(QStringLiteral("ST"), QStringLiteral("goods"));
+  const QString grouped =
+      QStringLiteral(
+          "SELECT i.%1 AS gno, s.tline, s.tname, s.ttime, SUM(i.%2) AS tqty, SUM(%3) AS tprice "
+          "FROM %4 i JOIN %5 o ON o.%6 = i.%6 JOIN %7 s ON %8 >= s.lo AND %8 <= s.hi%9 "
+          "GROUP BY i.%1, s.tline, s.tname, s.ttime")
+          .arg(q(QStringLiteral("goodno")), q(qty->name), amountSql(db, value), db.qualified(*opitem),
+               db.qualified(QStringLiteral("ST"), QStringLiteral("outp")), q(QStringLiteral("tradeno")), slotTable(timeSlots(s.mode)),
+               tm, w.where());
+  const QString name =
+      QStringLiteral("COALESCE((SELECT SUBSTR(gd.%1, 1, 40) FROM %2 gd WHERE gd.%3 = x.gno ORDER BY gd.\"_rowid\"%4), '')")
+          .arg(q(QStringLiteral("goodname")), goods, q(QStringLiteral("goodno")), db.limit(1));
+  const QString code = db.big5Order(QStringLiteral("x.gno"));
+  const QString sql = QStringLiteral("SELECT x.gno, %1, x.tline, x.tname, x.ttime, x.tqty, x.tprice FROM (%2) x ORDER BY %3")
+                          .arg(name, grouped,
+                               byGoods ? code + QStringLiteral(", x.tline") : QStringLiteral("x.tline, ") + code);
+  if (!t.fill(sql, w.binds())) {
+    out.error = t.error();
+    return out;
+  }
+  out.rows = t.read();
+  if (!out.rows) out.error = t.error();
+  return out;
+}
+
+// ---- screen
+
+TimeSlotScreen::TimeSlotScreen(QWidget* parent)
+    : ReportScreen({QStringLiteral("pterp"), QStringLiteral("貨品時段別統計報表"), AmountDecimals::Amtdec,
+                    QStringLiteral("S查無資料"), true},
+                   parent) {}
+
+void TimeSlotScreen::buildSelection() {
+  const int cw = fontMetrics().averageCharWidth();
+  mode_ = new OptionGroup({QStringLiteral("五段式"), QStringLiteral("24段式")}, {}, this);
+  mode_->setObjectName(QStringLiteral("Opkey1"));
+  mode_->setTitle(QStringLiteral("統計方式"));
+  mode_->setAccessibleName(QStringLiteral("統計方式"));
+  addField(mode_, 0, 0);
+
+  order_ = new OptionGroup({QStringLiteral("依時段"), QStringLiteral("依貨號")}, {}, this);
+  order_->setObjectName(QStringLiteral("Opkey2"));
+  order_->setTitle(QStringLiteral("排序方式"));
+  order_->setAccessibleName(QStringLiteral("排序方式"));
+  addField(order_, 1, 0);
+
+  goods_ = new CodeRangePicker(this);
+  goods_->setObjectName(QStringLiteral("Pchoice_w1"));
+  goods_->setCaption(QStringLiteral("貨品代號 從"));
+  goods_->label2()->setCaption(QStringLiteral("至"));
+  KeyLookup lk;
+  lk.showForm = QStringLiteral("seekgood");
+  lk.showSelect = QStringLiteral("goods");
+  lk.showOrder = QStringLiteral("goodn");
+  lk.showKey = QStringLiteral("goodno");
+  goods_->setLookup(lk);
+  goods_->beginDispValue = 1;
+  goods_->endDispValue = 2;
+  goods_->endBox()->setAccessibleName(QStringLiteral("貨品代號 至"));
+  goods_->beginBox()->setMinimumWidth(cw * 22);
+  goods_->endBox()->setMinimumWidth(cw * 22);
+  addField(goods_, 2, 0);
+
+  period_ = new RangePicker(this);
+  period_->setObjectName(QStringLiteral("Pchoice_x1"));
+  period_->setCaption(QStringLiteral("銷貨期間 從"));
+  period_->label2()->setCaption(QStringLiteral("至"));
+  period_->endBox()->setAccessibleName(QStringLiteral("銷貨期間 至"));
+  period_->beginBox()->setMinimumWidth(cw * 12);
+  period_->endBox()->setMinimumWidth(cw * 12);
+  addField(period_, 3, 0);
+}
+
+void TimeSlotScreen::fillDefaults() {
+  mode_->setValue(TimeSlotSelection::Meals);
+  order_->setValue(TimeSlotSelection::BySlot);
+  goods_->fill();
+  // Today only, not every day on file.
+  const db::TableDef* outp = db::Registry::instance().table(QStringLiteral("outp"));
+  const db::FieldDef* date = outp ? outp->field(QStringLiteral("tradedate")) : nullptr;
+  for (RangeBox* b : {period_->beginBox(), period_->endBox()}) {
+    if (date) b->setType(*date);
+    b->setRangeValue(frame::globals().xtoday);
+  }
+  period_->fill();
+}
+
+TimeSlotSelection TimeSlotScreen::selection() const {
+  TimeSlotSelection s;
+  s.mode = mode_->value() == TimeSlotSelection::Hours ? TimeSlotSelection::Hours : TimeSlotSelection::Meals;
+  s.order = order_->value() == TimeSlotSelection::ByGoods ? TimeSlotSelection::ByGoods : TimeSlotSelection::BySlot;
+  s.fromGoods = goods_->beginValue();
+  s.toGoods = goods_->endValue();
+  s.from = period_->beginValue().toDate();
+  s.to = period_->endValue().toDate();
+  return s;
+}
+
+void registerTimeSlotReports() {
+  // Modal: open() returns once the screen is closed.
+  frame::ScreenRegistry::instance().registerScreen(
+      QStringLiteral("pterp"),
+      [](const frame::ScreenArgs& a) {
+        return startReportScreen(new TimeSlotScreen,
+                                 a ? std::optional<std::pair<int, int>>({a->pad, a->entry}) : std::nullopt);
+      },
+      frame::ScreenMode::Modal);
+}
+
+}  // namespace sp::reports
