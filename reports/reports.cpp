@@ -1,7 +1,9 @@
 #include "reports/reports.h"
 
+#include "reports/birthdays.h"
 #include "reports/dailyreports.h"
 #include "reports/monthlyreports.h"
+#include "reports/periodreceipts.h"
 #include "reports/reportadjust.h"
 
 namespace sp::reports {
@@ -10,6 +12,8 @@ void registerReportsScreens() {
   registerReportAdjustWindows(reportAdjustMembers());
   registerDailyReports();
   registerMonthlyReports();
+  registerPeriodReceiptReports();
+  registerBirthdayReports();
 }
 
 }  // namespace sp::reports
