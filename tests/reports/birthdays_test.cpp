@@ -7,6 +7,7 @@
 #include "frame/format.h"
 #include "frame/menu.h"
 #include "frame/screens.h"
+#include "platform/report/value.h"
 #include "reportfixture.h"
 #include "reports/birthdays.h"
 #include "schema/ga_builder.h"
@@ -50,6 +51,10 @@ class Birthdays : public sp::test::ReportFixture {
     customer("B03", "丙", QDate(2024, 3, 1), QDate(), "VIP", "01", 1);
     customer("B04", "丁", QDate(2023, 12, 31), QDate(1970, 5, 1), "VIP", "01", 1);
     customer("B05", "戊", QDate(2024, 4, 1), QDate(2000, 6, 15), "VIP", "02", 1);
+  }
+
+  static qlonglong number(const ReportOutput& out, const char* name) {
+    return report::toDecimal(out.variables.get(QLatin1String(name))).toLongLong();
   }
 
   QStringList codes(const BirthdaySelection& s, ReportOutput* keep = nullptr) {
@@ -105,15 +110,15 @@ TEST_P(Birthdays, RunSetsTheVariablesAndCountsItsOwnPages) {
   EXPECT_EQ(out.variables.get("cMonthb").toString(), "05");
   EXPECT_EQ(out.variables.get("ckindno").toString(), "VIP");
   EXPECT_EQ(out.variables.get("cDeptno").toString(), "");
-  EXPECT_EQ(out.variables.get("nSextype").toInt(), 1);
-  EXPECT_EQ(out.variables.get("nTotpage").toInt(), 1);
+  EXPECT_EQ(number(out, "nSextype"), 1);
+  EXPECT_EQ(number(out, "nTotpage"), 1);
   EXPECT_FALSE(out.variables.contains("camodec")) << "the list sets no decimals";
 
   for (int i = 0; i < 70; ++i)
     customer(qPrintable(QStringLiteral("M%1").arg(i, 3, 10, QLatin1Char('0'))), "壽星", QDate(2024, 3, 1),
              QDate(1980, 5, 1 + i % 28), "", "", 2);
   ASSERT_EQ(codes({"05", "", "", {}, QDate(2024, 12, 31), "", "Z", 2}, &out).size(), 71);
-  EXPECT_EQ(out.variables.get("nTotpage").toInt(), 2);
+  EXPECT_EQ(number(out, "nTotpage"), 2);
   EXPECT_TRUE(tempFiles().isEmpty()) << "the page-count file is gone";
   EXPECT_EQ(tempTables(), 0);
 
