@@ -1,6 +1,10 @@
 // The period receipts list: the receipts of a period and a customer range by customer and date,
 // with the customer's name, on both backends, and the screen printed to PDF.
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QFile>
+
+#include "forms/framework/pickers.h"
 
 #include "frame/screens.h"
 #include "reportfixture.h"
@@ -126,6 +130,20 @@ TEST_P(PeriodReceipts, ScreenFromItsMenuPairPrintsEachCustomerOnItsOwnSheet) {
   EXPECT_FALSE(d.separate);
   EXPECT_EQ(s->customers()->beginBox()->toolTip(), "按滑鼠二下可瀏覽資料,按滑鼠右鍵可查詢客戶資料");
   EXPECT_EQ(s->separate()->accessibleName(), "分張列印");
+  // A right-click on a box asks the customer search; a blank answer leaves the box as it was.
+  auto rightClick = [](QWidget* w) {
+    QContextMenuEvent e(QContextMenuEvent::Mouse, QPoint(2, 2), w->mapToGlobal(QPoint(2, 2)));
+    QApplication::sendEvent(w, &e);
+  };
+  QString answer = "C01";
+  forms::registerPicker("ctmsfmt", [&answer](const forms::PickRequest&) { return QVariant(answer); });
+  rightClick(s->customers()->endBox());
+  EXPECT_EQ(s->customers()->endValue().trimmed(), "C01");
+  s->customers()->endBox()->setText("C02");
+  answer = "  ";
+  rightClick(s->customers()->beginBox());
+  EXPECT_EQ(s->customers()->beginValue().trimmed(), "C01");
+  forms::unregisterPicker("ctmsfmt");
 
   s->period()->beginBox()->setRangeValue(QDate(2024, 5, 1));
   s->customers()->beginBox()->setText("C01");
