@@ -171,6 +171,20 @@ TEST_P(Birthdays, ModalScreenFromItsMenuEntryToPdf) {
     EXPECT_TRUE(text.contains(QString::fromUtf8(part))) << part << "\n" << text.toStdString();
   EXPECT_FALSE(text.contains("B02"));
 
+  // The export sees the run's own page count (the driver counts none in mode 6).
+  QFile profile(file("prg/ex_pbirth"));
+  ASSERT_TRUE(profile.open(QIODevice::WriteOnly));
+  profile.write("format=csv\ncolumn field=ctmno caption=\"代號\"\ncolumn expr=\"STR(nTotpage, 3)\" caption=\"頁數\"\n");
+  profile.close();
+  shown.clear();
+  s->printPanel()->exportData();
+  EXPECT_TRUE(shown.isEmpty()) << shown.join("|").toStdString();
+  ASSERT_EQ(s->lastResult().files.size(), 1);
+  QFile csv(s->lastResult().files[0]);
+  ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
+  const QString rows = QString::fromUtf8(csv.readAll());
+  EXPECT_TRUE(rows.contains("\"B04\",\"  1\"")) << rows.toStdString();
+
   shown.clear();
   s->monthBox()->box()->setText("13");
   s->run({2, 0, 0, {}, {}});
