@@ -144,6 +144,10 @@ TEST_P(PeriodReceipts, ScreenFromItsMenuPairPrintsEachCustomerOnItsOwnSheet) {
   rightClick(s->customers()->beginBox());
   EXPECT_EQ(s->customers()->beginValue().trimmed(), "C01");
   forms::unregisterPicker("ctmsfmt");
+  shown.clear();
+  s->customers()->beginBox()->setText("X9");
+  EXPECT_FALSE(s->customers()->beginBox()->runLeaveCheck());
+  EXPECT_EQ(shown, QStringList{"此資料不在檔內"});
 
   s->period()->beginBox()->setRangeValue(QDate(2024, 5, 1));
   s->customers()->beginBox()->setText("C01");
