@@ -1,8 +1,10 @@
 #include "reports/reports.h"
 
+#include "reports/birthdays.h"
 #include "reports/dailyreports.h"
 #include "reports/empdaily.h"
 #include "reports/monthlyreports.h"
+#include "reports/periodreceipts.h"
 #include "reports/reportadjust.h"
 #include "reports/salesdetails.h"
 #include "reports/timeslots.h"
@@ -16,6 +18,8 @@ void registerReportsScreens() {
   registerEmpDailyReports();
   registerSalesDetailReports();
   registerTimeSlotReports();
+  registerPeriodReceiptReports();
+  registerBirthdayReports();
 }
 
 }  // namespace sp::reports

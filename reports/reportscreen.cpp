@@ -64,7 +64,9 @@ void ReportScreen::run(const PrintRun& run) {
   last_ = {};
   ReportOutput out;
   if (!prepared(out)) return;
-  out.variables.set(QStringLiteral("nTotpage"), report::number(db::Decimal(-1)));
+  // A run that counted its own pages keeps the count; the driver counts again only when told to.
+  if (!out.variables.contains(QStringLiteral("nTotpage")))
+    out.variables.set(QStringLiteral("nTotpage"), report::number(db::Decimal(-1)));
   out.rows->first();
   frame::ReportCall call;
   call.table = out.rows.get();

@@ -1,0 +1,281 @@
+#include "reports/birthdays.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QRadioButton>
+#include <QRegularExpressionValidator>
+
+#include "frame/format.h"
+#include "frame/globals.h"
+#include "frame/reportout.h"
+#include "frame/screens.h"
+#include "platform/report/value.h"
+#include "platform/text/big5.h"
+#include "reports/periodreceipts.h"
+
+namespace sp::reports {
+
+using namespace sp::forms;
+using db::Database;
+
+namespace {
+
+QString q(const QString& name) { return Database::quote(name); }
+
+// Renders rpbirth over the rows into a scratch text file and takes its last page; the file goes
+// at once. 0 with the runtime's message when the layout cannot be rendered.
+int countPages(ReportOutput& out, QString* error) {
+  frame::CursorDataSource data(*out.rows);
+  out.variables.set(QStringLiteral("nTotpage"), report::number(db::Decimal(0)));
+  report::ReportRequest req;
+  req.layout = out.layout;
+  req.searchPath = frame::reportSearchPath();
+  req.data = &data;
+  req.sourceAlias = out.rows->alias();
+  req.relations = out.relations();
+  req.variables = &out.variables;
+  req.functions = &report::FunctionRegistry::shared();
+  req.today = frame::globals().xtoday;
+  req.mode = report::OutputMode::TextFile;
+  req.outputFile = report::uniqueFileName(frame::globals().xtemppath, QStringLiteral("txt"));
+  const report::ReportResult r = report::runReport(req);
+  const QFileInfo fi(req.outputFile);
+  for (const QString& f : fi.dir().entryList({fi.completeBaseName() + QStringLiteral(".*")}, QDir::Files))
+    QFile::remove(fi.dir().filePath(f));
+  if (!r.ok) {
+    *error = r.message.isEmpty() ? QStringLiteral("報表格式 %1 無法產生").arg(out.layout) : r.message;
+    return 0;
+  }
+  return r.lastPage;
+}
+
+// A drop-down list with a blank first choice (all), then the rows of `sql` in their order.
+void adoptList(FormSet* form, const QString& alias, const QString& sql, const QList<db::FieldDef>& columns) {
+  QString err;
+  auto c = db::Cursor::fromQuery(form->database(), sql, {}, columns, &err);
+  if (!c) {
+    qWarning("pbirth: %s: %s", qPrintable(alias), qPrintable(err));
+    c = db::Cursor::inMemory(columns);
+    c->append();
+  }
+  form->ws().adopt(std::move(c), alias);
+  form->ownAlias(alias);
+}
+
+}  // namespace
+
+int Pbirth::monthNumber(const QString& month) {
+  // VAL(): the leading digits after any blanks.
+  const QString t = month.trimmed();
+  int n = 0, i = 0;
+  for (; i < t.size() && t[i].isDigit() && i < 4; ++i) n = n * 10 + t[i].digitValue();
+  return n;
+}
+
+ReportOutput Pbirth::run(frame::Workspace& ws, const BirthdaySelection& s) {
+  ReportOutput out;
+  out.layout = QLatin1String(kLayout);
+  const QString from = s.fromCtm.trimmed().isEmpty() ? QString(10, QLatin1Char(' ')) : text::big5Pad(s.fromCtm, 10);
+  const QString to = text::big5Pad(s.toCtm, 10);
+  out.variables.set(QStringLiteral("cBctmno"), from);
+  out.variables.set(QStringLiteral("cEctmno"), to);
+  out.variables.set(QStringLiteral("dBdate"), s.from);
+  out.variables.set(QStringLiteral("dEdate"), s.to);
+  out.variables.set(QStringLiteral("cMonthb"), s.month);
+  out.variables.set(QStringLiteral("ckindno"), text::rtrim(s.category));
+  out.variables.set(QStringLiteral("cDeptno"), text::rtrim(s.dept));
+  out.variables.set(QStringLiteral("nSextype"), report::number(db::Decimal(s.sex == 1 || s.sex == 2 ? s.sex : 3)));
+  Database& db = ws.db();
+  const QList<db::FieldDef> ctm = tableFields(db, QStringLiteral("ctm"));
+  PreparedTable t(db);
+  if (!t.create(ctm)) {
+    out.error = t.error();
+    return out;
+  }
+  const QString c = QStringLiteral("c.");
+  Selection w(db);
+  w.codeRange(c + q(QStringLiteral("ctmno")), from, to);
+  w.dateRange(c + q(QStringLiteral("datadate")), s.from, s.to);
+  // An empty birth date counts as month 0.
+  const QString birth = c + q(QStringLiteral("birthdate"));
+  w.equals(QStringLiteral("(CASE WHEN %1 IS NULL OR %1 = '' THEN 0 ELSE CAST(SUBSTR(%1, 6, 2) AS INTEGER) END)").arg(birth),
+           monthNumber(s.month));
+  // Stored texts carry no trailing blanks, so an equal trimmed value is an equal text.
+  if (!text::rtrim(s.category).isEmpty())
+    w.equals(c + q(QStringLiteral("ctmkname")), text::rtrim(s.category));
+  if (!text::rtrim(s.dept).isEmpty()) w.equals(c + q(QStringLiteral("deptno")), text::rtrim(s.dept));
+  if (s.sex == 1 || s.sex == 2) {
+    const db::FieldDef* sex = db.tableDef(QStringLiteral("ctm"))->field(QStringLiteral("sex"));
+    w.equals(c + q(QStringLiteral("sex")), storedCount(s.sex, sex ? sex->decimals : 0));
+  }
+  QStringList cols;
+  for (const db::FieldDef& f : ctm) cols << c + q(f.name);
+  const QString sql = QStringLiteral("SELECT %1 FROM %2 c%3 ORDER BY %4, c.\"_rowid\"")
+                          .arg(cols.join(QStringLiteral(", ")), db.qualified(QStringLiteral("ST"), QStringLiteral("ctm")),
+                               w.where(), db.big5Order(c + q(QStringLiteral("ctmno"))));
+  if (!t.fill(sql, w.binds())) {
+    out.error = t.error();
+    return out;
+  }
+  out.rows = t.read();
+  if (!out.rows) {
+    out.error = t.error();
+    return out;
+  }
+  if (out.rows->isEmpty()) return out;
+  if (db.tableExists(QStringLiteral("GA"), QStringLiteral("dept"))) {
+    if (!out.relate(t, QStringLiteral("dept"), QStringLiteral("dept"), QStringLiteral("deptno"))) {
+      out.rows.reset();
+      return out;
+    }
+  } else {
+    // GA kept by a linked program may lack the table: the names stay empty.
+    auto l = std::make_unique<ReportOutput::Lookup>();
+    l->alias = QStringLiteral("dept");
+    l->mainKey = l->key = QStringLiteral("deptno");
+    l->rows = db::Cursor::inMemory(tableFields(db, QStringLiteral("dept")));
+    l->source = std::make_unique<frame::CursorDataSource>(*l->rows);
+    out.lookups.push_back(std::move(l));
+  }
+  QString error;
+  const int pages = countPages(out, &error);
+  if (!error.isEmpty()) {
+    out.error = error;
+    out.rows.reset();
+    return out;
+  }
+  out.variables.set(QStringLiteral("nTotpage"), report::number(db::Decimal(pages)));
+  out.rows->first();
+  return out;
+}
+
+// ---- screen
+
+BirthdayScreen::BirthdayScreen(QWidget* parent)
+    : ReportScreen({QStringLiteral("pbirth"), QStringLiteral("客戶壽星名冊表"), AmountDecimals::None,
+                    QStringLiteral("S 查無資料"), true},
+                   parent) {}
+
+void BirthdayScreen::buildSelection() {
+  const int cw = fontMetrics().averageCharWidth();
+  auto hinted = [this](QWidget* w, const QString& hint, int row) {
+    auto* line = new QWidget(this);
+    auto* lay = new QHBoxLayout(line);
+    lay->setContentsMargins(0, 0, 0, 0);
+    lay->addWidget(w);
+    if (!hint.isEmpty()) lay->addWidget(new Label(hint, line));
+    lay->addStretch(1);
+    addField(line, row, 0);
+  };
+
+  month_ = new LabeledText(QStringLiteral("生日月份"), {}, this);
+  month_->setObjectName(QStringLiteral("Getkey1"));
+  month_->box()->setAccessibleName(QStringLiteral("生日月份"));
+  month_->box()->setMaxLength(2);
+  month_->box()->setValidator(
+      new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,2}")), month_->box()));
+  month_->box()->setFixedWidth(cw * 5);
+  hinted(month_, QStringLiteral("(1-12)"), 0);
+
+  auto combo = [&](const QString& caption, const char* name, ComboBox*& box, int row) {
+    auto* line = new QWidget(this);
+    auto* lay = new QHBoxLayout(line);
+    lay->setContentsMargins(0, 0, 0, 0);
+    auto* label = new Label(caption, line);
+    box = new ComboBox({}, line);
+    box->setObjectName(QLatin1String(name));
+    box->setAccessibleName(caption);
+    box->setMinimumWidth(cw * 24);
+    label->setBuddy(box);
+    lay->addWidget(label);
+    lay->addWidget(box);
+    hinted(line, QStringLiteral("(空白表全部)"), row);
+  };
+  combo(QStringLiteral("客戶類別"), "Combo1", category_, 1);
+  combo(QStringLiteral("部        門"), "Combo2", dept_, 2);
+  category_->setList(QStringLiteral("ctmkind"), QStringLiteral("ctmkname"));
+  dept_->setList(QStringLiteral("dept"), QStringLiteral("deptno"), QStringLiteral("deptname"));
+
+  dates_ = new RangePicker(this);
+  dates_->setObjectName(QStringLiteral("Pchoice_x1"));
+  dates_->setCaption(QStringLiteral("建檔日期  從"));
+  dates_->label2()->setCaption(QStringLiteral("至"));
+  dates_->beginFill = {1, QStringLiteral("datadate"), QStringLiteral("ctm")};
+  dates_->endFill = {2, QStringLiteral("datadate"), QStringLiteral("ctm")};
+  dates_->endBox()->setAccessibleName(QStringLiteral("建檔日期 至"));
+  dates_->beginBox()->setMinimumWidth(cw * 12);
+  dates_->endBox()->setMinimumWidth(cw * 12);
+  addField(dates_, 3, 0);
+
+  customers_ = new CodeRangePicker(this);
+  customers_->setObjectName(QStringLiteral("Pchoice_w1"));
+  customers_->setCaption(QStringLiteral("客戶代號 從"));
+  customers_->label2()->setCaption(QStringLiteral("至"));
+  customerRangeControls(customers_, this);
+  customers_->endBox()->setAccessibleName(QStringLiteral("客戶代號 至"));
+  customers_->beginBox()->setMinimumWidth(cw * 12);
+  customers_->endBox()->setMinimumWidth(cw * 12);
+  addField(customers_, 4, 0);
+
+  auto* line = new QWidget(this);
+  auto* lay = new QHBoxLayout(line);
+  lay->setContentsMargins(0, 0, 0, 0);
+  lay->addWidget(new Label(QStringLiteral("性        別"), line));
+  sex_ = new OptionGroup({QStringLiteral("男"), QStringLiteral("女"), QStringLiteral("全部")}, {}, line);
+  sex_->setObjectName(QStringLiteral("Opkey1"));
+  sex_->setAccessibleName(QStringLiteral("性        別"));
+  sex_->arrange(3);
+  for (int i = 1; i <= 3; ++i) sex_->button(i)->setAccessibleName(sex_->button(i)->text());
+  lay->addWidget(sex_);
+  lay->addStretch(1);
+  addField(line, 5, 0);
+}
+
+void BirthdayScreen::fillDefaults() {
+  Database& db = database();
+  const QString ctmkind = db.qualified(QStringLiteral("ST"), QStringLiteral("ctmkind"));
+  adoptList(this, QStringLiteral("ctmkind"),
+            QStringLiteral("SELECT x.ctmkname FROM (SELECT 0 AS o, 0 AS l, '' AS ctmkname UNION ALL "
+                           "SELECT 1, k.%1, k.%2 FROM %3 k) x ORDER BY x.o, x.l")
+                .arg(q(QStringLiteral("line_no")), q(QStringLiteral("ctmkname")), ctmkind),
+            {db::C(QStringLiteral("ctmkname"), 20)});
+  const QString dept = db.qualified(QStringLiteral("GA"), QStringLiteral("dept"));
+  adoptList(this, QStringLiteral("dept"),
+            QStringLiteral("SELECT x.deptno, x.deptname FROM (SELECT 0 AS o, '' AS deptno, '' AS deptname UNION ALL "
+                           "SELECT 1, d.%1, d.%2 FROM %3 d) x ORDER BY x.o, %4")
+                .arg(q(QStringLiteral("deptno")), q(QStringLiteral("deptname")), dept,
+                     db.big5Order(QStringLiteral("x.deptno"))),
+            {db::C(QStringLiteral("deptno"), 2), db::C(QStringLiteral("deptname"), 14)});
+  category_->refreshFromData();
+  dept_->refreshFromData();
+  category_->setCurrentIndex(0);
+  dept_->setCurrentIndex(0);
+  month_->box()->setText(QStringLiteral("%1").arg(frame::globals().xtoday.month(), 2, 10, QLatin1Char('0')));
+  dates_->fill();
+  customers_->fill();
+  sex_->setValue(3);
+}
+
+BirthdaySelection BirthdayScreen::selection() const {
+  BirthdaySelection s;
+  s.month = month_->box()->text();
+  s.category = category_->currentText();
+  s.dept = dept_->currentText();
+  s.from = dates_->beginValue().toDate();
+  s.to = dates_->endValue().toDate();
+  s.fromCtm = customers_->beginValue();
+  s.toCtm = customers_->endValue();
+  s.sex = sex_->value();
+  return s;
+}
+
+void registerBirthdayReports() {
+  frame::ScreenRegistry::instance().registerScreen(QStringLiteral("pbirth"), [](const frame::ScreenArgs& a) {
+    return startReportScreen(new BirthdayScreen,
+                             a ? std::optional<std::pair<int, int>>({a->pad, a->entry}) : std::nullopt);
+  });
+}
+
+}  // namespace sp::reports
