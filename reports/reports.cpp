@@ -3,6 +3,7 @@
 #include "reports/dailyreports.h"
 #include "reports/monthlyreports.h"
 #include "reports/reportadjust.h"
+#include "reports/salesquery.h"
 
 namespace sp::reports {
 
@@ -10,6 +11,7 @@ void registerReportsScreens() {
   registerReportAdjustWindows(reportAdjustMembers());
   registerDailyReports();
   registerMonthlyReports();
+  registerSalesQueryReports();
 }
 
 }  // namespace sp::reports
