@@ -36,12 +36,14 @@ void categoryTerm(Database& db, Selection& w, const QString& ctmnoExpr, const QS
            category);
 }
 
-// The values of one column of a small list table, in stored order, each once, after a blank.
-QStringList listItems(Database& db, const char* table, const char* column, const char* order) {
+// The values of one column of a small list table, each once, after a blank: by `order`, then
+// in stored order (by stored order alone without one).
+QStringList listItems(Database& db, const char* table, const char* column, const char* order = nullptr) {
   QStringList items{QString()};
   QList<QVariantList> rows;
-  const QString sql = QStringLiteral("SELECT t.%1 FROM %2 t GROUP BY t.%1 ORDER BY MIN(t.%3), MIN(t.\"_rowid\")")
-                          .arg(q(column), db.qualified(QStringLiteral("ST"), QLatin1String(table)), q(order));
+  const QString by = order ? QStringLiteral("MIN(t.%1), ").arg(q(order)) : QString();
+  const QString sql = QStringLiteral("SELECT t.%1 FROM %2 t GROUP BY t.%1 ORDER BY %3MIN(t.\"_rowid\")")
+                          .arg(q(column), db.qualified(QStringLiteral("ST"), QLatin1String(table)), by);
   if (!db.select(sql, {}, &rows)) {
     qWarning("%s: %s", table, qPrintable(db.lastError()));
     return items;
@@ -374,7 +376,7 @@ void GoodsDetailScreen::buildSelection() {
 
 void GoodsDetailScreen::fillDefaults() {
   period_->fill();
-  kind_->setItems(listItems(ws().db(), "kind", "kindno", "_rowid"));
+  kind_->setItems(listItems(ws().db(), "kind", "kindno"));
   kind_->setCurrentIndex(0);
 }
 

@@ -6,6 +6,7 @@
 #include <QMainWindow>
 #include <QMenu>
 
+#include "forms/framework/pickers.h"
 #include "frame/menu.h"
 #include "frame/screens.h"
 #include "reportfixture.h"
@@ -328,6 +329,32 @@ TEST_P(SalesQuery, QueryFromItsMenuEntryToPdfAndTheGoodsPrintFromItsMenu) {
   g->run({2, 0, 0, {}, {}});
   EXPECT_EQ(shown, QStringList{"無資料"});
   g->release();
+  s->release();
+}
+
+// A right-click on a customer or goods box opens the search dialog; only a code it finds
+// replaces the box's value.
+TEST_P(SalesQuery, RightClickOnACodeBoxTakesTheSearchDialogsCode) {
+  fill();
+  QStringList answers{"C02", "NOSHOW", "  "};
+  QVariant asked;
+  forms::registerPicker("ctmsfmt", [&](const forms::PickRequest& r) {
+    asked = r.value;
+    return QVariant(answers.takeFirst());
+  });
+  forms::registerPicker("goodsfmt", [](const forms::PickRequest&) { return QVariant("G77"); });
+  auto* s = qobject_cast<SalesQueryScreen*>(frame::ScreenRegistry::instance().open("pdayoa"));
+  ASSERT_TRUE(s);
+  EXPECT_EQ(s->customers()->beginBox()->toolTip(), "按滑鼠二下可瀏覽資料,按滑鼠右鍵可查詢客戶資料");
+  EXPECT_EQ(s->goods()->endBox()->toolTip(), "按滑鼠二下可瀏覽資料,按滑鼠右鍵可查詢貨品資料");
+  forms::KeyBox* end = s->customers()->endBox();
+  for (int i = 0; i < 3; ++i) end->onRightClick({});
+  EXPECT_EQ(end->text(), "C02") << "a quit or blank answer leaves the box";
+  EXPECT_TRUE(asked.toString().isEmpty()) << "the dialog starts cleared";
+  s->goods()->beginBox()->onRightClick({});
+  EXPECT_EQ(s->goods()->beginBox()->text(), "G77") << "a goods code not on file is taken";
+  forms::unregisterPicker("ctmsfmt");
+  forms::unregisterPicker("goodsfmt");
   s->release();
 }
 
