@@ -8,6 +8,7 @@
 #include "reports/reportadjust.h"
 #include "reports/salesdetails.h"
 #include "reports/timeslots.h"
+#include "reports/salesquery.h"
 
 namespace sp::reports {
 
@@ -20,6 +21,7 @@ void registerReportsScreens() {
   registerTimeSlotReports();
   registerPeriodReceiptReports();
   registerBirthdayReports();
+  registerSalesQueryReports();
 }
 
 }  // namespace sp::reports
