@@ -1,5 +1,6 @@
 #include "reports/reports.h"
 
+#include "reports/cardweek.h"
 #include "reports/dailyreports.h"
 #include "reports/monthlyreports.h"
 #include "reports/reportadjust.h"
@@ -10,6 +11,7 @@ void registerReportsScreens() {
   registerReportAdjustWindows(reportAdjustMembers());
   registerDailyReports();
   registerMonthlyReports();
+  registerCardWeekReports();
 }
 
 }  // namespace sp::reports
