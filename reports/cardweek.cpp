@@ -1,5 +1,7 @@
 #include "reports/cardweek.h"
 
+#include <algorithm>
+
 #include "frame/format.h"
 #include "frame/globals.h"
 #include "frame/screens.h"
@@ -168,6 +170,26 @@ ReportOutput Pweek::run(frame::Workspace& ws, const WeekSelection& s) {
 
 // ---- screens
 
+QString unreadableDate(const RangePicker& range) {
+  for (const RangeBox* b : {range.beginBox(), range.endBox()}) {
+    // An empty date shows only its separators.
+    const bool typed = std::any_of(b->text().cbegin(), b->text().cend(), [](QChar c) { return c.isDigit(); });
+    if (typed && !b->rangeValue().toDate().isValid())
+      return QStringLiteral("%1「%2」日期錯誤,請重新輸入").arg(b->accessibleName(), b->text().trimmed());
+  }
+  return {};
+}
+
+namespace {
+// Nothing runs on a date that cannot be read: a silent empty range would look like no sales.
+template <class Rules, class Sel>
+ReportOutput runChecked(frame::Workspace& ws, const RangePicker& range, const Sel& s) {
+  ReportOutput out;
+  out.error = unreadableDate(range);
+  return out.failed() ? std::move(out) : Rules::run(ws, s);
+}
+}  // namespace
+
 CardTypeScreen::CardTypeScreen(QWidget* parent)
     : ReportScreen({QStringLiteral("ptotcard"), QStringLiteral("信用卡別刷卡統計表"), AmountDecimals::Amtdec,
                     QStringLiteral("S此期間內沒有資料")},
@@ -181,6 +203,8 @@ void CardTypeScreen::buildSelection() {
 }
 
 void CardTypeScreen::fillDefaults() { period_->fill(); }
+
+ReportOutput CardTypeScreen::prepare() { return runChecked<Ptotcard>(ws(), *period_, selection()); }
 
 CardSelection CardTypeScreen::selection() const {
   return {period_->beginValue().toDate(), period_->endValue().toDate()};
@@ -214,6 +238,8 @@ void WeekdayScreen::fillDefaults() {
   period_->beginBox()->setRangeValue(frame::globals().xtoday);
   period_->endBox()->setRangeValue(frame::globals().xtoday);
 }
+
+ReportOutput WeekdayScreen::prepare() { return runChecked<Pweek>(ws(), *period_, selection()); }
 
 WeekSelection WeekdayScreen::selection() const {
   WeekSelection s;

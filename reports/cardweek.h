@@ -49,7 +49,7 @@ class CardTypeScreen : public ReportScreen {
   explicit CardTypeScreen(QWidget* parent = nullptr);
   forms::RangePicker* period() const { return period_; }
   CardSelection selection() const;
-  ReportOutput prepare() override { return Ptotcard::run(ws(), selection()); }
+  ReportOutput prepare() override;
 
  protected:
   void buildSelection() override;
@@ -66,7 +66,7 @@ class WeekdayScreen : public ReportScreen {
   forms::CodeRangePicker* goodsRange() const { return goods_; }
   forms::RangePicker* period() const { return period_; }
   WeekSelection selection() const;
-  ReportOutput prepare() override { return Pweek::run(ws(), selection()); }
+  ReportOutput prepare() override;
 
  protected:
   void buildSelection() override;
@@ -76,6 +76,9 @@ class WeekdayScreen : public ReportScreen {
   forms::CodeRangePicker* goods_ = nullptr;
   forms::RangePicker* period_ = nullptr;
 };
+
+// A date typed into a range that cannot be read: the message naming it, else empty.
+QString unreadableDate(const forms::RangePicker& range);
 
 void registerCardWeekReports();
 

@@ -203,6 +203,12 @@ TEST_P(CardWeekReports, CardTypeReportFromItsMenuEntryToPdf) {
   s->run({2, 0, 0, {}, {}});
   EXPECT_EQ(shown, QStringList{"此期間內沒有資料"});
   EXPECT_TRUE(s->lastResult().files.isEmpty());
+  shown.clear();
+  s->period()->endBox()->setText("2024.13.45");
+  s->run({2, 0, 0, {}, {}});
+  EXPECT_EQ(shown, QStringList{"查詢日期 至「2024.13.45」日期錯誤,請重新輸入"}) << "not an empty period";
+  EXPECT_EQ(s->period()->endBox()->text(), "2024.13.45") << "the typed text stays";
+  EXPECT_TRUE(s->lastResult().files.isEmpty());
   EXPECT_EQ(tempTables(), 0);
   s->release();
 }
