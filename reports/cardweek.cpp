@@ -128,8 +128,8 @@ ReportOutput Pweek::run(frame::Workspace& ws, const WeekSelection& s) {
 
   // Each line's value: quantity × price as one stored count (PostgreSQL multiplies in numeric).
   AmountTerm v;
-  const QString product = QStringLiteral("i.%1 * i.%2").arg(q(QStringLiteral("tradeqty")), q(QStringLiteral("saleprice")));
-  v.value = db.isSqlite() ? QStringLiteral("(%1)").arg(product) : QStringLiteral("(CAST(%1 AS numeric))").arg(product);
+  v.value = QString::fromLatin1(db.isSqlite() ? "(i.%1 * i.%2)" : "(CAST(i.%1 AS numeric) * i.%2)")
+                .arg(q(QStringLiteral("tradeqty")), q(QStringLiteral("saleprice")));
   v.valueScale = qty->decimals + price->decimals;
   v.rate = QStringLiteral("o.") + q(QStringLiteral("exrate"));
   v.rateScale = rate->decimals;
