@@ -1,6 +1,7 @@
 #include "reports/reports.h"
 
 #include "reports/birthdays.h"
+#include "reports/cardweek.h"
 #include "reports/dailyreports.h"
 #include "reports/empdaily.h"
 #include "reports/monthlyreports.h"
@@ -22,6 +23,7 @@ void registerReportsScreens() {
   registerPeriodReceiptReports();
   registerBirthdayReports();
   registerSalesQueryReports();
+  registerCardWeekReports();
 }
 
 }  // namespace sp::reports

@@ -1,0 +1,265 @@
+#include "reports/cardweek.h"
+
+#include <algorithm>
+
+#include "frame/format.h"
+#include "frame/globals.h"
+#include "frame/screens.h"
+#include "frame/settingscatalog.h"
+#include "platform/report/value.h"
+#include "reports/reportamount.h"
+
+namespace sp::reports {
+
+using namespace sp::forms;
+using db::Database;
+
+namespace {
+
+QString q(const QString& name) { return Database::quote(name); }
+
+const char* const kCardNames[] = {"VISA", "MASTER", "JCB", "大萊", "其它"};
+const char* const kWeekNames[] = {"一", "二", "三", "四", "五", "六", "日"};
+
+// Constant texts of our own into the statement (never a selection value).
+QString literal(const char* utf8) { return QLatin1Char('\'') + QString::fromUtf8(utf8) + QLatin1Char('\''); }
+
+// The weekday of a stored date, 0 Monday to 6 Sunday; NULL for the empty date.
+QString weekdaySql(const Database& db, const QString& date) {
+  if (db.isSqlite())
+    return QStringLiteral("((CAST(strftime('%w', NULLIF(%1, '')) AS INTEGER) + 6) % 7)").arg(date);
+  return QStringLiteral("(CAST(EXTRACT(ISODOW FROM CAST(NULLIF(%1, '') AS date)) AS INTEGER) - 1)").arg(date);
+}
+
+KeyLookup goodsLookup() {
+  KeyLookup lk;
+  lk.showForm = QStringLiteral("seekgood");
+  lk.showSelect = QStringLiteral("goods");
+  lk.showOrder = QStringLiteral("goodn");
+  lk.showKey = QStringLiteral("goodno");
+  return lk;
+}
+
+RangePicker* datePicker(QWidget* parent, const QString& caption, int width) {
+  auto* p = new RangePicker(parent);
+  p->setObjectName(QStringLiteral("Pchoice_x1"));
+  p->setCaption(caption + QStringLiteral(" 從"));
+  p->label2()->setCaption(QStringLiteral("至"));
+  p->endBox()->setAccessibleName(caption + QStringLiteral(" 至"));
+  p->beginBox()->setMinimumWidth(width);
+  p->endBox()->setMinimumWidth(width);
+  return p;
+}
+
+}  // namespace
+
+QString cardTypeName(int cardtype) {
+  return cardtype >= 1 && cardtype <= 5 ? QString::fromUtf8(kCardNames[cardtype - 1]) : QString();
+}
+
+ReportOutput Ptotcard::run(frame::Workspace& ws, const CardSelection& s) {
+  ReportOutput out;
+  out.layout = QLatin1String(kLayout);
+  out.variables.set(QStringLiteral("dBdate"), s.from);
+  out.variables.set(QStringLiteral("dEdate"), s.to);
+  Database& db = ws.db();
+  const QList<db::FieldDef> outp = tableFields(db, QStringLiteral("outp"));
+  QList<db::FieldDef> fields = outp;
+  fields << db::C(QStringLiteral("cdname"), 10) << db::N(QStringLiteral("a"), 8, 0);
+  PreparedTable t(db);
+  if (!t.create(fields)) {
+    out.error = t.error();
+    return out;
+  }
+  Selection w(db);
+  w.dateRange(QStringLiteral("o.") + q(QStringLiteral("tradedate")), s.from, s.to);
+  // A bill paid by card is one with a card number, whatever its card amount.
+  const QString where = w.where() + (w.where().isEmpty() ? QStringLiteral(" WHERE ") : QStringLiteral(" AND ")) +
+                        QStringLiteral("TRIM(COALESCE(o.%1, '')) <> ''").arg(q(QStringLiteral("crdno")));
+  QStringList cols;
+  for (const db::FieldDef& f : outp)
+    cols << (f.name == QLatin1String("crdpay") ? QStringLiteral("g.%1") : QStringLiteral("r.%1")).arg(q(f.name));
+  QStringList names;
+  for (int type = 1; type <= 5; ++type) names << QStringLiteral("WHEN %1 THEN %2").arg(type).arg(literal(kCardNames[type - 1]));
+  cols << QStringLiteral("CASE g.k %1 ELSE '' END").arg(names.join(QLatin1Char(' '))) << QStringLiteral("g.n");
+  // One group per card type; the other columns from the type's first bill in stored order.
+  const QString table = db.qualified(QStringLiteral("ST"), QStringLiteral("outp"));
+  const QString sql =
+      QStringLiteral("SELECT %1 FROM (SELECT o.%2 AS k, MIN(o.\"_rowid\") AS f, COUNT(*) AS n, SUM(o.%3) AS %3 "
+                     "FROM %4 o%5 GROUP BY o.%2) g JOIN %4 r ON r.\"_rowid\" = g.f ORDER BY g.k")
+          .arg(cols.join(QStringLiteral(", ")), q(QStringLiteral("cardtype")), q(QStringLiteral("crdpay")), table, where);
+  if (!t.fill(sql, w.binds())) {
+    out.error = t.error();
+    return out;
+  }
+  out.rows = t.read();
+  if (!out.rows) out.error = t.error();
+  return out;
+}
+
+ReportOutput Pweek::run(frame::Workspace& ws, const WeekSelection& s) {
+  ReportOutput out;
+  out.layout = QLatin1String(kLayout);
+  out.variables.set(QStringLiteral("cBgoodno"), s.fromGood);
+  out.variables.set(QStringLiteral("cEgoodno"), s.toGood);
+  out.variables.set(QStringLiteral("dBdate"), s.from);
+  out.variables.set(QStringLiteral("dEdate"), s.to);
+  Database& db = ws.db();
+  const db::TableDef* lines = db.tableDef(QStringLiteral("opitem"));
+  const db::TableDef* bills = db.tableDef(QStringLiteral("outp"));
+  if (!lines || !bills) {
+    out.error = QStringLiteral("opitem/outp: no such table");
+    return out;
+  }
+  const db::FieldDef* qty = lines->field(QStringLiteral("tradeqty"));
+  const db::FieldDef* price = lines->field(QStringLiteral("saleprice"));
+  const db::FieldDef* rate = bills->field(QStringLiteral("exrate"));
+  const QList<db::FieldDef> fields{db::C(QStringLiteral("weekname"), 10), db::C(QStringLiteral("dateitem"), kDateItemWidth),
+                                   db::N(QStringLiteral("amount"), 14, 4), db::N(QStringLiteral("scount"), 5, 0)};
+  PreparedTable t(db);
+  if (!t.create(fields)) {
+    out.error = t.error();
+    return out;
+  }
+  Selection w(db);
+  w.codeRange(QStringLiteral("i.") + q(QStringLiteral("goodno")), s.fromGood, s.toGood);
+  w.dateRange(QStringLiteral("o.") + q(QStringLiteral("tradedate")), s.from, s.to);
+  const QString date = QStringLiteral("o.") + q(QStringLiteral("tradedate"));
+
+  // Each line's value: quantity × price as one stored count (PostgreSQL multiplies in numeric).
+  AmountTerm v;
+  v.value = QString::fromLatin1(db.isSqlite() ? "(i.%1 * i.%2)" : "(CAST(i.%1 AS numeric) * i.%2)")
+                .arg(q(QStringLiteral("tradeqty")), q(QStringLiteral("saleprice")));
+  v.valueScale = qty->decimals + price->decimals;
+  v.rate = QStringLiteral("o.") + q(QStringLiteral("exrate"));
+  v.rateScale = rate->decimals;
+  v.decimals = frame::setting::number(frame::setting::amtdec);
+  v.outScale = 4;
+
+  QStringList days;
+  for (int d = 0; d < 7; ++d)
+    days << (d == 0 ? QStringLiteral("SELECT 0 AS k, %1 AS name") : QStringLiteral("SELECT %1, %2").arg(d))
+                .arg(literal(kWeekNames[d]));
+  const QString concat = db.isSqlite() ? QStringLiteral("group_concat(e, ',')") : QStringLiteral("string_agg(e, ',')");
+  // ln: the length of the list up to a day; the list keeps the days that fit whole.
+  const QString sql =
+      QStringLiteral(
+          "WITH l AS (SELECT i.%1 AS t, %2 AS d, %3 AS wd, %4 AS v FROM %5 i JOIN %6 o ON o.%1 = i.%1%7 AND %2 <> ''), "
+          "x AS (SELECT wd, d, e, SUM(LENGTH(e) + 1) OVER (PARTITION BY wd ORDER BY d) - 1 AS ln, "
+          "%8 OVER (PARTITION BY wd ORDER BY d) AS list "
+          "FROM (SELECT DISTINCT wd, d, CAST(CAST(substr(d, 9, 2) AS INTEGER) AS TEXT) AS e FROM l) u), "
+          "y AS (SELECT wd, list, ROW_NUMBER() OVER (PARTITION BY wd ORDER BY d DESC) AS rn FROM x WHERE ln <= %9) "
+          "SELECT w.name, COALESCE(y.list, ''), COALESCE(a.amount, 0), COALESCE(a.cnt, 0) "
+          "FROM (%10) w "
+          "LEFT JOIN (SELECT wd, SUM(v) AS amount, COUNT(DISTINCT t) AS cnt FROM l GROUP BY wd) a ON a.wd = w.k "
+          "LEFT JOIN y ON y.wd = w.k AND y.rn = 1 "
+          "ORDER BY w.k")
+          .arg(q(QStringLiteral("tradeno")), date, weekdaySql(db, date), amountSql(db, v),
+               db.qualified(QStringLiteral("ST"), QStringLiteral("opitem")),
+               db.qualified(QStringLiteral("ST"), QStringLiteral("outp")), w.where(), concat)
+          .arg(kDateItemWidth)
+          .arg(days.join(QStringLiteral(" UNION ALL ")));
+  if (!t.fill(sql, w.binds())) {
+    out.error = t.error();
+    return out;
+  }
+  out.rows = t.read();
+  if (!out.rows) out.error = t.error();
+  return out;
+}
+
+// ---- screens
+
+QString unreadableDate(const RangePicker& range) {
+  for (const RangeBox* b : {range.beginBox(), range.endBox()}) {
+    // An empty date shows only its separators.
+    const bool typed = std::any_of(b->text().cbegin(), b->text().cend(), [](QChar c) { return c.isDigit(); });
+    if (typed && !b->rangeValue().toDate().isValid())
+      return QStringLiteral("%1「%2」日期錯誤,請重新輸入").arg(b->accessibleName(), b->text().trimmed());
+  }
+  return {};
+}
+
+namespace {
+// Nothing runs on a date that cannot be read: a silent empty range would look like no sales.
+template <class Rules, class Sel>
+ReportOutput runChecked(frame::Workspace& ws, const RangePicker& range, const Sel& s) {
+  ReportOutput out;
+  out.error = unreadableDate(range);
+  return out.failed() ? std::move(out) : Rules::run(ws, s);
+}
+}  // namespace
+
+CardTypeScreen::CardTypeScreen(QWidget* parent)
+    : ReportScreen({QStringLiteral("ptotcard"), QStringLiteral("信用卡別刷卡統計表"), AmountDecimals::Amtdec,
+                    QStringLiteral("S此期間內沒有資料")},
+                   parent) {}
+
+void CardTypeScreen::buildSelection() {
+  period_ = datePicker(this, QStringLiteral("查詢日期"), fontMetrics().averageCharWidth() * 12);
+  period_->beginFill = {1, QStringLiteral("tradedate"), QStringLiteral("outp")};
+  period_->endFill = {2, QStringLiteral("tradedate"), QStringLiteral("outp")};
+  addField(period_, 0, 0);
+}
+
+void CardTypeScreen::fillDefaults() { period_->fill(); }
+
+ReportOutput CardTypeScreen::prepare() { return runChecked<Ptotcard>(ws(), *period_, selection()); }
+
+CardSelection CardTypeScreen::selection() const {
+  return {period_->beginValue().toDate(), period_->endValue().toDate()};
+}
+
+WeekdayScreen::WeekdayScreen(QWidget* parent)
+    : ReportScreen({QStringLiteral("pweek"), QStringLiteral("星期別營業比較分析表"), AmountDecimals::Amtdec, QString(),
+                    true},
+                   parent) {}
+
+void WeekdayScreen::buildSelection() {
+  const int cw = fontMetrics().averageCharWidth();
+  goods_ = new CodeRangePicker(this);
+  goods_->setObjectName(QStringLiteral("Pchoice_w1"));
+  goods_->setCaption(QStringLiteral("貨品代號 從"));
+  goods_->label2()->setCaption(QStringLiteral("至"));
+  goods_->setLookup(goodsLookup());
+  goods_->beginDispValue = 1;
+  goods_->endDispValue = 2;
+  goods_->endBox()->setAccessibleName(QStringLiteral("貨品代號 至"));
+  goods_->beginBox()->setMinimumWidth(cw * 20);
+  goods_->endBox()->setMinimumWidth(cw * 20);
+  addField(goods_, 0, 0);
+
+  period_ = datePicker(this, QStringLiteral("銷貨期間"), cw * 12);
+  addField(period_, 1, 0);
+}
+
+void WeekdayScreen::fillDefaults() {
+  goods_->fill();
+  period_->beginBox()->setRangeValue(frame::globals().xtoday);
+  period_->endBox()->setRangeValue(frame::globals().xtoday);
+}
+
+ReportOutput WeekdayScreen::prepare() { return runChecked<Pweek>(ws(), *period_, selection()); }
+
+WeekSelection WeekdayScreen::selection() const {
+  WeekSelection s;
+  s.fromGood = goods_->beginValue();
+  s.toGood = goods_->endValue();
+  s.from = period_->beginValue().toDate();
+  s.to = period_->endValue().toDate();
+  return s;
+}
+
+void registerCardWeekReports() {
+  auto pair = [](const frame::ScreenArgs& a) {
+    return a ? std::optional<std::pair<int, int>>({a->pad, a->entry}) : std::nullopt;
+  };
+  auto& r = frame::ScreenRegistry::instance();
+  r.registerScreen(QStringLiteral("ptotcard"),
+                   [pair](const frame::ScreenArgs& a) { return startReportScreen(new CardTypeScreen, pair(a)); });
+  r.registerScreen(QStringLiteral("pweek"),
+                   [pair](const frame::ScreenArgs& a) { return startReportScreen(new WeekdayScreen, pair(a)); },
+                   frame::ScreenMode::Modal);
+}
+
+}  // namespace sp::reports
