@@ -170,26 +170,6 @@ ReportOutput Pweek::run(frame::Workspace& ws, const WeekSelection& s) {
 
 // ---- screens
 
-QString unreadableDate(const RangePicker& range) {
-  for (const RangeBox* b : {range.beginBox(), range.endBox()}) {
-    // An empty date shows only its separators.
-    const bool typed = std::any_of(b->text().cbegin(), b->text().cend(), [](QChar c) { return c.isDigit(); });
-    if (typed && !b->rangeValue().toDate().isValid())
-      return QStringLiteral("%1「%2」日期錯誤,請重新輸入").arg(b->accessibleName(), b->text().trimmed());
-  }
-  return {};
-}
-
-namespace {
-// Nothing runs on a date that cannot be read: a silent empty range would look like no sales.
-template <class Rules, class Sel>
-ReportOutput runChecked(frame::Workspace& ws, const RangePicker& range, const Sel& s) {
-  ReportOutput out;
-  out.error = unreadableDate(range);
-  return out.failed() ? std::move(out) : Rules::run(ws, s);
-}
-}  // namespace
-
 CardTypeScreen::CardTypeScreen(QWidget* parent)
     : ReportScreen({QStringLiteral("ptotcard"), QStringLiteral("信用卡別刷卡統計表"), AmountDecimals::Amtdec,
                     QStringLiteral("S此期間內沒有資料")},
@@ -204,7 +184,7 @@ void CardTypeScreen::buildSelection() {
 
 void CardTypeScreen::fillDefaults() { period_->fill(); }
 
-ReportOutput CardTypeScreen::prepare() { return runChecked<Ptotcard>(ws(), *period_, selection()); }
+ReportOutput CardTypeScreen::prepare() { return Ptotcard::run(ws(), selection()); }
 
 CardSelection CardTypeScreen::selection() const {
   return {period_->beginValue().toDate(), period_->endValue().toDate()};
@@ -239,7 +219,7 @@ void WeekdayScreen::fillDefaults() {
   period_->endBox()->setRangeValue(frame::globals().xtoday);
 }
 
-ReportOutput WeekdayScreen::prepare() { return runChecked<Pweek>(ws(), *period_, selection()); }
+ReportOutput WeekdayScreen::prepare() { return Pweek::run(ws(), selection()); }
 
 WeekSelection WeekdayScreen::selection() const {
   WeekSelection s;

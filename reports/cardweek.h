@@ -77,9 +77,6 @@ class WeekdayScreen : public ReportScreen {
   forms::RangePicker* period_ = nullptr;
 };
 
-// A date typed into a range that cannot be read: the message naming it, else empty.
-QString unreadableDate(const forms::RangePicker& range);
-
 void registerCardWeekReports();
 
 }  // namespace sp::reports

@@ -196,18 +196,7 @@ EmpDailySelection EmpDailyScreen::selection() const {
   return s;
 }
 
-ReportOutput EmpDailyScreen::prepare() {
-  // A date box holding something that is no date selects nothing silently otherwise.
-  auto bad = [](const QString& typed) {
-    return !typed.trimmed().isEmpty() && !frame::parseDateText(typed).isValid();
-  };
-  if (bad(date_->box()->text()) || (timeMode_ && bad(endDate_->text()))) {
-    ReportOutput out;
-    out.error = QStringLiteral("日期格式錯誤");
-    return out;
-  }
-  return Pdatesales1::run(ws(), selection());
-}
+ReportOutput EmpDailyScreen::prepare() { return Pdatesales1::run(ws(), selection()); }
 
 void registerEmpDailyReports() {
   frame::ScreenRegistry::instance().registerScreen(QStringLiteral("pdatesales1"), [](const frame::ScreenArgs& a) {

@@ -1,10 +1,13 @@
 #include "reports/reportscreen.h"
 
 #include <QBoxLayout>
+#include <algorithm>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
+#include "forms/framework/rangepicker.h"
+#include "frame/format.h"
 #include "frame/globals.h"
 #include "frame/msgbox.h"
 #include "frame/reportout.h"
@@ -40,9 +43,40 @@ void ReportScreen::created() {
   fillDefaults();
 }
 
+QString ReportScreen::unreadableDate() const {
+  // The date boxes: range ends typed as dates, and boxes with the calendar.
+  QList<const TextBox*> boxes;
+  for (const TextBox* b : findChildren<TextBox*>()) {
+    const auto* range = qobject_cast<const RangeBox*>(b);
+    const auto* labeled = qobject_cast<const LabeledText*>(b->parentWidget());
+    if (range ? range->type() && range->type()->type == db::FieldType::Date
+              : b->enableCalendar || (labeled && labeled->enableCalendar && labeled->box() == b))
+      boxes << b;
+  }
+  for (const TextBox* b : boxes) {
+    if (!b->isVisibleTo(this)) continue;
+    // An empty date shows only its separators.
+    const QString t = b->text();
+    const auto* range = qobject_cast<const RangeBox*>(b);
+    const bool read = range ? range->rangeValue().toDate().isValid() : frame::parseDateText(t).isValid();
+    if (std::any_of(t.cbegin(), t.cend(), [](QChar c) { return c.isDigit(); }) && !read)
+      return dateMessage(b->accessibleName(), t.trimmed());
+  }
+  return {};
+}
+
+QString ReportScreen::dateMessage(const QString& caption, const QString& typed) {
+  return QStringLiteral("%1「%2」日期錯誤,請重新輸入").arg(caption, typed);
+}
+
 bool ReportScreen::prepared(ReportOutput& out) {
   report::Variables decimals;
   setRunDecimals(info_.decimals, decimals);
+  // A date that cannot be read would silently widen or empty the selection: nothing runs on it.
+  if (const QString bad = unreadableDate(); !bad.isEmpty()) {
+    frame::msgbox(QStringLiteral("W") + bad);
+    return false;
+  }
   out = prepare();
   for (const QString& n : decimals.names())
     if (!out.variables.contains(n)) out.variables.set(n, decimals.get(n));

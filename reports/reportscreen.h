@@ -37,6 +37,11 @@ class ReportScreen : public forms::FormSet {
   // Steps 2 to 4: the controls' values through the screen's rules class.
   virtual ReportOutput prepare() = 0;
 
+  // The message for the first shown date range box holding a date that cannot be read (empty
+  // when every one can); the run stops on it before anything is selected.
+  QString unreadableDate() const;
+  static QString dateMessage(const QString& caption, const QString& typed);
+
  protected:
   bool setup() override;
   void build() override;

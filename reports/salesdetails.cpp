@@ -112,24 +112,6 @@ CodeRangePicker* codePicker(ReportScreen* s, const QString& objectName, const Co
   return p;
 }
 
-// A date typed that cannot be read would silently widen or empty the period.
-bool periodReadable(const RangePicker* p) {
-  for (const RangeBox* b : {p->beginBox(), p->endBox()}) {
-    const QVariant v = b->rangeValue();
-    if (!v.isValid()) return false;
-    if (v.typeId() != QMetaType::QDate && !v.toString().trimmed().isEmpty() && !v.toDate().isValid()) return false;
-  }
-  return true;
-}
-
-template <class Rule, class Sel>
-ReportOutput runScreen(frame::Workspace& ws, const RangePicker* period, const Sel& s) {
-  if (periodReadable(period)) return Rule::run(ws, s);
-  ReportOutput out;
-  out.error = QStringLiteral("營業期間日期有誤,請修正");
-  return out;
-}
-
 // A caption beside an option group, the caption also the group's accessible name.
 OptionGroup* optionRow(ReportScreen* s, const QString& objectName, const QString& caption, const QStringList& options,
                        int row) {
@@ -288,7 +270,7 @@ ReportOutput Pgoodsales::run(frame::Workspace& ws, const GoodsSalesSelection& s)
 
 // ---- screens
 
-ReportOutput ShiftSalesScreen::prepare() { return runScreen<Pclasssales>(ws(), period_, selection()); }
+ReportOutput ShiftSalesScreen::prepare() { return Pclasssales::run(ws(), selection()); }
 
 ShiftSalesScreen::ShiftSalesScreen(QWidget* parent)
     : ReportScreen({QStringLiteral("pclasssales"), QStringLiteral("班別銷售明細表"), AmountDecimals::Amtdec, kMessage,
@@ -311,7 +293,7 @@ ShiftSalesSelection ShiftSalesScreen::selection() const {
   return {period_->beginValue().toDate(), period_->endValue().toDate(), shifts_->beginValue(), shifts_->endValue()};
 }
 
-ReportOutput StaffSalesScreen::prepare() { return runScreen<Psales>(ws(), period_, selection()); }
+ReportOutput StaffSalesScreen::prepare() { return Psales::run(ws(), selection()); }
 
 StaffSalesScreen::StaffSalesScreen(QWidget* parent)
     : ReportScreen({QStringLiteral("psales"), QStringLiteral("營業人員銷售表"), AmountDecimals::Amtdec, kMessage}, parent) {}
@@ -336,7 +318,7 @@ StaffSalesSelection StaffSalesScreen::selection() const {
           staff_->beginValue(),           staff_->endValue()};
 }
 
-ReportOutput CardSalesScreen::prepare() { return runScreen<Pcard>(ws(), period_, selection()); }
+ReportOutput CardSalesScreen::prepare() { return Pcard::run(ws(), selection()); }
 
 CardSalesScreen::CardSalesScreen(QWidget* parent)
     : ReportScreen({QStringLiteral("pcard"), QStringLiteral("信用卡刷卡明細表"), AmountDecimals::Amtdec, kMessage}, parent) {}
@@ -358,7 +340,7 @@ CardSalesSelection CardSalesScreen::selection() const {
   return {period_->beginValue().toDate(), period_->endValue().toDate(), kind_->value()};
 }
 
-ReportOutput GoodsSalesScreen::prepare() { return runScreen<Pgoodsales>(ws(), period_, selection()); }
+ReportOutput GoodsSalesScreen::prepare() { return Pgoodsales::run(ws(), selection()); }
 
 GoodsSalesScreen::GoodsSalesScreen(QWidget* parent)
     : ReportScreen({QStringLiteral("pgoodsales"), QStringLiteral("期間貨品銷貨明細表"), AmountDecimals::Amtdec, kMessage},

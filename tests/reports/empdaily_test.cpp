@@ -231,7 +231,7 @@ TEST_P(EmpDaily, DayModeScreenHidesTheWindowAndRefusesABadDate) {
   shown.clear();
   s->dateBox()->box()->setText("2024/13/45");
   s->run({2, 0, 0, {}, {}});
-  EXPECT_EQ(shown, QStringList{"日期格式錯誤"});
+  EXPECT_EQ(shown, QStringList{"銷貨日期「2024/13/45」日期錯誤,請重新輸入"});
   EXPECT_EQ(tempTables(), 0);
   s->release();
 }

@@ -273,7 +273,7 @@ TEST_P(SalesDetails, CardReportFromItsMenuEntryToPdf) {
   shown.clear();
   s->period()->beginBox()->setText("113.13.45");
   s->run({2, 0, 0, {}, {}});
-  EXPECT_EQ(shown, QStringList{"營業期間日期有誤,請修正"});
+  EXPECT_EQ(shown, QStringList{"營業期間 從「113.13.45」日期錯誤,請重新輸入"});
   EXPECT_TRUE(s->lastResult().files.isEmpty());
   s->period()->beginBox()->setText("");
   shown.clear();
