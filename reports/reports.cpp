@@ -2,6 +2,7 @@
 
 #include "reports/dailyreports.h"
 #include "reports/monthlyreports.h"
+#include "reports/rankings.h"
 #include "reports/reportadjust.h"
 
 namespace sp::reports {
@@ -10,6 +11,7 @@ void registerReportsScreens() {
   registerReportAdjustWindows(reportAdjustMembers());
   registerDailyReports();
   registerMonthlyReports();
+  registerRankingReports();
 }
 
 }  // namespace sp::reports
