@@ -1,10 +1,12 @@
 // The customer and employee sales rankings: the ranked rows on both backends (tax kinds, rates,
 // returns, ties, the number of ranks), the chart table, and both screens to a PDF read back.
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QRadioButton>
 
+#include "forms/framework/pickers.h"
 #include "frame/format.h"
 #include "frame/menu.h"
 #include "frame/screens.h"
@@ -144,6 +146,15 @@ TEST_P(Rankings, CustomersByNetAmountForEachTaxAndReturnsSetting) {
     setting::put(setting::rptreturns, c.returns);
     EXPECT_EQ(customers(sel()), c.rows) << "rptaxmode " << c.taxmode << " rptreturns " << c.returns;
   }
+  // altdec while amtdecmode is not "0"; halves away from zero, below zero too.
+  setting::put(setting::rptaxmode, '1');
+  setting::put(setting::rptreturns, '0');
+  setting::put(setting::amtdecmode, '1');
+  setting::putStored(setting::altdec.id, "0");
+  const QStringList whole = customers(sel());
+  ASSERT_EQ(whole.size(), 6);
+  EXPECT_EQ(whole[4], "5 C04 3   B04");
+  EXPECT_EQ(whole[5], "6 C05 -53 只退貨  R01");
 }
 
 TEST_P(Rankings, RangesAndTheNumberOfRanksBoundTheCustomers) {
@@ -244,6 +255,15 @@ TEST_P(Rankings, CustomerRankingFromItsMenuEntryToPdf) {
   EXPECT_TRUE(s->chartOption()->button(kNoChart)->isChecked());
   EXPECT_EQ(s->chartOption()->button(kNoChart)->text(), "不列印圖表");
 
+  // A right-click on a code box asks the customer search, whose code replaces the box.
+  forms::registerPicker("ctmsfmt", [](const forms::PickRequest&) { return QVariant(QStringLiteral("C01")); });
+  QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(2, 2), QPoint(2, 2));
+  QApplication::sendEvent(s->codeRange()->beginBox(), &click);
+  forms::unregisterPicker("ctmsfmt");
+  EXPECT_EQ(s->codeRange()->beginValue(), "C01");
+  EXPECT_EQ(s->codeRange()->endValue().trimmed(), "C05");
+  s->codeRange()->beginBox()->setText(QLatin1String(""));
+
   QLineEdit* ranks = widgetNamed<QLineEdit>(s, "顯示名次");
   ASSERT_TRUE(ranks);
   ranks->setText("4");
@@ -286,6 +306,10 @@ TEST_P(Rankings, EmployeeRankingPrintsNamesFromTheEmployeeTable) {
   const QString text = run("pdftotext", {"-layout", pdf, "-"}).normalized(QString::NormalizationForm_KC);
   for (const char* part : {"員工銷售排名列印", "張三", "104.50", "李四", "2.68", "合計 4 位員工", "507.18"})
     EXPECT_TRUE(text.contains(QString::fromUtf8(part))) << part << "\n" << text.toStdString();
+  // A right-click on the end copies the start.
+  QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(2, 2), QPoint(2, 2));
+  QApplication::sendEvent(s->codeRange()->endBox(), &click);
+  EXPECT_EQ(s->codeRange()->endValue().trimmed(), "");
   shown.clear();
   s->period()->beginBox()->setRangeValue(day().addDays(1));
   s->period()->endBox()->setRangeValue(day().addDays(2));
