@@ -2,6 +2,7 @@
 
 #include <QIntValidator>
 #include <QRadioButton>
+#include <sqlite3.h>
 
 #include "forms/framework/pickers.h"
 #include "frame/globals.h"
@@ -79,6 +80,43 @@ void setRankingVariables(ReportOutput& out, const RankingSelection& s, const QSt
   out.variables.set(QStringLiteral("cB") + codeName, s.fromCode);
   out.variables.set(QStringLiteral("cE") + codeName, s.toCode);
   out.variables.set(QStringLiteral("nRanks"), report::number(db::Decimal(s.ranks)));
+}
+
+// sp_rplineamt(qty, its scale, price, its scale, rate, its scale, tax step, decimals, out scale):
+// the line's amount as the report amount of qty x price, the product taken in 128 bits, so no
+// product of two stored counts can overflow into a floating value.
+void rplineamt(sqlite3_context* ctx, int, sqlite3_value** v) {
+  const db::Decimal qty = db::Decimal::fromScaled(sqlite3_value_int64(v[0]), sqlite3_value_int(v[1]));
+  const db::Decimal price = db::Decimal::fromScaled(sqlite3_value_int64(v[2]), sqlite3_value_int(v[3]));
+  const db::Decimal rate = db::Decimal::fromScaled(sqlite3_value_int64(v[4]), sqlite3_value_int(v[5]));
+  const int step = sqlite3_value_int(v[6]);
+  const TaxStep tax = step == 1 ? TaxStep::Divide : step == 2 ? TaxStep::Multiply : TaxStep::None;
+  const db::Decimal r = reportAmount(qty * price, rate, tax, sqlite3_value_int(v[7]));
+  sqlite3_result_int64(ctx, static_cast<sqlite3_int64>(r.scaledTo(sqlite3_value_int(v[8]))));
+}
+
+// The SQL of a line's report amount, as a stored count at outScale.
+QString lineAmountSql(Database& db, const QString& qty, int qtyScale, const QString& price, int priceScale,
+                      const AmountTerm& rest) {
+  if (db.isSqlite()) {
+    if (db.sqliteHandle())
+      sqlite3_create_function_v2(db.sqliteHandle(), "sp_rplineamt", 9, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
+                                 &rplineamt, nullptr, nullptr, nullptr);
+    return QStringLiteral("sp_rplineamt(%1, %2, %3, %4, %5, %6, %7, %8, %9)")
+        .arg(qty)
+        .arg(qtyScale)
+        .arg(price)
+        .arg(priceScale)
+        .arg(rest.rate)
+        .arg(rest.rateScale)
+        .arg(rest.tax)
+        .arg(rest.decimals)
+        .arg(rest.outScale);
+  }
+  AmountTerm a = rest;
+  a.value = QStringLiteral("CAST(%1 AS numeric) * %2").arg(qty, price);
+  a.valueScale = qtyScale + priceScale;
+  return amountSql(db, a);
 }
 
 bool chartChosen(int chart) { return chart >= 1 && chart < kNoChart; }
@@ -245,10 +283,6 @@ ReportOutput Psaltot::run(frame::Workspace& ws, const RankingSelection& s) {
   const QString qty = QStringLiteral("l.") + q(QStringLiteral("tradeqty"));
   const QString price = QStringLiteral("l.") + q(QStringLiteral("saleprice"));
   AmountTerm a;
-  a.value = db.isSqlite() ? QStringLiteral("%1 * %2").arg(qty, price)
-                          : QStringLiteral("CAST(%1 AS numeric) * %2").arg(qty, price);
-  a.valueScale = decimalsOf(db, QStringLiteral("opitem"), QStringLiteral("tradeqty")) +
-                 decimalsOf(db, QStringLiteral("opitem"), QStringLiteral("saleprice"));
   a.rate = QStringLiteral("l.") + q(QStringLiteral("exrate"));
   a.rateScale = decimalsOf(db, QStringLiteral("opitem"), QStringLiteral("exrate"));
   a.tax = QStringLiteral("CASE WHEN o.%1 = 2 THEN 1 ELSE 0 END").arg(q(QStringLiteral("taxmark")));
@@ -265,7 +299,9 @@ ReportOutput Psaltot::run(frame::Workspace& ws, const RankingSelection& s) {
   const QString rows =
       QStringLiteral("SELECT %1, o.%2 AS %2, o.%3 AS %3, %4 AS rk_v, l.\"_rowid\" AS rk_r FROM %5 l JOIN %6 o ON o.%7 = l.%7%8")
           .arg(lineCols.join(QStringLiteral(", ")), q(QStringLiteral("salesno")), q(QStringLiteral("taxmark")),
-               amountSql(db, a), db.qualified(QStringLiteral("ST"), QStringLiteral("opitem")),
+               lineAmountSql(db, qty, decimalsOf(db, QStringLiteral("opitem"), QStringLiteral("tradeqty")), price,
+                             decimalsOf(db, QStringLiteral("opitem"), QStringLiteral("saleprice")), a),
+               db.qualified(QStringLiteral("ST"), QStringLiteral("opitem")),
                db.qualified(QStringLiteral("ST"), QStringLiteral("outp")), q(QStringLiteral("tradeno")), w.where());
   QStringList cols;
   for (const db::FieldDef& f : fields)

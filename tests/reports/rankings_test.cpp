@@ -200,6 +200,12 @@ TEST_P(Rankings, EmployeesByLineAmountWithoutTaxAlways) {
   EXPECT_EQ(employees({day().addDays(1), day().addDays(9), "", "ZZ", 0, kNoChart}),
             QStringList{"[E01] 1000 1 B06"});
 
+  // A product of stored counts beyond 64 bits stays exact.
+  header("outp", "B07", day().addDays(2), "C01", "E03", 2, "0", "0", "0", "0");
+  line("B07", day().addDays(2), "1000000", "10500000", "0");
+  EXPECT_EQ(employees({day().addDays(2), day().addDays(2), "", "ZZ", 0, kNoChart}),
+            QStringList{"[E03] 10000000000000 2 B07"});
+
   ReportOutput out = Psaltot::run(ws(), sel());
   ASSERT_FALSE(out.failed());
   EXPECT_EQ(out.layout, "rpsaltot");
