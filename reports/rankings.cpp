@@ -1,5 +1,6 @@
 #include "reports/rankings.h"
 
+#include <QGridLayout>
 #include <QIntValidator>
 #include <QRadioButton>
 #include <sqlite3.h>
@@ -377,6 +378,7 @@ void RankingScreen::buildSelection() {
   ranks_->box()->setValidator(new QIntValidator(-99999, 99999, ranks_->box()));
   ranks_->box()->setMaximumWidth(cw * 10);
   addField(ranks_, 2, 0);
+  fieldGrid()->setAlignment(ranks_, Qt::AlignLeft);
 
   chart_ = new OptionGroup(report::chartKindCaptions(), {}, this);
   chart_->setObjectName(QStringLiteral("Opkey1"));

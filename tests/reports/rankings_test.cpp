@@ -241,7 +241,7 @@ TEST_P(Rankings, ChartTableCarriesTheRankedRowsLargestFirst) {
 TEST_P(Rankings, CustomerRankingFromItsMenuEntryToPdf) {
   fill();
   setting::put(setting::loginmode, '1');
-  frame::globals().setRights(5, 1, "1111111111");
+  frame::globals().setRights(5, 1, "1101111111");  // no preview
   QMainWindow w;
   frame::MainMenu* menu = frame::mmenu(&w);
   QAction* bar = menu->action(QStringLiteral("客戶銷售統計排名"));
@@ -251,6 +251,8 @@ TEST_P(Rankings, CustomerRankingFromItsMenuEntryToPdf) {
   ASSERT_TRUE(s);
   EXPECT_EQ(s->windowTitle(), "客戶銷售排名表");
   EXPECT_EQ(s->printPanel()->objectName(), "prtseter2");
+  EXPECT_TRUE(s->printPanel()->button(forms::PrintPanel::Preview)->isHidden()) << "the rights reach prtseter2";
+  EXPECT_FALSE(s->printPanel()->button(forms::PrintPanel::Print)->isHidden());
   const RankingSelection d = s->selection();
   EXPECT_EQ(d.from, day());
   EXPECT_EQ(d.to, day().addDays(5));
