@@ -6,6 +6,7 @@
 #include "reports/empdaily.h"
 #include "reports/monthlyreports.h"
 #include "reports/periodreceipts.h"
+#include "reports/rankings.h"
 #include "reports/reportadjust.h"
 #include "reports/salesdetails.h"
 #include "reports/timeslots.h"
@@ -24,6 +25,7 @@ void registerReportsScreens() {
   registerBirthdayReports();
   registerSalesQueryReports();
   registerCardWeekReports();
+  registerRankingReports();
 }
 
 }  // namespace sp::reports
