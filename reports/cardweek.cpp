@@ -126,11 +126,8 @@ ReportOutput Pweek::run(frame::Workspace& ws, const WeekSelection& s) {
   w.dateRange(QStringLiteral("o.") + q(QStringLiteral("tradedate")), s.from, s.to);
   const QString date = QStringLiteral("o.") + q(QStringLiteral("tradedate"));
 
-  // Each line's value: quantity × price as one stored count (PostgreSQL multiplies in numeric).
+  // Each line's value: quantity × price × rate, rounded on its own.
   AmountTerm v;
-  v.value = QString::fromLatin1(db.isSqlite() ? "(i.%1 * i.%2)" : "(CAST(i.%1 AS numeric) * i.%2)")
-                .arg(q(QStringLiteral("tradeqty")), q(QStringLiteral("saleprice")));
-  v.valueScale = qty->decimals + price->decimals;
   v.rate = QStringLiteral("o.") + q(QStringLiteral("exrate"));
   v.rateScale = rate->decimals;
   v.decimals = frame::setting::number(frame::setting::amtdec);
@@ -154,7 +151,9 @@ ReportOutput Pweek::run(frame::Workspace& ws, const WeekSelection& s) {
           "LEFT JOIN (SELECT wd, SUM(v) AS amount, COUNT(DISTINCT t) AS cnt FROM l GROUP BY wd) a ON a.wd = w.k "
           "LEFT JOIN y ON y.wd = w.k AND y.rn = 1 "
           "ORDER BY w.k")
-          .arg(q(QStringLiteral("tradeno")), date, weekdaySql(db, date), amountSql(db, v),
+          .arg(q(QStringLiteral("tradeno")), date, weekdaySql(db, date),
+               lineAmountSql(db, QStringLiteral("i.") + q(QStringLiteral("tradeqty")), qty->decimals,
+                             QStringLiteral("i.") + q(QStringLiteral("saleprice")), price->decimals, v),
                db.qualified(QStringLiteral("ST"), QStringLiteral("opitem")),
                db.qualified(QStringLiteral("ST"), QStringLiteral("outp")), w.where(), concat)
           .arg(kDateItemWidth)

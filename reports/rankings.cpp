@@ -83,43 +83,6 @@ void setRankingVariables(ReportOutput& out, const RankingSelection& s, const QSt
   out.variables.set(QStringLiteral("nRanks"), report::number(db::Decimal(s.ranks)));
 }
 
-// sp_rplineamt(qty, its scale, price, its scale, rate, its scale, tax step, decimals, out scale):
-// the line's amount as the report amount of qty x price, the product taken in 128 bits, so no
-// product of two stored counts can overflow into a floating value.
-void rplineamt(sqlite3_context* ctx, int, sqlite3_value** v) {
-  const db::Decimal qty = db::Decimal::fromScaled(sqlite3_value_int64(v[0]), sqlite3_value_int(v[1]));
-  const db::Decimal price = db::Decimal::fromScaled(sqlite3_value_int64(v[2]), sqlite3_value_int(v[3]));
-  const db::Decimal rate = db::Decimal::fromScaled(sqlite3_value_int64(v[4]), sqlite3_value_int(v[5]));
-  const int step = sqlite3_value_int(v[6]);
-  const TaxStep tax = step == 1 ? TaxStep::Divide : step == 2 ? TaxStep::Multiply : TaxStep::None;
-  const db::Decimal r = reportAmount(qty * price, rate, tax, sqlite3_value_int(v[7]));
-  sqlite3_result_int64(ctx, static_cast<sqlite3_int64>(r.scaledTo(sqlite3_value_int(v[8]))));
-}
-
-// The SQL of a line's report amount, as a stored count at outScale.
-QString lineAmountSql(Database& db, const QString& qty, int qtyScale, const QString& price, int priceScale,
-                      const AmountTerm& rest) {
-  if (db.isSqlite()) {
-    if (db.sqliteHandle())
-      sqlite3_create_function_v2(db.sqliteHandle(), "sp_rplineamt", 9, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
-                                 &rplineamt, nullptr, nullptr, nullptr);
-    return QStringLiteral("sp_rplineamt(%1, %2, %3, %4, %5, %6, %7, %8, %9)")
-        .arg(qty)
-        .arg(qtyScale)
-        .arg(price)
-        .arg(priceScale)
-        .arg(rest.rate)
-        .arg(rest.rateScale)
-        .arg(rest.tax)
-        .arg(rest.decimals)
-        .arg(rest.outScale);
-  }
-  AmountTerm a = rest;
-  a.value = QStringLiteral("CAST(%1 AS numeric) * %2").arg(qty, price);
-  a.valueScale = qtyScale + priceScale;
-  return amountSql(db, a);
-}
-
 bool chartChosen(int chart) { return chart >= 1 && chart < kNoChart; }
 
 // The chart output: the template row of the chosen kind with the ranking's chart data (one

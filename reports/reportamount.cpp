@@ -18,6 +18,17 @@ void rpamount(sqlite3_context* ctx, int, sqlite3_value** v) {
   sqlite3_result_int64(ctx, static_cast<sqlite3_int64>(r.scaledTo(sqlite3_value_int(v[6]))));
 }
 
+// sp_rplineamt(qty, its scale, price, its scale, rate, its scale, tax step, decimals, out scale)
+void rplineamt(sqlite3_context* ctx, int, sqlite3_value** v) {
+  const db::Decimal qty = db::Decimal::fromScaled(sqlite3_value_int64(v[0]), sqlite3_value_int(v[1]));
+  const db::Decimal price = db::Decimal::fromScaled(sqlite3_value_int64(v[2]), sqlite3_value_int(v[3]));
+  const db::Decimal rate = db::Decimal::fromScaled(sqlite3_value_int64(v[4]), sqlite3_value_int(v[5]));
+  const int step = sqlite3_value_int(v[6]);
+  const TaxStep tax = step == 1 ? TaxStep::Divide : step == 2 ? TaxStep::Multiply : TaxStep::None;
+  const db::Decimal r = reportAmount(qty * price, rate, tax, sqlite3_value_int(v[7]));
+  sqlite3_result_int64(ctx, static_cast<sqlite3_int64>(r.scaledTo(sqlite3_value_int(v[8]))));
+}
+
 }  // namespace
 
 db::Decimal reportAmount(const db::Decimal& value, const db::Decimal& rate, TaxStep tax, int decimals) {
@@ -32,6 +43,8 @@ void registerAmountFunction(db::Database& db) {
   if (!db.isSqlite() || !db.sqliteHandle()) return;
   sqlite3_create_function_v2(db.sqliteHandle(), "sp_rpamount", 7, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, &rpamount,
                              nullptr, nullptr, nullptr);
+  sqlite3_create_function_v2(db.sqliteHandle(), "sp_rplineamt", 9, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
+                             &rplineamt, nullptr, nullptr, nullptr);
 }
 
 QString amountSql(const db::Database& db, const AmountTerm& t) {
@@ -53,6 +66,27 @@ QString amountSql(const db::Database& db, const AmountTerm& t) {
                         .arg(t.rateScale);
   const QString taxed = QStringLiteral("(CASE %1 WHEN 1 THEN %2 / 1.05 WHEN 2 THEN %2 * 1.05 ELSE %2 END)").arg(tax, x);
   return QStringLiteral("CAST(round(%1, %2) * 1e%3 AS bigint)").arg(taxed).arg(t.decimals).arg(t.outScale);
+}
+
+QString lineAmountSql(const db::Database& db, const QString& qty, int qtyScale, const QString& price, int priceScale,
+                      const AmountTerm& rest) {
+  const QString rate = rest.rate.isEmpty() ? QStringLiteral("0") : rest.rate;
+  const QString tax = rest.tax.isEmpty() ? QStringLiteral("0") : rest.tax;
+  if (db.isSqlite())
+    return QStringLiteral("sp_rplineamt(%1, %2, %3, %4, %5, %6, %7, %8, %9)")
+        .arg(qty)
+        .arg(qtyScale)
+        .arg(price)
+        .arg(priceScale)
+        .arg(rate)
+        .arg(rest.rateScale)
+        .arg(tax)
+        .arg(rest.decimals)
+        .arg(rest.outScale);
+  AmountTerm a = rest;
+  a.value = QStringLiteral("CAST(%1 AS numeric) * %2").arg(qty, price);
+  a.valueScale = qtyScale + priceScale;
+  return amountSql(db, a);
 }
 
 }  // namespace sp::reports

@@ -27,6 +27,12 @@ struct AmountTerm {
 // The SQL of the result as a stored count at outScale.
 QString amountSql(const db::Database& db, const AmountTerm& t);
 
+// The same for a line's quantity × price (SQL of their stored counts at their scales), the rest
+// of the term (rate, tax, decimals, scale) from `rest`. The product is taken exactly: two stored
+// counts can multiply past 64 bits.
+QString lineAmountSql(const db::Database& db, const QString& qty, int qtyScale, const QString& price, int priceScale,
+                      const AmountTerm& rest);
+
 // The same in C++ (what the SQL gives), for the rules that need one value.
 db::Decimal reportAmount(const db::Decimal& value, const db::Decimal& rate, TaxStep tax, int decimals);
 

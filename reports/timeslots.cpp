@@ -100,9 +100,6 @@ ReportOutput Pterp::run(frame::Workspace& ws, const TimeSlotSelection& s) {
 
   // Each line valued on its own, rounded, then summed: the report's amounts add up line by line.
   AmountTerm value;
-  value.value = db.isSqlite() ? QStringLiteral("i.%1 * i.%2").arg(q(qty->name), q(price->name))
-                              : QStringLiteral("CAST(i.%1 AS numeric) * i.%2").arg(q(qty->name), q(price->name));
-  value.valueScale = qty->decimals + price->decimals;
   value.rate = QStringLiteral("o.") + q(rate->name);
   value.rateScale = rate->decimals;
   value.decimals = frame::setting::number(frame::setting::amtdec);
@@ -114,7 +111,9 @@ ReportOutput Pterp::run(frame::Workspace& ws, const TimeSlotSelection& s) {
           "SELECT i.%1 AS gno, s.tline, s.tname, s.ttime, SUM(i.%2) AS tqty, SUM(%3) AS tprice "
           "FROM %4 i JOIN %5 o ON o.%6 = i.%6 JOIN %7 s ON %8 >= s.lo AND %8 <= s.hi%9 "
           "GROUP BY i.%1, s.tline, s.tname, s.ttime")
-          .arg(q(QStringLiteral("goodno")), q(qty->name), amountSql(db, value), db.qualified(*opitem),
+          .arg(q(QStringLiteral("goodno")), q(qty->name), lineAmountSql(db, QStringLiteral("i.") + q(qty->name), qty->decimals, QStringLiteral("i.") + q(price->name),
+                             price->decimals, value),
+               db.qualified(*opitem),
                db.qualified(QStringLiteral("ST"), QStringLiteral("outp")), q(QStringLiteral("tradeno")), slotTable(timeSlots(s.mode)),
                tm, w.where());
   const QString name =
