@@ -1,5 +1,6 @@
 #include "frame/globals.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <algorithm>
@@ -339,6 +340,11 @@ QString programFolder() {
 }
 
 void setProgramFolder(const QString& folder) { programFolderRef() = folder; }
+
+QString shippedFolder(const QString& name) {
+  if (!QCoreApplication::instance()) return {};
+  return QDir(QCoreApplication::applicationDirPath()).filePath(name);
+}
 
 void setInitHook(InitHook hook) { initHook() = std::move(hook); }
 

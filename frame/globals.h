@@ -139,6 +139,9 @@ bool isPersistentVariable(const QString& name);
 // until set.
 QString programFolder();
 void setProgramFolder(const QString& folder);
+// A folder of the files shipped with the program (rpt, prg), beside the executable: what a
+// program folder lacks is read from there, so a site's own copy always wins.
+QString shippedFolder(const QString& name);
 
 // Work the engine side does for init: closing databases (everyFile when setting 39
 // of the first string is "1") and the data-access environment of a workspace.

@@ -60,6 +60,7 @@ report::DriverContext context(ReportCall& call, std::unique_ptr<CursorDataSource
   ctx.settings.rptpapersync = setting::flag(setting::rptpapersync);
   ctx.tempFolder = globals().xtemppath;
   ctx.prgFolder = QDir(programFolder()).filePath(QStringLiteral("prg"));
+  ctx.shippedPrgFolder = shippedFolder(QStringLiteral("prg"));
   ctx.currentFolder = QDir::currentPath();
   ctx.hooks.status = [](const QString& t) { msgbox(QStringLiteral("C") + t); };
   ctx.hooks.info = [](const QString& t) { msgbox(QStringLiteral("S") + t); };
@@ -128,6 +129,8 @@ void registerReportFunctions() {
 QStringList reportSearchPath() {
   QStringList out{QDir(programFolder()).filePath(QStringLiteral("rpt"))};
   for (const QString& p : globals().xsyspath.split(QLatin1Char(';'), Qt::SkipEmptyParts)) out << p.trimmed();
+  const QString shipped = shippedFolder(QStringLiteral("rpt"));
+  if (!shipped.isEmpty()) out << shipped;
   return out;
 }
 

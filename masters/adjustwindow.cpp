@@ -209,7 +209,15 @@ QString AdjustWindow::layoutPath() const {
   const int n = layouts_ ? layouts_->value() : 1;
   const QString name = part_.layouts.value(std::max(n, 1) - 1);
   const QString found = report::findLayout(name, frame::reportSearchPath());
-  return found.isEmpty() ? inProgramFolder(QStringLiteral("rpt"), name + QStringLiteral(".layout")) : found;
+  const QString own = inProgramFolder(QStringLiteral("rpt"), name + QStringLiteral(".layout"));
+  if (found.isEmpty()) return own;
+  // A shipped layout is changed as the site's own copy; the shipped file stays as it came.
+  const QString shipped = frame::shippedFolder(QStringLiteral("rpt"));
+  if (!shipped.isEmpty() && QFileInfo(found).absolutePath() == QDir(shipped).absolutePath() && !QFileInfo::exists(own)) {
+    QDir().mkpath(QFileInfo(own).absolutePath());
+    if (QFile::copy(found, own)) return own;
+  }
+  return found;
 }
 
 FormSet* AdjustWindow::screenForm() const {

@@ -263,10 +263,14 @@ ReportResult xreport2(DriverContext& ctx, int mode, const QString& report, int f
   }
   if (ask(QStringLiteral("自動產生匯出格式檔:") + exportName)) {
     QDir prg(ctx.prgFolder);
-    for (const QString& f : prg.entryList({QStringLiteral("stdrptexport.*")}, QDir::Files)) {
+    QDir from = prg;
+    const QStringList pattern{QStringLiteral("stdrptexport.*")};
+    if (from.entryList(pattern, QDir::Files).isEmpty() && !ctx.shippedPrgFolder.isEmpty()) from = QDir(ctx.shippedPrgFolder);
+    if (!from.entryList(pattern, QDir::Files).isEmpty()) prg.mkpath(QStringLiteral("."));
+    for (const QString& f : from.entryList(pattern, QDir::Files)) {
       QString target = prg.filePath(exportName + QLatin1Char('.') + QFileInfo(f).suffix());
       QFile::remove(target);
-      if (QFile::copy(prg.filePath(f), target)) r.files << target;
+      if (QFile::copy(from.filePath(f), target)) r.files << target;
     }
     if (ctx.hooks.info)
       ctx.hooks.info(QStringLiteral("自生匯出格式檔:") + QStringLiteral("prg\\") + exportName + QStringLiteral(".*") +

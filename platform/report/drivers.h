@@ -90,6 +90,7 @@ struct DriverContext {
   DriverHooks hooks;
   QString tempFolder;     // scratch and CSV files
   QString prgFolder;      // hook programs (stdrptexport.* and ex_<name>.*)
+  QString shippedPrgFolder;  // the template stdrptexport.* when prgFolder has none
   QString currentFolder;  // searched before the search path for an export program
 };
 

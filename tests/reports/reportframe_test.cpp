@@ -1,8 +1,10 @@
 // The report screens' frame: rights on the print panel, the decimals, the empty rule leaving
 // nothing behind, and the data export with and without the screen's profile.
+#include <QDir>
 #include <QFile>
 
 #include "frame/format.h"
+#include "frame/globals.h"
 #include "frame/screens.h"
 #include "reportfixture.h"
 #include "reports/dailyreports.h"
@@ -119,6 +121,45 @@ TEST_P(ReportFrame, ExportWithoutProfileOffersTheRawRowsOrTheTemplate) {
   s->printPanel()->exportData();
   EXPECT_TRUE(shown.isEmpty()) << shown.join("|").toStdString();
   EXPECT_EQ(tempTables(), 0);
+  s->release();
+}
+
+// The layouts and the export template shipped beside the program stand in for what the
+// program folder lacks; the folder's own copy wins.
+TEST_P(ReportFrame, ShippedFilesStandInForWhatTheProgramFolderLacks) {
+  struct Shipped {
+    QDir dir{frame::shippedFolder("rpt") + "/.."};
+    ~Shipped() {
+      QDir(frame::shippedFolder("rpt")).removeRecursively();
+      QDir(frame::shippedFolder("prg")).removeRecursively();
+    }
+  } shipped;
+  ASSERT_FALSE(QDir(frame::shippedFolder("rpt")).exists()) << "a test folder holds shipped files";
+  ASSERT_TRUE(shipped.dir.mkpath("rpt") && shipped.dir.mkpath("prg"));
+  ASSERT_TRUE(QFile::rename(file("rpt/rpdateclass.layout"), frame::shippedFolder("rpt") + "/rpdateclass.layout"));
+  ASSERT_TRUE(QFile::rename(file("prg/stdrptexport.txt"), frame::shippedFolder("prg") + "/stdrptexport.txt"));
+  fillDay();
+  ShiftDayReportScreen* s = open();
+  ASSERT_TRUE(s);
+  s->dateBox()->box()->setText(frame::dateText(day()));
+  const QString pdf = file("tmp/shipped.pdf");
+  ASSERT_TRUE(s->renderTo(pdf, report::OutputMode::Pdf).ok) << s->lastResult().message.toStdString();
+  EXPECT_TRUE(run("pdftotext", {pdf, "-"}).contains("早班"));
+
+  // The template is copied into the program folder's prg as the screen's profile.
+  answers = {frame::kMsgNo, frame::kMsgYes};
+  s->printPanel()->exportData();
+  EXPECT_EQ(read(file("prg/ex_pdateclass")), read(frame::shippedFolder("prg") + "/stdrptexport.txt"));
+
+  // A layout of the program folder's own is the one printed.
+  QByteArray own = read(frame::shippedFolder("rpt") + "/rpdateclass.layout");
+  own.replace("每日交班日報", "本店交班表");
+  QFile f(file("rpt/rpdateclass.layout"));
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(own);
+  f.close();
+  ASSERT_TRUE(s->renderTo(pdf, report::OutputMode::Pdf).ok) << s->lastResult().message.toStdString();
+  EXPECT_TRUE(run("pdftotext", {pdf, "-"}).contains("本店交班表"));
   s->release();
 }
 
