@@ -1,6 +1,7 @@
 #include "reports/reports.h"
 
 #include "reports/dailyreports.h"
+#include "reports/goodsrankings.h"
 #include "reports/monthlyreports.h"
 #include "reports/reportadjust.h"
 
@@ -10,6 +11,7 @@ void registerReportsScreens() {
   registerReportAdjustWindows(reportAdjustMembers());
   registerDailyReports();
   registerMonthlyReports();
+  registerGoodsRankingReports();
 }
 
 }  // namespace sp::reports
