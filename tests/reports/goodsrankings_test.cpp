@@ -29,12 +29,18 @@ class GoodsRankings : public sp::test::ReportFixture {
     frame::setting::put(frame::setting::rptreturns, '1');
   }
   frame::Workspace& ws() { return frame::defaultWorkspace(); }
+  int pkno_ = 0;
 
   void head(const char* table, const char* no, QDate date, int taxmark, const char* salesno) {
     add(table, {{"tradeno", QLatin1String(no)}, {"tradedate", date}, {"taxmark", taxmark}, {"salesno", QLatin1String(salesno)}});
   }
   void line(const char* table, const char* no, QDate date, const char* goodno, const char* qty, const char* price,
             const char* rate, const char* dtgno = "") {
+    if (QLatin1String(table) == QLatin1String("opitem")) {
+      add(table, {{"tradeno", QLatin1String(no)}, {"pkno", ++pkno_}, {"tradedate", date}, {"goodno", QLatin1String(goodno)},
+                  {"tradeqty", dec(qty)}, {"saleprice", dec(price)}, {"exrate", dec(rate)}, {"dtgno", QLatin1String(dtgno)}});
+      return;
+    }
     add(table, {{"tradeno", QLatin1String(no)},
                 {"tradedate", date},
                 {"goodno", QLatin1String(goodno)},
@@ -205,10 +211,10 @@ TEST_P(GoodsRankings, CategoriesTotalTheLinesUnderTheGoodsKind) {
   GoodsLineSelection s = all(day());
   EXPECT_EQ(kinds(s), (QStringList{"[] 5 1700 G03", "[K1] 5 500 G01", "[K2] 4 1005 G02", "[K9] 1 2.68 G04"}))
       << "goods without a category and goods not on file under one blank category, first; K9 not in kind";
-  // Returns subtracted; E02's bill and the one without an employee are out, the bill-less lines in.
+  // Returns subtracted (G05's under K2); the bill without an employee is out, the bill-less lines in.
   frame::setting::put(frame::setting::rptreturns, '0');
   s.fromSales = "E01";
-  EXPECT_EQ(kinds(s), (QStringList{"[] 5 1700 G03", "[K1] 1 199 G01", "[K2] -1 -10 G05", "[K9] 1 2.68 G04"}));
+  EXPECT_EQ(kinds(s), (QStringList{"[] 5 1700 G03", "[K1] 1 199 G01", "[K2] 2 890 G02", "[K9] 1 2.68 G04"}));
   s.from = day().addDays(1);
   s.to = day().addDays(1);
   EXPECT_TRUE(kinds(s).isEmpty());
