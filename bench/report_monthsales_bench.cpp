@@ -29,8 +29,9 @@ namespace {
 
 constexpr int kBills = 1000000;
 constexpr int kGoods = 5000;
-// The generated month's make; 2: a line per bill in opitem, goods and employees.
-constexpr char kVersion[] = "2";
+// The generated month's make; 3: a line per bill in opitem, goods, employees, and the bills'
+// times and employee codes as meant.
+constexpr char kVersion[] = "3";
 
 std::unique_ptr<db::Database> month() {
   // Beside the program in the build folder.
@@ -56,13 +57,15 @@ std::unique_ptr<db::Database> month() {
   for (int i = 1; i <= 3; ++i)
     db->exec(QStringLiteral("INSERT INTO %1 (\"schno\", \"schname\") VALUES (?, ?)").arg(db->qualified("ST", "possch")),
              {QStringLiteral("S%1").arg(i), QStringLiteral("班別%1").arg(i)});
-  // Amounts N(14,4) and rates N(10,4) are stored as counts of 1/10000.
+  // Amounts N(14,4) and rates N(10,4) are stored as counts of 1/10000. No printf widths in these
+  // texts: QString::arg would take "%02" for its second argument.
   const bool ok = db->exec(
       QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < %2) "
                      "INSERT INTO %1 (\"tradeno\", \"tradedate\", \"tradetime\", \"schno\", \"salesno\", \"taxmark\", "
                      "\"exrate\", \"amount\", \"tax\", \"tamount\", \"cashpay\", \"crdpay\", \"cardtype\") "
-                     "SELECT printf('B%09d', i), date('2024-05-01', '+' || (i * 30 / %3) || ' days'), "
-                     "printf('%02d:%02d', (i / 60) % 24, i % 60), 'S' || (i % 3 + 1), printf('E%02d', i % 50), i % 3 + 1, "
+                     "SELECT 'B' || substr('00000000' || i, -9, 9), date('2024-05-01', '+' || (i * 30 / %3) || ' days'), "
+                     "substr('0' || ((i / 60) % 24), -2, 2) || ':' || substr('0' || (i % 60), -2, 2), 'S' || (i % 3 + 1), "
+                     "'E' || substr('0' || (i % 50), -2, 2), i % 3 + 1, "
                      "CASE i % 3 WHEN 0 THEN 0 WHEN 1 THEN 10000 ELSE 300000 END, (100 + i % 500) * 10000, "
                      "(100 + i % 500) * 500, (100 + i % 500) * 10500, CASE i % 4 WHEN 0 THEN 0 ELSE (100 + i % 500) * 10500 END, "
                      "CASE i % 4 WHEN 0 THEN (100 + i % 500) * 10500 ELSE 0 END, i % 6 FROM n")

@@ -176,11 +176,13 @@ Sql groupedSql(Database& db, const GoodsLineSelection& s, const LineRules& lr, c
     sql.add(QStringLiteral(" UNION ALL "));
     appendLines(sql, db, s, lr, true);
   }
-  sql.add(QStringLiteral(") t GROUP BY t.k) g0) g LEFT JOIN %1 ri ON g.f < %2 AND ri.\"_rowid\" = g.f "
+  sql.add(QStringLiteral(") t GROUP BY %4) g0) g LEFT JOIN %1 ri ON g.f < %2 AND ri.\"_rowid\" = g.f "
                          "LEFT JOIN %3 hi ON hi.\"tradeno\" = ri.\"tradeno\"")
               .arg(db.qualified(QStringLiteral("ST"), QStringLiteral("opitem")))
               .arg(kReturnBase)
-              .arg(db.qualified(QStringLiteral("ST"), QStringLiteral("outp"))));
+              .arg(db.qualified(QStringLiteral("ST"), QStringLiteral("outp")))
+              // Codes are equal only when their bytes are: no collation needed to group them.
+              .arg(db.isSqlite() ? QStringLiteral("t.k COLLATE BINARY") : QStringLiteral("t.k")));
   if (lr.returns)
     sql.add(QStringLiteral(" LEFT JOIN %1 rb ON g.f >= %2 AND rb.\"_rowid\" = g.f - %2 LEFT JOIN %3 hb ON hb.\"tradeno\" = rb.\"tradeno\"")
                 .arg(db.qualified(QStringLiteral("ST"), QStringLiteral("obitem")))

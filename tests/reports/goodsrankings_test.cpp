@@ -1,7 +1,11 @@
 // The goods ranking and the goods-category statistics: their prepared rows on both backends
 // (tax modes, returns, rates, ranks, missing goods and headers), and the ranking from its menu
 // entry to a PDF read back.
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QMainWindow>
+
+#include "forms/framework/pickers.h"
 
 #include "frame/menu.h"
 #include "frame/screens.h"
@@ -246,6 +250,22 @@ TEST_P(GoodsRankings, RankingFromItsMenuEntryToPdf) {
   EXPECT_EQ(d.ranks, 0);
   EXPECT_EQ(d.chart, 12);
   EXPECT_EQ(s->goodsRange()->beginBox()->accessibleName(), "貨品代號 從");
+  // A right-click on a goods box: the code the goods search finds replaces the box's; none keeps it.
+  QString found = "G02";
+  forms::registerPicker("goodsfmt", [&found](const forms::PickRequest&) { return QVariant(found); });
+  auto rightClick = [](QWidget* box) {
+    QContextMenuEvent e(QContextMenuEvent::Mouse, QPoint(2, 2), box->mapToGlobal(QPoint(2, 2)));
+    QApplication::sendEvent(box, &e);
+  };
+  rightClick(s->goodsRange()->endBox());
+  EXPECT_EQ(s->goodsRange()->endBox()->text().trimmed(), "G02");
+  found = "NOSHOW";
+  rightClick(s->goodsRange()->endBox());
+  found = "   ";
+  rightClick(s->goodsRange()->endBox());
+  EXPECT_EQ(s->goodsRange()->endBox()->text().trimmed(), "G02");
+  forms::unregisterPicker("goodsfmt");
+  s->goodsRange()->endBox()->setText("G05");
   EXPECT_EQ(s->salesRange()->endBox()->accessibleName(), "員工代號 至");
   s->period()->beginBox()->setRangeValue(day());
   s->ranksBox()->box()->setText("3");
