@@ -1,7 +1,8 @@
-// The monthly sales report over a generated month of 1,000,000 bills (30 days, 3 shifts, 50
-// employees, mixed tax kinds and rates): from its selection to the counted, rendered report
-// (PDF into the temporary folder), beside the same aggregate query run alone on the SQLite C
-// API. Prints both times and their ratio. The month is made once and kept in the build folder.
+// The monthly sales report and the goods ranking over a generated month of 1,000,000 bills with
+// one line each (30 days, 3 shifts, 50 employees, 5,000 goods, mixed tax kinds and rates): each
+// from its selection to the counted, rendered report (PDF into the temporary folder), beside the
+// same aggregate query run alone on the SQLite C API. Prints both times and their ratio for each.
+// The month is made once and kept in the build folder; a new kVersion makes it again.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -17,6 +18,8 @@
 #include "platform/db/database.h"
 #include "platform/report/drivers.h"
 #include "platform/report/value.h"
+#include "frame/settingscatalog.h"
+#include "reports/goodsrankings.h"
 #include "reports/monthlyreports.h"
 #include "schema/st_builder.h"
 
@@ -25,32 +28,44 @@ using namespace sp;
 namespace {
 
 constexpr int kBills = 1000000;
+constexpr int kGoods = 5000;
+// The generated month's make; 3: a line per bill in opitem, goods, employees, and the bills'
+// times and employee codes as meant.
+constexpr char kVersion[] = "3";
 
 std::unique_ptr<db::Database> month() {
   // Beside the program in the build folder.
   const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/report_month");
+  QFile version(folder + QStringLiteral("/version"));
+  const bool current = version.open(QIODevice::ReadOnly) && version.readAll().trimmed() == kVersion;
+  version.close();
+  if (!current) QDir(folder).removeRecursively();
   QDir().mkpath(folder);
   db::ConnectionSettings s;
   s.dataDir = folder;
   QString err;
   auto db = db::Database::open(s, &err);
   if (!db) qFatal("cannot open: %s", qPrintable(err));
-  if (db->tableExists(QStringLiteral("ST"), QStringLiteral("outp")) &&
-      db->scalar(QStringLiteral("SELECT count(*) FROM %1").arg(db->qualified("ST", "outp"))).toInt() == kBills)
+  if (current && db->tableExists(QStringLiteral("ST"), QStringLiteral("opitem")) &&
+      db->scalar(QStringLiteral("SELECT count(*) FROM %1").arg(db->qualified("ST", "opitem"))).toInt() == kBills)
     return db;
-  for (const char* t : {"outp", "possch"})
+  for (const char* t : {"outp", "possch", "opitem", "goods", "sales"}) {
+    db->dropTable(QStringLiteral("ST"), QLatin1String(t));
     if (!db->createTable(*db->tableDef(QLatin1String(t)))) qFatal("%s", qPrintable(db->lastError()));
+  }
   db->begin();
   for (int i = 1; i <= 3; ++i)
     db->exec(QStringLiteral("INSERT INTO %1 (\"schno\", \"schname\") VALUES (?, ?)").arg(db->qualified("ST", "possch")),
              {QStringLiteral("S%1").arg(i), QStringLiteral("班別%1").arg(i)});
-  // Amounts N(14,4) and rates N(10,4) are stored as counts of 1/10000.
+  // Amounts N(14,4) and rates N(10,4) are stored as counts of 1/10000. No printf widths in these
+  // texts: QString::arg would take "%02" for its second argument.
   const bool ok = db->exec(
       QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < %2) "
                      "INSERT INTO %1 (\"tradeno\", \"tradedate\", \"tradetime\", \"schno\", \"salesno\", \"taxmark\", "
                      "\"exrate\", \"amount\", \"tax\", \"tamount\", \"cashpay\", \"crdpay\", \"cardtype\") "
-                     "SELECT printf('B%09d', i), date('2024-05-01', '+' || (i * 30 / %3) || ' days'), "
-                     "printf('%02d:%02d', (i / 60) % 24, i % 60), 'S' || (i % 3 + 1), printf('E%02d', i % 50), i % 3 + 1, "
+                     "SELECT 'B' || substr('00000000' || i, -9, 9), date('2024-05-01', '+' || (i * 30 / %3) || ' days'), "
+                     "substr('0' || ((i / 60) % 24), -2, 2) || ':' || substr('0' || (i % 60), -2, 2), 'S' || (i % 3 + 1), "
+                     "'E' || substr('0' || (i % 50), -2, 2), i % 3 + 1, "
                      "CASE i % 3 WHEN 0 THEN 0 WHEN 1 THEN 10000 ELSE 300000 END, (100 + i % 500) * 10000, "
                      "(100 + i % 500) * 500, (100 + i % 500) * 10500, CASE i % 4 WHEN 0 THEN 0 ELSE (100 + i % 500) * 10500 END, "
                      "CASE i % 4 WHEN 0 THEN (100 + i % 500) * 10500 ELSE 0 END, i % 6 FROM n")
@@ -58,7 +73,28 @@ std::unique_ptr<db::Database> month() {
           .arg(kBills - 1)
           .arg(kBills));
   if (!ok) qFatal("%s", qPrintable(db->lastError()));
+  // One line per bill: its goods, 1 to 5 pieces at 20 to 219, the rate of its bill.
+  const bool lines = db->exec(
+      QStringLiteral("INSERT INTO %1 (\"tradeno\", \"tradedate\", \"line_no\", \"goodno\", \"saleprice\", \"tradeqty\", "
+                     "\"exrate\") SELECT o.\"tradeno\", o.\"tradedate\", 10, 'G' || substr('000' || ((o.\"_rowid\" * 7) % %2), -4, 4), "
+                     "(20 + o.\"_rowid\" % 200) * 10000, (1 + o.\"_rowid\" % 5) * 1000, o.\"exrate\" FROM %3 o ORDER BY o.\"_rowid\"")
+          .arg(db->qualified("ST", "opitem"))
+          .arg(kGoods)
+          .arg(db->qualified("ST", "outp")));
+  if (!lines) qFatal("%s", qPrintable(db->lastError()));
+  const bool goods = db->exec(
+      QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < %2) "
+                     "INSERT INTO %1 (\"goodno\", \"goodname\", \"kindno\", \"unit\") "
+                     "SELECT 'G' || substr('000' || i, -4, 4), '貨品' || i, 'K' || substr('0' || (i % 40), -2, 2), '個' FROM n")
+          .arg(db->qualified("ST", "goods"))
+          .arg(kGoods - 1));
+  const bool sales = db->exec(
+      QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 49) "
+                     "INSERT INTO %1 (\"salesno\", \"salesname\") SELECT 'E' || substr('0' || i, -2, 2), '員工' || i FROM n")
+          .arg(db->qualified("ST", "sales")));
+  if (!goods || !sales) qFatal("%s", qPrintable(db->lastError()));
   db->commit();
+  if (!version.open(QIODevice::WriteOnly) || version.write(kVersion) < 0) qFatal("cannot write the month's version");
   return db;
 }
 
@@ -127,10 +163,97 @@ void MonthSalesRawQuery(benchmark::State& state) {
   state.counters["seconds"] = g_raw;
 }
 
+double g_rankOurs = 0, g_rankRaw = 0;
+int g_rankPages = 0, g_rankRows = 0;
+
+// Every goods code, every employee, the whole month, ranked by amount: 5,000 ranks.
+reports::GoodsRankSelection rankSelection() {
+  reports::GoodsRankSelection s;
+  s.toGoods = QStringLiteral("G4999");
+  s.from = QDate(2024, 5, 1);
+  s.to = QDate(2024, 5, 30);
+  s.toSales = QStringLiteral("E49");
+  return s;
+}
+
+void rankSettings() {
+  frame::setting::putStored(frame::setting::amtdec.id, QStringLiteral("2"));
+  frame::setting::put(frame::setting::amtdecmode, '0');
+  frame::setting::put(frame::setting::rptaxmode, '1');
+}
+
+void GoodsRankReport(benchmark::State& state) {
+  auto db = month();
+  QTemporaryDir tmp;
+  frame::globals().xtemppath = tmp.path();
+  rankSettings();
+  frame::Workspace ws(*db);
+  for (auto _ : state) {
+    QElapsedTimer t;
+    t.start();
+    reports::ReportOutput out = reports::Pogtot::run(ws, rankSelection());
+    if (out.failed() || out.empty()) state.SkipWithError(qPrintable(out.error));
+    frame::CursorDataSource data(*out.rows);
+    report::ReportRequest req;
+    req.layout = QLatin1String(reports::Pogtot::kLayout);
+    req.searchPath = {QFileInfo(QStringLiteral(__FILE__)).absoluteDir().filePath(QStringLiteral("../rpt"))};
+    req.data = &data;
+    req.sourceAlias = out.rows->alias();
+    req.relations = out.relations();
+    req.variables = &out.variables;
+    out.variables.set(QStringLiteral("cqtydec"), QStringLiteral("0"));
+    out.variables.set(QStringLiteral("camodec"), QStringLiteral("2"));
+    out.variables.set(QStringLiteral("nTotpage"), report::number(db::Decimal(0)));
+    report::ReportDocument doc;
+    const report::ReportResult counted = report::renderRequest(req, &doc);
+    out.variables.set(QStringLiteral("nTotpage"), report::number(db::Decimal(counted.pageCount)));
+    req.mode = report::OutputMode::Pdf;
+    req.outputFile = tmp.filePath(QStringLiteral("rpogtot.pdf"));
+    const report::ReportResult r = report::runReport(req);
+    if (!r.ok) state.SkipWithError(qPrintable(r.message));
+    g_rankOurs = t.nsecsElapsed() / 1e9;
+    g_rankPages = counted.pageCount;
+    g_rankRows = out.rows->count();
+  }
+  state.counters["seconds"] = g_rankOurs;
+}
+
+// The ranking's own SELECT, stepped through on the C API.
+void GoodsRankRawQuery(benchmark::State& state) {
+  auto db = month();
+  rankSettings();
+  QVariantList binds;
+  const QByteArray text = reports::Pogtot::statement(*db, rankSelection(), &binds).toUtf8();
+  for (auto _ : state) {
+    QElapsedTimer t;
+    t.start();
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db->sqliteHandle(), text.constData(), -1, &st, nullptr) != SQLITE_OK)
+      state.SkipWithError(sqlite3_errmsg(db->sqliteHandle()));
+    for (int i = 0; i < binds.size(); ++i) {
+      if (binds[i].typeId() == QMetaType::Int) {
+        sqlite3_bind_int64(st, i + 1, binds[i].toLongLong());
+        continue;
+      }
+      const QByteArray b = binds[i].toString().toUtf8();
+      sqlite3_bind_text(st, i + 1, b.constData(), b.size(), SQLITE_TRANSIENT);
+    }
+    long long sum = 0;
+    while (sqlite3_step(st) == SQLITE_ROW)
+      for (int c = 0; c < sqlite3_column_count(st); ++c) sum += sqlite3_column_bytes(st, c);
+    sqlite3_finalize(st);
+    benchmark::DoNotOptimize(sum);
+    g_rankRaw = t.nsecsElapsed() / 1e9;
+  }
+  state.counters["seconds"] = g_rankRaw;
+}
+
 }  // namespace
 
 BENCHMARK(MonthSalesReport)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(MonthSalesRawQuery)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(GoodsRankReport)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(GoodsRankRawQuery)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -144,5 +267,10 @@ int main(int argc, char** argv) {
                 "on the C API (%.2fx)%s%s\n",
                 kBills, g_ours, g_pages, g_raw, g_ours / g_raw, g_ours < 2.0 ? "" : "  -- over 2 s",
                 g_ours / g_raw < 1.5 ? "" : "  -- over 1.5x");
+  if (g_rankOurs > 0 && g_rankRaw > 0)
+    std::printf("pogtot over %d lines: %.3f s to the rendered report (%d ranks, %d pages), %.3f s for the query alone "
+                "on the C API (%.2fx)%s\n",
+                kBills, g_rankOurs, g_rankRows, g_rankPages, g_rankRaw, g_rankOurs / g_rankRaw,
+                g_rankOurs / g_rankRaw < 1.5 ? "" : "  -- over 1.5x");
   return 0;
 }

@@ -4,6 +4,7 @@
 #include "reports/cardweek.h"
 #include "reports/dailyreports.h"
 #include "reports/empdaily.h"
+#include "reports/goodsrankings.h"
 #include "reports/monthlyreports.h"
 #include "reports/periodreceipts.h"
 #include "reports/rankings.h"
@@ -26,6 +27,7 @@ void registerReportsScreens() {
   registerSalesQueryReports();
   registerCardWeekReports();
   registerRankingReports();
+  registerGoodsRankingReports();
 }
 
 }  // namespace sp::reports

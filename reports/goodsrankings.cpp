@@ -1,0 +1,438 @@
+#include "reports/goodsrankings.h"
+
+#include <QIntValidator>
+
+#include "forms/framework/pickers.h"
+#include "frame/globals.h"
+#include "frame/reportout.h"
+#include "frame/screens.h"
+#include "frame/settingscatalog.h"
+#include "platform/report/chart.h"
+#include "platform/report/value.h"
+#include "reports/reportamount.h"
+
+namespace sp::reports {
+
+using namespace sp::forms;
+using db::Database;
+namespace setting = frame::setting;
+
+namespace {
+
+const QString kMessage = QStringLiteral("W無此資料");
+// Sales lines and return lines share one ordering of "first row": every return line after
+// every sales line, each kind in stored order.
+constexpr qlonglong kReturnBase = 1000000000000LL;
+
+QString q(const QString& name) { return Database::quote(name); }
+
+int amountDecimals() {
+  const QString d = setting::flag(setting::amtdecmode) != QLatin1Char('0') ? setting::stored(setting::altdec)
+                                                                           : setting::stored(setting::amtdec);
+  return qBound(0, d.trimmed().toInt(), 8);
+}
+
+QString blankOf(const db::FieldDef& f) {
+  switch (f.type) {
+    case db::FieldType::Char:
+    case db::FieldType::Memo:
+    case db::FieldType::Date:
+    case db::FieldType::DateTime: return QStringLiteral("''");
+    default: return QStringLiteral("0");
+  }
+}
+
+const db::FieldDef* fieldOf(const QList<db::FieldDef>& fields, const QString& name) {
+  for (const db::FieldDef& f : fields)
+    if (f.name == name) return &f;
+  return nullptr;
+}
+
+// The statements of one run: SQL pieces and their bound values in the order they appear.
+struct Sql {
+  QString text;
+  QVariantList binds;
+  void add(const QString& s, const QVariantList& b = {}) {
+    text += s;
+    binds += b;
+  }
+};
+
+struct LineRules {
+  bool kindKey = false;    // the key is the goods' category (else the goods code)
+  bool dataGroup = false;  // the data-group limit on the lines' dtgno
+  bool returns = false;    // the period's return lines, subtracted
+  bool withTax = false;
+  int decimals = 0;
+};
+
+// The working lines, one row per selected sales or return line: s 0 a sale, 1 a return; rid its
+// stored row; k the key; amt its amount and qty its quantity (both negative for a return).
+void appendLines(Sql& sql, Database& db, const GoodsLineSelection& s, const LineRules& r, bool ret) {
+  const QString lines = ret ? QStringLiteral("obitem") : QStringLiteral("opitem");
+  const QString head = ret ? QStringLiteral("outback") : QStringLiteral("outp");
+  const db::TableDef* def = db.tableDef(lines);
+  const db::FieldDef* qty = def ? def->field(QStringLiteral("tradeqty")) : nullptr;
+  const db::FieldDef* price = def ? def->field(QStringLiteral("saleprice")) : nullptr;
+  const db::FieldDef* rate = def ? def->field(QStringLiteral("exrate")) : nullptr;
+  const QString sign = ret ? QStringLiteral("-") : QString();
+  AmountTerm t;
+  // q x p on numeric on PostgreSQL, so that no product of counts overflows bigint.
+  t.value = db.isSqlite() ? QStringLiteral("(%1i.\"tradeqty\") * i.\"saleprice\"").arg(sign)
+                          : QStringLiteral("(%1CAST(i.\"tradeqty\" AS numeric)) * i.\"saleprice\"").arg(sign);
+  t.valueScale = (qty ? qty->decimals : 3) + (price ? price->decimals : 4);
+  t.rate = QStringLiteral("i.\"exrate\"");
+  t.rateScale = rate ? rate->decimals : 4;
+  // A line without its header has no tax kind: valued without any tax step.
+  t.tax = r.withTax ? QStringLiteral("CASE WHEN h.\"taxmark\" = 1 THEN 2 ELSE 0 END")
+                    : QStringLiteral("CASE WHEN h.\"taxmark\" = 2 THEN 1 ELSE 0 END");
+  t.decimals = r.decimals;
+  t.outScale = 4;
+  const QString key = r.kindKey ? QStringLiteral("COALESCE(gk.\"kindno\", '')") : QStringLiteral("i.\"goodno\"");
+  sql.add(QStringLiteral("SELECT %1 AS s, i.\"_rowid\" AS rid, %2 AS k, %3 AS amt, %4i.\"tradeqty\" AS qty FROM %5 i "
+                         "LEFT JOIN %6 h ON h.\"tradeno\" = i.\"tradeno\"")
+              .arg(ret ? 1 : 0)
+              .arg(key, amountSql(db, t), sign, db.qualified(QStringLiteral("ST"), lines),
+                   db.qualified(QStringLiteral("ST"), head)));
+  if (r.kindKey) {
+    // The category of the first goods row of the code, as a look-up by code would find it.
+    const QString goods = db.qualified(QStringLiteral("ST"), QStringLiteral("goods"));
+    sql.add(QStringLiteral(" LEFT JOIN (SELECT x.\"goodno\", x.\"kindno\" FROM %1 x WHERE x.\"_rowid\" IN "
+                           "(SELECT MIN(y.\"_rowid\") FROM %1 y GROUP BY y.\"goodno\")) gk ON gk.\"goodno\" = i.\"goodno\"")
+                .arg(goods));
+  }
+  Selection w(db);
+  w.codeRange(QStringLiteral("i.\"goodno\""), s.fromGoods, s.toGoods);
+  w.dateRange(QStringLiteral("i.\"tradedate\""), s.from, s.to);
+  sql.add(w.where(), w.binds());
+  // A line whose header is missing has no employee: it stays whatever the range.
+  Selection e(db);
+  e.codeRange(QStringLiteral("h.\"salesno\""), s.fromSales, s.toSales);
+  sql.add(QStringLiteral(" AND (h.\"_rowid\" IS NULL OR %1)").arg(e.where().mid(QStringLiteral(" WHERE ").size())),
+          e.binds());
+  if (r.dataGroup)
+    sql.add(QStringLiteral(" AND ") + db.contains(QStringLiteral("?"), QStringLiteral("trim(i.\"dtgno\")")),
+            {frame::globals().xdtglist});
+}
+
+void setLineVariables(ReportOutput& out, const GoodsLineSelection& s) {
+  out.variables.set(QStringLiteral("cBgoodno"), s.fromGoods);
+  out.variables.set(QStringLiteral("cEgoodno"), s.toGoods);
+  out.variables.set(QStringLiteral("dBdate"), s.from);
+  out.variables.set(QStringLiteral("dEdate"), s.to);
+  out.variables.set(QStringLiteral("cBsalesno"), s.fromSales);
+  out.variables.set(QStringLiteral("cEsalesno"), s.toSales);
+}
+
+struct GroupRules {
+  bool rank = false;  // line_no takes the rank
+  bool byQuantity = false;
+  bool byCode = true;  // the rows by key (else by rank)
+  int ranks = 0;       // rank <= N when not 0
+  bool kindColumn = false;
+};
+
+QList<db::FieldDef> preparedFields(Database& db, bool kindColumn) {
+  QList<db::FieldDef> fields = tableFields(db, QStringLiteral("opitem"));
+  fields << db::N(QStringLiteral("taxmark"), 1, 0) << db::C(QStringLiteral("salesno"), 10);
+  if (kindColumn) fields << db::C(QStringLiteral("gkindno"), 30);
+  return fields;
+}
+
+// The prepared rows as one SELECT: one row per key, the sums, the rank, and every other column
+// from the group's first line (a sales line, else a return line, each with its header).
+Sql groupedSql(Database& db, const GoodsLineSelection& s, const LineRules& lr, const GroupRules& gr) {
+  const QList<db::FieldDef> opitem = tableFields(db, QStringLiteral("opitem"));
+  const QList<db::FieldDef> obitem = lr.returns ? tableFields(db, QStringLiteral("obitem")) : QList<db::FieldDef>{};
+  QStringList cols;
+  for (const db::FieldDef& f : opitem) {
+    if (f.name == QLatin1String("saleprice")) cols << QStringLiteral("g.amt");
+    else if (f.name == QLatin1String("tradeqty")) cols << QStringLiteral("g.qty");
+    else if (gr.rank && f.name == QLatin1String("line_no")) cols << QStringLiteral("g.rk * %1").arg(storedCount(1, f.decimals));
+    else {
+      QString other;
+      const db::FieldDef* b = fieldOf(obitem, f.name);
+      if (b && b->type == f.type) {
+        other = QStringLiteral("rb.") + q(f.name);
+        if (b->decimals < f.decimals) other += QStringLiteral(" * %1").arg(storedCount(1, f.decimals - b->decimals));
+        else if (b->decimals > f.decimals) other += QStringLiteral(" / %1").arg(storedCount(1, b->decimals - f.decimals));
+        other += QStringLiteral(", ");
+      }
+      cols << QStringLiteral("COALESCE(ri.%1, %2%3)").arg(q(f.name), other, blankOf(f));
+    }
+  }
+  cols << (lr.returns ? QStringLiteral("COALESCE(hi.\"taxmark\", hb.\"taxmark\", 0)") : QStringLiteral("COALESCE(hi.\"taxmark\", 0)"));
+  cols << (lr.returns ? QStringLiteral("COALESCE(hi.\"salesno\", hb.\"salesno\", '')") : QStringLiteral("COALESCE(hi.\"salesno\", '')"));
+  if (gr.kindColumn) cols << QStringLiteral("g.k");
+
+  Sql sql;
+  const QString value = gr.byQuantity ? QStringLiteral("g0.qty") : QStringLiteral("g0.amt");
+  sql.add(QStringLiteral("SELECT %1 FROM (SELECT g0.k, g0.f, g0.amt, g0.qty, ROW_NUMBER() OVER (ORDER BY %2 DESC, %3) AS rk "
+                         "FROM (SELECT t.k AS k, MIN(t.s * %4 + t.rid) AS f, SUM(t.amt) AS amt, SUM(t.qty) AS qty FROM (")
+              .arg(cols.join(QStringLiteral(", ")), value, db.big5Order(QStringLiteral("g0.k")))
+              .arg(kReturnBase));
+  appendLines(sql, db, s, lr, false);
+  if (lr.returns) {
+    sql.add(QStringLiteral(" UNION ALL "));
+    appendLines(sql, db, s, lr, true);
+  }
+  sql.add(QStringLiteral(") t GROUP BY %4) g0) g LEFT JOIN %1 ri ON g.f < %2 AND ri.\"_rowid\" = g.f "
+                         "LEFT JOIN %3 hi ON hi.\"tradeno\" = ri.\"tradeno\"")
+              .arg(db.qualified(QStringLiteral("ST"), QStringLiteral("opitem")))
+              .arg(kReturnBase)
+              .arg(db.qualified(QStringLiteral("ST"), QStringLiteral("outp")))
+              // Codes are equal only when their bytes are: no collation needed to group them.
+              .arg(db.isSqlite() ? QStringLiteral("t.k COLLATE BINARY") : QStringLiteral("t.k")));
+  if (lr.returns)
+    sql.add(QStringLiteral(" LEFT JOIN %1 rb ON g.f >= %2 AND rb.\"_rowid\" = g.f - %2 LEFT JOIN %3 hb ON hb.\"tradeno\" = rb.\"tradeno\"")
+                .arg(db.qualified(QStringLiteral("ST"), QStringLiteral("obitem")))
+                .arg(kReturnBase)
+                .arg(db.qualified(QStringLiteral("ST"), QStringLiteral("outback"))));
+  if (gr.ranks != 0) sql.add(QStringLiteral(" WHERE g.rk <= ?"), {gr.ranks});
+  sql.add(QStringLiteral(" ORDER BY ") + (gr.byCode ? db.big5Order(QStringLiteral("g.k")) : QStringLiteral("g.rk")));
+  return sql;
+}
+
+bool fillGrouped(PreparedTable& t, Database& db, const GoodsLineSelection& s, const LineRules& lr, const GroupRules& gr,
+                 QString* error) {
+  if (!t.create(preparedFields(db, gr.kindColumn))) return *error = t.error(), false;
+  const Sql sql = groupedSql(db, s, lr, gr);
+  if (!t.fill(sql.text, sql.binds)) return *error = t.error(), false;
+  return true;
+}
+
+LineRules lineRules(bool kindKey) {
+  LineRules r;
+  r.kindKey = kindKey;
+  r.returns = setting::flag(setting::rptreturns) == QLatin1Char('0');
+  r.withTax = setting::flag(setting::rptaxmode) != QLatin1Char('0');
+  r.decimals = amountDecimals();
+  return r;
+}
+
+LineRules rankLineRules() {
+  LineRules lr = lineRules(false);
+  lr.dataGroup = frame::globals().xdtgmark == 1;
+  return lr;
+}
+
+GroupRules rankGroupRules(const GoodsRankSelection& s) {
+  GroupRules gr;
+  gr.rank = true;
+  gr.byQuantity = s.byQuantity;
+  gr.byCode = s.byCode;
+  gr.ranks = s.ranks;
+  return gr;
+}
+
+// The chart table of the ranking rows, in their order: gengraph's template row of the kind.
+std::unique_ptr<db::Cursor> chartTable(const db::Cursor& ranking, int kind, QString* error) {
+  const report::GengraphResult g =
+      frame::gengraph(ranking, 1, QStringLiteral("銷貨額"), QStringLiteral("goodno"), QStringLiteral("saleprice"), kind);
+  if (!g.ok) {
+    *error = g.message;
+    return nullptr;
+  }
+  auto c = db::Cursor::inMemory(
+      {db::N(QStringLiteral("graphno"), 3, 0), db::C(QStringLiteral("graphname"), 20), db::M(QStringLiteral("olegraph"))});
+  for (int row = 0; row < g.table->rowCount(); ++row) {
+    c->append();
+    for (int col = 0; col < 3; ++col) c->setValue(col, g.table->value(row, col));
+  }
+  c->setAlias(QStringLiteral("graphxy"));
+  c->first();
+  return c;
+}
+
+}  // namespace
+
+ReportOutput Pogtot::run(frame::Workspace& ws, const GoodsRankSelection& s) {
+  ReportOutput out;
+  out.layout = QLatin1String(kLayout);
+  setLineVariables(out, s);
+  out.variables.set(QStringLiteral("nRanks"), report::number(db::Decimal(s.ranks)));
+  out.variables.set(QStringLiteral("cRankby"), s.byQuantity ? QStringLiteral("依數量") : QStringLiteral("依金額"));
+  Database& db = ws.db();
+  PreparedTable t(db);
+  if (!fillGrouped(t, db, s, rankLineRules(), rankGroupRules(s), &out.error)) return out;
+  out.rows = t.read();
+  if (!out.rows) {
+    out.error = t.error();
+    return out;
+  }
+  if (out.rows->isEmpty()) return out;
+  if (s.chart >= 1 && s.chart <= 11) {
+    // The chart always shows the amounts, in the order the rows are printed.
+    out.rows = chartTable(*out.rows, s.chart, &out.error);
+    out.layout = QLatin1String(kChartLayout);
+    return out;
+  }
+  if (!out.relate(t, QStringLiteral("goods"), QStringLiteral("goods"), QStringLiteral("goodno"))) out.rows.reset();
+  return out;
+}
+
+QString Pogtot::statement(db::Database& db, const GoodsRankSelection& s, QVariantList* binds) {
+  registerAmountFunction(db);
+  const Sql sql = groupedSql(db, s, rankLineRules(), rankGroupRules(s));
+  *binds = sql.binds;
+  return sql.text;
+}
+
+ReportOutput Pgktot::run(frame::Workspace& ws, const GoodsLineSelection& s) {
+  ReportOutput out;
+  out.layout = QLatin1String(kLayout);
+  setLineVariables(out, s);
+  Database& db = ws.db();
+  GroupRules gr;
+  gr.kindColumn = true;
+  PreparedTable t(db);
+  if (!fillGrouped(t, db, s, lineRules(true), gr, &out.error)) return out;
+  out.rows = t.read();
+  if (!out.rows) out.error = t.error();
+  return out;
+}
+
+// ---- screens
+
+GoodsLinesScreen::GoodsLinesScreen(ReportScreenInfo info, QString salesCaption, QWidget* parent)
+    : ReportScreen(std::move(info), parent), salesCaption_(std::move(salesCaption)) {}
+
+void GoodsLinesScreen::buildSelection() {
+  const int cw = fontMetrics().averageCharWidth();
+  goods_ = new CodeRangePicker(this);
+  goods_->setObjectName(QStringLiteral("Pchoice_w1"));
+  goods_->setCaption(QStringLiteral("貨品代號 從"));
+  goods_->label2()->setCaption(QStringLiteral("至"));
+  KeyLookup lk;
+  lk.showForm = QStringLiteral("seekgood");
+  lk.showSelect = QStringLiteral("goods");
+  lk.showOrder = QStringLiteral("goodn");
+  lk.showKey = QStringLiteral("goodno");
+  goods_->setLookup(lk);
+  goods_->beginDispValue = 1;
+  goods_->endDispValue = 2;
+  goods_->endBox()->setAccessibleName(QStringLiteral("貨品代號 至"));
+  const QString tip = QStringLiteral("按滑鼠二下可查詢貨品資料,按滑鼠右鍵可查詢貨品資料");
+  for (BareKeyField* box : {goods_->beginBox(), goods_->endBox()}) {
+    box->setToolTip(tip);
+    box->setMinimumWidth(cw * 22);
+    // The goods search: a code it finds replaces the box's.
+    box->onRightClick = [this, box](const QPoint&) {
+      const std::optional<QVariant> a = openPicker(QStringLiteral("goodsfmt"), {this, QString(), 5, 20, {}});
+      if (!a || isNoShow(*a) || a->toString().trimmed().isEmpty()) return;
+      box->setText(a->toString());
+    };
+  }
+  addField(goods_, 0, 0);
+
+  period_ = new RangePicker(this);
+  period_->setObjectName(QStringLiteral("Pchoice_x1"));
+  period_->setCaption(QStringLiteral("銷售期間 從"));
+  period_->label2()->setCaption(QStringLiteral("至"));
+  period_->beginFill = {1, QStringLiteral("tradedate"), QStringLiteral("outp")};
+  period_->endFill = {2, QStringLiteral("tradedate"), QStringLiteral("outp")};
+  period_->endBox()->setAccessibleName(QStringLiteral("銷售期間 至"));
+  period_->beginBox()->setMinimumWidth(cw * 12);
+  period_->endBox()->setMinimumWidth(cw * 12);
+  addField(period_, 1, 0);
+
+  sales_ = new CodeRangePicker(this);
+  sales_->setObjectName(QStringLiteral("Pchoice_w2"));
+  sales_->setCaption(salesCaption_);
+  sales_->label2()->setCaption(QStringLiteral("至"));
+  KeyLookup sk;
+  sk.showForm = QStringLiteral("seeksales");
+  sk.showSelect = QStringLiteral("sales");
+  sk.showOrder = QStringLiteral("salesn");
+  sk.showKey = QStringLiteral("salesno");
+  sales_->setLookup(sk);
+  sales_->beginDispValue = 0;  // blank: bills without an employee are in
+  sales_->endDispValue = 2;
+  sales_->endBox()->setAccessibleName(QString(salesCaption_).replace(QStringLiteral(" 從"), QStringLiteral(" 至")));
+  sales_->beginBox()->setMinimumWidth(cw * 12);
+  sales_->endBox()->setMinimumWidth(cw * 12);
+  addField(sales_, 2, 0);
+}
+
+void GoodsLinesScreen::fillDefaults() {
+  goods_->fill();
+  period_->fill();
+  sales_->fill();
+  sales_->beginBox()->setText(QString(10, QLatin1Char(' ')));
+}
+
+GoodsLineSelection GoodsLinesScreen::lineSelection() const {
+  GoodsLineSelection s;
+  s.fromGoods = goods_->beginValue();
+  s.toGoods = goods_->endValue();
+  s.from = period_->beginValue().toDate();
+  s.to = period_->endValue().toDate();
+  s.fromSales = sales_->beginValue();
+  s.toSales = sales_->endValue();
+  return s;
+}
+
+GoodsRankScreen::GoodsRankScreen(QWidget* parent)
+    : GoodsLinesScreen({QStringLiteral("pogtot"), QStringLiteral("貨品鎖售排名列印"), AmountDecimals::ByMode, kMessage},
+                       QStringLiteral("員工代號 從"), parent) {}
+
+void GoodsRankScreen::buildSelection() {
+  GoodsLinesScreen::buildSelection();
+  const int cw = fontMetrics().averageCharWidth();
+  ranks_ = new LabeledText(QStringLiteral("顯示名次"), {}, this);
+  ranks_->setObjectName(QStringLiteral("Getkey1"));
+  ranks_->box()->setAccessibleName(QStringLiteral("顯示名次"));
+  ranks_->box()->setValidator(new QIntValidator(-99999, 99999, ranks_->box()));
+  ranks_->box()->setMaximumWidth(cw * 10);
+  addField(ranks_, 3, 0);
+
+  byQty_ = new CheckBox(QStringLiteral("依數量排名次"), {}, this);
+  byQty_->setObjectName(QStringLiteral("Chkbox1"));
+  byQty_->setAccessibleName(QStringLiteral("依數量排名次"));
+  addField(byQty_, 4, 0);
+  byCode_ = new CheckBox(QStringLiteral("依貨號排列"), {}, this);
+  byCode_->setObjectName(QStringLiteral("Chkbox2"));
+  byCode_->setAccessibleName(QStringLiteral("依貨號排列"));
+  addField(byCode_, 5, 0);
+
+  chart_ = new OptionGroup(report::chartKindCaptions(), {}, this);
+  chart_->setObjectName(QStringLiteral("Opkey1"));
+  chart_->setAccessibleName(QStringLiteral("圖表選擇"));
+  chart_->arrange(6);
+  addField(chart_, 6, 0);
+}
+
+void GoodsRankScreen::fillDefaults() {
+  GoodsLinesScreen::fillDefaults();
+  ranks_->box()->setText(QStringLiteral("0"));
+  byQty_->setChecked(false);
+  byCode_->setChecked(false);
+  chart_->setValue(12);
+}
+
+GoodsRankSelection GoodsRankScreen::selection() const {
+  GoodsRankSelection s;
+  static_cast<GoodsLineSelection&>(s) = lineSelection();
+  s.ranks = ranks_->box()->text().trimmed().toInt();  // an empty box reads 0: every rank
+  s.byQuantity = byQty_->isChecked();
+  s.byCode = byCode_->isChecked();
+  s.chart = chart_->value();
+  return s;
+}
+
+GoodsKindScreen::GoodsKindScreen(QWidget* parent)
+    : GoodsLinesScreen({QStringLiteral("pgktot"), QStringLiteral("貨品類別銷售統計表"), AmountDecimals::ByMode, kMessage},
+                       QStringLiteral("業務代號 從"), parent) {}
+
+void registerGoodsRankingReports() {
+  auto pair = [](const frame::ScreenArgs& a) {
+    return a ? std::optional<std::pair<int, int>>({a->pad, a->entry}) : std::nullopt;
+  };
+  auto& r = frame::ScreenRegistry::instance();
+  r.registerScreen(QStringLiteral("pogtot"),
+                   [pair](const frame::ScreenArgs& a) { return startReportScreen(new GoodsRankScreen, pair(a)); });
+  r.registerScreen(QStringLiteral("pgktot"),
+                   [pair](const frame::ScreenArgs& a) { return startReportScreen(new GoodsKindScreen, pair(a)); });
+}
+
+}  // namespace sp::reports
