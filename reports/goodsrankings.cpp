@@ -77,10 +77,6 @@ void appendLines(Sql& sql, Database& db, const GoodsLineSelection& s, const Line
   const db::FieldDef* rate = def ? def->field(QStringLiteral("exrate")) : nullptr;
   const QString sign = ret ? QStringLiteral("-") : QString();
   AmountTerm t;
-  // q x p on numeric on PostgreSQL, so that no product of counts overflows bigint.
-  t.value = db.isSqlite() ? QStringLiteral("(%1i.\"tradeqty\") * i.\"saleprice\"").arg(sign)
-                          : QStringLiteral("(%1CAST(i.\"tradeqty\" AS numeric)) * i.\"saleprice\"").arg(sign);
-  t.valueScale = (qty ? qty->decimals : 3) + (price ? price->decimals : 4);
   t.rate = QStringLiteral("i.\"exrate\"");
   t.rateScale = rate ? rate->decimals : 4;
   // A line without its header has no tax kind: valued without any tax step.
@@ -92,7 +88,10 @@ void appendLines(Sql& sql, Database& db, const GoodsLineSelection& s, const Line
   sql.add(QStringLiteral("SELECT %1 AS s, i.\"_rowid\" AS rid, %2 AS k, %3 AS amt, %4i.\"tradeqty\" AS qty FROM %5 i "
                          "LEFT JOIN %6 h ON h.\"tradeno\" = i.\"tradeno\"")
               .arg(ret ? 1 : 0)
-              .arg(key, amountSql(db, t), sign, db.qualified(QStringLiteral("ST"), lines),
+              .arg(key,
+                   lineAmountSql(db, QStringLiteral("(%1i.\"tradeqty\")").arg(sign), qty ? qty->decimals : 3,
+                                 QStringLiteral("i.\"saleprice\""), price ? price->decimals : 4, t),
+                   sign, db.qualified(QStringLiteral("ST"), lines),
                    db.qualified(QStringLiteral("ST"), head)));
   if (r.kindKey) {
     // The category of the first goods row of the code, as a look-up by code would find it.
