@@ -384,6 +384,7 @@ void GoodsRankScreen::buildSelection() {
   ranks_->box()->setValidator(new QIntValidator(-99999, 99999, ranks_->box()));
   ranks_->box()->setMaximumWidth(cw * 10);
   addField(ranks_, 3, 0);
+  fieldGrid()->setAlignment(ranks_, Qt::AlignLeft);
 
   byQty_ = new CheckBox(QStringLiteral("依數量排名次"), {}, this);
   byQty_->setObjectName(QStringLiteral("Chkbox1"));
