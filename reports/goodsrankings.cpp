@@ -1,5 +1,6 @@
 #include "reports/goodsrankings.h"
 
+#include <QGridLayout>
 #include <QIntValidator>
 
 #include "forms/framework/pickers.h"
