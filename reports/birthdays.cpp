@@ -28,16 +28,7 @@ QString q(const QString& name) { return Database::quote(name); }
 // at once. 0 with the runtime's message when the layout cannot be rendered.
 int countPages(ReportOutput& out, QString* error) {
   frame::CursorDataSource data(*out.rows);
-  out.variables.set(QStringLiteral("nTotpage"), report::number(db::Decimal(0)));
-  report::ReportRequest req;
-  req.layout = out.layout;
-  req.searchPath = frame::reportSearchPath();
-  req.data = &data;
-  req.sourceAlias = out.rows->alias();
-  req.relations = out.relations();
-  req.variables = &out.variables;
-  req.functions = &report::FunctionRegistry::shared();
-  req.today = frame::globals().xtoday;
+  report::ReportRequest req = outputRequest(out, data);
   req.mode = report::OutputMode::TextFile;
   req.outputFile = report::uniqueFileName(frame::globals().xtemppath, QStringLiteral("txt"));
   const report::ReportResult r = report::runReport(req);
@@ -90,10 +81,7 @@ ReportOutput Pbirth::run(frame::Workspace& ws, const BirthdaySelection& s) {
   Database& db = ws.db();
   const QList<db::FieldDef> ctm = tableFields(db, QStringLiteral("ctm"));
   PreparedTable t(db);
-  if (!t.create(ctm)) {
-    out.error = t.error();
-    return out;
-  }
+  if (!createOutput(out, t, ctm)) return out;
   const QString c = QStringLiteral("c.");
   Selection w(db);
   w.codeRange(c + q(QStringLiteral("ctmno")), from, to);
@@ -115,15 +103,7 @@ ReportOutput Pbirth::run(frame::Workspace& ws, const BirthdaySelection& s) {
   const QString sql = QStringLiteral("SELECT %1 FROM %2 c%3 ORDER BY %4, c.\"_rowid\"")
                           .arg(cols.join(QStringLiteral(", ")), db.qualified(QStringLiteral("ST"), QStringLiteral("ctm")),
                                w.where(), db.big5Order(c + q(QStringLiteral("ctmno"))));
-  if (!t.fill(sql, w.binds())) {
-    out.error = t.error();
-    return out;
-  }
-  out.rows = t.read();
-  if (!out.rows) {
-    out.error = t.error();
-    return out;
-  }
+  if (!fillOutput(out, t, sql, w.binds())) return out;
   if (out.rows->isEmpty()) return out;
   if (db.tableExists(QStringLiteral("GA"), QStringLiteral("dept"))) {
     if (!out.relate(t, QStringLiteral("dept"), QStringLiteral("dept"), QStringLiteral("deptno"))) {
@@ -198,25 +178,14 @@ void BirthdayScreen::buildSelection() {
   category_->setList(QStringLiteral("ctmkind"), QStringLiteral("ctmkname"));
   dept_->setList(QStringLiteral("dept"), QStringLiteral("deptno"), QStringLiteral("deptname"));
 
-  dates_ = new RangePicker(this);
-  dates_->setObjectName(QStringLiteral("Pchoice_x1"));
-  dates_->setCaption(QStringLiteral("建檔日期  從"));
-  dates_->label2()->setCaption(QStringLiteral("至"));
-  dates_->beginFill = {1, QStringLiteral("datadate"), QStringLiteral("ctm")};
-  dates_->endFill = {2, QStringLiteral("datadate"), QStringLiteral("ctm")};
-  dates_->endBox()->setAccessibleName(QStringLiteral("建檔日期 至"));
-  dates_->beginBox()->setMinimumWidth(cw * 12);
-  dates_->endBox()->setMinimumWidth(cw * 12);
+  dates_ = dateRange(QStringLiteral("Pchoice_x1"), QStringLiteral("建檔日期"));
+  dates_->setCaption(QStringLiteral("建檔日期  從"));  // the caption keeps its two spaces
+  fillFromTable(dates_, QStringLiteral("datadate"), QStringLiteral("ctm"));
   addField(dates_, 3, 0);
 
-  customers_ = new CodeRangePicker(this);
-  customers_->setObjectName(QStringLiteral("Pchoice_w1"));
-  customers_->setCaption(QStringLiteral("客戶代號 從"));
-  customers_->label2()->setCaption(QStringLiteral("至"));
-  customerRangeControls(customers_, this);
-  customers_->endBox()->setAccessibleName(QStringLiteral("客戶代號 至"));
-  customers_->beginBox()->setMinimumWidth(cw * 12);
-  customers_->endBox()->setMinimumWidth(cw * 12);
+  // seekctm over ctm by ctmno
+  customers_ = codeRange(QStringLiteral("Pchoice_w1"), QStringLiteral("客戶代號"), KeyLookup{}, 1, 2);
+  customerSearchOnRightClick(customers_, this);
   addField(customers_, 4, 0);
 
   auto* line = new QWidget(this);
@@ -272,10 +241,7 @@ BirthdaySelection BirthdayScreen::selection() const {
 }
 
 void registerBirthdayReports() {
-  frame::ScreenRegistry::instance().registerScreen(QStringLiteral("pbirth"), [](const frame::ScreenArgs& a) {
-    return startReportScreen(new BirthdayScreen,
-                             a ? std::optional<std::pair<int, int>>({a->pad, a->entry}) : std::nullopt);
-  });
+  registerReportScreen<BirthdayScreen>(QStringLiteral("pbirth"));
 }
 
 }  // namespace sp::reports

@@ -31,26 +31,6 @@ QString weekdaySql(const Database& db, const QString& date) {
   return QStringLiteral("(CAST(EXTRACT(ISODOW FROM CAST(NULLIF(%1, '') AS date)) AS INTEGER) - 1)").arg(date);
 }
 
-KeyLookup goodsLookup() {
-  KeyLookup lk;
-  lk.showForm = QStringLiteral("seekgood");
-  lk.showSelect = QStringLiteral("goods");
-  lk.showOrder = QStringLiteral("goodn");
-  lk.showKey = QStringLiteral("goodno");
-  return lk;
-}
-
-RangePicker* datePicker(QWidget* parent, const QString& caption, int width) {
-  auto* p = new RangePicker(parent);
-  p->setObjectName(QStringLiteral("Pchoice_x1"));
-  p->setCaption(caption + QStringLiteral(" 從"));
-  p->label2()->setCaption(QStringLiteral("至"));
-  p->endBox()->setAccessibleName(caption + QStringLiteral(" 至"));
-  p->beginBox()->setMinimumWidth(width);
-  p->endBox()->setMinimumWidth(width);
-  return p;
-}
-
 }  // namespace
 
 QString cardTypeName(int cardtype) {
@@ -67,10 +47,7 @@ ReportOutput Ptotcard::run(frame::Workspace& ws, const CardSelection& s) {
   QList<db::FieldDef> fields = outp;
   fields << db::C(QStringLiteral("cdname"), 10) << db::N(QStringLiteral("a"), 8, 0);
   PreparedTable t(db);
-  if (!t.create(fields)) {
-    out.error = t.error();
-    return out;
-  }
+  if (!createOutput(out, t, fields)) return out;
   Selection w(db);
   w.dateRange(QStringLiteral("o.") + q(QStringLiteral("tradedate")), s.from, s.to);
   // A bill paid by card is one with a card number, whatever its card amount.
@@ -88,12 +65,7 @@ ReportOutput Ptotcard::run(frame::Workspace& ws, const CardSelection& s) {
       QStringLiteral("SELECT %1 FROM (SELECT o.%2 AS k, MIN(o.\"_rowid\") AS f, COUNT(*) AS n, SUM(o.%3) AS %3 "
                      "FROM %4 o%5 GROUP BY o.%2) g JOIN %4 r ON r.\"_rowid\" = g.f ORDER BY g.k")
           .arg(cols.join(QStringLiteral(", ")), q(QStringLiteral("cardtype")), q(QStringLiteral("crdpay")), table, where);
-  if (!t.fill(sql, w.binds())) {
-    out.error = t.error();
-    return out;
-  }
-  out.rows = t.read();
-  if (!out.rows) out.error = t.error();
+  fillOutput(out, t, sql, w.binds());
   return out;
 }
 
@@ -117,10 +89,7 @@ ReportOutput Pweek::run(frame::Workspace& ws, const WeekSelection& s) {
   const QList<db::FieldDef> fields{db::C(QStringLiteral("weekname"), 10), db::C(QStringLiteral("dateitem"), kDateItemWidth),
                                    db::N(QStringLiteral("amount"), 14, 4), db::N(QStringLiteral("scount"), 5, 0)};
   PreparedTable t(db);
-  if (!t.create(fields)) {
-    out.error = t.error();
-    return out;
-  }
+  if (!createOutput(out, t, fields)) return out;
   Selection w(db);
   w.codeRange(QStringLiteral("i.") + q(QStringLiteral("goodno")), s.fromGood, s.toGood);
   w.dateRange(QStringLiteral("o.") + q(QStringLiteral("tradedate")), s.from, s.to);
@@ -158,12 +127,7 @@ ReportOutput Pweek::run(frame::Workspace& ws, const WeekSelection& s) {
                db.qualified(QStringLiteral("ST"), QStringLiteral("outp")), w.where(), concat)
           .arg(kDateItemWidth)
           .arg(days.join(QStringLiteral(" UNION ALL ")));
-  if (!t.fill(sql, w.binds())) {
-    out.error = t.error();
-    return out;
-  }
-  out.rows = t.read();
-  if (!out.rows) out.error = t.error();
+  fillOutput(out, t, sql, w.binds());
   return out;
 }
 
@@ -175,9 +139,8 @@ CardTypeScreen::CardTypeScreen(QWidget* parent)
                    parent) {}
 
 void CardTypeScreen::buildSelection() {
-  period_ = datePicker(this, QStringLiteral("查詢日期"), fontMetrics().averageCharWidth() * 12);
-  period_->beginFill = {1, QStringLiteral("tradedate"), QStringLiteral("outp")};
-  period_->endFill = {2, QStringLiteral("tradedate"), QStringLiteral("outp")};
+  period_ = dateRange(QStringLiteral("Pchoice_x1"), QStringLiteral("查詢日期"));
+  fillFromTable(period_, QStringLiteral("tradedate"), QStringLiteral("outp"));
   addField(period_, 0, 0);
 }
 
@@ -195,20 +158,10 @@ WeekdayScreen::WeekdayScreen(QWidget* parent)
                    parent) {}
 
 void WeekdayScreen::buildSelection() {
-  const int cw = fontMetrics().averageCharWidth();
-  goods_ = new CodeRangePicker(this);
-  goods_->setObjectName(QStringLiteral("Pchoice_w1"));
-  goods_->setCaption(QStringLiteral("貨品代號 從"));
-  goods_->label2()->setCaption(QStringLiteral("至"));
-  goods_->setLookup(goodsLookup());
-  goods_->beginDispValue = 1;
-  goods_->endDispValue = 2;
-  goods_->endBox()->setAccessibleName(QStringLiteral("貨品代號 至"));
-  goods_->beginBox()->setMinimumWidth(cw * 20);
-  goods_->endBox()->setMinimumWidth(cw * 20);
+  goods_ = codeRange(QStringLiteral("Pchoice_w1"), QStringLiteral("貨品代號"), goodsLookup(), 1, 2, 20);
   addField(goods_, 0, 0);
 
-  period_ = datePicker(this, QStringLiteral("銷貨期間"), cw * 12);
+  period_ = dateRange(QStringLiteral("Pchoice_x1"), QStringLiteral("銷貨期間"));
   addField(period_, 1, 0);
 }
 
@@ -230,15 +183,8 @@ WeekSelection WeekdayScreen::selection() const {
 }
 
 void registerCardWeekReports() {
-  auto pair = [](const frame::ScreenArgs& a) {
-    return a ? std::optional<std::pair<int, int>>({a->pad, a->entry}) : std::nullopt;
-  };
-  auto& r = frame::ScreenRegistry::instance();
-  r.registerScreen(QStringLiteral("ptotcard"),
-                   [pair](const frame::ScreenArgs& a) { return startReportScreen(new CardTypeScreen, pair(a)); });
-  r.registerScreen(QStringLiteral("pweek"),
-                   [pair](const frame::ScreenArgs& a) { return startReportScreen(new WeekdayScreen, pair(a)); },
-                   frame::ScreenMode::Modal);
+  registerReportScreen<CardTypeScreen>(QStringLiteral("ptotcard"));
+  registerReportScreen<WeekdayScreen>(QStringLiteral("pweek"), frame::ScreenMode::Modal);
 }
 
 }  // namespace sp::reports

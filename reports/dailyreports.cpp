@@ -45,10 +45,7 @@ ReportOutput Pdateclass::run(frame::Workspace& ws, const DailySelection& s) {
   fields << db::C(QStringLiteral("schname"), 20) << db::N(QStringLiteral("a"), amount->width, amount->decimals)
          << db::N(QStringLiteral("b"), amount->width, amount->decimals);
   PreparedTable t(db);
-  if (!t.create(fields)) {
-    out.error = t.error();
-    return out;
-  }
+  if (!createOutput(out, t, fields)) return out;
   // One group per shift code: the sums, the count, and the group's first bill by stored order.
   const Selection w = dailyWhere(db, s, QStringLiteral("o."));
   const QString possch = db.qualified(QStringLiteral("ST"), QStringLiteral("possch"));
@@ -57,12 +54,7 @@ ReportOutput Pdateclass::run(frame::Workspace& ws, const DailySelection& s) {
           .arg(q(QStringLiteral("schname")), possch, q(QStringLiteral("schno")), db.limit(1)),
       QStringLiteral("g.n * %1").arg(storedCount(1, amount->decimals)), QStringLiteral("0")};
   const QString sql = groupedSelect(db, QStringLiteral("outp"), outp, QStringLiteral("schno"), kShiftSums, w, extra, true);
-  if (!t.fill(sql, w.binds())) {
-    out.error = t.error();
-    return out;
-  }
-  out.rows = t.read();
-  if (!out.rows) out.error = t.error();
+  fillOutput(out, t, sql, w.binds());
   return out;
 }
 
@@ -73,25 +65,14 @@ ReportOutput Pdatesales::run(frame::Workspace& ws, const DailySelection& s) {
   Database& db = ws.db();
   const QList<db::FieldDef> outp = tableFields(db, QStringLiteral("outp"));
   PreparedTable t(db);
-  if (!t.create(outp)) {
-    out.error = t.error();
-    return out;
-  }
+  if (!createOutput(out, t, outp)) return out;
   QStringList cols;
   for (const db::FieldDef& f : outp) cols << QStringLiteral("o.") + q(f.name);
   const Selection w = dailyWhere(db, s, QStringLiteral("o."));
   const QString sql = QStringLiteral("SELECT %1 FROM %2 o%3 ORDER BY %4, o.\"_rowid\"")
                           .arg(cols.join(QStringLiteral(", ")), db.qualified(QStringLiteral("ST"), QStringLiteral("outp")),
                                w.where(), db.big5Order(QStringLiteral("o.") + q(QStringLiteral("tradeno"))));
-  if (!t.fill(sql, w.binds())) {
-    out.error = t.error();
-    return out;
-  }
-  out.rows = t.read();
-  if (!out.rows) {
-    out.error = t.error();
-    return out;
-  }
+  if (!fillOutput(out, t, sql, w.binds())) return out;
   if (!out.relate(t, QStringLiteral("ctm"), QStringLiteral("ctm"), QStringLiteral("ctmno"))) out.rows.reset();
   return out;
 }
@@ -110,21 +91,8 @@ void DailyReportScreen::buildSelection() {
   date_->enableCalendar = true;
   addField(date_, 0, 0);
 
-  range_ = new CodeRangePicker(this);
-  range_->setObjectName(QStringLiteral("Pchoice_w1"));
-  range_->setCaption(QStringLiteral("班別代號 從"));
-  range_->label2()->setCaption(QStringLiteral("至"));
-  KeyLookup lk;
-  lk.showForm = QStringLiteral("seekpossch");
-  lk.showSelect = QStringLiteral("possch");
-  lk.showOrder = QStringLiteral("posschn");
-  lk.showKey = QStringLiteral("schno");
-  range_->setLookup(lk);
-  range_->beginDispValue = 1;
-  range_->endDispValue = 2;
+  range_ = codeRange(QStringLiteral("Pchoice_w1"), QStringLiteral("班別代號"), shiftLookup(), 1, 2);
   range_->endBox()->setAccessibleName(QStringLiteral("至"));
-  range_->beginBox()->setMinimumWidth(cw * 12);
-  range_->endBox()->setMinimumWidth(cw * 12);
   addField(range_, 1, 0);
 }
 
@@ -150,14 +118,8 @@ SalesDayReportScreen::SalesDayReportScreen(QWidget* parent)
                         QStringLiteral("銷售日期"), parent) {}
 
 void registerDailyReports() {
-  auto pair = [](const frame::ScreenArgs& a) {
-    return a ? std::optional<std::pair<int, int>>({a->pad, a->entry}) : std::nullopt;
-  };
-  auto& r = frame::ScreenRegistry::instance();
-  r.registerScreen(QStringLiteral("pdateclass"),
-                   [pair](const frame::ScreenArgs& a) { return startReportScreen(new ShiftDayReportScreen, pair(a)); });
-  r.registerScreen(QStringLiteral("pdatesales"),
-                   [pair](const frame::ScreenArgs& a) { return startReportScreen(new SalesDayReportScreen, pair(a)); });
+  registerReportScreen<ShiftDayReportScreen>(QStringLiteral("pdateclass"));
+  registerReportScreen<SalesDayReportScreen>(QStringLiteral("pdatesales"));
 }
 
 }  // namespace sp::reports

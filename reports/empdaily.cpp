@@ -57,10 +57,7 @@ ReportOutput Pdatesales1::run(frame::Workspace& ws, const EmpDailySelection& s) 
   fields << db::C(QStringLiteral("salesname"), 10) << db::N(QStringLiteral("a"), amount->width, amount->decimals)
          << db::N(QStringLiteral("b"), amount->width, amount->decimals);
   PreparedTable t(db);
-  if (!t.create(fields)) {
-    out.error = t.error();
-    return out;
-  }
+  if (!createOutput(out, t, fields)) return out;
 
   const QString date = QStringLiteral("o.") + q(QStringLiteral("tradedate"));
   const QString time = QStringLiteral("o.") + q(QStringLiteral("tradetime"));
@@ -103,12 +100,7 @@ ReportOutput Pdatesales1::run(frame::Workspace& ws, const EmpDailySelection& s) 
                      "JOIN %4 r ON r.\"_rowid\" = g.f ORDER BY %7")
           .arg(cols.join(QStringLiteral(", ")), group.join(QStringLiteral(", ")), bill.join(QStringLiteral(", ")),
                outpTable, where, q(QStringLiteral("salesno")), db.big5Order(QStringLiteral("g.k")));
-  if (!t.fill(sql, binds)) {
-    out.error = t.error();
-    return out;
-  }
-  out.rows = t.read();
-  if (!out.rows) out.error = t.error();
+  fillOutput(out, t, sql, binds);
   return out;
 }
 
@@ -157,21 +149,7 @@ void EmpDailyScreen::buildSelection() {
   for (QWidget* w : std::initializer_list<QWidget*>{startTime_, to_, endDate_, endTime_}) w->setHidden(!timeMode_);
   addField(row, 0, 0);
 
-  sales_ = new CodeRangePicker(this);
-  sales_->setObjectName(QStringLiteral("Pchoice_w1"));
-  sales_->setCaption(QStringLiteral("員工代號 從"));
-  sales_->label2()->setCaption(QStringLiteral("至"));
-  KeyLookup lk;
-  lk.showForm = QStringLiteral("seeksales");
-  lk.showSelect = QStringLiteral("sales");
-  lk.showOrder = QStringLiteral("salesn");
-  lk.showKey = QStringLiteral("salesno");
-  sales_->setLookup(lk);
-  sales_->beginDispValue = 1;
-  sales_->endDispValue = 2;
-  sales_->endBox()->setAccessibleName(QStringLiteral("員工代號 至"));
-  sales_->beginBox()->setMinimumWidth(cw * 12);
-  sales_->endBox()->setMinimumWidth(cw * 12);
+  sales_ = codeRange(QStringLiteral("Pchoice_w1"), QStringLiteral("員工代號"), salesLookup(), 1, 2);
   addField(sales_, 1, 0);
 }
 
@@ -199,10 +177,7 @@ EmpDailySelection EmpDailyScreen::selection() const {
 ReportOutput EmpDailyScreen::prepare() { return Pdatesales1::run(ws(), selection()); }
 
 void registerEmpDailyReports() {
-  frame::ScreenRegistry::instance().registerScreen(QStringLiteral("pdatesales1"), [](const frame::ScreenArgs& a) {
-    return startReportScreen(new EmpDailyScreen,
-                             a ? std::optional<std::pair<int, int>>({a->pad, a->entry}) : std::nullopt);
-  });
+  registerReportScreen<EmpDailyScreen>(QStringLiteral("pdatesales1"));
 }
 
 }  // namespace sp::reports

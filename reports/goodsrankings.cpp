@@ -193,12 +193,11 @@ Sql groupedSql(Database& db, const GoodsLineSelection& s, const LineRules& lr, c
   return sql;
 }
 
-bool fillGrouped(PreparedTable& t, Database& db, const GoodsLineSelection& s, const LineRules& lr, const GroupRules& gr,
-                 QString* error) {
-  if (!t.create(preparedFields(db, gr.kindColumn))) return *error = t.error(), false;
+bool fillGrouped(ReportOutput& out, PreparedTable& t, Database& db, const GoodsLineSelection& s, const LineRules& lr,
+                 const GroupRules& gr) {
+  if (!createOutput(out, t, preparedFields(db, gr.kindColumn))) return false;
   const Sql sql = groupedSql(db, s, lr, gr);
-  if (!t.fill(sql.text, sql.binds)) return *error = t.error(), false;
-  return true;
+  return fillOutput(out, t, sql.text, sql.binds);
 }
 
 LineRules lineRules(bool kindKey) {
@@ -254,13 +253,7 @@ ReportOutput Pogtot::run(frame::Workspace& ws, const GoodsRankSelection& s) {
   out.variables.set(QStringLiteral("cRankby"), s.byQuantity ? QStringLiteral("依數量") : QStringLiteral("依金額"));
   Database& db = ws.db();
   PreparedTable t(db);
-  if (!fillGrouped(t, db, s, rankLineRules(), rankGroupRules(s), &out.error)) return out;
-  out.rows = t.read();
-  if (!out.rows) {
-    out.error = t.error();
-    return out;
-  }
-  if (out.rows->isEmpty()) return out;
+  if (!fillGrouped(out, t, db, s, rankLineRules(), rankGroupRules(s)) || out.rows->isEmpty()) return out;
   if (s.chart >= 1 && s.chart <= 11) {
     // The chart always shows the amounts, in the order the rows are printed.
     out.rows = chartTable(*out.rows, s.chart, &out.error);
@@ -286,9 +279,7 @@ ReportOutput Pgktot::run(frame::Workspace& ws, const GoodsLineSelection& s) {
   GroupRules gr;
   gr.kindColumn = true;
   PreparedTable t(db);
-  if (!fillGrouped(t, db, s, lineRules(true), gr, &out.error)) return out;
-  out.rows = t.read();
-  if (!out.rows) out.error = t.error();
+  fillGrouped(out, t, db, s, lineRules(true), gr);
   return out;
 }
 
@@ -298,59 +289,16 @@ GoodsLinesScreen::GoodsLinesScreen(ReportScreenInfo info, QString salesCaption, 
     : ReportScreen(std::move(info), parent), salesCaption_(std::move(salesCaption)) {}
 
 void GoodsLinesScreen::buildSelection() {
-  const int cw = fontMetrics().averageCharWidth();
-  goods_ = new CodeRangePicker(this);
-  goods_->setObjectName(QStringLiteral("Pchoice_w1"));
-  goods_->setCaption(QStringLiteral("貨品代號 從"));
-  goods_->label2()->setCaption(QStringLiteral("至"));
-  KeyLookup lk;
-  lk.showForm = QStringLiteral("seekgood");
-  lk.showSelect = QStringLiteral("goods");
-  lk.showOrder = QStringLiteral("goodn");
-  lk.showKey = QStringLiteral("goodno");
-  goods_->setLookup(lk);
-  goods_->beginDispValue = 1;
-  goods_->endDispValue = 2;
-  goods_->endBox()->setAccessibleName(QStringLiteral("貨品代號 至"));
-  const QString tip = QStringLiteral("按滑鼠二下可查詢貨品資料,按滑鼠右鍵可查詢貨品資料");
-  for (BareKeyField* box : {goods_->beginBox(), goods_->endBox()}) {
-    box->setToolTip(tip);
-    box->setMinimumWidth(cw * 22);
-    // The goods search: a code it finds replaces the box's.
-    box->onRightClick = [this, box](const QPoint&) {
-      const std::optional<QVariant> a = openPicker(QStringLiteral("goodsfmt"), {this, QString(), 5, 20, {}});
-      if (!a || isNoShow(*a) || a->toString().trimmed().isEmpty()) return;
-      box->setText(a->toString());
-    };
-  }
+  goods_ = codeRange(QStringLiteral("Pchoice_w1"), QStringLiteral("貨品代號"), goodsLookup(), 1, 2, 22);
+  searchOnRightClick(goods_, this, QStringLiteral("goodsfmt"), QStringLiteral("按滑鼠二下可查詢貨品資料,按滑鼠右鍵可查詢貨品資料"));
   addField(goods_, 0, 0);
 
-  period_ = new RangePicker(this);
-  period_->setObjectName(QStringLiteral("Pchoice_x1"));
-  period_->setCaption(QStringLiteral("銷售期間 從"));
-  period_->label2()->setCaption(QStringLiteral("至"));
-  period_->beginFill = {1, QStringLiteral("tradedate"), QStringLiteral("outp")};
-  period_->endFill = {2, QStringLiteral("tradedate"), QStringLiteral("outp")};
-  period_->endBox()->setAccessibleName(QStringLiteral("銷售期間 至"));
-  period_->beginBox()->setMinimumWidth(cw * 12);
-  period_->endBox()->setMinimumWidth(cw * 12);
+  period_ = dateRange(QStringLiteral("Pchoice_x1"), QStringLiteral("銷售期間"));
+  fillFromTable(period_, QStringLiteral("tradedate"), QStringLiteral("outp"));
   addField(period_, 1, 0);
 
-  sales_ = new CodeRangePicker(this);
-  sales_->setObjectName(QStringLiteral("Pchoice_w2"));
-  sales_->setCaption(salesCaption_);
-  sales_->label2()->setCaption(QStringLiteral("至"));
-  KeyLookup sk;
-  sk.showForm = QStringLiteral("seeksales");
-  sk.showSelect = QStringLiteral("sales");
-  sk.showOrder = QStringLiteral("salesn");
-  sk.showKey = QStringLiteral("salesno");
-  sales_->setLookup(sk);
-  sales_->beginDispValue = 0;  // blank: bills without an employee are in
-  sales_->endDispValue = 2;
-  sales_->endBox()->setAccessibleName(QString(salesCaption_).replace(QStringLiteral(" 從"), QStringLiteral(" 至")));
-  sales_->beginBox()->setMinimumWidth(cw * 12);
-  sales_->endBox()->setMinimumWidth(cw * 12);
+  // Begin blank: bills without an employee are in.
+  sales_ = codeRange(QStringLiteral("Pchoice_w2"), salesCaption_, salesLookup(), 0, 2);
   addField(sales_, 2, 0);
 }
 
@@ -374,7 +322,7 @@ GoodsLineSelection GoodsLinesScreen::lineSelection() const {
 
 GoodsRankScreen::GoodsRankScreen(QWidget* parent)
     : GoodsLinesScreen({QStringLiteral("pogtot"), QStringLiteral("貨品鎖售排名列印"), AmountDecimals::ByMode, kMessage},
-                       QStringLiteral("員工代號 從"), parent) {}
+                       QStringLiteral("員工代號"), parent) {}
 
 void GoodsRankScreen::buildSelection() {
   GoodsLinesScreen::buildSelection();
@@ -423,17 +371,11 @@ GoodsRankSelection GoodsRankScreen::selection() const {
 
 GoodsKindScreen::GoodsKindScreen(QWidget* parent)
     : GoodsLinesScreen({QStringLiteral("pgktot"), QStringLiteral("貨品類別銷售統計表"), AmountDecimals::ByMode, kMessage},
-                       QStringLiteral("業務代號 從"), parent) {}
+                       QStringLiteral("業務代號"), parent) {}
 
 void registerGoodsRankingReports() {
-  auto pair = [](const frame::ScreenArgs& a) {
-    return a ? std::optional<std::pair<int, int>>({a->pad, a->entry}) : std::nullopt;
-  };
-  auto& r = frame::ScreenRegistry::instance();
-  r.registerScreen(QStringLiteral("pogtot"),
-                   [pair](const frame::ScreenArgs& a) { return startReportScreen(new GoodsRankScreen, pair(a)); });
-  r.registerScreen(QStringLiteral("pgktot"),
-                   [pair](const frame::ScreenArgs& a) { return startReportScreen(new GoodsKindScreen, pair(a)); });
+  registerReportScreen<GoodsRankScreen>(QStringLiteral("pogtot"));
+  registerReportScreen<GoodsKindScreen>(QStringLiteral("pgktot"));
 }
 
 }  // namespace sp::reports

@@ -61,7 +61,7 @@ class GoodsLinesScreen : public ReportScreen {
   void fillDefaults() override;
 
  private:
-  QString salesCaption_;
+  QString salesCaption_;  // the employee range's caption, without " 從"
   forms::CodeRangePicker* goods_ = nullptr;
   forms::RangePicker* period_ = nullptr;
   forms::CodeRangePicker* sales_ = nullptr;

@@ -41,10 +41,7 @@ ReportOutput Pdayci::run(frame::Workspace& ws, const PeriodReceiptSelection& s) 
   const db::FieldDef* ctmname = db.tableDef(QStringLiteral("ctm"))->field(QStringLiteral("ctmname"));
   fields << db::C(QStringLiteral("ctmname"), ctmname ? ctmname->width : 50);
   PreparedTable t(db);
-  if (!t.create(fields)) {
-    out.error = t.error();
-    return out;
-  }
+  if (!createOutput(out, t, fields)) return out;
   QStringList cols;
   for (const db::FieldDef& f : cashin) cols << QStringLiteral("c.") + q(f.name);
   cols << nameOf.arg(QStringLiteral("c.") + q(QStringLiteral("ctmno")));
@@ -55,36 +52,12 @@ ReportOutput Pdayci::run(frame::Workspace& ws, const PeriodReceiptSelection& s) 
                           .arg(cols.join(QStringLiteral(", ")), db.qualified(QStringLiteral("ST"), QStringLiteral("cashin")),
                                w.where(), db.big5Order(QStringLiteral("c.") + q(QStringLiteral("ctmno"))),
                                q(QStringLiteral("datadate")));
-  if (!t.fill(sql, w.binds())) {
-    out.error = t.error();
-    return out;
-  }
-  out.rows = t.read();
-  if (!out.rows) {
-    out.error = t.error();
-    return out;
-  }
+  if (!fillOutput(out, t, sql, w.binds())) return out;
   if (out.rows->isEmpty()) return out;
   if (!out.relate(t, QStringLiteral("ctm"), QStringLiteral("ctm"), QStringLiteral("ctmno")) ||
       !out.relate(t, QStringLiteral("currency"), QStringLiteral("currency"), QStringLiteral("curtype")))
     out.rows.reset();
   return out;
-}
-
-void customerRangeControls(CodeRangePicker* range, FormSet* form) {
-  range->setLookup(KeyLookup{});  // seekctm over ctm by ctmno
-  range->beginDispValue = 1;
-  range->endDispValue = 2;
-  for (BareKeyField* box : {range->beginBox(), range->endBox()}) {
-    box->setToolTip(QStringLiteral("按滑鼠二下可瀏覽資料,按滑鼠右鍵可查詢客戶資料"));
-    box->onRightClick = [box, form](const QPoint&) {
-      if (!hasPicker(QStringLiteral("ctmsfmt"))) return;
-      const auto answer = openPicker(QStringLiteral("ctmsfmt"), {form, {}, 5, 20, {}});
-      if (!answer || isNoShow(*answer)) return;
-      const QString code = answer->toString();
-      if (!code.trimmed().isEmpty()) box->setText(code);
-    };
-  }
 }
 
 PeriodReceiptsScreen::PeriodReceiptsScreen(QWidget* parent)
@@ -93,26 +66,12 @@ PeriodReceiptsScreen::PeriodReceiptsScreen(QWidget* parent)
                    parent) {}
 
 void PeriodReceiptsScreen::buildSelection() {
-  const int cw = fontMetrics().averageCharWidth();
-  period_ = new RangePicker(this);
-  period_->setObjectName(QStringLiteral("Pchoice_x1"));
-  period_->setCaption(QStringLiteral("查詢期間 從"));
-  period_->label2()->setCaption(QStringLiteral("至"));
-  period_->beginFill = {1, QStringLiteral("datadate"), QStringLiteral("cashin")};
-  period_->endFill = {2, QStringLiteral("datadate"), QStringLiteral("cashin")};
-  period_->endBox()->setAccessibleName(QStringLiteral("查詢期間 至"));
-  period_->beginBox()->setMinimumWidth(cw * 12);
-  period_->endBox()->setMinimumWidth(cw * 12);
+  period_ = dateRange(QStringLiteral("Pchoice_x1"), QStringLiteral("查詢期間"));
+  fillFromTable(period_, QStringLiteral("datadate"), QStringLiteral("cashin"));
   addField(period_, 0, 0);
 
-  customers_ = new CodeRangePicker(this);
-  customers_->setObjectName(QStringLiteral("Pchoice_w1"));
-  customers_->setCaption(QStringLiteral("客戶代號 從"));
-  customers_->label2()->setCaption(QStringLiteral("至"));
-  customerRangeControls(customers_, this);
-  customers_->endBox()->setAccessibleName(QStringLiteral("客戶代號 至"));
-  customers_->beginBox()->setMinimumWidth(cw * 12);
-  customers_->endBox()->setMinimumWidth(cw * 12);
+  customers_ = codeRange(QStringLiteral("Pchoice_w1"), QStringLiteral("客戶代號"), KeyLookup{}, 1, 2);
+  customerSearchOnRightClick(customers_, this);
   addField(customers_, 1, 0);
 
   separate_ = new CheckBox(QStringLiteral("分張列印"), {}, this);
@@ -138,10 +97,7 @@ PeriodReceiptSelection PeriodReceiptsScreen::selection() const {
 }
 
 void registerPeriodReceiptReports() {
-  frame::ScreenRegistry::instance().registerScreen(QStringLiteral("pdayci"), [](const frame::ScreenArgs& a) {
-    return startReportScreen(new PeriodReceiptsScreen,
-                             a ? std::optional<std::pair<int, int>>({a->pad, a->entry}) : std::nullopt);
-  });
+  registerReportScreen<PeriodReceiptsScreen>(QStringLiteral("pdayci"));
 }
 
 }  // namespace sp::reports

@@ -47,10 +47,6 @@ class PeriodReceiptsScreen : public ReportScreen {
   forms::CheckBox* separate_ = nullptr;
 };
 
-// The customer range of the receipt and birthday lists: the pick window on double-click or F2,
-// the customer search dialog on a right-click on either box, the copy on the caption.
-void customerRangeControls(forms::CodeRangePicker* range, forms::FormSet* form);
-
 void registerPeriodReceiptReports();
 
 }  // namespace sp::reports

@@ -140,10 +140,7 @@ ReportOutput Pctmtot::run(frame::Workspace& ws, const RankingSelection& s) {
   QList<db::FieldDef> fields = outp;
   fields << db::C(QStringLiteral("ctmname"), 50) << db::C(QStringLiteral("ctmkname"), 20);
   PreparedTable t(db);
-  if (!t.create(fields)) {
-    out.error = t.error();
-    return out;
-  }
+  if (!createOutput(out, t, fields)) return out;
   const int outScale = decimalsOf(db, QStringLiteral("outp"), QStringLiteral("tamount"));
   // A document's amount by the tax mode: its total with tax, or its amount with kind 2 taken out.
   auto amount = [&](const QString& table, const QString& p) {
@@ -209,15 +206,7 @@ ReportOutput Pctmtot::run(frame::Workspace& ws, const RankingSelection& s) {
   const QString ranked = rankedRows(db, rows, QStringLiteral("ctmno"), QStringLiteral("u.rk_s, u.rk_r"));
   const QString sql = QStringLiteral("SELECT %1 FROM (%2) r%3 ORDER BY r.rk_no")
                           .arg(cols.join(QStringLiteral(", ")), ranked, rankLimit(s.ranks, binds));
-  if (!t.fill(sql, binds)) {
-    out.error = t.error();
-    return out;
-  }
-  out.rows = t.read();
-  if (!out.rows) {
-    out.error = t.error();
-    return out;
-  }
+  if (!fillOutput(out, t, sql, binds)) return out;
   if (chartChosen(s.chart) && !out.rows->isEmpty())
     chartOutput(db, out, QStringLiteral("ctmno"), QStringLiteral("tamount"), s.chart, QLatin1String(kChartLayout));
   return out;
@@ -239,10 +228,7 @@ ReportOutput Psaltot::run(frame::Workspace& ws, const RankingSelection& s) {
   QList<db::FieldDef> fields = opitem;
   fields << db::C(QStringLiteral("salesno"), 10) << db::N(QStringLiteral("taxmark"), 1, 0);
   PreparedTable t(db);
-  if (!t.create(fields)) {
-    out.error = t.error();
-    return out;
-  }
+  if (!createOutput(out, t, fields)) return out;
   // The line's quantity times price (a count at both scales), by its own rate, kind 2 without tax.
   const QString qty = QStringLiteral("l.") + q(QStringLiteral("tradeqty"));
   const QString price = QStringLiteral("l.") + q(QStringLiteral("saleprice"));
@@ -273,15 +259,7 @@ ReportOutput Psaltot::run(frame::Workspace& ws, const RankingSelection& s) {
   const QString ranked = rankedRows(db, rows, QStringLiteral("salesno"), QStringLiteral("u.rk_r"));
   const QString sql = QStringLiteral("SELECT %1 FROM (%2) r%3 ORDER BY r.rk_no")
                           .arg(cols.join(QStringLiteral(", ")), ranked, rankLimit(s.ranks, binds));
-  if (!t.fill(sql, binds)) {
-    out.error = t.error();
-    return out;
-  }
-  out.rows = t.read();
-  if (!out.rows) {
-    out.error = t.error();
-    return out;
-  }
+  if (!fillOutput(out, t, sql, binds)) return out;
   if (out.rows->isEmpty()) return out;
   if (chartChosen(s.chart)) {
     chartOutput(db, out, QStringLiteral("salesno"), QStringLiteral("saleprice"), s.chart, QLatin1String(kChartLayout));
@@ -298,38 +276,15 @@ RankingScreen::RankingScreen(ReportScreenInfo info, Captions captions, QWidget* 
 
 void RankingScreen::buildSelection() {
   const int cw = fontMetrics().averageCharWidth();
-  codes_ = new CodeRangePicker(this);
-  codes_->setObjectName(QStringLiteral("Pchoice_w1"));
-  codes_->setCaption(captions_.codes + QStringLiteral(" 從"));
-  codes_->label2()->setCaption(QStringLiteral("至"));
-  codes_->setLookup(captions_.lookup);
-  codes_->beginDispValue = 1;
-  codes_->endDispValue = 2;
-  codes_->endBox()->setAccessibleName(captions_.codes + QStringLiteral(" 至"));
-  for (KeyBox* b : {static_cast<KeyBox*>(codes_->beginBox()), static_cast<KeyBox*>(codes_->endBox())}) {
-    b->setMinimumWidth(cw * 12);
-    if (!captions_.customerSearch) continue;
-    // The customer search's code, when it gives one, replaces the box.
-    b->onRightClick = [this, b](const QPoint&) {
-      if (!hasPicker(QStringLiteral("ctmsfmt"))) return;
-      const auto answer = openPicker(QStringLiteral("ctmsfmt"), {this, b->text(), 5, 20, {}});
-      if (!answer || isNoShow(*answer)) return;
-      const QString code = answer->toString();
-      if (!code.trimmed().isEmpty()) b->setText(code);
-    };
-    b->setToolTip(QStringLiteral("按滑鼠二下可瀏覽資料,按滑鼠右鍵可查詢客戶資料"));
-  }
-  if (!captions_.customerSearch) codes_->endBox()->onRightClick = [this](const QPoint&) { codes_->copyBeginToEnd(); };
+  // codeRange() here is the screen's own accessor.
+  codes_ = ReportScreen::codeRange(QStringLiteral("Pchoice_w1"), captions_.codes, captions_.lookup, 1, 2);
+  if (captions_.customerSearch)
+    customerSearchOnRightClick(codes_, this, true);
+  else
+    codes_->endBox()->onRightClick = [this](const QPoint&) { codes_->copyBeginToEnd(); };
 
-  period_ = new RangePicker(this);
-  period_->setObjectName(QStringLiteral("Pchoice_x1"));
-  period_->setCaption(captions_.period + QStringLiteral(" 從"));
-  period_->label2()->setCaption(QStringLiteral("至"));
-  period_->beginFill = {1, QStringLiteral("tradedate"), QStringLiteral("outp")};
-  period_->endFill = {2, QStringLiteral("tradedate"), QStringLiteral("outp")};
-  period_->endBox()->setAccessibleName(captions_.period + QStringLiteral(" 至"));
-  period_->beginBox()->setMinimumWidth(cw * 12);
-  period_->endBox()->setMinimumWidth(cw * 12);
+  period_ = dateRange(QStringLiteral("Pchoice_x1"), captions_.period);
+  fillFromTable(period_, QStringLiteral("tradedate"), QStringLiteral("outp"));
 
   addField(captions_.codesFirst ? static_cast<QWidget*>(codes_) : period_, 0, 0);
   addField(captions_.codesFirst ? static_cast<QWidget*>(period_) : codes_, 1, 0);
@@ -374,17 +329,6 @@ CustomerRankingScreen::CustomerRankingScreen(QWidget* parent)
                      QStringLiteral("W無此資料"), false, false, QStringLiteral("prtseter2")},
                     {QStringLiteral("客戶代號"), QStringLiteral("銷售期間"), QString(), KeyLookup{}, true, false}, parent) {}
 
-namespace {
-KeyLookup salesLookup() {
-  KeyLookup lk;
-  lk.showForm = QStringLiteral("seeksales");
-  lk.showSelect = QStringLiteral("sales");
-  lk.showOrder = QStringLiteral("salesn");
-  lk.showKey = QStringLiteral("salesno");
-  return lk;
-}
-}  // namespace
-
 EmployeeRankingScreen::EmployeeRankingScreen(QWidget* parent)
     : RankingScreen({QStringLiteral("psaltot"), QStringLiteral("員工銷售排名列印"), AmountDecimals::ByMode,
                      QStringLiteral("W查無資料"), false, false, QStringLiteral("prtseter2")},
@@ -393,14 +337,8 @@ EmployeeRankingScreen::EmployeeRankingScreen(QWidget* parent)
                     parent) {}
 
 void registerRankingReports() {
-  auto pair = [](const frame::ScreenArgs& a) {
-    return a ? std::optional<std::pair<int, int>>({a->pad, a->entry}) : std::nullopt;
-  };
-  auto& r = frame::ScreenRegistry::instance();
-  r.registerScreen(QStringLiteral("pctmtot"),
-                   [pair](const frame::ScreenArgs& a) { return startReportScreen(new CustomerRankingScreen, pair(a)); });
-  r.registerScreen(QStringLiteral("psaltot"),
-                   [pair](const frame::ScreenArgs& a) { return startReportScreen(new EmployeeRankingScreen, pair(a)); });
+  registerReportScreen<CustomerRankingScreen>(QStringLiteral("pctmtot"));
+  registerReportScreen<EmployeeRankingScreen>(QStringLiteral("psaltot"));
 }
 
 }  // namespace sp::reports

@@ -192,4 +192,22 @@ QList<db::FieldDef> tableFields(db::Database& db, const QString& table) {
   return t ? t->fields : QList<db::FieldDef>{};
 }
 
+bool createOutput(ReportOutput& out, PreparedTable& t, const QList<db::FieldDef>& fields) {
+  if (t.create(fields)) return true;
+  out.error = t.error();
+  return false;
+}
+
+bool fillOutput(ReportOutput& out, PreparedTable& t, const QString& select, const QVariantList& binds) {
+  if (t.fill(select, binds)) out.rows = t.read();
+  if (out.rows) return true;
+  out.error = t.error();
+  return false;
+}
+
+bool fillOutput(ReportOutput& out, PreparedTable& t, const QList<db::FieldDef>& fields, const QString& select,
+                const QVariantList& binds) {
+  return createOutput(out, t, fields) && fillOutput(out, t, select, binds);
+}
+
 }  // namespace sp::reports

@@ -99,6 +99,14 @@ struct ReportOutput {
   std::vector<report::Relation> relations() const;
 };
 
+// The prepared table made with its fields; false with the engine's message in out.error.
+bool createOutput(ReportOutput& out, PreparedTable& t, const QList<db::FieldDef>& fields);
+// The prepared table filled by the one select and read into out.rows; false with the engine's
+// message in out.error.
+bool fillOutput(ReportOutput& out, PreparedTable& t, const QString& select, const QVariantList& binds);
+bool fillOutput(ReportOutput& out, PreparedTable& t, const QList<db::FieldDef>& fields, const QString& select,
+                const QVariantList& binds);
+
 // The grouping rule as one SELECT over a registry table `source` (alias o): one row per value of
 // `key` among the rows `where` selects, the `sums` summed, every other column of `columns` from
 // the group's first row in stored order, then the `extra` expressions (over g.k the key and

@@ -6,7 +6,10 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "forms/framework/inputs.h"
+#include "forms/framework/pickers.h"
 #include "forms/framework/rangepicker.h"
+#include "forms/framework/rights.h"
 #include "frame/format.h"
 #include "frame/globals.h"
 #include "frame/msgbox.h"
@@ -135,16 +138,7 @@ report::ReportResult ReportScreen::renderTo(const QString& file, report::OutputM
   ReportOutput out;
   if (!prepared(out)) return last_;
   frame::CursorDataSource data(*out.rows);
-  out.variables.set(QStringLiteral("nTotpage"), report::number(db::Decimal(0)));
-  report::ReportRequest req;
-  req.layout = out.layout;
-  req.searchPath = frame::reportSearchPath();
-  req.data = &data;
-  req.sourceAlias = out.rows->alias();
-  req.relations = out.relations();
-  req.variables = &out.variables;
-  req.functions = &report::FunctionRegistry::shared();
-  req.today = frame::globals().xtoday;
+  report::ReportRequest req = outputRequest(out, data);
   // The page total first, as the driver counts it.
   report::ReportDocument doc;
   report::ReportResult counted = report::renderRequest(req, &doc);
@@ -160,11 +154,106 @@ report::ReportResult ReportScreen::renderTo(const QString& file, report::OutputM
   return last_;
 }
 
+RangePicker* ReportScreen::dateRange(const QString& objectName, const QString& caption, int widthChars) {
+  const int cw = fontMetrics().averageCharWidth();
+  auto* p = new RangePicker(this);
+  p->setObjectName(objectName);
+  p->setCaption(caption + QStringLiteral(" 從"));
+  p->label2()->setCaption(QStringLiteral("至"));
+  p->endBox()->setAccessibleName(caption + QStringLiteral(" 至"));
+  p->beginBox()->setMinimumWidth(cw * widthChars);
+  p->endBox()->setMinimumWidth(cw * widthChars);
+  return p;
+}
+
+CodeRangePicker* ReportScreen::codeRange(const QString& objectName, const QString& caption, const KeyLookup& lookup,
+                                         int beginDisp, int endDisp, int widthChars) {
+  const int cw = fontMetrics().averageCharWidth();
+  auto* p = new CodeRangePicker(this);
+  p->setObjectName(objectName);
+  p->setCaption(caption + QStringLiteral(" 從"));
+  p->label2()->setCaption(QStringLiteral("至"));
+  p->setLookup(lookup);
+  p->beginDispValue = beginDisp;
+  p->endDispValue = endDisp;
+  p->endBox()->setAccessibleName(caption + QStringLiteral(" 至"));
+  p->beginBox()->setMinimumWidth(cw * widthChars);
+  p->endBox()->setMinimumWidth(cw * widthChars);
+  return p;
+}
+
+report::ReportRequest outputRequest(ReportOutput& out, const frame::CursorDataSource& data) {
+  out.variables.set(QStringLiteral("nTotpage"), report::number(db::Decimal(0)));
+  report::ReportRequest req;
+  req.layout = out.layout;
+  req.searchPath = frame::reportSearchPath();
+  req.data = &data;
+  req.sourceAlias = out.rows->alias();
+  req.relations = out.relations();
+  req.variables = &out.variables;
+  req.functions = &report::FunctionRegistry::shared();
+  req.today = frame::globals().xtoday;
+  return req;
+}
+
 QWidget* startReportScreen(ReportScreen* s, const std::optional<std::pair<int, int>>& pair) {
   const bool ok = pair ? s->start(pair->first, pair->second) : s->start();
   if (ok) return s;
   delete s;
   return nullptr;
+}
+
+QWidget* startReportScreen(ReportScreen* s, const frame::ScreenArgs& args) {
+  return startReportScreen(s, args ? std::optional<std::pair<int, int>>({args->pad, args->entry}) : std::nullopt);
+}
+
+void fillFromTable(RangePicker* range, const QString& field, const QString& table) {
+  range->beginFill = {1, field, table};
+  range->endFill = {2, field, table};
+}
+
+KeyLookup seekLookup(const QString& form, const QString& table, const QString& order, const QString& key) {
+  KeyLookup lk;
+  lk.showForm = form;
+  lk.showSelect = table;
+  lk.showOrder = order;
+  lk.showKey = key;
+  return lk;
+}
+
+KeyLookup goodsLookup() {
+  return seekLookup(QStringLiteral("seekgood"), QStringLiteral("goods"), QStringLiteral("goodn"), QStringLiteral("goodno"));
+}
+
+KeyLookup shiftLookup() {
+  return seekLookup(QStringLiteral("seekpossch"), QStringLiteral("possch"), QStringLiteral("posschn"),
+                    QStringLiteral("schno"));
+}
+
+KeyLookup salesLookup() {
+  return seekLookup(QStringLiteral("seeksales"), QStringLiteral("sales"), QStringLiteral("salesn"),
+                    QStringLiteral("salesno"));
+}
+
+void searchOnRightClick(KeyBox* box, FormSet* form, const QString& dialog, const QString& tip, bool seedWithText) {
+  box->setToolTip(tip);
+  box->onRightClick = [box, form, dialog, seedWithText](const QPoint&) {
+    if (!inputOpen(stateOf(box)) || !hasPicker(dialog)) return;
+    const std::optional<QVariant> a = openPicker(dialog, {form, seedWithText ? box->text() : QString(), 5, 20, {}});
+    if (!a || isNoShow(*a)) return;
+    const QString code = a->toString();
+    if (!code.trimmed().isEmpty()) box->setText(code);
+  };
+}
+
+void searchOnRightClick(CodeRangePicker* range, FormSet* form, const QString& dialog, const QString& tip,
+                        bool seedWithText) {
+  for (BareKeyField* box : {range->beginBox(), range->endBox()}) searchOnRightClick(box, form, dialog, tip, seedWithText);
+}
+
+void customerSearchOnRightClick(CodeRangePicker* range, FormSet* form, bool seedWithText) {
+  searchOnRightClick(range, form, QStringLiteral("ctmsfmt"), QStringLiteral("按滑鼠二下可瀏覽資料,按滑鼠右鍵可查詢客戶資料"),
+                     seedWithText);
 }
 
 }  // namespace sp::reports

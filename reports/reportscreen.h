@@ -5,7 +5,10 @@
 // screen's message when there are none, xreport2 with the layout and the variables, and
 // nothing of the run left behind on any way out.
 #include "forms/framework/formset.h"
+#include "forms/framework/keyfield.h"
 #include "forms/framework/printpanel.h"
+#include "forms/framework/rangepicker.h"
+#include "frame/screens.h"
 #include "platform/report/drivers.h"
 #include "reports/reportrun.h"
 
@@ -50,6 +53,12 @@ class ReportScreen : public forms::FormSet {
   virtual void buildSelection() = 0;
   virtual void fillDefaults() {}
 
+  // A range "caption 從 … 至": the begin box takes the caption, the end box "caption 至".
+  forms::RangePicker* dateRange(const QString& objectName, const QString& caption, int widthChars = 12);
+  // beginDisp/endDisp: what fill() puts in each end (0 nothing, 1 the lowest code, 2 the highest).
+  forms::CodeRangePicker* codeRange(const QString& objectName, const QString& caption, const forms::KeyLookup& lookup,
+                                    int beginDisp, int endDisp, int widthChars = 12);
+
  private:
   // Decimals, rows, and the empty or failed message: false when nothing is to be printed.
   bool prepared(ReportOutput& out);
@@ -61,5 +70,36 @@ class ReportScreen : public forms::FormSet {
 
 // Opens a report screen for the screen registry (menu pair or none); nullptr when refused.
 QWidget* startReportScreen(ReportScreen* s, const std::optional<std::pair<int, int>>& pair);
+QWidget* startReportScreen(ReportScreen* s, const frame::ScreenArgs& args);
+
+// The driver's request over the prepared rows read through data: the layout, its relations and
+// the variables, the page total 0 until it is counted.
+report::ReportRequest outputRequest(ReportOutput& out, const frame::CursorDataSource& data);
+
+// Registers a report screen under its name, opened with the menu pair it is called with.
+template <class Screen>
+void registerReportScreen(const QString& name, frame::ScreenMode mode = frame::ScreenMode::Modeless) {
+  frame::ScreenRegistry::instance().registerScreen(
+      name, [](const frame::ScreenArgs& a) { return startReportScreen(new Screen, a); }, mode);
+}
+
+// fill() puts the lowest value of table.field on file in the begin box, the highest in the end box.
+void fillFromTable(forms::RangePicker* range, const QString& field, const QString& table);
+
+// The search of a code box: its seek form over a table, in an order, by a key.
+forms::KeyLookup seekLookup(const QString& form, const QString& table, const QString& order, const QString& key);
+forms::KeyLookup goodsLookup();  // seekgood over goods by goodno
+forms::KeyLookup shiftLookup();  // seekpossch over possch by schno
+forms::KeyLookup salesLookup();  // seeksales over sales by salesno
+
+// A right-click on a code box opens the search dialog (ctmsfmt, goodsfmt ...) with the box's text
+// when seedWithText; a code it finds replaces the box's.
+void searchOnRightClick(forms::KeyBox* box, forms::FormSet* form, const QString& dialog, const QString& tip,
+                        bool seedWithText = false);
+// The same on both boxes of a code range.
+void searchOnRightClick(forms::CodeRangePicker* range, forms::FormSet* form, const QString& dialog, const QString& tip,
+                        bool seedWithText = false);
+// The customer range's search (ctmsfmt) with its tool tip.
+void customerSearchOnRightClick(forms::CodeRangePicker* range, forms::FormSet* form, bool seedWithText = false);
 
 }  // namespace sp::reports

@@ -54,63 +54,7 @@ void setCodes(ReportOutput& out, const char* from, const char* to, const QString
   out.variables.set(QLatin1String(to), b);
 }
 
-// Creates the prepared table, fills it and reads it back; the error in `out` otherwise.
-void prepare(ReportOutput& out, PreparedTable& t, const QList<db::FieldDef>& fields, const QString& sql,
-             const QVariantList& binds) {
-  if (!t.create(fields) || !t.fill(sql, binds)) {
-    out.error = t.error();
-    return;
-  }
-  out.rows = t.read();
-  if (!out.rows) out.error = t.error();
-}
-
 // ---- the selection controls
-
-RangePicker* periodPicker(ReportScreen* s) {
-  const int cw = s->fontMetrics().averageCharWidth();
-  auto* p = new RangePicker(s);
-  p->setObjectName(QStringLiteral("Pchoice_x1"));
-  p->setCaption(QStringLiteral("營業期間 從"));
-  p->label2()->setCaption(QStringLiteral("至"));
-  p->beginFill = {1, QStringLiteral("tradedate"), QStringLiteral("outp")};
-  p->endFill = {2, QStringLiteral("tradedate"), QStringLiteral("outp")};
-  p->endBox()->setAccessibleName(QStringLiteral("營業期間 至"));
-  p->beginBox()->setMinimumWidth(cw * 12);
-  p->endBox()->setMinimumWidth(cw * 12);
-  return p;
-}
-
-struct CodeKind {
-  const char *caption, *form, *table, *order, *key;
-  int width;
-};
-const CodeKind kShift{"班別代號", "seekpossch", "possch", "posschn", "schno", 12};
-const CodeKind kStaff{"營業人員", "seeksales", "sales", "salesn", "salesno", 12};
-const CodeKind kCashier{"收銀代號", "seeksales", "sales", "salesn", "salesno", 12};
-const CodeKind kGoods{"貨品代號", "seekgood", "goods", "goodn", "goodno", 22};
-
-// beginDisp 0: the start stays empty (no lower bound); 1 the lowest code. The end: the highest.
-CodeRangePicker* codePicker(ReportScreen* s, const QString& objectName, const CodeKind& k, int beginDisp) {
-  const int cw = s->fontMetrics().averageCharWidth();
-  const QString caption = QString::fromUtf8(k.caption);
-  auto* p = new CodeRangePicker(s);
-  p->setObjectName(objectName);
-  p->setCaption(caption + QStringLiteral(" 從"));
-  p->label2()->setCaption(QStringLiteral("至"));
-  KeyLookup lk;
-  lk.showForm = QLatin1String(k.form);
-  lk.showSelect = QLatin1String(k.table);
-  lk.showOrder = QLatin1String(k.order);
-  lk.showKey = QLatin1String(k.key);
-  p->setLookup(lk);
-  p->beginDispValue = beginDisp;
-  p->endDispValue = 2;
-  p->endBox()->setAccessibleName(caption + QStringLiteral(" 至"));
-  p->beginBox()->setMinimumWidth(cw * k.width);
-  p->endBox()->setMinimumWidth(cw * k.width);
-  return p;
-}
 
 // A caption beside an option group, the caption also the group's accessible name.
 OptionGroup* optionRow(ReportScreen* s, const QString& objectName, const QString& caption, const QStringList& options,
@@ -163,7 +107,7 @@ ReportOutput Pclasssales::run(frame::Workspace& ws, const ShiftSalesSelection& s
                q(QStringLiteral("tradedate")), q(QStringLiteral("schno")), firstRowJoin(db, "possch", "p", "schno", "g.k2"),
                db.big5Order(QStringLiteral("g.k2")));
   PreparedTable t(db);
-  prepare(out, t, fields, sql, w.binds());
+  fillOutput(out, t, fields, sql, w.binds());
   return out;
 }
 
@@ -191,7 +135,7 @@ ReportOutput Psales::run(frame::Workspace& ws, const StaffSalesSelection& s) {
                                q(QStringLiteral("tradedate")), db.big5Order(col("o", "tradeno")),
                                db.big5Order(col("o", "schno")));
   PreparedTable t(db);
-  prepare(out, t, fields, sql, w.binds());
+  fillOutput(out, t, fields, sql, w.binds());
   return out;
 }
 
@@ -221,7 +165,7 @@ ReportOutput Pcard::run(frame::Workspace& ws, const CardSalesSelection& s) {
   const QString sql = QStringLiteral("SELECT %1 FROM %2 o%3 ORDER BY o.%4, o.\"_rowid\"")
                           .arg(cols.join(QStringLiteral(", ")), st(db, "outp"), where, q(QStringLiteral("tradedate")));
   PreparedTable t(db);
-  prepare(out, t, fields, sql, w.binds());
+  fillOutput(out, t, fields, sql, w.binds());
   return out;
 }
 
@@ -264,7 +208,7 @@ ReportOutput Pgoodsales::run(frame::Workspace& ws, const GoodsSalesSelection& s)
                firstRowJoin(db, "sales", "s", "salesno", col("o", "salesno")), w.where(), keys[order - 1],
                q(QStringLiteral("tradedate")), db.big5Order(col("o", "tradeno")));
   PreparedTable t(db);
-  prepare(out, t, fields, sql, w.binds());
+  fillOutput(out, t, fields, sql, w.binds());
   return out;
 }
 
@@ -278,9 +222,10 @@ ShiftSalesScreen::ShiftSalesScreen(QWidget* parent)
                    parent) {}
 
 void ShiftSalesScreen::buildSelection() {
-  period_ = periodPicker(this);
+  period_ = dateRange(QStringLiteral("Pchoice_x1"), QStringLiteral("營業期間"));
+  fillFromTable(period_, QStringLiteral("tradedate"), QStringLiteral("outp"));
   addField(period_, 0, 0);
-  shifts_ = codePicker(this, QStringLiteral("Pchoice_w1"), kShift, 0);
+  shifts_ = codeRange(QStringLiteral("Pchoice_w1"), QStringLiteral("班別代號"), shiftLookup(), 0, 2);
   addField(shifts_, 1, 0);
 }
 
@@ -299,11 +244,12 @@ StaffSalesScreen::StaffSalesScreen(QWidget* parent)
     : ReportScreen({QStringLiteral("psales"), QStringLiteral("營業人員銷售表"), AmountDecimals::Amtdec, kMessage}, parent) {}
 
 void StaffSalesScreen::buildSelection() {
-  period_ = periodPicker(this);
+  period_ = dateRange(QStringLiteral("Pchoice_x1"), QStringLiteral("營業期間"));
+  fillFromTable(period_, QStringLiteral("tradedate"), QStringLiteral("outp"));
   addField(period_, 0, 0);
-  staff_ = codePicker(this, QStringLiteral("Pchoice_w1"), kStaff, 1);
+  staff_ = codeRange(QStringLiteral("Pchoice_w1"), QStringLiteral("營業人員"), salesLookup(), 1, 2);
   addField(staff_, 1, 0);
-  shifts_ = codePicker(this, QStringLiteral("Pchoice_w2"), kShift, 0);
+  shifts_ = codeRange(QStringLiteral("Pchoice_w2"), QStringLiteral("班別代號"), shiftLookup(), 0, 2);
   addField(shifts_, 2, 0);
 }
 
@@ -324,7 +270,8 @@ CardSalesScreen::CardSalesScreen(QWidget* parent)
     : ReportScreen({QStringLiteral("pcard"), QStringLiteral("信用卡刷卡明細表"), AmountDecimals::Amtdec, kMessage}, parent) {}
 
 void CardSalesScreen::buildSelection() {
-  period_ = periodPicker(this);
+  period_ = dateRange(QStringLiteral("Pchoice_x1"), QStringLiteral("營業期間"));
+  fillFromTable(period_, QStringLiteral("tradedate"), QStringLiteral("outp"));
   addField(period_, 0, 0);
   QStringList options = cardKindNames();
   options << QStringLiteral("全部");
@@ -347,15 +294,16 @@ GoodsSalesScreen::GoodsSalesScreen(QWidget* parent)
                    parent) {}
 
 void GoodsSalesScreen::buildSelection() {
-  shifts_ = codePicker(this, QStringLiteral("Pchoice_w1"), kShift, 1);
+  shifts_ = codeRange(QStringLiteral("Pchoice_w1"), QStringLiteral("班別代號"), shiftLookup(), 1, 2);
   addField(shifts_, 0, 0);
-  staff_ = codePicker(this, QStringLiteral("Pchoice_w2"), kCashier, 1);
+  staff_ = codeRange(QStringLiteral("Pchoice_w2"), QStringLiteral("收銀代號"), salesLookup(), 1, 2);
   addField(staff_, 1, 0);
-  goods_ = codePicker(this, QStringLiteral("Pchoice_w3"), kGoods, 1);
+  goods_ = codeRange(QStringLiteral("Pchoice_w3"), QStringLiteral("貨品代號"), goodsLookup(), 1, 2, 22);
   addField(goods_, 2, 0);
   order_ = optionRow(this, QStringLiteral("Opkey1"), QStringLiteral("排序方式"),
                      {QStringLiteral("依日期"), QStringLiteral("依收銀員"), QStringLiteral("依班別"), QStringLiteral("依貨品")}, 3);
-  period_ = periodPicker(this);
+  period_ = dateRange(QStringLiteral("Pchoice_x1"), QStringLiteral("營業期間"));
+  fillFromTable(period_, QStringLiteral("tradedate"), QStringLiteral("outp"));
   addField(period_, 4, 0);
 }
 
@@ -382,18 +330,10 @@ GoodsSalesSelection GoodsSalesScreen::selection() const {
 }
 
 void registerSalesDetailReports() {
-  auto pair = [](const frame::ScreenArgs& a) {
-    return a ? std::optional<std::pair<int, int>>({a->pad, a->entry}) : std::nullopt;
-  };
-  auto& r = frame::ScreenRegistry::instance();
-  r.registerScreen(QStringLiteral("pclasssales"),
-                   [pair](const frame::ScreenArgs& a) { return startReportScreen(new ShiftSalesScreen, pair(a)); });
-  r.registerScreen(QStringLiteral("psales"),
-                   [pair](const frame::ScreenArgs& a) { return startReportScreen(new StaffSalesScreen, pair(a)); });
-  r.registerScreen(QStringLiteral("pcard"),
-                   [pair](const frame::ScreenArgs& a) { return startReportScreen(new CardSalesScreen, pair(a)); });
-  r.registerScreen(QStringLiteral("pgoodsales"),
-                   [pair](const frame::ScreenArgs& a) { return startReportScreen(new GoodsSalesScreen, pair(a)); });
+  registerReportScreen<ShiftSalesScreen>(QStringLiteral("pclasssales"));
+  registerReportScreen<StaffSalesScreen>(QStringLiteral("psales"));
+  registerReportScreen<CardSalesScreen>(QStringLiteral("pcard"));
+  registerReportScreen<GoodsSalesScreen>(QStringLiteral("pgoodsales"));
 }
 
 }  // namespace sp::reports

@@ -55,57 +55,6 @@ QStringList listItems(Database& db, const char* table, const char* column, const
   return items;
 }
 
-// A right-click on a code box opens the table's search dialog; a code it finds replaces the box's.
-void searchOnRightClick(KeyBox* box, FormSet* form, const QString& dialog, const QString& tip) {
-  box->setToolTip(tip);
-  box->onRightClick = [box, form, dialog](const QPoint&) {
-    if (!inputOpen(stateOf(box)) || !hasPicker(dialog)) return;
-    const std::optional<QVariant> a = openPicker(dialog, {form, QString(), 5, 20, {}});
-    if (!a || isNoShow(*a)) return;
-    const QString code = a->toString();
-    if (!code.trimmed().isEmpty()) box->setText(code);
-  };
-}
-
-CodeRangePicker* codeRange(FormSet* form, const char* name, const QString& caption, const KeyLookup& lk, int beginFill,
-                           int endFill) {
-  const int cw = form->fontMetrics().averageCharWidth();
-  auto* r = new CodeRangePicker(form);
-  r->setObjectName(QLatin1String(name));
-  r->setCaption(caption + QStringLiteral(" 從"));
-  r->label2()->setCaption(QStringLiteral("至"));
-  r->setLookup(lk);
-  r->beginDispValue = beginFill;
-  r->endDispValue = endFill;
-  r->endBox()->setAccessibleName(caption + QStringLiteral(" 至"));
-  r->beginBox()->setMinimumWidth(cw * 16);
-  r->endBox()->setMinimumWidth(cw * 16);
-  return r;
-}
-
-KeyLookup lookupOf(const char* form, const char* table, const char* order, const char* key) {
-  KeyLookup lk;
-  lk.showForm = QLatin1String(form);
-  lk.showSelect = QLatin1String(table);
-  lk.showOrder = QLatin1String(order);
-  lk.showKey = QLatin1String(key);
-  return lk;
-}
-
-RangePicker* periodRange(FormSet* form) {
-  const int cw = form->fontMetrics().averageCharWidth();
-  auto* p = new RangePicker(form);
-  p->setObjectName(QStringLiteral("Pchoice_x1"));
-  p->setCaption(QStringLiteral("銷貨期間 從"));
-  p->label2()->setCaption(QStringLiteral("至"));
-  p->beginFill = {1, QStringLiteral("tradedate"), QStringLiteral("outp")};
-  p->endFill = {2, QStringLiteral("tradedate"), QStringLiteral("outp")};
-  p->endBox()->setAccessibleName(QStringLiteral("銷貨期間 至"));
-  p->beginBox()->setMinimumWidth(cw * 12);
-  p->endBox()->setMinimumWidth(cw * 12);
-  return p;
-}
-
 // A caption and a drop-down list, the list named by the caption.
 ComboBox* labelledCombo(FormSet* form, const char* name, const QString& caption, QWidget** row) {
   auto* w = new QWidget(form);
@@ -150,10 +99,7 @@ ReportOutput Pdayoa::run(frame::Workspace& ws, const SalesQuerySelection& s) {
 
   if (s.totals) {
     // Every document of the period, lines or none; the goods range plays no part.
-    if (!t.create(outp)) {
-      out.error = t.error();
-      return out;
-    }
+    if (!createOutput(out, t, outp)) return out;
     w.dateRange(QStringLiteral("o.") + q("tradedate"), s.from, s.to);
     w.codeRange(QStringLiteral("o.") + q("ctmno"), s.fromCtm, s.toCtm);
     w.codeRange(QStringLiteral("o.") + q("salesno"), s.fromSales, s.toSales);
@@ -170,10 +116,7 @@ ReportOutput Pdayoa::run(frame::Workspace& ws, const SalesQuerySelection& s) {
     recpno1.name = QStringLiteral("recpno1");
     fields << *fieldOf(db, "outp", "tax") << *fieldOf(db, "outp", "salesno") << *fieldOf(db, "outp", "remark") << recpno1
            << *fieldOf(db, "outp", "amount") << *fieldOf(db, "outp", "tamount");
-    if (!t.create(fields)) {
-      out.error = t.error();
-      return out;
-    }
+    if (!createOutput(out, t, fields)) return out;
     // Every criterion first, so that the totals stand on the last line the list keeps.
     w.dateRange(QStringLiteral("l.") + q("tradedate"), s.from, s.to);
     w.codeRange(QStringLiteral("l.") + q("goodno"), s.fromGoods, s.toGoods);
@@ -195,15 +138,7 @@ ReportOutput Pdayoa::run(frame::Workspace& ws, const SalesQuerySelection& s) {
               .arg(cols.join(QStringLiteral(", ")), db.qualified(QStringLiteral("ST"), QStringLiteral("opitem")),
                    outpTable, q("tradeno"), w.where(), order);
   }
-  if (!t.fill(sql, w.binds())) {
-    out.error = t.error();
-    return out;
-  }
-  out.rows = t.read();
-  if (!out.rows) {
-    out.error = t.error();
-    return out;
-  }
+  if (!fillOutput(out, t, sql, w.binds())) return out;
   if (!out.relate(t, QStringLiteral("ctm"), QStringLiteral("ctm"), QStringLiteral("ctmno")) ||
       (!s.totals && !out.relate(t, QStringLiteral("goods"), QStringLiteral("goods"), QStringLiteral("goodno"))))
     out.rows.reset();
@@ -237,10 +172,7 @@ ReportOutput Pdayogk::run(frame::Workspace& ws, const GoodsDetailSelection& s) {
   fields << *fieldOf(db, "opitem", "tradedate");
   cols << QStringLiteral("l.") + q("tradedate");
   PreparedTable t(db);
-  if (!t.create(fields)) {
-    out.error = t.error();
-    return out;
-  }
+  if (!createOutput(out, t, fields)) return out;
   Selection w(db);
   w.dateRange(QStringLiteral("l.") + q("tradedate"), s.from, s.to);
   // A goods code not on file has no category, brand or model: any of them leaves it out.
@@ -253,15 +185,7 @@ ReportOutput Pdayogk::run(frame::Workspace& ws, const GoodsDetailSelection& s) {
                db.qualified(QStringLiteral("ST"), QStringLiteral("goods")), q("goodno"), w.where(),
                db.big5Order(QStringLiteral("COALESCE(g.%1, '')").arg(q("kindno"))),
                db.big5Order(QStringLiteral("l.") + q("goodno")), q("tradedate"));
-  if (!t.fill(sql, w.binds())) {
-    out.error = t.error();
-    return out;
-  }
-  out.rows = t.read();
-  if (!out.rows) {
-    out.error = t.error();
-    return out;
-  }
+  if (!fillOutput(out, t, sql, w.binds())) return out;
   if (!out.relate(t, QStringLiteral("ctm"), QStringLiteral("ctm"), QStringLiteral("ctmno"))) out.rows.reset();
   return out;
 }
@@ -272,22 +196,24 @@ SalesQueryScreen::SalesQueryScreen(QWidget* parent)
     : ReportScreen({QStringLiteral("pdayoa"), QStringLiteral("銷貨明細查詢表"), AmountDecimals::ByMode, kMessage}, parent) {}
 
 void SalesQueryScreen::buildSelection() {
-  period_ = periodRange(this);
+  period_ = dateRange(QStringLiteral("Pchoice_x1"), QStringLiteral("銷貨期間"));
+  fillFromTable(period_, QStringLiteral("tradedate"), QStringLiteral("outp"));
   addField(period_, 0, 0);
 
-  customers_ = codeRange(this, "Pchoice_w1", QStringLiteral("客戶代號"), lookupOf("seekctm", "ctm", "ctmn", "ctmno"), 1, 2);
-  for (KeyBox* b : {static_cast<KeyBox*>(customers_->beginBox()), static_cast<KeyBox*>(customers_->endBox())})
-    searchOnRightClick(b, this, QStringLiteral("ctmsfmt"), QStringLiteral("按滑鼠二下可瀏覽資料,按滑鼠右鍵可查詢客戶資料"));
+  customers_ = codeRange(QStringLiteral("Pchoice_w1"), QStringLiteral("客戶代號"),
+                         seekLookup(QStringLiteral("seekctm"), QStringLiteral("ctm"), QStringLiteral("ctmn"),
+                                    QStringLiteral("ctmno")),
+                         1, 2, 16);
+  customerSearchOnRightClick(customers_, this);
   addField(customers_, 1, 0);
 
-  KeyLookup goods = lookupOf("seekgood", "goods", "goodn", "goodno");
+  KeyLookup goods = goodsLookup();
   goods.exitCond = true;  // a code not on file may bound the range
-  goods_ = codeRange(this, "Pchoice_w2", QStringLiteral("貨品代號"), goods, 1, 2);
-  for (KeyBox* b : {static_cast<KeyBox*>(goods_->beginBox()), static_cast<KeyBox*>(goods_->endBox())})
-    searchOnRightClick(b, this, QStringLiteral("goodsfmt"), QStringLiteral("按滑鼠二下可瀏覽資料,按滑鼠右鍵可查詢貨品資料"));
+  goods_ = codeRange(QStringLiteral("Pchoice_w2"), QStringLiteral("貨品代號"), goods, 1, 2, 16);
+  searchOnRightClick(goods_, this, QStringLiteral("goodsfmt"), QStringLiteral("按滑鼠二下可瀏覽資料,按滑鼠右鍵可查詢貨品資料"));
   addField(goods_, 2, 0);
 
-  staff_ = codeRange(this, "Pchoice_w3", QStringLiteral("員工代號"), lookupOf("seeksales", "sales", "salesn", "salesno"), 0, 2);
+  staff_ = codeRange(QStringLiteral("Pchoice_w3"), QStringLiteral("員工代號"), salesLookup(), 0, 2, 16);
   addField(staff_, 3, 0);
 
   auto* row = new QWidget(this);
@@ -359,7 +285,8 @@ GoodsDetailScreen::GoodsDetailScreen(QWidget* parent)
 
 void GoodsDetailScreen::buildSelection() {
   const int cw = fontMetrics().averageCharWidth();
-  period_ = periodRange(this);
+  period_ = dateRange(QStringLiteral("Pchoice_x1"), QStringLiteral("銷貨期間"));
+  fillFromTable(period_, QStringLiteral("tradedate"), QStringLiteral("outp"));
   addField(period_, 0, 0);
   QWidget* row = nullptr;
   kind_ = labelledCombo(this, "Combo1", QStringLiteral("貨品類別"), &row);
@@ -391,14 +318,8 @@ GoodsDetailSelection GoodsDetailScreen::selection() const {
 }
 
 void registerSalesQueryReports() {
-  auto pair = [](const frame::ScreenArgs& a) {
-    return a ? std::optional<std::pair<int, int>>({a->pad, a->entry}) : std::nullopt;
-  };
-  auto& r = frame::ScreenRegistry::instance();
-  r.registerScreen(QStringLiteral("pdayoa"),
-                   [pair](const frame::ScreenArgs& a) { return startReportScreen(new SalesQueryScreen, pair(a)); });
-  r.registerScreen(QStringLiteral("pdayogk"),
-                   [pair](const frame::ScreenArgs& a) { return startReportScreen(new GoodsDetailScreen, pair(a)); });
+  registerReportScreen<SalesQueryScreen>(QStringLiteral("pdayoa"));
+  registerReportScreen<GoodsDetailScreen>(QStringLiteral("pdayogk"));
 }
 
 }  // namespace sp::reports

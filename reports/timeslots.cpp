@@ -90,10 +90,7 @@ ReportOutput Pterp::run(frame::Workspace& ws, const TimeSlotSelection& s) {
                                    db::C(QStringLiteral("ttime"), 20),  db::N(QStringLiteral("tqty"), 13, 3),
                                    db::N(QStringLiteral("tprice"), 14, 4)};
   PreparedTable t(db);
-  if (!t.create(fields)) {
-    out.error = t.error();
-    return out;
-  }
+  if (!createOutput(out, t, fields)) return out;
   Selection w(db);
   w.codeRange(QStringLiteral("i.") + q(QStringLiteral("goodno")), s.fromGoods, s.toGoods);
   w.dateRange(QStringLiteral("o.") + q(QStringLiteral("tradedate")), s.from, s.to);
@@ -123,12 +120,7 @@ ReportOutput Pterp::run(frame::Workspace& ws, const TimeSlotSelection& s) {
   const QString sql = QStringLiteral("SELECT x.gno, %1, x.tline, x.tname, x.ttime, x.tqty, x.tprice FROM (%2) x ORDER BY %3")
                           .arg(name, grouped,
                                byGoods ? code + QStringLiteral(", x.tline") : QStringLiteral("x.tline, ") + code);
-  if (!t.fill(sql, w.binds())) {
-    out.error = t.error();
-    return out;
-  }
-  out.rows = t.read();
-  if (!out.rows) out.error = t.error();
+  fillOutput(out, t, sql, w.binds());
   return out;
 }
 
@@ -140,7 +132,6 @@ TimeSlotScreen::TimeSlotScreen(QWidget* parent)
                    parent) {}
 
 void TimeSlotScreen::buildSelection() {
-  const int cw = fontMetrics().averageCharWidth();
   mode_ = new OptionGroup({QStringLiteral("五段式"), QStringLiteral("24段式")}, {}, this);
   mode_->setObjectName(QStringLiteral("Opkey1"));
   mode_->setTitle(QStringLiteral("統計方式"));
@@ -153,30 +144,10 @@ void TimeSlotScreen::buildSelection() {
   order_->setAccessibleName(QStringLiteral("排序方式"));
   addField(order_, 1, 0);
 
-  goods_ = new CodeRangePicker(this);
-  goods_->setObjectName(QStringLiteral("Pchoice_w1"));
-  goods_->setCaption(QStringLiteral("貨品代號 從"));
-  goods_->label2()->setCaption(QStringLiteral("至"));
-  KeyLookup lk;
-  lk.showForm = QStringLiteral("seekgood");
-  lk.showSelect = QStringLiteral("goods");
-  lk.showOrder = QStringLiteral("goodn");
-  lk.showKey = QStringLiteral("goodno");
-  goods_->setLookup(lk);
-  goods_->beginDispValue = 1;
-  goods_->endDispValue = 2;
-  goods_->endBox()->setAccessibleName(QStringLiteral("貨品代號 至"));
-  goods_->beginBox()->setMinimumWidth(cw * 22);
-  goods_->endBox()->setMinimumWidth(cw * 22);
+  goods_ = codeRange(QStringLiteral("Pchoice_w1"), QStringLiteral("貨品代號"), goodsLookup(), 1, 2, 22);
   addField(goods_, 2, 0);
 
-  period_ = new RangePicker(this);
-  period_->setObjectName(QStringLiteral("Pchoice_x1"));
-  period_->setCaption(QStringLiteral("銷貨期間 從"));
-  period_->label2()->setCaption(QStringLiteral("至"));
-  period_->endBox()->setAccessibleName(QStringLiteral("銷貨期間 至"));
-  period_->beginBox()->setMinimumWidth(cw * 12);
-  period_->endBox()->setMinimumWidth(cw * 12);
+  period_ = dateRange(QStringLiteral("Pchoice_x1"), QStringLiteral("銷貨期間"));
   addField(period_, 3, 0);
 }
 
@@ -207,13 +178,7 @@ TimeSlotSelection TimeSlotScreen::selection() const {
 
 void registerTimeSlotReports() {
   // Modal: open() returns once the screen is closed.
-  frame::ScreenRegistry::instance().registerScreen(
-      QStringLiteral("pterp"),
-      [](const frame::ScreenArgs& a) {
-        return startReportScreen(new TimeSlotScreen,
-                                 a ? std::optional<std::pair<int, int>>({a->pad, a->entry}) : std::nullopt);
-      },
-      frame::ScreenMode::Modal);
+  registerReportScreen<TimeSlotScreen>(QStringLiteral("pterp"), frame::ScreenMode::Modal);
 }
 
 }  // namespace sp::reports
