@@ -3,7 +3,6 @@
 #include <QGridLayout>
 #include <QIntValidator>
 
-#include "forms/framework/pickers.h"
 #include "frame/globals.h"
 #include "frame/reportout.h"
 #include "frame/screens.h"

@@ -1,6 +1,5 @@
 #include "reports/periodreceipts.h"
 
-#include "forms/framework/pickers.h"
 #include "frame/screens.h"
 #include "platform/text/big5.h"
 
@@ -70,6 +69,7 @@ void PeriodReceiptsScreen::buildSelection() {
   fillFromTable(period_, QStringLiteral("datadate"), QStringLiteral("cashin"));
   addField(period_, 0, 0);
 
+  // seekctm over ctm by ctmno
   customers_ = codeRange(QStringLiteral("Pchoice_w1"), QStringLiteral("客戶代號"), KeyLookup{}, 1, 2);
   customerSearchOnRightClick(customers_, this);
   addField(customers_, 1, 0);

@@ -5,7 +5,6 @@
 #include <QRadioButton>
 #include <sqlite3.h>
 
-#include "forms/framework/pickers.h"
 #include "frame/globals.h"
 #include "frame/reportout.h"
 #include "frame/screens.h"

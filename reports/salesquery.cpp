@@ -5,7 +5,6 @@
 #include <QMenu>
 
 #include "forms/framework/keyfield.h"
-#include "forms/framework/pickers.h"
 #include "frame/screens.h"
 #include "platform/report/value.h"
 #include "platform/text/big5.h"
