@@ -98,6 +98,27 @@ std::unique_ptr<db::Database> month() {
   return db;
 }
 
+// The report of a run as the screen prints it: the pages counted first, then the PDF written.
+int renderCounted(reports::ReportOutput& out, const QString& layout, const QString& pdf, benchmark::State& state) {
+  frame::CursorDataSource data(*out.rows);
+  report::ReportRequest req;
+  req.layout = layout;
+  req.searchPath = {QFileInfo(QStringLiteral(__FILE__)).absoluteDir().filePath(QStringLiteral("../rpt"))};
+  req.data = &data;
+  req.sourceAlias = out.rows->alias();
+  req.relations = out.relations();
+  req.variables = &out.variables;
+  out.variables.set(QStringLiteral("nTotpage"), report::number(db::Decimal(0)));
+  report::ReportDocument doc;
+  const report::ReportResult counted = report::renderRequest(req, &doc);
+  out.variables.set(QStringLiteral("nTotpage"), report::number(db::Decimal(counted.pageCount)));
+  req.mode = report::OutputMode::Pdf;
+  req.outputFile = pdf;
+  const report::ReportResult r = report::runReport(req);
+  if (!r.ok) state.SkipWithError(qPrintable(r.message));
+  return counted.pageCount;
+}
+
 double g_ours = 0, g_raw = 0;
 int g_pages = 0;
 const reports::MonthSelection kSel{QDate(2024, 5, 1), QDate(2024, 5, 30), QString(), QStringLiteral("S3")};
@@ -112,24 +133,10 @@ void MonthSalesReport(benchmark::State& state) {
     t.start();
     reports::ReportOutput out = reports::Pmonthsales::run(ws, kSel);
     if (out.failed() || out.empty()) state.SkipWithError(qPrintable(out.error));
-    frame::CursorDataSource data(*out.rows);
-    report::ReportRequest req;
-    req.layout = QLatin1String(reports::Pmonthsales::kLayout);
-    req.searchPath = {QFileInfo(QStringLiteral(__FILE__)).absoluteDir().filePath(QStringLiteral("../rpt"))};
-    req.data = &data;
-    req.sourceAlias = out.rows->alias();
-    req.variables = &out.variables;
     out.variables.set(QStringLiteral("camodec"), QStringLiteral("2"));
-    out.variables.set(QStringLiteral("nTotpage"), report::number(db::Decimal(0)));
-    report::ReportDocument doc;
-    const report::ReportResult counted = report::renderRequest(req, &doc);
-    out.variables.set(QStringLiteral("nTotpage"), report::number(db::Decimal(counted.pageCount)));
-    req.mode = report::OutputMode::Pdf;
-    req.outputFile = tmp.filePath(QStringLiteral("rpmonthsales.pdf"));
-    const report::ReportResult r = report::runReport(req);
-    if (!r.ok) state.SkipWithError(qPrintable(r.message));
+    const int pages = renderCounted(out, QLatin1String(reports::Pmonthsales::kLayout), tmp.filePath(QStringLiteral("rpmonthsales.pdf")), state);
     g_ours = t.nsecsElapsed() / 1e9;
-    g_pages = counted.pageCount;
+    g_pages = pages;
   }
   state.counters["seconds"] = g_ours;
 }
@@ -193,26 +200,11 @@ void GoodsRankReport(benchmark::State& state) {
     t.start();
     reports::ReportOutput out = reports::Pogtot::run(ws, rankSelection());
     if (out.failed() || out.empty()) state.SkipWithError(qPrintable(out.error));
-    frame::CursorDataSource data(*out.rows);
-    report::ReportRequest req;
-    req.layout = QLatin1String(reports::Pogtot::kLayout);
-    req.searchPath = {QFileInfo(QStringLiteral(__FILE__)).absoluteDir().filePath(QStringLiteral("../rpt"))};
-    req.data = &data;
-    req.sourceAlias = out.rows->alias();
-    req.relations = out.relations();
-    req.variables = &out.variables;
     out.variables.set(QStringLiteral("cqtydec"), QStringLiteral("0"));
     out.variables.set(QStringLiteral("camodec"), QStringLiteral("2"));
-    out.variables.set(QStringLiteral("nTotpage"), report::number(db::Decimal(0)));
-    report::ReportDocument doc;
-    const report::ReportResult counted = report::renderRequest(req, &doc);
-    out.variables.set(QStringLiteral("nTotpage"), report::number(db::Decimal(counted.pageCount)));
-    req.mode = report::OutputMode::Pdf;
-    req.outputFile = tmp.filePath(QStringLiteral("rpogtot.pdf"));
-    const report::ReportResult r = report::runReport(req);
-    if (!r.ok) state.SkipWithError(qPrintable(r.message));
+    const int pages = renderCounted(out, QLatin1String(reports::Pogtot::kLayout), tmp.filePath(QStringLiteral("rpogtot.pdf")), state);
     g_rankOurs = t.nsecsElapsed() / 1e9;
-    g_rankPages = counted.pageCount;
+    g_rankPages = pages;
     g_rankRows = out.rows->count();
   }
   state.counters["seconds"] = g_rankOurs;
