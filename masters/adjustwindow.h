@@ -73,19 +73,23 @@ class AdjustWindow : public forms::FormSet {
   // missing file opens with `startText` (a template's text) and is created on the first store.
   static void editLayout(QWidget* parent, const QString& path, const QString& startText = {});
 
- protected:
-  void created() override;
-
- private:
   struct Check {
     bool ok = true;
     QString message;  // shown when refused
     int line = 0;
   };
+  // The editor on a file until its text passes `check` (then stored whole) or the editor is
+  // left; a refused text is never stored and opens again at its fault. A missing file opens with
+  // `startText` when `mayCreate`.
+  static void editFile(QWidget* parent, const QString& path, const std::function<Check(const QString&)>& check,
+                       bool mayCreate, const QString& startText = {});
+
+ protected:
+  void created() override;
+
+ private:
   // Edits the file until its text passes `check` (then stores it) or the editor is left.
   void editChecked(const QString& path, const std::function<Check(const QString&)>& check, bool mayCreate = false);
-  static void editFile(QWidget* parent, const QString& path, const std::function<Check(const QString&)>& check,
-                       bool mayCreate, const QString& startText);
   static Check layoutCheck(const QString& path, const QString& text);
   // The screen whose hook the Screen item edits, and its form when it is at hand.
   QString hookScreen() const;

@@ -1,11 +1,9 @@
 #include "sales/salesadjust.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QSaveFile>
 
 #include "forms/framework/buttons.h"
 #include "forms/framework/hook.h"
@@ -34,44 +32,12 @@ const QString kExportItem = QStringLiteral("匯出程式調整(Export)");
 
 QString nativePath(const QString& p) { return QDir::toNativeSeparators(p); }
 
-struct Check {
-  bool ok = true;
-  QString message;
-  int line = 0;
-};
+using Check = masters::AdjustWindow::Check;
 
-// The editor until the text passes `check` (then stored) or the editor is left; a refused text
-// is never stored and opens again at its fault.
+// The checked editor of the adjust windows; a missing file that may not be made opens nothing.
 void editChecked(QWidget* parent, const QString& path, bool mayCreate, const std::function<Check(const QString&)>& check) {
-  QString text;
-  if (QFileInfo::exists(path)) {
-    QFile in(path);
-    if (!in.open(QIODevice::ReadOnly)) {
-      frame::msgbox(QStringLiteral("W") + nativePath(path) + QStringLiteral(" 無法開啟"));
-      return;
-    }
-    text = QString::fromUtf8(in.readAll());
-  } else if (!mayCreate) {
-    return;
-  }
-  int line = 0;
-  for (;;) {
-    const auto edited = masters::AdjustWindow::editText(parent, nativePath(path), text, line);
-    if (!edited) return;
-    frame::msgbox(QString::fromUtf8(masters::kMsgAdjustCompile));
-    const Check c = check(*edited);
-    if (!c.ok) {
-      frame::msgbox(c.message);
-      text = *edited;
-      line = c.line;
-      continue;
-    }
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly) || out.write(edited->toUtf8()) < 0 || !out.commit())
-      frame::msgbox(QStringLiteral("W存檔不成功!請重存!"));
-    return;
-  }
+  if (!mayCreate && !QFileInfo::exists(path)) return;
+  masters::AdjustWindow::editFile(parent, path, check, mayCreate);
 }
 
 QString missingHookMessage(const QString& path) {
