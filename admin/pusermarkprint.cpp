@@ -98,14 +98,7 @@ report::ReportResult RightsPrintout::renderTo(const QString& file, report::Outpu
   frame::CursorDataSource data(*rows);
   report::Variables vars = variables;
   vars.set(QStringLiteral("nTotpage"), report::number(db::Decimal(1)));
-  report::ReportRequest req;
-  req.layout = QLatin1String(kLayout);
-  req.searchPath = frame::reportSearchPath();
-  req.data = &data;
-  req.sourceAlias = rows->alias();
-  req.variables = &vars;
-  req.functions = &report::FunctionRegistry::shared();
-  req.today = frame::globals().xtoday;
+  report::ReportRequest req = frame::reportRequest(QLatin1String(kLayout), data, rows->alias(), &vars);
   req.mode = mode;
   req.outputFile = file;
   return report::runReport(req);

@@ -134,6 +134,19 @@ QStringList reportSearchPath() {
   return out;
 }
 
+report::ReportRequest reportRequest(const QString& layout, const CursorDataSource& data, const QString& alias,
+                                    report::Variables* variables) {
+  report::ReportRequest req;
+  req.layout = layout;
+  req.searchPath = reportSearchPath();
+  req.data = &data;
+  req.sourceAlias = alias;
+  req.variables = variables;
+  req.functions = &report::FunctionRegistry::shared();
+  req.today = globals().xtoday;
+  return req;
+}
+
 report::ReportResult xreport2(ReportCall& call, int mode, const QString& report, int firstPage, int lastPage,
                               const QString& exportName) {
   std::unique_ptr<CursorDataSource> source;

@@ -37,6 +37,11 @@ void registerReportFunctions();
 
 // The folders layouts are looked for in: the program folder's rpt, then the search path.
 QStringList reportSearchPath();
+// The request of a layout printed from `data` (the rows of `alias`) as the program's reports are:
+// the layout search path, the shared functions and the program's date. The caller adds the
+// relations, the output and the file.
+report::ReportRequest reportRequest(const QString& layout, const CursorDataSource& data, const QString& alias,
+                                    report::Variables* variables);
 
 // What a print screen keeps between calls: its table, its variables (nTotpage ...).
 struct ReportCall {

@@ -453,14 +453,7 @@ report::ReportResult PlabelcScreen::run(int mode, int firstPage, int lastPage, c
   // Labels: every label, to the printer without a dialog or to the preview.
   vars.set(QStringLiteral("nTotpage"), report::number(db::Decimal(1)));
   frame::CursorDataSource data(*rows);
-  report::ReportRequest req;
-  req.layout = layout;
-  req.searchPath = frame::reportSearchPath();
-  req.data = &data;
-  req.sourceAlias = rows->alias();
-  req.variables = &vars;
-  req.functions = &report::FunctionRegistry::shared();
-  req.today = frame::globals().xtoday;
+  report::ReportRequest req = frame::reportRequest(layout, data, rows->alias(), &vars);
   req.parent = this;
   req.printerName = printer;
   if (!file.isEmpty()) {

@@ -157,14 +157,7 @@ report::ReportResult PbomScreen::renderTo(const QString& file, report::OutputMod
   if (!prepare()) return last_;
   vars_.set(QStringLiteral("nTotpage"), report::number(db::Decimal(1)));
   frame::CursorDataSource data(*work_);
-  report::ReportRequest req;
-  req.layout = layoutName();
-  req.searchPath = frame::reportSearchPath();
-  req.data = &data;
-  req.sourceAlias = work_->alias();
-  req.variables = &vars_;
-  req.functions = &report::FunctionRegistry::shared();
-  req.today = frame::globals().xtoday;
+  report::ReportRequest req = frame::reportRequest(layoutName(), data, work_->alias(), &vars_);
   req.mode = mode;
   req.outputFile = file;
   last_ = report::runReport(req);

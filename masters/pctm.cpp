@@ -327,14 +327,7 @@ report::ReportResult PctmScreen::renderTo(const QString& file, report::OutputMod
   if (!prepare()) return last_;
   vars_.set(QStringLiteral("nTotpage"), report::number(db::Decimal(1)));
   frame::CursorDataSource data(*list_.rows);
-  report::ReportRequest req;
-  req.layout = customerListLayout(layout_->value());
-  req.searchPath = frame::reportSearchPath();
-  req.data = &data;
-  req.sourceAlias = list_.rows->alias();
-  req.variables = &vars_;
-  req.functions = &report::FunctionRegistry::shared();
-  req.today = frame::globals().xtoday;
+  report::ReportRequest req = frame::reportRequest(customerListLayout(layout_->value()), data, list_.rows->alias(), &vars_);
   req.mode = mode;
   req.outputFile = file;
   last_ = report::runReport(req);

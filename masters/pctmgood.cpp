@@ -108,16 +108,9 @@ report::ReportResult PctmgoodScreen::renderTo(const QString& file, report::Outpu
   if (!prepare()) return last_;
   vars_.set(QStringLiteral("nTotpage"), report::number(db::Decimal(1)));
   frame::CursorDataSource data(*work_);
-  report::ReportRequest req;
-  req.layout = QStringLiteral("rpctmg");
-  req.searchPath = frame::reportSearchPath();
-  req.data = &data;
-  req.sourceAlias = work_->alias();
+  report::ReportRequest req = frame::reportRequest(QStringLiteral("rpctmg"), data, work_->alias(), &vars_);
   req.relations.emplace_back(QStringLiteral("goods"), goodsSource_.get(), QStringLiteral("goodno"),
                              QStringLiteral("goodno"));
-  req.variables = &vars_;
-  req.functions = &report::FunctionRegistry::shared();
-  req.today = frame::globals().xtoday;
   req.mode = mode;
   req.outputFile = file;
   last_ = report::runReport(req);

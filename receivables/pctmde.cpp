@@ -290,15 +290,8 @@ QList<report::ReportResult> PctmdeScreen::renderTo(const QString& file, report::
         index == 0 ? file : fi.path() + QLatin1Char('/') + fi.completeBaseName() + QStringLiteral("_%1.").arg(index + 1) + fi.suffix();
     frame::CursorDataSource data(table);
     vars.set(QStringLiteral("nTotpage"), report::number(Decimal(1)));
-    report::ReportRequest req;
-    req.layout = layout;
-    req.searchPath = frame::reportSearchPath();
-    req.data = &data;
-    req.sourceAlias = table.alias();
+    report::ReportRequest req = frame::reportRequest(layout, data, table.alias(), &vars);
     req.relations.emplace_back(QStringLiteral("goods"), &goodsData, QStringLiteral("goodno"), QStringLiteral("goodno"));
-    req.variables = &vars;
-    req.functions = &report::FunctionRegistry::shared();
-    req.today = frame::globals().xtoday;
     req.mode = output;
     req.outputFile = target;
     return report::runReport(req);

@@ -32,14 +32,7 @@ report::ReportResult renderTable(const db::Cursor& rows, report::Variables vars,
                                  const QString& file, report::OutputMode mode) {
   vars.set(QStringLiteral("nTotpage"), report::number(db::Decimal(1)));
   frame::CursorDataSource data(rows);
-  report::ReportRequest req;
-  req.layout = layout;
-  req.searchPath = frame::reportSearchPath();
-  req.data = &data;
-  req.sourceAlias = rows.alias();
-  req.variables = &vars;
-  req.functions = &report::FunctionRegistry::shared();
-  req.today = frame::globals().xtoday;
+  report::ReportRequest req = frame::reportRequest(layout, data, rows.alias(), &vars);
   req.mode = mode;
   req.outputFile = file;
   return report::runReport(req);

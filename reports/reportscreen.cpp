@@ -184,15 +184,8 @@ CodeRangePicker* ReportScreen::codeRange(const QString& objectName, const QStrin
 
 report::ReportRequest outputRequest(ReportOutput& out, const frame::CursorDataSource& data) {
   out.variables.set(QStringLiteral("nTotpage"), report::number(db::Decimal(0)));
-  report::ReportRequest req;
-  req.layout = out.layout;
-  req.searchPath = frame::reportSearchPath();
-  req.data = &data;
-  req.sourceAlias = out.rows->alias();
+  report::ReportRequest req = frame::reportRequest(out.layout, data, out.rows->alias(), &out.variables);
   req.relations = out.relations();
-  req.variables = &out.variables;
-  req.functions = &report::FunctionRegistry::shared();
-  req.today = frame::globals().xtoday;
   return req;
 }
 

@@ -87,16 +87,9 @@ report::ReportResult outputPrintJob(PrintJob& job, QWidget* parent, const PrintR
 report::ReportResult renderPrintJob(PrintJob& job, const QString& file, report::OutputMode mode) {
   frame::CursorDataSource data(*job.table);
   frame::CursorDataSource goods(*job.goods);
-  report::ReportRequest req;
-  req.layout = job.layoutPath;
-  req.searchPath = frame::reportSearchPath();
-  req.data = &data;
-  req.sourceAlias = job.table->alias();
+  report::ReportRequest req = frame::reportRequest(job.layoutPath, data, job.table->alias(), &job.values);
   req.relations.emplace_back(QStringLiteral("goods"), &goods, QStringLiteral("goodno"), QStringLiteral("goodno"));
   job.values.set(QStringLiteral("nTotpage"), report::number(db::Decimal(1)));
-  req.variables = &job.values;
-  req.functions = &report::FunctionRegistry::shared();
-  req.today = frame::globals().xtoday;
   req.mode = mode;
   req.outputFile = file;
   report::ReportResult r = report::runReport(req);
