@@ -19,6 +19,7 @@
 #include "masters/seekgood.h"
 #include "platform/db/database.h"
 #include "schema/st_builder.h"
+#include "bench/benchprogram.h"
 #include "support/testdb.h"
 
 using namespace sp;
@@ -27,40 +28,16 @@ namespace {
 
 constexpr int kGoods = 100000;
 
-// SQLite; PostgreSQL with STOREPOS_BENCH_BACKEND=postgres on the server of scripts/test-postgres.
-sp::test::Backend benchBackend() {
-  return qEnvironmentVariable("STOREPOS_BENCH_BACKEND") == QLatin1String("postgres") ? sp::test::Backend::PostgreSQL
-                                                                                    : sp::test::Backend::SQLite;
-}
-
-struct Fixture {
-  QTemporaryDir dir, temp;
-  std::unique_ptr<sp::test::TestDatabase> tdb;
-  db::Database* db = nullptr;
+struct Fixture : bench::BenchProgram {
   std::unique_ptr<forms::FormSet> caller;
-  Fixture() {
-    frame::globals() = frame::Globals{};
-    frame::fillFlagStrings(frame::globals());
-    frame::globals().xtemppath = temp.path() + QLatin1Char('/');
-    frame::setProgramFolder(dir.path());
-    tdb = std::make_unique<sp::test::TestDatabase>(benchBackend());
-    QString err;
-    auto d = tdb->connect(&err);
-    if (!d || !schema::_indexst(*d)) qFatal("cannot build ST: %s", qPrintable(err));
-    db = d.get();
-    frame::setDatabase(std::move(d));
-    // Names of two to five common characters and a number, as a tea shop or grocery keeps them.
-    const QString pool = QStringLiteral("紅綠奶茶咖啡檸檬蜂蜜珍珠冰熱大中小杯鮮果汁烏龍抹香草莓芒椰子巧克力焦糖");
+  Fixture() : BenchProgram([](db::Database& d, QString* err) { return schema::_indexst(d, {}, err); }) {
     QRandomGenerator rng(7);
     db->begin();
     const QString sql = QStringLiteral("INSERT INTO %1 (\"goodno\", \"goodname\", \"spec\", \"unit\", \"supno\", \"stopmark\") "
                                        "VALUES (?, ?, ?, ?, ?, ?)")
                             .arg(db->qualified(QStringLiteral("ST"), QStringLiteral("goods")));
     for (int i = 0; i < kGoods; ++i) {
-      QString name;
-      const int len = 2 + rng.bounded(4);
-      for (int k = 0; k < len; ++k) name += pool.at(rng.bounded(pool.size()));
-      name += QString::number(i % 1000);
+      const QString name = bench::benchGoodsName(rng, i);
       db->exec(sql, {QStringLiteral("G%1").arg(i, 6, 10, QLatin1Char('0')), name, QStringLiteral("規格%1").arg(i % 50),
                      QStringLiteral("個"), QStringLiteral("S%1").arg(i % 300, 3, 10, QLatin1Char('0')), i % 20 == 0 ? 1 : 0});
     }
@@ -182,7 +159,7 @@ int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   schema::registerSt();
-  std::printf("backend: %s\n", sp::test::backendName(benchBackend()));
+  std::printf("backend: %s\n", sp::test::backendName(bench::benchBackend()));
   frame::setMessageSink([](const frame::Message&) { return int(frame::kMsgOk); });
   ::benchmark::Initialize(&argc, argv);
   ::benchmark::RunSpecifiedBenchmarks();

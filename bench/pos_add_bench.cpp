@@ -20,6 +20,7 @@
 #include "schema/ga_builder.h"
 #include "schema/st_builder.h"
 #include "schema/tax_tables.h"
+#include "bench/benchprogram.h"
 #include "support/testdb.h"
 
 using namespace sp;
@@ -30,34 +31,17 @@ namespace {
 constexpr int kGoods = 100000;
 constexpr int kBillLines = 50;
 
-sp::test::Backend benchBackend() {
-  return qEnvironmentVariable("STOREPOS_BENCH_BACKEND") == QLatin1String("postgres") ? sp::test::Backend::PostgreSQL
-                                                                                    : sp::test::Backend::SQLite;
-}
-
 QString code(int i) { return QStringLiteral("G%1").arg(i, 6, 10, QLatin1Char('0')); }
 QString barcode(int i) { return QStringLiteral("471%1").arg(i, 10, 10, QLatin1Char('0')); }
 bool isCombo(int i) { return i % 100 == 7; }
 
-struct Fixture {
-  QTemporaryDir dir, temp;
-  std::unique_ptr<sp::test::TestDatabase> tdb;
-  db::Database* db = nullptr;
+struct Fixture : bench::BenchProgram {
   pos::OrderingScreen* screen = nullptr;
 
-  Fixture() {
-    frame::globals() = frame::Globals{};
-    frame::fillFlagStrings(frame::globals());
+  Fixture() : BenchProgram([](db::Database& d, QString* err) {
+                   return schema::_indexst(d, {}, err) && schema::_indextax(d, {}, err) && schema::_indexga(d, {}, err);
+                 }) {
     frame::globals().xtoday = QDate(2024, 5, 20);
-    frame::globals().xtemppath = temp.path() + QLatin1Char('/');
-    frame::setProgramFolder(dir.path());
-    tdb = std::make_unique<sp::test::TestDatabase>(benchBackend());
-    QString err;
-    auto d = tdb->connect(&err);
-    if (!d || !schema::_indexst(*d, {}, &err) || !schema::_indextax(*d, {}, &err) || !schema::_indexga(*d, {}, &err))
-      qFatal("cannot build the databases: %s", qPrintable(err));
-    db = d.get();
-    frame::setDatabase(std::move(d));
     const QString pool = QStringLiteral("紅綠奶茶咖啡檸檬蜂蜜珍珠冰熱大中小杯鮮果汁烏龍抹香草莓芒椰子巧克力焦糖");
     auto table = [&](const char* t) { return db->qualified(QStringLiteral("ST"), QLatin1String(t)); };
     db->begin();
@@ -167,7 +151,7 @@ int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   schema::registerSt();
-  std::printf("backend: %s\n", sp::test::backendName(benchBackend()));
+  std::printf("backend: %s\n", sp::test::backendName(bench::benchBackend()));
   frame::setMessageSink([](const frame::Message&) { return int(frame::kMsgOk); });
   ::benchmark::Initialize(&argc, argv);
   ::benchmark::RunSpecifiedBenchmarks();

@@ -17,6 +17,7 @@
 #include "sales/poutput.h"
 #include "sales/printtable.h"
 #include "schema/st_builder.h"
+#include "bench/benchprogram.h"
 #include "support/testdb.h"
 
 using namespace sp;
@@ -26,11 +27,6 @@ namespace {
 
 constexpr int kLines = 500;
 constexpr int kGoods = 2000;
-
-sp::test::Backend benchBackend() {
-  return qEnvironmentVariable("STOREPOS_BENCH_BACKEND") == QLatin1String("postgres") ? sp::test::Backend::PostgreSQL
-                                                                                    : sp::test::Backend::SQLite;
-}
 
 const char kLayout[] =
     "[report]\ntitle=bench\n\n[paper]\nPAPERSIZE=9\nMARGINS=10,10,10,10\n\n"
@@ -55,7 +51,7 @@ struct Fixture {
     if (!layout.open(QIODevice::WriteOnly)) qFatal("cannot write the layout");
     layout.write(kLayout);
     layout.close();
-    tdb = std::make_unique<sp::test::TestDatabase>(benchBackend());
+    tdb = std::make_unique<sp::test::TestDatabase>(bench::benchBackend());
     QString err;
     db = tdb->connect(&err);
     if (!db) qFatal("no database: %s", qPrintable(err));
@@ -137,7 +133,7 @@ int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   schema::registerSt();
-  std::printf("backend: %s\n", sp::test::backendName(benchBackend()));
+  std::printf("backend: %s\n", sp::test::backendName(bench::benchBackend()));
   frame::setMessageSink([](const frame::Message&) { return int(frame::kMsgOk); });
   ::benchmark::Initialize(&argc, argv);
   ::benchmark::RunSpecifiedBenchmarks();
