@@ -19,8 +19,10 @@ struct LockState {
   QStringList tables;
 };
 
+// Per thread: a connection is used only on the thread that opened it, and workers saving on
+// their own connections must not share one table of states.
 QHash<const db::Database*, LockState>& lockStates() {
-  static QHash<const db::Database*, LockState> states;
+  thread_local QHash<const db::Database*, LockState> states;
   return states;
 }
 

@@ -124,15 +124,21 @@ QString tagKey(const TableDef& table, const TagDef& tag, const std::function<QVa
   return key;
 }
 
-int TableDef::fieldIndex(const QString& f) const {
-  if (index_.size() != fields.size()) {
-    index_.clear();
-    for (int i = 0; i < fields.size(); ++i) index_.insert(fields[i].name.toLower(), i);
+int TableDef::FieldIndex::find(const QList<FieldDef>& fields, const QString& f) const {
+  if (built_.load(std::memory_order_acquire) != fields.size()) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (built_.load(std::memory_order_relaxed) != fields.size()) {
+      map_.clear();
+      for (int i = 0; i < fields.size(); ++i) map_.insert(fields[i].name.toLower(), i);
+      built_.store(fields.size(), std::memory_order_release);
+    }
   }
-  auto it = index_.constFind(f);
-  if (it == index_.constEnd()) it = index_.constFind(f.toLower());
-  return it == index_.constEnd() ? -1 : *it;
+  auto it = map_.constFind(f);
+  if (it == map_.constEnd()) it = map_.constFind(f.toLower());
+  return it == map_.constEnd() ? -1 : *it;
 }
+
+int TableDef::fieldIndex(const QString& f) const { return index_.find(fields, f); }
 
 const FieldDef* TableDef::field(const QString& n) const {
   int i = fieldIndex(n);

@@ -9,8 +9,10 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <atomic>
 #include <deque>
 #include <functional>
+#include <mutex>
 #include <optional>
 
 namespace sp::db {
@@ -89,7 +91,7 @@ struct TableDef {
 
   TableDef& add(const FieldDef& f) {
     fields.append(f);
-    index_.clear();
+    index_.reset();
     return *this;
   }
   // Adds a tag; the expression must parse (it names fields of this table).
@@ -97,7 +99,26 @@ struct TableDef {
                    bool filterDeleted = false);
 
  private:
-  mutable QHash<QString, int> index_;  // lower-case field name -> position, built on first lookup
+  // Lower-case field name -> position, built on first lookup. Definitions sit in the shared
+  // registry and are read from every connection's thread, so the first build is guarded; a copy
+  // starts unbuilt.
+  class FieldIndex {
+   public:
+    FieldIndex() = default;
+    FieldIndex(const FieldIndex&) {}
+    FieldIndex& operator=(const FieldIndex&) {
+      reset();
+      return *this;
+    }
+    void reset() { built_.store(-1, std::memory_order_release); }
+    int find(const QList<FieldDef>& fields, const QString& name) const;
+
+   private:
+    mutable std::mutex mutex_;
+    mutable std::atomic<qsizetype> built_{-1};  // the field count the map was built for
+    mutable QHash<QString, int> map_;
+  };
+  FieldIndex index_;
 };
 
 enum class ViewKind { Edit, Seek, Combo, FullEdit };  // _v, _sv, _cv, _uv
