@@ -141,6 +141,29 @@ void MonthSalesReport(benchmark::State& state) {
   state.counters["seconds"] = g_ours;
 }
 
+// Runs a statement on the C API and reads every column of every row, as the baseline of a report.
+bool stepRaw(sqlite3* handle, const QByteArray& text, const QVariantList& binds, benchmark::State& state) {
+  sqlite3_stmt* st = nullptr;
+  if (sqlite3_prepare_v2(handle, text.constData(), -1, &st, nullptr) != SQLITE_OK) {
+    state.SkipWithError(sqlite3_errmsg(handle));
+    return false;
+  }
+  for (int i = 0; i < binds.size(); ++i) {
+    if (binds[i].typeId() == QMetaType::Int) {
+      sqlite3_bind_int64(st, i + 1, binds[i].toLongLong());
+      continue;
+    }
+    const QByteArray b = binds[i].toString().toUtf8();
+    sqlite3_bind_text(st, i + 1, b.constData(), b.size(), SQLITE_TRANSIENT);
+  }
+  long long sum = 0;
+  while (sqlite3_step(st) == SQLITE_ROW)
+    for (int c = 0; c < sqlite3_column_count(st); ++c) sum += sqlite3_column_bytes(st, c);
+  sqlite3_finalize(st);
+  benchmark::DoNotOptimize(sum);
+  return true;
+}
+
 // The same grouped query, stepped through on the C API.
 void MonthSalesRawQuery(benchmark::State& state) {
   auto db = month();
@@ -153,18 +176,7 @@ void MonthSalesRawQuery(benchmark::State& state) {
   for (auto _ : state) {
     QElapsedTimer t;
     t.start();
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db->sqliteHandle(), text.constData(), -1, &st, nullptr) != SQLITE_OK)
-      state.SkipWithError(sqlite3_errmsg(db->sqliteHandle()));
-    for (int i = 0; i < w.binds().size(); ++i) {
-      const QByteArray b = w.binds()[i].toString().toUtf8();
-      sqlite3_bind_text(st, i + 1, b.constData(), b.size(), SQLITE_TRANSIENT);
-    }
-    long long sum = 0;
-    while (sqlite3_step(st) == SQLITE_ROW)
-      for (int c = 0; c < sqlite3_column_count(st); ++c) sum += sqlite3_column_bytes(st, c);
-    sqlite3_finalize(st);
-    benchmark::DoNotOptimize(sum);
+    if (!stepRaw(db->sqliteHandle(), text, w.binds(), state)) break;
     g_raw = t.nsecsElapsed() / 1e9;
   }
   state.counters["seconds"] = g_raw;
@@ -219,22 +231,7 @@ void GoodsRankRawQuery(benchmark::State& state) {
   for (auto _ : state) {
     QElapsedTimer t;
     t.start();
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db->sqliteHandle(), text.constData(), -1, &st, nullptr) != SQLITE_OK)
-      state.SkipWithError(sqlite3_errmsg(db->sqliteHandle()));
-    for (int i = 0; i < binds.size(); ++i) {
-      if (binds[i].typeId() == QMetaType::Int) {
-        sqlite3_bind_int64(st, i + 1, binds[i].toLongLong());
-        continue;
-      }
-      const QByteArray b = binds[i].toString().toUtf8();
-      sqlite3_bind_text(st, i + 1, b.constData(), b.size(), SQLITE_TRANSIENT);
-    }
-    long long sum = 0;
-    while (sqlite3_step(st) == SQLITE_ROW)
-      for (int c = 0; c < sqlite3_column_count(st); ++c) sum += sqlite3_column_bytes(st, c);
-    sqlite3_finalize(st);
-    benchmark::DoNotOptimize(sum);
+    if (!stepRaw(db->sqliteHandle(), text, binds, state)) break;
     g_rankRaw = t.nsecsElapsed() / 1e9;
   }
   state.counters["seconds"] = g_rankRaw;
