@@ -133,11 +133,7 @@ TEST_P(Birthdays, ModalScreenFromItsMenuEntryToPdf) {
   frame::setting::put(frame::setting::loginmode, '1');
   frame::globals().setRights(1, 8, "1111111111");
   QMainWindow w;
-  frame::MainMenu* menu = frame::mmenu(&w);
-  QAction* bar = menu->action(QStringLiteral("客戶壽星名冊明細報表"));
-  ASSERT_TRUE(bar && bar->isEnabled());
-  bar->trigger();
-  auto* s = qobject_cast<BirthdayScreen*>(frame::ScreenRegistry::instance().openScreen("pbirth"));
+  auto* s = openFromMenu<BirthdayScreen>(w, QStringLiteral("客戶壽星名冊明細報表"), "pbirth");
   ASSERT_TRUE(s);
   EXPECT_EQ(s->windowTitle(), "客戶壽星名冊表");
   EXPECT_TRUE(s->isModal());

@@ -175,11 +175,7 @@ TEST_P(CardWeekReports, CardTypeReportFromItsMenuEntryToPdf) {
   frame::setting::put(frame::setting::loginmode, '1');
   frame::globals().setRights(5, 6, "1101111111");  // no preview
   QMainWindow w;
-  frame::MainMenu* menu = frame::mmenu(&w);
-  QAction* bar = menu->action(QStringLiteral("信用卡別統計分析"));
-  ASSERT_TRUE(bar && bar->isEnabled());
-  bar->trigger();
-  auto* s = qobject_cast<CardTypeScreen*>(frame::ScreenRegistry::instance().openScreen("ptotcard"));
+  auto* s = openFromMenu<CardTypeScreen>(w, QStringLiteral("信用卡別統計分析"), "ptotcard");
   ASSERT_TRUE(s);
   EXPECT_EQ(s->windowTitle(), "信用卡別刷卡統計表");
   EXPECT_FALSE(s->isModal());
@@ -219,9 +215,8 @@ TEST_P(CardWeekReports, WeekdayReportOpensModalOnTodayAndPrintsSevenDays) {
   frame::setting::put(frame::setting::loginmode, '1');
   frame::globals().setRights(5, 5, "1111111111");
   QMainWindow w;
-  frame::MainMenu* menu = frame::mmenu(&w);
-  QAction* bar = menu->action(QStringLiteral("星期別銷售分析表"));
-  ASSERT_TRUE(bar && bar->isEnabled());
+  QAction* bar = menuEntry(w, QStringLiteral("星期別銷售分析表"));
+  ASSERT_TRUE(bar);
   bool ran = false;
   QString text;
   driveModals({on("pweek", [&](QWidget* m) {

@@ -92,9 +92,8 @@ TEST_P(DailyReports, ShiftReportFromItsMenuEntryToPdf) {
   frame::setting::put(frame::setting::loginmode, '1');
   frame::globals().setRights(3, 2, "1101111111");  // no preview
   QMainWindow w;
-  frame::MainMenu* menu = frame::mmenu(&w);
-  QAction* bar = menu->action(QStringLiteral("每日交班日報"));
-  ASSERT_TRUE(bar && bar->isEnabled());
+  QAction* bar = menuEntry(w, QStringLiteral("每日交班日報"));
+  ASSERT_TRUE(bar);
   bar->trigger();
   auto* s = qobject_cast<ShiftDayReportScreen*>(frame::ScreenRegistry::instance().openScreen("pdateclass"));
   ASSERT_TRUE(s);

@@ -162,11 +162,7 @@ TEST_P(EmpDaily, TimeModeScreenFromItsMenuEntryToPdf) {
   frame::setting::put(frame::setting::loginmode, '1');
   frame::globals().setRights(3, 8, "1101111111");  // no preview
   QMainWindow w;
-  frame::MainMenu* menu = frame::mmenu(&w);
-  QAction* bar = menu->action(QStringLiteral("員工日銷售表"));
-  ASSERT_TRUE(bar && bar->isEnabled());
-  bar->trigger();
-  auto* s = qobject_cast<EmpDailyScreen*>(frame::ScreenRegistry::instance().openScreen("pdatesales1"));
+  auto* s = openFromMenu<EmpDailyScreen>(w, QStringLiteral("員工日銷售表"), "pdatesales1");
   ASSERT_TRUE(s);
   EXPECT_EQ(s->windowTitle(), "員工銷售日報表");
   EXPECT_TRUE(s->timeMode());

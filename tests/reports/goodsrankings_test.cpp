@@ -232,11 +232,7 @@ TEST_P(GoodsRankings, RankingFromItsMenuEntryToPdf) {
   frame::setting::put(frame::setting::loginmode, '1');
   frame::globals().setRights(5, 2, "1111111111");
   QMainWindow w;
-  frame::MainMenu* menu = frame::mmenu(&w);
-  QAction* bar = menu->action(QStringLiteral("商品銷售統計排名"));
-  ASSERT_TRUE(bar && bar->isEnabled());
-  bar->trigger();
-  auto* s = qobject_cast<GoodsRankScreen*>(frame::ScreenRegistry::instance().openScreen("pogtot"));
+  auto* s = openFromMenu<GoodsRankScreen>(w, QStringLiteral("商品銷售統計排名"), "pogtot");
   ASSERT_TRUE(s);
   EXPECT_EQ(s->windowTitle(), "貨品鎖售排名列印");
   EXPECT_EQ(s->userRight().trimmed(), "1111111111");

@@ -243,11 +243,7 @@ TEST_P(Rankings, CustomerRankingFromItsMenuEntryToPdf) {
   setting::put(setting::loginmode, '1');
   frame::globals().setRights(5, 1, "1101111111");  // no preview
   QMainWindow w;
-  frame::MainMenu* menu = frame::mmenu(&w);
-  QAction* bar = menu->action(QStringLiteral("客戶銷售統計排名"));
-  ASSERT_TRUE(bar && bar->isEnabled());
-  bar->trigger();
-  auto* s = qobject_cast<CustomerRankingScreen*>(frame::ScreenRegistry::instance().openScreen("pctmtot"));
+  auto* s = openFromMenu<CustomerRankingScreen>(w, QStringLiteral("客戶銷售統計排名"), "pctmtot");
   ASSERT_TRUE(s);
   EXPECT_EQ(s->windowTitle(), "客戶銷售排名表");
   EXPECT_EQ(s->printPanel()->objectName(), "prtseter2");

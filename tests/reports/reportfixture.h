@@ -1,10 +1,14 @@
 #pragma once
 // The small store the report tests run on: shifts, customers and the bills of a day, with a
 // shift not on file, bills of the day before and a shift outside the usual ranges.
+#include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QMainWindow>
 #include <QProcess>
 
+#include "frame/menu.h"
+#include "frame/screens.h"
 #include "frame/settingscatalog.h"
 #include "platform/db/decimal.h"
 #include "reports/reports.h"
@@ -31,6 +35,22 @@ class ReportFixture : public ProgramFixture {
     ASSERT_TRUE(QFile::copy(QStringLiteral(STOREPOS_SOURCE_DIR "/prg/stdrptexport.txt"), file("prg/stdrptexport.txt")));
   }
   void TearDown() override { stopProgram(); }
+
+  // The menu bar's entry of a report, as the user sees it: there and enabled, else a failure.
+  static QAction* menuEntry(QMainWindow& w, const QString& caption) {
+    QAction* bar = frame::mmenu(&w)->action(caption);
+    if (bar && bar->isEnabled()) return bar;
+    ADD_FAILURE() << "no enabled menu entry " << caption.toStdString();
+    return nullptr;
+  }
+  // A report screen opened from its menu-bar entry with the entry's rights.
+  template <class Screen>
+  static Screen* openFromMenu(QMainWindow& w, const QString& caption, const char* name) {
+    QAction* bar = menuEntry(w, caption);
+    if (!bar) return nullptr;
+    bar->trigger();
+    return qobject_cast<Screen*>(frame::ScreenRegistry::instance().openScreen(QLatin1String(name)));
+  }
 
   static QVariant dec(const char* v) { return QVariant::fromValue(db::Decimal::fromString(QLatin1String(v))); }
 

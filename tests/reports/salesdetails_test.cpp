@@ -239,11 +239,7 @@ TEST_P(SalesDetails, CardReportFromItsMenuEntryToPdf) {
   frame::setting::put(frame::setting::loginmode, '1');
   frame::globals().setRights(3, 6, "1111011111");
   QMainWindow w;
-  frame::MainMenu* menu = frame::mmenu(&w);
-  QAction* bar = menu->action(QStringLiteral("刷卡銷售明細"));
-  ASSERT_TRUE(bar && bar->isEnabled());
-  bar->trigger();
-  auto* s = qobject_cast<CardSalesScreen*>(frame::ScreenRegistry::instance().openScreen("pcard"));
+  auto* s = openFromMenu<CardSalesScreen>(w, QStringLiteral("刷卡銷售明細"), "pcard");
   ASSERT_TRUE(s);
   EXPECT_EQ(s->windowTitle(), "信用卡刷卡明細表");
   EXPECT_EQ(s->userRight().trimmed(), "1111011111");

@@ -244,11 +244,7 @@ TEST_P(SalesQuery, QueryFromItsMenuEntryToPdfAndTheGoodsPrintFromItsMenu) {
   frame::setting::put(frame::setting::loginmode, '1');
   frame::globals().setRights(3, 11, "1110111111");  // no report file
   QMainWindow w;
-  frame::MainMenu* menu = frame::mmenu(&w);
-  QAction* bar = menu->action(QStringLiteral("銷貨明細查詢"));
-  ASSERT_TRUE(bar && bar->isEnabled());
-  bar->trigger();
-  auto* s = qobject_cast<SalesQueryScreen*>(frame::ScreenRegistry::instance().openScreen("pdayoa"));
+  auto* s = openFromMenu<SalesQueryScreen>(w, QStringLiteral("銷貨明細查詢"), "pdayoa");
   ASSERT_TRUE(s);
   EXPECT_EQ(s->windowTitle(), "銷貨明細查詢表");
   EXPECT_EQ(s->userRight().trimmed(), "1110111111");

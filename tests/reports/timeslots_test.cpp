@@ -195,9 +195,8 @@ TEST_P(TimeSlots, FromItsMenuEntryToPdf) {
   frame::setting::put(frame::setting::loginmode, '1');
   frame::globals().setRights(5, 4, "1111101111");  // no export
   QMainWindow w;
-  frame::MainMenu* menu = frame::mmenu(&w);
-  QAction* bar = menu->action(QStringLiteral("商品時段銷售分析"));
-  ASSERT_TRUE(bar && bar->isEnabled());
+  QAction* bar = menuEntry(w, QStringLiteral("商品時段銷售分析"));
+  ASSERT_TRUE(bar);
   QString text;
   bool acted = false;
   driveModals({on("pterp",
