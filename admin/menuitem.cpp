@@ -1,6 +1,5 @@
 #include "admin/menuitem.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -80,13 +79,10 @@ QList<MenuFunction> parseMenuItemText(const QString& text) {
 }
 
 QString menuItemPath() {
-  QStringList folders{frame::programFolder()};
-  if (QCoreApplication::instance()) folders << QCoreApplication::applicationDirPath();
-  for (const QString& folder : folders) {
-    const QString p = QDir(folder).filePath(QLatin1String(kMenuItemFile));
-    if (QFileInfo(p).isFile()) return p;
-  }
-  return {};
+  const QString own = QDir(frame::programFolder()).filePath(QLatin1String(kMenuItemFile));
+  if (QFileInfo(own).isFile()) return own;
+  const QString shipped = frame::shippedFolder(QLatin1String(kMenuItemFile));
+  return !shipped.isEmpty() && QFileInfo(shipped).isFile() ? shipped : QString();
 }
 
 QList<MenuFunction> menuFunctions() {

@@ -1,6 +1,5 @@
 #include "admin/structureupdate.h"
 
-#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
@@ -9,6 +8,7 @@
 #include "admin/databackup.h"
 #include "admin/databaselists.h"
 #include "admin/phrasefix.h"
+#include "frame/globals.h"
 #include "platform/db/database.h"
 #include "platform/db/schema.h"
 
@@ -73,7 +73,7 @@ QString StructureUpdate::sourceFolder(Road road, const QString& commandText) con
     case Road::Sample: {
       // The sample ships beside the program; a data home of its own may hold another.
       const QString own = QDir(programDir_).filePath(QStringLiteral("SMP"));
-      const QString shipped = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("SMP"));
+      const QString shipped = frame::shippedFolder(QStringLiteral("SMP"));
       return QFileInfo::exists(own) || !QFileInfo::exists(shipped) ? own : shipped;
     }
     case Road::Empty: return {};

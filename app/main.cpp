@@ -2,11 +2,13 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QTextStream>
 #include <cstring>
 #include <memory>
 
 #include "admin/admin.h"
+#include "frame/globals.h"
 #include "frame/startup.h"
 #include "invoice/invoice.h"
 #include "masters/masters.h"
@@ -17,26 +19,44 @@
 
 namespace {
 
-// Building a data folder needs no window, so no display either.
-bool wantsCreateData(int argc, char** argv) {
+// Building a data folder, or saying where the shipped files are, needs no window, so no display either.
+bool wantsNoWindow(int argc, char** argv) {
   for (int i = 1; i < argc; ++i)
-    if (std::strcmp(argv[i], "--create-data") == 0 || std::strncmp(argv[i], "--create-data=", 14) == 0) return true;
+    if (std::strcmp(argv[i], "--create-data") == 0 || std::strncmp(argv[i], "--create-data=", 14) == 0 ||
+        std::strcmp(argv[i], "--paths") == 0 || std::strcmp(argv[i], "--version") == 0 ||
+        std::strcmp(argv[i], "--help") == 0)
+      return true;
   return false;
+}
+
+// The files that ship with the program, where it finds them; 1 when one is missing.
+int printShippedPaths() {
+  QTextStream out(stdout);
+  int rc = 0;
+  for (const char* name : {"rpt", "prg", "menuitem.txt", "SMP"}) {
+    const QString path = sp::frame::shippedFolder(QLatin1String(name));
+    const bool found = QFileInfo::exists(path);
+    if (!found) rc = 1;
+    out << name << '\t' << path << (found ? "" : "\t(missing)") << Qt::endl;
+  }
+  return rc;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   std::unique_ptr<QCoreApplication> app;
-  const bool createOnly = wantsCreateData(argc, argv);
-  if (createOnly) app = std::make_unique<QCoreApplication>(argc, argv);
+  const bool noWindow = wantsNoWindow(argc, argv);
+  if (noWindow) app = std::make_unique<QCoreApplication>(argc, argv);
   else app = std::make_unique<QApplication>(argc, argv);
   QCoreApplication::setApplicationName(QStringLiteral("storepos"));
   QCoreApplication::setOrganizationName(QStringLiteral("storepos"));
+  QCoreApplication::setApplicationVersion(sp::frame::packageVersion());
 
   QCommandLineParser args;
   args.setApplicationDescription(QStringLiteral("門市點餐管理系統"));
   args.addHelpOption();
+  args.addVersionOption();
   const QCommandLineOption home(QStringLiteral("home"),
                                 QStringLiteral("Program folder (settings, data, working folders)."),
                                 QStringLiteral("DIR"));
@@ -48,10 +68,14 @@ int main(int argc, char** argv) {
                                       QStringLiteral("FILE"));
   args.addOption(home);
   args.addOption(createData);
+  const QCommandLineOption paths(QStringLiteral("paths"),
+                                 QStringLiteral("Print where the shipped layouts, templates and sample data are found, and exit."));
   args.addOption(screenshot);
+  args.addOption(paths);
   args.process(*app);
 
-  if (createOnly) {
+  if (args.isSet(paths)) return printShippedPaths();
+  if (args.isSet(createData)) {
     QTextStream out(stdout);
     QString error;
     const int rc = sp::frame::createDataFolder(

@@ -183,15 +183,18 @@ AboutDialog::AboutDialog(QWidget* parent) : QDialog(parent) {
   };
   auto* grid = new QGridLayout;
   grid->setHorizontalSpacing(18);
-  grid->setVerticalSpacing(12);
+  grid->setVerticalSpacing(10);
   row(grid, 0, QStringLiteral("軟體名稱"), new QLabel(QStringLiteral("Morvane門市點餐管理系統"), this));
   row(grid, 1, QStringLiteral("版        序"), new QLabel(QStringLiteral("Ver ") + globals().xverno, this));
+  auto* program = new QLabel(packageVersion(), this);
+  program->setObjectName(QStringLiteral("programVersion"));
+  row(grid, 2, QStringLiteral("程式版本"), program);
   QLabel* web = linkLabel(makerWebAddress(), QStringLiteral("點此可連結MorvaneERP全球資訊網"), this);
   web->installEventFilter(new ClickFilter(web, [this] { openWebSite(); }));
-  row(grid, 2, QStringLiteral("Morvane網站"), web);
+  row(grid, 3, QStringLiteral("Morvane網站"), web);
   QLabel* mail = linkLabel(makerMailAddress(), QStringLiteral("點此可以email連絡Morvane"), this);
   mail->installEventFilter(new ClickFilter(mail, [this] { mailUs(); }));
-  row(grid, 3, QStringLiteral("與我們聯絡"), mail);
+  row(grid, 4, QStringLiteral("與我們聯絡"), mail);
 
   auto* close = new QToolButton(this);
   close->setText(QStringLiteral("關閉"));

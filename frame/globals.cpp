@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <algorithm>
 #include <climits>
 #include <variant>
@@ -343,8 +344,15 @@ void setProgramFolder(const QString& folder) { programFolderRef() = folder; }
 
 QString shippedFolder(const QString& name) {
   if (!QCoreApplication::instance()) return {};
-  return QDir(QCoreApplication::applicationDirPath()).filePath(name);
+  const QDir bin(QCoreApplication::applicationDirPath());
+  // Beside the program in a build folder; under share/storepos of the prefix once installed.
+  const QString beside = bin.filePath(name);
+  if (QFileInfo::exists(beside)) return beside;
+  const QString installed = QDir::cleanPath(bin.filePath(QStringLiteral(STOREPOS_SHARE_FROM_BIN "/") + name));
+  return QFileInfo::exists(installed) ? installed : beside;
 }
+
+QString packageVersion() { return QStringLiteral(STOREPOS_VERSION); }
 
 void setInitHook(InitHook hook) { initHook() = std::move(hook); }
 

@@ -139,9 +139,12 @@ bool isPersistentVariable(const QString& name);
 // until set.
 QString programFolder();
 void setProgramFolder(const QString& folder);
-// A folder of the files shipped with the program (rpt, prg), beside the executable: what a
-// program folder lacks is read from there, so a site's own copy always wins.
+// A file or folder shipped with the program (rpt, prg, SMP, menuitem.txt): beside the executable
+// in a build folder, under the prefix's share/storepos once installed. What a program folder
+// lacks is read from there, so a site's own copy always wins.
 QString shippedFolder(const QString& name);
+// The program's own version (the project's), as --version and the About box show it.
+QString packageVersion();
 
 // Work the engine side does for init: closing databases (everyFile when setting 39
 // of the first string is "1") and the data-access environment of a workspace.

@@ -1,5 +1,6 @@
 #include "platform/report/output.h"
 
+#include <tiffio.h>
 #include <xlsxwriter.h>
 
 #include <QBuffer>
@@ -14,7 +15,6 @@
 #include <QRegularExpression>
 #include <QStringConverter>
 #include <QXmlStreamWriter>
-#include <QtEndian>
 #include <algorithm>
 #include <cmath>
 #include <map>
@@ -574,7 +574,7 @@ bool writeOdt(const ReportDocument& doc, const QString& path, const QList<int>& 
     w.writeNamespace(xlink, QStringLiteral("xlink"));
   };
   ZipWriter zip;
-  zip.add(QStringLiteral("mimetype"), QByteArrayLiteral("application/vnd.oasis.opendocument.text"));
+  zip.add(QStringLiteral("mimetype"), QByteArrayLiteral("application/vnd.oasis.opendocument.text"), ZipWriter::Method::Stored);
 
   // Styles: the page as large as the report, without margins, so items keep their places.
   QByteArray stylesXml;
@@ -772,7 +772,7 @@ bool writeOdt(const ReportDocument& doc, const QString& path, const QList<int>& 
             QImage img = it.kind == DocItem::Kind::Picture ? it.image : itemPicture(it, 300);
             QString name = QStringLiteral("Pictures/p%1.png").arg(pictures.size() + 1);
             pictures << name;
-            zip.add(name, pngOf(img));
+            zip.add(name, pngOf(img), ZipWriter::Method::Stored);  // already compressed
             w.writeStartElement(draw, QStringLiteral("frame"));
             w.writeAttribute(draw, QStringLiteral("style-name"), QStringLiteral("fr"));
             anchor();
@@ -821,110 +821,58 @@ bool writeOdt(const ReportDocument& doc, const QString& path, const QList<int>& 
   }
   zip.add(QStringLiteral("content.xml"), contentXml);
   zip.add(QStringLiteral("styles.xml"), stylesXml);
-  zip.add(QStringLiteral("META-INF/manifest.xml"), manifest);
+  zip.add(QStringLiteral("META-INF/manifest.xml"), manifest, ZipWriter::Method::Stored);
   return zip.write(path, error);
 }
 
 // ---------------------------------------------------------------- pictures
 
-namespace {
-
-QByteArray packBits(const uchar* data, int n) {
-  QByteArray out;
-  int i = 0;
-  while (i < n) {
-    int run = 1;
-    while (i + run < n && run < 128 && data[i + run] == data[i]) ++run;
-    if (run >= 2) {
-      out.append(static_cast<char>(1 - run));
-      out.append(static_cast<char>(data[i]));
-      i += run;
-      continue;
-    }
-    int lit = 1;
-    while (i + lit < n && lit < 128 && !(i + lit + 1 < n && data[i + lit] == data[i + lit + 1])) ++lit;
-    out.append(static_cast<char>(lit - 1));
-    out.append(reinterpret_cast<const char*>(data + i), lit);
-    i += lit;
-  }
-  return out;
-}
-
-void le16(QByteArray& b, quint16 v) {
-  char x[2];
-  qToLittleEndian(v, x);
-  b.append(x, 2);
-}
-void le32(QByteArray& b, quint32 v) {
-  char x[4];
-  qToLittleEndian(v, x);
-  b.append(x, 4);
-}
-void patch32(QByteArray& b, int at, quint32 v) { qToLittleEndian(v, b.data() + at); }
-
-}  // namespace
-
 bool writeTiff(const ReportDocument& doc, const QString& path, const QList<int>& pagesIn, QString* error, double dpi) {
-  // Baseline TIFF, one RGB page per report page, PackBits compressed.
+  // One RGB page per report page, PackBits compressed, through libtiff.
   const QList<int> pages = resolve(doc, pagesIn);
-  QByteArray out("II*\0", 4);
-  int nextIfdPtr = out.size();
-  le32(out, 0);
-  int pageNo = 0;
-  for (int pi : pages) {
-    QImage img = renderPageImage(doc, pi, dpi).convertToFormat(QImage::Format_RGB888);
-    QByteArray strip;
-    for (int y = 0; y < img.height(); ++y) strip.append(packBits(img.constScanLine(y), img.width() * 3));
-    // Data first: bits per sample, resolutions, strip.
-    if (out.size() % 2) out.append('\0');
-    const quint32 bpsAt = out.size();
-    le16(out, 8), le16(out, 8), le16(out, 8);
-    const quint32 resAt = out.size();
-    le32(out, static_cast<quint32>(dpi)), le32(out, 1);
-    const quint32 stripAt = out.size();
-    out.append(strip);
-    if (out.size() % 2) out.append('\0');
-    const quint32 ifdAt = out.size();
-    patch32(out, nextIfdPtr, ifdAt);
-    struct E {
-      quint16 tag, type;
-      quint32 count, value;
-    };
-    const E entries[] = {{254, 4, 1, 2},
-                         {256, 4, 1, static_cast<quint32>(img.width())},
-                         {257, 4, 1, static_cast<quint32>(img.height())},
-                         {258, 3, 3, bpsAt},
-                         {259, 3, 1, 32773},
-                         {262, 3, 1, 2},
-                         {273, 4, 1, stripAt},
-                         {277, 3, 1, 3},
-                         {278, 4, 1, static_cast<quint32>(img.height())},
-                         {279, 4, 1, static_cast<quint32>(strip.size())},
-                         {282, 5, 1, resAt},
-                         {283, 5, 1, resAt},
-                         {296, 3, 1, 2},
-                         {297, 3, 2, static_cast<quint32>(pageNo) | (static_cast<quint32>(pages.size()) << 16)}};
-    le16(out, static_cast<quint16>(std::size(entries)));
-    for (const E& e : entries) {
-      le16(out, e.tag);
-      le16(out, e.type);
-      le32(out, e.count);
-      if (e.type == 3 && e.count == 1) {
-        le16(out, static_cast<quint16>(e.value));
-        le16(out, 0);
-      } else {
-        le32(out, e.value);
-      }
-    }
-    nextIfdPtr = out.size();
-    le32(out, 0);
-    ++pageNo;
-  }
   if (pages.isEmpty()) {
     if (error) *error = QStringLiteral("沒有可輸出的頁");
     return false;
   }
-  return writeFile(path, out, error);
+  auto fail = [&](const QString& file) {
+    if (error) *error = QStringLiteral("無法寫入檔案 %1").arg(file);
+    return false;
+  };
+  // Written beside the target and renamed over it once whole.
+  const QString part = path + QStringLiteral(".part");
+  TIFF* tif = TIFFOpen(QFile::encodeName(part).constData(), "w");
+  if (!tif) return fail(path);
+  bool ok = true;
+  for (int n = 0; ok && n < pages.size(); ++n) {
+    const QImage img = renderPageImage(doc, pages[n], dpi).convertToFormat(QImage::Format_RGB888);
+    TIFFSetField(tif, TIFFTAG_SUBFILETYPE, FILETYPE_PAGE);
+    TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, static_cast<uint32_t>(img.width()));
+    TIFFSetField(tif, TIFFTAG_IMAGELENGTH, static_cast<uint32_t>(img.height()));
+    TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, 8);
+    TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, 3);
+    TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
+    TIFFSetField(tif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+    TIFFSetField(tif, TIFFTAG_COMPRESSION, COMPRESSION_PACKBITS);
+    TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, TIFFDefaultStripSize(tif, 0));
+    TIFFSetField(tif, TIFFTAG_XRESOLUTION, static_cast<float>(dpi));
+    TIFFSetField(tif, TIFFTAG_YRESOLUTION, static_cast<float>(dpi));
+    TIFFSetField(tif, TIFFTAG_RESOLUTIONUNIT, RESUNIT_INCH);
+    TIFFSetField(tif, TIFFTAG_PAGENUMBER, static_cast<uint16_t>(n), static_cast<uint16_t>(pages.size()));
+    for (int y = 0; ok && y < img.height(); ++y)
+      ok = TIFFWriteScanline(tif, const_cast<uchar*>(img.constScanLine(y)), static_cast<uint32_t>(y), 0) == 1;
+    ok = ok && TIFFWriteDirectory(tif) == 1;
+  }
+  TIFFClose(tif);
+  if (!ok) {
+    QFile::remove(part);
+    return fail(path);
+  }
+  QFile::remove(path);
+  if (!QFile::rename(part, path)) {
+    QFile::remove(part);
+    return fail(path);
+  }
+  return true;
 }
 
 QStringList jpegPageFileNames(const QString& fileName, int count) {

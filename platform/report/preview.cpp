@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QDesktopServices>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -21,6 +23,7 @@
 #include <QSpinBox>
 #include <QToolBar>
 #include <QToolButton>
+#include <QUrl>
 #include <QVBoxLayout>
 
 namespace sp::report {
@@ -81,7 +84,13 @@ ExportOptionsDialog::ExportOptionsDialog(ExportOptions& options, const QString& 
   QString name = stem + QLatin1Char('.') + exportExtension(current);
   if (!folder.isEmpty() && folder != QLatin1String(".")) name = folder + QLatin1Char('/') + name;
   file_ = named(new QLineEdit(name), QStringLiteral("檔案名稱:"));
-  grid->addWidget(file_, 1, 1, 1, 2);
+  grid->addWidget(file_, 1, 1);
+  browse_ = named(new QPushButton(QStringLiteral("瀏覽...")), QStringLiteral("瀏覽"));
+  grid->addWidget(browse_, 1, 2);
+  saveFilePrompt = [this](const QString& current) {
+    return QFileDialog::getSaveFileName(this, QStringLiteral("請選擇存檔位置"), current);
+  };
+  connect(browse_, &QPushButton::clicked, this, &ExportOptionsDialog::browse);
   all_ = named(new QRadioButton(QStringLiteral("全部")), QStringLiteral("全部"));
   pages_ = named(new QRadioButton(QStringLiteral("頁次:")), QStringLiteral("頁次:"));
   range_ = named(new QLineEdit, QStringLiteral("頁次:"));
@@ -117,6 +126,17 @@ ExportOptionsDialog::ExportOptionsDialog(ExportOptions& options, const QString& 
   connect(ok, &QPushButton::clicked, this, &ExportOptionsDialog::confirm);
   connect(no, &QPushButton::clicked, this, &ExportOptionsDialog::cancel);
   options_.target = exportCode(current);
+}
+
+void ExportOptionsDialog::browse() {
+  if (!saveFilePrompt) return;
+  const QString chosen = saveFilePrompt(QFileInfo(file_->text().trimmed()).absoluteFilePath());
+  if (chosen.isEmpty()) return;
+  // The kind is fixed by the button, so the name keeps its extension.
+  QString name = chosen;
+  const QString ext = QLatin1Char('.') + exportExtension(exportKindFromCode(options_.target).value_or(ExportKind::Pdf));
+  if (!name.endsWith(ext, Qt::CaseInsensitive)) name += ext;
+  file_->setText(name);
 }
 
 void ExportOptionsDialog::confirm() {
@@ -332,6 +352,10 @@ ZqPreview::ZqPreview(ReportDocument doc, Kind kind, QWidget* parent) : QDialog(p
     return d.exec() == QDialog::Accepted && !d.selectedFiles().isEmpty() ? d.selectedFiles().first() : QString();
   };
   mailer = [] { return zqmail(MailMessage{}); };
+  openFile = [](const QString& file) {
+    if (desktopLaunchSuppressed()) return true;
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(file).absoluteFilePath()));
+  };
 
   auto* v = new QVBoxLayout(this);
   v->setContentsMargins(0, 0, 0, 0);
@@ -471,7 +495,8 @@ bool ZqPreview::printReport() {
 
 bool ZqPreview::exportReport(ExportKind kind) {
   lastFiles_.clear();
-  ExportOptions o{QString(), exportCode(kind), QStringLiteral("output")};
+  const QString stem = QStringLiteral("output");
+  ExportOptions o{QString(), exportCode(kind), exportFolder.isEmpty() ? stem : QDir(exportFolder).filePath(stem)};
   if (!optionsPrompt || !optionsPrompt(o, exportHint(kind)) || o.outputFile.trimmed().isEmpty()) return false;
   QString err;
   QStringList written;
@@ -502,6 +527,9 @@ bool ZqPreview::exportReport(ExportKind kind) {
     return false;
   }
   lastFiles_ = written;
+  // The saved report is the previewer's own; the others open in the desktop's program for them.
+  if (kind != ExportKind::SavedReport && openFile && !written.isEmpty() && !openFile(written.first()) && message)
+    message(QStringLiteral("檔案已存於 %1,但找不到可開啟此檔案的程式").arg(QFileInfo(written.first()).absoluteFilePath()));
   return true;
 }
 

@@ -45,6 +45,10 @@ class ExportOptionsDialog : public QDialog {
   QLineEdit* fileNameEdit() const { return file_; }
   QLineEdit* rangeEdit() const { return range_; }
   QRadioButton* rangeChoice() const { return pages_; }
+  QPushButton* browseButton() const { return browse_; }
+  // 瀏覽: where to save, through the file dialog; replaceable in tests.
+  std::function<QString(const QString& current)> saveFilePrompt;
+  void browse();
   void confirm();  // 產生檔案
   void cancel();   // 取   消
 
@@ -55,6 +59,7 @@ class ExportOptionsDialog : public QDialog {
   QRadioButton* all_ = nullptr;
   QRadioButton* pages_ = nullptr;
   QLineEdit* range_ = nullptr;
+  QPushButton* browse_ = nullptr;
 };
 
 // getppage: the page-range picker of the print panel's right-click and of the previewer's
@@ -135,6 +140,10 @@ class ZqPreview : public QDialog {
   std::function<void(const QString&)> waitMessage;                        // a window that waits for a key
   std::function<QString()> openFilePrompt;                                // a file to open, or empty
   std::function<MailResult()> mailer;
+  // Opens an exported file through the desktop; false when nothing could open it.
+  std::function<bool(const QString& file)> openFile;
+  // Where an export is offered first (the settings' temporary folder); empty: the current folder.
+  QString exportFolder;
 
   void setPrinterName(const QString& name) { printer_ = name; }
   const ReportDocument& document() const { return doc_; }

@@ -1,102 +1,45 @@
 #include "platform/report/zipwriter.h"
 
 #include <QFile>
-#include <QtEndian>
-#include <array>
+#include <zip.h>
 
 namespace sp::report {
 
-quint32 crc32(const QByteArray& data) {
-  static const auto table = [] {
-    std::array<quint32, 256> t{};
-    for (quint32 i = 0; i < 256; ++i) {
-      quint32 c = i;
-      for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-      t[i] = c;
-    }
-    return t;
-  }();
-  quint32 c = 0xFFFFFFFFu;
-  for (char ch : data) c = table[(c ^ static_cast<quint8>(ch)) & 0xFF] ^ (c >> 8);
-  return c ^ 0xFFFFFFFFu;
-}
-
-void ZipWriter::add(const QString& name, const QByteArray& data) {
-  entries_.push_back(Entry{name.toUtf8(), data, crc32(data)});
-}
-
-namespace {
-void put16(QByteArray& b, quint16 v) {
-  char x[2];
-  qToLittleEndian(v, x);
-  b.append(x, 2);
-}
-void put32(QByteArray& b, quint32 v) {
-  char x[4];
-  qToLittleEndian(v, x);
-  b.append(x, 4);
-}
-}  // namespace
-
-QByteArray ZipWriter::archive() const {
-  const QDate d = stamp_.date();
-  const QTime t = stamp_.time();
-  const quint16 dosTime = static_cast<quint16>((t.hour() << 11) | (t.minute() << 5) | (t.second() / 2));
-  const quint16 dosDate = static_cast<quint16>(((std::max(1980, d.year()) - 1980) << 9) | (d.month() << 5) | d.day());
-  QByteArray out, central;
-  for (const Entry& e : entries_) {
-    const quint32 offset = static_cast<quint32>(out.size());
-    put32(out, 0x04034b50);
-    put16(out, 20);      // version needed
-    put16(out, 0x0800);  // names are UTF-8
-    put16(out, 0);       // stored
-    put16(out, dosTime);
-    put16(out, dosDate);
-    put32(out, e.crc);
-    put32(out, static_cast<quint32>(e.data.size()));
-    put32(out, static_cast<quint32>(e.data.size()));
-    put16(out, static_cast<quint16>(e.name.size()));
-    put16(out, 0);
-    out.append(e.name);
-    out.append(e.data);
-
-    put32(central, 0x02014b50);
-    put16(central, 20);
-    put16(central, 20);
-    put16(central, 0x0800);
-    put16(central, 0);
-    put16(central, dosTime);
-    put16(central, dosDate);
-    put32(central, e.crc);
-    put32(central, static_cast<quint32>(e.data.size()));
-    put32(central, static_cast<quint32>(e.data.size()));
-    put16(central, static_cast<quint16>(e.name.size()));
-    put16(central, 0);
-    put16(central, 0);
-    put16(central, 0);
-    put16(central, 0);
-    put32(central, 0);
-    put32(central, offset);
-    central.append(e.name);
-  }
-  const quint32 centralOffset = static_cast<quint32>(out.size());
-  out.append(central);
-  put32(out, 0x06054b50);
-  put16(out, 0);
-  put16(out, 0);
-  put16(out, static_cast<quint16>(entries_.size()));
-  put16(out, static_cast<quint16>(entries_.size()));
-  put32(out, static_cast<quint32>(central.size()));
-  put32(out, centralOffset);
-  put16(out, 0);
-  return out;
+void ZipWriter::add(const QString& name, const QByteArray& data, Method method) {
+  entries_.push_back(Entry{name.toUtf8(), data, method});
 }
 
 bool ZipWriter::write(const QString& path, QString* error) const {
-  QFile f(path);
-  if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(archive()) < 0 || !f.flush()) {
-    if (error) *error = QStringLiteral("無法寫入檔案 %1:%2").arg(path, f.errorString());
+  auto fail = [&](const QString& why) {
+    if (error) *error = QStringLiteral("無法寫入檔案 %1:%2").arg(path, why);
     return false;
+  };
+  int code = 0;
+  zip_t* za = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
+  if (!za) {
+    zip_error_t e;
+    zip_error_init_with_code(&e, code);
+    const QString why = QString::fromLocal8Bit(zip_error_strerror(&e));
+    zip_error_fini(&e);
+    return fail(why);
+  }
+  for (const Entry& e : entries_) {
+    // The buffers outlive zip_close, which is when libzip reads them.
+    zip_source_t* src = zip_source_buffer(za, e.data.constData(), static_cast<zip_uint64_t>(e.data.size()), 0);
+    const zip_int64_t idx = src ? zip_file_add(za, e.name.constData(), src, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE) : -1;
+    if (idx < 0) {
+      if (src) zip_source_free(src);
+      const QString why = QString::fromLocal8Bit(zip_strerror(za));
+      zip_discard(za);
+      return fail(why);
+    }
+    zip_set_file_compression(za, static_cast<zip_uint64_t>(idx),
+                             e.method == Method::Stored ? ZIP_CM_STORE : ZIP_CM_DEFLATE, 0);
+  }
+  if (zip_close(za) != 0) {
+    const QString why = QString::fromLocal8Bit(zip_strerror(za));
+    zip_discard(za);
+    return fail(why);
   }
   return true;
 }

@@ -1,29 +1,26 @@
 #pragma once
-// A small writer of zip archives with stored (uncompressed) entries, enough for the
-// OpenDocument files the word-processor export writes.
+// Zip archives for the OpenDocument files the word-processor export writes, through libzip.
 #include <QByteArray>
-#include <QDateTime>
 #include <QString>
 #include <vector>
 
 namespace sp::report {
 
-quint32 crc32(const QByteArray& data);
-
 class ZipWriter {
  public:
-  void add(const QString& name, const QByteArray& data);
-  QByteArray archive() const;
+  enum class Method { Stored, Deflated };
+  // Entries are written in the order added; an OpenDocument mimetype must come first, stored.
+  void add(const QString& name, const QByteArray& data, Method method = Method::Deflated);
+  // Writes the whole archive, replacing path only once it is complete.
   bool write(const QString& path, QString* error) const;
 
  private:
   struct Entry {
     QByteArray name;
     QByteArray data;
-    quint32 crc = 0;
+    Method method;
   };
   std::vector<Entry> entries_;
-  QDateTime stamp_ = QDateTime::currentDateTime();
 };
 
 }  // namespace sp::report

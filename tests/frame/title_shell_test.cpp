@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QTemporaryDir>
+#include <QLabel>
 #include <QTimer>
 
 #include "frame/about.h"
@@ -94,7 +95,11 @@ TEST_F(Title, FrameScreensOpenModallyAndAreReleasedWhenClosed) {
   bool openWhileShown = false;
   QTimer::singleShot(0, [&] {
     openWhileShown = r.isOpen("versview");
-    if (auto* d = qobject_cast<QDialog*>(r.openScreen("versview"))) d->accept();
+    if (auto* d = qobject_cast<QDialog*>(r.openScreen("versview"))) {
+      auto* program = d->findChild<QLabel*>("programVersion");
+      EXPECT_TRUE(program && program->text() == packageVersion() && !packageVersion().isEmpty());
+      d->accept();
+    }
   });
   EXPECT_EQ(r.open("versview", MenuPair{7, 13}), nullptr);  // returns once closed
   EXPECT_TRUE(openWhileShown);

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QTemporaryDir>
 #include <QXmlStreamReader>
 #include <QtEndian>
 
@@ -125,6 +128,12 @@ TEST_F(Export, EveryKindWritesAFileItsReaderOpens) {
     ifd = qFromLittleEndian<quint32>(tif.constData() + ifd + 2 + 12 * n);
   }
   EXPECT_EQ(pages, 3);
+  // And another reader sees the same pages, each with its picture.
+  QImageReader tiffReader(path(QStringLiteral("r.tif")), "tiff");
+  if (QImageReader::supportedImageFormats().contains("tiff")) {
+    EXPECT_EQ(tiffReader.imageCount(), 3);
+    EXPECT_FALSE(tiffReader.read().isNull()) << tiffReader.errorString().toStdString();
+  }
 
   // JPEG: one picture a page, named after the main name.
   QStringList written;
@@ -168,8 +177,20 @@ TEST_F(Export, PrinterThatIsMissingGivesItsMessage) {
   EXPECT_EQ(toText(data_.value(0, 0), DateStyle::Roc), QStringLiteral("茶001"));
 }
 
-TEST(ZipWriter, Crc32OfKnownText) {
-  EXPECT_EQ(crc32(QByteArrayLiteral("123456789")), 0xCBF43926u);
+TEST(ZipWriter, WritesEntriesInOrderWithTheirMethodsAndRefusesAnUnwritableFolder) {
+  QTemporaryDir dir;
+  const QString file = dir.filePath(QStringLiteral("a.zip"));
+  QByteArray big(20000, 'x');
+  ZipWriter zip;
+  zip.add(QStringLiteral("mimetype"), QByteArrayLiteral("text/plain"), ZipWriter::Method::Stored);
+  zip.add(QStringLiteral("資料/big.txt"), big);
+  QString err;
+  ASSERT_TRUE(zip.write(file, &err)) << err.toStdString();
+  EXPECT_EQ(testing::zipNames(file), (QStringList{QStringLiteral("mimetype:0"), QStringLiteral("資料/big.txt:8")}));
+  EXPECT_EQ(testing::zipEntry(file, QStringLiteral("資料/big.txt")), big);
+  EXPECT_LT(QFileInfo(file).size(), 2000);
+  EXPECT_FALSE(zip.write(dir.filePath(QStringLiteral("no/such/folder/a.zip")), &err));
+  EXPECT_TRUE(err.startsWith(QStringLiteral("無法寫入檔案"))) << err.toStdString();
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QToolButton>
 
@@ -82,6 +83,47 @@ TEST_F(Previewer, ExportsARangeAfterShowingItAndPicturesEveryPage) {
   file_ = QStringLiteral("never.xlsx");
   EXPECT_FALSE(w->exportReport(ExportKind::Xls));
   EXPECT_FALSE(QFile::exists(path(file_)));
+}
+
+TEST_F(Previewer, OpensTheExportThroughTheDesktopAndSaysWhereItWentWhenNothingCan) {
+  auto w = make();
+  QStringList opened;
+  bool canOpen = true;
+  w->openFile = [&](const QString& f) {
+    opened << f;
+    return canOpen;
+  };
+  file_ = QStringLiteral("sheet.xlsx");
+  ASSERT_TRUE(w->exportReport(ExportKind::Xls));
+  EXPECT_EQ(opened, QStringList{path(file_)});
+  EXPECT_TRUE(messages_.isEmpty());
+
+  canOpen = false;
+  file_ = QStringLiteral("text.txt");
+  ASSERT_TRUE(w->exportReport(ExportKind::Txt));
+  EXPECT_EQ(messages_.last(), QStringLiteral("檔案已存於 %1,但找不到可開啟此檔案的程式").arg(path(file_)));
+
+  // The previewer's own saved report is not handed to the desktop.
+  opened.clear();
+  file_ = QStringLiteral("again.zqr");
+  ASSERT_TRUE(w->exportReport(ExportKind::SavedReport));
+  EXPECT_TRUE(opened.isEmpty());
+
+  // The options dialog starts in the export folder; 瀏覽 takes the chosen place and keeps the kind's extension.
+  ExportOptions o{QString(), QStringLiteral("DOC"), QDir(dir_.path()).filePath(QStringLiteral("output"))};
+  ExportOptionsDialog d(o, exportHint(ExportKind::Doc));
+  EXPECT_EQ(d.fileNameEdit()->text(), path(QStringLiteral("output.odt")));
+  QString offered;
+  d.saveFilePrompt = [&](const QString& current) {
+    offered = current;
+    return path(QStringLiteral("月報/三月"));
+  };
+  d.browseButton()->click();
+  EXPECT_EQ(offered, path(QStringLiteral("output.odt")));
+  EXPECT_EQ(d.fileNameEdit()->text(), path(QStringLiteral("月報/三月.odt")));
+  d.saveFilePrompt = [](const QString&) { return QString(); };  // cancelled: the name stays
+  d.browseButton()->click();
+  EXPECT_EQ(d.fileNameEdit()->text(), path(QStringLiteral("月報/三月.odt")));
 }
 
 TEST_F(Previewer, OpensSavedReportsAndFindsText) {

@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Builds the Debian package from the build folder and checks what it holds and depends on.
+set -euo pipefail
+build=$1
+version=$2
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+fail() { echo "package_test: $*" >&2; exit 1; }
+
+(cd "$build" && cpack -G DEB -B "$tmp" >"$tmp/cpack.log" 2>&1) || { cat "$tmp/cpack.log"; fail "cpack failed"; }
+arch=$(dpkg --print-architecture)
+deb="$tmp/storepos_${version}_${arch}.deb"
+[ -f "$deb" ] || { ls "$tmp"; fail "no $(basename "$deb")"; }
+
+dpkg-deb -c "$deb" | awk '{print $6}' >"$tmp/files.txt"
+for f in ./usr/bin/storepos ./usr/share/applications/storepos.desktop \
+         ./usr/share/icons/hicolor/scalable/apps/storepos.svg ./usr/share/man/man1/storepos.1 \
+         ./usr/share/storepos/menuitem.txt ./usr/share/storepos/SMP/ST ./usr/share/storepos/prg/stdrptexport.txt; do
+  grep -qx -- "$f" "$tmp/files.txt" || fail "package lacks $f"
+done
+grep -q '^./usr/share/storepos/rpt/.*\.layout$' "$tmp/files.txt" || fail "package has no layouts"
+! grep -q '^./usr/share/storepos/.*CMakeFiles' "$tmp/files.txt" || fail "package holds build files"
+
+depends=$(dpkg-deb -f "$deb" Depends)
+for lib in libqt6widgets6 libqt6sql6 libsqlite3-0 libxlsxwriter libzip libtiff libqt6sql6-sqlite; do
+  case "$depends" in *"$lib"*) ;; *) fail "Depends lacks $lib: $depends" ;; esac
+done
+case "$depends" in *postgresql*) fail "PostgreSQL must be a suggestion, not a dependency: $depends" ;; esac
+case "$(dpkg-deb -f "$deb" Suggests)" in *postgresql*) ;; *) fail "PostgreSQL is not suggested" ;; esac
+[ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || fail "version is not $version"
+echo "package_test: passed"
