@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "admin/admin.h"
+#include "frame/help.h"
 #include "frame/startup.h"
 #include "invoice/invoice.h"
 #include "masters/masters.h"
@@ -68,6 +69,7 @@ int main(int argc, char** argv) {
   sp::sales::registerSalesScreens();
   sp::receivables::registerReceivablesScreens();
   sp::admin::registerAdminScreens();
+  sp::frame::installHelpKey();
   sp::frame::StartOptions options;
   options.home = args.value(home);
   options.screenshot = args.value(screenshot);

@@ -144,6 +144,7 @@ report::ReportRequest reportRequest(const QString& layout, const CursorDataSourc
   req.variables = variables;
   req.functions = &report::FunctionRegistry::shared();
   req.today = globals().xtoday;
+  req.exportFolder = globals().xtemppath;
   return req;
 }
 

@@ -74,6 +74,7 @@ ReportResult showPreviewWindow(ReportDocument& doc, bool previewer, const Report
   ReportResult r;
   ZqPreview w(doc, previewer ? ZqPreview::Kind::Previewer : ZqPreview::Kind::Runtime, req.parent);
   w.setPrinterName(layoutPrinter(req));
+  w.setExportFolder(req.exportFolder);
   w.showMaximized();
   w.exec();
   r.ok = true;
@@ -154,6 +155,7 @@ ReportRequest requestFor(DriverContext& ctx, const QString& report) {
   ReportRequest req = ctx.request;
   req.layout = report;
   req.variables = ctx.variables;
+  if (req.exportFolder.isEmpty()) req.exportFolder = ctx.tempFolder;
   return req;
 }
 

@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QDesktopServices>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -21,6 +23,7 @@
 #include <QSpinBox>
 #include <QToolBar>
 #include <QToolButton>
+#include <QUrl>
 #include <QVBoxLayout>
 
 namespace sp::report {
@@ -332,6 +335,23 @@ ZqPreview::ZqPreview(ReportDocument doc, Kind kind, QWidget* parent) : QDialog(p
     return d.exec() == QDialog::Accepted && !d.selectedFiles().isEmpty() ? d.selectedFiles().first() : QString();
   };
   mailer = [] { return zqmail(MailMessage{}); };
+  savePrompt = [this](const QString& suggested) {
+    QFileDialog d(this, QStringLiteral("轉檔存放位置"), suggested);
+    d.setAcceptMode(QFileDialog::AcceptSave);
+    d.selectFile(suggested);
+    const QString ext = QFileInfo(suggested).suffix();
+    if (!ext.isEmpty()) {
+      d.setDefaultSuffix(ext);
+      d.setNameFilters({QStringLiteral("*.") + ext, QStringLiteral("*")});
+    }
+    d.setLabelText(QFileDialog::Accept, QStringLiteral("存檔"));
+    d.setLabelText(QFileDialog::Reject, QStringLiteral("取消"));
+    return d.exec() == QDialog::Accepted && !d.selectedFiles().isEmpty() ? d.selectedFiles().first() : QString();
+  };
+  fileOpener = [](const QString& file) {
+    if (desktopLaunchSuppressed()) return true;
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(file).absoluteFilePath()));
+  };
 
   auto* v = new QVBoxLayout(this);
   v->setContentsMargins(0, 0, 0, 0);
@@ -373,7 +393,11 @@ ZqPreview::ZqPreview(ReportDocument doc, Kind kind, QWidget* parent) : QDialog(p
   bar->addWidget(zoomBox_);
   connect(zoomBox_, &QComboBox::currentIndexChanged, this, [this](int i) { setZoom(zoomBox_->itemData(i).toDouble()); });
   if (kind_ == Kind::Previewer) {
-    bar->addSeparator();
+    // The exports get a row of their own, so that every one shows at 1024 x 768.
+    bar = new QToolBar(this);
+    bar->setObjectName(QStringLiteral("exportbar"));
+    bar->setAccessibleName(QStringLiteral("轉檔"));
+    v->addWidget(bar);
     button(QStringLiteral("開啟報表檔"), QString(), [this] { openReport(); });
     button(QStringLiteral("轉EXCEL"), QString(), [this] { exportReport(ExportKind::Xls); });
     button(QStringLiteral("轉WORD"), QString(), [this] { exportReport(ExportKind::Doc); });
@@ -473,6 +497,15 @@ bool ZqPreview::exportReport(ExportKind kind) {
   lastFiles_.clear();
   ExportOptions o{QString(), exportCode(kind), QStringLiteral("output")};
   if (!optionsPrompt || !optionsPrompt(o, exportHint(kind)) || o.outputFile.trimmed().isEmpty()) return false;
+  // A bare name is suggested in the export folder, never where the program happens to run.
+  if (QFileInfo(o.outputFile).isRelative()) {
+    const QString folder = exportFolder_.trimmed().isEmpty() ? QDir::tempPath() : exportFolder_;
+    o.outputFile = QDir(folder).absoluteFilePath(o.outputFile.trimmed());
+  }
+  if (savePrompt) {
+    o.outputFile = savePrompt(o.outputFile).trimmed();
+    if (o.outputFile.isEmpty()) return false;
+  }
   QString err;
   QStringList written;
   bool ok;
@@ -502,6 +535,9 @@ bool ZqPreview::exportReport(ExportKind kind) {
     return false;
   }
   lastFiles_ = written;
+  // The pictures and the previewer's own file stay where they went; a document is opened.
+  if (kind != ExportKind::Jpg && kind != ExportKind::SavedReport && fileOpener && !fileOpener(o.outputFile) && message)
+    message(QStringLiteral("本機沒有可開啟此檔的程式,檔案已存於:") + QDir::toNativeSeparators(o.outputFile));
   return true;
 }
 

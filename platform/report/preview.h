@@ -135,6 +135,12 @@ class ZqPreview : public QDialog {
   std::function<void(const QString&)> waitMessage;                        // a window that waits for a key
   std::function<QString()> openFilePrompt;                                // a file to open, or empty
   std::function<MailResult()> mailer;
+  // Where an export goes: a file dialog opened at the suggested path; empty when cancelled.
+  std::function<QString(const QString& suggested)> savePrompt;
+  // Opens a written export with the desktop's program for it; false when none could.
+  std::function<bool(const QString& file)> fileOpener;
+  // The folder an export is suggested in (the temporary folder of the settings).
+  void setExportFolder(const QString& folder) { exportFolder_ = folder; }
 
   void setPrinterName(const QString& name) { printer_ = name; }
   const ReportDocument& document() const { return doc_; }
@@ -159,6 +165,7 @@ class ZqPreview : public QDialog {
   double zoom_ = 1.0;
   QStringList lastFiles_;
   QString lastFind_;
+  QString exportFolder_;
   PageView* view_ = nullptr;
   QScrollArea* scroll_ = nullptr;
   QSpinBox* pageBox_ = nullptr;

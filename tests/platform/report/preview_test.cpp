@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QToolButton>
@@ -41,6 +44,14 @@ class Previewer : public ::testing::Test {
     };
     w->message = [this](const QString& m) { messages_ << m; };
     w->waitMessage = [this](const QString& m) { waits_ << m; };
+    w->savePrompt = [this](const QString& suggested) {
+      suggested_ << suggested;
+      return chosen_.isEmpty() ? suggested : chosen_;
+    };
+    w->fileOpener = [this](const QString& file) {
+      opened_ << file;
+      return openAnswer_;
+    };
     return w;
   }
   QTemporaryDir dir_;
@@ -48,6 +59,9 @@ class Previewer : public ::testing::Test {
   QString scope_, file_ = QStringLiteral("output.pdf");
   bool cancel_ = false;
   QStringList hints_, messages_, waits_;
+  QString chosen_;  // the save dialog's answer; empty: the suggestion
+  QStringList suggested_, opened_;
+  bool openAnswer_ = true;
 };
 
 TEST_F(Previewer, ExportsARangeAfterShowingItAndPicturesEveryPage) {
@@ -82,6 +96,62 @@ TEST_F(Previewer, ExportsARangeAfterShowingItAndPicturesEveryPage) {
   file_ = QStringLiteral("never.xlsx");
   EXPECT_FALSE(w->exportReport(ExportKind::Xls));
   EXPECT_FALSE(QFile::exists(path(file_)));
+}
+
+TEST_F(Previewer, ExportAsksWhereThenOpensTheFile) {
+  auto w = make();
+  // The options dialog's bare name is suggested in the export folder; the file goes where chosen.
+  auto bare = make();
+  bare->setExportFolder(path("tmp"));
+  bare->optionsPrompt = [](ExportOptions& o, const QString&) {
+    o.outputFile = QStringLiteral("output.xlsx");
+    return true;
+  };
+  bare->savePrompt = [this](const QString& suggested) {
+    suggested_ << suggested;
+    return path("chosen/sales.xlsx");
+  };
+  ASSERT_TRUE(QDir(dir_.path()).mkpath("chosen"));
+  ASSERT_TRUE(bare->exportReport(ExportKind::Xls));
+  EXPECT_EQ(suggested_, QStringList{path("tmp/output.xlsx")});
+  EXPECT_TRUE(QFile::exists(path("chosen/sales.xlsx")));
+  EXPECT_FALSE(QFile::exists(QDir::current().filePath("output.xlsx")));
+  EXPECT_EQ(opened_, QStringList{path("chosen/sales.xlsx")});
+  EXPECT_TRUE(messages_.isEmpty());
+
+  // Nothing can open it: say where it is.
+  openAnswer_ = false;
+  file_ = QStringLiteral("again.xlsx");
+  ASSERT_TRUE(w->exportReport(ExportKind::Xls));
+  EXPECT_EQ(messages_, QStringList{"本機沒有可開啟此檔的程式,檔案已存於:" + QDir::toNativeSeparators(path("again.xlsx"))});
+
+  // A cancelled save dialog writes nothing and opens nothing.
+  opened_.clear();
+  bare->savePrompt = [](const QString&) { return QString(); };
+  EXPECT_FALSE(bare->exportReport(ExportKind::Xls));
+  EXPECT_TRUE(opened_.isEmpty());
+}
+
+TEST_F(Previewer, EveryExportButtonShowsAt1024By768) {
+  auto w = make();
+  w->resize(1024, 768);
+  w->show();
+  QApplication::processEvents();
+  int exports = 0;
+  for (QToolButton* b : w->findChildren<QToolButton*>()) {
+    if (b->text().isEmpty()) {
+      EXPECT_FALSE(b->isVisible()) << "a toolbar overflows";
+      continue;
+    }
+    EXPECT_TRUE(b->isVisible()) << b->text().toStdString() << " is hidden behind the overflow";
+    EXPECT_LE(b->mapTo(w.get(), QPoint(b->width(), 0)).x(), w->width()) << b->text().toStdString();
+    if (b->text().startsWith(QStringLiteral("轉")) || b->text() == QStringLiteral("開啟報表檔") ||
+        b->text() == QStringLiteral("E-MAIL電子郵件"))
+      ++exports;
+  }
+  EXPECT_EQ(exports, 11);
+  if (const QByteArray dir = qgetenv("STOREPOS_SHOTS"); !dir.isEmpty())
+    w->grab().save(QDir(QString::fromLocal8Bit(dir)).filePath("zqpreview.png"));
 }
 
 TEST_F(Previewer, OpensSavedReportsAndFindsText) {
