@@ -73,6 +73,7 @@ class HelpWindow : public QDialog {
     text->setObjectName(QStringLiteral("details"));
     text->setAccessibleName(QStringLiteral("說明內容"));
     text->setReadOnly(true);
+    text->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     text->setPlainText(t.details);
     lay->addWidget(text, 1);
     auto* row = new QHBoxLayout;
@@ -96,7 +97,9 @@ class HelpKey : public QObject {
     if (e->type() != QEvent::KeyPress || !o->isWidgetType()) return false;
     auto* k = static_cast<QKeyEvent*>(e);
     if (k->key() != Qt::Key_F1 || k->modifiers() != Qt::NoModifier) return false;
-    showScreenHelp(static_cast<QWidget*>(o));
+    // F1 in the help window itself has nothing more to show.
+    const QWidget* modal = QApplication::activeModalWidget();
+    if (!modal || modal->objectName() != QLatin1String("helpzq")) showScreenHelp(static_cast<QWidget*>(o));
     return true;
   }
 };
@@ -217,7 +220,11 @@ QString screenTopic(const QWidget* w) {
   QString nearest;
   for (const QWidget* x = w; x; x = x->parentWidget()) {
     const QString name = openScreenName(x);
-    if (name.isEmpty()) continue;
+    if (name.isEmpty()) {
+      // A window opened outside the registry may still be named after its topic.
+      if (nearest.isEmpty() && x->isWindow() && findHelpTopic(x->objectName())) return x->objectName();
+      continue;
+    }
     if (findHelpTopic(name)) return name;
     if (nearest.isEmpty()) nearest = name;
   }

@@ -46,7 +46,8 @@ QString findHelpTable(bool onSearchPath);
 std::optional<HelpTopic> findHelpTopic(const QString& topic);
 
 // The topic of the screen that holds `w`: the nearest open screen up its parents that has a
-// topic, else the nearest open screen, else the front page's topic when none is met.
+// topic, else the nearest open screen; when none is met, a window named after a topic, else the
+// front page's topic.
 QString screenTopic(const QWidget* w);
 
 // Shows the topic in the help window; a topic the source does not hold, or a missing source,

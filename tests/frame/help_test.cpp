@@ -56,6 +56,8 @@ class Help : public test::FrameTest {
       ASSERT_EQ(m->objectName(), "helpzq");
       EXPECT_EQ(m->windowTitle(), "操作說明");
       *text = m->findChild<QPlainTextEdit*>("details")->toPlainText();
+      if (const QByteArray dir = qgetenv("STOREPOS_SHOTS"); !dir.isEmpty())
+        m->grab().save(QDir(QString::fromLocal8Bit(dir)).filePath("helpwindow.png"));
       m->findChild<QPushButton*>("closebtn")->click();
     });
   }
@@ -163,6 +165,8 @@ TEST_F(Help, F1ShowsTheTopicOfTheScreenInUseOrSaysItHasNone) {
   // Outside every screen the front page's topic, the day's work.
   QWidget loose;
   EXPECT_EQ(screenTopic(&loose), QLatin1String(kFrontPageTopic));
+  loose.setObjectName(QStringLiteral("goods"));  // a window made outside the registry, named after its topic
+  EXPECT_EQ(screenTopic(&loose), "goods");
 
   shown.clear();
   setHelpSource(QDir(folder()).filePath("missing.dbf"));

@@ -86,6 +86,8 @@ TEST(Calculator, FallsBackToOurOwnWhenTheDesktopHasNone) {
     for (const char* key : {"1", "2", "*", "(", "3", "+", "0", ".", "5", ")", "="})
       d->findChild<QPushButton*>(QStringLiteral("key") + QString::fromUtf8(key))->click();
     result = d->resultLabel()->text();
+    if (const QByteArray dir = qgetenv("STOREPOS_SHOTS"); !dir.isEmpty())
+      d->grab().save(QDir(QString::fromLocal8Bit(dir)).filePath("calculator.png"));
     EXPECT_EQ(d->formulaEdit()->text(), "42") << "the result is the next formula";
     for (QPushButton* b : d->findChildren<QPushButton*>()) EXPECT_FALSE(b->accessibleName().isEmpty());
     d->reject();
