@@ -9,6 +9,7 @@
 
 #include "admin/admin.h"
 #include "frame/globals.h"
+#include "frame/help.h"
 #include "frame/startup.h"
 #include "invoice/invoice.h"
 #include "masters/masters.h"
@@ -92,6 +93,7 @@ int main(int argc, char** argv) {
   sp::sales::registerSalesScreens();
   sp::receivables::registerReceivablesScreens();
   sp::admin::registerAdminScreens();
+  sp::frame::installHelpKey();
   sp::frame::StartOptions options;
   options.home = args.value(home);
   options.screenshot = args.value(screenshot);

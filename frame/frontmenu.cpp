@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSysInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -570,10 +571,15 @@ void FrontMenu::openNewsPage() {
 
 void FrontMenu::adjustHookProgram() {
   const QString path = hookProgramPath(QStringLiteral("mainmenu"));
-  const QString shown = QDir::toNativeSeparators(path);
+  // The staff see the file's name; where the program folder lies is not theirs to read.
+  const QString shown = QFileInfo(path).fileName();
   if (!QFile::exists(path)) {
-    msgbox(QStringLiteral("S欄位名稱及程式調整檔(") + shown + QStringLiteral("),不存在"));
-    return;
+    if (msgbox(QStringLiteral("Y欄位名稱及程式調整檔(") + shown + QStringLiteral(")不存在,是否建立?")) != kMsgYes) return;
+    QFile f(path);
+    if (!QDir().mkpath(QFileInfo(path).absolutePath()) || !f.open(QIODevice::WriteOnly)) {
+      msgbox(QStringLiteral("W欄位名稱及程式調整檔(") + shown + QStringLiteral(")無法建立"));
+      return;
+    }
   }
   bool ok = openUrl(QUrl::fromLocalFile(path));
   if (ok) {

@@ -9,6 +9,7 @@
 #include <variant>
 #include <vector>
 
+#include "frame/help.h"
 #include "frame/msgbox.h"
 #include "frame/settingscatalog.h"
 #include "platform/text/big5.h"
@@ -390,14 +391,18 @@ void createWorkingFolders(const Globals& g) {
 InitStatus init(LoadType type) {
   Globals& g = globals();
   switch (type) {
-    case LoadType::Workspace:
+    case LoadType::Workspace: {
       if (initHook()) initHook()(type, false);
       applyEnvironment(g);
+      const QString help = findHelpTable(true);
+      if (!help.isEmpty()) setHelpSource(help);
       return InitStatus::Ready;
+    }
 
     case LoadType::Shutdown: {
       const bool everyFile = setting::is(setting::closeallexit, '1', g);
       if (initHook()) initHook()(type, everyFile);
+      if (!g.xsethelp.isEmpty()) setHelpSource(g.xsethelp);
       g = Globals{};
       return InitStatus::Ready;
     }
@@ -412,6 +417,8 @@ InitStatus init(LoadType type) {
   g.xurt.clear();
   fillFlagStrings(g);
   if (g.xsyspath.trimmed().isEmpty()) g.xsyspath = QStringLiteral("rpt,prg,udf;jpg;scx;lib");
+  g.xsethelp = helpSource();
+  if (const QString help = findHelpTable(false); !help.isEmpty()) setHelpSource(help);
   // The installation gives no default temporary folder; use one beside the program.
   if (g.xtemppath.trimmed().isEmpty()) g.xtemppath = QDir(programFolder()).absoluteFilePath(QStringLiteral("temp"));
   if (!g.xtemppath.endsWith(QLatin1Char('/')) && !g.xtemppath.endsWith(QLatin1Char('\\')))

@@ -451,7 +451,10 @@ void CtmgoodScreen::browse() {
 
 void CtmgoodScreen::printList() {
   db::Cursor* h = head();
-  if (!h || h->eof()) return;
+  if (!h || h->eof() || h->isEmpty()) {
+    frame::msgbox(QStringLiteral("S無資料"));
+    return;
+  }
   openSpecialPriceList(h->text(QStringLiteral("ctmno")), this);
 }
 

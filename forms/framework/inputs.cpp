@@ -1,6 +1,8 @@
 #include "forms/framework/inputs.h"
 
 #include <QAbstractItemView>
+#include <QLocale>
+#include <algorithm>
 #include <QCalendarWidget>
 #include <QContextMenuEvent>
 #include <QDesktopServices>
@@ -13,15 +15,16 @@
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
 #include <QScreen>
-#include <QStandardPaths>
 #include <QStyledItemDelegate>
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "forms/framework/calculator.h"
 #include "forms/framework/formset.h"
 #include "forms/framework/pickers.h"
 #include "forms/framework/support.h"
 #include "frame/globals.h"
+#include "frame/help.h"
 #include "frame/msgbox.h"
 #include "platform/db/values.h"
 #include "frame/settings.h"
@@ -546,6 +549,21 @@ void ImageField::chooseFile() {
 
 // ---- CalendarWindow
 
+QCalendarWidget* makeCalendar(QWidget* parent) {
+  auto* cal = new QCalendarWidget(parent);
+  // The calendar is the store's: Traditional Chinese whatever the computer's language.
+  cal->setLocale(QLocale(QLocale::Chinese, QLocale::TraditionalChineseScript, QLocale::Taiwan));
+  cal->setFirstDayOfWeek(Qt::Sunday);
+  cal->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+  cal->setHorizontalHeaderFormat(QCalendarWidget::ShortDayNames);
+  cal->setGridVisible(true);
+  cal->setAccessibleName(QStringLiteral("萬年曆"));
+  // Seven columns wide enough for their day names and dates.
+  const QSize hint = cal->sizeHint();
+  cal->setMinimumSize(std::max(300, hint.width()), std::max(192, hint.height()));
+  return cal;
+}
+
 CalendarWindow::CalendarWindow(QWidget* caller) : QDialog(caller) {
   setWindowTitle(QStringLiteral("萬年曆"));
   setAccessibleName(QStringLiteral("萬年曆"));
@@ -554,27 +572,22 @@ CalendarWindow::CalendarWindow(QWidget* caller) : QDialog(caller) {
   setWindowIcon(jpgIcon(QStringLiteral("zqicon.ico")));
   auto* lay = new QVBoxLayout(this);
   lay->setContentsMargins(0, 0, 0, 0);
-  calendar_ = new QCalendarWidget(this);
-  calendar_->setFixedSize(300, 192);
-  calendar_->setAccessibleName(QStringLiteral("萬年曆"));
+  calendar_ = makeCalendar(this);
+  calendar_->resize(calendar_->minimumSize());
   lay->addWidget(calendar_);
   QPalette p = palette();
   p.setColor(QPalette::Window, caller ? caller->palette().color(QPalette::Window) : formBackColor());
   setPalette(p);
   setAutoFillBackground(true);
-  setFixedSize(300, 192);
+  const QSize size = calendar_->minimumSize();
+  setFixedSize(size);
   const QRect area = caller ? caller->window()->geometry() : QGuiApplication::primaryScreen()->availableGeometry();
-  move(area.center() - QPoint(150, 96));
+  move(area.center() - QPoint(size.width() / 2, size.height() / 2));
 }
 
 // ---- HelpBar
 
 namespace {
-std::function<void(const QString&)>& helpHandler() {
-  static std::function<void(const QString&)> h;
-  return h;
-}
-
 class ClickPicture : public QLabel {
  public:
   ClickPicture(const QString& name, const QString& caption, QWidget* parent, std::function<void()> fn)
@@ -614,17 +627,12 @@ HelpBar::HelpBar(QWidget* parent) : QWidget(parent) {
 }
 
 void HelpBar::openCalculator() {
-#ifdef Q_OS_WIN
-  QProcess::startDetached(QStringLiteral("CALC.EXE"), {});
-#else
-  for (const char* p : {"gnome-calculator", "kcalc", "galculator", "xcalc"}) {
-    const QString exe = QStandardPaths::findExecutable(QLatin1String(p));
-    if (!exe.isEmpty()) {
-      QProcess::startDetached(exe, {});
-      return;
-    }
-  }
-#endif
+  const QString desktop = desktopCalculator();
+  if (!desktop.isEmpty() && QProcess::startDetached(desktop, {})) return;
+  CalculatorDialog d(desktop.isEmpty() ? QStringLiteral("本機未安裝計算機程式,使用本系統的計算機")
+                                       : QStringLiteral("計算機程式無法啟動,使用本系統的計算機"),
+                     window());
+  d.exec();
 }
 
 void HelpBar::openCalendar() {
@@ -634,11 +642,9 @@ void HelpBar::openCalendar() {
 }
 
 void HelpBar::openHelp() {
-  if (topic.trimmed().isEmpty() || !helpHandler()) return;
-  helpHandler()(topic.trimmed());
+  if (!topic.trimmed().isEmpty()) frame::showHelp(topic.trimmed(), window());
+  else frame::showScreenHelp(this);
 }
-
-void HelpBar::setHelpHandler(std::function<void(const QString&)> handler) { helpHandler() = std::move(handler); }
 
 // ---- PageFrame
 

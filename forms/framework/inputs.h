@@ -239,6 +239,10 @@ class ImageField : public QWidget, public StateControl, public DataControl {
   CommandButton* button_;
 };
 
+// The month calendar of the help bar and the date fields: Traditional Chinese, Sunday first,
+// every column wide enough to read.
+QCalendarWidget* makeCalendar(QWidget* parent);
+
 // The perpetual-calendar window "萬年曆" of the help bar.
 class CalendarWindow : public QDialog {
   Q_OBJECT
@@ -255,16 +259,14 @@ class HelpBar : public QWidget {
   Q_OBJECT
  public:
   explicit HelpBar(QWidget* parent = nullptr);
-  QString topic;  // ptopic
+  QString topic;  // ptopic: blank takes the screen's topic
   CommandButton* calcButton() const { return calc_; }
   CommandButton* calendarButton() const { return cale_; }
   CommandButton* helpButton() const { return help_; }
   void openCalculator();
   void openCalendar();
+  // The topic of the bar when it names one, else the topic of its screen (frame/help.h).
   void openHelp();
-
-  // How a help topic is shown (the frame's help table); none set: the button does nothing.
-  static void setHelpHandler(std::function<void(const QString& topic)> handler);
 
  private:
   CommandButton *calc_, *cale_, *help_;

@@ -18,6 +18,7 @@
 
 #include "forms/framework/formset.h"
 #include "forms/framework/hook.h"
+#include "forms/framework/inputs.h"
 #include "forms/framework/support.h"
 #include "frame/globals.h"
 #include "frame/msgbox.h"
@@ -239,9 +240,7 @@ QVariant calendarPicker(const PickRequest& r) {
   d.setWindowTitle(QStringLiteral("萬年曆"));
   d.setAccessibleName(QStringLiteral("萬年曆"));
   auto* lay = new QVBoxLayout(&d);
-  auto* cal = new QCalendarWidget(&d);
-  cal->setAccessibleName(QStringLiteral("萬年曆"));
-  cal->setMinimumSize(300, 192);
+  auto* cal = makeCalendar(&d);
   if (r.value.typeId() == QMetaType::QDate && r.value.toDate().isValid()) cal->setSelectedDate(r.value.toDate());
   lay->addWidget(cal);
   QDate chosen;

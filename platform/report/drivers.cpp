@@ -74,7 +74,7 @@ ReportResult showPreviewWindow(ReportDocument& doc, bool previewer, const Report
   ReportResult r;
   ZqPreview w(doc, previewer ? ZqPreview::Kind::Previewer : ZqPreview::Kind::Runtime, req.parent);
   w.setPrinterName(layoutPrinter(req));
-  w.exportFolder = req.exportFolder;
+  w.setExportFolder(req.exportFolder);
   w.showMaximized();
   w.exec();
   r.ok = true;

@@ -49,7 +49,7 @@ struct ReportRequest {
   ExportKind exportKind = ExportKind::Pdf;
   bool textBig5 = false;
   QWidget* parent = nullptr;  // owner of preview windows
-  QString exportFolder;       // where the previewer offers its exports first (the temporary folder)
+  QString exportFolder;       // where the previewer suggests its exports
 };
 
 struct ReportResult {

@@ -84,13 +84,7 @@ ExportOptionsDialog::ExportOptionsDialog(ExportOptions& options, const QString& 
   QString name = stem + QLatin1Char('.') + exportExtension(current);
   if (!folder.isEmpty() && folder != QLatin1String(".")) name = folder + QLatin1Char('/') + name;
   file_ = named(new QLineEdit(name), QStringLiteral("檔案名稱:"));
-  grid->addWidget(file_, 1, 1);
-  browse_ = named(new QPushButton(QStringLiteral("瀏覽...")), QStringLiteral("瀏覽"));
-  grid->addWidget(browse_, 1, 2);
-  saveFilePrompt = [this](const QString& current) {
-    return QFileDialog::getSaveFileName(this, QStringLiteral("請選擇存檔位置"), current);
-  };
-  connect(browse_, &QPushButton::clicked, this, &ExportOptionsDialog::browse);
+  grid->addWidget(file_, 1, 1, 1, 2);
   all_ = named(new QRadioButton(QStringLiteral("全部")), QStringLiteral("全部"));
   pages_ = named(new QRadioButton(QStringLiteral("頁次:")), QStringLiteral("頁次:"));
   range_ = named(new QLineEdit, QStringLiteral("頁次:"));
@@ -126,17 +120,6 @@ ExportOptionsDialog::ExportOptionsDialog(ExportOptions& options, const QString& 
   connect(ok, &QPushButton::clicked, this, &ExportOptionsDialog::confirm);
   connect(no, &QPushButton::clicked, this, &ExportOptionsDialog::cancel);
   options_.target = exportCode(current);
-}
-
-void ExportOptionsDialog::browse() {
-  if (!saveFilePrompt) return;
-  const QString chosen = saveFilePrompt(QFileInfo(file_->text().trimmed()).absoluteFilePath());
-  if (chosen.isEmpty()) return;
-  // The kind is fixed by the button, so the name keeps its extension.
-  QString name = chosen;
-  const QString ext = QLatin1Char('.') + exportExtension(exportKindFromCode(options_.target).value_or(ExportKind::Pdf));
-  if (!name.endsWith(ext, Qt::CaseInsensitive)) name += ext;
-  file_->setText(name);
 }
 
 void ExportOptionsDialog::confirm() {
@@ -352,7 +335,20 @@ ZqPreview::ZqPreview(ReportDocument doc, Kind kind, QWidget* parent) : QDialog(p
     return d.exec() == QDialog::Accepted && !d.selectedFiles().isEmpty() ? d.selectedFiles().first() : QString();
   };
   mailer = [] { return zqmail(MailMessage{}); };
-  openFile = [](const QString& file) {
+  savePrompt = [this](const QString& suggested) {
+    QFileDialog d(this, QStringLiteral("轉檔存放位置"), suggested);
+    d.setAcceptMode(QFileDialog::AcceptSave);
+    d.selectFile(suggested);
+    const QString ext = QFileInfo(suggested).suffix();
+    if (!ext.isEmpty()) {
+      d.setDefaultSuffix(ext);
+      d.setNameFilters({QStringLiteral("*.") + ext, QStringLiteral("*")});
+    }
+    d.setLabelText(QFileDialog::Accept, QStringLiteral("存檔"));
+    d.setLabelText(QFileDialog::Reject, QStringLiteral("取消"));
+    return d.exec() == QDialog::Accepted && !d.selectedFiles().isEmpty() ? d.selectedFiles().first() : QString();
+  };
+  fileOpener = [](const QString& file) {
     if (desktopLaunchSuppressed()) return true;
     return QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(file).absoluteFilePath()));
   };
@@ -397,7 +393,11 @@ ZqPreview::ZqPreview(ReportDocument doc, Kind kind, QWidget* parent) : QDialog(p
   bar->addWidget(zoomBox_);
   connect(zoomBox_, &QComboBox::currentIndexChanged, this, [this](int i) { setZoom(zoomBox_->itemData(i).toDouble()); });
   if (kind_ == Kind::Previewer) {
-    bar->addSeparator();
+    // The exports get a row of their own, so that every one shows at 1024 x 768.
+    bar = new QToolBar(this);
+    bar->setObjectName(QStringLiteral("exportbar"));
+    bar->setAccessibleName(QStringLiteral("轉檔"));
+    v->addWidget(bar);
     button(QStringLiteral("開啟報表檔"), QString(), [this] { openReport(); });
     button(QStringLiteral("轉EXCEL"), QString(), [this] { exportReport(ExportKind::Xls); });
     button(QStringLiteral("轉WORD"), QString(), [this] { exportReport(ExportKind::Doc); });
@@ -495,9 +495,17 @@ bool ZqPreview::printReport() {
 
 bool ZqPreview::exportReport(ExportKind kind) {
   lastFiles_.clear();
-  const QString stem = QStringLiteral("output");
-  ExportOptions o{QString(), exportCode(kind), exportFolder.isEmpty() ? stem : QDir(exportFolder).filePath(stem)};
+  ExportOptions o{QString(), exportCode(kind), QStringLiteral("output")};
   if (!optionsPrompt || !optionsPrompt(o, exportHint(kind)) || o.outputFile.trimmed().isEmpty()) return false;
+  // A bare name is suggested in the export folder, never where the program happens to run.
+  if (QFileInfo(o.outputFile).isRelative()) {
+    const QString folder = exportFolder_.trimmed().isEmpty() ? QDir::tempPath() : exportFolder_;
+    o.outputFile = QDir(folder).absoluteFilePath(o.outputFile.trimmed());
+  }
+  if (savePrompt) {
+    o.outputFile = savePrompt(o.outputFile).trimmed();
+    if (o.outputFile.isEmpty()) return false;
+  }
   QString err;
   QStringList written;
   bool ok;
@@ -527,9 +535,9 @@ bool ZqPreview::exportReport(ExportKind kind) {
     return false;
   }
   lastFiles_ = written;
-  // The saved report is the previewer's own; the others open in the desktop's program for them.
-  if (kind != ExportKind::SavedReport && openFile && !written.isEmpty() && !openFile(written.first()) && message)
-    message(QStringLiteral("檔案已存於 %1,但找不到可開啟此檔案的程式").arg(QFileInfo(written.first()).absoluteFilePath()));
+  // The pictures and the previewer's own file stay where they went; a document is opened.
+  if (kind != ExportKind::Jpg && kind != ExportKind::SavedReport && fileOpener && !fileOpener(o.outputFile) && message)
+    message(QStringLiteral("本機沒有可開啟此檔的程式,檔案已存於:") + QDir::toNativeSeparators(o.outputFile));
   return true;
 }
 

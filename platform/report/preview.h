@@ -45,10 +45,6 @@ class ExportOptionsDialog : public QDialog {
   QLineEdit* fileNameEdit() const { return file_; }
   QLineEdit* rangeEdit() const { return range_; }
   QRadioButton* rangeChoice() const { return pages_; }
-  QPushButton* browseButton() const { return browse_; }
-  // 瀏覽: where to save, through the file dialog; replaceable in tests.
-  std::function<QString(const QString& current)> saveFilePrompt;
-  void browse();
   void confirm();  // 產生檔案
   void cancel();   // 取   消
 
@@ -59,7 +55,6 @@ class ExportOptionsDialog : public QDialog {
   QRadioButton* all_ = nullptr;
   QRadioButton* pages_ = nullptr;
   QLineEdit* range_ = nullptr;
-  QPushButton* browse_ = nullptr;
 };
 
 // getppage: the page-range picker of the print panel's right-click and of the previewer's
@@ -140,10 +135,12 @@ class ZqPreview : public QDialog {
   std::function<void(const QString&)> waitMessage;                        // a window that waits for a key
   std::function<QString()> openFilePrompt;                                // a file to open, or empty
   std::function<MailResult()> mailer;
-  // Opens an exported file through the desktop; false when nothing could open it.
-  std::function<bool(const QString& file)> openFile;
-  // Where an export is offered first (the settings' temporary folder); empty: the current folder.
-  QString exportFolder;
+  // Where an export goes: a file dialog opened at the suggested path; empty when cancelled.
+  std::function<QString(const QString& suggested)> savePrompt;
+  // Opens a written export with the desktop's program for it; false when none could.
+  std::function<bool(const QString& file)> fileOpener;
+  // The folder an export is suggested in (the temporary folder of the settings).
+  void setExportFolder(const QString& folder) { exportFolder_ = folder; }
 
   void setPrinterName(const QString& name) { printer_ = name; }
   const ReportDocument& document() const { return doc_; }
@@ -168,6 +165,7 @@ class ZqPreview : public QDialog {
   double zoom_ = 1.0;
   QStringList lastFiles_;
   QString lastFind_;
+  QString exportFolder_;
   PageView* view_ = nullptr;
   QScrollArea* scroll_ = nullptr;
   QSpinBox* pageBox_ = nullptr;

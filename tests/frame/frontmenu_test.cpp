@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QUrl>
 
 #include "frame/frontmenu.h"
@@ -154,23 +155,29 @@ TEST_F(Front, PanelsSwitchAndLinksReportAFailedBrowser) {
   EXPECT_EQ(shown, QStringList({"警示視窗|網路無法連接或網路未設定完成,請洽硬體管理人員"}));
 }
 
-TEST_F(Front, AdjustPictureNeedsTheHookProgram) {
+TEST_F(Front, AdjustPictureNamesTheHookProgramAndOffersToMakeIt) {
   FrontMenu page;
+  const QString path = QDir(folder()).filePath("prg/Scr_mainmenu");
+  answer = kMsgNo;
   page.adjustHookProgram();
-  const QString path = QDir::toNativeSeparators(QDir(folder()).filePath("prg/Scr_mainmenu"));
   ASSERT_EQ(shown.size(), 1);
-  EXPECT_EQ(shown[0], "訊息視窗|欄位名稱及程式調整檔(" + path + "),不存在");
+  EXPECT_EQ(shown[0], "選擇視窗|欄位名稱及程式調整檔(Scr_mainmenu)不存在,是否建立?");
+  EXPECT_FALSE(QFile::exists(path));
+  EXPECT_TRUE(urls.isEmpty());
 
+  // Yes makes the empty file and opens it as an existing one.
   shown.clear();
-  ASSERT_TRUE(QDir(folder()).mkpath("prg"));
-  QFile f(QDir(folder()).filePath("prg/Scr_mainmenu"));
-  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-  f.close();
+  answer = kMsgYes;
   setHookCompiler([](const QString&, QString* e) {
     *e = "line 1";
     return false;
   });
   page.adjustHookProgram();
   setHookCompiler({});
-  EXPECT_EQ(shown, QStringList({"訊息視窗|按確定編譯程式" + path, "警示視窗|程式" + path + "編寫錯誤,請修正"}));
+  ASSERT_TRUE(QFile::exists(path));
+  EXPECT_EQ(QFileInfo(path).size(), 0);
+  EXPECT_EQ(urls, QStringList({QUrl::fromLocalFile(path).toString()}));
+  EXPECT_EQ(shown, QStringList({"選擇視窗|欄位名稱及程式調整檔(Scr_mainmenu)不存在,是否建立?",
+                                "訊息視窗|按確定編譯程式Scr_mainmenu", "警示視窗|程式Scr_mainmenu編寫錯誤,請修正"}));
+  for (const QString& m : shown) EXPECT_FALSE(m.contains(folder())) << m.toStdString();
 }

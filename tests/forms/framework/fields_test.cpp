@@ -190,7 +190,8 @@ TEST_F(KeyFieldTest, EveryControlCarriesItsCaption) {
   EXPECT_EQ(s->lines1->insertButton()->accessibleName(), "插入一行");
   CalendarWindow calendar(s.get());
   EXPECT_EQ(calendar.windowTitle(), "萬年曆");
-  EXPECT_EQ(calendar.calendar()->size(), QSize(300, 192));
+  EXPECT_GE(calendar.calendar()->width(), 300);
+  EXPECT_GE(calendar.calendar()->height(), 192);
   s->forEachWidget([](QWidget* w) {
     if (qobject_cast<CommandButton*>(w) || qobject_cast<TextBox*>(w)) {
       EXPECT_FALSE(w->accessibleName().isEmpty()) << w->objectName().toStdString();

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QRadioButton>
 #include <QToolButton>
 
@@ -42,6 +44,14 @@ class Previewer : public ::testing::Test {
     };
     w->message = [this](const QString& m) { messages_ << m; };
     w->waitMessage = [this](const QString& m) { waits_ << m; };
+    w->savePrompt = [this](const QString& suggested) {
+      suggested_ << suggested;
+      return chosen_.isEmpty() ? suggested : chosen_;
+    };
+    w->fileOpener = [this](const QString& file) {
+      opened_ << file;
+      return openAnswer_;
+    };
     return w;
   }
   QTemporaryDir dir_;
@@ -49,6 +59,9 @@ class Previewer : public ::testing::Test {
   QString scope_, file_ = QStringLiteral("output.pdf");
   bool cancel_ = false;
   QStringList hints_, messages_, waits_;
+  QString chosen_;  // the save dialog's answer; empty: the suggestion
+  QStringList suggested_, opened_;
+  bool openAnswer_ = true;
 };
 
 TEST_F(Previewer, ExportsARangeAfterShowingItAndPicturesEveryPage) {
@@ -85,45 +98,60 @@ TEST_F(Previewer, ExportsARangeAfterShowingItAndPicturesEveryPage) {
   EXPECT_FALSE(QFile::exists(path(file_)));
 }
 
-TEST_F(Previewer, OpensTheExportThroughTheDesktopAndSaysWhereItWentWhenNothingCan) {
+TEST_F(Previewer, ExportAsksWhereThenOpensTheFile) {
   auto w = make();
-  QStringList opened;
-  bool canOpen = true;
-  w->openFile = [&](const QString& f) {
-    opened << f;
-    return canOpen;
+  // The options dialog's bare name is suggested in the export folder; the file goes where chosen.
+  auto bare = make();
+  bare->setExportFolder(path("tmp"));
+  bare->optionsPrompt = [](ExportOptions& o, const QString&) {
+    o.outputFile = QStringLiteral("output.xlsx");
+    return true;
   };
-  file_ = QStringLiteral("sheet.xlsx");
-  ASSERT_TRUE(w->exportReport(ExportKind::Xls));
-  EXPECT_EQ(opened, QStringList{path(file_)});
+  bare->savePrompt = [this](const QString& suggested) {
+    suggested_ << suggested;
+    return path("chosen/sales.xlsx");
+  };
+  ASSERT_TRUE(QDir(dir_.path()).mkpath("chosen"));
+  ASSERT_TRUE(bare->exportReport(ExportKind::Xls));
+  EXPECT_EQ(suggested_, QStringList{path("tmp/output.xlsx")});
+  EXPECT_TRUE(QFile::exists(path("chosen/sales.xlsx")));
+  EXPECT_FALSE(QFile::exists(QDir::current().filePath("output.xlsx")));
+  EXPECT_EQ(opened_, QStringList{path("chosen/sales.xlsx")});
   EXPECT_TRUE(messages_.isEmpty());
 
-  canOpen = false;
-  file_ = QStringLiteral("text.txt");
-  ASSERT_TRUE(w->exportReport(ExportKind::Txt));
-  EXPECT_EQ(messages_.last(), QStringLiteral("檔案已存於 %1,但找不到可開啟此檔案的程式").arg(path(file_)));
+  // Nothing can open it: say where it is.
+  openAnswer_ = false;
+  file_ = QStringLiteral("again.xlsx");
+  ASSERT_TRUE(w->exportReport(ExportKind::Xls));
+  EXPECT_EQ(messages_, QStringList{"本機沒有可開啟此檔的程式,檔案已存於:" + QDir::toNativeSeparators(path("again.xlsx"))});
 
-  // The previewer's own saved report is not handed to the desktop.
-  opened.clear();
-  file_ = QStringLiteral("again.zqr");
-  ASSERT_TRUE(w->exportReport(ExportKind::SavedReport));
-  EXPECT_TRUE(opened.isEmpty());
+  // A cancelled save dialog writes nothing and opens nothing.
+  opened_.clear();
+  bare->savePrompt = [](const QString&) { return QString(); };
+  EXPECT_FALSE(bare->exportReport(ExportKind::Xls));
+  EXPECT_TRUE(opened_.isEmpty());
+}
 
-  // The options dialog starts in the export folder; 瀏覽 takes the chosen place and keeps the kind's extension.
-  ExportOptions o{QString(), QStringLiteral("DOC"), QDir(dir_.path()).filePath(QStringLiteral("output"))};
-  ExportOptionsDialog d(o, exportHint(ExportKind::Doc));
-  EXPECT_EQ(d.fileNameEdit()->text(), path(QStringLiteral("output.odt")));
-  QString offered;
-  d.saveFilePrompt = [&](const QString& current) {
-    offered = current;
-    return path(QStringLiteral("月報/三月"));
-  };
-  d.browseButton()->click();
-  EXPECT_EQ(offered, path(QStringLiteral("output.odt")));
-  EXPECT_EQ(d.fileNameEdit()->text(), path(QStringLiteral("月報/三月.odt")));
-  d.saveFilePrompt = [](const QString&) { return QString(); };  // cancelled: the name stays
-  d.browseButton()->click();
-  EXPECT_EQ(d.fileNameEdit()->text(), path(QStringLiteral("月報/三月.odt")));
+TEST_F(Previewer, EveryExportButtonShowsAt1024By768) {
+  auto w = make();
+  w->resize(1024, 768);
+  w->show();
+  QApplication::processEvents();
+  int exports = 0;
+  for (QToolButton* b : w->findChildren<QToolButton*>()) {
+    if (b->text().isEmpty()) {
+      EXPECT_FALSE(b->isVisible()) << "a toolbar overflows";
+      continue;
+    }
+    EXPECT_TRUE(b->isVisible()) << b->text().toStdString() << " is hidden behind the overflow";
+    EXPECT_LE(b->mapTo(w.get(), QPoint(b->width(), 0)).x(), w->width()) << b->text().toStdString();
+    if (b->text().startsWith(QStringLiteral("轉")) || b->text() == QStringLiteral("開啟報表檔") ||
+        b->text() == QStringLiteral("E-MAIL電子郵件"))
+      ++exports;
+  }
+  EXPECT_EQ(exports, 11);
+  if (const QByteArray dir = qgetenv("STOREPOS_SHOTS"); !dir.isEmpty())
+    w->grab().save(QDir(QString::fromLocal8Bit(dir)).filePath("zqpreview.png"));
 }
 
 TEST_F(Previewer, OpensSavedReportsAndFindsText) {
