@@ -6,6 +6,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFile>
 #include <QTest>
 
 #include "admin/carryoversample.h"
@@ -211,6 +212,32 @@ TEST_P(SampleTest, LoadsAStoreThatCanSellWithAWeekOfBillsAndLoadsTheSameTwice) {
   EXPECT_EQ(count("TAX", "recpseq"), 1);
   EXPECT_EQ(count("TAX", "rphitem"), 2);
   EXPECT_EQ(st::text(st::recpsetno), serial);
+}
+
+// A plan that cannot be sold stops the load before anything is replaced or pointed at.
+TEST_P(SampleTest, APlanThatCannotBeSoldChangesNothing) {
+  QFile plan(file(QStringLiteral("SMP/") + QLatin1String(admin::kSamplePlanFile)));
+  ASSERT_TRUE(plan.open(QIODevice::ReadOnly));
+  QByteArray text = plan.readAll();
+  plan.close();
+  ASSERT_TRUE(text.contains("\"B003\""));
+  text.replace("\"B003\"", "\"NOPE\"");
+  ASSERT_TRUE(plan.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  plan.write(text);
+  plan.close();
+  add("goods", {{"goodno", QStringLiteral("OLD")}});
+  const QString till = st::text(st::tillno);
+
+  admin::StructureUpdate su(*db_, folder());
+  QString msg;
+  EXPECT_FALSE(su.run(QStringLiteral("SMP\\"), &msg));
+  EXPECT_TRUE(msg.startsWith(u("W資料結構更新失敗,原資料未變動:"))) << msg.toStdString();
+  EXPECT_TRUE(msg.contains(QStringLiteral("NOPE"))) << msg.toStdString();
+  EXPECT_EQ(count("ST", "goods"), 1);
+  EXPECT_EQ(count("ST", "outp"), 0);
+  EXPECT_EQ(count("TAX", "recpseq"), 0);
+  EXPECT_EQ(st::text(st::tillno), till);
+  EXPECT_FALSE(QFile::exists(frame::settingsFilePath()));
 }
 
 // A cashier on the sample: the ordering screen opens without the set-up warnings, shows the
