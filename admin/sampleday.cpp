@@ -202,8 +202,14 @@ bool SampleDay::sell(db::Database& db, const SampleOrder& order, const QDate& da
   return true;
 }
 
-bool SampleDay::apply(db::Database& db, const QDate& today, QString* error) {
-  if (!addRange(db, today, error)) return false;
+bool SampleDay::apply(db::Database& db, const QDate& today, bool withRange, bool withBills, QString* error) {
+  if (withRange && !addRange(db, today, error)) return false;
+  if (!withBills) {
+    const QString serial = settings_.recpsetno;
+    settings_ = SampleSettings{};
+    settings_.recpsetno = serial;
+    return true;
+  }
   // Oldest day first, each day in the order of the clock, so that the numbers run with time.
   for (int back = 7; back >= 1; --back) {
     QList<const SampleOrder*> day;
@@ -218,10 +224,9 @@ bool SampleDay::apply(db::Database& db, const QDate& today, QString* error) {
 
 bool SampleDay::putSettings(const SampleSettings& s) {
   namespace st = frame::setting;
-  st::put(st::tillno, s.tillno);
-  st::put(st::discgoodno, s.discgoodno);
-  st::put(st::retailctm, s.retailctm);
-  st::put(st::recpsetno, s.recpsetno);
+  for (const auto& [key, value] : {std::pair{st::tillno, s.tillno}, std::pair{st::discgoodno, s.discgoodno},
+                                    std::pair{st::retailctm, s.retailctm}, std::pair{st::recpsetno, s.recpsetno}})
+    if (!value.isEmpty()) st::put(key, value);
   return frame::saveSettings();
 }
 

@@ -49,14 +49,17 @@ class SampleDay {
   // The plan of a sample folder; nullopt with `error` when it cannot be read.
   static std::optional<SampleDay> read(const QString& path, QString* error);
 
-  // Writes the range and the week of bills into `db` (no transaction open: every bill is one
-  // save). The serial of the range is in settings() afterwards.
-  bool apply(db::Database& db, const QDate& today, QString* error);
+  // Writes the range (`withRange`, into TAX) and the week of bills (`withBills`, into ST) into
+  // `db`, with no transaction open: every bill is one save. settings() then names only what was
+  // written: the range's serial with the range, the machine, discount goods and retail customer
+  // with the bills.
+  bool apply(db::Database& db, const QDate& today, bool withRange, bool withBills, QString* error);
   SampleSettings settings() const { return settings_; }
 
   // The two-month invoice period of a day, as the first and second month (11301, 11302).
   static std::pair<QString, QString> invoicePeriod(const QDate& day);
-  // Puts the settings in memory and saves the settings file; false when the save failed (shown).
+  // Puts the settings that are not blank in memory and saves the settings file; false when the
+  // save failed (shown).
   static bool putSettings(const SampleSettings& s);
 
   const QList<SampleOrder>& orders() const { return orders_; }

@@ -342,7 +342,8 @@ bool StructureUpdate::update(Road road, const QString& commandText, QString* err
   if (ok && !plan.isEmpty() && QFileInfo::exists(plan)) {
     const QDate today = frame::globals().xtoday.isValid() ? frame::globals().xtoday : QDate::currentDate();
     std::optional<SampleDay> day = SampleDay::read(plan, &err);
-    ok = day && day->apply(*stg, today, &err);
+    // A linked database is not the sample's: nothing of the sample is written into it.
+    ok = day && day->apply(*stg, today, processed.contains(QLatin1String("TAX")), processed.contains(QLatin1String("ST")), &err);
     if (ok) sampleSettings_ = day->settings();
   }
   if (!ok) {

@@ -240,6 +240,20 @@ TEST_P(SampleTest, APlanThatCannotBeSoldChangesNothing) {
   EXPECT_FALSE(QFile::exists(frame::settingsFilePath()));
 }
 
+// With the invoice database linked to the invoice program, the sample brings no range of its own
+// and leaves the machine's purchase serial alone; the store and its week still come.
+TEST_P(SampleTest, WithTheInvoiceDatabaseLinkedTheSampleBringsNoRange) {
+  st::put(st::taxlink, '1');
+  const QString serial = st::text(st::recpsetno);
+  load();
+  if (HasFatalFailure()) return;
+  EXPECT_EQ(count("TAX", "recpseq"), 0);
+  EXPECT_EQ(count("TAX", "rphitem"), 0);
+  EXPECT_EQ(st::text(st::recpsetno), serial);
+  EXPECT_EQ(st::text(st::tillno), u("01"));
+  EXPECT_EQ(count("ST", "outp"), 31);
+}
+
 // A cashier on the sample: the ordering screen opens without the set-up warnings, shows the
 // sample's goods on its tiles, and sells a bill with an invoice number from the sample's range;
 // the daily sales report finds the sample's week.
