@@ -7,6 +7,7 @@
 #include <QJsonObject>
 
 #include "admin/carryover.h"
+#include "admin/sampleday.h"
 #include "platform/db/database.h"
 #include "platform/db/values.h"
 #include "schema/builder.h"
@@ -14,6 +15,9 @@
 namespace sp::admin {
 
 namespace {
+
+// The part of the fixture that is no table: the plan of the dated step (SampleDay).
+constexpr char kDatedKey[] = "dated";
 
 QVariant fixtureValue(const db::FieldDef& f, const QJsonValue& v) {
   if (v.isBool()) return v.toBool();
@@ -38,6 +42,7 @@ bool makeSample(const QString& fixturePath, const QString& folder, QString* erro
   const QJsonDocument doc = QJsonDocument::fromJson(file.readAll(), &perr);
   if (!doc.isObject()) return fail(fixturePath + QStringLiteral(": ") + perr.errorString());
 
+  const QJsonObject root = doc.object();
   QDir(folder).removeRecursively();
   db::ConnectionSettings s;
   s.backend = db::Backend::SQLite;
@@ -52,8 +57,8 @@ bool makeSample(const QString& fixturePath, const QString& folder, QString* erro
       if (!b.build(*conn, {}, &err)) return fail(b.database + QStringLiteral(": ") + err);
       if (!writeStructure(*conn, b.database, &err)) return fail(err);
     }
-    const QJsonObject root = doc.object();
     for (auto d = root.begin(); d != root.end(); ++d) {
+      if (d.key() == QLatin1String(kDatedKey)) continue;
       const QJsonObject tables = d.value().toObject();
       for (auto t = tables.begin(); t != tables.end(); ++t) {
         const db::TableDef* def = db::Registry::instance().table(t.key(), d.key());
@@ -77,6 +82,13 @@ bool makeSample(const QString& fixturePath, const QString& folder, QString* erro
       }
     }
     if (!conn->commit()) return fail(conn->lastError());
+  }
+  // What depends on the day of loading is worked out by the load, from its plan beside the files.
+  if (root.contains(QLatin1String(kDatedKey))) {
+    QFile plan(QDir(folder).filePath(QLatin1String(kSamplePlanFile)));
+    if (!plan.open(QIODevice::WriteOnly) ||
+        plan.write(QJsonDocument(root.value(QLatin1String(kDatedKey)).toObject()).toJson()) < 0 || !plan.flush())
+      return fail(plan.fileName() + QStringLiteral(": ") + plan.errorString());
   }
   // The marker of a connection belongs to a live data folder, not to a copy.
   QFile::remove(QDir(folder).filePath(QStringLiteral("inuse.lck")));

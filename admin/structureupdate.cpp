@@ -160,7 +160,10 @@ bool StructureUpdate::run(const QString& commandText, QString* message) {
     return finish(false, failed(QStringLiteral("備份 ") + err));
 
   say(QStringLiteral("資料結構更新中,請稍後!............."));
+  sampleSettings_.reset();
   if (!update(road, commandText, &err)) return finish(false, failed(err));
+  // Only once the sample is in place do the settings point at it.
+  if (sampleSettings_) SampleDay::putSettings(*sampleSettings_);
   return finish(true, kDone);
 }
 
@@ -331,6 +334,16 @@ bool StructureUpdate::update(Road road, const QString& commandText, QString* err
   if (ok && !stg->commit()) {
     err = stg->lastError();
     ok = false;
+  }
+  // What the sample holds of the day it is loaded on, written into staging by the checkout's own
+  // saves (one transaction each): a failure throws staging away like any other.
+  const QString plan = road == Road::Sample ? QDir(folder).filePath(QLatin1String(kSamplePlanFile)) : QString();
+  if (ok && !plan.isEmpty() && QFileInfo::exists(plan)) {
+    const QDate today = frame::globals().xtoday.isValid() ? frame::globals().xtoday : QDate::currentDate();
+    std::optional<SampleDay> day = SampleDay::read(plan, &err);
+    // A linked database is not the sample's: nothing of the sample is written into it.
+    ok = day && day->apply(*stg, today, processed.contains(QLatin1String("TAX")), processed.contains(QLatin1String("ST")), &err);
+    if (ok) sampleSettings_ = day->settings();
   }
   if (!ok) {
     if (stg->inTransaction()) stg->rollback();

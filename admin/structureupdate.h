@@ -5,7 +5,9 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
 
+#include "admin/sampleday.h"
 #include "schema/builder.h"
 
 namespace sp::db {
@@ -28,6 +30,8 @@ class StructureUpdate {
 
   // Runs the road that `commandText` names ("BAK\" in any case, "SMP\", "NEW", else a folder).
   // True with `message` "S資料結構更新完成"; false with the message to show, `Data` unchanged.
+  // The sample road also gives the sample its dated part (SampleDay) and then puts the settings
+  // that name the sample's machine, discount goods, retail customer and invoice range.
   bool run(const QString& commandText, QString* message);
 
   // The builders to run (the program's own unless set): lets a test put a failing one in.
@@ -44,6 +48,7 @@ class StructureUpdate {
   db::Database& db_;
   QString programDir_;
   QList<schema::DatabaseBuild> builds_;
+  std::optional<SampleSettings> sampleSettings_;  // from the dated part of the sample just loaded
 };
 
 }  // namespace sp::admin

@@ -301,11 +301,11 @@ TEST_P(StructureUpdateTest, SampleRoadLoadsTheSampleAndNewEmptiesEverything) {
   EXPECT_EQ(msg, kDone);
   EXPECT_EQ(done, total);
   EXPECT_EQ(total, admin::tablesInAll(admin::maintenanceLists()));
-  EXPECT_EQ(count("ST", "goods"), 6);
+  EXPECT_EQ(count("ST", "goods"), 12);
   EXPECT_EQ(value(QStringLiteral("SELECT \"goodname\" FROM %1 WHERE \"goodno\" = 'A002'").arg(table("ST", "goods"))).toString(),
             QStringLiteral("珍珠奶茶"));
   EXPECT_EQ(value(QStringLiteral("SELECT \"listprice\" FROM %1 WHERE \"goodno\" = 'A002'").arg(table("ST", "goods"))).toLongLong(), 450000);
-  EXPECT_EQ(count("ST", "desk"), 3);
+  EXPECT_EQ(count("ST", "desk"), 6);
   EXPECT_EQ(count("GA", "company"), 1);
   EXPECT_EQ(count("TAX", "busitype"), 1);
   EXPECT_EQ(value(QStringLiteral("SELECT \"imaxno\" FROM %1 WHERE \"phmstno\" = ?").arg(table("ST", "phmst")), {QStringLiteral("共用片語")}).toInt(), 2);
@@ -313,11 +313,11 @@ TEST_P(StructureUpdateTest, SampleRoadLoadsTheSampleAndNewEmptiesEverything) {
   // A folder that is not there empties nothing.
   EXPECT_FALSE(su.run(QStringLiteral("nowhere/"), &msg));
   EXPECT_TRUE(msg.startsWith(QStringLiteral("W找不到資料來源目錄:"))) << msg.toStdString();
-  EXPECT_EQ(count("ST", "goods"), 6);
+  EXPECT_EQ(count("ST", "goods"), 12);
   ASSERT_TRUE(QDir().mkpath(file(QStringLiteral("other"))));
   EXPECT_FALSE(su.run(file(QStringLiteral("other/")), &msg));
   EXPECT_TRUE(msg.startsWith(QStringLiteral("W資料來源目錄內沒有可轉入的資料檔:"))) << msg.toStdString();
-  EXPECT_EQ(count("ST", "goods"), 6);
+  EXPECT_EQ(count("ST", "goods"), 12);
 
   ASSERT_TRUE(su.run(QStringLiteral("NEW"), &msg)) << msg.toStdString();
   EXPECT_EQ(count("ST", "goods"), 0);
