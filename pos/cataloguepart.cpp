@@ -81,6 +81,7 @@ void openCatalogueTab(OrderingScreen& screen, int n) {
     tile->showPic = tile->showPri = tile->showName = true;
     tile->refreshFromData();
   }
+  screen.refreshCatalogueHint();
 }
 
 void cashCheckout(OrderingScreen& screen, Checkout::Kind kind) {

@@ -108,7 +108,7 @@ void CheckoutFlow::checkout(Kind kind, OrderingScreen& screen, const QString&, c
     case Kind::QuickCash:
       quick_->prepare();
       showCatalogue(false);
-      screen_.showPanel(quick_);
+      screen_.showOverCatalogue(quick_);
       quick_->focusDisplay();
       return;
   }
@@ -234,7 +234,7 @@ bool CheckoutFlow::confirmQuickCash() {
     frame::msgbox(r.message.isEmpty() ? QStringLiteral("S 存檔失敗,請重新結帳") : r.message);
     if (wasOpen) {
       showCatalogue(false);
-      screen_.showPanel(quick_);
+      screen_.showOverCatalogue(quick_);
     }
     return false;
   }

@@ -44,6 +44,7 @@ CheckoutFlow::Hooks screenCheckoutHooks(OrderingScreen& screen) {
     SavePlan plan;
     plan.takeBillNumber = takeBillNumber;
     plan.invoicePages = invoicePages;
+    plan.ticket = invoicePages > 0 && st::is(st::invprintmode, '2');
     plan.heldKey = heldKey;
     auto fault = std::make_shared<QString>();
     plan.points = [fault](const OrderBill& b) {

@@ -14,6 +14,7 @@
 #include "platform/db/values.h"
 #include "platform/text/big5.h"
 #include "pos/bill.h"
+#include "pos/invoiceticket.h"
 #include "schema/balances.h"
 #include "schema/doc_totals.h"
 #include "schema/held_orders.h"
@@ -200,7 +201,8 @@ SaveResult CheckoutSave::save(OrderBill& bill, const SavePlan& plan) {
       invoice::InvoiceNumbers numbers(&db_);
       const QString serial = setting::text(setting::recpsetno);
       for (int page = 0; page < plan.invoicePages; ++page) {
-        const invoice::BillNumber n = numbers.takeForBill(serial, taxmarkOf(bill.taxKind()), date, tradeno);
+        const invoice::BillNumber n = plan.ticket ? InvoiceTicket::takePage(numbers, serial, tradeno)
+                                                  : numbers.takeForBill(serial, taxmarkOf(bill.taxKind()), date, tradeno);
         if (!n.ok) {
           refusal = n.message;
           error = n.detail;

@@ -37,6 +37,9 @@ QString saveFailedText(const QString& slotCodes);
 struct SavePlan {
   bool takeBillNumber = true;  // take by billnoscheme; false (or a typed scheme): the number typed on the bill
   int invoicePages = 0;        // 0 none, 1 standard invoice, n ticket pages
+  // The pages are the invoice printer's ticket: its paper decides the range (rfixmark), not the
+  // bill's tax kind.
+  bool ticket = false;
   QString heldKey;             // pttemp: the held order the bill was recalled from
   // The points formula: (addpoint, addcash) of the bill when pointmode is "1"; absent gives 0, 0.
   std::function<std::pair<Decimal, Decimal>(const OrderBill&)> points;

@@ -140,6 +140,33 @@ QString InvoiceTicket::check(db::Database& db, const QDate& billDate, const QStr
   return {};
 }
 
+invoice::BillNumber InvoiceTicket::takePage(invoice::InvoiceNumbers& numbers, const QString& recpsetno,
+                                            const QString& tradeno) {
+  invoice::BillNumber out;
+  const QString serial = recpsetno.trimmed();
+  const invoice::PurchaseRecord r = numbers.record(serial);
+  if (!r.found || serial.isEmpty()) {
+    out.status = invoice::TakeStatus::NoRecord;
+    out.message = QString::fromUtf8(kMsgNoPurchaseRecord);
+    return out;
+  }
+  const invoice::TakeResult t = numbers.take(serial, rangeKind(r.rfixmark), tradeno);
+  out.status = t.status;
+  out.detail = t.detail;
+  switch (t.status) {
+    case invoice::TakeStatus::Ok:
+      out.ok = true;
+      out.number = t.number;
+      break;
+    case invoice::TakeStatus::UsedUp: out.message = QString::fromUtf8(invoice::kMsgUsedUp); break;
+    case invoice::TakeStatus::NoRecord: out.message = QString::fromUtf8(kMsgNoPurchaseRecord); break;
+    case invoice::TakeStatus::NotSetUp: out.message = QString::fromUtf8(kMsgRangeSetupWrong); break;
+    case invoice::TakeStatus::LockCancelled:
+    case invoice::TakeStatus::Failed: break;
+  }
+  return out;
+}
+
 QList<TicketRecord> InvoiceTicket::records(const TicketBill& b, const Decimals& d) {
   QList<TicketRecord> out;
   const int total = pages(b.lines.size());

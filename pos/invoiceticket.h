@@ -116,6 +116,10 @@ class InvoiceTicket {
   // when the ticket may go ahead, else the message. `taxmark` does not choose the range (see
   // rangeKind); it is taken so every invoice check of the checkout reads alike.
   static QString check(db::Database& db, const QDate& billDate, const QString& recpsetno, int taxmark, int pages);
+  // Inside the save: the number of one page, from the range rangeKind names; the message of a
+  // record or range that is missing, not set up or used up.
+  static invoice::BillNumber takePage(invoice::InvoiceNumbers& numbers, const QString& recpsetno,
+                                      const QString& tradeno);
 
   // The records of a bill, in printing order.
   static QList<TicketRecord> records(const TicketBill& bill, const Decimals& decimals);

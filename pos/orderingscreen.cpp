@@ -25,8 +25,10 @@
 #include "frame/msgbox.h"
 #include "frame/settingscatalog.h"
 #include "invoice/invoicenumbers.h"
+#include "masters/catalogue.h"
 #include "platform/db/cursor.h"
 #include "platform/db/database.h"
+#include "platform/text/big5.h"
 #include "pos/checkout.h"
 #include "pos/fixtures.h"
 #include "pos/newbill.h"
@@ -204,7 +206,8 @@ void OrderingScreen::build() {
   auto* tileArea = new QGridLayout;
   tileArea->setSpacing(3);
   left->addLayout(tileArea, 1);
-  for (int n = 0; n < 30; ++n) {
+  // Slot n stands where the catalogue setup puts it: row (n - 1) / 5 + 1, column (n - 1) % 5 + 1.
+  for (int n = 0; n < masters::kCatalogSlots; ++n) {
     auto* tile = new forms::GoodsTile(this);
     tile->setObjectName(QStringLiteral("Thobj%1").arg(n + 1));
     tile->setMinimumSize(80, 60);
@@ -212,12 +215,23 @@ void OrderingScreen::build() {
     QSizePolicy policy = tile->sizePolicy();
     policy.setRetainSizeWhenHidden(true);
     tile->setSizePolicy(policy);
-    tileArea->addWidget(tile, n / 6, n % 6);
+    tileArea->addWidget(tile, n / masters::kCatalogColumns, n % masters::kCatalogColumns);
     tiles_ << tile;
     connect(tile, &forms::GoodsTile::touched, this, [this](const QString& code) {
       if (services_.addGoods) services_.addGoods(code, true);
     });
   }
+  // An empty catalogue says what the cashier can do instead of showing blank keys.
+  emptyHint_ = new QLabel(this);
+  emptyHint_->setObjectName(QStringLiteral("catalogueHint"));
+  emptyHint_->setAlignment(Qt::AlignCenter);
+  emptyHint_->setWordWrap(true);
+  emptyHint_->setAttribute(Qt::WA_TransparentForMouseEvents);
+  emptyHint_->setStyleSheet(QStringLiteral("QLabel { background: palette(base); border: 1px solid palette(mid);"
+                                           " padding: 16px; font-size: 16px; }"));
+  emptyHint_->hide();
+  tileArea->addWidget(emptyHint_, 0, 0, masters::kCatalogRows, masters::kCatalogColumns);
+  tiles_.first()->installEventFilter(this);
   auto* paging = new QGridLayout;
   left->addLayout(paging);
   areas_.insert(KeyArea::Paging, paging);
@@ -290,17 +304,22 @@ void OrderingScreen::build() {
   addPlain("Stextbox8", "項目:", 0);
   addPlain("Stextbox9", "總數:", 1);
   addPlain("Stextbox7", "時間:", 2);
+  // The line last touched reads "項次 4  招牌牛肉麵 X 1": the one "X" stands before the quantity,
+  // so the line number is never read as a count.
   auto* last = new QHBoxLayout;
   right->addLayout(last);
-  for (const char* n : {"Stextbox1", "Stextbox2", "Stextbox10"}) {
+  for (const char* n : {"Stextbox2", "Stextbox1", "Stextbox10"}) {
+    const QLatin1String name(n);
+    if (name == QLatin1String("Stextbox2")) last->addWidget(new QLabel(QStringLiteral("項次"), this));
+    if (name == QLatin1String("Stextbox10")) last->addWidget(new QLabel(QStringLiteral("X"), this));
     auto* e = new QLineEdit(this);
-    e->setObjectName(QString::fromLatin1(n));
-    e->setAccessibleName(QString::fromLatin1(n));
+    e->setObjectName(name);
+    e->setAccessibleName(name);
     e->setReadOnly(true);
     e->setFocusPolicy(Qt::NoFocus);
-    last->addWidget(e, n == QLatin1String("Stextbox1") ? 3 : 1);
-    boxes_.insert(QString::fromLatin1(n), e);
-    if (n != QLatin1String("Stextbox10")) last->addWidget(new QLabel(QStringLiteral("X"), this));
+    if (name != QLatin1String("Stextbox1")) e->setAlignment(Qt::AlignRight);
+    last->addWidget(e, name == QLatin1String("Stextbox1") ? 4 : 1);
+    boxes_.insert(name, e);
   }
 
   auto* entry = new QHBoxLayout;
@@ -404,6 +423,7 @@ void OrderingScreen::openingSteps() {
   for (const QString& m : openingWarnings(database())) frame::msgbox(m);
   fullScreen(true);
   if (services_.firstPage) services_.firstPage();
+  refreshCatalogueHint();
   newBill();
   if (st::is(st::loginmode, '1')) {
     const QString shift = frame::globals().xschno.trimmed();
@@ -596,12 +616,49 @@ void OrderingScreen::showPanel(QWidget* panel) {
   panel->raise();
 }
 
+void OrderingScreen::refreshCatalogueHint() {
+  if (!emptyHint_) return;
+  bool empty = true;
+  for (const forms::GoodsTile* t : tiles_) empty = empty && t->goodNo.trimmed().isEmpty();
+  const bool pages = !prop(QStringLiteral("pthno1")).toString().trimmed().isEmpty();
+  emptyHint_->setText(
+      (pages ? QStringLiteral("此目錄頁尚未放入商品。") : QStringLiteral("尚未設定商品目錄頁。")) +
+      QStringLiteral("\n\n目錄頁請在「商品設定」>「商品目錄設定系統」設定。\n\n"
+                     "現在仍可點餐:輸入商品代號或條碼後按「確認」,或直接掃描條碼。"));
+  // Hidden with the tiles while a payment panel is up.
+  emptyHint_->setVisible(empty && !tiles_.first()->isHidden());
+  emptyHint_->raise();
+}
+
+QRect OrderingScreen::catalogueArea() const {
+  QRect r;
+  for (const forms::GoodsTile* t : tiles_)
+    r |= QRect(t->mapTo(const_cast<OrderingScreen*>(this), QPoint(0, 0)), t->size());
+  return r;
+}
+
+void OrderingScreen::showOverCatalogue(QWidget* panel) {
+  if (panel->parentWidget() != panelHost_) panel->setParent(panelHost_);
+  // From the first tile on, as large as it needs but never over the line grid and the totals:
+  // the cashier keeps seeing the order while taking the money.
+  const QRect area = catalogueArea();
+  const int gridLeft = grid_ ? grid_->mapTo(this, QPoint(0, 0)).x() : width();
+  panel->adjustSize();
+  const QPoint at = area.isValid() ? area.topLeft() : panelPlace();
+  const int maxWidth = std::max(0, gridLeft - 4 - at.x());
+  const int maxHeight = std::max(0, height() - at.y());
+  panel->resize(std::min(panel->width(), maxWidth), std::min(panel->height(), maxHeight));
+  panel->move(at);
+  panel->show();
+  panel->raise();
+}
+
 forms::GoodsTile* OrderingScreen::tile(int n) const { return n >= 1 && n <= tiles_.size() ? tiles_[n - 1] : nullptr; }
 
 QPushButton* OrderingScreen::tab(int n) const { return n >= 1 && n <= tabs_.size() ? tabs_[n - 1] : nullptr; }
 
 void OrderingScreen::showLastLine(const QString& goodName, const Decimal& lineNo, const Decimal& qty) {
-  setBoxText(QStringLiteral("Stextbox1"), goodName.left(12));
+  setBoxText(QStringLiteral("Stextbox1"), text::big5Left(goodName, 12));
   setBoxText(QStringLiteral("Stextbox2"), lineNo.toString());
   setBoxText(QStringLiteral("Stextbox10"), qty.toString(bill_->decimals().qty));
 }
@@ -623,6 +680,11 @@ void OrderingScreen::newBill() {
   bill_->linesReplaced();
   const NewBillDefaults d = NewBill(database()).defaults(QTime::currentTime());
   NewBill::apply(*bill_, d);
+  // Every bound box shows the new row: a field New leaves blank (the invoice number, the desk,
+  // the tax ID ...) must not go on showing the bill just stored.
+  QStringList bound = boxField_.values();
+  bound.removeDuplicates();
+  for (const QString& f : bound) fieldChanged(f);
   fieldChanged(QStringLiteral("稅別"));  // a kind kept from before shows as well
   // The bill-number box is open only when the cashier types the number.
   if (QLineEdit* no = box(QStringLiteral("Fgetkey1"))) {
@@ -691,6 +753,8 @@ bool OrderingScreen::eventFilter(QObject* o, QEvent* e) {
     }
   }
   if (o == grid_ && e->type() == QEvent::FocusIn && services_.gridFocused) services_.gridFocused();
+  if (!tiles_.isEmpty() && o == tiles_.first() && (e->type() == QEvent::ShowToParent || e->type() == QEvent::HideToParent))
+    refreshCatalogueHint();
   return forms::FormSet::eventFilter(o, e);
 }
 

@@ -19,6 +19,7 @@
 
 class QBoxLayout;
 class QGridLayout;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTableView;
@@ -86,10 +87,17 @@ class OrderingScreen : public forms::FormSet {
   QBoxLayout* tasteArea() const { return tasteArea_; }
   QPoint panelPlace() const;
   void showPanel(QWidget* panel);
+  // The payment panels go over the catalogue, at the first tile, clear of the line grid.
+  QRect catalogueArea() const;
+  void showOverCatalogue(QWidget* panel);
   void addPanel(QWidget* panel);  // parented and parked hidden
 
   // The catalogue tiles Thobj1 .. Thobj30 and the tabs M1 .. M5 with their captions ML1 .. ML5.
   forms::GoodsTile* tile(int n) const;      // 1-based
+  // With no goods on any tile, a line over the tile area says where the pages are set up and
+  // that codes can still be typed or scanned; run after the tiles were filled.
+  void refreshCatalogueHint();
+  QLabel* catalogueHint() const { return emptyHint_; }
   QPushButton* tab(int n) const;            // 1-based
   QTableView* grid() const { return grid_; }  // Xbrowse1
   OrderLinesModel* linesModel() const { return model_; }
@@ -216,6 +224,7 @@ class OrderingScreen : public forms::FormSet {
   QTimer* clock_ = nullptr;
   QPushButton* bell_ = nullptr;
   QPushButton* adjust_ = nullptr;
+  QLabel* emptyHint_ = nullptr;
   std::unique_ptr<MainWindowState> mainWindow_;
 };
 

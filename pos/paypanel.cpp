@@ -428,7 +428,7 @@ void PayPanel::open() {
   keys_.value(u("選擇用餐"))->setEnabled(bool(screen_.services().dineMode));
   for (int n = 1; n <= kTiles; ++n)
     if (forms::GoodsTile* t = screen_.tile(n)) t->hide();
-  screen_.showPanel(this);
+  screen_.showOverCatalogue(this);
   refresh();
   backToInput();
 }

@@ -1,7 +1,14 @@
 // The catalogue tabs and tiles, the paging keys and the checkout keys of the ordering screen.
 #include "pos_fixture.h"
 
+#include <QLabel>
+#include <QTableView>
+#include <map>
+#include <set>
+
 #include "forms/framework/goodstile.h"
+#include "forms/framework/recordbar.h"
+#include "masters/posgsetscreen.h"
 #include "platform/devices/ptypair.h"
 #include "platform/text/big5.h"
 #include "pos/cataloguepager.h"
@@ -171,6 +178,111 @@ TEST_P(CatalogueScreenTest, TabsFillTheTilesAndThePagingKeysMoveThem) {
   press(s, QStringLiteral("M3"));
   EXPECT_EQ(s->tile(1)->goodName, QStringLiteral("紅茶"));
   EXPECT_EQ(s->bill().lineCount(), 0);  // opening a tab never changes the bill
+}
+
+namespace {
+
+// Where the cashier sees a tile: its row and column among the tiles' distinct places, from 1.
+std::pair<int, int> placeOf(OrderingScreen* s, int n) {
+  std::set<int> ys, xs;
+  for (int i = 1; i <= masters::kCatalogSlots; ++i) {
+    ys.insert(s->tile(i)->y());
+    xs.insert(s->tile(i)->x());
+  }
+  EXPECT_EQ(ys.size(), size_t(masters::kCatalogRows));
+  EXPECT_EQ(xs.size(), size_t(masters::kCatalogColumns));
+  const auto index = [](const std::set<int>& v, int at) { return int(std::distance(v.begin(), v.find(at))) + 1; };
+  return {index(ys, s->tile(n)->y()), index(xs, s->tile(n)->x())};
+}
+
+}  // namespace
+
+// The store sets a page on the catalogue setup screen; the cashier finds its goods on the tile of
+// the same row and column, touches it and reads the line back.
+TEST_P(CatalogueScreenTest, ASlotSetUpIsTheTileAtTheSameRowAndColumn) {
+  addGoods(QStringLiteral("G1"), QStringLiteral("招牌紅燒牛肉麵"), QStringLiteral("180"));
+  auto* setup = qobject_cast<masters::PosgsetScreen*>(
+      frame::ScreenRegistry::instance().open(QStringLiteral("posgset"), frame::MenuPair{2, 3}));
+  ASSERT_TRUE(setup);
+  setup->bar()->click(forms::RecordBar::New);
+  for (auto [box, text] : {std::pair{setup->codeField()->box(), "P1"}, {setup->slotField(2, 1)->box(), "G1"}}) {
+    box->setFocus();
+    QTest::keyClicks(box, QString::fromLatin1(text));
+    QTest::keyClick(box, Qt::Key_Tab);
+  }
+  answers = {frame::kMsgNo};
+  setup->bar()->click(forms::RecordBar::Save);
+  ASSERT_EQ(setup->condFlag(), forms::EditState::Browse);
+  setup->release();
+
+  OrderingScreen* s = openScreen();
+  ASSERT_TRUE(s);
+  QApplication::processEvents();
+  int at = 0;
+  for (int n = 1; n <= masters::kCatalogSlots; ++n)
+    if (s->tile(n)->goodNo.trimmed() == QStringLiteral("G1")) at = n;
+  ASSERT_EQ(at, 6);
+  EXPECT_EQ(placeOf(s, at), std::pair(2, 1));
+  EXPECT_EQ(placeOf(s, 5), std::pair(1, 5));
+  EXPECT_EQ(placeOf(s, 30), std::pair(6, 5));
+  EXPECT_FALSE(s->catalogueHint()->isVisible());
+
+  // Touched: the line's boxes read "項次 1  招牌紅燒牛肉 X 1", one X and it stands before the quantity.
+  forms::GoodsTile* tile = s->tile(at);
+  QWidget* touch = tile->childAt(tile->rect().center());
+  QTest::mouseClick(touch ? touch : tile, Qt::LeftButton, {}, touch ? touch->rect().center() : tile->rect().center());
+  ASSERT_EQ(s->bill().lineCount(), 1);
+  EXPECT_EQ(s->boxText(QStringLiteral("Stextbox1")), QStringLiteral("招牌紅燒牛肉"));  // 12 bytes
+  EXPECT_EQ(s->boxText(QStringLiteral("Stextbox2")), QStringLiteral("1"));
+  EXPECT_EQ(s->boxText(QStringLiteral("Stextbox10")), QStringLiteral("1"));
+  QLineEdit* name = s->box(QStringLiteral("Stextbox1"));
+  QLineEdit* lineNo = s->box(QStringLiteral("Stextbox2"));
+  QLineEdit* qty = s->box(QStringLiteral("Stextbox10"));
+  std::map<int, QString> row;  // left to right, on the boxes' line
+  for (QWidget* w : {static_cast<QWidget*>(name), static_cast<QWidget*>(lineNo), static_cast<QWidget*>(qty)})
+    row[w->mapTo(s, QPoint(0, 0)).x()] = w->objectName();
+  for (QLabel* l : s->findChildren<QLabel*>()) {
+    const QPoint p = l->mapTo(s, QPoint(0, 0));
+    if (l->isVisible() && std::abs(p.y() + l->height() / 2 - name->mapTo(s, QPoint(0, 0)).y() - name->height() / 2) < 8)
+      row[p.x()] = l->text();
+  }
+  QStringList order;
+  for (const auto& [x, what] : row) order << what;
+  EXPECT_EQ(order, (QStringList{"項次", "Stextbox2", "Stextbox1", "X", "Stextbox10"}));
+}
+
+// Without pages the tile area says where they are set up; a scanned code still sells, and the
+// line goes with the tiles while the payment panel is up and once a page is there.
+TEST_P(CatalogueScreenTest, AnEmptyCatalogueSaysWhatTheCashierCanDo) {
+  addGoods(QStringLiteral("G1"), QStringLiteral("紅茶"), QStringLiteral("30"));
+  OrderingScreen* s = openScreen();
+  ASSERT_TRUE(s);
+  QLabel* hint = s->catalogueHint();
+  ASSERT_TRUE(hint);
+  EXPECT_TRUE(hint->isVisible());
+  EXPECT_TRUE(hint->text().contains(QStringLiteral("商品目錄設定系統"))) << hint->text().toStdString();
+  EXPECT_TRUE(hint->text().contains(QStringLiteral("掃描")));
+  const QRect area = s->catalogueArea();
+  EXPECT_TRUE(area.contains(QRect(hint->mapTo(s, QPoint(0, 0)), hint->size())));
+  scan(s, QStringLiteral("G1"));
+  EXPECT_EQ(s->bill().lineCount(), 1);
+  shot(s, "output3-empty");
+
+  ASSERT_TRUE(s->services().payPanel);
+  s->services().payPanel();
+  EXPECT_FALSE(hint->isVisible());
+  s->services().closePayPanel();
+  EXPECT_TRUE(hint->isVisible());
+
+  // A page of no goods: the line says so; a page with goods: the tiles alone.
+  add("posgset", {{"thno", QStringLiteral("P1")}, {"thname", QStringLiteral("空頁")}});
+  press(s, QStringLiteral("第一頁"));
+  EXPECT_TRUE(hint->isVisible());
+  EXPECT_TRUE(hint->text().contains(QStringLiteral("此目錄頁尚未放入商品")));
+  ASSERT_TRUE(db().exec(QStringLiteral("UPDATE %1 SET \"goodno3\" = 'G1'").arg(db().qualified(QStringLiteral("ST"), QStringLiteral("posgset")))));
+  press(s, QStringLiteral("M1"));
+  EXPECT_FALSE(hint->isVisible());
+  EXPECT_EQ(s->tile(3)->goodName, QStringLiteral("紅茶"));
 }
 
 namespace {

@@ -1,7 +1,10 @@
 // Checkout as a cashier works it on the real screen: an order recalled from its desk paid in cash
 // on the payment panel, then an order paid exact cash; the stored bills, stock, receipt and held
 // order afterwards.
+#include <QDir>
+#include <QFile>
 #include <QLineEdit>
+#include <QTableView>
 
 #include "forms/framework/goodstile.h"
 #include "pos/paypanel.h"
@@ -136,6 +139,108 @@ TEST_P(RealCheckout, AnInvoicePrinterTicketForACashPayment) {
   EXPECT_TRUE(bytes.startsWith(QByteArray("\x1b\x70", 2))) << bytes.toHex(' ').toStdString();
   EXPECT_TRUE(bytes.contains("105")) << bytes.toHex(' ').toStdString();
   EXPECT_EQ(s->bill().lineCount(), 0);
+}
+
+// The invoice printer holds one kind of form: every page takes its number from the range
+// rfixmark names, whatever the bill's tax kind. The bill after each checkout starts without an
+// invoice number; only the 發票 box shows where the range stands.
+TEST_P(RealCheckout, TicketNumbersFollowThePrintersFormsAndTheNextBillHasNone) {
+  namespace st = frame::setting;
+  st::put(st::tillno, u("T01"));
+  st::putStored(st::invprintmode.id, "2");
+  st::put(st::invport, '0');
+  add("stock", {{"stno", u("T01")}});
+  addGoods(u("G1"), u("雞腿飯"), "100");
+  QDir().mkpath(folder() + u("/prg"));
+  QFile hook(folder() + u("/prg/scr_output3"));
+  ASSERT_TRUE(hook.open(QIODevice::WriteOnly));
+  hook.write("thisformset.pshowrecp = .T.\n");
+  hook.close();
+  sp::test::PtyPair box;
+  ASSERT_TRUE(box.ok());
+  frame::globals().extras.insert(QStringLiteral("_xcomport3"), frame::StoredValue::ofText(box.path()));
+  struct Case {
+    const char *serial, *head3, *head2, *taxKind;
+    int rfixmark;
+    const char *recpno, *nowcount3, *nowcount2;
+  } const cases[] = {
+      {"0001", "KA", "QA", "三聯", 0, "QA00000001", "", "00000001"},
+      {"0002", "KB", "QB", "零稅", 0, "QB00000001", "", "00000001"},
+      {"0003", "KC", "QC", "二聯", 1, "KC00000101", "00000101", ""},
+  };
+  for (const Case& c : cases)
+    add("recpseq", {{"tradeno", u(c.serial)}, {"brecpmoth", u("11305")}, {"erecpmoth", u("11306")},
+                    {"rphead3", u(c.head3)}, {"init3", u("00000101")}, {"final3", u("00000150")}, {"nowcount3", u("")},
+                    {"rphead2", u(c.head2)}, {"init2", u("00000001")}, {"final2", u("00000050")}, {"nowcount2", u("")},
+                    {"rfixmark", QVariant::fromValue(db::Decimal(c.rfixmark))}});
+  OrderingScreen* s = openScreen();
+  ASSERT_TRUE(s);
+  s->setProp(u("pboxport"), 3);
+  ASSERT_TRUE(s->prop(u("pshowrecp")).toBool());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.serial);
+    st::put(st::recpsetno, u(c.serial));
+    scan(s, u("G1"));
+    s->setBoxText(u("Getkey11"), u(c.taxKind));
+    press(s, u("結帳"));
+    PayPanel* p = payPanel(*s);
+    ASSERT_TRUE(p && p->isVisible());
+    for (const char* k : {"2", "00"}) press(p, u(k));
+    press(p, u("現金"));
+    shown.clear();
+    press(p, u("確認"));
+    EXPECT_TRUE(shown.isEmpty()) << shown.join(u("|")).toStdString();
+    EXPECT_FALSE(box.read(200, 2000).isEmpty());  // the ticket went out
+
+    auto bill = rows("outp", QStringLiteral("\"recpno\" = '%1'").arg(u(c.recpno)));
+    EXPECT_EQ(bill->count(), 1);
+    auto seq = rows("recpseq", QStringLiteral("\"tradeno\" = '%1'").arg(u(c.serial)));
+    ASSERT_TRUE(seq->first());
+    EXPECT_EQ(seq->text(u("nowcount3")), u(c.nowcount3));
+    EXPECT_EQ(seq->text(u("nowcount2")), u(c.nowcount2));
+    // The next bill: no invoice number of its own; the 發票 box shows the range's current one.
+    EXPECT_EQ(s->bill().lineCount(), 0);
+    EXPECT_TRUE(s->bill().text(u("recpno")).trimmed().isEmpty());
+    EXPECT_EQ(s->boxText(u("Getkey10")), QString());
+    EXPECT_FALSE(s->boxText(u("Getkey18")).isEmpty());
+  }
+  EXPECT_EQ(rows("outp")->count(), 3);
+}
+
+// At 1024 x 768 the payment panel takes the catalogue's place: inside the window, over the
+// first tile, clear of the line grid, the totals and the keypad, so the order stays in sight.
+TEST_P(RealCheckout, ThePaymentPanelCoversTheCatalogueNotTheBill) {
+  namespace st = frame::setting;
+  st::putStored(st::invprintmode.id, "0");
+  addGoods(u("G1"), u("雞腿飯"), "100");
+  addGoods(u("G2"), u("招牌牛肉麵"), "180");
+  addGoods(u("G3"), u("紅茶"), "30");
+  add("posgset", {{"thno", u("P1")}, {"thname", u("主餐")}, {"goodno1", u("G1")}, {"goodno2", u("G2")},
+                  {"goodno6", u("G3")}});
+  OrderingScreen* s = openScreen();
+  ASSERT_TRUE(s);
+  ASSERT_EQ(s->size(), QSize(1024, 768));
+  for (const char* g : {"G1", "G2", "G2", "G3"}) scan(s, u(g));
+  shot(s, "output3-bill");
+  press(s, u("結帳"));
+  PayPanel* p = payPanel(*s);
+  ASSERT_TRUE(p && p->isVisible());
+  QApplication::processEvents();
+  shot(s, "output3-pay");
+  const QRect panel = p->geometry();
+  const auto at = [s](QWidget* w) { return QRect(w->mapTo(s, QPoint(0, 0)), w->size()); };
+  EXPECT_TRUE(s->rect().contains(panel)) << panel.x() << "," << panel.y() << " " << panel.width() << "x" << panel.height();
+  EXPECT_EQ(panel.topLeft(), s->catalogueArea().topLeft());
+  EXPECT_TRUE(s->catalogueArea().intersects(panel));
+  for (QWidget* w : {static_cast<QWidget*>(s->grid()), static_cast<QWidget*>(s->box(u("Stextbox3"))),
+                     static_cast<QWidget*>(s->box(u("Getkey6"))), static_cast<QWidget*>(s->key(u("確認")))})
+    EXPECT_FALSE(panel.intersects(at(w))) << w->objectName().toStdString();
+  // Every key of the panel is whole and inside it.
+  for (QAbstractButton* k : p->findChildren<QAbstractButton*>())
+    if (k->isVisible()) EXPECT_TRUE(p->rect().contains(QRect(k->mapTo(p, QPoint(0, 0)), k->size()))) << k->text().toStdString();
+  press(p, u("取消"));
+  EXPECT_FALSE(p->isVisible());
+  EXPECT_TRUE(s->tile(1)->isVisible());
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, RealCheckout, ::testing::ValuesIn(sp::test::backends()), backendParamName);

@@ -78,6 +78,13 @@ class PosFixture : public sp::test::ProgramFixture {
     }
     return s;
   }
+  // With STOREPOS_SHOTS set, the widget as it stands, as <name>.png in that folder.
+  static void shot(QWidget* w, const char* name) {
+    const QByteArray dir = qgetenv("STOREPOS_SHOTS");
+    if (dir.isEmpty() || !w) return;
+    QApplication::processEvents();
+    w->grab().save(QDir(QString::fromLocal8Bit(dir)).filePath(QLatin1String(name) + QStringLiteral(".png")));
+  }
   // A control by its accessible name (a key by its caption).
   template <class T = QWidget>
   T* named(QWidget* root, const QString& accessibleName) {

@@ -255,7 +255,7 @@ TEST_P(ReceiptsTest, MissingLayoutOrPrinterIsANoteAndTheScreenBillGetsItsTime) {
 
 TEST_P(ReceiptsTest, TheShippedReceiptAndLabelLayoutsPrintTheBill) {
   // The program's own rpt folder, beside this source tree.
-  frame::globals().xsyspath = QFileInfo(QStringLiteral(__FILE__)).dir().absoluteFilePath(QStringLiteral("../../rpt"));
+  frame::globals().xsyspath = QStringLiteral(STOREPOS_SOURCE_DIR "/rpt");
   addGoods(QStringLiteral("A01"), QStringLiteral("珍珠奶茶"), QStringLiteral("50"));
   addBill(QStringLiteral("T1"));
   addLine(QStringLiteral("T1"), 1, "A01", "少冰/", "50", "2");

@@ -110,6 +110,34 @@ TEST_P(OrderingScreenTest, OpeningWarnsAndOpensAllTheSame) {
   EXPECT_EQ(openingWarnings(db()), QStringList{QString::fromUtf8(kMsgNoSalesperson)});
 }
 
+// Each warning fires exactly when its code is missing: a blank machine is not checked, a blank
+// or all-zero discount code is looked up like any other.
+TEST_P(OrderingScreenTest, EachOpeningWarningNamesWhatIsMissing) {
+  addGoods(QStringLiteral("00000"), QStringLiteral("折扣"), QStringLiteral("0"));
+  add("stock", {{"stno", QStringLiteral("0000000000")}});
+  const QString machine = QString::fromUtf8(kMsgNoMachine), discount = QString::fromUtf8(kMsgNoDiscountGoods);
+  const struct {
+    const char *tillno, *discgoodno;
+    QStringList warnings;
+  } cases[] = {
+      {"", "00000", {}},
+      {"0000000000", "00000", {}},
+      {"T9", "00000", {machine}},
+      {"", "", {discount}},
+      {"", "0000", {discount}},
+      {"T9", "NOPE", {machine, discount}},
+  };
+  for (const auto& c : cases) {
+    st::put(st::tillno, QString::fromLatin1(c.tillno));
+    st::put(st::discgoodno, QString::fromLatin1(c.discgoodno));
+    EXPECT_EQ(openingWarnings(db()), c.warnings) << c.tillno << "/" << c.discgoodno;
+  }
+  // The screen shows them without their kind letter, in that order.
+  shown.clear();
+  ASSERT_TRUE(openScreen(true));
+  EXPECT_EQ(shown, (QStringList{machine.mid(2), discount.mid(2)}));
+}
+
 TEST_P(OrderingScreenTest, HookSetsTheSiteProperties) {
   writeFile(folder() + QStringLiteral("/prg/scr_output3"),
             QStringLiteral("* 本店\n"
