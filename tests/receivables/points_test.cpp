@@ -582,7 +582,7 @@ TEST_P(PointsTest, TheMovementListShowsEachCustomerItsOwnShare) {
 }
 
 TEST_P(PointsTest, TheScreensOpenThroughTheRegistryAndPrintTheirLayouts) {
-  frame::globals().xsyspath = QFileInfo(QStringLiteral(__FILE__)).absoluteDir().absoluteFilePath(QStringLiteral("../../rpt"));
+  frame::globals().xsyspath = QDir(QStringLiteral(STOREPOS_SOURCE_DIR)).filePath(QStringLiteral("rpt"));
   registerPointsScreens();
   ASSERT_TRUE(checkout({"C1", "C3", "C2", D("100"), D("10"), D("3"), D("20"), D("0")}));
   auto read = [](const QString& file) {

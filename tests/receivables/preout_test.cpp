@@ -374,7 +374,7 @@ TEST_P(PreoutTest, SearchesByDateOrderAndCustomer) {
 
 TEST_P(PreoutTest, PrintsTheReceiptWithItsNames) {
   QDir(folder()).mkpath(QStringLiteral("rpt"));
-  ASSERT_TRUE(QFile::copy(QFileInfo(QStringLiteral(__FILE__)).dir().filePath(QStringLiteral("../../rpt/rppreout.layout")), file(QStringLiteral("rpt/rppreout.layout"))));
+  ASSERT_TRUE(QFile::copy(QDir(QStringLiteral(STOREPOS_SOURCE_DIR)).filePath(QStringLiteral("rpt/rppreout.layout")), file(QStringLiteral("rpt/rppreout.layout"))));
   add("ctm", {{"ctmno", QStringLiteral("C7")}, {"ctmname", QStringLiteral("七號商行")}, {"attention", QStringLiteral("林先生")}});
   add("account", {{"accno", QStringLiteral("A1")}, {"accname", QStringLiteral("第一銀行")}});
   AdvanceRecord r = receipt("C7", "100", "250", "K7");

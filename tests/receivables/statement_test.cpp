@@ -324,10 +324,10 @@ QString pdfText(const QString& pdf) {
 }
 
 TEST_P(StatementTest, ScreenPrintsThroughTheRegistry) {
-  frame::globals().xsyspath = QFileInfo(QStringLiteral(__FILE__)).dir().absoluteFilePath(QStringLiteral("../../rpt"));
+  frame::globals().xsyspath = QDir(QStringLiteral(STOREPOS_SOURCE_DIR)).filePath(QStringLiteral("rpt"));
   QDir().mkpath(file(QStringLiteral("rpt")));
   for (const char* l : {"rpctmde", "rpctmdecolor"})
-    QFile::copy(QFileInfo(QStringLiteral(__FILE__)).dir().absoluteFilePath(QStringLiteral("../../rpt/%1.layout").arg(QLatin1String(l))),
+    QFile::copy(QDir(QStringLiteral(STOREPOS_SOURCE_DIR)).filePath(QStringLiteral("rpt/%1.layout").arg(QLatin1String(l))),
                 file(QStringLiteral("rpt/%1.layout").arg(QLatin1String(l))));
   registerStatementScreens();
   auto* w = qobject_cast<PctmdeScreen*>(frame::ScreenRegistry::instance().open(QStringLiteral("pctmde")));
@@ -359,7 +359,7 @@ TEST_P(StatementTest, ScreenPrintsThroughTheRegistry) {
 
   // The other standard layouts.
   for (const char* l : {"rpctmde1", "rpctmdeb"})
-    QFile::copy(QFileInfo(QStringLiteral(__FILE__)).dir().absoluteFilePath(QStringLiteral("../../rpt/%1.layout").arg(QLatin1String(l))),
+    QFile::copy(QDir(QStringLiteral(STOREPOS_SOURCE_DIR)).filePath(QStringLiteral("rpt/%1.layout").arg(QLatin1String(l))),
                 file(QStringLiteral("rpt/%1.layout").arg(QLatin1String(l))));
   w->monthBox()->box()->setText(QStringLiteral("1512"));
   for (char subtot : {'1', '0'}) {
