@@ -81,7 +81,7 @@ void AutondxScreen::build() {
   // The databases a linked program owns: shown, and never touched by any button here.
   const QString linked = linkedListText(maintenanceLists(database()));
   if (!linked.isEmpty()) {
-    auto* l = new Label(QStringLiteral("連結資料庫,本系統不處理:") + linked, panel);
+    auto* l = new Label(QStringLiteral("連結資料庫,本系統不處理:\n") + linked, panel);
     l->setObjectName(QStringLiteral("linkedlist"));
     l->setAccessibleName(QStringLiteral("連結資料庫"));
     l->setWordWrap(true);

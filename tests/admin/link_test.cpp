@@ -6,17 +6,26 @@
 #include <QDateTime>
 #include <QDir>
 #include <QLabel>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTimer>
 
 #include "admin/admin.h"
 #include "admin/databackup.h"
 #include "admin/databaselists.h"
 #include "admin/maintenance.h"
+#include "admin/setmarkscreen.h"
 #include "admin/structureupdate.h"
+#include "frame/globals.h"
+#include "frame/msgbox.h"
 #include "frame/screens.h"
+#include "frame/settings.h"
+#include "frame/settingscatalog.h"
 #include "frame/startup.h"
 #include "frame/workspace.h"
 #include "schema/builder.h"
 #include "support/programfixture.h"
+#include "support/typing.h"
 
 using namespace sp;
 using namespace sp::admin;
@@ -88,10 +97,13 @@ TEST_P(LinkedProgramTest, BuildsNothingThereAndListsTheLinkedDatabases) {
   QString label;
   driveModals({on("autondx", [&](QWidget* m) {
     if (auto* l = m->findChild<QLabel*>("linkedlist")) label = l->text();
+    // A picture for a look at it (STOREPOS_SHOTS names the folder).
+    if (const QByteArray dir = qgetenv("STOREPOS_SHOTS"); !dir.isEmpty())
+      m->grab().save(QDir(QString::fromLocal8Bit(dir)).filePath(QStringLiteral("autondx-linked.png")));
     if (auto* b = m->findChild<QAbstractButton*>("cmdexit")) later(b);
   })});
   frame::ScreenRegistry::instance().open("autondx", frame::MenuPair{7, 1});
-  EXPECT_EQ(label, "連結資料庫,本系統不處理:" + owned);
+  EXPECT_EQ(label, "連結資料庫,本系統不處理:\n" + owned);
 }
 
 TEST_P(LinkedProgramTest, MaintenanceWorksOnItsOwnDatabasesOnly) {
@@ -137,6 +149,66 @@ TEST_P(LinkedProgramTest, MaintenanceWorksOnItsOwnDatabasesOnly) {
   ASSERT_TRUE(backup.restore(copy, &err)) << err.toStdString();
   EXPECT_EQ(count(db(), "GA", "dept"), 1);
   EXPECT_EQ(count(*ownerDb_, "ST", "ctm"), 2);
+}
+
+// The administrator at a counter whose link points at the wrong folder: the start stops, the
+// parameter editor opens, the folder is typed in, and the next start works on the back office's data.
+TEST(LinkAtStartUp, AWrongFolderIsCorrectedInTheParameterEditor) {
+  QTemporaryDir root;
+  const QString erp = QDir(root.path()).filePath("erp"), pos = QDir(root.path()).filePath("pos");
+  QString err;
+  ASSERT_EQ(frame::createDataFolder(QDir(erp).filePath("data"), {}, &err), 0) << err.toStdString();
+  QDir().mkpath(pos);
+  frame::setProgramFolder(pos);
+  frame::globals() = frame::Globals{};
+  frame::fillFlagStrings(frame::globals());
+  frame::setting::put(frame::setting::stlink, '1');
+  frame::setting::putFolder(frame::setting::Link::Inventory, "..\\wrong\\data");
+  frame::globals().xoldverno = QString::fromLatin1(frame::kProgramVersion);
+  ASSERT_TRUE(frame::saveSettings());
+  frame::globals() = frame::Globals{};
+  admin::registerAdminScreens();
+  QStringList shown;
+  frame::ScopedMessageSink sink([&](const frame::Message& m) {
+    if (m.kind != frame::MsgKind::Status) shown << m.text;
+    return int(frame::kMsgYes);
+  });
+
+  auto* typist = new QTimer;
+  typist->setInterval(20);
+  bool typed = false;
+  QObject::connect(typist, &QTimer::timeout, [&] {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      auto* editor = qobject_cast<admin::SetmarkScreen*>(w);
+      if (!editor || !editor->isVisible() || typed) continue;
+      typed = true;
+      typist->stop();
+      editor->activateWindow();
+      test::typeInto(editor->findChild<QLineEdit*>("stpath"), "..\\erp\\data");
+      QTest::mouseClick(editor->findChild<QAbstractButton*>("surebtn"), Qt::LeftButton);
+      return;
+    }
+  });
+  typist->start();
+  {
+    frame::StartUp run(frame::StartOptions{pos, {}});
+    EXPECT_EQ(run.start(), frame::StartUp::Outcome::Failed);
+  }
+  delete typist;
+  EXPECT_TRUE(typed);
+  EXPECT_TRUE(shown.contains("資料庫無法開啟:連結資料庫 ST 的資料目錄不存在:" + QDir(root.path()).filePath("wrong/data")))
+      << shown.join('\n').toStdString();
+  EXPECT_TRUE(shown.contains("系統參數更新完成,請關閉本系統,重新進入"));
+  EXPECT_FALSE(QFileInfo::exists(QDir(pos).filePath("data/ST")));
+
+  shown.clear();
+  frame::StartUp again(frame::StartOptions{pos, {}});
+  ASSERT_EQ(again.start(), frame::StartUp::Outcome::Running) << shown.join('\n').toStdString();
+  EXPECT_TRUE(frame::database()->isLinked("ST"));
+  EXPECT_EQ(QDir::cleanPath(frame::database()->linkedLocation("ST")), QDir(erp).filePath("data"));
+  EXPECT_TRUE(frame::database()->tableExists("ST", "outp"));
+  again.shutdown();
+  frame::setProgramFolder(QString());
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, LinkedProgramTest, ::testing::ValuesIn(test::backends()), test::backendParam);

@@ -94,6 +94,9 @@ class ProgramFolders : public test::FrameTest, public ::testing::WithParamInterf
         if (!d || d->objectName() != "getmachine" || !d->isVisible()) continue;
         t->stop();
         t->deleteLater();
+        // A picture for a look at it (STOREPOS_SHOTS names the folder).
+        if (const QByteArray dir = qgetenv("STOREPOS_SHOTS"); !dir.isEmpty())
+          d->grab().save(QDir(QString::fromLocal8Bit(dir)).filePath(QStringLiteral("getmachine.png")));
         act(d);
         return;
       }
