@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "admin/databackup.h"
+#include "admin/databaselists.h"
 #include "admin/maintenance.h"
 #include "admin/structureupdate.h"
 #include "forms/framework/buttons.h"
@@ -76,6 +77,16 @@ void AutondxScreen::build() {
   folder_->box()->setMaxLength(kBoxWidth);
   folder_->box()->setText(QStringLiteral("BAK\\").leftJustified(kBoxWidth, QLatin1Char(' ')));
   lay->addWidget(folder_);
+
+  // The databases a linked program owns: shown, and never touched by any button here.
+  const QString linked = linkedListText(maintenanceLists(database()));
+  if (!linked.isEmpty()) {
+    auto* l = new Label(QStringLiteral("連結資料庫,本系統不處理:\n") + linked, panel);
+    l->setObjectName(QStringLiteral("linkedlist"));
+    l->setAccessibleName(QStringLiteral("連結資料庫"));
+    l->setWordWrap(true);
+    lay->addWidget(l);
+  }
 
   percent_ = new TextBox(panel);
   percent_->setObjectName(QStringLiteral("stextbox1"));

@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <QDir>
+#include <QMap>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -170,6 +171,28 @@ DataBackup::DataBackup(db::Database& db, QString programDir) : db_(db), programD
 
 QString DataBackup::dataFolder() const { return db_.isSqlite() ? cleanAbsolute(db_.settings().dataDir) : QString(); }
 
+QStringList DataBackup::linkedDatabases() const {
+  QStringList out;
+  for (const QString& n : db_.settings().databases)
+    if (db_.isLinked(n)) out << n;
+  return out;
+}
+
+QString DataBackup::leftOutNote(bool restoring) const {
+  QStringList places;
+  QMap<QString, QStringList> names;
+  for (const QString& n : linkedDatabases()) {
+    const QString where = db_.isSqlite() ? QDir::toNativeSeparators(db_.linkedLocation(n)) : db_.schemaOf(n);
+    if (!names.contains(where)) places << where;
+    names[where] << n;
+  }
+  if (places.isEmpty()) return {};
+  QStringList parts;
+  for (const QString& p : places) parts << names.value(p).join(QStringLiteral("、")) + QLatin1Char('(') + p + QLatin1Char(')');
+  return QStringLiteral("連結資料庫 ") + parts.join(QStringLiteral("、")) +
+         (restoring ? QStringLiteral("未還原") : QStringLiteral("未備份")) + QStringLiteral(",請於其所屬系統處理");
+}
+
 bool DataBackup::sameOrNested(const QString& a, const QString& b) {
   auto canon = [](const QString& p) {
     const QString c = QFileInfo(p).canonicalFilePath();
@@ -226,7 +249,7 @@ bool DataBackup::backup(const QString& target, bool withSettings, QString* error
 
 bool DataBackup::backupSqlite(const QString& staging, QStringList* files, QString* error) {
   sqlite3* live = db_.sqliteHandle();
-  const QStringList names = db_.settings().databases;
+  const QStringList names = db_.localDatabases();  // the linked ones are their own program's to copy
   QHash<QString, QStringList> tables;
   // One read transaction over every file: a commit of another workstation spans several files,
   // and the copies must all stand before or all after it.
@@ -344,7 +367,7 @@ bool DataBackup::backupPostgres(const QString& staging, QStringList* files, QStr
   QStringList live;
   PgCommand c = pgCommand(s, QStringLiteral("pg_dump"));
   c.args << QStringLiteral("--format=custom") << QStringLiteral("--file") << file;
-  for (const QString& n : s.databases) {
+  for (const QString& n : db_.localDatabases()) {
     const QString schema = db_.schemaOf(n);
     c.args << QStringLiteral("--schema") << exactName(schema);
     QList<QVariantList> rows;
@@ -405,7 +428,8 @@ bool DataBackup::restore(const QString& source, QString* error) {
   QList<QVariantList> held;
   db_.select(QStringLiteral("SELECT name, holder, since FROM %1").arg(locks), {}, &held);
   if (!(db_.isSqlite() ? restoreSqlite(s, error) : restorePostgres(s, error))) return false;
-  if (db_.begin()) {
+  // A linked ST is not put back: its lock table is the other program's, as it stands.
+  if (!db_.isLinked(QStringLiteral("ST")) && db_.begin()) {
     bool ok = db_.exec(QStringLiteral("DELETE FROM %1").arg(locks));
     for (const QVariantList& r : held)
       ok = ok && db_.exec(QStringLiteral("INSERT INTO %1 (name, holder, since) VALUES (?, ?, ?)").arg(locks), r);
@@ -441,12 +465,17 @@ bool DataBackup::restoreSqlite(const QString& source, QString* error) {
       if (f.compare(database, Qt::CaseInsensitive) == 0) return f;
     return QString();
   };
-  // The databases the copy holds; the main one it must.
+  // The databases the copy holds that are this program's own; the main one it must, unless ST is
+  // linked (a linked database is never put back from here, whatever the copy holds).
   QStringList names;
-  for (const QString& n : db_.settings().databases)
+  for (const QString& n : db_.localDatabases())
     if (!fileOf(n).isEmpty()) names << n;
-  if (fileOf(QStringLiteral("ST")).isEmpty()) {
+  if (!db_.isLinked(QStringLiteral("ST")) && fileOf(QStringLiteral("ST")).isEmpty()) {
     *error = QStringLiteral("%1 沒有 ST 資料庫").arg(QDir::toNativeSeparators(source));
+    return false;
+  }
+  if (names.isEmpty()) {
+    *error = QStringLiteral("%1 沒有本系統的資料庫").arg(QDir::toNativeSeparators(source));
     return false;
   }
   // Staged beside the data and checked there: what is put in is exactly what was checked.
@@ -515,8 +544,10 @@ bool DataBackup::restorePostgres(const QString& source, QString* error) {
   }
   QSet<QString> held, inDump;
   if (!dumpTables(s, file, &held, error, &inDump)) return false;
+  // The store's own schema names, whether linked or not: a linked program's schemas are never
+  // among them, so a copy is never put back over another program's data.
   QStringList schemas;
-  for (const QString& n : s.databases) schemas << db_.schemaOf(n);
+  for (const QString& n : s.databases) schemas << s.schemaPrefix.toLower() + n.toLower();
   // A dump of this store holds its schemas and nothing else; those it holds are put back, the
   // rest stay as they are.
   QStringList restored;

@@ -45,6 +45,11 @@ class DataBackup {
 
   // The connection's data folder (SQLite); empty on PostgreSQL.
   QString dataFolder() const;
+  // The databases another program's data stand in for: never copied, never put back from here.
+  // The note the screens add to their closing message ("連結資料庫 ST、CK(/srv/tirel/data)未備份,
+  // 請於其所屬系統備份"); empty when nothing is linked.
+  QStringList linkedDatabases() const;
+  QString leftOutNote(bool restoring) const;
   // Whether the two folders are the same or one lies inside the other (links resolved).
   static bool sameOrNested(const QString& a, const QString& b);
 

@@ -1,8 +1,11 @@
 #include "admin/databaselists.h"
 
+#include <QMap>
+
 #include "frame/changelog.h"
 #include "frame/globals.h"
 #include "frame/settingscatalog.h"
+#include "platform/db/database.h"
 #include "platform/db/schema.h"
 #include "schema/builder.h"
 
@@ -62,6 +65,36 @@ QList<MaintainedDatabase> maintenanceLists(const frame::Globals& g) {
     out << d;
   }
   return out;
+}
+
+QList<MaintainedDatabase> maintenanceLists(const db::Database& db) { return maintenanceLists(db, frame::globals()); }
+
+QList<MaintainedDatabase> maintenanceLists(const db::Database& db, const frame::Globals& g) {
+  QList<MaintainedDatabase> out = maintenanceLists(g);
+  for (MaintainedDatabase& d : out) {
+    if (db.isLinked(d.name)) {
+      d.linked = true;
+      d.linkedTo = db.linkedLocation(d.name);
+    }
+  }
+  return out;
+}
+
+QString linkedListText(const QList<MaintainedDatabase>& lists) {
+  QStringList places;  // in list order, one entry per place
+  QMap<QString, QStringList> names;
+  for (const MaintainedDatabase& d : lists) {
+    if (!d.linked) continue;
+    if (!names.contains(d.linkedTo)) places << d.linkedTo;
+    names[d.linkedTo] << d.name;
+  }
+  QStringList parts;
+  for (const QString& p : places) {
+    QString part = names.value(p).join(QStringLiteral("、"));
+    if (!p.isEmpty()) part += QLatin1Char('(') + p + QLatin1Char(')');
+    parts << part;
+  }
+  return parts.join(QStringLiteral(";"));
 }
 
 int tablesToProcess(const QList<MaintainedDatabase>& lists) {

@@ -20,10 +20,36 @@
 namespace sp::admin {
 namespace {
 
-// The back-office folder holds that program's main database.
-bool holdsMainDatabase(const QString& folder) {
-  for (const QString& f : QDir(folder).entryList(QDir::Files | QDir::Hidden))
-    if (f.compare(QLatin1String("ST"), Qt::CaseInsensitive) == 0 && QFileInfo(QDir(folder).filePath(f)).size() > 0) return true;
+// The databases the back-office data stand in for.
+const QStringList kBackOfficeDatabases = {QStringLiteral("ST"), QStringLiteral("CK")};
+
+// The first of them the back-office folder lacks; empty when it holds both.
+QString lackedDatabase(const QString& folder) {
+  const QStringList files = QDir(folder).entryList(QDir::Files | QDir::Hidden);
+  for (const QString& d : kBackOfficeDatabases) {
+    bool held = false;
+    for (const QString& f : files)
+      held = held || (f.compare(d, Qt::CaseInsensitive) == 0 && QFileInfo(QDir(folder).filePath(f)).size() > 0);
+    if (!held) return d;
+  }
+  return {};
+}
+
+// The local databases that the links give away: the back-office ones, and those of a link to
+// the invoice or accounting program already switched on. The others stay this program's own.
+QStringList givenAway() {
+  using frame::setting::Link;
+  QStringList out = kBackOfficeDatabases;
+  if (frame::setting::linked(Link::Invoice)) out << QStringLiteral("TAX");
+  if (frame::setting::linked(Link::Accounting)) out << QStringLiteral("GA");
+  return out;
+}
+
+// A database file or its journal ("ST", "ST-journal").
+bool fileOfDatabase(const QString& file, const QStringList& databases) {
+  const QString base = file.section(QLatin1Char('-'), 0, 0);
+  for (const QString& d : databases)
+    if (base.compare(d, Qt::CaseInsensitive) == 0) return true;
   return false;
 }
 
@@ -92,8 +118,9 @@ void DataLinkScreen::linkData() {
   if (frame::msgbox(QStringLiteral("Y本功能會自動刪除本獨立系統使用之資料,是否繼續")) != frame::kMsgYes) return;
   const QString stpath = frame::setting::folder(frame::setting::Link::Inventory);
   const QString backOffice = stpath.isEmpty() ? QString() : typedFolder(stpath);
-  if (backOffice.isEmpty() || !holdsMainDatabase(backOffice)) {
-    frame::msgbox(QStringLiteral("W後檯管理系統設定路徑沒有ST資料庫,請先於系統參數設定輸入正確路徑"));
+  const QString lacked = backOffice.isEmpty() ? QStringLiteral("ST") : lackedDatabase(backOffice);
+  if (!lacked.isEmpty()) {
+    frame::msgbox(QStringLiteral("W後檯管理系統設定路徑沒有%1資料庫,請先於系統參數設定輸入正確路徑").arg(lacked));
     return;
   }
   db::Database& db = database();
@@ -115,12 +142,15 @@ void DataLinkScreen::linkData() {
     frame::msgbox(QStringLiteral("W資料備份失敗,未刪除任何資料:") + err);
     return;
   }
-  // Only the files directly in the data folder, never through a link; the presence marker
-  // stays, since the other workstations' claims are on it.
+  // Only the files of the databases the links give away, directly in the data folder and never
+  // through a link; the other databases stay, as does the presence marker, since the other
+  // workstations' claims are on it.
   QStringList failed;
+  const QStringList away = givenAway();
   const QDir dir(data);
   for (const QFileInfo& f : dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks)) {
     if (f.isSymLink() || !f.isFile() || f.fileName() == QLatin1String(DataBackup::kPresenceMarker)) continue;
+    if (!fileOfDatabase(f.fileName(), away)) continue;
     if (!QFile::remove(f.filePath())) failed << f.fileName();
   }
   if (!failed.isEmpty())

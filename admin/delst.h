@@ -1,7 +1,8 @@
 #pragma once
 // delst (form set delstck) "ERP 連結設定": the first step of running on the back-office
-// program's data. Takes a dated backup and erases the stand-alone system's data files; the
-// link itself is then set in the parameter editor.
+// program's data. Takes a dated backup and erases the files of the databases the back-office
+// data stand in for (ST and CK, and a database another link already gives away); the link itself
+// is then set in the parameter editor, and from the next start ST and CK open from that folder.
 #include <QString>
 
 #include "forms/framework/formset.h"

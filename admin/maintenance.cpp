@@ -51,7 +51,7 @@ QString offlineRefusal(const QString& database) {
 }
 
 Maintenance::Maintenance(db::Database& db, QString programDir)
-    : lists(maintenanceLists()), db_(db), programDir_(std::move(programDir)) {}
+    : lists(maintenanceLists(db)), db_(db), programDir_(std::move(programDir)) {}
 
 QList<MaintainedDatabase> Maintenance::processed() const {
   QList<MaintainedDatabase> out;

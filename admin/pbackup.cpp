@@ -184,7 +184,8 @@ void BackupScreen::confirm() {
     frame::msgbox(QStringLiteral("W ") + s + QString::fromUtf8(kInUseText));
     return;
   }
-  frame::msgbox(QString::fromUtf8(kBackupDone));
+  const QString note = backup.leftOutNote(false);
+  frame::msgbox(QString::fromUtf8(kBackupDone) + (note.isEmpty() ? QString() : QLatin1Char('\n') + note));
 }
 
 void registerBackupScreens() {

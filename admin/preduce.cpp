@@ -50,7 +50,8 @@ void RestoreScreen::confirm() {
     frame::msgbox(QStringLiteral("W ") + b + QString::fromUtf8(kInUseText));
     return;
   }
-  frame::msgbox(QStringLiteral("W 資料庫還原成功，請重新進入系統"));
+  const QString note = backup.leftOutNote(true);
+  frame::msgbox(QStringLiteral("W 資料庫還原成功，請重新進入系統") + (note.isEmpty() ? QString() : QLatin1Char('\n') + note));
 }
 
 }  // namespace sp::admin

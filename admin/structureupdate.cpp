@@ -105,7 +105,7 @@ QStringList StructureUpdate::tablesWithoutSource(const QString& commandText) con
   if (road == Road::Backup || road == Road::Empty) return {};
   const QString folder = sourceFolder(road, commandText);
   QStringList out;
-  for (const MaintainedDatabase& d : maintenanceLists()) {
+  for (const MaintainedDatabase& d : maintenanceLists(db_)) {
     if (d.linked) continue;
     for (const QString& t : d.tables)
       if (!folderHolds(folder, d.name, t)) out << t;
@@ -115,7 +115,7 @@ QStringList StructureUpdate::tablesWithoutSource(const QString& commandText) con
 
 bool StructureUpdate::run(const QString& commandText, QString* message) {
   const Road road = roadOf(commandText);
-  const QList<MaintainedDatabase> lists = maintenanceLists();
+  const QList<MaintainedDatabase> lists = maintenanceLists(db_);
   QString msg;
   auto finish = [&](bool ok, const QString& text) {
     if (message) *message = text;
@@ -168,7 +168,7 @@ bool StructureUpdate::run(const QString& commandText, QString* message) {
 }
 
 bool StructureUpdate::update(Road road, const QString& commandText, QString* error) {
-  const QList<MaintainedDatabase> lists = maintenanceLists();
+  const QList<MaintainedDatabase> lists = maintenanceLists(db_);
   const QStringList processed = processedOf(lists);
   const bool sqlite = db_.isSqlite();
 
@@ -176,6 +176,7 @@ bool StructureUpdate::update(Road road, const QString& commandText, QString* err
   db::ConnectionSettings st = db_.settings();
   st.databases = kStagingDatabases;
   st.workstation.clear();
+  st.linked.clear();  // the staging databases are all new and all here
   QString stagingDir;
   auto dropStagingSchemas = [&] {
     for (const QString& d : kStagingDatabases)

@@ -1,17 +1,26 @@
 #include "frame/startup.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPixmap>
+#include <QPointer>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTime>
 #include <QTimer>
+#include <QVBoxLayout>
 #include <QWidget>
 
 #include "frame/about.h"
@@ -57,6 +66,7 @@ DatabaseConfig readDatabaseConfig(const QString& programFolder) {
     c.error = QStringLiteral("連線設定檔無法讀取:") + QDir::toNativeSeparators(path);
     return c;
   }
+  c.tillno = ini.value(QStringLiteral("counter/tillno")).toString().trimmed();
   ini.beginGroup(QStringLiteral("database"));
   const QString backend = ini.value(QStringLiteral("backend"), QStringLiteral("sqlite")).toString().trimmed().toLower();
   if (ini.contains(QStringLiteral("password")))
@@ -85,6 +95,13 @@ DatabaseConfig readDatabaseConfig(const QString& programFolder) {
   c.settings.schemaPrefix = ini.value(QStringLiteral("schemaprefix")).toString().trimmed();
   c.settings.options = ini.value(QStringLiteral("options")).toString().trimmed();
   if (c.settings.dbName.isEmpty()) c.error = QStringLiteral("連線設定檔未指定 dbname");
+  ini.endGroup();
+  ini.beginGroup(QStringLiteral("link"));
+  for (const QString& k : ini.childKeys()) {
+    const QString schema = ini.value(k).toString().trimmed();
+    if (!schema.isEmpty()) c.linkSchemas.insert(k.trimmed().toUpper(), schema);
+  }
+  ini.endGroup();
   return c;
 }
 
@@ -120,6 +137,56 @@ QStringList linkedDataFolders(const Globals& g) {
   using setting::Link;
   return {setting::linkedFolder(Link::Inventory, g), setting::linkedFolder(Link::Invoice, g),
           setting::linkedFolder(Link::Accounting, g)};
+}
+
+namespace {
+struct LinkRule {
+  setting::Link link;
+  const char* caption;  // the setting's caption in the parameter editor
+  QStringList databases;
+};
+QList<LinkRule> linkRules() {
+  using setting::Link;
+  return {{Link::Inventory, "進銷存後抬連結", {QStringLiteral("ST"), QStringLiteral("CK")}},
+          {Link::Invoice, "發票系統連結", {QStringLiteral("TAX")}},
+          {Link::Accounting, "會計系統連結", {QStringLiteral("GA")}}};
+}
+}  // namespace
+
+bool applyLinks(DatabaseConfig* config, const Globals& g, const PathRoots& roots, const QString& programFolder,
+                QString* error) {
+  db::ConnectionSettings& s = config->settings;
+  s.linked.clear();
+  for (const LinkRule& r : linkRules()) {
+    if (!setting::linked(r.link, g)) continue;
+    if (s.backend == db::Backend::SQLite) {
+      const QString folder = mapLegacyPath(setting::folder(r.link, g), roots, programFolder);
+      if (folder.isEmpty()) {
+        if (error) *error = QString::fromUtf8(r.caption) + QStringLiteral("未設定資料目錄,請於系統參數設定輸入");
+        return false;
+      }
+      for (const QString& d : r.databases) s.linked.insert(d, folder);
+    } else {
+      for (const QString& d : r.databases) {
+        const QString schema = config->linkSchemas.value(d);
+        if (schema.isEmpty()) {
+          if (error)
+            *error = QString::fromUtf8(r.caption) + QStringLiteral(":連線設定檔 [link] 未指定 ") + d.toLower() +
+                     QStringLiteral(" 的資料結構");
+          return false;
+        }
+        s.linked.insert(d, schema);
+      }
+    }
+  }
+  return true;
+}
+
+bool linkedDatabase(const QString& database, const db::Database* db) {
+  if (db && db->isLinked(database)) return true;
+  for (const LinkRule& r : linkRules())
+    if (r.databases.contains(database.toUpper())) return setting::linked(r.link);
+  return false;
 }
 
 QStringList buildSearchPath(const Globals& g, const PathRoots& roots, const QString& programFolder) {
@@ -171,6 +238,28 @@ bool holdsTables(db::Database& db, const QString& database) {
 }
 }  // namespace
 
+namespace {
+constexpr char kDataVersionTable[] = "_dataversion";
+}  // namespace
+
+QString storedDataVersion(db::Database& db) {
+  if (db.isLinked(QStringLiteral("ST")) || !db.tableExists(QStringLiteral("ST"), QLatin1String(kDataVersionTable))) return {};
+  return db.scalar(QStringLiteral("SELECT version FROM %1").arg(db.qualified(QStringLiteral("ST"), QLatin1String(kDataVersionTable))))
+      .toString()
+      .trimmed();
+}
+
+bool storeDataVersion(db::Database& db, const QString& version) {
+  // A linked ST is the other program's: its version is its own business.
+  if (db.isLinked(QStringLiteral("ST"))) return true;
+  const QString t = db.qualified(QStringLiteral("ST"), QLatin1String(kDataVersionTable));
+  return db.withFileLock({}, [&] {
+    return db.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (version TEXT NOT NULL)").arg(t)) &&
+           db.exec(QStringLiteral("DELETE FROM %1").arg(t)) &&
+           db.exec(QStringLiteral("INSERT INTO %1 (version) VALUES (?)").arg(t), {version});
+  });
+}
+
 bool databaseIsEmpty(db::Database& db) {
   schema::registerAll();
   return !holdsTables(db, QStringLiteral("ST"));
@@ -180,8 +269,8 @@ QStringList databasesWithoutTables(db::Database& db) {
   schema::registerAll();
   QStringList out;
   for (const schema::DatabaseBuild& b : schema::databaseBuilds()) {
-    // A linked TAX belongs to the invoice program in its own folder: never built here.
-    if (b.database == QLatin1String("TAX") && setting::linked(setting::Link::Invoice)) continue;
+    // A linked database belongs to its own program: never built here.
+    if (linkedDatabase(b.database, &db)) continue;
     if (!holdsTables(db, b.database)) out << b.database;
   }
   return out;
@@ -222,7 +311,12 @@ VersionStep dataVersionStep(db::Database& db, bool* signedIn) {
   // database), is due as well: the program never runs on databases without their tables.
   const bool missing = !databasesWithoutTables(db).isEmpty();
   const bool versionDue = g.xoldverno.trimmed().isEmpty() || g.xoldverno != g.xverno;
-  if (!missing && !versionDue) return VersionStep::NotDue;
+  if (!missing && !versionDue) {
+    // Data brought up to date before the data kept their version learn it now, so that a new
+    // counter on them finds it.
+    if (storedDataVersion(db).isEmpty()) storeDataVersion(db, g.xverno);
+    return VersionStep::NotDue;
+  }
   if (msgbox(QStringLiteral("Y請確認已先作備份及所有使用者已離線,是否繼續")) != kMsgYes) {
     msgbox(refusal);
     return VersionStep::Refused;
@@ -262,6 +356,7 @@ VersionStep dataVersionStep(db::Database& db, bool* signedIn) {
   }
   g.xoldverno = g.xverno;
   saveSettings();
+  if (!storeDataVersion(db, g.xverno)) qWarning("data version not stored: %s", qUtf8Printable(db.lastError()));
   msgbox(QStringLiteral("S版本已更新為") + g.xverno);
   return VersionStep::Updated;
 }
@@ -287,6 +382,33 @@ int createDataFolder(const QString& dir, const std::function<void(const QString&
   return 0;
 }
 
+QString askMachineNumber(QWidget* parent) {
+  QDialog d(parent);
+  d.setObjectName(QStringLiteral("getmachine"));
+  d.setWindowTitle(QStringLiteral("輸入本機機台號碼"));
+  auto* lay = new QVBoxLayout(&d);
+  auto* caption = new QLabel(QStringLiteral("本機為新櫃台,請輸入機台號碼(參考庫別資料):"), &d);
+  lay->addWidget(caption);
+  auto* box = new QLineEdit(&d);
+  box->setObjectName(QStringLiteral("tillno"));
+  box->setAccessibleName(QStringLiteral("機台號碼"));
+  lay->addWidget(box);
+  auto* buttons = new QDialogButtonBox(&d);
+  QPushButton* ok = buttons->addButton(QStringLiteral("確定"), QDialogButtonBox::AcceptRole);
+  QPushButton* cancel = buttons->addButton(QStringLiteral("放棄"), QDialogButtonBox::RejectRole);
+  ok->setAccessibleName(ok->text());
+  cancel->setAccessibleName(cancel->text());
+  lay->addWidget(buttons);
+  QObject::connect(buttons, &QDialogButtonBox::accepted, &d, &QDialog::accept);
+  QObject::connect(buttons, &QDialogButtonBox::rejected, &d, &QDialog::reject);
+  // Ten Big5 bytes, as the setting holds.
+  QObject::connect(box, &QLineEdit::textEdited, box, [box](const QString& t) {
+    if (text::big5Width(t) > 10) box->setText(text::big5Left(t, 10));
+  });
+  if (d.exec() != QDialog::Accepted) return {};
+  return text::big5Left(box->text().trimmed(), 10);
+}
+
 void logRunEvent(const QString& event) {
   insertlog(event, globals().xsysidkey, QStringLiteral("TIREL"), QString(), QString(), QString(),
             QStringLiteral("DBF"));
@@ -304,11 +426,18 @@ StartUp::StartUp(StartOptions options) : options_(std::move(options)) {}
 
 StartUp::~StartUp() { shutdown(); }
 
-bool StartUp::connect() {
-  const DatabaseConfig config = readDatabaseConfig(programFolder());
+bool StartUp::connect(bool offerCorrection) {
+  DatabaseConfig config = readDatabaseConfig(programFolder());
   for (const QString& w : config.warnings) msgbox(QStringLiteral("W") + w);
   if (!config.error.isEmpty()) {
     msgbox(QStringLiteral("W") + config.error);
+    return false;
+  }
+  configTillno_ = config.tillno;
+  QString linkError;
+  if (!applyLinks(&config, globals(), PathRoots::fromEnvironment(), programFolder(), &linkError)) {
+    msgbox(QStringLiteral("W") + linkError);
+    if (offerCorrection) offerLinkCorrection();
     return false;
   }
   if (config.settings.backend == db::Backend::SQLite && !QDir().mkpath(config.settings.dataDir)) {
@@ -319,10 +448,61 @@ bool StartUp::connect() {
   std::unique_ptr<db::Database> d = db::Database::open(config.settings, &err);
   if (!d) {
     msgbox(QStringLiteral("W資料庫無法開啟:") + err);
+    if (offerCorrection && !config.settings.linked.isEmpty()) offerLinkCorrection();
     return false;
   }
   installLockWaitHandler(*d);
   setDatabase(std::move(d));
+  return true;
+}
+
+void StartUp::offerLinkCorrection() {
+  ScreenRegistry& screens = ScreenRegistry::instance();
+  if (!screens.exists(QLatin1String(kSettingsEditorScreen))) return;
+  if (msgbox(QStringLiteral("Y是否開啟系統參數設定,修正連結設定")) != kMsgYes) return;
+  // The editor needs a connection: one on an empty scratch folder, so that neither the local
+  // data nor the linked ones are touched; its counter boxes find no counter there and stay closed.
+  QTemporaryDir scratch;
+  db::ConnectionSettings s;
+  s.dataDir = scratch.path();
+  QString err;
+  std::unique_ptr<db::Database> d = scratch.isValid() ? db::Database::open(s, &err) : nullptr;
+  if (!d) {
+    msgbox(QStringLiteral("W系統參數設定無法開啟:") + err);
+    return;
+  }
+  // Only the administrator signs in: the users' rows are in the data that cannot be opened.
+  if (const db::TableDef* users = db::Registry::instance().table(QStringLiteral("psusermark"), QStringLiteral("ST")))
+    d->createTable(*users);
+  db::Database* scratchDb = d.get();
+  setDatabase(std::move(d));
+  const bool allowed = !flagIs(setting::loginmode, '1') ||
+                       (getpass(*scratchDb, screens.host()) && globals().rights(7, 4).startsWith(QLatin1Char('1')));
+  if (allowed) {
+    QPointer<QWidget> editor = screens.open(QLatin1String(kSettingsEditorScreen), MenuPair{7, 4});
+    if (editor) {
+      QEventLoop wait;
+      QObject::connect(editor.data(), &QObject::destroyed, &wait, &QEventLoop::quit);
+      wait.exec();
+    }
+  } else {
+    msgbox(QString::fromUtf8(kRightsDenied));
+  }
+  setDatabase(nullptr);
+}
+
+bool StartUp::joinAsCounter(const QString& tillno) {
+  QString machine = tillno.trimmed();
+  if (machine.isEmpty()) machine = askMachineNumber(window_.get());
+  if (machine.isEmpty()) {
+    msgbox(QStringLiteral("S請重新確認後再執行本系統!"));
+    return false;
+  }
+  Globals& g = globals();
+  setting::put(setting::tillno, machine);
+  g.xoldverno = g.xverno;
+  if (!saveSettings()) return false;
+  msgbox(QStringLiteral("S本機已加入為新櫃台,機台號碼:") + setting::text(setting::tillno).trimmed());
   return true;
 }
 
@@ -338,8 +518,9 @@ void StartUp::changeLogStep() {
 }
 
 StartUp::Outcome StartUp::runConsole() {
-  // Connected first, so that the console's changes reach the change log.
-  connect();
+  // Connected first, so that the console's changes reach the change log; the console itself
+  // corrects a link that cannot be opened.
+  connect(false);
   const ConsoleEnd how = zqtool();
   if (how != ConsoleEnd::Finished) {
     exitCode_ = 1;  // the marker stays for the next try
@@ -381,6 +562,7 @@ StartUp::Outcome StartUp::start() {
   });
   scheduleScreenshot();
 
+  newFolder_ = !QFileInfo::exists(QDir(folder).filePath(QLatin1String(kSettingsFileName)));
   if (init(LoadType::Startup) == InitStatus::ConsoleRequested) return runConsole();
   startProgramDefaults();
   // The administrator password is kept only as a verifier; an installation without one
@@ -393,6 +575,11 @@ StartUp::Outcome StartUp::start() {
     return Outcome::Failed;
   }
   setSearchPath(buildSearchPath(globals(), PathRoots::fromEnvironment(), programFolder()));
+  // A new program folder over data that are built and at this version is one more counter of
+  // the store: it takes its own settings and goes to work, with no structure maintenance.
+  if (newFolder_ && databasesWithoutTables(*database()).isEmpty() && storedDataVersion(*database()) == globals().xverno &&
+      !joinAsCounter(configTillno_))
+    return Outcome::Ended;
 
   bool versionSignIn = false;  // the administrator signed in for the version step
   auto versionStep = [this, &versionSignIn]() -> bool {

@@ -12,6 +12,8 @@
 
 #include "platform/db/database.h"
 
+class QWidget;
+
 namespace sp::frame {
 
 struct Globals;
@@ -28,8 +30,12 @@ QString resolveProgramFolder(const QString& homeArgument);
 // PGPASSWORD supplies it). Without the file, or with backend=sqlite, the SQLite data
 // folder `data` in the program folder.
 inline constexpr char kDatabaseConfigFile[] = "database.conf";
+// On a server the linked programs' schemas are named in the section [link] (st=, ck=, tax=, ga=),
+// and a new counter may take its machine number from [counter] tillno=.
 struct DatabaseConfig {
   db::ConnectionSettings settings;
+  QMap<QString, QString> linkSchemas;  // "ST" -> schema, as [link] names them
+  QString tillno;                      // [counter] tillno, trimmed
   QStringList warnings;  // shown, the start goes on
   QString error;         // the file cannot be used: the start ends
 };
@@ -61,7 +67,21 @@ QString findOnSearchPath(const QString& name);
 // The three linked data folders (empty unless linked): inventory, invoice, accounting.
 QStringList linkedDataFolders(const Globals& g);
 
+// The databases the link settings give to another program's data: ST and CK by `stlink`, TAX by
+// `taxlink`, GA by `acclink`; on SQLite opened from the linked folder (the settings' path made a
+// path of this system), on a server from the schema [link] names. false with the message when a
+// link is on without its folder or schema; unlinked databases stay this program's own.
+bool applyLinks(DatabaseConfig* config, const Globals& g, const PathRoots& roots, const QString& programFolder,
+                QString* error);
+// Whether the database belongs to a linked program, by the settings or by the open connection.
+bool linkedDatabase(const QString& database, const db::Database* db = nullptr);
+
 // ---- data
+
+// The version of the program that last brought the data up to date, kept with the data (in ST,
+// unless ST is linked: then empty), so that a new counter on the same data finds it there.
+QString storedDataVersion(db::Database& db);
+bool storeDataVersion(db::Database& db, const QString& version);
 
 // True when no table of ST exists yet: a first start.
 bool databaseIsEmpty(db::Database& db);
@@ -95,6 +115,13 @@ void noteStructureUpdated();
 // already holds tables; 1 on any other failure.
 int createDataFolder(const QString& dir, const std::function<void(const QString&)>& status,
                      QString* error = nullptr);
+
+// The parameter editor, opened by name when a link cannot be opened at start-up.
+inline constexpr char kSettingsEditorScreen[] = "setmark";
+
+// Asks a new counter's machine number ("輸入本機機台號碼", object name "getmachine", its box
+// "機台號碼", at most 10 Big5 bytes): the trimmed text, empty when abandoned.
+QString askMachineNumber(QWidget* parent = nullptr);
 
 // A row of the run in the change log ("進入系統", "離開系統", "密碼錯EXIT").
 void logRunEvent(const QString& event);
@@ -135,7 +162,13 @@ class StartUp {
   bool signedIn() const { return signedIn_; }
 
  private:
-  bool connect();
+  // `offerCorrection`: a link that cannot be opened offers the settings editor.
+  bool connect(bool offerCorrection = true);
+  // After a failed opening with links set: the settings editor on no data, to correct the link.
+  void offerLinkCorrection();
+  // A new program folder over data already built and at this version: its own settings file.
+  // false when the user gave no machine number (the program ends).
+  bool joinAsCounter(const QString& tillno);
   // The maintenance console in place of the run; the marker goes when it was ended by its keys.
   Outcome runConsole();
   void setUpWindow();
@@ -147,6 +180,8 @@ class StartUp {
   MainMenu* menu_ = nullptr;
   FrontMenu* front_ = nullptr;
   bool signedIn_ = false;
+  bool newFolder_ = false;  // no settings file before this start
+  QString configTillno_;    // the machine number database.conf gives a new counter
   bool shutDown_ = false;
   int exitCode_ = 0;
 };

@@ -11,11 +11,13 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlRecord>
 #include <QSysInfo>
 #include <QThread>
+#include <QUrl>
 
 #include "platform/db/values.h"
 #include "platform/text/big5.h"
@@ -65,6 +67,24 @@ QString sqlType(Backend b, const FieldDef& f) {
   return t + QStringLiteral(" NOT NULL DEFAULT ") + def;
 }
 
+// Whether an SQLite file holds a table beside the engine's own, read without writing anything.
+bool holdsTablesReadOnly(const QString& path, int waitMs) {
+  sqlite3* h = nullptr;
+  bool holds = false;
+  if (sqlite3_open_v2(QFile::encodeName(path).constData(), &h, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    sqlite3_busy_timeout(h, waitMs);
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(h,
+                           "SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name NOT IN ('_locks', 'sqlite_sequence')",
+                           -1, &st, nullptr) == SQLITE_OK &&
+        sqlite3_step(st) == SQLITE_ROW)
+      holds = sqlite3_column_int64(st, 0) > 0;
+    sqlite3_finalize(st);
+  }
+  sqlite3_close(h);
+  return holds;
+}
+
 bool pidAlive(qint64 pid) { return pid > 0 && (::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM); }
 
 }  // namespace
@@ -78,6 +98,7 @@ Database::Database(const ConnectionSettings& s) : settings_(s) {
 Database::~Database() {
   for (const QString& t : QStringList(heldExclusive_)) releaseExclusive(t);
   if (presenceFd_ >= 0) ::close(presenceFd_);  // the claim goes with the descriptor
+  for (int fd : linkedPresenceFds_) ::close(fd);
   {
     if (inTransaction_) exec(QStringLiteral("ROLLBACK"));
     inTransaction_ = false;
@@ -121,7 +142,16 @@ QString Database::schemaOf(const QString& database) const {
   const QString d = database.toLower();
   if (d == QLatin1String("temp")) return isSqlite() ? QStringLiteral("temp") : QString();
   if (isSqlite()) return d == QLatin1String("st") ? QStringLiteral("main") : d;
+  auto link = settings_.linked.constFind(database.toUpper());
+  if (link != settings_.linked.constEnd()) return link->trimmed().toLower();
   return settings_.schemaPrefix.toLower() + d;
+}
+
+QStringList Database::localDatabases() const {
+  QStringList out;
+  for (const QString& d : settings_.databases)
+    if (!isLinked(d)) out << d;
+  return out;
 }
 
 QString Database::qualified(const QString& database, const QString& table) const {
@@ -134,9 +164,10 @@ QString Database::qualified(const QString& database, const QString& table) const
   return q;
 }
 
-qlonglong Database::presenceKey() const {
-  // FNV-1a of the store's identity on the server: the same in every program of one version.
-  const QByteArray id = (QStringLiteral("storepos:") + settings_.dbName + QLatin1Char(':') + settings_.schemaPrefix.toLower()).toUtf8();
+qlonglong Database::presenceKey(const QString& schema) const {
+  // FNV-1a of the schema's identity on the server: the same in every program of one version, so
+  // that a program linked to another store's schema is seen by that store's maintenance.
+  const QByteArray id = (QStringLiteral("storepos:") + settings_.dbName + QLatin1Char(':') + schema).toUtf8();
   quint64 h = 1469598103934665603ULL;
   for (char ch : id) {
     h ^= static_cast<unsigned char>(ch);
@@ -151,7 +182,25 @@ bool Database::claimAlone(QString* error) {
   if (isSqlite()) {
     ok = presenceFd_ >= 0 && ::flock(presenceFd_, LOCK_EX | LOCK_NB) == 0;
   } else {
-    ok = scalar(QStringLiteral("SELECT pg_try_advisory_lock(?)"), {presenceKey()}).toBool();
+    // A server session that has just been closed gives its claims back a moment later: a short
+    // wait tells one that is leaving from one that stays.
+    QElapsedTimer waited;
+    waited.start();
+    for (;;) {
+      ok = true;
+      QStringList taken;
+      for (const QString& d : localDatabases()) {
+        if (!scalar(QStringLiteral("SELECT pg_try_advisory_lock(?)"), {presenceKey(schemaOf(d))}).toBool()) {
+          ok = false;
+          break;
+        }
+        taken << d;
+      }
+      if (ok) break;
+      for (const QString& d : taken) scalar(QStringLiteral("SELECT pg_advisory_unlock(?)"), {presenceKey(schemaOf(d))});
+      if (waited.elapsed() > kLeavingWaitMs) break;
+      QThread::msleep(25);
+    }
   }
   if (!ok && error) *error = QStringLiteral("other connections are open on the data");
   alone_ = ok;
@@ -164,7 +213,7 @@ void Database::releaseAlone() {
   if (isSqlite()) {
     if (presenceFd_ >= 0) ::flock(presenceFd_, LOCK_SH);  // converts back, keeping the shared claim
   } else {
-    scalar(QStringLiteral("SELECT pg_advisory_unlock(?)"), {presenceKey()});
+    for (const QString& d : localDatabases()) scalar(QStringLiteral("SELECT pg_advisory_unlock(?)"), {presenceKey(schemaOf(d))});
   }
 }
 
@@ -181,8 +230,91 @@ bool Database::openingStep(const QString& sql, const QVariantList& binds) {
   }
 }
 
+bool Database::openLinkedSqlite(QString* error) {
+  const QString own = QDir(settings_.dataDir).absolutePath();
+  auto canonical = [](const QString& p) {
+    const QString c = QFileInfo(p).canonicalFilePath();
+    return c.isEmpty() ? QDir::cleanPath(QDir(p).absolutePath()) : c;
+  };
+  QStringList folders;
+  for (const QString& name : settings_.databases) {
+    if (!isLinked(name)) continue;
+    const QString folder = linkedLocation(name);
+    const QString shown = QDir::toNativeSeparators(folder);
+    const QFileInfo f(folder);
+    if (folder.trimmed().isEmpty() || !f.isDir()) {
+      *error = QStringLiteral("連結資料庫 %1 的資料目錄不存在:%2").arg(name.toUpper(), shown);
+      return false;
+    }
+    // The journal is written beside the file: the folder must take writing too.
+    if (!f.isReadable() || !f.isWritable() || !f.isExecutable()) {
+      *error = QStringLiteral("連結資料庫 %1 的資料目錄無法讀寫:%2").arg(name.toUpper(), shown);
+      return false;
+    }
+    if (canonical(folder) == canonical(own)) {
+      *error = QStringLiteral("連結資料庫 %1 的資料目錄不可為本系統資料目錄:%2").arg(name.toUpper(), shown);
+      return false;
+    }
+    const QFileInfo file(QDir(folder).filePath(name.toUpper()));
+    if (!file.isFile() || file.size() == 0) {
+      *error = QStringLiteral("連結資料目錄 %1 沒有 %2 資料庫").arg(shown, name.toUpper());
+      return false;
+    }
+    if (!file.isReadable() || !file.isWritable()) {
+      *error = QStringLiteral("連結資料目錄 %1 的 %2 資料庫無法讀寫").arg(shown, name.toUpper());
+      return false;
+    }
+    if (!holdsTablesReadOnly(file.absoluteFilePath(), kOpeningWaitMs)) {
+      *error = QStringLiteral("連結資料目錄 %1 沒有 %2 資料庫").arg(shown, name.toUpper());
+      return false;
+    }
+    if (!folders.contains(canonical(folder))) folders << canonical(folder);
+  }
+  // A shared claim on each linked folder too: its own program's maintenance then knows that
+  // this program works in it, and while that maintenance holds it alone this one stays out.
+  for (const QString& folder : folders) {
+    const QByteArray marker = QFile::encodeName(QDir(folder).filePath(QStringLiteral("inuse.lck")));
+    const int fd = ::open(marker.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    if (fd < 0) {
+      *error = QStringLiteral("連結資料目錄無法讀寫:%1").arg(QDir::toNativeSeparators(folder));
+      return false;
+    }
+    linkedPresenceFds_ << fd;
+    if (::flock(fd, LOCK_SH | LOCK_NB) != 0) {
+      *error = QStringLiteral("資料維護中,請稍後再進入本系統(連結資料目錄 %1)").arg(QDir::toNativeSeparators(folder));
+      return false;
+    }
+  }
+  return true;
+}
+
+bool Database::checkLinked(const QString& database, QString* error) {
+  // PostgreSQL: the linked schema holds the database, at least one table beside the engine's own.
+  const QString where = schemaOf(database);
+  if (where == settings_.schemaPrefix.toLower() + database.toLower()) {
+    *error = QStringLiteral("連結資料庫 %1 的資料結構不可為本系統資料結構:%2").arg(database.toUpper(), where);
+    return false;
+  }
+  const QVariant n =
+      scalar(QStringLiteral("SELECT COUNT(*) FROM information_schema.tables WHERE table_schema = ? AND table_name <> '_locks'"), {where});
+  if (n.isValid() && n.toLongLong() > 0) return true;
+  *error = QStringLiteral("連結資料結構 %1 沒有 %2 資料庫").arg(where, database.toUpper());
+  return false;
+}
+
 bool Database::connect(QString* error) {
+  for (auto it = settings_.linked.cbegin(); it != settings_.linked.cend(); ++it) {
+    bool known = false;
+    for (const QString& d : settings_.databases) known = known || d.compare(it.key(), Qt::CaseInsensitive) == 0;
+    if (!known || it.key() != it.key().toUpper()) {
+      *error = QStringLiteral("unknown linked database %1").arg(it.key());
+      return false;
+    }
+  }
   if (isSqlite()) {
+    // The linked folders first: a link that does not hold its database stops the opening before
+    // anything is made, here or there.
+    if (!openLinkedSqlite(error)) return false;
     QDir dir(settings_.dataDir);
     if (settings_.dataDir.isEmpty() || !dir.mkpath(QStringLiteral("."))) {
       *error = QStringLiteral("cannot create data folder %1").arg(settings_.dataDir);
@@ -195,9 +327,16 @@ bool Database::connect(QString* error) {
       *error = QStringLiteral("資料維護中,請稍後再進入本系統");
       return false;
     }
+    // A linked file is opened as an URI in mode "rw": never created when it is gone meanwhile.
+    auto fileOf = [&](const QString& name) {
+      if (!isLinked(name)) return dir.filePath(name.toUpper());
+      return QUrl::fromLocalFile(QDir(linkedLocation(name)).absoluteFilePath(name.toUpper())).toString(QUrl::FullyEncoded) +
+             QStringLiteral("?mode=rw");
+    };
     QSqlDatabase c = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connName_);
-    c.setDatabaseName(dir.filePath(QStringLiteral("ST")));
-    c.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(settings_.busyTimeoutMs));
+    c.setDatabaseName(fileOf(QStringLiteral("ST")));
+    c.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(settings_.busyTimeoutMs) +
+                        (settings_.linked.isEmpty() ? QString() : QStringLiteral(";QSQLITE_OPEN_URI")));
     if (!c.open()) {
       *error = c.lastError().text();
       return false;
@@ -211,8 +350,10 @@ bool Database::connect(QString* error) {
     addSqliteCollations(handle_);
     for (const QString& name : settings_.databases) {
       if (name.compare(QLatin1String("ST"), Qt::CaseInsensitive) == 0) continue;
-      if (!openingStep(QStringLiteral("ATTACH DATABASE ? AS %1").arg(quote(name.toLower())), {dir.filePath(name.toUpper())})) {
-        *error = lastError_;
+      if (!openingStep(QStringLiteral("ATTACH DATABASE ? AS %1").arg(quote(name.toLower())), {fileOf(name)})) {
+        *error = isLinked(name) ? QStringLiteral("連結資料目錄 %1 的 %2 資料庫無法開啟:%3")
+                                      .arg(QDir::toNativeSeparators(linkedLocation(name)), name.toUpper(), lastError_)
+                                : lastError_;
         return false;
       }
     }
@@ -239,11 +380,20 @@ bool Database::connect(QString* error) {
       return false;
     }
     exec(QStringLiteral("SET client_min_messages = warning"));
-    if (scalar(QStringLiteral("SELECT pg_try_advisory_lock_shared(?)"), {presenceKey()}).toBool() != true) {
-      *error = QStringLiteral("資料維護中,請稍後再進入本系統");
-      return false;
-    }
+    for (const QString& name : settings_.databases)
+      if (isLinked(name) && !checkLinked(name, error)) return false;
+    QStringList claimed;
     for (const QString& name : settings_.databases) {
+      const QString schema = schemaOf(name);
+      if (claimed.contains(schema)) continue;
+      if (scalar(QStringLiteral("SELECT pg_try_advisory_lock_shared(?)"), {presenceKey(schema)}).toBool() != true) {
+        *error = QStringLiteral("資料維護中,請稍後再進入本系統");
+        if (isLinked(name)) *error += QStringLiteral("(連結資料結構 %1)").arg(schema);
+        return false;
+      }
+      claimed << schema;
+    }
+    for (const QString& name : localDatabases()) {
       if (!exec(QStringLiteral("CREATE SCHEMA IF NOT EXISTS %1").arg(quote(schemaOf(name))))) {
         *error = lastError_;
         return false;

@@ -5,6 +5,7 @@
 // PostgreSQL: one database, one schema per database name, for stores with several counters.
 #include <QSqlDatabase>
 #include <QHash>
+#include <QMap>
 #include <QSqlQuery>
 #include <QString>
 #include <QStringList>
@@ -33,6 +34,11 @@ struct ConnectionSettings {
   int busyTimeoutMs = 3000;  // how long one lock attempt waits before the lock handler is asked
   QString workstation;       // who holds locks; host name and process id when empty
   QString schemaPrefix;      // PostgreSQL: put before each schema name (several stores or tests on one server)
+  // Databases of another program's data, opened in place of this store's own (keys in capitals:
+  // "ST", "CK", "TAX", "GA"). SQLite: the folder holding that program's file of the same name;
+  // PostgreSQL: that program's schema. The database must be there with its tables: nothing is
+  // ever created in it on opening.
+  QMap<QString, QString> linked;
 };
 
 enum class LockKind { File, Record };
@@ -60,7 +66,13 @@ class Database {
   static void addSqliteCollations(::sqlite3* handle);
 
   // Schema name of a database ("main" for ST on SQLite, "st" on PostgreSQL; "temp" for temporary tables).
+  // A linked database on PostgreSQL is the linked program's schema.
   QString schemaOf(const QString& database) const;
+  // Whether the database is another program's (ConnectionSettings::linked), and where it is.
+  bool isLinked(const QString& database) const { return settings_.linked.contains(database.toUpper()); }
+  QString linkedLocation(const QString& database) const { return settings_.linked.value(database.toUpper()); }
+  // The databases of the connection that are its own, in the settings' order.
+  QStringList localDatabases() const;
   QString qualified(const QString& database, const QString& table) const;
   QString qualified(const TableDef& t) const { return qualified(t.database, t.name); }
   static QString quote(const QString& identifier);
@@ -137,9 +149,11 @@ class Database {
   QString limit(int n) const { return QStringLiteral(" LIMIT %1").arg(n); }
 
   // Every connection holds a shared claim on its data (SQLite: a shared lock on the marker file
-  // `inuse.lck` of the data folder; PostgreSQL: a shared advisory lock keyed by the schema prefix).
-  // claimAlone() turns it into an exclusive one, which succeeds only while no other connection,
-  // of this or another program, is open on the same data; held until releaseAlone() or the close.
+  // `inuse.lck` of the data folder and of every linked folder; PostgreSQL: a shared advisory lock
+  // per schema it uses). claimAlone() turns the claims on its own data into exclusive ones, which
+  // succeeds only while no other connection, of this or another program (one linked to this data
+  // too), is open on the same data; held until releaseAlone() or the close. Linked data stay
+  // shared: they are never rebuilt from here.
   // While it is held no other connection can open. `error` names why it failed.
   bool claimAlone(QString* error = nullptr);
   void releaseAlone();
@@ -152,6 +166,7 @@ class Database {
   // A statement of the opening, tried again while another connection holds the files.
   bool openingStep(const QString& sql, const QVariantList& binds = {});
   static constexpr int kOpeningWaitMs = 15000;
+  static constexpr int kLeavingWaitMs = 500;
   bool beginOnce(bool* busy);
   bool isBusyError(const QString& err) const;
 
@@ -170,8 +185,11 @@ class Database {
   // is a handful of statements run over and over, and Qt's layer would double their cost.
   ::sqlite3* handle_ = nullptr;
   int presenceFd_ = -1;  // SQLite: the marker file, locked shared (exclusive while alone_)
+  QList<int> linkedPresenceFds_;  // SQLite: the linked folders' marker files, always shared
   bool alone_ = false;
-  qlonglong presenceKey() const;
+  qlonglong presenceKey(const QString& schema) const;
+  bool openLinkedSqlite(QString* error);
+  bool checkLinked(const QString& database, QString* error);
   QHash<QString, ::sqlite3_stmt*> rawStatements_;
   bool execRaw(const QString& sql, const QVariantList& binds, QVariant* first = nullptr);
   ::sqlite3_stmt* prepareRaw(const QString& sql, const QVariantList& binds);

@@ -154,7 +154,7 @@ TEST_P(BackupScreensTest, CancelledFolderDialogEmptiesTheBox) {
        }});
 }
 
-TEST_P(BackupScreensTest, DataLinkKeepsABackupAndErasesOnlyTheDataFiles) {
+TEST_P(BackupScreensTest, DataLinkKeepsABackupAndErasesOnlyTheLinkedDatabases) {
   // Never set: the folder shows blank and the link is refused.
   openAndRun("delst", 9, [&](QWidget* m) {
     EXPECT_EQ(m->windowTitle(), "ERP 連結設定");
@@ -166,16 +166,24 @@ TEST_P(BackupScreensTest, DataLinkKeepsABackupAndErasesOnlyTheDataFiles) {
   });
   EXPECT_TRUE(DataBackup::holdsCopy(dataFolder()) || !db().isSqlite());
 
-  // A back-office folder with its ST; beside the data files a link out and a subfolder.
+  // A back-office folder with its ST but not its CK: refused as well.
   QDir(folder()).mkpath("erp");
   ASSERT_TRUE(writeFile(file("erp/ST"), "back-office data"));
   frame::setting::putFolder(frame::setting::Link::Inventory, "erp");
+  openAndRun("delst", 9, [&](QWidget* m) {
+    shown.clear();
+    answers = {frame::kMsgYes};
+    QTest::mouseClick(button(m, "linkbtn"), Qt::LeftButton);
+    EXPECT_EQ(shown.value(1), "後檯管理系統設定路徑沒有CK資料庫,請先於系統參數設定輸入正確路徑");
+  });
+  // With both; beside the data files a link out and a subfolder.
+  ASSERT_TRUE(writeFile(file("erp/CK"), "back-office cheques"));
   ASSERT_TRUE(writeFile(file("outside.txt"), "not of the data"));
   if (db().isSqlite()) {
     ASSERT_TRUE(QFile::link(file("outside.txt"), QDir(dataFolder()).filePath("link.txt")));
     QDir(dataFolder()).mkpath("keep");
     ASSERT_TRUE(writeFile(QDir(dataFolder()).filePath("keep/note"), "kept"));
-    ASSERT_TRUE(writeFile(QDir(dataFolder()).filePath("notes.txt"), "erased"));
+    ASSERT_TRUE(writeFile(QDir(dataFolder()).filePath("notes.txt"), "kept"));
   }
   bool closedByItself = false;
   driveModals({on("delstck", [&](QWidget* m) {
@@ -197,7 +205,8 @@ TEST_P(BackupScreensTest, DataLinkKeepsABackupAndErasesOnlyTheDataFiles) {
   }
   EXPECT_EQ(ended, 1);
   const QStringList left = QDir(dataFolder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-  EXPECT_EQ(left, (QStringList{DataBackup::kPresenceMarker, "keep", "link.txt"}));
+  // ST and CK go (the back office's stand in for them); GA, TAX and CS stay this program's own.
+  EXPECT_EQ(left, (QStringList{"CS", "GA", DataBackup::kPresenceMarker, "keep", "link.txt", "notes.txt", "TAX"}));
   EXPECT_EQ(readFile(QDir(dataFolder()).filePath("keep/note")), "kept");
   const QStringList dated = QDir(file("bak")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
   ASSERT_EQ(dated.size(), 1);

@@ -9,6 +9,10 @@
 #include <QCoreApplication>
 #include <QDate>
 #include <QSet>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 
 #include "platform/db/cursor.h"
 #include "platform/db/database.h"
@@ -238,6 +242,102 @@ TEST_P(Engine, AloneOnTheDataOnlyWithoutOtherConnections) {
   auto again = second();
   EXPECT_TRUE(again);
   EXPECT_FALSE(db_->claimAlone());
+}
+
+// Another program whose main database is this one's: ST opened from this data (the folder on
+// SQLite, the schema on PostgreSQL), its other databases its own.
+TEST_P(Engine, LinkedMainDatabaseIsTheOtherProgramsData) {
+  const bool sqlite = GetParam() == sp::test::Backend::SQLite;
+  TestDatabase mine(GetParam());
+  ConnectionSettings s = mine.settings();
+  s.linked.insert("ST", sqlite ? tdb_->settings().dataDir : db_->schemaOf("ST"));
+  QString err;
+  auto linked = Database::open(s, &err);
+  ASSERT_TRUE(linked) << err.toStdString();
+  EXPECT_TRUE(linked->isLinked("st"));
+  EXPECT_EQ(linked->localDatabases(), QStringList({"TAX", "CK", "GA", "CS"}));
+  if (!sqlite) EXPECT_EQ(linked->schemaOf("ST"), db_->schemaOf("ST"));
+  ASSERT_TRUE(linked->createTable(*Registry::instance().table("trecp"))) << linked->lastError().toStdString();
+
+  // Rows written on either side are read on the other at once.
+  {
+    auto c = table(*linked, "tgoods");
+    c->append();
+    c->setValue("goodno", "L1");
+    ASSERT_TRUE(c->save(false, &err)) << err.toStdString();
+  }
+  addGoods("A2", "x");
+  for (Database* d : {db_.get(), linked.get()})
+    EXPECT_EQ(d->scalar("SELECT COUNT(*) FROM " + d->qualified("ST", "tgoods")).toInt(), 2);
+  // Its TAX is its own.
+  ASSERT_TRUE(linked->exec("INSERT INTO " + linked->qualified("TAX", "trecp") + " (recpno) VALUES ('R1')"));
+  EXPECT_EQ(db_->scalar("SELECT COUNT(*) FROM " + db_->qualified("TAX", "trecp")).toInt(), 0);
+  // An exclusive open is seen by both: the lock table is the shared ST's.
+  ASSERT_TRUE(linked->acquireExclusive("tgoods"));
+  EXPECT_FALSE(db_->acquireExclusive("tgoods"));
+  linked->releaseExclusive("tgoods");
+
+  // The owner's maintenance cannot be alone while the linked program works in its data; the
+  // linked program can be alone on its own.
+  EXPECT_FALSE(db_->claimAlone());
+  EXPECT_TRUE(linked->claimAlone());
+  linked->releaseAlone();
+  linked.reset();
+  ASSERT_TRUE(db_->claimAlone());
+  EXPECT_FALSE(Database::open(s, &err));
+  EXPECT_TRUE(err.startsWith(QStringLiteral("資料維護中,請稍後再進入本系統"))) << err.toStdString();
+  db_->releaseAlone();
+}
+
+TEST_P(Engine, LinkWithoutItsDatabaseStopsTheOpeningAndMakesNothing) {
+  const bool sqlite = GetParam() == sp::test::Backend::SQLite;
+  TestDatabase mine(GetParam());
+  QTemporaryDir scratch;
+  // A program folder that connected once but never built: only the engine's lock table.
+  TestDatabase unbuilt(GetParam());
+  ASSERT_TRUE(unbuilt.connect());
+  const QString garbage = QDir(scratch.path()).filePath("garbage");
+  QDir().mkpath(garbage);
+  {
+    QFile f(QDir(garbage).filePath("ST"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("not a database at all, but long enough to be taken for a file header................");
+  }
+  struct Case {
+    QString where;
+    QString says;
+  };
+  std::vector<Case> cases;
+  if (sqlite) {
+    const QString none = QDir(scratch.path()).filePath("none");
+    const QString empty = QDir(scratch.path()).filePath("empty");
+    QDir().mkpath(empty);
+    cases = {{none, "連結資料庫 ST 的資料目錄不存在:" + none},
+             {empty, "連結資料目錄 " + empty + " 沒有 ST 資料庫"},
+             {unbuilt.settings().dataDir, "連結資料目錄 " + unbuilt.settings().dataDir + " 沒有 ST 資料庫"},
+             {garbage, "連結資料目錄 " + garbage + " 沒有 ST 資料庫"},
+             {mine.settings().dataDir, "連結資料庫 ST 的資料目錄不可為本系統資料目錄:" + mine.settings().dataDir}};
+  } else {
+    const QString unbuiltSt = unbuilt.settings().schemaPrefix + "st";
+    cases = {{mine.settings().schemaPrefix + "nosuch", "連結資料結構 " + mine.settings().schemaPrefix + "nosuch 沒有 ST 資料庫"},
+             {unbuiltSt, "連結資料結構 " + unbuiltSt + " 沒有 ST 資料庫"}};
+  }
+  for (const Case& c : cases) {
+    ConnectionSettings s = mine.settings();
+    s.linked.insert("ST", c.where);
+    QString err;
+    EXPECT_FALSE(Database::open(s, &err)) << c.where.toStdString();
+    EXPECT_EQ(err, c.says);
+  }
+  // Nothing was made: no folder, no file, no schema, here or there.
+  if (sqlite) {
+    EXPECT_FALSE(QFileInfo::exists(QDir(scratch.path()).filePath("none")));
+    EXPECT_TRUE(QDir(QDir(scratch.path()).filePath("empty")).isEmpty());
+    EXPECT_EQ(QDir(garbage).entryList(QDir::Files), QStringList({"ST"}));
+    EXPECT_TRUE(QDir(mine.settings().dataDir).isEmpty());
+  } else {
+    EXPECT_FALSE(db_->scalar("SELECT 1 FROM pg_namespace WHERE nspname LIKE ?", {mine.settings().schemaPrefix + "%"}).isValid());
+  }
 }
 
 TEST_P(Engine, PrimaryKeyUniqueOverLiveRows) {
