@@ -305,7 +305,8 @@ TEST_P(SampleTest, ACashierSellsOnTheSampleAndTheDailyReportFindsItsWeek) {
                           {kLoadDay.toString(Qt::ISODate)}, &sold));
   ASSERT_EQ(sold.size(), 1);
   QList<QVariantList> range;
-  ASSERT_TRUE(db_->select(QStringLiteral("SELECT rphead3, init3, nowcount3 FROM %1").arg(t("TAX", "recpseq")), {}, &range));
+  // The invoice printer holds the duplicate forms unless rfixmark says triplicate.
+  ASSERT_TRUE(db_->select(QStringLiteral("SELECT rphead2, init2, nowcount2 FROM %1").arg(t("TAX", "recpseq")), {}, &range));
   ASSERT_EQ(range.size(), 1);
   const QString first = range[0][0].toString().trimmed() + range[0][1].toString().trimmed();
   EXPECT_EQ(sold[0][1].toString().trimmed(), first);
