@@ -7,9 +7,11 @@
 #include <memory>
 
 #include "admin/admin.h"
+#include "frame/msgbox.h"
 #include "frame/startup.h"
 #include "invoice/invoice.h"
 #include "masters/masters.h"
+#include "platform/db/decimal.h"
 #include "pos/pos.h"
 #include "receivables/receivables.h"
 #include "reports/reports.h"
@@ -24,13 +26,28 @@ bool wantsCreateData(int argc, char** argv) {
   return false;
 }
 
+// The last stop for an amount that does not fit the exact arithmetic: the user is told and the
+// screen stays as it was, rather than the program ending with the work on it.
+class StoreApplication : public QApplication {
+ public:
+  using QApplication::QApplication;
+  bool notify(QObject* receiver, QEvent* event) override {
+    try {
+      return QApplication::notify(receiver, event);
+    } catch (const sp::db::DecimalOverflow&) {
+      sp::frame::msgbox(QString::fromUtf8(sp::frame::kAmountOutOfRange));
+      return true;
+    }
+  }
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
   std::unique_ptr<QCoreApplication> app;
   const bool createOnly = wantsCreateData(argc, argv);
   if (createOnly) app = std::make_unique<QCoreApplication>(argc, argv);
-  else app = std::make_unique<QApplication>(argc, argv);
+  else app = std::make_unique<StoreApplication>(argc, argv);
   QCoreApplication::setApplicationName(QStringLiteral("storepos"));
   QCoreApplication::setOrganizationName(QStringLiteral("storepos"));
 
