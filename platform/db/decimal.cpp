@@ -209,6 +209,7 @@ Decimal Decimal::divided(const Decimal& o, int decimals) const {
 }
 
 std::strong_ordering Decimal::operator<=>(const Decimal& o) const {
+  if (scale_ == o.scale_) return m_ < o.m_ ? std::strong_ordering::less : (m_ > o.m_ ? std::strong_ordering::greater : std::strong_ordering::equal);
   if (sign() != o.sign()) return sign() <=> o.sign();
   // Same sign: compare magnitudes at the larger scale, wide enough never to overflow.
   const int s = std::max(scale_, o.scale_);
