@@ -68,7 +68,12 @@ void textNumFn(sqlite3_context* ctx, int, sqlite3_value** argv) {
     sqlite3_result_null(ctx);
     return;
   }
-  const __int128 m = db::Decimal::fromString(t).scaledTo(d);
+  __int128 m = 0;
+  try {
+    m = db::Decimal::fromString(t).scaledTo(d);
+  } catch (const db::DecimalOverflow&) {
+    m = INT64_MAX + static_cast<__int128>(1);  // no value at that scale: NULL below, as one past 64 bits
+  }
   if (m > INT64_MAX || m < -INT64_MAX) {
     sqlite3_result_null(ctx);
     return;

@@ -10,9 +10,11 @@
 #include "admin/admin.h"
 #include "frame/globals.h"
 #include "frame/help.h"
+#include "frame/msgbox.h"
 #include "frame/startup.h"
 #include "invoice/invoice.h"
 #include "masters/masters.h"
+#include "platform/db/decimal.h"
 #include "pos/pos.h"
 #include "receivables/receivables.h"
 #include "reports/reports.h"
@@ -43,6 +45,21 @@ int printShippedPaths() {
   return rc;
 }
 
+// The last stop for an amount that does not fit the exact arithmetic: the user is told and the
+// screen stays as it was, rather than the program ending with the work on it.
+class StoreApplication : public QApplication {
+ public:
+  using QApplication::QApplication;
+  bool notify(QObject* receiver, QEvent* event) override {
+    try {
+      return QApplication::notify(receiver, event);
+    } catch (const sp::db::DecimalOverflow&) {
+      sp::frame::msgbox(QString::fromUtf8(sp::frame::kAmountOutOfRange));
+      return true;
+    }
+  }
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -50,6 +67,10 @@ int main(int argc, char** argv) {
   const bool noWindow = wantsNoWindow(argc, argv);
   if (noWindow) app = std::make_unique<QCoreApplication>(argc, argv);
   else app = std::make_unique<QApplication>(argc, argv);
+
+  const bool createOnly = wantsCreateData(argc, argv);
+  if (createOnly) app = std::make_unique<QCoreApplication>(argc, argv);
+  else app = std::make_unique<StoreApplication>(argc, argv);
   QCoreApplication::setApplicationName(QStringLiteral("storepos"));
   QCoreApplication::setOrganizationName(QStringLiteral("storepos"));
   QCoreApplication::setApplicationVersion(sp::frame::packageVersion());

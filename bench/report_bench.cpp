@@ -1,5 +1,6 @@
 // The report runtime over 10,000 sales lines: laying the grouped layout out into pages,
-// and the whole run to a PDF file (layout, two passes for the page total, font embedding).
+// and the whole run to a PDF file (layout, two passes for the page total, font embedding);
+// and one long wrapping field by its size.
 #include <benchmark/benchmark.h>
 
 #include <QDir>
@@ -102,6 +103,31 @@ void BM_RenderToPdf(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_RenderToPdf)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// One stretching, wrapping field of range(0) characters (a long remark): the time should grow
+// in step with the size.
+void BM_WrapLongField(benchmark::State& state) {
+  QTemporaryDir dir;
+  QFile f(QDir(dir.path()).filePath(QStringLiteral("memo.layout")));
+  if (!f.open(QIODevice::WriteOnly)) qFatal("cannot write the layout");
+  f.write("[report]\nfont=Noto Sans CJK TC\nsize=9\n[band detail height=6]\nfield x=0 y=0 w=80 h=5 expr=rem stretch\n");
+  f.close();
+  const int size = static_cast<int>(state.range(0));
+  MemoryDataSource rows{{{QStringLiteral("rem"), ColumnType::Memo}}};
+  rows.addRow({QStringLiteral("珍珠奶茶 milk tea, ").repeated(size / 17 + 1).left(size)});
+  ReportRequest request;
+  request.layout = QStringLiteral("memo");
+  request.searchPath = {dir.path()};
+  request.data = &rows;
+  for (auto _ : state) {
+    ReportDocument doc;
+    ReportResult r = renderRequest(request, &doc);
+    if (!r.ok) state.SkipWithError(r.message.toUtf8().constData());
+    benchmark::DoNotOptimize(doc.pages.data());
+  }
+  state.SetComplexityN(size);
+}
+BENCHMARK(BM_WrapLongField)->Arg(10000)->Arg(20000)->Arg(40000)->Unit(benchmark::kMillisecond)->Complexity();
 
 }  // namespace
 

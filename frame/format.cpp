@@ -5,6 +5,7 @@
 
 #include "frame/settings.h"
 #include "frame/settingscatalog.h"
+#include "platform/text/big5.h"
 
 namespace sp::frame {
 namespace {
@@ -38,6 +39,7 @@ CurrencyDecimals& lookupRef() {
 
 QString getimk(int width, const QString& decimals) {
   if (width <= 0) return {};
+  width = std::min(width, text::kMaxTextLength);
   const int d = decimalsOf(decimals);
   if (d == 0) return QString(width, QLatin1Char('9'));
   return QString(std::max(0, width - d - 1), QLatin1Char('9')) + QLatin1Char('.') + QString(d, QLatin1Char('9'));
@@ -60,7 +62,9 @@ QString getcomma(const db::Decimal& value, int width, int decimals) {
   QString text = groupThousands(point < 0 ? plain : plain.left(point));
   if (point >= 0) text += plain.mid(point);
   if (r.isNegative()) text.prepend(QLatin1Char('-'));
-  const int field = width + (width - decimals - 2) / 3;
+  // The field with its commas, never past the longest text built.
+  const long long w = width;
+  const int field = int(std::min<long long>(w + (w - decimals - 2) / 3, text::kMaxTextLength));
   return text.size() >= field ? text : text.rightJustified(field, QLatin1Char(' '));
 }
 

@@ -68,6 +68,9 @@ class ScopedMessageSink {
 // Shows the message and returns the pressed button, also left in globals().nchoice.
 int msgbox(const QString& text);
 
+// An amount typed or worked out that does not fit its field or the exact arithmetic.
+inline constexpr char kAmountOutOfRange[] = "S 金額超過允許範圍,請重新輸入";
+
 // A new temporary name: "_" and nine letters or digits, never the same twice in a
 // run. Kind "F" (capital only) gives it after the temporary folder _xtemppath; any
 // other kind the bare name. The bare name is left in _xalias.

@@ -2,6 +2,8 @@
 
 #include <QDir>
 #include <QSpinBox>
+#include <algorithm>
+#include <limits>
 
 #include "frame/format.h"
 #include "frame/globals.h"
@@ -102,20 +104,27 @@ QVariant CursorDataSource::value(int row, int column) const {
   return rows_[row].value(column);
 }
 
+namespace {
+// A width or count argument, held within int so that it never wraps.
+int countArg(const QVariant& v) {
+  return int(std::clamp<long long>(number(v).toLongLong(), std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+}  // namespace
+
 void registerReportFunctions() {
   auto& r = report::FunctionRegistry::shared();
   r.add(QStringLiteral("getcomma"), 3, 3, [](const QVariantList& a, const report::EvalContext&) {
-    return QVariant(getcomma(number(a[0]), number(a[1]).toLongLong(), number(a[2]).toLongLong()));
+    return QVariant(getcomma(number(a[0]), countArg(a[1]), countArg(a[2])));
   });
   r.add(QStringLiteral("capprice"), 1, 1,
         [](const QVariantList& a, const report::EvalContext&) { return QVariant(capprice(number(a[0]))); });
   r.add(QStringLiteral("capdate"), 1, 1,
         [](const QVariantList& a, const report::EvalContext&) { return QVariant(capdate(a[0].toDate())); });
   r.add(QStringLiteral("getimk"), 2, 2, [](const QVariantList& a, const report::EvalContext&) {
-    return QVariant(getimk(number(a[0]).toLongLong(), a[1].toString()));
+    return QVariant(getimk(countArg(a[0]), a[1].toString()));
   });
   r.add(QStringLiteral("getpiccomma"), 2, 2, [](const QVariantList& a, const report::EvalContext&) {
-    return QVariant(getpiccomma(number(a[0]).toLongLong(), number(a[1]).toLongLong()));
+    return QVariant(getpiccomma(countArg(a[0]), countArg(a[1])));
   });
   r.add(QStringLiteral("rocyear"), 1, 1,
         [](const QVariantList& a, const report::EvalContext&) { return QVariant(rocYear(a[0].toDate())); });

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "forms/framework/binding.h"
 #include "frame/globals.h"
 #include "frame/msgbox.h"
 #include "frame/settingscatalog.h"
@@ -202,8 +203,12 @@ void QtySetPanel::load(const QtyPanel::Values& v) {
 }
 
 void QtySetPanel::refreshTotal() {
-  total_->setText(QtyPanel::total(number(qty_), number(price_), screen_.bill().decimals())
-                      .toString(screen_.bill().decimals().amount));
+  try {
+    total_->setText(QtyPanel::total(number(qty_), number(price_), screen_.bill().decimals())
+                        .toString(screen_.bill().decimals().amount));
+  } catch (const db::DecimalOverflow&) {
+    total_->clear();  // no total for what cannot be worked out; OK tells the user
+  }
 }
 
 void QtySetPanel::focusBox(QLineEdit* box) {
@@ -273,6 +278,18 @@ void QtySetPanel::ok() {
   input_->clear();
   const Decimal qty = number(qty_).rounded(d.qty);
   const Decimal price = number(price_).rounded(d.price);
+  // A quantity or price the line cannot hold stays in the panel to be typed again.
+  db::Cursor& l = screen_.lines();
+  auto fits = [&](const char* field, const Decimal& v) {
+    const int i = l.columnIndex(QLatin1String(field));
+    return i < 0 || forms::fitsColumn(&l.column(i).type, QVariant::fromValue(v));
+  };
+  const bool qtyFits = fits("tradeqty", qty), priceFits = fits("saleprice", price);
+  if (!qtyFits || !priceFits) {
+    frame::msgbox(u(frame::kAmountOutOfRange));
+    focusBox(!qtyFits && qtyRight_ ? qty_ : price_);
+    return;
+  }
   hide();
   OrderBill& bill = screen_.bill();
   if (QtyPanel::apply(bill, Decimal::fromString(lineNo_->text()), qty, price)) {

@@ -2,11 +2,26 @@
 
 #include <sqlite3.h>
 
+#include <cstdint>
+#include <functional>
+
 namespace sp::reports {
 
 namespace {
 
 const db::Decimal k105 = db::Decimal::fromScaled(105, 2);
+
+// The count of an amount as the query's result; an amount past 64 bits (or the exact arithmetic)
+// is the statement's error, never a wrapped number. Nothing may be thrown back into SQLite.
+void resultCount(sqlite3_context* ctx, const std::function<db::Decimal()>& amount, int scale) {
+  try {
+    const __int128 m = amount().scaledTo(scale);
+    if (m > INT64_MAX || m < -INT64_MAX) throw db::DecimalOverflow();
+    sqlite3_result_int64(ctx, static_cast<sqlite3_int64>(m));
+  } catch (const db::DecimalOverflow&) {
+    sqlite3_result_error(ctx, "amount out of range", -1);
+  }
+}
 
 // sp_rpamount(value, value scale, rate, rate scale, tax step, decimals, out scale)
 void rpamount(sqlite3_context* ctx, int, sqlite3_value** v) {
@@ -14,8 +29,7 @@ void rpamount(sqlite3_context* ctx, int, sqlite3_value** v) {
   const db::Decimal rate = db::Decimal::fromScaled(sqlite3_value_int64(v[2]), sqlite3_value_int(v[3]));
   const int step = sqlite3_value_int(v[4]);
   const TaxStep tax = step == 1 ? TaxStep::Divide : step == 2 ? TaxStep::Multiply : TaxStep::None;
-  const db::Decimal r = reportAmount(value, rate, tax, sqlite3_value_int(v[5]));
-  sqlite3_result_int64(ctx, static_cast<sqlite3_int64>(r.scaledTo(sqlite3_value_int(v[6]))));
+  resultCount(ctx, [&] { return reportAmount(value, rate, tax, sqlite3_value_int(v[5])); }, sqlite3_value_int(v[6]));
 }
 
 // sp_rplineamt(qty, its scale, price, its scale, rate, its scale, tax step, decimals, out scale)
@@ -25,8 +39,7 @@ void rplineamt(sqlite3_context* ctx, int, sqlite3_value** v) {
   const db::Decimal rate = db::Decimal::fromScaled(sqlite3_value_int64(v[4]), sqlite3_value_int(v[5]));
   const int step = sqlite3_value_int(v[6]);
   const TaxStep tax = step == 1 ? TaxStep::Divide : step == 2 ? TaxStep::Multiply : TaxStep::None;
-  const db::Decimal r = reportAmount(qty * price, rate, tax, sqlite3_value_int(v[7]));
-  sqlite3_result_int64(ctx, static_cast<sqlite3_int64>(r.scaledTo(sqlite3_value_int(v[8]))));
+  resultCount(ctx, [&] { return reportAmount(qty * price, rate, tax, sqlite3_value_int(v[7])); }, sqlite3_value_int(v[8]));
 }
 
 }  // namespace

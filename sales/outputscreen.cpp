@@ -20,6 +20,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "forms/framework/binding.h"
 #include "forms/framework/hook.h"
 #include "forms/framework/pickers.h"
 #include "forms/framework/support.h"
@@ -971,6 +972,12 @@ void OutputScreen::cellTyped(int row, int column, const QString& text) {
   }
   const int ci = l->columnIndex(grid_->model()->columns().value(column - 1).field);
   if (ci < 0) return;
+  // A number wider than its column could be neither stored nor worked with: the line keeps its value.
+  if (const auto typed = forms::parseText(&l->column(ci).type, text); typed && !forms::fitsColumn(&l->column(ci).type, *typed)) {
+    frame::msgbox(QString::fromUtf8(frame::kAmountOutOfRange));
+    grid_->refreshFromData();
+    return;
+  }
   l->setValue(ci, text);
   if (column == kColQuantity) act(lines_->leaveQuantity());
   else if (column == kColPrice) act(lines_->leavePrice());

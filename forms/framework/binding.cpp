@@ -95,6 +95,11 @@ std::optional<QVariant> parseText(const db::FieldDef* type, const QString& text)
   }
 }
 
+bool fitsColumn(const db::FieldDef* type, const QVariant& v) {
+  if (!type || type->type != db::FieldType::Numeric || type->width <= 0) return true;
+  return db::toDecimal(v).toString(type->decimals).size() <= type->width;
+}
+
 }  // namespace sp::forms
 
 namespace sp::forms {

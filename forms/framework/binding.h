@@ -37,6 +37,9 @@ class Binding {
 QString displayText(const db::FieldDef* type, const QVariant& v);
 // What was typed, as a value of the column; nullopt when it cannot be read (a bad number).
 std::optional<QVariant> parseText(const db::FieldDef* type, const QString& text);
+// Whether a value of a numeric column fits its width (sign and point included, at the column's
+// decimals); other values always do.
+bool fitsColumn(const db::FieldDef* type, const QVariant& v);
 
 }  // namespace sp::forms
 

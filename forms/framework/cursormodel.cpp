@@ -1,6 +1,7 @@
 #include "forms/framework/cursormodel.h"
 
 #include "forms/framework/binding.h"
+#include "frame/msgbox.h"
 #include "platform/db/values.h"
 
 namespace sp::forms {
@@ -54,6 +55,10 @@ bool CursorModel::setData(const QModelIndex& index, const QVariant& value, int r
   if (ci < 0) return false;
   const auto parsed = parseText(&c->column(ci).type, value.toString());
   if (!parsed) return false;
+  if (!fitsColumn(&c->column(ci).type, *parsed)) {
+    frame::msgbox(QString::fromUtf8(frame::kAmountOutOfRange));
+    return false;
+  }
   CursorPlace keep(c);
   if (!c->go(index.row()) || !c->setValue(ci, *parsed)) return false;
   emit dataChanged(this->index(index.row(), 0), this->index(index.row(), columnCount() - 1));

@@ -128,37 +128,49 @@ QWidget* widgetOf(QObject* o, QString* err) {
   return w;
 }
 
-bool setCaption(QObject* o, const HookValue& v, QString* err) {
+// Every setter checks the target and the value first and changes nothing unless `apply`:
+// the check of a hook text and its run go through the same rules, so a text that checks runs.
+bool setCaption(QObject* o, const HookValue& v, QString* err, bool apply) {
   if (!needText(v, err)) return false;
   // Controls that keep an access letter or a label of their own take the caption themselves.
   if (o->metaObject()->indexOfMethod("setCaption(QString)") >= 0) {
-    QMetaObject::invokeMethod(o, "setCaption", Q_ARG(QString, v.text));
+    if (apply) QMetaObject::invokeMethod(o, "setCaption", Q_ARG(QString, v.text));
     return true;
   }
   auto* w = qobject_cast<QWidget*>(o);
-  if (auto* b = qobject_cast<QAbstractButton*>(o)) b->setText(v.text);
-  else if (auto* l = qobject_cast<QLabel*>(o)) l->setText(v.text);
-  else if (auto* g = qobject_cast<QGroupBox*>(o)) g->setTitle(v.text);
-  else if (w && w->isWindow()) w->setWindowTitle(v.text);
-  else {
+  auto* b = qobject_cast<QAbstractButton*>(o);
+  auto* l = qobject_cast<QLabel*>(o);
+  auto* g = qobject_cast<QGroupBox*>(o);
+  if (!b && !l && !g && !(w && w->isWindow())) {
     *err = QStringLiteral("this control has no caption");
     return false;
   }
+  if (!apply) return true;
+  if (b) b->setText(v.text);
+  else if (l) l->setText(v.text);
+  else if (g) g->setTitle(v.text);
+  else w->setWindowTitle(v.text);
   if (w) w->setAccessibleName(v.text);
   return true;
 }
 
-bool setText(QObject* o, const HookValue& v, QString* err) {
+bool setText(QObject* o, const HookValue& v, QString* err, bool apply) {
   if (!needText(v, err)) return false;
-  if (auto* e = qobject_cast<QLineEdit*>(o)) e->setText(v.text);
-  else if (auto* p = qobject_cast<QPlainTextEdit*>(o)) p->setPlainText(v.text);
-  else if (auto* t = qobject_cast<QTextEdit*>(o)) t->setPlainText(v.text);
-  else if (auto* l = qobject_cast<QLabel*>(o)) l->setText(v.text);
-  else if (auto* b = qobject_cast<QAbstractButton*>(o)) b->setText(v.text);
-  else {
+  auto* e = qobject_cast<QLineEdit*>(o);
+  auto* p = qobject_cast<QPlainTextEdit*>(o);
+  auto* t = qobject_cast<QTextEdit*>(o);
+  auto* l = qobject_cast<QLabel*>(o);
+  auto* b = qobject_cast<QAbstractButton*>(o);
+  if (!e && !p && !t && !l && !b) {
     *err = QStringLiteral("this control has no text");
     return false;
   }
+  if (!apply) return true;
+  if (e) e->setText(v.text);
+  else if (p) p->setPlainText(v.text);
+  else if (t) t->setPlainText(v.text);
+  else if (l) l->setText(v.text);
+  else b->setText(v.text);
   return true;
 }
 
@@ -178,39 +190,41 @@ void leaveLayout(QWidget* w) {
   }
 }
 
-using Setter = std::function<bool(QObject*, const HookValue&, QString*)>;
+using Setter = std::function<bool(QObject*, const HookValue&, QString*, bool apply)>;
 
+// The built-in properties a hook may set, each with its rules for the target and the value.
 const QHash<QString, Setter>& setters() {
   static const QHash<QString, Setter> s = [] {
     QHash<QString, Setter> m;
     m[QStringLiteral("caption")] = setCaption;
     m[QStringLiteral("text")] = setText;
-    auto tip = [](QObject* o, const HookValue& v, QString* err) {
+    auto tip = [](QObject* o, const HookValue& v, QString* err, bool apply) {
       QWidget* w = widgetOf(o, err);
       if (!w || !needText(v, err)) return false;
-      w->setToolTip(v.text);
+      if (apply) w->setToolTip(v.text);
       return true;
     };
     m[QStringLiteral("tooltiptext")] = tip;
     m[QStringLiteral("tooltip")] = tip;
-    m[QStringLiteral("visible")] = [](QObject* o, const HookValue& v, QString* err) {
+    m[QStringLiteral("visible")] = [](QObject* o, const HookValue& v, QString* err, bool apply) {
       QWidget* w = widgetOf(o, err);
       if (!w || !needLogical(v, err)) return false;
-      w->setVisible(v.logical);
+      if (apply) w->setVisible(v.logical);
       return true;
     };
-    m[QStringLiteral("enabled")] = [](QObject* o, const HookValue& v, QString* err) {
+    m[QStringLiteral("enabled")] = [](QObject* o, const HookValue& v, QString* err, bool apply) {
       QWidget* w = widgetOf(o, err);
       if (!w || !needLogical(v, err)) return false;
-      w->setEnabled(v.logical);
+      if (apply) w->setEnabled(v.logical);
       return true;
     };
     auto place = [](bool x) {
-      return [x](QObject* o, const HookValue& v, QString* err) {
+      return [x](QObject* o, const HookValue& v, QString* err, bool apply) {
         QWidget* w = widgetOf(o, err);
         if (!w) return false;
         auto n = needInt(v, err, -10000, 10000);
         if (!n) return false;
+        if (!apply) return true;
         if (!w->isWindow()) leaveLayout(w);
         w->move(x ? *n : w->x(), x ? w->y() : *n);
         return true;
@@ -219,11 +233,12 @@ const QHash<QString, Setter>& setters() {
     m[QStringLiteral("left")] = place(true);
     m[QStringLiteral("top")] = place(false);
     auto size = [](bool width) {
-      return [width](QObject* o, const HookValue& v, QString* err) {
+      return [width](QObject* o, const HookValue& v, QString* err, bool apply) {
         QWidget* w = widgetOf(o, err);
         if (!w) return false;
         auto n = needInt(v, err, 0, 10000);
         if (!n) return false;
+        if (!apply) return true;
         if (w->isWindow()) w->resize(width ? *n : w->width(), width ? w->height() : *n);
         else if (width) w->setFixedWidth(*n);
         else w->setFixedHeight(*n);
@@ -233,11 +248,12 @@ const QHash<QString, Setter>& setters() {
     m[QStringLiteral("width")] = size(true);
     m[QStringLiteral("height")] = size(false);
     auto colour = [](bool back) {
-      return [back](QObject* o, const HookValue& v, QString* err) {
+      return [back](QObject* o, const HookValue& v, QString* err, bool apply) {
         QWidget* w = widgetOf(o, err);
         if (!w) return false;
         auto c = needColor(v, err);
         if (!c) return false;
+        if (!apply) return true;
         QPalette p = w->palette();
         if (back) {
           p.setColor(QPalette::Window, *c);
@@ -255,28 +271,31 @@ const QHash<QString, Setter>& setters() {
     };
     m[QStringLiteral("backcolor")] = colour(true);
     m[QStringLiteral("forecolor")] = colour(false);
-    m[QStringLiteral("fontname")] = [](QObject* o, const HookValue& v, QString* err) {
+    m[QStringLiteral("fontname")] = [](QObject* o, const HookValue& v, QString* err, bool apply) {
       QWidget* w = widgetOf(o, err);
       if (!w || !needText(v, err)) return false;
+      if (!apply) return true;
       QFont f = w->font();
       f.setFamily(v.text);
       w->setFont(f);
       return true;
     };
-    m[QStringLiteral("fontsize")] = [](QObject* o, const HookValue& v, QString* err) {
+    m[QStringLiteral("fontsize")] = [](QObject* o, const HookValue& v, QString* err, bool apply) {
       QWidget* w = widgetOf(o, err);
       if (!w) return false;
       auto n = needInt(v, err, 1, 200);
       if (!n) return false;
+      if (!apply) return true;
       QFont f = w->font();
       f.setPointSize(*n);
       w->setFont(f);
       return true;
     };
     auto style = [](bool bold) {
-      return [bold](QObject* o, const HookValue& v, QString* err) {
+      return [bold](QObject* o, const HookValue& v, QString* err, bool apply) {
         QWidget* w = widgetOf(o, err);
         if (!w || !needLogical(v, err)) return false;
+        if (!apply) return true;
         QFont f = w->font();
         if (bold) f.setBold(v.logical);
         else f.setItalic(v.logical);
@@ -389,7 +408,7 @@ std::optional<HookError> walkHook(QObject* root, const QString& text, const QStr
     QString err;
     bool ok = false;
     if (isHookProperty(target, property)) ok = setDeclared(target, property, *value, &err, apply);
-    else if (auto it = setters().constFind(property); it != setters().constEnd()) ok = !apply || (*it)(target, *value, &err);
+    else if (auto it = setters().constFind(property); it != setters().constEnd()) ok = (*it)(target, *value, &err, apply);
     else err = QStringLiteral("no property %1").arg(property);
     if (!ok) return fail(path + QStringLiteral(": ") + err);
   }

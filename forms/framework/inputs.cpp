@@ -133,6 +133,12 @@ void TextBox::flushToData() {
     refreshFromData();  // a number or date that cannot be read keeps the stored value
     return;
   }
+  if (!fitsColumn(fieldType(), *v)) {
+    // Wider than its field: it could not be stored, nor what is worked out from it.
+    frame::msgbox(QString::fromUtf8(frame::kAmountOutOfRange));
+    refreshFromData();
+    return;
+  }
   binding_.write(this, *v);
 }
 

@@ -56,7 +56,12 @@ SaveTransaction::Result SaveTransaction::run() {
     bool ok = !guard || db_.savepoint(sp);
     QString err;
     if (ok) {
-      ok = s.cursor ? s.cursor->write(s.forced, s.allRows, &err) : s.work();
+      try {
+        ok = s.cursor ? s.cursor->write(s.forced, s.allRows, &err) : s.work();
+      } catch (const DecimalOverflow&) {
+        ok = false;  // an amount that cannot be stored: the save fails whole
+        err = QStringLiteral("金額超過允許範圍");
+      }
       if (!ok && err.isEmpty()) err = db_.lastError();
       if (guard) {
         if (!ok) db_.rollbackToSavepoint(sp);

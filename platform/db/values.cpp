@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <limits>
 
 #include "platform/text/big5.h"
 
@@ -96,7 +97,9 @@ QVariant toStorage(const FieldDef& f, const QVariant& n) {
       return t.isNull() ? QStringLiteral("") : t;  // a null text would bind as NULL
     }
     case FieldType::Numeric: {
+      // Stored as a 64-bit count of units: a count past it is an overflow, never a wrapped amount.
       const __int128 m = toDecimal(n).scaledTo(f.decimals);
+      if (m > std::numeric_limits<qlonglong>::max() || m < -std::numeric_limits<qlonglong>::max()) throw DecimalOverflow();
       return QVariant::fromValue<qlonglong>(static_cast<qlonglong>(m));
     }
     case FieldType::Integer: return QVariant::fromValue<qlonglong>(n.toLongLong());

@@ -14,6 +14,7 @@ namespace sp::db {
 QVariant blankValue(const FieldDef& f);
 // Any value brought to the field's C++ form: text cut to the width by Big5 bytes, numbers rounded to the decimals.
 QVariant normalize(const FieldDef& f, const QVariant& v);
+// Numbers go as 64-bit counts of units; DecimalOverflow for one that does not fit.
 QVariant toStorage(const FieldDef& f, const QVariant& normalized);
 QVariant fromStorage(const FieldDef& f, const QVariant& stored);
 bool sameValue(const FieldDef& f, const QVariant& a, const QVariant& b);

@@ -52,16 +52,9 @@ void putBe(char* p, quint64 v, int n) {
   for (int i = 0; i < n; ++i) p[n - 1 - i] = char((v >> (8 * i)) & 0xFF);
 }
 
-// Big5 bytes to text. A lead byte left alone at the end (a text cut by another program in the
-// middle of a character) is dropped rather than shown as a wrong character.
-QString decodeBig5(const char* p, int n) {
-  bool ascii = true;
-  for (int i = 0; i < n; ++i)
-    if (static_cast<unsigned char>(p[i]) >= 0x80) {
-      ascii = false;
-      break;
-    }
-  if (ascii) return QString::fromLatin1(p, n);
+// The bytes of p[0, n) that make whole Big5 characters: a lead byte left alone at the end
+// (a text cut by another program in the middle of a character) is left out.
+int wholeBig5Bytes(const char* p, int n) {
   int end = 0;
   for (int i = 0; i < n;) {
     if (static_cast<unsigned char>(p[i]) >= 0x81) {
@@ -72,6 +65,20 @@ QString decodeBig5(const char* p, int n) {
     }
     end = i;
   }
+  return end;
+}
+
+// Big5 bytes to text. A lead byte left alone at the end is dropped rather than shown as a
+// wrong character.
+QString decodeBig5(const char* p, int n) {
+  bool ascii = true;
+  for (int i = 0; i < n; ++i)
+    if (static_cast<unsigned char>(p[i]) >= 0x80) {
+      ascii = false;
+      break;
+    }
+  if (ascii) return QString::fromLatin1(p, n);
+  const int end = wholeBig5Bytes(p, n);
   thread_local iconv_t cd = iconv_open("UTF-8", "CP950");
   if (cd == reinterpret_cast<iconv_t>(-1)) return text::fromBig5(QByteArray(p, end));
   iconv(cd, nullptr, nullptr, nullptr, nullptr);
@@ -353,9 +360,16 @@ bool read(const QString& path, Table* table, QString* error) {
       auto bad = [&](const QString& what) { return fail(fieldError(path, rowNo, fld.name, what)); };
       switch (fld.type) {
         case 'C': {
-          int n = fld.width;
-          while (n > 0 && (p[n - 1] == ' ' || p[n - 1] == '\0')) --n;
-          row.values.append(decodeBig5(p, n));
+          // Blanks and NULs are padding. A character cut at the end goes first, then the
+          // padding before it: "B002  \xA4   " reads "B002", as it reads once written back.
+          auto padding = [&](int n) {
+            while (n > 0 && (p[n - 1] == ' ' || p[n - 1] == '\0')) --n;
+            return n;
+          };
+          const int n = padding(wholeBig5Bytes(p, padding(fld.width)));
+          QString v = decodeBig5(p, n);
+          v.replace(QChar(0), QLatin1Char(' '));
+          row.values.append(v);
           break;
         }
         case 'N': case 'F': {

@@ -116,9 +116,10 @@ QVector<int> code128Values(const QString& text, QString* error) {
     values.append(text[i].unicode() - 32);
     ++i;
   }
-  int sum = values[0];
-  for (int k = 1; k < values.size(); ++k) sum += values[k] * k;
-  values.append(sum % 103);
+  // Kept modulo 103 as it goes: a long text's weighted sum passes the int range.
+  int sum = values[0] % 103;
+  for (int k = 1; k < values.size(); ++k) sum = (sum + values[k] * (k % 103)) % 103;
+  values.append(sum);
   return values;
 }
 

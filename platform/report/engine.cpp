@@ -4,6 +4,7 @@
 #include <QFontMetricsF>
 #include <QHash>
 #include <QImage>
+#include <algorithm>
 #include <memory>
 
 #include "platform/text/big5.h"
@@ -66,18 +67,41 @@ double TextMetrics::width(const FontSpec& font, const QString& text) {
 
 double TextMetrics::lineHeight(const FontSpec& font) { return metricsFor(font).lineHeightMm; }
 
-QString TextMetrics::fit(const FontSpec& font, const QString& text, double width) {
-  const QFontMetricsF& fm = *metricsFor(font).fm;
-  const double limit = width * pxPerMm() + 0.5;
-  if (fm.horizontalAdvance(text) <= limit) return text;
-  int lo = 0, hi = text.size();
+namespace {
+
+// The longest leading part of `text` that fits `limit`, in characters. The probe grows by
+// doubling from a short prefix, so that a line costs about its own length and a long
+// paragraph wraps in linear time rather than measuring its whole rest for every line.
+qsizetype fitCount(const QFontMetricsF& fm, QStringView text, double limit) {
+  const qsizetype n = text.size();
+  auto fits = [&](qsizetype k) { return fm.horizontalAdvance(text.left(k).toString()) <= limit; };
+  qsizetype lo = 0, hi = 0;  // lo fits; the answer is in [lo, hi]
+  for (qsizetype probe = 32;; probe *= 2) {
+    if (probe >= n) {
+      if (fits(n)) return n;
+      hi = n - 1;
+      break;
+    }
+    if (!fits(probe)) {
+      hi = probe - 1;
+      break;
+    }
+    lo = probe;
+  }
   while (lo < hi) {
-    int mid = (lo + hi + 1) / 2;
-    if (fm.horizontalAdvance(text.left(mid)) <= limit) lo = mid;
+    const qsizetype mid = (lo + hi + 1) / 2;
+    if (fits(mid)) lo = mid;
     else hi = mid - 1;
   }
   if (lo > 0 && text[lo - 1].isHighSurrogate()) --lo;
-  return text.left(lo);
+  return lo;
+}
+
+}  // namespace
+
+QString TextMetrics::fit(const FontSpec& font, const QString& text, double width) {
+  const QFontMetricsF& fm = *metricsFor(font).fm;
+  return text.left(fitCount(fm, text, width * pxPerMm() + 0.5));
 }
 
 QStringList TextMetrics::wrap(const FontSpec& font, const QString& text, double width) {
@@ -87,27 +111,29 @@ QStringList TextMetrics::wrap(const FontSpec& font, const QString& text, double 
   t.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
   QStringList out;
   for (const QString& para : t.split(QLatin1Char('\n'))) {
-    QString rest = sp::text::rtrim(para);
-    if (rest.isEmpty()) {
+    qsizetype end = para.size();
+    while (end > 0 && para[end - 1] == QLatin1Char(' ')) --end;
+    if (end == 0) {
       out << QString();
       continue;
     }
-    while (!rest.isEmpty()) {
-      if (fm.horizontalAdvance(rest) <= limit) {
-        out << rest;
+    qsizetype pos = 0;  // start of the rest of the paragraph
+    while (pos < end) {
+      const QStringView rest = QStringView(para).mid(pos, end - pos);
+      const qsizetype fit = fitCount(fm, rest, limit);
+      if (fit == rest.size()) {
+        out << rest.toString();
         break;
       }
-      QString line = fit(font, rest, width);
-      if (line.isEmpty()) line = rest.left(1);  // at least one character a line
+      qsizetype cut = std::max<qsizetype>(fit, 1);  // at least one character a line
       // Latin words break at a blank when there is one; Chinese breaks anywhere.
-      int cut = line.size();
-      if (cut < rest.size() && rest[cut] != QLatin1Char(' ') && line[cut - 1].unicode() < 0x2e80) {
-        int sp = line.lastIndexOf(QLatin1Char(' '));
+      if (cut < rest.size() && rest[cut] != QLatin1Char(' ') && rest[cut - 1].unicode() < 0x2e80) {
+        const qsizetype sp = rest.left(cut).lastIndexOf(QLatin1Char(' '));
         if (sp > 0) cut = sp;
       }
-      out << sp::text::rtrim(rest.left(cut));
-      rest = rest.mid(cut);
-      while (rest.startsWith(QLatin1Char(' '))) rest.remove(0, 1);
+      out << sp::text::rtrim(rest.left(cut).toString());
+      pos += cut;
+      while (pos < end && para[pos] == QLatin1Char(' ')) ++pos;
     }
   }
   return out;
@@ -540,16 +566,17 @@ class Run {
     const LabelSettings& lb = L_.label;
     const Band* detail = L_.band(BandKind::Detail);
     const int rows = in_.data ? in_.data->rowCount() : 0;
-    const int perPage = lb.columns * lb.rows;
+    // In 64 bits: a grid of 65536 by 65536 labels must not wrap to 0 labels a sheet.
+    const long long perPage = static_cast<long long>(lb.columns) * lb.rows;
     resetVars(ReportVariable::Reset::Report);
-    int slot = 0;
+    long long slot = 0;
     for (int r = 0; r < rows; ++r) {
       setRow(r);
       if (!whenTrue(detail->printWhen, detail->line)) continue;
       if (slot % perPage == 0) startPage(false);
-      int i = slot % perPage;
-      int col = lb.acrossFirst ? i % lb.columns : i / lb.rows;
-      int row = lb.acrossFirst ? i / lb.columns : i % lb.rows;
+      const long long i = slot % perPage;
+      const long long col = lb.acrossFirst ? i % lb.columns : i / lb.rows;
+      const long long row = lb.acrossFirst ? i / lb.columns : i % lb.rows;
       double ox = L_.paper.marginLeft + col * (lb.width + lb.hgap);
       double oy = L_.paper.marginTop + row * (lb.height + lb.vgap);
       updateVars();

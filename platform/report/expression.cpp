@@ -2,7 +2,9 @@
 
 #include <QDateTime>
 #include <QTime>
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "platform/text/big5.h"
 
@@ -59,6 +61,15 @@ namespace {
 
 [[noreturn]] void fail(const QString& message) { throw EvalError{message}; }
 
+constexpr int kMaxText = sp::text::kMaxTextLength;
+
+// Every text the evaluator builds is checked against the limit before it is made.
+void checkLength(long long length, const QString& what) {
+  if (length > kMaxText) fail(QStringLiteral("文字長度超過 %1 個字元:%2").arg(kMaxText).arg(what));
+}
+
+[[noreturn]] void numberOverflow() { fail(QStringLiteral("運算結果超出數值範圍")); }
+
 QString typeName(const QVariant& v) {
   switch (typeOf(v)) {
     case ValueType::Null: return QStringLiteral("空值");
@@ -82,17 +93,8 @@ bool truthy(const QVariant& v) {
   fail(QStringLiteral("運算式資料型態不符:需要邏輯值,得到%1").arg(typeName(v)));
 }
 
-Decimal pow10d(int n) {
-  Decimal r(1);
-  for (int i = 0; i < n; ++i) r = r * Decimal(10);
-  return r;
-}
-
-Decimal roundTo(const Decimal& d, int places) {
-  if (places >= 0) return d.rounded(places);
-  Decimal f = pow10d(-places);
-  return d.divided(f, 0) * f;
-}
+// Negative places round to tens, hundreds ...; past the digits a number has, to 0.
+Decimal roundTo(const Decimal& d, int places) { return d.rounded(places); }
 
 Decimal power(const Decimal& base, const Decimal& exp) {
   if (exp.truncated(0) == exp && exp.abs() <= Decimal(64)) {
@@ -139,7 +141,10 @@ QVariant binary(Op op, const QVariant& a, const QVariant& b) {
   switch (op) {
     case Op::Add:
       if (ta == ValueType::Number && tb == ValueType::Number) return number(a.value<Decimal>() + b.value<Decimal>());
-      if (ta == ValueType::Text && tb == ValueType::Text) return a.toString() + b.toString();
+      if (ta == ValueType::Text && tb == ValueType::Text) {
+        checkLength(static_cast<long long>(a.toString().size()) + b.toString().size(), QStringLiteral("+"));
+        return a.toString() + b.toString();
+      }
       if (ta == ValueType::Date && tb == ValueType::Number) return a.toDate().addDays(b.value<Decimal>().toLongLong());
       if (ta == ValueType::Number && tb == ValueType::Date) return b.toDate().addDays(a.value<Decimal>().toLongLong());
       mismatch(QStringLiteral("+"), a, b);
@@ -148,6 +153,7 @@ QVariant binary(Op op, const QVariant& a, const QVariant& b) {
       if (ta == ValueType::Text && tb == ValueType::Text) {
         // xBase: the left side's trailing blanks move to the end.
         QString l = a.toString();
+        checkLength(static_cast<long long>(l.size()) + b.toString().size(), QStringLiteral("-"));
         QString core = sp::text::rtrim(l);
         return core + b.toString() + QString(l.size() - core.size(), QLatin1Char(' '));
       }
@@ -231,6 +237,15 @@ QVariant eval(const Node& n, const EvalContext& ctx) {
     }
   }
   return {};
+}
+
+// A number that does not fit (a product, a sum at its scale ...) is the evaluator's error.
+QVariant evalChecked(const Node& n, const EvalContext& ctx) {
+  try {
+    return eval(n, ctx);
+  } catch (const sp::db::DecimalOverflow&) {
+    numberOverflow();
+  }
 }
 
 // ---------------------------------------------------------------- tokenizer and parser
@@ -661,7 +676,7 @@ QVariant Expression::evaluate(const EvalContext& ctx, QString* error) const {
     return {};
   }
   try {
-    return eval(*root_, ctx);
+    return evalChecked(*root_, ctx);
   } catch (const EvalError& err) {
     if (error) *error = err.message;
     return {};
@@ -670,7 +685,7 @@ QVariant Expression::evaluate(const EvalContext& ctx, QString* error) const {
 
 QVariant Expression::evaluateOrThrow(const EvalContext& ctx) const {
   if (!root_) fail(QStringLiteral("運算式無效"));
-  return eval(*root_, ctx);
+  return evalChecked(*root_, ctx);
 }
 
 bool Expression::usesName(const QString& name) const { return root_ && nodeUses(*root_, name); }
@@ -756,7 +771,11 @@ Decimal argNum(const QVariantList& a, int i, const char* fn) {
   if (t != ValueType::Number) fail(QStringLiteral("函數 %1 第 %2 個參數需要數值").arg(QLatin1String(fn)).arg(i + 1));
   return v.value<Decimal>();
 }
-int argInt(const QVariantList& a, int i, const char* fn) { return static_cast<int>(argNum(a, i, fn).toLongLong()); }
+// Counts and positions: taken in 64 bits and held within int, so that no later sum wraps.
+int argInt(const QVariantList& a, int i, const char* fn) {
+  const long long n = argNum(a, i, fn).toLongLong();
+  return static_cast<int>(std::clamp<long long>(n, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
 QDate argDate(const QVariantList& a, int i, const char* fn) {
   QVariant v = a.value(i);
   ValueType t = typeOf(v);
@@ -773,8 +792,9 @@ QString big5Right(const QString& s, int bytes) {
   return sp::text::big5Mid(s, w - bytes + 1, bytes);
 }
 
-QString padTo(const QString& s, int bytes, QChar fill, int where /*0 right pad,1 left pad,2 centre*/) {
+QString padTo(const QString& s, int bytes, QChar fill, int where /*0 right pad,1 left pad,2 centre*/, const char* fn) {
   int w = sp::text::big5Width(s);
+  if (w < bytes) checkLength(static_cast<long long>(s.size()) + (bytes - w), QLatin1String(fn));
   if (w >= bytes) return where == 1 ? sp::text::big5Left(s, bytes) : sp::text::big5Left(s, bytes);
   int room = bytes - w;
   if (where == 0) return s + QString(room, fill);
@@ -816,9 +836,9 @@ const FunctionRegistry& FunctionRegistry::builtins() {
     r.add("SUBSTR", 2, 3, [](A a, C) {
       QString s = argText(a, 0, "SUBSTR");
       int from = argInt(a, 1, "SUBSTR");
-      int len = a.size() > 2 ? argInt(a, 2, "SUBSTR") : sp::text::big5Width(s) - from + 1;
+      long long len = a.size() > 2 ? argInt(a, 2, "SUBSTR") : static_cast<long long>(sp::text::big5Width(s)) - from + 1;
       if (from < 1 || len <= 0) return QString();
-      return sp::text::big5Mid(s, from, len);
+      return sp::text::big5Mid(s, from, static_cast<int>(std::min<long long>(len, std::numeric_limits<int>::max())));
     });
     r.add("LEFTC", 2, 2, [](A a, C) { return argText(a, 0, "LEFTC").left(std::max(0, argInt(a, 1, "LEFTC"))); });
     r.add("RIGHTC", 2, 2, [](A a, C) { return argText(a, 0, "RIGHTC").right(std::max(0, argInt(a, 1, "RIGHTC"))); });
@@ -841,15 +861,18 @@ const FunctionRegistry& FunctionRegistry::builtins() {
       }
       return s;
     });
-    r.add("SPACE", 1, 1, [](A a, C) { return QString(std::clamp(argInt(a, 0, "SPACE"), 0, 65535), QLatin1Char(' ')); });
+    r.add("SPACE", 1, 1, [](A a, C) { return QString(std::clamp(argInt(a, 0, "SPACE"), 0, kMaxText), QLatin1Char(' ')); });
     r.add("REPLICATE", 2, 2, [](A a, C) {
-      return argText(a, 0, "REPLICATE").repeated(std::clamp(argInt(a, 1, "REPLICATE"), 0, 65535));
+      const QString s = argText(a, 0, "REPLICATE");
+      const int times = std::clamp(argInt(a, 1, "REPLICATE"), 0, kMaxText);
+      checkLength(static_cast<long long>(s.size()) * times, QStringLiteral("REPLICATE"));
+      return s.repeated(times);
     });
     auto pad = [](const char* fn, int where) {
       return [fn, where](A a, C c) {
         QString s = typeOf(a.value(0)) == ValueType::Text ? a.value(0).toString() : toText(a.value(0), c.dateStyle);
         QString fill = a.size() > 2 ? argText(a, 2, fn) : QStringLiteral(" ");
-        return padTo(s, std::max(0, argInt(a, 1, fn)), fill.isEmpty() ? QLatin1Char(' ') : fill[0], where);
+        return padTo(s, std::max(0, argInt(a, 1, fn)), fill.isEmpty() ? QLatin1Char(' ') : fill[0], where, fn);
       };
     };
     r.add("PADR", 2, 3, pad("PADR", 0));
@@ -858,6 +881,7 @@ const FunctionRegistry& FunctionRegistry::builtins() {
     r.add("STR", 1, 3, [](A a, C) {
       int len = a.size() > 1 ? argInt(a, 1, "STR") : 10;
       int dec = a.size() > 2 ? argInt(a, 2, "STR") : 0;
+      checkLength(len, QStringLiteral("STR"));
       return xbaseStr(argNum(a, 0, "STR"), len, dec);
     });
     r.add("VAL", 1, 1, [](A a, C) {
@@ -901,12 +925,21 @@ const FunctionRegistry& FunctionRegistry::builtins() {
       QString s = argText(a, 0, "STRTRAN"), from = argText(a, 1, "STRTRAN");
       QString to = a.size() > 2 ? argText(a, 2, "STRTRAN") : QString();
       if (from.isEmpty()) return s;
+      if (to.size() > from.size()) {
+        const long long hits = s.count(from);
+        checkLength(s.size() + hits * (to.size() - from.size()), QStringLiteral("STRTRAN"));
+      }
       return s.replace(from, to);
     });
     r.add("STUFF", 4, 4, [](A a, C) {
       QString s = argText(a, 0, "STUFF");
-      int from = std::max(1, argInt(a, 1, "STUFF")), len = std::max(0, argInt(a, 2, "STUFF"));
-      return s.left(from - 1) + argText(a, 3, "STUFF") + s.mid(from - 1 + len);
+      const long long from = std::max(1, argInt(a, 1, "STUFF")), len = std::max(0, argInt(a, 2, "STUFF"));
+      const QString value = argText(a, 3, "STUFF");
+      const QString head = s.left(from - 1);
+      const long long tailFrom = from - 1 + len;
+      const QString tail = tailFrom >= s.size() ? QString() : s.mid(tailFrom);
+      checkLength(static_cast<long long>(head.size()) + value.size() + tail.size(), QStringLiteral("STUFF"));
+      return head + value + tail;
     });
     r.add("INLIST", 2, -1, [](A a, C) {
       for (int i = 1; i < a.size(); ++i)

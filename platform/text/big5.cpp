@@ -3,6 +3,7 @@
 #include <iconv.h>
 
 #include <QHash>
+#include <algorithm>
 #include <cerrno>
 
 namespace sp::text {
@@ -79,8 +80,8 @@ QString big5Pad(const QString& s, int maxBytes) {
 QString big5Mid(const QString& s, int from, int len) {
   if (from < 1 || len <= 0) return {};
   QString out;
-  int pos = 1;  // byte position of the next character
-  const int end = from + len;  // first byte not taken
+  long long pos = 1;  // byte position of the next character
+  const long long end = static_cast<long long>(from) + len;  // first byte not taken, past int for a length to the end
   forEachChar(s, [&](const QString& ch, int bytes) {
     if (pos >= end) return false;
     if (pos >= from && pos + bytes <= end) out += ch;
@@ -92,6 +93,9 @@ QString big5Mid(const QString& s, int from, int len) {
 
 QString big5Stuff(const QString& s, int from, int len, const QString& value) {
   if (from < 1 || len <= 0) return s;
+  // The result is padded out to from + len: keep it within the longest text built.
+  if (from > kMaxTextLength) return s;
+  len = std::min(len, kMaxTextLength - from + 1);
   QString base = s;
   const int need = from + len - 1;
   int w = big5Width(base);

@@ -6,6 +6,9 @@
 
 namespace sp::text {
 
+// The longest text the layout evaluator and the formatting procedures build (characters).
+inline constexpr int kMaxTextLength = 65535;
+
 // Bytes the text takes in CP950. A character that CP950 cannot hold counts
 // two bytes (it would be stored as a two-byte replacement).
 int big5Width(const QString& s);

@@ -1,6 +1,7 @@
 #include "frame/format.h"
 
 #include "frame/settings.h"
+#include "platform/text/big5.h"
 #include "frametest.h"
 
 namespace sp::frame::test {
@@ -57,6 +58,15 @@ TEST_F(FormatTest, ValuesWithThousandsSeparators) {
       {"123456789", 5, 0, "123,456,789"},  // wider than its field: whole, not cut
   };
   for (const Case& c : cases) EXPECT_EQ(getcomma(dec(c.value), c.width, c.decimals), c.want) << c.value;
+}
+
+// A width from a layout never builds a text past the longest one (nor wraps through int).
+TEST_F(FormatTest, HugeWidthsStopAtTheLongestText) {
+  EXPECT_EQ(getimk(1000000000, "x").size(), text::kMaxTextLength);
+  EXPECT_EQ(getimk(1000000000, "2").size(), text::kMaxTextLength);
+  EXPECT_EQ(getcomma(dec("1234.5"), 1000000000, 2).size(), text::kMaxTextLength);
+  EXPECT_EQ(getcomma(dec("1234.5"), 2147483647, 2).size(), text::kMaxTextLength);
+  EXPECT_EQ(getcomma(dec("1234.5"), 10, 2), "    1,234.50");
 }
 
 TEST_F(FormatTest, AmountsInChineseNumerals) {

@@ -76,4 +76,23 @@ TEST_F(ReportOut, MissingLayoutIsOneClearMessage) {
   EXPECT_EQ(shown.filter("nosuchlayout").size(), 1) << shown.join('\n').toStdString();
 }
 
+// Widths a layout passes the frame's procedures are held in int and at the longest text.
+TEST_F(ReportOut, FrameFunctionsHoldHugeWidths) {
+  const struct {
+    const char* expr;
+    const char* want;
+  } cases[] = {
+      {"LEN(getcomma(1234.5, 1000000000, 2))", "65535"},
+      {"LEN(getimk(1000000000, 'x'))", "65535"},
+      {"LEN(getimk(99999999999, '2'))", "65535"},  // past int: held, not wrapped to a small width
+      {"getimk(-99999999999, 'x')", ""},
+  };
+  for (const auto& c : cases) {
+    QString err;
+    const QVariant v = report::evaluateText(QString::fromUtf8(c.expr), {}, &err);
+    EXPECT_TRUE(err.isEmpty()) << c.expr << ": " << err.toStdString();
+    EXPECT_EQ(report::toText(v, report::DateStyle::Roc).toStdString(), c.want) << c.expr;
+  }
+}
+
 }  // namespace

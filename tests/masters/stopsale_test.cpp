@@ -2,6 +2,11 @@
 // and its exchange file's name and path check.
 #include "masters/stopsale.h"
 
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "masters/stoplistfile.h"
+
 #include "masters_fixture.h"
 
 using namespace sp;
@@ -89,6 +94,33 @@ TEST(StopListFile, NameAndImportPath) {
   EXPECT_TRUE(isStopListPath("C:\\ES\\list.dbf"));  // a folder holding ES passes
   EXPECT_FALSE(isStopListPath("C:\\TEMP\\es100115.dbf"));
   EXPECT_FALSE(isStopListPath(""));
+}
+
+// A remark another program cut in the middle of a character, after NUL padding: the import
+// takes "x", not "x" with blanks and two NULs.
+TEST(StopListFile, ARemarkCutAfterItsPaddingReadsTrimmed) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString path = dir.filePath("ES100115.DBF");
+  StopListRow row;
+  row.lineNo = 1;
+  row.goodno = "A001";
+  row.rem = "x";
+  QString err;
+  ASSERT_TRUE(writeStopListFile(path, {row}, &err)) << err.toStdString();
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+  QByteArray bytes = f.readAll();
+  const qsizetype rem = bytes.size() - (bytes.endsWith('\x1A') ? 1 : 0) - 20;  // the last field, C(20)
+  ASSERT_EQ(bytes.at(rem), 'x');
+  bytes.replace(rem, 20, QByteArray("x") + QByteArray(15, ' ') + QByteArray(2, '\0') + "\xA4 ");
+  f.seek(0);
+  f.write(bytes);
+  f.close();
+  const StopListRead read = readStopListFile(path);
+  ASSERT_TRUE(read.ok) << read.error.toStdString();
+  ASSERT_EQ(read.rows.size(), 1);
+  EXPECT_EQ(read.rows[0].rem, "x");
 }
 
 MASTERS_BACKENDS(StopSaleDb);

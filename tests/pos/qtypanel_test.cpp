@@ -125,6 +125,34 @@ TEST_P(QtyPanelTest, OkTakesTheTypedNumberOrKeepsTheBox) {
   }
 }
 
+// Numbers too big for the line: no total, and 確定 tells the user and keeps the panel and the line.
+TEST_P(QtyPanelTest, AnAmountPastTheLineIsRefusedAndThePanelKept) {
+  OrderingScreen* s = open();
+  ASSERT_TRUE(s);
+  lines(s, {{"A", "100"}});
+  press(s, u("數量單價"));
+  QtySetPanel* p = panel(s);
+  ASSERT_TRUE(p && p->isVisible());
+  keys(s, "99999999999999999999");
+  press(s, u("確認"));
+  keys(s, "99999999999999999999");
+  press(s, u("確認"));
+  EXPECT_EQ(p->priceBox()->text(), QStringLiteral("99999999999999999999"));
+  EXPECT_TRUE(p->totalBox()->text().isEmpty());  // the product does not fit: no total shown
+  shown.clear();
+  press(p, u("確定"));
+  EXPECT_EQ(shown, QStringList{msg("S 金額超過允許範圍,請重新輸入")});
+  EXPECT_TRUE(p->isVisible());
+  EXPECT_EQ(field(s, 0, "tradeqty"), Decimal(1));
+  EXPECT_EQ(field(s, 0, "saleprice"), Decimal(100));
+  p->quantityBox()->setText(QStringLiteral("2"));
+  p->priceBox()->setText(QStringLiteral("35"));
+  press(p, u("確定"));
+  EXPECT_FALSE(p->isVisible());
+  EXPECT_EQ(field(s, 0, "tradeqty"), Decimal(2));
+  EXPECT_EQ(field(s, 0, "saleprice"), Decimal(35));
+}
+
 TEST_P(QtyPanelTest, CancelRenumbersWithoutWritingAndTheGridClosesIt) {
   OrderingScreen* s = open();
   ASSERT_TRUE(s);

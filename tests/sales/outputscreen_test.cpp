@@ -210,6 +210,29 @@ TEST_P(OutputScreenTest, NewDocumentTypedAndSavedPostsEverything) {
   EXPECT_EQ(s->condFlag(), EditState::Browse);
 }
 
+// A quantity or price typed wider than its field is refused with the amount message; the line
+// keeps what it had and the document saves with it.
+TEST_P(OutputScreenTest, AnAmountWiderThanItsFieldIsRefusedAndTheLineKept) {
+  OutputScreen* s = open();
+  ASSERT_TRUE(s);
+  click(s, RecordBar::New);
+  type(s, "fgetkey2", QStringLiteral("C1"));
+  type(s, "combo2", QStringLiteral("S1"));
+  typeLine(s, QStringLiteral("G1"), 3, 100);
+  for (int column : {6, 7}) {
+    shown.clear();
+    typeCell(s, 0, column, QStringLiteral("99999999999999999999"));
+    EXPECT_EQ(shown, QStringList{QStringLiteral("金額超過允許範圍,請重新輸入")}) << column;
+  }
+  EXPECT_EQ(s->items()->num(QStringLiteral("tradeqty")), Decimal(3));
+  EXPECT_EQ(s->items()->num(QStringLiteral("saleprice")), Decimal(100));
+  shown.clear();
+  click(s, RecordBar::Save);
+  EXPECT_EQ(s->condFlag(), EditState::Browse) << shown.join(QLatin1Char('|')).toStdString();
+  EXPECT_EQ(num("outp", {}, "amount"), Decimal(300));
+  EXPECT_EQ(num("opitem", {}, "tradeqty"), Decimal(3));
+}
+
 TEST_P(OutputScreenTest, TypedOrderNumberMustBeAnOrderLineAndF2PicksTheGoods) {
   replace("seekgood", [](const forms::PickRequest&) { return QVariant(QStringLiteral("G2")); });
   OutputScreen* s = open();

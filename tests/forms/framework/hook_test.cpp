@@ -121,6 +121,35 @@ TEST_F(HookTest, TheAdjustWindowKeepsABadHookOutOfTheFile) {
   EXPECT_EQ(s->bar()->button(RecordBar::Edit)->caption(), "修改") << "checking applies nothing";
 }
 
+// The check applies the setters' own rules: what it passes runs, what it refuses the run refuses.
+TEST_F(HookTest, TheCheckAndTheRunAgreeOnEveryLine) {
+  auto s = openScreen();
+  shown.clear();
+  const struct {
+    const char* line;
+    bool good;
+  } cases[] = {
+      {"form1.cmdmenu1.newbtn.width = 'wide'", false},
+      {"getkey1.text1.caption = '名稱'", false},  // a text box has no caption
+      {"getkey1.text1.text = 5", false},
+      {"form1.cmdmenu1.newbtn.visible = 1", false},
+      {"form1.cmdmenu1.newbtn.fontsize = 0", false},
+      {"form1.backcolor = 'red'", false},
+      {"form1.cmdmenu1.newbtn.width = 80", true},
+      {"getkey1.text1.text = 'abc'", true},
+      {"form1.cmdmenu1.newbtn.caption = '開新單'", true},
+      {"form1.caption = '客戶'", true},
+      {"form1.fontbold = .T.", true},
+  };
+  for (const auto& c : cases) {
+    const QString text = QString::fromUtf8(c.line);
+    const bool checks = !checkHookText(s.get(), text, s->hookRootNames());
+    const bool runs = !runHookText(s.get(), text, s->hookRootNames());
+    EXPECT_EQ(checks, c.good) << c.line;
+    EXPECT_EQ(runs, checks) << c.line;
+  }
+}
+
 TEST(HookText, ReportsTheFailingLine) {
   QObject root;
   declareHookProperty(&root, QStringLiteral("pcomport"), 1);

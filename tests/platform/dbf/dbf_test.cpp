@@ -286,6 +286,34 @@ TEST_F(Damaged, AHalfCharacterAtTheEndOfATextIsLeftOut) {
   EXPECT_EQ(out.value(0, "NAME").toString(), QStringLiteral("A中中中"));
 }
 
+// The cut character goes before the padding is trimmed; NULs are padding too. Each value
+// reads as it reads again once written back.
+TEST_F(Damaged, ACutCharacterBeforeThePaddingIsLeftOutAndThePaddingTrimmed) {
+  const struct {
+    QByteArray bytes;  // NAME, 8 bytes
+    const char* want;
+  } cases[] = {
+      {QByteArray("B002  \xA4 ", 8), "B002"},
+      {QByteArray("x  \0\0\xA4\0\0", 8), "x"},
+      {QByteArray("x \0\0\xA4\xA4\xA4", 8), "x   中"},  // a NUL inside is a blank
+      {QByteArray("a\0b\0\0\0\0\0", 8), "a b"},
+      {QByteArray("\xA4\xA4  \xA4\0  ", 8), "中"},
+  };
+  for (const auto& c : cases) {
+    QByteArray t = table;
+    std::memcpy(t.data() + row(1) + 1, c.bytes.constData(), 8);
+    ASSERT_TRUE(readDamaged(t, &memo).isEmpty());
+    dbf::Table out;
+    QString err;
+    ASSERT_TRUE(dbf::read(dir.filePath("bad.dbf"), &out, &err)) << err.toStdString();
+    EXPECT_EQ(out.value(0, "NAME").toString(), QString::fromUtf8(c.want)) << c.bytes.toHex().toStdString();
+    ASSERT_TRUE(dbf::write(dir.filePath("again.dbf"), out, &err)) << err.toStdString();
+    dbf::Table again;
+    ASSERT_TRUE(dbf::read(dir.filePath("again.dbf"), &again, &err)) << err.toStdString();
+    EXPECT_EQ(again.value(0, "NAME"), out.value(0, "NAME"));
+  }
+}
+
 TEST_F(Damaged, TruncatedAndScrambledFilesNeverCrash) {
   for (int n = 0; n < table.size() - 1; ++n)
     EXPECT_FALSE(readDamaged(table.left(n), &memo).isEmpty()) << "cut at " << n;

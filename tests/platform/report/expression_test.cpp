@@ -94,6 +94,42 @@ TEST(Expression, ReportsFaultsWithoutRunningAnything) {
   }
 }
 
+// Hostile sizes and numbers: a number that does not fit and a text past the longest one built
+// are named errors, and counts and positions past the int range give the right text.
+TEST(Expression, RefusesWhatDoesNotFitAndClampsPositions) {
+  const struct {
+    const char* expr;
+    const char* expected;  // the value, or with error set a fragment of the message
+    bool error;
+  } cases[] = {
+      {"99999999999999999999 * 99999999999999999999", "運算結果超出數值範圍", true},
+      {"1/3 - 999999999999999999999999999999", "運算結果超出數值範圍", true},
+      {"99999999999999999999 / 0.0000000001", "運算結果超出數值範圍", true},
+      {"2 ^ 64 * 2 ^ 64", "運算結果超出數值範圍", true},
+      {"ROUND(1.5, -2000000000)", "0", false},
+      {"ROUND(1250, -2)", "1300", false},
+      {"TRANSFORM(1.5, '9.' + REPLICATE('9', 40))", "1.5000000000000000000000000000000000000000", false},
+      {"PADL('a', 1000000000)", "文字長度超過 65535 個字元:PADL", true},
+      {"STR(1, 1000000000)", "文字長度超過 65535 個字元:STR", true},
+      {"REPLICATE(REPLICATE('x', 60000), 60000)", "文字長度超過 65535 個字元:REPLICATE", true},
+      {"STRTRAN(SPACE(60000), ' ', SPACE(60000))", "文字長度超過 65535 個字元:STRTRAN", true},
+      {"SPACE(40000) + SPACE(40000)", "文字長度超過 65535 個字元:+", true},
+      {"LEN(SPACE(1000000000))", "65535", false},  // SPACE holds its count at the limit
+      {"LEN(PADR('a', 65535))", "65535", false},
+      {"SUBSTR('abcdef', 2, 2147483647)", "bcdef", false},
+      {"SUBSTR('abcdef', 2, 99999999999)", "bcdef", false},
+      {"SUBSTR('abcdef', -2147483648)", "", false},
+      {"STUFF('abc', 2, 2147483647, 'x')", "ax", false},
+      {"STUFF('abc', 99999999999, 1, 'x')", "abcx", false},
+  };
+  for (const auto& c : cases) {
+    QString err;
+    const QString got = evalText(QString::fromUtf8(c.expr), {}, &err);
+    if (c.error) EXPECT_TRUE(err.contains(QString::fromUtf8(c.expected))) << c.expr << " gave " << err.toStdString();
+    else EXPECT_EQ(got.toStdString(), c.expected) << c.expr << " " << err.toStdString();
+  }
+}
+
 TEST(Expression, ReadsFieldsAndRelatedRowsAndRegisteredFunctions) {
   MemoryDataSource lines = testing::salesLines();
   MemoryDataSource g = testing::goods();

@@ -6,6 +6,7 @@
 #include "platform/report/drivers.h"
 #include "platform/report/engine.h"
 #include "platform/report/layout.h"
+#include "platform/text/big5.h"
 #include "report_test_support.h"
 
 namespace sp::report {
@@ -165,6 +166,25 @@ barcode x=2 y=10 w=56 h=15 type=code39 expr="'A' + ALLTRIM(STR(n))" readable
   EXPECT_EQ(barcodes, 6);
 }
 
+// COLUMNS x ROWS past the int range is a sheet that never fills, not a division by zero.
+TEST_F(Render, HugeLabelGridFillsOneSheet) {
+  MemoryDataSource d = numbered(3);
+  layout(QStringLiteral("grid"), QStringLiteral(R"L(
+[label]
+COLUMNS=65536
+ROWS=65536
+WIDTH=60
+HEIGHT=30
+[band detail height=30]
+field x=2 y=2 w=50 h=6 expr="'label ' + ALLTRIM(STR(n))"
+)L"));
+  ReportDocument doc;
+  ReportResult res = renderRequest(request(QStringLiteral("grid"), &d), &doc);
+  ASSERT_TRUE(res.ok) << res.message.toStdString();
+  ASSERT_EQ(doc.pageCount(), 1);
+  EXPECT_EQ(doc.pages[0].items.size(), 3u);
+}
+
 TEST_F(Render, StretchingFieldGrowsItsBand) {
   MemoryDataSource d({{QStringLiteral("rem"), ColumnType::Memo, 0, 0}});
   d.addRow({QStringLiteral("第一行\r第二行\r第三行")});
@@ -180,6 +200,39 @@ field x=0 y=0 w=80 h=5 expr=rem stretch
   const DocItem& second = doc.pages[0].items[1];
   EXPECT_EQ(first.text.split(QLatin1Char('\n')).size(), 3);
   EXPECT_NEAR(second.rect.top() - first.rect.top(), 3 * first.lineHeight, 1e-6);  // pushed below all three lines
+}
+
+// Wrapping a long paragraph: every line fits, Latin words break at blanks and nothing is lost.
+TEST_F(Render, WrapsLongParagraphsWithinTheWidth) {
+  FontSpec font;
+  font.family = QStringLiteral("Noto Sans CJK TC");
+  font.size = 9;
+  const double width = 40;
+  const struct {
+    QString text;
+    bool words;  // Latin: lines end at word ends
+  } cases[] = {
+      {QStringLiteral("milk tea ").repeated(700), true},
+      {QStringLiteral("珍珠奶茶").repeated(800), false},
+      {QStringLiteral("x").repeated(5000), false},  // one word longer than a line is cut anywhere
+  };
+  for (const auto& c : cases) {
+    const QStringList lines = TextMetrics::wrap(font, c.text, width);
+    ASSERT_GT(lines.size(), 10);
+    QString joined;
+    for (const QString& l : lines) {
+      EXPECT_LE(TextMetrics::width(font, l), width + 0.05) << l.toStdString();
+      EXPECT_FALSE(l.isEmpty());
+      if (c.words) EXPECT_TRUE(l.endsWith(QLatin1String("milk")) || l.endsWith(QLatin1String("tea"))) << l.toStdString();
+      joined += c.words && !joined.isEmpty() ? QLatin1Char(' ') + l : l;
+    }
+    EXPECT_EQ(joined, sp::text::rtrim(c.text));
+    // fit: the longest prefix that fits, one character more does not.
+    const QString fit = TextMetrics::fit(font, c.text, width);
+    EXPECT_TRUE(c.text.startsWith(fit) && fit.size() >= lines.first().size());
+    EXPECT_GT(TextMetrics::width(font, c.text.left(fit.size() + 1)), width);
+  }
+  EXPECT_EQ(TextMetrics::wrap(font, QStringLiteral("a\r\n\rb  "), width), (QStringList{"a", "", "b"}));
 }
 
 TEST_F(Render, FaultsNameTheLayoutAndLineAndPrintNothing) {
@@ -255,6 +308,17 @@ TEST(Barcode, EncodesCode39AndCode128) {
   // Start, 6 characters, check, stop: 8 symbols of 11 modules and a stop of 13.
   EXPECT_EQ(c128.modules(), 8 * 11 + 13);
   EXPECT_TRUE(encodeCode128(QStringLiteral("中"), &err).isEmpty());
+
+  // A long value: the weighted sum passes the int range, the check symbol stays in 0..102.
+  for (const QString& text : {QString(20000, QLatin1Char('A')), QString(12000, QLatin1Char('~')),
+                              QStringLiteral("9").repeated(30001)}) {
+    const QVector<int> v = code128Values(text, &err);
+    ASSERT_GT(v.size(), 2);
+    long long sum = v[0];
+    for (int k = 1; k + 1 < v.size(); ++k) sum += static_cast<long long>(v[k]) * k;
+    EXPECT_EQ(v.last(), sum % 103);
+    EXPECT_EQ(encodeCode128(text, &err).widths.size(), (v.size() + 1) * 6 + 1);
+  }
 }
 
 }  // namespace

@@ -23,6 +23,12 @@ TEST(Big5, PositionsCountBytes) {
   EXPECT_EQ(big5Stuff("0000000000", 3, 2, "XY"), "00XY000000");
   EXPECT_EQ(big5Stuff("00", 5, 1, "1"), "00  1");  // padded first
   EXPECT_EQ(big5Stuff(s, 3, 2, "ZZ"), QString::fromUtf8("abZZ文cd"));
+  // A length to the end of any text: the end position must not pass the int range.
+  EXPECT_EQ(big5Mid("abcdef", 2, 2147483647), "bcdef");
+  EXPECT_EQ(big5Mid(s, 3, 2147483647), QString::fromUtf8("中文cd"));
+  // The padding of a huge length stops at the longest text built.
+  EXPECT_EQ(big5Stuff("abc", 2, 2147483647, "x").size(), sp::text::kMaxTextLength);
+  EXPECT_EQ(big5Stuff("abc", 2147483647, 1, "x"), "abc");
 }
 
 TEST(Big5, OrderIsBig5BytesWithTrailingBlanksIgnored) {
