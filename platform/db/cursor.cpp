@@ -354,8 +354,18 @@ bool Cursor::load(QString* error) {
 }
 
 int Cursor::columnIndex(const QString& name) const {
-  for (int i = 0; i < columns_.size(); ++i)
-    if (columns_[i].name.compare(name, Qt::CaseInsensitive) == 0) return i;
+  if (byName_.isEmpty() && !columns_.isEmpty()) {
+    byName_.reserve(columns_.size());
+    // Backwards, so that the first column of a name wins.
+    for (int i = static_cast<int>(columns_.size()) - 1; i >= 0; --i) byName_[columns_[i].name.toLower()] = i;
+  }
+  auto it = byName_.constFind(name);
+  if (it != byName_.constEnd()) return *it;
+  for (QChar c : name)
+    if (c.isUpper()) {
+      it = byName_.constFind(name.toLower());
+      return it != byName_.constEnd() ? *it : -1;
+    }
   return -1;
 }
 
