@@ -354,7 +354,11 @@ void CheckoutSaveAgainstRaw(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(CheckoutSaveAgainstRaw)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(400);
+// Rounds: STOREPOS_BENCH_ROUNDS (400).
+BENCHMARK(CheckoutSaveAgainstRaw)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(qEnvironmentVariableIntValue("STOREPOS_BENCH_ROUNDS") > 0 ? qEnvironmentVariableIntValue("STOREPOS_BENCH_ROUNDS") : 400);
 
 // Both medians and the share of the raw rate after the run.
 class RatioReporter : public benchmark::ConsoleReporter {

@@ -25,6 +25,9 @@ namespace {
 
 QAtomicInt g_connectionSerial;
 
+// Statements kept per connection; beyond, all are let go and prepared again as they are used.
+constexpr int kMaxStatements = 2000;
+
 // Big5 byte order with trailing blanks ignored, for every text column on SQLite.
 int big5Collate(void*, int la, const void* a, int lb, const void* b) {
   auto pa = static_cast<const unsigned char*>(a), pb = static_cast<const unsigned char*>(b);
@@ -309,6 +312,7 @@ QSqlQuery* Database::preparedQuery(const QString& sql) {
   if (front != statementsByText_.constEnd() && front->size == sql.size()) return front->statement;
   auto it = statements_.constFind(sql);
   if (it == statements_.constEnd()) {
+    if (statements_.size() >= kMaxStatements) clearStatements();  // texts made with values in them
     auto q = std::make_unique<QSqlQuery>(connection());
     q->setForwardOnly(true);
     if (!q->prepare(sql)) {
@@ -329,6 +333,7 @@ sqlite3_stmt* Database::prepareRaw(const QString& sql, const QVariantList& binds
   } else {
     auto it = rawStatements_.constFind(sql);
     if (it == rawStatements_.constEnd()) {
+      if (rawStatements_.size() >= kMaxStatements) clearStatements();  // texts made with values in them
       const QByteArray text = sql.toUtf8();
       if (sqlite3_prepare_v2(handle_, text.constData(), static_cast<int>(text.size()), &st, nullptr) != SQLITE_OK) {
         lastError_ = QString::fromUtf8(sqlite3_errmsg(handle_)) + QStringLiteral(" [") + sql + QLatin1Char(']');
