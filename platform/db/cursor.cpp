@@ -646,9 +646,11 @@ bool Cursor::writeRow(Row& r, bool forced, QString* error) {
     }
     const QString& sql = insertSql_;
     if (!db_->isSqlite()) {
-      QSqlQuery q;
-      if (!db_->exec(sql + QStringLiteral(" RETURNING \"_rowid\""), vals, &q) || !q.next()) return fail(db_->lastError());
-      r.pendingRowid = q.value(0).toLongLong();
+      // Prepared once like every read with values: one round trip a row.
+      QList<QVariantList> made;
+      if (!db_->select(sql + QStringLiteral(" RETURNING \"_rowid\""), vals, &made)) return fail(db_->lastError());
+      if (made.isEmpty()) return fail(QStringLiteral("no row id for the new row of %1").arg(base->name));
+      r.pendingRowid = made.first().value(0).toLongLong();
     } else {
       if (!db_->exec(sql, vals)) return fail(db_->lastError());
       r.pendingRowid = db_->lastInsertRowid();
