@@ -179,7 +179,11 @@ bool Database::claimAlone(QString* error) {
   if (isSqlite()) {
     ok = presenceFd_ >= 0 && ::flock(presenceFd_, LOCK_EX | LOCK_NB) == 0;
   } else {
-    ok = scalar(QStringLiteral("SELECT pg_try_advisory_lock(?)"), {presenceKey()}).toBool();
+    // A connection closed a moment ago holds its claim until its server process has ended.
+    for (int attempt = 0; attempt < 25 && !ok; ++attempt) {
+      if (attempt > 0) QThread::msleep(20);
+      ok = scalar(QStringLiteral("SELECT pg_try_advisory_lock(?)"), {presenceKey()}).toBool();
+    }
   }
   if (!ok && error) *error = QStringLiteral("other connections are open on the data");
   alone_ = ok;
