@@ -1,14 +1,19 @@
 // The whole checkout save of the ordering screen (bill and its number, eight lines, stock, cash
 // receipt, invoice number, points) through pos::CheckoutSave, against the same statements on the
-// raw SQLite C API with ST and TAX attached, the same journal and sync; prints both rates and the
-// share the program keeps of the raw rate.
+// raw SQLite C API with ST and TAX attached, the same journal and sync. The disk's sync time
+// wanders on a shared machine, so single saves alternate (ours, raw, raw, ours, ...) over many
+// rounds and the medians are compared; prints both and the share ours keeps of the raw rate
+// (bound 95%). Goods on file: --rows=N or STOREPOS_BENCH_ROWS (100).
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 #include "frame/globals.h"
 #include "frame/settings.h"
@@ -21,6 +26,7 @@
 #include "pos/checkoutsave.h"
 #include "schema/st_builder.h"
 #include "schema/tax_tables.h"
+#include "bench/benchsize.h"
 
 using namespace sp;
 
@@ -30,6 +36,14 @@ constexpr int kLines = 8;
 const QDate kDay(2024, 5, 20);
 
 QString goodsCode(int i) { return QStringLiteral("G%1").arg(i, 6, 10, QLatin1Char('0')); }
+int goodsRows() { return bench::rows(100); }
+// The goods of line `line` of save `round`, spread over the goods on file.
+QString lineGoods(int round, int line) {
+  return goodsCode(static_cast<int>((static_cast<qint64>(round) * kLines + line) * 7919 % goodsRows()));
+}
+
+using Clock = std::chrono::steady_clock;
+double msSince(Clock::time_point t) { return std::chrono::duration<double, std::milli>(Clock::now() - t).count(); }
 
 struct Fixture {
   QTemporaryDir dir;
@@ -42,7 +56,7 @@ struct Fixture {
     db = db::Database::open(s, &err);
     if (!db || !schema::_indextax(*db, {}, &err) || !schema::_indexst(*db, {}, &err)) qFatal("cannot build: %s", qPrintable(err));
     db->begin();
-    for (int i = 0; i < 100; ++i)
+    for (int i = 0, n = goodsRows(); i < n; ++i)
       db->exec(QStringLiteral("INSERT INTO %1 (\"goodno\", \"goodname\", \"quantity\") VALUES (?, ?, 0)").arg(db->qualified("ST", "goods")),
                {goodsCode(i), QStringLiteral("貨品%1").arg(i)});
     db->exec(QStringLiteral("INSERT INTO %1 (\"ctmno\") VALUES ('C1')").arg(db->qualified("ST", "ctm")));
@@ -69,19 +83,21 @@ void settings() {
   st::put(st::pointmode, '1');
 }
 
-double g_pos = 0, g_raw = 0;  // saves per second
+double g_pos = 0, g_raw = 0;  // median milliseconds a save
 
-void PosCheckoutSave(benchmark::State& state) {
-  settings();
+// Our save: the bill is made untimed, the save alone is timed.
+struct Ours {
   Fixture f;
-  pos::CheckoutSave save(*f.db);
+  pos::CheckoutSave save{*f.db};
   pos::SavePlan plan;
-  plan.invoicePages = 1;
-  plan.points = [](const pos::OrderBill& b) {
-    return std::pair<db::Decimal, db::Decimal>{b.num(QStringLiteral("amount")).divided(db::Decimal(100), 0), db::Decimal(0)};
-  };
-  for (auto _ : state) {
-    state.PauseTiming();
+  QString error;
+  Ours() {
+    plan.invoicePages = 1;
+    plan.points = [](const pos::OrderBill& b) {
+      return std::pair<db::Decimal, db::Decimal>{b.num(QStringLiteral("amount")).divided(db::Decimal(100), 0), db::Decimal(0)};
+    };
+  }
+  double once(int round) {
     frame::Workspace ws(*f.db);
     db::Cursor* head = ws.openEmpty(QStringLiteral("outp_v"), db::Buffering::Row);
     db::Cursor* items = ws.openEmpty(QStringLiteral("opitem_v"), db::Buffering::Table);
@@ -93,7 +109,7 @@ void PosCheckoutSave(benchmark::State& state) {
     bill.setField(QStringLiteral("stno"), QStringLiteral("T01"));
     for (int i = 0; i < kLines; ++i) {
       const int row = bill.appendLine();
-      items->setValue(QStringLiteral("goodno"), goodsCode(i));
+      items->setValue(QStringLiteral("goodno"), lineGoods(round, i));
       items->setValue(QStringLiteral("tradeqty"), db::Decimal(1));
       items->setValue(QStringLiteral("saleprice"), db::Decimal(100));
       items->setValue(QStringLiteral("line_no"), i + 1);
@@ -102,11 +118,13 @@ void PosCheckoutSave(benchmark::State& state) {
     }
     bill.billtotals();
     bill.setField(QStringLiteral("cashpay"), bill.num(QStringLiteral("tamount")));
-    state.ResumeTiming();
+    const Clock::time_point t = Clock::now();
     const pos::SaveResult r = save.save(bill, plan);
-    if (!r.ok) state.SkipWithError(qPrintable(r.message + QLatin1Char(' ') + r.error));
+    const double ms = msSince(t);
+    if (!r.ok) error = r.message + QLatin1Char(' ') + r.error;
+    return ms;
   }
-}
+};
 
 int collate(void*, int la, const void* a, int lb, const void* b) {
   int c = std::memcmp(a, b, static_cast<size_t>(std::min(la, lb)));
@@ -161,50 +179,66 @@ struct Raw {
   }
 };
 
-void RawSqliteCheckoutSave(benchmark::State& state) {
-  settings();
+// The same save on the C API: statements prepared once, every round binds and steps them.
+struct RawSave {
   Fixture f;
-  const QString dir = f.dir.path();
-  f.db.reset();
   Raw r;
-  sqlite3_open((dir + QStringLiteral("/ST")).toUtf8().constData(), &r.h);
-  sqlite3_create_collation(r.h, "BIG5", SQLITE_UTF8, nullptr, &collate);
-  sqlite3_exec(r.h, ("ATTACH DATABASE '" + (dir + QStringLiteral("/TAX")).toUtf8() + "' AS \"tax\"").constData(), nullptr, nullptr, nullptr);
-  sqlite3_exec(r.h, "PRAGMA main.journal_mode=DELETE; PRAGMA main.synchronous=FULL; PRAGMA tax.journal_mode=DELETE; "
-                    "PRAGMA tax.synchronous=FULL; PRAGMA busy_timeout=3000;", nullptr, nullptr, nullptr);
-  auto& reg = db::Registry::instance();
-  const db::TableDef &outp = *reg.table("outp", "ST"), &opitem = *reg.table("opitem", "ST"), &cashin = *reg.table("cashin", "ST"),
-                     &cashtra = *reg.table("cashtra", "ST"), &dgoods = *reg.table("dgoods", "ST"),
-                     &cprepay = *reg.table("cprepay", "ST"), &recplog = *reg.table("recplog", "TAX");
-  sqlite3_stmt* lock = r.prepare("DELETE FROM \"main\".\"_locks\" WHERE 0 = 1");
-  sqlite3_stmt* selBill = r.prepare("SELECT \"outseqno\" FROM \"main\".\"seqno\"");
-  sqlite3_stmt* maxBill = r.prepare("SELECT MAX(\"tradeno\") FROM \"main\".\"outp\" WHERE \"tradeno\" LIKE 'A_____'");
-  sqlite3_stmt* updBill = r.prepare("UPDATE \"main\".\"seqno\" SET \"outseqno\" = ?");
-  sqlite3_stmt* selCash = r.prepare("SELECT \"ocashseqno\" FROM \"main\".\"seqno\"");
-  sqlite3_stmt* maxCash = r.prepare("SELECT MAX(\"cashino\") FROM \"main\".\"cashin\" WHERE \"cashino\" LIKE 'R_____'");
-  sqlite3_stmt* updCash = r.prepare("UPDATE \"main\".\"seqno\" SET \"ocashseqno\" = ?");
-  sqlite3_stmt* selInv = r.prepare("SELECT \"nowcount3\" FROM \"tax\".\"recpseq\" WHERE \"tradeno\" = '0001'");
-  sqlite3_stmt* logged = r.prepare("SELECT COUNT(*) FROM \"tax\".\"recplog\" WHERE \"recpno\" = ?");
-  sqlite3_stmt* onBill = r.prepare("SELECT COUNT(*) FROM \"main\".\"outp\" WHERE \"recpno\" = ?");
-  sqlite3_stmt* updInv = r.prepare("UPDATE \"tax\".\"recpseq\" SET \"nowcount3\" = ? WHERE \"tradeno\" = '0001'");
-  sqlite3_stmt* insLog = r.insertAll("tax", recplog);
-  sqlite3_stmt* referrers = r.prepare("SELECT \"rctmno1\", \"rctmno2\" FROM \"main\".\"ctm\" WHERE \"ctmno\" = 'C1'");
-  sqlite3_stmt* insOutp = r.insertAll("main", outp);
-  sqlite3_stmt* cost = r.prepare("SELECT \"cost\" FROM \"main\".\"goods\" WHERE \"goodno\" = ?");
-  sqlite3_stmt* insItem = r.insertAll("main", opitem);
-  sqlite3_stmt* updGoods = r.prepare("UPDATE \"main\".\"goods\" SET \"quantity\" = \"quantity\" + ?, \"lastout\" = CASE WHEN "
-                                     "\"lastout\" < ? THEN ? ELSE \"lastout\" END WHERE \"goodno\" = ?");
-  sqlite3_stmt* updDgoods = r.prepare("UPDATE \"main\".\"dgoods\" SET \"quantity\" = \"quantity\" + ? WHERE \"stno\" = 'T01' AND \"goodno\" = ?");
-  sqlite3_stmt* insDgoods = r.insertAll("main", dgoods);
-  sqlite3_stmt* insCash = r.insertAll("main", cashin);
-  sqlite3_stmt* insTra = r.insertAll("main", cashtra);
-  sqlite3_stmt* points = r.prepare("UPDATE \"main\".\"ctm\" SET \"pointqty\" = \"pointqty\" + ? WHERE \"ctmno\" = 'C1'");
-  sqlite3_stmt* updPre = r.prepare("UPDATE \"main\".\"cprepay\" SET \"prepay\" = \"prepay\" + 0 WHERE \"ctmno\" = 'C1' AND \"curtype\" = 'NTD'");
-  sqlite3_stmt* insPre = r.insertAll("main", cprepay);
-  const QVariant day = db::toStorage(*outp.field("tradedate"), kDay);
-  const QVariant minusOne = db::toStorage(*opitem.field("tradeqty"), QVariant::fromValue(db::Decimal(-1)));
+  const db::TableDef *outp, *opitem, *cashin, *cashtra, *dgoods, *cprepay, *recplog;
+  sqlite3_stmt *lock, *selBill, *maxBill, *updBill, *selCash, *maxCash, *updCash, *selInv, *logged, *onBill, *updInv, *insLog,
+      *referrers, *insOutp, *cost, *insItem, *updGoods, *updDgoods, *insDgoods, *insCash, *insTra, *points, *updPre, *insPre;
+  QVariant day, minusOne, pointsDelta;
   int serial = 0, cashSerial = 0, invoice = 0;
-  for (auto _ : state) {
+  QString error;
+
+  RawSave() {
+    const QString dir = f.dir.path();
+    f.db.reset();
+    sqlite3_open((dir + QStringLiteral("/ST")).toUtf8().constData(), &r.h);
+    sqlite3_create_collation(r.h, "BIG5", SQLITE_UTF8, nullptr, &collate);
+    sqlite3_exec(r.h, ("ATTACH DATABASE '" + (dir + QStringLiteral("/TAX")).toUtf8() + "' AS \"tax\"").constData(), nullptr, nullptr, nullptr);
+    sqlite3_exec(r.h, "PRAGMA main.journal_mode=DELETE; PRAGMA main.synchronous=FULL; PRAGMA tax.journal_mode=DELETE; "
+                      "PRAGMA tax.synchronous=FULL; PRAGMA busy_timeout=3000;", nullptr, nullptr, nullptr);
+    auto& reg = db::Registry::instance();
+    outp = reg.table("outp", "ST"), opitem = reg.table("opitem", "ST"), cashin = reg.table("cashin", "ST");
+    cashtra = reg.table("cashtra", "ST"), dgoods = reg.table("dgoods", "ST"), cprepay = reg.table("cprepay", "ST");
+    recplog = reg.table("recplog", "TAX");
+    lock = r.prepare("DELETE FROM \"main\".\"_locks\" WHERE 0 = 1");
+    selBill = r.prepare("SELECT \"outseqno\" FROM \"main\".\"seqno\"");
+    maxBill = r.prepare("SELECT MAX(\"tradeno\") FROM \"main\".\"outp\" WHERE \"tradeno\" LIKE 'A_____'");
+    updBill = r.prepare("UPDATE \"main\".\"seqno\" SET \"outseqno\" = ?");
+    selCash = r.prepare("SELECT \"ocashseqno\" FROM \"main\".\"seqno\"");
+    maxCash = r.prepare("SELECT MAX(\"cashino\") FROM \"main\".\"cashin\" WHERE \"cashino\" LIKE 'R_____'");
+    updCash = r.prepare("UPDATE \"main\".\"seqno\" SET \"ocashseqno\" = ?");
+    selInv = r.prepare("SELECT \"nowcount3\" FROM \"tax\".\"recpseq\" WHERE \"tradeno\" = '0001'");
+    logged = r.prepare("SELECT COUNT(*) FROM \"tax\".\"recplog\" WHERE \"recpno\" = ?");
+    onBill = r.prepare("SELECT COUNT(*) FROM \"main\".\"outp\" WHERE \"recpno\" = ?");
+    updInv = r.prepare("UPDATE \"tax\".\"recpseq\" SET \"nowcount3\" = ? WHERE \"tradeno\" = '0001'");
+    insLog = r.insertAll("tax", *recplog);
+    referrers = r.prepare("SELECT \"rctmno1\", \"rctmno2\" FROM \"main\".\"ctm\" WHERE \"ctmno\" = 'C1'");
+    insOutp = r.insertAll("main", *outp);
+    cost = r.prepare("SELECT \"cost\" FROM \"main\".\"goods\" WHERE \"goodno\" = ?");
+    insItem = r.insertAll("main", *opitem);
+    updGoods = r.prepare("UPDATE \"main\".\"goods\" SET \"quantity\" = \"quantity\" + ?, \"lastout\" = CASE WHEN "
+                                       "\"lastout\" < ? THEN ? ELSE \"lastout\" END WHERE \"goodno\" = ?");
+    updDgoods = r.prepare("UPDATE \"main\".\"dgoods\" SET \"quantity\" = \"quantity\" + ? WHERE \"stno\" = 'T01' AND \"goodno\" = ?");
+    insDgoods = r.insertAll("main", *dgoods);
+    insCash = r.insertAll("main", *cashin);
+    insTra = r.insertAll("main", *cashtra);
+    points = r.prepare("UPDATE \"main\".\"ctm\" SET \"pointqty\" = \"pointqty\" + ? WHERE \"ctmno\" = 'C1'");
+    updPre = r.prepare("UPDATE \"main\".\"cprepay\" SET \"prepay\" = \"prepay\" + 0 WHERE \"ctmno\" = 'C1' AND \"curtype\" = 'NTD'");
+    insPre = r.insertAll("main", *cprepay);
+    day = db::toStorage(*outp->field("tradedate"), kDay);
+    minusOne = db::toStorage(*opitem->field("tradeqty"), QVariant::fromValue(db::Decimal(-1)));
+    pointsDelta = db::toStorage(*reg.table("ctm", "ST")->field("pointqty"), QVariant::fromValue(db::Decimal(8)));
+  }
+
+  ~RawSave() {
+    for (sqlite3_stmt* st : r.all) sqlite3_finalize(st);
+    sqlite3_close(r.h);
+  }
+
+  double once(int round) {
+    const Clock::time_point t = Clock::now();
     bool ok = sqlite3_exec(r.h, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK && r.step(lock);
     // Numbers: bill, cash receipt, invoice, each moved past the stored ones.
     r.text(selBill);
@@ -225,10 +259,10 @@ void RawSqliteCheckoutSave(benchmark::State& state) {
     r.text(onBill);
     Raw::bind(updInv, 1, inv.mid(2));
     ok = ok && r.step(updInv);
-    Raw::bindRow(insLog, recplog, {{"recpno", inv}, {"tradeno", QStringLiteral("0001")}, {"billno", no}});
+    Raw::bindRow(insLog, *recplog, {{"recpno", inv}, {"tradeno", QStringLiteral("0001")}, {"billno", no}});
     ok = ok && r.step(insLog);
     r.text(referrers);
-    Raw::bindRow(insOutp, outp, {{"tradeno", no}, {"ctmno", QStringLiteral("C1")}, {"tradedate", kDay}, {"recpno", inv},
+    Raw::bindRow(insOutp, *outp, {{"tradeno", no}, {"ctmno", QStringLiteral("C1")}, {"tradedate", kDay}, {"recpno", inv},
                                  {"taxmark", 1}, {"amount", QVariant::fromValue(db::Decimal(800))},
                                  {"tax", QVariant::fromValue(db::Decimal(40))}, {"tamount", QVariant::fromValue(db::Decimal(840))},
                                  {"moneypay", QVariant::fromValue(db::Decimal(840))}, {"cashpay", QVariant::fromValue(db::Decimal(840))},
@@ -237,10 +271,10 @@ void RawSqliteCheckoutSave(benchmark::State& state) {
                                  {"addpoint", 8}, {"stno", QStringLiteral("T01")}, {"tradetime", QStringLiteral("12:00")}});
     ok = ok && r.step(insOutp);
     for (int i = 0; i < kLines; ++i) {
-      const QString g = goodsCode(i);
+      const QString g = lineGoods(round, i);
       Raw::bind(cost, 1, g);
       r.text(cost);
-      Raw::bindRow(insItem, opitem, {{"tradeno", no}, {"ctmno", QStringLiteral("C1")}, {"tradedate", kDay}, {"goodno", g},
+      Raw::bindRow(insItem, *opitem, {{"tradeno", no}, {"ctmno", QStringLiteral("C1")}, {"tradedate", kDay}, {"goodno", g},
                                      {"tradeqty", 1}, {"saleprice", 100}, {"line_no", i + 1}, {"pkno", i + 1}});
       ok = ok && r.step(insItem);
     }
@@ -248,71 +282,98 @@ void RawSqliteCheckoutSave(benchmark::State& state) {
       Raw::bind(updGoods, 1, minusOne);
       Raw::bind(updGoods, 2, day);
       Raw::bind(updGoods, 3, day);
-      Raw::bind(updGoods, 4, goodsCode(i));
+      Raw::bind(updGoods, 4, lineGoods(round, i));
       ok = ok && r.step(updGoods);
     }
     for (int i = 0; i < kLines; ++i) {
       Raw::bind(updDgoods, 1, minusOne);
-      Raw::bind(updDgoods, 2, goodsCode(i));
+      Raw::bind(updDgoods, 2, lineGoods(round, i));
       ok = ok && r.step(updDgoods);
       if (sqlite3_changes(r.h) == 0) {
-        Raw::bindRow(insDgoods, dgoods, {{"stno", QStringLiteral("T01")}, {"goodno", goodsCode(i)}, {"quantity", -1}});
+        Raw::bindRow(insDgoods, *dgoods, {{"stno", QStringLiteral("T01")}, {"goodno", lineGoods(round, i)}, {"quantity", -1}});
         ok = ok && r.step(insDgoods);
       }
     }
-    Raw::bindRow(insCash, cashin, {{"cashino", cno}, {"ctmno", QStringLiteral("C1")}, {"datadate", kDay}, {"curtype", QStringLiteral("NTD")},
+    Raw::bindRow(insCash, *cashin, {{"cashino", cno}, {"ctmno", QStringLiteral("C1")}, {"datadate", kDay}, {"curtype", QStringLiteral("NTD")},
                                    {"exrate", 1}, {"cashpay", 840}, {"totpay", 840}, {"remark", QStringLiteral("前台收銀轉帳")}});
     ok = ok && r.step(insCash);
-    Raw::bindRow(insTra, cashtra, {{"cashino", cno}, {"tradeno", no}, {"tpay", 840}});
+    Raw::bindRow(insTra, *cashtra, {{"cashino", cno}, {"tradeno", no}, {"tpay", 840}});
     ok = ok && r.step(insTra);
-    Raw::bind(points, 1, db::toStorage(*reg.table("ctm", "ST")->field("pointqty"), QVariant::fromValue(db::Decimal(8))));
+    Raw::bind(points, 1, pointsDelta);
     ok = ok && r.step(points);
     ok = ok && r.step(updPre);
     if (sqlite3_changes(r.h) == 0) {
-      Raw::bindRow(insPre, cprepay, {{"ctmno", QStringLiteral("C1")}, {"curtype", QStringLiteral("NTD")}});
+      Raw::bindRow(insPre, *cprepay, {{"ctmno", QStringLiteral("C1")}, {"curtype", QStringLiteral("NTD")}});
       ok = ok && r.step(insPre);
     }
     if (!ok || sqlite3_exec(r.h, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
-      state.SkipWithError(sqlite3_errmsg(r.h));
+      error = QString::fromUtf8(sqlite3_errmsg(r.h));
       sqlite3_exec(r.h, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+    return msSince(t);
+  }
+};
+
+double median(std::vector<double> v) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+}
+
+// One round: one save of each, in turns first, each on its own files. The benchmark's time is ours.
+void CheckoutSaveAgainstRaw(benchmark::State& state) {
+  settings();
+  Ours ours;
+  RawSave raw;
+  std::vector<double> a, b;
+  int round = 0;
+  for (auto _ : state) {
+    double x, y;
+    if (round % 2 == 0) {
+      x = ours.once(round);
+      y = raw.once(round);
+    } else {
+      y = raw.once(round);
+      x = ours.once(round);
+    }
+    ++round;
+    if (!ours.error.isEmpty() || !raw.error.isEmpty()) {
+      state.SkipWithError(qPrintable(ours.error + QLatin1Char(' ') + raw.error));
       break;
     }
+    a.push_back(x);
+    b.push_back(y);
+    state.SetIterationTime(x / 1000.0);
   }
-  for (sqlite3_stmt* st : r.all) sqlite3_finalize(st);
-  sqlite3_close(r.h);
+  g_pos = median(a);
+  g_raw = median(b);
+  state.counters["pos_ms"] = g_pos;
+  state.counters["raw_ms"] = g_raw;
+  state.counters["goods"] = goodsRows();
 }
 
 }  // namespace
 
-// Three runs of each: the disk's sync time wanders, so the medians are compared.
-BENCHMARK(PosCheckoutSave)->Unit(benchmark::kMillisecond)->MinTime(2.0)->Repetitions(3);
-BENCHMARK(RawSqliteCheckoutSave)->Unit(benchmark::kMillisecond)->MinTime(2.0)->Repetitions(3);
+// Rounds: STOREPOS_BENCH_ROUNDS (400).
+BENCHMARK(CheckoutSaveAgainstRaw)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(qEnvironmentVariableIntValue("STOREPOS_BENCH_ROUNDS") > 0 ? qEnvironmentVariableIntValue("STOREPOS_BENCH_ROUNDS") : 400);
 
-// Both save rates and their ratio after the runs.
+// Both medians and the share of the raw rate after the run.
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& r : runs) {
-      if (r.error_occurred) continue;
-      const bool median = r.run_type == Run::RT_Aggregate && r.aggregate_name == "median";
-      if (!median && (r.run_type != Run::RT_Iteration || r.iterations == 0)) continue;
-      const double ms = r.GetAdjustedRealTime();  // per save, in the unit of the benchmark (ms)
-      if (ms <= 0) continue;
-      if (r.run_name.function_name == "PosCheckoutSave") g_pos = 1000.0 / ms;
-      if (r.run_name.function_name == "RawSqliteCheckoutSave") g_raw = 1000.0 / ms;
-    }
-  }
   void Finalize() override {
     ConsoleReporter::Finalize();
     if (g_pos > 0 && g_raw > 0)
-      std::printf("checkout save (medians): pos %.1f/s, raw SQLite %.1f/s, pos keeps %.0f%% of the raw rate%s\n", g_pos, g_raw,
-                  100.0 * g_pos / g_raw, g_pos >= 0.8 * g_raw ? "" : "  -- below 80%");
+      std::printf("checkout save (medians of single saves): pos %.3f ms, raw SQLite %.3f ms, pos keeps %.1f%% of the raw rate%s\n",
+                  g_pos, g_raw, 100.0 * g_raw / g_pos, g_raw >= 0.95 * g_pos ? "" : "  -- below 95%");
   }
 };
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
+  bench::takeRowsFlag(&argc, argv);
   schema::registerTax();
   schema::registerSt();
   ::benchmark::Initialize(&argc, argv);

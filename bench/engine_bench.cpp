@@ -1,6 +1,8 @@
 // The table engine against the raw SQLite C API: a checkout-sized save (one counter take, one header,
 // eight lines, eight stock postings, one customer balance, one receipt with one line) with the same
-// journal and sync settings; and lookups among 100,000 goods.
+// journal and sync settings; and lookups among 100,000 goods. Saves are counted per second of real
+// time (the sync waits on the disk, not the processor). Goods on file: --rows=N or
+// STOREPOS_BENCH_ROWS (100 for the saves, 100,000 for the lookups).
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -13,6 +15,7 @@
 #include "platform/db/savetx.h"
 #include "platform/db/values.h"
 #include "schema/st_builder.h"
+#include "bench/benchsize.h"
 
 using namespace sp;
 
@@ -40,7 +43,7 @@ struct Fixture {
 int g_bill = 0;
 
 void EngineCheckoutSave(benchmark::State& state) {
-  Fixture f(100);
+  Fixture f(bench::rows(100));
   bench::CheckoutSave save(*f.db);
   for (auto _ : state) {
     const auto r = save.run(QStringLiteral("B%1").arg(++g_bill, 9, 10, QLatin1Char('0')));
@@ -56,7 +59,7 @@ int collate(void*, int la, const void* a, int lb, const void* b) {
 
 // The same statements straight through sqlite3, on a database of the same structure.
 void RawSqliteCheckoutSave(benchmark::State& state) {
-  Fixture f(100);
+  Fixture f(bench::rows(100));
   const QByteArray path = (f.dir.path() + QStringLiteral("/ST")).toUtf8();
   f.db.reset();
   sqlite3* h = nullptr;
@@ -138,7 +141,7 @@ void RawSqliteCheckoutSave(benchmark::State& state) {
 }
 
 Fixture& bigGoods() {
-  static Fixture f(100000);
+  static Fixture f(bench::rows(100000));
   return f;
 }
 
@@ -148,7 +151,7 @@ void GoodsCodeLookup(benchmark::State& state) {
   for (auto _ : state) {
     QString err;
     auto c = db::Cursor::openTable(*f.db, "goods", db::Buffering::Row, &err, QStringLiteral("\"goodno\" = ?"),
-                                   {QStringLiteral("G%1").arg((i++ * 7919) % 100000, 6, 10, QLatin1Char('0'))});
+                                   {QStringLiteral("G%1").arg((i++ * 7919) % bench::rows(100000), 6, 10, QLatin1Char('0'))});
     if (!c || c->count() != 1) state.SkipWithError("lookup failed");
   }
 }
@@ -173,8 +176,8 @@ void GoodsNamePrefixSearch(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(EngineCheckoutSave)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(RawSqliteCheckoutSave)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(EngineCheckoutSave)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+BENCHMARK(RawSqliteCheckoutSave)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 BENCHMARK(GoodsCodeLookup)->Unit(benchmark::kMicrosecond);
 BENCHMARK(GoodsNamePrefixSearch)->Unit(benchmark::kMicrosecond);
 
@@ -203,6 +206,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
+  bench::takeRowsFlag(&argc, argv);
   schema::registerSt();
   ::benchmark::Initialize(&argc, argv);
   RatioReporter reporter;

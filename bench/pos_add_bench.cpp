@@ -1,7 +1,9 @@
 // One add on the ordering screen over 100,000 goods (with barcodes, stop-sale rows and combo
 // meals) on a bill of 50 lines: the tile touch or the keypad's entry through the add rule to
 // the new grid row and the totals box. Plain goods, a combo of three, a barcode, a composite
-// barcode. Windows run offscreen; the pole display is off this path.
+// barcode. Windows run offscreen; the pole display is off this path. The shown cases add with the
+// screen on view and take the repaint the add causes. Goods on file: --rows=N or
+// STOREPOS_BENCH_ROWS (100,000; a multiple of 100 keeps one combo in a hundred).
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -21,6 +23,7 @@
 #include "schema/st_builder.h"
 #include "schema/tax_tables.h"
 #include "bench/benchprogram.h"
+#include "bench/benchsize.h"
 #include "support/testdb.h"
 
 using namespace sp;
@@ -28,11 +31,11 @@ namespace st = frame::setting;
 
 namespace {
 
-constexpr int kGoods = 100000;
 constexpr int kBillLines = 50;
 
-QString code(int i) { return QStringLiteral("G%1").arg(i, 6, 10, QLatin1Char('0')); }
-QString barcode(int i) { return QStringLiteral("471%1").arg(i, 10, 10, QLatin1Char('0')); }
+int goodsRows() { return bench::rows(100000); }
+QString code(int i) { return QStringLiteral("G%1").arg(i % goodsRows(), 6, 10, QLatin1Char('0')); }
+QString barcode(int i) { return QStringLiteral("471%1").arg(i % bench::rows(100000), 10, 10, QLatin1Char('0')); }
 bool isCombo(int i) { return i % 100 == 7; }
 
 struct Fixture : bench::BenchProgram {
@@ -54,7 +57,8 @@ struct Fixture : bench::BenchProgram {
     const QString bom = QStringLiteral("INSERT INTO %1 (\"prodno\") VALUES (?)").arg(table("bom"));
     const QString bitem =
         QStringLiteral("INSERT INTO %1 (\"prodno\", \"goodno\", \"bomqty\", \"line_no\") VALUES (?, ?, ?, ?)").arg(table("bitem"));
-    for (int i = 0; i < kGoods; ++i) {
+    const int rows = goodsRows();
+    for (int i = 0; i < rows; ++i) {
       QString name;
       for (int k = 0; k < 2 + i % 4; ++k) name += pool.at((i * 7 + k * 13) % pool.size());
       db->exec(goods, {code(i), name, 50 + i % 200, 45 + i % 200, 20, 18, barcode(i), QStringLiteral("飲料"),
@@ -64,7 +68,7 @@ struct Fixture : bench::BenchProgram {
         db->exec(stop, {code(i), i % 30 == 3 ? 0 : 1, QDate(2024, 5, 1), i % 30 == 3 ? QDate(2024, 5, 31) : QDate(2024, 5, 10)});
       if (isCombo(i)) {
         db->exec(bom, {code(i)});
-        for (int k = 1; k <= 3; ++k) db->exec(bitem, {code(i), code((i + k * 11) % kGoods), 1, k});
+        for (int k = 1; k <= 3; ++k) db->exec(bitem, {code(i), code(i + k * 11), 1, k});
       }
     }
     db->commit();
@@ -91,24 +95,34 @@ Fixture& fixture() {
 
 // Runs one add per iteration, reads the new grid row and the totals box as the screen shows
 // them, and takes the lines off again (untimed) so that every add meets a 50-line bill.
+// Shown: the screen is on view and each add takes the repaint it causes.
 template <class Add>
-void runAdds(benchmark::State& state, Add add, int linesPerAdd) {
+void runAdds(benchmark::State& state, Add add, int linesPerAdd, bool shown = false) {
   Fixture& f = fixture();
   pos::OrderingScreen& s = *f.screen;
   QAbstractItemModel* model = s.grid()->model();
-  QString shown;
+  if (shown) {
+    s.show();
+    QApplication::processEvents();
+  }
+  QString shownText;
   for (auto _ : state) {
     add(s);
+    if (shown) QApplication::processEvents();
     const int row = model->rowCount() - linesPerAdd;
-    shown = model->index(row, 1).data().toString() + model->index(row, 5).data().toString() +
-            s.boxText(QStringLiteral("Stextbox3"));
-    benchmark::DoNotOptimize(shown);
+    shownText = model->index(row, 1).data().toString() + model->index(row, 5).data().toString() +
+                s.boxText(QStringLiteral("Stextbox3"));
+    benchmark::DoNotOptimize(shownText);
     state.PauseTiming();
     if (s.bill().lineCount() != kBillLines + linesPerAdd) state.SkipWithError("the add did not add its lines");
     while (s.bill().lineCount() > kBillLines) s.bill().removeLine(s.bill().lineCount() - 1);
     s.bill().billtotals();
     QApplication::processEvents();
     state.ResumeTiming();
+  }
+  if (shown) {
+    s.hide();
+    QApplication::processEvents();
   }
 }
 
@@ -130,6 +144,24 @@ void TileComboOfThree(benchmark::State& state) {
 }
 BENCHMARK(TileComboOfThree)->Unit(benchmark::kMillisecond);
 
+void TilePlainShown(benchmark::State& state) {
+  st::put(st::combarcode, '0');
+  pos::OrderingScreen& s = *fixture().screen;
+  forms::GoodsTile* tile = s.tile(1);
+  int i = 0;
+  runAdds(state, [&](pos::OrderingScreen&) { emit tile->touched(code(20000 + (i++ % 5000) * 10)); }, 1, true);
+}
+BENCHMARK(TilePlainShown)->Unit(benchmark::kMillisecond);
+
+void TileComboOfThreeShown(benchmark::State& state) {
+  st::put(st::combarcode, '0');
+  pos::OrderingScreen& s = *fixture().screen;
+  forms::GoodsTile* tile = s.tile(2);
+  int i = 0;
+  runAdds(state, [&](pos::OrderingScreen&) { emit tile->touched(code(30007 + (i++ % 500) * 100)); }, 4, true);
+}
+BENCHMARK(TileComboOfThreeShown)->Unit(benchmark::kMillisecond);
+
 void KeypadBarcode(benchmark::State& state) {
   st::put(st::combarcode, '0');
   int i = 0;
@@ -150,6 +182,7 @@ BENCHMARK(KeypadComposite)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
+  bench::takeRowsFlag(&argc, argv);
   schema::registerSt();
   std::printf("backend: %s\n", sp::test::backendName(bench::benchBackend()));
   frame::setMessageSink([](const frame::Message&) { return int(frame::kMsgOk); });

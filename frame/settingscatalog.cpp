@@ -64,6 +64,100 @@ void replace(Globals& g, const Entry& e, const QString& value) {
   if (text::big5Width(*s) > kFlagLength) *s = text::big5Pad(*s, kFlagLength);
 }
 
+// What the readers made of each setting, kept per thread until its flag string changes. A
+// string is known unchanged while it still shares its characters with the copy kept here: a
+// QString never changes characters it shares, so every write (put, setmark, a reload, a new
+// Globals) gives the string other characters and the values are made again.
+struct DecodedSettings {
+  struct String {
+    QString shared;
+    quint32 generation = 0;
+  };
+  struct Value {
+    quint32 generation = 0;  // of its string when made; 0 never made
+    QString stored;
+    QChar flag;
+    bool hasNumber = false, hasRate = false, hasText = false, hasDate = false;
+    int number = 0;
+    db::Decimal rate;
+    QString text;
+    QDate date;
+  };
+  std::array<String, 10> strings;
+  std::array<Value, kSettingCount> values;
+};
+
+thread_local DecodedSettings* t_decoded = nullptr;
+thread_local bool t_decodedGone = false;
+struct DecodedSettingsOwner {
+  ~DecodedSettingsOwner() {
+    delete t_decoded;
+    t_decoded = nullptr;
+    t_decodedGone = true;  // read after the thread's clean-up: decoded at every read
+  }
+};
+thread_local DecodedSettingsOwner t_decodedOwner;
+
+// The decoded values of the entry, current with `g`; nullptr once the thread is ending.
+DecodedSettings::Value* decoded(const Globals& g, Id id) {
+  if (!t_decoded) {
+    if (t_decodedGone) return nullptr;
+    (void)&t_decodedOwner;
+    t_decoded = new DecodedSettings;
+  }
+  const Entry& e = kEntries[static_cast<int>(id)];
+  const QString* s = g.flagString(e.string);
+  if (!s) return nullptr;
+  DecodedSettings::String& str = t_decoded->strings[static_cast<size_t>(e.string)];
+  if (str.generation == 0 || s->constData() != str.shared.constData() || s->size() != str.shared.size()) {
+    str.shared = *s;
+    if (++str.generation == 0) ++str.generation;
+  }
+  DecodedSettings::Value& v = t_decoded->values[static_cast<size_t>(id)];
+  if (v.generation != str.generation) {
+    v = DecodedSettings::Value{};
+    v.generation = str.generation;
+    v.stored = text::big5Mid(*s, e.pos, e.len);
+    v.flag = v.stored.isEmpty() ? QLatin1Char(' ') : v.stored.at(0);
+  }
+  return &v;
+}
+
+QString storedUncached(Id id, const Globals& g) {
+  const Entry& e = entry(id);
+  const QString* s = flagString(g, e);
+  return s ? text::big5Mid(*s, e.pos, e.len) : QString();
+}
+
+int numberOf(NumberKey key, const QString& stored) {
+  const QString v = stored.trimmed();
+  const int n = allDigits(v) ? v.toInt() : 0;
+  if (n == 0) {
+    const QString rule = QString::fromUtf8(entry(key).whenEmpty);
+    if (!rule.isEmpty()) return rule.toInt();
+  }
+  return n;
+}
+
+db::Decimal rateOf(const QString& stored) {
+  static const QRegularExpression re(QStringLiteral("^[0-9]+(\\.[0-9]+)?$"));
+  const QString v = stored.trimmed();
+  if (!re.match(v).hasMatch()) return db::Decimal();
+  return db::Decimal::parse(v).value_or(db::Decimal());
+}
+
+QString textOf(TextKey key, const QString& stored) {
+  const QString v = stored.trimmed();
+  if (v.isEmpty()) return QString::fromUtf8(entry(key).whenEmpty);
+  return v;
+}
+
+QDate dateOf(const QString& v) {
+  // getdate takes any separator; the stored form has "." at places 5 and 8.
+  if (v.size() != 10 || v.at(4) != QLatin1Char('.') || v.at(7) != QLatin1Char('.')) return {};
+  return getdate(v);
+}
+
 }  // namespace
 
 std::span<const Entry> catalogue() { return kEntries; }
@@ -88,46 +182,56 @@ QStringList options(const Entry& e) {
 }
 
 QString stored(Id id, const Globals& g) {
-  const Entry& e = entry(id);
-  const QString* s = flagString(g, e);
-  return s ? text::big5Mid(*s, e.pos, e.len) : QString();
+  if (const auto* v = decoded(g, id)) return v->stored;
+  return storedUncached(id, g);
 }
 
 QChar flag(FlagKey key, const Globals& g) {
-  const QString v = stored(key.id, g);
+  if (const auto* v = decoded(g, key.id)) return v->flag;
+  const QString v = storedUncached(key.id, g);
   return v.isEmpty() ? QLatin1Char(' ') : v.at(0);
 }
 
 bool is(FlagKey key, char value, const Globals& g) { return flag(key, g) == QLatin1Char(value); }
 
 int number(NumberKey key, const Globals& g) {
-  const QString v = stored(key.id, g).trimmed();
-  const int n = allDigits(v) ? v.toInt() : 0;
-  if (n == 0) {
-    const QString rule = QString::fromUtf8(entry(key).whenEmpty);
-    if (!rule.isEmpty()) return rule.toInt();
+  auto* v = decoded(g, key.id);
+  if (!v) return numberOf(key, storedUncached(key.id, g));
+  if (!v->hasNumber) {
+    v->number = numberOf(key, v->stored);
+    v->hasNumber = true;
   }
-  return n;
+  return v->number;
 }
 
 db::Decimal rate(RateKey key, const Globals& g) {
-  static const QRegularExpression re(QStringLiteral("^[0-9]+(\\.[0-9]+)?$"));
-  const QString v = stored(key.id, g).trimmed();
-  if (!re.match(v).hasMatch()) return db::Decimal();
-  return db::Decimal::parse(v).value_or(db::Decimal());
+  auto* v = decoded(g, key.id);
+  if (!v) return rateOf(storedUncached(key.id, g));
+  if (!v->hasRate) {
+    v->rate = rateOf(v->stored);
+    v->hasRate = true;
+  }
+  return v->rate;
 }
 
 QString text(TextKey key, const Globals& g) {
-  const QString v = stored(key.id, g).trimmed();
-  if (v.isEmpty()) return QString::fromUtf8(entry(key).whenEmpty);
-  return v;
+  auto* v = decoded(g, key.id);
+  if (!v) return textOf(key, storedUncached(key.id, g));
+  if (!v->hasText) {
+    v->text = textOf(key, v->stored);
+    v->hasText = true;
+  }
+  return v->text;
 }
 
 QDate date(DateKey key, const Globals& g) {
-  const QString v = stored(key.id, g);
-  // getdate takes any separator; the stored form has "." at places 5 and 8.
-  if (v.size() != 10 || v.at(4) != QLatin1Char('.') || v.at(7) != QLatin1Char('.')) return {};
-  return getdate(v);
+  auto* v = decoded(g, key.id);
+  if (!v) return dateOf(storedUncached(key.id, g));
+  if (!v->hasDate) {
+    v->date = dateOf(v->stored);
+    v->hasDate = true;
+  }
+  return v->date;
 }
 
 // ---- records --------------------------------------------------------------------

@@ -6,7 +6,8 @@
 //   const int lines = setting::number(setting::addlines);   // 0 reads as 20
 //   setting::write(setting::tillno, code);                  // and saves sysinit.ovl
 //
-// Readers read the flag strings afresh at every call; nothing is cached.
+// Readers decode a setting once per change of its flag string (every write, reload or new
+// globals is one) and give the typed value from then on.
 #include <QDate>
 #include <QString>
 #include <QStringView>

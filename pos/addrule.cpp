@@ -7,6 +7,7 @@
 #include "masters/stopsale.h"
 #include "platform/db/cursor.h"
 #include "platform/db/database.h"
+#include "platform/db/values.h"
 #include "platform/text/big5.h"
 #include "schema/line_keys.h"
 
@@ -26,6 +27,63 @@ Decimal leadingNumber(const QString& s) {
 }
 
 Decimal percentFactor(const Decimal& rate) { return rate.isZero() ? Decimal(1) : rate.divided(Decimal(100)); }
+
+// The first stored row of a table whose key field holds `key`, only the columns asked for,
+// each read as a cursor of the table reads it. nullopt when there is none or the read failed.
+std::optional<QVariantList> firstRow(db::Database& db, QHash<QString, QString>& statements, const QString& table,
+                                     const QString& keyField, const QString& key, const QStringList& columns,
+                                     QString* error) {
+  const db::TableDef* t = db.tableDef(table);
+  const db::FieldDef* kf = t ? t->field(keyField) : nullptr;
+  if (!kf) {
+    if (error) *error = QStringLiteral("no field %1.%2").arg(table, keyField);
+    return std::nullopt;
+  }
+  QList<const db::FieldDef*> fields;
+  fields.reserve(columns.size());
+  for (const QString& c : columns) {
+    const db::FieldDef* f = t->field(c);
+    if (!f) {
+      if (error) *error = QStringLiteral("no field %1.%2").arg(table, c);
+      return std::nullopt;
+    }
+    fields << f;
+  }
+  const QString name = table + QLatin1Char('.') + keyField + QLatin1Char(':') + columns.join(QLatin1Char(','));
+  auto it = statements.find(name);
+  if (it == statements.end()) {
+    QStringList sel;
+    for (const db::FieldDef* f : fields) sel << db::Database::quote(f->name);
+    it = statements.insert(name, QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? ORDER BY \"_rowid\"%4")
+                                     .arg(sel.join(QStringLiteral(", ")), db.qualified(*t), db::Database::quote(kf->name),
+                                          db.limit(1)));
+  }
+  QList<QVariantList> rows;
+  if (!db.select(*it, {db::toStorage(*kf, db::normalize(*kf, key))}, &rows)) {
+    if (error) *error = db.lastError();
+    return std::nullopt;
+  }
+  if (rows.isEmpty()) return std::nullopt;
+  QVariantList out;
+  out.reserve(fields.size());
+  for (int i = 0; i < fields.size(); ++i) {
+    QVariant v = db::fromStorage(*fields[i], rows.first().value(i));
+    if (fields[i]->type == db::FieldType::Char) v = db::normalize(*fields[i], v);
+    out << v;
+  }
+  return out;
+}
+
+const QStringList& goodsColumns() {
+  static const QStringList columns = [] {
+    QStringList c{QStringLiteral("goodno"), QStringLiteral("goodname"), QStringLiteral("kindno"), QStringLiteral("listprice")};
+    for (int i = 1; i <= 10; ++i) c << QStringLiteral("listprice%1").arg(i);
+    c << QStringLiteral("discrate") << QStringLiteral("cost") << QStringLiteral("scost") << QStringLiteral("cobmk")
+      << QStringLiteral("pgmark");
+    return c;
+  }();
+  return columns;
+}
 
 struct KeepRow {
   explicit KeepRow(db::Cursor& c) : c(c), pos(c.position()) {}
@@ -104,19 +162,19 @@ AddGoods AddRule::read(const QString& field, const QString& key, QString* error)
   const db::FieldDef* f = t ? t->field(field) : nullptr;
   // The whole code: a longer text is never cut down to match a shorter stored code.
   if (!f || text::big5Width(k) > f->width) return g;
-  auto rows = db::Cursor::openByKey(db, QStringLiteral("goods"), field, k, error);
-  if (!rows || !rows->first()) return g;
+  const std::optional<QVariantList> row = firstRow(db, statements_, QStringLiteral("goods"), field, k, goodsColumns(), error);
+  if (!row) return g;
+  const QVariantList& v = *row;
   g.found = true;
-  g.goodno = rows->text(QStringLiteral("goodno"));
-  g.goodname = rows->text(QStringLiteral("goodname"));
-  g.kindno = rows->text(QStringLiteral("kindno"));
-  g.listprice[0] = rows->num(QStringLiteral("listprice"));
-  for (int i = 1; i <= 10; ++i) g.listprice[static_cast<size_t>(i)] = rows->num(QStringLiteral("listprice%1").arg(i));
-  g.discrate = rows->num(QStringLiteral("discrate"));
-  g.cost = rows->num(QStringLiteral("cost"));
-  g.scost = rows->num(QStringLiteral("scost"));
-  g.cobmk = static_cast<int>(rows->num(QStringLiteral("cobmk")).toLongLong());
-  g.pgmark = static_cast<int>(rows->num(QStringLiteral("pgmark")).toLongLong());
+  g.goodno = db::toText(v[0]);
+  g.goodname = db::toText(v[1]);
+  g.kindno = db::toText(v[2]);
+  for (int i = 0; i <= 10; ++i) g.listprice[static_cast<size_t>(i)] = db::toDecimal(v[3 + i]);
+  g.discrate = db::toDecimal(v[14]);
+  g.cost = db::toDecimal(v[15]);
+  g.scost = db::toDecimal(v[16]);
+  g.cobmk = static_cast<int>(db::toDecimal(v[17]).toLongLong());
+  g.pgmark = static_cast<int>(db::toDecimal(v[18]).toLongLong());
   return g;
 }
 
@@ -132,11 +190,58 @@ CustomerTerms AddRule::customerTerms(const QString& ctmno, bool dealerPrices, QS
   CustomerTerms c;
   const QString code = text::rtrim(ctmno);
   if (code.trimmed().isEmpty()) return c;
-  auto rows = db::Cursor::openByKey(bill_.db(), QStringLiteral("ctm"), QStringLiteral("ctmno"), code, error);
-  if (!rows || !rows->first()) return c;
-  c.level = dealerPrices ? static_cast<int>(rows->num(QStringLiteral("outside")).toLongLong()) : 0;
-  c.factor = percentFactor(rows->num(QStringLiteral("discrate")));
+  static const QStringList columns{QStringLiteral("outside"), QStringLiteral("discrate")};
+  const std::optional<QVariantList> row =
+      firstRow(bill_.db(), statements_, QStringLiteral("ctm"), QStringLiteral("ctmno"), code, columns, error);
+  if (!row) return c;
+  c.level = dealerPrices ? static_cast<int>(db::toDecimal(row->at(0)).toLongLong()) : 0;
+  c.factor = percentFactor(db::toDecimal(row->at(1)));
   return c;
+}
+
+QList<AddRule::ComboSide> AddRule::comboSides(const QString& prodno, bool standardCost, QString* error) const {
+  QList<ComboSide> out;
+  db::Database& db = bill_.db();
+  const db::TableDef* bom = db.tableDef(QStringLiteral("bom"));
+  const db::TableDef* bitem = db.tableDef(QStringLiteral("bitem"));
+  const db::TableDef* goods = db.tableDef(QStringLiteral("goods"));
+  const db::FieldDef* headKey = bom ? bom->field(QStringLiteral("prodno")) : nullptr;
+  const db::FieldDef* lineKey = bitem ? bitem->field(QStringLiteral("prodno")) : nullptr;
+  const db::FieldDef* part = bitem ? bitem->field(QStringLiteral("goodno")) : nullptr;
+  const db::FieldDef* qty = bitem ? bitem->field(QStringLiteral("bomqty")) : nullptr;
+  const db::FieldDef* cost = goods ? goods->field(standardCost ? QStringLiteral("scost") : QStringLiteral("cost")) : nullptr;
+  if (!headKey || !lineKey || !part || !qty || !cost) {
+    if (error) *error = QStringLiteral("no combo tables");
+    return out;
+  }
+  const QString code = text::rtrim(text::big5Left(prodno, 20));
+  if (code.trimmed().isEmpty()) return out;
+  // The lines with the cost of their goods in one read; no header, no lines (as the explosion).
+  const QString name = standardCost ? QStringLiteral("combo:scost") : QStringLiteral("combo:cost");
+  auto it = statements_.find(name);
+  if (it == statements_.end()) {
+    it = statements_.insert(
+        name, QStringLiteral("SELECT b.\"goodno\", b.\"bomqty\", (SELECT g.%1 FROM %2 AS g WHERE g.\"goodno\" = b.\"goodno\" "
+                             "ORDER BY g.\"_rowid\"%3) FROM %4 AS b WHERE b.\"prodno\" = ? AND EXISTS (SELECT 1 FROM %5 AS h "
+                             "WHERE h.\"prodno\" = ?) ORDER BY b.\"line_no\", b.\"_rowid\"")
+                  .arg(db::Database::quote(cost->name), db.qualified(*goods), db.limit(1), db.qualified(*bitem),
+                       db.qualified(*bom)));
+  }
+  QList<QVariantList> rows;
+  if (!db.select(*it, {db::toStorage(*lineKey, db::normalize(*lineKey, code)), db::toStorage(*headKey, db::normalize(*headKey, code))},
+                 &rows)) {
+    if (error) *error = db.lastError();
+    return out;
+  }
+  for (const QVariantList& r : rows) {
+    ComboSide side;
+    side.goodno = db::toText(db::normalize(*part, db::fromStorage(*part, r.value(0))));
+    side.bomqty = db::toDecimal(db::fromStorage(*qty, r.value(1)));
+    // Goods not on file (or a blank code) cost nothing.
+    if (!side.goodno.trimmed().isEmpty()) side.cost = db::toDecimal(db::fromStorage(*cost, r.value(2)));
+    out << side;
+  }
+  return out;
 }
 
 AddRule::Result AddRule::add(const QString& entry, bool fromTile, const Hooks& hooks) {
@@ -215,11 +320,8 @@ AddRule::Result AddRule::add(const QString& entry, bool fromTile, const Hooks& h
   };
   QList<Side> sides;
   if (s.comboAuto && g.cobmk == 1) {
-    const masters::BomExplosion x = masters::bomexplode(db, g.goodno, masters::BomType::Single, 1);
-    for (const masters::BomRow& b : x.rows) {
-      const masters::ComponentGoods c = masters::componentGoods(db, b.goodno);
-      sides.append({b.goodno, b.bomqty.rounded(3), c.found ? (s.standardCost ? c.scost : c.cost) : Decimal(0)});
-    }
+    for (const ComboSide& c : comboSides(g.goodno, s.standardCost, &err))
+      sides.append({c.goodno, c.bomqty.rounded(3), c.cost});
   }
 
   qlonglong key = std::max<qlonglong>(bill_.num(QStringLiteral("imaxno")).toLongLong(), maxKey);

@@ -5,6 +5,7 @@
 // add reads only the rows it needs by their keys (the goods row, the customer, the stop-sale
 // row, the special price, the combo), never the bill's lines from the tables.
 #include <QDate>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <array>
@@ -116,7 +117,16 @@ class AddRule {
 
  private:
   AddGoods read(const QString& field, const QString& key, QString* error) const;
+  struct ComboSide {
+    QString goodno;
+    Decimal bomqty, cost;
+  };
+  // A combo's lines with the cost of each line's goods (0 for goods not on file), in line order;
+  // empty when the combo has no header or no lines.
+  QList<ComboSide> comboSides(const QString& prodno, bool standardCost, QString* error) const;
   OrderBill& bill_;
+  // The lookups' statements, made at the first add: each add runs them again.
+  mutable QHash<QString, QString> statements_;
 };
 
 }  // namespace sp::pos

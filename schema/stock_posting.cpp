@@ -224,6 +224,8 @@ bool postStock(Database& db, const StockDocument* stored, const StockDocument* c
       bool ok = true;
       if (!rowExists(db, table, p.keys, &ok) && ok) return fail(QStringLiteral("貨品代號不存在: %1").arg(m.goodno));
       return fail(QStringLiteral("%1 %2: %3").arg(table, moveKey(m), db.lastError()));
+    } else if (!m.create) {
+      p.skipIfMissing = true;  // nothing to give back to, or goods the checkout does not hold
     } else {
       bool ok = true;
       bool there = rowExists(db, table, p.keys, &ok);

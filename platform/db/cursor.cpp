@@ -354,8 +354,18 @@ bool Cursor::load(QString* error) {
 }
 
 int Cursor::columnIndex(const QString& name) const {
-  for (int i = 0; i < columns_.size(); ++i)
-    if (columns_[i].name.compare(name, Qt::CaseInsensitive) == 0) return i;
+  if (byName_.isEmpty() && !columns_.isEmpty()) {
+    byName_.reserve(columns_.size());
+    // Backwards, so that the first column of a name wins.
+    for (int i = static_cast<int>(columns_.size()) - 1; i >= 0; --i) byName_[columns_[i].name.toLower()] = i;
+  }
+  auto it = byName_.constFind(name);
+  if (it != byName_.constEnd()) return *it;
+  for (QChar c : name)
+    if (c.isUpper()) {
+      it = byName_.constFind(name.toLower());
+      return it != byName_.constEnd() ? *it : -1;
+    }
   return -1;
 }
 
@@ -636,9 +646,11 @@ bool Cursor::writeRow(Row& r, bool forced, QString* error) {
     }
     const QString& sql = insertSql_;
     if (!db_->isSqlite()) {
-      QSqlQuery q;
-      if (!db_->exec(sql + QStringLiteral(" RETURNING \"_rowid\""), vals, &q) || !q.next()) return fail(db_->lastError());
-      r.pendingRowid = q.value(0).toLongLong();
+      // Prepared once like every read with values: one round trip a row.
+      QList<QVariantList> made;
+      if (!db_->select(sql + QStringLiteral(" RETURNING \"_rowid\""), vals, &made)) return fail(db_->lastError());
+      if (made.isEmpty()) return fail(QStringLiteral("no row id for the new row of %1").arg(base->name));
+      r.pendingRowid = made.first().value(0).toLongLong();
     } else {
       if (!db_->exec(sql, vals)) return fail(db_->lastError());
       r.pendingRowid = db_->lastInsertRowid();

@@ -5,6 +5,7 @@
 // every changed column to still hold the fetched values, so a change made meanwhile by
 // another workstation is never overwritten silently.
 #include <QDate>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QVariant>
@@ -163,6 +164,9 @@ class Cursor {
   bool noData_ = false;  // opened empty: every requery stays empty
   Buffering buffering_ = Buffering::Row;
   QList<CursorColumn> columns_;
+  // Column by lower-case name, made at the first lookup: screens and saves look columns up by
+  // name many times a row. The columns never change after the open.
+  mutable QHash<QString, int> byName_;
   QList<Row> rows_;
   int cur_ = -1;
   QStringList order_;

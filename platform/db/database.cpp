@@ -27,6 +27,9 @@ namespace {
 
 QAtomicInt g_connectionSerial;
 
+// Statements kept per connection; beyond, all are let go and prepared again as they are used.
+constexpr int kMaxStatements = 2000;
+
 // Big5 byte order with trailing blanks ignored, for every text column on SQLite.
 int big5Collate(void*, int la, const void* a, int lb, const void* b) {
   auto pa = static_cast<const unsigned char*>(a), pb = static_cast<const unsigned char*>(b);
@@ -127,14 +130,39 @@ void Database::addSqliteCollations(sqlite3* handle) {
 
 QSqlDatabase Database::connection() const { return QSqlDatabase::database(connName_, false); }
 
+namespace {
+// The quoting cache of a thread. The pointer and the flag need no destruction, so that a
+// connection closed by a static object's destructor (after the thread's own objects are gone)
+// still quotes, only without the cache.
+thread_local QHash<QString, QString>* t_quoted = nullptr;
+thread_local bool t_quotedGone = false;
+struct QuoteCacheOwner {
+  ~QuoteCacheOwner() {
+    delete t_quoted;
+    t_quoted = nullptr;
+    t_quotedGone = true;
+  }
+};
+thread_local QuoteCacheOwner t_quotedOwner;
+
+QHash<QString, QString>* quoteCache() {
+  if (t_quoted || t_quotedGone) return t_quoted;
+  (void)&t_quotedOwner;  // registers the clean-up at the thread's end
+  t_quoted = new QHash<QString, QString>;
+  return t_quoted;
+}
+}  // namespace
+
 QString Database::quote(const QString& identifier) {
-  thread_local QHash<QString, QString> cache;  // the same few hundred names are quoted all day
-  auto it = cache.constFind(identifier);
-  if (it != cache.constEnd()) return *it;
+  QHash<QString, QString>* cache = quoteCache();  // the same few hundred names are quoted all day
+  if (cache) {
+    auto it = cache->constFind(identifier);
+    if (it != cache->constEnd()) return *it;
+  }
   QString s = identifier;
   s.replace(QLatin1Char('"'), QLatin1String("\"\""));
   s = QLatin1Char('"') + s + QLatin1Char('"');
-  if (cache.size() < 10000) cache.insert(identifier, s);
+  if (cache && cache->size() < 10000) cache->insert(identifier, s);
   return s;
 }
 
@@ -420,24 +448,53 @@ bool Database::connect(QString* error) {
 }
 
 void Database::clearStatements() {
+  statementsByText_.clear();
+  qDeleteAll(statements_);
   statements_.clear();
+  postings_.clear();
+  rawByText_.clear();
   for (sqlite3_stmt* st : rawStatements_) sqlite3_finalize(st);
   rawStatements_.clear();
 }
 
-sqlite3_stmt* Database::prepareRaw(const QString& sql, const QVariantList& binds) {
-  auto it = rawStatements_.find(sql);
-  if (it == rawStatements_.end()) {
-    sqlite3_stmt* st = nullptr;
-    const QByteArray text = sql.toUtf8();
-    if (sqlite3_prepare_v2(handle_, text.constData(), static_cast<int>(text.size()), &st, nullptr) != SQLITE_OK) {
-      lastError_ = QString::fromUtf8(sqlite3_errmsg(handle_)) + QStringLiteral(" [") + sql + QLatin1Char(']');
-      sqlite3_finalize(st);
+QSqlQuery* Database::preparedQuery(const QString& sql) {
+  auto front = statementsByText_.constFind(sql.constData());
+  if (front != statementsByText_.constEnd() && front->size == sql.size()) return front->statement;
+  auto it = statements_.constFind(sql);
+  if (it == statements_.constEnd()) {
+    if (statements_.size() >= kMaxStatements) clearStatements();  // texts made with values in them
+    auto q = std::make_unique<QSqlQuery>(connection());
+    q->setForwardOnly(true);
+    if (!q->prepare(sql)) {
+      lastError_ = q->lastError().text() + QStringLiteral(" [") + sql + QLatin1Char(']');
       return nullptr;
     }
-    it = rawStatements_.insert(sql, st);
+    it = statements_.insert(sql, q.release());
   }
-  sqlite3_stmt* st = *it;
+  statementsByText_.insert(it.key().constData(), {it.key().size(), *it});
+  return *it;
+}
+
+sqlite3_stmt* Database::prepareRaw(const QString& sql, const QVariantList& binds) {
+  sqlite3_stmt* st = nullptr;
+  auto front = rawByText_.constFind(sql.constData());
+  if (front != rawByText_.constEnd() && front->size == sql.size()) {
+    st = front->statement;
+  } else {
+    auto it = rawStatements_.constFind(sql);
+    if (it == rawStatements_.constEnd()) {
+      if (rawStatements_.size() >= kMaxStatements) clearStatements();  // texts made with values in them
+      const QByteArray text = sql.toUtf8();
+      if (sqlite3_prepare_v2(handle_, text.constData(), static_cast<int>(text.size()), &st, nullptr) != SQLITE_OK) {
+        lastError_ = QString::fromUtf8(sqlite3_errmsg(handle_)) + QStringLiteral(" [") + sql + QLatin1Char(']');
+        sqlite3_finalize(st);
+        return nullptr;
+      }
+      it = rawStatements_.insert(sql, st);
+    }
+    st = *it;
+    rawByText_.insert(it.key().constData(), {it.key().size(), st});
+  }
   for (int i = 0; i < binds.size(); ++i) {
     const QVariant& v = binds[i];
     const int n = i + 1;
@@ -499,15 +556,32 @@ bool Database::select(const QString& sql, const QVariantList& binds, QList<QVari
     sqlite3_clear_bindings(st);
     return ok;
   }
+  auto readAll = [&](QSqlQuery& q) {
+    const int n = q.record().count();
+    while (q.next()) {
+      QVariantList row;
+      row.reserve(n);
+      for (int i = 0; i < n; ++i) row.append(q.value(i));
+      rows->append(std::move(row));
+    }
+  };
+  if (!binds.isEmpty()) {  // reads with values: prepared once per connection, like the writes
+    QSqlQuery* q = preparedQuery(sql);
+    if (!q) return false;
+    for (int i = 0; i < binds.size(); ++i) q->bindValue(i, binds[i]);
+    const bool ok = q->exec();
+    if (ok) {
+      lastRowsAffected_ = q->numRowsAffected();
+      readAll(*q);
+    } else {
+      lastError_ = q->lastError().text() + QStringLiteral(" [") + sql + QLatin1Char(']');
+    }
+    q->finish();
+    return ok;
+  }
   QSqlQuery q;
   if (!exec(sql, binds, &q)) return false;
-  const int n = q.record().count();
-  while (q.next()) {
-    QVariantList row;
-    row.reserve(n);
-    for (int i = 0; i < n; ++i) row.append(q.value(i));
-    rows->append(std::move(row));
-  }
+  readAll(q);
   return true;
 }
 
@@ -531,22 +605,13 @@ bool Database::execRaw(const QString& sql, const QVariantList& binds, QVariant* 
 bool Database::exec(const QString& sql, const QVariantList& binds, QSqlQuery* result) {
   if (!result && handle_) return execRaw(sql, binds);
   if (!result && !binds.isEmpty()) {  // PostgreSQL writes: prepared once, reused
-    auto it = statements_.find(sql);
-    if (it == statements_.end()) {
-      QSqlQuery q(connection());
-      q.setForwardOnly(true);
-      if (!q.prepare(sql)) {
-        lastError_ = q.lastError().text() + QStringLiteral(" [") + sql + QLatin1Char(']');
-        return false;
-      }
-      it = statements_.insert(sql, q);
-    }
-    QSqlQuery& q = *it;
-    for (int i = 0; i < binds.size(); ++i) q.bindValue(i, binds[i]);
-    const bool ok = q.exec();
-    if (ok) lastRowsAffected_ = q.numRowsAffected();
-    else lastError_ = q.lastError().text() + QStringLiteral(" [") + sql + QLatin1Char(']');
-    q.finish();
+    QSqlQuery* q = preparedQuery(sql);
+    if (!q) return false;
+    for (int i = 0; i < binds.size(); ++i) q->bindValue(i, binds[i]);
+    const bool ok = q->exec();
+    if (ok) lastRowsAffected_ = q->numRowsAffected();
+    else lastError_ = q->lastError().text() + QStringLiteral(" [") + sql + QLatin1Char(']');
+    q->finish();
     return ok;
   }
   QSqlQuery q(connection());
@@ -570,6 +635,11 @@ QVariant Database::scalar(const QString& sql, const QVariantList& binds) {
   if (handle_) {
     QVariant v;
     return execRaw(sql, binds, &v) ? v : QVariant();
+  }
+  if (!binds.isEmpty()) {
+    QList<QVariantList> rows;
+    if (!select(sql, binds, &rows) || rows.isEmpty()) return {};
+    return rows.first().value(0);
   }
   QSqlQuery q;
   if (!exec(sql, binds, &q) || !q.next()) return {};
@@ -794,52 +864,79 @@ bool Database::post(const Posting& p) {
     if (!f) lastError_ = QStringLiteral("no field %1.%2").arg(def->name, n);
     return f;
   };
-  QStringList sets, where;
+  if (p.keys.isEmpty()) {
+    lastError_ = QStringLiteral("posting without keys");
+    return false;
+  }
+  QString shape;
+  shape.reserve(80);
+  shape += def->database;
+  shape += QLatin1Char('.');
+  shape += def->name;
+  auto names = [&](const auto& map, char kind) {
+    shape += QLatin1Char(kind);
+    for (auto it = map.cbegin(); it != map.cend(); ++it) {
+      shape += it.key();
+      shape += QLatin1Char(',');
+    }
+  };
+  names(p.add, '+');
+  names(p.set, '=');
+  names(p.setIfGreater, '>');
+  names(p.keys, '?');
   QVariantList setBinds, whereBinds;
+  setBinds.reserve(p.add.size() + p.set.size() + 2 * p.setIfGreater.size() + p.keys.size());
   for (auto it = p.add.cbegin(); it != p.add.cend(); ++it) {
     const FieldDef* f = field(it.key());
     if (!f) return false;
-    sets << QStringLiteral("%1 = %1 + ?").arg(quote(f->name));
     setBinds << toStorage(*f, normalize(*f, QVariant::fromValue(it.value())));
   }
   for (auto it = p.set.cbegin(); it != p.set.cend(); ++it) {
     const FieldDef* f = field(it.key());
     if (!f) return false;
-    sets << QStringLiteral("%1 = ?").arg(quote(f->name));
     setBinds << toStorage(*f, normalize(*f, it.value()));
   }
   for (auto it = p.setIfGreater.cbegin(); it != p.setIfGreater.cend(); ++it) {
     const FieldDef* f = field(it.key());
     if (!f) return false;
     const QVariant v = toStorage(*f, normalize(*f, it.value()));
-    sets << QStringLiteral("%1 = CASE WHEN %1 < ? THEN ? ELSE %1 END").arg(quote(f->name));
     setBinds << v << v;
   }
   for (auto it = p.keys.cbegin(); it != p.keys.cend(); ++it) {
     const FieldDef* f = field(it.key());
     if (!f) return false;
-    where << QStringLiteral("%1 = ?").arg(quote(f->name));
     whereBinds << toStorage(*f, normalize(*f, it.value()));
   }
-  if (where.isEmpty()) {
-    lastError_ = QStringLiteral("posting without keys");
-    return false;
-  }
   const QString table = qualified(*def);
+  auto found = postings_.find(shape);
+  if (found == postings_.end()) {
+    QStringList sets, where;
+    for (auto it = p.add.cbegin(); it != p.add.cend(); ++it) sets << QStringLiteral("%1 = %1 + ?").arg(quote(def->field(it.key())->name));
+    for (auto it = p.set.cbegin(); it != p.set.cend(); ++it) sets << QStringLiteral("%1 = ?").arg(quote(def->field(it.key())->name));
+    for (auto it = p.setIfGreater.cbegin(); it != p.setIfGreater.cend(); ++it)
+      sets << QStringLiteral("%1 = CASE WHEN %1 < ? THEN ? ELSE %1 END").arg(quote(def->field(it.key())->name));
+    for (auto it = p.keys.cbegin(); it != p.keys.cend(); ++it) where << QStringLiteral("%1 = ?").arg(quote(def->field(it.key())->name));
+    PostingSql sql;
+    if (sets.isEmpty())
+      sql.count = QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2").arg(table, where.join(QStringLiteral(" AND ")));
+    else
+      sql.update = QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(table, sets.join(QStringLiteral(", ")), where.join(QStringLiteral(" AND ")));
+    found = postings_.insert(shape, sql);
+  }
+  // The cache may be cleared by a statement below (never by these): work on a copy of the texts.
+  const PostingSql sql = *found;
+  const QVariantList updateBinds = sql.update.isEmpty() ? QVariantList() : setBinds + whereBinds;
   auto runUpdate = [&]() -> int {
-    if (sets.isEmpty()) {
-      QVariant n = scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2").arg(table, where.join(QStringLiteral(" AND "))),
-                          whereBinds);
+    if (sql.update.isEmpty()) {
+      QVariant n = scalar(sql.count, whereBinds);
       return n.isValid() ? n.toInt() : -1;
     }
-    if (!exec(QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(table, sets.join(QStringLiteral(", ")), where.join(QStringLiteral(" AND "))),
-              setBinds + whereBinds))
-      return -1;
+    if (!exec(sql.update, updateBinds)) return -1;
     return lastRowsAffected_;
   };
   int n = runUpdate();
   if (n < 0) return false;
-  if (n > 0) return true;
+  if (n > 0 || p.skipIfMissing) return true;
   if (!p.createIfMissing) {
     lastError_ = QStringLiteral("no row of %1 for the posting").arg(def->name);
     return false;
@@ -861,10 +958,14 @@ bool Database::post(const Posting& p) {
     cols << quote(f.name);
     vals << toStorage(f, v);
   }
+  auto again = postings_.find(shape);
+  if (again != postings_.end() && !again->insert.isEmpty()) return exec(again->insert, vals);
   QStringList marks;
   for (int i = 0; i < cols.size(); ++i) marks << QStringLiteral("?");
-  return exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, cols.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
-              vals);
+  const QString insert =
+      QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, cols.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+  if (again != postings_.end()) again->insert = insert;
+  return exec(insert, vals);
 }
 
 bool Database::acquireExclusive(const QString& table, QString* holder) {

@@ -131,6 +131,7 @@ class Database {
     QMap<QString, QVariant> set;                // field = value
     QMap<QString, QVariant> setIfGreater;       // field = value when value is greater (dates only move forward)
     bool createIfMissing = false;               // insert a blank row with the keys when none matches
+    bool skipIfMissing = false;                 // no matching row posts nothing and is no failure
   };
   // Returns false when no row matches (and none may be created) or a statement fails.
   bool post(const Posting& p);
@@ -180,7 +181,26 @@ class Database {
   QList<TableDef> temps_;
   QStringList heldExclusive_;
   mutable QHash<QString, QString> qualified_;  // "ST.outp" -> "main"."outp"
-  QHash<QString, QSqlQuery> statements_;  // prepared writes, reused: the save path runs the same few statements
+  // Prepared statements with values, reused: the save path and the lookups run the same few
+  // statements over and over (on PostgreSQL one round trip each instead of three).
+  QHash<QString, QSqlQuery*> statements_;
+  // The statements again by the characters of their text, so that a caller that keeps its text (a
+  // cursor's insert, a literal, a posting) finds its statement without hashing the whole text.
+  // Each entry's characters are shared with a key above, and shared characters never change, so
+  // the same characters and length are the same text.
+  template <class T>
+  struct ByText {
+    qsizetype size;
+    T statement;
+  };
+  QHash<const void*, ByText<QSqlQuery*>> statementsByText_;
+  QSqlQuery* preparedQuery(const QString& sql);
+  // The statements of a posting by its shape (table and field names): made once, so that they
+  // stay prepared and are found by their kept text.
+  struct PostingSql {
+    QString update, count, insert;  // insert made at the first row created
+  };
+  QHash<QString, PostingSql> postings_;
   // SQLite runs statements without a result straight on its C API, prepared once: the save path
   // is a handful of statements run over and over, and Qt's layer would double their cost.
   ::sqlite3* handle_ = nullptr;
@@ -191,6 +211,7 @@ class Database {
   bool openLinkedSqlite(QString* error);
   bool checkLinked(const QString& database, QString* error);
   QHash<QString, ::sqlite3_stmt*> rawStatements_;
+  QHash<const void*, ByText<::sqlite3_stmt*>> rawByText_;
   bool execRaw(const QString& sql, const QVariantList& binds, QVariant* first = nullptr);
   ::sqlite3_stmt* prepareRaw(const QString& sql, const QVariantList& binds);
   void clearStatements();

@@ -179,6 +179,56 @@ TEST_F(SettingsCatalogTest, ReadersApplyTheirRules) {
   }
 }
 
+// The readers keep what they decoded: every way a string changes must show at the next read.
+TEST_F(SettingsCatalogTest, ReadersSeeEveryChangeOfTheirString) {
+  struct ChangeCase {
+    const char* what;
+    std::function<void(SettingsCatalogTest&)> change;
+  };
+  const QList<ChangeCase> cases = {
+      {"put", [](auto&) { st::put(st::loginmode, '1'); }},
+      {"setmark", [](auto&) { setmark(40, 1, QStringLiteral("1")); }},
+      {"characters stuffed in", [](auto& t) { t.poke(1, 40, "1"); }},
+      {"one character changed in place", [](auto&) { globals().xsysmark[39] = QLatin1Char('1'); }},
+      {"string assigned", [](auto&) { globals().xsysmark = QString(39, ' ') + QLatin1Char('1') + QString(460, ' '); }},
+      {"globals replaced", [](auto&) {
+         Globals g;
+         fillFlagStrings(g);
+         st::put(st::addlines, 7, g);
+         g.xsysmark[39] = QLatin1Char('1');
+         globals() = g;
+       }},
+      {"settings file read again", [](auto& t) {
+         Globals g = globals();
+         g.xsysmark[39] = QLatin1Char('1');
+         ASSERT_TRUE(writeSettingsFile(t.path(), persistentValues(g)));
+         ASSERT_EQ(restoreSettings(globals()), SettingsReadStatus::Ok);
+       }},
+  };
+  for (const ChangeCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    globals() = Globals{};
+    fillFlagStrings(globals());
+    st::put(st::addlines, 7);
+    ASSERT_FALSE(st::is(st::loginmode, '1'));
+    ASSERT_EQ(st::stored(st::loginmode), QStringLiteral(" "));
+    ASSERT_EQ(st::number(st::addlines), 7);
+    c.change(*this);
+    EXPECT_TRUE(st::is(st::loginmode, '1'));
+    EXPECT_EQ(st::stored(st::loginmode), QStringLiteral("1"));
+    EXPECT_EQ(getmark(40, 1), QStringLiteral("1"));
+    EXPECT_EQ(st::number(st::addlines), 7);  // another string: unchanged
+  }
+  // Another Globals is read as it stands, and the program's globals stay as they were.
+  Globals other;
+  fillFlagStrings(other);
+  EXPECT_FALSE(st::is(st::loginmode, '1', other));
+  EXPECT_TRUE(st::is(st::loginmode, '1'));
+  st::put(st::homecur, QStringLiteral("USD"), other);
+  EXPECT_EQ(st::text(st::homecur, other), QStringLiteral("USD"));
+  EXPECT_EQ(st::text(st::homecur), QStringLiteral("NTD"));
+}
+
 TEST_F(SettingsCatalogTest, StartUpNormalisesShortLongAndMissingStrings) {
   ASSERT_TRUE(writeSettingsFile(path(), {{"_xsysmark", StoredValue::ofText(QString(300, 'x'))},
                                          {"_xsysmark2", StoredValue::ofText(QString(600, '1'))},

@@ -216,6 +216,27 @@ TEST_P(AddRuleTest, ComboSideLinesTakeTheNextKeys) {
   EXPECT_TRUE(r.sideRows.isEmpty());
 }
 
+TEST_P(AddRuleTest, ComboSideLinesNeedTheHeaderAndCostByTheCostRule) {
+  goods("CB", "套餐", "150", {{"cobmk", 1}});
+  goods("CN", "無表頭", "90", {{"cobmk", 1}});
+  goods("C1", "漢堡", "0", {{"cost", dec("12")}, {"scost", dec("10")}});
+  add("bom", {{"prodno", u("CB")}});
+  add("bitem", {{"prodno", u("CB")}, {"goodno", u("C1")}, {"bomqty", dec("1.23456")}, {"line_no", dec("1")}});
+  add("bitem", {{"prodno", u("CN")}, {"goodno", u("C1")}, {"bomqty", dec("1")}, {"line_no", dec("1")}});
+  st::put(st::comboauto, '1');
+  st::put(st::costrule, '0');  // the standard cost
+  AddRule::Result r = rule_->add(QStringLiteral("CB"), false);
+  ASSERT_TRUE(r.added);
+  ASSERT_EQ(r.sideRows.size(), 1);
+  EXPECT_EQ(line(r.sideRows[0]), u("C1 2/2 1.235 0 附"));
+  EXPECT_EQ(bill_->lines().num(QStringLiteral("cost")).toString(), QStringLiteral("10"));
+  // Lines without a combo header are no combo.
+  r = rule_->add(QStringLiteral("CN"), false);
+  ASSERT_TRUE(r.added);
+  EXPECT_TRUE(r.sideRows.isEmpty());
+  st::put(st::comboauto, '0');
+}
+
 TEST_P(AddRuleTest, AfterADeletionTheKeysStillRise) {
   goods("P", "薯條", "40");
   goods("CB", "套餐", "150", {{"cobmk", 1}});

@@ -754,6 +754,68 @@ TEST_P(Engine, TemporaryTablesAreOwnedByTheConnection) {
   EXPECT_EQ(db_->tempDef("_abc123def"), nullptr);
 }
 
+// Statements stay prepared by their text and postings by their shape: a table made again with
+// other fields must be read and posted as it now stands.
+TEST_P(Engine, KeptStatementsFollowATableMadeAgain) {
+  TableDef t;
+  t.name = "_kept";
+  t.add(C("code", 10)).add(N("qty", 8, 0));
+  ASSERT_TRUE(db_->createTemp(t)) << db_->lastError().toStdString();
+  const QString read = QStringLiteral("SELECT \"qty\" FROM %1 WHERE \"code\" = ?").arg(db_->qualified("TEMP", "_kept"));
+  Database::Posting p;
+  p.table = "_kept";
+  p.keys = {{"code", "A"}};
+  p.add = {{"qty", Decimal(2)}};
+  p.createIfMissing = true;
+  ASSERT_TRUE(db_->begin());
+  ASSERT_TRUE(db_->post(p)) << db_->lastError().toStdString();
+  ASSERT_TRUE(db_->post(p)) << db_->lastError().toStdString();
+  ASSERT_TRUE(db_->commit());
+  EXPECT_EQ(db_->scalar(read, {"A"}).toLongLong(), 4);
+
+  // Made again: a field in front, the quantity with decimals.
+  TableDef t2;
+  t2.name = "_kept";
+  t2.add(C("memo", 5)).add(C("code", 10)).add(N("qty", 8, 2));
+  ASSERT_TRUE(db_->createTemp(t2)) << db_->lastError().toStdString();
+  EXPECT_FALSE(db_->scalar(read, {"A"}).isValid());  // the new table is empty
+  ASSERT_TRUE(db_->begin());
+  ASSERT_TRUE(db_->post(p)) << db_->lastError().toStdString();
+  ASSERT_TRUE(db_->commit());
+  EXPECT_EQ(db_->scalar(read, {"A"}).toLongLong(), 200);  // two, in hundredths
+  auto c = table(*db_, "_kept");
+  ASSERT_EQ(c->count(), 1);
+  EXPECT_EQ(c->num("QTY").toString(), "2");
+
+  // No row to post to: nothing happens, which is no failure when the posting says so.
+  Database::Posting none = p;
+  none.keys = {{"code", "B"}};
+  none.createIfMissing = false;
+  EXPECT_FALSE(db_->post(none));
+  none.skipIfMissing = true;
+  EXPECT_TRUE(db_->post(none)) << db_->lastError().toStdString();
+  EXPECT_EQ(table(*db_, "_kept")->count(), 1);
+  EXPECT_TRUE(db_->dropTable("TEMP", "_kept"));
+  db_->dropTemp("_kept");
+}
+
+TEST_P(Engine, ColumnsAreFoundByNameInAnyCaseTheFirstOfANameWins) {
+  addGoods("G1", "x", "3");
+  auto c = table(*db_, "tgoods");
+  const int i = c->columnIndex("goodname");
+  ASSERT_GE(i, 0);
+  for (const char* n : {"GOODNAME", "GoodName", "goodname"}) EXPECT_EQ(c->columnIndex(n), i) << n;
+  EXPECT_EQ(c->columnIndex("goodnam"), -1);
+  EXPECT_EQ(c->columnIndex(""), -1);
+  EXPECT_EQ(c->text("GoodNo"), "G1");
+  QString err;
+  auto q = Cursor::fromQuery(*db_, QStringLiteral("SELECT \"goodno\", \"goodname\" FROM %1").arg(db_->qualified("ST", "tgoods")), {},
+                             {C("Name", 20), C("name", 10)}, &err);
+  ASSERT_TRUE(q) << err.toStdString();
+  EXPECT_EQ(q->columnIndex("NAME"), 0);
+  EXPECT_EQ(q->text("name"), "G1");
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, Engine, ::testing::ValuesIn(sp::test::backends()),
                          [](const auto& info) { return std::string(sp::test::backendName(info.param)); });
 
