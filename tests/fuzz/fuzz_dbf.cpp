@@ -32,7 +32,7 @@ bool sameValue(char type, const QVariant& a, const QVariant& b) {
   }
 }
 
-QString describe(const QVariant& v) { return v.isValid() ? v.toString() : QStringLiteral("(null)"); }
+QString describe(const QVariant& v) { return v.isValid() ? sp::fuzz::printable(v.toString()) : QStringLiteral("(null)"); }
 
 }  // namespace
 

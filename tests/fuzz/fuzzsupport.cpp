@@ -71,6 +71,15 @@ QString placeTableInput(const TableInput& in, const QString& stem) {
   return table;
 }
 
+QString printable(const QString& s) {
+  QString out = QStringLiteral("\"");
+  for (QChar c : s) {
+    if (c.unicode() >= 0x20 && c.unicode() < 0x7f) out += c;
+    else out += QStringLiteral("\\u%1").arg(int(c.unicode()), 4, 16, QLatin1Char('0'));
+  }
+  return out + QLatin1Char('"');
+}
+
 void fail(const char* target, const QString& what) {
   std::fprintf(stderr, "fuzz %s: %s\n", target, qPrintable(what));
   std::fflush(stderr);

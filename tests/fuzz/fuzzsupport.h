@@ -29,6 +29,9 @@ TableInput splitTableInput(const std::uint8_t* data, std::size_t size);
 // file) in the scratch folder; returns the table's path.
 QString placeTableInput(const TableInput& in, const QString& stem);
 
+// Text for the log: every character outside printable ASCII as \uXXXX, in quotes.
+QString printable(const QString& s);
+
 // Prints the disagreement and aborts, so that the fuzzer saves the input.
 [[noreturn]] void fail(const char* target, const QString& what);
 
