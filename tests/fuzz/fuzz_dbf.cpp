@@ -32,7 +32,13 @@ bool sameValue(char type, const QVariant& a, const QVariant& b) {
   }
 }
 
-QString describe(const QVariant& v) { return v.isValid() ? sp::fuzz::printable(v.toString()) : QStringLiteral("(null)"); }
+QString describe(const QVariant& v) {
+  if (!v.isValid()) return QStringLiteral("(null)");
+  if (v.metaType() == QMetaType::fromType<Decimal>()) return v.value<Decimal>().toString();
+  if (v.typeId() == QMetaType::QDateTime) return v.toDateTime().toString(Qt::ISODateWithMs);
+  if (v.typeId() == QMetaType::Double) return QString::number(v.toDouble(), 'g', 17);
+  return sp::fuzz::printable(v.toString());
+}
 
 }  // namespace
 

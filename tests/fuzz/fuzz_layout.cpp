@@ -42,6 +42,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;
   }
 
+  for (const ReportVariable& v : layout->variables) {
+    bool word = !v.name.isEmpty();
+    for (QChar c : v.name) word = word && !c.isSpace() && c != QLatin1Char('=');
+    FUZZ_CHECK(target, word, QStringLiteral("variable of line %1 named %2").arg(v.line).arg(sp::fuzz::printable(v.name)));
+  }
+
   // The printer's paper written into the text: the rest of the layout stays as it was.
   PrinterPaper paper;
   paper.paperSize = 11;
