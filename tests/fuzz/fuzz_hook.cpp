@@ -82,9 +82,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                QStringLiteral("the check passed a text that fails on line %1: %2").arg(ran->line).arg(ran->message));
   } else {
     FUZZ_CHECK(target, ran && ran->line == checked->line,
-               QStringLiteral("the check refused line %1 (%2), the run %3")
-                   .arg(checked->line)
-                   .arg(checked->message, ran ? QStringLiteral("line %1").arg(ran->line) : QStringLiteral("passed")));
+               ran ? QStringLiteral("the run failed on line %1 (%2), the check only on line %3")
+                         .arg(QString::number(ran->line), ran->message, QString::number(checked->line))
+                   : QStringLiteral("the check refused line %1 (%2), the run passed")
+                         .arg(QString::number(checked->line), checked->message));
   }
   return 0;
 }
