@@ -403,8 +403,7 @@ void registerCustomerSatellites() {
                                                                   {"ctmsusr", CustomerRowWindow::Kind::CustomFields},
                                                                   {"ctmpict", CustomerRowWindow::Kind::Pictures}};
   for (const auto& [name, kind] : rows)
-    registerPicker(QLatin1String(name),
-                   [kind](const PickRequest& r) { return runModal<CustomerRowWindow>(kind, r.caller); });
+    registerPicker(QLatin1String(name), [k = kind](const PickRequest& r) { return runModal<CustomerRowWindow>(k, r.caller); });
   registerPicker(QStringLiteral("ctmcopy"), [](const PickRequest& r) { return runModal<CustomerCopyDialog>(r.caller); });
   registerPicker(QStringLiteral("lookctmprice"), [](const PickRequest& r) {
     return runModal<CustomerSalesWindow>(r.caller, r.value.toString());

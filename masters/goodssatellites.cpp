@@ -379,7 +379,7 @@ void registerGoodsSatellites() {
                                                                {"moreprice", GoodsRowWindow::Kind::DealerPrices},
                                                                {"goodspg", GoodsRowWindow::Kind::Picture}};
   for (const auto& [name, kind] : rows)
-    registerPicker(QLatin1String(name), [kind](const PickRequest& r) { return runModal<GoodsRowWindow>(kind, r.caller); });
+    registerPicker(QLatin1String(name), [k = kind](const PickRequest& r) { return runModal<GoodsRowWindow>(k, r.caller); });
   registerPicker(QStringLiteral("looksqty"), [](const PickRequest& r) {
     return runModal<GoodsListWindow>(GoodsListWindow::Kind::Stock, r.caller, r.value.toString());
   });

@@ -293,11 +293,18 @@ std::optional<Layout> Layout::parse(const QString& text, const QString& name, QS
         std::vector<Attr> attrs;
         QString err;
         if (!tokenize(t, attrs, &err)) return bad(lineNo, err);
-        if (attrs.size() < 2 || attrs[0].key != QLatin1String("var") || attrs[1].hasValue)
+        if (attrs.size() < 2 || attrs[0].key != QLatin1String("var") || attrs[0].hasValue || attrs[1].hasValue)
           return bad(lineNo, QStringLiteral("應為「var 名稱 calc=… expr=…」"));
         ReportVariable v;
         v.line = lineNo;
-        v.name = t.split(QRegularExpression(QStringLiteral("\\s+")))[1];
+        {
+          // The name as written (keys are kept in lower case), cut where the tokenizer cuts it.
+          int i = 3;
+          while (i < t.size() && t[i].isSpace()) ++i;
+          const int from = i;
+          while (i < t.size() && !t[i].isSpace() && t[i] != QLatin1Char('=')) ++i;
+          v.name = t.mid(from, i - from);
+        }
         for (size_t k = 2; k < attrs.size(); ++k) {
           const Attr& a = attrs[k];
           if (a.key == QLatin1String("calc")) {

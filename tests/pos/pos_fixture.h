@@ -113,7 +113,7 @@ class PosFixture : public sp::test::ProgramFixture {
   void onModals(std::deque<std::pair<QString, Step>> steps) {
     std::deque<ProgramFixture::Step> byName;
     for (auto& [name, act] : steps)
-      byName.push_back([name, act](QWidget* m) {
+      byName.push_back([name = name, act = act](QWidget* m) {
         if (m->objectName() != name) return false;
         act(m);
         return true;

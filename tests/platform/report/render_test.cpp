@@ -289,6 +289,30 @@ TEST_F(Render, FindsLayoutsByBareNameAndRewritesPaperLines) {
   EXPECT_NEAR(L->paper.pageSizeMm().width(), 210, 0.5);  // A5 turned to landscape
 }
 
+// A variable's name is the word after "var", however the words of the line are spaced.
+TEST(LayoutVariables, NameIsTheWordAfterVarWhateverTheBlanks) {
+  const struct {
+    const char* line;
+    const char* name;
+  } cases[] = {
+      {"var nSum calc=sum expr=n", "nSum"},
+      {"var\u3000nSum\u3000calc=count", "nSum"},  // full-width blanks only: no word after the name
+      {"var\u00a0nTot expr=n", "nTot"},
+      {"var  nQty\texpr=n", "nQty"},
+  };
+  for (const auto& c : cases) {
+    QString err;
+    auto L = Layout::parse(QStringLiteral("[variables]\n") + QString::fromUtf8(c.line) + QStringLiteral("\n[band detail height=5]\n"),
+                           QStringLiteral("vars"), &err);
+    ASSERT_TRUE(L) << c.line << ": " << err.toStdString();
+    ASSERT_EQ(L->variables.size(), 1u) << c.line;
+    EXPECT_EQ(L->variables[0].name, QString::fromUtf8(c.name)) << c.line;
+  }
+  QString err;
+  EXPECT_FALSE(Layout::parse(QStringLiteral("[variables]\nvar=x nSum expr=n\n[band detail height=5]\n"), QStringLiteral("vars"), &err));
+  EXPECT_TRUE(err.contains(QStringLiteral("第 2 行"))) << err.toStdString();
+}
+
 TEST(Barcode, EncodesCode39AndCode128) {
   QString err;
   BarcodePattern c39 = encodeCode39(QStringLiteral("a1"), &err);
