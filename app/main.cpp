@@ -66,10 +66,6 @@ int main(int argc, char** argv) {
   std::unique_ptr<QCoreApplication> app;
   const bool noWindow = wantsNoWindow(argc, argv);
   if (noWindow) app = std::make_unique<QCoreApplication>(argc, argv);
-  else app = std::make_unique<QApplication>(argc, argv);
-
-  const bool createOnly = wantsCreateData(argc, argv);
-  if (createOnly) app = std::make_unique<QCoreApplication>(argc, argv);
   else app = std::make_unique<StoreApplication>(argc, argv);
   QCoreApplication::setApplicationName(QStringLiteral("storepos"));
   QCoreApplication::setOrganizationName(QStringLiteral("storepos"));
