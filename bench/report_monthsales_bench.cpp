@@ -1,10 +1,15 @@
-// The monthly sales report and the goods ranking over a generated month of 1,000,000 bills with
-// one line each (30 days, 3 shifts, 50 employees, 5,000 goods, mixed tax kinds and rates): each
-// from its selection to the counted, rendered report (PDF into the temporary folder), beside the
-// same aggregate query run alone on the SQLite C API. Prints both times and their ratio for each.
-// The month is made once and kept in the build folder; a new kVersion makes it again.
+// The monthly sales report and the goods ranking over a generated month of bills with one line
+// each (30 days, 3 shifts, 50 employees, 5,000 goods, mixed tax kinds and rates): each from its
+// selection to its prepared rows and on to the counted, rendered report (PDF into the temporary
+// folder), beside the same aggregate query run alone on the SQLite C API. Prints the times and
+// their ratios beside the goal. The month has 1,000,000 bills unless --lines=N or
+// STOREPOS_BENCH_LINES says otherwise; each size is made once and kept in the build folder, and a
+// new kVersion makes it again.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
+
+#include <algorithm>
+#include <vector>
 
 #include <QApplication>
 #include <QDir>
@@ -27,15 +32,18 @@ using namespace sp;
 
 namespace {
 
-constexpr int kBills = 1000000;
+int kBills = 1000000;
 constexpr int kGoods = 5000;
+// What the report may take beside its query alone.
+constexpr double kGoal = 1.2;
 // The generated month's make; 3: a line per bill in opitem, goods, employees, and the bills'
 // times and employee codes as meant.
 constexpr char kVersion[] = "3";
 
 std::unique_ptr<db::Database> month() {
   // Beside the program in the build folder.
-  const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/report_month");
+  const QString folder = QCoreApplication::applicationDirPath() +
+                         (kBills == 1000000 ? QStringLiteral("/report_month") : QStringLiteral("/report_month_%1").arg(kBills));
   QFile version(folder + QStringLiteral("/version"));
   const bool current = version.open(QIODevice::ReadOnly) && version.readAll().trimmed() == kVersion;
   version.close();
@@ -103,7 +111,7 @@ int renderCounted(reports::ReportOutput& out, const QString& layout, const QStri
   frame::CursorDataSource data(*out.rows);
   report::ReportRequest req;
   req.layout = layout;
-  req.searchPath = {QFileInfo(QStringLiteral(__FILE__)).absoluteDir().filePath(QStringLiteral("../rpt"))};
+  req.searchPath = {QStringLiteral(STOREPOS_SOURCE_DIR "/rpt")};
   req.data = &data;
   req.sourceAlias = out.rows->alias();
   req.relations = out.relations();
@@ -119,7 +127,19 @@ int renderCounted(reports::ReportOutput& out, const QString& layout, const QStri
   return counted.pageCount;
 }
 
-double g_ours = 0, g_raw = 0;
+// Each bench's times, one an iteration; the figures are their medians.
+struct Times {
+  std::vector<double> s;
+  void add(const QElapsedTimer& t) { s.push_back(t.nsecsElapsed() / 1e9); }
+  double median() const {
+    if (s.empty()) return 0;
+    std::vector<double> v = s;
+    std::nth_element(v.begin(), v.begin() + v.size() / 2, v.end());
+    return v[v.size() / 2];
+  }
+};
+
+Times g_ours, g_oursRun, g_raw;
 int g_pages = 0;
 const reports::MonthSelection kSel{QDate(2024, 5, 1), QDate(2024, 5, 30), QString(), QStringLiteral("S3")};
 
@@ -133,12 +153,13 @@ void MonthSalesReport(benchmark::State& state) {
     t.start();
     reports::ReportOutput out = reports::Pmonthsales::run(ws, kSel);
     if (out.failed() || out.empty()) state.SkipWithError(qPrintable(out.error));
+    g_oursRun.add(t);
     out.variables.set(QStringLiteral("camodec"), QStringLiteral("2"));
     const int pages = renderCounted(out, QLatin1String(reports::Pmonthsales::kLayout), tmp.filePath(QStringLiteral("rpmonthsales.pdf")), state);
-    g_ours = t.nsecsElapsed() / 1e9;
+    g_ours.add(t);
     g_pages = pages;
   }
-  state.counters["seconds"] = g_ours;
+  state.counters["seconds"] = g_ours.median();
 }
 
 // Runs a statement on the C API and reads every column of every row, as the baseline of a report.
@@ -177,12 +198,12 @@ void MonthSalesRawQuery(benchmark::State& state) {
     QElapsedTimer t;
     t.start();
     if (!stepRaw(db->sqliteHandle(), text, w.binds(), state)) break;
-    g_raw = t.nsecsElapsed() / 1e9;
+    g_raw.add(t);
   }
-  state.counters["seconds"] = g_raw;
+  state.counters["seconds"] = g_raw.median();
 }
 
-double g_rankOurs = 0, g_rankRaw = 0;
+Times g_rankOurs, g_rankRun, g_rankRaw;
 int g_rankPages = 0, g_rankRows = 0;
 
 // Every goods code, every employee, the whole month, ranked by amount: 5,000 ranks.
@@ -212,14 +233,15 @@ void GoodsRankReport(benchmark::State& state) {
     t.start();
     reports::ReportOutput out = reports::Pogtot::run(ws, rankSelection());
     if (out.failed() || out.empty()) state.SkipWithError(qPrintable(out.error));
+    g_rankRun.add(t);
     out.variables.set(QStringLiteral("cqtydec"), QStringLiteral("0"));
     out.variables.set(QStringLiteral("camodec"), QStringLiteral("2"));
     const int pages = renderCounted(out, QLatin1String(reports::Pogtot::kLayout), tmp.filePath(QStringLiteral("rpogtot.pdf")), state);
-    g_rankOurs = t.nsecsElapsed() / 1e9;
+    g_rankOurs.add(t);
     g_rankPages = pages;
     g_rankRows = out.rows->count();
   }
-  state.counters["seconds"] = g_rankOurs;
+  state.counters["seconds"] = g_rankOurs.median();
 }
 
 // The ranking's own SELECT, stepped through on the C API.
@@ -232,34 +254,62 @@ void GoodsRankRawQuery(benchmark::State& state) {
     QElapsedTimer t;
     t.start();
     if (!stepRaw(db->sqliteHandle(), text, binds, state)) break;
-    g_rankRaw = t.nsecsElapsed() / 1e9;
+    g_rankRaw.add(t);
   }
-  state.counters["seconds"] = g_rankRaw;
+  state.counters["seconds"] = g_rankRaw.median();
 }
-
-}  // namespace
 
 BENCHMARK(MonthSalesReport)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(MonthSalesRawQuery)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(GoodsRankReport)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(GoodsRankRawQuery)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// One figure beside its goal.
+void printRatio(const char* what, const Times& oursTimes, const Times& rawTimes) {
+  const double ours = oursTimes.median(), raw = rawTimes.median();
+  std::printf("  %-34s %8.3f s / %8.3f s = %5.2fx  (goal <= %.1fx)%s\n", what, ours, raw, ours / raw, kGoal,
+              ours / raw <= kGoal ? "" : "  -- over");
+}
+
+// --lines=N, else STOREPOS_BENCH_LINES, else a million; the flag is taken out before the bench's own.
+void takeLines(int& argc, char** argv) {
+  bool ok = false;
+  const int env = qEnvironmentVariableIntValue("STOREPOS_BENCH_LINES", &ok);
+  if (ok && env > 0) kBills = env;
+  int out = 1;
+  for (int i = 1; i < argc; ++i) {
+    const QByteArray a(argv[i]);
+    if (!a.startsWith("--lines=")) {
+      argv[out++] = argv[i];
+      continue;
+    }
+    const int n = a.mid(8).toInt(&ok);
+    if (!ok || n <= 0) qFatal("--lines takes a positive number of lines: %s", argv[i]);
+    kBills = n;
+  }
+  argc = out;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
+  takeLines(argc, argv);
   QApplication app(argc, argv);
   schema::registerSt();
   ::benchmark::Initialize(&argc, argv);
   ::benchmark::RunSpecifiedBenchmarks();
   ::benchmark::Shutdown();
-  if (g_ours > 0 && g_raw > 0)
-    std::printf("pmonthsales over %d bills: %.3f s to the rendered report (%d pages), %.3f s for the query alone "
-                "on the C API (%.2fx)%s%s\n",
-                kBills, g_ours, g_pages, g_raw, g_ours / g_raw, g_ours < 2.0 ? "" : "  -- over 2 s",
-                g_ours / g_raw < 1.5 ? "" : "  -- over 1.5x");
-  if (g_rankOurs > 0 && g_rankRaw > 0)
-    std::printf("pogtot over %d lines: %.3f s to the rendered report (%d ranks, %d pages), %.3f s for the query alone "
-                "on the C API (%.2fx)%s\n",
-                kBills, g_rankOurs, g_rankRows, g_rankPages, g_rankRaw, g_rankOurs / g_rankRaw,
-                g_rankOurs / g_rankRaw < 1.5 ? "" : "  -- over 1.5x");
+  if (!g_ours.s.empty() && !g_raw.s.empty()) {
+    std::printf("pmonthsales over %d bills (%d pages), ours / the query alone on the C API:\n", kBills, g_pages);
+    printRatio("prepared rows", g_oursRun, g_raw);
+    printRatio("rendered report", g_ours, g_raw);
+  }
+  if (!g_rankOurs.s.empty() && !g_rankRaw.s.empty()) {
+    std::printf("pogtot over %d lines (%d ranks, %d pages), ours / the query alone on the C API:\n", kBills, g_rankRows,
+                g_rankPages);
+    printRatio("prepared rows", g_rankRun, g_rankRaw);
+    printRatio("rendered report", g_rankOurs, g_rankRaw);
+  }
   return 0;
 }
