@@ -1,10 +1,11 @@
 // The monthly sales report and the goods ranking over a generated month of bills with one line
 // each (30 days, 3 shifts, 50 employees, 5,000 goods, mixed tax kinds and rates): each from its
 // selection to its prepared rows and on to the counted, rendered report (PDF into the temporary
-// folder), beside the same aggregate query run alone on the SQLite C API. Prints the times and
-// their ratios beside the goal. The month has 1,000,000 bills unless --lines=N or
-// STOREPOS_BENCH_LINES says otherwise; each size is made once and kept in the build folder, and a
-// new kVersion makes it again.
+// folder), beside the same aggregate query run alone (SQLite: on its C API; PostgreSQL, with
+// STOREPOS_BENCH_BACKEND=postgres on the server of scripts/test-postgres: its rows read straight
+// off the connection). Prints the times and their ratios beside the goal. The month has 1,000,000
+// bills unless --lines=N or STOREPOS_BENCH_LINES says otherwise; on SQLite each size is made once
+// and kept in the build folder (a new kVersion makes it again), on PostgreSQL once a run.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -27,6 +28,7 @@
 #include "reports/goodsrankings.h"
 #include "reports/monthlyreports.h"
 #include "schema/st_builder.h"
+#include "support/testdb.h"
 
 using namespace sp;
 
@@ -40,7 +42,32 @@ constexpr double kGoal = 1.2;
 // times and employee codes as meant.
 constexpr char kVersion[] = "3";
 
+bool onPostgres() { return qEnvironmentVariable("STOREPOS_BENCH_BACKEND") == QLatin1String("postgres"); }
+
+bool fillMonth(db::Database& db);
+
+// PostgreSQL: the month in a schema set of its own, made at the first call of the run and dropped
+// at its end.
+std::unique_ptr<test::TestDatabase> tdb;
+
+std::unique_ptr<db::Database> postgresMonth() {
+  QString err;
+  if (tdb) {
+    auto db = tdb->connect(&err);
+    if (!db) qFatal("cannot connect: %s", qPrintable(err));
+    return db;
+  }
+  tdb = std::make_unique<test::TestDatabase>(test::Backend::PostgreSQL);
+  auto db = tdb->connect(&err);
+  if (!db) qFatal("cannot connect (scripts/test-postgres, pg_start): %s", qPrintable(err));
+  if (!fillMonth(*db)) qFatal("%s", qPrintable(db->lastError()));
+  for (const char* t : {"outp", "opitem", "goods", "sales", "possch"})
+    db->exec(QStringLiteral("ANALYZE %1").arg(db->qualified("ST", QLatin1String(t))));
+  return db;
+}
+
 std::unique_ptr<db::Database> month() {
+  if (onPostgres()) return postgresMonth();
   // Beside the program in the build folder.
   const QString folder = QCoreApplication::applicationDirPath() +
                          (kBills == 1000000 ? QStringLiteral("/report_month") : QStringLiteral("/report_month_%1").arg(kBills));
@@ -57,6 +84,28 @@ std::unique_ptr<db::Database> month() {
   if (current && db->tableExists(QStringLiteral("ST"), QStringLiteral("opitem")) &&
       db->scalar(QStringLiteral("SELECT count(*) FROM %1").arg(db->qualified("ST", "opitem"))).toInt() == kBills)
     return db;
+  if (!fillMonth(*db)) qFatal("%s", qPrintable(db->lastError()));
+  if (!version.open(QIODevice::WriteOnly) || version.write(kVersion) < 0) qFatal("cannot write the month's version");
+  return db;
+}
+
+// The generated month in fresh tables; false with the engine's message in db.lastError().
+bool fillMonth(db::Database& dbRef) {
+  db::Database* db = &dbRef;
+  const bool pg = !db->isSqlite();
+  // The last n digits of x, zero-padded, and the date `days` after the first of the month.
+  auto digits = [&](const QString& x, int n) {
+    return pg ? QStringLiteral("lpad(CAST((%1) AS text), %2, '0')").arg(x).arg(n)
+              : QStringLiteral("substr('%1' || (%2), -%3, %3)").arg(QString(n - 1, QLatin1Char('0')), x).arg(n);
+  };
+  auto day = [&](const QString& days) {
+    return pg ? QStringLiteral("to_char(date '2024-05-01' + CAST(%1 AS integer), 'YYYY-MM-DD')").arg(days)
+              : QStringLiteral("date('2024-05-01', '+' || (%1) || ' days')").arg(days);
+  };
+  auto series = [&](const QString& last) {
+    return pg ? QStringLiteral("WITH n(i) AS (SELECT CAST(generate_series(0, %1) AS bigint)) ").arg(last)
+              : QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < %1) ").arg(last);
+  };
   for (const char* t : {"outp", "possch", "opitem", "goods", "sales"}) {
     db->dropTable(QStringLiteral("ST"), QLatin1String(t));
     if (!db->createTable(*db->tableDef(QLatin1String(t)))) qFatal("%s", qPrintable(db->lastError()));
@@ -68,42 +117,35 @@ std::unique_ptr<db::Database> month() {
   // Amounts N(14,4) and rates N(10,4) are stored as counts of 1/10000. No printf widths in these
   // texts: QString::arg would take "%02" for its second argument.
   const bool ok = db->exec(
-      QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < %2) "
-                     "INSERT INTO %1 (\"tradeno\", \"tradedate\", \"tradetime\", \"schno\", \"salesno\", \"taxmark\", "
+      series(QString::number(kBills - 1)) +
+      QStringLiteral("INSERT INTO %1 (\"tradeno\", \"tradedate\", \"tradetime\", \"schno\", \"salesno\", \"taxmark\", "
                      "\"exrate\", \"amount\", \"tax\", \"tamount\", \"cashpay\", \"crdpay\", \"cardtype\") "
-                     "SELECT 'B' || substr('00000000' || i, -9, 9), date('2024-05-01', '+' || (i * 30 / %3) || ' days'), "
-                     "substr('0' || ((i / 60) % 24), -2, 2) || ':' || substr('0' || (i % 60), -2, 2), 'S' || (i % 3 + 1), "
-                     "'E' || substr('0' || (i % 50), -2, 2), i % 3 + 1, "
+                     "SELECT 'B' || %2, %3, %4 || ':' || %5, 'S' || (i % 3 + 1), 'E' || %6, i % 3 + 1, "
                      "CASE i % 3 WHEN 0 THEN 0 WHEN 1 THEN 10000 ELSE 300000 END, (100 + i % 500) * 10000, "
                      "(100 + i % 500) * 500, (100 + i % 500) * 10500, CASE i % 4 WHEN 0 THEN 0 ELSE (100 + i % 500) * 10500 END, "
                      "CASE i % 4 WHEN 0 THEN (100 + i % 500) * 10500 ELSE 0 END, i % 6 FROM n")
-          .arg(db->qualified("ST", "outp"))
-          .arg(kBills - 1)
-          .arg(kBills));
-  if (!ok) qFatal("%s", qPrintable(db->lastError()));
+          .arg(db->qualified("ST", "outp"), digits(QStringLiteral("i"), 9),
+               day(QStringLiteral("i * 30 / %1").arg(kBills)), digits(QStringLiteral("(i / 60) % 24"), 2),
+               digits(QStringLiteral("i % 60"), 2), digits(QStringLiteral("i % 50"), 2)));
+  if (!ok) return false;
   // One line per bill: its goods, 1 to 5 pieces at 20 to 219, the rate of its bill.
   const bool lines = db->exec(
       QStringLiteral("INSERT INTO %1 (\"tradeno\", \"tradedate\", \"line_no\", \"goodno\", \"saleprice\", \"tradeqty\", "
-                     "\"exrate\") SELECT o.\"tradeno\", o.\"tradedate\", 10, 'G' || substr('000' || ((o.\"_rowid\" * 7) % %2), -4, 4), "
+                     "\"exrate\") SELECT o.\"tradeno\", o.\"tradedate\", 10, 'G' || %2, "
                      "(20 + o.\"_rowid\" % 200) * 10000, (1 + o.\"_rowid\" % 5) * 1000, o.\"exrate\" FROM %3 o ORDER BY o.\"_rowid\"")
-          .arg(db->qualified("ST", "opitem"))
-          .arg(kGoods)
-          .arg(db->qualified("ST", "outp")));
-  if (!lines) qFatal("%s", qPrintable(db->lastError()));
+          .arg(db->qualified("ST", "opitem"), digits(QStringLiteral("(o.\"_rowid\" * 7) % %1").arg(kGoods), 4),
+               db->qualified("ST", "outp")));
+  if (!lines) return false;
   const bool goods = db->exec(
-      QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < %2) "
-                     "INSERT INTO %1 (\"goodno\", \"goodname\", \"kindno\", \"unit\") "
-                     "SELECT 'G' || substr('000' || i, -4, 4), '貨品' || i, 'K' || substr('0' || (i % 40), -2, 2), '個' FROM n")
-          .arg(db->qualified("ST", "goods"))
-          .arg(kGoods - 1));
-  const bool sales = db->exec(
-      QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 49) "
-                     "INSERT INTO %1 (\"salesno\", \"salesname\") SELECT 'E' || substr('0' || i, -2, 2), '員工' || i FROM n")
-          .arg(db->qualified("ST", "sales")));
-  if (!goods || !sales) qFatal("%s", qPrintable(db->lastError()));
-  db->commit();
-  if (!version.open(QIODevice::WriteOnly) || version.write(kVersion) < 0) qFatal("cannot write the month's version");
-  return db;
+      series(QString::number(kGoods - 1)) +
+      QStringLiteral("INSERT INTO %1 (\"goodno\", \"goodname\", \"kindno\", \"unit\") "
+                     "SELECT 'G' || %2, '貨品' || i, 'K' || %3, '個' FROM n")
+          .arg(db->qualified("ST", "goods"), digits(QStringLiteral("i"), 4), digits(QStringLiteral("i % 40"), 2)));
+  const bool sales = db->exec(series(QStringLiteral("49")) +
+                              QStringLiteral("INSERT INTO %1 (\"salesno\", \"salesname\") SELECT 'E' || %2, '員工' || i FROM n")
+                                  .arg(db->qualified("ST", "sales"), digits(QStringLiteral("i"), 2)));
+  if (!goods || !sales) return false;
+  return db->commit();
 }
 
 // The report of a run as the screen prints it: the pages counted first, then the PDF written.
@@ -162,8 +204,19 @@ void MonthSalesReport(benchmark::State& state) {
   state.counters["seconds"] = g_ours.median();
 }
 
-// Runs a statement on the C API and reads every column of every row, as the baseline of a report.
-bool stepRaw(sqlite3* handle, const QByteArray& text, const QVariantList& binds, benchmark::State& state) {
+// Runs a statement on the C API and reads every column of every row, as the baseline of a report;
+// on PostgreSQL every row as the connection gives it.
+bool stepRaw(db::Database& db, const QByteArray& text, const QVariantList& binds, benchmark::State& state) {
+  if (!db.isSqlite()) {
+    QList<QVariantList> rows;
+    if (!db.select(QString::fromUtf8(text), binds, &rows)) {
+      state.SkipWithError(qPrintable(db.lastError()));
+      return false;
+    }
+    benchmark::DoNotOptimize(rows.size());
+    return true;
+  }
+  sqlite3* handle = db.sqliteHandle();
   sqlite3_stmt* st = nullptr;
   if (sqlite3_prepare_v2(handle, text.constData(), -1, &st, nullptr) != SQLITE_OK) {
     state.SkipWithError(sqlite3_errmsg(handle));
@@ -197,7 +250,7 @@ void MonthSalesRawQuery(benchmark::State& state) {
   for (auto _ : state) {
     QElapsedTimer t;
     t.start();
-    if (!stepRaw(db->sqliteHandle(), text, w.binds(), state)) break;
+    if (!stepRaw(*db, text, w.binds(), state)) break;
     g_raw.add(t);
   }
   state.counters["seconds"] = g_raw.median();
@@ -253,7 +306,7 @@ void GoodsRankRawQuery(benchmark::State& state) {
   for (auto _ : state) {
     QElapsedTimer t;
     t.start();
-    if (!stepRaw(db->sqliteHandle(), text, binds, state)) break;
+    if (!stepRaw(*db, text, binds, state)) break;
     g_rankRaw.add(t);
   }
   state.counters["seconds"] = g_rankRaw.median();
@@ -301,15 +354,17 @@ int main(int argc, char** argv) {
   ::benchmark::RunSpecifiedBenchmarks();
   ::benchmark::Shutdown();
   if (!g_ours.s.empty() && !g_raw.s.empty()) {
-    std::printf("pmonthsales over %d bills (%d pages), ours / the query alone on the C API:\n", kBills, g_pages);
+    std::printf("pmonthsales over %d bills (%d pages), ours / the query alone (%s):\n", kBills, g_pages,
+                onPostgres() ? "PostgreSQL" : "SQLite");
     printRatio("prepared rows", g_oursRun, g_raw);
     printRatio("rendered report", g_ours, g_raw);
   }
   if (!g_rankOurs.s.empty() && !g_rankRaw.s.empty()) {
-    std::printf("pogtot over %d lines (%d ranks, %d pages), ours / the query alone on the C API:\n", kBills, g_rankRows,
-                g_rankPages);
+    std::printf("pogtot over %d lines (%d ranks, %d pages), ours / the query alone (%s):\n", kBills,
+                g_rankRows, g_rankPages, onPostgres() ? "PostgreSQL" : "SQLite");
     printRatio("prepared rows", g_rankRun, g_rankRaw);
     printRatio("rendered report", g_rankOurs, g_rankRaw);
   }
+  tdb.reset();
   return 0;
 }
