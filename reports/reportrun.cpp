@@ -49,9 +49,11 @@ void Selection::codeRange(const QString& column, const QString& from, const QStr
   const QString lo = from.trimmed().isEmpty() ? QString() : QString(from).remove(QRegularExpression(QStringLiteral(" +$")));
   const QString hi = QString(to).remove(QRegularExpression(QStringLiteral(" +$")));
   // Against a bound of plain ASCII, byte order of the stored UTF-8 equals Big5 order (every other
-  // character sorts after ASCII in both), and SQLite then compares without converting each row.
+  // character sorts after ASCII in both), and the engine then compares without converting each row.
   auto term = [&](const QString& bound, const char* op) {
-    if (db_.isSqlite() && ascii(bound)) terms_ << QStringLiteral("%1 COLLATE BINARY %2 ?").arg(column, QLatin1String(op));
+    if (ascii(bound))
+      terms_ << (db_.isSqlite() ? QStringLiteral("%1 COLLATE BINARY %2 ?").arg(column, QLatin1String(op))
+                                : QStringLiteral("CAST(%1 AS TEXT) COLLATE \"C\" %2 CAST(? AS TEXT)").arg(column, QLatin1String(op)));
     else terms_ << QStringLiteral("%1 %2 %3").arg(text(column), QLatin1String(op), text(QStringLiteral("?")));
     binds_ << bound;
   };
