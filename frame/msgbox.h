@@ -68,6 +68,12 @@ class ScopedMessageSink {
 // Shows the message and returns the pressed button, also left in globals().nchoice.
 int msgbox(const QString& text);
 
+// Takes down the status note of kinds "C" and "D" (a long step has ended, however it ended).
+void clearStatus();
+// The status note is up, and its text.
+bool statusShown();
+QString statusText();
+
 // A new temporary name: "_" and nine letters or digits, never the same twice in a
 // run. Kind "F" (capital only) gives it after the temporary folder _xtemppath; any
 // other kind the bare name. The bare name is left in _xalias.
