@@ -266,16 +266,17 @@ namespace {
 // The child windows of a form set that are open, the innermost first.
 QList<QDialog*> openChildDialogs(const QWidget* w) {
   QList<QDialog*> out;
+  // Windows only: a form set placed inside the form (a pick grid) is one of its controls.
   for (QDialog* d : w->findChildren<QDialog*>(Qt::FindDirectChildrenOnly)) {
-    if (!d->isVisible()) continue;
+    if (!d->isVisible() || !d->isWindow()) continue;
     out << openChildDialogs(d);
     out << d;
   }
   // Children of the form's own controls (a platform dialog parented to a button).
   for (QWidget* c : w->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-    if (!qobject_cast<QDialog*>(c))
+    if (!c->isWindow())
       for (QDialog* d : c->findChildren<QDialog*>())
-        if (d->isVisible() && !out.contains(d)) out << d;
+        if (d->isVisible() && d->isWindow() && !out.contains(d)) out << d;
   return out;
 }
 }  // namespace
@@ -329,10 +330,12 @@ void FormSet::releaseWhenReturned(int loopLevel) {
   releaseWaiting_ = true;
   // Looked at again soon while a child's loop still runs (a child asking before it goes).
   const int delay = QThread::currentThread()->loopLevel() >= loopLevel ? 50 : 0;
-  QTimer::singleShot(delay, this, [this, loopLevel] {
-    releaseWaiting_ = false;
-    if (QThread::currentThread()->loopLevel() >= loopLevel) releaseWhenReturned(loopLevel);
-    else release();
+  const QPointer<FormSet> self(this);
+  QTimer::singleShot(delay, [self, loopLevel] {
+    if (!self) return;
+    self->releaseWaiting_ = false;
+    if (QThread::currentThread()->loopLevel() >= loopLevel) self->releaseWhenReturned(loopLevel);
+    else self->release();
   });
 }
 

@@ -348,8 +348,10 @@ TEST_P(GoodsScreenTest, LeavingWithTheMoreWindowOpenClosesItFirst) {
     leave->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     pressed = true;
   });
-  // A stuck window would keep the test waiting for ever: it is shut after a while.
-  QTimer::singleShot(5000, [&] {
+  // A stuck window would keep the test waiting for ever: it is shut after a while (the timer
+  // goes with the test).
+  QObject guard;
+  QTimer::singleShot(5000, &guard, [&] {
     if (more) more->release();
   });
   press("cmdmoredata", s);  // runs the window until it is closed
