@@ -188,7 +188,14 @@ void AutondxScreen::runStructureUpdate(bool asked) {
     if (frame::msgbox(updateQuestion(lead, update.tablesWithoutSource(text))) != frame::kMsgYes) return;
   }
   QString message;
-  const bool ok = update.run(text, &message);
+  bool ok = false;
+  {
+    // The status lines go with the run, however it ends.
+    struct StatusDown {
+      ~StatusDown() { frame::clearStatus(); }
+    } down;
+    ok = update.run(text, &message);
+  }
   if (ok) {
     showProgress(1, 1);
     frame::noteStructureUpdated();

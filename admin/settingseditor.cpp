@@ -214,6 +214,15 @@ bool SettingsEditor::storeInto(Globals& g, QString* refusal) const {
   return true;
 }
 
+bool SettingsEditor::restartNeeded(const Globals& before, const Globals& after) {
+  if (st::is(st::loginmode, '1', before) != st::is(st::loginmode, '1', after)) return true;
+  for (st::Link link : kLinks)
+    if (st::linked(link, before) != st::linked(link, after) ||
+        st::linkedFolder(link, before) != st::linkedFolder(link, after))
+      return true;
+  return before.xtemppath.trimmed() != after.xtemppath.trimmed();
+}
+
 bool SettingsEditor::confirm() {
   Globals& g = globals();
   if (storedTempPath(tempPath_).isEmpty()) {
@@ -226,6 +235,7 @@ bool SettingsEditor::confirm() {
   // switching it off only START.
   insertlog(caption, QString(), command, QStringLiteral("START"));
   const Snapshot before(g);
+  const Globals old = g;
   QString refusal;
   if (!storeInto(g, &refusal)) {
     before.restore(g);
@@ -237,7 +247,7 @@ bool SettingsEditor::confirm() {
     return false;
   }
   insertlog(caption, QString(), command, QStringLiteral("END"));
-  msgbox(QString::fromUtf8(kMsgSetmarkDone));
+  msgbox(QString::fromUtf8(restartNeeded(old, g) ? kMsgSetmarkDone : kMsgSetmarkSaved));
   return true;
 }
 

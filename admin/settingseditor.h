@@ -21,6 +21,8 @@ inline constexpr char kSetmarkName[] = "setmark";
 inline constexpr char kSetmarkCaption[] = "系統參數設定處理";
 inline constexpr char kSetmarkLogCommand[] = "參數設定";
 inline constexpr char kMsgSetmarkDone[] = "S系統參數更新完成,請關閉本系統,重新進入";
+// A change that is in force at once (every screen opened afterwards reads it).
+inline constexpr char kMsgSetmarkSaved[] = "S系統參數更新完成";
 inline constexpr char kMsgTempPathEmpty[] = "W暫存目錄不可空白,請重新輸入!";
 inline constexpr int kFolderBoxWidth = 30;
 inline constexpr int kTempPathBoxWidth = 30;
@@ -42,6 +44,10 @@ class SettingsEditor {
   static bool isHeld(frame::setting::Id id);
   // The folder box a path setting belongs to.
   static frame::setting::Link folderOf(frame::setting::Id id);
+  // Whether going from `before` to `after` changes what only the start-up reads: the login
+  // (signing in and the rights), the linked data folders (the search path and which databases
+  // are this program's) and the temporary folder (made at start-up).
+  static bool restartNeeded(const frame::Globals& before, const frame::Globals& after);
 
   // Reads every item from the strings and the colour and temporary folder from `g`.
   void load(const frame::Globals& g = frame::globals());

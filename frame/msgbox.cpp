@@ -249,6 +249,14 @@ void showStatus(const Message& m) {
 
 }  // namespace
 
+void clearStatus() {
+  if (QPointer<StatusNote>& note = noteRef()) note->retire();
+}
+
+bool statusShown() { return noteRef() && noteRef()->isVisible(); }
+
+QString statusText() { return statusShown() ? noteRef()->text() : QString(); }
+
 void setMessageSink(MessageSink sink) { sinkRef() = std::move(sink); }
 bool hasMessageSink() { return static_cast<bool>(sinkRef()); }
 

@@ -71,6 +71,12 @@ int msgbox(const QString& text);
 // An amount typed or worked out that does not fit its field or the exact arithmetic.
 inline constexpr char kAmountOutOfRange[] = "S 金額超過允許範圍,請重新輸入";
 
+// Takes down the status note of kinds "C" and "D" (a long step has ended, however it ended).
+void clearStatus();
+// The status note is up, and its text.
+bool statusShown();
+QString statusText();
+
 // A new temporary name: "_" and nine letters or digits, never the same twice in a
 // run. Kind "F" (capital only) gives it after the temporary folder _xtemppath; any
 // other kind the bare name. The bare name is left in _xalias.

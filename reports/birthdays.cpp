@@ -84,8 +84,8 @@ ReportOutput Pbirth::run(frame::Workspace& ws, const BirthdaySelection& s) {
   if (!createOutput(out, t, ctm)) return out;
   const QString c = QStringLiteral("c.");
   Selection w(db);
-  w.codeRange(c + q(QStringLiteral("ctmno")), from, to);
-  w.dateRange(c + q(QStringLiteral("datadate")), s.from, s.to);
+  w.codeRange(c + q(QStringLiteral("ctmno")), from, to, s.customers);
+  w.dateRange(c + q(QStringLiteral("datadate")), s.from, s.to, s.dates);
   // An empty birth date counts as month 0.
   const QString birth = c + q(QStringLiteral("birthdate"));
   w.equals(QStringLiteral("(CASE WHEN %1 IS NULL OR %1 = '' THEN 0 ELSE CAST(SUBSTR(%1, 6, 2) AS INTEGER) END)").arg(birth),
@@ -237,6 +237,8 @@ BirthdaySelection BirthdayScreen::selection() const {
   s.fromCtm = customers_->beginValue();
   s.toCtm = customers_->endValue();
   s.sex = sex_->value();
+  s.dates = openEnds(dates_);
+  s.customers = openEnds(customers_);
   return s;
 }
 

@@ -19,6 +19,7 @@ struct BirthdaySelection {
   QString fromCtm;    // blank: from the lowest code
   QString toCtm;
   int sex = 3;        // 1 male, 2 female, 3 all
+  OpenEnds dates{}, customers{};
 };
 
 // Every column of ctm, one row per selected customer, by customer code.

@@ -49,7 +49,7 @@ ReportOutput Ptotcard::run(frame::Workspace& ws, const CardSelection& s) {
   PreparedTable t(db);
   if (!createOutput(out, t, fields)) return out;
   Selection w(db);
-  w.dateRange(QStringLiteral("o.") + q(QStringLiteral("tradedate")), s.from, s.to);
+  w.dateRange(QStringLiteral("o.") + q(QStringLiteral("tradedate")), s.from, s.to, s.period);
   // A bill paid by card is one with a card number, whatever its card amount.
   const QString where = w.where() + (w.where().isEmpty() ? QStringLiteral(" WHERE ") : QStringLiteral(" AND ")) +
                         QStringLiteral("TRIM(COALESCE(o.%1, '')) <> ''").arg(q(QStringLiteral("crdno")));
@@ -91,8 +91,8 @@ ReportOutput Pweek::run(frame::Workspace& ws, const WeekSelection& s) {
   PreparedTable t(db);
   if (!createOutput(out, t, fields)) return out;
   Selection w(db);
-  w.codeRange(QStringLiteral("i.") + q(QStringLiteral("goodno")), s.fromGood, s.toGood);
-  w.dateRange(QStringLiteral("o.") + q(QStringLiteral("tradedate")), s.from, s.to);
+  w.codeRange(QStringLiteral("i.") + q(QStringLiteral("goodno")), s.fromGood, s.toGood, s.goods);
+  w.dateRange(QStringLiteral("o.") + q(QStringLiteral("tradedate")), s.from, s.to, s.period);
   const QString date = QStringLiteral("o.") + q(QStringLiteral("tradedate"));
 
   // Each line's value: quantity × price × rate, rounded on its own.
@@ -149,7 +149,7 @@ void CardTypeScreen::fillDefaults() { period_->fill(); }
 ReportOutput CardTypeScreen::prepare() { return Ptotcard::run(ws(), selection()); }
 
 CardSelection CardTypeScreen::selection() const {
-  return {period_->beginValue().toDate(), period_->endValue().toDate()};
+  return {period_->beginValue().toDate(), period_->endValue().toDate(), openEnds(period_)};
 }
 
 WeekdayScreen::WeekdayScreen(QWidget* parent)
@@ -179,6 +179,8 @@ WeekSelection WeekdayScreen::selection() const {
   s.toGood = goods_->endValue();
   s.from = period_->beginValue().toDate();
   s.to = period_->endValue().toDate();
+  s.goods = openEnds(goods_);
+  s.period = openEnds(period_);
   return s;
 }
 

@@ -12,6 +12,7 @@ namespace sp::reports {
 
 struct CardSelection {
   QDate from, to;  // an invalid "from": from the first day on file
+  OpenEnds period{};
 };
 
 // The printed name of a card type: VISA, MASTER, JCB, 大萊, 其它 for 1 to 5, blank otherwise.
@@ -30,6 +31,7 @@ struct WeekSelection {
   QString fromGood;  // blank: from the lowest
   QString toGood;
   QDate from, to;    // an invalid "from": no lower bound
+  OpenEnds goods{}, period{};
 };
 
 // Seven rows, Monday to Sunday: weekname (一 … 日), amount the lines of the goods range on

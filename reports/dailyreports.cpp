@@ -22,8 +22,15 @@ QString q(const QString& name) { return Database::quote(name); }
 Selection dailyWhere(Database& db, const DailySelection& s, const QString& prefix) {
   Selection w(db);
   w.equals(prefix + q(QStringLiteral("tradedate")), s.date.isValid() ? s.date.toString(Qt::ISODate) : QString());
-  w.codeRange(prefix + q(QStringLiteral("schno")), s.fromShift, s.toShift);
+  w.codeRange(prefix + q(QStringLiteral("schno")), s.fromShift, s.toShift, s.shifts);
   return w;
+}
+
+// No bill in a typed shift range, while the day has bills outside it: say so.
+void explainEmpty(Database& db, ReportOutput& out, const DailySelection& s) {
+  Selection day(db);
+  day.equals(QStringLiteral("o.") + q(QStringLiteral("tradedate")), s.date.isValid() ? s.date.toString(Qt::ISODate) : QString());
+  explainOutsideShifts(db, out, s.shifts, day);
 }
 
 void setDailyVariables(ReportOutput& out, const DailySelection& s) {
@@ -55,6 +62,7 @@ ReportOutput Pdateclass::run(frame::Workspace& ws, const DailySelection& s) {
       QStringLiteral("g.n * %1").arg(storedCount(1, amount->decimals)), QStringLiteral("0")};
   const QString sql = groupedSelect(db, QStringLiteral("outp"), outp, QStringLiteral("schno"), kShiftSums, w, extra, true);
   fillOutput(out, t, sql, w.binds());
+  explainEmpty(db, out, s);
   return out;
 }
 
@@ -74,6 +82,7 @@ ReportOutput Pdatesales::run(frame::Workspace& ws, const DailySelection& s) {
                                w.where(), db.big5Order(QStringLiteral("o.") + q(QStringLiteral("tradeno"))));
   if (!fillOutput(out, t, sql, w.binds())) return out;
   if (!out.relate(t, QStringLiteral("ctm"), QStringLiteral("ctm"), QStringLiteral("ctmno"))) out.rows.reset();
+  explainEmpty(db, out, s);
   return out;
 }
 
@@ -106,6 +115,7 @@ DailySelection DailyReportScreen::selection() const {
   s.date = frame::parseDateText(date_->box()->text());
   s.fromShift = range_->beginValue();
   s.toShift = range_->endValue();
+  s.shifts = openEnds(range_);
   return s;
 }
 

@@ -15,6 +15,7 @@ struct DailySelection {
   QDate date;
   QString fromShift;  // blank: from the lowest
   QString toShift;
+  OpenEnds shifts{};    // the screen's own filling left alone: bills of any shift, blank included
 };
 
 // The columns outp's bills are summed over per shift.

@@ -64,7 +64,7 @@ ReportOutput Pdatesales1::run(frame::Workspace& ws, const EmpDailySelection& s) 
   Selection w(db);
   if (s.timeMode) w.dateRange(date, s.date, s.endDate);
   else w.equals(date, isoOrEmpty(s.date));
-  w.codeRange(QStringLiteral("o.") + q(QStringLiteral("salesno")), s.fromSales, s.toSales);
+  w.codeRange(QStringLiteral("o.") + q(QStringLiteral("salesno")), s.fromSales, s.toSales, s.sales);
   QString where = w.where();
   QVariantList binds = w.binds();
   if (s.timeMode) {
@@ -171,6 +171,7 @@ EmpDailySelection EmpDailyScreen::selection() const {
   }
   s.fromSales = sales_->beginValue();
   s.toSales = sales_->endValue();
+  s.sales = openEnds(sales_);
   return s;
 }
 

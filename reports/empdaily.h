@@ -20,6 +20,7 @@ struct EmpDailySelection {
   QString endTime;
   QString fromSales;  // blank: from the lowest
   QString toSales;
+  OpenEnds sales{};
 };
 
 // The columns summed per employee.

@@ -101,14 +101,15 @@ void appendLines(Sql& sql, Database& db, const GoodsLineSelection& s, const Line
                 .arg(goods));
   }
   Selection w(db);
-  w.codeRange(QStringLiteral("i.\"goodno\""), s.fromGoods, s.toGoods);
-  w.dateRange(QStringLiteral("i.\"tradedate\""), s.from, s.to);
+  w.codeRange(QStringLiteral("i.\"goodno\""), s.fromGoods, s.toGoods, s.goods);
+  w.dateRange(QStringLiteral("i.\"tradedate\""), s.from, s.to, s.period);
   sql.add(w.where(), w.binds());
   // A line whose header is missing has no employee: it stays whatever the range.
   Selection e(db);
-  e.codeRange(QStringLiteral("h.\"salesno\""), s.fromSales, s.toSales);
-  sql.add(QStringLiteral(" AND (h.\"_rowid\" IS NULL OR %1)").arg(e.where().mid(QStringLiteral(" WHERE ").size())),
-          e.binds());
+  e.codeRange(QStringLiteral("h.\"salesno\""), s.fromSales, s.toSales, s.sales);
+  if (!e.where().isEmpty())
+    sql.add(QStringLiteral(" AND (h.\"_rowid\" IS NULL OR %1)").arg(e.where().mid(QStringLiteral(" WHERE ").size())),
+            e.binds());
   if (r.dataGroup)
     sql.add(QStringLiteral(" AND ") + db.contains(QStringLiteral("?"), QStringLiteral("trim(i.\"dtgno\")")),
             {frame::globals().xdtglist});
@@ -316,6 +317,9 @@ GoodsLineSelection GoodsLinesScreen::lineSelection() const {
   s.to = period_->endValue().toDate();
   s.fromSales = sales_->beginValue();
   s.toSales = sales_->endValue();
+  s.goods = openEnds(goods_);
+  s.period = openEnds(period_);
+  s.sales = openEnds(sales_);
   return s;
 }
 

@@ -17,6 +17,7 @@ struct GoodsLineSelection {
   QString fromGoods, toGoods;  // a blank "from": from the lowest
   QDate from, to;              // an invalid "from": from the first day on file
   QString fromSales, toSales;  // the employee of the bill or return
+  OpenEnds goods{}, period{}, sales{};
 };
 
 struct GoodsRankSelection : GoodsLineSelection {

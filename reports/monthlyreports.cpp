@@ -19,11 +19,14 @@ ReportOutput Pmonthsales::run(frame::Workspace& ws, const MonthSelection& s) {
   PreparedTable t(db);
   if (!createOutput(out, t, outp)) return out;
   Selection w(db);
-  w.dateRange(QStringLiteral("o.") + db::Database::quote(QStringLiteral("tradedate")), s.from, s.to);
-  w.codeRange(QStringLiteral("o.") + db::Database::quote(QStringLiteral("schno")), s.fromShift, s.toShift);
+  w.dateRange(QStringLiteral("o.") + db::Database::quote(QStringLiteral("tradedate")), s.from, s.to, s.period);
+  w.codeRange(QStringLiteral("o.") + db::Database::quote(QStringLiteral("schno")), s.fromShift, s.toShift, s.shifts);
   // Stored dates (yyyy-MM-dd) sort as dates.
   const QString sql = groupedSelect(db, QStringLiteral("outp"), outp, QStringLiteral("tradedate"), kDaySums, w, {}, false);
   fillOutput(out, t, sql, w.binds());
+  Selection period(db);
+  period.dateRange(QStringLiteral("o.") + db::Database::quote(QStringLiteral("tradedate")), s.from, s.to, s.period);
+  explainOutsideShifts(db, out, s.shifts, period);
   return out;
 }
 
@@ -52,6 +55,8 @@ MonthSelection MonthSalesScreen::selection() const {
   s.to = period_->endValue().toDate();
   s.fromShift = shifts_->beginValue();
   s.toShift = shifts_->endValue();
+  s.period = openEnds(period_);
+  s.shifts = openEnds(shifts_);
   return s;
 }
 

@@ -13,6 +13,7 @@ struct MonthSelection {
   QDate from, to;     // an invalid "from": from the first day on file
   QString fromShift;  // blank: from the lowest
   QString toShift;
+  OpenEnds period{}, shifts{};
 };
 
 inline const QStringList kDaySums = {QStringLiteral("amount"), QStringLiteral("crdpay"), QStringLiteral("cashpay"),

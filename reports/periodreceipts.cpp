@@ -45,8 +45,8 @@ ReportOutput Pdayci::run(frame::Workspace& ws, const PeriodReceiptSelection& s) 
   for (const db::FieldDef& f : cashin) cols << QStringLiteral("c.") + q(f.name);
   cols << nameOf.arg(QStringLiteral("c.") + q(QStringLiteral("ctmno")));
   Selection w(db);
-  w.dateRange(QStringLiteral("c.") + q(QStringLiteral("datadate")), s.from, s.to);
-  w.codeRange(QStringLiteral("c.") + q(QStringLiteral("ctmno")), s.fromCtm, s.toCtm);
+  w.dateRange(QStringLiteral("c.") + q(QStringLiteral("datadate")), s.from, s.to, s.period);
+  w.codeRange(QStringLiteral("c.") + q(QStringLiteral("ctmno")), s.fromCtm, s.toCtm, s.customers);
   const QString sql = QStringLiteral("SELECT %1 FROM %2 c%3 ORDER BY %4, c.%5, c.\"_rowid\"")
                           .arg(cols.join(QStringLiteral(", ")), db.qualified(QStringLiteral("ST"), QStringLiteral("cashin")),
                                w.where(), db.big5Order(QStringLiteral("c.") + q(QStringLiteral("ctmno"))),
@@ -93,6 +93,8 @@ PeriodReceiptSelection PeriodReceiptsScreen::selection() const {
   s.fromCtm = customers_->beginValue();
   s.toCtm = customers_->endValue();
   s.separate = separate_->isChecked();
+  s.period = openEnds(period_);
+  s.customers = openEnds(customers_);
   return s;
 }
 

@@ -15,6 +15,7 @@ struct PeriodReceiptSelection {
   QString fromCtm;    // blank: from the lowest code
   QString toCtm;
   bool separate = false;  // 分張列印: one customer a sheet (rpdayci), else rpdayci2
+  OpenEnds period{}, customers{};
 };
 
 // Every receipt of cashin in the selection with all its columns and the customer's ctmname

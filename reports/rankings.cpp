@@ -156,8 +156,8 @@ ReportOutput Pctmtot::run(frame::Workspace& ws, const RankingSelection& s) {
   };
   auto where = [&](const QString& p, QVariantList& binds) {
     Selection w(db);
-    w.codeRange(p + q(QStringLiteral("ctmno")), s.fromCode, s.toCode);
-    w.dateRange(p + q(QStringLiteral("tradedate")), s.from, s.to);
+    w.codeRange(p + q(QStringLiteral("ctmno")), s.fromCode, s.toCode, s.codes);
+    w.dateRange(p + q(QStringLiteral("tradedate")), s.from, s.to, s.period);
     QString sql = w.where();
     binds << w.binds();
     addDataGroup(db, p + q(QStringLiteral("dtgno")), sql, binds);
@@ -239,8 +239,8 @@ ReportOutput Psaltot::run(frame::Workspace& ws, const RankingSelection& s) {
   a.outScale = decimalsOf(db, QStringLiteral("opitem"), QStringLiteral("saleprice"));
 
   Selection w(db);
-  w.dateRange(QStringLiteral("l.") + q(QStringLiteral("tradedate")), s.from, s.to);
-  w.codeRange(QStringLiteral("o.") + q(QStringLiteral("salesno")), s.fromCode, s.toCode);
+  w.dateRange(QStringLiteral("l.") + q(QStringLiteral("tradedate")), s.from, s.to, s.period);
+  w.codeRange(QStringLiteral("o.") + q(QStringLiteral("salesno")), s.fromCode, s.toCode, s.codes);
   QVariantList binds = w.binds();
   QStringList lineCols;
   for (const db::FieldDef& f : opitem) lineCols << QStringLiteral("l.%1 AS %1").arg(q(f.name));
@@ -320,6 +320,8 @@ RankingSelection RankingScreen::selection() const {
   s.toCode = codes_->endValue();
   s.ranks = ranks_->box()->text().trimmed().toInt();
   s.chart = chart_->value();
+  s.period = openEnds(period_);
+  s.codes = openEnds(codes_);
   return s;
 }
 

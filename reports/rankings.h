@@ -22,6 +22,7 @@ struct RankingSelection {
   QString toCode;
   int ranks = 0;     // the first N ranks; 0 all, a negative number none
   int chart = kNoChart;
+  OpenEnds period{}, codes{};
 };
 
 // One row per customer with bills (or returns) in the ranges: the columns of the customer's

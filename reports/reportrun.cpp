@@ -44,7 +44,7 @@ bool ascii(const QString& s) {
 }
 }  // namespace
 
-void Selection::codeRange(const QString& column, const QString& from, const QString& to) {
+void Selection::codeRange(const QString& column, const QString& from, const QString& to, OpenEnds open) {
   // Stored texts carry no trailing blanks; the bounds lose theirs too.
   const QString lo = from.trimmed().isEmpty() ? QString() : QString(from).remove(QRegularExpression(QStringLiteral(" +$")));
   const QString hi = QString(to).remove(QRegularExpression(QStringLiteral(" +$")));
@@ -57,21 +57,23 @@ void Selection::codeRange(const QString& column, const QString& from, const QStr
     else terms_ << QStringLiteral("%1 %2 %3").arg(text(column), QLatin1String(op), text(QStringLiteral("?")));
     binds_ << bound;
   };
-  if (!lo.isEmpty()) term(lo, ">=");
-  term(hi, "<=");
+  if (!lo.isEmpty() && !open.from) term(lo, ">=");
+  if (!open.to) term(hi, "<=");
 }
 
-void Selection::dateRange(const QString& column, const QDate& from, const QDate& to) {
-  if (from.isValid()) {
+void Selection::dateRange(const QString& column, const QDate& from, const QDate& to, OpenEnds open) {
+  if (from.isValid() && !open.from) {
     terms_ << column + QStringLiteral(" >= ?");
     binds_ << from.toString(Qt::ISODate);
   }
+  if (open.to) return;
   terms_ << column + QStringLiteral(" <= ?");
   binds_ << (to.isValid() ? to.toString(Qt::ISODate) : QString(QLatin1String("")));
 }
 
 QString Selection::where() const {
-  return terms_.isEmpty() ? QString() : QStringLiteral(" WHERE ") + terms_.join(QStringLiteral(" AND "));
+  // Never empty: the statements append their own " AND ..." to it, also when open ranges bound nothing.
+  return QStringLiteral(" WHERE ") + (terms_.isEmpty() ? QStringLiteral("1 = 1") : terms_.join(QStringLiteral(" AND ")));
 }
 
 // ---- PreparedTable
@@ -181,6 +183,23 @@ QString groupedSelect(db::Database& db, const QString& source, const QList<db::F
   return QStringLiteral("SELECT %1 FROM (SELECT %2 FROM %3 o%4 GROUP BY o.%5) g JOIN %3 r ON r.\"_rowid\" = g.f ORDER BY %6")
       .arg(cols.join(QStringLiteral(", ")), group.join(QStringLiteral(", ")), table, where.where(), q(key),
            textKey ? db.big5Order(QStringLiteral("g.k")) : QStringLiteral("g.k"));
+}
+
+qlonglong countRows(db::Database& db, const QString& table, const Selection& where) {
+  const QString sql =
+      QStringLiteral("SELECT COUNT(*) FROM %1 o%2").arg(db.qualified(QStringLiteral("ST"), table), where.where());
+  QList<QVariantList> rows;
+  if (!db.select(sql, where.binds(), &rows) || rows.isEmpty()) return -1;
+  return rows.first().value(0).toLongLong();
+}
+
+QString outsideShiftsMessage(qlonglong outside) {
+  return QStringLiteral("S此班別範圍內沒有資料,另有%1筆單據的班別不在範圍內(未設班別的單據,班別為空白)").arg(outside);
+}
+
+void explainOutsideShifts(db::Database& db, ReportOutput& out, OpenEnds shifts, const Selection& others) {
+  if (out.failed() || !out.empty() || (shifts.from && shifts.to)) return;
+  if (const qlonglong n = countRows(db, QStringLiteral("outp"), others); n > 0) out.emptyMessage = outsideShiftsMessage(n);
 }
 
 qlonglong storedCount(qlonglong n, int decimals) {

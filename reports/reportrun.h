@@ -26,6 +26,16 @@ enum class AmountDecimals {
 // Sets cqtydec, cpridec and camodec (program-wide and in `vars`) from the settings.
 void setRunDecimals(AmountDecimals kind, report::Variables& vars);
 
+// The ends of a range that bound nothing: the screen filled them by itself with the lowest or
+// highest value on file, and the user left them so. Such a range means every row, also rows whose
+// code is blank (bills stored without a shift or an employee) or no longer on file, and rows
+// stored after the screen was opened.
+struct OpenEnds {
+  bool from = false;
+  bool to = false;
+  bool any() const { return from || to; }
+};
+
 // Builds the WHERE part and the bound values of a selection.
 class Selection {
  public:
@@ -33,11 +43,11 @@ class Selection {
   // column = value
   void equals(const QString& column, const QVariant& value);
   // A code range: a blank "from" sets no lower bound; texts compare in Big5 byte order with
-  // trailing blanks ignored; both ends included.
-  void codeRange(const QString& column, const QString& from, const QString& to);
-  // A date range, both ends included; an empty "from" sets no lower bound.
-  void dateRange(const QString& column, const QDate& from, const QDate& to);
-  QString where() const;  // " WHERE ..." or empty
+  // trailing blanks ignored; both ends included. An open end sets no bound.
+  void codeRange(const QString& column, const QString& from, const QString& to, OpenEnds open = {});
+  // A date range, both ends included; an empty "from" sets no lower bound, nor does an open end.
+  void dateRange(const QString& column, const QDate& from, const QDate& to, OpenEnds open = {});
+  QString where() const;  // " WHERE ...", "1 = 1" when nothing is bound
   const QVariantList& binds() const { return binds_; }
 
  private:
@@ -84,6 +94,8 @@ struct ReportOutput {
   QString layout;
   report::Variables variables;
   QString error;  // the engine's message when the selection failed
+  // Said instead of the screen's message when there are no rows (a cause the run found).
+  QString emptyMessage;
   // Tables the layout prints fields of, by code (only the rows the prepared table names).
   struct Lookup {
     QString alias, mainKey, key;
@@ -113,6 +125,16 @@ bool fillOutput(ReportOutput& out, PreparedTable& t, const QList<db::FieldDef>& 
 // g.n the row count of the group); ordered by the key (texts in Big5 order).
 QString groupedSelect(db::Database& db, const QString& source, const QList<db::FieldDef>& columns, const QString& key,
                       const QStringList& sums, const Selection& where, const QStringList& extra, bool textKey);
+
+// The rows of a registry table that `where` (over alias o) selects; -1 when the query fails.
+qlonglong countRows(db::Database& db, const QString& table, const Selection& where);
+
+// The message of a report over bills that found none in its shift range while `outside` bills
+// of the rest of the selection lie outside it (a blank shift, a shift no longer on file).
+QString outsideShiftsMessage(qlonglong outside);
+// A run over outp that found no bill in a bounded shift range: when the bills `others` selects
+// (the same selection without the shifts) are there, out says so in place of the screen's message.
+void explainOutsideShifts(db::Database& db, ReportOutput& out, OpenEnds shifts, const Selection& others);
 
 // The stored count of a number of `decimals` decimals: n as the engine stores it.
 qlonglong storedCount(qlonglong n, int decimals);

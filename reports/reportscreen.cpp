@@ -91,7 +91,8 @@ bool ReportScreen::prepared(ReportOutput& out) {
     return false;
   }
   if (out.empty()) {
-    if (!info_.emptyMessage.isEmpty()) frame::msgbox(info_.emptyMessage);
+    const QString message = out.emptyMessage.isEmpty() ? info_.emptyMessage : out.emptyMessage;
+    if (!message.isEmpty()) frame::msgbox(message);
     return false;
   }
   return true;
@@ -198,6 +199,14 @@ QWidget* startReportScreen(ReportScreen* s, const std::optional<std::pair<int, i
 
 QWidget* startReportScreen(ReportScreen* s, const frame::ScreenArgs& args) {
   return startReportScreen(s, args ? std::optional<std::pair<int, int>>({args->pad, args->entry}) : std::nullopt);
+}
+
+OpenEnds openEnds(const RangePicker* range) {
+  return range ? OpenEnds{range->beginAsFilled(), range->endAsFilled()} : OpenEnds{};
+}
+
+OpenEnds openEnds(const CodeRangePicker* range) {
+  return range ? OpenEnds{range->beginAsFilled(), range->endAsFilled()} : OpenEnds{};
 }
 
 void fillFromTable(RangePicker* range, const QString& field, const QString& table) {

@@ -68,6 +68,10 @@ class ReportScreen : public forms::FormSet {
   report::ReportResult last_;
 };
 
+// The ends of a range picker that still show what the picker filled in by itself.
+OpenEnds openEnds(const forms::RangePicker* range);
+OpenEnds openEnds(const forms::CodeRangePicker* range);
+
 // Opens a report screen for the screen registry (menu pair or none); nullptr when refused.
 QWidget* startReportScreen(ReportScreen* s, const std::optional<std::pair<int, int>>& pair);
 QWidget* startReportScreen(ReportScreen* s, const frame::ScreenArgs& args);

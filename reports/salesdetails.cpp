@@ -92,8 +92,8 @@ ReportOutput Pclasssales::run(frame::Workspace& ws, const ShiftSalesSelection& s
   QList<db::FieldDef> fields = outp;
   fields << fieldOf(db, "possch", "schname", db::C(QStringLiteral("schname"), 20));
   Selection w(db);
-  w.dateRange(col("o", "tradedate"), s.from, s.to);
-  w.codeRange(col("o", "schno"), s.fromShift, s.toShift);
+  w.dateRange(col("o", "tradedate"), s.from, s.to, s.period);
+  w.codeRange(col("o", "schno"), s.fromShift, s.toShift, s.shifts);
   // One group per date and shift: the sums, every other column from its first bill in stored order.
   QStringList group{QStringLiteral("o.%1 AS k1").arg(q(QStringLiteral("tradedate"))),
                     QStringLiteral("o.%1 AS k2").arg(q(QStringLiteral("schno"))), QStringLiteral("MIN(o.\"_rowid\") AS f")};
@@ -108,6 +108,9 @@ ReportOutput Pclasssales::run(frame::Workspace& ws, const ShiftSalesSelection& s
                db.big5Order(QStringLiteral("g.k2")));
   PreparedTable t(db);
   fillOutput(out, t, fields, sql, w.binds());
+  Selection period(db);
+  period.dateRange(col("o", "tradedate"), s.from, s.to, s.period);
+  explainOutsideShifts(db, out, s.shifts, period);
   return out;
 }
 
@@ -123,9 +126,9 @@ ReportOutput Psales::run(frame::Workspace& ws, const StaffSalesSelection& s) {
   fields << fieldOf(db, "sales", "salesname", db::C(QStringLiteral("salesname"), 10))
          << fieldOf(db, "possch", "schname", db::C(QStringLiteral("schname"), 20));
   Selection w(db);
-  w.dateRange(col("o", "tradedate"), s.from, s.to);
-  w.codeRange(col("o", "schno"), s.fromShift, s.toShift);
-  w.codeRange(col("o", "salesno"), s.fromStaff, s.toStaff);
+  w.dateRange(col("o", "tradedate"), s.from, s.to, s.period);
+  w.codeRange(col("o", "schno"), s.fromShift, s.toShift, s.shifts);
+  w.codeRange(col("o", "salesno"), s.fromStaff, s.toStaff, s.staff);
   QStringList cols = outpColumns(outp, "o");
   cols << nameOf("s", "salesname") << nameOf("p", "schname");
   const QString sql = QStringLiteral("SELECT %1 FROM %2 o%3%4%5 ORDER BY o.%6, %7, %8, o.\"_rowid\"")
@@ -151,7 +154,7 @@ ReportOutput Pcard::run(frame::Workspace& ws, const CardSalesSelection& s) {
   QList<db::FieldDef> fields = outp;
   fields << db::C(QStringLiteral("cdname"), 10);
   Selection w(db);
-  w.dateRange(col("o", "tradedate"), s.from, s.to);
+  w.dateRange(col("o", "tradedate"), s.from, s.to, s.period);
   if (kind <= 5) w.equals(col("o", "cardtype"), kind);
   QString cdname = QStringLiteral("CASE o.%1").arg(q(QStringLiteral("cardtype")));
   for (int i = 0; i < cardKindNames().size(); ++i)
@@ -189,10 +192,10 @@ ReportOutput Pgoodsales::run(frame::Workspace& ws, const GoodsSalesSelection& s)
          << fieldOf(db, "goods", "goodname", db::C(QStringLiteral("goodname"), 98))
          << fieldOf(db, "sales", "salesname", db::C(QStringLiteral("salesname"), 10));
   Selection w(db);
-  w.dateRange(col("o", "tradedate"), s.from, s.to);
-  w.codeRange(col("o", "schno"), s.fromShift, s.toShift);
-  w.codeRange(col("o", "salesno"), s.fromStaff, s.toStaff);
-  w.codeRange(col("i", "goodno"), s.fromGoods, s.toGoods);
+  w.dateRange(col("o", "tradedate"), s.from, s.to, s.period);
+  w.codeRange(col("o", "schno"), s.fromShift, s.toShift, s.shifts);
+  w.codeRange(col("o", "salesno"), s.fromStaff, s.toStaff, s.staff);
+  w.codeRange(col("i", "goodno"), s.fromGoods, s.toGoods, s.goods);
   QStringList cols{col("i", "saleprice"), col("i", "tradeqty")};
   cols << outpColumns(outp, "o");
   cols << nameOf("p", "schname") << nameOf("g", "goodno") << nameOf("g", "goodname") << nameOf("s", "salesname");
@@ -235,7 +238,8 @@ void ShiftSalesScreen::fillDefaults() {
 }
 
 ShiftSalesSelection ShiftSalesScreen::selection() const {
-  return {period_->beginValue().toDate(), period_->endValue().toDate(), shifts_->beginValue(), shifts_->endValue()};
+  return {period_->beginValue().toDate(), period_->endValue().toDate(), shifts_->beginValue(), shifts_->endValue(),
+          openEnds(period_),           openEnds(shifts_)};
 }
 
 ReportOutput StaffSalesScreen::prepare() { return Psales::run(ws(), selection()); }
@@ -261,7 +265,8 @@ void StaffSalesScreen::fillDefaults() {
 
 StaffSalesSelection StaffSalesScreen::selection() const {
   return {period_->beginValue().toDate(), period_->endValue().toDate(), shifts_->beginValue(), shifts_->endValue(),
-          staff_->beginValue(),           staff_->endValue()};
+          staff_->beginValue(),           staff_->endValue(),           openEnds(period_),
+          openEnds(shifts_),              openEnds(staff_)};
 }
 
 ReportOutput CardSalesScreen::prepare() { return Pcard::run(ws(), selection()); }
@@ -284,7 +289,7 @@ void CardSalesScreen::fillDefaults() {
 }
 
 CardSalesSelection CardSalesScreen::selection() const {
-  return {period_->beginValue().toDate(), period_->endValue().toDate(), kind_->value()};
+  return {period_->beginValue().toDate(), period_->endValue().toDate(), kind_->value(), openEnds(period_)};
 }
 
 ReportOutput GoodsSalesScreen::prepare() { return Pgoodsales::run(ws(), selection()); }
@@ -326,6 +331,10 @@ GoodsSalesSelection GoodsSalesScreen::selection() const {
   s.fromGoods = goods_->beginValue();
   s.toGoods = goods_->endValue();
   s.order = order_->value();
+  s.period = openEnds(period_);
+  s.shifts = openEnds(shifts_);
+  s.staff = openEnds(staff_);
+  s.goods = openEnds(goods_);
   return s;
 }
 

@@ -16,17 +16,20 @@ namespace sp::reports {
 struct ShiftSalesSelection {
   QDate from, to;
   QString fromShift, toShift;
+  OpenEnds period{}, shifts{};
 };
 
 struct StaffSalesSelection {
   QDate from, to;
   QString fromShift, toShift;
   QString fromStaff, toStaff;
+  OpenEnds period{}, shifts{}, staff{};
 };
 
 struct CardSalesSelection {
   QDate from, to;
   int cardType = 1;  // 1 VISA ... 5 其它, 6 every kind
+  OpenEnds period{};
 };
 
 struct GoodsSalesSelection {
@@ -35,6 +38,7 @@ struct GoodsSalesSelection {
   QString fromStaff, toStaff;  // the cashier
   QString fromGoods, toGoods;
   int order = 1;  // 1 by date, 2 by cashier, 3 by shift, 4 by goods
+  OpenEnds period{}, shifts{}, staff{}, goods{};
 };
 
 // The sums of a date and shift.

@@ -99,9 +99,9 @@ ReportOutput Pdayoa::run(frame::Workspace& ws, const SalesQuerySelection& s) {
   if (s.totals) {
     // Every document of the period, lines or none; the goods range plays no part.
     if (!createOutput(out, t, outp)) return out;
-    w.dateRange(QStringLiteral("o.") + q("tradedate"), s.from, s.to);
-    w.codeRange(QStringLiteral("o.") + q("ctmno"), s.fromCtm, s.toCtm);
-    w.codeRange(QStringLiteral("o.") + q("salesno"), s.fromSales, s.toSales);
+    w.dateRange(QStringLiteral("o.") + q("tradedate"), s.from, s.to, s.period);
+    w.codeRange(QStringLiteral("o.") + q("ctmno"), s.fromCtm, s.toCtm, s.customers);
+    w.codeRange(QStringLiteral("o.") + q("salesno"), s.fromSales, s.toSales, s.sales);
     categoryTerm(db, w, QStringLiteral("o.") + q("ctmno"), category);
     QStringList cols;
     for (const db::FieldDef& f : outp) cols << QStringLiteral("o.") + q(f.name);
@@ -117,10 +117,10 @@ ReportOutput Pdayoa::run(frame::Workspace& ws, const SalesQuerySelection& s) {
            << *fieldOf(db, "outp", "amount") << *fieldOf(db, "outp", "tamount");
     if (!createOutput(out, t, fields)) return out;
     // Every criterion first, so that the totals stand on the last line the list keeps.
-    w.dateRange(QStringLiteral("l.") + q("tradedate"), s.from, s.to);
-    w.codeRange(QStringLiteral("l.") + q("goodno"), s.fromGoods, s.toGoods);
-    w.codeRange(QStringLiteral("l.") + q("ctmno"), s.fromCtm, s.toCtm);
-    w.codeRange(QStringLiteral("o.") + q("salesno"), s.fromSales, s.toSales);
+    w.dateRange(QStringLiteral("l.") + q("tradedate"), s.from, s.to, s.period);
+    w.codeRange(QStringLiteral("l.") + q("goodno"), s.fromGoods, s.toGoods, s.goods);
+    w.codeRange(QStringLiteral("l.") + q("ctmno"), s.fromCtm, s.toCtm, s.customers);
+    w.codeRange(QStringLiteral("o.") + q("salesno"), s.fromSales, s.toSales, s.sales);
     categoryTerm(db, w, QStringLiteral("l.") + q("ctmno"), category);
     const QString order = QStringLiteral("l.%1, %2, l.\"_rowid\"")
                               .arg(q("tradedate"), db.big5Order(QStringLiteral("l.") + q("tradeno")));
@@ -173,7 +173,7 @@ ReportOutput Pdayogk::run(frame::Workspace& ws, const GoodsDetailSelection& s) {
   PreparedTable t(db);
   if (!createOutput(out, t, fields)) return out;
   Selection w(db);
-  w.dateRange(QStringLiteral("l.") + q("tradedate"), s.from, s.to);
+  w.dateRange(QStringLiteral("l.") + q("tradedate"), s.from, s.to, s.period);
   // A goods code not on file has no category, brand or model: any of them leaves it out.
   if (!kind.trimmed().isEmpty()) w.equals(QStringLiteral("g.") + q("kindno"), kind);
   if (!brand.trimmed().isEmpty()) w.equals(QStringLiteral("g.") + q("model"), text::rtrim(brand));
@@ -250,6 +250,10 @@ SalesQuerySelection SalesQueryScreen::selection() const {
   s.toSales = staff_->endValue();
   s.totals = totals_->isChecked();
   s.category = category_->currentText();
+  s.period = openEnds(period_);
+  s.customers = openEnds(customers_);
+  s.goods = openEnds(goods_);
+  s.sales = openEnds(staff_);
   return s;
 }
 
@@ -313,6 +317,7 @@ GoodsDetailSelection GoodsDetailScreen::selection() const {
   s.kind = kind_->currentText();
   s.brand = brand_->box()->text();
   s.model = model_->box()->text();
+  s.period = openEnds(period_);
   return s;
 }
 

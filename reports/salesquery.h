@@ -21,6 +21,7 @@ struct SalesQuerySelection {
   QString fromSales, toSales;
   bool totals = false;  // 總計表: one row per document
   QString category;     // ctmkname; blank: every customer
+  OpenEnds period{}, customers{}, goods{}, sales{};
 };
 
 // The line list: every column of opitem (recpno the document's), then the document's tax,
@@ -39,6 +40,7 @@ struct GoodsDetailSelection {
   QString kind;   // kindno; blank: every category
   QString brand;  // the goods' model; blank: all
   QString model;  // the goods' size1; blank: all
+  OpenEnds period{};
 };
 
 // The lines of the period: dtgno, tradeno, ctmno, goodno, tradeqty, curtype, saleprice, the

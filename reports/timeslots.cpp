@@ -92,8 +92,8 @@ ReportOutput Pterp::run(frame::Workspace& ws, const TimeSlotSelection& s) {
   PreparedTable t(db);
   if (!createOutput(out, t, fields)) return out;
   Selection w(db);
-  w.codeRange(QStringLiteral("i.") + q(QStringLiteral("goodno")), s.fromGoods, s.toGoods);
-  w.dateRange(QStringLiteral("o.") + q(QStringLiteral("tradedate")), s.from, s.to);
+  w.codeRange(QStringLiteral("i.") + q(QStringLiteral("goodno")), s.fromGoods, s.toGoods, s.goods);
+  w.dateRange(QStringLiteral("o.") + q(QStringLiteral("tradedate")), s.from, s.to, s.period);
 
   // Each line valued on its own, rounded, then summed: the report's amounts add up line by line.
   AmountTerm value;
@@ -173,6 +173,8 @@ TimeSlotSelection TimeSlotScreen::selection() const {
   s.toGoods = goods_->endValue();
   s.from = period_->beginValue().toDate();
   s.to = period_->endValue().toDate();
+  s.goods = openEnds(goods_);
+  s.period = openEnds(period_);
   return s;
 }
 

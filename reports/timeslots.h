@@ -19,6 +19,7 @@ struct TimeSlotSelection {
   QString fromGoods;  // blank: from the lowest
   QString toGoods;
   QDate from, to;  // bill dates; an invalid "from": from the first day on file
+  OpenEnds goods{}, period{};
 };
 
 // One time slot: its number, name and range as printed, and the bill times it takes (as text,

@@ -130,7 +130,8 @@ PoutputDialog::PoutputDialog(const QString& tradeno, bool backMark, FormSet* cal
   addField(row);
   connect(custom_, &QCheckBox::toggled, customName_, &QWidget::setVisible);
 
-  const bool cg = setting::is(setting::custgoodcol, '1') && setting::is(setting::outprintmode, '0');
+  const bool cg = setting::is(setting::custgoodcol, '1') &&
+                  printFormat(setting::flag(setting::outprintmode)) == QLatin1Char('0');
   customerGoods_ = tick(QStringLiteral("印客戶貨號"), QStringLiteral("chkbox3"), this);
   customerGoods_->setChecked(cg);
   customerGoods_->setVisible(cg);

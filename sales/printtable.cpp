@@ -83,10 +83,12 @@ void zeroColumn(db::Cursor& t, const QString& column) {
 
 // ---- layout names ------------------------------------------------------------------
 
+QChar printFormat(QChar fmt) { return fmt.isNull() || fmt.isSpace() ? QLatin1Char('0') : fmt; }
+
 QString documentLayout(QChar fmt, QChar lines, bool customerGoods) {
   const bool first = lines == QLatin1Char('0');
   auto pair = [first](const char* a, const char* b) { return QString::fromLatin1(first ? a : b); };
-  switch (fmt.toLatin1()) {
+  switch (printFormat(fmt).toLatin1()) {
     case '0': return customerGoods ? QStringLiteral("rpoutfmtcg") : pair("rpoutfmt", "rpoutfmt2");
     case '1': return QStringLiteral("rpoutfmt1");
     case '4': return pair("rpoutfmta5", "rpoutfmt2a5");
@@ -170,7 +172,7 @@ QString formulaCells(const QString& rem1, int perRow, int decimals, int width) {
 
 PrintSettings PrintSettings::fromGlobals(const frame::Globals& g) {
   PrintSettings s;
-  s.outprtfmt = setting::flag(setting::outprintmode, g);
+  s.outprtfmt = printFormat(setting::flag(setting::outprintmode, g));
   s.outprtlines = setting::flag(setting::outprtlines, g);
   s.outprtsig = setting::flag(setting::outprtsig, g);
   s.bomprint = setting::flag(setting::bomprint, g);

@@ -24,9 +24,12 @@ inline constexpr char kBlankRowsMark[] = "***以下空白***";
 inline constexpr char kReturnsLayout[] = "rpoutfmtio";
 inline constexpr char kDefaultCustomLayout[] = "udfrpt1";
 
+// The print format a stored `outprtfmt` stands for: a blank one (a new store never set it) is
+// the standard "0", so that the shipped standard layouts print.
+QChar printFormat(QChar outprtfmt);
 // The layout a print setting names: by `outprtfmt` (one of a pair by `outprtlines`, the first
-// for "0"), the customer-goods layout for "0" with `customerGoods`. Empty when the setting
-// names none (blank, "2", "3", the receipt printers' "D" and "F" ...).
+// for "0"), the customer-goods layout for "0" with `customerGoods`; blank is "0". Empty when
+// the setting names none ("2", "3", the receipt printers' "D" and "F" ...).
 QString documentLayout(QChar outprtfmt, QChar outprtlines, bool customerGoods);
 // The layout of the second print dialog.
 QString simpleLayout(QChar outprtlines);

@@ -5,6 +5,9 @@
 #include <QFile>
 #include <QGridLayout>
 #include <QMenu>
+#include <QPointer>
+#include <QThread>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "forms/framework/controlbase.h"
@@ -259,10 +262,81 @@ bool FormSet::event(QEvent* e) {
   return QDialog::event(e);
 }
 
+namespace {
+// The child windows of a form set that are open, the innermost first.
+QList<QDialog*> openChildDialogs(const QWidget* w) {
+  QList<QDialog*> out;
+  // Windows only: a form set placed inside the form (a pick grid) is one of its controls.
+  for (QDialog* d : w->findChildren<QDialog*>(Qt::FindDirectChildrenOnly)) {
+    if (!d->isVisible() || !d->isWindow()) continue;
+    out << openChildDialogs(d);
+    out << d;
+  }
+  // Children of the form's own controls (a platform dialog parented to a button).
+  for (QWidget* c : w->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+    if (!c->isWindow())
+      for (QDialog* d : c->findChildren<QDialog*>())
+        if (d->isVisible() && d->isWindow() && !out.contains(d)) out << d;
+  return out;
+}
+}  // namespace
+
+bool FormSet::hasOpenChild() const {
+  for (QDialog* d : openChildDialogs(this)) {
+    auto* f = qobject_cast<FormSet*>(d);
+    if (f ? f->inExec_ : d->isModal() || d->windowModality() != Qt::NonModal) return true;
+  }
+  return false;
+}
+
+int FormSet::exec() {
+  const QPointer<FormSet> self(this);
+  inExec_ = true;
+  const int r = QDialog::exec();
+  if (self) inExec_ = false;
+  return r;
+}
+
 void FormSet::release() {
+  const QList<QDialog*> children = openChildDialogs(this);
+  if (!children.isEmpty()) {
+    bool looping = false;
+    for (QDialog* d : children) {
+      const QPointer<QDialog> alive(d);
+      // A platform dialog (colour, file) is always run modally.
+      auto* childSet = qobject_cast<FormSet*>(d);
+      looping = looping || (childSet ? childSet->inExec_ : d->isModal() || d->windowModality() != Qt::NonModal);
+      if (childSet) childSet->release();
+      else d->reject();
+      // A child that stays (it asked, and was told to) keeps this screen open; one that waits
+      // for a window of its own makes this screen wait too.
+      const bool waits = alive && childSet && childSet->releaseWaiting_;
+      looping = looping || waits;
+      if (alive && alive->isVisible() && !waits) return;
+    }
+    if (looping) {
+      // Deleting the screen now would pull the children from under their own loops.
+      releaseWhenReturned(QThread::currentThread()->loopLevel());
+      return;
+    }
+  }
   releasing_ = true;
   emit releasing();
   done(QDialog::Accepted);
+}
+
+void FormSet::releaseWhenReturned(int loopLevel) {
+  if (releaseWaiting_) return;
+  releaseWaiting_ = true;
+  // Looked at again soon while a child's loop still runs (a child asking before it goes).
+  const int delay = QThread::currentThread()->loopLevel() >= loopLevel ? 50 : 0;
+  const QPointer<FormSet> self(this);
+  QTimer::singleShot(delay, [self, loopLevel] {
+    if (!self) return;
+    self->releaseWaiting_ = false;
+    if (QThread::currentThread()->loopLevel() >= loopLevel) self->releaseWhenReturned(loopLevel);
+    else self->release();
+  });
 }
 
 void FormSet::reject() {

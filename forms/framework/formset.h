@@ -118,8 +118,15 @@ class FormSet : public QDialog {
   // false (with the focus in the refusing field) when one refuses.
   bool checkPendingFields();
 
-  // Ends the screen (the close button); a modal dialog hands back its keyValue().
+  // Ends the screen (the close button); a modal dialog hands back its keyValue(). Its open
+  // child windows close first; while one of them runs its own event loop (a modal window,
+  // whose opener still waits on the stack in this screen's code), the screen ends only once
+  // that loop has returned.
   void release();
+  // A modal window of this screen (a pick window, a satellite, a platform dialog) is open on it.
+  bool hasOpenChild() const;
+  // A modal run that a release from inside it can end safely (see release()).
+  int exec() override;
 
   // The rights pass over the guarded buttons of cmdmenu1, prtseter1 and prtseter2.
   void rightsPass();
@@ -163,6 +170,9 @@ class FormSet : public QDialog {
   QStringList ownedAliases_;
   bool opened_ = false;
   bool releasing_ = false;
+  bool releaseWaiting_ = false;  // release() waits for the child windows' loops to return
+  bool inExec_ = false;
+  void releaseWhenReturned(int loopLevel);
   EditState condflag_ = EditState::Browse;
   QString userRight_ = QStringLiteral("          ");
   QString menuCol_, menuRow_;

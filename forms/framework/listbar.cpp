@@ -47,6 +47,8 @@ FormSet* ListSaveBar::form() const { return FormSet::of(this); }
 void ListSaveBar::setHandler(Button b, std::function<void()> handler) { handlers_[b] = std::move(handler); }
 
 void ListSaveBar::click(Button b) {
+  // A window of the screen is open over it: only 離開, which closes that window first, acts.
+  if (b != Close && !leaving_ && form() && form()->hasOpenChild()) return;
   if (handlers_[b]) {
     handlers_[b]();
     return;
@@ -101,11 +103,40 @@ void ListSaveBar::doSearch() {
 void ListSaveBar::startOpen() {
   FormSet* f = form();
   if (!f) return;
-  buttons_[Save]->setSwitch(false);
-  buttons_[Undo]->setSwitch(false);
-  f->setCondFlag(EditState::Edit);
-  f->newFlag = false;
-  f->updMode = false;
+  // Typing is open only where it can be saved.
+  f->nowPos = f->selectedCursor() ? f->selectedCursor()->recno() : 0;
+  setEditing(f, true);
+  buttons_[Close]->setSwitch(true);
+}
+
+bool ListSaveBar::hasUnsavedTyping() {
+  FormSet* f = form();
+  db::Cursor* c = f ? f->cursor(tableName) : nullptr;
+  if (!c || !inputOpen(f->condFlag())) return false;
+  f->flush();
+  return hasTyping(*c);
+}
+
+bool ListSaveBar::confirmLeave() {
+  FormSet* f = form();
+  if (!f || !hasUnsavedTyping()) return true;
+  const int answer = askSaveBeforeLeaving();
+  leaving_ = true;
+  struct Reset {
+    bool& flag;
+    ~Reset() { flag = false; }
+  } reset{leaving_};
+  switch (answer) {
+    case frame::kMsgYes:
+      lastOk_ = false;
+      click(Save);
+      // Refused by the screen's own check, or failed: the screen stays.
+      return lastOk_ && f->condFlag() == EditState::Browse;
+    case frame::kMsgNo:
+      if (db::Cursor* c = f->cursor(tableName)) c->revertAll();
+      return true;
+    default: return false;
+  }
 }
 
 bool ListSaveBar::rowIsBlank(const db::Cursor& c) const {
@@ -115,8 +146,9 @@ bool ListSaveBar::rowIsBlank(const db::Cursor& c) const {
 }
 
 void ListSaveBar::doSave() {
+  lastOk_ = false;
   FormSet* f = form();
-  // Only after 修改: a list open from the start saves nothing before it.
+  // Only while the list is open for editing.
   if (!f || f->condFlag() != EditState::Edit || !buttons_[Save]->switchedOn()) return;
   db::Cursor* c = f->cursor(tableName);
   if (!c) return;
@@ -160,7 +192,8 @@ void ListSaveBar::doUndo() {
 }
 
 void ListSaveBar::doClose() {
-  if (FormSet* f = form()) f->release();
+  FormSet* f = form();
+  if (f && confirmLeave()) f->release();
 }
 
 void ListSaveBar::doAdjust() {

@@ -38,9 +38,17 @@ class ListSaveBar : public QFrame, public GuardedBar {
   // nothing deleted or written, and the list stays open for editing.
   std::function<bool()> beforeSave;
 
-  // A list open from the start (sender): the edit state, the grid open, but 存檔 and 還原
-  // off until 修改. Called in the screen's creation step.
+  // A list open from the start (sender): the edit state with 存檔 and 還原 on from the first
+  // row typed, 修改 off, and 離開 on (leaving asks about anything typed). Called in the
+  // screen's creation step.
   void startOpen();
+
+  // What was typed in the list and not yet saved (an open cell's text included).
+  bool hasUnsavedTyping();
+  // Before the screen is left: true when nothing is unsaved, or after "是否存檔" when the
+  // answer saved the list (Yes) or dropped the typing (No); false stays (Cancel, a save that
+  // did not go through).
+  bool confirmLeave();
 
   GuardedButton* button(Button b) const { return buttons_[b]; }
   void setHandler(Button b, std::function<void()> handler);
@@ -65,6 +73,7 @@ class ListSaveBar : public QFrame, public GuardedBar {
 
   std::array<GuardedButton*, kButtons> buttons_{};
   std::array<std::function<void()>, kButtons> handlers_{};
+  bool leaving_ = false;  // confirmLeave() saves or undoes on the way out
   bool lastOk_ = false;
 };
 

@@ -114,6 +114,8 @@ RangePicker::RangePicker(QWidget* parent) : QWidget(parent) {
   label1_->installEventFilter(this);
   label2_->installEventFilter(this);
   end_->onRightClick = [this](const QPoint&) { copyBeginToEnd(); };
+  connect(begin_, &QLineEdit::textEdited, this, [this] { beginTouched_ = true; });
+  connect(end_, &QLineEdit::textEdited, this, [this] { endTouched_ = true; });
   setCaption(label1_->text());
 }
 
@@ -126,6 +128,7 @@ void RangePicker::setCaption(const QString& caption) {
 void RangePicker::copyBeginToEnd() {
   if (begin_->type() && !end_->type()) end_->setType(*begin_->type());
   end_->setText(begin_->text());
+  endTouched_ = true;
 }
 
 bool RangePicker::eventFilter(QObject* o, QEvent* e) {
@@ -144,11 +147,11 @@ void RangePicker::showEvent(QShowEvent* e) {
 void RangePicker::fill() {
   if (filled_) return;
   filled_ = true;
-  fillEnd(begin_, beginFill);
-  fillEnd(end_, endFill);
+  fillEnd(begin_, beginFill, &beginText_);
+  fillEnd(end_, endFill, &endText_);
 }
 
-void RangePicker::fillEnd(RangeBox* box, const RangeFill& f) {
+void RangePicker::fillEnd(RangeBox* box, const RangeFill& f, std::optional<QString>* filledText) {
   if (f.dispValue != 1 && f.dispValue != 2) return;
   AreaKept keep(this);
   db::Database* d = databaseOf(this);
@@ -163,6 +166,7 @@ void RangePicker::fillEnd(RangeBox* box, const RangeFill& f) {
   box->setType(*type);
   // An empty table: the field's empty value.
   box->setRangeValue(v->isNull() ? db::blankValue(*type) : *v);
+  *filledText = box->text();
 }
 
 // ---- CodeRangePicker
@@ -188,6 +192,8 @@ CodeRangePicker::CodeRangePicker(QWidget* parent) : QWidget(parent) {
   label1_->installEventFilter(this);
   label2_->installEventFilter(this);
   end_->onRightClick = [this](const QPoint&) { copyBeginToEnd(); };
+  connect(begin_, &QLineEdit::textEdited, this, [this] { beginTouched_ = true; });
+  connect(end_, &QLineEdit::textEdited, this, [this] { endTouched_ = true; });
   setCaption(label1_->text());
 }
 
@@ -202,7 +208,10 @@ void CodeRangePicker::setCaption(const QString& caption) {
   setAccessibleName(caption);
 }
 
-void CodeRangePicker::copyBeginToEnd() { end_->setText(begin_->text()); }
+void CodeRangePicker::copyBeginToEnd() {
+  end_->setText(begin_->text());
+  endTouched_ = true;
+}
 
 bool CodeRangePicker::eventFilter(QObject* o, QEvent* e) {
   if ((o == label1_ || o == label2_) && e->type() == QEvent::ContextMenu) {
@@ -220,11 +229,11 @@ void CodeRangePicker::showEvent(QShowEvent* e) {
 void CodeRangePicker::fill() {
   if (filled_) return;
   filled_ = true;
-  fillEnd(begin_, beginDispValue);
-  fillEnd(end_, endDispValue);
+  fillEnd(begin_, beginDispValue, &beginText_);
+  fillEnd(end_, endDispValue, &endText_);
 }
 
-void CodeRangePicker::fillEnd(BareKeyField* box, int dispValue) {
+void CodeRangePicker::fillEnd(BareKeyField* box, int dispValue, std::optional<QString>* filledText) {
   if (dispValue != 1 && dispValue != 2) return;
   const bool largest = dispValue == 2;
   AreaKept keep(this);
@@ -257,6 +266,7 @@ void CodeRangePicker::fillEnd(BareKeyField* box, int dispValue) {
   // An empty table gives one blank; a code comes at its full width, as a pick gives it.
   box->setText(text::rtrim(code).isEmpty() ? QStringLiteral(" ") : text::big5Pad(code, key->width));
   box->refreshFromData();  // the filled code stands as accepted
+  *filledText = box->text();
 }
 
 }  // namespace sp::forms

@@ -73,16 +73,23 @@ class RangePicker : public QWidget {
   void copyBeginToEnd();
   QVariant beginValue() const { return begin_->rangeValue(); }
   QVariant endValue() const { return end_->rangeValue(); }
+  // The end still shows what fill() found on file: the user neither typed into it nor copied
+  // the start into it.
+  bool beginAsFilled() const { return !beginTouched_ && asFilled(begin_, beginText_); }
+  bool endAsFilled() const { return !endTouched_ && asFilled(end_, endText_); }
 
  protected:
   bool eventFilter(QObject* o, QEvent* e) override;
   void showEvent(QShowEvent* e) override;
 
  private:
-  void fillEnd(RangeBox* box, const RangeFill& f);
+  static bool asFilled(const RangeBox* box, const std::optional<QString>& text) { return text && box->text() == *text; }
+  void fillEnd(RangeBox* box, const RangeFill& f, std::optional<QString>* filledText);
   Label *label1_, *label2_;
   RangeBox *begin_, *end_;
   bool filled_ = false;
+  std::optional<QString> beginText_, endText_;  // what fill() put in each end
+  bool beginTouched_ = false, endTouched_ = false;
 };
 
 // pchoice_w: the ends are bare key fields; their lookups name the key field and the table
@@ -104,16 +111,22 @@ class CodeRangePicker : public QWidget {
   void copyBeginToEnd();
   QString beginValue() const { return begin_->text(); }
   QString endValue() const { return end_->text(); }
+  // The end still shows the code fill() found on file: the user neither typed into it nor
+  // copied the start into it.
+  bool beginAsFilled() const { return !beginTouched_ && beginText_ && begin_->text() == *beginText_; }
+  bool endAsFilled() const { return !endTouched_ && endText_ && end_->text() == *endText_; }
 
  protected:
   bool eventFilter(QObject* o, QEvent* e) override;
   void showEvent(QShowEvent* e) override;
 
  private:
-  void fillEnd(BareKeyField* box, int dispValue);
+  void fillEnd(BareKeyField* box, int dispValue, std::optional<QString>* filledText);
   Label *label1_, *label2_;
   BareKeyField *begin_, *end_;
   bool filled_ = false;
+  std::optional<QString> beginText_, endText_;  // what fill() put in each end
+  bool beginTouched_ = false, endTouched_ = false;
 };
 
 }  // namespace sp::forms

@@ -74,6 +74,9 @@ RecordBar::RecordBar(QWidget* parent) : QFrame(parent) {
 void RecordBar::setHandler(Button b, std::function<void()> handler) { handlers_[b] = std::move(handler); }
 
 void RecordBar::click(Button b) {
+  // A window of the screen is open over it (reached only through the accessibility interface
+  // or a hook): only 離開, which closes that window first, acts.
+  if (b != Close && !leaving_ && form() && form()->hasOpenChild()) return;
   if (handlers_[b]) {
     handlers_[b]();
     return;
@@ -329,8 +332,48 @@ void RecordBar::doDelete() {
   f->setCondFlag(EditState::Browse);
 }
 
+bool RecordBar::hasUnsavedTyping() {
+  FormSet* f = form();
+  db::Cursor* main = mainCursor();
+  if (!f || !main || !inputOpen(f->condFlag())) return false;
+  // A code typed and not yet checked is typing too.
+  bool pending = false;
+  f->forEachWidget([&](QWidget* w) {
+    if (auto* c = dynamic_cast<LeaveChecked*>(w); c && c->checkPending()) pending = true;
+  });
+  if (pending) return true;
+  f->flush();
+  if (hasTyping(*main)) return true;
+  for (db::Cursor* c : lineCursors())
+    if (c && hasTyping(*c)) return true;
+  return false;
+}
+
+bool RecordBar::confirmLeave() {
+  FormSet* f = form();
+  if (!f || !hasUnsavedTyping()) return true;
+  const int answer = askSaveBeforeLeaving();
+  leaving_ = true;
+  struct Reset {
+    bool& flag;
+    ~Reset() { flag = false; }
+  } reset{leaving_};
+  switch (answer) {
+    case frame::kMsgYes:
+      lastCode_.clear();
+      click(Save);
+      // A failed save went back to browsing too: the screen stays on its message.
+      return f->condFlag() == EditState::Browse && !lastCode_.contains(QLatin1Char('0'));
+    case frame::kMsgNo:
+      click(Undo);
+      return true;
+    default: return false;
+  }
+}
+
 void RecordBar::doClose() {
-  if (FormSet* f = form()) f->release();
+  FormSet* f = form();
+  if (f && confirmLeave()) f->release();
 }
 
 void RecordBar::doAdjust() {

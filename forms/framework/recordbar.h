@@ -75,6 +75,13 @@ class RecordBar : public QFrame, public GuardedBar {
 
   void applyRights() override;
 
+  // What was typed in the record or its lines while adding or editing, not yet saved.
+  bool hasUnsavedTyping();
+  // Before the screen is left: true when nothing is unsaved, or after "是否存檔" when the
+  // answer saved the record (Yes) or undid the typing (No); false stays (Cancel, a save that
+  // did not go through, or one that goes on with the next record).
+  bool confirmLeave();
+
   // The slot code of the last save: one "1" or "0" per slot, header first.
   QString lastCode() const { return lastCode_; }
 
@@ -87,6 +94,7 @@ class RecordBar : public QFrame, public GuardedBar {
 
   std::array<GuardedButton*, kButtons> buttons_{};
   std::array<std::function<void()>, kButtons> handlers_{};
+  bool leaving_ = false;  // confirmLeave() saves or undoes on the way out
   QString lastCode_;
   bool lastRefused_ = false;
 };

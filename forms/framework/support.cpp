@@ -16,6 +16,8 @@
 #include "frame/msgbox.h"
 #include "frame/settings.h"
 #include "frame/settingscatalog.h"
+#include "platform/db/cursor.h"
+#include "platform/db/values.h"
 
 namespace sp::forms {
 
@@ -94,5 +96,27 @@ int priceDecimals() {
   const int d = frame::globals().cpridec.trimmed().toInt(&ok);
   return ok ? d : 0;
 }
+
+bool hasTyping(db::Cursor& c) {
+  if (!c.hasChanges()) return false;
+  const int keep = c.recno();
+  bool typed = false;
+  int lastRecno = 0;
+  for (bool ok = c.first(); ok && !typed; ok = c.next()) {
+    lastRecno = c.recno();
+    const db::RowState state = c.state();
+    if (state == db::RowState::Modified) typed = true;
+    if (state != db::RowState::Appended) continue;
+    for (int i = 0; i < c.columnCount() && !typed; ++i)
+      if (!db::isBlank(c.column(i).type, c.value(i))) typed = true;
+  }
+  // Every row left is visible: a deleted row lies among the visible ones or just after them.
+  for (int r = 1; r <= lastRecno + 1 && !typed; ++r)
+    if (c.stateAt(r) == db::RowState::Deleted) typed = true;
+  if (keep == 0 || !c.goRecno(keep)) c.go(-1);
+  return typed;
+}
+
+int askSaveBeforeLeaving() { return frame::msgbox(QStringLiteral("Z是否存檔")); }
 
 }  // namespace sp::forms

@@ -8,6 +8,10 @@
 
 class QWidget;
 
+namespace sp::db {
+class Cursor;
+}
+
 namespace sp::forms {
 
 enum class BoxIcon { Exclamation, Stop, Question };
@@ -27,6 +31,13 @@ QColor colorFromNumber(qint64 n);
 qint64 numberFromColor(const QColor& c);
 // The shared back colour _xformrgb, its default when unset or 0.
 QColor formBackColor();
+
+// The cursor holds changes a save would write: a changed row, a deleted one, or an added row
+// with anything typed in it (the blank row a grid adds by itself is none).
+bool hasTyping(db::Cursor& c);
+
+// The question before a screen with unsaved typing is left: "是否存檔", Yes, No or Cancel.
+int askSaveBeforeLeaving();
 
 // A button icon from the jpg folder of the program folder; an empty icon when missing.
 QIcon jpgIcon(const QString& file);

@@ -154,4 +154,32 @@ TEST_P(AutondxScreenTest, VersionStepStoresTheVersionAfterTheUpdateOnTheScreen) 
   EXPECT_EQ(count("ST", "outp"), 0);
 }
 
+// The status note of the update's steps goes when the update ends, done or failed.
+TEST_P(AutondxScreenTest, StatusNoteGoesWhenTheUpdateEnds) {
+  struct Case {
+    const char* word;
+    const char* last;
+  } cases[] = {
+      {"NEW", "資料結構更新完成"},
+      {"/no/such/folder/", "找不到資料來源目錄:"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.word);
+    {
+      // A note up as the update's steps leave it (they go to the recorder here).
+      frame::ScopedMessageSink windows({});
+      frame::msgbox(QStringLiteral("C資料回覆中請稍後!............."));
+    }
+    ASSERT_TRUE(frame::statusShown());
+    shown.clear();
+    answers = {frame::kMsgYes};
+    driveModals({typeAndPress(c.word, "結構更新")});
+    frame::ScreenRegistry::instance().open(QLatin1String(kAutondx), frame::MenuPair{7, 1});
+    EXPECT_EQ(stepsLeft(), 0u);
+    ASSERT_FALSE(shown.isEmpty());
+    EXPECT_TRUE(shown.last().startsWith(QString::fromUtf8(c.last))) << shown.last().toStdString();
+    EXPECT_FALSE(frame::statusShown()) << frame::statusText().toStdString();
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, AutondxScreenTest, ::testing::ValuesIn(test::backends()), test::backendParam);

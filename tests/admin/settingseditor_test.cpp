@@ -282,6 +282,7 @@ TEST_P(SettingsEditorTest, ConfirmSavesAndLogsStartAndEndByTheLogSetting) {
       {"SwitchedOn", "0", 2, {"END"}},
       {"SwitchedOff", "1", 1, {"START"}},
   };
+  frame::globals().xtemppath = QStringLiteral("c:\\temp\\");  // as the cases keep it: no restart for it
   for (const LogCase& c : cases) {
     SCOPED_TRACE(c.name);
     if (db().tableExists(QStringLiteral("ST"), QString::fromLatin1(frame::kZqlogTable)))
@@ -295,13 +296,54 @@ TEST_P(SettingsEditorTest, ConfirmSavesAndLogsStartAndEndByTheLogSetting) {
     e.setTempPath(QStringLiteral("c:\\temp"));
     ASSERT_TRUE(e.confirm());
     EXPECT_EQ(logMarks(), c.rows);
-    EXPECT_EQ(shown, QStringList{QString::fromUtf8(kMsgSetmarkDone).mid(1)});
+    EXPECT_EQ(shown, QStringList{QString::fromUtf8(kMsgSetmarkSaved).mid(1)}) << "the log is in force at once";
     // The file holds what memory holds.
     frame::Globals read;
     ASSERT_EQ(frame::restoreSettings(read), frame::SettingsReadStatus::Ok);
     EXPECT_EQ(read.xsysmark, frame::globals().xsysmark);
     EXPECT_EQ(read.xtemppath, "c:\\temp\\");
     EXPECT_EQ(st::stored(st::changelogon, read), QString::number(c.option - 1));
+  }
+}
+
+// Only what the start-up alone reads asks for a restart; everything else is in force at once.
+TEST_P(SettingsEditorTest, RestartAskedOnlyForWhatTheStartUpReads) {
+  struct Case {
+    const char* name;
+    std::function<void(SettingsEditor&)> change;
+    bool restart;
+  };
+  const Case cases[] = {
+      {"Nothing", [](SettingsEditor&) {}, false},
+      {"DateFormat", [](SettingsEditor& e) { e.setOption(st::datemode, 3); }, false},
+      {"Decimals", [](SettingsEditor& e) { e.setSpinner(st::amtdec, 2); }, false},
+      {"ChangeLogOn", [](SettingsEditor& e) { e.setOption(st::changelogon, 2); }, false},
+      {"Login", [](SettingsEditor& e) { e.setOption(st::loginmode, 2); }, true},
+      {"LinkedInventory", [](SettingsEditor& e) { e.setOption(st::stlink, 2); }, true},
+      {"InvoiceFolder", [](SettingsEditor& e) { e.setFolder(st::Link::Invoice, QStringLiteral("s:\\tax\\data")); }, false},
+      {"LinkedInvoiceFolder",
+       [](SettingsEditor& e) {
+         e.setOption(st::taxlink, 2);
+         e.setFolder(st::Link::Invoice, QStringLiteral("s:\\tax\\data"));
+       },
+       true},
+      {"TemporaryFolder", [](SettingsEditor& e) { e.setTempPath(QStringLiteral("d:\\other")); }, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SettingsEditor first;
+    first.load();
+    first.setTempPath(QStringLiteral("c:\\temp"));
+    ASSERT_TRUE(first.confirm());  // every setting in its stored form, the folder set
+    shown.clear();
+    SettingsEditor e;
+    e.load();
+    c.change(e);
+    ASSERT_TRUE(e.confirm());
+    EXPECT_EQ(shown, QStringList{QString::fromUtf8(c.restart ? kMsgSetmarkDone : kMsgSetmarkSaved).mid(1)});
+    // Back to the start for the next case.
+    frame::globals().xsysmark = QString(500, QLatin1Char(' '));
+    frame::fillFlagStrings(frame::globals());
   }
 }
 

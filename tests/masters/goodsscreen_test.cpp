@@ -1,6 +1,7 @@
 // The goods master screen opened as the menu opens it: numbering at save under each scheme,
 // the code check inside the save, copy, the default picture path and where it is read from.
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QAction>
 #include <QImage>
 #include <QLabel>
@@ -322,6 +323,41 @@ TEST_P(GoodsScreenTest, PackagePricesOnlyWhileBrowsingAndTheLists) {
   press("cmdgpprice");
   EXPECT_EQ(shown, QStringList{"查詢狀態下才可新增包裝價目表"});
   EXPECT_FALSE(asked.count("gpprice"));
+}
+
+// The MORE window open and the goods screen's 離開 pressed through the accessibility interface
+// (which a modal window does not hold off): the window closes first, then the screen, and
+// neither is touched once it is gone.
+TEST_P(GoodsScreenTest, LeavingWithTheMoreWindowOpenClosesItFirst) {
+  add("goods", {{"goodno", "A1"}, {"goodname", "甲"}});
+  GoodsScreen* s = open();
+  ASSERT_TRUE(s);
+  const QPointer<GoodsScreen> alive(screen_.release());  // it ends itself
+  QPointer<forms::FormSet> more;
+  bool pressed = false;
+  QTimer::singleShot(0, [&] {
+    more = s->findChild<forms::FormSet*>(QStringLiteral("goodsn"));
+    ASSERT_TRUE(more && more->isVisible());
+    // Another button of the screen does nothing while the window is open over it.
+    QAccessibleInterface* edit = QAccessible::queryAccessibleInterface(s->bar()->button(RecordBar::Edit));
+    ASSERT_TRUE(edit && edit->actionInterface());
+    edit->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(s->condFlag(), EditState::Browse);
+    QAccessibleInterface* leave = QAccessible::queryAccessibleInterface(s->bar()->button(RecordBar::Close));
+    ASSERT_TRUE(leave && leave->actionInterface());
+    leave->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    pressed = true;
+  });
+  // A stuck window would keep the test waiting for ever: it is shut after a while (the timer
+  // goes with the test).
+  QObject guard;
+  QTimer::singleShot(5000, &guard, [&] {
+    if (more) more->release();
+  });
+  press("cmdmoredata", s);  // runs the window until it is closed
+  EXPECT_TRUE(pressed);
+  EXPECT_FALSE(more) << "the window went first";
+  EXPECT_TRUE(QTest::qWaitFor([&] { return alive.isNull(); }, 3000)) << "then the screen";
 }
 
 TEST_P(GoodsScreenTest, GrossWeightWindowGetsTheStoredFormulaAndItsAnswerFillsTheRow) {

@@ -208,17 +208,18 @@ TEST_P(RefListsTest, DeskListWorkedAsAUser) {
   EXPECT_EQ(c->text("desknote1"), QStringLiteral("二樓"));
 }
 
-// The delivery staff open ready for typing; the department list opens beside the others.
+// The delivery staff open ready for typing, and savable at once; the department list opens
+// beside the others.
 TEST_P(RefListsTest, SenderStartsOpenAndDeptIsModeless) {
   whenOpen<ReferenceListScreen>("sender", [this](ReferenceListScreen* s) {
     EXPECT_EQ(s->hookName(), QStringLiteral("Scr_sales"));
     EXPECT_EQ(s->condFlag(), forms::EditState::Edit);
-    EXPECT_FALSE(s->bar()->button(ListSaveBar::Save)->isEnabled());
+    EXPECT_TRUE(s->bar()->button(ListSaveBar::Save)->isEnabled());
+    EXPECT_TRUE(s->bar()->button(ListSaveBar::Close)->isEnabled());
     QTableView* view = s->lineGrid()->grid();
     s->lineGrid()->enter();  // entering the empty grid gives a blank row
     typeCell(view, 0, 0, QStringLiteral("D01"));
     typeCell(view, 0, 1, QStringLiteral("陳送貨"));
-    QTest::mouseClick(s->bar()->button(ListSaveBar::Edit), Qt::LeftButton);
     QTest::mouseClick(s->bar()->button(ListSaveBar::Save), Qt::LeftButton);
     EXPECT_EQ(shown, QStringList{"存檔完畢!"});
     QTest::mouseClick(s->bar()->button(ListSaveBar::Close), Qt::LeftButton);
@@ -230,6 +231,53 @@ TEST_P(RefListsTest, SenderStartsOpenAndDeptIsModeless) {
   EXPECT_TRUE(frame::ScreenRegistry::instance().isOpen(QStringLiteral("dept"))) << "modeless: open() came back";
   EXPECT_EQ(dept->windowTitle(), QStringLiteral("部門資料建立"));
   dept->release();
+}
+
+// A row typed on the delivery staff and 離開 pressed: "是否存檔" saves, drops or stays.
+TEST_P(RefListsTest, LeavingTheSenderListWithATypedRowAsks) {
+  struct Case {
+    const char* name;
+    int answer;
+    bool closes;
+    int stored;
+  } cases[] = {
+      {"Yes", frame::kMsgYes, true, 1},
+      {"No", frame::kMsgNo, true, 0},
+      {"Cancel", frame::kMsgCancel, false, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(db_->exec(QStringLiteral("DELETE FROM %1").arg(db_->qualified(QStringLiteral("ST"), QStringLiteral("sender")))));
+    shown.clear();
+    answers = {c.answer};
+    whenOpen<ReferenceListScreen>("sender", [&](ReferenceListScreen* s) {
+      QTableView* view = s->lineGrid()->grid();
+      s->lineGrid()->enter();
+      typeCell(view, 0, 0, QStringLiteral("D02"));
+      typeCell(view, 0, 1, QStringLiteral("林送貨"));
+      QTest::mouseClick(s->bar()->button(ListSaveBar::Close), Qt::LeftButton);
+      EXPECT_EQ(shown.value(0), QStringLiteral("是否存檔"));
+      const bool open = frame::ScreenRegistry::instance().isOpen(QStringLiteral("sender")) && s->isVisible();
+      EXPECT_EQ(!open, c.closes);
+      if (open) {
+        EXPECT_EQ(s->cursor("sender_v")->text("sendername"), QStringLiteral("林送貨")) << "the typing stays";
+        s->bar()->click(ListSaveBar::Undo);
+        shown.clear();
+        QTest::mouseClick(s->bar()->button(ListSaveBar::Close), Qt::LeftButton);
+        EXPECT_TRUE(shown.isEmpty()) << "nothing typed: no question";
+      }
+    });
+    frame::ScreenRegistry::instance().open(QStringLiteral("sender"), frame::MenuPair{4, 6});
+    EXPECT_EQ(countWhere("sender", "sender = 'D02'"), c.stored);
+  }
+  // Opened and left without typing: no question.
+  shown.clear();
+  whenOpen<ReferenceListScreen>("sender", [](ReferenceListScreen* s) {
+    s->lineGrid()->enter();  // the grid's own blank row is no typing
+    QTest::mouseClick(s->bar()->button(ListSaveBar::Close), Qt::LeftButton);
+  });
+  frame::ScreenRegistry::instance().open(QStringLiteral("sender"), frame::MenuPair{4, 6});
+  EXPECT_TRUE(shown.isEmpty());
 }
 
 TEST_P(RefListsTest, CustomerCategoryItemNumberedByItsPlace) {

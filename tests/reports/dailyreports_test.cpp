@@ -10,6 +10,7 @@
 #include "frame/menu.h"
 #include "frame/screens.h"
 #include "reportfixture.h"
+#include "support/typing.h"
 #include "reports/dailyreports.h"
 
 using namespace sp;
@@ -174,6 +175,40 @@ TEST_P(DailyReports, SalesDayReportPrintsTheBillsWithTheirCustomers) {
     EXPECT_TRUE(text.contains(QString::fromUtf8(part))) << part << "\n" << text.toStdString();
   EXPECT_FALSE(text.contains("T000")) << "the day before";
   s->release();
+}
+
+// A store without shift login keeps its bills with a blank shift. Both screens, left as they
+// open, report them; a typed shift range that leaves them out says so.
+TEST_P(DailyReports, BillsWithoutAShiftInTheRangeTheScreenFills) {
+  add("possch", {{"schno", QStringLiteral("1")}, {"schname", QStringLiteral("早班")}});
+  add("possch", {{"schno", QStringLiteral("2")}, {"schname", QStringLiteral("晚班")}});
+  bill("T101", day(), "", "40", "40", "0");
+  bill("T102", day(), "", "60", "60", "0");
+  bill("T100", day().addDays(-1), "1", "9", "9", "0");
+  for (const char* name : {"pdateclass", "pdatesales"}) {
+    SCOPED_TRACE(name);
+    auto* s = qobject_cast<DailyReportScreen*>(frame::ScreenRegistry::instance().open(QLatin1String(name)));
+    ASSERT_TRUE(s);
+    EXPECT_EQ(s->shiftRange()->beginValue().trimmed(), "1") << "the screen shows what is on file";
+    EXPECT_EQ(s->shiftRange()->endValue().trimmed(), "2");
+    ReportOutput out = s->prepare();
+    ASSERT_FALSE(out.failed()) << out.error.toStdString();
+    ASSERT_TRUE(out.rows);
+    EXPECT_EQ(out.rows->count(), QLatin1String(name) == QLatin1String("pdateclass") ? 1 : 2);
+    // The range typed: the same shifts by hand leave the bills out, and the message says why.
+    test::typeInto(s->shiftRange()->beginBox(), QStringLiteral("1"));
+    test::typeInto(s->shiftRange()->endBox(), QStringLiteral("2"));
+    shown.clear();
+    s->run({2, 0, 0, {}, {}});
+    EXPECT_EQ(shown, QStringList{QStringLiteral("此班別範圍內沒有資料,另有2筆單據的班別不在範圍內(未設班別的單據,班別為空白)")});
+    // A day without any bill keeps the plain message.
+    test::typeInto(s->dateBox()->box(), frame::dateText(day().addDays(1)));
+    shown.clear();
+    s->run({2, 0, 0, {}, {}});
+    EXPECT_EQ(shown, QStringList{"此期間內沒有資料"});
+    s->release();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, DailyReports, ::testing::ValuesIn(sp::test::backends()),

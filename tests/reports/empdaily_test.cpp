@@ -185,7 +185,8 @@ TEST_P(EmpDaily, TimeModeScreenFromItsMenuEntryToPdf) {
   const QString pdf = file("tmp/pdatesales1.pdf");
   ASSERT_TRUE(s->renderTo(pdf, report::OutputMode::Pdf).ok) << s->lastResult().message.toStdString();
   const QString text = run("pdftotext", {"-layout", pdf, "-"}).normalized(QString::NormalizationForm_KC);
-  for (const char* part : {"員工銷售日報表", "08:00 至", "12:00", "E1", "王一", "李二", "300.00", "305.00", "330.00",
+  // The employee range left as it opens takes every bill: no employee, or one no longer on file.
+  for (const char* part : {"員工銷售日報表", "08:00 至", "12:00", "E1", "王一", "李二", "E9", "300.00", "305.00", "357.00",
                            "第 1 頁/共 1 頁", "合 計"})
     EXPECT_TRUE(text.contains(QString::fromUtf8(part))) << part << "\n" << text.toStdString();
   EXPECT_FALSE(text.contains("150.00")) << "07:59 is before the window";

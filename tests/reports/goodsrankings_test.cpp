@@ -264,6 +264,7 @@ TEST_P(GoodsRankings, RankingFromItsMenuEntryToPdf) {
   s->goodsRange()->endBox()->setText("G05");
   EXPECT_EQ(s->salesRange()->endBox()->accessibleName(), "員工代號 至");
   s->period()->beginBox()->setRangeValue(day());
+  s->salesRange()->endBox()->setText("E02");  // typed: the employees after it are left out
   s->ranksBox()->box()->setText("3");
   s->byQuantityBox()->setChecked(true);
   const QString pdf = file("tmp/pogtot.pdf");
@@ -298,6 +299,9 @@ TEST_P(GoodsRankings, CategoryStatisticsPrints) {
   EXPECT_EQ(s->windowTitle(), "貨品類別銷售統計表");
   EXPECT_EQ(s->salesRange()->beginBox()->accessibleName(), "業務代號 從");
   s->period()->beginBox()->setRangeValue(day());
+  s->salesRange()->endBox()->setText("E02");  // typed: the employees after it are left out
+  s->goodsRange()->beginBox()->setText("G01");  // and the goods outside G01 .. G05
+  s->goodsRange()->endBox()->setText("G05");
   const QString pdf = file("tmp/pgktot.pdf");
   ASSERT_TRUE(s->renderTo(pdf, report::OutputMode::Pdf).ok) << s->lastResult().message.toStdString();
   const QString text = run("pdftotext", {"-layout", pdf, "-"}).normalized(QString::NormalizationForm_KC);

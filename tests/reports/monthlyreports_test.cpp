@@ -58,7 +58,8 @@ TEST_P(MonthlyReports, ScreenStartsOnEveryDayAndShiftOnFileAndPrints) {
   const QString pdf = file("tmp/m.pdf");
   ASSERT_TRUE(s->renderTo(pdf, report::OutputMode::Pdf).ok) << s->lastResult().message.toStdString();
   const QString text = run("pdftotext", {"-layout", pdf, "-"}).normalized(QString::NormalizationForm_KC);
-  for (const char* part : {"每月銷售月報表", "999.00", "180.50", "1179.50", "合計 2 天"})
+  // Left as it opens, the shift range takes every bill, also the one of a shift no longer on file.
+  for (const char* part : {"每月銷售月報表", "999.00", "192.75", "1191.75", "合計 2 天"})
     EXPECT_TRUE(text.contains(QString::fromUtf8(part))) << part << "\n" << text.toStdString();
   shown.clear();
   s->period()->beginBox()->setRangeValue(day().addDays(3));

@@ -308,6 +308,8 @@ TEST_P(SalesDetails, ShiftStaffAndGoodsReportsPrint) {
   EXPECT_EQ(staff->shiftRange()->beginValue(), "");
   staff->period()->beginBox()->setRangeValue(d1);
   staff->shiftRange()->endBox()->setText("Z");
+  staff->staffRange()->beginBox()->setText("S1");  // typed: blank staff and S9 lie outside
+  staff->staffRange()->endBox()->setText("S2");
   ASSERT_TRUE(staff->renderTo(file("tmp/s.pdf"), report::OutputMode::Pdf).ok) << staff->lastResult().message.toStdString();
   text = run("pdftotext", {"-layout", file("tmp/s.pdf"), "-"}).normalized(QString::NormalizationForm_KC);
   for (const char* part : {"營業人員銷售表", "S1 王大同", "S2 李小華", "A 早班", "合計 5 筆", "650.00"})
@@ -323,6 +325,8 @@ TEST_P(SalesDetails, ShiftStaffAndGoodsReportsPrint) {
   EXPECT_EQ(goods->order()->accessibleName(), "排序方式");
   goods->cashierRange()->beginBox()->setText("");
   goods->cashierRange()->endBox()->setText("S9");
+  goods->goodsRange()->beginBox()->setText("G1");  // typed: a line without goods lies outside
+  goods->goodsRange()->endBox()->setText("G2");
   goods->order()->button(4)->click();
   ASSERT_TRUE(goods->renderTo(file("tmp/g.pdf"), report::OutputMode::Pdf).ok) << goods->lastResult().message.toStdString();
   text = run("pdftotext", {"-layout", file("tmp/g.pdf"), "-"}).normalized(QString::NormalizationForm_KC);

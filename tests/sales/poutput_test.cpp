@@ -101,6 +101,7 @@ TEST_P(PoutputTest, OptionsFollowTheSettingsAndTheHook) {
 }
 
 TEST_P(PoutputTest, PrintsTheDocumentOnScreen) {
+  frame::setmark(282, 1, " ");  // a new store never set the print format: the standard layout
   auto form = openForm();
   PoutputDialog d("S001", false, form.get());
   ASSERT_TRUE(d.start());

@@ -124,7 +124,8 @@ TEST(PrintLayouts, ChoiceTable) {
       {'7', '0', false, "rpoutfmt7"},  {'7', '1', false, "rpoutfmt8"},  {'8', '1', false, "rpoutfmt10"},
       {'9', '0', false, "rpoutfmt93"}, {'9', '2', false, "rpoutfmt98"}, {'A', '0', false, "rpoutfmta"},
       {'B', '0', false, "rpoutfmta4"}, {'C', '0', false, "rpoutfmts300"}, {'E', '1', false, "rpoutfmtio"},
-      {' ', '0', false, ""},           {'2', '0', false, ""},           {'3', '0', false, ""},
+      {' ', '0', false, "rpoutfmt"},   {' ', '1', false, "rpoutfmt2"},  {'\0', '0', true, "rpoutfmtcg"},
+      {'2', '0', false, ""},           {'3', '0', false, ""},
       {'D', '0', false, ""},           {'F', '0', false, ""},           {'a', '0', false, ""},
   };
   for (const Case& c : cases) {
@@ -396,7 +397,7 @@ TEST_P(PrintTableTest, ReturnsKeptOnTheDocument) {
 TEST_P(PrintTableTest, NoLayoutNoOutput) {
   line("G1", "1");
   const QString msg = QString::fromUtf8(kMsgNoLayoutFile);
-  for (char fmt : {' ', '2', '3', 'D', 'F'}) {
+  for (char fmt : {'2', '3', 'D', 'F'}) {
     s_.outprtfmt = QLatin1Char(fmt);
     PrintJob j = build();
     EXPECT_FALSE(j.ok) << fmt;

@@ -41,7 +41,7 @@ TEST(SalesAdjustLayouts, ReportItemFollowsThePrintSettings) {
       {SalesAdjustKind::Poutput, '9', '1', false, "rpoutfmt98"},
       {SalesAdjustKind::Poutput, 'D', '0', false, ""},
       {SalesAdjustKind::Poutput, 'F', '0', false, ""},
-      {SalesAdjustKind::Poutput, ' ', '0', false, ""},
+      {SalesAdjustKind::Poutput, ' ', '0', false, "rpoutfmt"},  // a new store: the standard layout
       {SalesAdjustKind::Poutput2, 'E', '0', false, "rpoutfmt9"},
       {SalesAdjustKind::Poutput2, '0', '1', false, "rpoutfmt9_a"},
       {SalesAdjustKind::Output, '0', '0', false, ""},

@@ -110,26 +110,18 @@ TEST_F(ListBarTest, AScreenStepThatRefusesLeavesTheListUnwrittenAndOpen) {
   EXPECT_EQ(c->text("remark"), QStringLiteral("abcdefghij").repeated(3));
 }
 
-TEST_F(ListBarTest, SenderStartsOpenWithSaveAndUndoOffUntilEdit) {
+TEST_F(ListBarTest, AListOpenFromTheStartSavesFromTheStart) {
   add("fxcase", {{"casename", "王小明"}});
   SenderList s;
   ASSERT_TRUE(s.start());
   ListSaveBar* bar = s.bar();
   EXPECT_EQ(s.condFlag(), EditState::Edit);
   EXPECT_TRUE(s.lineGrid()->linesOpen());
-  EXPECT_FALSE(bar->button(ListSaveBar::Save)->isEnabled());
-  EXPECT_FALSE(bar->button(ListSaveBar::Undo)->isEnabled());
-  EXPECT_TRUE(bar->button(ListSaveBar::Edit)->isEnabled());
-  EXPECT_TRUE(bar->button(ListSaveBar::Close)->isEnabled());
-  bar->doSave();  // not before 修改
-  bar->doUndo();
-  EXPECT_TRUE(shown.isEmpty());
-  EXPECT_EQ(s.condFlag(), EditState::Edit);
-
-  bar->click(ListSaveBar::Edit);
+  // Typing is open only where it can be saved.
   EXPECT_TRUE(bar->button(ListSaveBar::Save)->isEnabled());
   EXPECT_TRUE(bar->button(ListSaveBar::Undo)->isEnabled());
-  EXPECT_FALSE(bar->button(ListSaveBar::Close)->isEnabled());
+  EXPECT_FALSE(bar->button(ListSaveBar::Edit)->isEnabled());
+  EXPECT_TRUE(bar->button(ListSaveBar::Close)->isEnabled());
   db::Cursor* c = s.cursor("fxcase_v");
   c->append();
   c->setValue("casename", "李大同");
@@ -138,6 +130,54 @@ TEST_F(ListBarTest, SenderStartsOpenWithSaveAndUndoOffUntilEdit) {
   EXPECT_EQ(count("fxcase", "remark = '已核'"), 2) << "the bar's own step ran before the write";
   EXPECT_EQ(s.condFlag(), EditState::Browse);
   EXPECT_FALSE(s.lineGrid()->linesOpen());
+  EXPECT_FALSE(s.lineGrid()->insertButton()->isEnabled()) << "no line is added where none can be saved";
+}
+
+// 離開 with typing not saved asks "是否存檔": Yes saves, No drops, Cancel stays; a refused
+// save stays too. Reached on any list, whatever path closes it.
+TEST_F(ListBarTest, LeavingWithUnsavedTypingAsks) {
+  struct Case {
+    const char* name;
+    std::deque<int> answers;
+    bool duplicate;  // the screen's own check refuses the save
+    bool closed;
+    int stored;
+  } cases[] = {
+      {"Yes", {frame::kMsgYes}, false, true, 2},
+      {"No", {frame::kMsgNo}, false, true, 1},
+      {"Cancel", {frame::kMsgCancel}, false, false, 1},
+      {"YesRefused", {frame::kMsgYes}, true, false, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(db_->exec(QStringLiteral("DELETE FROM %1").arg(db_->qualified(QStringLiteral("ST"), QStringLiteral("fxcase")))));
+    add("fxcase", {{"caseno", "P1"}, {"casename", "舊案"}});
+    CaseList s;
+    ASSERT_TRUE(s.start());
+    s.show();
+    s.bar()->click(ListSaveBar::Edit);
+    s.lineGrid()->insertLine();
+    db::Cursor* cur = s.cursor("fxcase_v");
+    cur->setValue("caseno", c.duplicate ? "P1" : "P2");
+    shown.clear();
+    answers = c.answers;
+    s.bar()->click(ListSaveBar::Close);  // off while editing: a hook's or an access tool's click
+    ASSERT_FALSE(shown.isEmpty());
+    EXPECT_EQ(shown.first(), "選擇視窗|是否存檔");
+    EXPECT_EQ(!s.isVisible(), c.closed);
+    EXPECT_EQ(count("fxcase"), c.stored);
+    if (!c.closed) EXPECT_EQ(s.condFlag(), EditState::Edit) << "the typing stays for another try";
+  }
+  // Nothing typed since 修改, or back in browse: no question.
+  CaseList s;
+  ASSERT_TRUE(s.start());
+  s.show();
+  s.bar()->click(ListSaveBar::Edit);
+  s.lineGrid()->enter();  // the grid's own blank row
+  shown.clear();
+  s.bar()->click(ListSaveBar::Close);
+  EXPECT_TRUE(shown.isEmpty());
+  EXPECT_FALSE(s.isVisible());
 }
 
 }  // namespace

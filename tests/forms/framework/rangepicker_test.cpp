@@ -5,6 +5,7 @@
 #include <QContextMenuEvent>
 
 #include "formstest.h"
+#include "support/typing.h"
 
 namespace sp::forms::test {
 namespace {
@@ -162,6 +163,30 @@ TEST_F(RangePickerTest, RightClickCopiesTheStartToTheEnd) {
   rightClick(w->beginBox());
   EXPECT_EQ(opened, 1);
   EXPECT_EQ(w->endValue(), "C11");
+}
+
+// An end still showing what the picker filled in by itself tells the screen so (such an end
+// bounds nothing: the range means every row); typing, a copy or a value the screen sets does not.
+TEST_F(RangePickerTest, EndsAsFilledUntilTouched) {
+  sales();
+  customers();
+  RangePicker* x = datePicker();
+  CodeRangePicker* w = codePicker();
+  EXPECT_TRUE(x->beginAsFilled() && x->endAsFilled());
+  EXPECT_TRUE(w->beginAsFilled() && w->endAsFilled());
+  sp::test::typeInto(w->beginBox(), QStringLiteral("C03"));  // the same code, typed
+  EXPECT_FALSE(w->beginAsFilled());
+  EXPECT_TRUE(w->endAsFilled());
+  rightClick(w->endBox());
+  EXPECT_FALSE(w->endAsFilled());
+  x->endBox()->setText(QStringLiteral("0113.01.01"));
+  EXPECT_FALSE(x->endAsFilled());
+  EXPECT_TRUE(x->beginAsFilled());
+  // A range the screen fills itself is never "as filled".
+  auto* own = new RangePicker(screen_.get());
+  own->beginBox()->setRangeValue(QDate(2024, 5, 20));
+  own->fill();
+  EXPECT_FALSE(own->beginAsFilled());
 }
 
 }  // namespace

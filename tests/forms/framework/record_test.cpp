@@ -203,6 +203,46 @@ TEST_F(RecordBarTest, UndoOfANewAndOfAnEditedRecord) {
   EXPECT_FALSE(s->updMode);
 }
 
+// Leaving a record being added or edited with typing not saved asks "是否存檔"; browsing, or
+// an added record left blank, leaves at once.
+TEST_F(RecordBarTest, LeavingWithUnsavedTypingAsks) {
+  struct Case {
+    const char* name;
+    std::deque<int> answers;
+    bool closed;
+    int stored;
+  } cases[] = {
+      {"Yes", {frame::kMsgYes, frame::kMsgNo}, true, 1},  // then No to "是否繼續"
+      {"YesAndGoOn", {frame::kMsgYes, frame::kMsgYes}, false, 1},
+      {"No", {frame::kMsgNo}, true, 0},
+      {"Cancel", {frame::kMsgCancel}, false, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const char* t : {"fxhead", "fxline"})
+      ASSERT_TRUE(db_->exec(QStringLiteral("DELETE FROM %1").arg(db_->qualified(QStringLiteral("ST"), QLatin1String(t)))));
+    addHeaders();
+    auto s = openScreen();
+    s->bar()->click(RecordBar::New);
+    s->key->box()->setText(QStringLiteral("D"));
+    shown.clear();
+    answers = c.answers;
+    s->bar()->click(RecordBar::Close);  // off while adding: a hook's or an access tool's click
+    EXPECT_EQ(shown.value(0), "選擇視窗|是否存檔");
+    EXPECT_EQ(!s->isVisible(), c.closed);
+    EXPECT_EQ(count("fxhead", "code = 'D'"), c.stored);
+    if (c.answers.front() == frame::kMsgCancel) EXPECT_EQ(s->key->box()->text(), "D") << "the typing stays";
+  }
+  for (bool adding : {false, true}) {
+    auto s = openScreen();
+    if (adding) s->bar()->click(RecordBar::New);
+    shown.clear();
+    s->bar()->click(RecordBar::Close);
+    EXPECT_TRUE(shown.isEmpty()) << adding;
+    EXPECT_FALSE(s->isVisible());
+  }
+}
+
 TEST_F(RecordBarTest, DeleteAsksAndShowsTheFollowingRecord) {
   addHeaders();
   auto s = openScreen();
