@@ -12,7 +12,8 @@
 namespace sp::invoice {
 
 inline constexpr char kMsgNewSerialBlank[] = "S 新的購買序號未輸入,請檢查";
-inline constexpr char kMsgSettingsSaved[] = "S系統參數更新完成,請關閉本系統,重新進入";
+// The serial is read at every invoice take, so it is in force at once.
+inline constexpr char kMsgSettingsSaved[] = "S系統參數更新完成";
 
 // Stores the serial (trimmed, then padded or cut to ten) as recpsetno and saves the settings
 // file. False for a blank serial (after its message) or a failed save.

@@ -54,7 +54,7 @@ void DeskMarkWindow::store() {
   frame::insertlog(kCaption, QString(), kCommand, QStringLiteral("START"));
   if (!st::write(st::showclsdesk, option_->value() == 2 ? '1' : '0')) return;  // the failed save has said so
   frame::insertlog(kCaption, QString(), kCommand, QStringLiteral("END"));
-  frame::msgbox(QStringLiteral("S系統參數更新完成,請關閉本系統,重新進入"));
+  frame::msgbox(QStringLiteral("S系統參數更新完成"));  // the board reads it each time it is drawn
   release();
 }
 

@@ -100,7 +100,8 @@ void WzptmarkWindow::editFormula() {
 
 void WzptmarkWindow::store() {
   if (!savePointMode(mode_->value() == 2 ? QLatin1Char('1') : QLatin1Char('0'))) return;  // the save has said why
-  frame::msgbox(QStringLiteral("S系統參數更新完成,請關閉本系統,重新進入"));
+  // The ordering screen reads it when it opens.
+  frame::msgbox(QStringLiteral("S系統參數更新完成,點餐畫面重新開啟後生效"));
   release();
 }
 

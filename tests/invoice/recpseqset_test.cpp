@@ -46,7 +46,7 @@ TEST_P(RecpseqSetTest, OkStoresOnlyPositions92To101AndSavesTheFile) {
   waitForSteps();
   EXPECT_EQ(machine.trimmed(), "T01");
   EXPECT_EQ(current, "OLD       ");
-  EXPECT_EQ(shown, QStringList{"系統參數更新完成,請關閉本系統,重新進入"});
+  EXPECT_EQ(shown, QStringList{"系統參數更新完成"});
   EXPECT_EQ(third(), expected("R00003    "));
   EXPECT_EQ(frame::setting::stored(frame::setting::recpsetno), "R00003    ") << "in force at once";
   EXPECT_TRUE(QFileInfo::exists(ovl));

@@ -261,7 +261,7 @@ TEST_P(Desks, BoardWindowsAndSettings) {
   yes->click();
   press(w, "確定");
   EXPECT_TRUE(st::is(st::showclsdesk, '1'));
-  EXPECT_EQ(shown.value(shown.size() - 1), "系統參數更新完成,請關閉本系統,重新進入");
+  EXPECT_EQ(shown.value(shown.size() - 1), "系統參數更新完成");
   QStringList desks;
   DeskOrders probe(s->bill(), {});
   for (const auto& d : probe.board().rows) desks << d.deskno + "/" + d.usestatus;

@@ -326,7 +326,7 @@ TEST_P(PointsTest, TheSettingsWindowWritesOnlyItsPlaceSavesTheFileAndLogs) {
     QTest::mouseClick(s->okButton(), Qt::LeftButton);
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(frame::ScreenRegistry::instance().isOpen(QStringLiteral("wzptmark")));
-    EXPECT_EQ(shown.last(), QStringLiteral("系統參數更新完成,請關閉本系統,重新進入"));
+    EXPECT_EQ(shown.last(), QStringLiteral("系統參數更新完成,點餐畫面重新開啟後生效"));
 
     QString expected = before;
     expected[256] = QLatin1Char('1');
