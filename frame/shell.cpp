@@ -67,7 +67,7 @@ QMenu* editMenu(QWidget* target, QWidget* parent) {
     const char* caption;
     const char* slot;
   };
-  for (const Cmd& c : {Cmd{"剪  下", "cut"}, Cmd{"覆  製", "copy"}, Cmd{"貼 上", "paste"}, Cmd{"全 選", "selectAll"}}) {
+  for (const Cmd& c : {Cmd{"剪  下", "cut"}, Cmd{"複  製", "copy"}, Cmd{"貼 上", "paste"}, Cmd{"全 選", "selectAll"}}) {
     QAction* a = m->addAction(QString::fromUtf8(c.caption));
     const char* slot = c.slot;
     QObject::connect(a, &QAction::triggered, m, [t, slot] { edit(t, slot); });

@@ -11,7 +11,7 @@ class QWidget;
 
 namespace sp::frame {
 
-// The four edit commands "剪  下", "覆  製", "貼 上", "全 選" for `target` (the
+// The four edit commands "剪  下", "複  製", "貼 上", "全 選" for `target` (the
 // focus widget when null), in this order.
 QMenu* editMenu(QWidget* target, QWidget* parent = nullptr);
 // Shows that menu at `pos` (the mouse pointer when null) and returns when it closes.

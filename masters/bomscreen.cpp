@@ -155,10 +155,10 @@ void BomScreen::build() {
       this, grid_->grid(), [this](int column, const QString& text) { return codeAccepted(column, text); },
       [this](int row, int column, const QString& text) { return enterCell(row, column, text); }));
 
-  copy_ = new CommandButton(QStringLiteral("覆製"), this, QLatin1Char('Q'));
+  copy_ = new CommandButton(QStringLiteral("複製"), this, QLatin1Char('Q'));
   copy_->setObjectName(QStringLiteral("Command1"));
   copy_->setToolTip(QStringLiteral("按此鈕可拷貝已存在資料"));
-  copy_->setAccessibleName(QStringLiteral("覆製"));
+  copy_->setAccessibleName(QStringLiteral("複製"));
   bulk_ = new CommandButton(QStringLiteral("整批代入"), this);
   bulk_->setObjectName(QStringLiteral("Command2"));
   bulk_->setToolTip(QStringLiteral("整批代入資料做代入"));

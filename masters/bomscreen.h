@@ -30,10 +30,10 @@ class BomScreen : public forms::RecordScreen {
   // A blank code or a goods code passes the code columns; every other column passes.
   bool codeAccepted(int column, const QString& text) const;
 
-  void copyFrom();     // "覆製"
+  void copyFrom();     // "複製"
   void bulkAdd();      // the grid's bulk add
   void search();       // 查詢
-  void browse();       // 瀏灠
+  void browse();       // 瀏覽
   void printList();    // 列印: the combo list of the shown code
 
  protected:

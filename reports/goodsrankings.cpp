@@ -324,7 +324,7 @@ GoodsLineSelection GoodsLinesScreen::lineSelection() const {
 }
 
 GoodsRankScreen::GoodsRankScreen(QWidget* parent)
-    : GoodsLinesScreen({QStringLiteral("pogtot"), QStringLiteral("貨品鎖售排名列印"), AmountDecimals::ByMode, kMessage},
+    : GoodsLinesScreen({QStringLiteral("pogtot"), QStringLiteral("貨品銷售排名列印"), AmountDecimals::ByMode, kMessage},
                        QStringLiteral("員工代號"), parent) {}
 
 void GoodsRankScreen::buildSelection() {

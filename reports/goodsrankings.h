@@ -1,5 +1,5 @@
 #pragma once
-// The goods statistics over the net sales lines of a period: pogtot "貨品鎖售排名列印", the
+// The goods statistics over the net sales lines of a period: pogtot "貨品銷售排名列印", the
 // goods ranked by amount or quantity (optionally the first N only, in goods-code order, or as a
 // chart), and pgktot "貨品類別銷售統計表", the same lines totalled per goods category. Both select
 // lines by goods code, date and the employee of the bill, subtract the period's returns when

@@ -182,7 +182,7 @@ LineGrid::LineGrid(const QString& select, QWidget* parent) : QWidget(parent), br
   };
   insert_ = make("Scmdbtn1", QStringLiteral("插入一行"), "zqinsert.bmp");
   delete_ = make("Scmdbtn2", QStringLiteral("刪除一行"), "zqdelline.bmp");
-  copy_ = make("Scmdbtn3", QStringLiteral("覆製一行"), "zqcopy.bmp");
+  copy_ = make("Scmdbtn3", QStringLiteral("複製一行"), "zqcopy.bmp");
   buttons->addStretch(1);
   lay->addLayout(buttons);
   connect(insert_, &QPushButton::clicked, this, &LineGrid::insertLine);

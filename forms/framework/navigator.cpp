@@ -30,7 +30,7 @@ Navigator::Navigator(QWidget* parent) : QFrame(parent) {
   back_ = make("backbtn", QStringLiteral("上筆"), QLatin1Char('J'), QStringLiteral("上筆"), "zqback.bmp");
   next_ = make("nextbtn", QStringLiteral("下筆"), QLatin1Char('K'), QStringLiteral("下筆"), "zqnext.bmp");
   end_ = make("endbtn", QStringLiteral("尾筆"), QLatin1Char('L'), QStringLiteral("最後一筆"), "zqend.bmp");
-  browse_ = make("browbtn", QStringLiteral("瀏灠"), QLatin1Char('M'), QStringLiteral("瀏灠"), "zqbrowse.bmp");
+  browse_ = make("browbtn", QStringLiteral("瀏覽"), QLatin1Char('M'), QStringLiteral("瀏覽"), "zqbrowse.bmp");
   connect(top_, &QPushButton::clicked, this, &Navigator::first);
   connect(back_, &QPushButton::clicked, this, &Navigator::previous);
   connect(next_, &QPushButton::clicked, this, &Navigator::next);

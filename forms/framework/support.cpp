@@ -40,13 +40,13 @@ int platformBox(QWidget* parent, const QString& text, BoxIcon icon, bool yesNo) 
   return frame::kMsgOk;
 }
 
-QStringList editMenuCaptions(bool listSpelling) {
-  return {QStringLiteral("剪  下"), listSpelling ? QStringLiteral("覆  製") : QStringLiteral("複  製"),
+QStringList editMenuCaptions() {
+  return {QStringLiteral("剪  下"), QStringLiteral("複  製"),
           QStringLiteral("貼 上"), QStringLiteral("全 選")};
 }
 
-void showEditMenu(QWidget* target, const QPoint& globalPos, bool listSpelling) {
-  const QStringList caps = editMenuCaptions(listSpelling);
+void showEditMenu(QWidget* target, const QPoint& globalPos) {
+  const QStringList caps = editMenuCaptions();
   QMenu menu(target);
   auto* line = qobject_cast<QLineEdit*>(target);
   auto* plain = qobject_cast<QPlainTextEdit*>(target);

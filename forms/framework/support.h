@@ -21,10 +21,10 @@ enum class BoxIcon { Exclamation, Stop, Question };
 // unattended runs) the box goes to it as an "S" (or, for Yes/No, a "Y") message.
 int platformBox(QWidget* parent, const QString& text, BoxIcon icon, bool yesNo = false);
 
-// The shortcut menu of a text input: "剪  下", "複  製" ("覆  製" when listSpelling), "貼 上", "全 選".
+// The shortcut menu of a text input: "剪  下", "複  製", "貼 上", "全 選".
 // Works on a QLineEdit, QPlainTextEdit or QTextEdit; on any other widget the items do nothing.
-void showEditMenu(QWidget* target, const QPoint& globalPos, bool listSpelling = false);
-QStringList editMenuCaptions(bool listSpelling = false);
+void showEditMenu(QWidget* target, const QPoint& globalPos);
+QStringList editMenuCaptions();
 
 // Colour numbers as the settings keep them: red + 256 * green + 65536 * blue.
 QColor colorFromNumber(qint64 n);

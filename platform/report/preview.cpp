@@ -368,12 +368,12 @@ ZqPreview::ZqPreview(ReportDocument doc, Kind kind, QWidget* parent) : QDialog(p
     bar->addWidget(b);
     return b;
   };
-  findEdit_ = named(new QLineEdit(bar), QStringLiteral("找詢文字資料"));
-  findEdit_->setPlaceholderText(QStringLiteral("找詢文字資料"));
+  findEdit_ = named(new QLineEdit(bar), QStringLiteral("尋找文字資料"));
+  findEdit_->setPlaceholderText(QStringLiteral("尋找文字資料"));
   findEdit_->setMaximumWidth(160);
   bar->addWidget(findEdit_);
   connect(findEdit_, &QLineEdit::returnPressed, this, [this] { find(findEdit_->text()); });
-  button(QStringLiteral("找詢文字資料"), QString(), [this] { find(findEdit_->text()); });
+  button(QStringLiteral("尋找文字資料"), QString(), [this] { find(findEdit_->text()); });
   button(QStringLiteral("列印文件"), QString(), [this] { printReport(); });
   button(QStringLiteral("結束"), QString(), [this] { accept(); });
   bar->addSeparator();

@@ -83,7 +83,7 @@ TEST(Shell, EditMenuHasTheFourCommandsInOrder) {
   QMenu* m = editMenu(&e);
   QStringList captions;
   for (QAction* a : m->actions()) captions << a->text();
-  EXPECT_EQ(captions, QStringList({"剪  下", "覆  製", "貼 上", "全 選"}));
+  EXPECT_EQ(captions, QStringList({"剪  下", "複  製", "貼 上", "全 選"}));
   m->actions()[3]->trigger();
   EXPECT_EQ(e.selectedText(), "abc");
   delete m;

@@ -196,7 +196,7 @@ TEST_P(PreoutScreenTest, ChequeQuestionsAndRefusalsKeepTheTyping) {
   EXPECT_EQ(s->condFlag(), forms::EditState::Browse);
 }
 
-// 查詢 with a typed number goes to it; 瀏灠 lists every receipt and goes to the one chosen.
+// 查詢 with a typed number goes to it; 瀏覽 lists every receipt and goes to the one chosen.
 TEST_P(PreoutScreenTest, SearchAndBrowseFindAReceipt) {
   for (const char* no : {"0113030501", "0113030502", "0113030503"})
     add("preout", {{"cashino", QLatin1String(no)}, {"datadate", QVariant(QDate(2024, 3, 5))}, {"ctmno", QStringLiteral("C1")}});

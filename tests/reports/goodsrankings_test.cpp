@@ -234,7 +234,7 @@ TEST_P(GoodsRankings, RankingFromItsMenuEntryToPdf) {
   QMainWindow w;
   auto* s = openFromMenu<GoodsRankScreen>(w, QStringLiteral("商品銷售統計排名"), "pogtot");
   ASSERT_TRUE(s);
-  EXPECT_EQ(s->windowTitle(), "貨品鎖售排名列印");
+  EXPECT_EQ(s->windowTitle(), "貨品銷售排名列印");
   EXPECT_EQ(s->userRight().trimmed(), "1111111111");
   const GoodsRankSelection d = s->selection();
   EXPECT_EQ(d.fromGoods.trimmed(), "G01");
@@ -270,7 +270,7 @@ TEST_P(GoodsRankings, RankingFromItsMenuEntryToPdf) {
   const QString pdf = file("tmp/pogtot.pdf");
   ASSERT_TRUE(s->renderTo(pdf, report::OutputMode::Pdf).ok) << s->lastResult().message.toStdString();
   const QString text = run("pdftotext", {"-layout", pdf, "-"}).normalized(QString::NormalizationForm_KC);
-  for (const char* part : {"貨品鎖售排名列印", "紅茶", "綠茶", "奶茶", "依數量 前 3 名", "1005.00", "1600.00",
+  for (const char* part : {"貨品銷售排名列印", "紅茶", "綠茶", "奶茶", "依數量 前 3 名", "1005.00", "1600.00",
                            "合計 3 項", "3105.00", "第 1 頁/共 1 頁"})
     EXPECT_TRUE(text.contains(QString::fromUtf8(part))) << part << "\n" << text.toStdString();
   EXPECT_FALSE(text.contains("咖啡")) << "rank 5 is cut by N = 3";

@@ -161,7 +161,6 @@ TEST_F(KeyFieldTest, FieldsRefuseTypingOutsideTheInputStates) {
 TEST_F(KeyFieldTest, EditMenusCarryTheirCaptions) {
   auto s = openScreen();
   EXPECT_EQ(editMenuCaptions(), (QStringList{"剪  下", "複  製", "貼 上", "全 選"}));
-  EXPECT_EQ(editMenuCaptions(true).value(1), "覆  製");
   auto captions = [&] {
     std::unique_ptr<QMenu> m(s->buildContextMenu());
     QStringList out;
@@ -186,7 +185,7 @@ TEST_F(KeyFieldTest, EveryControlCarriesItsCaption) {
   EXPECT_EQ(s->name->box()->accessibleName(), "名稱");
   EXPECT_EQ(s->bar()->button(RecordBar::New)->accessibleName(), "新增");
   EXPECT_EQ(s->bar()->button(RecordBar::New)->text(), "新增&A");
-  EXPECT_EQ(s->navigator()->browseButton()->accessibleName(), "瀏灠");
+  EXPECT_EQ(s->navigator()->browseButton()->accessibleName(), "瀏覽");
   EXPECT_EQ(s->lines1->insertButton()->accessibleName(), "插入一行");
   CalendarWindow calendar(s.get());
   EXPECT_EQ(calendar.windowTitle(), "萬年曆");

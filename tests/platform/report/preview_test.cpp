@@ -194,7 +194,7 @@ TEST_F(Previewer, ControlsCarryTheirCaptions) {
     EXPECT_EQ(b->accessibleName(), b->text());
     captions << b->text();
   }
-  for (const char* c : {"找詢文字資料", "列印文件", "結束", "轉EXCEL", "轉WORD", "轉英文PDF", "轉HTML", "轉JPG", "轉文字檔TXT",
+  for (const char* c : {"尋找文字資料", "列印文件", "結束", "轉EXCEL", "轉WORD", "轉英文PDF", "轉HTML", "轉JPG", "轉文字檔TXT",
                         "轉ZQR行動報表檔", "E-MAIL電子郵件"})
     EXPECT_TRUE(captions.contains(QString::fromUtf8(c))) << c;
   EXPECT_EQ(w->windowTitle(), QStringLiteral("Morvane報表預覽器V1.0"));
