@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 
 #include "forms/framework/formset.h"
+#include "forms/framework/listsearch.h"
 #include "forms/framework/searchdialogs.h"
 #include "forms/framework/seekwindow.h"
 #include "frame/globals.h"
@@ -63,7 +64,7 @@ void search(benchmark::State& state, const QString& name, int expectHits) {
   for (auto _ : state) {
     int listed = 0;
     const auto found = forms::searchCustomers(f.caller->ws(), c, [&](const QString&) {
-      listed = f.caller->ws().selected() ? f.caller->ws().selected()->count() : 0;
+      listed = forms::hitCount(f.caller->ws(), f.caller->ws().selectedAlias());
       return QString(10, QLatin1Char(' '));
     });
     if (!found || listed != expectHits) state.SkipWithError("unexpected hits");

@@ -5,6 +5,7 @@
 
 #include <QVBoxLayout>
 
+#include "forms/framework/listsearch.h"
 #include "platform/db/values.h"
 #include "platform/text/big5.h"
 
@@ -37,6 +38,9 @@ void HitList::build() {
   }
   const QString alias = alias_;
   grid_->setSource([this, alias] { return ws().cursor(alias); }, cols);
+  // A search's kept table comes a page at a time: the grid reads on as it scrolls.
+  grid_->model()->hasMore = [this, alias] { return hitsToRead(ws(), alias); };
+  grid_->model()->fetchNext = [this, alias] { return readMoreHits(ws(), alias); };
   grid_->onPick = [this] {
     db::Cursor* c = ws().cursor(alias_);
     const QModelIndex cur = grid_->grid()->currentIndex();

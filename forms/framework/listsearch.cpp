@@ -1,10 +1,14 @@
 #include "forms/framework/listsearch.h"
 
+#include <QHash>
+#include <QPair>
+
 #include "frame/msgbox.h"
 #include "frame/tableaccess.h"
 #include "frame/workspace.h"
 #include "platform/db/database.h"
 #include "platform/db/pattern.h"
+#include "platform/db/values.h"
 #include "platform/text/big5.h"
 
 namespace sp::forms {
@@ -47,7 +51,80 @@ QString definition(const db::FieldDef& f) {
 
 bool isText(const db::FieldDef& f) { return f.type == db::FieldType::Char || f.type == db::FieldType::Memo; }
 
+// A kept table read a page at a time, by row id (its rows were stored in the list's order).
+struct HitPages {
+  QString table;  // qualified
+  QList<db::FieldDef> fields;
+  int total = 0, read = 0;
+  qlonglong lastRowid = 0;
+};
+
+QHash<QPair<const frame::Workspace*, QString>, HitPages>& hitPages() {
+  static QHash<QPair<const frame::Workspace*, QString>, HitPages> pages;
+  return pages;
+}
+
+// Registered while the list is open.
+class PagedHitsOpen {
+ public:
+  PagedHitsOpen(const frame::Workspace& ws, const QString& alias, HitPages pages) : key_(&ws, alias) {
+    hitPages().insert(key_, std::move(pages));
+  }
+  ~PagedHitsOpen() { hitPages().remove(key_); }
+
+ private:
+  QPair<const frame::Workspace*, QString> key_;
+};
+
+int readPage(db::Database& d, HitPages& p, db::Cursor& into, QString* err) {
+  if (p.read >= p.total) return 0;
+  QStringList cols{QStringLiteral("\"_rowid\"")};
+  for (const db::FieldDef& f : p.fields) cols << db::Database::quote(f.name);
+  QList<QVariantList> rows;
+  if (!d.select(QStringLiteral("SELECT %1 FROM %2 WHERE \"_rowid\" > ? ORDER BY \"_rowid\"%3")
+                    .arg(cols.join(QStringLiteral(", ")), p.table, d.limit(kHitPage)),
+                {p.lastRowid}, &rows)) {
+    if (err) *err = d.lastError();
+    return -1;
+  }
+  const int keep = into.recno();
+  QList<int> target;
+  for (const db::FieldDef& f : p.fields) target << into.columnIndex(f.name);
+  for (const QVariantList& raw : rows) {
+    into.append();
+    for (int i = 0; i < p.fields.size(); ++i)
+      if (target[i] >= 0) into.setValue(target[i], db::fromStorage(p.fields[i], raw.value(i + 1)));
+    p.lastRowid = raw.value(0).toLongLong();
+  }
+  p.read += static_cast<int>(rows.size());
+  if (rows.size() < kHitPage) p.total = p.read;  // rows gone meanwhile
+  if (keep == 0 || !into.goRecno(keep)) into.first();
+  return static_cast<int>(rows.size());
+}
+
 }  // namespace
+
+bool hitsToRead(const frame::Workspace& ws, const QString& alias) {
+  const auto it = hitPages().constFind({&ws, alias});
+  return it != hitPages().constEnd() && it->read < it->total;
+}
+
+int hitCount(const frame::Workspace& ws, const QString& alias) {
+  const auto it = hitPages().constFind({&ws, alias});
+  if (it != hitPages().constEnd()) return it->total;
+  const db::Cursor* c = ws.cursor(alias);
+  return c ? c->count() : 0;
+}
+
+int readMoreHits(frame::Workspace& ws, const QString& alias) {
+  const auto it = hitPages().find({&ws, alias});
+  db::Cursor* c = ws.cursor(alias);
+  if (it == hitPages().end() || !c) return 0;
+  QString err;
+  const int n = readPage(ws.db(), *it, *c, &err);
+  if (n < 0) qWarning("list search: %s", qPrintable(err));
+  return n;
+}
 
 std::optional<QString> runListSearch(frame::Workspace& ws, const ListSearch& s, int* keptRows) {
   if (keptRows) *keptRows = 0;
@@ -84,9 +161,6 @@ std::optional<QString> runListSearch(frame::Workspace& ws, const ListSearch& s, 
     return std::nullopt;
   };
   QString err;
-  // The hit table: the rows of the criterion, in its order.
-  const QString hit = temps.make();
-  if (!frame::createdbf(hit, defs, ws, &err)) return fail(err);
   QString where = QStringLiteral("1 = 1");
   QVariantList binds;
   if (test) {
@@ -117,44 +191,44 @@ std::optional<QString> runListSearch(frame::Workspace& ws, const ListSearch& s, 
     const QString o = db::Database::quote(order->name);
     orderBy = (isText(*order) ? d.big5Order(o) : o) + QStringLiteral(", ") + orderBy;
   }
-  const QString hitTable = d.qualified(QStringLiteral("TEMP"), frame::tableStem(hit));
-  if (!d.exec(QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM %3 WHERE %4 ORDER BY %5")
-                  .arg(hitTable, colList, d.qualified(*t), where, orderBy),
-              binds))
-    return fail(d.lastError());
-
-  // The kept table: the hits whose user field N equals filter N.
-  const QString kept = temps.make();
-  if (!frame::createdbf(kept, defs, ws, &err)) return fail(err);
-  QStringList keep{QStringLiteral("1 = 1")};
-  QVariantList keepBinds;
+  // The user-field filters: user field N equals filter N.
+  QStringList keep{where};
   for (int i = 0; i < 5; ++i) {
     if (s.filters[i].isEmpty()) continue;
     const QString name = QStringLiteral("udcname%1").arg(i + 1);
     if (!q.fields.isEmpty() && !q.fields.contains(name, Qt::CaseInsensitive)) continue;
     if (!t->field(name)) continue;
     keep << db::Database::quote(name) + QStringLiteral(" = ?");
-    keepBinds << s.filters[i];
+    binds << s.filters[i];
   }
+  // The kept table in one statement: the rows of the criterion that pass the filters, stored in
+  // the list's order.
+  const QString kept = temps.make();
+  if (!frame::createdbf(kept, defs, ws, &err)) return fail(err);
   const QString stem = frame::tableStem(kept);
-  if (!d.exec(QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM %3 WHERE %4 ORDER BY \"_rowid\"")
-                  .arg(d.qualified(QStringLiteral("TEMP"), stem), colList, hitTable,
-                       keep.join(QStringLiteral(" AND "))),
-              keepBinds))
+  const QString keptTable = d.qualified(QStringLiteral("TEMP"), stem);
+  if (!d.exec(QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM %3 WHERE %4 ORDER BY %5")
+                  .arg(keptTable, colList, d.qualified(*t), keep.join(QStringLiteral(" AND ")), orderBy),
+              binds))
     return fail(d.lastError());
-  temps.erase(hit);
+  const QVariant total = d.scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(keptTable));
+  if (!total.isValid()) return fail(d.lastError());
+  const int n = total.toInt();
 
   db::Cursor* c = ws.cursor(stem);
-  if (!c || !c->requery(&err)) return fail(err);
+  if (!c) return fail(QStringLiteral("no cursor %1").arg(stem));
   ws.select(stem);
-  const int n = c->count();
   if (keptRows) *keptRows = n;
   if (n == 0) return std::nullopt;
-  if (n == 1) {
-    c->first();
-    return text::big5Pad(c->text(code->name), code->width);
-  }
+  // Only the first page is read; the list reads on as it scrolls.
+  HitPages pages;
+  pages.table = keptTable;
+  for (const db::FieldDef* f : fields) pages.fields << *f;
+  pages.total = n;
+  if (readPage(d, pages, *c, &err) < 0) return fail(err);
   c->first();
+  if (n == 1) return text::big5Pad(c->text(code->name), code->width);
+  const PagedHitsOpen open(ws, stem, std::move(pages));
   return s.openList ? s.openList() : QString(code->width, QLatin1Char(' '));
 }
 

@@ -51,6 +51,16 @@ struct ListSearch {
 // keptRows, when given, receives the number of rows that passed the filters.
 std::optional<QString> runListSearch(frame::Workspace& ws, const ListSearch& search, int* keptRows = nullptr);
 
+// While the multi-hit list is open, the kept table's cursor holds only the rows read so far
+// (the first page at first); the list reads on a page at a time as it scrolls.
+inline constexpr int kHitPage = 200;
+// Whether the cursor `alias` of the workspace is such a table with rows still to read.
+bool hitsToRead(const frame::Workspace& ws, const QString& alias);
+// The number of rows the table holds (the cursor's count when it is not such a table).
+int hitCount(const frame::Workspace& ws, const QString& alias);
+// Reads the next page into the cursor; the rows added (0 at the end, -1 on error).
+int readMoreHits(frame::Workspace& ws, const QString& alias);
+
 // The code of the first row whose idno matches the first eight characters of `typed`
 // (padded or cut to eight): startsWith compares the first eight characters of idno, in
 // stored order; otherwise idno must equal them, the first in idno order. nullopt when none.
