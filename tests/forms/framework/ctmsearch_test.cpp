@@ -14,6 +14,7 @@
 
 #include "forms/framework/hitlist.h"
 #include "forms/framework/keyfield.h"
+#include "forms/framework/listsearch.h"
 #include "forms/framework/rangepicker.h"
 #include "forms/framework/searchdialogs.h"
 #include "forms/framework/seekwindow.h"
@@ -22,6 +23,7 @@
 #include "frame/settings.h"
 #include "frame/tableaccess.h"
 #include "frame/workspace.h"
+#include "platform/text/big5.h"
 #include "schema/st_builder.h"
 #include "support/testdb.h"
 
@@ -398,6 +400,59 @@ TEST_P(CustomerSearchTest, UserSearchesAndPicksThroughTheRegistry) {
 
 // Among many customers seekctm lists a page; reaching its last row, by keys or by scrolling,
 // reads the next, and the row the user is on stays current.
+// A list of more hits than one page: it shows them as it scrolls, in name order and through
+// the user-field filter, the pick beyond the first page answers its own code, and the search
+// still counts every hit.
+TEST_P(CustomerSearchTest, HitListReadsOnAsItScrolls) {
+  const int n = 3 * kHitPage + 50;
+  db_->begin();
+  const QString sql = QStringLiteral("INSERT INTO %1 (\"ctmno\", \"ctmname\", \"udcname1\") VALUES (?, ?, ?)")
+                          .arg(db_->qualified(QStringLiteral("ST"), QStringLiteral("ctm")));
+  QMap<int, QString> byName;  // the name's number: the code, for the customers the filter keeps
+  for (int i = 0; i < n; ++i) {
+    const int number = (i * 137) % n;
+    const QString code = QStringLiteral("Q%1").arg(i, 3, 10, QLatin1Char('0'));
+    const QString user = i % 3 == 0 ? QStringLiteral("B") : QStringLiteral("A");
+    ASSERT_TRUE(db_->exec(sql, {code, QStringLiteral("客戶%1電子").arg(number, 3, 10, QLatin1Char('0')), user}))
+        << db_->lastError().toStdString();
+    if (user == QLatin1String("A")) byName.insert(number, code);
+  }
+  db_->commit();
+  const QStringList expected = byName.values();
+  ASSERT_GT(expected.size(), 2 * kHitPage);
+  QStringList listed;
+  int firstRows = 0, counted = 0;
+  QTimer::singleShot(0, [&] {
+    auto* list = qobject_cast<HitList*>(QApplication::activeModalWidget());
+    if (!list) return;
+    counted = hitCount(caller_->ws(), caller_->ws().selectedAlias());
+    CursorModel* m = list->showGrid()->model();
+    QTableView* g = list->showGrid()->grid();
+    firstRows = m->rowCount();
+    // Scrolled to the end again and again, as far as it reads.
+    for (int last = -1; m->rowCount() != last;) {
+      last = m->rowCount();
+      g->scrollToBottom();
+      QCoreApplication::processEvents();
+    }
+    for (int r = 0; r < m->rowCount(); ++r) listed << m->value(r, 0).toString().trimmed();
+    g->setCurrentIndex(m->index(kHitPage + 30, 0));
+    list->showGrid()->okButton()->click();
+  });
+  SearchDialog d(Kind::Customer, caller_.get(), QStringLiteral("INIT"));
+  ASSERT_TRUE(d.start());
+  d.show();
+  type(d, QStringLiteral("Getkey3"), QStringLiteral("電子"));
+  type(d, QStringLiteral("Getkey5"), QStringLiteral("A"));
+  d.okButton()->click();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(counted, expected.size());
+  EXPECT_LT(firstRows, expected.size()) << "the list opens with its first page";
+  EXPECT_EQ(listed, expected);
+  EXPECT_EQ(d.code(), text::big5Pad(expected.value(kHitPage + 30), 10));
+  EXPECT_TRUE(tempFiles().isEmpty()) << tempFiles().join(",").toStdString();
+}
+
 TEST_P(CustomerSearchTest, SeekctmReadsOnAtItsLastRow) {
   const int page = CustomerSeekWindow::kPage;
   ASSERT_TRUE(db_->begin());
