@@ -55,6 +55,8 @@ void FormSet::init(const QString& name, const QString& caption) {
 }
 
 FormSet::~FormSet() {
+  // The button row joins the layout only once the screen opened; its items go before their controls.
+  if (!bottom_->parent()) delete bottom_;
   // The controls go first: none of them may outlive the cursors it shows.
   for (QWidget* w : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
     if (!qobject_cast<FormSet*>(w)) delete w;

@@ -369,6 +369,11 @@ bool read(const QString& path, Table* table, QString* error) {
           const int n = padding(wholeBig5Bytes(p, padding(fld.width)));
           QString v = decodeBig5(p, n);
           v.replace(QChar(0), QLatin1Char(' '));
+          // What decoding leaves at the end (a NUL before a cut character, a blank after a byte
+          // that is no Big5) is padding as well.
+          qsizetype end = v.size();
+          while (end > 0 && v.at(end - 1) == QLatin1Char(' ')) --end;
+          v.truncate(end);
           row.values.append(v);
           break;
         }

@@ -41,7 +41,8 @@ struct Field {
 };
 
 // One row. Values by type: C and M QString (C right-trimmed); N, F and Y sp::db::Decimal (a blank
-// number reads as 0); D QDate (null for an empty date); L bool; I int; T QDateTime (invalid when
+// number reads as 0; a number reads as its text says, even with more decimals than its field,
+// and is written at the field's decimals, rounded); D QDate (null for an empty date); L bool; I int; T QDateTime (invalid when
 // empty); B double. A field whose null flag is set holds an invalid QVariant.
 struct Row {
   bool deleted = false;

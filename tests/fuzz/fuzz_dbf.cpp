@@ -13,12 +13,14 @@ namespace {
 using sp::db::Decimal;
 namespace dbf = sp::dbf;
 
-bool sameValue(char type, const QVariant& a, const QVariant& b) {
+// `a` as first read, `b` as read again after writing. A number keeps what its text says, even
+// more decimals than its field declares; the writer writes it at the field's decimals.
+bool sameValue(const dbf::Field& f, const QVariant& a, const QVariant& b) {
   if (a.isValid() != b.isValid()) return false;
   if (!a.isValid()) return true;
-  switch (type) {
+  switch (f.type) {
     case 'N':
-    case 'F':
+    case 'F': return a.value<Decimal>().rounded(f.decimals) == b.value<Decimal>();
     case 'Y': return a.value<Decimal>() == b.value<Decimal>();
     case 'B': {
       const double x = a.toDouble(), y = b.toDouble();
@@ -66,8 +68,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FUZZ_CHECK(target, again.fields.size() == first.fields.size(), QStringLiteral("field count changed"));
   for (int f = 0; f < first.fields.size(); ++f) {
     const dbf::Field &a = first.fields[f], &b = again.fields[f];
+    // A memo field is written in the version's own form (a 4-byte block number in versions
+    // 30-32, 10 digits in F5), whichever of the two the file had.
+    const int width = a.type == 'M' ? (dbf::isVisual(first.version) ? 4 : 10) : a.width;
     FUZZ_CHECK(target,
-               a.name == b.name && a.type == b.type && a.width == b.width && a.decimals == b.decimals &&
+               a.name == b.name && a.type == b.type && width == b.width && a.decimals == b.decimals &&
                    a.nullable == b.nullable,
                QStringLiteral("field %1 changed").arg(a.name));
   }
@@ -76,7 +81,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(target, again.rows[r].deleted == first.rows[r].deleted, QStringLiteral("row %1: deletion mark").arg(r + 1));
     for (int f = 0; f < first.fields.size(); ++f) {
       const QVariant &a = first.rows[r].values[f], &b = again.rows[r].values[f];
-      FUZZ_CHECK(target, sameValue(first.fields[f].type, a, b),
+      FUZZ_CHECK(target, sameValue(first.fields[f], a, b),
                  QStringLiteral("row %1 field %2: %3 read back as %4")
                      .arg(r + 1)
                      .arg(first.fields[f].name, describe(a), describe(b)));

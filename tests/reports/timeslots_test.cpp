@@ -163,6 +163,7 @@ TEST_P(TimeSlots, HourSlotsNameTheHour) {
 TEST_P(TimeSlots, NoLineInAnySlotShowsTheEmptyMessage) {
   fillLines();
   auto* s = new TimeSlotScreen;
+  s->setAttribute(Qt::WA_DeleteOnClose);  // as the registry opens it: its release frees it
   ASSERT_TRUE(s->start());
   s->goodsRange()->beginBox()->setText("A01");
   s->goodsRange()->endBox()->setText("A01");

@@ -131,6 +131,8 @@ TEST_P(NumberPlanTest, ContinuousMovesPastTheHighestStoredNumber) {
 
 TEST_P(NumberPlanTest, LookingAndFailedSavesTakeNoNumber) {
   const QDate day(2024, 5, 20);
+  connectOther();
+  if (HasFatalFailure()) return;
   for (char scheme : {'0', '2', '3'}) {
     SCOPED_TRACE(scheme);
     useScheme(scheme, QStringLiteral("A"));

@@ -7,6 +7,7 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <cstring>
+#include <utility>
 
 #include "platform/db/decimal.h"
 #include "platform/dbf/dbf.h"
@@ -87,6 +88,24 @@ TEST(DbfFormat, CurrencyAndNullFlagsReadExactlyAndWriteTheSameBytes) {
 
   ASSERT_TRUE(dbf::write(out, t, &err)) << err.toStdString();
   EXPECT_EQ(readAll(out).toHex(), handMadeVisual().toHex());
+}
+
+// A number with more decimals than its field (written by hand or by another program) reads as
+// its text says; the writer then writes it at the field's decimals.
+TEST(DbfFormat, ANumberWithMoreDecimalsThanItsFieldReadsAsStoredAndWritesRounded) {
+  QTemporaryDir dir;
+  const QString in = dir.filePath("hand.dbf"), out = dir.filePath("again.dbf");
+  for (const auto& [text, written] : {std::pair{"1.505 ", "  1.51"}, std::pair{"-1.005", " -1.01"}}) {
+    QByteArray b = handMadeVisual();
+    std::memcpy(b.data() + 424 + 13, text, 6);
+    writeAll(in, b);
+    dbf::Table t;
+    QString err;
+    ASSERT_TRUE(dbf::read(in, &t, &err)) << err.toStdString();
+    EXPECT_EQ(t.value(0, "QTY").value<Decimal>(), *Decimal::parse(QString::fromLatin1(text).trimmed()));
+    ASSERT_TRUE(dbf::write(out, t, &err)) << err.toStdString();
+    EXPECT_EQ(readAll(out).mid(424 + 13, 6), QByteArray(written));
+  }
 }
 
 TEST(DbfFormat, AllTypesRoundTripWithBig5CutAndExactNumbers) {
@@ -298,6 +317,7 @@ TEST_F(Damaged, ACutCharacterBeforeThePaddingIsLeftOutAndThePaddingTrimmed) {
       {QByteArray("x \0\0\xA4\xA4\xA4", 8), "x   中"},  // a NUL inside is a blank
       {QByteArray("a\0b\0\0\0\0\0", 8), "a b"},
       {QByteArray("\xA4\xA4  \xA4\0  ", 8), "中"},
+      {QByteArray("\n  \xAC\0\xF9 \0", 8), "\n"},  // the pair cut, its NUL a blank at the end
   };
   for (const auto& c : cases) {
     QByteArray t = table;
