@@ -1,17 +1,30 @@
 #pragma once
 // What the benches share: the backend they run on, the program started on fresh databases of it,
 // and goods names as a tea shop or grocery keeps them.
+#include <benchmark/benchmark.h>
+
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <functional>
 #include <memory>
 
 #include "frame/globals.h"
+#include "frame/msgbox.h"
 #include "frame/workspace.h"
 #include "platform/db/database.h"
 #include "support/testdb.h"
 
 namespace sp::bench {
+
+// Runs the registered benchmarks with every message answered OK, as no one is there to press it.
+inline int runBenchmarks(int* argc, char** argv) {
+  frame::setMessageSink([](const frame::Message&) { return int(frame::kMsgOk); });
+  ::benchmark::Initialize(argc, argv);
+  ::benchmark::RunSpecifiedBenchmarks();
+  ::benchmark::Shutdown();
+  frame::setMessageSink({});
+  return 0;
+}
 
 // SQLite; PostgreSQL with STOREPOS_BENCH_BACKEND=postgres on the server of scripts/test-postgres.
 inline test::Backend benchBackend() {

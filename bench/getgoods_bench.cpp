@@ -90,10 +90,5 @@ int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   schema::registerSt();
   std::printf("backend: %s\n", sp::test::backendName(bench::benchBackend()));
-  frame::setMessageSink([](const frame::Message&) { return int(frame::kMsgOk); });
-  ::benchmark::Initialize(&argc, argv);
-  ::benchmark::RunSpecifiedBenchmarks();
-  ::benchmark::Shutdown();
-  frame::setMessageSink({});
-  return 0;
+  return bench::runBenchmarks(&argc, argv);
 }

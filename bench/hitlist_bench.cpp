@@ -108,10 +108,5 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   schema::registerSt();
   std::printf("backend: %s, customers: %d\n", sp::test::backendName(bench::benchBackend()), customers());
-  frame::setMessageSink([](const frame::Message&) { return int(frame::kMsgOk); });
-  ::benchmark::Initialize(&argc, argv);
-  ::benchmark::RunSpecifiedBenchmarks();
-  ::benchmark::Shutdown();
-  frame::setMessageSink({});
-  return 0;
+  return bench::runBenchmarks(&argc, argv);
 }

@@ -2,6 +2,7 @@
 
 #include <QRegularExpression>
 #include <algorithm>
+#include <optional>
 #include <QStringList>
 
 #include "frame/format.h"
@@ -77,11 +78,11 @@ struct DecodedSettings {
     quint32 generation = 0;  // of its string when made; 0 never made
     QString stored;
     QChar flag;
-    bool hasNumber = false, hasRate = false, hasText = false, hasDate = false;
-    int number = 0;
-    db::Decimal rate;
-    QString text;
-    QDate date;
+    // Each typed reading made at its first read.
+    std::optional<int> number;
+    std::optional<db::Decimal> rate;
+    std::optional<QString> text;
+    std::optional<QDate> date;
   };
   std::array<String, 10> strings;
   std::array<Value, kSettingCount> values;
@@ -194,44 +195,34 @@ QChar flag(FlagKey key, const Globals& g) {
 
 bool is(FlagKey key, char value, const Globals& g) { return flag(key, g) == QLatin1Char(value); }
 
+namespace {
+
+// The typed reading of an entry, made once per change of its string.
+template <class T, class Decode>
+T typedReading(Id id, const Globals& g, std::optional<T> DecodedSettings::Value::*slot, const Decode& decode) {
+  auto* v = decoded(g, id);
+  if (!v) return decode(storedUncached(id, g));
+  std::optional<T>& kept = v->*slot;
+  if (!kept) kept = decode(v->stored);
+  return *kept;
+}
+
+}  // namespace
+
 int number(NumberKey key, const Globals& g) {
-  auto* v = decoded(g, key.id);
-  if (!v) return numberOf(key, storedUncached(key.id, g));
-  if (!v->hasNumber) {
-    v->number = numberOf(key, v->stored);
-    v->hasNumber = true;
-  }
-  return v->number;
+  return typedReading(key.id, g, &DecodedSettings::Value::number, [&](const QString& v) { return numberOf(key, v); });
 }
 
 db::Decimal rate(RateKey key, const Globals& g) {
-  auto* v = decoded(g, key.id);
-  if (!v) return rateOf(storedUncached(key.id, g));
-  if (!v->hasRate) {
-    v->rate = rateOf(v->stored);
-    v->hasRate = true;
-  }
-  return v->rate;
+  return typedReading(key.id, g, &DecodedSettings::Value::rate, [](const QString& v) { return rateOf(v); });
 }
 
 QString text(TextKey key, const Globals& g) {
-  auto* v = decoded(g, key.id);
-  if (!v) return textOf(key, storedUncached(key.id, g));
-  if (!v->hasText) {
-    v->text = textOf(key, v->stored);
-    v->hasText = true;
-  }
-  return v->text;
+  return typedReading(key.id, g, &DecodedSettings::Value::text, [&](const QString& v) { return textOf(key, v); });
 }
 
 QDate date(DateKey key, const Globals& g) {
-  auto* v = decoded(g, key.id);
-  if (!v) return dateOf(storedUncached(key.id, g));
-  if (!v->hasDate) {
-    v->date = dateOf(v->stored);
-    v->hasDate = true;
-  }
-  return v->date;
+  return typedReading(key.id, g, &DecodedSettings::Value::date, [](const QString& v) { return dateOf(v); });
 }
 
 // ---- records --------------------------------------------------------------------

@@ -120,23 +120,17 @@ bool ListSaveBar::hasUnsavedTyping() {
 bool ListSaveBar::confirmLeave() {
   FormSet* f = form();
   if (!f || !hasUnsavedTyping()) return true;
-  const int answer = askSaveBeforeLeaving();
-  leaving_ = true;
-  struct Reset {
-    bool& flag;
-    ~Reset() { flag = false; }
-  } reset{leaving_};
-  switch (answer) {
-    case frame::kMsgYes:
-      lastOk_ = false;
-      click(Save);
-      // Refused by the screen's own check, or failed: the screen stays.
-      return lastOk_ && f->condFlag() == EditState::Browse;
-    case frame::kMsgNo:
-      if (db::Cursor* c = f->cursor(tableName)) c->revertAll();
-      return true;
-    default: return false;
-  }
+  return leaveAfterAsking(
+      leaving_,
+      [&] {
+        lastOk_ = false;
+        click(Save);
+        // Refused by the screen's own check, or failed: the screen stays.
+        return lastOk_ && f->condFlag() == EditState::Browse;
+      },
+      [&] {
+        if (db::Cursor* c = f->cursor(tableName)) c->revertAll();
+      });
 }
 
 bool ListSaveBar::rowIsBlank(const db::Cursor& c) const {

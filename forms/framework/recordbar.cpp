@@ -352,23 +352,15 @@ bool RecordBar::hasUnsavedTyping() {
 bool RecordBar::confirmLeave() {
   FormSet* f = form();
   if (!f || !hasUnsavedTyping()) return true;
-  const int answer = askSaveBeforeLeaving();
-  leaving_ = true;
-  struct Reset {
-    bool& flag;
-    ~Reset() { flag = false; }
-  } reset{leaving_};
-  switch (answer) {
-    case frame::kMsgYes:
-      lastCode_.clear();
-      click(Save);
-      // A failed save went back to browsing too: the screen stays on its message.
-      return f->condFlag() == EditState::Browse && !lastCode_.contains(QLatin1Char('0'));
-    case frame::kMsgNo:
-      click(Undo);
-      return true;
-    default: return false;
-  }
+  return leaveAfterAsking(
+      leaving_,
+      [&] {
+        lastCode_.clear();
+        click(Save);
+        // A failed save went back to browsing too: the screen stays on its message.
+        return f->condFlag() == EditState::Browse && !lastCode_.contains(QLatin1Char('0'));
+      },
+      [&] { click(Undo); });
 }
 
 void RecordBar::doClose() {

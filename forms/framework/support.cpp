@@ -119,4 +119,18 @@ bool hasTyping(db::Cursor& c) {
 
 int askSaveBeforeLeaving() { return frame::msgbox(QStringLiteral("Z是否存檔")); }
 
+bool leaveAfterAsking(bool& leaving, const std::function<bool()>& save, const std::function<void()>& drop) {
+  const int answer = askSaveBeforeLeaving();
+  leaving = true;
+  struct Reset {
+    bool& flag;
+    ~Reset() { flag = false; }
+  } reset{leaving};
+  switch (answer) {
+    case frame::kMsgYes: return save();
+    case frame::kMsgNo: drop(); return true;
+    default: return false;
+  }
+}
+
 }  // namespace sp::forms

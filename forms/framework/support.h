@@ -5,6 +5,7 @@
 #include <QIcon>
 #include <QPoint>
 #include <QString>
+#include <functional>
 
 class QWidget;
 
@@ -38,6 +39,9 @@ bool hasTyping(db::Cursor& c);
 
 // The question before a screen with unsaved typing is left: "是否存檔", Yes, No or Cancel.
 int askSaveBeforeLeaving();
+// Asks it and answers whether the screen may go: Yes runs save (the screen stays when it fails),
+// No runs drop, Cancel stays. leaving is set while the answer is carried out.
+bool leaveAfterAsking(bool& leaving, const std::function<bool()>& save, const std::function<void()>& drop);
 
 // A button icon from the jpg folder of the program folder; an empty icon when missing.
 QIcon jpgIcon(const QString& file);
