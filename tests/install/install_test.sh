@@ -11,7 +11,7 @@ cmake --install "$build" --prefix "$tmp/usr" >"$tmp/install.log" || { cat "$tmp/
 
 for f in bin/storepos share/applications/storepos.desktop share/icons/hicolor/scalable/apps/storepos.svg \
          share/man/man1/storepos.1 share/storepos/menuitem.txt share/storepos/SMP/ST \
-         share/storepos/prg/stdrptexport.txt; do
+         share/storepos/prg/stdrptexport.txt share/storepos/helpzq.dbf share/storepos/helpzq.fpt; do
   [ -e "$tmp/usr/$f" ] || fail "missing $f"
 done
 ls "$tmp/usr/share/storepos/rpt/"*.layout >/dev/null 2>&1 || fail "no layouts in share/storepos/rpt"
@@ -24,7 +24,7 @@ while IFS=$'\t' read -r name path rest; do
     *) fail "$name found at $path, not under the prefix" ;;
   esac
 done <"$tmp/paths.txt"
-[ "$(wc -l <"$tmp/paths.txt")" -ge 4 ] || fail "--paths printed too little"
+[ "$(wc -l <"$tmp/paths.txt")" -ge 5 ] || fail "--paths printed too little"
 
 env -u DISPLAY QT_QPA_PLATFORM= "$tmp/usr/bin/storepos" --create-data "$tmp/data" >"$tmp/create.log" 2>&1 ||
   { cat "$tmp/create.log"; fail "--create-data failed"; }

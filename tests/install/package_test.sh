@@ -15,7 +15,8 @@ deb="$tmp/storepos_${version}_${arch}.deb"
 dpkg-deb -c "$deb" | awk '{print $6}' >"$tmp/files.txt"
 for f in ./usr/bin/storepos ./usr/share/applications/storepos.desktop \
          ./usr/share/icons/hicolor/scalable/apps/storepos.svg ./usr/share/man/man1/storepos.1 \
-         ./usr/share/storepos/menuitem.txt ./usr/share/storepos/SMP/ST ./usr/share/storepos/prg/stdrptexport.txt; do
+         ./usr/share/storepos/menuitem.txt ./usr/share/storepos/SMP/ST ./usr/share/storepos/prg/stdrptexport.txt \
+         ./usr/share/storepos/helpzq.dbf ./usr/share/storepos/helpzq.fpt; do
   grep -qx -- "$f" "$tmp/files.txt" || fail "package lacks $f"
 done
 grep -q '^./usr/share/storepos/rpt/.*\.layout$' "$tmp/files.txt" || fail "package has no layouts"
