@@ -11,7 +11,9 @@ QString mailUnavailableMessage() { return QStringLiteral("電子郵件服務程�
 
 bool desktopLaunchSuppressed() {
   if (!qEnvironmentVariableIsEmpty("CI")) return true;
-  return qEnvironmentVariable("QT_QPA_PLATFORM").compare(QLatin1String("offscreen"), Qt::CaseInsensitive) == 0;
+  // "offscreen" or "offscreen:<options>"
+  const QString platform = qEnvironmentVariable("QT_QPA_PLATFORM").section(QLatin1Char(':'), 0, 0);
+  return platform.compare(QLatin1String("offscreen"), Qt::CaseInsensitive) == 0;
 }
 
 QStringList xdgEmailArguments(const MailMessage& m) {
