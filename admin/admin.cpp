@@ -1,11 +1,11 @@
 #include "admin/admin.h"
 
-#include "admin/autondx.h"
-#include "admin/pbackup.h"
+#include "admin/autondxscreen.h"
+#include "admin/backupscreen.h"
 #include "admin/phrasescreen.h"
-#include "admin/pstlog.h"
+#include "admin/changelogbrowser.h"
 #include "admin/setmarkscreen.h"
-#include "admin/usermark.h"
+#include "admin/usermarkscreen.h"
 #include "admin/usermark2.h"
 
 namespace sp::admin {

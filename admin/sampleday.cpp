@@ -15,11 +15,11 @@
 #include "invoice/invoicenumbers.h"
 #include "platform/db/cursor.h"
 #include "platform/db/database.h"
-#include "pos/addrule.h"
-#include "pos/bill.h"
-#include "pos/checkoutsave.h"
-#include "pos/newbill.h"
-#include "pos/qtypanel.h"
+#include "pos/rules/addrule.h"
+#include "pos/rules/bill.h"
+#include "pos/rules/checkoutsave.h"
+#include "pos/rules/newbill.h"
+#include "pos/widgets/qtypanel.h"
 
 namespace sp::admin {
 

@@ -8,8 +8,8 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
-#include "admin/pusermark.h"
-#include "admin/usermark2rights.h"
+#include "admin/rightsprintscreen.h"
+#include "admin/optionalrights.h"
 #include "forms/framework/pickers.h"
 #include "frame/msgbox.h"
 

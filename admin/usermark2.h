@@ -5,7 +5,7 @@
 // argument; the window makes the set ready (OptionalRights) and works in the form's workspace,
 // so what is ticked is saved or dropped with the user.
 #include "forms/framework/buttons.h"
-#include "forms/framework/checkcell.h"
+#include "forms/framework/checkcelldelegate.h"
 #include "forms/framework/formset.h"
 #include "forms/framework/inputs.h"
 #include "forms/framework/linegrid.h"

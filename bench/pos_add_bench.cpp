@@ -18,7 +18,7 @@
 #include "frame/settingscatalog.h"
 #include "platform/db/database.h"
 #include "pos/orderingscreen.h"
-#include "pos/orderlinesmodel.h"
+#include "pos/widgets/orderlinesmodel.h"
 #include "schema/ga_builder.h"
 #include "schema/st_builder.h"
 #include "schema/tax_tables.h"

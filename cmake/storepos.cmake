@@ -1,8 +1,14 @@
-# storepos_library(NAME <target> LINKS <libs...>)
-# Builds every .cpp/.h of the calling folder (not its subfolders) into one static library.
+# storepos_library(NAME <target> LINKS <libs...> [PARTS <subfolders...>])
+# Builds every .cpp/.h of the calling folder into one static library. Subfolders are not
+# included, except those named in PARTS: a folder split for reading whose parts reach each
+# other both ways (the ordering screen and its parts) stays one library.
 function(storepos_library)
-  cmake_parse_arguments(ARG "" "NAME" "LINKS" ${ARGN})
+  cmake_parse_arguments(ARG "" "NAME" "LINKS;PARTS" ${ARGN})
   file(GLOB _src CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  foreach(_part ${ARG_PARTS})
+    file(GLOB _partsrc CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${_part}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/${_part}/*.h)
+    list(APPEND _src ${_partsrc})
+  endforeach()
   if(NOT _src)
     set(_src ${PROJECT_SOURCE_DIR}/cmake/empty.cpp)
   endif()

@@ -35,7 +35,7 @@
 #include "frame/settings.h"
 #include "frame/settingscatalog.h"
 #include "frame/sqlchannel.h"
-#include "frame/zqtool.h"
+#include "frame/zqtoolwindow.h"
 #include "frame/tableaccess.h"
 #include "frame/workspace.h"
 #include "platform/db/schema.h"

@@ -4,7 +4,7 @@
 #include "invoice/precplistscreen.h"
 #include "invoice/recpheadscreen.h"
 #include "invoice/recpseqscreen.h"
-#include "invoice/recpseqset.h"
+#include "invoice/recpseqsetwindow.h"
 
 namespace sp::invoice {
 

@@ -18,7 +18,7 @@
 #include "masters/masterdialogs.h"
 #include "masters/ogoodadd.h"
 #include "masters/pctm.h"
-#include "masters/pctmgood.h"
+#include "masters/pctmgoodscreen.h"
 #include "platform/db/cursor.h"
 #include "platform/db/database.h"
 #include "platform/text/big5.h"

@@ -15,7 +15,7 @@
 #include "frame/globals.h"
 #include "frame/msgbox.h"
 #include "frame/settingscatalog.h"
-#include "masters/ctmrules.h"
+#include "masters/customerrules.h"
 #include "platform/db/cursor.h"
 #include "platform/text/big5.h"
 

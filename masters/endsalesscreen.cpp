@@ -14,7 +14,7 @@
 #include <QStyledItemDelegate>
 #include <QTimer>
 
-#include "forms/framework/checkcell.h"
+#include "forms/framework/checkcelldelegate.h"
 #include "forms/framework/pickers.h"
 #include "forms/framework/support.h"
 #include "frame/globals.h"

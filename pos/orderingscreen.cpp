@@ -29,12 +29,12 @@
 #include "platform/db/cursor.h"
 #include "platform/db/database.h"
 #include "platform/text/big5.h"
-#include "pos/checkout.h"
-#include "pos/fixtures.h"
-#include "pos/newbill.h"
-#include "pos/orderlinesmodel.h"
-#include "pos/parts.h"
-#include "pos/screensetup.h"
+#include "pos/rules/checkout.h"
+#include "pos/parts/fixtures.h"
+#include "pos/rules/newbill.h"
+#include "pos/widgets/orderlinesmodel.h"
+#include "pos/parts/parts.h"
+#include "pos/rules/screensetup.h"
 
 namespace sp::pos {
 

@@ -15,7 +15,7 @@
 #include <optional>
 
 #include "forms/framework/formset.h"
-#include "pos/bill.h"
+#include "pos/rules/bill.h"
 
 class QBoxLayout;
 class QGridLayout;

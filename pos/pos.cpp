@@ -1,12 +1,12 @@
 #include "pos/pos.h"
 
 #include "frame/screens.h"
-#include "pos/customerpart.h"
-#include "pos/deskwindows.h"
+#include "pos/parts/customerpart.h"
+#include "pos/widgets/deskwindows.h"
 #include "pos/orderingscreen.h"
-#include "pos/padspart.h"
-#include "pos/shiftpart.h"
-#include "pos/wzpointwindow.h"
+#include "pos/parts/padspart.h"
+#include "pos/parts/shiftpart.h"
+#include "pos/widgets/wzpointwindow.h"
 
 namespace sp::pos {
 

@@ -9,6 +9,7 @@
 #include "platform/db/savetx.h"
 #include "platform/text/big5.h"
 #include "schema/balances.h"
+#include "platform/text/literals.h"
 
 namespace sp::receivables {
 
@@ -17,7 +18,7 @@ using db::Cursor;
 
 namespace {
 
-QString U(const char* s) { return QString::fromUtf8(s); }
+using sp::text::U;
 QString code(const QString& s, int width = 10) { return text::rtrim(text::big5Left(s, width)); }
 const QString kPreout = QStringLiteral("preout");
 const QString kCheckin = QStringLiteral("checkin");

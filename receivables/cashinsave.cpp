@@ -11,6 +11,7 @@
 #include "platform/db/values.h"
 #include "platform/text/big5.h"
 #include "schema/writeoff.h"
+#include "platform/text/literals.h"
 
 namespace sp::receivables {
 
@@ -21,8 +22,8 @@ using Outcome = ReceiptSaveResult::Outcome;
 
 namespace {
 
-QString U(const char* s) { return QString::fromUtf8(s); }
-QString F(const char* s) { return QString::fromLatin1(s); }
+using sp::text::F;
+using sp::text::U;
 QString code(const QString& s, int width = 10) { return text::rtrim(text::big5Left(s, width)).trimmed(); }
 
 // Drops the lines the predicate names; the first line is current afterwards.

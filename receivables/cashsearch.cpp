@@ -9,7 +9,7 @@
 #include "platform/db/schema.h"
 #include "platform/db/values.h"
 #include "platform/text/big5.h"
-#include "receivables/cashinsfmt.h"
+#include "receivables/cashsearchdialog.h"
 #include "receivables/chkall.h"
 #include "receivables/lookcashin.h"
 #include "receivables/pcashi.h"

@@ -13,13 +13,14 @@
 #include "platform/db/values.h"
 #include "platform/text/big5.h"
 #include "receivables/recheck.h"
+#include "platform/text/literals.h"
 
 namespace sp::receivables {
 
 namespace {
 
-QString U(const char* s) { return QString::fromUtf8(s); }
-QString F(const char* s) { return QString::fromLatin1(s); }
+using sp::text::F;
+using sp::text::U;
 
 forms::CommandButton* button(QWidget* parent, const char* name, const char* caption, const char* icon = nullptr) {
   auto* b = new forms::CommandButton(U(caption), parent);

@@ -9,13 +9,14 @@
 #include "platform/db/values.h"
 #include "platform/text/big5.h"
 #include "receivables/cashsearch.h"
+#include "platform/text/literals.h"
 
 namespace sp::receivables {
 
 namespace {
 
-QString U(const char* s) { return QString::fromUtf8(s); }
-QString F(const char* s) { return QString::fromLatin1(s); }
+using sp::text::F;
+using sp::text::U;
 
 // totpay in the amount picture.
 forms::GridColumn amountColumn(const char* header) {

@@ -15,6 +15,7 @@
 #include "platform/report/value.h"
 #include "platform/text/big5.h"
 #include "receivables/cashsearch.h"
+#include "platform/text/literals.h"
 
 namespace sp::receivables {
 
@@ -22,8 +23,8 @@ namespace {
 
 using db::Decimal;
 
-QString U(const char* s) { return QString::fromUtf8(s); }
-QString F(const char* s) { return QString::fromLatin1(s); }
+using sp::text::F;
+using sp::text::U;
 
 constexpr int kCells = 8;
 constexpr int kCellWidth = 20;

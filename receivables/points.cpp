@@ -1,10 +1,10 @@
 #include "receivables/points.h"
 
-#include "receivables/chkctmpoint.h"
-#include "receivables/chkpreout.h"
-#include "receivables/pctmpoint.h"
-#include "receivables/ppointio.h"
-#include "receivables/wzptmark.h"
+#include "receivables/chkctmpointwindow.h"
+#include "receivables/chkpreoutwindow.h"
+#include "receivables/pctmpointscreen.h"
+#include "receivables/ppointioscreen.h"
+#include "receivables/wzptmarkwindow.h"
 #include "reports/reportadjust.h"
 
 namespace sp::receivables {

@@ -8,7 +8,7 @@
 #include "frame/settingscatalog.h"
 #include "platform/db/values.h"
 #include "platform/text/big5.h"
-#include "pos/pointsformula.h"
+#include "pos/rules/pointsformula.h"
 #include "schema/balances.h"
 
 namespace sp::receivables {

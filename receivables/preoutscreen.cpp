@@ -20,6 +20,7 @@
 #include "platform/text/big5.h"
 #include "receivables/preoutprint.h"
 #include "receivables/preoutsearch.h"
+#include "platform/text/literals.h"
 
 namespace sp::receivables {
 
@@ -29,7 +30,7 @@ namespace st = frame::setting;
 namespace {
 
 const QString kRec = QStringLiteral("preout");
-QString U(const char* s) { return QString::fromUtf8(s); }
+using sp::text::U;
 QString field(const char* name) { return kRec + QLatin1Char('.') + QLatin1String(name); }
 QString code(const QString& s, int width = 10) { return text::rtrim(text::big5Left(s, width)); }
 

@@ -18,6 +18,7 @@
 #include "platform/db/cursor.h"
 #include "platform/db/database.h"
 #include "platform/text/big5.h"
+#include "platform/text/literals.h"
 
 namespace sp::receivables {
 
@@ -29,7 +30,7 @@ namespace {
 const QString kCashVar = QStringLiteral("cCashino");
 const QString kSalcVar = QStringLiteral("cSalcno");
 const QString kHits = QStringLiteral("_preouthits");
-QString U(const char* s) { return QString::fromUtf8(s); }
+using sp::text::U;
 QString code(const QString& s, int width = 10) { return text::rtrim(text::big5Left(s, width)); }
 QString padded(const QString& s) { return text::big5Left(s, 10).leftJustified(10, QLatin1Char(' ')); }
 QString noShow() { return QString::fromLatin1(kNoShow).leftJustified(10, QLatin1Char(' ')); }

@@ -1,6 +1,6 @@
 #include "receivables/receivables.h"
 
-#include "receivables/cashinscreen.h"
+#include "receivables/cashreceiptscreen.h"
 #include "receivables/cashsearch.h"
 #include "receivables/points.h"
 #include "receivables/preoutscreen.h"

@@ -7,7 +7,7 @@
 #include "platform/db/values.h"
 #include "platform/text/big5.h"
 #include "receivables/openitems.h"
-#include "receivables/pctmde.h"
+#include "receivables/pctmdescreen.h"
 
 namespace sp::receivables {
 

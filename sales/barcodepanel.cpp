@@ -7,6 +7,7 @@
 #include "platform/db/database.h"
 #include "platform/text/big5.h"
 #include "schema/line_keys.h"
+#include "platform/text/literals.h"
 
 namespace sp::sales {
 
@@ -14,7 +15,7 @@ namespace {
 
 namespace st = frame::setting;
 
-QString F(const char* s) { return QString::fromLatin1(s); }
+using sp::text::F;
 bool blank(const QString& s) { return s.trimmed().isEmpty(); }
 
 constexpr int kGoodsTextWidth = 25;  // goods and barcode lookups

@@ -5,6 +5,7 @@
 #include "platform/db/cursor.h"
 #include "schema/doc_totals.h"
 #include "schema/line_keys.h"
+#include "platform/text/literals.h"
 
 namespace sp::sales {
 
@@ -13,7 +14,7 @@ namespace {
 const Decimal kPercent = Decimal::fromScaled(1, 2);      // 0.01
 const Decimal kTaxFactor = Decimal::fromScaled(105, 2);  // 1.05
 
-QString F(const char* name) { return QString::fromLatin1(name); }
+using sp::text::F;
 
 int digitOf(const QString& s) {
   const QString t = s.trimmed();

@@ -20,6 +20,7 @@
 #include "schema/projectpost.h"
 #include "schema/shippedqty.h"
 #include "schema/stock_posting.h"
+#include "platform/text/literals.h"
 
 namespace sp::sales {
 
@@ -31,8 +32,8 @@ using db::Database;
 using db::Decimal;
 using Outcome = DocumentSaveResult::Outcome;
 
-QString F(const char* s) { return QString::fromLatin1(s); }
-QString U(const char* s) { return QString::fromUtf8(s); }
+using sp::text::F;
+using sp::text::U;
 QString code(const QString& s, int width) { return text::rtrim(text::big5Left(s, width)).trimmed(); }
 
 // What the stored version of a document posted, read from outp, opitem and opitembl.

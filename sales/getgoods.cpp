@@ -16,8 +16,8 @@
 #include "platform/db/database.h"
 #include "platform/db/values.h"
 #include "platform/text/big5.h"
-#include "sales/bompart.h"
-#include "sales/lookgood2.h"
+#include "sales/bompartdialog.h"
+#include "sales/lookgood2dialog.h"
 #include "sales/newgoods.h"
 #include "sales/opgoodadd.h"
 

@@ -14,14 +14,15 @@
 #include "platform/db/values.h"
 #include "platform/text/big5.h"
 #include "sales/documentmoney.h"
-#include "sales/getbarcode.h"
+#include "sales/barcodewindow.h"
+#include "platform/text/literals.h"
 
 namespace sp::sales {
 
 namespace {
 
-QString F(const char* s) { return QString::fromLatin1(s); }
-QString U(const char* s) { return QString::fromUtf8(s); }
+using sp::text::F;
+using sp::text::U;
 
 constexpr char kStdHook[] = "Scr_stdforms";  // these dialogs keep the base form set's name
 constexpr int kNumberWidth = 10;

@@ -17,6 +17,7 @@
 #include "sales/linepricing.h"
 #include "schema/doc_totals.h"
 #include "schema/line_keys.h"
+#include "platform/text/literals.h"
 
 namespace sp::sales {
 
@@ -24,7 +25,7 @@ namespace {
 
 namespace st = frame::setting;
 
-QString F(const char* s) { return QString::fromLatin1(s); }
+using sp::text::F;
 bool blank(const QString& s) { return s.trimmed().isEmpty(); }
 
 constexpr int kNumberWidth = 10;

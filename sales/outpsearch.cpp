@@ -23,7 +23,7 @@
 #include "platform/db/database.h"
 #include "platform/db/values.h"
 #include "platform/text/big5.h"
-#include "masters/ctmbrowse.h"
+#include "masters/customerbrowse.h"
 #include "sales/documentmoney.h"
 
 namespace sp::sales {

@@ -32,7 +32,7 @@
 #include "frame/screens.h"
 #include "frame/settingscatalog.h"
 #include "frame/workspace.h"
-#include "masters/ctmscreen.h"
+#include "masters/customerscreen.h"
 #include "platform/db/cursor.h"
 #include "platform/db/database.h"
 #include "platform/report/expression.h"

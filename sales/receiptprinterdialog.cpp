@@ -17,7 +17,7 @@
 #include "frame/msgbox.h"
 #include "masters/adjustwindow.h"
 #include "platform/db/decimal.h"
-#include "pos/devicespart.h"
+#include "pos/parts/devicespart.h"
 #include "sales/receiptprinter.h"
 
 namespace sp::sales {

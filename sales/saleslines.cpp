@@ -15,6 +15,7 @@
 #include "platform/db/schema.h"
 #include "platform/text/big5.h"
 #include "schema/line_keys.h"
+#include "platform/text/literals.h"
 
 namespace sp::sales {
 
@@ -22,8 +23,8 @@ namespace st = frame::setting;
 
 namespace {
 
-inline QString F(const char* s) { return QString::fromLatin1(s); }
-inline QString U(const char* s) { return QString::fromUtf8(s); }
+using sp::text::F;
+using sp::text::U;
 
 // Removes every row where pred holds (a removal may leave the cursor on the row removed or the
 // next one, so each pass starts from the top; the lists are short).

@@ -14,7 +14,7 @@
 #include "platform/db/savetx.h"
 #include "platform/text/big5.h"
 #include "sales/documentmoney.h"
-#include "sales/getmoney.h"
+#include "sales/settledialog.h"
 #include "sales/outpsearch.h"
 #include "schema/balances.h"
 #include "schema/writeoff.h"

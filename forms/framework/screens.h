@@ -10,7 +10,7 @@
 #include "forms/framework/inputs.h"
 #include "forms/framework/keyfield.h"
 #include "forms/framework/linegrid.h"
-#include "forms/framework/listbar.h"
+#include "forms/framework/listsavebar.h"
 #include "forms/framework/navigator.h"
 #include "forms/framework/recordbar.h"
 

@@ -8,7 +8,7 @@
 #include <QRegularExpression>
 
 #include "admin/admin.h"
-#include "admin/autondx.h"
+#include "admin/autondxscreen.h"
 #include "admin/maintenance.h"
 #include "forms/framework/inputs.h"
 #include "frame/changelog.h"

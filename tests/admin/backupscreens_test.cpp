@@ -9,8 +9,8 @@
 
 #include "admin/admin.h"
 #include "admin/databackup.h"
-#include "admin/delst.h"
-#include "admin/pbackup.h"
+#include "admin/datalinkscreen.h"
+#include "admin/backupscreen.h"
 #include "forms/framework/inputs.h"
 #include "frame/menu.h"
 #include "frame/screens.h"

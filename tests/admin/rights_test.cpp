@@ -6,7 +6,7 @@
 
 #include "admin/menuitem.h"
 #include "admin/rightsrows.h"
-#include "admin/usermark2rights.h"
+#include "admin/optionalrights.h"
 #include "frame/menu.h"
 #include "support/programfixture.h"
 

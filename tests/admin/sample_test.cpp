@@ -19,12 +19,13 @@
 #include "masters/masters.h"
 #include "platform/devices/ptypair.h"
 #include "pos/orderingscreen.h"
-#include "pos/paypanel.h"
-#include "pos/paypart.h"
+#include "pos/widgets/paypanel.h"
+#include "pos/parts/paypart.h"
 #include "pos/pos.h"
 #include "reports/dailyreports.h"
 #include "schema/builder.h"
 #include "support/programfixture.h"
+#include "platform/text/literals.h"
 
 using namespace sp;
 
@@ -32,7 +33,7 @@ namespace {
 
 namespace st = frame::setting;
 
-QString u(const char* s) { return QString::fromUtf8(s); }
+using sp::text::U;
 
 // A leap-year day after which the week runs back over the month's end, in the second month of
 // its invoice period.
@@ -58,7 +59,7 @@ class SampleTest : public test::ProgramFixture {
     admin::StructureUpdate su(*db_, folder());
     QString msg;
     ASSERT_TRUE(su.run(QStringLiteral("SMP\\"), &msg)) << msg.toStdString();
-    EXPECT_EQ(msg, u("S資料結構更新完成"));
+    EXPECT_EQ(msg, U("S資料結構更新完成"));
   }
   QVariant value(const QString& sql, const QVariantList& binds = {}) { return db_->scalar(sql, binds); }
   QString t(const char* database, const char* name) { return db_->qualified(QLatin1String(database), QLatin1String(name)); }
@@ -128,8 +129,8 @@ TEST_P(SampleTest, LoadsAStoreThatCanSellWithAWeekOfBillsAndLoadsTheSameTwice) {
 
   // The settings point at the sample, and the settings file keeps them.
   const QString till = st::text(st::tillno), disc = st::text(st::discgoodno), serial = st::text(st::recpsetno);
-  EXPECT_EQ(till, u("01"));
-  EXPECT_EQ(st::text(st::retailctm), u("000001"));
+  EXPECT_EQ(till, U("01"));
+  EXPECT_EQ(st::text(st::retailctm), U("000001"));
   frame::globals() = frame::Globals{};
   ASSERT_EQ(frame::restoreSettings(frame::globals()), frame::SettingsReadStatus::Ok);
   EXPECT_EQ(st::text(st::tillno), till);
@@ -231,7 +232,7 @@ TEST_P(SampleTest, APlanThatCannotBeSoldChangesNothing) {
   admin::StructureUpdate su(*db_, folder());
   QString msg;
   EXPECT_FALSE(su.run(QStringLiteral("SMP\\"), &msg));
-  EXPECT_TRUE(msg.startsWith(u("W資料結構更新失敗,原資料未變動:"))) << msg.toStdString();
+  EXPECT_TRUE(msg.startsWith(U("W資料結構更新失敗,原資料未變動:"))) << msg.toStdString();
   EXPECT_TRUE(msg.contains(QStringLiteral("NOPE"))) << msg.toStdString();
   EXPECT_EQ(count("ST", "goods"), 1);
   EXPECT_EQ(count("ST", "outp"), 0);
@@ -250,7 +251,7 @@ TEST_P(SampleTest, WithTheInvoiceDatabaseLinkedTheSampleBringsNoRange) {
   EXPECT_EQ(count("TAX", "recpseq"), 0);
   EXPECT_EQ(count("TAX", "rphitem"), 0);
   EXPECT_EQ(st::text(st::recpsetno), serial);
-  EXPECT_EQ(st::text(st::tillno), u("01"));
+  EXPECT_EQ(st::text(st::tillno), U("01"));
   EXPECT_EQ(count("ST", "outp"), 31);
 }
 
@@ -274,23 +275,23 @@ TEST_P(SampleTest, ACashierSellsOnTheSampleAndTheDailyReportFindsItsWeek) {
       frame::ScreenRegistry::instance().open(QString::fromLatin1(pos::OrderingScreen::kName), frame::MenuPair{3, 1}));
   ASSERT_TRUE(s);
   for (const char* warning : {"機號在庫別基本資料中未建立,請檢查", "折扣代號,未在貨品基本資料建立,請檢查"})
-    EXPECT_FALSE(shown.contains(u(warning))) << warning;
-  EXPECT_TRUE(shown.isEmpty()) << shown.join(u("|")).toStdString();
-  s->setProp(u("pboxport"), 3);
+    EXPECT_FALSE(shown.contains(U(warning))) << warning;
+  EXPECT_TRUE(shown.isEmpty()) << shown.join(U("|")).toStdString();
+  s->setProp(U("pboxport"), 3);
   s->activateWindow();
   QApplication::setActiveWindow(s);
 
-  EXPECT_EQ(s->tab(1)->text().trimmed(), u("飲料"));
-  EXPECT_EQ(s->tab(2)->text().trimmed(), u("餐點"));
-  EXPECT_EQ(s->tile(1)->goodNo.trimmed(), u("A001"));
+  EXPECT_EQ(s->tab(1)->text().trimmed(), U("飲料"));
+  EXPECT_EQ(s->tab(2)->text().trimmed(), U("餐點"));
+  EXPECT_EQ(s->tile(1)->goodNo.trimmed(), U("A001"));
   QTest::mouseClick(s->tab(2), Qt::LeftButton);
   forms::GoodsTile* tile = s->tile(1);
-  ASSERT_EQ(tile->goodNo.trimmed(), u("B001"));
+  ASSERT_EQ(tile->goodNo.trimmed(), U("B001"));
   QWidget* touch = tile->childAt(tile->rect().center());
   QTest::mouseClick(touch ? touch : tile, Qt::LeftButton, {}, touch ? touch->rect().center() : tile->rect().center());
   ASSERT_EQ(s->bill().lineCount(), 1);
-  EXPECT_EQ(s->boxText(u("Getkey8")), u("01"));
-  EXPECT_EQ(s->boxText(u("Stextbox3")), u("100"));  // 95 and 5% on the triplicate default
+  EXPECT_EQ(s->boxText(U("Getkey8")), U("01"));
+  EXPECT_EQ(s->boxText(U("Stextbox3")), U("100"));  // 95 and 5% on the triplicate default
 
   press(s, "結帳");
   pos::PayPanel* p = pos::payPanel(*s);
@@ -298,7 +299,7 @@ TEST_P(SampleTest, ACashierSellsOnTheSampleAndTheDailyReportFindsItsWeek) {
   for (const char* k : {"1", "00", "現金"}) press(p, k);
   shown.clear();
   press(p, "確認");
-  EXPECT_TRUE(shown.isEmpty()) << shown.join(u("|")).toStdString();
+  EXPECT_TRUE(shown.isEmpty()) << shown.join(U("|")).toStdString();
 
   QList<QVariantList> sold;
   ASSERT_TRUE(db_->select(QStringLiteral("SELECT tradedate, recpno, tamount, cashpay FROM %1 WHERE tradedate = ?").arg(t("ST", "outp")),
@@ -319,7 +320,7 @@ TEST_P(SampleTest, ACashierSellsOnTheSampleAndTheDailyReportFindsItsWeek) {
   qlonglong reported = 0;
   for (int back = 7; back >= 0; --back) {
     const QDate day = kLoadDay.addDays(-back);
-    reports::ReportOutput out = reports::Pdatesales::run(ws, {day, QString(), u("Z")});
+    reports::ReportOutput out = reports::Pdatesales::run(ws, {day, QString(), U("Z")});
     ASSERT_FALSE(out.failed()) << out.error.toStdString();
     ASSERT_TRUE(out.rows) << day.toString(Qt::ISODate).toStdString();
     const qlonglong stored = count("ST", "outp", QStringLiteral("tradedate = ?"), {day.toString(Qt::ISODate)});

@@ -9,7 +9,7 @@
 #include "admin/admin.h"
 #include "admin/menuitem.h"
 #include "admin/rightsrows.h"
-#include "admin/usermark.h"
+#include "admin/usermarkscreen.h"
 #include "forms/framework/pickers.h"
 #include "forms/framework/recordbar.h"
 #include "forms/framework/seekwindow.h"

@@ -3,7 +3,7 @@
 #include <QPlainTextEdit>
 #include <QRadioButton>
 
-#include "forms/framework/listbar.h"
+#include "forms/framework/listsavebar.h"
 #include "forms/framework/pickers.h"
 #include "goodsscreens_fixture.h"
 #include "masters/adjustwindow.h"

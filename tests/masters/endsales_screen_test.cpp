@@ -9,7 +9,7 @@
 #include <QTableView>
 
 #include "forms/framework/linegrid.h"
-#include "forms/framework/listbar.h"
+#include "forms/framework/listsavebar.h"
 #include "frame/settings.h"
 #include "goodsscreens_fixture.h"
 #include "masters/endsalesscreen.h"

@@ -20,7 +20,7 @@
 #include "frame/settings.h"
 #include "frame/tableaccess.h"
 #include "frame/workspace.h"
-#include "masters/getgwwindow.h"
+#include "masters/grossweightwindow.h"
 #include "masters/goodsbrowse.h"
 #include "masters/goodsfmtdialog.h"
 #include "masters/masters.h"

@@ -8,10 +8,11 @@
 #include "forms/framework/goodstile.h"
 #include "frame/workspace.h"
 #include "masters/stopsale.h"
-#include "pos/addrule.h"
-#include "pos/orderlinesmodel.h"
+#include "pos/rules/addrule.h"
+#include "pos/widgets/orderlinesmodel.h"
 #include "schema/line_keys.h"
 #include "platform/text/big5.h"
+#include "platform/text/literals.h"
 
 namespace sp::pos::test {
 
@@ -19,7 +20,7 @@ namespace st = frame::setting;
 
 namespace {
 QVariant dec(const char* v) { return QVariant::fromValue(db::Decimal::fromString(QString::fromLatin1(v))); }
-QString u(const char* s) { return QString::fromUtf8(s); }
+using sp::text::U;
 }  // namespace
 
 class AddRuleTest : public BillFixture {
@@ -41,8 +42,8 @@ class AddRuleTest : public BillFixture {
     auto c = rows("goods", QStringLiteral("1 = 0"));
     ASSERT_TRUE(c);
     c->append();
-    c->setValue(QStringLiteral("goodno"), QVariant(u(code)));
-    c->setValue(QStringLiteral("goodname"), QVariant(u(name)));
+    c->setValue(QStringLiteral("goodno"), QVariant(U(code)));
+    c->setValue(QStringLiteral("goodname"), QVariant(U(name)));
     c->setValue(QStringLiteral("listprice"), dec(price));
     for (const auto& [f, v] : more) ASSERT_TRUE(c->setValue(QLatin1String(f), v)) << f;
     QString err;
@@ -67,16 +68,16 @@ TEST_P(AddRuleTest, PricesByTheRuleTheSettingsChoose) {
   goods("470835", "紅茶", "120");
   goods("D1", "綠茶", "120", {{"listprice3", dec("100")}, {"discrate", dec("85")}, {"cost", dec("30")}, {"scost", dec("20")}});
   goods("D2", "奶茶", "110", {{"listprice3", dec("100")}});
-  goods("DISC", "折價", "-50", {{"kindno", u("折扣商品")}, {"listprice3", dec("100")}});
-  goods("B1", "可樂", "30", {{"gbarcode", u("4710001")}});
-  goods("B2", "雪碧", "70", {{"gbarcode", u("123456")}});
+  goods("DISC", "折價", "-50", {{"kindno", U("折扣商品")}, {"listprice3", dec("100")}});
+  goods("B1", "可樂", "30", {{"gbarcode", U("4710001")}});
+  goods("B2", "雪碧", "70", {{"gbarcode", U("123456")}});
   goods("X470835", "長碼", "99");
-  add("ctm", {{"ctmno", u("C3")}, {"outside", dec("3")}});
-  add("ctm", {{"ctmno", u("C4")}, {"outside", dec("3")}, {"discrate", dec("90")}});
+  add("ctm", {{"ctmno", U("C3")}, {"outside", dec("3")}});
+  add("ctm", {{"ctmno", U("C4")}, {"outside", dec("3")}, {"discrate", dec("90")}});
   const QDate today = QDate::currentDate();
-  add("cgitem", {{"ctmno", u("C3")}, {"goodno", u("D1")}, {"saleprice", dec("77")}});
-  add("cgitem", {{"ctmno", u("C3")}, {"goodno", u("D2")}, {"saleprice", dec("66")}, {"edate", QVariant(today.addDays(-1))}});
-  add("cgitem", {{"ctmno", u("C3")}, {"goodno", u("470835")}, {"saleprice", dec("55")}, {"edate", QVariant(today)}});
+  add("cgitem", {{"ctmno", U("C3")}, {"goodno", U("D1")}, {"saleprice", dec("77")}});
+  add("cgitem", {{"ctmno", U("C3")}, {"goodno", U("D2")}, {"saleprice", dec("66")}, {"edate", QVariant(today.addDays(-1))}});
+  add("cgitem", {{"ctmno", U("C3")}, {"goodno", U("470835")}, {"saleprice", dec("55")}, {"edate", QVariant(today)}});
 
   struct Case {
     const char *rule, *dlr, *composite, *ctm, *entry, *goodno, *price, *rem;
@@ -118,7 +119,7 @@ TEST_P(AddRuleTest, PricesByTheRuleTheSettingsChoose) {
     st::put(st::pospricerule, c.rule[0]);
     st::put(st::dlrpriceon, c.dlr[0]);
     st::put(st::combarcode, c.composite[0]);
-    bill_->setField(QStringLiteral("ctmno"), QVariant(u(c.ctm)));
+    bill_->setField(QStringLiteral("ctmno"), QVariant(U(c.ctm)));
     const AddRule::Result r = rule_->add(QString::fromLatin1(c.entry), false);
     ASSERT_TRUE(r.added) << r.message.toStdString();
     ++n;
@@ -139,13 +140,13 @@ TEST_P(AddRuleTest, PricesByTheRuleTheSettingsChoose) {
 }
 
 TEST_P(AddRuleTest, UnknownCodesAddNothing) {
-  goods("470835", "紅茶", "120", {{"gbarcode", u("4711111111111")}});
+  goods("470835", "紅茶", "120", {{"gbarcode", U("4711111111111")}});
   goods("ABCDEFGHIJKLMNOPQRST", "長碼", "1");
   for (const char* entry : {"47083", "4708351", "471111111111", "ZZZ", "ABCDEFGHIJKLMNOPQRSTU"}) {
     SCOPED_TRACE(entry);
     const AddRule::Result r = rule_->add(QString::fromLatin1(entry), true);
     EXPECT_FALSE(r.added);
-    EXPECT_EQ(r.message, u(kMsgNoSuchGoods));
+    EXPECT_EQ(r.message, U(kMsgNoSuchGoods));
   }
   const AddRule::Result blank = rule_->add(QStringLiteral("   "), true);
   EXPECT_FALSE(blank.added);
@@ -159,15 +160,15 @@ TEST_P(AddRuleTest, StopSaleRefusesTilesOnlyByTheFirstRow) {
   goods("S1", "停賣", "10");
   goods("S2", "復賣", "10");
   goods("S3", "過期", "10");
-  add("endsales", {{"goodno", u("S1")}, {"gmark", 0}, {"besdate", QDate(2024, 5, 1)}, {"eesdate", QDate(2024, 5, 20)}});
-  add("endsales", {{"goodno", u("S2")}, {"gmark", 1}});
-  add("endsales", {{"goodno", u("S2")}, {"gmark", 0}, {"besdate", QDate(2024, 5, 1)}, {"eesdate", QDate(2024, 5, 31)}});
-  add("endsales", {{"goodno", u("S3")}, {"gmark", 0}, {"besdate", QDate(2024, 5, 1)}, {"eesdate", QDate(2024, 5, 19)}});
+  add("endsales", {{"goodno", U("S1")}, {"gmark", 0}, {"besdate", QDate(2024, 5, 1)}, {"eesdate", QDate(2024, 5, 20)}});
+  add("endsales", {{"goodno", U("S2")}, {"gmark", 1}});
+  add("endsales", {{"goodno", U("S2")}, {"gmark", 0}, {"besdate", QDate(2024, 5, 1)}, {"eesdate", QDate(2024, 5, 31)}});
+  add("endsales", {{"goodno", U("S3")}, {"gmark", 0}, {"besdate", QDate(2024, 5, 1)}, {"eesdate", QDate(2024, 5, 19)}});
 
   const AddRule::Result refused = rule_->add(QStringLiteral("S1"), true);
   EXPECT_FALSE(refused.added);
   EXPECT_EQ(refused.message, masters::stopSaleMessage(QDate(2024, 5, 1), QDate(2024, 5, 20)));
-  EXPECT_TRUE(refused.message.startsWith(u("S 此商品目前於")));
+  EXPECT_TRUE(refused.message.startsWith(U("S 此商品目前於")));
   EXPECT_EQ(bill_->lineCount(), 0);
   EXPECT_TRUE(rule_->add(QStringLiteral("S1"), false).added);  // typed or scanned
   EXPECT_TRUE(rule_->add(QStringLiteral("S2"), true).added);
@@ -180,11 +181,11 @@ TEST_P(AddRuleTest, ComboSideLinesTakeTheNextKeys) {
   goods("CB", "套餐", "150", {{"cobmk", 1}});
   goods("C1", "漢堡", "0", {{"cost", dec("12")}, {"scost", dec("10")}});
   goods("C2", "可樂", "0", {{"cost", dec("5")}});
-  add("bom", {{"prodno", u("CB")}});
+  add("bom", {{"prodno", U("CB")}});
   // Stored out of order: the side lines follow line_no; CX is no goods item.
-  add("bitem", {{"prodno", u("CB")}, {"goodno", u("C2")}, {"bomqty", dec("2")}, {"line_no", dec("2")}});
-  add("bitem", {{"prodno", u("CB")}, {"goodno", u("C1")}, {"bomqty", dec("1")}, {"line_no", dec("1")}});
-  add("bitem", {{"prodno", u("CB")}, {"goodno", u("CX")}, {"bomqty", dec("0.5")}, {"line_no", dec("3")}});
+  add("bitem", {{"prodno", U("CB")}, {"goodno", U("C2")}, {"bomqty", dec("2")}, {"line_no", dec("2")}});
+  add("bitem", {{"prodno", U("CB")}, {"goodno", U("C1")}, {"bomqty", dec("1")}, {"line_no", dec("1")}});
+  add("bitem", {{"prodno", U("CB")}, {"goodno", U("CX")}, {"bomqty", dec("0.5")}, {"line_no", dec("3")}});
   st::put(st::comboauto, '1');
   st::put(st::costrule, '1');
 
@@ -197,9 +198,9 @@ TEST_P(AddRuleTest, ComboSideLinesTakeTheNextKeys) {
   EXPECT_EQ(bill_->currentRow(), r.row);  // the main line is current
   EXPECT_EQ(line(r.row), QStringLiteral("CB 5/5 1 150"));
   ASSERT_EQ(r.sideRows.size(), 3);
-  EXPECT_EQ(line(r.sideRows[0]), u("C1 6/6 1 0 附"));
-  EXPECT_EQ(line(r.sideRows[1]), u("C2 7/7 2 0 附"));
-  EXPECT_EQ(line(r.sideRows[2]), u("CX 8/8 0.5 0 附"));
+  EXPECT_EQ(line(r.sideRows[0]), U("C1 6/6 1 0 附"));
+  EXPECT_EQ(line(r.sideRows[1]), U("C2 7/7 2 0 附"));
+  EXPECT_EQ(line(r.sideRows[2]), U("CX 8/8 0.5 0 附"));
   bill_->lines().go(r.sideRows[0]);
   EXPECT_EQ(bill_->lines().num(QStringLiteral("cost")).toString(), QStringLiteral("12"));
   bill_->lines().go(r.sideRows[2]);
@@ -220,15 +221,15 @@ TEST_P(AddRuleTest, ComboSideLinesNeedTheHeaderAndCostByTheCostRule) {
   goods("CB", "套餐", "150", {{"cobmk", 1}});
   goods("CN", "無表頭", "90", {{"cobmk", 1}});
   goods("C1", "漢堡", "0", {{"cost", dec("12")}, {"scost", dec("10")}});
-  add("bom", {{"prodno", u("CB")}});
-  add("bitem", {{"prodno", u("CB")}, {"goodno", u("C1")}, {"bomqty", dec("1.23456")}, {"line_no", dec("1")}});
-  add("bitem", {{"prodno", u("CN")}, {"goodno", u("C1")}, {"bomqty", dec("1")}, {"line_no", dec("1")}});
+  add("bom", {{"prodno", U("CB")}});
+  add("bitem", {{"prodno", U("CB")}, {"goodno", U("C1")}, {"bomqty", dec("1.23456")}, {"line_no", dec("1")}});
+  add("bitem", {{"prodno", U("CN")}, {"goodno", U("C1")}, {"bomqty", dec("1")}, {"line_no", dec("1")}});
   st::put(st::comboauto, '1');
   st::put(st::costrule, '0');  // the standard cost
   AddRule::Result r = rule_->add(QStringLiteral("CB"), false);
   ASSERT_TRUE(r.added);
   ASSERT_EQ(r.sideRows.size(), 1);
-  EXPECT_EQ(line(r.sideRows[0]), u("C1 2/2 1.235 0 附"));
+  EXPECT_EQ(line(r.sideRows[0]), U("C1 2/2 1.235 0 附"));
   EXPECT_EQ(bill_->lines().num(QStringLiteral("cost")).toString(), QStringLiteral("10"));
   // Lines without a combo header are no combo.
   r = rule_->add(QStringLiteral("CN"), false);
@@ -240,9 +241,9 @@ TEST_P(AddRuleTest, ComboSideLinesNeedTheHeaderAndCostByTheCostRule) {
 TEST_P(AddRuleTest, AfterADeletionTheKeysStillRise) {
   goods("P", "薯條", "40");
   goods("CB", "套餐", "150", {{"cobmk", 1}});
-  add("bom", {{"prodno", u("CB")}});
+  add("bom", {{"prodno", U("CB")}});
   for (int i = 1; i <= 3; ++i)
-    add("bitem", {{"prodno", u("CB")}, {"goodno", u("P")}, {"bomqty", dec("1")}, {"line_no", QVariant(i)}});
+    add("bitem", {{"prodno", U("CB")}, {"goodno", U("P")}, {"bomqty", dec("1")}, {"line_no", QVariant(i)}});
   st::put(st::comboauto, '1');
   for (int i = 0; i < 4; ++i) ASSERT_TRUE(rule_->add(QStringLiteral("P"), false).added);
   // Line 2 deleted and the lines numbered 1 to 3 again, as the delete key leaves them.
@@ -255,7 +256,7 @@ TEST_P(AddRuleTest, AfterADeletionTheKeysStillRise) {
   ASSERT_TRUE(r.added);
   EXPECT_EQ(line(r.row), QStringLiteral("CB 4/5 1 150"));
   ASSERT_EQ(r.sideRows.size(), 3);
-  EXPECT_EQ(line(r.sideRows[2]), u("P 8/8 1 0 附"));
+  EXPECT_EQ(line(r.sideRows[2]), U("P 8/8 1 0 附"));
 
   // Keys that would pass the key tags' limit: nothing is added, not even the main line.
   bill_->setField(QStringLiteral("imaxno"), QVariant(99997));
@@ -278,10 +279,10 @@ TEST_P(AddRuleTest, TileAddShowsTheLineAndThePoleLines) {
   ASSERT_TRUE(r.added);
   EXPECT_TRUE(r.showLastLine);
   EXPECT_TRUE(r.openQuantityPanel);
-  EXPECT_EQ(r.lastName, u("珍珠奶"));
+  EXPECT_EQ(r.lastName, U("珍珠奶"));
   ASSERT_TRUE(r.pole);
-  EXPECT_EQ(r.pole->line1, u("珍珠奶") + QString(10, QLatin1Char(' ')) + QStringLiteral("X    1     120"));
-  EXPECT_EQ(r.pole->line2, u("小計:") + QString(22, QLatin1Char(' ')) + QStringLiteral("120"));
+  EXPECT_EQ(r.pole->line1, U("珍珠奶") + QString(10, QLatin1Char(' ')) + QStringLiteral("X    1     120"));
+  EXPECT_EQ(r.pole->line2, U("小計:") + QString(22, QLatin1Char(' ')) + QStringLiteral("120"));
   EXPECT_EQ(text::big5Width(r.pole->line1), 30);
   EXPECT_EQ(text::big5Width(r.pole->line2), 30);
   // Typed: no boxes, no panel.
@@ -297,25 +298,25 @@ TEST_P(AddRuleTest, TileAddShowsTheLineAndThePoleLines) {
   r = rule_->add(QStringLiteral("T1"), true);
   EXPECT_TRUE(r.added);
   EXPECT_FALSE(r.openQuantityPanel);
-  EXPECT_EQ(r.panelMessage, u(kMsgNoEditRight));
+  EXPECT_EQ(r.panelMessage, U(kMsgNoEditRight));
   frame::globals().xnpricemark = 1;
   EXPECT_TRUE(rule_->add(QStringLiteral("T1"), true).openQuantityPanel);
 
   // A long name is cut to 16 bytes without splitting a character, and a number too wide
   // for its place takes the room from the name.
-  const PoleLines wide = poleLines(u("一二三四五六七八九"), db::Decimal(1), db::Decimal::fromString(QStringLiteral("12345678")),
+  const PoleLines wide = poleLines(U("一二三四五六七八九"), db::Decimal(1), db::Decimal::fromString(QStringLiteral("12345678")),
                                    db::Decimal(1), Decimals{0, 0, 0});
-  EXPECT_EQ(wide.line1, u("一二三四五六七") + QStringLiteral(" X    1 12345678"));
-  const PoleLines odd = poleLines(QStringLiteral("A") + u("一二三四五六七八"), db::Decimal(1), db::Decimal(5), db::Decimal(5),
+  EXPECT_EQ(wide.line1, U("一二三四五六七") + QStringLiteral(" X    1 12345678"));
+  const PoleLines odd = poleLines(QStringLiteral("A") + U("一二三四五六七八"), db::Decimal(1), db::Decimal(5), db::Decimal(5),
                                   Decimals{0, 0, 0});
-  EXPECT_EQ(odd.line1, QStringLiteral("A") + u("一二三四五六七") + QStringLiteral(" X    1       5"));
+  EXPECT_EQ(odd.line1, QStringLiteral("A") + U("一二三四五六七") + QStringLiteral(" X    1       5"));
 }
 
 using AddPartTest = PosFixture;
 
 TEST_P(AddPartTest, TileOnTheScreenAddsOneGridRowAndRunsThePads) {
-  add("goods", {{"goodno", u("PK")}, {"goodname", u("包裝茶")}, {"listprice", dec("50")}, {"pgmark", dec("1")}});
-  add("endsales", {{"goodno", u("PK")}, {"gmark", 0}, {"eesdate", QDate(2024, 5, 20)}});
+  add("goods", {{"goodno", U("PK")}, {"goodname", U("包裝茶")}, {"listprice", dec("50")}, {"pgmark", dec("1")}});
+  add("endsales", {{"goodno", U("PK")}, {"gmark", 0}, {"eesdate", QDate(2024, 5, 20)}});
   st::put(st::qtypanel, '1');
   st::put(st::poledisp, '1');
   OrderingScreen* s = openScreen();
@@ -349,7 +350,7 @@ TEST_P(AddPartTest, TileOnTheScreenAddsOneGridRowAndRunsThePads) {
   EXPECT_EQ(reset.count(), 0);
   EXPECT_EQ(pads, 1);
   EXPECT_EQ(panels, 1);
-  EXPECT_EQ(s->boxText(QStringLiteral("Stextbox1")), u("包裝茶"));
+  EXPECT_EQ(s->boxText(QStringLiteral("Stextbox1")), U("包裝茶"));
   EXPECT_EQ(s->boxText(QStringLiteral("Stextbox2")), QStringLiteral("1"));
   EXPECT_EQ(s->grid()->model()->index(0, 5).data().toString(), QStringLiteral("60"));
   EXPECT_EQ(s->boxText(QStringLiteral("Stextbox3")), QStringLiteral("60"));  // the pad's price
@@ -364,7 +365,7 @@ TEST_P(AddPartTest, TileOnTheScreenAddsOneGridRowAndRunsThePads) {
   EXPECT_EQ(panels, 1);
   EXPECT_EQ(s->boxText(QStringLiteral("Stextbox2")), QStringLiteral("1"));
   EXPECT_FALSE(s->services().addGoods(QStringLiteral("NONE"), false));
-  EXPECT_EQ(shown.last(), u(kMsgNoSuchGoods).mid(2));
+  EXPECT_EQ(shown.last(), U(kMsgNoSuchGoods).mid(2));
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, AddRuleTest, ::testing::ValuesIn(sp::test::backends()), backendParamName);

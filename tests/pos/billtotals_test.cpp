@@ -6,7 +6,7 @@
 #include "frame/settingscatalog.h"
 #include "platform/db/cursor.h"
 #include "platform/db/schema.h"
-#include "pos/bill.h"
+#include "pos/rules/bill.h"
 
 namespace sp::pos::test {
 

@@ -11,8 +11,8 @@
 #include "masters/posgsetscreen.h"
 #include "platform/devices/ptypair.h"
 #include "platform/text/big5.h"
-#include "pos/cataloguepager.h"
-#include "pos/checkout.h"
+#include "pos/rules/cataloguepager.h"
+#include "pos/rules/checkout.h"
 
 namespace sp::pos::test {
 

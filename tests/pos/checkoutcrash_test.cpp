@@ -6,8 +6,8 @@
 #include <csignal>
 
 #include "frame/workspace.h"
-#include "pos/bill.h"
-#include "pos/checkoutsave.h"
+#include "pos/rules/bill.h"
+#include "pos/rules/checkoutsave.h"
 #include "pos_fixture.h"
 #include "schema/tax_tables.h"
 

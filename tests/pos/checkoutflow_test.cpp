@@ -5,11 +5,11 @@
 #include "forms/framework/goodstile.h"
 #include "frame/format.h"
 #include "platform/devices/ptypair.h"
-#include "pos/checkoutflow.h"
-#include "pos/checkoutpart.h"
-#include "pos/entrymodes.h"
-#include "pos/quickcash.h"
-#include "pos/salesslip.h"
+#include "pos/parts/checkoutflow.h"
+#include "pos/parts/checkoutpart.h"
+#include "pos/rules/entrymodes.h"
+#include "pos/widgets/quickcash.h"
+#include "pos/rules/salesslip.h"
 
 namespace sp::pos::test {
 

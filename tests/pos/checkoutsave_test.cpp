@@ -7,7 +7,7 @@
 
 #include "frame/counters.h"
 #include "frame/workspace.h"
-#include "pos/checkoutsave.h"
+#include "pos/rules/checkoutsave.h"
 #include "schema/held_orders.h"
 
 namespace sp::pos::test {

@@ -10,10 +10,10 @@
 #include "forms/framework/inputs.h"
 #include "forms/framework/keyfield.h"
 #include "forms/framework/pickers.h"
-#include "pos/customerpanel.h"
-#include "pos/customerpanelwidget.h"
-#include "pos/dinemode.h"
-#include "pos/historywindow.h"
+#include "pos/rules/customerpanel.h"
+#include "pos/widgets/customerpanelwidget.h"
+#include "pos/widgets/dinemodewindow.h"
+#include "pos/widgets/historywindow.h"
 
 namespace sp::pos::test {
 

@@ -7,8 +7,8 @@
 
 #include "forms/framework/seekwindow.h"
 #include "platform/db/values.h"
-#include "pos/deskorders.h"
-#include "pos/deskwindows.h"
+#include "pos/rules/deskorders.h"
+#include "pos/widgets/deskwindows.h"
 #include "pos_fixture.h"
 #include "schema/held_orders.h"
 

@@ -3,7 +3,7 @@
 #include "pos_fixture.h"
 
 #include "platform/devices/ptypair.h"
-#include "pos/devicespart.h"
+#include "pos/parts/devicespart.h"
 
 namespace sp::pos::test {
 

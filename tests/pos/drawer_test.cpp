@@ -5,8 +5,8 @@
 #include <optional>
 
 #include "platform/devices/ptypair.h"
-#include "pos/devicespart.h"
-#include "pos/drawer.h"
+#include "pos/parts/devicespart.h"
+#include "pos/rules/drawer.h"
 
 namespace sp::pos::test {
 

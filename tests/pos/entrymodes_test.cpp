@@ -1,15 +1,16 @@
 // The keypad's entry modes over a bill without a window: discounts, allowances and the codes
 // the modes look up, with their refusals.
-#include "pos/entrymodes.h"
+#include "pos/rules/entrymodes.h"
 
 #include "platform/text/big5.h"
 #include "pos_fixture.h"
+#include "platform/text/literals.h"
 
 namespace sp::pos::test {
 
 namespace {
 
-QString u(const char* s) { return QString::fromUtf8(s); }
+using sp::text::U;
 Decimal dec(const char* s) { return Decimal::fromString(QString::fromLatin1(s)); }
 // A message as shown, without its kind letter.
 QString msg(const char* s) { return QString::fromUtf8(s).mid(1).trimmed(); }
@@ -24,7 +25,7 @@ class EntryModesTest : public BillFixture {
     head_->setValue(QStringLiteral("tradedate"), QVariant(QDate(2024, 4, 26)));
     head_->setValue(QStringLiteral("imaxno"), 0);
     bill_->setDecimals({0, 0, 0});
-    bill_->setTaxKind(u(kTriplicate));
+    bill_->setTaxKind(U(kTriplicate));
     EntryModes::Hooks h;
     h.addGoods = [this](const QString& code) {
       added << code;
@@ -57,7 +58,7 @@ class EntryModesTest : public BillFixture {
   }
   Decimal price() const { return items_->num(QStringLiteral("saleprice")); }
   EntryModes::Outcome confirm(const char* mode, const QString& text, bool enter) {
-    return modes_->confirm(u(mode), text, enter);
+    return modes_->confirm(U(mode), text, enter);
   }
 
   void goods(const QString& code, const QString& name, const QString& price) {
@@ -71,12 +72,12 @@ class EntryModesTest : public BillFixture {
 };
 
 TEST_P(EntryModesTest, BillDiscountAppendsItsLineAndCompoundsOnTheAmount) {
-  goods(QStringLiteral("DISC"), u("折扣"), QStringLiteral("0"));
+  goods(QStringLiteral("DISC"), U("折扣"), QStringLiteral("0"));
   frame::setting::put(frame::setting::discgoodno, QStringLiteral("DISC"));
   frame::setting::put(frame::setting::poledisp, '1');
   line("A", "1000");
   const auto out = confirm(kModeOrderDisc, QStringLiteral("90"), true);
-  EXPECT_EQ(out.mode, u(kModeAdd));
+  EXPECT_EQ(out.mode, U(kModeAdd));
   EXPECT_TRUE(out.clearInput);
   ASSERT_EQ(bill_->lineCount(), 2);
   EXPECT_EQ(bill_->currentRow(), 1);
@@ -111,11 +112,11 @@ TEST_P(EntryModesTest, BillDiscountRefusals) {
   confirm(kModeOrderDisc, QStringLiteral("90"), false);
   EXPECT_EQ(shown, QStringList(
                        {msg("S 折扣代號,未在貨品基本資料建立,請檢查"), msg("S 折扣代號,未在貨品基本資料建立,請檢查")}));
-  goods(QStringLiteral("NOPE"), u("折扣"), QStringLiteral("0"));
+  goods(QStringLiteral("NOPE"), U("折扣"), QStringLiteral("0"));
   shown.clear();
   for (const char* v : {"0", "abc", "100.5", "-10"}) {
     const auto out = confirm(kModeOrderDisc, QString::fromLatin1(v), true);
-    EXPECT_EQ(out.mode, u(kModeAdd)) << v;
+    EXPECT_EQ(out.mode, U(kModeAdd)) << v;
     EXPECT_EQ(bill_->lineCount(), 1) << v;
   }
   EXPECT_TRUE(shown.isEmpty());
@@ -160,12 +161,12 @@ TEST_P(EntryModesTest, AllowanceLowersThePriceAndNamesTheLastAmount) {
   confirm(kModeAllow, QStringLiteral("5"), true);
   confirm(kModeAllow, QStringLiteral("5"), false);
   EXPECT_EQ(price(), Decimal(40));
-  EXPECT_EQ(items_->text(QStringLiteral("okind")).trimmed(), u("折5"));
+  EXPECT_EQ(items_->text(QStringLiteral("okind")).trimmed(), U("折5"));
   EXPECT_EQ(bill_->totals().total, Decimal(42));
   EXPECT_EQ(pole.size(), 4) << "both ways display the line";
   bill_->setDecimals({0, 2, 0});
   confirm(kModeAllow, QStringLiteral("2.5"), true);
-  EXPECT_EQ(items_->text(QStringLiteral("okind")).trimmed(), u("折2.50"));
+  EXPECT_EQ(items_->text(QStringLiteral("okind")).trimmed(), U("折2.50"));
 }
 
 TEST_P(EntryModesTest, RepricingRefusals) {
@@ -204,7 +205,7 @@ TEST_P(EntryModesTest, RepricingRefusals) {
   EntryModes guarded(*bill_, std::move(h));
   for (const char* mode : {kModeItemDisc, kModeAllow, kModeOrderDisc}) {
     asked = false;
-    guarded.confirm(u(mode), QStringLiteral("5"), true);
+    guarded.confirm(U(mode), QStringLiteral("5"), true);
     EXPECT_TRUE(asked) << mode;
   }
   EXPECT_EQ(price(), Decimal(50));
@@ -214,18 +215,18 @@ TEST_P(EntryModesTest, RepricingRefusals) {
 TEST_P(EntryModesTest, EnterOnEmptyKeepsTheModeLeavingEndsIt) {
   head_->setValue(QStringLiteral("idno"), QStringLiteral("12345678"));
   auto out = confirm(kModeTaxId, QStringLiteral("   "), true);
-  EXPECT_EQ(out.mode, u(kModeTaxId));
+  EXPECT_EQ(out.mode, U(kModeTaxId));
   EXPECT_FALSE(out.clearInput);
   EXPECT_EQ(bill_->text(QStringLiteral("idno")).trimmed(), QStringLiteral("12345678"));
   out = confirm(kModeTaxId, QString(), false);
-  EXPECT_EQ(out.mode, u(kModeAdd));
+  EXPECT_EQ(out.mode, U(kModeAdd));
   EXPECT_TRUE(bill_->text(QStringLiteral("idno")).trimmed().isEmpty());
   confirm(kModeTaxId, QStringLiteral(" 87654321 "), true);
   EXPECT_EQ(bill_->text(QStringLiteral("idno")).trimmed(), QStringLiteral("87654321"));
 
-  EXPECT_EQ(confirm(kModeNoInvoice, QStringLiteral("1"), true).mode, u(kModeNoInvoice));
-  EXPECT_EQ(confirm(kModeNoInvoice, QString(), false).mode, u(kModeAdd));
-  EXPECT_EQ(confirm(kModeQty, QStringLiteral("3"), false).mode, u(kModeAdd));
+  EXPECT_EQ(confirm(kModeNoInvoice, QStringLiteral("1"), true).mode, U(kModeNoInvoice));
+  EXPECT_EQ(confirm(kModeNoInvoice, QString(), false).mode, U(kModeAdd));
+  EXPECT_EQ(confirm(kModeQty, QStringLiteral("3"), false).mode, U(kModeAdd));
 
   // 新增項目 adds what was typed, and only that.
   confirm(kModeAdd, QString(), false);
@@ -238,7 +239,7 @@ TEST_P(EntryModesTest, DeskMachineAndCustomerCodes) {
   add("desk", {{"deskno", QStringLiteral("B2")}, {"clsmark", 1}});
   add("stock", {{"stno", QStringLiteral("M2")}});
   add("ctm", {{"ctmno", QStringLiteral("C1")},
-              {"ctmname", u("王小明")},
+              {"ctmname", U("王小明")},
               {"idno", QStringLiteral("22334455")},
               {"debtday", 25},
               {"pointqty", QVariant::fromValue(dec("12"))}});
@@ -270,7 +271,7 @@ TEST_P(EntryModesTest, DeskMachineAndCustomerCodes) {
   EXPECT_EQ(bill_->text(QStringLiteral("ctmno")).trimmed(), QStringLiteral("C1"));
   EXPECT_EQ(bill_->text(QStringLiteral("idno")).trimmed(), QStringLiteral("22334455"));
   EXPECT_EQ(bill_->text(QStringLiteral("monthsec")), QStringLiteral("1305"));  // 26 April, closing on the 25th
-  EXPECT_EQ(boxes.value(QStringLiteral("Getkey4")), u("王小明"));
+  EXPECT_EQ(boxes.value(QStringLiteral("Getkey4")), U("王小明"));
   EXPECT_EQ(boxes.value(QStringLiteral("Getkey15")), QStringLiteral("12"));
   EXPECT_EQ(boxes.value(QStringLiteral("Getkey14")), QStringLiteral("0"));
   EXPECT_EQ(boxes.value(QStringLiteral("Getkey16")), QStringLiteral("300"));
@@ -303,10 +304,10 @@ TEST(EntryModesRules, NumbersAndPoleLines) {
   EXPECT_EQ(leadingNumber(QStringLiteral("2.5%")), dec("2.5"));
   EXPECT_EQ(leadingNumber(QStringLiteral("x12")), Decimal(0));
   EXPECT_EQ(leadingNumber(QStringLiteral("-")), Decimal(0));
-  const auto [a, b] = poleLines(u("雞腿飯"), Decimal(2), Decimal(70), Decimal(140), Decimals{});
-  EXPECT_EQ(text::toBig5(a), text::toBig5(u("雞腿飯")) + QByteArray(10, ' ') + "X    2      70");
+  const auto [a, b] = poleLines(U("雞腿飯"), Decimal(2), Decimal(70), Decimal(140), Decimals{});
+  EXPECT_EQ(text::toBig5(a), text::toBig5(U("雞腿飯")) + QByteArray(10, ' ') + "X    2      70");
   EXPECT_EQ(text::big5Width(b), 30);
-  EXPECT_TRUE(b.startsWith(u("小計:")) && b.endsWith(QStringLiteral(" 140")));
+  EXPECT_TRUE(b.startsWith(U("小計:")) && b.endsWith(QStringLiteral(" 140")));
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, EntryModesTest, ::testing::ValuesIn(sp::test::backends()), backendParamName);

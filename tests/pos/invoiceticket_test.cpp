@@ -6,7 +6,7 @@
 #include "platform/devices/ptypair.h"
 #include "platform/devices/serialsink.h"
 #include "platform/text/big5.h"
-#include "pos/invoiceticket.h"
+#include "pos/rules/invoiceticket.h"
 #include "pos_fixture.h"
 
 namespace sp::pos::test {

@@ -4,16 +4,17 @@
 
 #include "frame/reportout.h"
 #include "platform/report/value.h"
-#include "pos/invoiceticket.h"
-#include "pos/salesslip.h"
-#include "pos/standardinvoice.h"
+#include "pos/rules/invoiceticket.h"
+#include "pos/rules/salesslip.h"
+#include "pos/rules/standardinvoice.h"
 #include "pos_fixture.h"
+#include "platform/text/literals.h"
 
 namespace sp::pos::test {
 namespace {
 
 using db::Decimal;
-QString u(const char* s) { return QString::fromUtf8(s); }
+using sp::text::U;
 
 class LayoutsTest : public PosFixture {
  protected:
@@ -26,11 +27,11 @@ class LayoutsTest : public PosFixture {
                     {"final3", "00000100"}, {"brecpmoth", "11305"}, {"erecpmoth", "11306"}});
     add("outp", {{"tradeno", "B001"}, {"tradedate", QDate(2024, 5, 20)}, {"recpno", "KM58203746"},
                  {"ctmno", "C1"}, {"salesno", "S1"}, {"taxmark", 1}, {"idno", "12345678"},
-                 {"addresss", u("台北市中山路1號")}, {"amount", QVariant::fromValue(Decimal(1200))},
+                 {"addresss", U("台北市中山路1號")}, {"amount", QVariant::fromValue(Decimal(1200))},
                  {"tax", QVariant::fromValue(Decimal(60))}});
-    add("ctm", {{"ctmno", "C1"}, {"ctmname", u("好客商行")}, {"idno", "12345678"}});
-    add("sales", {{"salesno", "S1"}, {"salesname", u("王小明")}});
-    addGoods("G1", u("紅茶"), "30");
+    add("ctm", {{"ctmno", "C1"}, {"ctmname", U("好客商行")}, {"idno", "12345678"}});
+    add("sales", {{"salesno", "S1"}, {"salesname", U("王小明")}});
+    addGoods("G1", U("紅茶"), "30");
     for (int i = 1; i <= 9; ++i)
       add("opitem", {{"tradeno", "B001"}, {"line_no", i}, {"pkno", i}, {"goodno", "G1"},
                      {"saleprice", QVariant::fromValue(Decimal(10))},
@@ -83,14 +84,14 @@ TEST_P(LayoutsTest, StandardInvoiceLayoutsPrintTheBill) {
     ASSERT_EQ(r.files.size(), 1);
     const QString text = read(r.files.first());
     for (const QString& want :
-         {QStringLiteral("KM582037465"), u("好客商行"), QStringLiteral("12345678"), u("台北市中山路1號"), u("紅茶"),
-          u("中華民國 113 年 5 月 20 日"), u("銷售額合計:1,200"), u("營業稅:60"), u("總計:1,260"),
-          u("零仟零佰零拾零萬壹仟貳佰陸拾零元整"), u("壹仟貳佰陸拾圓整"), u("----- 以下空白 -----"),
+         {QStringLiteral("KM582037465"), U("好客商行"), QStringLiteral("12345678"), U("台北市中山路1號"), U("紅茶"),
+          U("中華民國 113 年 5 月 20 日"), U("銷售額合計:1,200"), U("營業稅:60"), U("總計:1,260"),
+          U("零仟零佰零拾零萬壹仟貳佰陸拾零元整"), U("壹仟貳佰陸拾圓整"), U("----- 以下空白 -----"),
           QStringLiteral("%1/%1").arg(f.pages)})
       EXPECT_TRUE(text.contains(want)) << f.recpform << " " << want.toStdString() << "\n" << text.toStdString();
     // The totals print once, on the last page.
-    EXPECT_EQ(text.count(u("總計:1,260")), 1) << f.recpform;
-    EXPECT_EQ(text.count(u("(接下頁)")), f.pages - 1) << f.recpform;
+    EXPECT_EQ(text.count(U("總計:1,260")), 1) << f.recpform;
+    EXPECT_EQ(text.count(U("(接下頁)")), f.pages - 1) << f.recpform;
   }
 }
 
@@ -104,10 +105,10 @@ TEST_P(LayoutsTest, InvoicePrinterLayoutPrintsTheBill) {
   int pages = 0;
   const QString text = printed(call, QString::fromLatin1(InvoiceTicket::kReportLayout), &pages);
   EXPECT_EQ(pages, 2);
-  for (const QString& want : {QStringLiteral("KM58203746"), u("日期:113.05.20"), QStringLiteral("12345678"), u("紅茶"), u("總計:1,260"),
-                              u("壹仟貳佰陸拾圓整"), QStringLiteral("1/2"), QStringLiteral("2/2"), QStringLiteral("750")})
+  for (const QString& want : {QStringLiteral("KM58203746"), U("日期:113.05.20"), QStringLiteral("12345678"), U("紅茶"), U("總計:1,260"),
+                              U("壹仟貳佰陸拾圓整"), QStringLiteral("1/2"), QStringLiteral("2/2"), QStringLiteral("750")})
     EXPECT_TRUE(text.contains(want)) << want.toStdString() << "\n" << text.toStdString();
-  EXPECT_EQ(text.count(u("總計:1,260")), 1);
+  EXPECT_EQ(text.count(U("總計:1,260")), 1);
 }
 
 TEST_P(LayoutsTest, SalesSlipLayoutPrintsTheBill) {
@@ -121,8 +122,8 @@ TEST_P(LayoutsTest, SalesSlipLayoutPrintsTheBill) {
   int pages = 0;
   const QString text = printed(call, QString::fromLatin1(kSlipLayout), &pages);
   EXPECT_EQ(pages, 1);
-  for (const QString& want : {QStringLiteral("B001"), u("好客商行"), QStringLiteral("KM58203746"), u("王小明"), u("紅茶"),
-                              u(kSlipBlankMark), u("合計:1,260"), u("壹仟貳佰陸拾圓整"), QStringLiteral("1/1")})
+  for (const QString& want : {QStringLiteral("B001"), U("好客商行"), QStringLiteral("KM58203746"), U("王小明"), U("紅茶"),
+                              U(kSlipBlankMark), U("合計:1,260"), U("壹仟貳佰陸拾圓整"), QStringLiteral("1/1")})
     EXPECT_TRUE(text.contains(want)) << want.toStdString() << "\n" << text.toStdString();
 }
 

@@ -5,8 +5,8 @@
 #include "forms/framework/pickers.h"
 #include "frame/workspace.h"
 #include "platform/text/big5.h"
-#include "pos/linekeys.h"
-#include "pos/orderlinesmodel.h"
+#include "pos/rules/linekeys.h"
+#include "pos/widgets/orderlinesmodel.h"
 #include "pos_fixture.h"
 
 namespace sp::pos::test {

@@ -1,7 +1,7 @@
 // New: the defaults of a new bill, the peeked bill number and the billing month.
 #include "pos_fixture.h"
 
-#include "pos/newbill.h"
+#include "pos/rules/newbill.h"
 
 namespace sp::pos::test {
 

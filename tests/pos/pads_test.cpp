@@ -11,10 +11,10 @@
 
 #include "forms/framework/buttons.h"
 #include "forms/framework/pickers.h"
-#include "pos/flavourpad.h"
-#include "pos/packagepad.h"
-#include "pos/padspart.h"
-#include "pos/tastepanel.h"
+#include "pos/widgets/flavourpad.h"
+#include "pos/widgets/packagepad.h"
+#include "pos/parts/padspart.h"
+#include "pos/widgets/tastepanel.h"
 #include "platform/text/big5.h"
 
 namespace sp::pos::test {

@@ -1,12 +1,13 @@
 // The payment panel's rules without a window: the pay modes over the keypad, the change, the
 // pole display's payment lines, refusals of amounts too wide, the customer look-up, the cancel
 // key's reset and the service charge.
-#include "pos/paymodes.h"
+#include "pos/rules/paymodes.h"
 
 #include "frame/settingscatalog.h"
 #include "platform/text/big5.h"
-#include "pos/entrymodes.h"
+#include "pos/rules/entrymodes.h"
 #include "pos_fixture.h"
+#include "platform/text/literals.h"
 
 namespace sp::pos::test {
 
@@ -14,7 +15,7 @@ namespace st = frame::setting;
 
 namespace {
 
-QString u(const char* s) { return QString::fromUtf8(s); }
+using sp::text::U;
 Decimal dec(const char* s) { return Decimal::fromString(QString::fromLatin1(s)); }
 QString msg(const char* s) { return QString::fromUtf8(s).mid(1).trimmed(); }
 
@@ -28,7 +29,7 @@ class PayModesTest : public BillFixture {
     head_->setValue(QStringLiteral("tradedate"), QVariant(QDate(2024, 4, 26)));
     head_->setValue(QStringLiteral("imaxno"), 0);
     bill_->setDecimals({0, 0, 0});
-    bill_->setTaxKind(u(kTriplicate));
+    bill_->setTaxKind(U(kTriplicate));
     st::put(st::poledisp, '1');
     PayModes::Hooks h;
     h.pole = [this](const QString& a, const QString& b) { pole.append({a, b}); };
@@ -182,7 +183,7 @@ TEST_P(PayModesTest, PayModesTable) {
       EXPECT_EQ(text(c.field), QString::fromLatin1(c.value));
     else
       EXPECT_EQ(bill_->num(field), dec(c.value));
-    EXPECT_EQ(modes_->mode(), u(c.mode));
+    EXPECT_EQ(modes_->mode(), U(c.mode));
     // A value taken empties the input line.
     if (!c.mode[0]) EXPECT_EQ(modes_->input(), QString::fromLatin1(c.input));
     EXPECT_EQ(pole.size(), c.poleSends);
@@ -219,15 +220,15 @@ TEST_P(PayModesTest, KeypadLinesAndPoleText) {
   bill_->setField(QStringLiteral("cashpay"), dec("200"));
   bill_->setField(QStringLiteral("crdpay"), dec("100"));
   const PoleLines p = modes_->paymentLines();
-  EXPECT_EQ(p.line1, u("應收總計:") + QString(15, QLatin1Char(' ')) + QStringLiteral("289.00"));
-  EXPECT_EQ(p.line2, u("收款:") + QStringLiteral("    300.00") + u("找零:") + QStringLiteral("     11.00"));
+  EXPECT_EQ(p.line1, U("應收總計:") + QString(15, QLatin1Char(' ')) + QStringLiteral("289.00"));
+  EXPECT_EQ(p.line2, U("收款:") + QStringLiteral("    300.00") + U("找零:") + QStringLiteral("     11.00"));
   EXPECT_EQ(text::big5Width(p.line1), 30);
   EXPECT_EQ(text::big5Width(p.line2), 30);
   // Figures too wide for their room take it from the label, cut between characters.
   bill_->setField(QStringLiteral("cashpay"), dec("999999999.99"));
   bill_->setField(QStringLiteral("crdpay"), dec("999999999.99"));
   const PoleLines wide = modes_->paymentLines();
-  EXPECT_EQ(wide.line2, u("收") + QStringLiteral("1999999999.98") + u("找") + QStringLiteral("1999999710.98"));
+  EXPECT_EQ(wide.line2, U("收") + QStringLiteral("1999999999.98") + U("找") + QStringLiteral("1999999710.98"));
   EXPECT_EQ(text::big5Width(wide.line2), 30);
   // Short pay shows a negative change; nothing is sent with the display off.
   bill_->setField(QStringLiteral("cashpay"), dec("200"));
@@ -241,7 +242,7 @@ TEST_P(PayModesTest, KeypadLinesAndPoleText) {
 
 TEST_P(PayModesTest, CustomerLookUp) {
   add("ctm", {{"ctmno", QStringLiteral("C001")},
-              {"ctmname", u("大同商行")},
+              {"ctmname", U("大同商行")},
               {"idno", QStringLiteral("12345678")},
               {"debtday", 25}});
   line("A001", "500");
@@ -249,7 +250,7 @@ TEST_P(PayModesTest, CustomerLookUp) {
   const Decimal total = num("tamount");
 
   modes_->press(PayField::Customer);
-  EXPECT_EQ(modes_->mode(), u(kModePayCustomer));
+  EXPECT_EQ(modes_->mode(), U(kModePayCustomer));
   keys("9");  // no such customer
   modes_->enter();
   EXPECT_EQ(shown, QStringList{msg("S 無此客戶代號,請重新輸入")});
@@ -271,7 +272,7 @@ TEST_P(PayModesTest, CustomerLookUp) {
   EXPECT_EQ(text("ctmno"), QStringLiteral("C001"));
   EXPECT_EQ(text("idno"), QStringLiteral("12345678"));
   EXPECT_EQ(text("monthsec"), EntryModes::getmonthsec(QDate(2024, 4, 26), 25, st::flag(st::datemode)));
-  EXPECT_EQ(bill_->taxKind(), u(kTriplicate));
+  EXPECT_EQ(bill_->taxKind(), U(kTriplicate));
   EXPECT_EQ(num("tamount"), total);
 }
 
@@ -331,10 +332,10 @@ TEST_P(PayModesTest, ServiceChargeAndCancel) {
   EXPECT_EQ(num("prepay"), Decimal(20));
   EXPECT_EQ(num("cardtype"), Decimal(2));
   EXPECT_EQ(modes_->serviceCharge(), Decimal(0));
-  EXPECT_EQ(modes_->mode(), u(kModeCheque));
+  EXPECT_EQ(modes_->mode(), U(kModeCheque));
   ASSERT_EQ(pole.size(), 1);
   EXPECT_EQ(pole[0].first, QString());
-  EXPECT_EQ(pole[0].second, u("小計:") + QString(22, QLatin1Char(' ')) + QStringLiteral("263"));
+  EXPECT_EQ(pole[0].second, U("小計:") + QString(22, QLatin1Char(' ')) + QStringLiteral("263"));
   // The voucher still counts at the next checkout.
   EXPECT_EQ(modes_->change(), Decimal(60 - 263));
 }

@@ -1,7 +1,7 @@
 // The payment panel on the open ordering screen, driven by its keys and boxes: opening over the
 // hidden tiles, keypad amounts into the boxes and the pole display, the other keys, the points
 // key by the picker registry, 確認 through its hook and 取消 back to ordering.
-#include "pos/paypanel.h"
+#include "pos/widgets/paypanel.h"
 
 #include <QLineEdit>
 #include <QRadioButton>
@@ -9,9 +9,10 @@
 #include "forms/framework/goodstile.h"
 #include "forms/framework/pickers.h"
 #include "frame/settingscatalog.h"
-#include "pos/entrymodes.h"
-#include "pos/paypart.h"
+#include "pos/rules/entrymodes.h"
+#include "pos/parts/paypart.h"
 #include "pos_fixture.h"
+#include "platform/text/literals.h"
 
 namespace sp::pos::test {
 
@@ -19,7 +20,7 @@ namespace st = frame::setting;
 
 namespace {
 
-QString u(const char* s) { return QString::fromUtf8(s); }
+using sp::text::U;
 
 }  // namespace
 
@@ -39,8 +40,8 @@ TEST_P(PayPanelTest, ACashierPaysSplitsCancelsAndConfirms) {
   st::put(st::poledisp, '1');
   st::put(st::svcgoodno, QStringLiteral("SVC"));
   st::put(st::svcrate, Decimal(10));
-  addGoods(QStringLiteral("A001"), u("排骨飯"), QStringLiteral("250"));
-  addGoods(QStringLiteral("SVC"), u("服務費"), QStringLiteral("0"));
+  addGoods(QStringLiteral("A001"), U("排骨飯"), QStringLiteral("250"));
+  addGoods(QStringLiteral("SVC"), U("服務費"), QStringLiteral("0"));
   OrderingScreen* s = openScreen();
   ASSERT_TRUE(s);
   s->activateWindow();
@@ -52,7 +53,7 @@ TEST_P(PayPanelTest, ACashierPaysSplitsCancelsAndConfirms) {
   // The points window is not there: its key shows disabled.
   PayPanel* p = payPanel(*s);
   ASSERT_TRUE(p);
-  EXPECT_EQ(p->objectName(), u("pospay"));
+  EXPECT_EQ(p->objectName(), U("pospay"));
   EXPECT_FALSE(p->isVisible());
 
   // The checkout key's steps: the service line, then the panel over the hidden tiles.
@@ -61,13 +62,13 @@ TEST_P(PayPanelTest, ACashierPaysSplitsCancelsAndConfirms) {
   s->services().payPanel();
   ASSERT_TRUE(p->isVisible());
   EXPECT_FALSE(s->tile(1)->isVisible());
-  EXPECT_TRUE(p->payKey(u("點數精靈"))->isEnabled());  // getwzpoint is registered
-  EXPECT_TRUE(p->payKey(u("確認"))->isEnabled());  // the checkout confirms through it
+  EXPECT_TRUE(p->payKey(U("點數精靈"))->isEnabled());  // getwzpoint is registered
+  EXPECT_TRUE(p->payKey(U("確認"))->isEnabled());  // the checkout confirms through it
   EXPECT_EQ(p->inputLine()->text(), QString(30, QLatin1Char(' ')));
-  EXPECT_EQ(p->shown(u("應收總計"))->text(), QStringLiteral("289"));
-  EXPECT_EQ(p->shown(u("稅　　金"))->text(), QStringLiteral("14"));
-  EXPECT_EQ(named<QLineEdit>(p, u("服務費用"))->text(), QStringLiteral("25"));
-  EXPECT_EQ(p->shown(u("稅別"))->text(), u(kTriplicate));
+  EXPECT_EQ(p->shown(U("應收總計"))->text(), QStringLiteral("289"));
+  EXPECT_EQ(p->shown(U("稅　　金"))->text(), QStringLiteral("14"));
+  EXPECT_EQ(named<QLineEdit>(p, U("服務費用"))->text(), QStringLiteral("25"));
+  EXPECT_EQ(p->shown(U("稅別"))->text(), U(kTriplicate));
 
   // Keys 1, 2, 00 and the cash box: cash 1200, the change and the display at once.
   keys(p, "1 2 00");
@@ -75,27 +76,27 @@ TEST_P(PayPanelTest, ACashierPaysSplitsCancelsAndConfirms) {
   pole.clear();
   p->box(PayField::Cash)->setFocus(Qt::MouseFocusReason);
   EXPECT_EQ(s->bill().num(QStringLiteral("cashpay")), Decimal(1200));
-  EXPECT_EQ(p->shown(u("找零金額"))->text(), QStringLiteral("911"));
+  EXPECT_EQ(p->shown(U("找零金額"))->text(), QStringLiteral("911"));
   EXPECT_EQ(p->box(PayField::Cash)->text(), QStringLiteral("1200"));
   EXPECT_TRUE(p->inputLine()->hasFocus());
   EXPECT_EQ(p->inputLine()->text(), QString());
   EXPECT_EQ(p->modeLine()->text(), QString());
   ASSERT_EQ(pole.size(), 2);
-  EXPECT_TRUE(pole[0].startsWith(u("應收總計:")) && pole[0].endsWith(QStringLiteral(" 289")));
-  EXPECT_EQ(pole[1], u("收款:") + QStringLiteral("      1200") + u("找零:") + QStringLiteral("       911"));
+  EXPECT_TRUE(pole[0].startsWith(U("應收總計:")) && pole[0].endsWith(QStringLiteral(" 289")));
+  EXPECT_EQ(pole[1], U("收款:") + QStringLiteral("      1200") + U("找零:") + QStringLiteral("       911"));
 
   // An empty voucher box touched keeps the focus and sets the mode; a number typed into it
   // with a keyboard counts once the box is left.
   QLineEdit* voucher = p->box(PayField::Voucher);
   voucher->setFocus(Qt::MouseFocusReason);
   EXPECT_TRUE(voucher->hasFocus());
-  EXPECT_EQ(p->modeLine()->text(), u(kModeVoucher));
+  EXPECT_EQ(p->modeLine()->text(), U(kModeVoucher));
   voucher->selectAll();
   QTest::keyClicks(voucher, QStringLiteral("100"));
   keys(p, "5");  // the keypad takes the focus back: the box is left
   EXPECT_EQ(s->bill().num(QStringLiteral("billpay")), Decimal(100));
   EXPECT_EQ(s->bill().num(QStringLiteral("retcash")), Decimal(1011));
-  press(p, u("清除"));
+  press(p, U("清除"));
   // The keyboard's Enter in a box takes what was typed and goes back to the input line.
   QLineEdit* card = p->box(PayField::Card);
   card->setFocus(Qt::MouseFocusReason);
@@ -104,31 +105,31 @@ TEST_P(PayPanelTest, ACashierPaysSplitsCancelsAndConfirms) {
   QTest::keyClick(card, Qt::Key_Return);
   EXPECT_EQ(s->bill().num(QStringLiteral("crdpay")), Decimal(89));
   EXPECT_TRUE(p->inputLine()->hasFocus());
-  press(p, u("清除"));
+  press(p, U("清除"));
 
   // Too wide for the field: refused, the cash kept.
   shown.clear();
   keys(p, "1 000 000 000");
-  press(p, u("現金"));
-  EXPECT_EQ(shown, QStringList{u(kMsgAmountTooWide).mid(1).trimmed()});
+  press(p, U("現金"));
+  EXPECT_EQ(shown, QStringList{U(kMsgAmountTooWide).mid(1).trimmed()});
   EXPECT_EQ(s->bill().num(QStringLiteral("cashpay")), Decimal(1200));
-  press(p, u("清除"));
+  press(p, U("清除"));
 
   // Card type, card number by its key, tax ID, no-invoice.
-  named<QRadioButton>(p, u("JCB"))->click();
+  named<QRadioButton>(p, U("JCB"))->click();
   EXPECT_EQ(s->bill().num(QStringLiteral("cardtype")), Decimal(3));
   keys(p, "4 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1");
-  press(p, u("卡號"));
+  press(p, U("卡號"));
   EXPECT_EQ(s->bill().text(QStringLiteral("crdno")).trimmed(), QStringLiteral("4111111111111111"));
-  press(p, u("不列發票"));
-  EXPECT_EQ(s->entryMode(), u(kModeNoInvoice));
+  press(p, U("不列發票"));
+  EXPECT_EQ(s->entryMode(), U(kModeNoInvoice));
 
   // Cancel: the service line goes, cash, card and card number reset, the voucher stays.
-  press(p, u("取消"));
+  press(p, U("取消"));
   EXPECT_FALSE(p->isVisible());
   EXPECT_TRUE(s->tile(1)->isVisible());
   EXPECT_EQ(p->pos(), s->panelPlace());
-  EXPECT_EQ(s->entryMode(), u(kModeAdd));
+  EXPECT_EQ(s->entryMode(), U(kModeAdd));
   EXPECT_EQ(s->bill().lineCount(), 1);
   EXPECT_EQ(s->bill().num(QStringLiteral("tamount")), Decimal(263));
   EXPECT_EQ(s->bill().num(QStringLiteral("cashpay")), Decimal(0));
@@ -153,14 +154,14 @@ TEST_P(PayPanelTest, ACashierPaysSplitsCancelsAndConfirms) {
   });
   s->services().payPanel();
   ASSERT_TRUE(p->isVisible());
-  press(p, u("點數精靈"));
+  press(p, U("點數精靈"));
   EXPECT_EQ(asked.toString(), s->bill().text(QStringLiteral("ctmno")));  // the default customer's too
   ASSERT_EQ(extra.size(), 2);
   EXPECT_EQ(extra[0].value<Decimal>(), Decimal(263));
-  press(p, u("確認"));  // refused: the panel stays
+  press(p, U("確認"));  // refused: the panel stays
   EXPECT_TRUE(p->isVisible());
   closes = true;
-  press(p, u("確認"));
+  press(p, U("確認"));
   EXPECT_EQ(confirms, 2);
   EXPECT_FALSE(p->isVisible());
   EXPECT_TRUE(s->tile(30)->isVisible());

@@ -4,10 +4,10 @@
 #include <QPlainTextEdit>
 
 #include "frame/counters.h"
-#include "pos/fixtures.h"
-#include "pos/pointsformula.h"
-#include "pos/snoset.h"
-#include "pos/wzpointwindow.h"
+#include "pos/parts/fixtures.h"
+#include "pos/rules/pointsformula.h"
+#include "pos/widgets/snosetwindow.h"
+#include "pos/widgets/wzpointwindow.h"
 #include "pos_fixture.h"
 
 namespace sp::pos::test {

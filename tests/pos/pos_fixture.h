@@ -29,7 +29,7 @@
 #include "platform/db/cursor.h"
 #include "platform/db/database.h"
 #include "frame/workspace.h"
-#include "pos/bill.h"
+#include "pos/rules/bill.h"
 #include "pos/orderingscreen.h"
 #include "pos/pos.h"
 #include "schema/ga_builder.h"

@@ -1,18 +1,19 @@
 // The quantity and price panel and the entry-mode keys on the open ordering screen: keypad
 // entry into the panel, 確定 and 取消, the rights, and the keys that switch modes.
-#include "pos/qtypanel.h"
+#include "pos/widgets/qtypanel.h"
 
 #include <QTableView>
 
 #include "platform/text/big5.h"
-#include "pos/entrymodes.h"
+#include "pos/rules/entrymodes.h"
 #include "pos_fixture.h"
+#include "platform/text/literals.h"
 
 namespace sp::pos::test {
 
 namespace {
 
-QString u(const char* s) { return QString::fromUtf8(s); }
+using sp::text::U;
 Decimal dec(const char* s) { return Decimal::fromString(QString::fromLatin1(s)); }
 // A message as shown, without its kind letter.
 QString msg(const char* s) { return QString::fromUtf8(s).mid(1).trimmed(); }
@@ -63,33 +64,33 @@ class QtyPanelTest : public PosFixture {
 
 TEST_P(QtyPanelTest, KeypadSetsQuantityThenPriceAndOkWritesTheLine) {
   frame::setting::put(frame::setting::poledisp, '1');
-  goods(QStringLiteral("A"), u("雞腿飯"), QStringLiteral("100"));
-  goods(QStringLiteral("B"), u("紅茶"), QStringLiteral("30"));
+  goods(QStringLiteral("A"), U("雞腿飯"), QStringLiteral("100"));
+  goods(QStringLiteral("B"), U("紅茶"), QStringLiteral("30"));
   OrderingScreen* s = open();
   ASSERT_TRUE(s);
   lines(s, {{"A", "100"}, {"B", "30"}});  // numbered 1 and 3
-  press(s, u("數量單價"));
+  press(s, U("數量單價"));
   QtySetPanel* p = panel(s);
   ASSERT_TRUE(p && p->isVisible());
-  EXPECT_EQ(s->entryMode(), u(kModeQty));
+  EXPECT_EQ(s->entryMode(), U(kModeQty));
   EXPECT_EQ(p->quantityBox()->text(), QStringLiteral("1"));
   EXPECT_EQ(p->priceBox()->text(), QStringLiteral("30"));
-  EXPECT_EQ(named<QLineEdit>(p, QStringLiteral("qtyline"))->text(), u("紅茶  X 1"));
+  EXPECT_EQ(named<QLineEdit>(p, QStringLiteral("qtyline"))->text(), U("紅茶  X 1"));
 
   keys(s, "2");
   EXPECT_EQ(p->keypadBox()->text(), QStringLiteral("2"));
   EXPECT_TRUE(s->inputText().isEmpty()) << "the keypad types into the panel";
-  press(s, u("確認"));
+  press(s, U("確認"));
   EXPECT_EQ(p->quantityBox()->text(), QStringLiteral("2"));
-  EXPECT_EQ(s->entryMode(), u(kModePrice));
+  EXPECT_EQ(s->entryMode(), U(kModePrice));
   keys(s, "35");
-  press(s, u("確認"));
+  press(s, U("確認"));
   EXPECT_EQ(p->priceBox()->text(), QStringLiteral("35"));
   EXPECT_EQ(p->totalBox()->text(), QStringLiteral("70"));
-  EXPECT_EQ(s->entryMode(), u(kModeAdd));
+  EXPECT_EQ(s->entryMode(), U(kModeAdd));
   EXPECT_TRUE(p->keypadBox()->text().isEmpty());
 
-  press(p, u("確定"));
+  press(p, U("確定"));
   EXPECT_FALSE(p->isVisible());
   EXPECT_EQ(s->bill().currentRow(), 1);
   EXPECT_EQ(field(s, 1, "tradeqty"), Decimal(2));
@@ -100,7 +101,7 @@ TEST_P(QtyPanelTest, KeypadSetsQuantityThenPriceAndOkWritesTheLine) {
   EXPECT_EQ(s->boxText(QStringLiteral("Stextbox3")), QStringLiteral("179"));  // 三聯: 5% of 170 is 8.5
   EXPECT_EQ(s->boxText(QStringLiteral("Stextbox9")), QStringLiteral("3"));
   ASSERT_EQ(pole.size(), 2);
-  EXPECT_EQ(text::toBig5(pole[0]), text::toBig5(u("紅茶")) + QByteArray(12, ' ') + "X    2      70");
+  EXPECT_EQ(text::toBig5(pole[0]), text::toBig5(U("紅茶")) + QByteArray(12, ' ') + "X    2      70");
   EXPECT_TRUE(pole[1].endsWith(QStringLiteral(" 179")));
 }
 
@@ -115,13 +116,13 @@ TEST_P(QtyPanelTest, OkTakesTheTypedNumberOrKeepsTheBox) {
   };
   // "0" or nothing typed keeps a box that is not 0; a box of 0 takes what was typed.
   for (const Case& c : {Case{"0", "4", "4"}, Case{"", "4", "4"}, Case{"3", "4", "3"}, Case{"0", "0", "0"}}) {
-    press(s, u("數量單價"));
+    press(s, U("數量單價"));
     QtySetPanel* p = panel(s);
     p->quantityBox()->setText(QString::fromLatin1(c.box));
     keys(s, c.typed);
-    press(p, u("確定"));
+    press(p, U("確定"));
     EXPECT_EQ(field(s, 0, "tradeqty"), dec(c.qty)) << c.typed << "/" << c.box;
-    EXPECT_EQ(s->entryMode(), u(kModeAdd));
+    EXPECT_EQ(s->entryMode(), U(kModeAdd));
   }
 }
 
@@ -130,24 +131,24 @@ TEST_P(QtyPanelTest, AnAmountPastTheLineIsRefusedAndThePanelKept) {
   OrderingScreen* s = open();
   ASSERT_TRUE(s);
   lines(s, {{"A", "100"}});
-  press(s, u("數量單價"));
+  press(s, U("數量單價"));
   QtySetPanel* p = panel(s);
   ASSERT_TRUE(p && p->isVisible());
   keys(s, "99999999999999999999");
-  press(s, u("確認"));
+  press(s, U("確認"));
   keys(s, "99999999999999999999");
-  press(s, u("確認"));
+  press(s, U("確認"));
   EXPECT_EQ(p->priceBox()->text(), QStringLiteral("99999999999999999999"));
   EXPECT_TRUE(p->totalBox()->text().isEmpty());  // the product does not fit: no total shown
   shown.clear();
-  press(p, u("確定"));
+  press(p, U("確定"));
   EXPECT_EQ(shown, QStringList{msg("S 金額超過允許範圍,請重新輸入")});
   EXPECT_TRUE(p->isVisible());
   EXPECT_EQ(field(s, 0, "tradeqty"), Decimal(1));
   EXPECT_EQ(field(s, 0, "saleprice"), Decimal(100));
   p->quantityBox()->setText(QStringLiteral("2"));
   p->priceBox()->setText(QStringLiteral("35"));
-  press(p, u("確定"));
+  press(p, U("確定"));
   EXPECT_FALSE(p->isVisible());
   EXPECT_EQ(field(s, 0, "tradeqty"), Decimal(2));
   EXPECT_EQ(field(s, 0, "saleprice"), Decimal(35));
@@ -158,23 +159,23 @@ TEST_P(QtyPanelTest, CancelRenumbersWithoutWritingAndTheGridClosesIt) {
   ASSERT_TRUE(s);
   lines(s, {{"A", "100"}, {"B", "30"}}, 3);  // numbered 3 and 5
   s->bill().setCurrentRow(0);
-  press(s, u("數量單價"));
+  press(s, U("數量單價"));
   QtySetPanel* p = panel(s);
   p->quantityBox()->setText(QStringLiteral("9"));
-  press(p, u("取消"));
+  press(p, U("取消"));
   EXPECT_FALSE(p->isVisible());
-  EXPECT_EQ(s->entryMode(), u(kModeAdd));
+  EXPECT_EQ(s->entryMode(), U(kModeAdd));
   EXPECT_EQ(field(s, 0, "tradeqty"), Decimal(1));
   EXPECT_EQ(field(s, 0, "line_no"), Decimal(1));
   EXPECT_EQ(field(s, 1, "line_no"), Decimal(2));
 
-  press(s, u("數量單價"));
+  press(s, U("數量單價"));
   ASSERT_TRUE(p->isVisible());
   p->quantityBox()->setText(QStringLiteral("9"));
   QFocusEvent in(QEvent::FocusIn, Qt::MouseFocusReason);
   QApplication::sendEvent(s->grid(), &in);
   EXPECT_FALSE(p->isVisible());
-  EXPECT_EQ(s->entryMode(), u(kModeAdd));
+  EXPECT_EQ(s->entryMode(), U(kModeAdd));
   EXPECT_EQ(field(s, 1, "tradeqty"), Decimal(1));
   keys(s, "7");
   EXPECT_EQ(s->inputText(), QStringLiteral("7")) << "the keypad is back on the input box";
@@ -194,17 +195,17 @@ TEST_P(QtyPanelTest, Rights) {
     OrderingScreen* s = open();
     ASSERT_TRUE(s);
     lines(s, {{"A", "100"}});
-    press(s, u("數量單價"));
+    press(s, U("數量單價"));
     EXPECT_FALSE(panel(s)->isVisible());
     EXPECT_TRUE(shown.contains(msg("W無修改權限,請洽系統管理員!")));
     // The allowance needs the price right as well.
     shown.clear();
-    s->setEntryMode(u(kModeAllow));
+    s->setEntryMode(U(kModeAllow));
     keys(s, "5");
-    press(s, u("確認"));
+    press(s, U("確認"));
     EXPECT_TRUE(shown.contains(msg("W無修改權限,請洽系統管理員!")));
     EXPECT_EQ(field(s, 0, "saleprice"), Decimal(100));
-    EXPECT_EQ(s->entryMode(), u(kModeAdd));
+    EXPECT_EQ(s->entryMode(), U(kModeAdd));
     s->release();
   }
   // The price right alone: the quantity takes no typing and the keypad goes to the price.
@@ -212,15 +213,15 @@ TEST_P(QtyPanelTest, Rights) {
   OrderingScreen* s = open();
   ASSERT_TRUE(s);
   lines(s, {{"A", "100"}});
-  press(s, u("數量單價"));
+  press(s, U("數量單價"));
   QtySetPanel* p = panel(s);
   ASSERT_TRUE(p->isVisible());
   EXPECT_TRUE(p->quantityBox()->isReadOnly());
   EXPECT_FALSE(p->priceBox()->isReadOnly());
-  EXPECT_EQ(s->entryMode(), u(kModePrice));
+  EXPECT_EQ(s->entryMode(), U(kModePrice));
   keys(s, "80");
-  press(s, u("確認"));
-  press(p, u("確定"));
+  press(s, U("確認"));
+  press(p, U("確定"));
   EXPECT_EQ(field(s, 0, "saleprice"), Decimal(80));
   EXPECT_EQ(field(s, 0, "tradeqty"), Decimal(1));
 }
@@ -230,25 +231,25 @@ TEST_P(QtyPanelTest, ModeKeysAndTheInputBox) {
   OrderingScreen* s = open();
   ASSERT_TRUE(s);
   for (const char* caption : {"修改統編", "機號調整", "數量單價"}) {
-    auto* k = named<QPushButton>(s, u(caption));
+    auto* k = named<QPushButton>(s, U(caption));
     ASSERT_TRUE(k);
     EXPECT_EQ(k->focusPolicy(), Qt::NoFocus);
   }
   keys(s, "12345678");
-  press(s, u("修改統編"));  // the typed text stays for the new mode
-  EXPECT_EQ(s->entryMode(), u(kModeTaxId));
-  press(s, u("確認"));
+  press(s, U("修改統編"));  // the typed text stays for the new mode
+  EXPECT_EQ(s->entryMode(), U(kModeTaxId));
+  press(s, U("確認"));
   EXPECT_EQ(s->bill().text(QStringLiteral("idno")).trimmed(), QStringLiteral("12345678"));
-  EXPECT_EQ(s->entryMode(), u(kModeAdd));
+  EXPECT_EQ(s->entryMode(), U(kModeAdd));
   EXPECT_TRUE(s->inputText().isEmpty());
 
-  press(s, u("機號調整"));
-  press(s, u("確認"));  // nothing typed: the mode stays
-  EXPECT_EQ(s->entryMode(), u(kModeMachine));
+  press(s, U("機號調整"));
+  press(s, U("確認"));  // nothing typed: the mode stays
+  EXPECT_EQ(s->entryMode(), U(kModeMachine));
   scan(s, QStringLiteral("M2"));  // the keyboard's Enter leaves the box
   EXPECT_EQ(s->bill().text(QStringLiteral("machno")).trimmed(), QStringLiteral("M2"));
   EXPECT_EQ(s->boxText(QStringLiteral("Getkey8")), QStringLiteral("M2"));
-  EXPECT_EQ(s->entryMode(), u(kModeAdd));
+  EXPECT_EQ(s->entryMode(), U(kModeAdd));
   EXPECT_FALSE(shown.contains(msg("S 機號不存在,請先建立機號(庫別)基本資料")));
 }
 

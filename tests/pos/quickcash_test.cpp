@@ -3,8 +3,8 @@
 #include "pos_fixture.h"
 
 #include "forms/framework/goodstile.h"
-#include "pos/checkoutflow.h"
-#include "pos/quickcash.h"
+#include "pos/parts/checkoutflow.h"
+#include "pos/widgets/quickcash.h"
 
 namespace sp::pos::test {
 

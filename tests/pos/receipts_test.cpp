@@ -9,7 +9,7 @@
 #include <mutex>
 #include <optional>
 
-#include "pos/receipts.h"
+#include "pos/rules/receipts.h"
 
 namespace sp::pos::test {
 

@@ -11,8 +11,8 @@
 #include <QTimer>
 #include <functional>
 
-#include "pos/orderlinesmodel.h"
-#include "pos/screensetup.h"
+#include "pos/widgets/orderlinesmodel.h"
+#include "pos/rules/screensetup.h"
 
 namespace sp::pos::test {
 

@@ -6,8 +6,9 @@
 
 #include "invoice/invoicenumbers.h"
 #include "platform/report/value.h"
-#include "pos/standardinvoice.h"
+#include "pos/rules/standardinvoice.h"
 #include "pos_fixture.h"
+#include "platform/text/literals.h"
 
 using namespace sp;
 using sp::pos::StandardInvoice;
@@ -15,7 +16,7 @@ using sp::pos::test::PosFixture;
 
 namespace {
 
-QString u(const char* s) { return QString::fromUtf8(s); }
+using sp::text::U;
 db::Decimal dec(const char* s) { return db::Decimal::fromString(QString::fromLatin1(s)); }
 QString v(const pos::InvoiceContent& c, const char* name) { return c.values.get(QLatin1String(name)).toString(); }
 
@@ -39,9 +40,9 @@ TEST(StandardInvoiceRules, LayoutsFillingAndCapitals) {
   } fills[] = {{9, 8, 7}, {8, 8, 0}, {0, 8, 0}, {1, 6, 5}, {21, 20, 19}, {16, 8, 0}};
   for (const auto& c : fills) EXPECT_EQ(StandardInvoice::fillRows(c.lines, c.perPage), c.fill) << c.lines;
 
-  EXPECT_EQ(StandardInvoice::singleCapitals(dec("123456789")).join(""), u("貳參肆伍陸柒捌玖"));
-  EXPECT_EQ(StandardInvoice::singleCapitals(dec("12.6")).join(""), u("零零零零零零壹參"));
-  EXPECT_EQ(StandardInvoice::singleCapitals(dec("0")).join(""), u("零零零零零零零零"));
+  EXPECT_EQ(StandardInvoice::singleCapitals(dec("123456789")).join(""), U("貳參肆伍陸柒捌玖"));
+  EXPECT_EQ(StandardInvoice::singleCapitals(dec("12.6")).join(""), U("零零零零零零壹參"));
+  EXPECT_EQ(StandardInvoice::singleCapitals(dec("0")).join(""), U("零零零零零零零零"));
   EXPECT_EQ(StandardInvoice::singleCapitals(dec("12.4")).size(), 8);
 }
 
@@ -96,10 +97,10 @@ class StdInvoice : public PosFixture {
                  {"monthsec", "1305"},
                  {"amount", QVariant::fromValue(dec("1200"))},
                  {"tax", QVariant::fromValue(dec("60"))}});
-    if (withCustomer) add("ctm", {{"ctmno", "C1"}, {"ctmname", u("好客商行")}, {"idno", "12345678"}});
-    add("sales", {{"salesno", "S1"}, {"salesname", u("王小明")}});
+    if (withCustomer) add("ctm", {{"ctmno", "C1"}, {"ctmname", U("好客商行")}, {"idno", "12345678"}});
+    add("sales", {{"salesno", "S1"}, {"salesname", U("王小明")}});
     add("salc", {{"salcno", "O1"}, {"ctmpo", "PO-77"}});
-    addGoods("G1", u("紅茶"), "30");
+    addGoods("G1", U("紅茶"), "30");
     for (int i = lines; i >= 1; --i)  // stored backwards: the table follows line order
       add("opitem", {{"tradeno", "B001"}, {"line_no", i}, {"goodno", "G1"}, {"salcno", "O1"}, {"pkno", i},
                      {"tradeqty", QVariant::fromValue(db::Decimal(i))}});
@@ -153,7 +154,7 @@ TEST_P(StdInvoice, TheLastNumberOnAStoredBillIsRefusedBeforeTheSave) {
   r.nowcount3 = "00000099";  // the record says one is left ...
   record(r);
   add("outp", {{"tradeno", "B000"}, {"recpno", "KM00000100"}});  // ... but a stored bill holds it
-  EXPECT_EQ(StandardInvoice::check(db(), 1, may), u(invoice::kMsgUsedUp));
+  EXPECT_EQ(StandardInvoice::check(db(), 1, may), U(invoice::kMsgUsedUp));
   EXPECT_EQ(StandardInvoice::check(db(), 2, may), QString());  // the duplicate range has numbers
   // Nothing was taken by the checks.
   EXPECT_EQ(db().scalar(QStringLiteral("SELECT \"nowcount3\" FROM %1").arg(db().qualified("TAX", "recpseq")), {})
@@ -187,14 +188,14 @@ TEST_P(StdInvoice, ValuesAndLineTableFromTheStoredBill) {
   auto& v = c.values;
   EXPECT_EQ(v.get("cTradeno").toString(), "B001");
   EXPECT_EQ(report::toDecimal(v.get("nTamount")), dec("1260"));
-  EXPECT_EQ(v.get("cCapprice").toString(), u("壹仟貳佰陸拾圓整"));
-  const QString caps = u("零零零零壹貳陸零");
+  EXPECT_EQ(v.get("cCapprice").toString(), U("壹仟貳佰陸拾圓整"));
+  const QString caps = U("零零零零壹貳陸零");
   for (int i = 0; i < 8; ++i) EXPECT_EQ(v.get(QStringLiteral("cGtamo%1").arg(i + 1)).toString(), caps.mid(i, 1)) << i;
   EXPECT_EQ(v.get("lcYear").toString(), "113");  // Taiwan years on screen
   EXPECT_EQ(v.get("lcMon").toString(), "5");
-  EXPECT_EQ(v.get("cCtmname").toString(), u("好客商行"));
+  EXPECT_EQ(v.get("cCtmname").toString(), U("好客商行"));
   EXPECT_EQ(v.get("cIdno").toString(), "12345678");
-  EXPECT_EQ(v.get("cSalesname").toString(), u("王小明"));
+  EXPECT_EQ(v.get("cSalesname").toString(), U("王小明"));
   EXPECT_EQ(v.get("cCtmpo").toString(), "PO-77");
 
   // Nine lines on eight a page: seven blank rows follow, the first with the filler text.
@@ -203,18 +204,18 @@ TEST_P(StdInvoice, ValuesAndLineTableFromTheStoredBill) {
   ASSERT_EQ(t.count(), 16);
   ASSERT_TRUE(t.go(0));
   EXPECT_EQ(t.num("line_no"), db::Decimal(1));
-  EXPECT_EQ(t.text("goodname"), u("紅茶"));
+  EXPECT_EQ(t.text("goodname"), U("紅茶"));
   ASSERT_TRUE(t.go(8));
   EXPECT_EQ(t.num("line_no"), db::Decimal(9));
   ASSERT_TRUE(t.go(9));
-  EXPECT_EQ(t.text("goodname"), u(StandardInvoice::kFillerText));  // five blanks in front
+  EXPECT_EQ(t.text("goodname"), U(StandardInvoice::kFillerText));  // five blanks in front
   EXPECT_TRUE(t.text("goodno").isEmpty());
   ASSERT_TRUE(t.go(15));
   EXPECT_TRUE(t.text("goodname").isEmpty());
 
   // A format without a layout refuses the print.
   issuer(1, 8);
-  EXPECT_EQ(StandardInvoice::prepare(db(), "B001", {}, "0001", &c).message, u(StandardInvoice::kMsgNoLayout));
+  EXPECT_EQ(StandardInvoice::prepare(db(), "B001", {}, "0001", &c).message, U(StandardInvoice::kMsgNoLayout));
 }
 
 TEST_P(StdInvoice, UnknownCustomerAndSalesmanPrintBlanks) {
@@ -260,7 +261,7 @@ field x=0 y=0 w=120 h=5 expr="goodname"
   const QString text = QString::fromUtf8(out.readAll());
   EXPECT_TRUE(text.contains("KM582037465 1/2")) << text.toStdString();
   EXPECT_TRUE(text.contains("KM582037465 2/2")) << text.toStdString();
-  EXPECT_TRUE(text.contains(u("----- 以下空白 -----"))) << text.toStdString();
+  EXPECT_TRUE(text.contains(U("----- 以下空白 -----"))) << text.toStdString();
 
   // A missing bill is shown and nothing printed.
   shown.clear();
@@ -273,7 +274,7 @@ class StdInvoiceBill : public sp::pos::test::BillFixture {};
 TEST_P(StdInvoiceBill, WritesTheInvoiceFieldsOnTheBill) {
   frame::setting::put(frame::setting::datemode, '1');  // calendar years on screen; the month stays Taiwan
   bill_->setField("tradedate", QDate(2024, 5, 20));
-  bill_->setTaxKind(u(pos::kDuplicate));
+  bill_->setTaxKind(U(pos::kDuplicate));
   StandardInvoice::writeBillFields(*bill_, dec("289"));
   EXPECT_EQ(bill_->num("moneypay"), dec("289"));
   EXPECT_EQ(bill_->num("taxmark"), db::Decimal(2));

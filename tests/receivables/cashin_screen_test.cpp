@@ -8,7 +8,7 @@
 #include "frame/changelog.h"
 #include "frame/screens.h"
 #include "frame/settingscatalog.h"
-#include "receivables/cashinscreen.h"
+#include "receivables/cashreceiptscreen.h"
 #include "schema/ck_builder.h"
 #include "schema/ga_builder.h"
 #include "support/programfixture.h"

@@ -7,7 +7,7 @@
 
 #include "cashsearch_fixture.h"
 #include "forms/framework/pickers.h"
-#include "receivables/cashinsfmt.h"
+#include "receivables/cashsearchdialog.h"
 #include "receivables/lookcashin.h"
 
 namespace sp::receivables::test {

@@ -13,7 +13,7 @@
 #include "masters/adjustwindow.h"
 #include "frame/settingscatalog.h"
 #include "receivables/colorstatement.h"
-#include "receivables/pctmde.h"
+#include "receivables/pctmdescreen.h"
 #include "receivables/statement.h"
 #include "support/programfixture.h"
 

@@ -8,7 +8,7 @@
 #include "forms/framework/pickers.h"
 #include "importfixture.h"
 #include "sales/barcodepanel.h"
-#include "sales/getbarcode.h"
+#include "sales/barcodewindow.h"
 #include "sales/importpickers.h"
 
 namespace sp::sales {

@@ -6,6 +6,7 @@
 #include "frame/settingscatalog.h"
 #include "sales/calctexts.h"
 #include "sales/formula.h"
+#include "platform/text/literals.h"
 
 namespace sp::sales::test {
 
@@ -15,12 +16,12 @@ namespace st = frame::setting;
 namespace {
 
 Decimal d(const char* v) { return Decimal::fromString(QString::fromLatin1(v)); }
-QString u(const char* s) { return QString::fromUtf8(s); }
+using sp::text::U;
 QString sp(int n) { return QString(n, QLatin1Char(' ')); }
 
 // The value of a formula rounded to 3 decimals as text, or "error".
 QString eval(const char* text, const Formula::Factors& f) {
-  const auto v = Formula::evaluate(u(text), f);
+  const auto v = Formula::evaluate(U(text), f);
   if (!v) return QStringLiteral("error");
   const auto r = v->rounded(3);
   return r ? r->toString(3) : QStringLiteral("error");
@@ -28,8 +29,8 @@ QString eval(const char* text, const Formula::Factors& f) {
 
 st::FactorBlock block(const char* formula, std::array<std::pair<const char*, int>, 5> factors) {
   st::FactorBlock b;
-  b.formula = u(formula).leftJustified(50, QLatin1Char(' '));
-  for (int i = 0; i < 5; ++i) b.factors[i] = {u(factors[i].first), factors[i].second};
+  b.formula = U(formula).leftJustified(50, QLatin1Char(' '));
+  for (int i = 0; i < 5; ++i) b.factors[i] = {U(factors[i].first), factors[i].second};
   return b;
 }
 
@@ -78,7 +79,7 @@ TEST(CalcFormula, ArithmeticOnlyExactAndRoundedAtTheEnd) {
       {"'1'", "error"},
       {"99999999999999999999*99999999999999999999", "error"},  // beyond 128 bits, not wrong digits
   };
-  for (const Case& c : cases) EXPECT_EQ(eval(c.text, kFactors), u(c.expected)) << c.text;
+  for (const Case& c : cases) EXPECT_EQ(eval(c.text, kFactors), U(c.expected)) << c.text;
 
   // Deep nesting is refused, not a crash.
   const QString deep = QString(500, QLatin1Char('(')) + QStringLiteral("1") + QString(500, QLatin1Char(')'));
@@ -106,15 +107,15 @@ TEST(CalcTexts, QuantityTextsCharacterByCharacter) {
   CalcTexts::QuantityRequest r;
   r.goodno = QStringLiteral("A001");
   r.factors = {d("2"), d("1"), d("3"), d("12"), d("6")};
-  r.punit1 = u("箱");
-  r.punit2 = u("盒");
-  r.unit = u("個");
+  r.punit1 = U("箱");
+  r.punit2 = U("盒");
+  r.unit = U("個");
   r.tradeqty = d("5");
   r.editState = QLatin1Char('3');
 
   const QString threeUnit = CalcTexts::threeUnitRequest(r, 1);
   EXPECT_EQ(threeUnit, "A001" + sp(16) + sp(10) + "2.0" + sp(10) + "1.0" + sp(10) + "3.0" + "   12.0000" +
-                           "    6.0000" + u("箱   盒   個   ") + sp(10) + "5.0" + "3");
+                           "    6.0000" + U("箱   盒   個   ") + sp(10) + "5.0" + "3");
   EXPECT_EQ(threeUnit.size(), 105);
 
   const FactorDecimals dec{2, 0, 3, 1, 0};
@@ -125,7 +126,7 @@ TEST(CalcTexts, QuantityTextsCharacterByCharacter) {
 
   const auto back = CalcTexts::readQuantityRequest(threeUnit);
   EXPECT_EQ(back.factors, r.factors);
-  EXPECT_EQ(back.unit.trimmed(), u("個"));
+  EXPECT_EQ(back.unit.trimmed(), U("個"));
   EXPECT_EQ(back.tradeqty, d("5"));
   EXPECT_EQ(back.editState, QLatin1Char('3'));
   EXPECT_EQ(CalcTexts::readQuantityRequest(formula).tradeqty, d("0"));
@@ -138,7 +139,7 @@ TEST(CalcTexts, QuantityTextsCharacterByCharacter) {
   ASSERT_TRUE(read);
   EXPECT_EQ(read->quantity, d("33"));
   EXPECT_EQ(read->factors, r.factors);
-  for (const char* cancel : {" ", " N", ""}) EXPECT_FALSE(CalcTexts::readQuantityAnswer(u(cancel))) << cancel;
+  for (const char* cancel : {" ", " N", ""}) EXPECT_FALSE(CalcTexts::readQuantityAnswer(U(cancel))) << cancel;
 }
 
 TEST(CalcTexts, PriceAndDiscountTextsCharacterByCharacter) {
@@ -245,10 +246,10 @@ TEST(CalcFormulaDialog, QuantityFormulaOverNamedFactors) {
 
   // A formula error keeps the boxes as they were and gives no answer.
   for (const char* bad : {"", "nA;x", "nA/(nB-1)", "sqrt(nA)", "nA*", "1000000000"}) {
-    c.formula = u(bad);
+    c.formula = U(bad);
     const CalcOutcome e = c.ok();
     EXPECT_FALSE(e.ok) << bad;
-    EXPECT_EQ(e.message, u("W自訂公式錯誤,請修改!")) << bad;
+    EXPECT_EQ(e.message, U("W自訂公式錯誤,請修改!")) << bad;
     EXPECT_TRUE(e.answer.isEmpty()) << bad;
     EXPECT_EQ(c.result, d("4.1")) << bad;
   }
@@ -360,7 +361,7 @@ TEST(CalcRows, EditingAndTheEdgeCases) {
   RowsCalculator::Result res;
   const CalcOutcome wide = c.ok(&res);
   EXPECT_FALSE(wide.ok);
-  EXPECT_EQ(wide.message, u("W長度及支數最大為99999.9999,請修改!"));
+  EXPECT_EQ(wide.message, U("W長度及支數最大為99999.9999,請修改!"));
   EXPECT_FALSE(res.accepted);
   EXPECT_EQ(c.rows.size(), 4);
   c.setLength(3, d("99999.9999"));

@@ -10,6 +10,7 @@
 #include "platform/db/cursor.h"
 #include "support/programfixture.h"
 #include "support/typing.h"
+#include "platform/text/literals.h"
 
 namespace sp::sales::test {
 
@@ -17,7 +18,7 @@ using db::Decimal;
 
 inline Decimal d(const char* v) { return Decimal::fromString(QString::fromLatin1(v)); }
 inline QVariant dv(const char* v) { return QVariant::fromValue(d(v)); }
-inline QString u(const char* s) { return QString::fromUtf8(s); }
+using sp::text::U;
 // The form's decimals of quantities and prices, as the settings give them when a form opens.
 inline void setDecimals(int quantity, int price) {
   frame::setting::put(frame::setting::qtydec, quantity);

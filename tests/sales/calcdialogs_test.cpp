@@ -36,9 +36,9 @@ CalcTexts::QuantityRequest quantityRequest(QChar state) {
   CalcTexts::QuantityRequest r;
   r.goodno = QStringLiteral("A1");
   r.factors = {d("2"), d("1"), d("0"), d("12"), d("6")};  // pqty1, pqty2, pqty4, pquan1, pquan2
-  r.punit1 = u("箱");
-  r.punit2 = u("盒");
-  r.unit = u("個");
+  r.punit1 = U("箱");
+  r.punit2 = U("盒");
+  r.unit = U("個");
   r.tradeqty = d("5");
   r.editState = state;
   return r;
@@ -49,10 +49,10 @@ TEST_P(CalcDialogs, ThreeUnitsAnswerThreeAndFourDecimalsWhateverTheSettings) {
   QuantityDialog w(form.get(), CalcTexts::threeUnitRequest(quantityRequest(QLatin1Char('3')), 0));
   ASSERT_TRUE(w.start());
   w.show();
-  EXPECT_EQ(w.windowTitle(), u("出貨數量計算"));
+  EXPECT_EQ(w.windowTitle(), U("出貨數量計算"));
   EXPECT_EQ(box(&w, "pqty1")->text(), "2");
   EXPECT_EQ(box(&w, "pquan1")->text(), "12.0000");
-  EXPECT_EQ(box(&w, "punit2")->text(), u("盒"));
+  EXPECT_EQ(box(&w, "punit2")->text(), U("盒"));
   EXPECT_EQ(box(&w, "tradeqty")->text(), "5");
   EXPECT_TRUE(box(&w, "tradeqty")->isReadOnly());
   type(&w, "pqty4", "3");
@@ -107,7 +107,7 @@ TEST_P(CalcDialogs, FormulaQuantityHidesBlankFactorsAndStaysOpenOnAnError) {
                   CalcTexts::formulaRequest(r, factorDecimals(st::quantityFactors())));
   ASSERT_TRUE(w.start());
   w.show();
-  EXPECT_EQ(w.windowTitle(), u("出貨數量計算"));
+  EXPECT_EQ(w.windowTitle(), U("出貨數量計算"));
   EXPECT_EQ(box(&w, "namenA")->text(), "LEN");
   EXPECT_EQ(child<forms::LabeledText>(&w, "valuenA")->caption(), "(nA)");
   EXPECT_EQ(box(&w, "valuenA")->text(), "2.50");
@@ -120,7 +120,7 @@ TEST_P(CalcDialogs, FormulaQuantityHidesBlankFactorsAndStaysOpenOnAnError) {
     shown.clear();
     type(&w, "formula", QString::fromLatin1(bad));
     press(&w, "okbtn");
-    EXPECT_EQ(shown, QStringList{u("自訂公式錯誤,請修改!")}) << bad;
+    EXPECT_EQ(shown, QStringList{U("自訂公式錯誤,請修改!")}) << bad;
     EXPECT_TRUE(w.isVisible()) << bad;
     EXPECT_EQ(w.answer(), " N") << bad;
   }
@@ -130,7 +130,7 @@ TEST_P(CalcDialogs, FormulaQuantityHidesBlankFactorsAndStaysOpenOnAnError) {
   shown.clear();
   type(&w, "formula", "nA/0");
   press(&w, "trybtn");
-  EXPECT_EQ(shown, QStringList{u("自訂公式錯誤,請修改!")});
+  EXPECT_EQ(shown, QStringList{U("自訂公式錯誤,請修改!")});
   EXPECT_EQ(box(&w, "result")->text(), "4.1") << "the result box keeps its value after a failed try";
   type(&w, "formula", "NA*nC+nb");
   type(&w, "valuenB", "2");
@@ -170,8 +170,8 @@ TEST_P(CalcDialogs, PriceFormulaMultipliesByTheListPriceAsItStandsInItsBox) {
                   CalcTexts::priceRequest(r, factorDecimals(st::priceFactors()), 2));
   ASSERT_TRUE(w.start());
   w.show();
-  EXPECT_EQ(w.windowTitle(), u("單價換算視窗"));
-  EXPECT_EQ(child<forms::LabeledText>(&w, "listprice")->caption(), u("貨品單價"));
+  EXPECT_EQ(w.windowTitle(), U("單價換算視窗"));
+  EXPECT_EQ(child<forms::LabeledText>(&w, "listprice")->caption(), U("貨品單價"));
   EXPECT_EQ(box(&w, "listprice")->text(), "100.00");
   press(&w, "trybtn");
   EXPECT_EQ(box(&w, "result")->text(), "0.33");
@@ -195,13 +195,13 @@ TEST_P(CalcDialogs, RowsCalculatorKeepsItsRowsWithTheLineAndAnswersTheCallersVar
   RowsDialog w(form.get(), rem1);
   ASSERT_TRUE(w.start());
   w.show();
-  EXPECT_EQ(w.windowTitle(), u("運算式計算"));
+  EXPECT_EQ(w.windowTitle(), U("運算式計算"));
   EXPECT_EQ(box(&w, "coefficient")->text(), "1.00000");  // the line's pquan1
   EXPECT_EQ(box(&w, "tradeqty")->text(), "9");
   EXPECT_EQ(box(&w, "detail")->text(), "2");
   QTableWidget* g = w.rowsGrid();
   ASSERT_EQ(g->rowCount(), 3);
-  EXPECT_EQ(g->horizontalHeaderItem(3)->text(), u("運算(+/-)"));
+  EXPECT_EQ(g->horizontalHeaderItem(3)->text(), U("運算(+/-)"));
   EXPECT_EQ(g->item(0, 2)->text(), "10");
   EXPECT_FALSE(g->item(0, 2)->flags() & Qt::ItemIsEditable);
   press(&w, "trybtn");
@@ -289,9 +289,9 @@ TEST_P(CalcDialogs, RowsAdjustPictureFollowsTheOpenersRightAndNamesAMissingHook)
     RowsDialog w(form.get(), QString());
     ASSERT_TRUE(w.start());
     w.show();
-    EXPECT_EQ(child<QAbstractButton>(&w, "adjustbtn")->toolTip(), u("調整劃面"));
+    EXPECT_EQ(child<QAbstractButton>(&w, "adjustbtn")->toolTip(), U("調整劃面"));
     press(&w, "adjustbtn");
-    EXPECT_EQ(shown, QStringList{u("欄位名稱及程式調整檔(") + folder() + "/prg/Scr_getoqtyf" + u("),不存在")});
+    EXPECT_EQ(shown, QStringList{U("欄位名稱及程式調整檔(") + folder() + "/prg/Scr_getoqtyf" + U("),不存在")});
     press(&w, "cancelbtn");
   }
   st::put(st::loginmode, '1');
@@ -320,8 +320,8 @@ TEST_P(CalcDialogs, DiscountRateOnTheUndiscountedPrice) {
     DiscountDialog w(form.get(), d("85"));
     ASSERT_TRUE(w.start());
     w.show();
-    EXPECT_EQ(w.windowTitle(), u("輸入折數"));
-    EXPECT_EQ(child<forms::LabeledText>(&w, "saleprice2")->caption(), u("售        價"));
+    EXPECT_EQ(w.windowTitle(), U("輸入折數"));
+    EXPECT_EQ(child<forms::LabeledText>(&w, "saleprice2")->caption(), U("售        價"));
     EXPECT_EQ(box(&w, "discrate")->text(), "85.0000");
     type(&w, "discrate", QString::fromLatin1(c.rate));
     press(&w, "trybtn");
@@ -361,11 +361,11 @@ TEST_P(CalcDialogs, EarlierPricesPickOneOrCancel) {
     LastPriceDialog w(form.get());
     ASSERT_TRUE(w.start());
     w.show();
-    EXPECT_EQ(w.windowTitle(), u("最近銷貨售價"));
+    EXPECT_EQ(w.windowTitle(), U("最近銷貨售價"));
     EXPECT_EQ(w.hookName(), "Scr_stdforms");
     auto* m = w.grid()->model();
     ASSERT_EQ(m->rowCount(), 2);
-    EXPECT_EQ(m->headerData(4, Qt::Horizontal, Qt::DisplayRole).toString(), u("售    價"));
+    EXPECT_EQ(m->headerData(4, Qt::Horizontal, Qt::DisplayRole).toString(), U("售    價"));
     w.grid()->grid()->setCurrentIndex(m->index(1, 0));
     w.grid()->okButton()->click();
     EXPECT_EQ(w.answer(), d("99"));
@@ -407,8 +407,8 @@ TEST_P(CalcDialogs, RateDialogsStartAnswerAndCancelEachTheirOwnWay) {
       ASSERT_TRUE(w.start());
       w.show();
       EXPECT_EQ(w.objectName(), QLatin1String(c.name));
-      EXPECT_EQ(w.windowTitle(), u(c.caption));
-      EXPECT_EQ(child<forms::LabeledText>(&w, "rate")->caption(), u(c.label));
+      EXPECT_EQ(w.windowTitle(), U(c.caption));
+      EXPECT_EQ(child<forms::LabeledText>(&w, "rate")->caption(), U(c.label));
       press(&w, "okbtn");
       EXPECT_EQ(w.answer(), QLatin1String(c.untouched)) << c.name;
       EXPECT_EQ(w.answer().size(), RateTexts::kAnswerLength);

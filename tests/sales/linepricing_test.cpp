@@ -17,6 +17,7 @@
 #include "sales/linepricing.h"
 #include "schema/st_builder.h"
 #include "support/testdb.h"
+#include "platform/text/literals.h"
 
 namespace sp::db {
 inline void PrintTo(const Decimal& d, std::ostream* os) { *os << d.toString().toStdString(); }
@@ -26,7 +27,7 @@ namespace sp::sales {
 namespace {
 
 Decimal dec(const char* s) { return Decimal::fromString(QString::fromLatin1(s)); }
-QString u(const char* s) { return QString::fromUtf8(s); }
+using sp::text::U;
 
 using Fields = std::initializer_list<std::pair<const char*, QVariant>>;
 
@@ -44,11 +45,11 @@ class LinePricingDb : public ::testing::TestWithParam<test::Backend> {
       ASSERT_TRUE(db_->createTable(*db_->tableDef(QLatin1String(t)))) << db_->lastError().toStdString();
     // Goods: a plain one, dealer prices, a discount goods, one with a goods rate of 0.
     add("goods", {{"goodno", "G1"}, {"kindno", "A"}, {"listprice", "200"}, {"discrate", "80"}, {"scost", "60"},
-                  {"cost", "70"}, {"unit", u("個")}, {"punit1", u("箱")}, {"punit2", u("盒")}, {"pquan1", "24"},
+                  {"cost", "70"}, {"unit", U("個")}, {"punit1", U("箱")}, {"punit2", U("盒")}, {"pquan1", "24"},
                   {"pquan2", "6"}, {"listprice2", "150"}, {"listprice3", "120"}, {"listprice10", "99"}});
     add("goods", {{"goodno", "G105"}, {"listprice", "105"}, {"listprice1", "210"}, {"discrate", "90"}});
     add("goods", {{"goodno", "G10555"}, {"listprice", "10.555"}});
-    add("goods", {{"goodno", "DISC"}, {"kindno", u("折扣品")}, {"listprice", "-50"}, {"listprice1", "-40"}});
+    add("goods", {{"goodno", "DISC"}, {"kindno", U("折扣品")}, {"listprice", "-50"}, {"listprice1", "-40"}});
     add("goods", {{"goodno", "NEG"}, {"kindno", "A"}, {"listprice", "-50"}});
     add("goods", {{"goodno", "G0"}, {"listprice", "100"}, {"discrate", "0"}});
     // Customers: rate 90, tax-included, level 2, level 12, rate 0.
@@ -195,7 +196,7 @@ TEST_P(LinePricingDb, PriceCascadeAndBulkAddCases) {
 // only the gift rule takes it back to 0, each time the goods cell is left.
 TEST_P(LinePricingDb, PriceSetOnceAndGiftRule) {
   PricingSettings s = settings("2", false);
-  s.giftKind = u("贈品");
+  s.giftKind = U("贈品");
   LinePricing lp(*db_, s);
   const PricingHeader h{QStringLiteral("C90"), Decimal(1), Decimal(0)};
 
@@ -209,12 +210,12 @@ TEST_P(LinePricingDb, PriceSetOnceAndGiftRule) {
   lp.goodsEntered(line, h);
   EXPECT_EQ(line.saleprice, dec("180"));
   EXPECT_EQ(line.saleprice2, dec("200"));
-  EXPECT_EQ(line.unit, u("個"));
+  EXPECT_EQ(line.unit, U("個"));
   EXPECT_EQ(line.pquan1, dec("24"));
 
   PricedLine gift;
   gift.goodno = QStringLiteral("G1");
-  gift.okind = u("贈品活動");
+  gift.okind = U("贈品活動");
   lp.goodsEntered(gift, h);
   EXPECT_EQ(gift.saleprice, dec("0"));
   EXPECT_EQ(gift.saleprice2, dec("200"));
@@ -235,7 +236,7 @@ TEST_P(LinePricingDb, PriceSetOnceAndGiftRule) {
   }
   PricedLine other;
   other.goodno = QStringLiteral("G1");
-  other.okind = u("贈送");
+  other.okind = U("贈送");
   lp.goodsEntered(other, h);
   EXPECT_EQ(other.saleprice, dec("180"));
 }
@@ -257,14 +258,14 @@ TEST_P(LinePricingDb, LineDefaults) {
   LinePricing lp(*db_, settings("0", true));
   PricedLine line;
   line.goodno = QStringLiteral("G1");
-  line.punit1 = u("打");
+  line.punit1 = U("打");
   line.pquan2 = dec("3");
   line.unit = QStringLiteral("    ");
   lp.lineDefaults(line, PricingHeader{QStringLiteral("CL2"), Decimal(1), Decimal(0)});
   EXPECT_EQ(line.saleprice2, dec("150"));
-  EXPECT_EQ(line.punit1, u("打"));
-  EXPECT_EQ(line.punit2, u("盒"));
-  EXPECT_EQ(line.unit, u("個"));
+  EXPECT_EQ(line.punit1, U("打"));
+  EXPECT_EQ(line.punit2, U("盒"));
+  EXPECT_EQ(line.unit, U("個"));
   EXPECT_EQ(line.pquan1, dec("24"));
   EXPECT_EQ(line.pquan2, dec("3"));
   PricedLine high;
@@ -434,7 +435,7 @@ TEST_P(LinePricingDb, CursorLineAndSettings) {
   EXPECT_EQ(back->num(QStringLiteral("saleprice2")), dec("200"));
   EXPECT_EQ(back->num(QStringLiteral("discrate")), dec("90"));
   EXPECT_EQ(back->num(QStringLiteral("cost")), dec("70"));
-  EXPECT_EQ(back->text(QStringLiteral("punit1")).trimmed(), u("箱"));
+  EXPECT_EQ(back->text(QStringLiteral("punit1")).trimmed(), U("箱"));
   EXPECT_EQ(back->num(QStringLiteral("pquan1")), dec("24"));
 }
 

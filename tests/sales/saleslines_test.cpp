@@ -16,13 +16,14 @@
 #include "sales/saleslines.h"
 #include "schema/line_keys.h"
 #include "schema/rules_fixture.h"
+#include "platform/text/literals.h"
 
 namespace sp::sales {
 namespace {
 
 using test::Val;
 Decimal dec(const char* s) { return Decimal::fromString(QString::fromLatin1(s)); }
-QString u(const char* s) { return QString::fromUtf8(s); }
+using sp::text::U;
 
 class SalesLinesDb : public test::RulesDb {
  protected:
@@ -34,12 +35,12 @@ class SalesLinesDb : public test::RulesDb {
     for (const char* t : {"cgitem", "pitem", "currency"})
       ASSERT_TRUE(db_->createTable(*db_->tableDef(t))) << db_->lastError().toStdString();
     add("goods", {{"goodno", "A"}, {"listprice", dec("200")}, {"listprice7", dec("140")}, {"scost", dec("120")},
-                  {"cost", dec("90")}, {"quantity", dec("10")}, {"safeqty", dec("8")}, {"unit", u("個")},
+                  {"cost", dec("90")}, {"quantity", dec("10")}, {"safeqty", dec("8")}, {"unit", U("個")},
                   {"photopath", "pics/a.jpg"}, {"cobmk", 1}});
     add("goods", {{"goodno", "AB1"}, {"listprice", dec("50")}, {"gbarcode", "4710001"}});
     add("goods", {{"goodno", "AC1"}, {"listprice", dec("60")}});
     add("goods", {{"goodno", "AC2"}, {"listprice", dec("70")}});
-    add("ctm", {{"ctmno", "C1"}, {"ctmname", u("甲公司")}, {"outside", 7}});
+    add("ctm", {{"ctmno", "C1"}, {"ctmname", U("甲公司")}, {"outside", 7}});
     ws_ = std::make_unique<frame::Workspace>(*db_);
     QString err;
     ASSERT_TRUE(ws_->open("outp_v", db::Buffering::Row, &err)) << err.toStdString();
@@ -212,7 +213,7 @@ TEST_P(SalesLinesDb, WholeDocumentRateCompoundsAndDiscountLineNeedsGoodsZ) {
 
   DialogRequest r = g->discountLineDialog();
   EXPECT_FALSE(r.opens());
-  EXPECT_EQ(r.refusal, u("S 請先於貨品基本資料建立貨號Z"));
+  EXPECT_EQ(r.refusal, U("S 請先於貨品基本資料建立貨號Z"));
   add("goods", {{"goodno", "Z"}});
   r = g->discountLineDialog();
   EXPECT_EQ(r.name, "getdiscount");
@@ -229,7 +230,7 @@ TEST_P(SalesLinesDb, BulkAddKeysPricesAndDropsEmptyLines) {
   line(*g, "", "3", "0");      // quantity but no goods: goes
 
   auto table = SalesLines::bulkAddTable();
-  EXPECT_EQ(g->applyBulkAdd(*table).messages, QStringList{u("S 無資料代入")});
+  EXPECT_EQ(g->applyBulkAdd(*table).messages, QStringList{U("S 無資料代入")});
   EXPECT_EQ(lines()->count(), 3);
 
   auto put = [&](const char* goodno, int tick, const char* qty, const char* listprice) {
@@ -290,14 +291,14 @@ TEST_P(SalesLinesDb, OrderLineImport) {
   o.shipqty = dec("4");
   o.saleprice = dec("150.5");
   o.curtype = "NTD";
-  o.rem = u("急件備註");
-  o.gnote15 = u("第十五註");
+  o.rem = U("急件備註");
+  o.gnote15 = U("第十五註");
   o.shipdate = QDate(2024, 5, 20);
   const QString packed = forms::packOrderLine(o, frame::DateMode::Ymd);
 
   // Without a customer the picker does not open.
   header()->setValue("ctmno", "");
-  EXPECT_EQ(g->orderPicker().refusal, u("S 請輸入客戶代號"));
+  EXPECT_EQ(g->orderPicker().refusal, U("S 請輸入客戶代號"));
   header()->setValue("ctmno", "C1");
   DialogRequest r = g->orderPicker();
   EXPECT_EQ(r.name, "seeksi");
@@ -305,7 +306,7 @@ TEST_P(SalesLinesDb, OrderLineImport) {
 
   // Another currency: refused, the line unchanged.
   header()->setValue("curtype", "USD");
-  EXPECT_EQ(g->applyOrderLine(packed).messages, QStringList{u("S 代入的資料幣別與此銷貨單不一致,故無法代入")});
+  EXPECT_EQ(g->applyOrderLine(packed).messages, QStringList{U("S 代入的資料幣別與此銷貨單不一致,故無法代入")});
   EXPECT_EQ(lines()->text("goodno"), "");
   header()->setValue("curtype", "NTD");
   EXPECT_FALSE(g->applyOrderLine(QString::fromLatin1(forms::kNoShow)).changed);
@@ -316,8 +317,8 @@ TEST_P(SalesLinesDb, OrderLineImport) {
   EXPECT_EQ(lines()->text("goodno"), "A");
   EXPECT_EQ(lines()->num("tradeqty"), dec("6"));
   EXPECT_EQ(lines()->num("saleprice"), dec("151"));  // price decimals 0
-  EXPECT_EQ(lines()->text("rem"), u("急件備註"));
-  EXPECT_EQ(lines()->text("gnote15"), u("第十五註"));
+  EXPECT_EQ(lines()->text("rem"), U("急件備註"));
+  EXPECT_EQ(lines()->text("gnote15"), U("第十五註"));
   EXPECT_EQ(lines()->date("shipdate"), QDate(2024, 5, 20));
   EXPECT_EQ(lines()->integer("pkno"), 1);
 
@@ -379,8 +380,8 @@ TEST_P(SalesLinesDb, GoodsCodeCheck) {
       EXPECT_EQ(r.goodno, QString::fromLatin1(c.goodno));
       EXPECT_EQ(lines()->text("goodno"), QString::fromLatin1(c.goodno));
     }
-    EXPECT_EQ(r.messages.join("|"), u(c.message));
-    if (c.answer) EXPECT_EQ(asked, QStringList{u("Y 資料不在檔內,是否新增?")});
+    EXPECT_EQ(r.messages.join("|"), U(c.message));
+    if (c.answer) EXPECT_EQ(asked, QStringList{U("Y 資料不在檔內,是否新增?")});
     if (QByteArray(c.typed) == "AC") EXPECT_EQ(listed, QStringList({"AC1", "AC2"}));
     lines()->revertAll();
   }
@@ -400,7 +401,7 @@ TEST_P(SalesLinesDb, GoodsLeftAsksComboMarkPricesAndShowsPhoto) {
   int asked = 0;
   GoodsEntryHooks hooks;
   hooks.ask = [&](const QString& q) {
-    EXPECT_EQ(q, u("Y 此貨品在銷貨單中設定組合品與產品基本資料不一致是否重帶?"));
+    EXPECT_EQ(q, U("Y 此貨品在銷貨單中設定組合品與產品基本資料不一致是否重帶?"));
     ++asked;
     return int(frame::kMsgYes);
   };
@@ -461,12 +462,12 @@ TEST_P(SalesLinesDb, StockAndCostWarnings) {
   auto g = grid(s, m);
   line(*g, "A", "3", "100");
   LineAction a = g->enterQuantity();
-  EXPECT_EQ(a.messages, QStringList{u("S目前庫存:         10.00\n\n安全庫存:          8.00")});
+  EXPECT_EQ(a.messages, QStringList{U("S目前庫存:         10.00\n\n安全庫存:          8.00")});
   EXPECT_EQ(lines()->num("cost"), dec("120"));  // line defaults: costrule 0
-  EXPECT_EQ(g->enterPrice().messages, QStringList{u("S注意!銷貨後,庫存量將小於安全庫存")});
-  EXPECT_EQ(g->leavePrice().messages, QStringList{u("S 銷貨價低於單位成本")});
+  EXPECT_EQ(g->enterPrice().messages, QStringList{U("S注意!銷貨後,庫存量將小於安全庫存")});
+  EXPECT_EQ(g->leavePrice().messages, QStringList{U("S 銷貨價低於單位成本")});
   EXPECT_EQ(header()->num("amount"), dec("300"));
-  EXPECT_EQ(g->enterAmount().messages, QStringList{u("S單價小於標準成本")});
+  EXPECT_EQ(g->enterAmount().messages, QStringList{U("S單價小於標準成本")});
 
   // Editing a stored document: no safety-stock warning; nothing with the warnings off.
   g->setEditState(3);
@@ -516,7 +517,7 @@ TEST_P(SalesLinesDb, QuantityCalculators) {
       EXPECT_EQ(r.argument.toString(), "#rows#");
     } else {
       EXPECT_FALSE(r.opens());
-      EXPECT_EQ(r.refusal, u("S使用單價相乘式,不可同時使用數量計算輔助視窗!"));
+      EXPECT_EQ(r.refusal, U("S使用單價相乘式,不可同時使用數量計算輔助視窗!"));
     }
   }
   LineSettings w = settings();
@@ -584,7 +585,7 @@ TEST_P(SalesLinesDb, PriceCalculatorsAndEarlierPrices) {
   ASSERT_EQ(list->count(), 2) << err.toStdString();
   list->first();
   EXPECT_EQ(list->text("tradeno"), "O2");
-  EXPECT_EQ(list->text("ctmname"), u("甲公司"));
+  EXPECT_EQ(list->text("ctmname"), U("甲公司"));
   EXPECT_EQ(list->date("tradedate"), QDate(2024, 6, 1));
   g->applyEarlierPrice(list->num("saleprice"));
   EXPECT_EQ(lines()->num("saleprice"), dec("175.26"));

@@ -8,7 +8,7 @@
 #include "frame/counters.h"
 #include "frame/screens.h"
 #include "frame/settingscatalog.h"
-#include "sales/getmoney.h"
+#include "sales/settledialog.h"
 #include "sales/settle.h"
 #include "support/programfixture.h"
 #include "support/typing.h"

@@ -28,13 +28,13 @@ TEST_P(SmallDialogs, ContactShortcutsTakeTheCustomersOtherContacts) {
   ContactsDialog w(form.get(), EditState::Edit, QStringLiteral("C1        "));
   ASSERT_TRUE(w.start());
   w.show();
-  EXPECT_EQ(w.windowTitle(), u("聯絡人資料"));
+  EXPECT_EQ(w.windowTitle(), U("聯絡人資料"));
   EXPECT_EQ(w.hookName(), "Scr_stdforms");
-  EXPECT_EQ(box(&w, "getkey1")->text(), u("王先生"));
+  EXPECT_EQ(box(&w, "getkey1")->text(), U("王先生"));
   EXPECT_EQ(child<forms::LabeledText>(&w, "other1")->caption(), "1");
-  EXPECT_EQ(box(&w, "other1")->text(), u("二號"));
-  EXPECT_EQ(box(&w, "other8")->text(), u("九號"));
-  EXPECT_EQ(box(&w, "other9")->text(), u("十號"));
+  EXPECT_EQ(box(&w, "other1")->text(), U("二號"));
+  EXPECT_EQ(box(&w, "other8")->text(), U("九號"));
+  EXPECT_EQ(box(&w, "other9")->text(), U("十號"));
   EXPECT_TRUE(box(&w, "other3")->isReadOnly());
   struct Case {
     const char* typed;
@@ -44,12 +44,12 @@ TEST_P(SmallDialogs, ContactShortcutsTakeTheCustomersOtherContacts) {
       {"#0", "#0"},   {"#", "#"},     {"#A", "#A"},    {"李小姐", "李小姐"},
   };
   for (const Case& c : cases) {
-    type(&w, "getkey1", u(c.typed));
-    EXPECT_EQ(box(&w, "getkey1")->text(), u(c.expected)) << c.typed;
-    EXPECT_EQ(form->doc()->text("attention"), u(c.expected)) << c.typed;
+    type(&w, "getkey1", U(c.typed));
+    EXPECT_EQ(box(&w, "getkey1")->text(), U(c.expected)) << c.typed;
+    EXPECT_EQ(form->doc()->text("attention"), U(c.expected)) << c.typed;
   }
   press(&w, "closebtn");
-  EXPECT_EQ(rows("outp")->text("attention"), u("王先生")) << "nothing stored before the form saves";
+  EXPECT_EQ(rows("outp")->text("attention"), U("王先生")) << "nothing stored before the form saves";
 
   // A customer that is not found gives a blank contact.
   ContactsDialog none(form.get(), EditState::Add, QStringLiteral("ZZ"));
@@ -68,23 +68,23 @@ TEST_P(SmallDialogs, ContactShortcutsTakeTheCustomersOtherContacts) {
 
 TEST_P(SmallDialogs, DetailedRemarkIsCaptionedByTheNumberAndReadOnlyWhileBrowsing) {
   {
-    RemarkDialog w(form.get(), EditState::Browse, u("原本備註"), QStringLiteral("S001      "));
+    RemarkDialog w(form.get(), EditState::Browse, U("原本備註"), QStringLiteral("S001      "));
     ASSERT_TRUE(w.start());
     w.show();
-    EXPECT_EQ(w.windowTitle(), u("S001 詳細備註說明"));
+    EXPECT_EQ(w.windowTitle(), U("S001 詳細備註說明"));
     EXPECT_EQ(w.hookName(), "Scr_editrem");
     EXPECT_TRUE(w.box()->isReadOnly());
-    EXPECT_EQ(w.box()->phraseFilter, u("詳細備註"));
+    EXPECT_EQ(w.box()->phraseFilter, U("詳細備註"));
     press(&w, "closebtn");
-    EXPECT_EQ(w.answer(), u("原本備註"));
+    EXPECT_EQ(w.answer(), U("原本備註"));
   }
-  RemarkDialog w(form.get(), EditState::Edit, u("原本備註"), QStringLiteral("S001"));
+  RemarkDialog w(form.get(), EditState::Edit, U("原本備註"), QStringLiteral("S001"));
   ASSERT_TRUE(w.start());
   w.show();
   EXPECT_FALSE(w.box()->isReadOnly());
-  w.box()->setPlainText(u("第一行\n第二行"));
+  w.box()->setPlainText(U("第一行\n第二行"));
   press(&w, "closebtn");
-  EXPECT_EQ(w.answer(), u("第一行\n第二行"));
+  EXPECT_EQ(w.answer(), U("第一行\n第二行"));
 }
 
 TEST_P(SmallDialogs, LineRemarkEditsTheCurrentLineAndShowsTheComboMarkByItsSetting) {
@@ -93,19 +93,19 @@ TEST_P(SmallDialogs, LineRemarkEditsTheCurrentLineAndShowsTheComboMarkByItsSetti
     LineRemarkDialog w(form.get(), EditState::Edit);
     ASSERT_TRUE(w.start());
     w.show();
-    EXPECT_EQ(w.windowTitle(), u("銷貨明細備註欄位輸入視窗"));
-    EXPECT_EQ(child<forms::LabeledText>(&w, "getkey1")->caption(), u("備　　註"));
+    EXPECT_EQ(w.windowTitle(), U("銷貨明細備註欄位輸入視窗"));
+    EXPECT_EQ(child<forms::LabeledText>(&w, "getkey1")->caption(), U("備　　註"));
     EXPECT_EQ(child<QCheckBox>(&w, "chkbox1")->isHidden(), comboon != '1');
     EXPECT_EQ(box(&w, "getkey1")->text(), form->lines()->text("rem"));
-    type(&w, "getkey1", comboon == '1' ? u("改過") : u("先改"));
-    type(&w, "getkey2", u("批發"));
+    type(&w, "getkey1", comboon == '1' ? U("改過") : U("先改"));
+    type(&w, "getkey2", U("批發"));
     if (comboon == '1') child<QCheckBox>(&w, "chkbox1")->click();
     press(&w, "closebtn");
   }
-  EXPECT_EQ(form->lines()->text("rem"), u("改過"));
-  EXPECT_EQ(form->lines()->text("okind"), u("批發"));
+  EXPECT_EQ(form->lines()->text("rem"), U("改過"));
+  EXPECT_EQ(form->lines()->text("okind"), U("批發"));
   EXPECT_EQ(form->lines()->num("cobmk"), d("1"));
-  EXPECT_EQ(rows("opitem")->text("rem"), u("第一行"));
+  EXPECT_EQ(rows("opitem")->text("rem"), U("第一行"));
 
   LineRemarkDialog browse(form.get(), EditState::Browse);
   ASSERT_TRUE(browse.start());
@@ -119,8 +119,8 @@ TEST_P(SmallDialogs, ShipDateIsAlwaysOpen) {
   ShipDateDialog w(form.get());
   ASSERT_TRUE(w.start());
   w.show();
-  EXPECT_EQ(w.windowTitle(), u("預交期輸入視窗"));
-  EXPECT_EQ(child<forms::LabeledText>(&w, "getkey1")->caption(), u("預交期"));
+  EXPECT_EQ(w.windowTitle(), U("預交期輸入視窗"));
+  EXPECT_EQ(child<forms::LabeledText>(&w, "getkey1")->caption(), U("預交期"));
   QLineEdit* b = box(&w, "getkey1");
   EXPECT_FALSE(b->isReadOnly());
   static_cast<forms::TextBox*>(b)->setValue(QDate(2024, 6, 3));
@@ -218,9 +218,9 @@ TEST_P(SmallDialogs, BigPhotoShowsTheModeAndCodeChosenInEveryState) {
   BigPhotoDialog w(form.get(), QString(), path, EditState::Browse);
   ASSERT_TRUE(w.start());
   w.show();
-  EXPECT_EQ(w.windowTitle(), u("圖片放大檢視視窗"));
+  EXPECT_EQ(w.windowTitle(), U("圖片放大檢視視窗"));
   EXPECT_EQ(w.hookName(), "Scr_bigphoto");
-  EXPECT_EQ(w.imageField()->nameField()->caption(), u("照片檔名"));
+  EXPECT_EQ(w.imageField()->nameField()->caption(), U("照片檔名"));
   EXPECT_EQ(w.imageField()->nameField()->box()->text(), path);
   EXPECT_TRUE(w.imageField()->nameField()->box()->isReadOnly());
   EXPECT_TRUE(w.imageField()->fileButton()->testAttribute(Qt::WA_TransparentForMouseEvents));
@@ -272,7 +272,7 @@ TEST_P(SmallDialogs, BigPhotoWritesThePathIntoItsFieldOnlyWhileEditing) {
     w.show();
     press(&w, "closebtn");
   }
-  EXPECT_EQ(form->lines()->text("rem"), u("第一行"));
+  EXPECT_EQ(form->lines()->text("rem"), U("第一行"));
   BigPhotoDialog w(form.get(), QStringLiteral("opitem_v.rem"), QStringLiteral("x.png"), EditState::Edit);
   ASSERT_TRUE(w.start());
   w.show();
@@ -285,7 +285,7 @@ TEST_P(SmallDialogs, PhotoChooserAnswersAPathOrNoShow) {
     PhotoChooser w(form.get(), QStringLiteral("  pic/a.jpg "));
     ASSERT_TRUE(w.start());
     w.show();
-    EXPECT_EQ(w.nameField()->caption(), u("照片檔名"));
+    EXPECT_EQ(w.nameField()->caption(), U("照片檔名"));
     type(&w, "getkey1", "pic/b.jpg");
     press(&w, "okbtn");
     EXPECT_EQ(w.keyValue().toString(), "pic/b.jpg");
@@ -315,7 +315,7 @@ TEST_P(SmallDialogs, OpenedByNameWithTheFormsArguments) {
   driveModals({on("editrem",
                   [&](QWidget* m) {
                     title = m->windowTitle();
-                    m->findChild<forms::RemarkBox*>(QStringLiteral("edit1"))->setPlainText(u("新的"));
+                    m->findChild<forms::RemarkBox*>(QStringLiteral("edit1"))->setPlainText(U("新的"));
                     later(m->findChild<QAbstractButton*>(QStringLiteral("closebtn")));
                   }),
                on("gattention",
@@ -328,10 +328,10 @@ TEST_P(SmallDialogs, OpenedByNameWithTheFormsArguments) {
                  later(m->findChild<QAbstractButton*>(QStringLiteral("closebtn")));
                })});
   const auto rem = forms::openPicker(QStringLiteral("editrem"),
-                                     {form.get(), int(EditState::Edit), 5, 20, {u("原本備註"), QStringLiteral("S001")}});
+                                     {form.get(), int(EditState::Edit), 5, 20, {U("原本備註"), QStringLiteral("S001")}});
   ASSERT_TRUE(rem);
-  EXPECT_EQ(rem->toString(), u("新的"));
-  EXPECT_EQ(title, u("S001 詳細備註說明"));
+  EXPECT_EQ(rem->toString(), U("新的"));
+  EXPECT_EQ(title, U("S001 詳細備註說明"));
   ASSERT_TRUE(forms::openPicker(QStringLiteral("gattention"),
                                 {form.get(), int(EditState::Browse), 5, 20, {QStringLiteral("C1")}}));
   EXPECT_FALSE(contactOpen);

@@ -1,0 +1,237 @@
+#include "admin/autondxscreen.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QStyle>
+#include <QVBoxLayout>
+
+#include "admin/databackup.h"
+#include "admin/databaselists.h"
+#include "admin/maintenance.h"
+#include "admin/structureupdate.h"
+#include "forms/framework/buttons.h"
+#include "forms/framework/inputs.h"
+#include "frame/globals.h"
+#include "frame/msgbox.h"
+#include "frame/screens.h"
+#include "frame/startup.h"
+
+namespace sp::admin {
+
+using namespace sp::forms;
+
+namespace {
+
+constexpr int kPercentWidth = 320;
+constexpr int kBoxWidth = 64;
+
+// The question before a structure update that replaces the data: once, naming what the source
+// lacks (those tables come out empty).
+QString updateQuestion(const QString& lead, const QStringList& lacking) {
+  QString q = lead;
+  if (!lacking.isEmpty()) q += QStringLiteral(",來源缺少資料表:") + lacking.join(QLatin1Char(','));
+  return q;
+}
+
+}  // namespace
+
+AutondxScreen::AutondxScreen(QWidget* parent)
+    : FormSet(QLatin1String(kAutondx), QStringLiteral("系統資料索引管理系統"), parent, Data::Shared) {
+  setModal(true);
+  declareProperty(QStringLiteral("pfixdbf"), false);
+}
+
+void AutondxScreen::build() {
+  auto* panel = new QWidget(this);
+  panel->setObjectName(QStringLiteral("gendbc"));
+  auto* lay = new QVBoxLayout(panel);
+
+  // The notice: a stop picture and four lines read together.
+  auto* notice = new QWidget(panel);
+  notice->setObjectName(QStringLiteral("notice"));
+  auto* nl = new QHBoxLayout(notice);
+  auto* stop = new QLabel(notice);
+  stop->setObjectName(QStringLiteral("image1"));
+  stop->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxCritical).pixmap(48, 48));
+  stop->setAccessibleName(QStringLiteral("注意"));
+  nl->addWidget(stop, 0, Qt::AlignTop);
+  auto* lines = new QVBoxLayout;
+  int n = 0;
+  for (const char* t : {"注   意", "執行本功能,系統必需於專用狀況下,", "請確認無使用者,進入本系統,否則會",
+                        "造成資料遺失,產生系統程式錯誤."}) {
+    auto* l = new Label(QString::fromUtf8(t), notice);
+    l->setObjectName(QStringLiteral("slabel%1").arg(++n));
+    l->setAccessibleName(QString::fromUtf8(t));
+    lines->addWidget(l);
+  }
+  nl->addLayout(lines, 1);
+  lay->addWidget(notice);
+
+  folder_ = new LabeledText(QStringLiteral("暫存目錄"), QString(), panel);
+  folder_->setObjectName(QStringLiteral("getkey1"));
+  folder_->box()->setMaxLength(kBoxWidth);
+  folder_->box()->setText(QStringLiteral("BAK\\").leftJustified(kBoxWidth, QLatin1Char(' ')));
+  lay->addWidget(folder_);
+
+  // The databases a linked program owns: shown, and never touched by any button here.
+  const QString linked = linkedListText(maintenanceLists(database()));
+  if (!linked.isEmpty()) {
+    auto* l = new Label(QStringLiteral("連結資料庫,本系統不處理:\n") + linked, panel);
+    l->setObjectName(QStringLiteral("linkedlist"));
+    l->setAccessibleName(QStringLiteral("連結資料庫"));
+    l->setWordWrap(true);
+    lay->addWidget(l);
+  }
+
+  percent_ = new TextBox(panel);
+  percent_->setObjectName(QStringLiteral("stextbox1"));
+  percent_->setAccessibleName(QStringLiteral("完成百分比"));
+  percent_->setAlwaysClosed(true);
+  percent_->setEnabled(false);
+  percent_->setAlignment(Qt::AlignRight);
+  percent_->setFixedWidth(kPercentWidth);
+  lay->addWidget(percent_, 0, Qt::AlignHCenter);
+
+  frame_ = new QFrame(panel);
+  frame_->setObjectName(QStringLiteral("shape1"));
+  frame_->setAccessibleName(QStringLiteral("進度"));
+  frame_->setFrameStyle(QFrame::Box | QFrame::Plain);
+  frame_->setLineWidth(2);
+  frame_->setFixedSize(kPercentWidth + 4, 22);
+  bar_ = new QFrame(frame_);
+  bar_->setObjectName(QStringLiteral("shape2"));
+  bar_->setAccessibleName(QStringLiteral("進度列"));
+  bar_->setAutoFillBackground(true);
+  QPalette pal = bar_->palette();
+  pal.setColor(QPalette::Window, pal.color(QPalette::Highlight));
+  bar_->setPalette(pal);
+  bar_->setGeometry(2, 2, 0, 18);
+  lay->addWidget(frame_, 0, Qt::AlignHCenter);
+
+  auto* buttons = new QHBoxLayout;
+  auto button = [&](const char* name, const char* caption, std::function<void()> fn) {
+    auto* b = new CommandButton(QString::fromUtf8(caption), panel);
+    b->setObjectName(QLatin1String(name));
+    b->setAccessibleName(QString::fromUtf8(caption));
+    connect(b, &QPushButton::clicked, this, std::move(fn));
+    buttons->addWidget(b);
+  };
+  button("cmdindex", "執行維護", [this] { runMaintenance(); });
+  button("cmdupdate", "結構更新", [this] { runStructureUpdate(); });
+  button("cmdsample", "載入範例", [this] { loadSample(); });
+  button("cmdexit", "離     開", [this] { release(); });
+  lay->addLayout(buttons);
+
+  addField(panel);
+}
+
+void AutondxScreen::created() {
+  // Its folder box takes typing from the start.
+  setCondFlag(EditState::Edit);
+  percent_->clear();
+  bar_->setGeometry(2, 2, 0, 18);
+  folder_->box()->setFocus();
+}
+
+QString AutondxScreen::folderText() const { return folder_->box()->text(); }
+QString AutondxScreen::percentText() const { return percent_->text(); }
+int AutondxScreen::barWidth() const { return bar_->width(); }
+int AutondxScreen::fullWidth() const { return percent_->width(); }
+bool AutondxScreen::repairMode() const { return prop(QStringLiteral("pfixdbf")).toBool(); }
+
+void AutondxScreen::showProgress(int done, int total) {
+  bar_->setGeometry(2, 2, progressWidth(fullWidth(), done, total), 18);
+  percent_->setText(progressText(done, total));
+  // Painted at once: the run holds the event loop until it ends.
+  bar_->repaint();
+  percent_->repaint();
+}
+
+void AutondxScreen::runMaintenance() {
+  Maintenance m(database(), frame::programFolder());
+  m.setRepairMode(repairMode());
+  m.ask = [](const QString& q) { return frame::msgbox(q) == frame::kMsgYes; };
+  m.progress = [this](int done, int total) { showProgress(done, total); };
+  m.datedBackup = [this](const QString& bak, QString* made, QString* error) {
+    DataBackup b(database(), frame::programFolder());
+    // A run within the second of an earlier one keeps a dated copy of its own.
+    QDateTime when = QDateTime::currentDateTime();
+    while (QFileInfo::exists(QDir(bak).filePath(when.toString(QStringLiteral("yyyyMMdd_HHmmss"))))) when = when.addSecs(1);
+    return b.backupDated(bak, when, made, error);
+  };
+  const MaintenanceResult r = m.execute(folderText());
+  setProp(QStringLiteral("pfixdbf"), m.repairMode());
+  if (!r.message.isEmpty()) frame::msgbox(r.message);
+  if (r.closeScreen) {
+    release();
+    return;
+  }
+  refresh();
+  folder_->box()->setFocus();
+}
+
+void AutondxScreen::runStructureUpdate(bool asked) {
+  const QString text = folderText().trimmed();
+  StructureUpdate update(database(), frame::programFolder());
+  update.status = [](const QString& line) { frame::msgbox(QStringLiteral("C") + line); };
+  update.progress = [this](int done, int total) { showProgress(done, total); };
+  // The full road from the backup asks nothing; every other road replaces the data.
+  if (!asked && text.compare(QLatin1String("BAK\\"), Qt::CaseInsensitive) != 0) {
+    const QString lead = text == QLatin1String("NEW") ? QStringLiteral("Y資料結構更新(NEW)將會清除原有資料,無法回覆")
+                                                      : QStringLiteral("Y資料結構更新將會以") + text +
+                                                            QStringLiteral("的資料覆蓋原有資料,無法回覆");
+    if (frame::msgbox(updateQuestion(lead, update.tablesWithoutSource(text))) != frame::kMsgYes) return;
+  }
+  QString message;
+  bool ok = false;
+  {
+    // The status lines go with the run, however it ends.
+    struct StatusDown {
+      ~StatusDown() { frame::clearStatus(); }
+    } down;
+    ok = update.run(text, &message);
+  }
+  if (ok) {
+    showProgress(1, 1);
+    frame::noteStructureUpdated();
+  }
+  if (!message.isEmpty()) frame::msgbox(message);
+  release();
+}
+
+void AutondxScreen::loadSample() {
+  const QString sample = QStringLiteral("SMP\\");
+  StructureUpdate update(database(), frame::programFolder());
+  if (frame::msgbox(updateQuestion(QString::fromUtf8(kSampleQuestion), update.tablesWithoutSource(sample))) !=
+      frame::kMsgYes)
+    return;
+  folder_->box()->setText(sample);
+  runStructureUpdate(true);
+}
+
+void registerAutondx() {
+  frame::ScreenRegistry::instance().registerScreen(
+      QLatin1String(kAutondx),
+      [](const frame::ScreenArgs& args) -> QWidget* {
+        // It rebuilds what other screens hold open.
+        if (!frame::ScreenRegistry::instance().openScreens().isEmpty()) {
+          frame::msgbox(QStringLiteral("W請先關閉其他作業視窗"));
+          return nullptr;
+        }
+        auto* s = new AutondxScreen;
+        const bool ok = args ? s->start(args->pad, args->entry) : s->start();
+        if (!ok) {
+          delete s;
+          return nullptr;
+        }
+        return s;
+      },
+      frame::ScreenMode::Modal);
+}
+
+}  // namespace sp::admin

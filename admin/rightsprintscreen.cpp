@@ -1,0 +1,65 @@
+#include "admin/rightsprintscreen.h"
+
+#include <QHBoxLayout>
+
+#include "forms/framework/pickers.h"
+#include "frame/msgbox.h"
+
+namespace sp::admin {
+
+using namespace sp::forms;
+
+RightsPrintScreen::RightsPrintScreen(FormSet* usersForm, const QString& account)
+    : FormSet(QStringLiteral("pusermark"), QStringLiteral("系統權限設定資料列印"), usersForm),
+      accountText_(account.trimmed()) {
+  setModal(true);
+}
+
+void RightsPrintScreen::build() {
+  auto* row = new QHBoxLayout;
+  auto* caption = new Label(QStringLiteral("使用識別碼"), this);
+  caption->setObjectName(QStringLiteral("Slabel1"));
+  row->addWidget(caption);
+  account_ = new TextBox(this);
+  account_->setObjectName(QStringLiteral("Stextbox1"));
+  account_->setAccessibleName(QStringLiteral("使用識別碼"));
+  account_->setAlwaysClosed(true);
+  account_->setReadOnly(true);
+  account_->setMinimumWidth(account_->fontMetrics().averageCharWidth() * 22);
+  row->addWidget(account_);
+  row->addStretch(1);
+  fieldGrid()->addLayout(row, 0, 0);
+
+  panel_ = new PrintPanel(this);
+  panel_->setObjectName(QStringLiteral("prtseter1"));
+  panel_->setRunHandler([this](const PrintRun& run) { output(run); });
+  bottomRow()->addWidget(panel_);
+}
+
+void RightsPrintScreen::created() {
+  setCondFlag(EditState::Edit);
+  account_->setText(accountText_);
+}
+
+void RightsPrintScreen::output(const PrintRun& run) {
+  RightsPrintout p = RightsPrintout::prepare(database(), &ws(), accountText_);
+  last_ = {};
+  if (!p.error.isEmpty()) {
+    // An unread table would print as a user without rights.
+    qWarning("pusermark: %s", qPrintable(p.error));
+    frame::msgbox(QStringLiteral("W資料讀取失敗,請重試"));
+    return;
+  }
+  last_ = p.run(run, this);
+  // The copy of the rows goes with p: nothing of the run is left behind.
+}
+
+void registerPusermark() {
+  registerPicker(QStringLiteral("pusermark"), [](const PickRequest& r) {
+    RightsPrintScreen s(r.caller, r.value.toString());
+    if (s.start()) s.exec();
+    return QVariant();
+  });
+}
+
+}  // namespace sp::admin

@@ -1,0 +1,220 @@
+#include "invoice/recpseqsetwindow.h"
+
+#include <QDir>
+#include <QHBoxLayout>
+#include <QProcess>
+#include <QSettings>
+#include <QStyle>
+
+#include "forms/framework/pickers.h"
+#include "frame/globals.h"
+#include "frame/msgbox.h"
+#include "frame/screens.h"
+#include "frame/settings.h"
+#include "frame/settingscatalog.h"
+#include "frame/startup.h"
+#include "masters/masterdialogs.h"
+#include "platform/db/cursor.h"
+#include "platform/db/database.h"
+#include "platform/text/big5.h"
+
+namespace sp::invoice {
+
+using namespace sp::forms;
+namespace st = frame::setting;
+
+namespace {
+
+std::function<bool(const QString&, const QStringList&)>& oskLauncher() {
+  static std::function<bool(const QString&, const QStringList&)> l;
+  return l;
+}
+
+QString tenWide(const QString& s) { return s.trimmed().leftJustified(10, QLatin1Char(' '), true); }
+
+// The company name of a code in the caller's open company cursor, else by a query.
+QString companyName(FormSet* f, const QString& code) {
+  const QString want = code.trimmed();
+  if (want.isEmpty() || !f) return {};
+  if (db::Cursor* c = f->cursor(QStringLiteral("company"))) {
+    const int keep = c->recno();
+    QString name;
+    if (c->locate([&](const db::Cursor& r) { return text::rtrim(r.text(QStringLiteral("titleno"))) == want; }))
+      name = text::rtrim(c->text(QStringLiteral("titlename")));
+    c->goRecno(keep);
+    return name;
+  }
+  db::Database& d = f->database();
+  const db::TableDef* t = d.tableDef(QStringLiteral("company"));
+  if (!t) return {};
+  return text::rtrim(d.scalar(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+                                  .arg(db::Database::quote(QStringLiteral("titlename")), d.qualified(*t),
+                                       db::Database::quote(QStringLiteral("titleno"))),
+                              {want})
+                         .toString());
+}
+
+}  // namespace
+
+bool storePurchaseSerial(const QString& serial) {
+  const QString s = tenWide(serial);
+  if (s.trimmed().isEmpty()) {
+    frame::msgbox(QString::fromUtf8(kMsgNewSerialBlank));
+    return false;
+  }
+  return st::write(st::recpsetno, s);
+}
+
+QString oskCommand() {
+  const QString path = QDir(frame::programFolder()).filePath(QLatin1String(frame::kDatabaseConfigFile));
+  if (frame::programFolder().isEmpty() || !QFileInfo::exists(path)) return {};
+  QSettings ini(path, QSettings::IniFormat);
+  return ini.value(QStringLiteral("keyboard/command")).toString().trimmed();
+}
+
+bool startOsk() {
+  const QStringList parts = QProcess::splitCommand(oskCommand());
+  if (parts.isEmpty()) return false;
+  const QString program = parts.first();
+  const QStringList args = parts.mid(1);
+  if (oskLauncher()) return oskLauncher()(program, args);
+  return QProcess::startDetached(program, args);
+}
+
+void setOskLauncher(std::function<bool(const QString&, const QStringList&)> launcher) {
+  oskLauncher() = std::move(launcher);
+}
+
+RecpseqSetWindow::RecpseqSetWindow(const QString& machine, FormSet* caller)
+    : FormSet(QStringLiteral("recpseqset"), QStringLiteral("發票購買序號參數設定"), caller, Data::Private),
+      machineNo_(tenWide(machine)) {
+  setModal(true);
+}
+
+bool RecpseqSetWindow::setup() { return true; }
+
+void RecpseqSetWindow::build() {
+  auto* m = new LabeledText(QStringLiteral("機台編號"), QString(), this);
+  m->setObjectName(QStringLiteral("getkey1"));
+  machine_ = m->box();
+  machine_->setAccessibleName(QStringLiteral("機台編號"));
+  machine_->setAlwaysClosed(true);
+  addField(m, 0, 0, 1, 2);
+  auto* c = new LabeledText(QStringLiteral("目前購買序號"), QString(), this);
+  c->setObjectName(QStringLiteral("getkey2"));
+  current_ = c->box();
+  current_->setAccessibleName(QStringLiteral("目前購買序號"));
+  current_->setAlwaysClosed(true);
+  addField(c, 1, 0, 1, 2);
+  serial_ = new KeyField(QStringLiteral("發票購買序號"), QString(), this);
+  serial_->setObjectName(QStringLiteral("fgetkey1"));
+  serial_->box()->setAccessibleName(QStringLiteral("發票購買序號"));
+  KeyLookup& lk = serial_->lookup();
+  lk.showForm = QStringLiteral("lookrecpseq");
+  lk.showSelect = QStringLiteral("recpseq");
+  lk.showOrder = QStringLiteral("recpseqn");
+  lk.showKey = QStringLiteral("tradeno");
+  auto* keys = new CommandButton(QString(), this);
+  keys->setObjectName(QStringLiteral("cmdosk"));
+  keys->setIcon(style()->standardIcon(QStyle::SP_ComputerIcon));
+  keys->setToolTip(QStringLiteral("呼叫螢幕鍵盤"));
+  keys->setAccessibleName(QStringLiteral("呼叫螢幕鍵盤"));
+  connect(keys, &QPushButton::clicked, this, [this] { keyboard(); });
+  auto* row = new QWidget(this);
+  auto* lay = new QHBoxLayout(row);
+  lay->setContentsMargins(0, 0, 0, 0);
+  lay->addWidget(serial_, 1);
+  lay->addWidget(keys);
+  addField(row, 2, 0, 1, 2);
+  const int w = fontMetrics().horizontalAdvance(QStringLiteral("目前購買序號")) + 6;
+  m->label()->setMinimumWidth(w);
+  c->label()->setMinimumWidth(w);
+  serial_->label()->setMinimumWidth(w);
+  for (TextBox* b : {machine_, current_, static_cast<TextBox*>(serial_->box())})
+    b->setMinimumWidth(b->fontMetrics().averageCharWidth() * 14);
+  auto* ok = new CommandButton(QStringLiteral("確定"), this);
+  ok->setObjectName(QStringLiteral("cmdok"));
+  auto* quit = new CommandButton(QStringLiteral("放棄"), this);
+  quit->setObjectName(QStringLiteral("cmdquit"));
+  bottomRow()->addStretch(1);
+  bottomRow()->addWidget(ok);
+  bottomRow()->addWidget(quit);
+  connect(ok, &QPushButton::clicked, this, [this] { store(); });
+  connect(quit, &QPushButton::clicked, this, [this] { release(); });
+  machine_->setText(machineNo_);
+  current_->setText(st::stored(st::recpsetno));
+}
+
+void RecpseqSetWindow::choose() {
+  frame::globals().ctradeno = QString(10, QLatin1Char(' '));
+  QString err;
+  // The machine's open records, in serial order.
+  auto rows = db::Cursor::openTable(database(), QStringLiteral("recpseq"), db::Buffering::Row, &err,
+                                    QStringLiteral("%1 = 0 AND %2 = ?")
+                                        .arg(db::Database::quote(QStringLiteral("clsmark")),
+                                             db::Database::quote(QStringLiteral("machno"))),
+                                    {text::rtrim(machineNo_)}, {QStringLiteral("tradeno")});
+  if (!rows) {
+    qWarning("lookrecpseq: %s", qPrintable(err));
+    return;
+  }
+  const masters::BrowseSpec spec{
+      QStringLiteral("lookrecpseq"),
+      QStringLiteral("發票購買序號選擇視窗"),
+      {{QStringLiteral("序號"), QStringLiteral("tradeno"), 10},
+       {QStringLiteral("建檔日期"), QStringLiteral("datadate"), 12},
+       {QStringLiteral("公司代號"), QStringLiteral("titleno"), 10},
+       GridColumn(QStringLiteral("公司名稱"),
+                  [this](const db::Cursor& r) { return QVariant(companyName(this, r.text(QStringLiteral("titleno")))); }, 20),
+       {QStringLiteral("發票月份(起)"), QStringLiteral("brecpmoth"), 13},
+       {QStringLiteral("發票月份(終)"), QStringLiteral("erecpmoth"), 13},
+       {QStringLiteral("機台號碼"), QStringLiteral("machno"), 10}},
+      {{QStringLiteral("序號"), QStringLiteral("tradeno")}}};
+  const QString chosen = masters::BrowseWindow::run(spec, std::move(rows), this);
+  if (!chosen.trimmed().isEmpty()) frame::globals().ctradeno = tenWide(chosen);
+  if (!frame::globals().ctradeno.trimmed().isEmpty()) serial_->box()->setValue(frame::globals().ctradeno.trimmed());
+}
+
+void RecpseqSetWindow::store() {
+  if (!checkPendingFields()) return;
+  if (!storePurchaseSerial(serial_->box()->text())) {
+    if (!serial_->box()->text().trimmed().isEmpty()) frame::msgbox(QStringLiteral("S存檔不成功!請重存!"));
+    serial_->box()->setFocus();
+    return;
+  }
+  frame::msgbox(QString::fromUtf8(kMsgSettingsSaved));
+  release();
+}
+
+void RecpseqSetWindow::keyboard() {
+  serial_->box()->setFocus();
+  startOsk();
+}
+
+void registerRecpseqSet() {
+  auto open = [](const QString& machine, FormSet* caller) {
+    RecpseqSetWindow w(machine.trimmed().isEmpty() ? st::stored(st::tillno) : machine, caller);
+    if (!w.start()) return;
+    w.setCondFlag(EditState::Edit);  // its box takes typing
+    w.serialField()->box()->setFocus();
+    w.exec();
+  };
+  frame::ScreenRegistry::instance().registerScreen(
+      QStringLiteral("recpseqset"),
+      [open](const frame::ScreenArgs&) -> QWidget* {
+        open(QString(), nullptr);
+        return nullptr;
+      },
+      frame::ScreenMode::Modal);
+  registerPicker(QStringLiteral("recpseqset"), [open](const PickRequest& r) {
+    open(r.value.toString(), r.caller);
+    return QVariant();
+  });
+  // The double-click of 發票購買序號: the list runs in the window itself, which fills the box.
+  registerPicker(QStringLiteral("lookrecpseq"), [](const PickRequest& r) {
+    if (auto* w = qobject_cast<RecpseqSetWindow*>(r.caller)) w->choose();
+    return QVariant(QString::fromLatin1(kNoShow));
+  });
+}
+
+}  // namespace sp::invoice

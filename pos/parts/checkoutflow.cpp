@@ -1,0 +1,283 @@
+#include "pos/parts/checkoutflow.h"
+
+#include <QWidget>
+
+#include "forms/framework/goodstile.h"
+#include "frame/counters.h"
+#include "frame/msgbox.h"
+#include "frame/settingscatalog.h"
+#include "platform/db/cursor.h"
+#include "platform/devices/devicebytes.h"
+#include "pos/rules/bill.h"
+#include "pos/rules/entrymodes.h"
+#include "pos/orderingscreen.h"
+#include "pos/rules/paymodes.h"
+#include "pos/widgets/quickcash.h"
+#include "pos/rules/salesslip.h"
+#include "schema/doc_totals.h"
+#include "schema/line_keys.h"
+
+namespace sp::pos {
+
+namespace {
+
+namespace st = frame::setting;
+
+constexpr char kShortPay[] = "S 結帳金額小於應收總計";
+constexpr int kTiles = 30;
+
+schema::Payments paymentsOf(const OrderBill& b) {
+  schema::Payments p;
+  p.cashpay = b.num(QStringLiteral("cashpay"));
+  p.crdpay = b.num(QStringLiteral("crdpay"));
+  p.prepay = b.num(QStringLiteral("prepay"));
+  p.ckpay = b.num(QStringLiteral("ckpay"));
+  p.billpay = b.num(QStringLiteral("billpay"));
+  p.pcardpay = b.num(QStringLiteral("pcardpay"));
+  p.debtamt = b.num(QStringLiteral("debtamt"));
+  return p;
+}
+
+}  // namespace
+
+CheckoutFlow::CheckoutFlow(OrderingScreen& screen, Hooks hooks) : screen_(screen), hooks_(std::move(hooks)) {
+  if (!hooks_.play)
+    hooks_.play = [&screen](const QString& f) {
+      if (screen.services().play) screen.services().play(f);
+    };
+  if (!hooks_.mealNumber) hooks_.mealNumber = [&screen] { return frame::getusesno(QStringLiteral("seqno"), QStringLiteral("usesno"), &screen.database()); };
+  if (!hooks_.newBill) hooks_.newBill = [&screen] { screen.newBill(); };
+  if (!hooks_.printSlip)
+    hooks_.printSlip = [&screen](const QString& tradeno) {
+      // The bill is stored: a slip that did not print says so itself, the sale stands.
+      printSalesSlip(screen.database(), tradeno, &screen);
+    };
+  quick_ = new QuickCashPanel(screen, *this);
+  screen.addPanel(quick_);
+}
+
+CheckoutFlow::~CheckoutFlow() { delete quick_.data(); }
+
+Decimal CheckoutFlow::addServiceCharge(OrderBill& bill) { return PayModes::addServiceLine(bill); }
+
+bool CheckoutFlow::takesBillNumber(const OrderingScreen& screen) {
+  if (screen.condFlag() != forms::EditState::Add) return false;
+  const QChar c = st::flag(st::billnoscheme);
+  return c == QLatin1Char('0') || (c.isDigit() && c >= QLatin1Char('2'));
+}
+
+void CheckoutFlow::checkout(Kind kind, OrderingScreen& screen, const QString&, const QString&) {
+  if (&screen != &screen_) return;
+  OrderBill& bill = screen_.bill();
+  if (!refuseWithout(ready(), "存檔")) return;
+  const Decimals d = bill.decimals();
+  switch (kind) {
+    case Kind::Pay: {
+      showCatalogue(false);
+      const Decimal fee = addServiceCharge(bill);
+      if (!fee.isZero() && hooks_.serviceFee) hooks_.serviceFee(fee);
+      screen_.focusInput();
+      hideQuantityPanel();
+      const bool quickPay = screen_.prop(QStringLiteral("ppaymark")).toBool();
+      if (quickPay) {
+        bill.setField(QStringLiteral("cashpay"), bill.num(QStringLiteral("tamount")));
+        // A refused quick pay leaves the cashier at the payment panel to correct or cancel.
+        if (!confirm()) {
+          if (hooks_.openPayPanel) hooks_.openPayPanel();
+          else showCatalogue(true);
+        }
+      } else if (hooks_.openPayPanel) {
+        hooks_.openPayPanel();
+      } else {
+        showCatalogue(true);
+        frame::msgbox(QStringLiteral("S 付款視窗尚未安裝,請使用現金結帳"));
+        return;
+      }
+      if (st::is(st::poledisp, '1') && screen_.services().pole)
+        screen_.services().pole(devices::labelled(QStringLiteral("應收總計:"),
+                                                  bill.num(QStringLiteral("tamount")).toString(d.amount),
+                                                  devices::kPoleWidth),
+                                QString(devices::kPoleWidth, QLatin1Char(' ')));
+      return;
+    }
+    case Kind::ExactCash:
+      quick_->prepare();
+      bill.setField(QStringLiteral("cashpay"), bill.num(QStringLiteral("tamount")));
+      confirmQuickCash();
+      return;
+    case Kind::QuickCash:
+      quick_->prepare();
+      showCatalogue(false);
+      screen_.showOverCatalogue(quick_);
+      quick_->focusDisplay();
+      return;
+  }
+}
+
+bool CheckoutFlow::refuseWithout(bool present, const char* what) {
+  if (present) return true;
+  frame::msgbox(QStringLiteral("S 結帳功能尚未安裝(") + QString::fromUtf8(what) + QStringLiteral("),無法結帳"));
+  return false;
+}
+
+bool CheckoutFlow::mealNumber() {
+  OrderBill& bill = screen_.bill();
+  if (!bill.text(QStringLiteral("useno")).trimmed().isEmpty()) return true;
+  const qlonglong n = hooks_.mealNumber ? hooks_.mealNumber() : 0;
+  if (n > 0) bill.setField(QStringLiteral("useno"), QString::number(n));
+  return n > 0;
+}
+
+bool CheckoutFlow::confirm() {
+  OrderBill& bill = screen_.bill();
+  if (screen_.prop(QStringLiteral("pspeak_enable")).toBool() && hooks_.play)
+    hooks_.play(screen_.prop(QStringLiteral("pspeak_thank")).toString());
+  const Decimal total = bill.num(QStringLiteral("tamount"));
+  bool print = screen_.entryMode() != QString::fromUtf8(kModeNoInvoice) && !total.isZero();
+  mealNumber();
+  const Decimal change = schema::changeDue(paymentsOf(bill), total);
+  bill.setField(QStringLiteral("retcash"), change);
+  if (change.isNegative()) {
+    frame::msgbox(QString::fromUtf8(kShortPay));
+    return false;
+  }
+  if (total.isZero()) print = false;
+
+  const QChar mode = st::flag(st::invprintmode);
+  if (mode < QLatin1Char('0') || mode > QLatin1Char('5')) {
+    closingSteps();
+    return true;
+  }
+  if (!refuseWithout(ready(), "存檔")) return false;
+  const QChar invport = st::flag(st::invport);
+  const bool portTicket = invport == QLatin1Char('0') || invport == QLatin1Char('1');
+
+  // Every check before the save: a refusal takes no number and prints nothing.
+  int pages = 0;
+  if (mode == QLatin1Char('1') && print) {
+    if (!refuseWithout(hooks_.checkInvoice && hooks_.printInvoice, "發票列印")) return false;
+    const QString m = hooks_.checkInvoice(bill);
+    if (!m.isEmpty()) {
+      frame::msgbox(m);
+      return false;
+    }
+    pages = 1;
+  } else if (mode == QLatin1Char('2')) {
+    if (!refuseWithout(bool(hooks_.checkTicket), "發票機")) return false;
+    if (print && portTicket) {
+      if (!refuseWithout(hooks_.ticketPages && hooks_.printTicket, "發票機")) return false;
+      pages = hooks_.ticketPages(bill.lineCount());
+    } else if (print && !refuseWithout(bool(hooks_.printInvoiceReport), "發票機")) {
+      return false;
+    }
+    const QString m = hooks_.checkTicket(bill, pages);
+    if (!m.isEmpty()) {
+      frame::msgbox(m);
+      return false;
+    }
+  }
+
+  // The held order the bill came from, as the screen has it at this confirmation.
+  const QString held = screen_.prop(QStringLiteral("pttemp")).toString();
+  const SaveOutcome r = hooks_.save(bill, takesBillNumber(screen_), pages, held);
+  if (!r.ok) {
+    frame::msgbox(r.message.isEmpty() ? QStringLiteral("S 存檔失敗,請重新結帳") : r.message);
+    return false;
+  }
+
+  // From the stored bill.
+  // Mode "0" prints nothing; its panel goes with the closing steps.
+  if (mode == QLatin1Char('1')) {
+    if (print) hooks_.printInvoice(r.tradeno, r.invoiceNumbers);
+  } else if (mode == QLatin1Char('2')) {
+    if (print && portTicket) hooks_.printTicket(r.tradeno, r.invoiceNumbers);
+    else if (print) hooks_.printInvoiceReport(r.tradeno);
+    else if (invport == QLatin1Char('0') && hooks_.drawer) hooks_.drawer(kPulseA);
+    else if (invport == QLatin1Char('1') && hooks_.drawer) hooks_.drawer(kPulseAParallel);
+  } else if ((mode == QLatin1Char('3') || mode == QLatin1Char('5')) && print) {
+    hooks_.printSlip(r.tradeno);
+  }
+  afterCommit(r);
+  if (mode == QLatin1Char('4') && hooks_.drawer) hooks_.drawer(kPulseA);
+  screen_.focusInput();
+  closingSteps();
+  return true;
+}
+
+void CheckoutFlow::afterCommit(const SaveOutcome& r) {
+  if (hooks_.queueReceipts) hooks_.queueReceipts(r.tradeno);
+  if (st::is(st::rcpprint, '2') && hooks_.drawer) hooks_.drawer(kDrawerKey);
+  if (hooks_.newBill) hooks_.newBill();
+}
+
+bool CheckoutFlow::confirmQuickCash() {
+  OrderBill& bill = screen_.bill();
+  const Decimal total = bill.num(QStringLiteral("tamount"));
+  mealNumber();
+  const Decimal cash = bill.num(QStringLiteral("cashpay"));
+  bill.setField(QStringLiteral("retcash"), cash - total);
+  if (cash < total) {
+    frame::msgbox(QString::fromUtf8(kShortPay));
+    return false;
+  }
+  if (!refuseWithout(ready(), "存檔")) return false;
+  showCatalogue(true);
+  hideQuantityPanel();
+  const bool wasOpen = quick_->isVisible();
+  quick_->hide();
+  // Cash alone: the drawer opens before the save, only in mode "4".
+  if (st::is(st::invprintmode, '4') && hooks_.drawer) hooks_.drawer(kPulseBTail);
+  // The held order the bill came from, as the screen has it at this confirmation.
+  const QString held = screen_.prop(QStringLiteral("pttemp")).toString();
+  const SaveOutcome r = hooks_.save(bill, takesBillNumber(screen_), 0, held);
+  if (!r.ok) {
+    frame::msgbox(r.message.isEmpty() ? QStringLiteral("S 存檔失敗,請重新結帳") : r.message);
+    if (wasOpen) {
+      showCatalogue(false);
+      screen_.showOverCatalogue(quick_);
+    }
+    return false;
+  }
+  afterCommit(r);
+  screen_.focusInput();
+  return true;
+}
+
+void CheckoutFlow::cancelQuickCash() {
+  OrderBill& bill = screen_.bill();
+  bill.setField(QStringLiteral("cashpay"), Decimal(0));
+  bill.setField(QStringLiteral("retcash"), Decimal(0));
+  showCatalogue(true);
+  quick_->hide();
+  screen_.clearInput();
+  screen_.setEntryMode(QString::fromUtf8(kModeAdd));
+  hideQuantityPanel();
+  if (st::is(st::poledisp, '1') && screen_.services().pole)
+    screen_.services().pole(QString(devices::kPoleWidth, QLatin1Char(' ')),
+                            devices::labelled(QStringLiteral("小計:"), bill.num(QStringLiteral("tamount")).toString(bill.decimals().amount),
+                                              devices::kPoleWidth));
+  screen_.focusInput();
+}
+
+void CheckoutFlow::showCatalogue(bool shown) {
+  for (int n = 1; n <= kTiles; ++n)
+    if (forms::GoodsTile* t = screen_.tile(n)) t->setVisible(shown);
+}
+
+void CheckoutFlow::hideQuantityPanel() {
+  if (auto* q = screen_.findChild<QWidget*>(QStringLiteral("qtyset"))) {
+    q->hide();
+    q->move(screen_.panelPlace());
+  }
+}
+
+void CheckoutFlow::closingSteps() {
+  showCatalogue(true);
+  if (hooks_.closePayPanel) hooks_.closePayPanel();
+  hideQuantityPanel();
+  if (st::is(st::poledisp, '1') && screen_.services().pole)
+    screen_.services().pole(QString(devices::kPoleWidth, QLatin1Char(' ')), QString(devices::kPoleWidth, QLatin1Char(' ')));
+  screen_.refresh();
+}
+
+}  // namespace sp::pos

@@ -1,0 +1,124 @@
+#include "pos/parts/checkoutpart.h"
+
+
+#include "frame/msgbox.h"
+#include "frame/settingscatalog.h"
+#include "pos/rules/bill.h"
+#include "pos/rules/checkoutsave.h"
+#include "pos/rules/drawer.h"
+#include "pos/rules/invoiceticket.h"
+#include "pos/orderingscreen.h"
+#include "pos/widgets/paypanel.h"
+#include "pos/parts/paypart.h"
+#include "pos/rules/pointsformula.h"
+#include "pos/rules/receipts.h"
+#include "pos/rules/standardinvoice.h"
+
+namespace sp::pos {
+
+namespace {
+
+namespace st = frame::setting;
+
+}  // namespace
+
+CheckoutFlow::Hooks screenCheckoutHooks(OrderingScreen& screen) {
+  CheckoutFlow::Hooks h;
+  OrderingScreen* s = &screen;
+  db::Database* db = &screen.database();
+
+  // Checks before the save.
+  h.checkInvoice = [db](OrderBill& bill) {
+    return StandardInvoice::check(*db, taxmarkOf(bill.taxKind()), bill.field(QStringLiteral("tradedate")).toDate());
+  };
+  h.checkTicket = [db](OrderBill& bill, int pages) {
+    return InvoiceTicket::check(*db, bill.field(QStringLiteral("tradedate")).toDate(), st::text(st::recpsetno),
+                                taxmarkOf(bill.taxKind()), pages);
+  };
+  h.ticketPages = [](int lines) { return InvoiceTicket::pages(lines); };
+
+  // The save: every number inside its one transaction; the points formula decides the points.
+  h.save = [s, db](OrderBill& bill, bool takeBillNumber, int invoicePages, const QString& heldKey) {
+    if (invoicePages == 1 && st::is(st::invprintmode, '1'))
+      StandardInvoice::writeBillFields(bill, bill.num(QStringLiteral("tamount")));
+    SavePlan plan;
+    plan.takeBillNumber = takeBillNumber;
+    plan.invoicePages = invoicePages;
+    plan.ticket = invoicePages > 0 && st::is(st::invprintmode, '2');
+    plan.heldKey = heldKey;
+    auto fault = std::make_shared<QString>();
+    plan.points = [fault](const OrderBill& b) {
+      PointsFormula f;
+      f.load();
+      const PointsResult r = f.evaluate(b);
+      if (!r.ok) *fault = r.message;
+      return std::pair<Decimal, Decimal>{r.newPoints, r.cashPoints};
+    };
+    const SaveResult r = CheckoutSave(*db).save(bill, plan);
+    if (!fault->isEmpty()) frame::msgbox(*fault);
+    if (!r.ok && !r.error.isEmpty()) qWarning("checkout save: %s", qPrintable(r.error));
+    (void)s;
+    return SaveOutcome{r.ok, r.message, r.tradeno, r.invoiceNumbers};
+  };
+
+  // After the commit, each from the stored bill.
+  h.printTicket = [s, db](const QString& tradeno, const QStringList& numbers) {
+    const Ticket t = InvoiceTicket::build(*db, tradeno, numbers);
+    if (!t.ok) {
+      frame::msgbox(t.message);
+      return;
+    }
+    InvoiceTicket::send(*s, t);
+  };
+  h.printInvoice = [db](const QString& tradeno, const QStringList&) { StandardInvoice::print(*db, tradeno); };
+  h.printInvoiceReport = [s, db](const QString& tradeno) {
+    InvoiceTicket::printReport(*db, tradeno, s->prop(QStringLiteral("preclineno")).toInt(), s);
+  };
+  h.queueReceipts = [s, db](const QString& tradeno) { ReceiptPrints::of(*s).queueReceipts(*db, tradeno); };
+  h.drawer = [s](char pulse) {
+    switch (pulse) {
+      case kPulseA:
+        sendDrawer(*s, st::is(st::invprintmode, '2') ? DrawerSender::NothingToPrint : DrawerSender::Confirmation);
+        break;
+      case kPulseAParallel:
+        InvoiceTicket::send(*s, QByteArray(), InvoiceTicket::drawerOnly(true));
+        break;
+      case kPulseBTail:
+        sendDrawer(*s, DrawerSender::QuickCash);
+        break;
+      case kDrawerKey:
+        sendDrawer(*s, DrawerSender::AfterSave);
+        break;
+      default:
+        break;
+    }
+  };
+
+  // The payment panel.
+  h.openPayPanel = [s] { openPayPanel(*s); };
+  h.closePayPanel = [s] { closePayPanel(*s); };
+  h.serviceFee = [s](const Decimal& fee) {
+    if (PayPanel* p = payPanel(*s)) p->setServiceCharge(fee);
+  };
+  return h;
+}
+
+std::shared_ptr<CheckoutFlow> installCheckout(OrderingScreen& screen, CheckoutFlow::Hooks hooks) {
+  auto flow = std::make_shared<CheckoutFlow>(screen, std::move(hooks));
+  // Without a save nothing can be checked out: the keys stay disabled.
+  screen.setCheckout(flow->ready() ? flow : nullptr);
+  return flow;
+}
+
+void installCheckout(OrderingScreen& screen) {
+  std::shared_ptr<CheckoutFlow> flow = installCheckout(screen, screenCheckoutHooks(screen));
+  OrderingScreen* s = &screen;
+  std::weak_ptr<CheckoutFlow> weak = flow;
+  setPayConfirm(screen, [weak] {
+    const auto f = weak.lock();
+    return f && f->confirm();
+  });
+  setPayReceipts(screen, [s] { ReceiptPrints::of(*s).printScreenBill(*s); });
+}
+
+}  // namespace sp::pos

@@ -1,0 +1,53 @@
+#include "pos/parts/deskspart.h"
+
+#include <memory>
+
+#include "forms/framework/pickers.h"
+#include "frame/msgbox.h"
+#include "pos/rules/deskorders.h"
+#include "pos/widgets/deskwindows.h"
+#include "pos/orderingscreen.h"
+
+namespace sp::pos {
+
+namespace {
+// The desk entry mode; the entry modes take the typed desk code.
+constexpr char kModeDesk[] = "設定桌號";
+}  // namespace
+
+void installDesks(OrderingScreen& screen) {
+  OrderingScreen* s = &screen;
+  DeskOrders::Host host;
+  host.newBill = [s] { s->newBill(); };
+  host.adding = [s] { return s->condFlag() == forms::EditState::Add; };
+  host.heldKey = [s] { return s->prop(QStringLiteral("pttemp")).toString(); };
+  host.setHeldKey = [s](const QString& k) { s->setProp(QStringLiteral("pttemp"), k); };
+  host.showUnpaid = [s](const QString& t) { s->setBoxText(QStringLiteral("Getkey14"), t); };
+  auto orders = std::make_shared<DeskOrders>(screen.bill(), std::move(host));
+
+  screen.addKey(KeyArea::Function, QStringLiteral("holdbtn"), QStringLiteral("點餐完畢"), [s, orders] {
+    orders->hold();
+    s->focusInput();
+  });
+  screen.addKey(KeyArea::Function, QStringLiteral("deskbtn"), QStringLiteral("桌況"), [s, orders] {
+    const schema::DeskBoard b = orders->board();
+    if (b.rows.isEmpty()) {
+      if (!b.message.isEmpty()) frame::msgbox(b.message);
+      else {
+        qWarning("desk board: %s", qPrintable(b.error));
+        frame::msgbox(QStringLiteral("W資料表無法開啟:desk"));
+      }
+      s->focusInput();
+      return;
+    }
+    const QString key = DeskStatusWindow::run(b.rows, s);
+    if (!forms::isNoShow(key)) orders->recall(key);
+    s->focusInput();
+  });
+  screen.addKey(KeyArea::Function, QStringLiteral("setdeskbtn"), QStringLiteral("設定桌號"), [s] {
+    s->setEntryMode(QString::fromUtf8(kModeDesk));
+    s->focusInput();
+  });
+}
+
+}  // namespace sp::pos

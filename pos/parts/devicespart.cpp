@@ -1,0 +1,120 @@
+#include "pos/parts/devicespart.h"
+
+#include <QObject>
+#include <optional>
+
+#include "frame/globals.h"
+#include "frame/msgbox.h"
+#include "frame/settingscatalog.h"
+#include "frame/startup.h"
+#include "platform/db/decimal.h"
+#include "platform/devices/devicebytes.h"
+#include "platform/devices/launcher.h"
+#include "platform/devices/serialsink.h"
+#include "pos/orderingscreen.h"
+
+namespace sp::pos {
+
+namespace {
+
+namespace st = frame::setting;
+
+const QString kPole = QStringLiteral("pole");
+const QString kDrawer = QStringLiteral("drawer");
+const QString kBox = QStringLiteral("box");
+const QString kBoxNote = QStringLiteral("boxnote");
+
+// A site setting of the settings file by its name; the fallback when missing, blank or no text.
+QString siteText(const QString& name, const QString& fallback) {
+  const std::optional<frame::StoredValue> v = frame::globals().variable(name);
+  if (!v || v->type != frame::StoredValue::Type::Text || v->text.trimmed().isEmpty()) return fallback;
+  return v->text.trimmed();
+}
+
+// The devices of one opening of the screen: their writer threads end with it.
+class TillDevices : public QObject {
+ public:
+  explicit TillDevices(OrderingScreen& screen) : QObject(&screen), screen_(screen), sink_(this) {
+    connect(&sink_, &devices::SerialSink::failed, this,
+            [this](const QString& kind, const QString& path, const QString&) { failed(kind, path); });
+  }
+
+  void pole(const QString& line1, const QString& line2) {
+    const int port = portOf("pdispport", 0);
+    if (port < 1 || !st::is(st::poledisp, '1')) return;
+    sink_.send(serialDevicePath(port), {devices::poleBytes(line1, line2)}, kPole, true);
+  }
+
+  void drawer() { boxPort(devices::drawerOutputs(st::stored(st::invprintmode)), kDrawer); }
+
+  void boxPort(const QList<QByteArray>& outputs, const QString& kind) {
+    const int port = portOf("pboxport", 1);
+    if (port < 1) return;
+    sink_.send(serialDevicePath(port), outputs, kind);
+  }
+
+ private:
+  int portOf(const char* property, int fallback) const {
+    // The hook file sets a port as the property was declared: a whole number or a Decimal.
+    const QVariant v = screen_.prop(QString::fromLatin1(property));
+    if (!v.isValid()) return fallback;
+    if (v.metaType() == QMetaType::fromType<db::Decimal>()) return int(v.value<db::Decimal>().toLongLong());
+    bool ok = false;
+    const int n = v.toString().trimmed().toInt(&ok);
+    return ok ? n : fallback;
+  }
+
+  // An unopenable device never stops the cashier: the drawer says so at every press, the
+  // display once per opening of the screen (it is written at every add).
+  void failed(const QString& kind, const QString& path) {
+    if (kind == kDrawer) {
+      frame::msgbox(QStringLiteral("S 錢櫃無法開啟,請檢查連接埠:") + path);
+    } else if (kind == kBoxNote) {
+      frame::msgbox(QStringLiteral("C錢櫃無法開啟,請檢查連接埠:") + path);
+    } else if (kind == kBox) {
+      frame::msgbox(QStringLiteral("S 發票機或錢櫃無法開啟,請檢查連接埠:") + path);
+    } else if (kind == kPole && !poleReported_) {
+      poleReported_ = true;
+      frame::msgbox(QStringLiteral("S 客戶顯示器無法開啟,請檢查連接埠:") + path);
+    }
+  }
+
+  OrderingScreen& screen_;
+  devices::SerialSink sink_;
+  bool poleReported_ = false;
+};
+
+}  // namespace
+
+QString serialDevicePath(int port) {
+  if (port < 1) return {};
+  return siteText(QStringLiteral("_xcomport%1").arg(port), QStringLiteral("/dev/ttyS%1").arg(port - 1));
+}
+
+void playSound(const QString& file) {
+  if (file.trimmed().isEmpty()) return;
+  const QString local = frame::mapLegacyPath(file.trimmed(), frame::PathRoots::fromEnvironment(), frame::programFolder());
+  devices::playSound(siteText(QStringLiteral("_xsoundplayer"), QStringLiteral("aplay")), local);
+}
+
+void startOnScreenKeyboard() { devices::startDetached(siteText(QStringLiteral("_xoskcommand"), QStringLiteral("onboard"))); }
+
+void sendToBoxPort(OrderingScreen& screen, const QList<QByteArray>& outputs) {
+  if (QObject* d = screen.findChild<QObject*>(QStringLiteral("tillDevices"), Qt::FindDirectChildrenOnly))
+    static_cast<TillDevices*>(d)->boxPort(outputs, kBox);
+}
+
+void noteToBoxPort(OrderingScreen& screen, const QList<QByteArray>& outputs) {
+  if (QObject* d = screen.findChild<QObject*>(QStringLiteral("tillDevices"), Qt::FindDirectChildrenOnly))
+    static_cast<TillDevices*>(d)->boxPort(outputs, kBoxNote);
+}
+
+void installDevices(OrderingScreen& screen) {
+  auto* d = new TillDevices(screen);
+  d->setObjectName(QStringLiteral("tillDevices"));
+  screen.services().pole = [d](const QString& line1, const QString& line2) { d->pole(line1, line2); };
+  screen.services().openDrawer = [d] { d->drawer(); };
+  screen.services().play = [](const QString& file) { playSound(file); };
+}
+
+}  // namespace sp::pos

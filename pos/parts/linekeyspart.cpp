@@ -1,0 +1,171 @@
+#include "pos/parts/linekeyspart.h"
+
+#include <QPushButton>
+#include <QTableView>
+
+#include "forms/framework/pickers.h"
+#include "frame/screens.h"
+#include "platform/db/cursor.h"
+#include "pos/rules/linekeys.h"
+#include "pos/orderingscreen.h"
+#include "pos/widgets/orderlinesmodel.h"
+
+namespace sp::pos {
+
+namespace {
+
+
+void showCurrentLine(OrderingScreen& s) {
+  db::Cursor& l = s.lines();
+  if (l.eof()) return;
+  s.showLastLine(s.linesModel()->goodsName(l.text(QStringLiteral("goodno"))), l.num(QStringLiteral("line_no")),
+                 l.num(QStringLiteral("tradeqty")));
+}
+
+// A quantity panel left open on the line would write its old price back on OK: it reloads
+// the line the pads changed.
+void reloadQuantityPanel(OrderingScreen& s) {
+  if (s.services().loadQuantityPanel) s.services().loadQuantityPanel();
+}
+
+}  // namespace
+
+void installLineKeys(OrderingScreen& s) {
+  LineKeys::Hooks hooks;
+  hooks.priceRight = [&s] { return s.checkPriceRight(); };
+  hooks.pole = [&s](const QString& a, const QString& b) {
+    if (s.services().pole) s.services().pole(a, b);
+  };
+  hooks.goodsName = [&s](const QString& code) { return s.linesModel()->goodsName(code); };
+  auto* keys = new LineKeys(s.bill(), std::move(hooks), &s);
+
+  const auto u = [](const char* t) { return QString::fromUtf8(t); };
+
+  // Keys on the current line.
+  s.addKey(KeyArea::Line, QStringLiteral("delitembtn"), u("刪除明細"), [&s, keys] {
+    switch (keys->deleteLine()) {
+      case LineKeys::Deleted::Refused:
+      case LineKeys::Deleted::NoLine:
+        return;
+      case LineKeys::Deleted::Line:
+        showCurrentLine(s);
+        break;
+      case LineKeys::Deleted::Emptied:
+        s.showLastLine(QString(), Decimal(0), Decimal(0));
+        break;
+    }
+    s.grid()->setFocus(Qt::OtherFocusReason);
+  });
+  s.addKey(KeyArea::Line, QStringLiteral("giftbtn"), u(LineKeys::kGift), [keys] { keys->gift(); });
+  s.addKey(KeyArea::Line, QStringLiteral("treatbtn"), u(LineKeys::kTreat), [keys] { keys->treat(); });
+
+  const auto modeKey = [&s, keys](KeyArea area, const char* name, const char* mode) {
+    const QString text = QString::fromUtf8(mode);
+    s.addKey(area, QString::fromLatin1(name), text, [&s, keys, text] {
+      if (!keys->modeKey(text)) return;
+      // The typed text stays: the next Enter applies it in the new mode.
+      s.setEntryMode(text);
+      s.focusInput();
+    });
+  };
+  modeKey(KeyArea::Line, "allowbtn", LineKeys::kModeAllow);
+  modeKey(KeyArea::Line, "itemdiscbtn", LineKeys::kModeItemDisc);
+
+  s.addKey(KeyArea::Line, QStringLiteral("flavourbtn"), u("口味"), [&s, keys] {
+    if (s.bill().currentRow() < 0 || !s.services().flavourPad) return;
+    keys->flavour([&s](const QString& rem, const Decimal& price) -> std::optional<LineKeys::Flavour> {
+      const auto got = s.services().flavourPad(rem, price);
+      if (!got) return std::nullopt;
+      return LineKeys::Flavour{got->rem, got->rem2, got->price};
+    });
+    reloadQuantityPanel(s);
+  });
+  s.addKey(KeyArea::Line, QStringLiteral("packagebtn"), u("包裝價目"), [&s] {
+    const int row = s.bill().currentRow();
+    if (row < 0 || !s.services().packagePad) return;
+    if (s.services().packagePad()) {
+      // The pad may have put other goods on the line.
+      s.bill().lineEdited(s.bill().currentRow());
+      s.billtotals();
+    }
+    showCurrentLine(s);
+    reloadQuantityPanel(s);
+  });
+
+  // Keys of the bill and the screen.
+  s.addKey(KeyArea::Function, QStringLiteral("clearbillbtn"), u("整單取消"), [&s] {
+    // The recalled held order stays on its desk: the next save must not delete it.
+    s.setProp(QStringLiteral("pttemp"), QString());
+    s.header().revertAll();
+    s.lines().revertAll();
+    s.newBill();
+    s.setEntryMode(QString::fromUtf8(kModeAdd));
+  });
+  modeKey(KeyArea::Function, "orderdiscbtn", LineKeys::kModeOrderDisc);
+  modeKey(KeyArea::Function, "ctmmodebtn", LineKeys::kModeCustomer);
+  s.addKey(KeyArea::Function, QStringLiteral("ctmpanelbtn"), u("客戶查詢"), [&s] {
+    if (s.services().customerPanel) s.services().customerPanel();
+  });
+  s.addKey(KeyArea::Function, QStringLiteral("ctmbtn"), u("客戶資料"), [] {
+    QWidget* w = frame::ScreenRegistry::instance().open(QStringLiteral("ctm"), frame::MenuPair{1, 1});
+    if (!w) return;
+    // The customer master stays in front of the ordering screen until it is closed.
+    w->hide();
+    w->setWindowModality(Qt::ApplicationModal);
+    w->show();
+    w->raise();
+    w->activateWindow();
+  })->setEnabled(frame::ScreenRegistry::instance().exists(QStringLiteral("ctm")));
+  s.addKey(KeyArea::Function, QStringLiteral("sendtypebtn"), u("用餐方式"), [&s] {
+    if (s.services().dineMode) s.services().dineMode();
+  });
+
+  // Windows of other issues: shown disabled until they are registered.
+  const auto windowKey = [&s](const char* name, const char* caption, const char* window,
+                              std::function<forms::PickRequest()> request) {
+    const QString w = QString::fromLatin1(window);
+    if (!forms::hasWindow(w)) {
+      s.addDisabledKey(KeyArea::Function, QString::fromLatin1(name), QString::fromUtf8(caption));
+      return;
+    }
+    s.addKey(KeyArea::Function, QString::fromLatin1(name), QString::fromUtf8(caption),
+             [w, request] { forms::openWindow(w, request()); });
+  };
+  windowKey("snobtn", "用餐編號", "snoset", [&s] {
+    forms::PickRequest r;
+    r.caller = &s;
+    return r;
+  });
+  windowKey("pointbtn", "點數精靈", "getwzpoint", [&s] {
+    // The customer, the TOTAL and the total quantity of the bill.
+    forms::PickRequest r;
+    r.caller = &s;
+    r.value = s.bill().text(QStringLiteral("ctmno"));
+    r.extra = {QVariant::fromValue(s.bill().totals().total), QVariant::fromValue(s.bill().totals().qty)};
+    return r;
+  });
+  windowKey("recpseqbtn", "發票購買序號", "recpseqset", [&s] {
+    forms::PickRequest r;
+    r.caller = &s;
+    r.value = s.bill().text(QStringLiteral("machno"));
+    return r;
+  });
+  s.addKey(KeyArea::Function, QStringLiteral("drawerbtn"), u("錢櫃"), [&s] {
+    if (s.services().openDrawer) s.services().openDrawer();
+  });
+
+  // Keys whose work another part provides are shown disabled while it is missing; the parts
+  // are all installed by the time the first bill starts.
+  QObject::connect(&s, &OrderingScreen::billStarted, keys, [&s] {
+    const OrderingScreen::Services& v = s.services();
+    const std::pair<const char*, bool> needs[] = {
+        {"flavourbtn", bool(v.flavourPad)},     {"packagebtn", bool(v.packagePad)},
+        {"ctmpanelbtn", bool(v.customerPanel)}, {"sendtypebtn", bool(v.dineMode)},
+        {"drawerbtn", bool(v.openDrawer)},
+    };
+    for (const auto& [name, there] : needs)
+      if (QPushButton* b = s.key(QString::fromLatin1(name))) b->setEnabled(there);
+  });
+}
+
+}  // namespace sp::pos

@@ -1,0 +1,86 @@
+#include "pos/parts/padspart.h"
+
+#include <QVBoxLayout>
+#include <QVariantMap>
+
+#include "forms/framework/pickers.h"
+#include "frame/lookups.h"
+#include "platform/db/cursor.h"
+#include "platform/text/big5.h"
+#include "pos/widgets/flavourpad.h"
+#include "pos/orderingscreen.h"
+#include "pos/widgets/packagepad.h"
+#include "pos/widgets/tastepanel.h"
+
+namespace sp::pos {
+
+void installPads(OrderingScreen& screen) {
+  auto* panel = new TastePanelWidget(screen);
+  screen.tasteArea()->addWidget(panel);
+  screen.services().packagePad = [&screen] { return runPackagePad(screen); };
+  screen.services().flavourPad = [&screen](const QString& rem,
+                                           const Decimal& price) -> std::optional<OrderingScreen::Services::Flavour> {
+    const FlavourPad::Result r = openFlavourPad(&screen, price, rem);
+    if (!r.confirmed) return std::nullopt;
+    return OrderingScreen::Services::Flavour{r.rem, r.rem2, r.price};
+  };
+}
+
+bool runPackagePad(OrderingScreen& screen) {
+  OrderBill& bill = screen.bill();
+  const int row = bill.currentRow();
+  if (row < 0 || row >= bill.lineCount()) return false;
+  db::Cursor& l = bill.lines();
+  const PackagePad::Line line{l.text(QStringLiteral("rem")), l.text(QStringLiteral("rem2")),
+                              l.text(QStringLiteral("goodno")), l.num(QStringLiteral("saleprice"))};
+  const PackagePad::Result r = openPackagePad(&screen, line);
+  bill.setCurrentRow(row);
+  if (r.confirmed) {
+    l.setValue(QStringLiteral("rem"), r.rem);
+    l.setValue(QStringLiteral("rem2"), r.rem2);
+    l.setValue(QStringLiteral("saleprice"), r.price);
+    l.setValue(QStringLiteral("goodno"), r.goodno);
+    bill.lineEdited(row);
+  }
+  const QString code = l.text(QStringLiteral("goodno"));
+  const QString name =
+      frame::getfldname(code, QStringLiteral("goods"), QStringLiteral("goodno"), QStringLiteral("goodname"), screen.ws())
+          .toString();
+  screen.showLastLine(text::big5Left(name.trimmed(), 12), l.num(QStringLiteral("line_no")),
+                      l.num(QStringLiteral("tradeqty")));
+  screen.billtotals();
+  bill.setCurrentRow(row);
+  if (screen.services().loadQuantityPanel) screen.services().loadQuantityPanel();
+  return r.confirmed;
+}
+
+void registerPads() {
+  forms::registerPicker(QString::fromLatin1(kFlavourPadName), [](const forms::PickRequest& r) -> QVariant {
+    const Decimal price = decimalOf(r.value);
+    const QString rem = r.extra.value(0).toString();
+    const FlavourPad::Result res = openFlavourPad(r.caller, price, rem);
+    QVariantMap m;
+    m.insert(QStringLiteral("lChk"), res.confirmed);
+    m.insert(QStringLiteral("cRem"), res.confirmed ? res.rem : rem);
+    m.insert(QStringLiteral("cRem2"), res.rem2);
+    m.insert(QStringLiteral("lnNewprice"), QVariant::fromValue(res.confirmed ? res.price : price));
+    return m;
+  });
+  forms::registerPicker(QString::fromLatin1(kPackagePadName), [](const forms::PickRequest& r) -> QVariant {
+    PackagePad::Line line;
+    line.goodno = r.value.toString();
+    line.rem = r.extra.value(0).toString();
+    line.rem2 = r.extra.value(1).toString();
+    line.price = decimalOf(r.extra.value(2));
+    const PackagePad::Result res = openPackagePad(r.caller, line);
+    QVariantMap m;
+    m.insert(QStringLiteral("lChk"), res.confirmed);
+    m.insert(QStringLiteral("cRem"), res.rem);
+    m.insert(QStringLiteral("cRem2"), res.rem2);
+    m.insert(QStringLiteral("cOldgoodno"), res.goodno);
+    m.insert(QStringLiteral("lnNewprice"), QVariant::fromValue(res.price));
+    return m;
+  });
+}
+
+}  // namespace sp::pos

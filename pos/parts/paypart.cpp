@@ -1,0 +1,50 @@
+#include "pos/parts/paypart.h"
+
+#include "pos/orderingscreen.h"
+#include "pos/rules/paymodes.h"
+#include "pos/widgets/paypanel.h"
+
+namespace sp::pos {
+
+PayPanel* payPanel(OrderingScreen& screen) {
+  return screen.panelParent()->findChild<PayPanel*>(QString::fromLatin1(PayPanel::kName));
+}
+
+void openPayPanel(OrderingScreen& screen) {
+  if (PayPanel* p = payPanel(screen)) p->open();
+}
+
+void closePayPanel(OrderingScreen& screen) {
+  if (PayPanel* p = payPanel(screen)) p->close();
+}
+
+bool quickPay(OrderingScreen& screen) {
+  PayPanel* p = payPanel(screen);
+  return p && p->quickPay();
+}
+
+void setPayConfirm(OrderingScreen& screen, std::function<bool()> confirm) {
+  if (PayPanel* p = payPanel(screen)) p->setConfirm(std::move(confirm));
+}
+
+void setPayReceipts(OrderingScreen& screen, std::function<void()> receipts) {
+  if (PayPanel* p = payPanel(screen)) p->setReceipts(std::move(receipts));
+}
+
+db::Decimal addServiceCharge(OrderingScreen& screen) {
+  const db::Decimal charge = PayModes::addServiceLine(screen.bill());
+  if (PayPanel* p = payPanel(screen)) p->setServiceCharge(charge);
+  return charge;
+}
+
+void installPayPanel(OrderingScreen& screen) {
+  auto* panel = new PayPanel(screen);
+  screen.addPanel(panel);
+  OrderingScreen* s = &screen;
+  screen.services().payPanel = [s] { openPayPanel(*s); };
+  screen.services().closePayPanel = [s] { closePayPanel(*s); };
+  // A new bill starts with an empty service-charge box.
+  screen.addNewStep([panel] { panel->modes().setServiceCharge(db::Decimal(0)); });
+}
+
+}  // namespace sp::pos

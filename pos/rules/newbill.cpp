@@ -1,0 +1,124 @@
+#include "pos/rules/newbill.h"
+
+#include "frame/counters.h"
+#include "frame/globals.h"
+#include "frame/receivable.h"
+#include "frame/settingscatalog.h"
+#include "platform/db/cursor.h"
+#include "platform/db/database.h"
+#include "pos/rules/bill.h"
+#include "schema/balances.h"
+
+namespace sp::pos {
+
+namespace st = frame::setting;
+
+NewBill::NewBill(db::Database& db) : db_(db) {}
+
+QString NewBill::userSalesno(bool* found) const {
+  *found = false;
+  const QString user = frame::globals().xnowuser.trimmed();
+  if (user.isEmpty()) return {};
+  QString err;
+  auto c = db::Cursor::openByKey(db_, QStringLiteral("psusermark"), QStringLiteral("logno"), user, &err);
+  if (!c || !c->first()) return {};
+  *found = true;
+  return c->text(QStringLiteral("salesno")).trimmed();
+}
+
+QString NewBill::cashier() const {
+  const QString user = frame::globals().xnowuser.trimmed();
+  if (!user.isEmpty() && st::is(st::loginmode, '1')) {
+    bool found = false;
+    return userSalesno(&found);
+  }
+  return user;
+}
+
+QString NewBill::openingSalesperson() const {
+  const QString user = frame::globals().xnowuser.trimmed();
+  if (!user.isEmpty() && st::is(st::loginmode, '1')) {
+    bool found = false;
+    const QString s = userSalesno(&found);
+    if (found) return s;
+  }
+  return user;
+}
+
+QString NewBill::peekBillNumber(const QDate& day, bool* typed) const {
+  const frame::CounterResult r = frame::nextNumber(frame::NumberKind::Bill, frame::CounterMode::Peek, day, &db_);
+  *typed = r.status == frame::CounterStatus::Typed;
+  return r.ok() ? r.number : QString();
+}
+
+std::optional<QString> NewBill::taxKind() const {
+  switch (st::flag(st::taxdefault).toLatin1()) {
+    case '0': return QString::fromUtf8(kTriplicate);
+    case '1': return QString::fromUtf8(kDuplicate);
+    case '2': return QString::fromUtf8(kZeroRated);
+    case '3': {
+      // By the tax mark of the customer 9999; 二聯 when there is none.
+      QString err;
+      auto c = db::Cursor::openByKey(db_, QStringLiteral("ctm"), QStringLiteral("ctmno"), QStringLiteral("9999"), &err);
+      const qlonglong mark = c && c->first() ? c->num(QStringLiteral("taxmark")).toLongLong() : 2;
+      if (mark >= 1 && mark <= 3) return taxKindOf(int(mark));
+      return std::nullopt;
+    }
+    default: return std::nullopt;
+  }
+}
+
+CustomerFigures NewBill::customer(const QString& ctmno, const QDate& day) const {
+  CustomerFigures f;
+  const QString code = ctmno.trimmed();
+  if (code.isEmpty()) return f;
+  QString err;
+  auto c = db::Cursor::openByKey(db_, QStringLiteral("ctm"), QStringLiteral("ctmno"), code, &err);
+  if (!c || !c->first()) return f;
+  f.found = true;
+  f.unpaid = frame::getunpay(code, db_);
+  auto pre = db::Cursor::openTable(db_, QStringLiteral("cprepay"), db::Buffering::Row, &err,
+                                   QStringLiteral("\"ctmno\" = ? AND \"curtype\" = ?"),
+                                   {code, st::stored(st::homecur).trimmed()});
+  if (pre && pre->first()) f.prepaid = pre->num(QStringLiteral("prepay"));
+  f.monthsec = getmonthsec(day, int(c->num(QStringLiteral("debtday")).toLongLong()));
+  return f;
+}
+
+QString NewBill::getmonthsec(const QDate& date, int debtday) {
+  return schema::monthsec(date, debtday, st::flag(st::datemode));
+}
+
+NewBillDefaults NewBill::defaults(const QTime& now) const {
+  const frame::Globals& g = frame::globals();
+  NewBillDefaults d;
+  d.tradedate = g.xtoday.isValid() ? g.xtoday : QDate::currentDate();
+  d.tradetime = now.toString(QStringLiteral("hh:mm"));
+  d.stno = d.machno = st::text(st::tillno);
+  d.schno = g.xschno.trimmed() == QLatin1String(frame::kNoShift) ? QString() : g.xschno.trimmed();
+  d.salesno = cashier();
+  d.ctmno = st::stored(st::retailctm).trimmed();
+  d.tradeno = peekBillNumber(d.tradedate, &d.typedNumber);
+  d.taxKind = taxKind();
+  d.customer = customer(d.ctmno, d.tradedate);
+  return d;
+}
+
+void NewBill::apply(OrderBill& bill, const NewBillDefaults& d) {
+  bill.setField(QStringLiteral("amount"), Decimal(0));
+  bill.setField(QStringLiteral("tax"), Decimal(0));
+  bill.setField(QStringLiteral("tamount"), Decimal(0));
+  bill.setField(QStringLiteral("stno"), d.stno);
+  bill.setField(QStringLiteral("schno"), d.schno);
+  bill.setField(QStringLiteral("salesno"), d.salesno);
+  bill.setField(QStringLiteral("ctmno"), d.ctmno);
+  bill.setField(QStringLiteral("tradedate"), QVariant(d.tradedate));
+  bill.setField(QStringLiteral("tradetime"), d.tradetime);
+  bill.setField(QStringLiteral("tradeno"), d.tradeno);
+  bill.setField(QStringLiteral("imaxno"), QVariant(0));
+  if (d.taxKind) bill.setTaxKind(*d.taxKind);
+  if (d.customer.found) bill.setField(QStringLiteral("monthsec"), d.customer.monthsec);
+  bill.setField(QStringLiteral("machno"), d.machno);
+}
+
+}  // namespace sp::pos

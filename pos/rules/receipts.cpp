@@ -1,0 +1,443 @@
+#include "pos/rules/receipts.h"
+
+#include <QDate>
+#include <QHash>
+#include <QMetaObject>
+#include <QSet>
+#include <QTime>
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <map>
+#include <mutex>
+#include <thread>
+
+#include "frame/globals.h"
+#include "frame/msgbox.h"
+#include "frame/reportout.h"
+#include "platform/db/cursor.h"
+#include "platform/db/database.h"
+#include "platform/report/drivers.h"
+#include "platform/report/output.h"
+#include "platform/report/value.h"
+#include "platform/text/big5.h"
+#include "pos/rules/bill.h"
+#include "pos/orderingscreen.h"
+
+namespace sp::pos {
+
+namespace {
+
+namespace st = frame::setting;
+using report::toDecimal;
+
+QVariantMap headerValues(const db::Cursor& header) {
+  QVariantMap out;
+  for (int i = 0; i < header.columnCount(); ++i) out.insert(header.column(i).name.toLower(), header.value(i));
+  return out;
+}
+
+QString trimmedRight(const QVariant& v) { return text::rtrim(v.toString()); }
+
+// The goods rows of the lines' codes, one read.
+bool readGoods(db::Database& db, const report::DataSource& lines, ReceiptBill* bill, QString* error) {
+  const int code = lines.columnIndex(QStringLiteral("goodno"));
+  QSet<QString> seen;
+  QVariantList binds;
+  QStringList marks;
+  for (int r = 0; code >= 0 && r < lines.rowCount(); ++r) {
+    const QString c = trimmedRight(lines.value(r, code));
+    if (c.isEmpty() || seen.contains(c)) continue;
+    seen.insert(c);
+    binds << c;
+    marks << QStringLiteral("?");
+  }
+  const QString where = marks.isEmpty() ? QStringLiteral("1 = 0")
+                                        : QStringLiteral("\"goodno\" IN (%1)").arg(marks.join(QLatin1Char(',')));
+  auto goods = db::Cursor::openTable(db, QStringLiteral("goods"), db::Buffering::Row, error, where, binds);
+  if (!goods) return false;
+  bill->goods = std::make_shared<frame::CursorDataSource>(*goods);
+  return true;
+}
+
+report::MemoryDataSource* emptyLike(const report::DataSource& src, report::MemoryDataSource* out) {
+  for (int c = 0; c < src.columnCount(); ++c) out->addColumn(src.column(c));
+  return out;
+}
+
+QVariantList rowOf(const report::DataSource& src, int r) {
+  QVariantList row;
+  row.reserve(src.columnCount());
+  for (int c = 0; c < src.columnCount(); ++c) row.append(src.value(r, c));
+  return row;
+}
+
+report::DateStyle dateStyleNow() {
+  switch (frame::globals().dateMode) {
+    case frame::DateMode::Mdy: return report::DateStyle::Mdy;
+    case frame::DateMode::Ymd: return report::DateStyle::Ymd;
+    case frame::DateMode::Dmy: return report::DateStyle::Dmy;
+    case frame::DateMode::Roc: break;
+  }
+  return report::DateStyle::Roc;
+}
+
+// The report runtime to a named printer. Rendering takes turns (the layouts' functions are
+// shared); the slow part, the printer, runs on each printer's own thread.
+class ReportSink : public ReceiptSink {
+ public:
+  explicit ReportSink(QString pdfFolder)
+      : searchPath_(frame::reportSearchPath()),
+        dateStyle_(dateStyleNow()),
+        today_(frame::globals().xtoday),
+        pdfFolder_(std::move(pdfFolder)) {}
+
+  QString print(const ReceiptJob& job) override {
+    report::ReportRequest req;
+    req.layout = job.layout;
+    req.searchPath = searchPath_;
+    req.data = job.table.get();
+    req.sourceAlias = job.labels ? QStringLiteral("label") : QStringLiteral("receipt");
+    if (job.goods) req.relations.emplace_back(QStringLiteral("goods"), job.goods.get(), QStringLiteral("goodno"),
+                                              QStringLiteral("goodno"));
+    req.variables = job.values.get();
+    req.functions = &report::FunctionRegistry::shared();
+    req.dateStyle = dateStyle_;
+    req.today = today_.isValid() ? today_ : QDate::currentDate();
+    report::ReportDocument doc;
+    {
+      static std::mutex rendering;
+      std::lock_guard<std::mutex> lock(rendering);
+      const report::ReportResult r = report::renderRequest(req, &doc);
+      if (!r.ok) return r.message;
+    }
+    QString err;
+    if (!pdfFolder_.isEmpty()) {
+      const QString file = QStringLiteral("%1/%2-%3.pdf").arg(pdfFolder_, job.tradeno).arg(job.slot);
+      return report::writePdf(doc, file, {}, &err) ? QString() : err;
+    }
+    report::PrintOptions o;
+    o.printerName = job.printer;
+    o.copies = job.copies;
+    if (!report::printDocument(doc, o, &err)) return err.isEmpty() ? QStringLiteral("列印失敗") : err;
+    return {};
+  }
+
+ private:
+  QStringList searchPath_;
+  report::DateStyle dateStyle_;
+  QDate today_;
+  QString pdfFolder_;
+};
+
+}  // namespace
+
+// ---------------------------------------------------------------- the bill's copy
+
+bool readStoredBill(db::Database& db, const QString& tradeno, ReceiptBill* bill, QString* error) {
+  QString err;
+  auto head = db::Cursor::openByKey(db, QStringLiteral("outp"), QStringLiteral("tradeno"), tradeno, &err);
+  if (!head || !head->first()) {
+    if (error) *error = head ? QStringLiteral("找不到單據:%1").arg(tradeno) : err;
+    return false;
+  }
+  auto lines = db::Cursor::openTable(db, QStringLiteral("opitem"), db::Buffering::Row, &err,
+                                     QStringLiteral("\"tradeno\" = ?"), {head->value(QStringLiteral("tradeno"))},
+                                     {QStringLiteral("line_no")});
+  if (!lines) {
+    if (error) *error = err;
+    return false;
+  }
+  ReceiptBill b;
+  b.tradeno = trimmedRight(head->value(QStringLiteral("tradeno")));
+  b.header = headerValues(*head);
+  b.lines = std::make_shared<frame::CursorDataSource>(*lines);
+  if (!readGoods(db, *b.lines, &b, error)) return false;
+  *bill = std::move(b);
+  return true;
+}
+
+bool copyScreenBill(db::Database& db, db::Cursor& header, db::Cursor& lines, ReceiptBill* bill, QString* error) {
+  ReceiptBill b;
+  b.tradeno = trimmedRight(header.value(QStringLiteral("tradeno")));
+  b.header = headerValues(header);
+  b.lines = std::make_shared<frame::CursorDataSource>(lines);
+  if (!readGoods(db, *b.lines, &b, error)) return false;
+  *bill = std::move(b);
+  return true;
+}
+
+// ---------------------------------------------------------------- the tables
+
+QString receiptGroupKey(const QString& goodno, const QString& rem, const db::Decimal& saleprice) {
+  const QString price = saleprice.rounded(4).toString(4);
+  return text::big5Pad(goodno, 20) + text::big5Pad(rem, 40) + price.rightJustified(14, QLatin1Char(' '));
+}
+
+std::shared_ptr<report::MemoryDataSource> receiptTable(const ReceiptBill& bill) {
+  auto out = std::make_shared<report::MemoryDataSource>();
+  if (!bill.lines) return out;
+  const report::DataSource& src = *bill.lines;
+  emptyLike(src, out.get());
+  out->addColumn({QStringLiteral("rem3"), report::ColumnType::Text, 100, 0});
+  out->addColumn({QStringLiteral("goodname"), report::ColumnType::Text, 60, 0});
+  const int code = src.columnIndex(QStringLiteral("goodno"));
+  const int rem = src.columnIndex(QStringLiteral("rem"));
+  const int price = src.columnIndex(QStringLiteral("saleprice"));
+  const int qty = src.columnIndex(QStringLiteral("tradeqty"));
+  const int lineNo = src.columnIndex(QStringLiteral("line_no"));
+
+  struct Group {
+    QString key;
+    QVariantList row;
+    db::Decimal qty;
+  };
+  std::vector<Group> groups;
+  QHash<QString, size_t> byKey;
+  for (int r = 0; r < src.rowCount(); ++r) {
+    const QString key = receiptGroupKey(src.value(r, code).toString(), rem >= 0 ? src.value(r, rem).toString() : QString(),
+                                         price >= 0 ? toDecimal(src.value(r, price)) : db::Decimal());
+    const db::Decimal q = qty >= 0 ? toDecimal(src.value(r, qty)) : db::Decimal();
+    auto it = byKey.find(key);
+    if (it != byKey.end()) {
+      groups[*it].qty += q;
+      continue;
+    }
+    byKey.insert(key, groups.size());
+    groups.push_back({key, rowOf(src, r), q});
+  }
+  std::stable_sort(groups.begin(), groups.end(),
+                   [](const Group& a, const Group& b) { return text::big5Compare(a.key, b.key) < 0; });
+
+  QHash<QString, QString> names;
+  if (bill.goods) {
+    const int gc = bill.goods->columnIndex(QStringLiteral("goodno"));
+    const int gn = bill.goods->columnIndex(QStringLiteral("goodname"));
+    for (int r = 0; gc >= 0 && gn >= 0 && r < bill.goods->rowCount(); ++r) {
+      const QString c = trimmedRight(bill.goods->value(r, gc));
+      if (!names.contains(c)) names.insert(c, trimmedRight(bill.goods->value(r, gn)));
+    }
+  }
+  int n = 0;
+  for (Group& g : groups) {
+    if (qty >= 0) g.row[qty] = QVariant::fromValue(g.qty);
+    if (lineNo >= 0) g.row[lineNo] = QVariant::fromValue(db::Decimal(++n));
+    g.row << g.key << text::big5Left(names.value(trimmedRight(g.row.value(code))), 60);
+    out->addRow(g.row);
+  }
+  return out;
+}
+
+std::shared_ptr<report::MemoryDataSource> labelTable(const ReceiptBill& bill, int qtyDecimals) {
+  auto out = std::make_shared<report::MemoryDataSource>();
+  if (!bill.lines) return out;
+  const report::DataSource& src = *bill.lines;
+  emptyLike(src, out.get());
+  const int qty = src.columnIndex(QStringLiteral("tradeqty"));
+  const int lot = src.columnIndex(QStringLiteral("lotno"));
+  for (int r = 0; qty >= 0 && r < src.rowCount(); ++r) {
+    const db::Decimal q = toDecimal(src.value(r, qty));
+    if (q.sign() <= 0) continue;
+    long long n = q.truncated(0).toLongLong();
+    if (db::Decimal(n) < q) ++n;
+    const QString of = db::Decimal(n).toString(qtyDecimals);
+    QVariantList row = rowOf(src, r);
+    for (long long i = 1; i <= n; ++i) {
+      if (lot >= 0) row[lot] = QStringLiteral("%1/%2").arg(i).arg(of);
+      out->addRow(row);
+    }
+  }
+  return out;
+}
+
+report::Variables receiptValues(const ReceiptBill& bill) {
+  static const std::pair<const char*, const char*> kNames[] = {
+      {"cTradeno", "tradeno"}, {"cStno", "stno"},       {"cRecpno", "recpno"},   {"cSalesno", "salesno"},
+      {"cSendtype", "sendtype"}, {"cIdno", "idno"},     {"nAmount", "amount"},   {"nRetcash", "retcash"},
+      {"nCashpay", "cashpay"}, {"nTamount", "tamount"}, {"nTax", "tax"},         {"nCrdpay", "crdpay"},
+      {"cUseno", "useno"},     {"dTradedate", "tradedate"}, {"cTradetime", "tradetime"}};
+  report::Variables v;
+  for (const auto& [name, field] : kNames) {
+    const QVariant value = bill.header.value(QLatin1String(field));
+    if (name[0] == 'n') v.set(QLatin1String(name), QVariant::fromValue(toDecimal(value)));
+    else if (name[0] == 'd') v.set(QLatin1String(name), value.toDate());
+    else v.set(QLatin1String(name), value.toString());
+  }
+  return v;
+}
+
+QString receiptTime(const QTime& time) { return time.toString(QStringLiteral("HH:mm")); }
+
+QList<ReceiptJob> receiptJobs(const std::array<st::ReceiptPrinter, 4>& printers) {
+  QList<ReceiptJob> out;
+  for (int i = 0; i < 4; ++i) {
+    const st::ReceiptPrinter& p = printers[i];
+    if (p.name.trimmed().isEmpty()) continue;
+    ReceiptJob j;
+    j.slot = i + 1;
+    j.printer = p.name.trimmed();
+    j.labels = p.labels;
+    if (p.labels) {
+      j.layout = p.labelLayout.trimmed();
+      j.copies = 1;
+    } else {
+      if (p.copies <= 0) continue;
+      j.layout = p.receiptLayout.trimmed();
+      j.copies = p.copies;
+    }
+    out << j;
+  }
+  return out;
+}
+
+std::array<st::ReceiptPrinter, 4> receiptSlots() {
+  std::array<st::ReceiptPrinter, 4> out;
+  for (int n = 1; n <= 4; ++n) out[n - 1] = st::receiptPrinter(n);
+  return out;
+}
+
+std::shared_ptr<ReceiptSink> reportReceiptSink(const QString& pdfFolder) {
+  return std::make_shared<ReportSink>(pdfFolder);
+}
+
+// ---------------------------------------------------------------- the printers' queues
+
+struct ReceiptPrints::Queues {
+  struct Lane {
+    std::deque<ReceiptJob> jobs;
+    bool busy = false;
+  };
+  std::mutex m;
+  std::condition_variable cv;
+  std::map<QString, std::shared_ptr<Lane>> lanes;  // by printer, case ignored as CUPS does
+  std::shared_ptr<ReceiptSink> sink;
+  ReceiptPrints* owner = nullptr;
+  bool closing = false;
+
+  bool idle() const {
+    for (const auto& [name, lane] : lanes)
+      if (lane->busy || !lane->jobs.empty()) return false;
+    return true;
+  }
+
+  static void run(std::shared_ptr<Queues> q, std::shared_ptr<Lane> lane) {
+    std::unique_lock<std::mutex> lock(q->m);
+    for (;;) {
+      q->cv.wait(lock, [&] { return !lane->jobs.empty() || q->closing; });
+      if (lane->jobs.empty()) return;
+      ReceiptJob job = std::move(lane->jobs.front());
+      lane->jobs.pop_front();
+      lane->busy = true;
+      lock.unlock();
+      const QString fault = q->sink->print(job);
+      job.table.reset();
+      lock.lock();
+      lane->busy = false;
+      if (ReceiptPrints* owner = q->owner)
+        QMetaObject::invokeMethod(owner, [owner, job, fault] { owner->report(job, fault); }, Qt::QueuedConnection);
+      q->cv.notify_all();
+    }
+  }
+};
+
+ReceiptPrints::ReceiptPrints(std::shared_ptr<ReceiptSink> sink, QObject* parent)
+    : QObject(parent), queues_(std::make_shared<Queues>()) {
+  queues_->sink = sink ? std::move(sink) : reportReceiptSink();
+  queues_->owner = this;
+}
+
+ReceiptPrints::~ReceiptPrints() {
+  std::lock_guard<std::mutex> lock(queues_->m);
+  queues_->owner = nullptr;
+  queues_->closing = true;
+  queues_->cv.notify_all();
+}
+
+ReceiptPrints& ReceiptPrints::of(OrderingScreen& screen) {
+  const QString name = QStringLiteral("receiptPrints");
+  if (auto* p = screen.findChild<ReceiptPrints*>(name, Qt::FindDirectChildrenOnly)) return *p;
+  auto* p = new ReceiptPrints({}, &screen);
+  p->setObjectName(name);
+  return *p;
+}
+
+bool ReceiptPrints::queueReceipts(db::Database& db, const QString& tradeno) {
+  const auto printers = receiptSlots();
+  if (receiptJobs(printers).isEmpty()) return true;
+  ReceiptBill bill;
+  QString err;
+  if (!readStoredBill(db, tradeno, &bill, &err)) {
+    frame::msgbox(QStringLiteral("C收據未列印(單號 %1):%2").arg(tradeno, err));
+    return false;
+  }
+  queueReceipts(bill, printers, Decimals::fromSettings().qty);
+  return true;
+}
+
+void ReceiptPrints::queueReceipts(const ReceiptBill& bill) {
+  queueReceipts(bill, receiptSlots(), Decimals::fromSettings().qty);
+}
+
+void ReceiptPrints::queueReceipts(const ReceiptBill& bill, const std::array<st::ReceiptPrinter, 4>& printers,
+                                  int qtyDecimals) {
+  QList<ReceiptJob> jobs = receiptJobs(printers);
+  if (jobs.isEmpty()) return;
+  std::shared_ptr<const report::DataSource> receipts, labels;
+  auto values = std::make_shared<const report::Variables>(receiptValues(bill));
+  for (ReceiptJob& j : jobs) {
+    auto& table = j.labels ? labels : receipts;
+    if (!table) table = j.labels ? std::shared_ptr<const report::DataSource>(labelTable(bill, qtyDecimals))
+                                 : std::shared_ptr<const report::DataSource>(receiptTable(bill));
+    j.table = table;
+    j.goods = bill.goods;
+    j.values = values;
+    j.tradeno = bill.tradeno;
+  }
+  std::lock_guard<std::mutex> lock(queues_->m);
+  for (ReceiptJob& j : jobs) {
+    auto& lane = queues_->lanes[j.printer.toLower()];
+    if (!lane) {
+      lane = std::make_shared<Queues::Lane>();
+      std::thread(&Queues::run, queues_, lane).detach();
+    }
+    lane->jobs.push_back(std::move(j));
+  }
+  queues_->cv.notify_all();
+}
+
+void ReceiptPrints::printScreenBill(OrderingScreen& screen) {
+  OrderBill& bill = screen.bill();
+  bill.setField(QStringLiteral("tradetime"), receiptTime(QTime::currentTime()));
+  const auto printers = receiptSlots();
+  if (receiptJobs(printers).isEmpty()) return;
+  ReceiptBill copy;
+  QString err;
+  if (!copyScreenBill(bill.db(), bill.header(), bill.lines(), &copy, &err)) {
+    frame::msgbox(QStringLiteral("C收據未列印:") + err);
+    return;
+  }
+  queueReceipts(copy, printers, bill.decimals().qty);
+}
+
+bool ReceiptPrints::waitIdle(int msecs) {
+  std::unique_lock<std::mutex> lock(queues_->m);
+  return queues_->cv.wait_for(lock, std::chrono::milliseconds(msecs), [this] { return queues_->idle(); });
+}
+
+void ReceiptPrints::report(const ReceiptJob& job, const QString& fault) {
+  if (fault.isEmpty()) {
+    emit printed(job.tradeno, job.slot);
+    return;
+  }
+  const QString what = job.labels ? QStringLiteral("標籤") : QStringLiteral("收據");
+  frame::msgbox(QStringLiteral("C%1未列印(單號 %2,印表機 %3):%4").arg(what, job.tradeno, job.printer, fault));
+  emit failed(job.tradeno, job.slot, fault);
+}
+
+void installReceipts(OrderingScreen& screen) {
+  screen.addKey(KeyArea::Function, QStringLiteral("Shape47"), QStringLiteral("收據"),
+                [&screen] { ReceiptPrints::of(screen).printScreenBill(screen); });
+}
+
+}  // namespace sp::pos

@@ -1,0 +1,302 @@
+#include "pos/widgets/customerpanelwidget.h"
+
+#include <QFocusEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "forms/framework/inputs.h"
+#include "forms/framework/keyfield.h"
+#include "forms/framework/support.h"
+#include "frame/globals.h"
+#include "frame/lookups.h"
+#include "frame/msgbox.h"
+#include "frame/shell.h"
+#include "platform/text/big5.h"
+#include "pos/orderingscreen.h"
+
+namespace sp::pos {
+
+namespace {
+
+// Sends the focus on to the code box: the last stop of the panel's tab order.
+class FocusWrap : public QWidget {
+ public:
+  FocusWrap(QWidget* target, QWidget* parent) : QWidget(parent), target_(target) {
+    setFocusPolicy(Qt::TabFocus);
+    setFixedSize(1, 1);
+  }
+
+ protected:
+  void focusInEvent(QFocusEvent*) override {
+    if (target_) target_->setFocus(Qt::TabFocusReason);
+  }
+
+ private:
+  QWidget* target_;
+};
+
+}  // namespace
+
+CustomerPanelWidget::CustomerPanelWidget(OrderingScreen& screen)
+    : QFrame(screen.panelParent()), screen_(screen), rules_(screen.database()) {
+  setObjectName(QStringLiteral("ctmsfmt"));
+  setAccessibleName(QStringLiteral("客戶資料"));
+  setFrameShape(QFrame::Box);
+  setLineWidth(2);
+  setAutoFillBackground(true);
+  auto* grid = new QGridLayout(this);
+  grid->setContentsMargins(8, 8, 8, 8);
+  grid->setVerticalSpacing(4);
+
+  auto* codeLabel = new QLabel(QStringLiteral("客戶代號"), this);
+  code_ = new forms::KeyBox(false, this);
+  code_->setObjectName(QStringLiteral("Fgetkey1"));
+  code_->setAccessibleName(QStringLiteral("客戶代號"));
+  code_->setMaxLength(10);
+  // A code not on file stands: 新增 takes it.
+  code_->lookup.exitCond = true;
+  grid->addWidget(codeLabel, 0, 0, Qt::AlignRight);
+  grid->addWidget(code_, 0, 1, 1, 4);
+  name_ = addBox(QStringLiteral("客戶名稱"), QStringLiteral("客戶名稱"), 50, 1);
+  contact_ = addBox(QStringLiteral("聯絡人"), QStringLiteral("聯絡人"), 30, 2);
+  tel_ = addBox(QStringLiteral("電　　話"), QStringLiteral("電話"), 20, 3);
+  mobile_ = addBox(QStringLiteral("手　機"), QStringLiteral("手機"), 20, 4);
+  address_ = addBox(QStringLiteral("送貨地址"), QStringLiteral("送貨地址"), 80, 5);
+
+  dining_ = new forms::OptionGroup({diningText(1), diningText(2), diningText(3), diningText(4)}, {}, this);
+  dining_->setObjectName(QStringLiteral("Optiongroup1"));
+  dining_->setTitle(QStringLiteral("用餐方式"));
+  dining_->setAccessibleName(QStringLiteral("用餐方式"));
+  dining_->setValue(0);  // none chosen until the cashier chooses
+  for (int n = 1; n <= 4; ++n) {
+    dining_->button(n)->setFocusPolicy(Qt::NoFocus);
+    dining_->button(n)->setMinimumHeight(34);
+  }
+  grid->addWidget(dining_, 6, 0, 1, 5);
+
+  auto* keys = new QHBoxLayout;
+  grid->addLayout(keys, 7, 0, 1, 5);
+  int col = 0;
+  for (auto [caption, action] : {std::pair{"代入", &CustomerPanelWidget::fill}, std::pair{"確定", &CustomerPanelWidget::confirm},
+                                 std::pair{"新增", &CustomerPanelWidget::addNew}, std::pair{"重置", &CustomerPanelWidget::reset},
+                                 std::pair{"取消", &CustomerPanelWidget::cancel}})
+    keys->addWidget(addKey(QString::fromUtf8(caption), col++, action));
+  auto* osk = new QPushButton(this);
+  osk->setObjectName(QStringLiteral("Command6"));
+  const QIcon icon = forms::jpgIcon(QStringLiteral("osk.bmp"));
+  if (icon.isNull()) osk->setText(QStringLiteral("鍵盤"));
+  else osk->setIcon(icon);
+  osk->setToolTip(QStringLiteral("呼叫螢幕鍵盤"));
+  osk->setAccessibleName(QStringLiteral("呼叫螢幕鍵盤"));
+  osk->setFocusPolicy(Qt::NoFocus);
+  osk->setMinimumHeight(40);
+  connect(osk, &QPushButton::clicked, this, [this] {
+    mobile_->setFocus(Qt::OtherFocusReason);
+    frame::startOnScreenKeyboard();
+  });
+  keys->addWidget(osk);
+  auto* wrap = new FocusWrap(code_, this);
+  wrap->setObjectName(QStringLiteral("Command7"));
+  wrap->setAccessibleName(QStringLiteral("回到客戶代號"));
+  grid->addWidget(wrap, 8, 4);
+
+  QWidget* order[] = {code_, name_, contact_, tel_, mobile_, address_, wrap};
+  for (int i = 0; i + 1 < int(std::size(order)); ++i) QWidget::setTabOrder(order[i], order[i + 1]);
+  resize(sizeHint().expandedTo(QSize(460, 0)));
+  screen_.addPanel(this);
+}
+
+forms::TextBox* CustomerPanelWidget::addBox(const QString& label, const QString& accessibleName, int width, int row) {
+  auto* grid = static_cast<QGridLayout*>(layout());
+  auto* l = new QLabel(label, this);
+  auto* b = new forms::TextBox(this);
+  b->setObjectName(QStringLiteral("Getkey%1").arg(row));
+  b->setAccessibleName(accessibleName);
+  b->setMaxLength(width);
+  grid->addWidget(l, row, 0, Qt::AlignRight);
+  grid->addWidget(b, row, 1, 1, 4);
+  if (row <= 4) {
+    // The four boxes that look the customer up when left.
+    b->installEventFilter(this);
+    connect(b, &QLineEdit::textEdited, this, [this, b] { pending_ = b; });
+  }
+  return b;
+}
+
+QPushButton* CustomerPanelWidget::addKey(const QString& caption, int col, void (CustomerPanelWidget::*action)()) {
+  auto* b = new QPushButton(caption, this);
+  b->setObjectName(QStringLiteral("Command%1").arg(col + 1));
+  b->setAccessibleName(caption);
+  b->setFocusPolicy(Qt::NoFocus);
+  b->setMinimumHeight(40);
+  connect(b, &QPushButton::clicked, this, [this, action] { (this->*action)(); });
+  return b;
+}
+
+QPushButton* CustomerPanelWidget::key(const QString& caption) const {
+  for (QPushButton* b : findChildren<QPushButton*>())
+    if (b->accessibleName() == caption) return b;
+  return nullptr;
+}
+
+CustomerEntry CustomerPanelWidget::entry() const {
+  // Each box as wide as the field it fills.
+  return {text::big5Left(code_->text(), 10),    text::big5Left(name_->text(), 50),   text::big5Left(contact_->text(), 30),
+          text::big5Left(tel_->text(), 20),     text::big5Left(mobile_->text(), 20), text::big5Left(address_->text(), 80)};
+}
+
+void CustomerPanelWidget::setEntry(const CustomerEntry& e) {
+  code_->setText(e.code);
+  code_->refreshFromData();  // the code shown counts as accepted
+  name_->setText(e.name);
+  contact_->setText(e.contact);
+  tel_->setText(e.tel);
+  mobile_->setText(e.mobile);
+  address_->setText(e.address);
+  pending_ = nullptr;
+}
+
+int CustomerPanelWidget::diningOption() const { return dining_->value(); }
+
+void CustomerPanelWidget::open() {
+  screen_.showPanel(this);
+  code_->setFocus(Qt::OtherFocusReason);
+}
+
+bool CustomerPanelWidget::eventFilter(QObject* o, QEvent* e) {
+  auto* box = qobject_cast<QLineEdit*>(o);
+  if (box && e->type() == QEvent::FocusOut) {
+    const auto reason = static_cast<QFocusEvent*>(e)->reason();
+    if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason && box == pending_) leave(box);
+  } else if (box && e->type() == QEvent::KeyPress) {
+    const int k = static_cast<QKeyEvent*>(e)->key();
+    if (k == Qt::Key_Return || k == Qt::Key_Enter) {
+      if (box == pending_) leave(box);
+      if (box->hasFocus()) focusNextChild();
+      return true;
+    }
+  }
+  return QFrame::eventFilter(o, e);
+}
+
+void CustomerPanelWidget::leave(QLineEdit* box) {
+  pending_ = nullptr;
+  if (!isVisible() || box->text().trimmed().isEmpty()) return;
+  lookUpAndFill(true);
+}
+
+void CustomerPanelWidget::leavePending() {
+  if (pending_) leave(pending_);
+}
+
+bool CustomerPanelWidget::lookUpAndFill(bool quiet) {
+  QString err;
+  const std::optional<FoundCustomer> c = rules_.find(entry(), CustomerPanel::Match::Stored, &err);
+  if (!err.isEmpty()) qWarning("ctmsfmt: %s", qPrintable(err));
+  if (!c) {
+    // Leaving a box keeps what was typed (a new customer is typed box by box); the key says so.
+    if (!quiet) {
+      frame::msgbox(QString::fromUtf8(kMsgNoCustomer));
+      reset();
+    }
+    return false;
+  }
+  setEntry({c->ctmno, c->ctmname, c->attention, c->tel1, c->mobtel, c->addresss});
+  dining_->setValue(3);
+  code_->setFocus(Qt::OtherFocusReason);
+  return true;
+}
+
+void CustomerPanelWidget::fill() {
+  pending_ = nullptr;
+  lookUpAndFill(false);
+}
+
+void CustomerPanelWidget::confirm() {
+  leavePending();
+  QString err;
+  const std::optional<FoundCustomer> c = rules_.find(entry(), CustomerPanel::Match::Trimmed, &err);
+  if (!err.isEmpty()) qWarning("ctmsfmt: %s", qPrintable(err));
+  if (!c) {
+    frame::msgbox(QString::fromUtf8(kMsgNoCustomer));
+    reset();
+    return;
+  }
+  OrderBill& bill = screen_.bill();
+  bill.setField(QStringLiteral("ctmno"), c->ctmno);
+  bill.setField(QStringLiteral("idno"), c->idno);
+  if (screen_.services().customerChanged) screen_.services().customerChanged(c->ctmno);
+  attachDiningAndAddress();
+  finish();
+}
+
+void CustomerPanelWidget::addNew() {
+  leavePending();
+  const CustomerEntry e = entry();
+  const QDate today = frame::globals().xtoday.isValid() ? frame::globals().xtoday : QDate::currentDate();
+  QString err;
+  const CustomerPanel::AddResult r = rules_.add(e, today, &err);
+  if (r == CustomerPanel::AddResult::Failed) qWarning("ctmsfmt: %s", qPrintable(err));
+  frame::msgbox(CustomerPanel::message(r));
+  if (r == CustomerPanel::AddResult::BlankCode || r == CustomerPanel::AddResult::Exists) {
+    code_->setFocus(Qt::OtherFocusReason);
+    return;  // the panel stays with what was typed
+  }
+  if (r == CustomerPanel::AddResult::Added) {
+    const QString code = text::rtrim(e.code);
+    screen_.bill().setField(QStringLiteral("ctmno"), code);
+    if (screen_.services().customerChanged) screen_.services().customerChanged(code);
+    attachDiningAndAddress();
+  }
+  finish();
+}
+
+void CustomerPanelWidget::attachDiningAndAddress() {
+  OrderBill& bill = screen_.bill();
+  bill.setField(QStringLiteral("sendtype"), diningText(diningOption()));
+  bill.setField(QStringLiteral("addresss"), entry().address.trimmed());
+}
+
+void CustomerPanelWidget::reset() {
+  setEntry({});
+  for (QWidget* w : {static_cast<QWidget*>(code_), static_cast<QWidget*>(name_), static_cast<QWidget*>(contact_),
+                     static_cast<QWidget*>(tel_), static_cast<QWidget*>(mobile_), static_cast<QWidget*>(address_)})
+    w->setEnabled(true);
+  if (isVisible()) code_->setFocus(Qt::OtherFocusReason);
+}
+
+void CustomerPanelWidget::finish() {
+  screen_.refresh();
+  reset();
+  hide();
+  screen_.clearInput();
+  screen_.focusInput();
+  screen_.setEntryMode(QString::fromUtf8(kModeAdd));
+  refreshNameBox();
+}
+
+void CustomerPanelWidget::cancel() {
+  hide();
+  setEntry({});
+  screen_.clearInput();
+  screen_.focusInput();
+  screen_.setEntryMode(QString::fromUtf8(kModeAdd));
+  refreshNameBox();
+}
+
+void CustomerPanelWidget::refreshNameBox() {
+  const QString code = screen_.bill().text(QStringLiteral("ctmno"));
+  screen_.setBoxText(QStringLiteral("Getkey4"),
+                     code.trimmed().isEmpty()
+                         ? QString()
+                         : frame::getname(code, QStringLiteral("ctm"), QStringLiteral("ctmno"), QStringLiteral("ctmname"),
+                                          QString(), screen_.ws())
+                               .toString()
+                               .trimmed());
+}
+
+}  // namespace sp::pos

@@ -1,0 +1,92 @@
+#include "pos/widgets/dinemodewindow.h"
+
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QScreen>
+
+#include "forms/framework/buttons.h"
+#include "forms/framework/inputs.h"
+#include "pos/rules/customerpanel.h"
+
+namespace sp::pos {
+
+DineModeWindow::DineModeWindow(forms::FormSet* caller, const QString& current)
+    : FormSet(QString::fromLatin1(kName), QStringLiteral("用餐方式選擇視窗"), caller),
+      caller_(caller),
+      currentMode_(current),
+      result_(current) {
+  setModal(true);
+  // Neither minimised nor maximised; it ends through its own keys.
+  setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::CustomizeWindowHint);
+}
+
+QString DineModeWindow::answer(const QString& current, int option) {
+  return option >= 1 && option <= 4 ? diningText(option) : current;
+}
+
+void DineModeWindow::build() {
+  auto* row = new QWidget(this);
+  auto* lay = new QHBoxLayout(row);
+  lay->setContentsMargins(0, 0, 0, 0);
+  auto* label = new QLabel(QStringLiteral("目前方式"), row);
+  current_ = new QLineEdit(row);
+  current_->setObjectName(QStringLiteral("Text1"));
+  current_->setAccessibleName(QStringLiteral("目前方式"));
+  current_->setReadOnly(true);
+  current_->setFocusPolicy(Qt::NoFocus);
+  lay->addWidget(label);
+  lay->addWidget(current_, 1);
+  addField(row);
+
+  options_ = new forms::OptionGroup({diningText(1), diningText(2), diningText(3), diningText(4)}, {}, this);
+  options_->setObjectName(QStringLiteral("Optiongroup1"));
+  options_->setTitle(QStringLiteral("用餐方式"));
+  options_->setAccessibleName(QStringLiteral("用餐方式"));
+  for (int n = 1; n <= 4; ++n) options_->button(n)->setMinimumHeight(40);
+  addField(options_);
+
+  ok_ = new forms::CommandButton(QStringLiteral("確定"), this);
+  ok_->setObjectName(QStringLiteral("Command1"));
+  cancel_ = new forms::CommandButton(QStringLiteral("取消"), this);
+  cancel_->setObjectName(QStringLiteral("Command2"));
+  bottomRow()->addStretch(1);
+  for (forms::CommandButton* b : {ok_, cancel_}) {
+    b->setAccessibleName(b->caption());
+    b->setMinimumHeight(40);
+    bottomRow()->addWidget(b);
+  }
+  bottomRow()->addStretch(1);
+  connect(ok_, &QPushButton::clicked, this, [this] {
+    result_ = answer(current_->text(), options_->value());
+    release();
+  });
+  connect(cancel_, &QPushButton::clicked, this, [this] {
+    result_ = current_->text();
+    release();
+  });
+
+  resize(sizeHint().expandedTo(QSize(360, 0)));
+  QWidget* main = caller_ ? caller_->window() : nullptr;
+  const QRect area = main && main->isVisible() ? main->geometry() : QGuiApplication::primaryScreen()->availableGeometry();
+  move(area.center() - QPoint(width() / 2, height() / 2));
+}
+
+void DineModeWindow::created() {
+  // Always open for input, whatever the caller's state; no option chosen at opening.
+  setCondFlag(forms::EditState::Edit);
+  current_->setText(currentMode_);
+  options_->setValue(0);
+}
+
+QVariant DineModeWindow::run(const forms::PickRequest& request) {
+  const QString current = request.value.toString();
+  DineModeWindow w(request.caller, current);
+  if (!w.start()) return current;
+  w.exec();
+  return w.result();
+}
+
+}  // namespace sp::pos

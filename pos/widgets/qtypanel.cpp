@@ -1,0 +1,352 @@
+#include "pos/widgets/qtypanel.h"
+
+#include <QEvent>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "forms/framework/binding.h"
+#include "frame/globals.h"
+#include "frame/msgbox.h"
+#include "frame/settingscatalog.h"
+#include "platform/db/cursor.h"
+#include "platform/text/big5.h"
+#include "pos/rules/entrymodes.h"
+#include "pos/orderingscreen.h"
+#include "pos/widgets/orderlinesmodel.h"
+#include "platform/text/literals.h"
+
+namespace sp::pos {
+
+namespace st = frame::setting;
+
+namespace {
+
+using sp::text::U;
+
+void writeLine(db::Cursor& l, const Decimal& qty, const Decimal& price, int amountDecimals) {
+  l.setValue(QStringLiteral("tradeqty"), qty);
+  l.setValue(QStringLiteral("saleprice"), price);
+  if (l.columnIndex(QStringLiteral("gamount")) >= 0)
+    l.setValue(QStringLiteral("gamount"), BillTotals::lineAmount(qty, price, amountDecimals));
+}
+
+// The row of the line numbered lineNo, searched from the first; -1 when none.
+int rowOfLine(OrderBill& bill, const Decimal& lineNo) {
+  db::Cursor& l = bill.lines();
+  for (int r = 0; r < l.count(); ++r) {
+    l.go(r);
+    if (l.num(QStringLiteral("line_no")) == lineNo) return r;
+  }
+  return -1;
+}
+
+}  // namespace
+
+// ---- rules -----------------------------------------------------------------------
+
+bool QtyPanel::quantityRight() { return !st::is(st::loginmode, '1') || frame::globals().xnqtymark != 0; }
+
+bool QtyPanel::priceRight() { return !st::is(st::loginmode, '1') || frame::globals().xnpricemark != 0; }
+
+Decimal QtyPanel::total(const Decimal& qty, const Decimal& price, const Decimals& d) {
+  return BillTotals::lineAmount(qty, price, d.amount);
+}
+
+QString QtyPanel::lineText(const QString& goodName, const Decimal& qty, const Decimals& d) {
+  return text::big5Left(goodName.trimmed(), 12) + QStringLiteral("  X ") + qty.toString(d.price).trimmed();
+}
+
+std::optional<QtyPanel::Values> QtyPanel::load(OrderBill& bill, const QString& goodName) {
+  if (bill.currentRow() < 0) return std::nullopt;
+  db::Cursor& l = bill.lines();
+  const Decimals d = bill.decimals();
+  Values v;
+  v.qty = l.num(QStringLiteral("tradeqty"));
+  v.price = l.num(QStringLiteral("saleprice"));
+  v.total = total(v.qty, v.price, d);
+  v.lineNo = l.num(QStringLiteral("line_no"));
+  v.lineText = lineText(goodName, v.qty, d);
+  return v;
+}
+
+Decimal QtyPanel::take(const QString& typed, const Decimal& box, int decimals) {
+  const Decimal n = leadingNumber(typed);
+  if (n.isZero() && !box.isZero()) return box.rounded(decimals);
+  return n.rounded(decimals);
+}
+
+void QtyPanel::renumber(OrderBill& bill) {
+  db::Cursor& l = bill.lines();
+  for (int r = 0; r < l.count(); ++r) {
+    l.go(r);
+    const Decimal want(r + 1);
+    if (l.num(QStringLiteral("line_no")) == want) continue;
+    l.setValue(QStringLiteral("line_no"), want);
+    bill.lineEdited(r);
+  }
+}
+
+bool QtyPanel::apply(OrderBill& bill, const Decimal& lineNo, const Decimal& qty, const Decimal& price) {
+  const int row = rowOfLine(bill, lineNo);
+  if (row < 0) {
+    bill.setCurrentRow(0);
+    return false;
+  }
+  bill.lines().go(row);
+  writeLine(bill.lines(), qty, price, bill.decimals().amount);
+  bill.lineEdited(row);
+  renumber(bill);
+  bill.billtotals();
+  bill.goLineNo(Decimal(row + 1));  // the line keeps its place, now numbered by it
+  return true;
+}
+
+bool QtyPanel::settle(OrderBill& bill, const Decimal& lineNo) {
+  const int row = rowOfLine(bill, lineNo);
+  if (row < 0) {
+    bill.setCurrentRow(0);
+    return false;
+  }
+  renumber(bill);
+  bill.billtotals();
+  bill.goLineNo(Decimal(row + 1));  // the line keeps its place, now numbered by it
+  return true;
+}
+
+// ---- panel -----------------------------------------------------------------------
+
+QtySetPanel::QtySetPanel(OrderingScreen& screen) : QFrame(nullptr), screen_(screen) {
+  setObjectName(QStringLiteral("qtyset"));
+  setAccessibleName(QStringLiteral("qtyset"));
+  setFrameShape(QFrame::Box);
+  setAutoFillBackground(true);
+  auto* g = new QGridLayout(this);
+  g->setContentsMargins(6, 6, 6, 6);
+  auto box = [&](const char* name, const QString& caption, int row, bool typed) {
+    auto* e = new QLineEdit(this);
+    e->setObjectName(QString::fromLatin1(name));
+    e->setAccessibleName(caption.isEmpty() ? QString::fromLatin1(name) : caption);
+    e->setReadOnly(!typed);
+    if (!typed) e->setFocusPolicy(Qt::NoFocus);
+    if (!caption.isEmpty()) {
+      auto* l = new QLabel(caption, this);
+      l->setAccessibleName(caption);
+      g->addWidget(l, row, 0, Qt::AlignRight);
+    }
+    g->addWidget(e, row, 1, 1, caption.isEmpty() ? 2 : 1);
+    return e;
+  };
+  line_ = new QLineEdit(this);
+  line_->setObjectName(QStringLiteral("qtyline"));
+  line_->setAccessibleName(QStringLiteral("qtyline"));
+  line_->setReadOnly(true);
+  line_->setFocusPolicy(Qt::NoFocus);
+  lineNo_ = new QLineEdit(this);
+  lineNo_->setObjectName(QStringLiteral("qtylineno"));
+  lineNo_->setAccessibleName(QStringLiteral("qtylineno"));
+  lineNo_->setReadOnly(true);
+  lineNo_->setFocusPolicy(Qt::NoFocus);
+  lineNo_->setMaximumWidth(48);
+  g->addWidget(line_, 0, 0, 1, 2);
+  g->addWidget(lineNo_, 0, 2);
+  qty_ = box("qtybox", U("數量:"), 1, true);
+  price_ = box("pricebox", U("單價:"), 2, true);
+  total_ = box("totalbox", U("總價:"), 3, false);
+  input_ = box("qtyinput", U("輸入:"), 4, false);
+  for (QLineEdit* e : {qty_, price_, total_}) e->setAlignment(Qt::AlignRight);
+  ok_ = new QPushButton(U("確定"), this);
+  ok_->setObjectName(QStringLiteral("qtyok"));
+  ok_->setAccessibleName(U("確定"));
+  ok_->setFocusPolicy(Qt::StrongFocus);
+  cancel_ = new QPushButton(U("取消"), this);
+  cancel_->setObjectName(QStringLiteral("qtycancel"));
+  cancel_->setAccessibleName(U("取消"));
+  cancel_->setFocusPolicy(Qt::NoFocus);
+  for (QPushButton* b : {ok_, cancel_}) b->setMinimumHeight(40);
+  g->addWidget(ok_, 5, 0);
+  g->addWidget(cancel_, 5, 1);
+  connect(ok_, &QPushButton::clicked, this, &QtySetPanel::ok);
+  connect(cancel_, &QPushButton::clicked, this, &QtySetPanel::cancel);
+  qty_->installEventFilter(this);
+  price_->installEventFilter(this);
+
+  // Which boxes take typing is settled when the screen opens.
+  qtyRight_ = QtyPanel::quantityRight();
+  priceRight_ = QtyPanel::priceRight();
+  qty_->setReadOnly(!qtyRight_);
+  price_->setReadOnly(!priceRight_);
+
+  // Another part changing the panel's line (a taste, a price pad) shows in the boxes.
+  connect(&screen_.bill(), &OrderBill::lineChanged, this, [this](int row) {
+    if (!isVisible() || row != screen_.bill().currentRow()) return;
+    if (screen_.lines().num(QStringLiteral("line_no")) != Decimal::fromString(lineNo_->text())) return;
+    if (auto v = QtyPanel::load(screen_.bill(), goodName())) load(*v);
+  });
+}
+
+QString QtySetPanel::goodName() const {
+  if (screen_.bill().currentRow() < 0) return {};
+  return screen_.linesModel()->goodsName(screen_.lines().text(QStringLiteral("goodno")));
+}
+
+Decimal QtySetPanel::number(QLineEdit* box) const { return leadingNumber(box->text()); }
+
+void QtySetPanel::load(const QtyPanel::Values& v) {
+  const Decimals d = screen_.bill().decimals();
+  line_->setText(v.lineText);
+  lineNo_->setText(v.lineNo.toString());
+  qty_->setText(v.qty.toString(d.qty));
+  price_->setText(v.price.toString(d.price));
+  total_->setText(v.total.toString(d.amount));
+}
+
+void QtySetPanel::refreshTotal() {
+  try {
+    total_->setText(QtyPanel::total(number(qty_), number(price_), screen_.bill().decimals())
+                        .toString(screen_.bill().decimals().amount));
+  } catch (const db::DecimalOverflow&) {
+    total_->clear();  // no total for what cannot be worked out; OK tells the user
+  }
+}
+
+void QtySetPanel::focusBox(QLineEdit* box) {
+  // The mode follows the box that has the focus; set here too, as a window that is not active
+  // gets no focus events.
+  box->setFocus(Qt::OtherFocusReason);
+  screen_.setEntryMode(U(box == qty_ ? kModeQty : kModePrice));
+}
+
+void QtySetPanel::open() {
+  if (!qtyRight_ && !priceRight_) {
+    frame::msgbox(U("W無修改權限,請洽系統管理員!"));
+    return;
+  }
+  const auto v = QtyPanel::load(screen_.bill(), goodName());
+  if (!v) return;
+  if (QWidget* bell = screen_.findChild<QWidget*>(QStringLiteral("Image1"))) bell->hide();
+  load(*v);
+  input_->clear();
+  screen_.showPanel(this);
+  focusBox(qtyRight_ ? qty_ : price_);
+}
+
+void QtySetPanel::reload() {
+  if (const auto v = QtyPanel::load(screen_.bill(), goodName())) load(*v);
+}
+
+void QtySetPanel::keypadEnter() {
+  const QString mode = screen_.entryMode();
+  const Decimals d = screen_.bill().decimals();
+  const Decimal n = number(input_);
+  if (mode == U(kModeQty) && qtyRight_) {
+    qty_->setText(n.rounded(d.qty).toString(d.qty));
+    input_->clear();
+    refreshTotal();
+    if (priceRight_) {
+      focusBox(price_);
+      return;
+    }
+  } else if (mode == U(kModePrice) && priceRight_) {
+    price_->setText(n.rounded(d.price).toString(d.price));
+    input_->clear();
+    refreshTotal();
+  } else {
+    return;
+  }
+  ok_->setFocus(Qt::OtherFocusReason);
+  screen_.setEntryMode(U(kModeAdd));
+}
+
+void QtySetPanel::finish() {
+  hide();
+  if (QWidget* bell = screen_.findChild<QWidget*>(QStringLiteral("Image1")))
+    bell->setVisible(st::is(st::speakicon, '1'));
+  input_->clear();
+  screen_.setEntryMode(U(kModeAdd));
+  screen_.focusInput();
+}
+
+void QtySetPanel::ok() {
+  const QString mode = screen_.entryMode();
+  const Decimals d = screen_.bill().decimals();
+  if (mode == U(kModeQty) && qtyRight_)
+    qty_->setText(QtyPanel::take(input_->text(), number(qty_), d.qty).toString(d.qty));
+  else if (mode == U(kModePrice) && priceRight_)
+    price_->setText(QtyPanel::take(input_->text(), number(price_), d.price).toString(d.price));
+  input_->clear();
+  const Decimal qty = number(qty_).rounded(d.qty);
+  const Decimal price = number(price_).rounded(d.price);
+  // A quantity or price the line cannot hold stays in the panel to be typed again.
+  db::Cursor& l = screen_.lines();
+  auto fits = [&](const char* field, const Decimal& v) {
+    const int i = l.columnIndex(QLatin1String(field));
+    return i < 0 || forms::fitsColumn(&l.column(i).type, QVariant::fromValue(v));
+  };
+  const bool qtyFits = fits("tradeqty", qty), priceFits = fits("saleprice", price);
+  if (!qtyFits || !priceFits) {
+    frame::msgbox(U(frame::kAmountOutOfRange));
+    focusBox(!qtyFits && qtyRight_ ? qty_ : price_);
+    return;
+  }
+  hide();
+  OrderBill& bill = screen_.bill();
+  if (QtyPanel::apply(bill, Decimal::fromString(lineNo_->text()), qty, price)) {
+    if (st::is(st::poledisp, '1') && screen_.services().pole) {
+      const auto [a, b] = poleLines(goodName(), qty, QtyPanel::total(qty, price, d), bill.totals().total, d);
+      screen_.services().pole(a, b);
+    }
+  }
+  finish();
+}
+
+void QtySetPanel::cancel() {
+  hide();
+  QtyPanel::settle(screen_.bill(), Decimal::fromString(lineNo_->text()));
+  finish();
+}
+
+void QtySetPanel::closeWithoutApplying() {
+  if (!isVisible()) return;
+  hide();
+  // The keypad types into the input box again.
+  const QString mode = screen_.entryMode();
+  if (mode == U(kModeQty) || mode == U(kModePrice)) screen_.setEntryMode(U(kModeAdd));
+  input_->clear();
+}
+
+bool QtySetPanel::eventFilter(QObject* o, QEvent* e) {
+  auto* box = qobject_cast<QLineEdit*>(o);
+  if (box && (box == qty_ || box == price_)) {
+    switch (e->type()) {
+      case QEvent::FocusIn:
+        if ((box == qty_ && qtyRight_) || (box == price_ && priceRight_))
+          screen_.setEntryMode(U(box == qty_ ? kModeQty : kModePrice));
+        break;
+      case QEvent::FocusOut:
+        refreshTotal();
+        break;
+      case QEvent::KeyPress: {
+        const int k = static_cast<QKeyEvent*>(e)->key();
+        if (k == Qt::Key_Return || k == Qt::Key_Enter) {
+          refreshTotal();
+          if (box == qty_ && priceRight_)
+            focusBox(price_);
+          else {
+            ok_->setFocus(Qt::OtherFocusReason);
+            screen_.setEntryMode(U(kModeAdd));
+          }
+          return true;
+        }
+        break;
+      }
+      default:
+        break;
+    }
+  }
+  return QFrame::eventFilter(o, e);
+}
+
+}  // namespace sp::pos

@@ -1,0 +1,225 @@
+#include "pos/widgets/quickcash.h"
+
+#include <QEvent>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "frame/msgbox.h"
+#include "frame/settingscatalog.h"
+#include "platform/devices/devicebytes.h"
+#include "pos/rules/bill.h"
+#include "pos/parts/checkoutflow.h"
+#include "pos/orderingscreen.h"
+#include "platform/text/literals.h"
+
+namespace sp::pos {
+
+namespace {
+
+namespace st = frame::setting;
+
+using sp::text::U;
+
+// The cash field holds N(14,4): ten whole digits.
+const Decimal kCashLimit = Decimal::fromString(QStringLiteral("9999999999.9999"));
+
+}  // namespace
+
+// ---- keypad ----------------------------------------------------------------------
+
+void QuickCashPad::digit(QChar d) {
+  const QString t = display_.trimmed();
+  if (t.size() >= kDisplayWidth) return;
+  display_ = t + d;
+}
+
+void QuickCashPad::clear() { display_ = QString(kDisplayWidth, QLatin1Char(' ')); }
+
+std::optional<Decimal> QuickCashPad::take(const QString& text, QString* refusal) {
+  const std::optional<Decimal> v = Decimal::parse(text);
+  if (!v) return std::nullopt;
+  if (*v > kCashLimit || *v < -kCashLimit) {
+    if (refusal) *refusal = U(kAmountTooLarge);
+    return std::nullopt;
+  }
+  return v;
+}
+
+std::optional<Decimal> QuickCashPad::enter(QString* refusal) {
+  const QString t = display_.trimmed();
+  clear();
+  const std::optional<Decimal> v = take(t, refusal);
+  if (!v || v->isZero()) return std::nullopt;
+  return v;
+}
+
+std::optional<Decimal> QuickCashPad::cashFocused(QString* refusal) {
+  const QString t = display_.left(10).trimmed();
+  if (t.isEmpty()) return std::nullopt;
+  clear();
+  return take(t, refusal);
+}
+
+PoleLines QuickCashPad::pole(const Decimal& total, const Decimal& cash, const Decimal& change, int amountDecimals) {
+  PoleLines p;
+  p.line1 = devices::labelled(U("應收總計:"), total.toString(amountDecimals), devices::kPoleWidth);
+  p.line2 = devices::labelled(U("收款:"), cash.toString(amountDecimals), 15) +
+            devices::labelled(U("找零:"), change.toString(amountDecimals), 15);
+  return p;
+}
+
+// ---- panel -----------------------------------------------------------------------
+
+QuickCashPanel::QuickCashPanel(OrderingScreen& screen, CheckoutFlow& flow)
+    : QFrame(nullptr), screen_(screen), flow_(flow) {
+  setObjectName(QString::fromLatin1(kName));
+  setAccessibleName(QString::fromLatin1(kName));
+  setFrameShape(QFrame::Box);
+  setAutoFillBackground(true);
+  auto* g = new QGridLayout(this);
+  g->setContentsMargins(6, 6, 6, 6);
+  auto box = [&](const char* name, const QString& caption, int row) {
+    auto* e = new QLineEdit(this);
+    e->setObjectName(QString::fromLatin1(name));
+    e->setAccessibleName(caption);
+    e->setAlignment(Qt::AlignRight);
+    auto* l = new QLabel(caption, this);
+    g->addWidget(l, row, 0, 1, 1, Qt::AlignRight);
+    g->addWidget(e, row, 1, 1, 3);
+    return e;
+  };
+  total_ = box("Getkey3", U("應收總計"), 0);
+  cash_ = box("Getkey4", U("收現金額"), 1);
+  change_ = box("Getkey6", U("找零金額"), 2);
+  for (QLineEdit* e : {total_, change_}) {
+    e->setReadOnly(true);
+    e->setFocusPolicy(Qt::NoFocus);
+  }
+  display_ = new QLineEdit(this);
+  display_->setObjectName(QStringLiteral("Stextbox1"));
+  display_->setAccessibleName(U("輸入"));
+  display_->setReadOnly(true);
+  g->addWidget(display_, 3, 0, 1, 4);
+
+  // The keys in a calculator's places.
+  const struct {
+    const char* name;
+    char digit;
+    int row, col;
+  } digits[] = {{"Shape5", '4', 5, 0}, {"Shape6", '5', 5, 1}, {"Shape7", '6', 5, 2}, {"Shape41", '7', 4, 0},
+                {"Shape2", '8', 4, 1}, {"Shape3", '9', 4, 2}, {"Shape9", '1', 6, 0}, {"Shape10", '2', 6, 1},
+                {"Shape11", '3', 6, 2}, {"Shape4", '0', 7, 0}};
+  for (const auto& d : digits) {
+    const QChar c = QLatin1Char(d.digit);
+    key(QString::fromLatin1(d.name), QString(c), d.row, d.col, [this, c] {
+      pad_.digit(c);
+      showDisplay();
+      focusDisplay();
+    });
+  }
+  key(QStringLiteral("Shape1"), U("清除"), 4, 3, [this] {
+    pad_.clear();
+    showDisplay();
+  });
+  key(QStringLiteral("Shape15"), U("輸入"), 5, 3, [this] {
+    QString refusal;
+    const std::optional<Decimal> v = pad_.enter(&refusal);
+    showDisplay();
+    if (!refusal.isEmpty()) frame::msgbox(refusal);
+    if (v) setCash(*v);
+  });
+  key(QStringLiteral("Shape27"), U("取消"), 7, 2, [this] { flow_.cancelQuickCash(); });
+  key(QStringLiteral("Shape28"), U("確認"), 6, 3, [this] {
+    cashTyped();
+    flow_.confirmQuickCash();
+  });
+
+  cash_->installEventFilter(this);
+  connect(cash_, &QLineEdit::editingFinished, this, [this] { cashTyped(); });
+  connect(&screen_.bill(), &OrderBill::fieldChanged, this, [this](const QString& name) {
+    if (name == QLatin1String("cashpay") || name == QLatin1String("retcash") || name == QLatin1String("tamount"))
+      showFields();
+  });
+  showDisplay();
+  showFields();
+}
+
+QPushButton* QuickCashPanel::key(const QString& objectName, const QString& caption, int row, int col,
+                                 std::function<void()> fn) {
+  auto* b = new QPushButton(caption, this);
+  b->setObjectName(objectName);
+  b->setAccessibleName(caption);
+  b->setFocusPolicy(Qt::NoFocus);
+  b->setMinimumSize(48, 40);
+  static_cast<QGridLayout*>(layout())->addWidget(b, row, col);
+  connect(b, &QPushButton::clicked, this, std::move(fn));
+  return b;
+}
+
+void QuickCashPanel::prepare() {
+  OrderBill& bill = screen_.bill();
+  for (const char* f : {"cashpay", "crdpay", "prepay", "ckpay", "billpay", "pcardpay", "debtamt", "retcash"})
+    bill.setField(QLatin1String(f), Decimal(0));
+  pad_.clear();
+  showDisplay();
+  showFields();
+}
+
+void QuickCashPanel::focusDisplay() {
+  display_->setFocus();
+  display_->setCursorPosition(display_->text().size());
+}
+
+void QuickCashPanel::setCash(const Decimal& cash) {
+  OrderBill& bill = screen_.bill();
+  const Decimal total = bill.num(QStringLiteral("tamount"));
+  bill.setField(QStringLiteral("cashpay"), cash);
+  bill.setField(QStringLiteral("retcash"), cash - total);
+  if (st::is(st::poledisp, '1') && screen_.services().pole) {
+    const PoleLines p = QuickCashPad::pole(total, cash, cash - total, bill.decimals().amount);
+    screen_.services().pole(p.line1, p.line2);
+  }
+}
+
+void QuickCashPanel::cashTyped() {
+  const std::optional<Decimal> v = Decimal::parse(cash_->text().trimmed().remove(QLatin1Char(',')));
+  const Decimal now = screen_.bill().num(QStringLiteral("cashpay"));
+  if (!v) {
+    showFields();
+    return;
+  }
+  if (*v > kCashLimit || *v < -kCashLimit) {
+    frame::msgbox(U(kAmountTooLarge));
+    showFields();
+    return;
+  }
+  if (*v != now) setCash(*v);
+}
+
+bool QuickCashPanel::eventFilter(QObject* o, QEvent* e) {
+  if (o == cash_ && e->type() == QEvent::FocusIn) {
+    QString refusal;
+    const std::optional<Decimal> v = pad_.cashFocused(&refusal);
+    if (!refusal.isEmpty()) frame::msgbox(refusal);
+    if (v) {
+      setCash(*v);
+      showDisplay();
+      focusDisplay();
+    }
+  }
+  return QFrame::eventFilter(o, e);
+}
+
+void QuickCashPanel::showFields() {
+  const OrderBill& bill = screen_.bill();
+  const int dec = bill.decimals().amount;
+  total_->setText(bill.num(QStringLiteral("tamount")).toString(dec));
+  if (!cash_->hasFocus()) cash_->setText(bill.num(QStringLiteral("cashpay")).toString(dec));
+  change_->setText(bill.num(QStringLiteral("retcash")).toString(dec));
+}
+
+void QuickCashPanel::showDisplay() { display_->setText(pad_.display()); }
+
+}  // namespace sp::pos

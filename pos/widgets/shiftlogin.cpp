@@ -1,0 +1,452 @@
+#include "pos/widgets/shiftlogin.h"
+
+#include <QEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QTime>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <array>
+
+#include "forms/framework/keyfield.h"
+#include "forms/framework/pickers.h"
+#include "frame/format.h"
+#include "frame/globals.h"
+#include "frame/login.h"
+#include "frame/msgbox.h"
+#include "frame/screens.h"
+#include "frame/settingscatalog.h"
+#include "platform/db/cursor.h"
+#include "platform/db/database.h"
+#include "platform/text/big5.h"
+#include "pos/orderingscreen.h"
+
+namespace sp::pos {
+
+namespace {
+
+namespace st = frame::setting;
+
+const QString kDenyAll = QStringLiteral("0000000000");
+
+bool loginOn() { return st::is(st::loginmode, '1'); }
+
+// The user row of exactly this account (as the sign-in compares it).
+std::unique_ptr<db::Cursor> userRow(db::Database& db, const QString& account) {
+  const QString acc = frame::signInText(account);
+  if (acc.isEmpty()) return nullptr;
+  QString err;
+  auto c = db::Cursor::openByKey(db, QStringLiteral("psusermark"), QStringLiteral("logno"), acc, &err);
+  if (!c) return nullptr;
+  for (bool ok = c->first(); ok; ok = c->next())
+    if (text::rtrim(c->text(QStringLiteral("logno"))) == acc) return c;
+  return nullptr;
+}
+
+// What a refused sign-in must leave as it was.
+struct SignedInState {
+  explicit SignedInState(const frame::Globals& g)
+      : xur(g.xur), user(g.xnowuser), posmark(g.xposmark), price(g.xnpricemark), qty(g.xnqtymark) {}
+  void restore(frame::Globals& g) const {
+    g.xur = xur;
+    g.xnowuser = user;
+    g.xposmark = posmark;
+    g.xnpricemark = price;
+    g.xnqtymark = qty;
+  }
+  decltype(frame::Globals::xur) xur;
+  QString user;
+  int posmark, price, qty;
+};
+
+// A borderless touch key drawn on the pad: it never takes the focus from the boxes.
+class PadKey : public QPushButton {
+ public:
+  PadKey(const QString& caption, QWidget* parent) : QPushButton(caption, parent) {
+    setAccessibleName(caption);
+    setFocusPolicy(Qt::NoFocus);
+    setMinimumSize(46, 40);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF r = QRectF(rect()).adjusted(2, 2, -2, -2);
+    QLinearGradient face(r.topLeft(), r.bottomLeft());
+    const bool down = isDown();
+    face.setColorAt(0, down ? QColor(0x9c, 0xb4, 0xd8) : QColor(0xfb, 0xfc, 0xff));
+    face.setColorAt(1, down ? QColor(0x6f, 0x8f, 0xc0) : QColor(0xc9, 0xd6, 0xea));
+    p.setPen(QPen(QColor(0x4a, 0x5d, 0x7e), 1.2));
+    p.setBrush(face);
+    p.drawRoundedRect(r, 7, 7);
+    p.setPen(isEnabled() ? QColor(0x1d, 0x27, 0x3a) : QColor(0x90, 0x90, 0x90));
+    QFont f = font();
+    f.setBold(true);
+    f.setPointSizeF(f.pointSizeF() * 1.25);
+    p.setFont(f);
+    p.drawText(r, Qt::AlignCenter, text());
+  }
+};
+
+// The pad's background: a panel drawn behind the keys.
+class PadPanel : public QWidget {
+ public:
+  using QWidget::QWidget;
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient back(0, 0, 0, height());
+    back.setColorAt(0, QColor(0x35, 0x4c, 0x72));
+    back.setColorAt(1, QColor(0x1c, 0x2a, 0x44));
+    p.setPen(Qt::NoPen);
+    p.setBrush(back);
+    p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 12, 12);
+  }
+};
+
+}  // namespace
+
+// ---- rules
+
+std::optional<QString> ShiftRules::shiftName(const QString& code) const {
+  const QString key = code.trimmed();
+  if (key.isEmpty()) return std::nullopt;
+  QString err;
+  auto c = db::Cursor::openByKey(db_, QStringLiteral("possch"), QStringLiteral("schno"), key, &err);
+  if (!c || !c->first()) return std::nullopt;
+  return text::rtrim(c->text(QStringLiteral("schname")));
+}
+
+std::optional<QString> ShiftRules::employeeName(const QString& account) const {
+  auto user = userRow(db_, account);
+  if (!user) return std::nullopt;
+  const QString salesno = text::rtrim(user->text(QStringLiteral("salesno")));
+  if (salesno.trimmed().isEmpty()) return std::nullopt;
+  QString err;
+  auto c = db::Cursor::openByKey(db_, QStringLiteral("sales"), QStringLiteral("salesno"), salesno, &err);
+  if (!c || !c->first()) return std::nullopt;
+  return text::rtrim(c->text(QStringLiteral("salesname")));
+}
+
+ShiftOutcome ShiftRules::confirm(ShiftTwin twin, const QString& shift, const QString& account,
+                                 const QString& password) const {
+  frame::Globals& g = frame::globals();
+  ShiftOutcome r;
+  const QString code = shift.trimmed();
+  if (code.isEmpty()) {
+    r.message = QString::fromUtf8(kMsgShiftBlank);
+    return r;
+  }
+  auto notVerified = [&] {
+    r.message = QString::fromUtf8(kMsgShiftNotVerified);
+    if (twin == ShiftTwin::Login) g.xschno = QString::fromLatin1(frame::kNoShift);
+    return r;
+  };
+  // Only a user with a row of its own takes a shift: the administrator account has no employee.
+  auto user = userRow(db_, account);
+  if (!user) return notVerified();
+
+  const SignedInState before(g);
+  const frame::SignInResult s = frame::signIn(db_, account, password);
+  switch (s.outcome) {
+    case frame::SignInOutcome::SignedIn: break;
+    case frame::SignInOutcome::NoRights:
+      before.restore(g);
+      r.message = QString::fromUtf8(kMsgShiftNoRights);
+      r.focusAccount = true;
+      return r;
+    case frame::SignInOutcome::Failed:
+      before.restore(g);
+      r.message = s.message;
+      return r;
+    case frame::SignInOutcome::WrongPassword:
+    case frame::SignInOutcome::Administrator:
+      before.restore(g);
+      return notVerified();
+  }
+  // No right of an earlier user remains: what the new user has no row for is denied.
+  for (int pad = 1; pad <= frame::kRightsPads; ++pad)
+    for (int entry = 1; entry <= frame::kRightsEntries; ++entry)
+      if (g.rights(pad, entry).isEmpty()) g.setRights(pad, entry, kDenyAll);
+
+  const bool mayOrder = !loginOn() || g.rights(3, 1).startsWith(QLatin1Char('1'));
+  if (twin == ShiftTwin::Login) {
+    g.xschno = code;
+    if (!mayOrder) {
+      g.xschno = QString::fromLatin1(frame::kNoShift);
+      r.message = QString::fromUtf8(kMsgShiftDenied);
+      return r;
+    }
+    r.openOrdering = true;
+  } else if (!mayOrder) {
+    // The cashier at the till stays who it was.
+    before.restore(g);
+    r.message = QString::fromUtf8(kMsgShiftDenied);
+    return r;
+  } else {
+    // The till works on the new shift: the next bills take it too, as they take the new cashier.
+    g.xschno = code;
+  }
+  r.ok = true;
+  r.schno = code;
+  r.salesno = text::rtrim(user->text(QStringLiteral("salesno")));
+  return r;
+}
+
+// ---- the window
+
+ShiftLogin::ShiftLogin(QWidget* parent)
+    : FormSet(QString::fromLatin1(kShiftLoginName), QString::fromUtf8(kShiftCaption), parent),
+      twin_(ShiftTwin::Login),
+      machineText_(st::text(st::tillno)) {}
+
+ShiftLogin::ShiftLogin(forms::FormSet* caller, const QString& machine)
+    : FormSet(QString::fromLatin1(kShiftChangeName), QString::fromUtf8(kShiftCaption), caller),
+      twin_(ShiftTwin::Change),
+      machineText_(machine) {}
+
+QLineEdit* ShiftLogin::shiftBox() const { return shift_ ? shift_->box() : nullptr; }
+
+QLineEdit* ShiftLogin::addBox(const QString& objectName, const QString& caption, int row, int col, bool readOnly) {
+  auto* label = new QLabel(caption, this);
+  auto* e = new QLineEdit(this);
+  e->setObjectName(objectName);
+  e->setAccessibleName(caption);
+  e->setReadOnly(readOnly);
+  e->setMinimumWidth(170);
+  if (readOnly) e->setFocusPolicy(Qt::NoFocus);
+  label->setBuddy(e);
+  fieldGrid()->addWidget(label, row, col);
+  fieldGrid()->addWidget(e, row, col + 1);
+  return e;
+}
+
+void ShiftLogin::build() {
+  setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+  setModal(true);
+
+  // The boxes on the left.
+  shift_ = new forms::KeyField(QStringLiteral("班別代號"), QString(), this);
+  shift_->setObjectName(QStringLiteral("Fgetkey2"));
+  forms::KeyLookup& lk = shift_->lookup();
+  lk.showForm = QStringLiteral("seekpossch");
+  lk.showSelect = QStringLiteral("possch");
+  lk.showOrder = QStringLiteral("posschn");
+  lk.showKey = QStringLiteral("schno");
+  shift_->box()->setMaxLength(10);
+  shift_->box()->setMinimumWidth(170);
+  shift_->box()->installEventFilter(this);
+  fieldGrid()->addWidget(shift_, 0, 0, 1, 2);
+  shiftName_ = addBox(QStringLiteral("Getkey2"), QStringLiteral("班別名稱"), 1, 0, true);
+  machine_ = addBox(QStringLiteral("Fgetkey3"), QStringLiteral("機台號碼"), 2, 0, true);
+  machine_->setText(text::rtrim(machineText_));
+  account_ = addBox(QStringLiteral("Getkey5"), QStringLiteral("人員帳號"), 3, 0, false);
+  account_->setMaxLength(20);
+  account_->installEventFilter(this);
+  userName_ = addBox(QStringLiteral("Getkey1"), QStringLiteral("人員名稱"), 4, 0, true);
+  password_ = addBox(QStringLiteral("Getkey6"), QStringLiteral("登入密碼"), 5, 0, false);
+  password_->setEchoMode(QLineEdit::Password);
+  password_->setMaxLength(20);
+  date_ = addBox(QStringLiteral("Getkey3"), QStringLiteral("今天日期"), 6, 0, true);
+  date_->setText(frame::dateText(frame::globals().xtoday));
+  time_ = addBox(QStringLiteral("Getkey4"), QStringLiteral("現在時間"), 7, 0, true);
+  fieldGrid()->setRowStretch(8, 1);
+
+  // The touch pad on the right: its display, the letters, the digits and the transfer keys.
+  auto* pad = new PadPanel(this);
+  pad->setObjectName(QStringLiteral("pad"));
+  auto* padLayout = new QVBoxLayout(pad);
+  padLayout->setContentsMargins(12, 12, 12, 12);
+  display_ = new QLineEdit(pad);
+  display_->setObjectName(QStringLiteral("Stextbox1"));
+  display_->setAccessibleName(QStringLiteral("輸入"));
+  display_->setReadOnly(true);
+  display_->setMinimumHeight(36);
+  QFont big = display_->font();
+  big.setPointSizeF(big.pointSizeF() * 1.5);
+  display_->setFont(big);
+  padLayout->addWidget(display_);
+  keys_ = new QGridLayout;
+  keys_->setSpacing(4);
+  padLayout->addLayout(keys_, 1);
+
+  const QString letters = QStringLiteral("ABCDEFGHIJKLMOPQRSTUVWXYZ");  // there is no N key
+  for (int i = 0; i < letters.size(); ++i) {
+    const QString ch(letters[i]);
+    addPadKey(ch, i / 7, i % 7, [this, ch] { typeOnPad(ch); });
+  }
+  static const char* const kDigits[] = {"7", "8", "9", "4", "5", "6", "1", "2", "3"};
+  for (int i = 0; i < 9; ++i) {
+    const QString d = QString::fromLatin1(kDigits[i]);
+    addPadKey(d, i / 3, 8 + i % 3, [this, d] { typeOnPad(d); });
+  }
+  addPadKey(QStringLiteral("0"), 3, 8, [this] { typeOnPad(QStringLiteral("0")); });
+  addPadKey(QStringLiteral("00"), 3, 9, [this] { typeOnPad(QStringLiteral("00")); }, 2);
+  addPadKey(QStringLiteral("倒退"), 3, 4, [this] { backspace(); });
+  addPadKey(QStringLiteral("清除"), 3, 5, [this] { clearPad(); }, 2);
+  addPadKey(QStringLiteral("班別"), 4, 0, [this] { takeShift(); }, 2);
+  addPadKey(QStringLiteral("帳號"), 4, 2, [this] { takeAccount(); }, 2);
+  addPadKey(QStringLiteral("密碼"), 4, 4, [this] { takePassword(); }, 3);
+  addPadKey(QStringLiteral("確定"), 4, 8, [this] { confirm(); }, 2)->setObjectName(QStringLiteral("okbtn"));
+  addPadKey(QStringLiteral("取消"), 4, 10, [this] { cancel(); })->setObjectName(QStringLiteral("quitbtn"));
+  keys_->setColumnMinimumWidth(7, 14);
+
+  fieldGrid()->addWidget(pad, 0, 2, 9, 1);
+  fieldGrid()->setColumnStretch(2, 1);
+  resize(980, 440);
+}
+
+QPushButton* ShiftLogin::addPadKey(const QString& caption, int row, int col, std::function<void()> fn, int span) {
+  auto* k = new PadKey(caption, display_->parentWidget());
+  k->setObjectName(QStringLiteral("key") + caption);
+  keys_->addWidget(k, row, col, 1, span);
+  connect(k, &QPushButton::clicked, this, std::move(fn));
+  return k;
+}
+
+QPushButton* ShiftLogin::padKey(const QString& caption) const {
+  for (QPushButton* b : findChildren<QPushButton*>())
+    if (b->accessibleName() == caption) return b;
+  return nullptr;
+}
+
+void ShiftLogin::created() {
+  setCondFlag(forms::EditState::Edit);
+  // The time shows from the first tick on.
+  clock_ = new QTimer(this);
+  clock_->setInterval(1000);
+  connect(clock_, &QTimer::timeout, this,
+          [this] { time_->setText(QTime::currentTime().toString(QStringLiteral("hh:mm"))); });
+  clock_->start();
+  focusDisplay();
+}
+
+void ShiftLogin::focusDisplay() {
+  display_->setFocus();
+  display_->setCursorPosition(display_->text().size());
+}
+
+void ShiftLogin::typeOnPad(const QString& chars) {
+  display_->setText(display_->text().trimmed() + chars);
+  focusDisplay();
+}
+
+void ShiftLogin::backspace() {
+  display_->setText(display_->text().trimmed().chopped(display_->text().trimmed().isEmpty() ? 0 : 1));
+  focusDisplay();
+}
+
+void ShiftLogin::clearPad() {
+  display_->clear();
+  focusDisplay();
+}
+
+void ShiftLogin::takeShift() {
+  const QString code = display_->text().trimmed();
+  const auto name = ShiftRules(database()).shiftName(code);
+  if (!name) {
+    frame::msgbox(QString::fromUtf8(kMsgShiftUnknown));
+  } else {
+    shift_->box()->setText(code);
+    // Taken from the table: the box's own check has nothing left to refuse.
+    shift_->box()->runLeaveCheck();
+    shiftName_->setText(*name);
+  }
+  clearPad();
+}
+
+void ShiftLogin::takePassword() {
+  password_->setText(display_->text().trimmed());
+  clearPad();
+}
+
+void ShiftLogin::takeAccount() {
+  account_->setText(display_->text().trimmed());
+  showUserName();
+  clearPad();
+}
+
+void ShiftLogin::showShiftName() {
+  shiftName_->setText(ShiftRules(database()).shiftName(shift_->box()->text()).value_or(QString()));
+}
+
+void ShiftLogin::showUserName() {
+  // Unchanged when the account names no user or no employee.
+  if (const auto name = ShiftRules(database()).employeeName(account_->text())) userName_->setText(*name);
+}
+
+bool ShiftLogin::eventFilter(QObject* o, QEvent* e) {
+  const bool leaving = e->type() == QEvent::FocusOut ||
+                       (e->type() == QEvent::KeyPress && (static_cast<QKeyEvent*>(e)->key() == Qt::Key_Return ||
+                                                          static_cast<QKeyEvent*>(e)->key() == Qt::Key_Enter ||
+                                                          static_cast<QKeyEvent*>(e)->key() == Qt::Key_Tab));
+  if (leaving) {
+    // After the box's own handling (its code check runs first).
+    if (o == shift_->box()) QTimer::singleShot(0, this, [this] { showShiftName(); });
+    else if (o == account_) QTimer::singleShot(0, this, [this] { showUserName(); });
+  }
+  return FormSet::eventFilter(o, e);
+}
+
+void ShiftLogin::confirm() {
+  // A shift code typed and not yet checked is checked now.
+  if (!checkPendingFields()) return;
+  const ShiftOutcome r =
+      ShiftRules(database()).confirm(twin_, shift_->box()->text(), account_->text(), password_->text());
+  if (!r.ok) {
+    if (!r.message.isEmpty()) frame::msgbox(r.message);
+    if (r.focusAccount) account_->setFocus();
+    return;
+  }
+  if (twin_ == ShiftTwin::Change) {
+    handedBack_ = std::make_pair(r.salesno, r.schno);
+  } else if (r.openOrdering) {
+    frame::ScreenRegistry& screens = frame::ScreenRegistry::instance();
+    const QString ordering = QString::fromLatin1(OrderingScreen::kName);
+    if (!screens.raise(ordering)) screens.open(ordering, frame::MenuPair{3, 1});
+  }
+  release();
+}
+
+void ShiftLogin::cancel() {
+  if (twin_ == ShiftTwin::Login) frame::globals().xschno = QString::fromLatin1(frame::kNoShift);
+  handedBack_.reset();
+  release();
+}
+
+// ---- opening
+
+std::optional<std::pair<QString, QString>> changeShift(forms::FormSet* caller, const QString& machine) {
+  ShiftLogin w(caller, machine);
+  if (!w.start()) return std::nullopt;
+  w.exec();
+  return w.handedBack();
+}
+
+void registerShiftLogin() {
+  frame::ScreenRegistry::instance().registerScreen(
+      QString::fromLatin1(kShiftLoginName),
+      [](const frame::ScreenArgs&) -> QWidget* {
+        auto* w = new ShiftLogin(frame::ScreenRegistry::instance().host());
+        if (w->start()) return w;
+        delete w;
+        return nullptr;
+      },
+      frame::ScreenMode::Modal);
+  forms::registerPicker(QString::fromLatin1(kShiftChangeName), [](const forms::PickRequest& r) -> QVariant {
+    const auto back = changeShift(r.caller, r.value.toString());
+    if (!back) return QString::fromLatin1(forms::kNoShow);
+    return QStringList{back->first, back->second};
+  });
+}
+
+}  // namespace sp::pos

@@ -1,0 +1,233 @@
+#include "pos/widgets/tastepanel.h"
+
+#include "pos/widgets/qtypanel.h"
+
+#include <QEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "frame/settingscatalog.h"
+#include "platform/db/cursor.h"
+#include "platform/text/big5.h"
+#include "pos/widgets/flavourpad.h"
+#include "pos/orderingscreen.h"
+#include "pos/widgets/qtypanel.h"
+
+namespace sp::pos {
+
+namespace {
+
+// The shortcuts repeat the main window's keys of these captions.
+constexpr const char* kCustomer = "客戶查詢";
+constexpr const char* kExactCash = "現金結帳";
+constexpr const char* kDrawer = "錢櫃";
+constexpr const char* kQuickCash = "快速結帳";
+constexpr const char* kTreat = "招待";
+constexpr const char* kAllowance = "折讓";
+
+}  // namespace
+
+// ---- TastePanel
+
+TastePanel::TastePanel(QList<TasteOption> options, int priceDecimals)
+    : options_(std::move(options)), dec_(priceDecimals) {}
+
+QString TastePanel::caption(int n) const {
+  if (n < 1 || n > options_.size()) return {};
+  return pricedCaption(options_[n - 1].name, options_[n - 1].price, dec_);
+}
+
+TastePanel::Line TastePanel::touch(const Line& line, int n) const {
+  if (n < 1 || n > options_.size()) return line;
+  const TasteOption& o = options_[n - 1];
+  Line out = line;
+  const QString name = o.name.trimmed();
+  if (!name.isEmpty()) out.rem = text::big5Left(appendEntry(line.rem, name), kRemWidth);
+  if (!o.price.isZero()) {
+    const QString c = caption(n).trimmed().remove(QChar(13));
+    out.rem2 = text::big5Left(appendEntry(line.rem2, c), kRem2Width);
+    out.price = line.price + o.price;
+  }
+  return out;
+}
+
+// ---- TasteLabel
+
+TasteLabel::TasteLabel(QWidget* parent) : forms::Label(QString(), parent) {
+  setWordWrap(true);
+  setAlignment(Qt::AlignCenter);
+  setFrameShape(QFrame::Panel);
+  setFrameShadow(QFrame::Raised);
+  setMinimumSize(48, 34);
+}
+
+void TasteLabel::mousePressEvent(QMouseEvent* e) {
+  if (e->button() == Qt::LeftButton) {
+    emit touched();
+    e->accept();
+    return;
+  }
+  forms::Label::mousePressEvent(e);
+}
+
+// ---- TastePanelWidget
+
+TastePanelWidget::TastePanelWidget(OrderingScreen& screen) : QFrame(&screen), screen_(screen) {
+  setObjectName(QString::fromLatin1(kName));
+  setAccessibleName(QString::fromLatin1(kName));
+  setFrameShape(QFrame::StyledPanel);
+  auto* row = new QHBoxLayout(this);
+  row->setContentsMargins(2, 2, 2, 2);
+  auto* grid = new QGridLayout;
+  grid->setSpacing(2);
+  row->addLayout(grid, 5);
+  for (int n = 1; n <= kTasteOptions; ++n) {
+    auto* l = new TasteLabel(this);
+    l->setObjectName(QStringLiteral("Slabel%1").arg(n));
+    l->setAccessibleName(l->objectName());
+    grid->addWidget(l, (n - 1) / 10, (n - 1) % 10);
+    connect(l, &TasteLabel::touched, this, [this, n] { touch(n); });
+    options_ << l;
+  }
+  auto* keys = new QGridLayout;
+  keys->setSpacing(2);
+  row->addLayout(keys, 2);
+  struct K {
+    const char *name, *caption;
+    std::function<void()> fn;
+  };
+  const QList<K> kKeys = {
+      {"Scmdbtn1", kCustomer,
+       [this] {
+         hideQuantityPanel();
+         press(QString::fromUtf8(kCustomer));
+       }},
+      {"Scmdbtn2", kExactCash, [this] { press(QString::fromUtf8(kExactCash)); }},
+      {"Scmdbtn3", kDrawer, [this] { press(QString::fromUtf8(kDrawer)); }},
+      {"Scmdbtn4", kQuickCash, [this] { press(QString::fromUtf8(kQuickCash)); }},
+      {"Scmdbtn5", kTreat,
+       [this] {
+         if (!screen_.checkPriceRight()) return;
+         press(QString::fromUtf8(kTreat));
+       }},
+      {"Scmdbtn6", kAllowance,
+       [this] {
+         if (!screen_.checkPriceRight()) return;
+         hideQuantityPanel();
+         press(QString::fromUtf8(kAllowance));
+       }},
+  };
+  int i = 0;
+  for (const K& k : kKeys) {
+    const QString caption = QString::fromUtf8(k.caption);
+    auto* b = new QPushButton(caption, this);
+    b->setObjectName(QString::fromLatin1(k.name));
+    b->setAccessibleName(caption);
+    b->setFocusPolicy(Qt::NoFocus);
+    b->setMinimumHeight(34);
+    keys->addWidget(b, i / 3, i % 3);
+    ++i;
+    connect(b, &QPushButton::clicked, this, [fn = k.fn] { fn(); });
+    shortcuts_ << b;
+  }
+  // Ready for the first touch once the hook has named the options (New runs after it).
+  connect(&screen, &OrderingScreen::billStarted, this, [this] {
+    if (!rules_) prepare();
+  });
+  screen.installEventFilter(this);
+}
+
+TasteLabel* TastePanelWidget::option(int n) const { return n >= 1 && n <= options_.size() ? options_[n - 1] : nullptr; }
+
+QPushButton* TastePanelWidget::shortcut(const QString& caption) const {
+  for (QPushButton* b : shortcuts_)
+    if (b->accessibleName() == caption) return b;
+  return nullptr;
+}
+
+void TastePanelWidget::prepare() {
+  const int dec = screen_.bill().decimals().price;
+  QList<TasteOption> opts;
+  for (int n = 1; n <= kTasteOptions; ++n) {
+    TasteOption o;
+    o.name = options_[n - 1]->text();
+    // A hook may also name an option through the screen's taste caption property.
+    if (o.name.trimmed().isEmpty()) o.name = screen_.prop(QStringLiteral("ptaste%1").arg(n)).toString();
+    o.price = decimalOf(screen_.prop(QStringLiteral("pprice%1").arg(n)));
+    opts << o;
+  }
+  rules_ = std::make_unique<TastePanel>(opts, dec);
+  for (int n = 1; n <= kTasteOptions; ++n) {
+    TasteLabel* l = options_[n - 1];
+    l->setToolTip(opts[n - 1].name);
+    l->setText(rules_->caption(n).replace(QChar(13), QLatin1Char('\n')));
+    l->setAccessibleName(opts[n - 1].name.trimmed().isEmpty() ? l->objectName() : opts[n - 1].name);
+  }
+  for (QPushButton* b : shortcuts_) followKey(b, b->accessibleName());
+  floating_ = frame::setting::is(frame::setting::posstyle, '1');
+  place();
+}
+
+void TastePanelWidget::followKey(QPushButton* mine, const QString& caption) {
+  QPushButton* main = screen_.key(caption);
+  mine->setEnabled(main && main->isEnabled());
+  if (main && !mirrors_.contains(main)) {
+    mirrors_.insert(main, mine);
+    main->installEventFilter(this);
+  }
+}
+
+bool TastePanelWidget::eventFilter(QObject* o, QEvent* e) {
+  if (e->type() == QEvent::EnabledChange) {
+    if (QPushButton* mine = mirrors_.value(o)) mine->setEnabled(static_cast<QWidget*>(o)->isEnabled());
+  } else if (o == &screen_ && (e->type() == QEvent::Show || e->type() == QEvent::Resize)) {
+    place();
+  }
+  return QFrame::eventFilter(o, e);
+}
+
+void TastePanelWidget::place() {
+  if (!floating_) return;
+  QPushButton* treat = screen_.key(QString::fromUtf8(kTreat));
+  if (!treat) return;
+  if (QWidget* p = parentWidget(); p && p->layout()) p->layout()->removeWidget(this);
+  resize(sizeHint());
+  move(treat->mapTo(&screen_, QPoint(0, 0)));
+  raise();
+  show();
+}
+
+void TastePanelWidget::press(const QString& caption) {
+  if (QPushButton* k = screen_.key(caption); k && k->isEnabled()) k->click();
+}
+
+void TastePanelWidget::hideQuantityPanel() {
+  if (auto* q = screen_.findChild<QtySetPanel*>(QStringLiteral("qtyset"))) q->closeWithoutApplying();
+}
+
+void TastePanelWidget::touch(int n) {
+  if (!rules_) prepare();
+  OrderBill& bill = screen_.bill();
+  const int row = bill.currentRow();
+  if (row < 0 || row >= bill.lineCount()) {
+    // No current line: the first becomes current and nothing else changes.
+    if (bill.lineCount() > 0) bill.setCurrentRow(0);
+    if (screen_.services().loadQuantityPanel) screen_.services().loadQuantityPanel();
+    return;
+  }
+  db::Cursor& l = bill.lines();
+  TastePanel::Line line{l.text(QStringLiteral("rem")), l.text(QStringLiteral("rem2")), l.num(QStringLiteral("saleprice"))};
+  const TastePanel::Line out = rules_->touch(line, n);
+  l.setValue(QStringLiteral("rem"), out.rem);
+  l.setValue(QStringLiteral("rem2"), out.rem2);
+  l.setValue(QStringLiteral("saleprice"), out.price);
+  bill.lineEdited(row);
+  screen_.billtotals();
+  bill.setCurrentRow(row);
+  if (screen_.services().loadQuantityPanel) screen_.services().loadQuantityPanel();
+}
+
+}  // namespace sp::pos

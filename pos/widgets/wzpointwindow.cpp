@@ -1,0 +1,251 @@
+#include "pos/widgets/wzpointwindow.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QSaveFile>
+
+#include "forms/framework/buttons.h"
+#include "forms/framework/inputs.h"
+#include "forms/framework/keyfield.h"
+#include "forms/framework/pickers.h"
+#include "forms/framework/support.h"
+#include "frame/msgbox.h"
+#include "frame/settingscatalog.h"
+#include "masters/adjustwindow.h"
+#include "platform/db/cursor.h"
+#include "platform/db/values.h"
+#include "platform/text/big5.h"
+#include "pos/rules/bill.h"
+#include "pos/parts/fixtures.h"
+#include "pos/rules/pointsformula.h"
+#include "pos/widgets/snosetwindow.h"
+
+namespace sp::pos {
+
+using namespace sp::forms;
+namespace st = frame::setting;
+
+namespace {
+
+const QString kHeader = QStringLiteral("outp_v");
+
+bool computedMode() { return st::is(st::pointmode, '1'); }
+
+TextBox* shownBox(FormSet* f, const char* name, const QString& caption, const QString& text) {
+  auto* t = new LabeledText(caption, QString(), f);
+  t->setObjectName(QLatin1String(name));
+  t->box()->setAccessibleName(caption);
+  t->box()->setAlwaysClosed(true);
+  t->box()->setText(text);
+  f->addField(t);
+  return t->box();
+}
+
+}  // namespace
+
+WzPointWindow::WzPointWindow(FormSet* caller, const QString& ctmno, const db::Decimal& total, const db::Decimal& qty)
+    : FormSet(QString::fromLatin1(kWzPointName), QStringLiteral("點數精靈處理視窗"), caller),
+      caller_(caller),
+      ctmno_(ctmno),
+      total_(total),
+      qty_(qty) {
+  setModal(true);
+}
+
+bool WzPointWindow::setup() {
+  if (!cursor(kHeader)) {
+    qWarning("getwzpoint: the caller has no bill (%s)", qPrintable(kHeader));
+    return false;
+  }
+  return true;
+}
+
+void WzPointWindow::build() {
+  const Decimals dec = Decimals::fromSettings();
+  QString name;
+  db::Decimal points;
+  QString err;
+  if (!ctmno_.trimmed().isEmpty()) {
+    if (auto c = db::Cursor::openByKey(database(), QStringLiteral("ctm"), QStringLiteral("ctmno"), ctmno_, &err);
+        c && !c->eof()) {
+      name = text::rtrim(c->text(QStringLiteral("ctmname")));
+      points = c->num(QStringLiteral("pointqty"));
+    } else if (!c) {
+      qWarning("getwzpoint: %s", qPrintable(err));
+    }
+  }
+  shownBox(this, "getkey1", QStringLiteral("客戶代號"), text::rtrim(ctmno_));
+  shownBox(this, "getkey2", QStringLiteral("客戶名稱"), name);
+  shownBox(this, "getkey3", QStringLiteral("目前點數"), points.toString(0));
+  shownBox(this, "getkey4", QStringLiteral("本次總額"), total_.toString(dec.amount));
+  shownBox(this, "getkey5", QStringLiteral("本次總數"), qty_.toString(dec.qty));
+
+  const bool locked = computedMode();
+  // The bound boxes take their type from the bill's row: a number is rounded to the field,
+  // a text cut to its width, when it is written.
+  const auto field = [&](QGridLayout* g, int row, const char* objName, const QString& caption, const QString& column,
+                         const QString& note) {
+    auto* t = new LabeledText(caption, kHeader + QLatin1Char('.') + column, this);
+    t->setObjectName(QLatin1String(objName));
+    t->box()->setAccessibleName(caption);
+    g->addWidget(t, row, 0);
+    if (!note.isEmpty()) g->addWidget(new QLabel(note, this), row, 1);
+    return t->box();
+  };
+
+  auto* store = new QGroupBox(QStringLiteral("點數儲值"), this);
+  store->setObjectName(QStringLiteral("grpstore"));
+  auto* sg = new QGridLayout(store);
+  const auto customer = [&](int row, const char* objName, const QString& caption, const QString& column) {
+    auto* k = new KeyField(caption, kHeader + QLatin1Char('.') + column, this);
+    k->setObjectName(QLatin1String(objName));
+    k->box()->setAccessibleName(caption);
+    sg->addWidget(k, row, 0);
+  };
+  customer(0, "fgetkey1", QStringLiteral("點數客戶"), QStringLiteral("rctmno1"));
+  customer(1, "fgetkey2", QStringLiteral("紅利客戶"), QStringLiteral("rctmno2"));
+  TextBox* add = field(sg, 2, "getkey6", QStringLiteral("新增點數"), QStringLiteral("addpoint"),
+                       QStringLiteral("(非現金點數)"));
+  TextBox* cash = field(sg, 3, "getkey7", QStringLiteral("現金點數"), QStringLiteral("addcash"),
+                        QStringLiteral("(現金點數轉入預收款)"));
+  // Computed points are the formula's: typing them would be replaced at saving anyway.
+  add->setAlwaysClosed(locked);
+  cash->setAlwaysClosed(locked);
+  addField(store);
+
+  auto* use = new QGroupBox(QStringLiteral("點數使用"), this);
+  use->setObjectName(QStringLiteral("grpuse"));
+  auto* ug = new QGridLayout(use);
+  field(ug, 0, "getkey8", QStringLiteral("使用點數"), QStringLiteral("usepoint"), QString());
+  field(ug, 1, "getkey9", QStringLiteral("兌  換  人"), QStringLiteral("pchanger"), QString());
+  auto* noteLabel = new Label(QStringLiteral("註     記"), this);
+  auto* note = new RemarkBox(kHeader + QStringLiteral(".pointnote"), this);
+  note->setObjectName(QStringLiteral("edtnote"));
+  note->setAccessibleName(QStringLiteral("註     記"));
+  note->setMaximumHeight(note->fontMetrics().lineSpacing() * 4);
+  ug->addWidget(noteLabel, 2, 0, Qt::AlignTop);
+  ug->addWidget(note, 3, 0, 1, 2);
+  addField(use);
+
+  compute_ = new CommandButton(QStringLiteral("點數計算"), this);
+  compute_->setObjectName(QStringLiteral("cmdcompute"));
+  compute_->setAccessibleName(QStringLiteral("點數計算"));
+  ok_ = new CommandButton(QStringLiteral("確定"), this);
+  ok_->setObjectName(QStringLiteral("cmdok"));
+  ok_->setAccessibleName(QStringLiteral("確定"));
+  ok_->setToolTip(QStringLiteral("確定"));
+  if (const QIcon ic = jpgIcon(QStringLiteral("zqsure.bmp")); !ic.isNull()) {
+    ok_->setIcon(ic);
+    ok_->setText(QString());
+  }
+  bottomRow()->addWidget(compute_);
+  if (adjustIconShown()) {
+    adjust_ = new CommandButton(QStringLiteral("調整劃面"), this);
+    adjust_->setObjectName(QStringLiteral("Image2"));
+    adjust_->setAccessibleName(QStringLiteral("調整劃面"));
+    adjust_->setToolTip(QStringLiteral("調整劃面"));
+    if (const QIcon ic = jpgIcon(QStringLiteral("adjust.jpg")); !ic.isNull()) {
+      adjust_->setIcon(ic);
+      adjust_->setText(QString());
+    }
+    bottomRow()->addWidget(adjust_);
+    connect(adjust_, &QPushButton::clicked, this, [this] { adjust(); });
+  }
+  bottomRow()->addStretch(1);
+  bottomRow()->addWidget(ok_);
+  connect(compute_, &QPushButton::clicked, this, [this] { compute(); });
+  connect(ok_, &QPushButton::clicked, this, [this] { confirm(); });
+}
+
+void WzPointWindow::created() {
+  if (computedMode()) compute();
+}
+
+void WzPointWindow::compute() {
+  db::Cursor* head = cursor(kHeader);
+  if (!head || head->eof()) return;
+  flush();  // what was typed stays
+  PointsFormula f;
+  f.load();
+  PointsInput in;
+  // The save computes on the amount before tax; so does the window when the points are computed.
+  in.outAmt = computedMode() ? head->num(QStringLiteral("amount")) : total_;
+  in.outQty = qty_;
+  in.ctmno = ctmno_;
+  const PointsResult r = f.evaluate(*head, in);
+  if (!r.ok) frame::msgbox(r.message);
+  head->setValue(QStringLiteral("addpoint"), r.newPoints);
+  head->setValue(QStringLiteral("addcash"), r.cashPoints);
+  refresh();
+}
+
+void WzPointWindow::confirm() {
+  if (!checkPendingFields()) return;
+  flush();
+  release();
+}
+
+void WzPointWindow::adjust() {
+  if (!adjustAllowed(caller_ ? caller_->userRight() : userRight())) {
+    frame::msgbox(QString::fromUtf8(kMsgAdjustNotAllowed));
+    return;
+  }
+  const QString path = PointsFormula::defaultPath();
+  if (!QFileInfo::exists(path)) {
+    frame::msgbox(QStringLiteral("S欄位名稱及程式調整檔(") + QDir::toNativeSeparators(path) + QStringLiteral("),不存在"));
+    return;
+  }
+  editPointsFormula(this, path);
+}
+
+bool editPointsFormula(QWidget* parent, const QString& path) {
+  const QString shown = QDir::toNativeSeparators(path);
+  QFile in(path);
+  if (!in.open(QIODevice::ReadOnly)) {
+    frame::msgbox(PointsFormula::faultMessage(path));
+    return false;
+  }
+  QString text = QString::fromUtf8(in.readAll());
+  in.close();
+  if (text.startsWith(QChar(0xFEFF))) text.remove(0, 1);
+  int line = 0;
+  for (;;) {
+    const auto edited = masters::AdjustWindow::editText(parent, shown, text, line);
+    if (!edited) return false;
+    frame::msgbox(QStringLiteral("S按確定編譯程式") + shown);
+    // Compiling is the parse: a refused text is not stored and opens again at its fault.
+    QString t = *edited;
+    t.remove(QLatin1Char('\r'));
+    const PointsCheck c = PointsFormula::check(t);
+    if (!c.ok) {
+      qWarning("%s: %s", qPrintable(path), qPrintable(c.message));
+      frame::msgbox(PointsFormula::faultMessage(path));
+      text = *edited;
+      line = c.line;
+      continue;
+    }
+    QSaveFile out(path);
+    if (!out.open(QIODevice::WriteOnly) || out.write(edited->toUtf8()) < 0 || !out.commit()) {
+      frame::msgbox(PointsFormula::faultMessage(path));
+      return false;
+    }
+    return true;
+  }
+}
+
+void registerPointsWindows() {
+  registerPicker(QString::fromLatin1(kWzPointName), [](const PickRequest& r) -> QVariant {
+    if (!r.caller) return {};
+    WzPointWindow w(r.caller, r.value.toString(), db::toDecimal(r.extra.value(0)), db::toDecimal(r.extra.value(1)));
+    if (!w.start()) return {};
+    w.setCondFlag(EditState::Edit);
+    w.exec();
+    return {};
+  });
+  registerSnoset();
+}
+
+}  // namespace sp::pos

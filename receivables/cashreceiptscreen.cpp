@@ -1,0 +1,972 @@
+#include "receivables/cashreceiptscreen.h"
+
+#include <QAbstractItemView>
+#include <QEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QStyledItemDelegate>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "forms/framework/checkcelldelegate.h"
+#include "forms/framework/pickers.h"
+#include "forms/framework/support.h"
+#include "frame/globals.h"
+#include "frame/msgbox.h"
+#include "frame/receivable.h"
+#include "frame/screens.h"
+#include "frame/settingscatalog.h"
+#include "platform/db/cursor.h"
+#include "platform/db/values.h"
+#include "platform/text/big5.h"
+#include "receivables/cashinsave.h"
+#include "receivables/openitems.h"
+#include "receivables/receiptnotes.h"
+#include "platform/text/literals.h"
+
+namespace sp::receivables {
+
+using namespace sp::forms;
+namespace st = frame::setting;
+using db::Cursor;
+
+namespace {
+
+const QString kCashin = QStringLiteral("cashin");
+const QString kHead = QStringLiteral("cashin_v");
+const QString kLines = QStringLiteral("cashtra_v");
+const QString kCheques = QStringLiteral("checkin_v");
+const QString kReturns = QStringLiteral("cashtrb_v");
+const QString kNoValue = QStringLiteral("NOSETVALUE");
+constexpr char kMsgOnlyWhileEditing[] = "W新增或修改狀態下,方能執行";
+constexpr char kMsgReload[] = "Y此沖帳單已有資料,是否刪除重新抓入";
+constexpr char kMsgNoDate[] = "X進貨日期未輸入";
+
+using sp::text::F;
+using sp::text::U;
+QString code(const QString& s, int width = 10) { return text::rtrim(text::big5Left(s, width)).trimmed(); }
+bool yes(const QString& q) { return frame::msgbox(q) == frame::kMsgYes; }
+
+QString amountText(const db::Decimal& d) { return d.toString(receiptDecimals()); }
+
+QLineEdit* readOnlyBox(QWidget* parent, const QString& name, const QString& tip) {
+  auto* e = new QLineEdit(parent);
+  e->setObjectName(name);
+  e->setReadOnly(true);
+  e->setAlignment(Qt::AlignRight);
+  e->setToolTip(tip);
+  e->setAccessibleName(tip.isEmpty() ? name : tip);
+  e->setMaximumWidth(130);
+  return e;
+}
+
+// A caption and its control on one row of the field grid.
+QWidget* captioned(QWidget* parent, const QString& caption, QWidget* control) {
+  auto* w = new QWidget(parent);
+  auto* l = new QHBoxLayout(w);
+  l->setContentsMargins(0, 0, 0, 0);
+  auto* label = new Label(caption, w);
+  l->addWidget(label);
+  control->setParent(w);
+  l->addWidget(control, 1);
+  return w;
+}
+
+}  // namespace
+
+// A list whose rows show a name (or code and name) and whose value is the code.
+class CodeList : public ComboBox {
+ public:
+  CodeList(const QString& source, const QString& alias, const QString& codeColumn, const QStringList& shown,
+           QWidget* parent)
+      : ComboBox(QString(), parent), alias_(alias), code_(codeColumn), shown_(shown) {
+    binding_.set(source);
+  }
+  QString code() const { return currentIndex() < 0 ? QString() : itemData(currentIndex()).toString(); }
+
+  void refreshFromData() override {
+    const QSignalBlocker block(this);
+    clear();
+    FormSet* f = FormSet::of(this);
+    if (Cursor* c = f ? f->cursor(alias_) : nullptr) {
+      CursorPlace keep(c);
+      for (bool more = c->first(); more; more = c->next()) {
+        QStringList parts;
+        for (const QString& s : shown_) parts << text::rtrim(db::toText(c->value(s)));
+        addItem(parts.join(QLatin1Char(' ')), text::rtrim(c->text(code_)));
+      }
+    }
+    if (!binding_.isBound()) return;
+    const QString v = text::rtrim(db::toText(binding_.read(this)));
+    int i = findData(v);
+    if (i < 0 && !v.isEmpty()) {
+      addItem(v, v);  // a stored code outside the list still shows
+      i = count() - 1;
+    }
+    setCurrentIndex(i);
+  }
+  void flushToData() override {
+    if (binding_.isBound() && inputOpen(stateOf(this)) && code() != text::rtrim(db::toText(binding_.read(this))))
+      binding_.write(this, code());
+  }
+
+ private:
+  Binding binding_;
+  QString alias_, code_;
+  QStringList shown_;
+};
+
+namespace {
+
+// A document or return number typed into a grid cell must be on file.
+class NumberCellDelegate : public QStyledItemDelegate {
+ public:
+  NumberCellDelegate(FormSet* form, QAbstractItemView* view, QString table)
+      : QStyledItemDelegate(view), form_(form), table_(std::move(table)) {}
+  void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override {
+    auto* e = qobject_cast<QLineEdit*>(editor);
+    const QString no = e ? code(e->text()) : QString();
+    if (!no.isEmpty()) {
+      QString err;
+      auto c = Cursor::openByKey(form_->database(), table_, F("tradeno"), no, &err);
+      if (!c || !c->first()) {
+        platformBox(editor, QStringLiteral("此資料不在檔內"), BoxIcon::Stop);
+        return;
+      }
+    }
+    model->setData(index, no, Qt::EditRole);
+  }
+
+ private:
+  FormSet* form_;
+  QString table_;
+};
+
+}  // namespace
+
+CashReceiptScreen::CashReceiptScreen(QWidget* parent)
+    : RecordScreen(kCashin, QStringLiteral("銷貨應收沖帳管理系統"), parent) {
+  declareProperty(QStringLiteral("pnewctmno"), kNoValue);
+  declareProperty(QStringLiteral("pnewtradeno"), kNoValue);
+  declareProperty(QStringLiteral("pnewsalesno"), kNoValue);
+  declareProperty(QStringLiteral("cCashino"), QString());
+}
+
+Cursor* CashReceiptScreen::head() const { return cursor(kHead); }
+Cursor* CashReceiptScreen::lineCursor() const { return cursor(kLines); }
+Cursor* CashReceiptScreen::returnCursor() const { return cursor(kReturns); }
+Cursor* CashReceiptScreen::chequeCursor() const { return cursor(kCheques); }
+
+bool CashReceiptScreen::setup() {
+  if (!header(kHead, F("cashino"))) return false;
+  if (!lines(kLines) || !lines(kCheques) || !lines(kReturns)) return false;
+  for (const char* list : {"tkind_cv", "sales_cv", "currency_cv"})
+    if (!openCursor(QLatin1String(list))) return false;
+  select(kHead);
+  return true;
+}
+
+void CashReceiptScreen::build() {
+  auto lookupOf = [](const char* form, const char* table, const char* order, const char* key) {
+    KeyLookup k;
+    k.showForm = QLatin1String(form);
+    k.showSelect = QLatin1String(table);
+    k.showOrder = QLatin1String(order);
+    k.showKey = QLatin1String(key);
+    return k;
+  };
+  KeyLookup mainKey = lookupOf("seekcashin", "cashin", "cashinn", "cashino");
+  mainKey.mainKey = true;
+  key_ = keyField(F("fgetkey1"), QStringLiteral("沖帳序號"), F("cashino"), mainKey, 0, 0);
+  date_ = text(F("getkey1"), QStringLiteral("沖帳日期"), F("datadate"), 0, 1);
+  auto* calendar = new CommandButton(QStringLiteral("萬年曆"), this);
+  calendar->setObjectName(F("cmdcalendar"));
+  calendar->setAccessibleName(QStringLiteral("萬年曆"));
+  connect(calendar, &QPushButton::clicked, this, [this] {
+    if (!inputOpen(condFlag())) return;
+    pickCalendar(date_->box(), date_->calenForm);
+    date_->box()->flushToData();
+  });
+  addField(calendar, 0, 2);
+
+  customer_ = keyField(F("fgetkey2"), QStringLiteral("客戶代號"), F("ctmno"), lookupOf("seekctm", "ctm", "ctmn", "ctmno"), 1, 0);
+  auto* search = new CommandButton(QStringLiteral("..."), this);
+  search->setObjectName(F("cmdctmsfmt"));
+  search->setToolTip(QStringLiteral("客戶資料查詢"));
+  search->setAccessibleName(QStringLiteral("客戶資料查詢"));
+  connect(search, &QPushButton::clicked, this, [this] {
+    if (!inputOpen(condFlag()) || !hasPicker(F("ctmsfmt"))) return;
+    const auto got = openPicker(F("ctmsfmt"), {this, customer_->box()->text(), 5, 20, {}});
+    if (got && !isNoShow(*got) && !code(got->toString()).isEmpty()) {
+      customer_->box()->setValue(code(got->toString()));
+      customer_->box()->flushToData();
+      customerLeft();
+    }
+  });
+  addField(search, 1, 2);
+  customerName_ = new QLabel(this);
+  customerName_->setObjectName(F("ctmname"));
+  customerName_->setAccessibleName(QStringLiteral("客戶名稱"));
+  addField(customerName_, 1, 1);
+
+  month_ = text(F("getkey2"), QStringLiteral("帳款月份"), F("monthsec"), 2, 0);
+  kind_ = new CodeList(kHead + F(".tkindno"), F("tkind_cv"), F("tkindno"), {F("tkindname")}, this);
+  kind_->setObjectName(F("cbotkind"));
+  kind_->setAccessibleName(QStringLiteral("單據類別"));
+  addField(captioned(this, QStringLiteral("單據類別"), kind_), 2, 1);
+  salesman_ = new CodeList(kHead + F(".salesno"), F("sales_cv"), F("salesno"), {F("salesno"), F("salesname")}, this);
+  salesman_->setObjectName(F("cbosales"));
+  salesman_->setAccessibleName(QStringLiteral("業務人員"));
+  addField(captioned(this, QStringLiteral("業務人員"), salesman_), 2, 2);
+  currency_ = new CodeList(kHead + F(".curtype"), F("currency_cv"), F("curtype"), {F("curtype"), F("exrate")}, this);
+  currency_->setObjectName(F("cbocurtype"));
+  currency_->setAccessibleName(QStringLiteral("幣別"));
+  addField(captioned(this, QStringLiteral("幣別"), currency_), 3, 0);
+  connect(currency_, QOverload<int>::of(&QComboBox::activated), this, [this] { currencyLeft(); });
+  rate_ = text(F("getkey3"), QStringLiteral("匯率NT$"), F("exrate"), 3, 1);
+  rate_->box()->setNumberPicture(F("99999.9999"));
+  rate_->setVisible(st::is(st::curmode, '1'));
+
+  caseField_ = keyField(F("fgetkey3"), QStringLiteral("專案代號"), F("caseno"), lookupOf("seekcase", "case", "casen", "caseno"), 4, 0);
+  caseName_ = new QLabel(this);
+  caseName_->setObjectName(F("casename"));
+  addField(caseName_, 4, 1);
+  dept_ = keyField(F("fgetkey4"), QStringLiteral("部門代號"), F("deptno"), lookupOf("seekdept", "dept", "deptn", "deptno"), 5, 0);
+  deptName_ = new QLabel(this);
+  deptName_->setObjectName(F("deptname"));
+  addField(deptName_, 5, 1);
+  keyField(F("fgetkey5"), QStringLiteral("公司"), F("titleno"), lookupOf("seekcompany", "company", "companyn", "titleno"), 6, 0);
+  source_ = keyField(F("fgetkey6"), QStringLiteral("來源"), F("otradeno"), lookupOf("seekoutp", "outp", "outpn", "tradeno"), 6, 1);
+  source_->box()->setToolTip(QStringLiteral("此單號為經銷貨單直接沖帳之銷貨單號"));
+  source_->setVisible(!st::is(st::collectmode, '0'));
+  group_ = new CheckBox(QStringLiteral("集團"), kHead + F(".ctm2mark"), this);
+  group_->setObjectName(F("chkctm2mark"));
+  group_->setToolTip(QStringLiteral("點選此欄,代入未沖時客戶代號為客戶廠編"));
+  addField(group_, 6, 2);
+
+  // 本次收款沖帳
+  auto* pay = new QGroupBox(QStringLiteral("本次收款沖帳"), this);
+  pay->setObjectName(F("grppay"));
+  auto* payGrid = new QGridLayout(pay);
+  const QStringList captions = {QStringLiteral("現金"), QStringLiteral("匯款"), QStringLiteral("期票"), QStringLiteral("折讓"),
+                                QStringLiteral("預收"), QStringLiteral("退貨"), QStringLiteral("其它1"), QStringLiteral("其它2")};
+  const QStringList fields = paymentFields();
+  for (int i = 0; i < fields.size(); ++i) {
+    auto* t = new LabeledText(captions[i], kHead + QLatin1Char('.') + fields[i], pay);
+    t->setObjectName(QStringLiteral("getpay%1").arg(i + 1));
+    t->box()->setDisplayDecimals(receiptDecimals());
+    payGrid->addWidget(t, i / 4, i % 4);
+    // Only money received makes 實收: 折讓, 退貨 and the other kinds do not.
+    const bool received = i <= 2 || fields[i] == QLatin1String("prepay");
+    connect(t->box(), &QLineEdit::editingFinished, this, [this, t, received] {
+      t->box()->flushToData();
+      paymentLeft(received);
+    });
+    payments_ << t;
+  }
+  total_ = new LabeledText(QStringLiteral("沖帳總計"), kHead + F(".totpay"), pay);
+  total_->setObjectName(F("gettotpay"));
+  total_->box()->setAlwaysClosed(true);
+  total_->box()->setDisplayDecimals(receiptDecimals());
+  payGrid->addWidget(total_, 2, 0);
+  const QList<std::pair<QString, QString>> notes = {{F("cmdttrem"), F("getttrem")},
+                                                    {F("cmdo1rem"), F("geto1rem")},
+                                                    {F("cmdo2rem"), F("geto2rem")}};
+  const QStringList noteCaptions = {QStringLiteral("匯款資料"), QStringLiteral("其它1說明"), QStringLiteral("其它2說明")};
+  for (int i = 0; i < notes.size(); ++i) {
+    auto* b = new CommandButton(noteCaptions[i], pay);
+    b->setObjectName(notes[i].first);
+    b->setAccessibleName(noteCaptions[i]);
+    const QString dialog = notes[i].second;
+    connect(b, &QPushButton::clicked, this, [this, dialog] { openNote(dialog); });
+    payGrid->addWidget(b, 2, i + 1);
+  }
+  addField(pay, 7, 0, 1, 3);
+
+  // The profit block
+  profitBlock_ = new QWidget(this);
+  profitBlock_->setObjectName(F("profitblock"));
+  auto* pl = new QHBoxLayout(profitBlock_);
+  pl->setContentsMargins(0, 0, 0, 0);
+  const QList<std::pair<const char*, const char*>> profit = {
+      {"實收", "amount"}, {"實收稅額", "taxpay"}, {"成本", "cost"}, {"毛利", "profit"}};
+  for (const auto& [cap, f] : profit) {
+    auto* t = new LabeledText(U(cap), kHead + QLatin1Char('.') + QLatin1String(f), profitBlock_);
+    t->setObjectName(QStringLiteral("get") + QLatin1String(f));
+    pl->addWidget(t);
+    if (QLatin1String(f) == QLatin1String("profit")) t->box()->setAlwaysClosed(true);
+    else
+      connect(t->box(), &QLineEdit::editingFinished, this, [this, t] {
+        t->box()->flushToData();
+        profitLeft();
+      });
+    profitBoxes_ << t;
+  }
+  auto* how = new QLabel(QStringLiteral("毛利計算:    實收-        稅額-        成本    自行輸入"), profitBlock_);
+  pl->addWidget(how);
+  profitBlock_->setVisible(profitBlockOn());
+  addField(profitBlock_, 8, 0, 1, 3);
+
+  auto* remark = new RemarkBox(kHead + F(".remark"), this);
+  remark->setObjectName(F("txtremark"));
+  remark->setAccessibleName(QStringLiteral("備註"));
+  remark->setMaximumHeight(50);
+  addField(remark, 9, 0, 1, 2);
+  auto* buttons = new QWidget(this);
+  auto* bl = new QHBoxLayout(buttons);
+  bl->setContentsMargins(0, 0, 0, 0);
+  auto* load = new CommandButton(QStringLiteral("代入未沖"), buttons);
+  load->setObjectName(F("cmdgetunpay"));
+  load->setAccessibleName(QStringLiteral("代入未沖"));
+  load->setToolTip(QStringLiteral("按左鍵,可自動抓取未沖帳資料"));
+  connect(load, &QPushButton::clicked, this, [this] { loadOpenItems(); });
+  auto* spread = new CommandButton(QStringLiteral("自動沖帳"), buttons);
+  spread->setObjectName(F("cmdautopay"));
+  spread->setAccessibleName(QStringLiteral("自動沖帳"));
+  spread->setToolTip(QStringLiteral("按左鍵,自動沖帳"));
+  connect(spread, &QPushButton::clicked, this, [this] { autoWriteOff(); });
+  bl->addWidget(load);
+  bl->addWidget(spread);
+  addField(buttons, 9, 2);
+
+  // The three pages
+  pages_ = new PageFrame(this, 3);
+  pages_->setObjectName(F("pageframe1"));
+  pages_->setTabText(0, QStringLiteral("銷貨沖帳"));
+  pages_->setTabText(1, QStringLiteral("票據明細"));
+  pages_->setTabText(2, QStringLiteral("退貨沖帳"));
+  body()->addWidget(pages_, 1);
+
+  auto docField = [this](auto get) {
+    return [this, get](const Cursor& c) -> QVariant { return get(document(c.text(F("tradeno")))); };
+  };
+  linesGrid_ = new LineGrid(kLines, pages_->page(1));
+  linesGrid_->setObjectName(F("xbrowse1"));
+  linesGrid_->browMark = F("100011");
+  linesGrid_->setColumns({GridColumn(QStringLiteral("銷貨單號"), F("tradeno"), 10),
+                          GridColumn(QStringLiteral("銷貨日期"), docField([](const DocInfo& d) { return QVariant(d.date); }), 10),
+                          GridColumn(QStringLiteral("銷貨金額"),
+                                     docField([](const DocInfo& d) { return QVariant(amountText(d.tamount)); }), 12),
+                          GridColumn(QStringLiteral("目前未收額"),
+                                     docField([](const DocInfo& d) { return QVariant(amountText(d.open)); }), 12),
+                          GridColumn(QStringLiteral("本筆折讓金額"), F("tdis"), 12),
+                          GridColumn(QStringLiteral("沖帳總額(含折讓)"), F("tpay"), 14)});
+  linesGrid_->grid()->setItemDelegateForColumn(0, new NumberCellDelegate(this, linesGrid_->grid(), F("outp")));
+  linesGrid_->grid()->setToolTip(QStringLiteral("按F4 自動代該筆未沖"));
+  linesGrid_->grid()->installEventFilter(this);
+  connect(linesGrid_->model(), &QAbstractItemModel::dataChanged, this, [this](const QModelIndex& a, const QModelIndex& b) {
+    if (!inputOpen(condFlag())) return;
+    if (a.column() <= 0) {
+      docs_.clear();
+      recomputeDocumentTotals();
+    }
+    if (b.column() >= 4) recomputeLineTotals();
+  });
+  auto* p1 = new QVBoxLayout(pages_->page(1));
+  p1->addWidget(linesGrid_, 1);
+  auto* sums = new QHBoxLayout;
+  tottdis_ = new LabeledText(QStringLiteral("合計:"), kHead + F(".tottdis"), pages_->page(1));
+  tottdis_->setObjectName(F("gettottdis"));
+  tottdis_->box()->setAlwaysClosed(true);
+  tottdis_->box()->setDisplayDecimals(receiptDecimals());
+  tottpay_ = new LabeledText(QString(), kHead + F(".tottpay"), pages_->page(1));
+  tottpay_->setObjectName(F("gettottpay"));
+  tottpay_->box()->setAccessibleName(QStringLiteral("沖帳總額合計"));
+  tottpay_->box()->setAlwaysClosed(true);
+  tottpay_->box()->setDisplayDecimals(receiptDecimals());
+  receivableLabel_ = new QLabel(QStringLiteral("應收"), pages_->page(1));
+  receivableLabel_->setObjectName(F("lblunpay"));
+  unpay_ = readOnlyBox(pages_->page(1), F("txtunpay"), QStringLiteral("本客戶目前未收總計金額(所有金額經匯率轉換合計)"));
+  docTotal_ = readOnlyBox(pages_->page(1), F("txtdoctotal"), QString());
+  docTotal_->setAccessibleName(QStringLiteral("銷貨金額合計"));
+  docOpen_ = readOnlyBox(pages_->page(1), F("txtdocopen"), QString());
+  docOpen_->setAccessibleName(QStringLiteral("目前未收額合計"));
+  sums->addWidget(tottdis_);
+  sums->addWidget(tottpay_);
+  sums->addStretch(1);
+  sums->addWidget(receivableLabel_);
+  sums->addWidget(unpay_);
+  sums->addWidget(docTotal_);
+  sums->addWidget(docOpen_);
+  p1->addLayout(sums);
+
+  chequesGrid_ = new LineGrid(kCheques, pages_->page(2));
+  chequesGrid_->setObjectName(F("xbrowse2"));
+  chequesGrid_->browMark = F("111111010");
+  auto accountName = [this](const Cursor& c) -> QVariant {
+    const QString no = code(c.text(F("accno")));
+    if (no.isEmpty()) return QString();
+    QString err;
+    auto a = Cursor::openByKey(database(), F("account"), F("accno"), no, &err);
+    return a && a->first() ? text::rtrim(a->text(F("accname"))) : QString();
+  };
+  chequesGrid_->setColumns({GridColumn(QStringLiteral("票據號碼"), F("checkno"), 10),
+                            GridColumn(QStringLiteral("票面金額"), F("amount"), 12),
+                            GridColumn(QStringLiteral("兌現日期"), F("cashdate"), 10),
+                            GridColumn(QStringLiteral("付   款  銀  行"), F("paybank"), 20),
+                            GridColumn(QStringLiteral("外地"), F("outplace"), 4),
+                            GridColumn(QStringLiteral("託收銀行"), F("accno"), 10),
+                            GridColumn(QStringLiteral("銀行名稱"), accountName, 16),
+                            GridColumn(QStringLiteral("預估兌現天數"), F("cashday"), 6),
+                            GridColumn(QStringLiteral("預估兌現日"), F("pcashdate"), 10)});
+  auto tick = [](LineGrid* g, const char* field) {
+    return new CheckCellDelegate(
+        g->grid(), [g, field](const QModelIndex& i) {
+          Cursor* c = g->cursor();
+          return c && c->go(i.row()) && c->flag(QLatin1String(field));
+        },
+        [g, field](const QModelIndex& i, bool on) {
+          Cursor* c = g->cursor();
+          if (c && c->go(i.row())) c->setValue(QLatin1String(field), on);
+          g->model()->reload();
+        });
+  };
+  chequesGrid_->grid()->setItemDelegateForColumn(4, tick(chequesGrid_, "outplace"));
+  connect(chequesGrid_->model(), &QAbstractItemModel::dataChanged, this, [this](const QModelIndex& a, const QModelIndex& b) {
+    if (!inputOpen(condFlag()) || a.column() > 7 || b.column() < 7) return;
+    Cursor* c = chequeCursor();
+    if (!c || c->eof() || !c->date(F("cashdate")).isValid()) return;
+    c->setValue(F("pcashdate"), c->date(F("cashdate")).addDays(c->num(F("cashday")).rounded(0).toString(0).toInt()));
+  });
+  (new QVBoxLayout(pages_->page(2)))->addWidget(chequesGrid_);
+
+  auto retField = [this](auto get) {
+    return [this, get](const Cursor& c) -> QVariant { return get(saleReturn(c.text(F("tradeno")))); };
+  };
+  returnsGrid_ = new LineGrid(kReturns, pages_->page(3));
+  returnsGrid_->setObjectName(F("xbrowse3"));
+  returnsGrid_->browMark = F("100001");
+  returnsGrid_->setColumns({GridColumn(QStringLiteral("退貨單號"), F("tradeno"), 10),
+                            GridColumn(QStringLiteral("退貨日期"), retField([](const DocInfo& d) { return QVariant(d.date); }), 10),
+                            GridColumn(QStringLiteral("出貨單號"), retField([](const DocInfo& d) { return QVariant(d.otradeno); }), 10),
+                            GridColumn(QStringLiteral("訂單單號"), retField([](const DocInfo& d) { return QVariant(d.salcno); }), 10),
+                            GridColumn(QStringLiteral("退貨金額"),
+                                       retField([](const DocInfo& d) { return QVariant(amountText(d.tamount)); }), 12),
+                            GridColumn(QStringLiteral("是否沖帳"), F("cashmark"), 6)});
+  returnsGrid_->grid()->setItemDelegateForColumn(0, new NumberCellDelegate(this, returnsGrid_->grid(), F("outback")));
+  returnsGrid_->grid()->setItemDelegateForColumn(5, tick(returnsGrid_, "cashmark"));
+  returnsGrid_->grid()->installEventFilter(this);
+  (new QVBoxLayout(pages_->page(3)))->addWidget(returnsGrid_);
+
+  connect(customer_->box(), &QLineEdit::editingFinished, this, [this] {
+    if (!inputOpen(condFlag())) return;
+    if (!customer_->box()->checkPending()) {
+      customerLeft();
+      return;
+    }
+    // Left by the mouse: the code's own check runs first; the lookups follow what it accepted.
+    QTimer::singleShot(0, this, [this] {
+      if (inputOpen(condFlag()) && !customer_->box()->checkPending()) customerLeft();
+    });
+  });
+  connect(date_->box(), &QLineEdit::editingFinished, this, [this] {
+    date_->box()->flushToData();
+    dateConfirmed();
+  });
+  date_->box()->installEventFilter(this);
+  connect(this, &FormSet::refreshed, this, [this] { namesChanged(); });
+
+  bar()->setHandler(RecordBar::Save, [this] { saveReceipt(); });
+  navigator()->browseAction = [this] {
+    if (!hasPicker(F("lookcashibrs"))) return;
+    setProp(QStringLiteral("cCashino"), QString(10, QLatin1Char(' ')));
+    openPicker(F("lookcashibrs"), {this, {}, 5, 20, {}});
+    const QString no = prop(QStringLiteral("cCashino")).toString();
+    if (!code(no).isEmpty() && !no.startsWith(QLatin1String("NOSHOW"))) showReceipt(no);
+  };
+}
+
+void CashReceiptScreen::created() {
+  hideReceivables();
+  if (Cursor* h = head()) h->first();
+  navigator()->followHeader();
+}
+
+// ---- opening
+
+void CashReceiptScreen::openFor(const QVariantList& params) {
+  if (params.size() < 2) return;
+  const QString ctmno = code(params.value(0).toString());
+  const QString tradeno = code(params.value(1).toString());
+  const QString salesno = code(params.value(2).toString());
+  Cursor* h = head();
+  if (h && !tradeno.isEmpty() &&
+      h->locate([&](const Cursor& c) { return code(c.text(F("otradeno"))) == tradeno; })) {
+    navigator()->followHeader();
+    onEdit();
+    return;
+  }
+  setProp(QStringLiteral("pnewctmno"), ctmno);
+  setProp(QStringLiteral("pnewtradeno"), tradeno);
+  setProp(QStringLiteral("pnewsalesno"), salesno);
+  onNew();
+}
+
+// ---- the command bar
+
+void CashReceiptScreen::keyClosed(bool closed) {
+  key_->box()->setAlwaysClosed(closed);
+  key_->box()->applyState(condFlag());
+}
+
+void CashReceiptScreen::onNew() {
+  bar()->doNew();
+  if (condFlag() != EditState::Add) return;
+  Cursor* h = head();
+  pages_->setCurrentIndex(0);
+  h->setValue(F("datadate"), frame::globals().xtoday);
+  const bool counted = receiptNumberCounted();
+  keyClosed(counted);
+  if (counted) h->setValue(F("cashino"), peekReceiptNumber(database(), frame::globals().xtoday));
+  QString home = code(st::text(st::homecur), 3);
+  h->setValue(F("curtype"), home.isEmpty() ? F("NTD") : home);
+  h->setValue(F("exrate"), db::Decimal(1));
+  docs_.clear();
+  showReceivables(true);
+  unpay_->clear();
+  docTotal_->clear();
+  docOpen_->clear();
+  refresh();
+  if (counted && st::stored(st::cashnoscheme).at(0) >= QLatin1Char('2')) date_->box()->setFocus();
+  const QString pnewctm = prop(QStringLiteral("pnewctmno")).toString();
+  if (st::is(st::collectmode, '1') && pnewctm != kNoValue) {
+    h->setValue(F("ctmno"), pnewctm);
+    const QString t = prop(QStringLiteral("pnewtradeno")).toString(), s = prop(QStringLiteral("pnewsalesno")).toString();
+    if (t != kNoValue) h->setValue(F("otradeno"), t);
+    if (s != kNoValue) h->setValue(F("salesno"), s);
+    refresh();
+    loadOpenItems();
+  }
+  refresh();
+}
+
+void CashReceiptScreen::onEdit() {
+  Cursor* h = head();
+  if (!h || h->eof()) return;
+  const QString refusal = closingRefusal(h->date(F("datadate")), ClosingAction::Edit);
+  if (!refusal.isEmpty()) {
+    frame::msgbox(refusal);
+    return;
+  }
+  docs_.clear();
+  bar()->doEdit();
+}
+
+void CashReceiptScreen::onUndo() {
+  hideReceivables();
+  keyClosed(false);
+  bar()->doUndo();
+  docs_.clear();
+  returns_.clear();
+}
+
+void CashReceiptScreen::toBrowse() {
+  setCondFlag(EditState::Browse);
+  newFlag = false;
+  updMode = false;
+  keyClosed(false);
+  bar()->onoffcmd({QStringLiteral("ALL")});
+  navigator()->setAllEnabled(true);
+  docs_.clear();
+  returns_.clear();
+  refresh();
+}
+
+void CashReceiptScreen::saveReceipt() {
+  if (!inputOpen(condFlag()) || !checkPendingFields()) return;
+  flush();
+  hideReceivables();
+  const bool adding = condFlag() == EditState::Add;
+  const ReceiptSaveResult r = CashReceiptSave(ws()).save(adding, yes);
+  for (const QString& m : r.messages) frame::msgbox(m);
+  if (!r.ok()) {
+    if (!r.error.isEmpty()) qWarning("cashin save: %s", qPrintable(r.error));
+    refresh();
+    return;
+  }
+  toBrowse();
+  navigator()->followHeader();
+  if (adding && yes(U(kMsgReceiptSaved))) onNew();
+}
+
+void CashReceiptScreen::onDelete() {
+  Cursor* h = head();
+  if (!h || h->eof() || condFlag() != EditState::Browse || !allows(RightDelete)) return;
+  const ReceiptSaveResult r = CashReceiptSave(ws()).remove(yes);
+  for (const QString& m : r.messages) frame::msgbox(m);
+  if (!r.ok() && !r.error.isEmpty()) qWarning("cashin delete: %s", qPrintable(r.error));
+  toBrowse();
+  navigator()->followHeader();
+  // After the last receipt went, the new last one shows: there is no next one.
+  if (Cursor* c = head(); c && !c->eof() && c->position() == c->count() - 1) navigator()->onoffbtn(2);
+}
+
+void CashReceiptScreen::showReceipt(const QString& cashino) {
+  Cursor* h = head();
+  if (!h) return;
+  h->requery();
+  if (!h->locate([&](const Cursor& c) { return code(c.text(F("cashino"))) == code(cashino); })) h->first();
+  navigator()->followHeader();
+}
+
+void CashReceiptScreen::onSearch() {
+  if (!hasPicker(F("cashinsfmt"))) return;
+  setProp(QStringLiteral("cCashino"), QString(10, QLatin1Char(' ')));
+  openPicker(F("cashinsfmt"), {this, {}, 5, 20, {}});
+  const QString no = prop(QStringLiteral("cCashino")).toString();
+  if (!no.startsWith(QLatin1String("NOSHOW"))) showReceipt(no);
+}
+
+void CashReceiptScreen::onPrint() {
+  Cursor* h = head();
+  auto& reg = frame::ScreenRegistry::instance();
+  if (!h || h->eof() || !reg.exists(F("pcashi"))) return;
+  reg.open(F("pcashi"), std::nullopt, {key_->box()->text().left(10)});
+}
+
+// ---- the boxes
+
+void CashReceiptScreen::paymentLeft(bool received) {
+  Cursor* h = head();
+  if (!h || !inputOpen(condFlag())) return;
+  recomputePayments(*h, received && profitBlockOn());
+  refresh();
+}
+
+void CashReceiptScreen::profitLeft() {
+  Cursor* h = head();
+  if (!h || !inputOpen(condFlag()) || !profitBlockOn()) return;
+  h->setValue(F("profit"), h->num(F("amount")) - h->num(F("taxpay")) - h->num(F("cost")));
+  refresh();
+}
+
+void CashReceiptScreen::customerLeft() {
+  Cursor* h = head();
+  if (!h || h->eof() || !inputOpen(condFlag())) return;
+  const QString ctmno = code(h->text(F("ctmno")));
+  // A receipt being edited keeps its 預收 while its customer stays the stored one: the balance
+  // already holds what this receipt used.
+  const bool storedCustomer = condFlag() == EditState::Edit && code(h->oldValue(F("ctmno")).toString()) == ctmno;
+  QString err;
+  if (!storedCustomer) {
+    auto rows = Cursor::openByKey(database(), F("cprepay"), F("ctmno"), ctmno, &err);
+    const QString cur = code(h->text(F("curtype")), 3);
+    if (rows)
+      for (bool more = rows->first(); more; more = rows->next())
+        if (code(rows->text(F("curtype")), 3) == cur) {
+          h->setValue(F("prepay"), rows->num(F("prepay")));
+          break;
+        }
+  }
+  auto ctm = Cursor::openByKey(database(), F("ctm"), F("ctmno"), ctmno, &err);
+  if (ctm && ctm->first()) {
+    h->setValue(F("salesno"), ctm->text(F("salesno")));
+    h->setValue(F("deptno"), text::big5Left(ctm->text(F("deptno")), 2));
+  }
+  if (condFlag() == EditState::Add) unpay_->setText(amountText(frame::getunpay(ctmno, database())));
+  recomputePayments(*h, false);
+  refresh();
+}
+
+void CashReceiptScreen::currencyLeft() {
+  Cursor* h = head();
+  if (!h || !inputOpen(condFlag())) return;
+  currency_->flushToData();
+  if (h->num(F("exrate")).isZero()) {
+    QString err;
+    auto c = Cursor::openByKey(database(), F("currency"), F("curtype"), code(h->text(F("curtype")), 3), &err);
+    if (c && c->first()) h->setValue(F("exrate"), c->num(F("exrate")));
+  }
+  refresh();
+}
+
+bool CashReceiptScreen::dateConfirmed() {
+  Cursor* h = head();
+  if (!h || condFlag() != EditState::Add || !receiptNumberCounted() ||
+      st::stored(st::cashnoscheme).at(0) < QLatin1Char('2'))
+    return true;
+  if (!h->date(F("datadate")).isValid() && frame::msgbox(U(kMsgNoDate)) == frame::kMsgOk) {
+    QTimer::singleShot(0, date_->box(), [b = date_->box()] { b->setFocus(); });
+    return false;
+  }
+  // An empty date is numbered by today, as the save dates it.
+  const QDate day = h->date(F("datadate")).isValid() ? h->date(F("datadate")) : frame::globals().xtoday;
+  h->setValue(F("cashino"), peekReceiptNumber(database(), day));
+  keyClosed(true);
+  key_->box()->refreshFromData();
+  return true;
+}
+
+void CashReceiptScreen::openNote(const QString& dialog) {
+  openReceiptNote(dialog, this);
+  refresh();
+}
+
+// ---- the open items
+
+CashReceiptScreen::DocInfo CashReceiptScreen::document(const QString& tradeno) {
+  const QString no = code(tradeno);
+  if (no.isEmpty()) return {};
+  auto it = docs_.find(no);
+  if (it != docs_.end()) return *it;
+  DocInfo d;
+  QString err;
+  auto c = Cursor::openByKey(database(), F("outp"), F("tradeno"), no, &err);
+  if (c && c->first()) {
+    d.found = true;
+    d.date = c->date(F("tradedate"));
+    d.tamount = c->num(F("tamount"));
+    d.open = d.tamount - c->num(F("moneypay")) - c->num(F("discount"));
+  }
+  return docs_.insert(no, d).value();
+}
+
+CashReceiptScreen::DocInfo CashReceiptScreen::saleReturn(const QString& tradeno) {
+  const QString no = code(tradeno);
+  if (no.isEmpty()) return {};
+  auto it = returns_.find(no);
+  if (it != returns_.end()) return *it;
+  DocInfo d;
+  QString err;
+  auto c = Cursor::openByKey(database(), F("outback"), F("tradeno"), no, &err);
+  if (c && c->first()) {
+    d.found = true;
+    d.date = c->date(F("tradedate"));
+    d.tamount = c->num(F("tamount"));
+    d.otradeno = text::rtrim(c->text(F("otradeno")));
+    d.salcno = text::rtrim(c->text(F("salcno")));
+  }
+  return returns_.insert(no, d).value();
+}
+
+void CashReceiptScreen::recomputeLineTotals() {
+  Cursor* h = head();
+  Cursor* l = lineCursor();
+  if (!h || !l) return;
+  h->setValue(F("tottdis"), lineTotal(*l, F("tdis")));
+  h->setValue(F("tottpay"), lineTotal(*l, F("tpay")));
+  tottdis_->box()->refreshFromData();
+  tottpay_->box()->refreshFromData();
+}
+
+void CashReceiptScreen::recomputeDocumentTotals() {
+  Cursor* l = lineCursor();
+  if (!l) return;
+  db::Decimal total, open;
+  CursorPlace keep(l);
+  for (bool more = l->first(); more; more = l->next()) {
+    const DocInfo d = document(l->text(F("tradeno")));
+    total += d.tamount;
+    open += d.open;
+  }
+  docTotal_->setText(amountText(total));
+  docOpen_->setText(amountText(open));
+}
+
+void CashReceiptScreen::showReceivables(bool all) {
+  receivableLabel_->setVisible(true);
+  unpay_->setVisible(all || unpay_->isVisible());
+  docTotal_->setVisible(true);
+  docOpen_->setVisible(true);
+}
+
+void CashReceiptScreen::hideReceivables() {
+  for (QWidget* w : {static_cast<QWidget*>(receivableLabel_), static_cast<QWidget*>(unpay_),
+                     static_cast<QWidget*>(docTotal_), static_cast<QWidget*>(docOpen_)})
+    if (w) w->setVisible(false);
+}
+
+void CashReceiptScreen::loadOpenItems() {
+  Cursor* h = head();
+  Cursor* l = lineCursor();
+  Cursor* r = returnCursor();
+  if (!h || !l || !r || !inputOpen(condFlag())) {
+    frame::msgbox(U(kMsgOnlyWhileEditing));
+    return;
+  }
+  flush();
+  const QString ctmno = code(h->text(F("ctmno")));
+  if (condFlag() == EditState::Add) unpay_->setText(amountText(frame::getunpay(ctmno, database())));
+  if (l->first() && !code(l->text(F("tradeno"))).isEmpty() && !yes(U(kMsgReload))) {
+    payments_.first()->box()->setFocus();
+    return;
+  }
+  OpenItemsRequest q;
+  q.ctmno = ctmno;
+  q.month = text::big5Left(h->text(F("monthsec")), 4);
+  q.curtype = text::big5Left(h->text(F("curtype")), 3);
+  q.homecur = st::text(st::homecur);
+  q.kind = h->text(F("tkindno"));
+  q.group = h->integer(F("ctm2mark")) == 1 && !ctmno.isEmpty();
+  OpenItems items;
+  QString err;
+  if (!receivables::loadOpenItems(database(), q, st::flag(st::datemode), frame::globals().xtoday, &items, &err)) {
+    frame::msgbox(U(kMsgReceiptSaveFailed));
+    qWarning("cashin open items: %s", qPrintable(err));
+    return;
+  }
+  h->setValue(F("ctm2mark"), items.group ? 1 : 0);
+  while (l->first()) l->remove();
+  docs_.clear();
+  for (const OpenDocument& d : items.documents) {
+    l->append();
+    l->setValue(F("tradeno"), d.tradeno);
+    DocInfo info = document(d.tradeno);
+    Q_UNUSED(info);
+  }
+  l->first();
+  while (r->first()) r->remove();
+  const bool all = st::is(st::cashbackall, '1');
+  for (const OpenDocument& d : items.returns) {
+    r->append();
+    r->setValue(F("tradeno"), d.tradeno);
+    r->setValue(F("cashmark"), all);
+  }
+  r->first();
+  if (all) h->setValue(F("backpay"), items.returnsTotal());
+  recomputePayments(*h, false);
+  docTotal_->setText(amountText(items.documentsTotal()));
+  docOpen_->setText(amountText(items.documentsOpen()));
+  showReceivables(false);
+  pages_->setCurrentIndex(0);
+  refresh();
+  payments_.first()->box()->setFocus();
+}
+
+void CashReceiptScreen::gridEntered(int page) {
+  Cursor* h = head();
+  if (!h || condFlag() != EditState::Add) return;
+  const QString month = text::big5Left(h->text(F("monthsec")), 4);
+  if (month.trimmed().isEmpty()) return;
+  Cursor* c = page == 1 ? lineCursor() : returnCursor();
+  if (!c || (c->first() && !code(c->text(F("tradeno"))).isEmpty())) return;
+  QStringList found;
+  QString err;
+  const QString ctmno = text::big5Left(h->text(F("ctmno")), 10);
+  const bool ok = page == 1 ? loadDocumentsUpToMonth(database(), ctmno, month, st::flag(st::datemode),
+                                                     frame::globals().xtoday, &found, &err)
+                            : loadReturnsOfMonth(database(), ctmno, month, st::flag(st::datemode), frame::globals().xtoday,
+                                                 &found, &err);
+  if (!ok || found.isEmpty()) return;
+  while (c->first()) c->remove();
+  for (const QString& no : found) {
+    c->append();
+    c->setValue(F("tradeno"), no);
+  }
+  c->first();
+  (page == 1 ? linesGrid_ : returnsGrid_)->refreshFromData();
+  if (page == 1) recomputeDocumentTotals();
+}
+
+void CashReceiptScreen::autoWriteOff() {
+  Cursor* h = head();
+  Cursor* l = lineCursor();
+  if (!h || !l || !inputOpen(condFlag())) {
+    frame::msgbox(U(kMsgOnlyWhileEditing));
+    return;
+  }
+  flush();
+  recomputePayments(*h, false);
+  QList<WriteOffLine> lines;
+  QStringList numbers;
+  for (bool more = l->first(); more; more = l->next()) {
+    lines << WriteOffLine{l->text(F("tradeno")), l->num(F("tpay")), l->num(F("tdis"))};
+    numbers << code(l->text(F("tradeno")));
+  }
+  QHash<QString, db::Decimal> open;
+  QString err;
+  if (!storedOpenAmounts(database(), numbers, &open, &err)) {
+    frame::msgbox(U(kMsgReceiptSaveFailed));
+    qWarning("cashin open amounts: %s", qPrintable(err));
+    return;
+  }
+  receivables::autoWriteOff(lines, h->num(F("dispay")), h->num(F("totpay")),
+                            [&](const QString& no) { return open.value(code(no)); });
+  // The lines without a number went; the rest take their amounts in order.
+  for (l->first(); !l->eof();) {
+    if (code(l->text(F("tradeno"))).isEmpty()) {
+      const bool appended = l->state() == db::RowState::Appended;
+      l->remove();
+      if (appended) continue;
+    }
+    l->next();
+  }
+  int i = 0;
+  for (bool more = l->first(); more && i < lines.size(); more = l->next(), ++i) {
+    l->setValue(F("tdis"), lines[i].tdis);
+    l->setValue(F("tpay"), lines[i].tpay);
+  }
+  l->first();
+  docs_.clear();
+  pages_->setCurrentIndex(0);
+  refresh();
+  linesGrid_->grid()->setFocus();
+}
+
+void CashReceiptScreen::fillOpenAmount() {
+  Cursor* l = lineCursor();
+  if (!l || l->eof() || !inputOpen(condFlag())) return;
+  docs_.clear();
+  l->setValue(F("tpay"), document(l->text(F("tradeno"))).open);
+  recomputeLineTotals();
+  linesGrid_->refreshFromData();
+}
+
+void CashReceiptScreen::namesChanged() {
+  Cursor* h = head();
+  auto nameOf = [this](const char* table, const char* key, const QString& value, const char* field) {
+    if (code(value).isEmpty()) return QString();
+    QString err;
+    auto c = Cursor::openByKey(database(), QLatin1String(table), QLatin1String(key), code(value), &err);
+    return c && c->first() ? text::rtrim(c->text(QLatin1String(field))) : QString();
+  };
+  const bool row = h && !h->eof();
+  customerName_->setText(row ? nameOf("ctm", "ctmno", h->text(F("ctmno")), "ctmname") : QString());
+  caseName_->setText(row ? nameOf("case", "caseno", h->text(F("caseno")), "casename") : QString());
+  deptName_->setText(row ? nameOf("dept", "deptno", h->text(F("deptno")), "deptname") : QString());
+}
+
+bool CashReceiptScreen::eventFilter(QObject* o, QEvent* e) {
+  if (linesGrid_ && o == linesGrid_->grid()) {
+    if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_F4 &&
+        linesGrid_->grid()->currentIndex().column() == 5) {
+      fillOpenAmount();
+      return true;
+    }
+    if (e->type() == QEvent::FocusIn) gridEntered(1);
+  } else if (returnsGrid_ && o == returnsGrid_->grid() && e->type() == QEvent::FocusIn) {
+    gridEntered(3);
+  } else if (date_ && o == date_->box() && e->type() == QEvent::FocusIn && inputOpen(condFlag())) {
+    // Entering an empty date makes it today.
+    if (Cursor* h = head(); h && !h->date(F("datadate")).isValid()) {
+      h->setValue(F("datadate"), frame::globals().xtoday);
+      date_->box()->refreshFromData();
+    }
+  }
+  return RecordScreen::eventFilter(o, e);
+}
+
+// ---- registration
+
+void registerCashin() {
+  frame::ScreenRegistry::instance().registerScreen(kCashin, [](const frame::ScreenArgs& args) -> QWidget* {
+    const QVariantList params = frame::ScreenRegistry::instance().openingParams();
+    auto* s = new CashReceiptScreen(frame::ScreenRegistry::instance().host());
+    s->setAttribute(Qt::WA_DeleteOnClose);
+    const bool ok = args && args->entry != 0 ? s->start(args->pad, args->entry) : s->start();
+    if (!ok) {
+      delete s;
+      return nullptr;
+    }
+    s->openFor(params);
+    return s;
+  });
+  registerReceiptNotes();
+}
+
+}  // namespace sp::receivables

@@ -1,0 +1,226 @@
+#include "receivables/cashsearchdialog.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+
+#include "forms/framework/pickers.h"
+#include "forms/framework/support.h"
+#include "frame/globals.h"
+#include "frame/msgbox.h"
+#include "platform/db/cursor.h"
+#include "platform/text/big5.h"
+#include "receivables/cashsearch.h"
+#include "receivables/lookcashin.h"
+#include "platform/text/literals.h"
+
+namespace sp::receivables {
+
+namespace {
+
+using sp::text::F;
+using sp::text::U;
+
+forms::CommandButton* pictureButton(QWidget* parent, const char* name, const char* caption, const char* icon) {
+  auto* b = new forms::CommandButton(U(caption), parent);
+  b->setObjectName(F(name));
+  b->setAccessibleName(U(caption));
+  const QIcon ic = forms::jpgIcon(F(icon));
+  if (!ic.isNull()) {
+    b->setIcon(ic);
+    b->setText(QString());
+  }
+  return b;
+}
+
+QDate today() { return frame::globals().xtoday.isValid() ? frame::globals().xtoday : QDate::currentDate(); }
+
+}  // namespace
+
+CashSearchDialog::CashSearchDialog(forms::FormSet* opener)
+    : FormSet(F("cashinsfmt"), U("收款沖帳查詢處理"), opener), opener_(opener) {
+  setModal(true);
+  const int cw = fontMetrics().averageCharWidth();
+  QGridLayout* g = fieldGrid();
+
+  number_ = new forms::KeyField(U("沖帳單號"), {}, this);
+  number_->setObjectName(F("fgetkey1"));
+  number_->box()->setAccessibleName(U("沖帳單號"));
+  forms::KeyLookup lk;
+  lk.showForm = F("seekcashin");
+  lk.showSelect = F("cashin");
+  lk.showOrder = F("cashinn");
+  lk.showKey = F("cashino");
+  number_->lookup() = lk;
+  number_->box()->setMaxLength(kCashinoWidth);
+  number_->box()->setMinimumWidth(cw * 12);
+  g->addWidget(number_, 0, 0, 1, 4, Qt::AlignLeft);
+
+  auto* dates = new QHBoxLayout;
+  auto* range = new forms::Label(U("查詢沖帳日期範圍"), this);
+  range->setObjectName(F("Slabel1"));
+  dates->addWidget(range);
+  auto* fromLabel = new forms::Label(U("從:"), this);
+  fromLabel->setObjectName(F("Slabel2"));
+  from_ = new forms::RangeBox(this);
+  from_->setObjectName(F("Stextbox1"));
+  from_->setAccessibleName(U("從:"));
+  auto* toLabel = new forms::Label(U("至:"), this);
+  toLabel->setObjectName(F("Slabel3"));
+  to_ = new forms::RangeBox(this);
+  to_->setObjectName(F("Stextbox2"));
+  to_->setAccessibleName(U("至:"));
+  for (forms::RangeBox* b : {from_, to_}) {
+    b->setType(db::D(F("datadate")));
+    b->setMinimumWidth(cw * 12);
+    b->enableCalendar = true;
+  }
+  dates->addWidget(fromLabel);
+  dates->addWidget(from_);
+  dates->addWidget(toLabel);
+  dates->addWidget(to_);
+  dates->addStretch(1);
+  g->addLayout(dates, 1, 0, 1, 4);
+
+  auto* who = new QHBoxLayout;
+  customer_ = new forms::KeyField(U("客戶代號"), {}, this);
+  customer_->setObjectName(F("fgetkey2"));
+  customer_->box()->setAccessibleName(U("客戶代號"));
+  customer_->lookup() = forms::KeyLookup{};  // seekctm over ctm
+  customer_->box()->setMaxLength(10);
+  customer_->box()->setMinimumWidth(cw * 12);
+  search_ = new forms::CommandButton(F("....."), this);
+  search_->setObjectName(F("Command3"));
+  search_->setToolTip(U("客戶資料查詢"));
+  search_->setAccessibleName(U("客戶資料查詢"));
+  auto* nameLabel = new forms::Label(U("客戶名稱"), this);
+  nameLabel->setObjectName(F("Slabel4"));
+  name_ = new forms::TextBox(this);
+  name_->setObjectName(F("Stextbox3"));
+  name_->setAccessibleName(U("客戶名稱"));
+  name_->setReadOnly(true);
+  name_->setAlwaysClosed(true);
+  name_->setMinimumWidth(cw * 30);
+  who->addWidget(customer_);
+  who->addWidget(search_);
+  who->addWidget(nameLabel);
+  who->addWidget(name_, 1);
+  g->addLayout(who, 2, 0, 1, 4);
+
+  ok_ = pictureButton(this, "Command1", "確定", "zqsure.bmp");
+  quit_ = pictureButton(this, "Command2", "放棄", "zqquit.bmp");
+  bottomRow()->addStretch(1);
+  bottomRow()->addWidget(ok_);
+  bottomRow()->addWidget(quit_);
+
+  connect(ok_, &QPushButton::clicked, this, [this] { confirm(); });
+  connect(quit_, &QPushButton::clicked, this, [this] { quit(); });
+  connect(search_, &QPushButton::clicked, this, [this] { searchCustomer(); });
+  connect(number_->box(), &QLineEdit::editingFinished, this, [this] { numberLeft(); });
+  connect(number_->box(), &QLineEdit::textChanged, this, [this] {
+    // Clearing the number opens the other fields again at once.
+    if (number_->box()->text().trimmed().isEmpty()) followNumber();
+  });
+  connect(customer_->box(), &QLineEdit::textEdited, this, [this] { showCustomerName(); });
+  connect(customer_->box(), &QLineEdit::editingFinished, this, [this] { showCustomerName(); });
+  noCloseBox();
+}
+
+void CashSearchDialog::noCloseBox() {
+  setWindowFlags((windowFlags() | Qt::CustomizeWindowHint) & ~Qt::WindowCloseButtonHint);
+}
+
+void CashSearchDialog::created() {
+  setCondFlag(forms::EditState::Edit);
+  from_->setRangeValue(today());
+  to_->setRangeValue(today());
+  number_->box()->setFocus();
+}
+
+void CashSearchDialog::followNumber() {
+  const bool open = number_->box()->text().trimmed().isEmpty();
+  for (QWidget* w : {static_cast<QWidget*>(customer_), static_cast<QWidget*>(from_), static_cast<QWidget*>(to_),
+                     static_cast<QWidget*>(search_)})
+    w->setEnabled(open);
+}
+
+void CashSearchDialog::numberLeft() {
+  const QString no = cashinoText(number_->box()->text());
+  if (!no.trimmed().isEmpty()) {
+    QString err;
+    auto c = db::Cursor::openByKey(database(), F("cashin"), F("cashino"), no, &err);
+    const bool found = c && c->first();
+    const QString ctmno = found ? c->text(F("ctmno")) : QString();
+    const QDate date = found ? c->date(F("datadate")) : QDate();
+    customer_->box()->setText(ctmno);
+    showCustomerName();
+    if (ctmno.trimmed().isEmpty()) name_->clear();
+    from_->setRangeValue(date);
+    to_->setRangeValue(date);
+  }
+  followNumber();
+}
+
+void CashSearchDialog::showCustomerName() {
+  const QString code = text::big5Left(customer_->box()->text(), 10);
+  if (code.trimmed().isEmpty()) return;
+  QString err;
+  auto c = db::Cursor::openByKey(database(), F("ctm"), F("ctmno"), code, &err);
+  if (c && c->first()) name_->setText(text::rtrim(c->text(F("ctmname"))));
+}
+
+void CashSearchDialog::searchCustomer() {
+  setProp(F("cCtmno"), QString(10, QLatin1Char(' ')));
+  const auto answer = forms::openPicker(F("ctmsfmt"), {this, QString(10, QLatin1Char(' ')), 5, 20, {}});
+  QString code = prop(F("cCtmno")).toString();
+  if (answer && !forms::isNoShow(*answer) && !answer->toString().trimmed().isEmpty()) code = answer->toString();
+  if (!code.trimmed().isEmpty()) {
+    customer_->box()->setText(code.trimmed());
+    showCustomerName();
+  }
+  customer_->box()->setFocus();
+}
+
+void CashSearchDialog::confirm() {
+  const QString no = cashinoText(number_->box()->text());
+  if (no.trimmed().isEmpty()) {
+    // A customer not on file is refused by its field before anything is searched.
+    if (!checkPendingFields()) return;
+    setCashino(this, no);
+    QString err;
+    auto hits = searchReceipts(database(), from_->rangeValue().toDate(), to_->rangeValue().toDate(),
+                               customer_->box()->text(), &err);
+    if (!hits) {
+      qWarning("cashinsfmt: %s", qPrintable(err));
+      frame::msgbox(U("W資料讀取失敗,請重試"));
+      return;
+    }
+    const QString keep = selectedAlias();
+    const QString alias = frame::tempfile(F("C"));
+    ws().adopt(std::move(hits), alias);
+    ownAlias(alias);
+    ReceiptHitList::run(this);
+    ws().close(alias);
+    if (!keep.isEmpty()) select(keep);
+    // The list's answer (or the blanks) goes back to the opener.
+    setCashino(opener_, cashinoText(cashinoOf(this)));
+  } else {
+    setCashino(opener_, no);
+  }
+  setKeyValue(cashinoOf(opener_));
+  release();
+}
+
+void CashSearchDialog::quit() {
+  setCashino(opener_, abandonedAnswer());
+  setKeyValue(abandonedAnswer());
+  release();
+}
+
+QString CashSearchDialog::run(forms::FormSet* opener) {
+  CashSearchDialog d(opener);
+  if (!d.start()) return abandonedAnswer();
+  d.exec();
+  return d.keyValue().toString();
+}
+
+}  // namespace sp::receivables

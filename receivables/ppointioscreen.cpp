@@ -1,0 +1,146 @@
+#include "receivables/ppointioscreen.h"
+
+#include <QHBoxLayout>
+
+#include "forms/framework/buttons.h"
+#include "forms/framework/pickers.h"
+#include "frame/msgbox.h"
+#include "frame/screens.h"
+#include "platform/text/big5.h"
+#include "receivables/pointsreport.h"
+
+namespace sp::receivables {
+
+using namespace sp::forms;
+
+namespace {
+constexpr char kLayout[] = "rppointio";
+}
+
+PpointioScreen::PpointioScreen(QWidget* parent)
+    : FormSet(QStringLiteral("ppointio"), QStringLiteral("客戶點數異動明細表"), parent) {
+  const int cw = fontMetrics().averageCharWidth();
+  period_ = new RangePicker(this);
+  period_->setObjectName(QStringLiteral("pchoice_x1"));
+  period_->setCaption(QStringLiteral("查詢期間 從"));
+  period_->label2()->setCaption(QStringLiteral("至"));
+  period_->endBox()->setAccessibleName(QStringLiteral("至"));
+  period_->beginFill = {1, QStringLiteral("tradedate"), QStringLiteral("outp")};
+  period_->endFill = {2, QStringLiteral("tradedate"), QStringLiteral("outp")};
+  addField(period_, 0, 0, 1, 2);
+
+  auto* row = new QWidget(this);
+  auto* rl = new QHBoxLayout(row);
+  rl->setContentsMargins(0, 0, 0, 0);
+  customer_ = new KeyField(QStringLiteral("客戶代號"), {}, row);
+  customer_->setObjectName(QStringLiteral("fgetkey1"));
+  customer_->box()->setAccessibleName(QStringLiteral("客戶代號"));
+  customer_->box()->setMinimumWidth(cw * 12);
+  search_ = new CommandButton(QStringLiteral("....."), row);
+  search_->setObjectName(QStringLiteral("Command1"));
+  search_->setAccessibleName(QStringLiteral("....."));
+  search_->setToolTip(QStringLiteral("按此鈕可查詢客戶資料"));
+  rl->addWidget(customer_);
+  rl->addWidget(search_);
+  rl->addStretch(1);
+  addField(row, 1, 0, 1, 2);
+  name_ = new LabeledText(QStringLiteral("客戶名稱"), {}, this);
+  name_->setObjectName(QStringLiteral("Text1"));
+  name_->box()->setAccessibleName(QStringLiteral("客戶名稱"));
+  name_->box()->setReadOnly(true);
+  name_->box()->setFocusPolicy(Qt::NoFocus);
+  name_->box()->setMinimumWidth(cw * 40);
+  addField(name_, 2, 0, 1, 2);
+  connect(customer_->box(), &QLineEdit::editingFinished, this, [this] { showName(); });
+  connect(search_, &QPushButton::clicked, this, [this] { searchCustomer(); });
+
+  panel_ = new PrintPanel(this);
+  panel_->setObjectName(QStringLiteral("prtseter1"));
+  body()->addWidget(panel_);
+  panel_->setRunHandler([this](const PrintRun& r) { output(r); });
+  setCondFlag(EditState::Edit);
+}
+
+void PpointioScreen::created() { period_->fill(); }
+
+void PpointioScreen::showName() {
+  const QString code = text::rtrim(customer_->box()->text());
+  QString name;
+  if (!code.isEmpty()) {
+    QString err;
+    if (auto c = db::Cursor::openByKey(database(), QStringLiteral("ctm"), QStringLiteral("ctmno"), code, &err);
+        c && c->first())
+      name = c->text(QStringLiteral("ctmname"));
+  }
+  name_->box()->setText(name);
+}
+
+void PpointioScreen::searchCustomer() {
+  if (!hasPicker(QStringLiteral("ctmsfmt"))) return;
+  const auto answer = openPicker(QStringLiteral("ctmsfmt"), {this, customer_->box()->text(), 5, 20, {}});
+  if (!answer || isNoShow(*answer)) return;
+  const QString code = answer->toString();
+  if (code.trimmed().isEmpty()) return;
+  customer_->box()->setText(code);
+  showName();
+  customer_->box()->setFocus();
+}
+
+PointMovementChoice PpointioScreen::choice() const {
+  PointMovementChoice c;
+  c.from = period_->beginValue().toDate();
+  c.to = period_->endValue().toDate();
+  c.ctmno = text::big5Left(customer_->box()->text(), 10);
+  return c;
+}
+
+std::unique_ptr<db::Cursor> PpointioScreen::prepare(report::Variables* vars) {
+  const PointMovementChoice c = choice();
+  if (c.ctmno.trimmed().isEmpty()) {
+    frame::msgbox(QStringLiteral("W請輸入客戶代號!"));
+    return nullptr;
+  }
+  QString err;
+  auto rows = selectPointMovements(database(), c, &err);
+  if (!rows) {
+    qWarning("ppointio: %s", qPrintable(err));
+    return nullptr;
+  }
+  if (rows->isEmpty()) {
+    frame::msgbox(QString::fromUtf8(kMsgNoData));
+    return nullptr;
+  }
+  setDecimalVariables(*vars, false);
+  return rows;
+}
+
+void PpointioScreen::output(const PrintRun& run) {
+  last_ = {};
+  report::Variables vars;
+  auto rows = prepare(&vars);
+  if (!rows) return;
+  last_ = printTable(this, *rows, vars, QLatin1String(kLayout), run);
+}
+
+report::ReportResult PpointioScreen::renderTo(const QString& file, report::OutputMode mode) {
+  last_ = {};
+  report::Variables vars;
+  auto rows = prepare(&vars);
+  if (!rows) return last_;
+  last_ = renderTable(*rows, vars, QLatin1String(kLayout), file, mode);
+  return last_;
+}
+
+void registerPpointio() {
+  frame::ScreenRegistry::instance().registerScreen(QStringLiteral("ppointio"), [](const frame::ScreenArgs& a) -> QWidget* {
+    auto* w = new PpointioScreen;
+    w->setAttribute(Qt::WA_DeleteOnClose);
+    if (!(a ? w->start(a->pad, a->entry) : w->start())) {
+      delete w;
+      return nullptr;
+    }
+    return w;
+  });
+}
+
+}  // namespace sp::receivables

@@ -1,0 +1,183 @@
+#include "sales/settledialog.h"
+
+#include <QGridLayout>
+#include <QRegularExpressionValidator>
+
+#include "forms/framework/pickers.h"
+#include "frame/msgbox.h"
+#include "frame/settingscatalog.h"
+#include "platform/db/cursor.h"
+#include "platform/db/values.h"
+#include "sales/documentmoney.h"
+#include "platform/text/literals.h"
+
+namespace sp::sales {
+
+namespace {
+
+namespace setting = frame::setting;
+
+const char* const kCash = "收現";
+const char* const kEight[8] = {"現金", "匯款", "期票", "折讓", "預收", "退貨", "其它1", "其它2"};
+const char* const kEightVars[8] = {"nCashpay", "nTtpay", "nCheckpay", "nDispay", "nPrepay", "nBackpay", "nOth1pay", "nOth2pay"};
+
+using sp::text::U;
+
+}  // namespace
+
+SettleDialog::SettleDialog(Kind kind, forms::FormSet* caller, const Decimal& balance)
+    : FormSet(QStringLiteral("getmoney"), QStringLiteral("結帳收款視窗"), caller),
+      kind_(kind),
+      caller_(caller),
+      balance_(balance) {
+  setWindowFlags((windowFlags() | Qt::CustomizeWindowHint | Qt::WindowTitleHint) &
+                 ~(Qt::WindowCloseButtonHint | Qt::WindowMinMaxButtonsHint | Qt::WindowContextHelpButtonHint));
+  setCondFlag(forms::EditState::Edit);
+  changeDec_ = setting::number(setting::amtdec);
+  dec_ = kind == Kind::Cash ? changeDec_ : MoneyRules::fromSettings().amountDecimals;
+  if (db::Cursor* doc = caller ? caller->cursor(QStringLiteral("outp_v")) : nullptr) {
+    tamount_ = doc->num(QStringLiteral("tamount"));
+    open_ = SalesSettle::openAmount(tamount_, doc->num(QStringLiteral("moneypay")), doc->num(QStringLiteral("discount")));
+  }
+  if (kind == Kind::EightKinds) {
+    auto* heading = new QLabel(QStringLiteral("本次收款沖帳"), this);
+    heading->setAccessibleName(heading->text());
+    addField(heading);
+  }
+  addAmount(QStringLiteral("應收"), tamount_, dec_, false);
+  addAmount(QStringLiteral("未收"), open_, dec_, false);
+  if (kind == Kind::Cash) {
+    addAmount(U(kCash), {}, dec_, true);
+  } else {
+    for (int i = 0; i < 8; ++i) addAmount(U(kEight[i]), i == 4 ? balance_ : Decimal(), dec_, true);
+    addAmount(QStringLiteral("總計"), {}, dec_, false);
+  }
+  addAmount(QStringLiteral("找零金額"), {}, changeDec_, false);
+  auto* card = new forms::LabeledText(QStringLiteral("信用卡號"), {}, this);
+  card->box()->setMaxLength(20);
+  fields_ << card;
+  addField(card);
+
+  ok_ = new forms::CommandButton(QStringLiteral("確定"), this);
+  ok_->setObjectName(QStringLiteral("Command1"));
+  ok_->setAccessibleName(QStringLiteral("確定"));
+  quit_ = new forms::CommandButton(QStringLiteral("放棄"), this);
+  quit_->setObjectName(QStringLiteral("Command2"));
+  quit_->setAccessibleName(QStringLiteral("放棄"));
+  bottomRow()->addStretch(1);
+  bottomRow()->addWidget(ok_);
+  bottomRow()->addWidget(quit_);
+  connect(ok_, &QPushButton::clicked, this, [this] { confirm(); });
+  connect(quit_, &QPushButton::clicked, this, [this] { quit(); });
+  setKeyValue(QStringLiteral("N0"));
+  recompute();
+}
+
+forms::LabeledText* SettleDialog::addAmount(const QString& caption, const Decimal& value, int decimals, bool typed) {
+  auto* f = new forms::LabeledText(caption, {}, this);
+  f->setObjectName(caption);
+  f->box()->setAlignment(Qt::AlignRight);
+  f->box()->setText(SalesSettle::amountText(value, decimals));
+  if (typed) {
+    // Amounts received: digits and the form's decimals, never below 0.
+    const QString pattern = decimals > 0 ? QStringLiteral("\\d{0,11}(\\.\\d{0,%1})?").arg(decimals) : QStringLiteral("\\d{0,11}");
+    f->box()->setValidator(new QRegularExpressionValidator(QRegularExpression(pattern), f->box()));
+    connect(f->box(), &QLineEdit::editingFinished, this, [this, f, decimals] {
+      f->box()->setText(SalesSettle::amountText(Decimal::fromString(f->box()->text()), decimals));
+      recompute();
+    });
+  } else {
+    f->box()->setAlwaysClosed(true);
+    f->box()->setReadOnly(true);
+  }
+  fields_ << f;
+  addField(f);
+  return f;
+}
+
+forms::LabeledText* SettleDialog::field(const QString& caption) const {
+  for (forms::LabeledText* f : fields_)
+    if (f->caption() == caption) return f;
+  return nullptr;
+}
+
+Decimal SettleDialog::amountOf(const QString& caption) const {
+  const forms::LabeledText* f = field(caption);
+  return f ? Decimal::fromString(f->box()->text()).rounded(dec_) : Decimal();
+}
+
+SettlePayment SettleDialog::payment() const {
+  SettlePayment p;
+  if (kind_ == Kind::Cash) {
+    p.cash = amountOf(U(kCash));
+  } else {
+    Decimal* to[8] = {&p.cash, &p.transfer, &p.cheque, &p.allowance, &p.prepay, &p.returns, &p.other1, &p.other2};
+    for (int i = 0; i < 8; ++i) *to[i] = amountOf(U(kEight[i]));
+  }
+  if (const forms::LabeledText* c = field(QStringLiteral("信用卡號"))) p.cardNo = c->box()->text();
+  return p;
+}
+
+void SettleDialog::recompute() {
+  const SettlePayment p = payment();
+  const Decimal paid = kind_ == Kind::Cash ? p.cash : p.total();
+  if (forms::LabeledText* t = field(QStringLiteral("總計"))) t->box()->setText(SalesSettle::amountText(paid, dec_));
+  if (forms::LabeledText* c = field(QStringLiteral("找零金額")))
+    c->box()->setText(SalesSettle::amountText(SalesSettle::changeOf(paid, open_), changeDec_));
+}
+
+void SettleDialog::confirm() {
+  recompute();
+  const SettlePayment p = payment();
+  QString answer = QStringLiteral("Y");
+  if (kind_ == Kind::EightKinds) {
+    const QString refusal = SalesSettle::eightKindsRefusal(p, open_, balance_);
+    if (!refusal.isEmpty()) {
+      frame::msgbox(refusal);
+      return;
+    }
+  } else {
+    const Decimal applied = p.cash > open_ ? open_ : p.cash;
+    answer += SalesSettle::amountText(applied, MoneyRules::fromSettings().amountDecimals);
+  }
+  if (caller_) {
+    const Decimal amounts[8] = {p.cash, p.transfer, p.cheque, p.allowance, p.prepay, p.returns, p.other1, p.other2};
+    for (int i = 0; i < 8; ++i) caller_->setProp(U(kEightVars[i]), QVariant::fromValue(amounts[i]));
+    caller_->setProp(QStringLiteral("nTotpay"), QVariant::fromValue(p.total()));
+    caller_->setProp(QStringLiteral("cCrdno"), p.cardNo);
+  }
+  setKeyValue(answer);
+  release();
+}
+
+void SettleDialog::quit() {
+  setKeyValue(QStringLiteral("N0"));
+  release();
+}
+
+QString SettleDialog::run(Kind kind, forms::FormSet* caller, const Decimal& balance) {
+  SettleDialog d(kind, caller, balance);
+  if (!d.start()) return QStringLiteral("N0");
+  d.exec();
+  return d.answer();
+}
+
+std::optional<SettlePayment> settlePaymentOf(forms::FormSet* caller, const QString& answer) {
+  if (!caller || !answer.startsWith(QLatin1Char('Y'))) return std::nullopt;
+  SettlePayment p;
+  Decimal* to[8] = {&p.cash, &p.transfer, &p.cheque, &p.allowance, &p.prepay, &p.returns, &p.other1, &p.other2};
+  for (int i = 0; i < 8; ++i) *to[i] = db::toDecimal(caller->prop(U(kEightVars[i])));
+  p.cardNo = caller->prop(QStringLiteral("cCrdno")).toString();
+  return p;
+}
+
+void registerGetMoneyDialogs() {
+  forms::registerPicker(QStringLiteral("getmoney"), [](const forms::PickRequest& r) {
+    return QVariant(SettleDialog::run(SettleDialog::Kind::Cash, r.caller, {}));
+  });
+  forms::registerPicker(QStringLiteral("getmoney2"), [](const forms::PickRequest& r) {
+    return QVariant(SettleDialog::run(SettleDialog::Kind::EightKinds, r.caller, db::toDecimal(r.value)));
+  });
+}
+
+}  // namespace sp::sales
