@@ -120,10 +120,10 @@ void CustomerScreen::build() {
     return l;
   };
 
-  KeyLookup key;  // the customer picker seekctm over ctm
+  KeyLookup key = KeyLookup::customer();
   key.mainKey = true;
   code_ = keyField(QStringLiteral("fgetkey1"), QStringLiteral("客戶代號"), QStringLiteral("ctmno"), key, 0, 0);
-  keyField(QStringLiteral("fgetkey2"), QStringLiteral("集團編號"), QStringLiteral("ctmno2"), KeyLookup{}, 0, 1);
+  keyField(QStringLiteral("fgetkey2"), QStringLiteral("集團編號"), QStringLiteral("ctmno2"), KeyLookup::customer(), 0, 1);
   date_ = textField("getkey38", QStringLiteral("建檔日期"), "datadate", 0, 2);
   {
     auto* cal = new CommandButton(QString(), this);
@@ -234,8 +234,8 @@ void CustomerScreen::build() {
   payKind->box()->setToolTip(QStringLiteral("期票,現金,T/T,其他"));
   withSide(payKind, hint(QStringLiteral("(空白表期票)")));
 
-  keyField(QStringLiteral("fgetkey3"), QStringLiteral("點數客戶"), QStringLiteral("rctmno1"), KeyLookup{}, 14, 0);
-  keyField(QStringLiteral("fgetkey4"), QStringLiteral("紅利客戶"), QStringLiteral("rctmno2"), KeyLookup{}, 14, 1);
+  keyField(QStringLiteral("fgetkey3"), QStringLiteral("點數客戶"), QStringLiteral("rctmno1"), KeyLookup::customer(), 14, 0);
+  keyField(QStringLiteral("fgetkey4"), QStringLiteral("紅利客戶"), QStringLiteral("rctmno2"), KeyLookup::customer(), 14, 1);
   dtg_ = textField("getkey27", QStringLiteral("群組代號"), "dtgno", 14, 2);
   dtg_->box()->setAlwaysClosed(true);
 

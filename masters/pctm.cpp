@@ -171,8 +171,7 @@ PctmScreen::PctmScreen(QWidget* parent) : FormSet(QStringLiteral("pctm"), QStrin
   range_ = new CodeRangePicker(this);
   range_->setCaption(QStringLiteral("客戶代號 從"));
   range_->label2()->setCaption(QStringLiteral("至"));
-  KeyLookup lk;
-  range_->setLookup(lk);
+  range_->setLookup(KeyLookup::customer());
   range_->beginDispValue = 1;
   range_->endDispValue = 2;
   range_->endBox()->setAccessibleName(QStringLiteral("至"));

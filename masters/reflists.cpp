@@ -131,8 +131,7 @@ QString ReferenceListScreen::customerName(const QString& code) {
 
 bool ReferenceListScreen::customerKnown(const QString& code) {
   if (code.trimmed().isEmpty()) return true;
-  forms::KeyLookup lk;  // the customers by code, exactly
-  return forms::lookupKey(ws(), lk, code, forms::KeyMatch::Exact, false);
+  return forms::lookupKey(ws(), forms::KeyLookup::customer(), code, forms::KeyMatch::Exact, false);
 }
 
 void ReferenceListScreen::lookupCustomer(int row) {

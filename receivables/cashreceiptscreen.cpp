@@ -172,15 +172,7 @@ bool CashReceiptScreen::setup() {
 }
 
 void CashReceiptScreen::build() {
-  auto lookupOf = [](const char* form, const char* table, const char* order, const char* key) {
-    KeyLookup k;
-    k.showForm = QLatin1String(form);
-    k.showSelect = QLatin1String(table);
-    k.showOrder = QLatin1String(order);
-    k.showKey = QLatin1String(key);
-    return k;
-  };
-  KeyLookup mainKey = lookupOf("seekcashin", "cashin", "cashinn", "cashino");
+  KeyLookup mainKey = KeyLookup::of("seekcashin", "cashin", "cashinn", "cashino");
   mainKey.mainKey = true;
   key_ = keyField(F("fgetkey1"), QStringLiteral("沖帳序號"), F("cashino"), mainKey, 0, 0);
   date_ = text(F("getkey1"), QStringLiteral("沖帳日期"), F("datadate"), 0, 1);
@@ -194,7 +186,7 @@ void CashReceiptScreen::build() {
   });
   addField(calendar, 0, 2);
 
-  customer_ = keyField(F("fgetkey2"), QStringLiteral("客戶代號"), F("ctmno"), lookupOf("seekctm", "ctm", "ctmn", "ctmno"), 1, 0);
+  customer_ = keyField(F("fgetkey2"), QStringLiteral("客戶代號"), F("ctmno"), KeyLookup::of("seekctm", "ctm", "ctmn", "ctmno"), 1, 0);
   auto* search = new CommandButton(QStringLiteral("..."), this);
   search->setObjectName(F("cmdctmsfmt"));
   search->setToolTip(QStringLiteral("客戶資料查詢"));
@@ -232,16 +224,16 @@ void CashReceiptScreen::build() {
   rate_->box()->setNumberPicture(F("99999.9999"));
   rate_->setVisible(st::is(st::curmode, '1'));
 
-  caseField_ = keyField(F("fgetkey3"), QStringLiteral("專案代號"), F("caseno"), lookupOf("seekcase", "case", "casen", "caseno"), 4, 0);
+  caseField_ = keyField(F("fgetkey3"), QStringLiteral("專案代號"), F("caseno"), KeyLookup::of("seekcase", "case", "casen", "caseno"), 4, 0);
   caseName_ = new QLabel(this);
   caseName_->setObjectName(F("casename"));
   addField(caseName_, 4, 1);
-  dept_ = keyField(F("fgetkey4"), QStringLiteral("部門代號"), F("deptno"), lookupOf("seekdept", "dept", "deptn", "deptno"), 5, 0);
+  dept_ = keyField(F("fgetkey4"), QStringLiteral("部門代號"), F("deptno"), KeyLookup::of("seekdept", "dept", "deptn", "deptno"), 5, 0);
   deptName_ = new QLabel(this);
   deptName_->setObjectName(F("deptname"));
   addField(deptName_, 5, 1);
-  keyField(F("fgetkey5"), QStringLiteral("公司"), F("titleno"), lookupOf("seekcompany", "company", "companyn", "titleno"), 6, 0);
-  source_ = keyField(F("fgetkey6"), QStringLiteral("來源"), F("otradeno"), lookupOf("seekoutp", "outp", "outpn", "tradeno"), 6, 1);
+  keyField(F("fgetkey5"), QStringLiteral("公司"), F("titleno"), KeyLookup::of("seekcompany", "company", "companyn", "titleno"), 6, 0);
+  source_ = keyField(F("fgetkey6"), QStringLiteral("來源"), F("otradeno"), KeyLookup::of("seekoutp", "outp", "outpn", "tradeno"), 6, 1);
   source_->box()->setToolTip(QStringLiteral("此單號為經銷貨單直接沖帳之銷貨單號"));
   source_->setVisible(!st::is(st::collectmode, '0'));
   group_ = new CheckBox(QStringLiteral("集團"), kHead + F(".ctm2mark"), this);

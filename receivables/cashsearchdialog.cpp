@@ -85,7 +85,7 @@ CashSearchDialog::CashSearchDialog(forms::FormSet* opener)
   customer_ = new forms::KeyField(U("客戶代號"), {}, this);
   customer_->setObjectName(F("fgetkey2"));
   customer_->box()->setAccessibleName(U("客戶代號"));
-  customer_->lookup() = forms::KeyLookup{};  // seekctm over ctm
+  customer_->lookup() = forms::KeyLookup::customer();  // seekctm over ctm
   customer_->box()->setMaxLength(10);
   customer_->box()->setMinimumWidth(cw * 12);
   search_ = new forms::CommandButton(F("....."), this);

@@ -77,7 +77,7 @@ PctmdeScreen::PctmdeScreen(QWidget* parent)
   range_ = new CodeRangePicker(this);
   range_->setCaption(QStringLiteral("客戶代號 從"));
   range_->label2()->setCaption(QStringLiteral("至"));
-  range_->setLookup(KeyLookup{});
+  range_->setLookup(KeyLookup::customer());
   range_->beginDispValue = 1;
   range_->endDispValue = 2;
   range_->endBox()->setAccessibleName(QStringLiteral("至"));

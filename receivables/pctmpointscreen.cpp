@@ -36,7 +36,7 @@ PctmpointScreen::PctmpointScreen(QWidget* parent)
   range_->setObjectName(QStringLiteral("pchoice_w1"));
   range_->setCaption(QStringLiteral("客戶代號 從"));
   range_->label2()->setCaption(QStringLiteral("至"));
-  range_->setLookup(KeyLookup{});
+  range_->setLookup(KeyLookup::customer());
   range_->beginDispValue = 1;
   range_->endDispValue = 2;
   range_->endBox()->setAccessibleName(QStringLiteral("至"));

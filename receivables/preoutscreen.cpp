@@ -34,15 +34,6 @@ using sp::text::U;
 QString field(const char* name) { return kRec + QLatin1Char('.') + QLatin1String(name); }
 QString code(const QString& s, int width = 10) { return text::rtrim(text::big5Left(s, width)); }
 
-KeyLookup lookupOf(const char* form, const char* table, const char* order, const char* key) {
-  KeyLookup lk;
-  lk.showForm = QLatin1String(form);
-  lk.showSelect = QLatin1String(table);
-  lk.showOrder = QLatin1String(order);
-  lk.showKey = QLatin1String(key);
-  return lk;
-}
-
 // One stored row of a table by its code, or nothing.
 std::unique_ptr<db::Cursor> rowOf(db::Database& d, const char* table, const char* key, const QString& value) {
   if (code(value, 20).isEmpty() || !d.tableDef(QLatin1String(table))) return nullptr;
@@ -143,7 +134,7 @@ void PreoutScreen::build() {
   addField(number, 0, 1);
   setKeyInput(date_);
 
-  KeyField* customer = key("getkey3", QStringLiteral("客戶代號"), "ctmno", lookupOf("seekctm", "ctm", "ctmn", "ctmno"));
+  KeyField* customer = key("getkey3", QStringLiteral("客戶代號"), "ctmno", KeyLookup::of("seekctm", "ctm", "ctmn", "ctmno"));
   customer_ = customer->box();
   CommandButton* findCustomer = button("cmdctm", QStringLiteral("查詢客戶資料"));
   findCustomer_ = findCustomer;
@@ -189,7 +180,7 @@ void PreoutScreen::build() {
   addField(row({cash, cheques, total}), 3, 0, 1, 2);
   for (TextBox* b : {cash_, cheques_}) connect(b, &QLineEdit::editingFinished, this, [this] { amountsLeft(); });
 
-  KeyField* order = key("getkey8", QStringLiteral("訂單單號"), "salcno", lookupOf("seeksalc", "salc", "salcn", "salcno"));
+  KeyField* order = key("getkey8", QStringLiteral("訂單單號"), "salcno", KeyLookup::of("seeksalc", "salc", "salcn", "salcno"));
   order_ = order->box();
   connect(order_, &QLineEdit::editingFinished, this, [this] { showLookups(); });
   CommandButton* findOrder = button("cmdsalc", QStringLiteral("按此鈕可查詢訂單資料"));
@@ -216,7 +207,7 @@ void PreoutScreen::build() {
   LabeledText* source = shown("getkey9", QStringLiteral("銷貨單號"));
   source->box()->bind(field("otradeno"));
   KeyField* company =
-      key("getkey10", QStringLiteral("公司代號"), "titleno", lookupOf("seekcompany", "company", "companyn", "titleno"));
+      key("getkey10", QStringLiteral("公司代號"), "titleno", KeyLookup::of("seekcompany", "company", "companyn", "titleno"));
   addField(row({source, company}), 5, 0, 1, 2);
 
   auto* cheque = new QGroupBox(QStringLiteral("票據資料"), this);

@@ -184,7 +184,7 @@ void BirthdayScreen::buildSelection() {
   addField(dates_, 3, 0);
 
   // seekctm over ctm by ctmno
-  customers_ = codeRange(QStringLiteral("Pchoice_w1"), QStringLiteral("客戶代號"), KeyLookup{}, 1, 2);
+  customers_ = codeRange(QStringLiteral("Pchoice_w1"), QStringLiteral("客戶代號"), KeyLookup::customer(), 1, 2);
   customerSearchOnRightClick(customers_, this);
   addField(customers_, 4, 0);
 

@@ -70,7 +70,7 @@ void PeriodReceiptsScreen::buildSelection() {
   addField(period_, 0, 0);
 
   // seekctm over ctm by ctmno
-  customers_ = codeRange(QStringLiteral("Pchoice_w1"), QStringLiteral("客戶代號"), KeyLookup{}, 1, 2);
+  customers_ = codeRange(QStringLiteral("Pchoice_w1"), QStringLiteral("客戶代號"), KeyLookup::customer(), 1, 2);
   customerSearchOnRightClick(customers_, this);
   addField(customers_, 1, 0);
 

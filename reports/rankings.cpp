@@ -328,7 +328,7 @@ RankingSelection RankingScreen::selection() const {
 CustomerRankingScreen::CustomerRankingScreen(QWidget* parent)
     : RankingScreen({QStringLiteral("pctmtot"), QStringLiteral("客戶銷售排名表"), AmountDecimals::ByMode,
                      QStringLiteral("W無此資料"), false, false, QStringLiteral("prtseter2")},
-                    {QStringLiteral("客戶代號"), QStringLiteral("銷售期間"), QString(), KeyLookup{}, true, false}, parent) {}
+                    {QStringLiteral("客戶代號"), QStringLiteral("銷售期間"), QString(), KeyLookup::customer(), true, false}, parent) {}
 
 EmployeeRankingScreen::EmployeeRankingScreen(QWidget* parent)
     : RankingScreen({QStringLiteral("psaltot"), QStringLiteral("員工銷售排名列印"), AmountDecimals::ByMode,

@@ -59,16 +59,6 @@ const QString kComponents = QStringLiteral("opitembl_v");
 
 QString hf(const char* field) { return kHead + QLatin1Char('.') + QLatin1String(field); }
 
-KeyLookup lookupOf(const char* form, const char* table, const char* order, const char* key, bool exitCond = false) {
-  KeyLookup lk;
-  lk.showForm = QLatin1String(form);
-  lk.showSelect = QLatin1String(table);
-  lk.showOrder = QLatin1String(order);
-  lk.showKey = QLatin1String(key);
-  lk.exitCond = exitCond;
-  return lk;
-}
-
 int digitsOf(const QString& d) {
   bool ok = false;
   const int n = d.trimmed().toInt(&ok);
@@ -228,7 +218,7 @@ void OutputScreen::buildHeader() {
     return b;
   };
 
-  KeyLookup numberKey = lookupOf("seekoutp", "outp", "outpn", "tradeno");
+  KeyLookup numberKey = KeyLookup::of("seekoutp", "outp", "outpn", "tradeno");
   numberKey.mainKey = true;
   number_ = keyField(QStringLiteral("fgetkey1"), QStringLiteral("銷貨單號"), QStringLiteral("tradeno"), numberKey, 0, 0);
   date_ = textField("getkey1", QStringLiteral("銷貨日期"), "tradedate", 0, 1);
@@ -250,7 +240,7 @@ void OutputScreen::buildHeader() {
     refresh();
   };
 
-  customer_ = keyField(QStringLiteral("fgetkey2"), QStringLiteral("客戶代號"), QStringLiteral("ctmno"), KeyLookup{}, 1, 0);
+  customer_ = keyField(QStringLiteral("fgetkey2"), QStringLiteral("客戶代號"), QStringLiteral("ctmno"), KeyLookup::customer(), 1, 0);
   fieldGrid()->removeWidget(customer_);
   searchCustomer_ = new CommandButton(QStringLiteral("..."), this);
   searchCustomer_->setObjectName(QStringLiteral("cmdctm"));
@@ -314,11 +304,11 @@ void OutputScreen::buildHeader() {
        {combo("combo3", QStringLiteral("單據類別"), "tkindno", QStringLiteral("tkind_cv"), QStringLiteral("tkindname"))}, 5, 3);
 
   keyField(QStringLiteral("fgetkey3"), QStringLiteral("送貨人員"), QStringLiteral("sender"),
-           lookupOf("seeksender", "sender", "sendern", "sender", true), 6, 0);
+           KeyLookup::of("seeksender", "sender", "sendern", "sender", true), 6, 0);
   keyField(QStringLiteral("fgetkey4"), QStringLiteral("公司代號"), QStringLiteral("titleno"),
-           lookupOf("seekcompany", "company", "companyn", "titleno"), 6, 1);
+           KeyLookup::of("seekcompany", "company", "companyn", "titleno"), 6, 1);
   project_ = keyField(QStringLiteral("fgetkey5"), QStringLiteral("專案代號"), QStringLiteral("caseno"),
-                      lookupOf("seekcase", "case", "casen", "caseno"), 6, 2);
+                      KeyLookup::of("seekcase", "case", "casen", "caseno"), 6, 2);
   fieldGrid()->removeWidget(project_);
   projectName_ = new QLabel(this);
   projectName_->setObjectName(QStringLiteral("casename"));
@@ -326,7 +316,7 @@ void OutputScreen::buildHeader() {
   projectName_->hide();
   cell(QString(), {project_, projectName_}, 6, 2);
   department_ = keyField(QStringLiteral("fgetkey6"), QStringLiteral("部門代號"), QStringLiteral("deptno"),
-                         lookupOf("seekdept", "dept", "deptn", "deptno"), 6, 3);
+                         KeyLookup::of("seekdept", "dept", "deptn", "deptno"), 6, 3);
   fieldGrid()->removeWidget(department_);
   departmentName_ = new QLabel(this);
   departmentName_->setObjectName(QStringLiteral("deptname"));

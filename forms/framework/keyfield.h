@@ -25,6 +25,20 @@ struct KeyLookup {
   int showCol = 20;       // pshowcol (5 for the bare box)
   bool mainKey = false;   // pmainkey: the field holds the screen's own main key
   bool quickSeek = false; // pquickseek (fgetkey): search the open table instead of a query
+
+  // A code of `table` by its key field `key` (index tag `order`), picked in the window `form`.
+  static KeyLookup of(const char* form, const char* table, const char* order, const char* key, bool exitCond = false) {
+    KeyLookup lk;
+    lk.showForm = QLatin1String(form);
+    lk.showSelect = QLatin1String(table);
+    lk.showOrder = QLatin1String(order);
+    lk.showKey = QLatin1String(key);
+    lk.exitCond = exitCond;
+    return lk;
+  }
+  // A customer code (seekctm over ctm). The member defaults are the same, as the hook files
+  // know them; screens say customer() so that none depends on the defaults.
+  static KeyLookup customer() { return of("seekctm", "ctm", "ctmn", "ctmno"); }
 };
 
 // How a code is compared with the keys of its table.
