@@ -133,5 +133,6 @@ int main(int argc, char** argv) {
     std::printf("%-10s first page, every customer a hit: %8.1f ms   goal < %.0f ms: %s\n", qPrintable(it.key()), median,
                 kGoalMs, median < kGoalMs ? "met" : "MISSED");
   }
+  std::fflush(stdout);
   return status;
 }

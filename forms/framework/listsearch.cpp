@@ -89,8 +89,10 @@ QString orderBy(const db::Database& d, const HitPages& p) {
 QString afterLast(const db::Database& d, const HitPages& p) {
   if (!p.order) return QStringLiteral("\"_rowid\" > ?");
   const QString o = db::Database::quote(p.order->name);
-  // SQLite compares the pair in the column's own Big5 collation.
-  if (!isText(*p.order) || d.isSqlite()) return QStringLiteral("(%1, \"_rowid\") > (?, ?)").arg(o);
+  if (!isText(*p.order)) return QStringLiteral("(%1, \"_rowid\") > (?, ?)").arg(o);
+  // SQLite compares the pair in the column's own collation, Big5 for a character field.
+  if (d.isSqlite())
+    return QStringLiteral("(%1, \"_rowid\") > (?, ?)").arg(p.order->type == db::FieldType::Char ? o : d.big5Order(o));
   return QStringLiteral("(%1, \"_rowid\") > (%2, ?)").arg(d.big5Order(o), d.big5Order(QStringLiteral("CAST(? AS TEXT)")));
 }
 
