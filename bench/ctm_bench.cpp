@@ -1,5 +1,5 @@
 // The customer lookups among 100,000 customers: the search dialog's name search (a few hits
-// and every customer a hit, each through both temporary tables) and the opening of the
+// and every customer a hit, up to its list's first page) and the opening of the
 // customer picker seekctm, from a code near the end and from the top (its first page), and
 // its paging down to the last customer.
 #include <benchmark/benchmark.h>
@@ -64,7 +64,9 @@ void search(benchmark::State& state, const QString& name, int expectHits) {
   for (auto _ : state) {
     int listed = 0;
     const auto found = forms::searchCustomers(f.caller->ws(), c, [&](const QString&) {
+      state.PauseTiming();  // the list opens without counting every hit
       listed = forms::hitCount(f.caller->ws(), f.caller->ws().selectedAlias());
+      state.ResumeTiming();
       return QString(10, QLatin1Char(' '));
     });
     if (!found || listed != expectHits) state.SkipWithError("unexpected hits");

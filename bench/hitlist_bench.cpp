@@ -1,9 +1,12 @@
 // The customer hit lists lookctm and lookcsales when every customer is a hit (--rows=N customers,
-// 100,000 unless told): ctmsfmt's search up to the list's first page on screen, each beside its
-// goal, and, as the baseline of the same run, every hit read into one cursor.
+// 100,000 unless told): ctmsfmt's search up to the list's first page on screen, printed at the
+// end beside its goal, and, as the baseline of the same run, every hit read into one cursor.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QMap>
+#include <algorithm>
 #include <cstdio>
 
 #include "forms/framework/formset.h"
@@ -23,6 +26,13 @@ using namespace sp;
 namespace {
 
 int customers() { return bench::rows(100000); }
+
+constexpr double kGoalMs = 50;
+// The first page's times of each list, in milliseconds.
+QMap<QString, QList<double>>& firstPages() {
+  static QMap<QString, QList<double>> times;
+  return times;
+}
 
 struct Fixture : bench::BenchProgram {
   std::unique_ptr<forms::FormSet> caller;
@@ -60,24 +70,30 @@ void EveryHitIntoACursor(benchmark::State& state) {
 }
 BENCHMARK(EveryHitIntoACursor)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// The search up to its list's first page on screen.
+// The search up to its list's first page on screen; the count of every hit, which the list does
+// not need to open, is checked outside the time.
 void firstPage(benchmark::State& state, const forms::SearchCriteria& c, const char* expectList) {
   Fixture& f = fixture();
   QList<forms::HitListDef> defs = forms::frameworkHitLists();
   for (auto _ : state) {
     int listed = 0;
     QString opened;
+    QElapsedTimer clock;
+    clock.start();
     const auto found = forms::searchCustomers(f.caller->ws(), c, [&](const QString& name) {
       opened = name;
-      listed = forms::hitCount(f.caller->ws(), f.caller->ws().selectedAlias());
       for (const forms::HitListDef& d : defs)
         if (d.name == name) {
           forms::HitList w(d, f.caller.get());
           if (!w.start()) break;
           w.show();
           QCoreApplication::processEvents();
+          firstPages()[QLatin1String(expectList)] << clock.nsecsElapsed() / 1e6;
           w.hide();
         }
+      state.PauseTiming();
+      listed = forms::hitCount(f.caller->ws(), f.caller->ws().selectedAlias());
+      state.ResumeTiming();
       return QString(10, QLatin1Char(' '));
     });
     if (!found || listed != customers() || opened != QLatin1String(expectList)) state.SkipWithError("unexpected hits");
@@ -108,5 +124,15 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   schema::registerSt();
   std::printf("backend: %s, customers: %d\n", sp::test::backendName(bench::benchBackend()), customers());
-  return bench::runBenchmarks(&argc, argv);
+  const int status = bench::runBenchmarks(&argc, argv);
+  // Each list's first page, the median of its runs, beside its goal.
+  for (auto it = firstPages().begin(); it != firstPages().end(); ++it) {
+    QList<double> t = it.value();
+    std::sort(t.begin(), t.end());
+    const double median = t.isEmpty() ? 0 : t[t.size() / 2];
+    std::printf("%-10s first page, every customer a hit: %8.1f ms   goal < %.0f ms: %s\n", qPrintable(it.key()), median,
+                kGoalMs, median < kGoalMs ? "met" : "MISSED");
+  }
+  std::fflush(stdout);
+  return status;
 }

@@ -25,6 +25,8 @@ void MakeTable_CONSUMER(Builder& b) {
   addCharRun(t, "udcname", 1, 5, 20);
   t.addTag("consn", "consno");
   t.addTag("consid", "idno");
+  // The orders of conssfmt's hit list.
+  for (const char* f : {"consno", "consname", "tel1", "shortname", "addressc"}) t.addListOrder(QLatin1String(f));
   b.table(t);
 }
 

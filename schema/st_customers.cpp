@@ -117,6 +117,8 @@ void MakeTable_CTM(Builder& b) {
   // Customer codes are unique: two workstations adding one code at once cannot both store it.
   t.addTag("ctmn", "ctmno", TagKind::Candidate);
   t.addTag("ctmid", "idno");
+  // The orders of ctmsfmt's hit lists.
+  for (const char* f : {"ctmno", "ctmname", "tel1", "shortname", "addressc"}) t.addListOrder(QLatin1String(f));
   b.table(t);
 }
 
@@ -254,6 +256,8 @@ void MakeTable_SUP(Builder& b) {
   t.add(N("taxmark", 1, 0)).add(N("pshipday", 4, 0)).add(C("ctnshort", 10));
   t.addTag("supn", "supno");
   t.addTag("supid", "idno");
+  // The orders of supssfmt's hit list.
+  for (const char* f : {"supno", "supname", "tel1", "addressc"}) t.addListOrder(QLatin1String(f));
   b.table(t);
 }
 

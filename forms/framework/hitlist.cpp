@@ -38,7 +38,7 @@ void HitList::build() {
   }
   const QString alias = alias_;
   grid_->setSource([this, alias] { return ws().cursor(alias); }, cols);
-  // A search's kept table comes a page at a time: the grid reads on as it scrolls.
+  // A search's hits come a page at a time: the grid reads on as it scrolls.
   grid_->model()->hasMore = [this, alias] { return hitsToRead(ws(), alias); };
   grid_->model()->fetchNext = [this, alias] { return readMoreHits(ws(), alias); };
   grid_->onPick = [this] {

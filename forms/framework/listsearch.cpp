@@ -6,6 +6,7 @@
 #include "frame/msgbox.h"
 #include "frame/tableaccess.h"
 #include "frame/workspace.h"
+#include "platform/db/cursor.h"
 #include "platform/db/database.h"
 #include "platform/db/pattern.h"
 #include "platform/db/values.h"
@@ -21,41 +22,43 @@ UserFilters userFilters(const QStringList& typed) {
 
 namespace {
 
-// Erases the temporary tables of a search, whatever way it ends, and selects again the
-// work area that was selected before.
-class TempTables {
+// The list's cursor, a cursor of its own in the caller's workspace while the search runs: closed
+// whatever way the search ends, and the work area selected before is selected again.
+class ListCursor {
  public:
-  explicit TempTables(frame::Workspace& ws) : ws_(ws), selected_(ws.selectedAlias()) {}
-  ~TempTables() {
-    for (const QString& n : names_) frame::erasetemp(n, ws_);
+  ListCursor(frame::Workspace& ws, const QList<db::FieldDef>& fields)
+      : ws_(ws), selected_(ws.selectedAlias()), alias_(frame::tableStem(frame::tempfile(QStringLiteral("F")))) {
+    cursor_ = ws.adopt(db::Cursor::inMemory(fields), alias_);
+  }
+  ~ListCursor() {
+    ws_.close(alias_);
     if (!selected_.isEmpty() && ws_.isOpen(selected_)) ws_.select(selected_);
   }
-  QString make() {
-    names_ << frame::tempfile(QStringLiteral("F"));
-    return names_.last();
-  }
-  void erase(const QString& name) {
-    frame::erasetemp(name, ws_);
-    names_.removeAll(name);
-  }
+  const QString& alias() const { return alias_; }
+  db::Cursor* cursor() const { return cursor_; }
 
  private:
   frame::Workspace& ws_;
-  QString selected_;
-  QStringList names_;
+  QString selected_, alias_;
+  db::Cursor* cursor_;
 };
-
-QString definition(const db::FieldDef& f) {
-  return f.name + QLatin1Char(' ') + f.typeText() + (f.nullable ? QStringLiteral(" null") : QString());
-}
 
 bool isText(const db::FieldDef& f) { return f.type == db::FieldType::Char || f.type == db::FieldType::Memo; }
 
-// A kept table read a page at a time, by row id (its rows were stored in the list's order).
+// A search's hits read a page at a time straight from its table, in the list's order, each page
+// after the last row read (its order value, then its row id), so that the table's index of that
+// order serves every page as a range read and no hit is copied anywhere.
 struct HitPages {
+  db::Database* db = nullptr;
   QString table;  // qualified
   QList<db::FieldDef> fields;
-  int total = 0, read = 0;
+  QString where;  // the criterion and the filters
+  QVariantList binds;
+  const db::FieldDef* order = nullptr;  // nullptr: stored order
+  bool done = false;                    // the last page has been read
+  int read = 0;
+  int total = -1;  // counted when first asked for
+  QVariant lastOrder;
   qlonglong lastRowid = 0;
 };
 
@@ -76,14 +79,41 @@ class PagedHitsOpen {
   QPair<const frame::Workspace*, QString> key_;
 };
 
-int readPage(db::Database& d, HitPages& p, db::Cursor& into, QString* err) {
-  if (p.read >= p.total) return 0;
+QString orderBy(const db::Database& d, const HitPages& p) {
+  if (!p.order) return QStringLiteral("\"_rowid\"");
+  const QString o = db::Database::quote(p.order->name);
+  return (isText(*p.order) ? d.big5Order(o) : o) + QStringLiteral(", \"_rowid\"");
+}
+
+// The rows after the last one read, in the list's order.
+QString afterLast(const db::Database& d, const HitPages& p) {
+  if (!p.order) return QStringLiteral("\"_rowid\" > ?");
+  const QString o = db::Database::quote(p.order->name);
+  if (!isText(*p.order)) return QStringLiteral("(%1, \"_rowid\") > (?, ?)").arg(o);
+  // SQLite compares the pair in the column's own collation, Big5 for a character field.
+  if (d.isSqlite())
+    return QStringLiteral("(%1, \"_rowid\") > (?, ?)").arg(p.order->type == db::FieldType::Char ? o : d.big5Order(o));
+  return QStringLiteral("(%1, \"_rowid\") > (%2, ?)").arg(d.big5Order(o), d.big5Order(QStringLiteral("CAST(? AS TEXT)")));
+}
+
+int readPage(HitPages& p, db::Cursor& into, QString* err) {
+  if (p.done) return 0;
+  db::Database& d = *p.db;
   QStringList cols{QStringLiteral("\"_rowid\"")};
+  if (p.order) cols << db::Database::quote(p.order->name);
+  const int first = static_cast<int>(cols.size());
   for (const db::FieldDef& f : p.fields) cols << db::Database::quote(f.name);
+  QString where = p.where;
+  QVariantList binds = p.binds;
+  if (p.read > 0) {
+    where = QStringLiteral("(%1) AND %2").arg(where, afterLast(d, p));
+    if (p.order) binds << p.lastOrder;
+    binds << p.lastRowid;
+  }
   QList<QVariantList> rows;
-  if (!d.select(QStringLiteral("SELECT %1 FROM %2 WHERE \"_rowid\" > ? ORDER BY \"_rowid\"%3")
-                    .arg(cols.join(QStringLiteral(", ")), p.table, d.limit(kHitPage)),
-                {p.lastRowid}, &rows)) {
+  if (!d.select(QStringLiteral("SELECT %1 FROM %2 WHERE %3 ORDER BY %4%5")
+                    .arg(cols.join(QStringLiteral(", ")), p.table, where, orderBy(d, p), d.limit(kHitPage)),
+                binds, &rows)) {
     if (err) *err = d.lastError();
     return -1;
   }
@@ -93,25 +123,44 @@ int readPage(db::Database& d, HitPages& p, db::Cursor& into, QString* err) {
   for (const QVariantList& raw : rows) {
     into.append();
     for (int i = 0; i < p.fields.size(); ++i)
-      if (target[i] >= 0) into.setValue(target[i], db::fromStorage(p.fields[i], raw.value(i + 1)));
-    p.lastRowid = raw.value(0).toLongLong();
+      if (target[i] >= 0) into.setValue(target[i], db::fromStorage(p.fields[i], raw.value(first + i)));
+  }
+  if (!rows.isEmpty()) {
+    p.lastRowid = rows.last().value(0).toLongLong();
+    if (p.order) p.lastOrder = rows.last().value(1);
   }
   p.read += static_cast<int>(rows.size());
-  if (rows.size() < kHitPage) p.total = p.read;  // rows gone meanwhile
+  if (rows.size() < kHitPage) {
+    p.done = true;
+    p.total = p.read;
+  }
   if (keep == 0 || !into.goRecno(keep)) into.first();
   return static_cast<int>(rows.size());
+}
+
+// Every hit, counted (once) only when asked for: the list opens without it.
+int countHits(HitPages& p) {
+  if (p.total < 0) {
+    const QVariant n = p.db->scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2").arg(p.table, p.where), p.binds);
+    if (!n.isValid()) {
+      qWarning("list search: %s", qPrintable(p.db->lastError()));
+      return p.read;
+    }
+    p.total = std::max(n.toInt(), p.read);
+  }
+  return p.total;
 }
 
 }  // namespace
 
 bool hitsToRead(const frame::Workspace& ws, const QString& alias) {
   const auto it = hitPages().constFind({&ws, alias});
-  return it != hitPages().constEnd() && it->read < it->total;
+  return it != hitPages().constEnd() && !it->done;
 }
 
 int hitCount(const frame::Workspace& ws, const QString& alias) {
-  const auto it = hitPages().constFind({&ws, alias});
-  if (it != hitPages().constEnd()) return it->total;
+  const auto it = hitPages().find({&ws, alias});
+  if (it != hitPages().end()) return countHits(*it);
   const db::Cursor* c = ws.cursor(alias);
   return c ? c->count() : 0;
 }
@@ -121,7 +170,7 @@ int readMoreHits(frame::Workspace& ws, const QString& alias) {
   db::Cursor* c = ws.cursor(alias);
   if (it == hitPages().end() || !c) return 0;
   QString err;
-  const int n = readPage(ws.db(), *it, *c, &err);
+  const int n = readPage(*it, *c, &err);
   if (n < 0) qWarning("list search: %s", qPrintable(err));
   return n;
 }
@@ -148,19 +197,11 @@ std::optional<QString> runListSearch(frame::Workspace& ws, const ListSearch& s, 
     qWarning("list search: unknown field of %s", qPrintable(t->name));
     return std::nullopt;
   }
-  QStringList defs, cols;
-  for (const db::FieldDef* f : fields) {
-    defs << definition(*f);
-    cols << db::Database::quote(f->name);
-  }
-  const QString colList = cols.join(QStringLiteral(", "));
 
-  TempTables temps(ws);
   auto fail = [&](const QString& err) -> std::optional<QString> {
     qWarning("list search over %s: %s", qPrintable(t->name), qPrintable(err));
     return std::nullopt;
   };
-  QString err;
   QString where = QStringLiteral("1 = 1");
   QVariantList binds;
   if (test) {
@@ -186,11 +227,6 @@ std::optional<QString> runListSearch(frame::Workspace& ws, const ListSearch& s, 
         break;
     }
   }
-  QString orderBy = QStringLiteral("\"_rowid\"");
-  if (order) {
-    const QString o = db::Database::quote(order->name);
-    orderBy = (isText(*order) ? d.big5Order(o) : o) + QStringLiteral(", ") + orderBy;
-  }
   // The user-field filters: user field N equals filter N.
   QStringList keep{where};
   for (int i = 0; i < 5; ++i) {
@@ -201,34 +237,25 @@ std::optional<QString> runListSearch(frame::Workspace& ws, const ListSearch& s, 
     keep << db::Database::quote(name) + QStringLiteral(" = ?");
     binds << s.filters[i];
   }
-  // The kept table in one statement: the rows of the criterion that pass the filters, stored in
-  // the list's order.
-  const QString kept = temps.make();
-  if (!frame::createdbf(kept, defs, ws, &err)) return fail(err);
-  const QString stem = frame::tableStem(kept);
-  const QString keptTable = d.qualified(QStringLiteral("TEMP"), stem);
-  if (!d.exec(QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM %3 WHERE %4 ORDER BY %5")
-                  .arg(keptTable, colList, d.qualified(*t), keep.join(QStringLiteral(" AND ")), orderBy),
-              binds))
-    return fail(d.lastError());
-  const QVariant total = d.scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(keptTable));
-  if (!total.isValid()) return fail(d.lastError());
-  const int n = total.toInt();
-
-  db::Cursor* c = ws.cursor(stem);
-  if (!c) return fail(QStringLiteral("no cursor %1").arg(stem));
-  ws.select(stem);
-  if (keptRows) *keptRows = n;
-  if (n == 0) return std::nullopt;
-  // Only the first page is read; the list reads on as it scrolls.
   HitPages pages;
-  pages.table = keptTable;
+  pages.db = &d;
+  pages.table = d.qualified(*t);
   for (const db::FieldDef* f : fields) pages.fields << *f;
-  pages.total = n;
-  if (readPage(d, pages, *c, &err) < 0) return fail(err);
+  pages.where = keep.join(QStringLiteral(" AND "));
+  pages.binds = binds;
+  pages.order = order;
+
+  // The list's cursor holds the rows read so far, the first page at first.
+  const ListCursor list(ws, pages.fields);
+  db::Cursor* c = list.cursor();
+  QString err;
+  const int n = readPage(pages, *c, &err);
+  if (n < 0) return fail(err);
+  if (keptRows) *keptRows = countHits(pages);
+  if (n == 0) return std::nullopt;
   c->first();
   if (n == 1) return text::big5Pad(c->text(code->name), code->width);
-  const PagedHitsOpen open(ws, stem, std::move(pages));
+  const PagedHitsOpen open(ws, list.alias(), std::move(pages));
   return s.openList ? s.openList() : QString(code->width, QLatin1Char(' '));
 }
 

@@ -1,9 +1,10 @@
 #pragma once
-// The search behind the search dialogs (supssfmt, conssfmt, ctmsfmt and the goods
-// searches): one criterion over a table of the registry into a hit table, the rows that
-// pass the user-field filters copied to a kept table, and the code taken from it: none
-// found, the caller's code stays; one, its code; more, the multi-hit list chooses. Both
-// tables are temporary tables of the caller's workspace, erased on every way out.
+// The search behind the search dialogs (supssfmt, conssfmt, ctmsfmt): one criterion over a
+// table of the registry and the user-field filters, and the code taken from the rows that pass:
+// none found, the caller's code stays; one, its code; more, the multi-hit list chooses. The hits
+// are read a page at a time straight from the table in the list's order (the table's index of
+// that order, see TableDef::listOrders), into a cursor of the caller's workspace that is closed
+// on every way out; nothing is copied to a table.
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -42,8 +43,8 @@ struct ListSearch {
   HitQuery query;
   UserFilters filters;
   QString codeField;  // the code handed back, at its full width
-  // Opened over the kept table (then the selected cursor of the workspace) when it holds
-  // more than one row; answers the chosen code (blanks on quit).
+  // Opened over the list of hits (then the selected cursor of the workspace) when there are
+  // more than one; answers the chosen code (blanks on quit).
   std::function<QString()> openList;
 };
 
@@ -51,12 +52,13 @@ struct ListSearch {
 // keptRows, when given, receives the number of rows that passed the filters.
 std::optional<QString> runListSearch(frame::Workspace& ws, const ListSearch& search, int* keptRows = nullptr);
 
-// While the multi-hit list is open, the kept table's cursor holds only the rows read so far
-// (the first page at first); the list reads on a page at a time as it scrolls.
+// While the multi-hit list is open, its cursor holds only the rows read so far (the first page
+// at first); the list reads on a page at a time as it scrolls.
 inline constexpr int kHitPage = 200;
-// Whether the cursor `alias` of the workspace is such a table with rows still to read.
+// Whether the cursor `alias` of the workspace is such a list with rows still to read.
 bool hitsToRead(const frame::Workspace& ws, const QString& alias);
-// The number of rows the table holds (the cursor's count when it is not such a table).
+// The number of hits of such a list, counted when first asked for (the cursor's count when it is
+// not such a list).
 int hitCount(const frame::Workspace& ws, const QString& alias);
 // Reads the next page into the cursor; the rows added (0 at the end, -1 on error).
 int readMoreHits(frame::Workspace& ws, const QString& alias);

@@ -678,6 +678,14 @@ bool Database::createIndexes(const TableDef& def) {
     }
     if (!exec(sql)) return false;
   }
+  // The lists read a page at a time: an index range read in the list's order.
+  for (const QString& f : def.listOrderIndexes(isSqlite())) {
+    const QString idx = def.name.toLower() + QStringLiteral("__") + f;
+    const QString sql = isSqlite() ? QStringLiteral("CREATE INDEX %1.%2 ON %3 (%4)")
+                                         .arg(quote(schemaOf(def.database)), quote(idx), quote(def.name.toLower()), quote(f))
+                                   : QStringLiteral("CREATE INDEX %1 ON %2 (%3, \"_rowid\")").arg(quote(idx), name, big5Order(quote(f)));
+    if (!exec(sql)) return false;
+  }
   return true;
 }
 

@@ -169,6 +169,23 @@ TableDef& TableDef::addTag(const QString& tagName, const QString& expression, Ta
   return *this;
 }
 
+TableDef& TableDef::addListOrder(const QString& f) {
+  Q_ASSERT_X(fieldIndex(f) >= 0, "TableDef::addListOrder", qPrintable(name + QLatin1Char('.') + f));
+  listOrders.append(f.toLower());
+  return *this;
+}
+
+QStringList TableDef::listOrderIndexes(bool sqlite) const {
+  QStringList out;
+  for (const QString& f : listOrders) {
+    bool served = false;
+    for (const TagDef& t : tags)
+      served = served || (sqlite && t.parts.size() == 1 && t.parts[0].kind == TagPart::Plain && t.parts[0].field.compare(f, Qt::CaseInsensitive) == 0);
+    if (!served) out << f;
+  }
+  return out;
+}
+
 int ViewDef::columnIndex(const QString& column) const {
   for (int i = 0; i < columns.size(); ++i)
     if (columns[i].name.compare(column, Qt::CaseInsensitive) == 0) return i;

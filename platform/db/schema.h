@@ -84,6 +84,9 @@ struct TableDef {
   QString name;      // lower case
   QList<FieldDef> fields;
   QList<TagDef> tags;
+  // Text fields a list reads a page at a time in Big5 order, then stored order (the search
+  // dialogs' hit lists): each has an index in that order, named <table>__<field>.
+  QStringList listOrders;
 
   int fieldIndex(const QString& field) const;  // -1 when missing; case-insensitive
   const FieldDef* field(const QString& name) const;
@@ -97,6 +100,11 @@ struct TableDef {
   // Adds a tag; the expression must parse (it names fields of this table).
   TableDef& addTag(const QString& name, const QString& expression, TagKind kind = TagKind::Regular,
                    bool filterDeleted = false);
+  TableDef& addListOrder(const QString& field);
+  // The list orders that need an index of their own: on SQLite a text column collates in Big5
+  // order, so the tag of that field alone already serves; on PostgreSQL each needs one over
+  // sp_big5().
+  QStringList listOrderIndexes(bool sqlite) const;
 
  private:
   // Lower-case field name -> position, built on first lookup. Definitions sit in the shared

@@ -39,16 +39,22 @@ inline QStringList indexesOf(db::Database& d, const db::TableDef& t) {
   return out;
 }
 
+// The indexes a table's definition asks for: its tags and the indexes of its list orders.
+inline QStringList definedIndexes(db::Database& d, const db::TableDef& t) {
+  QStringList out;
+  for (const auto& tag : t.tags) out << t.name + "_" + tag.name + (tag.unique() ? "!" : "");
+  for (const QString& f : t.listOrderIndexes(d.isSqlite())) out << t.name + "__" + f;
+  out.sort();
+  return out;
+}
+
 // The tables of `database` as the build left them: every column and every tag of the definitions.
 inline void expectTablesAsDefined(db::Database& d, const QString& database) {
   for (const db::TableDef* t : db::Registry::instance().tables(database)) {
     QStringList want{"_rowid"};
     for (const auto& f : t->fields) want << f.name;
     EXPECT_EQ(columnsOf(d, *t), want) << t->name.toStdString();
-    QStringList tags;
-    for (const auto& tag : t->tags) tags << t->name + "_" + tag.name + (tag.unique() ? "!" : "");
-    tags.sort();
-    EXPECT_EQ(indexesOf(d, *t), tags) << t->name.toStdString();
+    EXPECT_EQ(indexesOf(d, *t), definedIndexes(d, *t)) << t->name.toStdString();
   }
 }
 

@@ -39,10 +39,7 @@ TEST_P(StBuild, BuildsEveryTableTagAndViewInOrder) {
     QStringList want{"_rowid"};
     for (const auto& f : t->fields) want << f.name;
     EXPECT_EQ(test::columnsOf(*d, *t), want) << step.name;
-    QStringList tags;
-    for (const auto& tag : t->tags) tags << t->name + "_" + tag.name + (tag.unique() ? "!" : "");
-    tags.sort();
-    EXPECT_EQ(test::indexesOf(*d, *t), tags) << step.name;
+    EXPECT_EQ(test::indexesOf(*d, *t), test::definedIndexes(*d, *t)) << step.name;
   }
 
   // Every view runs on the empty database with its parameters blank.

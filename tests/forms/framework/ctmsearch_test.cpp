@@ -11,6 +11,7 @@
 #include <QTest>
 #include <QScrollBar>
 #include <QTimer>
+#include <map>
 
 #include "forms/framework/hitlist.h"
 #include "forms/framework/keyfield.h"
@@ -398,59 +399,83 @@ TEST_P(CustomerSearchTest, UserSearchesAndPicksThroughTheRegistry) {
   EXPECT_TRUE(tempFiles().isEmpty());
 }
 
-// Among many customers seekctm lists a page; reaching its last row, by keys or by scrolling,
-// reads the next, and the row the user is on stays current.
-// A list of more hits than one page: it shows them as it scrolls, in name order and through
-// the user-field filter, the pick beyond the first page answers its own code, and the search
-// still counts every hit.
+// A list of more hits than one page, read straight from the customer table: it shows them as it
+// scrolls, in its own order (names in Big5 order, where 子 comes before 亞 as Unicode has it the
+// other way round, equal names in stored order across the page ends) and through the filters,
+// the pick beyond the first page answers its own code, and the search still counts every hit.
 TEST_P(CustomerSearchTest, HitListReadsOnAsItScrolls) {
   const int n = 3 * kHitPage + 50;
+  add("sales", {{"salesno", "E1"}});
   db_->begin();
-  const QString sql = QStringLiteral("INSERT INTO %1 (\"ctmno\", \"ctmname\", \"udcname1\") VALUES (?, ?, ?)")
+  const QString sql = QStringLiteral("INSERT INTO %1 (\"ctmno\", \"ctmname\", \"salesno\", \"udcname1\") VALUES (?, ?, ?, ?)")
                           .arg(db_->qualified(QStringLiteral("ST"), QStringLiteral("ctm")));
-  QMap<int, QString> byName;  // the name's number: the code, for the customers the filter keeps
+  // The customers the filter keeps: by name (Big5 key, stored order) and by code.
+  std::map<std::pair<QByteArray, int>, QString> byName;
+  QMap<QString, QString> byCode, bySalesCode;
   for (int i = 0; i < n; ++i) {
-    const int number = (i * 137) % n;
-    const QString code = QStringLiteral("Q%1").arg(i, 3, 10, QLatin1Char('0'));
+    // About eight customers share each name; codes are not in stored order.
+    const QString name = (i % 2 ? QStringLiteral("亞") : QStringLiteral("子")) +
+                         QStringLiteral("客戶%1電子").arg((i * 137) % n / 8, 3, 10, QLatin1Char('0'));
+    const QString code = QStringLiteral("Q%1").arg((i * 37) % n, 3, 10, QLatin1Char('0'));
     const QString user = i % 3 == 0 ? QStringLiteral("B") : QStringLiteral("A");
-    ASSERT_TRUE(db_->exec(sql, {code, QStringLiteral("客戶%1電子").arg(number, 3, 10, QLatin1Char('0')), user}))
-        << db_->lastError().toStdString();
-    if (user == QLatin1String("A")) byName.insert(number, code);
+    const QString sales = i % 5 == 0 ? QStringLiteral("E2") : QStringLiteral("E1");
+    ASSERT_TRUE(db_->exec(sql, {code, name, sales, user})) << db_->lastError().toStdString();
+    if (user != QLatin1String("A")) continue;
+    byName[{text::big5Key(name), i}] = code;
+    byCode.insert(code, code);
+    if (sales == QLatin1String("E1")) bySalesCode.insert(code, code);
   }
   db_->commit();
-  const QStringList expected = byName.values();
-  ASSERT_GT(expected.size(), 2 * kHitPage);
-  QStringList listed;
-  int firstRows = 0, counted = 0;
-  QTimer::singleShot(0, [&] {
-    auto* list = qobject_cast<HitList*>(QApplication::activeModalWidget());
-    if (!list) return;
-    counted = hitCount(caller_->ws(), caller_->ws().selectedAlias());
-    CursorModel* m = list->showGrid()->model();
-    QTableView* g = list->showGrid()->grid();
-    firstRows = m->rowCount();
-    // Scrolled to the end again and again, as far as it reads.
-    for (int last = -1; m->rowCount() != last;) {
-      last = m->rowCount();
-      g->scrollToBottom();
-      QCoreApplication::processEvents();
-    }
-    for (int r = 0; r < m->rowCount(); ++r) listed << m->value(r, 0).toString().trimmed();
-    g->setCurrentIndex(m->index(kHitPage + 30, 0));
-    list->showGrid()->okButton()->click();
-  });
-  SearchDialog d(Kind::Customer, caller_.get(), QStringLiteral("INIT"));
-  ASSERT_TRUE(d.start());
-  d.show();
-  type(d, QStringLiteral("Getkey3"), QStringLiteral("電子"));
-  type(d, QStringLiteral("Getkey5"), QStringLiteral("A"));
-  d.okButton()->click();
-  QCoreApplication::processEvents();
-  EXPECT_EQ(counted, expected.size());
-  EXPECT_LT(firstRows, expected.size()) << "the list opens with its first page";
-  EXPECT_EQ(listed, expected);
-  EXPECT_EQ(d.code(), text::big5Pad(expected.value(kHitPage + 30), 10));
-  EXPECT_TRUE(tempFiles().isEmpty()) << tempFiles().join(",").toStdString();
+  QStringList nameOrder;
+  for (const auto& [key, code] : byName) nameOrder << code;
+  struct Case {
+    const char* what;
+    std::vector<std::pair<const char*, const char*>> input;
+    const char* list;
+    QStringList expected;
+  } cases[] = {
+      {"a name, in name order", {{"Getkey3", "電子"}, {"Getkey5", "A"}}, "lookctm", nameOrder},
+      {"a salesperson, in code order", {{"Fgetkey2", "E1"}, {"Getkey5", "A"}}, "lookcsales", bySalesCode.values()},
+      {"no criterion, in code order", {{"Getkey5", "A"}}, "lookcsales", byCode.values()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_GT(c.expected.size(), kHitPage + 30);
+    QStringList listed;
+    QString opened;
+    int firstRows = 0, counted = 0;
+    QTimer::singleShot(0, [&] {
+      auto* list = qobject_cast<HitList*>(QApplication::activeModalWidget());
+      if (!list) return;
+      opened = list->objectName();
+      counted = hitCount(caller_->ws(), caller_->ws().selectedAlias());
+      CursorModel* m = list->showGrid()->model();
+      QTableView* g = list->showGrid()->grid();
+      firstRows = m->rowCount();
+      // Scrolled to the end again and again, as far as it reads.
+      for (int last = -1; m->rowCount() != last;) {
+        last = m->rowCount();
+        g->scrollToBottom();
+        QCoreApplication::processEvents();
+      }
+      for (int r = 0; r < m->rowCount(); ++r) listed << m->value(r, 0).toString().trimmed();
+      g->setCurrentIndex(m->index(kHitPage + 30, 0));
+      list->showGrid()->okButton()->click();
+    });
+    SearchDialog d(Kind::Customer, caller_.get(), QStringLiteral("INIT"));
+    ASSERT_TRUE(d.start());
+    d.show();
+    for (const auto& [f, t] : c.input) type(d, QLatin1String(f), QString::fromUtf8(t));
+    d.okButton()->click();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(opened, QLatin1String(c.list));
+    EXPECT_EQ(counted, c.expected.size());
+    EXPECT_EQ(firstRows, kHitPage) << "the list opens with its first page";
+    EXPECT_EQ(listed, c.expected);
+    EXPECT_EQ(d.code(), text::big5Pad(c.expected.value(kHitPage + 30), 10));
+    EXPECT_TRUE(shown.isEmpty()) << shown.join(';').toStdString();
+    EXPECT_TRUE(tempFiles().isEmpty()) << tempFiles().join(",").toStdString();
+  }
 }
 
 TEST_P(CustomerSearchTest, SeekctmReadsOnAtItsLastRow) {
