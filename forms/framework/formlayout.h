@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <utility>
 
 #include "forms/framework/keyfield.h"
 
@@ -22,6 +23,11 @@ class FormSet;
 
 // A button beside a field or in the form's button row.
 struct SideButton {
+  SideButton() = default;
+  SideButton(QString name, QString caption, QString tip = {}, QString accessible = {},
+             std::function<void()> clicked = {}, QString icon = {}, QChar letter = {})
+      : name(std::move(name)), caption(std::move(caption)), tip(std::move(tip)), accessible(std::move(accessible)),
+        clicked(std::move(clicked)), icon(std::move(icon)), letter(letter) {}
   QString name;        // object name
   QString caption;     // its text ("..." for a picker); blank with an icon
   QString tip;         // tooltip

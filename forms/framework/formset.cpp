@@ -423,7 +423,11 @@ void FormSet::wrapButtonRow() {
 void FormSet::fitToScreen() {
   const QSize room = screenRoom(this);
   const QSize hint = sizeHint();
-  if (hint.width() <= room.width() && hint.height() <= room.height()) return;
+  if (hint.width() <= room.width() && hint.height() <= room.height()) {
+    // Its own size, not one the window system cuts to a share of a smaller screen.
+    resize(hint);
+    return;
+  }
   // Everything above the button row moves into one scrolling page.
   auto* page = new QWidget;
   page->setObjectName(QStringLiteral("bodypage"));
