@@ -359,8 +359,8 @@ void FormSet::closeEvent(QCloseEvent* e) {
 QSize FormSet::screenRoom(const QWidget* w) {
   // 1024x768 is the smallest screen the program is used on; a larger one still gets windows
   // of that size, so that a window laid out at the office opens whole at the counter.
-  Q_UNUSED(w);
-  // Less the title bar and borders of a window manager.
+  // Less the title bar and borders of a window manager, which a frameless window has not.
+  if (w && w->windowFlags().testFlag(Qt::FramelessWindowHint)) return {1024, 768};
   return QSize(1024, 768) - QSize(16, 40);
 }
 
@@ -423,7 +423,11 @@ void FormSet::wrapButtonRow() {
 void FormSet::fitToScreen() {
   const QSize room = screenRoom(this);
   const QSize hint = sizeHint();
-  if (hint.width() <= room.width() && hint.height() <= room.height()) {
+  const auto within = [&](QSize s) { return s.width() <= room.width() && s.height() <= room.height(); };
+  // A size the screen chose itself (a till laid out for the whole screen) stands while its
+  // contents can be laid out in it.
+  if (testAttribute(Qt::WA_Resized) && within(size()) && within(minimumSizeHint())) return;
+  if (within(hint)) {
     // Its own size, not one the window system cuts to a share of a smaller screen.
     resize(hint);
     return;
