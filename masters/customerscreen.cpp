@@ -7,6 +7,7 @@
 #include <QStyle>
 #include <QTimer>
 
+#include "forms/framework/formlayout.h"
 #include "forms/framework/pickers.h"
 #include "forms/framework/support.h"
 #include "frame/globals.h"
@@ -72,218 +73,100 @@ bool CustomerScreen::setup() {
 
 void CustomerScreen::build() {
   setDecimalVariables();
-  QGridLayout* grid = fieldGrid();
-  auto place = [&](QWidget* w, int row, int col, int colSpan = 1) { addField(w, row, col, 1, colSpan); };
-  auto textField = [&](const char* name, const QString& caption, const char* fld, int row, int col, int colSpan = 1,
-                       bool phrase = false) {
-    auto* t = new LabeledText(caption, field(fld), this);
-    t->setObjectName(QLatin1String(name));
-    t->enablePhrase = phrase;
-    place(t, row, col, colSpan);
-    return t;
-  };
-  // A cell of a caption and several controls side by side.
-  auto cell = [&](const QString& caption, std::initializer_list<std::pair<QWidget*, int>> parts, int row, int col,
-                  int colSpan = 1) {
-    auto* w = new QWidget(this);
-    auto* lay = new QHBoxLayout(w);
-    lay->setContentsMargins(0, 0, 0, 0);
-    if (!caption.isEmpty()) {
-      auto* l = new Label(caption, w);
-      l->setObjectName(QStringLiteral("caption"));
-      if (parts.size() > 0) l->setBuddy(parts.begin()->first);
-      lay->addWidget(l);
-    }
-    for (const auto& [p, stretch] : parts) {
-      p->setParent(w);
-      lay->addWidget(p, stretch);
-    }
-    place(w, row, col, colSpan);
-    return w;
-  };
-  auto withSide = [&](QWidget* main, QWidget* side) {
-    int row = 0, col = 0, rs = 0, cs = 0;
-    grid->getItemPosition(grid->indexOf(main), &row, &col, &rs, &cs);
-    grid->removeWidget(main);
-    auto* w = new QWidget(this);
-    auto* lay = new QHBoxLayout(w);
-    lay->setContentsMargins(0, 0, 0, 0);
-    main->setParent(w);
-    side->setParent(w);
-    lay->addWidget(main, 1);
-    lay->addWidget(side);
-    grid->addWidget(w, row, col, rs, cs);
-  };
-  auto hint = [&](const QString& text) {
-    auto* l = new Label(text, this);
-    l->setObjectName(QStringLiteral("hint"));
-    return l;
-  };
-
   KeyLookup key = KeyLookup::customer();
   key.mainKey = true;
-  code_ = keyField(QStringLiteral("fgetkey1"), QStringLiteral("客戶代號"), QStringLiteral("ctmno"), key, 0, 0);
-  keyField(QStringLiteral("fgetkey2"), QStringLiteral("集團編號"), QStringLiteral("ctmno2"), KeyLookup::customer(), 0, 1);
-  date_ = textField("getkey38", QStringLiteral("建檔日期"), "datadate", 0, 2);
-  {
-    auto* cal = new CommandButton(QString(), this);
-    cal->setObjectName(QStringLiteral("cmdcalendar"));
-    cal->setIcon(jpgIcon(QStringLiteral("calendar.bmp")));
-    if (cal->icon().isNull()) cal->setText(QStringLiteral("..."));
-    cal->setAccessibleName(QStringLiteral("萬年曆"));
-    cal->setToolTip(QStringLiteral("萬年曆"));
-    cal->setMaximumWidth(32);
-    connect(cal, &QPushButton::clicked, this, [this] { openCalendar(); });
-    withSide(date_, cal);
-  }
+  auto text = [](const char* name, const char* caption, const char* fld, int width = 20) {
+    return Field::text(QLatin1String(name), QString::fromUtf8(caption), field(fld), width);
+  };
+  auto customerKey = [](const char* name, const char* caption, const char* fld, const KeyLookup& lk) {
+    return Field::key(QLatin1String(name), QString::fromUtf8(caption), field(fld), lk, 20);
+  };
+  auto pad = [this](int i, const QString& caption) {
+    return SideButton{QStringLiteral("cmdaddr%1").arg(i + 1), QStringLiteral("..."),
+                      QStringLiteral("按此鈕將出現地址輸入法"), caption + QStringLiteral("地址輸入法"),
+                      [this, i] { openAddressPad(i); }};
+  };
+  auto address = [&](int i, const char* name, const char* caption, const char* fld, const char* accessible) {
+    Field f = text(name, caption, fld, 60).spans(2).withPhrase(i == 1);
+    if (accessible) f.named(QString::fromUtf8(accessible));
+    return f.button(pad(i, QString::fromUtf8(accessible ? accessible : caption)));
+  };
 
-  name_ = textField("getkey1", QStringLiteral("客戶名稱"), "ctmname", 1, 0, 2, true);
-  textField("getkey2", QStringLiteral("客戶簡稱"), "shortname", 1, 2);
+  Section head;
+  head.rows = {
+      {customerKey("fgetkey1", "客戶代號", "ctmno", key), customerKey("fgetkey2", "集團編號", "ctmno2", KeyLookup::customer()),
+       text("getkey38", "建檔日期", "datadate", 10)
+           .button({QStringLiteral("cmdcalendar"), QStringLiteral("..."), QStringLiteral("萬年曆"), QStringLiteral("萬年曆"),
+                    [this] { openCalendar(); }, QStringLiteral("calendar.bmp")})},
+      {text("getkey1", "客戶名稱", "ctmname", 50).spans(2).withPhrase(), text("getkey2", "客戶簡稱", "shortname")},
+  };
+  // The addresses first, then the column beside them.
+  Section addresses;
+  addresses.tabFlow = TabFlow::ByColumns;
+  addresses.rows = {
+      {address(0, "getkey3", "發票地址", "addressr", nullptr), text("getkey8", "郵遞區號", "areano", 10)},
+      {address(1, "getkey4", "公司地址", "addressc", nullptr), text("getkey9", "統一編號", "idno", 10)},
+      {address(2, "getkey5", "送貨地址 1", "addresss", nullptr), text("getkey10", "負  責  人", "president")},
+      {address(3, "getkey6", "2", "addresss2", "送貨地址 2"), text("getkey11", "聯  絡  人", "attention")},
+      {address(4, "getkey7", "3", "addresss3", "送貨地址 3"), text("getkey12", "行動電話", "mobtel")},
+  };
+  Section terms;
+  terms.rows = {
+      {text("getkey13", "電 話(一)", "tel1"), text("getkey14", "電話(二)", "tel2"), text("getkey15", "E_MAIL", "email")},
+      {text("getkey16", "傳 真(一)", "fax1"), text("getkey17", "傳真(二)", "fax2"), text("getkey18", "帳    號", "taccount")},
+      {Field::optionGroup(QStringLiteral("opkey1"), QStringLiteral("付款方式"), field("paytype"),
+                          {QStringLiteral("貨到"), QStringLiteral("月結")})
+           .with(Field::spin(QStringLiteral("spinner1"), QStringLiteral("付款天數"), field("payday"), 0, 999))
+           .with(Field::note(QStringLiteral("天"), QStringLiteral("unit"))),
+       text("getkey19", "結 帳 日", "debtday", 4), text("getkey20", "信用額度", "credit", 12)},
+      {text("getkey21", "使用額度", "usecredit", 12).shownOnly(),
+       text("getkey22", "折數", "discrate", 10).with(Field::note(QStringLiteral("％"))),
+       text("getkey23", "盤商等級", "outside", 4).tooltip(QStringLiteral("(0~10)")).with(Field::note(QStringLiteral("(0~10)")))},
+      {text("getkey24", "區  域  別", "placeno", 10), text("getkey25", "國  家  別", "countryno", 10),
+       Field::combo(QStringLiteral("combo1"), QStringLiteral("業務代號"), field("salesno"), QStringLiteral("sales"),
+                    QStringLiteral("salesno"), 12)},
+      {Field::combo(QStringLiteral("combo2"), QStringLiteral("客戶類別"), field("ctmkname"), QStringLiteral("ctmkind"),
+                    QStringLiteral("ctmkname"), 16),
+       Field::optionGroup(QStringLiteral("opkey2"), QStringLiteral("加  值  稅"), field("taxmark"),
+                          {QStringLiteral("三聯"), QStringLiteral("二聯"), QStringLiteral("零稅")}),
+       Field::combo(QStringLiteral("combo3"), QStringLiteral("部門代號"), field("deptno"), QStringLiteral("dept"),
+                    QStringLiteral("deptno"), 12)},
+      {Field::spin(QStringLiteral("spinner2"), QStringLiteral("收款天數"), field("paymday"), 0, 31),
+       Field::check(QStringLiteral("chkbox1"), QStringLiteral("三聯稅內含"), field("tax3in"))
+           .with(Field::note(QStringLiteral("(銷貨單售價除1.05)"))),
+       text("getkey26", "付款種類", "paytrem", 10)
+           .tooltip(QStringLiteral("期票,現金,T/T,其他"))
+           .with(Field::note(QStringLiteral("(空白表期票)")))},
+      {customerKey("fgetkey3", "點數客戶", "rctmno1", KeyLookup::customer()), customerKey("fgetkey4", "紅利客戶", "rctmno2", KeyLookup::customer()),
+       text("getkey27", "群組代號", "dtgno", 10).shownOnly()},
+      {Field::remark(QStringLiteral("textget1"), QStringLiteral("備        註"), field("rem"), 3).withPhrase().spans(3)},
+  };
 
-  const std::tuple<const char*, const char*, const char*> addressRows[] = {
-      {"getkey3", "發票地址", "addressr"},   {"getkey4", "公司地址", "addressc"},
-      {"getkey5", "送貨地址 1", "addresss"}, {"getkey6", "2", "addresss2"},
-      {"getkey7", "3", "addresss3"}};
+  FormLayout form;
+  form.sections = {head, addresses, terms};
+  form.commands = {
+      {QStringLiteral("cmdmore"), QStringLiteral("MORE"), {}, {}, [this] { openMore(); }},
+      {QStringLiteral("cmdattention"), QString(), QStringLiteral("聯絡人資料"), {}, [this] { openContacts(); }},
+      {QStringLiteral("cmdudc"), QStringLiteral("自定頁"), {}, {}, [this] { openCustomFields(); }},
+      {QStringLiteral("cmdcopy"), QStringLiteral("複製"), {}, {}, [this] { copyFromOther(); }, {}, QLatin1Char('Q')},
+      {QStringLiteral("cmdphoto"), QStringLiteral("照　片"), {}, {}, [this] { openPictures(); }},
+      {QStringLiteral("cmdsales"), QStringLiteral("銷貨記錄"), {}, {}, [this] { openSalesHistory(); }},
+  };
+  form.helpBar = true;
+  FormBuilder builder(this);
+  builder.build(form);
+
+  code_ = builder.get<KeyField>(QStringLiteral("fgetkey1"));
+  date_ = builder.get<LabeledText>(QStringLiteral("getkey38"));
+  name_ = builder.get<LabeledText>(QStringLiteral("getkey1"));
+  taxId_ = builder.get<LabeledText>(QStringLiteral("getkey9"));
+  dtg_ = builder.get<LabeledText>(QStringLiteral("getkey27"));
+  userFields_ = builder.get<CommandButton>(QStringLiteral("cmdudc"));
   for (int i = 0; i < 5; ++i) {
-    const auto& [name, caption, fld] = addressRows[i];
-    LabeledText* a = textField(name, QString::fromUtf8(caption), fld, 2 + i, 0, 2, i == 1);
-    if (i >= 3) a->box()->setAccessibleName(QStringLiteral("送貨地址 ") + QString::fromUtf8(caption));
-    auto* pad = new CommandButton(QStringLiteral("..."), this);
-    pad->setObjectName(QStringLiteral("cmdaddr%1").arg(i + 1));
-    pad->setToolTip(QStringLiteral("按此鈕將出現地址輸入法"));
-    pad->setAccessibleName(a->box()->accessibleName().isEmpty() ? QString::fromUtf8(caption) + QStringLiteral("地址輸入法")
-                                                                : a->box()->accessibleName() + QStringLiteral("地址輸入法"));
-    pad->setMaximumWidth(32);
-    connect(pad, &QPushButton::clicked, this, [this, i] { openAddressPad(i); });
-    withSide(a, pad);
-    addresses_ << a;
-    pads_ << pad;
+    addresses_ << builder.get<LabeledText>(QStringLiteral("getkey%1").arg(3 + i));
+    pads_ << builder.get<CommandButton>(QStringLiteral("cmdaddr%1").arg(i + 1));
   }
-  textField("getkey8", QStringLiteral("郵遞區號"), "areano", 2, 2);
-  taxId_ = textField("getkey9", QStringLiteral("統一編號"), "idno", 3, 2);
-  textField("getkey10", QStringLiteral("負  責  人"), "president", 4, 2);
-  textField("getkey11", QStringLiteral("聯  絡  人"), "attention", 5, 2);
-  textField("getkey12", QStringLiteral("行動電話"), "mobtel", 6, 2);
-
-  textField("getkey13", QStringLiteral("電 話(一)"), "tel1", 7, 0);
-  textField("getkey14", QStringLiteral("電話(二)"), "tel2", 7, 1);
-  textField("getkey15", QStringLiteral("E_MAIL"), "email", 7, 2);
-  textField("getkey16", QStringLiteral("傳 真(一)"), "fax1", 8, 0);
-  textField("getkey17", QStringLiteral("傳真(二)"), "fax2", 8, 1);
-  textField("getkey18", QStringLiteral("帳    號"), "taccount", 8, 2);
-
-  {
-    auto* pay = new OptionGroup({QStringLiteral("貨到"), QStringLiteral("月結")}, field("paytype"), this);
-    pay->setObjectName(QStringLiteral("opkey1"));
-    pay->setAccessibleName(QStringLiteral("付款方式"));
-    pay->setFlat(true);
-    auto* days = new SpinBox(field("payday"), this);
-    days->setObjectName(QStringLiteral("spinner1"));
-    days->setRange(0, 999);
-    days->setAccessibleName(QStringLiteral("付款天數"));
-    auto* unit = new Label(QStringLiteral("天"), this);
-    unit->setContentsMargins(0, 0, 12, 0);
-    cell(QStringLiteral("付款方式"), {{pay, 1}, {days, 0}, {unit, 0}}, 9, 0);
-  }
-  textField("getkey19", QStringLiteral("結 帳 日"), "debtday", 9, 1);
-  textField("getkey20", QStringLiteral("信用額度"), "credit", 9, 2);
-
-  textField("getkey21", QStringLiteral("使用額度"), "usecredit", 10, 0)->box()->setAlwaysClosed(true);
-  LabeledText* disc = textField("getkey22", QStringLiteral("折數"), "discrate", 10, 1);
-  withSide(disc, new Label(QStringLiteral("％"), this));
-  LabeledText* level = textField("getkey23", QStringLiteral("盤商等級"), "outside", 10, 2);
-  level->box()->setToolTip(QStringLiteral("(0~10)"));
-  withSide(level, hint(QStringLiteral("(0~10)")));
-
-  textField("getkey24", QStringLiteral("區  域  別"), "placeno", 11, 0);
-  textField("getkey25", QStringLiteral("國  家  別"), "countryno", 11, 1);
-  auto combo = [&](const char* name, const QString& caption, const char* fld, const QString& list, const QString& col,
-                   int row, int column) {
-    auto* c = new ComboBox(field(fld), this);
-    c->setObjectName(QLatin1String(name));
-    c->setEditable(true);
-    c->setAccessibleName(caption);
-    c->setList(list, col);
-    cell(caption, {{c, 1}}, row, column);
-    return c;
-  };
-  combo("combo1", QStringLiteral("業務代號"), "salesno", QStringLiteral("sales"), QStringLiteral("salesno"), 11, 2);
-  combo("combo2", QStringLiteral("客戶類別"), "ctmkname", QStringLiteral("ctmkind"), QStringLiteral("ctmkname"), 12, 0);
-  {
-    auto* tax = new OptionGroup({QStringLiteral("三聯"), QStringLiteral("二聯"), QStringLiteral("零稅")}, field("taxmark"),
-                                this);
-    tax->setObjectName(QStringLiteral("opkey2"));
-    tax->setAccessibleName(QStringLiteral("加  值  稅"));
-    tax->setFlat(true);
-    cell(QStringLiteral("加  值  稅"), {{tax, 1}}, 12, 1);
-  }
-  combo("combo3", QStringLiteral("部門代號"), "deptno", QStringLiteral("dept"), QStringLiteral("deptno"), 12, 2);
-
-  {
-    auto* days = new SpinBox(field("paymday"), this);
-    days->setObjectName(QStringLiteral("spinner2"));
-    days->setRange(0, 31);
-    days->setAccessibleName(QStringLiteral("收款天數"));
-    cell(QStringLiteral("收款天數"), {{days, 1}}, 13, 0);
-    auto* in = new CheckBox(QStringLiteral("三聯稅內含"), field("tax3in"), this);
-    in->setObjectName(QStringLiteral("chkbox1"));
-    in->setAccessibleName(QStringLiteral("三聯稅內含"));
-    cell(QString(), {{in, 0}, {hint(QStringLiteral("(銷貨單售價除1.05)")), 1}}, 13, 1);
-  }
-  LabeledText* payKind = textField("getkey26", QStringLiteral("付款種類"), "paytrem", 13, 2);
-  payKind->box()->setToolTip(QStringLiteral("期票,現金,T/T,其他"));
-  withSide(payKind, hint(QStringLiteral("(空白表期票)")));
-
-  keyField(QStringLiteral("fgetkey3"), QStringLiteral("點數客戶"), QStringLiteral("rctmno1"), KeyLookup::customer(), 14, 0);
-  keyField(QStringLiteral("fgetkey4"), QStringLiteral("紅利客戶"), QStringLiteral("rctmno2"), KeyLookup::customer(), 14, 1);
-  dtg_ = textField("getkey27", QStringLiteral("群組代號"), "dtgno", 14, 2);
-  dtg_->box()->setAlwaysClosed(true);
-
-  {
-    auto* rem = new RemarkBox(field("rem"), this);
-    rem->setObjectName(QStringLiteral("textget1"));
-    rem->setAccessibleName(QStringLiteral("備        註"));
-    rem->enablePhrase = true;
-    rem->setMaximumHeight(60);
-    QWidget* w = cell(QStringLiteral("備        註"), {{rem, 1}}, 15, 0, 3);
-    if (auto* l = w->findChild<Label*>(QStringLiteral("caption"))) l->setAlignment(Qt::AlignTop);
-  }
-  grid->setColumnStretch(0, 1);
-  grid->setColumnStretch(1, 1);
-  grid->setColumnStretch(2, 1);
-
-  // The buttons of the form, above the bars.
-  auto* buttons = new QHBoxLayout;
-  auto button = [&](const char* name, const QString& caption, QChar letter, auto fn) {
-    auto* b = new CommandButton(caption, this, letter);
-    b->setObjectName(QLatin1String(name));
-    connect(b, &QPushButton::clicked, this, fn);
-    buttons->addWidget(b);
-    return b;
-  };
-  button("cmdmore", QStringLiteral("MORE"), QChar(), [this] { openMore(); });
-  CommandButton* contacts = button("cmdattention", QString(), QChar(), [this] { openContacts(); });
-  contacts->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
-  contacts->setAccessibleName(QStringLiteral("聯絡人資料"));
-  contacts->setToolTip(QStringLiteral("聯絡人資料"));
-  userFields_ = button("cmdudc", QStringLiteral("自定頁"), QChar(), [this] { openCustomFields(); });
-  button("cmdcopy", QStringLiteral("複製"), QLatin1Char('Q'), [this] { copyFromOther(); });
-  button("cmdphoto", QStringLiteral("照　片"), QChar(), [this] { openPictures(); });
-  button("cmdsales", QStringLiteral("銷貨記錄"), QChar(), [this] { openSalesHistory(); });
-  buttons->addStretch(1);
-  auto* help = new HelpBar(this);
-  help->setObjectName(QStringLiteral("fhelp1"));
-  buttons->addWidget(help);
-  body()->addLayout(buttons);
-
-  // One caption width for the field columns, so that the boxes line up.
-  const int captionWidth = fontMetrics().horizontalAdvance(QStringLiteral("送貨地址 1")) + 8;
-  for (QWidget* w : findChildren<QWidget*>()) {
-    if (auto* t = qobject_cast<LabeledText*>(w)) t->label()->setMinimumWidth(captionWidth);
-    else if (auto* k = qobject_cast<KeyField*>(w)) k->label()->setMinimumWidth(captionWidth);
-    else if (auto* l = qobject_cast<Label*>(w); l && l->objectName() == QLatin1String("caption"))
-      l->setMinimumWidth(captionWidth);
-  }
+  builder.get<CommandButton>(QStringLiteral("cmdattention"))->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
 
   name_->box()->installEventFilter(this);
   taxId_->box()->installEventFilter(this);

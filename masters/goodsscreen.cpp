@@ -8,6 +8,7 @@
 #include <QPixmap>
 #include <QStyle>
 
+#include "forms/framework/formlayout.h"
 #include "forms/framework/pickers.h"
 #include "forms/framework/support.h"
 #include "frame/globals.h"
@@ -65,173 +66,26 @@ bool GoodsScreen::setup() {
 }
 
 void GoodsScreen::build() {
-  QGridLayout* grid = fieldGrid();
-  auto place = [&](QWidget* w, int row, int col, int colSpan = 1) { addField(w, row, col, 1, colSpan); };
-  auto textField = [&](const char* name, const QString& caption, const char* fld, int row, int col, int colSpan = 1,
-                       bool phrase = false) {
-    auto* t = new LabeledText(caption, field(fld), this);
-    t->setObjectName(QLatin1String(name));
-    t->enablePhrase = phrase;
-    place(t, row, col, colSpan);
-    return t;
+  auto text = [](const char* name, const char* caption, const char* fld, int width = 14) {
+    return Field::text(QLatin1String(name), QString::fromUtf8(caption), field(fld), width);
   };
-  auto readOnly = [&](const char* name, const QString& caption, const char* fld, int row, int col) {
-    LabeledText* t = textField(name, caption, fld, row, col);
-    t->box()->setAlwaysClosed(true);
-    return t;
-  };
-  auto withSide = [&](LabeledText* main, QWidget* side) {
-    // main is already placed: put it and `side` in one cell.
-    auto* cell = new QWidget(this);
-    auto* lay = new QHBoxLayout(cell);
-    lay->setContentsMargins(0, 0, 0, 0);
-    int row = 0, col = 0, rs = 0, cs = 0;
-    grid->getItemPosition(grid->indexOf(main), &row, &col, &rs, &cs);
-    grid->removeWidget(main);
-    main->setParent(cell);
-    side->setParent(cell);
-    lay->addWidget(main, 1);
-    lay->addWidget(side);
-    grid->addWidget(cell, row, col, rs, cs);
-  };
-
+  auto shown = [&](const char* name, const char* caption, const char* fld) { return text(name, caption, fld).shownOnly(); };
   KeyLookup key = goodsLookup();
   key.mainKey = true;
-  code_ = keyField(QStringLiteral("fgetkey1"), QStringLiteral("貨品代號"), QStringLiteral("goodno"), key, 0, 0);
-  auto* kindCell = new QWidget(this);
-  {
-    auto* lay = new QHBoxLayout(kindCell);
-    lay->setContentsMargins(0, 0, 0, 0);
-    auto* caption = new Label(QStringLiteral("類別"), kindCell);
-    auto* kind = new ComboBox(field("kindno"), kindCell);
-    kind->setObjectName(QStringLiteral("combo1"));
-    kind->setEditable(true);
-    kind->setAccessibleName(QStringLiteral("類別"));
-    kind->setList(QStringLiteral("kind"), QStringLiteral("kindno"));
-    caption->setBuddy(kind);
-    lay->addWidget(caption);
-    lay->addWidget(kind, 1);
-  }
-  place(kindCell, 0, 1);
-  textField("getkey30", QStringLiteral("建檔日期"), "datadate", 0, 2);
-
-  textField("getkey1", QStringLiteral("貨品名稱"), "goodname", 1, 0, 2, true);
-  readOnly("getkey31", QStringLiteral("來源"), "dts", 1, 2);
-  textField("getkey2", QStringLiteral("貨品規格"), "spec", 2, 0, 2, true);
-  barcode_ = textField("getkey20", QStringLiteral("條碼編號"), "gbarcode", 2, 2, 1, true);
-
-  textField("getkey3", QStringLiteral("計量單位"), "unit", 3, 0);
-  textField("getkey4", QStringLiteral("大  單  位"), "punit1", 3, 1);
-  textField("getkey5", QStringLiteral("換  算  值"), "pquan1", 3, 2);
-  textField("getkey21", QStringLiteral("原廠貨號"), "sgoodno", 4, 0, 1, true);
-  textField("getkey6", QStringLiteral("中  單  位"), "punit2", 4, 1);
-  textField("getkey7", QStringLiteral("換  算  值"), "pquan2", 4, 2);
-
-  LabeledText* gw = textField("getkey8", QStringLiteral("單位重量"), "gw", 5, 0);
-  auto* gwunit = new TextBox(this);
-  gwunit->setObjectName(QStringLiteral("stextbox1"));
-  gwunit->bind(field("gwunit"));
-  gwunit->setToolTip(QStringLiteral("重量單位,如KG"));
-  gwunit->setAccessibleName(QStringLiteral("重量單位"));
-  gwunit->setMaximumWidth(60);
-  withSide(gw, gwunit);
-  LabeledText* ugw = textField("getkey9", QStringLiteral("單位毛重"), "unitgw", 5, 1);
-  gwButton_ = new CommandButton(QStringLiteral("算"), this);
-  gwButton_->setObjectName(QStringLiteral("cmdgw"));
-  gwButton_->setMaximumWidth(40);
-  connect(gwButton_, &QPushButton::clicked, this, [this] { openGrossWeight(); });
-  withSide(ugw, gwButton_);
-  textField("getkey10", QStringLiteral("存放位置"), "stocks", 5, 2);
-
-  readOnly("getkey11", QStringLiteral("目前庫存"), "quantity", 6, 0);
-  readOnly("getkey12", QStringLiteral("訂單庫存"), "scqty", 6, 1)->box()->setToolTip(QStringLiteral("進貨+,進退-,訂單+"));
-  textField("getkey13", QStringLiteral("安全庫存"), "safeqty", 6, 2);
-  textField("getkey14", QStringLiteral("最近入庫"), "lastin", 7, 0);
-  textField("getkey15", QStringLiteral("最近出庫"), "lastout", 7, 1);
-  LabeledText* disc = textField("getkey16", QStringLiteral("折數"), "discrate", 7, 2);
-  auto* pct = new Label(QStringLiteral("％"), this);
-  pct->setObjectName(QStringLiteral("label1"));
-  withSide(disc, pct);
-
-  textField("getkey17", QStringLiteral("標準售價"), "listprice", 8, 0);
-  costBoxes_ << textField("getkey18", QStringLiteral("平均成本"), "cost", 8, 1)
-             << textField("getkey19", QStringLiteral("標準成本"), "scost", 8, 2)
-             << textField("getkey22", QStringLiteral("最低成交價"), "limitprice", 9, 0);
-
   KeyLookup sup;
   sup.showForm = QStringLiteral("seeksup");
   sup.showSelect = QStringLiteral("sup");
   sup.showOrder = QStringLiteral("supn");
   sup.showKey = QStringLiteral("supno");
-  supplier_ = keyField(QStringLiteral("fgetkey2"), QStringLiteral("主供應商"), QStringLiteral("supno"), sup, 9, 1);
-  auto* supCell = new QWidget(this);
-  {
-    auto* lay = new QHBoxLayout(supCell);
-    lay->setContentsMargins(0, 0, 0, 0);
-    auto* caption = new Label(QStringLiteral("廠商名稱"), supCell);
-    supName_ = new TextBox(supCell);
-    supName_->setObjectName(QStringLiteral("stextbox2"));
-    supName_->setAlwaysClosed(true);
-    supName_->setAccessibleName(QStringLiteral("廠商名稱"));
-    caption->setBuddy(supName_);
-    lay->addWidget(caption);
-    lay->addWidget(supName_, 1);
-  }
-  place(supCell, 9, 2);
+  const KeyLookup other = goodsLookup();
 
-  textField("getkey23", QStringLiteral("廠牌"), "model", 10, 0, 1, true);
-  textField("getkey24", QStringLiteral("型別"), "size1", 10, 1, 1, true);
-  textField("getkey25", QStringLiteral("包裝方式"), "packing", 10, 2, 1, true);
-  KeyLookup other = goodsLookup();
-  keyField(QStringLiteral("fgetkey3"), QStringLiteral("原料代號"), QStringLiteral("mgoodno"), other, 11, 0);
-  keyField(QStringLiteral("fgetkey4"), QStringLiteral("發票貨號"), QStringLiteral("rgoodno"), other, 11, 1);
-  auto* tax = new OptionGroup({QStringLiteral("應稅"), QStringLiteral("免稅"), QStringLiteral("零稅")}, field("gtaxmark"),
-                              this);
-  tax->setObjectName(QStringLiteral("opkey1"));
-  tax->setAccessibleName(QStringLiteral("應稅 / 免稅 / 零稅"));
-  place(tax, 11, 2);
-
-  auto* marks = new QWidget(this);
-  {
-    auto* lay = new QHBoxLayout(marks);
-    lay->setContentsMargins(0, 0, 0, 0);
-    const std::pair<const char*, const char*> boxes[] = {
-        {"chkbox1", "stopmark"}, {"chkbox2", "cobmk"}, {"chkbox3", "pgmark"}};
-    const QString captions[] = {QStringLiteral("停產"), QStringLiteral("組合品"), QStringLiteral("包裝")};
-    for (int i = 0; i < 3; ++i) {
-      auto* c = new CheckBox(captions[i], field(boxes[i].second), marks);
-      c->setObjectName(QLatin1String(boxes[i].first));
-      c->setAccessibleName(captions[i]);
-      lay->addWidget(c);
-    }
-    lay->addStretch(1);
-  }
-  place(marks, 12, 0);
-
-  auto* descCell = new QWidget(this);
-  {
-    auto* lay = new QHBoxLayout(descCell);
-    lay->setContentsMargins(0, 0, 0, 0);
-    auto* caption = new Label(QStringLiteral("產品描述"), descCell);
-    caption->setAlignment(Qt::AlignTop);
-    auto* desc = new RemarkBox(field("desc2"), descCell);
-    desc->setObjectName(QStringLiteral("textget1"));
-    desc->setAccessibleName(QStringLiteral("產品描述"));
-    desc->enablePhrase = true;
-    desc->setMaximumHeight(70);
-    lay->addWidget(caption);
-    lay->addWidget(desc, 1);
-  }
-  place(descCell, 13, 0, 3);
-
-  // The picture and the dealer block on the right.
+  // The picture and the dealer block stand at the right of the fields.
   photo_ = new ImageField(field("photopath"), this);
   photo_->setObjectName(QStringLiteral("getimage1"));
   photo_->picture()->installEventFilter(this);
   photo_->picture()->setMinimumSize(200, 150);
   photo_->picture()->setFrameShape(QFrame::Box);
   connect(photo_->nameField()->box(), &QLineEdit::editingFinished, this, [this] { showPicture(); });
-  grid->addWidget(photo_, 0, 3, 7, 1);
 
   dealer_ = new QGroupBox(dealerHeading(), this);
   dealer_->setObjectName(QStringLiteral("dealer"));
@@ -244,11 +98,12 @@ void GoodsScreen::build() {
       auto* name = new TextBox(dealer_);
       name->setObjectName(QStringLiteral("dlrname%1").arg(n));
       name->setAlwaysClosed(true);
-      name->setMaximumWidth(50);
+      name->setFixedWidth(FormBuilder::boxWidth(fontMetrics(), 8));
       name->setAccessibleName(QStringLiteral("盤商%1名稱").arg(n));
       auto* price = new TextBox(dealer_);
       price->setObjectName(QStringLiteral("listprice%1").arg(n));
       price->bind(field("listprice") + QString::number(n));
+      price->setFixedWidth(FormBuilder::boxWidth(fontMetrics(), 14));
       price->setAccessibleName(dealerHeading() + QString::number(n));
       lay->addWidget(num, n - 1, 0);
       lay->addWidget(name, n - 1, 1);
@@ -258,51 +113,78 @@ void GoodsScreen::build() {
     more->setObjectName(QStringLiteral("cmdmore"));
     more->setAccessibleName(QStringLiteral("盤商價輸入視窗"));
     more->setToolTip(QStringLiteral("盤商價輸入視窗"));
+    more->setFixedWidth(more->fontMetrics().horizontalAdvance(more->text()) + 16);
     connect(more, &QPushButton::clicked, this, [this] { openDealerPrices(); });
     lay->addWidget(more, 5, 2, Qt::AlignRight);
   }
-  grid->addWidget(dealer_, 7, 3, 7, 1);
-  grid->setColumnStretch(0, 1);
-  grid->setColumnStretch(1, 1);
-  grid->setColumnStretch(2, 1);
 
-  // The buttons of the form, above the bars.
-  auto* buttons = new QHBoxLayout;
-  auto button = [&](const char* name, const QString& caption, QChar letter, auto fn) {
-    auto* b = new CommandButton(caption, this, letter);
-    b->setObjectName(QLatin1String(name));
-    connect(b, &QPushButton::clicked, this, fn);
-    buttons->addWidget(b);
-    return b;
+  Section fields;
+  fields.rows = {
+      {Field::key(QStringLiteral("fgetkey1"), QStringLiteral("貨品代號"), field("goodno"), key, 20),
+       Field::combo(QStringLiteral("combo1"), QStringLiteral("類別"), field("kindno"), QStringLiteral("kind"),
+                    QStringLiteral("kindno"), 12),
+       text("getkey30", "建檔日期", "datadate", 10), Field::control(photo_).tall(7)},
+      {text("getkey1", "貨品名稱", "goodname", 40).spans(2).withPhrase(), shown("getkey31", "來源", "dts")},
+      {text("getkey2", "貨品規格", "spec", 40).spans(2).withPhrase(), text("getkey20", "條碼編號", "gbarcode").withPhrase()},
+      {text("getkey3", "計量單位", "unit"), text("getkey4", "大  單  位", "punit1"), text("getkey5", "換  算  值", "pquan1")},
+      {text("getkey21", "原廠貨號", "sgoodno").withPhrase(), text("getkey6", "中  單  位", "punit2"),
+       text("getkey7", "換  算  值", "pquan2")},
+      {text("getkey8", "單位重量", "gw", 8)
+           .with(Field::box(QStringLiteral("stextbox1"), QStringLiteral("重量單位"), field("gwunit"), 4)
+                     .tooltip(QStringLiteral("重量單位,如KG"))),
+       text("getkey9", "單位毛重", "unitgw", 8)
+           .button({QStringLiteral("cmdgw"), QStringLiteral("算"), {}, {}, [this] { openGrossWeight(); }}),
+       text("getkey10", "存放位置", "stocks")},
+      {shown("getkey11", "目前庫存", "quantity"), shown("getkey12", "訂單庫存", "scqty").tooltip(QStringLiteral("進貨+,進退-,訂單+")),
+       text("getkey13", "安全庫存", "safeqty")},
+      {text("getkey14", "最近入庫", "lastin"), text("getkey15", "最近出庫", "lastout"),
+       text("getkey16", "折數", "discrate", 10).with(Field::note(QStringLiteral("％"), QStringLiteral("label1"))),
+       Field::control(dealer_).tall(7)},
+      {text("getkey17", "標準售價", "listprice"), text("getkey18", "平均成本", "cost"), text("getkey19", "標準成本", "scost")},
+      {text("getkey22", "最低成交價", "limitprice"), Field::key(QStringLiteral("fgetkey2"), QStringLiteral("主供應商"), field("supno"), sup, 14),
+       Field::box(QStringLiteral("stextbox2"), QStringLiteral("廠商名稱"), QString(), 14)
+           .labelled(QStringLiteral("廠商名稱"))
+           .shownOnly()},
+      {text("getkey23", "廠牌", "model").withPhrase(), text("getkey24", "型別", "size1").withPhrase(),
+       text("getkey25", "包裝方式", "packing").withPhrase()},
+      {Field::key(QStringLiteral("fgetkey3"), QStringLiteral("原料代號"), field("mgoodno"), other, 14),
+       Field::key(QStringLiteral("fgetkey4"), QStringLiteral("發票貨號"), field("rgoodno"), other, 14),
+       Field::optionGroup(QStringLiteral("opkey1"), QString(), field("gtaxmark"),
+                          {QStringLiteral("應稅"), QStringLiteral("免稅"), QStringLiteral("零稅")})
+           .named(QStringLiteral("應稅 / 免稅 / 零稅"))},
+      {Field::check(QStringLiteral("chkbox1"), QStringLiteral("停產"), field("stopmark"))
+           .with(Field::check(QStringLiteral("chkbox2"), QStringLiteral("組合品"), field("cobmk")))
+           .with(Field::check(QStringLiteral("chkbox3"), QStringLiteral("包裝"), field("pgmark")))},
+      {Field::remark(QStringLiteral("textget1"), QStringLiteral("產品描述"), field("desc2"), 3).withPhrase().spans(3)},
   };
-  copy_ = button("cmdcopy", QStringLiteral("複製"), QLatin1Char('Q'), [this] { copyFromOther(); });
-  button("cmddesc", QStringLiteral("詳細規格"), QChar(), [this] { openDetailSpec(); });
-  button("cmdmoredata", QStringLiteral("MORE"), QChar(), [this] { openMore(); });
-  userFields_ = button("cmdudc", QStringLiteral("自定欄位"), QChar(), [this] { openCustomFields(); });
-  packPrices_ = button("cmdgpprice", QStringLiteral("包裝價目"), QChar(), [this] { openPackagePrices(); });
-  CommandButton* quote = button("cmdsqprice", QString(), QChar(), [this] { openQuotations(); });
-  quote->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
-  quote->setAccessibleName(QStringLiteral("廠商詢價價格"));
-  quote->setToolTip(QStringLiteral("廠商詢價價格"));
-  CommandButton* stock = button("cmdsqty", QString(), QChar(), [this] { openStockList(); });
-  stock->setIcon(style()->standardIcon(QStyle::SP_DriveHDIcon));
-  stock->setAccessibleName(QStringLiteral("查詢各個分倉庫存"));
-  stock->setToolTip(QStringLiteral("查詢各個分倉庫存"));
-  buttons->addStretch(1);
-  auto* help = new HelpBar(this);
-  help->setObjectName(QStringLiteral("fhelp1"));
-  buttons->addWidget(help);
-  body()->addLayout(buttons);
 
-  // One caption width for the field columns, so that the boxes line up.
-  const int captionWidth = fontMetrics().horizontalAdvance(QStringLiteral("最低成交價")) + 6;
-  for (QWidget* w : findChildren<QWidget*>()) {
-    if (photo_->isAncestorOf(w) || dealer_->isAncestorOf(w)) continue;
-    if (auto* t = qobject_cast<LabeledText*>(w)) t->label()->setMinimumWidth(captionWidth);
-    else if (auto* k = qobject_cast<KeyField*>(w)) k->label()->setMinimumWidth(captionWidth);
-  }
-  for (QWidget* cell : {kindCell, supCell, descCell})
-    if (auto* l = cell->findChild<Label*>()) l->setMinimumWidth(captionWidth);
+  FormLayout form;
+  form.sections = {fields};
+  form.commands = {
+      {QStringLiteral("cmdcopy"), QStringLiteral("複製"), {}, {}, [this] { copyFromOther(); }, {}, QLatin1Char('Q')},
+      {QStringLiteral("cmddesc"), QStringLiteral("詳細規格"), {}, {}, [this] { openDetailSpec(); }},
+      {QStringLiteral("cmdmoredata"), QStringLiteral("MORE"), {}, {}, [this] { openMore(); }},
+      {QStringLiteral("cmdudc"), QStringLiteral("自定欄位"), {}, {}, [this] { openCustomFields(); }},
+      {QStringLiteral("cmdgpprice"), QStringLiteral("包裝價目"), {}, {}, [this] { openPackagePrices(); }},
+      {QStringLiteral("cmdsqprice"), QString(), QStringLiteral("廠商詢價價格"), {}, [this] { openQuotations(); }},
+      {QStringLiteral("cmdsqty"), QString(), QStringLiteral("查詢各個分倉庫存"), {}, [this] { openStockList(); }},
+  };
+  form.helpBar = true;
+  FormBuilder builder(this);
+  builder.build(form);
+
+  code_ = builder.get<KeyField>(QStringLiteral("fgetkey1"));
+  barcode_ = builder.get<LabeledText>(QStringLiteral("getkey20"));
+  supplier_ = builder.get<KeyField>(QStringLiteral("fgetkey2"));
+  supName_ = builder.get<TextBox>(QStringLiteral("stextbox2"));
+  gwButton_ = builder.get<CommandButton>(QStringLiteral("cmdgw"));
+  copy_ = builder.get<CommandButton>(QStringLiteral("cmdcopy"));
+  userFields_ = builder.get<CommandButton>(QStringLiteral("cmdudc"));
+  packPrices_ = builder.get<CommandButton>(QStringLiteral("cmdgpprice"));
+  costBoxes_ << builder.control(QStringLiteral("getkey18")) << builder.control(QStringLiteral("getkey19"))
+             << builder.control(QStringLiteral("getkey22"));
+  builder.get<CommandButton>(QStringLiteral("cmdsqprice"))->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
+  builder.get<CommandButton>(QStringLiteral("cmdsqty"))->setIcon(style()->standardIcon(QStyle::SP_DriveHDIcon));
 
   barcode_->label()->installEventFilter(this);
   barcode_->box()->installEventFilter(this);

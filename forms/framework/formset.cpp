@@ -4,6 +4,7 @@
 #include <QContextMenuEvent>
 #include <QFile>
 #include <QGridLayout>
+#include <QScrollArea>
 #include <QMenu>
 #include <QPointer>
 #include <QThread>
@@ -98,6 +99,7 @@ bool FormSet::openWith(const CreationRights& rights) {
   setDecimalVariables();
   if (!setup()) return false;
   build();
+  wrapButtonRow();
   body_->addLayout(bottom_);
   // The first form: back colour, then the hook, whose changes the creation code finds.
   if (setBackColor != 0) {
@@ -111,6 +113,7 @@ bool FormSet::openWith(const CreationRights& rights) {
   menuCol_ = rights.menuCol;
   menuRow_ = rights.menuRow;
   created();
+  fitToScreen();
   opened_ = true;
   setCondFlag(condflag_);
   refresh();
@@ -351,6 +354,116 @@ void FormSet::closeEvent(QCloseEvent* e) {
     return;
   }
   QDialog::closeEvent(e);
+}
+
+QSize FormSet::screenRoom(const QWidget* w) {
+  // 1024x768 is the smallest screen the program is used on; a larger one still gets windows
+  // of that size, so that a window laid out at the office opens whole at the counter.
+  // Less the title bar and borders of a window manager, which a frameless window has not.
+  if (w && w->windowFlags().testFlag(Qt::FramelessWindowHint)) return {1024, 768};
+  return QSize(1024, 768) - QSize(16, 40);
+}
+
+QList<int> FormSet::buttonRowBreaks() const {
+  // The indices of the row's items that begin a new line.
+  const int room = screenRoom(this).width() - body_->contentsMargins().left() - body_->contentsMargins().right();
+  const int gap = std::max(bottom_->spacing(), 0);
+  QList<int> breaks;
+  int used = 0;
+  for (int i = 0; i < bottom_->count(); ++i) {
+    QLayoutItem* item = bottom_->itemAt(i);
+    if (item->widget() && item->widget()->isHidden()) continue;
+    const int w = item->spacerItem() ? 0 : item->sizeHint().width();
+    if (used > 0 && w > 0 && used + w > room) {
+      breaks << i;
+      used = 0;
+    }
+    used += w + gap;
+  }
+  return breaks;
+}
+
+int FormSet::buttonRowHeight() const {
+  const QList<int> breaks = buttonRowBreaks();
+  int height = 0, line = 0, next = 0;
+  for (int i = 0; i <= bottom_->count(); ++i) {
+    if (i == bottom_->count() || (next < breaks.size() && breaks[next] == i)) {
+      height += line + (height > 0 ? std::max(body_->spacing(), 0) : 0);
+      line = 0;
+      if (i < bottom_->count()) ++next;
+    }
+    if (i < bottom_->count()) line = std::max(line, bottom_->itemAt(i)->sizeHint().height());
+  }
+  return height;
+}
+
+void FormSet::wrapButtonRow() {
+  const QList<int> breaks = buttonRowBreaks();
+  // The lines before the last go above it, each a row of its own.
+  int taken = 0;
+  for (int b : breaks) {
+    auto* line = new QHBoxLayout;
+    line->setProperty("buttonline", true);
+    for (; taken < b; ++taken) {
+      QLayoutItem* item = bottom_->takeAt(0);
+      if (QWidget* w = item->widget()) {
+        line->addWidget(w);
+        delete item;
+      } else {
+        line->addItem(item);
+      }
+    }
+    if (line->count() > 0 && !line->itemAt(line->count() - 1)->spacerItem()) line->addStretch(1);
+    body_->addLayout(line);
+  }
+  // The last line keeps its controls at the right, where they stood.
+  if (!breaks.isEmpty() && bottom_->count() > 0 && !bottom_->itemAt(0)->spacerItem()) bottom_->insertStretch(0, 1);
+}
+
+void FormSet::fitToScreen() {
+  const QSize room = screenRoom(this);
+  const QSize hint = sizeHint();
+  const auto within = [&](QSize s) { return s.width() <= room.width() && s.height() <= room.height(); };
+  // A size the screen chose itself (a till laid out for the whole screen) stands while its
+  // contents can be laid out in it.
+  if (testAttribute(Qt::WA_Resized) && within(size()) && within(minimumSizeHint())) return;
+  if (within(hint)) {
+    // Its own size, not one the window system cuts to a share of a smaller screen.
+    resize(hint);
+    return;
+  }
+  // Everything above the button row moves into one scrolling page.
+  auto* page = new QWidget;
+  page->setObjectName(QStringLiteral("bodypage"));
+  auto* inner = new QVBoxLayout(page);
+  inner->setContentsMargins(0, 0, 0, 0);
+  // The lines of the button row stay outside, at the foot.
+  int keep = 0;
+  for (int i = body_->count() - 1; i >= 0; --i) {
+    QLayout* l = body_->itemAt(i)->layout();
+    if (l != bottom_ && !(l && qobject_cast<QHBoxLayout*>(l) && l->property("buttonline").toBool())) break;
+    ++keep;
+  }
+  while (body_->count() > keep) {
+    const int stretch = body_->stretch(0);
+    QLayoutItem* item = body_->takeAt(0);
+    if (QWidget* w = item->widget()) {
+      inner->addWidget(w, stretch);
+      delete item;
+    } else if (QLayout* l = item->layout()) {
+      l->setParent(nullptr);
+      inner->addLayout(l, stretch);
+    } else {
+      inner->addItem(item);
+    }
+  }
+  auto* scroll = new QScrollArea(this);
+  scroll->setObjectName(QStringLiteral("bodyscroll"));
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setWidgetResizable(true);
+  scroll->setWidget(page);
+  body_->insertWidget(0, scroll, 1);
+  resize(hint.boundedTo(room));
 }
 
 FormSet* FormSet::of(const QObject* control) {

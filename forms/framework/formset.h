@@ -141,6 +141,15 @@ class FormSet : public QDialog {
   // Places a control in the field grid: the next row when row < 0.
   void addField(QWidget* w, int row = -1, int col = 0, int rowSpan = 1, int colSpan = 1);
 
+  // The room a window has: a 1024x768 screen less the window frame.
+  static QSize screenRoom(const QWidget* w = nullptr);
+  // A form whose contents want more than screenRoom() gets its body in a scroll area (the
+  // button row outside it) and the size of the screen; run once the form is opened.
+  void fitToScreen();
+  // The height the button row takes once its controls are set in lines that fit the screen
+  // (a navigator above a wide bar).
+  int buttonRowHeight() const;
+
   // Visits the controls of this form (not those of dialogs parented to it).
   void forEachWidget(const std::function<void(QWidget*)>& fn) const;
 
@@ -173,6 +182,8 @@ class FormSet : public QDialog {
   bool releaseWaiting_ = false;  // release() waits for the child windows' loops to return
   bool inExec_ = false;
   void releaseWhenReturned(int loopLevel);
+  QList<int> buttonRowBreaks() const;
+  void wrapButtonRow();
   EditState condflag_ = EditState::Browse;
   QString userRight_ = QStringLiteral("          ");
   QString menuCol_, menuRow_;

@@ -31,6 +31,7 @@
 #include "reports/reports.h"
 #include "sales/sales.h"
 #include "schema/builder.h"
+#include "support/fitcheck.h"
 #include "support/programfixture.h"
 
 using namespace sp;
@@ -38,77 +39,6 @@ using namespace sp;
 namespace {
 
 const QSize kScreen(1024, 768);
-
-QString plainText(QString t) {
-  t.remove(QLatin1Char('&'));
-  return t.split(QLatin1Char('\n')).value(0);
-}
-
-bool insideScrolledPart(const QWidget* w, const QWidget* top) {
-  for (const QWidget* p = w->parentWidget(); p && p != top; p = p->parentWidget())
-    if (qobject_cast<const QAbstractScrollArea*>(p)) return true;
-  return false;
-}
-
-// What does not fit on the screen, one line each.
-QStringList fitProblems(QWidget* top) {
-  QStringList out;
-  auto sizeText = [](const QSize& s) { return QStringLiteral("%1x%2").arg(s.width()).arg(s.height()); };
-  if (top->width() > kScreen.width() || top->height() > kScreen.height())
-    out << QStringLiteral("window %1").arg(sizeText(top->size()));
-  const QSize minimum = top->minimumSize().expandedTo(top->layout() ? top->minimumSizeHint() : QSize());
-  if (minimum.width() > kScreen.width() || minimum.height() > kScreen.height())
-    out << QStringLiteral("minimum size %1").arg(sizeText(minimum));
-  const QRect window(QPoint(0, 0), top->size().boundedTo(kScreen));
-  const auto children = top->findChildren<QWidget*>();
-  QSet<const QWidget*> outside;  // a control outside is named once, not with every child
-  auto ancestorOutside = [&](const QWidget* w) {
-    for (const QWidget* p = w->parentWidget(); p && p != top; p = p->parentWidget())
-      if (outside.contains(p)) return true;
-    return false;
-  };
-  for (QWidget* w : children) {
-    if (!w->isVisibleTo(top) || w->isWindow()) continue;
-    if (w->width() <= 0 || w->height() <= 0) continue;
-    const QString name = w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName();
-    if (!insideScrolledPart(w, top)) {
-      const QRect r(w->mapTo(top, QPoint(0, 0)), w->size());
-      if (!window.contains(r)) outside.insert(w);
-      if (!window.contains(r) && !ancestorOutside(w)) out << QStringLiteral("%1 at %2,%3 %4 outside").arg(name).arg(r.x()).arg(r.y()).arg(sizeText(r.size()));
-    }
-    const QFontMetrics fm(w->font());
-    if (auto* l = qobject_cast<QLabel*>(w)) {
-      if (l->text().isEmpty() || l->wordWrap() || Qt::mightBeRichText(l->text())) continue;
-      const int need = fm.horizontalAdvance(plainText(l->text()));
-      if (need > l->contentsRect().width()) out << QStringLiteral("%1 \"%2\" clipped (%3 > %4)").arg(name, l->text()).arg(need).arg(l->contentsRect().width());
-    } else if (auto* b = qobject_cast<QAbstractButton*>(w)) {
-      if (b->text().isEmpty()) continue;
-      int extra = 4;
-      if (qobject_cast<QCheckBox*>(b) || qobject_cast<QRadioButton*>(b)) extra = 20;
-      if (!b->icon().isNull()) extra += b->iconSize().width();
-      const int need = fm.horizontalAdvance(plainText(b->text())) + extra;
-      if (need > b->width()) out << QStringLiteral("%1 \"%2\" clipped (%3 > %4)").arg(name, b->text()).arg(need).arg(b->width());
-    } else if (auto* g = qobject_cast<QGroupBox*>(w)) {
-      const int need = fm.horizontalAdvance(g->title()) + 16;
-      if (!g->title().isEmpty() && need > g->width()) out << QStringLiteral("%1 title \"%2\" clipped").arg(name, g->title());
-    } else if (auto* t = qobject_cast<QTabBar*>(w)) {
-      for (int i = 0; i < t->count(); ++i)
-        if (fm.horizontalAdvance(plainText(t->tabText(i))) > t->tabRect(i).width())
-          out << QStringLiteral("%1 tab \"%2\" clipped").arg(name, t->tabText(i));
-    } else if (auto* v = qobject_cast<QTableView*>(w)) {
-      QHeaderView* h = v->horizontalHeader();
-      if (!h->isVisible() || !v->model()) continue;
-      const QFontMetrics hm(h->font());
-      for (int c = 0; c < v->model()->columnCount(); ++c) {
-        if (h->isSectionHidden(c)) continue;
-        const QString caption = v->model()->headerData(c, Qt::Horizontal).toString();
-        if (!caption.isEmpty() && hm.horizontalAdvance(caption) + 8 > h->sectionSize(c))
-          out << QStringLiteral("%1 column \"%2\" clipped").arg(name, caption);
-      }
-    }
-  }
-  return out;
-}
 
 class ScreensFit : public test::ProgramFixture {
  protected:
@@ -139,12 +69,7 @@ class ScreensFit : public test::ProgramFixture {
 };
 
 // Screens that still do not fit: each is moved to the declared layout and taken off this list.
-const QStringList kNotYetFitting = {
-    QStringLiteral("badrecp"), QStringLiteral("bom"),     QStringLiteral("cashin"),  QStringLiteral("company"),
-    QStringLiteral("ctm"),     QStringLiteral("ctmgood"), QStringLiteral("goods"),   QStringLiteral("output"),
-    QStringLiteral("output3"), QStringLiteral("posgset"), QStringLiteral("preout"),  QStringLiteral("recpseq"),
-    QStringLiteral("setmark"), QStringLiteral("usermark"),
-};
+const QStringList kNotYetFitting = {QStringLiteral("cashin"), QStringLiteral("output3")};
 
 TEST_P(ScreensFit, EveryRegisteredScreenFitsTheStoreScreen) {
   ASSERT_EQ(QGuiApplication::primaryScreen()->size(), kScreen);
@@ -161,7 +86,7 @@ TEST_P(ScreensFit, EveryRegisteredScreenFitsTheStoreScreen) {
       QWidget* m = QApplication::activeModalWidget();
       if (!m) return;
       if (!measured) {
-        problems = fitProblems(m);
+        problems = test::fitProblems(m);
         sizes << QStringLiteral("%1 %2 %3x%4").arg(name, m->windowTitle()).arg(m->width()).arg(m->height());
         measured = true;
       }
@@ -174,7 +99,7 @@ TEST_P(ScreensFit, EveryRegisteredScreenFitsTheStoreScreen) {
     QWidget* w = frame::ScreenRegistry::instance().open(name, frame::MenuPair{1, 1});
     if (w && !measured) {
       QApplication::processEvents();
-      problems = fitProblems(w->window());
+      problems = test::fitProblems(w->window());
       sizes << QStringLiteral("%1 %2 %3x%4").arg(name, w->window()->windowTitle()).arg(w->window()->width()).arg(w->window()->height());
       measured = true;
     }

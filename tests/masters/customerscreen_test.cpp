@@ -38,6 +38,7 @@
 #include "platform/db/database.h"
 #include "schema/st_builder.h"
 #include "support/testdb.h"
+#include "support/fitcheck.h"
 #include "support/typing.h"
 
 namespace sp::masters::test {
@@ -780,6 +781,23 @@ TEST(CustomerRulesTest, TaxIdCheckFollowsTheSettingAndChkid) {
   EXPECT_TRUE(CustomerRules::dealerLevelAccepted(10));
   EXPECT_FALSE(CustomerRules::dealerLevelAccepted(11));
   frame::globals() = frame::Globals{};
+}
+
+TEST_P(CustomerScreenTest, FitsA1024By768ScreenWithItsBoxesLinedUp) {
+  CustomerScreen* s = open();
+  ASSERT_TRUE(s);
+  sp::test::showAt1024(s);
+  shot(s, "ctm");
+  EXPECT_EQ(sp::test::fitProblems(s), QStringList());
+  EXPECT_LT(s->minimumSizeHint().height(), s->height()) << "the window can shrink";
+  // The boxes of a column start at one x, whatever their caption.
+  auto x = [&](const char* name) { return box(name)->mapTo(s, QPoint(0, 0)).x(); };
+  EXPECT_EQ(x("fgetkey1"), x("getkey3"));
+  EXPECT_EQ(x("fgetkey1"), x("getkey13"));
+  EXPECT_EQ(x("getkey14"), x("fgetkey4"));
+  EXPECT_EQ(x("getkey8"), x("getkey15"));
+  EXPECT_LT(control("cmdaddr1")->width(), 60) << "the address pad keeps its own size";
+  EXPECT_EQ(control("cmdaddr4")->accessibleName(), QStringLiteral("送貨地址 2地址輸入法"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, CustomerScreenTest, ::testing::ValuesIn(sp::test::backends()),

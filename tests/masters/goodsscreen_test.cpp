@@ -11,6 +11,7 @@
 #include "frame/menu.h"
 #include "goods_fixture.h"
 #include "masters/goodssatellites.h"
+#include "support/fitcheck.h"
 
 namespace sp::masters::test {
 namespace {
@@ -406,6 +407,21 @@ TEST_P(GoodsScreenTest, SearchAndBrowseMoveToTheChosenCodeOrTheFirstRow) {
   EXPECT_EQ(passed, QStringList({"A1"})) << "the current code goes in as cGoodno";
   EXPECT_EQ(box("fgetkey1")->text(), "C3");
   forms::unregisterPicker("lookgoodbrs");
+}
+
+TEST_P(GoodsScreenTest, FitsA1024By768ScreenWithItsBoxesLinedUp) {
+  GoodsScreen* s = open();
+  ASSERT_TRUE(s);
+  sp::test::showAt1024(s);
+  if (const QByteArray dir = qgetenv("STOREPOS_SHOTS"); !dir.isEmpty())
+    s->grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/goods.png"));
+  EXPECT_EQ(sp::test::fitProblems(s), QStringList());
+  EXPECT_LT(s->minimumSizeHint().height(), s->height()) << "the window can shrink";
+  auto x = [&](const char* name) { return sp::test::fieldBox(control(name))->mapTo(s, QPoint(0, 0)).x(); };
+  EXPECT_EQ(x("fgetkey1"), x("getkey22"));
+  EXPECT_EQ(x("getkey4"), x("fgetkey2"));
+  EXPECT_EQ(x("getkey5"), x("getkey19"));
+  EXPECT_LT(control("cmdgw")->width(), 60) << "the button beside the box keeps its own size";
 }
 
 GOODS_BACKENDS(GoodsScreenTest);

@@ -1,5 +1,7 @@
 // The example of docs/screens.md, over the ST phrase tables.
+#include "forms/framework/formlayout.h"
 #include "formstest.h"
+#include "support/fitcheck.h"
 
 namespace sp::forms::test {
 namespace {
@@ -20,7 +22,10 @@ class PhraseScreen : public RecordScreen {
     group.showSelect = QStringLiteral("phmst");
     group.showKey = QStringLiteral("phmstno");
     group.mainKey = true;
-    keyField(QStringLiteral("fgetkey1"), QStringLiteral("片語類別"), QStringLiteral("phmstno"), group);
+    FormLayout form;
+    form.sections = {Section{{}, {{Field::key(QStringLiteral("fgetkey1"), QStringLiteral("片語類別"),
+                                              QStringLiteral("phmst_v.phmstno"), group)}}}};
+    FormBuilder(this).build(form);
     grid(QStringLiteral("xbrowse1"), QStringLiteral("phrase_v"),
          {{QStringLiteral("片語代號"), QStringLiteral("phraseno"), 10},
           {QStringLiteral("片語內容"), QStringLiteral("phrasename"), 40}});
@@ -42,6 +47,8 @@ TEST_F(ScreenGuideExample, SavesAGroupWithItsPhrases) {
   for (const char* t : {"phmst", "phrase"}) ASSERT_TRUE(db_->createTable(*db_->tableDef(QLatin1String(t))));
   PhraseScreen s;
   ASSERT_TRUE(s.start(13, 5));
+  sp::test::showAt1024(&s);
+  EXPECT_EQ(sp::test::fitProblems(&s), QStringList());
   s.bar()->click(RecordBar::New);
   auto* key = s.findChild<KeyField*>(QStringLiteral("fgetkey1"));
   key->box()->setText(QStringLiteral("飲料"));

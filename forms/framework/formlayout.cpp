@@ -1,0 +1,513 @@
+#include "forms/framework/formlayout.h"
+
+#include <QBoxLayout>
+#include <QFontMetrics>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QScrollArea>
+#include <QSet>
+#include <QStyle>
+#include <QTabWidget>
+#include <algorithm>
+#include <cmath>
+
+#include "forms/framework/formset.h"
+#include "forms/framework/support.h"
+
+namespace sp::forms {
+
+namespace {
+
+Field make(FieldKind kind, const QString& name, const QString& caption, const QString& source) {
+  Field f;
+  f.kind = kind;
+  f.name = name;
+  f.caption = caption;
+  f.source = source;
+  return f;
+}
+
+// Kinds whose control carries its own caption label (LabeledText, KeyField).
+bool captioned(FieldKind k) {
+  return k == FieldKind::Text || k == FieldKind::Key || k == FieldKind::Number || k == FieldKind::Date;
+}
+
+int captionRoom(const QFontMetrics& fm, const Field& f) {
+  if (f.kind == FieldKind::Check || f.kind == FieldKind::Note || f.caption.isEmpty())
+    return 0;
+  return fm.horizontalAdvance(f.caption) + 6;
+}
+
+constexpr int kColumnGap = 14;
+
+// The scrolling field area: as large as its fields when there is room, down to a few lines
+// when the window is made smaller.
+class FieldScroll : public QScrollArea {
+ public:
+  explicit FieldScroll(QWidget* parent) : QScrollArea(parent) {
+    setObjectName(QStringLiteral("fieldscroll"));
+    setFrameShape(QFrame::NoFrame);
+    setWidgetResizable(true);
+  }
+  QSize sizeHint() const override {
+    if (!widget()) return QScrollArea::sizeHint();
+    const QSize s = widget()->sizeHint();
+    const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+    return {s.width() + (s.height() > room_ ? bar : 0), std::min(s.height(), room_)};
+  }
+  QSize minimumSizeHint() const override {
+    const int line = fontMetrics().height();
+    return {std::min(sizeHint().width(), 20 * line), std::min(sizeHint().height(), 4 * line)};
+  }
+  int room_ = QWIDGETSIZE_MAX;
+};
+
+}  // namespace
+
+Field Field::text(const QString& name, const QString& caption, const QString& source, int width) {
+  Field f = make(FieldKind::Text, name, caption, source);
+  f.width = width;
+  return f;
+}
+Field Field::key(const QString& name, const QString& caption, const QString& source, const KeyLookup& lookup, int width) {
+  Field f = make(FieldKind::Key, name, caption, source);
+  f.lookup = lookup;
+  f.width = width;
+  return f;
+}
+Field Field::number(const QString& name, const QString& caption, const QString& source, const QString& picture) {
+  Field f = make(FieldKind::Number, name, caption, source);
+  f.picture = picture;
+  return f;
+}
+Field Field::date(const QString& name, const QString& caption, const QString& source) {
+  return make(FieldKind::Date, name, caption, source);
+}
+Field Field::check(const QString& name, const QString& caption, const QString& source) {
+  return make(FieldKind::Check, name, caption, source);
+}
+Field Field::combo(const QString& name, const QString& caption, const QString& source, const QString& listAlias,
+                   const QString& listColumn, int width) {
+  Field f = make(FieldKind::Combo, name, caption, source);
+  f.listAlias = listAlias;
+  f.listColumn = listColumn;
+  f.width = width;
+  return f;
+}
+Field Field::remark(const QString& name, const QString& caption, const QString& source, int lines) {
+  Field f = make(FieldKind::Remark, name, caption, source);
+  f.lines = lines;
+  return f;
+}
+Field Field::optionGroup(const QString& name, const QString& caption, const QString& source,
+                         const QStringList& options) {
+  Field f = make(FieldKind::Options, name, caption, source);
+  f.options = options;
+  return f;
+}
+Field Field::spin(const QString& name, const QString& caption, const QString& source, int minimum, int maximum) {
+  Field f = make(FieldKind::Spin, name, caption, source);
+  f.minimum = minimum;
+  f.maximum = maximum;
+  return f;
+}
+Field Field::box(const QString& name, const QString& accessible, const QString& source, int width) {
+  Field f = make(FieldKind::Box, name, QString(), source);
+  f.accessible = accessible;
+  f.width = width;
+  return f;
+}
+Field Field::note(const QString& text, const QString& name) { return make(FieldKind::Note, name, text, QString()); }
+Field Field::control(QWidget* widget, const QString& caption) {
+  Field f = make(FieldKind::Widget, widget ? widget->objectName() : QString(), caption, QString());
+  f.widget = widget;
+  return f;
+}
+
+FormBuilder::FormBuilder(FormSet* form) : form_(form) {}
+
+int FormBuilder::boxWidth(const QFontMetrics& fm, int bytes) {
+  // A Big5 byte is half a Chinese character; digits and Latin letters take one each.
+  const double perByte = std::max<double>(fm.horizontalAdvance(QLatin1Char('0')),
+                                          fm.horizontalAdvance(QChar(0x4E2D)) / 2.0);
+  return int(std::ceil(perByte * std::max(bytes, 1))) + 14;
+}
+
+int FormBuilder::fieldWidth(const Field& f) const {
+  if (f.width > 0) return f.width;
+  if (!f.picture.isEmpty()) return int(f.picture.size()) + 1;
+  if (f.source.isEmpty()) return 10;
+  const db::FieldDef* t = Binding(f.source).type(form_);
+  if (!t) return 10;
+  switch (t->type) {
+    case db::FieldType::Char: return std::max(t->width, 2);
+    case db::FieldType::Numeric: return std::max(t->width, 3) + 1;
+    case db::FieldType::DateTime: return 19;
+    default: return 10;
+  }
+}
+
+QWidget* FormBuilder::makeButton(const SideButton& b, QWidget* parent) {
+  auto* button = new CommandButton(b.caption, parent, b.letter);
+  button->setObjectName(b.name);
+  if (!b.icon.isEmpty()) {
+    button->setIcon(jpgIcon(b.icon));
+    if (!button->icon().isNull()) button->setText(QString());
+  }
+  if (!b.tip.isEmpty()) button->setToolTip(b.tip);
+  const QString acc = !b.accessible.isEmpty() ? b.accessible : !b.caption.isEmpty() ? b.caption : b.tip;
+  button->setAccessibleName(acc);
+  // Its own size, never stretched across the cell.
+  button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+  if (button->text().size() <= 3) {
+    const int w = std::max(button->fontMetrics().horizontalAdvance(button->text()) + 16, 28);
+    button->setFixedWidth(button->icon().isNull() ? w : std::max(w, 32));
+  }
+  if (b.clicked) QObject::connect(button, &QPushButton::clicked, button, b.clicked);
+  if (!b.name.isEmpty()) controls_.insert(b.name, button);
+  return button;
+}
+
+QWidget* FormBuilder::make(const Field& f, QWidget* parent, QList<QWidget*>& focus) {
+  const QFontMetrics fm = form_->fontMetrics();
+  const QString acc = f.accessible.isEmpty() ? f.caption : f.accessible;
+  QWidget* made = nullptr;
+  auto sizeBox = [&](QWidget* box, int extra = 0) { box->setFixedWidth(boxWidth(fm, fieldWidth(f)) + extra); };
+  switch (f.kind) {
+    case FieldKind::Text:
+    case FieldKind::Number:
+    case FieldKind::Date: {
+      auto* t = new LabeledText(f.caption, f.source, parent);
+      t->enablePhrase = f.phrase;
+      t->enableCalendar = f.kind == FieldKind::Date;
+      if (f.kind == FieldKind::Number) t->box()->setNumberPicture(f.picture);
+      if (f.readOnly) t->box()->setAlwaysClosed(true);
+      if (!f.tip.isEmpty()) t->box()->setToolTip(f.tip);
+      if (!f.accessible.isEmpty()) t->box()->setAccessibleName(f.accessible);
+      sizeBox(t->box());
+      focus << t->box();
+      made = t;
+      break;
+    }
+    case FieldKind::Key: {
+      auto* k = new KeyField(f.caption, f.source, parent);
+      k->lookup() = f.lookup;
+      if (f.lookup.mainKey || !form_->keyInput()) form_->setKeyInput(k->box());
+      if (f.readOnly) k->box()->setAlwaysClosed(true);
+      if (!f.tip.isEmpty()) k->box()->setToolTip(f.tip);
+      if (!f.accessible.isEmpty()) k->box()->setAccessibleName(f.accessible);
+      sizeBox(k->box());
+      focus << k->box();
+      made = k;
+      break;
+    }
+    case FieldKind::Check: {
+      auto* c = new CheckBox(f.caption, f.source, parent);
+      c->setAccessibleName(acc);
+      if (!f.tip.isEmpty()) c->setToolTip(f.tip);
+      focus << c;
+      made = c;
+      break;
+    }
+    case FieldKind::Combo: {
+      auto* c = new ComboBox(f.source, parent);
+      c->setEditable(f.editable);
+      c->setAccessibleName(acc);
+      if (!f.listAlias.isEmpty()) c->setList(f.listAlias, f.listColumn);
+      if (!f.tip.isEmpty()) c->setToolTip(f.tip);
+      sizeBox(c, 24);
+      focus << c;
+      made = c;
+      break;
+    }
+    case FieldKind::Remark: {
+      auto* r = new RemarkBox(f.source, parent);
+      r->enablePhrase = f.phrase;
+      r->setAccessibleName(acc);
+      if (!f.tip.isEmpty()) r->setToolTip(f.tip);
+      r->setFixedHeight(fm.lineSpacing() * std::max(f.lines, 1) + 12);
+      if (f.width > 0) r->setMinimumWidth(boxWidth(fm, f.width));
+      focus << r;
+      made = r;
+      break;
+    }
+    case FieldKind::Options: {
+      auto* o = new OptionGroup(f.options, f.source, parent);
+      o->setFlat(true);
+      o->setAccessibleName(acc);
+      if (!f.tip.isEmpty()) o->setToolTip(f.tip);
+      o->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+      focus << o;
+      made = o;
+      break;
+    }
+    case FieldKind::Spin: {
+      auto* s = new SpinBox(f.source, parent);
+      s->setRange(f.minimum, f.maximum);
+      s->setAccessibleName(acc);
+      if (!f.tip.isEmpty()) s->setToolTip(f.tip);
+      s->setFixedWidth(boxWidth(fm, f.width > 0 ? f.width : int(QString::number(f.maximum).size())) + 24);
+      focus << s;
+      made = s;
+      break;
+    }
+    case FieldKind::Box: {
+      auto* b = new TextBox(parent);
+      b->bind(f.source);
+      b->setAccessibleName(acc);
+      if (!f.tip.isEmpty()) b->setToolTip(f.tip);
+      if (f.readOnly) b->setAlwaysClosed(true);
+      sizeBox(b);
+      focus << b;
+      made = b;
+      break;
+    }
+    case FieldKind::Note: {
+      auto* l = new Label(f.caption, parent);
+      l->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+      made = l;
+      break;
+    }
+    case FieldKind::Widget: {
+      made = f.widget;
+      if (made) {
+        made->setParent(parent);
+        if (!f.caption.isEmpty() && made->accessibleName().isEmpty()) made->setAccessibleName(f.caption);
+        if (made->focusPolicy() != Qt::NoFocus) focus << made;
+      }
+      break;
+    }
+  }
+  if (made && !f.name.isEmpty()) {
+    made->setObjectName(f.name);
+    controls_.insert(f.name, made);
+  }
+  return made;
+}
+
+QWidget* FormBuilder::makeCell(const Field& f, int captionWidth, QList<QWidget*>& focus) {
+  const bool plain = f.parts.isEmpty() && f.buttons.isEmpty();
+  if (captioned(f.kind) && plain) {
+    QWidget* w = make(f, form_, focus);
+    Label* l = f.kind == FieldKind::Key ? static_cast<KeyField*>(w)->label() : static_cast<LabeledText*>(w)->label();
+    l->setFixedWidth(captionWidth);
+    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return w;
+  }
+  auto* cell = new QWidget(form_);
+  auto* lay = new QHBoxLayout(cell);
+  lay->setContentsMargins(0, 0, 0, 0);
+  QWidget* main = nullptr;
+  if (captioned(f.kind)) {
+    main = make(f, cell, focus);
+    Label* l = f.kind == FieldKind::Key ? static_cast<KeyField*>(main)->label() : static_cast<LabeledText*>(main)->label();
+    l->setFixedWidth(captionWidth);
+    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    lay->addWidget(main);
+  } else {
+    Label* caption = nullptr;
+    if (f.kind != FieldKind::Check && !f.caption.isEmpty()) {
+      caption = new Label(f.caption, cell);
+      caption->setObjectName(QStringLiteral("caption"));
+      caption->setFixedWidth(captionWidth);
+      caption->setAlignment(Qt::AlignRight | (f.kind == FieldKind::Remark ? Qt::AlignTop : Qt::AlignVCenter));
+      lay->addWidget(caption, 0, f.kind == FieldKind::Remark ? Qt::AlignTop : Qt::Alignment());
+    } else if (captionWidth > 0) {
+      lay->addSpacing(captionWidth + lay->spacing());
+    }
+    main = make(f, cell, focus);
+    if (caption && main) caption->setBuddy(main);
+    if (main) lay->addWidget(main, f.kind == FieldKind::Remark ? 1 : 0);
+  }
+  for (const Field& p : f.parts)
+    if (QWidget* w = make(p, cell, focus)) lay->addWidget(w);
+  for (const SideButton& b : f.buttons) {
+    QWidget* w = makeButton(b, cell);
+    lay->addWidget(w);
+    focus << w;
+  }
+  if (f.kind != FieldKind::Remark) lay->addStretch(1);
+  return cell;
+}
+
+QWidget* FormBuilder::sectionGrid(const QList<int>& sections, const QList<Section>& all, QList<QWidget*>& focus) {
+  const QFontMetrics fm = form_->fontMetrics();
+  const QString title = all[sections.first()].title;
+  QWidget* block = title.isEmpty() ? new QWidget(form_) : new QGroupBox(title, form_);
+  if (!title.isEmpty()) block->setAccessibleName(title);
+  auto* grid = new QGridLayout(block);
+  if (title.isEmpty()) grid->setContentsMargins(0, 0, 0, 0);
+  grid->setHorizontalSpacing(kColumnGap);
+  // One caption width per column, so that every box of a column starts at one x.
+  // Where each cell goes: along its row, past the columns a taller cell above still holds.
+  QSet<QPair<int, int>> taken;
+  QHash<const Field*, QPair<int, int>> at;
+  int gridRow = 0;
+  for (int s : sections)
+    for (const Row& r : all[s].rows) {
+      int col = 0;
+      for (const Field& f : r) {
+        while (taken.contains({gridRow, col})) ++col;
+        at.insert(&f, {gridRow, col});
+        for (int i = 0; i < std::max(f.rowSpan, 1); ++i)
+          for (int j = 0; j < std::max(f.span, 1); ++j) taken.insert({gridRow + i, col + j});
+        col += std::max(f.span, 1);
+      }
+      ++gridRow;
+    }
+  QList<int> captionWidths;
+  for (int s : sections)
+    for (const Row& r : all[s].rows)
+      for (const Field& f : r) {
+        const int col = at.value(&f).second;
+        while (captionWidths.size() <= col) captionWidths << 0;
+        captionWidths[col] = std::max(captionWidths[col], captionRoom(fm, f));
+      }
+  for (int s : sections) {
+    struct Placed {
+      int row, col;
+      QList<QWidget*> focus;
+    };
+    QList<Placed> placed;
+    for (const Row& r : all[s].rows)
+      for (const Field& f : r) {
+        const auto [row, col] = at.value(&f);
+        Placed p{row, col, {}};
+        QWidget* w = makeCell(f, captionWidths.value(col), p.focus);
+        w->setParent(block);
+        const bool grows = f.kind == FieldKind::Remark;
+        const Qt::Alignment align =
+            grows ? Qt::Alignment() : f.rowSpan > 1 ? Qt::AlignLeft | Qt::AlignTop : Qt::AlignLeft | Qt::AlignVCenter;
+        grid->addWidget(w, row, col, std::max(f.rowSpan, 1), std::max(f.span, 1), align);
+        placed << p;
+      }
+    if (all[s].tabFlow == TabFlow::ByColumns)
+      std::stable_sort(placed.begin(), placed.end(),
+                       [](const Placed& a, const Placed& b) { return a.col != b.col ? a.col < b.col : a.row < b.row; });
+    for (const Placed& p : placed) focus << p.focus;
+  }
+  grid->setColumnStretch(grid->columnCount(), 1);
+  return block;
+}
+
+void FormBuilder::build(const FormLayout& layout) {
+  QVBoxLayout* body = form_->body();
+  QList<QWidget*> focus;
+
+  // Consecutive sections without a title share the grid of the one before.
+  QList<QList<int>> groups;
+  for (int i = 0; i < layout.sections.size(); ++i) {
+    if (groups.isEmpty() || !layout.sections[i].title.isEmpty()) groups.append(QList<int>());
+    groups.last() << i;
+  }
+  QList<QWidget*> blocks;
+  for (const QList<int>& g : groups) blocks << sectionGrid(g, layout.sections, focus);
+
+  // The form's button row.
+  QHBoxLayout* commands = nullptr;
+  if (!layout.commands.isEmpty() || layout.helpBar) {
+    commands = new QHBoxLayout;
+    for (const SideButton& b : layout.commands) {
+      QWidget* w = makeButton(b, form_);
+      commands->addWidget(w);
+      focus << w;
+    }
+    commands->addStretch(1);
+    if (layout.helpBar) {
+      auto* help = new HelpBar(form_);
+      help->setObjectName(QStringLiteral("fhelp1"));
+      commands->addWidget(help);
+      controls_.insert(help->objectName(), help);
+    }
+  }
+
+  // The room the field area has: the screen less the rest of the form and its bars.
+  const QSize room = FormSet::screenRoom(form_);
+  const QMargins m = body->contentsMargins();
+  const int spacing = std::max(body->spacing(), 0);
+  int rest = m.top() + m.bottom() + body->sizeHint().height() + form_->buttonRowHeight() + 2 * spacing;
+  if (commands) rest += commands->sizeHint().height() + spacing;
+  const QSize budget(room.width() - m.left() - m.right(), room.height() - rest);
+  auto fits = [&](const QSize& s) { return s.width() <= budget.width() && s.height() <= budget.height(); };
+
+  auto stacked = [&] {
+    auto* w = new QWidget(form_);
+    auto* v = new QVBoxLayout(w);
+    v->setContentsMargins(0, 0, 0, 0);
+    for (QWidget* b : blocks) v->addWidget(b);
+    v->addStretch(1);
+    return w;
+  };
+  QWidget* area = stacked();
+  arrangement_ = Arrangement::Stacked;
+  if (!fits(area->sizeHint()) && blocks.size() > 1) {
+    // Column groups: the blocks in order, a new column once the height is used up.
+    auto* cols = new QWidget(form_);
+    auto* h = new QHBoxLayout(cols);
+    h->setContentsMargins(0, 0, 0, 0);
+    h->setSpacing(kColumnGap);
+    QVBoxLayout* col = nullptr;
+    int used = 0;
+    for (QWidget* b : blocks) {
+      const int bh = b->sizeHint().height();
+      if (!col || (used > 0 && used + bh > budget.height())) {
+        if (col) col->addStretch(1);
+        col = new QVBoxLayout;
+        h->addLayout(col);
+        used = 0;
+      }
+      col->addWidget(b);
+      used += bh + 6;
+    }
+    if (col) col->addStretch(1);
+    h->addStretch(1);
+    if (fits(cols->sizeHint())) {
+      delete area;
+      area = cols;
+      arrangement_ = Arrangement::Columns;
+    } else {
+      // Pages, one a block.
+      auto* tabs = new QTabWidget(form_);
+      tabs->setObjectName(QStringLiteral("pages"));
+      int n = 0;
+      for (QWidget* b : blocks) {
+        auto* page = new QWidget;
+        auto* v = new QVBoxLayout(page);
+        v->addWidget(b);
+        v->addStretch(1);
+        QString t = layout.sections[groups[n].first()].title;
+        if (t.isEmpty()) t = QStringLiteral("第%1頁").arg(n + 1);
+        if (auto* g = qobject_cast<QGroupBox*>(b)) g->setTitle(QString());
+        page->setAccessibleName(t);
+        tabs->addTab(page, t);
+        ++n;
+      }
+      delete cols;
+      delete area;
+      area = tabs;
+      arrangement_ = Arrangement::Pages;
+      if (!fits(tabs->sizeHint())) {
+        // Blocks too big for a page each: back to one column, scrolled.
+        for (QWidget* b : blocks)
+          if (auto* g = qobject_cast<QGroupBox*>(b)) g->setTitle(g->accessibleName());
+        area = stacked();
+        delete tabs;
+        arrangement_ = Arrangement::Scrolled;
+      }
+    }
+  } else if (!fits(area->sizeHint())) {
+    arrangement_ = Arrangement::Scrolled;
+  }
+  // The fields scroll in every arrangement once the window is made smaller than they are.
+  auto* scroll = new FieldScroll(form_);
+  scroll->room_ = std::max(budget.height(), 120);
+  scroll->setWidget(area);
+  area = scroll;
+  body->addWidget(area);
+  if (commands) body->addLayout(commands);
+
+  // The focus runs in the declared order.
+  for (int i = 1; i < focus.size(); ++i) QWidget::setTabOrder(focus[i - 1], focus[i]);
+}
+
+}  // namespace sp::forms

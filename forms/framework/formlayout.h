@@ -1,0 +1,161 @@
+#pragma once
+// A declared layout: a screen states its fields as data (object name, caption, bound field,
+// width in characters, kind, tooltip, buttons beside it) and their arrangement as rows of
+// cells, optionally in titled sections; FormBuilder makes the controls of inputs.h and
+// keyfield.h from it, sizes each box from its width in the screen's font, lines captions and
+// boxes up on one grid and, when the whole does not fit the screen, wraps the sections into
+// column groups, pages or a scrolling area. See docs/screens.md.
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <utility>
+
+#include "forms/framework/keyfield.h"
+
+class QFontMetrics;
+class QGridLayout;
+
+namespace sp::forms {
+
+class FormSet;
+
+// A button beside a field or in the form's button row.
+struct SideButton {
+  SideButton() = default;
+  SideButton(QString name, QString caption, QString tip = {}, QString accessible = {},
+             std::function<void()> clicked = {}, QString icon = {}, QChar letter = {})
+      : name(std::move(name)), caption(std::move(caption)), tip(std::move(tip)), accessible(std::move(accessible)),
+        clicked(std::move(clicked)), icon(std::move(icon)), letter(letter) {}
+  QString name;        // object name
+  QString caption;     // its text ("..." for a picker); blank with an icon
+  QString tip;         // tooltip
+  QString accessible;  // accessible name: blank takes the caption, else the tip
+  std::function<void()> clicked;
+  QString icon;        // a picture of the jpg folder, shown instead of the caption when present
+  QChar letter;        // access letter after the caption
+};
+
+enum class FieldKind {
+  Text,     // LabeledText
+  Key,      // KeyField with its KeyLookup
+  Number,   // LabeledText held to a picture
+  Date,     // LabeledText with the calendar on double-click
+  Check,    // CheckBox (its caption is its own text)
+  Combo,    // ComboBox over one column of a cursor
+  Remark,   // RemarkBox of some lines
+  Options,  // OptionGroup
+  Spin,     // SpinBox
+  Box,      // a bare TextBox (a part beside another field)
+  Note,     // a plain label: a unit or a hint beside a box
+  Widget,   // a ready-made control placed as it is
+};
+
+struct Field {
+  FieldKind kind = FieldKind::Text;
+  QString name;        // object name
+  QString caption;     // caption in the grid; also the accessible name
+  QString source;      // bound field "alias.field"
+  int width = 0;       // Big5 bytes (a Chinese character counts two); 0 = the bound column's width
+  int span = 1;        // columns of the row the cell takes
+  int rowSpan = 1;     // rows it takes (a picture beside several rows); later rows skip its columns
+  QString tip;         // tooltip of the box
+  QString accessible;  // the box's accessible name when it is not the caption
+  KeyLookup lookup;    // Key
+  QString picture;     // Number: "99999.99"
+  QStringList options; // Options: the buttons' captions
+  QString listAlias, listColumn;  // Combo: the choices
+  int lines = 3;       // Remark: the lines shown
+  int minimum = 0, maximum = 999;  // Spin
+  bool phrase = false;    // double-click opens the phrase pickers
+  bool readOnly = false;  // shows only
+  bool editable = true;   // Combo: typing allowed
+  QWidget* widget = nullptr;  // Widget
+  QList<Field> parts;         // further controls in the same cell (a spinner, a unit)
+  QList<SideButton> buttons;  // buttons at the right of the cell
+
+  static Field text(const QString& name, const QString& caption, const QString& source, int width = 0);
+  static Field key(const QString& name, const QString& caption, const QString& source, const KeyLookup& lookup,
+                   int width = 0);
+  static Field number(const QString& name, const QString& caption, const QString& source, const QString& picture);
+  static Field date(const QString& name, const QString& caption, const QString& source);
+  static Field check(const QString& name, const QString& caption, const QString& source);
+  static Field combo(const QString& name, const QString& caption, const QString& source, const QString& listAlias,
+                     const QString& listColumn, int width = 0);
+  static Field remark(const QString& name, const QString& caption, const QString& source, int lines = 3);
+  static Field optionGroup(const QString& name, const QString& caption, const QString& source,
+                           const QStringList& options);
+  static Field spin(const QString& name, const QString& caption, const QString& source, int minimum, int maximum);
+  static Field box(const QString& name, const QString& accessible, const QString& source, int width = 0);
+  static Field note(const QString& text, const QString& name = QStringLiteral("hint"));
+  static Field control(QWidget* widget, const QString& caption = {});
+
+  // Chained settings, for declaring a field in one expression.
+  Field& spans(int columns) { span = columns; return *this; }
+  Field& tall(int rows) { rowSpan = rows; return *this; }
+  Field& labelled(const QString& c) { caption = c; return *this; }
+  Field& tooltip(const QString& t) { tip = t; return *this; }
+  Field& named(const QString& accessibleName) { accessible = accessibleName; return *this; }
+  Field& withPhrase(bool on = true) { phrase = on; return *this; }
+  Field& shownOnly(bool on = true) { readOnly = on; return *this; }
+  Field& wide(int bytes) { width = bytes; return *this; }
+  Field& with(const Field& part) { parts << part; return *this; }
+  Field& button(const SideButton& b) { buttons << b; return *this; }
+};
+
+using Row = QList<Field>;
+
+// How a section's controls take the focus: along each row, or down each column.
+enum class TabFlow { ByRows, ByColumns };
+
+struct Section {
+  QString title;  // blank: no heading (the section joins the grid of the one before)
+  QList<Row> rows;
+  TabFlow tabFlow = TabFlow::ByRows;
+};
+
+struct FormLayout {
+  QList<Section> sections;
+  QList<SideButton> commands;  // the form's button row, above the command bars
+  bool helpBar = false;        // the help bar fhelp1 at the right of that row
+};
+
+class FormBuilder {
+ public:
+  // How the builder placed the sections to fit the screen.
+  enum class Arrangement { Stacked, Columns, Pages, Scrolled };
+
+  explicit FormBuilder(FormSet* form);
+  // Makes the controls into the form's body (below what is there, above the bars).
+  void build(const FormLayout& layout);
+
+  QWidget* control(const QString& name) const { return controls_.value(name); }
+  template <class T>
+  T* get(const QString& name) const {
+    return qobject_cast<T*>(control(name));
+  }
+  Arrangement arrangement() const { return arrangement_; }
+
+  // The width of a box showing `bytes` Big5 bytes in the font of `fm`.
+  static int boxWidth(const QFontMetrics& fm, int bytes);
+  // Big5 bytes a field shows: its declared width, else its column's width (date and number
+  // texts as shown), else 10.
+  int fieldWidth(const Field& f) const;
+
+ private:
+  struct Cell {
+    QWidget* widget;
+    int row, col, span;
+  };
+  QWidget* make(const Field& f, QWidget* parent, QList<QWidget*>& focus);
+  QWidget* makeCell(const Field& f, int captionWidth, QList<QWidget*>& focus);
+  QWidget* makeButton(const SideButton& b, QWidget* parent);
+  QWidget* sectionGrid(const QList<int>& sections, const QList<Section>& all, QList<QWidget*>& focus);
+
+  FormSet* form_;
+  QHash<QString, QWidget*> controls_;
+  Arrangement arrangement_ = Arrangement::Stacked;
+};
+
+}  // namespace sp::forms

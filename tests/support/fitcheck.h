@@ -1,0 +1,115 @@
+#pragma once
+// Whether a window fits the 1024x768 screen of a shop's counter: the window and its minimum
+// size within the screen, every visible control inside the window, and every caption within
+// its control. Show the window offscreen at 1024x768 first (showAt1024 does).
+#include <QAbstractButton>
+#include <QApplication>
+#include <QFontMetrics>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLayout>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSet>
+#include <QStringList>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QTabBar>
+#include <QTableView>
+#include <QTest>
+#include <QWidget>
+
+namespace sp::test {
+
+inline QString describe(const QWidget* w) {
+  QString name = w->objectName();
+  for (const QWidget* p = w->parentWidget(); p && !p->isWindow(); p = p->parentWidget())
+    if (!p->objectName().isEmpty()) name = p->objectName() + QLatin1Char('/') + name;
+  return name + QLatin1Char('(') + QLatin1String(w->metaObject()->className()) + QLatin1Char(')');
+}
+
+// The window shown at its own size, its layout settled.
+inline void showAt1024(QWidget* window) {
+  window->show();
+  if (window->layout()) window->layout()->activate();
+  QApplication::processEvents();
+}
+
+// The problems found, one line each; empty when the window fits.
+inline QStringList fitProblems(QWidget* window, QSize screen = QSize(1024, 768)) {
+  QStringList out;
+  const QSize frame = window->frameGeometry().size();
+  if (frame.width() > screen.width() || frame.height() > screen.height())
+    out << QStringLiteral("window %1x%2 larger than the screen").arg(frame.width()).arg(frame.height());
+  const QSize min = window->minimumSize().expandedTo(window->minimumSizeHint());
+  if (window->layout() && (min.width() > screen.width() || min.height() > screen.height()))
+    out << QStringLiteral("minimum size %1x%2 larger than the screen").arg(min.width()).arg(min.height());
+  const QRect inside = window->rect();
+  QSet<const QWidget*> outside;  // a control outside is named once, not with each of its children
+  auto insideOutside = [&](const QWidget* w) {
+    for (const QWidget* p = w->parentWidget(); p && p != window; p = p->parentWidget())
+      if (outside.contains(p)) return true;
+    return false;
+  };
+  for (QWidget* w : window->findChildren<QWidget*>()) {
+    if (!w->isVisible() || w->window() != window) continue;
+    // Controls inside a scrolling area are reached by scrolling: check them against its viewport.
+    bool scrolled = false;
+    for (QWidget* p = w->parentWidget(); p && p != window; p = p->parentWidget())
+      if (p->objectName() == QLatin1String("qt_scrollarea_viewport")) scrolled = true;
+    const QRect r(w->mapTo(window, QPoint(0, 0)), w->size());
+    if (!scrolled && !inside.contains(r)) outside.insert(w);
+    if (!scrolled && !inside.contains(r) && !insideOutside(w))
+      out << QStringLiteral("%1 at %2,%3 %4x%5 outside the window")
+                 .arg(describe(w))
+                 .arg(r.x())
+                 .arg(r.y())
+                 .arg(r.width())
+                 .arg(r.height());
+    const QFontMetrics fm = w->fontMetrics();
+    int need = 0, have = 0;
+    if (auto* l = qobject_cast<QLabel*>(w); l && !l->text().isEmpty() && !l->wordWrap() && l->textFormat() != Qt::RichText &&
+                                             !Qt::mightBeRichText(l->text())) {
+      for (const QString& line : l->text().split(QLatin1Char('\n')))
+        need = std::max(need, fm.horizontalAdvance(QString(line).remove(QLatin1Char('&'))));
+      have = l->contentsRect().width() - 2 * l->margin() - l->indent() * (l->indent() > 0);
+    } else if (auto* b = qobject_cast<QAbstractButton*>(w); b && !b->text().isEmpty()) {
+      need = fm.horizontalAdvance(QString(b->text()).remove(QLatin1Char('&')));
+      if (!b->icon().isNull()) need += b->iconSize().width() + 4;
+      if (qobject_cast<QPushButton*>(b)) {
+        have = b->contentsRect().width() - 2 * b->style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, b) / 2;
+      } else {
+        // A check or radio button: its text after the indicator.
+        QStyleOptionButton opt;
+        opt.initFrom(b);
+        opt.text = b->text();
+        const QStyle::SubElement e = qobject_cast<const QRadioButton*>(b) ? QStyle::SE_RadioButtonContents
+                                                                          : QStyle::SE_CheckBoxContents;
+        have = b->style()->subElementRect(e, &opt, b).width();
+      }
+    } else if (auto* g = qobject_cast<QGroupBox*>(w); g && !g->title().isEmpty()) {
+      need = fm.horizontalAdvance(g->title()) + 8;
+      have = g->width();
+    } else if (auto* v = qobject_cast<QTableView*>(w); v && v->model() && v->horizontalHeader()->isVisible()) {
+      // A grid's column captions within their columns.
+      const QHeaderView* h = v->horizontalHeader();
+      const QFontMetrics hm = h->fontMetrics();
+      for (int c = 0; c < v->model()->columnCount(); ++c) {
+        const QString caption = v->model()->headerData(c, Qt::Horizontal).toString();
+        if (h->isSectionHidden(c) || caption.isEmpty()) continue;
+        if (hm.horizontalAdvance(caption) + 8 > h->sectionSize(c))
+          out << QStringLiteral("%1 column %2 clipped").arg(describe(w), caption);
+      }
+    } else if (auto* t = qobject_cast<QTabBar*>(w)) {
+      for (int i = 0; i < t->count(); ++i)
+        if (fm.horizontalAdvance(t->tabText(i)) > t->tabRect(i).width())
+          out << QStringLiteral("%1 tab %2 clipped").arg(describe(w), t->tabText(i));
+    }
+    if (need > have)
+      out << QStringLiteral("%1 caption needs %2 px, has %3").arg(describe(w)).arg(need).arg(have);
+  }
+  return out;
+}
+
+}  // namespace sp::test
