@@ -215,7 +215,8 @@ bool SettingsEditor::storeInto(Globals& g, QString* refusal) const {
 }
 
 bool SettingsEditor::restartNeeded(const Globals& before, const Globals& after) {
-  if (st::is(st::loginmode, '1', before) != st::is(st::loginmode, '1', after)) return true;
+  if ((st::loginMode(before) == st::LoginMode::Passwords) != (st::loginMode(after) == st::LoginMode::Passwords))
+    return true;
   for (st::Link link : kLinks)
     if (st::linked(link, before) != st::linked(link, after) ||
         st::linkedFolder(link, before) != st::linkedFolder(link, after))

@@ -506,7 +506,7 @@ NumberSettings numberSettings(NumberKind kind) {
       s.head = setting::stored(setting::ctmnohead);
       break;
   }
-  s.taiwanYear = setting::is(setting::datemode, '0');
+  s.taiwanYear = setting::dateForm() == setting::DateForm::TaiwanYear;
   return s;
 }
 

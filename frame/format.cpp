@@ -102,7 +102,7 @@ QDate getdate(const QString& text) {
 
 int getcurdec(const QString& currency, const CurrencyDecimals& lookup) {
   int result = decimalsOf(globals().camodec);
-  if (setting::is(setting::amtdecmode, '2') && lookup) {
+  if (setting::amountDecimals() == setting::AmountDecimals::PerCurrency && lookup) {
     if (auto d = lookup(currency.trimmed()); d && *d >= 0) result = *d;
   }
   return result;

@@ -51,7 +51,7 @@ FrontZone zone(const char* screen, int pad, int entry, const char* label, QRect 
   return z;
 }
 
-bool loginOn() { return setting::is(setting::loginmode, '1'); }
+bool loginOn() { return setting::loginMode() == setting::LoginMode::Passwords; }
 
 // Allowed when the rights string begins with "1", or when the cell holds none.
 bool zoneAllowed(const MenuPair& p) {

@@ -369,7 +369,7 @@ void fillFlagStrings(Globals& g) {
 namespace {
 
 void applyEnvironment(Globals& g) {
-  g.statusBarShown = setting::is(setting::statusbar, '1', g);
+  g.statusBarShown = setting::statusBar(g) == setting::StatusBar::Shown;
   g.dateMode = dateModeFromSetting(setting::stored(setting::datemode, g));
 }
 
@@ -400,7 +400,7 @@ InitStatus init(LoadType type) {
     }
 
     case LoadType::Shutdown: {
-      const bool everyFile = setting::is(setting::closeallexit, '1', g);
+      const bool everyFile = setting::exitClose(g) == setting::ExitClose::EveryFile;
       if (initHook()) initHook()(type, everyFile);
       if (!g.xsethelp.isEmpty()) setHelpSource(g.xsethelp);
       g = Globals{};
@@ -428,7 +428,7 @@ InitStatus init(LoadType type) {
   const bool console = QFile::exists(QDir(programFolder()).filePath(QStringLiteral("sysinit.exe")));
   g.xdtglist = g.xnowdtgno = QLatin1String(kDefaultDataGroup);
   g.xdtgmark = 0;
-  g.nullBlank = setting::is(setting::nullblank, '0', g);
+  g.nullBlank = setting::nullShown(g) == setting::NullShown::Blank;
   g.xtfile = tempfile(QStringLiteral("F"));
   createWorkingFolders(g);
   if (g.xformrgb == 0) g.xformrgb = kDefaultFormRgb;
@@ -454,7 +454,7 @@ void startProgramDefaults() {
 
 bool isgetright(int pad, int entry) {
   const Globals& g = globals();
-  return setting::is(setting::loginmode, '1', g) && g.rights(pad, entry).startsWith(QLatin1Char('0'));
+  return setting::loginMode(g) == setting::LoginMode::Passwords && g.rights(pad, entry).startsWith(QLatin1Char('0'));
 }
 
 }  // namespace sp::frame

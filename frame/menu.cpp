@@ -181,7 +181,7 @@ void collect(const QList<MenuEntry>& entries, QList<MenuEntry>* out) {
   }
 }
 
-bool loginOn() { return setting::is(setting::loginmode, '1'); }
+bool loginOn() { return setting::loginMode() == setting::LoginMode::Passwords; }
 
 bool shiftLoginDue() { return loginOn() && globals().xschno == QLatin1String(kNoShift); }
 
@@ -246,7 +246,7 @@ void menupos() {
 }
 
 void menuexit() {
-  if (setting::is(setting::changelogon, '1')) logRunEvent(QStringLiteral("離開系統"));
+  if (setting::changeLog() == setting::ChangeLog::Recorded) logRunEvent(QStringLiteral("離開系統"));
   endRun();
 }
 

@@ -178,7 +178,7 @@ QString untouched(const Entry& e) {
 }
 
 QStringList options(const Entry& e) {
-  if (e.kind != Kind::Choice) return {};
+  if (e.kind != Kind::Choice && !(e.kind == Kind::Flag && *e.detail)) return {};
   return QString::fromUtf8(e.detail).split(QLatin1Char('|'));
 }
 

@@ -2,7 +2,7 @@
 // The settings catalogue: one entry per named setting (the list is in
 // settingnames.h), readers that carry the readers' rules, and writers by name.
 //
-//   if (setting::is(setting::loginmode, '1')) ...
+//   if (setting::loginMode() == setting::LoginMode::Passwords) ...
 //   const int lines = setting::number(setting::addlines);   // 0 reads as 20
 //   setting::write(setting::tillno, code);                  // and saves sysinit.ovl
 //
@@ -48,7 +48,7 @@ std::span<const SharedPlace> sharedPlaces();
 // What a string holds at the entry when never written: blanks in string 1, "0" in
 // the others (the fill rule at start-up).
 QString untouched(const Entry& e);
-// The option captions of a choice, in the order of their digits.
+// The option captions of a choice, or of a flag read as one, in the order of their digits.
 QStringList options(const Entry& e);
 
 // Exactly the stored characters (a character cut by either end is left out).
@@ -60,6 +60,21 @@ QString stored(Key<Tag> key, const Globals& g = globals()) { return stored(key.i
 QChar flag(FlagKey key, const Globals& g = globals());
 // Exact compare: every other character, blank and "0" included, is false.
 bool is(FlagKey key, char value, const Globals& g = globals());
+// A typed choice (settingnames.h: SP_CHOICE_LIST): the option at the stored digit, `Other`
+// for any other character. Each choice has its reader: `setting::priceRule()`.
+template <class E>
+constexpr E option(char16_t stored) {
+  return stored >= u'0' && stored < u'0' + static_cast<int>(E::Other) ? static_cast<E>(stored - u'0') : E::Other;
+}
+// The digit an option is stored as.
+template <class E>
+constexpr char digitOf(E option) { return static_cast<char>('0' + static_cast<int>(option)); }
+template <class E>
+E choice(FlagKey key, const Globals& g = globals()) { return option<E>(flag(key, g).unicode()); }
+#define SP_CHOICE_READER(name, Type, reader) \
+  inline Type reader(const Globals& g = globals()) { return choice<Type>(name, g); }
+SP_CHOICE_LIST(SP_CHOICE_READER)
+#undef SP_CHOICE_READER
 // Digit text read as a number (blanks around it allowed); anything else reads 0.
 // Then 0 reads as the entry's rule: `addlines` 20, `bomlevels` 1, `sqlretries` 20.
 int number(NumberKey key, const Globals& g = globals());

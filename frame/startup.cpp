@@ -324,7 +324,7 @@ VersionStep dataVersionStep(db::Database& db, bool* signedIn) {
   // Data of another version go through a structure update; a first start has nothing to carry.
   if (versionDue && !databaseIsEmpty(db)) {
     ScreenRegistry& screens = ScreenRegistry::instance();
-    if (setting::is(setting::loginmode, '1')) {
+    if (setting::loginMode() == setting::LoginMode::Passwords) {
       if (!getpass(db, screens.host())) {
         msgbox(refusal);
         return VersionStep::Refused;

@@ -72,7 +72,7 @@ QString defaultEndMonth(const QString& firstMonth, bool perPeriod) {
   return QString::number(y) + QStringLiteral("%1").arg(m, 2, 10, QLatin1Char('0'));
 }
 
-bool purchaseSerialCounted() { return st::stored(st::recpsetscheme) == QLatin1String("0"); }
+bool purchaseSerialCounted() { return st::purchaseSerial() == st::PurchaseSerial::Counted; }
 
 frame::CounterResult purchaseSerial(frame::CounterMode mode, db::Database* db) {
   frame::CounterOptions o;

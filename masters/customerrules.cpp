@@ -89,7 +89,7 @@ CustomerRules::CodeCheck CustomerRules::checkCodeInTransaction(const QString& co
 
 bool CustomerRules::taxIdAccepted(const QString& text) {
   if (text.trimmed().isEmpty()) return true;
-  if (!frame::setting::is(frame::setting::idnocheck, '1')) return true;
+  if (frame::setting::taxIdCheck() != frame::setting::TaxIdCheck::Checked) return true;
   return frame::chkid(QStringLiteral("C"), text.left(8));
 }
 

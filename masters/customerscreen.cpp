@@ -183,7 +183,7 @@ void CustomerScreen::created() {
   for (int n = 1; n <= st::customFieldCount(st::FieldOwner::Customer); ++n)
     anyCustom = anyCustom || st::customField(st::FieldOwner::Customer, n).shown;
   userFields_->setVisible(anyCustom);
-  dtg_->setVisible(st::is(st::dtgshow, '1'));
+  dtg_->setVisible(st::dataGroupField() == st::DataGroupField::Shown);
   // Windows of other parts of the customer area work once this build has them.
   if (!hasPicker(QStringLiteral("ctmsfmt"))) bar()->button(RecordBar::Search)->hideForGood();
   if (!hasPicker(QStringLiteral("pctm"))) bar()->button(RecordBar::Print)->hideForGood();

@@ -33,7 +33,7 @@ CodeCheck checkGoodsCodeInTransaction(db::Database& db, const QString& code) {
 }
 
 QString photoPathAtSave(const QString& path, const QString& code) {
-  if (!path.trimmed().isEmpty() || !frame::setting::is(frame::setting::photodefault, '1')) return path;
+  if (!path.trimmed().isEmpty() || frame::setting::photoPath() != frame::setting::PhotoPath::FromFolder) return path;
   return frame::setting::stored(frame::setting::photofolder).trimmed() + QLatin1Char('\\') + code.trimmed();
 }
 
@@ -95,7 +95,7 @@ bool updateEanSerial(const std::function<std::optional<QString>(const QString& s
 }
 
 QString dealerHeading() {
-  return frame::setting::is(frame::setting::pricerule, '6') ? QStringLiteral("折數%") : QStringLiteral("盤商價");
+  return frame::setting::priceRule() == frame::setting::PriceRule::DealerPrice ? QStringLiteral("折數%") : QStringLiteral("盤商價");
 }
 
 }  // namespace sp::masters

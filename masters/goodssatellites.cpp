@@ -289,7 +289,7 @@ void GoodsRowWindow::showPicture() {
     return;
   }
   // zoomstretch "0" keeps the picture's proportions; any other value fills the frame.
-  const bool keep = st::is(st::zoomstretch, '0');
+  const bool keep = st::photoZoom() == st::PhotoZoom::Kept;
   pic->setScaledContents(!keep);
   pic->setPixmap(keep ? p.scaled(pic->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation) : p);
 }

@@ -202,9 +202,9 @@ void GoodsScreen::build() {
 
 void GoodsScreen::created() {
   // Decided once at opening.
-  const bool costHidden = st::is(st::loginmode, '1') && frame::globals().xncostmark == 0;
+  const bool costHidden = st::loginMode() == st::LoginMode::Passwords && frame::globals().xncostmark == 0;
   for (QWidget* w : costBoxes_) w->setVisible(!costHidden);
-  dealer_->setVisible(st::is(st::dlrpriceon, '1'));
+  dealer_->setVisible(st::dealerPrices() == st::DealerPrices::Kept);
   const st::TextKey names[] = {st::dlrname1, st::dlrname2, st::dlrname3, st::dlrname4, st::dlrname5};
   frame::Globals& g = frame::globals();
   QString* shared[] = {&g.cname1, &g.cname2, &g.cname3, &g.cname4, &g.cname5};
@@ -237,7 +237,7 @@ void GoodsScreen::onNew() {
       g->setValue(QStringLiteral("goodno"), previewGoodsCode(&database()));
       break;
     case GoodsNoScheme::Typed:
-      if (st::is(st::goodaddprompt, '0')) {
+      if (st::newGoodsPrompt() == st::NewGoodsPrompt::Ask) {
         const std::optional<QVariant> a = openPicker(QStringLiteral("goodadd"), {this, {}, 5, 20, {}});
         if (a && !isNoShow(*a) && !a->toString().trimmed().isEmpty())
           g->setValue(QStringLiteral("goodno"), a->toString());

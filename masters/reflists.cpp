@@ -114,7 +114,7 @@ int ReferenceListScreen::columnOf(const QString& field) const {
 
 bool ReferenceListScreen::columnShown(const RefColumn& c) const {
   if (c.field == QLatin1String("stopmark")) return prop(QStringLiteral("pshowstop")).toBool();
-  if (c.field == QLatin1String("curdec")) return frame::setting::is(frame::setting::amtdecmode, '2');
+  if (c.field == QLatin1String("curdec")) return frame::setting::amountDecimals() == frame::setting::AmountDecimals::PerCurrency;
   return true;
 }
 

@@ -416,8 +416,8 @@ void OrderingScreen::created() {
 void OrderingScreen::openingSteps() {
   namespace st = frame::setting;
   // The settings decide over what a hook gave these two.
-  setProp(QStringLiteral("pshowpic"), st::is(st::btnpicture, '1'));
-  setProp(QStringLiteral("pshowpri"), st::is(st::btnprice, '1'));
+  setProp(QStringLiteral("pshowpic"), st::tilePicture() == st::TilePicture::Shown);
+  setProp(QStringLiteral("pshowpri"), st::tilePrice() == st::TilePrice::Shown);
   showBell();
   // The checks only warn; the screen opens in every case.
   for (const QString& m : openingWarnings(database())) frame::msgbox(m);
@@ -425,7 +425,7 @@ void OrderingScreen::openingSteps() {
   if (services_.firstPage) services_.firstPage();
   refreshCatalogueHint();
   newBill();
-  if (st::is(st::loginmode, '1')) {
+  if (st::loginMode() == st::LoginMode::Passwords) {
     const QString shift = frame::globals().xschno.trimmed();
     bill_->setField(QStringLiteral("schno"), shift == QLatin1String(frame::kNoShift) ? QString() : shift);
   }
@@ -712,7 +712,7 @@ void OrderingScreen::setCheckout(std::shared_ptr<Checkout> checkout) {
 }
 
 bool OrderingScreen::checkPriceRight() const {
-  if (frame::setting::is(frame::setting::loginmode, '1') && frame::globals().xnpricemark == 0) {
+  if (frame::setting::loginMode() == frame::setting::LoginMode::Passwords && frame::globals().xnpricemark == 0) {
     frame::msgbox(QStringLiteral("W無修改權限,請洽系統管理員!"));
     return false;
   }

@@ -129,7 +129,7 @@ int AdvanceReceipts::settingsDecimals() {
   bool ok = false;
   const int n = d.toInt(&ok);
   if (ok && n >= 0) return n;
-  const QString s = st::is(st::amtdecmode, '0') ? st::stored(st::amtdec) : st::stored(st::altdec);
+  const QString s = st::amountDecimals() == st::AmountDecimals::Standard ? st::stored(st::amtdec) : st::stored(st::altdec);
   const int m = s.trimmed().toInt(&ok);
   return ok && m >= 0 ? m : 0;
 }

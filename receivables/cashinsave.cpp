@@ -104,11 +104,11 @@ void recomputePayments(Cursor& header, bool profitBlock) {
 
 int receiptDecimals() {
   // As the sales documents round their amounts.
-  const bool amtdec = st::is(st::amtdecmode, '0') || st::is(st::amtdecmode, '2');
+  const bool amtdec = st::amountDecimals() == st::AmountDecimals::Standard || st::amountDecimals() == st::AmountDecimals::PerCurrency;
   return amtdec ? st::number(st::amtdec) : st::number(st::altdec);
 }
 
-bool profitBlockOn() { return st::is(st::cashprofit, '1'); }
+bool profitBlockOn() { return st::receiptProfit() == st::ReceiptProfit::Computed; }
 
 bool receiptNumberCounted(const QString& scheme) {
   if (scheme.isEmpty()) return false;
@@ -154,7 +154,16 @@ bool receiptCost(Database& db, const QStringList& documents, const QStringList& 
 
 CashReceiptSave::CashReceiptSave(frame::Workspace& ws, CashReceiptViews views) : ws_(ws), views_(std::move(views)) {}
 
-ReceiptSaveResult CashReceiptSave::save(bool adding, const Ask& ask) {
+ReceiptSaveSettings ReceiptSaveSettings::read() {
+  ReceiptSaveSettings s;
+  s.closing = st::date(st::closingdate);
+  s.profitBlock = profitBlockOn();
+  s.numberCounted = receiptNumberCounted();
+  s.decimals = receiptDecimals();
+  return s;
+}
+
+ReceiptSaveResult CashReceiptSave::save(bool adding, const Ask& ask, const ReceiptSaveSettings& s) {
   ReceiptSaveResult res;
   Database& db = ws_.db();
   Cursor* h = ws_.cursor(views_.header);
@@ -176,13 +185,14 @@ ReceiptSaveResult CashReceiptSave::save(bool adding, const Ask& ask) {
   // Number and date agree: an empty date is the day of the save.
   if (!h->date(F("datadate")).isValid()) h->setValue(F("datadate"), frame::globals().xtoday);
   const QDate date = h->date(F("datadate"));
-  QString closing = closingRefusal(date, ClosingAction::Save);
+  QString closing = closingRefusal(date, s.closing, ClosingAction::Save);
   // Moving a receipt out of a closed period would still change what it posted there.
-  if (closing.isEmpty() && !adding) closing = closingRefusal(h->oldValue(F("datadate")).toDate(), ClosingAction::Save);
+  if (closing.isEmpty() && !adding)
+    closing = closingRefusal(h->oldValue(F("datadate")).toDate(), s.closing, ClosingAction::Save);
   if (!closing.isEmpty()) return refuse(closing);
 
   // The total is the sum of the boxes, whatever box was left last.
-  const bool profit = profitBlockOn();
+  const bool profit = s.profitBlock;
   const Decimal total = paymentTotal(*h);
   h->setValue(F("totpay"), total);
 
@@ -249,8 +259,8 @@ ReceiptSaveResult CashReceiptSave::save(bool adding, const Ask& ask) {
   // What the transaction changes in the cursors, to put back when it rolls back.
   const QString shownNumber = h->text(F("cashino"));
   const QString storedNumber = adding ? QString() : code(h->oldValue(F("cashino")).toString());
-  const bool counted = adding && receiptNumberCounted();
-  const int dec = receiptDecimals();
+  const bool counted = adding && s.numberCounted;
+  const int dec = s.decimals;
   QString cashino = adding ? code(shownNumber) : storedNumber;
   QString refusal, error;
   std::optional<schema::ReceiptPosting> stored;
@@ -343,7 +353,7 @@ ReceiptSaveResult CashReceiptSave::save(bool adding, const Ask& ask) {
   return res;
 }
 
-ReceiptSaveResult CashReceiptSave::remove(const Ask& confirm) {
+ReceiptSaveResult CashReceiptSave::remove(const Ask& confirm, const ReceiptSaveSettings& s) {
   ReceiptSaveResult res;
   Database& db = ws_.db();
   Cursor* h = ws_.cursor(views_.header);
@@ -358,7 +368,7 @@ ReceiptSaveResult CashReceiptSave::remove(const Ask& confirm) {
   }
   const QString cashino = code(h->text(F("cashino")));
   res.cashino = cashino;
-  const QString closing = closingRefusal(h->date(F("datadate")), ClosingAction::Delete);
+  const QString closing = closingRefusal(h->date(F("datadate")), s.closing, ClosingAction::Delete);
   if (!closing.isEmpty()) {
     res.messages << closing;
     return res;
@@ -366,7 +376,7 @@ ReceiptSaveResult CashReceiptSave::remove(const Ask& confirm) {
   if (confirm && !confirm(U(kMsgConfirmReceiptDelete))) return res;
 
   const int position = h->position();
-  const int dec = receiptDecimals();
+  const int dec = s.decimals;
   QString error;
   std::optional<schema::ReceiptPosting> stored;
   db::SaveTransaction tx(db);

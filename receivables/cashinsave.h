@@ -91,6 +91,15 @@ struct ReceiptSaveResult {
   QString error;         // why the transaction failed, for the log
 };
 
+// The settings a save or a delete reads: read() at each call, or the values a caller passes.
+struct ReceiptSaveSettings {
+  QDate closing;               // closingdate: receipts dated on or before it stay as they are
+  bool profitBlock = false;    // profitBlockOn()
+  bool numberCounted = false;  // receiptNumberCounted()
+  int decimals = 0;            // receiptDecimals()
+  static ReceiptSaveSettings read();
+};
+
 class CashReceiptSave {
  public:
   // A question with a Yes/No answer; true for Yes.
@@ -99,9 +108,9 @@ class CashReceiptSave {
   explicit CashReceiptSave(frame::Workspace& ws, CashReceiptViews views = {});
 
   // Save of the header's current receipt: `adding` for a new one, else editing.
-  ReceiptSaveResult save(bool adding, const Ask& ask);
+  ReceiptSaveResult save(bool adding, const Ask& ask, const ReceiptSaveSettings& settings = ReceiptSaveSettings::read());
   // Delete of the header's current (stored) receipt; `confirm` asks kMsgConfirmReceiptDelete.
-  ReceiptSaveResult remove(const Ask& confirm);
+  ReceiptSaveResult remove(const Ask& confirm, const ReceiptSaveSettings& settings = ReceiptSaveSettings::read());
 
  private:
   frame::Workspace& ws_;

@@ -222,7 +222,7 @@ void CashReceiptScreen::build() {
   connect(currency_, QOverload<int>::of(&QComboBox::activated), this, [this] { currencyLeft(); });
   rate_ = text(F("getkey3"), QStringLiteral("匯率NT$"), F("exrate"), 3, 1);
   rate_->box()->setNumberPicture(F("99999.9999"));
-  rate_->setVisible(st::is(st::curmode, '1'));
+  rate_->setVisible(st::currencies() == st::Currencies::PerDocument);
 
   caseField_ = keyField(F("fgetkey3"), QStringLiteral("專案代號"), F("caseno"), KeyLookup::of("seekcase", "case", "casen", "caseno"), 4, 0);
   caseName_ = new QLabel(this);
@@ -235,7 +235,7 @@ void CashReceiptScreen::build() {
   keyField(F("fgetkey5"), QStringLiteral("公司"), F("titleno"), KeyLookup::of("seekcompany", "company", "companyn", "titleno"), 6, 0);
   source_ = keyField(F("fgetkey6"), QStringLiteral("來源"), F("otradeno"), KeyLookup::of("seekoutp", "outp", "outpn", "tradeno"), 6, 1);
   source_->box()->setToolTip(QStringLiteral("此單號為經銷貨單直接沖帳之銷貨單號"));
-  source_->setVisible(!st::is(st::collectmode, '0'));
+  source_->setVisible(st::collectMode() != st::CollectMode::CashOnly);
   group_ = new CheckBox(QStringLiteral("集團"), kHead + F(".ctm2mark"), this);
   group_->setObjectName(F("chkctm2mark"));
   group_->setToolTip(QStringLiteral("點選此欄,代入未沖時客戶代號為客戶廠編"));
@@ -526,7 +526,7 @@ void CashReceiptScreen::onNew() {
   refresh();
   if (counted && st::stored(st::cashnoscheme).at(0) >= QLatin1Char('2')) date_->box()->setFocus();
   const QString pnewctm = prop(QStringLiteral("pnewctmno")).toString();
-  if (st::is(st::collectmode, '1') && pnewctm != kNoValue) {
+  if (st::collectMode() == st::CollectMode::ReceiptForm && pnewctm != kNoValue) {
     h->setValue(F("ctmno"), pnewctm);
     const QString t = prop(QStringLiteral("pnewtradeno")).toString(), s = prop(QStringLiteral("pnewsalesno")).toString();
     if (t != kNoValue) h->setValue(F("otradeno"), t);
@@ -813,7 +813,7 @@ void CashReceiptScreen::loadOpenItems() {
   }
   l->first();
   while (r->first()) r->remove();
-  const bool all = st::is(st::cashbackall, '1');
+  const bool all = st::returnWriteOff() == st::ReturnWriteOff::All;
   for (const OpenDocument& d : items.returns) {
     r->append();
     r->setValue(F("tradeno"), d.tradeno);

@@ -13,7 +13,7 @@ void setDecimalVariables(report::Variables& vars, bool altAmounts) {
   vars.set(QStringLiteral("cQtydec"), st::stored(st::qtydec));
   vars.set(QStringLiteral("cPridec"), st::stored(st::pricedec));
   vars.set(QStringLiteral("cAmodec"),
-           altAmounts && !st::is(st::amtdecmode, '0') ? st::stored(st::altdec) : st::stored(st::amtdec));
+           altAmounts && st::amountDecimals() != st::AmountDecimals::Standard ? st::stored(st::altdec) : st::stored(st::amtdec));
   vars.set(QStringLiteral("cTitle"), frame::globals().xtitle);
 }
 

@@ -108,7 +108,7 @@ RecomputeResult runLocked(db::Database& db, const QStringList& tables, const std
 }  // namespace
 
 int postingDecimals() {
-  return digit(st::is(st::amtdecmode, '0') ? st::stored(st::amtdec) : st::stored(st::altdec));
+  return digit(st::amountDecimals() == st::AmountDecimals::Standard ? st::stored(st::amtdec) : st::stored(st::altdec));
 }
 
 CodeRange::CodeRange(const QString& from, const QString& to)

@@ -167,7 +167,7 @@ void PreoutScreen::build() {
   LabeledText* rate = labeled("getkey4", QStringLiteral("匯率NT$"), "exrate");
   rate_ = rate->box();
   rate_->setNumberPicture(QStringLiteral("99999.9999"));
-  rate->setVisible(st::is(st::curmode, '1'));
+  rate->setVisible(st::currencies() == st::Currencies::PerDocument);
   addField(row({curCaption, currency_, rate}), 2, 0);
 
   LabeledText* cash = labeled("getkey5", QStringLiteral("預收現金"), "cashpay");

@@ -89,7 +89,7 @@ StatementSettings StatementSettings::fromSettings(const frame::Globals& g) {
   s.stmtform2 = flagOr(st::flag(st::stmtform2, g), QLatin1Char(' '));
   s.stmtcolor = flagOr(st::flag(st::stmtcolor, g), QLatin1Char('0'));
   s.stmtstd = flagOr(st::flag(st::stmtstd, g), QLatin1Char('0'));
-  s.bomprint2 = st::is(st::bomprint, '2', g);
+  s.bomprint2 = st::bomPrint(g) == st::BomPrint::Components;
   return s;
 }
 

@@ -110,7 +110,7 @@ EmpDailyScreen::EmpDailyScreen(QWidget* parent)
     : ReportScreen({QStringLiteral("pdatesales1"), QStringLiteral("員工銷售日報表"), AmountDecimals::Amtdec,
                     QStringLiteral("S此期間內沒有資料")},
                    parent),
-      timeMode_(frame::setting::is(frame::setting::empsaletime, '1')) {}
+      timeMode_(frame::setting::employeeSalesTime() == frame::setting::EmployeeSalesTime::ByTime) {}
 
 void EmpDailyScreen::buildSelection() {
   const int cw = fontMetrics().averageCharWidth();

@@ -27,7 +27,7 @@ constexpr qlonglong kReturnBase = 1000000000000LL;
 QString q(const QString& name) { return Database::quote(name); }
 
 int amountDecimals() {
-  const QString d = setting::flag(setting::amtdecmode) != QLatin1Char('0') ? setting::stored(setting::altdec)
+  const QString d = setting::amountDecimals() != setting::AmountDecimals::Standard ? setting::stored(setting::altdec)
                                                                            : setting::stored(setting::amtdec);
   return qBound(0, d.trimmed().toInt(), 8);
 }
@@ -203,8 +203,8 @@ bool fillGrouped(ReportOutput& out, PreparedTable& t, Database& db, const GoodsL
 LineRules lineRules(bool kindKey) {
   LineRules r;
   r.kindKey = kindKey;
-  r.returns = setting::flag(setting::rptreturns) == QLatin1Char('0');
-  r.withTax = setting::flag(setting::rptaxmode) != QLatin1Char('0');
+  r.returns = setting::reportReturns() == setting::ReportReturns::Subtracted;
+  r.withTax = setting::reportTax() != setting::ReportTax::Untaxed;
   r.decimals = amountDecimals();
   return r;
 }

@@ -125,8 +125,8 @@ ReportOutput Pctmtot::run(frame::Workspace& ws, const RankingSelection& s) {
   ReportOutput out;
   out.layout = QLatin1String(kLayout);
   setRankingVariables(out, s, QStringLiteral("ctmno"));
-  const bool withTax = !setting::is(setting::rptaxmode, '0');
-  const bool returns = setting::is(setting::rptreturns, '0');
+  const bool withTax = setting::reportTax() != setting::ReportTax::Untaxed;
+  const bool returns = setting::reportReturns() == setting::ReportReturns::Subtracted;
   out.variables.set(QStringLiteral("cAmtnote"), withTax ? QStringLiteral("含稅金額") : QStringLiteral("未稅金額"));
   const int dec = amountDecimals(out);
   Database& db = ws.db();

@@ -17,7 +17,7 @@ void setRunDecimals(AmountDecimals kind, report::Variables& vars) {
   auto& g = frame::globals();
   g.cqtydec = setting::stored(setting::qtydec);
   g.cpridec = setting::stored(setting::pricedec);
-  g.camodec = kind == AmountDecimals::ByMode && setting::flag(setting::amtdecmode) != QLatin1Char('0')
+  g.camodec = kind == AmountDecimals::ByMode && setting::amountDecimals() != setting::AmountDecimals::Standard
                   ? setting::stored(setting::altdec)
                   : setting::stored(setting::amtdec);
   vars.set(QStringLiteral("cqtydec"), g.cqtydec);

@@ -21,34 +21,17 @@ bool blank(const QString& s) { return s.trimmed().isEmpty(); }
 constexpr int kGoodsTextWidth = 25;  // goods and barcode lookups
 constexpr int kBatchTextWidth = 30;  // batch numbers
 
-// The characters of a composite code from a position for a length; empty when either is 0.
-QString part(const QString& item, int pos, int len) {
-  if (pos <= 0 || len <= 0) return {};
-  return text::big5Mid(item, pos, len);
-}
-
-// A rate in percent as a factor: 0 counts as 1.
-Decimal factorOf(const Decimal& percent) {
-  return percent.isZero() ? Decimal(1) : percent.divided(Decimal(100), 8);
-}
-
 }  // namespace
 
 BarcodeSettings BarcodeSettings::read() {
   BarcodeSettings s;
-  s.composite = st::is(st::combarcode, '1');
-  s.goodPos = st::number(st::cbgoodpos);
-  s.goodLen = st::number(st::cbgoodlen);
-  s.pricePos = st::number(st::cbpricepos);
-  s.priceLen = st::number(st::cbpricelen);
-  s.remPos = st::number(st::cbrempos);
-  s.remLen = st::number(st::cbremlen);
-  s.batchScan = st::is(st::batchscan, '1');
-  s.countOne = st::is(st::batchscanqty, '0');
-  s.priceRule = st::stored(st::pricerule);
-  s.dealerPrices = !st::is(st::dlrpriceon, '0');
-  s.standardCost = !st::is(st::costrule, '1');
-  s.salesArchive = st::is(st::lastpricearchive, '1');
+  s.composite = masters::CompositeLayout::fromSettings();
+  s.batchScan = st::batchScan() == st::BatchScan::ByBatchNumber;
+  s.countOne = st::batchScanQuantity() == st::BatchScanQuantity::AddOne;
+  s.priceRule = st::priceRule();
+  s.dealerPrices = st::dealerPrices() != st::DealerPrices::None;
+  s.standardCost = st::costRule() != st::CostRule::MovingAverage;
+  s.salesArchive = st::salesArchive() == st::SalesArchive::Searched;
   s.money = MoneyRules::fromSettings();
   s.today = frame::globals().xtoday.isValid() ? frame::globals().xtoday : QDate::currentDate();
   return s;
@@ -89,16 +72,17 @@ QString BarcodePanel::goodsByCodeOrBarcode(const QString& text) const {
 BarcodePanel::Resolved BarcodePanel::resolve(const QString& text25, const QString& text30) const {
   Resolved r;
   const QString item = text25.trimmed();
-  if (s_.composite) {
-    const QString code = goodsByCodeOrBarcode(part(item, s_.goodPos, s_.goodLen));
+  if (s_.composite.on) {
+    const masters::CompositeParts parts = masters::cutComposite(item, s_.composite);
+    const QString code = goodsByCodeOrBarcode(parts.goods);
     if (!code.isEmpty()) {
       r.goodno = code;
       r.composite = true;
-      const QString digits = part(item, s_.pricePos, s_.priceLen).trimmed();
+      const QString digits = parts.price.trimmed();
       bool ok = false;
       const qlonglong whole = digits.toLongLong(&ok);
       r.barcodePrice = ok ? Decimal(whole) : Decimal(0);
-      r.remark = part(item, s_.remPos, s_.remLen);
+      r.remark = parts.remark;
       return r;
     }
   }
@@ -139,23 +123,23 @@ BarcodePrice BarcodePanel::price(const PricingGoods& g, const QString& ctmno, co
   BarcodePrice p;
   p.standard = list;
   p.percent = Decimal(100);
-  const QString& r = s_.priceRule;
+  const st::PriceRule r = s_.priceRule;
   if (barcodePrice) {
     p.price = *barcodePrice;
   } else if (list.isNegative() && g.isDiscountKind()) {
     p.price = list;
-  } else if (r == QLatin1String("0")) {
+  } else if (r == st::PriceRule::StandardPrice) {
     p.price = levelPrice;
-  } else if (r == QLatin1String("1")) {
+  } else if (r == st::PriceRule::LastPrice) {
     p.price = lp.lastPrice(g.goodno, ctmno);
-  } else if (r == QLatin1String("2") || r == QLatin1String("3")) {
-    const Decimal factor = factorOf(r == QLatin1String("2") ? c.discrate : g.discrate);
+  } else if (r == st::PriceRule::CustomerRate || r == st::PriceRule::GoodsRate) {
+    const Decimal factor = masters::percentFactor(r == st::PriceRule::CustomerRate ? c.discrate : g.discrate);
     p.price = (levelPrice * factor).rounded(pd);
     p.percent = factor * Decimal(100);
-  } else if (r == QLatin1String("4")) {
+  } else if (r == st::PriceRule::DocumentRate) {
     p.percent = header_.num(F("discrate"));
     p.price = LinePricing::applyRate(levelPrice, p.percent, pd);
-  } else if (r == QLatin1String("7")) {
+  } else if (r == st::PriceRule::SpecialPrice) {
     const auto sp = masters::specialprice(db_, g.goodno, ctmno);
     p.price = sp && (!sp->edate.isValid() || sp->edate >= s_.today) ? sp->saleprice : Decimal(0);
   } else {
@@ -202,7 +186,7 @@ ScanResult BarcodePanel::scan(const QString& scanned) {
   res.goodno = g.goodno;
   res.lotno = found.lotno;
 
-  if (!s_.composite && findLine(g.goodno, found.lotno, found.batch)) {
+  if (!s_.composite.on && findLine(g.goodno, found.lotno, found.batch)) {
     const Decimal qty = batchQty ? scanQty : lines_.num(F("tradeqty")) + Decimal(1);
     lines_.setValue(F("tradeqty"), qty);
     res.outcome = ScanResult::Outcome::Counted;

@@ -12,6 +12,8 @@
 #include <QString>
 #include <optional>
 
+#include "frame/settingnames.h"
+#include "masters/scanrules.h"
 #include "platform/db/decimal.h"
 #include "sales/documentmoney.h"
 #include "sales/linepricing.h"
@@ -27,11 +29,10 @@ inline constexpr char kMsgBarcodeNoCustomer[] = "S 請先輸入客戶代號";
 inline constexpr char kMsgBarcodeNoGoods[] = "S 無此貨品,請重新輸入";
 
 struct BarcodeSettings {
-  bool composite = false;  // combarcode "1"
-  int goodPos = 0, goodLen = 0, pricePos = 0, priceLen = 0, remPos = 0, remLen = 0;
+  masters::CompositeLayout composite;
   bool batchScan = false;  // batchscan "1"
   bool countOne = true;    // batchscanqty "0": every scan counts one
-  QString priceRule;       // pricerule, as stored
+  frame::setting::PriceRule priceRule = frame::setting::PriceRule::Other;
   bool dealerPrices = true;  // dlrpriceon not "0"
   bool standardCost = true;  // costrule not "1"
   bool salesArchive = false;

@@ -233,7 +233,7 @@ BomExplodeResult BomExplode::run(db::Cursor& header, db::Cursor& lines, const Bo
     compCosts << c;
   }
 
-  const bool replaceAll = setting::is(setting::costkeep, '0');
+  const bool replaceAll = setting::lineCost() == setting::LineCost::Recomputed;
   const auto recost = [&](const std::optional<Decimal>& c) {
     if (c && (replaceAll || lines.num(kCost).isZero())) lines.setValue(kCost, *c);
   };

@@ -85,13 +85,13 @@ CustomerFill CustomerFiller::fill(const CustomerFillInput& in) const {
   if (f.monthsec.trimmed().isEmpty())
     f.monthsec = schema::monthsec(day, debtday, st::flag(st::datemode));
 
-  if (st::is(st::taxdefault, '3')) {
+  if (st::taxDefault() == st::TaxDefault::FromParty) {
     f.customerTaxmark = int(c->num(QStringLiteral("taxmark")).toLongLong());
     if (f.customerTaxmark != 0 && f.taxmark != 0 && f.customerTaxmark != f.taxmark) f.askTaxKind = true;
     else if (f.customerTaxmark != 0) f.taxmark = f.customerTaxmark;
   }
 
-  if (!st::is(st::prepayon, '0')) {
+  if (st::prepayments() != st::Prepayments::Off) {
     auto p = db::Cursor::openTable(db_, QStringLiteral("cprepay"), db::Buffering::Row, &err,
                                    QStringLiteral("\"ctmno\" = ? AND \"curtype\" = ?"), {ctmno, in.curtype.trimmed()});
     if (p && p->first()) f.fprepay = p->num(QStringLiteral("prepay"));

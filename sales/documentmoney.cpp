@@ -32,11 +32,11 @@ MoneyRules MoneyRules::fromSettings(const frame::Globals& g) {
   MoneyRules r;
   r.qtyDecimals = digitOf(st::stored(st::qtydec, g));
   r.priceDecimals = digitOf(st::stored(st::pricedec, g));
-  const bool amtdec = st::is(st::amtdecmode, '0', g) || st::is(st::amtdecmode, '2', g);
+  const bool amtdec = st::amountDecimals(g) == st::AmountDecimals::Standard || st::amountDecimals(g) == st::AmountDecimals::PerCurrency;
   r.amountDecimals = digitOf(amtdec ? st::stored(st::amtdec, g) : st::stored(st::altdec, g));
-  r.perCurrency = st::is(st::amtdecmode, '2', g);
-  r.taxEdit = !st::is(st::taxedit, '0', g);
-  r.dealerPrices = !st::is(st::dlrpriceon, '0', g);
+  r.perCurrency = st::amountDecimals(g) == st::AmountDecimals::PerCurrency;
+  r.taxEdit = st::taxEntry(g) != st::TaxEntry::Computed;
+  r.dealerPrices = st::dealerPrices(g) != st::DealerPrices::None;
   r.homeCurrency = st::text(st::homecur, g);
   return r;
 }

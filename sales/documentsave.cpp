@@ -174,7 +174,20 @@ void SalesDocumentSave::log(const QString& tradeno, const QString& cmd, const QS
   frame::insertlog(ws_.db(), U(kSalesSystemName), tradeno, cmd, mark, note);
 }
 
-DocumentSaveResult SalesDocumentSave::save(bool adding) {
+SaveSettings SaveSettings::read() {
+  SaveSettings s;
+  s.closing = st::date(st::closingdate);
+  s.maxLines = st::number(st::maxlines);
+  s.creditCheck = st::flag(st::creditcheck);
+  s.batchStock = st::batchStock() == st::BatchStock::Kept;
+  s.stockCheck = st::stockCheck() == st::StockCheck::Checked;
+  s.renumber = st::saveRenumber() == st::SaveRenumber::Renumber;
+  s.projectByNumber = st::projects() == st::Projects::Kept && st::projectNumber() == st::ProjectNumber::DocumentNumber;
+  s.money = MoneyRules::fromSettings();
+  return s;
+}
+
+DocumentSaveResult SalesDocumentSave::save(bool adding, const SaveSettings& s) {
   DocumentSaveResult res;
   Database& db = ws_.db();
   Cursor* h = header();
@@ -197,7 +210,7 @@ DocumentSaveResult SalesDocumentSave::save(bool adding) {
 
   // Closing date.
   const QDate date = h->date(F("tradedate"));
-  const QDate closing = st::date(st::closingdate);
+  const QDate closing = s.closing;
   if (closing.isValid() && date.isValid() && date <= closing) {
     log(shownNumber, cmd, U(kMarkBeforeClosing));
     return refuse(closingDateMessage(closing, false));
@@ -205,7 +218,7 @@ DocumentSaveResult SalesDocumentSave::save(bool adding) {
 
   // Blank lines go; the line limit.
   removeRows(*l, recnos(*l, blankLine));
-  const int maxlines = st::number(st::maxlines);
+  const int maxlines = s.maxLines;
   if (maxlines > 0 && l->count() > maxlines) return refuse(U(kMsgTooManyLines));
   if (b) removeRows(*b, recnos(*b, blankLine));
   // Every line keyed before it is stored.
@@ -214,7 +227,7 @@ DocumentSaveResult SalesDocumentSave::save(bool adding) {
     return refuse(keyMessage);
 
   // Totals, tax and commission.
-  const MoneyRules rules = MoneyRules::fromSettings();
+  const MoneyRules& rules = s.money;
   const int amountDecimals = rules.amountDecimals;
   {
     Decimal comrate;
@@ -222,8 +235,8 @@ DocumentSaveResult SalesDocumentSave::save(bool adding) {
       const QString salesno = code(h->text(F("salesno")), 10);
       if (!salesno.isEmpty()) {
         QString err;
-        auto s = Cursor::openByKey(db, F("sales"), F("salesno"), salesno, &err);
-        if (s && s->first()) comrate = s->num(F("comrate"));
+        auto person = Cursor::openByKey(db, F("sales"), F("salesno"), salesno, &err);
+        if (person && person->first()) comrate = person->num(F("comrate"));
       }
     }
     DocumentMoney money(*h, *l, rules, MoneyLookups::fromWorkspace(ws_));
@@ -247,7 +260,7 @@ DocumentSaveResult SalesDocumentSave::save(bool adding) {
   // Credit.
   const QString ctmno = code(h->text(F("ctmno")), 10);
   const schema::CreditDoc current{ctmno, h->num(F("tamount")), h->num(F("exrate"))};
-  const QChar creditcheck = st::flag(st::creditcheck);
+  const QChar creditcheck = s.creditCheck;
   if (ctmno.isEmpty()) {
     // Nobody to hold the document against: with a refusing check a positive total cannot go out.
     if (creditcheck == QLatin1Char('1') && current.tamount > Decimal(0)) return refuse(U(kMsgCreditRefused));
@@ -260,9 +273,9 @@ DocumentSaveResult SalesDocumentSave::save(bool adding) {
   }
 
   // Stock, on private copies: nothing shared changes before every line has passed.
-  const bool batchOn = st::is(st::batchstockon, '1');
+  const bool batchOn = s.batchStock;
   const schema::StockDocument now = schema::stockDocumentOf(*h, *l, b);
-  if (st::is(st::stockcheck, '1') && now.stmark == 0) {
+  if (s.stockCheck && now.stmark == 0) {
     const bool storedMoved = stored.exists && stored.stock.stmark == 0;
     QStringList goods;
     for (const auto& x : now.lines) goods << code(x.goodno, 20);
@@ -310,7 +323,7 @@ DocumentSaveResult SalesDocumentSave::save(bool adding) {
   }
 
   // The lines follow the header; the number itself is set inside the transaction.
-  if (st::is(st::renumberlines, '1')) {
+  if (s.renumber) {
     renumber(*l);
     if (b) renumber(*b);
   }
@@ -338,7 +351,7 @@ DocumentSaveResult SalesDocumentSave::save(bool adding) {
   if (b)
     for (bool more = b->first(); more; more = b->next()) keepComponents << std::pair{b->recno(), b->text(F("tradeno"))};
 
-  const bool projects = st::is(st::caseon, '1') && st::is(st::casebybill, '1');
+  const bool projects = s.projectByNumber;
   const SalesNumbering numbering(db, options_.copies);
   QString tradeno = adding ? shownNumber : storedNumber;
   QString refusal, error;
@@ -441,10 +454,10 @@ DocumentSaveResult SalesDocumentSave::save(bool adding) {
   return res;
 }
 
-QString SalesDocumentSave::deleteRefusal() {
+QString SalesDocumentSave::deleteRefusal(const SaveSettings& s) {
   Cursor* h = header();
   if (!h || h->eof()) return {};
-  const QDate closing = st::date(st::closingdate);
+  const QDate closing = s.closing;
   const QDate date = h->date(F("tradedate"));
   if (closing.isValid() && date.isValid() && date <= closing) return closingDateMessage(closing, true);
   const QString upno = code(h->text(F("upno")), 10);
@@ -455,7 +468,7 @@ QString SalesDocumentSave::deleteRefusal() {
   return {};
 }
 
-DocumentSaveResult SalesDocumentSave::remove(const std::function<bool()>& confirm) {
+DocumentSaveResult SalesDocumentSave::remove(const std::function<bool()>& confirm, const SaveSettings& s) {
   DocumentSaveResult res;
   Database& db = ws_.db();
   Cursor* h = header();
@@ -471,7 +484,7 @@ DocumentSaveResult SalesDocumentSave::remove(const std::function<bool()>& confir
   const QString tradeno = code(h->text(F("tradeno")), 10);
   res.tradeno = tradeno;
   log(tradeno, cmd, U(kMarkStart));
-  const QString refusal = deleteRefusal();
+  const QString refusal = deleteRefusal(s);
   if (!refusal.isEmpty()) {
     if (refusal.startsWith(U("S日期小於關帳日("))) log(tradeno, cmd, U(kMarkBeforeClosing));
     res.outcome = Outcome::Refused;
@@ -484,8 +497,8 @@ DocumentSaveResult SalesDocumentSave::remove(const std::function<bool()>& confir
     return res;
   }
 
-  const bool batchOn = st::is(st::batchstockon, '1');
-  const int amountDecimals = MoneyRules::fromSettings().amountDecimals;
+  const bool batchOn = s.batchStock;
+  const int amountDecimals = s.money.amountDecimals;
   Stored stored;
   QString error, refused;
   db::SaveTransaction tx(db);

@@ -21,6 +21,7 @@
 #include <functional>
 
 #include "platform/db/decimal.h"
+#include "sales/documentmoney.h"
 #include "sales/numberplan.h"
 
 namespace sp::frame {
@@ -67,6 +68,19 @@ struct DocumentSaveOptions {
   bool requery = true;
 };
 
+// The settings a save or a delete reads: read() at each call, or the values a caller passes.
+struct SaveSettings {
+  QDate closing;                 // closingdate: documents dated on or before it stay as they are
+  int maxLines = 0;              // maxlines, 0 for no limit
+  QChar creditCheck;             // creditcheck as stored ("1" refuses, "2" warns)
+  bool batchStock = false;       // batchstockon "1": stock kept by batch as well
+  bool stockCheck = false;       // stockcheck "1": no line may sell more than the stock
+  bool renumber = false;         // renumberlines "1": the lines numbered 1, 2, 3 on save
+  bool projectByNumber = false;  // caseon and casebybill "1": the project code is the number
+  MoneyRules money;
+  static SaveSettings read();
+};
+
 struct DocumentSaveResult {
   enum class Outcome {
     Saved,     // committed (deleted)
@@ -88,15 +102,16 @@ class SalesDocumentSave {
   explicit SalesDocumentSave(frame::Workspace& ws, DocumentSaveOptions options = {});
 
   // Save of the header's current document: `adding` for a new one (state 1), else editing (3).
-  DocumentSaveResult save(bool adding);
+  DocumentSaveResult save(bool adding, const SaveSettings& settings = SaveSettings::read());
 
   // Delete of the header's current (stored) document. `confirm` asks kMsgConfirmDelete after
   // the refusals (none: yes).
-  DocumentSaveResult remove(const std::function<bool()>& confirm = {});
+  DocumentSaveResult remove(const std::function<bool()>& confirm = {},
+                            const SaveSettings& settings = SaveSettings::read());
 
   // The refusals of a delete alone (closing date, consignment, money written off); empty when
   // the document may be deleted.
-  QString deleteRefusal();
+  QString deleteRefusal(const SaveSettings& settings = SaveSettings::read());
 
  private:
   db::Cursor* header() const;

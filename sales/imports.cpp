@@ -80,12 +80,12 @@ bool readTable(const QString& path, dbf::Table* t, QString* error) {
 
 ImportSettings ImportSettings::read() {
   ImportSettings s;
-  s.costRule = st::stored(st::costrule);
-  s.priceRule = st::stored(st::pricerule);
-  s.dealerPrices = !st::is(st::dlrpriceon, '0');
-  s.salesArchive = st::is(st::lastpricearchive, '1');
-  s.safetyWarning = !st::is(st::nosafewarn, '1');
-  s.comboMarks = st::is(st::comboon, '1');
+  s.costRule = st::costRule();
+  s.priceRule = st::priceRule();
+  s.dealerPrices = st::dealerPrices() != st::DealerPrices::None;
+  s.salesArchive = st::salesArchive() == st::SalesArchive::Searched;
+  s.safetyWarning = st::safetyStockWarning() != st::SafetyStockWarning::Silent;
+  s.comboMarks = st::comboMarks() == st::ComboMarks::FromGoods;
   s.invoiceFolder = st::text(st::invofolder);
   s.money = MoneyRules::fromSettings();
   return s;
@@ -389,7 +389,7 @@ ImportResult SalesImports::importDocument(ImportKind kind, const QString& number
       row.goodno = lines_.text(F("goodno"));
       // Only the price: the cost was set by the rule above.
       PricingSettings priceOnly = ps;
-      priceOnly.costRule = QStringLiteral("-");
+      priceOnly.costRule = st::CostRule::Other;
       LinePricing(db_, priceOnly).bulkPrice(row, ph);
       put(lines_, F("saleprice"), row.saleprice);
       put(lines_, F("saleprice2"), row.saleprice2);

@@ -16,6 +16,7 @@
 #include <QStringList>
 #include <optional>
 
+#include "frame/settingnames.h"
 #include "platform/db/decimal.h"
 #include "sales/customerfill.h"
 #include "sales/documentmoney.h"
@@ -43,8 +44,8 @@ inline constexpr char kMsgNoInvoiceLines[] = "S 此INVOICE明細無資料";
 
 // The settings the imports read (taken afresh at each import).
 struct ImportSettings {
-  QString costRule;          // costrule, as stored
-  QString priceRule;         // pricerule, as stored
+  frame::setting::CostRule costRule = frame::setting::CostRule::Other;
+  frame::setting::PriceRule priceRule = frame::setting::PriceRule::Other;
   bool dealerPrices = true;  // dlrpriceon not "0"
   bool salesArchive = false; // the archive of earlier lines is searched for last prices
   bool safetyWarning = true; // nosafewarn not "1"

@@ -31,13 +31,13 @@ db::FieldDef numField(const char* name) { return db::N(QLatin1String(name), 14, 
 
 PricingSettings PricingSettings::read(int priceDecimals) {
   PricingSettings s;
-  s.priceRule = st::stored(st::pricerule);
-  s.dealerPrices = !st::is(st::dlrpriceon, '0');
-  s.costRule = st::stored(st::costrule);
-  s.costReplace = st::is(st::costkeep, '0');
+  s.priceRule = st::priceRule();
+  s.dealerPrices = st::dealerPrices() != st::DealerPrices::None;
+  s.costRule = st::costRule();
+  s.costReplace = st::lineCost() == st::LineCost::Recomputed;
   s.giftKind = st::stored(st::giftkind);
-  s.salesArchive = st::is(st::lastpricearchive, '1');
-  s.calcBaseStandard = st::is(st::pricecalclist, '0');
+  s.salesArchive = st::salesArchive() == st::SalesArchive::Searched;
+  s.calcBaseStandard = st::priceCalcBase() == st::PriceCalcBase::StandardPrice;
   s.priceDecimals = priceDecimals;
   return s;
 }
@@ -187,9 +187,9 @@ std::optional<Decimal> LinePricing::unitCost(const PricingGoods& g, const QStrin
   const Decimal e = exrate.isZero() ? Decimal(1) : exrate;
   const Decimal standard = g.found ? g.scost.divided(e, 12).rounded(pd) : Decimal(0);
   const Decimal average = g.found ? g.cost.divided(e, 12).rounded(pd) : Decimal(0);
-  if (s_.costRule == QLatin1String("0")) return standard;
-  if (s_.costRule == QLatin1String("1")) return average;
-  if (s_.costRule != QLatin1String("2")) return std::nullopt;
+  if (s_.costRule == st::CostRule::StandardCost) return standard;
+  if (s_.costRule == st::CostRule::MovingAverage) return average;
+  if (s_.costRule != st::CostRule::PurchasePrice) return std::nullopt;
   // The purchase price of the goods bought for this customer order (a blank order number too).
   const db::TableDef* t = db_.tableDef(QStringLiteral("pitem"));
   const auto o = bound(db_, QStringLiteral("pitem"), QStringLiteral("salcno"), salcno);
@@ -232,17 +232,17 @@ void LinePricing::lineDefaults(PricedLine& line, const PricingHeader& h) const {
 
 bool LinePricing::priceCascade(PricedLine& line, const PricingHeader& h) const {
   if (!line.saleprice.isZero()) return false;
-  const QString& r = s_.priceRule;
+  const st::PriceRule r = s_.priceRule;
   const int pd = s_.priceDecimals;
   const PricingGoods g = goods(line.goodno);
   const PricingCustomer c = customer(h.ctmno);
   const Decimal standard = g.found ? g.listprice[0] : Decimal(0);
 
-  if (r == QLatin1String("1")) {
+  if (r == st::PriceRule::LastPrice) {
     line.saleprice = lastPrice(line.goodno, h.ctmno);
     return true;
   }
-  if (r == QLatin1String("7")) {
+  if (r == st::PriceRule::SpecialPrice) {
     const Decimal p = specialPrice(line.goodno, h.ctmno).value_or(standard);
     line.saleprice = p;
     line.saleprice2 = p;
@@ -254,23 +254,23 @@ bool LinePricing::priceCascade(PricedLine& line, const PricingHeader& h) const {
   Decimal base = s_.dealerPrices ? levelPrice(g, c.level, Decimal(0)) : standard;
   if (c.taxIncluded) base = taxIncluded(base, pd);
 
-  if (r == QLatin1String("0")) {
+  if (r == st::PriceRule::StandardPrice) {
     line.saleprice = base;
     return true;
   }
-  if (r == QLatin1String("6")) {
+  if (r == st::PriceRule::DealerPrice) {
     if (!s_.dealerPrices) return false;
     line.saleprice = base;
     line.saleprice2 = base;
     return true;
   }
   Decimal rate;
-  if (r == QLatin1String("2")) rate = ownRate(c.discrate);
-  else if (r == QLatin1String("3")) rate = ownRate(g.discrate);
-  else if (r == QLatin1String("4")) rate = h.discrate;
+  if (r == st::PriceRule::CustomerRate) rate = ownRate(c.discrate);
+  else if (r == st::PriceRule::GoodsRate) rate = ownRate(g.discrate);
+  else if (r == st::PriceRule::DocumentRate) rate = h.discrate;
   else return false;
   // Discount goods keep their negative price whatever the rate (not under the document rate).
-  const bool discount = r != QLatin1String("4") && base.isNegative() && g.isDiscountKind();
+  const bool discount = r != st::PriceRule::DocumentRate && base.isNegative() && g.isDiscountKind();
   line.saleprice = discount ? base.rounded(pd) : applyRate(base, rate, pd);
   line.saleprice2 = base;
   line.discrate = rate;
@@ -292,27 +292,27 @@ void LinePricing::goodsEntered(PricedLine& line, const PricingHeader& h) const {
 
 void LinePricing::bulkPrice(BulkRow& row, const PricingHeader& h) const {
   const PricingGoods g = goods(row.goodno);
-  if (s_.costRule == QLatin1String("0") || s_.costRule == QLatin1String("1")) {
+  if (s_.costRule == st::CostRule::StandardCost || s_.costRule == st::CostRule::MovingAverage) {
     if (const auto cost = unitCost(g, QString(), h.exrate))
       if (s_.costReplace || row.cost.isZero()) row.cost = *cost;
   }
-  const QString& r = s_.priceRule;
+  const st::PriceRule r = s_.priceRule;
   const int pd = s_.priceDecimals;
   const PricingCustomer c = customer(h.ctmno);
   const Decimal standard = g.found ? g.listprice[0] : Decimal(0);
   const Decimal base = s_.dealerPrices ? levelPrice(g, c.level, standard) : standard;
-  if (r == QLatin1String("0")) {
+  if (r == st::PriceRule::StandardPrice) {
     row.saleprice = base;
-  } else if (r == QLatin1String("1")) {
+  } else if (r == st::PriceRule::LastPrice) {
     row.saleprice = lastPrice(row.goodno, h.ctmno);
-  } else if (r == QLatin1String("2") || r == QLatin1String("3") || r == QLatin1String("4")) {
-    const Decimal rate = r == QLatin1String("2")   ? ownRate(c.discrate)
-                         : r == QLatin1String("3") ? ownRate(g.discrate)
+  } else if (r == st::PriceRule::CustomerRate || r == st::PriceRule::GoodsRate || r == st::PriceRule::DocumentRate) {
+    const Decimal rate = r == st::PriceRule::CustomerRate   ? ownRate(c.discrate)
+                         : r == st::PriceRule::GoodsRate ? ownRate(g.discrate)
                                                    : h.discrate;
     row.saleprice = applyRate(base, rate, pd);
     row.saleprice2 = base;
     row.discrate = rate;
-  } else if (r == QLatin1String("7")) {
+  } else if (r == st::PriceRule::SpecialPrice) {
     const Decimal p = specialPrice(row.goodno, h.ctmno).value_or(base);
     row.saleprice = p;
     row.saleprice2 = p;

@@ -12,6 +12,7 @@
 #include <array>
 #include <optional>
 
+#include "frame/settingnames.h"
 #include "platform/db/decimal.h"
 
 namespace sp::db {
@@ -28,9 +29,9 @@ inline constexpr char kNoGiftKind[] = "0000";
 
 // The settings the rules read, taken afresh by read() (the form reads them at each use).
 struct PricingSettings {
-  QString priceRule;        // pricerule, as stored ("0".."7", blank)
+  frame::setting::PriceRule priceRule = frame::setting::PriceRule::Other;  // Other: no price rule
   bool dealerPrices = true; // dlrpriceon not "0"
-  QString costRule;         // costrule, as stored
+  frame::setting::CostRule costRule = frame::setting::CostRule::Other;     // Other: no cost rule
   bool costReplace = true;  // costkeep "0": the cost is worked out afresh at every run
   QString giftKind;         // giftkind, four bytes as stored
   bool salesArchive = false;// the archive of earlier lines is searched too (string 8/398 "1")
@@ -43,7 +44,7 @@ struct PricingSettings {
 struct PricingHeader {
   QString ctmno;        // the customer code (10 characters)
   Decimal exrate;       // 0 counts as 1
-  Decimal discrate;     // the document rate in percent (rule "4")
+  Decimal discrate;     // the document rate in percent (單據折數)
 };
 
 // The fields of a line the rules read and write.

@@ -212,10 +212,10 @@ void NewGoodsDialog::build() {
   addField(desc_, 12, 0, 1, 2);
 
   // The dealer prices: five of the ten, by the level names of the settings.
-  if (frame::setting::stored(frame::setting::dlrpriceon) == QLatin1String("1")) {
+  if (frame::setting::dealerPrices() == frame::setting::DealerPrices::Kept) {
     dealer_ = new QGroupBox(this);
     dealer_->setObjectName(QStringLiteral("Container1"));
-    dealerHeading_ = frame::setting::stored(frame::setting::pricerule) == QLatin1String("6") ? QStringLiteral("折數%")
+    dealerHeading_ = frame::setting::priceRule() == frame::setting::PriceRule::DealerPrice ? QStringLiteral("折數%")
                                                                                            : QStringLiteral("盤商價");
     static_cast<QGroupBox*>(dealer_)->setTitle(dealerHeading_);
     dealer_->setAccessibleName(dealerHeading_);

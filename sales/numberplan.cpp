@@ -85,7 +85,7 @@ NumberTake SalesNumbering::take(const QDate& date, const QString& typedNumber) c
   return t;
 }
 
-bool SalesNumbering::projectFollowsNumber() { return st::is(st::caseon, '1') && st::is(st::casebybill, '1'); }
+bool SalesNumbering::projectFollowsNumber() { return st::projects() == st::Projects::Kept && st::projectNumber() == st::ProjectNumber::DocumentNumber; }
 
 DateCheck SalesNumbering::checkDate(const QDate& date, bool adding) const {
   DateCheck c;

@@ -437,7 +437,7 @@ QString runResultList(forms::FormSet* caller) {
   if (!w.start()) return before;
   QTableView* g = w.showGrid()->grid();
   g->viewport()->installEventFilter(new KeyColumnsIgnoreDoubleClick(g));
-  if (frame::setting::is(frame::setting::lookadjust, '1')) {
+  if (frame::setting::resultAdjust() == frame::setting::ResultAdjust::Shown) {
     auto* adjust = new forms::CommandButton(QStringLiteral("調整"), &w);
     adjust->setObjectName(QStringLiteral("Command3"));
     adjust->setToolTip(QStringLiteral("調整劃面"));

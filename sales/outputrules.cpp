@@ -48,7 +48,7 @@ std::optional<QString> importFileToErase(const QString& folder, const QString& n
 
 QString advanceReceiptRefusal(forms::EditState state) {
   if (state != forms::EditState::Browse) return QString::fromUtf8(kMsgBrowsingOnly);
-  if (st::is(st::loginmode, '1')) {
+  if (st::loginMode() == st::LoginMode::Passwords) {
     // A rights entry that was never loaded holds every right, as everywhere in the program.
     const QString r = frame::globals().rights(7, 1);
     if (!r.isEmpty() && !r.startsWith(QLatin1Char('1'))) return QString::fromUtf8(kMsgNoRight);
@@ -69,7 +69,7 @@ NewDocument newDocument(const QDate& today, QChar datemode) {
   if (d.curtype.isEmpty()) d.curtype = QStringLiteral("NTD");
   d.erpuser = g.xnowuser;
   d.dtgno = g.xnowdtgno;
-  if (st::is(st::retailon, '1')) {
+  if (st::retailCustomer() == st::RetailCustomer::Default) {
     d.retailCustomer = st::text(st::retailctm);
     d.monthsec = schema::monthsec(today, 0, datemode);
   }

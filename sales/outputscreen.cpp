@@ -401,7 +401,7 @@ void OutputScreen::buildGrid() {
        << GridColumn(QStringLiteral("總     價"),
                      [](const db::Cursor& c) {
                        const int dec = digitsOf(frame::globals().camodec);
-                       if (st::is(st::amtdecmode, '2')) return shownNumber(c.num(QStringLiteral("gamount")), dec);
+                       if (st::amountDecimals() == st::AmountDecimals::PerCurrency) return shownNumber(c.num(QStringLiteral("gamount")), dec);
                        return shownNumber(c.num(QStringLiteral("tradeqty")) * c.num(QStringLiteral("saleprice")), dec);
                      },
                      12)
@@ -413,15 +413,15 @@ void OutputScreen::buildGrid() {
                        return QVariant(own.isEmpty() ? customerGoodsCode(c.text(QStringLiteral("goodno"))) : own);
                      },
                      12);
-  if (st::is(st::custgoodcol, '2')) cols[9].field = QStringLiteral("ctmgno");
+  if (st::customerGoodsColumn() == st::CustomerGoodsColumn::Editable) cols[9].field = QStringLiteral("ctmgno");
   const int goodWidth = st::number(st::goodcolwidth);
   const int nameWidth = st::number(st::namecolwidth);
   if (goodWidth > 0) cols[2].width = goodWidth;
   if (nameWidth > 0) cols[3].width = nameWidth;
   grid_ = grid(QStringLiteral("xbrowse1"), kItems, cols, QStringLiteral("1110011011"));
   grid_->setAccessibleName(QStringLiteral("銷貨明細"));
-  grid_->grid()->setColumnHidden(8, !(st::is(st::salescost, '1') && frame::globals().xncostmark == 1));
-  grid_->grid()->setColumnHidden(9, !(st::is(st::custgoodcol, '1') || st::is(st::custgoodcol, '2')));
+  grid_->grid()->setColumnHidden(8, !(st::salesCost() == st::SalesCost::UnitCost && frame::globals().xncostmark == 1));
+  grid_->grid()->setColumnHidden(9, !(st::customerGoodsColumn() == st::CustomerGoodsColumn::ReadOnly || st::customerGoodsColumn() == st::CustomerGoodsColumn::Editable));
   grid_->grid()->setItemDelegate(new LineCells(grid_->grid(), [this](const QModelIndex& index, const QString& text) {
     cellTyped(index.row(), index.column() + 1, text);
   }));
@@ -486,13 +486,13 @@ void OutputScreen::buildFooter() {
   // Totals show the amount decimals, not the column's four.
   const int amountDecimals = MoneyRules::fromSettings().amountDecimals;
   money("getkey20", QStringLiteral("金額小計"), "amount", true)->box()->setDisplayDecimals(amountDecimals);
-  tax_ = money("getkey21", QStringLiteral("加值稅"), "tax", !st::is(st::taxedit, '1'));
+  tax_ = money("getkey21", QStringLiteral("加值稅"), "tax", st::taxEntry() != st::TaxEntry::Typed);
   tax_->box()->setDisplayDecimals(amountDecimals);
   tax_->box()->setToolTip(QStringLiteral("按右鍵可自行輸入稅率"));
   tax_->box()->installEventFilter(this);
   afterLeaving(tax_->box(), [this] { taxBoxLeft(); });
   splitButton_ = small("cmdtaxin", QStringLiteral("..."), QStringLiteral("將單價含稅轉未稅"), [this] { splitTaxIncluded(); });
-  splitButton_->setVisible(st::is(st::taxedit, '1'));
+  splitButton_->setVisible(st::taxEntry() == st::TaxEntry::Typed);
   money("getkey22", QStringLiteral("銷貨總計"), "tamount", true)->box()->setDisplayDecimals(amountDecimals);
   discountButton_ = small("cmddiscount", QStringLiteral("%"), QStringLiteral("產生折扣減項,貨號Z(請於貨品基本資料建立)"),
                           [this] { discountLine(); });
@@ -502,7 +502,7 @@ void OutputScreen::buildFooter() {
   row->addWidget(percent);
   row->addSpacing(12);
   afterLeaving(discRate_->box(), [this] { documentRateLeft(); });
-  const bool rateShown = st::is(st::pricerule, '4');
+  const bool rateShown = st::priceRule() == st::PriceRule::DocumentRate;
   discRate_->setVisible(rateShown);
   percent->setVisible(rateShown);
   currency_ = new ComboBox(hf("curtype"), this);
@@ -516,7 +516,7 @@ void OutputScreen::buildFooter() {
   connect(currency_, &QComboBox::activated, this, [this] { currencyLeft(); });
   LabeledText* rate = money("getkey24", QStringLiteral("匯率NT$"), "exrate", false);
   rate->box()->setNumberPicture(QStringLiteral("99999.9999"));
-  const bool currencies = st::is(st::curmode, '1');
+  const bool currencies = st::currencies() == st::Currencies::PerDocument;
   for (QWidget* w : {static_cast<QWidget*>(curLabel), static_cast<QWidget*>(currency_), static_cast<QWidget*>(rate)})
     w->setVisible(currencies);
   body()->addLayout(row);
@@ -584,13 +584,13 @@ void OutputScreen::buildButtons() {
   photoCaption_->setAlignment(Qt::AlignCenter);
   pl->addWidget(photoPicture_);
   pl->addWidget(photoCaption_);
-  photoPanel_->setVisible(st::is(st::goodphoto, '1'));
+  photoPanel_->setVisible(st::goodsPhoto() == st::GoodsPhoto::Shown);
   row->addWidget(photoPanel_);
   photoRow_ = row;
 
   auto* help = new HelpBar(this);
   help->setObjectName(QStringLiteral("fhelp1"));
-  if (st::is(st::calendarhide, '1')) help->calendarButton()->hide();
+  if (st::calendarButton() == st::CalendarButton::Hidden) help->calendarButton()->hide();
   row->addWidget(help);
   body()->addLayout(row);
 }
@@ -599,25 +599,25 @@ void OutputScreen::created() {
   setDecimalVariables();
   // The form's amount decimals: amtdec with amtdecmode "0" or "2", else altdec.
   auto& g = frame::globals();
-  g.camodec = st::is(st::amtdecmode, '0') || st::is(st::amtdecmode, '2') ? st::stored(st::amtdec) : st::stored(st::altdec);
+  g.camodec = st::amountDecimals() == st::AmountDecimals::Standard || st::amountDecimals() == st::AmountDecimals::PerCurrency ? st::stored(st::amtdec) : st::stored(st::altdec);
   g.camopic = frame::getimk(14, g.camodec);
   bindCustomFields();
-  if (st::is(st::gudcshow, '1')) {
+  if (st::goodsNote() == st::GoodsNote::Shown) {
     if (const QString path = hookFilePath(QStringLiteral("gudc")); !path.isEmpty()) {
       QFile f(path);
       if (f.open(QIODevice::ReadOnly)) goodsNameFormula_ = QString::fromUtf8(f.readAll()).trimmed();
     }
   }
-  const bool invoiceShown = st::is(st::invoicelink, '0');
+  const bool invoiceShown = st::invoiceField() == st::InvoiceField::Shown;
   invoiceNo_->setVisible(invoiceShown);
   invoiceImportButton_->setVisible(invoiceShown);
   const bool unpaid = prop(QStringLiteral("pshowunpay")).toBool();
   mobileBox_->setVisible(!unpaid);
   unpaidBox_->setVisible(unpaid);
-  prepayButton_->setVisible(!st::is(st::prepayon, '0'));
-  const bool login = st::is(st::loginmode, '1');
+  prepayButton_->setVisible(st::prepayments() != st::Prepayments::Off);
+  const bool login = st::loginMode() == st::LoginMode::Passwords;
   erpUser_->setVisible(login);
-  dataGroup_->setVisible(login && st::is(st::dtgshow, '1'));
+  dataGroup_->setVisible(login && st::dataGroupField() == st::DataGroupField::Shown);
   // Windows of other parts: a button whose window this build lacks stays off.
   if (!hasPicker(QStringLiteral("outpsfmt"))) bar()->button(RecordBar::Search)->setEnabled(false);
   if (!hasPicker(QStringLiteral("lookoutpbrs"))) navigator()->browseButton()->setEnabled(false);
@@ -660,9 +660,9 @@ void OutputScreen::followState() {
   remarkButton_->setEnabled(hasPicker(QStringLiteral("editrem")));
   masterButton_->setEnabled(frame::ScreenRegistry::instance().exists(QStringLiteral("ctm")));
   prepayButton_->setEnabled(frame::ScreenRegistry::instance().exists(QStringLiteral("preout")));
-  settleButton_->setEnabled(s == EditState::Browse && SalesSettle::modeFromSettings() != SalesSettle::Mode::None);
+  settleButton_->setEnabled(s == EditState::Browse && SalesSettle::modeFromSettings() != SalesSettle::Mode::Other);
   // The project code is the document number when projects follow the documents.
-  if (st::is(st::caseon, '1') && st::is(st::casebybill, '1')) project_->box()->setAlwaysClosed(true);
+  if (st::projects() == st::Projects::Kept && st::projectNumber() == st::ProjectNumber::DocumentNumber) project_->box()->setAlwaysClosed(true);
 }
 
 QString OutputScreen::number() const {
@@ -1254,7 +1254,7 @@ void OutputScreen::save() {
     again = frame::msgbox(QString::fromUtf8(kMsgContinue)) == frame::kMsgYes;
     // A saved import's file goes, whatever the answer; only a bare name inside the import folder.
     const QString del = prop(QStringLiteral("_xndelpath")).toString();
-    if (st::is(st::importwizard, '1') && !del.trimmed().isEmpty()) {
+    if (st::importWizard() == st::ImportWizard::On && !del.trimmed().isEmpty()) {
       if (const std::optional<QString> path = importFileToErase(st::text(st::importfolder), del))
         QFile::remove(*path);
       else
@@ -1457,7 +1457,7 @@ void OutputScreen::assembly() {
 }
 
 void OutputScreen::floatPhoto(bool up) {
-  if (!st::is(st::goodphoto, '1') || !photoRow_ || up == photoFloating_) return;
+  if (st::goodsPhoto() != st::GoodsPhoto::Shown || !photoRow_ || up == photoFloating_) return;
   photoFloating_ = up;
   if (up) {
     // Over the upper part of the form while the lines are typed, so that it can be seen.

@@ -130,14 +130,14 @@ PoutputDialog::PoutputDialog(const QString& tradeno, bool backMark, FormSet* cal
   addField(row);
   connect(custom_, &QCheckBox::toggled, customName_, &QWidget::setVisible);
 
-  const bool cg = setting::is(setting::custgoodcol, '1') &&
+  const bool cg = setting::customerGoodsColumn() == setting::CustomerGoodsColumn::ReadOnly &&
                   printFormat(setting::flag(setting::outprintmode)) == QLatin1Char('0');
   customerGoods_ = tick(QStringLiteral("印客戶貨號"), QStringLiteral("chkbox3"), this);
   customerGoods_->setChecked(cg);
   customerGoods_->setVisible(cg);
   addField(customerGoods_);
 
-  const bool bom = setting::is(setting::bomprint, '2');
+  const bool bom = setting::bomPrint() == setting::BomPrint::Components;
   combo_ = tick(QStringLiteral("印組立"), QStringLiteral("chkbox4"), this);
   combo_->setChecked(bom);
   comboNote_ = new Label(QStringLiteral("註:參考組立表"), this);

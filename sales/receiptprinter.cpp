@@ -98,7 +98,7 @@ ReceiptDocument ReceiptDocument::fromWorkspace(frame::Workspace& ws, const QTime
   d.tel = g.xtel;
   d.tillno = st::stored(st::tillno);
   d.rcptaxid = st::stored(st::rcptaxid);
-  d.standardPriceAmounts = st::stored(st::pricerule) == QLatin1String("2");
+  d.standardPriceAmounts = st::priceRule() == st::PriceRule::CustomerRate;
   const MoneyRules rules = MoneyRules::fromSettings(g);
   d.qtyDecimals = intProp(ws, "cqtydec", rules.qtyDecimals);
   d.priceDecimals = intProp(ws, "cpridec", rules.priceDecimals);

@@ -111,7 +111,7 @@ SalesAdjustWindow::SalesAdjustWindow(SalesAdjustKind kind, const QString& screen
     customerGoods_->setObjectName(QStringLiteral("chkbox1"));
     customerGoods_->setAccessibleName(QStringLiteral("客戶貨號"));
     customerGoods_->setChecked(false);
-    customerGoods_->setVisible(setting::is(setting::custgoodcol, '1'));
+    customerGoods_->setVisible(setting::customerGoodsColumn() == setting::CustomerGoodsColumn::ReadOnly);
     fieldGrid()->addWidget(customerGoods_, 1, 0);
     fileName_ = new LabeledText(QStringLiteral("檔名"), {}, this);
     fileName_->setObjectName(QStringLiteral("getkey1"));
@@ -189,7 +189,7 @@ void SalesAdjustWindow::run() {
       editHook(path, a == AdjustAction::Hook ? hookScreen() : nullptr, false);
       return;
     case AdjustAction::GoodsName:
-      if (setting::is(setting::gudcshow, '0')) {
+      if (setting::goodsNote() == setting::GoodsNote::Off) {
         frame::msgbox(QString::fromUtf8(kMsgNoSuchAdjust));
         return;
       }

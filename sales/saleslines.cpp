@@ -49,19 +49,19 @@ QString editStateChar(int state) { return QString(QChar(QLatin1Char(char('0' + s
 
 LineSettings LineSettings::read(const frame::Globals& g) {
   LineSettings s;
-  s.stockPeek = st::is(st::stockpeek, '1', g);
-  s.safetyWarn = !st::is(st::nosafewarn, '1', g);
-  s.costWarn = !st::is(st::nocostwarn, '1', g);
-  s.standardCostWarn = st::is(st::scostwarn, '1', g);
+  s.stockPeek = st::stockPeek(g) == st::StockPeek::Shown;
+  s.safetyWarn = st::safetyStockWarning(g) != st::SafetyStockWarning::Silent;
+  s.costWarn = st::costWarning(g) != st::CostWarning::Silent;
+  s.standardCostWarn = st::standardCostWarning(g) == st::StandardCostWarning::Warn;
   // The cost column shows only with "1", so its Enter leads on only then; otherwise the
   // amount cell is the last one shown.
-  s.costColumn = st::is(st::salescost, '1', g);
-  s.custGoodColumn = !st::is(st::custgoodcol, '0', g);
+  s.costColumn = st::salesCost(g) == st::SalesCost::UnitCost;
+  s.custGoodColumn = st::customerGoodsColumn(g) != st::CustomerGoodsColumn::Hidden;
   s.goodMatch = st::flag(st::goodmatch, g);
   s.goodOnlineAdd = st::flag(st::goodonlineadd, g);
   s.goodNoScheme = st::flag(st::goodnoscheme, g);
-  s.goodPhoto = st::is(st::goodphoto, '1', g);
-  s.comboOn = st::is(st::comboon, '1', g);
+  s.goodPhoto = st::goodsPhoto(g) == st::GoodsPhoto::Shown;
+  s.comboOn = st::comboMarks(g) == st::ComboMarks::FromGoods;
   s.qtyCalc = st::flag(st::qtycalc, g);
   s.priceCalc = st::flag(st::pricecalc, g);
   s.dateMode = g.dateMode;
@@ -233,7 +233,7 @@ LineAction SalesLines::insertLine() {
 LineAction SalesLines::deleteLine() {
   LineAction a;
   if (!linesOpen() || lines_->eof()) return a;
-  forms::LineOps::deleteCurrent(*lines_, st::is(st::delrenumber, '0'));
+  forms::LineOps::deleteCurrent(*lines_, st::deleteRenumber() == st::DeleteRenumber::Renumber);
   money().applySubtotal();
   a.changed = true;
   return a;

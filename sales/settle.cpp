@@ -43,13 +43,10 @@ bool customerOnFile(Database& db, const QString& ctmno, bool* onFile, QString* e
 }  // namespace
 
 SalesSettle::Mode SalesSettle::modeOf(const QString& collectmode) {
-  if (collectmode == QLatin1String("0")) return Mode::CashOnly;
-  if (collectmode == QLatin1String("1")) return Mode::ReceiptForm;
-  if (collectmode == QLatin1String("2")) return Mode::EightKinds;
-  return Mode::None;
+  return collectmode.size() == 1 ? setting::option<Mode>(collectmode.at(0).unicode()) : Mode::Other;
 }
 
-SalesSettle::Mode SalesSettle::modeFromSettings() { return modeOf(QString(setting::flag(setting::collectmode))); }
+SalesSettle::Mode SalesSettle::modeFromSettings() { return setting::collectMode(); }
 
 SalesSettle::SalesSettle(db::Database& db, int amountDecimals) : db_(db), dec_(amountDecimals) {}
 
@@ -60,7 +57,7 @@ QString SalesSettle::openingRefusal(bool browsing, const QString& cashnoscheme) 
 }
 
 QString SalesSettle::receiptFormRefusal() {
-  if (!setting::is(setting::loginmode, '1')) return {};
+  if (setting::loginMode() != setting::LoginMode::Passwords) return {};
   const QString r = frame::globals().rights(4, 2);
   if (r.isEmpty() || r.startsWith(QLatin1Char('1'))) return {};
   return QString::fromUtf8(kMsgSettleNoRight);
@@ -306,7 +303,7 @@ void settleDocument(forms::FormSet* output) {
     return;
   }
   const SalesSettle::Mode mode = SalesSettle::modeFromSettings();
-  if (mode == SalesSettle::Mode::None) return;
+  if (mode == SalesSettle::Mode::Other) return;
   db::Cursor* doc = output->cursor(QStringLiteral("outp_v"));
   if (!doc) return;
   const QString tradeno = doc->text(QStringLiteral("tradeno"));

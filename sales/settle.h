@@ -9,6 +9,7 @@
 #include <QString>
 #include <optional>
 
+#include "frame/settingnames.h"
 #include "platform/db/decimal.h"
 
 namespace sp::db {
@@ -61,8 +62,8 @@ struct SettleResult {
 
 class SalesSettle {
  public:
-  enum class Mode { CashOnly, ReceiptForm, EightKinds, None };
-  // collectmode: "0", "1", "2"; anything else settles nothing.
+  // collectmode: 現金收款 "0", 收款單 "1", 八種收款 "2"; anything else (Other) settles nothing.
+  using Mode = frame::setting::CollectMode;
   static Mode modeOf(const QString& collectmode);
   static Mode modeFromSettings();
 

@@ -157,7 +157,7 @@ void LineRemarkDialog::build() {
   addField(field(this, "getkey2", QStringLiteral("銷售類別"), QStringLiteral("opitem_v.okind"), true));
   auto* combo = new forms::CheckBox(QStringLiteral("組合品"), QStringLiteral("opitem_v.cobmk"), this);
   combo->setObjectName(QStringLiteral("chkbox1"));
-  combo->setVisible(st::is(st::comboon, '1'));
+  combo->setVisible(st::comboMarks() == st::ComboMarks::FromGoods);
   addField(combo);
   pictureButton(this, "closebtn", QStringLiteral("離開"), "zqclose2.bmp", [this] { closeDialog(); });
 }

@@ -172,7 +172,7 @@ void pickPhrase(TextBox* box, const QString& group, const QString& showForm, con
   AreaKeeper keep(f);
   const QString value = box->text().trimmed();
   std::optional<QVariant> answer;
-  const bool list = !lookForm.isEmpty() && !frame::setting::is(frame::setting::phraselist, '0');
+  const bool list = !lookForm.isEmpty() && frame::setting::phrasePick() != frame::setting::PhrasePick::SeekForm;
   if (!list || !f) {
     answer = openPicker(showForm, {f, value, row, col, {}});
   } else {

@@ -74,7 +74,7 @@ KeyBox::KeyBox(bool bare, QWidget* parent) : TextBox(parent), bare_(bare) {
   setToolTip(kBrowseTip);
   if (bare) lookup.showCol = 5;
   connect(this, &QLineEdit::textEdited, this, [this](const QString& t) {
-    if (!frame::setting::is(frame::setting::keyupper, '1')) return;
+    if (frame::setting::keyCase() != frame::setting::KeyCase::Upper) return;
     const QString up = t.toUpper();
     if (up == t) return;
     const int pos = cursorPosition();
@@ -121,7 +121,7 @@ bool KeyBox::runLeaveCheck() {
   picked_.reset();
   const QString value = text();
   if (state == EditState::Cancel || value.trimmed().isEmpty() || !f) return accept();
-  const bool index = bare_ ? !frame::setting::is(frame::setting::lookupquery, '1') : lookup.quickSeek;
+  const bool index = bare_ ? frame::setting::codeLookup() != frame::setting::CodeLookup::ByQuery : lookup.quickSeek;
   const KeyMatch match = bare_ && !index ? KeyMatch::Prefix : KeyMatch::Exact;
   const bool found = lookupKey(f->ws(), lookup, bare_ && index ? value.trimmed() : value, match, index);
   if (found && bare_)

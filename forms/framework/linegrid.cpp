@@ -266,7 +266,7 @@ void LineGrid::deleteLine() {
   db::Cursor* c = cursor();
   if (!c || !linesOpen()) return;
   Reselect keep(this);
-  LineOps::deleteCurrent(*c, frame::setting::is(frame::setting::delrenumber, '0'));
+  LineOps::deleteCurrent(*c, frame::setting::deleteRenumber() == frame::setting::DeleteRenumber::Renumber);
   model_->reload();
   showCurrent();
 }

@@ -39,7 +39,7 @@ ListSaveBar::ListSaveBar(QWidget* parent) : QFrame(parent) {
   }
   buttons_[Save]->setSwitch(false);
   buttons_[Undo]->setSwitch(false);
-  if (frame::setting::is(frame::setting::adjusthide, '1')) buttons_[Adjust]->hideForGood();
+  if (frame::setting::adjustButtons() == frame::setting::AdjustButtons::Hidden) buttons_[Adjust]->hideForGood();
 }
 
 FormSet* ListSaveBar::form() const { return FormSet::of(this); }

@@ -173,7 +173,7 @@ QPrinter& sessionPrinter() {
 
 bool getprn(QWidget* parent) {
   const PrinterDialogs& d = replaced();
-  if (frame::setting::is(frame::setting::prnchoice, '0')) {
+  if (frame::setting::printerChoice() == frame::setting::PrinterChoice::Asked) {
     if (!(d.printSetup ? d.printSetup(parent) : defaultPrintSetup(parent))) return false;
     if (!sessionPrinter().printerName().isEmpty()) chosenPrinter() = sessionPrinter().printerName();
     return true;
@@ -239,7 +239,7 @@ PrintPanel::PrintPanel(QWidget* parent) : QFrame(parent) {
   buttons_[PrinterSetup]->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(buttons_[PrinterSetup], &QWidget::customContextMenuRequested, this, [this] { choosePrinter(); });
 
-  if (frame::setting::is(frame::setting::adjusthide, '1')) buttons_[Adjust]->hideForGood();
+  if (frame::setting::adjustButtons() == frame::setting::AdjustButtons::Hidden) buttons_[Adjust]->hideForGood();
   if (frame::setting::is(frame::setting::exporthide, '!')) buttons_[Export]->setVisible(false);  // hidden, still enabled
 }
 
@@ -317,7 +317,7 @@ void PrintPanel::printerSetup() {
   if (!allows(PrinterSetup)) return;
   const PrinterDialogs& d = replaced();
   bool ok = false;
-  if (frame::setting::is(frame::setting::pagesetup, '1')) ok = d.pageSetup ? d.pageSetup(window()) : defaultPageSetup(window());
+  if (frame::setting::pageSetup() == frame::setting::PageSetup::Asked) ok = d.pageSetup ? d.pageSetup(window()) : defaultPageSetup(window());
   else ok = d.printSetup ? d.printSetup(window()) : defaultPrintSetup(window());
   // The printer chosen in the dialog takes the following prints.
   if (ok && !sessionPrinter().printerName().isEmpty()) chosenPrinter() = sessionPrinter().printerName();

@@ -67,7 +67,7 @@ RecordBar::RecordBar(QWidget* parent) : QFrame(parent) {
     connect(b, &QPushButton::clicked, this, [this, i] { click(Button(i)); });
   }
   itemTables.reserve(kLineSlots);
-  if (frame::setting::is(frame::setting::adjusthide, '1')) buttons_[Adjust]->hideForGood();
+  if (frame::setting::adjustButtons() == frame::setting::AdjustButtons::Hidden) buttons_[Adjust]->hideForGood();
   onoffcmd({QStringLiteral("ALL")});
 }
 

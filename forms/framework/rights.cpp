@@ -10,7 +10,7 @@ bool inputOpen(EditState s) { return s == EditState::Add || s == EditState::Edit
 
 bool keyInputOpen(EditState s, bool mainKey) { return mainKey ? s == EditState::Add : inputOpen(s); }
 
-bool rightsEnforced() { return frame::setting::is(frame::setting::loginmode, '1'); }
+bool rightsEnforced() { return frame::setting::loginMode() == frame::setting::LoginMode::Passwords; }
 
 bool rightInString(const QString& rights, int position) {
   const QString r = rights.trimmed();

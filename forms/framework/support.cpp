@@ -85,7 +85,7 @@ void setDecimalVariables() {
   namespace st = frame::setting;
   g.cqtydec = st::stored(st::qtydec);
   g.cpridec = st::stored(st::pricedec);
-  g.camodec = st::is(st::amtdecmode, '0') ? st::stored(st::amtdec) : st::stored(st::altdec);
+  g.camodec = st::amountDecimals() == st::AmountDecimals::Standard ? st::stored(st::amtdec) : st::stored(st::altdec);
   g.cqtypic = frame::getimk(13, g.cqtydec);
   g.cpripic = frame::getimk(14, g.cpridec);
   g.camopic = frame::getimk(14, g.camodec);

@@ -92,7 +92,7 @@ void cashCheckout(OrderingScreen& screen, Checkout::Kind kind) {
     frame::msgbox(QStringLiteral("S 結帳金額為0,故不可做現金結帳"));
     return;
   }
-  if (st::is(st::poledisp, '1') && screen.services().pole)
+  if (st::poleDisplay() == st::PoleDisplay::Com && screen.services().pole)
     screen.services().pole(devices::labelled(QStringLiteral("應收總計:"), t.total.toString(screen.bill().decimals().amount),
                                              devices::kPoleWidth),
                            QString(devices::kPoleWidth, QLatin1Char(' ')));
@@ -115,8 +115,8 @@ void installCatalogue(OrderingScreen& screen) {
                 [part] { part->page(&CataloguePager::last); });
   screen.services().firstPage = [part, &screen] {
     // The opening decides how the tiles look, whatever the hook file set.
-    screen.setProp(QStringLiteral("pshowpic"), st::is(st::btnpicture, '1'));
-    screen.setProp(QStringLiteral("pshowpri"), st::is(st::btnprice, '1'));
+    screen.setProp(QStringLiteral("pshowpic"), st::tilePicture() == st::TilePicture::Shown);
+    screen.setProp(QStringLiteral("pshowpri"), st::tilePrice() == st::TilePrice::Shown);
     part->page(&CataloguePager::first);
   };
 

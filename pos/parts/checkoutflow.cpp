@@ -47,6 +47,7 @@ CheckoutFlow::CheckoutFlow(OrderingScreen& screen, Hooks hooks) : screen_(screen
     };
   if (!hooks_.mealNumber) hooks_.mealNumber = [&screen] { return frame::getusesno(QStringLiteral("seqno"), QStringLiteral("usesno"), &screen.database()); };
   if (!hooks_.newBill) hooks_.newBill = [&screen] { screen.newBill(); };
+  if (!hooks_.settings) hooks_.settings = &CheckoutSettings::read;
   if (!hooks_.printSlip)
     hooks_.printSlip = [&screen](const QString& tradeno) {
       // The bill is stored: a slip that did not print says so itself, the sale stands.
@@ -60,10 +61,19 @@ CheckoutFlow::~CheckoutFlow() { delete quick_.data(); }
 
 Decimal CheckoutFlow::addServiceCharge(OrderBill& bill) { return PayModes::addServiceLine(bill); }
 
-bool CheckoutFlow::takesBillNumber(const OrderingScreen& screen) {
-  if (screen.condFlag() != forms::EditState::Add) return false;
+CheckoutSettings CheckoutSettings::read() {
+  CheckoutSettings s;
+  s.invoicePrinting = st::invoicePrinting();
+  s.invoicePort = st::invoicePort();
+  s.receiptPrint = st::receiptPrint();
+  s.pole = st::poleDisplay() == st::PoleDisplay::Com;
   const QChar c = st::flag(st::billnoscheme);
-  return c == QLatin1Char('0') || (c.isDigit() && c >= QLatin1Char('2'));
+  s.billNumber = c == QLatin1Char('0') || (c.isDigit() && c >= QLatin1Char('2'));
+  return s;
+}
+
+bool CheckoutFlow::takesBillNumber(const OrderingScreen& screen, const CheckoutSettings& settings) {
+  return screen.condFlag() == forms::EditState::Add && settings.billNumber;
 }
 
 void CheckoutFlow::checkout(Kind kind, OrderingScreen& screen, const QString&, const QString&) {
@@ -93,7 +103,7 @@ void CheckoutFlow::checkout(Kind kind, OrderingScreen& screen, const QString&, c
         frame::msgbox(QStringLiteral("S 付款視窗尚未安裝,請使用現金結帳"));
         return;
       }
-      if (st::is(st::poledisp, '1') && screen_.services().pole)
+      if (hooks_.settings().pole && screen_.services().pole)
         screen_.services().pole(devices::labelled(QStringLiteral("應收總計:"),
                                                   bill.num(QStringLiteral("tamount")).toString(d.amount),
                                                   devices::kPoleWidth),
@@ -143,18 +153,21 @@ bool CheckoutFlow::confirm() {
   }
   if (total.isZero()) print = false;
 
-  const QChar mode = st::flag(st::invprintmode);
-  if (mode < QLatin1Char('0') || mode > QLatin1Char('5')) {
+  using Printing = st::InvoicePrinting;
+  using Port = st::InvoicePort;
+  const CheckoutSettings s = hooks_.settings();
+  const Printing mode = s.invoicePrinting;
+  if (mode == Printing::Other) {
     closingSteps();
     return true;
   }
   if (!refuseWithout(ready(), "存檔")) return false;
-  const QChar invport = st::flag(st::invport);
-  const bool portTicket = invport == QLatin1Char('0') || invport == QLatin1Char('1');
+  const Port invport = s.invoicePort;
+  const bool portTicket = invport == Port::Com || invport == Port::Lpt;
 
   // Every check before the save: a refusal takes no number and prints nothing.
   int pages = 0;
-  if (mode == QLatin1Char('1') && print) {
+  if (mode == Printing::DotMatrix && print) {
     if (!refuseWithout(hooks_.checkInvoice && hooks_.printInvoice, "發票列印")) return false;
     const QString m = hooks_.checkInvoice(bill);
     if (!m.isEmpty()) {
@@ -162,7 +175,7 @@ bool CheckoutFlow::confirm() {
       return false;
     }
     pages = 1;
-  } else if (mode == QLatin1Char('2')) {
+  } else if (mode == Printing::InvoicePrinter) {
     if (!refuseWithout(bool(hooks_.checkTicket), "發票機")) return false;
     if (print && portTicket) {
       if (!refuseWithout(hooks_.ticketPages && hooks_.printTicket, "發票機")) return false;
@@ -179,7 +192,7 @@ bool CheckoutFlow::confirm() {
 
   // The held order the bill came from, as the screen has it at this confirmation.
   const QString held = screen_.prop(QStringLiteral("pttemp")).toString();
-  const SaveOutcome r = hooks_.save(bill, takesBillNumber(screen_), pages, held);
+  const SaveOutcome r = hooks_.save(bill, takesBillNumber(screen_, s), pages, held);
   if (!r.ok) {
     frame::msgbox(r.message.isEmpty() ? QStringLiteral("S 存檔失敗,請重新結帳") : r.message);
     return false;
@@ -187,18 +200,18 @@ bool CheckoutFlow::confirm() {
 
   // From the stored bill.
   // Mode "0" prints nothing; its panel goes with the closing steps.
-  if (mode == QLatin1Char('1')) {
+  if (mode == Printing::DotMatrix) {
     if (print) hooks_.printInvoice(r.tradeno, r.invoiceNumbers);
-  } else if (mode == QLatin1Char('2')) {
+  } else if (mode == Printing::InvoicePrinter) {
     if (print && portTicket) hooks_.printTicket(r.tradeno, r.invoiceNumbers);
     else if (print) hooks_.printInvoiceReport(r.tradeno);
-    else if (invport == QLatin1Char('0') && hooks_.drawer) hooks_.drawer(kPulseA);
-    else if (invport == QLatin1Char('1') && hooks_.drawer) hooks_.drawer(kPulseAParallel);
-  } else if ((mode == QLatin1Char('3') || mode == QLatin1Char('5')) && print) {
+    else if (invport == Port::Com && hooks_.drawer) hooks_.drawer(kPulseA);
+    else if (invport == Port::Lpt && hooks_.drawer) hooks_.drawer(kPulseAParallel);
+  } else if ((mode == Printing::SalesSlip || mode == Printing::DrawerAndSlip) && print) {
     hooks_.printSlip(r.tradeno);
   }
   afterCommit(r);
-  if (mode == QLatin1Char('4') && hooks_.drawer) hooks_.drawer(kPulseA);
+  if (mode == Printing::Drawer && hooks_.drawer) hooks_.drawer(kPulseA);
   screen_.focusInput();
   closingSteps();
   return true;
@@ -206,7 +219,7 @@ bool CheckoutFlow::confirm() {
 
 void CheckoutFlow::afterCommit(const SaveOutcome& r) {
   if (hooks_.queueReceipts) hooks_.queueReceipts(r.tradeno);
-  if (st::is(st::rcpprint, '2') && hooks_.drawer) hooks_.drawer(kDrawerKey);
+  if (hooks_.settings().receiptPrint == st::ReceiptPrint::PrintAndDrawer && hooks_.drawer) hooks_.drawer(kDrawerKey);
   if (hooks_.newBill) hooks_.newBill();
 }
 
@@ -226,10 +239,11 @@ bool CheckoutFlow::confirmQuickCash() {
   const bool wasOpen = quick_->isVisible();
   quick_->hide();
   // Cash alone: the drawer opens before the save, only in mode "4".
-  if (st::is(st::invprintmode, '4') && hooks_.drawer) hooks_.drawer(kPulseBTail);
+  const CheckoutSettings s = hooks_.settings();
+  if (s.invoicePrinting == st::InvoicePrinting::Drawer && hooks_.drawer) hooks_.drawer(kPulseBTail);
   // The held order the bill came from, as the screen has it at this confirmation.
   const QString held = screen_.prop(QStringLiteral("pttemp")).toString();
-  const SaveOutcome r = hooks_.save(bill, takesBillNumber(screen_), 0, held);
+  const SaveOutcome r = hooks_.save(bill, takesBillNumber(screen_, s), 0, held);
   if (!r.ok) {
     frame::msgbox(r.message.isEmpty() ? QStringLiteral("S 存檔失敗,請重新結帳") : r.message);
     if (wasOpen) {
@@ -252,7 +266,7 @@ void CheckoutFlow::cancelQuickCash() {
   screen_.clearInput();
   screen_.setEntryMode(QString::fromUtf8(kModeAdd));
   hideQuantityPanel();
-  if (st::is(st::poledisp, '1') && screen_.services().pole)
+  if (hooks_.settings().pole && screen_.services().pole)
     screen_.services().pole(QString(devices::kPoleWidth, QLatin1Char(' ')),
                             devices::labelled(QStringLiteral("小計:"), bill.num(QStringLiteral("tamount")).toString(bill.decimals().amount),
                                               devices::kPoleWidth));
@@ -275,7 +289,7 @@ void CheckoutFlow::closingSteps() {
   showCatalogue(true);
   if (hooks_.closePayPanel) hooks_.closePayPanel();
   hideQuantityPanel();
-  if (st::is(st::poledisp, '1') && screen_.services().pole)
+  if (hooks_.settings().pole && screen_.services().pole)
     screen_.services().pole(QString(devices::kPoleWidth, QLatin1Char(' ')), QString(devices::kPoleWidth, QLatin1Char(' ')));
   screen_.refresh();
 }

@@ -14,6 +14,7 @@
 #include <QStringList>
 #include <functional>
 
+#include "frame/settingnames.h"
 #include "platform/db/decimal.h"
 #include "pos/rules/checkout.h"
 #include "pos/widgets/quickcash.h"
@@ -40,6 +41,16 @@ enum DrawerPulse : char {
   kPulseAParallel = 'P',  // pulse A and a page eject on the parallel port (mode "2", invport "1")
   kPulseBTail = 'B',      // pulse B and the key tail (quick cash in mode "4", before the save)
   kDrawerKey = 'K',       // the drawer key's bytes (after the receipts when rcpprint is "2")
+};
+
+// The settings a checkout reads, afresh at each key and confirmation unless the hooks give them.
+struct CheckoutSettings {
+  frame::setting::InvoicePrinting invoicePrinting = frame::setting::InvoicePrinting::Other;
+  frame::setting::InvoicePort invoicePort = frame::setting::InvoicePort::Other;
+  frame::setting::ReceiptPrint receiptPrint = frame::setting::ReceiptPrint::Other;
+  bool pole = false;        // poledisp "1"
+  bool billNumber = false;  // billnoscheme "0" or "2".."9": a new bill takes its number at the save
+  static CheckoutSettings read();
 };
 
 class CheckoutFlow : public Checkout {
@@ -72,6 +83,7 @@ class CheckoutFlow : public Checkout {
     std::function<void(const QString& file)> play;        // default: the screen's play service
     std::function<qlonglong()> mealNumber;                // default: getusesno; 0 when refused
     std::function<void()> newBill;                        // default: screen.newBill()
+    std::function<CheckoutSettings()> settings;           // default: CheckoutSettings::read()
   };
 
   CheckoutFlow(OrderingScreen& screen, Hooks hooks);
@@ -96,7 +108,7 @@ class CheckoutFlow : public Checkout {
   // recomputed); its price, 0 when none was added.
   static Decimal addServiceCharge(OrderBill& bill);
   // Taken from the counter at the save: a new bill under a numbering scheme.
-  static bool takesBillNumber(const OrderingScreen& screen);
+  static bool takesBillNumber(const OrderingScreen& screen, const CheckoutSettings& settings);
 
  private:
   bool mealNumber();

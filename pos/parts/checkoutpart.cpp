@@ -39,12 +39,12 @@ CheckoutFlow::Hooks screenCheckoutHooks(OrderingScreen& screen) {
 
   // The save: every number inside its one transaction; the points formula decides the points.
   h.save = [s, db](OrderBill& bill, bool takeBillNumber, int invoicePages, const QString& heldKey) {
-    if (invoicePages == 1 && st::is(st::invprintmode, '1'))
+    if (invoicePages == 1 && st::invoicePrinting() == st::InvoicePrinting::DotMatrix)
       StandardInvoice::writeBillFields(bill, bill.num(QStringLiteral("tamount")));
     SavePlan plan;
     plan.takeBillNumber = takeBillNumber;
     plan.invoicePages = invoicePages;
-    plan.ticket = invoicePages > 0 && st::is(st::invprintmode, '2');
+    plan.ticket = invoicePages > 0 && st::invoicePrinting() == st::InvoicePrinting::InvoicePrinter;
     plan.heldKey = heldKey;
     auto fault = std::make_shared<QString>();
     plan.points = [fault](const OrderBill& b) {
@@ -78,7 +78,7 @@ CheckoutFlow::Hooks screenCheckoutHooks(OrderingScreen& screen) {
   h.drawer = [s](char pulse) {
     switch (pulse) {
       case kPulseA:
-        sendDrawer(*s, st::is(st::invprintmode, '2') ? DrawerSender::NothingToPrint : DrawerSender::Confirmation);
+        sendDrawer(*s, st::invoicePrinting() == st::InvoicePrinting::InvoicePrinter ? DrawerSender::NothingToPrint : DrawerSender::Confirmation);
         break;
       case kPulseAParallel:
         InvoiceTicket::send(*s, QByteArray(), InvoiceTicket::drawerOnly(true));

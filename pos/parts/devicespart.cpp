@@ -41,7 +41,7 @@ class TillDevices : public QObject {
 
   void pole(const QString& line1, const QString& line2) {
     const int port = portOf("pdispport", 0);
-    if (port < 1 || !st::is(st::poledisp, '1')) return;
+    if (port < 1 || st::poleDisplay() != st::PoleDisplay::Com) return;
     sink_.send(serialDevicePath(port), {devices::poleBytes(line1, line2)}, kPole, true);
   }
 

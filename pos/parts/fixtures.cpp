@@ -19,7 +19,7 @@ namespace st = frame::setting;
 bool adjustIconShown() { return QFileInfo::exists(QDir(frame::programFolder()).filePath(QStringLiteral("sysinit.set"))); }
 
 bool adjustAllowed(const QString& userRight) {
-  if (!st::is(st::loginmode, '1')) return true;
+  if (st::loginMode() != st::LoginMode::Passwords) return true;
   return userRight.size() < 7 || userRight.at(6) != QLatin1Char('0');
 }
 
@@ -76,6 +76,6 @@ bool editHookFile(forms::FormSet& screen, const QString& path, const QString& co
   }
 }
 
-bool bellShown() { return st::is(st::speakicon, '1'); }
+bool bellShown() { return st::speakIcon() == st::SpeakIcon::Shown; }
 
 }  // namespace sp::pos

@@ -30,7 +30,7 @@ void shiftKey(OrderingScreen& s) {
       const QStringList codes = a.toStringList();
       answer = std::make_pair(codes.value(0), codes.value(1));
     }
-    switch (shiftKeyStep(st::is(st::loginmode, '1'), answer)) {
+    switch (shiftKeyStep(st::loginMode() == st::LoginMode::Passwords, answer)) {
       case ShiftKeyStep::Keep: return;
       case ShiftKeyStep::Again: frame::msgbox(QString::fromUtf8(kMsgShiftIncomplete)); continue;
       case ShiftKeyStep::Apply:

@@ -26,8 +26,6 @@ Decimal leadingNumber(const QString& s) {
   return Decimal::fromString(t.left(n));
 }
 
-Decimal percentFactor(const Decimal& rate) { return rate.isZero() ? Decimal(1) : rate.divided(Decimal(100)); }
-
 // The first stored row of a table whose key field holds `key`, only the columns asked for,
 // each read as a cursor of the table reads it. nullopt when there is none or the read failed.
 std::optional<QVariantList> firstRow(db::Database& db, QHash<QString, QString>& statements, const QString& table,
@@ -98,27 +96,15 @@ struct KeepRow {
 
 AddSettings AddSettings::read() {
   AddSettings s;
-  s.priceRule = st::stored(st::pospricerule).trimmed();
-  s.dealerPrices = !st::is(st::dlrpriceon, '0');
-  s.composite = st::is(st::combarcode, '1');
-  if (s.composite) {
-    s.goodPos = st::number(st::cbgoodpos);
-    s.goodLen = st::number(st::cbgoodlen);
-    s.pricePos = st::number(st::cbpricepos);
-    s.priceLen = st::number(st::cbpricelen);
-    s.remPos = st::number(st::cbrempos);
-    s.remLen = st::number(st::cbremlen);
-  }
-  s.standardCost = st::is(st::costrule, '0');
-  s.comboAuto = st::is(st::comboauto, '1');
-  s.pole = st::is(st::poledisp, '1');
-  s.quantityPanel = st::is(st::qtypanel, '1');
+  s.priceRule = st::posPriceRule();
+  s.dealerPrices = st::dealerPrices() != st::DealerPrices::None;
+  s.composite = masters::CompositeLayout::fromSettings();
+  s.standardCost = st::costRule() == st::CostRule::StandardCost;
+  s.comboAuto = st::comboSides() == st::ComboSides::Automatic;
+  s.pole = st::poleDisplay() == st::PoleDisplay::Com;
+  s.quantityPanel = st::quantityPanel() == st::QuantityPanel::OnAdd;
+  s.rightsChecked = st::loginMode() == st::LoginMode::Passwords;
   return s;
-}
-
-CompositeParts cutComposite(const QString& entry, const AddSettings& s) {
-  auto part = [&](int pos, int len) { return pos < 1 || len < 1 ? QString() : text::big5Mid(entry, pos, len); };
-  return CompositeParts{part(s.goodPos, s.goodLen), part(s.pricePos, s.priceLen), part(s.remPos, s.remLen)};
 }
 
 Decimal dealerPrice(const AddGoods& g, int level) {
@@ -139,14 +125,19 @@ Decimal rulePrice(const PriceInputs& in) {
   } else if (isDiscountGoods(g)) {
     price = standard;
   } else {
-    const QString& r = in.rule;
-    if (r == QLatin1String("1")) price = dealerPrice(g, in.customer.level);
-    else if (r == QLatin1String("2"))
-      price = (dealerPrice(g, in.customer.level) * percentFactor(g.discrate)).rounded(in.priceDecimals);
-    else if (r == QLatin1String("3"))
-      price = (dealerPrice(g, in.customer.level) * in.customer.factor).rounded(in.priceDecimals);
-    else if (r == QLatin1String("4")) price = in.special.value_or(Decimal(0));
-    else price = standard;
+    using Rule = st::PosPriceRule;
+    switch (in.rule) {
+      case Rule::DealerPrice: price = dealerPrice(g, in.customer.level); break;
+      case Rule::GoodsDiscount:
+        price = (dealerPrice(g, in.customer.level) * masters::percentFactor(g.discrate)).rounded(in.priceDecimals);
+        break;
+      case Rule::CustomerDiscount:
+        price = (dealerPrice(g, in.customer.level) * in.customer.factor).rounded(in.priceDecimals);
+        break;
+      case Rule::CustomerPriceList: price = in.special.value_or(Decimal(0)); break;
+      case Rule::StandardPrice:
+      case Rule::Other: price = standard; break;
+    }
   }
   return price.isZero() ? standard : price;
 }
@@ -195,7 +186,7 @@ CustomerTerms AddRule::customerTerms(const QString& ctmno, bool dealerPrices, QS
       firstRow(bill_.db(), statements_, QStringLiteral("ctm"), QStringLiteral("ctmno"), code, columns, error);
   if (!row) return c;
   c.level = dealerPrices ? static_cast<int>(db::toDecimal(row->at(0)).toLongLong()) : 0;
-  c.factor = percentFactor(db::toDecimal(row->at(1)));
+  c.factor = masters::percentFactor(db::toDecimal(row->at(1)));
   return c;
 }
 
@@ -244,11 +235,10 @@ QList<AddRule::ComboSide> AddRule::comboSides(const QString& prodno, bool standa
   return out;
 }
 
-AddRule::Result AddRule::add(const QString& entry, bool fromTile, const Hooks& hooks) {
+AddRule::Result AddRule::add(const QString& entry, bool fromTile, const Hooks& hooks, const AddSettings& s) {
   Result r;
   const QString code = entry.trimmed();
   if (code.isEmpty()) return r;
-  const AddSettings s = AddSettings::read();
   db::Database& db = bill_.db();
   const frame::Globals& glob = frame::globals();
   // Stop-sale periods run by the working date, special prices end by the system date.
@@ -282,8 +272,8 @@ AddRule::Result AddRule::add(const QString& entry, bool fromTile, const Hooks& h
   AddGoods g;
   std::optional<Decimal> embedded;
   QString rem;
-  if (s.composite) {
-    const CompositeParts parts = cutComposite(code, s);
+  if (s.composite.on) {
+    const masters::CompositeParts parts = masters::cutComposite(code, s.composite);
     g = findByCode(parts.goods, &err);
     if (!g.found) g = findByBarcode(parts.goods, &err);
     if (g.found) {
@@ -305,7 +295,7 @@ AddRule::Result AddRule::add(const QString& entry, bool fromTile, const Hooks& h
   in.embedded = embedded;
   in.rule = s.priceRule;
   in.priceDecimals = d.price;
-  if (!embedded && !isDiscountGoods(g) && s.priceRule == QLatin1String("4")) {
+  if (!embedded && !isDiscountGoods(g) && s.priceRule == st::PosPriceRule::CustomerPriceList) {
     if (auto sp = masters::specialprice(db, g.goodno, bill_.text(QStringLiteral("ctmno"))))
       if (!sp->edate.isValid() || sp->edate >= systemDay) in.special = sp->saleprice;
   }
@@ -387,7 +377,7 @@ AddRule::Result AddRule::add(const QString& entry, bool fromTile, const Hooks& h
   }
   if (fromTile && s.quantityPanel) {
     // The panel changes the quantity or the price: either right opens it.
-    if (st::is(st::loginmode, '1') && glob.xnqtymark == 0 && glob.xnpricemark == 0)
+    if (s.rightsChecked && glob.xnqtymark == 0 && glob.xnpricemark == 0)
       r.panelMessage = QString::fromUtf8(kMsgNoEditRight);
     else
       r.openQuantityPanel = true;

@@ -12,6 +12,8 @@
 #include <functional>
 #include <optional>
 
+#include "frame/settingscatalog.h"
+#include "masters/scanrules.h"
 #include "platform/db/decimal.h"
 #include "pos/rules/bill.h"
 #include "pos/rules/polelines.h"
@@ -42,36 +44,27 @@ struct CustomerTerms {
   Decimal factor = Decimal(1);  // discrate / 100, 1 for none
 };
 
-// A composite barcode cut into its parts.
-struct CompositeParts {
-  QString goods, price, remark;
-};
-
-// The settings an add reads, taken afresh for each add.
+// The settings an add reads: AddSettings::read() before each add, or the values a caller passes.
 struct AddSettings {
-  QString priceRule;         // pospricerule
+  frame::setting::PosPriceRule priceRule = frame::setting::PosPriceRule::StandardPrice;
   bool dealerPrices = true;  // dlrpriceon not "0"
-  bool composite = false;    // combarcode "1"
-  int goodPos = 0, goodLen = 0, pricePos = 0, priceLen = 0, remPos = 0, remLen = 0;
+  masters::CompositeLayout composite;
   bool standardCost = false;  // costrule "0": scost, else cost
   bool comboAuto = false;     // comboauto "1"
   bool pole = false;          // poledisp "1"
   bool quantityPanel = false; // qtypanel "1"
+  bool rightsChecked = false; // loginmode "1": the panel needs the quantity or the price right
   static AddSettings read();
 };
 
-// The parts of a composite barcode: each the bytes at its start (from 1) for its length; a
-// length of 0 (or a start of 0) gives an empty part.
-CompositeParts cutComposite(const QString& entry, const AddSettings& s);
-
-// Which price the rules give. `special` is the customer's special price line (rule "4"):
+// Which price the rules give. `special` is the customer's special price line (客戶價格檔):
 // its price, and whether it is still valid. A price of 0 from any case becomes the standard price.
 struct PriceInputs {
   const AddGoods* goods = nullptr;
   CustomerTerms customer;
   std::optional<Decimal> embedded;  // a composite barcode's price
-  std::optional<Decimal> special;   // rule "4": the valid special price (nullopt: none or expired)
-  QString rule;
+  std::optional<Decimal> special;   // 客戶價格檔: the valid special price (nullopt: none or expired)
+  frame::setting::PosPriceRule rule = frame::setting::PosPriceRule::StandardPrice;
   int priceDecimals = 0;
 };
 Decimal rulePrice(const PriceInputs& in);
@@ -107,8 +100,10 @@ class AddRule {
     std::optional<PoleLines> pole;
   };
 
-  // The add of a tile's goods code (fromTile) or of the keypad's entry.
-  Result add(const QString& entry, bool fromTile, const Hooks& hooks = {});
+  // The add of a tile's goods code (fromTile) or of the keypad's entry, by the settings as they
+  // stand unless a caller passes its own.
+  Result add(const QString& entry, bool fromTile, const Hooks& hooks = {},
+             const AddSettings& settings = AddSettings::read());
 
   // The lookups of an add: the whole code (trailing blanks ignored), the first stored row.
   AddGoods findByCode(const QString& code, QString* error = nullptr) const;

@@ -68,7 +68,7 @@ bool DeskOrders::hold() {
 
 schema::DeskBoard DeskOrders::board() const {
   namespace st = frame::setting;
-  return schema::deskBoard(bill_.db(), st::is(st::showclsdesk, '1'));
+  return schema::deskBoard(bill_.db(), st::pausedDesks() == st::PausedDesks::Listed);
 }
 
 bool DeskOrders::recall(const QString& key) {

@@ -84,7 +84,7 @@ void EntryModes::show(const char* box, const QString& text) const {
 }
 
 void EntryModes::sendPole() {
-  if (!hooks_.pole || !st::is(st::poledisp, '1') || bill_.currentRow() < 0) return;
+  if (!hooks_.pole || st::poleDisplay() != st::PoleDisplay::Com || bill_.currentRow() < 0) return;
   db::Cursor& l = bill_.lines();
   const Decimals d = bill_.decimals();
   const Decimal qty = l.num(QStringLiteral("tradeqty"));

@@ -257,7 +257,7 @@ Ticket InvoiceTicket::build(db::Database& db, const QString& tradeno, const QStr
   t.invoiceNumbers = invoiceNumbers.mid(0, t.pages);
 
   std::optional<TicketTitle> title;
-  if (st::is(st::inv2title, '1')) {
+  if (st::invoiceTitle() == st::InvoiceTitle::Printed) {
     TicketTitle tt;
     const invoice::PurchaseRecord r = invoice::InvoiceNumbers(&db).record(st::text(st::recpsetno));
     if (r.found) {
@@ -342,11 +342,11 @@ void InvoiceTicket::writeSerial(devices::SerialSink& sink, const QString& device
 }
 
 bool InvoiceTicket::send(OrderingScreen& screen, const QByteArray& serialBytes, const QByteArray& parallelBytes) {
-  if (st::is(st::invport, '0')) {
+  if (st::invoicePort() == st::InvoicePort::Com) {
     sendToBoxPort(screen, {serialBytes});
     return true;
   }
-  if (!st::is(st::invport, '1')) return false;
+  if (st::invoicePort() != st::InvoicePort::Lpt) return false;
   QString port = screen.prop(QStringLiteral("pportname")).toString().trimmed();
   if (port.isEmpty()) port = QStringLiteral("lpt1");
   const QString path = parallelDevicePath(port);

@@ -13,7 +13,7 @@ const QString kOkind = QStringLiteral("okind");
 const QString kPrice = QStringLiteral("saleprice");
 const QString kLineNo = QStringLiteral("line_no");
 
-bool poleOn() { return frame::setting::is(frame::setting::poledisp, '1'); }
+bool poleOn() { return frame::setting::poleDisplay() == frame::setting::PoleDisplay::Com; }
 
 }  // namespace
 

@@ -28,7 +28,7 @@ QString NewBill::userSalesno(bool* found) const {
 
 QString NewBill::cashier() const {
   const QString user = frame::globals().xnowuser.trimmed();
-  if (!user.isEmpty() && st::is(st::loginmode, '1')) {
+  if (!user.isEmpty() && st::loginMode() == st::LoginMode::Passwords) {
     bool found = false;
     return userSalesno(&found);
   }
@@ -37,7 +37,7 @@ QString NewBill::cashier() const {
 
 QString NewBill::openingSalesperson() const {
   const QString user = frame::globals().xnowuser.trimmed();
-  if (!user.isEmpty() && st::is(st::loginmode, '1')) {
+  if (!user.isEmpty() && st::loginMode() == st::LoginMode::Passwords) {
     bool found = false;
     const QString s = userSalesno(&found);
     if (found) return s;
@@ -52,11 +52,11 @@ QString NewBill::peekBillNumber(const QDate& day, bool* typed) const {
 }
 
 std::optional<QString> NewBill::taxKind() const {
-  switch (st::flag(st::taxdefault).toLatin1()) {
-    case '0': return QString::fromUtf8(kTriplicate);
-    case '1': return QString::fromUtf8(kDuplicate);
-    case '2': return QString::fromUtf8(kZeroRated);
-    case '3': {
+  switch (st::taxDefault()) {
+    case st::TaxDefault::Triplicate: return QString::fromUtf8(kTriplicate);
+    case st::TaxDefault::Duplicate: return QString::fromUtf8(kDuplicate);
+    case st::TaxDefault::ZeroRated: return QString::fromUtf8(kZeroRated);
+    case st::TaxDefault::FromParty: {
       // By the tax mark of the customer 9999; 二聯 when there is none.
       QString err;
       auto c = db::Cursor::openByKey(db_, QStringLiteral("ctm"), QStringLiteral("ctmno"), QStringLiteral("9999"), &err);
@@ -64,8 +64,9 @@ std::optional<QString> NewBill::taxKind() const {
       if (mark >= 1 && mark <= 3) return taxKindOf(int(mark));
       return std::nullopt;
     }
-    default: return std::nullopt;
+    case st::TaxDefault::Other: return std::nullopt;
   }
+  return std::nullopt;
 }
 
 CustomerFigures NewBill::customer(const QString& ctmno, const QDate& day) const {

@@ -95,7 +95,7 @@ void PayModes::done() {
 }
 
 void PayModes::pole(const QString& a, const QString& b) const {
-  if (hooks_.pole && st::is(st::poledisp, '1')) hooks_.pole(a, b);
+  if (hooks_.pole && st::poleDisplay() == st::PoleDisplay::Com) hooks_.pole(a, b);
 }
 
 bool PayModes::touch(PayField f) {
@@ -191,7 +191,7 @@ PoleLines PayModes::paymentLines() const {
 }
 
 void PayModes::sendPayment() {
-  if (!hooks_.pole || !st::is(st::poledisp, '1')) return;
+  if (!hooks_.pole || st::poleDisplay() != st::PoleDisplay::Com) return;
   const PoleLines p = paymentLines();
   hooks_.pole(p.line1, p.line2);
 }

@@ -196,7 +196,7 @@ PointsResult PointsFormula::evaluate(const OrderBill& bill) const {
 }
 
 QString applyPointsFormula(OrderBill& bill) {
-  if (!st::is(st::pointmode, '1')) return {};
+  if (st::pointMode() != st::PointMode::Computed) return {};
   PointsFormula f;
   f.load();
   const PointsResult r = f.evaluate(bill);

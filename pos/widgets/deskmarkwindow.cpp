@@ -27,7 +27,7 @@ void DeskMarkWindow::build() {
   option_->setObjectName(QStringLiteral("Optiongroup1"));
   option_->setTitle(QStringLiteral("暫停桌號是否呈現在桌況表中"));
   option_->setAccessibleName(QStringLiteral("暫停桌號是否呈現在桌況表中"));
-  option_->setValue(st::is(st::showclsdesk, '1') ? 2 : 1);
+  option_->setValue(st::pausedDesks() == st::PausedDesks::Listed ? 2 : 1);
   addField(option_);
   auto* ok = new forms::CommandButton(QStringLiteral("確定"), this);
   ok->setObjectName(QStringLiteral("cmdok"));

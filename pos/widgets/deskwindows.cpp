@@ -230,7 +230,7 @@ void registerDesks() {
   forms::registerPicker(QStringLiteral("lookdeskstatus"), [](const forms::PickRequest& r) -> QVariant {
     if (!r.caller) return kNoShow;
     namespace st = frame::setting;
-    const schema::DeskBoard b = schema::deskBoard(r.caller->database(), st::is(st::showclsdesk, '1'));
+    const schema::DeskBoard b = schema::deskBoard(r.caller->database(), st::pausedDesks() == st::PausedDesks::Listed);
     if (b.rows.isEmpty()) return kNoShow;
     return DeskStatusWindow::run(b.rows, r.caller);
   });

@@ -47,9 +47,9 @@ int rowOfLine(OrderBill& bill, const Decimal& lineNo) {
 
 // ---- rules -----------------------------------------------------------------------
 
-bool QtyPanel::quantityRight() { return !st::is(st::loginmode, '1') || frame::globals().xnqtymark != 0; }
+bool QtyPanel::quantityRight() { return st::loginMode() != st::LoginMode::Passwords || frame::globals().xnqtymark != 0; }
 
-bool QtyPanel::priceRight() { return !st::is(st::loginmode, '1') || frame::globals().xnpricemark != 0; }
+bool QtyPanel::priceRight() { return st::loginMode() != st::LoginMode::Passwords || frame::globals().xnpricemark != 0; }
 
 Decimal QtyPanel::total(const Decimal& qty, const Decimal& price, const Decimals& d) {
   return BillTotals::lineAmount(qty, price, d.amount);
@@ -263,7 +263,7 @@ void QtySetPanel::keypadEnter() {
 void QtySetPanel::finish() {
   hide();
   if (QWidget* bell = screen_.findChild<QWidget*>(QStringLiteral("Image1")))
-    bell->setVisible(st::is(st::speakicon, '1'));
+    bell->setVisible(st::speakIcon() == st::SpeakIcon::Shown);
   input_->clear();
   screen_.setEntryMode(U(kModeAdd));
   screen_.focusInput();
@@ -294,7 +294,7 @@ void QtySetPanel::ok() {
   hide();
   OrderBill& bill = screen_.bill();
   if (QtyPanel::apply(bill, Decimal::fromString(lineNo_->text()), qty, price)) {
-    if (st::is(st::poledisp, '1') && screen_.services().pole) {
+    if (st::poleDisplay() == st::PoleDisplay::Com && screen_.services().pole) {
       const auto [a, b] = poleLines(goodName(), qty, QtyPanel::total(qty, price, d), bill.totals().total, d);
       screen_.services().pole(a, b);
     }

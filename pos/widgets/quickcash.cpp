@@ -177,7 +177,7 @@ void QuickCashPanel::setCash(const Decimal& cash) {
   const Decimal total = bill.num(QStringLiteral("tamount"));
   bill.setField(QStringLiteral("cashpay"), cash);
   bill.setField(QStringLiteral("retcash"), cash - total);
-  if (st::is(st::poledisp, '1') && screen_.services().pole) {
+  if (st::poleDisplay() == st::PoleDisplay::Com && screen_.services().pole) {
     const PoleLines p = QuickCashPad::pole(total, cash, cash - total, bill.decimals().amount);
     screen_.services().pole(p.line1, p.line2);
   }

@@ -34,7 +34,7 @@ namespace st = frame::setting;
 
 const QString kDenyAll = QStringLiteral("0000000000");
 
-bool loginOn() { return st::is(st::loginmode, '1'); }
+bool loginOn() { return st::loginMode() == st::LoginMode::Passwords; }
 
 // The user row of exactly this account (as the sign-in compares it).
 std::unique_ptr<db::Cursor> userRow(db::Database& db, const QString& account) {

@@ -167,7 +167,7 @@ void TastePanelWidget::prepare() {
     l->setAccessibleName(opts[n - 1].name.trimmed().isEmpty() ? l->objectName() : opts[n - 1].name);
   }
   for (QPushButton* b : shortcuts_) followKey(b, b->accessibleName());
-  floating_ = frame::setting::is(frame::setting::posstyle, '1');
+  floating_ = frame::setting::posStyle() == frame::setting::PosStyle::DrinkShop;
   place();
 }
 

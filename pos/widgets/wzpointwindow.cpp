@@ -32,7 +32,7 @@ namespace {
 
 const QString kHeader = QStringLiteral("outp_v");
 
-bool computedMode() { return st::is(st::pointmode, '1'); }
+bool computedMode() { return st::pointMode() == st::PointMode::Computed; }
 
 TextBox* shownBox(FormSet* f, const char* name, const QString& caption, const QString& text) {
   auto* t = new LabeledText(caption, QString(), f);

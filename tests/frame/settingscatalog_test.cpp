@@ -229,6 +229,43 @@ TEST_F(SettingsCatalogTest, ReadersSeeEveryChangeOfTheirString) {
   EXPECT_EQ(st::text(st::homecur), QStringLiteral("NTD"));
 }
 
+// Every typed choice reads each stored digit as the option of that caption, anything else as
+// `Other`, and its enum has as many options as the catalogue shows captions.
+TEST_F(SettingsCatalogTest, TypedChoicesFollowTheirOptionCaptions) {
+  int choices = 0;
+  auto check = [&]<class E>(st::FlagKey key, E (*reader)(const Globals&)) {
+    const st::Entry& e = st::entry(key);
+    SCOPED_TRACE(e.name);
+    ++choices;
+    const int count = int(E::Other);
+    EXPECT_EQ(int(st::options(e).size()), count);
+    for (int i = 0; i < count; ++i) {
+      st::put(key, st::digitOf(E(i)));
+      EXPECT_EQ(reader(globals()), E(i));
+      EXPECT_EQ(st::stored(key), QString(QLatin1Char(char('0' + i))));
+    }
+    for (char other : {' ', '!', char('0' + count)}) {
+      if (other > '9') continue;
+      st::put(key, other);
+      EXPECT_EQ(reader(globals()), E::Other) << other;
+    }
+  };
+#define SP_CHECK_CHOICE(name, Type, reader) check(st::name, +[](const Globals& g) { return st::reader(g); });
+  SP_CHOICE_LIST(SP_CHECK_CHOICE)
+#undef SP_CHECK_CHOICE
+  EXPECT_GT(choices, 50);
+  // The captions are the catalogue's own: the editor's options and a console flag's alike.
+  EXPECT_EQ(st::options(st::entry(st::pospricerule)),
+            QString::fromUtf8("標準售價|盤商價|貨品折數|客戶折數|客戶價格檔").split(QLatin1Char('|')));
+  EXPECT_EQ(st::options(st::entry(st::pricerule)).at(int(st::PriceRule::DocumentRate)), QString::fromUtf8("單據折數"));
+  EXPECT_TRUE(st::options(st::entry(st::sqldialect)).isEmpty());  // a flag without options
+  // An untouched string 1 reads blank: no option, not the first one.
+  globals() = Globals{};
+  fillFlagStrings(globals());
+  EXPECT_EQ(st::loginMode(), st::LoginMode::Other);
+  EXPECT_EQ(st::retailCustomer(), st::RetailCustomer::None);  // string 5 reads "0"
+}
+
 TEST_F(SettingsCatalogTest, StartUpNormalisesShortLongAndMissingStrings) {
   ASSERT_TRUE(writeSettingsFile(path(), {{"_xsysmark", StoredValue::ofText(QString(300, 'x'))},
                                          {"_xsysmark2", StoredValue::ofText(QString(600, '1'))},

@@ -106,21 +106,17 @@ TEST_P(AddRuleTest, PricesByTheRuleTheSettingsChoose) {
       {"2", "1", "0", "C3", "DISC", "DISC", "-50", ""},
       {"4", "1", "0", "C3", "DISC", "DISC", "-50", ""},
   };
-  st::put(st::cbgoodpos, 2);
-  st::put(st::cbgoodlen, 6);
-  st::put(st::cbpricepos, 8);
-  st::put(st::cbpricelen, 5);
-  st::put(st::cbrempos, 13);
-  st::put(st::cbremlen, 1);
-  st::put(st::costrule, '0');
+  AddSettings s;
+  s.composite = {false, 2, 6, 8, 5, 13, 1};
+  s.standardCost = true;
   int n = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.rule) + " " + c.ctm + " " + c.entry);
-    st::put(st::pospricerule, c.rule[0]);
-    st::put(st::dlrpriceon, c.dlr[0]);
-    st::put(st::combarcode, c.composite[0]);
+    s.priceRule = st::option<st::PosPriceRule>(c.rule[0]);
+    s.dealerPrices = c.dlr[0] != '0';
+    s.composite.on = c.composite[0] == '1';
     bill_->setField(QStringLiteral("ctmno"), QVariant(U(c.ctm)));
-    const AddRule::Result r = rule_->add(QString::fromLatin1(c.entry), false);
+    const AddRule::Result r = rule_->add(QString::fromLatin1(c.entry), false, {}, s);
     ASSERT_TRUE(r.added) << r.message.toStdString();
     ++n;
     EXPECT_EQ(line(r.row), QStringLiteral("%1 %2/%2 1 %3").arg(QString::fromLatin1(c.goodno)).arg(n).arg(QString::fromLatin1(c.price)));
@@ -132,8 +128,8 @@ TEST_P(AddRuleTest, PricesByTheRuleTheSettingsChoose) {
   // The line's cost by costrule: "0" the standard cost.
   ASSERT_TRUE(bill_->goLineNo(db::Decimal(7)));
   EXPECT_EQ(bill_->lines().num(QStringLiteral("cost")).toString(), QStringLiteral("20"));
-  st::put(st::costrule, '1');
-  ASSERT_TRUE(rule_->add(QStringLiteral("D1"), false).added);
+  s.standardCost = false;
+  ASSERT_TRUE(rule_->add(QStringLiteral("D1"), false, {}, s).added);
   EXPECT_EQ(bill_->lines().num(QStringLiteral("cost")).toString(), QStringLiteral("30"));
   // The totals follow every add.
   EXPECT_EQ(bill_->totals().lines, n + 1);
@@ -186,14 +182,15 @@ TEST_P(AddRuleTest, ComboSideLinesTakeTheNextKeys) {
   add("bitem", {{"prodno", U("CB")}, {"goodno", U("C2")}, {"bomqty", dec("2")}, {"line_no", dec("2")}});
   add("bitem", {{"prodno", U("CB")}, {"goodno", U("C1")}, {"bomqty", dec("1")}, {"line_no", dec("1")}});
   add("bitem", {{"prodno", U("CB")}, {"goodno", U("CX")}, {"bomqty", dec("0.5")}, {"line_no", dec("3")}});
-  st::put(st::comboauto, '1');
-  st::put(st::costrule, '1');
+  AddSettings combos;
+  combos.comboAuto = true;
+  combos.standardCost = false;
 
   OrderLinesModel model(*bill_);
   QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
   QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
-  for (int i = 0; i < 4; ++i) ASSERT_TRUE(rule_->add(QStringLiteral("P"), false).added);
-  AddRule::Result r = rule_->add(QStringLiteral("CB"), false);
+  for (int i = 0; i < 4; ++i) ASSERT_TRUE(rule_->add(QStringLiteral("P"), false, {}, combos).added);
+  AddRule::Result r = rule_->add(QStringLiteral("CB"), false, {}, combos);
   ASSERT_TRUE(r.added);
   EXPECT_EQ(bill_->currentRow(), r.row);  // the main line is current
   EXPECT_EQ(line(r.row), QStringLiteral("CB 5/5 1 150"));
@@ -211,8 +208,8 @@ TEST_P(AddRuleTest, ComboSideLinesTakeTheNextKeys) {
   EXPECT_EQ(model.rowCount(), 8);
   EXPECT_EQ(bill_->totals().total.toString(), QStringLiteral("310"));
 
-  st::put(st::comboauto, '0');
-  r = rule_->add(QStringLiteral("CB"), false);
+  combos.comboAuto = false;
+  r = rule_->add(QStringLiteral("CB"), false, {}, combos);
   EXPECT_EQ(line(r.row), QStringLiteral("CB 9/9 1 150"));
   EXPECT_TRUE(r.sideRows.isEmpty());
 }
@@ -224,18 +221,18 @@ TEST_P(AddRuleTest, ComboSideLinesNeedTheHeaderAndCostByTheCostRule) {
   add("bom", {{"prodno", U("CB")}});
   add("bitem", {{"prodno", U("CB")}, {"goodno", U("C1")}, {"bomqty", dec("1.23456")}, {"line_no", dec("1")}});
   add("bitem", {{"prodno", U("CN")}, {"goodno", U("C1")}, {"bomqty", dec("1")}, {"line_no", dec("1")}});
-  st::put(st::comboauto, '1');
-  st::put(st::costrule, '0');  // the standard cost
-  AddRule::Result r = rule_->add(QStringLiteral("CB"), false);
+  AddSettings combos;
+  combos.comboAuto = true;
+  combos.standardCost = true;
+  AddRule::Result r = rule_->add(QStringLiteral("CB"), false, {}, combos);
   ASSERT_TRUE(r.added);
   ASSERT_EQ(r.sideRows.size(), 1);
   EXPECT_EQ(line(r.sideRows[0]), U("C1 2/2 1.235 0 附"));
   EXPECT_EQ(bill_->lines().num(QStringLiteral("cost")).toString(), QStringLiteral("10"));
   // Lines without a combo header are no combo.
-  r = rule_->add(QStringLiteral("CN"), false);
+  r = rule_->add(QStringLiteral("CN"), false, {}, combos);
   ASSERT_TRUE(r.added);
   EXPECT_TRUE(r.sideRows.isEmpty());
-  st::put(st::comboauto, '0');
 }
 
 TEST_P(AddRuleTest, AfterADeletionTheKeysStillRise) {

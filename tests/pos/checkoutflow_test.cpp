@@ -29,8 +29,20 @@ struct Fakes {
   Decimal savedCash, savedTotal;
   int savedLines = 0;
 
+  // What the flow reads of the settings: a numbering scheme that counts, the invoice printer on
+  // its COM port, no invoice, receipts or pole display until a test says otherwise.
+  CheckoutSettings settings = [] {
+    CheckoutSettings c;
+    c.invoicePrinting = st::InvoicePrinting::None;
+    c.invoicePort = st::InvoicePort::Com;
+    c.receiptPrint = st::ReceiptPrint::None;
+    c.billNumber = true;
+    return c;
+  }();
+
   CheckoutFlow::Hooks hooks() {
     CheckoutFlow::Hooks h;
+    h.settings = [this] { return settings; };
     h.checkInvoice = [this](OrderBill&) { return log << QStringLiteral("checkInvoice"), refusal; };
     h.checkTicket = [this](OrderBill&, int pages) { return log << QStringLiteral("checkTicket %1").arg(pages), refusal; };
     h.ticketPages = [](int lines) { return (lines + 6) / 7 + 1; };  // two pages for one line: numbers per page
@@ -72,6 +84,7 @@ class CheckoutFlowTest : public PosFixture {
     if (HasFatalFailure()) return;
     addGoods(QStringLiteral("A1"), QStringLiteral("排骨飯"), QStringLiteral("100"));
     addGoods(QStringLiteral("Z0"), QStringLiteral("白開水"), QStringLiteral("0"));
+    // As the fakes' settings, for the screen's own checkout hooks.
     st::put(st::billnoscheme, '0');
     st::put(st::invport, '0');
     s = openScreen();
@@ -122,7 +135,7 @@ TEST_P(CheckoutFlowTest, EachInvoiceDeviceChecksSavesOnceThenPrintsFromTheStored
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(1, c.mode) + (c.zeroTotal ? " total 0" : "") + (c.noInvoice ? " 不列發票" : ""));
-    st::put(st::invprintmode, c.mode);
+    fakes.settings.invoicePrinting = st::option<st::InvoicePrinting>(c.mode);
     s->newBill();
     ring(c.zeroTotal ? "Z0" : "A1");
     if (c.noInvoice) s->setEntryMode(QString::fromUtf8(kModeNoInvoice));
@@ -137,8 +150,8 @@ TEST_P(CheckoutFlowTest, EachInvoiceDeviceChecksSavesOnceThenPrintsFromTheStored
   EXPECT_TRUE(shown.isEmpty()) << shown.join('|').toStdString();
 
   // The 4th mode with receipts that open the drawer: the drawer key's bytes, then pulse A.
-  st::put(st::invprintmode, '4');
-  st::put(st::rcpprint, '2');
+  fakes.settings.invoicePrinting = st::InvoicePrinting::Drawer;
+  fakes.settings.receiptPrint = st::ReceiptPrint::PrintAndDrawer;
   s->newBill();
   ring("A1");
   pay("100");
@@ -147,7 +160,7 @@ TEST_P(CheckoutFlowTest, EachInvoiceDeviceChecksSavesOnceThenPrintsFromTheStored
   EXPECT_EQ(fakes.log.join('|'), QStringLiteral("save 1 0 |receipts T1|drawer K|new|drawer A|close"));
 
   // A typed bill number scheme, a recalled held order: no number taken, the link saved.
-  st::put(st::billnoscheme, '1');
+  fakes.settings.billNumber = false;  // billnoscheme "1": typed
   ring("A1");
   pay("100");
   s->setProp(QStringLiteral("pttemp"), QStringLiteral("H7"));
@@ -157,7 +170,7 @@ TEST_P(CheckoutFlowTest, EachInvoiceDeviceChecksSavesOnceThenPrintsFromTheStored
 }
 
 TEST_P(CheckoutFlowTest, RefusalsAndAFailedSaveKeepTheBillAndItsMealNumber) {
-  st::put(st::invprintmode, '3');
+  fakes.settings.invoicePrinting = st::InvoicePrinting::SalesSlip;
   s->setProp(QStringLiteral("pspeak_enable"), true);
   ring("A1");
   ring("Z0");
@@ -188,7 +201,7 @@ TEST_P(CheckoutFlowTest, RefusalsAndAFailedSaveKeepTheBillAndItsMealNumber) {
   EXPECT_EQ(fakes.log.join('|'), QStringLiteral("play zqthank.wav|save 1 0 |slip T1|receipts T1|new|close"));
 
   // A refused invoice check takes nothing and saves nothing.
-  st::put(st::invprintmode, '1');
+  fakes.settings.invoicePrinting = st::InvoicePrinting::DotMatrix;
   s->setProp(QStringLiteral("pspeak_enable"), false);
   ring("A1");
   pay("100");
@@ -203,7 +216,7 @@ TEST_P(CheckoutFlowTest, RefusalsAndAFailedSaveKeepTheBillAndItsMealNumber) {
 TEST_P(CheckoutFlowTest, CheckoutKeyAddsTheServiceChargeAndPaysAtOnceInQuickPay) {
   st::put(st::svcgoodno, QStringLiteral("SVC"));
   st::put(st::svcrate, dec("10"));
-  st::put(st::invprintmode, '2');
+  fakes.settings.invoicePrinting = st::InvoicePrinting::InvoicePrinter;
   addGoods(QStringLiteral("B2"), QStringLiteral("套餐"), QStringLiteral("250"));
   scan(s, QStringLiteral("B2"));
   s->bill().setTaxKind(QString::fromUtf8(kTriplicate));
@@ -255,8 +268,10 @@ TEST_P(CheckoutFlowTest, DrawerSendersGoToTheBoxPortInOrder) {
   sp::test::PtyPair drawer;
   ASSERT_TRUE(drawer.ok());
   frame::globals().extras.insert(QStringLiteral("_xcomport1"), frame::StoredValue::ofText(drawer.path()));
+  // The screen's drawer senders read the settings: so does the flow here.
   CheckoutFlow::Hooks h = fakes.hooks();
   h.drawer = screenCheckoutHooks(*s).drawer;
+  h.settings = &CheckoutSettings::read;
   s->setCheckout(nullptr);
   flow = std::make_shared<CheckoutFlow>(*s, h);
   s->setCheckout(flow);

@@ -297,25 +297,26 @@ TEST_P(DocumentSaveTest, FailedSaveKeepsTheEntryAndGivesTheNumberBack) {
 TEST_P(DocumentSaveTest, RefusalsBeforeAnythingIsWritten) {
   struct Case {
     const char* name;
-    std::function<void(Form&)> setup;
+    std::function<void(Form&, SaveSettings&)> setup;
     QString message;
   };
   const Case cases[] = {
-      {"closing date", [](Form&) { st::put(st::closingdate, kDay); }, QStringLiteral("S日期小於關帳日(0113.05.20)無法存檔")},
-      {"line limit", [](Form&) { st::put(st::maxlines, 1); }, QString::fromUtf8(kMsgTooManyLines)},
-      {"credit", [](Form& f) { st::put(st::creditcheck, '1'); f.h().setValue(QStringLiteral("ctmno"), "C9"); },
+      {"closing date", [](Form&, SaveSettings& s) { s.closing = kDay; }, QStringLiteral("S日期小於關帳日(0113.05.20)無法存檔")},
+      {"line limit", [](Form&, SaveSettings& s) { s.maxLines = 1; }, QString::fromUtf8(kMsgTooManyLines)},
+      {"credit", [](Form& f, SaveSettings& s) { s.creditCheck = QLatin1Char('1'); f.h().setValue(QStringLiteral("ctmno"), "C9"); },
        QString::fromUtf8(kMsgCreditRefused)},
-      {"no customer", [](Form& f) { st::put(st::creditcheck, '1'); f.h().setValue(QStringLiteral("ctmno"), ""); },
+      {"no customer", [](Form& f, SaveSettings& s) { s.creditCheck = QLatin1Char('1'); f.h().setValue(QStringLiteral("ctmno"), ""); },
        QString::fromUtf8(kMsgCreditRefused)},
-      {"typed blank", [](Form&) { st::put(st::billnoscheme, '1'); }, QString::fromUtf8(kMsgNoTypedNumber)},
+      {"typed blank", [](Form&, SaveSettings&) { st::put(st::billnoscheme, '1'); }, QString::fromUtf8(kMsgNoTypedNumber)},
   };
   add("ctm", {{"ctmno", QStringLiteral("C9")}, {"credit", dec(0)}});
   for (const Case& c : cases) {
     frame::Globals saved = frame::globals();
     Form f(db());
     f.add("C1", "S1", {{"G1", 1, 10}, {"G2", 1, 10}});
-    c.setup(f);
-    const DocumentSaveResult r = SalesDocumentSave(f.ws, {NumberCopies::current()}).save(true);
+    SaveSettings settings = SaveSettings::read();
+    c.setup(f, settings);
+    const DocumentSaveResult r = SalesDocumentSave(f.ws, {NumberCopies::current()}).save(true, settings);
     EXPECT_EQ(r.outcome, Outcome::Refused) << c.name;
     EXPECT_EQ(r.messages, QStringList{c.message}) << c.name;
     EXPECT_EQ(f.h().state(), db::RowState::Appended) << c.name;

@@ -81,9 +81,9 @@ class LinePricingDb : public ::testing::TestWithParam<test::Backend> {
 
   PricingSettings settings(const char* rule, bool dealer, int decimals = 0) {
     PricingSettings s;
-    s.priceRule = QLatin1String(rule);
+    s.priceRule = frame::setting::option<frame::setting::PriceRule>(rule[0]);
     s.dealerPrices = dealer;
-    s.costRule = QStringLiteral("0");
+    s.costRule = frame::setting::CostRule::StandardCost;
     s.giftKind = QLatin1String(kNoGiftKind);
     s.priceDecimals = decimals;
     return s;
@@ -311,7 +311,7 @@ TEST_P(LinePricingDb, UnitCostCases) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     PricingSettings s = settings("0", false, c.decimals);
-    s.costRule = QLatin1String(c.rule);
+    s.costRule = frame::setting::option<frame::setting::CostRule>(c.rule[0]);
     s.costReplace = c.replace;
     LinePricing lp(*db_, s);
     PricedLine line;
@@ -324,7 +324,7 @@ TEST_P(LinePricingDb, UnitCostCases) {
   // The bulk add costs only by rules "0" and "1"; otherwise the goods' stored cost stays.
   for (const auto& [rule, expected] : {std::pair{"0", "30"}, std::pair{"1", "35"}, std::pair{"2", "70"}}) {
     PricingSettings s = settings("0", false);
-    s.costRule = QLatin1String(rule);
+    s.costRule = frame::setting::option<frame::setting::CostRule>(rule[0]);
     LinePricing lp(*db_, s);
     BulkRow row;
     row.goodno = QStringLiteral("G1");
@@ -407,7 +407,7 @@ TEST_P(LinePricingDb, CursorLineAndSettings) {
   st::put(st::dlrpriceon, '0');
   st::put(st::costrule, '1');
   PricingSettings s = PricingSettings::read(2);
-  EXPECT_EQ(s.priceRule, QStringLiteral("2"));
+  EXPECT_EQ(s.priceRule, st::PriceRule::CustomerRate);
   EXPECT_FALSE(s.dealerPrices);
   EXPECT_TRUE(s.costReplace);  // string 2 reads "0" where never written
   EXPECT_EQ(s.giftKind, QStringLiteral("0000"));

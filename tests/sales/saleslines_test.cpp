@@ -66,9 +66,9 @@ class SalesLinesDb : public test::RulesDb {
   }
   PricingSettings pricing() {
     PricingSettings p;
-    p.priceRule = "0";
+    p.priceRule = frame::setting::PriceRule::StandardPrice;
     p.dealerPrices = false;
-    p.costRule = "0";
+    p.costRule = frame::setting::CostRule::StandardCost;
     p.giftKind = kNoGiftKind;
     return p;
   }

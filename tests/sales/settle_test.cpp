@@ -288,7 +288,7 @@ TEST(SettleRules, CardNotesAndMarks) {
   EXPECT_EQ(SalesSettle::modeOf("0"), Mode::CashOnly);
   EXPECT_EQ(SalesSettle::modeOf("1"), Mode::ReceiptForm);
   EXPECT_EQ(SalesSettle::modeOf("2"), Mode::EightKinds);
-  EXPECT_EQ(SalesSettle::modeOf(" "), Mode::None);
+  EXPECT_EQ(SalesSettle::modeOf(" "), Mode::Other);
   SettlePayment p;
   p.prepay = dec("10");
   EXPECT_EQ(SalesSettle::eightKindsRefusal(p, dec("100"), dec("10")), "");
