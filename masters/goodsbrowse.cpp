@@ -85,39 +85,118 @@ bool BrowseRows::load(Database& db, QString* error) {
   QList<const db::FieldDef*> types;
   for (const Column& c : columns()) {
     if (c.field == QLatin1String("supname")) {
-      sel << QStringLiteral("s.\"supname\"");
+      // One name per supplier code, so that a code stored twice never doubles a goods.
+      sel << QStringLiteral("(SELECT MIN(s.\"supname\") FROM %1 AS s WHERE s.\"supno\" = g.\"supno\")").arg(db.qualified(*sup));
       types << sup->field(c.field);
     } else {
       sel << QStringLiteral("g.") + Database::quote(c.field);
       types << goods->field(c.field);
     }
   }
-  // One name per supplier code, so that a code stored twice never doubles a goods.
-  const QString names = QStringLiteral("(SELECT \"supno\", MIN(\"supname\") AS \"supname\" FROM %1 GROUP BY \"supno\")")
-                            .arg(db.qualified(*sup));
-  const QString sql = QStringLiteral("SELECT %1 FROM %2 AS g LEFT JOIN %3 AS s ON s.\"supno\" = g.\"supno\" ORDER BY %4, g.\"_rowid\"")
-                          .arg(sel.join(QStringLiteral(", ")), db.qualified(*goods), names,
-                               db.big5Order(QStringLiteral("g.\"goodno\"")));
-  QList<QVariantList> fetched;
-  if (!db.select(sql, {}, &fetched)) {
+  sel << QStringLiteral("g.\"_rowid\"");
+  const QVariant n = db.scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(db.qualified(*goods)));
+  if (!n.isValid()) {
     if (error) *error = db.lastError();
     return false;
   }
-  // Kept as read; a cell is shown from its stored value when the grid paints it.
+  db_ = &db;
+  select_ = sel.join(QStringLiteral(", "));
+  from_ = db.qualified(*goods) + QStringLiteral(" AS g");
+  count_ = n.toInt();
   types_.clear();
   for (int i = 0; i < kBrowseColumns; ++i) types_ << (types[i] ? *types[i] : db::C(columns()[i].field, 50));
   qtyDec_ = decimalsOf(frame::globals().cqtydec, 3);
   priDec_ = decimalsOf(frame::globals().cpridec, 4);
-  rows_ = std::move(fetched);
-  order_.resize(rows_.size());
-  for (int i = 0; i < order_.size(); ++i) order_[i] = i;
-  keys_ = QVector<QVector<QByteArray>>(kBrowseColumns);
   sorted_ = 0;
+  chunks_.clear();
   return true;
 }
 
+QString BrowseRows::valueExpr(const QString& expr) const {
+  // SQLite's text columns sort in Big5 by their own collation, which their indexes share.
+  return db_->isSqlite() ? expr : QStringLiteral("public.sp_big5(CAST(%1 AS TEXT))").arg(expr);
+}
+
+QString BrowseRows::keyTuple() const {
+  QStringList k;
+  if (sorted_ != 0) k << valueExpr(QStringLiteral("g.") + Database::quote(columns()[sorted_].field));
+  k << valueExpr(QStringLiteral("g.\"goodno\"")) << QStringLiteral("g.\"_rowid\"");
+  return QLatin1Char('(') + k.join(QStringLiteral(", ")) + QLatin1Char(')');
+}
+
+QString BrowseRows::bindTuple() const {
+  QStringList k;
+  if (sorted_ != 0) k << valueExpr(QStringLiteral("?"));
+  k << valueExpr(QStringLiteral("?")) << QStringLiteral("?");
+  return QLatin1Char('(') + k.join(QStringLiteral(", ")) + QLatin1Char(')');
+}
+
+QVariantList BrowseRows::keyOf(const QVariantList& r) const {
+  // Never a null text: a null compares as unknown and would end the list there.
+  auto text = [](const QVariant& v) { return QVariant(v.isNull() ? QString(QLatin1String("")) : v.toString()); };
+  QVariantList k;
+  if (sorted_ != 0) k << text(r.value(sorted_));
+  k << text(r.value(0)) << r.value(kBrowseColumns);
+  return k;
+}
+
+QString BrowseRows::orderBy(bool backwards) const {
+  QStringList k;
+  const QString dir = backwards ? QStringLiteral(" DESC") : QString();
+  if (sorted_ != 0) k << valueExpr(QStringLiteral("g.") + Database::quote(columns()[sorted_].field)) + dir;
+  k << valueExpr(QStringLiteral("g.\"goodno\"")) + dir << QStringLiteral("g.\"_rowid\"") + dir;
+  return k.join(QStringLiteral(", "));
+}
+
+QList<QVariantList> BrowseRows::read(const QString& where, const QVariantList& binds, bool backwards, int limit,
+                                     int offset) const {
+  QString sql = QStringLiteral("SELECT %1 FROM %2%3 ORDER BY %4%5")
+                    .arg(select_, from_, where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where, orderBy(backwards),
+                         db_->limit(limit));
+  if (offset > 0) sql += QStringLiteral(" OFFSET %1").arg(offset);
+  QList<QVariantList> rows;
+  if (!db_->select(sql, binds, &rows)) {
+    qWarning("lookgoodbrs: %s", qPrintable(db_->lastError()));
+    return {};
+  }
+  if (backwards) std::reverse(rows.begin(), rows.end());
+  return rows;
+}
+
+const QVariantList* BrowseRows::row(int n) const {
+  if (!db_ || n < 0 || n >= count_) return nullptr;
+  for (const Chunk& c : chunks_)
+    if (n >= c.start && n < c.start + c.rows.size()) return &c.rows[n - c.start];
+  Chunk next;
+  // Scrolling down or up from rows already read goes on from their key by the index; a jump
+  // (the scroll bar dragged) counts its way there.
+  const Chunk* before = nullptr;
+  const Chunk* after = nullptr;
+  for (const Chunk& c : chunks_) {
+    if (!c.rows.isEmpty() && c.start + c.rows.size() == n) before = &c;
+    if (!c.rows.isEmpty() && c.start > n && c.start <= n + kPage) after = &c;
+  }
+  if (before) {
+    next.start = n;
+    next.rows = read(keyTuple() + QStringLiteral(" > ") + bindTuple(), keyOf(before->rows.last()), false, kPage, 0);
+  } else if (after) {
+    next.start = std::max(0, after->start - kPage);
+    next.rows = read(keyTuple() + QStringLiteral(" < ") + bindTuple(), keyOf(after->rows.first()), true, after->start - next.start, 0);
+    if (next.rows.size() < after->start - next.start) next.start = after->start - static_cast<int>(next.rows.size());
+  } else {
+    next.start = n / kPage * kPage;
+    next.rows = read({}, {}, false, kPage, next.start);
+  }
+  if (chunks_.size() >= 64) chunks_.clear();  // a bounded cache: far pages are read again when scrolled back to
+  chunks_ << next;
+  const Chunk& c = chunks_.last();
+  return n >= c.start && n < c.start + c.rows.size() ? &c.rows[n - c.start] : nullptr;
+}
+
 QString BrowseRows::cell(int row, int column) const {
-  const QVariant& v = rows_[order_[row]].at(column);
+  const QVariantList* r = this->row(row);
+  if (!r) return {};
+  const QVariant& v = r->at(column);
   const db::FieldDef& t = types_[column];
   switch (t.type) {
     case db::FieldType::Numeric: {
@@ -132,29 +211,33 @@ QString BrowseRows::cell(int row, int column) const {
   }
 }
 
-const QVector<QByteArray>& BrowseRows::keys(int column) {
-  QVector<QByteArray>& k = keys_[column];
-  if (k.size() != rows_.size()) {
-    k.resize(rows_.size());
-    for (int i = 0; i < rows_.size(); ++i) k[i] = text::big5Key(rows_[i].at(column).toString());
-  }
-  return k;
-}
-
 void BrowseRows::sortBy(int column) {
   if (column < 0 || column >= kBrowseColumns) return;
-  const QVector<QByteArray>& k = keys(column);
-  // From code order, so that equal values stand in code order whatever the previous sort.
-  for (int i = 0; i < order_.size(); ++i) order_[i] = i;
-  if (column != 0) std::stable_sort(order_.begin(), order_.end(), [&k](int a, int b) { return k[a] < k[b]; });
   sorted_ = column;
+  chunks_.clear();
 }
 
 int BrowseRows::find(const QString& text) {
-  const QVector<QByteArray>& k = keys(sorted_);
-  const QByteArray key = text::big5Key(text);
-  const auto it = std::lower_bound(order_.begin(), order_.end(), key, [&k](int row, const QByteArray& v) { return k[row] < v; });
-  return static_cast<int>(it - order_.begin());
+  if (!db_) return 0;
+  const QString value = valueExpr(QStringLiteral("g.") + Database::quote(columns()[sorted_].field));
+  const QString where = value + QStringLiteral(" >= ") + valueExpr(QStringLiteral("?"));
+  // The rows before the value are counted on the index; the page from the value on is read
+  // from it, so that the grid shows it without a jump.
+  const QVariant before = db_->scalar(
+      QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 < %3").arg(from_, value, valueExpr(QStringLiteral("?"))), {text});
+  if (!before.isValid()) {
+    qWarning("lookgoodbrs: %s", qPrintable(db_->lastError()));
+    return count_;
+  }
+  const int n = std::min(before.toInt(), count_);
+  if (n < count_) {
+    Chunk c;
+    c.start = n;
+    c.rows = read(where, {text}, false, kPage, 0);
+    if (chunks_.size() >= 64) chunks_.clear();
+    if (!c.rows.isEmpty()) chunks_ << c;
+  }
+  return n;
 }
 
 // ---- BrowseModel

@@ -30,6 +30,21 @@ QAtomicInt g_connectionSerial;
 // Statements kept per connection; beyond, all are let go and prepared again as they are used.
 constexpr int kMaxStatements = 2000;
 
+// The Big5 code of the UTF-8 character at p (two bytes as one number), 0 when it is not whole.
+quint32 big5CodeAt(const unsigned char* p, int n) {
+  const int len = p[0] >= 0xF0 ? 4 : p[0] >= 0xE0 ? 3 : p[0] >= 0xC0 ? 2 : 1;
+  if (len > n) return 0;
+  thread_local QHash<quint32, quint32> codes;  // by the character's bytes
+  quint32 key = 0;
+  for (int k = 0; k < len; ++k) key = key << 8 | p[k];
+  const auto it = codes.constFind(key);
+  if (it != codes.constEnd()) return *it;
+  const QByteArray b = sp::text::toBig5(QString::fromUtf8(reinterpret_cast<const char*>(p), len));
+  const quint32 code = b.size() == 2 ? (quint32(quint8(b[0])) << 8 | quint8(b[1])) : b.size() == 1 ? quint8(b[0]) : 0;
+  codes.insert(key, code);
+  return code;
+}
+
 // Big5 byte order with trailing blanks ignored, for every text column on SQLite.
 int big5Collate(void*, int la, const void* a, int lb, const void* b) {
   auto pa = static_cast<const unsigned char*>(a), pb = static_cast<const unsigned char*>(b);
@@ -42,6 +57,10 @@ int big5Collate(void*, int la, const void* a, int lb, const void* b) {
   if (pa[i] < 0x80 || pb[i] < 0x80) return pa[i] < pb[i] ? -1 : 1;  // ASCII sorts first in both encodings
   // Back up to the start of the UTF-8 character where they differ and compare the rest in Big5.
   while (i > 0 && (pa[i] & 0xC0) == 0x80) --i;
+  // Mostly the two characters there decide, and an index's range check makes this comparison
+  // for every row it passes: only they are looked up.
+  const quint32 x = big5CodeAt(pa + i, la - i), y = big5CodeAt(pb + i, lb - i);
+  if (x != y && x > 0xFF && y > 0xFF) return x < y ? -1 : 1;
   QByteArray ka = sp::text::toBig5(QString::fromUtf8(reinterpret_cast<const char*>(pa + i), la - i));
   QByteArray kb = sp::text::toBig5(QString::fromUtf8(reinterpret_cast<const char*>(pb + i), lb - i));
   const int m = std::min(ka.size(), kb.size());
