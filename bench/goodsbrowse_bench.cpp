@@ -89,7 +89,7 @@ void BrowseOpen(benchmark::State& state) {
   state.counters["rows"] = rows;
   state.SetLabel("goal < 50 ms");
 }
-BENCHMARK(BrowseOpen)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BrowseOpen)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 // A sort chosen, up to its first page on screen.
 void BrowseSort(benchmark::State& state) {

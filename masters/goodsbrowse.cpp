@@ -318,11 +318,11 @@ void GoodsBrowse::build() {
   model_ = new BrowseModel(&rows_, this);
   grid_ = new QTableView(this);
   grid_->setObjectName(QStringLiteral("Grid1"));
-  grid_->setModel(model_);
   grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   grid_->setSelectionMode(QAbstractItemView::NoSelection);
   grid_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
   grid_->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+  grid_->setModel(model_);  // after the row height: set later, every row would be resized one by one
   grid_->installEventFilter(this);
   QStringList heads;
   const int cw = fontMetrics().averageCharWidth();

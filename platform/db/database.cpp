@@ -6,6 +6,8 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <vector>
+
 #include <QAtomicInt>
 #include <QDateTime>
 #include <QDir>
@@ -34,14 +36,16 @@ constexpr int kMaxStatements = 2000;
 quint32 big5CodeAt(const unsigned char* p, int n) {
   const int len = p[0] >= 0xF0 ? 4 : p[0] >= 0xE0 ? 3 : p[0] >= 0xC0 ? 2 : 1;
   if (len > n) return 0;
-  thread_local QHash<quint32, quint32> codes;  // by the character's bytes
-  quint32 key = 0;
-  for (int k = 0; k < len; ++k) key = key << 8 | p[k];
-  const auto it = codes.constFind(key);
-  if (it != codes.constEnd()) return *it;
-  const QByteArray b = sp::text::toBig5(QString::fromUtf8(reinterpret_cast<const char*>(p), len));
-  const quint32 code = b.size() == 2 ? (quint32(quint8(b[0])) << 8 | quint8(b[1])) : b.size() == 1 ? quint8(b[0]) : 0;
-  codes.insert(key, code);
+  if (len == 4) return 0;  // outside Big5: the full comparison decides
+  const quint32 cp = len == 3 ? (p[0] & 0x0Fu) << 12 | (p[1] & 0x3Fu) << 6 | (p[2] & 0x3Fu)
+                     : len == 2 ? (p[0] & 0x1Fu) << 6 | (p[1] & 0x3Fu)
+                                : p[0];
+  thread_local std::vector<quint32> codes(0x10000, ~0u);  // by code point, filled as met
+  quint32& code = codes[cp];
+  if (code == ~0u) {
+    const QByteArray b = sp::text::toBig5(QString::fromUtf8(reinterpret_cast<const char*>(p), len));
+    code = b.size() == 2 ? (quint32(quint8(b[0])) << 8 | quint8(b[1])) : b.size() == 1 ? quint8(b[0]) : 0;
+  }
   return code;
 }
 

@@ -10,6 +10,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QDir>
+#include <algorithm>
 #include <functional>
 
 #include "forms/framework/hitlist.h"
@@ -27,6 +28,7 @@
 #include "masters/ogoodadd.h"
 #include "masters/seekgood.h"
 #include "platform/db/cursor.h"
+#include "platform/text/big5.h"
 #include "schema/st_builder.h"
 #include "support/testdb.h"
 
@@ -456,6 +458,65 @@ TEST_P(GoodsPick, BrowseSortsAndQuickFindInBig5Order) {
   EXPECT_EQ(forms::openPicker("lookgoodbrs", PickRequest{caller_.get(), QString("B03"), 5, 20, {}})->toString(), QString(20, ' '));
   whenOpen<GoodsBrowse>([](GoodsBrowse* w) { w->quitButton()->click(); });
   EXPECT_EQ(forms::openPicker("lookgoodbrs", PickRequest{caller_.get(), QString("B03"), 5, 20, {}})->toString(), "B03");
+}
+
+// The browse reads its rows a page at a time: every row still counts, scrolling down and back
+// up across pages keeps the order, a quick find lands beyond the first page, and the pick
+// answers the row shown.
+TEST_P(GoodsPick, BrowsePagesKeepTheOrderAcrossPages) {
+  const QString names = QStringLiteral("甲乙丙丁張三");
+  struct Row {
+    QString code, name;
+  };
+  QList<Row> rows;
+  const int n = 2 * masters::BrowseRows::kPage + 57;
+  db_->begin();
+  const QString sql = QStringLiteral("INSERT INTO %1 (\"goodno\", \"goodname\") VALUES (?, ?)").arg(db_->qualified(QStringLiteral("ST"), QStringLiteral("goods")));
+  for (int i = 0; i < n; ++i) {
+    // Codes stored out of order, names with many ties.
+    const Row r{QStringLiteral("P%1").arg((i * 137) % n, 3, 10, QLatin1Char('0')), QString(names.at(i % names.size())) + QString::number(i % 7)};
+    ASSERT_TRUE(db_->exec(sql, {r.code, r.name})) << db_->lastError().toStdString();
+    rows << r;
+  }
+  db_->commit();
+  auto byCode = rows, byName = rows;
+  std::sort(byCode.begin(), byCode.end(), [](const Row& a, const Row& b) { return a.code < b.code; });
+  std::stable_sort(byName.begin(), byName.end(), [](const Row& a, const Row& b) {
+    const QByteArray ka = text::big5Key(a.name), kb = text::big5Key(b.name);
+    return ka != kb ? ka < kb : a.code < b.code;
+  });
+  QStringList problems;
+  QString picked, expected;
+  whenOpen<GoodsBrowse>([&](GoodsBrowse* w) {
+    BrowseModel* m = w->model();
+    auto code = [m](int r) { return m->data(m->index(r, 0), Qt::DisplayRole).toString(); };
+    if (m->rowCount() != n) problems << QStringLiteral("rows %1").arg(m->rowCount());
+    for (int r = 0; r < n; ++r)
+      if (code(r) != byCode[r].code) problems << QStringLiteral("code order row %1: %2").arg(r).arg(code(r));
+    w->sortBox()->setEditText(QStringLiteral("貨品名稱"));
+    // A quick find lands past the first page, then the rows above it are read going up.
+    const QString target = QStringLiteral("張3");
+    const int at = static_cast<int>(std::find_if(byName.begin(), byName.end(), [&](const Row& r) { return r.name == target; }) - byName.begin());
+    if (at <= masters::BrowseRows::kPage) problems << QStringLiteral("fixture: %1 on the first page").arg(at);
+    w->findBox()->box()->setText(target);
+    w->quickFind();
+    if (w->currentRow() != at) problems << QStringLiteral("quick find row %1, wanted %2").arg(w->currentRow()).arg(at);
+    for (int r = at; r >= 0; --r)
+      if (code(r) != byName[r].code) problems << QStringLiteral("name order going up, row %1: %2").arg(r).arg(code(r));
+    for (int r = at; r < n; ++r)
+      if (code(r) != byName[r].code) problems << QStringLiteral("name order going down, row %1: %2").arg(r).arg(code(r));
+    // A jump to the last rows, with nothing read near them.
+    w->sortBox()->setEditText(QStringLiteral("貨品代號"));
+    if (code(n - 1) != byCode[n - 1].code || code(n - 2) != byCode[n - 2].code) problems << QStringLiteral("jump to the end");
+    w->sortBox()->setEditText(QStringLiteral("貨品名稱"));
+    w->findBox()->box()->setText(target);
+    w->quickFind();
+    expected = byName[at].code;
+    w->okButton()->click();
+  });
+  picked = forms::openPicker("lookgoodbrs", PickRequest{caller_.get(), QString(20, ' '), 5, 20, {}})->toString();
+  EXPECT_TRUE(problems.isEmpty()) << problems.mid(0, 10).join("\n").toStdString();
+  EXPECT_EQ(picked, text::big5Pad(expected, 20));
 }
 
 // ---- ogoodadd
