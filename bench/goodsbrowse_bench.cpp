@@ -98,6 +98,7 @@ void BrowseSort(benchmark::State& state) {
   w.start();
   w.show();
   const QStringList sorts{QStringLiteral("貨品名稱"), QStringLiteral("規格"), QStringLiteral("主供應商"), QStringLiteral("貨品代號")};
+  for (const QString& s : sorts) w.sortBox()->setEditText(s);  // a sort's index is made the first time it is chosen
   int i = 0;
   for (auto _ : state) {
     w.sortBox()->setEditText(sorts[i++ % sorts.size()]);

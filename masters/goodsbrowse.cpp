@@ -215,6 +215,18 @@ void BrowseRows::sortBy(int column) {
   if (column < 0 || column >= kBrowseColumns) return;
   sorted_ = column;
   chunks_.clear();
+  // On SQLite, whose text columns sort in Big5 by their own collation, an index of the value and
+  // the code serves each page of the sort; the sorts without a tag of their own get one the
+  // first time they are chosen. Without it the pages are still right, only slower.
+  static const char* const untagged[] = {"spec", "supno", "sgoodno"};
+  const QString field = columns()[column].field;
+  if (!db_ || !db_->isSqlite() || std::none_of(std::begin(untagged), std::end(untagged), [&](const char* f) { return field == QLatin1String(f); }))
+    return;
+  const QString table = from_.left(from_.indexOf(QStringLiteral(" AS ")));
+  const QString schema = table.left(table.indexOf(QLatin1Char('.')));
+  if (!db_->exec(QStringLiteral("CREATE INDEX IF NOT EXISTS %1.%2 ON \"goods\" (%3, \"goodno\")")
+                     .arg(schema, Database::quote(QStringLiteral("goods_brs_") + field), Database::quote(field))))
+    qWarning("lookgoodbrs: %s", qPrintable(db_->lastError()));
 }
 
 int BrowseRows::find(const QString& text) {

@@ -99,12 +99,6 @@ void MakeTable_GOODS(Builder& b) {
   t.addTag("goodn", "goodno", TagKind::Candidate);
   t.addTag("goodbc", "gbarcode");
   t.addTag("goodna", "goodname");
-  // The goods browse reads its pages in each sort's order: the value, then the code.
-  t.addTag("goodbrna", "goodname+goodno");
-  t.addTag("goodbrsp", "spec+goodno");
-  t.addTag("goodbrsu", "supno+goodno");
-  t.addTag("goodbrsg", "sgoodno+goodno");
-  t.addTag("goodbrbc", "gbarcode+goodno");
   b.table(t);
 }
 
