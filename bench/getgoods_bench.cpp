@@ -1,6 +1,6 @@
-// getgoods by name among 100,000 goods with Chinese names: the query of the dialog's confirm
-// ("contains" on goodname, bound) into its table of whole goods rows, and the same with a
-// customer goods code among 20,000 customer lines.
+// getgoods by name among many goods with Chinese names (--rows=N, 100,000 unless told): the query
+// of the dialog's confirm ("contains" on goodname, bound) into its table of hits, and the same
+// with a customer goods code among 20,000 customer lines, whatever the goods count.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -17,13 +17,15 @@
 #include "sales/getgoods.h"
 #include "schema/st_builder.h"
 #include "bench/benchprogram.h"
+#include "bench/benchsize.h"
 #include "support/testdb.h"
 
 using namespace sp;
 
 namespace {
 
-constexpr int kGoods = 100000;
+int goodsCount() { return bench::rows(100000); }
+QString code(int i) { return QStringLiteral("G%1").arg(i, 7, 10, QLatin1Char('0')); }
 
 struct Fixture : bench::BenchProgram {
   Fixture() : BenchProgram([](db::Database& d, QString* err) { return schema::_indexst(d, {}, err); }) {
@@ -32,16 +34,16 @@ struct Fixture : bench::BenchProgram {
     const QString sql = QStringLiteral("INSERT INTO %1 (\"goodno\", \"goodname\", \"spec\", \"unit\", \"supno\") "
                                        "VALUES (?, ?, ?, ?, ?)")
                             .arg(db->qualified(QStringLiteral("ST"), QStringLiteral("goods")));
-    for (int i = 0; i < kGoods; ++i) {
+    for (int i = 0; i < goodsCount(); ++i) {
       const QString name = bench::benchGoodsName(rng, i);
-      db->exec(sql, {QStringLiteral("G%1").arg(i, 6, 10, QLatin1Char('0')), name, QStringLiteral("規格%1").arg(i % 50),
+      db->exec(sql, {code(i), name, QStringLiteral("規格%1").arg(i % 50),
                      QStringLiteral("個"), QStringLiteral("S%1").arg(i % 300, 3, 10, QLatin1Char('0'))});
     }
     const QString cg = QStringLiteral("INSERT INTO %1 (\"ctmno\", \"goodno\", \"ctmgno\") VALUES (?, ?, ?)")
                            .arg(db->qualified(QStringLiteral("ST"), QStringLiteral("cgitem")));
     for (int i = 0; i < 20000; ++i)
       db->exec(cg, {QStringLiteral("C%1").arg(i % 20, 3, 10, QLatin1Char('0')),
-                    QStringLiteral("G%1").arg((i * 5) % kGoods, 6, 10, QLatin1Char('0')), QStringLiteral("CX-%1").arg(i)});
+                    code((i * 5) % goodsCount()), QStringLiteral("CX-%1").arg(i)});
     db->commit();
     if (!db->isSqlite()) db->exec(QStringLiteral("ANALYZE"));
   }
@@ -64,6 +66,7 @@ void GetgoodsByName(benchmark::State& state, const char* name) {
     hits = r ? r->count() : 0;
   }
   state.counters["hits"] = hits;
+  state.SetLabel("goal < 50 ms");
 }
 BENCHMARK_CAPTURE(GetgoodsByName, two_characters, "珍珠")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(GetgoodsByName, one_character, "紅")->Unit(benchmark::kMillisecond);
@@ -81,14 +84,16 @@ void GetgoodsByCustomerCode(benchmark::State& state) {
     hits = r ? r->count() : 0;
   }
   state.counters["hits"] = hits;
+  state.SetLabel("goal < 50 ms");
 }
 BENCHMARK(GetgoodsByCustomerCode)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  bench::takeRowsFlag(&argc, argv);
   QCoreApplication app(argc, argv);
   schema::registerSt();
-  std::printf("backend: %s\n", sp::test::backendName(bench::benchBackend()));
+  std::printf("backend: %s, goods: %d\n", sp::test::backendName(bench::benchBackend()), goodsCount());
   return bench::runBenchmarks(&argc, argv);
 }

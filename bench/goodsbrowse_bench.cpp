@@ -98,7 +98,6 @@ void BrowseSort(benchmark::State& state) {
   w.start();
   w.show();
   const QStringList sorts{QStringLiteral("貨品名稱"), QStringLiteral("規格"), QStringLiteral("主供應商"), QStringLiteral("貨品代號")};
-  for (const QString& s : sorts) w.sortBox()->setEditText(s);  // a sort's index is made the first time it is chosen
   int i = 0;
   for (auto _ : state) {
     w.sortBox()->setEditText(sorts[i++ % sorts.size()]);
@@ -153,10 +152,5 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   schema::registerSt();
   std::printf("backend: %s, goods: %d\n", sp::test::backendName(bench::benchBackend()), goodsCount());
-  frame::setMessageSink([](const frame::Message&) { return int(frame::kMsgOk); });
-  ::benchmark::Initialize(&argc, argv);
-  ::benchmark::RunSpecifiedBenchmarks();
-  ::benchmark::Shutdown();
-  frame::setMessageSink({});
-  return 0;
+  return bench::runBenchmarks(&argc, argv);
 }

@@ -112,9 +112,14 @@ bool BrowseRows::load(Database& db, QString* error) {
   return true;
 }
 
-QString BrowseRows::valueExpr(const QString& expr) const {
-  // SQLite's text columns sort in Big5 by their own collation, which their indexes share.
-  return db_->isSqlite() ? expr : QStringLiteral("public.sp_big5(CAST(%1 AS TEXT))").arg(expr);
+QString BrowseRows::valueExpr(const QString& column) const {
+  // SQLite's text columns sort in Big5 by their own collation, which their indexes share; on
+  // PostgreSQL the goods' browse indexes hold this very expression, so each page is a range of one.
+  return db_->isSqlite() ? column : db_->big5Order(column);
+}
+
+QString BrowseRows::bindExpr() const {
+  return db_->isSqlite() ? QStringLiteral("?") : db_->big5Order(QStringLiteral("CAST(? AS TEXT)"));
 }
 
 QString BrowseRows::keyTuple() const {
@@ -126,8 +131,8 @@ QString BrowseRows::keyTuple() const {
 
 QString BrowseRows::bindTuple() const {
   QStringList k;
-  if (sorted_ != 0) k << valueExpr(QStringLiteral("?"));
-  k << valueExpr(QStringLiteral("?")) << QStringLiteral("?");
+  if (sorted_ != 0) k << bindExpr();
+  k << bindExpr() << QStringLiteral("?");
   return QLatin1Char('(') + k.join(QStringLiteral(", ")) + QLatin1Char(')');
 }
 
@@ -148,12 +153,25 @@ QString BrowseRows::orderBy(bool backwards) const {
   return k.join(QStringLiteral(", "));
 }
 
-QList<QVariantList> BrowseRows::read(const QString& where, const QVariantList& binds, bool backwards, int limit,
-                                     int offset) const {
+QString BrowseRows::pageSql(const QString& where, bool backwards, int limit, int offset) const {
   QString sql = QStringLiteral("SELECT %1 FROM %2%3 ORDER BY %4%5")
                     .arg(select_, from_, where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where, orderBy(backwards),
                          db_->limit(limit));
   if (offset > 0) sql += QStringLiteral(" OFFSET %1").arg(offset);
+  return sql;
+}
+
+QStringList BrowseRows::pageStatements() const {
+  if (!db_) return {};
+  return {pageSql({}, false, kPage, 0), pageSql(keyTuple() + QStringLiteral(" > ") + bindTuple(), false, kPage, 0),
+          pageSql(keyTuple() + QStringLiteral(" < ") + bindTuple(), true, kPage, 0),
+          pageSql(valueExpr(QStringLiteral("g.") + Database::quote(columns()[sorted_].field)) + QStringLiteral(" >= ") + bindExpr(),
+                  false, kPage, 0)};
+}
+
+QList<QVariantList> BrowseRows::read(const QString& where, const QVariantList& binds, bool backwards, int limit,
+                                     int offset) const {
+  const QString sql = pageSql(where, backwards, limit, offset);
   QList<QVariantList> rows;
   if (!db_->select(sql, binds, &rows)) {
     qWarning("lookgoodbrs: %s", qPrintable(db_->lastError()));
@@ -215,28 +233,16 @@ void BrowseRows::sortBy(int column) {
   if (column < 0 || column >= kBrowseColumns) return;
   sorted_ = column;
   chunks_.clear();
-  // On SQLite, whose text columns sort in Big5 by their own collation, an index of the value and
-  // the code serves each page of the sort; the sorts without a tag of their own get one the
-  // first time they are chosen. Without it the pages are still right, only slower.
-  static const char* const untagged[] = {"spec", "supno", "sgoodno"};
-  const QString field = columns()[column].field;
-  if (!db_ || !db_->isSqlite() || std::none_of(std::begin(untagged), std::end(untagged), [&](const char* f) { return field == QLatin1String(f); }))
-    return;
-  const QString table = from_.left(from_.indexOf(QStringLiteral(" AS ")));
-  const QString schema = table.left(table.indexOf(QLatin1Char('.')));
-  if (!db_->exec(QStringLiteral("CREATE INDEX IF NOT EXISTS %1.%2 ON \"goods\" (%3, \"goodno\")")
-                     .arg(schema, Database::quote(QStringLiteral("goods_brs_") + field), Database::quote(field))))
-    qWarning("lookgoodbrs: %s", qPrintable(db_->lastError()));
 }
 
 int BrowseRows::find(const QString& text) {
   if (!db_) return 0;
   const QString value = valueExpr(QStringLiteral("g.") + Database::quote(columns()[sorted_].field));
-  const QString where = value + QStringLiteral(" >= ") + valueExpr(QStringLiteral("?"));
+  const QString where = value + QStringLiteral(" >= ") + bindExpr();
   // The rows before the value are counted on the index; the page from the value on is read
   // from it, so that the grid shows it without a jump.
   const QVariant before = db_->scalar(
-      QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 < %3").arg(from_, value, valueExpr(QStringLiteral("?"))), {text});
+      QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 < %3").arg(from_, value, bindExpr()), {text});
   if (!before.isValid()) {
     qWarning("lookgoodbrs: %s", qPrintable(db_->lastError()));
     return count_;

@@ -48,6 +48,11 @@ class BrowseRows {
 
   static constexpr int kPage = 200;
 
+  // The reads of a page in the current sort, for a look at their plans: the first page, the page
+  // after a row, the page before a row, the page from a quick find's value. The row's key is
+  // bound as (value, code, row id), the value alone for the quick find; (code, row id) in code order.
+  QStringList pageStatements() const;
+
  private:
   // A run of rows read together: the 19 columns and the row id, from row `start` on.
   struct Chunk {
@@ -56,11 +61,13 @@ class BrowseRows {
   };
   const QVariantList* row(int n) const;
   QList<QVariantList> read(const QString& where, const QVariantList& binds, bool backwards, int limit, int offset) const;
+  QString pageSql(const QString& where, bool backwards, int limit, int offset) const;
   QString orderBy(bool backwards) const;
   QString keyTuple() const;    // the order's key of a goods row
   QString bindTuple() const;   // the same for bound values
   QVariantList keyOf(const QVariantList& r) const;
-  QString valueExpr(const QString& expr) const;  // a column in the order's collation
+  QString valueExpr(const QString& column) const;  // a column in the order's collation
+  QString bindExpr() const;                        // a bound text in the same
   db::Database* db_ = nullptr;
   QString select_, from_;
   QList<db::FieldDef> types_;

@@ -29,7 +29,6 @@ class GoodsPages {
   QString lastCode_;
   qlonglong lastRowid_ = 0;
   bool started_ = false, atEnd_ = false;
-  bool plainOrder_ = false;  // the codes' own order is Big5 order (PostgreSQL, ASCII codes)
 };
 
 class GoodsSeekWindow : public forms::FormSet {

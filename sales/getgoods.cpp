@@ -46,6 +46,14 @@ QVariant stored(const db::TableDef& t, const QString& field, const QString& v) {
   return db::toStorage(*f, db::normalize(*f, v));
 }
 
+// The line's customer, a missing one as blank; a column that holds no nulls is compared as it
+// stands, so that its index serves.
+QString customerOf(const db::TableDef& cgitem, const QString& prefix) {
+  const db::FieldDef* f = cgitem.field(QStringLiteral("ctmno"));
+  const QString col = prefix + QStringLiteral("\"ctmno\"");
+  return f && !f->nullable ? col : QStringLiteral("COALESCE(%1, '')").arg(col);
+}
+
 }  // namespace
 
 // ---- the query
@@ -129,9 +137,11 @@ std::unique_ptr<db::Cursor> GoodsQuery::find(const GoodsQueryCriteria& c, QStrin
     if (!cgitem || text::big5Width(typedCtmgno) > 20) {
       none = true;
     } else {
-      terms << QStringLiteral("EXISTS (SELECT 1 FROM %1 AS \"cg\" WHERE COALESCE(\"cg\".\"ctmno\", '') = ? AND "
-                              "\"cg\".\"goodno\" = \"goods\".\"goodno\" AND %2)")
-                   .arg(db_.qualified(*cgitem), db_.contains(QStringLiteral("\"cg\".\"ctmgno\""), QStringLiteral("?")));
+      // From the customer's own lines (an index of the customer) to the goods, never the other way:
+      // the time depends on the customer's lines, not on the goods.
+      terms << QStringLiteral("\"goods\".\"goodno\" IN (SELECT \"cg\".\"goodno\" FROM %1 AS \"cg\" WHERE %2 = ? AND %3)")
+                   .arg(db_.qualified(*cgitem), customerOf(*cgitem, QStringLiteral("\"cg\".")),
+                        db_.contains(QStringLiteral("\"cg\".\"ctmgno\""), QStringLiteral("?")));
       binds << ctmKey << typedCtmgno;
     }
   }
@@ -181,8 +191,8 @@ std::unique_ptr<db::Cursor> GoodsQuery::find(const GoodsQueryCriteria& c, QStrin
   QHash<QString, QString> firstCode;
   if (filled(c.ctmgno) && cgitem) {
     QList<QVariantList> lines;
-    if (!db_.select(QStringLiteral("SELECT \"goodno\", \"ctmgno\" FROM %1 WHERE COALESCE(\"ctmno\", '') = ? ORDER BY \"_rowid\"")
-                        .arg(db_.qualified(*cgitem)),
+    if (!db_.select(QStringLiteral("SELECT \"goodno\", \"ctmgno\" FROM %1 WHERE %2 = ? ORDER BY \"_rowid\"")
+                        .arg(db_.qualified(*cgitem), customerOf(*cgitem, QString())),
                     {ctmKey}, &lines)) {
       if (error) *error = db_.lastError();
       return nullptr;

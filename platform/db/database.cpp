@@ -701,6 +701,21 @@ bool Database::createIndexes(const TableDef& def) {
     }
     if (!exec(sql)) return false;
   }
+  for (const IndexDef& index : def.indexes) {
+    if (isSqlite() && !index.sqliteToo) continue;
+    QStringList parts;
+    for (const QString& f : index.fields) {
+      const FieldDef* fd = def.field(f);
+      // The same expression as the reads' order (big5Order), or the planner cannot match it.
+      parts << (index.big5 && !isSqlite() && fd && fd->type == FieldType::Char ? big5Order(quote(f)) : quote(f));
+    }
+    if (index.big5 && !isSqlite()) parts << quote(QStringLiteral("_rowid"));  // SQLite's indexes end in the row id anyway
+    const QString idx = quote(def.name.toLower() + QLatin1Char('_') + index.name);
+    const QString sql = isSqlite() ? QStringLiteral("CREATE INDEX %1.%2 ON %3 (%4)")
+                                         .arg(quote(schemaOf(def.database)), idx, quote(def.name.toLower()), parts.join(QStringLiteral(", ")))
+                                   : QStringLiteral("CREATE INDEX %1 ON %2 (%3)").arg(idx, name, parts.join(QStringLiteral(", ")));
+    if (!exec(sql)) return false;
+  }
   return true;
 }
 

@@ -7,6 +7,7 @@
 #include <QFocusEvent>
 #include <QHeaderView>
 #include <QTemporaryDir>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
 #include <QDir>
@@ -517,6 +518,49 @@ TEST_P(GoodsPick, BrowsePagesKeepTheOrderAcrossPages) {
   picked = forms::openPicker("lookgoodbrs", PickRequest{caller_.get(), QString(20, ' '), 5, 20, {}})->toString();
   EXPECT_TRUE(problems.isEmpty()) << problems.mid(0, 10).join("\n").toStdString();
   EXPECT_EQ(picked, text::big5Pad(expected, 20));
+}
+
+// Every page of every sort is a read of an index in its order, never a sort of the goods: with
+// sorting and whole-table scans made dear, the plan still shows the index and no sort.
+TEST_P(GoodsPick, BrowsePagesAreRangesOfAnIndex) {
+  goods("A1", "甲");
+  BrowseRows rows;
+  ASSERT_TRUE(rows.load(*db_));
+  const bool pg = !db_->isSqlite();
+  if (pg) {
+    ASSERT_TRUE(db_->exec("SET enable_sort = off"));
+    ASSERT_TRUE(db_->exec("SET enable_seqscan = off"));
+  }
+  for (const QString& item : BrowseRows::sortItems()) {
+    rows.sortBy(BrowseRows::sortColumn(item));
+    const QStringList statements = rows.pageStatements();
+    ASSERT_EQ(statements.size(), 4);
+    for (int k = 0; k < statements.size(); ++k) {
+      // Values written in: a row's key ends in its row id.
+      QString sql = statements[k];
+      const qsizetype marks = sql.count(QLatin1Char('?'));
+      for (qsizetype m = 0; m < marks; ++m)
+        sql.replace(sql.indexOf(QLatin1Char('?')), 1, k == 1 || k == 2 ? (m + 1 == marks ? "1" : "'A'") : "'A'");
+      QList<QVariantList> plan;
+      ASSERT_TRUE(db_->select((pg ? "EXPLAIN " : "EXPLAIN QUERY PLAN ") + sql, {}, &plan)) << db_->lastError().toStdString();
+      QStringList lines;
+      for (const QVariantList& r : plan) lines << (pg ? r.value(0) : r.value(3)).toString();
+      const QString text = lines.join('\n');
+      const std::string what = (item + QStringLiteral(" #%1\n").arg(k) + text).toStdString();
+      if (pg) {
+        EXPECT_FALSE(text.contains("Sort")) << what;
+        EXPECT_TRUE(text.contains(QRegularExpression("Index Scan( Backward)? using goods_\\w+ on goods g"))) << what;
+        if (k > 0) EXPECT_TRUE(text.contains("Index Cond")) << what;
+      } else {
+        EXPECT_FALSE(text.contains("TEMP B-TREE")) << what;
+        EXPECT_TRUE(text.contains(QRegularExpression(k > 0 ? "SEARCH g USING INDEX goods_" : "SCAN g USING INDEX goods_"))) << what;
+      }
+    }
+  }
+  if (pg) {
+    db_->exec("RESET enable_sort");
+    db_->exec("RESET enable_seqscan");
+  }
 }
 
 // ---- ogoodadd

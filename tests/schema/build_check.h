@@ -39,7 +39,8 @@ inline QStringList indexesOf(db::Database& d, const db::TableDef& t) {
   return out;
 }
 
-// The tables of `database` as the build left them: every column and every tag of the definitions.
+// The tables of `database` as the build left them: every column, every tag and every further index
+// of the definitions.
 inline void expectTablesAsDefined(db::Database& d, const QString& database) {
   for (const db::TableDef* t : db::Registry::instance().tables(database)) {
     QStringList want{"_rowid"};
@@ -47,6 +48,8 @@ inline void expectTablesAsDefined(db::Database& d, const QString& database) {
     EXPECT_EQ(columnsOf(d, *t), want) << t->name.toStdString();
     QStringList tags;
     for (const auto& tag : t->tags) tags << t->name + "_" + tag.name + (tag.unique() ? "!" : "");
+    for (const auto& index : t->indexes)
+      if (index.sqliteToo || !d.isSqlite()) tags << t->name + "_" + index.name;
     tags.sort();
     EXPECT_EQ(indexesOf(d, *t), tags) << t->name.toStdString();
   }
