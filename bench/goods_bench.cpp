@@ -22,6 +22,7 @@
 #include "schema/st_builder.h"
 #include "bench/benchprogram.h"
 #include "bench/benchsize.h"
+#include "bench/goodsfill.h"
 #include "support/testdb.h"
 
 using namespace sp;
@@ -29,24 +30,12 @@ using namespace sp;
 namespace {
 
 int goodsCount() { return bench::rows(100000); }
-QString code(int i) { return QStringLiteral("G%1").arg(i, 7, 10, QLatin1Char('0')); }
+QString code(int i) { return bench::goodsCode(i); }
 
 struct Fixture : bench::BenchProgram {
   std::unique_ptr<forms::FormSet> caller;
   Fixture() : BenchProgram([](db::Database& d, QString* err) { return schema::_indexst(d, {}, err); }) {
-    QRandomGenerator rng(7);
-    db->begin();
-    const QString sql = QStringLiteral("INSERT INTO %1 (\"goodno\", \"goodname\", \"spec\", \"unit\", \"supno\", \"stopmark\") "
-                                       "VALUES (?, ?, ?, ?, ?, ?)")
-                            .arg(db->qualified(QStringLiteral("ST"), QStringLiteral("goods")));
-    for (int i = 0; i < goodsCount(); ++i) {
-      const QString name = bench::benchGoodsName(rng, i);
-      db->exec(sql, {code(i), name, QStringLiteral("規格%1").arg(i % 50),
-                     QStringLiteral("個"), QStringLiteral("S%1").arg(i % 300, 3, 10, QLatin1Char('0')), i % 20 == 0 ? 1 : 0});
-    }
-    db->commit();
-    // A server's autovacuum keeps its statistics; a table filled a moment ago has none yet.
-    if (!db->isSqlite()) db->exec(QStringLiteral("ANALYZE %1").arg(db->qualified(QStringLiteral("ST"), QStringLiteral("goods"))));
+    if (!bench::fillGoods(*db, goodsCount())) qFatal("no goods");
     caller = std::make_unique<forms::FormSet>(QStringLiteral("caller"), QStringLiteral("呼叫畫面"));
     caller->start();
   }
@@ -88,16 +77,24 @@ void SeekgoodFirstRows(benchmark::State& state, bool middle) {
 BENCHMARK_CAPTURE(SeekgoodFirstRows, blank, false)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(SeekgoodFirstRows, middle, true)->Unit(benchmark::kMillisecond);
 
-// Scrolling on through seekgood: the next page of 200 rows.
+// Scrolling on through seekgood: the next page of 200 rows (from the start again at the end).
 void SeekgoodNextPage(benchmark::State& state) {
   Fixture& f = fixture();
-  masters::GoodsSeekWindow w(f.caller.get());
-  w.begin(code(goodsCount() * 3 / 10), 5, 20);
-  forms::CursorModel* m = w.showGrid()->model();
+  std::unique_ptr<masters::GoodsSeekWindow> w;
+  auto open = [&] {
+    w = std::make_unique<masters::GoodsSeekWindow>(f.caller.get());
+    w->begin(code(goodsCount() * 3 / 10), 5, 20);
+  };
+  open();
   for (auto _ : state) {
-    if (!m->canFetchMore({})) state.SkipWithError("list ended");
-    m->fetchMore({});
+    if (!w->showGrid()->model()->canFetchMore({})) {
+      state.PauseTiming();
+      open();
+      state.ResumeTiming();
+    }
+    w->showGrid()->model()->fetchMore({});
   }
+  state.SetLabel("goal < 50 ms");
 }
 BENCHMARK(SeekgoodNextPage)->Unit(benchmark::kMillisecond)->Iterations(100);
 

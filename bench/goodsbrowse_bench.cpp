@@ -15,6 +15,7 @@
 #include "schema/st_builder.h"
 #include "bench/benchprogram.h"
 #include "bench/benchsize.h"
+#include "bench/goodsfill.h"
 #include "support/testdb.h"
 
 using namespace sp;
@@ -26,22 +27,10 @@ int goodsCount() { return bench::rows(100000); }
 struct Fixture : bench::BenchProgram {
   std::unique_ptr<forms::FormSet> caller;
   Fixture() : BenchProgram([](db::Database& d, QString* err) { return schema::_indexst(d, {}, err); }) {
-    QRandomGenerator rng(7);
-    const int n = goodsCount();
-    db->begin();
-    const QString sup = QStringLiteral("INSERT INTO %1 (\"supno\", \"supname\") VALUES (?, ?)")
-                            .arg(db->qualified(QStringLiteral("ST"), QStringLiteral("sup")));
-    for (int i = 0; i < 300; ++i)
-      db->exec(sup, {QStringLiteral("S%1").arg(i, 3, 10, QLatin1Char('0')), QStringLiteral("供應商%1").arg(i)});
-    const QString sql = QStringLiteral("INSERT INTO %1 (\"goodno\", \"goodname\", \"spec\", \"unit\", \"supno\", \"stopmark\") "
-                                       "VALUES (?, ?, ?, ?, ?, ?)")
-                            .arg(db->qualified(QStringLiteral("ST"), QStringLiteral("goods")));
-    for (int i = 0; i < n; ++i)
-      db->exec(sql, {QStringLiteral("G%1").arg(i, 7, 10, QLatin1Char('0')), bench::benchGoodsName(rng, i),
-                     QStringLiteral("規格%1").arg(i % 50), QStringLiteral("個"),
-                     QStringLiteral("S%1").arg(i % 300, 3, 10, QLatin1Char('0')), i % 20 == 0 ? 1 : 0});
-    db->commit();
-    if (!db->isSqlite()) db->exec(QStringLiteral("ANALYZE"));
+    const bool ok = bench::fillRows(*db, QStringLiteral("sup"), {"supno", "supname"}, 300, [](int i) {
+      return QVariantList{QStringLiteral("S%1").arg(i, 3, 10, QLatin1Char('0')), QStringLiteral("供應商%1").arg(i)};
+    });
+    if (!ok || !bench::fillGoods(*db, goodsCount())) qFatal("no goods");
     caller = std::make_unique<forms::FormSet>(QStringLiteral("caller"), QStringLiteral("呼叫畫面"));
     caller->start();
   }
@@ -132,17 +121,49 @@ void BrowseNextPage(benchmark::State& state) {
   masters::GoodsBrowse w(f.caller.get(), kBlank);
   w.start();
   w.sortBox()->setEditText(QStringLiteral("規格"));
-  w.findBox()->box()->setText(QStringLiteral("規格3"));
-  w.quickFind();
-  int row = w.currentRow();
+  auto find = [&] {
+    w.findBox()->box()->setText(QStringLiteral("規格3"));
+    w.quickFind();
+  };
+  find();
   for (auto _ : state) {
-    row += masters::BrowseRows::kPage;
-    if (row >= w.rows().count()) row = w.currentRow();
-    benchmark::DoNotOptimize(w.rows().cell(row, 1));
+    if (!w.model()->canFetchMore({})) {
+      state.PauseTiming();
+      w.sortBox()->setEditText(QStringLiteral("貨品代號"));
+      w.sortBox()->setEditText(QStringLiteral("規格"));
+      find();
+      state.ResumeTiming();
+    }
+    w.model()->fetchMore({});
   }
   state.SetLabel("goal < 50 ms");
 }
 BENCHMARK(BrowseNextPage)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// With STOREPOS_BENCH_PLANS=1: the plan of every page read of every sort, run (EXPLAIN ANALYZE
+// on PostgreSQL), to see that each is a range of an index and no sort of the goods.
+void printPlans() {
+  Fixture& f = fixture();
+  masters::BrowseRows rows;
+  if (!rows.load(*f.db)) return;
+  const bool pg = !f.db->isSqlite();
+  const QString middle = bench::goodsCode(goodsCount() / 2);
+  for (const QString& item : masters::BrowseRows::sortItems()) {
+    rows.sortBy(masters::BrowseRows::sortColumn(item));
+    const QStringList statements = rows.pageStatements();
+    for (int k = 0; k < statements.size(); ++k) {
+      QString sql = statements[k];
+      const qsizetype marks = sql.count(QLatin1Char('?'));
+      for (qsizetype m = 0; m < marks; ++m)
+        sql.replace(sql.indexOf(QLatin1Char('?')), 1,
+                    (k == 1 || k == 2) && m + 1 == marks ? QString::number(goodsCount() / 2) : QLatin1Char('\'') + middle + QLatin1Char('\''));
+      QList<QVariantList> plan;
+      f.db->select((pg ? QStringLiteral("EXPLAIN (ANALYZE, COSTS OFF) ") : QStringLiteral("EXPLAIN QUERY PLAN ")) + sql, {}, &plan);
+      std::printf("-- %s, %s\n", qPrintable(item), k == 0 ? "first page" : k == 1 ? "page after a row" : k == 2 ? "page before a row" : "quick find");
+      for (const QVariantList& r : plan) std::printf("   %s\n", qPrintable((pg ? r.value(0) : r.value(3)).toString()));
+    }
+  }
+}
 
 }  // namespace
 
@@ -152,5 +173,6 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   schema::registerSt();
   std::printf("backend: %s, goods: %d\n", sp::test::backendName(bench::benchBackend()), goodsCount());
+  if (qEnvironmentVariableIntValue("STOREPOS_BENCH_PLANS") == 1) printPlans();
   return bench::runBenchmarks(&argc, argv);
 }

@@ -94,23 +94,48 @@ bool BrowseRows::load(Database& db, QString* error) {
     }
   }
   sel << QStringLiteral("g.\"_rowid\"");
-  const QVariant n = db.scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(db.qualified(*goods)));
-  if (!n.isValid()) {
-    if (error) *error = db.lastError();
-    return false;
-  }
   db_ = &db;
   select_ = sel.join(QStringLiteral(", "));
   from_ = db.qualified(*goods) + QStringLiteral(" AS g");
-  count_ = n.toInt();
   types_.clear();
   for (int i = 0; i < kBrowseColumns; ++i) types_ << (types[i] ? *types[i] : db::C(columns()[i].field, 50));
   qtyDec_ = decimalsOf(frame::globals().cqtydec, 3);
   priDec_ = decimalsOf(frame::globals().cpridec, 4);
   sorted_ = 0;
-  chunks_.clear();
+  if (!restart()) {
+    if (error) *error = db.lastError();
+    return false;
+  }
   return true;
 }
+
+bool BrowseRows::restart() {
+  // The first page alone: nobody counts the goods to open the window.
+  chunks_.clear();
+  known_ = 0;
+  atEnd_ = false;
+  failed_ = false;
+  grow(readAhead());
+  return !failed_;
+}
+
+int BrowseRows::readAhead() {
+  if (!db_ || atEnd_) return 0;
+  if (!fetch(known_)) {
+    atEnd_ = true;  // no row there, or the read failed (and said so)
+    return 0;
+  }
+  // The rows read from known_ on, in the chunk that holds it.
+  for (const Chunk& c : chunks_)
+    if (known_ >= c.start && known_ < c.start + c.rows.size()) {
+      const int added = c.start + static_cast<int>(c.rows.size()) - known_;
+      if (c.rows.size() < kPage) atEnd_ = true;  // a short page: the last
+      return added;
+    }
+  return 0;
+}
+
+void BrowseRows::grow(int n) { known_ += n; }
 
 QString BrowseRows::valueExpr(const QString& column) const {
   // SQLite's text columns sort in Big5 by their own collation, which their indexes share; on
@@ -175,6 +200,7 @@ QList<QVariantList> BrowseRows::read(const QString& where, const QVariantList& b
   QList<QVariantList> rows;
   if (!db_->select(sql, binds, &rows)) {
     qWarning("lookgoodbrs: %s", qPrintable(db_->lastError()));
+    failed_ = true;
     return {};
   }
   if (backwards) std::reverse(rows.begin(), rows.end());
@@ -182,7 +208,11 @@ QList<QVariantList> BrowseRows::read(const QString& where, const QVariantList& b
 }
 
 const QVariantList* BrowseRows::row(int n) const {
-  if (!db_ || n < 0 || n >= count_) return nullptr;
+  if (!db_ || n < 0 || n >= known_) return nullptr;
+  return fetch(n);
+}
+
+const QVariantList* BrowseRows::fetch(int n) const {
   for (const Chunk& c : chunks_)
     if (n >= c.start && n < c.start + c.rows.size()) return &c.rows[n - c.start];
   Chunk next;
@@ -232,7 +262,7 @@ QString BrowseRows::cell(int row, int column) const {
 void BrowseRows::sortBy(int column) {
   if (column < 0 || column >= kBrowseColumns) return;
   sorted_ = column;
-  chunks_.clear();
+  if (db_) restart();
 }
 
 int BrowseRows::find(const QString& text) {
@@ -240,21 +270,21 @@ int BrowseRows::find(const QString& text) {
   const QString value = valueExpr(QStringLiteral("g.") + Database::quote(columns()[sorted_].field));
   const QString where = value + QStringLiteral(" >= ") + bindExpr();
   // The rows before the value are counted on the index; the page from the value on is read
-  // from it, so that the grid shows it without a jump.
+  // from it, so that the grid shows it without a jump, and the list knows its rows up to there.
   const QVariant before = db_->scalar(
       QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 < %3").arg(from_, value, bindExpr()), {text});
   if (!before.isValid()) {
     qWarning("lookgoodbrs: %s", qPrintable(db_->lastError()));
-    return count_;
+    return known_;
   }
-  const int n = std::min(before.toInt(), count_);
-  if (n < count_) {
-    Chunk c;
-    c.start = n;
-    c.rows = read(where, {text}, false, kPage, 0);
-    if (chunks_.size() >= 64) chunks_.clear();
-    if (!c.rows.isEmpty()) chunks_ << c;
-  }
+  const int n = before.toInt();
+  Chunk c;
+  c.start = n;
+  c.rows = read(where, {text}, false, kPage, 0);
+  if (c.rows.size() < kPage) atEnd_ = true;  // read to the end: every row is now known
+  known_ = std::max(known_, n + static_cast<int>(c.rows.size()));
+  if (chunks_.size() >= 64) chunks_.clear();
+  if (!c.rows.isEmpty()) chunks_ << c;
   return n;
 }
 
@@ -287,6 +317,17 @@ void BrowseModel::setTint(int column) {
 void BrowseModel::reorder() {
   beginResetModel();
   endResetModel();
+}
+
+bool BrowseModel::canFetchMore(const QModelIndex& parent) const { return !parent.isValid() && rows_->canReadMore(); }
+
+void BrowseModel::fetchMore(const QModelIndex& parent) {
+  if (parent.isValid()) return;
+  const int n = rows_->readAhead();
+  if (n <= 0) return;
+  beginInsertRows({}, rows_->count(), rows_->count() + n - 1);
+  rows_->grow(n);
+  endInsertRows();
 }
 
 // ---- the window
@@ -418,7 +459,9 @@ void GoodsBrowse::quickFind() {
   const QString t = find_->box()->text().trimmed();
   const int column = rows_.sortedBy();
   int row = 0;
+  const int known = rows_.count();
   if (!t.isEmpty()) row = rows_.find(t);
+  if (rows_.count() != known) model_->reorder();  // the rows up to the found one are known now
   if (row < rows_.count()) {
     grid_->setCurrentIndex(model_->index(row, column));
     grid_->scrollTo(model_->index(row, column), QAbstractItemView::PositionAtTop);

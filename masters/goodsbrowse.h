@@ -2,7 +2,7 @@
 // lookgoodbrs, "貨品基本資料瀏覽": every goods (stopped ones too) with its main supplier's name in
 // one read-only grid of 19 columns, six sorts, a quick find in the current sort, and the pick
 // into the opener's cGoodno. The table may hold a million goods: the grid reads the page it
-// shows, from the index of the sort column.
+// shows, from the index of the sort column, and reads on as it scrolls.
 #include <QAbstractTableModel>
 #include <QByteArray>
 #include <QTableView>
@@ -20,7 +20,7 @@ namespace sp::masters {
 inline constexpr int kBrowseColumns = 19;
 
 // The browse rows, read a page at a time from the goods table in the current order as the grid
-// asks for them: opening, sorting and a quick find never read the whole table.
+// asks for them: opening and sorting read one page, and nothing counts or reads the whole table.
 class BrowseRows {
  public:
   struct Column {
@@ -32,9 +32,16 @@ class BrowseRows {
   static QStringList sortItems();
   static int sortColumn(const QString& item);  // -1 for any other text
 
-  // Counts the goods and starts in code order; false with the engine's error.
+  // Reads the first page in code order; false with the engine's error.
   bool load(db::Database& db, QString* error = nullptr);
-  int count() const { return count_; }
+  // The rows known so far: those read, and every row before one a quick find went to. The
+  // list grows a page at a time as the grid scrolls on.
+  int count() const { return known_; }
+  bool canReadMore() const { return !atEnd_; }
+  // Reads the page after the known rows; the rows it holds (0 at the end or on a failed read),
+  // known once grow() has taken them.
+  int readAhead();
+  void grow(int n);
   // The cell of the n-th row in the current order (its page read when first needed).
   QString cell(int row, int column) const;
   QString goodno(int row) const { return cell(row, 0); }
@@ -43,7 +50,8 @@ class BrowseRows {
   // in code order).
   void sortBy(int column);
   int sortedBy() const { return sorted_; }
-  // The first row whose sort value equals `text` or, failing that, comes after it; count() when none.
+  // The first row whose sort value equals `text` or, failing that, comes after it; count() (every
+  // row then known) when none.
   int find(const QString& text);
 
   static constexpr int kPage = 200;
@@ -59,7 +67,9 @@ class BrowseRows {
     int start = 0;
     QList<QVariantList> rows;
   };
-  const QVariantList* row(int n) const;
+  bool restart();                          // the first page of the current order
+  const QVariantList* row(int n) const;    // a known row
+  const QVariantList* fetch(int n) const;  // row n, read with its page when not at hand
   QList<QVariantList> read(const QString& where, const QVariantList& binds, bool backwards, int limit, int offset) const;
   QString pageSql(const QString& where, bool backwards, int limit, int offset) const;
   QString orderBy(bool backwards) const;
@@ -72,7 +82,9 @@ class BrowseRows {
   QString select_, from_;
   QList<db::FieldDef> types_;
   int qtyDec_ = 3, priDec_ = 4;
-  int count_ = 0;
+  int known_ = 0;
+  bool atEnd_ = false;
+  mutable bool failed_ = false;  // a read failed since the order began
   int sorted_ = 0;
   mutable QList<Chunk> chunks_;
 };
@@ -89,6 +101,8 @@ class BrowseModel : public QAbstractTableModel {
   void setTint(int column);
   int tint() const { return tint_; }
   void reorder();
+  bool canFetchMore(const QModelIndex& parent) const override;
+  void fetchMore(const QModelIndex& parent) override;
 
  private:
   BrowseRows* rows_;

@@ -185,10 +185,19 @@ QList<forms::GridColumn> hitColumns() {
           col("主供應商", "supno", 10),  col("原廠貨號", "sgoodno", 20), col("條碼編號", "gbarcode", 16)};
 }
 
-QString runList(const forms::HitListDef& def, const forms::PickRequest& r, const QString& hook) {
+MoreHits& lookgetgMore() {
+  static MoreHits more;
+  return more;
+}
+
+QString runList(const forms::HitListDef& def, const forms::PickRequest& r, const QString& hook, const MoreHits* more = nullptr) {
   forms::HitList w(def, r.caller);
   w.scrPrg = hook;
   if (!w.start()) return QString(10, QLatin1Char(' '));
+  if (more && more->hasMore && more->fetchNext) {
+    w.showGrid()->model()->hasMore = more->hasMore;
+    w.showGrid()->model()->fetchNext = more->fetchNext;
+  }
   // Wider than the framework's lists: six columns of goods; still centred where the list stood.
   const QPoint centre = w.geometry().center();
   w.resize(900, 380);
@@ -214,11 +223,14 @@ QString runLookgood(const forms::PickRequest& request) {
 }
 
 QString runLookgetg(const forms::PickRequest& request) {
-  QString code = runList(lookgetgList(), request, QString());  // its hook is named after lookgetg
+  QString code = runList(lookgetgList(), request, QString(), &lookgetgMore());  // its hook is named after lookgetg
   if (code.trimmed().isEmpty()) code = QString(20, QLatin1Char(' '));
   if (request.caller) request.caller->ws().setProperty(QStringLiteral("cSelgoodno"), code);
   return code;
 }
+
+LookgetgMoreHits::LookgetgMoreHits(MoreHits more) { lookgetgMore() = std::move(more); }
+LookgetgMoreHits::~LookgetgMoreHits() { lookgetgMore() = {}; }
 
 void registerGoodsPickers() {
   forms::registerPicker(QStringLiteral("seekgood"), GoodsSeekWindow::run);

@@ -703,17 +703,24 @@ bool Database::createIndexes(const TableDef& def) {
   }
   for (const IndexDef& index : def.indexes) {
     if (isSqlite() && !index.sqliteToo) continue;
-    QStringList parts;
+    QStringList parts, included;
     for (const QString& f : index.fields) {
       const FieldDef* fd = def.field(f);
       // The same expression as the reads' order (big5Order), or the planner cannot match it.
-      parts << (index.big5 && !isSqlite() && fd && fd->type == FieldType::Char ? big5Order(quote(f)) : quote(f));
+      if (index.big5 && !isSqlite() && fd && fd->type == FieldType::Char) {
+        parts << big5Order(quote(f));
+        included << quote(f);  // so that a count over the index never visits the rows
+      } else {
+        parts << quote(f);
+      }
     }
     if (index.big5 && !isSqlite()) parts << quote(QStringLiteral("_rowid"));  // SQLite's indexes end in the row id anyway
     const QString idx = quote(def.name.toLower() + QLatin1Char('_') + index.name);
     const QString sql = isSqlite() ? QStringLiteral("CREATE INDEX %1.%2 ON %3 (%4)")
                                          .arg(quote(schemaOf(def.database)), idx, quote(def.name.toLower()), parts.join(QStringLiteral(", ")))
-                                   : QStringLiteral("CREATE INDEX %1 ON %2 (%3)").arg(idx, name, parts.join(QStringLiteral(", ")));
+                                   : QStringLiteral("CREATE INDEX %1 ON %2 (%3)%4")
+                                         .arg(idx, name, parts.join(QStringLiteral(", ")),
+                                              included.isEmpty() ? QString() : QStringLiteral(" INCLUDE (%1)").arg(included.join(QStringLiteral(", "))));
     if (!exec(sql)) return false;
   }
   return true;

@@ -461,16 +461,16 @@ TEST_P(GoodsPick, BrowseSortsAndQuickFindInBig5Order) {
   EXPECT_EQ(forms::openPicker("lookgoodbrs", PickRequest{caller_.get(), QString("B03"), 5, 20, {}})->toString(), "B03");
 }
 
-// The browse reads its rows a page at a time: every row still counts, scrolling down and back
-// up across pages keeps the order, a quick find lands beyond the first page, and the pick
-// answers the row shown.
+// The browse reads its rows a page at a time: it opens with the first page and reads on as the
+// grid scrolls to every row, scrolling down and back up across pages keeps the order, a quick
+// find lands beyond the pages read, and the pick answers the row shown.
 TEST_P(GoodsPick, BrowsePagesKeepTheOrderAcrossPages) {
   const QString names = QStringLiteral("甲乙丙丁張三");
   struct Row {
     QString code, name;
   };
   QList<Row> rows;
-  const int n = 2 * masters::BrowseRows::kPage + 57;
+  const int n = 4 * masters::BrowseRows::kPage + 57;
   db_->begin();
   const QString sql = QStringLiteral("INSERT INTO %1 (\"goodno\", \"goodname\") VALUES (?, ?)").arg(db_->qualified(QStringLiteral("ST"), QStringLiteral("goods")));
   for (int i = 0; i < n; ++i) {
@@ -491,24 +491,46 @@ TEST_P(GoodsPick, BrowsePagesKeepTheOrderAcrossPages) {
   whenOpen<GoodsBrowse>([&](GoodsBrowse* w) {
     BrowseModel* m = w->model();
     auto code = [m](int r) { return m->data(m->index(r, 0), Qt::DisplayRole).toString(); };
+    // Scrolled to the end again and again, as far as it reads.
+    auto scrollToTheEnd = [w, m] {
+      for (int last = -1; m->rowCount() != last;) {
+        last = m->rowCount();
+        w->grid()->scrollToBottom();
+        QCoreApplication::processEvents();
+      }
+    };
+    if (m->rowCount() != masters::BrowseRows::kPage) problems << QStringLiteral("opened with %1 rows").arg(m->rowCount());
+    scrollToTheEnd();
     if (m->rowCount() != n) problems << QStringLiteral("rows %1").arg(m->rowCount());
     for (int r = 0; r < n; ++r)
       if (code(r) != byCode[r].code) problems << QStringLiteral("code order row %1: %2").arg(r).arg(code(r));
     w->sortBox()->setEditText(QStringLiteral("貨品名稱"));
     // A quick find lands past the first page, then the rows above it are read going up.
-    const QString target = QStringLiteral("張3");
-    const int at = static_cast<int>(std::find_if(byName.begin(), byName.end(), [&](const Row& r) { return r.name == target; }) - byName.begin());
+    // A name beyond the first page and far from the end.
+    QString target;
+    int at = -1;
+    for (int k = 0; k < byName.size() && target.isEmpty(); ++k)
+      if (k > masters::BrowseRows::kPage && k + 3 * masters::BrowseRows::kPage < n && byName[k - 1].name != byName[k].name) {
+        target = byName[k].name;
+        at = k;
+      }
     if (at <= masters::BrowseRows::kPage) problems << QStringLiteral("fixture: %1 on the first page").arg(at);
     w->findBox()->box()->setText(target);
     w->quickFind();
     if (w->currentRow() != at) problems << QStringLiteral("quick find row %1, wanted %2").arg(w->currentRow()).arg(at);
+    if (m->rowCount() <= at || m->rowCount() >= n) problems << QStringLiteral("after the quick find %1 rows known").arg(m->rowCount());
     for (int r = at; r >= 0; --r)
       if (code(r) != byName[r].code) problems << QStringLiteral("name order going up, row %1: %2").arg(r).arg(code(r));
+    scrollToTheEnd();
+    if (m->rowCount() != n) problems << QStringLiteral("rows after the quick find %1").arg(m->rowCount());
     for (int r = at; r < n; ++r)
       if (code(r) != byName[r].code) problems << QStringLiteral("name order going down, row %1: %2").arg(r).arg(code(r));
-    // A jump to the last rows, with nothing read near them.
+    // Past every value: every row known, none current.
     w->sortBox()->setEditText(QStringLiteral("貨品代號"));
-    if (code(n - 1) != byCode[n - 1].code || code(n - 2) != byCode[n - 2].code) problems << QStringLiteral("jump to the end");
+    w->findBox()->box()->setText(QStringLiteral("Z"));
+    w->quickFind();
+    if (m->rowCount() != n || w->currentRow() != -1) problems << QStringLiteral("past the end: %1 rows, row %2").arg(m->rowCount()).arg(w->currentRow());
+    if (code(n - 1) != byCode[n - 1].code || code(n - 2) != byCode[n - 2].code) problems << QStringLiteral("the last rows");
     w->sortBox()->setEditText(QStringLiteral("貨品名稱"));
     w->findBox()->box()->setText(target);
     w->quickFind();
