@@ -41,6 +41,8 @@ TEST_P(StBuild, BuildsEveryTableTagAndViewInOrder) {
     EXPECT_EQ(test::columnsOf(*d, *t), want) << step.name;
     QStringList tags;
     for (const auto& tag : t->tags) tags << t->name + "_" + tag.name + (tag.unique() ? "!" : "");
+    for (const auto& index : t->indexes)
+      if (index.sqliteToo || !d->isSqlite()) tags << t->name + "_" + index.name;
     tags.sort();
     EXPECT_EQ(test::indexesOf(*d, *t), tags) << step.name;
   }
