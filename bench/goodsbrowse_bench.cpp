@@ -43,26 +43,6 @@ Fixture& fixture() {
 
 const QString kBlank(20, QLatin1Char(' '));
 
-// The baseline: every goods row's 19 browse columns in one read, sorted by code.
-void WholeTableRead(benchmark::State& state) {
-  Fixture& f = fixture();
-  QStringList cols;
-  for (const masters::BrowseRows::Column& c : masters::BrowseRows::columns())
-    cols << (c.field == QLatin1String("supname") ? QStringLiteral("s.\"supname\"") : QStringLiteral("g.") + db::Database::quote(c.field));
-  const QString sql =
-      QStringLiteral("SELECT %1 FROM %2 AS g LEFT JOIN (SELECT \"supno\", MIN(\"supname\") AS \"supname\" FROM %3 "
-                     "GROUP BY \"supno\") AS s ON s.\"supno\" = g.\"supno\" ORDER BY %4, g.\"_rowid\"")
-          .arg(cols.join(QStringLiteral(", ")), f.db->qualified(QStringLiteral("ST"), QStringLiteral("goods")),
-               f.db->qualified(QStringLiteral("ST"), QStringLiteral("sup")), f.db->big5Order(QStringLiteral("g.\"goodno\"")));
-  for (auto _ : state) {
-    QList<QVariantList> rows;
-    f.db->select(sql, {}, &rows);
-    benchmark::DoNotOptimize(rows.size());
-  }
-  state.SetLabel("baseline");
-}
-BENCHMARK(WholeTableRead)->Unit(benchmark::kMillisecond)->Iterations(3);
-
 // Opening up to the first page on screen.
 void BrowseOpen(benchmark::State& state) {
   Fixture& f = fixture();
@@ -139,6 +119,27 @@ void BrowseNextPage(benchmark::State& state) {
   state.SetLabel("goal < 50 ms");
 }
 BENCHMARK(BrowseNextPage)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// The baseline: every goods row's 19 browse columns in one read, sorted by code. Last, so that
+// the memory it takes and gives back weighs on no other figure.
+void WholeTableRead(benchmark::State& state) {
+  Fixture& f = fixture();
+  QStringList cols;
+  for (const masters::BrowseRows::Column& c : masters::BrowseRows::columns())
+    cols << (c.field == QLatin1String("supname") ? QStringLiteral("s.\"supname\"") : QStringLiteral("g.") + db::Database::quote(c.field));
+  const QString sql =
+      QStringLiteral("SELECT %1 FROM %2 AS g LEFT JOIN (SELECT \"supno\", MIN(\"supname\") AS \"supname\" FROM %3 "
+                     "GROUP BY \"supno\") AS s ON s.\"supno\" = g.\"supno\" ORDER BY %4, g.\"_rowid\"")
+          .arg(cols.join(QStringLiteral(", ")), f.db->qualified(QStringLiteral("ST"), QStringLiteral("goods")),
+               f.db->qualified(QStringLiteral("ST"), QStringLiteral("sup")), f.db->big5Order(QStringLiteral("g.\"goodno\"")));
+  for (auto _ : state) {
+    QList<QVariantList> rows;
+    f.db->select(sql, {}, &rows);
+    benchmark::DoNotOptimize(rows.size());
+  }
+  state.SetLabel("baseline");
+}
+BENCHMARK(WholeTableRead)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // With STOREPOS_BENCH_PLANS=1: the plan of every page read of every sort, run (EXPLAIN ANALYZE
 // on PostgreSQL), to see that each is a range of an index and no sort of the goods.
