@@ -1,6 +1,7 @@
-// The goods pickers over 100,000 goods with Chinese names: a code box's lookup, seekgood's first
-// rows from a blank and from a middle start, a name-prefix quick find in the browse, and, for the
-// record, goodsfmt's name search and the browse's opening. Windows run offscreen.
+// The goods pickers over many goods with Chinese names (--rows=N, 100,000 unless told): a code
+// box's lookup, seekgood's first rows from a blank and from a middle start, a name-prefix quick
+// find in the browse, goodsfmt's name search, and, for the record, the browse's opening (timed
+// on its own by goodsbrowse_bench). Windows run offscreen.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -20,30 +21,21 @@
 #include "platform/db/database.h"
 #include "schema/st_builder.h"
 #include "bench/benchprogram.h"
+#include "bench/benchsize.h"
+#include "bench/goodsfill.h"
 #include "support/testdb.h"
 
 using namespace sp;
 
 namespace {
 
-constexpr int kGoods = 100000;
+int goodsCount() { return bench::rows(100000); }
+QString code(int i) { return bench::goodsCode(i); }
 
 struct Fixture : bench::BenchProgram {
   std::unique_ptr<forms::FormSet> caller;
   Fixture() : BenchProgram([](db::Database& d, QString* err) { return schema::_indexst(d, {}, err); }) {
-    QRandomGenerator rng(7);
-    db->begin();
-    const QString sql = QStringLiteral("INSERT INTO %1 (\"goodno\", \"goodname\", \"spec\", \"unit\", \"supno\", \"stopmark\") "
-                                       "VALUES (?, ?, ?, ?, ?, ?)")
-                            .arg(db->qualified(QStringLiteral("ST"), QStringLiteral("goods")));
-    for (int i = 0; i < kGoods; ++i) {
-      const QString name = bench::benchGoodsName(rng, i);
-      db->exec(sql, {QStringLiteral("G%1").arg(i, 6, 10, QLatin1Char('0')), name, QStringLiteral("規格%1").arg(i % 50),
-                     QStringLiteral("個"), QStringLiteral("S%1").arg(i % 300, 3, 10, QLatin1Char('0')), i % 20 == 0 ? 1 : 0});
-    }
-    db->commit();
-    // A server's autovacuum keeps its statistics; a table filled a moment ago has none yet.
-    if (!db->isSqlite()) db->exec(QStringLiteral("ANALYZE %1").arg(db->qualified(QStringLiteral("ST"), QStringLiteral("goods"))));
+    if (!bench::fillGoods(*db, goodsCount())) qFatal("no goods");
     caller = std::make_unique<forms::FormSet>(QStringLiteral("caller"), QStringLiteral("呼叫畫面"));
     caller->start();
   }
@@ -63,37 +55,46 @@ void GoodsCodeLookup(benchmark::State& state) {
   lk.showKey = QStringLiteral("goodno");
   int i = 0;
   for (auto _ : state) {
-    const QString code = QStringLiteral("G%1").arg((i++ * 7919) % kGoods, 6, 10, QLatin1Char('0'));
-    benchmark::DoNotOptimize(forms::lookupKey(f.caller->ws(), lk, code, forms::KeyMatch::Exact, true));
+    benchmark::DoNotOptimize(forms::lookupKey(f.caller->ws(), lk, code((i++ * 7919) % goodsCount()), forms::KeyMatch::Exact, true));
   }
 }
 BENCHMARK(GoodsCodeLookup)->Unit(benchmark::kMillisecond);
 
 // Opening seekgood up to its first rows on screen (window built, first page read, shown).
-void SeekgoodFirstRows(benchmark::State& state, const char* start) {
+void SeekgoodFirstRows(benchmark::State& state, bool middle) {
   Fixture& f = fixture();
+  const QString start = middle ? code(goodsCount() / 2) : QString();
   for (auto _ : state) {
     masters::GoodsSeekWindow w(f.caller.get());
-    if (!w.begin(QString::fromLatin1(start), 5, 20)) state.SkipWithError("seekgood did not open");
+    if (!w.begin(start, 5, 20)) state.SkipWithError("seekgood did not open");
     w.show();
     QCoreApplication::processEvents();
     benchmark::DoNotOptimize(w.showGrid()->model()->rowCount());
     w.hide();
   }
+  state.SetLabel("goal < 50 ms");
 }
-BENCHMARK_CAPTURE(SeekgoodFirstRows, blank, "")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(SeekgoodFirstRows, middle, "G050000")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(SeekgoodFirstRows, blank, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(SeekgoodFirstRows, middle, true)->Unit(benchmark::kMillisecond);
 
-// Scrolling on through seekgood: the next page of 200 rows.
+// Scrolling on through seekgood: the next page of 200 rows (from the start again at the end).
 void SeekgoodNextPage(benchmark::State& state) {
   Fixture& f = fixture();
-  masters::GoodsSeekWindow w(f.caller.get());
-  w.begin(QStringLiteral("G030000"), 5, 20);
-  forms::CursorModel* m = w.showGrid()->model();
+  std::unique_ptr<masters::GoodsSeekWindow> w;
+  auto open = [&] {
+    w = std::make_unique<masters::GoodsSeekWindow>(f.caller.get());
+    w->begin(code(goodsCount() * 3 / 10), 5, 20);
+  };
+  open();
   for (auto _ : state) {
-    if (!m->canFetchMore({})) state.SkipWithError("list ended");
-    m->fetchMore({});
+    if (!w->showGrid()->model()->canFetchMore({})) {
+      state.PauseTiming();
+      open();
+      state.ResumeTiming();
+    }
+    w->showGrid()->model()->fetchMore({});
   }
+  state.SetLabel("goal < 50 ms");
 }
 BENCHMARK(SeekgoodNextPage)->Unit(benchmark::kMillisecond)->Iterations(100);
 
@@ -137,7 +138,7 @@ void BrowseSortByName(benchmark::State& state) {
 }
 BENCHMARK(BrowseSortByName)->Unit(benchmark::kMillisecond)->Iterations(4);
 
-// For the record: goodsfmt's name search ("contains", into its table of whole goods rows).
+// goodsfmt's name search ("contains", into its table of whole goods rows).
 void GoodsfmtNameSearch(benchmark::State& state) {
   Fixture& f = fixture();
   masters::GoodsSearchCriteria c;
@@ -150,6 +151,7 @@ void GoodsfmtNameSearch(benchmark::State& state) {
     hits = r.hits;
   }
   state.counters["hits"] = hits;
+  state.SetLabel("goal < 50 ms");
 }
 BENCHMARK(GoodsfmtNameSearch)->Unit(benchmark::kMillisecond);
 
@@ -157,8 +159,9 @@ BENCHMARK(GoodsfmtNameSearch)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
+  bench::takeRowsFlag(&argc, argv);
   QApplication app(argc, argv);
   schema::registerSt();
-  std::printf("backend: %s\n", sp::test::backendName(bench::benchBackend()));
+  std::printf("backend: %s, goods: %d\n", sp::test::backendName(bench::benchBackend()), goodsCount());
   return bench::runBenchmarks(&argc, argv);
 }

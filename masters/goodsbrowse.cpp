@@ -85,39 +85,166 @@ bool BrowseRows::load(Database& db, QString* error) {
   QList<const db::FieldDef*> types;
   for (const Column& c : columns()) {
     if (c.field == QLatin1String("supname")) {
-      sel << QStringLiteral("s.\"supname\"");
+      // One name per supplier code, so that a code stored twice never doubles a goods.
+      sel << QStringLiteral("(SELECT MIN(s.\"supname\") FROM %1 AS s WHERE s.\"supno\" = g.\"supno\")").arg(db.qualified(*sup));
       types << sup->field(c.field);
     } else {
       sel << QStringLiteral("g.") + Database::quote(c.field);
       types << goods->field(c.field);
     }
   }
-  // One name per supplier code, so that a code stored twice never doubles a goods.
-  const QString names = QStringLiteral("(SELECT \"supno\", MIN(\"supname\") AS \"supname\" FROM %1 GROUP BY \"supno\")")
-                            .arg(db.qualified(*sup));
-  const QString sql = QStringLiteral("SELECT %1 FROM %2 AS g LEFT JOIN %3 AS s ON s.\"supno\" = g.\"supno\" ORDER BY %4, g.\"_rowid\"")
-                          .arg(sel.join(QStringLiteral(", ")), db.qualified(*goods), names,
-                               db.big5Order(QStringLiteral("g.\"goodno\"")));
-  QList<QVariantList> fetched;
-  if (!db.select(sql, {}, &fetched)) {
-    if (error) *error = db.lastError();
-    return false;
-  }
-  // Kept as read; a cell is shown from its stored value when the grid paints it.
+  sel << QStringLiteral("g.\"_rowid\"");
+  db_ = &db;
+  select_ = sel.join(QStringLiteral(", "));
+  from_ = db.qualified(*goods) + QStringLiteral(" AS g");
   types_.clear();
   for (int i = 0; i < kBrowseColumns; ++i) types_ << (types[i] ? *types[i] : db::C(columns()[i].field, 50));
   qtyDec_ = decimalsOf(frame::globals().cqtydec, 3);
   priDec_ = decimalsOf(frame::globals().cpridec, 4);
-  rows_ = std::move(fetched);
-  order_.resize(rows_.size());
-  for (int i = 0; i < order_.size(); ++i) order_[i] = i;
-  keys_ = QVector<QVector<QByteArray>>(kBrowseColumns);
   sorted_ = 0;
+  if (!restart()) {
+    if (error) *error = db.lastError();
+    return false;
+  }
   return true;
 }
 
+bool BrowseRows::restart() {
+  // The first page alone: nobody counts the goods to open the window.
+  chunks_.clear();
+  known_ = 0;
+  atEnd_ = false;
+  failed_ = false;
+  grow(readAhead());
+  return !failed_;
+}
+
+int BrowseRows::readAhead() {
+  if (!db_ || atEnd_) return 0;
+  if (!fetch(known_)) {
+    atEnd_ = true;  // no row there, or the read failed (and said so)
+    return 0;
+  }
+  // The rows read from known_ on, in the chunk that holds it.
+  for (const Chunk& c : chunks_)
+    if (known_ >= c.start && known_ < c.start + c.rows.size()) {
+      const int added = c.start + static_cast<int>(c.rows.size()) - known_;
+      if (c.rows.size() < kPage) atEnd_ = true;  // a short page: the last
+      return added;
+    }
+  return 0;
+}
+
+void BrowseRows::grow(int n) { known_ += n; }
+
+QString BrowseRows::valueExpr(const QString& column) const {
+  // SQLite's text columns sort in Big5 by their own collation, which their indexes share; on
+  // PostgreSQL the goods' browse indexes hold this very expression, so each page is a range of one.
+  return db_->isSqlite() ? column : db_->big5Order(column);
+}
+
+QString BrowseRows::bindExpr() const {
+  return db_->isSqlite() ? QStringLiteral("?") : db_->big5Order(QStringLiteral("CAST(? AS TEXT)"));
+}
+
+QString BrowseRows::keyTuple() const {
+  QStringList k;
+  if (sorted_ != 0) k << valueExpr(QStringLiteral("g.") + Database::quote(columns()[sorted_].field));
+  k << valueExpr(QStringLiteral("g.\"goodno\"")) << QStringLiteral("g.\"_rowid\"");
+  return QLatin1Char('(') + k.join(QStringLiteral(", ")) + QLatin1Char(')');
+}
+
+QString BrowseRows::bindTuple() const {
+  QStringList k;
+  if (sorted_ != 0) k << bindExpr();
+  k << bindExpr() << QStringLiteral("?");
+  return QLatin1Char('(') + k.join(QStringLiteral(", ")) + QLatin1Char(')');
+}
+
+QVariantList BrowseRows::keyOf(const QVariantList& r) const {
+  // Never a null text: a null compares as unknown and would end the list there.
+  auto text = [](const QVariant& v) { return QVariant(v.isNull() ? QString(QLatin1String("")) : v.toString()); };
+  QVariantList k;
+  if (sorted_ != 0) k << text(r.value(sorted_));
+  k << text(r.value(0)) << r.value(kBrowseColumns);
+  return k;
+}
+
+QString BrowseRows::orderBy(bool backwards) const {
+  QStringList k;
+  const QString dir = backwards ? QStringLiteral(" DESC") : QString();
+  if (sorted_ != 0) k << valueExpr(QStringLiteral("g.") + Database::quote(columns()[sorted_].field)) + dir;
+  k << valueExpr(QStringLiteral("g.\"goodno\"")) + dir << QStringLiteral("g.\"_rowid\"") + dir;
+  return k.join(QStringLiteral(", "));
+}
+
+QString BrowseRows::pageSql(const QString& where, bool backwards, int limit, int offset) const {
+  QString sql = QStringLiteral("SELECT %1 FROM %2%3 ORDER BY %4%5")
+                    .arg(select_, from_, where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where, orderBy(backwards),
+                         db_->limit(limit));
+  if (offset > 0) sql += QStringLiteral(" OFFSET %1").arg(offset);
+  return sql;
+}
+
+QStringList BrowseRows::pageStatements() const {
+  if (!db_) return {};
+  return {pageSql({}, false, kPage, 0), pageSql(keyTuple() + QStringLiteral(" > ") + bindTuple(), false, kPage, 0),
+          pageSql(keyTuple() + QStringLiteral(" < ") + bindTuple(), true, kPage, 0),
+          pageSql(valueExpr(QStringLiteral("g.") + Database::quote(columns()[sorted_].field)) + QStringLiteral(" >= ") + bindExpr(),
+                  false, kPage, 0)};
+}
+
+QList<QVariantList> BrowseRows::read(const QString& where, const QVariantList& binds, bool backwards, int limit,
+                                     int offset) const {
+  const QString sql = pageSql(where, backwards, limit, offset);
+  QList<QVariantList> rows;
+  if (!db_->select(sql, binds, &rows)) {
+    qWarning("lookgoodbrs: %s", qPrintable(db_->lastError()));
+    failed_ = true;
+    return {};
+  }
+  if (backwards) std::reverse(rows.begin(), rows.end());
+  return rows;
+}
+
+const QVariantList* BrowseRows::row(int n) const {
+  if (!db_ || n < 0 || n >= known_) return nullptr;
+  return fetch(n);
+}
+
+const QVariantList* BrowseRows::fetch(int n) const {
+  for (const Chunk& c : chunks_)
+    if (n >= c.start && n < c.start + c.rows.size()) return &c.rows[n - c.start];
+  Chunk next;
+  // Scrolling down or up from rows already read goes on from their key by the index; a jump
+  // (the scroll bar dragged) counts its way there.
+  const Chunk* before = nullptr;
+  const Chunk* after = nullptr;
+  for (const Chunk& c : chunks_) {
+    if (!c.rows.isEmpty() && c.start + c.rows.size() == n) before = &c;
+    if (!c.rows.isEmpty() && c.start > n && c.start <= n + kPage) after = &c;
+  }
+  if (before) {
+    next.start = n;
+    next.rows = read(keyTuple() + QStringLiteral(" > ") + bindTuple(), keyOf(before->rows.last()), false, kPage, 0);
+  } else if (after) {
+    next.start = std::max(0, after->start - kPage);
+    next.rows = read(keyTuple() + QStringLiteral(" < ") + bindTuple(), keyOf(after->rows.first()), true, after->start - next.start, 0);
+    if (next.rows.size() < after->start - next.start) next.start = after->start - static_cast<int>(next.rows.size());
+  } else {
+    next.start = n / kPage * kPage;
+    next.rows = read({}, {}, false, kPage, next.start);
+  }
+  if (chunks_.size() >= 64) chunks_.clear();  // a bounded cache: far pages are read again when scrolled back to
+  chunks_ << next;
+  const Chunk& c = chunks_.last();
+  return n >= c.start && n < c.start + c.rows.size() ? &c.rows[n - c.start] : nullptr;
+}
+
 QString BrowseRows::cell(int row, int column) const {
-  const QVariant& v = rows_[order_[row]].at(column);
+  const QVariantList* r = this->row(row);
+  if (!r) return {};
+  const QVariant& v = r->at(column);
   const db::FieldDef& t = types_[column];
   switch (t.type) {
     case db::FieldType::Numeric: {
@@ -132,29 +259,33 @@ QString BrowseRows::cell(int row, int column) const {
   }
 }
 
-const QVector<QByteArray>& BrowseRows::keys(int column) {
-  QVector<QByteArray>& k = keys_[column];
-  if (k.size() != rows_.size()) {
-    k.resize(rows_.size());
-    for (int i = 0; i < rows_.size(); ++i) k[i] = text::big5Key(rows_[i].at(column).toString());
-  }
-  return k;
-}
-
 void BrowseRows::sortBy(int column) {
   if (column < 0 || column >= kBrowseColumns) return;
-  const QVector<QByteArray>& k = keys(column);
-  // From code order, so that equal values stand in code order whatever the previous sort.
-  for (int i = 0; i < order_.size(); ++i) order_[i] = i;
-  if (column != 0) std::stable_sort(order_.begin(), order_.end(), [&k](int a, int b) { return k[a] < k[b]; });
   sorted_ = column;
+  if (db_) restart();
 }
 
 int BrowseRows::find(const QString& text) {
-  const QVector<QByteArray>& k = keys(sorted_);
-  const QByteArray key = text::big5Key(text);
-  const auto it = std::lower_bound(order_.begin(), order_.end(), key, [&k](int row, const QByteArray& v) { return k[row] < v; });
-  return static_cast<int>(it - order_.begin());
+  if (!db_) return 0;
+  const QString value = valueExpr(QStringLiteral("g.") + Database::quote(columns()[sorted_].field));
+  const QString where = value + QStringLiteral(" >= ") + bindExpr();
+  // The rows before the value are counted on the index; the page from the value on is read
+  // from it, so that the grid shows it without a jump, and the list knows its rows up to there.
+  const QVariant before = db_->scalar(
+      QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 < %3").arg(from_, value, bindExpr()), {text});
+  if (!before.isValid()) {
+    qWarning("lookgoodbrs: %s", qPrintable(db_->lastError()));
+    return known_;
+  }
+  const int n = before.toInt();
+  Chunk c;
+  c.start = n;
+  c.rows = read(where, {text}, false, kPage, 0);
+  if (c.rows.size() < kPage) atEnd_ = true;  // read to the end: every row is now known
+  known_ = std::max(known_, n + static_cast<int>(c.rows.size()));
+  if (chunks_.size() >= 64) chunks_.clear();
+  if (!c.rows.isEmpty()) chunks_ << c;
+  return n;
 }
 
 // ---- BrowseModel
@@ -186,6 +317,17 @@ void BrowseModel::setTint(int column) {
 void BrowseModel::reorder() {
   beginResetModel();
   endResetModel();
+}
+
+bool BrowseModel::canFetchMore(const QModelIndex& parent) const { return !parent.isValid() && rows_->canReadMore(); }
+
+void BrowseModel::fetchMore(const QModelIndex& parent) {
+  if (parent.isValid()) return;
+  const int n = rows_->readAhead();
+  if (n <= 0) return;
+  beginInsertRows({}, rows_->count(), rows_->count() + n - 1);
+  rows_->grow(n);
+  endInsertRows();
 }
 
 // ---- the window
@@ -235,11 +377,11 @@ void GoodsBrowse::build() {
   model_ = new BrowseModel(&rows_, this);
   grid_ = new QTableView(this);
   grid_->setObjectName(QStringLiteral("Grid1"));
-  grid_->setModel(model_);
   grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   grid_->setSelectionMode(QAbstractItemView::NoSelection);
   grid_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
   grid_->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+  grid_->setModel(model_);  // after the row height: set later, every row would be resized one by one
   grid_->installEventFilter(this);
   QStringList heads;
   const int cw = fontMetrics().averageCharWidth();
@@ -317,7 +459,9 @@ void GoodsBrowse::quickFind() {
   const QString t = find_->box()->text().trimmed();
   const int column = rows_.sortedBy();
   int row = 0;
+  const int known = rows_.count();
   if (!t.isEmpty()) row = rows_.find(t);
+  if (rows_.count() != known) model_->reorder();  // the rows up to the found one are known now
   if (row < rows_.count()) {
     grid_->setCurrentIndex(model_->index(row, column));
     grid_->scrollTo(model_->index(row, column), QAbstractItemView::PositionAtTop);

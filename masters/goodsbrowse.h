@@ -1,8 +1,8 @@
 #pragma once
 // lookgoodbrs, "貨品基本資料瀏覽": every goods (stopped ones too) with its main supplier's name in
 // one read-only grid of 19 columns, six sorts, a quick find in the current sort, and the pick
-// into the opener's cGoodno. The window holds only the 19 columns of each goods: the table may
-// hold a hundred thousand goods, and sorting never touches it.
+// into the opener's cGoodno. The table may hold a million goods: the grid reads the page it
+// shows, from the index of the sort column, and reads on as it scrolls.
 #include <QAbstractTableModel>
 #include <QByteArray>
 #include <QTableView>
@@ -19,7 +19,8 @@ namespace sp::masters {
 
 inline constexpr int kBrowseColumns = 19;
 
-// The browse rows in memory: the 19 fields as shown, in code order, and the sort over them.
+// The browse rows, read a page at a time from the goods table in the current order as the grid
+// asks for them: opening and sorting read one page, and nothing counts or reads the whole table.
 class BrowseRows {
  public:
   struct Column {
@@ -31,28 +32,61 @@ class BrowseRows {
   static QStringList sortItems();
   static int sortColumn(const QString& item);  // -1 for any other text
 
-  // Reads every goods with its supplier's name; false with the engine's error.
+  // Reads the first page in code order; false with the engine's error.
   bool load(db::Database& db, QString* error = nullptr);
-  int count() const { return static_cast<int>(rows_.size()); }
-  // The cell of the n-th row in the current order.
+  // The rows known so far: those read, and every row before one a quick find went to. The
+  // list grows a page at a time as the grid scrolls on.
+  int count() const { return known_; }
+  bool canReadMore() const { return !atEnd_; }
+  // Reads the page after the known rows; the rows it holds (0 at the end or on a failed read),
+  // known once grow() has taken them.
+  int readAhead();
+  void grow(int n);
+  // The cell of the n-th row in the current order (its page read when first needed).
   QString cell(int row, int column) const;
   QString goodno(int row) const { return cell(row, 0); }
 
-  // Orders the rows by a column (Big5 byte order, trailing blanks ignored; stable, so equal
-  // values keep code order).
+  // Orders the rows by a column (Big5 byte order, trailing blanks ignored; equal values stand
+  // in code order).
   void sortBy(int column);
   int sortedBy() const { return sorted_; }
-  // The first row whose sort value equals `text` or, failing that, comes after it; count() when none.
+  // The first row whose sort value equals `text` or, failing that, comes after it; count() (every
+  // row then known) when none.
   int find(const QString& text);
 
+  static constexpr int kPage = 200;
+
+  // The reads of a page in the current sort, for a look at their plans: the first page, the page
+  // after a row, the page before a row, the page from a quick find's value. The row's key is
+  // bound as (value, code, row id), the value alone for the quick find; (code, row id) in code order.
+  QStringList pageStatements() const;
+
  private:
-  const QVector<QByteArray>& keys(int column);
-  QList<QVariantList> rows_;  // as stored, the 19 columns in order
+  // A run of rows read together: the 19 columns and the row id, from row `start` on.
+  struct Chunk {
+    int start = 0;
+    QList<QVariantList> rows;
+  };
+  bool restart();                          // the first page of the current order
+  const QVariantList* row(int n) const;    // a known row
+  const QVariantList* fetch(int n) const;  // row n, read with its page when not at hand
+  QList<QVariantList> read(const QString& where, const QVariantList& binds, bool backwards, int limit, int offset) const;
+  QString pageSql(const QString& where, bool backwards, int limit, int offset) const;
+  QString orderBy(bool backwards) const;
+  QString keyTuple() const;    // the order's key of a goods row
+  QString bindTuple() const;   // the same for bound values
+  QVariantList keyOf(const QVariantList& r) const;
+  QString valueExpr(const QString& column) const;  // a column in the order's collation
+  QString bindExpr() const;                        // a bound text in the same
+  db::Database* db_ = nullptr;
+  QString select_, from_;
   QList<db::FieldDef> types_;
   int qtyDec_ = 3, priDec_ = 4;
-  QVector<int> order_;
-  QVector<QVector<QByteArray>> keys_;  // per column, made at the first sort by it
+  int known_ = 0;
+  bool atEnd_ = false;
+  mutable bool failed_ = false;  // a read failed since the order began
   int sorted_ = 0;
+  mutable QList<Chunk> chunks_;
 };
 
 class BrowseModel : public QAbstractTableModel {
@@ -67,6 +101,8 @@ class BrowseModel : public QAbstractTableModel {
   void setTint(int column);
   int tint() const { return tint_; }
   void reorder();
+  bool canFetchMore(const QModelIndex& parent) const override;
+  void fetchMore(const QModelIndex& parent) override;
 
  private:
   BrowseRows* rows_;

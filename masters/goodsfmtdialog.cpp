@@ -76,8 +76,16 @@ GoodsSearchResult searchGoods(frame::Workspace& ws, const QList<GoodsCondition>&
   QVariantList binds;
   const QString where = goodsConditionSql(d, conditions, &binds);
   const QString colList = cols.join(QStringLiteral(", "));
+  // Conditions on one field that an index of the goods carries (with the code) are met over that
+  // index, which is a fraction of the rows' width; only the hits' rows are then read whole.
+  QStringList fields;
+  for (const GoodsCondition& c : conditions)
+    if (c.field != QLatin1String("goodno") && !fields.contains(c.field)) fields << c.field;
+  static const QStringList indexed = {"goodname", "spec", "supno", "sgoodno", "gbarcode"};
+  const bool overIndex = !conditions.isEmpty() && fields.size() <= 1 && (fields.isEmpty() || indexed.contains(fields.first()));
+  const QString filter = overIndex ? QStringLiteral("\"_rowid\" IN (SELECT \"_rowid\" FROM %1 WHERE %2)").arg(d.qualified(*goods), where) : where;
   if (!d.exec(QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM %3 WHERE %4 ORDER BY %5, \"_rowid\"")
-                  .arg(d.qualified(QStringLiteral("TEMP"), stem), colList, d.qualified(*goods), where,
+                  .arg(d.qualified(QStringLiteral("TEMP"), stem), colList, d.qualified(*goods), filter,
                        d.big5Order(Database::quote(QStringLiteral("goodno")))),
               binds)) {
     qWarning("goodsfmt: %s", qPrintable(d.lastError()));

@@ -21,17 +21,7 @@ using db::Database;
 
 // ---- GoodsPages
 
-GoodsPages::GoodsPages(Database& db, const QString& start) : db_(db), start_(text::rtrim(start)) {
-  // PostgreSQL keeps codes in byte order of UTF-8 ("C"), which is Big5 order as long as every
-  // code is ASCII: then the code index serves each page instead of a scan sorting every goods.
-  if (!db_.isSqlite()) {
-    const db::TableDef* goods = db_.tableDef(QStringLiteral("goods"));
-    plainOrder_ = goods && !db_.scalar(QStringLiteral("SELECT 1 FROM %1 WHERE \"goodno\" ~ '[^\\x01-\\x7f]'%2")
-                                           .arg(db_.qualified(*goods), db_.limit(1)))
-                               .isValid() &&
-                  db_.lastError().isEmpty();
-  }
-}
+GoodsPages::GoodsPages(Database& db, const QString& start) : db_(db), start_(text::rtrim(start)) {}
 
 QList<db::FieldDef> GoodsPages::fields(const Database& db) {
   QList<db::FieldDef> out;
@@ -52,8 +42,9 @@ int GoodsPages::fetch(db::Cursor& into, int n, QString* error) {
   QStringList cols{QStringLiteral("\"_rowid\"")};
   for (const db::FieldDef& d : f) cols << Database::quote(d.name);
   const QString code = Database::quote(QStringLiteral("goodno"));
-  QString where = QStringLiteral("\"stopmark\" = 0 AND ") +
-                  (plainOrder_ ? code + QStringLiteral(" >= CAST(? AS TEXT)") : db_.fromKey(code, QStringLiteral("?")));
+  // Big5 order from the start code: a range of the code's index (on PostgreSQL the goods' index
+  // of the codes' Big5 bytes), whatever the codes hold.
+  QString where = QStringLiteral("\"stopmark\" = 0 AND ") + db_.fromKey(code, QStringLiteral("?"));
   // Never a null text: a null bound value compares as unknown and lists nothing.
   auto text = [](const QString& s) { return s.isNull() ? QString(QLatin1String("")) : s; };
   QVariantList binds{text(started_ ? lastCode_ : start_)};
@@ -63,7 +54,7 @@ int GoodsPages::fetch(db::Cursor& into, int n, QString* error) {
     binds << text(lastCode_) << lastRowid_;
   }
   const QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3 ORDER BY %4, \"_rowid\"%5")
-                          .arg(cols.join(QStringLiteral(", ")), db_.qualified(*goods), where, plainOrder_ ? code : db_.big5Order(code),
+                          .arg(cols.join(QStringLiteral(", ")), db_.qualified(*goods), where, db_.big5Order(code),
                                db_.limit(n));
   QList<QVariantList> rows;
   if (!db_.select(sql, binds, &rows)) {
@@ -194,10 +185,19 @@ QList<forms::GridColumn> hitColumns() {
           col("主供應商", "supno", 10),  col("原廠貨號", "sgoodno", 20), col("條碼編號", "gbarcode", 16)};
 }
 
-QString runList(const forms::HitListDef& def, const forms::PickRequest& r, const QString& hook) {
+MoreHits& lookgetgMore() {
+  static MoreHits more;
+  return more;
+}
+
+QString runList(const forms::HitListDef& def, const forms::PickRequest& r, const QString& hook, const MoreHits* more = nullptr) {
   forms::HitList w(def, r.caller);
   w.scrPrg = hook;
   if (!w.start()) return QString(10, QLatin1Char(' '));
+  if (more && more->hasMore && more->fetchNext) {
+    w.showGrid()->model()->hasMore = more->hasMore;
+    w.showGrid()->model()->fetchNext = more->fetchNext;
+  }
   // Wider than the framework's lists: six columns of goods; still centred where the list stood.
   const QPoint centre = w.geometry().center();
   w.resize(900, 380);
@@ -223,11 +223,14 @@ QString runLookgood(const forms::PickRequest& request) {
 }
 
 QString runLookgetg(const forms::PickRequest& request) {
-  QString code = runList(lookgetgList(), request, QString());  // its hook is named after lookgetg
+  QString code = runList(lookgetgList(), request, QString(), &lookgetgMore());  // its hook is named after lookgetg
   if (code.trimmed().isEmpty()) code = QString(20, QLatin1Char(' '));
   if (request.caller) request.caller->ws().setProperty(QStringLiteral("cSelgoodno"), code);
   return code;
 }
+
+LookgetgMoreHits::LookgetgMoreHits(MoreHits more) { lookgetgMore() = std::move(more); }
+LookgetgMoreHits::~LookgetgMoreHits() { lookgetgMore() = {}; }
 
 void registerGoodsPickers() {
   forms::registerPicker(QStringLiteral("seekgood"), GoodsSeekWindow::run);

@@ -5,6 +5,7 @@
 // thousands of goods and the window must open at once.
 #include <QList>
 #include <QString>
+#include <functional>
 
 #include "forms/framework/hitlist.h"
 #include "forms/framework/seekwindow.h"
@@ -29,7 +30,6 @@ class GoodsPages {
   QString lastCode_;
   qlonglong lastRowid_ = 0;
   bool started_ = false, atEnd_ = false;
-  bool plainOrder_ = false;  // the codes' own order is Big5 order (PostgreSQL, ASCII codes)
 };
 
 class GoodsSeekWindow : public forms::FormSet {
@@ -72,6 +72,20 @@ forms::HitListDef lookgetgList();
 QString runLookgood(const forms::PickRequest& request);
 // lookgetg: the chosen goodno, or 20 blanks; also left in the caller's cSelgoodno.
 QString runLookgetg(const forms::PickRequest& request);
+
+// Hits that come a page at a time: while set, lookgetg's list reads on from them as it scrolls.
+struct MoreHits {
+  std::function<bool()> hasMore;
+  std::function<int()> fetchNext;  // the rows added, -1 on error
+};
+// Set for as long as the object lives.
+class LookgetgMoreHits {
+ public:
+  explicit LookgetgMoreHits(MoreHits more);
+  ~LookgetgMoreHits();
+  LookgetgMoreHits(const LookgetgMoreHits&) = delete;
+  LookgetgMoreHits& operator=(const LookgetgMoreHits&) = delete;
+};
 
 // seekgood, lookgood, lookgetg in the picker registry.
 void registerGoodsPickers();

@@ -12,6 +12,7 @@
 #include "frame/tableaccess.h"
 #include "masters/customfields.h"
 #include "masters/goodssearch.h"
+#include "masters/seekgood.h"
 #include "platform/db/cursor.h"
 #include "platform/db/database.h"
 #include "platform/db/values.h"
@@ -44,6 +45,14 @@ QVariant stored(const db::TableDef& t, const QString& field, const QString& v) {
   const db::FieldDef* f = t.field(field);
   if (!f) return v;
   return db::toStorage(*f, db::normalize(*f, v));
+}
+
+// The line's customer, a missing one as blank; a column that holds no nulls is compared as it
+// stands, so that its index serves.
+QString customerOf(const db::TableDef& cgitem, const QString& prefix) {
+  const db::FieldDef* f = cgitem.field(QStringLiteral("ctmno"));
+  const QString col = prefix + QStringLiteral("\"ctmno\"");
+  return f && !f->nullable ? col : QStringLiteral("COALESCE(%1, '')").arg(col);
 }
 
 }  // namespace
@@ -84,6 +93,35 @@ db::TableDef sqitemDefinition() {
   return t;
 }
 
+namespace {
+
+QString goodsColumn(const QString& f) { return QStringLiteral("\"goods\".") + Database::quote(f); }
+
+// The terms of the goods' own fields, each with its bound values.
+void baseTerms(Database& db, const db::TableDef& goods, const GoodsQueryCriteria& c, QStringList* terms, QVariantList* binds) {
+  const auto col = goodsColumn;
+  // A macro may use its operand twice: one bound value per marker.
+  auto term = [&](const QString& sql, const QVariant& v) {
+    for (qsizetype i = sql.count(QLatin1Char('?')); i > 0; --i) *binds << v;
+    *terms << sql;
+  };
+  auto equal = [&](const QString& field, const QString& v) {
+    term(col(field) + QStringLiteral(" = ?"), stored(goods, field, v));
+  };
+  if (filled(c.sgoodno)) equal(QStringLiteral("sgoodno"), c.sgoodno);
+  if (filled(c.gbarcode)) equal(QStringLiteral("gbarcode"), c.gbarcode);
+  if (filled(c.kindno)) equal(QStringLiteral("kindno"), c.kindno);
+  if (filled(c.spec)) term(db.contains(col(QStringLiteral("spec")), QStringLiteral("?")), c.spec.trimmed());
+  if (filled(c.name)) term(db.contains(col(QStringLiteral("goodname")), QStringLiteral("?")), c.name.trimmed());
+  for (int k = 1; k <= masters::kPickCustomFields; ++k) {
+    const QString& v = c.custom[k - 1];
+    if (filled(v) && masters::customFieldShown(k))
+      term(db.startsWith(col(masters::customFieldName(k)), QStringLiteral("?")), text::rtrim(text::big5Left(v, 20)));
+  }
+}
+
+}  // namespace
+
 std::unique_ptr<db::Cursor> GoodsQuery::find(const GoodsQueryCriteria& c, QString* error) {
   const db::TableDef* goods = db_.tableDef(QStringLiteral("goods"));
   if (!goods) {
@@ -91,28 +129,14 @@ std::unique_ptr<db::Cursor> GoodsQuery::find(const GoodsQueryCriteria& c, QStrin
     return nullptr;
   }
   const QList<db::FieldDef> fields = resultFields(db_);
-  auto col = [](const QString& f) { return QStringLiteral("\"goods\".") + Database::quote(f); };
+  const auto col = goodsColumn;
   QStringList terms;
   QVariantList binds;
-  // A macro may use its operand twice: one bound value per marker.
   auto term = [&](const QString& sql, const QVariant& v) {
     for (qsizetype i = sql.count(QLatin1Char('?')); i > 0; --i) binds << v;
     terms << sql;
   };
-  auto equal = [&](const QString& field, const QString& v) {
-    term(col(field) + QStringLiteral(" = ?"), stored(*goods, field, v));
-  };
-
-  if (filled(c.sgoodno)) equal(QStringLiteral("sgoodno"), c.sgoodno);
-  if (filled(c.gbarcode)) equal(QStringLiteral("gbarcode"), c.gbarcode);
-  if (filled(c.kindno)) equal(QStringLiteral("kindno"), c.kindno);
-  if (filled(c.spec)) term(db_.contains(col(QStringLiteral("spec")), QStringLiteral("?")), c.spec.trimmed());
-  if (filled(c.name)) term(db_.contains(col(QStringLiteral("goodname")), QStringLiteral("?")), c.name.trimmed());
-  for (int k = 1; k <= masters::kPickCustomFields; ++k) {
-    const QString& v = c.custom[k - 1];
-    if (filled(v) && masters::customFieldShown(k))
-      term(db_.startsWith(col(masters::customFieldName(k)), QStringLiteral("?")), text::rtrim(text::big5Left(v, 20)));
-  }
+  baseTerms(db_, *goods, c, &terms, &binds);
 
   // The extra criteria narrow the read first; each row's own values are settled below.
   const bool extra = hasExtraCriteria(c);
@@ -129,9 +153,11 @@ std::unique_ptr<db::Cursor> GoodsQuery::find(const GoodsQueryCriteria& c, QStrin
     if (!cgitem || text::big5Width(typedCtmgno) > 20) {
       none = true;
     } else {
-      terms << QStringLiteral("EXISTS (SELECT 1 FROM %1 AS \"cg\" WHERE COALESCE(\"cg\".\"ctmno\", '') = ? AND "
-                              "\"cg\".\"goodno\" = \"goods\".\"goodno\" AND %2)")
-                   .arg(db_.qualified(*cgitem), db_.contains(QStringLiteral("\"cg\".\"ctmgno\""), QStringLiteral("?")));
+      // From the customer's own lines (an index of the customer) to the goods, never the other way:
+      // the time depends on the customer's lines, not on the goods.
+      terms << QStringLiteral("\"goods\".\"goodno\" IN (SELECT \"cg\".\"goodno\" FROM %1 AS \"cg\" WHERE %2 = ? AND %3)")
+                   .arg(db_.qualified(*cgitem), customerOf(*cgitem, QStringLiteral("\"cg\".")),
+                        db_.contains(QStringLiteral("\"cg\".\"ctmgno\""), QStringLiteral("?")));
       binds << ctmKey << typedCtmgno;
     }
   }
@@ -181,8 +207,8 @@ std::unique_ptr<db::Cursor> GoodsQuery::find(const GoodsQueryCriteria& c, QStrin
   QHash<QString, QString> firstCode;
   if (filled(c.ctmgno) && cgitem) {
     QList<QVariantList> lines;
-    if (!db_.select(QStringLiteral("SELECT \"goodno\", \"ctmgno\" FROM %1 WHERE COALESCE(\"ctmno\", '') = ? ORDER BY \"_rowid\"")
-                        .arg(db_.qualified(*cgitem)),
+    if (!db_.select(QStringLiteral("SELECT \"goodno\", \"ctmgno\" FROM %1 WHERE %2 = ? ORDER BY \"_rowid\"")
+                        .arg(db_.qualified(*cgitem), customerOf(*cgitem, QString())),
                     {ctmKey}, &lines)) {
       if (error) *error = db_.lastError();
       return nullptr;
@@ -205,6 +231,57 @@ std::unique_ptr<db::Cursor> GoodsQuery::find(const GoodsQueryCriteria& c, QStrin
   }
   rows->first();
   return rows;
+}
+
+// ---- GoodsHitPages
+
+GoodsHitPages::GoodsHitPages(Database& db, const GoodsQueryCriteria& c) : db_(db) {
+  if (const db::TableDef* goods = db_.tableDef(QStringLiteral("goods"))) baseTerms(db_, *goods, c, &terms_, &binds_);
+}
+
+int GoodsHitPages::fetch(db::Cursor& into, int n, QString* error) {
+  if (atEnd_ || n <= 0) return 0;
+  const db::TableDef* goods = db_.tableDef(QStringLiteral("goods"));
+  if (!goods) {
+    if (error) *error = QStringLiteral("no table goods");
+    return -1;
+  }
+  const QList<db::FieldDef> fields = GoodsQuery::resultFields(db_);
+  QStringList select{goodsColumn(QStringLiteral("_rowid"))};
+  for (qsizetype i = 0; i + 2 < fields.size(); ++i) select << goodsColumn(fields[i].name);
+  QStringList terms = terms_;
+  QVariantList binds = binds_;
+  const QString code = goodsColumn(QStringLiteral("goodno"));
+  const QString order = db_.big5Order(code);
+  if (started_) {
+    // After the last row read, in the order of the code's index (Big5 bytes on PostgreSQL).
+    terms << QStringLiteral("(%1, %2) > (%3, ?)")
+                 .arg(db_.isSqlite() ? code : order, goodsColumn(QStringLiteral("_rowid")),
+                      db_.isSqlite() ? QStringLiteral("?") : db_.big5Order(QStringLiteral("CAST(? AS TEXT)")));
+    binds << lastCode_ << lastRowid_;
+  }
+  QString sql = QStringLiteral("SELECT %1 FROM %2 AS \"goods\"").arg(select.join(QStringLiteral(", ")), db_.qualified(*goods));
+  if (!terms.isEmpty()) sql += QStringLiteral(" WHERE ") + terms.join(QStringLiteral(" AND "));
+  sql += QStringLiteral(" ORDER BY %1, %2%3").arg(db_.isSqlite() ? code : order, goodsColumn(QStringLiteral("_rowid")), db_.limit(n));
+  QList<QVariantList> rows;
+  if (!db_.select(sql, binds, &rows)) {
+    if (error) *error = db_.lastError();
+    return -1;
+  }
+  started_ = true;
+  if (rows.size() < n) atEnd_ = true;
+  const int keep = into.recno();
+  QList<int> target;
+  for (qsizetype i = 0; i + 2 < fields.size(); ++i) target << into.columnIndex(fields[i].name);
+  for (const QVariantList& raw : rows) {
+    into.append();
+    for (qsizetype i = 0; i < target.size(); ++i)
+      if (target[i] >= 0) into.setValue(target[i], db::fromStorage(fields[i], raw.value(i + 1)));
+    lastRowid_ = raw.value(0).toLongLong();
+    lastCode_ = raw.value(1).toString();
+  }
+  if (keep == 0 || !into.goRecno(keep)) into.first();
+  return static_cast<int>(rows.size());
 }
 
 // ---- caller variables
@@ -334,7 +411,17 @@ void GetGoodsDialog::confirm() {
     return;
   }
   QString err;
-  std::unique_ptr<db::Cursor> hits = GoodsQuery(database()).find(c, &err);
+  // Base criteria alone: the first page, and the list reads on as it scrolls. The customer's and
+  // the suppliers' criteria settle each row against their lines, all at once.
+  std::unique_ptr<GoodsHitPages> pages;
+  std::unique_ptr<db::Cursor> hits;
+  if (GoodsQuery::hasExtraCriteria(c)) {
+    hits = GoodsQuery(database()).find(c, &err);
+  } else {
+    pages = std::make_unique<GoodsHitPages>(database(), c);
+    hits = db::Cursor::inMemory(GoodsQuery::resultFields(database()));
+    if (pages->fetch(*hits, GoodsHitPages::kPage, &err) < 0) hits.reset();
+  }
   if (!hits) {
     qWarning("getgoods: %s", qPrintable(err));
     return;
@@ -355,6 +442,18 @@ void GetGoodsDialog::confirm() {
   const QString alias = frame::tempfile(QStringLiteral("")).toLower();
   const QString before = ws().selectedAlias();
   ws().adopt(std::move(hits), alias);
+  masters::MoreHits more;
+  if (pages) {
+    more.hasMore = [&pages] { return !pages->atEnd(); };
+    more.fetchNext = [this, &pages, alias] {
+      db::Cursor* c = ws().cursor(alias);
+      QString e;
+      const int added = c ? pages->fetch(*c, GoodsHitPages::kPage, &e) : -1;
+      if (added < 0) qWarning("getgoods: %s", qPrintable(e));
+      return added;
+    };
+  }
+  const masters::LookgetgMoreHits reading(std::move(more));
   const auto picked = forms::openPicker(QStringLiteral("lookgetg"), forms::PickRequest{this, QString(), 5, 20, {}});
   ws().close(alias);
   if (!before.isEmpty()) ws().select(before);

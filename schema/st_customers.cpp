@@ -156,6 +156,8 @@ void MakeTable_CGITEM(Builder& b) {
       .add(N("maxqty", 14, 4));
   // Goods first: the special price of goods g for customer c is a seek on g then c.
   t.addTag("cgitemgc", "goodno+ctmno");
+  // A search by the customer's own goods code reads that customer's lines alone.
+  t.addIndex("cgitemcg", "ctmno+goodno");
   b.table(t);
 }
 

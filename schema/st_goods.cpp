@@ -99,6 +99,14 @@ void MakeTable_GOODS(Builder& b) {
   t.addTag("goodn", "goodno", TagKind::Candidate);
   t.addTag("goodbc", "gbarcode");
   t.addTag("goodna", "goodname");
+  // The goods browse reads a page at a time in each of its sorts: the value in Big5 order, then
+  // the code, then stored order.
+  t.addIndex("goodbrno", "goodno", true, false);
+  t.addIndex("goodbrna", "goodname+goodno", true);
+  t.addIndex("goodbrsp", "spec+goodno", true);
+  t.addIndex("goodbrsu", "supno+goodno", true);
+  t.addIndex("goodbrsg", "sgoodno+goodno", true);
+  t.addIndex("goodbrbc", "gbarcode+goodno", true);
   b.table(t);
 }
 

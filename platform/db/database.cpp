@@ -6,6 +6,8 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <vector>
+
 #include <QAtomicInt>
 #include <QDateTime>
 #include <QDir>
@@ -30,6 +32,23 @@ QAtomicInt g_connectionSerial;
 // Statements kept per connection; beyond, all are let go and prepared again as they are used.
 constexpr int kMaxStatements = 2000;
 
+// The Big5 code of the UTF-8 character at p (two bytes as one number), 0 when it is not whole.
+quint32 big5CodeAt(const unsigned char* p, int n) {
+  const int len = p[0] >= 0xF0 ? 4 : p[0] >= 0xE0 ? 3 : p[0] >= 0xC0 ? 2 : 1;
+  if (len > n) return 0;
+  if (len == 4) return 0;  // outside Big5: the full comparison decides
+  const quint32 cp = len == 3 ? (p[0] & 0x0Fu) << 12 | (p[1] & 0x3Fu) << 6 | (p[2] & 0x3Fu)
+                     : len == 2 ? (p[0] & 0x1Fu) << 6 | (p[1] & 0x3Fu)
+                                : p[0];
+  thread_local std::vector<quint32> codes(0x10000, ~0u);  // by code point, filled as met
+  quint32& code = codes[cp];
+  if (code == ~0u) {
+    const QByteArray b = sp::text::toBig5(QString::fromUtf8(reinterpret_cast<const char*>(p), len));
+    code = b.size() == 2 ? (quint32(quint8(b[0])) << 8 | quint8(b[1])) : b.size() == 1 ? quint8(b[0]) : 0;
+  }
+  return code;
+}
+
 // Big5 byte order with trailing blanks ignored, for every text column on SQLite.
 int big5Collate(void*, int la, const void* a, int lb, const void* b) {
   auto pa = static_cast<const unsigned char*>(a), pb = static_cast<const unsigned char*>(b);
@@ -42,6 +61,10 @@ int big5Collate(void*, int la, const void* a, int lb, const void* b) {
   if (pa[i] < 0x80 || pb[i] < 0x80) return pa[i] < pb[i] ? -1 : 1;  // ASCII sorts first in both encodings
   // Back up to the start of the UTF-8 character where they differ and compare the rest in Big5.
   while (i > 0 && (pa[i] & 0xC0) == 0x80) --i;
+  // Mostly the two characters there decide, and an index's range check makes this comparison
+  // for every row it passes: only they are looked up.
+  const quint32 x = big5CodeAt(pa + i, la - i), y = big5CodeAt(pb + i, lb - i);
+  if (x != y && x > 0xFF && y > 0xFF) return x < y ? -1 : 1;
   QByteArray ka = sp::text::toBig5(QString::fromUtf8(reinterpret_cast<const char*>(pa + i), la - i));
   QByteArray kb = sp::text::toBig5(QString::fromUtf8(reinterpret_cast<const char*>(pb + i), lb - i));
   const int m = std::min(ka.size(), kb.size());
@@ -684,6 +707,28 @@ bool Database::createIndexes(const TableDef& def) {
     const QString sql = isSqlite() ? QStringLiteral("CREATE INDEX %1.%2 ON %3 (%4)")
                                          .arg(quote(schemaOf(def.database)), quote(idx), quote(def.name.toLower()), quote(f))
                                    : QStringLiteral("CREATE INDEX %1 ON %2 (%3, \"_rowid\")").arg(quote(idx), name, big5Order(quote(f)));
+    if (!exec(sql)) return false;
+  }
+  for (const IndexDef& index : def.indexes) {
+    if (isSqlite() && !index.sqliteToo) continue;
+    QStringList parts, included;
+    for (const QString& f : index.fields) {
+      const FieldDef* fd = def.field(f);
+      // The same expression as the reads' order (big5Order), or the planner cannot match it.
+      if (index.big5 && !isSqlite() && fd && fd->type == FieldType::Char) {
+        parts << big5Order(quote(f));
+        included << quote(f);  // so that a count over the index never visits the rows
+      } else {
+        parts << quote(f);
+      }
+    }
+    if (index.big5 && !isSqlite()) parts << quote(QStringLiteral("_rowid"));  // SQLite's indexes end in the row id anyway
+    const QString idx = quote(def.name.toLower() + QLatin1Char('_') + index.name);
+    const QString sql = isSqlite() ? QStringLiteral("CREATE INDEX %1.%2 ON %3 (%4)")
+                                         .arg(quote(schemaOf(def.database)), idx, quote(def.name.toLower()), parts.join(QStringLiteral(", ")))
+                                   : QStringLiteral("CREATE INDEX %1 ON %2 (%3)%4")
+                                         .arg(idx, name, parts.join(QStringLiteral(", ")),
+                                              included.isEmpty() ? QString() : QStringLiteral(" INCLUDE (%1)").arg(included.join(QStringLiteral(", "))));
     if (!exec(sql)) return false;
   }
   return true;

@@ -186,6 +186,13 @@ QStringList TableDef::listOrderIndexes(bool sqlite) const {
   return out;
 }
 
+TableDef& TableDef::addIndex(const QString& indexName, const QString& fieldList, bool big5, bool sqliteToo) {
+  IndexDef d{indexName.toLower(), fieldList.split(QLatin1Char('+')), big5, sqliteToo};
+  for (const QString& f : d.fields) Q_ASSERT_X(fieldIndex(f) >= 0, "TableDef::addIndex", qPrintable(name + QLatin1Char('.') + f));
+  indexes.append(d);
+  return *this;
+}
+
 int ViewDef::columnIndex(const QString& column) const {
   for (int i = 0; i < columns.size(); ++i)
     if (columns[i].name.compare(column, Qt::CaseInsensitive) == 0) return i;

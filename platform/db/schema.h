@@ -72,6 +72,17 @@ struct TagDef {
   static std::optional<QList<TagPart>> parseExpression(const QString& expression);
 };
 
+// An index that is no tag: reads the screens make by a key the table's tags do not serve. A Big5
+// one serves reading in Big5 byte order of its fields and then stored order (on PostgreSQL an
+// index over each text field's Big5 bytes and the row id; on SQLite the text columns sort in
+// Big5 already). sqliteToo false: SQLite has a tag for it already.
+struct IndexDef {
+  QString name;
+  QStringList fields;
+  bool big5 = false;
+  bool sqliteToo = true;
+};
+
 struct TableDef;
 
 // The key a tag gives one row, as its expression reads: text at the field's full width,
@@ -87,6 +98,7 @@ struct TableDef {
   // Text fields a list reads a page at a time in Big5 order, then stored order (the search
   // dialogs' hit lists): each has an index in that order, named <table>__<field>.
   QStringList listOrders;
+  QList<IndexDef> indexes;  // beside the tags
 
   int fieldIndex(const QString& field) const;  // -1 when missing; case-insensitive
   const FieldDef* field(const QString& name) const;
@@ -105,6 +117,8 @@ struct TableDef {
   // order, so the tag of that field alone already serves; on PostgreSQL each needs one over
   // sp_big5().
   QStringList listOrderIndexes(bool sqlite) const;
+  // Adds an index that is no tag over fields joined by "+" (fields of this table).
+  TableDef& addIndex(const QString& name, const QString& fields, bool big5 = false, bool sqliteToo = true);
 
  private:
   // Lower-case field name -> position, built on first lookup. Definitions sit in the shared

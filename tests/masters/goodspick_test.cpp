@@ -7,9 +7,11 @@
 #include <QFocusEvent>
 #include <QHeaderView>
 #include <QTemporaryDir>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
 #include <QDir>
+#include <algorithm>
 #include <functional>
 
 #include "forms/framework/hitlist.h"
@@ -27,6 +29,7 @@
 #include "masters/ogoodadd.h"
 #include "masters/seekgood.h"
 #include "platform/db/cursor.h"
+#include "platform/text/big5.h"
 #include "schema/st_builder.h"
 #include "support/testdb.h"
 
@@ -456,6 +459,130 @@ TEST_P(GoodsPick, BrowseSortsAndQuickFindInBig5Order) {
   EXPECT_EQ(forms::openPicker("lookgoodbrs", PickRequest{caller_.get(), QString("B03"), 5, 20, {}})->toString(), QString(20, ' '));
   whenOpen<GoodsBrowse>([](GoodsBrowse* w) { w->quitButton()->click(); });
   EXPECT_EQ(forms::openPicker("lookgoodbrs", PickRequest{caller_.get(), QString("B03"), 5, 20, {}})->toString(), "B03");
+}
+
+// The browse reads its rows a page at a time: it opens with the first page and reads on as the
+// grid scrolls to every row, scrolling down and back up across pages keeps the order, a quick
+// find lands beyond the pages read, and the pick answers the row shown.
+TEST_P(GoodsPick, BrowsePagesKeepTheOrderAcrossPages) {
+  const QString names = QStringLiteral("甲乙丙丁張三");
+  struct Row {
+    QString code, name;
+  };
+  QList<Row> rows;
+  const int n = 4 * masters::BrowseRows::kPage + 57;
+  db_->begin();
+  const QString sql = QStringLiteral("INSERT INTO %1 (\"goodno\", \"goodname\") VALUES (?, ?)").arg(db_->qualified(QStringLiteral("ST"), QStringLiteral("goods")));
+  for (int i = 0; i < n; ++i) {
+    // Codes stored out of order, names with many ties.
+    const Row r{QStringLiteral("P%1").arg((i * 137) % n, 3, 10, QLatin1Char('0')), QString(names.at(i % names.size())) + QString::number(i % 7)};
+    ASSERT_TRUE(db_->exec(sql, {r.code, r.name})) << db_->lastError().toStdString();
+    rows << r;
+  }
+  db_->commit();
+  auto byCode = rows, byName = rows;
+  std::sort(byCode.begin(), byCode.end(), [](const Row& a, const Row& b) { return a.code < b.code; });
+  std::stable_sort(byName.begin(), byName.end(), [](const Row& a, const Row& b) {
+    const QByteArray ka = text::big5Key(a.name), kb = text::big5Key(b.name);
+    return ka != kb ? ka < kb : a.code < b.code;
+  });
+  QStringList problems;
+  QString picked, expected;
+  whenOpen<GoodsBrowse>([&](GoodsBrowse* w) {
+    BrowseModel* m = w->model();
+    auto code = [m](int r) { return m->data(m->index(r, 0), Qt::DisplayRole).toString(); };
+    // Scrolled to the end again and again, as far as it reads.
+    auto scrollToTheEnd = [w, m] {
+      for (int last = -1; m->rowCount() != last;) {
+        last = m->rowCount();
+        w->grid()->scrollToBottom();
+        QCoreApplication::processEvents();
+      }
+    };
+    if (m->rowCount() != masters::BrowseRows::kPage) problems << QStringLiteral("opened with %1 rows").arg(m->rowCount());
+    scrollToTheEnd();
+    if (m->rowCount() != n) problems << QStringLiteral("rows %1").arg(m->rowCount());
+    for (int r = 0; r < n; ++r)
+      if (code(r) != byCode[r].code) problems << QStringLiteral("code order row %1: %2").arg(r).arg(code(r));
+    w->sortBox()->setEditText(QStringLiteral("貨品名稱"));
+    // A quick find lands past the first page, then the rows above it are read going up.
+    // A name beyond the first page and far from the end.
+    QString target;
+    int at = -1;
+    for (int k = 0; k < byName.size() && target.isEmpty(); ++k)
+      if (k > masters::BrowseRows::kPage && k + 3 * masters::BrowseRows::kPage < n && byName[k - 1].name != byName[k].name) {
+        target = byName[k].name;
+        at = k;
+      }
+    if (at <= masters::BrowseRows::kPage) problems << QStringLiteral("fixture: %1 on the first page").arg(at);
+    w->findBox()->box()->setText(target);
+    w->quickFind();
+    if (w->currentRow() != at) problems << QStringLiteral("quick find row %1, wanted %2").arg(w->currentRow()).arg(at);
+    if (m->rowCount() <= at || m->rowCount() >= n) problems << QStringLiteral("after the quick find %1 rows known").arg(m->rowCount());
+    for (int r = at; r >= 0; --r)
+      if (code(r) != byName[r].code) problems << QStringLiteral("name order going up, row %1: %2").arg(r).arg(code(r));
+    scrollToTheEnd();
+    if (m->rowCount() != n) problems << QStringLiteral("rows after the quick find %1").arg(m->rowCount());
+    for (int r = at; r < n; ++r)
+      if (code(r) != byName[r].code) problems << QStringLiteral("name order going down, row %1: %2").arg(r).arg(code(r));
+    // Past every value: every row known, none current.
+    w->sortBox()->setEditText(QStringLiteral("貨品代號"));
+    w->findBox()->box()->setText(QStringLiteral("Z"));
+    w->quickFind();
+    if (m->rowCount() != n || w->currentRow() != -1) problems << QStringLiteral("past the end: %1 rows, row %2").arg(m->rowCount()).arg(w->currentRow());
+    if (code(n - 1) != byCode[n - 1].code || code(n - 2) != byCode[n - 2].code) problems << QStringLiteral("the last rows");
+    w->sortBox()->setEditText(QStringLiteral("貨品名稱"));
+    w->findBox()->box()->setText(target);
+    w->quickFind();
+    expected = byName[at].code;
+    w->okButton()->click();
+  });
+  picked = forms::openPicker("lookgoodbrs", PickRequest{caller_.get(), QString(20, ' '), 5, 20, {}})->toString();
+  EXPECT_TRUE(problems.isEmpty()) << problems.mid(0, 10).join("\n").toStdString();
+  EXPECT_EQ(picked, text::big5Pad(expected, 20));
+}
+
+// Every page of every sort is a read of an index in its order, never a sort of the goods: with
+// sorting and whole-table scans made dear, the plan still shows the index and no sort.
+TEST_P(GoodsPick, BrowsePagesAreRangesOfAnIndex) {
+  goods("A1", "甲");
+  BrowseRows rows;
+  ASSERT_TRUE(rows.load(*db_));
+  const bool pg = !db_->isSqlite();
+  if (pg) {
+    ASSERT_TRUE(db_->exec("SET enable_sort = off"));
+    ASSERT_TRUE(db_->exec("SET enable_seqscan = off"));
+  }
+  for (const QString& item : BrowseRows::sortItems()) {
+    rows.sortBy(BrowseRows::sortColumn(item));
+    const QStringList statements = rows.pageStatements();
+    ASSERT_EQ(statements.size(), 4);
+    for (int k = 0; k < statements.size(); ++k) {
+      // Values written in: a row's key ends in its row id.
+      QString sql = statements[k];
+      const qsizetype marks = sql.count(QLatin1Char('?'));
+      for (qsizetype m = 0; m < marks; ++m)
+        sql.replace(sql.indexOf(QLatin1Char('?')), 1, k == 1 || k == 2 ? (m + 1 == marks ? "1" : "'A'") : "'A'");
+      QList<QVariantList> plan;
+      ASSERT_TRUE(db_->select((pg ? "EXPLAIN " : "EXPLAIN QUERY PLAN ") + sql, {}, &plan)) << db_->lastError().toStdString();
+      QStringList lines;
+      for (const QVariantList& r : plan) lines << (pg ? r.value(0) : r.value(3)).toString();
+      const QString text = lines.join('\n');
+      const std::string what = (item + QStringLiteral(" #%1\n").arg(k) + text).toStdString();
+      if (pg) {
+        EXPECT_FALSE(text.contains("Sort")) << what;
+        EXPECT_TRUE(text.contains(QRegularExpression("Index Scan( Backward)? using goods_\\w+ on goods g"))) << what;
+        if (k > 0) EXPECT_TRUE(text.contains("Index Cond")) << what;
+      } else {
+        EXPECT_FALSE(text.contains("TEMP B-TREE")) << what;
+        EXPECT_TRUE(text.contains(QRegularExpression(k > 0 ? "SEARCH g USING INDEX goods_" : "SCAN g USING INDEX goods_"))) << what;
+      }
+    }
+  }
+  if (pg) {
+    db_->exec("RESET enable_sort");
+    db_->exec("RESET enable_seqscan");
+  }
 }
 
 // ---- ogoodadd

@@ -9,6 +9,7 @@
 #include <QTableView>
 #include <QThread>
 #include <QTimer>
+#include <algorithm>
 #include <atomic>
 #include <functional>
 
@@ -23,6 +24,7 @@
 #include "sales/lookgood2dialog.h"
 #include "sales/newgoods.h"
 #include "sales/opgoodadd.h"
+#include "platform/text/big5.h"
 #include "support/programfixture.h"
 
 namespace sp::sales {
@@ -227,6 +229,55 @@ TEST_P(GoodsDialogs, GetgoodsAnswersThroughCSelgoodno) {
   whenOpen<GetGoodsDialog>([&](GetGoodsDialog* g) { g->quitButton()->click(); });
   forms::openPicker("getgoods", PickRequest{caller_.get(), {}, 5, 20, {}});
   EXPECT_EQ(caller_->prop("cSelgoodno").toString(), pad20(""));
+}
+
+// More hits than a page: the list shows them as it scrolls, in Big5 code order (Chinese codes
+// too) and only those whose name holds the text; the pick beyond the first page answers its own code.
+TEST_P(GoodsDialogs, GetgoodsListReadsOnAsItScrolls) {
+  const int n = 3 * GoodsHitPages::kPage + 57;
+  const QString prefixes = QStringLiteral("A甲乙B");
+  QList<std::pair<QByteArray, QString>> kept;  // Big5 key, code
+  db_->begin();
+  const QString sql = QStringLiteral("INSERT INTO %1 (\"goodno\", \"goodname\") VALUES (?, ?)").arg(db_->qualified(QStringLiteral("ST"), QStringLiteral("goods")));
+  for (int i = 0; i < n; ++i) {
+    const QString code = prefixes.at(i % prefixes.size()) + QStringLiteral("%1").arg((i * 137) % n, 4, 10, QLatin1Char('0'));
+    const QString name = i % 3 == 0 ? QStringLiteral("綠茶%1").arg(i) : QStringLiteral("紅茶%1").arg(i);
+    ASSERT_TRUE(db_->exec(sql, {code, name})) << db_->lastError().toStdString();
+    if (i % 3 != 0) kept << std::pair{text::big5Key(code), code};
+  }
+  db_->commit();
+  std::sort(kept.begin(), kept.end());
+  QStringList expected;
+  for (const auto& k : kept) expected << k.second;
+  ASSERT_GT(expected.size(), 2 * GoodsHitPages::kPage);
+  QStringList listed;
+  int firstRows = 0;
+  const int at = GoodsHitPages::kPage + 30;
+  driveModals({on("getgoods",
+                  [this](QWidget* m) {
+                    auto* g = static_cast<GetGoodsDialog*>(m);
+                    type(g->nameBox()->box(), "紅");
+                    later(g->okButton());
+                  }),
+               on("lookgetg", [&](QWidget* m) {
+                 auto* l = static_cast<forms::HitList*>(m);
+                 forms::CursorModel* model = l->showGrid()->model();
+                 QTableView* grid = l->showGrid()->grid();
+                 firstRows = model->rowCount();
+                 for (int last = -1; model->rowCount() != last;) {
+                   last = model->rowCount();
+                   grid->scrollToBottom();
+                   QCoreApplication::processEvents();
+                 }
+                 for (int r = 0; r < model->rowCount(); ++r) listed << model->value(r, 0).toString().trimmed();
+                 grid->setCurrentIndex(model->index(at, 0));
+                 later(l->showGrid()->okButton());
+               })});
+  forms::openPicker("getgoods", PickRequest{caller_.get(), {}, 5, 20, {}});
+  EXPECT_EQ(stepsLeft(), 0u);
+  EXPECT_LT(firstRows, expected.size()) << "the list opens with its first page";
+  EXPECT_EQ(listed, expected);
+  EXPECT_EQ(caller_->prop("cSelgoodno").toString(), text::big5Pad(expected.value(at), 20));
 }
 
 TEST_P(GoodsDialogs, GetgoodsShowsTheCustomBoxesBySetting) {

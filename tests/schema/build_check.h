@@ -39,11 +39,13 @@ inline QStringList indexesOf(db::Database& d, const db::TableDef& t) {
   return out;
 }
 
-// The indexes a table's definition asks for: its tags and the indexes of its list orders.
+// The indexes a table's definition asks for: its tags, the indexes of its list orders and its further indexes.
 inline QStringList definedIndexes(db::Database& d, const db::TableDef& t) {
   QStringList out;
   for (const auto& tag : t.tags) out << t.name + "_" + tag.name + (tag.unique() ? "!" : "");
   for (const QString& f : t.listOrderIndexes(d.isSqlite())) out << t.name + "__" + f;
+  for (const auto& index : t.indexes)
+    if (index.sqliteToo || !d.isSqlite()) out << t.name + "_" + index.name;
   out.sort();
   return out;
 }
