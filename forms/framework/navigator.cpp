@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QHBoxLayout>
+#include <QStyle>
 
 #include "forms/framework/formset.h"
 #include "forms/framework/support.h"
@@ -13,6 +14,16 @@
 
 namespace sp::forms {
 
+void fitToCaption(QPushButton* b) {
+  const QFontMetrics fm = b->fontMetrics();
+  int w = fm.horizontalAdvance(QString(b->text()).remove(QLatin1Char('&')));
+  if (!b->icon().isNull()) w += b->iconSize().width() + 4;
+  // The style's margins, without its floor of 80 pixels for a text button.
+  const QStyle* st = b->style();
+  w += 2 * (st->pixelMetric(QStyle::PM_ButtonMargin, nullptr, b) + st->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, b)) + 8;
+  b->setFixedWidth(w);
+}
+
 Navigator::Navigator(QWidget* parent) : QFrame(parent) {
   setObjectName(QStringLiteral("fpointer1"));
   setFrameShape(QFrame::Box);
@@ -23,6 +34,7 @@ Navigator::Navigator(QWidget* parent) : QFrame(parent) {
     b->setObjectName(QLatin1String(name));
     b->setToolTip(tip);
     b->setIcon(jpgIcon(QLatin1String(icon)));
+    fitToCaption(b);
     lay->addWidget(b);
     return b;
   };

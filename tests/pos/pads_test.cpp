@@ -348,6 +348,11 @@ TEST_P(PadsTest, TastePanelOptionsAndShortcuts) {
   EXPECT_EQ(panel->option(1)->text(), QStringLiteral("去冰"));
   EXPECT_EQ(panel->option(2)->text(), QStringLiteral("珍珠\n10"));
   EXPECT_EQ(panel->option(2)->toolTip(), QStringLiteral("珍珠"));
+  // Only the named options stand on the panel.
+  EXPECT_TRUE(panel->isVisible());
+  EXPECT_TRUE(panel->option(1)->isVisible());
+  EXPECT_TRUE(panel->option(2)->isVisible());
+  for (int n = 3; n <= kTasteOptions; ++n) EXPECT_FALSE(panel->option(n)->isVisible()) << n;
 
   panel->touch(1);  // no line: nothing
   addLine(s, QStringLiteral("G1"), "50", "3");
