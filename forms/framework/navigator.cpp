@@ -1,7 +1,9 @@
 #include "forms/framework/navigator.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QHBoxLayout>
+#include <QPushButton>
 #include <QStyle>
 
 #include "forms/framework/formset.h"
@@ -14,7 +16,9 @@
 
 namespace sp::forms {
 
-void fitToCaption(QPushButton* b) {
+namespace {
+
+void applyCaptionWidth(QPushButton* b) {
   const QFontMetrics fm = b->fontMetrics();
   int w = fm.horizontalAdvance(QString(b->text()).remove(QLatin1Char('&')));
   if (!b->icon().isNull()) w += b->iconSize().width() + 4;
@@ -22,6 +26,24 @@ void fitToCaption(QPushButton* b) {
   const QStyle* st = b->style();
   w += 2 * (st->pixelMetric(QStyle::PM_ButtonMargin, nullptr, b) + st->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, b)) + 8;
   b->setFixedWidth(w);
+}
+
+// A caption a hook gives the button before it shows, or a new font, gets its width again.
+class CaptionWidth : public QObject {
+ public:
+  explicit CaptionWidth(QPushButton* b) : QObject(b) { b->installEventFilter(this); }
+  bool eventFilter(QObject* o, QEvent* e) override {
+    if (e->type() == QEvent::Show || e->type() == QEvent::FontChange || e->type() == QEvent::StyleChange)
+      applyCaptionWidth(static_cast<QPushButton*>(o));
+    return false;
+  }
+};
+
+}  // namespace
+
+void fitToCaption(QPushButton* b) {
+  applyCaptionWidth(b);
+  new CaptionWidth(b);
 }
 
 Navigator::Navigator(QWidget* parent) : QFrame(parent) {
