@@ -84,6 +84,11 @@ TastePanelWidget::TastePanelWidget(OrderingScreen& screen) : QFrame(&screen), sc
   auto* grid = new QGridLayout;
   grid_ = grid;
   grid->setSpacing(2);
+  // Ten places a row however few options are named: a key keeps a key's width.
+  for (int c = 0; c < 10; ++c) {
+    grid->setColumnStretch(c, 1);
+    grid->setColumnMinimumWidth(c, 48);
+  }
   row->addLayout(grid, 5);
   for (int n = 1; n <= kTasteOptions; ++n) {
     auto* l = new TasteLabel(this);

@@ -16,6 +16,7 @@
 #include "pos/padspart.h"
 #include "pos/tastepanel.h"
 #include "platform/text/big5.h"
+#include "support/screenfit.h"
 
 namespace sp::pos::test {
 
@@ -353,6 +354,7 @@ TEST_P(PadsTest, TastePanelOptionsAndShortcuts) {
   EXPECT_TRUE(panel->option(1)->isVisible());
   EXPECT_TRUE(panel->option(2)->isVisible());
   for (int n = 3; n <= kTasteOptions; ++n) EXPECT_FALSE(panel->option(n)->isVisible()) << n;
+  sp::test::expectFitsSmallScreen(s, QStringLiteral("output3-tastes"));
 
   panel->touch(1);  // no line: nothing
   addLine(s, QStringLiteral("G1"), "50", "3");
