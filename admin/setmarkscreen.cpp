@@ -292,11 +292,27 @@ void SetmarkScreen::buildSystemPage(QWidget* page) {
 }
 
 void SetmarkScreen::buildOrderingPage(QWidget* page) {
-  auto* outer = new QGridLayout(page);
-  auto* left = new QWidget(page);
-  auto* right = new QWidget(page);
-  outer->addWidget(left, 0, 0, Qt::AlignTop);
-  outer->addWidget(right, 0, 1, Qt::AlignTop);
+  // Three parts of the page, each on its own tab, so that the page fits a 1024 x 768 screen.
+  auto* outer = new QVBoxLayout(page);
+  outer->setContentsMargins(2, 2, 2, 2);
+  auto* parts = new PageFrame(page, 3);
+  parts->setObjectName(QStringLiteral("orderingparts"));
+  parts->setAccessibleName(QStringLiteral("點餐設定"));
+  const QStringList titles = {QStringLiteral("[01]-[09]機台與發票"), QStringLiteral("[10]收據機"),
+                              QStringLiteral("[11]-[21]點餐畫面")};
+  for (int i = 0; i < titles.size(); ++i) {
+    parts->setTabText(i, titles[i]);
+    parts->page(i + 1)->setAccessibleName(titles[i]);
+  }
+  outer->addWidget(parts);
+  QWidget* left = parts->page(1);
+  // [11]-[21] in two columns.
+  auto* screenItems = new QHBoxLayout(parts->page(3));
+  auto* right = new QWidget(parts->page(3));
+  auto* right2 = new QWidget(parts->page(3));
+  screenItems->addWidget(right, 0, Qt::AlignTop);
+  screenItems->addWidget(right2, 0, Qt::AlignTop);
+  screenItems->addStretch(1);
   Rows a(left);
   a.add(caption(st::Id::poledisp), option(st::poledisp));
   a.add(caption(st::Id::tillno), textBox(st::Id::tillno), QStringLiteral("[註]此編號參考庫別資料建立"));
@@ -335,16 +351,17 @@ void SetmarkScreen::buildOrderingPage(QWidget* page) {
   b.add(caption(st::Id::speakicon), option(st::speakicon));
   b.add(QStringLiteral("[16]用餐編號目前編號設定"),
         counterBox(CounterBoxKind::MealNumber, QStringLiteral("[16]用餐編號目前編號設定")));
-  b.add(caption(st::Id::qtypanel), option(st::qtypanel));
-  b.add(caption(st::Id::posstyle), option(st::posstyle));
-  b.add(caption(st::Id::svcgoodno), textBox(st::Id::svcgoodno), QStringLiteral("(空白表不啟動]"));
-  b.add(caption(st::Id::svcrate), textBox(st::Id::svcrate), QStringLiteral("(0或空白表不啟動]"));
-  b.add(caption(st::Id::pointmode), option(st::pointmode));
   b.end();
+  Rows c(right2);
+  c.add(caption(st::Id::qtypanel), option(st::qtypanel));
+  c.add(caption(st::Id::posstyle), option(st::posstyle));
+  c.add(caption(st::Id::svcgoodno), textBox(st::Id::svcgoodno), QStringLiteral("(空白表不啟動]"));
+  c.add(caption(st::Id::svcrate), textBox(st::Id::svcrate), QStringLiteral("(0或空白表不啟動]"));
+  c.add(caption(st::Id::pointmode), option(st::pointmode));
+  c.end();
 
   // [10] the receipt printers.
-  auto* group = new QGroupBox(page);
-  group->setFlat(true);
+  QWidget* group = parts->page(2);
   auto* g = new QGridLayout(group);
   g->addWidget(label(caption(st::Id::rcpprint), group), 0, 0, 1, 2);
   g->addWidget(option(st::rcpprint), 0, 2, 1, 4);
@@ -380,8 +397,7 @@ void SetmarkScreen::buildOrderingPage(QWidget* page) {
   }
   g->addWidget(label(QStringLiteral("[註]收據機名稱長度為10個英文數字,列印份數為2位數字"), group), 6, 0, 1, 6);
   g->setColumnStretch(6, 1);
-  outer->addWidget(group, 1, 0, 1, 2);
-  outer->setRowStretch(2, 1);
+  g->setRowStretch(7, 1);
 }
 
 void SetmarkScreen::buildLinkPage(QWidget* page) {

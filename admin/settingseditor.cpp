@@ -118,6 +118,15 @@ bool SettingsEditor::isHeld(st::Id id) {
   return false;
 }
 
+bool SettingsEditor::isName(st::Id id) {
+  for (st::TextKey k : {st::rcpprn1, st::rcpprn2, st::rcpprn3, st::rcpprn4})
+    if (k.id == id) return true;
+  for (st::FieldOwner owner : {st::FieldOwner::Goods, st::FieldOwner::Customer, st::FieldOwner::Supplier})
+    for (int n = 1; n <= st::customFieldCount(owner); ++n)
+      if (st::customCaptionKey(owner, n).id == id) return true;
+  return false;
+}
+
 st::Link SettingsEditor::folderOf(st::Id id) {
   switch (id) {
     case st::Id::taxpath:
@@ -148,7 +157,9 @@ void SettingsEditor::load(const Globals& g) {
       case Control::Tick: v = firstChar(s) == QLatin1Char('1') ? QStringLiteral("1") : QStringLiteral("0"); break;
       case Control::Text: {
         const char* def = layoutDefault(id);
-        v = def && allZeros(s.left(10)) ? QString::fromLatin1(def) : s;
+        untouchedName_[static_cast<int>(id)] = isName(id) && s == st::untouched(st::entry(id));
+        if (untouchedName_[static_cast<int>(id)]) v.clear();
+        else v = def && allZeros(s.left(10)) ? QString::fromLatin1(def) : s;
         break;
       }
       case Control::Folder: break;
@@ -201,6 +212,11 @@ bool SettingsEditor::storeInto(Globals& g, QString* refusal) const {
       case Control::Spinner: st::put(st::NumberKey{id}, v.toInt(), g); break;
       case Control::Tick: st::put(st::FlagKey{id}, v == QLatin1String("1") ? '1' : '0', g); break;
       case Control::Text:
+        // An untouched name left blank keeps its fill.
+        if (untouchedName_[static_cast<int>(id)] && v.trimmed().isEmpty()) {
+          st::putStored(id, st::untouched(st::entry(id)), g);
+          break;
+        }
         if (st::entry(id).kind == st::Kind::Text) st::put(st::TextKey{id}, v, g);
         else st::putStored(id, v.trimmed(), g);  // copies and rates keep the text rule too
         break;

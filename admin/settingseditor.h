@@ -42,6 +42,9 @@ class SettingsEditor {
   static std::vector<frame::setting::Id> items(int page = 0);
   // The supplier custom fields: held as read, never written back.
   static bool isHeld(frame::setting::Id id);
+  // The names the editor shows blank while they hold the untouched "0" fill (the receipt
+  // printers' names, the custom fields' captions); left blank, they store back as read.
+  static bool isName(frame::setting::Id id);
   // The folder box a path setting belongs to.
   static frame::setting::Link folderOf(frame::setting::Id id);
   // Whether going from `before` to `after` changes what only the start-up reads: the login
@@ -61,7 +64,7 @@ class SettingsEditor {
   bool ticked(frame::setting::FlagKey key) const;
   void setTicked(frame::setting::FlagKey key, bool on);
   // Text boxes (text, count and rate settings): the box's text. Layout boxes show the default
-  // layout's name when the stored name opens with ten "0".
+  // layout's name when the stored name opens with ten "0"; an untouched name shows blank.
   QString text(frame::setting::Id id) const;
   void setText(frame::setting::Id id, const QString& text);
   template <class Tag>
@@ -93,6 +96,7 @@ class SettingsEditor {
 
  private:
   std::vector<QString> values_ = std::vector<QString>(frame::setting::kSettingCount);
+  std::vector<bool> untouchedName_ = std::vector<bool>(frame::setting::kSettingCount);
   QString folders_[3];
   qint64 formRgb_ = frame::kDefaultFormRgb;
   QString tempPath_;

@@ -1,5 +1,7 @@
 #include "admin/usermarkscreen.h"
 
+#include <algorithm>
+
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -74,6 +76,19 @@ QWidget* captioned(const QString& caption, QWidget* control, QWidget* parent) {
   return w;
 }
 
+// The captions of one column of fields as wide as the widest, so that the boxes line up.
+void alignCaptions(const QList<QWidget*>& column) {
+  QList<QLabel*> labels;
+  int widest = 0;
+  for (QWidget* f : column) {
+    if (auto* l = f ? f->findChild<QLabel*>(QString(), Qt::FindDirectChildrenOnly) : nullptr) {
+      labels << l;
+      widest = std::max(widest, l->sizeHint().width());
+    }
+  }
+  for (QLabel* l : labels) l->setMinimumWidth(widest);
+}
+
 }  // namespace
 
 UserMarkScreen::UserMarkScreen(QWidget* parent)
@@ -117,8 +132,8 @@ void UserMarkScreen::build() {
   users.showOrder = QString();
   users.showKey = QStringLiteral("logno");
   users.mainKey = true;
-  keyField(QStringLiteral("fgetkey1"), QStringLiteral("使用識別碼"), QStringLiteral("logno"), users, 0, 0);
-  text(QStringLiteral("getkey1"), QStringLiteral("名    稱"), QStringLiteral("logname"), 0, 1);
+  QWidget* account = keyField(QStringLiteral("fgetkey1"), QStringLiteral("使用識別碼"), QStringLiteral("logno"), users, 0, 0);
+  QWidget* name = text(QStringLiteral("getkey1"), QStringLiteral("名    稱"), QStringLiteral("logname"), 0, 1);
 
   // Not bound: the box holds only what is typed now; empty leaves the stored password as it is.
   password_ = new LabeledText(QStringLiteral("使用者密碼"), QString(), this);
@@ -132,11 +147,12 @@ void UserMarkScreen::build() {
   sales_->setObjectName(QStringLiteral("combo1"));
   sales_->setEditable(true);
   sales_->setInsertPolicy(QComboBox::NoInsert);
-  addField(captioned(QStringLiteral("人員代號"), sales_, this), 1, 1);
+  QWidget* sales = captioned(QStringLiteral("人員代號"), sales_, this);
+  addField(sales, 1, 1);
 
-  text(QStringLiteral("getkey3"), QStringLiteral("地      址"), QStringLiteral("address"), 2, 0);
-  text(QStringLiteral("getkey4"), QStringLiteral("連絡電話"), QStringLiteral("tel"), 2, 1);
-  text(QStringLiteral("getkey5"), QStringLiteral("部    門"), QStringLiteral("deptno"), 3, 0);
+  QWidget* address = text(QStringLiteral("getkey3"), QStringLiteral("地      址"), QStringLiteral("address"), 2, 0);
+  QWidget* tel = text(QStringLiteral("getkey4"), QStringLiteral("連絡電話"), QStringLiteral("tel"), 2, 1);
+  QWidget* dept = text(QStringLiteral("getkey5"), QStringLiteral("部    門"), QStringLiteral("deptno"), 3, 0);
 
   auto* marks = new QWidget(this);
   auto* ml = new QHBoxLayout(marks);
@@ -154,7 +170,10 @@ void UserMarkScreen::build() {
   auto* rem = new RemarkBox(kUsers + QStringLiteral(".rem"), this);
   rem->setObjectName(QStringLiteral("textget1"));
   rem->setFixedHeight(44);
-  addField(captioned(QStringLiteral("備    註"), rem, this), 4, 0, 1, 2);
+  QWidget* remark = captioned(QStringLiteral("備    註"), rem, this);
+  addField(remark, 4, 0, 1, 2);
+  alignCaptions({account, password_, address, dept, remark});
+  alignCaptions({name, sales, tel});
 
   QList<GridColumn> columns{{QStringLiteral("代 號"), QStringLiteral("funno"), 6},
                             {QStringLiteral("功 能 名 稱"), QStringLiteral("funname"), 22}};

@@ -405,12 +405,12 @@
   X(rcplabform4, Text, 7, 232, 20, 2, "標籤檔名", "#4", "") \
   X(invport, Choice, 7, 252, 1, 2, "發票機", SP_OPTS(invport), "") \
   X(inv2title, Choice, 7, 253, 1, 2, "[14]二聯式發票列印公司抬頭", SP_OPTS(inv2title), "") \
-  X(speakicon, Choice, 7, 254, 1, 2, "[15]點餐出現Speak圖示", SP_OPTS(speakicon), "") \
+  X(speakicon, Choice, 7, 254, 1, 2, "[15]點餐出現歡迎光臨圖示", SP_OPTS(speakicon), "") \
   X(qtypanel, Choice, 7, 255, 1, 2, "[17]點餐時開調整數量單價", SP_OPTS(qtypanel), "") \
   X(posstyle, Choice, 7, 256, 1, 2, "[18]前台畫面", SP_OPTS(posstyle), "") \
-  X(pointmode, Choice, 7, 257, 1, 2, "[19]點數及紅利點數計算模式", SP_OPTS(pointmode), "") \
-  X(svcrate, Rate, 7, 258, 5, 2, "[19]服務費率%", "", "") \
-  X(svcgoodno, Text, 7, 263, 5, 2, "[18]服務費代號", "", "") \
+  X(pointmode, Choice, 7, 257, 1, 2, "[21]點數及紅利點數計算模式", SP_OPTS(pointmode), "") \
+  X(svcrate, Rate, 7, 258, 5, 2, "[20]服務費率%", "", "") \
+  X(svcgoodno, Text, 7, 263, 5, 2, "[19]服務費代號", "", "") \
   /* String 8 */ \
   X(sizecodes, Text, 8, 20, 24, 0, "", "", "") \
   X(sizenames, Text, 8, 44, 24, 0, "", "", "") \

@@ -187,6 +187,8 @@ void RecpHeadScreen::build() {
   toCal_->setAccessibleName(QStringLiteral("萬年曆 至"));
   addField(toCal_, 1, 3);
   for (LabeledText* t : {from_, to_}) t->box()->setFixedWidth(cw * 12 + 14);
+  // The spare width goes past the last calendar key: 至 stays beside its box.
+  fieldGrid()->setColumnStretch(4, 1);
   grid_ = grid(QStringLiteral("xbrowse1"), QStringLiteral("rphitem_v"),
                {{QStringLiteral("項次"), QStringLiteral("line_no"), 6},
                 {QStringLiteral("稅別"), QStringLiteral("taxtype"), 4},

@@ -199,7 +199,8 @@ void OrderingScreen::build() {
     t->setObjectName(QStringLiteral("M%1").arg(n));
     t->setFocusPolicy(Qt::NoFocus);
     t->setMinimumHeight(34);
-    t->setAccessibleName(QStringLiteral("M%1").arg(n));
+    // Named by the page it opens, once the catalogue has put one on it.
+    t->setEnabled(false);
     tabRow->addWidget(t, 1);
     tabs_ << t;
   }
@@ -352,12 +353,14 @@ void OrderingScreen::build() {
   for (KeyArea a : {KeyArea::Keypad, KeyArea::Line}) {
     auto* g = new QGridLayout;
     g->setSpacing(2);
-    keys->addLayout(g, a == KeyArea::Keypad ? 4 : 2);
+    // Wide enough for the line keys' captions ("單品折扣%").
+    keys->addLayout(g, a == KeyArea::Keypad ? 3 : 2);
     areas_.insert(a, g);
   }
+  // The function keys go under the catalogue: the line grid keeps the height for its lines.
   auto* fn = new QGridLayout;
   fn->setSpacing(2);
-  right->addLayout(fn);
+  left->addLayout(fn);
   areas_.insert(KeyArea::Function, fn);
   auto* bottom = new QHBoxLayout;
   right->addLayout(bottom);

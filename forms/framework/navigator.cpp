@@ -1,7 +1,10 @@
 #include "forms/framework/navigator.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QHBoxLayout>
+#include <QPushButton>
+#include <QStyle>
 
 #include "forms/framework/formset.h"
 #include "forms/framework/support.h"
@@ -13,6 +16,36 @@
 
 namespace sp::forms {
 
+namespace {
+
+void applyCaptionWidth(QPushButton* b) {
+  const QFontMetrics fm = b->fontMetrics();
+  int w = fm.horizontalAdvance(QString(b->text()).remove(QLatin1Char('&')));
+  if (!b->icon().isNull()) w += b->iconSize().width() + 4;
+  // The style's margins, without its floor of 80 pixels for a text button.
+  const QStyle* st = b->style();
+  w += 2 * (st->pixelMetric(QStyle::PM_ButtonMargin, nullptr, b) + st->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, b)) + 8;
+  b->setFixedWidth(w);
+}
+
+// A caption a hook gives the button before it shows, or a new font, gets its width again.
+class CaptionWidth : public QObject {
+ public:
+  explicit CaptionWidth(QPushButton* b) : QObject(b) { b->installEventFilter(this); }
+  bool eventFilter(QObject* o, QEvent* e) override {
+    if (e->type() == QEvent::Show || e->type() == QEvent::FontChange || e->type() == QEvent::StyleChange)
+      applyCaptionWidth(static_cast<QPushButton*>(o));
+    return false;
+  }
+};
+
+}  // namespace
+
+void fitToCaption(QPushButton* b) {
+  applyCaptionWidth(b);
+  new CaptionWidth(b);
+}
+
 Navigator::Navigator(QWidget* parent) : QFrame(parent) {
   setObjectName(QStringLiteral("fpointer1"));
   setFrameShape(QFrame::Box);
@@ -23,6 +56,7 @@ Navigator::Navigator(QWidget* parent) : QFrame(parent) {
     b->setObjectName(QLatin1String(name));
     b->setToolTip(tip);
     b->setIcon(jpgIcon(QLatin1String(icon)));
+    fitToCaption(b);
     lay->addWidget(b);
     return b;
   };

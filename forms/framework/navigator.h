@@ -11,7 +11,13 @@ namespace sp::db {
 class Cursor;
 }
 
+class QPushButton;
+
 namespace sp::forms {
+
+// A button of the navigator or a command bar as wide as its caption and icon need, not the
+// style's wider default: both rows then sit side by side in a 1024-wide window.
+void fitToCaption(QPushButton* b);
 
 class Navigator : public QFrame {
   Q_OBJECT

@@ -62,6 +62,7 @@ RecordBar::RecordBar(QWidget* parent) : QFrame(parent) {
   lay->setContentsMargins(2, 2, 2, 2);
   for (int i = 0; i < kButtons; ++i) {
     auto* b = makeBarButton(kDefs[i], this);
+    fitToCaption(b);
     lay->addWidget(b);
     buttons_[i] = b;
     connect(b, &QPushButton::clicked, this, [this, i] { click(Button(i)); });

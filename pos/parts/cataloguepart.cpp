@@ -40,7 +40,12 @@ class CataloguePart : public QObject {
       const CataloguePager::Slot& s = pager_.slot(n);
       screen_.setProp(slotProp("pthno", n), s.thno);
       screen_.setProp(slotProp("pthname", n), s.thname);
-      if (QPushButton* t = screen_.tab(n)) t->setText(s.thname);
+      if (QPushButton* t = screen_.tab(n)) {
+        t->setText(s.thname);
+        // A tab without a page has nothing to open.
+        t->setAccessibleName(s.thname.trimmed().isEmpty() ? s.thno.trimmed() : s.thname.trimmed());
+        t->setEnabled(s.filled);
+      }
     }
     if (pager_.slot(1).filled) openCatalogueTab(screen_, 1);
   }

@@ -82,7 +82,13 @@ TastePanelWidget::TastePanelWidget(OrderingScreen& screen) : QFrame(&screen), sc
   auto* row = new QHBoxLayout(this);
   row->setContentsMargins(2, 2, 2, 2);
   auto* grid = new QGridLayout;
+  grid_ = grid;
   grid->setSpacing(2);
+  // Ten places a row however few options are named: a key keeps a key's width.
+  for (int c = 0; c < 10; ++c) {
+    grid->setColumnStretch(c, 1);
+    grid->setColumnMinimumWidth(c, 48);
+  }
   row->addLayout(grid, 5);
   for (int n = 1; n <= kTasteOptions; ++n) {
     auto* l = new TasteLabel(this);
@@ -160,12 +166,22 @@ void TastePanelWidget::prepare() {
     opts << o;
   }
   rules_ = std::make_unique<TastePanel>(opts, dec);
+  // Only the options the hook named stand on the panel, side by side from the first place;
+  // with none named the panel stays away and the screen keeps its height.
+  int shown = 0;
   for (int n = 1; n <= kTasteOptions; ++n) {
     TasteLabel* l = options_[n - 1];
     l->setToolTip(opts[n - 1].name);
     l->setText(rules_->caption(n).replace(QChar(13), QLatin1Char('\n')));
-    l->setAccessibleName(opts[n - 1].name.trimmed().isEmpty() ? l->objectName() : opts[n - 1].name);
+    const bool named = !opts[n - 1].name.trimmed().isEmpty();
+    l->setAccessibleName(named ? opts[n - 1].name : l->objectName());
+    grid_->removeWidget(l);
+    if (named) grid_->addWidget(l, shown / 10, shown % 10);
+    l->setVisible(named);
+    shown += named ? 1 : 0;
   }
+  anyOption_ = shown > 0;
+  setVisible(anyOption_);
   for (QPushButton* b : shortcuts_) followKey(b, b->accessibleName());
   floating_ = frame::setting::posStyle() == frame::setting::PosStyle::DrinkShop;
   place();
@@ -190,7 +206,7 @@ bool TastePanelWidget::eventFilter(QObject* o, QEvent* e) {
 }
 
 void TastePanelWidget::place() {
-  if (!floating_) return;
+  if (!floating_ || !anyOption_) return;
   QPushButton* treat = screen_.key(QString::fromUtf8(kTreat));
   if (!treat) return;
   if (QWidget* p = parentWidget(); p && p->layout()) p->layout()->removeWidget(this);

@@ -14,6 +14,7 @@
 #include "forms/framework/inputs.h"
 #include "platform/db/decimal.h"
 
+class QGridLayout;
 class QPushButton;
 
 namespace sp::pos {
@@ -92,6 +93,8 @@ class TastePanelWidget : public QFrame {
   QHash<QObject*, QPushButton*> mirrors_;  // main key -> its shortcut
   std::unique_ptr<TastePanel> rules_;
   bool floating_ = false;
+  QGridLayout* grid_ = nullptr;
+  bool anyOption_ = false;  // some option named: the panel is shown
 };
 
 }  // namespace sp::pos

@@ -12,6 +12,7 @@
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QTabWidget>
 #include <QTest>
 
 #include "admin/admin.h"
@@ -24,6 +25,7 @@
 #include "frame/settings.h"
 #include "frame/settingscatalog.h"
 #include "support/programfixture.h"
+#include "support/fitcheck.h"
 #include "support/typing.h"
 
 using namespace sp;
@@ -153,6 +155,56 @@ TEST_P(SetmarkScreenTest, TypedItemsAreStoredByConfirmAndTheCounterWhenItsBoxIsL
   auto log = rows("syszqlog");
   ASSERT_EQ(log->count(), 1);
   EXPECT_EQ(log->value("okmark").toString(), "END");
+}
+
+// At 1024 x 768 every page fits with 確定 and 離開 below it, each item is numbered once, and an
+// untouched name shows blank yet is stored back as it was read.
+TEST_P(SetmarkScreenTest, EveryPageFitsTheSmallScreenAndReadsRight) {
+  SetmarkScreen* s = open();
+  ASSERT_TRUE(s);
+  auto* ordering = child<QTabWidget>(s, "orderingparts");
+  ASSERT_TRUE(ordering);
+  for (int i = 0; i < s->pages()->count(); ++i) {
+    s->pages()->setCurrentIndex(i);
+    // The ordering page holds its parts on tabs of its own.
+    const int parts = s->pages()->currentWidget()->isAncestorOf(ordering) ? ordering->count() : 1;
+    for (int k = 0; k < parts; ++k) {
+      SCOPED_TRACE(QStringLiteral("page %1.%2").arg(i + 1).arg(k + 1).toStdString());
+      if (parts > 1) ordering->setCurrentIndex(k);
+      sp::test::expectFitsSmallScreen(s, QStringLiteral("setmark%1%2").arg(i + 1).arg(parts > 1 ? QString::number(k + 1) : QString()));
+      for (const char* b : {"surebtn", "quitbtn"}) EXPECT_TRUE(child<QWidget>(s, b)->isVisible()) << b;
+    }
+    // Each item number once on its page, and no caption left in English.
+    QStringList numbers;
+    for (QLabel* l : s->pages()->currentWidget()->findChildren<QLabel*>()) {
+      EXPECT_FALSE(l->text().contains(QLatin1String("Speak"))) << l->text().toStdString();
+      if (l->text().size() > 3 && l->text().at(0) == QLatin1Char('[') && l->text().at(1).isDigit()) {
+        const QString n = l->text().left(4);
+        EXPECT_FALSE(numbers.contains(n)) << l->text().toStdString();
+        numbers << n;
+      }
+    }
+  }
+  EXPECT_EQ(child<QLineEdit>(s, "rcpprn1")->text(), "");
+  EXPECT_EQ(child<QLineEdit>(s, "gudcap1")->text(), "");
+  EXPECT_EQ(child<QLineEdit>(s, "cudcap5")->text(), "");
+
+  // Confirmed untouched, the screen stores what the editor's rules store from the strings read:
+  // the names shown blank keep their fill.
+  frame::Globals expected = frame::globals();
+  SettingsEditor rules;
+  rules.load(expected);
+  ASSERT_TRUE(rules.storeInto(expected));
+  std::vector<QString> before;
+  for (int n = 0; n < 10; ++n) before.push_back(*expected.flagString(n));
+  QTest::mouseClick(child<QAbstractButton>(s, "surebtn"), Qt::LeftButton);
+  QApplication::processEvents();
+  EXPECT_FALSE(frame::ScreenRegistry::instance().isOpen("setmark"));
+  frame::Globals file;
+  ASSERT_EQ(frame::restoreSettings(file), frame::SettingsReadStatus::Ok);
+  for (int n = 0; n < 10; ++n) EXPECT_EQ(*file.flagString(n), before[n]) << n;
+  EXPECT_EQ(st::stored(st::rcpprn1, file), "0000000000");
+  EXPECT_EQ(st::stored(st::gudcap1, file), "00000000");
 }
 
 TEST_P(SetmarkScreenTest, TheMaintenanceMenuEntryOpensTheEditor) {

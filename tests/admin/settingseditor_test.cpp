@@ -111,10 +111,14 @@ std::vector<RoundTrip> roundTrips() {
         {I::tillno, "0000000000"},
         {I::rcpcopies1, "00"},
         {I::svcrate, "00000"},
-        {I::sudcap1, "00000000"}}},
+        {I::sudcap1, "00000000"},
+        {I::rcpprn1, "0000000000"},  // shown blank, stored as read
+        {I::gudcap1, "00000000"},
+        {I::cudcap5, "00000000"}}},
       {"BigFiveCutsAndTheTextRule",
        {},
        [](SettingsEditor& e) {
+         e.setText(st::rcpprn2, QStringLiteral("EPSON"));  // typed over a name shown blank
          e.setText(st::dlrname1, QStringLiteral("中"));
          e.setText(st::dlrname2, QStringLiteral("abc"));
          e.setText(st::dlrname3, QStringLiteral("a中"));
@@ -124,7 +128,8 @@ std::vector<RoundTrip> roundTrips() {
          e.setText(st::retailctm, QStringLiteral("零售客戶A"));
          e.setText(st::rcpform2, QStringLiteral("  myreceipt"));
        },
-       {{I::dlrname1, "中"},
+       {{I::rcpprn2, "EPSON     "},
+        {I::dlrname1, "中"},
         {I::dlrname2, "ab"},
         {I::dlrname3, "a "},
         {I::gudcap1, "品名    "},
@@ -231,6 +236,7 @@ TEST_P(SettingsEditorTest, WhatTheBoxesShowWhenTheEditorOpens) {
   g.xtemppath = QStringLiteral("/srv/tmp/");
   g.xformrgb = 123456;
   st::putStored(st::Id::retailctm, QStringLiteral("AB        "), g);
+  st::putStored(st::Id::rcpprn3, QStringLiteral("0000000001"), g);
   SettingsEditor e;
   e.load(g);
   EXPECT_EQ(e.option(st::datemode), 1);  // blank string 1
@@ -240,6 +246,12 @@ TEST_P(SettingsEditorTest, WhatTheBoxesShowWhenTheEditorOpens) {
   EXPECT_EQ(e.text(st::rcpform3), "rpoutfmtg");
   EXPECT_EQ(e.text(st::rcplabform3), "rpoutfmtlb");
   EXPECT_EQ(e.text(st::retailctm), "AB        ");  // trailing blanks included
+  // Names still holding the untouched fill show blank; a code keeps its zeros.
+  EXPECT_EQ(e.text(st::rcpprn1), "");
+  EXPECT_EQ(e.text(st::rcpprn3), "0000000001");
+  EXPECT_EQ(e.text(st::gudcap30), "");
+  EXPECT_EQ(e.text(st::cudcap1), "");
+  EXPECT_EQ(e.text(st::tillno), "0000000000");
   EXPECT_EQ(e.folder(st::Link::Inventory), QString(30, ' '));
   EXPECT_EQ(e.folder(st::Link::Invoice), "000000000000000" + QString(15, ' '));
   EXPECT_EQ(e.tempPath(), "/srv/tmp/" + QString(21, ' '));

@@ -19,6 +19,7 @@
 #include "frame/settingscatalog.h"
 #include "support/programfixture.h"
 #include "support/typing.h"
+#include "support/fitcheck.h"
 
 using namespace sp;
 using namespace sp::admin;
@@ -119,6 +120,18 @@ class UsersScreen : public test::ProgramFixture {
 TEST_P(UsersScreen, AddsAUserWithAPasswordAndRightsWhoThenSignsIn) {
   UserMarkScreen* s = open();
   ASSERT_TRUE(s);
+  sp::test::expectFitsSmallScreen(s, QStringLiteral("usermark"));
+  {  // The boxes of each column start at one place.
+    const auto left = [s](const char* name) {
+      QWidget* w = s->findChild<QWidget*>(QLatin1String(name));
+      EXPECT_TRUE(w) << name;
+      if (auto* k = qobject_cast<forms::KeyField*>(w)) w = k->box();
+      if (auto* t = qobject_cast<forms::LabeledText*>(w)) w = t->box();
+      return w ? w->mapTo(s, QPoint(0, 0)).x() : -1;
+    };
+    for (const char* n : {"getkey2", "getkey3", "getkey5", "textget1"}) EXPECT_EQ(left(n), left("fgetkey1")) << n;
+    for (const char* n : {"combo1", "getkey4"}) EXPECT_EQ(left(n), left("getkey1")) << n;
+  }
   EXPECT_FALSE(s->findChild<QAbstractButton*>("seabtn")->isVisible());
   EXPECT_FALSE(s->findChild<QAbstractButton*>("showbtn")->isVisible());
   EXPECT_FALSE(s->navigator()->browseButton()->isVisible());

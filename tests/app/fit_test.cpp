@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QRadioButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QSet>
 #include <QTabBar>
 #include <QTableView>
@@ -39,6 +40,16 @@ using namespace sp;
 namespace {
 
 const QSize kScreen(1024, 768);
+
+// The window's name, title and size, and whether the cap to the screen had to scroll its body.
+QString sizeLine(const QString& name, QWidget* w) {
+  QString line = QStringLiteral("%1 %2 %3x%4").arg(name, w->windowTitle()).arg(w->width()).arg(w->height());
+  if (auto* body = w->findChild<QAbstractScrollArea*>(QStringLiteral("bodyscroll")); body && body->isVisible()) {
+    const auto* area = qobject_cast<QScrollArea*>(body);
+    if (area && area->widget() && area->widget()->sizeHint().height() > area->viewport()->height()) line += QStringLiteral(" (scrolled)");
+  }
+  return line;
+}
 
 class ScreensFit : public test::ProgramFixture {
  protected:
@@ -87,7 +98,7 @@ TEST_P(ScreensFit, EveryRegisteredScreenFitsTheStoreScreen) {
       if (!m) return;
       if (!measured) {
         problems = test::fitProblems(m);
-        sizes << QStringLiteral("%1 %2 %3x%4").arg(name, m->windowTitle()).arg(m->width()).arg(m->height());
+        sizes << sizeLine(name, m);
         measured = true;
       }
       if (auto* f = qobject_cast<forms::FormSet*>(m)) f->release();
@@ -100,7 +111,7 @@ TEST_P(ScreensFit, EveryRegisteredScreenFitsTheStoreScreen) {
     if (w && !measured) {
       QApplication::processEvents();
       problems = test::fitProblems(w->window());
-      sizes << QStringLiteral("%1 %2 %3x%4").arg(name, w->window()->windowTitle()).arg(w->window()->width()).arg(w->window()->height());
+      sizes << sizeLine(name, w->window());
       measured = true;
     }
     poll.stop();

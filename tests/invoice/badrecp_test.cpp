@@ -10,6 +10,7 @@
 #include "forms/framework/pickers.h"
 #include "invoice/badrecp.h"
 #include "masters/adjustwindow.h"
+#include "support/fitcheck.h"
 
 namespace sp::invoice::test {
 namespace {
@@ -50,6 +51,7 @@ TEST_P(BadRecpScreenTest, TypedNumberIsStoredUpperCasedWithItsBill) {
   BadRecpScreen* s = openRegister();
   ASSERT_TRUE(s);
   EXPECT_EQ(s->windowTitle(), QStringLiteral("發票作廢作業處理"));
+  sp::test::expectFitsSmallScreen(s, QStringLiteral("badrecp"));
   s->bar()->click(RecordBar::New);
   type(s->numberField()->box(), QStringLiteral("km12345678"));
   EXPECT_EQ(s->numberField()->box()->text(), QStringLiteral("KM12345678"));

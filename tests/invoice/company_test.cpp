@@ -12,6 +12,7 @@
 #include "invoice/company.h"
 #include "masters/adjustwindow.h"
 #include "masters/masterdialogs.h"
+#include "support/fitcheck.h"
 
 namespace sp::invoice::test {
 namespace {
@@ -43,6 +44,7 @@ TEST_P(CompanyScreenTest, SaveNeedsMethodAndFormatThenStoresTheirCodes) {
   CompanyScreen* s = openCompany();
   ASSERT_TRUE(s);
   EXPECT_EQ(s->windowTitle(), QStringLiteral("公司資料建立系統"));
+  sp::test::expectFitsSmallScreen(s, QStringLiteral("company"));
   auto* area = s->findChild<CodeCombo*>(QStringLiteral("combo1"));
   ASSERT_TRUE(area);
   EXPECT_EQ(area->count(), 2);

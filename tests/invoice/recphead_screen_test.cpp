@@ -6,6 +6,7 @@
 #include "invoice/recpheadscreen.h"
 #include "platform/dbf/dbf.h"
 #include "recplist_screens_fixture.h"
+#include "support/fitcheck.h"
 
 using namespace sp;
 using namespace sp::invoice;
@@ -89,6 +90,14 @@ TEST_P(RecpHeadScreens, TrackFormSavesAPeriodWithItsNumberedLines) {
     ASSERT_TRUE(s);
     ran = true;
     EXPECT_EQ(s->windowTitle(), "發票字軌建立系統");
+    sp::test::expectFitsSmallScreen(s, QStringLiteral("recphead"));
+    {  // 至 stands beside its box.
+      auto* to = s->findChild<forms::LabeledText*>(QStringLiteral("getkey2"));
+      ASSERT_TRUE(to);
+      const int gap = to->box()->mapTo(s, QPoint(0, 0)).x() -
+                      (to->label()->mapTo(s, QPoint(0, 0)).x() + to->label()->sizeHint().width());
+      EXPECT_LE(gap, 12);
+    }
     EXPECT_FALSE(s->bar()->button(forms::RecordBar::Search)->isVisible());
     EXPECT_FALSE(s->navigator()->browseButton()->isVisible());
     // A period that exists is refused.

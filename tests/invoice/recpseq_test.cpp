@@ -7,6 +7,7 @@
 #include "invoice/purchaserules.h"
 #include "invoice/recpseqscreen.h"
 #include "recpseq_fixture.h"
+#include "support/fitcheck.h"
 
 using namespace sp;
 using namespace sp::forms;
@@ -128,6 +129,7 @@ TEST_P(RecpseqTest, CountedSerialMovesPastStoredSerials) {
 TEST_P(RecpseqTest, NewShowsAPreviewTheSaveTakesPastAnotherWorkstation) {
   RecpseqScreen* s = open();
   ASSERT_TRUE(s);
+  sp::test::expectFitsSmallScreen(s, QStringLiteral("recpseq"));
   EXPECT_TRUE(s->duplicateShown());
   s->bar()->click(RecordBar::New);
   EXPECT_EQ(box(s, "fgetkey1")->text().trimmed(), "R00001");

@@ -14,6 +14,7 @@
 #include "platform/db/decimal.h"
 #include "platform/text/big5.h"
 #include "screens_fixture.h"
+#include "support/fitcheck.h"
 
 namespace sp::masters::test {
 namespace {
@@ -43,6 +44,7 @@ TEST_P(ScreensTest, PosgsetPageEditAndSave) {
   EXPECT_EQ(s->windowTitle(), "商品目錄設定");
   EXPECT_EQ(s->slotField(2, 1)->label()->text(), "[2-1]商品");
   shot(s, "posgset");
+  sp::test::expectFitsSmallScreen(s, QStringLiteral("posgset"));
 
   s->bar()->click(RecordBar::New);
   typeInto(s->codeField()->box(), "P01");

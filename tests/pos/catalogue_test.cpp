@@ -160,8 +160,10 @@ TEST_P(CatalogueScreenTest, TabsFillTheTilesAndThePagingKeysMoveThem) {
   EXPECT_TRUE(s->tile(2)->goodNo.trimmed().isEmpty());
   press(s, QStringLiteral("下一頁"));
   EXPECT_EQ(shown, QStringList{QStringLiteral("已為最後一頁")});
-  // A blank tab changes nothing; a page deleted elsewhere neither.
-  press(s, QStringLiteral("M3"));
+  // A blank tab changes nothing (it stands disabled, unnamed); a page deleted elsewhere neither.
+  EXPECT_FALSE(s->tab(3)->isEnabled());
+  EXPECT_TRUE(s->tab(3)->accessibleName().isEmpty());
+  QTest::mouseClick(s->tab(3), Qt::LeftButton);
   EXPECT_EQ(s->tile(1)->goodName, QStringLiteral("紅茶"));
   press(s, QStringLiteral("第一頁"));
   EXPECT_EQ(s->tile(1)->goodName, QStringLiteral("綠茶"));
@@ -173,9 +175,11 @@ TEST_P(CatalogueScreenTest, TabsFillTheTilesAndThePagingKeysMoveThem) {
     ASSERT_TRUE(p2->remove());
     ASSERT_TRUE(p2->save(false, &err)) << err.toStdString();
   }
-  press(s, QStringLiteral("M2"));
+  // Each tab is named by its page.
+  for (int n = 1; n <= 5; ++n) EXPECT_EQ(s->tab(n)->accessibleName(), s->tab(n)->text().trimmed()) << n;
+  press(s, QStringLiteral("頁2"));
   EXPECT_EQ(s->tile(1)->goodName, QStringLiteral("綠茶"));
-  press(s, QStringLiteral("M3"));
+  press(s, QStringLiteral("頁3"));
   EXPECT_EQ(s->tile(1)->goodName, QStringLiteral("紅茶"));
   EXPECT_EQ(s->bill().lineCount(), 0);  // opening a tab never changes the bill
 }
@@ -280,7 +284,7 @@ TEST_P(CatalogueScreenTest, AnEmptyCatalogueSaysWhatTheCashierCanDo) {
   EXPECT_TRUE(hint->isVisible());
   EXPECT_TRUE(hint->text().contains(QStringLiteral("此目錄頁尚未放入商品")));
   ASSERT_TRUE(db().exec(QStringLiteral("UPDATE %1 SET \"goodno3\" = 'G1'").arg(db().qualified(QStringLiteral("ST"), QStringLiteral("posgset")))));
-  press(s, QStringLiteral("M1"));
+  press(s, QStringLiteral("空頁"));
   EXPECT_FALSE(hint->isVisible());
   EXPECT_EQ(s->tile(3)->goodName, QStringLiteral("紅茶"));
 }

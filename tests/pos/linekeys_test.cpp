@@ -8,6 +8,7 @@
 #include "pos/rules/linekeys.h"
 #include "pos/widgets/orderlinesmodel.h"
 #include "pos_fixture.h"
+#include "support/fitcheck.h"
 
 namespace sp::pos::test {
 
@@ -272,6 +273,25 @@ TEST_P(LineKeysScreenTest, EveryKeyIsThereByItsCaption) {
   press(s, QStringLiteral("刪除明細"));
   EXPECT_EQ(shown, QStringList{QStringLiteral("未輸入明細")});
   forms::unregisterPicker(QStringLiteral("recpseqset"));
+}
+
+// The real invoice-purchase window from its key: titled, whole inside the small screen.
+TEST_P(LineKeysScreenTest, TheInvoicePurchaseWindowHasItsTitle) {
+  OrderingScreen* s = openScreen();
+  ASSERT_TRUE(s);
+  QString title;
+  bool titled = false;
+  onModals({{QStringLiteral("recpseqset"), [&](QWidget* m) {
+               title = m->windowTitle();
+               titled = m->windowFlags().testFlag(Qt::WindowTitleHint) &&
+                        !m->windowFlags().testFlag(Qt::FramelessWindowHint);
+               sp::test::expectFitsSmallScreen(m, QStringLiteral("recpseqset"));
+               later(m->findChild<QAbstractButton*>(QStringLiteral("cmdquit")));
+             }}});
+  press(s, QStringLiteral("發票購買序號"));
+  for (int i = 0; i < 300 && stepsLeft() > 0; ++i) QTest::qWait(10);
+  EXPECT_EQ(title, QStringLiteral("發票購買序號參數設定"));
+  EXPECT_TRUE(titled);
 }
 
 TEST_P(LineKeysScreenTest, ModeKeysKeepTheTypedTextAndNeedThePriceRight) {

@@ -16,6 +16,7 @@
 #include "pos/parts/padspart.h"
 #include "pos/widgets/tastepanel.h"
 #include "platform/text/big5.h"
+#include "support/fitcheck.h"
 
 namespace sp::pos::test {
 
@@ -348,6 +349,12 @@ TEST_P(PadsTest, TastePanelOptionsAndShortcuts) {
   EXPECT_EQ(panel->option(1)->text(), QStringLiteral("去冰"));
   EXPECT_EQ(panel->option(2)->text(), QStringLiteral("珍珠\n10"));
   EXPECT_EQ(panel->option(2)->toolTip(), QStringLiteral("珍珠"));
+  // Only the named options stand on the panel.
+  EXPECT_TRUE(panel->isVisible());
+  EXPECT_TRUE(panel->option(1)->isVisible());
+  EXPECT_TRUE(panel->option(2)->isVisible());
+  for (int n = 3; n <= kTasteOptions; ++n) EXPECT_FALSE(panel->option(n)->isVisible()) << n;
+  sp::test::expectFitsSmallScreen(s, QStringLiteral("output3-tastes"));
 
   panel->touch(1);  // no line: nothing
   addLine(s, QStringLiteral("G1"), "50", "3");

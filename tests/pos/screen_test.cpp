@@ -2,6 +2,7 @@
 #include "pos_fixture.h"
 
 #include <QFile>
+#include <QHeaderView>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QPlainTextEdit>
@@ -13,6 +14,7 @@
 
 #include "pos/widgets/orderlinesmodel.h"
 #include "pos/rules/screensetup.h"
+#include "support/fitcheck.h"
 
 namespace sp::pos::test {
 
@@ -89,6 +91,11 @@ TEST_P(OrderingScreenTest, OpensOnANewBill) {
   for (const char* caption : {"離開", "確認", "清除", "0", "00", "修改數量<F3>"})
     EXPECT_TRUE(named<QAbstractButton>(s, QString::fromUtf8(caption))) << caption;
   EXPECT_TRUE(shown.contains(QStringLiteral("機號在庫別基本資料中未建立,請檢查")));
+  sp::test::expectFitsSmallScreen(s, QStringLiteral("output3"));
+  // No taste named by a hook: no taste keys, and the line grid has the height for its lines.
+  EXPECT_FALSE(s->findChild<QWidget*>(QStringLiteral("drinktype"))->isVisible());
+  EXPECT_GE(s->grid()->viewport()->height() / s->grid()->verticalHeader()->defaultSectionSize(), 10);
+  for (int n = 1; n <= 5; ++n) EXPECT_FALSE(s->tab(n)->isEnabled()) << "no catalogue page on tab " << n;
 }
 
 TEST_P(OrderingScreenTest, OpeningWarnsAndOpensAllTheSame) {

@@ -1,8 +1,12 @@
 #pragma once
 // Whether a window fits the 1024x768 screen of a shop's counter: the window and its minimum
 // size within the screen, every visible control inside the window, and every caption within
-// its control. Show the window offscreen at 1024x768 first (showAt1024 does).
+// its control. Show the window offscreen at 1024x768 first (showAt1024 does), or let
+// expectFitsSmallScreen show and check it.
+#include <gtest/gtest.h>
+
 #include <QAbstractButton>
+#include <QDir>
 #include <QApplication>
 #include <QFontMetrics>
 #include <QGroupBox>
@@ -67,6 +71,8 @@ inline QStringList fitProblems(QWidget* window, QSize screen = QSize(1024, 768))
                  .arg(r.y())
                  .arg(r.width())
                  .arg(r.height());
+    if (QWidget* p = w->parentWidget(); !scrolled && p && p != window && !p->rect().contains(w->geometry()) && !insideOutside(w))
+      out << QStringLiteral("%1 cut by %2").arg(describe(w), describe(p));
     const QFontMetrics fm = w->fontMetrics();
     int need = 0, have = 0;
     if (auto* l = qobject_cast<QLabel*>(w); l && !l->text().isEmpty() && !l->wordWrap() && l->textFormat() != Qt::RichText &&
@@ -110,6 +116,20 @@ inline QStringList fitProblems(QWidget* window, QSize screen = QSize(1024, 768))
       out << QStringLiteral("%1 caption needs %2 px, has %3").arg(describe(w)).arg(need).arg(have);
   }
   return out;
+}
+
+// The window fits (shown first when it is not yet); with STOREPOS_SHOTS set, a picture of it goes
+// to that folder under `shot` (else its object name) for a look at it.
+inline void expectFitsSmallScreen(QWidget* window, const QString& shot = {}) {
+  ASSERT_TRUE(window);
+  if (!window->isVisible()) showAt1024(window);
+  QApplication::processEvents();
+  const QStringList problems = fitProblems(window);
+  EXPECT_TRUE(problems.isEmpty()) << window->windowTitle().toStdString() << ":\n"
+                                  << problems.join(QLatin1Char('\n')).toStdString();
+  const QByteArray dir = qgetenv("STOREPOS_SHOTS");
+  if (!dir.isEmpty())
+    window->grab().save(QDir(QString::fromLocal8Bit(dir)).filePath((shot.isEmpty() ? window->objectName() : shot) + QStringLiteral(".png")));
 }
 
 }  // namespace sp::test

@@ -7,6 +7,7 @@
 #include <QTimer>
 
 #include "forms/framework/hook.h"
+#include "forms/framework/navigator.h"
 #include "forms/framework/pickers.h"
 #include "formstest.h"
 
@@ -51,6 +52,14 @@ TEST_F(HookTest, AGoodHookSetsPropertiesBeforeTheCreationCode) {
   EXPECT_EQ(s->name->box()->toolTip(), "名稱");
   EXPECT_EQ(s->palette().color(QPalette::Window), QColor(255, 255, 0));
   EXPECT_EQ(s->shortcutItems().value(0).first, "計算機");
+  // The bar button is as wide as the hook's longer caption needs.
+  s->show();
+  QApplication::processEvents();
+  QPushButton* b = s->bar()->button(RecordBar::New);
+  QPushButton probe(QStringLiteral("開新單&A"));
+  probe.setFont(b->font());
+  fitToCaption(&probe);
+  EXPECT_EQ(b->width(), probe.width());
 }
 
 TEST_F(HookTest, AnErrorStopsAtItsLineAndTheScreenOpensAllTheSame) {
