@@ -148,7 +148,8 @@ bool fillMonth(db::Database& dbRef) {
   return db->commit();
 }
 
-// The report of a run as the screen prints it: the pages counted first, then the PDF written.
+// The report of a run as the screen prints it: the pages laid out with their count, then the
+// PDF written.
 int renderCounted(reports::ReportOutput& out, const QString& layout, const QString& pdf, benchmark::State& state) {
   frame::CursorDataSource data(*out.rows);
   report::ReportRequest req;
@@ -158,13 +159,15 @@ int renderCounted(reports::ReportOutput& out, const QString& layout, const QStri
   req.sourceAlias = out.rows->alias();
   req.relations = out.relations();
   req.variables = &out.variables;
+  req.pageTotalVariable = QStringLiteral("nTotpage");
   out.variables.set(QStringLiteral("nTotpage"), report::number(db::Decimal(0)));
   report::ReportDocument doc;
   const report::ReportResult counted = report::renderRequest(req, &doc);
+  if (!counted.ok) state.SkipWithError(qPrintable(counted.message));
   out.variables.set(QStringLiteral("nTotpage"), report::number(db::Decimal(counted.pageCount)));
   req.mode = report::OutputMode::Pdf;
   req.outputFile = pdf;
-  const report::ReportResult r = report::runReport(req);
+  const report::ReportResult r = report::outputDocument(req, doc);
   if (!r.ok) state.SkipWithError(qPrintable(r.message));
   return counted.pageCount;
 }

@@ -89,12 +89,9 @@ CursorDataSource::CursorDataSource(const db::Cursor& cursor) {
   // The cursor's own position is left alone: walk a copy of its visible rows by position.
   auto& cur = const_cast<db::Cursor&>(cursor);
   const int keep = cur.recno();
-  for (bool ok = cur.first(); ok; ok = cur.next()) {
-    QVariantList row;
-    row.reserve(cur.columnCount());
-    for (int i = 0; i < cur.columnCount(); ++i) row.append(cur.value(i));
-    rows_.push_back(std::move(row));
-  }
+  // The rows' values are shared with the cursor, not copied: a snapshot all the same, as a
+  // change to the cursor afterwards copies its own row first.
+  for (bool ok = cur.first(); ok; ok = cur.next()) rows_.push_back(cur.rowValues());
   if (keep > 0) cur.goRecno(keep);
   else cur.last(), cur.next();
 }

@@ -140,7 +140,8 @@ report::ReportResult ReportScreen::renderTo(const QString& file, report::OutputM
   if (!prepared(out)) return last_;
   frame::CursorDataSource data(*out.rows);
   report::ReportRequest req = outputRequest(out, data);
-  // The page total first, as the driver counts it.
+  // The page total as the driver counts it, in the same run.
+  req.pageTotalVariable = QStringLiteral("nTotpage");
   report::ReportDocument doc;
   report::ReportResult counted = report::renderRequest(req, &doc);
   if (!counted.ok) {
@@ -150,7 +151,7 @@ report::ReportResult ReportScreen::renderTo(const QString& file, report::OutputM
   out.variables.set(QStringLiteral("nTotpage"), report::number(db::Decimal(counted.pageCount)));
   req.mode = mode;
   req.outputFile = file;
-  last_ = report::runReport(req);
+  last_ = report::outputDocument(req, doc);
   if (!last_.ok) frame::msgbox(QStringLiteral("W") + last_.message);
   return last_;
 }

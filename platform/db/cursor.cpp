@@ -7,6 +7,7 @@
 
 #include "platform/db/database.h"
 #include "platform/db/values.h"
+#include "platform/text/big5.h"
 
 namespace sp::db {
 namespace {
@@ -341,9 +342,18 @@ bool Cursor::load(QString* error) {
     r.values.reserve(columns_.size());
     if (hasRowid) r.rowid = raw.value(0).toLongLong();
     for (int i = 0; i < columns_.size(); ++i) {
-      QVariant v = fromStorage(columns_[i].type, raw.value(i + offset));
-      if (columns_[i].type.type == FieldType::Char) v = normalize(columns_[i].type, v);  // a narrower column cuts
-      r.values.append(v);
+      const FieldDef& f = columns_[i].type;
+      const QVariant& s = i + offset < raw.size() ? raw[i + offset] : QVariant();
+      if (f.type == FieldType::Char && s.metaType().id() == QMetaType::QString) {
+        // As fromStorage and normalize would have it: blanks off the end, a narrower column cuts.
+        QString t = sp::text::rtrim(s.toString());
+        if (t.size() * 2 > f.width) t = sp::text::rtrim(sp::text::big5Left(t, f.width));
+        r.values.append(QVariant(std::move(t)));
+        continue;
+      }
+      QVariant v = fromStorage(f, s);
+      if (f.type == FieldType::Char) v = normalize(f, v);
+      r.values.append(std::move(v));
     }
     r.fetched = r.values;
     rows_.append(std::move(r));

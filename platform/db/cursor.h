@@ -94,6 +94,8 @@ class Cursor {
   qlonglong integer(const QString& column) const;
   QDate date(const QString& column) const;
   bool flag(const QString& column) const;
+  // Every value of the current row, in column order (shared with the buffer, not copied); empty at eof.
+  QList<QVariant> rowValues() const { return eof() ? QList<QVariant>() : rows_[cur_].values; }
   // The value as fetched, before this cursor's changes.
   QVariant oldValue(const QString& column) const;
   // Sets a column of the current row, cut and rounded to its type. false at eof or for an unknown column.

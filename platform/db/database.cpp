@@ -763,9 +763,18 @@ bool Database::dropTable(const QString& database, const QString& table) {
 
 bool Database::tableExists(const QString& database, const QString& table) {
   if (isSqlite()) {
-    const QString master = schemaOf(database) == QLatin1String("temp")
-                               ? QStringLiteral("sqlite_temp_master")
-                               : quote(schemaOf(database)) + QStringLiteral(".sqlite_master");
+    const QString schema = schemaOf(database);
+    const QString master =
+        schema == QLatin1String("temp") ? QStringLiteral("sqlite_temp_master") : quote(schema) + QStringLiteral(".sqlite_master");
+    if (handle_) {
+      // The engine's own copy of the schema answers (a save asks this for every invoice number);
+      // a statement that reads nothing first brings it up to date with the file, so a table
+      // another connection made or dropped is seen as a query would see it. Views are not tables.
+      if (!execRaw(QStringLiteral("SELECT 1 FROM %1 LIMIT 0").arg(master), {})) return false;
+      const QByteArray s = schema.toUtf8(), t = table.toLower().toUtf8();
+      return sqlite3_table_column_metadata(handle_, s.constData(), t.constData(), nullptr, nullptr, nullptr, nullptr, nullptr,
+                                           nullptr) == SQLITE_OK;
+    }
     return scalar(QStringLiteral("SELECT 1 FROM %1 WHERE type = 'table' AND name = ?").arg(master), {table.toLower()}).isValid();
   }
   return scalar(QStringLiteral("SELECT 1 FROM information_schema.tables WHERE table_schema = ? AND table_name = ?"),

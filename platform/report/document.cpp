@@ -7,6 +7,7 @@
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 #include <algorithm>
+#include <optional>
 
 namespace sp::report {
 
@@ -83,10 +84,17 @@ void paintPage(QPainter& p, const ReportDocument& doc, int index, double dpiX, d
   const double deviceDpi = p.device() ? p.device()->logicalDpiY() : dpiY;
   const double fontScale = deviceDpi > 0 ? dpiY / deviceDpi : 1.0;
   p.save();
+  // Most items of a page share a few fonts: a font is made and set only when it changes.
+  std::optional<FontSpec> current;
+  auto useFont = [&](const FontSpec& f) {
+    if (current && *current == f) return;
+    p.setFont(qfont(f, fontScale));
+    current = f;
+  };
   for (const DocItem& it : doc.pages[index].items) {
     switch (it.kind) {
       case DocItem::Kind::Text: {
-        p.setFont(qfont(it.font, fontScale));
+        useFont(it.font);
         p.setPen(it.color);
         const QStringList lines = it.text.split(QLatin1Char('\n'));
         const double lh = it.lineHeight > 0 ? it.lineHeight : it.rect.height();
@@ -127,7 +135,7 @@ void paintPage(QPainter& p, const ReportDocument& doc, int index, double dpiX, d
         QRectF r = R(it.rect);
         double textH = 0;
         if (!it.text.isEmpty()) {
-          p.setFont(qfont(it.font, fontScale));
+          useFont(it.font);
           textH = std::min(r.height() / 2, it.lineHeight * ky);
         }
         const int quiet = 10;
@@ -148,8 +156,9 @@ void paintPage(QPainter& p, const ReportDocument& doc, int index, double dpiX, d
         break;
       }
       case DocItem::Kind::Chart:
-        p.setFont(qfont(it.font, fontScale));
+        useFont(it.font);
         drawChart(p, R(it.rect), it.chartKind, it.chart);
+        current.reset();  // the chart may leave a font of its own
         break;
     }
   }

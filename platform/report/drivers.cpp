@@ -48,6 +48,7 @@ ReportResult renderRequest(const ReportRequest& req, ReportDocument* doc) {
   in.dateStyle = req.dateStyle;
   in.today = req.today;
   in.searchPath = req.searchPath;
+  in.pageTotalVariable = req.pageTotalVariable;
   auto d = renderReport(*layout, in, &err);
   if (!d) {
     r.message = err;
@@ -89,6 +90,14 @@ ReportResult runReport(const ReportRequest& req) {
   ReportDocument doc;
   ReportResult r = renderRequest(req, &doc);
   if (!r.ok) return r;
+  return outputDocument(req, doc);
+}
+
+ReportResult outputDocument(const ReportRequest& req, ReportDocument& doc) {
+  ReportResult r;
+  r.ok = true;
+  r.pageCount = doc.pageCount();
+  r.lastPage = doc.pageCount();
   QList<int> pages;
   if (!req.pageRange.trimmed().isEmpty()) {
     QString err;
@@ -159,34 +168,22 @@ ReportRequest requestFor(DriverContext& ctx, const QString& report) {
   return req;
 }
 
-// The page count before output: returns false with the fault in r.
-bool countPages(DriverContext& ctx, const QString& report, ReportResult& r) {
+// The document of an output with its page total: counted in the same run (one layout of the
+// pages; nTotpage is left the count) unless the caller knows its total. Returns false with the
+// fault in r.
+bool countedDocument(DriverContext& ctx, ReportRequest& req, ReportDocument& doc, ReportResult& r) {
   const QChar mode = ctx.settings.pagecountmode;
   const int entry = totpage(ctx.variables);
-  bool count = mode == QLatin1Char('1') || mode == QLatin1Char('2') || entry == 0 || entry == -2 || entry == -1;
-  if (!count) return true;  // the caller knows its page total
-  const bool throughFile = mode == QLatin1Char('2') || (mode != QLatin1Char('1') && entry == -1);
-  ctx.variables->set(QStringLiteral("nTotpage"), number(Decimal(0)));
-  ReportRequest req = requestFor(ctx, report);
-  ReportResult c;
-  if (throughFile) {
-    // Rendered into a scratch text file whose last page is the count; the file goes at once.
-    req.mode = OutputMode::TextFile;
-    req.outputFile = uniqueFileName(ctx.tempFolder, QStringLiteral("txt"));
-    c = runReport(req);
-    const QFileInfo fi(req.outputFile);
-    for (const QString& f : QDir(fi.absolutePath()).entryList({fi.completeBaseName() + QStringLiteral(".*")}, QDir::Files))
-      QFile::remove(QDir(fi.absolutePath()).filePath(f));
-    c.pageCount = c.lastPage;
-  } else {
-    req.mode = OutputMode::Count;
-    c = runReport(req);
+  const bool count = mode == QLatin1Char('1') || mode == QLatin1Char('2') || entry == 0 || entry == -2 || entry == -1;
+  if (count) {
+    // The count was once taken from a scratch text file of the report ("2", or -1 handed over):
+    // its last page is the document's, so no file is written for it any more.
+    ctx.variables->set(QStringLiteral("nTotpage"), number(Decimal(0)));
+    req.pageTotalVariable = QStringLiteral("nTotpage");
   }
-  if (!c.ok) {
-    r = c;
-    return false;
-  }
-  ctx.variables->set(QStringLiteral("nTotpage"), number(Decimal(c.pageCount)));
+  r = renderRequest(req, &doc);
+  if (!r.ok) return false;
+  if (count) ctx.variables->set(QStringLiteral("nTotpage"), number(Decimal(doc.pageCount())));
   return true;
 }
 
@@ -221,20 +218,17 @@ ReportResult xreport2(DriverContext& ctx, int mode, const QString& report, int f
   if (!hasNumericTotpage(ctx.variables)) ctx.variables->set(QStringLiteral("nTotpage"), number(Decimal(0)));
   if (mode == 1 || mode == 2 || mode == 3) {
     if (ctx.hooks.status) ctx.hooks.status(QStringLiteral("報表資料整理中,請稍後!...."));
-    if (!countPages(ctx, report, r)) return r;
     ReportRequest req = requestFor(ctx, report);
+    ReportDocument doc;
+    if (!countedDocument(ctx, req, doc, r)) return r;
     if (mode == 1) {
       req.mode = OutputMode::Printer;
       req.firstPage = firstPage;
       req.lastPage = lastPage;
-      return runReport(req);
+      return outputDocument(req, doc);
     }
-    ReportDocument doc;
-    r = renderRequest(req, &doc);
-    if (!r.ok) return r;
     if (ctx.hooks.showPreview) return ctx.hooks.showPreview(doc, mode == 3);
-    req.mode = mode == 3 ? OutputMode::Previewer : OutputMode::Preview;
-    return runReport(req);
+    return showPreviewWindow(doc, mode == 3, req);
   }
   if (mode != 6) {
     r.ok = true;
@@ -300,8 +294,7 @@ ReportResult xreport(DriverContext& ctx, int mode, const QString& report, int fi
     r = renderRequest(req, &doc);
     if (!r.ok) return r;
     if (ctx.hooks.showPreview) return ctx.hooks.showPreview(doc, false);
-    req.mode = OutputMode::Preview;
-    return runReport(req);
+    return showPreviewWindow(doc, false, req);
   }
   if (mode != 3) {
     r.ok = true;

@@ -50,6 +50,9 @@ struct ReportRequest {
   bool textBig5 = false;
   QWidget* parent = nullptr;  // owner of preview windows
   QString exportFolder;       // where the previewer suggests its exports
+  // A variable of `variables` that the layout prints as its page total (nTotpage): the run shows
+  // its own page count there, laid out once (RenderInput::pageTotalVariable). Empty: as handed over.
+  QString pageTotalVariable;
 };
 
 struct ReportResult {
@@ -64,6 +67,8 @@ struct ReportResult {
 ReportResult renderRequest(const ReportRequest& request, ReportDocument* doc);
 // One run of a layout to the request's output.
 ReportResult runReport(const ReportRequest& request);
+// A rendered document to the request's output (its mode, pages and file), as runReport does.
+ReportResult outputDocument(const ReportRequest& request, ReportDocument& doc);
 
 // Settings read by the drivers (one character each; blank is the default).
 struct DriverSettings {

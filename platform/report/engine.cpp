@@ -6,6 +6,8 @@
 #include <QImage>
 #include <algorithm>
 #include <memory>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "platform/text/big5.h"
 
@@ -32,16 +34,20 @@ QImage& measureDevice() {
   return img;
 }
 
-QString fontKey(const FontSpec& f) {
-  return f.family + QLatin1Char('|') + QString::number(f.size) + QLatin1Char('|') + QChar('0' + f.bold) + QChar('0' + f.italic);
-}
+// A report has a handful of fonts, looked up for every text it measures: a short list compared
+// field by field costs less than a key text made each time.
+struct FontEntry {
+  QString family;
+  double size;
+  bool bold, italic;
+  std::unique_ptr<Metrics> metrics;
+};
 
 Metrics& metricsFor(const FontSpec& f) {
-  static QHash<QString, std::shared_ptr<Metrics>> cache;
-  QString key = fontKey(f);
-  auto it = cache.find(key);
-  if (it != cache.end()) return **it;
-  auto m = std::make_shared<Metrics>();
+  static std::vector<FontEntry> cache;
+  for (FontEntry& e : cache)
+    if (e.size == f.size && e.bold == f.bold && e.italic == f.italic && e.family == f.family) return *e.metrics;
+  auto m = std::make_unique<Metrics>();
   QFont q;
   q.setFamilies({f.family});
   q.setPointSizeF(f.size);
@@ -53,8 +59,8 @@ Metrics& metricsFor(const FontSpec& f) {
   q.setStyleStrategy(QFont::PreferNoShaping);
   m->fm = std::make_unique<QFontMetricsF>(q, &measureDevice());
   m->lineHeightMm = m->fm->lineSpacing() / kMeasureDpi * 25.4;
-  cache.insert(key, m);
-  return *m;
+  cache.push_back({f.family, f.size, f.bold, f.italic, std::move(m)});
+  return *cache.back().metrics;
 }
 
 constexpr double pxPerMm() { return kMeasureDpi / 25.4; }
@@ -161,9 +167,17 @@ struct VarState {
   bool has = false;
 };
 
+// Objects that print the run's own page total, filled in once the run is laid out: they never
+// change where anything goes (checked before a run is made so), so one pass lays out the pages.
+struct Totals {
+  QStringList names;                           // _PAGETOTAL, the caller's page-total variable
+  std::unordered_set<const LayoutObject*> late;  // objects whose value names one of them
+};
+
 class Run {
  public:
-  Run(const Layout& L, const RenderInput& in, int pageTotal) : L_(L), in_(in), pageTotal_(pageTotal) {
+  Run(const Layout& L, const RenderInput& in, int pageTotal, const Totals* totals = nullptr)
+      : L_(L), in_(in), pageTotal_(pageTotal), totals_(totals) {
     ctx_.source = in.data;
     ctx_.relations = &in.relations;
     ctx_.locals = &locals_;
@@ -180,6 +194,7 @@ class Run {
     doc_.paperSource = L.paper.defaultSource;
     vars_.resize(L.variables.size());
     locals_.set(QStringLiteral("_PAGETOTAL"), number(Decimal(std::max(0, pageTotal))));
+    if (!in.pageTotalVariable.isEmpty()) locals_.set(in.pageTotalVariable, number(Decimal(std::max(0, pageTotal))));
     locals_.set(QStringLiteral("_PAGENO"), number(Decimal(0)));
     locals_.set(QStringLiteral("PAGENO"), number(Decimal(0)));
     locals_.set(QStringLiteral("_RECNO"), number(Decimal(0)));
@@ -189,6 +204,7 @@ class Run {
     try {
       if (L_.label.enabled) runLabels();
       else runReport();
+      fillTotals();
     } catch (const EvalError& e) {
       if (error) *error = e.message;
       return std::nullopt;
@@ -357,10 +373,38 @@ class Run {
     if (advance) y_ = oy + height;
   }
 
-  FontSpec fontOf(const LayoutObject& o) const {
+  const FontSpec& fontOf(const LayoutObject& o) {
+    auto it = fonts_.find(&o);
+    if (it != fonts_.end()) return it->second;
     FontSpec f = o.font;
     f.family = fontFamilyFor(f.family);
-    return f;
+    return fonts_.emplace(&o, std::move(f)).first->second;
+  }
+
+  // ---- page totals
+  struct LateObject {
+    size_t page, index;  // where its item goes
+    const Band* band;
+    const LayoutObject* object;
+    double ox, oy, height;
+    int row;
+    Variables locals;
+  };
+
+  // The objects that print the page total, now that it is known, each in its place on its page.
+  void fillTotals() {
+    if (late_.empty()) return;
+    const QVariant total = number(Decimal(doc_.pageCount()));
+    for (auto it = late_.rbegin(); it != late_.rend(); ++it) {
+      setRow(it->row);
+      locals_ = it->locals;
+      for (const QString& n : totals_->names) locals_.set(n, total);
+      DocPage one;
+      drawObject(one, *it->band, *it->object, it->ox, it->oy, it->height, false);
+      auto& items = doc_.pages[it->page].items;
+      for (DocItem& item : one.items) items.insert(items.begin() + static_cast<std::ptrdiff_t>(it->index), std::move(item));
+    }
+    late_.clear();
   }
 
   QString fieldText(const LayoutObject& o) {
@@ -370,7 +414,12 @@ class Run {
     return sp::text::rtrim(s);
   }
 
-  void drawObject(DocPage& page, const Band& b, const LayoutObject& o, double ox, double oy, double bandHeight) {
+  void drawObject(DocPage& page, const Band& b, const LayoutObject& o, double ox, double oy, double bandHeight,
+                  bool mayWait = true) {
+    if (mayWait && totals_ && totals_->late.count(&o)) {
+      late_.push_back({doc_.pages.size() - 1, page.items.size(), &b, &o, ox, oy, bandHeight, ctx_.row, locals_});
+      return;
+    }
     DocItem it;
     it.band = static_cast<int>(b.kind) + 1;
     it.color = o.color;
@@ -589,6 +638,9 @@ class Run {
   const Layout& L_;
   const RenderInput& in_;
   int pageTotal_;
+  const Totals* totals_;
+  std::vector<LateObject> late_;
+  std::unordered_map<const LayoutObject*, FontSpec> fonts_;
   ReportDocument doc_;
   Variables locals_;
   EvalContext ctx_;
@@ -608,6 +660,34 @@ std::optional<ReportDocument> renderBound(const Layout& layout, const RenderInpu
   return run.run(error);
 }
 
+namespace {
+
+bool usesAny(const Expression& e, const QStringList& names) {
+  for (const QString& n : names)
+    if (e.usesName(n)) return true;
+  return false;
+}
+
+// The objects of the layout that print a page total, when filling them in afterwards gives the
+// same pages: no band, group, variable or print condition depends on it, nor any field that may
+// stretch its band. False when the layout needs a pass to count first.
+bool lateTotals(const Layout& layout, Totals& t) {
+  for (const ReportVariable& v : layout.variables)
+    if (usesAny(v.expr, t.names) || usesAny(v.initial, t.names)) return false;
+  for (const Band& b : layout.bands) {
+    if (usesAny(b.on, t.names) || usesAny(b.printWhen, t.names)) return false;
+    for (const LayoutObject& o : b.objects) {
+      if (usesAny(o.printWhen, t.names)) return false;
+      if (!usesAny(o.expr, t.names) && !usesAny(o.chartKind, t.names) && !usesAny(o.chartData, t.names)) continue;
+      if (o.stretch && o.kind == ObjectKind::Field) return false;
+      t.late.insert(&o);
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
 std::optional<ReportDocument> renderReport(Layout& layout, const RenderInput& input, QString* error) {
   CompileScope scope;
   scope.source = input.data;
@@ -615,14 +695,19 @@ std::optional<ReportDocument> renderReport(Layout& layout, const RenderInput& in
   scope.relations = &input.relations;
   scope.variables = input.variables;
   scope.functions = input.functions;
+  if (!input.pageTotalVariable.isEmpty()) scope.runtimeNames << input.pageTotalVariable;
   if (!layout.bind(scope, input.searchPath, error)) return std::nullopt;
-  int total = -1;
-  if (layout.usesName(QStringLiteral("_PAGETOTAL"))) {
-    auto first = renderBound(layout, input, 0, error);
-    if (!first) return std::nullopt;
-    total = first->pageCount();
+  Totals totals;
+  for (const QString& n : {QStringLiteral("_PAGETOTAL"), input.pageTotalVariable})
+    if (!n.isEmpty() && layout.usesName(n)) totals.names << n;
+  if (totals.names.isEmpty()) return renderBound(layout, input, -1, error);
+  if (lateTotals(layout, totals)) {
+    Run run(layout, input, 0, &totals);
+    return run.run(error);
   }
-  return renderBound(layout, input, total, error);
+  auto first = renderBound(layout, input, 0, error);
+  if (!first) return std::nullopt;
+  return renderBound(layout, input, first->pageCount(), error);
 }
 
 }  // namespace sp::report

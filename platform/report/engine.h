@@ -22,12 +22,18 @@ struct RenderInput {
   DateStyle dateStyle = DateStyle::Roc;
   QDate today;              // DATE(); the current date when invalid
   QStringList searchPath;   // for pictures named by a field
+  // A caller's variable that prints this run's own page count (nTotpage): the layout shows the
+  // count of its pages, as _PAGETOTAL does. Empty: the caller's value.
+  QString pageTotalVariable;
 };
 
 // Compiles the layout against the input and renders it. A fault in the layout (syntax, an
 // unknown name, a missing picture, an expression that fails on a row) gives one message
 // naming the layout and its line, and no document: nothing is output half.
 // Variables a layout may print besides the caller's: _PAGENO (PAGENO), _PAGETOTAL, _RECNO.
+// A page total is laid out once and filled in when the pages are known, unless the layout makes
+// something depend on it (a condition, a group, a variable, a stretching field): then a first
+// pass counts the pages.
 std::optional<ReportDocument> renderReport(Layout& layout, const RenderInput& input, QString* error);
 
 // Rendering of an already bound layout; pageTotal is what _PAGETOTAL shows.

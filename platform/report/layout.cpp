@@ -4,12 +4,14 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFontDatabase>
+#include <QHash>
 #include <QPageSize>
 #include <QRegularExpression>
 
 namespace sp::report {
 
-QString fontFamilyFor(const QString& family) {
+namespace {
+QString installedFamilyFor(const QString& family) {
   static const QStringList serif = {QStringLiteral("標楷體"), QStringLiteral("新細明體"), QStringLiteral("細明體"),
                                     QStringLiteral("DFKai-SB"), QStringLiteral("PMingLiU"), QStringLiteral("MingLiU"),
                                     QStringLiteral("KaiTi"), QStringLiteral("GRAMAN")};
@@ -21,6 +23,15 @@ QString fontFamilyFor(const QString& family) {
   for (const QString& f : installed)
     if (f.compare(family, Qt::CaseInsensitive) == 0) return f;
   return QStringLiteral("Noto Sans CJK TC");
+}
+}  // namespace
+
+QString fontFamilyFor(const QString& family) {
+  // Asked for every text a report draws: the installed families are searched once a name.
+  static QHash<QString, QString> mapped;
+  auto it = mapped.constFind(family);
+  if (it != mapped.constEnd()) return *it;
+  return mapped.insert(family, installedFamilyFor(family)).value();
 }
 
 QSizeF PaperSettings::pageSizeMm() const {

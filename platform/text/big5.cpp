@@ -58,6 +58,8 @@ int big5Width(const QString& s) {
 
 QString big5Left(const QString& s, int maxBytes) {
   if (maxBytes <= 0) return {};
+  // No character takes more than two bytes: a short text fits without being measured.
+  if (s.size() * 2 <= maxBytes) return s;
   if (isAscii(s)) return s.left(maxBytes);
   QString out;
   int w = 0;

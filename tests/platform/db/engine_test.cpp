@@ -754,6 +754,38 @@ TEST_P(Engine, TemporaryTablesAreOwnedByTheConnection) {
   EXPECT_EQ(db_->tempDef("_abc123def"), nullptr);
 }
 
+// Whether a table is there follows what another workstation made or dropped meanwhile, also
+// inside an open transaction, and (SQLite) for the connection's own temporary tables.
+TEST_P(Engine, TableExistsFollowsOtherWorkstations) {
+  auto other = second();
+  ASSERT_TRUE(other);
+  EXPECT_TRUE(db_->tableExists("ST", "tgoods"));
+  EXPECT_TRUE(db_->tableExists("TAX", "trecp"));
+  EXPECT_FALSE(db_->tableExists("TAX", "tgoods")) << "another database's table";
+  EXPECT_FALSE(db_->tableExists("ST", "tnew"));
+  TableDef t;
+  t.database = "ST";
+  t.name = "tnew";
+  t.add(C("code", 10));
+  ASSERT_TRUE(other->createTable(t)) << other->lastError().toStdString();
+  EXPECT_TRUE(db_->tableExists("ST", "tnew"));
+  EXPECT_TRUE(db_->tableExists("ST", "TNEW")) << "names in any case";
+  ASSERT_TRUE(other->dropTable("ST", "tnew"));
+  ASSERT_TRUE(db_->begin());
+  EXPECT_FALSE(db_->tableExists("ST", "tnew"));
+  ASSERT_TRUE(db_->commit());
+  if (GetParam() != sp::test::Backend::SQLite) return;  // temporary tables are asked by name on SQLite
+  TableDef temp;
+  temp.name = "_there";
+  temp.add(C("code", 10));
+  ASSERT_TRUE(db_->createTemp(temp));
+  EXPECT_TRUE(db_->tableExists("TEMP", "_there"));
+  EXPECT_FALSE(other->tableExists("TEMP", "_there")) << "another connection's temporary table";
+  EXPECT_TRUE(db_->dropTable("TEMP", "_there"));
+  db_->dropTemp("_there");
+  EXPECT_FALSE(db_->tableExists("TEMP", "_there"));
+}
+
 // Statements stay prepared by their text and postings by their shape: a table made again with
 // other fields must be read and posted as it now stands.
 TEST_P(Engine, KeptStatementsFollowATableMadeAgain) {

@@ -126,6 +126,47 @@ TEST_F(Render, CountsPagesAndPrintsPageRanges) {
   EXPECT_FALSE(runReport(r).ok);
 }
 
+// A run that prints its own page count lays its pages out once and gives the same document as a
+// count followed by the printed run; where the count moves things (a condition on it, a field
+// that stretches with it) the run counts first and still gives that document.
+TEST_F(Render, PageCountOfTheRunItselfGivesTheCountedDocument) {
+  MemoryDataSource d = numbered(100);
+  QString footerWhen = QString::fromUtf8(kLongLayout);
+  footerWhen.replace(QStringLiteral("[band detail height=6]"), QStringLiteral("[band detail height=6 printwhen=\"n <= nTotpage * 20\"]"));
+  QString stretched = QString::fromUtf8(kLongLayout);
+  stretched.replace(QStringLiteral("field x=0 y=0 w=120 h=6 expr=\"'第"), QStringLiteral("field x=0 y=0 w=12 h=6 stretch wrap expr=\"'第"));
+  for (const QString& text : {QString::fromUtf8(kLongLayout), footerWhen, stretched}) {
+    layout(QStringLiteral("counted"), text);
+    ReportRequest r = request(QStringLiteral("counted"), &d);
+    vars_.set(QStringLiteral("nTotpage"), dec("0"));
+    ReportDocument counted, once;
+    ASSERT_TRUE(renderRequest(r, &counted).ok);
+    vars_.set(QStringLiteral("nTotpage"), number(Decimal(counted.pageCount())));
+    ASSERT_TRUE(renderRequest(r, &counted).ok);
+
+    vars_.set(QStringLiteral("nTotpage"), dec("0"));
+    r.pageTotalVariable = QStringLiteral("nTotpage");
+    const ReportResult res = renderRequest(r, &once);
+    ASSERT_TRUE(res.ok) << res.message.toStdString();
+    ASSERT_EQ(once.pageCount(), counted.pageCount()) << text.toStdString();
+    for (int p = 0; p < once.pageCount(); ++p) {
+      ASSERT_EQ(once.pages[p].items.size(), counted.pages[p].items.size()) << p;
+      for (size_t i = 0; i < once.pages[p].items.size(); ++i) {
+        EXPECT_EQ(once.pages[p].items[i].text, counted.pages[p].items[i].text) << p << " " << i;
+        EXPECT_EQ(once.pages[p].items[i].rect, counted.pages[p].items[i].rect) << p << " " << i;
+      }
+    }
+  }
+  layout(QStringLiteral("counted"), QString::fromUtf8(kLongLayout));
+  ReportRequest r = request(QStringLiteral("counted"), &d);
+  r.pageTotalVariable = QStringLiteral("nTotpage");
+  ReportDocument doc;
+  ASSERT_TRUE(renderRequest(r, &doc).ok);
+  EXPECT_EQ(doc.pageCount(), 4);
+  EXPECT_TRUE(testing::compact(doc.pageText(0)).contains(QStringLiteral("第1頁共4頁/4"))) << doc.pageText(0).toStdString();
+  EXPECT_TRUE(testing::compact(doc.pageText(3)).startsWith(QStringLiteral("第4頁共4頁/4"))) << "in its place, first on the page";
+}
+
 TEST_F(Render, LabelLayoutPlacesLabelsAcrossThenDown) {
   MemoryDataSource d = numbered(7);
   layout(QStringLiteral("labels"), QStringLiteral(R"L(
