@@ -1,7 +1,5 @@
 #include "masters/goodsscreen.h"
 
-#include <QEvent>
-#include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -227,7 +225,7 @@ void GoodsScreen::build() {
   // The picture and the dealer block on the right.
   photo_ = new ImageField(field("photopath"), this);
   photo_->setObjectName(QStringLiteral("getimage1"));
-  photo_->picture()->installEventFilter(this);
+  connect(photo_->picture(), &Picture::doubleClicked, this, [this] { openPicture(); });
   photo_->picture()->setMinimumSize(200, 150);
   photo_->picture()->setFrameShape(QFrame::Box);
   connect(photo_->nameField()->box(), &QLineEdit::editingFinished, this, [this] { showPicture(); });
@@ -304,8 +302,10 @@ void GoodsScreen::build() {
   for (QWidget* cell : {kindCell, supCell, descCell})
     if (auto* l = cell->findChild<Label*>()) l->setMinimumWidth(captionWidth);
 
-  barcode_->label()->installEventFilter(this);
-  barcode_->box()->installEventFilter(this);
+  connect(barcode_->label(), &Label::doubleClicked, this, [this] { makeBarcode(); });
+  connect(barcode_->box(), &TextBox::focusLeft, this, [this](Qt::FocusReason why) {
+    if (userFocusChange(why)) barcodeLeft();
+  });
   connect(supplier_->box(), &QLineEdit::editingFinished, this, [this] { showSupplier(); });
   connect(this, &FormSet::refreshed, this, [this] {
     showSupplier();
@@ -578,17 +578,6 @@ void GoodsScreen::barcodeLeft() {
   QString err;
   for (const QString& w : barcodeLeaveWarnings(database(), barcode_->box()->text(), currentCode(), &err))
     frame::msgbox(w);
-}
-
-bool GoodsScreen::eventFilter(QObject* o, QEvent* e) {
-  if (e->type() == QEvent::MouseButtonDblClick) {
-    if (o == barcode_->label()) makeBarcode();
-    else if (o == photo_->picture()) openPicture();
-  } else if (e->type() == QEvent::FocusOut && o == barcode_->box()) {
-    const auto reason = static_cast<QFocusEvent*>(e)->reason();
-    if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) barcodeLeft();
-  }
-  return RecordScreen::eventFilter(o, e);
 }
 
 void registerGoodsScreen() {
