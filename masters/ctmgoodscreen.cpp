@@ -1,9 +1,12 @@
 #include "masters/ctmgoodscreen.h"
 
 #include <QComboBox>
+#include <QEvent>
+#include <QKeyEvent>
 #include <QHBoxLayout>
 #include <QPointer>
 #include <QStyledItemDelegate>
+#include <QTimer>
 
 #include "forms/framework/pickers.h"
 #include "forms/framework/support.h"
@@ -106,13 +109,7 @@ void CtmgoodScreen::build() {
   date_->setObjectName(QStringLiteral("getkey2"));
   date_->box()->setAccessibleName(QStringLiteral("建檔日期"));
   date_->box()->setFixedWidth(cw * 14);
-  connect(date_->box(), &TextBox::entered, this, [this] {
-    if (!inputOpen(condFlag())) return;
-    if (db::Cursor* h = head(); h && !h->eof() && !h->date(QStringLiteral("indate")).isValid()) {
-      h->setValue(QStringLiteral("indate"), QVariant(frame::globals().xtoday));
-      date_->box()->refreshFromData();
-    }
-  });
+  date_->box()->installEventFilter(this);
   calendar_ = new CommandButton(QStringLiteral("萬年曆"), dateRow);
   calendar_->setObjectName(QStringLiteral("Command3"));
   calendar_->setAccessibleName(QStringLiteral("萬年曆"));
@@ -185,16 +182,8 @@ void CtmgoodScreen::build() {
                 {QStringLiteral("批量"), QStringLiteral("maxqty"), 10}},
                QStringLiteral("1011011111110111"));
   grid_->grid()->setItemDelegate(new CellDelegate(this, grid_->grid()));
-  // F2 or a double-click on a goods or supplier cell opens its picker.
-  auto pickable = [this](const QModelIndex& cell) {
-    const QString picker = cell.column() == GoodsCode ? QStringLiteral("seekgood") : QStringLiteral("seeksup");
-    return (cell.column() == GoodsCode || cell.column() == Supplier) && inputOpen(condFlag()) && hasPicker(picker);
-  };
-  addCellKey(grid_->grid(), QKeySequence(Qt::Key_F2), pickable,
-             [this](const QModelIndex& cell) { pickCell(cell.row(), cell.column()); });
-  grid_->grid()->onDoubleClick = [this, pickable](const QModelIndex& cell) {
-    return pickable(cell) && pickCell(cell.row(), cell.column());
-  };
+  grid_->grid()->installEventFilter(this);
+  grid_->grid()->viewport()->installEventFilter(this);
   connect(grid_->grid()->selectionModel(), &QItemSelectionModel::currentChanged, this,
           [this](const QModelIndex& cur) {
             // Entering the end-date column: a blank date takes the line above's.
@@ -292,6 +281,26 @@ bool CtmgoodScreen::pickCell(int row, int column) {
   enterCell(row, column, answer->toString());
   grid_->grid()->viewport()->update();
   return true;
+}
+
+bool CtmgoodScreen::eventFilter(QObject* o, QEvent* e) {
+  // F2 or a double-click on a goods or supplier cell opens its picker.
+  if (grid_ && (o == grid_->grid() || o == grid_->grid()->viewport())) {
+    const QModelIndex cur = grid_->grid()->currentIndex();
+    const bool f2 = o == grid_->grid() && e->type() == QEvent::KeyPress &&
+                    static_cast<QKeyEvent*>(e)->key() == Qt::Key_F2;
+    const bool dbl = o == grid_->grid()->viewport() && e->type() == QEvent::MouseButtonDblClick;
+    if ((f2 || dbl) && cur.isValid() && (cur.column() == GoodsCode || cur.column() == Supplier) &&
+        pickCell(cur.row(), cur.column()))
+      return true;
+  }
+  if (o == date_->box() && e->type() == QEvent::FocusIn && inputOpen(condFlag())) {
+    if (db::Cursor* h = head(); h && !h->eof() && !h->date(QStringLiteral("indate")).isValid()) {
+      h->setValue(QStringLiteral("indate"), QVariant(frame::globals().xtoday));
+      date_->box()->refreshFromData();
+    }
+  }
+  return RecordScreen::eventFilter(o, e);
 }
 
 void CtmgoodScreen::onNew() {

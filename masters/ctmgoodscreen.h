@@ -45,6 +45,7 @@ class CtmgoodScreen : public forms::RecordScreen {
   void onNew() override;
   void onUndo() override;
   bool beforeSave() override;
+  bool eventFilter(QObject* o, QEvent* e) override;
 
  private:
   void showName();

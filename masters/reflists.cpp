@@ -2,7 +2,7 @@
 
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QAction>
+#include <QKeyEvent>
 
 #include "forms/framework/keyfield.h"
 #include "forms/framework/pickers.h"
@@ -200,8 +200,7 @@ void ReferenceListScreen::build() {
     connect(view, &QAbstractItemView::doubleClicked, this, [this, lookup](const QModelIndex& idx) {
       if (idx.column() == lookup) lookupCustomer(idx.row());
     });
-    forms::addCellKey(view, QKeySequence(Qt::Key_F2), [lookup](const QModelIndex& cell) { return cell.column() == lookup; },
-               [this](const QModelIndex& cell) { lookupCustomer(cell.row()); });
+    view->installEventFilter(this);
   }
   const int lineNo = def_.screen == QLatin1String("ctmkind") ? columnOf(QStringLiteral("line_no")) : -1;
   if (lineNo >= 0) {
@@ -218,6 +217,18 @@ void ReferenceListScreen::build() {
 
 void ReferenceListScreen::created() {
   if (def_.startOpen) bar()->startOpen();
+}
+
+bool ReferenceListScreen::eventFilter(QObject* o, QEvent* e) {
+  if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_F2 && lineGrid() &&
+      o == lineGrid()->grid()) {
+    const QModelIndex idx = lineGrid()->grid()->currentIndex();
+    if (idx.isValid() && idx.column() == columnOf(QStringLiteral("ctmno2"))) {
+      lookupCustomer(idx.row());
+      return true;
+    }
+  }
+  return ListScreen::eventFilter(o, e);
 }
 
 namespace {
