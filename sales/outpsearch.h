@@ -80,8 +80,6 @@ class OutpSearchDialog : public forms::FormSet {
 
   static QString run(forms::FormSet* caller);
 
- protected:
-
  private:
   void showCustomerName();
   void setRangeOpen(bool open);
