@@ -1,6 +1,5 @@
 #include "admin/phrasescreen.h"
 
-#include <QEvent>
 #include <QHBoxLayout>
 #include <QItemSelectionModel>
 
@@ -43,7 +42,10 @@ void PhraseScreen::build() {
 
   date_ = new LabeledText(QStringLiteral("建檔日期"), kGroups + QStringLiteral(".datadate"), this);
   date_->setObjectName(QStringLiteral("getkey1"));
-  date_->box()->installEventFilter(this);
+  // An empty date takes the working date when the box is entered.
+  connect(date_->box(), &TextBox::entered, this, [this] {
+    if (inputOpen(condFlag()) && date_->box()->text().trimmed().isEmpty()) date_->box()->setValue(frame::globals().xtoday);
+  });
   auto* cal = new CommandButton(QString(), this);
   cal->setObjectName(QStringLiteral("cmdcalendar"));
   cal->setIcon(jpgIcon(QStringLiteral("calendar.bmp")));
@@ -140,14 +142,6 @@ void PhraseScreen::openCalendar() {
   flush();
   pickCalendar(date_->box(), QStringLiteral("zqcalendar"));
   refresh();
-}
-
-bool PhraseScreen::eventFilter(QObject* o, QEvent* e) {
-  // An empty date takes the working date when the box is entered.
-  if (date_ && o == date_->box() && e->type() == QEvent::FocusIn && inputOpen(condFlag()) &&
-      date_->box()->text().trimmed().isEmpty())
-    date_->box()->setValue(frame::globals().xtoday);
-  return RecordScreen::eventFilter(o, e);
 }
 
 void registerPhraseScreens() {

@@ -23,7 +23,6 @@ class PhraseScreen : public forms::RecordScreen {
   void onNew() override;
   void onEdit() override;
   bool beforeSave() override;
-  bool eventFilter(QObject* o, QEvent* e) override;
 
  private:
   db::Cursor* groups() const;

@@ -3,7 +3,6 @@
 #include <QColorDialog>
 #include <algorithm>
 #include <QDir>
-#include <QEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -184,7 +183,10 @@ TextBox* SetmarkScreen::counterBox(CounterBoxKind kind, const QString& cap) {
     t->setAlwaysClosed(true);  // no counter table to edit
   }
   counterOf_.insert(t, c);
-  t->installEventFilter(this);
+  // A counter box shows the counter as it stands when the user enters it.
+  connect(t, &TextBox::entered, this, [t, c] {
+    if (c->reload()) t->setText(c->shown());
+  });
   auto busy = std::make_shared<bool>(false);
   connect(t, &QLineEdit::editingFinished, this, [t, c, busy] {
     // The refusal's message takes the focus: that leaving is not a second one.
@@ -195,17 +197,6 @@ TextBox* SetmarkScreen::counterBox(CounterBoxKind kind, const QString& cap) {
     *busy = false;
   });
   return t;
-}
-
-bool SetmarkScreen::eventFilter(QObject* watched, QEvent* event) {
-  // A counter box shows the counter as it stands when the user enters it.
-  if (event->type() == QEvent::FocusIn) {
-    if (CounterBox* c = counterOf_.value(watched)) {
-      auto* t = static_cast<TextBox*>(watched);
-      if (c->reload()) t->setText(c->shown());
-    }
-  }
-  return FormSet::eventFilter(watched, event);
 }
 
 // ---- Pages ----

@@ -40,7 +40,6 @@ class SetmarkScreen : public forms::FormSet {
   bool setup() override;
   void build() override;
   void created() override;
-  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   struct Rows;

@@ -5,7 +5,6 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QStandardItemModel>
 #include <QTableView>
 
@@ -29,23 +28,6 @@ const QString kUsers = QStringLiteral("psusermark_v");
 const QString kRights = QStringLiteral("psuseritem_v");
 const QString kOptional = QStringLiteral("psuseritem2_v");
 constexpr int kAccountWidth = 20;
-
-// The rights grid holds one row per function: moving down past the last row adds none.
-class NoRowPastTheLast : public QObject {
- public:
-  explicit NoRowPastTheLast(QTableView* view) : QObject(view), view_(view) { view->installEventFilter(this); }
-
- protected:
-  bool eventFilter(QObject* o, QEvent* e) override {
-    if (o == view_ && e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Down &&
-        view_->currentIndex().row() >= view_->model()->rowCount() - 1)
-      return true;
-    return QObject::eventFilter(o, e);
-  }
-
- private:
-  QTableView* view_;
-};
 
 // A flag of the rights grid as a check box: a tick sets it through the rights rule on the
 // row's cursor position.
@@ -184,7 +166,11 @@ void UserMarkScreen::build() {
   columns << GridColumn(QStringLiteral("特  別  說  明"), QStringLiteral("rem"), 22);
   grid_ = grid(QStringLiteral("xbrowse1"), kRights, columns, QStringLiteral("0011111111110"));
   for (CommandButton* b : {grid_->insertButton(), grid_->deleteButton(), grid_->copyButton()}) b->hide();
-  new NoRowPastTheLast(grid_->grid());
+  // The grid holds one row per function: moving down past the last row adds none.
+  QTableView* rights = grid_->grid();
+  addCellKey(rights, QKeySequence(Qt::Key_Down),
+             [rights](const QModelIndex& cell) { return cell.row() >= rights->model()->rowCount() - 1; },
+             [](const QModelIndex&) {});
   for (int i = 0; i < RightsRows::kFlags; ++i)
     grid_->grid()->setItemDelegateForColumn(Ok0 + i, flagDelegate(i, grid_->grid()));
   QHeaderView* head = grid_->grid()->horizontalHeader();

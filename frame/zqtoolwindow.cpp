@@ -14,7 +14,6 @@
 #include <QMap>
 #include <QRegularExpression>
 #include <QScreen>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include "frame/changelog.h"
@@ -676,10 +675,14 @@ void setConsoleDriver(ConsoleDriver driver) { driverRef() = std::move(driver); }
 ConsoleEnd zqtool(QWidget* parent) {
   if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return ConsoleEnd::Abandoned;
   ZqToolWindow w(parent);
-  QTimer::singleShot(0, &w, [&w] {
-    if (driverRef()) driverRef()(w);
-    if (!w.ended() && hasMessageSink()) w.finish(ConsoleEnd::Abandoned);
-  });
+  // The driver works the window once its own loop runs.
+  QMetaObject::invokeMethod(
+      &w,
+      [&w] {
+        if (driverRef()) driverRef()(w);
+        if (!w.ended() && hasMessageSink()) w.finish(ConsoleEnd::Abandoned);
+      },
+      Qt::QueuedConnection);
   w.exec();
   return w.end();
 }

@@ -1,7 +1,6 @@
 #include "invoice/badrecp.h"
 #include "invoice/company.h"
 
-#include <QEvent>
 #include <QHBoxLayout>
 #include <QRegularExpression>
 #include <QValidator>
@@ -125,7 +124,14 @@ void BadRecpScreen::build() {
   addField(cell, 3, 0, 1, 2);
   setKeyInput(number_->box());
   alignCaptions(this);
-  date_->box()->installEventFilter(this);
+  // Entering an empty void date starts it at today's working date.
+  connect(date_->box(), &TextBox::entered, this, [this] {
+    if (!date_->box()->isOpen()) return;
+    if (db::Cursor* c = cursor(kTable); c && c->date(QStringLiteral("datadate")).isNull()) {
+      c->setValue(QStringLiteral("datadate"), frame::globals().xtoday);
+      date_->box()->refreshFromData();
+    }
+  });
 
   connect(number_->box(), &QLineEdit::editingFinished, this, [this] { showBill(); });
   connect(this, &FormSet::refreshed, this, [this] { showBill(); });
@@ -140,16 +146,6 @@ void BadRecpScreen::build() {
   bar()->seekOperation = [this] { search(); };
   bar()->setHandler(RecordBar::Save, [this] { save(); });
   navigator()->browseButton()->hide();
-}
-
-bool BadRecpScreen::eventFilter(QObject* o, QEvent* e) {
-  // Entering an empty void date starts it at today's working date.
-  if (o == date_->box() && e->type() == QEvent::FocusIn && date_->box()->isOpen())
-    if (db::Cursor* c = cursor(kTable); c && c->date(QStringLiteral("datadate")).isNull()) {
-      c->setValue(QStringLiteral("datadate"), frame::globals().xtoday);
-      date_->box()->refreshFromData();
-    }
-  return RecordScreen::eventFilter(o, e);
 }
 
 void BadRecpScreen::showBill() {

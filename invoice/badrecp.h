@@ -45,7 +45,6 @@ class BadRecpScreen : public forms::RecordScreen {
  protected:
   bool setup() override;
   void build() override;
-  bool eventFilter(QObject* o, QEvent* e) override;
 
  private:
   void save();

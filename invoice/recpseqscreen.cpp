@@ -1,6 +1,5 @@
 #include "invoice/recpseqscreen.h"
 
-#include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -154,7 +153,10 @@ void RecpseqScreen::build() {
   }
   addField(dateCell, 0, 1);
   date_ = date->box();
-  date_->installEventFilter(this);
+  // Entering the empty date box gives the working date.
+  connect(date_, &TextBox::entered, this, [this] {
+    if (inputOpen(condFlag()) && date_->text().trimmed().isEmpty()) date_->setValue(frame::globals().xtoday);
+  });
 
   LabeledText* company = labeled("getkey2", QStringLiteral("公司代號"), "titleno", 1, 0);
   company_ = company->box();
@@ -234,7 +236,13 @@ void RecpseqScreen::build() {
     list->setAccessibleName(caption + QStringLiteral("啟始字母"));
     list->setItems(tracks(kind, nullptr));
     list->setMinimumWidth(list->fontMetrics().averageCharWidth() * 8 + 24);
-    list->installEventFilter(this);
+    // While it has the focus the list offers only the tracks of the record's month.
+    connect(list, &ComboBox::entered, this, [this, list, kind](Qt::FocusReason why) {
+      if (why != Qt::PopupFocusReason) narrowTracks(list, kind, true);
+    });
+    connect(list, &ComboBox::focusLeft, this, [this, list, kind](Qt::FocusReason why) {
+      if (why != Qt::PopupFocusReason) narrowTracks(list, kind, false);
+    });
     widgets << list;
     lay->addWidget(list, row, 1);
     const char* names[] = {"init", "final", "nowcount"};
@@ -408,20 +416,6 @@ void RecpseqScreen::narrowTracks(ComboBox* list, int kind, bool narrow) {
   const QSignalBlocker block(list);
   list->setItems(tracks(kind, narrow ? &month : nullptr));
   list->setEditText(keep);
-}
-
-bool RecpseqScreen::eventFilter(QObject* o, QEvent* e) {
-  if ((o == track3_ || o == track2_) && (e->type() == QEvent::FocusIn || e->type() == QEvent::FocusOut)) {
-    const auto reason = static_cast<QFocusEvent*>(e)->reason();
-    if (reason != Qt::PopupFocusReason)
-      narrowTracks(static_cast<ComboBox*>(o), o == track3_ ? 3 : 2, e->type() == QEvent::FocusIn);
-  } else if (e->type() == QEvent::FocusIn) {
-    // Entering the empty date box gives the working date.
-    auto* box = qobject_cast<TextBox*>(o);
-    if (box && box == date_ && inputOpen(condFlag()) && box->text().trimmed().isEmpty())
-      box->setValue(frame::globals().xtoday);
-  }
-  return RecordScreen::eventFilter(o, e);
 }
 
 void RecpseqScreen::onNew() {

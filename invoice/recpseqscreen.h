@@ -30,7 +30,6 @@ class RecpseqScreen : public forms::RecordScreen {
   void onNew() override;
   void onEdit() override;
   bool beforeSave() override;
-  bool eventFilter(QObject* o, QEvent* e) override;
 
  private:
   db::Cursor* rec() const;

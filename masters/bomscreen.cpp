@@ -1,6 +1,5 @@
 #include "masters/bomscreen.h"
 
-#include <QEvent>
 #include <QHBoxLayout>
 #include <QHash>
 #include <QMetaProperty>
@@ -92,7 +91,14 @@ void BomScreen::build() {
   addField(name, 0, 1, 1, 3);
 
   date_ = text(QStringLiteral("getkey2"), QStringLiteral("建檔日期"), QStringLiteral("datadate"), 1, 0);
-  date_->box()->installEventFilter(this);
+  // Entering the date in adding or editing: an empty date becomes today's.
+  connect(date_->box(), &TextBox::entered, this, [this] {
+    if (!inputOpen(condFlag())) return;
+    if (db::Cursor* h = head(); h && !h->eof() && !h->date(QStringLiteral("datadate")).isValid()) {
+      h->setValue(QStringLiteral("datadate"), QVariant(frame::globals().xtoday));
+      date_->box()->refreshFromData();
+    }
+  });
   calendar_ = new CommandButton(QStringLiteral("萬年曆"), this);
   calendar_->setObjectName(QStringLiteral("Command3"));
   addField(calendar_, 1, 1);
@@ -231,17 +237,6 @@ void BomScreen::codeLeft() {
   }
   goodsName_->setText(g.name);
   unit_->setText(g.unit);
-}
-
-bool BomScreen::eventFilter(QObject* o, QEvent* e) {
-  // Entering the date in adding or editing: an empty date becomes today's.
-  if (o == date_->box() && e->type() == QEvent::FocusIn && inputOpen(condFlag())) {
-    if (db::Cursor* h = head(); h && !h->eof() && !h->date(QStringLiteral("datadate")).isValid()) {
-      h->setValue(QStringLiteral("datadate"), QVariant(frame::globals().xtoday));
-      date_->box()->refreshFromData();
-    }
-  }
-  return RecordScreen::eventFilter(o, e);
 }
 
 void BomScreen::onNew() {

@@ -43,7 +43,6 @@ class BomScreen : public forms::RecordScreen {
   void onNew() override;
   void onUndo() override;
   bool beforeSave() override;
-  bool eventFilter(QObject* o, QEvent* e) override;
 
  private:
   void codeLeft();

@@ -1,12 +1,9 @@
 #include "masters/ctmsatellites.h"
 
-#include <QEvent>
-#include <QFocusEvent>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include "forms/framework/pickers.h"
@@ -93,7 +90,12 @@ void CustomerRowWindow::buildMore() {
   hint->setObjectName(QStringLiteral("label1"));
   c->addWidget(hint);
   taxId_ = add(c, QStringLiteral("getkey10"), QStringLiteral("發票統編"), QStringLiteral("ctmidno"));
-  taxId_->box()->installEventFilter(this);
+  connect(taxId_->box(), &TextBox::focusLeft, this, [this](Qt::FocusReason why) {
+    if (!userFocusChange(why) || !inputOpen(condFlag()) || CustomerRules::taxIdAccepted(taxId_->box()->text())) return;
+    frame::msgbox(QString::fromUtf8(kMsgTaxIdWrong));
+    // Back into the box once it has been left.
+    QMetaObject::invokeMethod(taxId_->box(), "setFocus", Qt::QueuedConnection);
+  });
   {
     auto* bank = new QWidget(company);
     auto* lay = new QHBoxLayout(bank);
@@ -286,18 +288,6 @@ void CustomerRowWindow::openCalendar() {
   flush();
   pickCalendar(birth_->box(), QStringLiteral("zqcalendar"));
   refresh();
-}
-
-bool CustomerRowWindow::eventFilter(QObject* o, QEvent* e) {
-  if (taxId_ && o == taxId_->box() && e->type() == QEvent::FocusOut && inputOpen(condFlag())) {
-    const auto reason = static_cast<QFocusEvent*>(e)->reason();
-    if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason &&
-        !CustomerRules::taxIdAccepted(taxId_->box()->text())) {
-      frame::msgbox(QString::fromUtf8(kMsgTaxIdWrong));
-      QTimer::singleShot(0, taxId_->box(), [b = taxId_->box()] { b->setFocus(); });
-    }
-  }
-  return FormSet::eventFilter(o, e);
 }
 
 // ---- ctmcopy

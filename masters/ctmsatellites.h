@@ -31,7 +31,6 @@ class CustomerRowWindow : public forms::FormSet {
  protected:
   void build() override;
   void created() override;
-  bool eventFilter(QObject* o, QEvent* e) override;
 
  private:
   forms::LabeledText* add(QLayout* into, const QString& name, const QString& caption, const QString& field,

@@ -1,11 +1,8 @@
 #include "masters/customerscreen.h"
 
-#include <QEvent>
-#include <QFocusEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QStyle>
-#include <QTimer>
 
 #include "forms/framework/formlayout.h"
 #include "forms/framework/pickers.h"
@@ -168,8 +165,18 @@ void CustomerScreen::build() {
   }
   builder.get<CommandButton>(QStringLiteral("cmdattention"))->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
 
-  name_->box()->installEventFilter(this);
-  taxId_->box()->installEventFilter(this);
+  connect(name_->box(), &TextBox::focusLeft, this, [this](Qt::FocusReason why) {
+    if (!userFocusChange(why) || !inputOpen(condFlag())) return;
+    // Only a changed name warns: leaving it as stored says nothing.
+    if (name_->box()->isModified()) nameLeft();
+    name_->box()->setModified(false);
+  });
+  connect(taxId_->box(), &TextBox::focusLeft, this, [this](Qt::FocusReason why) {
+    if (!userFocusChange(why) || !inputOpen(condFlag()) || CustomerRules::taxIdAccepted(taxId_->box()->text())) return;
+    frame::msgbox(QString::fromUtf8(kMsgTaxIdWrong));
+    // Back into the box once it has been left.
+    QMetaObject::invokeMethod(taxId_->box(), "setFocus", Qt::QueuedConnection);
+  });
   connect(this, &FormSet::stateChanged, this, [this](EditState) { followState(); });
 
   bar()->setHandler(RecordBar::Save, [this] { save(); });
@@ -399,23 +406,6 @@ void CustomerScreen::nameLeft() {
   if (!inputOpen(condFlag())) return;
   const QString other = CustomerRules(&database()).sameNameCustomer(name_->box()->text(), currentCode());
   if (!other.isEmpty()) frame::msgbox(QString::fromUtf8(kMsgSameName) + other);
-}
-
-bool CustomerScreen::eventFilter(QObject* o, QEvent* e) {
-  if (e->type() == QEvent::FocusOut && (o == name_->box() || o == taxId_->box())) {
-    const auto reason = static_cast<QFocusEvent*>(e)->reason();
-    if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason && inputOpen(condFlag())) {
-      if (o == name_->box()) {
-        // Only a changed name warns: leaving it as stored says nothing.
-        if (name_->box()->isModified()) nameLeft();
-        name_->box()->setModified(false);
-      } else if (!CustomerRules::taxIdAccepted(taxId_->box()->text())) {
-        frame::msgbox(QString::fromUtf8(kMsgTaxIdWrong));
-        QTimer::singleShot(0, taxId_->box(), [b = taxId_->box()] { b->setFocus(); });
-      }
-    }
-  }
-  return RecordScreen::eventFilter(o, e);
 }
 
 QString takeCustomerToShow() {

@@ -34,7 +34,6 @@ class CustomerScreen : public forms::RecordScreen {
   void onEdit() override;
   void onDelete() override;
   bool beforeSave() override;
-  bool eventFilter(QObject* o, QEvent* e) override;
 
  private:
   db::Cursor* customers() const;

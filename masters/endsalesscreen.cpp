@@ -12,7 +12,6 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QStyledItemDelegate>
-#include <QTimer>
 
 #include "forms/framework/checkcelldelegate.h"
 #include "forms/framework/pickers.h"
@@ -86,12 +85,16 @@ class GoodsCodeDelegate : public QStyledItemDelegate {
     if (!code.isEmpty() && code != before && !goodsExists(form_->database(), code)) {
       const_cast<GoodsCodeDelegate*>(this)->refused = true;
       platformBox(editor, QStringLiteral("此資料不在檔內"), BoxIcon::Stop);
-      QTimer::singleShot(0, view_, [v = view_, index] {
-        if (v->model()->flags(index) & Qt::ItemIsEditable) {
-          v->setCurrentIndex(index);
-          v->edit(index);
-        }
-      });
+      // The view is still closing this editor and opens no other meanwhile: once it is done.
+      QMetaObject::invokeMethod(
+          view_,
+          [v = view_, cell = QPersistentModelIndex(index)] {
+            if (cell.isValid() && (v->model()->flags(cell) & Qt::ItemIsEditable)) {
+              v->setCurrentIndex(cell);
+              v->edit(cell);
+            }
+          },
+          Qt::QueuedConnection);
       return;
     }
     const_cast<GoodsCodeDelegate*>(this)->refused = false;
@@ -310,8 +313,10 @@ EndSalesExport::EndSalesExport(FormSet* caller)
   bottomRow()->addStretch(1);
   bottomRow()->addWidget(ok_);
   bottomRow()->addWidget(quit_);
-  path_->installEventFilter(this);
-  name_->installEventFilter(this);
+  // The file name follows the folder while either box is worked in.
+  connect(path_, &TextBox::entered, this, [this] { name_->setText(fileName()); });
+  connect(path_, &TextBox::focusLeft, this, [this] { name_->setText(fileName()); });
+  connect(name_, &TextBox::entered, this, [this] { name_->setText(fileName()); });
   connect(ok_, &QPushButton::clicked, this, &EndSalesExport::exportFile);
   connect(quit_, &QPushButton::clicked, this, &FormSet::release);
 }
@@ -324,12 +329,6 @@ void EndSalesExport::created() {
 QString EndSalesExport::fileName() {
   const QString mode = frame::setting::stored(frame::setting::datemode);
   return stopListFileName(frame::globals().xtoday, frame::dateModeFromSetting(mode));
-}
-
-bool EndSalesExport::eventFilter(QObject* o, QEvent* e) {
-  const bool in = e->type() == QEvent::FocusIn, out = e->type() == QEvent::FocusOut;
-  if ((o == path_ && (in || out)) || (o == name_ && in)) name_->setText(fileName());
-  return FormSet::eventFilter(o, e);
 }
 
 void EndSalesExport::exportFile() {

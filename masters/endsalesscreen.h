@@ -70,7 +70,6 @@ class EndSalesExport : public forms::FormSet {
 
  protected:
   void created() override;
-  bool eventFilter(QObject* o, QEvent* e) override;
 
  private:
   forms::TextBox *path_, *name_;

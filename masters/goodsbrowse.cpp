@@ -4,8 +4,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QDir>
-#include <QFocusEvent>
-#include <QKeyEvent>
+#include <QAction>
 #include <QLabel>
 #include <QScreen>
 #include <QVBoxLayout>
@@ -382,7 +381,14 @@ void GoodsBrowse::build() {
   grid_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
   grid_->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
   grid_->setModel(model_);  // after the row height: set later, every row would be resized one by one
-  grid_->installEventFilter(this);
+  // Enter on the grid picks the row from its code column (or with no row); elsewhere it does nothing.
+  auto* enter = new QAction(grid_);
+  enter->setShortcuts({QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
+  enter->setShortcutContext(Qt::WidgetShortcut);
+  connect(enter, &QAction::triggered, this, [this] {
+    if (currentRow() < 0 || grid_->currentIndex().column() == 0) pick();
+  });
+  grid_->addAction(enter);
   QStringList heads;
   const int cw = fontMetrics().averageCharWidth();
   const int widths[kBrowseColumns] = {20, 30, 24, 6, 13, 12, 12, 10, 13, 13, 10, 20, 12, 12, 16, 16, 11, 11, 12};
@@ -416,7 +422,10 @@ void GoodsBrowse::build() {
     pick();
   });
   connect(sort_, &QComboBox::currentTextChanged, this, [this](const QString& t) { sortChanged(t); });
-  find_->box()->installEventFilter(this);
+  connect(find_->box(), &forms::TextBox::focusLeft, this, [this](Qt::FocusReason why) {
+    // Leaving the box, not the window losing the focus to another one or a popup.
+    if (forms::userFocusChange(why)) quickFind();
+  });
   connect(hook_, &QPushButton::clicked, this, [this] { editHook(); });
 
   resize(1000, 560);
@@ -477,21 +486,6 @@ void GoodsBrowse::pick() {
   const int row = currentRow();
   code_ = text::big5Pad(row >= 0 && row < rows_.count() ? rows_.goodno(row) : QString(), 20);
   release();
-}
-
-bool GoodsBrowse::eventFilter(QObject* o, QEvent* e) {
-  if (find_ && o == find_->box() && e->type() == QEvent::FocusOut) {
-    // Leaving the box, not the window losing the focus to another one or a popup.
-    const Qt::FocusReason why = static_cast<QFocusEvent*>(e)->reason();
-    if (why != Qt::ActiveWindowFocusReason && why != Qt::PopupFocusReason) quickFind();
-  } else if (o == grid_ && e->type() == QEvent::KeyPress) {
-    const int key = static_cast<QKeyEvent*>(e)->key();
-    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-      if (currentRow() < 0 || grid_->currentIndex().column() == 0) pick();
-      return true;
-    }
-  }
-  return FormSet::eventFilter(o, e);
 }
 
 void GoodsBrowse::editHook() {

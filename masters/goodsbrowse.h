@@ -140,7 +140,6 @@ class GoodsBrowse : public forms::FormSet {
   bool setup() override;
   void build() override;
   void created() override;
-  bool eventFilter(QObject* o, QEvent* e) override;
 
  private:
   forms::FormSet* caller_;

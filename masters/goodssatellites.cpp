@@ -1,6 +1,5 @@
 #include "masters/goodssatellites.h"
 
-#include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QPixmap>
@@ -202,7 +201,10 @@ void GoodsRowWindow::build() {
       add("getkey7", QStringLiteral("商標"), "mark1", 3, 0, true);
       add("getkey8", QStringLiteral("關稅率%"), "grate", 3, 1);
       date_ = add("getkey9", QStringLiteral("建檔日期"), "datadate", 4, 0);
-      date_->box()->installEventFilter(this);
+      // An empty creation date takes the working date when the box is entered.
+      connect(date_->box(), &TextBox::entered, this, [this] {
+        if (inputOpen(condFlag()) && date_->box()->text().trimmed().isEmpty()) date_->box()->setValue(frame::globals().xtoday);
+      });
       add("getkey10", QStringLiteral("來源"), "dts", 4, 1)->box()->setAlwaysClosed(true);
       add("getkey11", QStringLiteral("標準售價"), "listprice", 5, 0);
       add("getkey12", QStringLiteral("平均成本"), "cost", 5, 1);
@@ -316,14 +318,6 @@ void GoodsRowWindow::openCalendar() {
   flush();
   pickCalendar(date_->box(), QStringLiteral("zqcalendar"));
   refresh();
-}
-
-bool GoodsRowWindow::eventFilter(QObject* o, QEvent* e) {
-  // An empty creation date takes the working date when the box is entered.
-  if (date_ && o == date_->box() && e->type() == QEvent::FocusIn && inputOpen(condFlag()) &&
-      date_->box()->text().trimmed().isEmpty())
-    date_->box()->setValue(frame::globals().xtoday);
-  return FormSet::eventFilter(o, e);
 }
 
 // ---- looksqty, looksqprice

@@ -84,7 +84,6 @@ class GoodsRowWindow : public forms::FormSet {
  protected:
   void build() override;
   void created() override;
-  bool eventFilter(QObject* o, QEvent* e) override;
 
  private:
   forms::LabeledText* add(const char* name, const QString& caption, const char* field, int row, int col,

@@ -1,7 +1,5 @@
 #include "masters/goodsscreen.h"
 
-#include <QEvent>
-#include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -82,7 +80,7 @@ void GoodsScreen::build() {
   // The picture and the dealer block stand at the right of the fields.
   photo_ = new ImageField(field("photopath"), this);
   photo_->setObjectName(QStringLiteral("getimage1"));
-  photo_->picture()->installEventFilter(this);
+  connect(photo_->picture(), &Picture::doubleClicked, this, [this] { openPicture(); });
   photo_->picture()->setMinimumSize(200, 150);
   photo_->picture()->setFrameShape(QFrame::Box);
   connect(photo_->nameField()->box(), &QLineEdit::editingFinished, this, [this] { showPicture(); });
@@ -186,8 +184,10 @@ void GoodsScreen::build() {
   builder.get<CommandButton>(QStringLiteral("cmdsqprice"))->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
   builder.get<CommandButton>(QStringLiteral("cmdsqty"))->setIcon(style()->standardIcon(QStyle::SP_DriveHDIcon));
 
-  barcode_->label()->installEventFilter(this);
-  barcode_->box()->installEventFilter(this);
+  connect(barcode_->label(), &Label::doubleClicked, this, [this] { makeBarcode(); });
+  connect(barcode_->box(), &TextBox::focusLeft, this, [this](Qt::FocusReason why) {
+    if (userFocusChange(why)) barcodeLeft();
+  });
   connect(supplier_->box(), &QLineEdit::editingFinished, this, [this] { showSupplier(); });
   connect(this, &FormSet::refreshed, this, [this] {
     showSupplier();
@@ -460,17 +460,6 @@ void GoodsScreen::barcodeLeft() {
   QString err;
   for (const QString& w : barcodeLeaveWarnings(database(), barcode_->box()->text(), currentCode(), &err))
     frame::msgbox(w);
-}
-
-bool GoodsScreen::eventFilter(QObject* o, QEvent* e) {
-  if (e->type() == QEvent::MouseButtonDblClick) {
-    if (o == barcode_->label()) makeBarcode();
-    else if (o == photo_->picture()) openPicture();
-  } else if (e->type() == QEvent::FocusOut && o == barcode_->box()) {
-    const auto reason = static_cast<QFocusEvent*>(e)->reason();
-    if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) barcodeLeft();
-  }
-  return RecordScreen::eventFilter(o, e);
 }
 
 void registerGoodsScreen() {

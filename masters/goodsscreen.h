@@ -40,7 +40,6 @@ class GoodsScreen : public forms::RecordScreen {
   void created() override;
   void onNew() override;
   bool beforeSave() override;
-  bool eventFilter(QObject* o, QEvent* e) override;
 
  private:
   db::Cursor* goods() const;

@@ -6,7 +6,6 @@
 #include <QLabel>
 #include <QMetaProperty>
 #include <QTableView>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include "forms/framework/pickers.h"
@@ -196,12 +195,17 @@ void CodeCellDelegate::setModelData(QWidget* editor, QAbstractItemModel*, const 
     const QPersistentModelIndex cell(index);
     QPointer<QWidget> screen(screen_);
     QTableView* view = view_;
-    QTimer::singleShot(0, view, [view, cell, screen] {
-      if (screen) forms::platformBox(screen, QStringLiteral("此資料不在檔內"), forms::BoxIcon::Stop);
-      if (!cell.isValid()) return;
-      view->setCurrentIndex(cell);
-      view->setFocus();
-    });
+    // The view is still closing the editor (and may move on by its hint): the message and
+    // the way back to the cell once it is done.
+    QMetaObject::invokeMethod(
+        view,
+        [view, cell, screen] {
+          if (screen) forms::platformBox(screen, QStringLiteral("此資料不在檔內"), forms::BoxIcon::Stop);
+          if (!cell.isValid()) return;
+          view->setCurrentIndex(cell);
+          view->setFocus();
+        },
+        Qt::QueuedConnection);
     return;
   }
   // The entry may change other cells of the row, which the grid reads live from the cursor.

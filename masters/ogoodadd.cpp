@@ -1,6 +1,6 @@
 #include "masters/ogoodadd.h"
 
-#include <QContextMenuEvent>
+#include <QPoint>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -120,7 +120,12 @@ void BulkGoodsDialog::build() {
   };
   from_ = key("Fgetkey1", QStringLiteral("貨品代號從"), "goods", "goodn", "goodno", "seekgood", 20);
   to_ = key("Fgetkey2", QStringLiteral("至"), "goods", "goodn", "goodno", "seekgood", 20);
-  to_->box()->installEventFilter(this);
+  to_->box()->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(to_->box(), &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+    // The usual edit menu, then the lower bound copied into the upper one.
+    forms::showEditMenu(to_->box(), to_->box()->mapToGlobal(at));
+    if (to_->box()->isEnabled() && !to_->box()->isReadOnly()) to_->box()->setText(from_->box()->text());
+  });
   kindFrom_ = combo("Combo1", QStringLiteral("貨品類別從"));
   kindTo_ = combo("Combo2", QStringLiteral("至"));
   name_ = text(QStringLiteral("Getkey1"), QStringLiteral("貨品名稱"), 40, this);
@@ -267,16 +272,6 @@ void BulkGoodsDialog::showCustom() {
   if (n == 0) return;
   customArea_->setVisible(true);
   resize(width(), height() + customArea_->sizeHint().height());
-}
-
-bool BulkGoodsDialog::eventFilter(QObject* o, QEvent* e) {
-  if (o == to_->box() && e->type() == QEvent::ContextMenu) {
-    // The usual edit menu, then the lower bound copied into the upper one.
-    forms::showEditMenu(to_->box(), static_cast<QContextMenuEvent*>(e)->globalPos());
-    if (to_->box()->isEnabled() && !to_->box()->isReadOnly()) to_->box()->setText(from_->box()->text());
-    return true;
-  }
-  return FormSet::eventFilter(o, e);
 }
 
 void BulkGoodsDialog::run(const forms::PickRequest& request) {

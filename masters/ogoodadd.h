@@ -55,7 +55,6 @@ class BulkGoodsDialog : public forms::FormSet {
   bool setup() override;
   void build() override;
   void created() override;
-  bool eventFilter(QObject* o, QEvent* e) override;
 
  private:
   void loadRows();

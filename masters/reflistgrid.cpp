@@ -7,7 +7,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QRegularExpressionValidator>
-#include <QTimer>
 #include <optional>
 
 namespace sp::masters {
@@ -103,11 +102,15 @@ void ListCellDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, 
     // Refused: the cell takes the typing again.
     QAbstractItemView* v = view_;
     const QPersistentModelIndex at(index);
-    QTimer::singleShot(0, v, [v, at] {
-      if (!at.isValid()) return;
-      v->setCurrentIndex(at);
-      v->edit(at);
-    });
+    // The view is still closing this editor and opens no other meanwhile: once it is done.
+    QMetaObject::invokeMethod(
+        v,
+        [v, at] {
+          if (!at.isValid()) return;
+          v->setCurrentIndex(at);
+          v->edit(at);
+        },
+        Qt::QueuedConnection);
     return;
   }
   model->setData(index, t, Qt::EditRole);

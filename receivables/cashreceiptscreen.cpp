@@ -1,16 +1,14 @@
 #include "receivables/cashreceiptscreen.h"
 
+#include <utility>
 #include <QAbstractItemView>
-#include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QStyledItemDelegate>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include "forms/framework/checkcelldelegate.h"
@@ -350,7 +348,10 @@ void CashReceiptScreen::build() {
                           GridColumn(QStringLiteral("沖帳總額(含折讓)"), F("tpay"), 14)});
   linesGrid_->grid()->setItemDelegateForColumn(0, new NumberCellDelegate(this, linesGrid_->grid(), F("outp")));
   linesGrid_->grid()->setToolTip(QStringLiteral("按F4 自動代該筆未沖"));
-  linesGrid_->grid()->installEventFilter(this);
+  // F4 on the amount cell: the line takes what is still open on its document.
+  addCellKey(linesGrid_->grid(), QKeySequence(Qt::Key_F4), [](const QModelIndex& cell) { return cell.column() == 5; },
+             [this](const QModelIndex&) { fillOpenAmount(); });
+  connect(linesGrid_->grid(), &LineTable::focusEntered, this, [this] { gridEntered(1); });
   connect(linesGrid_->model(), &QAbstractItemModel::dataChanged, this, [this](const QModelIndex& a, const QModelIndex& b) {
     if (!inputOpen(condFlag())) return;
     if (a.column() <= 0) {
@@ -442,25 +443,31 @@ void CashReceiptScreen::build() {
                             GridColumn(QStringLiteral("是否沖帳"), F("cashmark"), 6)});
   returnsGrid_->grid()->setItemDelegateForColumn(0, new NumberCellDelegate(this, returnsGrid_->grid(), F("outback")));
   returnsGrid_->grid()->setItemDelegateForColumn(5, tick(returnsGrid_, "cashmark"));
-  returnsGrid_->grid()->installEventFilter(this);
+  connect(returnsGrid_->grid(), &LineTable::focusEntered, this, [this] { gridEntered(3); });
   (new QVBoxLayout(pages_->page(3)))->addWidget(returnsGrid_);
 
   connect(customer_->box(), &QLineEdit::editingFinished, this, [this] {
     if (!inputOpen(condFlag())) return;
-    if (!customer_->box()->checkPending()) {
-      customerLeft();
-      return;
-    }
-    // Left by the mouse: the code's own check runs first; the lookups follow what it accepted.
-    QTimer::singleShot(0, this, [this] {
-      if (inputOpen(condFlag()) && !customer_->box()->checkPending()) customerLeft();
-    });
+    // Left by the mouse: the code's own check runs first, and the box says when it was left.
+    customerCheckWaits_ = customer_->box()->checkPending();
+    if (!customerCheckWaits_) customerLeft();
+  });
+  connect(customer_->box(), &TextBox::left, this, [this] {
+    if (!std::exchange(customerCheckWaits_, false)) return;
+    if (inputOpen(condFlag())) customerLeft();
   });
   connect(date_->box(), &QLineEdit::editingFinished, this, [this] {
     date_->box()->flushToData();
     dateConfirmed();
   });
-  date_->box()->installEventFilter(this);
+  connect(date_->box(), &TextBox::entered, this, [this] {
+    // Entering an empty date makes it today.
+    if (!inputOpen(condFlag())) return;
+    if (Cursor* h = head(); h && !h->date(F("datadate")).isValid()) {
+      h->setValue(F("datadate"), frame::globals().xtoday);
+      date_->box()->refreshFromData();
+    }
+  });
   connect(this, &FormSet::refreshed, this, [this] { namesChanged(); });
 
   bar()->setHandler(RecordBar::Save, [this] { saveReceipt(); });
@@ -683,7 +690,8 @@ bool CashReceiptScreen::dateConfirmed() {
       st::stored(st::cashnoscheme).at(0) < QLatin1Char('2'))
     return true;
   if (!h->date(F("datadate")).isValid() && frame::msgbox(U(kMsgNoDate)) == frame::kMsgOk) {
-    QTimer::singleShot(0, date_->box(), [b = date_->box()] { b->setFocus(); });
+    // Not while the box is still being left (its cursor would stay hidden): once that is done.
+    QMetaObject::invokeMethod(date_->box(), "setFocus", Qt::QueuedConnection);
     return false;
   }
   // An empty date is numbered by today, as the save dates it.
@@ -921,26 +929,6 @@ void CashReceiptScreen::namesChanged() {
   customerName_->setText(row ? nameOf("ctm", "ctmno", h->text(F("ctmno")), "ctmname") : QString());
   caseName_->setText(row ? nameOf("case", "caseno", h->text(F("caseno")), "casename") : QString());
   deptName_->setText(row ? nameOf("dept", "deptno", h->text(F("deptno")), "deptname") : QString());
-}
-
-bool CashReceiptScreen::eventFilter(QObject* o, QEvent* e) {
-  if (linesGrid_ && o == linesGrid_->grid()) {
-    if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_F4 &&
-        linesGrid_->grid()->currentIndex().column() == 5) {
-      fillOpenAmount();
-      return true;
-    }
-    if (e->type() == QEvent::FocusIn) gridEntered(1);
-  } else if (returnsGrid_ && o == returnsGrid_->grid() && e->type() == QEvent::FocusIn) {
-    gridEntered(3);
-  } else if (date_ && o == date_->box() && e->type() == QEvent::FocusIn && inputOpen(condFlag())) {
-    // Entering an empty date makes it today.
-    if (Cursor* h = head(); h && !h->date(F("datadate")).isValid()) {
-      h->setValue(F("datadate"), frame::globals().xtoday);
-      date_->box()->refreshFromData();
-    }
-  }
-  return RecordScreen::eventFilter(o, e);
 }
 
 // ---- registration

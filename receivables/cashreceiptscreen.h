@@ -50,7 +50,6 @@ class CashReceiptScreen : public forms::RecordScreen {
   void onUndo() override;
   void onSearch() override;
   void onPrint() override;
-  bool eventFilter(QObject* o, QEvent* e) override;
 
  private:
   struct DocInfo {
@@ -93,6 +92,7 @@ class CashReceiptScreen : public forms::RecordScreen {
   QLabel* receivableLabel_ = nullptr;
   QLineEdit *unpay_ = nullptr, *docTotal_ = nullptr, *docOpen_ = nullptr;
   QHash<QString, DocInfo> docs_, returns_;
+  bool customerCheckWaits_ = false;  // the customer box was left with its code still to check
 };
 
 // Registers the screen `cashin` and its note dialogs.

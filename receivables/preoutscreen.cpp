@@ -1,7 +1,5 @@
 #include "receivables/preoutscreen.h"
 
-#include <QEvent>
-#include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -125,7 +123,10 @@ void PreoutScreen::build() {
 
   LabeledText* date = labeled("getkey1", QStringLiteral("收款日期"), "datadate");
   date_ = date->box();
-  date_->installEventFilter(this);
+  connect(date_, &TextBox::focusLeft, this, [this](Qt::FocusReason why) {
+    if (condFlag() == EditState::Add && leaves(why) && !runLeaving([this] { return dateLeft(); }))
+      QMetaObject::invokeMethod(date_, "setFocus", Qt::QueuedConnection);  // once it has been left
+  });
   addField(withCalendar(this, date, "cmdcal1"), 0, 0);
   LabeledText* number = labeled("getkey2", QStringLiteral("收款單號"), "cashino");
   number_ = number->box();
@@ -162,7 +163,9 @@ void PreoutScreen::build() {
   currency_->setAccessibleName(QStringLiteral("幣別"));
   currency_->setEditable(true);
   currency_->setList(QStringLiteral("currency"), QStringLiteral("curtype"), QStringLiteral("exrate"));
-  currency_->installEventFilter(this);
+  connect(currency_, &ComboBox::focusLeft, this, [this](Qt::FocusReason why) {
+    if (leaves(why)) runLeaving([this] { currencyLeft(); return true; });
+  });
   connect(currency_, &QComboBox::activated, this, [this] { currencyLeft(); });
   LabeledText* rate = labeled("getkey4", QStringLiteral("匯率NT$"), "exrate");
   rate_ = rate->box();
@@ -215,13 +218,28 @@ void PreoutScreen::build() {
   auto* cl = new QGridLayout(cheque);
   LabeledText* checkno = labeled("getkey11", QStringLiteral("支票號碼"), "checkno");
   checkno_ = checkno->box();
-  checkno_->installEventFilter(this);
+  connect(checkno_, &TextBox::focusLeft, this, [this](Qt::FocusReason why) {
+    if (leaves(why) && !runLeaving([this] { return chequeLeft(); }))
+      QMetaObject::invokeMethod(checkno_, "setFocus", Qt::QueuedConnection);  // once it has been left
+  });
   LabeledText* face = labeled("getkey12", QStringLiteral("票面金額"), "amount");
   face_ = face->box();
-  face_->installEventFilter(this);
+  connect(face_, &TextBox::entered, this, [this] {
+    // Entering an empty face amount takes the cheque part of the receipt.
+    db::Cursor* r = rec();
+    if (!inputOpen(condFlag()) || !r || r->eof() || !r->num(QStringLiteral("amount")).isZero()) return;
+    flush();
+    r->setValue(QStringLiteral("amount"), r->num(QStringLiteral("chkpay")));
+    face_->refreshFromData();
+  });
   LabeledText* due = labeled("getkey13", QStringLiteral("兌現日期"), "cashdate");
   cashdate_ = due->box();
-  cashdate_->installEventFilter(this);
+  connect(cashdate_, &TextBox::entered, this, [this] {
+    db::Cursor* r = rec();
+    if (!inputOpen(condFlag()) || !r || r->eof() || r->date(QStringLiteral("cashdate")).isValid()) return;
+    r->setValue(QStringLiteral("cashdate"), QVariant(frame::globals().xtoday));
+    cashdate_->refreshFromData();
+  });
   auto* outplace = new CheckBox(QStringLiteral("外地"), field("outplace"), this);
   outplace->setObjectName(QStringLiteral("chkbox1"));
   outplace->setAccessibleName(QStringLiteral("外地"));
@@ -232,7 +250,13 @@ void PreoutScreen::build() {
   account_->setAccessibleName(QStringLiteral("託收銀行"));
   account_->setEditable(true);
   account_->setList(QStringLiteral("account"), QStringLiteral("accno"));
-  account_->installEventFilter(this);
+  connect(account_, &ComboBox::focusLeft, this, [this](Qt::FocusReason why) {
+    if (leaves(why)) runLeaving([this] {
+      account_->flushToData();
+      showLookups();
+      return true;
+    });
+  });
   connect(account_, &QComboBox::activated, this, [this] { showLookups(); });
   accountName_ = new TextBox(this);
   accountName_->setObjectName(QStringLiteral("stext4"));
@@ -293,37 +317,6 @@ void PreoutScreen::showLookups() {
   accountName_->setText(a ? QStringLiteral("/") + a->text(QStringLiteral("accname")) : QString());
 }
 
-bool PreoutScreen::eventFilter(QObject* o, QEvent* e) {
-  // A message or list window taking the focus is no leaving of the box.
-  const auto reason = e->type() == QEvent::FocusOut ? static_cast<QFocusEvent*>(e)->reason() : Qt::OtherFocusReason;
-  if (e->type() == QEvent::FocusOut && inputOpen(condFlag()) && reason != Qt::PopupFocusReason &&
-      reason != Qt::ActiveWindowFocusReason && !leaving_) {
-    const QScopedValueRollback<bool> once(leaving_, true);
-    if (o == currency_) currencyLeft();
-    else if (o == account_) {
-      account_->flushToData();
-      showLookups();
-    } else if (o == checkno_ && !chequeLeft()) {
-      QMetaObject::invokeMethod(checkno_, "setFocus", Qt::QueuedConnection);
-    } else if (o == date_ && condFlag() == EditState::Add && !dateLeft()) {
-      QMetaObject::invokeMethod(date_, "setFocus", Qt::QueuedConnection);
-    }
-  } else if (e->type() == QEvent::FocusIn && inputOpen(condFlag())) {
-    db::Cursor* r = rec();
-    if (r && !r->eof()) {
-      if (o == face_ && r->num(QStringLiteral("amount")).isZero()) {
-        flush();
-        r->setValue(QStringLiteral("amount"), r->num(QStringLiteral("chkpay")));
-        face_->refreshFromData();
-      } else if (o == cashdate_ && !r->date(QStringLiteral("cashdate")).isValid()) {
-        r->setValue(QStringLiteral("cashdate"), QVariant(frame::globals().xtoday));
-        cashdate_->refreshFromData();
-      }
-    }
-  }
-  return RecordScreen::eventFilter(o, e);
-}
-
 bool PreoutScreen::dateLeft() {
   db::Cursor* r = rec();
   if (!r || r->eof() || condFlag() != EditState::Add) return true;
@@ -360,6 +353,15 @@ void PreoutScreen::amountsLeft() {
   cheques_->flushToData();
   r->setValue(QStringLiteral("preamt"), r->num(QStringLiteral("cashpay")) + r->num(QStringLiteral("chkpay")));
   total_->refreshFromData();
+}
+
+bool PreoutScreen::leaves(Qt::FocusReason why) const {
+  return inputOpen(condFlag()) && userFocusChange(why) && !leaving_;
+}
+
+bool PreoutScreen::runLeaving(const std::function<bool()>& step) {
+  const QScopedValueRollback<bool> once(leaving_, true);
+  return step();
 }
 
 bool PreoutScreen::chequeLeft() {

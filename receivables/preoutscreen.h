@@ -4,6 +4,7 @@
 // customer's prepaid balances, the order it names and the cheque register (advancereceipt.h).
 // The sales document form opens it with its customer, number, currency and rate.
 #include <QVariantList>
+#include <functional>
 
 #include "forms/framework/screens.h"
 #include "receivables/advancereceipt.h"
@@ -31,6 +32,10 @@ class PreoutScreen : public forms::RecordScreen {
   void currencyLeft();
   void amountsLeft();
   bool chequeLeft();
+  // Whether leaving a box runs its step: open for input, moved by the user, and no other
+  // step running (a step's questions move the focus).
+  bool leaves(Qt::FocusReason why) const;
+  bool runLeaving(const std::function<bool()>& step);
   void orderLinesToRemark();
 
  protected:
@@ -39,7 +44,6 @@ class PreoutScreen : public forms::RecordScreen {
   void created() override;
   void onNew() override;
   void onEdit() override;
-  bool eventFilter(QObject* o, QEvent* e) override;
 
  private:
   db::Cursor* rec() const;

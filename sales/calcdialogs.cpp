@@ -1,18 +1,18 @@
 #include "sales/calcdialogs.h"
 
-#include <QEvent>
+#include <QApplication>
 #include <algorithm>
 #include <QFile>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QRegularExpressionValidator>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
 #include "forms/framework/hook.h"
+#include "forms/framework/linegrid.h"
 #include "forms/framework/pickers.h"
 #include "forms/framework/seekwindow.h"
 #include "forms/framework/support.h"
@@ -436,8 +436,14 @@ void RowsDialog::build() {
       {QStringLiteral("長度"), QStringLiteral("支數"), QStringLiteral("小計"), QStringLiteral("運算(+/-)")});
   grid_->verticalHeader()->hide();
   grid_->setMinimumSize(460, 220);
-  grid_->installEventFilter(this);
   grid_->setItemDelegate(new RowsDelegate(grid_));
+  connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+    if (now == grid_) enterGrid();
+  });
+  // Moving down past the last row adds one.
+  forms::addCellKey(grid_, QKeySequence(Qt::Key_Down),
+                    [this](const QModelIndex&) { return grid_->currentRow() == calc_.rows.size() - 1; },
+                    [this](const QModelIndex&) { appendRow(); });
   body()->insertWidget(1, grid_, 1);
   auto* del = new CommandButton(QStringLiteral("刪除一行"), this);
   del->setObjectName(QStringLiteral("deletebtn"));
@@ -526,20 +532,6 @@ void RowsDialog::deleteRow() {
   calc_.deleteRow(r);
   showRows();
   if (!calc_.rows.isEmpty()) grid_->setCurrentCell(std::min(r, int(calc_.rows.size()) - 1), ColLength);
-}
-
-bool RowsDialog::eventFilter(QObject* o, QEvent* e) {
-  if (o == grid_) {
-    if (e->type() == QEvent::FocusIn) enterGrid();
-    if (e->type() == QEvent::KeyPress) {
-      auto* k = static_cast<QKeyEvent*>(e);
-      if (k->key() == Qt::Key_Down && grid_->currentRow() == calc_.rows.size() - 1) {
-        appendRow();
-        return true;
-      }
-    }
-  }
-  return FormSet::eventFilter(o, e);
 }
 
 void RowsDialog::readBoxes() {

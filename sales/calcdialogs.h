@@ -151,7 +151,6 @@ class RowsDialog : public forms::FormSet {
  protected:
   void build() override;
   void created() override;
-  bool eventFilter(QObject* o, QEvent* e) override;
 
  private:
   static RowsCalculator fromCaller(forms::FormSet* caller, const QString& rem1);

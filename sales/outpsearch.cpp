@@ -212,7 +212,7 @@ OutpSearchDialog::OutpSearchDialog(forms::FormSet* caller)
   n.showKey = QStringLiteral("tradeno");
   n.exitCond = true;  // an unknown number is said, and handed back all the same
   number_->box()->setMaxLength(10);
-  number_->box()->installEventFilter(this);
+  connect(number_->box(), &forms::TextBox::entered, this, [this] { setRangeOpen(true); });
   addField(number_, 0, 0, 1, 3);
 
   auto* range = new forms::Label(QStringLiteral("查詢銷貨日期範圍"), this);
@@ -279,11 +279,6 @@ OutpSearchDialog::OutpSearchDialog(forms::FormSet* caller)
   });
   connect(ok_, &QPushButton::clicked, this, [this] { confirm(); });
   connect(quit_, &QPushButton::clicked, this, [this] { quit(); });
-}
-
-bool OutpSearchDialog::eventFilter(QObject* o, QEvent* e) {
-  if (o == number_->box() && e->type() == QEvent::FocusIn) setRangeOpen(true);
-  return FormSet::eventFilter(o, e);
 }
 
 void OutpSearchDialog::setRangeOpen(bool open) {

@@ -80,9 +80,6 @@ class OutpSearchDialog : public forms::FormSet {
 
   static QString run(forms::FormSet* caller);
 
- protected:
-  bool eventFilter(QObject* o, QEvent* e) override;
-
  private:
   void showCustomerName();
   void setRangeOpen(bool open);

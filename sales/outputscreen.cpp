@@ -1,23 +1,19 @@
 #include "sales/outputscreen.h"
 
+#include <QAction>
 #include <QCalendarWidget>
 #include <QDialog>
-#include <QEvent>
 #include <QFile>
-#include <QFocusEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QContextMenuEvent>
-#include <QKeyEvent>
+#include <QMenu>
 #include <QMetaProperty>
-#include <QMouseEvent>
 #include <QPixmap>
 #include <QRadioButton>
 #include <QStyle>
 #include <QStyledItemDelegate>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include "forms/framework/binding.h"
@@ -35,12 +31,12 @@
 #include "masters/customerscreen.h"
 #include "platform/db/cursor.h"
 #include "platform/db/database.h"
-#include "platform/report/expression.h"
 #include "platform/text/big5.h"
 #include "sales/customerfill.h"
 #include "sales/documentmoney.h"
 #include "sales/documentsave.h"
 #include "sales/outputrules.h"
+#include "sales/outputsidedata.h"
 #include "sales/printtable.h"
 #include "sales/imports.h"
 #include "sales/saleslines.h"
@@ -371,9 +367,25 @@ void OutputScreen::buildHeader() {
   }
   for (int c = 0; c < 4; ++c) fieldGrid()->setColumnStretch(c, 1);
 
-  date_->box()->installEventFilter(this);
-  paymDate_->box()->installEventFilter(this);
-  pcashDate_->box()->installEventFilter(this);
+  // Entering an empty date puts the working date in.
+  connect(date_->box(), &TextBox::entered, this, [this](Qt::FocusReason why) {
+    db::Cursor* h = head();
+    if (!userFocusChange(why) || !inputOpen(condFlag()) || !h || h->eof() || h->date(QStringLiteral("tradedate")).isValid()) return;
+    h->setValue(QStringLiteral("tradedate"), QVariant(frame::globals().xtoday));
+    date_->box()->refreshFromData();
+  });
+  connect(paymDate_->box(), &TextBox::entered, this, [this](Qt::FocusReason why) {
+    db::Cursor* h = head();
+    if (!userFocusChange(why) || !inputOpen(condFlag()) || !h || h->eof() || h->date(QStringLiteral("paymdate")).isValid()) return;
+    h->setValue(QStringLiteral("paymdate"), QVariant(frame::globals().xtoday));
+    paymDate_->box()->refreshFromData();
+  });
+  connect(pcashDate_->box(), &TextBox::entered, this, [this](Qt::FocusReason why) {
+    db::Cursor* h = head();
+    if (!userFocusChange(why) || !inputOpen(condFlag()) || !h || h->eof() || !h->text(QStringLiteral("pcashdate")).trimmed().isEmpty()) return;
+    h->setValue(QStringLiteral("pcashdate"), CustomerFiller::pcashdateText(frame::globals().xtoday));
+    pcashDate_->box()->refreshFromData();
+  });
   afterLeaving(date_->box(), [this] { dateLeft(); });
   afterLeaving(customer_->box(), [this] { customerLeft(); });
   afterLeaving(address_->box(), [this] { addressLeft(); });
@@ -425,12 +437,36 @@ void OutputScreen::buildGrid() {
   grid_->grid()->setItemDelegate(new LineCells(grid_->grid(), [this](const QModelIndex& index, const QString& text) {
     cellTyped(index.row(), index.column() + 1, text);
   }));
-  grid_->grid()->viewport()->installEventFilter(this);
-  connect(grid_->grid()->selectionModel(), &QItemSelectionModel::currentChanged, this,
-          [this](const QModelIndex& now, const QModelIndex& before) {
-            if (now.isValid() && (now.column() != before.column() || now.row() != before.row()))
-              QTimer::singleShot(0, this, [this, col = now.column() + 1] { cellEntered(col); });
-          });
+  // Queued: the rules may show a message or read the grid again, which must wait until the
+  // view has finished moving to the new cell.
+  connect(
+      grid_->grid()->selectionModel(), &QItemSelectionModel::currentChanged, this,
+      [this](const QModelIndex& now, const QModelIndex& before) {
+        if (now.isValid() && (now.column() != before.column() || now.row() != before.row())) cellEntered(now.column() + 1);
+      },
+      Qt::QueuedConnection);
+  connect(grid_->grid()->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { updateGridKeys(); });
+  grid_->grid()->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(grid_->grid(), &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+    QTableView* t = grid_->grid();
+    const QModelIndex index = t->indexAt(at);
+    if (!index.isValid()) {
+      // Beside the lines: the form's own menu.
+      std::unique_ptr<QMenu> m(buildContextMenu());
+      m->exec(t->viewport()->mapToGlobal(at));
+      return;
+    }
+    t->setCurrentIndex(index);
+    if (db::Cursor* l = items()) l->go(index.row());
+    cellMenu(index.column() + 1);
+  });
+  grid_->grid()->onDoubleClick = [this](const QModelIndex& index) {
+    const int column = index.column() + 1;
+    if (column != kColOrderNo && column != kColGoodno && column != kColPrice) return false;
+    if (db::Cursor* l = items()) l->go(index.row());
+    cellDoubleClicked(column);
+    return true;
+  };
   // The framework grid's buttons run the grid's rules instead of its own.
   for (CommandButton* b : {grid_->insertButton(), grid_->deleteButton(), grid_->copyButton()}) disconnect(b, nullptr, grid_, nullptr);
   connect(grid_->insertButton(), &QPushButton::clicked, this, [this] { act(lines_->insertLine()); });
@@ -459,7 +495,13 @@ void OutputScreen::buildGrid() {
         break;
       }
   grid_->grid()->setToolTip(QStringLiteral("快速鈕-F8存檔/F7放棄/F6帳款月份"));
-  grid_->grid()->installEventFilter(this);
+  buildGridKeys();
+  connect(grid_->grid(), &LineTable::focusEntered, this, [this](Qt::FocusReason why) {
+    if (userFocusChange(why)) floatPhoto(inputOpen(condFlag()));
+  });
+  connect(grid_->grid(), &LineTable::focusLeft, this, [this](Qt::FocusReason why) {
+    if (userFocusChange(why)) floatPhoto(false);
+  });
   connect(grid_->grid(), &QTableView::clicked, this, [this] { showPhoto(); });
 }
 
@@ -489,7 +531,8 @@ void OutputScreen::buildFooter() {
   tax_ = money("getkey21", QStringLiteral("加值稅"), "tax", st::taxEntry() != st::TaxEntry::Typed);
   tax_->box()->setDisplayDecimals(amountDecimals);
   tax_->box()->setToolTip(QStringLiteral("按右鍵可自行輸入稅率"));
-  tax_->box()->installEventFilter(this);
+  tax_->box()->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(tax_->box(), &QWidget::customContextMenuRequested, this, [this] { taxRateDialog(); });
   afterLeaving(tax_->box(), [this] { taxBoxLeft(); });
   splitButton_ = small("cmdtaxin", QStringLiteral("..."), QStringLiteral("將單價含稅轉未稅"), [this] { splitTaxIncluded(); });
   splitButton_->setVisible(st::taxEntry() == st::TaxEntry::Typed);
@@ -573,13 +616,14 @@ void OutputScreen::buildButtons() {
   photoPanel_->setObjectName(QStringLiteral("photopanel"));
   auto* pl = new QVBoxLayout(photoPanel_);
   pl->setContentsMargins(0, 0, 0, 0);
-  photoPicture_ = new QLabel(photoPanel_);
+  auto* picture = new Picture(photoPanel_);
+  connect(picture, &Picture::doubleClicked, this, [this] { photo(); });
+  photoPicture_ = picture;
   photoPicture_->setObjectName(QStringLiteral("zqphoto"));
   photoPicture_->setFixedSize(96, 72);
   photoPicture_->setScaledContents(true);
   photoPicture_->setFrameShape(QFrame::Box);
   photoPicture_->setAccessibleName(QStringLiteral("貨品照片"));
-  photoPicture_->installEventFilter(this);
   photoCaption_ = new QLabel(QStringLiteral("貨品照片"), photoPanel_);
   photoCaption_->setAlignment(Qt::AlignCenter);
   pl->addWidget(photoPicture_);
@@ -663,6 +707,7 @@ void OutputScreen::followState() {
   settleButton_->setEnabled(s == EditState::Browse && SalesSettle::modeFromSettings() != SalesSettle::Mode::Other);
   // The project code is the document number when projects follow the documents.
   if (st::projects() == st::Projects::Kept && st::projectNumber() == st::ProjectNumber::DocumentNumber) project_->box()->setAlwaysClosed(true);
+  updateGridKeys();
 }
 
 QString OutputScreen::number() const {
@@ -678,71 +723,39 @@ void OutputScreen::log(const QString& command, const QString& mark, const QStrin
 
 void OutputScreen::showSideData() {
   db::Cursor* h = head();
-  const bool on = h && !h->eof();
-  const QString ctmno = on ? h->text(QStringLiteral("ctmno")).trimmed() : QString();
-  std::unique_ptr<db::Cursor> c;
-  if (!ctmno.isEmpty()) {
-    QString err;
-    c = db::Cursor::openByKey(database(), QStringLiteral("ctm"), QStringLiteral("ctmno"), ctmno, &err);
-    if (c && !c->first()) c.reset();
-  }
-  auto show = [&](const QString& caption, const char* field) {
-    if (QLabel* l = shown_.value(caption)) l->setText(c ? c->text(QLatin1String(field)).trimmed() : QString());
+  OutputSideKeys keys;
+  if (h && !h->eof())
+    keys = {h->text(QStringLiteral("ctmno")), h->text(QStringLiteral("salesno")), h->text(QStringLiteral("caseno")),
+            h->text(QStringLiteral("deptno"))};
+  const OutputSideData data(database());
+  const OutputSideShown side = data.read(keys);
+  const OutputCustomerShown& c = side.customer;
+  auto show = [&](const QString& caption, const QString& text) {
+    if (QLabel* l = shown_.value(caption)) l->setText(text);
   };
-  show(QStringLiteral("客戶名稱"), "ctmname");
-  show(QStringLiteral("統編"), "idno");
-  show(QStringLiteral("聯絡人"), "attention");
-  show(QStringLiteral("電        話"), "tel1");
-  show(QStringLiteral("電話2"), "tel2");
-  show(QStringLiteral("手機"), "mobtel");
-  if (QLabel* l = shown_.value(QStringLiteral("未收"))) {
-    QString text;
-    if (c && prop(QStringLiteral("pshowunpay")).toBool()) {
-      bool ok = false;
-      const db::Decimal u = frame::getunpay(ctmno, database(), &ok);
-      if (ok) text = u.rounded(digitsOf(frame::globals().camodec)).toString(digitsOf(frame::globals().camodec));
+  show(QStringLiteral("客戶名稱"), c.ctmname);
+  show(QStringLiteral("統編"), c.idno);
+  show(QStringLiteral("聯絡人"), c.attention);
+  show(QStringLiteral("電        話"), c.tel1);
+  show(QStringLiteral("電話2"), c.tel2);
+  show(QStringLiteral("手機"), c.mobtel);
+  QString unpaid;
+  if (c.found && prop(QStringLiteral("pshowunpay")).toBool())
+    if (const std::optional<db::Decimal> u = data.unpaid(keys.ctmno)) {
+      const int dec = digitsOf(frame::globals().camodec);
+      unpaid = u->rounded(dec).toString(dec);
     }
-    l->setText(text);
-  }
-  auto nameOf = [&](const QString& table, const QString& key, const QString& value, const QString& field) {
-    if (value.trimmed().isEmpty()) return QString();
-    QString err;
-    auto r = db::Cursor::openByKey(database(), table, key, value.trimmed(), &err);
-    return r && r->first() ? r->text(field).trimmed() : QString();
-  };
-  salesName_->setText(on ? nameOf(QStringLiteral("sales"), QStringLiteral("salesno"), h->text(QStringLiteral("salesno")),
-                                  QStringLiteral("salesname"))
-                         : QString());
-  projectName_->setText(on ? nameOf(QStringLiteral("case"), QStringLiteral("caseno"), h->text(QStringLiteral("caseno")),
-                                    QStringLiteral("casename"))
-                           : QString());
-  departmentName_->setText(on ? nameOf(QStringLiteral("dept"), QStringLiteral("deptno"), h->text(QStringLiteral("deptno")),
-                                       QStringLiteral("deptname"))
-                              : QString());
+  show(QStringLiteral("未收"), unpaid);
+  salesName_->setText(side.salesname);
+  projectName_->setText(side.casename);
+  departmentName_->setText(side.deptname);
 }
 
 OutputScreen::GoodsShown OutputScreen::goodsShown(const QString& goodno) const {
   const QString code = goodno.trimmed();
   if (code.isEmpty()) return {};
   if (auto it = goodsCache_.find(code); it != goodsCache_.end()) return *it;
-  GoodsShown g;
-  QString err;
-  auto c = db::Cursor::openByKey(database(), QStringLiteral("goods"), QStringLiteral("goodno"), code, &err);
-  if (c && c->first()) {
-    g.name = c->text(QStringLiteral("goodname")).trimmed();
-    if (!goodsNameFormula_.isEmpty()) {
-      // The site's goods-name text: one expression over the goods row, nothing runs.
-      report::Variables vars;
-      for (int i = 0; i < c->columnCount(); ++i) vars.set(c->column(i).name, c->value(i));
-      QString err;
-      const QVariant v = report::evaluateText(goodsNameFormula_, vars, &err);
-      if (err.isEmpty()) g.name += QLatin1Char(' ') + v.toString().trimmed();
-      else qWarning("output: prg/gudc: %s", qPrintable(err));
-    }
-    g.unit = c->text(QStringLiteral("unit")).trimmed();
-    const int pic = c->columnIndex(QStringLiteral("picture"));
-    if (pic >= 0) g.photo = c->text(QStringLiteral("picture")).trimmed();
-  }
+  const GoodsShown g = OutputSideData(database()).goods(code, goodsNameFormula_);
   goodsCache_.insert(code, g);
   return g;
 }
@@ -755,12 +768,7 @@ QString OutputScreen::customerGoodsCode(const QString& goodno) const {
   const QString key = QStringLiteral("cg:") + goodno.trimmed() + QLatin1Char('|') + ctmno;
   if (auto it = goodsCache_.find(key); it != goodsCache_.end()) return it->name;
   GoodsShown g;
-  const db::TableDef* t = database().tableDef(QStringLiteral("cgitem"));
-  if (t && t->field(QStringLiteral("ctmgno"))) {
-    const QString sql = QStringLiteral("SELECT ctmgno FROM %1 WHERE goodno = ? AND ctmno = ?")
-                            .arg(database().qualified(QStringLiteral("ST"), QStringLiteral("cgitem")));
-    g.name = database().scalar(sql, {goodno.trimmed(), ctmno}).toString().trimmed();
-  }
+  g.name = OutputSideData(database()).customerGoodsCode(ctmno, goodno);
   goodsCache_.insert(key, g);
   return g.name;
 }
@@ -772,109 +780,48 @@ std::unique_ptr<DocumentMoney> OutputScreen::money() const {
   return std::make_unique<DocumentMoney>(*h, *l, MoneyRules::fromSettings(), MoneyLookups::fromWorkspace(ws()));
 }
 
-void OutputScreen::afterLeaving(QWidget* box, std::function<void()> fn) {
-  box->installEventFilter(this);
-  // Two turns of the event loop: the field's own check (queued on a mouse leave) runs first.
-  auto run = std::make_shared<std::function<void()>>([this, box, fn] {
-    QTimer::singleShot(0, this, [this, box, fn] {
-      QTimer::singleShot(0, this, [this, box, fn] {
-        if (!inputOpen(condFlag())) return;
-        if (auto* k = qobject_cast<KeyBox*>(box); k && k->checkPending()) return;
-        fn();
-      });
-    });
+void OutputScreen::afterLeaving(TextBox* box, std::function<void()> fn) {
+  // A code box says it was left only once its code was accepted.
+  connect(box, &TextBox::left, this, [this, fn = std::move(fn)] {
+    if (inputOpen(condFlag())) fn();
   });
-  leaveHandlers_.insert(box, [run] { (*run)(); });
 }
 
-bool OutputScreen::eventFilter(QObject* o, QEvent* e) {
-  // Events while the form is still being built reach no handler.
-  if (!grid_ || !tax_ || !photoPicture_ || !date_) return RecordScreen::eventFilter(o, e);
-  auto* w = qobject_cast<QWidget*>(o);
-  if (e->type() == QEvent::FocusIn && inputOpen(condFlag())) {
-    const auto reason = static_cast<QFocusEvent*>(e)->reason();
-    db::Cursor* h = head();
-    if (h && !h->eof() && reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
-      // Entering an empty date puts the working date in.
-      if (o == date_->box() && !h->date(QStringLiteral("tradedate")).isValid()) {
-        h->setValue(QStringLiteral("tradedate"), QVariant(frame::globals().xtoday));
-        date_->box()->refreshFromData();
-      } else if (o == paymDate_->box() && !h->date(QStringLiteral("paymdate")).isValid()) {
-        h->setValue(QStringLiteral("paymdate"), QVariant(frame::globals().xtoday));
-        paymDate_->box()->refreshFromData();
-      } else if (o == pcashDate_->box() && h->text(QStringLiteral("pcashdate")).trimmed().isEmpty()) {
-        h->setValue(QStringLiteral("pcashdate"), CustomerFiller::pcashdateText(frame::globals().xtoday));
-        pcashDate_->box()->refreshFromData();
-      }
-    }
-  }
-  if (e->type() == QEvent::FocusOut && w && leaveHandlers_.contains(w)) {
-    const auto reason = static_cast<QFocusEvent*>(e)->reason();
-    if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) leaveHandlers_.value(w)();
-  }
-  if (o == tax_->box() && e->type() == QEvent::ContextMenu) {
-    taxRateDialog();
-    return true;
-  }
-  if (o == photoPicture_ && e->type() == QEvent::MouseButtonDblClick) {
-    photo();
-    return true;
-  }
-  if (o == grid_->grid()->viewport() &&
-      (e->type() == QEvent::ContextMenu || e->type() == QEvent::MouseButtonDblClick)) {
-    const QPoint at = e->type() == QEvent::ContextMenu ? static_cast<QContextMenuEvent*>(e)->pos()
-                                                       : static_cast<QMouseEvent*>(e)->position().toPoint();
-    const QModelIndex index = grid_->grid()->indexAt(at);
-    if (index.isValid()) {
-      grid_->grid()->setCurrentIndex(index);
-      if (db::Cursor* l = items()) l->go(index.row());
-      const int column = index.column() + 1;
-      if (e->type() == QEvent::ContextMenu) {
-        QTimer::singleShot(0, this, [this, column] { cellMenu(column); });
-        return true;
-      }
-      if (column == kColOrderNo || column == kColGoodno || column == kColPrice) {
-        QTimer::singleShot(0, this, [this, column] { cellDoubleClicked(column); });
-        return true;
-      }
-    }
-  }
-  if (o == grid_->grid() && (e->type() == QEvent::FocusIn || e->type() == QEvent::FocusOut)) {
-    const auto reason = static_cast<QFocusEvent*>(e)->reason();
-    if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
-      floatPhoto(e->type() == QEvent::FocusIn && inputOpen(condFlag()));
-  }
-  if (o == grid_->grid() && e->type() == QEvent::KeyPress && lines_ && lines_->linesOpen()) {
-    const int key = static_cast<QKeyEvent*>(e)->key();
+void OutputScreen::buildGridKeys() {
+  QTableView* t = grid_->grid();
+  auto key = [&](const QList<QKeySequence>& keys, auto fn) {
+    auto* a = new QAction(t);
+    a->setShortcuts(keys);
+    // The grid itself, not an open cell editor, which keeps its own keys.
+    a->setShortcutContext(Qt::WidgetShortcut);
+    a->setEnabled(false);
+    connect(a, &QAction::triggered, this, fn);
+    t->addAction(a);
+    return a;
+  };
+  // F2 on the goods cell: the goods pick window.
+  goodsPickKey_ = key({QKeySequence(Qt::Key_F2)}, [this] { cellDoubleClicked(kColGoodno); });
+  // Enter in the last column of a line goes on to the next line (a new one past the last).
+  nextLineKey_ = key({QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)}, [this] {
     const int column = grid_->grid()->currentIndex().column() + 1;
-    if (key == Qt::Key_F2 && column == kColGoodno) {
-      QTimer::singleShot(0, this, [this] { cellDoubleClicked(kColGoodno); });
-      return true;
-    }
-    if ((key == Qt::Key_Return || key == Qt::Key_Enter)) {
-      if (const std::optional<LineAction> a = lines_->enterKey(column)) {
-        act(*a);
-        return true;
-      }
-    }
-  }
-  if (o == grid_->grid() && e->type() == QEvent::KeyPress && inputOpen(condFlag()) &&
-      grid_->grid()->currentIndex().column() == 0) {
-    const int key = static_cast<QKeyEvent*>(e)->key();
-    if (key == Qt::Key_F8) {
-      QTimer::singleShot(0, this, [this] { bar()->click(RecordBar::Save); });
-      return true;
-    }
-    if (key == Qt::Key_F7) {
-      QTimer::singleShot(0, this, [this] { bar()->click(RecordBar::Undo); });
-      return true;
-    }
-    if (key == Qt::Key_F6) {
-      if (auto* m = findChild<LabeledText*>(QStringLiteral("getkey8"))) m->box()->setFocus();
-      return true;
-    }
-  }
-  return RecordScreen::eventFilter(o, e);
+    if (const std::optional<LineAction> a = lines_ ? lines_->enterKey(column) : std::nullopt) act(*a);
+  });
+  // In the line-number column: F8 saves, F7 undoes, F6 goes to the billing month.
+  saveKey_ = key({QKeySequence(Qt::Key_F8)}, [this] { bar()->click(RecordBar::Save); });
+  undoKey_ = key({QKeySequence(Qt::Key_F7)}, [this] { bar()->click(RecordBar::Undo); });
+  monthKey_ = key({QKeySequence(Qt::Key_F6)}, [this] {
+    if (auto* m = findChild<LabeledText*>(QStringLiteral("getkey8"))) m->box()->setFocus();
+  });
+}
+
+void OutputScreen::updateGridKeys() {
+  if (!grid_ || !goodsPickKey_) return;
+  const int column = grid_->grid()->currentIndex().column() + 1;
+  const bool linesOpen = lines_ && lines_->linesOpen();
+  goodsPickKey_->setEnabled(linesOpen && column == kColGoodno);
+  nextLineKey_->setEnabled(linesOpen && column == lines_->lastEnterColumn());
+  const bool firstColumn = inputOpen(condFlag()) && column == 1;
+  for (QAction* a : {saveKey_, undoKey_, monthKey_}) a->setEnabled(firstColumn);
 }
 
 // ---- line grid
@@ -911,9 +858,7 @@ QVariant OutputScreen::openDialog(const DialogRequest& r) {
 }
 
 bool OutputScreen::orderLineExists(const QString& salcno) const {
-  QString err;
-  auto c = db::Cursor::openByKey(database(), QStringLiteral("sitem"), QStringLiteral("salcno"), salcno.trimmed(), &err);
-  return c && c->first();
+  return OutputSideData(database()).orderLineExists(salcno);
 }
 
 void OutputScreen::cellTyped(int row, int column, const QString& text) {
@@ -944,11 +889,16 @@ void OutputScreen::cellTyped(int row, int column, const QString& text) {
     for (const QString& m : c.messages) frame::msgbox(m);
     if (!c.accepted) {
       act({});
-      QTimer::singleShot(0, this, [this, row] {
-        QTableView* t = grid_->grid();
-        t->setCurrentIndex(t->model()->index(row, kColGoodno - 1));
-        t->setFocus();
-      });
+      // The view is still closing the cell editor and may move on by its hint: the goods
+      // cell is made current again once it is done.
+      QMetaObject::invokeMethod(
+          this,
+          [this, row] {
+            QTableView* t = grid_->grid();
+            t->setCurrentIndex(t->model()->index(row, kColGoodno - 1));
+            t->setFocus();
+          },
+          Qt::QueuedConnection);
       return;
     }
     goodsCache_.clear();

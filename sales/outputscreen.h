@@ -13,7 +13,9 @@
 #include "forms/framework/screens.h"
 #include "platform/db/decimal.h"
 #include "sales/numberplan.h"
+#include "sales/outputsidedata.h"
 
+class QAction;
 class QHBoxLayout;
 class QLabel;
 
@@ -67,7 +69,6 @@ class OutputScreen : public forms::RecordScreen {
   void onSearch() override;
   void onPrint() override;
   void onClose() override;
-  bool eventFilter(QObject* o, QEvent* e) override;
 
  private:
   void buildHeader();
@@ -93,12 +94,14 @@ class OutputScreen : public forms::RecordScreen {
   void taxBoxLeft();
   void taxRateDialog();
   void documentRateLeft();
-  // Runs fn once the field's own leaving check has run and accepted what was typed.
-  void afterLeaving(QWidget* box, std::function<void()> fn);
+  // Runs fn when the box is left while the form is open for input, once a code box has
+  // accepted its code.
+  void afterLeaving(forms::TextBox* box, std::function<void()> fn);
+  // The grid's keys, each on only where it acts (elsewhere the key is the grid's own).
+  void buildGridKeys();
+  void updateGridKeys();
   std::unique_ptr<DocumentMoney> money() const;
-  struct GoodsShown {
-    QString name, unit, photo;
-  };
+  using GoodsShown = OutputGoodsShown;
   GoodsShown goodsShown(const QString& goodno) const;
   QString customerGoodsCode(const QString& goodno) const;
   void bindCustomFields();
@@ -171,7 +174,11 @@ class OutputScreen : public forms::RecordScreen {
   QString goodsNameFormula_;  // prg/gudc with gudcshow "1"
   QString filledCustomer_;  // the customer code the fill-in last ran for
   mutable QHash<QString, GoodsShown> goodsCache_;
-  QHash<QWidget*, std::function<void()>> leaveHandlers_;
+  QAction* goodsPickKey_ = nullptr;
+  QAction* nextLineKey_ = nullptr;
+  QAction* saveKey_ = nullptr;
+  QAction* undoKey_ = nullptr;
+  QAction* monthKey_ = nullptr;
 };
 
 // Registers the screen "output" with the frame.

@@ -142,12 +142,48 @@ void TextBox::flushToData() {
   binding_.write(this, *v);
 }
 
+void Label::mouseDoubleClickEvent(QMouseEvent* e) {
+  QLabel::mouseDoubleClickEvent(e);
+  emit doubleClicked();
+}
+
+void Picture::mouseDoubleClickEvent(QMouseEvent* e) {
+  QLabel::mouseDoubleClickEvent(e);
+  emit doubleClicked();
+}
+
 void TextBox::focusInEvent(QFocusEvent* e) {
   if (!isOpen()) {
     focusNextChild();
     return;
   }
+  emit entered(e->reason());
   QLineEdit::focusInEvent(e);
+}
+
+void ComboBox::focusInEvent(QFocusEvent* e) {
+  emit entered(e->reason());
+  QComboBox::focusInEvent(e);
+}
+
+void ComboBox::focusOutEvent(QFocusEvent* e) {
+  QComboBox::focusOutEvent(e);
+  emit focusLeft(e->reason());
+}
+
+void TextBox::focusOutEvent(QFocusEvent* e) {
+  QLineEdit::focusOutEvent(e);
+  emit focusLeft(e->reason());
+  if (!userFocusChange(e->reason())) return;
+  // A code not yet accepted is announced by its check.
+  if (const auto* checked = dynamic_cast<const LeaveChecked*>(this); checked && checked->checkPending()) return;
+  announceLeft();
+}
+
+void TextBox::announceLeft() {
+  // Qt is still moving the focus: a receiver that sets it back or opens a modal window must
+  // wait until that is done.
+  QMetaObject::invokeMethod(this, [this] { emit left(); }, Qt::QueuedConnection);
 }
 
 void TextBox::contextMenuEvent(QContextMenuEvent* e) { showEditMenu(this, e->globalPos()); }
@@ -513,7 +549,7 @@ ImageField::ImageField(const QString& source, QWidget* parent) : QWidget(parent)
   button_->setObjectName(QStringLiteral("Scmdbtn1"));
   top->addWidget(name_, 1);
   top->addWidget(button_);
-  picture_ = new QLabel(this);
+  picture_ = new Picture(this);
   picture_->setObjectName(QStringLiteral("Image1"));
   picture_->setScaledContents(true);  // stretched to fit
   picture_->setMinimumSize(120, 90);

@@ -25,6 +25,10 @@ namespace sp::forms {
 
 // The edit state a control follows: its form set's, or open when it stands alone.
 EditState stateOf(const QWidget* control);
+// A focus change the user made, not a window or popup coming and going.
+inline bool userFocusChange(Qt::FocusReason reason) {
+  return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
+}
 
 // slabel: the plain label.
 class Label : public QLabel {
@@ -32,6 +36,23 @@ class Label : public QLabel {
  public:
   explicit Label(const QString& caption = QStringLiteral("欄位說明"), QWidget* parent = nullptr);
   Q_INVOKABLE void setCaption(const QString& caption);
+ signals:
+  void doubleClicked();
+
+ protected:
+  void mouseDoubleClickEvent(QMouseEvent* e) override;
+};
+
+// A picture that answers a double-click (the goods photo beside a document's lines).
+class Picture : public QLabel {
+  Q_OBJECT
+ public:
+  explicit Picture(QWidget* parent = nullptr) : QLabel(parent) {}
+ signals:
+  void doubleClicked();
+
+ protected:
+  void mouseDoubleClickEvent(QMouseEvent* e) override;
 };
 
 // stextbox: a text box bound to a field. Double-click opens the phrase picker
@@ -74,10 +95,25 @@ class TextBox : public QLineEdit, public StateControl, public DataControl {
   void refreshFromData() override;
   void flushToData() override;
 
+ signals:
+  // The focus came into the open box (the reason says whether a window or popup coming
+  // back brought it); sent before the box takes it, so a value put in now shows as entered.
+  void entered(Qt::FocusReason reason);
+  // The focus left the box: sent while Qt is still moving it, after what was typed is
+  // written; a receiver that brings the focus back or opens a window takes left() instead.
+  void focusLeft(Qt::FocusReason reason);
+  // The user moved the focus out of the box and what was typed is written: sent once the
+  // focus change is over, so a receiver may bring the focus back or open a window. A code
+  // box sends it only after its code was accepted.
+  void left();
+
  protected:
   void focusInEvent(QFocusEvent* e) override;
+  void focusOutEvent(QFocusEvent* e) override;
   void contextMenuEvent(QContextMenuEvent* e) override;
   void mouseDoubleClickEvent(QMouseEvent* e) override;
+  // Sends left() once the current focus change is over.
+  void announceLeft();
   bool dirty_ = false;  // typed since it was last read or written
 
  private:
@@ -151,6 +187,16 @@ class ComboBox : public QComboBox, public StateControl, public DataControl {
   void applyState(EditState state) override;
   void refreshFromData() override;
   void flushToData() override;
+
+ signals:
+  // The focus came into or left the box (the reason says whether a window or popup coming
+  // and going moved it); sent while Qt is still moving it.
+  void entered(Qt::FocusReason reason);
+  void focusLeft(Qt::FocusReason reason);
+
+ protected:
+  void focusInEvent(QFocusEvent* e) override;
+  void focusOutEvent(QFocusEvent* e) override;
 
  private:
   Binding binding_;
@@ -226,7 +272,7 @@ class ImageField : public QWidget, public StateControl, public DataControl {
  public:
   explicit ImageField(const QString& source = {}, QWidget* parent = nullptr);
   LabeledText* nameField() const { return name_; }
-  QLabel* picture() const { return picture_; }
+  Picture* picture() const { return picture_; }
   CommandButton* fileButton() const { return button_; }
   void showPicture();
   void applyState(EditState state) override;
@@ -235,7 +281,7 @@ class ImageField : public QWidget, public StateControl, public DataControl {
  private:
   void chooseFile();
   LabeledText* name_;
-  QLabel* picture_;
+  Picture* picture_;
   CommandButton* button_;
 };
 

@@ -4,7 +4,6 @@
 #include <QContextMenuEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QTimer>
 
 #include "forms/framework/formset.h"
 #include "forms/framework/pickers.h"
@@ -172,13 +171,21 @@ void KeyBox::focusInEvent(QFocusEvent* e) {
 
 void KeyBox::focusOutEvent(QFocusEvent* e) {
   TextBox::focusOutEvent(e);
-  // Leaving by the mouse: check once the new focus has settled; a refusal brings it back.
+  // Leaving by the mouse: check once the new focus has settled (Qt is still moving it, and
+  // the check may open a message and bring the focus back); a refusal brings it back.
   if (e->reason() == Qt::ActiveWindowFocusReason || e->reason() == Qt::PopupFocusReason || !checkPending()) return;
   checkQueued_ = true;
-  QTimer::singleShot(0, this, [this] {
-    if (!checkQueued_ || !checkPending()) return;
-    if (!runLeaveCheck()) setFocus();
-  });
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        if (!checkQueued_ || !checkPending()) {
+          if (!checkPending()) emit left();  // accepted meanwhile (a save's check)
+          return;
+        }
+        if (runLeaveCheck()) emit left();
+        else setFocus();
+      },
+      Qt::QueuedConnection);
 }
 
 bool KeyBox::event(QEvent* e) {

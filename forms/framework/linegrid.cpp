@@ -1,9 +1,11 @@
 #include "forms/framework/linegrid.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QVBoxLayout>
 
 #include "forms/framework/formset.h"
@@ -135,8 +137,43 @@ void LineTable::keyPressEvent(QKeyEvent* e) {
   QTableView::keyPressEvent(e);
 }
 
+QAction* addCellKey(QTableView* view, const QKeySequence& key, std::function<bool(const QModelIndex& cell)> applies,
+                    std::function<void(const QModelIndex& cell)> run) {
+  auto* a = new QAction(view);
+  a->setShortcut(key);
+  a->setShortcutContext(Qt::WidgetShortcut);
+  view->addAction(a);
+  auto update = [view, a, applies] { a->setEnabled(applies(view->currentIndex())); };
+  update();
+  QObject::connect(view->selectionModel(), &QItemSelectionModel::currentChanged, a, update);
+  QObject::connect(view->model(), &QAbstractItemModel::rowsInserted, a, update);
+  QObject::connect(view->model(), &QAbstractItemModel::rowsRemoved, a, update);
+  QObject::connect(view->model(), &QAbstractItemModel::modelReset, a, update);
+  if (FormSet* f = FormSet::of(view)) QObject::connect(f, &FormSet::stateChanged, a, update);
+  QObject::connect(a, &QAction::triggered, view, [view, run] { run(view->currentIndex()); });
+  return a;
+}
+
+void LineTable::mouseDoubleClickEvent(QMouseEvent* e) {
+  const QModelIndex index = indexAt(e->position().toPoint());
+  if (index.isValid() && onDoubleClick) {
+    setCurrentIndex(index);
+    if (onDoubleClick(index)) {
+      e->accept();
+      return;
+    }
+  }
+  QTableView::mouseDoubleClickEvent(e);
+}
+
+void LineTable::focusOutEvent(QFocusEvent* e) {
+  QTableView::focusOutEvent(e);
+  emit focusLeft(e->reason());
+}
+
 void LineTable::focusInEvent(QFocusEvent* e) {
   QTableView::focusInEvent(e);
+  emit focusEntered(e->reason());
   if (e->reason() != Qt::ActiveWindowFocusReason && e->reason() != Qt::PopupFocusReason) owner_->enter();
 }
 

@@ -2,12 +2,16 @@
 // xbrowse: the grid of a document's lines or of a small list, with buttons that insert,
 // delete and copy a line while the screen is adding or editing. LineOps holds the rules
 // (where the new line goes, which line becomes current, the renumbering) over a cursor.
+#include <QKeySequence>
 #include <QTableView>
 #include <QWidget>
+#include <functional>
 
 #include "forms/framework/buttons.h"
 #include "forms/framework/controlbase.h"
 #include "forms/framework/cursormodel.h"
+
+class QAction;
 
 namespace sp::forms {
 
@@ -35,15 +39,33 @@ class LineTable : public QTableView {
   explicit LineTable(LineGrid* owner);
   // An open cell editor writes its value and closes.
   void commitCurrent();
+  // What a double-click on a cell does: true when it was taken, and the cell editor stays
+  // closed; false (or unset) opens the editor as usual.
+  std::function<bool(const QModelIndex& index)> onDoubleClick;
+
+ signals:
+  // The focus came into or left the grid (a cell editor counts as out); the reason says
+  // whether a window or popup coming and going moved it.
+  void focusEntered(Qt::FocusReason reason);
+  void focusLeft(Qt::FocusReason reason);
 
  protected:
   void keyPressEvent(QKeyEvent* e) override;
   void focusInEvent(QFocusEvent* e) override;
+  void focusOutEvent(QFocusEvent* e) override;
+  void mouseDoubleClickEvent(QMouseEvent* e) override;
   void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
 
  private:
   LineGrid* owner_;
 };
+
+// A key of a grid's cells: a QAction with its shortcut on the view (not on an open cell
+// editor, which keeps its own keys), on only while `applies` holds for the current cell (an
+// invalid index when there is none), so that elsewhere the key stays the view's own (F2
+// opens the editor). Checked again whenever the current cell or the form's edit state changes.
+QAction* addCellKey(QTableView* view, const QKeySequence& key, std::function<bool(const QModelIndex& cell)> applies,
+                    std::function<void(const QModelIndex& cell)> run);
 
 class LineGrid : public QWidget, public StateControl, public DataControl {
   Q_OBJECT

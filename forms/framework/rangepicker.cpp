@@ -111,8 +111,11 @@ RangePicker::RangePicker(QWidget* parent) : QWidget(parent) {
                      static_cast<QWidget*>(end_)})
     lay->addWidget(w);
   lay->addStretch(1);
-  label1_->installEventFilter(this);
-  label2_->installEventFilter(this);
+  // A right-click on either caption copies the beginning into the end.
+  for (QWidget* l : {static_cast<QWidget*>(label1_), static_cast<QWidget*>(label2_)}) {
+    l->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(l, &QWidget::customContextMenuRequested, this, [this] { copyBeginToEnd(); });
+  }
   end_->onRightClick = [this](const QPoint&) { copyBeginToEnd(); };
   connect(begin_, &QLineEdit::textEdited, this, [this] { beginTouched_ = true; });
   connect(end_, &QLineEdit::textEdited, this, [this] { endTouched_ = true; });
@@ -129,14 +132,6 @@ void RangePicker::copyBeginToEnd() {
   if (begin_->type() && !end_->type()) end_->setType(*begin_->type());
   end_->setText(begin_->text());
   endTouched_ = true;
-}
-
-bool RangePicker::eventFilter(QObject* o, QEvent* e) {
-  if ((o == label1_ || o == label2_) && e->type() == QEvent::ContextMenu) {
-    copyBeginToEnd();
-    return true;
-  }
-  return QWidget::eventFilter(o, e);
 }
 
 void RangePicker::showEvent(QShowEvent* e) {
@@ -189,8 +184,11 @@ CodeRangePicker::CodeRangePicker(QWidget* parent) : QWidget(parent) {
                      static_cast<QWidget*>(end_)})
     lay->addWidget(w);
   lay->addStretch(1);
-  label1_->installEventFilter(this);
-  label2_->installEventFilter(this);
+  // A right-click on either caption copies the beginning into the end.
+  for (QWidget* l : {static_cast<QWidget*>(label1_), static_cast<QWidget*>(label2_)}) {
+    l->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(l, &QWidget::customContextMenuRequested, this, [this] { copyBeginToEnd(); });
+  }
   end_->onRightClick = [this](const QPoint&) { copyBeginToEnd(); };
   connect(begin_, &QLineEdit::textEdited, this, [this] { beginTouched_ = true; });
   connect(end_, &QLineEdit::textEdited, this, [this] { endTouched_ = true; });
@@ -211,14 +209,6 @@ void CodeRangePicker::setCaption(const QString& caption) {
 void CodeRangePicker::copyBeginToEnd() {
   end_->setText(begin_->text());
   endTouched_ = true;
-}
-
-bool CodeRangePicker::eventFilter(QObject* o, QEvent* e) {
-  if ((o == label1_ || o == label2_) && e->type() == QEvent::ContextMenu) {
-    copyBeginToEnd();
-    return true;
-  }
-  return QWidget::eventFilter(o, e);
 }
 
 void CodeRangePicker::showEvent(QShowEvent* e) {

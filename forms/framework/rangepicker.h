@@ -79,7 +79,6 @@ class RangePicker : public QWidget {
   bool endAsFilled() const { return !endTouched_ && asFilled(end_, endText_); }
 
  protected:
-  bool eventFilter(QObject* o, QEvent* e) override;
   void showEvent(QShowEvent* e) override;
 
  private:
@@ -117,7 +116,6 @@ class CodeRangePicker : public QWidget {
   bool endAsFilled() const { return !endTouched_ && endText_ && end_->text() == *endText_; }
 
  protected:
-  bool eventFilter(QObject* o, QEvent* e) override;
   void showEvent(QShowEvent* e) override;
 
  private:

@@ -3,11 +3,12 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QKeyEvent>
+#include <QAction>
 #include <QScreen>
 #include <QTableView>
 
 #include "forms/framework/buttons.h"
+#include "forms/framework/linegrid.h"
 #include "frame/format.h"
 #include "platform/db/database.h"
 #include "platform/db/values.h"
@@ -192,7 +193,10 @@ void HistoryWindow::build() {
   const int widths[] = {10, 10, 10, 10, 24, 20, 9, 9, 10};
   for (int i = 0; i < kColumns; ++i)
     grid_->setColumnWidth(i, grid_->fontMetrics().horizontalAdvance(QString(widths[i], QLatin1Char('0'))) + 16);
-  grid_->installEventFilter(this);
+  // Enter on the first column (or with no row) closes the window.
+  for (const QKeySequence& key : {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)})
+    forms::addCellKey(grid_, key, [](const QModelIndex& cell) { return !cell.isValid() || cell.column() == 0; },
+                      [this](const QModelIndex&) { release(); });
   body()->addWidget(grid_, 1);
   // Every way out closes the window; the subtotal column alone takes no double-click.
   connect(grid_, &QTableView::doubleClicked, this, [this](const QModelIndex& i) {
@@ -217,18 +221,6 @@ void HistoryWindow::build() {
   const QRect area = main && main->isVisible() ? main->geometry() : QGuiApplication::primaryScreen()->availableGeometry();
   move(area.center() - QPoint(this->width() / 2, height() / 2));
   grid_->setFocus();
-}
-
-bool HistoryWindow::eventFilter(QObject* o, QEvent* e) {
-  if (o == grid_ && e->type() == QEvent::KeyPress) {
-    const int k = static_cast<QKeyEvent*>(e)->key();
-    const QModelIndex cur = grid_->currentIndex();
-    if ((k == Qt::Key_Return || k == Qt::Key_Enter) && (!cur.isValid() || cur.column() == 0)) {
-      release();
-      return true;
-    }
-  }
-  return FormSet::eventFilter(o, e);
 }
 
 QVariant HistoryWindow::run(const forms::PickRequest& request) {

@@ -91,7 +91,6 @@ class HistoryWindow : public forms::FormSet {
 
  protected:
   void build() override;
-  bool eventFilter(QObject* o, QEvent* e) override;
 
  private:
   forms::FormSet* caller_;

@@ -1,6 +1,6 @@
 #include "pos/widgets/quickcash.h"
 
-#include <QEvent>
+#include <QApplication>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -136,7 +136,18 @@ QuickCashPanel::QuickCashPanel(OrderingScreen& screen, CheckoutFlow& flow)
     flow_.confirmQuickCash();
   });
 
-  cash_->installEventFilter(this);
+  // Entering the cash box: the pad's cash rule may fill it and send the typing back to the display.
+  connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+    if (now != cash_) return;
+    QString refusal;
+    const std::optional<Decimal> v = pad_.cashFocused(&refusal);
+    if (!refusal.isEmpty()) frame::msgbox(refusal);
+    if (v) {
+      setCash(*v);
+      showDisplay();
+      focusDisplay();
+    }
+  });
   connect(cash_, &QLineEdit::editingFinished, this, [this] { cashTyped(); });
   connect(&screen_.bill(), &OrderBill::fieldChanged, this, [this](const QString& name) {
     if (name == QLatin1String("cashpay") || name == QLatin1String("retcash") || name == QLatin1String("tamount"))
@@ -196,20 +207,6 @@ void QuickCashPanel::cashTyped() {
     return;
   }
   if (*v != now) setCash(*v);
-}
-
-bool QuickCashPanel::eventFilter(QObject* o, QEvent* e) {
-  if (o == cash_ && e->type() == QEvent::FocusIn) {
-    QString refusal;
-    const std::optional<Decimal> v = pad_.cashFocused(&refusal);
-    if (!refusal.isEmpty()) frame::msgbox(refusal);
-    if (v) {
-      setCash(*v);
-      showDisplay();
-      focusDisplay();
-    }
-  }
-  return QFrame::eventFilter(o, e);
 }
 
 void QuickCashPanel::showFields() {

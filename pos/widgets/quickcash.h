@@ -59,9 +59,6 @@ class QuickCashPanel : public QFrame {
   void focusDisplay();
   QuickCashPad& pad() { return pad_; }
 
- protected:
-  bool eventFilter(QObject* o, QEvent* e) override;
-
  private:
   QPushButton* key(const QString& objectName, const QString& caption, int row, int col, std::function<void()> fn);
   void setCash(const Decimal& cash);

@@ -1,9 +1,7 @@
 #include "pos/widgets/shiftlogin.h"
 
-#include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -244,14 +242,15 @@ void ShiftLogin::build() {
   lk.showKey = QStringLiteral("schno");
   shift_->box()->setMaxLength(10);
   shift_->box()->setMinimumWidth(170);
-  shift_->box()->installEventFilter(this);
+  // The box says it was left once its code check has run.
+  connect(shift_->box(), &forms::TextBox::left, this, [this] { showShiftName(); });
   fieldGrid()->addWidget(shift_, 0, 0, 1, 2);
   shiftName_ = addBox(QStringLiteral("Getkey2"), QStringLiteral("班別名稱"), 1, 0, true);
   machine_ = addBox(QStringLiteral("Fgetkey3"), QStringLiteral("機台號碼"), 2, 0, true);
   machine_->setText(text::rtrim(machineText_));
   account_ = addBox(QStringLiteral("Getkey5"), QStringLiteral("人員帳號"), 3, 0, false);
   account_->setMaxLength(20);
-  account_->installEventFilter(this);
+  connect(account_, &QLineEdit::editingFinished, this, [this] { showUserName(); });
   userName_ = addBox(QStringLiteral("Getkey1"), QStringLiteral("人員名稱"), 4, 0, true);
   password_ = addBox(QStringLiteral("Getkey6"), QStringLiteral("登入密碼"), 5, 0, false);
   password_->setEchoMode(QLineEdit::Password);
@@ -382,19 +381,6 @@ void ShiftLogin::showShiftName() {
 void ShiftLogin::showUserName() {
   // Unchanged when the account names no user or no employee.
   if (const auto name = ShiftRules(database()).employeeName(account_->text())) userName_->setText(*name);
-}
-
-bool ShiftLogin::eventFilter(QObject* o, QEvent* e) {
-  const bool leaving = e->type() == QEvent::FocusOut ||
-                       (e->type() == QEvent::KeyPress && (static_cast<QKeyEvent*>(e)->key() == Qt::Key_Return ||
-                                                          static_cast<QKeyEvent*>(e)->key() == Qt::Key_Enter ||
-                                                          static_cast<QKeyEvent*>(e)->key() == Qt::Key_Tab));
-  if (leaving) {
-    // After the box's own handling (its code check runs first).
-    if (o == shift_->box()) QTimer::singleShot(0, this, [this] { showShiftName(); });
-    else if (o == account_) QTimer::singleShot(0, this, [this] { showUserName(); });
-  }
-  return FormSet::eventFilter(o, e);
 }
 
 void ShiftLogin::confirm() {

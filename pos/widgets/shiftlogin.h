@@ -109,7 +109,6 @@ class ShiftLogin : public forms::FormSet {
  protected:
   void build() override;
   void created() override;
-  bool eventFilter(QObject* o, QEvent* e) override;
 
  private:
   QLineEdit* addBox(const QString& objectName, const QString& caption, int row, int col, bool readOnly);

@@ -153,6 +153,8 @@ TEST_P(CashinScreenTest, OpenedFromASalesDocument) {
   // F4 in 沖帳總額(含折讓) puts the document's open amount there.
   auto* grid = s->findChild<forms::LineGrid*>(QStringLiteral("xbrowse1"));
   ASSERT_TRUE(grid);
+  QApplication::setActiveWindow(s);
+  grid->grid()->setFocus();
   grid->grid()->setCurrentIndex(grid->model()->index(1, 5));
   QTest::keyClick(grid->grid(), Qt::Key_F4);
   EXPECT_EQ(s->cursor(QStringLiteral("cashtra_v"))->num("tpay"), Decimal(800));

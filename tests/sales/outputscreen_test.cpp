@@ -252,8 +252,7 @@ TEST_P(OutputScreenTest, TypedOrderNumberMustBeAnOrderLineAndF2PicksTheGoods) {
   forms::LineTable* t = g->grid();
   t->setFocus();
   t->setCurrentIndex(t->model()->index(row, 2));
-  QKeyEvent f2(QEvent::KeyPress, Qt::Key_F2, Qt::NoModifier);
-  QApplication::sendEvent(t, &f2);
+  QTest::keyClick(t, Qt::Key_F2);
   settle();
   EXPECT_EQ(s->items()->text(QStringLiteral("goodno")).trimmed(), QStringLiteral("G2"));
   EXPECT_EQ(t->model()->data(t->model()->index(row, 3)).toString(), QStringLiteral("綠茶"));
