@@ -163,7 +163,7 @@ struct VarState {
 
 class Run {
  public:
-  Run(const Layout& L, const RenderInput& in, int pageTotal) : L_(L), in_(in), pageTotal_(pageTotal) {
+  Run(const Layout& L, const RenderInput& in, int pageTotal) : L_(L), in_(in) {
     ctx_.source = in.data;
     ctx_.relations = &in.relations;
     ctx_.locals = &locals_;
@@ -588,7 +588,6 @@ class Run {
 
   const Layout& L_;
   const RenderInput& in_;
-  int pageTotal_;
   ReportDocument doc_;
   Variables locals_;
   EvalContext ctx_;

@@ -237,7 +237,7 @@ TEST_P(RealCheckout, ThePaymentPanelCoversTheCatalogueNotTheBill) {
     EXPECT_FALSE(panel.intersects(at(w))) << w->objectName().toStdString();
   // Every key of the panel is whole and inside it.
   for (QAbstractButton* k : p->findChildren<QAbstractButton*>())
-    if (k->isVisible()) EXPECT_TRUE(p->rect().contains(QRect(k->mapTo(p, QPoint(0, 0)), k->size()))) << k->text().toStdString();
+    if (k->isVisible()) { EXPECT_TRUE(p->rect().contains(QRect(k->mapTo(p, QPoint(0, 0)), k->size()))) << k->text().toStdString(); }
   press(p, u("取消"));
   EXPECT_FALSE(p->isVisible());
   EXPECT_TRUE(s->tile(1)->isVisible());

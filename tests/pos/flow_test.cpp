@@ -53,7 +53,7 @@ TEST_P(OrderingFlow, ACashierTakesHoldsRecallsAndHandsOverAnOrder) {
   EXPECT_EQ(entry->caption, u("點餐作業處理"));
   EXPECT_TRUE(frame::menuEntryEnabled(*entry));
   for (const frame::FrontZone& z : frame::frontZones())
-    if (z.ordering) EXPECT_EQ(frame::decideZone(z).action, frame::ZoneAction::OpenScreen);
+    if (z.ordering) { EXPECT_EQ(frame::decideZone(z).action, frame::ZoneAction::OpenScreen); }
   const frame::MenuEntry* wizard = frame::menuEntryForScreen(u("wzdeskmark"));
   ASSERT_TRUE(wizard);
   EXPECT_TRUE(frame::menuEntryEnabled(*wizard));

@@ -60,9 +60,10 @@ TEST_P(PointsFormulaTest, RunsTheAssignmentsOverTheBill) {
     EXPECT_EQ(r.ok, c.ok) << c.text;
     EXPECT_EQ(r.newPoints, Decimal::fromString(QString::fromLatin1(c.newPoints))) << c.text;
     EXPECT_EQ(r.cashPoints, Decimal::fromString(QString::fromLatin1(c.cashPoints))) << c.text;
-    if (!c.ok)
+    if (!c.ok) {
       EXPECT_EQ(r.message, QStringLiteral("W程式") + QDir::toNativeSeparators(formulaPath()) +
                                QStringLiteral("編寫錯誤,請修正"));
+    }
     EXPECT_EQ(PointsFormula::check(QString::fromUtf8(c.text)).ok, c.compiles) << c.text;
   }
   EXPECT_EQ(PointsFormula::check(QStringLiteral("nNew_point = 1\nnCash_point = (\n")).line, 2);
