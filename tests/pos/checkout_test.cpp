@@ -44,7 +44,7 @@ TEST_P(RealCheckout, ARecalledOrderPaidInCashThenAnExactCashOrder) {
   press(s, u("確認"));
   press(s, u("點餐完畢"));
   ASSERT_EQ(rows("toutp")->count(), 1);
-  onModals({{u("lookdeskstatus"), [this](QWidget* m) { later(m->findChild<QAbstractButton*>(u("takeback1"))); }}});
+  onModals({{u("lookdeskstatus"), [](QWidget* m) { later(m->findChild<QAbstractButton*>(u("takeback1"))); }}});
   press(s, u("桌況"));
   ASSERT_EQ(s->bill().lineCount(), 2);
 

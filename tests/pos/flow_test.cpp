@@ -108,7 +108,7 @@ TEST_P(OrderingFlow, ACashierTakesHoldsRecallsAndHandsOverAnOrder) {
   EXPECT_EQ(rows("topitem")->count(), 2);
 
   // The desk board gives it back.
-  onModals({{u("lookdeskstatus"), [this](QWidget* m) {
+  onModals({{u("lookdeskstatus"), [](QWidget* m) {
                later(m->findChild<QAbstractButton*>(u("takeback1")));
              }}});
   press(s, u("桌況"));

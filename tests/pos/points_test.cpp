@@ -248,8 +248,8 @@ TEST_P(PointWindowTest, TheAdjustPictureNeedsTheAdjustRight) {
   // Compiling refuses a faulty text, which opens again at its fault; a good one is stored.
   writeFile(formulaPath(), QStringLiteral("nNew_point = 1\n"));
   shown.clear();
-  const auto edit = [this](const char* text, int cursorLine) {
-    return std::pair<QString, Step>{QStringLiteral("zqedit"), [this, text, cursorLine](QWidget* m) {
+  const auto edit = [](const char* text, int cursorLine) {
+    return std::pair<QString, Step>{QStringLiteral("zqedit"), [text, cursorLine](QWidget* m) {
                                       auto* e = m->findChild<QPlainTextEdit*>(QStringLiteral("editor"));
                                       ASSERT_TRUE(e);
                                       EXPECT_EQ(e->textCursor().blockNumber() + 1, cursorLine);
