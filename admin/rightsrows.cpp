@@ -47,8 +47,6 @@ RightsRows::Flags allOn() {
   return f;
 }
 
-QString twoDigits(int n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')); }
-
 }  // namespace
 
 RightsRows::RightsRows(QList<MenuFunction> functions) : functions_(std::move(functions)) {}

@@ -54,9 +54,12 @@ QString fromGb(const QByteArray& b) { return text::fromCodePage("CP936", b); }
 
 // ---------------------------------------------------------------- character tables
 
+// What opencc_open answers when it fails, and what a converter not yet opened holds.
+const opencc_t kNoConverter = reinterpret_cast<opencc_t>(-1);  // NOLINT(performance-no-int-to-ptr): opencc's own value
+
 struct Tables {
-  opencc_t toSimp = reinterpret_cast<opencc_t>(-1);
-  opencc_t toTrad = reinterpret_cast<opencc_t>(-1);
+  opencc_t toSimp = kNoConverter;
+  opencc_t toTrad = kNoConverter;
   QHash<QString, QString> simp, trad;
 };
 
@@ -70,7 +73,7 @@ QString mapOne(opencc_t od, QHash<QString, QString>& cache, const QString& ch) {
   auto it = cache.constFind(ch);
   if (it != cache.constEnd()) return *it;
   QString out = ch;
-  if (od != reinterpret_cast<opencc_t>(-1)) {
+  if (od != kNoConverter) {
     const QByteArray in = ch.toUtf8();
     if (char* r = opencc_convert_utf8(od, in.constData(), static_cast<size_t>(in.size()))) {
       const QString m = QString::fromUtf8(r);
@@ -133,8 +136,8 @@ bool acceptedType(unsigned char t) {
 
 void decl_winapi() {
   Tables& t = tables();
-  if (t.toSimp == reinterpret_cast<opencc_t>(-1)) t.toSimp = opencc_open("t2s.json");
-  if (t.toTrad == reinterpret_cast<opencc_t>(-1)) t.toTrad = opencc_open("s2t.json");
+  if (t.toSimp == kNoConverter) t.toSimp = opencc_open("t2s.json");
+  if (t.toTrad == kNoConverter) t.toTrad = opencc_open("s2t.json");
 }
 
 QByteArray big2gb(const QByteArray& big5, bool simplified) {

@@ -453,7 +453,7 @@ enum class Id : unsigned short {
 #undef SP_SETTING_ID
 };
 inline constexpr int kSettingCount = 0
-#define SP_SETTING_ONE(...) +1
+#define SP_SETTING_ONE(...) +1  // NOLINT(bugprone-macro-parentheses): a term of the sum, bare by design
     SP_SETTING_LIST(SP_SETTING_ONE)
 #undef SP_SETTING_ONE
     ;

@@ -242,7 +242,7 @@ SettingsReadResult decodeSettings(const QByteArray& bytes) {
   for (int i = 1; i < lines.size() - 1; ++i) {
     const QStringList f = lines[i].split(QLatin1Char('\t'));
     if (f.size() < 3) return damaged(QStringLiteral("line %1").arg(i + 1));
-    const QString name = f[0];
+    const QString& name = f[0];
     if (!nameRule().match(name).hasMatch() || seen.contains(name))
       return damaged(QStringLiteral("name on line %1").arg(i + 1));
     seen.insert(name);

@@ -92,7 +92,7 @@ void BulkGoodsDialog::build() {
     k->box()->setMaxLength(width);
     return k;
   };
-  auto text = [this](const QString& name, const QString& caption, int width, QWidget* parent) {
+  auto text = [](const QString& name, const QString& caption, int width, QWidget* parent) {
     auto* t = new forms::LabeledText(caption, {}, parent);
     t->setObjectName(name);
     t->box()->setMaxLength(width);

@@ -341,11 +341,13 @@ void CashReceiptScreen::build() {
   linesGrid_->setColumns({GridColumn(QStringLiteral("銷貨單號"), F("tradeno"), 10),
                           GridColumn(QStringLiteral("銷貨日期"), docField([](const DocInfo& d) { return QVariant(d.date); }), 10),
                           GridColumn(QStringLiteral("銷貨金額"),
-                                     docField([](const DocInfo& d) { return QVariant(amountText(d.tamount)); }), 12),
+                                     docField([](const DocInfo& d) { return QVariant(amountText(d.tamount)); }), 12)
+                              .shown(GridNumber::Given),
                           GridColumn(QStringLiteral("目前未收額"),
-                                     docField([](const DocInfo& d) { return QVariant(amountText(d.open)); }), 12),
-                          GridColumn(QStringLiteral("本筆折讓金額"), F("tdis"), 12),
-                          GridColumn(QStringLiteral("沖帳總額(含折讓)"), F("tpay"), 14)});
+                                     docField([](const DocInfo& d) { return QVariant(amountText(d.open)); }), 12)
+                              .shown(GridNumber::Given),
+                          GridColumn(QStringLiteral("本筆折讓金額"), F("tdis"), 12).withDecimals(receiptDecimals()),
+                          GridColumn(QStringLiteral("沖帳總額(含折讓)"), F("tpay"), 14).withDecimals(receiptDecimals())});
   linesGrid_->grid()->setItemDelegateForColumn(0, new NumberCellDelegate(this, linesGrid_->grid(), F("outp")));
   linesGrid_->grid()->setToolTip(QStringLiteral("按F4 自動代該筆未沖"));
   // F4 on the amount cell: the line takes what is still open on its document.
@@ -399,7 +401,7 @@ void CashReceiptScreen::build() {
     return a && a->first() ? text::rtrim(a->text(F("accname"))) : QString();
   };
   chequesGrid_->setColumns({GridColumn(QStringLiteral("票據號碼"), F("checkno"), 10),
-                            GridColumn(QStringLiteral("票面金額"), F("amount"), 12),
+                            GridColumn(QStringLiteral("票面金額"), F("amount"), 12).withDecimals(receiptDecimals()),
                             GridColumn(QStringLiteral("兌現日期"), F("cashdate"), 10),
                             GridColumn(QStringLiteral("付   款  銀  行"), F("paybank"), 20),
                             GridColumn(QStringLiteral("外地"), F("outplace"), 4),
@@ -439,7 +441,8 @@ void CashReceiptScreen::build() {
                             GridColumn(QStringLiteral("出貨單號"), retField([](const DocInfo& d) { return QVariant(d.otradeno); }), 10),
                             GridColumn(QStringLiteral("訂單單號"), retField([](const DocInfo& d) { return QVariant(d.salcno); }), 10),
                             GridColumn(QStringLiteral("退貨金額"),
-                                       retField([](const DocInfo& d) { return QVariant(amountText(d.tamount)); }), 12),
+                                       retField([](const DocInfo& d) { return QVariant(amountText(d.tamount)); }), 12)
+                                .shown(GridNumber::Given),
                             GridColumn(QStringLiteral("是否沖帳"), F("cashmark"), 6)});
   returnsGrid_->grid()->setItemDelegateForColumn(0, new NumberCellDelegate(this, returnsGrid_->grid(), F("outback")));
   returnsGrid_->grid()->setItemDelegateForColumn(5, tick(returnsGrid_, "cashmark"));

@@ -23,7 +23,7 @@ class BomPartDialog : public forms::FormSet {
   forms::CommandButton* okButton() const { return ok_; }
   forms::CommandButton* quitButton() const { return quit_; }
   // True once a confirm rewrote the lines.
-  bool done() const { return done_; }
+  bool rewrote() const { return done_; }
 
   // request.value: the document's exchange rate (else outp_v.exrate). Answers "Y" after a
   // rewrite, "NOSHOW" when quit.

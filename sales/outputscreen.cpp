@@ -408,8 +408,8 @@ void OutputScreen::buildGrid() {
                      24)
        << GridColumn(QStringLiteral("單位"),
                      [this](const db::Cursor& c) { return QVariant(goodsShown(c.text(QStringLiteral("goodno"))).unit); }, 5)
-       << GridColumn(QStringLiteral("銷貨數量"), QStringLiteral("tradeqty"), 10)
-       << GridColumn(QStringLiteral("單     價"), QStringLiteral("saleprice"), 10)
+       << GridColumn(QStringLiteral("銷貨數量"), QStringLiteral("tradeqty"), 10).shown(GridNumber::Quantity)
+       << GridColumn(QStringLiteral("單     價"), QStringLiteral("saleprice"), 10).shown(GridNumber::Price)
        << GridColumn(QStringLiteral("總     價"),
                      [](const db::Cursor& c) {
                        const int dec = digitsOf(frame::globals().camodec);
@@ -417,7 +417,8 @@ void OutputScreen::buildGrid() {
                        return shownNumber(c.num(QStringLiteral("tradeqty")) * c.num(QStringLiteral("saleprice")), dec);
                      },
                      12)
-       << GridColumn(QStringLiteral("單位成本"), QStringLiteral("cost"), 10)
+              .shown(GridNumber::Given)
+       << GridColumn(QStringLiteral("單位成本"), QStringLiteral("cost"), 10).shown(GridNumber::Price)
        << GridColumn(QStringLiteral("客戶貨號"),
                      [this](const db::Cursor& c) {
                        // A code typed on the line wins over the customer's price list.

@@ -25,7 +25,7 @@ class SettleDialog : public forms::FormSet {
   forms::LabeledText* field(const QString& caption) const;
   forms::CommandButton* okButton() const { return ok_; }
   forms::CommandButton* quitButton() const { return quit_; }
-  Decimal open() const { return open_; }
+  Decimal openAmount() const { return open_; }  // 未收: what the document still owes
   // What the boxes hold now.
   SettlePayment payment() const;
   // Recomputes "總計" and "找零金額" (leaving a box does it).

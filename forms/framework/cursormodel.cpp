@@ -1,6 +1,11 @@
 #include "forms/framework/cursormodel.h"
 
+#include <algorithm>
+
 #include "forms/framework/binding.h"
+#include "forms/framework/linegrid.h"
+#include "frame/format.h"
+#include "frame/globals.h"
 #include "frame/msgbox.h"
 #include "platform/db/values.h"
 
@@ -32,18 +37,103 @@ QVariant CursorModel::value(int row, int column) const {
   return gc.expr ? gc.expr(*c) : c->value(gc.field);
 }
 
+namespace {
+
+int digits(const QString& setting) {
+  bool ok = false;
+  const int n = setting.trimmed().toInt(&ok);
+  return ok ? std::clamp(n, 0, 9) : 0;
+}
+
+bool numericType(const db::FieldDef* t) {
+  return t && (t->type == db::FieldType::Numeric || t->type == db::FieldType::Integer || t->type == db::FieldType::Double);
+}
+
+bool numericValue(const QVariant& v) {
+  const QMetaType m = v.metaType();
+  return m == QMetaType::fromType<db::Decimal>() || m == QMetaType::fromType<int>() ||
+         m == QMetaType::fromType<qlonglong>() || m == QMetaType::fromType<double>();
+}
+
+}  // namespace
+
+const db::FieldDef* CursorModel::fieldType(int column) const {
+  db::Cursor* c = cursor();
+  if (!c || column < 0 || column >= columns_.size() || columns_[column].expr) return nullptr;
+  const int ci = c->columnIndex(columns_[column].field);
+  return ci >= 0 ? &c->column(ci).type : nullptr;
+}
+
+int CursorModel::shownDecimals(int column) const {
+  if (column < 0 || column >= columns_.size()) return -1;
+  const GridColumn& gc = columns_[column];
+  const frame::Globals& g = frame::globals();
+  switch (gc.number) {
+    case GridNumber::Whole: return 0;
+    case GridNumber::Quantity: return digits(g.cqtydec);
+    case GridNumber::Price: return digits(g.cpridec);
+    case GridNumber::Amount: return digits(g.camodec);
+    case GridNumber::Fixed: return std::max(gc.decimals, 0);
+    case GridNumber::Given: return -1;
+    case GridNumber::Auto: break;
+  }
+  if (!gc.picture.isEmpty()) {
+    const qsizetype point = gc.picture.indexOf(QLatin1Char('.'));
+    return point < 0 ? 0 : int(gc.picture.size() - point - 1);
+  }
+  // Line numbers are counted, never fractions, whatever their field's decimals.
+  if (gc.header.simplified().remove(QLatin1Char(' ')) == QStringLiteral("項次")) return 0;
+  db::Cursor* c = cursor();
+  if (c && !gc.expr && !gc.field.isEmpty() && gc.field.compare(LineOps::lineNumberField(*c), Qt::CaseInsensitive) == 0)
+    return 0;
+  const db::FieldDef* t = fieldType(column);
+  return t && t->type == db::FieldType::Numeric ? t->decimals : -1;
+}
+
+bool CursorModel::isNumber(int column) const {
+  if (column < 0 || column >= columns_.size()) return false;
+  const GridColumn& gc = columns_[column];
+  if (gc.number != GridNumber::Auto || !gc.picture.isEmpty()) return true;
+  return numericType(fieldType(column));
+}
+
+QString CursorModel::text(int row, int column) const {
+  if (column < 0 || column >= columns_.size()) return {};
+  const GridColumn& gc = columns_[column];
+  const QVariant v = value(row, column);
+  const db::FieldDef* type = fieldType(column);
+  if (type && type->type == db::FieldType::Logical) return displayText(type, v);
+  const int decimals = gc.number == GridNumber::Given ? -1 : shownDecimals(column);
+  if (decimals >= 0 && (numericType(type) || isNumber(column) || numericValue(v))) {
+    std::optional<db::Decimal> d;
+    if (numericType(type) || numericValue(v)) d = db::toDecimal(v);
+    else if (!v.toString().trimmed().isEmpty()) d = db::Decimal::parse(v.toString().trimmed());
+    if (d) {
+      // A value with more decimals than shown (typed so) keeps them rather than being rounded.
+      if (d->rounded(decimals) == *d) return d->toString(decimals);
+      const int own = type && type->type == db::FieldType::Numeric ? type->decimals : -1;
+      return own > decimals ? d->toString(own) : d->toString();
+    }
+  }
+  if (!type) {
+    if (v.metaType() == QMetaType::fromType<db::Decimal>()) return v.value<db::Decimal>().toString();
+    if (v.metaType() == QMetaType::fromType<QDate>()) return v.toDate().isNull() ? QString() : frame::dateText(v.toDate());
+  }
+  return displayText(type, v);
+}
+
 QVariant CursorModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid()) return {};
   if (role == Qt::BackgroundRole) return background ? background(index.row()) : QVariant();
+  if (role == Qt::TextAlignmentRole) {
+    // An expression's numbers are known by their values.
+    const bool number = isNumber(index.column()) ||
+                        (columns_[index.column()].expr && numericValue(value(index.row(), index.column())));
+    return number ? QVariant(int(Qt::AlignRight | Qt::AlignVCenter)) : QVariant();
+  }
   if (role != Qt::DisplayRole && role != Qt::EditRole) return {};
-  db::Cursor* c = cursor();
-  if (!c) return {};
-  const GridColumn& gc = columns_[index.column()];
-  const QVariant v = value(index.row(), index.column());
-  const int ci = gc.expr ? -1 : c->columnIndex(gc.field);
-  const db::FieldDef* type = ci >= 0 ? &c->column(ci).type : nullptr;
-  if (gc.expr && v.metaType() == QMetaType::fromType<db::Decimal>()) return v.value<db::Decimal>().toString();
-  return displayText(type, v);
+  if (!cursor()) return {};
+  return text(index.row(), index.column());
 }
 
 bool CursorModel::setData(const QModelIndex& index, const QVariant& value, int role) {

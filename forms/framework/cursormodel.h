@@ -8,6 +8,12 @@
 
 namespace sp::forms {
 
+// How a column shows its numbers. Auto: a numeric field with its own decimals, a line-number
+// field (or a 項次 column) as whole numbers. Quantity, Price and Amount: with the screen's
+// decimals (cqtydec, cpridec, camodec), more only when the value has more; Fixed: with the
+// column's `decimals` so. Given: the expression's text as it stands, right-aligned like any number.
+enum class GridNumber { Auto, Whole, Quantity, Price, Amount, Fixed, Given };
+
 struct GridColumn {
   GridColumn() = default;
   GridColumn(const QString& header, const QString& field, int width = 0) : header(header), field(field), width(width) {}
@@ -19,6 +25,24 @@ struct GridColumn {
   // column names a field as well: then typing goes into that field.
   std::function<QVariant(const db::Cursor&)> expr;
   int width = 0;   // in characters; 0 lets the grid choose
+  // A picture such as "99,999.99": its length sizes the column, its decimals are the number's.
+  QString picture;
+  GridNumber number = GridNumber::Auto;
+  int decimals = 0;  // for Fixed
+
+  GridColumn& shown(GridNumber n) {
+    number = n;
+    return *this;
+  }
+  GridColumn& withDecimals(int d) {
+    number = GridNumber::Fixed;
+    decimals = d;
+    return *this;
+  }
+  GridColumn& withPicture(const QString& p) {
+    picture = p;
+    return *this;
+  }
 };
 
 class CursorModel : public QAbstractTableModel {
@@ -50,6 +74,14 @@ class CursorModel : public QAbstractTableModel {
 
   // The value of a cell as the cursor holds it.
   QVariant value(int row, int column) const;
+  // The type of column n's field; null for an expression or when there is no cursor.
+  const db::FieldDef* fieldType(int column) const;
+  // Whether column n shows numbers (right-aligned), and the decimals it shows them with
+  // (-1: as the value has them; for a numeric field, its own).
+  bool isNumber(int column) const;
+  int shownDecimals(int column) const;
+  // The text a cell shows.
+  QString text(int row, int column) const;
   // The cursor's rows changed (moved, added, removed): show them again.
   void reload();
 

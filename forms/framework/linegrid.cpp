@@ -6,11 +6,13 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include "forms/framework/formset.h"
 #include "forms/framework/inputs.h"
 #include "forms/framework/support.h"
+#include "frame/format.h"
 #include "frame/settings.h"
 #include "frame/settingscatalog.h"
 #include "platform/db/values.h"
@@ -229,12 +231,78 @@ LineGrid::LineGrid(const QString& select, QWidget* parent) : QWidget(parent), br
 
 void LineGrid::setColumns(const QList<GridColumn>& columns) {
   model_->setColumns(columns);
-  const int charWidth = fontMetrics().averageCharWidth();
-  for (int i = 0; i < columns.size(); ++i)
-    if (columns[i].width > 0) grid_->setColumnWidth(i, columns[i].width * charWidth + 8);
+  fitted_ = false;
+  fitColumns();
   QStringList heads;
   for (const GridColumn& c : columns) heads << c.header;
   grid_->setAccessibleName(heads.join(QLatin1Char(' ')));
+}
+
+namespace {
+
+// The lines measured for their texts: a document's lines, or a list's first screenfuls.
+constexpr int kMeasuredRows = 100;
+
+// The room a cell's text needs beside it: the item view's text margins and the grid line.
+int cellMargin(const QWidget* w) { return 2 * (w->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, w) + 1) + 3; }
+
+// The advance of n characters of text in a field of n characters (Big5 bytes): n code
+// characters (digits and capitals), or n / 2 Chinese characters, whichever is wider.
+int textAdvance(const QFontMetrics& fm, int n) {
+  static const QString codeChars = QStringLiteral("0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ");
+  const int code = (fm.horizontalAdvance(codeChars) + int(codeChars.size()) - 1) / int(codeChars.size());
+  return std::max(n * code, (n + 1) / 2 * fm.horizontalAdvance(QChar(0x570B)));
+}
+
+}  // namespace
+
+int gridColumnNeed(const QTableView& view, const CursorModel& model, int column) {
+  const QList<GridColumn>& cols = model.columns();
+  if (column < 0 || column >= cols.size()) return 0;
+  const GridColumn& gc = cols[column];
+  const QFontMetrics fm = view.fontMetrics();
+  const int digit = fm.horizontalAdvance(QLatin1Char('0'));
+  const db::FieldDef* t = model.fieldType(column);
+  int value = 0;
+  if (!gc.picture.isEmpty()) {
+    value = fm.horizontalAdvance(QString(gc.picture).replace(QLatin1Char('9'), QLatin1Char('0')));
+  } else if (t && t->type == db::FieldType::Date) {
+    value = std::max(fm.horizontalAdvance(frame::dateText(QDate(2000, 12, 28))), digit * gc.width);
+  } else if (t && t->type == db::FieldType::Numeric && gc.width <= 0) {
+    // The field's width holds the sign, the whole digits, the point and its decimals.
+    const int shown = model.shownDecimals(column);
+    const int whole = t->width - (t->decimals > 0 ? t->decimals + 1 : 0);
+    value = digit * (whole + (shown > 0 ? shown + 1 : 0));
+  } else if (model.isNumber(column) || (t && (t->type == db::FieldType::Numeric || t->type == db::FieldType::Integer ||
+                                               t->type == db::FieldType::Double))) {
+    value = digit * std::max(gc.width, 1);
+  } else if (t && t->type == db::FieldType::Logical) {
+    value = fm.horizontalAdvance(QLatin1Char('Y'));
+  } else {
+    value = textAdvance(fm, gc.width > 0 ? gc.width : (t ? t->width : 0));
+  }
+  const int margin = cellMargin(&view);
+  int need = std::max(value + margin, view.horizontalHeader()->sectionSizeHint(column));
+  // What the first lines show, in full.
+  const int rows = std::min(model.rowCount(), kMeasuredRows);
+  for (int r = 0; r < rows; ++r) need = std::max(need, fm.horizontalAdvance(model.text(r, column)) + margin);
+  return need;
+}
+
+void fitGridColumns(QTableView& view, const CursorModel& model, bool onlyGrow) {
+  for (int i = 0; i < model.columnCount(); ++i) {
+    const int need = gridColumnNeed(view, model, i);
+    const int now = view.isColumnHidden(i) ? 0 : view.columnWidth(i);
+    if (!onlyGrow || need > now) view.setColumnWidth(i, onlyGrow ? std::max(need, now) : need);
+  }
+}
+
+void LineGrid::fitColumns() {
+  const db::Cursor* c = cursor();
+  const bool fresh = !fitted_ || c != fittedTo_;
+  fitted_ = true;
+  fittedTo_ = c;
+  fitGridColumns(*grid_, *model_, !fresh);
 }
 
 db::Cursor* LineGrid::cursor() const {
@@ -330,6 +398,7 @@ void LineGrid::showCurrent() {
 
 void LineGrid::refreshFromData() {
   model_->reload();
+  fitColumns();
   db::Cursor* c = cursor();
   if (c && c->position() >= 0) {
     const QSignalBlocker block(grid_->selectionModel());

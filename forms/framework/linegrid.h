@@ -32,6 +32,13 @@ bool copyCurrent(db::Cursor& c);
 
 class LineGrid;
 
+// The width column n (0-based) of a grid over a cursor needs: its caption, and the widest text
+// its field, width or picture can show in the grid's font (a whole date, a whole code, a number
+// at its decimals), and the widest text of the first lines shown.
+int gridColumnNeed(const QTableView& view, const CursorModel& model, int column);
+// Every column at the width it needs; with onlyGrow, no column narrower than it is now.
+void fitGridColumns(QTableView& view, const CursorModel& model, bool onlyGrow);
+
 // The grid itself: moving down past the last row adds a line while lines may be edited.
 class LineTable : public QTableView {
   Q_OBJECT
@@ -103,8 +110,14 @@ class LineGrid : public QWidget, public StateControl, public DataControl {
   // The grid row of the cursor's current line is selected (after a change of lines).
   void showCurrent();
 
+  // Sizes the columns (fitGridColumns); at a redisplay a column only grows, unless the cursor
+  // or the columns changed.
+  void fitColumns();
+
  private:
   friend class LineTable;
+  const db::Cursor* fittedTo_ = nullptr;
+  bool fitted_ = false;
   LineTable* grid_;
   CursorModel* model_;
   CommandButton *insert_, *delete_, *copy_;

@@ -19,6 +19,7 @@
 #include "forms/framework/formset.h"
 #include "forms/framework/hook.h"
 #include "forms/framework/inputs.h"
+#include "forms/framework/linegrid.h"
 #include "forms/framework/support.h"
 #include "frame/globals.h"
 #include "frame/msgbox.h"
@@ -86,9 +87,7 @@ void PickGrid::setSource(std::function<db::Cursor*()> source, const QList<GridCo
   model_ = m;
   connect(grid_->selectionModel(), &QItemSelectionModel::currentChanged, this,
           [this] { grid_->viewport()->update(); });
-  const int cw = fontMetrics().averageCharWidth();
-  for (int i = 0; i < columns.size(); ++i)
-    if (columns[i].width > 0) grid_->setColumnWidth(i, columns[i].width * cw + 8);
+  fitGridColumns(*grid_, *model_, false);
   QStringList heads;
   for (const GridColumn& c : columns) heads << c.header.trimmed();
   grid_->setAccessibleName(heads.join(QLatin1Char(' ')));

@@ -105,7 +105,7 @@ TEST_P(BackupScreensTest, BackupThenRestoreThroughTheScreens) {
   });
   EXPECT_EQ(rows("sales")->count(), 1);
   EXPECT_EQ(readFile(file("sysinit.ovl")), "settings of the copy");
-  if (db().isSqlite()) EXPECT_FALSE(QFile::exists(QDir(dataFolder()).filePath("sysinit.ovl")));
+  if (db().isSqlite()) { EXPECT_FALSE(QFile::exists(QDir(dataFolder()).filePath("sysinit.ovl"))); }
   EXPECT_EQ(ended, 0);
 }
 

@@ -43,7 +43,7 @@ class LinkedProgramTest : public test::ProgramFixture {
     ownerDb_ = owner_->connect(&err);
     ASSERT_TRUE(ownerDb_) << err.toStdString();
     for (const schema::DatabaseBuild& b : schema::databaseBuilds())
-      if (b.database == "ST" || b.database == "CK") ASSERT_TRUE(b.build(*ownerDb_, {}, &err)) << err.toStdString();
+      if (b.database == "ST" || b.database == "CK") { ASSERT_TRUE(b.build(*ownerDb_, {}, &err)) << err.toStdString(); }
     add("ctm", {{"ctmno", "C1"}}, ownerDb_.get());
     add("account", {{"accno", "A1"}}, ownerDb_.get());
 

@@ -224,8 +224,9 @@ TEST_P(SettingsEditorTest, RoundTripTable) {
     for (const auto& [id, want] : c.stored) EXPECT_EQ(st::stored(id, g), want) << st::entry(id).name;
     EXPECT_EQ(outsideBytes(g), outside);
     for (int n = 0; n < 10; ++n) EXPECT_EQ(text::big5Width(*g.flagString(n)), 500) << n;
-    if (std::string(c.name) != "StoredValuesReadBackUnchanged")
+    if (std::string(c.name) != "StoredValuesReadBackUnchanged") {
       EXPECT_EQ(text::big5Mid(g.xsysmark2, 301, 45), supplierBefore);
+    }
     EXPECT_EQ(g.xtemppath, "c:\\temp\\");
   }
 }
@@ -297,8 +298,9 @@ TEST_P(SettingsEditorTest, ConfirmSavesAndLogsStartAndEndByTheLogSetting) {
   frame::globals().xtemppath = QStringLiteral("c:\\temp\\");  // as the cases keep it: no restart for it
   for (const LogCase& c : cases) {
     SCOPED_TRACE(c.name);
-    if (db().tableExists(QStringLiteral("ST"), QString::fromLatin1(frame::kZqlogTable)))
+    if (db().tableExists(QStringLiteral("ST"), QString::fromLatin1(frame::kZqlogTable))) {
       ASSERT_TRUE(db().exec(QStringLiteral("DELETE FROM %1").arg(db().qualified(QStringLiteral("ST"), QStringLiteral("syszqlog")))));
+    }
     QFile::remove(frame::settingsFilePath());
     shown.clear();
     st::putStored(st::Id::changelogon, QString::fromLatin1(c.before));

@@ -701,7 +701,7 @@ TEST_P(CustomerScreenTest, SalesHistoryListsTheCustomersLinesNewestFirst) {
 
   open();
   screen_->showCustomer(QStringLiteral("A1"));
-  whenModal([this](QWidget* w) {
+  whenModal([](QWidget* w) {
     EXPECT_EQ(w->windowTitle(), "客戶銷貨記錄查詢視窗");
     auto* g = w->findChild<forms::PickGrid*>();
     ASSERT_TRUE(g);

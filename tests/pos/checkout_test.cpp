@@ -45,7 +45,7 @@ TEST_P(RealCheckout, ARecalledOrderPaidInCashThenAnExactCashOrder) {
   press(s, U("確認"));
   press(s, U("點餐完畢"));
   ASSERT_EQ(rows("toutp")->count(), 1);
-  onModals({{U("lookdeskstatus"), [this](QWidget* m) { later(m->findChild<QAbstractButton*>(U("takeback1"))); }}});
+  onModals({{U("lookdeskstatus"), [](QWidget* m) { later(m->findChild<QAbstractButton*>(U("takeback1"))); }}});
   press(s, U("桌況"));
   ASSERT_EQ(s->bill().lineCount(), 2);
 
@@ -238,7 +238,7 @@ TEST_P(RealCheckout, ThePaymentPanelCoversTheCatalogueNotTheBill) {
     EXPECT_FALSE(panel.intersects(at(w))) << w->objectName().toStdString();
   // Every key of the panel is whole and inside it.
   for (QAbstractButton* k : p->findChildren<QAbstractButton*>())
-    if (k->isVisible()) EXPECT_TRUE(p->rect().contains(QRect(k->mapTo(p, QPoint(0, 0)), k->size()))) << k->text().toStdString();
+    if (k->isVisible()) { EXPECT_TRUE(p->rect().contains(QRect(k->mapTo(p, QPoint(0, 0)), k->size()))) << k->text().toStdString(); }
   press(p, U("取消"));
   EXPECT_FALSE(p->isVisible());
   EXPECT_TRUE(s->tile(1)->isVisible());

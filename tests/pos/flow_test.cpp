@@ -54,7 +54,7 @@ TEST_P(OrderingFlow, ACashierTakesHoldsRecallsAndHandsOverAnOrder) {
   EXPECT_EQ(entry->caption, U("點餐作業處理"));
   EXPECT_TRUE(frame::menuEntryEnabled(*entry));
   for (const frame::FrontZone& z : frame::frontZones())
-    if (z.ordering) EXPECT_EQ(frame::decideZone(z).action, frame::ZoneAction::OpenScreen);
+    if (z.ordering) { EXPECT_EQ(frame::decideZone(z).action, frame::ZoneAction::OpenScreen); }
   const frame::MenuEntry* wizard = frame::menuEntryForScreen(U("wzdeskmark"));
   ASSERT_TRUE(wizard);
   EXPECT_TRUE(frame::menuEntryEnabled(*wizard));
@@ -109,7 +109,7 @@ TEST_P(OrderingFlow, ACashierTakesHoldsRecallsAndHandsOverAnOrder) {
   EXPECT_EQ(rows("topitem")->count(), 2);
 
   // The desk board gives it back.
-  onModals({{U("lookdeskstatus"), [this](QWidget* m) {
+  onModals({{U("lookdeskstatus"), [](QWidget* m) {
                later(m->findChild<QAbstractButton*>(U("takeback1")));
              }}});
   press(s, U("桌況"));

@@ -72,7 +72,7 @@ TEST_P(NewBillTest, DefaultsOfTheWalkInBill) {
   EXPECT_EQ(rules.defaults(QTime(9, 6)).tradeno, QStringLiteral("A00001"));
   EXPECT_EQ(NewBill(other()).defaults(QTime(9, 6)).tradeno, QStringLiteral("A00001"));  // another till
   auto seq = rows("seqno");
-  if (seq->first()) EXPECT_NE(seq->text(QStringLiteral("outseqno")), QStringLiteral("A00001"));
+  if (seq->first()) { EXPECT_NE(seq->text(QStringLiteral("outseqno")), QStringLiteral("A00001")); }
 
   // A walk-in code that is no customer: no figures, no billing month.
   st::put(st::retailctm, QStringLiteral("NONE"));

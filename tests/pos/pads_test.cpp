@@ -315,7 +315,7 @@ TEST_P(PadsTest, AdjustKeyNeedsTheRightAndRefusesAFaultyHook) {
         [pad](QWidget* editor) {
           editor->findChild<QPlainTextEdit*>(QStringLiteral("editor"))->setPlainText(QStringLiteral("nosuch.caption = 1\n"));
           onModal(
-              [pad](QWidget* again) {
+              [](QWidget* again) {
                 again->findChild<QPlainTextEdit*>(QStringLiteral("editor"))
                     ->setPlainText(QStringLiteral("Scmdbtn3.caption = \"微冰\"\n"));
                 onModal([](QWidget* p) { click(p, QStringLiteral("Scmdbtn2")); }, nullptr);

@@ -185,7 +185,7 @@ TEST_P(PayModesTest, PayModesTable) {
       EXPECT_EQ(bill_->num(field), dec(c.value));
     EXPECT_EQ(modes_->mode(), U(c.mode));
     // A value taken empties the input line.
-    if (!c.mode[0]) EXPECT_EQ(modes_->input(), QString::fromLatin1(c.input));
+    if (!c.mode[0]) { EXPECT_EQ(modes_->input(), QString::fromLatin1(c.input)); }
     EXPECT_EQ(pole.size(), c.poleSends);
     if (c.message) {
       EXPECT_EQ(shown, QStringList{msg(c.message)});

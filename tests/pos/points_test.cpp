@@ -60,9 +60,10 @@ TEST_P(PointsFormulaTest, RunsTheAssignmentsOverTheBill) {
     EXPECT_EQ(r.ok, c.ok) << c.text;
     EXPECT_EQ(r.newPoints, Decimal::fromString(QString::fromLatin1(c.newPoints))) << c.text;
     EXPECT_EQ(r.cashPoints, Decimal::fromString(QString::fromLatin1(c.cashPoints))) << c.text;
-    if (!c.ok)
+    if (!c.ok) {
       EXPECT_EQ(r.message, QStringLiteral("W程式") + QDir::toNativeSeparators(formulaPath()) +
                                QStringLiteral("編寫錯誤,請修正"));
+    }
     EXPECT_EQ(PointsFormula::check(QString::fromUtf8(c.text)).ok, c.compiles) << c.text;
   }
   EXPECT_EQ(PointsFormula::check(QStringLiteral("nNew_point = 1\nnCash_point = (\n")).line, 2);
@@ -247,8 +248,8 @@ TEST_P(PointWindowTest, TheAdjustPictureNeedsTheAdjustRight) {
   // Compiling refuses a faulty text, which opens again at its fault; a good one is stored.
   writeFile(formulaPath(), QStringLiteral("nNew_point = 1\n"));
   shown.clear();
-  const auto edit = [this](const char* text, int cursorLine) {
-    return std::pair<QString, Step>{QStringLiteral("zqedit"), [this, text, cursorLine](QWidget* m) {
+  const auto edit = [](const char* text, int cursorLine) {
+    return std::pair<QString, Step>{QStringLiteral("zqedit"), [text, cursorLine](QWidget* m) {
                                       auto* e = m->findChild<QPlainTextEdit*>(QStringLiteral("editor"));
                                       ASSERT_TRUE(e);
                                       EXPECT_EQ(e->textCursor().blockNumber() + 1, cursorLine);

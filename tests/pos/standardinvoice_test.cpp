@@ -145,7 +145,7 @@ TEST_P(StdInvoice, ChecksBeforeTheSaveInOrder) {
     }
     issuer(1, c.recpform);
     EXPECT_EQ(StandardInvoice::check(db(), c.taxmark, c.date), c.want) << c.name;
-    if (c.change) EXPECT_EQ(StandardInvoice::numbersNeeded(db(), c.taxmark), c.numbers) << c.name;
+    if (c.change) { EXPECT_EQ(StandardInvoice::numbersNeeded(db(), c.taxmark), c.numbers) << c.name; }
   }
 }
 

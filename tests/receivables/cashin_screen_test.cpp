@@ -62,7 +62,7 @@ class CashinScreenTest : public sp::test::ProgramFixture {
     box->setFocus();
     box->selectAll();
     QTest::keyClicks(box, text);
-    if (auto* k = qobject_cast<forms::KeyBox*>(box)) ASSERT_TRUE(k->runLeaveCheck());
+    if (auto* k = qobject_cast<forms::KeyBox*>(box)) { ASSERT_TRUE(k->runLeaveCheck()); }
     emit box->editingFinished();
   }
 };

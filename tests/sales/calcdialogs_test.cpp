@@ -480,7 +480,7 @@ TEST_P(CalcDialogs, OpenedByNameFromThePickerRegistry) {
     later(m->findChild<QAbstractButton*>(QStringLiteral("okbtn")));
     return true;
   }});
-  const auto a = forms::openPicker(QStringLiteral("getprice"), {form.get(), dv("85")});
+  const auto a = forms::openPicker(QStringLiteral("getprice"), {form.get(), dv("85"), 5, 20, {}});
   ASSERT_TRUE(a);
   EXPECT_EQ(a->toString(), "Y" + sp(6) + "100.0000" + "   50.0000");
   EXPECT_EQ(stepsLeft(), 0u);

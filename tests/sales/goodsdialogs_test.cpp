@@ -200,7 +200,7 @@ TEST_P(GoodsDialogs, GetgoodsAnswersThroughCSelgoodno) {
   QStringList listed;
   const QStringList aliasesBefore = caller_->ws().aliases();
   driveModals({on("getgoods",
-                  [this](QWidget* m) {
+                  [](QWidget* m) {
                     auto* g = static_cast<GetGoodsDialog*>(m);
                     type(g->nameBox()->box(), "紅");
                     later(g->okButton());

@@ -381,8 +381,8 @@ TEST_P(SalesLinesDb, GoodsCodeCheck) {
       EXPECT_EQ(lines()->text("goodno"), QString::fromLatin1(c.goodno));
     }
     EXPECT_EQ(r.messages.join("|"), U(c.message));
-    if (c.answer) EXPECT_EQ(asked, QStringList{U("Y 資料不在檔內,是否新增?")});
-    if (QByteArray(c.typed) == "AC") EXPECT_EQ(listed, QStringList({"AC1", "AC2"}));
+    if (c.answer) { EXPECT_EQ(asked, QStringList{U("Y 資料不在檔內,是否新增?")}); }
+    if (QByteArray(c.typed) == "AC") { EXPECT_EQ(listed, QStringList({"AC1", "AC2"})); }
     lines()->revertAll();
   }
   // A picked code is taken as it is.

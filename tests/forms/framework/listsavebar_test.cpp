@@ -166,7 +166,7 @@ TEST_F(ListBarTest, LeavingWithUnsavedTypingAsks) {
     EXPECT_EQ(shown.first(), "選擇視窗|是否存檔");
     EXPECT_EQ(!s.isVisible(), c.closed);
     EXPECT_EQ(count("fxcase"), c.stored);
-    if (!c.closed) EXPECT_EQ(s.condFlag(), EditState::Edit) << "the typing stays for another try";
+    if (!c.closed) { EXPECT_EQ(s.condFlag(), EditState::Edit) << "the typing stays for another try"; }
   }
   // Nothing typed since 修改, or back in browse: no question.
   CaseList s;

@@ -231,7 +231,7 @@ TEST_F(RecordBarTest, LeavingWithUnsavedTypingAsks) {
     EXPECT_EQ(shown.value(0), "選擇視窗|是否存檔");
     EXPECT_EQ(!s->isVisible(), c.closed);
     EXPECT_EQ(count("fxhead", "code = 'D'"), c.stored);
-    if (c.answers.front() == frame::kMsgCancel) EXPECT_EQ(s->key->box()->text(), "D") << "the typing stays";
+    if (c.answers.front() == frame::kMsgCancel) { EXPECT_EQ(s->key->box()->text(), "D") << "the typing stays"; }
   }
   for (bool adding : {false, true}) {
     auto s = openScreen();

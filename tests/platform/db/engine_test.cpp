@@ -86,7 +86,9 @@ void registerFixture() {
   sv.sendUpdates = false;
   sv.baseTable = "thead";
   sv.join = ViewJoin{"tctm", "ctmno", "ctmno"};
-  sv.columns = {{"tradeno", "thead", "tradeno"}, {"ctmno", "thead", "ctmno"}, {"ctmname", "tctm", "ctmname"}};
+  sv.columns = {{"tradeno", "thead", "tradeno", false, false, std::nullopt},
+                {"ctmno", "thead", "ctmno", false, false, std::nullopt},
+                {"ctmname", "tctm", "ctmname", false, false, std::nullopt}};
   sv.filter = "FROMKEY(thead.tradeno, ?pkeyvalue)";
   sv.order = {"thead.tradeno"};
   Registry::instance().addView(sv);
@@ -256,7 +258,7 @@ TEST_P(Engine, LinkedMainDatabaseIsTheOtherProgramsData) {
   ASSERT_TRUE(linked) << err.toStdString();
   EXPECT_TRUE(linked->isLinked("st"));
   EXPECT_EQ(linked->localDatabases(), QStringList({"TAX", "CK", "GA", "CS"}));
-  if (!sqlite) EXPECT_EQ(linked->schemaOf("ST"), db_->schemaOf("ST"));
+  if (!sqlite) { EXPECT_EQ(linked->schemaOf("ST"), db_->schemaOf("ST")); }
   ASSERT_TRUE(linked->createTable(*Registry::instance().table("trecp"))) << linked->lastError().toStdString();
 
   // Rows written on either side are read on the other at once.

@@ -264,7 +264,7 @@ TEST_F(Render, WrapsLongParagraphsWithinTheWidth) {
     for (const QString& l : lines) {
       EXPECT_LE(TextMetrics::width(font, l), width + 0.05) << l.toStdString();
       EXPECT_FALSE(l.isEmpty());
-      if (c.words) EXPECT_TRUE(l.endsWith(QLatin1String("milk")) || l.endsWith(QLatin1String("tea"))) << l.toStdString();
+      if (c.words) { EXPECT_TRUE(l.endsWith(QLatin1String("milk")) || l.endsWith(QLatin1String("tea"))) << l.toStdString(); }
       joined += c.words && !joined.isEmpty() ? QLatin1Char(' ') + l : l;
     }
     EXPECT_EQ(joined, sp::text::rtrim(c.text));
