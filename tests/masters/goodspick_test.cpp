@@ -572,7 +572,9 @@ TEST_P(GoodsPick, BrowsePagesAreRangesOfAnIndex) {
       if (pg) {
         EXPECT_FALSE(text.contains("Sort")) << what;
         EXPECT_TRUE(text.contains(QRegularExpression("Index Scan( Backward)? using goods_\\w+ on goods g"))) << what;
-        if (k > 0) EXPECT_TRUE(text.contains("Index Cond")) << what;
+        if (k > 0) {
+          EXPECT_TRUE(text.contains("Index Cond")) << what;
+        }
       } else {
         EXPECT_FALSE(text.contains("TEMP B-TREE")) << what;
         EXPECT_TRUE(text.contains(QRegularExpression(k > 0 ? "SEARCH g USING INDEX goods_" : "SCAN g USING INDEX goods_"))) << what;

@@ -86,6 +86,7 @@ class ConcurrentGoodsSaves : public MastersDb {
       const int n = top.toString().trimmed().mid(prefix.size()).toInt();
       return prefix + QStringLiteral("%1").arg(n + 1, digits, 10, QLatin1Char('0'));
     };
+    tdb_->setBusyTimeout(db::ConnectionSettings{}.busyTimeoutMs);
     Outcome a, b, typed;
     std::atomic<int> ready{0};
     auto start = [&ready] {

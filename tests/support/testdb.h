@@ -28,6 +28,9 @@ class TestDatabase {
   ~TestDatabase();
   std::unique_ptr<db::Database> connect(QString* error = nullptr) const;
   db::ConnectionSettings settings() const { return settings_; }
+  // How long a connection made after this waits for a lock (300 ms unless set: the lock tests
+  // wait quickly; workstations racing under a loaded machine wait as the program does).
+  void setBusyTimeout(int ms) { settings_.busyTimeoutMs = ms; }
   Backend backend() const { return backend_; }
 
  private:
