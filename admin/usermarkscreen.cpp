@@ -1,11 +1,9 @@
 #include "admin/usermarkscreen.h"
 
-#include <algorithm>
-
 #include <QEvent>
-#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLayout>
 #include <QStandardItemModel>
 #include <QTableView>
 
