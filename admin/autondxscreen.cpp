@@ -4,17 +4,15 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFrame>
-#include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QStyle>
-#include <QVBoxLayout>
 
 #include "admin/databackup.h"
 #include "admin/databaselists.h"
 #include "admin/maintenance.h"
 #include "admin/structureupdate.h"
 #include "forms/framework/buttons.h"
+#include "forms/framework/formlayout.h"
 #include "forms/framework/inputs.h"
 #include "frame/globals.h"
 #include "frame/msgbox.h"
@@ -47,57 +45,41 @@ AutondxScreen::AutondxScreen(QWidget* parent)
 }
 
 void AutondxScreen::build() {
-  auto* panel = new QWidget(this);
-  panel->setObjectName(QStringLiteral("gendbc"));
-  auto* lay = new QVBoxLayout(panel);
-
   // The notice: a stop picture and four lines read together.
-  auto* notice = new QWidget(panel);
-  notice->setObjectName(QStringLiteral("notice"));
-  auto* nl = new QHBoxLayout(notice);
-  auto* stop = new QLabel(notice);
+  auto* stop = new QLabel(this);
   stop->setObjectName(QStringLiteral("image1"));
   stop->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxCritical).pixmap(48, 48));
   stop->setAccessibleName(QStringLiteral("注意"));
-  nl->addWidget(stop, 0, Qt::AlignTop);
-  auto* lines = new QVBoxLayout;
   int n = 0;
-  for (const char* t : {"注   意", "執行本功能,系統必需於專用狀況下,", "請確認無使用者,進入本系統,否則會",
-                        "造成資料遺失,產生系統程式錯誤."}) {
-    auto* l = new Label(QString::fromUtf8(t), notice);
-    l->setObjectName(QStringLiteral("slabel%1").arg(++n));
-    l->setAccessibleName(QString::fromUtf8(t));
-    lines->addWidget(l);
-  }
-  nl->addLayout(lines, 1);
-  lay->addWidget(notice);
-
-  folder_ = new LabeledText(QStringLiteral("暫存目錄"), QString(), panel);
-  folder_->setObjectName(QStringLiteral("getkey1"));
-  folder_->box()->setMaxLength(kBoxWidth);
-  folder_->box()->setText(QStringLiteral("BAK\\").leftJustified(kBoxWidth, QLatin1Char(' ')));
-  lay->addWidget(folder_);
+  const auto line = [&n](const char* t) {
+    return Field::note(QString::fromUtf8(t), QStringLiteral("slabel%1").arg(++n)).named(QString::fromUtf8(t));
+  };
+  Section s;
+  s.rows = {{Field::control(stop).tall(4), line("注   意")},
+            {line("執行本功能,系統必需於專用狀況下,")},
+            {line("請確認無使用者,進入本系統,否則會")},
+            {line("造成資料遺失,產生系統程式錯誤.")},
+            {Field::text(QStringLiteral("getkey1"), QStringLiteral("暫存目錄"), QString(), 30).spans(2)}};
 
   // The databases a linked program owns: shown, and never touched by any button here.
   const QString linked = linkedListText(maintenanceLists(database()));
   if (!linked.isEmpty()) {
-    auto* l = new Label(QStringLiteral("連結資料庫,本系統不處理:\n") + linked, panel);
+    auto* l = new Label(QStringLiteral("連結資料庫,本系統不處理:\n") + linked, this);
     l->setObjectName(QStringLiteral("linkedlist"));
     l->setAccessibleName(QStringLiteral("連結資料庫"));
     l->setWordWrap(true);
-    lay->addWidget(l);
+    s.rows << Row{Field::control(l).spans(2)};
   }
 
-  percent_ = new TextBox(panel);
+  percent_ = new TextBox(this);
   percent_->setObjectName(QStringLiteral("stextbox1"));
   percent_->setAccessibleName(QStringLiteral("完成百分比"));
   percent_->setAlwaysClosed(true);
   percent_->setEnabled(false);
   percent_->setAlignment(Qt::AlignRight);
   percent_->setFixedWidth(kPercentWidth);
-  lay->addWidget(percent_, 0, Qt::AlignHCenter);
 
-  frame_ = new QFrame(panel);
+  frame_ = new QFrame(this);
   frame_->setObjectName(QStringLiteral("shape1"));
   frame_->setAccessibleName(QStringLiteral("進度"));
   frame_->setFrameStyle(QFrame::Box | QFrame::Plain);
@@ -111,23 +93,19 @@ void AutondxScreen::build() {
   pal.setColor(QPalette::Window, pal.color(QPalette::Highlight));
   bar_->setPalette(pal);
   bar_->setGeometry(2, 2, 0, 18);
-  lay->addWidget(frame_, 0, Qt::AlignHCenter);
+  s.rows << Row{Field::control(percent_).spans(2)} << Row{Field::control(frame_).spans(2)};
 
-  auto* buttons = new QHBoxLayout;
-  auto button = [&](const char* name, const char* caption, std::function<void()> fn) {
-    auto* b = new CommandButton(QString::fromUtf8(caption), panel);
-    b->setObjectName(QLatin1String(name));
-    b->setAccessibleName(QString::fromUtf8(caption));
-    connect(b, &QPushButton::clicked, this, std::move(fn));
-    buttons->addWidget(b);
-  };
-  button("cmdindex", "執行維護", [this] { runMaintenance(); });
-  button("cmdupdate", "結構更新", [this] { runStructureUpdate(); });
-  button("cmdsample", "載入範例", [this] { loadSample(); });
-  button("cmdexit", "離     開", [this] { release(); });
-  lay->addLayout(buttons);
-
-  addField(panel);
+  FormLayout form;
+  form.sections = {s};
+  form.commands = {{QStringLiteral("cmdindex"), QStringLiteral("執行維護"), {}, {}, [this] { runMaintenance(); }},
+                   {QStringLiteral("cmdupdate"), QStringLiteral("結構更新"), {}, {}, [this] { runStructureUpdate(); }},
+                   {QStringLiteral("cmdsample"), QStringLiteral("載入範例"), {}, {}, [this] { loadSample(); }},
+                   {QStringLiteral("cmdexit"), QStringLiteral("離     開"), {}, {}, [this] { release(); }}};
+  FormBuilder builder(this);
+  builder.build(form);
+  folder_ = builder.get<LabeledText>(QStringLiteral("getkey1"));
+  folder_->box()->setMaxLength(kBoxWidth);
+  folder_->box()->setText(QStringLiteral("BAK\\").leftJustified(kBoxWidth, QLatin1Char(' ')));
 }
 
 void AutondxScreen::created() {

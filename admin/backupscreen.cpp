@@ -3,7 +3,6 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QStyle>
@@ -12,6 +11,7 @@
 #include "admin/datalinkscreen.h"
 #include "admin/restorescreen.h"
 #include "forms/framework/buttons.h"
+#include "forms/framework/formlayout.h"
 #include "forms/framework/inputs.h"
 #include "frame/globals.h"
 #include "frame/msgbox.h"
@@ -69,52 +69,40 @@ QString typedFolder(const QString& text) {
 FolderCopyScreen::FolderCopyScreen(const QString& name, const QString& caption, const QString& firstLabel,
                                    const QString& secondLabel, QWidget* parent)
     : FormSet(name, caption, parent, Data::Shared) {
-  auto box = [this](const char* objectName, const QString& label) {
-    auto* b = new forms::TextBox(this);
-    b->setObjectName(QLatin1String(objectName));
-    b->setMaxLength(kBoxMaxLength);
-    b->setMinimumWidth(b->fontMetrics().averageCharWidth() * kBoxChars + 12);
-    b->setAccessibleName(label);
-    return b;
+  using forms::Field;
+  using forms::Row;
+  const auto folder = [](const char* label, const char* box, const QString& caption, const char* browse) {
+    return Row{Field::note(caption, QLatin1String(label)),
+               Field::box(QLatin1String(box), caption, QString(), kBoxChars)
+                   .button({QLatin1String(browse), QStringLiteral("瀏覽")})};
   };
-  auto* l1 = new forms::Label(firstLabel, this);
-  l1->setObjectName(QStringLiteral("Slabel1"));
-  auto* l2 = new forms::Label(secondLabel, this);
-  l2->setObjectName(QStringLiteral("Slabel2"));
-  first_ = box("Stextbox1", firstLabel);
-  second_ = box("Stextbox2", secondLabel);
-  auto* b1 = new forms::CommandButton(QStringLiteral("瀏覽"), this);
-  b1->setObjectName(QStringLiteral("browse1btn"));
-  auto* b2 = new forms::CommandButton(QStringLiteral("瀏覽"), this);
-  b2->setObjectName(QStringLiteral("browse2btn"));
-  fieldGrid()->addWidget(l1, 0, 0);
-  fieldGrid()->addWidget(first_, 0, 1);
-  fieldGrid()->addWidget(b1, 0, 2);
-  fieldGrid()->addWidget(l2, 1, 0);
-  fieldGrid()->addWidget(second_, 1, 1);
-  fieldGrid()->addWidget(b2, 1, 2);
-
-  auto* notice = new QGridLayout;
   auto* stop = new QLabel(this);
   stop->setObjectName(QStringLiteral("Image1"));
   stop->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxCritical).pixmap(40, 40));
   stop->setAccessibleName(QStringLiteral("注意"));
-  notice->addWidget(stop, 0, 0, 3, 1, Qt::AlignTop);
-  int row = 0;
-  for (const char* text : {"注意", "1.執行本功能,系統必需於專用狀況下", "2.請確認無其他使用者，以免造成資料的流失"}) {
-    auto* l = new forms::Label(QString::fromUtf8(text), this);
-    l->setObjectName(QStringLiteral("Slabel%1").arg(row + 3));
-    notice->addWidget(l, row++, 1);
-  }
-  fieldGrid()->addLayout(notice, 2, 0, 1, 3);
+  forms::Section s;
+  s.rows = {folder("Slabel1", "Stextbox1", firstLabel, "browse1btn"),
+            folder("Slabel2", "Stextbox2", secondLabel, "browse2btn"),
+            {Field::control(stop).tall(3), Field::note(QStringLiteral("注意"), QStringLiteral("Slabel3"))},
+            {Field::note(QStringLiteral("1.執行本功能,系統必需於專用狀況下"), QStringLiteral("Slabel4"))},
+            {Field::note(QStringLiteral("2.請確認無其他使用者，以免造成資料的流失"), QStringLiteral("Slabel5"))}};
+  forms::FormLayout form;
+  form.sections = {s};
+  forms::FormBuilder builder(this);
+  builder.build(form);
+  first_ = builder.get<forms::TextBox>(QStringLiteral("Stextbox1"));
+  second_ = builder.get<forms::TextBox>(QStringLiteral("Stextbox2"));
+  for (forms::TextBox* b : {first_, second_}) b->setMaxLength(kBoxMaxLength);
+  QWidget* b1 = builder.control(QStringLiteral("browse1btn"));
+  QWidget* b2 = builder.control(QStringLiteral("browse2btn"));
 
   confirm_ = pictureButton(this, "okbtn", QStringLiteral("確定"), QStyle::SP_DialogApplyButton);
   close_ = pictureButton(this, "quitbtn", QStringLiteral("離開"), QStyle::SP_DialogCloseButton);
   bottomRow()->addStretch(1);
   bottomRow()->addWidget(confirm_);
   bottomRow()->addWidget(close_);
-  connect(b1, &QPushButton::clicked, this, [this] { browse(first_); });
-  connect(b2, &QPushButton::clicked, this, [this] { browse(second_); });
+  connect(static_cast<QPushButton*>(b1), &QPushButton::clicked, this, [this] { browse(first_); });
+  connect(static_cast<QPushButton*>(b2), &QPushButton::clicked, this, [this] { browse(second_); });
   connect(confirm_, &QPushButton::clicked, this, [this] { confirm(); });
   connect(close_, &QPushButton::clicked, this, &FormSet::release);
 }
@@ -149,7 +137,7 @@ bool FolderCopyScreen::askAndRead(QString* first, QString* second) {
 // ---- pbackup
 
 BackupScreen::BackupScreen(QWidget* parent)
-    : FolderCopyScreen(QStringLiteral("pbackup"), QStringLiteral("資料庫備份"), QStringLiteral("資料庫來源"),
+    : FolderCopyScreen(QString::fromLatin1(kName), QStringLiteral("資料庫備份"), QStringLiteral("資料庫來源"),
                        QStringLiteral("資料存放目錄"), parent) {}
 
 QString BackupScreen::firstDefault() const { return programDataFolder(); }
@@ -190,9 +178,9 @@ void BackupScreen::confirm() {
 
 void registerBackupScreens() {
   auto& r = frame::ScreenRegistry::instance();
-  r.registerScreen(QStringLiteral("pbackup"), openModal<BackupScreen>, frame::ScreenMode::Modal);
-  r.registerScreen(QStringLiteral("preduce"), openModal<RestoreScreen>, frame::ScreenMode::Modal);
-  r.registerScreen(QStringLiteral("delst"), openModal<DataLinkScreen>, frame::ScreenMode::Modal);
+  r.registerScreen(QString::fromLatin1(BackupScreen::kName), openModal<BackupScreen>, frame::ScreenMode::Modal);
+  r.registerScreen(QString::fromLatin1(RestoreScreen::kName), openModal<RestoreScreen>, frame::ScreenMode::Modal);
+  r.registerScreen(QString::fromLatin1(DataLinkScreen::kName), openModal<DataLinkScreen>, frame::ScreenMode::Modal);
 }
 
 }  // namespace sp::admin

@@ -58,6 +58,7 @@ class FolderCopyScreen : public forms::FormSet {
 class BackupScreen : public FolderCopyScreen {
   Q_OBJECT
  public:
+  static constexpr char kName[] = "pbackup";
   explicit BackupScreen(QWidget* parent = nullptr);
   void confirm() override;
 

@@ -1,10 +1,9 @@
 #include "admin/changelogbrowser.h"
 
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QVBoxLayout>
 
+#include "forms/framework/formlayout.h"
 #include "forms/framework/printpanel.h"
 #include "frame/globals.h"
 #include "frame/msgbox.h"
@@ -20,13 +19,7 @@ namespace {
 // The result grid's captions, one per column of the log in its order.
 const char* const kCaptions[] = {"日期", "功能名稱", "單號", "時間", "異動別", "電腦名稱", "OS登錄者", "使用者", "執行結果", "備註"};
 
-LabeledText* textFilter(QWidget* parent, const char* name, const QString& caption, int chars) {
-  auto* t = new LabeledText(caption, {}, parent);
-  t->setObjectName(QLatin1String(name));
-  t->box()->setMaxLength(chars);
-  t->box()->setMinimumWidth(t->box()->fontMetrics().averageCharWidth() * chars + 14);
-  return t;
-}
+constexpr int kFilterChars = 20;
 
 CommandButton* button(QWidget* parent, const char* name, const QString& caption) {
   auto* b = new CommandButton(caption, parent);
@@ -38,7 +31,7 @@ CommandButton* button(QWidget* parent, const char* name, const QString& caption)
 }  // namespace
 
 ChangeLogBrowser::ChangeLogBrowser(QWidget* parent)
-    : FormSet(QStringLiteral("pstlog"), QStringLiteral("異動記錄查詢系統"), parent, Data::Shared) {}
+    : FormSet(QString::fromLatin1(kName), QStringLiteral("異動記錄查詢系統"), parent, Data::Shared) {}
 
 bool ChangeLogBrowser::setup() {
   // The result table lives as long as the browser, under a name of its own.
@@ -49,7 +42,6 @@ bool ChangeLogBrowser::setup() {
 }
 
 void ChangeLogBrowser::build() {
-  QGridLayout* g = fieldGrid();
   period_ = new RangePicker(this);
   period_->setObjectName(QStringLiteral("pchoice_x1"));
   period_->setCaption(QStringLiteral("異動日期 從"));
@@ -58,32 +50,31 @@ void ChangeLogBrowser::build() {
   period_->endBox()->setType(date);
   period_->beginFill.dispValue = 0;  // the month of the working date, set below
   period_->endFill.dispValue = 0;
-  g->addWidget(period_, 0, 0, 1, 2, Qt::AlignLeft);
 
-  sysname_ = textFilter(this, "getkey1", QStringLiteral("功能名稱"), 20);
-  hostid_ = textFilter(this, "getkey2", QStringLiteral("電腦名稱"), 20);
-  dbuser_ = textFilter(this, "getkey3", QStringLiteral("使  用  者"), 20);
-  tradeno_ = textFilter(this, "getkey4", QStringLiteral("單         號 "), 20);
-  osuser_ = textFilter(this, "getkey5", QStringLiteral("OS登錄者"), 20);
-  g->addWidget(sysname_, 1, 0);
-  g->addWidget(hostid_, 1, 1);
-  g->addWidget(dbuser_, 2, 0);
-  g->addWidget(tradeno_, 2, 1);
-  g->addWidget(osuser_, 3, 0);
-
-  action_ = new OptionGroup(changeLogActions(), {}, this);
-  action_->setObjectName(QStringLiteral("opkey1"));
-  action_->setTitle(QStringLiteral("異  動  別"));
-  action_->setAccessibleName(action_->title());
+  const auto filter = [](const char* name, const char* caption) {
+    return Field::text(QLatin1String(name), QString::fromUtf8(caption), QString(), kFilterChars);
+  };
+  Section s;
+  s.rows = {{Field::control(period_).spans(2)},
+            {filter("getkey1", "功能名稱"), filter("getkey2", "電腦名稱")},
+            {filter("getkey3", "使  用  者"), filter("getkey4", "單         號 ")},
+            {filter("getkey5", "OS登錄者")},
+            {Field::optionGroup(QStringLiteral("opkey1"), QStringLiteral("異  動  別"), QString(), changeLogActions()).spans(2)},
+            {Field::optionGroup(QStringLiteral("opkey2"), QStringLiteral("排列方式"), QString(), changeLogOrders()).spans(2)}};
+  FormLayout form;
+  form.sections = {s};
+  FormBuilder builder(this);
+  builder.build(form);
+  sysname_ = builder.get<LabeledText>(QStringLiteral("getkey1"));
+  hostid_ = builder.get<LabeledText>(QStringLiteral("getkey2"));
+  dbuser_ = builder.get<LabeledText>(QStringLiteral("getkey3"));
+  tradeno_ = builder.get<LabeledText>(QStringLiteral("getkey4"));
+  osuser_ = builder.get<LabeledText>(QStringLiteral("getkey5"));
+  for (LabeledText* t : {sysname_, hostid_, dbuser_, tradeno_, osuser_}) t->box()->setMaxLength(kFilterChars);
+  action_ = builder.get<OptionGroup>(QStringLiteral("opkey1"));
   action_->setValue(kChangeLogAllActions);
-  g->addWidget(action_, 4, 0, 1, 2);
-  order_ = new OptionGroup(changeLogOrders(), {}, this);
-  order_->setObjectName(QStringLiteral("opkey2"));
-  order_->setTitle(QStringLiteral("排列方式"));
-  order_->setAccessibleName(order_->title());
+  order_ = builder.get<OptionGroup>(QStringLiteral("opkey2"));
   order_->setValue(1);
-  g->addWidget(order_, 5, 0, 1, 2);
-  g->setColumnStretch(2, 1);
 
   // The result, read-only: no line buttons, no typing.
   grid_ = new QTableView(this);
@@ -214,7 +205,7 @@ void ChangeLogBrowser::clearResult() {
 }
 
 void registerChangeLogBrowser() {
-  frame::ScreenRegistry::instance().registerScreen(QStringLiteral("pstlog"), [](const frame::ScreenArgs& args) -> QWidget* {
+  frame::ScreenRegistry::instance().registerScreen(QString::fromLatin1(ChangeLogBrowser::kName), [](const frame::ScreenArgs& args) -> QWidget* {
     auto* s = new ChangeLogBrowser(frame::ScreenRegistry::instance().host());
     s->setAttribute(Qt::WA_DeleteOnClose);
     if (args ? s->start(args->pad, args->entry) : s->start()) return s;

@@ -17,6 +17,7 @@ namespace sp::admin {
 class ChangeLogBrowser : public forms::FormSet {
   Q_OBJECT
  public:
+  static constexpr char kName[] = "pstlog";
   explicit ChangeLogBrowser(QWidget* parent = nullptr);
 
   forms::RangePicker* period() const { return period_; }

@@ -5,11 +5,12 @@
 #include <QFileInfo>
 #include <QFrame>
 #include <QGridLayout>
-#include <QVBoxLayout>
+#include <QHBoxLayout>
 
 #include "admin/databackup.h"
 #include "admin/backupscreen.h"
 #include "forms/framework/buttons.h"
+#include "forms/framework/formlayout.h"
 #include "forms/framework/inputs.h"
 #include "frame/globals.h"
 #include "frame/menu.h"
@@ -59,35 +60,9 @@ forms::Label* label(QWidget* parent, const QString& name, const char* text) {
   return l;
 }
 
-}  // namespace
-
-QString shownBackOfficeFolder(const QString& stpath) {
-  const QString p = stpath.leftJustified(30, QLatin1Char(' '), true);
-  return p.left(10) == QString(10, QLatin1Char('0')) ? QString(30, QLatin1Char(' ')) : p;
-}
-
-DataLinkScreen::DataLinkScreen(QWidget* parent)
-    : FormSet(QStringLiteral("delstck"), QStringLiteral("ERP 連結設定"), parent, Data::Shared) {
-  int n = 0;
-  auto next = [&n] { return QStringLiteral("Slabel%1").arg(++n); };
-  QGridLayout* g = fieldGrid();
-  g->addWidget(label(this, next(), "ERP 連結設定步驟"), 0, 0, 1, 2);
-  g->addWidget(label(this, next(), "(一)執行本功能"), 1, 0, 1, 2);
-  g->addWidget(label(this, next(), "本功能會與進銷存資料庫為資料來源"), 2, 1);
-  g->addWidget(label(this, next(), "且會自動刪除本獨立系統使用之資料"), 3, 1);
-  g->addWidget(label(this, next(), "(二)脫離本功能,執行系統參數設定之"), 4, 0, 1, 2);
-  g->addWidget(label(this, next(), "1.ERP連結使用"), 5, 1);
-  auto* pathRow = new QHBoxLayout;
-  pathRow->addWidget(label(this, next(), "2.後檯管理系統設定路徑 "));
-  folder_ = new forms::Label(shownBackOfficeFolder(frame::setting::stored(frame::setting::stpath)), this);
-  folder_->setObjectName(QStringLiteral("pathlabel"));
-  folder_->setAccessibleName(QStringLiteral("後檯管理系統設定路徑"));
-  pathRow->addWidget(folder_);
-  pathRow->addStretch(1);
-  g->addLayout(pathRow, 6, 1);
-
+QWidget* diagram() {
   // The modules of the back-office suite that share one set of data.
-  auto* diagram = new QFrame(this);
+  auto* diagram = new QFrame;
   diagram->setObjectName(QStringLiteral("Shape1"));
   diagram->setFrameShape(QFrame::Box);
   auto* d = new QGridLayout(diagram);
@@ -101,7 +76,37 @@ DataLinkScreen::DataLinkScreen(QWidget* parent)
   auto* line = new QFrame(diagram);
   line->setFrameShape(QFrame::HLine);
   d->addWidget(line, 1, 0, 1, 4);
-  g->addWidget(diagram, 7, 0, 1, 2);
+  return diagram;
+}
+
+}  // namespace
+
+QString shownBackOfficeFolder(const QString& stpath) {
+  const QString p = stpath.leftJustified(30, QLatin1Char(' '), true);
+  return p.left(10) == QString(10, QLatin1Char('0')) ? QString(30, QLatin1Char(' ')) : p;
+}
+
+DataLinkScreen::DataLinkScreen(QWidget* parent)
+    : FormSet(QStringLiteral("delstck"), QStringLiteral("ERP 連結設定"), parent, Data::Shared) {
+  using forms::Field;
+  int n = 0;
+  auto note = [&n](const char* text) { return Field::note(QString::fromUtf8(text), QStringLiteral("Slabel%1").arg(++n)); };
+  folder_ = new forms::Label(shownBackOfficeFolder(frame::setting::stored(frame::setting::stpath)), this);
+  folder_->setObjectName(QStringLiteral("pathlabel"));
+  folder_->setAccessibleName(QStringLiteral("後檯管理系統設定路徑"));
+  const Field indent = Field::note(QString(), QString());  // the steps' details stand in a column of their own
+  forms::Section steps;
+  steps.rows = {{note("ERP 連結設定步驟").spans(2)},
+                {note("(一)執行本功能").spans(2)},
+                {indent, note("本功能會與進銷存資料庫為資料來源")},
+                {indent, note("且會自動刪除本獨立系統使用之資料")},
+                {note("(二)脫離本功能,執行系統參數設定之").spans(2)},
+                {indent, note("1.ERP連結使用")},
+                {indent, note("2.後檯管理系統設定路徑 ").with(Field::control(folder_))},
+                {Field::control(diagram()).spans(2)}};
+  forms::FormLayout form;
+  form.sections = {steps};
+  forms::FormBuilder(this).build(form);
 
   link_ = new forms::CommandButton(QStringLiteral("連結"), this);
   link_->setObjectName(QStringLiteral("linkbtn"));

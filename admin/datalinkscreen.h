@@ -21,6 +21,7 @@ QString shownBackOfficeFolder(const QString& stpath);
 class DataLinkScreen : public forms::FormSet {
   Q_OBJECT
  public:
+  static constexpr char kName[] = "delst";
   explicit DataLinkScreen(QWidget* parent = nullptr);
   forms::CommandButton* linkButton() const { return link_; }
   forms::CommandButton* quitButton() const { return quit_; }

@@ -1,11 +1,13 @@
 #include "admin/phrasescreen.h"
 
 #include <QHBoxLayout>
+#include <QEvent>
 #include <QItemSelectionModel>
 
 #include "admin/lookphrase.h"
 #include "admin/phrasebook.h"
 #include "admin/seekphra.h"
+#include "forms/framework/formlayout.h"
 #include "forms/framework/pickers.h"
 #include "forms/framework/support.h"
 #include "frame/globals.h"
@@ -22,7 +24,7 @@ const QString kPhrases = QStringLiteral("phrase_v");
 const QString kTitle = QStringLiteral("phmstno");
 }  // namespace
 
-PhraseScreen::PhraseScreen(QWidget* parent) : RecordScreen(QStringLiteral("phrase"), QStringLiteral("片語資料建立系統"), parent) {}
+PhraseScreen::PhraseScreen(QWidget* parent) : RecordScreen(QString::fromLatin1(kName), QStringLiteral("片語資料建立系統"), parent) {}
 
 db::Cursor* PhraseScreen::groups() const { return cursor(kGroups); }
 db::Cursor* PhraseScreen::phrases() const { return cursor(kPhrases); }
@@ -38,34 +40,27 @@ void PhraseScreen::build() {
   key.showOrder = QStringLiteral("phmstn");
   key.showKey = kTitle;
   key.mainKey = true;
-  title_ = keyField(QStringLiteral("fgetkey1"), QStringLiteral("標題"), kTitle, key, 0, 0);
-
-  date_ = new LabeledText(QStringLiteral("建檔日期"), kGroups + QStringLiteral(".datadate"), this);
-  date_->setObjectName(QStringLiteral("getkey1"));
+  Section head;
+  head.rows = {
+      {Field::key(QStringLiteral("fgetkey1"), QStringLiteral("標題"), kGroups + QLatin1Char('.') + kTitle, key),
+       Field::text(QStringLiteral("getkey1"), QStringLiteral("建檔日期"), kGroups + QStringLiteral(".datadate"))
+           .button({QStringLiteral("cmdcalendar"), QStringLiteral("..."), QStringLiteral("萬年曆"), QStringLiteral("萬年曆"),
+                    [this] { openCalendar(); }, QStringLiteral("calendar.bmp")})},
+      {Field::note(QStringLiteral("{(共用片語)為保留字}"), QStringLiteral("slabel1")).spans(2)},
+  };
+  FormLayout form;
+  form.sections = {head};
+  FormBuilder builder(this);
+  builder.build(form);
+  title_ = builder.get<KeyField>(QStringLiteral("fgetkey1"));
+  date_ = builder.get<LabeledText>(QStringLiteral("getkey1"));
   // An empty date takes the working date when the box is entered.
   connect(date_->box(), &TextBox::entered, this, [this] {
     if (inputOpen(condFlag()) && date_->box()->text().trimmed().isEmpty()) date_->box()->setValue(frame::globals().xtoday);
   });
-  auto* cal = new CommandButton(QString(), this);
-  cal->setObjectName(QStringLiteral("cmdcalendar"));
-  cal->setIcon(jpgIcon(QStringLiteral("calendar.bmp")));
-  if (cal->icon().isNull()) cal->setText(QStringLiteral("..."));
-  cal->setAccessibleName(QStringLiteral("萬年曆"));
-  cal->setToolTip(QStringLiteral("萬年曆"));
-  cal->setMaximumWidth(32);
-  connect(cal, &QPushButton::clicked, this, [this] { openCalendar(); });
+  QWidget* cal = builder.control(QStringLiteral("cmdcalendar"));
   cal->setEnabled(false);  // only while adding or editing
   connect(this, &FormSet::stateChanged, cal, [cal](EditState s) { cal->setEnabled(inputOpen(s)); });
-  auto* dateRow = new QWidget(this);
-  auto* lay = new QHBoxLayout(dateRow);
-  lay->setContentsMargins(0, 0, 0, 0);
-  lay->addWidget(date_, 1);
-  lay->addWidget(cal);
-  addField(dateRow, 0, 1);
-
-  auto* note = new Label(QStringLiteral("{(共用片語)為保留字}"), this);
-  note->setObjectName(QStringLiteral("slabel1"));
-  addField(note, 1, 0, 1, 2);
 
   grid_ = grid(QStringLiteral("xbrowse1"), kPhrases,
                {{QStringLiteral("片   語  內  容"), QStringLiteral("phrasename"), 40},
@@ -145,7 +140,7 @@ void PhraseScreen::openCalendar() {
 }
 
 void registerPhraseScreens() {
-  frame::ScreenRegistry::instance().registerScreen(QStringLiteral("phrase"), [](const frame::ScreenArgs& args) -> QWidget* {
+  frame::ScreenRegistry::instance().registerScreen(QString::fromLatin1(PhraseScreen::kName), [](const frame::ScreenArgs& args) -> QWidget* {
     auto* s = new PhraseScreen;
     const bool ok = args ? s->start(args->pad, args->entry) : s->start();
     if (!ok) {

@@ -12,6 +12,7 @@ namespace sp::admin {
 class PhraseScreen : public forms::RecordScreen {
   Q_OBJECT
  public:
+  static constexpr char kName[] = "phrase";
   explicit PhraseScreen(QWidget* parent = nullptr);
   forms::KeyField* titleField() const { return title_; }
   forms::LabeledText* dateField() const { return date_; }

@@ -12,7 +12,7 @@
 namespace sp::admin {
 
 RestoreScreen::RestoreScreen(QWidget* parent)
-    : FolderCopyScreen(QStringLiteral("preduce"), QStringLiteral("資料庫還原"), QStringLiteral("資料存放目錄"),
+    : FolderCopyScreen(QString::fromLatin1(kName), QStringLiteral("資料庫還原"), QStringLiteral("資料存放目錄"),
                        QStringLiteral("資料還原目錄"), parent) {}
 
 QString RestoreScreen::firstDefault() const { return QDir(frame::programFolder()).filePath(QStringLiteral("bak")); }

@@ -8,6 +8,7 @@ namespace sp::admin {
 class RestoreScreen : public FolderCopyScreen {
   Q_OBJECT
  public:
+  static constexpr char kName[] = "preduce";
   explicit RestoreScreen(QWidget* parent = nullptr);
   void confirm() override;
 

@@ -1,15 +1,15 @@
 #include "admin/usermarkscreen.h"
 
-#include <algorithm>
-
 #include <QEvent>
-#include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
+#include <QLayout>
 #include <QStandardItemModel>
 #include <QTableView>
 
 #include "admin/optionalrights.h"
 #include "forms/framework/checkcelldelegate.h"
+#include "forms/framework/formlayout.h"
 #include "forms/framework/pickers.h"
 #include "frame/login.h"
 #include "frame/msgbox.h"
@@ -43,38 +43,10 @@ CheckCellDelegate* flagDelegate(int flag, QTableView* view) {
       });
 }
 
-QWidget* captioned(const QString& caption, QWidget* control, QWidget* parent) {
-  auto* w = new QWidget(parent);
-  auto* lay = new QHBoxLayout(w);
-  lay->setContentsMargins(0, 0, 0, 0);
-  auto* label = new Label(caption, w);
-  label->setObjectName(QStringLiteral("Label1"));
-  label->setBuddy(control);
-  control->setParent(w);
-  control->setAccessibleName(caption);
-  w->setAccessibleName(caption);
-  lay->addWidget(label);
-  lay->addWidget(control, 1);
-  return w;
-}
-
-// The captions of one column of fields as wide as the widest, so that the boxes line up.
-void alignCaptions(const QList<QWidget*>& column) {
-  QList<QLabel*> labels;
-  int widest = 0;
-  for (QWidget* f : column) {
-    if (auto* l = f ? f->findChild<QLabel*>(QString(), Qt::FindDirectChildrenOnly) : nullptr) {
-      labels << l;
-      widest = std::max(widest, l->sizeHint().width());
-    }
-  }
-  for (QLabel* l : labels) l->setMinimumWidth(widest);
-}
-
 }  // namespace
 
 UserMarkScreen::UserMarkScreen(QWidget* parent)
-    : RecordScreen(QStringLiteral("usermark"), QStringLiteral("系統權限設定"), parent), rights_(menuFunctions()) {
+    : RecordScreen(QString::fromLatin1(kName), QStringLiteral("系統權限設定"), parent), rights_(menuFunctions()) {
   bar()->setHandler(RecordBar::Save, [this] { save(); });
   bar()->printOperation = [this] { printRights(); };
   // Two workstations adding the same account: the second save finds the first one's row.
@@ -114,48 +86,35 @@ void UserMarkScreen::build() {
   users.showOrder = QString();
   users.showKey = QStringLiteral("logno");
   users.mainKey = true;
-  QWidget* account = keyField(QStringLiteral("fgetkey1"), QStringLiteral("使用識別碼"), QStringLiteral("logno"), users, 0, 0);
-  QWidget* name = text(QStringLiteral("getkey1"), QStringLiteral("名    稱"), QStringLiteral("logname"), 0, 1);
-
+  const auto text = [](const char* name, const char* caption, const char* fld) {
+    return Field::text(QLatin1String(name), QString::fromUtf8(caption), kUsers + QLatin1Char('.') + QLatin1String(fld));
+  };
+  const auto mark = [](int n, const char* caption, const char* fld) {
+    return Field::check(QStringLiteral("chkbox%1").arg(n), QString::fromUtf8(caption),
+                        kUsers + QLatin1Char('.') + QLatin1String(fld));
+  };
+  Field sales = Field::combo(QStringLiteral("combo1"), QStringLiteral("人員代號"), kUsers + QStringLiteral(".salesno"), {}, {});
   // Not bound: the box holds only what is typed now; empty leaves the stored password as it is.
-  password_ = new LabeledText(QStringLiteral("使用者密碼"), QString(), this);
-  password_->setObjectName(QStringLiteral("getkey2"));
+  Section record;
+  record.rows = {
+      {Field::key(QStringLiteral("fgetkey1"), QStringLiteral("使用識別碼"), kUsers + QStringLiteral(".logno"), users),
+       text("getkey1", "名    稱", "logname")},
+      {Field::text(QStringLiteral("getkey2"), QStringLiteral("使用者密碼"), QString(), kAccountWidth), sales},
+      {text("getkey3", "地      址", "address"), text("getkey4", "連絡電話", "tel")},
+      {text("getkey5", "部    門", "deptno"),
+       mark(1, "啟動結帳", "posmark").with(mark(2, "前檯單價修改", "pricemark")).with(mark(3, "前檯數量修改", "qtymark"))},
+      {Field::remark(QStringLiteral("textget1"), QStringLiteral("備    註"), kUsers + QStringLiteral(".rem"), 2).spans(2)},
+  };
+  FormLayout form;
+  form.sections = {record};
+  FormBuilder builder(this);
+  builder.build(form);
+  password_ = builder.get<LabeledText>(QStringLiteral("getkey2"));
   password_->box()->setEchoMode(QLineEdit::Password);
   password_->box()->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));  // "*"
   password_->box()->setMaxLength(kAccountWidth);
-  addField(password_, 1, 0);
-
-  sales_ = new ComboBox(kUsers + QStringLiteral(".salesno"), this);
-  sales_->setObjectName(QStringLiteral("combo1"));
-  sales_->setEditable(true);
+  sales_ = builder.get<ComboBox>(QStringLiteral("combo1"));
   sales_->setInsertPolicy(QComboBox::NoInsert);
-  QWidget* sales = captioned(QStringLiteral("人員代號"), sales_, this);
-  addField(sales, 1, 1);
-
-  QWidget* address = text(QStringLiteral("getkey3"), QStringLiteral("地      址"), QStringLiteral("address"), 2, 0);
-  QWidget* tel = text(QStringLiteral("getkey4"), QStringLiteral("連絡電話"), QStringLiteral("tel"), 2, 1);
-  QWidget* dept = text(QStringLiteral("getkey5"), QStringLiteral("部    門"), QStringLiteral("deptno"), 3, 0);
-
-  auto* marks = new QWidget(this);
-  auto* ml = new QHBoxLayout(marks);
-  ml->setContentsMargins(0, 0, 0, 0);
-  int n = 0;
-  for (auto [caption, field] : {std::pair{"啟動結帳", "posmark"}, std::pair{"前檯單價修改", "pricemark"},
-                                std::pair{"前檯數量修改", "qtymark"}}) {
-    auto* box = new CheckBox(QString::fromUtf8(caption), kUsers + QLatin1Char('.') + QLatin1String(field), marks);
-    box->setObjectName(QStringLiteral("chkbox%1").arg(++n));
-    ml->addWidget(box);
-  }
-  ml->addStretch(1);
-  addField(marks, 3, 1);
-
-  auto* rem = new RemarkBox(kUsers + QStringLiteral(".rem"), this);
-  rem->setObjectName(QStringLiteral("textget1"));
-  rem->setFixedHeight(44);
-  QWidget* remark = captioned(QStringLiteral("備    註"), rem, this);
-  addField(remark, 4, 0, 1, 2);
-  alignCaptions({account, password_, address, dept, remark});
-  alignCaptions({name, sales, tel});
 
   QList<GridColumn> columns{{QStringLiteral("代 號"), QStringLiteral("funno"), 6},
                             {QStringLiteral("功 能 名 稱"), QStringLiteral("funname"), 22}};
@@ -330,7 +289,7 @@ SeekList userSeekList() {
 }
 
 void registerUsermark() {
-  frame::ScreenRegistry::instance().registerScreen(QStringLiteral("usermark"), [](const frame::ScreenArgs& args) -> QWidget* {
+  frame::ScreenRegistry::instance().registerScreen(QString::fromLatin1(UserMarkScreen::kName), [](const frame::ScreenArgs& args) -> QWidget* {
     auto* s = new UserMarkScreen(frame::ScreenRegistry::instance().host());
     s->setAttribute(Qt::WA_DeleteOnClose);
     const bool ok = args ? s->start(args->pad, args->entry) : s->start();

@@ -13,6 +13,7 @@ namespace sp::admin {
 class UserMarkScreen : public forms::RecordScreen {
   Q_OBJECT
  public:
+  static constexpr char kName[] = "usermark";
   explicit UserMarkScreen(QWidget* parent = nullptr);
 
   // Columns of the rights grid, 0-based.

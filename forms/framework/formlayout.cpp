@@ -306,7 +306,7 @@ QWidget* FormBuilder::makeCell(const Field& f, int captionWidth, QList<QWidget*>
     lay->addWidget(main);
   } else {
     Label* caption = nullptr;
-    if (f.kind != FieldKind::Check && !f.caption.isEmpty()) {
+    if (f.kind != FieldKind::Check && f.kind != FieldKind::Note && !f.caption.isEmpty()) {
       caption = new Label(f.caption, cell);
       caption->setObjectName(QStringLiteral("caption"));
       caption->setFixedWidth(captionWidth);

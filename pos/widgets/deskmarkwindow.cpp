@@ -3,6 +3,7 @@
 #include <QHBoxLayout>
 
 #include "forms/framework/buttons.h"
+#include "forms/framework/formlayout.h"
 #include "forms/framework/inputs.h"
 #include "forms/framework/support.h"
 #include "frame/changelog.h"
@@ -20,15 +21,18 @@ const QString kCommand = QStringLiteral("桌況精靈參數");
 }  // namespace
 
 DeskMarkWindow::DeskMarkWindow(QWidget* parent)
-    : FormSet(QStringLiteral("wzdeskmark"), kCaption, parent, Data::Shared) {}
+    : FormSet(QString::fromLatin1(kName), kCaption, parent, Data::Shared) {}
 
 void DeskMarkWindow::build() {
-  option_ = new forms::OptionGroup({QStringLiteral("否"), QStringLiteral("是")}, QString(), this);
-  option_->setObjectName(QStringLiteral("Optiongroup1"));
-  option_->setTitle(QStringLiteral("暫停桌號是否呈現在桌況表中"));
-  option_->setAccessibleName(QStringLiteral("暫停桌號是否呈現在桌況表中"));
+  forms::Section s;
+  s.rows = {{forms::Field::optionGroup(QStringLiteral("Optiongroup1"), QStringLiteral("暫停桌號是否呈現在桌況表中"), QString(),
+                                       {QStringLiteral("否"), QStringLiteral("是")})}};
+  forms::FormLayout form;
+  form.sections = {s};
+  forms::FormBuilder builder(this);
+  builder.build(form);
+  option_ = builder.get<forms::OptionGroup>(QStringLiteral("Optiongroup1"));
   option_->setValue(st::pausedDesks() == st::PausedDesks::Listed ? 2 : 1);
-  addField(option_);
   auto* ok = new forms::CommandButton(QStringLiteral("確定"), this);
   ok->setObjectName(QStringLiteral("cmdok"));
   auto* quit = new forms::CommandButton(QStringLiteral("放棄"), this);
@@ -59,7 +63,7 @@ void DeskMarkWindow::store() {
 }
 
 void registerDeskMark() {
-  frame::ScreenRegistry::instance().registerScreen(QStringLiteral("wzdeskmark"), [](const frame::ScreenArgs& a) -> QWidget* {
+  frame::ScreenRegistry::instance().registerScreen(QString::fromLatin1(DeskMarkWindow::kName), [](const frame::ScreenArgs& a) -> QWidget* {
     auto* w = new DeskMarkWindow;
     w->setAttribute(Qt::WA_DeleteOnClose);
     const bool ok = a ? w->start(a->pad, a->entry) : w->start();

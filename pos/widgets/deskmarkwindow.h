@@ -13,6 +13,7 @@ namespace sp::pos {
 class DeskMarkWindow : public forms::FormSet {
   Q_OBJECT
  public:
+  static constexpr char kName[] = "wzdeskmark";
   explicit DeskMarkWindow(QWidget* parent = nullptr);
   forms::OptionGroup* option() const { return option_; }
   // OK: stores the choice and closes; the window stays open when the file could not be saved.

@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 #include <array>
 
+#include "forms/framework/formlayout.h"
 #include "forms/framework/keyfield.h"
 #include "forms/framework/pickers.h"
 #include "frame/format.h"
@@ -27,6 +28,8 @@
 namespace sp::pos {
 
 namespace {
+
+constexpr int kBoxWidth = 170;  // the boxes on the left, one width
 
 namespace st = frame::setting;
 
@@ -203,7 +206,7 @@ ShiftOutcome ShiftRules::confirm(ShiftTwin twin, const QString& shift, const QSt
 // ---- the window
 
 ShiftLogin::ShiftLogin(QWidget* parent)
-    : FormSet(QString::fromLatin1(kShiftLoginName), QString::fromUtf8(kShiftCaption), parent),
+    : FormSet(QString::fromLatin1(kName), QString::fromUtf8(kShiftCaption), parent),
       twin_(ShiftTwin::Login),
       machineText_(st::text(st::tillno)) {}
 
@@ -214,17 +217,13 @@ ShiftLogin::ShiftLogin(forms::FormSet* caller, const QString& machine)
 
 QLineEdit* ShiftLogin::shiftBox() const { return shift_ ? shift_->box() : nullptr; }
 
-QLineEdit* ShiftLogin::addBox(const QString& objectName, const QString& caption, int row, int col, bool readOnly) {
-  auto* label = new QLabel(caption, this);
+QLineEdit* ShiftLogin::addBox(const QString& objectName, const QString& caption, bool readOnly) {
   auto* e = new QLineEdit(this);
   e->setObjectName(objectName);
   e->setAccessibleName(caption);
   e->setReadOnly(readOnly);
-  e->setMinimumWidth(170);
+  e->setFixedWidth(kBoxWidth);
   if (readOnly) e->setFocusPolicy(Qt::NoFocus);
-  label->setBuddy(e);
-  fieldGrid()->addWidget(label, row, col);
-  fieldGrid()->addWidget(e, row, col + 1);
   return e;
 }
 
@@ -233,32 +232,24 @@ void ShiftLogin::build() {
   setModal(true);
 
   // The boxes on the left.
-  shift_ = new forms::KeyField(QStringLiteral("班別代號"), QString(), this);
-  shift_->setObjectName(QStringLiteral("Fgetkey2"));
-  forms::KeyLookup& lk = shift_->lookup();
+  forms::KeyLookup lk;
   lk.showForm = QStringLiteral("seekpossch");
   lk.showSelect = QStringLiteral("possch");
   lk.showOrder = QStringLiteral("posschn");
   lk.showKey = QStringLiteral("schno");
-  shift_->box()->setMaxLength(10);
-  shift_->box()->setMinimumWidth(170);
-  // The box says it was left once its code check has run.
-  connect(shift_->box(), &forms::TextBox::left, this, [this] { showShiftName(); });
-  fieldGrid()->addWidget(shift_, 0, 0, 1, 2);
-  shiftName_ = addBox(QStringLiteral("Getkey2"), QStringLiteral("班別名稱"), 1, 0, true);
-  machine_ = addBox(QStringLiteral("Fgetkey3"), QStringLiteral("機台號碼"), 2, 0, true);
+  shiftName_ = addBox(QStringLiteral("Getkey2"), QStringLiteral("班別名稱"), true);
+  machine_ = addBox(QStringLiteral("Fgetkey3"), QStringLiteral("機台號碼"), true);
   machine_->setText(text::rtrim(machineText_));
-  account_ = addBox(QStringLiteral("Getkey5"), QStringLiteral("人員帳號"), 3, 0, false);
+  account_ = addBox(QStringLiteral("Getkey5"), QStringLiteral("人員帳號"), false);
   account_->setMaxLength(20);
   connect(account_, &QLineEdit::editingFinished, this, [this] { showUserName(); });
-  userName_ = addBox(QStringLiteral("Getkey1"), QStringLiteral("人員名稱"), 4, 0, true);
-  password_ = addBox(QStringLiteral("Getkey6"), QStringLiteral("登入密碼"), 5, 0, false);
+  userName_ = addBox(QStringLiteral("Getkey1"), QStringLiteral("人員名稱"), true);
+  password_ = addBox(QStringLiteral("Getkey6"), QStringLiteral("登入密碼"), false);
   password_->setEchoMode(QLineEdit::Password);
   password_->setMaxLength(20);
-  date_ = addBox(QStringLiteral("Getkey3"), QStringLiteral("今天日期"), 6, 0, true);
+  date_ = addBox(QStringLiteral("Getkey3"), QStringLiteral("今天日期"), true);
   date_->setText(frame::dateText(frame::globals().xtoday));
-  time_ = addBox(QStringLiteral("Getkey4"), QStringLiteral("現在時間"), 7, 0, true);
-  fieldGrid()->setRowStretch(8, 1);
+  time_ = addBox(QStringLiteral("Getkey4"), QStringLiteral("現在時間"), true);
 
   // The touch pad on the right: its display, the letters, the digits and the transfer keys.
   auto* pad = new PadPanel(this);
@@ -299,9 +290,20 @@ void ShiftLogin::build() {
   addPadKey(QStringLiteral("取消"), 4, 10, [this] { cancel(); })->setObjectName(QStringLiteral("quitbtn"));
   keys_->setColumnMinimumWidth(7, 14);
 
-  fieldGrid()->addWidget(pad, 0, 2, 9, 1);
-  fieldGrid()->setColumnStretch(2, 1);
-  resize(980, 440);
+  const auto box = [](QLineEdit* e) { return forms::Row{forms::Field::control(e, e->accessibleName())}; };
+  forms::Section left;
+  left.rows = {{forms::Field::key(QStringLiteral("Fgetkey2"), QStringLiteral("班別代號"), QString(), lk, 20),
+                forms::Field::control(pad).tall(8)},
+               box(shiftName_), box(machine_), box(account_), box(userName_), box(password_), box(date_), box(time_)};
+  forms::FormLayout form;
+  form.sections = {left};
+  forms::FormBuilder builder(this);
+  builder.build(form);
+  shift_ = builder.get<forms::KeyField>(QStringLiteral("Fgetkey2"));
+  shift_->box()->setMaxLength(10);
+  shift_->box()->setFixedWidth(kBoxWidth);
+  // The box says it was left once its code check has run.
+  connect(shift_->box(), &forms::TextBox::left, this, [this] { showShiftName(); });
 }
 
 QPushButton* ShiftLogin::addPadKey(const QString& caption, int row, int col, std::function<void()> fn, int span) {
@@ -420,7 +422,7 @@ std::optional<std::pair<QString, QString>> changeShift(forms::FormSet* caller, c
 
 void registerShiftLogin() {
   frame::ScreenRegistry::instance().registerScreen(
-      QString::fromLatin1(kShiftLoginName),
+      QString::fromLatin1(ShiftLogin::kName),
       [](const frame::ScreenArgs&) -> QWidget* {
         auto* w = new ShiftLogin(frame::ScreenRegistry::instance().host());
         if (w->start()) return w;

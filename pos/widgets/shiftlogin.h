@@ -29,7 +29,6 @@ enum class ShiftTwin {
   Change,  // class2: from the ordering screen's shift key
 };
 
-inline constexpr char kShiftLoginName[] = "class";
 inline constexpr char kShiftChangeName[] = "class2";
 inline constexpr char kShiftCaption[] = "換班登入作業";
 
@@ -75,6 +74,7 @@ class ShiftRules {
 class ShiftLogin : public forms::FormSet {
   Q_OBJECT
  public:
+  static constexpr char kName[] = "class";
   // class: its own workspace; class2: the ordering screen's, `machine` the bill's stno.
   explicit ShiftLogin(QWidget* parent = nullptr);
   ShiftLogin(forms::FormSet* caller, const QString& machine);
@@ -111,7 +111,7 @@ class ShiftLogin : public forms::FormSet {
   void created() override;
 
  private:
-  QLineEdit* addBox(const QString& objectName, const QString& caption, int row, int col, bool readOnly);
+  QLineEdit* addBox(const QString& objectName, const QString& caption, bool readOnly);
   QPushButton* addPadKey(const QString& caption, int row, int col, std::function<void()> fn, int span = 1);
   void showShiftName();
   void showUserName();

@@ -5,6 +5,7 @@
 #include <QStyle>
 
 #include "forms/framework/buttons.h"
+#include "forms/framework/formlayout.h"
 #include "forms/framework/inputs.h"
 #include "forms/framework/pickers.h"
 #include "frame/globals.h"
@@ -81,36 +82,33 @@ bool setMealCounter(db::Database& d, qlonglong value, QString* error) {
 }
 
 SnosetWindow::SnosetWindow(QWidget* parent)
-    : FormSet(QString::fromLatin1(kSnosetName), QStringLiteral("用餐起始編號設定"), parent, Data::Shared) {
+    : FormSet(QString::fromLatin1(SnosetWindow::kName), QStringLiteral("用餐起始編號設定"), parent, Data::Shared) {
   setModal(true);
 }
 
 void SnosetWindow::build() {
-  auto* t = new LabeledText(QStringLiteral("目前編號"), QString(), this);
-  t->setObjectName(QStringLiteral("getkey1"));
-  number_ = t->box();
+  SideButton keys{QStringLiteral("cmdosk"), QString(), QStringLiteral("呼叫螢幕鍵盤"), QStringLiteral("呼叫螢幕鍵盤"),
+                  [this] { keyboard(); }};
+  Section s;
+  s.rows = {{Field::text(QStringLiteral("getkey1"), QStringLiteral("目前編號"), QString(), 16).button(keys)}};
+  FormLayout form;
+  form.sections = {s};
+  FormBuilder builder(this);
+  builder.build(form);
+  number_ = builder.get<LabeledText>(QStringLiteral("getkey1"))->box();
   number_->setAccessibleName(QStringLiteral("目前編號"));
   number_->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,13}")), number_));
-  number_->setMinimumWidth(number_->fontMetrics().averageCharWidth() * 16);
   if (const auto v = mealCounter(database())) number_->setText(QString::number(*v));
-  auto* keys = new CommandButton(QString(), this);
-  keys->setObjectName(QStringLiteral("cmdosk"));
-  keys->setIcon(style()->standardIcon(QStyle::SP_ComputerIcon));
-  keys->setToolTip(QStringLiteral("呼叫螢幕鍵盤"));
-  keys->setAccessibleName(QStringLiteral("呼叫螢幕鍵盤"));
-  auto* row = new QWidget(this);
-  auto* lay = new QHBoxLayout(row);
-  lay->setContentsMargins(0, 0, 0, 0);
-  lay->addWidget(t, 1);
-  lay->addWidget(keys);
-  addField(row);
+  if (auto* k = builder.get<QPushButton>(QStringLiteral("cmdosk"))) {
+    k->setIcon(style()->standardIcon(QStyle::SP_ComputerIcon));
+    k->setFixedHeight(number_->sizeHint().height());  // as tall as the box: the row keeps its height
+  }
   auto* ok = new CommandButton(QStringLiteral("確定"), this);
   ok->setObjectName(QStringLiteral("cmdok"));
   ok->setAccessibleName(QStringLiteral("確定"));
   bottomRow()->addStretch(1);
   bottomRow()->addWidget(ok);
   connect(ok, &QPushButton::clicked, this, [this] { store(); });
-  connect(keys, &QPushButton::clicked, this, [this] { keyboard(); });
 }
 
 void SnosetWindow::store() {
@@ -142,13 +140,13 @@ void registerSnoset() {
     w.exec();
   };
   frame::ScreenRegistry::instance().registerScreen(
-      QString::fromLatin1(kSnosetName),
+      QString::fromLatin1(SnosetWindow::kName),
       [open](const frame::ScreenArgs&) -> QWidget* {
         open(nullptr);
         return nullptr;
       },
       frame::ScreenMode::Modal);
-  registerPicker(QString::fromLatin1(kSnosetName), [open](const PickRequest& r) {
+  registerPicker(QString::fromLatin1(SnosetWindow::kName), [open](const PickRequest& r) {
     open(r.caller);
     return QVariant();
   });

@@ -16,7 +16,6 @@ class TextBox;
 
 namespace sp::pos {
 
-inline constexpr char kSnosetName[] = "snoset";
 inline constexpr qlonglong kMealCounterMost = 9999999999999LL;  // thirteen digits
 
 // The last meal number given out; 0 when the counter has no row, nullopt when it cannot be read.
@@ -28,6 +27,7 @@ bool setMealCounter(db::Database& db, qlonglong value, QString* error = nullptr)
 class SnosetWindow : public forms::FormSet {
   Q_OBJECT
  public:
+  static constexpr char kName[] = "snoset";
   explicit SnosetWindow(QWidget* parent = nullptr);
   forms::TextBox* numberBox() const { return number_; }
   // 確定: the typed number into the counter; the window stays open when it is refused.

@@ -14,6 +14,7 @@
 #include "frame/changelog.h"
 #include "frame/screens.h"
 #include "frame/startup.h"
+#include "support/fitcheck.h"
 #include "support/programfixture.h"
 #include "support/typing.h"
 
@@ -62,6 +63,7 @@ TEST_P(AutondxScreenTest, ZapTypedIntoTheFolderBoxEmptiesEveryTableButTheHelpTop
   driveModals({typeAndPress("ZAP", "執行維護", [&](AutondxScreen* s) {
     opened = true;
     EXPECT_EQ(s->windowTitle(), "系統資料索引管理系統");
+    test::expectFitsSmallScreen(s, QStringLiteral("autondx"));
     EXPECT_EQ(s->folderText(), QStringLiteral("BAK\\").leftJustified(64));
     EXPECT_TRUE(s->percentText().isEmpty());
     EXPECT_EQ(s->barWidth(), 0);

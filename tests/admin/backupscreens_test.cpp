@@ -15,6 +15,7 @@
 #include "frame/menu.h"
 #include "frame/screens.h"
 #include "frame/settingscatalog.h"
+#include "support/fitcheck.h"
 #include "support/programfixture.h"
 #include "support/typing.h"
 
@@ -84,6 +85,7 @@ TEST_P(BackupScreensTest, BackupThenRestoreThroughTheScreens) {
   // pbackup: default folders, a typed target in the old notation, the generation in bak.
   openAndRun("pbackup", 7, [&](QWidget* m) {
     EXPECT_EQ(m->windowTitle(), "資料庫備份");
+    test::expectFitsSmallScreen(m, QStringLiteral("pbackup"));
     EXPECT_EQ(box(m, "Stextbox1")->accessibleName(), "資料庫來源");
     EXPECT_EQ(box(m, "Stextbox1")->text(), QDir::toNativeSeparators(programDataFolderText()));
     EXPECT_EQ(box(m, "Stextbox2")->text(), QDir::toNativeSeparators(file("bak") + "/"));
@@ -158,6 +160,7 @@ TEST_P(BackupScreensTest, DataLinkKeepsABackupAndErasesOnlyTheLinkedDatabases) {
   // Never set: the folder shows blank and the link is refused.
   openAndRun("delst", 9, [&](QWidget* m) {
     EXPECT_EQ(m->windowTitle(), "ERP 連結設定");
+    test::expectFitsSmallScreen(m, QStringLiteral("delst"));
     EXPECT_EQ(m->findChild<QWidget*>("pathlabel")->property("text").toString(), QString(30, ' '));
     shown.clear();
     answers = {frame::kMsgYes};

@@ -17,6 +17,7 @@
 #include "frame/reportout.h"
 #include "frame/screens.h"
 #include "platform/report/preview.h"
+#include "support/fitcheck.h"
 #include "support/programfixture.h"
 #include "support/typing.h"
 
@@ -159,8 +160,7 @@ TEST_P(PstlogTest, ScreenQueriesPrintsAndClears) {
 
   auto* s = qobject_cast<ChangeLogBrowser*>(frame::ScreenRegistry::instance().open("pstlog", frame::MenuPair{7, 11}));
   ASSERT_TRUE(s);
-  s->show();
-  QApplication::processEvents();
+  test::expectFitsSmallScreen(s, QStringLiteral("pstlog"));
   EXPECT_EQ(s->windowTitle(), "異動記錄查詢系統");
   EXPECT_EQ(s->period()->beginValue().toDate(), QDate(2024, 5, 1));
   EXPECT_EQ(s->period()->endValue().toDate(), QDate(2024, 5, 31));

@@ -19,6 +19,7 @@
 #include "frame/settingscatalog.h"
 #include "frame/workspace.h"
 #include "platform/db/savetx.h"
+#include "support/fitcheck.h"
 #include "support/programfixture.h"
 #include "support/typing.h"
 
@@ -153,6 +154,7 @@ TEST_P(PhraseTest, AGroupIsAddedWithItsPhrasesNumberedAndAPickAppendsOneOfThem) 
   addGroup("共用片語", 1, {"謝謝"});
   PhraseScreen* s = open();
   ASSERT_TRUE(s);
+  sp::test::expectFitsSmallScreen(s, QStringLiteral("phrase"));
   EXPECT_EQ(s->windowTitle(), "片語資料建立系統");
   for (RecordBar::Button b : {RecordBar::Search, RecordBar::Print, RecordBar::Adjust})
     EXPECT_FALSE(s->bar()->button(b)->isVisible());

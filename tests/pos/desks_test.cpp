@@ -9,6 +9,7 @@
 #include "platform/db/values.h"
 #include "pos/rules/deskorders.h"
 #include "pos/widgets/deskwindows.h"
+#include "support/fitcheck.h"
 #include "pos_fixture.h"
 #include "schema/held_orders.h"
 
@@ -256,6 +257,7 @@ TEST_P(Desks, BoardWindowsAndSettings) {
   QWidget* w = frame::ScreenRegistry::instance().open("wzdeskmark", frame::MenuPair{6, 7});
   ASSERT_TRUE(w);
   EXPECT_EQ(w->windowTitle(), "桌況精靈參數設定處理");
+  sp::test::expectFitsSmallScreen(w, QStringLiteral("wzdeskmark"));
   auto* yes = named<QRadioButton>(w, "是");
   ASSERT_TRUE(yes);
   yes->click();

@@ -9,6 +9,7 @@
 #include "pos/widgets/snosetwindow.h"
 #include "pos/widgets/wzpointwindow.h"
 #include "pos_fixture.h"
+#include "support/fitcheck.h"
 
 namespace sp::pos::test {
 namespace {
@@ -298,6 +299,7 @@ TEST_P(SnosetTest, TheMealNumberKeyOpensTheWindow) {
   onModals({{"snoset",
              [&](QWidget* m) {
                EXPECT_EQ(m->windowTitle(), QStringLiteral("用餐起始編號設定"));
+               sp::test::expectFitsSmallScreen(m, QStringLiteral("snoset"));
                auto* box = named<QLineEdit>(m, QStringLiteral("目前編號"));
                ASSERT_TRUE(box);
                EXPECT_EQ(box->text(), "7");

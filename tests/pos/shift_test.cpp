@@ -12,6 +12,7 @@
 #include "pos/widgets/shiftlogin.h"
 #include "pos/parts/shiftpart.h"
 #include "pos_fixture.h"
+#include "support/fitcheck.h"
 #include "platform/text/literals.h"
 
 namespace sp::pos::test {
@@ -173,6 +174,7 @@ TEST_P(ShiftTest, MenuOpensTheShiftLoginWhoseOkOpensTheOrderingScreen) {
                ASSERT_TRUE(w);
                stepped = true;
                EXPECT_EQ(w->windowTitle(), U("換班登入作業"));
+               sp::test::expectFitsSmallScreen(w, U("class"));
                EXPECT_EQ(w->machineBox()->text(), U("T01"));
                EXPECT_EQ(w->dateBox()->text(), frame::dateText(frame::globals().xtoday));
                EXPECT_TRUE(w->timeBox()->text().isEmpty()) << "empty until the first tick";
@@ -267,6 +269,7 @@ TEST_P(ShiftTest, ShiftMasterSavesTheWholeList) {
   auto* s = qobject_cast<ShiftMasterScreen*>(w);
   ASSERT_TRUE(s);
   EXPECT_EQ(s->windowTitle(), U("班別資料建立系統"));
+  sp::test::expectFitsSmallScreen(s, U("possch"));
   EXPECT_FALSE(s->bar()->button(forms::ListSaveBar::Print)->isVisible());
   EXPECT_FALSE(s->bar()->button(forms::ListSaveBar::Search)->isVisible());
   // Its adjust key: the hook file scr_possch, reported when there is none.
