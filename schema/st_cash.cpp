@@ -60,6 +60,8 @@ void MakeTable_PREOUT(Builder& b) {
   t.add(C("titleno", 10));
   // Not unique: the numbers come from the per-day counter.
   t.addTag("preoutn", "cashino");
+  // The order of preoutsfmt's result list.
+  t.addPageOrder({QStringLiteral("cashino")});
   b.table(t);
 }
 

@@ -169,6 +169,32 @@ TableDef& TableDef::addTag(const QString& tagName, const QString& expression, Ta
   return *this;
 }
 
+TableDef& TableDef::addPageOrder(const QStringList& fields) {
+  QStringList lower;
+  for (const QString& f : fields) {
+    Q_ASSERT_X(fieldIndex(f) >= 0, "TableDef::addPageOrder", qPrintable(name + QLatin1Char('.') + f));
+    lower << f.toLower();
+  }
+  pageOrders.append(lower);
+  return *this;
+}
+
+QList<std::pair<QString, QStringList>> TableDef::pageOrderIndexes(bool sqlite) const {
+  QList<std::pair<QString, QStringList>> out;
+  for (const QStringList& o : pageOrders) {
+    bool served = false;
+    for (const TagDef& t : tags) {
+      if (!sqlite || t.parts.size() != o.size()) continue;
+      bool same = true;
+      for (int i = 0; i < o.size() && same; ++i)
+        same = t.parts[i].kind == TagPart::Plain && t.parts[i].field.compare(o[i], Qt::CaseInsensitive) == 0;
+      served = served || same;
+    }
+    if (!served) out.append({name + QStringLiteral("__") + o.join(QLatin1Char('_')), o});
+  }
+  return out;
+}
+
 int ViewDef::columnIndex(const QString& column) const {
   for (int i = 0; i < columns.size(); ++i)
     if (columns[i].name.compare(column, Qt::CaseInsensitive) == 0) return i;

@@ -89,6 +89,14 @@ struct TableDef {
   const FieldDef* field(const QString& name) const;
   const TagDef* tag(const QString& name) const;
 
+  // Orders a list reads a page at a time (the document search lists): each a few fields, text in
+  // Big5 order, then stored order, served by its index <table>__<f1>_<f2>...
+  QList<QStringList> pageOrders;
+  TableDef& addPageOrder(const QStringList& fields);
+  // The indexes the page orders need, by name: on SQLite a text column collates in Big5 order and
+  // the row id ends every index, so a tag of the same fields already serves.
+  QList<std::pair<QString, QStringList>> pageOrderIndexes(bool sqlite) const;
+
   TableDef& add(const FieldDef& f) {
     fields.append(f);
     index_.reset();

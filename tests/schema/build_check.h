@@ -47,6 +47,7 @@ inline void expectTablesAsDefined(db::Database& d, const QString& database) {
     EXPECT_EQ(columnsOf(d, *t), want) << t->name.toStdString();
     QStringList tags;
     for (const auto& tag : t->tags) tags << t->name + "_" + tag.name + (tag.unique() ? "!" : "");
+    for (const auto& page : t->pageOrderIndexes(d.isSqlite())) tags << page.first;
     tags.sort();
     EXPECT_EQ(indexesOf(d, *t), tags) << t->name.toStdString();
   }

@@ -41,6 +41,7 @@ TEST_P(StBuild, BuildsEveryTableTagAndViewInOrder) {
     EXPECT_EQ(test::columnsOf(*d, *t), want) << step.name;
     QStringList tags;
     for (const auto& tag : t->tags) tags << t->name + "_" + tag.name + (tag.unique() ? "!" : "");
+    for (const auto& page : t->pageOrderIndexes(d->isSqlite())) tags << page.first;
     tags.sort();
     EXPECT_EQ(test::indexesOf(*d, *t), tags) << step.name;
   }
