@@ -138,6 +138,28 @@ void LooksalcEveryDocument(benchmark::State& state) {
 }
 BENCHMARK(LooksalcEveryDocument)->Unit(benchmark::kMillisecond)->Iterations(5);
 
+// With STOREPOS_BENCH_EXPLAIN=1: the plans of each list's first and next page.
+void explainPages() {
+  if (qEnvironmentVariable("STOREPOS_BENCH_EXPLAIN") != QLatin1String("1")) return;
+  db::Database& d = *fixture().db;
+  std::unique_ptr<forms::PagedQuery> pages[] = {sales::OutpSearch::resultPages(d, everySale()),
+                                                receivables::receiptPages(d, {kFirst, kLast, {}, {}}),
+                                                receivables::orderPages(d, {kFirst, kLast, {}, {}})};
+  for (auto& p : pages) {
+    auto rows = p->cursor();
+    for (int page = 0; page < 2; ++page) {
+      QVariantList binds;
+      const QString sql = p->nextPageQuery(&binds);
+      QList<QVariantList> plan;
+      d.select((d.isSqlite() ? QStringLiteral("EXPLAIN QUERY PLAN ") : QStringLiteral("EXPLAIN ")) + sql, binds, &plan);
+      std::printf("%s\n", qPrintable(sql));
+      for (const QVariantList& r : plan) std::printf("  %s\n", qPrintable(r.value(d.isSqlite() ? 3 : 0).toString()));
+      p->readPage(*rows);
+    }
+  }
+  std::fflush(stdout);
+}
+
 // The baselines: every hit read into one cursor, as the lists were opened before.
 void everyHit(benchmark::State& state, const std::function<std::unique_ptr<db::Cursor>()>& read) {
   fixture();
@@ -169,5 +191,6 @@ int main(int argc, char** argv) {
   schema::registerSt();
   std::printf("backend: %s, documents: %d\n", sp::test::backendName(bench::benchBackend()), documents());
   std::fflush(stdout);
+  explainPages();
   return bench::runBenchmarks(&argc, argv);
 }

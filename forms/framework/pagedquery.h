@@ -49,6 +49,8 @@ class PagedQuery {
   bool atEnd() const { return done_; }
   // Every row of the list, counted when first asked for.
   int count(QString* error = nullptr);
+  // The query of the next page, with its binds.
+  QString nextPageQuery(QVariantList* binds) const { return sql(!last_.isEmpty(), pageSize, binds); }
 
  private:
   QString sql(bool after, int limit, QVariantList* binds) const;
