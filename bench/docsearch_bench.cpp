@@ -151,7 +151,19 @@ void explainPages() {
       QVariantList binds;
       const QString sql = p->nextPageQuery(&binds);
       QList<QVariantList> plan;
-      d.select((d.isSqlite() ? QStringLiteral("EXPLAIN QUERY PLAN ") : QStringLiteral("EXPLAIN ")) + sql, binds, &plan);
+      QString shown = sql;
+      if (!d.isSqlite()) {
+        // PostgreSQL explains a statement with its values in place.
+        for (const QVariant& v : binds) {
+          const qsizetype at = shown.indexOf(QLatin1Char('?'));
+          QString lit = v.toString();
+          lit.replace(QLatin1Char('\''), QStringLiteral("''"));
+          shown.replace(at, 1, v.typeId() == QMetaType::QString ? QLatin1Char('\'') + lit + QLatin1Char('\'') : lit);
+        }
+        binds.clear();
+      }
+      if (!d.select((d.isSqlite() ? QStringLiteral("EXPLAIN QUERY PLAN ") : QStringLiteral("EXPLAIN ")) + shown, binds, &plan))
+        std::printf("EXPLAIN failed: %s\n", qPrintable(d.lastError()));
       std::printf("%s\n", qPrintable(sql));
       for (const QVariantList& r : plan) std::printf("  %s\n", qPrintable(r.value(d.isSqlite() ? 3 : 0).toString()));
       p->readPage(*rows);

@@ -25,13 +25,16 @@ QString PagedQuery::sql(bool after, int limit, QVariantList* b) const {
     right << (big5 ? db->big5Order(QStringLiteral("CAST(? AS TEXT)")) : QStringLiteral("?"));
   }
   for (const Column& c : columns) cols << c.expr;
+  // The rows after the last one read come first: SQLite then takes them as the index range's
+  // start rather than the criteria's own bound on the first key.
   QStringList conds;
-  if (!where.isEmpty()) conds << QStringLiteral("(%1)").arg(where);
-  *b = binds;
+  b->clear();
   if (after) {
     conds << QStringLiteral("(%1) > (%2)").arg(left.join(QStringLiteral(", ")), right.join(QStringLiteral(", ")));
     *b << last_;
   }
+  if (!where.isEmpty()) conds << QStringLiteral("(%1)").arg(where);
+  *b << binds;
   QString s = QStringLiteral("SELECT %1 FROM %2").arg(cols.join(QStringLiteral(", ")), from);
   if (!conds.isEmpty()) s += QStringLiteral(" WHERE ") + conds.join(QStringLiteral(" AND "));
   s += QStringLiteral(" ORDER BY ") + order.join(QStringLiteral(", "));
