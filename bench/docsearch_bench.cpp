@@ -1,4 +1,4 @@
-// The document search lists lookoutp, lookpreout and looksalc when every document is a hit
+// The document search lists lookoutp, lookpreout, looksalc and lookcashin when every document is a hit
 // (--rows=N documents of each kind, 100,000 unless told): the search up to its list's first page
 // on screen, each beside its goal, and, as the baseline of the same run, every hit read into one
 // cursor.
@@ -13,6 +13,8 @@
 #include "frame/workspace.h"
 #include "platform/db/cursor.h"
 #include "platform/db/database.h"
+#include "receivables/cashsearch.h"
+#include "receivables/lookcashin.h"
 #include "receivables/preoutsearch.h"
 #include "sales/outpsearch.h"
 #include "schema/st_builder.h"
@@ -27,7 +29,8 @@ namespace {
 int documents() { return bench::rows(100000); }
 int customers() { return std::max(1, documents() / 10); }
 const QDate kFirst(2024, 1, 1);
-QDate dateOf(int i) { return kFirst.addDays(i % 365); }
+// Documents are entered in date order, about as many each day of the year.
+QDate dateOf(int i) { return kFirst.addDays(qint64(i) * 365 / documents()); }
 
 // Inserts `n` rows of `values(i)` into table, a few hundred rows a statement.
 void fill(db::Database& d, const QString& table, const QStringList& fields, int n,
@@ -72,6 +75,10 @@ struct Fixture : bench::BenchProgram {
     fill(*db, QStringLiteral("salc"), {QStringLiteral("salcno"), QStringLiteral("datadate"), QStringLiteral("ctmno"), QStringLiteral("ctmpo")},
          documents(), [&](int i) -> QVariantList {
            return {QStringLiteral("O%1").arg(i, 9, 10, QLatin1Char('0')), day(i), ctmno(i), QStringLiteral("PO-%1").arg(i)};
+         });
+    fill(*db, QStringLiteral("cashin"), {QStringLiteral("cashino"), QStringLiteral("datadate"), QStringLiteral("ctmno"), QStringLiteral("totpay")},
+         documents(), [&](int i) -> QVariantList {
+           return {QStringLiteral("K%1").arg(i, 9, 10, QLatin1Char('0')), day(i), ctmno(i), 10000};
          });
     if (!db->isSqlite()) db->exec(QStringLiteral("ANALYZE"));
     caller = std::make_unique<forms::FormSet>(QStringLiteral("output"), QStringLiteral("客戶銷貨資料管理系統"));
@@ -144,7 +151,8 @@ void explainPages() {
   db::Database& d = *fixture().db;
   std::unique_ptr<forms::PagedQuery> pages[] = {sales::OutpSearch::resultPages(d, everySale()),
                                                 receivables::receiptPages(d, {kFirst, kLast, {}, {}}),
-                                                receivables::orderPages(d, {kFirst, kLast, {}, {}})};
+                                                receivables::orderPages(d, {kFirst, kLast, {}, {}}),
+                                                receivables::receiptSearchPages(d, kFirst, kLast, QString())};
   for (auto& p : pages) {
     auto rows = p->cursor();
     for (int page = 0; page < 2; ++page) {
@@ -172,6 +180,34 @@ void explainPages() {
   std::fflush(stdout);
 }
 
+// lookcashin is a pick grid of its own over the search dialog's cursor.
+void LookcashinEveryDocument(benchmark::State& state) {
+  Fixture& f = fixture();
+  frame::Workspace& ws = f.caller->ws();
+  for (auto _ : state) {
+    auto p = receivables::receiptSearchPages(*f.db, kFirst, kLast, QString());
+    auto rows = p ? p->cursor() : nullptr;
+    if (!rows || p->readPage(*rows) != p->pageSize) {
+      state.SkipWithError("no first page");
+      break;
+    }
+    rows->first();
+    db::Cursor* c = ws.adopt(std::move(rows), QStringLiteral("_benchhits"));
+    ws.select(QStringLiteral("_benchhits"));
+    {
+      receivables::ReceiptHitList w(f.caller.get());
+      if (!w.start()) state.SkipWithError("list did not start");
+      forms::readsOnAsItScrolls(*w.grid(), c, *p);
+      w.show();
+      QCoreApplication::processEvents();
+      w.hide();
+    }
+    ws.close(QStringLiteral("_benchhits"));
+  }
+  state.SetLabel("goal < 50 ms");
+}
+BENCHMARK(LookcashinEveryDocument)->Unit(benchmark::kMillisecond)->Iterations(5);
+
 // The baselines: every hit read into one cursor, as the lists were opened before.
 void everyHit(benchmark::State& state, const std::function<std::unique_ptr<db::Cursor>()>& read) {
   fixture();
@@ -193,6 +229,10 @@ void SalcEveryHitIntoACursor(benchmark::State& state) {
   everyHit(state, [] { return receivables::findOrders(*fixture().db, {kFirst, kLast, {}, {}}); });
 }
 BENCHMARK(SalcEveryHitIntoACursor)->Unit(benchmark::kMillisecond)->Iterations(1);
+void CashinEveryHitIntoACursor(benchmark::State& state) {
+  everyHit(state, [] { return receivables::searchReceipts(*fixture().db, kFirst, kLast, QString()); });
+}
+BENCHMARK(CashinEveryHitIntoACursor)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 

@@ -34,6 +34,8 @@ void MakeTable_CASHIN(Builder& b) {
   t.add(C("otradeno", 10)).add(I("ctm2mark")).add(C("titleno", 10));
   t.addTag("cashinn", "cashino", TagKind::Primary);
   t.addTag("cashind", "datadate");
+  // The order of cashinsfmt's result list.
+  t.addPageOrder({QStringLiteral("datadate"), QStringLiteral("cashino")});
   b.table(t);
 }
 

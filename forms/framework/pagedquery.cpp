@@ -106,9 +106,8 @@ int PagedQuery::count(QString* error) {
   return total_;
 }
 
-void readsOnAsItScrolls(HitList& list, PagedQuery& pages) {
-  db::Cursor* rows = list.ws().selected();
-  CursorModel* m = list.showGrid()->model();
+void readsOnAsItScrolls(PickGrid& grid, db::Cursor* rows, PagedQuery& pages) {
+  CursorModel* m = grid.model();
   m->hasMore = [&pages, rows] { return rows && !pages.atEnd(); };
   m->fetchNext = [&pages, rows] {
     QString err;
@@ -117,5 +116,7 @@ void readsOnAsItScrolls(HitList& list, PagedQuery& pages) {
     return n;
   };
 }
+
+void readsOnAsItScrolls(HitList& list, PagedQuery& pages) { readsOnAsItScrolls(*list.showGrid(), list.ws().selected(), pages); }
 
 }  // namespace sp::forms

@@ -19,6 +19,7 @@ class Database;
 namespace sp::forms {
 
 class HitList;
+class PickGrid;
 
 class PagedQuery {
  public:
@@ -62,5 +63,7 @@ class PagedQuery {
 // A hit list opened over a cursor holding the pages read so far (the selected cursor of its
 // workspace) reads on from `pages` as its grid scrolls.
 void readsOnAsItScrolls(HitList& list, PagedQuery& pages);
+// The same for a pick grid over `rows`.
+void readsOnAsItScrolls(PickGrid& grid, db::Cursor* rows, PagedQuery& pages);
 
 }  // namespace sp::forms
