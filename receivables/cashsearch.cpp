@@ -1,6 +1,7 @@
 #include "receivables/cashsearch.h"
 
 #include "forms/framework/formset.h"
+#include "forms/framework/pagedquery.h"
 #include "forms/framework/pickers.h"
 #include "forms/framework/seekwindow.h"
 #include "frame/globals.h"
@@ -33,25 +34,42 @@ QString abandonedAnswer() { return text::big5Pad(QString::fromLatin1(forms::kNoS
 
 bool isAbandoned(const QString& cCashino) { return cCashino.startsWith(QLatin1String(forms::kNoShow)); }
 
-std::unique_ptr<db::Cursor> searchReceipts(db::Database& db, const QDate& from, const QDate& to, const QString& ctmno,
-                                           QString* error) {
+std::unique_ptr<forms::PagedQuery> receiptSearchPages(db::Database& db, const QDate& from, const QDate& to,
+                                                      const QString& ctmno, QString* error) {
   const db::TableDef* cashin = db.tableDef(QStringLiteral("cashin"));
   const db::TableDef* ctm = db.tableDef(QStringLiteral("ctm"));
-  QVariantList binds{stored(db, QStringLiteral("cashin"), QStringLiteral("datadate"), from),
-                     stored(db, QStringLiteral("cashin"), QStringLiteral("datadate"), to)};
-  QString where = QStringLiteral("%1 >= ? AND %1 <= ?").arg(col(QStringLiteral("c"), "datadate"));
-  if (!text::rtrim(ctmno).isEmpty()) {
-    where += QStringLiteral(" AND %1 = ?").arg(col(QStringLiteral("c"), "ctmno"));
-    binds << stored(db, QStringLiteral("cashin"), QStringLiteral("ctmno"), text::big5Left(ctmno, 10));
+  if (!cashin || !ctm) {
+    if (error) *error = QStringLiteral("no cashin or ctm");
+    return nullptr;
   }
-  const QString sql = QStringLiteral("SELECT c.\"cashino\", c.\"datadate\", c.\"ctmno\", m.\"ctmname\", c.\"totpay\" FROM %1 c "
-                                     "JOIN %2 m ON m.\"ctmno\" = c.\"ctmno\" WHERE %3 ORDER BY c.\"datadate\", %4")
-                          .arg(db.qualified(*cashin), db.qualified(*ctm), where, db.big5Order(col(QStringLiteral("c"), "cashino")));
-  return db::Cursor::fromQuery(db, sql, binds,
-                               {*cashin->field(QStringLiteral("cashino")), *cashin->field(QStringLiteral("datadate")),
-                                *cashin->field(QStringLiteral("ctmno")), *ctm->field(QStringLiteral("ctmname")),
-                                *cashin->field(QStringLiteral("totpay"))},
-                               error);
+  auto p = std::make_unique<forms::PagedQuery>();
+  p->db = &db;
+  p->binds = {stored(db, QStringLiteral("cashin"), QStringLiteral("datadate"), from),
+              stored(db, QStringLiteral("cashin"), QStringLiteral("datadate"), to)};
+  p->where = QStringLiteral("%1 >= ? AND %1 <= ?").arg(col(QStringLiteral("c"), "datadate"));
+  if (!text::rtrim(ctmno).isEmpty()) {
+    p->where += QStringLiteral(" AND %1 = ?").arg(col(QStringLiteral("c"), "ctmno"));
+    p->binds << stored(db, QStringLiteral("cashin"), QStringLiteral("ctmno"), text::big5Left(ctmno, 10));
+  }
+  // The customer's name for the rows of each page only.
+  p->from = QStringLiteral("%1 c JOIN %2 m ON m.\"ctmno\" = c.\"ctmno\"").arg(db.qualified(*cashin), db.qualified(*ctm));
+  p->keys = {{col(QStringLiteral("c"), "datadate"), false}, {col(QStringLiteral("c"), "cashino"), true}, {col(QStringLiteral("c"), "_rowid"), false}};
+  p->columns = {{col(QStringLiteral("c"), "cashino"), *cashin->field(QStringLiteral("cashino"))},
+                {col(QStringLiteral("c"), "datadate"), *cashin->field(QStringLiteral("datadate"))},
+                {col(QStringLiteral("c"), "ctmno"), *cashin->field(QStringLiteral("ctmno"))},
+                {col(QStringLiteral("m"), "ctmname"), *ctm->field(QStringLiteral("ctmname"))},
+                {col(QStringLiteral("c"), "totpay"), *cashin->field(QStringLiteral("totpay"))}};
+  return p;
+}
+
+std::unique_ptr<db::Cursor> searchReceipts(db::Database& db, const QDate& from, const QDate& to, const QString& ctmno,
+                                           QString* error) {
+  auto p = receiptSearchPages(db, from, to, ctmno, error);
+  if (!p) return nullptr;
+  auto out = p->cursor();
+  if (!p->readAll(*out, error)) return nullptr;
+  out->first();
+  return out;
 }
 
 std::unique_ptr<db::Cursor> receiptBrowseList(db::Database& db, QString* error) {

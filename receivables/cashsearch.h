@@ -15,6 +15,7 @@
 
 namespace sp::forms {
 class FormSet;
+class PagedQuery;
 }
 
 namespace sp::receivables {
@@ -29,6 +30,9 @@ bool isAbandoned(const QString& cCashino);    // begins with "NOSHOW"
 // date, then number.
 std::unique_ptr<db::Cursor> searchReceipts(db::Database& db, const QDate& from, const QDate& to, const QString& ctmno,
                                            QString* error = nullptr);
+// The same list read a page at a time (in the page order of cashin).
+std::unique_ptr<forms::PagedQuery> receiptSearchPages(db::Database& db, const QDate& from, const QDate& to,
+                                                      const QString& ctmno, QString* error = nullptr);
 
 // The list the browse window shows: every receipt with every field of cashin and the names
 // ctmname, casename, deptname and salesname by their codes (empty when the code is missing).

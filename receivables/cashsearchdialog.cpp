@@ -11,6 +11,7 @@
 #include "platform/text/big5.h"
 #include "receivables/cashsearch.h"
 #include "receivables/lookcashin.h"
+#include "forms/framework/pagedquery.h"
 #include "platform/text/literals.h"
 
 namespace sp::receivables {
@@ -187,18 +188,20 @@ void CashSearchDialog::confirm() {
     if (!checkPendingFields()) return;
     setCashino(this, no);
     QString err;
-    auto hits = searchReceipts(database(), from_->rangeValue().toDate(), to_->rangeValue().toDate(),
-                               customer_->box()->text(), &err);
-    if (!hits) {
+    auto pages = receiptSearchPages(database(), from_->rangeValue().toDate(), to_->rangeValue().toDate(),
+                                    customer_->box()->text(), &err);
+    auto hits = pages ? pages->cursor() : nullptr;
+    if (!hits || pages->readPage(*hits, &err) < 0) {
       qWarning("cashinsfmt: %s", qPrintable(err));
       frame::msgbox(U("W資料讀取失敗,請重試"));
       return;
     }
     const QString keep = selectedAlias();
     const QString alias = frame::tempfile(F("C"));
+    hits->first();
     ws().adopt(std::move(hits), alias);
     ownAlias(alias);
-    ReceiptHitList::run(this);
+    ReceiptHitList::run(this, pages.get());
     ws().close(alias);
     if (!keep.isEmpty()) select(keep);
     // The list's answer (or the blanks) goes back to the opener.

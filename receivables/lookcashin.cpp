@@ -3,6 +3,7 @@
 #include <QBoxLayout>
 #include <QTableView>
 
+#include "forms/framework/pagedquery.h"
 #include "forms/framework/support.h"
 #include "frame/format.h"
 #include "frame/globals.h"
@@ -77,9 +78,12 @@ void ReceiptHitList::pick() {
   release();
 }
 
-QString ReceiptHitList::run(forms::FormSet* opener) {
+QString ReceiptHitList::run(forms::FormSet* opener, forms::PagedQuery* pages) {
   ReceiptHitList w(opener);
-  if (w.start()) w.exec();
+  if (w.start()) {
+    if (pages && !w.alias_.isEmpty()) forms::readsOnAsItScrolls(*w.grid_, w.cursor(w.alias_), *pages);
+    w.exec();
+  }
   return cashinoOf(opener);
 }
 

@@ -5,6 +5,10 @@
 #include "forms/framework/seekwindow.h"
 #include "masters/sortablebrowse.h"
 
+namespace sp::forms {
+class PagedQuery;
+}
+
 namespace sp::receivables {
 
 forms::SeekList seekCashinList();
@@ -16,8 +20,9 @@ class ReceiptHitList : public forms::FormSet {
  public:
   explicit ReceiptHitList(forms::FormSet* opener);
   forms::PickGrid* grid() const { return grid_; }
-  // Opens modally; answers the opener's cCashino afterwards.
-  static QString run(forms::FormSet* opener);
+  // Opens modally; answers the opener's cCashino afterwards. With `pages`, the opener's cursor
+  // holds the pages read so far and the list reads on from them as it scrolls.
+  static QString run(forms::FormSet* opener, forms::PagedQuery* pages = nullptr);
 
  private:
   void pick();

@@ -8,6 +8,7 @@
 #include "forms/framework/hitlist.h"
 #include "forms/framework/inputs.h"
 #include "forms/framework/keyfield.h"
+#include "forms/framework/pagedquery.h"
 #include "forms/framework/pickers.h"
 #include "forms/framework/support.h"
 #include "frame/format.h"
@@ -36,45 +37,35 @@ QString padded(const QString& s) { return text::big5Left(s, 10).leftJustified(10
 QString noShow() { return QString::fromLatin1(kNoShow).leftJustified(10, QLatin1Char(' ')); }
 QString q(const char* f) { return db::Database::quote(QLatin1String(f)); }
 
-// The customers' names and first contacts by code.
-QHash<QString, std::pair<QString, QString>> customers(db::Database& db) {
-  QHash<QString, std::pair<QString, QString>> out;
-  auto c = Cursor::openTable(db, QStringLiteral("ctm"), db::Buffering::Row, nullptr);
-  for (bool more = c && c->first(); more; more = c->next())
-    out.insert(c->text(QStringLiteral("ctmno")), {c->text(QStringLiteral("ctmname")), c->text(QStringLiteral("attention"))});
-  return out;
-}
-
 QString customerName(db::Database& db, const QString& ctmno) {
   if (code(ctmno).isEmpty()) return {};
   auto c = Cursor::openByKey(db, QStringLiteral("ctm"), QStringLiteral("ctmno"), code(ctmno), nullptr);
   return c && c->first() ? c->text(QStringLiteral("ctmname")) : QString();
 }
 
-// The rows of a table with the customer's name (and contact) added, in memory.
-std::unique_ptr<Cursor> withCustomers(db::Database& db, Cursor& rows, bool innerJoin, QString* error,
-                                      const std::function<bool(const Cursor&)>& keep = {}) {
-  QList<db::FieldDef> cols = rows.fieldDefs();
-  cols << db::C(QStringLiteral("ctmname"), 50) << db::C(QStringLiteral("attention"), 30);
-  auto out = Cursor::inMemory(cols);
-  if (!out) {
-    if (error) *error = QStringLiteral("in-memory list");
+// The rows of a table (alias t) with the customer's name and first contact (alias c) joined in
+// for the rows of each page, in the table's page order.
+std::unique_ptr<PagedQuery> withCustomers(db::Database& db, const char* table, bool innerJoin, const QStringList& order,
+                                          QString* error) {
+  const db::TableDef* t = db.tableDef(QLatin1String(table));
+  const db::TableDef* ctm = db.tableDef(QStringLiteral("ctm"));
+  if (!t || !ctm) {
+    if (error) *error = QStringLiteral("no %1 or ctm").arg(QLatin1String(table));
     return nullptr;
   }
-  const auto names = customers(db);
-  for (bool more = rows.first(); more; more = rows.next()) {
-    const auto it = names.constFind(rows.text(QStringLiteral("ctmno")));
-    if ((innerJoin && it == names.constEnd()) || (keep && !keep(rows))) continue;
-    out->append();
-    for (const db::FieldDef& f : rows.fieldDefs()) out->setValue(f.name, rows.value(f.name));
-    if (it != names.constEnd()) {
-      out->setValue(QStringLiteral("ctmname"), it->first);
-      out->setValue(QStringLiteral("attention"), it->second);
-    }
+  auto p = std::make_unique<PagedQuery>();
+  p->db = &db;
+  for (const db::FieldDef& f : t->fields) p->columns.append({QStringLiteral("t.") + db::Database::quote(f.name), f});
+  p->columns.append({QStringLiteral("c.") + q("ctmname"), db::C(QStringLiteral("ctmname"), 50)});
+  p->columns.append({QStringLiteral("c.") + q("attention"), db::C(QStringLiteral("attention"), 30)});
+  p->from = QStringLiteral("%1 t %2 JOIN %3 c ON c.%4 = t.%4")
+                .arg(db.qualified(*t), innerJoin ? QStringLiteral("INNER") : QStringLiteral("LEFT"), db.qualified(*ctm), q("ctmno"));
+  for (const QString& f : order) {
+    const db::FieldDef* d = t->field(f);
+    p->keys.append({QStringLiteral("t.") + db::Database::quote(f), d && d->type == db::FieldType::Char});
   }
-  out->accept();
-  out->first();
-  return out;
+  p->keys.append({QStringLiteral("t.\"_rowid\""), false});
+  return p;
 }
 
 QString isoDate(const QDate& d) { return d.isValid() ? d.toString(Qt::ISODate) : QString(); }
@@ -215,35 +206,32 @@ class SearchDialog : public FormSet {
   TextBox* name_ = nullptr;
 };
 
-// Opens a hit list over rows adopted into the caller's workspace; its answer (ten blanks on quit).
-QString runHits(FormSet* caller, const HitListDef& def, std::unique_ptr<Cursor> rows) {
+// Opens a hit list over the first page of `pages`, adopted into the caller's workspace, reading on
+// as it scrolls; its answer (ten blanks on quit).
+QString runHits(FormSet* caller, const HitListDef& def, PagedQuery& pages) {
+  auto rows = pages.cursor();
+  QString err;
+  if (pages.readPage(*rows, &err) < 0) {
+    qWarning("%s: %s", qPrintable(def.name), qPrintable(err));
+    return QString(10, QLatin1Char(' '));
+  }
+  rows->first();
   frame::Workspace& ws = caller->ws();
   const QString keep = ws.selectedAlias();
   ws.adopt(std::move(rows), kHits);
-  const QString answer = HitList::run(def, {caller, {}, 5, 20, {}});
+  ws.select(kHits);
+  QString answer(10, QLatin1Char(' '));
+  {
+    HitList w(def, caller);
+    if (w.start()) {
+      readsOnAsItScrolls(w, pages);
+      w.exec();
+      answer = w.result();
+    }
+  }
   ws.close(kHits);
   ws.select(keep);
   return answer;
-}
-
-HitListDef lookpreout() {
-  auto col = [](const char* h, const char* f, int w) { return GridColumn(U(h), QLatin1String(f), w); };
-  return {QStringLiteral("lookpreout"),
-          QStringLiteral("預收款單據流覽"),
-          {col("收款單號", "cashino", 10), col("收款日期", "datadate", 10), col("客戶代號", "ctmno", 10),
-           col("客戶名稱", "ctmname", 20), col("預收現金", "cashpay", 14), col("預收期票", "chkpay", 14),
-           col("支票號碼", "checkno", 10), col("訂單單號", "salcno", 10)},
-          false};
-}
-
-HitListDef looksalc() {
-  auto col = [](const char* h, const char* f, int w) { return GridColumn(U(h), QLatin1String(f), w); };
-  return {QStringLiteral("looksalc"),
-          QStringLiteral("客戶訂單瀏覽"),
-          {col("訂單單號", "salcno", 10), col("訂單日期", "datadate", 10), col("客戶代號", "ctmno", 10),
-           col("客戶名稱", "ctmname", 20), col("訂單金額", "tamount", 14), col("業務代號", "salesno", 10),
-           col("客戶訂單", "ctmpo", 20)},
-          false};
 }
 
 class SalcSearch : public SearchDialog {
@@ -272,9 +260,9 @@ class SalcSearch : public SearchDialog {
     if (!code(number).isEmpty()) return;
     OrderCriteria c{dateOf(from_), dateOf(to_), code(customer_->text()), ctmpo_->text()};
     QString err;
-    auto rows = findOrders(database(), c, &err);
-    if (!rows) return;
-    const QString picked = runHits(caller_, looksalc(), std::move(rows));
+    auto pages = orderPages(database(), c, &err);
+    if (!pages) return;
+    const QString picked = runHits(caller_, looksalc(), *pages);
     caller_->setProp(kSalcVar, padded(picked));
   }
 
@@ -314,9 +302,9 @@ class PreoutSearch : public SearchDialog {
     if (!code(number).isEmpty()) return;
     ReceiptCriteria c{dateOf(from_), dateOf(to_), code(order_->text()), code(customer_->text())};
     QString err;
-    auto rows = findReceipts(database(), c, &err);
-    if (!rows) return;
-    const QString picked = runHits(caller_, lookpreout(), std::move(rows));
+    auto pages = receiptPages(database(), c, &err);
+    if (!pages) return;
+    const QString picked = runHits(caller_, lookpreout(), *pages);
     caller_->setProp(kCashVar, padded(picked));
   }
 
@@ -340,46 +328,93 @@ QString runSearch(FormSet* caller, const QString& variable) {
 
 }  // namespace
 
-std::unique_ptr<Cursor> findReceipts(db::Database& db, const ReceiptCriteria& c, QString* error) {
-  QString where = q("datadate") + QStringLiteral(" >= ? AND ") + q("datadate") + QStringLiteral(" <= ?");
-  QVariantList binds{isoDate(c.from), isoDate(c.to)};
+HitListDef lookpreout() {
+  auto col = [](const char* h, const char* f, int w) { return GridColumn(U(h), QLatin1String(f), w); };
+  return {QStringLiteral("lookpreout"),
+          QStringLiteral("預收款單據流覽"),
+          {col("收款單號", "cashino", 10), col("收款日期", "datadate", 10), col("客戶代號", "ctmno", 10),
+           col("客戶名稱", "ctmname", 20), col("預收現金", "cashpay", 14), col("預收期票", "chkpay", 14),
+           col("支票號碼", "checkno", 10), col("訂單單號", "salcno", 10)},
+          false};
+}
+
+HitListDef looksalc() {
+  auto col = [](const char* h, const char* f, int w) { return GridColumn(U(h), QLatin1String(f), w); };
+  return {QStringLiteral("looksalc"),
+          QStringLiteral("客戶訂單瀏覽"),
+          {col("訂單單號", "salcno", 10), col("訂單日期", "datadate", 10), col("客戶代號", "ctmno", 10),
+           col("客戶名稱", "ctmname", 20), col("訂單金額", "tamount", 14), col("業務代號", "salesno", 10),
+           col("客戶訂單", "ctmpo", 20)},
+          false};
+}
+
+std::unique_ptr<PagedQuery> receiptPages(db::Database& db, const ReceiptCriteria& c, QString* error) {
+  auto p = withCustomers(db, "preout", false, {QStringLiteral("cashino")}, error);
+  if (!p) return nullptr;
+  p->where = QStringLiteral("t.") + q("datadate") + QStringLiteral(" >= ? AND t.") + q("datadate") + QStringLiteral(" <= ?");
+  p->binds = {isoDate(c.from), isoDate(c.to)};
   if (!code(c.salcno).isEmpty()) {
-    where += QStringLiteral(" AND ") + q("salcno") + QStringLiteral(" = ?");
-    binds << code(c.salcno);
+    p->where += QStringLiteral(" AND t.") + q("salcno") + QStringLiteral(" = ?");
+    p->binds << code(c.salcno);
   } else if (!code(c.ctmno).isEmpty()) {
-    where += QStringLiteral(" AND ") + q("ctmno") + QStringLiteral(" = ?");
-    binds << code(c.ctmno);
+    p->where += QStringLiteral(" AND t.") + q("ctmno") + QStringLiteral(" = ?");
+    p->binds << code(c.ctmno);
   }
-  auto rows = Cursor::openTable(db, QStringLiteral("preout"), db::Buffering::Row, error, where, binds,
-                                {QStringLiteral("cashino")});
-  if (!rows) return nullptr;
-  return withCustomers(db, *rows, false, error);
+  return p;
+}
+
+namespace {
+
+std::unique_ptr<Cursor> everyRow(std::unique_ptr<PagedQuery> pages, QString* error) {
+  if (!pages) return nullptr;
+  auto out = pages->cursor();
+  if (!pages->readAll(*out, error)) return nullptr;
+  out->first();
+  return out;
+}
+
+}  // namespace
+
+std::unique_ptr<Cursor> findReceipts(db::Database& db, const ReceiptCriteria& c, QString* error) {
+  return everyRow(receiptPages(db, c, error), error);
 }
 
 std::unique_ptr<Cursor> allReceipts(db::Database& db, QString* error) {
-  auto rows = Cursor::openTable(db, QStringLiteral("preout"), db::Buffering::Row, error, {}, {}, {QStringLiteral("cashino")});
-  if (!rows) return nullptr;
-  return withCustomers(db, *rows, false, error);
+  return everyRow(withCustomers(db, "preout", false, {QStringLiteral("cashino")}, error), error);
+}
+
+std::unique_ptr<PagedQuery> orderPages(db::Database& db, const OrderCriteria& c, QString* error) {
+  auto p = withCustomers(db, "salc", true, {QStringLiteral("datadate"), QStringLiteral("salcno")}, error);
+  if (!p) return nullptr;
+  QStringList where{QStringLiteral("t.") + q("datadate") + QStringLiteral(" >= ? AND t.") + q("datadate") + QStringLiteral(" <= ?")};
+  p->binds = {isoDate(c.from), isoDate(c.to)};
+  if (!code(c.ctmno).isEmpty()) {
+    where << QStringLiteral("t.") + q("ctmno") + QStringLiteral(" = ?");
+    p->binds << code(c.ctmno);
+  }
+  // The customer's order number compares on its first ten characters: the query keeps those that
+  // begin with it, the list checks the ten.
+  const QString po = code(c.ctmpo);
+  if (!po.isEmpty()) {
+    where << db.startsWith(QStringLiteral("t.") + q("ctmpo"), QStringLiteral("?"));
+    p->binds << po << po;
+    int at = -1;
+    for (int i = 0; i < p->columns.size(); ++i)
+      if (p->columns[i].type.name == QLatin1String("ctmpo")) at = i;
+    p->keep = [po, at](const QVariantList& v) { return code(v.value(at).toString()) == po; };
+  }
+  // The data groups as listed.
+  if (frame::globals().xdtgmark == 1) {
+    const QString group = QStringLiteral("trim(t.%1)").arg(q("dtgno"));
+    where << QStringLiteral("(%1 = '' OR %2)").arg(group, db.contains(QStringLiteral("?"), group));
+    p->binds << frame::globals().xdtglist;
+  }
+  p->where = where.join(QStringLiteral(" AND "));
+  return p;
 }
 
 std::unique_ptr<Cursor> findOrders(db::Database& db, const OrderCriteria& c, QString* error) {
-  QString where = q("datadate") + QStringLiteral(" >= ? AND ") + q("datadate") + QStringLiteral(" <= ?");
-  QVariantList binds{isoDate(c.from), isoDate(c.to)};
-  if (!code(c.ctmno).isEmpty()) {
-    where += QStringLiteral(" AND ") + q("ctmno") + QStringLiteral(" = ?");
-    binds << code(c.ctmno);
-  }
-  auto rows = Cursor::openTable(db, QStringLiteral("salc"), db::Buffering::Row, error, where, binds,
-                                {QStringLiteral("datadate"), QStringLiteral("salcno")});
-  if (!rows) return nullptr;
-  // The customer's order number compares on its first ten characters; the data groups as listed.
-  const QString po = code(c.ctmpo);
-  const bool groups = frame::globals().xdtgmark == 1;
-  const QString allowed = frame::globals().xdtglist;
-  return withCustomers(db, *rows, true, error, [&](const Cursor& r) {
-    if (!po.isEmpty() && code(r.text(QStringLiteral("ctmpo"))) != po) return false;
-    return !groups || allowed.contains(r.text(QStringLiteral("dtgno")).trimmed());
-  });
+  return everyRow(orderPages(db, c, error), error);
 }
 
 void declareSearchVariables(FormSet* caller) {

@@ -14,6 +14,8 @@ class Database;
 }
 namespace sp::forms {
 class FormSet;
+class PagedQuery;
+struct HitListDef;
 }
 
 namespace sp::receivables {
@@ -27,6 +29,8 @@ struct ReceiptCriteria {
 // The receipts that fit, every field of preout with the customer's ctmname and attention (empty
 // for a customer not on file), in number order.
 std::unique_ptr<db::Cursor> findReceipts(db::Database& db, const ReceiptCriteria& c, QString* error = nullptr);
+// The same list read a page at a time (in the page order of preout).
+std::unique_ptr<forms::PagedQuery> receiptPages(db::Database& db, const ReceiptCriteria& c, QString* error = nullptr);
 // Every receipt, as the browse list shows them.
 std::unique_ptr<db::Cursor> allReceipts(db::Database& db, QString* error = nullptr);
 
@@ -38,6 +42,12 @@ struct OrderCriteria {
 // The orders that fit, with the customer's name; orders of customers not on file are left out;
 // in date order. The data-group filter applies when it is on.
 std::unique_ptr<db::Cursor> findOrders(db::Database& db, const OrderCriteria& c, QString* error = nullptr);
+// The same list read a page at a time (in the page order of salc).
+std::unique_ptr<forms::PagedQuery> orderPages(db::Database& db, const OrderCriteria& c, QString* error = nullptr);
+
+// The hit lists over those lists: lookpreout ("預收款單據流覽") and looksalc ("客戶訂單瀏覽").
+forms::HitListDef lookpreout();
+forms::HitListDef looksalc();
 
 // Declares cCashino and cSalcno on a form that opens these windows.
 void declareSearchVariables(forms::FormSet* caller);

@@ -86,15 +86,15 @@ bool OutpSearch::groupPasses(const QString& dtgno, bool groupsOn, const QString&
   return !groupsOn || g.isEmpty() || groupList.contains(g);
 }
 
-std::unique_ptr<db::Cursor> OutpSearch::results(db::Database& db, const OutpCriteria& c, QString* error) {
+std::unique_ptr<forms::PagedQuery> OutpSearch::resultPages(db::Database& db, const OutpCriteria& c, QString* error) {
   const db::TableDef* outp = db.tableDef(QStringLiteral("outp"));
   const db::TableDef* ctm = db.tableDef(QStringLiteral("ctm"));
   if (!outp || !ctm) {
     if (error) *error = QStringLiteral("no outp or ctm");
     return nullptr;
   }
-  QList<db::FieldDef> defs;
-  QStringList select;
+  auto p = std::make_unique<forms::PagedQuery>();
+  p->db = &db;
   for (const char* f : kResultFields) {
     const QString name = QString::fromLatin1(f);
     const bool fromCtm = name == QLatin1String("ctmname");
@@ -103,52 +103,49 @@ std::unique_ptr<db::Cursor> OutpSearch::results(db::Database& db, const OutpCrit
       if (error) *error = QStringLiteral("no field %1").arg(name);
       return nullptr;
     }
-    defs << *def;
-    select << (fromCtm ? QStringLiteral("c.") : QStringLiteral("o.")) + Database::quote(def->name);
+    p->columns.append({(fromCtm ? QStringLiteral("c.") : QStringLiteral("o.")) + Database::quote(def->name), *def});
   }
   const db::FieldDef* date = outp->field(QStringLiteral("tradedate"));
   const db::FieldDef* code = outp->field(QStringLiteral("ctmno"));
-  const db::FieldDef* group = outp->field(QStringLiteral("dtgno"));
-  select << QStringLiteral("o.") + Database::quote(group->name);
-  QString sql = QStringLiteral("SELECT %1 FROM %2 o LEFT JOIN %3 c ON c.%4 = o.%4 WHERE o.%5 >= ? AND o.%5 <= ?")
-                    .arg(select.join(QStringLiteral(", ")), db.qualified(*outp), db.qualified(*ctm),
-                         Database::quote(code->name), Database::quote(date->name));
-  QVariantList binds{db::toStorage(*date, c.from), db::toStorage(*date, c.to)};
-  if (!trimmed(c.ctmno).isEmpty()) {
-    sql += QStringLiteral(" AND o.%1 = ?").arg(Database::quote(code->name));
-    binds << db::toStorage(*code, db::normalize(*code, c.ctmno));
-  }
-  QList<QVariantList> rows;
+  auto o = [](const char* f) { return QStringLiteral("o.") + Database::quote(QLatin1String(f)); };
+  // The customer's name for the rows of each page only.
+  p->from = QStringLiteral("%1 o LEFT JOIN %2 c ON c.%3 = o.%3")
+                .arg(db.qualified(*outp), db.qualified(*ctm), Database::quote(code->name));
+  p->keys = {{o("tradedate"), false}, {o("tradeno"), true}, {o("_rowid"), false}};
   if (!c.from.isValid() || !c.to.isValid()) {
     // An empty date finds nothing.
-  } else if (!db.select(sql, binds, &rows)) {
-    if (error) *error = db.lastError();
-    return nullptr;
+    p->where = QStringLiteral("1 = 0");
+    return p;
   }
+  QStringList where{QStringLiteral("%1 >= ? AND %1 <= ?").arg(o("tradedate"))};
+  p->binds = {db::toStorage(*date, c.from), db::toStorage(*date, c.to)};
+  if (!trimmed(c.ctmno).isEmpty()) {
+    where << o("ctmno") + QStringLiteral(" = ?");
+    p->binds << db::toStorage(*code, db::normalize(*code, c.ctmno));
+  }
+  // The custom keys: the trimmed text occurs in the field, letter case counting.
+  for (int k = 0; k < 3; ++k) {
+    const QString key = c.keys.value(k).trimmed();
+    if (key.isEmpty()) continue;
+    where << db.contains(o(QStringLiteral("udfkey%1").arg(k + 1).toLatin1().constData()), QStringLiteral("?"));
+    p->binds << key;
+  }
+  // The data groups: a blank group passes, else it must occur in the user's list.
   const frame::Globals& g = frame::globals();
-  auto out = Cursor::inMemory(defs);
-  struct Hit {
-    QDate date;
-    QByteArray number;
-    QVariantList values;
-  };
-  QList<Hit> hits;
-  const int n = defs.size();
-  for (const QVariantList& r : rows) {
-    QVariantList v;
-    for (int i = 0; i < n; ++i) v << db::fromStorage(defs[i], r.value(i));
-    if (!groupPasses(db::fromStorage(*group, r.value(n)).toString(), g.xdtgmark == 1, g.xdtglist)) continue;
-    bool keep = true;
-    for (int k = 0; k < 3 && keep; ++k) keep = keyPasses(v[5 + k].toString(), c.keys.value(k));
-    if (keep) hits.append({v[1].toDate(), text::big5Key(v[0].toString()), v});
+  if (g.xdtgmark == 1) {
+    const QString group = QStringLiteral("trim(%1)").arg(o("dtgno"));
+    where << QStringLiteral("(%1 = '' OR %2)").arg(group, db.contains(QStringLiteral("?"), group));
+    p->binds << g.xdtglist;
   }
-  std::stable_sort(hits.begin(), hits.end(), [](const Hit& a, const Hit& b) {
-    return a.date != b.date ? a.date < b.date : a.number < b.number;
-  });
-  for (const Hit& h : hits) {
-    out->append();
-    for (int i = 0; i < n; ++i) out->setValue(i, h.values[i]);
-  }
+  p->where = where.join(QStringLiteral(" AND "));
+  return p;
+}
+
+std::unique_ptr<db::Cursor> OutpSearch::results(db::Database& db, const OutpCriteria& c, QString* error) {
+  auto pages = resultPages(db, c, error);
+  if (!pages) return nullptr;
+  auto out = pages->cursor();
+  if (!pages->readAll(*out, error)) return nullptr;
   out->first();
   return out;
 }
@@ -327,15 +324,17 @@ void OutpSearchDialog::confirm() {
   frame::globals().ctradeno = ctradeno;
   if (trimmed(ctradeno).isEmpty()) {
     QString err;
-    auto found = OutpSearch::results(database(), c, &err);
-    if (!found) {
+    auto pages = OutpSearch::resultPages(database(), c, &err);
+    auto found = pages ? pages->cursor() : nullptr;
+    if (!found || pages->readPage(*found, &err) < 0) {
       qWarning("outpsfmt: %s", qPrintable(err));
     } else {
       const QString before = selectedAlias();
       const QString alias = QStringLiteral("outpsfmt_hits");
+      found->first();
       ws().adopt(std::move(found), alias);
       ws().select(alias);
-      ctradeno = runResultList(this);
+      ctradeno = runResultList(this, pages.get());
       ws().close(alias);
       if (!before.isEmpty()) ws().select(before);
     }
@@ -425,11 +424,12 @@ void editResultListHook(forms::FormSet* list) {
   frame::msgbox(QStringLiteral("S請按確定鈕開始編譯程式!"));
 }
 
-QString runResultList(forms::FormSet* caller) {
+QString runResultList(forms::FormSet* caller, forms::PagedQuery* pages) {
   const QString before = frame::globals().ctradeno;
   forms::HitList w(resultListDef(), caller);
   w.scrPrg = QStringLiteral("Scr_lookoutp");
   if (!w.start()) return before;
+  if (pages) readsOnAsItScrolls(w, *pages);
   QTableView* g = w.showGrid()->grid();
   g->viewport()->installEventFilter(new KeyColumnsIgnoreDoubleClick(g));
   if (frame::setting::resultAdjust() == frame::setting::ResultAdjust::Shown) {

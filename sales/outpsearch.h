@@ -13,6 +13,7 @@
 #include "forms/framework/hitlist.h"
 #include "forms/framework/inputs.h"
 #include "forms/framework/keyfield.h"
+#include "forms/framework/pagedquery.h"
 #include "masters/masterdialogs.h"
 
 namespace sp::db {
@@ -44,6 +45,8 @@ class OutpSearch {
   // given, of the user's data groups, passing the custom keys; by date, then number. Fields:
   // tradeno, tradedate, ctmno, ctmname, recpno, udfkey1-3, tamount, tax, monthsec.
   static std::unique_ptr<db::Cursor> results(db::Database& db, const OutpCriteria& c, QString* error = nullptr);
+  // The same list read a page at a time (the date range over the page order of outp).
+  static std::unique_ptr<forms::PagedQuery> resultPages(db::Database& db, const OutpCriteria& c, QString* error = nullptr);
 
   // The browse list as lookoutpbrs shows it, from a list the caller prepared (every outp field
   // with ctmname, salesname, casename, deptname): the date as its shown text, the tax kind as
@@ -93,8 +96,9 @@ class OutpSearchDialog : public forms::FormSet {
 };
 
 // lookoutp over the caller's selected result table: the picked number padded to 10, or
-// ctradeno unchanged when quit.
-QString runResultList(forms::FormSet* caller);
+// ctradeno unchanged when quit. With `pages`, the table holds the pages read so far and the list
+// reads on from them as it scrolls.
+QString runResultList(forms::FormSet* caller, forms::PagedQuery* pages = nullptr);
 // The list's adjust picture (lookadjust "1"): its hook in the adjust window, or a message when
 // there is none.
 void editResultListHook(forms::FormSet* list);

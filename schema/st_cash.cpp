@@ -34,6 +34,8 @@ void MakeTable_CASHIN(Builder& b) {
   t.add(C("otradeno", 10)).add(I("ctm2mark")).add(C("titleno", 10));
   t.addTag("cashinn", "cashino", TagKind::Primary);
   t.addTag("cashind", "datadate");
+  // The order of cashinsfmt's result list.
+  t.addPageOrder({QStringLiteral("datadate"), QStringLiteral("cashino")});
   b.table(t);
 }
 
@@ -60,6 +62,8 @@ void MakeTable_PREOUT(Builder& b) {
   t.add(C("titleno", 10));
   // Not unique: the numbers come from the per-day counter.
   t.addTag("preoutn", "cashino");
+  // The order of preoutsfmt's result list.
+  t.addPageOrder({QStringLiteral("cashino")});
   b.table(t);
 }
 

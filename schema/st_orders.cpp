@@ -95,6 +95,8 @@ void MakeTable_SALC(Builder& b) {
   t.add(C("caseno", 10));
   t.addTag("salcn", "salcno");
   t.addTag("salcc", "ctmpo");
+  // The order of salcsfmt's result list.
+  t.addPageOrder({QStringLiteral("datadate"), QStringLiteral("salcno")});
   b.table(t);
 }
 

@@ -69,6 +69,8 @@ void MakeTable_OUTP(Builder& b) {
   t.addTag("outpd", "tradedate");
   t.addTag("outpr", "recpno");
   t.addTag("outpn", "tradeno", TagKind::Primary);
+  // The order of outpsfmt's result list.
+  t.addPageOrder({QStringLiteral("tradedate"), QStringLiteral("tradeno")});
   b.table(t);
 }
 

@@ -686,6 +686,18 @@ bool Database::createTable(const TableDef& def) {
 
 bool Database::createIndexes(const TableDef& def) {
   const QString name = qualified(def);
+  // The page orders: each page an index range read in the list's order.
+  for (const auto& [idx, fields] : def.pageOrderIndexes(isSqlite())) {
+    QStringList parts;
+    for (const QString& f : fields) {
+      const FieldDef* fd = def.field(f);
+      parts << (!isSqlite() && fd && fd->type == FieldType::Char ? big5Order(quote(f)) : quote(f));
+    }
+    const QString sql = isSqlite() ? QStringLiteral("CREATE INDEX %1.%2 ON %3 (%4)")
+                                         .arg(quote(schemaOf(def.database)), quote(idx), quote(def.name.toLower()), parts.join(QStringLiteral(", ")))
+                                   : QStringLiteral("CREATE INDEX %1 ON %2 (%3, \"_rowid\")").arg(quote(idx), name, parts.join(QStringLiteral(", ")));
+    if (!exec(sql)) return false;
+  }
   for (const TagDef& tag : def.tags) {
     QStringList parts;
     for (const TagPart& p : tag.parts)
@@ -699,14 +711,6 @@ bool Database::createIndexes(const TableDef& def) {
     } else {
       sql = QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)").arg(unique, quote(idx), name, parts.join(QStringLiteral(", ")));
     }
-    if (!exec(sql)) return false;
-  }
-  // The lists read a page at a time: an index range read in the list's order.
-  for (const QString& f : def.listOrderIndexes(isSqlite())) {
-    const QString idx = def.name.toLower() + QStringLiteral("__") + f;
-    const QString sql = isSqlite() ? QStringLiteral("CREATE INDEX %1.%2 ON %3 (%4)")
-                                         .arg(quote(schemaOf(def.database)), quote(idx), quote(def.name.toLower()), quote(f))
-                                   : QStringLiteral("CREATE INDEX %1 ON %2 (%3, \"_rowid\")").arg(quote(idx), name, big5Order(quote(f)));
     if (!exec(sql)) return false;
   }
   for (const IndexDef& index : def.indexes) {

@@ -169,19 +169,30 @@ TableDef& TableDef::addTag(const QString& tagName, const QString& expression, Ta
   return *this;
 }
 
-TableDef& TableDef::addListOrder(const QString& f) {
-  Q_ASSERT_X(fieldIndex(f) >= 0, "TableDef::addListOrder", qPrintable(name + QLatin1Char('.') + f));
-  listOrders.append(f.toLower());
+TableDef& TableDef::addListOrder(const QString& f) { return addPageOrder({f}); }
+
+TableDef& TableDef::addPageOrder(const QStringList& fields) {
+  QStringList lower;
+  for (const QString& f : fields) {
+    Q_ASSERT_X(fieldIndex(f) >= 0, "TableDef::addPageOrder", qPrintable(name + QLatin1Char('.') + f));
+    lower << f.toLower();
+  }
+  pageOrders.append(lower);
   return *this;
 }
 
-QStringList TableDef::listOrderIndexes(bool sqlite) const {
-  QStringList out;
-  for (const QString& f : listOrders) {
+QList<std::pair<QString, QStringList>> TableDef::pageOrderIndexes(bool sqlite) const {
+  QList<std::pair<QString, QStringList>> out;
+  for (const QStringList& o : pageOrders) {
     bool served = false;
-    for (const TagDef& t : tags)
-      served = served || (sqlite && t.parts.size() == 1 && t.parts[0].kind == TagPart::Plain && t.parts[0].field.compare(f, Qt::CaseInsensitive) == 0);
-    if (!served) out << f;
+    for (const TagDef& t : tags) {
+      if (!sqlite || t.parts.size() != o.size()) continue;
+      bool same = true;
+      for (int i = 0; i < o.size() && same; ++i)
+        same = t.parts[i].kind == TagPart::Plain && t.parts[i].field.compare(o[i], Qt::CaseInsensitive) == 0;
+      served = served || same;
+    }
+    if (!served) out.append({name + QStringLiteral("__") + o.join(QLatin1Char('_')), o});
   }
   return out;
 }

@@ -95,14 +95,19 @@ struct TableDef {
   QString name;      // lower case
   QList<FieldDef> fields;
   QList<TagDef> tags;
-  // Text fields a list reads a page at a time in Big5 order, then stored order (the search
-  // dialogs' hit lists): each has an index in that order, named <table>__<field>.
-  QStringList listOrders;
   QList<IndexDef> indexes;  // beside the tags
 
   int fieldIndex(const QString& field) const;  // -1 when missing; case-insensitive
   const FieldDef* field(const QString& name) const;
   const TagDef* tag(const QString& name) const;
+
+  // Orders a list reads a page at a time (hit lists, document search lists): each a few fields, text in
+  // Big5 order, then stored order, served by its index <table>__<f1>_<f2>...
+  QList<QStringList> pageOrders;
+  TableDef& addPageOrder(const QStringList& fields);
+  // The indexes the page orders need, by name: on SQLite a text column collates in Big5 order and
+  // the row id ends every index, so a tag of the same fields already serves.
+  QList<std::pair<QString, QStringList>> pageOrderIndexes(bool sqlite) const;
 
   TableDef& add(const FieldDef& f) {
     fields.append(f);
@@ -112,11 +117,8 @@ struct TableDef {
   // Adds a tag; the expression must parse (it names fields of this table).
   TableDef& addTag(const QString& name, const QString& expression, TagKind kind = TagKind::Regular,
                    bool filterDeleted = false);
+  // A page order of one field (the search dialogs' hit lists).
   TableDef& addListOrder(const QString& field);
-  // The list orders that need an index of their own: on SQLite a text column collates in Big5
-  // order, so the tag of that field alone already serves; on PostgreSQL each needs one over
-  // sp_big5().
-  QStringList listOrderIndexes(bool sqlite) const;
   // Adds an index that is no tag over fields joined by "+" (fields of this table).
   TableDef& addIndex(const QString& name, const QString& fields, bool big5 = false, bool sqliteToo = true);
 

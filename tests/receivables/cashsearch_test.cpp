@@ -2,6 +2,7 @@
 // and four blanks), its date and customer search through the result list, the pick list of the
 // number fields, and the browse of every receipt with its sorts, colours and quick find.
 #include <QComboBox>
+#include <QMap>
 #include <QTableView>
 #include <QTest>
 
@@ -106,6 +107,56 @@ TEST_P(CashSearchTest, TheDateAndCustomerSearch) {
                })});
   EXPECT_EQ(search(), QStringLiteral("          "));
   EXPECT_TRUE(listed.isEmpty());
+}
+
+// More receipts than one page: the list opens with the first page and shows the rest as it
+// scrolls, by date then number, of the customer asked for, and a pick beyond the first page
+// answers its own number.
+TEST_P(CashSearchTest, TheResultListReadsOnAsItScrolls) {
+  const int n = 6 * 200 + 50;
+  const QDate first(2024, 7, 1);
+  QMap<QPair<QDate, QString>, QString> expected;
+  ASSERT_TRUE(db_->begin());
+  for (int i = 0; i < n; ++i) {
+    const QString no = QStringLiteral("R%1").arg((i * 137) % n, 4, 10, QLatin1Char('0'));
+    const QDate day = first.addDays(i % 3);
+    const QString ctm = i % 4 == 0 ? QStringLiteral("C2") : QStringLiteral("C1");
+    ASSERT_TRUE(db_->exec(QStringLiteral("INSERT INTO %1 (\"cashino\", \"datadate\", \"ctmno\") VALUES (?, ?, ?)")
+                              .arg(db_->qualified(QStringLiteral("ST"), QStringLiteral("cashin"))),
+                          {no, day.toString(Qt::ISODate), ctm}))
+        << db_->lastError().toStdString();
+    if (ctm == QLatin1String("C1") && day <= first.addDays(1)) expected.insert({day, no}, no);
+  }
+  ASSERT_TRUE(db_->commit());
+  const QStringList want = expected.values();
+  ASSERT_GT(want.size(), 2 * 200);
+  QStringList listed;
+  int firstRows = 0;
+  driveModals({on("cashinsfmt",
+                  [&](QWidget* m) {
+                    CashSearchDialog* d = dialog(m);
+                    d->fromBox()->setRangeValue(first);
+                    d->toBox()->setRangeValue(first.addDays(1));
+                    d->customerField()->box()->setText(QStringLiteral("C1"));
+                    click(m, "Command1");
+                  }),
+               on("lookcashin", [&](QWidget* m) {
+                 auto* g = m->findChild<forms::PickGrid*>();
+                 ASSERT_TRUE(g);
+                 firstRows = g->model()->rowCount();
+                 for (int last = -1; g->model()->rowCount() != last;) {
+                   last = g->model()->rowCount();
+                   g->grid()->scrollToBottom();
+                   QCoreApplication::processEvents();
+                 }
+                 listed = column(m, 0);
+                 g->grid()->setCurrentIndex(g->model()->index(200 + 30, 0));
+                 click(m, "Command1");
+               })});
+  EXPECT_EQ(search(), cashinoText(want.value(200 + 30)));
+  EXPECT_EQ(stepsLeft(), 0u);
+  EXPECT_LT(firstRows, want.size()) << "the list opens with its first page";
+  EXPECT_EQ(listed, want);
 }
 
 TEST_P(CashSearchTest, ThePickListStartsAtTheTypedNumber) {

@@ -5,8 +5,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLineEdit>
+#include <QMap>
+#include <QTableView>
 #include <thread>
 
+#include "forms/framework/hitlist.h"
+#include "frame/format.h"
 #include "frame/settingscatalog.h"
 #include "receivables/advancereceipt.h"
 #include "receivables/preoutprint.h"
@@ -370,6 +375,86 @@ TEST_P(PreoutTest, SearchesByDateOrderAndCustomer) {
   };
   EXPECT_EQ(orders(findOrders(db(), {kDay, kDay, {}, {}}).get()), QStringLiteral("S3,S5"));
   EXPECT_EQ(orders(findOrders(db(), {kDay, kDay, QStringLiteral("C3"), QStringLiteral("PO-1234567-Y")}).get()), QStringLiteral("S3"));
+}
+
+// Both hit lists over more hits than one page: they open with the first page, show the rest as
+// they scroll, in their order and through the criteria, and a pick beyond the first page answers
+// its own number.
+TEST_P(PreoutTest, HitListsReadOnAsTheyScroll) {
+  const int n = 6 * 200 + 50;
+  ASSERT_TRUE(db().begin());
+  QMap<QString, QString> receipts;  // cashino -> cashino, the receipts of C1 in range
+  QMap<QPair<QDate, QString>, QString> orders;  // (date, salcno) -> salcno, the orders that fit
+  for (int i = 0; i < n; ++i) {
+    const int number = (i * 137) % n;
+    const QDate day = kDay.addDays(i % 7 == 0 ? 2 : i % 2);
+    const QString ctm = i % 3 == 0 ? QStringLiteral("C2") : QStringLiteral("C1");
+    const QString cashino = QStringLiteral("R%1").arg(number, 4, 10, QLatin1Char('0'));
+    ASSERT_TRUE(db().exec(QStringLiteral("INSERT INTO %1 (\"cashino\", \"datadate\", \"ctmno\") VALUES (?, ?, ?)")
+                              .arg(db().qualified(QStringLiteral("ST"), QStringLiteral("preout"))),
+                          {cashino, day.toString(Qt::ISODate), ctm}))
+        << db().lastError().toStdString();
+    if (ctm == QLatin1String("C1") && day <= kDay.addDays(1)) receipts.insert(cashino, cashino);
+    // Orders: a customer not on file is left out; the customer's order number by its first ten.
+    const QString salcno = QStringLiteral("O%1").arg(number, 4, 10, QLatin1Char('0'));
+    const QString orderCtm = i % 5 == 0 ? QStringLiteral("GONE") : ctm;
+    const QString po = i % 4 == 0 ? QStringLiteral("PO-123456") : QStringLiteral("PO-1234567%1").arg(i % 10);
+    ASSERT_TRUE(db().exec(QStringLiteral("INSERT INTO %1 (\"salcno\", \"datadate\", \"ctmno\", \"ctmpo\") VALUES (?, ?, ?, ?)")
+                              .arg(db().qualified(QStringLiteral("ST"), QStringLiteral("salc"))),
+                          {salcno, day.toString(Qt::ISODate), orderCtm, po}))
+        << db().lastError().toStdString();
+    if (orderCtm != QLatin1String("GONE") && i % 4 != 0 && day <= kDay.addDays(1)) orders.insert({day, salcno}, salcno);
+  }
+  ASSERT_TRUE(db().commit());
+  struct Case {
+    const char* what;
+    const char* dialog;
+    const char* list;
+    const char* boxName;  // the criterion typed
+    const char* typed;
+    QStringList expected;
+    std::function<QString(forms::FormSet*)> run;
+  };
+  const Case cases[] = {
+      {"receipts of a customer", "preoutsfmt", "lookpreout", "getkey2", "C1", receipts.values(), searchReceipt},
+      {"orders by the customer's number", "salcsfmt", "looksalc", "getkey3", "PO-1234567", orders.values(), searchOrder},
+  };
+  forms::FormSet caller(QStringLiteral("preout"), QStringLiteral("預收款資料管理系統"));
+  ASSERT_TRUE(caller.start());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_GT(c.expected.size(), 2 * 200);
+    QStringList listed;
+    int firstRows = 0;
+    driveModals({on(c.dialog,
+                    [&](QWidget* m) {
+                      m->findChild<QLineEdit*>(QStringLiteral("getdate1"))->setText(frame::dateText(kDay));
+                      m->findChild<QLineEdit*>(QStringLiteral("getdate2"))->setText(frame::dateText(kDay.addDays(1)));
+                      m->findChild<QLineEdit*>(QLatin1String(c.boxName))->setText(QLatin1String(c.typed));
+                      later(m->findChild<QAbstractButton*>(QStringLiteral("cmdok")));
+                    }),
+                 on(c.list, [&](QWidget* m) {
+                   auto* list = qobject_cast<forms::HitList*>(m);
+                   ASSERT_TRUE(list);
+                   forms::CursorModel* model = list->showGrid()->model();
+                   QTableView* g = list->showGrid()->grid();
+                   firstRows = model->rowCount();
+                   for (int last = -1; model->rowCount() != last;) {
+                     last = model->rowCount();
+                     g->scrollToBottom();
+                     QCoreApplication::processEvents();
+                   }
+                   for (int r = 0; r < model->rowCount(); ++r) listed << model->value(r, 0).toString().trimmed();
+                   g->setCurrentIndex(model->index(200 + 30, 0));
+                   later(list->showGrid()->okButton());
+                 })});
+    const QString answer = c.run(&caller);
+    EXPECT_EQ(stepsLeft(), 0u);
+    EXPECT_LT(firstRows, c.expected.size()) << "the list opens with its first page";
+    EXPECT_EQ(listed, c.expected);
+    EXPECT_EQ(answer.trimmed(), c.expected.value(200 + 30));
+    EXPECT_FALSE(caller.cursor(QStringLiteral("_preouthits"))) << "the list's rows are gone";
+  }
 }
 
 TEST_P(PreoutTest, PrintsTheReceiptWithItsNames) {

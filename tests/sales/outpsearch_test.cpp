@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QMap>
 #include <QTableView>
 
 #include "forms/framework/hitlist.h"
@@ -152,6 +153,67 @@ TEST_P(OutpSearchTest, ResultListPicksOrQuitsToABlankNumber) {
                   }),
                pressIn("lookoutp", "Command1")});
   EXPECT_EQ(forms::openPicker("outpsfmt", {form_.get(), {}, 5, 20, {}}).value_or("none").toString(), kBlank10);
+}
+
+// More documents than one page: the list opens with the first page and shows the rest as it
+// scrolls, by date then number and through the customer and the data groups, and a pick beyond
+// the first page answers its own number.
+TEST_P(OutpSearchTest, ResultListReadsOnAsItScrolls) {
+  const int n = 6 * 200 + 50;
+  const QDate first(2025, 3, 1);
+  QMap<QPair<QDate, QString>, QString> expected;
+  ASSERT_TRUE(db().begin());
+  for (int i = 0; i < n; ++i) {
+    const QString no = QStringLiteral("T%1").arg((i * 137) % n, 4, 10, QLatin1Char('0'));
+    const QDate day = first.addDays(i % 3);
+    const QString ctm = i % 4 == 0 ? QStringLiteral("C2") : QStringLiteral("C1");
+    const QString group = i % 5 == 0 ? QStringLiteral("G2") : i % 2 ? QStringLiteral("G1") : QStringLiteral(" ");
+    ASSERT_TRUE(db().exec(QStringLiteral("INSERT INTO %1 (\"tradeno\", \"tradedate\", \"ctmno\", \"dtgno\") VALUES (?, ?, ?, ?)")
+                              .arg(db().qualified(QStringLiteral("ST"), QStringLiteral("outp"))),
+                          {no, day.toString(Qt::ISODate), ctm, group}))
+        << db().lastError().toStdString();
+    if (ctm == QLatin1String("C1") && group != QLatin1String("G2") && day <= first.addDays(1)) expected.insert({day, no}, no);
+  }
+  ASSERT_TRUE(db().commit());
+  frame::globals().xdtgmark = 1;
+  frame::globals().xdtglist = QStringLiteral("G1");
+  const QStringList want = expected.values();
+  ASSERT_GT(want.size(), 2 * 200);
+  QStringList listed, names;
+  int firstRows = 0;
+  driveModals({on("outpsfmt",
+                  [&](QWidget* m) {
+                    auto* d = qobject_cast<OutpSearchDialog*>(m);
+                    d->fromField()->box()->setText(frame::dateText(first));
+                    d->toField()->box()->setText(frame::dateText(first.addDays(1)));
+                    d->customerField()->box()->setText(QStringLiteral("C1"));
+                    later(d->okButton());
+                  }),
+               on("lookoutp", [&](QWidget* m) {
+                 auto* l = qobject_cast<forms::HitList*>(m);
+                 ASSERT_TRUE(l);
+                 forms::CursorModel* model = l->showGrid()->model();
+                 QTableView* g = l->showGrid()->grid();
+                 firstRows = model->rowCount();
+                 for (int last = -1; model->rowCount() != last;) {
+                   last = model->rowCount();
+                   g->scrollToBottom();
+                   QCoreApplication::processEvents();
+                 }
+                 for (int r = 0; r < model->rowCount(); ++r) {
+                   listed << model->value(r, 0).toString().trimmed();
+                   names << model->value(r, 3).toString().trimmed();
+                 }
+                 g->setCurrentIndex(model->index(200 + 30, 0));
+                 later(l->showGrid()->okButton());
+               })});
+  EXPECT_EQ(forms::openPicker("outpsfmt", {form_.get(), {}, 5, 20, {}}).value_or("none").toString(),
+            OutpSearch::number(want.value(200 + 30)));
+  EXPECT_EQ(stepsLeft(), 0u);
+  EXPECT_LT(firstRows, want.size()) << "the list opens with its first page";
+  EXPECT_EQ(listed, want);
+  EXPECT_EQ(names, QStringList(want.size(), QStringLiteral("王大明"))) << "each page has its customer's name";
+  EXPECT_FALSE(form_->cursor("outpsfmt_hits")) << "the result table is gone";
 }
 
 TEST_P(OutpSearchTest, BrowseSortsByTheShownDateAndFindsTheNearest) {

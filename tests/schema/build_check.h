@@ -43,7 +43,7 @@ inline QStringList indexesOf(db::Database& d, const db::TableDef& t) {
 inline QStringList definedIndexes(db::Database& d, const db::TableDef& t) {
   QStringList out;
   for (const auto& tag : t.tags) out << t.name + "_" + tag.name + (tag.unique() ? "!" : "");
-  for (const QString& f : t.listOrderIndexes(d.isSqlite())) out << t.name + "__" + f;
+  for (const auto& page : t.pageOrderIndexes(d.isSqlite())) out << page.first;
   for (const auto& index : t.indexes)
     if (index.sqliteToo || !d.isSqlite()) out << t.name + "_" + index.name;
   out.sort();

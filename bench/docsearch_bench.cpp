@@ -1,0 +1,248 @@
+// The document search lists lookoutp, lookpreout, looksalc and lookcashin when every document is a hit
+// (--rows=N documents of each kind, 100,000 unless told): the search up to its list's first page
+// on screen, each beside its goal, and, as the baseline of the same run, every hit read into one
+// cursor.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <cstdio>
+
+#include "forms/framework/formset.h"
+#include "forms/framework/hitlist.h"
+#include "forms/framework/pagedquery.h"
+#include "frame/workspace.h"
+#include "platform/db/cursor.h"
+#include "platform/db/database.h"
+#include "receivables/cashsearch.h"
+#include "receivables/lookcashin.h"
+#include "receivables/preoutsearch.h"
+#include "sales/outpsearch.h"
+#include "schema/st_builder.h"
+#include "bench/benchprogram.h"
+#include "bench/benchsize.h"
+#include "support/testdb.h"
+
+using namespace sp;
+
+namespace {
+
+int documents() { return bench::rows(100000); }
+int customers() { return std::max(1, documents() / 10); }
+const QDate kFirst(2024, 1, 1);
+// Documents are entered in date order, about as many each day of the year.
+QDate dateOf(int i) { return kFirst.addDays(qint64(i) * 365 / documents()); }
+
+// Inserts `n` rows of `values(i)` into table, a few hundred rows a statement.
+void fill(db::Database& d, const QString& table, const QStringList& fields, int n,
+          const std::function<QVariantList(int)>& values) {
+  const int per = 100;
+  QStringList q;
+  for (int k = 0; k < fields.size(); ++k) q << QStringLiteral("?");
+  const QString one = QStringLiteral("(") + q.join(QStringLiteral(", ")) + QStringLiteral(")");
+  QStringList cols;
+  for (const QString& f : fields) cols << db::Database::quote(f);
+  d.begin();
+  for (int i = 0; i < n; i += per) {
+    const int m = std::min(per, n - i);
+    QVariantList binds;
+    for (int k = 0; k < m; ++k) binds << values(i + k);
+    const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES %3")
+                            .arg(d.qualified(QStringLiteral("ST"), table), cols.join(QStringLiteral(", ")),
+                                 QStringList(m, one).join(QStringLiteral(", ")));
+    if (!d.exec(sql, binds)) qFatal("fill %s: %s", qPrintable(table), qPrintable(d.lastError()));
+  }
+  d.commit();
+}
+
+struct Fixture : bench::BenchProgram {
+  std::unique_ptr<forms::FormSet> caller;
+  Fixture() : BenchProgram([](db::Database& d, QString* err) { return schema::_indexst(d, {}, err); }) {
+    auto ctmno = [](int i) { return QStringLiteral("C%1").arg(i % customers(), 7, 10, QLatin1Char('0')); };
+    auto day = [](int i) { return dateOf(i).toString(Qt::ISODate); };
+    fill(*db, QStringLiteral("ctm"), {QStringLiteral("ctmno"), QStringLiteral("ctmname"), QStringLiteral("attention")},
+         customers(), [](int i) -> QVariantList {
+           return {QStringLiteral("C%1").arg(i, 7, 10, QLatin1Char('0')), QStringLiteral("客戶%1有限公司").arg(i),
+                   QStringLiteral("林先生")};
+         });
+    fill(*db, QStringLiteral("outp"), {QStringLiteral("tradeno"), QStringLiteral("tradedate"), QStringLiteral("ctmno"), QStringLiteral("tamount")},
+         documents(), [&](int i) -> QVariantList {
+           return {QStringLiteral("S%1").arg(i, 9, 10, QLatin1Char('0')), day(i), ctmno(i), 100000};
+         });
+    fill(*db, QStringLiteral("preout"), {QStringLiteral("cashino"), QStringLiteral("datadate"), QStringLiteral("ctmno"), QStringLiteral("cashpay")},
+         documents(), [&](int i) -> QVariantList {
+           return {QStringLiteral("A%1").arg(i, 9, 10, QLatin1Char('0')), day(i), ctmno(i), 10000};
+         });
+    fill(*db, QStringLiteral("salc"), {QStringLiteral("salcno"), QStringLiteral("datadate"), QStringLiteral("ctmno"), QStringLiteral("ctmpo")},
+         documents(), [&](int i) -> QVariantList {
+           return {QStringLiteral("O%1").arg(i, 9, 10, QLatin1Char('0')), day(i), ctmno(i), QStringLiteral("PO-%1").arg(i)};
+         });
+    fill(*db, QStringLiteral("cashin"), {QStringLiteral("cashino"), QStringLiteral("datadate"), QStringLiteral("ctmno"), QStringLiteral("totpay")},
+         documents(), [&](int i) -> QVariantList {
+           return {QStringLiteral("K%1").arg(i, 9, 10, QLatin1Char('0')), day(i), ctmno(i), 10000};
+         });
+    if (!db->isSqlite()) db->exec(QStringLiteral("ANALYZE"));
+    caller = std::make_unique<forms::FormSet>(QStringLiteral("output"), QStringLiteral("客戶銷貨資料管理系統"));
+    if (!caller->start()) qFatal("caller did not start");
+  }
+};
+
+Fixture& fixture() {
+  static Fixture f;
+  return f;
+}
+
+const QDate kLast = kFirst.addDays(364);
+
+sales::OutpCriteria everySale() {
+  sales::OutpCriteria c;
+  c.from = kFirst;
+  c.to = kLast;
+  c.keys = {QString(), QString(), QString()};
+  return c;
+}
+
+// The list's first page on screen: the first page read, the hit list shown and painted.
+void firstPage(benchmark::State& state, const forms::HitListDef& def,
+               const std::function<std::unique_ptr<forms::PagedQuery>()>& pages) {
+  Fixture& f = fixture();
+  frame::Workspace& ws = f.caller->ws();
+  for (auto _ : state) {
+    auto p = pages();
+    auto rows = p ? p->cursor() : nullptr;
+    if (!rows || p->readPage(*rows) != p->pageSize) {
+      state.SkipWithError("no first page");
+      break;
+    }
+    rows->first();
+    ws.adopt(std::move(rows), QStringLiteral("_benchhits"));
+    ws.select(QStringLiteral("_benchhits"));
+    {
+      forms::HitList w(def, f.caller.get());
+      if (!w.start()) state.SkipWithError("list did not start");
+      forms::readsOnAsItScrolls(w, *p);
+      w.show();
+      QCoreApplication::processEvents();
+      w.hide();
+    }
+    ws.close(QStringLiteral("_benchhits"));
+  }
+  state.SetLabel("goal < 50 ms");
+}
+
+void LookoutpEveryDocument(benchmark::State& state) {
+  firstPage(state, sales::resultListDef(), [] { return sales::OutpSearch::resultPages(*fixture().db, everySale()); });
+}
+BENCHMARK(LookoutpEveryDocument)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void LookpreoutEveryDocument(benchmark::State& state) {
+  firstPage(state, receivables::lookpreout(),
+            [] { return receivables::receiptPages(*fixture().db, {kFirst, kLast, {}, {}}); });
+}
+BENCHMARK(LookpreoutEveryDocument)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void LooksalcEveryDocument(benchmark::State& state) {
+  firstPage(state, receivables::looksalc(), [] { return receivables::orderPages(*fixture().db, {kFirst, kLast, {}, {}}); });
+}
+BENCHMARK(LooksalcEveryDocument)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// With STOREPOS_BENCH_EXPLAIN=1: the plans of each list's first and next page.
+void explainPages() {
+  if (qEnvironmentVariable("STOREPOS_BENCH_EXPLAIN") != QLatin1String("1")) return;
+  db::Database& d = *fixture().db;
+  std::unique_ptr<forms::PagedQuery> pages[] = {sales::OutpSearch::resultPages(d, everySale()),
+                                                receivables::receiptPages(d, {kFirst, kLast, {}, {}}),
+                                                receivables::orderPages(d, {kFirst, kLast, {}, {}}),
+                                                receivables::receiptSearchPages(d, kFirst, kLast, QString())};
+  for (auto& p : pages) {
+    auto rows = p->cursor();
+    for (int page = 0; page < 2; ++page) {
+      QVariantList binds;
+      const QString sql = p->nextPageQuery(&binds);
+      QList<QVariantList> plan;
+      QString shown = sql;
+      if (!d.isSqlite()) {
+        // PostgreSQL explains a statement with its values in place.
+        for (const QVariant& v : binds) {
+          const qsizetype at = shown.indexOf(QLatin1Char('?'));
+          QString lit = v.toString();
+          lit.replace(QLatin1Char('\''), QStringLiteral("''"));
+          shown.replace(at, 1, v.typeId() == QMetaType::QString ? QLatin1Char('\'') + lit + QLatin1Char('\'') : lit);
+        }
+        binds.clear();
+      }
+      if (!d.select((d.isSqlite() ? QStringLiteral("EXPLAIN QUERY PLAN ") : QStringLiteral("EXPLAIN ")) + shown, binds, &plan))
+        std::printf("EXPLAIN failed: %s\n", qPrintable(d.lastError()));
+      std::printf("%s\n", qPrintable(sql));
+      for (const QVariantList& r : plan) std::printf("  %s\n", qPrintable(r.value(d.isSqlite() ? 3 : 0).toString()));
+      p->readPage(*rows);
+    }
+  }
+  std::fflush(stdout);
+}
+
+// lookcashin is a pick grid of its own over the search dialog's cursor.
+void LookcashinEveryDocument(benchmark::State& state) {
+  Fixture& f = fixture();
+  frame::Workspace& ws = f.caller->ws();
+  for (auto _ : state) {
+    auto p = receivables::receiptSearchPages(*f.db, kFirst, kLast, QString());
+    auto rows = p ? p->cursor() : nullptr;
+    if (!rows || p->readPage(*rows) != p->pageSize) {
+      state.SkipWithError("no first page");
+      break;
+    }
+    rows->first();
+    db::Cursor* c = ws.adopt(std::move(rows), QStringLiteral("_benchhits"));
+    ws.select(QStringLiteral("_benchhits"));
+    {
+      receivables::ReceiptHitList w(f.caller.get());
+      if (!w.start()) state.SkipWithError("list did not start");
+      forms::readsOnAsItScrolls(*w.grid(), c, *p);
+      w.show();
+      QCoreApplication::processEvents();
+      w.hide();
+    }
+    ws.close(QStringLiteral("_benchhits"));
+  }
+  state.SetLabel("goal < 50 ms");
+}
+BENCHMARK(LookcashinEveryDocument)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The baselines: every hit read into one cursor, as the lists were opened before.
+void everyHit(benchmark::State& state, const std::function<std::unique_ptr<db::Cursor>()>& read) {
+  fixture();
+  for (auto _ : state) {
+    auto c = read();
+    if (!c || c->count() != documents()) state.SkipWithError("not every document read");
+  }
+  state.SetLabel("baseline");
+}
+void OutpEveryHitIntoACursor(benchmark::State& state) {
+  everyHit(state, [] { return sales::OutpSearch::results(*fixture().db, everySale()); });
+}
+BENCHMARK(OutpEveryHitIntoACursor)->Unit(benchmark::kMillisecond)->Iterations(1);
+void PreoutEveryHitIntoACursor(benchmark::State& state) {
+  everyHit(state, [] { return receivables::findReceipts(*fixture().db, {kFirst, kLast, {}, {}}); });
+}
+BENCHMARK(PreoutEveryHitIntoACursor)->Unit(benchmark::kMillisecond)->Iterations(1);
+void SalcEveryHitIntoACursor(benchmark::State& state) {
+  everyHit(state, [] { return receivables::findOrders(*fixture().db, {kFirst, kLast, {}, {}}); });
+}
+BENCHMARK(SalcEveryHitIntoACursor)->Unit(benchmark::kMillisecond)->Iterations(1);
+void CashinEveryHitIntoACursor(benchmark::State& state) {
+  everyHit(state, [] { return receivables::searchReceipts(*fixture().db, kFirst, kLast, QString()); });
+}
+BENCHMARK(CashinEveryHitIntoACursor)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  bench::takeRowsFlag(&argc, argv);
+  QApplication app(argc, argv);
+  schema::registerSt();
+  std::printf("backend: %s, documents: %d\n", sp::test::backendName(bench::benchBackend()), documents());
+  std::fflush(stdout);
+  explainPages();
+  return bench::runBenchmarks(&argc, argv);
+}
