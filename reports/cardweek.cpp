@@ -141,10 +141,8 @@ CardTypeScreen::CardTypeScreen(QWidget* parent)
 void CardTypeScreen::buildSelection() {
   period_ = dateRange(QStringLiteral("Pchoice_x1"), QStringLiteral("查詢日期"));
   fillFromTable(period_, QStringLiteral("tradedate"), QStringLiteral("outp"));
-  addField(period_, 0, 0);
+  addRow({Field::control(period_)});
 }
-
-void CardTypeScreen::fillDefaults() { period_->fill(); }
 
 ReportOutput CardTypeScreen::prepare() { return Ptotcard::run(ws(), selection()); }
 
@@ -158,15 +156,14 @@ WeekdayScreen::WeekdayScreen(QWidget* parent)
                    parent) {}
 
 void WeekdayScreen::buildSelection() {
-  goods_ = codeRange(QStringLiteral("Pchoice_w1"), QStringLiteral("貨品代號"), goodsLookup(), 1, 2, 20);
-  addField(goods_, 0, 0);
+  goods_ = codeRange(QStringLiteral("Pchoice_w1"), QStringLiteral("貨品代號"), goodsLookup(), 20);
+  addRow({Field::control(goods_)});
 
   period_ = dateRange(QStringLiteral("Pchoice_x1"), QStringLiteral("銷貨期間"));
-  addField(period_, 1, 0);
+  addRow({Field::control(period_)});
 }
 
 void WeekdayScreen::fillDefaults() {
-  goods_->fill();
   period_->beginBox()->setRangeValue(frame::globals().xtoday);
   period_->endBox()->setRangeValue(frame::globals().xtoday);
 }

@@ -55,7 +55,6 @@ class CardTypeScreen : public ReportScreen {
 
  protected:
   void buildSelection() override;
-  void fillDefaults() override;
 
  private:
   forms::RangePicker* period_ = nullptr;

@@ -1,6 +1,5 @@
 #include "reports/dailyreports.h"
 
-#include <QHBoxLayout>
 
 #include "frame/format.h"
 #include "frame/globals.h"
@@ -98,16 +97,15 @@ void DailyReportScreen::buildSelection() {
   date_->box()->setAccessibleName(dateCaption_);
   date_->box()->setMinimumWidth(cw * 12);
   date_->enableCalendar = true;
-  addField(date_, 0, 0);
+  addRow({Field::control(date_)});
 
-  range_ = codeRange(QStringLiteral("Pchoice_w1"), QStringLiteral("班別代號"), shiftLookup(), 1, 2);
+  range_ = codeRange(QStringLiteral("Pchoice_w1"), QStringLiteral("班別代號"), shiftLookup());
   range_->endBox()->setAccessibleName(QStringLiteral("至"));
-  addField(range_, 1, 0);
+  addRow({Field::control(range_)});
 }
 
 void DailyReportScreen::fillDefaults() {
   date_->box()->setText(frame::dateText(frame::globals().xtoday));
-  range_->fill();
 }
 
 DailySelection DailyReportScreen::selection() const {

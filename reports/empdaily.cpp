@@ -1,6 +1,5 @@
 #include "reports/empdaily.h"
 
-#include <QHBoxLayout>
 
 #include "frame/format.h"
 #include "frame/globals.h"
@@ -115,49 +114,43 @@ EmpDailyScreen::EmpDailyScreen(QWidget* parent)
 void EmpDailyScreen::buildSelection() {
   const int cw = fontMetrics().averageCharWidth();
   const QString dateCaption = QStringLiteral("銷貨日期");
-  auto* row = new QWidget(this);
-  auto* line = new QHBoxLayout(row);
-  line->setContentsMargins(0, 0, 0, 0);
-  date_ = new LabeledText(dateCaption, {}, row);
+  date_ = new LabeledText(dateCaption, {}, this);
   date_->setObjectName(QStringLiteral("Getkey1"));
   date_->box()->setAccessibleName(dateCaption);
   date_->box()->setMinimumWidth(cw * 12);
   date_->enableCalendar = true;
-  line->addWidget(date_);
-  startTime_ = new TextBox(row);
+  startTime_ = new TextBox(this);
   startTime_->setObjectName(QStringLiteral("Stextbox1"));
   startTime_->setAccessibleName(QStringLiteral("開始時間"));
   startTime_->setMaxLength(5);
   startTime_->setFixedWidth(cw * 8);
-  line->addWidget(startTime_);
-  to_ = new Label(QStringLiteral("至"), row);
+  to_ = new Label(QStringLiteral("至"), this);
   to_->setObjectName(QStringLiteral("Slabel1"));
-  line->addWidget(to_);
-  endDate_ = new TextBox(row);
+  endDate_ = new TextBox(this);
   endDate_->setObjectName(QStringLiteral("Stextbox2"));
   endDate_->setAccessibleName(QStringLiteral("結束日期"));
   endDate_->setMinimumWidth(cw * 12);
   endDate_->enableCalendar = true;
-  line->addWidget(endDate_);
-  endTime_ = new TextBox(row);
+  endTime_ = new TextBox(this);
   endTime_->setObjectName(QStringLiteral("Stextbox3"));
   endTime_->setAccessibleName(QStringLiteral("結束時間"));
   endTime_->setMaxLength(5);
   endTime_->setFixedWidth(cw * 8);
-  line->addWidget(endTime_);
-  line->addStretch(1);
   for (QWidget* w : std::initializer_list<QWidget*>{startTime_, to_, endDate_, endTime_}) w->setHidden(!timeMode_);
-  addField(row, 0, 0);
+  addRow({Field::control(date_)
+              .with(Field::control(startTime_))
+              .with(Field::control(to_))
+              .with(Field::control(endDate_))
+              .with(Field::control(endTime_))});
 
-  sales_ = codeRange(QStringLiteral("Pchoice_w1"), QStringLiteral("員工代號"), salesLookup(), 1, 2);
-  addField(sales_, 1, 0);
+  sales_ = codeRange(QStringLiteral("Pchoice_w1"), QStringLiteral("員工代號"), salesLookup());
+  addRow({Field::control(sales_)});
 }
 
 void EmpDailyScreen::fillDefaults() {
   const QDate today = frame::globals().xtoday;
   date_->box()->setText(frame::dateText(today));
   if (timeMode_) endDate_->setText(frame::dateText(today.addDays(1)));
-  sales_->fill();
 }
 
 EmpDailySelection EmpDailyScreen::selection() const {

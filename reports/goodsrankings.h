@@ -59,7 +59,6 @@ class GoodsLinesScreen : public ReportScreen {
 
  protected:
   void buildSelection() override;
-  void fillDefaults() override;
 
  private:
   QString salesCaption_;  // the employee range's caption, without " 從"

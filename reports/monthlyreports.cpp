@@ -36,17 +36,12 @@ MonthSalesScreen::MonthSalesScreen(QWidget* parent)
                    parent) {}
 
 void MonthSalesScreen::buildSelection() {
-  shifts_ = codeRange(QStringLiteral("Pchoice_w1"), QStringLiteral("班別代號"), shiftLookup(), 1, 2);
-  addField(shifts_, 0, 0);
+  shifts_ = codeRange(QStringLiteral("Pchoice_w1"), QStringLiteral("班別代號"), shiftLookup());
+  addRow({Field::control(shifts_)});
 
   period_ = dateRange(QStringLiteral("Pchoice_x1"), QStringLiteral("營業期間"));
   fillFromTable(period_, QStringLiteral("tradedate"), QStringLiteral("outp"));
-  addField(period_, 1, 0);
-}
-
-void MonthSalesScreen::fillDefaults() {
-  shifts_->fill();
-  period_->fill();
+  addRow({Field::control(period_)});
 }
 
 MonthSelection MonthSalesScreen::selection() const {

@@ -37,7 +37,6 @@ class MonthSalesScreen : public ReportScreen {
 
  protected:
   void buildSelection() override;
-  void fillDefaults() override;
 
  private:
   forms::CodeRangePicker* shifts_ = nullptr;

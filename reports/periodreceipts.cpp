@@ -67,22 +67,20 @@ PeriodReceiptsScreen::PeriodReceiptsScreen(QWidget* parent)
 void PeriodReceiptsScreen::buildSelection() {
   period_ = dateRange(QStringLiteral("Pchoice_x1"), QStringLiteral("查詢期間"));
   fillFromTable(period_, QStringLiteral("datadate"), QStringLiteral("cashin"));
-  addField(period_, 0, 0);
+  addRow({Field::control(period_)});
 
   // seekctm over ctm by ctmno
-  customers_ = codeRange(QStringLiteral("Pchoice_w1"), QStringLiteral("客戶代號"), KeyLookup::customer(), 1, 2);
+  customers_ = codeRange(QStringLiteral("Pchoice_w1"), QStringLiteral("客戶代號"), KeyLookup::customer());
   customerSearchOnRightClick(customers_, this);
-  addField(customers_, 1, 0);
+  addRow({Field::control(customers_)});
 
   separate_ = new CheckBox(QStringLiteral("分張列印"), {}, this);
   separate_->setObjectName(QStringLiteral("Check1"));
   separate_->setAccessibleName(QStringLiteral("分張列印"));
-  addField(separate_, 2, 0);
+  addRow({Field::control(separate_)});
 }
 
 void PeriodReceiptsScreen::fillDefaults() {
-  period_->fill();
-  customers_->fill();
   separate_->setChecked(false);
 }
 

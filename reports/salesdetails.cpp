@@ -1,6 +1,5 @@
 #include "reports/salesdetails.h"
 
-#include <QHBoxLayout>
 
 #include "frame/screens.h"
 #include "platform/report/value.h"
@@ -56,21 +55,10 @@ void setCodes(ReportOutput& out, const char* from, const char* to, const QString
 
 // ---- the selection controls
 
-// A caption beside an option group, the caption also the group's accessible name.
-OptionGroup* optionRow(ReportScreen* s, const QString& objectName, const QString& caption, const QStringList& options,
-                       int row) {
-  auto* box = new QWidget(s);
-  auto* lay = new QHBoxLayout(box);
-  lay->setContentsMargins(0, 0, 0, 0);
-  auto* label = new Label(caption, box);
-  auto* g = new OptionGroup(options, {}, box);
+// An option group; its caption, beside it, is also its accessible name.
+OptionGroup* optionGroup(ReportScreen* s, const QString& objectName, const QStringList& options) {
+  auto* g = new OptionGroup(options, {}, s);
   g->setObjectName(objectName);
-  g->setAccessibleName(caption);
-  label->setBuddy(g);
-  lay->addWidget(label);
-  lay->addWidget(g);
-  lay->addStretch(1);
-  s->addField(box, row, 0);
   return g;
 }
 
@@ -227,14 +215,9 @@ ShiftSalesScreen::ShiftSalesScreen(QWidget* parent)
 void ShiftSalesScreen::buildSelection() {
   period_ = dateRange(QStringLiteral("Pchoice_x1"), QStringLiteral("營業期間"));
   fillFromTable(period_, QStringLiteral("tradedate"), QStringLiteral("outp"));
-  addField(period_, 0, 0);
-  shifts_ = codeRange(QStringLiteral("Pchoice_w1"), QStringLiteral("班別代號"), shiftLookup(), 0, 2);
-  addField(shifts_, 1, 0);
-}
-
-void ShiftSalesScreen::fillDefaults() {
-  period_->fill();
-  shifts_->fill();
+  addRow({Field::control(period_)});
+  shifts_ = codeRange(QStringLiteral("Pchoice_w1"), QStringLiteral("班別代號"), shiftLookup());
+  addRow({Field::control(shifts_)});
 }
 
 ShiftSalesSelection ShiftSalesScreen::selection() const {
@@ -250,17 +233,11 @@ StaffSalesScreen::StaffSalesScreen(QWidget* parent)
 void StaffSalesScreen::buildSelection() {
   period_ = dateRange(QStringLiteral("Pchoice_x1"), QStringLiteral("營業期間"));
   fillFromTable(period_, QStringLiteral("tradedate"), QStringLiteral("outp"));
-  addField(period_, 0, 0);
-  staff_ = codeRange(QStringLiteral("Pchoice_w1"), QStringLiteral("營業人員"), salesLookup(), 1, 2);
-  addField(staff_, 1, 0);
-  shifts_ = codeRange(QStringLiteral("Pchoice_w2"), QStringLiteral("班別代號"), shiftLookup(), 0, 2);
-  addField(shifts_, 2, 0);
-}
-
-void StaffSalesScreen::fillDefaults() {
-  period_->fill();
-  staff_->fill();
-  shifts_->fill();
+  addRow({Field::control(period_)});
+  staff_ = codeRange(QStringLiteral("Pchoice_w1"), QStringLiteral("營業人員"), salesLookup());
+  addRow({Field::control(staff_)});
+  shifts_ = codeRange(QStringLiteral("Pchoice_w2"), QStringLiteral("班別代號"), shiftLookup());
+  addRow({Field::control(shifts_)});
 }
 
 StaffSalesSelection StaffSalesScreen::selection() const {
@@ -277,14 +254,14 @@ CardSalesScreen::CardSalesScreen(QWidget* parent)
 void CardSalesScreen::buildSelection() {
   period_ = dateRange(QStringLiteral("Pchoice_x1"), QStringLiteral("營業期間"));
   fillFromTable(period_, QStringLiteral("tradedate"), QStringLiteral("outp"));
-  addField(period_, 0, 0);
+  addRow({Field::control(period_)});
   QStringList options = cardKindNames();
   options << QStringLiteral("全部");
-  kind_ = optionRow(this, QStringLiteral("Opkey1"), QStringLiteral("卡\u3000\u3000別"), options, 1);
+  kind_ = optionGroup(this, QStringLiteral("Opkey1"), options);
+  addRow({Field::control(kind_, QStringLiteral("卡\u3000\u3000別"))});
 }
 
 void CardSalesScreen::fillDefaults() {
-  period_->fill();
   kind_->setValue(1);
 }
 
@@ -299,25 +276,22 @@ GoodsSalesScreen::GoodsSalesScreen(QWidget* parent)
                    parent) {}
 
 void GoodsSalesScreen::buildSelection() {
-  shifts_ = codeRange(QStringLiteral("Pchoice_w1"), QStringLiteral("班別代號"), shiftLookup(), 1, 2);
-  addField(shifts_, 0, 0);
-  staff_ = codeRange(QStringLiteral("Pchoice_w2"), QStringLiteral("收銀代號"), salesLookup(), 1, 2);
-  addField(staff_, 1, 0);
-  goods_ = codeRange(QStringLiteral("Pchoice_w3"), QStringLiteral("貨品代號"), goodsLookup(), 1, 2, 22);
-  addField(goods_, 2, 0);
-  order_ = optionRow(this, QStringLiteral("Opkey1"), QStringLiteral("排序方式"),
-                     {QStringLiteral("依日期"), QStringLiteral("依收銀員"), QStringLiteral("依班別"), QStringLiteral("依貨品")}, 3);
+  shifts_ = codeRange(QStringLiteral("Pchoice_w1"), QStringLiteral("班別代號"), shiftLookup());
+  addRow({Field::control(shifts_)});
+  staff_ = codeRange(QStringLiteral("Pchoice_w2"), QStringLiteral("收銀代號"), salesLookup());
+  addRow({Field::control(staff_)});
+  goods_ = codeRange(QStringLiteral("Pchoice_w3"), QStringLiteral("貨品代號"), goodsLookup(), 22);
+  addRow({Field::control(goods_)});
+  order_ = optionGroup(this, QStringLiteral("Opkey1"),
+                       {QStringLiteral("依日期"), QStringLiteral("依收銀員"), QStringLiteral("依班別"), QStringLiteral("依貨品")});
+  addRow({Field::control(order_, QStringLiteral("排序方式"))});
   period_ = dateRange(QStringLiteral("Pchoice_x1"), QStringLiteral("營業期間"));
   fillFromTable(period_, QStringLiteral("tradedate"), QStringLiteral("outp"));
-  addField(period_, 4, 0);
+  addRow({Field::control(period_)});
 }
 
 void GoodsSalesScreen::fillDefaults() {
-  shifts_->fill();
-  staff_->fill();
-  goods_->fill();
   order_->setValue(1);
-  period_->fill();
 }
 
 GoodsSalesSelection GoodsSalesScreen::selection() const {

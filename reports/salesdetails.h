@@ -93,7 +93,6 @@ class ShiftSalesScreen : public ReportScreen {
 
  protected:
   void buildSelection() override;
-  void fillDefaults() override;
 
  private:
   forms::RangePicker* period_ = nullptr;
@@ -112,7 +111,6 @@ class StaffSalesScreen : public ReportScreen {
 
  protected:
   void buildSelection() override;
-  void fillDefaults() override;
 
  private:
   forms::RangePicker* period_ = nullptr;
