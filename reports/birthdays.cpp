@@ -172,12 +172,12 @@ void BirthdayScreen::buildSelection() {
   for (int i = 1; i <= 3; ++i) sex_->button(i)->setAccessibleName(sex_->button(i)->text());
 
   const QString all = QStringLiteral("(空白表全部)");
-  addRow({Field::control(month_).with(Field::note(QStringLiteral("(1-12)")))});
-  addRow({Field::control(category_, QStringLiteral("客戶類別")).with(Field::note(all))});
-  addRow({Field::control(dept_, QStringLiteral("部        門")).with(Field::note(all))});
-  addRow({Field::control(dates_)});
-  addRow({Field::control(customers_)});
-  addRow({Field::control(sex_, QStringLiteral("性        別"))});
+  addRow({cell(month_).with(Field::note(QStringLiteral("(1-12)")))});
+  addRow({cell(category_, QStringLiteral("客戶類別")).with(Field::note(all))});
+  addRow({cell(dept_, QStringLiteral("部        門")).with(Field::note(all))});
+  addRow({cell(dates_)});
+  addRow({cell(customers_)});
+  addRow({cell(sex_, QStringLiteral("性        別"))});
 }
 
 void BirthdayScreen::fillDefaults() {

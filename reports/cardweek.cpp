@@ -141,7 +141,7 @@ CardTypeScreen::CardTypeScreen(QWidget* parent)
 void CardTypeScreen::buildSelection() {
   period_ = dateRange(QStringLiteral("Pchoice_x1"), QStringLiteral("查詢日期"));
   fillFromTable(period_, QStringLiteral("tradedate"), QStringLiteral("outp"));
-  addRow({Field::control(period_)});
+  addRow({cell(period_)});
 }
 
 ReportOutput CardTypeScreen::prepare() { return Ptotcard::run(ws(), selection()); }
@@ -157,10 +157,10 @@ WeekdayScreen::WeekdayScreen(QWidget* parent)
 
 void WeekdayScreen::buildSelection() {
   goods_ = codeRange(QStringLiteral("Pchoice_w1"), QStringLiteral("貨品代號"), goodsLookup(), 20);
-  addRow({Field::control(goods_)});
+  addRow({cell(goods_)});
 
   period_ = dateRange(QStringLiteral("Pchoice_x1"), QStringLiteral("銷貨期間"));
-  addRow({Field::control(period_)});
+  addRow({cell(period_)});
 }
 
 void WeekdayScreen::fillDefaults() {

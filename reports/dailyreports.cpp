@@ -97,11 +97,11 @@ void DailyReportScreen::buildSelection() {
   date_->box()->setAccessibleName(dateCaption_);
   date_->box()->setMinimumWidth(cw * 12);
   date_->enableCalendar = true;
-  addRow({Field::control(date_)});
+  addRow({cell(date_)});
 
   range_ = codeRange(QStringLiteral("Pchoice_w1"), QStringLiteral("班別代號"), shiftLookup());
   range_->endBox()->setAccessibleName(QStringLiteral("至"));
-  addRow({Field::control(range_)});
+  addRow({cell(range_)});
 }
 
 void DailyReportScreen::fillDefaults() {

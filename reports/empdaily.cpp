@@ -137,14 +137,14 @@ void EmpDailyScreen::buildSelection() {
   endTime_->setMaxLength(5);
   endTime_->setFixedWidth(cw * 8);
   for (QWidget* w : std::initializer_list<QWidget*>{startTime_, to_, endDate_, endTime_}) w->setHidden(!timeMode_);
-  addRow({Field::control(date_)
-              .with(Field::control(startTime_))
-              .with(Field::control(to_))
-              .with(Field::control(endDate_))
-              .with(Field::control(endTime_))});
+  addRow({cell(date_)
+              .with(cell(startTime_))
+              .with(cell(to_))
+              .with(cell(endDate_))
+              .with(cell(endTime_))});
 
   sales_ = codeRange(QStringLiteral("Pchoice_w1"), QStringLiteral("員工代號"), salesLookup());
-  addRow({Field::control(sales_)});
+  addRow({cell(sales_)});
 }
 
 void EmpDailyScreen::fillDefaults() {

@@ -291,14 +291,14 @@ GoodsLinesScreen::GoodsLinesScreen(ReportScreenInfo info, QString salesCaption, 
 void GoodsLinesScreen::buildSelection() {
   goods_ = codeRange(QStringLiteral("Pchoice_w1"), QStringLiteral("貨品代號"), goodsLookup(), 22);
   searchOnRightClick(goods_, this, QStringLiteral("goodsfmt"), QStringLiteral("按滑鼠二下可查詢貨品資料,按滑鼠右鍵可查詢貨品資料"));
-  addRow({Field::control(goods_)});
+  addRow({cell(goods_)});
 
   period_ = dateRange(QStringLiteral("Pchoice_x1"), QStringLiteral("銷售期間"));
   fillFromTable(period_, QStringLiteral("tradedate"), QStringLiteral("outp"));
-  addRow({Field::control(period_)});
+  addRow({cell(period_)});
 
   sales_ = codeRange(QStringLiteral("Pchoice_w2"), salesCaption_, salesLookup());
-  addRow({Field::control(sales_)});
+  addRow({cell(sales_)});
 }
 
 GoodsLineSelection GoodsLinesScreen::lineSelection() const {
@@ -327,22 +327,22 @@ void GoodsRankScreen::buildSelection() {
   ranks_->box()->setAccessibleName(QStringLiteral("顯示名次"));
   ranks_->box()->setValidator(new QIntValidator(-99999, 99999, ranks_->box()));
   ranks_->box()->setMaximumWidth(cw * 10);
-  addRow({Field::control(ranks_)});
+  addRow({cell(ranks_)});
 
   byQty_ = new CheckBox(QStringLiteral("依數量排名次"), {}, this);
   byQty_->setObjectName(QStringLiteral("Chkbox1"));
   byQty_->setAccessibleName(QStringLiteral("依數量排名次"));
-  addRow({Field::control(byQty_)});
+  addRow({cell(byQty_)});
   byCode_ = new CheckBox(QStringLiteral("依貨號排列"), {}, this);
   byCode_->setObjectName(QStringLiteral("Chkbox2"));
   byCode_->setAccessibleName(QStringLiteral("依貨號排列"));
-  addRow({Field::control(byCode_)});
+  addRow({cell(byCode_)});
 
   chart_ = new OptionGroup(report::chartKindCaptions(), {}, this);
   chart_->setObjectName(QStringLiteral("Opkey1"));
   chart_->setAccessibleName(QStringLiteral("圖表選擇"));
   chart_->arrange(6);
-  addRow({Field::control(chart_)});
+  addRow({cell(chart_)});
 }
 
 void GoodsRankScreen::fillDefaults() {

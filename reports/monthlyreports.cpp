@@ -37,11 +37,11 @@ MonthSalesScreen::MonthSalesScreen(QWidget* parent)
 
 void MonthSalesScreen::buildSelection() {
   shifts_ = codeRange(QStringLiteral("Pchoice_w1"), QStringLiteral("班別代號"), shiftLookup());
-  addRow({Field::control(shifts_)});
+  addRow({cell(shifts_)});
 
   period_ = dateRange(QStringLiteral("Pchoice_x1"), QStringLiteral("營業期間"));
   fillFromTable(period_, QStringLiteral("tradedate"), QStringLiteral("outp"));
-  addRow({Field::control(period_)});
+  addRow({cell(period_)});
 }
 
 MonthSelection MonthSalesScreen::selection() const {

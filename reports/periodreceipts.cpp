@@ -67,17 +67,17 @@ PeriodReceiptsScreen::PeriodReceiptsScreen(QWidget* parent)
 void PeriodReceiptsScreen::buildSelection() {
   period_ = dateRange(QStringLiteral("Pchoice_x1"), QStringLiteral("查詢期間"));
   fillFromTable(period_, QStringLiteral("datadate"), QStringLiteral("cashin"));
-  addRow({Field::control(period_)});
+  addRow({cell(period_)});
 
   // seekctm over ctm by ctmno
   customers_ = codeRange(QStringLiteral("Pchoice_w1"), QStringLiteral("客戶代號"), KeyLookup::customer());
   customerSearchOnRightClick(customers_, this);
-  addRow({Field::control(customers_)});
+  addRow({cell(customers_)});
 
   separate_ = new CheckBox(QStringLiteral("分張列印"), {}, this);
   separate_->setObjectName(QStringLiteral("Check1"));
   separate_->setAccessibleName(QStringLiteral("分張列印"));
-  addRow({Field::control(separate_)});
+  addRow({cell(separate_)});
 }
 
 void PeriodReceiptsScreen::fillDefaults() {

@@ -285,8 +285,8 @@ void RankingScreen::buildSelection() {
   period_ = dateRange(QStringLiteral("Pchoice_x1"), captions_.period);
   fillFromTable(period_, QStringLiteral("tradedate"), QStringLiteral("outp"));
 
-  addRow({Field::control(captions_.codesFirst ? static_cast<QWidget*>(codes_) : period_)});
-  addRow({Field::control(captions_.codesFirst ? static_cast<QWidget*>(period_) : codes_)});
+  addRow({cell(captions_.codesFirst ? static_cast<QWidget*>(codes_) : period_)});
+  addRow({cell(captions_.codesFirst ? static_cast<QWidget*>(period_) : codes_)});
 
   ranks_ = new LabeledText(QStringLiteral("顯示名次"), {}, this);
   ranks_->setObjectName(QStringLiteral("Getkey1"));
@@ -294,14 +294,14 @@ void RankingScreen::buildSelection() {
   // A whole number only: the box cannot hold anything the run would misread.
   ranks_->box()->setValidator(new QIntValidator(-99999, 99999, ranks_->box()));
   ranks_->box()->setMaximumWidth(cw * 10);
-  addRow({Field::control(ranks_)});
+  addRow({cell(ranks_)});
 
   chart_ = new OptionGroup(report::chartKindCaptions(), {}, this);
   chart_->setObjectName(QStringLiteral("Opkey1"));
   chart_->setTitle(captions_.chartTitle);
   chart_->setAccessibleName(captions_.chartTitle.isEmpty() ? QStringLiteral("圖表選擇") : captions_.chartTitle);
   chart_->arrange(4);
-  addRow({Field::control(chart_)});
+  addRow({cell(chart_)});
 }
 
 void RankingScreen::fillDefaults() {

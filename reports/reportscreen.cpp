@@ -161,6 +161,14 @@ report::ReportResult ReportScreen::renderTo(const QString& file, report::OutputM
   return last_;
 }
 
+Field ReportScreen::cell(QWidget* control, const QString& caption) {
+  Field f = Field::control(control, caption);
+  if (auto* r = qobject_cast<RangePicker*>(control)) f.captionedBy(r->label1());
+  else if (auto* c = qobject_cast<CodeRangePicker*>(control)) f.captionedBy(c->label1());
+  else if (auto* t = qobject_cast<LabeledText*>(control)) f.captionedBy(t->label());
+  return f;
+}
+
 RangePicker* ReportScreen::dateRange(const QString& objectName, const QString& caption, int widthChars) {
   const int cw = fontMetrics().averageCharWidth();
   auto* p = new RangePicker(this);

@@ -56,6 +56,9 @@ class ReportScreen : public forms::FormSet {
   virtual void buildSelection() = 0;
   virtual void fillDefaults() {}
   void addRow(const forms::Row& row) { rows_ << row; }
+  // A ready-made control as a cell of a row; a range or a captioned box puts its own caption in
+  // the caption column, so every box of the selection starts at one x.
+  static forms::Field cell(QWidget* control, const QString& caption = {});
 
   // A range "caption 從 … 至": the begin box takes the caption, the end box "caption 至".
   // Its dates are what the screen gives (fillFromTable() or its fillDefaults()).

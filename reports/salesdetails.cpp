@@ -215,9 +215,9 @@ ShiftSalesScreen::ShiftSalesScreen(QWidget* parent)
 void ShiftSalesScreen::buildSelection() {
   period_ = dateRange(QStringLiteral("Pchoice_x1"), QStringLiteral("營業期間"));
   fillFromTable(period_, QStringLiteral("tradedate"), QStringLiteral("outp"));
-  addRow({Field::control(period_)});
+  addRow({cell(period_)});
   shifts_ = codeRange(QStringLiteral("Pchoice_w1"), QStringLiteral("班別代號"), shiftLookup());
-  addRow({Field::control(shifts_)});
+  addRow({cell(shifts_)});
 }
 
 ShiftSalesSelection ShiftSalesScreen::selection() const {
@@ -233,11 +233,11 @@ StaffSalesScreen::StaffSalesScreen(QWidget* parent)
 void StaffSalesScreen::buildSelection() {
   period_ = dateRange(QStringLiteral("Pchoice_x1"), QStringLiteral("營業期間"));
   fillFromTable(period_, QStringLiteral("tradedate"), QStringLiteral("outp"));
-  addRow({Field::control(period_)});
+  addRow({cell(period_)});
   staff_ = codeRange(QStringLiteral("Pchoice_w1"), QStringLiteral("營業人員"), salesLookup());
-  addRow({Field::control(staff_)});
+  addRow({cell(staff_)});
   shifts_ = codeRange(QStringLiteral("Pchoice_w2"), QStringLiteral("班別代號"), shiftLookup());
-  addRow({Field::control(shifts_)});
+  addRow({cell(shifts_)});
 }
 
 StaffSalesSelection StaffSalesScreen::selection() const {
@@ -254,11 +254,11 @@ CardSalesScreen::CardSalesScreen(QWidget* parent)
 void CardSalesScreen::buildSelection() {
   period_ = dateRange(QStringLiteral("Pchoice_x1"), QStringLiteral("營業期間"));
   fillFromTable(period_, QStringLiteral("tradedate"), QStringLiteral("outp"));
-  addRow({Field::control(period_)});
+  addRow({cell(period_)});
   QStringList options = cardKindNames();
   options << QStringLiteral("全部");
   kind_ = optionGroup(this, QStringLiteral("Opkey1"), options);
-  addRow({Field::control(kind_, QStringLiteral("卡\u3000\u3000別"))});
+  addRow({cell(kind_, QStringLiteral("卡\u3000\u3000別"))});
 }
 
 void CardSalesScreen::fillDefaults() {
@@ -277,17 +277,17 @@ GoodsSalesScreen::GoodsSalesScreen(QWidget* parent)
 
 void GoodsSalesScreen::buildSelection() {
   shifts_ = codeRange(QStringLiteral("Pchoice_w1"), QStringLiteral("班別代號"), shiftLookup());
-  addRow({Field::control(shifts_)});
+  addRow({cell(shifts_)});
   staff_ = codeRange(QStringLiteral("Pchoice_w2"), QStringLiteral("收銀代號"), salesLookup());
-  addRow({Field::control(staff_)});
+  addRow({cell(staff_)});
   goods_ = codeRange(QStringLiteral("Pchoice_w3"), QStringLiteral("貨品代號"), goodsLookup(), 22);
-  addRow({Field::control(goods_)});
+  addRow({cell(goods_)});
   order_ = optionGroup(this, QStringLiteral("Opkey1"),
                        {QStringLiteral("依日期"), QStringLiteral("依收銀員"), QStringLiteral("依班別"), QStringLiteral("依貨品")});
-  addRow({Field::control(order_, QStringLiteral("排序方式"))});
+  addRow({cell(order_, QStringLiteral("排序方式"))});
   period_ = dateRange(QStringLiteral("Pchoice_x1"), QStringLiteral("營業期間"));
   fillFromTable(period_, QStringLiteral("tradedate"), QStringLiteral("outp"));
-  addRow({Field::control(period_)});
+  addRow({cell(period_)});
 }
 
 void GoodsSalesScreen::fillDefaults() {

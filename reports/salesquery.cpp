@@ -186,29 +186,30 @@ SalesQueryScreen::SalesQueryScreen(QWidget* parent)
 void SalesQueryScreen::buildSelection() {
   period_ = dateRange(QStringLiteral("Pchoice_x1"), QStringLiteral("銷貨期間"));
   fillFromTable(period_, QStringLiteral("tradedate"), QStringLiteral("outp"));
-  addRow({Field::control(period_)});
+  addRow({cell(period_)});
 
   customers_ = codeRange(QStringLiteral("Pchoice_w1"), QStringLiteral("客戶代號"),
                          seekLookup(QStringLiteral("seekctm"), QStringLiteral("ctm"), QStringLiteral("ctmn"),
                                     QStringLiteral("ctmno")),
                          16);
   customerSearchOnRightClick(customers_, this);
-  addRow({Field::control(customers_)});
+  addRow({cell(customers_)});
 
   KeyLookup goods = goodsLookup();
   goods.exitCond = true;  // a code not on file may bound the range
   goods_ = codeRange(QStringLiteral("Pchoice_w2"), QStringLiteral("貨品代號"), goods, 16);
   searchOnRightClick(goods_, this, QStringLiteral("goodsfmt"), QStringLiteral("按滑鼠二下可瀏覽資料,按滑鼠右鍵可查詢貨品資料"));
-  addRow({Field::control(goods_)});
+  addRow({cell(goods_)});
 
   staff_ = codeRange(QStringLiteral("Pchoice_w3"), QStringLiteral("員工代號"), salesLookup(), 16);
-  addRow({Field::control(staff_)});
+  addRow({cell(staff_)});
 
   totals_ = new CheckBox(QStringLiteral("總計表"), {}, this);
   totals_->setObjectName(QStringLiteral("Chkbox1"));
   connect(totals_, &QCheckBox::toggled, this, [this](bool on) { goods_->setVisible(!on); });
   category_ = comboBox(this, "Combo1");
-  addRow({Field::control(totals_), Field::control(category_, QStringLiteral("客戶類別"))});
+  addRow({cell(totals_)});
+  addRow({cell(category_, QStringLiteral("客戶類別"))});
 }
 
 void SalesQueryScreen::fillDefaults() {
@@ -268,17 +269,17 @@ void GoodsDetailScreen::buildSelection() {
   const int cw = fontMetrics().averageCharWidth();
   period_ = dateRange(QStringLiteral("Pchoice_x1"), QStringLiteral("銷貨期間"));
   fillFromTable(period_, QStringLiteral("tradedate"), QStringLiteral("outp"));
-  addRow({Field::control(period_)});
+  addRow({cell(period_)});
   kind_ = comboBox(this, "Combo1");
-  addRow({Field::control(kind_, QStringLiteral("貨品類別"))});
+  addRow({cell(kind_, QStringLiteral("貨品類別"))});
   brand_ = new LabeledText(QStringLiteral("廠        牌"), {}, this);
   brand_->setObjectName(QStringLiteral("Getkey1"));
   brand_->box()->setMinimumWidth(cw * 40);
-  addRow({Field::control(brand_)});
+  addRow({cell(brand_)});
   model_ = new LabeledText(QStringLiteral("型        號"), {}, this);
   model_->setObjectName(QStringLiteral("Getkey2"));
   model_->box()->setMinimumWidth(cw * 40);
-  addRow({Field::control(model_)});
+  addRow({cell(model_)});
 }
 
 void GoodsDetailScreen::fillDefaults() {

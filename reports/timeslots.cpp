@@ -136,19 +136,19 @@ void TimeSlotScreen::buildSelection() {
   mode_->setObjectName(QStringLiteral("Opkey1"));
   mode_->setTitle(QStringLiteral("統計方式"));
   mode_->setAccessibleName(QStringLiteral("統計方式"));
-  addRow({Field::control(mode_)});
+  addRow({cell(mode_)});
 
   order_ = new OptionGroup({QStringLiteral("依時段"), QStringLiteral("依貨號")}, {}, this);
   order_->setObjectName(QStringLiteral("Opkey2"));
   order_->setTitle(QStringLiteral("排序方式"));
   order_->setAccessibleName(QStringLiteral("排序方式"));
-  addRow({Field::control(order_)});
+  addRow({cell(order_)});
 
   goods_ = codeRange(QStringLiteral("Pchoice_w1"), QStringLiteral("貨品代號"), goodsLookup(), 22);
-  addRow({Field::control(goods_)});
+  addRow({cell(goods_)});
 
   period_ = dateRange(QStringLiteral("Pchoice_x1"), QStringLiteral("銷貨期間"));
-  addRow({Field::control(period_)});
+  addRow({cell(period_)});
 }
 
 void TimeSlotScreen::fillDefaults() {
