@@ -133,7 +133,7 @@ ReportOutput Pbirth::run(frame::Workspace& ws, const BirthdaySelection& s) {
 // ---- screen
 
 BirthdayScreen::BirthdayScreen(QWidget* parent)
-    : ReportScreen({QStringLiteral("pbirth"), QStringLiteral("客戶壽星名冊表"), AmountDecimals::None,
+    : ReportScreen({QLatin1String(kName), QStringLiteral("客戶壽星名冊表"), AmountDecimals::None,
                     QStringLiteral("S 查無資料"), true},
                    parent) {}
 
@@ -219,7 +219,7 @@ BirthdaySelection BirthdayScreen::selection() const {
 }
 
 void registerBirthdayReports() {
-  registerReportScreen<BirthdayScreen>(QStringLiteral("pbirth"));
+  registerReportScreen<BirthdayScreen>(QLatin1String(BirthdayScreen::kName));
 }
 
 }  // namespace sp::reports

@@ -134,7 +134,7 @@ ReportOutput Pweek::run(frame::Workspace& ws, const WeekSelection& s) {
 // ---- screens
 
 CardTypeScreen::CardTypeScreen(QWidget* parent)
-    : ReportScreen({QStringLiteral("ptotcard"), QStringLiteral("信用卡別刷卡統計表"), AmountDecimals::Amtdec,
+    : ReportScreen({QLatin1String(kName), QStringLiteral("信用卡別刷卡統計表"), AmountDecimals::Amtdec,
                     QStringLiteral("S此期間內沒有資料")},
                    parent) {}
 
@@ -151,7 +151,7 @@ CardSelection CardTypeScreen::selection() const {
 }
 
 WeekdayScreen::WeekdayScreen(QWidget* parent)
-    : ReportScreen({QStringLiteral("pweek"), QStringLiteral("星期別營業比較分析表"), AmountDecimals::Amtdec, QString(),
+    : ReportScreen({QLatin1String(kName), QStringLiteral("星期別營業比較分析表"), AmountDecimals::Amtdec, QString(),
                     true},
                    parent) {}
 
@@ -182,8 +182,8 @@ WeekSelection WeekdayScreen::selection() const {
 }
 
 void registerCardWeekReports() {
-  registerReportScreen<CardTypeScreen>(QStringLiteral("ptotcard"));
-  registerReportScreen<WeekdayScreen>(QStringLiteral("pweek"), frame::ScreenMode::Modal);
+  registerReportScreen<CardTypeScreen>(QLatin1String(CardTypeScreen::kName));
+  registerReportScreen<WeekdayScreen>(QLatin1String(WeekdayScreen::kName), frame::ScreenMode::Modal);
 }
 
 }  // namespace sp::reports

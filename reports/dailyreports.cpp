@@ -118,16 +118,16 @@ DailySelection DailyReportScreen::selection() const {
 }
 
 ShiftDayReportScreen::ShiftDayReportScreen(QWidget* parent)
-    : DailyReportScreen({QStringLiteral("pdateclass"), QStringLiteral("每日交班日報表"), AmountDecimals::Amtdec, kMessage},
+    : DailyReportScreen({QLatin1String(kName), QStringLiteral("每日交班日報表"), AmountDecimals::Amtdec, kMessage},
                         QStringLiteral("交班日期"), parent) {}
 
 SalesDayReportScreen::SalesDayReportScreen(QWidget* parent)
-    : DailyReportScreen({QStringLiteral("pdatesales"), QStringLiteral("每日銷售日報表"), AmountDecimals::Amtdec, kMessage},
+    : DailyReportScreen({QLatin1String(kName), QStringLiteral("每日銷售日報表"), AmountDecimals::Amtdec, kMessage},
                         QStringLiteral("銷售日期"), parent) {}
 
 void registerDailyReports() {
-  registerReportScreen<ShiftDayReportScreen>(QStringLiteral("pdateclass"));
-  registerReportScreen<SalesDayReportScreen>(QStringLiteral("pdatesales"));
+  registerReportScreen<ShiftDayReportScreen>(QLatin1String(ShiftDayReportScreen::kName));
+  registerReportScreen<SalesDayReportScreen>(QLatin1String(SalesDayReportScreen::kName));
 }
 
 }  // namespace sp::reports

@@ -106,7 +106,7 @@ ReportOutput Pdatesales1::run(frame::Workspace& ws, const EmpDailySelection& s) 
 // ---- screen
 
 EmpDailyScreen::EmpDailyScreen(QWidget* parent)
-    : ReportScreen({QStringLiteral("pdatesales1"), QStringLiteral("員工銷售日報表"), AmountDecimals::Amtdec,
+    : ReportScreen({QLatin1String(kName), QStringLiteral("員工銷售日報表"), AmountDecimals::Amtdec,
                     QStringLiteral("S此期間內沒有資料")},
                    parent),
       timeMode_(frame::setting::employeeSalesTime() == frame::setting::EmployeeSalesTime::ByTime) {}
@@ -171,7 +171,7 @@ EmpDailySelection EmpDailyScreen::selection() const {
 ReportOutput EmpDailyScreen::prepare() { return Pdatesales1::run(ws(), selection()); }
 
 void registerEmpDailyReports() {
-  registerReportScreen<EmpDailyScreen>(QStringLiteral("pdatesales1"));
+  registerReportScreen<EmpDailyScreen>(QLatin1String(EmpDailyScreen::kName));
 }
 
 }  // namespace sp::reports

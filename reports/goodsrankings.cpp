@@ -316,7 +316,7 @@ GoodsLineSelection GoodsLinesScreen::lineSelection() const {
 }
 
 GoodsRankScreen::GoodsRankScreen(QWidget* parent)
-    : GoodsLinesScreen({QStringLiteral("pogtot"), QStringLiteral("貨品銷售排名列印"), AmountDecimals::ByMode, kMessage},
+    : GoodsLinesScreen({QLatin1String(kName), QStringLiteral("貨品銷售排名列印"), AmountDecimals::ByMode, kMessage},
                        QStringLiteral("員工代號"), parent) {}
 
 void GoodsRankScreen::buildSelection() {
@@ -363,12 +363,12 @@ GoodsRankSelection GoodsRankScreen::selection() const {
 }
 
 GoodsKindScreen::GoodsKindScreen(QWidget* parent)
-    : GoodsLinesScreen({QStringLiteral("pgktot"), QStringLiteral("貨品類別銷售統計表"), AmountDecimals::ByMode, kMessage},
+    : GoodsLinesScreen({QLatin1String(kName), QStringLiteral("貨品類別銷售統計表"), AmountDecimals::ByMode, kMessage},
                        QStringLiteral("業務代號"), parent) {}
 
 void registerGoodsRankingReports() {
-  registerReportScreen<GoodsRankScreen>(QStringLiteral("pogtot"));
-  registerReportScreen<GoodsKindScreen>(QStringLiteral("pgktot"));
+  registerReportScreen<GoodsRankScreen>(QLatin1String(GoodsRankScreen::kName));
+  registerReportScreen<GoodsKindScreen>(QLatin1String(GoodsKindScreen::kName));
 }
 
 }  // namespace sp::reports

@@ -31,7 +31,7 @@ ReportOutput Pmonthsales::run(frame::Workspace& ws, const MonthSelection& s) {
 }
 
 MonthSalesScreen::MonthSalesScreen(QWidget* parent)
-    : ReportScreen({QStringLiteral("pmonthsales"), QStringLiteral("每月銷售月報表"), AmountDecimals::Amtdec,
+    : ReportScreen({QLatin1String(kName), QStringLiteral("每月銷售月報表"), AmountDecimals::Amtdec,
                     QStringLiteral("S此期間內沒有資料")},
                    parent) {}
 
@@ -56,7 +56,7 @@ MonthSelection MonthSalesScreen::selection() const {
 }
 
 void registerMonthlyReports() {
-  registerReportScreen<MonthSalesScreen>(QStringLiteral("pmonthsales"));
+  registerReportScreen<MonthSalesScreen>(QLatin1String(MonthSalesScreen::kName));
 }
 
 }  // namespace sp::reports

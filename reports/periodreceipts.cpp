@@ -60,7 +60,7 @@ ReportOutput Pdayci::run(frame::Workspace& ws, const PeriodReceiptSelection& s) 
 }
 
 PeriodReceiptsScreen::PeriodReceiptsScreen(QWidget* parent)
-    : ReportScreen({QStringLiteral("pdayci"), QStringLiteral("客戶期間收款明細表"), AmountDecimals::ByMode,
+    : ReportScreen({QLatin1String(kName), QStringLiteral("客戶期間收款明細表"), AmountDecimals::ByMode,
                     QStringLiteral("S無資料")},
                    parent) {}
 
@@ -97,7 +97,7 @@ PeriodReceiptSelection PeriodReceiptsScreen::selection() const {
 }
 
 void registerPeriodReceiptReports() {
-  registerReportScreen<PeriodReceiptsScreen>(QStringLiteral("pdayci"));
+  registerReportScreen<PeriodReceiptsScreen>(QLatin1String(PeriodReceiptsScreen::kName));
 }
 
 }  // namespace sp::reports

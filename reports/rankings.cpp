@@ -323,20 +323,20 @@ RankingSelection RankingScreen::selection() const {
 }
 
 CustomerRankingScreen::CustomerRankingScreen(QWidget* parent)
-    : RankingScreen({QStringLiteral("pctmtot"), QStringLiteral("客戶銷售排名表"), AmountDecimals::ByMode,
+    : RankingScreen({QLatin1String(kName), QStringLiteral("客戶銷售排名表"), AmountDecimals::ByMode,
                      QStringLiteral("W無此資料"), false, false, QStringLiteral("prtseter2")},
                     {QStringLiteral("客戶代號"), QStringLiteral("銷售期間"), QString(), KeyLookup::customer(), true, false}, parent) {}
 
 EmployeeRankingScreen::EmployeeRankingScreen(QWidget* parent)
-    : RankingScreen({QStringLiteral("psaltot"), QStringLiteral("員工銷售排名列印"), AmountDecimals::ByMode,
+    : RankingScreen({QLatin1String(kName), QStringLiteral("員工銷售排名列印"), AmountDecimals::ByMode,
                      QStringLiteral("W查無資料"), false, false, QStringLiteral("prtseter2")},
                     {QStringLiteral("員工代號"), QStringLiteral("查詢期間"), QStringLiteral("圖表選擇"), salesLookup(), false,
                      true},
                     parent) {}
 
 void registerRankingReports() {
-  registerReportScreen<CustomerRankingScreen>(QStringLiteral("pctmtot"));
-  registerReportScreen<EmployeeRankingScreen>(QStringLiteral("psaltot"));
+  registerReportScreen<CustomerRankingScreen>(QLatin1String(CustomerRankingScreen::kName));
+  registerReportScreen<EmployeeRankingScreen>(QLatin1String(EmployeeRankingScreen::kName));
 }
 
 }  // namespace sp::reports

@@ -208,7 +208,7 @@ ReportOutput Pgoodsales::run(frame::Workspace& ws, const GoodsSalesSelection& s)
 ReportOutput ShiftSalesScreen::prepare() { return Pclasssales::run(ws(), selection()); }
 
 ShiftSalesScreen::ShiftSalesScreen(QWidget* parent)
-    : ReportScreen({QStringLiteral("pclasssales"), QStringLiteral("班別銷售明細表"), AmountDecimals::Amtdec, kMessage,
+    : ReportScreen({QLatin1String(kName), QStringLiteral("班別銷售明細表"), AmountDecimals::Amtdec, kMessage,
                     false, true},
                    parent) {}
 
@@ -228,7 +228,7 @@ ShiftSalesSelection ShiftSalesScreen::selection() const {
 ReportOutput StaffSalesScreen::prepare() { return Psales::run(ws(), selection()); }
 
 StaffSalesScreen::StaffSalesScreen(QWidget* parent)
-    : ReportScreen({QStringLiteral("psales"), QStringLiteral("營業人員銷售表"), AmountDecimals::Amtdec, kMessage}, parent) {}
+    : ReportScreen({QLatin1String(kName), QStringLiteral("營業人員銷售表"), AmountDecimals::Amtdec, kMessage}, parent) {}
 
 void StaffSalesScreen::buildSelection() {
   period_ = dateRange(QStringLiteral("Pchoice_x1"), QStringLiteral("營業期間"));
@@ -249,7 +249,7 @@ StaffSalesSelection StaffSalesScreen::selection() const {
 ReportOutput CardSalesScreen::prepare() { return Pcard::run(ws(), selection()); }
 
 CardSalesScreen::CardSalesScreen(QWidget* parent)
-    : ReportScreen({QStringLiteral("pcard"), QStringLiteral("信用卡刷卡明細表"), AmountDecimals::Amtdec, kMessage}, parent) {}
+    : ReportScreen({QLatin1String(kName), QStringLiteral("信用卡刷卡明細表"), AmountDecimals::Amtdec, kMessage}, parent) {}
 
 void CardSalesScreen::buildSelection() {
   period_ = dateRange(QStringLiteral("Pchoice_x1"), QStringLiteral("營業期間"));
@@ -272,7 +272,7 @@ CardSalesSelection CardSalesScreen::selection() const {
 ReportOutput GoodsSalesScreen::prepare() { return Pgoodsales::run(ws(), selection()); }
 
 GoodsSalesScreen::GoodsSalesScreen(QWidget* parent)
-    : ReportScreen({QStringLiteral("pgoodsales"), QStringLiteral("期間貨品銷貨明細表"), AmountDecimals::Amtdec, kMessage},
+    : ReportScreen({QLatin1String(kName), QStringLiteral("期間貨品銷貨明細表"), AmountDecimals::Amtdec, kMessage},
                    parent) {}
 
 void GoodsSalesScreen::buildSelection() {
@@ -313,10 +313,10 @@ GoodsSalesSelection GoodsSalesScreen::selection() const {
 }
 
 void registerSalesDetailReports() {
-  registerReportScreen<ShiftSalesScreen>(QStringLiteral("pclasssales"));
-  registerReportScreen<StaffSalesScreen>(QStringLiteral("psales"));
-  registerReportScreen<CardSalesScreen>(QStringLiteral("pcard"));
-  registerReportScreen<GoodsSalesScreen>(QStringLiteral("pgoodsales"));
+  registerReportScreen<ShiftSalesScreen>(QLatin1String(ShiftSalesScreen::kName));
+  registerReportScreen<StaffSalesScreen>(QLatin1String(StaffSalesScreen::kName));
+  registerReportScreen<CardSalesScreen>(QLatin1String(CardSalesScreen::kName));
+  registerReportScreen<GoodsSalesScreen>(QLatin1String(GoodsSalesScreen::kName));
 }
 
 }  // namespace sp::reports

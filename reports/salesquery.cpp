@@ -181,7 +181,7 @@ ReportOutput Pdayogk::run(frame::Workspace& ws, const GoodsDetailSelection& s) {
 // ---- pdayoa
 
 SalesQueryScreen::SalesQueryScreen(QWidget* parent)
-    : ReportScreen({QStringLiteral("pdayoa"), QStringLiteral("銷貨明細查詢表"), AmountDecimals::ByMode, kMessage}, parent) {}
+    : ReportScreen({QLatin1String(kName), QStringLiteral("銷貨明細查詢表"), AmountDecimals::ByMode, kMessage}, parent) {}
 
 void SalesQueryScreen::buildSelection() {
   period_ = dateRange(QStringLiteral("Pchoice_x1"), QStringLiteral("銷貨期間"));
@@ -240,7 +240,7 @@ QMenu* SalesQueryScreen::contextMenu() {
   QMenu* m = buildContextMenu();
   m->addSeparator();
   QAction* a = m->addAction(QStringLiteral("貨品銷貨明細列印"));
-  a->setObjectName(QStringLiteral("pdayogk"));
+  a->setObjectName(QLatin1String(GoodsDetailScreen::kName));
   connect(a, &QAction::triggered, this, [this] { openGoodsDetail(); });
   return m;
 }
@@ -253,17 +253,17 @@ void SalesQueryScreen::contextMenuEvent(QContextMenuEvent* e) {
 
 QWidget* SalesQueryScreen::openGoodsDetail() {
   auto& r = frame::ScreenRegistry::instance();
-  if (r.raise(QStringLiteral("pdayogk"))) return r.openScreen(QStringLiteral("pdayogk"));
+  if (r.raise(QLatin1String(GoodsDetailScreen::kName))) return r.openScreen(QLatin1String(GoodsDetailScreen::kName));
   bool padOk = false, barOk = false;
   const int pad = menuCol().toInt(&padOk), bar = menuRow().toInt(&barOk);
   const frame::ScreenArgs args = padOk && barOk && bar != 0 ? frame::ScreenArgs(frame::MenuPair{pad, bar}) : std::nullopt;
-  return r.open(QStringLiteral("pdayogk"), args);
+  return r.open(QLatin1String(GoodsDetailScreen::kName), args);
 }
 
 // ---- pdayogk
 
 GoodsDetailScreen::GoodsDetailScreen(QWidget* parent)
-    : ReportScreen({QStringLiteral("pdayogk"), QStringLiteral("貨品銷貨明細列印"), AmountDecimals::ByMode, kMessage}, parent) {}
+    : ReportScreen({QLatin1String(kName), QStringLiteral("貨品銷貨明細列印"), AmountDecimals::ByMode, kMessage}, parent) {}
 
 void GoodsDetailScreen::buildSelection() {
   const int cw = fontMetrics().averageCharWidth();
@@ -299,8 +299,8 @@ GoodsDetailSelection GoodsDetailScreen::selection() const {
 }
 
 void registerSalesQueryReports() {
-  registerReportScreen<SalesQueryScreen>(QStringLiteral("pdayoa"));
-  registerReportScreen<GoodsDetailScreen>(QStringLiteral("pdayogk"));
+  registerReportScreen<SalesQueryScreen>(QLatin1String(SalesQueryScreen::kName));
+  registerReportScreen<GoodsDetailScreen>(QLatin1String(GoodsDetailScreen::kName));
 }
 
 }  // namespace sp::reports

@@ -127,7 +127,7 @@ ReportOutput Pterp::run(frame::Workspace& ws, const TimeSlotSelection& s) {
 // ---- screen
 
 TimeSlotScreen::TimeSlotScreen(QWidget* parent)
-    : ReportScreen({QStringLiteral("pterp"), QStringLiteral("貨品時段別統計報表"), AmountDecimals::Amtdec,
+    : ReportScreen({QLatin1String(kName), QStringLiteral("貨品時段別統計報表"), AmountDecimals::Amtdec,
                     QStringLiteral("S查無資料"), true},
                    parent) {}
 
@@ -178,7 +178,7 @@ TimeSlotSelection TimeSlotScreen::selection() const {
 
 void registerTimeSlotReports() {
   // Modal: open() returns once the screen is closed.
-  registerReportScreen<TimeSlotScreen>(QStringLiteral("pterp"), frame::ScreenMode::Modal);
+  registerReportScreen<TimeSlotScreen>(QLatin1String(TimeSlotScreen::kName), frame::ScreenMode::Modal);
 }
 
 }  // namespace sp::reports
