@@ -1,6 +1,5 @@
 #include "reports/empdaily.h"
 
-
 #include "frame/format.h"
 #include "frame/globals.h"
 #include "frame/screens.h"

@@ -1,6 +1,5 @@
 #include "reports/salesdetails.h"
 
-
 #include "frame/screens.h"
 #include "platform/report/value.h"
 
