@@ -3,7 +3,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QHBoxLayout>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
 
@@ -134,22 +133,12 @@ ReportOutput Pbirth::run(frame::Workspace& ws, const BirthdaySelection& s) {
 // ---- screen
 
 BirthdayScreen::BirthdayScreen(QWidget* parent)
-    : ReportScreen({QStringLiteral("pbirth"), QStringLiteral("客戶壽星名冊表"), AmountDecimals::None,
+    : ReportScreen({QLatin1String(kName), QStringLiteral("客戶壽星名冊表"), AmountDecimals::None,
                     QStringLiteral("S 查無資料"), true},
                    parent) {}
 
 void BirthdayScreen::buildSelection() {
   const int cw = fontMetrics().averageCharWidth();
-  auto hinted = [this](QWidget* w, const QString& hint, int row) {
-    auto* line = new QWidget(this);
-    auto* lay = new QHBoxLayout(line);
-    lay->setContentsMargins(0, 0, 0, 0);
-    lay->addWidget(w);
-    if (!hint.isEmpty()) lay->addWidget(new Label(hint, line));
-    lay->addStretch(1);
-    addField(line, row, 0);
-  };
-
   month_ = new LabeledText(QStringLiteral("生日月份"), {}, this);
   month_->setObjectName(QStringLiteral("Getkey1"));
   month_->box()->setAccessibleName(QStringLiteral("生日月份"));
@@ -157,49 +146,38 @@ void BirthdayScreen::buildSelection() {
   month_->box()->setValidator(
       new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,2}")), month_->box()));
   month_->box()->setFixedWidth(cw * 5);
-  hinted(month_, QStringLiteral("(1-12)"), 0);
 
-  auto combo = [&](const QString& caption, const char* name, ComboBox*& box, int row) {
-    auto* line = new QWidget(this);
-    auto* lay = new QHBoxLayout(line);
-    lay->setContentsMargins(0, 0, 0, 0);
-    auto* label = new Label(caption, line);
-    box = new ComboBox({}, line);
+  auto combo = [&](const char* name) {
+    auto* box = new ComboBox({}, this);
     box->setObjectName(QLatin1String(name));
-    box->setAccessibleName(caption);
     box->setMinimumWidth(cw * 24);
-    label->setBuddy(box);
-    lay->addWidget(label);
-    lay->addWidget(box);
-    hinted(line, QStringLiteral("(空白表全部)"), row);
+    return box;
   };
-  combo(QStringLiteral("客戶類別"), "Combo1", category_, 1);
-  combo(QStringLiteral("部        門"), "Combo2", dept_, 2);
+  category_ = combo("Combo1");
+  dept_ = combo("Combo2");
   category_->setList(QStringLiteral("ctmkind"), QStringLiteral("ctmkname"));
   dept_->setList(QStringLiteral("dept"), QStringLiteral("deptno"), QStringLiteral("deptname"));
 
   dates_ = dateRange(QStringLiteral("Pchoice_x1"), QStringLiteral("建檔日期"));
   dates_->setCaption(QStringLiteral("建檔日期  從"));  // the caption keeps its two spaces
   fillFromTable(dates_, QStringLiteral("datadate"), QStringLiteral("ctm"));
-  addField(dates_, 3, 0);
 
   // seekctm over ctm by ctmno
-  customers_ = codeRange(QStringLiteral("Pchoice_w1"), QStringLiteral("客戶代號"), KeyLookup::customer(), 1, 2);
+  customers_ = codeRange(QStringLiteral("Pchoice_w1"), QStringLiteral("客戶代號"), KeyLookup::customer());
   customerSearchOnRightClick(customers_, this);
-  addField(customers_, 4, 0);
 
-  auto* line = new QWidget(this);
-  auto* lay = new QHBoxLayout(line);
-  lay->setContentsMargins(0, 0, 0, 0);
-  lay->addWidget(new Label(QStringLiteral("性        別"), line));
-  sex_ = new OptionGroup({QStringLiteral("男"), QStringLiteral("女"), QStringLiteral("全部")}, {}, line);
+  sex_ = new OptionGroup({QStringLiteral("男"), QStringLiteral("女"), QStringLiteral("全部")}, {}, this);
   sex_->setObjectName(QStringLiteral("Opkey1"));
-  sex_->setAccessibleName(QStringLiteral("性        別"));
   sex_->arrange(3);
   for (int i = 1; i <= 3; ++i) sex_->button(i)->setAccessibleName(sex_->button(i)->text());
-  lay->addWidget(sex_);
-  lay->addStretch(1);
-  addField(line, 5, 0);
+
+  const QString all = QStringLiteral("(空白表全部)");
+  addRow({cell(month_).with(Field::note(QStringLiteral("(1-12)")))});
+  addRow({cell(category_, QStringLiteral("客戶類別")).with(Field::note(all))});
+  addRow({cell(dept_, QStringLiteral("部        門")).with(Field::note(all))});
+  addRow({cell(dates_)});
+  addRow({cell(customers_)});
+  addRow({cell(sex_, QStringLiteral("性        別"))});
 }
 
 void BirthdayScreen::fillDefaults() {
@@ -222,8 +200,6 @@ void BirthdayScreen::fillDefaults() {
   category_->setCurrentIndex(0);
   dept_->setCurrentIndex(0);
   month_->box()->setText(QStringLiteral("%1").arg(frame::globals().xtoday.month(), 2, 10, QLatin1Char('0')));
-  dates_->fill();
-  customers_->fill();
   sex_->setValue(3);
 }
 
@@ -243,7 +219,7 @@ BirthdaySelection BirthdayScreen::selection() const {
 }
 
 void registerBirthdayReports() {
-  registerReportScreen<BirthdayScreen>(QStringLiteral("pbirth"));
+  registerReportScreen<BirthdayScreen>(QLatin1String(BirthdayScreen::kName));
 }
 
 }  // namespace sp::reports

@@ -36,6 +36,7 @@ class Pbirth {
 class BirthdayScreen : public ReportScreen {
   Q_OBJECT
  public:
+  static constexpr char kName[] = "pbirth";
   explicit BirthdayScreen(QWidget* parent = nullptr);
   forms::LabeledText* monthBox() const { return month_; }
   forms::ComboBox* categoryBox() const { return category_; }

@@ -134,17 +134,15 @@ ReportOutput Pweek::run(frame::Workspace& ws, const WeekSelection& s) {
 // ---- screens
 
 CardTypeScreen::CardTypeScreen(QWidget* parent)
-    : ReportScreen({QStringLiteral("ptotcard"), QStringLiteral("信用卡別刷卡統計表"), AmountDecimals::Amtdec,
+    : ReportScreen({QLatin1String(kName), QStringLiteral("信用卡別刷卡統計表"), AmountDecimals::Amtdec,
                     QStringLiteral("S此期間內沒有資料")},
                    parent) {}
 
 void CardTypeScreen::buildSelection() {
   period_ = dateRange(QStringLiteral("Pchoice_x1"), QStringLiteral("查詢日期"));
   fillFromTable(period_, QStringLiteral("tradedate"), QStringLiteral("outp"));
-  addField(period_, 0, 0);
+  addRow({cell(period_)});
 }
-
-void CardTypeScreen::fillDefaults() { period_->fill(); }
 
 ReportOutput CardTypeScreen::prepare() { return Ptotcard::run(ws(), selection()); }
 
@@ -153,20 +151,19 @@ CardSelection CardTypeScreen::selection() const {
 }
 
 WeekdayScreen::WeekdayScreen(QWidget* parent)
-    : ReportScreen({QStringLiteral("pweek"), QStringLiteral("星期別營業比較分析表"), AmountDecimals::Amtdec, QString(),
+    : ReportScreen({QLatin1String(kName), QStringLiteral("星期別營業比較分析表"), AmountDecimals::Amtdec, QString(),
                     true},
                    parent) {}
 
 void WeekdayScreen::buildSelection() {
-  goods_ = codeRange(QStringLiteral("Pchoice_w1"), QStringLiteral("貨品代號"), goodsLookup(), 1, 2, 20);
-  addField(goods_, 0, 0);
+  goods_ = codeRange(QStringLiteral("Pchoice_w1"), QStringLiteral("貨品代號"), goodsLookup(), 20);
+  addRow({cell(goods_)});
 
   period_ = dateRange(QStringLiteral("Pchoice_x1"), QStringLiteral("銷貨期間"));
-  addField(period_, 1, 0);
+  addRow({cell(period_)});
 }
 
 void WeekdayScreen::fillDefaults() {
-  goods_->fill();
   period_->beginBox()->setRangeValue(frame::globals().xtoday);
   period_->endBox()->setRangeValue(frame::globals().xtoday);
 }
@@ -185,8 +182,8 @@ WeekSelection WeekdayScreen::selection() const {
 }
 
 void registerCardWeekReports() {
-  registerReportScreen<CardTypeScreen>(QStringLiteral("ptotcard"));
-  registerReportScreen<WeekdayScreen>(QStringLiteral("pweek"), frame::ScreenMode::Modal);
+  registerReportScreen<CardTypeScreen>(QLatin1String(CardTypeScreen::kName));
+  registerReportScreen<WeekdayScreen>(QLatin1String(WeekdayScreen::kName), frame::ScreenMode::Modal);
 }
 
 }  // namespace sp::reports

@@ -48,6 +48,7 @@ class Pweek {
 class CardTypeScreen : public ReportScreen {
   Q_OBJECT
  public:
+  static constexpr char kName[] = "ptotcard";
   explicit CardTypeScreen(QWidget* parent = nullptr);
   forms::RangePicker* period() const { return period_; }
   CardSelection selection() const;
@@ -55,7 +56,6 @@ class CardTypeScreen : public ReportScreen {
 
  protected:
   void buildSelection() override;
-  void fillDefaults() override;
 
  private:
   forms::RangePicker* period_ = nullptr;
@@ -64,6 +64,7 @@ class CardTypeScreen : public ReportScreen {
 class WeekdayScreen : public ReportScreen {
   Q_OBJECT
  public:
+  static constexpr char kName[] = "pweek";
   explicit WeekdayScreen(QWidget* parent = nullptr);
   forms::CodeRangePicker* goodsRange() const { return goods_; }
   forms::RangePicker* period() const { return period_; }

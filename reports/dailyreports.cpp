@@ -1,7 +1,5 @@
 #include "reports/dailyreports.h"
 
-#include <QHBoxLayout>
-
 #include "frame/format.h"
 #include "frame/globals.h"
 #include "frame/screens.h"
@@ -98,16 +96,15 @@ void DailyReportScreen::buildSelection() {
   date_->box()->setAccessibleName(dateCaption_);
   date_->box()->setMinimumWidth(cw * 12);
   date_->enableCalendar = true;
-  addField(date_, 0, 0);
+  addRow({cell(date_)});
 
-  range_ = codeRange(QStringLiteral("Pchoice_w1"), QStringLiteral("班別代號"), shiftLookup(), 1, 2);
+  range_ = codeRange(QStringLiteral("Pchoice_w1"), QStringLiteral("班別代號"), shiftLookup());
   range_->endBox()->setAccessibleName(QStringLiteral("至"));
-  addField(range_, 1, 0);
+  addRow({cell(range_)});
 }
 
 void DailyReportScreen::fillDefaults() {
   date_->box()->setText(frame::dateText(frame::globals().xtoday));
-  range_->fill();
 }
 
 DailySelection DailyReportScreen::selection() const {
@@ -120,16 +117,16 @@ DailySelection DailyReportScreen::selection() const {
 }
 
 ShiftDayReportScreen::ShiftDayReportScreen(QWidget* parent)
-    : DailyReportScreen({QStringLiteral("pdateclass"), QStringLiteral("每日交班日報表"), AmountDecimals::Amtdec, kMessage},
+    : DailyReportScreen({QLatin1String(kName), QStringLiteral("每日交班日報表"), AmountDecimals::Amtdec, kMessage},
                         QStringLiteral("交班日期"), parent) {}
 
 SalesDayReportScreen::SalesDayReportScreen(QWidget* parent)
-    : DailyReportScreen({QStringLiteral("pdatesales"), QStringLiteral("每日銷售日報表"), AmountDecimals::Amtdec, kMessage},
+    : DailyReportScreen({QLatin1String(kName), QStringLiteral("每日銷售日報表"), AmountDecimals::Amtdec, kMessage},
                         QStringLiteral("銷售日期"), parent) {}
 
 void registerDailyReports() {
-  registerReportScreen<ShiftDayReportScreen>(QStringLiteral("pdateclass"));
-  registerReportScreen<SalesDayReportScreen>(QStringLiteral("pdatesales"));
+  registerReportScreen<ShiftDayReportScreen>(QLatin1String(ShiftDayReportScreen::kName));
+  registerReportScreen<SalesDayReportScreen>(QLatin1String(SalesDayReportScreen::kName));
 }
 
 }  // namespace sp::reports

@@ -60,6 +60,7 @@ class DailyReportScreen : public ReportScreen {
 class ShiftDayReportScreen : public DailyReportScreen {
   Q_OBJECT
  public:
+  static constexpr char kName[] = "pdateclass";
   explicit ShiftDayReportScreen(QWidget* parent = nullptr);
   ReportOutput prepare() override { return Pdateclass::run(ws(), selection()); }
 };
@@ -67,6 +68,7 @@ class ShiftDayReportScreen : public DailyReportScreen {
 class SalesDayReportScreen : public DailyReportScreen {
   Q_OBJECT
  public:
+  static constexpr char kName[] = "pdatesales";
   explicit SalesDayReportScreen(QWidget* parent = nullptr);
   ReportOutput prepare() override { return Pdatesales::run(ws(), selection()); }
 };

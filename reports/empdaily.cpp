@@ -1,7 +1,5 @@
 #include "reports/empdaily.h"
 
-#include <QHBoxLayout>
-
 #include "frame/format.h"
 #include "frame/globals.h"
 #include "frame/screens.h"
@@ -107,7 +105,7 @@ ReportOutput Pdatesales1::run(frame::Workspace& ws, const EmpDailySelection& s) 
 // ---- screen
 
 EmpDailyScreen::EmpDailyScreen(QWidget* parent)
-    : ReportScreen({QStringLiteral("pdatesales1"), QStringLiteral("員工銷售日報表"), AmountDecimals::Amtdec,
+    : ReportScreen({QLatin1String(kName), QStringLiteral("員工銷售日報表"), AmountDecimals::Amtdec,
                     QStringLiteral("S此期間內沒有資料")},
                    parent),
       timeMode_(frame::setting::employeeSalesTime() == frame::setting::EmployeeSalesTime::ByTime) {}
@@ -115,49 +113,43 @@ EmpDailyScreen::EmpDailyScreen(QWidget* parent)
 void EmpDailyScreen::buildSelection() {
   const int cw = fontMetrics().averageCharWidth();
   const QString dateCaption = QStringLiteral("銷貨日期");
-  auto* row = new QWidget(this);
-  auto* line = new QHBoxLayout(row);
-  line->setContentsMargins(0, 0, 0, 0);
-  date_ = new LabeledText(dateCaption, {}, row);
+  date_ = new LabeledText(dateCaption, {}, this);
   date_->setObjectName(QStringLiteral("Getkey1"));
   date_->box()->setAccessibleName(dateCaption);
   date_->box()->setMinimumWidth(cw * 12);
   date_->enableCalendar = true;
-  line->addWidget(date_);
-  startTime_ = new TextBox(row);
+  startTime_ = new TextBox(this);
   startTime_->setObjectName(QStringLiteral("Stextbox1"));
   startTime_->setAccessibleName(QStringLiteral("開始時間"));
   startTime_->setMaxLength(5);
   startTime_->setFixedWidth(cw * 8);
-  line->addWidget(startTime_);
-  to_ = new Label(QStringLiteral("至"), row);
+  to_ = new Label(QStringLiteral("至"), this);
   to_->setObjectName(QStringLiteral("Slabel1"));
-  line->addWidget(to_);
-  endDate_ = new TextBox(row);
+  endDate_ = new TextBox(this);
   endDate_->setObjectName(QStringLiteral("Stextbox2"));
   endDate_->setAccessibleName(QStringLiteral("結束日期"));
   endDate_->setMinimumWidth(cw * 12);
   endDate_->enableCalendar = true;
-  line->addWidget(endDate_);
-  endTime_ = new TextBox(row);
+  endTime_ = new TextBox(this);
   endTime_->setObjectName(QStringLiteral("Stextbox3"));
   endTime_->setAccessibleName(QStringLiteral("結束時間"));
   endTime_->setMaxLength(5);
   endTime_->setFixedWidth(cw * 8);
-  line->addWidget(endTime_);
-  line->addStretch(1);
   for (QWidget* w : std::initializer_list<QWidget*>{startTime_, to_, endDate_, endTime_}) w->setHidden(!timeMode_);
-  addField(row, 0, 0);
+  addRow({cell(date_)
+              .with(cell(startTime_))
+              .with(cell(to_))
+              .with(cell(endDate_))
+              .with(cell(endTime_))});
 
-  sales_ = codeRange(QStringLiteral("Pchoice_w1"), QStringLiteral("員工代號"), salesLookup(), 1, 2);
-  addField(sales_, 1, 0);
+  sales_ = codeRange(QStringLiteral("Pchoice_w1"), QStringLiteral("員工代號"), salesLookup());
+  addRow({cell(sales_)});
 }
 
 void EmpDailyScreen::fillDefaults() {
   const QDate today = frame::globals().xtoday;
   date_->box()->setText(frame::dateText(today));
   if (timeMode_) endDate_->setText(frame::dateText(today.addDays(1)));
-  sales_->fill();
 }
 
 EmpDailySelection EmpDailyScreen::selection() const {
@@ -178,7 +170,7 @@ EmpDailySelection EmpDailyScreen::selection() const {
 ReportOutput EmpDailyScreen::prepare() { return Pdatesales1::run(ws(), selection()); }
 
 void registerEmpDailyReports() {
-  registerReportScreen<EmpDailyScreen>(QStringLiteral("pdatesales1"));
+  registerReportScreen<EmpDailyScreen>(QLatin1String(EmpDailyScreen::kName));
 }
 
 }  // namespace sp::reports

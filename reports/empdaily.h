@@ -42,6 +42,7 @@ class Pdatesales1 {
 class EmpDailyScreen : public ReportScreen {
   Q_OBJECT
  public:
+  static constexpr char kName[] = "pdatesales1";
   explicit EmpDailyScreen(QWidget* parent = nullptr);
   bool timeMode() const { return timeMode_; }
   forms::LabeledText* dateBox() const { return date_; }

@@ -289,24 +289,16 @@ GoodsLinesScreen::GoodsLinesScreen(ReportScreenInfo info, QString salesCaption, 
     : ReportScreen(std::move(info), parent), salesCaption_(std::move(salesCaption)) {}
 
 void GoodsLinesScreen::buildSelection() {
-  goods_ = codeRange(QStringLiteral("Pchoice_w1"), QStringLiteral("貨品代號"), goodsLookup(), 1, 2, 22);
+  goods_ = codeRange(QStringLiteral("Pchoice_w1"), QStringLiteral("貨品代號"), goodsLookup(), 22);
   searchOnRightClick(goods_, this, QStringLiteral("goodsfmt"), QStringLiteral("按滑鼠二下可查詢貨品資料,按滑鼠右鍵可查詢貨品資料"));
-  addField(goods_, 0, 0);
+  addRow({cell(goods_)});
 
   period_ = dateRange(QStringLiteral("Pchoice_x1"), QStringLiteral("銷售期間"));
   fillFromTable(period_, QStringLiteral("tradedate"), QStringLiteral("outp"));
-  addField(period_, 1, 0);
+  addRow({cell(period_)});
 
-  // Begin blank: bills without an employee are in.
-  sales_ = codeRange(QStringLiteral("Pchoice_w2"), salesCaption_, salesLookup(), 0, 2);
-  addField(sales_, 2, 0);
-}
-
-void GoodsLinesScreen::fillDefaults() {
-  goods_->fill();
-  period_->fill();
-  sales_->fill();
-  sales_->beginBox()->setText(QString(10, QLatin1Char(' ')));
+  sales_ = codeRange(QStringLiteral("Pchoice_w2"), salesCaption_, salesLookup());
+  addRow({cell(sales_)});
 }
 
 GoodsLineSelection GoodsLinesScreen::lineSelection() const {
@@ -324,7 +316,7 @@ GoodsLineSelection GoodsLinesScreen::lineSelection() const {
 }
 
 GoodsRankScreen::GoodsRankScreen(QWidget* parent)
-    : GoodsLinesScreen({QStringLiteral("pogtot"), QStringLiteral("貨品銷售排名列印"), AmountDecimals::ByMode, kMessage},
+    : GoodsLinesScreen({QLatin1String(kName), QStringLiteral("貨品銷售排名列印"), AmountDecimals::ByMode, kMessage},
                        QStringLiteral("員工代號"), parent) {}
 
 void GoodsRankScreen::buildSelection() {
@@ -335,27 +327,25 @@ void GoodsRankScreen::buildSelection() {
   ranks_->box()->setAccessibleName(QStringLiteral("顯示名次"));
   ranks_->box()->setValidator(new QIntValidator(-99999, 99999, ranks_->box()));
   ranks_->box()->setMaximumWidth(cw * 10);
-  addField(ranks_, 3, 0);
-  fieldGrid()->setAlignment(ranks_, Qt::AlignLeft);
+  addRow({cell(ranks_)});
 
   byQty_ = new CheckBox(QStringLiteral("依數量排名次"), {}, this);
   byQty_->setObjectName(QStringLiteral("Chkbox1"));
   byQty_->setAccessibleName(QStringLiteral("依數量排名次"));
-  addField(byQty_, 4, 0);
+  addRow({cell(byQty_)});
   byCode_ = new CheckBox(QStringLiteral("依貨號排列"), {}, this);
   byCode_->setObjectName(QStringLiteral("Chkbox2"));
   byCode_->setAccessibleName(QStringLiteral("依貨號排列"));
-  addField(byCode_, 5, 0);
+  addRow({cell(byCode_)});
 
   chart_ = new OptionGroup(report::chartKindCaptions(), {}, this);
   chart_->setObjectName(QStringLiteral("Opkey1"));
   chart_->setAccessibleName(QStringLiteral("圖表選擇"));
   chart_->arrange(6);
-  addField(chart_, 6, 0);
+  addRow({cell(chart_)});
 }
 
 void GoodsRankScreen::fillDefaults() {
-  GoodsLinesScreen::fillDefaults();
   ranks_->box()->setText(QStringLiteral("0"));
   byQty_->setChecked(false);
   byCode_->setChecked(false);
@@ -373,12 +363,12 @@ GoodsRankSelection GoodsRankScreen::selection() const {
 }
 
 GoodsKindScreen::GoodsKindScreen(QWidget* parent)
-    : GoodsLinesScreen({QStringLiteral("pgktot"), QStringLiteral("貨品類別銷售統計表"), AmountDecimals::ByMode, kMessage},
+    : GoodsLinesScreen({QLatin1String(kName), QStringLiteral("貨品類別銷售統計表"), AmountDecimals::ByMode, kMessage},
                        QStringLiteral("業務代號"), parent) {}
 
 void registerGoodsRankingReports() {
-  registerReportScreen<GoodsRankScreen>(QStringLiteral("pogtot"));
-  registerReportScreen<GoodsKindScreen>(QStringLiteral("pgktot"));
+  registerReportScreen<GoodsRankScreen>(QLatin1String(GoodsRankScreen::kName));
+  registerReportScreen<GoodsKindScreen>(QLatin1String(GoodsKindScreen::kName));
 }
 
 }  // namespace sp::reports

@@ -59,7 +59,6 @@ class GoodsLinesScreen : public ReportScreen {
 
  protected:
   void buildSelection() override;
-  void fillDefaults() override;
 
  private:
   QString salesCaption_;  // the employee range's caption, without " 從"
@@ -71,6 +70,7 @@ class GoodsLinesScreen : public ReportScreen {
 class GoodsRankScreen : public GoodsLinesScreen {
   Q_OBJECT
  public:
+  static constexpr char kName[] = "pogtot";
   explicit GoodsRankScreen(QWidget* parent = nullptr);
   forms::LabeledText* ranksBox() const { return ranks_; }
   forms::CheckBox* byQuantityBox() const { return byQty_; }
@@ -93,6 +93,7 @@ class GoodsRankScreen : public GoodsLinesScreen {
 class GoodsKindScreen : public GoodsLinesScreen {
   Q_OBJECT
  public:
+  static constexpr char kName[] = "pgktot";
   explicit GoodsKindScreen(QWidget* parent = nullptr);
   GoodsLineSelection selection() const { return lineSelection(); }
   ReportOutput prepare() override { return Pgktot::run(ws(), selection()); }

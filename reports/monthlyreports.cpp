@@ -31,22 +31,17 @@ ReportOutput Pmonthsales::run(frame::Workspace& ws, const MonthSelection& s) {
 }
 
 MonthSalesScreen::MonthSalesScreen(QWidget* parent)
-    : ReportScreen({QStringLiteral("pmonthsales"), QStringLiteral("每月銷售月報表"), AmountDecimals::Amtdec,
+    : ReportScreen({QLatin1String(kName), QStringLiteral("每月銷售月報表"), AmountDecimals::Amtdec,
                     QStringLiteral("S此期間內沒有資料")},
                    parent) {}
 
 void MonthSalesScreen::buildSelection() {
-  shifts_ = codeRange(QStringLiteral("Pchoice_w1"), QStringLiteral("班別代號"), shiftLookup(), 1, 2);
-  addField(shifts_, 0, 0);
+  shifts_ = codeRange(QStringLiteral("Pchoice_w1"), QStringLiteral("班別代號"), shiftLookup());
+  addRow({cell(shifts_)});
 
   period_ = dateRange(QStringLiteral("Pchoice_x1"), QStringLiteral("營業期間"));
   fillFromTable(period_, QStringLiteral("tradedate"), QStringLiteral("outp"));
-  addField(period_, 1, 0);
-}
-
-void MonthSalesScreen::fillDefaults() {
-  shifts_->fill();
-  period_->fill();
+  addRow({cell(period_)});
 }
 
 MonthSelection MonthSalesScreen::selection() const {
@@ -61,7 +56,7 @@ MonthSelection MonthSalesScreen::selection() const {
 }
 
 void registerMonthlyReports() {
-  registerReportScreen<MonthSalesScreen>(QStringLiteral("pmonthsales"));
+  registerReportScreen<MonthSalesScreen>(QLatin1String(MonthSalesScreen::kName));
 }
 
 }  // namespace sp::reports

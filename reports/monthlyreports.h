@@ -29,6 +29,7 @@ class Pmonthsales {
 class MonthSalesScreen : public ReportScreen {
   Q_OBJECT
  public:
+  static constexpr char kName[] = "pmonthsales";
   explicit MonthSalesScreen(QWidget* parent = nullptr);
   forms::CodeRangePicker* shiftRange() const { return shifts_; }
   forms::RangePicker* period() const { return period_; }
@@ -37,7 +38,6 @@ class MonthSalesScreen : public ReportScreen {
 
  protected:
   void buildSelection() override;
-  void fillDefaults() override;
 
  private:
   forms::CodeRangePicker* shifts_ = nullptr;

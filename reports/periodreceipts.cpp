@@ -60,29 +60,27 @@ ReportOutput Pdayci::run(frame::Workspace& ws, const PeriodReceiptSelection& s) 
 }
 
 PeriodReceiptsScreen::PeriodReceiptsScreen(QWidget* parent)
-    : ReportScreen({QStringLiteral("pdayci"), QStringLiteral("客戶期間收款明細表"), AmountDecimals::ByMode,
+    : ReportScreen({QLatin1String(kName), QStringLiteral("客戶期間收款明細表"), AmountDecimals::ByMode,
                     QStringLiteral("S無資料")},
                    parent) {}
 
 void PeriodReceiptsScreen::buildSelection() {
   period_ = dateRange(QStringLiteral("Pchoice_x1"), QStringLiteral("查詢期間"));
   fillFromTable(period_, QStringLiteral("datadate"), QStringLiteral("cashin"));
-  addField(period_, 0, 0);
+  addRow({cell(period_)});
 
   // seekctm over ctm by ctmno
-  customers_ = codeRange(QStringLiteral("Pchoice_w1"), QStringLiteral("客戶代號"), KeyLookup::customer(), 1, 2);
+  customers_ = codeRange(QStringLiteral("Pchoice_w1"), QStringLiteral("客戶代號"), KeyLookup::customer());
   customerSearchOnRightClick(customers_, this);
-  addField(customers_, 1, 0);
+  addRow({cell(customers_)});
 
   separate_ = new CheckBox(QStringLiteral("分張列印"), {}, this);
   separate_->setObjectName(QStringLiteral("Check1"));
   separate_->setAccessibleName(QStringLiteral("分張列印"));
-  addField(separate_, 2, 0);
+  addRow({cell(separate_)});
 }
 
 void PeriodReceiptsScreen::fillDefaults() {
-  period_->fill();
-  customers_->fill();
   separate_->setChecked(false);
 }
 
@@ -99,7 +97,7 @@ PeriodReceiptSelection PeriodReceiptsScreen::selection() const {
 }
 
 void registerPeriodReceiptReports() {
-  registerReportScreen<PeriodReceiptsScreen>(QStringLiteral("pdayci"));
+  registerReportScreen<PeriodReceiptsScreen>(QLatin1String(PeriodReceiptsScreen::kName));
 }
 
 }  // namespace sp::reports

@@ -31,6 +31,7 @@ class Pdayci {
 class PeriodReceiptsScreen : public ReportScreen {
   Q_OBJECT
  public:
+  static constexpr char kName[] = "pdayci";
   explicit PeriodReceiptsScreen(QWidget* parent = nullptr);
   forms::RangePicker* period() const { return period_; }
   forms::CodeRangePicker* customers() const { return customers_; }

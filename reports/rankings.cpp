@@ -276,7 +276,7 @@ RankingScreen::RankingScreen(ReportScreenInfo info, Captions captions, QWidget* 
 void RankingScreen::buildSelection() {
   const int cw = fontMetrics().averageCharWidth();
   // codeRange() here is the screen's own accessor.
-  codes_ = ReportScreen::codeRange(QStringLiteral("Pchoice_w1"), captions_.codes, captions_.lookup, 1, 2);
+  codes_ = ReportScreen::codeRange(QStringLiteral("Pchoice_w1"), captions_.codes, captions_.lookup);
   if (captions_.customerSearch)
     customerSearchOnRightClick(codes_, this, true);
   else
@@ -285,8 +285,8 @@ void RankingScreen::buildSelection() {
   period_ = dateRange(QStringLiteral("Pchoice_x1"), captions_.period);
   fillFromTable(period_, QStringLiteral("tradedate"), QStringLiteral("outp"));
 
-  addField(captions_.codesFirst ? static_cast<QWidget*>(codes_) : period_, 0, 0);
-  addField(captions_.codesFirst ? static_cast<QWidget*>(period_) : codes_, 1, 0);
+  addRow({cell(captions_.codesFirst ? static_cast<QWidget*>(codes_) : period_)});
+  addRow({cell(captions_.codesFirst ? static_cast<QWidget*>(period_) : codes_)});
 
   ranks_ = new LabeledText(QStringLiteral("顯示名次"), {}, this);
   ranks_->setObjectName(QStringLiteral("Getkey1"));
@@ -294,20 +294,17 @@ void RankingScreen::buildSelection() {
   // A whole number only: the box cannot hold anything the run would misread.
   ranks_->box()->setValidator(new QIntValidator(-99999, 99999, ranks_->box()));
   ranks_->box()->setMaximumWidth(cw * 10);
-  addField(ranks_, 2, 0);
-  fieldGrid()->setAlignment(ranks_, Qt::AlignLeft);
+  addRow({cell(ranks_)});
 
   chart_ = new OptionGroup(report::chartKindCaptions(), {}, this);
   chart_->setObjectName(QStringLiteral("Opkey1"));
   chart_->setTitle(captions_.chartTitle);
   chart_->setAccessibleName(captions_.chartTitle.isEmpty() ? QStringLiteral("圖表選擇") : captions_.chartTitle);
   chart_->arrange(4);
-  addField(chart_, 3, 0);
+  addRow({cell(chart_)});
 }
 
 void RankingScreen::fillDefaults() {
-  codes_->fill();
-  period_->fill();
   ranks_->box()->setText(QStringLiteral("0"));
   chart_->setValue(kNoChart);
 }
@@ -326,20 +323,20 @@ RankingSelection RankingScreen::selection() const {
 }
 
 CustomerRankingScreen::CustomerRankingScreen(QWidget* parent)
-    : RankingScreen({QStringLiteral("pctmtot"), QStringLiteral("客戶銷售排名表"), AmountDecimals::ByMode,
+    : RankingScreen({QLatin1String(kName), QStringLiteral("客戶銷售排名表"), AmountDecimals::ByMode,
                      QStringLiteral("W無此資料"), false, false, QStringLiteral("prtseter2")},
                     {QStringLiteral("客戶代號"), QStringLiteral("銷售期間"), QString(), KeyLookup::customer(), true, false}, parent) {}
 
 EmployeeRankingScreen::EmployeeRankingScreen(QWidget* parent)
-    : RankingScreen({QStringLiteral("psaltot"), QStringLiteral("員工銷售排名列印"), AmountDecimals::ByMode,
+    : RankingScreen({QLatin1String(kName), QStringLiteral("員工銷售排名列印"), AmountDecimals::ByMode,
                      QStringLiteral("W查無資料"), false, false, QStringLiteral("prtseter2")},
                     {QStringLiteral("員工代號"), QStringLiteral("查詢期間"), QStringLiteral("圖表選擇"), salesLookup(), false,
                      true},
                     parent) {}
 
 void registerRankingReports() {
-  registerReportScreen<CustomerRankingScreen>(QStringLiteral("pctmtot"));
-  registerReportScreen<EmployeeRankingScreen>(QStringLiteral("psaltot"));
+  registerReportScreen<CustomerRankingScreen>(QLatin1String(CustomerRankingScreen::kName));
+  registerReportScreen<EmployeeRankingScreen>(QLatin1String(EmployeeRankingScreen::kName));
 }
 
 }  // namespace sp::reports

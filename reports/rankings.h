@@ -77,6 +77,7 @@ class RankingScreen : public ReportScreen {
 class CustomerRankingScreen : public RankingScreen {
   Q_OBJECT
  public:
+  static constexpr char kName[] = "pctmtot";
   explicit CustomerRankingScreen(QWidget* parent = nullptr);
   ReportOutput prepare() override { return Pctmtot::run(ws(), selection()); }
 };
@@ -84,6 +85,7 @@ class CustomerRankingScreen : public RankingScreen {
 class EmployeeRankingScreen : public RankingScreen {
   Q_OBJECT
  public:
+  static constexpr char kName[] = "psaltot";
   explicit EmployeeRankingScreen(QWidget* parent = nullptr);
   ReportOutput prepare() override { return Psaltot::run(ws(), selection()); }
 };

@@ -35,6 +35,8 @@ bool ReportScreen::setup() {
 
 void ReportScreen::build() {
   buildSelection();
+  FormBuilder(this).build({{Section{{}, rows_}}});
+  rows_.clear();
   panel_ = new PrintPanel(this);
   panel_->setObjectName(info_.panelName);
   panel_->setRunHandler([this](const PrintRun& r) { run(r); });
@@ -43,6 +45,10 @@ void ReportScreen::build() {
 
 void ReportScreen::created() {
   setCondFlag(EditState::Edit);
+  // One rule for every screen's ranges: each end as its picker declares it, before the
+  // screen's own defaults (a date range of today is set there).
+  for (RangePicker* r : findChildren<RangePicker*>()) r->fill();
+  for (CodeRangePicker* r : findChildren<CodeRangePicker*>()) r->fill();
   fillDefaults();
 }
 
@@ -156,6 +162,14 @@ report::ReportResult ReportScreen::renderTo(const QString& file, report::OutputM
   return last_;
 }
 
+Field ReportScreen::cell(QWidget* control, const QString& caption) {
+  Field f = Field::control(control, caption);
+  if (auto* r = qobject_cast<RangePicker*>(control)) f.captionedBy(r->label1());
+  else if (auto* c = qobject_cast<CodeRangePicker*>(control)) f.captionedBy(c->label1());
+  else if (auto* t = qobject_cast<LabeledText*>(control)) f.captionedBy(t->label());
+  return f;
+}
+
 RangePicker* ReportScreen::dateRange(const QString& objectName, const QString& caption, int widthChars) {
   const int cw = fontMetrics().averageCharWidth();
   auto* p = new RangePicker(this);
@@ -169,15 +183,15 @@ RangePicker* ReportScreen::dateRange(const QString& objectName, const QString& c
 }
 
 CodeRangePicker* ReportScreen::codeRange(const QString& objectName, const QString& caption, const KeyLookup& lookup,
-                                         int beginDisp, int endDisp, int widthChars) {
+                                         int widthChars) {
   const int cw = fontMetrics().averageCharWidth();
   auto* p = new CodeRangePicker(this);
   p->setObjectName(objectName);
   p->setCaption(caption + QStringLiteral(" 從"));
   p->label2()->setCaption(QStringLiteral("至"));
   p->setLookup(lookup);
-  p->beginDispValue = beginDisp;
-  p->endDispValue = endDisp;
+  p->beginDispValue = 1;
+  p->endDispValue = 2;
   p->endBox()->setAccessibleName(caption + QStringLiteral(" 至"));
   p->beginBox()->setMinimumWidth(cw * widthChars);
   p->endBox()->setMinimumWidth(cw * widthChars);

@@ -4,6 +4,7 @@
 // whose hidden runbtn runs the screen's rules class: the decimals, the prepared rows, the
 // screen's message when there are none, xreport2 with the layout and the variables, and
 // nothing of the run left behind on any way out.
+#include "forms/framework/formlayout.h"
 #include "forms/framework/formset.h"
 #include "forms/framework/keyfield.h"
 #include "forms/framework/printpanel.h"
@@ -49,21 +50,30 @@ class ReportScreen : public forms::FormSet {
   bool setup() override;
   void build() override;
   void created() override;
-  // The selection controls, placed in fieldGrid(); defaults are set in fillDefaults().
+  // The selection: buildSelection() makes the screen's controls and declares them row by row
+  // with addRow(); the form builder lays the rows out above the print panel. Every range is
+  // filled when the screen opens (see created()); fillDefaults() sets the rest.
   virtual void buildSelection() = 0;
   virtual void fillDefaults() {}
+  void addRow(const forms::Row& row) { rows_ << row; }
+  // A ready-made control as a cell of a row; a range or a captioned box puts its own caption in
+  // the caption column, so every box of the selection starts at one x.
+  static forms::Field cell(QWidget* control, const QString& caption = {});
 
   // A range "caption 從 … 至": the begin box takes the caption, the end box "caption 至".
+  // Its dates are what the screen gives (fillFromTable() or its fillDefaults()).
   forms::RangePicker* dateRange(const QString& objectName, const QString& caption, int widthChars = 12);
-  // beginDisp/endDisp: what fill() puts in each end (0 nothing, 1 the lowest code, 2 the highest).
+  // A code range opens from the lowest code of the lookup's table to the highest (blank ends
+  // over an empty table), on every report screen alike.
   forms::CodeRangePicker* codeRange(const QString& objectName, const QString& caption, const forms::KeyLookup& lookup,
-                                    int beginDisp, int endDisp, int widthChars = 12);
+                                    int widthChars = 12);
 
  private:
   // Decimals, rows, and the empty or failed message: false when nothing is to be printed.
   bool prepared(ReportOutput& out);
 
   ReportScreenInfo info_;
+  QList<forms::Row> rows_;
   forms::PrintPanel* panel_ = nullptr;
   report::ReportResult last_;
 };

@@ -1,7 +1,5 @@
 #include "reports/salesdetails.h"
 
-#include <QHBoxLayout>
-
 #include "frame/screens.h"
 #include "platform/report/value.h"
 
@@ -56,21 +54,10 @@ void setCodes(ReportOutput& out, const char* from, const char* to, const QString
 
 // ---- the selection controls
 
-// A caption beside an option group, the caption also the group's accessible name.
-OptionGroup* optionRow(ReportScreen* s, const QString& objectName, const QString& caption, const QStringList& options,
-                       int row) {
-  auto* box = new QWidget(s);
-  auto* lay = new QHBoxLayout(box);
-  lay->setContentsMargins(0, 0, 0, 0);
-  auto* label = new Label(caption, box);
-  auto* g = new OptionGroup(options, {}, box);
+// An option group; its caption, beside it, is also its accessible name.
+OptionGroup* optionGroup(ReportScreen* s, const QString& objectName, const QStringList& options) {
+  auto* g = new OptionGroup(options, {}, s);
   g->setObjectName(objectName);
-  g->setAccessibleName(caption);
-  label->setBuddy(g);
-  lay->addWidget(label);
-  lay->addWidget(g);
-  lay->addStretch(1);
-  s->addField(box, row, 0);
   return g;
 }
 
@@ -220,21 +207,16 @@ ReportOutput Pgoodsales::run(frame::Workspace& ws, const GoodsSalesSelection& s)
 ReportOutput ShiftSalesScreen::prepare() { return Pclasssales::run(ws(), selection()); }
 
 ShiftSalesScreen::ShiftSalesScreen(QWidget* parent)
-    : ReportScreen({QStringLiteral("pclasssales"), QStringLiteral("班別銷售明細表"), AmountDecimals::Amtdec, kMessage,
+    : ReportScreen({QLatin1String(kName), QStringLiteral("班別銷售明細表"), AmountDecimals::Amtdec, kMessage,
                     false, true},
                    parent) {}
 
 void ShiftSalesScreen::buildSelection() {
   period_ = dateRange(QStringLiteral("Pchoice_x1"), QStringLiteral("營業期間"));
   fillFromTable(period_, QStringLiteral("tradedate"), QStringLiteral("outp"));
-  addField(period_, 0, 0);
-  shifts_ = codeRange(QStringLiteral("Pchoice_w1"), QStringLiteral("班別代號"), shiftLookup(), 0, 2);
-  addField(shifts_, 1, 0);
-}
-
-void ShiftSalesScreen::fillDefaults() {
-  period_->fill();
-  shifts_->fill();
+  addRow({cell(period_)});
+  shifts_ = codeRange(QStringLiteral("Pchoice_w1"), QStringLiteral("班別代號"), shiftLookup());
+  addRow({cell(shifts_)});
 }
 
 ShiftSalesSelection ShiftSalesScreen::selection() const {
@@ -245,22 +227,16 @@ ShiftSalesSelection ShiftSalesScreen::selection() const {
 ReportOutput StaffSalesScreen::prepare() { return Psales::run(ws(), selection()); }
 
 StaffSalesScreen::StaffSalesScreen(QWidget* parent)
-    : ReportScreen({QStringLiteral("psales"), QStringLiteral("營業人員銷售表"), AmountDecimals::Amtdec, kMessage}, parent) {}
+    : ReportScreen({QLatin1String(kName), QStringLiteral("營業人員銷售表"), AmountDecimals::Amtdec, kMessage}, parent) {}
 
 void StaffSalesScreen::buildSelection() {
   period_ = dateRange(QStringLiteral("Pchoice_x1"), QStringLiteral("營業期間"));
   fillFromTable(period_, QStringLiteral("tradedate"), QStringLiteral("outp"));
-  addField(period_, 0, 0);
-  staff_ = codeRange(QStringLiteral("Pchoice_w1"), QStringLiteral("營業人員"), salesLookup(), 1, 2);
-  addField(staff_, 1, 0);
-  shifts_ = codeRange(QStringLiteral("Pchoice_w2"), QStringLiteral("班別代號"), shiftLookup(), 0, 2);
-  addField(shifts_, 2, 0);
-}
-
-void StaffSalesScreen::fillDefaults() {
-  period_->fill();
-  staff_->fill();
-  shifts_->fill();
+  addRow({cell(period_)});
+  staff_ = codeRange(QStringLiteral("Pchoice_w1"), QStringLiteral("營業人員"), salesLookup());
+  addRow({cell(staff_)});
+  shifts_ = codeRange(QStringLiteral("Pchoice_w2"), QStringLiteral("班別代號"), shiftLookup());
+  addRow({cell(shifts_)});
 }
 
 StaffSalesSelection StaffSalesScreen::selection() const {
@@ -272,19 +248,19 @@ StaffSalesSelection StaffSalesScreen::selection() const {
 ReportOutput CardSalesScreen::prepare() { return Pcard::run(ws(), selection()); }
 
 CardSalesScreen::CardSalesScreen(QWidget* parent)
-    : ReportScreen({QStringLiteral("pcard"), QStringLiteral("信用卡刷卡明細表"), AmountDecimals::Amtdec, kMessage}, parent) {}
+    : ReportScreen({QLatin1String(kName), QStringLiteral("信用卡刷卡明細表"), AmountDecimals::Amtdec, kMessage}, parent) {}
 
 void CardSalesScreen::buildSelection() {
   period_ = dateRange(QStringLiteral("Pchoice_x1"), QStringLiteral("營業期間"));
   fillFromTable(period_, QStringLiteral("tradedate"), QStringLiteral("outp"));
-  addField(period_, 0, 0);
+  addRow({cell(period_)});
   QStringList options = cardKindNames();
   options << QStringLiteral("全部");
-  kind_ = optionRow(this, QStringLiteral("Opkey1"), QStringLiteral("卡\u3000\u3000別"), options, 1);
+  kind_ = optionGroup(this, QStringLiteral("Opkey1"), options);
+  addRow({cell(kind_, QStringLiteral("卡\u3000\u3000別"))});
 }
 
 void CardSalesScreen::fillDefaults() {
-  period_->fill();
   kind_->setValue(1);
 }
 
@@ -295,29 +271,26 @@ CardSalesSelection CardSalesScreen::selection() const {
 ReportOutput GoodsSalesScreen::prepare() { return Pgoodsales::run(ws(), selection()); }
 
 GoodsSalesScreen::GoodsSalesScreen(QWidget* parent)
-    : ReportScreen({QStringLiteral("pgoodsales"), QStringLiteral("期間貨品銷貨明細表"), AmountDecimals::Amtdec, kMessage},
+    : ReportScreen({QLatin1String(kName), QStringLiteral("期間貨品銷貨明細表"), AmountDecimals::Amtdec, kMessage},
                    parent) {}
 
 void GoodsSalesScreen::buildSelection() {
-  shifts_ = codeRange(QStringLiteral("Pchoice_w1"), QStringLiteral("班別代號"), shiftLookup(), 1, 2);
-  addField(shifts_, 0, 0);
-  staff_ = codeRange(QStringLiteral("Pchoice_w2"), QStringLiteral("收銀代號"), salesLookup(), 1, 2);
-  addField(staff_, 1, 0);
-  goods_ = codeRange(QStringLiteral("Pchoice_w3"), QStringLiteral("貨品代號"), goodsLookup(), 1, 2, 22);
-  addField(goods_, 2, 0);
-  order_ = optionRow(this, QStringLiteral("Opkey1"), QStringLiteral("排序方式"),
-                     {QStringLiteral("依日期"), QStringLiteral("依收銀員"), QStringLiteral("依班別"), QStringLiteral("依貨品")}, 3);
+  shifts_ = codeRange(QStringLiteral("Pchoice_w1"), QStringLiteral("班別代號"), shiftLookup());
+  addRow({cell(shifts_)});
+  staff_ = codeRange(QStringLiteral("Pchoice_w2"), QStringLiteral("收銀代號"), salesLookup());
+  addRow({cell(staff_)});
+  goods_ = codeRange(QStringLiteral("Pchoice_w3"), QStringLiteral("貨品代號"), goodsLookup(), 22);
+  addRow({cell(goods_)});
+  order_ = optionGroup(this, QStringLiteral("Opkey1"),
+                       {QStringLiteral("依日期"), QStringLiteral("依收銀員"), QStringLiteral("依班別"), QStringLiteral("依貨品")});
+  addRow({cell(order_, QStringLiteral("排序方式"))});
   period_ = dateRange(QStringLiteral("Pchoice_x1"), QStringLiteral("營業期間"));
   fillFromTable(period_, QStringLiteral("tradedate"), QStringLiteral("outp"));
-  addField(period_, 4, 0);
+  addRow({cell(period_)});
 }
 
 void GoodsSalesScreen::fillDefaults() {
-  shifts_->fill();
-  staff_->fill();
-  goods_->fill();
   order_->setValue(1);
-  period_->fill();
 }
 
 GoodsSalesSelection GoodsSalesScreen::selection() const {
@@ -339,10 +312,10 @@ GoodsSalesSelection GoodsSalesScreen::selection() const {
 }
 
 void registerSalesDetailReports() {
-  registerReportScreen<ShiftSalesScreen>(QStringLiteral("pclasssales"));
-  registerReportScreen<StaffSalesScreen>(QStringLiteral("psales"));
-  registerReportScreen<CardSalesScreen>(QStringLiteral("pcard"));
-  registerReportScreen<GoodsSalesScreen>(QStringLiteral("pgoodsales"));
+  registerReportScreen<ShiftSalesScreen>(QLatin1String(ShiftSalesScreen::kName));
+  registerReportScreen<StaffSalesScreen>(QLatin1String(StaffSalesScreen::kName));
+  registerReportScreen<CardSalesScreen>(QLatin1String(CardSalesScreen::kName));
+  registerReportScreen<GoodsSalesScreen>(QLatin1String(GoodsSalesScreen::kName));
 }
 
 }  // namespace sp::reports

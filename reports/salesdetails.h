@@ -85,6 +85,7 @@ class Pgoodsales {
 class ShiftSalesScreen : public ReportScreen {
   Q_OBJECT
  public:
+  static constexpr char kName[] = "pclasssales";
   explicit ShiftSalesScreen(QWidget* parent = nullptr);
   forms::RangePicker* period() const { return period_; }
   forms::CodeRangePicker* shiftRange() const { return shifts_; }
@@ -93,7 +94,6 @@ class ShiftSalesScreen : public ReportScreen {
 
  protected:
   void buildSelection() override;
-  void fillDefaults() override;
 
  private:
   forms::RangePicker* period_ = nullptr;
@@ -103,6 +103,7 @@ class ShiftSalesScreen : public ReportScreen {
 class StaffSalesScreen : public ReportScreen {
   Q_OBJECT
  public:
+  static constexpr char kName[] = "psales";
   explicit StaffSalesScreen(QWidget* parent = nullptr);
   forms::RangePicker* period() const { return period_; }
   forms::CodeRangePicker* staffRange() const { return staff_; }
@@ -112,7 +113,6 @@ class StaffSalesScreen : public ReportScreen {
 
  protected:
   void buildSelection() override;
-  void fillDefaults() override;
 
  private:
   forms::RangePicker* period_ = nullptr;
@@ -123,6 +123,7 @@ class StaffSalesScreen : public ReportScreen {
 class CardSalesScreen : public ReportScreen {
   Q_OBJECT
  public:
+  static constexpr char kName[] = "pcard";
   explicit CardSalesScreen(QWidget* parent = nullptr);
   forms::RangePicker* period() const { return period_; }
   forms::OptionGroup* cardKind() const { return kind_; }
@@ -141,6 +142,7 @@ class CardSalesScreen : public ReportScreen {
 class GoodsSalesScreen : public ReportScreen {
   Q_OBJECT
  public:
+  static constexpr char kName[] = "pgoodsales";
   explicit GoodsSalesScreen(QWidget* parent = nullptr);
   forms::CodeRangePicker* shiftRange() const { return shifts_; }
   forms::CodeRangePicker* cashierRange() const { return staff_; }

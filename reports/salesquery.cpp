@@ -1,7 +1,6 @@
 #include "reports/salesquery.h"
 
 #include <QContextMenuEvent>
-#include <QHBoxLayout>
 #include <QMenu>
 
 #include "forms/framework/keyfield.h"
@@ -55,20 +54,10 @@ QStringList listItems(Database& db, const char* table, const char* column, const
 }
 
 // A caption and a drop-down list, the list named by the caption.
-ComboBox* labelledCombo(FormSet* form, const char* name, const QString& caption, QWidget** row) {
-  auto* w = new QWidget(form);
-  auto* lay = new QHBoxLayout(w);
-  lay->setContentsMargins(0, 0, 0, 0);
-  auto* label = new Label(caption, w);
-  auto* combo = new ComboBox({}, w);
+ComboBox* comboBox(FormSet* form, const char* name) {
+  auto* combo = new ComboBox({}, form);
   combo->setObjectName(QLatin1String(name));
-  combo->setAccessibleName(caption);
   combo->setMinimumWidth(form->fontMetrics().averageCharWidth() * 24);
-  label->setBuddy(combo);
-  lay->addWidget(label);
-  lay->addWidget(combo);
-  lay->addStretch(1);
-  *row = w;
   return combo;
 }
 
@@ -192,48 +181,38 @@ ReportOutput Pdayogk::run(frame::Workspace& ws, const GoodsDetailSelection& s) {
 // ---- pdayoa
 
 SalesQueryScreen::SalesQueryScreen(QWidget* parent)
-    : ReportScreen({QStringLiteral("pdayoa"), QStringLiteral("銷貨明細查詢表"), AmountDecimals::ByMode, kMessage}, parent) {}
+    : ReportScreen({QLatin1String(kName), QStringLiteral("銷貨明細查詢表"), AmountDecimals::ByMode, kMessage}, parent) {}
 
 void SalesQueryScreen::buildSelection() {
   period_ = dateRange(QStringLiteral("Pchoice_x1"), QStringLiteral("銷貨期間"));
   fillFromTable(period_, QStringLiteral("tradedate"), QStringLiteral("outp"));
-  addField(period_, 0, 0);
+  addRow({cell(period_)});
 
   customers_ = codeRange(QStringLiteral("Pchoice_w1"), QStringLiteral("客戶代號"),
                          seekLookup(QStringLiteral("seekctm"), QStringLiteral("ctm"), QStringLiteral("ctmn"),
                                     QStringLiteral("ctmno")),
-                         1, 2, 16);
+                         16);
   customerSearchOnRightClick(customers_, this);
-  addField(customers_, 1, 0);
+  addRow({cell(customers_)});
 
   KeyLookup goods = goodsLookup();
   goods.exitCond = true;  // a code not on file may bound the range
-  goods_ = codeRange(QStringLiteral("Pchoice_w2"), QStringLiteral("貨品代號"), goods, 1, 2, 16);
+  goods_ = codeRange(QStringLiteral("Pchoice_w2"), QStringLiteral("貨品代號"), goods, 16);
   searchOnRightClick(goods_, this, QStringLiteral("goodsfmt"), QStringLiteral("按滑鼠二下可瀏覽資料,按滑鼠右鍵可查詢貨品資料"));
-  addField(goods_, 2, 0);
+  addRow({cell(goods_)});
 
-  staff_ = codeRange(QStringLiteral("Pchoice_w3"), QStringLiteral("員工代號"), salesLookup(), 0, 2, 16);
-  addField(staff_, 3, 0);
+  staff_ = codeRange(QStringLiteral("Pchoice_w3"), QStringLiteral("員工代號"), salesLookup(), 16);
+  addRow({cell(staff_)});
 
-  auto* row = new QWidget(this);
-  auto* lay = new QHBoxLayout(row);
-  lay->setContentsMargins(0, 0, 0, 0);
-  totals_ = new CheckBox(QStringLiteral("總計表"), {}, row);
+  totals_ = new CheckBox(QStringLiteral("總計表"), {}, this);
   totals_->setObjectName(QStringLiteral("Chkbox1"));
   connect(totals_, &QCheckBox::toggled, this, [this](bool on) { goods_->setVisible(!on); });
-  lay->addWidget(totals_);
-  lay->addSpacing(fontMetrics().averageCharWidth() * 4);
-  QWidget* cat = nullptr;
-  category_ = labelledCombo(this, "Combo1", QStringLiteral("客戶類別"), &cat);
-  lay->addWidget(cat);
-  addField(row, 4, 0);
+  category_ = comboBox(this, "Combo1");
+  addRow({cell(totals_)});
+  addRow({cell(category_, QStringLiteral("客戶類別"))});
 }
 
 void SalesQueryScreen::fillDefaults() {
-  period_->fill();
-  customers_->fill();
-  goods_->fill();
-  staff_->fill();
   category_->setItems(listItems(ws().db(), "ctmkind", "ctmkname", "line_no"));
   category_->setCurrentIndex(0);
 }
@@ -261,7 +240,7 @@ QMenu* SalesQueryScreen::contextMenu() {
   QMenu* m = buildContextMenu();
   m->addSeparator();
   QAction* a = m->addAction(QStringLiteral("貨品銷貨明細列印"));
-  a->setObjectName(QStringLiteral("pdayogk"));
+  a->setObjectName(QLatin1String(GoodsDetailScreen::kName));
   connect(a, &QAction::triggered, this, [this] { openGoodsDetail(); });
   return m;
 }
@@ -274,38 +253,36 @@ void SalesQueryScreen::contextMenuEvent(QContextMenuEvent* e) {
 
 QWidget* SalesQueryScreen::openGoodsDetail() {
   auto& r = frame::ScreenRegistry::instance();
-  if (r.raise(QStringLiteral("pdayogk"))) return r.openScreen(QStringLiteral("pdayogk"));
+  if (r.raise(QLatin1String(GoodsDetailScreen::kName))) return r.openScreen(QLatin1String(GoodsDetailScreen::kName));
   bool padOk = false, barOk = false;
   const int pad = menuCol().toInt(&padOk), bar = menuRow().toInt(&barOk);
   const frame::ScreenArgs args = padOk && barOk && bar != 0 ? frame::ScreenArgs(frame::MenuPair{pad, bar}) : std::nullopt;
-  return r.open(QStringLiteral("pdayogk"), args);
+  return r.open(QLatin1String(GoodsDetailScreen::kName), args);
 }
 
 // ---- pdayogk
 
 GoodsDetailScreen::GoodsDetailScreen(QWidget* parent)
-    : ReportScreen({QStringLiteral("pdayogk"), QStringLiteral("貨品銷貨明細列印"), AmountDecimals::ByMode, kMessage}, parent) {}
+    : ReportScreen({QLatin1String(kName), QStringLiteral("貨品銷貨明細列印"), AmountDecimals::ByMode, kMessage}, parent) {}
 
 void GoodsDetailScreen::buildSelection() {
   const int cw = fontMetrics().averageCharWidth();
   period_ = dateRange(QStringLiteral("Pchoice_x1"), QStringLiteral("銷貨期間"));
   fillFromTable(period_, QStringLiteral("tradedate"), QStringLiteral("outp"));
-  addField(period_, 0, 0);
-  QWidget* row = nullptr;
-  kind_ = labelledCombo(this, "Combo1", QStringLiteral("貨品類別"), &row);
-  addField(row, 1, 0);
+  addRow({cell(period_)});
+  kind_ = comboBox(this, "Combo1");
+  addRow({cell(kind_, QStringLiteral("貨品類別"))});
   brand_ = new LabeledText(QStringLiteral("廠        牌"), {}, this);
   brand_->setObjectName(QStringLiteral("Getkey1"));
   brand_->box()->setMinimumWidth(cw * 40);
-  addField(brand_, 2, 0);
+  addRow({cell(brand_)});
   model_ = new LabeledText(QStringLiteral("型        號"), {}, this);
   model_->setObjectName(QStringLiteral("Getkey2"));
   model_->box()->setMinimumWidth(cw * 40);
-  addField(model_, 3, 0);
+  addRow({cell(model_)});
 }
 
 void GoodsDetailScreen::fillDefaults() {
-  period_->fill();
   kind_->setItems(listItems(ws().db(), "kind", "kindno"));
   kind_->setCurrentIndex(0);
 }
@@ -322,8 +299,8 @@ GoodsDetailSelection GoodsDetailScreen::selection() const {
 }
 
 void registerSalesQueryReports() {
-  registerReportScreen<SalesQueryScreen>(QStringLiteral("pdayoa"));
-  registerReportScreen<GoodsDetailScreen>(QStringLiteral("pdayogk"));
+  registerReportScreen<SalesQueryScreen>(QLatin1String(SalesQueryScreen::kName));
+  registerReportScreen<GoodsDetailScreen>(QLatin1String(GoodsDetailScreen::kName));
 }
 
 }  // namespace sp::reports

@@ -55,6 +55,7 @@ class Pdayogk {
 class SalesQueryScreen : public ReportScreen {
   Q_OBJECT
  public:
+  static constexpr char kName[] = "pdayoa";
   explicit SalesQueryScreen(QWidget* parent = nullptr);
   forms::RangePicker* period() const { return period_; }
   forms::CodeRangePicker* customers() const { return customers_; }
@@ -85,6 +86,7 @@ class SalesQueryScreen : public ReportScreen {
 class GoodsDetailScreen : public ReportScreen {
   Q_OBJECT
  public:
+  static constexpr char kName[] = "pdayogk";
   explicit GoodsDetailScreen(QWidget* parent = nullptr);
   forms::RangePicker* period() const { return period_; }
   forms::ComboBox* kindBox() const { return kind_; }

@@ -127,7 +127,7 @@ ReportOutput Pterp::run(frame::Workspace& ws, const TimeSlotSelection& s) {
 // ---- screen
 
 TimeSlotScreen::TimeSlotScreen(QWidget* parent)
-    : ReportScreen({QStringLiteral("pterp"), QStringLiteral("貨品時段別統計報表"), AmountDecimals::Amtdec,
+    : ReportScreen({QLatin1String(kName), QStringLiteral("貨品時段別統計報表"), AmountDecimals::Amtdec,
                     QStringLiteral("S查無資料"), true},
                    parent) {}
 
@@ -136,25 +136,24 @@ void TimeSlotScreen::buildSelection() {
   mode_->setObjectName(QStringLiteral("Opkey1"));
   mode_->setTitle(QStringLiteral("統計方式"));
   mode_->setAccessibleName(QStringLiteral("統計方式"));
-  addField(mode_, 0, 0);
+  addRow({cell(mode_)});
 
   order_ = new OptionGroup({QStringLiteral("依時段"), QStringLiteral("依貨號")}, {}, this);
   order_->setObjectName(QStringLiteral("Opkey2"));
   order_->setTitle(QStringLiteral("排序方式"));
   order_->setAccessibleName(QStringLiteral("排序方式"));
-  addField(order_, 1, 0);
+  addRow({cell(order_)});
 
-  goods_ = codeRange(QStringLiteral("Pchoice_w1"), QStringLiteral("貨品代號"), goodsLookup(), 1, 2, 22);
-  addField(goods_, 2, 0);
+  goods_ = codeRange(QStringLiteral("Pchoice_w1"), QStringLiteral("貨品代號"), goodsLookup(), 22);
+  addRow({cell(goods_)});
 
   period_ = dateRange(QStringLiteral("Pchoice_x1"), QStringLiteral("銷貨期間"));
-  addField(period_, 3, 0);
+  addRow({cell(period_)});
 }
 
 void TimeSlotScreen::fillDefaults() {
   mode_->setValue(TimeSlotSelection::Meals);
   order_->setValue(TimeSlotSelection::BySlot);
-  goods_->fill();
   // Today only, not every day on file.
   const db::TableDef* outp = db::Registry::instance().table(QStringLiteral("outp"));
   const db::FieldDef* date = outp ? outp->field(QStringLiteral("tradedate")) : nullptr;
@@ -162,7 +161,6 @@ void TimeSlotScreen::fillDefaults() {
     if (date) b->setType(*date);
     b->setRangeValue(frame::globals().xtoday);
   }
-  period_->fill();
 }
 
 TimeSlotSelection TimeSlotScreen::selection() const {
@@ -180,7 +178,7 @@ TimeSlotSelection TimeSlotScreen::selection() const {
 
 void registerTimeSlotReports() {
   // Modal: open() returns once the screen is closed.
-  registerReportScreen<TimeSlotScreen>(QStringLiteral("pterp"), frame::ScreenMode::Modal);
+  registerReportScreen<TimeSlotScreen>(QLatin1String(TimeSlotScreen::kName), frame::ScreenMode::Modal);
 }
 
 }  // namespace sp::reports

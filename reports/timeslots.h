@@ -43,6 +43,7 @@ class Pterp {
 class TimeSlotScreen : public ReportScreen {
   Q_OBJECT
  public:
+  static constexpr char kName[] = "pterp";
   explicit TimeSlotScreen(QWidget* parent = nullptr);
   forms::OptionGroup* modeGroup() const { return mode_; }
   forms::OptionGroup* orderGroup() const { return order_; }

@@ -4,6 +4,7 @@
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QLabel>
 #include <QScrollArea>
 #include <QSet>
 #include <QStyle>
@@ -33,6 +34,7 @@ bool captioned(FieldKind k) {
 }
 
 int captionRoom(const QFontMetrics& fm, const Field& f) {
+  if (f.ownCaption) return f.ownCaption->sizeHint().width() + 6;
   if (f.kind == FieldKind::Check || f.kind == FieldKind::Note || f.caption.isEmpty())
     return 0;
   return fm.horizontalAdvance(f.caption) + 6;
@@ -312,11 +314,15 @@ QWidget* FormBuilder::makeCell(const Field& f, int captionWidth, QList<QWidget*>
       caption->setFixedWidth(captionWidth);
       caption->setAlignment(Qt::AlignRight | (f.kind == FieldKind::Remark ? Qt::AlignTop : Qt::AlignVCenter));
       lay->addWidget(caption, 0, f.kind == FieldKind::Remark ? Qt::AlignTop : Qt::Alignment());
-    } else if (captionWidth > 0) {
+    } else if (captionWidth > 0 && !f.ownCaption) {
       lay->addSpacing(captionWidth + lay->spacing());
     }
     main = make(f, cell, focus);
     if (caption && main) caption->setBuddy(main);
+    if (f.ownCaption && captionWidth > 0) {
+      f.ownCaption->setFixedWidth(captionWidth);
+      if (auto* l = qobject_cast<QLabel*>(f.ownCaption)) l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    }
     if (main) lay->addWidget(main, f.kind == FieldKind::Remark ? 1 : 0);
   }
   for (const Field& p : f.parts)

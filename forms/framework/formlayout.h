@@ -72,6 +72,7 @@ struct Field {
   bool readOnly = false;  // shows only
   bool editable = true;   // Combo: typing allowed
   QWidget* widget = nullptr;  // Widget
+  QWidget* ownCaption = nullptr;  // Widget: its own leading caption label, put in the caption column
   QList<Field> parts;         // further controls in the same cell (a spinner, a unit)
   QList<SideButton> buttons;  // buttons at the right of the cell
 
@@ -101,6 +102,9 @@ struct Field {
   Field& shownOnly(bool on = true) { readOnly = on; return *this; }
   Field& wide(int bytes) { width = bytes; return *this; }
   Field& with(const Field& part) { parts << part; return *this; }
+  // A ready-made control whose first part is its caption (a range's "從" label): that label
+  // takes the column's caption width, so the control's box lines up with the others.
+  Field& captionedBy(QWidget* label) { ownCaption = label; return *this; }
   Field& button(const SideButton& b) { buttons << b; return *this; }
 };
 

@@ -241,7 +241,8 @@ TEST_P(GoodsRankings, RankingFromItsMenuEntryToPdf) {
   EXPECT_EQ(d.toGoods.trimmed(), "G05");
   EXPECT_EQ(d.from, day().addDays(-1));
   EXPECT_EQ(d.to, day());
-  EXPECT_TRUE(d.fromSales.trimmed().isEmpty());
+  EXPECT_EQ(d.fromSales.trimmed(), "E01");
+  EXPECT_TRUE(d.sales.from) << "left as filled: bills without an employee are in";
   EXPECT_EQ(d.toSales.trimmed(), "E02");
   EXPECT_EQ(d.ranks, 0);
   EXPECT_EQ(d.chart, 12);

@@ -3,12 +3,25 @@
 #include <QDir>
 #include <QFile>
 
+#include <functional>
+
 #include "frame/format.h"
 #include "frame/globals.h"
 #include "frame/screens.h"
 #include "reportfixture.h"
+#include "reports/birthdays.h"
+#include "reports/cardweek.h"
 #include "reports/dailyreports.h"
+#include "reports/empdaily.h"
 #include "reports/exportprofile.h"
+#include "reports/goodsrankings.h"
+#include "reports/monthlyreports.h"
+#include "reports/periodreceipts.h"
+#include "reports/rankings.h"
+#include "reports/salesdetails.h"
+#include "reports/salesquery.h"
+#include "reports/timeslots.h"
+#include "support/fitcheck.h"
 
 using namespace sp;
 using namespace sp::reports;
@@ -232,6 +245,81 @@ TEST_P(ReportFrame, CsvProfileMasksAndQuotes) {
   EXPECT_EQ(read(file("tmp/x.csv")),
             QByteArray("\xEF\xBB\xBF\"班 \"\"別\"\"\",\"amount\",\"a\"\r\n\"A\",\"  150.5\",2\r\n\"B\",\"   30.0\",1\r\n"
             "\"Z\",\"   12.3\",1\r\n"));
+}
+
+// What every report screen's ranges show on opening: each code range from the lowest to the
+// highest code on file, each date range by its screen's rule (the dates on file, or today);
+// and each screen fits the 1024x768 screen without scrolling its body.
+TEST_P(ReportFrame, EveryScreenOpensItsRangesByOneRuleAndFitsTheSmallScreen) {
+  createTables({"goods", "cashin", "ctmkind", "kind"});
+  add("possch", {{"schno", QStringLiteral("A")}});
+  add("possch", {{"schno", QStringLiteral("B")}});
+  add("ctm", {{"ctmno", QStringLiteral("C01")}, {"datadate", QDate(2024, 3, 7)}});
+  add("ctm", {{"ctmno", QStringLiteral("C09")}, {"datadate", QDate(2024, 1, 5)}});
+  add("sales", {{"salesno", QStringLiteral("S1")}});
+  add("sales", {{"salesno", QStringLiteral("S9")}});
+  add("goods", {{"goodno", QStringLiteral("G1")}});
+  add("goods", {{"goodno", QStringLiteral("G9")}});
+  bill("T1", day().addDays(-2), "A", "10", "10", "0");
+  bill("T2", day().addDays(-1), "B", "10", "10", "0");
+  add("cashin", {{"cashino", QStringLiteral("R1")}, {"datadate", day().addDays(-4)}, {"ctmno", QStringLiteral("C01")}});
+  add("cashin", {{"cashino", QStringLiteral("R2")}, {"datadate", day().addDays(-3)}, {"ctmno", QStringLiteral("C09")}});
+
+  const QString shifts = "A-B", staff = "S1-S9", customers = "C01-C09", goods = "G1-G9";
+  const QString sold = QStringLiteral("%1-%2").arg(day().addDays(-2).toString(Qt::ISODate), day().addDays(-1).toString(Qt::ISODate));
+  const QString today = QStringLiteral("%1-%1").arg(day().toString(Qt::ISODate));
+  const QString received =
+      QStringLiteral("%1-%2").arg(day().addDays(-4).toString(Qt::ISODate), day().addDays(-3).toString(Qt::ISODate));
+  struct Case {
+    const char* name;
+    std::function<ReportScreen*()> make;
+    QList<QPair<QString, QString>> ranges;  // object name, "begin-end"
+  };
+  const QList<Case> cases{
+      {"pdateclass", [] { return new ShiftDayReportScreen; }, {{"Pchoice_w1", shifts}}},
+      {"pdatesales", [] { return new SalesDayReportScreen; }, {{"Pchoice_w1", shifts}}},
+      {"pdatesales1", [] { return new EmpDailyScreen; }, {{"Pchoice_w1", staff}}},
+      {"pclasssales", [] { return new ShiftSalesScreen; }, {{"Pchoice_x1", sold}, {"Pchoice_w1", shifts}}},
+      {"psales", [] { return new StaffSalesScreen; }, {{"Pchoice_x1", sold}, {"Pchoice_w1", staff}, {"Pchoice_w2", shifts}}},
+      {"pcard", [] { return new CardSalesScreen; }, {{"Pchoice_x1", sold}}},
+      {"pgoodsales",
+       [] { return new GoodsSalesScreen; },
+       {{"Pchoice_w1", shifts}, {"Pchoice_w2", staff}, {"Pchoice_w3", goods}, {"Pchoice_x1", sold}}},
+      {"pmonthsales", [] { return new MonthSalesScreen; }, {{"Pchoice_w1", shifts}, {"Pchoice_x1", sold}}},
+      {"pdayci", [] { return new PeriodReceiptsScreen; }, {{"Pchoice_x1", received}, {"Pchoice_w1", customers}}},
+      {"pdayoa",
+       [] { return new SalesQueryScreen; },
+       {{"Pchoice_x1", sold}, {"Pchoice_w1", customers}, {"Pchoice_w2", goods}, {"Pchoice_w3", staff}}},
+      {"pdayogk", [] { return new GoodsDetailScreen; }, {{"Pchoice_x1", sold}}},
+      {"pbirth", [] { return new BirthdayScreen; }, {{"Pchoice_x1", "2024-01-05-2024-03-07"}, {"Pchoice_w1", customers}}},
+      {"pctmtot", [] { return new CustomerRankingScreen; }, {{"Pchoice_w1", customers}, {"Pchoice_x1", sold}}},
+      {"psaltot", [] { return new EmployeeRankingScreen; }, {{"Pchoice_w1", staff}, {"Pchoice_x1", sold}}},
+      {"pogtot", [] { return new GoodsRankScreen; }, {{"Pchoice_w1", goods}, {"Pchoice_x1", sold}, {"Pchoice_w2", staff}}},
+      {"pgktot", [] { return new GoodsKindScreen; }, {{"Pchoice_w1", goods}, {"Pchoice_x1", sold}, {"Pchoice_w2", staff}}},
+      {"ptotcard", [] { return new CardTypeScreen; }, {{"Pchoice_x1", sold}}},
+      {"pweek", [] { return new WeekdayScreen; }, {{"Pchoice_w1", goods}, {"Pchoice_x1", today}}},
+      {"pterp", [] { return new TimeSlotScreen; }, {{"Pchoice_w1", goods}, {"Pchoice_x1", today}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ReportScreen* s = c.make();
+    s->setAttribute(Qt::WA_DeleteOnClose);  // as the registry opens it: its release frees it
+    ASSERT_TRUE(s->start());
+    EXPECT_EQ(s->info().name, QLatin1String(c.name));
+    QStringList shown, expected;
+    for (const auto* r : s->findChildren<forms::CodeRangePicker*>())
+      shown << r->objectName() + ' ' + r->beginValue().trimmed() + '-' + r->endValue().trimmed();
+    for (const auto* r : s->findChildren<forms::RangePicker*>())
+      shown << r->objectName() + ' ' + r->beginValue().toDate().toString(Qt::ISODate) + '-' +
+                   r->endValue().toDate().toString(Qt::ISODate);
+    for (const auto& [name, range] : c.ranges) expected << name + ' ' + range;
+    shown.sort();
+    expected.sort();
+    EXPECT_EQ(shown, expected);
+    test::expectFitsSmallScreen(s, QLatin1String(c.name));
+    EXPECT_FALSE(s->findChild<QWidget*>("bodyscroll")) << "fits without scrolling its body";
+    s->release();
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, ReportFrame, ::testing::ValuesIn(sp::test::backends()),

@@ -291,7 +291,7 @@ TEST_P(SalesDetails, ShiftStaffAndGoodsReportsPrint) {
   ASSERT_TRUE(shift);
   EXPECT_EQ(shift->windowTitle(), "班別銷售明細表");
   EXPECT_EQ(&shift->ws(), &frame::defaultWorkspace()) << "the shared default workspace";
-  EXPECT_EQ(shift->shiftRange()->beginValue(), "") << "no lower bound";
+  EXPECT_EQ(shift->shiftRange()->beginValue().trimmed(), "A") << "the lowest shift on file";
   EXPECT_EQ(shift->shiftRange()->endValue().trimmed(), "B");
   shift->shiftRange()->endBox()->setText("Z");
   ASSERT_TRUE(shift->renderTo(file("tmp/c.pdf"), report::OutputMode::Pdf).ok) << shift->lastResult().message.toStdString();
@@ -305,7 +305,7 @@ TEST_P(SalesDetails, ShiftStaffAndGoodsReportsPrint) {
   EXPECT_NE(&staff->ws(), &frame::defaultWorkspace());
   EXPECT_EQ(staff->staffRange()->beginValue().trimmed(), "S1");
   EXPECT_EQ(staff->staffRange()->endValue().trimmed(), "S2");
-  EXPECT_EQ(staff->shiftRange()->beginValue(), "");
+  EXPECT_EQ(staff->shiftRange()->beginValue().trimmed(), "A");
   staff->period()->beginBox()->setRangeValue(d1);
   staff->shiftRange()->endBox()->setText("Z");
   staff->staffRange()->beginBox()->setText("S1");  // typed: blank staff and S9 lie outside

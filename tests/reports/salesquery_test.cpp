@@ -249,7 +249,7 @@ TEST_P(SalesQuery, QueryFromItsMenuEntryToPdfAndTheGoodsPrintFromItsMenu) {
   EXPECT_EQ(s->windowTitle(), "銷貨明細查詢表");
   EXPECT_EQ(s->userRight().trimmed(), "1110111111");
   EXPECT_TRUE(s->printPanel()->button(forms::PrintPanel::ToFile)->isHidden());
-  // Defaults: every date and code on file, employees from blank, every category.
+  // Defaults: every date and code on file, every category.
   const SalesQuerySelection def = s->selection();
   EXPECT_EQ(def.from, d(19));
   EXPECT_EQ(def.to, d(21));
@@ -257,7 +257,8 @@ TEST_P(SalesQuery, QueryFromItsMenuEntryToPdfAndTheGoodsPrintFromItsMenu) {
   EXPECT_EQ(def.toCtm.trimmed(), "C02");
   EXPECT_EQ(def.fromGoods.trimmed(), "G01");
   EXPECT_EQ(def.toGoods.trimmed(), "G03");
-  EXPECT_TRUE(def.fromSales.trimmed().isEmpty());
+  EXPECT_EQ(def.fromSales.trimmed(), "S1");
+  EXPECT_TRUE(def.sales.from) << "left as filled: bills without an employee are in";
   EXPECT_EQ(def.toSales.trimmed(), "S2");
   EXPECT_FALSE(def.totals);
   QStringList categories;
