@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "forms/framework/checkcelldelegate.h"
+#include "forms/framework/formlayout.h"
 #include "forms/framework/pickers.h"
 #include "forms/framework/support.h"
 #include "frame/globals.h"
@@ -35,7 +36,6 @@ using db::Cursor;
 
 namespace {
 
-const QString kCashin = QStringLiteral("cashin");
 const QString kHead = QStringLiteral("cashin_v");
 const QString kLines = QStringLiteral("cashtra_v");
 const QString kCheques = QStringLiteral("checkin_v");
@@ -61,18 +61,6 @@ QLineEdit* readOnlyBox(QWidget* parent, const QString& name, const QString& tip)
   e->setAccessibleName(tip.isEmpty() ? name : tip);
   e->setMaximumWidth(130);
   return e;
-}
-
-// A caption and its control on one row of the field grid.
-QWidget* captioned(QWidget* parent, const QString& caption, QWidget* control) {
-  auto* w = new QWidget(parent);
-  auto* l = new QHBoxLayout(w);
-  l->setContentsMargins(0, 0, 0, 0);
-  auto* label = new Label(caption, w);
-  l->addWidget(label);
-  control->setParent(w);
-  l->addWidget(control, 1);
-  return w;
 }
 
 }  // namespace
@@ -148,7 +136,7 @@ class NumberCellDelegate : public QStyledItemDelegate {
 }  // namespace
 
 CashReceiptScreen::CashReceiptScreen(QWidget* parent)
-    : RecordScreen(kCashin, QStringLiteral("銷貨應收沖帳管理系統"), parent) {
+    : RecordScreen(QLatin1String(kName), QStringLiteral("銷貨應收沖帳管理系統"), parent) {
   declareProperty(QStringLiteral("pnewctmno"), kNoValue);
   declareProperty(QStringLiteral("pnewtradeno"), kNoValue);
   declareProperty(QStringLiteral("pnewsalesno"), kNoValue);
@@ -170,26 +158,42 @@ bool CashReceiptScreen::setup() {
 }
 
 void CashReceiptScreen::build() {
+  auto at = [](const char* f) { return kHead + QLatin1Char('.') + QLatin1String(f); };
+  auto text = [&](const char* name, const char* caption, const char* f, int width = 0) {
+    return Field::text(QLatin1String(name), U(caption), at(f), width);
+  };
+  auto key = [&](const char* name, const char* caption, const char* f, const KeyLookup& lookup) {
+    return Field::key(QLatin1String(name), U(caption), at(f), lookup);
+  };
+  // A name shown beside its code, as wide as the longest name (in Chinese), so that a long one
+  // moves no box.
+  const int hanzi = fontMetrics().horizontalAdvance(QChar(0x4E2D));
+  auto name = [&](QLabel*& label, const char* object, int chars) {
+    label = new Label(QString(), this);
+    label->setObjectName(QLatin1String(object));
+    label->setFixedWidth(chars * hanzi);
+    return Field::control(label);
+  };
+  // The code lists show names; their value is the code.
+  auto list = [&](const char* object, const char* f, const char* alias, const char* column, const QStringList& shown,
+                  int bytes) {
+    auto* l = new CodeList(at(f), QLatin1String(alias), QLatin1String(column), shown, this);
+    l->setObjectName(QLatin1String(object));
+    l->setFixedWidth(FormBuilder::boxWidth(fontMetrics(), bytes) + 24);
+    return l;
+  };
+  kind_ = list("cbotkind", "tkindno", "tkind_cv", "tkindno", {F("tkindname")}, 16);
+  salesman_ = list("cbosales", "salesno", "sales_cv", "salesno", {F("salesno"), F("salesname")}, 16);
+  currency_ = list("cbocurtype", "curtype", "currency_cv", "curtype", {F("curtype"), F("exrate")}, 12);
   KeyLookup mainKey = KeyLookup::of("seekcashin", "cashin", "cashinn", "cashino");
   mainKey.mainKey = true;
-  key_ = keyField(F("fgetkey1"), QStringLiteral("沖帳序號"), F("cashino"), mainKey, 0, 0);
-  date_ = text(F("getkey1"), QStringLiteral("沖帳日期"), F("datadate"), 0, 1);
-  auto* calendar = new CommandButton(QStringLiteral("萬年曆"), this);
-  calendar->setObjectName(F("cmdcalendar"));
-  calendar->setAccessibleName(QStringLiteral("萬年曆"));
-  connect(calendar, &QPushButton::clicked, this, [this] {
+
+  auto calendar = [this] {
     if (!inputOpen(condFlag())) return;
     pickCalendar(date_->box(), date_->calenForm);
     date_->box()->flushToData();
-  });
-  addField(calendar, 0, 2);
-
-  customer_ = keyField(F("fgetkey2"), QStringLiteral("客戶代號"), F("ctmno"), KeyLookup::of("seekctm", "ctm", "ctmn", "ctmno"), 1, 0);
-  auto* search = new CommandButton(QStringLiteral("..."), this);
-  search->setObjectName(F("cmdctmsfmt"));
-  search->setToolTip(QStringLiteral("客戶資料查詢"));
-  search->setAccessibleName(QStringLiteral("客戶資料查詢"));
-  connect(search, &QPushButton::clicked, this, [this] {
+  };
+  auto findCustomer = [this] {
     if (!inputOpen(condFlag()) || !hasPicker(F("ctmsfmt"))) return;
     const auto got = openPicker(F("ctmsfmt"), {this, customer_->box()->text(), 5, 20, {}});
     if (got && !isNoShow(*got) && !code(got->toString()).isEmpty()) {
@@ -197,60 +201,82 @@ void CashReceiptScreen::build() {
       customer_->box()->flushToData();
       customerLeft();
     }
-  });
-  addField(search, 1, 2);
-  customerName_ = new QLabel(this);
-  customerName_->setObjectName(F("ctmname"));
-  customerName_->setAccessibleName(QStringLiteral("客戶名稱"));
-  addField(customerName_, 1, 1);
+  };
 
-  month_ = text(F("getkey2"), QStringLiteral("帳款月份"), F("monthsec"), 2, 0);
-  kind_ = new CodeList(kHead + F(".tkindno"), F("tkind_cv"), F("tkindno"), {F("tkindname")}, this);
-  kind_->setObjectName(F("cbotkind"));
-  kind_->setAccessibleName(QStringLiteral("單據類別"));
-  addField(captioned(this, QStringLiteral("單據類別"), kind_), 2, 1);
-  salesman_ = new CodeList(kHead + F(".salesno"), F("sales_cv"), F("salesno"), {F("salesno"), F("salesname")}, this);
-  salesman_->setObjectName(F("cbosales"));
-  salesman_->setAccessibleName(QStringLiteral("業務人員"));
-  addField(captioned(this, QStringLiteral("業務人員"), salesman_), 2, 2);
-  currency_ = new CodeList(kHead + F(".curtype"), F("currency_cv"), F("curtype"), {F("curtype"), F("exrate")}, this);
-  currency_->setObjectName(F("cbocurtype"));
-  currency_->setAccessibleName(QStringLiteral("幣別"));
-  addField(captioned(this, QStringLiteral("幣別"), currency_), 3, 0);
-  connect(currency_, QOverload<int>::of(&QComboBox::activated), this, [this] { currencyLeft(); });
-  rate_ = text(F("getkey3"), QStringLiteral("匯率NT$"), F("exrate"), 3, 1);
-  rate_->box()->setNumberPicture(F("99999.9999"));
-  rate_->setVisible(st::currencies() == st::Currencies::PerDocument);
+  Section top;
+  top.rows = {
+      {key("fgetkey1", "沖帳序號", "cashino", mainKey),
+       text("getkey1", "沖帳日期", "datadate").button({F("cmdcalendar"), QStringLiteral("萬年曆"), {}, {}, calendar}),
+       key("fgetkey2", "客戶代號", "ctmno", KeyLookup::of("seekctm", "ctm", "ctmn", "ctmno"))
+           .button({F("cmdctmsfmt"), QStringLiteral("..."), QStringLiteral("客戶資料查詢"), QStringLiteral("客戶資料查詢"),
+                    findCustomer}),
+       name(customerName_, "ctmname", 20)},
+      {text("getkey2", "帳款月份", "monthsec"), Field::control(kind_, QStringLiteral("單據類別")),
+       Field::control(salesman_, QStringLiteral("業務人員")), Field::control(currency_, QStringLiteral("幣別"))},
+      {Field::number(F("getkey3"), QStringLiteral("匯率NT$"), at("exrate"), F("99999.9999")),
+       key("fgetkey3", "專案代號", "caseno", KeyLookup::of("seekcase", "case", "casen", "caseno")).with(name(caseName_, "casename", 10)).spans(2),
+       key("fgetkey4", "部門代號", "deptno", KeyLookup::of("seekdept", "dept", "deptn", "deptno")).with(name(deptName_, "deptname", 7))},
+      {key("fgetkey5", "公司", "titleno", KeyLookup::of("seekcompany", "company", "companyn", "titleno")),
+       key("fgetkey6", "來源", "otradeno", KeyLookup::of("seekoutp", "outp", "outpn", "tradeno"))
+           .tooltip(QStringLiteral("此單號為經銷貨單直接沖帳之銷貨單號")),
+       Field::check(F("chkctm2mark"), QStringLiteral("集團"), at("ctm2mark"))
+           .tooltip(QStringLiteral("點選此欄,代入未沖時客戶代號為客戶廠編"))},
+  };
 
-  caseField_ = keyField(F("fgetkey3"), QStringLiteral("專案代號"), F("caseno"), KeyLookup::of("seekcase", "case", "casen", "caseno"), 4, 0);
-  caseName_ = new QLabel(this);
-  caseName_->setObjectName(F("casename"));
-  addField(caseName_, 4, 1);
-  dept_ = keyField(F("fgetkey4"), QStringLiteral("部門代號"), F("deptno"), KeyLookup::of("seekdept", "dept", "deptn", "deptno"), 5, 0);
-  deptName_ = new QLabel(this);
-  deptName_->setObjectName(F("deptname"));
-  addField(deptName_, 5, 1);
-  keyField(F("fgetkey5"), QStringLiteral("公司"), F("titleno"), KeyLookup::of("seekcompany", "company", "companyn", "titleno"), 6, 0);
-  source_ = keyField(F("fgetkey6"), QStringLiteral("來源"), F("otradeno"), KeyLookup::of("seekoutp", "outp", "outpn", "tradeno"), 6, 1);
-  source_->box()->setToolTip(QStringLiteral("此單號為經銷貨單直接沖帳之銷貨單號"));
-  source_->setVisible(st::collectMode() != st::CollectMode::CashOnly);
-  group_ = new CheckBox(QStringLiteral("集團"), kHead + F(".ctm2mark"), this);
-  group_->setObjectName(F("chkctm2mark"));
-  group_->setToolTip(QStringLiteral("點選此欄,代入未沖時客戶代號為客戶廠編"));
-  addField(group_, 6, 2);
-
-  // 本次收款沖帳
-  auto* pay = new QGroupBox(QStringLiteral("本次收款沖帳"), this);
-  pay->setObjectName(F("grppay"));
-  auto* payGrid = new QGridLayout(pay);
+  // 本次收款沖帳: the eight kinds, their total with the notes, the profit block, the remark and
+  // the buttons that fill the write-off lines.
+  Section pay{QStringLiteral("本次收款沖帳"), {{}, {}}};
   const QStringList captions = {QStringLiteral("現金"), QStringLiteral("匯款"), QStringLiteral("期票"), QStringLiteral("折讓"),
                                 QStringLiteral("預收"), QStringLiteral("退貨"), QStringLiteral("其它1"), QStringLiteral("其它2")};
   const QStringList fields = paymentFields();
+  for (int i = 0; i < fields.size(); ++i)
+    pay.rows[i / 4] << Field::text(QStringLiteral("getpay%1").arg(i + 1), captions[i], kHead + QLatin1Char('.') + fields[i]);
+  auto note = [this](const char* object, const char* caption, const char* dialog) {
+    return SideButton{QLatin1String(object), U(caption), {}, {}, [this, d = QLatin1String(dialog)] { openNote(d); }};
+  };
+  pay.rows << Row{text("gettotpay", "沖帳總計", "totpay")
+                      .shownOnly()
+                      .spans(4)
+                      .button(note("cmdttrem", "匯款資料", "getttrem"))
+                      .button(note("cmdo1rem", "其它1說明", "geto1rem"))
+                      .button(note("cmdo2rem", "其它2說明", "geto2rem"))};
+  auto* how = new Label(QStringLiteral("毛利計算:    實收-        稅額-        成本    自行輸入"), this);
+  how->setObjectName(F("lblprofit"));
+  pay.rows << Row{text("getamount", "實收", "amount"), text("gettaxpay", "實收稅額", "taxpay"), text("getcost", "成本", "cost"),
+                  text("getprofit", "毛利", "profit").shownOnly()};
+  pay.rows << Row{Field::control(how).spans(4)};
+  pay.rows << Row{Field::remark(F("txtremark"), QStringLiteral("備註"), at("remark"), 2)
+                      .spans(4)
+                      .button({F("cmdgetunpay"), QStringLiteral("代入未沖"), QStringLiteral("按左鍵,可自動抓取未沖帳資料"), {},
+                               [this] { loadOpenItems(); }})
+                      .button({F("cmdautopay"), QStringLiteral("自動沖帳"), QStringLiteral("按左鍵,自動沖帳"), {},
+                               [this] { autoWriteOff(); }})};
+
+  FormLayout form;
+  form.sections = {top, pay};
+  FormBuilder b(this);
+  b.build(form);
+
+  key_ = b.get<KeyField>(F("fgetkey1"));
+  date_ = b.get<LabeledText>(F("getkey1"));
+  customer_ = b.get<KeyField>(F("fgetkey2"));
+  month_ = b.get<LabeledText>(F("getkey2"));
+  rate_ = b.get<LabeledText>(F("getkey3"));
+  caseField_ = b.get<KeyField>(F("fgetkey3"));
+  dept_ = b.get<KeyField>(F("fgetkey4"));
+  source_ = b.get<KeyField>(F("fgetkey6"));
+  group_ = b.get<CheckBox>(F("chkctm2mark"));
+  total_ = b.get<LabeledText>(F("gettotpay"));
+  customerName_->setAccessibleName(QStringLiteral("客戶名稱"));
+  if (auto* g = qobject_cast<QGroupBox*>(total_->parentWidget())) g->setObjectName(F("grppay"));
+  rate_->setVisible(st::currencies() == st::Currencies::PerDocument);
+  source_->setVisible(st::collectMode() != st::CollectMode::CashOnly);
+  connect(currency_, QOverload<int>::of(&QComboBox::activated), this, [this] { currencyLeft(); });
+
+  total_->box()->setDisplayDecimals(receiptDecimals());
   for (int i = 0; i < fields.size(); ++i) {
-    auto* t = new LabeledText(captions[i], kHead + QLatin1Char('.') + fields[i], pay);
-    t->setObjectName(QStringLiteral("getpay%1").arg(i + 1));
+    auto* t = b.get<LabeledText>(QStringLiteral("getpay%1").arg(i + 1));
     t->box()->setDisplayDecimals(receiptDecimals());
-    payGrid->addWidget(t, i / 4, i % 4);
     // Only money received makes 實收: 折讓, 退貨 and the other kinds do not.
     const bool received = i <= 2 || fields[i] == QLatin1String("prepay");
     connect(t->box(), &QLineEdit::editingFinished, this, [this, t, received] {
@@ -259,70 +285,17 @@ void CashReceiptScreen::build() {
     });
     payments_ << t;
   }
-  total_ = new LabeledText(QStringLiteral("沖帳總計"), kHead + F(".totpay"), pay);
-  total_->setObjectName(F("gettotpay"));
-  total_->box()->setAlwaysClosed(true);
-  total_->box()->setDisplayDecimals(receiptDecimals());
-  payGrid->addWidget(total_, 2, 0);
-  const QList<std::pair<QString, QString>> notes = {{F("cmdttrem"), F("getttrem")},
-                                                    {F("cmdo1rem"), F("geto1rem")},
-                                                    {F("cmdo2rem"), F("geto2rem")}};
-  const QStringList noteCaptions = {QStringLiteral("匯款資料"), QStringLiteral("其它1說明"), QStringLiteral("其它2說明")};
-  for (int i = 0; i < notes.size(); ++i) {
-    auto* b = new CommandButton(noteCaptions[i], pay);
-    b->setObjectName(notes[i].first);
-    b->setAccessibleName(noteCaptions[i]);
-    const QString dialog = notes[i].second;
-    connect(b, &QPushButton::clicked, this, [this, dialog] { openNote(dialog); });
-    payGrid->addWidget(b, 2, i + 1);
-  }
-  addField(pay, 7, 0, 1, 3);
-
-  // The profit block
-  profitBlock_ = new QWidget(this);
-  profitBlock_->setObjectName(F("profitblock"));
-  auto* pl = new QHBoxLayout(profitBlock_);
-  pl->setContentsMargins(0, 0, 0, 0);
-  const QList<std::pair<const char*, const char*>> profit = {
-      {"實收", "amount"}, {"實收稅額", "taxpay"}, {"成本", "cost"}, {"毛利", "profit"}};
-  for (const auto& [cap, f] : profit) {
-    auto* t = new LabeledText(U(cap), kHead + QLatin1Char('.') + QLatin1String(f), profitBlock_);
-    t->setObjectName(QStringLiteral("get") + QLatin1String(f));
-    pl->addWidget(t);
-    if (QLatin1String(f) == QLatin1String("profit")) t->box()->setAlwaysClosed(true);
-    else
+  for (const char* f : {"getamount", "gettaxpay", "getcost", "getprofit"}) {
+    auto* t = b.get<LabeledText>(QLatin1String(f));
+    if (QLatin1String(f) != QLatin1String("getprofit"))
       connect(t->box(), &QLineEdit::editingFinished, this, [this, t] {
         t->box()->flushToData();
         profitLeft();
       });
     profitBoxes_ << t;
   }
-  auto* how = new QLabel(QStringLiteral("毛利計算:    實收-        稅額-        成本    自行輸入"), profitBlock_);
-  pl->addWidget(how);
-  profitBlock_->setVisible(profitBlockOn());
-  addField(profitBlock_, 8, 0, 1, 3);
-
-  auto* remark = new RemarkBox(kHead + F(".remark"), this);
-  remark->setObjectName(F("txtremark"));
-  remark->setAccessibleName(QStringLiteral("備註"));
-  remark->setMaximumHeight(50);
-  addField(remark, 9, 0, 1, 2);
-  auto* buttons = new QWidget(this);
-  auto* bl = new QHBoxLayout(buttons);
-  bl->setContentsMargins(0, 0, 0, 0);
-  auto* load = new CommandButton(QStringLiteral("代入未沖"), buttons);
-  load->setObjectName(F("cmdgetunpay"));
-  load->setAccessibleName(QStringLiteral("代入未沖"));
-  load->setToolTip(QStringLiteral("按左鍵,可自動抓取未沖帳資料"));
-  connect(load, &QPushButton::clicked, this, [this] { loadOpenItems(); });
-  auto* spread = new CommandButton(QStringLiteral("自動沖帳"), buttons);
-  spread->setObjectName(F("cmdautopay"));
-  spread->setAccessibleName(QStringLiteral("自動沖帳"));
-  spread->setToolTip(QStringLiteral("按左鍵,自動沖帳"));
-  connect(spread, &QPushButton::clicked, this, [this] { autoWriteOff(); });
-  bl->addWidget(load);
-  bl->addWidget(spread);
-  addField(buttons, 9, 2);
+  for (LabeledText* t : profitBoxes_) t->setVisible(profitBlockOn());
+  how->setVisible(profitBlockOn());
 
   // The three pages
   pages_ = new PageFrame(this, 3);
@@ -937,7 +910,7 @@ void CashReceiptScreen::namesChanged() {
 // ---- registration
 
 void registerCashin() {
-  frame::ScreenRegistry::instance().registerScreen(kCashin, [](const frame::ScreenArgs& args) -> QWidget* {
+  frame::ScreenRegistry::instance().registerScreen(QLatin1String(CashReceiptScreen::kName), [](const frame::ScreenArgs& args) -> QWidget* {
     const QVariantList params = frame::ScreenRegistry::instance().openingParams();
     auto* s = new CashReceiptScreen(frame::ScreenRegistry::instance().host());
     s->setAttribute(Qt::WA_DeleteOnClose);

@@ -19,6 +19,7 @@ class CodeList;
 class CashReceiptScreen : public forms::RecordScreen {
   Q_OBJECT
  public:
+  static constexpr char kName[] = "cashin";
   explicit CashReceiptScreen(QWidget* parent = nullptr);
 
   // What the sales document form hands over: customer, document, salesperson. With a
@@ -82,7 +83,6 @@ class CashReceiptScreen : public forms::RecordScreen {
   QList<forms::LabeledText*> payments_;
   forms::LabeledText* total_ = nullptr;
   QList<forms::LabeledText*> profitBoxes_;
-  QWidget* profitBlock_ = nullptr;
   CodeList *kind_ = nullptr, *salesman_ = nullptr, *currency_ = nullptr;
   forms::CheckBox* group_ = nullptr;
   QLabel *customerName_ = nullptr, *caseName_ = nullptr, *deptName_ = nullptr;

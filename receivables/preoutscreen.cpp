@@ -5,6 +5,7 @@
 #include <QHBoxLayout>
 #include <QScopedValueRollback>
 
+#include "forms/framework/formlayout.h"
 #include "forms/framework/pickers.h"
 #include "forms/framework/support.h"
 #include "frame/format.h"
@@ -40,28 +41,6 @@ std::unique_ptr<db::Cursor> rowOf(db::Database& d, const char* table, const char
   return c;
 }
 
-// A calendar button "萬年曆" beside a date box, working only while the record takes input.
-QWidget* withCalendar(FormSet* f, LabeledText* date, const char* name) {
-  auto* cell = new QWidget(f);
-  auto* lay = new QHBoxLayout(cell);
-  lay->setContentsMargins(0, 0, 0, 0);
-  date->setParent(cell);
-  auto* cal = new CommandButton(QStringLiteral("..."), cell);
-  cal->setObjectName(QLatin1String(name));
-  cal->setAccessibleName(QStringLiteral("萬年曆"));
-  cal->setToolTip(QStringLiteral("萬年曆"));
-  cal->setMaximumWidth(30);
-  QObject::connect(cal, &QPushButton::clicked, f, [f, date] {
-    if (!inputOpen(f->condFlag())) return;
-    pickCalendar(date->box(), QStringLiteral("zqcalendar"));
-    f->refresh();
-  });
-  lay->addWidget(date);
-  lay->addWidget(cal);
-  lay->addStretch(1);
-  return cell;
-}
-
 }  // namespace
 
 PreoutScreen::PreoutScreen(QWidget* parent)
@@ -84,64 +63,28 @@ bool PreoutScreen::setup() {
 }
 
 void PreoutScreen::build() {
-  auto labeled = [&](const char* name, const QString& caption, const char* fld) {
-    auto* t = new LabeledText(caption, fld ? field(fld) : QString(), this);
-    t->setObjectName(QLatin1String(name));
-    t->box()->setAccessibleName(caption);
-    return t;
+  auto text = [](const char* name, const char* caption, const char* fld, int width = 0) {
+    return Field::text(QLatin1String(name), U(caption), fld ? field(fld) : QString(), width);
   };
-  auto shown = [&](const char* name, const QString& caption) {
-    LabeledText* t = labeled(name, caption, nullptr);
-    t->box()->setAlwaysClosed(true);
-    return t;
+  auto shown = [&](const char* name, const char* caption, const char* fld = nullptr, int width = 0) {
+    return text(name, caption, fld, width).shownOnly();
   };
-  auto key = [&](const char* name, const QString& caption, const char* fld, const KeyLookup& lk) {
-    auto* k = new KeyField(caption, field(fld), this);
-    k->setObjectName(QLatin1String(name));
-    k->lookup() = lk;
-    k->box()->setAccessibleName(caption);
-    return k;
+  auto key = [](const char* name, const char* caption, const char* fld, const KeyLookup& lk) {
+    return Field::key(QLatin1String(name), U(caption), field(fld), lk);
   };
-  auto button = [&](const char* name, const QString& caption) {
-    auto* b = new CommandButton(caption, this);
-    b->setObjectName(QLatin1String(name));
-    b->setAccessibleName(caption);
-    b->setToolTip(caption);
-    return b;
+  // A calendar button "萬年曆" beside a date box, working only while the record takes input.
+  auto calendar = [this](const char* name, const char* box) {
+    return SideButton{QLatin1String(name), QStringLiteral("..."), QStringLiteral("萬年曆"), QStringLiteral("萬年曆"),
+                      [this, box = QLatin1String(box)] {
+                        if (!inputOpen(condFlag())) return;
+                        pickCalendar(findChild<LabeledText*>(box)->box(), QStringLiteral("zqcalendar"));
+                        refresh();
+                      }};
   };
-  auto row = [&](std::initializer_list<QWidget*> ws) {
-    auto* cell = new QWidget(this);
-    auto* lay = new QHBoxLayout(cell);
-    lay->setContentsMargins(0, 0, 0, 0);
-    for (QWidget* w : ws) {
-      w->setParent(cell);
-      lay->addWidget(w);
-    }
-    lay->addStretch(1);
-    return cell;
+  auto tipButton = [](const char* name, const char* caption, const char* tip, std::function<void()> clicked) {
+    return SideButton{QLatin1String(name), U(caption), U(tip), U(tip), std::move(clicked)};
   };
-
-  LabeledText* date = labeled("getkey1", QStringLiteral("收款日期"), "datadate");
-  date_ = date->box();
-  connect(date_, &TextBox::focusLeft, this, [this](Qt::FocusReason why) {
-    if (condFlag() == EditState::Add && leaves(why) && !runLeaving([this] { return dateLeft(); }))
-      QMetaObject::invokeMethod(date_, "setFocus", Qt::QueuedConnection);  // once it has been left
-  });
-  addField(withCalendar(this, date, "cmdcal1"), 0, 0);
-  LabeledText* number = labeled("getkey2", QStringLiteral("收款單號"), "cashino");
-  number_ = number->box();
-  number_->setAlwaysClosed(true);  // given at save, never typed
-  number_->setMainKey(true);
-  addField(number, 0, 1);
-  setKeyInput(date_);
-
-  KeyField* customer = key("getkey3", QStringLiteral("客戶代號"), "ctmno", KeyLookup::of("seekctm", "ctm", "ctmn", "ctmno"));
-  customer_ = customer->box();
-  CommandButton* findCustomer = button("cmdctm", QStringLiteral("查詢客戶資料"));
-  findCustomer_ = findCustomer;
-  addField(row({customer, findCustomer}), 1, 0);
-  connect(customer_, &QLineEdit::editingFinished, this, [this] { customerLeft(); });
-  connect(findCustomer, &QPushButton::clicked, this, [this] {
+  auto findCustomer = [this] {
     if (!inputOpen(condFlag()) || !hasPicker(QStringLiteral("ctmsfmt"))) return;
     const auto a = openPicker(QStringLiteral("ctmsfmt"), {this, customer_->text(), 5, 20, {}});
     if (a && !isNoShow(*a) && !a->toString().trimmed().isEmpty()) {
@@ -150,47 +93,8 @@ void PreoutScreen::build() {
       customerLeft();
     }
     customer_->setFocus();
-  });
-  LabeledText* name = shown("stext1", QStringLiteral("客戶名稱"));
-  customerName_ = name->box();
-  LabeledText* contact = shown("stext2", QStringLiteral("聯絡人"));
-  contact_ = contact->box();
-  addField(row({name, contact}), 1, 1);
-
-  auto* curCaption = new Label(QStringLiteral("幣別"), this);
-  currency_ = new ComboBox(field("curtype"), this);
-  currency_->setObjectName(QStringLiteral("combo1"));
-  currency_->setAccessibleName(QStringLiteral("幣別"));
-  currency_->setEditable(true);
-  currency_->setList(QStringLiteral("currency"), QStringLiteral("curtype"), QStringLiteral("exrate"));
-  connect(currency_, &ComboBox::focusLeft, this, [this](Qt::FocusReason why) {
-    if (leaves(why)) runLeaving([this] { currencyLeft(); return true; });
-  });
-  connect(currency_, &QComboBox::activated, this, [this] { currencyLeft(); });
-  LabeledText* rate = labeled("getkey4", QStringLiteral("匯率NT$"), "exrate");
-  rate_ = rate->box();
-  rate_->setNumberPicture(QStringLiteral("99999.9999"));
-  rate->setVisible(st::currencies() == st::Currencies::PerDocument);
-  addField(row({curCaption, currency_, rate}), 2, 0);
-
-  LabeledText* cash = labeled("getkey5", QStringLiteral("預收現金"), "cashpay");
-  cash_ = cash->box();
-  LabeledText* cheques = labeled("getkey6", QStringLiteral("預收期票"), "chkpay");
-  cheques_ = cheques->box();
-  LabeledText* total = labeled("getkey7", QStringLiteral("合計預收"), "preamt");
-  total_ = total->box();
-  total_->setAlwaysClosed(true);
-  addField(row({cash, cheques, total}), 3, 0, 1, 2);
-  for (TextBox* b : {cash_, cheques_}) connect(b, &QLineEdit::editingFinished, this, [this] { amountsLeft(); });
-
-  KeyField* order = key("getkey8", QStringLiteral("訂單單號"), "salcno", KeyLookup::of("seeksalc", "salc", "salcn", "salcno"));
-  order_ = order->box();
-  connect(order_, &QLineEdit::editingFinished, this, [this] { showLookups(); });
-  CommandButton* findOrder = button("cmdsalc", QStringLiteral("按此鈕可查詢訂單資料"));
-  findOrder->setText(QStringLiteral("..."));
-  CommandButton* orderLines = button("cmdsitem", QStringLiteral("按此鈕可帶訂單資料"));
-  orderLines->setText(QStringLiteral("帶"));
-  connect(findOrder, &QPushButton::clicked, this, [this] {
+  };
+  auto findOrder = [this] {
     if (!inputOpen(condFlag())) return;
     const QString answer = searchOrder(this);
     if (!answer.startsWith(QLatin1String(kNoShow))) {
@@ -199,57 +103,96 @@ void PreoutScreen::build() {
       showLookups();
     }
     order_->setFocus();
-  });
-  connect(orderLines, &QPushButton::clicked, this, [this] {
-    if (inputOpen(condFlag())) orderLinesToRemark();
-  });
-  LabeledText* ctmpo = shown("stext3", QStringLiteral("客戶訂單"));
-  customerOrder_ = ctmpo->box();
-  addField(row({order, findOrder, orderLines, ctmpo}), 4, 0, 1, 2);
+  };
+  currency_ = new ComboBox(field("curtype"), this);
+  currency_->setObjectName(QStringLiteral("combo1"));
+  currency_->setEditable(true);
+  currency_->setList(QStringLiteral("currency"), QStringLiteral("curtype"), QStringLiteral("exrate"));
+  currency_->setFixedWidth(FormBuilder::boxWidth(fontMetrics(), 14) + 24);
 
-  LabeledText* source = shown("getkey9", QStringLiteral("銷貨單號"));
-  source->box()->bind(field("otradeno"));
-  KeyField* company =
-      key("getkey10", QStringLiteral("公司代號"), "titleno", KeyLookup::of("seekcompany", "company", "companyn", "titleno"));
-  addField(row({source, company}), 5, 0, 1, 2);
+  Section head;
+  head.rows = {
+      {text("getkey1", "收款日期", "datadate").button(calendar("cmdcal1", "getkey1")), shown("getkey2", "收款單號", "cashino")},
+      {key("getkey3", "客戶代號", "ctmno", KeyLookup::of("seekctm", "ctm", "ctmn", "ctmno"))
+           .button(tipButton("cmdctm", "查詢客戶資料", "查詢客戶資料", findCustomer)),
+       shown("stext1", "客戶名稱", nullptr, 30), shown("stext2", "聯絡人", nullptr, 20)},
+      {Field::control(currency_, QStringLiteral("幣別")),
+       Field::number(QStringLiteral("getkey4"), QStringLiteral("匯率NT$"), field("exrate"), QStringLiteral("99999.9999"))},
+      {text("getkey5", "預收現金", "cashpay"), text("getkey6", "預收期票", "chkpay"), shown("getkey7", "合計預收", "preamt")},
+      {key("getkey8", "訂單單號", "salcno", KeyLookup::of("seeksalc", "salc", "salcn", "salcno"))
+           .button(tipButton("cmdsalc", "...", "按此鈕可查詢訂單資料", findOrder))
+           .button(tipButton("cmdsitem", "帶", "按此鈕可帶訂單資料",
+                             [this] {
+                               if (inputOpen(condFlag())) orderLinesToRemark();
+                             })),
+       shown("stext3", "客戶訂單", nullptr, 20)},
+      {shown("getkey9", "銷貨單號", "otradeno"),
+       key("getkey10", "公司代號", "titleno", KeyLookup::of("seekcompany", "company", "companyn", "titleno"))},
+  };
+  Section cheque{QStringLiteral("票據資料"),
+                 {{text("getkey11", "支票號碼", "checkno"), text("getkey12", "票面金額", "amount")},
+                  {text("getkey13", "兌現日期", "cashdate").button(calendar("cmdcal2", "getkey13")),
+                   Field::check(QStringLiteral("chkbox1"), QStringLiteral("外地"), field("outplace"))},
+                  {text("getkey14", "付款銀行", "paybank"),
+                   Field::combo(QStringLiteral("combo2"), QStringLiteral("託收銀行"), field("accno"), QStringLiteral("account"),
+                                QStringLiteral("accno"), 10)
+                       .with(Field::box(QStringLiteral("stext4"), QStringLiteral("託收銀行名稱"), QString(), 20).shownOnly())}}};
+  Section remark{QStringLiteral("備註"), {{Field::remark(QStringLiteral("edit1"), QString(), field("rem"), 4).named(QStringLiteral("備註")).wide(90)}}};
+  FormLayout form;
+  form.sections = {head, cheque, remark};
+  FormBuilder b(this);
+  b.build(form);
 
-  auto* cheque = new QGroupBox(QStringLiteral("票據資料"), this);
-  cheque->setObjectName(QStringLiteral("chequebox"));
-  auto* cl = new QGridLayout(cheque);
-  LabeledText* checkno = labeled("getkey11", QStringLiteral("支票號碼"), "checkno");
-  checkno_ = checkno->box();
+  auto box = [&](const char* name) { return b.get<LabeledText>(QLatin1String(name))->box(); };
+  date_ = box("getkey1");
+  number_ = box("getkey2");
+  customer_ = b.get<KeyField>(QStringLiteral("getkey3"))->box();
+  findCustomer_ = b.get<CommandButton>(QStringLiteral("cmdctm"));
+  customerName_ = box("stext1");
+  contact_ = box("stext2");
+  rate_ = box("getkey4");
+  cash_ = box("getkey5");
+  cheques_ = box("getkey6");
+  total_ = box("getkey7");
+  order_ = b.get<KeyField>(QStringLiteral("getkey8"))->box();
+  customerOrder_ = box("stext3");
+  checkno_ = box("getkey11");
+  face_ = box("getkey12");
+  cashdate_ = box("getkey13");
+  account_ = b.get<ComboBox>(QStringLiteral("combo2"));
+  accountName_ = b.get<TextBox>(QStringLiteral("stext4"));
+  remark_ = b.get<RemarkBox>(QStringLiteral("edit1"));
+  number_->setMainKey(true);  // given at save, never typed
+  setKeyInput(date_);
+  if (auto* g = qobject_cast<QGroupBox*>(b.control(QStringLiteral("getkey11"))->parentWidget()))
+    g->setObjectName(QStringLiteral("chequebox"));
+  b.control(QStringLiteral("getkey4"))->setVisible(st::currencies() == st::Currencies::PerDocument);
+
+  connect(date_, &TextBox::focusLeft, this, [this](Qt::FocusReason why) {
+    if (condFlag() == EditState::Add && leaves(why) && !runLeaving([this] { return dateLeft(); }))
+      QMetaObject::invokeMethod(date_, "setFocus", Qt::QueuedConnection);  // once it has been left
+  });
+  connect(currency_, &ComboBox::focusLeft, this, [this](Qt::FocusReason why) {
+    if (leaves(why)) runLeaving([this] { currencyLeft(); return true; });
+  });
   connect(checkno_, &TextBox::focusLeft, this, [this](Qt::FocusReason why) {
     if (leaves(why) && !runLeaving([this] { return chequeLeft(); }))
       QMetaObject::invokeMethod(checkno_, "setFocus", Qt::QueuedConnection);  // once it has been left
   });
-  LabeledText* face = labeled("getkey12", QStringLiteral("票面金額"), "amount");
-  face_ = face->box();
+  // Entering an empty face amount takes the cheque part of the receipt.
   connect(face_, &TextBox::entered, this, [this] {
-    // Entering an empty face amount takes the cheque part of the receipt.
     db::Cursor* r = rec();
     if (!inputOpen(condFlag()) || !r || r->eof() || !r->num(QStringLiteral("amount")).isZero()) return;
     flush();
     r->setValue(QStringLiteral("amount"), r->num(QStringLiteral("chkpay")));
     face_->refreshFromData();
   });
-  LabeledText* due = labeled("getkey13", QStringLiteral("兌現日期"), "cashdate");
-  cashdate_ = due->box();
   connect(cashdate_, &TextBox::entered, this, [this] {
     db::Cursor* r = rec();
     if (!inputOpen(condFlag()) || !r || r->eof() || r->date(QStringLiteral("cashdate")).isValid()) return;
     r->setValue(QStringLiteral("cashdate"), QVariant(frame::globals().xtoday));
     cashdate_->refreshFromData();
   });
-  auto* outplace = new CheckBox(QStringLiteral("外地"), field("outplace"), this);
-  outplace->setObjectName(QStringLiteral("chkbox1"));
-  outplace->setAccessibleName(QStringLiteral("外地"));
-  LabeledText* bank = labeled("getkey14", QStringLiteral("付款銀行"), "paybank");
-  auto* accCaption = new Label(QStringLiteral("託收銀行"), this);
-  account_ = new ComboBox(field("accno"), this);
-  account_->setObjectName(QStringLiteral("combo2"));
-  account_->setAccessibleName(QStringLiteral("託收銀行"));
-  account_->setEditable(true);
-  account_->setList(QStringLiteral("account"), QStringLiteral("accno"));
   connect(account_, &ComboBox::focusLeft, this, [this](Qt::FocusReason why) {
     if (leaves(why)) runLeaving([this] {
       account_->flushToData();
@@ -257,32 +200,11 @@ void PreoutScreen::build() {
       return true;
     });
   });
+  connect(customer_, &QLineEdit::editingFinished, this, [this] { customerLeft(); });
+  connect(currency_, &QComboBox::activated, this, [this] { currencyLeft(); });
+  for (TextBox* t : {cash_, cheques_}) connect(t, &QLineEdit::editingFinished, this, [this] { amountsLeft(); });
+  connect(order_, &QLineEdit::editingFinished, this, [this] { showLookups(); });
   connect(account_, &QComboBox::activated, this, [this] { showLookups(); });
-  accountName_ = new TextBox(this);
-  accountName_->setObjectName(QStringLiteral("stext4"));
-  accountName_->setAccessibleName(QStringLiteral("託收銀行名稱"));
-  accountName_->setAlwaysClosed(true);
-  cl->addWidget(checkno, 0, 0);
-  cl->addWidget(face, 0, 1);
-  cl->addWidget(withCalendar(this, due, "cmdcal2"), 1, 0);
-  cl->addWidget(outplace, 1, 1);
-  cl->addWidget(bank, 2, 0);
-  auto* accRow = new QWidget(cheque);
-  auto* al = new QHBoxLayout(accRow);
-  al->setContentsMargins(0, 0, 0, 0);
-  al->addWidget(accCaption);
-  al->addWidget(account_);
-  al->addWidget(accountName_, 1);
-  cl->addWidget(accRow, 2, 1);
-  addField(cheque, 6, 0, 1, 2);
-
-  auto* remCaption = new Label(QStringLiteral("備註"), this);
-  remark_ = new RemarkBox(field("rem"), this);
-  remark_->setObjectName(QStringLiteral("edit1"));
-  remark_->setAccessibleName(QStringLiteral("備註"));
-  remark_->setMaximumHeight(remark_->fontMetrics().height() * 5);
-  addField(remCaption, 7, 0);
-  addField(remark_, 8, 0, 1, 2);
 
   bar()->printOperation = [this] { print(); };
   bar()->setHandler(RecordBar::Save, [this] { save(); });

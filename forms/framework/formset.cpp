@@ -422,6 +422,10 @@ void FormSet::wrapButtonRow() {
 
 void FormSet::fitToScreen() {
   const QSize room = screenRoom(this);
+  // Controls hidden or resized after their layout was built (by the creation code, the hook)
+  // leave stale size hints in the layouts above them, and a scroll area passes no change on:
+  // measure afresh.
+  for (QWidget* w : findChildren<QWidget*>()) w->updateGeometry();
   const QSize hint = sizeHint();
   const auto within = [&](QSize s) { return s.width() <= room.width() && s.height() <= room.height(); };
   // A size the screen chose itself (a till laid out for the whole screen) stands while its

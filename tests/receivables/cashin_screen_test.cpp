@@ -11,6 +11,7 @@
 #include "receivables/cashreceiptscreen.h"
 #include "schema/ck_builder.h"
 #include "schema/ga_builder.h"
+#include "support/fitcheck.h"
 #include "support/programfixture.h"
 
 namespace sp::receivables::test {
@@ -76,6 +77,7 @@ TEST_P(CashinScreenTest, NewReceiptLoadsSpreadsAndSaves) {
 
   QTest::mouseClick(s->bar()->button(forms::RecordBar::New), Qt::LeftButton);
   ASSERT_EQ(s->condFlag(), forms::EditState::Add);
+  sp::test::expectFitsSmallScreen(s, QStringLiteral("cashin"));
   auto* key = named<QLineEdit>(s, QStringLiteral("沖帳序號"));
   ASSERT_TRUE(key);
   EXPECT_EQ(key->text().trimmed(), QStringLiteral("R00001"));  // peeked

@@ -17,6 +17,7 @@
 #include "receivables/receivables.h"
 #include "schema/ck_builder.h"
 #include "schema/ga_builder.h"
+#include "support/fitcheck.h"
 #include "support/programfixture.h"
 #include "support/typing.h"
 
@@ -70,6 +71,7 @@ TEST_P(PreoutScreenTest, OpenedFromTheSalesDocumentSavesAndDeletes) {
   ASSERT_TRUE(s);
   QApplication::setActiveWindow(s);
   EXPECT_EQ(s->condFlag(), forms::EditState::Add);
+  sp::test::expectFitsSmallScreen(s, QStringLiteral("preout"));
   EXPECT_EQ(box(s, "收款單號")->text().trimmed(), QStringLiteral("0113030501"));  // shown, not taken
   EXPECT_FALSE(box(s, "收款單號")->isEnabled() && !box(s, "收款單號")->isReadOnly());
   EXPECT_EQ(s->customerName(), QStringLiteral("大同商行"));
