@@ -35,7 +35,9 @@ bool ReportScreen::setup() {
 
 void ReportScreen::build() {
   buildSelection();
-  FormBuilder(this).build({{Section{{}, rows_}}});
+  FormLayout form;
+  form.sections = {Section{{}, rows_}};
+  FormBuilder(this).build(form);
   rows_.clear();
   panel_ = new PrintPanel(this);
   panel_->setObjectName(info_.panelName);
