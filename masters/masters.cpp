@@ -40,7 +40,7 @@ void registerMastersScreens() {
   r.registerScreen(QStringLiteral("posgset"),
                    [](const frame::ScreenArgs& a) { return startScreen(new PosgsetScreen, a); });
   registerPosgsetWindows();
-  r.registerScreen(QStringLiteral("bom"), [](const frame::ScreenArgs& a) { return startScreen(new BomScreen, a); });
+  r.registerScreen(QLatin1String(BomScreen::kName), [](const frame::ScreenArgs& a) { return startScreen(new BomScreen, a); });
   registerBomWindows();
   // Opened by the combo form's print button with the code it shows (openComboList).
   r.registerScreen(

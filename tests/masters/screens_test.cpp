@@ -184,6 +184,7 @@ TEST_P(BomScreenTest, NewComboWithTwoLinesCostFillRemarkSaveAndReopen) {
   auto* s = open<BomScreen>("bom", 2, 4);
   ASSERT_TRUE(s);
   EXPECT_EQ(s->windowTitle(), "貨品組立管理系統");
+  sp::test::expectFitsSmallScreen(s, QStringLiteral("bom"));
   s->bar()->click(RecordBar::New);
   EXPECT_TRUE(s->copyButton()->isEnabled());
   typeInto(s->codeField()->box(), "SET1");
