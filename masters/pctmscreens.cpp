@@ -42,7 +42,7 @@ void registerCustomerPrintScreens() {
     frame::ScreenRegistry::instance().open(QStringLiteral("pctm"));
     return QVariant();
   });
-  r.registerScreen(QStringLiteral("ctmgood"),
+  r.registerScreen(QLatin1String(CtmgoodScreen::kName),
                    [](const frame::ScreenArgs& a) { return startFromMenu(new CtmgoodScreen, a); });
   // Opened by the special-price screen's print button with its code (openSpecialPriceList).
   r.registerScreen(

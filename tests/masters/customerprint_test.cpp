@@ -20,6 +20,7 @@
 #include "platform/db/decimal.h"
 #include "platform/text/big5.h"
 #include "screens_fixture.h"
+#include "support/fitcheck.h"
 
 namespace sp::masters::test {
 namespace {
@@ -321,6 +322,7 @@ TEST_P(CustomerPrintTest, CtmgoodScreenNewListBulkAddCopySaveAndPrint) {
   auto* s = open<CtmgoodScreen>("ctmgood", 2, 1);
   ASSERT_TRUE(s);
   EXPECT_EQ(s->windowTitle(), "客戶貨品管理系統");
+  sp::test::expectFitsSmallScreen(s, QStringLiteral("ctmgood"));
   s->bar()->click(RecordBar::New);
   EXPECT_EQ(s->condFlag(), EditState::Add);
   // A code that already has a list is refused.
