@@ -49,7 +49,7 @@ void registerMastersScreens() {
       frame::ScreenMode::Modal);
   // Opened by the goods screen with the code it shows (openPackagePrices); no code, no list.
   r.registerScreen(
-      QStringLiteral("gpprice"),
+      QLatin1String(GppriceScreen::kName),
       [](const frame::ScreenArgs& a) -> QWidget* {
         const QString code = takePackagePricesGoods();
         if (code.trimmed().isEmpty()) return nullptr;
