@@ -37,7 +37,7 @@ QWidget* startScreen(Screen* s, const frame::ScreenArgs& args) {
 
 void registerMastersScreens() {
   auto& r = frame::ScreenRegistry::instance();
-  r.registerScreen(QStringLiteral("posgset"),
+  r.registerScreen(QLatin1String(PosgsetScreen::kName),
                    [](const frame::ScreenArgs& a) { return startScreen(new PosgsetScreen, a); });
   registerPosgsetWindows();
   r.registerScreen(QLatin1String(BomScreen::kName), [](const frame::ScreenArgs& a) { return startScreen(new BomScreen, a); });
