@@ -78,6 +78,11 @@ void GppriceScreen::build() {
   FormLayout form;
   form.sections = {head, table};
   form.commands = {{QStringLiteral("Command1"), QStringLiteral("存檔")}, {QStringLiteral("Command2"), QStringLiteral("放棄")}};
+  // New would start a row whose code cannot be typed; search, print and adjust have nothing here.
+  // Hidden before the builder measures the form with its bars.
+  for (RecordBar::Button b : {RecordBar::New, RecordBar::Search, RecordBar::Print, RecordBar::Adjust})
+    bar()->button(b)->hideForGood();
+  navigator()->browseButton()->hide();
   FormBuilder builder(this);
   builder.build(form);
   goodsName_ = builder.get<LabeledText>(QStringLiteral("getkey2"))->box();
@@ -99,11 +104,7 @@ void GppriceScreen::build() {
     release();
   });
 
-  // New would start a row whose code cannot be typed; search, print and adjust have nothing here.
-  for (RecordBar::Button b : {RecordBar::New, RecordBar::Search, RecordBar::Print, RecordBar::Adjust})
-    bar()->button(b)->hideForGood();
   bar()->setHandler(RecordBar::Save, [this] { saveRow(); });
-  navigator()->browseButton()->hide();
   connect(this, &FormSet::refreshed, this, [this] { showGoodsName(); });
 }
 

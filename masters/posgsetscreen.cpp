@@ -54,19 +54,20 @@ void PosgsetScreen::build() {
     for (int c = 1; c <= kCatalogColumns; ++c) {
       const int n = catalogSlot(r, c);
       row << Field::key(QStringLiteral("fgetkey%1").arg(n + 1), catalogSlotCaption(r, c), field(catalogSlotField(n)),
-                        goodsLookup(), 14);
+                        goodsLookup(), 12);
     }
     fields.rows << row;
   }
   FormLayout form;
   form.sections = {fields};
   form.helpBar = true;
+  // Hidden before the builder measures the form with its bars.
+  bar()->button(RecordBar::Print)->hideForGood();
   FormBuilder builder(this);
   builder.build(form);
   code_ = builder.get<KeyField>(QStringLiteral("fgetkey1"));
   for (int n = 1; n <= kCatalogSlots; ++n) slots_[n - 1] = builder.get<KeyField>(QStringLiteral("fgetkey%1").arg(n + 1));
   setKeyInput(code_->box());
-  bar()->button(RecordBar::Print)->hideForGood();
   bar()->seekOperation = [this] { search(); };
   navigator()->browseAction = [this] { browse(); };
 }
