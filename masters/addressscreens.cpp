@@ -5,6 +5,7 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+#include "forms/framework/formlayout.h"
 #include "forms/framework/pickers.h"
 #include "forms/framework/support.h"
 #include "frame/msgbox.h"
@@ -185,7 +186,7 @@ void AddressPad::pickLevel(Level level) {
 // ---- addredit
 
 AddressEditScreen::AddressEditScreen(QWidget* parent)
-    : forms::FormSet(QStringLiteral("addredit"), QStringLiteral("全省地址維護處理"), parent) {}
+    : forms::FormSet(QLatin1String(kName), QStringLiteral("全省地址維護處理"), parent) {}
 
 bool AddressEditScreen::setup() {
   auto c = db::Cursor::inMemory({db::C(QStringLiteral("serno"), 5), db::C(QStringLiteral("fatherno"), 5),
@@ -197,38 +198,26 @@ bool AddressEditScreen::setup() {
 }
 
 void AddressEditScreen::build() {
+  using forms::Field;
   const QString tip = QStringLiteral("按滑鼠二下可瀏覽資料");
-  countyBox_ = new forms::LabeledText(QStringLiteral("縣  市"), {}, this);
-  countyBox_->setObjectName(QStringLiteral("getcity"));
-  countyBox_->box()->setAccessibleName(QStringLiteral("縣  市"));
-  countyBox_->box()->setToolTip(tip);
+  forms::Section fields;
+  fields.rows = {{Field::text(QStringLiteral("getcity"), QStringLiteral("縣  市"), {}).tooltip(tip),
+                  Field::text(QStringLiteral("gettown"), QStringLiteral("鄉鎮市區"), {}).tooltip(tip)}};
+  forms::FormLayout form;
+  form.sections = {fields};
+  form.commands = {{QStringLiteral("loadbtn"), QStringLiteral("代入資料"), {}, {}, [this] { load(); }},
+                   {QStringLiteral("savebtn"), QStringLiteral("存檔"), {}, {}, [this] { save(); }},
+                   {QStringLiteral("closebtn"), QStringLiteral("離開"), {}, {}, [this] { release(); }}};
+  forms::FormBuilder builder(this);
+  builder.build(form);
+  countyBox_ = builder.get<forms::LabeledText>(QStringLiteral("getcity"));
   countyBox_->box()->onDoubleClick = [this] { pickCounty(); };
-  townBox_ = new forms::LabeledText(QStringLiteral("鄉鎮市區"), {}, this);
-  townBox_->setObjectName(QStringLiteral("gettown"));
-  townBox_->box()->setAccessibleName(QStringLiteral("鄉鎮市區"));
-  townBox_->box()->setToolTip(tip);
+  townBox_ = builder.get<forms::LabeledText>(QStringLiteral("gettown"));
   townBox_->box()->onDoubleClick = [this] { pickTownship(); };
-  addField(countyBox_, 0, 0);
-  addField(townBox_, 0, 1);
-
-  auto* buttons = new QHBoxLayout;
-  auto make = [&](const char* name, const char* caption) {
-    auto* b = new forms::CommandButton(QString::fromUtf8(caption), this);
-    b->setObjectName(QLatin1String(name));
-    b->setAccessibleName(QString::fromUtf8(caption));
-    b->setMinimumWidth(90);
-    buttons->addWidget(b);
-    return b;
-  };
-  loadBtn_ = make("loadbtn", "代入資料");
-  saveBtn_ = make("savebtn", "存檔");
-  closeBtn_ = make("closebtn", "離開");
-  buttons->addStretch(1);
+  loadBtn_ = builder.get<forms::CommandButton>(QStringLiteral("loadbtn"));
+  saveBtn_ = builder.get<forms::CommandButton>(QStringLiteral("savebtn"));
+  closeBtn_ = builder.get<forms::CommandButton>(QStringLiteral("closebtn"));
   saveBtn_->setEnabled(false);
-  connect(loadBtn_, &QPushButton::clicked, this, &AddressEditScreen::load);
-  connect(saveBtn_, &QPushButton::clicked, this, &AddressEditScreen::save);
-  connect(closeBtn_, &QPushButton::clicked, this, &AddressEditScreen::release);
-  body()->addLayout(buttons);
 
   const char* notes[] = {"代入資料說明：1.當[縣市][鄉鎮市區]空白,則代入[縣市]。",
                          "2.當[縣市]有輸入,而[鄉鎮市區]空白,則代入此[縣市]項下的[鄉鎮市區]。",
@@ -377,7 +366,7 @@ void registerAddressScreens() {
     p.exec();
     return p.answer();
   });
-  frame::ScreenRegistry::instance().registerScreen(QStringLiteral("addredit"), [](const frame::ScreenArgs& a) -> QWidget* {
+  frame::ScreenRegistry::instance().registerScreen(QLatin1String(AddressEditScreen::kName), [](const frame::ScreenArgs& a) -> QWidget* {
     auto* s = new AddressEditScreen;
     const bool ok = a ? s->start(a->pad, a->entry) : s->start();
     if (ok) return s;

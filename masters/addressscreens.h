@@ -58,6 +58,7 @@ class AddressPad : public forms::FormSet {
 class AddressEditScreen : public forms::FormSet {
   Q_OBJECT
  public:
+  static constexpr char kName[] = "addredit";
   explicit AddressEditScreen(QWidget* parent = nullptr);
   forms::LineGrid* lineGrid() const { return grid_; }
   QString countyCode() const { return county_; }

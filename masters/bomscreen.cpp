@@ -1,6 +1,7 @@
 #include "masters/bomscreen.h"
 
 #include <QHBoxLayout>
+#include <QBoxLayout>
 #include <QHash>
 #include <QMetaProperty>
 #include <QStyledItemDelegate>
@@ -8,6 +9,7 @@
 #include <QPointer>
 #include <QTimer>
 
+#include "forms/framework/formlayout.h"
 #include "forms/framework/pickers.h"
 #include "forms/framework/seekwindow.h"
 #include "forms/framework/support.h"
@@ -67,7 +69,7 @@ GoodsInfo goodsInfo(db::Database& db, const QString& code) {
 
 }  // namespace
 
-BomScreen::BomScreen(QWidget* parent) : RecordScreen(QStringLiteral("bom"), QStringLiteral("貨品組立管理系統"), parent) {
+BomScreen::BomScreen(QWidget* parent) : RecordScreen(QLatin1String(kName), QStringLiteral("貨品組立管理系統"), parent) {
   declareProperty(QStringLiteral("pbindname"), false);
 }
 
@@ -80,17 +82,34 @@ bool BomScreen::setup() {
 }
 
 void BomScreen::build() {
-  const int cw = fontMetrics().averageCharWidth();
-  code_ = keyField(QStringLiteral("fgetkey1"), QStringLiteral("成品代號"), QStringLiteral("prodno"), comboLookup(true), 0, 0);
-  code_->box()->setMinimumWidth(cw * 22);
-  auto* name = new LabeledText(QStringLiteral("成品名稱"), {}, this);
-  name->setObjectName(QStringLiteral("getkey1"));
-  name->box()->setAlwaysClosed(true);
-  name->box()->setMinimumWidth(cw * 40);
-  goodsName_ = name->box();
-  addField(name, 0, 1, 1, 3);
-
-  date_ = text(QStringLiteral("getkey2"), QStringLiteral("建檔日期"), QStringLiteral("datadate"), 1, 0);
+  auto bomField = [](const char* fld) { return QStringLiteral("bom_v.") + QLatin1String(fld); };
+  Section fields;
+  fields.rows = {
+      {Field::key(QStringLiteral("fgetkey1"), QStringLiteral("成品代號"), bomField("prodno"), comboLookup(true), 22),
+       Field::text(QStringLiteral("getkey1"), QStringLiteral("成品名稱"), {}, 40).shownOnly().spans(2)},
+      {Field::text(QStringLiteral("getkey2"), QStringLiteral("建檔日期"), bomField("datadate"), 10)
+           .button({QStringLiteral("Command3"), QStringLiteral("萬年曆")}),
+       Field::text(QStringLiteral("getkey3"), QStringLiteral("基本單位"), bomField("stdqty"))
+           .with(Field::note(QStringLiteral("/"), QStringLiteral("slash")))
+           .with(Field::note(QString(), QStringLiteral("Label2"))),
+       Field::text(QStringLiteral("getkey4"), QStringLiteral("總計成本"), bomField("tcost"))},
+      {Field::remark(QStringLiteral("textget1"), QStringLiteral("備  註"), bomField("rem"), 2).withPhrase().spans(3)},
+      {Field::remark(QStringLiteral("textget2"), QStringLiteral("附    註"), bomField("rem2"), 2).withPhrase().spans(3)},
+  };
+  FormLayout form;
+  form.sections = {fields};
+  form.commands = {
+      {QStringLiteral("Command2"), QStringLiteral("整批代入"), QStringLiteral("整批代入資料做代入"),
+       QStringLiteral("整批代入"), [this] { bulkAdd(); }},
+      {QStringLiteral("Command1"), QStringLiteral("複製"), QStringLiteral("按此鈕可拷貝已存在資料"), QStringLiteral("複製"),
+       [this] { copyFrom(); }, {}, QLatin1Char('Q')},
+  };
+  form.helpBar = true;
+  FormBuilder builder(this);
+  builder.build(form);
+  code_ = builder.get<KeyField>(QStringLiteral("fgetkey1"));
+  goodsName_ = builder.get<LabeledText>(QStringLiteral("getkey1"))->box();
+  date_ = builder.get<LabeledText>(QStringLiteral("getkey2"));
   // Entering the date in adding or editing: an empty date becomes today's.
   connect(date_->box(), &TextBox::entered, this, [this] {
     if (!inputOpen(condFlag())) return;
@@ -99,49 +118,13 @@ void BomScreen::build() {
       date_->box()->refreshFromData();
     }
   });
-  calendar_ = new CommandButton(QStringLiteral("萬年曆"), this);
-  calendar_->setObjectName(QStringLiteral("Command3"));
-  addField(calendar_, 1, 1);
-  auto* qtyRow = new QWidget(this);
-  auto* ql = new QHBoxLayout(qtyRow);
-  ql->setContentsMargins(0, 0, 0, 0);
-  auto* qty = new LabeledText(QStringLiteral("基本單位"), QStringLiteral("bom_v.stdqty"), qtyRow);
-  qty->setObjectName(QStringLiteral("getkey3"));
-  ql->addWidget(qty);
-  auto* slash = new Label(QStringLiteral("/"), qtyRow);
-  ql->addWidget(slash);
-  unit_ = new Label(QString(), qtyRow);
-  unit_->setObjectName(QStringLiteral("Label2"));
+  calendar_ = builder.get<CommandButton>(QStringLiteral("Command3"));
+  unit_ = builder.get<Label>(QStringLiteral("Label2"));
   unit_->setAccessibleName(QStringLiteral("單位"));
-  unit_->setMinimumWidth(cw * 6);
-  ql->addWidget(unit_);
-  addField(qtyRow, 1, 2);
-  cost_ = text(QStringLiteral("getkey4"), QStringLiteral("總計成本"), QStringLiteral("tcost"), 1, 3);
-
-  auto* rem = new RemarkBox(QStringLiteral("bom_v.rem"), this);
-  rem->setObjectName(QStringLiteral("textget1"));
-  rem->setAccessibleName(QStringLiteral("備  註"));
-  rem->enablePhrase = true;
-  rem->setFixedHeight(52);
-  auto* rem2 = new RemarkBox(QStringLiteral("bom_v.rem2"), this);
-  rem2->setObjectName(QStringLiteral("textget2"));
-  rem2->setAccessibleName(QStringLiteral("附    註"));
-  rem2->enablePhrase = true;
-  rem2->setFixedHeight(52);
-  // Each remark with its caption beside it, across the whole form.
-  int remRow = 2;
-  for (auto [box, caption] : {std::pair{rem, "備  註"}, std::pair{rem2, "附    註"}}) {
-    auto* line = new QWidget(this);
-    auto* ll = new QHBoxLayout(line);
-    ll->setContentsMargins(0, 0, 0, 0);
-    auto* label = new Label(QString::fromUtf8(caption), line);
-    label->setMinimumWidth(label->fontMetrics().horizontalAdvance(QStringLiteral("建檔日期")) + 4);
-    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    box->setParent(line);
-    ll->addWidget(label, 0, Qt::AlignTop);
-    ll->addWidget(box, 1);
-    addField(line, remRow++, 0, 1, 4);
-  }
+  unit_->setMinimumWidth(fontMetrics().averageCharWidth() * 6);
+  cost_ = builder.get<LabeledText>(QStringLiteral("getkey4"));
+  copy_ = builder.get<CommandButton>(QStringLiteral("Command1"));
+  bulk_ = builder.get<CommandButton>(QStringLiteral("Command2"));
 
   grid_ = grid(QStringLiteral("xbrowse1"), QStringLiteral("bitem_v"),
                {{QStringLiteral("貨 品 代 號"), QStringLiteral("goodno"), 16},
@@ -161,25 +144,12 @@ void BomScreen::build() {
       this, grid_->grid(), [this](int column, const QString& text) { return codeAccepted(column, text); },
       [this](int row, int column, const QString& text) { return enterCell(row, column, text); }));
 
-  copy_ = new CommandButton(QStringLiteral("複製"), this, QLatin1Char('Q'));
-  copy_->setObjectName(QStringLiteral("Command1"));
-  copy_->setToolTip(QStringLiteral("按此鈕可拷貝已存在資料"));
-  copy_->setAccessibleName(QStringLiteral("複製"));
-  bulk_ = new CommandButton(QStringLiteral("整批代入"), this);
-  bulk_->setObjectName(QStringLiteral("Command2"));
-  bulk_->setToolTip(QStringLiteral("整批代入資料做代入"));
-  bulk_->setAccessibleName(QStringLiteral("整批代入"));
-  auto* helpBar = new HelpBar(this);
-  helpBar->setObjectName(QStringLiteral("fhelp1"));
-  auto* row = new QHBoxLayout;
-  row->addWidget(bulk_);
-  row->addWidget(copy_);
-  row->addStretch(1);
-  row->addWidget(helpBar);
-  body()->addLayout(row);
-
-  connect(copy_, &QPushButton::clicked, this, [this] { copyFrom(); });
-  connect(bulk_, &QPushButton::clicked, this, [this] { bulkAdd(); });
+  // The lines stand between the fields and the button row; the focus keeps that order too.
+  body()->removeWidget(grid_);
+  body()->insertWidget(body()->count() - 1, grid_, 1);
+  QWidget::setTabOrder(builder.control(QStringLiteral("textget2")), grid_);
+  QWidget::setTabOrder(grid_, copy_);
+  QWidget::setTabOrder(copy_, bulk_);
   connect(calendar_, &QPushButton::clicked, this, [this] {
     if (inputOpen(condFlag())) pickCalendar(date_->box(), QStringLiteral("zqcalendar"));
   });

@@ -14,6 +14,7 @@ namespace sp::masters {
 class BomScreen : public forms::RecordScreen {
   Q_OBJECT
  public:
+  static constexpr char kName[] = "bom";
   explicit BomScreen(QWidget* parent = nullptr);
 
   forms::KeyField* codeField() const { return code_; }

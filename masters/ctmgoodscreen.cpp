@@ -1,13 +1,14 @@
 #include "masters/ctmgoodscreen.h"
 
+#include <QBoxLayout>
 #include <QComboBox>
 #include <QEvent>
 #include <QKeyEvent>
-#include <QHBoxLayout>
 #include <QPointer>
 #include <QStyledItemDelegate>
 #include <QTimer>
 
+#include "forms/framework/formlayout.h"
 #include "forms/framework/pickers.h"
 #include "forms/framework/support.h"
 #include "frame/globals.h"
@@ -90,7 +91,7 @@ class CellDelegate : public CodeCellDelegate {
 }  // namespace
 
 CtmgoodScreen::CtmgoodScreen(QWidget* parent)
-    : RecordScreen(QStringLiteral("ctmgood"), QStringLiteral("客戶貨品管理系統"), parent) {}
+    : RecordScreen(QLatin1String(kName), QStringLiteral("客戶貨品管理系統"), parent) {}
 
 db::Cursor* CtmgoodScreen::head() const { return cursor(QStringLiteral("ctmgood_v")); }
 db::Cursor* CtmgoodScreen::items() const { return cursor(QStringLiteral("cgitem_v")); }
@@ -101,62 +102,37 @@ bool CtmgoodScreen::setup() {
 }
 
 void CtmgoodScreen::build() {
-  const int cw = fontMetrics().averageCharWidth();
-  auto* dateRow = new QWidget(this);
-  auto* dr = new QHBoxLayout(dateRow);
-  dr->setContentsMargins(0, 0, 0, 0);
-  date_ = new LabeledText(QStringLiteral("建檔日期"), QStringLiteral("ctmgood_v.indate"), dateRow);
-  date_->setObjectName(QStringLiteral("getkey2"));
-  date_->box()->setAccessibleName(QStringLiteral("建檔日期"));
-  date_->box()->setFixedWidth(cw * 14);
+  Section fields;
+  fields.rows = {
+      {Field::text(QStringLiteral("getkey2"), QStringLiteral("建檔日期"), QStringLiteral("ctmgood_v.indate"), 12)
+           .button({QStringLiteral("Command3"), QStringLiteral("萬年曆")})},
+      {Field::key(QStringLiteral("fgetkey1"), QStringLiteral("客戶代號"), QStringLiteral("ctmgood_v.ctmno"), listLookup(),
+                  kCodeWidth + 2)
+           .button({QStringLiteral("Command4"), QStringLiteral("..."), QStringLiteral("按此鈕可查詢客戶資料")}),
+       Field::text(QStringLiteral("getkey1"), QStringLiteral("客戶名稱"), {}, 40).shownOnly()},
+      {Field::remark(QStringLiteral("textget1"), QStringLiteral("備    註"), QStringLiteral("ctmgood_v.rem"), 2)
+           .withPhrase()
+           .spans(2)},
+  };
+  FormLayout form;
+  form.sections = {fields};
+  form.commands = {
+      {QStringLiteral("Command2"), QStringLiteral("整批代入"), QStringLiteral("整批代入資料做代入"),
+       QStringLiteral("整批代入"), [this] { bulkAdd(); }},
+      {QStringLiteral("Command1"), QStringLiteral("複製"), QStringLiteral("按此鈕可拷貝已存在資料"), QStringLiteral("複製"),
+       [this] { copyFrom(); }, {}, QLatin1Char('Q')},
+  };
+  form.helpBar = true;
+  FormBuilder builder(this);
+  builder.build(form);
+  date_ = builder.get<LabeledText>(QStringLiteral("getkey2"));
   date_->box()->installEventFilter(this);
-  calendar_ = new CommandButton(QStringLiteral("萬年曆"), dateRow);
-  calendar_->setObjectName(QStringLiteral("Command3"));
-  calendar_->setAccessibleName(QStringLiteral("萬年曆"));
-  dr->addWidget(date_);
-  dr->addWidget(calendar_);
-  dr->addStretch(1);
-  addField(dateRow, 0, 0, 1, 2);
-
-  auto* codeRow = new QWidget(this);
-  auto* cr = new QHBoxLayout(codeRow);
-  cr->setContentsMargins(0, 0, 0, 0);
-  code_ = new KeyField(QStringLiteral("客戶代號"), QStringLiteral("ctmgood_v.ctmno"), codeRow);
-  code_->setObjectName(QStringLiteral("fgetkey1"));
-  code_->lookup() = listLookup();
-  code_->box()->setAccessibleName(QStringLiteral("客戶代號"));
-  code_->box()->setMinimumWidth(cw * 12);
-  setKeyInput(code_->box());
-  search_ = new CommandButton(QStringLiteral("..."), codeRow);
-  search_->setObjectName(QStringLiteral("Command4"));
-  search_->setToolTip(QStringLiteral("按此鈕可查詢客戶資料"));
-  search_->setAccessibleName(QStringLiteral("按此鈕可查詢客戶資料"));
-  search_->setFixedWidth(search_->fontMetrics().horizontalAdvance(QStringLiteral("....")) + 16);
-  auto* name = new LabeledText(QStringLiteral("客戶名稱"), {}, codeRow);
-  name->setObjectName(QStringLiteral("getkey1"));
-  name->box()->setAlwaysClosed(true);
-  name->box()->setAccessibleName(QStringLiteral("客戶名稱"));
-  name->box()->setMinimumWidth(cw * 40);
-  name_ = name->box();
-  cr->addWidget(code_);
-  cr->addWidget(search_);
-  cr->addWidget(name);
-  cr->addStretch(1);
-  addField(codeRow, 1, 0, 1, 2);
-
-  auto* remRow = new QWidget(this);
-  auto* rl = new QHBoxLayout(remRow);
-  rl->setContentsMargins(0, 0, 0, 0);
-  auto* remLabel = new Label(QStringLiteral("備    註"), remRow);
-  remLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  auto* rem = new RemarkBox(QStringLiteral("ctmgood_v.rem"), remRow);
-  rem->setObjectName(QStringLiteral("textget1"));
-  rem->setAccessibleName(QStringLiteral("備    註"));
-  rem->enablePhrase = true;
-  rem->setFixedHeight(48);
-  rl->addWidget(remLabel, 0, Qt::AlignTop);
-  rl->addWidget(rem, 1);
-  addField(remRow, 2, 0, 1, 2);
+  calendar_ = builder.get<CommandButton>(QStringLiteral("Command3"));
+  code_ = builder.get<KeyField>(QStringLiteral("fgetkey1"));
+  search_ = builder.get<CommandButton>(QStringLiteral("Command4"));
+  name_ = builder.get<LabeledText>(QStringLiteral("getkey1"))->box();
+  copy_ = builder.get<CommandButton>(QStringLiteral("Command1"));
+  bulk_ = builder.get<CommandButton>(QStringLiteral("Command2"));
 
   auto goods = [this](int which) {
     return [this, which](const db::Cursor& c) { return QVariant(goodsColumn(c.text(QStringLiteral("goodno")), which)); };
@@ -192,25 +168,12 @@ void CtmgoodScreen::build() {
             if (l && carryEndDate(*l, cur.row())) grid_->grid()->viewport()->update();
           });
 
-  copy_ = new CommandButton(QStringLiteral("複製"), this, QLatin1Char('Q'));
-  copy_->setObjectName(QStringLiteral("Command1"));
-  copy_->setToolTip(QStringLiteral("按此鈕可拷貝已存在資料"));
-  copy_->setAccessibleName(QStringLiteral("複製"));
-  bulk_ = new CommandButton(QStringLiteral("整批代入"), this);
-  bulk_->setObjectName(QStringLiteral("Command2"));
-  bulk_->setToolTip(QStringLiteral("整批代入資料做代入"));
-  bulk_->setAccessibleName(QStringLiteral("整批代入"));
-  auto* helpBar = new HelpBar(this);
-  helpBar->setObjectName(QStringLiteral("fhelp1"));
-  auto* row = new QHBoxLayout;
-  row->addWidget(bulk_);
-  row->addWidget(copy_);
-  row->addStretch(1);
-  row->addWidget(helpBar);
-  body()->addLayout(row);
-
-  connect(copy_, &QPushButton::clicked, this, [this] { copyFrom(); });
-  connect(bulk_, &QPushButton::clicked, this, [this] { bulkAdd(); });
+  // The lines stand between the fields and the button row; the focus keeps that order too.
+  body()->removeWidget(grid_);
+  body()->insertWidget(body()->count() - 1, grid_, 1);
+  QWidget::setTabOrder(builder.control(QStringLiteral("textget1")), grid_);
+  QWidget::setTabOrder(grid_, copy_);
+  QWidget::setTabOrder(copy_, bulk_);
   connect(calendar_, &QPushButton::clicked, this, [this] {
     if (inputOpen(condFlag())) pickCalendar(date_->box(), QStringLiteral("zqcalendar"));
   });

@@ -15,6 +15,7 @@ class CtmgoodScreen : public forms::RecordScreen {
   enum Column { GoodsCode, GoodsName, CustomerGoodsNo, EndDate, Unit, Currency, Price, LowestPrice, CustomerName,
                 CustomerSpec, Remark, Supplier, SupplierName, Currency2, InPrice, BatchQty };
 
+  static constexpr char kName[] = "ctmgood";
   explicit CtmgoodScreen(QWidget* parent = nullptr);
   db::Cursor* head() const;
   db::Cursor* items() const;

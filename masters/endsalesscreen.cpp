@@ -122,7 +122,7 @@ TextBox* makePathBox(QWidget* parent, const QString& name, int chars) {
 // ---- endsales
 
 EndSalesScreen::EndSalesScreen(QWidget* parent)
-    : ListScreen(QStringLiteral("endsales"), QStringLiteral("停售貨品設定處理系統"), parent, Data::Shared) {}
+    : ListScreen(QLatin1String(kName), QStringLiteral("停售貨品設定處理系統"), parent, Data::Shared) {}
 
 bool EndSalesScreen::setup() { return list(kView, QStringLiteral("goodno")) != nullptr; }
 
@@ -365,7 +365,7 @@ QVariant runWindow(const PickRequest& r) {
 }  // namespace
 
 void registerEndSales() {
-  frame::ScreenRegistry::instance().registerScreen(QStringLiteral("endsales"), [](const frame::ScreenArgs& args) -> QWidget* {
+  frame::ScreenRegistry::instance().registerScreen(QLatin1String(EndSalesScreen::kName), [](const frame::ScreenArgs& args) -> QWidget* {
     auto* s = new EndSalesScreen(frame::ScreenRegistry::instance().host());
     s->setAttribute(Qt::WA_DeleteOnClose);
     const bool ok = args ? s->start(args->pad, args->entry) : s->start();

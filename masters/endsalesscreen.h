@@ -12,6 +12,7 @@ class GoodsCodeDelegate;
 class EndSalesScreen : public forms::ListScreen {
   Q_OBJECT
  public:
+  static constexpr char kName[] = "endsales";
   explicit EndSalesScreen(QWidget* parent = nullptr);
   forms::CommandButton* importButton() const { return import_; }
   forms::CommandButton* exportButton() const { return export_; }

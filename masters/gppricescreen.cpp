@@ -1,9 +1,8 @@
 #include "masters/gppricescreen.h"
 
-#include <QGridLayout>
-#include <QLabel>
 #include <QRegularExpressionValidator>
 
+#include "forms/framework/formlayout.h"
 #include "forms/framework/keyfield.h"
 #include "forms/framework/support.h"
 #include "frame/lookups.h"
@@ -40,74 +39,62 @@ const QString kFailedCode = QStringLiteral("01111111111");
 }  // namespace
 
 GppriceScreen::GppriceScreen(const QString& goodno, QWidget* parent)
-    : RecordScreen(QStringLiteral("gpprice"), QStringLiteral("貨品包裝價目基本資料"), parent),
+    : RecordScreen(QLatin1String(kName), QStringLiteral("貨品包裝價目基本資料"), parent),
       goodno_(text::big5Pad(goodno.trimmed(), kGoodnoWidth)) {}
 
 bool GppriceScreen::setup() { return header(QStringLiteral("gpprice"), QStringLiteral("goodno")) != nullptr; }
 
 void GppriceScreen::build() {
-  auto* code = text(QStringLiteral("getkey1"), QStringLiteral("貨品代號"), QStringLiteral("goodno"), 0, 0);
-  code->box()->setAlwaysClosed(true);
-  auto* name = new LabeledText(QStringLiteral("貨品名稱"), {}, this);
-  name->setObjectName(QStringLiteral("getkey2"));
-  name->box()->setAlwaysClosed(true);
-  name->box()->setMinimumWidth(name->box()->fontMetrics().averageCharWidth() * 40);
-  goodsName_ = name->box();
-  addField(name, 0, 1, 1, 2);
-
-  auto* slotArea = new QWidget(this);
-  auto* g = new QGridLayout(slotArea);
-  g->setContentsMargins(0, 6, 0, 0);
-  const QStringList heads = {QStringLiteral("包裝名稱"), QStringLiteral("貨品代號"), QStringLiteral("起始字元")};
-  for (int i = 0; i < heads.size(); ++i) {
-    auto* l = new Label(heads[i], slotArea);
-    l->setObjectName(QStringLiteral("Label%1").arg(i + 1));
-    g->addWidget(l, 0, i + 1);
-  }
-  const int cw = fontMetrics().averageCharWidth();
   // The price picture cpripic: 14 places with the price decimals of the settings.
   setDecimalVariables();
   const int d = priceDecimals();
   const QString pattern = d > 0 ? QStringLiteral("-?\\d{0,%1}(\\.\\d{0,%2})?").arg(14 - d - 1).arg(d)
                                 : QStringLiteral("-?\\d{0,14}");
+  Section head;
+  head.rows = {{Field::text(QStringLiteral("getkey1"), QStringLiteral("貨品代號"), QStringLiteral("gpprice.goodno")).shownOnly()},
+               {Field::text(QStringLiteral("getkey2"), QStringLiteral("貨品名稱"), {}, 40).shownOnly().spans(3)}};
+  // The slots as a table: a heading over each column, the slot's number before each line.
+  auto heading = [this](int n, const QString& text) {
+    auto* l = new Label(text, this);
+    l->setObjectName(QStringLiteral("Label%1").arg(n));
+    return Field::control(l);
+  };
+  Section table;
+  table.rows = {{heading(1, QStringLiteral("包裝名稱")), heading(2, QStringLiteral("貨品代號")), heading(3, QStringLiteral("起始字元"))}};
   for (int n = 1; n <= kPackageSlotsShown; ++n) {
-    auto* num = new QLabel(QString::number(n), slotArea);
-    g->addWidget(num, n, 0);
-    auto* nm = new TextBox(slotArea);
-    nm->setObjectName(QStringLiteral("gpname%1").arg(n));
-    nm->setAccessibleName(QStringLiteral("包裝名稱%1").arg(n));
-    nm->bind(QStringLiteral("gpprice.gpname%1").arg(n));
-    nm->setMinimumWidth(cw * 22);
-    auto* gd = new BareKeyField(QStringLiteral("gpprice.goodno%1").arg(n), slotArea);
+    auto* gd = new BareKeyField(QStringLiteral("gpprice.goodno%1").arg(n), this);
     gd->setObjectName(QStringLiteral("goodno%1").arg(n));
     gd->setAccessibleName(QStringLiteral("貨品代號%1").arg(n));
     gd->lookup = goodsLookup();
-    gd->setMinimumWidth(cw * 22);
-    auto* pr = new TextBox(slotArea);
-    pr->setObjectName(QStringLiteral("gprice%1").arg(n));
-    pr->setAccessibleName(QStringLiteral("起始字元%1").arg(n));
-    pr->bind(QStringLiteral("gpprice.gprice%1").arg(n));
+    gd->setFixedWidth(FormBuilder::boxWidth(fontMetrics(), 20));
+    goods_[n - 1] = gd;
+    table.rows << Row{Field::box(QStringLiteral("gpname%1").arg(n), QStringLiteral("包裝名稱%1").arg(n),
+                                 QStringLiteral("gpprice.gpname%1").arg(n), 20)
+                          .labelled(QString::number(n)),
+                      Field::control(gd),
+                      Field::box(QStringLiteral("gprice%1").arg(n), QStringLiteral("起始字元%1").arg(n),
+                                 QStringLiteral("gpprice.gprice%1").arg(n), 14)};
+  }
+  FormLayout form;
+  form.sections = {head, table};
+  form.commands = {{QStringLiteral("Command1"), QStringLiteral("存檔")}, {QStringLiteral("Command2"), QStringLiteral("放棄")}};
+  // New would start a row whose code cannot be typed; search, print and adjust have nothing here.
+  // Hidden before the builder measures the form with its bars.
+  for (RecordBar::Button b : {RecordBar::New, RecordBar::Search, RecordBar::Print, RecordBar::Adjust})
+    bar()->button(b)->hideForGood();
+  navigator()->browseButton()->hide();
+  FormBuilder builder(this);
+  builder.build(form);
+  goodsName_ = builder.get<LabeledText>(QStringLiteral("getkey2"))->box();
+  for (int n = 1; n <= kPackageSlotsShown; ++n) {
+    names_[n - 1] = builder.get<TextBox>(QStringLiteral("gpname%1").arg(n));
+    TextBox* pr = builder.get<TextBox>(QStringLiteral("gprice%1").arg(n));
     pr->setAlignment(Qt::AlignRight);
     pr->setValidator(new QRegularExpressionValidator(QRegularExpression(pattern), pr));
-    pr->setMinimumWidth(cw * 16);
-    g->addWidget(nm, n, 1);
-    g->addWidget(gd, n, 2);
-    g->addWidget(pr, n, 3);
-    names_[n - 1] = nm;
-    goods_[n - 1] = gd;
     prices_[n - 1] = pr;
   }
-  addField(slotArea, 1, 0, 1, 3);
-
-  save_ = new CommandButton(QStringLiteral("存檔"), this);
-  save_->setObjectName(QStringLiteral("Command1"));
-  giveUp_ = new CommandButton(QStringLiteral("放棄"), this);
-  giveUp_->setObjectName(QStringLiteral("Command2"));
-  auto* row = new QHBoxLayout;
-  row->addStretch(1);
-  row->addWidget(save_);
-  row->addWidget(giveUp_);
-  body()->addLayout(row);
+  save_ = builder.get<CommandButton>(QStringLiteral("Command1"));
+  giveUp_ = builder.get<CommandButton>(QStringLiteral("Command2"));
   // The window closes only after a save that stored the row.
   connect(save_, &QPushButton::clicked, this, [this] {
     if (saveRow()) release();
@@ -117,11 +104,7 @@ void GppriceScreen::build() {
     release();
   });
 
-  // New would start a row whose code cannot be typed; search, print and adjust have nothing here.
-  for (RecordBar::Button b : {RecordBar::New, RecordBar::Search, RecordBar::Print, RecordBar::Adjust})
-    bar()->button(b)->hideForGood();
   bar()->setHandler(RecordBar::Save, [this] { saveRow(); });
-  navigator()->browseButton()->hide();
   connect(this, &FormSet::refreshed, this, [this] { showGoodsName(); });
 }
 
@@ -205,7 +188,7 @@ QString takePackagePricesGoods() {
 
 void openPackagePrices(const QString& goodno) {
   setPackagePricesGoods(goodno);
-  frame::ScreenRegistry::instance().open(QStringLiteral("gpprice"));
+  frame::ScreenRegistry::instance().open(QLatin1String(GppriceScreen::kName));
 }
 
 }  // namespace sp::masters

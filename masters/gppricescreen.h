@@ -14,6 +14,7 @@ class GppriceScreen : public forms::RecordScreen {
   Q_OBJECT
  public:
   // goodno: the goods item's code (padded or not).
+  static constexpr char kName[] = "gpprice";
   explicit GppriceScreen(const QString& goodno, QWidget* parent = nullptr);
 
   forms::TextBox* nameBox(int slot) const { return names_[slot - 1]; }

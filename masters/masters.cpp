@@ -37,10 +37,10 @@ QWidget* startScreen(Screen* s, const frame::ScreenArgs& args) {
 
 void registerMastersScreens() {
   auto& r = frame::ScreenRegistry::instance();
-  r.registerScreen(QStringLiteral("posgset"),
+  r.registerScreen(QLatin1String(PosgsetScreen::kName),
                    [](const frame::ScreenArgs& a) { return startScreen(new PosgsetScreen, a); });
   registerPosgsetWindows();
-  r.registerScreen(QStringLiteral("bom"), [](const frame::ScreenArgs& a) { return startScreen(new BomScreen, a); });
+  r.registerScreen(QLatin1String(BomScreen::kName), [](const frame::ScreenArgs& a) { return startScreen(new BomScreen, a); });
   registerBomWindows();
   // Opened by the combo form's print button with the code it shows (openComboList).
   r.registerScreen(
@@ -49,7 +49,7 @@ void registerMastersScreens() {
       frame::ScreenMode::Modal);
   // Opened by the goods screen with the code it shows (openPackagePrices); no code, no list.
   r.registerScreen(
-      QStringLiteral("gpprice"),
+      QLatin1String(GppriceScreen::kName),
       [](const frame::ScreenArgs& a) -> QWidget* {
         const QString code = takePackagePricesGoods();
         if (code.trimmed().isEmpty()) return nullptr;

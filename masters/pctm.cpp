@@ -166,7 +166,7 @@ bool startWithOpenerRights(FormSet* s) {
 
 // ---- the screen
 
-PctmScreen::PctmScreen(QWidget* parent) : FormSet(QStringLiteral("pctm"), QStringLiteral("客戶基本資料列印"), parent) {
+PctmScreen::PctmScreen(QWidget* parent) : FormSet(QLatin1String(kName), QStringLiteral("客戶基本資料列印"), parent) {
   const int cw = fontMetrics().averageCharWidth();
   range_ = new CodeRangePicker(this);
   range_->setCaption(QStringLiteral("客戶代號 從"));

@@ -43,6 +43,7 @@ QString customerListLayout(int layout);
 class PctmScreen : public forms::FormSet {
   Q_OBJECT
  public:
+  static constexpr char kName[] = "pctm";
   explicit PctmScreen(QWidget* parent = nullptr);
   ~PctmScreen() override;
 

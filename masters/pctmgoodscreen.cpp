@@ -3,6 +3,7 @@
 #include <QSet>
 #include <QVBoxLayout>
 
+#include "forms/framework/formlayout.h"
 #include "frame/globals.h"
 #include "frame/msgbox.h"
 #include "frame/screens.h"
@@ -24,14 +25,13 @@ QString pendingCode;
 }
 
 PctmgoodScreen::PctmgoodScreen(const QString& ctmno, QWidget* parent)
-    : FormSet(QStringLiteral("pctmgood"), QStringLiteral("客戶貨號明細列印"), parent), ctmno_(ctmno) {
-  code_ = new LabeledText(QStringLiteral("客戶代號"), {}, this);
-  code_->setObjectName(QStringLiteral("getkey1"));
-  code_->box()->setAlwaysClosed(true);
-  code_->box()->setAccessibleName(QStringLiteral("客戶代號"));
+    : FormSet(QLatin1String(kName), QStringLiteral("客戶貨號明細列印"), parent), ctmno_(ctmno) {
+  FormLayout form;
+  form.sections = {Section{{}, {{Field::text(QStringLiteral("getkey1"), QStringLiteral("客戶代號"), {}, 12).shownOnly()}}}};
+  FormBuilder builder(this);
+  builder.build(form);
+  code_ = builder.get<LabeledText>(QStringLiteral("getkey1"));
   code_->box()->setText(ctmno);
-  code_->box()->setMinimumWidth(code_->box()->fontMetrics().averageCharWidth() * 14);
-  addField(code_);
   panel_ = new PrintPanel(this);
   panel_->setObjectName(QStringLiteral("prtseter1"));
   body()->addWidget(panel_);
@@ -121,7 +121,7 @@ report::ReportResult PctmgoodScreen::renderTo(const QString& file, report::Outpu
 void openSpecialPriceList(const QString& ctmno, FormSet* opener) {
   pendingCode = ctmno;
   setOpenerRights(opener ? opener->userRight() : QString());
-  frame::ScreenRegistry::instance().open(QStringLiteral("pctmgood"));
+  frame::ScreenRegistry::instance().open(QLatin1String(PctmgoodScreen::kName));
 }
 
 QString takeSpecialPriceListCode() {

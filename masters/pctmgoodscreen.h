@@ -14,6 +14,7 @@ namespace sp::masters {
 class PctmgoodScreen : public forms::FormSet {
   Q_OBJECT
  public:
+  static constexpr char kName[] = "pctmgood";
   explicit PctmgoodScreen(const QString& ctmno, QWidget* parent = nullptr);
   ~PctmgoodScreen() override;
   forms::LabeledText* codeField() const { return code_; }

@@ -34,22 +34,22 @@ void registerCustomerPrintScreens() {
   auto& r = frame::ScreenRegistry::instance();
   // Opened by the customer master's print button.
   r.registerScreen(
-      QStringLiteral("pctm"), [](const frame::ScreenArgs& a) { return startFromOpener(new PctmScreen, a); },
+      QLatin1String(PctmScreen::kName), [](const frame::ScreenArgs& a) { return startFromOpener(new PctmScreen, a); },
       frame::ScreenMode::Modal);
   // The customer master's print button asks for it by its window name, with its own rights.
   forms::registerPicker(QStringLiteral("pctm"), [](const forms::PickRequest& p) {
     if (p.caller) setOpenerRights(p.caller->userRight());
-    frame::ScreenRegistry::instance().open(QStringLiteral("pctm"));
+    frame::ScreenRegistry::instance().open(QLatin1String(PctmScreen::kName));
     return QVariant();
   });
-  r.registerScreen(QStringLiteral("ctmgood"),
+  r.registerScreen(QLatin1String(CtmgoodScreen::kName),
                    [](const frame::ScreenArgs& a) { return startFromMenu(new CtmgoodScreen, a); });
   // Opened by the special-price screen's print button with its code (openSpecialPriceList).
   r.registerScreen(
-      QStringLiteral("pctmgood"),
+      QLatin1String(PctmgoodScreen::kName),
       [](const frame::ScreenArgs& a) { return startFromOpener(new PctmgoodScreen(takeSpecialPriceListCode()), a); },
       frame::ScreenMode::Modal);
-  r.registerScreen(QStringLiteral("plabelc"),
+  r.registerScreen(QLatin1String(PlabelcScreen::kName),
                    [](const frame::ScreenArgs& a) { return startFromMenu(new PlabelcScreen, a); });
 }
 

@@ -63,7 +63,7 @@ void goodsSearchOnRightClick(BareKeyField* b) {
 
 }  // namespace
 
-PGoodsScreen::PGoodsScreen(QWidget* parent) : FormSet(QStringLiteral("pgoods"), QStringLiteral("貨品基本資料列印"), parent) {}
+PGoodsScreen::PGoodsScreen(QWidget* parent) : FormSet(QLatin1String(kName), QStringLiteral("貨品基本資料列印"), parent) {}
 
 bool PGoodsScreen::setup() { return true; }
 
@@ -303,7 +303,7 @@ void registerPGoods() {
                                            return QVariant(!path.isEmpty() && QImageReader(path).canRead());
                                          });
   frame::ScreenRegistry::instance().registerScreen(
-      QStringLiteral("pgoods"),
+      QLatin1String(PGoodsScreen::kName),
       [](const frame::ScreenArgs&) -> QWidget* {
         // No right of the user hides a button of its panel: opened with every right.
         auto* s = new PGoodsScreen(frame::ScreenRegistry::instance().host());
@@ -317,7 +317,7 @@ void registerPGoods() {
       frame::ScreenMode::Modal);
   // The goods form's print button asks for it by its window name.
   forms::registerPicker(QStringLiteral("pgoods"), [](const forms::PickRequest&) {
-    frame::ScreenRegistry::instance().open(QStringLiteral("pgoods"));
+    frame::ScreenRegistry::instance().open(QLatin1String(PGoodsScreen::kName));
     return QVariant();
   });
 }

@@ -13,6 +13,7 @@ namespace sp::masters {
 class PGoodsScreen : public forms::FormSet {
   Q_OBJECT
  public:
+  static constexpr char kName[] = "pgoods";
   explicit PGoodsScreen(QWidget* parent = nullptr);
 
   forms::CodeRangePicker* codes() const { return codes_; }

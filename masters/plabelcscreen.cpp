@@ -248,7 +248,7 @@ void PlabbrocDialog::addressPad(int row) {
 // ---- plabelc
 
 PlabelcScreen::PlabelcScreen(QWidget* parent)
-    : FormSet(QStringLiteral("plabelc"), QStringLiteral("客戶郵寄標籤列印"), parent) {
+    : FormSet(QLatin1String(kName), QStringLiteral("客戶郵寄標籤列印"), parent) {
   const int cw = fontMetrics().averageCharWidth();
   auto* top = new QWidget(this);
   auto* tl = new QHBoxLayout(top);

@@ -70,6 +70,7 @@ class PlabbrocDialog : public forms::FormSet {
 class PlabelcScreen : public forms::FormSet {
   Q_OBJECT
  public:
+  static constexpr char kName[] = "plabelc";
   explicit PlabelcScreen(QWidget* parent = nullptr);
   ~PlabelcScreen() override;
 

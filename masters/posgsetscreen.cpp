@@ -1,8 +1,6 @@
 #include "masters/posgsetscreen.h"
 
-#include <QHBoxLayout>
-#include <QGridLayout>
-
+#include "forms/framework/formlayout.h"
 #include "forms/framework/pickers.h"
 #include "masters/masterdialogs.h"
 #include "platform/db/cursor.h"
@@ -39,31 +37,37 @@ const QList<GridColumn> kPageColumns = {{QStringLiteral("設定編號"), QString
 }  // namespace
 
 PosgsetScreen::PosgsetScreen(QWidget* parent)
-    : RecordScreen(QStringLiteral("posgset"), QStringLiteral("商品目錄設定"), parent, Data::Shared) {}
+    : RecordScreen(QLatin1String(kName), QStringLiteral("商品目錄設定"), parent, Data::Shared) {}
 
 bool PosgsetScreen::setup() { return header(QStringLiteral("posgset"), QStringLiteral("thno")) != nullptr; }
 
 void PosgsetScreen::build() {
-  code_ = keyField(QStringLiteral("fgetkey1"), QStringLiteral("設定編號"), QStringLiteral("thno"), pageLookup(true), 0, 0);
-  text(QStringLiteral("getkey1"), QStringLiteral("設定名稱"), QStringLiteral("thname"), 0, 1);
-  text(QStringLiteral("getkey2"), QStringLiteral("排\u3000\u3000序"), QStringLiteral("tindex"), 0, 2);
+  auto field = [](const QString& f) { return f.contains(QLatin1Char('.')) ? f : QStringLiteral("posgset.") + f; };
+  Section fields;
+  fields.rows = {{Field::key(QStringLiteral("fgetkey1"), QStringLiteral("設定編號"), field(QStringLiteral("thno")),
+                             pageLookup(true)),
+                  Field::text(QStringLiteral("getkey1"), QStringLiteral("設定名稱"), field(QStringLiteral("thname"))).spans(2),
+                  Field::text(QStringLiteral("getkey2"), QStringLiteral("排\u3000\u3000序"), field(QStringLiteral("tindex")))}};
+  // The catalogue's pages as rows of goods codes.
   for (int r = 1; r <= kCatalogRows; ++r) {
+    Row row;
     for (int c = 1; c <= kCatalogColumns; ++c) {
       const int n = catalogSlot(r, c);
-      auto* k = keyField(QStringLiteral("fgetkey%1").arg(n + 1), catalogSlotCaption(r, c), catalogSlotField(n),
-                         goodsLookup(), r, c - 1);
-      k->box()->setMinimumWidth(k->box()->fontMetrics().averageCharWidth() * 14);
-      slots_[n - 1] = k;
+      row << Field::key(QStringLiteral("fgetkey%1").arg(n + 1), catalogSlotCaption(r, c), field(catalogSlotField(n)),
+                        goodsLookup(), 12);
     }
+    fields.rows << row;
   }
-  setKeyInput(code_->box());
-  auto* help = new HelpBar(this);
-  help->setObjectName(QStringLiteral("fhelp1"));
-  auto* row = new QHBoxLayout;
-  row->addStretch(1);
-  row->addWidget(help);
-  body()->addLayout(row);
+  FormLayout form;
+  form.sections = {fields};
+  form.helpBar = true;
+  // Hidden before the builder measures the form with its bars.
   bar()->button(RecordBar::Print)->hideForGood();
+  FormBuilder builder(this);
+  builder.build(form);
+  code_ = builder.get<KeyField>(QStringLiteral("fgetkey1"));
+  for (int n = 1; n <= kCatalogSlots; ++n) slots_[n - 1] = builder.get<KeyField>(QStringLiteral("fgetkey%1").arg(n + 1));
+  setKeyInput(code_->box());
   bar()->seekOperation = [this] { search(); };
   navigator()->browseAction = [this] { browse(); };
 }

@@ -13,6 +13,7 @@ namespace sp::masters {
 class PosgsetScreen : public forms::RecordScreen {
   Q_OBJECT
  public:
+  static constexpr char kName[] = "posgset";
   explicit PosgsetScreen(QWidget* parent = nullptr);
   // The box of row r (1..6), column c (1..5).
   forms::KeyField* slotField(int row, int column) const;

@@ -4,6 +4,7 @@
 #include "forms/framework/pickers.h"
 #include "masters/addressscreens.h"
 #include "reflists_fixture.h"
+#include "support/fitcheck.h"
 
 namespace sp::masters::test {
 namespace {
@@ -129,7 +130,7 @@ TEST_P(AddressScreensTest, EditorWorkedAsAUser) {
   QTest::keyClick(view, Qt::Key_Down);
   typeCell(view, 3, 2, QStringLiteral("信義區"));
   clickCell(view, 3, 4);
-  shot(s, "addredit");
+  sp::test::expectFitsSmallScreen(s, QStringLiteral("addredit"));
   answers = {frame::kMsgYes};
   QTest::mouseClick(save, Qt::LeftButton);
   EXPECT_EQ(shown, QStringList{"存檔完成,是否繼續"});

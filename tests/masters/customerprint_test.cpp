@@ -20,6 +20,7 @@
 #include "platform/db/decimal.h"
 #include "platform/text/big5.h"
 #include "screens_fixture.h"
+#include "support/fitcheck.h"
 
 namespace sp::masters::test {
 namespace {
@@ -174,7 +175,7 @@ TEST_P(CustomerPrintTest, PctmScreenPrintsToPdfAndSaysNoData) {
     EXPECT_FALSE(s->printPanel()->button(forms::PrintPanel::Preview)->isHidden());
     EXPECT_EQ(s->range()->beginValue().trimmed(), "C001");
     EXPECT_EQ(s->range()->endValue().trimmed(), "C002");
-    shot(s, "pctm");
+    sp::test::expectFitsSmallScreen(s, QStringLiteral("pctm"));
     // A range end must be blank or a customer code.
     typeInto(s->range()->endBox(), "C009");
     EXPECT_FALSE(s->range()->endBox()->runLeaveCheck());
@@ -321,6 +322,7 @@ TEST_P(CustomerPrintTest, CtmgoodScreenNewListBulkAddCopySaveAndPrint) {
   auto* s = open<CtmgoodScreen>("ctmgood", 2, 1);
   ASSERT_TRUE(s);
   EXPECT_EQ(s->windowTitle(), "客戶貨品管理系統");
+  sp::test::expectFitsSmallScreen(s, QStringLiteral("ctmgood"));
   s->bar()->click(RecordBar::New);
   EXPECT_EQ(s->condFlag(), EditState::Add);
   // A code that already has a list is refused.
@@ -379,7 +381,7 @@ TEST_P(CustomerPrintTest, CtmgoodScreenNewListBulkAddCopySaveAndPrint) {
     EXPECT_EQ(p->userRight(), s->userRight()) << "the rights of the screen that opened it";
     EXPECT_EQ(p->windowTitle(), "客戶貨號明細列印");
     EXPECT_EQ(p->codeField()->box()->text().trimmed(), "C001");
-    shot(p, "pctmgood");
+    sp::test::expectFitsSmallScreen(p, QStringLiteral("pctmgood"));
     const QString pdf = folder() + "/rpctmg.pdf";
     auto r = p->renderTo(pdf, report::OutputMode::Pdf);
     ASSERT_TRUE(r.ok) << r.message.toStdString();
@@ -510,7 +512,7 @@ TEST_P(CustomerPrintTest, PlabelcScreenEditorPrintsEveryLabel) {
   EXPECT_EQ(s->windowTitle(), "客戶郵寄標籤列印");
   EXPECT_TRUE(s->printPanel()->button(forms::PrintPanel::Export)->isHidden());
   EXPECT_EQ(s->range()->beginValue().trimmed(), "C001");
-  shot(s, "plabelc");
+  sp::test::expectFitsSmallScreen(s, QStringLiteral("plabelc"));
   // The traded box without any sales document.
   s->tradedTick()->click();
   EXPECT_FALSE(s->tradedTick()->isChecked());

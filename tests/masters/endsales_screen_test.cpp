@@ -14,6 +14,7 @@
 #include "goodsscreens_fixture.h"
 #include "masters/endsalesscreen.h"
 #include "masters/stoplistfile.h"
+#include "support/fitcheck.h"
 
 using namespace sp;
 using namespace sp::forms;
@@ -85,6 +86,7 @@ TEST_P(EndSalesTest, AUserKeepsTheListAndSavesItWithItsRules) {
   EndSalesScreen* s = open();
   ASSERT_TRUE(s);
   EXPECT_EQ(s->windowTitle(), "停售貨品設定處理系統");
+  sp::test::expectFitsSmallScreen(s, QStringLiteral("endsales"));
   EXPECT_TRUE(frame::ScreenRegistry::instance().isOpen("endsales"));
   EXPECT_EQ(cell(s, 0, EndSalesScreen::Name), "紅茶");
   EXPECT_EQ(cell(s, 0, EndSalesScreen::Unit), "杯");

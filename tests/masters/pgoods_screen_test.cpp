@@ -8,6 +8,7 @@
 #include "masters/pgoodsscreen.h"
 #include "platform/report/drivers.h"
 #include "platform/report/expression.h"
+#include "support/fitcheck.h"
 #include "frame/reportout.h"
 
 using namespace sp;
@@ -60,6 +61,7 @@ class PGoodsTest : public GoodsScreens {
 TEST_P(PGoodsTest, ControlsGiveTheSelection) {
   auto s = open();
   EXPECT_EQ(s->windowTitle(), "貨品基本資料列印");
+  sp::test::expectFitsSmallScreen(s.get(), QStringLiteral("pgoods"));
   EXPECT_EQ(s->codes()->beginValue().trimmed(), "G01");
   EXPECT_EQ(s->codes()->endValue().trimmed(), "G04");
   EXPECT_FALSE(s->dates()->beginValue().toDate().isValid());

@@ -184,6 +184,7 @@ TEST_P(BomScreenTest, NewComboWithTwoLinesCostFillRemarkSaveAndReopen) {
   auto* s = open<BomScreen>("bom", 2, 4);
   ASSERT_TRUE(s);
   EXPECT_EQ(s->windowTitle(), "貨品組立管理系統");
+  sp::test::expectFitsSmallScreen(s, QStringLiteral("bom"));
   s->bar()->click(RecordBar::New);
   EXPECT_TRUE(s->copyButton()->isEnabled());
   typeInto(s->codeField()->box(), "SET1");
@@ -472,7 +473,7 @@ TEST_P(ScreensTest, GppriceFailingOnARowSavedElsewhereKeepsTheTyping) {
     EXPECT_EQ(s->condFlag(), EditState::Add);
     EXPECT_EQ(s->findChild<forms::LabeledText*>("getkey1")->box()->text().trimmed(), "G1");
     EXPECT_EQ(s->findChild<forms::LabeledText*>("getkey2")->box()->text(), "紅茶");
-    shot(s, "gpprice");
+    sp::test::expectFitsSmallScreen(s, QStringLiteral("gpprice"));
     typeInto(s->nameBox(1), "大杯");
     typeInto(s->priceBox(1), "10");
     // Meanwhile another workstation stores a list for the same goods.
