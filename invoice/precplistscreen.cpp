@@ -1,6 +1,5 @@
 #include "invoice/precplistscreen.h"
 
-#include <QGridLayout>
 #include <QHBoxLayout>
 
 #include "forms/framework/formlayout.h"
@@ -61,7 +60,7 @@ void duplicateListVariables(report::Variables& v, const DuplicateListCriteria& c
 // ---- precplist ----
 
 PRecpListScreen::PRecpListScreen(QWidget* parent)
-    : FormSet(QStringLiteral("precplist"), QStringLiteral("發票狀況明細"), parent) {}
+    : FormSet(QLatin1String(kName), QStringLiteral("發票狀況明細"), parent) {}
 
 void PRecpListScreen::build() {
   KeyLookup lk;
@@ -159,10 +158,9 @@ bool PRecpListScreen::output(const PrintRun& run) {
 // ---- p2recplist ----
 
 P2RecpListScreen::P2RecpListScreen(QWidget* parent)
-    : FormSet(QStringLiteral("p2recplist"), QStringLiteral("二聯式發票免稅明細表"), parent) {}
+    : FormSet(QLatin1String(kName), QStringLiteral("二聯式發票免稅明細表"), parent) {}
 
 void P2RecpListScreen::build() {
-  QGridLayout* g = fieldGrid();
   dates_ = new RangePicker(this);
   dates_->setObjectName(QStringLiteral("pchoice_x1"));
   dates_->setCaption(QStringLiteral("銷售期間 從"));
@@ -170,7 +168,6 @@ void P2RecpListScreen::build() {
   dates_->endBox()->setType(dateType());
   dates_->beginFill.dispValue = 0;
   dates_->endFill.dispValue = 0;
-  g->addWidget(dates_, 0, 0, 1, 2, Qt::AlignLeft);
   numbers_ = new RangePicker(this);
   numbers_->setObjectName(QStringLiteral("pchoice_x2"));
   numbers_->setCaption(QStringLiteral("發票號碼 從"));
@@ -180,8 +177,9 @@ void P2RecpListScreen::build() {
     b->setMaxLength(10);
     b->setMinimumWidth(b->fontMetrics().averageCharWidth() * 10 + 14);
   }
-  g->addWidget(numbers_, 1, 0, 1, 2, Qt::AlignLeft);
-  g->setColumnStretch(1, 1);
+  FormLayout form;
+  form.sections = {Section{{}, {{Field::control(dates_)}, {Field::control(numbers_)}}}};
+  FormBuilder(this).build(form);
   panel_ = new PrintPanel(this);
   panel_->setObjectName(QStringLiteral("prtseter1"));
   panel_->setRunHandler([this](const PrintRun& run) { output(run); });
@@ -241,10 +239,10 @@ QWidget* start(FormSet* s, const frame::ScreenArgs& args) {
 
 void registerRecpLists() {
   auto& r = frame::ScreenRegistry::instance();
-  r.registerScreen(QStringLiteral("precplist"), [](const frame::ScreenArgs& a) {
+  r.registerScreen(QLatin1String(PRecpListScreen::kName), [](const frame::ScreenArgs& a) {
     return start(new PRecpListScreen(frame::ScreenRegistry::instance().host()), a);
   });
-  r.registerScreen(QStringLiteral("p2recplist"), [](const frame::ScreenArgs& a) {
+  r.registerScreen(QLatin1String(P2RecpListScreen::kName), [](const frame::ScreenArgs& a) {
     return start(new P2RecpListScreen(frame::ScreenRegistry::instance().host()), a);
   });
   using masters::AdjustPart;

@@ -80,7 +80,7 @@ class ScreensFit : public test::ProgramFixture {
 };
 
 // Screens that still do not fit: each is moved to the declared layout and taken off this list.
-const QStringList kNotYetFitting = {QStringLiteral("cashin"), QStringLiteral("output3")};
+const QStringList kNotYetFitting = {QStringLiteral("cashin")};
 
 TEST_P(ScreensFit, EveryRegisteredScreenFitsTheStoreScreen) {
   ASSERT_EQ(QGuiApplication::primaryScreen()->size(), kScreen);

@@ -127,6 +127,7 @@ TEST_P(RecpListScreens, DuplicateListScreenPrintsThePricedSums) {
   auto* s = openScreen<P2RecpListScreen>("p2recplist", 3, 13);
   ASSERT_TRUE(s);
   EXPECT_EQ(s->windowTitle(), "二聯式發票免稅明細表");
+  sp::test::expectFitsSmallScreen(s, QStringLiteral("p2recplist"));
   EXPECT_FALSE(s->dates()->beginValue().toDate().isValid());
   EXPECT_EQ(s->dates()->endValue().toDate(), QDate(2024, 5, 20));
   EXPECT_EQ(s->numbers()->beginBox()->text(), "AB00000005");
