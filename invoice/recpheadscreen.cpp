@@ -67,21 +67,18 @@ void RecpHeadTranScreen::build() {
   list_->verticalHeader()->hide();
   list_->horizontalHeader()->setStretchLastSection(true);
   list_->setMinimumSize(520, 260);
-  fieldGrid()->addWidget(list_, 0, 0, 1, 3);
-
-  auto* l = new Label(QStringLiteral("發票字軌檔"), this);
-  l->setObjectName(QStringLiteral("Slabel1"));
-  path_ = new TextBox(this);
-  path_->setObjectName(QStringLiteral("Stextbox1"));
-  path_->setAccessibleName(QStringLiteral("發票字軌檔"));
+  fieldGrid()->addWidget(list_, 0, 0);
+  FormLayout form;
+  form.sections = {Section{{},
+                           {{Field::box(QStringLiteral("Stextbox1"), QStringLiteral("發票字軌檔"), {}, 50)
+                                 .labelled(QStringLiteral("發票字軌檔"))
+                                 .button({QStringLiteral("Scmdbtn1"), QStringLiteral("瀏覽"), {}, {}, [this] { browse(); }})}}}};
+  FormBuilder builder(this);
+  builder.build(form);
+  path_ = builder.get<TextBox>(QStringLiteral("Stextbox1"));
   path_->setMaxLength(254);
-  browse_ = new CommandButton(QStringLiteral("瀏覽"), this);
-  browse_->setObjectName(QStringLiteral("Scmdbtn1"));
-  browse_->setAccessibleName(QStringLiteral("瀏覽"));
-  fieldGrid()->addWidget(l, 1, 0);
-  fieldGrid()->addWidget(path_, 1, 1);
-  fieldGrid()->addWidget(browse_, 1, 2);
-  fieldGrid()->setColumnStretch(1, 1);
+  if (auto* caption = path_->parentWidget()->findChild<Label*>(QStringLiteral("caption"))) caption->setObjectName(QStringLiteral("Slabel1"));
+  browse_ = builder.get<CommandButton>(QStringLiteral("Scmdbtn1"));
 
   load_ = new CommandButton(QStringLiteral("載入資料"), this);
   load_->setObjectName(QStringLiteral("Scmdbtn2"));
@@ -98,7 +95,6 @@ void RecpHeadTranScreen::build() {
   bottomRow()->addWidget(load_);
   bottomRow()->addWidget(import_);
   bottomRow()->addWidget(quit_);
-  connect(browse_, &QPushButton::clicked, this, &RecpHeadTranScreen::browse);
   connect(load_, &QPushButton::clicked, this, &RecpHeadTranScreen::loadFile);
   connect(import_, &QPushButton::clicked, this, &RecpHeadTranScreen::importList);
   connect(quit_, &QPushButton::clicked, this, &FormSet::release);
