@@ -5,6 +5,7 @@
 #include <QRegularExpression>
 #include <QValidator>
 
+#include "forms/framework/formlayout.h"
 #include "forms/framework/pickers.h"
 #include "forms/framework/seekwindow.h"
 #include "forms/framework/support.h"
@@ -80,7 +81,7 @@ BadRecpBill BadRecpRules::billFor(db::Database& d, const QString& recpno) {
 }
 
 BadRecpScreen::BadRecpScreen(QWidget* parent)
-    : RecordScreen(QStringLiteral("badrecp"), QStringLiteral("發票作廢作業處理"), parent, Data::Shared) {}
+    : RecordScreen(QLatin1String(kName), QStringLiteral("發票作廢作業處理"), parent, Data::Shared) {}
 
 bool BadRecpScreen::setup() {
   // The pictures of this register: amounts with amtdec decimals.
@@ -100,30 +101,32 @@ bool BadRecpScreen::setup() {
 }
 
 void BadRecpScreen::build() {
-  number_ = keyField(QStringLiteral("fgetkey1"), QStringLiteral("發票號碼"), kField, numberLookup(true), 0, 0);
+  auto shown = [](const char* name, const char* caption, int width) {
+    return Field::text(QLatin1String(name), QString::fromUtf8(caption), {}, width).shownOnly();
+  };
+  Section fields;
+  fields.rows = {
+      {Field::key(QStringLiteral("fgetkey1"), QStringLiteral("發票號碼"), kTable + QLatin1Char('.') + kField, numberLookup(true)),
+       Field::date(QStringLiteral("getkey1"), QStringLiteral("作廢日期"), kTable + QStringLiteral(".datadate"))
+           .button(calendarButton(this, QStringLiteral("calbtn"), QStringLiteral("getkey1")))},
+      {shown("getkey2", "帳單單號", 10), shown("getkey3", "應收總計", 16)},
+      {shown("getkey4", "統一編號", 10)},
+      {Field::remark(QStringLiteral("textget1"), QStringLiteral("備　　註"), kTable + QStringLiteral(".rem"), 5).spans(2)},
+  };
+  FormLayout form;
+  form.sections = {fields};
+  form.helpBar = true;
+  FormBuilder builder(this);
+  builder.build(form);
+  number_ = builder.get<KeyField>(QStringLiteral("fgetkey1"));
   number_->box()->setValidator(new UpperCase(number_->box()));
   number_->box()->setMaxLength(10);
-  date_ = text(QStringLiteral("getkey1"), QStringLiteral("作廢日期"), QStringLiteral("datadate"), 0, 1);
-  date_->enableCalendar = true;
-  addCalendarButton(date_, QStringLiteral("calbtn"));
-  tradeno_ = text(QStringLiteral("getkey2"), QStringLiteral("帳單單號"), QString(), 1, 0);
-  amount_ = text(QStringLiteral("getkey3"), QStringLiteral("應收總計"), QString(), 1, 1);
-  idno_ = text(QStringLiteral("getkey4"), QStringLiteral("統一編號"), QString(), 2, 0);
-  for (LabeledText* t : {tradeno_, amount_, idno_}) t->box()->setAlwaysClosed(true);
+  date_ = builder.get<LabeledText>(QStringLiteral("getkey1"));
+  builder.control(QStringLiteral("calbtn"))->setFocusPolicy(Qt::NoFocus);
+  tradeno_ = builder.get<LabeledText>(QStringLiteral("getkey2"));
+  amount_ = builder.get<LabeledText>(QStringLiteral("getkey3"));
+  idno_ = builder.get<LabeledText>(QStringLiteral("getkey4"));
   amount_->box()->setAlignment(Qt::AlignRight);
-  auto* cell = new QWidget(this);
-  auto* lay = new QHBoxLayout(cell);
-  lay->setContentsMargins(0, 0, 0, 0);
-  auto* remLabel = new Label(QStringLiteral("備　　註"), cell);
-  auto* rem = new RemarkBox(kTable + QStringLiteral(".rem"), cell);
-  rem->setObjectName(QStringLiteral("textget1"));
-  rem->setAccessibleName(QStringLiteral("備　　註"));
-  rem->setMinimumHeight(100);
-  lay->addWidget(remLabel, 0, Qt::AlignTop);
-  lay->addWidget(rem, 1);
-  addField(cell, 3, 0, 1, 2);
-  setKeyInput(number_->box());
-  alignCaptions(this);
   // Entering an empty void date starts it at today's working date.
   connect(date_->box(), &TextBox::entered, this, [this] {
     if (!date_->box()->isOpen()) return;
@@ -136,12 +139,6 @@ void BadRecpScreen::build() {
   connect(number_->box(), &QLineEdit::editingFinished, this, [this] { showBill(); });
   connect(this, &FormSet::refreshed, this, [this] { showBill(); });
 
-  auto* help = new HelpBar(this);
-  help->setObjectName(QStringLiteral("fhelp1"));
-  auto* row = new QHBoxLayout;
-  row->addStretch(1);
-  row->addWidget(help);
-  body()->addLayout(row);
   bar()->button(RecordBar::Print)->hideForGood();
   bar()->seekOperation = [this] { search(); };
   bar()->setHandler(RecordBar::Save, [this] { save(); });
@@ -197,7 +194,7 @@ void BadRecpScreen::search() {
 }
 
 void registerBadRecp() {
-  frame::ScreenRegistry::instance().registerScreen(QStringLiteral("badrecp"), [](const frame::ScreenArgs& a) -> QWidget* {
+  frame::ScreenRegistry::instance().registerScreen(QLatin1String(BadRecpScreen::kName), [](const frame::ScreenArgs& a) -> QWidget* {
     auto* s = new BadRecpScreen;
     if (a ? s->start(a->pad, a->entry) : s->start()) return s;
     delete s;

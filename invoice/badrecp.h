@@ -37,6 +37,7 @@ class BadRecpRules {
 class BadRecpScreen : public forms::RecordScreen {
   Q_OBJECT
  public:
+  static constexpr char kName[] = "badrecp";  // its name in the screen registry
   explicit BadRecpScreen(QWidget* parent = nullptr);
   forms::KeyField* numberField() const { return number_; }
   void showNumber(const QString& recpno);

@@ -5,6 +5,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 
+#include "forms/framework/formlayout.h"
 #include "forms/framework/pickers.h"
 #include "forms/framework/seekwindow.h"
 #include "frame/screens.h"
@@ -130,7 +131,7 @@ void CodeCombo::flushToData() {
   else c->setValue(field_, codes_.value(currentIndex()));
 }
 
-CompanyScreen::CompanyScreen(QWidget* parent) : RecordScreen(QStringLiteral("company"), QStringLiteral("公司資料建立系統"), parent) {}
+CompanyScreen::CompanyScreen(QWidget* parent) : RecordScreen(QLatin1String(kName), QStringLiteral("公司資料建立系統"), parent) {}
 
 bool CompanyScreen::setup() {
   db::Cursor* c = header(kTable, QStringLiteral("titleno"));
@@ -141,120 +142,93 @@ bool CompanyScreen::setup() {
 }
 
 void CompanyScreen::build() {
-  code_ = keyField(QStringLiteral("fgetkey1"), QStringLiteral("公司代號"), QStringLiteral("titleno"), companyLookup(true), 0, 0);
-  setKeyInput(code_->box());
-  auto place = [this](const char* name, const char* caption, const char* field, int row, int col) {
-    LabeledText* t = text(QLatin1String(name), QString::fromUtf8(caption), QLatin1String(field), row, col);
-    return t;
-  };
-  place("getkey1", "公司名稱", "titlename", 1, 0);
-  place("getkey2", "負  責  人", "president", 0, 1);
-  place("getkey3", "統一編號", "idno", 2, 0);
-  place("getkey4", "稅籍編號", "taxno", 2, 1);
-  place("getkey5", "電        話", "tel1", 3, 0);
-  place("getkey6", "傳        真", "fax1", 3, 1);
-  place("getkey7", "住        址", "addresss", 4, 0);
-  for (auto [name, caption, field, row, col] :
-       {std::tuple{"getkey8", "建立日期", "datadate", 5, 0}, std::tuple{"getkey9", "進項關帳日期", "clsdate", 6, 0},
-        std::tuple{"getkey10", "銷項關帳日期", "clsdate1", 6, 1}})
-  {
-    LabeledText* t = place(name, caption, field, row, col);
-    t->enableCalendar = true;
-    addCalendarButton(t, QStringLiteral("calbtn_") + QLatin1String(field));
-  }
-  place("getkey11", "申報書檔案編號", "ap401no", 5, 1);
-
   const QString alias = kTable;
-  auto list = [&](const char* name, const char* caption, const char* field, const char* nameCaption, const CodeList& l,
-                  TextBox** nameBox, int row) {
-    auto* lab = new Label(QString::fromUtf8(caption), this);
+  auto text = [&](const char* name, const char* caption, const char* field, int width = 0) {
+    return Field::text(QLatin1String(name), QString::fromUtf8(caption), alias + QLatin1Char('.') + QLatin1String(field), width);
+  };
+  auto date = [&](const char* name, const char* caption, const char* field) {
+    return Field::date(QLatin1String(name), QString::fromUtf8(caption), alias + QLatin1Char('.') + QLatin1String(field))
+        .button(calendarButton(this, QStringLiteral("calbtn_") + QLatin1String(field), QLatin1String(name)));
+  };
+  // A code list with the name of the chosen code beside it.
+  auto list = [&](const char* name, const char* caption, const char* field, const char* nameCaption, const CodeList& l) {
     auto* combo = new CodeCombo(alias, QLatin1String(field), false, this);
     combo->setObjectName(QLatin1String(name));
-    combo->setAccessibleName(QString::fromUtf8(caption));
     QStringList captions, codes;
     for (const auto& [k, n] : l) {
       captions << k + QLatin1Char(' ') + n;
       codes << k;
     }
     combo->setEntries(captions, codes);
-    auto* nlab = new Label(QString::fromUtf8(nameCaption), this);
-    auto* box = new TextBox(this);
-    box->setObjectName(QLatin1String(name) + QStringLiteral("name"));
-    box->setAccessibleName(QString::fromUtf8(nameCaption));
-    box->setAlwaysClosed(true);
-    *nameBox = box;
-    auto* cell = new QWidget(this);
-    auto* lay = new QHBoxLayout(cell);
-    lay->setContentsMargins(0, 0, 0, 0);
-    lay->addWidget(lab);
-    lay->addWidget(combo, 1);
-    lay->addWidget(nlab);
-    lay->addWidget(box, 1);
-    addField(cell, row, 0, 1, 2);
     connect(combo, &QComboBox::currentIndexChanged, this, [this] { showNames(); });
-    return combo;
+    return Field::control(combo, QString::fromUtf8(caption))
+        .spans(2)
+        .with(Field::note(QString::fromUtf8(nameCaption)))
+        .with(Field::box(QLatin1String(name) + QStringLiteral("name"), QString::fromUtf8(nameCaption), {}, 24).shownOnly());
+  };
+  auto fixed = [&](const char* name, const char* caption, const char* field, const QStringList& entries) {
+    auto* combo = new CodeCombo(alias, QLatin1String(field), true, this);
+    combo->setObjectName(QLatin1String(name));
+    combo->setEntries(entries, {});
+    return Field::control(combo, QString::fromUtf8(caption)).spans(2);
   };
   areas_ = CompanyRules::codeList(database(), QStringLiteral("taxarea"));
   kinds_ = CompanyRules::codeList(database(), QStringLiteral("busitype"));
   pays_ = CompanyRules::codeList(database(), QStringLiteral("tpay"));
-  area_ = list("combo1", "區域代號", "areano", "區域名稱", areas_, &areaName_, 7);
-  kind_ = list("combo2", "申報種類", "busitypeno", "申報名稱", kinds_, &kindName_, 8);
-  pay_ = list("combo3", "總繳代號", "tpayno", "總繳名稱", pays_, &payName_, 9);
 
-  auto fixed = [&](const char* name, const char* caption, const char* field, const QStringList& entries, int row) {
-    auto* lab = new Label(QString::fromUtf8(caption), this);
-    auto* combo = new CodeCombo(alias, QLatin1String(field), true, this);
-    combo->setObjectName(QLatin1String(name));
-    combo->setAccessibleName(QString::fromUtf8(caption));
-    combo->setEntries(entries, {});
-    auto* cell = new QWidget(this);
-    auto* lay = new QHBoxLayout(cell);
-    lay->setContentsMargins(0, 0, 0, 0);
-    lay->addWidget(lab);
-    lay->addWidget(combo, 1);
-    addField(cell, row, 0, 1, 2);
-    return combo;
+  Section fields;
+  fields.rows = {
+      {Field::key(QStringLiteral("fgetkey1"), QStringLiteral("公司代號"), alias + QStringLiteral(".titleno"), companyLookup(true)),
+       text("getkey2", "負  責  人", "president")},
+      {text("getkey1", "公司名稱", "titlename").spans(2)},
+      {text("getkey3", "統一編號", "idno"), text("getkey4", "稅籍編號", "taxno")},
+      {text("getkey5", "電        話", "tel1"), text("getkey6", "傳        真", "fax1")},
+      {text("getkey7", "住        址", "addresss").spans(2)},
+      {date("getkey8", "建立日期", "datadate"), text("getkey11", "申報書檔案編號", "ap401no")},
+      {date("getkey9", "進項關帳日期", "clsdate"), date("getkey10", "銷項關帳日期", "clsdate1")},
+      {list("combo1", "區域代號", "areano", "區域名稱", areas_)},
+      {list("combo2", "申報種類", "busitypeno", "申報名稱", kinds_)},
+      {list("combo3", "總繳代號", "tpayno", "總繳名稱", pays_)},
+      {fixed("combo4", "發票檢查碼", "chkrpno", CompanyRules::checkDigitMethods())},
+      {fixed("combo5", "發 票 格 式", "recpform", CompanyRules::printFormats())},
   };
-  chk_ = fixed("combo4", "發票檢查碼", "chkrpno", CompanyRules::checkDigitMethods(), 10);
-  form_ = fixed("combo5", "發 票 格 式", "recpform", CompanyRules::printFormats(), 11);
+  FormLayout form;
+  form.sections = {fields};
+  form.helpBar = true;
+  FormBuilder builder(this);
+  builder.build(form);
+  code_ = builder.get<KeyField>(QStringLiteral("fgetkey1"));
+  area_ = builder.get<CodeCombo>(QStringLiteral("combo1"));
+  kind_ = builder.get<CodeCombo>(QStringLiteral("combo2"));
+  pay_ = builder.get<CodeCombo>(QStringLiteral("combo3"));
+  chk_ = builder.get<CodeCombo>(QStringLiteral("combo4"));
+  form_ = builder.get<CodeCombo>(QStringLiteral("combo5"));
+  areaName_ = builder.get<TextBox>(QStringLiteral("combo1name"));
+  kindName_ = builder.get<TextBox>(QStringLiteral("combo2name"));
+  payName_ = builder.get<TextBox>(QStringLiteral("combo3name"));
+  // The three code lists as wide as the widest, so that their names line up.
+  int listWidth = 0;
+  for (CodeCombo* c : {area_, kind_, pay_}) listWidth = std::max(listWidth, c->sizeHint().width());
+  for (CodeCombo* c : {area_, kind_, pay_}) c->setFixedWidth(listWidth);
+  for (const char* field : {"datadate", "clsdate", "clsdate1"})
+    builder.control(QStringLiteral("calbtn_") + QLatin1String(field))->setFocusPolicy(Qt::NoFocus);
 
   connect(this, &FormSet::refreshed, this, [this] { showNames(); });
-  alignCaptions(this);
-  auto* help = new HelpBar(this);
-  help->setObjectName(QStringLiteral("fhelp1"));
-  auto* row = new QHBoxLayout;
-  row->addStretch(1);
-  row->addWidget(help);
-  body()->addLayout(row);
+
   bar()->button(RecordBar::Print)->hideForGood();
   bar()->seekOperation = [this] { search(); };
   bar()->setHandler(RecordBar::Save, [this] { save(); });
   navigator()->browseAction = [this] { browse(); };
 }
 
-void alignCaptions(QWidget* screen) {
-  QList<Label*> labels;
-  for (Label* l : screen->findChildren<Label*>())
-    if (!l->text().isEmpty()) labels << l;
-  int width = 0;
-  for (Label* l : labels) width = std::max(width, l->sizeHint().width());
-  for (Label* l : labels) l->setMinimumWidth(width);
-}
-
-CommandButton* addCalendarButton(LabeledText* date, const QString& name) {
-  auto* b = new CommandButton(QStringLiteral("萬年曆"), date);
-  b->setObjectName(name);
-  b->setAccessibleName(QStringLiteral("萬年曆"));
-  b->setFocusPolicy(Qt::NoFocus);
-  date->layout()->addWidget(b);
-  QObject::connect(b, &QPushButton::clicked, date, [date] {
-    FormSet* f = FormSet::of(date);
-    if (!f || (f->condFlag() != EditState::Add && f->condFlag() != EditState::Edit)) return;
-    pickCalendar(date->box(), date->calenForm);
-    date->box()->flushToData();
-    f->refresh();
-  });
-  return b;
+SideButton calendarButton(FormSet* form, const QString& name, const QString& dateName) {
+  return {name, QStringLiteral("萬年曆"), {}, {}, [form, dateName] {
+            auto* date = form->findChild<LabeledText*>(dateName);
+            if (!date || (form->condFlag() != EditState::Add && form->condFlag() != EditState::Edit)) return;
+            pickCalendar(date->box(), date->calenForm);
+            date->box()->flushToData();
+            form->refresh();
+          }};
 }
 
 void CompanyScreen::showNames() {
@@ -322,7 +296,7 @@ void CompanyScreen::browse() {
 }
 
 void registerCompany() {
-  frame::ScreenRegistry::instance().registerScreen(kTable, [](const frame::ScreenArgs& a) -> QWidget* {
+  frame::ScreenRegistry::instance().registerScreen(QLatin1String(CompanyScreen::kName), [](const frame::ScreenArgs& a) -> QWidget* {
     auto* s = new CompanyScreen;
     if (a ? s->start(a->pad, a->entry) : s->start()) return s;
     delete s;

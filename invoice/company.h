@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "forms/framework/formlayout.h"
 #include "forms/framework/screens.h"
 
 namespace sp::db {
@@ -52,6 +53,7 @@ class CodeCombo : public forms::ComboBox {
 class CompanyScreen : public forms::RecordScreen {
   Q_OBJECT
  public:
+  static constexpr char kName[] = "company";  // its name in the screen registry
   explicit CompanyScreen(QWidget* parent = nullptr);
   forms::KeyField* codeField() const { return code_; }
   CodeCombo* checkDigit() const { return chk_; }
@@ -73,12 +75,9 @@ class CompanyScreen : public forms::RecordScreen {
   CodeList areas_, kinds_, pays_;
 };
 
-// Every field caption of the screen as wide as the widest, so that the boxes line up.
-void alignCaptions(QWidget* screen);
-
-// A calendar key beside a date field: while adding or editing it opens "萬年曆" and the picked
-// day becomes the field's date; in other states it does nothing.
-forms::CommandButton* addCalendarButton(forms::LabeledText* date, const QString& name);
+// A calendar key for the date field dateName of the form: while adding or editing it opens
+// "萬年曆" and the picked day becomes the field's date; in other states it does nothing.
+forms::SideButton calendarButton(forms::FormSet* form, const QString& name, const QString& dateName);
 
 void registerCompany();
 

@@ -1,8 +1,8 @@
 #include "invoice/precplistscreen.h"
 
-#include <QGridLayout>
 #include <QHBoxLayout>
 
+#include "forms/framework/formlayout.h"
 #include "forms/framework/support.h"
 #include "frame/format.h"
 #include "frame/globals.h"
@@ -21,21 +21,6 @@ namespace sp::invoice {
 using namespace sp::forms;
 
 namespace {
-
-Label* label(QWidget* parent, const char* name, const QString& caption) {
-  auto* l = new Label(caption, parent);
-  l->setObjectName(QLatin1String(name));
-  return l;
-}
-
-TextBox* box(QWidget* parent, const char* name, const QString& caption, int chars) {
-  auto* b = new TextBox(parent);
-  b->setObjectName(QLatin1String(name));
-  b->setAccessibleName(caption);
-  b->setMaxLength(chars);
-  b->setMinimumWidth(b->fontMetrics().averageCharWidth() * chars + 14);
-  return b;
-}
 
 const db::FieldDef& dateType() {
   static const db::FieldDef d = db::D(QStringLiteral("tradedate"));
@@ -75,55 +60,52 @@ void duplicateListVariables(report::Variables& v, const DuplicateListCriteria& c
 // ---- precplist ----
 
 PRecpListScreen::PRecpListScreen(QWidget* parent)
-    : FormSet(QStringLiteral("precplist"), QStringLiteral("發票狀況明細"), parent) {}
+    : FormSet(QLatin1String(kName), QStringLiteral("發票狀況明細"), parent) {}
 
 void PRecpListScreen::build() {
-  QGridLayout* g = fieldGrid();
-  int row = 0;
-  g->addWidget(label(this, "Slabel1", QStringLiteral("發票年月份")), row, 0);
-  auto* ym = new QHBoxLayout;
-  year_ = box(this, "Stextbox1", QStringLiteral("發票年月份"), 4);
-  month_ = box(this, "Stextbox2", QStringLiteral("月"), 2);
-  for (TextBox* b : {year_, month_}) {
-    b->setAlignment(Qt::AlignRight);
-    b->setInputMask(QString());
-  }
-  ym->addWidget(year_);
-  ym->addWidget(label(this, "Slabel2", QStringLiteral("年")));
-  ym->addWidget(month_);
-  ym->addWidget(label(this, "Slabel3", QStringLiteral("月")));
-  ym->addStretch(1);
-  g->addLayout(ym, row++, 1, 1, 3);
-
-  issuer_ = new KeyField(QStringLiteral("公司代號"), {}, this);
-  issuer_->setObjectName(QStringLiteral("fgetkey1"));
   KeyLookup lk;
   lk.showForm = QStringLiteral("seekcompany");
   lk.showSelect = QStringLiteral("company");
   lk.showOrder = QStringLiteral("companyn");
   lk.showKey = QStringLiteral("titleno");
-  issuer_->lookup() = lk;
-  issuer_->box()->setMaxLength(10);
-  issuer_->box()->setMinimumWidth(issuer_->box()->fontMetrics().averageCharWidth() * 10 + 14);
-  issuerName_ = box(this, "Stextbox3", QStringLiteral("公司名稱"), 40);
-  issuerName_->setReadOnly(true);
-  issuerName_->setAlwaysClosed(true);
-  auto* ir = new QHBoxLayout;
-  ir->addWidget(issuer_);
-  ir->addWidget(label(this, "Slabel4", QStringLiteral("公司名稱")));
-  ir->addWidget(issuerName_, 1);
-  g->addLayout(ir, row++, 0, 1, 4);
-  connect(issuer_->box(), &QLineEdit::editingFinished, this, &PRecpListScreen::showIssuerName);
-
   period_ = new RangePicker(this);
   period_->setCaption(QStringLiteral("月份期間 從"));
   period_->beginBox()->setType(dateType());
   period_->endBox()->setType(dateType());
   period_->beginFill.dispValue = 0;
   period_->endFill.dispValue = 0;
-  g->addWidget(period_, row++, 0, 1, 4, Qt::AlignLeft);
-  g->addWidget(label(this, "Slabel5", QStringLiteral("註:月份輸入如90年2月,月份期間限月份輸入期間")), row++, 0, 1, 4);
-  g->setColumnStretch(3, 1);
+  auto* note = new Label(QStringLiteral("註:月份輸入如90年2月,月份期間限月份輸入期間"), this);
+  note->setObjectName(QStringLiteral("Slabel5"));
+  FormLayout form;
+  form.sections = {Section{
+      {},
+      {{Field::box(QStringLiteral("Stextbox1"), QStringLiteral("發票年月份"), {}, 4)
+            .labelled(QStringLiteral("發票年月份"))
+            .with(Field::note(QStringLiteral("年"), QStringLiteral("Slabel2")))
+            .with(Field::box(QStringLiteral("Stextbox2"), QStringLiteral("月"), {}, 2))
+            .with(Field::note(QStringLiteral("月"), QStringLiteral("Slabel3")))},
+       {Field::key(QStringLiteral("fgetkey1"), QStringLiteral("公司代號"), {}, lk, 10)
+            .with(Field::note(QStringLiteral("公司名稱"), QStringLiteral("Slabel4")))
+            .with(Field::box(QStringLiteral("Stextbox3"), QStringLiteral("公司名稱"), {}, 40).shownOnly())},
+       {Field::control(period_)},
+       {Field::control(note)}}}};
+  FormBuilder builder(this);
+  builder.build(form);
+  year_ = builder.get<TextBox>(QStringLiteral("Stextbox1"));
+  month_ = builder.get<TextBox>(QStringLiteral("Stextbox2"));
+  if (auto* caption = year_->parentWidget()->findChild<Label*>(QStringLiteral("caption"))) caption->setObjectName(QStringLiteral("Slabel1"));
+  year_->setMaxLength(4);
+  month_->setMaxLength(2);
+  for (TextBox* b : {year_, month_}) {
+    b->setAlignment(Qt::AlignRight);
+    b->setInputMask(QString());
+  }
+  issuer_ = builder.get<KeyField>(QStringLiteral("fgetkey1"));
+  issuer_->box()->setMaxLength(10);
+  issuerName_ = builder.get<TextBox>(QStringLiteral("Stextbox3"));
+  issuerName_->setMaxLength(40);
+  issuerName_->setReadOnly(true);
+  connect(issuer_->box(), &QLineEdit::editingFinished, this, &PRecpListScreen::showIssuerName);
 
   panel_ = new PrintPanel(this);
   panel_->setObjectName(QStringLiteral("prtseter1"));
@@ -176,10 +158,9 @@ bool PRecpListScreen::output(const PrintRun& run) {
 // ---- p2recplist ----
 
 P2RecpListScreen::P2RecpListScreen(QWidget* parent)
-    : FormSet(QStringLiteral("p2recplist"), QStringLiteral("二聯式發票免稅明細表"), parent) {}
+    : FormSet(QLatin1String(kName), QStringLiteral("二聯式發票免稅明細表"), parent) {}
 
 void P2RecpListScreen::build() {
-  QGridLayout* g = fieldGrid();
   dates_ = new RangePicker(this);
   dates_->setObjectName(QStringLiteral("pchoice_x1"));
   dates_->setCaption(QStringLiteral("銷售期間 從"));
@@ -187,7 +168,6 @@ void P2RecpListScreen::build() {
   dates_->endBox()->setType(dateType());
   dates_->beginFill.dispValue = 0;
   dates_->endFill.dispValue = 0;
-  g->addWidget(dates_, 0, 0, 1, 2, Qt::AlignLeft);
   numbers_ = new RangePicker(this);
   numbers_->setObjectName(QStringLiteral("pchoice_x2"));
   numbers_->setCaption(QStringLiteral("發票號碼 從"));
@@ -197,8 +177,9 @@ void P2RecpListScreen::build() {
     b->setMaxLength(10);
     b->setMinimumWidth(b->fontMetrics().averageCharWidth() * 10 + 14);
   }
-  g->addWidget(numbers_, 1, 0, 1, 2, Qt::AlignLeft);
-  g->setColumnStretch(1, 1);
+  FormLayout form;
+  form.sections = {Section{{}, {{Field::control(dates_)}, {Field::control(numbers_)}}}};
+  FormBuilder(this).build(form);
   panel_ = new PrintPanel(this);
   panel_->setObjectName(QStringLiteral("prtseter1"));
   panel_->setRunHandler([this](const PrintRun& run) { output(run); });
@@ -258,10 +239,10 @@ QWidget* start(FormSet* s, const frame::ScreenArgs& args) {
 
 void registerRecpLists() {
   auto& r = frame::ScreenRegistry::instance();
-  r.registerScreen(QStringLiteral("precplist"), [](const frame::ScreenArgs& a) {
+  r.registerScreen(QLatin1String(PRecpListScreen::kName), [](const frame::ScreenArgs& a) {
     return start(new PRecpListScreen(frame::ScreenRegistry::instance().host()), a);
   });
-  r.registerScreen(QStringLiteral("p2recplist"), [](const frame::ScreenArgs& a) {
+  r.registerScreen(QLatin1String(P2RecpListScreen::kName), [](const frame::ScreenArgs& a) {
     return start(new P2RecpListScreen(frame::ScreenRegistry::instance().host()), a);
   });
   using masters::AdjustPart;

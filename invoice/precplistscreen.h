@@ -19,6 +19,7 @@ void duplicateListVariables(report::Variables& v, const DuplicateListCriteria& c
 class PRecpListScreen : public forms::FormSet {
   Q_OBJECT
  public:
+  static constexpr char kName[] = "precplist";  // its name in the screen registry
   explicit PRecpListScreen(QWidget* parent = nullptr);
   forms::TextBox* year() const { return year_; }
   forms::TextBox* month() const { return month_; }
@@ -45,6 +46,7 @@ class PRecpListScreen : public forms::FormSet {
 class P2RecpListScreen : public forms::FormSet {
   Q_OBJECT
  public:
+  static constexpr char kName[] = "p2recplist";  // its name in the screen registry
   explicit P2RecpListScreen(QWidget* parent = nullptr);
   forms::RangePicker* dates() const { return dates_; }
   forms::RangePicker* numbers() const { return numbers_; }

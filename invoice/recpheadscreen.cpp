@@ -7,6 +7,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 
+#include "forms/framework/formlayout.h"
 #include "frame/globals.h"
 #include "frame/msgbox.h"
 #include "frame/screens.h"
@@ -53,7 +54,7 @@ QString trackLocalPath(const QString& typed) {
 }
 
 RecpHeadTranScreen::RecpHeadTranScreen(QWidget* parent)
-    : FormSet(QStringLiteral("recpheadtran"), QStringLiteral("發票字軌轉入系統"), parent, Data::Shared) {}
+    : FormSet(QLatin1String(kName), QStringLiteral("發票字軌轉入系統"), parent, Data::Shared) {}
 
 void RecpHeadTranScreen::build() {
   list_ = new QTableWidget(0, 5, this);
@@ -66,21 +67,18 @@ void RecpHeadTranScreen::build() {
   list_->verticalHeader()->hide();
   list_->horizontalHeader()->setStretchLastSection(true);
   list_->setMinimumSize(520, 260);
-  fieldGrid()->addWidget(list_, 0, 0, 1, 3);
-
-  auto* l = new Label(QStringLiteral("發票字軌檔"), this);
-  l->setObjectName(QStringLiteral("Slabel1"));
-  path_ = new TextBox(this);
-  path_->setObjectName(QStringLiteral("Stextbox1"));
-  path_->setAccessibleName(QStringLiteral("發票字軌檔"));
+  fieldGrid()->addWidget(list_, 0, 0);
+  FormLayout form;
+  form.sections = {Section{{},
+                           {{Field::box(QStringLiteral("Stextbox1"), QStringLiteral("發票字軌檔"), {}, 50)
+                                 .labelled(QStringLiteral("發票字軌檔"))
+                                 .button({QStringLiteral("Scmdbtn1"), QStringLiteral("瀏覽"), {}, {}, [this] { browse(); }})}}}};
+  FormBuilder builder(this);
+  builder.build(form);
+  path_ = builder.get<TextBox>(QStringLiteral("Stextbox1"));
   path_->setMaxLength(254);
-  browse_ = new CommandButton(QStringLiteral("瀏覽"), this);
-  browse_->setObjectName(QStringLiteral("Scmdbtn1"));
-  browse_->setAccessibleName(QStringLiteral("瀏覽"));
-  fieldGrid()->addWidget(l, 1, 0);
-  fieldGrid()->addWidget(path_, 1, 1);
-  fieldGrid()->addWidget(browse_, 1, 2);
-  fieldGrid()->setColumnStretch(1, 1);
+  if (auto* caption = path_->parentWidget()->findChild<Label*>(QStringLiteral("caption"))) caption->setObjectName(QStringLiteral("Slabel1"));
+  browse_ = builder.get<CommandButton>(QStringLiteral("Scmdbtn1"));
 
   load_ = new CommandButton(QStringLiteral("載入資料"), this);
   load_->setObjectName(QStringLiteral("Scmdbtn2"));
@@ -97,7 +95,6 @@ void RecpHeadTranScreen::build() {
   bottomRow()->addWidget(load_);
   bottomRow()->addWidget(import_);
   bottomRow()->addWidget(quit_);
-  connect(browse_, &QPushButton::clicked, this, &RecpHeadTranScreen::browse);
   connect(load_, &QPushButton::clicked, this, &RecpHeadTranScreen::loadFile);
   connect(import_, &QPushButton::clicked, this, &RecpHeadTranScreen::importList);
   connect(quit_, &QPushButton::clicked, this, &FormSet::release);
@@ -158,7 +155,7 @@ void RecpHeadTranScreen::showLines() {
 }
 
 RecpHeadScreen::RecpHeadScreen(QWidget* parent)
-    : RecordScreen(QStringLiteral("recphead"), QStringLiteral("發票字軌建立系統"), parent) {}
+    : RecordScreen(QLatin1String(kName), QStringLiteral("發票字軌建立系統"), parent) {}
 
 bool RecpHeadScreen::setup() {
   // Lines numbered 0 are dropped at the save; the others take the period key.
@@ -167,28 +164,28 @@ bool RecpHeadScreen::setup() {
 }
 
 void RecpHeadScreen::build() {
-  const int cw = fontMetrics().averageCharWidth();
   KeyLookup lk;
   lk.showForm.clear();  // no pick window
   lk.showSelect = QStringLiteral("rphead");
   lk.showOrder = QStringLiteral("rpheadn");
   lk.showKey = QStringLiteral("monthno");
   lk.mainKey = true;
-  period_ = keyField(QStringLiteral("fgetkey1"), QStringLiteral("所屬年月"), QStringLiteral("monthno"), lk, 0, 0);
-  period_->box()->setFixedWidth(cw * 12 + 14);
-  from_ = text(QStringLiteral("getkey1"), QStringLiteral("發票日期 從"), QStringLiteral("rpbdate"), 1, 0);
-  fromCal_ = new CommandButton(QStringLiteral("萬年曆"), this);
-  fromCal_->setObjectName(QStringLiteral("Command1"));
-  fromCal_->setAccessibleName(QStringLiteral("萬年曆 從"));
-  addField(fromCal_, 1, 1);
-  to_ = text(QStringLiteral("getkey2"), QStringLiteral("至"), QStringLiteral("rpedate"), 1, 2);
-  toCal_ = new CommandButton(QStringLiteral("萬年曆"), this);
-  toCal_->setObjectName(QStringLiteral("Command2"));
-  toCal_->setAccessibleName(QStringLiteral("萬年曆 至"));
-  addField(toCal_, 1, 3);
-  for (LabeledText* t : {from_, to_}) t->box()->setFixedWidth(cw * 12 + 14);
-  // The spare width goes past the last calendar key: 至 stays beside its box.
-  fieldGrid()->setColumnStretch(4, 1);
+  auto date = [](const char* name, const char* caption, const char* field, const char* button, const char* accessible) {
+    return Field::text(QLatin1String(name), QString::fromUtf8(caption), QStringLiteral("rphead_v.") + QLatin1String(field), 12)
+        .button({QLatin1String(button), QStringLiteral("萬年曆"), {}, QString::fromUtf8(accessible)});
+  };
+  FormLayout form;
+  form.sections = {Section{{},
+                           {{Field::key(QStringLiteral("fgetkey1"), QStringLiteral("所屬年月"), QStringLiteral("rphead_v.monthno"), lk, 12)},
+                            {date("getkey1", "發票日期 從", "rpbdate", "Command1", "萬年曆 從"),
+                             date("getkey2", "至", "rpedate", "Command2", "萬年曆 至")}}}};
+  FormBuilder builder(this);
+  builder.build(form);
+  period_ = builder.get<KeyField>(QStringLiteral("fgetkey1"));
+  from_ = builder.get<LabeledText>(QStringLiteral("getkey1"));
+  to_ = builder.get<LabeledText>(QStringLiteral("getkey2"));
+  fromCal_ = builder.get<CommandButton>(QStringLiteral("Command1"));
+  toCal_ = builder.get<CommandButton>(QStringLiteral("Command2"));
   grid_ = grid(QStringLiteral("xbrowse1"), QStringLiteral("rphitem_v"),
                {{QStringLiteral("項次"), QStringLiteral("line_no"), 6},
                 {QStringLiteral("稅別"), QStringLiteral("taxtype"), 4},
@@ -231,7 +228,7 @@ void RecpHeadScreen::numberLine(const QModelIndex& current) {
 
 void registerRecpHead() {
   frame::ScreenRegistry::instance().registerScreen(
-      QStringLiteral("recphead"),
+      QLatin1String(RecpHeadScreen::kName),
       [](const frame::ScreenArgs& a) -> QWidget* {
         auto* s = new RecpHeadScreen(frame::ScreenRegistry::instance().host());
         s->setAttribute(Qt::WA_DeleteOnClose);
@@ -241,7 +238,7 @@ void registerRecpHead() {
         return nullptr;
       },
       frame::ScreenMode::Modal);
-  frame::ScreenRegistry::instance().registerScreen(QStringLiteral("recpheadtran"), [](const frame::ScreenArgs& a) -> QWidget* {
+  frame::ScreenRegistry::instance().registerScreen(QLatin1String(RecpHeadTranScreen::kName), [](const frame::ScreenArgs& a) -> QWidget* {
     auto* s = new RecpHeadTranScreen(frame::ScreenRegistry::instance().host());
     s->setAttribute(Qt::WA_DeleteOnClose);
     const bool ok = a ? s->start(a->pad, a->entry) : s->start();

@@ -19,6 +19,7 @@ QString trackLocalPath(const QString& typed);
 class RecpHeadTranScreen : public forms::FormSet {
   Q_OBJECT
  public:
+  static constexpr char kName[] = "recpheadtran";  // its name in the screen registry
   explicit RecpHeadTranScreen(QWidget* parent = nullptr);
   QTableWidget* list() const { return list_; }
   forms::TextBox* path() const { return path_; }
@@ -48,6 +49,7 @@ class RecpHeadTranScreen : public forms::FormSet {
 class RecpHeadScreen : public forms::RecordScreen {
   Q_OBJECT
  public:
+  static constexpr char kName[] = "recphead";  // its name in the screen registry
   explicit RecpHeadScreen(QWidget* parent = nullptr);
   forms::KeyField* period() const { return period_; }
   forms::LabeledText* fromDate() const { return from_; }

@@ -6,6 +6,7 @@
 #include <QSettings>
 #include <QStyle>
 
+#include "forms/framework/formlayout.h"
 #include "forms/framework/pickers.h"
 #include "frame/globals.h"
 #include "frame/msgbox.h"
@@ -86,7 +87,7 @@ void setOskLauncher(std::function<bool(const QString&, const QStringList&)> laun
 }
 
 RecpseqSetWindow::RecpseqSetWindow(const QString& machine, FormSet* caller)
-    : FormSet(QStringLiteral("recpseqset"), QStringLiteral("發票購買序號參數設定"), caller, Data::Private),
+    : FormSet(QLatin1String(kName), QStringLiteral("發票購買序號參數設定"), caller, Data::Private),
       machineNo_(tenWide(machine)) {
   setModal(true);
 }
@@ -94,44 +95,24 @@ RecpseqSetWindow::RecpseqSetWindow(const QString& machine, FormSet* caller)
 bool RecpseqSetWindow::setup() { return true; }
 
 void RecpseqSetWindow::build() {
-  auto* m = new LabeledText(QStringLiteral("機台編號"), QString(), this);
-  m->setObjectName(QStringLiteral("getkey1"));
-  machine_ = m->box();
-  machine_->setAccessibleName(QStringLiteral("機台編號"));
-  machine_->setAlwaysClosed(true);
-  addField(m, 0, 0, 1, 2);
-  auto* c = new LabeledText(QStringLiteral("目前購買序號"), QString(), this);
-  c->setObjectName(QStringLiteral("getkey2"));
-  current_ = c->box();
-  current_->setAccessibleName(QStringLiteral("目前購買序號"));
-  current_->setAlwaysClosed(true);
-  addField(c, 1, 0, 1, 2);
-  serial_ = new KeyField(QStringLiteral("發票購買序號"), QString(), this);
-  serial_->setObjectName(QStringLiteral("fgetkey1"));
-  serial_->box()->setAccessibleName(QStringLiteral("發票購買序號"));
-  KeyLookup& lk = serial_->lookup();
+  KeyLookup lk;
   lk.showForm = QStringLiteral("lookrecpseq");
   lk.showSelect = QStringLiteral("recpseq");
   lk.showOrder = QStringLiteral("recpseqn");
   lk.showKey = QStringLiteral("tradeno");
-  auto* keys = new CommandButton(QString(), this);
-  keys->setObjectName(QStringLiteral("cmdosk"));
-  keys->setIcon(style()->standardIcon(QStyle::SP_ComputerIcon));
-  keys->setToolTip(QStringLiteral("呼叫螢幕鍵盤"));
-  keys->setAccessibleName(QStringLiteral("呼叫螢幕鍵盤"));
-  connect(keys, &QPushButton::clicked, this, [this] { keyboard(); });
-  auto* row = new QWidget(this);
-  auto* lay = new QHBoxLayout(row);
-  lay->setContentsMargins(0, 0, 0, 0);
-  lay->addWidget(serial_, 1);
-  lay->addWidget(keys);
-  addField(row, 2, 0, 1, 2);
-  const int w = fontMetrics().horizontalAdvance(QStringLiteral("目前購買序號")) + 6;
-  m->label()->setMinimumWidth(w);
-  c->label()->setMinimumWidth(w);
-  serial_->label()->setMinimumWidth(w);
-  for (TextBox* b : {machine_, current_, static_cast<TextBox*>(serial_->box())})
-    b->setMinimumWidth(b->fontMetrics().averageCharWidth() * 14);
+  FormLayout form;
+  form.sections = {Section{
+      {},
+      {{Field::text(QStringLiteral("getkey1"), QStringLiteral("機台編號"), {}, 14).shownOnly()},
+       {Field::text(QStringLiteral("getkey2"), QStringLiteral("目前購買序號"), {}, 14).shownOnly()},
+       {Field::key(QStringLiteral("fgetkey1"), QStringLiteral("發票購買序號"), {}, lk, 14)
+            .button({QStringLiteral("cmdosk"), {}, QStringLiteral("呼叫螢幕鍵盤"), {}, [this] { keyboard(); }})}}}};
+  FormBuilder builder(this);
+  builder.build(form);
+  machine_ = builder.get<LabeledText>(QStringLiteral("getkey1"))->box();
+  current_ = builder.get<LabeledText>(QStringLiteral("getkey2"))->box();
+  serial_ = builder.get<KeyField>(QStringLiteral("fgetkey1"));
+  builder.get<CommandButton>(QStringLiteral("cmdosk"))->setIcon(style()->standardIcon(QStyle::SP_ComputerIcon));
   auto* ok = new CommandButton(QStringLiteral("確定"), this);
   ok->setObjectName(QStringLiteral("cmdok"));
   auto* quit = new CommandButton(QStringLiteral("放棄"), this);
@@ -200,13 +181,13 @@ void registerRecpseqSet() {
     w.exec();
   };
   frame::ScreenRegistry::instance().registerScreen(
-      QStringLiteral("recpseqset"),
+      QLatin1String(RecpseqSetWindow::kName),
       [open](const frame::ScreenArgs&) -> QWidget* {
         open(QString(), nullptr);
         return nullptr;
       },
       frame::ScreenMode::Modal);
-  registerPicker(QStringLiteral("recpseqset"), [open](const PickRequest& r) {
+  registerPicker(QLatin1String(RecpseqSetWindow::kName), [open](const PickRequest& r) {
     open(r.value.toString(), r.caller);
     return QVariant();
   });

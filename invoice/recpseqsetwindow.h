@@ -31,6 +31,7 @@ void setOskLauncher(std::function<bool(const QString&, const QStringList&)> laun
 class RecpseqSetWindow : public forms::FormSet {
   Q_OBJECT
  public:
+  static constexpr char kName[] = "recpseqset";  // its name in the screen registry
   RecpseqSetWindow(const QString& machine, forms::FormSet* caller = nullptr);
   forms::TextBox* machineBox() const { return machine_; }
   forms::TextBox* currentBox() const { return current_; }

@@ -10,7 +10,6 @@
 
 namespace sp::sales {
 
-inline constexpr char kOutputScreenName[] = "output";
 inline constexpr char kOutputCaption[] = "客戶銷貨資料管理系統";
 
 inline constexpr char kMsgNoHit[] = "S 查無資料";

@@ -17,6 +17,7 @@
 #include <QVBoxLayout>
 
 #include "forms/framework/binding.h"
+#include "forms/framework/formlayout.h"
 #include "forms/framework/hook.h"
 #include "forms/framework/pickers.h"
 #include "forms/framework/support.h"
@@ -103,7 +104,7 @@ class LineCells : public QStyledItemDelegate {
 }  // namespace
 
 OutputScreen::OutputScreen(QWidget* parent)
-    : RecordScreen(QString::fromUtf8(kOutputScreenName), QString::fromUtf8(kOutputCaption), parent) {
+    : RecordScreen(QLatin1String(kName), QString::fromUtf8(kOutputCaption), parent) {
   // The switches a site's hook may set; this program sets none of them.
   declareProperty(QStringLiteral("pshowunpay"), false);
   declareProperty(QStringLiteral("pkeysales"), false);
@@ -164,70 +165,137 @@ void OutputScreen::build() {
 
 void OutputScreen::buildHeader() {
   const int cw = fontMetrics().averageCharWidth();
-  auto place = [&](QWidget* w, int row, int col, int span = 1) { addField(w, row, col, 1, span); };
-  auto textField = [&](const char* name, const QString& caption, const char* field, int row, int col, int span = 1,
-                       bool phrase = false) {
-    auto* t = new LabeledText(caption, field ? hf(field) : QString(), this);
-    t->setObjectName(QLatin1String(name));
-    t->enablePhrase = phrase;
-    t->box()->setAccessibleName(caption);
-    place(t, row, col, span);
-    return t;
+  auto text = [](const char* name, const QString& caption, const char* field, int width = 10) {
+    return Field::text(QLatin1String(name), caption, hf(field), width);
   };
-  // A caption and several controls side by side.
-  auto cell = [&](const QString& caption, std::initializer_list<QWidget*> parts, int row, int col, int span = 1) {
-    auto* w = new QWidget(this);
-    auto* lay = new QHBoxLayout(w);
-    lay->setContentsMargins(0, 0, 0, 0);
-    if (!caption.isEmpty()) {
-      auto* l = new Label(caption, w);
-      l->setObjectName(QStringLiteral("caption"));
-      lay->addWidget(l);
-    }
-    bool first = true;
-    for (QWidget* p : parts) {
-      p->setParent(w);
-      lay->addWidget(p, first ? 1 : 0);
-      first = false;
-    }
-    place(w, row, col, span);
-    return w;
+  auto key = [](const char* name, const QString& caption, const char* field, const KeyLookup& lookup) {
+    return Field::key(QLatin1String(name), caption, hf(field), lookup, 10);
   };
-  auto shownLabel = [&](const QString& caption, const char* name) {
+  // The customer's data, shown only.
+  auto shown = [&](const QString& caption, const char* name, int chars = 10) {
     auto* l = new QLabel(this);
     l->setObjectName(QLatin1String(name));
     l->setFrameShape(QFrame::Panel);
     l->setFrameShadow(QFrame::Sunken);
     l->setAccessibleName(caption);
-    l->setMinimumWidth(cw * 10);
+    l->setMinimumWidth(cw * chars);
     shown_.insert(caption, l);
-    return l;
+    return Field::control(l, caption);
   };
-  auto pictureButton = [&](const char* name, const QString& tip, QStyle::StandardPixmap pix, auto fn) {
-    auto* b = new CommandButton(QString(), this);
-    b->setObjectName(QLatin1String(name));
-    b->setIcon(style()->standardIcon(pix));
-    b->setToolTip(tip);
-    b->setAccessibleName(tip);
-    b->setMaximumWidth(30);
-    connect(b, &QPushButton::clicked, this, fn);
-    return b;
+  auto nameLabel = [&](const char* name, const QString& accessible) {
+    auto* l = new QLabel(this);
+    l->setObjectName(QLatin1String(name));
+    l->setMinimumWidth(cw * 8);
+    if (!accessible.isEmpty()) l->setAccessibleName(accessible);
+    return Field::control(l);
   };
-
+  // Picture buttons take their icon once made.
+  auto picture = [](const char* name, const QString& tip, std::function<void()> fn) {
+    return SideButton{QLatin1String(name), QString(), tip, tip, std::move(fn)};
+  };
   KeyLookup numberKey = KeyLookup::of("seekoutp", "outp", "outpn", "tradeno");
   numberKey.mainKey = true;
-  number_ = keyField(QStringLiteral("fgetkey1"), QStringLiteral("銷貨單號"), QStringLiteral("tradeno"), numberKey, 0, 0);
-  date_ = textField("getkey1", QStringLiteral("銷貨日期"), "tradedate", 0, 1);
-  calendarButton_ = pictureButton("cmdcalendar", QStringLiteral("萬年曆"), QStyle::SP_FileDialogDetailedView,
-                                  [this] { calendar(); });
-  {
-    // The calendar button beside the date.
-    QGridLayout* g = fieldGrid();
-    g->removeWidget(date_);
-    cell(QString(), {date_, calendarButton_}, 0, 1);
+  auto udf = [&](int i) { return Field::text(QStringLiteral("UDFKEY%1").arg(i), QStringLiteral("UDFKEY%1").arg(i), {}, 12); };
+
+  Section head;
+  head.rows = {
+      {key("fgetkey1", QStringLiteral("銷貨單號"), "tradeno", numberKey),
+       text("getkey1", QStringLiteral("銷貨日期"), "tradedate")
+           .button(picture("cmdcalendar", QStringLiteral("萬年曆"), [this] { calendar(); })),
+       text("getkey2", QStringLiteral("發票號碼"), "recpno"), text("getkey3", QStringLiteral("INVOICE"), "invono")},
+      {key("fgetkey2", QStringLiteral("客戶代號"), "ctmno", KeyLookup::customer())
+           .button({QStringLiteral("cmdctm"), QStringLiteral("..."), QStringLiteral("按此鈕可查詢客戶資料"), {},
+                    [this] { customerSearch(); }})
+           .button(picture("cmdctmmaster", QStringLiteral("按此可查詢增修客戶基本資料"), [this] { customerMaster(); })),
+       shown(QStringLiteral("客戶名稱"), "ctmname", 24).spans(2), shown(QStringLiteral("統編"), "idno")},
+      {text("getkey4", QStringLiteral("送貨地址"), "addresss", 60).spans(3).withPhrase(),
+       shown(QStringLiteral("聯絡人"), "attention")
+           .button(picture("cmdattention", QStringLiteral("聯絡人資料"), [this] { contacts(); }))},
+      {text("getkey5", QStringLiteral("備        註"), "remark", 40)
+           .spans(2)
+           .withPhrase()
+           .button(picture("cmdrem", QStringLiteral("詳細備註"), [this] { longRemark(); })),
+       shown(QStringLiteral("電        話"), "tel1").with(shown(QStringLiteral("電話2"), "tel2")),
+       shown(QStringLiteral("手機"), "mobtel").with(shown(QStringLiteral("未收"), "unpay"))},
+      {text("getkey6", QStringLiteral("送貨方式"), "sendtype", 40).spans(2).withPhrase(),
+       text("getkey7", QStringLiteral("付款方式"), "payment", 16).withPhrase(),
+       text("getkey8", QStringLiteral("帳款月份"), "monthsec", 6)},
+      {Field::optionGroup(QStringLiteral("opkey1"), {}, hf("taxmark"),
+                          {QStringLiteral("三聯"), QStringLiteral("二聯"), QStringLiteral("零稅")})
+           .named(QStringLiteral("稅別")),
+       Field::combo(QStringLiteral("combo1"), QStringLiteral("業務人員"), hf("salesno"), {}, {}, 10)
+           .with(nameLabel("salesname", {})),
+       Field::combo(QStringLiteral("combo2"), QStringLiteral("出貨庫別"), hf("stno"), QStringLiteral("stock"),
+                    QStringLiteral("stno"), 10),
+       Field::combo(QStringLiteral("combo3"), QStringLiteral("單據類別"), hf("tkindno"), QStringLiteral("tkind_cv"),
+                    QStringLiteral("tkindname"), 12)},
+      {key("fgetkey3", QStringLiteral("送貨人員"), "sender", KeyLookup::of("seeksender", "sender", "sendern", "sender", true)),
+       key("fgetkey4", QStringLiteral("公司代號"), "titleno", KeyLookup::of("seekcompany", "company", "companyn", "titleno")),
+       key("fgetkey5", QStringLiteral("專案代號"), "caseno", KeyLookup::of("seekcase", "case", "casen", "caseno"))
+           .with(nameLabel("casename", QStringLiteral("專案名稱"))),
+       key("fgetkey6", QStringLiteral("部門代號"), "deptno", KeyLookup::of("seekdept", "dept", "deptn", "deptno"))
+           .with(nameLabel("deptname", QStringLiteral("部門名稱")))},
+      {text("getkey9", QStringLiteral("預計收款日"), "paymdate"), text("getkey10", QStringLiteral("預收兌現日"), "pcashdate"),
+       Field::check(QStringLiteral("chkbox1"), QStringLiteral("不計存貨"), hf("stmark")),
+       text("getkey11", QStringLiteral("經  辦  人"), "erpuser", 12).shownOnly()},
+      // Shown only when a site's hook makes them visible.
+      {text("getkey13", QStringLiteral("前次預收"), "fprepay", 12).shownOnly(),
+       text("getkey14", QStringLiteral("數量總計"), "totqty", 12).shownOnly(),
+       text("getkey15", QStringLiteral("獎　　金"), "comamt", 12).shownOnly(),
+       text("getkey12", QStringLiteral("群        組"), "dtgno", 12).shownOnly()},
+      {udf(1), udf(2), udf(3), udf(4)},
+      {udf(5), udf(6), udf(7), udf(8)},
+  };
+  FormLayout form;
+  form.sections = {head};
+  FormBuilder builder(this);
+  builder.build(form);
+
+  number_ = builder.get<KeyField>(QStringLiteral("fgetkey1"));
+  date_ = builder.get<LabeledText>(QStringLiteral("getkey1"));
+  invoiceNo_ = builder.get<LabeledText>(QStringLiteral("getkey3"));
+  customer_ = builder.get<KeyField>(QStringLiteral("fgetkey2"));
+  address_ = builder.get<LabeledText>(QStringLiteral("getkey4"));
+  taxKind_ = builder.get<OptionGroup>(QStringLiteral("opkey1"));
+  project_ = builder.get<KeyField>(QStringLiteral("fgetkey5"));
+  department_ = builder.get<KeyField>(QStringLiteral("fgetkey6"));
+  paymDate_ = builder.get<LabeledText>(QStringLiteral("getkey9"));
+  pcashDate_ = builder.get<LabeledText>(QStringLiteral("getkey10"));
+  erpUser_ = builder.get<LabeledText>(QStringLiteral("getkey11"));
+  dataGroup_ = builder.get<LabeledText>(QStringLiteral("getkey12"));
+  salesName_ = builder.get<QLabel>(QStringLiteral("salesname"));
+  projectName_ = builder.get<QLabel>(QStringLiteral("casename"));
+  departmentName_ = builder.get<QLabel>(QStringLiteral("deptname"));
+  mobileBox_ = builder.control(QStringLiteral("mobtel"));
+  unpaidBox_ = builder.control(QStringLiteral("unpay"));
+  searchCustomer_ = builder.get<CommandButton>(QStringLiteral("cmdctm"));
+  calendarButton_ = builder.get<CommandButton>(QStringLiteral("cmdcalendar"));
+  masterButton_ = builder.get<CommandButton>(QStringLiteral("cmdctmmaster"));
+  contactsButton_ = builder.get<CommandButton>(QStringLiteral("cmdattention"));
+  remarkButton_ = builder.get<CommandButton>(QStringLiteral("cmdrem"));
+  for (const auto& [b, pix] : {std::pair{calendarButton_, QStyle::SP_FileDialogDetailedView},
+                               std::pair{masterButton_, QStyle::SP_DirHomeIcon},
+                               std::pair{contactsButton_, QStyle::SP_FileDialogContentsView},
+                               std::pair{remarkButton_, QStyle::SP_FileIcon}})
+    b->setIcon(style()->standardIcon(pix));
+  unpaidBox_->hide();
+  projectName_->hide();
+  departmentName_->hide();
+  for (const char* name : {"getkey13", "getkey14", "getkey15"}) builder.control(QLatin1String(name))->hide();
+  for (int i = 1; i <= 8; ++i) {
+    auto* u = builder.get<LabeledText>(QStringLiteral("UDFKEY%1").arg(i));
+    // The hook binds a field to it by naming it here ("udfkey1" or "outp_v.udfkey1").
+    declareHookProperty(u, QStringLiteral("controlsource"), QString());
+    u->hide();
+    customFields_ << u;
   }
-  textField("getkey2", QStringLiteral("發票號碼"), "recpno", 0, 2);
-  invoiceNo_ = textField("getkey3", QStringLiteral("INVOICE"), "invono", 0, 3);
+  auto* salesCombo = builder.get<ComboBox>(QStringLiteral("combo1"));
+  salesCombo->setList(QStringLiteral("sales"), QStringLiteral("salesno"), QStringLiteral("salesname"));
+  connect(salesCombo, &QComboBox::currentTextChanged, this, [this, salesCombo] {
+    // Every choice is the document's salesperson at once.
+    if (inputOpen(condFlag())) salesCombo->flushToData();
+    showSideData();
+  });
   invoiceNo_->box()->onDoubleClick = [this] {
     if (!inputOpen(condFlag()) || !hasPicker(QStringLiteral("lookinvo"))) return;
     flush();
@@ -235,137 +303,12 @@ void OutputScreen::buildHeader() {
     select(kHead);
     refresh();
   };
-
-  customer_ = keyField(QStringLiteral("fgetkey2"), QStringLiteral("客戶代號"), QStringLiteral("ctmno"), KeyLookup::customer(), 1, 0);
-  fieldGrid()->removeWidget(customer_);
-  searchCustomer_ = new CommandButton(QStringLiteral("..."), this);
-  searchCustomer_->setObjectName(QStringLiteral("cmdctm"));
-  searchCustomer_->setToolTip(QStringLiteral("按此鈕可查詢客戶資料"));
-  searchCustomer_->setAccessibleName(QStringLiteral("按此鈕可查詢客戶資料"));
-  searchCustomer_->setMaximumWidth(30);
-  connect(searchCustomer_, &QPushButton::clicked, this, [this] { customerSearch(); });
-  masterButton_ = pictureButton("cmdctmmaster", QStringLiteral("按此可查詢增修客戶基本資料"), QStyle::SP_DirHomeIcon,
-                                [this] { customerMaster(); });
-  cell(QString(), {customer_, searchCustomer_, masterButton_}, 1, 0);
-  cell(QStringLiteral("客戶名稱"), {shownLabel(QStringLiteral("客戶名稱"), "ctmname")}, 1, 1, 2);
-  cell(QStringLiteral("統編"), {shownLabel(QStringLiteral("統編"), "idno")}, 1, 3);
-
-  address_ = textField("getkey4", QStringLiteral("送貨地址"), "addresss", 2, 0, 3, true);
-  contactsButton_ = pictureButton("cmdattention", QStringLiteral("聯絡人資料"), QStyle::SP_FileDialogContentsView,
-                                  [this] { contacts(); });
-  cell(QStringLiteral("聯絡人"), {shownLabel(QStringLiteral("聯絡人"), "attention"), contactsButton_}, 2, 3);
-
-  LabeledText* remark = textField("getkey5", QStringLiteral("備        註"), "remark", 3, 0, 2, true);
-  fieldGrid()->removeWidget(remark);
-  remarkButton_ = pictureButton("cmdrem", QStringLiteral("詳細備註"), QStyle::SP_FileIcon, [this] { longRemark(); });
-  cell(QString(), {remark, remarkButton_}, 3, 0, 2);
-  cell(QStringLiteral("電        話"),
-       {shownLabel(QStringLiteral("電        話"), "tel1"), shownLabel(QStringLiteral("電話2"), "tel2")}, 3, 2);
-  mobileBox_ = cell(QStringLiteral("手機"), {shownLabel(QStringLiteral("手機"), "mobtel")}, 3, 3);
-  unpaidBox_ = cell(QStringLiteral("未收"), {shownLabel(QStringLiteral("未收"), "unpay")}, 3, 3);
-  unpaidBox_->hide();
-
-  textField("getkey6", QStringLiteral("送貨方式"), "sendtype", 4, 0, 2, true);
-  textField("getkey7", QStringLiteral("付款方式"), "payment", 4, 2, 1, true);
-  textField("getkey8", QStringLiteral("帳款月份"), "monthsec", 4, 3);
-
-  taxKind_ = new OptionGroup({QStringLiteral("三聯"), QStringLiteral("二聯"), QStringLiteral("零稅")}, hf("taxmark"), this);
-  taxKind_->setObjectName(QStringLiteral("opkey1"));
-  taxKind_->setAccessibleName(QStringLiteral("稅別"));
-  taxKind_->setFlat(true);
-  cell(QString(), {taxKind_}, 5, 0);
-  auto combo = [&](const char* name, const QString& caption, const char* field, const QString& list,
-                   const QString& column, const QString& nameColumn = {}) {
-    auto* c = new ComboBox(hf(field), this);
-    c->setObjectName(QLatin1String(name));
-    c->setEditable(true);
-    c->setAccessibleName(caption);
-    c->setList(list, column, nameColumn);
-    return c;
-  };
-  ComboBox* salesCombo = combo("combo1", QStringLiteral("業務人員"), "salesno", QStringLiteral("sales"), QStringLiteral("salesno"),
-                               QStringLiteral("salesname"));
-  salesName_ = new QLabel(this);
-  salesName_->setObjectName(QStringLiteral("salesname"));
-  salesName_->setMinimumWidth(cw * 8);
-  cell(QStringLiteral("業務人員"), {salesCombo, salesName_}, 5, 1);
-  connect(salesCombo, &QComboBox::currentTextChanged, this, [this, salesCombo] {
-    // Every choice is the document's salesperson at once.
-    if (inputOpen(condFlag())) salesCombo->flushToData();
-    showSideData();
-  });
-  cell(QStringLiteral("出貨庫別"),
-       {combo("combo2", QStringLiteral("出貨庫別"), "stno", QStringLiteral("stock"), QStringLiteral("stno"))}, 5, 2);
-  cell(QStringLiteral("單據類別"),
-       {combo("combo3", QStringLiteral("單據類別"), "tkindno", QStringLiteral("tkind_cv"), QStringLiteral("tkindname"))}, 5, 3);
-
-  keyField(QStringLiteral("fgetkey3"), QStringLiteral("送貨人員"), QStringLiteral("sender"),
-           KeyLookup::of("seeksender", "sender", "sendern", "sender", true), 6, 0);
-  keyField(QStringLiteral("fgetkey4"), QStringLiteral("公司代號"), QStringLiteral("titleno"),
-           KeyLookup::of("seekcompany", "company", "companyn", "titleno"), 6, 1);
-  project_ = keyField(QStringLiteral("fgetkey5"), QStringLiteral("專案代號"), QStringLiteral("caseno"),
-                      KeyLookup::of("seekcase", "case", "casen", "caseno"), 6, 2);
-  fieldGrid()->removeWidget(project_);
-  projectName_ = new QLabel(this);
-  projectName_->setObjectName(QStringLiteral("casename"));
-  projectName_->setAccessibleName(QStringLiteral("專案名稱"));
-  projectName_->hide();
-  cell(QString(), {project_, projectName_}, 6, 2);
-  department_ = keyField(QStringLiteral("fgetkey6"), QStringLiteral("部門代號"), QStringLiteral("deptno"),
-                         KeyLookup::of("seekdept", "dept", "deptn", "deptno"), 6, 3);
-  fieldGrid()->removeWidget(department_);
-  departmentName_ = new QLabel(this);
-  departmentName_->setObjectName(QStringLiteral("deptname"));
-  departmentName_->setAccessibleName(QStringLiteral("部門名稱"));
-  departmentName_->hide();
-  cell(QString(), {department_, departmentName_}, 6, 3);
-
-  paymDate_ = textField("getkey9", QStringLiteral("預計收款日"), "paymdate", 7, 0);
-  pcashDate_ = textField("getkey10", QStringLiteral("預收兌現日"), "pcashdate", 7, 1);
-  auto* noStock = new CheckBox(QStringLiteral("不計存貨"), hf("stmark"), this);
-  noStock->setObjectName(QStringLiteral("chkbox1"));
-  noStock->setAccessibleName(QStringLiteral("不計存貨"));
-  cell(QString(), {noStock}, 7, 2);
-  erpUser_ = textField("getkey11", QStringLiteral("經  辦  人"), "erpuser", 7, 3);
-  erpUser_->box()->setAlwaysClosed(true);
-  dataGroup_ = textField("getkey12", QStringLiteral("群        組"), "dtgno", 8, 3);
-  dataGroup_->box()->setAlwaysClosed(true);
-
-  // Shown only when a site's hook makes them visible.
-  auto hidden = [&](const char* name, const QString& caption, const char* field, int row, int col) {
-    LabeledText* t = textField(name, caption, field, row, col);
-    t->hide();
-    return t;
-  };
-  hidden("getkey13", QStringLiteral("前次預收"), "fprepay", 8, 0)->box()->setAlwaysClosed(true);
-  hidden("getkey14", QStringLiteral("數量總計"), "totqty", 8, 1)->box()->setAlwaysClosed(true);
-  hidden("getkey15", QStringLiteral("獎　　金"), "comamt", 8, 2)->box()->setAlwaysClosed(true);
   {
     auto* sig = new ComboBox(hf("signo"), this);
     sig->setObjectName(QStringLiteral("combo5"));
     sig->setAccessibleName(QStringLiteral("單尾"));
     sig->hide();
   }
-  for (int i = 1; i <= 8; ++i) {
-    auto* u = new LabeledText(QStringLiteral("UDFKEY%1").arg(i), {}, this);
-    u->setObjectName(QStringLiteral("UDFKEY%1").arg(i));
-    u->box()->setAccessibleName(u->caption());
-    // The hook binds a field to it by naming it here ("udfkey1" or "outp_v.udfkey1").
-    declareHookProperty(u, QStringLiteral("controlsource"), QString());
-    u->hide();
-    addField(u, 9 + (i - 1) / 4, (i - 1) % 4);
-    customFields_ << u;
-  }
-
-  // One caption width, so that the boxes line up.
-  const int captionWidth = fontMetrics().horizontalAdvance(QStringLiteral("預計收款日")) + 8;
-  for (QWidget* w : findChildren<QWidget*>()) {
-    if (auto* t = qobject_cast<LabeledText*>(w)) t->label()->setMinimumWidth(captionWidth);
-    else if (auto* k = qobject_cast<KeyField*>(w)) k->label()->setMinimumWidth(captionWidth);
-    else if (auto* l = qobject_cast<Label*>(w); l && l->objectName() == QLatin1String("caption"))
-      l->setMinimumWidth(captionWidth);
-  }
-  for (int c = 0; c < 4; ++c) fieldGrid()->setColumnStretch(c, 1);
 
   // Entering an empty date puts the working date in.
   connect(date_->box(), &TextBox::entered, this, [this](Qt::FocusReason why) {
@@ -659,6 +602,9 @@ void OutputScreen::created() {
   const bool unpaid = prop(QStringLiteral("pshowunpay")).toBool();
   mobileBox_->setVisible(!unpaid);
   unpaidBox_->setVisible(unpaid);
+  // The two share one cell: its caption names the one shown.
+  if (auto* c = mobileBox_->parentWidget()->findChild<Label*>(QStringLiteral("caption"), Qt::FindDirectChildrenOnly))
+    c->setText(unpaid ? QStringLiteral("未收") : QStringLiteral("手機"));
   prepayButton_->setVisible(st::prepayments() != st::Prepayments::Off);
   const bool login = st::loginMode() == st::LoginMode::Passwords;
   erpUser_->setVisible(login);
@@ -1503,7 +1449,7 @@ void OutputScreen::showDocument(const QString& tradeno) {
 }
 
 void registerOutputScreen() {
-  frame::ScreenRegistry::instance().registerScreen(QString::fromUtf8(kOutputScreenName),
+  frame::ScreenRegistry::instance().registerScreen(QLatin1String(OutputScreen::kName),
                                                    [](const frame::ScreenArgs& args) -> QWidget* {
                                                      auto* s = new OutputScreen();
                                                      const bool ok = args ? s->start(args->pad, args->entry) : s->start();

@@ -30,6 +30,7 @@ struct DocumentSaveOptions;
 class OutputScreen : public forms::RecordScreen {
   Q_OBJECT
  public:
+  static constexpr char kName[] = "output";  // its name in the screen registry
   explicit OutputScreen(QWidget* parent = nullptr);
   ~OutputScreen() override;
 

@@ -1,6 +1,7 @@
 #include "forms/framework/formlayout.h"
 
 #include <QBoxLayout>
+#include <QEvent>
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -62,6 +63,14 @@ class FieldScroll : public QScrollArea {
     return {std::min(sizeHint().width(), 20 * line), std::min(sizeHint().height(), 4 * line)};
   }
   int room_ = QWIDGETSIZE_MAX;
+
+ protected:
+  // A field shown or hidden after the build (by the screen or its hook) changes the room the
+  // fields need: the window's layout asks again.
+  bool eventFilter(QObject* o, QEvent* e) override {
+    if (o == widget() && e->type() == QEvent::LayoutRequest) updateGeometry();
+    return QScrollArea::eventFilter(o, e);
+  }
 };
 
 }  // namespace

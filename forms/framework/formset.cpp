@@ -421,6 +421,15 @@ void FormSet::wrapButtonRow() {
 }
 
 void FormSet::fitToScreen() {
+  // Fields the screen or its hook hid after the build: the declared fields ask their room again.
+  for (QScrollArea* s : findChildren<QScrollArea*>(QStringLiteral("fieldscroll"))) {
+    for (QWidget* w : s->findChildren<QWidget*>())
+      if (w->layout()) {
+        w->layout()->invalidate();
+        w->updateGeometry();
+      }
+    s->updateGeometry();
+  }
   const QSize room = screenRoom(this);
   // Controls hidden or resized after their layout was built (by the creation code, the hook)
   // leave stale size hints in the layouts above them, and a scroll area passes no change on:

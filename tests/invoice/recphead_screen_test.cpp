@@ -47,6 +47,7 @@ TEST_P(RecpHeadScreens, ImportScreenLoadsAndReplacesTheYear) {
   auto* s = openScreen<RecpHeadTranScreen>("recpheadtran", 7, 14);
   ASSERT_TRUE(s);
   EXPECT_EQ(s->windowTitle(), "發票字軌轉入系統");
+  sp::test::expectFitsSmallScreen(s, QStringLiteral("recpheadtran"));
   EXPECT_EQ(s->path()->text(), "C:\\TEMP\\");
 
   QTest::mouseClick(s->importButton(), Qt::LeftButton);

@@ -8,6 +8,7 @@
 #include "masters/adjustwindow.h"
 #include "platform/report/drivers.h"
 #include "recplist_screens_fixture.h"
+#include "support/fitcheck.h"
 
 using namespace sp;
 using namespace sp::invoice;
@@ -79,6 +80,7 @@ TEST_P(RecpListScreens, StatusListScreenChecksItsInputAndPrints) {
   auto* s = openScreen<PRecpListScreen>("precplist", 3, 12);
   ASSERT_TRUE(s);
   EXPECT_EQ(s->windowTitle(), "發票狀況明細");
+  sp::test::expectFitsSmallScreen(s, QStringLiteral("precplist"));
   // Defaults: the current Taiwan month and its whole period.
   EXPECT_EQ(s->year()->text(), "113");
   EXPECT_EQ(s->month()->text(), "5");
@@ -125,6 +127,7 @@ TEST_P(RecpListScreens, DuplicateListScreenPrintsThePricedSums) {
   auto* s = openScreen<P2RecpListScreen>("p2recplist", 3, 13);
   ASSERT_TRUE(s);
   EXPECT_EQ(s->windowTitle(), "二聯式發票免稅明細表");
+  sp::test::expectFitsSmallScreen(s, QStringLiteral("p2recplist"));
   EXPECT_FALSE(s->dates()->beginValue().toDate().isValid());
   EXPECT_EQ(s->dates()->endValue().toDate(), QDate(2024, 5, 20));
   EXPECT_EQ(s->numbers()->beginBox()->text(), "AB00000005");

@@ -5,6 +5,7 @@
 
 #include "invoice/recpseqsetwindow.h"
 #include "recpseq_fixture.h"
+#include "support/fitcheck.h"
 
 using namespace sp;
 using namespace sp::forms;
@@ -37,6 +38,7 @@ TEST_P(RecpseqSetTest, OkStoresOnlyPositions92To101AndSavesTheFile) {
   QFile::remove(ovl);
   QString machine, current;
   driveModals({on("recpseqset", [&](QWidget* m) {
+    sp::test::expectFitsSmallScreen(m, QStringLiteral("recpseqset"));
     machine = box(m, "getkey1")->text();
     current = box(m, "getkey2")->text();
     type(m, "fgetkey1", "R00003");  // another machine's record is accepted

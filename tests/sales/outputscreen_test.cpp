@@ -25,6 +25,7 @@
 #include "sales/outputscreen.h"
 #include "schema/ga_builder.h"
 #include "schema/st_builder.h"
+#include "support/fitcheck.h"
 #include "support/programfixture.h"
 #include "support/typing.h"
 
@@ -158,6 +159,7 @@ TEST_P(OutputScreenTest, NewDocumentTypedAndSavedPostsEverything) {
   OutputScreen* s = open();
   ASSERT_TRUE(s);
   EXPECT_EQ(s->windowTitle(), QStringLiteral("客戶銷貨資料管理系統"));
+  sp::test::expectFitsSmallScreen(s, QStringLiteral("output"));
   click(s, RecordBar::New);
   ASSERT_EQ(s->condFlag(), EditState::Add);
   // Scheme "0" shows the next number at once, in a closed box; New takes no number.
