@@ -197,8 +197,8 @@ void OutputScreen::buildHeader() {
   numberKey.mainKey = true;
   auto udf = [&](int i) { return Field::text(QStringLiteral("UDFKEY%1").arg(i), QStringLiteral("UDFKEY%1").arg(i), {}, 12); };
 
-  Section head;
-  head.rows = {
+  Section header;
+  header.rows = {
       {key("fgetkey1", QStringLiteral("銷貨單號"), "tradeno", numberKey),
        text("getkey1", QStringLiteral("銷貨日期"), "tradedate")
            .button(picture("cmdcalendar", QStringLiteral("萬年曆"), [this] { calendar(); })),
@@ -247,7 +247,7 @@ void OutputScreen::buildHeader() {
       {udf(5), udf(6), udf(7), udf(8)},
   };
   FormLayout form;
-  form.sections = {head};
+  form.sections = {header};
   FormBuilder builder(this);
   builder.build(form);
 

@@ -63,12 +63,18 @@ class FieldScroll : public QScrollArea {
     return {std::min(sizeHint().width(), 20 * line), std::min(sizeHint().height(), 4 * line)};
   }
   int room_ = QWIDGETSIZE_MAX;
+  QSize asked_;
 
  protected:
   // A field shown or hidden after the build (by the screen or its hook) changes the room the
   // fields need: the window's layout asks again.
   bool eventFilter(QObject* o, QEvent* e) override {
-    if (o == widget() && e->type() == QEvent::LayoutRequest) updateGeometry();
+    // Only a change of the room asked: a cell editor opening in a grid among the fields also
+    // requests a layout, and moving the grid then would hide the editor.
+    if (o == widget() && e->type() == QEvent::LayoutRequest && widget()->sizeHint() != asked_) {
+      asked_ = widget()->sizeHint();
+      updateGeometry();
+    }
     return QScrollArea::eventFilter(o, e);
   }
 };
