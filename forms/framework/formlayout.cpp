@@ -1,7 +1,6 @@
 #include "forms/framework/formlayout.h"
 
 #include <QBoxLayout>
-#include <QEvent>
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -36,8 +35,7 @@ bool captioned(FieldKind k) {
 
 int captionRoom(const QFontMetrics& fm, const Field& f) {
   if (f.ownCaption) return f.ownCaption->sizeHint().width() + 6;
-  if (f.kind == FieldKind::Check || f.kind == FieldKind::Note || f.caption.isEmpty())
-    return 0;
+  if (f.kind == FieldKind::Check || f.kind == FieldKind::Note || f.caption.isEmpty()) return 0;
   return fm.horizontalAdvance(f.caption) + 6;
 }
 
@@ -63,20 +61,6 @@ class FieldScroll : public QScrollArea {
     return {std::min(sizeHint().width(), 20 * line), std::min(sizeHint().height(), 4 * line)};
   }
   int room_ = QWIDGETSIZE_MAX;
-  QSize asked_;
-
- protected:
-  // A field shown or hidden after the build (by the screen or its hook) changes the room the
-  // fields need: the window's layout asks again.
-  bool eventFilter(QObject* o, QEvent* e) override {
-    // Only a change of the room asked: a cell editor opening in a grid among the fields also
-    // requests a layout, and moving the grid then would hide the editor.
-    if (o == widget() && e->type() == QEvent::LayoutRequest && widget()->sizeHint() != asked_) {
-      asked_ = widget()->sizeHint();
-      updateGeometry();
-    }
-    return QScrollArea::eventFilter(o, e);
-  }
 };
 
 }  // namespace
@@ -86,7 +70,8 @@ Field Field::text(const QString& name, const QString& caption, const QString& so
   f.width = width;
   return f;
 }
-Field Field::key(const QString& name, const QString& caption, const QString& source, const KeyLookup& lookup, int width) {
+Field Field::key(const QString& name, const QString& caption, const QString& source, const KeyLookup& lookup,
+                 int width) {
   Field f = make(FieldKind::Key, name, caption, source);
   f.lookup = lookup;
   f.width = width;
@@ -145,8 +130,8 @@ FormBuilder::FormBuilder(FormSet* form) : form_(form) {}
 
 int FormBuilder::boxWidth(const QFontMetrics& fm, int bytes) {
   // A Big5 byte is half a Chinese character; digits and Latin letters take one each.
-  const double perByte = std::max<double>(fm.horizontalAdvance(QLatin1Char('0')),
-                                          fm.horizontalAdvance(QChar(0x4E2D)) / 2.0);
+  const double perByte =
+      std::max<double>(fm.horizontalAdvance(QLatin1Char('0')), fm.horizontalAdvance(QChar(0x4E2D)) / 2.0);
   return int(std::ceil(perByte * std::max(bytes, 1))) + 14;
 }
 
@@ -317,7 +302,8 @@ QWidget* FormBuilder::makeCell(const Field& f, int captionWidth, QList<QWidget*>
   QWidget* main = nullptr;
   if (captioned(f.kind)) {
     main = make(f, cell, focus);
-    Label* l = f.kind == FieldKind::Key ? static_cast<KeyField*>(main)->label() : static_cast<LabeledText*>(main)->label();
+    Label* l =
+        f.kind == FieldKind::Key ? static_cast<KeyField*>(main)->label() : static_cast<LabeledText*>(main)->label();
     l->setFixedWidth(captionWidth);
     l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     lay->addWidget(main);
@@ -397,8 +383,9 @@ QWidget* FormBuilder::sectionGrid(const QList<int>& sections, const QList<Sectio
         QWidget* w = makeCell(f, captionWidths.value(col), p.focus);
         w->setParent(block);
         const bool grows = f.kind == FieldKind::Remark;
-        const Qt::Alignment align =
-            grows ? Qt::Alignment() : f.rowSpan > 1 ? Qt::AlignLeft | Qt::AlignTop : Qt::AlignLeft | Qt::AlignVCenter;
+        const Qt::Alignment align = grows           ? Qt::Alignment()
+                                    : f.rowSpan > 1 ? Qt::AlignLeft | Qt::AlignTop
+                                                    : Qt::AlignLeft | Qt::AlignVCenter;
         grid->addWidget(w, row, col, std::max(f.rowSpan, 1), std::max(f.span, 1), align);
         placed << p;
       }
