@@ -2,11 +2,11 @@
 
 #include "admin/autondxscreen.h"
 #include "admin/backupscreen.h"
-#include "admin/phrasescreen.h"
 #include "admin/changelogbrowser.h"
+#include "admin/phrasescreen.h"
 #include "admin/setmarkscreen.h"
-#include "admin/usermarkscreen.h"
 #include "admin/usermark2.h"
+#include "admin/usermarkscreen.h"
 
 namespace sp::admin {
 

@@ -139,7 +139,8 @@ void AutondxScreen::runMaintenance() {
     DataBackup b(database(), frame::programFolder());
     // A run within the second of an earlier one keeps a dated copy of its own.
     QDateTime when = QDateTime::currentDateTime();
-    while (QFileInfo::exists(QDir(bak).filePath(when.toString(QStringLiteral("yyyyMMdd_HHmmss"))))) when = when.addSecs(1);
+    while (QFileInfo::exists(QDir(bak).filePath(when.toString(QStringLiteral("yyyyMMdd_HHmmss")))))
+      when = when.addSecs(1);
     return b.backupDated(bak, when, made, error);
   };
   const MaintenanceResult r = m.execute(folderText());

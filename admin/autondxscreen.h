@@ -31,9 +31,9 @@ class AutondxScreen : public forms::FormSet {
   bool repairMode() const;
 
   // The buttons.
-  void runMaintenance();                          // 執行維護
-  void runStructureUpdate(bool asked = false);    // 結構更新; `asked`: its question was answered
-  void loadSample();                              // 載入範例
+  void runMaintenance();                        // 執行維護
+  void runStructureUpdate(bool asked = false);  // 結構更新; `asked`: its question was answered
+  void loadSample();                            // 載入範例
 
  protected:
   void build() override;

@@ -30,9 +30,12 @@ constexpr char kBackupDone[] = "S 資料庫備份完成，請重新進入系統"
 constexpr int kBoxChars = 50;
 constexpr int kBoxMaxLength = 254;
 
-QString withSlash(const QString& folder) { return folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/'); }
+QString withSlash(const QString& folder) {
+  return folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
+}
 
-forms::CommandButton* pictureButton(QWidget* parent, const char* name, const QString& caption, QStyle::StandardPixmap icon) {
+forms::CommandButton* pictureButton(QWidget* parent, const char* name, const QString& caption,
+                                    QStyle::StandardPixmap icon) {
   auto* b = new forms::CommandButton(QString(), parent);
   b->setObjectName(QLatin1String(name));
   b->setIcon(parent->style()->standardIcon(icon));
@@ -159,7 +162,8 @@ void BackupScreen::confirm() {
   }
   DataBackup backup(db, frame::programFolder());
   if (db.isSqlite() && QFileInfo(source).canonicalFilePath() != QFileInfo(backup.dataFolder()).canonicalFilePath()) {
-    frame::msgbox(QStringLiteral("W 資料庫來源目錄須為本系統資料目錄:") + QDir::toNativeSeparators(backup.dataFolder()));
+    frame::msgbox(QStringLiteral("W 資料庫來源目錄須為本系統資料目錄:") +
+                  QDir::toNativeSeparators(backup.dataFolder()));
     return;
   }
   if (db.isSqlite() && DataBackup::sameOrNested(source, target)) {

@@ -30,8 +30,8 @@ QString typedFolder(const QString& text);
 class FolderCopyScreen : public forms::FormSet {
   Q_OBJECT
  public:
-  FolderCopyScreen(const QString& name, const QString& caption, const QString& firstLabel,
-                   const QString& secondLabel, QWidget* parent = nullptr);
+  FolderCopyScreen(const QString& name, const QString& caption, const QString& firstLabel, const QString& secondLabel,
+                   QWidget* parent = nullptr);
 
   forms::TextBox* firstBox() const { return first_; }
   forms::TextBox* secondBox() const { return second_; }

@@ -120,7 +120,8 @@ FieldDef inferField(const QString& name, const QString& declared, const FieldDef
   const QString kind = storageKind(declared);
   if (kind == QLatin1String("real")) return db::B(name);
   if (kind == QLatin1String("int")) {
-    if (known && (known->type == FieldType::Numeric || known->type == FieldType::Integer || known->type == FieldType::Logical)) {
+    if (known &&
+        (known->type == FieldType::Numeric || known->type == FieldType::Integer || known->type == FieldType::Logical)) {
       FieldDef f = *known;
       f.name = name;
       return f;
@@ -140,8 +141,9 @@ FieldDef inferField(const QString& name, const QString& declared, const FieldDef
 QString numberText(const QString& v, int d) {
   if (d == 0) return QStringLiteral("CAST(%1 AS TEXT)").arg(v);
   const QString p = pow10(d);
-  return QStringLiteral("(CASE WHEN %1 < 0 THEN '-' ELSE '' END || CAST(abs(%1) / %2 AS TEXT) || '.' || "
-                        "substr(CAST(%2 + abs(%1) % %2 AS TEXT), 2))")
+  return QStringLiteral(
+             "(CASE WHEN %1 < 0 THEN '-' ELSE '' END || CAST(abs(%1) / %2 AS TEXT) || '.' || "
+             "substr(CAST(%2 + abs(%1) % %2 AS TEXT), 2))")
       .arg(v, p);
 }
 
@@ -160,7 +162,9 @@ TableDef structureTableDef(const QString& database) {
   TableDef t;
   t.database = database;
   t.name = QString::fromLatin1(kStructureTable);
-  t.add(db::C(QStringLiteral("tablename"), 40)).add(db::C(QStringLiteral("fieldname"), 40)).add(db::C(QStringLiteral("fieldtype"), 20));
+  t.add(db::C(QStringLiteral("tablename"), 40))
+      .add(db::C(QStringLiteral("fieldname"), 40))
+      .add(db::C(QStringLiteral("fieldtype"), 20));
   return t;
 }
 
@@ -180,20 +184,23 @@ bool writeStructure(Database& conn, const QString& database, const QList<TableDe
                           .arg(conn.qualified(def));
   for (const TableDef& t : tables)
     for (const FieldDef& f : t.fields)
-      if (!conn.exec(sql, {t.name.toLower(), f.name.toLower(), f.typeText() + (f.nullable ? QStringLiteral(" null") : QString())})) {
+      if (!conn.exec(sql, {t.name.toLower(), f.name.toLower(),
+                           f.typeText() + (f.nullable ? QStringLiteral(" null") : QString())})) {
         if (error) *error = conn.lastError();
         return false;
       }
   return true;
 }
 
-std::optional<TableDef> storedTable(Database& conn, const QString& schema, const QString& table, const QString& database) {
+std::optional<TableDef> storedTable(Database& conn, const QString& schema, const QString& table,
+                                    const QString& database) {
   const QString name = table.toLower();
   const TableDef* known = db::Registry::instance().table(name, database);
   QList<QPair<QString, QString>> columns;  // name, declared type
   QList<QVariantList> rows;
   if (conn.isSqlite()) {
-    if (!conn.select(QStringLiteral("PRAGMA %1.table_info(%2)").arg(Database::quote(schema), Database::quote(name)), {}, &rows))
+    if (!conn.select(QStringLiteral("PRAGMA %1.table_info(%2)").arg(Database::quote(schema), Database::quote(name)), {},
+                     &rows))
       return std::nullopt;
     for (const QVariantList& r : rows) columns.append({r.value(1).toString(), r.value(2).toString()});
   } else {
@@ -207,17 +214,21 @@ std::optional<TableDef> storedTable(Database& conn, const QString& schema, const
 
   // The catalogue, when the database carries one.
   QHash<QString, FieldDef> catalogued;
-  const QString catalogue = Database::quote(schema) + QLatin1Char('.') + Database::quote(QString::fromLatin1(kStructureTable));
+  const QString catalogue =
+      Database::quote(schema) + QLatin1Char('.') + Database::quote(QString::fromLatin1(kStructureTable));
   const bool hasCatalogue =
       conn.isSqlite()
-          ? conn.scalar(QStringLiteral("SELECT 1 FROM %1.sqlite_master WHERE type = 'table' AND name = ?").arg(Database::quote(schema)),
+          ? conn.scalar(QStringLiteral("SELECT 1 FROM %1.sqlite_master WHERE type = 'table' AND name = ?")
+                            .arg(Database::quote(schema)),
                         {QString::fromLatin1(kStructureTable)})
                 .isValid()
-          : conn.scalar(QStringLiteral("SELECT 1 FROM information_schema.tables WHERE table_schema = ? AND table_name = ?"),
-                        {schema, QString::fromLatin1(kStructureTable)})
+          : conn.scalar(
+                    QStringLiteral("SELECT 1 FROM information_schema.tables WHERE table_schema = ? AND table_name = ?"),
+                    {schema, QString::fromLatin1(kStructureTable)})
                 .isValid();
   if (hasCatalogue &&
-      conn.select(QStringLiteral("SELECT \"fieldname\", \"fieldtype\" FROM %1 WHERE \"tablename\" = ?").arg(catalogue), {name}, &rows))
+      conn.select(QStringLiteral("SELECT \"fieldname\", \"fieldtype\" FROM %1 WHERE \"tablename\" = ?").arg(catalogue),
+                  {name}, &rows))
     for (const QVariantList& r : rows)
       if (auto f = FieldDef::parse(r.value(0).toString() + QLatin1Char(' ') + r.value(1).toString()))
         catalogued.insert(f->name.toLower(), *f);
@@ -247,18 +258,22 @@ bool CarryOver::install(QString* error) {
     }
     sqlite3* handle = *static_cast<sqlite3* const*>(h.constData());
     const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
-    if (sqlite3_create_function_v2(handle, "sp_big5cut", 2, flags, nullptr, &big5CutFn, nullptr, nullptr, nullptr) != SQLITE_OK ||
-        sqlite3_create_function_v2(handle, "sp_textnum", 2, flags, nullptr, &textNumFn, nullptr, nullptr, nullptr) != SQLITE_OK) {
+    if (sqlite3_create_function_v2(handle, "sp_big5cut", 2, flags, nullptr, &big5CutFn, nullptr, nullptr, nullptr) !=
+            SQLITE_OK ||
+        sqlite3_create_function_v2(handle, "sp_textnum", 2, flags, nullptr, &textNumFn, nullptr, nullptr, nullptr) !=
+            SQLITE_OK) {
       if (error) *error = QString::fromUtf8(sqlite3_errmsg(handle));
       return false;
     }
     return true;
   }
   for (const auto& [name, sql] : {std::pair{"sp_big5cut", kPgBig5Cut}, std::pair{"sp_textnum", kPgTextNum}}) {
-    if (conn_.scalar(QStringLiteral("SELECT 1 FROM pg_proc WHERE proname = ?"), {QString::fromLatin1(name)}).isValid()) continue;
+    if (conn_.scalar(QStringLiteral("SELECT 1 FROM pg_proc WHERE proname = ?"), {QString::fromLatin1(name)}).isValid())
+      continue;
     // Another program may create it at the same moment: what counts is that it exists afterwards.
     if (!conn_.exec(QString::fromLatin1(sql)) &&
-        !conn_.scalar(QStringLiteral("SELECT 1 FROM pg_proc WHERE proname = ?"), {QString::fromLatin1(name)}).isValid()) {
+        !conn_.scalar(QStringLiteral("SELECT 1 FROM pg_proc WHERE proname = ?"), {QString::fromLatin1(name)})
+             .isValid()) {
       if (error) *error = conn_.lastError();
       return false;
     }
@@ -285,7 +300,9 @@ QString CarryOver::convert(const FieldDef& to, const FieldDef& from, const QStri
     return QStringLiteral("sp_textnum(%1, %2)").arg(v).arg(d);
   };
   auto digitsLike = [&](const QString& e, int n, bool dashed) {
-    if (pg) return dashed ? QStringLiteral("%1 ~ '^[0-9]{4}-[0-9]{2}-[0-9]{2}$'").arg(e) : QStringLiteral("%1 ~ '^[0-9]{%2}$'").arg(e).arg(n);
+    if (pg)
+      return dashed ? QStringLiteral("%1 ~ '^[0-9]{4}-[0-9]{2}-[0-9]{2}$'").arg(e)
+                    : QStringLiteral("%1 ~ '^[0-9]{%2}$'").arg(e).arg(n);
     QString g;
     if (dashed) g = QStringLiteral("[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9]");
     else
@@ -322,13 +339,18 @@ QString CarryOver::convert(const FieldDef& to, const FieldDef& from, const QStri
       switch (from.type) {
         case FieldType::Numeric:
           if (to.decimals == from.decimals) value = v;
-          else if (to.decimals > from.decimals) value = QStringLiteral("(%1 * %2)").arg(v, pow10(to.decimals - from.decimals));
+          else if (to.decimals > from.decimals)
+            value = QStringLiteral("(%1 * %2)").arg(v, pow10(to.decimals - from.decimals));
           else value = rescaleDown(v, from.decimals, to.decimals);
           mayOverflow = from.width == 0 || digitsOf(to) - to.decimals < digitsOf(from) - from.decimals;
           break;
         case FieldType::Integer:
-        case FieldType::Logical: value = to.decimals ? QStringLiteral("(%1 * %2)").arg(v, pow10(to.decimals)) : v; break;
-        case FieldType::Double: value = QStringLiteral("CAST(ROUND(%1 * %2) AS %3)").arg(v, pow10(to.decimals), bigint); break;
+        case FieldType::Logical:
+          value = to.decimals ? QStringLiteral("(%1 * %2)").arg(v, pow10(to.decimals)) : v;
+          break;
+        case FieldType::Double:
+          value = QStringLiteral("CAST(ROUND(%1 * %2) AS %3)").arg(v, pow10(to.decimals), bigint);
+          break;
         case FieldType::Char:
         case FieldType::Memo: value = textNum(to.decimals); break;
         case FieldType::Date:
@@ -359,13 +381,15 @@ QString CarryOver::convert(const FieldDef& to, const FieldDef& from, const QStri
         case FieldType::Integer:
         case FieldType::Double: return QStringLiteral("(CASE WHEN %1 <> 0 THEN 1 ELSE 0 END)").arg(v);
         default:
-          return QStringLiteral("(CASE WHEN upper(trim(%1)) IN ('T', '.T.', 'Y', '1', 'TRUE') THEN 1 ELSE 0 END)").arg(v);
+          return QStringLiteral("(CASE WHEN upper(trim(%1)) IN ('T', '.T.', 'Y', '1', 'TRUE') THEN 1 ELSE 0 END)")
+              .arg(v);
       }
     case FieldType::Date:
     case FieldType::DateTime: {
       const bool stamp = to.type == FieldType::DateTime;
       switch (from.type) {
-        case FieldType::Date: return stamp ? QStringLiteral("(CASE WHEN %1 = '' THEN '' ELSE %1 || ' 00:00:00' END)").arg(v) : v;
+        case FieldType::Date:
+          return stamp ? QStringLiteral("(CASE WHEN %1 = '' THEN '' ELSE %1 || ' 00:00:00' END)").arg(v) : v;
         case FieldType::DateTime: return stamp ? v : QStringLiteral("substr(%1, 1, 10)").arg(v);
         case FieldType::Char:
         case FieldType::Memo: {
@@ -373,7 +397,8 @@ QString CarryOver::convert(const FieldDef& to, const FieldDef& from, const QStri
           const QString t = QStringLiteral("trim(%1)").arg(v);
           const QString day = QStringLiteral(
                                   "(CASE WHEN %1 = '' THEN '' WHEN length(%1) = 10 AND %2 THEN %1 "
-                                  "WHEN length(%1) = 8 AND %3 THEN substr(%1, 1, 4) || '-' || substr(%1, 5, 2) || '-' || substr(%1, 7, 2) "
+                                  "WHEN length(%1) = 8 AND %3 THEN substr(%1, 1, 4) || '-' || substr(%1, 5, 2) || '-' "
+                                  "|| substr(%1, 7, 2) "
                                   "ELSE NULL END)")
                                   .arg(t, digitsLike(t, 10, true), digitsLike(t, 8, false));
           *checked = true;
@@ -413,8 +438,8 @@ QString CarryOver::statement(const QString& targetName, const TableDef& target, 
       .arg(targetName, into.join(QStringLiteral(", ")), values.join(QStringLiteral(", ")), sourceName);
 }
 
-bool CarryOver::carry(const QString& targetName, const TableDef& target, const QString& sourceName, const TableDef& source,
-                      CarryCount* count, QString* error) {
+bool CarryOver::carry(const QString& targetName, const TableDef& target, const QString& sourceName,
+                      const TableDef& source, CarryCount* count, QString* error) {
   const QString table = target.name.toUpper();
   // A value that cannot be converted is found before anything is written, and named.
   for (const FieldDef& f : target.fields) {
@@ -424,15 +449,17 @@ bool CarryOver::carry(const QString& targetName, const TableDef& target, const Q
     const QString e = convert(f, *from, QStringLiteral("s.") + Database::quote(from->name.toLower()), &checked);
     if (!checked) continue;
     QList<QVariantList> bad;
-    if (!conn_.select(QStringLiteral("SELECT %1 FROM %2 s WHERE (%3) IS NULL%4")
-                          .arg(QStringLiteral("s.") + Database::quote(from->name.toLower()), sourceName, e, conn_.limit(1)),
-                      {}, &bad)) {
+    if (!conn_.select(
+            QStringLiteral("SELECT %1 FROM %2 s WHERE (%3) IS NULL%4")
+                .arg(QStringLiteral("s.") + Database::quote(from->name.toLower()), sourceName, e, conn_.limit(1)),
+            {}, &bad)) {
       if (error) *error = QStringLiteral("%1.%2: %3").arg(table, f.name.toUpper(), conn_.lastError());
       return false;
     }
     if (!bad.isEmpty()) {
       if (error)
-        *error = QStringLiteral("%1.%2: 「%3」不符新欄位 %4").arg(table, f.name.toUpper(), bad.first().value(0).toString(), f.typeText());
+        *error = QStringLiteral("%1.%2: 「%3」不符新欄位 %4")
+                     .arg(table, f.name.toUpper(), bad.first().value(0).toString(), f.typeText());
       return false;
     }
   }
@@ -441,11 +468,12 @@ bool CarryOver::carry(const QString& targetName, const TableDef& target, const Q
     if (error) *error = QStringLiteral("%1: %2").arg(table, conn_.lastError());
     return false;
   }
-  if (!conn_.isSqlite() &&
-      !conn_.scalar(QStringLiteral("SELECT setval(pg_get_serial_sequence(?, '_rowid'), (SELECT COALESCE(MAX(\"_rowid\"), 0) + 1 FROM %1), false)")
-                        .arg(targetName),
-                    {targetName})
-           .isValid()) {
+  if (!conn_.isSqlite() && !conn_
+                                .scalar(QStringLiteral("SELECT setval(pg_get_serial_sequence(?, '_rowid'), (SELECT "
+                                                       "COALESCE(MAX(\"_rowid\"), 0) + 1 FROM %1), false)")
+                                            .arg(targetName),
+                                        {targetName})
+                                .isValid()) {
     if (error) *error = QStringLiteral("%1: %2").arg(table, conn_.lastError());
     return false;
   }
@@ -511,7 +539,8 @@ bool loadDbf(Database& conn, const QString& path, const QString& tempName, Table
   for (const dbf::Row& r : t.rows) {
     if (r.deleted) continue;
     QVariantList out;
-    for (int i = 0; i < d.fields.size(); ++i) out << db::toStorage(d.fields[i], db::normalize(d.fields[i], r.values.value(i)));
+    for (int i = 0; i < d.fields.size(); ++i)
+      out << db::toStorage(d.fields[i], db::normalize(d.fields[i], r.values.value(i)));
     rows << out;
   }
   if (!insertRows(conn, d, rows, error)) return false;
@@ -584,7 +613,9 @@ bool loadDatabaseFileTable(Database& conn, const QString& file, const QString& t
   for (const auto& [column, declared] : columns) {
     if (column == QLatin1String("_rowid")) continue;
     auto it = catalogued.constFind(column.toLower());
-    FieldDef f = it != catalogued.constEnd() ? *it : inferField(column.toLower(), declared, known ? known->field(column) : nullptr);
+    FieldDef f = it != catalogued.constEnd()
+                     ? *it
+                     : inferField(column.toLower(), declared, known ? known->field(column) : nullptr);
     f.nullable = true;  // as stored, nulls included; the carry-over reads a null as blank
     d.add(f);
     select << Database::quote(column);
@@ -595,7 +626,8 @@ bool loadDatabaseFileTable(Database& conn, const QString& file, const QString& t
   }
   QSqlQuery q(r.c);
   q.setForwardOnly(true);
-  if (!q.exec(QStringLiteral("SELECT %1 FROM %2 ORDER BY \"_rowid\"").arg(select.join(QStringLiteral(", ")), Database::quote(name)))) {
+  if (!q.exec(QStringLiteral("SELECT %1 FROM %2 ORDER BY \"_rowid\"")
+                  .arg(select.join(QStringLiteral(", ")), Database::quote(name)))) {
     if (error) *error = q.lastError().text();
     return false;
   }

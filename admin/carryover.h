@@ -34,8 +34,8 @@ std::optional<db::TableDef> storedTable(db::Database& conn, const QString& schem
                                         const QString& database);
 
 struct CarryCount {
-  qlonglong source = 0;  // rows of the source
-  qlonglong carried = 0; // rows of the target afterwards
+  qlonglong source = 0;   // rows of the source
+  qlonglong carried = 0;  // rows of the target afterwards
 };
 
 class CarryOver {

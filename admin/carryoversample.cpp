@@ -74,9 +74,10 @@ bool makeSample(const QString& fixturePath, const QString& folder, QString* erro
             marks << QStringLiteral("?");
             values << db::toStorage(*fd, db::normalize(*fd, fixtureValue(*fd, f.value())));
           }
-          if (!conn->exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                              .arg(conn->qualified(*def), cols.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
-                          values))
+          if (!conn->exec(
+                  QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                      .arg(conn->qualified(*def), cols.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
+                  values))
             return fail(conn->lastError());
         }
       }

@@ -17,7 +17,8 @@ using namespace sp::forms;
 namespace {
 
 // The result grid's captions, one per column of the log in its order.
-const char* const kCaptions[] = {"日期", "功能名稱", "單號", "時間", "異動別", "電腦名稱", "OS登錄者", "使用者", "執行結果", "備註"};
+const char* const kCaptions[] = {"日期",     "功能名稱", "單號",   "時間",     "異動別",
+                                 "電腦名稱", "OS登錄者", "使用者", "執行結果", "備註"};
 
 constexpr int kFilterChars = 20;
 
@@ -59,8 +60,10 @@ void ChangeLogBrowser::build() {
             {filter("getkey1", "功能名稱"), filter("getkey2", "電腦名稱")},
             {filter("getkey3", "使  用  者"), filter("getkey4", "單         號 ")},
             {filter("getkey5", "OS登錄者")},
-            {Field::optionGroup(QStringLiteral("opkey1"), QStringLiteral("異  動  別"), QString(), changeLogActions()).spans(2)},
-            {Field::optionGroup(QStringLiteral("opkey2"), QStringLiteral("排列方式"), QString(), changeLogOrders()).spans(2)}};
+            {Field::optionGroup(QStringLiteral("opkey1"), QStringLiteral("異  動  別"), QString(), changeLogActions())
+                 .spans(2)},
+            {Field::optionGroup(QStringLiteral("opkey2"), QStringLiteral("排列方式"), QString(), changeLogOrders())
+                 .spans(2)}};
   FormLayout form;
   form.sections = {s};
   FormBuilder builder(this);
@@ -87,7 +90,8 @@ void ChangeLogBrowser::build() {
   QList<GridColumn> cols;
   const QList<db::FieldDef> fields = ChangeLogQuery::columns();
   for (int i = 0; i < fields.size(); ++i)
-    cols << GridColumn(QString::fromUtf8(kCaptions[i]), fields[i].name, fields[i].type == db::FieldType::Date ? 12 : fields[i].width);
+    cols << GridColumn(QString::fromUtf8(kCaptions[i]), fields[i].name,
+                       fields[i].type == db::FieldType::Date ? 12 : fields[i].width);
   model_->setColumns(cols);
   grid_->setModel(model_);
   for (int i = 0; i < cols.size(); ++i)
@@ -133,7 +137,8 @@ ChangeLogCriteria ChangeLogBrowser::criteria() const {
 }
 
 void ChangeLogBrowser::setFiltersOpen(bool open) {
-  for (QWidget* w : std::initializer_list<QWidget*>{period_, sysname_, hostid_, dbuser_, tradeno_, osuser_, action_, order_})
+  for (QWidget* w :
+       std::initializer_list<QWidget*>{period_, sysname_, hostid_, dbuser_, tradeno_, osuser_, action_, order_})
     w->setEnabled(open);
 }
 
@@ -205,13 +210,14 @@ void ChangeLogBrowser::clearResult() {
 }
 
 void registerChangeLogBrowser() {
-  frame::ScreenRegistry::instance().registerScreen(QString::fromLatin1(ChangeLogBrowser::kName), [](const frame::ScreenArgs& args) -> QWidget* {
-    auto* s = new ChangeLogBrowser(frame::ScreenRegistry::instance().host());
-    s->setAttribute(Qt::WA_DeleteOnClose);
-    if (args ? s->start(args->pad, args->entry) : s->start()) return s;
-    delete s;
-    return nullptr;
-  });
+  frame::ScreenRegistry::instance().registerScreen(
+      QString::fromLatin1(ChangeLogBrowser::kName), [](const frame::ScreenArgs& args) -> QWidget* {
+        auto* s = new ChangeLogBrowser(frame::ScreenRegistry::instance().host());
+        s->setAttribute(Qt::WA_DeleteOnClose);
+        if (args ? s->start(args->pad, args->entry) : s->start()) return s;
+        delete s;
+        return nullptr;
+      });
 }
 
 }  // namespace sp::admin

@@ -43,7 +43,7 @@ class ChangeLogBrowser : public forms::FormSet {
   // What the layout receives besides the rows.
   report::Variables printVariables() const;
 
-  void runQuery();  // 查詢
+  void runQuery();     // 查詢
   void printResult();  // 列印
   void clearResult();  // 清除
 

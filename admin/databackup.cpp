@@ -3,10 +3,10 @@
 #include <sqlite3.h>
 
 #include <QDir>
-#include <QMap>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
@@ -94,8 +94,9 @@ QStringList texts(sqlite3* h, const QString& sql, QString* error) {
 
 QStringList tablesOf(sqlite3* h, const QString& schema, QString* error) {
   return texts(h,
-               QStringLiteral("SELECT name FROM %1.sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' "
-                              "ORDER BY name")
+               QStringLiteral(
+                   "SELECT name FROM %1.sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' "
+                   "ORDER BY name")
                    .arg(db::Database::quote(schema)),
                error);
 }
@@ -110,7 +111,8 @@ bool checkCopy(const QString& path, const QString& database, const QStringList& 
   }
   const QStringList check = texts(f.h, QStringLiteral("PRAGMA integrity_check"), &err);
   if (!err.isEmpty() || check != QStringList{QStringLiteral("ok")}) {
-    *error = QStringLiteral("%1 資料庫損壞: %2").arg(database, err.isEmpty() ? check.join(QStringLiteral("; ")).left(300) : err);
+    *error = QStringLiteral("%1 資料庫損壞: %2")
+                 .arg(database, err.isEmpty() ? check.join(QStringLiteral("; ")).left(300) : err);
     return false;
   }
   const QStringList names = tablesOf(f.h, QStringLiteral("main"), &err);
@@ -188,7 +190,8 @@ QString DataBackup::leftOutNote(bool restoring) const {
   }
   if (places.isEmpty()) return {};
   QStringList parts;
-  for (const QString& p : places) parts << names.value(p).join(QStringLiteral("、")) + QLatin1Char('(') + p + QLatin1Char(')');
+  for (const QString& p : places)
+    parts << names.value(p).join(QStringLiteral("、")) + QLatin1Char('(') + p + QLatin1Char(')');
   return QStringLiteral("連結資料庫 ") + parts.join(QStringLiteral("、")) +
          (restoring ? QStringLiteral("未還原") : QStringLiteral("未備份")) + QStringLiteral(",請於其所屬系統處理");
 }
@@ -371,7 +374,8 @@ bool DataBackup::backupPostgres(const QString& staging, QStringList* files, QStr
     const QString schema = db_.schemaOf(n);
     c.args << QStringLiteral("--schema") << exactName(schema);
     QList<QVariantList> rows;
-    if (!db_.select(QStringLiteral("SELECT table_name FROM information_schema.tables WHERE table_schema = ? AND table_type = 'BASE TABLE'"),
+    if (!db_.select(QStringLiteral("SELECT table_name FROM information_schema.tables WHERE table_schema = ? AND "
+                                   "table_type = 'BASE TABLE'"),
                     {schema}, &rows)) {
       *error = db_.lastError();
       return false;
@@ -522,7 +526,8 @@ bool DataBackup::restoreSqlite(const QString& source, QString* error) {
     if (!aside.open(QDir(staging.path()).filePath(n.toUpper() + QStringLiteral(".aside")), true, &err) ||
         !copyDatabase(aside.h, "main", live, db_.schemaOf(n).toUtf8().constData(), &err))
       return putBack(QStringLiteral("%1: %2").arg(n, err));
-    if (!staged.open(QDir(staging.path()).filePath(n.toUpper()), false, &err)) return putBack(QStringLiteral("%1: %2").arg(n, err));
+    if (!staged.open(QDir(staging.path()).filePath(n.toUpper()), false, &err))
+      return putBack(QStringLiteral("%1: %2").arg(n, err));
     replaced << n;  // from here on a failure may have touched it
     if (!copyDatabase(live, db_.schemaOf(n).toUtf8().constData(), staged.h, "main", &err))
       return putBack(QStringLiteral("%1: %2").arg(n, err));
@@ -563,7 +568,8 @@ bool DataBackup::restorePostgres(const QString& source, QString* error) {
     if (!db_.begin()) return false;
     for (const QString& sc : restored) {
       const QString from = toAside ? sc : aside(sc), to = toAside ? aside(sc) : sc;
-      if (!db_.exec(QStringLiteral("ALTER SCHEMA %1 RENAME TO %2").arg(db::Database::quote(from), db::Database::quote(to)))) {
+      if (!db_.exec(
+              QStringLiteral("ALTER SCHEMA %1 RENAME TO %2").arg(db::Database::quote(from), db::Database::quote(to)))) {
         const QString e = db_.lastError();
         db_.rollback();
         *error = e;
@@ -574,7 +580,8 @@ bool DataBackup::restorePostgres(const QString& source, QString* error) {
   };
   if (!renameAll(true)) return false;
   auto undo = [&](const QString& why) {
-    for (const QString& sc : restored) db_.exec(QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE").arg(db::Database::quote(sc)));
+    for (const QString& sc : restored)
+      db_.exec(QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE").arg(db::Database::quote(sc)));
     renameAll(false);
     *error = why;
     return false;
@@ -594,7 +601,8 @@ bool DataBackup::restorePostgres(const QString& source, QString* error) {
   }
   const QString settings = QDir(source).filePath(QLatin1String(kSettingsFile));
   if (QFileInfo(settings).isFile() && !putSettings(settings, &err)) return undo(err);
-  for (const QString& sc : restored) db_.exec(QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE").arg(db::Database::quote(aside(sc))));
+  for (const QString& sc : restored)
+    db_.exec(QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE").arg(db::Database::quote(aside(sc))));
   return true;
 }
 

@@ -16,23 +16,30 @@ namespace {
 QStringList fixedOrder(const QString& database) {
   if (database == QLatin1String("ST"))
     return QStringLiteral(
-               "ADDR BADRECP BASEQNO BGOODS BITEM BOM CASHIN CASHTRA CASHTRB CGITEM CHISEQNO CHOSEQNO COM CPITEM CPREPAY "
-               "CTM CTMGOOD CTMGRADE CTMKIND CTMKSEQ CURRENCY DESK DGOODS DTG ENDSALES GOODKSEQ GOODS HELPZQ ID_RECP INP "
-               "IPITEM KIND LOTDSEQNO LOTGSEQNO LOTSSEQNO OBITEM OPITEM OPITEMBL OPSEQNO OSEQNO OUTBACK OUTP PHMST PHRASE "
-               "PITEM PO POSGSET POSSCH PREOUT PSUSERITEM PSUSERITEM2 PSUSERMARK QITEM QUOT RECP SALC SALES SENDER SEQNO "
+               "ADDR BADRECP BASEQNO BGOODS BITEM BOM CASHIN CASHTRA CASHTRB CGITEM CHISEQNO CHOSEQNO COM CPITEM "
+               "CPREPAY "
+               "CTM CTMGOOD CTMGRADE CTMKIND CTMKSEQ CURRENCY DESK DGOODS DTG ENDSALES GOODKSEQ GOODS HELPZQ ID_RECP "
+               "INP "
+               "IPITEM KIND LOTDSEQNO LOTGSEQNO LOTSSEQNO OBITEM OPITEM OPITEMBL OPSEQNO OSEQNO OUTBACK OUTP PHMST "
+               "PHRASE "
+               "PITEM PO POSGSET POSSCH PREOUT PSUSERITEM PSUSERITEM2 PSUSERMARK QITEM QUOT RECP SALC SALES SENDER "
+               "SEQNO "
                "SIG SITEM STOCK SUP TKIND USERITEM USERITEM2 USERMARK TOUTP TOPITEM PREOSEQNO GPPRICE")
         .split(QLatin1Char(' '));
   if (database == QLatin1String("CK"))
-    return QStringLiteral("CHECKIN CHECKOUT ACCOUNT BANKIO BKIOITEM PCASHIO PCASHITEM PCASEQNO").split(QLatin1Char(' '));
+    return QStringLiteral("CHECKIN CHECKOUT ACCOUNT BANKIO BKIOITEM PCASHIO PCASHITEM PCASEQNO")
+        .split(QLatin1Char(' '));
   if (database == QLatin1String("GA")) return QStringLiteral("CASE COMPANY DEPT").split(QLatin1Char(' '));
   if (database == QLatin1String("TAX"))
-    return QStringLiteral("BUSITYPE RECPITEM RECPSEQ RPHEAD RPHITEM SALETYPE TAXAREA TSEQNO TPAY").split(QLatin1Char(' '));
+    return QStringLiteral("BUSITYPE RECPITEM RECPSEQ RPHEAD RPHITEM SALETYPE TAXAREA TSEQNO TPAY")
+        .split(QLatin1Char(' '));
   return {};
 }
 
 bool isLinked(const QString& database, const frame::Globals& g) {
   using frame::setting::Link;
-  if (database == QLatin1String("ST") || database == QLatin1String("CK")) return frame::setting::linked(Link::Inventory, g);
+  if (database == QLatin1String("ST") || database == QLatin1String("CK"))
+    return frame::setting::linked(Link::Inventory, g);
   if (database == QLatin1String("GA")) return frame::setting::linked(Link::Accounting, g);
   if (database == QLatin1String("TAX")) return frame::setting::linked(Link::Invoice, g);
   return false;
@@ -47,7 +54,8 @@ QList<MaintainedDatabase> maintenanceLists(const frame::Globals& g) {
   QStringList built;
   for (const schema::DatabaseBuild& b : schema::databaseBuilds()) built << b.database;
   QList<MaintainedDatabase> out;
-  for (const QString& name : {QStringLiteral("ST"), QStringLiteral("CK"), QStringLiteral("GA"), QStringLiteral("TAX")}) {
+  for (const QString& name :
+       {QStringLiteral("ST"), QStringLiteral("CK"), QStringLiteral("GA"), QStringLiteral("TAX")}) {
     if (!built.contains(name)) continue;
     MaintainedDatabase d;
     d.name = name;

@@ -16,10 +16,10 @@ class Database;
 namespace sp::admin {
 
 struct MaintainedDatabase {
-  QString name;        // "ST", "CK", "GA", "TAX"
-  QStringList tables;  // in capitals, in maintenance order
-  bool linked = false; // its data belong to a linked program: never touched
-  QString linkedTo;    // where the connection opens it from (folder or schema) when linked
+  QString name;         // "ST", "CK", "GA", "TAX"
+  QStringList tables;   // in capitals, in maintenance order
+  bool linked = false;  // its data belong to a linked program: never touched
+  QString linkedTo;     // where the connection opens it from (folder or schema) when linked
 };
 
 // ST, CK, GA, TAX in this order; each list in its fixed order, followed by any table the builder

@@ -7,8 +7,8 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 
-#include "admin/databackup.h"
 #include "admin/backupscreen.h"
+#include "admin/databackup.h"
 #include "forms/framework/buttons.h"
 #include "forms/framework/formlayout.h"
 #include "forms/framework/inputs.h"
@@ -66,7 +66,8 @@ QWidget* diagram() {
   diagram->setObjectName(QStringLiteral("Shape1"));
   diagram->setFrameShape(QFrame::Box);
   auto* d = new QGridLayout(diagram);
-  const char* modules[] = {"進銷存管理", "會計總帳", "應收應付", "票據管理", "POS 前台", "發票管理", "人事薪資", "生產管理"};
+  const char* modules[] = {"進銷存管理", "會計總帳", "應收應付", "票據管理",
+                           "POS 前台",   "發票管理", "人事薪資", "生產管理"};
   for (int i = 0; i < 8; ++i) {
     auto* m = label(diagram, QStringLiteral("module%1").arg(i + 1), modules[i]);
     m->setFrameShape(QFrame::Panel);
@@ -90,7 +91,9 @@ DataLinkScreen::DataLinkScreen(QWidget* parent)
     : FormSet(QStringLiteral("delstck"), QStringLiteral("ERP 連結設定"), parent, Data::Shared) {
   using forms::Field;
   int n = 0;
-  auto note = [&n](const char* text) { return Field::note(QString::fromUtf8(text), QStringLiteral("Slabel%1").arg(++n)); };
+  auto note = [&n](const char* text) {
+    return Field::note(QString::fromUtf8(text), QStringLiteral("Slabel%1").arg(++n));
+  };
   folder_ = new forms::Label(shownBackOfficeFolder(frame::setting::stored(frame::setting::stpath)), this);
   folder_->setObjectName(QStringLiteral("pathlabel"));
   folder_->setAccessibleName(QStringLiteral("後檯管理系統設定路徑"));
@@ -141,8 +144,8 @@ void DataLinkScreen::linkData() {
     return;
   }
   QString made, err;
-  if (!backup.backupDated(QDir(frame::programFolder()).filePath(QStringLiteral("bak")), QDateTime::currentDateTime(), &made,
-                          &err)) {
+  if (!backup.backupDated(QDir(frame::programFolder()).filePath(QStringLiteral("bak")), QDateTime::currentDateTime(),
+                          &made, &err)) {
     qWarning("delst: %s", qPrintable(err));
     frame::msgbox(QStringLiteral("W資料備份失敗,未刪除任何資料:") + err);
     return;
@@ -159,10 +162,9 @@ void DataLinkScreen::linkData() {
     if (!QFile::remove(f.filePath())) failed << f.fileName();
   }
   if (!failed.isEmpty())
-    frame::msgbox(QStringLiteral("W下列檔案無法刪除:") + failed.join(QStringLiteral("、")) + QStringLiteral(",備份在 ") +
-                  QDir::toNativeSeparators(made));
-  else
-    frame::msgbox(QStringLiteral("S資料連結完成"));
+    frame::msgbox(QStringLiteral("W下列檔案無法刪除:") + failed.join(QStringLiteral("、")) +
+                  QStringLiteral(",備份在 ") + QDir::toNativeSeparators(made));
+  else frame::msgbox(QStringLiteral("S資料連結完成"));
   release();
   // The open connection now writes into erased files: the program ends instead.
   frame::endRun();

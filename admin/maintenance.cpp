@@ -63,16 +63,13 @@ QList<MaintainedDatabase> Maintenance::processed() const {
 MaintenanceResult Maintenance::execute(const QString& folderBoxText) {
   const MaintenanceWord w = readMaintenanceWord(folderBoxText);
   switch (w.kind) {
-    case MaintenanceWord::Kind::Quit:
-      return {QStringLiteral("S結束資料維護"), false};
+    case MaintenanceWord::Kind::Quit: return {QStringLiteral("S結束資料維護"), false};
     case MaintenanceWord::Kind::Repair:
       repair_ = true;
       return {QStringLiteral("S完成") + w.rest + QStringLiteral("指令,請繼續<@QUIT結束>"), false};
-    case MaintenanceWord::Kind::Refused:
-      return {QStringLiteral("W不支援的維護指令:") + w.text, false};
+    case MaintenanceWord::Kind::Refused: return {QStringLiteral("W不支援的維護指令:") + w.text, false};
     case MaintenanceWord::Kind::Reindex:
-    case MaintenanceWord::Kind::Zap:
-      break;
+    case MaintenanceWord::Kind::Zap: break;
   }
 
   // Every database linked: nothing to open, the run ends at once.

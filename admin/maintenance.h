@@ -51,8 +51,8 @@ class Maintenance {
   // The lists to work through; maintenanceLists() of the current settings unless set.
   QList<MaintainedDatabase> lists;
 
-  std::function<bool(const QString& question)> ask;     // true for Yes
-  std::function<void(int done, int total)> progress;    // after every table, and once at the end
+  std::function<bool(const QString& question)> ask;   // true for Yes
+  std::function<void(int done, int total)> progress;  // after every table, and once at the end
   // The dated copy ZAP takes after the offline test and before it empties anything: a new
   // subfolder of `bakFolder`; false with `error` stops the ZAP.
   std::function<bool(const QString& bakFolder, QString* made, QString* error)> datedBackup;

@@ -1,7 +1,7 @@
 #include "admin/phrasescreen.h"
 
-#include <QHBoxLayout>
 #include <QEvent>
+#include <QHBoxLayout>
 #include <QItemSelectionModel>
 
 #include "admin/lookphrase.h"
@@ -24,14 +24,13 @@ const QString kPhrases = QStringLiteral("phrase_v");
 const QString kTitle = QStringLiteral("phmstno");
 }  // namespace
 
-PhraseScreen::PhraseScreen(QWidget* parent) : RecordScreen(QString::fromLatin1(kName), QStringLiteral("片語資料建立系統"), parent) {}
+PhraseScreen::PhraseScreen(QWidget* parent)
+    : RecordScreen(QString::fromLatin1(kName), QStringLiteral("片語資料建立系統"), parent) {}
 
 db::Cursor* PhraseScreen::groups() const { return cursor(kGroups); }
 db::Cursor* PhraseScreen::phrases() const { return cursor(kPhrases); }
 
-bool PhraseScreen::setup() {
-  return header(kGroups, kTitle) && lines(kPhrases, kTitle, QStringLiteral("phrasename"));
-}
+bool PhraseScreen::setup() { return header(kGroups, kTitle) && lines(kPhrases, kTitle, QStringLiteral("phrasename")); }
 
 void PhraseScreen::build() {
   KeyLookup key;
@@ -44,8 +43,8 @@ void PhraseScreen::build() {
   head.rows = {
       {Field::key(QStringLiteral("fgetkey1"), QStringLiteral("標題"), kGroups + QLatin1Char('.') + kTitle, key),
        Field::text(QStringLiteral("getkey1"), QStringLiteral("建檔日期"), kGroups + QStringLiteral(".datadate"))
-           .button({QStringLiteral("cmdcalendar"), QStringLiteral("..."), QStringLiteral("萬年曆"), QStringLiteral("萬年曆"),
-                    [this] { openCalendar(); }, QStringLiteral("calendar.bmp")})},
+           .button({QStringLiteral("cmdcalendar"), QStringLiteral("..."), QStringLiteral("萬年曆"),
+                    QStringLiteral("萬年曆"), [this] { openCalendar(); }, QStringLiteral("calendar.bmp")})},
       {Field::note(QStringLiteral("{(共用片語)為保留字}"), QStringLiteral("slabel1")).spans(2)},
   };
   FormLayout form;
@@ -56,7 +55,8 @@ void PhraseScreen::build() {
   date_ = builder.get<LabeledText>(QStringLiteral("getkey1"));
   // An empty date takes the working date when the box is entered.
   connect(date_->box(), &TextBox::entered, this, [this] {
-    if (inputOpen(condFlag()) && date_->box()->text().trimmed().isEmpty()) date_->box()->setValue(frame::globals().xtoday);
+    if (inputOpen(condFlag()) && date_->box()->text().trimmed().isEmpty())
+      date_->box()->setValue(frame::globals().xtoday);
   });
   QWidget* cal = builder.control(QStringLiteral("cmdcalendar"));
   cal->setEnabled(false);  // only while adding or editing
@@ -140,15 +140,16 @@ void PhraseScreen::openCalendar() {
 }
 
 void registerPhraseScreens() {
-  frame::ScreenRegistry::instance().registerScreen(QString::fromLatin1(PhraseScreen::kName), [](const frame::ScreenArgs& args) -> QWidget* {
-    auto* s = new PhraseScreen;
-    const bool ok = args ? s->start(args->pad, args->entry) : s->start();
-    if (!ok) {
-      delete s;
-      return nullptr;
-    }
-    return s;
-  });
+  frame::ScreenRegistry::instance().registerScreen(
+      QString::fromLatin1(PhraseScreen::kName), [](const frame::ScreenArgs& args) -> QWidget* {
+        auto* s = new PhraseScreen;
+        const bool ok = args ? s->start(args->pad, args->entry) : s->start();
+        if (!ok) {
+          delete s;
+          return nullptr;
+        }
+        return s;
+      });
   registerPicker(QStringLiteral("lookphrase"), LookPhrase::run);
   registerPicker(QStringLiteral("seekphra"), runSeekPhrase);
 }

@@ -65,8 +65,8 @@ ChangeLogResult ChangeLogQuery::run(const ChangeLogCriteria& c) const {
   order << q("datadate") << q("starttime") << q("_rowid");  // stored order breaks ties
 
   const QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3 ORDER BY %4")
-                          .arg(cols.join(QStringLiteral(", ")), db_.qualified(def),
-                               where.join(QStringLiteral(" AND ")), order.join(QStringLiteral(", ")));
+                          .arg(cols.join(QStringLiteral(", ")), db_.qualified(def), where.join(QStringLiteral(" AND ")),
+                               order.join(QStringLiteral(", ")));
   QString err;
   r.rows = db::Cursor::fromQuery(db_, sql, binds, def.fields, &err);
   if (!r.rows) {

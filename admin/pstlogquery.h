@@ -22,7 +22,7 @@ inline constexpr int kChangeLogAllActions = 8;
 const QStringList& changeLogOrders();
 
 struct ChangeLogCriteria {
-  QDate from, to;  // both included; an empty date stands before every other date
+  QDate from, to;   // both included; an empty date stands before every other date
   QString sysname;  // found anywhere inside sysname (case-sensitive)
   // Each compared with the whole field, blanks at both ends removed (case-sensitive).
   QString hostid, dbuser, tradeno, osuser;

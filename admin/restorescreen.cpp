@@ -33,7 +33,8 @@ void RestoreScreen::confirm() {
   }
   DataBackup backup(db, frame::programFolder());
   if (db.isSqlite() && QFileInfo(data).canonicalFilePath() != QFileInfo(backup.dataFolder()).canonicalFilePath()) {
-    frame::msgbox(QStringLiteral("W 資料庫還原目錄須為本系統資料目錄:") + QDir::toNativeSeparators(backup.dataFolder()));
+    frame::msgbox(QStringLiteral("W 資料庫還原目錄須為本系統資料目錄:") +
+                  QDir::toNativeSeparators(backup.dataFolder()));
     return;
   }
   if (db.isSqlite() && DataBackup::sameOrNested(copy, data)) {
@@ -51,7 +52,8 @@ void RestoreScreen::confirm() {
     return;
   }
   const QString note = backup.leftOutNote(true);
-  frame::msgbox(QStringLiteral("W 資料庫還原成功，請重新進入系統") + (note.isEmpty() ? QString() : QLatin1Char('\n') + note));
+  frame::msgbox(QStringLiteral("W 資料庫還原成功，請重新進入系統") +
+                (note.isEmpty() ? QString() : QLatin1Char('\n') + note));
 }
 
 }  // namespace sp::admin

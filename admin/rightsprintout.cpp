@@ -11,9 +11,9 @@ const QString kAccount = QStringLiteral("logno");
 
 // Report variable and user field, in the order the layout is told them.
 const std::pair<const char*, const char*> kUserVariables[] = {
-    {"cLogno", "logno"},         {"cLogname", "logname"},   {"cDeptno", "deptno"},      {"cAddress", "address"},
-    {"cTel", "tel"},             {"cLogname2", "logname2"}, {"cLogname3", "logname3"}, {"cLogname4", "logname4"},
-    {"cLogname5", "logname5"},   {"cRem", "rem"},
+    {"cLogno", "logno"},       {"cLogname", "logname"},   {"cDeptno", "deptno"},     {"cAddress", "address"},
+    {"cTel", "tel"},           {"cLogname2", "logname2"}, {"cLogname3", "logname3"}, {"cLogname4", "logname4"},
+    {"cLogname5", "logname5"}, {"cRem", "rem"},
 };
 
 }  // namespace

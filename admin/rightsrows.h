@@ -62,7 +62,6 @@ class RightsRows {
   // Before the save: on every row usright from its flags, logno the account, logid empty.
   static void stamp(db::Cursor& rows, const QString& account);
 
-
  private:
   QList<MenuFunction> functions_;
 };

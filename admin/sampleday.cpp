@@ -67,7 +67,7 @@ std::optional<SampleDay> SampleDay::read(const QString& path, QString* error) {
   d.settings_.retailctm = str(o, "retailctm");
   const QJsonObject r = o.value(QLatin1String("invoice")).toObject();
   d.range_ = {str(r, "titleno"), str(r, "rphead3"), str(r, "init3"), str(r, "final3"),
-              str(r, "rphead2"), str(r, "init2"), str(r, "final2")};
+              str(r, "rphead2"), str(r, "init2"),   str(r, "final2")};
   for (const QJsonValue& v : o.value(QLatin1String("orders")).toArray()) {
     const QJsonObject j = v.toObject();
     SampleOrder s;
@@ -103,7 +103,8 @@ std::pair<QString, QString> SampleDay::invoicePeriod(const QDate& day) {
 
 bool SampleDay::addRange(db::Database& db, const QDate& today, QString* error) {
   // The serial as the purchase screen would give it; a typed scheme has no counter to take from.
-  const frame::CounterResult r = frame::nextNumber(frame::NumberKind::InvoicePurchase, frame::CounterMode::Take, today, &db);
+  const frame::CounterResult r =
+      frame::nextNumber(frame::NumberKind::InvoicePurchase, frame::CounterMode::Take, today, &db);
   if (r.status == frame::CounterStatus::Typed) settings_.recpsetno = QStringLiteral("SMP001");
   else if (r.ok()) settings_.recpsetno = r.number;
   else {
@@ -131,11 +132,19 @@ bool SampleDay::addRange(db::Database& db, const QDate& today, QString* error) {
                 error) &&
          addRow(db, "rphead", {{"monthno", monthno}, {"rpbdate", from}, {"rpedate", to}}, error) &&
          addRow(db, "rphitem",
-                {{"monthno", monthno}, {"rpbdate", from}, {"rpedate", to}, {"line_no", 1}, {"taxtype", QStringLiteral("3")},
+                {{"monthno", monthno},
+                 {"rpbdate", from},
+                 {"rpedate", to},
+                 {"line_no", 1},
+                 {"taxtype", QStringLiteral("3")},
                  {"recphead", range_.rphead3}},
                 error) &&
          addRow(db, "rphitem",
-                {{"monthno", monthno}, {"rpbdate", from}, {"rpedate", to}, {"line_no", 2}, {"taxtype", QStringLiteral("2")},
+                {{"monthno", monthno},
+                 {"rpbdate", from},
+                 {"rpedate", to},
+                 {"line_no", 2},
+                 {"taxtype", QStringLiteral("2")},
                  {"recphead", range_.rphead2}},
                 error);
 }
@@ -162,12 +171,15 @@ bool SampleDay::sell(db::Database& db, const SampleOrder& order, const QDate& da
   d.ctmno = order.ctmno.isEmpty() ? settings_.retailctm : order.ctmno;
   d.tradeno = nb.peekBillNumber(day, &d.typedNumber);
   // A typed scheme: the number a cashier would type, the day and the time.
-  if (d.typedNumber) d.tradeno = QStringLiteral("S") + day.toString(QStringLiteral("MMdd")) + QString(order.time).remove(QLatin1Char(':'));
+  if (d.typedNumber)
+    d.tradeno =
+        QStringLiteral("S") + day.toString(QStringLiteral("MMdd")) + QString(order.time).remove(QLatin1Char(':'));
   d.taxKind = order.taxKind.isEmpty() ? QString::fromUtf8(pos::kDuplicate) : order.taxKind;
   d.customer = nb.customer(d.ctmno, day);
   pos::NewBill::apply(bill, d);
   // The buyer's tax ID follows the customer, as the screen fills it when the customer is chosen.
-  if (auto c = db::Cursor::openByKey(db, QStringLiteral("ctm"), QStringLiteral("ctmno"), d.ctmno, error); c && c->first())
+  if (auto c = db::Cursor::openByKey(db, QStringLiteral("ctm"), QStringLiteral("ctmno"), d.ctmno, error);
+      c && c->first())
     bill.setField(QStringLiteral("idno"), c->text(QStringLiteral("idno")).trimmed());
 
   pos::AddRule add(bill);
@@ -215,7 +227,8 @@ bool SampleDay::apply(db::Database& db, const QDate& today, bool withRange, bool
     QList<const SampleOrder*> day;
     for (const SampleOrder& o : orders_)
       if (o.days.contains(back)) day << &o;
-    std::stable_sort(day.begin(), day.end(), [](const SampleOrder* a, const SampleOrder* b) { return a->time < b->time; });
+    std::stable_sort(day.begin(), day.end(),
+                     [](const SampleOrder* a, const SampleOrder* b) { return a->time < b->time; });
     for (const SampleOrder* o : day)
       if (!sell(db, *o, today.addDays(-back), error)) return false;
   }
@@ -225,7 +238,7 @@ bool SampleDay::apply(db::Database& db, const QDate& today, bool withRange, bool
 bool SampleDay::putSettings(const SampleSettings& s) {
   namespace st = frame::setting;
   for (const auto& [key, value] : {std::pair{st::tillno, s.tillno}, std::pair{st::discgoodno, s.discgoodno},
-                                    std::pair{st::retailctm, s.retailctm}, std::pair{st::recpsetno, s.recpsetno}})
+                                   std::pair{st::retailctm, s.retailctm}, std::pair{st::recpsetno, s.recpsetno}})
     if (!value.isEmpty()) st::put(key, value);
   return frame::saveSettings();
 }

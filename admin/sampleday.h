@@ -36,7 +36,7 @@ struct SampleOrder {
   QString time, schno, salesno, ctmno;  // ctmno blank: the retail customer
   QString taxKind;                      // "三聯", "二聯"; blank: "二聯"
   QList<SampleLine> lines;
-  QString cash;  // the cash handed over; blank: exactly the total
+  QString cash;       // the cash handed over; blank: exactly the total
   bool card = false;  // paid by card, the whole total
 };
 

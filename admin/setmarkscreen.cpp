@@ -1,7 +1,6 @@
 #include "admin/setmarkscreen.h"
 
 #include <QColorDialog>
-#include <algorithm>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -9,8 +8,9 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QValidator>
 #include <QVBoxLayout>
+#include <QValidator>
+#include <algorithm>
 
 #include "forms/framework/buttons.h"
 #include "forms/framework/pickers.h"
@@ -309,7 +309,8 @@ void SetmarkScreen::buildOrderingPage(QWidget* page) {
   a.add(caption(st::Id::tillno), textBox(st::Id::tillno), QStringLiteral("[註]此編號參考庫別資料建立"));
   a.add(caption(st::Id::discgoodno), textBox(st::Id::discgoodno), QStringLiteral("[註]此編號參考貨品資料建立"));
   a.add(caption(st::Id::recpsetno), textBox(st::Id::recpsetno));
-  a.addWide(label(QStringLiteral("[註]機台號碼與發票購買序號長度為10個       英文數字,而折扣代碼為20個英文數字"), left));
+  a.addWide(
+      label(QStringLiteral("[註]機台號碼與發票購買序號長度為10個       英文數字,而折扣代碼為20個英文數字"), left));
   a.add(caption(st::Id::pospricerule), option(st::pospricerule, 3), QStringLiteral("[註]選擇盤商價,需設定盤商等級"));
   a.add(caption(st::Id::ctmdiscdef), option(st::ctmdiscdef),
         QStringLiteral("[註]當按F8結帳時,系統依所選之客戶折數做折扣項"));
@@ -378,7 +379,8 @@ void SetmarkScreen::buildOrderingPage(QWidget* page) {
       lay->setContentsMargins(0, 0, 0, 0);
       lay->addWidget(textBox((lab ? labForms : rcpForms)[n - 1].id, row + heads[3 + k]));
       auto* design = new CommandButton(QStringLiteral("設計"), cell);
-      design->setObjectName(QStringLiteral("%1btn%2").arg(lab ? QStringLiteral("rcplabform") : QStringLiteral("rcpform")).arg(n));
+      design->setObjectName(
+          QStringLiteral("%1btn%2").arg(lab ? QStringLiteral("rcplabform") : QStringLiteral("rcpform")).arg(n));
       design->setAccessibleName(row + heads[3 + k] + QStringLiteral("設計"));
       connect(design, &QPushButton::clicked, this, [this, n, lab] { openLayout(n, lab); });
       lay->addWidget(design);
@@ -578,13 +580,14 @@ void SetmarkScreen::confirm() {
 }
 
 void registerSetmark() {
-  frame::ScreenRegistry::instance().registerScreen(QString::fromLatin1(kSetmarkName), [](const frame::ScreenArgs& args) -> QWidget* {
-    auto* s = new SetmarkScreen;
-    const bool ok = args ? s->start(args->pad, args->entry) : s->start();
-    if (ok) return s;
-    delete s;
-    return nullptr;
-  });
+  frame::ScreenRegistry::instance().registerScreen(
+      QString::fromLatin1(kSetmarkName), [](const frame::ScreenArgs& args) -> QWidget* {
+        auto* s = new SetmarkScreen;
+        const bool ok = args ? s->start(args->pad, args->entry) : s->start();
+        if (ok) return s;
+        delete s;
+        return nullptr;
+      });
 }
 
 }  // namespace sp::admin

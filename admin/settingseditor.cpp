@@ -64,8 +64,8 @@ QString folderBox(st::Link link, const Globals& g) {
       const bool tax = link == st::Link::Invoice;
       const QString first = st::stored(tax ? st::taxpath : st::accpath, g);
       const QString second = st::stored(tax ? st::taxpath2 : st::accpath2, g);
-      return first + (allZeros(second) ? QString(st::entry(tax ? st::taxpath2 : st::accpath2).len, QLatin1Char(' '))
-                                       : second);
+      return first +
+             (allZeros(second) ? QString(st::entry(tax ? st::taxpath2 : st::accpath2).len, QLatin1Char(' ')) : second);
     }
   }
   return {};
@@ -171,9 +171,13 @@ void SettingsEditor::load(const Globals& g) {
 }
 
 int SettingsEditor::option(st::FlagKey key) const { return values_[static_cast<int>(key.id)].toInt(); }
-void SettingsEditor::setOption(st::FlagKey key, int option) { values_[static_cast<int>(key.id)] = QString::number(option); }
+void SettingsEditor::setOption(st::FlagKey key, int option) {
+  values_[static_cast<int>(key.id)] = QString::number(option);
+}
 int SettingsEditor::spinner(st::NumberKey key) const { return values_[static_cast<int>(key.id)].toInt(); }
-void SettingsEditor::setSpinner(st::NumberKey key, int value) { values_[static_cast<int>(key.id)] = QString::number(value); }
+void SettingsEditor::setSpinner(st::NumberKey key, int value) {
+  values_[static_cast<int>(key.id)] = QString::number(value);
+}
 bool SettingsEditor::ticked(st::FlagKey key) const { return values_[static_cast<int>(key.id)] == QLatin1String("1"); }
 void SettingsEditor::setTicked(st::FlagKey key, bool on) {
   values_[static_cast<int>(key.id)] = on ? QStringLiteral("1") : QStringLiteral("0");
@@ -304,8 +308,7 @@ bool counterShapeOk(CounterBoxKind kind, const QString& value) {
 bool CounterBox::reload() {
   const CounterBoxField f = counterBoxField(kind_);
   QString error;
-  const std::optional<QString> v =
-      oneRowValue(QLatin1String(f.table), QLatin1String(f.field), db_, &error);
+  const std::optional<QString> v = oneRowValue(QLatin1String(f.table), QLatin1String(f.field), db_, &error);
   if (!v) {
     qWarning("counter box %s.%s: %s", f.table, f.field, qUtf8Printable(error));
     return false;

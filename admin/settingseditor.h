@@ -68,9 +68,13 @@ class SettingsEditor {
   QString text(frame::setting::Id id) const;
   void setText(frame::setting::Id id, const QString& text);
   template <class Tag>
-  QString text(frame::setting::Key<Tag> key) const { return text(key.id); }
+  QString text(frame::setting::Key<Tag> key) const {
+    return text(key.id);
+  }
   template <class Tag>
-  void setText(frame::setting::Key<Tag> key, const QString& t) { setText(key.id, t); }
+  void setText(frame::setting::Key<Tag> key, const QString& t) {
+    setText(key.id, t);
+  }
   // The three folder boxes, 30 characters as shown.
   QString folder(frame::setting::Link link) const;
   void setFolder(frame::setting::Link link, const QString& text);

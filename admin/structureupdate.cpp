@@ -19,7 +19,8 @@ using db::Database;
 namespace {
 
 const QString kDone = QStringLiteral("S資料結構更新完成");
-const QStringList kStagingDatabases = {QStringLiteral("ST"), QStringLiteral("TAX"), QStringLiteral("CK"), QStringLiteral("GA")};
+const QStringList kStagingDatabases = {QStringLiteral("ST"), QStringLiteral("TAX"), QStringLiteral("CK"),
+                                       QStringLiteral("GA")};
 
 QString failed(const QString& why) { return QStringLiteral("W資料結構更新失敗,原資料未變動:") + why; }
 
@@ -47,9 +48,9 @@ struct AloneClaim {
 
 // Where the rows of one table come from.
 struct StructureUpdate::Source {
-  QString name;        // qualified name on the staging connection
-  db::TableDef def;    // its fields as stored
-  QString tempName;    // a temporary table made for it, dropped after use
+  QString name;      // qualified name on the staging connection
+  db::TableDef def;  // its fields as stored
+  QString tempName;  // a temporary table made for it, dropped after use
 };
 
 StructureUpdate::StructureUpdate(db::Database& db, QString programDir)
@@ -125,7 +126,8 @@ bool StructureUpdate::run(const QString& commandText, QString* message) {
   // A mistyped folder would empty every table: a source folder must be there.
   if (road == Road::Sample || road == Road::Folder) {
     const QString folder = sourceFolder(road, commandText);
-    if (!QFileInfo(folder).isDir()) return finish(false, QStringLiteral("W找不到資料來源目錄:") + QDir::toNativeSeparators(folder));
+    if (!QFileInfo(folder).isDir())
+      return finish(false, QStringLiteral("W找不到資料來源目錄:") + QDir::toNativeSeparators(folder));
     // A folder without a single table of ours (a dump, another program's files) would do what
     // "NEW" does; that has its own word.
     const int processedTables = tablesToProcess(lists);
@@ -149,13 +151,15 @@ bool StructureUpdate::run(const QString& commandText, QString* message) {
   QString err;
   if (road == Road::Backup) {
     say(QStringLiteral("資料備份中(1)......,請稍後!"));
-    if (!QDir().mkpath(bak) || !backup.backup(bak, false, &err)) return finish(false, failed(QStringLiteral("備份 ") + err));
+    if (!QDir().mkpath(bak) || !backup.backup(bak, false, &err))
+      return finish(false, failed(QStringLiteral("備份 ") + err));
   }
   say(QStringLiteral("資料備份中(2)......,請稍後!"));
   QString made;
   // Two runs within one second each keep a dated copy of their own.
   QDateTime when = QDateTime::currentDateTime();
-  while (QFileInfo::exists(QDir(bak).filePath(when.toString(QStringLiteral("yyyyMMdd_HHmmss"))))) when = when.addSecs(1);
+  while (QFileInfo::exists(QDir(bak).filePath(when.toString(QStringLiteral("yyyyMMdd_HHmmss")))))
+    when = when.addSecs(1);
   if (!QDir().mkpath(bak) || !backup.backupDated(bak, when, &made, &err))
     return finish(false, failed(QStringLiteral("備份 ") + err));
 
@@ -180,7 +184,8 @@ bool StructureUpdate::update(Road road, const QString& commandText, QString* err
   QString stagingDir;
   auto dropStagingSchemas = [&] {
     for (const QString& d : kStagingDatabases)
-      db_.exec(QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE").arg(Database::quote(st.schemaPrefix.toLower() + d.toLower())));
+      db_.exec(QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE")
+                   .arg(Database::quote(st.schemaPrefix.toLower() + d.toLower())));
   };
   if (sqlite) {
     stagingDir = QDir::cleanPath(QDir(db_.settings().dataDir).absolutePath()) + QStringLiteral(".update");
@@ -206,7 +211,8 @@ bool StructureUpdate::update(Road road, const QString& commandText, QString* err
   }
   if (sqlite) {
     // The staging files are thrown away on any failure: they need no flush to the disk.
-    for (const QString& d : kStagingDatabases) stg->exec(QStringLiteral("PRAGMA %1.synchronous=OFF").arg(Database::quote(stg->schemaOf(d))));
+    for (const QString& d : kStagingDatabases)
+      stg->exec(QStringLiteral("PRAGMA %1.synchronous=OFF").arg(Database::quote(stg->schemaOf(d))));
   }
   CarryOver carry(*stg);
   if (!carry.install(&err)) {
@@ -241,7 +247,8 @@ bool StructureUpdate::update(Road road, const QString& commandText, QString* err
     if (!ok) break;
     if (!processed.contains(b.database)) continue;
     QString berr;
-    if (!b.build(*stg, [this](const QString& s) { say(s); }, &berr)) {
+    if (!b.build(
+            *stg, [this](const QString& s) { say(s); }, &berr)) {
       err = QStringLiteral("%1 建立失敗: %2").arg(b.database, berr.isEmpty() ? stg->lastError() : berr);
       ok = false;
       break;
@@ -279,10 +286,12 @@ bool StructureUpdate::update(Road road, const QString& commandText, QString* err
         if (road == Road::Backup && !sqlite) {
           // The backup is a dump; the live schemas hold the same rows and stay untouched until the swap.
           if (auto def = storedTable(*stg, db_.schemaOf(d.name), x, d.name))
-            src = Source{Database::quote(db_.schemaOf(d.name)) + QLatin1Char('.') + Database::quote(x.toLower()), *def, {}};
+            src = Source{
+                Database::quote(db_.schemaOf(d.name)) + QLatin1Char('.') + Database::quote(x.toLower()), *def, {}};
         } else if (sqlite && attached.contains(sourceSchemaName(d.name))) {
           if (auto def = storedTable(*stg, sourceSchemaName(d.name), x, d.name))
-            src = Source{Database::quote(sourceSchemaName(d.name)) + QLatin1Char('.') + Database::quote(x.toLower()), *def, {}};
+            src = Source{
+                Database::quote(sourceSchemaName(d.name)) + QLatin1Char('.') + Database::quote(x.toLower()), *def, {}};
         } else if (!sqlite && databaseFileHolds(dbFile, x)) {
           const QString temp = QStringLiteral("carry_src_%1").arg(++serial);
           db::TableDef def;
@@ -343,7 +352,8 @@ bool StructureUpdate::update(Road road, const QString& commandText, QString* err
     const QDate today = frame::globals().xtoday.isValid() ? frame::globals().xtoday : QDate::currentDate();
     std::optional<SampleDay> day = SampleDay::read(plan, &err);
     // A linked database is not the sample's: nothing of the sample is written into it.
-    ok = day && day->apply(*stg, today, processed.contains(QLatin1String("TAX")), processed.contains(QLatin1String("ST")), &err);
+    ok = day && day->apply(*stg, today, processed.contains(QLatin1String("TAX")),
+                           processed.contains(QLatin1String("ST")), &err);
     if (ok) sampleSettings_ = day->settings();
   }
   if (!ok) {

@@ -21,8 +21,8 @@ class StructureUpdate {
   // `programDir` is the installation folder (with `bak`, `SMP`, `sysinit.ovl`).
   StructureUpdate(db::Database& db, QString programDir);
 
-  std::function<void(const QString&)> status;           // status lines that do not wait
-  std::function<void(int done, int total)> progress;    // after every table
+  std::function<void(const QString&)> status;         // status lines that do not wait
+  std::function<void(int done, int total)> progress;  // after every table
 
   // Tables of the processed databases that the source of `commandText` lacks (for the one
   // question before a run); empty for "BAK\" and "NEW".

@@ -1,15 +1,15 @@
 #include "admin/usermark2.h"
 
 #include <QApplication>
-#include <algorithm>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPainter>
 #include <QVBoxLayout>
+#include <algorithm>
 
-#include "admin/rightsprintscreen.h"
 #include "admin/optionalrights.h"
+#include "admin/rightsprintscreen.h"
 #include "forms/framework/pickers.h"
 #include "frame/msgbox.h"
 
@@ -111,10 +111,12 @@ void OptionalRightsDialog::build() {
 
   grid_ = new LineGrid(QLatin1String(kView), this);
   grid_->setObjectName(QStringLiteral("xbrowse1"));
-  QList<GridColumn> cols{{QStringLiteral("代 號"), kFunnoField, 6}, {QStringLiteral("功能說明"), QStringLiteral("funname"), 26}};
-  const QStringList flags{QStringLiteral("可用"), QStringLiteral("新增"), QStringLiteral("查詢"), QStringLiteral("修改"),
-                          QStringLiteral("刪除"), QStringLiteral("列印"), QStringLiteral("螢幕"), QStringLiteral("印表"),
-                          QStringLiteral("檔案"), QStringLiteral("預留")};
+  QList<GridColumn> cols{{QStringLiteral("代 號"), kFunnoField, 6},
+                         {QStringLiteral("功能說明"), QStringLiteral("funname"), 26}};
+  const QStringList flags{QStringLiteral("可用"), QStringLiteral("新增"), QStringLiteral("查詢"),
+                          QStringLiteral("修改"), QStringLiteral("刪除"), QStringLiteral("列印"),
+                          QStringLiteral("螢幕"), QStringLiteral("印表"), QStringLiteral("檔案"),
+                          QStringLiteral("預留")};
   for (int f = 0; f < flags.size(); ++f) cols.append({flags[f], OptionalRights::flagField(f), 4});
   cols.append({QStringLiteral("特  別  說  明"), QStringLiteral("rem"), 20});
   grid_->setColumns(cols);
@@ -179,7 +181,8 @@ void OptionalRightsDialog::headerRightClick(int column) {
 QString shownAccount(const FormSet* usersForm) {
   if (!usersForm) return {};
   if (auto* box = qobject_cast<QLineEdit*>(usersForm->keyInput())) return box->text().trimmed();
-  if (db::Cursor* u = usersForm->cursor(QStringLiteral("psusermark_v"))) return u->text(QStringLiteral("logno")).trimmed();
+  if (db::Cursor* u = usersForm->cursor(QStringLiteral("psusermark_v")))
+    return u->text(QStringLiteral("logno")).trimmed();
   return {};
 }
 

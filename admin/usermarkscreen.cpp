@@ -53,10 +53,10 @@ UserMarkScreen::UserMarkScreen(QWidget* parent)
   bar()->saveGuard = [this] {
     if (condFlag() != EditState::Add) return true;
     db::Database& d = database();
-    const QVariant one = d.scalar(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ?%3")
-                                      .arg(d.qualified("ST", "psusermark"), db::Database::quote(QStringLiteral("logno")),
-                                           d.limit(1)),
-                                  {account()});
+    const QVariant one =
+        d.scalar(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ?%3")
+                     .arg(d.qualified("ST", "psusermark"), db::Database::quote(QStringLiteral("logno")), d.limit(1)),
+                 {account()});
     return !one.isValid() || one.isNull();
   };
 }
@@ -93,7 +93,8 @@ void UserMarkScreen::build() {
     return Field::check(QStringLiteral("chkbox%1").arg(n), QString::fromUtf8(caption),
                         kUsers + QLatin1Char('.') + QLatin1String(fld));
   };
-  Field sales = Field::combo(QStringLiteral("combo1"), QStringLiteral("人員代號"), kUsers + QStringLiteral(".salesno"), {}, {});
+  Field sales =
+      Field::combo(QStringLiteral("combo1"), QStringLiteral("人員代號"), kUsers + QStringLiteral(".salesno"), {}, {});
   // Not bound: the box holds only what is typed now; empty leaves the stored password as it is.
   Section record;
   record.rows = {
@@ -101,9 +102,11 @@ void UserMarkScreen::build() {
        text("getkey1", "名    稱", "logname")},
       {Field::text(QStringLiteral("getkey2"), QStringLiteral("使用者密碼"), QString(), kAccountWidth), sales},
       {text("getkey3", "地      址", "address"), text("getkey4", "連絡電話", "tel")},
-      {text("getkey5", "部    門", "deptno"),
-       mark(1, "啟動結帳", "posmark").with(mark(2, "前檯單價修改", "pricemark")).with(mark(3, "前檯數量修改", "qtymark"))},
-      {Field::remark(QStringLiteral("textget1"), QStringLiteral("備    註"), kUsers + QStringLiteral(".rem"), 2).spans(2)},
+      {text("getkey5", "部    門", "deptno"), mark(1, "啟動結帳", "posmark")
+                                                  .with(mark(2, "前檯單價修改", "pricemark"))
+                                                  .with(mark(3, "前檯數量修改", "qtymark"))},
+      {Field::remark(QStringLiteral("textget1"), QStringLiteral("備    註"), kUsers + QStringLiteral(".rem"), 2)
+           .spans(2)},
   };
   FormLayout form;
   form.sections = {record};
@@ -119,7 +122,7 @@ void UserMarkScreen::build() {
   QList<GridColumn> columns{{QStringLiteral("代 號"), QStringLiteral("funno"), 6},
                             {QStringLiteral("功 能 名 稱"), QStringLiteral("funname"), 22}};
   const char* flagCaptions[RightsRows::kFlags] = {"可用", "新增", "查詢", "修改", "刪除",
-                                                  "列印", "預0", "預1", "預2", "預3 "};
+                                                  "列印", "預0",  "預1",  "預2",  "預3 "};
   for (int i = 0; i < RightsRows::kFlags; ++i)
     columns << GridColumn(QString::fromUtf8(flagCaptions[i]), RightsRows::flagField(i), 4);
   columns << GridColumn(QStringLiteral("特  別  說  明"), QStringLiteral("rem"), 22);
@@ -127,15 +130,17 @@ void UserMarkScreen::build() {
   for (CommandButton* b : {grid_->insertButton(), grid_->deleteButton(), grid_->copyButton()}) b->hide();
   // The grid holds one row per function: moving down past the last row adds none.
   QTableView* rights = grid_->grid();
-  addCellKey(rights, QKeySequence(Qt::Key_Down),
-             [rights](const QModelIndex& cell) { return cell.row() >= rights->model()->rowCount() - 1; },
-             [](const QModelIndex&) {});
+  addCellKey(
+      rights, QKeySequence(Qt::Key_Down),
+      [rights](const QModelIndex& cell) { return cell.row() >= rights->model()->rowCount() - 1; },
+      [](const QModelIndex&) {});
   for (int i = 0; i < RightsRows::kFlags; ++i)
     grid_->grid()->setItemDelegateForColumn(Ok0 + i, flagDelegate(i, grid_->grid()));
   QHeaderView* head = grid_->grid()->horizontalHeader();
   for (int i = 0; i < grid_->model()->columnCount(); ++i) {
-    const int need =
-        head->fontMetrics().horizontalAdvance(grid_->model()->headerData(i, Qt::Horizontal, Qt::DisplayRole).toString()) + 16;
+    const int need = head->fontMetrics().horizontalAdvance(
+                         grid_->model()->headerData(i, Qt::Horizontal, Qt::DisplayRole).toString()) +
+                     16;
     if (grid_->grid()->columnWidth(i) < need) grid_->grid()->setColumnWidth(i, need);
   }
 
@@ -284,21 +289,23 @@ SeekList userSeekList() {
   return {QStringLiteral("seekuser"),
           QStringLiteral("使用者選擇視窗"),
           QStringLiteral("psusermark_sv"),
-          {{QStringLiteral("使用識別碼"), QStringLiteral("logno"), 20}, {QStringLiteral("名    稱"), QStringLiteral("logname"), 20}},
+          {{QStringLiteral("使用識別碼"), QStringLiteral("logno"), 20},
+           {QStringLiteral("名    稱"), QStringLiteral("logname"), 20}},
           false};
 }
 
 void registerUsermark() {
-  frame::ScreenRegistry::instance().registerScreen(QString::fromLatin1(UserMarkScreen::kName), [](const frame::ScreenArgs& args) -> QWidget* {
-    auto* s = new UserMarkScreen(frame::ScreenRegistry::instance().host());
-    s->setAttribute(Qt::WA_DeleteOnClose);
-    const bool ok = args ? s->start(args->pad, args->entry) : s->start();
-    if (!ok) {
-      delete s;
-      return nullptr;
-    }
-    return s;
-  });
+  frame::ScreenRegistry::instance().registerScreen(
+      QString::fromLatin1(UserMarkScreen::kName), [](const frame::ScreenArgs& args) -> QWidget* {
+        auto* s = new UserMarkScreen(frame::ScreenRegistry::instance().host());
+        s->setAttribute(Qt::WA_DeleteOnClose);
+        const bool ok = args ? s->start(args->pad, args->entry) : s->start();
+        if (!ok) {
+          delete s;
+          return nullptr;
+        }
+        return s;
+      });
   const SeekList seek = userSeekList();
   registerPicker(seek.name, [seek](const PickRequest& r) { return SeekWindow::run(seek, r); });
 }

@@ -78,16 +78,18 @@ int main(int argc, char** argv) {
   const QCommandLineOption home(QStringLiteral("home"),
                                 QStringLiteral("Program folder (settings, data, working folders)."),
                                 QStringLiteral("DIR"));
-  const QCommandLineOption createData(QStringLiteral("create-data"),
-                                      QStringLiteral("Build the databases of data folder DIR that hold no table yet, and exit; no window."),
-                                      QStringLiteral("DIR"));
+  const QCommandLineOption createData(
+      QStringLiteral("create-data"),
+      QStringLiteral("Build the databases of data folder DIR that hold no table yet, and exit; no window."),
+      QStringLiteral("DIR"));
   const QCommandLineOption screenshot(QStringLiteral("screenshot"),
                                       QStringLiteral("Save a picture of the screen shortly after start, then end."),
                                       QStringLiteral("FILE"));
   args.addOption(home);
   args.addOption(createData);
-  const QCommandLineOption paths(QStringLiteral("paths"),
-                                 QStringLiteral("Print where the shipped layouts, templates and sample data are found, and exit."));
+  const QCommandLineOption paths(
+      QStringLiteral("paths"),
+      QStringLiteral("Print where the shipped layouts, templates and sample data are found, and exit."));
   args.addOption(screenshot);
   args.addOption(paths);
   args.process(*app);

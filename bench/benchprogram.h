@@ -29,7 +29,7 @@ inline int runBenchmarks(int* argc, char** argv) {
 // SQLite; PostgreSQL with STOREPOS_BENCH_BACKEND=postgres on the server of scripts/test-postgres.
 inline test::Backend benchBackend() {
   return qEnvironmentVariable("STOREPOS_BENCH_BACKEND") == QLatin1String("postgres") ? test::Backend::PostgreSQL
-                                                                                    : test::Backend::SQLite;
+                                                                                     : test::Backend::SQLite;
 }
 
 // Fresh globals, program and temporary folders, and the program's connection on databases that

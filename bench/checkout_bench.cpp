@@ -15,6 +15,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/benchsize.h"
 #include "frame/globals.h"
 #include "frame/settings.h"
 #include "frame/settingscatalog.h"
@@ -26,7 +27,6 @@
 #include "pos/rules/checkoutsave.h"
 #include "schema/st_builder.h"
 #include "schema/tax_tables.h"
-#include "bench/benchsize.h"
 
 using namespace sp;
 
@@ -54,17 +54,22 @@ struct Fixture {
     s.databases = {QStringLiteral("ST"), QStringLiteral("TAX")};
     QString err;
     db = db::Database::open(s, &err);
-    if (!db || !schema::_indextax(*db, {}, &err) || !schema::_indexst(*db, {}, &err)) qFatal("cannot build: %s", qPrintable(err));
+    if (!db || !schema::_indextax(*db, {}, &err) || !schema::_indexst(*db, {}, &err))
+      qFatal("cannot build: %s", qPrintable(err));
     db->begin();
     for (int i = 0, n = goodsRows(); i < n; ++i)
-      db->exec(QStringLiteral("INSERT INTO %1 (\"goodno\", \"goodname\", \"quantity\") VALUES (?, ?, 0)").arg(db->qualified("ST", "goods")),
+      db->exec(QStringLiteral("INSERT INTO %1 (\"goodno\", \"goodname\", \"quantity\") VALUES (?, ?, 0)")
+                   .arg(db->qualified("ST", "goods")),
                {goodsCode(i), QStringLiteral("貨品%1").arg(i)});
     db->exec(QStringLiteral("INSERT INTO %1 (\"ctmno\") VALUES ('C1')").arg(db->qualified("ST", "ctm")));
-    db->exec(QStringLiteral("INSERT INTO %1 (\"outseqno\", \"ocashseqno\") VALUES ('A00000', 'R00000')").arg(db->qualified("ST", "seqno")));
-    db->exec(QStringLiteral("INSERT INTO %1 (\"tradeno\", \"rphead3\", \"init3\", \"final3\", \"rphead2\", \"init2\", \"final2\", "
-                            "\"brecpmoth\", \"erecpmoth\", \"rfixmark\", \"clsmark\") VALUES ('0001', 'KM', '00000001', '99999999', "
-                            "'AB', '00000001', '99999999', '11305', '11306', 1, 0)")
-                 .arg(db->qualified("TAX", "recpseq")));
+    db->exec(QStringLiteral("INSERT INTO %1 (\"outseqno\", \"ocashseqno\") VALUES ('A00000', 'R00000')")
+                 .arg(db->qualified("ST", "seqno")));
+    db->exec(
+        QStringLiteral(
+            "INSERT INTO %1 (\"tradeno\", \"rphead3\", \"init3\", \"final3\", \"rphead2\", \"init2\", \"final2\", "
+            "\"brecpmoth\", \"erecpmoth\", \"rfixmark\", \"clsmark\") VALUES ('0001', 'KM', '00000001', '99999999', "
+            "'AB', '00000001', '99999999', '11305', '11306', 1, 0)")
+            .arg(db->qualified("TAX", "recpseq")));
     db->commit();
   }
 };
@@ -94,7 +99,8 @@ struct Ours {
   Ours() {
     plan.invoicePages = 1;
     plan.points = [](const pos::OrderBill& b) {
-      return std::pair<db::Decimal, db::Decimal>{b.num(QStringLiteral("amount")).divided(db::Decimal(100), 0), db::Decimal(0)};
+      return std::pair<db::Decimal, db::Decimal>{b.num(QStringLiteral("amount")).divided(db::Decimal(100), 0),
+                                                 db::Decimal(0)};
     };
   }
   double once(int round) {
@@ -137,7 +143,8 @@ struct Raw {
   QList<sqlite3_stmt*> all;
   sqlite3_stmt* prepare(const QString& sql) {
     sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(h, sql.toUtf8().constData(), -1, &st, nullptr) != SQLITE_OK) qFatal("%s: %s", qPrintable(sql), sqlite3_errmsg(h));
+    if (sqlite3_prepare_v2(h, sql.toUtf8().constData(), -1, &st, nullptr) != SQLITE_OK)
+      qFatal("%s: %s", qPrintable(sql), sqlite3_errmsg(h));
     all << st;
     return st;
   }
@@ -145,11 +152,14 @@ struct Raw {
   sqlite3_stmt* insertAll(const QString& schemaName, const db::TableDef& t) {
     QStringList cols, marks;
     for (const auto& fd : t.fields) cols << db::Database::quote(fd.name), marks << QStringLiteral("?");
-    return prepare(QStringLiteral("INSERT INTO \"%1\".\"%2\" (%3) VALUES (%4)").arg(schemaName, t.name, cols.join(','), marks.join(',')));
+    return prepare(QStringLiteral("INSERT INTO \"%1\".\"%2\" (%3) VALUES (%4)")
+                       .arg(schemaName, t.name, cols.join(','), marks.join(',')));
   }
   static void bind(sqlite3_stmt* st, int i, const QVariant& v) {
     switch (v.typeId()) {
-      case QMetaType::LongLong: case QMetaType::Int: case QMetaType::Bool: sqlite3_bind_int64(st, i, v.toLongLong()); break;
+      case QMetaType::LongLong:
+      case QMetaType::Int:
+      case QMetaType::Bool: sqlite3_bind_int64(st, i, v.toLongLong()); break;
       case QMetaType::Double: sqlite3_bind_double(st, i, v.toDouble()); break;
       default: {
         const QByteArray b = v.toString().toUtf8();
@@ -184,8 +194,9 @@ struct RawSave {
   Fixture f;
   Raw r;
   const db::TableDef *outp, *opitem, *cashin, *cashtra, *dgoods, *cprepay, *recplog;
-  sqlite3_stmt *lock, *selBill, *maxBill, *updBill, *selCash, *maxCash, *updCash, *selInv, *logged, *onBill, *updInv, *insLog,
-      *referrers, *insOutp, *cost, *insItem, *updGoods, *updDgoods, *insDgoods, *insCash, *insTra, *points, *updPre, *insPre;
+  sqlite3_stmt *lock, *selBill, *maxBill, *updBill, *selCash, *maxCash, *updCash, *selInv, *logged, *onBill, *updInv,
+      *insLog, *referrers, *insOutp, *cost, *insItem, *updGoods, *updDgoods, *insDgoods, *insCash, *insTra, *points,
+      *updPre, *insPre;
   QVariant day, minusOne, pointsDelta;
   int serial = 0, cashSerial = 0, invoice = 0;
   QString error;
@@ -195,9 +206,12 @@ struct RawSave {
     f.db.reset();
     sqlite3_open((dir + QStringLiteral("/ST")).toUtf8().constData(), &r.h);
     sqlite3_create_collation(r.h, "BIG5", SQLITE_UTF8, nullptr, &collate);
-    sqlite3_exec(r.h, ("ATTACH DATABASE '" + (dir + QStringLiteral("/TAX")).toUtf8() + "' AS \"tax\"").constData(), nullptr, nullptr, nullptr);
-    sqlite3_exec(r.h, "PRAGMA main.journal_mode=DELETE; PRAGMA main.synchronous=FULL; PRAGMA tax.journal_mode=DELETE; "
-                      "PRAGMA tax.synchronous=FULL; PRAGMA busy_timeout=3000;", nullptr, nullptr, nullptr);
+    sqlite3_exec(r.h, ("ATTACH DATABASE '" + (dir + QStringLiteral("/TAX")).toUtf8() + "' AS \"tax\"").constData(),
+                 nullptr, nullptr, nullptr);
+    sqlite3_exec(r.h,
+                 "PRAGMA main.journal_mode=DELETE; PRAGMA main.synchronous=FULL; PRAGMA tax.journal_mode=DELETE; "
+                 "PRAGMA tax.synchronous=FULL; PRAGMA busy_timeout=3000;",
+                 nullptr, nullptr, nullptr);
     auto& reg = db::Registry::instance();
     outp = reg.table("outp", "ST"), opitem = reg.table("opitem", "ST"), cashin = reg.table("cashin", "ST");
     cashtra = reg.table("cashtra", "ST"), dgoods = reg.table("dgoods", "ST"), cprepay = reg.table("cprepay", "ST");
@@ -218,14 +232,17 @@ struct RawSave {
     insOutp = r.insertAll("main", *outp);
     cost = r.prepare("SELECT \"cost\" FROM \"main\".\"goods\" WHERE \"goodno\" = ?");
     insItem = r.insertAll("main", *opitem);
-    updGoods = r.prepare("UPDATE \"main\".\"goods\" SET \"quantity\" = \"quantity\" + ?, \"lastout\" = CASE WHEN "
-                                       "\"lastout\" < ? THEN ? ELSE \"lastout\" END WHERE \"goodno\" = ?");
-    updDgoods = r.prepare("UPDATE \"main\".\"dgoods\" SET \"quantity\" = \"quantity\" + ? WHERE \"stno\" = 'T01' AND \"goodno\" = ?");
+    updGoods = r.prepare(
+        "UPDATE \"main\".\"goods\" SET \"quantity\" = \"quantity\" + ?, \"lastout\" = CASE WHEN "
+        "\"lastout\" < ? THEN ? ELSE \"lastout\" END WHERE \"goodno\" = ?");
+    updDgoods = r.prepare(
+        "UPDATE \"main\".\"dgoods\" SET \"quantity\" = \"quantity\" + ? WHERE \"stno\" = 'T01' AND \"goodno\" = ?");
     insDgoods = r.insertAll("main", *dgoods);
     insCash = r.insertAll("main", *cashin);
     insTra = r.insertAll("main", *cashtra);
     points = r.prepare("UPDATE \"main\".\"ctm\" SET \"pointqty\" = \"pointqty\" + ? WHERE \"ctmno\" = 'C1'");
-    updPre = r.prepare("UPDATE \"main\".\"cprepay\" SET \"prepay\" = \"prepay\" + 0 WHERE \"ctmno\" = 'C1' AND \"curtype\" = 'NTD'");
+    updPre = r.prepare(
+        "UPDATE \"main\".\"cprepay\" SET \"prepay\" = \"prepay\" + 0 WHERE \"ctmno\" = 'C1' AND \"curtype\" = 'NTD'");
     insPre = r.insertAll("main", *cprepay);
     day = db::toStorage(*outp->field("tradedate"), kDay);
     minusOne = db::toStorage(*opitem->field("tradeqty"), QVariant::fromValue(db::Decimal(-1)));
@@ -262,20 +279,40 @@ struct RawSave {
     Raw::bindRow(insLog, *recplog, {{"recpno", inv}, {"tradeno", QStringLiteral("0001")}, {"billno", no}});
     ok = ok && r.step(insLog);
     r.text(referrers);
-    Raw::bindRow(insOutp, *outp, {{"tradeno", no}, {"ctmno", QStringLiteral("C1")}, {"tradedate", kDay}, {"recpno", inv},
-                                 {"taxmark", 1}, {"amount", QVariant::fromValue(db::Decimal(800))},
-                                 {"tax", QVariant::fromValue(db::Decimal(40))}, {"tamount", QVariant::fromValue(db::Decimal(840))},
-                                 {"moneypay", QVariant::fromValue(db::Decimal(840))}, {"cashpay", QVariant::fromValue(db::Decimal(840))},
-                                 {"remark", QStringLiteral("前檯")}, {"tkname", QStringLiteral("前台收銀")}, {"curtype", QStringLiteral("NTD")},
-                                 {"exrate", 1}, {"rctmno1", QStringLiteral("C1")}, {"rctmno2", QStringLiteral("C1")},
-                                 {"addpoint", 8}, {"stno", QStringLiteral("T01")}, {"tradetime", QStringLiteral("12:00")}});
+    Raw::bindRow(insOutp, *outp,
+                 {{"tradeno", no},
+                  {"ctmno", QStringLiteral("C1")},
+                  {"tradedate", kDay},
+                  {"recpno", inv},
+                  {"taxmark", 1},
+                  {"amount", QVariant::fromValue(db::Decimal(800))},
+                  {"tax", QVariant::fromValue(db::Decimal(40))},
+                  {"tamount", QVariant::fromValue(db::Decimal(840))},
+                  {"moneypay", QVariant::fromValue(db::Decimal(840))},
+                  {"cashpay", QVariant::fromValue(db::Decimal(840))},
+                  {"remark", QStringLiteral("前檯")},
+                  {"tkname", QStringLiteral("前台收銀")},
+                  {"curtype", QStringLiteral("NTD")},
+                  {"exrate", 1},
+                  {"rctmno1", QStringLiteral("C1")},
+                  {"rctmno2", QStringLiteral("C1")},
+                  {"addpoint", 8},
+                  {"stno", QStringLiteral("T01")},
+                  {"tradetime", QStringLiteral("12:00")}});
     ok = ok && r.step(insOutp);
     for (int i = 0; i < kLines; ++i) {
       const QString g = lineGoods(round, i);
       Raw::bind(cost, 1, g);
       r.text(cost);
-      Raw::bindRow(insItem, *opitem, {{"tradeno", no}, {"ctmno", QStringLiteral("C1")}, {"tradedate", kDay}, {"goodno", g},
-                                     {"tradeqty", 1}, {"saleprice", 100}, {"line_no", i + 1}, {"pkno", i + 1}});
+      Raw::bindRow(insItem, *opitem,
+                   {{"tradeno", no},
+                    {"ctmno", QStringLiteral("C1")},
+                    {"tradedate", kDay},
+                    {"goodno", g},
+                    {"tradeqty", 1},
+                    {"saleprice", 100},
+                    {"line_no", i + 1},
+                    {"pkno", i + 1}});
       ok = ok && r.step(insItem);
     }
     for (int i = 0; i < kLines; ++i) {
@@ -290,12 +327,20 @@ struct RawSave {
       Raw::bind(updDgoods, 2, lineGoods(round, i));
       ok = ok && r.step(updDgoods);
       if (sqlite3_changes(r.h) == 0) {
-        Raw::bindRow(insDgoods, *dgoods, {{"stno", QStringLiteral("T01")}, {"goodno", lineGoods(round, i)}, {"quantity", -1}});
+        Raw::bindRow(insDgoods, *dgoods,
+                     {{"stno", QStringLiteral("T01")}, {"goodno", lineGoods(round, i)}, {"quantity", -1}});
         ok = ok && r.step(insDgoods);
       }
     }
-    Raw::bindRow(insCash, *cashin, {{"cashino", cno}, {"ctmno", QStringLiteral("C1")}, {"datadate", kDay}, {"curtype", QStringLiteral("NTD")},
-                                   {"exrate", 1}, {"cashpay", 840}, {"totpay", 840}, {"remark", QStringLiteral("前台收銀轉帳")}});
+    Raw::bindRow(insCash, *cashin,
+                 {{"cashino", cno},
+                  {"ctmno", QStringLiteral("C1")},
+                  {"datadate", kDay},
+                  {"curtype", QStringLiteral("NTD")},
+                  {"exrate", 1},
+                  {"cashpay", 840},
+                  {"totpay", 840},
+                  {"remark", QStringLiteral("前台收銀轉帳")}});
     ok = ok && r.step(insCash);
     Raw::bindRow(insTra, *cashtra, {{"cashino", cno}, {"tradeno", no}, {"tpay", 840}});
     ok = ok && r.step(insTra);
@@ -358,7 +403,9 @@ void CheckoutSaveAgainstRaw(benchmark::State& state) {
 BENCHMARK(CheckoutSaveAgainstRaw)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(qEnvironmentVariableIntValue("STOREPOS_BENCH_ROUNDS") > 0 ? qEnvironmentVariableIntValue("STOREPOS_BENCH_ROUNDS") : 400);
+    ->Iterations(qEnvironmentVariableIntValue("STOREPOS_BENCH_ROUNDS") > 0
+                     ? qEnvironmentVariableIntValue("STOREPOS_BENCH_ROUNDS")
+                     : 400);
 
 // Both medians and the share of the raw rate after the run.
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -366,8 +413,10 @@ class RatioReporter : public benchmark::ConsoleReporter {
   void Finalize() override {
     ConsoleReporter::Finalize();
     if (g_pos > 0 && g_raw > 0)
-      std::printf("checkout save (medians of single saves): pos %.3f ms, raw SQLite %.3f ms, pos keeps %.1f%% of the raw rate%s\n",
-                  g_pos, g_raw, 100.0 * g_raw / g_pos, g_raw >= 0.95 * g_pos ? "" : "  -- below 95%");
+      std::printf(
+          "checkout save (medians of single saves): pos %.3f ms, raw SQLite %.3f ms, pos keeps %.1f%% of the raw "
+          "rate%s\n",
+          g_pos, g_raw, 100.0 * g_raw / g_pos, g_raw >= 0.95 * g_pos ? "" : "  -- below 95%");
   }
 };
 

@@ -14,7 +14,8 @@ namespace sp::bench {
 
 class CheckoutSave {
  public:
-  explicit CheckoutSave(db::Database& db) : db_(db), seqno_(db.qualified(QStringLiteral("ST"), QStringLiteral("seqno"))) {
+  explicit CheckoutSave(db::Database& db)
+      : db_(db), seqno_(db.qualified(QStringLiteral("ST"), QStringLiteral("seqno"))) {
     QString err;
     outp_ = db::Cursor::openTable(db, "outp", db::Buffering::Row, &err, "1 = 0");
     opitem_ = db::Cursor::openTable(db, "opitem", db::Buffering::Table, &err, "1 = 0");

@@ -43,8 +43,9 @@ struct Fixture {
       db->exec(QStringLiteral("INSERT INTO \"main\".\"ctm\" (\"ctmno\", \"ctmname\", \"tel1\", \"idno\", \"addressc\", "
                               "\"udcname1\") VALUES (?, ?, ?, ?, ?, ?)"),
                {QStringLiteral("C%1").arg(i, 6, 10, QLatin1Char('0')), QStringLiteral("客戶%1有限公司").arg(i),
-                QStringLiteral("02-%1").arg(i, 8, 10, QLatin1Char('0')), QStringLiteral("%1").arg(i, 8, 10, QLatin1Char('0')),
-                QStringLiteral("台北市中山路%1號").arg(i % 500), QStringLiteral("U%1").arg(i % 7)});
+                QStringLiteral("02-%1").arg(i, 8, 10, QLatin1Char('0')),
+                QStringLiteral("%1").arg(i, 8, 10, QLatin1Char('0')), QStringLiteral("台北市中山路%1號").arg(i % 500),
+                QStringLiteral("U%1").arg(i % 7)});
     db->commit();
     caller = std::make_unique<forms::FormSet>(QStringLiteral("ctm"), QStringLiteral("客戶基本資料管理系統"));
     if (!caller->start()) qFatal("caller did not start");
@@ -82,7 +83,8 @@ void openSeek(benchmark::State& state, const QString& start, int expectRows) {
   for (auto _ : state) {
     // Opened and shown as a code box opens it; closed again without a choice.
     forms::CustomerSeekWindow w(f.caller.get());
-    if (!w.begin(start, 5, 20) || !w.list() || w.list()->count() != expectRows) state.SkipWithError("seekctm did not open");
+    if (!w.begin(start, 5, 20) || !w.list() || w.list()->count() != expectRows)
+      state.SkipWithError("seekctm did not open");
     w.show();
     QCoreApplication::processEvents();
     w.showGrid()->quit();
@@ -90,9 +92,7 @@ void openSeek(benchmark::State& state, const QString& start, int expectRows) {
 }
 
 void SeekctmOpenNearTheEnd(benchmark::State& state) { openSeek(state, QStringLiteral("C099950"), 50); }
-void SeekctmOpenEveryCustomer(benchmark::State& state) {
-  openSeek(state, QString(), forms::CustomerSeekWindow::kPage);
-}
+void SeekctmOpenEveryCustomer(benchmark::State& state) { openSeek(state, QString(), forms::CustomerSeekWindow::kPage); }
 // Paging down from the top to the last customer, a page at a time.
 void SeekctmReadToTheEnd(benchmark::State& state) {
   Fixture& f = fixture();
@@ -114,7 +114,8 @@ BENCHMARK(SeekctmOpenEveryCustomer)->Unit(benchmark::kMillisecond);
 BENCHMARK(SeekctmReadToTheEnd)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
+  qputenv("QT_QPA_PLATFORM",
+          qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
   QApplication app(argc, argv);
   schema::registerSt();
   benchmark::Initialize(&argc, argv);

@@ -15,9 +15,9 @@ constexpr int kRows = 100000;
 
 dbf::Table makeTable() {
   dbf::Table t;
-  t.fields = {dbf::Field::text("GOODNO", 20),      dbf::Field::text("GOODNAME", 40), dbf::Field::number("QTY", 13, 3),
+  t.fields = {dbf::Field::text("GOODNO", 20),     dbf::Field::text("GOODNAME", 40),    dbf::Field::number("QTY", 13, 3),
               dbf::Field::number("PRICE", 14, 4), dbf::Field::ofType("DATADATE", 'D'), dbf::Field::ofType("GMARK", 'I'),
-              dbf::Field::ofType("OK", 'L'),       dbf::Field::ofType("REM", 'M')};
+              dbf::Field::ofType("OK", 'L'),      dbf::Field::ofType("REM", 'M')};
   t.rows.reserve(kRows);
   for (int i = 0; i < kRows; ++i) {
     dbf::Row r;
@@ -42,7 +42,8 @@ void BM_DbfWrite(benchmark::State& state) {
     QString err;
     if (!dbf::write(path, t, &err)) state.SkipWithError(qPrintable(err));
   }
-  state.counters["rows/s"] = benchmark::Counter(double(kRows) * double(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["rows/s"] =
+      benchmark::Counter(double(kRows) * double(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_DbfWrite)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseRealTime();
 
@@ -59,7 +60,8 @@ void BM_DbfRead(benchmark::State& state) {
     if (!dbf::read(path, &t, &err)) state.SkipWithError(qPrintable(err));
     benchmark::DoNotOptimize(t.rows.size());
   }
-  state.counters["rows/s"] = benchmark::Counter(double(kRows) * double(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["rows/s"] =
+      benchmark::Counter(double(kRows) * double(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_DbfRead)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseRealTime();
 

@@ -7,6 +7,8 @@
 #include <QApplication>
 #include <cstdio>
 
+#include "bench/benchprogram.h"
+#include "bench/benchsize.h"
 #include "forms/framework/formset.h"
 #include "forms/framework/hitlist.h"
 #include "forms/framework/pagedquery.h"
@@ -18,8 +20,6 @@
 #include "receivables/preoutsearch.h"
 #include "sales/outpsearch.h"
 #include "schema/st_builder.h"
-#include "bench/benchprogram.h"
-#include "bench/benchsize.h"
 #include "support/testdb.h"
 
 using namespace sp;
@@ -64,19 +64,24 @@ struct Fixture : bench::BenchProgram {
            return {QStringLiteral("C%1").arg(i, 7, 10, QLatin1Char('0')), QStringLiteral("客戶%1有限公司").arg(i),
                    QStringLiteral("林先生")};
          });
-    fill(*db, QStringLiteral("outp"), {QStringLiteral("tradeno"), QStringLiteral("tradedate"), QStringLiteral("ctmno"), QStringLiteral("tamount")},
+    fill(*db, QStringLiteral("outp"),
+         {QStringLiteral("tradeno"), QStringLiteral("tradedate"), QStringLiteral("ctmno"), QStringLiteral("tamount")},
          documents(), [&](int i) -> QVariantList {
            return {QStringLiteral("S%1").arg(i, 9, 10, QLatin1Char('0')), day(i), ctmno(i), 100000};
          });
-    fill(*db, QStringLiteral("preout"), {QStringLiteral("cashino"), QStringLiteral("datadate"), QStringLiteral("ctmno"), QStringLiteral("cashpay")},
+    fill(*db, QStringLiteral("preout"),
+         {QStringLiteral("cashino"), QStringLiteral("datadate"), QStringLiteral("ctmno"), QStringLiteral("cashpay")},
          documents(), [&](int i) -> QVariantList {
            return {QStringLiteral("A%1").arg(i, 9, 10, QLatin1Char('0')), day(i), ctmno(i), 10000};
          });
-    fill(*db, QStringLiteral("salc"), {QStringLiteral("salcno"), QStringLiteral("datadate"), QStringLiteral("ctmno"), QStringLiteral("ctmpo")},
+    fill(*db, QStringLiteral("salc"),
+         {QStringLiteral("salcno"), QStringLiteral("datadate"), QStringLiteral("ctmno"), QStringLiteral("ctmpo")},
          documents(), [&](int i) -> QVariantList {
-           return {QStringLiteral("O%1").arg(i, 9, 10, QLatin1Char('0')), day(i), ctmno(i), QStringLiteral("PO-%1").arg(i)};
+           return {QStringLiteral("O%1").arg(i, 9, 10, QLatin1Char('0')), day(i), ctmno(i),
+                   QStringLiteral("PO-%1").arg(i)};
          });
-    fill(*db, QStringLiteral("cashin"), {QStringLiteral("cashino"), QStringLiteral("datadate"), QStringLiteral("ctmno"), QStringLiteral("totpay")},
+    fill(*db, QStringLiteral("cashin"),
+         {QStringLiteral("cashino"), QStringLiteral("datadate"), QStringLiteral("ctmno"), QStringLiteral("totpay")},
          documents(), [&](int i) -> QVariantList {
            return {QStringLiteral("K%1").arg(i, 9, 10, QLatin1Char('0')), day(i), ctmno(i), 10000};
          });
@@ -135,13 +140,16 @@ void LookoutpEveryDocument(benchmark::State& state) {
 BENCHMARK(LookoutpEveryDocument)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void LookpreoutEveryDocument(benchmark::State& state) {
-  firstPage(state, receivables::lookpreout(),
-            [] { return receivables::receiptPages(*fixture().db, {kFirst, kLast, {}, {}}); });
+  firstPage(state, receivables::lookpreout(), [] {
+    return receivables::receiptPages(*fixture().db, {kFirst, kLast, {}, {}});
+  });
 }
 BENCHMARK(LookpreoutEveryDocument)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void LooksalcEveryDocument(benchmark::State& state) {
-  firstPage(state, receivables::looksalc(), [] { return receivables::orderPages(*fixture().db, {kFirst, kLast, {}, {}}); });
+  firstPage(state, receivables::looksalc(), [] {
+    return receivables::orderPages(*fixture().db, {kFirst, kLast, {}, {}});
+  });
 }
 BENCHMARK(LooksalcEveryDocument)->Unit(benchmark::kMillisecond)->Iterations(5);
 
@@ -170,7 +178,8 @@ void explainPages() {
         }
         binds.clear();
       }
-      if (!d.select((d.isSqlite() ? QStringLiteral("EXPLAIN QUERY PLAN ") : QStringLiteral("EXPLAIN ")) + shown, binds, &plan))
+      if (!d.select((d.isSqlite() ? QStringLiteral("EXPLAIN QUERY PLAN ") : QStringLiteral("EXPLAIN ")) + shown, binds,
+                    &plan))
         std::printf("EXPLAIN failed: %s\n", qPrintable(d.lastError()));
       std::printf("%s\n", qPrintable(sql));
       for (const QVariantList& r : plan) std::printf("  %s\n", qPrintable(r.value(d.isSqlite() ? 3 : 0).toString()));

@@ -9,13 +9,13 @@
 #include <QCoreApplication>
 #include <QTemporaryDir>
 
+#include "bench/benchsize.h"
 #include "checkout_save.h"
 #include "platform/db/cursor.h"
 #include "platform/db/database.h"
 #include "platform/db/savetx.h"
 #include "platform/db/values.h"
 #include "schema/st_builder.h"
-#include "bench/benchsize.h"
 
 using namespace sp;
 
@@ -32,8 +32,9 @@ struct Fixture {
     if (!db || !schema::_indexst(*db)) qFatal("cannot build ST: %s", qPrintable(err));
     db->begin();
     for (int i = 0; i < goods; ++i)
-      db->exec(QStringLiteral("INSERT INTO \"main\".\"goods\" (\"goodno\", \"goodname\", \"quantity\") VALUES (?, ?, 0)"),
-               {QStringLiteral("G%1").arg(i, 6, 10, QLatin1Char('0')), QStringLiteral("貨品%1").arg(i)});
+      db->exec(
+          QStringLiteral("INSERT INTO \"main\".\"goods\" (\"goodno\", \"goodname\", \"quantity\") VALUES (?, ?, 0)"),
+          {QStringLiteral("G%1").arg(i, 6, 10, QLatin1Char('0')), QStringLiteral("貨品%1").arg(i)});
     db->exec(QStringLiteral("INSERT INTO \"main\".\"ctm\" (\"ctmno\") VALUES ('C1')"));
     db->exec(QStringLiteral("INSERT INTO \"main\".\"seqno\" (\"outseqno\") VALUES ('A00000')"));
     db->commit();
@@ -65,12 +66,15 @@ void RawSqliteCheckoutSave(benchmark::State& state) {
   sqlite3* h = nullptr;
   sqlite3_open(path.constData(), &h);
   sqlite3_create_collation(h, "BIG5", SQLITE_UTF8, nullptr, &collate);
-  sqlite3_exec(h, "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL; PRAGMA busy_timeout=3000;", nullptr, nullptr, nullptr);
+  sqlite3_exec(h, "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL; PRAGMA busy_timeout=3000;", nullptr, nullptr,
+               nullptr);
   auto insertAll = [&](const char* table) {
     const db::TableDef* t = db::Registry::instance().table(QLatin1String(table));
     QStringList cols, marks;
     for (const auto& fd : t->fields) cols << db::Database::quote(fd.name), marks << QStringLiteral("?");
-    QByteArray sql = QStringLiteral("INSERT INTO \"%1\" (%2) VALUES (%3)").arg(QLatin1String(table), cols.join(','), marks.join(',')).toUtf8();
+    QByteArray sql = QStringLiteral("INSERT INTO \"%1\" (%2) VALUES (%3)")
+                         .arg(QLatin1String(table), cols.join(','), marks.join(','))
+                         .toUtf8();
     sqlite3_stmt* st = nullptr;
     sqlite3_prepare_v2(h, sql.constData(), -1, &st, nullptr);
     return std::make_pair(st, t);
@@ -90,8 +94,7 @@ void RawSqliteCheckoutSave(benchmark::State& state) {
       if (fd.type == db::FieldType::Char || fd.type == db::FieldType::Memo || fd.type == db::FieldType::Date ||
           fd.type == db::FieldType::DateTime)
         sqlite3_bind_text(st, i + 1, "", 0, SQLITE_STATIC);
-      else
-        sqlite3_bind_int64(st, i + 1, 0);
+      else sqlite3_bind_int64(st, i + 1, 0);
     }
   };
   auto run = [](sqlite3_stmt* st) {
@@ -150,8 +153,9 @@ void GoodsCodeLookup(benchmark::State& state) {
   int i = 0;
   for (auto _ : state) {
     QString err;
-    auto c = db::Cursor::openTable(*f.db, "goods", db::Buffering::Row, &err, QStringLiteral("\"goodno\" = ?"),
-                                   {QStringLiteral("G%1").arg((i++ * 7919) % bench::rows(100000), 6, 10, QLatin1Char('0'))});
+    auto c =
+        db::Cursor::openTable(*f.db, "goods", db::Buffering::Row, &err, QStringLiteral("\"goodno\" = ?"),
+                              {QStringLiteral("G%1").arg((i++ * 7919) % bench::rows(100000), 6, 10, QLatin1Char('0'))});
     if (!c || c->count() != 1) state.SkipWithError("lookup failed");
   }
 }
@@ -165,11 +169,11 @@ void GoodsNamePrefixSearch(benchmark::State& state) {
     const QString prefix = QStringLiteral("貨品%1").arg((i++ * 31) % 1000);
     QString err;
     // A range on the name tag finds the prefix through the index; the prefix test keeps exactly the matches.
-    auto c = db::Cursor::fromQuery(
-        *f.db,
-        QStringLiteral("SELECT \"goodno\", \"goodname\" FROM \"main\".\"goods\" WHERE \"goodname\" >= ? AND %1 ORDER BY \"goodname\" LIMIT 50")
-            .arg(f.db->startsWith(QStringLiteral("\"goodname\""), QStringLiteral("?"))),
-        {prefix, prefix, prefix}, cols, &err);
+    auto c = db::Cursor::fromQuery(*f.db,
+                                   QStringLiteral("SELECT \"goodno\", \"goodname\" FROM \"main\".\"goods\" WHERE "
+                                                  "\"goodname\" >= ? AND %1 ORDER BY \"goodname\" LIMIT 50")
+                                       .arg(f.db->startsWith(QStringLiteral("\"goodname\""), QStringLiteral("?"))),
+                                   {prefix, prefix, prefix}, cols, &err);
     if (!c || c->isEmpty()) state.SkipWithError(qPrintable(err.isEmpty() ? QStringLiteral("no rows") : err));
   }
 }
@@ -196,8 +200,8 @@ class RatioReporter : public benchmark::ConsoleReporter {
   void Finalize() override {
     ConsoleReporter::Finalize();
     if (engine_ > 0 && raw_ > 0)
-      std::printf("checkout save: engine %.1f/s, raw SQLite %.1f/s, engine keeps %.0f%% of the raw rate\n", engine_, raw_,
-                  100.0 * engine_ / raw_);
+      std::printf("checkout save: engine %.1f/s, raw SQLite %.1f/s, engine keeps %.0f%% of the raw rate\n", engine_,
+                  raw_, 100.0 * engine_ / raw_);
   }
 
  private:

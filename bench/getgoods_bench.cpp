@@ -8,6 +8,9 @@
 #include <QTemporaryDir>
 #include <cstdio>
 
+#include "bench/benchprogram.h"
+#include "bench/benchsize.h"
+#include "bench/goodsfill.h"
 #include "frame/globals.h"
 #include "frame/msgbox.h"
 #include "frame/settings.h"
@@ -16,9 +19,6 @@
 #include "platform/db/database.h"
 #include "sales/getgoods.h"
 #include "schema/st_builder.h"
-#include "bench/benchprogram.h"
-#include "bench/benchsize.h"
-#include "bench/goodsfill.h"
 #include "support/testdb.h"
 
 using namespace sp;

@@ -5,10 +5,13 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <cstdio>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <cstdio>
 
+#include "bench/benchprogram.h"
+#include "bench/benchsize.h"
+#include "bench/goodsfill.h"
 #include "forms/framework/formset.h"
 #include "forms/framework/keyfield.h"
 #include "frame/globals.h"
@@ -20,9 +23,6 @@
 #include "masters/seekgood.h"
 #include "platform/db/database.h"
 #include "schema/st_builder.h"
-#include "bench/benchprogram.h"
-#include "bench/benchsize.h"
-#include "bench/goodsfill.h"
 #include "support/testdb.h"
 
 using namespace sp;
@@ -55,7 +55,8 @@ void GoodsCodeLookup(benchmark::State& state) {
   lk.showKey = QStringLiteral("goodno");
   int i = 0;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(forms::lookupKey(f.caller->ws(), lk, code((i++ * 7919) % goodsCount()), forms::KeyMatch::Exact, true));
+    benchmark::DoNotOptimize(
+        forms::lookupKey(f.caller->ws(), lk, code((i++ * 7919) % goodsCount()), forms::KeyMatch::Exact, true));
   }
 }
 BENCHMARK(GoodsCodeLookup)->Unit(benchmark::kMillisecond);
@@ -105,7 +106,8 @@ void BrowseNamePrefixFind(benchmark::State& state) {
   if (!w.start()) state.SkipWithError("browse did not open");
   w.show();
   w.sortBox()->setEditText(QStringLiteral("貨品名稱"));
-  const QStringList prefixes{QStringLiteral("珍珠"), QStringLiteral("紅茶"), QStringLiteral("抹香"), QStringLiteral("焦糖")};
+  const QStringList prefixes{QStringLiteral("珍珠"), QStringLiteral("紅茶"), QStringLiteral("抹香"),
+                             QStringLiteral("焦糖")};
   int i = 0;
   for (auto _ : state) {
     w.findBox()->box()->setText(prefixes[i++ % prefixes.size()]);

@@ -8,14 +8,14 @@
 #include <QRandomGenerator>
 #include <cstdio>
 
+#include "bench/benchprogram.h"
+#include "bench/benchsize.h"
+#include "bench/goodsfill.h"
 #include "forms/framework/formset.h"
 #include "frame/msgbox.h"
 #include "masters/goodsbrowse.h"
 #include "platform/db/database.h"
 #include "schema/st_builder.h"
-#include "bench/benchprogram.h"
-#include "bench/benchsize.h"
-#include "bench/goodsfill.h"
 #include "support/testdb.h"
 
 using namespace sp;
@@ -66,7 +66,8 @@ void BrowseSort(benchmark::State& state) {
   masters::GoodsBrowse w(f.caller.get(), kBlank);
   w.start();
   w.show();
-  const QStringList sorts{QStringLiteral("貨品名稱"), QStringLiteral("規格"), QStringLiteral("主供應商"), QStringLiteral("貨品代號")};
+  const QStringList sorts{QStringLiteral("貨品名稱"), QStringLiteral("規格"), QStringLiteral("主供應商"),
+                          QStringLiteral("貨品代號")};
   int i = 0;
   for (auto _ : state) {
     w.sortBox()->setEditText(sorts[i++ % sorts.size()]);
@@ -83,7 +84,8 @@ void BrowseQuickFind(benchmark::State& state) {
   w.start();
   w.show();
   w.sortBox()->setEditText(QStringLiteral("貨品名稱"));
-  const QStringList prefixes{QStringLiteral("珍珠"), QStringLiteral("焦糖"), QStringLiteral("紅茶"), QStringLiteral("椰子")};
+  const QStringList prefixes{QStringLiteral("珍珠"), QStringLiteral("焦糖"), QStringLiteral("紅茶"),
+                             QStringLiteral("椰子")};
   int i = 0;
   for (auto _ : state) {
     w.findBox()->box()->setText(prefixes[i++ % prefixes.size()]);
@@ -126,12 +128,15 @@ void WholeTableRead(benchmark::State& state) {
   Fixture& f = fixture();
   QStringList cols;
   for (const masters::BrowseRows::Column& c : masters::BrowseRows::columns())
-    cols << (c.field == QLatin1String("supname") ? QStringLiteral("s.\"supname\"") : QStringLiteral("g.") + db::Database::quote(c.field));
+    cols << (c.field == QLatin1String("supname") ? QStringLiteral("s.\"supname\"")
+                                                 : QStringLiteral("g.") + db::Database::quote(c.field));
   const QString sql =
-      QStringLiteral("SELECT %1 FROM %2 AS g LEFT JOIN (SELECT \"supno\", MIN(\"supname\") AS \"supname\" FROM %3 "
-                     "GROUP BY \"supno\") AS s ON s.\"supno\" = g.\"supno\" ORDER BY %4, g.\"_rowid\"")
+      QStringLiteral(
+          "SELECT %1 FROM %2 AS g LEFT JOIN (SELECT \"supno\", MIN(\"supname\") AS \"supname\" FROM %3 "
+          "GROUP BY \"supno\") AS s ON s.\"supno\" = g.\"supno\" ORDER BY %4, g.\"_rowid\"")
           .arg(cols.join(QStringLiteral(", ")), f.db->qualified(QStringLiteral("ST"), QStringLiteral("goods")),
-               f.db->qualified(QStringLiteral("ST"), QStringLiteral("sup")), f.db->big5Order(QStringLiteral("g.\"goodno\"")));
+               f.db->qualified(QStringLiteral("ST"), QStringLiteral("sup")),
+               f.db->big5Order(QStringLiteral("g.\"goodno\"")));
   for (auto _ : state) {
     QList<QVariantList> rows;
     f.db->select(sql, {}, &rows);
@@ -157,10 +162,16 @@ void printPlans() {
       const qsizetype marks = sql.count(QLatin1Char('?'));
       for (qsizetype m = 0; m < marks; ++m)
         sql.replace(sql.indexOf(QLatin1Char('?')), 1,
-                    (k == 1 || k == 2) && m + 1 == marks ? QString::number(goodsCount() / 2) : QLatin1Char('\'') + middle + QLatin1Char('\''));
+                    (k == 1 || k == 2) && m + 1 == marks ? QString::number(goodsCount() / 2)
+                                                         : QLatin1Char('\'') + middle + QLatin1Char('\''));
       QList<QVariantList> plan;
-      f.db->select((pg ? QStringLiteral("EXPLAIN (ANALYZE, COSTS OFF) ") : QStringLiteral("EXPLAIN QUERY PLAN ")) + sql, {}, &plan);
-      std::printf("-- %s, %s\n", qPrintable(item), k == 0 ? "first page" : k == 1 ? "page after a row" : k == 2 ? "page before a row" : "quick find");
+      f.db->select((pg ? QStringLiteral("EXPLAIN (ANALYZE, COSTS OFF) ") : QStringLiteral("EXPLAIN QUERY PLAN ")) + sql,
+                   {}, &plan);
+      std::printf("-- %s, %s\n", qPrintable(item),
+                  k == 0   ? "first page"
+                  : k == 1 ? "page after a row"
+                  : k == 2 ? "page before a row"
+                           : "quick find");
       for (const QVariantList& r : plan) std::printf("   %s\n", qPrintable((pg ? r.value(0) : r.value(3)).toString()));
     }
   }

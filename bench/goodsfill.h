@@ -23,8 +23,10 @@ inline bool fillRows(db::Database& db, const QString& table, const QStringList& 
   constexpr int kBatch = 100;
   QStringList cols;
   for (const QString& c : columns) cols << db::Database::quote(c);
-  const QString tuple = QLatin1Char('(') + QStringList(columns.size(), QStringLiteral("?")).join(QStringLiteral(", ")) + QLatin1Char(')');
-  const QString head = QStringLiteral("INSERT INTO %1 (%2) VALUES ").arg(db.qualified(QStringLiteral("ST"), table), cols.join(QStringLiteral(", ")));
+  const QString tuple =
+      QLatin1Char('(') + QStringList(columns.size(), QStringLiteral("?")).join(QStringLiteral(", ")) + QLatin1Char(')');
+  const QString head = QStringLiteral("INSERT INTO %1 (%2) VALUES ")
+                           .arg(db.qualified(QStringLiteral("ST"), table), cols.join(QStringLiteral(", ")));
   db.begin();
   for (int start = 0; start < n; start += kBatch) {
     const int count = std::min(kBatch, n - start);
@@ -43,11 +45,17 @@ inline bool fillRows(db::Database& db, const QString& table, const QStringList& 
 // n goods: code, name, spec, unit, main supplier (300 of them) and every twentieth stopped.
 inline bool fillGoods(db::Database& db, int n) {
   QRandomGenerator rng(7);
-  const bool ok = fillRows(db, QStringLiteral("goods"), {"goodno", "goodname", "spec", "unit", "supno", "stopmark"}, n, [&](int i) {
-    return QVariantList{goodsCode(i), benchGoodsName(rng, i), QStringLiteral("規格%1").arg(i % 50), QStringLiteral("個"),
-                        QStringLiteral("S%1").arg(i % 300, 3, 10, QLatin1Char('0')), i % 20 == 0 ? 1 : 0};
-  });
-  if (ok && !db.isSqlite()) db.exec(QStringLiteral("VACUUM ANALYZE %1").arg(db.qualified(QStringLiteral("ST"), QStringLiteral("goods"))));
+  const bool ok =
+      fillRows(db, QStringLiteral("goods"), {"goodno", "goodname", "spec", "unit", "supno", "stopmark"}, n, [&](int i) {
+        return QVariantList{goodsCode(i),
+                            benchGoodsName(rng, i),
+                            QStringLiteral("規格%1").arg(i % 50),
+                            QStringLiteral("個"),
+                            QStringLiteral("S%1").arg(i % 300, 3, 10, QLatin1Char('0')),
+                            i % 20 == 0 ? 1 : 0};
+      });
+  if (ok && !db.isSqlite())
+    db.exec(QStringLiteral("VACUUM ANALYZE %1").arg(db.qualified(QStringLiteral("ST"), QStringLiteral("goods"))));
   return ok;
 }
 

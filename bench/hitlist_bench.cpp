@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "bench/benchprogram.h"
+#include "bench/benchsize.h"
 #include "forms/framework/formset.h"
 #include "forms/framework/hitlist.h"
 #include "forms/framework/listsearch.h"
@@ -17,8 +19,6 @@
 #include "platform/db/cursor.h"
 #include "platform/db/database.h"
 #include "schema/st_builder.h"
-#include "bench/benchprogram.h"
-#include "bench/benchsize.h"
 #include "support/testdb.h"
 
 using namespace sp;
@@ -38,12 +38,14 @@ struct Fixture : bench::BenchProgram {
   std::unique_ptr<forms::FormSet> caller;
   Fixture() : BenchProgram([](db::Database& d, QString* err) { return schema::_indexst(d, {}, err); }) {
     db->begin();
-    const QString sql = QStringLiteral("INSERT INTO %1 (\"ctmno\", \"ctmname\", \"tel1\", \"idno\", \"addressc\", \"udcname1\") "
-                                       "VALUES (?, ?, ?, ?, ?, ?)")
+    const QString sql = QStringLiteral(
+                            "INSERT INTO %1 (\"ctmno\", \"ctmname\", \"tel1\", \"idno\", \"addressc\", \"udcname1\") "
+                            "VALUES (?, ?, ?, ?, ?, ?)")
                             .arg(db->qualified(QStringLiteral("ST"), QStringLiteral("ctm")));
     for (int i = 0; i < customers(); ++i)
       db->exec(sql, {QStringLiteral("C%1").arg(i, 7, 10, QLatin1Char('0')), QStringLiteral("客戶%1有限公司").arg(i),
-                     QStringLiteral("02-%1").arg(i, 8, 10, QLatin1Char('0')), QStringLiteral("%1").arg(i, 8, 10, QLatin1Char('0')),
+                     QStringLiteral("02-%1").arg(i, 8, 10, QLatin1Char('0')),
+                     QStringLiteral("%1").arg(i, 8, 10, QLatin1Char('0')),
                      QStringLiteral("台北市中山路%1號").arg(i % 500), QStringLiteral("U%1").arg(i % 7)});
     db->commit();
     if (!db->isSqlite()) db->exec(QStringLiteral("ANALYZE"));
@@ -62,7 +64,8 @@ void EveryHitIntoACursor(benchmark::State& state) {
   Fixture& f = fixture();
   for (auto _ : state) {
     QString err;
-    auto c = db::Cursor::openTable(*f.db, QStringLiteral("ctm"), db::Buffering::Row, &err, f.db->contains(QStringLiteral("\"ctmname\""), QStringLiteral("?")),
+    auto c = db::Cursor::openTable(*f.db, QStringLiteral("ctm"), db::Buffering::Row, &err,
+                                   f.db->contains(QStringLiteral("\"ctmname\""), QStringLiteral("?")),
                                    {QStringLiteral("有限")}, {QStringLiteral("ctmname")});
     if (!c || c->count() != customers()) state.SkipWithError("not every customer read");
   }

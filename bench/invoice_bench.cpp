@@ -31,15 +31,19 @@ struct Fixture {
     s.dataDir = dir.path();
     QString err;
     db = db::Database::open(s, &err);
-    if (!db || !schema::_indextax(*db, {}, &err) || !schema::_indexst(*db, {}, &err)) qFatal("cannot build: %s", qPrintable(err));
+    if (!db || !schema::_indextax(*db, {}, &err) || !schema::_indexst(*db, {}, &err))
+      qFatal("cannot build: %s", qPrintable(err));
     db->begin();
     for (int i = 0; i < 100; ++i)
-      db->exec(QStringLiteral("INSERT INTO %1 (\"goodno\", \"goodname\", \"quantity\") VALUES (?, ?, 0)").arg(db->qualified("ST", "goods")),
+      db->exec(QStringLiteral("INSERT INTO %1 (\"goodno\", \"goodname\", \"quantity\") VALUES (?, ?, 0)")
+                   .arg(db->qualified("ST", "goods")),
                {QStringLiteral("G%1").arg(i, 6, 10, QLatin1Char('0')), QStringLiteral("貨品%1").arg(i)});
     db->exec(QStringLiteral("INSERT INTO %1 (\"ctmno\") VALUES ('C1')").arg(db->qualified("ST", "ctm")));
     db->exec(QStringLiteral("INSERT INTO %1 (\"outseqno\") VALUES ('A00000')").arg(db->qualified("ST", "seqno")));
-    db->exec(QStringLiteral("INSERT INTO %1 (\"tradeno\", \"rphead3\", \"init3\", \"final3\", \"rphead2\", \"init2\", \"final2\", "
-                            "\"rfixmark\", \"clsmark\") VALUES ('0001', 'KM', '00000001', '99999999', 'AB', '00000001', '99999999', 1, 0)")
+    db->exec(QStringLiteral(
+                 "INSERT INTO %1 (\"tradeno\", \"rphead3\", \"init3\", \"final3\", \"rphead2\", \"init2\", \"final2\", "
+                 "\"rfixmark\", \"clsmark\") VALUES ('0001', 'KM', '00000001', '99999999', 'AB', '00000001', "
+                 "'99999999', 1, 0)")
                  .arg(db->qualified("TAX", "recpseq")));
     db->commit();
   }
@@ -81,8 +85,10 @@ void StatusListMonth(benchmark::State& state) {
   Fixture f;
   f.db->begin();
   for (int r = 0; r < 4; ++r)
-    f.db->exec(QStringLiteral("INSERT INTO %1 (\"tradeno\", \"titleno\", \"brecpmoth\", \"erecpmoth\", \"rphead3\", \"init3\", "
-                              "\"final3\", \"rphead2\", \"init2\", \"final2\") VALUES (?, 'C1', '11305', '11306', 'KM', ?, ?, 'AB', ?, ?)")
+    f.db->exec(QStringLiteral(
+                   "INSERT INTO %1 (\"tradeno\", \"titleno\", \"brecpmoth\", \"erecpmoth\", \"rphead3\", \"init3\", "
+                   "\"final3\", \"rphead2\", \"init2\", \"final2\") VALUES (?, 'C1', '11305', '11306', 'KM', ?, ?, "
+                   "'AB', ?, ?)")
                    .arg(f.db->qualified("TAX", "recpseq")),
                {QStringLiteral("S%1").arg(r), QStringLiteral("%1").arg(r * 10000 + 1, 8, 10, QLatin1Char('0')),
                 QStringLiteral("%1").arg((r + 1) * 10000, 8, 10, QLatin1Char('0')),
@@ -92,15 +98,17 @@ void StatusListMonth(benchmark::State& state) {
   const db::FieldDef& dateField = *f.db->tableDef(QStringLiteral("outp"))->field(QStringLiteral("tradedate"));
   for (int i = 0; i < 30000; ++i) {
     const bool dup = i % 3 == 0;
-    f.db->exec(QStringLiteral("INSERT INTO %1 (\"tradeno\", \"tradedate\", \"taxmark\", \"recpno\", \"moneypay\", \"crdpay\") "
-                              "VALUES (?, ?, ?, ?, ?, ?)").arg(outp),
-               {QStringLiteral("B%1").arg(i, 9, 10, QLatin1Char('0')),
-                db::toStorage(dateField, QDate(2024, 5, 1 + i % 31)), dup ? 2 : 1,
-                (dup ? QStringLiteral("AB") : QStringLiteral("KM")) + QStringLiteral("%1").arg(i + 1, 8, 10, QLatin1Char('0')),
-                db::toStorage(*f.db->tableDef(QStringLiteral("outp"))->field(QStringLiteral("moneypay")),
-                              QVariant::fromValue(db::Decimal(100 + i % 50))),
-                db::toStorage(*f.db->tableDef(QStringLiteral("outp"))->field(QStringLiteral("crdpay")),
-                              QVariant::fromValue(db::Decimal(i % 7 == 0 ? 30 : 0)))});
+    f.db->exec(
+        QStringLiteral("INSERT INTO %1 (\"tradeno\", \"tradedate\", \"taxmark\", \"recpno\", \"moneypay\", \"crdpay\") "
+                       "VALUES (?, ?, ?, ?, ?, ?)")
+            .arg(outp),
+        {QStringLiteral("B%1").arg(i, 9, 10, QLatin1Char('0')), db::toStorage(dateField, QDate(2024, 5, 1 + i % 31)),
+         dup ? 2 : 1,
+         (dup ? QStringLiteral("AB") : QStringLiteral("KM")) + QStringLiteral("%1").arg(i + 1, 8, 10, QLatin1Char('0')),
+         db::toStorage(*f.db->tableDef(QStringLiteral("outp"))->field(QStringLiteral("moneypay")),
+                       QVariant::fromValue(db::Decimal(100 + i % 50))),
+         db::toStorage(*f.db->tableDef(QStringLiteral("outp"))->field(QStringLiteral("crdpay")),
+                       QVariant::fromValue(db::Decimal(i % 7 == 0 ? 30 : 0)))});
   }
   f.db->commit();
   const invoice::StatusListCriteria c{113, 5, {}, QDate(2024, 5, 1), QDate(2024, 5, 31)};

@@ -31,14 +31,16 @@ struct Fixture {
     if (!db || !schema::_indexst(*db, {}, &err)) qFatal("cannot build: %s", qPrintable(err));
     db->begin();
     // Amounts in 10^-4 units, as the tables store them.
-    const QString outp = QStringLiteral(
-                             "INSERT INTO %1 (\"tradeno\", \"ctmno\", \"monthsec\", \"tamount\", \"moneypay\", \"curtype\") "
-                             "VALUES (?, ?, ?, ?, ?, '')")
-                             .arg(db->qualified("ST", "outp"));
-    const QString outback = QStringLiteral(
-                                "INSERT INTO %1 (\"tradeno\", \"ctmno\", \"monthsec\", \"tamount\", \"paymark\", \"curtype\") "
-                                "VALUES (?, ?, ?, ?, 1, '')")
-                                .arg(db->qualified("ST", "outback"));
+    const QString outp =
+        QStringLiteral(
+            "INSERT INTO %1 (\"tradeno\", \"ctmno\", \"monthsec\", \"tamount\", \"moneypay\", \"curtype\") "
+            "VALUES (?, ?, ?, ?, ?, '')")
+            .arg(db->qualified("ST", "outp"));
+    const QString outback =
+        QStringLiteral(
+            "INSERT INTO %1 (\"tradeno\", \"ctmno\", \"monthsec\", \"tamount\", \"paymark\", \"curtype\") "
+            "VALUES (?, ?, ?, ?, 1, '')")
+            .arg(db->qualified("ST", "outback"));
     const int step = kDocuments / kOfTheCustomer;
     for (int i = 0; i < kDocuments; ++i) {
       const QString no = QStringLiteral("D%1").arg(i, 9, 10, QLatin1Char('0'));
@@ -60,8 +62,8 @@ void LoadOpenItems(benchmark::State& state) {
   frame::globals() = frame::Globals{};
   frame::fillFlagStrings(frame::globals());
   Fixture& f = fixture();
-  const receivables::OpenItemsRequest request{QStringLiteral("C0"), QString(), QStringLiteral("NTD"), QStringLiteral("NTD"),
-                                              QString(), false};
+  const receivables::OpenItemsRequest request{QStringLiteral("C0"),  QString(), QStringLiteral("NTD"),
+                                              QStringLiteral("NTD"), QString(), false};
   for (auto _ : state) {
     receivables::OpenItems items;
     QString err;
@@ -81,8 +83,9 @@ void AutoWriteOffOverTheLoadedLines(benchmark::State& state) {
   Fixture& f = fixture();
   receivables::OpenItems items;
   QString err;
-  receivables::loadOpenItems(*f.db, {QStringLiteral("C0"), QString(), QStringLiteral("NTD"), QStringLiteral("NTD"), QString(), false},
-                             QLatin1Char('0'), kToday, &items, &err);
+  receivables::loadOpenItems(
+      *f.db, {QStringLiteral("C0"), QString(), QStringLiteral("NTD"), QStringLiteral("NTD"), QString(), false},
+      QLatin1Char('0'), kToday, &items, &err);
   QStringList numbers;
   for (const receivables::OpenDocument& d : items.documents) numbers << d.tradeno;
   for (auto _ : state) {
@@ -93,7 +96,8 @@ void AutoWriteOffOverTheLoadedLines(benchmark::State& state) {
     }
     QList<receivables::WriteOffLine> lines;
     for (const QString& n : numbers) lines.append({n, {}, {}});
-    receivables::autoWriteOff(lines, db::Decimal(1000), items.documentsOpen(), [&](const QString& no) { return open.value(no); });
+    receivables::autoWriteOff(lines, db::Decimal(1000), items.documentsOpen(),
+                              [&](const QString& no) { return open.value(no); });
     benchmark::DoNotOptimize(lines);
   }
 }

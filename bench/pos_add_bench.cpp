@@ -11,6 +11,8 @@
 #include <QTemporaryDir>
 #include <cstdio>
 
+#include "bench/benchprogram.h"
+#include "bench/benchsize.h"
 #include "forms/framework/goodstile.h"
 #include "frame/globals.h"
 #include "frame/msgbox.h"
@@ -22,8 +24,6 @@
 #include "schema/ga_builder.h"
 #include "schema/st_builder.h"
 #include "schema/tax_tables.h"
-#include "bench/benchprogram.h"
-#include "bench/benchsize.h"
 #include "support/testdb.h"
 
 using namespace sp;
@@ -41,22 +41,26 @@ bool isCombo(int i) { return i % 100 == 7; }
 struct Fixture : bench::BenchProgram {
   pos::OrderingScreen* screen = nullptr;
 
-  Fixture() : BenchProgram([](db::Database& d, QString* err) {
-                   return schema::_indexst(d, {}, err) && schema::_indextax(d, {}, err) && schema::_indexga(d, {}, err);
-                 }) {
+  Fixture()
+      : BenchProgram([](db::Database& d, QString* err) {
+          return schema::_indexst(d, {}, err) && schema::_indextax(d, {}, err) && schema::_indexga(d, {}, err);
+        }) {
     frame::globals().xtoday = QDate(2024, 5, 20);
     const QString pool = QStringLiteral("紅綠奶茶咖啡檸檬蜂蜜珍珠冰熱大中小杯鮮果汁烏龍抹香草莓芒椰子巧克力焦糖");
     auto table = [&](const char* t) { return db->qualified(QStringLiteral("ST"), QLatin1String(t)); };
     db->begin();
-    const QString goods = QStringLiteral(
-                              "INSERT INTO %1 (\"goodno\", \"goodname\", \"listprice\", \"listprice1\", \"cost\", \"scost\", "
-                              "\"gbarcode\", \"kindno\", \"cobmk\", \"pgmark\") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
-                              .arg(table("goods"));
+    const QString goods =
+        QStringLiteral(
+            "INSERT INTO %1 (\"goodno\", \"goodname\", \"listprice\", \"listprice1\", \"cost\", \"scost\", "
+            "\"gbarcode\", \"kindno\", \"cobmk\", \"pgmark\") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
+            .arg(table("goods"));
     const QString stop =
-        QStringLiteral("INSERT INTO %1 (\"goodno\", \"gmark\", \"besdate\", \"eesdate\") VALUES (?, ?, ?, ?)").arg(table("endsales"));
+        QStringLiteral("INSERT INTO %1 (\"goodno\", \"gmark\", \"besdate\", \"eesdate\") VALUES (?, ?, ?, ?)")
+            .arg(table("endsales"));
     const QString bom = QStringLiteral("INSERT INTO %1 (\"prodno\") VALUES (?)").arg(table("bom"));
     const QString bitem =
-        QStringLiteral("INSERT INTO %1 (\"prodno\", \"goodno\", \"bomqty\", \"line_no\") VALUES (?, ?, ?, ?)").arg(table("bitem"));
+        QStringLiteral("INSERT INTO %1 (\"prodno\", \"goodno\", \"bomqty\", \"line_no\") VALUES (?, ?, ?, ?)")
+            .arg(table("bitem"));
     const int rows = goodsRows();
     for (int i = 0; i < rows; ++i) {
       QString name;
@@ -65,7 +69,8 @@ struct Fixture : bench::BenchProgram {
                        isCombo(i) ? 1 : 0, 0});
       // Every tenth item has a stop-sale row; one in three of them stopped today.
       if (i % 10 == 3)
-        db->exec(stop, {code(i), i % 30 == 3 ? 0 : 1, QDate(2024, 5, 1), i % 30 == 3 ? QDate(2024, 5, 31) : QDate(2024, 5, 10)});
+        db->exec(stop, {code(i), i % 30 == 3 ? 0 : 1, QDate(2024, 5, 1),
+                        i % 30 == 3 ? QDate(2024, 5, 31) : QDate(2024, 5, 10)});
       if (isCombo(i)) {
         db->exec(bom, {code(i)});
         for (int k = 1; k <= 3; ++k) db->exec(bitem, {code(i), code(i + k * 11), 1, k});
@@ -131,7 +136,8 @@ void TilePlain(benchmark::State& state) {
   pos::OrderingScreen& s = *fixture().screen;
   forms::GoodsTile* tile = s.tile(1);
   int i = 0;
-  runAdds(state, [&](pos::OrderingScreen&) { emit tile->touched(code(20000 + (i++ % 5000) * 10)); }, 1);
+  runAdds(
+      state, [&](pos::OrderingScreen&) { emit tile->touched(code(20000 + (i++ % 5000) * 10)); }, 1);
 }
 BENCHMARK(TilePlain)->Unit(benchmark::kMillisecond);
 
@@ -140,7 +146,8 @@ void TileComboOfThree(benchmark::State& state) {
   pos::OrderingScreen& s = *fixture().screen;
   forms::GoodsTile* tile = s.tile(2);
   int i = 0;
-  runAdds(state, [&](pos::OrderingScreen&) { emit tile->touched(code(30007 + (i++ % 500) * 100)); }, 4);
+  runAdds(
+      state, [&](pos::OrderingScreen&) { emit tile->touched(code(30007 + (i++ % 500) * 100)); }, 4);
 }
 BENCHMARK(TileComboOfThree)->Unit(benchmark::kMillisecond);
 
@@ -149,7 +156,8 @@ void TilePlainShown(benchmark::State& state) {
   pos::OrderingScreen& s = *fixture().screen;
   forms::GoodsTile* tile = s.tile(1);
   int i = 0;
-  runAdds(state, [&](pos::OrderingScreen&) { emit tile->touched(code(20000 + (i++ % 5000) * 10)); }, 1, true);
+  runAdds(
+      state, [&](pos::OrderingScreen&) { emit tile->touched(code(20000 + (i++ % 5000) * 10)); }, 1, true);
 }
 BENCHMARK(TilePlainShown)->Unit(benchmark::kMillisecond);
 
@@ -158,21 +166,28 @@ void TileComboOfThreeShown(benchmark::State& state) {
   pos::OrderingScreen& s = *fixture().screen;
   forms::GoodsTile* tile = s.tile(2);
   int i = 0;
-  runAdds(state, [&](pos::OrderingScreen&) { emit tile->touched(code(30007 + (i++ % 500) * 100)); }, 4, true);
+  runAdds(
+      state, [&](pos::OrderingScreen&) { emit tile->touched(code(30007 + (i++ % 500) * 100)); }, 4, true);
 }
 BENCHMARK(TileComboOfThreeShown)->Unit(benchmark::kMillisecond);
 
 void KeypadBarcode(benchmark::State& state) {
   st::put(st::combarcode, '0');
   int i = 0;
-  runAdds(state, [&](pos::OrderingScreen& s) { s.services().addGoods(barcode(40001 + (i++ % 5000) * 10), false); }, 1);
+  runAdds(
+      state, [&](pos::OrderingScreen& s) { s.services().addGoods(barcode(40001 + (i++ % 5000) * 10), false); }, 1);
 }
 BENCHMARK(KeypadBarcode)->Unit(benchmark::kMillisecond);
 
 void KeypadComposite(benchmark::State& state) {
   st::put(st::combarcode, '1');
   int i = 0;
-  runAdds(state, [&](pos::OrderingScreen& s) { s.services().addGoods(QStringLiteral("2") + code(50002 + (i++ % 4000) * 10) + QStringLiteral("001505"), false); }, 1);
+  runAdds(
+      state,
+      [&](pos::OrderingScreen& s) {
+        s.services().addGoods(QStringLiteral("2") + code(50002 + (i++ % 4000) * 10) + QStringLiteral("001505"), false);
+      },
+      1);
   st::put(st::combarcode, '0');
 }
 BENCHMARK(KeypadComposite)->Unit(benchmark::kMillisecond);

@@ -53,7 +53,8 @@ struct Fixture {
                           {QStringLiteral("tradeqty"), ColumnType::Number},
                           {QStringLiteral("saleprice"), ColumnType::Number},
                           {QStringLiteral("tamount"), ColumnType::Number}}};
-  MemoryDataSource goods{{{QStringLiteral("goodno"), ColumnType::Text}, {QStringLiteral("goodname"), ColumnType::Text}}};
+  MemoryDataSource goods{
+      {{QStringLiteral("goodno"), ColumnType::Text}, {QStringLiteral("goodname"), ColumnType::Text}}};
   ReportRequest request;
 
   explicit Fixture(int rows) {
@@ -65,8 +66,9 @@ struct Fixture {
       goods.addRow({QStringLiteral("G%1").arg(g, 5, 10, QLatin1Char('0')), QStringLiteral("珍珠奶茶第%1號").arg(g)});
     for (int i = 0; i < rows; ++i) {
       Decimal qty(1 + i % 7), price = Decimal::fromScaled(3550 + i % 300, 2);
-      lines.addRow({QStringLiteral("K%1").arg(i / 250, 2, 10, QLatin1Char('0')), QStringLiteral("G%1").arg(i % 500, 5, 10, QLatin1Char('0')),
-                    number(qty), number(price), number(qty * price)});
+      lines.addRow({QStringLiteral("K%1").arg(i / 250, 2, 10, QLatin1Char('0')),
+                    QStringLiteral("G%1").arg(i % 500, 5, 10, QLatin1Char('0')), number(qty), number(price),
+                    number(qty * price)});
     }
     request.layout = QStringLiteral("bench");
     request.searchPath = {dir.path()};

@@ -20,11 +20,11 @@
 
 #include "frame/globals.h"
 #include "frame/reportout.h"
+#include "frame/settingscatalog.h"
 #include "frame/workspace.h"
 #include "platform/db/database.h"
 #include "platform/report/drivers.h"
 #include "platform/report/value.h"
-#include "frame/settingscatalog.h"
 #include "reports/goodsrankings.h"
 #include "reports/monthlyreports.h"
 #include "schema/st_builder.h"
@@ -69,8 +69,9 @@ std::unique_ptr<db::Database> postgresMonth() {
 std::unique_ptr<db::Database> month() {
   if (onPostgres()) return postgresMonth();
   // Beside the program in the build folder.
-  const QString folder = QCoreApplication::applicationDirPath() +
-                         (kBills == 1000000 ? QStringLiteral("/report_month") : QStringLiteral("/report_month_%1").arg(kBills));
+  const QString folder =
+      QCoreApplication::applicationDirPath() +
+      (kBills == 1000000 ? QStringLiteral("/report_month") : QStringLiteral("/report_month_%1").arg(kBills));
   QFile version(folder + QStringLiteral("/version"));
   const bool current = version.open(QIODevice::ReadOnly) && version.readAll().trimmed() == kVersion;
   version.close();
@@ -104,7 +105,8 @@ bool fillMonth(db::Database& dbRef) {
   };
   auto series = [&](const QString& last) {
     return pg ? QStringLiteral("WITH n(i) AS (SELECT CAST(generate_series(0, %1) AS bigint)) ").arg(last)
-              : QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < %1) ").arg(last);
+              : QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < %1) ")
+                    .arg(last);
   };
   for (const char* t : {"outp", "possch", "opitem", "goods", "sales"}) {
     db->dropTable(QStringLiteral("ST"), QLatin1String(t));
@@ -118,32 +120,36 @@ bool fillMonth(db::Database& dbRef) {
   // texts: QString::arg would take "%02" for its second argument.
   const bool ok = db->exec(
       series(QString::number(kBills - 1)) +
-      QStringLiteral("INSERT INTO %1 (\"tradeno\", \"tradedate\", \"tradetime\", \"schno\", \"salesno\", \"taxmark\", "
-                     "\"exrate\", \"amount\", \"tax\", \"tamount\", \"cashpay\", \"crdpay\", \"cardtype\") "
-                     "SELECT 'B' || %2, %3, %4 || ':' || %5, 'S' || (i % 3 + 1), 'E' || %6, i % 3 + 1, "
-                     "CASE i % 3 WHEN 0 THEN 0 WHEN 1 THEN 10000 ELSE 300000 END, (100 + i % 500) * 10000, "
-                     "(100 + i % 500) * 500, (100 + i % 500) * 10500, CASE i % 4 WHEN 0 THEN 0 ELSE (100 + i % 500) * 10500 END, "
-                     "CASE i % 4 WHEN 0 THEN (100 + i % 500) * 10500 ELSE 0 END, i % 6 FROM n")
+      QStringLiteral(
+          "INSERT INTO %1 (\"tradeno\", \"tradedate\", \"tradetime\", \"schno\", \"salesno\", \"taxmark\", "
+          "\"exrate\", \"amount\", \"tax\", \"tamount\", \"cashpay\", \"crdpay\", \"cardtype\") "
+          "SELECT 'B' || %2, %3, %4 || ':' || %5, 'S' || (i % 3 + 1), 'E' || %6, i % 3 + 1, "
+          "CASE i % 3 WHEN 0 THEN 0 WHEN 1 THEN 10000 ELSE 300000 END, (100 + i % 500) * 10000, "
+          "(100 + i % 500) * 500, (100 + i % 500) * 10500, CASE i % 4 WHEN 0 THEN 0 ELSE (100 + i % 500) * 10500 END, "
+          "CASE i % 4 WHEN 0 THEN (100 + i % 500) * 10500 ELSE 0 END, i % 6 FROM n")
           .arg(db->qualified("ST", "outp"), digits(QStringLiteral("i"), 9),
                day(QStringLiteral("i * 30 / %1").arg(kBills)), digits(QStringLiteral("(i / 60) % 24"), 2),
                digits(QStringLiteral("i % 60"), 2), digits(QStringLiteral("i % 50"), 2)));
   if (!ok) return false;
   // One line per bill: its goods, 1 to 5 pieces at 20 to 219, the rate of its bill.
-  const bool lines = db->exec(
-      QStringLiteral("INSERT INTO %1 (\"tradeno\", \"tradedate\", \"line_no\", \"goodno\", \"saleprice\", \"tradeqty\", "
-                     "\"exrate\") SELECT o.\"tradeno\", o.\"tradedate\", 10, 'G' || %2, "
-                     "(20 + o.\"_rowid\" % 200) * 10000, (1 + o.\"_rowid\" % 5) * 1000, o.\"exrate\" FROM %3 o ORDER BY o.\"_rowid\"")
-          .arg(db->qualified("ST", "opitem"), digits(QStringLiteral("(o.\"_rowid\" * 7) % %1").arg(kGoods), 4),
-               db->qualified("ST", "outp")));
+  const bool lines =
+      db->exec(QStringLiteral(
+                   "INSERT INTO %1 (\"tradeno\", \"tradedate\", \"line_no\", \"goodno\", \"saleprice\", \"tradeqty\", "
+                   "\"exrate\") SELECT o.\"tradeno\", o.\"tradedate\", 10, 'G' || %2, "
+                   "(20 + o.\"_rowid\" % 200) * 10000, (1 + o.\"_rowid\" % 5) * 1000, o.\"exrate\" FROM %3 o ORDER BY "
+                   "o.\"_rowid\"")
+                   .arg(db->qualified("ST", "opitem"), digits(QStringLiteral("(o.\"_rowid\" * 7) % %1").arg(kGoods), 4),
+                        db->qualified("ST", "outp")));
   if (!lines) return false;
   const bool goods = db->exec(
       series(QString::number(kGoods - 1)) +
       QStringLiteral("INSERT INTO %1 (\"goodno\", \"goodname\", \"kindno\", \"unit\") "
                      "SELECT 'G' || %2, '貨品' || i, 'K' || %3, '個' FROM n")
           .arg(db->qualified("ST", "goods"), digits(QStringLiteral("i"), 4), digits(QStringLiteral("i % 40"), 2)));
-  const bool sales = db->exec(series(QStringLiteral("49")) +
-                              QStringLiteral("INSERT INTO %1 (\"salesno\", \"salesname\") SELECT 'E' || %2, '員工' || i FROM n")
-                                  .arg(db->qualified("ST", "sales"), digits(QStringLiteral("i"), 2)));
+  const bool sales =
+      db->exec(series(QStringLiteral("49")) +
+               QStringLiteral("INSERT INTO %1 (\"salesno\", \"salesname\") SELECT 'E' || %2, '員工' || i FROM n")
+                   .arg(db->qualified("ST", "sales"), digits(QStringLiteral("i"), 2)));
   if (!goods || !sales) return false;
   return db->commit();
 }
@@ -200,7 +206,8 @@ void MonthSalesReport(benchmark::State& state) {
     if (out.failed() || out.empty()) state.SkipWithError(qPrintable(out.error));
     g_oursRun.add(t);
     out.variables.set(QStringLiteral("camodec"), QStringLiteral("2"));
-    const int pages = renderCounted(out, QLatin1String(reports::Pmonthsales::kLayout), tmp.filePath(QStringLiteral("rpmonthsales.pdf")), state);
+    const int pages = renderCounted(out, QLatin1String(reports::Pmonthsales::kLayout),
+                                    tmp.filePath(QStringLiteral("rpmonthsales.pdf")), state);
     g_ours.add(t);
     g_pages = pages;
   }
@@ -247,8 +254,9 @@ void MonthSalesRawQuery(benchmark::State& state) {
   reports::Selection w(*db);
   w.dateRange(QStringLiteral("o.\"tradedate\""), kSel.from, kSel.to);
   w.codeRange(QStringLiteral("o.\"schno\""), kSel.fromShift, kSel.toShift);
-  const QString sql = reports::groupedSelect(*db, QStringLiteral("outp"), reports::tableFields(*db, QStringLiteral("outp")),
-                                             QStringLiteral("tradedate"), reports::kDaySums, w, {}, false);
+  const QString sql =
+      reports::groupedSelect(*db, QStringLiteral("outp"), reports::tableFields(*db, QStringLiteral("outp")),
+                             QStringLiteral("tradedate"), reports::kDaySums, w, {}, false);
   const QByteArray text = sql.toUtf8();
   for (auto _ : state) {
     QElapsedTimer t;
@@ -292,7 +300,8 @@ void GoodsRankReport(benchmark::State& state) {
     g_rankRun.add(t);
     out.variables.set(QStringLiteral("cqtydec"), QStringLiteral("0"));
     out.variables.set(QStringLiteral("camodec"), QStringLiteral("2"));
-    const int pages = renderCounted(out, QLatin1String(reports::Pogtot::kLayout), tmp.filePath(QStringLiteral("rpogtot.pdf")), state);
+    const int pages =
+        renderCounted(out, QLatin1String(reports::Pogtot::kLayout), tmp.filePath(QStringLiteral("rpogtot.pdf")), state);
     g_rankOurs.add(t);
     g_rankPages = pages;
     g_rankRows = out.rows->count();
@@ -363,8 +372,8 @@ int main(int argc, char** argv) {
     printRatio("rendered report", g_ours, g_raw);
   }
   if (!g_rankOurs.s.empty() && !g_rankRaw.s.empty()) {
-    std::printf("pogtot over %d lines (%d ranks, %d pages), ours / the query alone (%s):\n", kBills,
-                g_rankRows, g_rankPages, onPostgres() ? "PostgreSQL" : "SQLite");
+    std::printf("pogtot over %d lines (%d ranks, %d pages), ours / the query alone (%s):\n", kBills, g_rankRows,
+                g_rankPages, onPostgres() ? "PostgreSQL" : "SQLite");
     printRatio("prepared rows", g_rankRun, g_rankRaw);
     printRatio("rendered report", g_rankOurs, g_rankRaw);
   }

@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <cstdio>
 
+#include "bench/benchprogram.h"
 #include "frame/globals.h"
 #include "frame/msgbox.h"
 #include "frame/settings.h"
@@ -17,7 +18,6 @@
 #include "sales/poutput.h"
 #include "sales/printtable.h"
 #include "schema/st_builder.h"
-#include "bench/benchprogram.h"
 #include "support/testdb.h"
 
 using namespace sp;
@@ -60,14 +60,16 @@ struct Fixture {
     db->begin();
     const QString goods = QStringLiteral("INSERT INTO %1 (\"goodno\", \"goodname\") VALUES (?, ?)")
                               .arg(db->qualified(QStringLiteral("ST"), QStringLiteral("goods")));
-    const QString bitem = QStringLiteral("INSERT INTO %1 (\"prodno\", \"goodno\", \"bomqty\", \"line_no\") VALUES (?, ?, ?, ?)")
-                              .arg(db->qualified(QStringLiteral("ST"), QStringLiteral("bitem")));
+    const QString bitem =
+        QStringLiteral("INSERT INTO %1 (\"prodno\", \"goodno\", \"bomqty\", \"line_no\") VALUES (?, ?, ?, ?)")
+            .arg(db->qualified(QStringLiteral("ST"), QStringLiteral("bitem")));
     for (int i = 0; i < kGoods; ++i) {
       const QString code = QStringLiteral("G%1").arg(i, 6, 10, QLatin1Char('0'));
       db->exec(goods, {code, QStringLiteral("貨品%1").arg(i)});
       if (i < kLines)
         for (int c = 1; c <= 3; ++c)
-          db->exec(bitem, {code, QStringLiteral("G%1").arg(kLines + i * 3 + c, 6, 10, QLatin1Char('0')), 2 * 1000000, c * 10});
+          db->exec(bitem,
+                   {code, QStringLiteral("G%1").arg(kLines + i * 3 + c, 6, 10, QLatin1Char('0')), 2 * 1000000, c * 10});
     }
     db->commit();
     header = db::Cursor::inMemory(db->tableDef(QStringLiteral("outp"))->fields);
@@ -118,8 +120,8 @@ void PrintToText(benchmark::State& state) {
   int pages = 0;
   for (auto _ : state) {
     sales::PrintJob j = sales::SalesPrintTable(*f.db, f.settings).build(*f.header, *f.lines, withComponents());
-    const report::ReportResult r = sales::renderPrintJob(j, f.temp.filePath(QStringLiteral("out.txt")),
-                                                         report::OutputMode::TextFile);
+    const report::ReportResult r =
+        sales::renderPrintJob(j, f.temp.filePath(QStringLiteral("out.txt")), report::OutputMode::TextFile);
     if (!r.ok) state.SkipWithError(qPrintable(r.message));
     pages = r.pageCount;
   }

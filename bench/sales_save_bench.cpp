@@ -37,17 +37,21 @@ struct Fixture {
     s.databases = {QStringLiteral("ST"), QStringLiteral("GA")};
     QString err;
     db = db::Database::open(s, &err);
-    if (!db || !schema::_indexst(*db, {}, &err) || !schema::_indexga(*db, {}, &err)) qFatal("cannot build: %s", qPrintable(err));
+    if (!db || !schema::_indexst(*db, {}, &err) || !schema::_indexga(*db, {}, &err))
+      qFatal("cannot build: %s", qPrintable(err));
     db->begin();
-    const QString goods = QStringLiteral("INSERT INTO %1 (\"goodno\", \"goodname\", \"quantity\") VALUES (?, ?, 1000000)")
-                              .arg(db->qualified("ST", "goods"));
-    const QString dgoods = QStringLiteral("INSERT INTO %1 (\"stno\", \"goodno\", \"quantity\") VALUES ('S1', ?, 1000000)")
-                               .arg(db->qualified("ST", "dgoods"));
+    const QString goods =
+        QStringLiteral("INSERT INTO %1 (\"goodno\", \"goodname\", \"quantity\") VALUES (?, ?, 1000000)")
+            .arg(db->qualified("ST", "goods"));
+    const QString dgoods =
+        QStringLiteral("INSERT INTO %1 (\"stno\", \"goodno\", \"quantity\") VALUES ('S1', ?, 1000000)")
+            .arg(db->qualified("ST", "dgoods"));
     for (int i = 0; i < kGoods; ++i) {
       db->exec(goods, {goodsCode(i), QStringLiteral("貨品%1").arg(i)});
       db->exec(dgoods, {goodsCode(i)});
     }
-    db->exec(QStringLiteral("INSERT INTO %1 (\"ctmno\", \"credit\") VALUES ('C1', 1000000000)").arg(db->qualified("ST", "ctm")));
+    db->exec(QStringLiteral("INSERT INTO %1 (\"ctmno\", \"credit\") VALUES ('C1', 1000000000)")
+                 .arg(db->qualified("ST", "ctm")));
     db->exec(QStringLiteral("INSERT INTO %1 (\"outseqno\") VALUES ('A00000')").arg(db->qualified("ST", "seqno")));
     db->commit();
   }
@@ -128,8 +132,9 @@ class RatioReporter : public benchmark::ConsoleReporter {
   void Finalize() override {
     ConsoleReporter::Finalize();
     if (g_checked > 0 && g_unchecked > 0)
-      std::printf("sales save of %d lines among %d goods (medians): stockcheck 1 %.2f ms, 0 %.2f ms, %.2f times%s\n", kLines,
-                  kGoods, g_checked, g_unchecked, g_checked / g_unchecked, g_checked <= 1.5 * g_unchecked ? "" : "  -- above 1.5");
+      std::printf("sales save of %d lines among %d goods (medians): stockcheck 1 %.2f ms, 0 %.2f ms, %.2f times%s\n",
+                  kLines, kGoods, g_checked, g_unchecked, g_checked / g_unchecked,
+                  g_checked <= 1.5 * g_unchecked ? "" : "  -- above 1.5");
   }
 };
 

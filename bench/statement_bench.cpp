@@ -39,16 +39,19 @@ struct Fixture {
     const QString ctm = QStringLiteral("INSERT INTO %1 (\"ctmno\") VALUES (?)").arg(db->qualified("ST", "ctm"));
     for (int i = 0; i < kCustomers; ++i) db->exec(ctm, {customer(i)});
     // Amounts in 10^-4 units, as the tables store them.
-    const QString outp = QStringLiteral(
-                             "INSERT INTO %1 (\"tradeno\", \"ctmno\", \"monthsec\", \"tamount\", \"moneypay\", \"amount\", \"tax\", "
-                             "\"taxmark\", \"exrate\") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)")
-                             .arg(db->qualified("ST", "outp"));
-    const QString opitem = QStringLiteral("INSERT INTO %1 (\"tradeno\", \"ctmno\", \"goodno\", \"pkno\") VALUES (?, ?, 'G1', 1)")
-                               .arg(db->qualified("ST", "opitem"));
-    const QString outback = QStringLiteral(
-                                "INSERT INTO %1 (\"tradeno\", \"ctmno\", \"monthsec\", \"tamount\", \"paymark\", \"amount\", \"tax\") "
-                                "VALUES (?, ?, ?, ?, ?, ?, ?)")
-                                .arg(db->qualified("ST", "outback"));
+    const QString outp =
+        QStringLiteral(
+            "INSERT INTO %1 (\"tradeno\", \"ctmno\", \"monthsec\", \"tamount\", \"moneypay\", \"amount\", \"tax\", "
+            "\"taxmark\", \"exrate\") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)")
+            .arg(db->qualified("ST", "outp"));
+    const QString opitem =
+        QStringLiteral("INSERT INTO %1 (\"tradeno\", \"ctmno\", \"goodno\", \"pkno\") VALUES (?, ?, 'G1', 1)")
+            .arg(db->qualified("ST", "opitem"));
+    const QString outback =
+        QStringLiteral(
+            "INSERT INTO %1 (\"tradeno\", \"ctmno\", \"monthsec\", \"tamount\", \"paymark\", \"amount\", \"tax\") "
+            "VALUES (?, ?, ?, ?, ?, ?, ?)")
+            .arg(db->qualified("ST", "outback"));
     const QString obitem = QStringLiteral("INSERT INTO %1 (\"tradeno\", \"ctmno\", \"goodno\") VALUES (?, ?, 'G1')")
                                .arg(db->qualified("ST", "obitem"));
     for (int i = 0; i < kDocuments; ++i) {
@@ -56,7 +59,8 @@ struct Fixture {
       const QString c = customer(i % kCustomers);
       const qlonglong total = (100 + i % 900) * 10000LL + (i % 7) * 2500;
       if (i % 10 == 9) {
-        db->exec(outback, {no, c, month(i / kCustomers), total / 10, 1 + (i / kCustomers) % 2, total / 10 * 100 / 105, total / 10 * 5 / 105 * 10});
+        db->exec(outback, {no, c, month(i / kCustomers), total / 10, 1 + (i / kCustomers) % 2, total / 10 * 100 / 105,
+                           total / 10 * 5 / 105 * 10});
         db->exec(obitem, {no, c});
       } else {
         db->exec(outp, {no, c, month(i / kCustomers), total, (i % 3) * total / 3, total * 100 / 105, total * 5 / 105,
@@ -79,7 +83,8 @@ void StatementFigures(benchmark::State& state) {
   receivables::StatementChoice choice;
   choice.month = QStringLiteral("1512");
   for (auto _ : state) {
-    receivables::CustomerStatement statement(*f.db, receivables::StatementSettings::fromSettings(frame::globals()), choice, kToday);
+    receivables::CustomerStatement statement(*f.db, receivables::StatementSettings::fromSettings(frame::globals()),
+                                             choice, kToday);
     QHash<QString, receivables::StatementFigures> figures;
     QStringList customers;
     QString err;
@@ -88,7 +93,8 @@ void StatementFigures(benchmark::State& state) {
       return;
     }
     if (customers.size() != kCustomers || figures.size() != kCustomers) {
-      state.SkipWithError(qPrintable(QStringLiteral("customers %1, figures %2").arg(customers.size()).arg(figures.size())));
+      state.SkipWithError(
+          qPrintable(QStringLiteral("customers %1, figures %2").arg(customers.size()).arg(figures.size())));
       return;
     }
     benchmark::DoNotOptimize(figures);

@@ -201,8 +201,8 @@ AboutDialog::AboutDialog(QWidget* parent) : QDialog(parent) {
   close->setAccessibleName(QStringLiteral("關閉"));
   close->setToolTip(QStringLiteral("關閉"));
   close->setToolButtonStyle(Qt::ToolButtonTextOnly);
-  close->setStyleSheet(QStringLiteral(
-      "QToolButton { background: #1d2a44; color: white; border-radius: 14px; padding: 6px 18px; }"));
+  close->setStyleSheet(
+      QStringLiteral("QToolButton { background: #1d2a44; color: white; border-radius: 14px; padding: 6px 18px; }"));
   connect(close, &QToolButton::clicked, this, &QDialog::accept);
 
   auto* layout = new QVBoxLayout(this);

@@ -62,7 +62,8 @@ std::optional<db::TableDef> zqlogTableDef(const QString& suffix) {
   if (!plain.match(s).hasMatch()) return std::nullopt;
   db::TableDef t;
   t.database = QStringLiteral("ST");
-  t.name = s.isEmpty() ? QString::fromLatin1(kZqlogTable) : QString::fromLatin1(kZqlogTable) + QLatin1Char('_') + s.toLower();
+  t.name = s.isEmpty() ? QString::fromLatin1(kZqlogTable)
+                       : QString::fromLatin1(kZqlogTable) + QLatin1Char('_') + s.toLower();
   using namespace db;
   t.add(D("datadate")).add(C("sysname", 20)).add(C("tradeno", 20)).add(C("starttime", 15)).add(C("cmdname", 15));
   t.add(C("hostid", 20)).add(C("osuser", 20)).add(C("dbuser", 20)).add(C("okmark", 15)).add(C("transnote", 20));
@@ -91,7 +92,9 @@ QString workstationIdentity() {
 
 namespace {
 
-bool isServerKind(const QString& kind) { return kind.trimmed().compare(QLatin1String("SQL"), Qt::CaseInsensitive) == 0; }
+bool isServerKind(const QString& kind) {
+  return kind.trimmed().compare(QLatin1String("SQL"), Qt::CaseInsensitive) == 0;
+}
 
 QVariantList zqlogValues(const QString& sysname, const QString& tradeno, const QString& cmdname, const QString& mark,
                          const QString& note) {
@@ -117,13 +120,12 @@ bool insertServerLog(const db::TableDef& def, const QVariantList& values) {
     const db::FieldDef& f = def.fields[i];
     cols << quoteSqlName(f.name);
     marks << QStringLiteral("?");
-    if (f.type == db::FieldType::Date)
-      binds << values.value(i).toDate().toString(QStringLiteral("yyyyMMdd"));
-    else
-      binds << text::big5Left(values.value(i).toString(), f.width);
+    if (f.type == db::FieldType::Date) binds << values.value(i).toDate().toString(QStringLiteral("yyyyMMdd"));
+    else binds << text::big5Left(values.value(i).toString(), f.width);
   }
-  const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                          .arg(quoteSqlName(def.name), cols.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+  const QString sql =
+      QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+          .arg(quoteSqlName(def.name), cols.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
   if (sqlrun(sql, binds)) return true;
   msgbox(QStringLiteral("WLOG通道無法建立!"));
   return false;
@@ -150,7 +152,7 @@ bool insertlog(db::Database& db, const QString& sysname, const QString& tradeno,
   const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                           .arg(db.qualified(*def), cols.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
   if (db.inTransaction()) return db.exec(sql, binds);  // part of the caller's transaction
-  if (!db.begin()) return false;  // a writer elsewhere: waits through the lock-wait handler
+  if (!db.begin()) return false;                       // a writer elsewhere: waits through the lock-wait handler
   if (db.exec(sql, binds) && db.commit()) return true;
   qWarning("insertlog: %s", qUtf8Printable(db.lastError()));
   db.rollback();
@@ -221,7 +223,8 @@ ZqlogArchiveResult archivezqlog(db::Database& db, const QTime& now) {
   QStringList cols;
   for (const db::FieldDef& f : def.fields) cols << db::Database::quote(f.name);
   QList<QVariantList> rows;
-  if (!db.select(QStringLiteral("SELECT %1 FROM %2 ORDER BY \"_rowid\"").arg(cols.join(QStringLiteral(", ")), table), {}, &rows))
+  if (!db.select(QStringLiteral("SELECT %1 FROM %2 ORDER BY \"_rowid\"").arg(cols.join(QStringLiteral(", ")), table),
+                 {}, &rows))
     return fail(db.lastError());
 
   QString out;
@@ -235,17 +238,18 @@ ZqlogArchiveResult archivezqlog(db::Database& db, const QTime& now) {
       const QVariant v = db::fromStorage(f, raw.value(i));
       if (f.type == db::FieldType::Date)
         cells << (v.toDate().isValid() ? v.toDate().toString(QStringLiteral("yyyy/MM/dd")) : QString());
-      else
-        cells << csvText(v.toString());
+      else cells << csvText(v.toString());
     }
     out += cells.join(QLatin1Char(',')) + QStringLiteral("\r\n");
   }
   const QDate day = globals().xtoday.isValid() ? globals().xtoday : QDate::currentDate();
   r.file = zqlogArchivePath(day, now);
-  if (!QDir().mkpath(QFileInfo(r.file).absolutePath())) return fail(QStringLiteral("cannot create %1").arg(QFileInfo(r.file).absolutePath()));
+  if (!QDir().mkpath(QFileInfo(r.file).absolutePath()))
+    return fail(QStringLiteral("cannot create %1").arg(QFileInfo(r.file).absolutePath()));
   QSaveFile file(r.file);  // an earlier archive of the same hour is replaced whole, never half
   // A byte-order mark lets spreadsheets read the Chinese text as UTF-8.
-  if (!file.open(QIODevice::WriteOnly) || file.write("\xEF\xBB\xBF") < 0 || file.write(out.toUtf8()) < 0 || !file.commit())
+  if (!file.open(QIODevice::WriteOnly) || file.write("\xEF\xBB\xBF") < 0 || file.write(out.toUtf8()) < 0 ||
+      !file.commit())
     return fail(QStringLiteral("cannot write %1: %2").arg(r.file, file.errorString()));
   if (!db.exec(QStringLiteral("DELETE FROM %1").arg(table))) return fail(db.lastError());
   if (!db.commit()) return fail(db.lastError());

@@ -51,8 +51,8 @@ enum class ZqlogArchive {
 
 struct ZqlogArchiveResult {
   ZqlogArchive status = ZqlogArchive::Off;
-  int rows = 0;   // rows in the log when it was looked at
-  QString file;   // the archive written
+  int rows = 0;  // rows in the log when it was looked at
+  QString file;  // the archive written
   QString error;
 };
 

@@ -107,13 +107,9 @@ int osCode(int err) {
   return -1;
 }
 
-int openForRepair(const QString& path) {
-  return ::open(QFile::encodeName(path).constData(), O_RDWR | O_CLOEXEC);
-}
+int openForRepair(const QString& path) { return ::open(QFile::encodeName(path).constData(), O_RDWR | O_CLOEXEC); }
 
-bool readAt(int fd, char* buf, size_t n, off_t at) {
-  return ::pread(fd, buf, n, at) == static_cast<ssize_t>(n);
-}
+bool readAt(int fd, char* buf, size_t n, off_t at) { return ::pread(fd, buf, n, at) == static_cast<ssize_t>(n); }
 
 // Writes n bytes at `at` and flushes them; the error's result number, or 1.
 int writeAt(int fd, const char* buf, size_t n, off_t at) {
@@ -124,11 +120,19 @@ int writeAt(int fd, const char* buf, size_t n, off_t at) {
 
 bool acceptedType(unsigned char t) {
   switch (t) {
-    case 0x02: case 0x03: case 0x30: case 0x31: case 0x32: case 0x43: case 0x63: case 0x83: case 0x8B:
-    case 0xCB: case 0xF5: case 0xFB:
-      return true;
-    default:
-      return false;
+    case 0x02:
+    case 0x03:
+    case 0x30:
+    case 0x31:
+    case 0x32:
+    case 0x43:
+    case 0x63:
+    case 0x83:
+    case 0x8B:
+    case 0xCB:
+    case 0xF5:
+    case 0xFB: return true;
+    default: return false;
   }
 }
 
@@ -235,8 +239,14 @@ int UFIXFPT(const QString& path) {
   int blockSize = h[6] << 8 | h[7];
   if (blockSize == 0) blockSize = 1;
   const quint64 next = quint64(size) / quint64(blockSize);
-  char out[8] = {char((next >> 24) & 0xFF), char((next >> 16) & 0xFF), char((next >> 8) & 0xFF), char(next & 0xFF),
-                 0, 0, char(h[6]), char(h[7])};
+  char out[8] = {char((next >> 24) & 0xFF),
+                 char((next >> 16) & 0xFF),
+                 char((next >> 8) & 0xFF),
+                 char(next & 0xFF),
+                 0,
+                 0,
+                 char(h[6]),
+                 char(h[7])};
   const int w = writeAt(fd, out, 8, 0);
   return w < 0 ? w : 0;
 }

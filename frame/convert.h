@@ -43,9 +43,9 @@ int UFIXDBF(const QString& path);
 int UFIXFPT(const QString& path);
 
 // Byte helpers of the repairs.
-QByteArray Dec2Word(qint64 n);                        // low 16 bits, little-endian
-int Word2Dec(const QByteArray& bytes);                // 1 or 2 bytes little-endian; more are ignored
-quint64 UnMSBLSB(const QByteArray& bytes);            // unsigned big-endian (saturates beyond 64 bits)
-QByteArray ToMSBLSB(qint64 n, const QVariant& count); // the count lowest bytes, most significant first
+QByteArray Dec2Word(qint64 n);                         // low 16 bits, little-endian
+int Word2Dec(const QByteArray& bytes);                 // 1 or 2 bytes little-endian; more are ignored
+quint64 UnMSBLSB(const QByteArray& bytes);             // unsigned big-endian (saturates beyond 64 bits)
+QByteArray ToMSBLSB(qint64 n, const QVariant& count);  // the count lowest bytes, most significant first
 
 }  // namespace sp::frame

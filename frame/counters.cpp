@@ -92,8 +92,9 @@ bool highestStored(Database& d, const Target& stored, const QString& prefix, int
                    QString* error) {
   *serial = -1;
   // The range lets the key's index do the work; the shape test makes it exact.
-  const QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %1 BETWEEN ? AND ? AND %3 ORDER BY %1 DESC%4")
-                          .arg(stored.column, stored.table, shapeWhere(stored.column, prefix.size(), digits), d.limit(1));
+  const QString sql =
+      QStringLiteral("SELECT %1 FROM %2 WHERE %1 BETWEEN ? AND ? AND %3 ORDER BY %1 DESC%4")
+          .arg(stored.column, stored.table, shapeWhere(stored.column, prefix.size(), digits), d.limit(1));
   QVariantList binds{prefix + QString(digits, QLatin1Char('0')), prefix + QString(digits, QLatin1Char('9'))};
   if (!prefix.isEmpty()) binds << prefix;
   QList<QVariantList> rows;
@@ -152,8 +153,9 @@ struct OneRow {
 
   bool read() {
     QList<QVariantList> rows;
-    if (!d.select(QStringLiteral("SELECT \"_rowid\", %1 FROM %2 ORDER BY \"_rowid\"%3").arg(t.column, t.table, d.limit(1)),
-                  {}, &rows)) {
+    if (!d.select(
+            QStringLiteral("SELECT \"_rowid\", %1 FROM %2 ORDER BY \"_rowid\"%3").arg(t.column, t.table, d.limit(1)),
+            {}, &rows)) {
       error = d.lastError();
       return false;
     }
@@ -188,8 +190,8 @@ bool resolveStored(Database& d, const CounterOptions& o, Target* stored, QString
 
 }  // namespace
 
-CounterResult takeOneRow(const QString& table, const QString& field, const QString& head, int digits,
-                         CounterMode mode, const CounterOptions& options) {
+CounterResult takeOneRow(const QString& table, const QString& field, const QString& head, int digits, CounterMode mode,
+                         const CounterOptions& options) {
   Database* d = pick(options.db);
   if (!d) return failed(QStringLiteral("no database"));
   if (digits < 1 || digits > kMaxDigits) return failed(QStringLiteral("serial length %1").arg(digits));
@@ -199,7 +201,8 @@ CounterResult takeOneRow(const QString& table, const QString& field, const QStri
   if (t.field->type != db::FieldType::Char) return failed(QStringLiteral("%1.%2 is no text").arg(table, field));
   const QString h = oneCharHead(head);
   if (text::big5Width(h) + digits > t.field->width) return refused(QString::fromUtf8(kMsgNumberTooLong), d);
-  const QString full = QString::fromUtf8(t.name == QLatin1String("baseqno") ? kMsgCodeNumberFull : kMsgDocumentNumberFull);
+  const QString full =
+      QString::fromUtf8(t.name == QLatin1String("baseqno") ? kMsgCodeNumberFull : kMsgDocumentNumberFull);
 
   OneRow row(*d, t);
   CounterResult r;
@@ -292,8 +295,9 @@ CounterResult takePeriod(const QString& table, const QString& field, const QStri
   QString refusal;
   auto greatest = [&](QString* value) {
     QList<QVariantList> rows;
-    if (!d->select(QStringLiteral("SELECT %1 FROM %2 WHERE %3 ORDER BY %1 DESC%4").arg(t.column, t.table, where, d->limit(1)),
-                   whereBinds, &rows)) {
+    if (!d->select(
+            QStringLiteral("SELECT %1 FROM %2 WHERE %3 ORDER BY %1 DESC%4").arg(t.column, t.table, where, d->limit(1)),
+            whereBinds, &rows)) {
       error = d->lastError();
       return false;
     }
@@ -402,7 +406,8 @@ qlonglong getbotnlot2(const QString& table, const QString& field, const QString&
     }
     return row.write(h + padded(last + blockSize, runLength));
   });
-  if (full) refused(QString::fromUtf8(t.name == QLatin1String("baseqno") ? kMsgCodeNumberFull : kMsgDocumentNumberFull), d);
+  if (full)
+    refused(QString::fromUtf8(t.name == QLatin1String("baseqno") ? kMsgCodeNumberFull : kMsgDocumentNumberFull), d);
   return ok ? last : -1;
 }
 
@@ -465,7 +470,8 @@ bool setOneRowValue(const QString& table, const QString& field, const QString& v
     const QString digits = value.trimmed();
     if (!allDigits(digits) || digits.size() > t.field->width - (t.field->decimals ? t.field->decimals + 1 : 0))
       return fail(QStringLiteral("%1.%2: not a number of its width").arg(table, field));
-    v = QVariant::fromValue(db::Decimal::parse(digits.isEmpty() ? QStringLiteral("0") : digits).value_or(db::Decimal()));
+    v = QVariant::fromValue(
+        db::Decimal::parse(digits.isEmpty() ? QStringLiteral("0") : digits).value_or(db::Decimal()));
   } else if (t.field->type == db::FieldType::Char) {
     if (text::big5Width(text::rtrim(value)) > t.field->width)
       return fail(QStringLiteral("%1.%2: longer than %3").arg(table, field).arg(t.field->width));
@@ -608,7 +614,8 @@ CounterResult takeNumber(const NumberPlan& plan, CounterMode mode, db::Database*
   return r;
 }
 
-CounterResult nextNumber(NumberKind kind, CounterMode mode, const QDate& date, db::Database* db, const QString& previous) {
+CounterResult nextNumber(NumberKind kind, CounterMode mode, const QDate& date, db::Database* db,
+                         const QString& previous) {
   return takeNumber(numberPlan(kind, date), mode, db, previous);
 }
 
@@ -636,7 +643,8 @@ CounterResult groupserial(CodeGroup group, const QString& typed, int serialLengt
   Target t, key, codes;
   QString error;
   const QString table = group == CodeGroup::Goods ? QStringLiteral("goodkseq") : QStringLiteral("ctmkseq");
-  if (!resolve(*d, table, QStringLiteral("seqno"), &t, &error) || !resolve(*d, table, QStringLiteral("ckno"), &key, &error))
+  if (!resolve(*d, table, QStringLiteral("seqno"), &t, &error) ||
+      !resolve(*d, table, QStringLiteral("ckno"), &key, &error))
     return failed(error);
   // The master table the codes go into: codes typed there by hand earlier are not handed out again.
   if (group == CodeGroup::Goods ? !resolve(*d, QStringLiteral("goods"), QStringLiteral("goodno"), &codes, &error)
@@ -646,8 +654,8 @@ CounterResult groupserial(CodeGroup group, const QString& typed, int serialLengt
   // True when the code prefix + serial is already stored.
   auto codeStored = [&](bool* stored) {
     QList<QVariantList> rows;
-    if (!d->select(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ?%3").arg(codes.table, codes.column, d->limit(1)), {prefixCode},
-                   &rows)) {
+    if (!d->select(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ?%3").arg(codes.table, codes.column, d->limit(1)),
+                   {prefixCode}, &rows)) {
       error = d->lastError();
       return false;
     }
@@ -672,7 +680,8 @@ CounterResult groupserial(CodeGroup group, const QString& typed, int serialLengt
   QString refusal, serial;
   const bool ok = d->withFileLock({t.name}, [&] {
     QList<QVariantList> rows;
-    if (!d->select(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? ORDER BY \"_rowid\"%4").arg(t.column, t.table, key.column, d->limit(1)),
+    if (!d->select(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? ORDER BY \"_rowid\"%4")
+                       .arg(t.column, t.table, key.column, d->limit(1)),
                    {db::toStorage(*key.field, db::normalize(*key.field, prefix))}, &rows)) {
       error = d->lastError();
       return false;
@@ -705,8 +714,10 @@ CounterResult groupserial(CodeGroup group, const QString& typed, int serialLengt
     const QVariant serialValue = db::toStorage(*t.field, db::normalize(*t.field, serial));
     const QVariant keyValue = db::toStorage(*key.field, db::normalize(*key.field, prefix));
     const bool written =
-        found ? d->exec(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ?").arg(t.table, t.column, key.column), {serialValue, keyValue})
-              : d->exec(QStringLiteral("INSERT INTO %1 (%2, %3) VALUES (?, ?)").arg(t.table, key.column, t.column), {keyValue, serialValue});
+        found ? d->exec(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ?").arg(t.table, t.column, key.column),
+                        {serialValue, keyValue})
+              : d->exec(QStringLiteral("INSERT INTO %1 (%2, %3) VALUES (?, ?)").arg(t.table, key.column, t.column),
+                        {keyValue, serialValue});
     if (!written) error = d->lastError();
     return written;
   });

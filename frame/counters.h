@@ -75,8 +75,8 @@ inline constexpr char kMsgMealNumberFull[] = "S用餐編號已達上限,請重�
 // reads as 0); the head passed replaces the stored one (empty counts as a blank, only the first
 // character is used). A full serial (99999, 999999) is refused with kMsgDocumentNumberFull, or
 // kMsgCodeNumberFull for the master codes of baseqno.
-CounterResult takeOneRow(const QString& table, const QString& field, const QString& head, int digits,
-                         CounterMode mode, const CounterOptions& options = {});
+CounterResult takeOneRow(const QString& table, const QString& field, const QString& head, int digits, CounterMode mode,
+                         const CounterOptions& options = {});
 // head + five digits; empty when refused or failed.
 QString getbotno(const QString& table, const QString& field, const QString& head, CounterMode mode,
                  const CounterOptions& options = {});

@@ -11,7 +11,8 @@ namespace sp::frame {
 namespace {
 
 bool allDigits(const QString& s) {
-  return !s.isEmpty() && std::all_of(s.begin(), s.end(), [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); });
+  return !s.isEmpty() &&
+         std::all_of(s.begin(), s.end(), [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); });
 }
 
 // A decimals setting: a digit text, anything else counts as 0.

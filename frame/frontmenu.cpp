@@ -1,11 +1,9 @@
 #include "frame/frontmenu.h"
 
 #include <QDesktopServices>
-#include <algorithm>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSysInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLinearGradient>
@@ -13,8 +11,10 @@
 #include <QPainterPath>
 #include <QPushButton>
 #include <QRadialGradient>
+#include <QSysInfo>
 #include <QToolButton>
 #include <QUrl>
+#include <algorithm>
 
 #include "frame/about.h"
 #include "frame/globals.h"
@@ -276,10 +276,10 @@ QPushButton* clickZone(QWidget* parent, const QRect& r, const QString& caption) 
   b->setAccessibleName(caption);
   b->setToolTip(caption);
   b->setFocusPolicy(Qt::TabFocus);
-  b->setStyleSheet(QStringLiteral(
-      "QPushButton { background: transparent; border: none; }"
-      "QPushButton:hover { border: 2px solid rgba(255, 170, 0, 200); border-radius: 10px; }"
-      "QPushButton:focus { border: 2px dotted rgba(30, 60, 120, 160); border-radius: 10px; }"));
+  b->setStyleSheet(
+      QStringLiteral("QPushButton { background: transparent; border: none; }"
+                     "QPushButton:hover { border: 2px solid rgba(255, 170, 0, 200); border-radius: 10px; }"
+                     "QPushButton:focus { border: 2px dotted rgba(30, 60, 120, 160); border-radius: 10px; }"));
   return b;
 }
 
@@ -574,7 +574,8 @@ void FrontMenu::adjustHookProgram() {
   // The staff see the file's name; where the program folder lies is not theirs to read.
   const QString shown = QFileInfo(path).fileName();
   if (!QFile::exists(path)) {
-    if (msgbox(QStringLiteral("Y欄位名稱及程式調整檔(") + shown + QStringLiteral(")不存在,是否建立?")) != kMsgYes) return;
+    if (msgbox(QStringLiteral("Y欄位名稱及程式調整檔(") + shown + QStringLiteral(")不存在,是否建立?")) != kMsgYes)
+      return;
     QFile f(path);
     if (!QDir().mkpath(QFileInfo(path).absolutePath()) || !f.open(QIODevice::WriteOnly)) {
       msgbox(QStringLiteral("W欄位名稱及程式調整檔(") + shown + QStringLiteral(")無法建立"));

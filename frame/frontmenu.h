@@ -18,7 +18,7 @@ class QLineEdit;
 namespace sp::frame {
 
 struct FrontZone {
-  QString screen;   // screen opened ("output3" for the ordering zone)
+  QString screen;  // screen opened ("output3" for the ordering zone)
   MenuPair pair;
   QString caption;  // the main menu's caption of the same function
   QString label;    // the short text drawn in the picture

@@ -33,9 +33,7 @@ QString dateModeSetting(DateMode mode) {
   return QStringLiteral("0");
 }
 
-QString* Globals::flagString(int n) {
-  return const_cast<QString*>(static_cast<const Globals*>(this)->flagString(n));
-}
+QString* Globals::flagString(int n) { return const_cast<QString*>(static_cast<const Globals*>(this)->flagString(n)); }
 
 const QString* Globals::flagString(int n) const {
   switch (n) {

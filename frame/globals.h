@@ -47,28 +47,26 @@ inline constexpr char kDefaultDataGroup[] = "DBUSER";
 
 struct Globals {
   // The ten flag strings, 500 characters each after init (1st .. 9th, 10th).
-  QString xsysmark, xsysmark2, xsysmark3, xsysmark4, xsysmark5, xsysmark6, xsysmark7, xsysmark8,
-      xsysmark9, xsysmark0;
+  QString xsysmark, xsysmark2, xsysmark3, xsysmark4, xsysmark5, xsysmark6, xsysmark7, xsysmark8, xsysmark9, xsysmark0;
   // Snapshot of the flag strings for the settings comparison (chksysMark).
-  QString ysysmark, ysysmark2, ysysmark3, ysysmark4, ysysmark5, ysysmark6, ysysmark7, ysysmark8,
-      ysysmark9, ysysmark0;
+  QString ysysmark, ysysmark2, ysysmark3, ysysmark4, ysysmark5, ysysmark6, ysysmark7, ysysmark8, ysysmark9, ysysmark0;
 
   // Company identity.
   QString xtitle, xaddress, xtel, xfax, xmail, xip, xetitle, xeaddress1, xeaddress2, xeaddress3;
 
-  QString xtemppath;  // temporary folder, ending with a separator
-  QString xsyspath;   // the program's own folder list for the search path
+  QString xtemppath;    // temporary folder, ending with a separator
+  QString xsyspath;     // the program's own folder list for the search path
   qint64 xformrgb = 0;  // back colour of every screen, red + 256*green + 65536*blue
-  QString xoldverno;  // version at which the data were last brought up to date
-  QString xverno;     // version of the program
+  QString xoldverno;    // version at which the data were last brought up to date
+  QString xverno;       // version of the program
 
-  QString xnowuser;   // code of the signed-in user (never saved)
-  QString xnowpwd;    // password of the SQL channel (never saved)
+  QString xnowuser;       // code of the signed-in user (never saved)
+  QString xnowpwd;        // password of the SQL channel (never saved)
   int xconnectionid = 0;  // handle of the SQL channel's connection, 0 = none
-  QDate xtoday;       // working date of the whole run
-  QString xtfile;     // a scratch table name in the temporary folder
-  QString xalias;     // the last bare name made by tempfile
-  QString xsethelp;   // help source that was set before the run
+  QDate xtoday;           // working date of the whole run
+  QString xtfile;         // a scratch table name in the temporary folder
+  QString xalias;         // the last bare name made by tempfile
+  QString xsethelp;       // help source that was set before the run
 
   // Rights matrix [pad][entry], 1-based through rights()/setRights(); empty = all rights.
   std::array<std::array<QString, kRightsEntries>, kRightsPads> xur{};
@@ -92,14 +90,14 @@ struct Globals {
   QString ctradeno;
 
   // Declared for the screens that keep them; nothing in the frame reads them.
-  QString xuserright, xchoice, xcolor1, xcolor2, xtitleno, xtextfile, xbeginno, xendno,
-      xservername, xdbcname, xsysname, xdirpath, xusername, xlibverno;
+  QString xuserright, xchoice, xcolor1, xcolor2, xtitleno, xtextfile, xbeginno, xendno, xservername, xdbcname, xsysname,
+      xdirpath, xusername, xlibverno;
 
   // Variables the shared procedures share with their callers.
-  int nchoice = 0;        // result of the last msgbox (6 is Yes)
-  QString ctablename;     // table that openfile/openonly open
-  int nTotpage = 0;       // page count of a print
-  QString lcPagescope;    // page range chosen in the page-range picker
+  int nchoice = 0;      // result of the last msgbox (6 is Yes)
+  QString ctablename;   // table that openfile/openonly open
+  int nTotpage = 0;     // page count of a print
+  QString lcPagescope;  // page range chosen in the page-range picker
 
   // Environment chosen by init from the settings.
   DateMode dateMode = DateMode::Roc;

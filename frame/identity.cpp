@@ -61,8 +61,7 @@ QString compareString(const QString& before, const QString& after) {
   const QByteArray ob = text::toBig5(before), nb = text::toBig5(after);
   const QStringList oc = charsByByte(before), nc = charsByByte(after);
   QString part;
-  if (ob.size() != nb.size())
-    part += QStringLiteral("原長:%1新長:%2,").arg(ob.size()).arg(nb.size());
+  if (ob.size() != nb.size()) part += QStringLiteral("原長:%1新長:%2,").arg(ob.size()).arg(nb.size());
   const int n = int(std::max(ob.size(), nb.size()));
   for (int p = 0; p < n; ++p) {
     const bool hasOld = p < ob.size(), hasNew = p < nb.size();

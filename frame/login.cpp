@@ -5,13 +5,13 @@
 #include <QDateTime>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QSysInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPasswordDigestor>
 #include <QPushButton>
 #include <QRandomGenerator>
+#include <QSysInfo>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -112,8 +112,8 @@ QString makePasswordVerifier(const QString& password) {
   QByteArray salt(kSaltBytes, '\0');
   QRandomGenerator::system()->fillRange(reinterpret_cast<quint32*>(salt.data()), kSaltBytes / 4);
   const int n = passwordIterations();
-  return QLatin1String(kVerifierPrefix) + QString::number(n) + QLatin1Char('$') +
-         QString::fromLatin1(salt.toBase64()) + QLatin1Char('$') + QString::fromLatin1(derive(password, salt, n).toBase64());
+  return QLatin1String(kVerifierPrefix) + QString::number(n) + QLatin1Char('$') + QString::fromLatin1(salt.toBase64()) +
+         QLatin1Char('$') + QString::fromLatin1(derive(password, salt, n).toBase64());
 }
 
 bool isPasswordVerifier(const QString& text) { return parse(text).has_value(); }

@@ -47,11 +47,11 @@ bool setAdminPassword(const QString& password, bool save = true);
 bool adminPasswordMatches(const QString& typed);
 
 enum class SignInOutcome {
-  SignedIn,         // a user with a row and rights rows
-  Administrator,    // "SA" without a row, by the administrator password
-  WrongPassword,    // unknown account, wrong password
-  NoRights,         // a user row without rights rows
-  Failed,           // the tables could not be read
+  SignedIn,       // a user with a row and rights rows
+  Administrator,  // "SA" without a row, by the administrator password
+  WrongPassword,  // unknown account, wrong password
+  NoRights,       // a user row without rights rows
+  Failed,         // the tables could not be read
 };
 
 struct SignInResult {

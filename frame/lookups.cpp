@@ -39,7 +39,8 @@ std::optional<QVariant> keyValue(const db::FieldDef& f, const QVariant& v) {
     case db::FieldType::Memo: {
       if (type != QMetaType::QString && type != QMetaType::QByteArray && type != QMetaType::QChar) return std::nullopt;
       const QString s = text::rtrim(v.toString());
-      if (f.type == db::FieldType::Char && text::big5Width(s) > f.width) return std::nullopt;  // no stored code is that long
+      if (f.type == db::FieldType::Char && text::big5Width(s) > f.width)
+        return std::nullopt;  // no stored code is that long
       return QVariant(s);
     }
     case db::FieldType::Numeric:
@@ -122,8 +123,9 @@ LookupRow searchTable(db::Database& db, const QString& table, const QStringList&
   QStringList cols;
   for (const db::FieldDef& f : def->fields) cols << db::Database::quote(f.name);
   QList<QVariantList> rows;
-  const QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3 ORDER BY \"_rowid\"%4")
-                          .arg(cols.join(QStringLiteral(", ")), db.qualified(*def), where.join(QStringLiteral(" AND ")), db.limit(1));
+  const QString sql =
+      QStringLiteral("SELECT %1 FROM %2 WHERE %3 ORDER BY \"_rowid\"%4")
+          .arg(cols.join(QStringLiteral(", ")), db.qualified(*def), where.join(QStringLiteral(" AND ")), db.limit(1));
   if (!db.select(sql, binds, &rows) || rows.isEmpty()) return r;
   r.found = true;
   for (int i = 0; i < def->fields.size(); ++i) r.values << db::fromStorage(def->fields[i], rows.first().value(i));
@@ -211,7 +213,8 @@ LookupRow getrow(const QString& table, const QStringList& keys, const QVariantLi
   return haveDefault() ? getrow(table, keys, values, defaultWorkspace()) : LookupRow{};
 }
 
-QVariant getfldname(const QVariant& value, const QString& table, const QString& key, const QString& ret, Workspace& ws) {
+QVariant getfldname(const QVariant& value, const QString& table, const QString& key, const QString& ret,
+                    Workspace& ws) {
   return fieldOf(getrow(table, {key}, {value}, ws), ret);
 }
 QVariant getfldname(const QVariant& value, const QString& table, const QString& key, const QString& ret) {
@@ -233,7 +236,8 @@ QVariant get3fldname(const QVariant& value1, const QVariant& value2, const QVari
 }
 QVariant get3fldname(const QVariant& value1, const QVariant& value2, const QVariant& value3, const QString& table,
                      const QString& key1, const QString& key2, const QString& key3, const QString& ret) {
-  return haveDefault() ? get3fldname(value1, value2, value3, table, key1, key2, key3, ret, defaultWorkspace()) : emptyText();
+  return haveDefault() ? get3fldname(value1, value2, value3, table, key1, key2, key3, ret, defaultWorkspace())
+                       : emptyText();
 }
 
 QVariant getname(const QVariant& value, const QString& table, const QString& key, const QString& ret,
@@ -242,7 +246,8 @@ QVariant getname(const QVariant& value, const QString& table, const QString& key
   if (!alias.trimmed().isEmpty()) ws.select(alias);
   return v;
 }
-QVariant getname(const QVariant& value, const QString& table, const QString& key, const QString& ret, const QString& alias) {
+QVariant getname(const QVariant& value, const QString& table, const QString& key, const QString& ret,
+                 const QString& alias) {
   return haveDefault() ? getname(value, table, key, ret, alias, defaultWorkspace()) : emptyText();
 }
 
@@ -279,8 +284,9 @@ QVariant getbfldname(const QVariant& key, const QString& table, const QString& k
   QStringList cols;
   for (const db::FieldDef* f : *fields) cols << db::Database::quote(f->name);
   QList<QVariantList> rows;
-  const QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? ORDER BY \"_rowid\"%4")
-                          .arg(cols.join(QStringLiteral(", ")), db.qualified(*def), db::Database::quote(kf->name), db.limit(maxRows));
+  const QString sql =
+      QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? ORDER BY \"_rowid\"%4")
+          .arg(cols.join(QStringLiteral(", ")), db.qualified(*def), db::Database::quote(kf->name), db.limit(maxRows));
   if (!db.select(sql, {db::toStorage(*kf, *kv)}, &rows) || rows.isEmpty()) return emptyText();
   const QString type = returnType.trimmed().toUpper();
   QString text;
@@ -300,7 +306,8 @@ QVariant getbfldname(const QVariant& key, const QString& table, const QString& k
 
 QVariant getbfldname(const QVariant& key, const QString& table, const QString& keyField, const QString& returnFields,
                      const QString& returnType, int maxRows) {
-  return haveDefault() ? getbfldname(key, table, keyField, returnFields, returnType, maxRows, *database()) : emptyText();
+  return haveDefault() ? getbfldname(key, table, keyField, returnFields, returnType, maxRows, *database())
+                       : emptyText();
 }
 
 QVariant getsort(const QVariant& key, const QString& table, const QString& keyField, const QString& sortExpr,

@@ -1,7 +1,6 @@
 #include "frame/msgbox.h"
 
 #include <QApplication>
-#include <algorithm>
 #include <QDateTime>
 #include <QEventLoop>
 #include <QFontMetrics>
@@ -13,6 +12,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRandomGenerator>
+#include <algorithm>
 
 #include "frame/globals.h"
 

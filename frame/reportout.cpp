@@ -40,7 +40,6 @@ report::DateStyle dateStyle() {
   return report::DateStyle::Roc;
 }
 
-
 db::Decimal number(const QVariant& v) { return report::toDecimal(v); }
 
 report::DriverContext context(ReportCall& call, std::unique_ptr<CursorDataSource>& source) {
@@ -104,7 +103,8 @@ QVariant CursorDataSource::value(int row, int column) const {
 namespace {
 // A width or count argument, held within int so that it never wraps.
 int countArg(const QVariant& v) {
-  return int(std::clamp<long long>(number(v).toLongLong(), std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+  return int(
+      std::clamp<long long>(number(v).toLongLong(), std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 }  // namespace
 
@@ -184,7 +184,8 @@ void getpageno(int total, int& first, int& last, QWidget* parent) {
 QString getprn(const QString& current, QWidget* parent) { return report::getprn(parent, current); }
 
 bool set92pzno(const QString& layoutFile, const QString& printerName) {
-  return shown(report::set92pzno(layoutFile, report::printerPaper(printerName), setting::flag(setting::rptpapersync))).ok;
+  return shown(report::set92pzno(layoutFile, report::printerPaper(printerName), setting::flag(setting::rptpapersync)))
+      .ok;
 }
 
 report::ReportResult eprint(report::SheetReportRequest request) {

@@ -51,7 +51,7 @@ struct ReportCall {
   QString printerName;                      // empty: the layout's printer
   QWidget* parent = nullptr;
   std::function<bool(const QString& exportProgram)> runExportProgram;  // the screen's export, when it has one
-  std::function<report::SheetReportRequest()> sheetReport;           // the screen's spreadsheet request for xreport type 1
+  std::function<report::SheetReportRequest()> sheetReport;  // the screen's spreadsheet request for xreport type 1
 };
 
 // xreport2(mode, report, first page, last page, export name): 1 printer, 2 preview, 3 previewer, 6 export.

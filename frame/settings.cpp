@@ -82,7 +82,8 @@ QString escapeText(const QString& s) {
     else if (u == u'\t') out += QStringLiteral("\\t");
     else if (u == u'\n') out += QStringLiteral("\\n");
     else if (u == u'\r') out += QStringLiteral("\\r");
-    else if (u < 0x20 || u == 0x7f) out += QStringLiteral("\\x") + QString::number(int(u), 16).rightJustified(2, QLatin1Char('0')).toUpper();
+    else if (u < 0x20 || u == 0x7f)
+      out += QStringLiteral("\\x") + QString::number(int(u), 16).rightJustified(2, QLatin1Char('0')).toUpper();
     else out += c;
   }
   return out;
@@ -320,15 +321,9 @@ SettingsReadStatus restoreSettings(Globals& g) {
   const SettingsReadResult r = readSettingsFile(settingsFilePath());
   switch (r.status) {
     case SettingsReadStatus::Ok: break;
-    case SettingsReadStatus::Missing:
-      msgbox(QStringLiteral("S系統參數檔不存在,已使用預設值"));
-      return r.status;
-    case SettingsReadStatus::Damaged:
-      msgbox(QStringLiteral("S系統參數檔不完整,已使用預設值"));
-      return r.status;
-    case SettingsReadStatus::WrongVersion:
-      msgbox(QStringLiteral("S系統參數檔版本不符,已使用預設值"));
-      return r.status;
+    case SettingsReadStatus::Missing: msgbox(QStringLiteral("S系統參數檔不存在,已使用預設值")); return r.status;
+    case SettingsReadStatus::Damaged: msgbox(QStringLiteral("S系統參數檔不完整,已使用預設值")); return r.status;
+    case SettingsReadStatus::WrongVersion: msgbox(QStringLiteral("S系統參數檔版本不符,已使用預設值")); return r.status;
   }
   for (const NamedValue& nv : r.values) {
     if (isKnownVariable(nv.name)) {

@@ -1,9 +1,9 @@
 #include "frame/settingscatalog.h"
 
 #include <QRegularExpression>
+#include <QStringList>
 #include <algorithm>
 #include <optional>
-#include <QStringList>
 
 #include "frame/format.h"
 #include "frame/settings.h"
@@ -32,8 +32,8 @@ constexpr bool samePlace(const Entry& a, const Entry& b) {
 constexpr bool wellPlaced() {
   for (const Entry& e : kEntries) {
     if (e.string < 0 || e.string > 9 || e.pos < 1 || e.len < 1 || e.pos + e.len - 1 > 400) return false;
-    const bool onePlace = e.kind == Kind::Flag || e.kind == Kind::Choice || e.kind == Kind::Tick ||
-                          e.kind == Kind::Digit;
+    const bool onePlace =
+        e.kind == Kind::Flag || e.kind == Kind::Choice || e.kind == Kind::Tick || e.kind == Kind::Digit;
     if (onePlace && e.len != 1) return false;
     if (e.kind == Kind::Date && e.len != 10) return false;
   }
@@ -173,9 +173,7 @@ const Entry* find(QStringView name) {
 
 std::span<const SharedPlace> sharedPlaces() { return kShared; }
 
-QString untouched(const Entry& e) {
-  return QString(e.len, e.string == 1 ? QLatin1Char(' ') : QLatin1Char('0'));
-}
+QString untouched(const Entry& e) { return QString(e.len, e.string == 1 ? QLatin1Char(' ') : QLatin1Char('0')); }
 
 QStringList options(const Entry& e) {
   if (e.kind != Kind::Choice && !(e.kind == Kind::Flag && *e.detail)) return {};
@@ -240,10 +238,9 @@ constexpr std::array<TextKey, 30> kGudCap = {
     gudcap11, gudcap12, gudcap13, gudcap14, gudcap15, gudcap16, gudcap17, gudcap18, gudcap19, gudcap20,
     gudcap21, gudcap22, gudcap23, gudcap24, gudcap25, gudcap26, gudcap27, gudcap28, gudcap29, gudcap30};
 constexpr std::array<FlagKey, 30> kGudShow = {
-    gudshow1,  gudshow2,  gudshow3,  gudshow4,  gudshow5,  gudshow6,  gudshow7,  gudshow8,
-    gudshow9,  gudshow10, gudshow11, gudshow12, gudshow13, gudshow14, gudshow15, gudshow16,
-    gudshow17, gudshow18, gudshow19, gudshow20, gudshow21, gudshow22, gudshow23, gudshow24,
-    gudshow25, gudshow26, gudshow27, gudshow28, gudshow29, gudshow30};
+    gudshow1,  gudshow2,  gudshow3,  gudshow4,  gudshow5,  gudshow6,  gudshow7,  gudshow8,  gudshow9,  gudshow10,
+    gudshow11, gudshow12, gudshow13, gudshow14, gudshow15, gudshow16, gudshow17, gudshow18, gudshow19, gudshow20,
+    gudshow21, gudshow22, gudshow23, gudshow24, gudshow25, gudshow26, gudshow27, gudshow28, gudshow29, gudshow30};
 constexpr std::array<TextKey, 5> kCudCap = {cudcap1, cudcap2, cudcap3, cudcap4, cudcap5};
 constexpr std::array<FlagKey, 5> kCudShow = {cudshow1, cudshow2, cudshow3, cudshow4, cudshow5};
 constexpr std::array<TextKey, 5> kSudCap = {sudcap1, sudcap2, sudcap3, sudcap4, sudcap5};
@@ -276,14 +273,12 @@ struct FactorKeys {
   std::array<TextKey, 5> names;
   std::array<NumberKey, 5> decimals;
 };
-constexpr FactorKeys kPriceFactors = {
-    priceformula,
-    {pricefactname1, pricefactname2, pricefactname3, pricefactname4, pricefactname5},
-    {pricefactdec1, pricefactdec2, pricefactdec3, pricefactdec4, pricefactdec5}};
-constexpr FactorKeys kQtyFactors = {
-    qtyformula,
-    {qtyfactname1, qtyfactname2, qtyfactname3, qtyfactname4, qtyfactname5},
-    {qtyfactdec1, qtyfactdec2, qtyfactdec3, qtyfactdec4, qtyfactdec5}};
+constexpr FactorKeys kPriceFactors = {priceformula,
+                                      {pricefactname1, pricefactname2, pricefactname3, pricefactname4, pricefactname5},
+                                      {pricefactdec1, pricefactdec2, pricefactdec3, pricefactdec4, pricefactdec5}};
+constexpr FactorKeys kQtyFactors = {qtyformula,
+                                    {qtyfactname1, qtyfactname2, qtyfactname3, qtyfactname4, qtyfactname5},
+                                    {qtyfactdec1, qtyfactdec2, qtyfactdec3, qtyfactdec4, qtyfactdec5}};
 
 FactorBlock factorBlock(const FactorKeys& k, const Globals& g) {
   FactorBlock b;

@@ -23,19 +23,21 @@ namespace sp::frame::setting {
 struct Entry {
   const char* name;
   Kind kind;
-  int string;  // 1..9, 0 for the tenth
-  int pos;     // Big5 byte position from 1
-  int len;     // Big5 bytes
-  int page;    // page of the parameter editor, 0 for none
-  const char* caption;  // UTF-8; empty for none
-  const char* detail;   // options, spinner range, or column / row / group (UTF-8)
+  int string;             // 1..9, 0 for the tenth
+  int pos;                // Big5 byte position from 1
+  int len;                // Big5 bytes
+  int page;               // page of the parameter editor, 0 for none
+  const char* caption;    // UTF-8; empty for none
+  const char* detail;     // options, spinner range, or column / row / group (UTF-8)
   const char* whenEmpty;  // what 0 or blank stands for (UTF-8); empty for nothing
 };
 
 std::span<const Entry> catalogue();
 const Entry& entry(Id id);
 template <class Tag>
-const Entry& entry(Key<Tag> key) { return entry(key.id); }
+const Entry& entry(Key<Tag> key) {
+  return entry(key.id);
+}
 // By its name as the tables spell it; nullptr when there is none.
 const Entry* find(QStringView name);
 
@@ -54,7 +56,9 @@ QStringList options(const Entry& e);
 // Exactly the stored characters (a character cut by either end is left out).
 QString stored(Id id, const Globals& g = globals());
 template <class Tag>
-QString stored(Key<Tag> key, const Globals& g = globals()) { return stored(key.id, g); }
+QString stored(Key<Tag> key, const Globals& g = globals()) {
+  return stored(key.id, g);
+}
 
 // The character at a one-place setting; a blank when the string ends before it.
 QChar flag(FlagKey key, const Globals& g = globals());
@@ -68,9 +72,13 @@ constexpr E option(char16_t stored) {
 }
 // The digit an option is stored as.
 template <class E>
-constexpr char digitOf(E option) { return static_cast<char>('0' + static_cast<int>(option)); }
+constexpr char digitOf(E option) {
+  return static_cast<char>('0' + static_cast<int>(option));
+}
 template <class E>
-E choice(FlagKey key, const Globals& g = globals()) { return option<E>(flag(key, g).unicode()); }
+E choice(FlagKey key, const Globals& g = globals()) {
+  return option<E>(flag(key, g).unicode());
+}
 #define SP_CHOICE_READER(name, Type, reader) \
   inline Type reader(const Globals& g = globals()) { return choice<Type>(name, g); }
 SP_CHOICE_LIST(SP_CHOICE_READER)
@@ -108,7 +116,7 @@ int customFieldCount(FieldOwner owner);  // 30, 5, 5, 5
 struct CustomField {
   QString caption;  // as stored, trailing blanks removed
   bool shown = false;
-  QString label;    // the caption, or "自定(C<n>)" when the caption is blank
+  QString label;  // the caption, or "自定(C<n>)" when the caption is blank
 };
 // n from 1; an n out of range gives an empty, hidden field.
 CustomField customField(FieldOwner owner, int n, const Globals& g = globals());
@@ -122,7 +130,7 @@ struct Factor {
   int decimals = 0;  // "0" or blank: none
 };
 struct FactorBlock {
-  QString formula;  // fifty characters, as stored
+  QString formula;                // fifty characters, as stored
   std::array<Factor, 5> factors;  // nA .. nE
 };
 FactorBlock priceFactors(const Globals& g = globals());

@@ -128,8 +128,8 @@ bool plainList(const QString& list, QStringList* quoted) {
   return !quoted->isEmpty();
 }
 
-QVariant lookup(const QVariantList& keys, const QString& table, const QStringList& keyFields,
-                const QString& selectList, const QString& field) {
+QVariant lookup(const QVariantList& keys, const QString& table, const QStringList& keyFields, const QString& selectList,
+                const QString& field) {
   const QVariant& first = keys.value(0);
   if (!first.isValid() || first.isNull()) return blank();
   QStringList columns, conditions;
@@ -145,9 +145,9 @@ QVariant lookup(const QVariantList& keys, const QString& table, const QStringLis
     }
     conditions << quoteSqlName(k) + QStringLiteral(" = ?");
   }
-  const QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3")
-                          .arg(columns.join(QStringLiteral(", ")), quoteSqlName(table),
-                               conditions.join(QStringLiteral(" AND ")));
+  const QString sql =
+      QStringLiteral("SELECT %1 FROM %2 WHERE %3")
+          .arg(columns.join(QStringLiteral(", ")), quoteSqlName(table), conditions.join(QStringLiteral(" AND ")));
   const QString fieldName = field.section(QLatin1Char('.'), -1);
 
   const int limit = sqlReadRetries();
@@ -285,8 +285,8 @@ int sqlconnect(const SqlLogin& login) {
       if (port > 0) s += QLatin1Char(',') + QString::number(port);
       if (!database.isEmpty()) s += QStringLiteral(";DATABASE=") + database;
       c.setDatabaseName(s);
-      c.setConnectOptions(QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=%1;SQL_ATTR_CONNECTION_TIMEOUT=%1")
-                              .arg(kConnectTimeoutSeconds));
+      c.setConnectOptions(
+          QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=%1;SQL_ATTR_CONNECTION_TIMEOUT=%1").arg(kConnectTimeoutSeconds));
     } else {
       c.setHostName(host);
       if (port > 0) c.setPort(port);
@@ -492,8 +492,9 @@ int getsqlmark(const QString& prgname) {
   QStringList cols;
   for (const QString& c : markColumns()) cols << quoteSqlName(c);
   QList<QVariantList> rows;
-  if (!quietSelect(QStringLiteral("SELECT %1 FROM \"sysinit\" WHERE \"prgname\" = ?").arg(cols.join(QStringLiteral(", "))),
-                   {prgname}, &rows))
+  if (!quietSelect(
+          QStringLiteral("SELECT %1 FROM \"sysinit\" WHERE \"prgname\" = ?").arg(cols.join(QStringLiteral(", "))),
+          {prgname}, &rows))
     return -1;
   if (rows.isEmpty()) return -2;
   for (int i = 0; i < markColumns().size(); ++i) *markOf(markColumns()[i]) = rows.first().value(i).toString();

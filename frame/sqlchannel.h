@@ -21,12 +21,12 @@ inline constexpr char kDefaultOdbcDriver[] = "SQL Server";
 // A server login. The credentials are handed to the driver as connection options and
 // stay in memory only.
 struct SqlLogin {
-  QString server;    // host name, or "host,port"
+  QString server;  // host name, or "host,port"
   QString database;
   QString user;
   QString password;
-  int port = 0;      // 0: the port of the server name, else the driver's default
-  QString driver;    // empty: the setting _xsqldriver
+  int port = 0;    // 0: the port of the server name, else the driver's default
+  QString driver;  // empty: the setting _xsqldriver
 };
 
 // Why a connection was not made (the handles of open connections are positive).

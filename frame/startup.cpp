@@ -35,9 +35,9 @@
 #include "frame/settings.h"
 #include "frame/settingscatalog.h"
 #include "frame/sqlchannel.h"
-#include "frame/zqtoolwindow.h"
 #include "frame/tableaccess.h"
 #include "frame/workspace.h"
+#include "frame/zqtoolwindow.h"
 #include "platform/db/schema.h"
 #include "platform/text/big5.h"
 #include "schema/builder.h"
@@ -124,9 +124,7 @@ QString mapLegacyPath(const QString& path, const PathRoots& roots, const QString
   QString p = path.trimmed();
   p.replace(QLatin1Char('\\'), QLatin1Char('/'));
   if (p.isEmpty()) return {};
-  auto under = [](const QString& root, const QString& rest) {
-    return QDir::cleanPath(root + QLatin1Char('/') + rest);
-  };
+  auto under = [](const QString& root, const QString& rest) { return QDir::cleanPath(root + QLatin1Char('/') + rest); };
   if (p.size() >= 2 && p[1] == QLatin1Char(':') && p[0].isLetter() && p[0].unicode() < 128)
     return under(roots.drive(p[0]), p.mid(2));
   if (p.startsWith(QLatin1Char('/'))) return under(roots.programDrive, p.mid(1));
@@ -191,8 +189,8 @@ bool linkedDatabase(const QString& database, const db::Database* db) {
 
 QStringList buildSearchPath(const Globals& g, const PathRoots& roots, const QString& programFolder) {
   QStringList out;
-  for (const char* tool : {"\\zqtools\\dll", "\\zqtools\\jpg", "\\zqtools\\prg", "\\zqtools\\tools",
-                           "\\zqtools\\vcx", "\\zqtools\\preview"})
+  for (const char* tool : {"\\zqtools\\dll", "\\zqtools\\jpg", "\\zqtools\\prg", "\\zqtools\\tools", "\\zqtools\\vcx",
+                           "\\zqtools\\preview"})
     out << mapLegacyPath(QLatin1String(tool), roots, programFolder);
   // The program's own list takes ";" and "," alike.
   for (const QString& f : g.xsyspath.trimmed().split(QRegularExpression(QStringLiteral("[;,]")), Qt::SkipEmptyParts))
@@ -243,8 +241,11 @@ constexpr char kDataVersionTable[] = "_dataversion";
 }  // namespace
 
 QString storedDataVersion(db::Database& db) {
-  if (db.isLinked(QStringLiteral("ST")) || !db.tableExists(QStringLiteral("ST"), QLatin1String(kDataVersionTable))) return {};
-  return db.scalar(QStringLiteral("SELECT version FROM %1").arg(db.qualified(QStringLiteral("ST"), QLatin1String(kDataVersionTable))))
+  if (db.isLinked(QStringLiteral("ST")) || !db.tableExists(QStringLiteral("ST"), QLatin1String(kDataVersionTable)))
+    return {};
+  return db
+      .scalar(QStringLiteral("SELECT version FROM %1")
+                  .arg(db.qualified(QStringLiteral("ST"), QLatin1String(kDataVersionTable))))
       .toString()
       .trimmed();
 }
@@ -337,7 +338,8 @@ VersionStep dataVersionStep(db::Database& db, bool* signedIn) {
       if (signedIn) *signedIn = true;
     }
     structureUpdated() = false;
-    if (screens.exists(QStringLiteral("autondx"))) screens.open(QStringLiteral("autondx"));  // modal, all its functions allowed
+    if (screens.exists(QStringLiteral("autondx")))
+      screens.open(QStringLiteral("autondx"));  // modal, all its functions allowed
     const bool updated = structureUpdated();
     structureUpdated() = false;
     if (!updated) {
@@ -349,7 +351,8 @@ VersionStep dataVersionStep(db::Database& db, bool* signedIn) {
   // databases holding tables are left as they are.
   if (!databasesWithoutTables(db).isEmpty()) {
     QString error;
-    if (!buildDatabases(db, [](const QString& line) { msgbox(QStringLiteral("C") + line); }, &error)) {
+    if (!buildDatabases(
+            db, [](const QString& line) { msgbox(QStringLiteral("C") + line); }, &error)) {
       msgbox(QStringLiteral("W資料庫建立失敗:") + error);
       return VersionStep::Failed;
     }
@@ -577,8 +580,8 @@ StartUp::Outcome StartUp::start() {
   setSearchPath(buildSearchPath(globals(), PathRoots::fromEnvironment(), programFolder()));
   // A new program folder over data that are built and at this version is one more counter of
   // the store: it takes its own settings and goes to work, with no structure maintenance.
-  if (newFolder_ && databasesWithoutTables(*database()).isEmpty() && storedDataVersion(*database()) == globals().xverno &&
-      !joinAsCounter(configTillno_))
+  if (newFolder_ && databasesWithoutTables(*database()).isEmpty() &&
+      storedDataVersion(*database()) == globals().xverno && !joinAsCounter(configTillno_))
     return Outcome::Ended;
 
   bool versionSignIn = false;  // the administrator signed in for the version step

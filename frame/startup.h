@@ -36,8 +36,8 @@ struct DatabaseConfig {
   db::ConnectionSettings settings;
   QMap<QString, QString> linkSchemas;  // "ST" -> schema, as [link] names them
   QString tillno;                      // [counter] tillno, trimmed
-  QStringList warnings;  // shown, the start goes on
-  QString error;         // the file cannot be used: the start ends
+  QStringList warnings;                // shown, the start goes on
+  QString error;                       // the file cannot be used: the start ends
 };
 DatabaseConfig readDatabaseConfig(const QString& programFolder);
 
@@ -113,8 +113,7 @@ void noteStructureUpdated();
 // storepos --create-data DIR: builds the databases of DIR that hold no table (GA, ST, CK in that
 // order), the builders' status lines to `status`. 0 on success; 2 when every database of DIR
 // already holds tables; 1 on any other failure.
-int createDataFolder(const QString& dir, const std::function<void(const QString&)>& status,
-                     QString* error = nullptr);
+int createDataFolder(const QString& dir, const std::function<void(const QString&)>& status, QString* error = nullptr);
 
 // The parameter editor, opened by name when a link cannot be opened at start-up.
 inline constexpr char kSettingsEditorScreen[] = "setmark";

@@ -43,12 +43,11 @@ struct RecordWanted {
 bool isBusy(const QString& err) {
   return err.contains(QLatin1String("lock timeout"), Qt::CaseInsensitive) ||
          err.contains(QLatin1String("could not obtain lock"), Qt::CaseInsensitive) ||
-         err.contains(QLatin1String("locked"), Qt::CaseInsensitive) || err.contains(QLatin1String("busy"), Qt::CaseInsensitive);
+         err.contains(QLatin1String("locked"), Qt::CaseInsensitive) ||
+         err.contains(QLatin1String("busy"), Qt::CaseInsensitive);
 }
 
-QString baseTableOf(const db::Cursor* c) {
-  return c && c->view() ? c->view()->baseTable.toLower() : QString();
-}
+QString baseTableOf(const db::Cursor* c) { return c && c->view() ? c->view()->baseTable.toLower() : QString(); }
 
 bool isTemp(db::Database& db, const QString& table) { return db.tempDef(table) != nullptr; }
 

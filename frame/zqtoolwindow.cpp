@@ -63,22 +63,22 @@ void logConsole(const QString& option, const QString& mark, const QString& note 
   insertlog(kCaption, QString(), option, mark, note);
 }
 
-QString flagOptionName(int string) { return QStringLiteral("設定參數%1").arg(string == 1 ? QString() : QString::number(string)); }
+QString flagOptionName(int string) {
+  return QStringLiteral("設定參數%1").arg(string == 1 ? QString() : QString::number(string));
+}
 
 // Names the setter never reaches, whatever the settings file holds.
 bool forbiddenVariable(const QString& n) {
-  static const QStringList names{QStringLiteral("_xur"),     QStringLiteral("_xurt"),
+  static const QStringList names{QStringLiteral("_xur"),      QStringLiteral("_xurt"),
                                  QStringLiteral("_xnowuser"), QStringLiteral("_xnowpwd"),
-                                 QStringLiteral("_xsapwd"),  QStringLiteral("_xconnectionid")};
+                                 QStringLiteral("_xsapwd"),   QStringLiteral("_xconnectionid")};
   return names.contains(n);
 }
 
 // Values kept by the settings file that the frame does not declare itself but knows.
 bool knownExtraSetting(const QString& n) { return n == QLatin1String(kSqlDriverSetting); }
 
-bool isFlagStringName(const QString& n) {
-  return n.startsWith(QLatin1String("_xsysmark")) && isPersistentVariable(n);
-}
+bool isFlagStringName(const QString& n) { return n.startsWith(QLatin1String("_xsysmark")) && isPersistentVariable(n); }
 
 // A flag string keeps its leading blanks: its settings are counted by position.
 QString offered(const QString& name, const StoredValue& v) {
@@ -165,12 +165,12 @@ ConsoleDriver& driverRef() {
 // The option list, three to a line.
 const QStringList& optionCaptions() {
   static const QStringList o{
-      QStringLiteral("[1].設定參數"),   QStringLiteral("[2].設定參數2"),     QStringLiteral("[3].設定參數3"),
-      QStringLiteral("[4].設定參數4"),  QStringLiteral("[5].設定參數5"),     QStringLiteral("[6].設定參數6"),
-      QStringLiteral("[7].設定參數7"),  QStringLiteral("[8].設定參數8"),     QStringLiteral("[9].設定參數9"),
-      QStringLiteral("[A].設定參數0"),  QStringLiteral("[B].設定變數"),      QStringLiteral("[C].執行指令"),
-      QStringLiteral("[D].管理端設定"), QStringLiteral("[E].工作站端設定"),  QStringLiteral("[G].暫存路徑"),
-      QStringLiteral("[J ].Sql通道測試"), QStringLiteral("[K].選擇頁數"),    QStringLiteral("[0 ].結束作業")};
+      QStringLiteral("[1].設定參數"),     QStringLiteral("[2].設定參數2"),    QStringLiteral("[3].設定參數3"),
+      QStringLiteral("[4].設定參數4"),    QStringLiteral("[5].設定參數5"),    QStringLiteral("[6].設定參數6"),
+      QStringLiteral("[7].設定參數7"),    QStringLiteral("[8].設定參數8"),    QStringLiteral("[9].設定參數9"),
+      QStringLiteral("[A].設定參數0"),    QStringLiteral("[B].設定變數"),     QStringLiteral("[C].執行指令"),
+      QStringLiteral("[D].管理端設定"),   QStringLiteral("[E].工作站端設定"), QStringLiteral("[G].暫存路徑"),
+      QStringLiteral("[J ].Sql通道測試"), QStringLiteral("[K].選擇頁數"),     QStringLiteral("[0 ].結束作業")};
   return o;
 }
 
@@ -451,7 +451,8 @@ QString ZqToolWindow::screenText() const {
   lines << l;
   if (!sqlLine1_->isHidden()) {
     lines << QStringLiteral("Server:") + server_->text() + QStringLiteral(" Dbc:") + dbc_->text();
-    lines << QStringLiteral("Uid:") + uid_->text() + QStringLiteral(" Pwd:") + QString(pwd_->text().size(), QLatin1Char('*'));
+    lines << QStringLiteral("Uid:") + uid_->text() + QStringLiteral(" Pwd:") +
+                 QString(pwd_->text().size(), QLatin1Char('*'));
   }
   lines << QString(kConsoleColumns, QLatin1Char('-'));
   lines << clock_->text();

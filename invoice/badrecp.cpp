@@ -106,12 +106,14 @@ void BadRecpScreen::build() {
   };
   Section fields;
   fields.rows = {
-      {Field::key(QStringLiteral("fgetkey1"), QStringLiteral("發票號碼"), kTable + QLatin1Char('.') + kField, numberLookup(true)),
+      {Field::key(QStringLiteral("fgetkey1"), QStringLiteral("發票號碼"), kTable + QLatin1Char('.') + kField,
+                  numberLookup(true)),
        Field::date(QStringLiteral("getkey1"), QStringLiteral("作廢日期"), kTable + QStringLiteral(".datadate"))
            .button(calendarButton(this, QStringLiteral("calbtn"), QStringLiteral("getkey1")))},
       {shown("getkey2", "帳單單號", 10), shown("getkey3", "應收總計", 16)},
       {shown("getkey4", "統一編號", 10)},
-      {Field::remark(QStringLiteral("textget1"), QStringLiteral("備　　註"), kTable + QStringLiteral(".rem"), 5).spans(2)},
+      {Field::remark(QStringLiteral("textget1"), QStringLiteral("備　　註"), kTable + QStringLiteral(".rem"), 5)
+           .spans(2)},
   };
   FormLayout form;
   form.sections = {fields};
@@ -168,9 +170,7 @@ void BadRecpScreen::save() {
     }
     if (c->text(kField) != number) c->setValue(kField, number);
     // Another workstation may have stored the number since it was typed.
-    bar()->saveGuard = [&] {
-      return !BadRecpRules::stored(database(), number);
-    };
+    bar()->saveGuard = [&] { return !BadRecpRules::stored(database(), number); };
   }
   onSave();
   bar()->saveGuard = nullptr;
@@ -194,18 +194,22 @@ void BadRecpScreen::search() {
 }
 
 void registerBadRecp() {
-  frame::ScreenRegistry::instance().registerScreen(QLatin1String(BadRecpScreen::kName), [](const frame::ScreenArgs& a) -> QWidget* {
-    auto* s = new BadRecpScreen;
-    if (a ? s->start(a->pad, a->entry) : s->start()) return s;
-    delete s;
-    return nullptr;
-  });
-  const SeekList seek{QStringLiteral("seekbadrecp"), QStringLiteral("發票作廢查詢視窗"), QStringLiteral("badrecp_sv"),
+  frame::ScreenRegistry::instance().registerScreen(QLatin1String(BadRecpScreen::kName),
+                                                   [](const frame::ScreenArgs& a) -> QWidget* {
+                                                     auto* s = new BadRecpScreen;
+                                                     if (a ? s->start(a->pad, a->entry) : s->start()) return s;
+                                                     delete s;
+                                                     return nullptr;
+                                                   });
+  const SeekList seek{QStringLiteral("seekbadrecp"),
+                      QStringLiteral("發票作廢查詢視窗"),
+                      QStringLiteral("badrecp_sv"),
                       {{QStringLiteral("發票號碼"), kField, 10},
                        {QStringLiteral("作廢日期"), QStringLiteral("datadate"), 10},
                        {QStringLiteral("帳單編號"),
                         [](const db::Cursor& c) -> QVariant {
-                          return c.database() ? BadRecpRules::billFor(*c.database(), c.text(kField)).tradeno : QString();
+                          return c.database() ? BadRecpRules::billFor(*c.database(), c.text(kField)).tradeno
+                                              : QString();
                         },
                         10}},
                       false};

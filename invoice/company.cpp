@@ -8,8 +8,8 @@
 #include "forms/framework/formlayout.h"
 #include "forms/framework/pickers.h"
 #include "forms/framework/seekwindow.h"
-#include "frame/screens.h"
 #include "frame/msgbox.h"
+#include "frame/screens.h"
 #include "masters/masterdialogs.h"
 #include "platform/db/cursor.h"
 #include "platform/db/database.h"
@@ -47,17 +47,22 @@ const ListDef kPays{"tpay", "tpayno", "tpayname"};
 const QStringList& CompanyRules::checkDigitMethods() {
   static const QStringList m = {QStringLiteral("1.由左最高起依* 1 3 7 9 之數 2.累加 3.以9-累加值之個位數"),
                                 QStringLiteral("A=數字8碼 B=A/13取商 A-B*13取個位"),
-                                QStringLiteral("檢查碼使用方式請參考使用說明"), QStringLiteral("3x6+4x5+7x10+8x9/100餘"),
-                                QStringLiteral("自訂函數udfchkrecno")};
+                                QStringLiteral("檢查碼使用方式請參考使用說明"),
+                                QStringLiteral("3x6+4x5+7x10+8x9/100餘"), QStringLiteral("自訂函數udfchkrecno")};
   return m;
 }
 
 const QStringList& CompanyRules::printFormats() {
-  static const QStringList f = {QStringLiteral("八行"),         QStringLiteral("N行"),
-                                QStringLiteral("八行(不套表)"), QStringLiteral("六行"),
-                                QStringLiteral("六行[不套表]"), QStringLiteral("20行不套表"),
-                                QStringLiteral("5行"),          QStringLiteral("A4"),
-                                QStringLiteral("二聯式發票列印機"), QStringLiteral("三聯140X75"),
+  static const QStringList f = {QStringLiteral("八行"),
+                                QStringLiteral("N行"),
+                                QStringLiteral("八行(不套表)"),
+                                QStringLiteral("六行"),
+                                QStringLiteral("六行[不套表]"),
+                                QStringLiteral("20行不套表"),
+                                QStringLiteral("5行"),
+                                QStringLiteral("A4"),
+                                QStringLiteral("二聯式發票列印機"),
+                                QStringLiteral("三聯140X75"),
                                 QStringLiteral("二聯式發票機(報表)")};
   return f;
 }
@@ -131,7 +136,8 @@ void CodeCombo::flushToData() {
   else c->setValue(field_, codes_.value(currentIndex()));
 }
 
-CompanyScreen::CompanyScreen(QWidget* parent) : RecordScreen(QLatin1String(kName), QStringLiteral("公司資料建立系統"), parent) {}
+CompanyScreen::CompanyScreen(QWidget* parent)
+    : RecordScreen(QLatin1String(kName), QStringLiteral("公司資料建立系統"), parent) {}
 
 bool CompanyScreen::setup() {
   db::Cursor* c = header(kTable, QStringLiteral("titleno"));
@@ -144,14 +150,16 @@ bool CompanyScreen::setup() {
 void CompanyScreen::build() {
   const QString alias = kTable;
   auto text = [&](const char* name, const char* caption, const char* field, int width = 0) {
-    return Field::text(QLatin1String(name), QString::fromUtf8(caption), alias + QLatin1Char('.') + QLatin1String(field), width);
+    return Field::text(QLatin1String(name), QString::fromUtf8(caption), alias + QLatin1Char('.') + QLatin1String(field),
+                       width);
   };
   auto date = [&](const char* name, const char* caption, const char* field) {
     return Field::date(QLatin1String(name), QString::fromUtf8(caption), alias + QLatin1Char('.') + QLatin1String(field))
         .button(calendarButton(this, QStringLiteral("calbtn_") + QLatin1String(field), QLatin1String(name)));
   };
   // A code list with the name of the chosen code beside it.
-  auto list = [&](const char* name, const char* caption, const char* field, const char* nameCaption, const CodeList& l) {
+  auto list = [&](const char* name, const char* caption, const char* field, const char* nameCaption,
+                  const CodeList& l) {
     auto* combo = new CodeCombo(alias, QLatin1String(field), false, this);
     combo->setObjectName(QLatin1String(name));
     QStringList captions, codes;
@@ -164,7 +172,8 @@ void CompanyScreen::build() {
     return Field::control(combo, QString::fromUtf8(caption))
         .spans(2)
         .with(Field::note(QString::fromUtf8(nameCaption)))
-        .with(Field::box(QLatin1String(name) + QStringLiteral("name"), QString::fromUtf8(nameCaption), {}, 24).shownOnly());
+        .with(Field::box(QLatin1String(name) + QStringLiteral("name"), QString::fromUtf8(nameCaption), {}, 24)
+                  .shownOnly());
   };
   auto fixed = [&](const char* name, const char* caption, const char* field, const QStringList& entries) {
     auto* combo = new CodeCombo(alias, QLatin1String(field), true, this);
@@ -178,7 +187,8 @@ void CompanyScreen::build() {
 
   Section fields;
   fields.rows = {
-      {Field::key(QStringLiteral("fgetkey1"), QStringLiteral("公司代號"), alias + QStringLiteral(".titleno"), companyLookup(true)),
+      {Field::key(QStringLiteral("fgetkey1"), QStringLiteral("公司代號"), alias + QStringLiteral(".titleno"),
+                  companyLookup(true)),
        text("getkey2", "負  責  人", "president")},
       {text("getkey1", "公司名稱", "titlename").spans(2)},
       {text("getkey3", "統一編號", "idno"), text("getkey4", "稅籍編號", "taxno")},
@@ -262,29 +272,30 @@ void CompanyScreen::search() {
 }
 
 namespace {
-const QList<GridColumn> kBrowseColumns = {
-    {QStringLiteral("公司代號"), QStringLiteral("titleno"), 10},
-    {QStringLiteral("公  司  名  稱"), QStringLiteral("titlename"), 30},
-    {QStringLiteral("電      話"), QStringLiteral("tel1"), 14},
-    {QStringLiteral("傳       真"), QStringLiteral("fax1"), 14},
-    {QStringLiteral("統一編號"), QStringLiteral("idno"), 10},
-    {QStringLiteral("地　　址"), QStringLiteral("addresss"), 30},
-    {QStringLiteral("區域"), QStringLiteral("areano"), 6},
-    {QStringLiteral("申報種類"), QStringLiteral("busitypeno"), 8},
-    {QStringLiteral("總繳代號"), QStringLiteral("tpayno"), 8},
-    {QStringLiteral("負責人"), QStringLiteral("president"), 10},
-    {QStringLiteral("建立日期"), QStringLiteral("datadate"), 10},
-    {QStringLiteral("稅籍編號"), QStringLiteral("taxno"), 10},
-    {QStringLiteral("申報書檔案編號"), QStringLiteral("ap401no"), 14},
-    {QStringLiteral("進項關帳日期"), QStringLiteral("clsdate"), 12},
-    {QStringLiteral("銷項關帳日期"), QStringLiteral("clsdate1"), 12}};
+const QList<GridColumn> kBrowseColumns = {{QStringLiteral("公司代號"), QStringLiteral("titleno"), 10},
+                                          {QStringLiteral("公  司  名  稱"), QStringLiteral("titlename"), 30},
+                                          {QStringLiteral("電      話"), QStringLiteral("tel1"), 14},
+                                          {QStringLiteral("傳       真"), QStringLiteral("fax1"), 14},
+                                          {QStringLiteral("統一編號"), QStringLiteral("idno"), 10},
+                                          {QStringLiteral("地　　址"), QStringLiteral("addresss"), 30},
+                                          {QStringLiteral("區域"), QStringLiteral("areano"), 6},
+                                          {QStringLiteral("申報種類"), QStringLiteral("busitypeno"), 8},
+                                          {QStringLiteral("總繳代號"), QStringLiteral("tpayno"), 8},
+                                          {QStringLiteral("負責人"), QStringLiteral("president"), 10},
+                                          {QStringLiteral("建立日期"), QStringLiteral("datadate"), 10},
+                                          {QStringLiteral("稅籍編號"), QStringLiteral("taxno"), 10},
+                                          {QStringLiteral("申報書檔案編號"), QStringLiteral("ap401no"), 14},
+                                          {QStringLiteral("進項關帳日期"), QStringLiteral("clsdate"), 12},
+                                          {QStringLiteral("銷項關帳日期"), QStringLiteral("clsdate1"), 12}};
 }  // namespace
 
 void CompanyScreen::browse() {
   QString err;
   auto snap = db::Cursor::openTable(database(), kTable, db::Buffering::Row, &err);
   if (!snap) return;
-  masters::BrowseSpec spec{QStringLiteral("lookcompanybrs"), QStringLiteral("公司資料瀏覽"), kBrowseColumns,
+  masters::BrowseSpec spec{QStringLiteral("lookcompanybrs"),
+                           QStringLiteral("公司資料瀏覽"),
+                           kBrowseColumns,
                            {{QStringLiteral("公司代號"), QStringLiteral("titleno")},
                             {QStringLiteral("公司名稱"), QStringLiteral("titlename")},
                             {QStringLiteral("電話"), QStringLiteral("tel1")},
@@ -296,13 +307,16 @@ void CompanyScreen::browse() {
 }
 
 void registerCompany() {
-  frame::ScreenRegistry::instance().registerScreen(QLatin1String(CompanyScreen::kName), [](const frame::ScreenArgs& a) -> QWidget* {
-    auto* s = new CompanyScreen;
-    if (a ? s->start(a->pad, a->entry) : s->start()) return s;
-    delete s;
-    return nullptr;
-  });
-  const SeekList seek{QStringLiteral("seekcompany"), QStringLiteral("公司別選擇視窗"), QStringLiteral("company_sv"),
+  frame::ScreenRegistry::instance().registerScreen(QLatin1String(CompanyScreen::kName),
+                                                   [](const frame::ScreenArgs& a) -> QWidget* {
+                                                     auto* s = new CompanyScreen;
+                                                     if (a ? s->start(a->pad, a->entry) : s->start()) return s;
+                                                     delete s;
+                                                     return nullptr;
+                                                   });
+  const SeekList seek{QStringLiteral("seekcompany"),
+                      QStringLiteral("公司別選擇視窗"),
+                      QStringLiteral("company_sv"),
                       {{QStringLiteral("公司代號"), QStringLiteral("titleno"), 10},
                        {QStringLiteral("公司名稱"), QStringLiteral("titlename"), 30}},
                       false};
@@ -311,8 +325,8 @@ void registerCompany() {
   registerPicker(QStringLiteral("companysfmt"), [](const PickRequest& r) -> QVariant {
     KeyLookup lk = companyLookup(false);
     lk.exitCond = true;
-    masters::CodeDialogSpec spec{QStringLiteral("companysfmt"), QStringLiteral("公司資料查詢"), QStringLiteral("序  號"), lk,
-                                 false};
+    masters::CodeDialogSpec spec{QStringLiteral("companysfmt"), QStringLiteral("公司資料查詢"),
+                                 QStringLiteral("序  號"), lk, false};
     const auto code = masters::CodeDialog::run(spec, r.caller);
     if (!code) return QStringLiteral("NOSHOW");
     return code->left(10).leftJustified(10, QLatin1Char(' '));

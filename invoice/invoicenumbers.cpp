@@ -54,8 +54,8 @@ bool readRecord(Database& d, const QString& serial, PurchaseRecord* r, qlonglong
   for (const db::FieldDef& f : def->fields) cols << Database::quote(f.name);
   QList<QVariantList> rows;
   const QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? ORDER BY \"_rowid\"%4")
-                          .arg(cols.join(QStringLiteral(", ")), d.qualified(*def), Database::quote(QStringLiteral("tradeno")),
-                               d.limit(1));
+                          .arg(cols.join(QStringLiteral(", ")), d.qualified(*def),
+                               Database::quote(QStringLiteral("tradeno")), d.limit(1));
   if (!d.select(sql, {text::rtrim(serial)}, &rows)) {
     if (error) *error = d.lastError();
     return false;
@@ -102,7 +102,8 @@ Range rangeOf(const PurchaseRecord& r, RangeKind kind) {
 bool alreadyIssued(Database& d, const QString& number, bool billsStored, bool* issued, QString* error) {
   *issued = false;
   QList<QVariantList> rows;
-  if (!d.select(QStringLiteral("SELECT 1 FROM %1 WHERE \"recpno\" = ?").arg(d.qualified(kTax, kLog)), {number}, &rows)) {
+  if (!d.select(QStringLiteral("SELECT 1 FROM %1 WHERE \"recpno\" = ?").arg(d.qualified(kTax, kLog)), {number},
+                &rows)) {
     *error = d.lastError();
     return false;
   }
@@ -111,7 +112,8 @@ bool alreadyIssued(Database& d, const QString& number, bool billsStored, bool* i
     return true;
   }
   if (!billsStored) return true;
-  if (!d.select(QStringLiteral("SELECT 1 FROM %1 WHERE \"recpno\" = ?%2").arg(d.qualified(QStringLiteral("ST"), QStringLiteral("outp")), d.limit(1)),
+  if (!d.select(QStringLiteral("SELECT 1 FROM %1 WHERE \"recpno\" = ?%2")
+                    .arg(d.qualified(QStringLiteral("ST"), QStringLiteral("outp")), d.limit(1)),
                 {number}, &rows)) {
     *error = d.lastError();
     return false;
@@ -204,7 +206,8 @@ TakeResult InvoiceNumbers::take(const QString& serial, RangeKind kind, const QSt
     r.closed = n == end;
     const QString set = QStringLiteral("%1 = ?").arg(Database::quote(counter)) +
                         (r.closed ? QStringLiteral(", \"clsmark\" = 1") : QString());
-    if (!d.exec(QStringLiteral("UPDATE %1 SET %2 WHERE \"_rowid\" = ?").arg(d.qualified(kTax, kSeq), set), {digits, rowid})) {
+    if (!d.exec(QStringLiteral("UPDATE %1 SET %2 WHERE \"_rowid\" = ?").arg(d.qualified(kTax, kSeq), set),
+                {digits, rowid})) {
       error = d.lastError();
       return false;
     }
@@ -214,13 +217,14 @@ TakeResult InvoiceNumbers::take(const QString& serial, RangeKind kind, const QSt
       return db::toStorage(*f, db::normalize(*f, v));
     };
     const QString number = range.track + digits;
-    if (!d.exec(QStringLiteral("INSERT INTO %1 (\"recpno\", \"tradeno\", \"machno\", \"userno\", \"takenat\", \"billno\") "
-                               "VALUES (?, ?, ?, ?, ?, ?)")
-                    .arg(d.qualified(kTax, kLog)),
-                {stored("recpno", number), stored("tradeno", rec.tradeno),
-                 stored("machno", frame::setting::text(frame::setting::tillno)),
-                 stored("userno", frame::globals().xnowuser), stored("takenat", QDateTime::currentDateTime()),
-                 stored("billno", text::rtrim(bill))})) {
+    if (!d.exec(
+            QStringLiteral("INSERT INTO %1 (\"recpno\", \"tradeno\", \"machno\", \"userno\", \"takenat\", \"billno\") "
+                           "VALUES (?, ?, ?, ?, ?, ?)")
+                .arg(d.qualified(kTax, kLog)),
+            {stored("recpno", number), stored("tradeno", rec.tradeno),
+             stored("machno", frame::setting::text(frame::setting::tillno)),
+             stored("userno", frame::globals().xnowuser), stored("takenat", QDateTime::currentDateTime()),
+             stored("billno", text::rtrim(bill))})) {
       error = d.lastError();
       return false;
     }
@@ -229,7 +233,8 @@ TakeResult InvoiceNumbers::take(const QString& serial, RangeKind kind, const QSt
     return true;
   });
   if (ok) return r;
-  if (!ran && !d.inTransaction() && error.isEmpty() && d.lastError().contains(QLatin1String("lock"), Qt::CaseInsensitive)) {
+  if (!ran && !d.inTransaction() && error.isEmpty() &&
+      d.lastError().contains(QLatin1String("lock"), Qt::CaseInsensitive)) {
     // The lock stayed busy and the lock handler was answered Cancel (or there was none to ask).
     TakeResult c;
     c.status = TakeStatus::LockCancelled;
@@ -258,7 +263,8 @@ TakeResult InvoiceNumbers::peek(const QString& serial, RangeKind kind) const {
   if (d.tableExists(kTax, kLog)) {
     if (!nextFree(d, range, &n, &error)) return failedWith(error);
   } else {
-    n = range.counter.isEmpty() ? range.first.toLongLong() : std::max(range.counter.toLongLong() + 1, range.first.toLongLong());
+    n = range.counter.isEmpty() ? range.first.toLongLong()
+                                : std::max(range.counter.toLongLong() + 1, range.first.toLongLong());
   }
   if (n > range.end.toLongLong()) {
     r.status = TakeStatus::UsedUp;
@@ -378,16 +384,12 @@ QString getrecp(const QString& table, const QString& counterField, const QString
     range = RangeKind::Triplicate;
   else if (t == kSeq && c == QLatin1String("nowcount2") && h == QLatin1String("rphead2") && kind == 2)
     range = RangeKind::Duplicate;
-  else
-    return nodata;
+  else return nodata;
   InvoiceNumbers numbers(db);
   TakeResult r;
-  if (mode == QLatin1String("1"))
-    r = numbers.take(serial, range);
-  else if (mode == QLatin1String("0"))
-    r = numbers.peek(serial, range);
-  else
-    return nodata;
+  if (mode == QLatin1String("1")) r = numbers.take(serial, range);
+  else if (mode == QLatin1String("0")) r = numbers.peek(serial, range);
+  else return nodata;
   return r.ok() ? r.number : nodata;
 }
 

@@ -47,8 +47,8 @@ struct TakeResult {
 // (every text blank, the marks 0).
 struct PurchaseRecord {
   bool found = false;
-  QString tradeno, titleno, brecpmoth, erecpmoth, rphead3, rphead2, init3, init2, final3, final2, nowcount3,
-      nowcount2, machno;
+  QString tradeno, titleno, brecpmoth, erecpmoth, rphead3, rphead2, init3, init2, final3, final2, nowcount3, nowcount2,
+      machno;
   int rfixmark = 0, clsmark = 0;
 };
 
@@ -64,7 +64,7 @@ struct BillNumber {
   QString number;   // empty for a zero-rated bill with separate ranges (printed without a number)
   QString message;  // the refusal to show (with its kind letter); empty when ok or cancelled
   TakeStatus status = TakeStatus::Failed;
-  QString detail;   // Failed: the engine's error
+  QString detail;  // Failed: the engine's error
 };
 
 class InvoiceNumbers {

@@ -55,10 +55,10 @@ DuplicateListResult buildDuplicateList(db::Database& db, const DuplicateListCrit
   }
 
   // The lines of those bills and their goods' tax flags.
-  const QString sub = QStringLiteral(" IN (SELECT ") + q("tradeno") + QStringLiteral(" FROM ") +
-                      db.qualified(*outp) + QStringLiteral(" WHERE ") + where + QLatin1Char(')');
-  auto lines = db::Cursor::openTable(db, QStringLiteral("opitem"), db::Buffering::Row, &out.error,
-                                     q("tradeno") + sub, binds, {QStringLiteral("tradeno")});
+  const QString sub = QStringLiteral(" IN (SELECT ") + q("tradeno") + QStringLiteral(" FROM ") + db.qualified(*outp) +
+                      QStringLiteral(" WHERE ") + where + QLatin1Char(')');
+  auto lines = db::Cursor::openTable(db, QStringLiteral("opitem"), db::Buffering::Row, &out.error, q("tradeno") + sub,
+                                     binds, {QStringLiteral("tradeno")});
   if (!lines) return out;
   const db::TableDef* opitem = db.tableDef(QStringLiteral("opitem"));
   auto goods = db::Cursor::openTable(db, QStringLiteral("goods"), db::Buffering::Row, &out.error,
@@ -117,11 +117,11 @@ DuplicateListResult buildDuplicateList(db::Database& db, const DuplicateListCrit
       if (f.name.compare(n, Qt::CaseInsensitive) == 0) return true;
     return false;
   };
-  for (const db::FieldDef& f :
-       {db::N(QStringLiteral("tamount1"), 14, 4), db::N(QStringLiteral("tamount2"), 14, 4),
-        db::N(QStringLiteral("tamount3"), 14, 4), db::C(QStringLiteral("trecpno"), 10), db::C(QStringLiteral("goodno"), 20),
-        db::N(QStringLiteral("saleprice"), 14, 4), db::N(QStringLiteral("tradeqty"), 13, 3),
-        db::N(QStringLiteral("gamount"), 14, 4), db::I(QStringLiteral("gtaxmark"))})
+  for (const db::FieldDef& f : {db::N(QStringLiteral("tamount1"), 14, 4), db::N(QStringLiteral("tamount2"), 14, 4),
+                                db::N(QStringLiteral("tamount3"), 14, 4), db::C(QStringLiteral("trecpno"), 10),
+                                db::C(QStringLiteral("goodno"), 20), db::N(QStringLiteral("saleprice"), 14, 4),
+                                db::N(QStringLiteral("tradeqty"), 13, 3), db::N(QStringLiteral("gamount"), 14, 4),
+                                db::I(QStringLiteral("gtaxmark"))})
     if (!has(f.name)) cols << f;
   out.rows = db::Cursor::inMemory(cols);
   const int billCols = bills->columnCount();

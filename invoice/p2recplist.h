@@ -23,7 +23,8 @@ struct DuplicateListCriteria {
 };
 
 struct DuplicateListResult {
-  std::unique_ptr<db::Cursor> rows;  // outp's fields, tamount1..3, trecpno, goodno, saleprice, tradeqty, gamount, gtaxmark
+  std::unique_ptr<db::Cursor>
+      rows;  // outp's fields, tamount1..3, trecpno, goodno, saleprice, tradeqty, gamount, gtaxmark
   QString message;
   QString error;
   bool ok() const { return rows != nullptr; }

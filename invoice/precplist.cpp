@@ -129,12 +129,11 @@ StatusListResult buildStatusList(db::Database& db, const StatusListCriteria& c) 
     return out;
   }
 
-  out.rows = db::Cursor::inMemory({db::C(QStringLiteral("dayno"), 2), db::C(QStringLiteral("brecpno"), 8),
-                                   db::C(QStringLiteral("erecpno"), 8), db::N(QStringLiteral("cashpay"), 14, 4),
-                                   db::N(QStringLiteral("cpay"), 14, 4), db::N(QStringLiteral("moneypay"), 14, 4),
-                                   db::C(QStringLiteral("crdno"), 20), db::M(QStringLiteral("badrem")),
-                                   db::C(QStringLiteral("taxtype"), 2), db::C(QStringLiteral("rtradeno"), 10),
-                                   db::M(QStringLiteral("remark"))});
+  out.rows = db::Cursor::inMemory(
+      {db::C(QStringLiteral("dayno"), 2), db::C(QStringLiteral("brecpno"), 8), db::C(QStringLiteral("erecpno"), 8),
+       db::N(QStringLiteral("cashpay"), 14, 4), db::N(QStringLiteral("cpay"), 14, 4),
+       db::N(QStringLiteral("moneypay"), 14, 4), db::C(QStringLiteral("crdno"), 20), db::M(QStringLiteral("badrem")),
+       db::C(QStringLiteral("taxtype"), 2), db::C(QStringLiteral("rtradeno"), 10), db::M(QStringLiteral("remark"))});
   db::Cursor& rows = *out.rows;
   QStringList running;
   for (const auto& [track, days] : groups) {

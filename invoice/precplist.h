@@ -23,7 +23,7 @@ inline constexpr char kMsgStatusNone[] = "S 查無資料";
 QString invoiceMonthKey(const QDate& d);
 
 struct StatusListCriteria {
-  int year = 0;   // Taiwan year
+  int year = 0;  // Taiwan year
   int month = 0;
   QString titleno;  // blank: every issuer
   QDate from, to;

@@ -9,8 +9,8 @@
 #include "frame/msgbox.h"
 #include "frame/reportout.h"
 #include "frame/screens.h"
-#include "frame/settingscatalog.h"
 #include "frame/settingnames.h"
+#include "frame/settingscatalog.h"
 #include "masters/adjustwindow.h"
 #include "platform/db/cursor.h"
 #include "platform/db/schema.h"
@@ -30,7 +30,8 @@ const db::FieldDef& dateType() {
 int number(const TextBox* b) { return b->text().trimmed().toInt(); }
 
 // An output of a list: the table to the report driver with the layout and its variables.
-bool print(FormSet* screen, const db::Cursor& rows, const QString& layout, report::Variables vars, const PrintRun& run) {
+bool print(FormSet* screen, const db::Cursor& rows, const QString& layout, report::Variables vars,
+           const PrintRun& run) {
   frame::ReportCall call;
   call.table = &rows;
   call.parent = screen;
@@ -77,23 +78,24 @@ void PRecpListScreen::build() {
   auto* note = new Label(QStringLiteral("註:月份輸入如90年2月,月份期間限月份輸入期間"), this);
   note->setObjectName(QStringLiteral("Slabel5"));
   FormLayout form;
-  form.sections = {Section{
-      {},
-      {{Field::box(QStringLiteral("Stextbox1"), QStringLiteral("發票年月份"), {}, 4)
-            .labelled(QStringLiteral("發票年月份"))
-            .with(Field::note(QStringLiteral("年"), QStringLiteral("Slabel2")))
-            .with(Field::box(QStringLiteral("Stextbox2"), QStringLiteral("月"), {}, 2))
-            .with(Field::note(QStringLiteral("月"), QStringLiteral("Slabel3")))},
-       {Field::key(QStringLiteral("fgetkey1"), QStringLiteral("公司代號"), {}, lk, 10)
-            .with(Field::note(QStringLiteral("公司名稱"), QStringLiteral("Slabel4")))
-            .with(Field::box(QStringLiteral("Stextbox3"), QStringLiteral("公司名稱"), {}, 40).shownOnly())},
-       {Field::control(period_)},
-       {Field::control(note)}}}};
+  form.sections = {
+      Section{{},
+              {{Field::box(QStringLiteral("Stextbox1"), QStringLiteral("發票年月份"), {}, 4)
+                    .labelled(QStringLiteral("發票年月份"))
+                    .with(Field::note(QStringLiteral("年"), QStringLiteral("Slabel2")))
+                    .with(Field::box(QStringLiteral("Stextbox2"), QStringLiteral("月"), {}, 2))
+                    .with(Field::note(QStringLiteral("月"), QStringLiteral("Slabel3")))},
+               {Field::key(QStringLiteral("fgetkey1"), QStringLiteral("公司代號"), {}, lk, 10)
+                    .with(Field::note(QStringLiteral("公司名稱"), QStringLiteral("Slabel4")))
+                    .with(Field::box(QStringLiteral("Stextbox3"), QStringLiteral("公司名稱"), {}, 40).shownOnly())},
+               {Field::control(period_)},
+               {Field::control(note)}}}};
   FormBuilder builder(this);
   builder.build(form);
   year_ = builder.get<TextBox>(QStringLiteral("Stextbox1"));
   month_ = builder.get<TextBox>(QStringLiteral("Stextbox2"));
-  if (auto* caption = year_->parentWidget()->findChild<Label*>(QStringLiteral("caption"))) caption->setObjectName(QStringLiteral("Slabel1"));
+  if (auto* caption = year_->parentWidget()->findChild<Label*>(QStringLiteral("caption")))
+    caption->setObjectName(QStringLiteral("Slabel1"));
   year_->setMaxLength(4);
   month_->setMaxLength(2);
   for (TextBox* b : {year_, month_}) {

@@ -78,7 +78,8 @@ frame::CounterResult purchaseSerial(frame::CounterMode mode, db::Database* db) {
   frame::CounterOptions o;
   o.db = db;
   o.pastStored = frame::StoredNumbers{QStringLiteral("recpseq"), QStringLiteral("tradeno")};
-  return frame::takeOneRow(QStringLiteral("seqno"), QStringLiteral("recpseqno"), st::stored(st::recpsethead), 5, mode, o);
+  return frame::takeOneRow(QStringLiteral("seqno"), QStringLiteral("recpseqno"), st::stored(st::recpsethead), 5, mode,
+                           o);
 }
 
 bool purchaseSerialStored(db::Database& db, const QString& serial, bool* stored, QString* error) {

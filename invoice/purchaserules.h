@@ -30,9 +30,9 @@ struct PurchaseRange {
 
 struct PurchaseInput {
   PurchaseRange triplicate, duplicate;
-  bool merged = false;     // rfixmark 1: the duplicate row is not shown and not checked
+  bool merged = false;           // rfixmark 1: the duplicate row is not shown and not checked
   QString firstMonth, endMonth;  // brecpmoth, erecpmoth: Taiwan year + two-digit month
-  bool perPeriod = false;  // the company files per two-month period (busitypeno "1")
+  bool perPeriod = false;        // the company files per two-month period (busitypeno "1")
 };
 
 // The message of the first rule the record breaks, empty when it passes. The end-below-first

@@ -50,7 +50,7 @@ TrackLoad loadTrackFile(const QString& path) {
     out.message = QString::fromUtf8(kMsgTrackWrongFile);
     return out;
   }
-  const std::pair<const char*, char> want[] = {{"monthno", 'C'}, {"rpbdate", 'D'}, {"rpedate", 'D'}, {"line_no", 'N'},
+  const std::pair<const char*, char> want[] = {{"monthno", 'C'}, {"rpbdate", 'D'},  {"rpedate", 'D'}, {"line_no", 'N'},
                                                {"taxtype", 'C'}, {"recphead", 'C'}, {"rem", 'C'}};
   int at[7];
   for (int i = 0; i < 7; ++i) {
@@ -90,7 +90,8 @@ QString trackImportQuestion(const QList<TrackLine>& lines) {
          QStringLiteral(" ] 年度的資料，確定執行嗎?");
 }
 
-bool importTracks(db::Database& db, const QList<TrackLine>& lines, QString* error, const std::function<bool()>& midway) {
+bool importTracks(db::Database& db, const QList<TrackLine>& lines, QString* error,
+                  const std::function<bool()>& midway) {
   if (lines.isEmpty()) return true;
   const QStringList years = trackYears(lines);
   QString err;

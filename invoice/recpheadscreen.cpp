@@ -2,10 +2,10 @@
 
 #include <QComboBox>
 #include <QDir>
-#include <QStyledItemDelegate>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QStyledItemDelegate>
 
 #include "forms/framework/formlayout.h"
 #include "frame/globals.h"
@@ -40,7 +40,7 @@ class TaxTypeDelegate : public QStyledItemDelegate {
     model->setData(index, static_cast<QComboBox*>(editor)->currentText(), Qt::EditRole);
   }
 };
-}
+}  // namespace
 
 QString trackLocalPath(const QString& typed) {
   const QString t = typed.trimmed();
@@ -69,15 +69,17 @@ void RecpHeadTranScreen::build() {
   list_->setMinimumSize(520, 260);
   fieldGrid()->addWidget(list_, 0, 0);
   FormLayout form;
-  form.sections = {Section{{},
-                           {{Field::box(QStringLiteral("Stextbox1"), QStringLiteral("發票字軌檔"), {}, 50)
-                                 .labelled(QStringLiteral("發票字軌檔"))
-                                 .button({QStringLiteral("Scmdbtn1"), QStringLiteral("瀏覽"), {}, {}, [this] { browse(); }})}}}};
+  form.sections = {
+      Section{{},
+              {{Field::box(QStringLiteral("Stextbox1"), QStringLiteral("發票字軌檔"), {}, 50)
+                    .labelled(QStringLiteral("發票字軌檔"))
+                    .button({QStringLiteral("Scmdbtn1"), QStringLiteral("瀏覽"), {}, {}, [this] { browse(); }})}}}};
   FormBuilder builder(this);
   builder.build(form);
   path_ = builder.get<TextBox>(QStringLiteral("Stextbox1"));
   path_->setMaxLength(254);
-  if (auto* caption = path_->parentWidget()->findChild<Label*>(QStringLiteral("caption"))) caption->setObjectName(QStringLiteral("Slabel1"));
+  if (auto* caption = path_->parentWidget()->findChild<Label*>(QStringLiteral("caption")))
+    caption->setObjectName(QStringLiteral("Slabel1"));
   browse_ = builder.get<CommandButton>(QStringLiteral("Scmdbtn1"));
 
   load_ = new CommandButton(QStringLiteral("載入資料"), this);
@@ -171,14 +173,16 @@ void RecpHeadScreen::build() {
   lk.showKey = QStringLiteral("monthno");
   lk.mainKey = true;
   auto date = [](const char* name, const char* caption, const char* field, const char* button, const char* accessible) {
-    return Field::text(QLatin1String(name), QString::fromUtf8(caption), QStringLiteral("rphead_v.") + QLatin1String(field), 12)
+    return Field::text(QLatin1String(name), QString::fromUtf8(caption),
+                       QStringLiteral("rphead_v.") + QLatin1String(field), 12)
         .button({QLatin1String(button), QStringLiteral("萬年曆"), {}, QString::fromUtf8(accessible)});
   };
   FormLayout form;
-  form.sections = {Section{{},
-                           {{Field::key(QStringLiteral("fgetkey1"), QStringLiteral("所屬年月"), QStringLiteral("rphead_v.monthno"), lk, 12)},
-                            {date("getkey1", "發票日期 從", "rpbdate", "Command1", "萬年曆 從"),
-                             date("getkey2", "至", "rpedate", "Command2", "萬年曆 至")}}}};
+  form.sections = {Section{
+      {},
+      {{Field::key(QStringLiteral("fgetkey1"), QStringLiteral("所屬年月"), QStringLiteral("rphead_v.monthno"), lk, 12)},
+       {date("getkey1", "發票日期 從", "rpbdate", "Command1", "萬年曆 從"),
+        date("getkey2", "至", "rpedate", "Command2", "萬年曆 至")}}}};
   FormBuilder builder(this);
   builder.build(form);
   period_ = builder.get<KeyField>(QStringLiteral("fgetkey1"));
@@ -238,14 +242,15 @@ void registerRecpHead() {
         return nullptr;
       },
       frame::ScreenMode::Modal);
-  frame::ScreenRegistry::instance().registerScreen(QLatin1String(RecpHeadTranScreen::kName), [](const frame::ScreenArgs& a) -> QWidget* {
-    auto* s = new RecpHeadTranScreen(frame::ScreenRegistry::instance().host());
-    s->setAttribute(Qt::WA_DeleteOnClose);
-    const bool ok = a ? s->start(a->pad, a->entry) : s->start();
-    if (ok) return s;
-    delete s;
-    return nullptr;
-  });
+  frame::ScreenRegistry::instance().registerScreen(
+      QLatin1String(RecpHeadTranScreen::kName), [](const frame::ScreenArgs& a) -> QWidget* {
+        auto* s = new RecpHeadTranScreen(frame::ScreenRegistry::instance().host());
+        s->setAttribute(Qt::WA_DeleteOnClose);
+        const bool ok = a ? s->start(a->pad, a->entry) : s->start();
+        if (ok) return s;
+        delete s;
+        return nullptr;
+      });
 }
 
 }  // namespace sp::invoice

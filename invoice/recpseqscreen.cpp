@@ -54,8 +54,9 @@ QString companyNameIn(FormSet* f, const QString& code) {
 }
 
 GridColumn companyColumn(FormSet* f) {
-  return GridColumn(QStringLiteral("公司名稱"),
-                    [f](const db::Cursor& r) { return QVariant(companyNameIn(f, r.text(QStringLiteral("titleno")))); }, 20);
+  return GridColumn(
+      QStringLiteral("公司名稱"),
+      [f](const db::Cursor& r) { return QVariant(companyNameIn(f, r.text(QStringLiteral("titleno")))); }, 20);
 }
 
 // recpisfmt: one serial box; OK hands back its first ten characters, quit "NOSHOW".
@@ -126,8 +127,8 @@ void RecpseqScreen::build() {
     return t;
   };
   counted_ = purchaseSerialCounted();
-  serial_ = keyField(QStringLiteral("fgetkey1"), QStringLiteral("序        號"), QStringLiteral("tradeno"), serialLookup(true),
-                     0, 0);
+  serial_ = keyField(QStringLiteral("fgetkey1"), QStringLiteral("序        號"), QStringLiteral("tradeno"),
+                     serialLookup(true), 0, 0);
   setKeyInput(serial_->box());
   auto* dateCell = new QWidget(this);
   auto* date = new LabeledText(QStringLiteral("建檔日期"), field("datadate"), dateCell);
@@ -220,7 +221,7 @@ void RecpseqScreen::build() {
   auto* block = new QGroupBox(this);
   block->setObjectName(QStringLiteral("ranges"));
   auto* lay = new QGridLayout(block);
-  const QStringList heads = {QStringLiteral("類別"), QStringLiteral("啟始字母"), QStringLiteral("啟始號碼"),
+  const QStringList heads = {QStringLiteral("類別"),     QStringLiteral("啟始字母"), QStringLiteral("啟始號碼"),
                              QStringLiteral("終止號碼"), QStringLiteral("目前號碼"), QStringLiteral("目前日期")};
   for (int i = 0; i < heads.size(); ++i) lay->addWidget(new Label(heads[i], block), 0, i);
   auto rangeRow = [&](int row, int kind, const QString& caption) {
@@ -349,7 +350,8 @@ bool RecpseqScreen::findCompany(const QString& code, QString* name, QString* bus
   db::Cursor* c = cursor(kCompany);
   const QString want = code.trimmed();
   if (!c || want.isEmpty()) return false;
-  if (!c->locate([&](const db::Cursor& r) { return text::rtrim(r.text(QStringLiteral("titleno"))) == want; })) return false;
+  if (!c->locate([&](const db::Cursor& r) { return text::rtrim(r.text(QStringLiteral("titleno"))) == want; }))
+    return false;
   if (name) *name = text::rtrim(c->text(QStringLiteral("titlename")));
   if (busitype) *busitype = c->text(QStringLiteral("busitypeno")).trimmed();
   return true;
@@ -372,7 +374,8 @@ void RecpseqScreen::firstMonthLeft() {
   flush();
   db::Cursor* r = rec();
   if (!r || r->eof()) return;
-  if (r->text(QStringLiteral("brecpmoth")).trimmed().isEmpty() || !r->text(QStringLiteral("erecpmoth")).trimmed().isEmpty())
+  if (r->text(QStringLiteral("brecpmoth")).trimmed().isEmpty() ||
+      !r->text(QStringLiteral("erecpmoth")).trimmed().isEmpty())
     return;
   QString busitype;
   if (!findCompany(r->text(QStringLiteral("titleno")), nullptr, &busitype)) return;
@@ -440,8 +443,8 @@ void RecpseqScreen::onEdit() {
   db::Cursor* r = rec();
   const QString till = st::stored(st::tillno);
   if (till.trimmed() == r->text(QStringLiteral("machno")).trimmed()) return;
-  if (frame::msgbox(QStringLiteral("Y 參數設定的機號") + till.trimmed() + QStringLiteral("不同於購買序號中的機號,是否更換?")) ==
-      frame::kMsgYes) {
+  if (frame::msgbox(QStringLiteral("Y 參數設定的機號") + till.trimmed() +
+                    QStringLiteral("不同於購買序號中的機號,是否更換?")) == frame::kMsgYes) {
     r->setValue(QStringLiteral("machno"), till);
     refresh();
   }
@@ -531,7 +534,7 @@ void RecpseqScreen::search() {
   {
     RecpisfmtDialog dlg(this);
     if (!dlg.start()) return;
-    dlg.setCondFlag(EditState::Edit);  // its box takes typing
+    dlg.setCondFlag(EditState::Edit);                      // its box takes typing
     frame::globals().ctradeno = QStringLiteral("NOSHOW");  // closing the window is quitting
     dlg.exec();
   }
@@ -545,20 +548,19 @@ void RecpseqScreen::browse() {
   QString err;
   auto snap = db::Cursor::openTable(database(), kRec, db::Buffering::Row, &err, {}, {}, {QStringLiteral("tradeno")});
   if (!snap) return;
-  const masters::BrowseSpec spec{
-      QStringLiteral("lookrecpbrs"),
-      QStringLiteral("發票購買設定資料瀏覽"),
-      {{QStringLiteral("序號"), QStringLiteral("tradeno"), 10},
-       {QStringLiteral("建檔日期"), QStringLiteral("datadate"), 12},
-       {QStringLiteral("申報年月"), QStringLiteral("monthno"), 10},
-       {QStringLiteral("公司代號"), QStringLiteral("titleno"), 10},
-       companyColumn(this),
-       {QStringLiteral("發票月份(起)"), QStringLiteral("brecpmoth"), 13},
-       {QStringLiteral("發票月份(迄)"), QStringLiteral("erecpmoth"), 13}},
-      {{QStringLiteral("序號"), QStringLiteral("tradeno")},
-       {QStringLiteral("建檔日期"), QStringLiteral("datadate")},
-       {QStringLiteral("申報年月"), QStringLiteral("monthno")},
-       {QStringLiteral("公司代號"), QStringLiteral("titleno")}}};
+  const masters::BrowseSpec spec{QStringLiteral("lookrecpbrs"),
+                                 QStringLiteral("發票購買設定資料瀏覽"),
+                                 {{QStringLiteral("序號"), QStringLiteral("tradeno"), 10},
+                                  {QStringLiteral("建檔日期"), QStringLiteral("datadate"), 12},
+                                  {QStringLiteral("申報年月"), QStringLiteral("monthno"), 10},
+                                  {QStringLiteral("公司代號"), QStringLiteral("titleno"), 10},
+                                  companyColumn(this),
+                                  {QStringLiteral("發票月份(起)"), QStringLiteral("brecpmoth"), 13},
+                                  {QStringLiteral("發票月份(迄)"), QStringLiteral("erecpmoth"), 13}},
+                                 {{QStringLiteral("序號"), QStringLiteral("tradeno")},
+                                  {QStringLiteral("建檔日期"), QStringLiteral("datadate")},
+                                  {QStringLiteral("申報年月"), QStringLiteral("monthno")},
+                                  {QStringLiteral("公司代號"), QStringLiteral("titleno")}}};
   frame::globals().ctradeno = masters::BrowseWindow::run(spec, std::move(snap), this);
   goToSerial(frame::globals().ctradeno);
 }

@@ -130,11 +130,11 @@ void RecpseqSetWindow::choose() {
   frame::globals().ctradeno = QString(10, QLatin1Char(' '));
   QString err;
   // The machine's open records, in serial order.
-  auto rows = db::Cursor::openTable(database(), QStringLiteral("recpseq"), db::Buffering::Row, &err,
-                                    QStringLiteral("%1 = 0 AND %2 = ?")
-                                        .arg(db::Database::quote(QStringLiteral("clsmark")),
-                                             db::Database::quote(QStringLiteral("machno"))),
-                                    {text::rtrim(machineNo_)}, {QStringLiteral("tradeno")});
+  auto rows = db::Cursor::openTable(
+      database(), QStringLiteral("recpseq"), db::Buffering::Row, &err,
+      QStringLiteral("%1 = 0 AND %2 = ?")
+          .arg(db::Database::quote(QStringLiteral("clsmark")), db::Database::quote(QStringLiteral("machno"))),
+      {text::rtrim(machineNo_)}, {QStringLiteral("tradeno")});
   if (!rows) {
     qWarning("lookrecpseq: %s", qPrintable(err));
     return;
@@ -145,8 +145,9 @@ void RecpseqSetWindow::choose() {
       {{QStringLiteral("序號"), QStringLiteral("tradeno"), 10},
        {QStringLiteral("建檔日期"), QStringLiteral("datadate"), 12},
        {QStringLiteral("公司代號"), QStringLiteral("titleno"), 10},
-       GridColumn(QStringLiteral("公司名稱"),
-                  [this](const db::Cursor& r) { return QVariant(companyName(this, r.text(QStringLiteral("titleno")))); }, 20),
+       GridColumn(
+           QStringLiteral("公司名稱"),
+           [this](const db::Cursor& r) { return QVariant(companyName(this, r.text(QStringLiteral("titleno")))); }, 20),
        {QStringLiteral("發票月份(起)"), QStringLiteral("brecpmoth"), 13},
        {QStringLiteral("發票月份(終)"), QStringLiteral("erecpmoth"), 13},
        {QStringLiteral("機台號碼"), QStringLiteral("machno"), 10}},

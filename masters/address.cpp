@@ -54,10 +54,8 @@ AddressParts addr_part(const QString& lcTemp_addr) {
     QStringList ends = rule.ends;
     if (part == 1) {
       ends = {QStringLiteral("鄉"), QStringLiteral("鎮")};
-      if (cityClosed)
-        ends << QStringLiteral("區");
-      else
-        ends << QStringLiteral("市") << QStringLiteral("區");
+      if (cityClosed) ends << QStringLiteral("區");
+      else ends << QStringLiteral("市") << QStringLiteral("區");
     }
     int close = 0;
     const QString marker(rule.marker);
@@ -140,8 +138,8 @@ AddressSaveResult saveAddressRows(db::Database& db, const QString& parent, const
     const QString levelType = children.isEmpty() ? QString() : children.last().type;
     // The highest numeric code of the whole table, read under the lock.
     QList<QVariantList> codes;
-    const QString sql = QStringLiteral("SELECT %1 FROM %2").arg(db::Database::quote(QStringLiteral("serno")),
-                                                               db.qualified(*db.tableDef(kAddr)));
+    const QString sql = QStringLiteral("SELECT %1 FROM %2")
+                            .arg(db::Database::quote(QStringLiteral("serno")), db.qualified(*db.tableDef(kAddr)));
     if (!db.select(sql, {}, &codes)) return false;
     qlonglong highest = 0;
     for (const QVariantList& r : codes) {

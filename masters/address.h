@@ -15,8 +15,8 @@ namespace sp::masters {
 // street, section, lane, number, floor, room), empty where not found, and the text back
 // without the markers ("!" .. "*") that fixed a part's end.
 struct AddressParts {
-  QString sec[8];   // lcSec1 .. lcSec8
-  QString text;     // lcTemp_addr
+  QString sec[8];  // lcSec1 .. lcSec8
+  QString text;    // lcTemp_addr
 };
 AddressParts addr_part(const QString& lcTemp_addr);
 

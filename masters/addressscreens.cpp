@@ -66,8 +66,8 @@ void CityPicker::build() {
   grid_ = new forms::PickGrid(this);
   grid_->setObjectName(QStringLiteral("showgrid1"));
   const QString alias = caller_ && !caller_->selectedAlias().isEmpty() ? caller_->selectedAlias() : kLevelList;
-  grid_->setSource([this, alias] { return cursor(alias); },
-                   {{QStringLiteral("縣市名稱"), QStringLiteral("name"), 20}, {QStringLiteral("編號"), QStringLiteral("serno"), 9}});
+  grid_->setSource([this, alias] { return cursor(alias); }, {{QStringLiteral("縣市名稱"), QStringLiteral("name"), 20},
+                                                             {QStringLiteral("編號"), QStringLiteral("serno"), 9}});
   grid_->okButton()->setAccessibleName(QStringLiteral("確定"));
   grid_->quitButton()->setAccessibleName(QStringLiteral("放棄"));
   grid_->onPick = [this, alias] {
@@ -75,8 +75,8 @@ void CityPicker::build() {
     const QModelIndex idx = grid_->grid()->currentIndex();
     if (!c || c->isEmpty()) return;  // nothing to pick: only quit leaves
     c->go(idx.isValid() ? idx.row() : 0);
-    AddressNode n{c->text(QStringLiteral("serno")), c->text(QStringLiteral("fatherno")), c->text(QStringLiteral("name")),
-                  c->text(QStringLiteral("areano")), c->text(QStringLiteral("type"))};
+    AddressNode n{c->text(QStringLiteral("serno")), c->text(QStringLiteral("fatherno")),
+                  c->text(QStringLiteral("name")), c->text(QStringLiteral("areano")), c->text(QStringLiteral("type"))};
     setKeyValue(addressPickAnswer(n));
     release();
   };
@@ -92,8 +92,9 @@ AddressPad::AddressPad(forms::FormSet* caller)
 }
 
 QStringList AddressPad::keys() {
-  return QStringLiteral("縣 市 鄉 鎮 區 村 里 街 路 段 巷 弄 號 樓 室 一 二 三 四 五 六 七 八 九 十 佰 仟 "
-                        "0 1 2 3 4 5 6 7 8 9 之 零 拾 萬")
+  return QStringLiteral(
+             "縣 市 鄉 鎮 區 村 里 街 路 段 巷 弄 號 樓 室 一 二 三 四 五 六 七 八 九 十 佰 仟 "
+             "0 1 2 3 4 5 6 7 8 9 之 零 拾 萬")
       .split(QLatin1Char(' '));
 }
 
@@ -250,7 +251,8 @@ void AddressEditScreen::created() {
   setCondFlag(forms::EditState::Edit);  // the whole time it is open
   // At the start: the nodes of level code "9".
   QString err;
-  auto nine = db::Cursor::openByKey(database(), QStringLiteral("addr"), QStringLiteral("type"), QStringLiteral("9"), &err);
+  auto nine =
+      db::Cursor::openByKey(database(), QStringLiteral("addr"), QStringLiteral("type"), QStringLiteral("9"), &err);
   QList<AddressNode> nodes;
   if (nine) {
     nine->setOrder({QStringLiteral("serno")});
@@ -366,13 +368,14 @@ void registerAddressScreens() {
     p.exec();
     return p.answer();
   });
-  frame::ScreenRegistry::instance().registerScreen(QLatin1String(AddressEditScreen::kName), [](const frame::ScreenArgs& a) -> QWidget* {
-    auto* s = new AddressEditScreen;
-    const bool ok = a ? s->start(a->pad, a->entry) : s->start();
-    if (ok) return s;
-    delete s;
-    return nullptr;
-  });
+  frame::ScreenRegistry::instance().registerScreen(QLatin1String(AddressEditScreen::kName),
+                                                   [](const frame::ScreenArgs& a) -> QWidget* {
+                                                     auto* s = new AddressEditScreen;
+                                                     const bool ok = a ? s->start(a->pad, a->entry) : s->start();
+                                                     if (ok) return s;
+                                                     delete s;
+                                                     return nullptr;
+                                                   });
 }
 
 }  // namespace sp::masters

@@ -8,8 +8,8 @@
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QRadioButton>
 #include <QPlainTextEdit>
+#include <QRadioButton>
 #include <QSaveFile>
 #include <QTextBlock>
 #include <QVBoxLayout>
@@ -31,7 +31,6 @@ using namespace sp::forms;
 namespace {
 
 const QString kScreenItem = QStringLiteral("欄位名稱調整(Screen)");
-
 
 AdjustPart screenOnly(const char* name, const char* screen) {
   AdjustPart p;
@@ -213,7 +212,8 @@ QString AdjustWindow::layoutPath() const {
   if (found.isEmpty()) return own;
   // A shipped layout is changed as the site's own copy; the shipped file stays as it came.
   const QString shipped = frame::shippedFolder(QStringLiteral("rpt"));
-  if (!shipped.isEmpty() && QFileInfo(found).absolutePath() == QDir(shipped).absolutePath() && !QFileInfo::exists(own)) {
+  if (!shipped.isEmpty() && QFileInfo(found).absolutePath() == QDir(shipped).absolutePath() &&
+      !QFileInfo::exists(own)) {
     QDir().mkpath(QFileInfo(own).absolutePath());
     if (QFile::copy(found, own)) return own;
   }
@@ -241,7 +241,8 @@ void AdjustWindow::run() {
         // Checked against its screen when that is at hand (a satellite form is not: then the
         // form of each line).
         FormSet* s = screenForm();
-        const std::optional<HookError> err = s ? checkHookText(s, text, s->hookRootNames()) : checkHookText(nullptr, text);
+        const std::optional<HookError> err =
+            s ? checkHookText(s, text, s->hookRootNames()) : checkHookText(nullptr, text);
         if (err) {
           qWarning("%s line %d: %s", qPrintable(path), err->line, qPrintable(err->message));
           c.ok = false;
@@ -258,7 +259,8 @@ void AdjustWindow::run() {
         frame::msgbox(QStringLiteral("S報表格式檔(") + QDir::toNativeSeparators(path) + QStringLiteral("),不存在"));
         return;
       }
-      editChecked(path, [path](const QString& text) { return layoutCheck(path, text); }, part_.createMissingLayout);
+      editChecked(
+          path, [path](const QString& text) { return layoutCheck(path, text); }, part_.createMissingLayout);
       return;
     }
     case AdjustPart::Export: {
@@ -298,11 +300,11 @@ AdjustWindow::Check AdjustWindow::layoutCheck(const QString& path, const QString
 }
 
 void AdjustWindow::editLayout(QWidget* parent, const QString& path, const QString& startText) {
-  editFile(parent, path, [path](const QString& text) { return layoutCheck(path, text); }, true, startText);
+  editFile(
+      parent, path, [path](const QString& text) { return layoutCheck(path, text); }, true, startText);
 }
 
-void AdjustWindow::editChecked(const QString& path, const std::function<Check(const QString&)>& check,
-                               bool mayCreate) {
+void AdjustWindow::editChecked(const QString& path, const std::function<Check(const QString&)>& check, bool mayCreate) {
   editFile(this, path, check, mayCreate, QString());
 }
 

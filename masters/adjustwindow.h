@@ -1,8 +1,8 @@
 #pragma once
 // The adjust windows of the master screens (scr_goods, scr_endsales, scr_posgset, scr_bom,
-// scr_pbom, scr_pgoods, scr_ctm, scr_ctmgood, scr_pctm, scr_pctmgood, scr_plabelc): one window whose items edit the screen's hook file, its report layouts
-// and its export file in a text window. Nothing in them runs as a program: "compiling" a hook
-// checks it against the screen it belongs to, and a layout is checked by the report runtime's
+// scr_pbom, scr_pgoods, scr_ctm, scr_ctmgood, scr_pctm, scr_pctmgood, scr_plabelc): one window whose items edit the
+// screen's hook file, its report layouts and its export file in a text window. Nothing in them runs as a program:
+// "compiling" a hook checks it against the screen it belongs to, and a layout is checked by the report runtime's
 // parser, before either is stored; a refused text is not stored.
 #include <QList>
 #include <QString>
@@ -21,9 +21,9 @@ inline constexpr char kMsgAdjustCompile[] = "S請按確定鈕開始編譯程式!
 
 struct AdjustPart {
   enum Item { Screen, Report, Export };
-  QString name;      // the window: scr_pgoods
-  QString caption;   // 調整視窗 or 調整處理視窗
-  QString screen;    // the screen whose hook is edited: pgoods (hook file scr_pgoods)
+  QString name;     // the window: scr_pgoods
+  QString caption;  // 調整視窗 or 調整處理視窗
+  QString screen;   // the screen whose hook is edited: pgoods (hook file scr_pgoods)
   QList<Item> items;
   QStringList layoutOptions;  // the second option group (report items only)
   QStringList layouts;        // the layout of each option, in rpt

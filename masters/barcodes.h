@@ -23,10 +23,10 @@ int gs1CheckDigit(const QString& digits);
 
 struct Ean13Result {
   bool ok = false;
-  QString box;             // ok: 12 digits and the check digit
+  QString box;  // ok: 12 digits and the check digit
   bool serialChanged = false;
-  QString serial;          // when serialChanged: the serial to store (empty: cleared)
-  QString message;         // not ok: the message to show (with its kind letter)
+  QString serial;   // when serialChanged: the serial to store (empty: cleared)
+  QString message;  // not ok: the message to show (with its kind letter)
 };
 
 // The barcode generator, given the barcode box and the stored serial. A blank box takes the

@@ -1,12 +1,12 @@
 #include "masters/bomscreen.h"
 
-#include <QHBoxLayout>
 #include <QBoxLayout>
+#include <QHBoxLayout>
 #include <QHash>
 #include <QMetaProperty>
+#include <QPointer>
 #include <QStyledItemDelegate>
 #include <QTableView>
-#include <QPointer>
 #include <QTimer>
 
 #include "forms/framework/formlayout.h"
@@ -18,8 +18,8 @@
 #include "frame/msgbox.h"
 #include "frame/screens.h"
 #include "frame/settingscatalog.h"
-#include "masters/combos.h"
 #include "masters/bulkgoods.h"
+#include "masters/combos.h"
 #include "masters/masterdialogs.h"
 #include "masters/ogoodadd.h"
 #include "masters/pbomscreen.h"
@@ -46,7 +46,6 @@ KeyLookup comboLookup(bool mainKey) {
   lk.mainKey = mainKey;
   return lk;
 }
-
 
 struct GoodsInfo {
   bool found = false;
@@ -94,15 +93,22 @@ void BomScreen::build() {
            .with(Field::note(QString(), QStringLiteral("Label2"))),
        Field::text(QStringLiteral("getkey4"), QStringLiteral("總計成本"), bomField("tcost"))},
       {Field::remark(QStringLiteral("textget1"), QStringLiteral("備  註"), bomField("rem"), 2).withPhrase().spans(3)},
-      {Field::remark(QStringLiteral("textget2"), QStringLiteral("附    註"), bomField("rem2"), 2).withPhrase().spans(3)},
+      {Field::remark(QStringLiteral("textget2"), QStringLiteral("附    註"), bomField("rem2"), 2)
+           .withPhrase()
+           .spans(3)},
   };
   FormLayout form;
   form.sections = {fields};
   form.commands = {
       {QStringLiteral("Command2"), QStringLiteral("整批代入"), QStringLiteral("整批代入資料做代入"),
        QStringLiteral("整批代入"), [this] { bulkAdd(); }},
-      {QStringLiteral("Command1"), QStringLiteral("複製"), QStringLiteral("按此鈕可拷貝已存在資料"), QStringLiteral("複製"),
-       [this] { copyFrom(); }, {}, QLatin1Char('Q')},
+      {QStringLiteral("Command1"),
+       QStringLiteral("複製"),
+       QStringLiteral("按此鈕可拷貝已存在資料"),
+       QStringLiteral("複製"),
+       [this] { copyFrom(); },
+       {},
+       QLatin1Char('Q')},
   };
   form.helpBar = true;
   FormBuilder builder(this);
@@ -126,20 +132,23 @@ void BomScreen::build() {
   copy_ = builder.get<CommandButton>(QStringLiteral("Command1"));
   bulk_ = builder.get<CommandButton>(QStringLiteral("Command2"));
 
-  grid_ = grid(QStringLiteral("xbrowse1"), QStringLiteral("bitem_v"),
-               {{QStringLiteral("貨 品 代 號"), QStringLiteral("goodno"), 16},
-                GridColumn(QStringLiteral("貨品名稱/規格/廠牌/型別"),
-                           [this](const db::Cursor& c) { return QVariant(goodsColumns(c.text(QStringLiteral("goodno"))).value(0)); },
-                           30),
-                {QStringLiteral("標準用量"), QStringLiteral("bomqty"), 12},
-                GridColumn(QStringLiteral("單位"),
-                           [this](const db::Cursor& c) { return QVariant(goodsColumns(c.text(QStringLiteral("goodno"))).value(1)); },
-                           6),
-                {QStringLiteral("單位成本"), QStringLiteral("unitcost"), 12},
-                {QStringLiteral("說明"), QStringLiteral("desc2"), 20},
-                {QStringLiteral("原料代號"), QStringLiteral("mgoodno"), 16},
-                {QStringLiteral("原料用量"), QStringLiteral("mbomqty"), 10}},
-               QStringLiteral("10101111"));
+  grid_ = grid(
+      QStringLiteral("xbrowse1"), QStringLiteral("bitem_v"),
+      {{QStringLiteral("貨 品 代 號"), QStringLiteral("goodno"), 16},
+       GridColumn(
+           QStringLiteral("貨品名稱/規格/廠牌/型別"),
+           [this](const db::Cursor& c) { return QVariant(goodsColumns(c.text(QStringLiteral("goodno"))).value(0)); },
+           30),
+       {QStringLiteral("標準用量"), QStringLiteral("bomqty"), 12},
+       GridColumn(
+           QStringLiteral("單位"),
+           [this](const db::Cursor& c) { return QVariant(goodsColumns(c.text(QStringLiteral("goodno"))).value(1)); },
+           6),
+       {QStringLiteral("單位成本"), QStringLiteral("unitcost"), 12},
+       {QStringLiteral("說明"), QStringLiteral("desc2"), 20},
+       {QStringLiteral("原料代號"), QStringLiteral("mgoodno"), 16},
+       {QStringLiteral("原料用量"), QStringLiteral("mbomqty"), 10}},
+      QStringLiteral("10101111"));
   grid_->grid()->setItemDelegate(new CodeCellDelegate(
       this, grid_->grid(), [this](int column, const QString& text) { return codeAccepted(column, text); },
       [this](int row, int column, const QString& text) { return enterCell(row, column, text); }));
@@ -351,11 +360,12 @@ void BomScreen::browse() {
   const db::ViewDef* v = db::Registry::instance().view(QStringLiteral("bom_v"));
   if (!v) return;
   QString err;
-  auto snap = db::Cursor::openView(database(), *v, [](const QString&) { return std::optional<QVariant>(); },
-                                   db::Buffering::Row, &err);
+  auto snap = db::Cursor::openView(
+      database(), *v, [](const QString&) { return std::optional<QVariant>(); }, db::Buffering::Row, &err);
   if (!snap) return;
   auto remark = [](const db::Cursor& c) { return QVariant(c.text(QStringLiteral("rem")).left(100)); };
-  BrowseSpec spec{QStringLiteral("lookbombrs"), QStringLiteral("貨品組立資料瀏覽"),
+  BrowseSpec spec{QStringLiteral("lookbombrs"),
+                  QStringLiteral("貨品組立資料瀏覽"),
                   {{QStringLiteral("成品代號"), QStringLiteral("prodno"), 16},
                    {QStringLiteral("成  品  名  稱"), QStringLiteral("goodname"), 30},
                    {QStringLiteral("基本單位"), QStringLiteral("stdqty"), 10},
@@ -363,7 +373,8 @@ void BomScreen::browse() {
                    {QStringLiteral("總計成本"), QStringLiteral("tcost"), 12},
                    GridColumn(QStringLiteral("備 註"), remark, 24),
                    {QStringLiteral("建檔日期"), QStringLiteral("datadate"), 10}},
-                  {{QStringLiteral("成品代號"), QStringLiteral("prodno")}, {QStringLiteral("成品名稱"), QStringLiteral("goodname")}}};
+                  {{QStringLiteral("成品代號"), QStringLiteral("prodno")},
+                   {QStringLiteral("成品名稱"), QStringLiteral("goodname")}}};
   const QString code = BrowseWindow::run(spec, std::move(snap), this);
   if (!code.isEmpty()) moveTo(code);
 }
@@ -374,7 +385,9 @@ void BomScreen::printList() {
 }
 
 void registerBomWindows() {
-  const SeekList seek{QStringLiteral("seekbom"), QStringLiteral("成品查詢視窗"), QStringLiteral("bom_sv"),
+  const SeekList seek{QStringLiteral("seekbom"),
+                      QStringLiteral("成品查詢視窗"),
+                      QStringLiteral("bom_sv"),
                       {{QStringLiteral("成品代號"), QStringLiteral("prodno"), 16},
                        {QStringLiteral("成品名稱"), QStringLiteral("goodname"), 30},
                        {QStringLiteral("單位"), QStringLiteral("unit"), 6},

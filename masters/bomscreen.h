@@ -31,11 +31,11 @@ class BomScreen : public forms::RecordScreen {
   // A blank code or a goods code passes the code columns; every other column passes.
   bool codeAccepted(int column, const QString& text) const;
 
-  void copyFrom();     // "複製"
-  void bulkAdd();      // the grid's bulk add
-  void search();       // 查詢
-  void browse();       // 瀏覽
-  void printList();    // 列印: the combo list of the shown code
+  void copyFrom();   // "複製"
+  void bulkAdd();    // the grid's bulk add
+  void search();     // 查詢
+  void browse();     // 瀏覽
+  void printList();  // 列印: the combo list of the shown code
 
  protected:
   bool setup() override;

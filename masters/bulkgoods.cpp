@@ -38,9 +38,12 @@ BulkGoodsDefaults bulkGoodsDefaults(Database& db, QString* error) {
 
 QList<ListColumn> bulkListColumns() {
   QList<ListColumn> cols = {
-      {QStringLiteral("選擇"), QStringLiteral("chktype")},     {QStringLiteral("貨品代號"), QStringLiteral("goodno")},
-      {QStringLiteral("貨品名稱"), QStringLiteral("goodname")}, {QStringLiteral("目前庫存"), QStringLiteral("quantity")},
-      {QStringLiteral("本次數量"), QStringLiteral("tradeqty")}, {QStringLiteral("單位"), QStringLiteral("unit")},
+      {QStringLiteral("選擇"), QStringLiteral("chktype")},
+      {QStringLiteral("貨品代號"), QStringLiteral("goodno")},
+      {QStringLiteral("貨品名稱"), QStringLiteral("goodname")},
+      {QStringLiteral("目前庫存"), QStringLiteral("quantity")},
+      {QStringLiteral("本次數量"), QStringLiteral("tradeqty")},
+      {QStringLiteral("單位"), QStringLiteral("unit")},
       {QStringLiteral("標準售價"), QStringLiteral("listprice")},
   };
   for (const PickColumn& p : getcolumn(static_cast<int>(cols.size()))) cols.append({p.caption, p.name});
@@ -71,15 +74,15 @@ int BulkGoodsSelection::load(Database& db, const BulkGoodsCriteria& c, db::Curso
   terms << db.fromKey(col(goodno), bind(goodno, c.fromCode)) << db.fromKey(bind(goodno, c.toCode), col(goodno));
   if (filled(c.name)) terms << db.contains(col(QStringLiteral("goodname")), bindText(c.name.trimmed()));
   if (filled(c.spec)) terms << db.contains(col(QStringLiteral("spec")), bindText(c.spec.trimmed()));
-  if (filled(c.supno)) terms << col(QStringLiteral("supno")) + QStringLiteral(" = ") + bind(QStringLiteral("supno"), c.supno);
+  if (filled(c.supno))
+    terms << col(QStringLiteral("supno")) + QStringLiteral(" = ") + bind(QStringLiteral("supno"), c.supno);
   if (filled(c.sgoodno))
     terms << col(QStringLiteral("sgoodno")) + QStringLiteral(" = ") + bind(QStringLiteral("sgoodno"), c.sgoodno);
   if (filled(c.gbarcode))
     terms << col(QStringLiteral("gbarcode")) + QStringLiteral(" = ") + bind(QStringLiteral("gbarcode"), c.gbarcode);
   for (int k = 1; k <= kPickCustomFields; ++k) {
     const QString& v = c.custom[k - 1];
-    if (filled(v) && customFieldShown(k))
-    {
+    if (filled(v) && customFieldShown(k)) {
       // The macro uses its operand twice: one value per marker.
       const QString term = db.startsWith(col(customFieldName(k)), QStringLiteral("?"));
       for (qsizetype i = term.count(QLatin1Char('?')); i > 0; --i) binds << text::rtrim(text::big5Left(v, 20));

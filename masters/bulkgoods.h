@@ -12,7 +12,7 @@
 namespace sp::db {
 class Cursor;
 class Database;
-}
+}  // namespace sp::db
 
 namespace sp::masters {
 
@@ -22,9 +22,9 @@ inline constexpr char kMsgBulkNoRows[] = "S 無資料代入";
 QList<db::FieldDef> bulkWorkFields(const db::Database& db);
 
 struct BulkGoodsCriteria {
-  QString fromCode, toCode;    // inclusive, as 20-character codes; a blank upper bound matches none
-  QString kindFrom, kindTo;    // applied only when kindTo is not blank
-  QString name, spec;          // contains the trimmed text (case-sensitive, literal)
+  QString fromCode, toCode;          // inclusive, as 20-character codes; a blank upper bound matches none
+  QString kindFrom, kindTo;          // applied only when kindTo is not blank
+  QString name, spec;                // contains the trimmed text (case-sensitive, literal)
   QString gbarcode, supno, sgoodno;  // equal, taken as 25, 10 and 30 characters
   std::array<QString, 15> custom;    // C1 .. C15 begins with; only for the shown fields
 };

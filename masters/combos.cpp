@@ -100,7 +100,8 @@ void fillComboLine(db::Cursor& lines, db::Database& db) {
   const bool needMaterial = blank(lines.text(QStringLiteral("mgoodno")));
   if (!needCost && !needMaterial) return;
   const ComponentGoods g = componentGoods(db, lines.text(QStringLiteral("goodno")));
-  if (needCost) lines.setValue(QStringLiteral("unitcost"), filledUnitCost(g, frame::setting::stored(frame::setting::costrule)));
+  if (needCost)
+    lines.setValue(QStringLiteral("unitcost"), filledUnitCost(g, frame::setting::stored(frame::setting::costrule)));
   if (needMaterial && g.found) lines.setValue(QStringLiteral("mgoodno"), QVariant(g.mgoodno));
 }
 
@@ -262,7 +263,8 @@ BomExplosion bomexplode(db::Database& db, const QString& prodno, BomType type, i
       return text::big5Compare(a.prodno, b.prodno) < 0;
     });
     if (type == BomType::Final)
-      w.erase(std::remove_if(w.begin(), w.end(), [](const BomRow& r) { return r.bomfinal != QLatin1String("*"); }), w.end());
+      w.erase(std::remove_if(w.begin(), w.end(), [](const BomRow& r) { return r.bomfinal != QLatin1String("*"); }),
+              w.end());
   }
   for (BomRow& r : w) {
     const GoodsLabel& l = labels.of(r.goodno, &x.error);

@@ -13,7 +13,7 @@
 namespace sp::db {
 class Cursor;
 class Database;
-}
+}  // namespace sp::db
 
 namespace sp::masters {
 
@@ -94,9 +94,9 @@ struct BomRow {
 struct BomExplosion {
   bool found = false;  // the code has a header
   BomHeader header;
-  QList<BomRow> rows;  // in print order
-  QString message;     // not found: kMsgBomNoHeader
-  QString error;       // the read failed
+  QList<BomRow> rows;      // in print order
+  QString message;         // not found: kMsgBomNoHeader
+  QString error;           // the read failed
   bool truncated = false;  // the walk stopped at kMaxBomRows rows
 };
 

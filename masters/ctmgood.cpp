@@ -21,7 +21,8 @@ void removeWhere(db::Cursor& c, const std::function<bool(const db::Cursor&)>& pr
 void prepareSpecialPriceSave(db::Cursor& lines, const QString& ctmno) {
   removeWhere(lines, blankGoods);
   for (bool ok = lines.first(); ok; ok = lines.next())
-    if (lines.text(QStringLiteral("ctmno")) != text::rtrim(ctmno)) lines.setValue(QStringLiteral("ctmno"), QVariant(ctmno));
+    if (lines.text(QStringLiteral("ctmno")) != text::rtrim(ctmno))
+      lines.setValue(QStringLiteral("ctmno"), QVariant(ctmno));
   lines.first();
 }
 

@@ -106,8 +106,8 @@ void CtmgoodScreen::build() {
   fields.rows = {
       {Field::text(QStringLiteral("getkey2"), QStringLiteral("建檔日期"), QStringLiteral("ctmgood_v.indate"), 12)
            .button({QStringLiteral("Command3"), QStringLiteral("萬年曆")})},
-      {Field::key(QStringLiteral("fgetkey1"), QStringLiteral("客戶代號"), QStringLiteral("ctmgood_v.ctmno"), listLookup(),
-                  kCodeWidth + 2)
+      {Field::key(QStringLiteral("fgetkey1"), QStringLiteral("客戶代號"), QStringLiteral("ctmgood_v.ctmno"),
+                  listLookup(), kCodeWidth + 2)
            .button({QStringLiteral("Command4"), QStringLiteral("..."), QStringLiteral("按此鈕可查詢客戶資料")}),
        Field::text(QStringLiteral("getkey1"), QStringLiteral("客戶名稱"), {}, 40).shownOnly()},
       {Field::remark(QStringLiteral("textget1"), QStringLiteral("備    註"), QStringLiteral("ctmgood_v.rem"), 2)
@@ -119,8 +119,13 @@ void CtmgoodScreen::build() {
   form.commands = {
       {QStringLiteral("Command2"), QStringLiteral("整批代入"), QStringLiteral("整批代入資料做代入"),
        QStringLiteral("整批代入"), [this] { bulkAdd(); }},
-      {QStringLiteral("Command1"), QStringLiteral("複製"), QStringLiteral("按此鈕可拷貝已存在資料"), QStringLiteral("複製"),
-       [this] { copyFrom(); }, {}, QLatin1Char('Q')},
+      {QStringLiteral("Command1"),
+       QStringLiteral("複製"),
+       QStringLiteral("按此鈕可拷貝已存在資料"),
+       QStringLiteral("複製"),
+       [this] { copyFrom(); },
+       {},
+       QLatin1Char('Q')},
   };
   form.helpBar = true;
   FormBuilder builder(this);
@@ -135,38 +140,39 @@ void CtmgoodScreen::build() {
   bulk_ = builder.get<CommandButton>(QStringLiteral("Command2"));
 
   auto goods = [this](int which) {
-    return [this, which](const db::Cursor& c) { return QVariant(goodsColumn(c.text(QStringLiteral("goodno")), which)); };
+    return
+        [this, which](const db::Cursor& c) { return QVariant(goodsColumn(c.text(QStringLiteral("goodno")), which)); };
   };
-  grid_ = grid(QStringLiteral("xbrowse1"), QStringLiteral("cgitem_v"),
-               {{QStringLiteral("貨 品 代 號"), QStringLiteral("goodno"), 16},
-                GridColumn(QStringLiteral("貨  品  名  稱"), goods(0), 24),
-                {QStringLiteral("客  戶   貨    號"), QStringLiteral("ctmgno"), 16},
-                {QStringLiteral("有效日期"), QStringLiteral("edate"), 12},
-                GridColumn(QStringLiteral("單位"), goods(1), 5),
-                {QStringLiteral("幣別"), QStringLiteral("curtype"), 4},
-                {QStringLiteral("單          價"), QStringLiteral("saleprice"), 12},
-                {QStringLiteral("最低成交價"), QStringLiteral("limitprice"), 12},
-                {QStringLiteral("客戶品 名"), QStringLiteral("ctmgname"), 24},
-                {QStringLiteral("客戶貨品規格"), QStringLiteral("ctmgspec"), 24},
-                {QStringLiteral("說  明"), QStringLiteral("remark"), 16},
-                {QStringLiteral("廠商代號"), QStringLiteral("supno"), 10},
-                GridColumn(QStringLiteral("廠商名稱"),
-                           [this](const db::Cursor& c) { return QVariant(supplierName(c.text(QStringLiteral("supno")))); },
-                           20),
-                {QStringLiteral("幣別"), QStringLiteral("curtype2"), 4},
-                {QStringLiteral("進價"), QStringLiteral("inprice"), 12},
-                {QStringLiteral("批量"), QStringLiteral("maxqty"), 10}},
-               QStringLiteral("1011011111110111"));
+  grid_ =
+      grid(QStringLiteral("xbrowse1"), QStringLiteral("cgitem_v"),
+           {{QStringLiteral("貨 品 代 號"), QStringLiteral("goodno"), 16},
+            GridColumn(QStringLiteral("貨  品  名  稱"), goods(0), 24),
+            {QStringLiteral("客  戶   貨    號"), QStringLiteral("ctmgno"), 16},
+            {QStringLiteral("有效日期"), QStringLiteral("edate"), 12},
+            GridColumn(QStringLiteral("單位"), goods(1), 5),
+            {QStringLiteral("幣別"), QStringLiteral("curtype"), 4},
+            {QStringLiteral("單          價"), QStringLiteral("saleprice"), 12},
+            {QStringLiteral("最低成交價"), QStringLiteral("limitprice"), 12},
+            {QStringLiteral("客戶品 名"), QStringLiteral("ctmgname"), 24},
+            {QStringLiteral("客戶貨品規格"), QStringLiteral("ctmgspec"), 24},
+            {QStringLiteral("說  明"), QStringLiteral("remark"), 16},
+            {QStringLiteral("廠商代號"), QStringLiteral("supno"), 10},
+            GridColumn(
+                QStringLiteral("廠商名稱"),
+                [this](const db::Cursor& c) { return QVariant(supplierName(c.text(QStringLiteral("supno")))); }, 20),
+            {QStringLiteral("幣別"), QStringLiteral("curtype2"), 4},
+            {QStringLiteral("進價"), QStringLiteral("inprice"), 12},
+            {QStringLiteral("批量"), QStringLiteral("maxqty"), 10}},
+           QStringLiteral("1011011111110111"));
   grid_->grid()->setItemDelegate(new CellDelegate(this, grid_->grid()));
   grid_->grid()->installEventFilter(this);
   grid_->grid()->viewport()->installEventFilter(this);
-  connect(grid_->grid()->selectionModel(), &QItemSelectionModel::currentChanged, this,
-          [this](const QModelIndex& cur) {
-            // Entering the end-date column: a blank date takes the line above's.
-            if (!cur.isValid() || cur.column() != EndDate || !inputOpen(condFlag())) return;
-            db::Cursor* l = items();
-            if (l && carryEndDate(*l, cur.row())) grid_->grid()->viewport()->update();
-          });
+  connect(grid_->grid()->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& cur) {
+    // Entering the end-date column: a blank date takes the line above's.
+    if (!cur.isValid() || cur.column() != EndDate || !inputOpen(condFlag())) return;
+    db::Cursor* l = items();
+    if (l && carryEndDate(*l, cur.row())) grid_->grid()->viewport()->update();
+  });
 
   // The lines stand between the fields and the button row; the focus keeps that order too.
   body()->removeWidget(grid_);
@@ -250,8 +256,8 @@ bool CtmgoodScreen::eventFilter(QObject* o, QEvent* e) {
   // F2 or a double-click on a goods or supplier cell opens its picker.
   if (grid_ && (o == grid_->grid() || o == grid_->grid()->viewport())) {
     const QModelIndex cur = grid_->grid()->currentIndex();
-    const bool f2 = o == grid_->grid() && e->type() == QEvent::KeyPress &&
-                    static_cast<QKeyEvent*>(e)->key() == Qt::Key_F2;
+    const bool f2 =
+        o == grid_->grid() && e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_F2;
     const bool dbl = o == grid_->grid()->viewport() && e->type() == QEvent::MouseButtonDblClick;
     if ((f2 || dbl) && cur.isValid() && (cur.column() == GoodsCode || cur.column() == Supplier) &&
         pickCell(cur.row(), cur.column()))
@@ -400,7 +406,8 @@ void CtmgoodScreen::browse() {
     list->setValue(QStringLiteral("rem"), QVariant(heads->text(QStringLiteral("rem")).trimmed()));
   }
   list->first();
-  BrowseSpec spec{QStringLiteral("lookcgdbrs"), QStringLiteral("客戶貨品資料瀏覽"),
+  BrowseSpec spec{QStringLiteral("lookcgdbrs"),
+                  QStringLiteral("客戶貨品資料瀏覽"),
                   {{QStringLiteral("客戶代號"), QStringLiteral("ctmno"), 12},
                    {QStringLiteral("客  戶  名  稱"), QStringLiteral("ctmname"), 30},
                    {QStringLiteral("建檔日期"), QStringLiteral("indate"), 10},

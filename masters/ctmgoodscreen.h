@@ -12,8 +12,24 @@ class CtmgoodScreen : public forms::RecordScreen {
   Q_OBJECT
  public:
   // Grid columns (0-based).
-  enum Column { GoodsCode, GoodsName, CustomerGoodsNo, EndDate, Unit, Currency, Price, LowestPrice, CustomerName,
-                CustomerSpec, Remark, Supplier, SupplierName, Currency2, InPrice, BatchQty };
+  enum Column {
+    GoodsCode,
+    GoodsName,
+    CustomerGoodsNo,
+    EndDate,
+    Unit,
+    Currency,
+    Price,
+    LowestPrice,
+    CustomerName,
+    CustomerSpec,
+    Remark,
+    Supplier,
+    SupplierName,
+    Currency2,
+    InPrice,
+    BatchQty
+  };
 
   static constexpr char kName[] = "ctmgood";
   explicit CtmgoodScreen(QWidget* parent = nullptr);
@@ -30,11 +46,11 @@ class CtmgoodScreen : public forms::RecordScreen {
   // A cell typed as the user would; false (after "此資料不在檔內") for an unknown goods or supplier code.
   bool enterCell(int row, int column, const QString& text);
   bool codeAccepted(int column, const QString& text) const;
-  void copyFrom();  // 複製
-  void bulkAdd();   // the grid's bulk add
-  void search();    // 查詢
-  void browse();    // the navigator's browse: lookcgdbrs
-  void printList(); // 列印: pctmgood with the header's code
+  void copyFrom();   // 複製
+  void bulkAdd();    // the grid's bulk add
+  void search();     // 查詢
+  void browse();     // the navigator's browse: lookcgdbrs
+  void printList();  // 列印: pctmgood with the header's code
   // The goods (seekgood) or supplier (seeksup) picker of a cell; false when none opened.
   bool pickCell(int row, int column);
   QStringList currencyCodes() const;

@@ -393,11 +393,12 @@ void registerCustomerSatellites() {
                                                                   {"ctmsusr", CustomerRowWindow::Kind::CustomFields},
                                                                   {"ctmpict", CustomerRowWindow::Kind::Pictures}};
   for (const auto& [name, kind] : rows)
-    registerPicker(QLatin1String(name), [k = kind](const PickRequest& r) { return runModal<CustomerRowWindow>(k, r.caller); });
-  registerPicker(QStringLiteral("ctmcopy"), [](const PickRequest& r) { return runModal<CustomerCopyDialog>(r.caller); });
-  registerPicker(QStringLiteral("lookctmprice"), [](const PickRequest& r) {
-    return runModal<CustomerSalesWindow>(r.caller, r.value.toString());
-  });
+    registerPicker(QLatin1String(name),
+                   [k = kind](const PickRequest& r) { return runModal<CustomerRowWindow>(k, r.caller); });
+  registerPicker(QStringLiteral("ctmcopy"),
+                 [](const PickRequest& r) { return runModal<CustomerCopyDialog>(r.caller); });
+  registerPicker(QStringLiteral("lookctmprice"),
+                 [](const PickRequest& r) { return runModal<CustomerSalesWindow>(r.caller, r.value.toString()); });
 }
 
 }  // namespace sp::masters

@@ -108,14 +108,16 @@ QString CustomerRules::sameNameCustomer(const QString& name, const QString& code
 
 const QStringList& CustomerRules::copyFields() {
   static const QStringList fields = {
-      QStringLiteral("ctmname"),   QStringLiteral("addressr"), QStringLiteral("addressc"),  QStringLiteral("addresss"),
-      QStringLiteral("addresss2"), QStringLiteral("addresss3"), QStringLiteral("email"),    QStringLiteral("tel1"),
-      QStringLiteral("tel2"),      QStringLiteral("fax1"),     QStringLiteral("fax2"),      QStringLiteral("paytype"),
-      QStringLiteral("taxmark"),   QStringLiteral("payday"),   QStringLiteral("debtday"),   QStringLiteral("salesno"),
-      QStringLiteral("ctmkname"),  QStringLiteral("rem"),      QStringLiteral("idno"),      QStringLiteral("shortname"),
-      QStringLiteral("outside"),   QStringLiteral("president"), QStringLiteral("attention"), QStringLiteral("mobtel"),
-      QStringLiteral("taccount"),  QStringLiteral("credit"),   QStringLiteral("areano"),    QStringLiteral("placeno"),
-      QStringLiteral("countryno"), QStringLiteral("discrate"),
+      QStringLiteral("ctmname"),   QStringLiteral("addressr"),  QStringLiteral("addressc"),
+      QStringLiteral("addresss"),  QStringLiteral("addresss2"), QStringLiteral("addresss3"),
+      QStringLiteral("email"),     QStringLiteral("tel1"),      QStringLiteral("tel2"),
+      QStringLiteral("fax1"),      QStringLiteral("fax2"),      QStringLiteral("paytype"),
+      QStringLiteral("taxmark"),   QStringLiteral("payday"),    QStringLiteral("debtday"),
+      QStringLiteral("salesno"),   QStringLiteral("ctmkname"),  QStringLiteral("rem"),
+      QStringLiteral("idno"),      QStringLiteral("shortname"), QStringLiteral("outside"),
+      QStringLiteral("president"), QStringLiteral("attention"), QStringLiteral("mobtel"),
+      QStringLiteral("taccount"),  QStringLiteral("credit"),    QStringLiteral("areano"),
+      QStringLiteral("placeno"),   QStringLiteral("countryno"), QStringLiteral("discrate"),
   };
   return fields;
 }
@@ -136,8 +138,8 @@ bool CustomerRules::hasDocuments(const QString& code, QString* error) const {
     const db::TableDef* def = d.tableDef(table);
     if (!def || !def->field(QStringLiteral("ctmno"))) continue;
     if (!d.tableExists(def->database, def->name)) continue;
-    const QVariant key = db::toStorage(*def->field(QStringLiteral("ctmno")),
-                                       db::normalize(*def->field(QStringLiteral("ctmno")), want));
+    const QVariant key =
+        db::toStorage(*def->field(QStringLiteral("ctmno")), db::normalize(*def->field(QStringLiteral("ctmno")), want));
     const QVariant n = d.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ?")
                                     .arg(d.qualified(*def), db::Database::quote(QStringLiteral("ctmno"))),
                                 {key});
@@ -169,12 +171,13 @@ std::unique_ptr<db::Cursor> CustomerRules::salesHistory(const QString& code, QSt
     columns << QStringLiteral("COALESCE(g.%1, '')").arg(db::Database::quote(QLatin1String(f)));
   }
   const db::FieldDef& key = *lines->field(QStringLiteral("ctmno"));
-  const QString sql = QStringLiteral("SELECT %1 FROM %2 o LEFT JOIN %3 g ON g.%4 = o.%4 WHERE o.%5 = ? "
-                                     "ORDER BY o.%6 DESC, o.%7")
-                          .arg(columns.join(QStringLiteral(", ")), d.qualified(*lines), d.qualified(*goods),
-                               db::Database::quote(QStringLiteral("goodno")), db::Database::quote(QStringLiteral("ctmno")),
-                               db::Database::quote(QStringLiteral("tradedate")),
-                               db::Database::quote(QStringLiteral("tradeno")));
+  const QString sql =
+      QStringLiteral(
+          "SELECT %1 FROM %2 o LEFT JOIN %3 g ON g.%4 = o.%4 WHERE o.%5 = ? "
+          "ORDER BY o.%6 DESC, o.%7")
+          .arg(columns.join(QStringLiteral(", ")), d.qualified(*lines), d.qualified(*goods),
+               db::Database::quote(QStringLiteral("goodno")), db::Database::quote(QStringLiteral("ctmno")),
+               db::Database::quote(QStringLiteral("tradedate")), db::Database::quote(QStringLiteral("tradeno")));
   return db::Cursor::fromQuery(d, sql, {db::toStorage(key, db::normalize(key, text::rtrim(code)))}, cols, error);
 }
 

@@ -14,8 +14,8 @@
 #include "frame/settingscatalog.h"
 #include "frame/workspace.h"
 #include "masters/addressscreens.h"
-#include "masters/customerrules.h"
 #include "masters/ctmsatellites.h"
+#include "masters/customerrules.h"
 #include "masters/masterdialogs.h"
 #include "platform/db/cursor.h"
 #include "platform/db/database.h"
@@ -91,10 +91,11 @@ void CustomerScreen::build() {
 
   Section head;
   head.rows = {
-      {customerKey("fgetkey1", "客戶代號", "ctmno", key), customerKey("fgetkey2", "集團編號", "ctmno2", KeyLookup::customer()),
+      {customerKey("fgetkey1", "客戶代號", "ctmno", key),
+       customerKey("fgetkey2", "集團編號", "ctmno2", KeyLookup::customer()),
        text("getkey38", "建檔日期", "datadate", 10)
-           .button({QStringLiteral("cmdcalendar"), QStringLiteral("..."), QStringLiteral("萬年曆"), QStringLiteral("萬年曆"),
-                    [this] { openCalendar(); }, QStringLiteral("calendar.bmp")})},
+           .button({QStringLiteral("cmdcalendar"), QStringLiteral("..."), QStringLiteral("萬年曆"),
+                    QStringLiteral("萬年曆"), [this] { openCalendar(); }, QStringLiteral("calendar.bmp")})},
       {text("getkey1", "客戶名稱", "ctmname", 50).spans(2).withPhrase(), text("getkey2", "客戶簡稱", "shortname")},
   };
   // The addresses first, then the column beside them.
@@ -109,8 +110,10 @@ void CustomerScreen::build() {
   };
   Section terms;
   terms.rows = {
-      {text("getkey13", "電 話(一)", "tel1"), text("getkey14", "電話(二)", "tel2"), text("getkey15", "E_MAIL", "email")},
-      {text("getkey16", "傳 真(一)", "fax1"), text("getkey17", "傳真(二)", "fax2"), text("getkey18", "帳    號", "taccount")},
+      {text("getkey13", "電 話(一)", "tel1"), text("getkey14", "電話(二)", "tel2"),
+       text("getkey15", "E_MAIL", "email")},
+      {text("getkey16", "傳 真(一)", "fax1"), text("getkey17", "傳真(二)", "fax2"),
+       text("getkey18", "帳    號", "taccount")},
       {Field::optionGroup(QStringLiteral("opkey1"), QStringLiteral("付款方式"), field("paytype"),
                           {QStringLiteral("貨到"), QStringLiteral("月結")})
            .with(Field::spin(QStringLiteral("spinner1"), QStringLiteral("付款天數"), field("payday"), 0, 999))
@@ -118,7 +121,9 @@ void CustomerScreen::build() {
        text("getkey19", "結 帳 日", "debtday", 4), text("getkey20", "信用額度", "credit", 12)},
       {text("getkey21", "使用額度", "usecredit", 12).shownOnly(),
        text("getkey22", "折數", "discrate", 10).with(Field::note(QStringLiteral("％"))),
-       text("getkey23", "盤商等級", "outside", 4).tooltip(QStringLiteral("(0~10)")).with(Field::note(QStringLiteral("(0~10)")))},
+       text("getkey23", "盤商等級", "outside", 4)
+           .tooltip(QStringLiteral("(0~10)"))
+           .with(Field::note(QStringLiteral("(0~10)")))},
       {text("getkey24", "區  域  別", "placeno", 10), text("getkey25", "國  家  別", "countryno", 10),
        Field::combo(QStringLiteral("combo1"), QStringLiteral("業務代號"), field("salesno"), QStringLiteral("sales"),
                     QStringLiteral("salesno"), 12)},
@@ -134,9 +139,12 @@ void CustomerScreen::build() {
        text("getkey26", "付款種類", "paytrem", 10)
            .tooltip(QStringLiteral("期票,現金,T/T,其他"))
            .with(Field::note(QStringLiteral("(空白表期票)")))},
-      {customerKey("fgetkey3", "點數客戶", "rctmno1", KeyLookup::customer()), customerKey("fgetkey4", "紅利客戶", "rctmno2", KeyLookup::customer()),
+      {customerKey("fgetkey3", "點數客戶", "rctmno1", KeyLookup::customer()),
+       customerKey("fgetkey4", "紅利客戶", "rctmno2", KeyLookup::customer()),
        text("getkey27", "群組代號", "dtgno", 10).shownOnly()},
-      {Field::remark(QStringLiteral("textget1"), QStringLiteral("備        註"), field("rem"), 3).withPhrase().spans(3)},
+      {Field::remark(QStringLiteral("textget1"), QStringLiteral("備        註"), field("rem"), 3)
+           .withPhrase()
+           .spans(3)},
   };
 
   FormLayout form;
@@ -163,7 +171,8 @@ void CustomerScreen::build() {
     addresses_ << builder.get<LabeledText>(QStringLiteral("getkey%1").arg(3 + i));
     pads_ << builder.get<CommandButton>(QStringLiteral("cmdaddr%1").arg(i + 1));
   }
-  builder.get<CommandButton>(QStringLiteral("cmdattention"))->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
+  builder.get<CommandButton>(QStringLiteral("cmdattention"))
+      ->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
 
   connect(name_->box(), &TextBox::focusLeft, this, [this](Qt::FocusReason why) {
     if (!userFocusChange(why) || !inputOpen(condFlag())) return;
@@ -268,8 +277,9 @@ bool CustomerScreen::numberInTransaction(QString* refusal) {
   const frame::CounterResult r = rules.codeAtSave(adding, typedBeforeNumbering_);
   if (r.status != frame::CounterStatus::Ok && r.status != frame::CounterStatus::Typed) {
     if (!r.shown)
-      *refusal = r.status == frame::CounterStatus::Refused && !r.detail.isEmpty() ? r.detail
-                                                                                  : QStringLiteral("S存檔不成功!請重存!");
+      *refusal = r.status == frame::CounterStatus::Refused && !r.detail.isEmpty()
+                     ? r.detail
+                     : QStringLiteral("S存檔不成功!請重存!");
     return false;
   }
   numberedCode_ = r.number;

@@ -14,13 +14,13 @@ class CustomerScreen : public forms::RecordScreen {
   explicit CustomerScreen(const QString& showCode = {}, QWidget* parent = nullptr);
 
   // The buttons of the form, also what the tests press.
-  void copyFromOther();     // 複製
-  void openMore();          // MORE
-  void openContacts();      // the contacts picture button
-  void openCustomFields();  // 自定頁
-  void openPictures();      // 照　片
-  void openCalendar();      // the calendar beside 建檔日期
-  void openSalesHistory();  // 銷貨記錄
+  void copyFromOther();        // 複製
+  void openMore();             // MORE
+  void openContacts();         // the contacts picture button
+  void openCustomFields();     // 自定頁
+  void openPictures();         // 照　片
+  void openCalendar();         // the calendar beside 建檔日期
+  void openSalesHistory();     // 銷貨記錄
   void openAddressPad(int n);  // "..." beside address n (0 發票地址 .. 4 送貨地址 3)
 
   // Moves to the first customer with this code (trimmed); none: no customer is current.

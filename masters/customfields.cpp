@@ -29,7 +29,8 @@ QList<PickColumn> seekgoodCustomColumns(int fixedColumns) {
   QList<PickColumn> out;
   int n = fixedColumns;
   for (int k = 1; k <= 2; ++k)
-    if (customFieldShown(k) && !customFieldCaption(k).isEmpty()) out.append({++n, k, customFieldCaption(k), customFieldName(k)});
+    if (customFieldShown(k) && !customFieldCaption(k).isEmpty())
+      out.append({++n, k, customFieldCaption(k), customFieldName(k)});
   return out;
 }
 

@@ -9,10 +9,10 @@ namespace sp::masters {
 inline constexpr int kCustomFields = 30;
 inline constexpr int kPickCustomFields = 15;  // pick lists, search dialogs and bulk selection stop at C15
 
-QString customFieldName(int k);         // "udcname<k>"
-bool customFieldShown(int k);           // its flag is "1"; false outside 1..30
-QString customFieldCaption(int k);      // the caption setting, trimmed (empty when blank)
-QString customFieldLabel(int k);        // the caption, or "自定(C<k>)" when the setting is blank
+QString customFieldName(int k);     // "udcname<k>"
+bool customFieldShown(int k);       // its flag is "1"; false outside 1..30
+QString customFieldCaption(int k);  // the caption setting, trimmed (empty when blank)
+QString customFieldLabel(int k);    // the caption, or "自定(C<k>)" when the setting is blank
 
 struct PickColumn {
   int column = 0;   // 1-based column of the list

@@ -63,7 +63,8 @@ class GoodsCodeEditor : public QLineEdit {
     r.caller = form_;
     r.value = text();
     const auto answer = openPicker(QStringLiteral("seekgood"), r);
-    if (answer && !isNoShow(*answer) && !answer->toString().trimmed().isEmpty()) setText(text::rtrim(answer->toString()));
+    if (answer && !isNoShow(*answer) && !answer->toString().trimmed().isEmpty())
+      setText(text::rtrim(answer->toString()));
   }
   FormSet* form_;
 };
@@ -134,7 +135,8 @@ QString EndSalesScreen::goodsField(const QString& code, const QString& field) co
     QPair<QString, QString> v;
     QString err;
     auto c = db::Cursor::openByKey(database(), QStringLiteral("goods"), QStringLiteral("goodno"), key, &err);
-    if (c && c->first()) v = {text::rtrim(c->text(QStringLiteral("goodname"))), text::rtrim(c->text(QStringLiteral("unit")))};
+    if (c && c->first())
+      v = {text::rtrim(c->text(QStringLiteral("goodname"))), text::rtrim(c->text(QStringLiteral("unit")))};
     it = names_.insert(key, v);
   }
   return field == QLatin1String("unit") ? it->second : it->first;
@@ -159,14 +161,17 @@ void EndSalesScreen::build() {
   // 復賣 as a check box, written "1" or "0" into the row.
   g->grid()->setItemDelegateForColumn(
       Resume, new CheckCellDelegate(
-                  g->grid(), [](const QModelIndex& i) { return i.data(Qt::EditRole).toString().trimmed() == QLatin1String("1"); },
+                  g->grid(),
+                  [](const QModelIndex& i) { return i.data(Qt::EditRole).toString().trimmed() == QLatin1String("1"); },
                   [m = g->model()](const QModelIndex& i, bool on) {
                     m->setData(i, on ? QStringLiteral("1") : QStringLiteral("0"), Qt::EditRole);
                   }));
   // The headers are wider than some of their fields.
   QHeaderView* head = g->grid()->horizontalHeader();
   for (int i = 0; i < g->model()->columnCount(); ++i) {
-    const int need = head->fontMetrics().horizontalAdvance(g->model()->headerData(i, Qt::Horizontal, Qt::DisplayRole).toString()) + 16;
+    const int need =
+        head->fontMetrics().horizontalAdvance(g->model()->headerData(i, Qt::Horizontal, Qt::DisplayRole).toString()) +
+        16;
     if (g->grid()->columnWidth(i) < need) g->grid()->setColumnWidth(i, need);
   }
   connect(g->grid()->selectionModel(), &QItemSelectionModel::currentChanged, this,
@@ -365,16 +370,17 @@ QVariant runWindow(const PickRequest& r) {
 }  // namespace
 
 void registerEndSales() {
-  frame::ScreenRegistry::instance().registerScreen(QLatin1String(EndSalesScreen::kName), [](const frame::ScreenArgs& args) -> QWidget* {
-    auto* s = new EndSalesScreen(frame::ScreenRegistry::instance().host());
-    s->setAttribute(Qt::WA_DeleteOnClose);
-    const bool ok = args ? s->start(args->pad, args->entry) : s->start();
-    if (!ok) {
-      delete s;
-      return nullptr;
-    }
-    return s;
-  });
+  frame::ScreenRegistry::instance().registerScreen(
+      QLatin1String(EndSalesScreen::kName), [](const frame::ScreenArgs& args) -> QWidget* {
+        auto* s = new EndSalesScreen(frame::ScreenRegistry::instance().host());
+        s->setAttribute(Qt::WA_DeleteOnClose);
+        const bool ok = args ? s->start(args->pad, args->entry) : s->start();
+        if (!ok) {
+          delete s;
+          return nullptr;
+        }
+        return s;
+      });
   registerPicker(QStringLiteral("endsalesi"), runWindow<EndSalesImport>);
   registerPicker(QStringLiteral("endsaleso"), runWindow<EndSalesExport>);
 }

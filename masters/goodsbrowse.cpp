@@ -1,10 +1,10 @@
 #include "masters/goodsbrowse.h"
 
+#include <QAction>
+#include <QDir>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QDir>
-#include <QAction>
 #include <QLabel>
 #include <QScreen>
 #include <QVBoxLayout>
@@ -12,9 +12,9 @@
 
 #include "forms/framework/hook.h"
 #include "forms/framework/support.h"
-#include "frame/msgbox.h"
 #include "frame/format.h"
 #include "frame/globals.h"
+#include "frame/msgbox.h"
 #include "platform/db/database.h"
 #include "platform/db/values.h"
 #include "platform/text/big5.h"
@@ -85,7 +85,8 @@ bool BrowseRows::load(Database& db, QString* error) {
   for (const Column& c : columns()) {
     if (c.field == QLatin1String("supname")) {
       // One name per supplier code, so that a code stored twice never doubles a goods.
-      sel << QStringLiteral("(SELECT MIN(s.\"supname\") FROM %1 AS s WHERE s.\"supno\" = g.\"supno\")").arg(db.qualified(*sup));
+      sel << QStringLiteral("(SELECT MIN(s.\"supname\") FROM %1 AS s WHERE s.\"supno\" = g.\"supno\")")
+                 .arg(db.qualified(*sup));
       types << sup->field(c.field);
     } else {
       sel << QStringLiteral("g.") + Database::quote(c.field);
@@ -179,8 +180,8 @@ QString BrowseRows::orderBy(bool backwards) const {
 
 QString BrowseRows::pageSql(const QString& where, bool backwards, int limit, int offset) const {
   QString sql = QStringLiteral("SELECT %1 FROM %2%3 ORDER BY %4%5")
-                    .arg(select_, from_, where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where, orderBy(backwards),
-                         db_->limit(limit));
+                    .arg(select_, from_, where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where,
+                         orderBy(backwards), db_->limit(limit));
   if (offset > 0) sql += QStringLiteral(" OFFSET %1").arg(offset);
   return sql;
 }
@@ -189,7 +190,8 @@ QStringList BrowseRows::pageStatements() const {
   if (!db_) return {};
   return {pageSql({}, false, kPage, 0), pageSql(keyTuple() + QStringLiteral(" > ") + bindTuple(), false, kPage, 0),
           pageSql(keyTuple() + QStringLiteral(" < ") + bindTuple(), true, kPage, 0),
-          pageSql(valueExpr(QStringLiteral("g.") + Database::quote(columns()[sorted_].field)) + QStringLiteral(" >= ") + bindExpr(),
+          pageSql(valueExpr(QStringLiteral("g.") + Database::quote(columns()[sorted_].field)) + QStringLiteral(" >= ") +
+                      bindExpr(),
                   false, kPage, 0)};
 }
 
@@ -228,7 +230,8 @@ const QVariantList* BrowseRows::fetch(int n) const {
     next.rows = read(keyTuple() + QStringLiteral(" > ") + bindTuple(), keyOf(before->rows.last()), false, kPage, 0);
   } else if (after) {
     next.start = std::max(0, after->start - kPage);
-    next.rows = read(keyTuple() + QStringLiteral(" < ") + bindTuple(), keyOf(after->rows.first()), true, after->start - next.start, 0);
+    next.rows = read(keyTuple() + QStringLiteral(" < ") + bindTuple(), keyOf(after->rows.first()), true,
+                     after->start - next.start, 0);
     if (next.rows.size() < after->start - next.start) next.start = after->start - static_cast<int>(next.rows.size());
   } else {
     next.start = n / kPage * kPage;
@@ -270,8 +273,8 @@ int BrowseRows::find(const QString& text) {
   const QString where = value + QStringLiteral(" >= ") + bindExpr();
   // The rows before the value are counted on the index; the page from the value on is read
   // from it, so that the grid shows it without a jump, and the list knows its rows up to there.
-  const QVariant before = db_->scalar(
-      QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 < %3").arg(from_, value, bindExpr()), {text});
+  const QVariant before =
+      db_->scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 < %3").arg(from_, value, bindExpr()), {text});
   if (!before.isValid()) {
     qWarning("lookgoodbrs: %s", qPrintable(db_->lastError()));
     return known_;
@@ -332,7 +335,9 @@ void BrowseModel::fetchMore(const QModelIndex& parent) {
 // ---- the window
 
 GoodsBrowse::GoodsBrowse(forms::FormSet* caller, const QString& cGoodno)
-    : FormSet(QStringLiteral("lookgoodbrs"), QStringLiteral("貨品基本資料瀏覽"), caller), caller_(caller), code_(cGoodno) {
+    : FormSet(QStringLiteral("lookgoodbrs"), QStringLiteral("貨品基本資料瀏覽"), caller),
+      caller_(caller),
+      code_(cGoodno) {
   setModal(true);
   // Neither close nor minimise nor maximise: a pick or a quit ends it.
   setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::CustomizeWindowHint);
@@ -393,7 +398,8 @@ void GoodsBrowse::build() {
   const int cw = fontMetrics().averageCharWidth();
   const int widths[kBrowseColumns] = {20, 30, 24, 6, 13, 12, 12, 10, 13, 13, 10, 20, 12, 12, 16, 16, 11, 11, 12};
   for (int i = 0; i < kBrowseColumns; ++i) {
-    grid_->setColumnWidth(i, std::max(widths[i] * cw, fontMetrics().horizontalAdvance(BrowseRows::columns()[i].header)) + 12);
+    grid_->setColumnWidth(
+        i, std::max(widths[i] * cw, fontMetrics().horizontalAdvance(BrowseRows::columns()[i].header)) + 12);
     heads << BrowseRows::columns()[i].header;
   }
   grid_->setAccessibleName(heads.join(QLatin1Char(' ')));
@@ -430,7 +436,8 @@ void GoodsBrowse::build() {
 
   resize(1000, 560);
   QWidget* main = caller_ ? caller_->window() : nullptr;
-  const QRect area = main && main->isVisible() ? main->geometry() : QGuiApplication::primaryScreen()->availableGeometry();
+  const QRect area =
+      main && main->isVisible() ? main->geometry() : QGuiApplication::primaryScreen()->availableGeometry();
   move(area.center() - QPoint(width() / 2, height() / 2));
 }
 
@@ -492,7 +499,8 @@ void GoodsBrowse::editHook() {
   // The window's hook in the adjust window, which checks it before storing it.
   if (forms::hookFilePath(hookName()).isEmpty()) {
     const QString path = QDir(frame::programFolder()).filePath(QStringLiteral("prg/") + hookName());
-    frame::msgbox(QStringLiteral("S欄位名稱及程式調整檔(") + QDir::toNativeSeparators(path) + QStringLiteral("),不存在"));
+    frame::msgbox(QStringLiteral("S欄位名稱及程式調整檔(") + QDir::toNativeSeparators(path) +
+                  QStringLiteral("),不存在"));
     return;
   }
   forms::openPicker(QStringLiteral("scr_stdadj"), forms::PickRequest{this, hookName(), 5, 20, {}});

@@ -70,11 +70,12 @@ class BrowseRows {
   bool restart();                          // the first page of the current order
   const QVariantList* row(int n) const;    // a known row
   const QVariantList* fetch(int n) const;  // row n, read with its page when not at hand
-  QList<QVariantList> read(const QString& where, const QVariantList& binds, bool backwards, int limit, int offset) const;
+  QList<QVariantList> read(const QString& where, const QVariantList& binds, bool backwards, int limit,
+                           int offset) const;
   QString pageSql(const QString& where, bool backwards, int limit, int offset) const;
   QString orderBy(bool backwards) const;
-  QString keyTuple() const;    // the order's key of a goods row
-  QString bindTuple() const;   // the same for bound values
+  QString keyTuple() const;   // the order's key of a goods row
+  QString bindTuple() const;  // the same for bound values
   QVariantList keyOf(const QVariantList& r) const;
   QString valueExpr(const QString& column) const;  // a column in the order's collation
   QString bindExpr() const;                        // a bound text in the same

@@ -82,8 +82,11 @@ GoodsSearchResult searchGoods(frame::Workspace& ws, const QList<GoodsCondition>&
   for (const GoodsCondition& c : conditions)
     if (c.field != QLatin1String("goodno") && !fields.contains(c.field)) fields << c.field;
   static const QStringList indexed = {"goodname", "spec", "supno", "sgoodno", "gbarcode"};
-  const bool overIndex = !conditions.isEmpty() && fields.size() <= 1 && (fields.isEmpty() || indexed.contains(fields.first()));
-  const QString filter = overIndex ? QStringLiteral("\"_rowid\" IN (SELECT \"_rowid\" FROM %1 WHERE %2)").arg(d.qualified(*goods), where) : where;
+  const bool overIndex =
+      !conditions.isEmpty() && fields.size() <= 1 && (fields.isEmpty() || indexed.contains(fields.first()));
+  const QString filter =
+      overIndex ? QStringLiteral("\"_rowid\" IN (SELECT \"_rowid\" FROM %1 WHERE %2)").arg(d.qualified(*goods), where)
+                : where;
   if (!d.exec(QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM %3 WHERE %4 ORDER BY %5, \"_rowid\"")
                   .arg(d.qualified(QStringLiteral("TEMP"), stem), colList, d.qualified(*goods), filter,
                        d.big5Order(Database::quote(QStringLiteral("goodno")))),
@@ -135,7 +138,8 @@ bool GoodsSearchDialog::setup() {
   QList<QVariantList> rows;
   if (database().tableDef(QStringLiteral("kind")) &&
       database().select(QStringLiteral("SELECT %1 FROM %2 ORDER BY \"_rowid\"")
-                            .arg(Database::quote(QStringLiteral("kindno")), database().qualified(QStringLiteral("ST"), QStringLiteral("kind"))),
+                            .arg(Database::quote(QStringLiteral("kindno")),
+                                 database().qualified(QStringLiteral("ST"), QStringLiteral("kind"))),
                         {}, &rows))
     for (const QVariantList& r : rows) kinds_ << text::rtrim(r.value(0).toString());
   return true;
@@ -192,7 +196,8 @@ void GoodsSearchDialog::build() {
   for (forms::KeyField* k : {code_f_, sup_f_}) k->label()->setFixedWidth(labelWidth);
   kindLabel->setFixedWidth(labelWidth);
   int customWidth = fontMetrics().horizontalAdvance(QStringLiteral("自定(C15)")) + 4;
-  for (forms::LabeledText* t : custom_) customWidth = std::max(customWidth, fontMetrics().horizontalAdvance(t->caption()) + 4);
+  for (forms::LabeledText* t : custom_)
+    customWidth = std::max(customWidth, fontMetrics().horizontalAdvance(t->caption()) + 4);
   for (forms::LabeledText* t : custom_) t->label()->setFixedWidth(customWidth);
   columns_ = goodsSearchColumns();
   for (int c = 0; c < 3; ++c) fieldGrid()->setColumnStretch(c, c < columns_ ? 1 : 0);
@@ -218,8 +223,9 @@ void GoodsSearchDialog::build() {
   // The enabling rule runs on the user's changes only: a picker's value runs none.
   for (int n = 0; n < kGoodsSearchBoxes; ++n) {
     if (n == kBoxCategory) continue;
-    QLineEdit* edit = n == kBoxCode ? code_f_->box() : n == kBoxSupplier ? sup_f_->box()
-                      : qobject_cast<forms::LabeledText*>(box(n))->box();
+    QLineEdit* edit = n == kBoxCode       ? code_f_->box()
+                      : n == kBoxSupplier ? sup_f_->box()
+                                          : qobject_cast<forms::LabeledText*>(box(n))->box();
     connect(edit, &QLineEdit::textEdited, this, [this, n](const QString& t) { changed(n, t); });
   }
   connect(kind_, &QComboBox::activated, this, [this](int) { changed(kBoxCategory, kind_->currentText()); });
@@ -227,7 +233,8 @@ void GoodsSearchDialog::build() {
   const int widths[] = {400, 700, 1000};
   resize(widths[columns_ - 1], sizeHint().height());
   QWidget* main = caller_ ? caller_->window() : nullptr;
-  const QRect area = main && main->isVisible() ? main->geometry() : QGuiApplication::primaryScreen()->availableGeometry();
+  const QRect area =
+      main && main->isVisible() ? main->geometry() : QGuiApplication::primaryScreen()->availableGeometry();
   move(area.center() - QPoint(width() / 2, height() / 2));
 }
 
@@ -267,8 +274,8 @@ void GoodsSearchDialog::onOk() {
     return;
   }
   auto openList = [this] {
-    const QVariant answer = forms::openPicker(QStringLiteral("lookgood"), forms::PickRequest{this, {}, 5, 20, {}})
-                                .value_or(QVariant());
+    const QVariant answer =
+        forms::openPicker(QStringLiteral("lookgood"), forms::PickRequest{this, {}, 5, 20, {}}).value_or(QVariant());
     return answer.isValid() ? answer.toString() : lookgoodAnswer(false);
   };
   const GoodsSearchResult r = searchGoods(ws(), ok.conditions, openList);

@@ -11,13 +11,15 @@ using db::Database;
 
 const QList<GoodsListLayout>& goodsListLayouts() {
   static const QList<GoodsListLayout> layouts = {
-      {QStringLiteral("一般表格"), QStringLiteral("一般表格"), QStringLiteral("貨品基本資料表"), QStringLiteral("rpgoods")},
+      {QStringLiteral("一般表格"), QStringLiteral("一般表格"), QStringLiteral("貨品基本資料表"),
+       QStringLiteral("rpgoods")},
       {QStringLiteral("規格表"), QStringLiteral("規格表"), QStringLiteral("貨品規格表"), QStringLiteral("rpgood1")},
       {QStringLiteral("包裝表"), QStringLiteral("包裝表"), QStringLiteral("貨品包裝表"), QStringLiteral("rpgood2")},
       {QStringLiteral("圖片表"), QStringLiteral("圖片表"), QStringLiteral("貨品圖片表"), QStringLiteral("rpgood3")},
       {QStringLiteral("單價表"), QStringLiteral("單價表"), QStringLiteral("貨品單價表"), QStringLiteral("rpgood4")},
       {QStringLiteral("成本表"), QStringLiteral("成本表"), QStringLiteral("貨品成本表"), QStringLiteral("rpgood5")},
-      {QStringLiteral("圖片(成本)"), QStringLiteral("圖片表(含成本)"), QStringLiteral("貨品成本圖片表"), QStringLiteral("rpgood6")},
+      {QStringLiteral("圖片(成本)"), QStringLiteral("圖片表(含成本)"), QStringLiteral("貨品成本圖片表"),
+       QStringLiteral("rpgood6")},
   };
   return layouts;
 }

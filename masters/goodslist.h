@@ -10,7 +10,7 @@
 namespace sp::db {
 class Cursor;
 class Database;
-}
+}  // namespace sp::db
 
 namespace sp::masters {
 
@@ -29,12 +29,12 @@ const QList<GoodsListLayout>& goodsListLayouts();
 enum class MarkChoice { All, Exclude, Only };
 
 struct GoodsListCriteria {
-  QString fromCode, toCode;    // inclusive, as 20-character codes
-  QString kindno;              // blank: every category; else its first 10 positions
-  QString stocks;              // blank: every storage location; else equal to the trimmed text
-  QDate fromDate, toDate;      // datadate inclusive; the empty date comes before every date
-  db::Decimal priceFrom, priceTo;  // both 0: no price selection; swapped when the first is greater
-  QString supno;               // blank: every supplier
+  QString fromCode, toCode;                     // inclusive, as 20-character codes
+  QString kindno;                               // blank: every category; else its first 10 positions
+  QString stocks;                               // blank: every storage location; else equal to the trimmed text
+  QDate fromDate, toDate;                       // datadate inclusive; the empty date comes before every date
+  db::Decimal priceFrom, priceTo;               // both 0: no price selection; swapped when the first is greater
+  QString supno;                                // blank: every supplier
   QString size1, model, spec, goodname, desc2;  // blank, or the trimmed text occurs (case-sensitive)
   MarkChoice stopped = MarkChoice::All;
   MarkChoice combo = MarkChoice::All;

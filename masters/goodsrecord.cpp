@@ -38,9 +38,9 @@ QString photoPathAtSave(const QString& path, const QString& code) {
 }
 
 const QStringList& goodsCopyFields() {
-  static const QStringList fields = {
-      "goodname", "spec",     "kindno", "unit",   "punit1", "punit2", "gw",    "gwunit", "pquan1",  "pquan2",
-      "listprice", "safeqty", "stocks", "cost",   "desc2",  "supno",  "model", "size1",  "gbarcode", "sgoodno"};
+  static const QStringList fields = {"goodname", "spec",   "kindno", "unit",      "punit1",   "punit2", "gw",
+                                     "gwunit",   "pquan1", "pquan2", "listprice", "safeqty",  "stocks", "cost",
+                                     "desc2",    "supno",  "model",  "size1",     "gbarcode", "sgoodno"};
   return fields;
 }
 
@@ -95,7 +95,8 @@ bool updateEanSerial(const std::function<std::optional<QString>(const QString& s
 }
 
 QString dealerHeading() {
-  return frame::setting::priceRule() == frame::setting::PriceRule::DealerPrice ? QStringLiteral("折數%") : QStringLiteral("盤商價");
+  return frame::setting::priceRule() == frame::setting::PriceRule::DealerPrice ? QStringLiteral("折數%")
+                                                                               : QStringLiteral("盤商價");
 }
 
 }  // namespace sp::masters

@@ -70,9 +70,10 @@ std::unique_ptr<db::Cursor> quotationList(const QString&) {
 // ---- goodref, goodadd
 
 GoodsCodePrompt::GoodsCodePrompt(Kind kind, FormSet* caller)
-    : FormSet(kind == Kind::CopySource ? QStringLiteral("goodref") : QStringLiteral("goodadd"),
-              kind == Kind::CopySource ? QStringLiteral("貨品基本拷貝資料輸入") : QStringLiteral("貨品基本資料新增輸入"),
-              caller),
+    : FormSet(
+          kind == Kind::CopySource ? QStringLiteral("goodref") : QStringLiteral("goodadd"),
+          kind == Kind::CopySource ? QStringLiteral("貨品基本拷貝資料輸入") : QStringLiteral("貨品基本資料新增輸入"),
+          caller),
       kind_(kind) {
   if (kind == Kind::NewCode) scrPrg = QStringLiteral("Scr_stdforms");
 }
@@ -203,7 +204,8 @@ void GoodsRowWindow::build() {
       date_ = add("getkey9", QStringLiteral("建檔日期"), "datadate", 4, 0);
       // An empty creation date takes the working date when the box is entered.
       connect(date_->box(), &TextBox::entered, this, [this] {
-        if (inputOpen(condFlag()) && date_->box()->text().trimmed().isEmpty()) date_->box()->setValue(frame::globals().xtoday);
+        if (inputOpen(condFlag()) && date_->box()->text().trimmed().isEmpty())
+          date_->box()->setValue(frame::globals().xtoday);
       });
       add("getkey10", QStringLiteral("來源"), "dts", 4, 1)->box()->setAlwaysClosed(true);
       add("getkey11", QStringLiteral("標準售價"), "listprice", 5, 0);
@@ -211,7 +213,8 @@ void GoodsRowWindow::build() {
       add("getkey13", QStringLiteral("產品類別"), "kindno", 6, 0, true);
       add("getkey14", QStringLiteral("英文單位"), "unitf", 6, 1);
       int row = 7;
-      for (auto [name, caption, fld] : {std::tuple{"textget1", "備    註", "rem"}, std::tuple{"textget2", "英文描述", "desc1"}}) {
+      for (auto [name, caption, fld] :
+           {std::tuple{"textget1", "備    註", "rem"}, std::tuple{"textget2", "英文描述", "desc1"}}) {
         auto* cell = new QWidget(this);
         auto* lay = new QHBoxLayout(cell);
         lay->setContentsMargins(0, 0, 0, 0);
@@ -306,9 +309,9 @@ void GoodsRowWindow::openDetailSpec() {
   flush();
   db::Cursor* g = cursor(kGoods);
   if (!g) return;
-  const std::optional<QVariant> a =
-      openPicker(QStringLiteral("editdesc"),
-                 {this, g->text(QStringLiteral("desc11")), 5, 20, {int(condFlag()), g->text(QStringLiteral("goodno"))}});
+  const std::optional<QVariant> a = openPicker(
+      QStringLiteral("editdesc"),
+      {this, g->text(QStringLiteral("desc11")), 5, 20, {int(condFlag()), g->text(QStringLiteral("goodno"))}});
   if (a && inputOpen(condFlag())) g->setValue(QStringLiteral("desc11"), a->toString());
   refresh();
 }
@@ -335,7 +338,8 @@ void GoodsListWindow::build() {
   grid_->setObjectName(QStringLiteral("showgrid1"));
   QList<GridColumn> cols;
   if (kind_ == Kind::Stock) {
-    cols = {{QStringLiteral("庫別代號"), QStringLiteral("stno"), 10}, {QStringLiteral("分倉庫存"), QStringLiteral("quantity"), 14}};
+    cols = {{QStringLiteral("庫別代號"), QStringLiteral("stno"), 10},
+            {QStringLiteral("分倉庫存"), QStringLiteral("quantity"), 14}};
   } else {
     cols = {{QStringLiteral("廠商代號"), QStringLiteral("supno"), 10},
             {QStringLiteral("廠商名稱"), QStringLiteral("supname"), 20},
@@ -344,7 +348,8 @@ void GoodsListWindow::build() {
             {QStringLiteral("單位"), QStringLiteral("unit"), 4},
             {QStringLiteral("幣別"), QStringLiteral("curtype"), 4},
             {QStringLiteral("單    價"),
-             [](const db::Cursor& c) { return QVariant(c.num(QStringLiteral("saleprice")).toString(priceDecimals())); }, 14}};
+             [](const db::Cursor& c) { return QVariant(c.num(QStringLiteral("saleprice")).toString(priceDecimals())); },
+             14}};
   }
   const QString alias = alias_;
   grid_->setSource([this, alias] { return cursor(alias); }, cols);
@@ -373,7 +378,8 @@ void registerGoodsSatellites() {
                                                                {"moreprice", GoodsRowWindow::Kind::DealerPrices},
                                                                {"goodspg", GoodsRowWindow::Kind::Picture}};
   for (const auto& [name, kind] : rows)
-    registerPicker(QLatin1String(name), [k = kind](const PickRequest& r) { return runModal<GoodsRowWindow>(k, r.caller); });
+    registerPicker(QLatin1String(name),
+                   [k = kind](const PickRequest& r) { return runModal<GoodsRowWindow>(k, r.caller); });
   registerPicker(QStringLiteral("looksqty"), [](const PickRequest& r) {
     return runModal<GoodsListWindow>(GoodsListWindow::Kind::Stock, r.caller, r.value.toString());
   });

@@ -19,7 +19,7 @@
 namespace sp::db {
 class Cursor;
 class Database;
-}
+}  // namespace sp::db
 
 namespace sp::forms {
 class PickGrid;
@@ -40,8 +40,8 @@ class GoodsCodePrompt : public forms::FormSet {
   enum class Kind { CopySource, NewCode };
   GoodsCodePrompt(Kind kind, forms::FormSet* caller);
   forms::KeyField* codeField() const { return code_; }
-  void ok();    // the code blank-filled or cut to 20 characters, when the box accepts it
-  void quit();  // empty text
+  void ok();           // the code blank-filled or cut to 20 characters, when the box accepts it
+  void quit();         // empty text
   void searchGoods();  // "..." of goodref: the goods search dialog
 
  protected:
@@ -77,7 +77,7 @@ class GoodsRowWindow : public forms::FormSet {
  public:
   enum class Kind { More, CustomFields, DealerPrices, Picture };
   GoodsRowWindow(Kind kind, forms::FormSet* caller);
-  void close();  // what was typed goes into the row
+  void close();           // what was typed goes into the row
   void openDetailSpec();  // goodsn: 詳細規格 for desc11
   void openCalendar();    // goodsn: the calendar on datadate
 

@@ -67,7 +67,9 @@ void GoodsScreen::build() {
   auto text = [](const char* name, const char* caption, const char* fld, int width = 14) {
     return Field::text(QLatin1String(name), QString::fromUtf8(caption), field(fld), width);
   };
-  auto shown = [&](const char* name, const char* caption, const char* fld) { return text(name, caption, fld).shownOnly(); };
+  auto shown = [&](const char* name, const char* caption, const char* fld) {
+    return text(name, caption, fld).shownOnly();
+  };
   KeyLookup key = goodsLookup();
   key.mainKey = true;
   KeyLookup sup;
@@ -123,8 +125,10 @@ void GoodsScreen::build() {
                     QStringLiteral("kindno"), 12),
        text("getkey30", "建檔日期", "datadate", 10), Field::control(photo_).tall(7)},
       {text("getkey1", "貨品名稱", "goodname", 40).spans(2).withPhrase(), shown("getkey31", "來源", "dts")},
-      {text("getkey2", "貨品規格", "spec", 40).spans(2).withPhrase(), text("getkey20", "條碼編號", "gbarcode").withPhrase()},
-      {text("getkey3", "計量單位", "unit"), text("getkey4", "大  單  位", "punit1"), text("getkey5", "換  算  值", "pquan1")},
+      {text("getkey2", "貨品規格", "spec", 40).spans(2).withPhrase(),
+       text("getkey20", "條碼編號", "gbarcode").withPhrase()},
+      {text("getkey3", "計量單位", "unit"), text("getkey4", "大  單  位", "punit1"),
+       text("getkey5", "換  算  值", "pquan1")},
       {text("getkey21", "原廠貨號", "sgoodno").withPhrase(), text("getkey6", "中  單  位", "punit2"),
        text("getkey7", "換  算  值", "pquan2")},
       {text("getkey8", "單位重量", "gw", 8)
@@ -133,13 +137,16 @@ void GoodsScreen::build() {
        text("getkey9", "單位毛重", "unitgw", 8)
            .button({QStringLiteral("cmdgw"), QStringLiteral("算"), {}, {}, [this] { openGrossWeight(); }}),
        text("getkey10", "存放位置", "stocks")},
-      {shown("getkey11", "目前庫存", "quantity"), shown("getkey12", "訂單庫存", "scqty").tooltip(QStringLiteral("進貨+,進退-,訂單+")),
+      {shown("getkey11", "目前庫存", "quantity"),
+       shown("getkey12", "訂單庫存", "scqty").tooltip(QStringLiteral("進貨+,進退-,訂單+")),
        text("getkey13", "安全庫存", "safeqty")},
       {text("getkey14", "最近入庫", "lastin"), text("getkey15", "最近出庫", "lastout"),
        text("getkey16", "折數", "discrate", 10).with(Field::note(QStringLiteral("％"), QStringLiteral("label1"))),
        Field::control(dealer_).tall(7)},
-      {text("getkey17", "標準售價", "listprice"), text("getkey18", "平均成本", "cost"), text("getkey19", "標準成本", "scost")},
-      {text("getkey22", "最低成交價", "limitprice"), Field::key(QStringLiteral("fgetkey2"), QStringLiteral("主供應商"), field("supno"), sup, 14),
+      {text("getkey17", "標準售價", "listprice"), text("getkey18", "平均成本", "cost"),
+       text("getkey19", "標準成本", "scost")},
+      {text("getkey22", "最低成交價", "limitprice"),
+       Field::key(QStringLiteral("fgetkey2"), QStringLiteral("主供應商"), field("supno"), sup, 14),
        Field::box(QStringLiteral("stextbox2"), QStringLiteral("廠商名稱"), QString(), 14)
            .labelled(QStringLiteral("廠商名稱"))
            .shownOnly()},
@@ -181,7 +188,8 @@ void GoodsScreen::build() {
   packPrices_ = builder.get<CommandButton>(QStringLiteral("cmdgpprice"));
   costBoxes_ << builder.control(QStringLiteral("getkey18")) << builder.control(QStringLiteral("getkey19"))
              << builder.control(QStringLiteral("getkey22"));
-  builder.get<CommandButton>(QStringLiteral("cmdsqprice"))->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
+  builder.get<CommandButton>(QStringLiteral("cmdsqprice"))
+      ->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
   builder.get<CommandButton>(QStringLiteral("cmdsqty"))->setIcon(style()->standardIcon(QStyle::SP_DriveHDIcon));
 
   connect(barcode_->label(), &Label::doubleClicked, this, [this] { makeBarcode(); });
@@ -210,7 +218,8 @@ void GoodsScreen::created() {
   QString* shared[] = {&g.cname1, &g.cname2, &g.cname3, &g.cname4, &g.cname5};
   for (int n = 1; n <= 5; ++n) {
     *shared[n - 1] = st::stored(names[n - 1]);
-    if (auto* b = findChild<TextBox*>(QStringLiteral("dlrname%1").arg(n))) b->setText(st::stored(names[n - 1]).trimmed());
+    if (auto* b = findChild<TextBox*>(QStringLiteral("dlrname%1").arg(n)))
+      b->setText(st::stored(names[n - 1]).trimmed());
   }
   bool anyCustom = false;
   for (int n = 1; n <= st::customFieldCount(st::FieldOwner::Goods); ++n)
@@ -259,9 +268,10 @@ bool GoodsScreen::beforeSave() {
   typedBeforeNumbering_ = g->text(QStringLiteral("goodno"));
   const frame::CounterResult r = goodsCodeAtSave(adding, typedBeforeNumbering_, &database());
   if (r.status != frame::CounterStatus::Ok && r.status != frame::CounterStatus::Typed) {
-    if (!r.shown) frame::msgbox(r.status == frame::CounterStatus::Refused && !r.detail.isEmpty()
-                                    ? r.detail
-                                    : QStringLiteral("S存檔不成功!請重存!"));
+    if (!r.shown)
+      frame::msgbox(r.status == frame::CounterStatus::Refused && !r.detail.isEmpty()
+                        ? r.detail
+                        : QStringLiteral("S存檔不成功!請重存!"));
     refresh();
     return false;
   }
@@ -366,8 +376,8 @@ void GoodsScreen::copyFromOther() {
 void GoodsScreen::openDetailSpec() {
   flush();
   db::Cursor* g = goods();
-  const QVariant a = openSatellite(QStringLiteral("editdesc"), g->text(QStringLiteral("desc12")),
-                                   {int(condFlag()), currentCode()});
+  const QVariant a =
+      openSatellite(QStringLiteral("editdesc"), g->text(QStringLiteral("desc12")), {int(condFlag()), currentCode()});
   if (inputOpen(condFlag()) && a.isValid()) {
     g->setValue(QStringLiteral("desc12"), a.toString());
     refresh();
@@ -392,7 +402,8 @@ void GoodsScreen::openGrossWeight() {
   const QString passed = formula + QString::number(int(condFlag())) + weight;
   const QString answer = openSatellite(QStringLiteral("getgw"), passed).toString();
   if (!answer.startsWith(QLatin1Char('Y'))) return;
-  g->setValue(QStringLiteral("unitgw"), QVariant::fromValue(db::Decimal::fromString(answer.mid(1, 14).trimmed()).rounded(4)));
+  g->setValue(QStringLiteral("unitgw"),
+              QVariant::fromValue(db::Decimal::fromString(answer.mid(1, 14).trimmed()).rounded(4)));
   g->setValue(QStringLiteral("ugwexpress"), answer.mid(15, 50));
   refresh();
 }

@@ -42,8 +42,10 @@ GoodsSearchOk goodsSearchOk(const GoodsSearchCriteria& c) {
   }
   using Op = GoodsCondition::Op;
   auto& t = ok.conditions;
-  if (!blank(c.name)) t.append({QStringLiteral("goodname"), Op::Like, QLatin1Char('%') + c.name.trimmed() + QLatin1Char('%')});
-  if (!blank(c.spec)) t.append({QStringLiteral("spec"), Op::Like, QLatin1Char('%') + c.spec.trimmed() + QLatin1Char('%')});
+  if (!blank(c.name))
+    t.append({QStringLiteral("goodname"), Op::Like, QLatin1Char('%') + c.name.trimmed() + QLatin1Char('%')});
+  if (!blank(c.spec))
+    t.append({QStringLiteral("spec"), Op::Like, QLatin1Char('%') + c.spec.trimmed() + QLatin1Char('%')});
   if (!blank(c.supno)) t.append({QStringLiteral("supno"), Op::Equals, asWidth(c.supno, 10)});
   if (!blank(c.sgoodno)) t.append({QStringLiteral("sgoodno"), Op::Equals, asWidth(c.sgoodno, 30)});
   if (!blank(c.gbarcode)) t.append({QStringLiteral("gbarcode"), Op::Equals, asWidth(c.gbarcode, 25)});

@@ -56,9 +56,9 @@ struct GoodsSearchCriteria {
 struct GoodsSearchOk {
   enum class Step { Code, NoCriteria, Search };
   Step step = Step::NoCriteria;
-  QString goodno;                     // Code: the code padded or cut to 20
-  QList<GoodsCondition> conditions;   // Search: the terms, all to hold, in dialog order
-  QString message;                    // NoCriteria: kMsgSearchNoCriteria; the dialog stays open
+  QString goodno;                    // Code: the code padded or cut to 20
+  QList<GoodsCondition> conditions;  // Search: the terms, all to hold, in dialog order
+  QString message;                   // NoCriteria: kMsgSearchNoCriteria; the dialog stays open
 };
 // OK over the boxes. A code wins over every criterion. Otherwise one term per criterion that is
 // not blank: name and spec (規格) as LIKE "%text%" (trimmed), supplier, item number and

@@ -48,10 +48,11 @@ void GppriceScreen::build() {
   // The price picture cpripic: 14 places with the price decimals of the settings.
   setDecimalVariables();
   const int d = priceDecimals();
-  const QString pattern = d > 0 ? QStringLiteral("-?\\d{0,%1}(\\.\\d{0,%2})?").arg(14 - d - 1).arg(d)
-                                : QStringLiteral("-?\\d{0,14}");
+  const QString pattern =
+      d > 0 ? QStringLiteral("-?\\d{0,%1}(\\.\\d{0,%2})?").arg(14 - d - 1).arg(d) : QStringLiteral("-?\\d{0,14}");
   Section head;
-  head.rows = {{Field::text(QStringLiteral("getkey1"), QStringLiteral("貨品代號"), QStringLiteral("gpprice.goodno")).shownOnly()},
+  head.rows = {{Field::text(QStringLiteral("getkey1"), QStringLiteral("貨品代號"), QStringLiteral("gpprice.goodno"))
+                    .shownOnly()},
                {Field::text(QStringLiteral("getkey2"), QStringLiteral("貨品名稱"), {}, 40).shownOnly().spans(3)}};
   // The slots as a table: a heading over each column, the slot's number before each line.
   auto heading = [this](int n, const QString& text) {
@@ -60,7 +61,8 @@ void GppriceScreen::build() {
     return Field::control(l);
   };
   Section table;
-  table.rows = {{heading(1, QStringLiteral("包裝名稱")), heading(2, QStringLiteral("貨品代號")), heading(3, QStringLiteral("起始字元"))}};
+  table.rows = {{heading(1, QStringLiteral("包裝名稱")), heading(2, QStringLiteral("貨品代號")),
+                 heading(3, QStringLiteral("起始字元"))}};
   for (int n = 1; n <= kPackageSlotsShown; ++n) {
     auto* gd = new BareKeyField(QStringLiteral("gpprice.goodno%1").arg(n), this);
     gd->setObjectName(QStringLiteral("goodno%1").arg(n));
@@ -77,7 +79,8 @@ void GppriceScreen::build() {
   }
   FormLayout form;
   form.sections = {head, table};
-  form.commands = {{QStringLiteral("Command1"), QStringLiteral("存檔")}, {QStringLiteral("Command2"), QStringLiteral("放棄")}};
+  form.commands = {{QStringLiteral("Command1"), QStringLiteral("存檔")},
+                   {QStringLiteral("Command2"), QStringLiteral("放棄")}};
   // New would start a row whose code cannot be typed; search, print and adjust have nothing here.
   // Hidden before the builder measures the form with its bars.
   for (RecordBar::Button b : {RecordBar::New, RecordBar::Search, RecordBar::Print, RecordBar::Adjust})
@@ -126,12 +129,12 @@ void GppriceScreen::created() {
 void GppriceScreen::showGoodsName() {
   db::Cursor* c = cursor(QStringLiteral("gpprice"));
   const QString code = c && !c->eof() ? c->text(QStringLiteral("goodno")) : QString();
-  goodsName_->setText(code.trimmed().isEmpty()
-                          ? QString()
-                          : frame::getfldname(code, QStringLiteral("goods"), QStringLiteral("goodno"),
-                                              QStringLiteral("goodname"), ws())
-                                .toString()
-                                .trimmed());
+  goodsName_->setText(
+      code.trimmed().isEmpty()
+          ? QString()
+          : frame::getfldname(code, QStringLiteral("goods"), QStringLiteral("goodno"), QStringLiteral("goodname"), ws())
+                .toString()
+                .trimmed());
 }
 
 bool GppriceScreen::saveRow() {

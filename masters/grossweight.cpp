@@ -108,7 +108,8 @@ class Parser {
     for (; pos_ < s_.size(); ++pos_) {
       const QChar c = s_[pos_];
       if (c == QLatin1Char('.') && !point) point = true;
-      else if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) intDigits += !point && (intDigits > 0 || c != QLatin1Char('0'));
+      else if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
+        intDigits += !point && (intDigits > 0 || c != QLatin1Char('0'));
       else break;
     }
     if (intDigits > kMaxIntegerDigits) return std::nullopt;

@@ -18,8 +18,8 @@ class QComboBox;
 namespace sp::masters {
 
 struct BrowseSpec {
-  QString name;     // lookposgsetbrs ...
-  QString caption;  // "商品目錄設定資料瀏覽"
+  QString name;                      // lookposgsetbrs ...
+  QString caption;                   // "商品目錄設定資料瀏覽"
   QList<forms::GridColumn> columns;  // the first column holds the code handed back
   // The sort chooser "排序欄位": caption and the field sorted on; the first is the start.
   QList<QPair<QString, QString>> sorts;

@@ -7,11 +7,11 @@
 #include "masters/customerbrowse.h"
 #include "masters/customerscreen.h"
 #include "masters/endsalesscreen.h"
-#include "masters/grossweightwindow.h"
 #include "masters/goodsbrowse.h"
 #include "masters/goodsfmtdialog.h"
 #include "masters/goodsscreen.h"
 #include "masters/gppricescreen.h"
+#include "masters/grossweightwindow.h"
 #include "masters/ogoodadd.h"
 #include "masters/pbomscreen.h"
 #include "masters/pctm.h"
@@ -40,7 +40,8 @@ void registerMastersScreens() {
   r.registerScreen(QLatin1String(PosgsetScreen::kName),
                    [](const frame::ScreenArgs& a) { return startScreen(new PosgsetScreen, a); });
   registerPosgsetWindows();
-  r.registerScreen(QLatin1String(BomScreen::kName), [](const frame::ScreenArgs& a) { return startScreen(new BomScreen, a); });
+  r.registerScreen(QLatin1String(BomScreen::kName),
+                   [](const frame::ScreenArgs& a) { return startScreen(new BomScreen, a); });
   registerBomWindows();
   // Opened by the combo form's print button with the code it shows (openComboList).
   r.registerScreen(
@@ -68,8 +69,10 @@ void registerMastersScreens() {
   using forms::PickRequest;
   registerGoodsPickers();  // seekgood, lookgood, lookgetg
   // goodsfmt and lookgoodbrs: the caller's cGoodno in, what the window left there out.
-  forms::registerPicker(QStringLiteral("goodsfmt"), [](const PickRequest& r) { return QVariant(GoodsSearchDialog::run(r.caller)); });
-  forms::registerPicker(QStringLiteral("lookgoodbrs"), [](const PickRequest& r) { return QVariant(GoodsBrowse::run(r)); });
+  forms::registerPicker(QStringLiteral("goodsfmt"),
+                        [](const PickRequest& r) { return QVariant(GoodsSearchDialog::run(r.caller)); });
+  forms::registerPicker(QStringLiteral("lookgoodbrs"),
+                        [](const PickRequest& r) { return QVariant(GoodsBrowse::run(r)); });
   // ogoodadd: the work table's alias in (its file name as the first extra argument).
   // Without a work table the caller wants the ticked codes: the dialog runs over a work table
   // of its own, which is erased again.
@@ -79,7 +82,8 @@ void registerMastersScreens() {
     return QVariant();
   });
   // getgw: the 65-character text in, the answer out.
-  forms::registerPicker(QStringLiteral("getgw"), [](const PickRequest& r) { return QVariant(GrossWeightWindow::run(r)); });
+  forms::registerPicker(QStringLiteral("getgw"),
+                        [](const PickRequest& r) { return QVariant(GrossWeightWindow::run(r)); });
   registerCustomerScreens();
   registerReferenceScreens();
   registerCustomerPrintScreens();

@@ -1,10 +1,10 @@
 #include "masters/ogoodadd.h"
 
-#include <QPoint>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QPoint>
 #include <QScreen>
 #include <QVBoxLayout>
 
@@ -51,7 +51,9 @@ Qt::ItemFlags BulkListModel::flags(const QModelIndex& index) const {
 // ---- the dialog
 
 BulkGoodsDialog::BulkGoodsDialog(forms::FormSet* caller, const QString& workAlias, const QString& workFile)
-    : FormSet(QStringLiteral("ogoodadd"), QStringLiteral("貨品基本檔整批代入"), caller), caller_(caller), alias_(workAlias) {
+    : FormSet(QStringLiteral("ogoodadd"), QStringLiteral("貨品基本檔整批代入"), caller),
+      caller_(caller),
+      alias_(workAlias) {
   setModal(true);
   scrPrg = QStringLiteral("Scr_stdforms");  // the dialog keeps the base form set's name
   future1 = workFile;
@@ -203,7 +205,8 @@ void BulkGoodsDialog::build() {
 
   resize(860, 560);
   QWidget* main = caller_ ? caller_->window() : nullptr;
-  const QRect area = main && main->isVisible() ? main->geometry() : QGuiApplication::primaryScreen()->availableGeometry();
+  const QRect area =
+      main && main->isVisible() ? main->geometry() : QGuiApplication::primaryScreen()->availableGeometry();
   move(area.center() - QPoint(width() / 2, height() / 2));
 }
 
@@ -223,7 +226,8 @@ void BulkGoodsDialog::created() {
   const int cw = fontMetrics().averageCharWidth();
   const int widths[] = {5, 20, 30, 12, 12, 6, 13};
   for (int i = 0; i < cols.size(); ++i)
-    grid_->setColumnWidth(i, std::max(i < 7 ? widths[i] * cw : 14 * cw, fontMetrics().horizontalAdvance(cols[i].header)) + 14);
+    grid_->setColumnWidth(
+        i, std::max(i < 7 ? widths[i] * cw : 14 * cw, fontMetrics().horizontalAdvance(cols[i].header)) + 14);
 }
 
 BulkGoodsCriteria BulkGoodsDialog::criteria() const {

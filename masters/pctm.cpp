@@ -265,9 +265,10 @@ PctmScreen::~PctmScreen() = default;
 bool PctmScreen::setup() { return true; }
 
 void PctmScreen::created() {
-  category_->setItems(tableChoices(database(), QStringLiteral("ctmkind"), QStringLiteral("line_no"), QStringLiteral("ctmkname")));
-  sales_->setItems(tableChoices(database(), QStringLiteral("sales"), QStringLiteral("salesno"), QStringLiteral("salesno"),
-                                QStringLiteral("salesname")));
+  category_->setItems(
+      tableChoices(database(), QStringLiteral("ctmkind"), QStringLiteral("line_no"), QStringLiteral("ctmkname")));
+  sales_->setItems(tableChoices(database(), QStringLiteral("sales"), QStringLiteral("salesno"),
+                                QStringLiteral("salesno"), QStringLiteral("salesname")));
   category_->setCurrentIndex(0);
   sales_->setCurrentIndex(0);
   range_->fill();
@@ -326,7 +327,8 @@ report::ReportResult PctmScreen::renderTo(const QString& file, report::OutputMod
   if (!prepare()) return last_;
   vars_.set(QStringLiteral("nTotpage"), report::number(db::Decimal(1)));
   frame::CursorDataSource data(*list_.rows);
-  report::ReportRequest req = frame::reportRequest(customerListLayout(layout_->value()), data, list_.rows->alias(), &vars_);
+  report::ReportRequest req =
+      frame::reportRequest(customerListLayout(layout_->value()), data, list_.rows->alias(), &vars_);
   req.mode = mode;
   req.outputFile = file;
   last_ = report::runReport(req);

@@ -15,14 +15,14 @@
 namespace sp::masters {
 
 struct CustomerListChoice {
-  QString from, to;  // code range, both ends included
-  QString address;   // contained in the company address (case-sensitive); blank: all
-  QString areas;     // area codes separated by commas; blank: all
-  QString category;  // ctmkname; blank: all
-  QString salesno;   // blank: all
+  QString from, to;               // code range, both ends included
+  QString address;                // contained in the company address (case-sensitive); blank: all
+  QString areas;                  // area codes separated by commas; blank: all
+  QString category;               // ctmkname; blank: all
+  QString salesno;                // blank: all
   std::array<QString, 5> custom;  // udcname1..5, compared over 20 bytes; blank: all
-  int layout = 1;    // 1 一般, 2 地址, 3 區域別
-  int sort = 1;      // 1 代號, 2 公司地址, 3 發票地址, 4 送貨1, 5 區域別
+  int layout = 1;                 // 1 一般, 2 地址, 3 區域別
+  int sort = 1;                   // 1 代號, 2 公司地址, 3 發票地址, 4 送貨1, 5 區域別
 };
 
 struct CustomerList {

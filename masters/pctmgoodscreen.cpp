@@ -27,7 +27,8 @@ QString pendingCode;
 PctmgoodScreen::PctmgoodScreen(const QString& ctmno, QWidget* parent)
     : FormSet(QLatin1String(kName), QStringLiteral("客戶貨號明細列印"), parent), ctmno_(ctmno) {
   FormLayout form;
-  form.sections = {Section{{}, {{Field::text(QStringLiteral("getkey1"), QStringLiteral("客戶代號"), {}, 12).shownOnly()}}}};
+  form.sections = {
+      Section{{}, {{Field::text(QStringLiteral("getkey1"), QStringLiteral("客戶代號"), {}, 12).shownOnly()}}}};
   FormBuilder builder(this);
   builder.build(form);
   code_ = builder.get<LabeledText>(QStringLiteral("getkey1"));

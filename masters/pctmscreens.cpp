@@ -2,9 +2,9 @@
 #include "forms/framework/pickers.h"
 #include "frame/screens.h"
 #include "masters/ctmgoodscreen.h"
-#include "masters/plabelcscreen.h"
 #include "masters/pctm.h"
 #include "masters/pctmgoodscreen.h"
+#include "masters/plabelcscreen.h"
 
 namespace sp::masters {
 

@@ -2,8 +2,8 @@
 
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QRadioButton>
 #include <QImageReader>
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <QVBoxLayout>
 
@@ -25,7 +25,6 @@ using namespace sp::forms;
 namespace {
 
 const QString kCodeTip = QStringLiteral("按滑鼠二下可查詢貨品資料,按滑鼠右鍵可查詢貨品資料");
-
 
 // A typed number: the number the text begins with, 0 when it begins with none.
 db::Decimal leadingNumber(const QString& text) {
@@ -57,13 +56,15 @@ void goodsSearchOnRightClick(BareKeyField* b) {
     r.caller = FormSet::of(b);
     r.value = b->text();
     const auto answer = openPicker(QStringLiteral("goodsfmt"), r);
-    if (answer && !isNoShow(*answer) && !answer->toString().trimmed().isEmpty()) b->setText(text::rtrim(answer->toString()));
+    if (answer && !isNoShow(*answer) && !answer->toString().trimmed().isEmpty())
+      b->setText(text::rtrim(answer->toString()));
   };
 }
 
 }  // namespace
 
-PGoodsScreen::PGoodsScreen(QWidget* parent) : FormSet(QLatin1String(kName), QStringLiteral("貨品基本資料列印"), parent) {}
+PGoodsScreen::PGoodsScreen(QWidget* parent)
+    : FormSet(QLatin1String(kName), QStringLiteral("貨品基本資料列印"), parent) {}
 
 bool PGoodsScreen::setup() { return true; }
 
@@ -209,8 +210,7 @@ void PGoodsScreen::created() {
   QStringList kinds{QString()};
   if (auto k = db::Cursor::openTable(database(), QStringLiteral("kind"), db::Buffering::Row, &err))
     for (bool more = k->first(); more; more = k->next()) kinds << text::rtrim(k->text(QStringLiteral("kindno")));
-  else
-    qWarning("pgoods: %s", qPrintable(err));
+  else qWarning("pgoods: %s", qPrintable(err));
   kind_->setItems(kinds);
   kind_->setCurrentIndex(0);
   kind_->setEditText(QString());
@@ -295,13 +295,13 @@ bool PGoodsScreen::output(const PrintRun& run) {
 void registerPGoods() {
   // The picture layouts print a goods picture only when its file is there: a missing picture
   // would stop the whole list.
-  report::FunctionRegistry::shared().add(QStringLiteral("haspicture"), 1, 1,
-                                         [](const QVariantList& a, const report::EvalContext&) {
-                                           const QString file = text::rtrim(a[0].toString()).trimmed();
-                                           if (file.isEmpty()) return QVariant(false);
-                                           const QString path = report::findPicture(file, QString(), frame::reportSearchPath());
-                                           return QVariant(!path.isEmpty() && QImageReader(path).canRead());
-                                         });
+  report::FunctionRegistry::shared().add(
+      QStringLiteral("haspicture"), 1, 1, [](const QVariantList& a, const report::EvalContext&) {
+        const QString file = text::rtrim(a[0].toString()).trimmed();
+        if (file.isEmpty()) return QVariant(false);
+        const QString path = report::findPicture(file, QString(), frame::reportSearchPath());
+        return QVariant(!path.isEmpty() && QImageReader(path).canRead());
+      });
   frame::ScreenRegistry::instance().registerScreen(
       QLatin1String(PGoodsScreen::kName),
       [](const frame::ScreenArgs&) -> QWidget* {

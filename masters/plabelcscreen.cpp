@@ -3,11 +3,11 @@
 #include <QContextMenuEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QRadioButton>
-#include <QVBoxLayout>
 #include <QPointer>
+#include <QRadioButton>
 #include <QStyledItemDelegate>
 #include <QTimer>
+#include <QVBoxLayout>
 
 #include "forms/framework/pickers.h"
 #include "frame/globals.h"
@@ -74,11 +74,11 @@ std::unique_ptr<db::Cursor> gatherLabelList(db::Database& db, const LabelChoice&
   if (ch.traded) {
     // One row per distinct customer of the period's documents, in code order; a missing
     // customer record leaves its columns empty.
-    auto docs = db::Cursor::openTable(
-        db, QStringLiteral("outp"), db::Buffering::Row, &err,
-        db::Database::quote(QStringLiteral("tradedate")) + QStringLiteral(" >= ? AND ") +
-            db::Database::quote(QStringLiteral("tradedate")) + QStringLiteral(" <= ?"),
-        {ch.tradeFrom.toString(Qt::ISODate), ch.tradeTo.toString(Qt::ISODate)}, {QStringLiteral("ctmno")});
+    auto docs = db::Cursor::openTable(db, QStringLiteral("outp"), db::Buffering::Row, &err,
+                                      db::Database::quote(QStringLiteral("tradedate")) + QStringLiteral(" >= ? AND ") +
+                                          db::Database::quote(QStringLiteral("tradedate")) + QStringLiteral(" <= ?"),
+                                      {ch.tradeFrom.toString(Qt::ISODate), ch.tradeTo.toString(Qt::ISODate)},
+                                      {QStringLiteral("ctmno")});
     src = db::Cursor::inMemory(cols);
     QString last;
     bool any = false;
@@ -185,8 +185,8 @@ PlabbrocDialog::PlabbrocDialog(FormSet* caller, const QString& alias, QString* o
   grid_->grid()->setMinimumSize(760, 300);
   grid_->grid()->viewport()->installEventFilter(this);
   if (auto* m = grid_->model())
-    m->setHeaderData(AddressCol, Qt::Horizontal, QStringLiteral("#1公司地址 #2發票地址 #3送貨地址1 #4貨送地址2 #5送貨地址3"),
-                     Qt::ToolTipRole);
+    m->setHeaderData(AddressCol, Qt::Horizontal,
+                     QStringLiteral("#1公司地址 #2發票地址 #3送貨地址1 #4貨送地址2 #5送貨地址3"), Qt::ToolTipRole);
   grid_->grid()->setToolTip(QStringLiteral("#1公司地址 #2發票地址 #3送貨地址1 #4貨送地址2 #5送貨地址3"));
   grid_->grid()->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(grid_->grid(), &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
@@ -373,10 +373,10 @@ void PlabelcScreen::created() {
 void PlabelcScreen::tradedToggled(bool on) {
   if (on) {
     QString err;
-    auto any = db::Cursor::fromQuery(database(),
-                                     QStringLiteral("SELECT COUNT(*) FROM ") +
-                                         database().qualified(QStringLiteral("ST"), QStringLiteral("outp")),
-                                     {}, {db::N(QStringLiteral("n"), 10)}, &err);
+    auto any = db::Cursor::fromQuery(
+        database(),
+        QStringLiteral("SELECT COUNT(*) FROM ") + database().qualified(QStringLiteral("ST"), QStringLiteral("outp")),
+        {}, {db::N(QStringLiteral("n"), 10)}, &err);
     if (!any || !any->first() || any->num(QStringLiteral("n")).toLongLong() == 0) {
       frame::msgbox(QStringLiteral("W無銷貨資料,無法選取此功能"));
       QSignalBlocker block(traded_);

@@ -17,13 +17,13 @@
 namespace sp::masters {
 
 struct LabelChoice {
-  QString from, to;        // code range, both ends included
-  int paper = 1;           // 1..5 (紙張格式)
-  int addressChoice = 1;   // 1 company, 2 invoice, 3 delivery 1, 4 delivery 2, 5 delivery 3
-  QString address;         // contained in the company address; blank: all
-  QString category;        // ctmkname; blank: all
+  QString from, to;               // code range, both ends included
+  int paper = 1;                  // 1..5 (紙張格式)
+  int addressChoice = 1;          // 1 company, 2 invoice, 3 delivery 1, 4 delivery 2, 5 delivery 3
+  QString address;                // contained in the company address; blank: all
+  QString category;               // ctmkname; blank: all
   std::array<QString, 5> custom;  // udcname1..5 over 20 bytes; blank: all
-  bool traded = false;     // only customers with sales documents in the period
+  bool traded = false;            // only customers with sales documents in the period
   QDate tradeFrom, tradeTo;
 };
 

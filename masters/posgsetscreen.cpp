@@ -44,10 +44,11 @@ bool PosgsetScreen::setup() { return header(QStringLiteral("posgset"), QStringLi
 void PosgsetScreen::build() {
   auto field = [](const QString& f) { return f.contains(QLatin1Char('.')) ? f : QStringLiteral("posgset.") + f; };
   Section fields;
-  fields.rows = {{Field::key(QStringLiteral("fgetkey1"), QStringLiteral("設定編號"), field(QStringLiteral("thno")),
-                             pageLookup(true)),
-                  Field::text(QStringLiteral("getkey1"), QStringLiteral("設定名稱"), field(QStringLiteral("thname"))).spans(2),
-                  Field::text(QStringLiteral("getkey2"), QStringLiteral("排\u3000\u3000序"), field(QStringLiteral("tindex")))}};
+  fields.rows = {
+      {Field::key(QStringLiteral("fgetkey1"), QStringLiteral("設定編號"), field(QStringLiteral("thno")),
+                  pageLookup(true)),
+       Field::text(QStringLiteral("getkey1"), QStringLiteral("設定名稱"), field(QStringLiteral("thname"))).spans(2),
+       Field::text(QStringLiteral("getkey2"), QStringLiteral("排\u3000\u3000序"), field(QStringLiteral("tindex")))}};
   // The catalogue's pages as rows of goods codes.
   for (int r = 1; r <= kCatalogRows; ++r) {
     Row row;
@@ -66,7 +67,8 @@ void PosgsetScreen::build() {
   FormBuilder builder(this);
   builder.build(form);
   code_ = builder.get<KeyField>(QStringLiteral("fgetkey1"));
-  for (int n = 1; n <= kCatalogSlots; ++n) slots_[n - 1] = builder.get<KeyField>(QStringLiteral("fgetkey%1").arg(n + 1));
+  for (int n = 1; n <= kCatalogSlots; ++n)
+    slots_[n - 1] = builder.get<KeyField>(QStringLiteral("fgetkey%1").arg(n + 1));
   setKeyInput(code_->box());
   bar()->seekOperation = [this] { search(); };
   navigator()->browseAction = [this] { browse(); };
@@ -96,7 +98,9 @@ void PosgsetScreen::browse() {
   QString err;
   auto snap = db::Cursor::openTable(database(), QStringLiteral("posgset"), db::Buffering::Row, &err);
   if (!snap) return;
-  BrowseSpec spec{QStringLiteral("lookposgsetbrs"), QStringLiteral("商品目錄設定資料瀏覽"), kPageColumns,
+  BrowseSpec spec{QStringLiteral("lookposgsetbrs"),
+                  QStringLiteral("商品目錄設定資料瀏覽"),
+                  kPageColumns,
                   {{QStringLiteral("設定編號"), QStringLiteral("thno")},
                    {QStringLiteral("設定名稱"), QStringLiteral("thname")},
                    {QStringLiteral("排序"), QStringLiteral("tindex")}}};

@@ -36,7 +36,8 @@ QString repeatedProjectMessage(const QString& code) {
 ProjectListScreen::ProjectListScreen(const RefListDef& def, QWidget* parent) : ReferenceListScreen(def, parent) {}
 
 QString ProjectListScreen::columnMask(const RefColumn& c) const {
-  if (c.field == QLatin1String("budget")) return frame::getpiccomma(15, frame::setting::number(frame::setting::budgetdec));
+  if (c.field == QLatin1String("budget"))
+    return frame::getpiccomma(15, frame::setting::number(frame::setting::budgetdec));
   return ReferenceListScreen::columnMask(c);
 }
 
@@ -73,7 +74,9 @@ bool ProjectListScreen::beforeSave() {
 }
 
 EditCaseDialog::EditCaseDialog(const QString& memo, forms::EditState listState, forms::FormSet* caller)
-    : forms::FormSet(QStringLiteral("editcase"), QStringLiteral("專案說明"), caller), memo_(memo), listState_(listState) {}
+    : forms::FormSet(QStringLiteral("editcase"), QStringLiteral("專案說明"), caller),
+      memo_(memo),
+      listState_(listState) {}
 
 void EditCaseDialog::build() {
   box_ = new QPlainTextEdit(this);

@@ -66,8 +66,10 @@ QWidget* ListCellDelegate::createEditor(QWidget* parent, const QStyleOptionViewI
   } else if (kind_ == CellKind::Masked) {
     const MaskDigits d = maskDigits(mask);
     const QString sep = mask.contains(QLatin1Char(',')) ? QStringLiteral(",") : QString();
-    const QString pattern = d.decimals > 0 ? QStringLiteral("^[\\d%1]{0,%2}(\\.\\d{0,%3})?$").arg(sep).arg(d.whole + d.whole / 3).arg(d.decimals)
-                                           : QStringLiteral("^[\\d%1]{0,%2}$").arg(sep).arg(d.whole + d.whole / 3);
+    const QString pattern =
+        d.decimals > 0
+            ? QStringLiteral("^[\\d%1]{0,%2}(\\.\\d{0,%3})?$").arg(sep).arg(d.whole + d.whole / 3).arg(d.decimals)
+            : QStringLiteral("^[\\d%1]{0,%2}$").arg(sep).arg(d.whole + d.whole / 3);
     e->setValidator(new QRegularExpressionValidator(QRegularExpression(pattern), e));
   }
   return e;

@@ -19,7 +19,8 @@ namespace sp::masters {
 
 namespace {
 
-RefColumn col(const char* caption, const char* field, int width, CellKind kind = CellKind::Text, const char* mask = "") {
+RefColumn col(const char* caption, const char* field, int width, CellKind kind = CellKind::Text,
+              const char* mask = "") {
   return {QString::fromUtf8(caption), QLatin1String(field), width, kind, QLatin1String(mask), false};
 }
 
@@ -65,11 +66,11 @@ QList<RefListDef> makeLists() {
   RefListDef& dept = add("dept", "dept", "部門資料建立", "dept_v", "deptno", 4, 7,
                          {col("部門代號", "deptno", 8), col("部 門 名 稱", "deptname", 16)});
   dept.modal = false;
-  RefListDef& project = add("case", "case", "專案資料建立系統", "case_v", "caseno", 4, 8,
-                            {col("專案代號", "caseno", 10, CellKind::Upper), col("專案名稱", "casename", 20),
-                             col("專案日期", "datadate", 11), col("預算金額", "budget", 17, CellKind::Masked),
-                             col("結案", "closemark", 5, CellKind::Check), col("結案日期", "closedate", 11),
-                             col("負責人", "checkman", 14), col("說明", "memo", 6, CellKind::Button)});
+  RefListDef& project = add(
+      "case", "case", "專案資料建立系統", "case_v", "caseno", 4, 8,
+      {col("專案代號", "caseno", 10, CellKind::Upper), col("專案名稱", "casename", 20), col("專案日期", "datadate", 11),
+       col("預算金額", "budget", 17, CellKind::Masked), col("結案", "closemark", 5, CellKind::Check),
+       col("結案日期", "closedate", 11), col("負責人", "checkman", 14), col("說明", "memo", 6, CellKind::Button)});
   project.modal = false;
   return l;
 }
@@ -114,7 +115,8 @@ int ReferenceListScreen::columnOf(const QString& field) const {
 
 bool ReferenceListScreen::columnShown(const RefColumn& c) const {
   if (c.field == QLatin1String("stopmark")) return prop(QStringLiteral("pshowstop")).toBool();
-  if (c.field == QLatin1String("curdec")) return frame::setting::amountDecimals() == frame::setting::AmountDecimals::PerCurrency;
+  if (c.field == QLatin1String("curdec"))
+    return frame::setting::amountDecimals() == frame::setting::AmountDecimals::PerCurrency;
   return true;
 }
 
@@ -123,8 +125,8 @@ QString ReferenceListScreen::customerName(const QString& code) {
   if (key.isEmpty()) return {};
   auto it = names_.constFind(key);
   if (it != names_.constEnd()) return *it;
-  const QString name =
-      db::toText(frame::getfldname(key, QStringLiteral("ctm"), QStringLiteral("ctmno"), QStringLiteral("ctmname"), ws()));
+  const QString name = db::toText(
+      frame::getfldname(key, QStringLiteral("ctm"), QStringLiteral("ctmno"), QStringLiteral("ctmname"), ws()));
   names_.insert(key, name);
   return name;
 }
@@ -204,13 +206,12 @@ void ReferenceListScreen::build() {
   const int lineNo = def_.screen == QLatin1String("ctmkind") ? columnOf(QStringLiteral("line_no")) : -1;
   if (lineNo >= 0) {
     // Entering the item number of a row numbered 0 numbers it by its place.
-    connect(view->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            [this, lineNo](const QModelIndex& cur) {
-              db::Cursor* c = cursor(def_.view);
-              if (!c || cur.column() != lineNo || !lineGrid()->linesOpen() || !c->go(cur.row())) return;
-              if (c->num(QStringLiteral("line_no")) == db::Decimal(0))
-                c->setValue(QStringLiteral("line_no"), QVariant::fromValue(db::Decimal(cur.row() + 1)));
-            });
+    connect(view->selectionModel(), &QItemSelectionModel::currentChanged, this, [this, lineNo](const QModelIndex& cur) {
+      db::Cursor* c = cursor(def_.view);
+      if (!c || cur.column() != lineNo || !lineGrid()->linesOpen() || !c->go(cur.row())) return;
+      if (c->num(QStringLiteral("line_no")) == db::Decimal(0))
+        c->setValue(QStringLiteral("line_no"), QVariant::fromValue(db::Decimal(cur.row() + 1)));
+    });
   }
 }
 

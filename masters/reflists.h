@@ -20,13 +20,13 @@ struct RefColumn {
   QString field;  // empty for the customer-name column of the warehouses
   int width = 0;  // in characters
   CellKind kind = CellKind::Text;
-  QString mask;   // Masked cells
+  QString mask;  // Masked cells
   bool readOnly = false;
 };
 
 struct RefListDef {
-  QString screen;     // the registry name the menu uses
-  QString formSet;    // names the hook file Scr_<formSet>
+  QString screen;   // the registry name the menu uses
+  QString formSet;  // names the hook file Scr_<formSet>
   QString caption;
   QString view;
   QString blankField;  // a row whose field is blank is dropped by the save

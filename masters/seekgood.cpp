@@ -53,9 +53,9 @@ int GoodsPages::fetch(db::Cursor& into, int n, QString* error) {
     where += QStringLiteral(" AND NOT (%1 = ? AND \"_rowid\" <= ?)").arg(code);
     binds << text(lastCode_) << lastRowid_;
   }
-  const QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3 ORDER BY %4, \"_rowid\"%5")
-                          .arg(cols.join(QStringLiteral(", ")), db_.qualified(*goods), where, db_.big5Order(code),
-                               db_.limit(n));
+  const QString sql =
+      QStringLiteral("SELECT %1 FROM %2 WHERE %3 ORDER BY %4, \"_rowid\"%5")
+          .arg(cols.join(QStringLiteral(", ")), db_.qualified(*goods), where, db_.big5Order(code), db_.limit(n));
   QList<QVariantList> rows;
   if (!db_.select(sql, binds, &rows)) {
     if (error) *error = db_.lastError();
@@ -96,7 +96,8 @@ bool GoodsSeekWindow::begin(const QVariant& start, int row, int col) {
 
 QList<forms::GridColumn> GoodsSeekWindow::columns() {
   auto nameSpec = [](const db::Cursor& c) {
-    return QVariant(c.text(QStringLiteral("goodname")).trimmed() + QLatin1Char(' ') + c.text(QStringLiteral("spec")).trimmed());
+    return QVariant(c.text(QStringLiteral("goodname")).trimmed() + QLatin1Char(' ') +
+                    c.text(QStringLiteral("spec")).trimmed());
   };
   QList<forms::GridColumn> cols{{QStringLiteral("貨品代號"), QStringLiteral("goodno"), 20},
                                 forms::GridColumn(QStringLiteral("貨品名稱／貨品規格"), nameSpec, 40),
@@ -182,7 +183,7 @@ forms::GridColumn col(const char* header, const char* field, int width) {
 
 QList<forms::GridColumn> hitColumns() {
   return {col("貨品代號", "goodno", 20), col("貨品名稱", "goodname", 30), col("規     格", "spec", 24),
-          col("主供應商", "supno", 10),  col("原廠貨號", "sgoodno", 20), col("條碼編號", "gbarcode", 16)};
+          col("主供應商", "supno", 10),  col("原廠貨號", "sgoodno", 20),  col("條碼編號", "gbarcode", 16)};
 }
 
 MoreHits& lookgetgMore() {
@@ -190,7 +191,8 @@ MoreHits& lookgetgMore() {
   return more;
 }
 
-QString runList(const forms::HitListDef& def, const forms::PickRequest& r, const QString& hook, const MoreHits* more = nullptr) {
+QString runList(const forms::HitListDef& def, const forms::PickRequest& r, const QString& hook,
+                const MoreHits* more = nullptr) {
   forms::HitList w(def, r.caller);
   w.scrPrg = hook;
   if (!w.start()) return QString(10, QLatin1Char(' '));
@@ -234,8 +236,10 @@ LookgetgMoreHits::~LookgetgMoreHits() { lookgetgMore() = {}; }
 
 void registerGoodsPickers() {
   forms::registerPicker(QStringLiteral("seekgood"), GoodsSeekWindow::run);
-  forms::registerPicker(QStringLiteral("lookgood"), [](const forms::PickRequest& r) { return QVariant(runLookgood(r)); });
-  forms::registerPicker(QStringLiteral("lookgetg"), [](const forms::PickRequest& r) { return QVariant(runLookgetg(r)); });
+  forms::registerPicker(QStringLiteral("lookgood"),
+                        [](const forms::PickRequest& r) { return QVariant(runLookgood(r)); });
+  forms::registerPicker(QStringLiteral("lookgetg"),
+                        [](const forms::PickRequest& r) { return QVariant(runLookgetg(r)); });
 }
 
 }  // namespace sp::masters

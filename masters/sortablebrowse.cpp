@@ -38,7 +38,8 @@ class ColouredHeader : public QHeaderView {
 // Cells in their column's colour, and no highlight on the current row.
 class ColumnColours : public QStyledItemDelegate {
  public:
-  ColumnColours(const SortableBrowse* browse, QTableView* view) : QStyledItemDelegate(view), browse_(browse), view_(view) {}
+  ColumnColours(const SortableBrowse* browse, QTableView* view)
+      : QStyledItemDelegate(view), browse_(browse), view_(view) {}
 
   void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
     QStyledItemDelegate::paint(p, option, index);

@@ -16,7 +16,8 @@ std::optional<SpecialPrice> specialprice(db::Database& db, const QString& goodno
   // No order: the table's stored order, so that of two lines of the same goods the first wins.
   auto rows = db::Cursor::openTable(
       db, t->name, db::Buffering::Row, &err,
-      db::Database::quote(g->name) + QStringLiteral(" = ? AND ") + db::Database::quote(c->name) + QStringLiteral(" = ?"),
+      db::Database::quote(g->name) + QStringLiteral(" = ? AND ") + db::Database::quote(c->name) +
+          QStringLiteral(" = ?"),
       {db::toStorage(*g, db::normalize(*g, goodno)), db::toStorage(*c, db::normalize(*c, ctmno))});
   if (!rows || !rows->first()) return std::nullopt;
   SpecialPrice p;

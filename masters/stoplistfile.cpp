@@ -67,7 +67,8 @@ StopListRead readStopListFile(const QString& path) {
     switch (i) {
       case 0: fits = isNumberType(type); break;
       case 2: fits = isNumberType(type) || type == 'L'; break;
-      case 1: case 6: fits = type == 'C' || type == 'M'; break;
+      case 1:
+      case 6: fits = type == 'C' || type == 'M'; break;
       default: fits = type == 'D' || type == 'T'; break;
     }
     if (!fits) {
@@ -113,13 +114,11 @@ bool writeStopListFile(const QString& path, const QList<StopListRow>& rows, QStr
   dbf::Table t;
   t.version = dbf::Version::Visual;
   t.updated = QDate::currentDate();
-  t.fields = {dbf::Field::number(QStringLiteral("line_no"), 5, 0),
-              dbf::Field::text(QStringLiteral("goodno"), kCodeWidth),
-              dbf::Field::ofType(QStringLiteral("gmark"), 'I'),
-              dbf::Field::ofType(QStringLiteral("besdate"), 'D'),
-              dbf::Field::ofType(QStringLiteral("eesdate"), 'D'),
-              dbf::Field::ofType(QStringLiteral("datadate"), 'D'),
-              dbf::Field::text(QStringLiteral("rem"), kRemWidth)};
+  t.fields = {
+      dbf::Field::number(QStringLiteral("line_no"), 5, 0), dbf::Field::text(QStringLiteral("goodno"), kCodeWidth),
+      dbf::Field::ofType(QStringLiteral("gmark"), 'I'),    dbf::Field::ofType(QStringLiteral("besdate"), 'D'),
+      dbf::Field::ofType(QStringLiteral("eesdate"), 'D'),  dbf::Field::ofType(QStringLiteral("datadate"), 'D'),
+      dbf::Field::text(QStringLiteral("rem"), kRemWidth)};
   for (const StopListRow& s : rows) {
     dbf::Row r;
     r.values = {QVariant::fromValue(db::Decimal(s.lineNo)), s.goodno, s.gmark, s.besdate, s.eesdate, s.datadate, s.rem};

@@ -9,7 +9,7 @@
 namespace sp::db {
 class Cursor;
 class Database;
-}
+}  // namespace sp::db
 
 namespace sp::masters {
 

@@ -47,7 +47,8 @@ void prepareStopListSave(db::Cursor& list, const QDate& today) {
     }
   }
   // Removing moves the cursor to the next row, so walk from the top again after each.
-  while (list.locate([](const db::Cursor& c) { return text::rtrim(c.text(QStringLiteral("goodno"))).trimmed().isEmpty(); }))
+  while (list.locate(
+      [](const db::Cursor& c) { return text::rtrim(c.text(QStringLiteral("goodno"))).trimmed().isEmpty(); }))
     list.remove();
   if (keep >= 0 && !list.go(qMin(keep, list.count() - 1))) list.first();
 }

@@ -10,7 +10,7 @@
 namespace sp::db {
 class Cursor;
 class Database;
-}
+}  // namespace sp::db
 
 namespace sp::masters {
 

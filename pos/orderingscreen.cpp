@@ -29,12 +29,12 @@
 #include "platform/db/cursor.h"
 #include "platform/db/database.h"
 #include "platform/text/big5.h"
-#include "pos/rules/checkout.h"
 #include "pos/parts/fixtures.h"
-#include "pos/rules/newbill.h"
-#include "pos/widgets/orderlinesmodel.h"
 #include "pos/parts/parts.h"
+#include "pos/rules/checkout.h"
+#include "pos/rules/newbill.h"
 #include "pos/rules/screensetup.h"
+#include "pos/widgets/orderlinesmodel.h"
 
 namespace sp::pos {
 
@@ -60,11 +60,13 @@ struct KeypadPlace {
 };
 const QHash<QString, KeypadPlace>& keypadPlaces() {
   static const QHash<QString, KeypadPlace> places = {
-      {QStringLiteral("key7"), {0, 0, 1}},     {QStringLiteral("key8"), {0, 1, 1}}, {QStringLiteral("key9"), {0, 2, 1}},
-      {QStringLiteral("keyclear"), {0, 3, 1}}, {QStringLiteral("key4"), {1, 0, 1}}, {QStringLiteral("key5"), {1, 1, 1}},
-      {QStringLiteral("key6"), {1, 2, 1}},     {QStringLiteral("keyenter"), {1, 3, 3}},
-      {QStringLiteral("key1"), {2, 0, 1}},     {QStringLiteral("key2"), {2, 1, 1}}, {QStringLiteral("key3"), {2, 2, 1}},
-      {QStringLiteral("key0"), {3, 0, 1}},     {QStringLiteral("key00"), {3, 1, 1}},
+      {QStringLiteral("key7"), {0, 0, 1}},  {QStringLiteral("key8"), {0, 1, 1}},
+      {QStringLiteral("key9"), {0, 2, 1}},  {QStringLiteral("keyclear"), {0, 3, 1}},
+      {QStringLiteral("key4"), {1, 0, 1}},  {QStringLiteral("key5"), {1, 1, 1}},
+      {QStringLiteral("key6"), {1, 2, 1}},  {QStringLiteral("keyenter"), {1, 3, 3}},
+      {QStringLiteral("key1"), {2, 0, 1}},  {QStringLiteral("key2"), {2, 1, 1}},
+      {QStringLiteral("key3"), {2, 2, 1}},  {QStringLiteral("key0"), {3, 0, 1}},
+      {QStringLiteral("key00"), {3, 1, 1}},
   };
   return places;
 }
@@ -164,15 +166,24 @@ void OrderingScreen::buildBoxes() {
     int row, col;
   };
   static const B kBoxes[] = {
-      {"Fgetkey1", "帳單單號", "tradeno", 0, 0}, {"Getkey1", "日期", "tradedate", 0, 1},
-      {"Getkey2", "時間", "tradetime", 0, 2},    {"Getkey9", "收銀", "salesno", 0, 3},
-      {"Getkey8", "機台", "stno", 0, 4},         {"Getkey13", "班別", "schno", 0, 5},
-      {"Fgetkey2", "客戶代號", "ctmno", 1, 0},   {"Getkey4", "客戶名稱", "", 1, 1},
-      {"Getkey5", "統一編號", "idno", 1, 2},     {"Getkey14", "目前未收", "", 1, 3},
-      {"Getkey15", "點數", "", 1, 4},            {"Getkey16", "預收", "", 1, 5},
-      {"Getkey3", "桌號", "deskno", 2, 0},       {"Getkey12", "用餐", "sendtype", 2, 1},
-      {"Getkey17", "送貨地址", "addresss", 2, 2}, {"Getkey10", "發票號碼", "recpno", 2, 3},
-      {"Getkey18", "發票", "", 2, 4},            {"Getkey11", "稅別", "", 2, 5},
+      {"Fgetkey1", "帳單單號", "tradeno", 0, 0},
+      {"Getkey1", "日期", "tradedate", 0, 1},
+      {"Getkey2", "時間", "tradetime", 0, 2},
+      {"Getkey9", "收銀", "salesno", 0, 3},
+      {"Getkey8", "機台", "stno", 0, 4},
+      {"Getkey13", "班別", "schno", 0, 5},
+      {"Fgetkey2", "客戶代號", "ctmno", 1, 0},
+      {"Getkey4", "客戶名稱", "", 1, 1},
+      {"Getkey5", "統一編號", "idno", 1, 2},
+      {"Getkey14", "目前未收", "", 1, 3},
+      {"Getkey15", "點數", "", 1, 4},
+      {"Getkey16", "預收", "", 1, 5},
+      {"Getkey3", "桌號", "deskno", 2, 0},
+      {"Getkey12", "用餐", "sendtype", 2, 1},
+      {"Getkey17", "送貨地址", "addresss", 2, 2},
+      {"Getkey10", "發票號碼", "recpno", 2, 3},
+      {"Getkey18", "發票", "", 2, 4},
+      {"Getkey11", "稅別", "", 2, 5},
   };
   for (const B& b : kBoxes)
     makeBox(QString::fromLatin1(b.name), QString::fromUtf8(b.label), QString::fromLatin1(b.field), b.row, b.col);
@@ -228,8 +239,9 @@ void OrderingScreen::build() {
   emptyHint_->setAlignment(Qt::AlignCenter);
   emptyHint_->setWordWrap(true);
   emptyHint_->setAttribute(Qt::WA_TransparentForMouseEvents);
-  emptyHint_->setStyleSheet(QStringLiteral("QLabel { background: palette(base); border: 1px solid palette(mid);"
-                                           " padding: 16px; font-size: 16px; }"));
+  emptyHint_->setStyleSheet(
+      QStringLiteral("QLabel { background: palette(base); border: 1px solid palette(mid);"
+                     " padding: 16px; font-size: 16px; }"));
   emptyHint_->hide();
   tileArea->addWidget(emptyHint_, 0, 0, masters::kCatalogRows, masters::kCatalogColumns);
   tiles_.first()->installEventFilter(this);
@@ -406,8 +418,9 @@ void OrderingScreen::created() {
   box(QStringLiteral("Getkey18"))->setVisible(prop(QStringLiteral("pshowrecp")).toBool());
   clock_ = new QTimer(this);
   clock_->setInterval(1000);
-  connect(clock_, &QTimer::timeout, this,
-          [this] { setBoxText(QStringLiteral("Stextbox7"), QTime::currentTime().toString(QStringLiteral("hh:mm:ss"))); });
+  connect(clock_, &QTimer::timeout, this, [this] {
+    setBoxText(QStringLiteral("Stextbox7"), QTime::currentTime().toString(QStringLiteral("hh:mm:ss")));
+  });
   clock_->start();
   setBoxText(QStringLiteral("Stextbox7"), QTime::currentTime().toString(QStringLiteral("hh:mm:ss")));
   // However the screen ends, the main window gets its menu and title bar back.
@@ -443,14 +456,14 @@ void OrderingScreen::buildGrid() {
   connect(this, &forms::FormSet::stateChanged, this, [this](forms::EditState s) {
     model_->setEditable(s == forms::EditState::Add || s == forms::EditState::Edit);
   });
-  connect(grid_->selectionModel(), &QItemSelectionModel::currentChanged, this,
-          [this](const QModelIndex& now, const QModelIndex& before) {
-            if (now.isValid() && now.row() != bill_->currentRow()) bill_->setCurrentRow(now.row());
-            // Leaving a quantity or price cell while adding recomputes the totals.
-            if (before.isValid() && (before.column() == 2 || before.column() == 3) &&
-                condFlag() == forms::EditState::Add)
-              bill_->billtotals();
-          });
+  connect(
+      grid_->selectionModel(), &QItemSelectionModel::currentChanged, this,
+      [this](const QModelIndex& now, const QModelIndex& before) {
+        if (now.isValid() && now.row() != bill_->currentRow()) bill_->setCurrentRow(now.row());
+        // Leaving a quantity or price cell while adding recomputes the totals.
+        if (before.isValid() && (before.column() == 2 || before.column() == 3) && condFlag() == forms::EditState::Add)
+          bill_->billtotals();
+      });
   // F7 in 附 goes back to the input box (what was typed is kept).
   auto* f7 = new QShortcut(QKeySequence(Qt::Key_F7), grid_);
   f7->setContext(Qt::WidgetWithChildrenShortcut);
@@ -472,9 +485,7 @@ void OrderingScreen::showBell() { bell_->setVisible(bellShown()); }
 
 QString OrderingScreen::tasteTooltip(int n) const { return prop(QStringLiteral("ptaste%1").arg(n)).toString(); }
 
-Decimal OrderingScreen::tastePrice(int n) const {
-  return prop(QStringLiteral("pprice%1").arg(n)).value<Decimal>();
-}
+Decimal OrderingScreen::tastePrice(int n) const { return prop(QStringLiteral("pprice%1").arg(n)).value<Decimal>(); }
 
 QString OrderingScreen::tasteCaption(int n) const {
   return pos::tasteCaption(tasteTooltip(n), tastePrice(n), bill_->decimals().price);
@@ -483,8 +494,8 @@ QString OrderingScreen::tasteCaption(int n) const {
 void OrderingScreen::refreshInvoiceBox() {
   QLineEdit* e = box(QStringLiteral("Getkey18"));
   if (!e || !prop(QStringLiteral("pshowrecp")).toBool()) return;
-  e->setText(invoice::getnowrecp(frame::setting::stored(frame::setting::recpsetno), taxmarkOf(bill_->taxKind()),
-                                 &database()));
+  e->setText(
+      invoice::getnowrecp(frame::setting::stored(frame::setting::recpsetno), taxmarkOf(bill_->taxKind()), &database()));
 }
 
 QLineEdit* OrderingScreen::box(const QString& objectName) const { return boxes_.value(objectName); }
@@ -624,10 +635,9 @@ void OrderingScreen::refreshCatalogueHint() {
   bool empty = true;
   for (const forms::GoodsTile* t : tiles_) empty = empty && t->goodNo.trimmed().isEmpty();
   const bool pages = !prop(QStringLiteral("pthno1")).toString().trimmed().isEmpty();
-  emptyHint_->setText(
-      (pages ? QStringLiteral("此目錄頁尚未放入商品。") : QStringLiteral("尚未設定商品目錄頁。")) +
-      QStringLiteral("\n\n目錄頁請在「商品設定」>「商品目錄設定系統」設定。\n\n"
-                     "現在仍可點餐:輸入商品代號或條碼後按「確認」,或直接掃描條碼。"));
+  emptyHint_->setText((pages ? QStringLiteral("此目錄頁尚未放入商品。") : QStringLiteral("尚未設定商品目錄頁。")) +
+                      QStringLiteral("\n\n目錄頁請在「商品設定」>「商品目錄設定系統」設定。\n\n"
+                                     "現在仍可點餐:輸入商品代號或條碼後按「確認」,或直接掃描條碼。"));
   // Hidden with the tiles while a payment panel is up.
   emptyHint_->setVisible(empty && !tiles_.first()->isHidden());
   emptyHint_->raise();
@@ -756,7 +766,8 @@ bool OrderingScreen::eventFilter(QObject* o, QEvent* e) {
     }
   }
   if (o == grid_ && e->type() == QEvent::FocusIn && services_.gridFocused) services_.gridFocused();
-  if (!tiles_.isEmpty() && o == tiles_.first() && (e->type() == QEvent::ShowToParent || e->type() == QEvent::HideToParent))
+  if (!tiles_.isEmpty() && o == tiles_.first() &&
+      (e->type() == QEvent::ShowToParent || e->type() == QEvent::HideToParent))
     refreshCatalogueHint();
   return forms::FormSet::eventFilter(o, e);
 }

@@ -37,12 +37,12 @@ class OrderLinesModel;
 
 // Where a key goes on the screen.
 enum class KeyArea {
-  Keypad,     // digits, 00, 確認, 清除 beside the input box
-  Line,       // keys that act on the current line (刪除明細, 贈品, 招待, 折讓 ...)
-  Function,   // keys of the bill and the screen (客戶資料, 桌況, 點餐完畢, 錢櫃 ...)
-  Paging,     // 第一頁 .. 最後頁 beside the tabs
-  Checkout,   // 結帳, 現金結帳, 快速結帳
-  Exit,       // 離開
+  Keypad,    // digits, 00, 確認, 清除 beside the input box
+  Line,      // keys that act on the current line (刪除明細, 贈品, 招待, 折讓 ...)
+  Function,  // keys of the bill and the screen (客戶資料, 桌況, 點餐完畢, 錢櫃 ...)
+  Paging,    // 第一頁 .. 最後頁 beside the tabs
+  Checkout,  // 結帳, 現金結帳, 快速結帳
+  Exit,      // 離開
 };
 
 // The entry modes' texts (the entry-mode box).
@@ -67,10 +67,10 @@ class OrderingScreen : public forms::FormSet {
 
   // The keypad's input box (Stextbox4) and the entry-mode box (Stextbox5).
   QLineEdit* inputBox() const { return input_; }
-  QString inputText() const;        // trimmed
+  QString inputText() const;  // trimmed
   void setInputText(const QString& text);
-  void clearInput();                // 25 blanks, as at opening
-  void focusInput();                // the input box takes the focus (a scanner scans on)
+  void clearInput();  // 25 blanks, as at opening
+  void focusInput();  // the input box takes the focus (a scanner scans on)
   QString entryMode() const;
   void setEntryMode(const QString& mode);
 
@@ -93,12 +93,12 @@ class OrderingScreen : public forms::FormSet {
   void addPanel(QWidget* panel);  // parented and parked hidden
 
   // The catalogue tiles Thobj1 .. Thobj30 and the tabs M1 .. M5 with their captions ML1 .. ML5.
-  forms::GoodsTile* tile(int n) const;      // 1-based
+  forms::GoodsTile* tile(int n) const;  // 1-based
   // With no goods on any tile, a line over the tile area says where the pages are set up and
   // that codes can still be typed or scanned; run after the tiles were filled.
   void refreshCatalogueHint();
   QLabel* catalogueHint() const { return emptyHint_; }
-  QPushButton* tab(int n) const;            // 1-based
+  QPushButton* tab(int n) const;              // 1-based
   QTableView* grid() const { return grid_; }  // Xbrowse1
   OrderLinesModel* linesModel() const { return model_; }
 

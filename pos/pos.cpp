@@ -1,11 +1,11 @@
 #include "pos/pos.h"
 
 #include "frame/screens.h"
-#include "pos/parts/customerpart.h"
-#include "pos/widgets/deskwindows.h"
 #include "pos/orderingscreen.h"
+#include "pos/parts/customerpart.h"
 #include "pos/parts/padspart.h"
 #include "pos/parts/shiftpart.h"
+#include "pos/widgets/deskwindows.h"
 #include "pos/widgets/wzpointwindow.h"
 
 namespace sp::pos {

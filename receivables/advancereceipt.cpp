@@ -8,8 +8,8 @@
 #include "platform/db/database.h"
 #include "platform/db/savetx.h"
 #include "platform/text/big5.h"
-#include "schema/balances.h"
 #include "platform/text/literals.h"
+#include "schema/balances.h"
 
 namespace sp::receivables {
 
@@ -90,7 +90,8 @@ std::optional<AdvanceRecord> loadAdvanceRecord(db::Database& db, const QString& 
 frame::CounterResult peekAdvanceNumber(db::Database& db, const QDate& date) {
   // Only a preview: a full serial is said once, by the save that refuses it.
   const frame::ScopedMessageSink quiet([](const frame::Message& m) {
-    return int(m.kind == frame::MsgKind::OkCancel || m.kind == frame::MsgKind::RetryCancel ? frame::kMsgCancel : frame::kMsgOk);
+    return int(m.kind == frame::MsgKind::OkCancel || m.kind == frame::MsgKind::RetryCancel ? frame::kMsgCancel
+                                                                                           : frame::kMsgOk);
   });
   return frame::nextNumber(frame::NumberKind::AdvanceReceipt, frame::CounterMode::Peek,
                            date.isValid() ? date : frame::globals().xtoday, &db);
@@ -129,7 +130,8 @@ int AdvanceReceipts::settingsDecimals() {
   bool ok = false;
   const int n = d.toInt(&ok);
   if (ok && n >= 0) return n;
-  const QString s = st::amountDecimals() == st::AmountDecimals::Standard ? st::stored(st::amtdec) : st::stored(st::altdec);
+  const QString s =
+      st::amountDecimals() == st::AmountDecimals::Standard ? st::stored(st::amtdec) : st::stored(st::altdec);
   const int m = s.trimmed().toInt(&ok);
   return ok && m >= 0 ? m : 0;
 }
@@ -142,11 +144,13 @@ bool AdvanceReceipts::dropOwnCheque(const QString& checkno, const QString& cashi
   QString err;
   auto c = Cursor::openByKey(db_, kCheckin, QStringLiteral("checkno"), no, &err);
   if (!c) return fail(error, err);
-  if (!c->locate([](const Cursor& r) { return code(r.text(QStringLiteral("cashino"))) == QLatin1String(kAdvanceCheque); }))
+  if (!c->locate(
+          [](const Cursor& r) { return code(r.text(QStringLiteral("cashino"))) == QLatin1String(kAdvanceCheque); }))
     return true;
   auto others = Cursor::openByKey(db_, kPreout, QStringLiteral("checkno"), no, &err);
   if (!others) return fail(error, err);
-  if (others->locate([&](const Cursor& r) { return code(r.text(QStringLiteral("cashino"))) != code(cashino); })) return true;
+  if (others->locate([&](const Cursor& r) { return code(r.text(QStringLiteral("cashino"))) != code(cashino); }))
+    return true;
   c->remove();
   return c->write(true, true, error);
 }
@@ -177,13 +181,14 @@ bool AdvanceReceipts::writeCheque(const AdvanceRecord& r, const std::optional<Ad
     // is not registered yet; otherwise it goes.
     auto own = Cursor::openByKey(db_, kCheckin, QStringLiteral("checkno"), before, &err);
     if (!own) return fail(error, err);
-    const bool mine =
-        own->locate([](const Cursor& c) { return code(c.text(QStringLiteral("cashino"))) == QLatin1String(kAdvanceCheque); });
+    const bool mine = own->locate(
+        [](const Cursor& c) { return code(c.text(QStringLiteral("cashino"))) == QLatin1String(kAdvanceCheque); });
     bool shared = false;
     if (mine) {
       auto others = Cursor::openByKey(db_, kPreout, QStringLiteral("checkno"), before, &err);
       if (!others) return fail(error, err);
-      shared = others->locate([&](const Cursor& c) { return code(c.text(QStringLiteral("cashino"))) != code(r.cashino); });
+      shared =
+          others->locate([&](const Cursor& c) { return code(c.text(QStringLiteral("cashino"))) != code(r.cashino); });
     }
     if (mine && !shared) {
       if (!now.isEmpty() && !targetFound) {
@@ -197,7 +202,8 @@ bool AdvanceReceipts::writeCheque(const AdvanceRecord& r, const std::optional<Ad
   if (now.isEmpty()) return true;
   if (targetFound) {
     // A cash receipt's cheque stays its own.
-    if (!target->locate([](const Cursor& c) { return code(c.text(QStringLiteral("cashino"))) == QLatin1String(kAdvanceCheque); }))
+    if (!target->locate(
+            [](const Cursor& c) { return code(c.text(QStringLiteral("cashino"))) == QLatin1String(kAdvanceCheque); }))
       return true;
     setData(*target);
     return target->write(true, true, error);

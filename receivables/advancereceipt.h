@@ -14,8 +14,8 @@
 #include <optional>
 
 #include "frame/counters.h"
-#include "receivables/closingdate.h"
 #include "platform/db/decimal.h"
+#include "receivables/closingdate.h"
 
 namespace sp::db {
 class Database;
@@ -60,7 +60,6 @@ frame::CounterResult peekAdvanceNumber(db::Database& db, const QDate& date);
 
 // A rate that is not 0 stays; 0 takes the currency's.
 Decimal keptRate(const Decimal& rate, const Decimal& currencyRate);
-
 
 // A cheque in the register of CK.
 struct ChequeOnFile {

@@ -10,8 +10,8 @@
 #include "platform/db/savetx.h"
 #include "platform/db/values.h"
 #include "platform/text/big5.h"
-#include "schema/writeoff.h"
 #include "platform/text/literals.h"
+#include "schema/writeoff.h"
 
 namespace sp::receivables {
 
@@ -96,15 +96,16 @@ void recomputePayments(Cursor& header, bool profitBlock) {
   const Decimal total = paymentTotal(header);
   if (header.num(F("totpay")) != total) header.setValue(F("totpay"), total);
   if (!profitBlock) return;
-  const Decimal received = header.num(F("cashpay")) + header.num(F("ttpay")) + header.num(F("checkpay")) +
-                           header.num(F("prepay"));
+  const Decimal received =
+      header.num(F("cashpay")) + header.num(F("ttpay")) + header.num(F("checkpay")) + header.num(F("prepay"));
   header.setValue(F("amount"), received);
   header.setValue(F("profit"), header.num(F("amount")) - header.num(F("taxpay")) - header.num(F("cost")));
 }
 
 int receiptDecimals() {
   // As the sales documents round their amounts.
-  const bool amtdec = st::amountDecimals() == st::AmountDecimals::Standard || st::amountDecimals() == st::AmountDecimals::PerCurrency;
+  const bool amtdec =
+      st::amountDecimals() == st::AmountDecimals::Standard || st::amountDecimals() == st::AmountDecimals::PerCurrency;
   return amtdec ? st::number(st::amtdec) : st::number(st::altdec);
 }
 
@@ -133,7 +134,8 @@ Decimal lineTotal(Cursor& lines, const QString& field) {
   return sum;
 }
 
-bool receiptCost(Database& db, const QStringList& documents, const QStringList& returns, Decimal* cost, QString* error) {
+bool receiptCost(Database& db, const QStringList& documents, const QStringList& returns, Decimal* cost,
+                 QString* error) {
   Decimal sum;
   auto add = [&](const char* table, const QString& no, int sign) {
     auto c = Cursor::openByKey(db, F(table), F("tradeno"), no, error);
@@ -270,7 +272,8 @@ ReceiptSaveResult CashReceiptSave::save(bool adding, const Ask& ask, const Recei
   tx.setGuard([&] {
     stored.reset();
     if (counted) {
-      const frame::CounterResult t = frame::nextNumber(frame::NumberKind::CashReceipt, frame::CounterMode::Take, date, &db);
+      const frame::CounterResult t =
+          frame::nextNumber(frame::NumberKind::CashReceipt, frame::CounterMode::Take, date, &db);
       if (!t.ok()) {
         if (t.status == frame::CounterStatus::Refused) refusal = t.detail;
         else error = t.detail;

@@ -42,7 +42,6 @@ inline constexpr char kMsgReceiptSaved[] = "Y存檔完成,是否繼續";
 inline constexpr char kMsgConfirmReceiptDelete[] = "Y確定刪除本筆資料";
 inline constexpr char kMsgNumberExists[] = "S沖帳序號已存在,請重新輸入";
 
-
 // The eight payment kinds of a receipt, in the order of its boxes.
 QStringList paymentFields();
 // 沖帳總計: the sum of the eight boxes of the header's current row.
@@ -108,7 +107,8 @@ class CashReceiptSave {
   explicit CashReceiptSave(frame::Workspace& ws, CashReceiptViews views = {});
 
   // Save of the header's current receipt: `adding` for a new one, else editing.
-  ReceiptSaveResult save(bool adding, const Ask& ask, const ReceiptSaveSettings& settings = ReceiptSaveSettings::read());
+  ReceiptSaveResult save(bool adding, const Ask& ask,
+                         const ReceiptSaveSettings& settings = ReceiptSaveSettings::read());
   // Delete of the header's current (stored) receipt; `confirm` asks kMsgConfirmReceiptDelete.
   ReceiptSaveResult remove(const Ask& confirm, const ReceiptSaveSettings& settings = ReceiptSaveSettings::read());
 

@@ -1,6 +1,5 @@
 #include "receivables/cashreceiptscreen.h"
 
-#include <utility>
 #include <QAbstractItemView>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -10,6 +9,7 @@
 #include <QLineEdit>
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
+#include <utility>
 
 #include "forms/framework/checkcelldelegate.h"
 #include "forms/framework/formlayout.h"
@@ -23,10 +23,10 @@
 #include "platform/db/cursor.h"
 #include "platform/db/values.h"
 #include "platform/text/big5.h"
+#include "platform/text/literals.h"
 #include "receivables/cashinsave.h"
 #include "receivables/openitems.h"
 #include "receivables/receiptnotes.h"
-#include "platform/text/literals.h"
 
 namespace sp::receivables {
 
@@ -208,14 +208,17 @@ void CashReceiptScreen::build() {
       {key("fgetkey1", "沖帳序號", "cashino", mainKey),
        text("getkey1", "沖帳日期", "datadate").button({F("cmdcalendar"), QStringLiteral("萬年曆"), {}, {}, calendar}),
        key("fgetkey2", "客戶代號", "ctmno", KeyLookup::of("seekctm", "ctm", "ctmn", "ctmno"))
-           .button({F("cmdctmsfmt"), QStringLiteral("..."), QStringLiteral("客戶資料查詢"), QStringLiteral("客戶資料查詢"),
-                    findCustomer}),
+           .button({F("cmdctmsfmt"), QStringLiteral("..."), QStringLiteral("客戶資料查詢"),
+                    QStringLiteral("客戶資料查詢"), findCustomer}),
        name(customerName_, "ctmname", 20)},
       {text("getkey2", "帳款月份", "monthsec"), Field::control(kind_, QStringLiteral("單據類別")),
        Field::control(salesman_, QStringLiteral("業務人員")), Field::control(currency_, QStringLiteral("幣別"))},
       {Field::number(F("getkey3"), QStringLiteral("匯率NT$"), at("exrate"), F("99999.9999")),
-       key("fgetkey3", "專案代號", "caseno", KeyLookup::of("seekcase", "case", "casen", "caseno")).with(name(caseName_, "casename", 10)).spans(2),
-       key("fgetkey4", "部門代號", "deptno", KeyLookup::of("seekdept", "dept", "deptn", "deptno")).with(name(deptName_, "deptname", 7))},
+       key("fgetkey3", "專案代號", "caseno", KeyLookup::of("seekcase", "case", "casen", "caseno"))
+           .with(name(caseName_, "casename", 10))
+           .spans(2),
+       key("fgetkey4", "部門代號", "deptno", KeyLookup::of("seekdept", "dept", "deptn", "deptno"))
+           .with(name(deptName_, "deptname", 7))},
       {key("fgetkey5", "公司", "titleno", KeyLookup::of("seekcompany", "company", "companyn", "titleno")),
        key("fgetkey6", "來源", "otradeno", KeyLookup::of("seekoutp", "outp", "outpn", "tradeno"))
            .tooltip(QStringLiteral("此單號為經銷貨單直接沖帳之銷貨單號")),
@@ -226,11 +229,13 @@ void CashReceiptScreen::build() {
   // 本次收款沖帳: the eight kinds, their total with the notes, the profit block, the remark and
   // the buttons that fill the write-off lines.
   Section pay{QStringLiteral("本次收款沖帳"), {{}, {}}};
-  const QStringList captions = {QStringLiteral("現金"), QStringLiteral("匯款"), QStringLiteral("期票"), QStringLiteral("折讓"),
-                                QStringLiteral("預收"), QStringLiteral("退貨"), QStringLiteral("其它1"), QStringLiteral("其它2")};
+  const QStringList captions = {QStringLiteral("現金"),  QStringLiteral("匯款"), QStringLiteral("期票"),
+                                QStringLiteral("折讓"),  QStringLiteral("預收"), QStringLiteral("退貨"),
+                                QStringLiteral("其它1"), QStringLiteral("其它2")};
   const QStringList fields = paymentFields();
   for (int i = 0; i < fields.size(); ++i)
-    pay.rows[i / 4] << Field::text(QStringLiteral("getpay%1").arg(i + 1), captions[i], kHead + QLatin1Char('.') + fields[i]);
+    pay.rows[i / 4] << Field::text(QStringLiteral("getpay%1").arg(i + 1), captions[i],
+                                   kHead + QLatin1Char('.') + fields[i]);
   auto note = [this](const char* object, const char* caption, const char* dialog) {
     return SideButton{QLatin1String(object), U(caption), {}, {}, [this, d = QLatin1String(dialog)] { openNote(d); }};
   };
@@ -242,15 +247,20 @@ void CashReceiptScreen::build() {
                       .button(note("cmdo2rem", "其它2說明", "geto2rem"))};
   auto* how = new Label(QStringLiteral("毛利計算:    實收-        稅額-        成本    自行輸入"), this);
   how->setObjectName(F("lblprofit"));
-  pay.rows << Row{text("getamount", "實收", "amount"), text("gettaxpay", "實收稅額", "taxpay"), text("getcost", "成本", "cost"),
-                  text("getprofit", "毛利", "profit").shownOnly()};
+  pay.rows << Row{text("getamount", "實收", "amount"), text("gettaxpay", "實收稅額", "taxpay"),
+                  text("getcost", "成本", "cost"), text("getprofit", "毛利", "profit").shownOnly()};
   pay.rows << Row{Field::control(how).spans(4)};
-  pay.rows << Row{Field::remark(F("txtremark"), QStringLiteral("備註"), at("remark"), 2)
-                      .spans(4)
-                      .button({F("cmdgetunpay"), QStringLiteral("代入未沖"), QStringLiteral("按左鍵,可自動抓取未沖帳資料"), {},
-                               [this] { loadOpenItems(); }})
-                      .button({F("cmdautopay"), QStringLiteral("自動沖帳"), QStringLiteral("按左鍵,自動沖帳"), {},
-                               [this] { autoWriteOff(); }})};
+  pay.rows << Row{
+      Field::remark(F("txtremark"), QStringLiteral("備註"), at("remark"), 2)
+          .spans(4)
+          .button({F("cmdgetunpay"),
+                   QStringLiteral("代入未沖"),
+                   QStringLiteral("按左鍵,可自動抓取未沖帳資料"),
+                   {},
+                   [this] { loadOpenItems(); }})
+          .button({F("cmdautopay"), QStringLiteral("自動沖帳"), QStringLiteral("按左鍵,自動沖帳"), {}, [this] {
+                     autoWriteOff();
+                   }})};
 
   FormLayout form;
   form.sections = {top, pay};
@@ -311,30 +321,33 @@ void CashReceiptScreen::build() {
   linesGrid_ = new LineGrid(kLines, pages_->page(1));
   linesGrid_->setObjectName(F("xbrowse1"));
   linesGrid_->browMark = F("100011");
-  linesGrid_->setColumns({GridColumn(QStringLiteral("銷貨單號"), F("tradeno"), 10),
-                          GridColumn(QStringLiteral("銷貨日期"), docField([](const DocInfo& d) { return QVariant(d.date); }), 10),
-                          GridColumn(QStringLiteral("銷貨金額"),
-                                     docField([](const DocInfo& d) { return QVariant(amountText(d.tamount)); }), 12)
-                              .shown(GridNumber::Given),
-                          GridColumn(QStringLiteral("目前未收額"),
-                                     docField([](const DocInfo& d) { return QVariant(amountText(d.open)); }), 12)
-                              .shown(GridNumber::Given),
-                          GridColumn(QStringLiteral("本筆折讓金額"), F("tdis"), 12).withDecimals(receiptDecimals()),
-                          GridColumn(QStringLiteral("沖帳總額(含折讓)"), F("tpay"), 14).withDecimals(receiptDecimals())});
+  linesGrid_->setColumns(
+      {GridColumn(QStringLiteral("銷貨單號"), F("tradeno"), 10),
+       GridColumn(QStringLiteral("銷貨日期"), docField([](const DocInfo& d) { return QVariant(d.date); }), 10),
+       GridColumn(QStringLiteral("銷貨金額"),
+                  docField([](const DocInfo& d) { return QVariant(amountText(d.tamount)); }), 12)
+           .shown(GridNumber::Given),
+       GridColumn(QStringLiteral("目前未收額"), docField([](const DocInfo& d) { return QVariant(amountText(d.open)); }),
+                  12)
+           .shown(GridNumber::Given),
+       GridColumn(QStringLiteral("本筆折讓金額"), F("tdis"), 12).withDecimals(receiptDecimals()),
+       GridColumn(QStringLiteral("沖帳總額(含折讓)"), F("tpay"), 14).withDecimals(receiptDecimals())});
   linesGrid_->grid()->setItemDelegateForColumn(0, new NumberCellDelegate(this, linesGrid_->grid(), F("outp")));
   linesGrid_->grid()->setToolTip(QStringLiteral("按F4 自動代該筆未沖"));
   // F4 on the amount cell: the line takes what is still open on its document.
-  addCellKey(linesGrid_->grid(), QKeySequence(Qt::Key_F4), [](const QModelIndex& cell) { return cell.column() == 5; },
-             [this](const QModelIndex&) { fillOpenAmount(); });
+  addCellKey(
+      linesGrid_->grid(), QKeySequence(Qt::Key_F4), [](const QModelIndex& cell) { return cell.column() == 5; },
+      [this](const QModelIndex&) { fillOpenAmount(); });
   connect(linesGrid_->grid(), &LineTable::focusEntered, this, [this] { gridEntered(1); });
-  connect(linesGrid_->model(), &QAbstractItemModel::dataChanged, this, [this](const QModelIndex& a, const QModelIndex& b) {
-    if (!inputOpen(condFlag())) return;
-    if (a.column() <= 0) {
-      docs_.clear();
-      recomputeDocumentTotals();
-    }
-    if (b.column() >= 4) recomputeLineTotals();
-  });
+  connect(linesGrid_->model(), &QAbstractItemModel::dataChanged, this,
+          [this](const QModelIndex& a, const QModelIndex& b) {
+            if (!inputOpen(condFlag())) return;
+            if (a.column() <= 0) {
+              docs_.clear();
+              recomputeDocumentTotals();
+            }
+            if (b.column() >= 4) recomputeLineTotals();
+          });
   auto* p1 = new QVBoxLayout(pages_->page(1));
   p1->addWidget(linesGrid_, 1);
   auto* sums = new QHBoxLayout;
@@ -349,7 +362,8 @@ void CashReceiptScreen::build() {
   tottpay_->box()->setDisplayDecimals(receiptDecimals());
   receivableLabel_ = new QLabel(QStringLiteral("應收"), pages_->page(1));
   receivableLabel_->setObjectName(F("lblunpay"));
-  unpay_ = readOnlyBox(pages_->page(1), F("txtunpay"), QStringLiteral("本客戶目前未收總計金額(所有金額經匯率轉換合計)"));
+  unpay_ =
+      readOnlyBox(pages_->page(1), F("txtunpay"), QStringLiteral("本客戶目前未收總計金額(所有金額經匯率轉換合計)"));
   docTotal_ = readOnlyBox(pages_->page(1), F("txtdoctotal"), QString());
   docTotal_->setAccessibleName(QStringLiteral("銷貨金額合計"));
   docOpen_ = readOnlyBox(pages_->page(1), F("txtdocopen"), QString());
@@ -384,7 +398,8 @@ void CashReceiptScreen::build() {
                             GridColumn(QStringLiteral("預估兌現日"), F("pcashdate"), 10)});
   auto tick = [](LineGrid* g, const char* field) {
     return new CheckCellDelegate(
-        g->grid(), [g, field](const QModelIndex& i) {
+        g->grid(),
+        [g, field](const QModelIndex& i) {
           Cursor* c = g->cursor();
           return c && c->go(i.row()) && c->flag(QLatin1String(field));
         },
@@ -395,12 +410,14 @@ void CashReceiptScreen::build() {
         });
   };
   chequesGrid_->grid()->setItemDelegateForColumn(4, tick(chequesGrid_, "outplace"));
-  connect(chequesGrid_->model(), &QAbstractItemModel::dataChanged, this, [this](const QModelIndex& a, const QModelIndex& b) {
-    if (!inputOpen(condFlag()) || a.column() > 7 || b.column() < 7) return;
-    Cursor* c = chequeCursor();
-    if (!c || c->eof() || !c->date(F("cashdate")).isValid()) return;
-    c->setValue(F("pcashdate"), c->date(F("cashdate")).addDays(c->num(F("cashday")).rounded(0).toString(0).toInt()));
-  });
+  connect(chequesGrid_->model(), &QAbstractItemModel::dataChanged, this,
+          [this](const QModelIndex& a, const QModelIndex& b) {
+            if (!inputOpen(condFlag()) || a.column() > 7 || b.column() < 7) return;
+            Cursor* c = chequeCursor();
+            if (!c || c->eof() || !c->date(F("cashdate")).isValid()) return;
+            c->setValue(F("pcashdate"),
+                        c->date(F("cashdate")).addDays(c->num(F("cashday")).rounded(0).toString(0).toInt()));
+          });
   (new QVBoxLayout(pages_->page(2)))->addWidget(chequesGrid_);
 
   auto retField = [this](auto get) {
@@ -409,14 +426,15 @@ void CashReceiptScreen::build() {
   returnsGrid_ = new LineGrid(kReturns, pages_->page(3));
   returnsGrid_->setObjectName(F("xbrowse3"));
   returnsGrid_->browMark = F("100001");
-  returnsGrid_->setColumns({GridColumn(QStringLiteral("退貨單號"), F("tradeno"), 10),
-                            GridColumn(QStringLiteral("退貨日期"), retField([](const DocInfo& d) { return QVariant(d.date); }), 10),
-                            GridColumn(QStringLiteral("出貨單號"), retField([](const DocInfo& d) { return QVariant(d.otradeno); }), 10),
-                            GridColumn(QStringLiteral("訂單單號"), retField([](const DocInfo& d) { return QVariant(d.salcno); }), 10),
-                            GridColumn(QStringLiteral("退貨金額"),
-                                       retField([](const DocInfo& d) { return QVariant(amountText(d.tamount)); }), 12)
-                                .shown(GridNumber::Given),
-                            GridColumn(QStringLiteral("是否沖帳"), F("cashmark"), 6)});
+  returnsGrid_->setColumns(
+      {GridColumn(QStringLiteral("退貨單號"), F("tradeno"), 10),
+       GridColumn(QStringLiteral("退貨日期"), retField([](const DocInfo& d) { return QVariant(d.date); }), 10),
+       GridColumn(QStringLiteral("出貨單號"), retField([](const DocInfo& d) { return QVariant(d.otradeno); }), 10),
+       GridColumn(QStringLiteral("訂單單號"), retField([](const DocInfo& d) { return QVariant(d.salcno); }), 10),
+       GridColumn(QStringLiteral("退貨金額"),
+                  retField([](const DocInfo& d) { return QVariant(amountText(d.tamount)); }), 12)
+           .shown(GridNumber::Given),
+       GridColumn(QStringLiteral("是否沖帳"), F("cashmark"), 6)});
   returnsGrid_->grid()->setItemDelegateForColumn(0, new NumberCellDelegate(this, returnsGrid_->grid(), F("outback")));
   returnsGrid_->grid()->setItemDelegateForColumn(5, tick(returnsGrid_, "cashmark"));
   connect(returnsGrid_->grid(), &LineTable::focusEntered, this, [this] { gridEntered(3); });
@@ -470,8 +488,7 @@ void CashReceiptScreen::openFor(const QVariantList& params) {
   const QString tradeno = code(params.value(1).toString());
   const QString salesno = code(params.value(2).toString());
   Cursor* h = head();
-  if (h && !tradeno.isEmpty() &&
-      h->locate([&](const Cursor& c) { return code(c.text(F("otradeno"))) == tradeno; })) {
+  if (h && !tradeno.isEmpty() && h->locate([&](const Cursor& c) { return code(c.text(F("otradeno"))) == tradeno; })) {
     navigator()->followHeader();
     onEdit();
     return;
@@ -511,7 +528,8 @@ void CashReceiptScreen::onNew() {
   const QString pnewctm = prop(QStringLiteral("pnewctmno")).toString();
   if (st::collectMode() == st::CollectMode::ReceiptForm && pnewctm != kNoValue) {
     h->setValue(F("ctmno"), pnewctm);
-    const QString t = prop(QStringLiteral("pnewtradeno")).toString(), s = prop(QStringLiteral("pnewsalesno")).toString();
+    const QString t = prop(QStringLiteral("pnewtradeno")).toString(),
+                  s = prop(QStringLiteral("pnewsalesno")).toString();
     if (t != kNoValue) h->setValue(F("otradeno"), t);
     if (s != kNoValue) h->setValue(F("salesno"), s);
     refresh();
@@ -826,8 +844,8 @@ void CashReceiptScreen::gridEntered(int page) {
   const QString ctmno = text::big5Left(h->text(F("ctmno")), 10);
   const bool ok = page == 1 ? loadDocumentsUpToMonth(database(), ctmno, month, st::flag(st::datemode),
                                                      frame::globals().xtoday, &found, &err)
-                            : loadReturnsOfMonth(database(), ctmno, month, st::flag(st::datemode), frame::globals().xtoday,
-                                                 &found, &err);
+                            : loadReturnsOfMonth(database(), ctmno, month, st::flag(st::datemode),
+                                                 frame::globals().xtoday, &found, &err);
   if (!ok || found.isEmpty()) return;
   while (c->first()) c->remove();
   for (const QString& no : found) {
@@ -910,18 +928,19 @@ void CashReceiptScreen::namesChanged() {
 // ---- registration
 
 void registerCashin() {
-  frame::ScreenRegistry::instance().registerScreen(QLatin1String(CashReceiptScreen::kName), [](const frame::ScreenArgs& args) -> QWidget* {
-    const QVariantList params = frame::ScreenRegistry::instance().openingParams();
-    auto* s = new CashReceiptScreen(frame::ScreenRegistry::instance().host());
-    s->setAttribute(Qt::WA_DeleteOnClose);
-    const bool ok = args && args->entry != 0 ? s->start(args->pad, args->entry) : s->start();
-    if (!ok) {
-      delete s;
-      return nullptr;
-    }
-    s->openFor(params);
-    return s;
-  });
+  frame::ScreenRegistry::instance().registerScreen(
+      QLatin1String(CashReceiptScreen::kName), [](const frame::ScreenArgs& args) -> QWidget* {
+        const QVariantList params = frame::ScreenRegistry::instance().openingParams();
+        auto* s = new CashReceiptScreen(frame::ScreenRegistry::instance().host());
+        s->setAttribute(Qt::WA_DeleteOnClose);
+        const bool ok = args && args->entry != 0 ? s->start(args->pad, args->entry) : s->start();
+        if (!ok) {
+          delete s;
+          return nullptr;
+        }
+        s->openFor(params);
+        return s;
+      });
   registerReceiptNotes();
 }
 

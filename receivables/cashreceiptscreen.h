@@ -27,14 +27,14 @@ class CashReceiptScreen : public forms::RecordScreen {
   void openFor(const QVariantList& params);
 
   // The actions of the buttons and boxes (the tests and the hook reach them by name too).
-  void loadOpenItems();       // 代入未沖
-  void autoWriteOff();        // 自動沖帳
-  void customerLeft();        // leaving 客戶代號
-  void currencyLeft();        // leaving 幣別
-  bool dateConfirmed();       // the date's check while adding
+  void loadOpenItems();             // 代入未沖
+  void autoWriteOff();              // 自動沖帳
+  void customerLeft();              // leaving 客戶代號
+  void currencyLeft();              // leaving 幣別
+  bool dateConfirmed();             // the date's check while adding
   void paymentLeft(bool received);  // leaving one of the eight boxes (現金, 匯款, 期票, 預收: received)
-  void profitLeft();          // leaving 實收, 實收稅額 or 成本
-  void fillOpenAmount();      // F4 on the current sales line
+  void profitLeft();                // leaving 實收, 實收稅額 or 成本
+  void fillOpenAmount();            // F4 on the current sales line
   void openNote(const QString& dialog);
 
   QLineEdit* receivableBox() const { return unpay_; }

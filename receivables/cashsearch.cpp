@@ -24,7 +24,9 @@ QVariant stored(db::Database& db, const QString& table, const QString& field, co
   return db::toStorage(*f, db::normalize(*f, v));
 }
 
-QString col(const QString& alias, const char* field) { return alias + QStringLiteral(".\"") + QLatin1String(field) + QLatin1Char('"'); }
+QString col(const QString& alias, const char* field) {
+  return alias + QStringLiteral(".\"") + QLatin1String(field) + QLatin1Char('"');
+}
 
 }  // namespace
 
@@ -52,8 +54,11 @@ std::unique_ptr<forms::PagedQuery> receiptSearchPages(db::Database& db, const QD
     p->binds << stored(db, QStringLiteral("cashin"), QStringLiteral("ctmno"), text::big5Left(ctmno, 10));
   }
   // The customer's name for the rows of each page only.
-  p->from = QStringLiteral("%1 c JOIN %2 m ON m.\"ctmno\" = c.\"ctmno\"").arg(db.qualified(*cashin), db.qualified(*ctm));
-  p->keys = {{col(QStringLiteral("c"), "datadate"), false}, {col(QStringLiteral("c"), "cashino"), true}, {col(QStringLiteral("c"), "_rowid"), false}};
+  p->from =
+      QStringLiteral("%1 c JOIN %2 m ON m.\"ctmno\" = c.\"ctmno\"").arg(db.qualified(*cashin), db.qualified(*ctm));
+  p->keys = {{col(QStringLiteral("c"), "datadate"), false},
+             {col(QStringLiteral("c"), "cashino"), true},
+             {col(QStringLiteral("c"), "_rowid"), false}};
   p->columns = {{col(QStringLiteral("c"), "cashino"), *cashin->field(QStringLiteral("cashino"))},
                 {col(QStringLiteral("c"), "datadate"), *cashin->field(QStringLiteral("datadate"))},
                 {col(QStringLiteral("c"), "ctmno"), *cashin->field(QStringLiteral("ctmno"))},
@@ -77,8 +82,10 @@ std::unique_ptr<db::Cursor> receiptBrowseList(db::Database& db, QString* error) 
   struct Name {
     const char *table, *code, *name, *alias;
   };
-  const Name names[] = {{"ctm", "ctmno", "ctmname", "m"}, {"case", "caseno", "casename", "p"},
-                        {"dept", "deptno", "deptname", "d"}, {"sales", "salesno", "salesname", "s"}};
+  const Name names[] = {{"ctm", "ctmno", "ctmname", "m"},
+                        {"case", "caseno", "casename", "p"},
+                        {"dept", "deptno", "deptname", "d"},
+                        {"sales", "salesno", "salesname", "s"}};
   QStringList cols;
   QList<db::FieldDef> types;
   for (const db::FieldDef& f : cashin->fields) {
@@ -94,8 +101,9 @@ std::unique_ptr<db::Cursor> receiptBrowseList(db::Database& db, QString* error) 
     }
     const QString a = QLatin1String(n.alias);
     // One name per code even where a table holds the code twice.
-    joins += QStringLiteral(" LEFT JOIN (SELECT \"%1\", MIN(\"%2\") AS \"%2\" FROM %3 GROUP BY \"%1\") %4 ON %5 = c.\"%1\"")
-                 .arg(QLatin1String(n.code), QLatin1String(n.name), db.qualified(*t), a, col(a, n.code));
+    joins +=
+        QStringLiteral(" LEFT JOIN (SELECT \"%1\", MIN(\"%2\") AS \"%2\" FROM %3 GROUP BY \"%1\") %4 ON %5 = c.\"%1\"")
+            .arg(QLatin1String(n.code), QLatin1String(n.name), db.qualified(*t), a, col(a, n.code));
     cols << col(a, n.name);
     types << *t->field(QLatin1String(n.name));
   }
@@ -114,18 +122,14 @@ QString cashinoOf(const forms::FormSet* opener) {
 }
 
 void registerCashSearch() {
-  forms::registerPicker(QStringLiteral("seekcashin"), [](const forms::PickRequest& r) {
-    return forms::SeekWindow::run(seekCashinList(), r);
-  });
-  forms::registerPicker(QStringLiteral("cashinsfmt"), [](const forms::PickRequest& r) {
-    return QVariant(CashSearchDialog::run(r.caller));
-  });
-  forms::registerPicker(QStringLiteral("lookcashin"), [](const forms::PickRequest& r) {
-    return QVariant(ReceiptHitList::run(r.caller));
-  });
-  forms::registerPicker(QStringLiteral("lookcashibrs"), [](const forms::PickRequest& r) {
-    return QVariant(ReceiptBrowse::run(r.caller));
-  });
+  forms::registerPicker(QStringLiteral("seekcashin"),
+                        [](const forms::PickRequest& r) { return forms::SeekWindow::run(seekCashinList(), r); });
+  forms::registerPicker(QStringLiteral("cashinsfmt"),
+                        [](const forms::PickRequest& r) { return QVariant(CashSearchDialog::run(r.caller)); });
+  forms::registerPicker(QStringLiteral("lookcashin"),
+                        [](const forms::PickRequest& r) { return QVariant(ReceiptHitList::run(r.caller)); });
+  forms::registerPicker(QStringLiteral("lookcashibrs"),
+                        [](const forms::PickRequest& r) { return QVariant(ReceiptBrowse::run(r.caller)); });
   registerReceiptPrint();
   registerDataCheck();
 }

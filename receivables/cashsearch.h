@@ -16,14 +16,14 @@
 namespace sp::forms {
 class FormSet;
 class PagedQuery;
-}
+}  // namespace sp::forms
 
 namespace sp::receivables {
 
 inline constexpr int kCashinoWidth = 10;
 QString cashinoText(const QString& typed);  // padded or cut to ten
-QString abandonedAnswer();                    // "NOSHOW    "
-bool isAbandoned(const QString& cCashino);    // begins with "NOSHOW"
+QString abandonedAnswer();                  // "NOSHOW    "
+bool isAbandoned(const QString& cCashino);  // begins with "NOSHOW"
 
 // The search of cashinsfmt: receipts dated from..to (both included) whose customer is on file,
 // only those of `ctmno` when it is not blank; cashino, datadate, ctmno, ctmname, totpay, by

@@ -3,16 +3,16 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 
+#include "forms/framework/pagedquery.h"
 #include "forms/framework/pickers.h"
 #include "forms/framework/support.h"
 #include "frame/globals.h"
 #include "frame/msgbox.h"
 #include "platform/db/cursor.h"
 #include "platform/text/big5.h"
+#include "platform/text/literals.h"
 #include "receivables/cashsearch.h"
 #include "receivables/lookcashin.h"
-#include "forms/framework/pagedquery.h"
-#include "platform/text/literals.h"
 
 namespace sp::receivables {
 

@@ -12,8 +12,8 @@
 #include "platform/db/database.h"
 #include "platform/db/values.h"
 #include "platform/text/big5.h"
-#include "receivables/recheck.h"
 #include "platform/text/literals.h"
+#include "receivables/recheck.h"
 
 namespace sp::receivables {
 
@@ -37,23 +37,28 @@ forms::CommandButton* button(QWidget* parent, const char* name, const char* capt
 }
 
 void noCloseBox(QWidget* w) {
-  w->setWindowFlags((w->windowFlags() | Qt::CustomizeWindowHint) & ~(Qt::WindowCloseButtonHint | Qt::WindowMinMaxButtonsHint));
+  w->setWindowFlags((w->windowFlags() | Qt::CustomizeWindowHint) &
+                    ~(Qt::WindowCloseButtonHint | Qt::WindowMinMaxButtonsHint));
 }
 
 // seekoutback: the sales returns from the start value on, by number.
 class ReturnSeek : public forms::FormSet {
  public:
-  ReturnSeek(forms::FormSet* caller, const QString& start) : FormSet(F("seekoutback"), U("銷貨退回單查詢視窗"), caller) {
+  ReturnSeek(forms::FormSet* caller, const QString& start)
+      : FormSet(F("seekoutback"), U("銷貨退回單查詢視窗"), caller) {
     setModal(true);
     db::Database& db = database();
     const db::TableDef* t = db.tableDef(F("outback"));
     QList<db::FieldDef> types;
     for (const char* f : {"tradeno", "tradedate", "ctmno", "tamount", "otradeno"}) types << *t->field(F(f));
     const db::FieldDef* key = t->field(F("tradeno"));
-    const QString sql = QStringLiteral("SELECT \"tradeno\", \"tradedate\", \"ctmno\", \"tamount\", \"otradeno\" FROM %1 WHERE %2 ORDER BY %3")
-                            .arg(db.qualified(*t), db.fromKey(F("\"tradeno\""), F("?")), db.big5Order(F("\"tradeno\"")));
+    const QString sql =
+        QStringLiteral(
+            "SELECT \"tradeno\", \"tradedate\", \"ctmno\", \"tamount\", \"otradeno\" FROM %1 WHERE %2 ORDER BY %3")
+            .arg(db.qualified(*t), db.fromKey(F("\"tradeno\""), F("?")), db.big5Order(F("\"tradeno\"")));
     QString err;
-    auto c = db::Cursor::fromQuery(db, sql, {db::toStorage(*key, db::normalize(*key, text::rtrim(start)))}, types, &err);
+    auto c =
+        db::Cursor::fromQuery(db, sql, {db::toStorage(*key, db::normalize(*key, text::rtrim(start)))}, types, &err);
     if (!c) qWarning("seekoutback: %s", qPrintable(err));
     alias_ = frame::tempfile(F("C"));
     if (c) {
@@ -151,7 +156,8 @@ void RecheckWindow::created() {
 bool RecheckWindow::run() {
   if (!checkPendingFields()) return false;
   const RecheckRanges r{sales_->beginValue(), sales_->endValue(), returns_->beginValue(), returns_->endValue()};
-  const RecheckResult res = recheckReceivables(database(), r, [](const QString& line) { frame::msgbox(U("C") + line); });
+  const RecheckResult res =
+      recheckReceivables(database(), r, [](const QString& line) { frame::msgbox(U("C") + line); });
   if (!res.ok) qWarning("chkcashin: %s", qPrintable(res.error));
   frame::msgbox(res.message());
   return res.ok;
@@ -160,11 +166,16 @@ bool RecheckWindow::run() {
 void registerDataCheck() {
   auto& reg = frame::ScreenRegistry::instance();
   reg.registerScreen(
-      F("chkall"), [](const frame::ScreenArgs& a) { return started(new DataCheckPanel(frame::ScreenRegistry::instance().host()), a); },
+      F("chkall"),
+      [](const frame::ScreenArgs& a) {
+        return started(new DataCheckPanel(frame::ScreenRegistry::instance().host()), a);
+      },
       frame::ScreenMode::Modal);
   reg.registerScreen(
       F("chkcashin"),
-      [](const frame::ScreenArgs& a) { return started(new RecheckWindow(frame::ScreenRegistry::instance().host()), a); },
+      [](const frame::ScreenArgs& a) {
+        return started(new RecheckWindow(frame::ScreenRegistry::instance().host()), a);
+      },
       frame::ScreenMode::Modal);
   if (!forms::hasPicker(F("seekoutback")))
     forms::registerPicker(F("seekoutback"), [](const forms::PickRequest& r) -> QVariant {

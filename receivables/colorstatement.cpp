@@ -52,7 +52,8 @@ GoodsCodeParts splitGoodsCode(const QString& goodno) {
 
 QList<db::FieldDef> colourStatementFields() {
   using namespace db;
-  QList<FieldDef> f{C("goodno", 20), N("tradeqty", 14, 4), N("saleprice", 14, 4), C("goodname", 60), C("itemno", 10), C("color", 3)};
+  QList<FieldDef> f{C("goodno", 20),   N("tradeqty", 14, 4), N("saleprice", 14, 4),
+                    C("goodname", 60), C("itemno", 10),      C("color", 3)};
   for (int i = 1; i <= 8; ++i) f << N(QStringLiteral("colorq%1").arg(i), 13, 3);
   for (int i = 1; i <= 8; ++i) f << C(QStringLiteral("color%1").arg(i), 3);
   f << C("citemno", 15) << C("size", 3) << C("clsmark", 1) << C("monthsec", 6) << N("tax", 14, 4) << N("taxmark", 1, 0)
@@ -96,7 +97,8 @@ ColourStatement buildColourStatement(db::Cursor& detail) {
   QStringList colours;
   for (const Row& r : rows)
     if (!colours.contains(r.v[iColor].toString())) colours << r.v[iColor].toString();
-  std::sort(colours.begin(), colours.end(), [](const QString& a, const QString& b) { return text::big5Compare(a, b) < 0; });
+  std::sort(colours.begin(), colours.end(),
+            [](const QString& a, const QString& b) { return text::big5Compare(a, b) < 0; });
   for (int i = 0; i < 8 && i < colours.size(); ++i) out.columns[i] = colours[i];
 
   for (Row& r : rows) {
@@ -113,13 +115,15 @@ ColourStatement buildColourStatement(db::Cursor& detail) {
     r.document = mark + no;
     r.key = r.document + text::big5Pad(r.v[index(QStringLiteral("citemno"))].toString(), 15);
   }
-  std::stable_sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) { return text::big5Compare(a.key, b.key) < 0; });
+  std::stable_sort(rows.begin(), rows.end(),
+                   [](const Row& a, const Row& b) { return text::big5Compare(a.key, b.key) < 0; });
 
   QList<Row> totals;
   for (const Row& r : rows) {
     if (!totals.isEmpty() && totals.last().key == r.key) {
       for (int i = 0; i < 8; ++i)
-        totals.last().v[iQ1 + i] = QVariant::fromValue(db::toDecimal(totals.last().v[iQ1 + i]) + db::toDecimal(r.v[iQ1 + i]));
+        totals.last().v[iQ1 + i] =
+            QVariant::fromValue(db::toDecimal(totals.last().v[iQ1 + i]) + db::toDecimal(r.v[iQ1 + i]));
       continue;
     }
     totals << r;
@@ -127,7 +131,8 @@ ColourStatement buildColourStatement(db::Cursor& detail) {
   // Each document's amounts stand on its first row.
   for (int i = 1; i < totals.size(); ++i)
     if (totals[i].document == totals[i - 1].document)
-      for (const char* f : {"tax", "tamount", "moneypay", "discount"}) totals[i].v[index(QLatin1String(f))] = QVariant::fromValue(Decimal());
+      for (const char* f : {"tax", "tamount", "moneypay", "discount"})
+        totals[i].v[index(QLatin1String(f))] = QVariant::fromValue(Decimal());
 
   out.rows = db::Cursor::inMemory(fields);
   out.rows->setAlias(QStringLiteral("pctmdecolor_w"));

@@ -9,8 +9,8 @@
 #include "frame/globals.h"
 #include "platform/db/values.h"
 #include "platform/text/big5.h"
-#include "receivables/cashsearch.h"
 #include "platform/text/literals.h"
+#include "receivables/cashsearch.h"
 
 namespace sp::receivables {
 
@@ -22,11 +22,14 @@ using sp::text::U;
 // totpay in the amount picture.
 forms::GridColumn amountColumn(const char* header) {
   return forms::GridColumn(
-      U(header), [](const db::Cursor& c) -> QVariant { return c.num(F("totpay")).toString(frame::globals().camodec.toInt()); },
+      U(header),
+      [](const db::Cursor& c) -> QVariant { return c.num(F("totpay")).toString(frame::globals().camodec.toInt()); },
       14);
 }
 
-void noCloseBox(QWidget* w) { w->setWindowFlags((w->windowFlags() | Qt::CustomizeWindowHint) & ~Qt::WindowCloseButtonHint); }
+void noCloseBox(QWidget* w) {
+  w->setWindowFlags((w->windowFlags() | Qt::CustomizeWindowHint) & ~Qt::WindowCloseButtonHint);
+}
 
 }  // namespace
 

@@ -138,10 +138,11 @@ bool loadOpenItems(db::Database& db, const OpenItemsRequest& r, QChar datemode, 
   const QString kind = r.kind.trimmed();
 
   QList<Row> docs;
-  if (!readRows(db, QStringLiteral("outp"),
-                {QStringLiteral("tradeno"), QStringLiteral("tamount"), QStringLiteral("moneypay"), QStringLiteral("discount"),
-                 QStringLiteral("curtype"), QStringLiteral("monthsec"), QStringLiteral("tkindno")},
-                inList(members.size()), binds, &docs, error))
+  if (!readRows(
+          db, QStringLiteral("outp"),
+          {QStringLiteral("tradeno"), QStringLiteral("tamount"), QStringLiteral("moneypay"), QStringLiteral("discount"),
+           QStringLiteral("curtype"), QStringLiteral("monthsec"), QStringLiteral("tkindno")},
+          inList(members.size()), binds, &docs, error))
     return false;
   for (const Row& row : docs) {
     const Decimal open = db::toDecimal(row[1]) - db::toDecimal(row[2]) - db::toDecimal(row[3]);
@@ -154,8 +155,8 @@ bool loadOpenItems(db::Database& db, const OpenItemsRequest& r, QChar datemode, 
 
   QList<Row> rets;
   if (!readRows(db, QStringLiteral("outback"),
-                {QStringLiteral("tradeno"), QStringLiteral("tamount"), QStringLiteral("curtype"), QStringLiteral("monthsec"),
-                 QStringLiteral("tkindno")},
+                {QStringLiteral("tradeno"), QStringLiteral("tamount"), QStringLiteral("curtype"),
+                 QStringLiteral("monthsec"), QStringLiteral("tkindno")},
                 inList(members.size()) + QStringLiteral(" AND \"paymark\" = 1"), binds, &rets, error))
     return false;
   for (const Row& row : rets) {
@@ -174,9 +175,10 @@ bool loadDocumentsUpToMonth(db::Database& db, const QString& ctmno, const QStrin
   const std::optional<int> limit = billingMonthKey(month, datemode, today);
   if (!limit) return true;
   QList<Row> rows;
-  if (!readRows(db, QStringLiteral("outp"), {QStringLiteral("tradeno"), QStringLiteral("monthsec"), QStringLiteral("clsmark")},
-                QStringLiteral("\"ctmno\" = ?"), {codeValue(db, QStringLiteral("outp"), QStringLiteral("ctmno"), ctmno)},
-                &rows, error))
+  if (!readRows(db, QStringLiteral("outp"),
+                {QStringLiteral("tradeno"), QStringLiteral("monthsec"), QStringLiteral("clsmark")},
+                QStringLiteral("\"ctmno\" = ?"),
+                {codeValue(db, QStringLiteral("outp"), QStringLiteral("ctmno"), ctmno)}, &rows, error))
     return false;
   QList<OpenDocument> found;
   for (const Row& row : rows) {
@@ -190,8 +192,8 @@ bool loadDocumentsUpToMonth(db::Database& db, const QString& ctmno, const QStrin
   return true;
 }
 
-bool loadReturnsOfMonth(db::Database& db, const QString& ctmno, const QString& month, QChar datemode, const QDate& today,
-                        QStringList* tradenos, QString* error) {
+bool loadReturnsOfMonth(db::Database& db, const QString& ctmno, const QString& month, QChar datemode,
+                        const QDate& today, QStringList* tradenos, QString* error) {
   tradenos->clear();
   const std::optional<int> limit = billingMonthKey(month, datemode, today);
   if (!limit) return true;
@@ -210,8 +212,9 @@ bool loadReturnsOfMonth(db::Database& db, const QString& ctmno, const QString& m
 
 void autoWriteOff(QList<WriteOffLine>& lines, Decimal d, Decimal t,
                   const std::function<Decimal(const QString& tradeno)>& openAmount) {
-  lines.erase(std::remove_if(lines.begin(), lines.end(), [](const WriteOffLine& l) { return l.tradeno.trimmed().isEmpty(); }),
-              lines.end());
+  lines.erase(
+      std::remove_if(lines.begin(), lines.end(), [](const WriteOffLine& l) { return l.tradeno.trimmed().isEmpty(); }),
+      lines.end());
   for (WriteOffLine& line : lines) {
     const Decimal b = openAmount(line.tradeno);
     Decimal allowance, pay;
@@ -251,9 +254,10 @@ bool storedOpenAmounts(db::Database& db, const QStringList& tradenos, QHash<QStr
     }
     QList<Row> rows;
     if (!readRows(db, QStringLiteral("outp"),
-                  {QStringLiteral("tradeno"), QStringLiteral("tamount"), QStringLiteral("moneypay"), QStringLiteral("discount")},
-                  QStringLiteral("\"tradeno\" IN (") + marks.join(QStringLiteral(", ")) + QStringLiteral(")"), binds, &rows,
-                  error))
+                  {QStringLiteral("tradeno"), QStringLiteral("tamount"), QStringLiteral("moneypay"),
+                   QStringLiteral("discount")},
+                  QStringLiteral("\"tradeno\" IN (") + marks.join(QStringLiteral(", ")) + QStringLiteral(")"), binds,
+                  &rows, error))
       return false;
     for (const Row& row : rows)
       out->insert(code(row[0]), db::toDecimal(row[1]) - db::toDecimal(row[2]) - db::toDecimal(row[3]));

@@ -23,11 +23,11 @@ std::optional<int> billingMonthKey(const QString& yymm, QChar datemode, const QD
 
 // What 代入未沖 is asked for, as the receipt's boxes hold it.
 struct OpenItemsRequest {
-  QString ctmno;    // the customer code box
-  QString month;    // the first four characters of 帳款月份; blank: no limit
-  QString curtype;  // the receipt's currency
-  QString homecur;  // homecur as stored
-  QString kind;     // 單據類別; blank: every kind
+  QString ctmno;       // the customer code box
+  QString month;       // the first four characters of 帳款月份; blank: no limit
+  QString curtype;     // the receipt's currency
+  QString homecur;     // homecur as stored
+  QString kind;        // 單據類別; blank: every kind
   bool group = false;  // 集團
 };
 
@@ -38,9 +38,9 @@ struct OpenDocument {
 };
 
 struct OpenItems {
-  QList<OpenDocument> documents;  // in document number order
-  QList<OpenDocument> returns;    // open returns (paymark 1), in return number order; open = tamount
-  bool group = false;             // 集團 as it stands after the load (cleared without a group)
+  QList<OpenDocument> documents;   // in document number order
+  QList<OpenDocument> returns;     // open returns (paymark 1), in return number order; open = tamount
+  bool group = false;              // 集團 as it stands after the load (cleared without a group)
   Decimal documentsTotal() const;  // sum of tamount
   Decimal documentsOpen() const;   // sum of the open amounts
   Decimal returnsTotal() const;    // sum of the returns' tamount
@@ -48,8 +48,8 @@ struct OpenItems {
 
 // The customer's (or the group's) open sales documents and returns that fit the receipt's
 // currency, month and kind. False with a message when the tables cannot be read.
-bool loadOpenItems(db::Database& db, const OpenItemsRequest& request, QChar datemode, const QDate& today, OpenItems* out,
-                   QString* error);
+bool loadOpenItems(db::Database& db, const OpenItemsRequest& request, QChar datemode, const QDate& today,
+                   OpenItems* out, QString* error);
 
 // The simpler load on entering a grid of a new receipt with a month: the customer's sales
 // documents not settled (clsmark not "Y") up to the month, or the returns with paymark 1 of

@@ -14,8 +14,8 @@
 #include "platform/db/database.h"
 #include "platform/report/value.h"
 #include "platform/text/big5.h"
-#include "receivables/cashsearch.h"
 #include "platform/text/literals.h"
+#include "receivables/cashsearch.h"
 
 namespace sp::receivables {
 
@@ -32,14 +32,15 @@ constexpr int kCellWidth = 20;
 QString cellName(int n) { return QStringLiteral("field%1").arg(n, 2, 10, QLatin1Char('0')); }
 
 // The first row of `table` whose `key` is `code`, or none.
-std::unique_ptr<db::Cursor> byKey(db::Database& db, const char* table, const char* key, const QString& code, QString* error) {
+std::unique_ptr<db::Cursor> byKey(db::Database& db, const char* table, const char* key, const QString& code,
+                                  QString* error) {
   auto c = db::Cursor::openByKey(db, F(table), F(key), code, error);
   if (c && !c->first()) return {};
   return c;
 }
 
-bool readName(db::Database& db, const char* table, const char* key, const QString& code, const char* field, QString* out,
-              QString* error) {
+bool readName(db::Database& db, const char* table, const char* key, const QString& code, const char* field,
+              QString* out, QString* error) {
   out->clear();
   if (code.trimmed().isEmpty()) return true;
   QString err;
@@ -114,8 +115,10 @@ bool buildReceiptPrint(db::Database& db, const QString& cashino, int decimals, R
   struct Name {
     const char *var, *table, *key, *codeField, *field;
   };
-  for (const Name& n : {Name{"cCtmname", "ctm", "ctmno", "ctmno", "ctmname"}, Name{"cSalesname", "sales", "salesno", "salesno", "salesname"},
-                        Name{"cCasename", "case", "caseno", "caseno", "casename"}, Name{"cDeptname", "dept", "deptno", "deptno", "deptname"}}) {
+  for (const Name& n : {Name{"cCtmname", "ctm", "ctmno", "ctmno", "ctmname"},
+                        Name{"cSalesname", "sales", "salesno", "salesno", "salesname"},
+                        Name{"cCasename", "case", "caseno", "caseno", "casename"},
+                        Name{"cDeptname", "dept", "deptno", "deptno", "deptname"}}) {
     QString name;
     if (!readName(db, n.table, n.key, text(n.codeField), n.field, &name, &err)) {
       if (error) *error = err;
@@ -123,14 +126,22 @@ bool buildReceiptPrint(db::Database& db, const QString& cashino, int decimals, R
     }
     v.set(F(n.var), name);
   }
-  for (auto [var, field] : {std::pair{"nCashpay", "cashpay"}, std::pair{"nCheckpay", "checkpay"}, std::pair{"nDispay", "dispay"},
-                            std::pair{"nPrepay", "prepay"}, std::pair{"nBackpay", "backpay"}, std::pair{"nTtpay", "ttpay"},
-                            std::pair{"nOth1", "oth1pay"}, std::pair{"nOth2", "oth2pay"}, std::pair{"nTotpay", "totpay"}})
+  for (auto [var, field] :
+       {std::pair{"nCashpay", "cashpay"}, std::pair{"nCheckpay", "checkpay"}, std::pair{"nDispay", "dispay"},
+        std::pair{"nPrepay", "prepay"}, std::pair{"nBackpay", "backpay"}, std::pair{"nTtpay", "ttpay"},
+        std::pair{"nOth1", "oth1pay"}, std::pair{"nOth2", "oth2pay"}, std::pair{"nTotpay", "totpay"}})
     v.set(F(var), money(field));
   v.set(F("camopic"), frame::getimk(14, QString::number(decimals)));
 
-  Section sales{U("銷貨資料"), {U("銷貨單號"), U("銷貨日期"), U("銷貨金額"), U("未收款金額"), U("本筆折讓金額"), U("沖帳總額(含折讓)")}, {}, {3, 4, 5, 6}};
-  Section cheques{U("票據資料"), {U("票據號碼"), U("兌現日期"), U("票面金額"), U("付款銀行"), U("託收行銀"), U("銀行名稱"), F("*")}, {}, {3}};
+  Section sales{
+      U("銷貨資料"),
+      {U("銷貨單號"), U("銷貨日期"), U("銷貨金額"), U("未收款金額"), U("本筆折讓金額"), U("沖帳總額(含折讓)")},
+      {},
+      {3, 4, 5, 6}};
+  Section cheques{U("票據資料"),
+                  {U("票據號碼"), U("兌現日期"), U("票面金額"), U("付款銀行"), U("託收行銀"), U("銀行名稱"), F("*")},
+                  {},
+                  {3}};
   Section returns{U("退貨資料"), {U("退貨單號"), U("退貨日期"), U("退貨金額"), U("出貨單號"), U("訂單單號")}, {}, {3}};
 
   auto lines = db::Cursor::openByKey(db, F("cashtra"), F("cashino"), no, &err);
@@ -143,7 +154,11 @@ bool buildReceiptPrint(db::Database& db, const QString& cashino, int decimals, R
   for (bool more = lines->first(); more; more = lines->next()) {
     const QString tradeno = lines->text(F("tradeno"));
     auto doc = byKey(db, "outp", "tradeno", tradeno, &err);
-    QStringList l{tradeno, QString(), QString(), QString(), amountCell(lines->num(F("tdis")), decimals),
+    QStringList l{tradeno,
+                  QString(),
+                  QString(),
+                  QString(),
+                  amountCell(lines->num(F("tdis")), decimals),
                   amountCell(lines->num(F("tpay")), decimals)};
     if (doc) {
       l[1] = frame::dateText(doc->date(F("tradedate")));

@@ -15,14 +15,15 @@
 namespace sp::receivables {
 
 struct ReceiptPrint {
-  report::Variables header;         // cCashino, dDatadate, cCtmno, cCtmname ... nTotpay
+  report::Variables header;          // cCashino, dDatadate, cCtmno, cCtmname ... nTotpay
   std::unique_ptr<db::Cursor> rows;  // field01 .. field08
   bool empty() const { return !rows || rows->isEmpty(); }
 };
 
 // The print of receipt `cashino` with amounts of `decimals` places. False with the engine's
 // error when the tables cannot be read.
-bool buildReceiptPrint(db::Database& db, const QString& cashino, int decimals, ReceiptPrint* out, QString* error = nullptr);
+bool buildReceiptPrint(db::Database& db, const QString& cashino, int decimals, ReceiptPrint* out,
+                       QString* error = nullptr);
 
 // An amount cell: the amount rounded to `decimals`, right-aligned in 14 characters.
 QString amountCell(const db::Decimal& amount, int decimals);

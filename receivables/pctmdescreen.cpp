@@ -119,8 +119,10 @@ PctmdeScreen::~PctmdeScreen() { qApp->removeEventFilter(this); }
 bool PctmdeScreen::setup() { return true; }
 
 void PctmdeScreen::created() {
-  month_->box()->setText(currentBillingMonth(StatementSettings::fromSettings(frame::globals()).datemode, frame::globals().xtoday));
-  kind_->setItems(tableChoices(database(), QStringLiteral("tkind"), QStringLiteral("tkindno"), QStringLiteral("tkindno")));
+  month_->box()->setText(
+      currentBillingMonth(StatementSettings::fromSettings(frame::globals()).datemode, frame::globals().xtoday));
+  kind_->setItems(
+      tableChoices(database(), QStringLiteral("tkind"), QStringLiteral("tkindno"), QStringLiteral("tkindno")));
   dept_->setItems(tableChoices(database(), QStringLiteral("dept"), QStringLiteral("deptno"), QStringLiteral("deptno"),
                                QStringLiteral("deptname")));
   kind_->setCurrentIndex(0);
@@ -272,7 +274,8 @@ void PctmdeScreen::output(const PrintRun& pr) {
     call.table = &table;
     call.variables = vars;
     call.variables.set(QStringLiteral("nTotpage"), report::number(Decimal(-1)));  // counted first
-    call.relations.emplace_back(QStringLiteral("goods"), &goodsData, QStringLiteral("goodno"), QStringLiteral("goodno"));
+    call.relations.emplace_back(QStringLiteral("goods"), &goodsData, QStringLiteral("goodno"),
+                                QStringLiteral("goodno"));
     call.printerName = pr.printer;
     call.parent = this;
     return frame::xreport2(call, pr.mode, layout, pr.firstPage, pr.lastPage, pr.exportProgram);
@@ -286,8 +289,9 @@ QList<report::ReportResult> PctmdeScreen::renderTo(const QString& file, report::
   frame::CursorDataSource goodsData(*goods);
   return run(mode, [&](db::Cursor& table, report::Variables& vars, const QString& layout, int index) {
     const QFileInfo fi(file);
-    const QString target =
-        index == 0 ? file : fi.path() + QLatin1Char('/') + fi.completeBaseName() + QStringLiteral("_%1.").arg(index + 1) + fi.suffix();
+    const QString target = index == 0 ? file
+                                      : fi.path() + QLatin1Char('/') + fi.completeBaseName() +
+                                            QStringLiteral("_%1.").arg(index + 1) + fi.suffix();
     frame::CursorDataSource data(table);
     vars.set(QStringLiteral("nTotpage"), report::number(Decimal(1)));
     report::ReportRequest req = frame::reportRequest(layout, data, table.alias(), &vars);
@@ -322,9 +326,10 @@ void registerStatementWindows() {
     if (w.start()) w.exec();
     return QVariant();
   });
-  report::FunctionRegistry::shared().add(QStringLiteral("getsize"), 1, 1, [](const QVariantList& a, const report::EvalContext&) {
-    return QVariant(SizeTable::fromSettings(frame::globals()).name(a[0].toString()));
-  });
+  report::FunctionRegistry::shared().add(
+      QStringLiteral("getsize"), 1, 1, [](const QVariantList& a, const report::EvalContext&) {
+        return QVariant(SizeTable::fromSettings(frame::globals()).name(a[0].toString()));
+      });
 }
 
 }  // namespace sp::receivables

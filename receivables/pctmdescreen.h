@@ -43,8 +43,8 @@ class PctmdeScreen : public forms::FormSet {
   bool eventFilter(QObject* o, QEvent* e) override;
 
  private:
-  using Send = std::function<report::ReportResult(db::Cursor& table, report::Variables& vars, const QString& layout,
-                                                  int index)>;
+  using Send =
+      std::function<report::ReportResult(db::Cursor& table, report::Variables& vars, const QString& layout, int index)>;
   QList<report::ReportResult> run(int mode, const Send& send);
   bool stopped();
 

@@ -82,9 +82,10 @@ PctmpointScreen::PctmpointScreen(QWidget* parent)
 }
 
 void PctmpointScreen::created() {
-  category_->setItems(tableChoices(database(), QStringLiteral("ctmkind"), QStringLiteral("line_no"), QStringLiteral("ctmkname")));
-  sales_->setItems(tableChoices(database(), QStringLiteral("sales"), QStringLiteral("salesno"), QStringLiteral("salesno"),
-                                QStringLiteral("salesname")));
+  category_->setItems(
+      tableChoices(database(), QStringLiteral("ctmkind"), QStringLiteral("line_no"), QStringLiteral("ctmkname")));
+  sales_->setItems(tableChoices(database(), QStringLiteral("sales"), QStringLiteral("salesno"),
+                                QStringLiteral("salesno"), QStringLiteral("salesname")));
   category_->setCurrentIndex(0);
   sales_->setCurrentIndex(0);
   range_->fill();

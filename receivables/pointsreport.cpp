@@ -12,8 +12,9 @@ namespace st = frame::setting;
 void setDecimalVariables(report::Variables& vars, bool altAmounts) {
   vars.set(QStringLiteral("cQtydec"), st::stored(st::qtydec));
   vars.set(QStringLiteral("cPridec"), st::stored(st::pricedec));
-  vars.set(QStringLiteral("cAmodec"),
-           altAmounts && st::amountDecimals() != st::AmountDecimals::Standard ? st::stored(st::altdec) : st::stored(st::amtdec));
+  vars.set(QStringLiteral("cAmodec"), altAmounts && st::amountDecimals() != st::AmountDecimals::Standard
+                                          ? st::stored(st::altdec)
+                                          : st::stored(st::amtdec));
   vars.set(QStringLiteral("cTitle"), frame::globals().xtitle);
 }
 

@@ -48,7 +48,8 @@ bool readRows(db::Database& db, const QString& table, const QStringList& fields,
     cols << db::Database::quote(fd->name);
   }
   QList<QVariantList> raw;
-  if (!db.select(QStringLiteral("SELECT %1 FROM %2").arg(cols.join(QStringLiteral(", ")), db.qualified(*def)), {}, &raw)) {
+  if (!db.select(QStringLiteral("SELECT %1 FROM %2").arg(cols.join(QStringLiteral(", ")), db.qualified(*def)), {},
+                 &raw)) {
     if (error) *error = db.lastError();
     return false;
   }
@@ -181,7 +182,8 @@ RecomputeResult recomputePoints(db::Database& db, const QString& from, const QSt
     }
     return true;
   };
-  RecomputeResult res = runLocked(db, {QStringLiteral("outp"), QStringLiteral("ctm")}, read, {writeCtm, writeOutp}, &error);
+  RecomputeResult res =
+      runLocked(db, {QStringLiteral("outp"), QStringLiteral("ctm")}, read, {writeCtm, writeOutp}, &error);
   if (res.ok) {
     res.changed = int(changes.size());
     res.filled = filled;
@@ -199,8 +201,8 @@ RecomputeResult recomputePrepaid(db::Database& db, const QString& from, const QS
       return text::big5Compare(a.second, b.second) < 0;
     }
   };
-  std::map<Key, Decimal, KeyLess> perCurrency;     // rebuilt cprepay, every total
-  std::map<Key, bool, KeyLess> rowStored;          // cprepay rows of the range: already right?
+  std::map<Key, Decimal, KeyLess> perCurrency;       // rebuilt cprepay, every total
+  std::map<Key, bool, KeyLess> rowStored;            // cprepay rows of the range: already right?
   std::map<QString, Decimal, Big5Less> homeChanges;  // ctm.prepay where it differs
   QString error;
 
@@ -214,9 +216,10 @@ RecomputeResult recomputePrepaid(db::Database& db, const QString& from, const QS
     const QStringList docFields{QStringLiteral("ctmno"), QStringLiteral("prepay"), QStringLiteral("curtype"),
                                 QStringLiteral("exrate")};
     if (!readRows(db, QStringLiteral("cashin"), docFields, &receipts, &error) ||
-        !readRows(db, QStringLiteral("preout"),
-                  {QStringLiteral("ctmno"), QStringLiteral("preamt"), QStringLiteral("curtype"), QStringLiteral("exrate")},
-                  &advances, &error) ||
+        !readRows(
+            db, QStringLiteral("preout"),
+            {QStringLiteral("ctmno"), QStringLiteral("preamt"), QStringLiteral("curtype"), QStringLiteral("exrate")},
+            &advances, &error) ||
         !readRows(db, QStringLiteral("cprepay"),
                   {QStringLiteral("ctmno"), QStringLiteral("curtype"), QStringLiteral("prepay")}, &balances, &error) ||
         !readRows(db, QStringLiteral("ctm"), {QStringLiteral("ctmno"), QStringLiteral("prepay")}, &customers, &error))
@@ -252,7 +255,8 @@ RecomputeResult recomputePrepaid(db::Database& db, const QString& from, const QS
   };
   auto writeBalances = [&] {
     auto set = [&](const Key& k, const Decimal& v, bool create) {
-      return setField(db, QStringLiteral("cprepay"), {{QStringLiteral("ctmno"), k.first}, {QStringLiteral("curtype"), k.second}},
+      return setField(db, QStringLiteral("cprepay"),
+                      {{QStringLiteral("ctmno"), k.first}, {QStringLiteral("curtype"), k.second}},
                       QStringLiteral("prepay"), v, create, &error);
     };
     // A row of a currency without documents any more is set to 0, not deleted.
@@ -275,15 +279,14 @@ RecomputeResult recomputePrepaid(db::Database& db, const QString& from, const QS
   };
   auto writeCtm = [&] {
     for (const auto& [ctmno, value] : homeChanges)
-      if (!setField(db, QStringLiteral("ctm"), {{QStringLiteral("ctmno"), ctmno}}, QStringLiteral("prepay"), value, false,
-                    &error))
+      if (!setField(db, QStringLiteral("ctm"), {{QStringLiteral("ctmno"), ctmno}}, QStringLiteral("prepay"), value,
+                    false, &error))
         return false;
     return true;
   };
-  RecomputeResult res = runLocked(db,
-                                  {QStringLiteral("cashin"), QStringLiteral("preout"), QStringLiteral("cprepay"),
-                                   QStringLiteral("ctm")},
-                                  read, {writeBalances, writeCtm}, &error);
+  RecomputeResult res = runLocked(
+      db, {QStringLiteral("cashin"), QStringLiteral("preout"), QStringLiteral("cprepay"), QStringLiteral("ctm")}, read,
+      {writeBalances, writeCtm}, &error);
   if (res.ok) res.changed = changed + int(homeChanges.size());
   return res;
 }

@@ -37,8 +37,8 @@ class CodeRange {
 
 struct RecomputeResult {
   bool ok = false;
-  QString code;   // one digit per table written in order: "1" written, "0" failed
-  QString error;  // the first failure, for the log
+  QString code;     // one digit per table written in order: "1" written, "0" failed
+  QString error;    // the first failure, for the log
   int changed = 0;  // balance rows whose stored value was not the rebuilt one
   int filled = 0;   // bills whose blank point or bonus customer was filled
   // "S檢核完畢!" or "S存檔不成功!請重存!(" + code + ")".

@@ -132,15 +132,16 @@ report::ReportResult PpointioScreen::renderTo(const QString& file, report::Outpu
 }
 
 void registerPpointio() {
-  frame::ScreenRegistry::instance().registerScreen(QStringLiteral("ppointio"), [](const frame::ScreenArgs& a) -> QWidget* {
-    auto* w = new PpointioScreen;
-    w->setAttribute(Qt::WA_DeleteOnClose);
-    if (!(a ? w->start(a->pad, a->entry) : w->start())) {
-      delete w;
-      return nullptr;
-    }
-    return w;
-  });
+  frame::ScreenRegistry::instance().registerScreen(QStringLiteral("ppointio"),
+                                                   [](const frame::ScreenArgs& a) -> QWidget* {
+                                                     auto* w = new PpointioScreen;
+                                                     w->setAttribute(Qt::WA_DeleteOnClose);
+                                                     if (!(a ? w->start(a->pad, a->entry) : w->start())) {
+                                                       delete w;
+                                                       return nullptr;
+                                                     }
+                                                     return w;
+                                                   });
 }
 
 }  // namespace sp::receivables

@@ -24,8 +24,8 @@ QString code(const QString& s) { return text::rtrim(text::big5Left(s, 10)); }
 
 // Named value and preout field, as the layout is told them.
 const std::pair<const char*, const char*> kFields[] = {
-    {"lcCashino", "cashino"}, {"ldDatadate", "datadate"}, {"lcCtmno", "ctmno"},     {"lcCurtype", "curtype"},
-    {"lnCashpay", "cashpay"}, {"lnChkpay", "chkpay"},     {"lnPreamt", "preamt"},   {"lcSalcno", "salcno"},
+    {"lcCashino", "cashino"}, {"ldDatadate", "datadate"}, {"lcCtmno", "ctmno"},       {"lcCurtype", "curtype"},
+    {"lnCashpay", "cashpay"}, {"lnChkpay", "chkpay"},     {"lnPreamt", "preamt"},     {"lcSalcno", "salcno"},
     {"lcCheckno", "checkno"}, {"lnAmount", "amount"},     {"ldCashdate", "cashdate"}, {"lcPaybank", "paybank"},
     {"lcAccno", "accno"},     {"lcRem", "rem"},
 };

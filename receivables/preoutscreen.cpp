@@ -17,9 +17,9 @@
 #include "platform/db/cursor.h"
 #include "platform/db/database.h"
 #include "platform/text/big5.h"
+#include "platform/text/literals.h"
 #include "receivables/preoutprint.h"
 #include "receivables/preoutsearch.h"
-#include "platform/text/literals.h"
 
 namespace sp::receivables {
 
@@ -112,13 +112,16 @@ void PreoutScreen::build() {
 
   Section head;
   head.rows = {
-      {text("getkey1", "收款日期", "datadate").button(calendar("cmdcal1", "getkey1")), shown("getkey2", "收款單號", "cashino")},
+      {text("getkey1", "收款日期", "datadate").button(calendar("cmdcal1", "getkey1")),
+       shown("getkey2", "收款單號", "cashino")},
       {key("getkey3", "客戶代號", "ctmno", KeyLookup::of("seekctm", "ctm", "ctmn", "ctmno"))
            .button(tipButton("cmdctm", "查詢客戶資料", "查詢客戶資料", findCustomer)),
        shown("stext1", "客戶名稱", nullptr, 30), shown("stext2", "聯絡人", nullptr, 20)},
       {Field::control(currency_, QStringLiteral("幣別")),
-       Field::number(QStringLiteral("getkey4"), QStringLiteral("匯率NT$"), field("exrate"), QStringLiteral("99999.9999"))},
-      {text("getkey5", "預收現金", "cashpay"), text("getkey6", "預收期票", "chkpay"), shown("getkey7", "合計預收", "preamt")},
+       Field::number(QStringLiteral("getkey4"), QStringLiteral("匯率NT$"), field("exrate"),
+                     QStringLiteral("99999.9999"))},
+      {text("getkey5", "預收現金", "cashpay"), text("getkey6", "預收期票", "chkpay"),
+       shown("getkey7", "合計預收", "preamt")},
       {key("getkey8", "訂單單號", "salcno", KeyLookup::of("seeksalc", "salc", "salcn", "salcno"))
            .button(tipButton("cmdsalc", "...", "按此鈕可查詢訂單資料", findOrder))
            .button(tipButton("cmdsitem", "帶", "按此鈕可帶訂單資料",
@@ -129,15 +132,18 @@ void PreoutScreen::build() {
       {shown("getkey9", "銷貨單號", "otradeno"),
        key("getkey10", "公司代號", "titleno", KeyLookup::of("seekcompany", "company", "companyn", "titleno"))},
   };
-  Section cheque{QStringLiteral("票據資料"),
-                 {{text("getkey11", "支票號碼", "checkno"), text("getkey12", "票面金額", "amount")},
-                  {text("getkey13", "兌現日期", "cashdate").button(calendar("cmdcal2", "getkey13")),
-                   Field::check(QStringLiteral("chkbox1"), QStringLiteral("外地"), field("outplace"))},
-                  {text("getkey14", "付款銀行", "paybank"),
-                   Field::combo(QStringLiteral("combo2"), QStringLiteral("託收銀行"), field("accno"), QStringLiteral("account"),
-                                QStringLiteral("accno"), 10)
-                       .with(Field::box(QStringLiteral("stext4"), QStringLiteral("託收銀行名稱"), QString(), 20).shownOnly())}}};
-  Section remark{QStringLiteral("備註"), {{Field::remark(QStringLiteral("edit1"), QString(), field("rem"), 4).named(QStringLiteral("備註")).wide(90)}}};
+  Section cheque{
+      QStringLiteral("票據資料"),
+      {{text("getkey11", "支票號碼", "checkno"), text("getkey12", "票面金額", "amount")},
+       {text("getkey13", "兌現日期", "cashdate").button(calendar("cmdcal2", "getkey13")),
+        Field::check(QStringLiteral("chkbox1"), QStringLiteral("外地"), field("outplace"))},
+       {text("getkey14", "付款銀行", "paybank"),
+        Field::combo(QStringLiteral("combo2"), QStringLiteral("託收銀行"), field("accno"), QStringLiteral("account"),
+                     QStringLiteral("accno"), 10)
+            .with(Field::box(QStringLiteral("stext4"), QStringLiteral("託收銀行名稱"), QString(), 20).shownOnly())}}};
+  Section remark{
+      QStringLiteral("備註"),
+      {{Field::remark(QStringLiteral("edit1"), QString(), field("rem"), 4).named(QStringLiteral("備註")).wide(90)}}};
   FormLayout form;
   form.sections = {head, cheque, remark};
   FormBuilder b(this);
@@ -173,7 +179,11 @@ void PreoutScreen::build() {
       QMetaObject::invokeMethod(date_, "setFocus", Qt::QueuedConnection);  // once it has been left
   });
   connect(currency_, &ComboBox::focusLeft, this, [this](Qt::FocusReason why) {
-    if (leaves(why)) runLeaving([this] { currencyLeft(); return true; });
+    if (leaves(why))
+      runLeaving([this] {
+        currencyLeft();
+        return true;
+      });
   });
   connect(checkno_, &TextBox::focusLeft, this, [this](Qt::FocusReason why) {
     if (leaves(why) && !runLeaving([this] { return chequeLeft(); }))
@@ -194,11 +204,12 @@ void PreoutScreen::build() {
     cashdate_->refreshFromData();
   });
   connect(account_, &ComboBox::focusLeft, this, [this](Qt::FocusReason why) {
-    if (leaves(why)) runLeaving([this] {
-      account_->flushToData();
-      showLookups();
-      return true;
-    });
+    if (leaves(why))
+      runLeaving([this] {
+        account_->flushToData();
+        showLookups();
+        return true;
+      });
   });
   connect(customer_, &QLineEdit::editingFinished, this, [this] { customerLeft(); });
   connect(currency_, &QComboBox::activated, this, [this] { currencyLeft(); });
@@ -234,7 +245,8 @@ void PreoutScreen::showLookups() {
   contact_->setText(c ? c->text(QStringLiteral("attention")) : QString());
   auto o = on ? rowOf(database(), "salc", "salcno", r->text(QStringLiteral("salcno"))) : nullptr;
   customerOrder_->setText(o ? o->text(QStringLiteral("ctmpo")) : QString());
-  const QString acc = on ? (inputOpen(condFlag()) ? account_->currentText() : r->text(QStringLiteral("accno"))) : QString();
+  const QString acc =
+      on ? (inputOpen(condFlag()) ? account_->currentText() : r->text(QStringLiteral("accno"))) : QString();
   auto a = rowOf(database(), "account", "accno", acc);
   accountName_->setText(a ? QStringLiteral("/") + a->text(QStringLiteral("accname")) : QString());
 }
@@ -320,8 +332,7 @@ void PreoutScreen::orderLinesToRemark() {
       const QString goodno = lines->text(QStringLiteral("goodno")).trimmed();
       auto g = rowOf(database(), "goods", "goodno", goodno);
       rem += goodno + QLatin1Char(',') + (g ? g->text(QStringLiteral("goodname")).trimmed() : QString()) +
-             QLatin1Char(',') + lines->num(QStringLiteral("tradeqty")).rounded(qd).toString(qd).trimmed() +
-             QChar(13);
+             QLatin1Char(',') + lines->num(QStringLiteral("tradeqty")).rounded(qd).toString(qd).trimmed() + QChar(13);
     }
   }
   r->setValue(QStringLiteral("rem"), rem);
@@ -482,10 +493,9 @@ void PreoutScreen::openWith(const QVariantList& params) {
   r->setValue(QStringLiteral("otradeno"), code(params.value(1).toString()));
   r->setValue(QStringLiteral("curtype"), code(params.value(2).toString(), 3));
   const QVariant rate = params.value(3);
-  r->setValue(QStringLiteral("exrate"),
-              rate.canConvert<Decimal>() && rate.userType() == qMetaTypeId<Decimal>()
-                  ? rate.value<Decimal>()
-                  : Decimal::fromString(rate.toString()));
+  r->setValue(QStringLiteral("exrate"), rate.canConvert<Decimal>() && rate.userType() == qMetaTypeId<Decimal>()
+                                            ? rate.value<Decimal>()
+                                            : Decimal::fromString(rate.toString()));
   refresh();
 }
 

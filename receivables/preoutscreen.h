@@ -77,7 +77,8 @@ class PreoutScreen : public forms::RecordScreen {
   forms::TextBox* accountName_ = nullptr;
   forms::RemarkBox* remark_ = nullptr;
   QString chequeAccepted_;
-  bool leaving_ = false;    // a leaving step runs (its questions move the focus)  // the cheque number whose questions were answered
+  bool leaving_ =
+      false;  // a leaving step runs (its questions move the focus)  // the cheque number whose questions were answered
 };
 
 void registerPreoutScreens();

@@ -59,7 +59,8 @@ std::unique_ptr<PagedQuery> withCustomers(db::Database& db, const char* table, b
   p->columns.append({QStringLiteral("c.") + q("ctmname"), db::C(QStringLiteral("ctmname"), 50)});
   p->columns.append({QStringLiteral("c.") + q("attention"), db::C(QStringLiteral("attention"), 30)});
   p->from = QStringLiteral("%1 t %2 JOIN %3 c ON c.%4 = t.%4")
-                .arg(db.qualified(*t), innerJoin ? QStringLiteral("INNER") : QStringLiteral("LEFT"), db.qualified(*ctm), q("ctmno"));
+                .arg(db.qualified(*t), innerJoin ? QStringLiteral("INNER") : QStringLiteral("LEFT"), db.qualified(*ctm),
+                     q("ctmno"));
   for (const QString& f : order) {
     const db::FieldDef* d = t->field(f);
     p->keys.append({QStringLiteral("t.") + db::Database::quote(f), d && d->type == db::FieldType::Char});
@@ -319,7 +320,7 @@ QString runSearch(FormSet* caller, const QString& variable) {
   {
     Dialog dlg(caller);
     if (!dlg.start()) return noShow();
-    dlg.setCondFlag(EditState::Edit);  // every box takes typing
+    dlg.setCondFlag(EditState::Edit);     // every box takes typing
     caller->setProp(variable, noShow());  // closing the window is quitting
     dlg.exec();
   }
@@ -351,7 +352,8 @@ HitListDef looksalc() {
 std::unique_ptr<PagedQuery> receiptPages(db::Database& db, const ReceiptCriteria& c, QString* error) {
   auto p = withCustomers(db, "preout", false, {QStringLiteral("cashino")}, error);
   if (!p) return nullptr;
-  p->where = QStringLiteral("t.") + q("datadate") + QStringLiteral(" >= ? AND t.") + q("datadate") + QStringLiteral(" <= ?");
+  p->where =
+      QStringLiteral("t.") + q("datadate") + QStringLiteral(" >= ? AND t.") + q("datadate") + QStringLiteral(" <= ?");
   p->binds = {isoDate(c.from), isoDate(c.to)};
   if (!code(c.salcno).isEmpty()) {
     p->where += QStringLiteral(" AND t.") + q("salcno") + QStringLiteral(" = ?");
@@ -386,7 +388,8 @@ std::unique_ptr<Cursor> allReceipts(db::Database& db, QString* error) {
 std::unique_ptr<PagedQuery> orderPages(db::Database& db, const OrderCriteria& c, QString* error) {
   auto p = withCustomers(db, "salc", true, {QStringLiteral("datadate"), QStringLiteral("salcno")}, error);
   if (!p) return nullptr;
-  QStringList where{QStringLiteral("t.") + q("datadate") + QStringLiteral(" >= ? AND t.") + q("datadate") + QStringLiteral(" <= ?")};
+  QStringList where{QStringLiteral("t.") + q("datadate") + QStringLiteral(" >= ? AND t.") + q("datadate") +
+                    QStringLiteral(" <= ?")};
   p->binds = {isoDate(c.from), isoDate(c.to)};
   if (!code(c.ctmno).isEmpty()) {
     where << QStringLiteral("t.") + q("ctmno") + QStringLiteral(" = ?");
@@ -440,8 +443,12 @@ QString browseReceipts(FormSet* caller) {
        col("客戶名稱", "ctmname", 20), col("聯絡人", "attention", 12), col("幣別", "curtype", 4),
        col("匯率", "exrate", 10), col("訂單單號", "salcno", 10), col("支票號碼", "checkno", 10),
        col("票面金額", "amount", 14), col("兌現日期", "cashdate", 10),
-       GridColumn(QStringLiteral("外地"),
-                  [](const Cursor& r) { return QVariant(r.flag(QStringLiteral("outplace")) ? QStringLiteral("V") : QString()); }, 4),
+       GridColumn(
+           QStringLiteral("外地"),
+           [](const Cursor& r) {
+             return QVariant(r.flag(QStringLiteral("outplace")) ? QStringLiteral("V") : QString());
+           },
+           4),
        col("付款銀行", "paybank", 14), col("託收銀行", "accno", 10), col("預收現金", "cashpay", 14),
        col("預收期票", "chkpay", 14), col("合計預收", "preamt", 14)},
       {{QStringLiteral("收款單號"), QStringLiteral("cashino")},
@@ -464,20 +471,22 @@ void registerPreoutSearches() {
     auto rows = allReceipts(r.caller->database());
     if (!rows) return QString::fromLatin1(kNoShow);
     auto col = [](const char* h, const char* f, int w) { return GridColumn(U(h), QLatin1String(f), w); };
-    const masters::BrowseSpec spec{QStringLiteral("seekpreout"),
-                                   QStringLiteral("預收款單據選擇視窗"),
-                                   {col("收款單號", "cashino", 10), col("收款日期", "datadate", 10),
-                                    col("客戶代號", "ctmno", 10), col("客戶名稱", "ctmname", 20), col("合計預收", "preamt", 14)},
-                                   {{QStringLiteral("收款單號"), QStringLiteral("cashino")},
-                                    {QStringLiteral("收款日期"), QStringLiteral("datadate")},
-                                    {QStringLiteral("客戶代號"), QStringLiteral("ctmno")}}};
+    const masters::BrowseSpec spec{
+        QStringLiteral("seekpreout"),
+        QStringLiteral("預收款單據選擇視窗"),
+        {col("收款單號", "cashino", 10), col("收款日期", "datadate", 10), col("客戶代號", "ctmno", 10),
+         col("客戶名稱", "ctmname", 20), col("合計預收", "preamt", 14)},
+        {{QStringLiteral("收款單號"), QStringLiteral("cashino")},
+         {QStringLiteral("收款日期"), QStringLiteral("datadate")},
+         {QStringLiteral("客戶代號"), QStringLiteral("ctmno")}}};
     const QString chosen = masters::BrowseWindow::run(spec, std::move(rows), r.caller);
     return chosen.trimmed().isEmpty() ? QString::fromLatin1(kNoShow) : chosen;
   });
   // As pickers for the forms that open them by name: each answers its variable.
   registerPicker(QStringLiteral("preoutsfmt"), [](const PickRequest& r) { return QVariant(searchReceipt(r.caller)); });
   registerPicker(QStringLiteral("salcsfmt"), [](const PickRequest& r) { return QVariant(searchOrder(r.caller)); });
-  registerPicker(QStringLiteral("lookpreoutbrs"), [](const PickRequest& r) { return QVariant(browseReceipts(r.caller)); });
+  registerPicker(QStringLiteral("lookpreoutbrs"),
+                 [](const PickRequest& r) { return QVariant(browseReceipts(r.caller)); });
 }
 
 }  // namespace sp::receivables

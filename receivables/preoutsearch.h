@@ -11,12 +11,12 @@
 namespace sp::db {
 class Cursor;
 class Database;
-}
+}  // namespace sp::db
 namespace sp::forms {
 class FormSet;
 class PagedQuery;
 struct HitListDef;
-}
+}  // namespace sp::forms
 
 namespace sp::receivables {
 

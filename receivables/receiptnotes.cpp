@@ -27,7 +27,8 @@ struct NoteDef {
 
 const QList<NoteDef>& notes() {
   static const QList<NoteDef> all = {
-      {"getttrem", "匯款資料輸入視窗",
+      {"getttrem",
+       "匯款資料輸入視窗",
        {{"匯款單號", "ttno", true}, {"匯款日期", "ttdate", false}, {"匯款註記", "ttrem", false}}},
       {"geto1rem", "其它1收款說明", {{"收款說明", "oth1rem", false}}},
       {"geto2rem", "其它2收款說明", {{"收款說明", "oth2rem", false}}},
@@ -38,13 +39,16 @@ const QList<NoteDef>& notes() {
 class ReceiptNoteDialog : public FormSet {
  public:
   ReceiptNoteDialog(const NoteDef& def, FormSet* caller)
-      : FormSet(QLatin1String(def.name), QString::fromUtf8(def.caption), caller), def_(def), state_(caller->condFlag()) {}
+      : FormSet(QLatin1String(def.name), QString::fromUtf8(def.caption), caller),
+        def_(def),
+        state_(caller->condFlag()) {}
 
  protected:
   void build() override {
     int n = 0;
     for (const NoteBox& b : def_.boxes) {
-      auto* t = new LabeledText(QString::fromUtf8(b.caption), QStringLiteral("cashin_v.") + QLatin1String(b.field), this);
+      auto* t =
+          new LabeledText(QString::fromUtf8(b.caption), QStringLiteral("cashin_v.") + QLatin1String(b.field), this);
       t->setObjectName(QStringLiteral("getkey%1").arg(++n));
       t->enablePhrase = b.phrase;
       addField(t);

@@ -28,8 +28,8 @@ QString rangeWhere(const QString& from, const QString& to, QVariantList* binds) 
 }
 
 // The rows of a table in a number range, only the named fields, in number order.
-std::unique_ptr<db::Cursor> rangeRows(Database& db, const QString& table, const QStringList& fields, const QString& from,
-                                      const QString& to, QString* error) {
+std::unique_ptr<db::Cursor> rangeRows(Database& db, const QString& table, const QStringList& fields,
+                                      const QString& from, const QString& to, QString* error) {
   const db::TableDef* def = db.tableDef(table);
   if (!def) {
     *error = QStringLiteral("no table ") + table;
@@ -59,11 +59,11 @@ bool setFields(Database& db, const QString& table, const QString& tradeno, const
 // unpay and clsmark of every document in the range as the write-off sets them from moneypay
 // and discount; only rows that differ are written.
 bool settleDocuments(Database& db, const RecheckRanges& r, const RecheckStatus& status, QString* error) {
-  auto rows = rangeRows(db, QStringLiteral("outp"),
-                        {QStringLiteral("tradeno"), QStringLiteral("amount"), QStringLiteral("tax"), QStringLiteral("tamount"),
-                         QStringLiteral("moneypay"), QStringLiteral("discount"), QStringLiteral("unpay"),
-                         QStringLiteral("clsmark")},
-                        r.salesFrom, r.salesTo, error);
+  auto rows = rangeRows(
+      db, QStringLiteral("outp"),
+      {QStringLiteral("tradeno"), QStringLiteral("amount"), QStringLiteral("tax"), QStringLiteral("tamount"),
+       QStringLiteral("moneypay"), QStringLiteral("discount"), QStringLiteral("unpay"), QStringLiteral("clsmark")},
+      r.salesFrom, r.salesTo, error);
   if (!rows) return false;
   const int unpayDecimals = db.tableDef(QStringLiteral("outp"))->field(QStringLiteral("unpay"))->decimals;
   for (bool more = rows->first(); more; more = rows->next()) {
@@ -71,9 +71,9 @@ bool settleDocuments(Database& db, const RecheckRanges& r, const RecheckStatus& 
     if (status) status(QStringLiteral("檢核 銷貨單號") + tradeno);
     const Decimal moneypay = rows->num(QStringLiteral("moneypay")), discount = rows->num(QStringLiteral("discount"));
     const Decimal unpay = (rows->num(QStringLiteral("tamount")) - moneypay - discount).rounded(unpayDecimals);
-    const QString mark =
-        rows->num(QStringLiteral("amount")) + rows->num(QStringLiteral("tax")) == moneypay + discount ? QStringLiteral("Y")
-                                                                                                      : QStringLiteral("N");
+    const QString mark = rows->num(QStringLiteral("amount")) + rows->num(QStringLiteral("tax")) == moneypay + discount
+                             ? QStringLiteral("Y")
+                             : QStringLiteral("N");
     if (unpay == rows->num(QStringLiteral("unpay")) && mark == rows->text(QStringLiteral("clsmark"))) continue;
     if (!setFields(db, QStringLiteral("outp"), tradeno,
                    {{QStringLiteral("unpay"), QVariant::fromValue(unpay)}, {QStringLiteral("clsmark"), mark}})) {
@@ -128,7 +128,8 @@ RecheckResult recheckReceivables(Database& db, const RecheckRanges& ranges, cons
   bool docs = false, rets = false, ran = false;
   const bool committed = db.withFileLock({QStringLiteral("outp"), QStringLiteral("outback")}, [&] {
     ran = true;
-    docs = schema::recheckReceivables(db, ranges.salesFrom, ranges.salesTo, &err) && settleDocuments(db, ranges, status, &err);
+    docs = schema::recheckReceivables(db, ranges.salesFrom, ranges.salesTo, &err) &&
+           settleDocuments(db, ranges, status, &err);
     if (status) status(QStringLiteral("銷貨單檢核完畢"));
     rets = docs && schema::recheckReturns(db, ranges.returnsFrom, ranges.returnsTo, &err) &&
            settleReturns(db, ranges, status, &err);

@@ -45,7 +45,9 @@ QString roundedTimesRate(const QString& x, const QString& rate, int decimals) {
 }
 
 QString rateOf(const QString& alias) {
-  return QStringLiteral("CASE WHEN %1 = 0 THEN %2 ELSE %1 END").arg(col(alias, QStringLiteral("exrate"))).arg(pow10(kUnits));
+  return QStringLiteral("CASE WHEN %1 = 0 THEN %2 ELSE %1 END")
+      .arg(col(alias, QStringLiteral("exrate")))
+      .arg(pow10(kUnits));
 }
 
 // A summed column (10^-decimals units; null when no row) as a Decimal.
@@ -163,9 +165,10 @@ QString CustomerStatement::scope(const QString& alias, bool returns, QVariantLis
 bool CustomerStatement::readMonths(QString* error) {
   if (monthsRead_) return true;
   QList<QVariantList> rows;
-  const QString sql = QStringLiteral("SELECT DISTINCT %1 FROM %2 UNION SELECT DISTINCT %1 FROM %3")
-                          .arg(q(QStringLiteral("monthsec")), db_.qualified(QStringLiteral("ST"), QStringLiteral("outp")),
-                               db_.qualified(QStringLiteral("ST"), QStringLiteral("outback")));
+  const QString sql =
+      QStringLiteral("SELECT DISTINCT %1 FROM %2 UNION SELECT DISTINCT %1 FROM %3")
+          .arg(q(QStringLiteral("monthsec")), db_.qualified(QStringLiteral("ST"), QStringLiteral("outp")),
+               db_.qualified(QStringLiteral("ST"), QStringLiteral("outback")));
   if (!db_.select(sql, {}, &rows)) {
     if (error) *error = db_.lastError();
     return false;
@@ -240,15 +243,21 @@ bool CustomerStatement::figures(QHash<QString, StatementFigures>* out, QString* 
   // document splits its total; returns count negative, their paid amounts as they stand.
   auto amountAndTax = [&](const db::TableDef& t, const QString& al, QString* amount, QString* tax) {
     const QString total = units(t, al, QStringLiteral("tamount"));
-    const QString whole = QStringLiteral("((200 * %1 + %2) / %3 * %4)").arg(total).arg(105 * pow10(kUnits)).arg(210 * pow10(kUnits)).arg(pow10(kUnits));
+    const QString whole = QStringLiteral("((200 * %1 + %2) / %3 * %4)")
+                              .arg(total)
+                              .arg(105 * pow10(kUnits))
+                              .arg(210 * pow10(kUnits))
+                              .arg(pow10(kUnits));
     const QString dup = col(al, QStringLiteral("taxmark")) + QStringLiteral(" = 2");
-    *amount = QStringLiteral("CASE WHEN %1 THEN %2 ELSE %3 END").arg(dup, whole, units(t, al, QStringLiteral("amount")));
-    *tax = QStringLiteral("CASE WHEN %1 THEN %2 - %3 ELSE %4 END").arg(dup, total, whole, units(t, al, QStringLiteral("tax")));
+    *amount =
+        QStringLiteral("CASE WHEN %1 THEN %2 ELSE %3 END").arg(dup, whole, units(t, al, QStringLiteral("amount")));
+    *tax = QStringLiteral("CASE WHEN %1 THEN %2 - %3 ELSE %4 END")
+               .arg(dup, total, whole, units(t, al, QStringLiteral("tax")));
   };
   auto hasLines = [&](const db::TableDef& lines, const QString& al) {
     return QStringLiteral("EXISTS (SELECT 1 FROM %1 i WHERE i.%2 = %3 AND i.%4 = %5)")
-        .arg(db_.qualified(lines), q(QStringLiteral("tradeno")), col(al, QStringLiteral("tradeno")), q(QStringLiteral("ctmno")),
-             col(al, QStringLiteral("ctmno")));
+        .arg(db_.qualified(lines), q(QStringLiteral("tradeno")), col(al, QStringLiteral("tradeno")),
+             q(QStringLiteral("ctmno")), col(al, QStringLiteral("ctmno")));
   };
   auto run = [&](const QString& sql, const QVariantList& binds, QList<QVariantList>* rows) {
     if (db_.select(sql, binds, rows)) return true;
@@ -265,8 +274,9 @@ bool CustomerStatement::figures(QHash<QString, StatementFigures>* out, QString* 
                              .arg(units(*outp, QStringLiteral("d"), QStringLiteral("tamount")),
                                   units(*outp, QStringLiteral("d"), QStringLiteral("moneypay")),
                                   units(*outp, QStringLiteral("d"), QStringLiteral("discount")));
-    const QString paid = QStringLiteral("(%1 + %2)").arg(units(*outp, QStringLiteral("d"), QStringLiteral("moneypay")),
-                                                         units(*outp, QStringLiteral("d"), QStringLiteral("discount")));
+    const QString paid = QStringLiteral("(%1 + %2)")
+                             .arg(units(*outp, QStringLiteral("d"), QStringLiteral("moneypay")),
+                                  units(*outp, QStringLiteral("d"), QStringLiteral("discount")));
     QString amount, tax;
     amountAndTax(*outp, QStringLiteral("d"), &amount, &tax);
     const QString lines = hasLines(*opitem, QStringLiteral("d"));
@@ -276,8 +286,9 @@ bool CustomerStatement::figures(QHash<QString, StatementFigures>* out, QString* 
             "SELECT d.%1 AS ctmno, %2 AS cls, %3 AS rest, "
             "CASE WHEN %4 THEN %5 ELSE 0 END AS amt, CASE WHEN %4 THEN %6 ELSE 0 END AS tax, "
             "CASE WHEN %4 THEN %7 ELSE 0 END AS paid FROM %8 d WHERE %9) s WHERE s.cls < 2 GROUP BY s.ctmno, s.cls")
-            .arg(q(QStringLiteral("ctmno")), cls, roundedTimesRate(rest, rate, a), lines, roundedTimesRate(amount, rate, a),
-                 roundedTimesRate(tax, rate, a), roundedTimesRate(paid, rate, a), db_.qualified(*outp))
+            .arg(q(QStringLiteral("ctmno")), cls, roundedTimesRate(rest, rate, a), lines,
+                 roundedTimesRate(amount, rate, a), roundedTimesRate(tax, rate, a), roundedTimesRate(paid, rate, a),
+                 db_.qualified(*outp))
             .arg(scope(QStringLiteral("d"), false, &binds));
     QList<QVariantList> rows;
     if (!run(sql, binds, &rows)) return false;
@@ -300,8 +311,9 @@ bool CustomerStatement::figures(QHash<QString, StatementFigures>* out, QString* 
     const QString cls = monthClass(QStringLiteral("b"), &binds);
     const QString rate = rateOf(QStringLiteral("b"));
     const QString total = units(*back, QStringLiteral("b"), QStringLiteral("tamount"));
-    const QString paid = QStringLiteral("(%1 + %2)").arg(units(*back, QStringLiteral("b"), QStringLiteral("moneypay")),
-                                                         units(*back, QStringLiteral("b"), QStringLiteral("discount")));
+    const QString paid = QStringLiteral("(%1 + %2)")
+                             .arg(units(*back, QStringLiteral("b"), QStringLiteral("moneypay")),
+                                  units(*back, QStringLiteral("b"), QStringLiteral("discount")));
     QString amount, tax;
     amountAndTax(*back, QStringLiteral("b"), &amount, &tax);
     const QString lines = hasLines(*obitem, QStringLiteral("b"));
@@ -312,8 +324,9 @@ bool CustomerStatement::figures(QHash<QString, StatementFigures>* out, QString* 
             "CASE WHEN %4 THEN %5 ELSE 0 END AS amt, CASE WHEN %4 THEN %6 ELSE 0 END AS tax, "
             "CASE WHEN %4 THEN %7 ELSE 0 END AS paid FROM %8 b WHERE b.%10 = 1 AND %9) s WHERE s.cls < 2 "
             "GROUP BY s.ctmno, s.cls")
-            .arg(q(QStringLiteral("ctmno")), cls, roundedTimesRate(total, rate, a), lines, roundedTimesRate(amount, rate, a),
-                 roundedTimesRate(tax, rate, a), roundedTimesRate(paid, rate, a), db_.qualified(*back))
+            .arg(q(QStringLiteral("ctmno")), cls, roundedTimesRate(total, rate, a), lines,
+                 roundedTimesRate(amount, rate, a), roundedTimesRate(tax, rate, a), roundedTimesRate(paid, rate, a),
+                 db_.qualified(*back))
             .arg(scope(QStringLiteral("b"), true, &binds), q(QStringLiteral("paymark")));
     QList<QVariantList> rows;
     if (!run(sql, binds, &rows)) return false;
@@ -352,12 +365,30 @@ bool CustomerStatement::prepaid(const QString& ctmno, PrepaidFigures* out, QStri
   const QString date = q(QStringLiteral("datadate"));
   const QList<Part> parts{
       {QStringLiteral("preout"), QStringLiteral("preamt"), QString(), {}, &out->tprepay, 1},
-      {QStringLiteral("preout"), QStringLiteral("preamt"), date + QStringLiteral(" <= ?"), {before.toString(Qt::ISODate)}, &out->tbprepay, 1},
-      {QStringLiteral("cashin"), QStringLiteral("prepay"), date + QStringLiteral(" <= ?"), {before.toString(Qt::ISODate)}, &out->tbprepay, -1},
-      {QStringLiteral("cashin"), QStringLiteral("prepay"), date + QStringLiteral(" >= ? AND ") + date + QStringLiteral(" <= ?"),
-       {first.toString(Qt::ISODate), last.toString(Qt::ISODate)}, &out->tcsprepay, 1},
-      {QStringLiteral("preout"), QStringLiteral("preamt"), date + QStringLiteral(" >= ? AND ") + date + QStringLiteral(" <= ?"),
-       {first.toString(Qt::ISODate), last.toString(Qt::ISODate)}, &out->tucsprepay, 1},
+      {QStringLiteral("preout"),
+       QStringLiteral("preamt"),
+       date + QStringLiteral(" <= ?"),
+       {before.toString(Qt::ISODate)},
+       &out->tbprepay,
+       1},
+      {QStringLiteral("cashin"),
+       QStringLiteral("prepay"),
+       date + QStringLiteral(" <= ?"),
+       {before.toString(Qt::ISODate)},
+       &out->tbprepay,
+       -1},
+      {QStringLiteral("cashin"),
+       QStringLiteral("prepay"),
+       date + QStringLiteral(" >= ? AND ") + date + QStringLiteral(" <= ?"),
+       {first.toString(Qt::ISODate), last.toString(Qt::ISODate)},
+       &out->tcsprepay,
+       1},
+      {QStringLiteral("preout"),
+       QStringLiteral("preamt"),
+       date + QStringLiteral(" >= ? AND ") + date + QStringLiteral(" <= ?"),
+       {first.toString(Qt::ISODate), last.toString(Qt::ISODate)},
+       &out->tucsprepay,
+       1},
   };
   for (const Part& p : parts) {
     const db::TableDef* t = db_.tableDef(p.table, QStringLiteral("ST"));
@@ -369,12 +400,14 @@ bool CustomerStatement::prepaid(const QString& ctmno, PrepaidFigures* out, QStri
     QString where = QStringLiteral("x.") + q(QStringLiteral("ctmno")) + QStringLiteral(" = ?");
     if (!p.when.isEmpty()) {
       // A blank date is no day: it is never before nor in a month.
-      where += QStringLiteral(" AND x.") + date + QStringLiteral(" <> '' AND ") + QString(p.when).replace(date, QStringLiteral("x.") + date);
+      where += QStringLiteral(" AND x.") + date + QStringLiteral(" <> '' AND ") +
+               QString(p.when).replace(date, QStringLiteral("x.") + date);
       binds += p.dates;
     }
-    const QString sql = QStringLiteral("SELECT SUM(%1) FROM %2 x WHERE %3")
-                            .arg(roundedTimesRate(units(*t, QStringLiteral("x"), p.field), rateOf(QStringLiteral("x")), a),
-                                 db_.qualified(*t), where);
+    const QString sql =
+        QStringLiteral("SELECT SUM(%1) FROM %2 x WHERE %3")
+            .arg(roundedTimesRate(units(*t, QStringLiteral("x"), p.field), rateOf(QStringLiteral("x")), a),
+                 db_.qualified(*t), where);
     QList<QVariantList> rows;
     if (!db_.select(sql, binds, &rows)) {
       if (error) *error = db_.lastError();
@@ -389,7 +422,8 @@ bool CustomerStatement::prepaid(const QString& ctmno, PrepaidFigures* out, QStri
 QList<db::FieldDef> CustomerStatement::detailFields(db::Database& db) {
   QList<db::FieldDef> fields = db.tableDef(QStringLiteral("opitem"), QStringLiteral("ST"))->fields;
   const db::TableDef* outp = db.tableDef(QStringLiteral("outp"), QStringLiteral("ST"));
-  for (const char* f : {"clsmark", "monthsec", "tax", "taxmark", "tamount", "tkindno", "deptno", "moneypay", "discount", "amount"})
+  for (const char* f :
+       {"clsmark", "monthsec", "tax", "taxmark", "tamount", "tkindno", "deptno", "moneypay", "discount", "amount"})
     fields << *outp->field(QLatin1String(f));
   db::FieldDef recp = *outp->field(QStringLiteral("recpno"));
   recp.name = QStringLiteral("recpno1");
@@ -403,9 +437,10 @@ std::unique_ptr<db::Cursor> CustomerStatement::detail(const QString& ctmno, QStr
   auto out = db::Cursor::inMemory(fields);
   out->setAlias(QStringLiteral("pctmde_w"));
   const int nLine = db_.tableDef(QStringLiteral("opitem"), QStringLiteral("ST"))->fields.size();
-  const QStringList head{QStringLiteral("clsmark"), QStringLiteral("monthsec"), QStringLiteral("tax"), QStringLiteral("taxmark"),
-                         QStringLiteral("tamount"), QStringLiteral("tkindno"), QStringLiteral("deptno"), QStringLiteral("moneypay"),
-                         QStringLiteral("discount"), QStringLiteral("amount"), QStringLiteral("recpno")};
+  const QStringList head{QStringLiteral("clsmark"), QStringLiteral("monthsec"), QStringLiteral("tax"),
+                         QStringLiteral("taxmark"), QStringLiteral("tamount"),  QStringLiteral("tkindno"),
+                         QStringLiteral("deptno"),  QStringLiteral("moneypay"), QStringLiteral("discount"),
+                         QStringLiteral("amount"),  QStringLiteral("recpno")};
   const int iCtm = out->columnIndex(QStringLiteral("ctmno"));
 
   auto load = [&](bool returns) -> bool {
@@ -414,8 +449,8 @@ std::unique_ptr<db::Cursor> CustomerStatement::detail(const QString& ctmno, QStr
     const db::TableDef* doc = db_.tableDef(docTable, QStringLiteral("ST"));
     const db::TableDef* line = db_.tableDef(lineTable, QStringLiteral("ST"));
     QStringList cols;
-    QList<const db::FieldDef*> defs;   // per selected column
-    QList<int> targets;                // the detail column it fills
+    QList<const db::FieldDef*> defs;  // per selected column
+    QList<int> targets;               // the detail column it fills
     for (int i = 0; i < nLine; ++i) {
       if (const db::FieldDef* f = line->field(fields[i].name)) {
         cols << col(QStringLiteral("i"), f->name);
@@ -431,16 +466,19 @@ std::unique_ptr<db::Cursor> CustomerStatement::detail(const QString& ctmno, QStr
     }
     // Every customer of the range at once: one statement after the other reads its own lines.
     QVariantList binds;
-    QString where = QStringLiteral("i.%1 = d.%1 AND %2").arg(q(QStringLiteral("ctmno")), inMonth(QStringLiteral("d"), &binds));
+    QString where =
+        QStringLiteral("i.%1 = d.%1 AND %2").arg(q(QStringLiteral("ctmno")), inMonth(QStringLiteral("d"), &binds));
     where += QStringLiteral(" AND ") + scope(QStringLiteral("d"), returns, &binds);
     if (returns) where += QStringLiteral(" AND d.") + q(QStringLiteral("paymark")) + QStringLiteral(" = 1");
     else if (!s_.listsSettled())
       where += QStringLiteral(" AND (%1 - %2 - %3) <> 0")
-                   .arg(units(*doc, QStringLiteral("d"), QStringLiteral("tamount")), units(*doc, QStringLiteral("d"), QStringLiteral("moneypay")),
+                   .arg(units(*doc, QStringLiteral("d"), QStringLiteral("tamount")),
+                        units(*doc, QStringLiteral("d"), QStringLiteral("moneypay")),
                         units(*doc, QStringLiteral("d"), QStringLiteral("discount")));
-    const QString sql = QStringLiteral("SELECT %1 FROM %2 i JOIN %3 d ON d.%4 = i.%4 WHERE %5 ORDER BY i.%6, i.%4, i.%7")
-                            .arg(cols.join(QStringLiteral(", ")), db_.qualified(*line), db_.qualified(*doc), q(QStringLiteral("tradeno")),
-                                 where, q(QStringLiteral("tradedate")), q(QStringLiteral("_rowid")));
+    const QString sql =
+        QStringLiteral("SELECT %1 FROM %2 i JOIN %3 d ON d.%4 = i.%4 WHERE %5 ORDER BY i.%6, i.%4, i.%7")
+            .arg(cols.join(QStringLiteral(", ")), db_.qualified(*line), db_.qualified(*doc),
+                 q(QStringLiteral("tradeno")), where, q(QStringLiteral("tradedate")), q(QStringLiteral("_rowid")));
     QList<QVariantList> raw;
     if (!db_.select(sql, binds, &raw)) {
       if (error) *error = db_.lastError();
@@ -449,13 +487,14 @@ std::unique_ptr<db::Cursor> CustomerStatement::detail(const QString& ctmno, QStr
     for (const QVariantList& r : raw) {
       Row row;
       for (const db::FieldDef& f : fields) row << db::blankValue(f);
-      for (int k = 0; k < defs.size(); ++k) row[targets[k]] = db::normalize(fields[targets[k]], db::fromStorage(*defs[k], r.value(k)));
+      for (int k = 0; k < defs.size(); ++k)
+        row[targets[k]] = db::normalize(fields[targets[k]], db::fromStorage(*defs[k], r.value(k)));
       if (returns) {
         row[out->columnIndex(QStringLiteral("clsmark"))] = QStringLiteral("a");
         const Decimal qty = db::toDecimal(row[out->columnIndex(QStringLiteral("tradeqty"))]);
         const Decimal price = db::toDecimal(row[out->columnIndex(QStringLiteral("saleprice"))]);
-        row[out->columnIndex(QStringLiteral("gamount"))] =
-            QVariant::fromValue((qty * price).rounded(lineDecimals(row[out->columnIndex(QStringLiteral("curtype"))].toString())));
+        row[out->columnIndex(QStringLiteral("gamount"))] = QVariant::fromValue(
+            (qty * price).rounded(lineDecimals(row[out->columnIndex(QStringLiteral("curtype"))].toString())));
       }
       (returns ? returnLines_ : salesLines_)[text::rtrim(row[iCtm].toString())] << row;
     }
@@ -482,7 +521,8 @@ std::unique_ptr<db::Cursor> CustomerStatement::detail(const QString& ctmno, QStr
                                            q(QStringLiteral("prodno")) + QStringLiteral(" = ?"),
                                            {code(QStringLiteral("bitem"), QStringLiteral("prodno"), good)},
                                            {QStringLiteral("line_no")}))
-          for (bool ok = b->first(); ok; ok = b->next()) parts << std::pair{b->text(QStringLiteral("goodno")), b->num(QStringLiteral("bomqty"))};
+          for (bool ok = b->first(); ok; ok = b->next())
+            parts << std::pair{b->text(QStringLiteral("goodno")), b->num(QStringLiteral("bomqty"))};
         bom.insert(good, parts);
       }
       for (const auto& [part, qty] : bom.value(good)) {
@@ -490,7 +530,8 @@ std::unique_ptr<db::Cursor> CustomerStatement::detail(const QString& ctmno, QStr
         for (const db::FieldDef& f : fields) c << db::blankValue(f);
         c[iGood] = part;
         c[iQty] = QVariant::fromValue((qty * db::toDecimal(r[iQty])).rounded(s_.qtyDecimals));
-        for (const char* f : {"tradeno", "clsmark", "tradedate", "taxmark", "ctmno", "tax", "tamount", "discount", "moneypay"}) {
+        for (const char* f :
+             {"tradeno", "clsmark", "tradedate", "taxmark", "ctmno", "tax", "tamount", "discount", "moneypay"}) {
           const int i = out->columnIndex(QLatin1String(f));
           c[i] = r[i];
         }
@@ -511,7 +552,8 @@ int CustomerStatement::lineDecimals(const QString& currency) const {
   int d = s_.amountDecimals;
   if (s_.currencyDecimals && !currency.trimmed().isEmpty()) {
     QString err;
-    if (auto c = db::Cursor::openByKey(db_, QStringLiteral("currency"), QStringLiteral("curtype"), currency.trimmed(), &err))
+    if (auto c =
+            db::Cursor::openByKey(db_, QStringLiteral("currency"), QStringLiteral("curtype"), currency.trimmed(), &err))
       if (c->first()) {
         const int cd = static_cast<int>(c->integer(QStringLiteral("curdec")));
         if (cd >= 0 && cd <= 4) d = cd;
@@ -526,7 +568,9 @@ void CustomerStatement::keepAmountsOnLastRow(db::Cursor& detail) {
     detail.go(i);
     const QString no = detail.text(QStringLiteral("tradeno")), mark = detail.text(QStringLiteral("clsmark"));
     detail.go(i + 1);
-    const bool sameDocument = detail.text(QStringLiteral("tradeno")) == no && (detail.text(QStringLiteral("clsmark")) == QLatin1String("a")) == (mark == QLatin1String("a"));
+    const bool sameDocument =
+        detail.text(QStringLiteral("tradeno")) == no &&
+        (detail.text(QStringLiteral("clsmark")) == QLatin1String("a")) == (mark == QLatin1String("a"));
     if (!sameDocument) continue;
     detail.go(i);
     for (const char* f : {"tax", "tamount", "moneypay", "discount"}) detail.setValue(QLatin1String(f), Decimal());

@@ -41,10 +41,10 @@ struct StatementSettings {
 };
 
 struct StatementChoice {
-  QString month;     // 對帳月份: its first four characters
-  QString from, to;  // customer range, both ends included; a blank end is open
-  QString kind;      // 單據類別; blank: every kind
-  QString dept;      // 部門; blank: every department
+  QString month;            // 對帳月份: its first four characters
+  QString from, to;         // customer range, both ends included; a blank end is open
+  QString kind;             // 單據類別; blank: every kind
+  QString dept;             // 部門; blank: every department
   bool components = false;  // 印組立
 };
 

@@ -106,17 +106,18 @@ void WzptmarkWindow::store() {
 }
 
 void registerWzptmark() {
-  frame::ScreenRegistry::instance().registerScreen(QStringLiteral("wzptmark"), [](const frame::ScreenArgs& a) -> QWidget* {
-    auto* w = new WzptmarkWindow;
-    w->setAttribute(Qt::WA_DeleteOnClose);
-    const bool ok = a ? w->start(a->pad, a->entry) : w->start();
-    if (!ok) {
-      delete w;
-      return nullptr;
-    }
-    w->setCondFlag(EditState::Edit);
-    return w;
-  });
+  frame::ScreenRegistry::instance().registerScreen(QStringLiteral("wzptmark"),
+                                                   [](const frame::ScreenArgs& a) -> QWidget* {
+                                                     auto* w = new WzptmarkWindow;
+                                                     w->setAttribute(Qt::WA_DeleteOnClose);
+                                                     const bool ok = a ? w->start(a->pad, a->entry) : w->start();
+                                                     if (!ok) {
+                                                       delete w;
+                                                       return nullptr;
+                                                     }
+                                                     w->setCondFlag(EditState::Edit);
+                                                     return w;
+                                                   });
 }
 
 }  // namespace sp::receivables

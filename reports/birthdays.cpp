@@ -87,11 +87,11 @@ ReportOutput Pbirth::run(frame::Workspace& ws, const BirthdaySelection& s) {
   w.dateRange(c + q(QStringLiteral("datadate")), s.from, s.to, s.dates);
   // An empty birth date counts as month 0.
   const QString birth = c + q(QStringLiteral("birthdate"));
-  w.equals(QStringLiteral("(CASE WHEN %1 IS NULL OR %1 = '' THEN 0 ELSE CAST(SUBSTR(%1, 6, 2) AS INTEGER) END)").arg(birth),
-           monthNumber(s.month));
+  w.equals(
+      QStringLiteral("(CASE WHEN %1 IS NULL OR %1 = '' THEN 0 ELSE CAST(SUBSTR(%1, 6, 2) AS INTEGER) END)").arg(birth),
+      monthNumber(s.month));
   // Stored texts carry no trailing blanks, so an equal trimmed value is an equal text.
-  if (!text::rtrim(s.category).isEmpty())
-    w.equals(c + q(QStringLiteral("ctmkname")), text::rtrim(s.category));
+  if (!text::rtrim(s.category).isEmpty()) w.equals(c + q(QStringLiteral("ctmkname")), text::rtrim(s.category));
   if (!text::rtrim(s.dept).isEmpty()) w.equals(c + q(QStringLiteral("deptno")), text::rtrim(s.dept));
   if (s.sex == 1 || s.sex == 2) {
     const db::FieldDef* sex = db.tableDef(QStringLiteral("ctm"))->field(QStringLiteral("sex"));
@@ -99,9 +99,10 @@ ReportOutput Pbirth::run(frame::Workspace& ws, const BirthdaySelection& s) {
   }
   QStringList cols;
   for (const db::FieldDef& f : ctm) cols << c + q(f.name);
-  const QString sql = QStringLiteral("SELECT %1 FROM %2 c%3 ORDER BY %4, c.\"_rowid\"")
-                          .arg(cols.join(QStringLiteral(", ")), db.qualified(QStringLiteral("ST"), QStringLiteral("ctm")),
-                               w.where(), db.big5Order(c + q(QStringLiteral("ctmno"))));
+  const QString sql =
+      QStringLiteral("SELECT %1 FROM %2 c%3 ORDER BY %4, c.\"_rowid\"")
+          .arg(cols.join(QStringLiteral(", ")), db.qualified(QStringLiteral("ST"), QStringLiteral("ctm")), w.where(),
+               db.big5Order(c + q(QStringLiteral("ctmno"))));
   if (!fillOutput(out, t, sql, w.binds())) return out;
   if (out.rows->isEmpty()) return out;
   if (db.tableExists(QStringLiteral("GA"), QStringLiteral("dept"))) {
@@ -218,8 +219,6 @@ BirthdaySelection BirthdayScreen::selection() const {
   return s;
 }
 
-void registerBirthdayReports() {
-  registerReportScreen<BirthdayScreen>(QLatin1String(BirthdayScreen::kName));
-}
+void registerBirthdayReports() { registerReportScreen<BirthdayScreen>(QLatin1String(BirthdayScreen::kName)); }
 
 }  // namespace sp::reports

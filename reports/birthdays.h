@@ -12,13 +12,13 @@
 namespace sp::reports {
 
 struct BirthdaySelection {
-  QString month;      // as typed: "05"; "00" or blank selects the customers without a birth date
-  QString category;   // ctmkname; blank: all
-  QString dept;       // deptno; blank: all
-  QDate from, to;     // entry date (ctm.datadate); an invalid "from": no lower bound
-  QString fromCtm;    // blank: from the lowest code
+  QString month;     // as typed: "05"; "00" or blank selects the customers without a birth date
+  QString category;  // ctmkname; blank: all
+  QString dept;      // deptno; blank: all
+  QDate from, to;    // entry date (ctm.datadate); an invalid "from": no lower bound
+  QString fromCtm;   // blank: from the lowest code
   QString toCtm;
-  int sex = 3;        // 1 male, 2 female, 3 all
+  int sex = 3;  // 1 male, 2 female, 3 all
   OpenEnds dates{}, customers{};
 };
 

@@ -26,8 +26,7 @@ QString literal(const char* utf8) { return QLatin1Char('\'') + QString::fromUtf8
 
 // The weekday of a stored date, 0 Monday to 6 Sunday; NULL for the empty date.
 QString weekdaySql(const Database& db, const QString& date) {
-  if (db.isSqlite())
-    return QStringLiteral("((CAST(strftime('%w', NULLIF(%1, '')) AS INTEGER) + 6) % 7)").arg(date);
+  if (db.isSqlite()) return QStringLiteral("((CAST(strftime('%w', NULLIF(%1, '')) AS INTEGER) + 6) % 7)").arg(date);
   return QStringLiteral("(CAST(EXTRACT(ISODOW FROM CAST(NULLIF(%1, '') AS date)) AS INTEGER) - 1)").arg(date);
 }
 
@@ -57,14 +56,16 @@ ReportOutput Ptotcard::run(frame::Workspace& ws, const CardSelection& s) {
   for (const db::FieldDef& f : outp)
     cols << (f.name == QLatin1String("crdpay") ? QStringLiteral("g.%1") : QStringLiteral("r.%1")).arg(q(f.name));
   QStringList names;
-  for (int type = 1; type <= 5; ++type) names << QStringLiteral("WHEN %1 THEN %2").arg(type).arg(literal(kCardNames[type - 1]));
+  for (int type = 1; type <= 5; ++type)
+    names << QStringLiteral("WHEN %1 THEN %2").arg(type).arg(literal(kCardNames[type - 1]));
   cols << QStringLiteral("CASE g.k %1 ELSE '' END").arg(names.join(QLatin1Char(' '))) << QStringLiteral("g.n");
   // One group per card type; the other columns from the type's first bill in stored order.
   const QString table = db.qualified(QStringLiteral("ST"), QStringLiteral("outp"));
-  const QString sql =
-      QStringLiteral("SELECT %1 FROM (SELECT o.%2 AS k, MIN(o.\"_rowid\") AS f, COUNT(*) AS n, SUM(o.%3) AS %3 "
-                     "FROM %4 o%5 GROUP BY o.%2) g JOIN %4 r ON r.\"_rowid\" = g.f ORDER BY g.k")
-          .arg(cols.join(QStringLiteral(", ")), q(QStringLiteral("cardtype")), q(QStringLiteral("crdpay")), table, where);
+  const QString sql = QStringLiteral(
+                          "SELECT %1 FROM (SELECT o.%2 AS k, MIN(o.\"_rowid\") AS f, COUNT(*) AS n, SUM(o.%3) AS %3 "
+                          "FROM %4 o%5 GROUP BY o.%2) g JOIN %4 r ON r.\"_rowid\" = g.f ORDER BY g.k")
+                          .arg(cols.join(QStringLiteral(", ")), q(QStringLiteral("cardtype")),
+                               q(QStringLiteral("crdpay")), table, where);
   fillOutput(out, t, sql, w.binds());
   return out;
 }
@@ -86,7 +87,8 @@ ReportOutput Pweek::run(frame::Workspace& ws, const WeekSelection& s) {
   const db::FieldDef* qty = lines->field(QStringLiteral("tradeqty"));
   const db::FieldDef* price = lines->field(QStringLiteral("saleprice"));
   const db::FieldDef* rate = bills->field(QStringLiteral("exrate"));
-  const QList<db::FieldDef> fields{db::C(QStringLiteral("weekname"), 10), db::C(QStringLiteral("dateitem"), kDateItemWidth),
+  const QList<db::FieldDef> fields{db::C(QStringLiteral("weekname"), 10),
+                                   db::C(QStringLiteral("dateitem"), kDateItemWidth),
                                    db::N(QStringLiteral("amount"), 14, 4), db::N(QStringLiteral("scount"), 5, 0)};
   PreparedTable t(db);
   if (!createOutput(out, t, fields)) return out;
@@ -151,9 +153,9 @@ CardSelection CardTypeScreen::selection() const {
 }
 
 WeekdayScreen::WeekdayScreen(QWidget* parent)
-    : ReportScreen({QLatin1String(kName), QStringLiteral("星期別營業比較分析表"), AmountDecimals::Amtdec, QString(),
-                    true},
-                   parent) {}
+    : ReportScreen(
+          {QLatin1String(kName), QStringLiteral("星期別營業比較分析表"), AmountDecimals::Amtdec, QString(), true},
+          parent) {}
 
 void WeekdayScreen::buildSelection() {
   goods_ = codeRange(QStringLiteral("Pchoice_w1"), QStringLiteral("貨品代號"), goodsLookup(), 20);

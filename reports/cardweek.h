@@ -30,7 +30,7 @@ class Ptotcard {
 struct WeekSelection {
   QString fromGood;  // blank: from the lowest
   QString toGood;
-  QDate from, to;    // an invalid "from": no lower bound
+  QDate from, to;  // an invalid "from": no lower bound
   OpenEnds goods{}, period{};
 };
 

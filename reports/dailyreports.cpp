@@ -27,7 +27,8 @@ Selection dailyWhere(Database& db, const DailySelection& s, const QString& prefi
 // No bill in a typed shift range, while the day has bills outside it: say so.
 void explainEmpty(Database& db, ReportOutput& out, const DailySelection& s) {
   Selection day(db);
-  day.equals(QStringLiteral("o.") + q(QStringLiteral("tradedate")), s.date.isValid() ? s.date.toString(Qt::ISODate) : QString());
+  day.equals(QStringLiteral("o.") + q(QStringLiteral("tradedate")),
+             s.date.isValid() ? s.date.toString(Qt::ISODate) : QString());
   explainOutsideShifts(db, out, s.shifts, day);
 }
 
@@ -58,7 +59,8 @@ ReportOutput Pdateclass::run(frame::Workspace& ws, const DailySelection& s) {
       QStringLiteral("COALESCE((SELECT p.%1 FROM %2 p WHERE p.%3 = g.k ORDER BY p.\"_rowid\"%4), '')")
           .arg(q(QStringLiteral("schname")), possch, q(QStringLiteral("schno")), db.limit(1)),
       QStringLiteral("g.n * %1").arg(storedCount(1, amount->decimals)), QStringLiteral("0")};
-  const QString sql = groupedSelect(db, QStringLiteral("outp"), outp, QStringLiteral("schno"), kShiftSums, w, extra, true);
+  const QString sql =
+      groupedSelect(db, QStringLiteral("outp"), outp, QStringLiteral("schno"), kShiftSums, w, extra, true);
   fillOutput(out, t, sql, w.binds());
   explainEmpty(db, out, s);
   return out;
@@ -75,9 +77,10 @@ ReportOutput Pdatesales::run(frame::Workspace& ws, const DailySelection& s) {
   QStringList cols;
   for (const db::FieldDef& f : outp) cols << QStringLiteral("o.") + q(f.name);
   const Selection w = dailyWhere(db, s, QStringLiteral("o."));
-  const QString sql = QStringLiteral("SELECT %1 FROM %2 o%3 ORDER BY %4, o.\"_rowid\"")
-                          .arg(cols.join(QStringLiteral(", ")), db.qualified(QStringLiteral("ST"), QStringLiteral("outp")),
-                               w.where(), db.big5Order(QStringLiteral("o.") + q(QStringLiteral("tradeno"))));
+  const QString sql =
+      QStringLiteral("SELECT %1 FROM %2 o%3 ORDER BY %4, o.\"_rowid\"")
+          .arg(cols.join(QStringLiteral(", ")), db.qualified(QStringLiteral("ST"), QStringLiteral("outp")), w.where(),
+               db.big5Order(QStringLiteral("o.") + q(QStringLiteral("tradeno"))));
   if (!fillOutput(out, t, sql, w.binds())) return out;
   if (!out.relate(t, QStringLiteral("ctm"), QStringLiteral("ctm"), QStringLiteral("ctmno"))) out.rows.reset();
   explainEmpty(db, out, s);
@@ -103,9 +106,7 @@ void DailyReportScreen::buildSelection() {
   addRow({cell(range_)});
 }
 
-void DailyReportScreen::fillDefaults() {
-  date_->box()->setText(frame::dateText(frame::globals().xtoday));
-}
+void DailyReportScreen::fillDefaults() { date_->box()->setText(frame::dateText(frame::globals().xtoday)); }
 
 DailySelection DailyReportScreen::selection() const {
   DailySelection s;

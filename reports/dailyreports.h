@@ -15,11 +15,11 @@ struct DailySelection {
   QDate date;
   QString fromShift;  // blank: from the lowest
   QString toShift;
-  OpenEnds shifts{};    // the screen's own filling left alone: bills of any shift, blank included
+  OpenEnds shifts{};  // the screen's own filling left alone: bills of any shift, blank included
 };
 
 // The columns outp's bills are summed over per shift.
-inline const QStringList kShiftSums = {QStringLiteral("amount"), QStringLiteral("crdpay"), QStringLiteral("cashpay"),
+inline const QStringList kShiftSums = {QStringLiteral("amount"),  QStringLiteral("crdpay"),  QStringLiteral("cashpay"),
                                        QStringLiteral("debtamt"), QStringLiteral("tamount"), QStringLiteral("retcash")};
 
 // One row per shift with bills on the day: every column of the shift's first bill, its name

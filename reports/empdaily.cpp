@@ -19,8 +19,9 @@ QString isoOrEmpty(const QDate& d) { return d.isValid() ? d.toString(Qt::ISODate
 
 // A time text against a bound, as texts with trailing blanks ignored (Big5 order).
 QString timeCompare(const Database& db, const QString& column, const char* op) {
-  return db.isSqlite() ? QStringLiteral("%1 COLLATE BIG5 %2 ?").arg(column, QLatin1String(op))
-                       : QStringLiteral("public.sp_big5(%1) %2 public.sp_big5(CAST(? AS TEXT))").arg(column, QLatin1String(op));
+  return db.isSqlite()
+             ? QStringLiteral("%1 COLLATE BIG5 %2 ?").arg(column, QLatin1String(op))
+             : QStringLiteral("public.sp_big5(%1) %2 public.sp_big5(CAST(? AS TEXT))").arg(column, QLatin1String(op));
 }
 
 }  // namespace
@@ -78,8 +79,9 @@ ReportOutput Pdatesales1::run(frame::Workspace& ws, const EmpDailySelection& s) 
   const QString opitem = db.qualified(QStringLiteral("ST"), QStringLiteral("opitem"));
   const QString sales = db.qualified(QStringLiteral("ST"), QStringLiteral("sales"));
   QStringList bill{QStringLiteral("o.%1").arg(q(QStringLiteral("salesno"))), QStringLiteral("o.\"_rowid\"")};
-  QStringList group{QStringLiteral("b.%1 AS k").arg(q(QStringLiteral("salesno"))), QStringLiteral("MIN(b.\"_rowid\") AS f"),
-                    QStringLiteral("COUNT(*) AS n"), QStringLiteral("SUM(b.lc) AS lc")};
+  QStringList group{QStringLiteral("b.%1 AS k").arg(q(QStringLiteral("salesno"))),
+                    QStringLiteral("MIN(b.\"_rowid\") AS f"), QStringLiteral("COUNT(*) AS n"),
+                    QStringLiteral("SUM(b.lc) AS lc")};
   for (const QString& c : kEmployeeSums) {
     bill << QStringLiteral("o.%1").arg(q(c));
     group << QStringLiteral("SUM(b.%1) AS %1").arg(q(c));
@@ -88,14 +90,16 @@ ReportOutput Pdatesales1::run(frame::Workspace& ws, const EmpDailySelection& s) 
               .arg(opitem, q(QStringLiteral("tradeno")));
   QStringList cols;
   for (const db::FieldDef& f : outp)
-    cols << (kEmployeeSums.contains(f.name) ? QStringLiteral("g.%1").arg(q(f.name)) : QStringLiteral("r.%1").arg(q(f.name)));
+    cols << (kEmployeeSums.contains(f.name) ? QStringLiteral("g.%1").arg(q(f.name))
+                                            : QStringLiteral("r.%1").arg(q(f.name)));
   const qlonglong one = storedCount(1, amount->decimals);
   cols << QStringLiteral("COALESCE((SELECT s.%1 FROM %2 s WHERE s.%3 = g.k ORDER BY s.\"_rowid\"%4), '')")
               .arg(q(QStringLiteral("salesname")), sales, q(QStringLiteral("salesno")), db.limit(1))
        << QStringLiteral("g.n * %1").arg(one) << QStringLiteral("g.lc * %1").arg(one);
   const QString sql =
-      QStringLiteral("SELECT %1 FROM (SELECT %2 FROM (SELECT %3 FROM %4 o%5) b GROUP BY b.%6) g "
-                     "JOIN %4 r ON r.\"_rowid\" = g.f ORDER BY %7")
+      QStringLiteral(
+          "SELECT %1 FROM (SELECT %2 FROM (SELECT %3 FROM %4 o%5) b GROUP BY b.%6) g "
+          "JOIN %4 r ON r.\"_rowid\" = g.f ORDER BY %7")
           .arg(cols.join(QStringLiteral(", ")), group.join(QStringLiteral(", ")), bill.join(QStringLiteral(", ")),
                outpTable, where, q(QStringLiteral("salesno")), db.big5Order(QStringLiteral("g.k")));
   fillOutput(out, t, sql, binds);
@@ -136,11 +140,7 @@ void EmpDailyScreen::buildSelection() {
   endTime_->setMaxLength(5);
   endTime_->setFixedWidth(cw * 8);
   for (QWidget* w : std::initializer_list<QWidget*>{startTime_, to_, endDate_, endTime_}) w->setHidden(!timeMode_);
-  addRow({cell(date_)
-              .with(cell(startTime_))
-              .with(cell(to_))
-              .with(cell(endDate_))
-              .with(cell(endTime_))});
+  addRow({cell(date_).with(cell(startTime_)).with(cell(to_)).with(cell(endDate_)).with(cell(endTime_))});
 
   sales_ = codeRange(QStringLiteral("Pchoice_w1"), QStringLiteral("員工代號"), salesLookup());
   addRow({cell(sales_)});
@@ -169,8 +169,6 @@ EmpDailySelection EmpDailyScreen::selection() const {
 
 ReportOutput EmpDailyScreen::prepare() { return Pdatesales1::run(ws(), selection()); }
 
-void registerEmpDailyReports() {
-  registerReportScreen<EmpDailyScreen>(QLatin1String(EmpDailyScreen::kName));
-}
+void registerEmpDailyReports() { registerReportScreen<EmpDailyScreen>(QLatin1String(EmpDailyScreen::kName)); }
 
 }  // namespace sp::reports

@@ -150,7 +150,9 @@ bool ExportProfile::write(const report::DataSource& rows, const report::Variable
   }
   const report::DateStyle style = report::DateStyle::Ymd;
   if (format == Format::Csv) {
-    auto quote = [](QString s) { return QLatin1Char('"') + s.replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"'); };
+    auto quote = [](QString s) {
+      return QLatin1Char('"') + s.replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
+    };
     QString out;
     if (!sheet.isEmpty()) out += quote(sheet) + QStringLiteral("\r\n");
     QStringList head;
@@ -206,7 +208,8 @@ bool ExportProfile::write(const report::DataSource& rows, const report::Variable
       if (cols[k].mask.isEmpty() && report::typeOf(v) == report::ValueType::Number) {
         c.value = v;
       } else {
-        c.value = text::rtrim(cols[k].mask.isEmpty() ? report::toText(v, style) : report::transform(v, cols[k].mask, style));
+        c.value =
+            text::rtrim(cols[k].mask.isEmpty() ? report::toText(v, style) : report::transform(v, cols[k].mask, style));
         c.textFormat = true;
       }
     }

@@ -28,7 +28,7 @@ QString q(const QString& name) { return Database::quote(name); }
 
 int amountDecimals() {
   const QString d = setting::amountDecimals() != setting::AmountDecimals::Standard ? setting::stored(setting::altdec)
-                                                                           : setting::stored(setting::amtdec);
+                                                                                   : setting::stored(setting::amtdec);
   return qBound(0, d.trimmed().toInt(), 8);
 }
 
@@ -91,14 +91,14 @@ void appendLines(Sql& sql, Database& db, const GoodsLineSelection& s, const Line
               .arg(key,
                    lineAmountSql(db, QStringLiteral("(%1i.\"tradeqty\")").arg(sign), qty ? qty->decimals : 3,
                                  QStringLiteral("i.\"saleprice\""), price ? price->decimals : 4, t),
-                   sign, db.qualified(QStringLiteral("ST"), lines),
-                   db.qualified(QStringLiteral("ST"), head)));
+                   sign, db.qualified(QStringLiteral("ST"), lines), db.qualified(QStringLiteral("ST"), head)));
   if (r.kindKey) {
     // The category of the first goods row of the code, as a look-up by code would find it.
     const QString goods = db.qualified(QStringLiteral("ST"), QStringLiteral("goods"));
-    sql.add(QStringLiteral(" LEFT JOIN (SELECT x.\"goodno\", x.\"kindno\" FROM %1 x WHERE x.\"_rowid\" IN "
-                           "(SELECT MIN(y.\"_rowid\") FROM %1 y GROUP BY y.\"goodno\")) gk ON gk.\"goodno\" = i.\"goodno\"")
-                .arg(goods));
+    sql.add(
+        QStringLiteral(" LEFT JOIN (SELECT x.\"goodno\", x.\"kindno\" FROM %1 x WHERE x.\"_rowid\" IN "
+                       "(SELECT MIN(y.\"_rowid\") FROM %1 y GROUP BY y.\"goodno\")) gk ON gk.\"goodno\" = i.\"goodno\"")
+            .arg(goods));
   }
   Selection w(db);
   w.codeRange(QStringLiteral("i.\"goodno\""), s.fromGoods, s.toGoods, s.goods);
@@ -148,27 +148,32 @@ Sql groupedSql(Database& db, const GoodsLineSelection& s, const LineRules& lr, c
   for (const db::FieldDef& f : opitem) {
     if (f.name == QLatin1String("saleprice")) cols << QStringLiteral("g.amt");
     else if (f.name == QLatin1String("tradeqty")) cols << QStringLiteral("g.qty");
-    else if (gr.rank && f.name == QLatin1String("line_no")) cols << QStringLiteral("g.rk * %1").arg(storedCount(1, f.decimals));
+    else if (gr.rank && f.name == QLatin1String("line_no"))
+      cols << QStringLiteral("g.rk * %1").arg(storedCount(1, f.decimals));
     else {
       QString other;
       const db::FieldDef* b = fieldOf(obitem, f.name);
       if (b && b->type == f.type) {
         other = QStringLiteral("rb.") + q(f.name);
         if (b->decimals < f.decimals) other += QStringLiteral(" * %1").arg(storedCount(1, f.decimals - b->decimals));
-        else if (b->decimals > f.decimals) other += QStringLiteral(" / %1").arg(storedCount(1, b->decimals - f.decimals));
+        else if (b->decimals > f.decimals)
+          other += QStringLiteral(" / %1").arg(storedCount(1, b->decimals - f.decimals));
         other += QStringLiteral(", ");
       }
       cols << QStringLiteral("COALESCE(ri.%1, %2%3)").arg(q(f.name), other, blankOf(f));
     }
   }
-  cols << (lr.returns ? QStringLiteral("COALESCE(hi.\"taxmark\", hb.\"taxmark\", 0)") : QStringLiteral("COALESCE(hi.\"taxmark\", 0)"));
-  cols << (lr.returns ? QStringLiteral("COALESCE(hi.\"salesno\", hb.\"salesno\", '')") : QStringLiteral("COALESCE(hi.\"salesno\", '')"));
+  cols << (lr.returns ? QStringLiteral("COALESCE(hi.\"taxmark\", hb.\"taxmark\", 0)")
+                      : QStringLiteral("COALESCE(hi.\"taxmark\", 0)"));
+  cols << (lr.returns ? QStringLiteral("COALESCE(hi.\"salesno\", hb.\"salesno\", '')")
+                      : QStringLiteral("COALESCE(hi.\"salesno\", '')"));
   if (gr.kindColumn) cols << QStringLiteral("g.k");
 
   Sql sql;
   const QString value = gr.byQuantity ? QStringLiteral("g0.qty") : QStringLiteral("g0.amt");
-  sql.add(QStringLiteral("SELECT %1 FROM (SELECT g0.k, g0.f, g0.amt, g0.qty, ROW_NUMBER() OVER (ORDER BY %2 DESC, %3) AS rk "
-                         "FROM (SELECT t.k AS k, MIN(t.s * %4 + t.rid) AS f, SUM(t.amt) AS amt, SUM(t.qty) AS qty FROM (")
+  sql.add(QStringLiteral(
+              "SELECT %1 FROM (SELECT g0.k, g0.f, g0.amt, g0.qty, ROW_NUMBER() OVER (ORDER BY %2 DESC, %3) AS rk "
+              "FROM (SELECT t.k AS k, MIN(t.s * %4 + t.rid) AS f, SUM(t.amt) AS amt, SUM(t.qty) AS qty FROM (")
               .arg(cols.join(QStringLiteral(", ")), value, db.big5Order(QStringLiteral("g0.k")))
               .arg(kReturnBase));
   appendLines(sql, db, s, lr, false);
@@ -184,7 +189,8 @@ Sql groupedSql(Database& db, const GoodsLineSelection& s, const LineRules& lr, c
               // Codes are equal only when their bytes are: no collation needed to group them.
               .arg(db.isSqlite() ? QStringLiteral("t.k COLLATE BINARY") : QStringLiteral("t.k")));
   if (lr.returns)
-    sql.add(QStringLiteral(" LEFT JOIN %1 rb ON g.f >= %2 AND rb.\"_rowid\" = g.f - %2 LEFT JOIN %3 hb ON hb.\"tradeno\" = rb.\"tradeno\"")
+    sql.add(QStringLiteral(" LEFT JOIN %1 rb ON g.f >= %2 AND rb.\"_rowid\" = g.f - %2 LEFT JOIN %3 hb ON "
+                           "hb.\"tradeno\" = rb.\"tradeno\"")
                 .arg(db.qualified(QStringLiteral("ST"), QStringLiteral("obitem")))
                 .arg(kReturnBase)
                 .arg(db.qualified(QStringLiteral("ST"), QStringLiteral("outback"))));
@@ -226,14 +232,14 @@ GroupRules rankGroupRules(const GoodsRankSelection& s) {
 
 // The chart table of the ranking rows, in their order: gengraph's template row of the kind.
 std::unique_ptr<db::Cursor> chartTable(const db::Cursor& ranking, int kind, QString* error) {
-  const report::GengraphResult g =
-      frame::gengraph(ranking, 1, QStringLiteral("銷貨額"), QStringLiteral("goodno"), QStringLiteral("saleprice"), kind);
+  const report::GengraphResult g = frame::gengraph(ranking, 1, QStringLiteral("銷貨額"), QStringLiteral("goodno"),
+                                                   QStringLiteral("saleprice"), kind);
   if (!g.ok) {
     *error = g.message;
     return nullptr;
   }
-  auto c = db::Cursor::inMemory(
-      {db::N(QStringLiteral("graphno"), 3, 0), db::C(QStringLiteral("graphname"), 20), db::M(QStringLiteral("olegraph"))});
+  auto c = db::Cursor::inMemory({db::N(QStringLiteral("graphno"), 3, 0), db::C(QStringLiteral("graphname"), 20),
+                                 db::M(QStringLiteral("olegraph"))});
   for (int row = 0; row < g.table->rowCount(); ++row) {
     c->append();
     for (int col = 0; col < 3; ++col) c->setValue(col, g.table->value(row, col));
@@ -290,7 +296,8 @@ GoodsLinesScreen::GoodsLinesScreen(ReportScreenInfo info, QString salesCaption, 
 
 void GoodsLinesScreen::buildSelection() {
   goods_ = codeRange(QStringLiteral("Pchoice_w1"), QStringLiteral("貨品代號"), goodsLookup(), 22);
-  searchOnRightClick(goods_, this, QStringLiteral("goodsfmt"), QStringLiteral("按滑鼠二下可查詢貨品資料,按滑鼠右鍵可查詢貨品資料"));
+  searchOnRightClick(goods_, this, QStringLiteral("goodsfmt"),
+                     QStringLiteral("按滑鼠二下可查詢貨品資料,按滑鼠右鍵可查詢貨品資料"));
   addRow({cell(goods_)});
 
   period_ = dateRange(QStringLiteral("Pchoice_x1"), QStringLiteral("銷售期間"));

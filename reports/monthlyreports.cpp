@@ -22,7 +22,8 @@ ReportOutput Pmonthsales::run(frame::Workspace& ws, const MonthSelection& s) {
   w.dateRange(QStringLiteral("o.") + db::Database::quote(QStringLiteral("tradedate")), s.from, s.to, s.period);
   w.codeRange(QStringLiteral("o.") + db::Database::quote(QStringLiteral("schno")), s.fromShift, s.toShift, s.shifts);
   // Stored dates (yyyy-MM-dd) sort as dates.
-  const QString sql = groupedSelect(db, QStringLiteral("outp"), outp, QStringLiteral("tradedate"), kDaySums, w, {}, false);
+  const QString sql =
+      groupedSelect(db, QStringLiteral("outp"), outp, QStringLiteral("tradedate"), kDaySums, w, {}, false);
   fillOutput(out, t, sql, w.binds());
   Selection period(db);
   period.dateRange(QStringLiteral("o.") + db::Database::quote(QStringLiteral("tradedate")), s.from, s.to, s.period);
@@ -55,8 +56,6 @@ MonthSelection MonthSalesScreen::selection() const {
   return s;
 }
 
-void registerMonthlyReports() {
-  registerReportScreen<MonthSalesScreen>(QLatin1String(MonthSalesScreen::kName));
-}
+void registerMonthlyReports() { registerReportScreen<MonthSalesScreen>(QLatin1String(MonthSalesScreen::kName)); }
 
 }  // namespace sp::reports

@@ -47,10 +47,10 @@ ReportOutput Pdayci::run(frame::Workspace& ws, const PeriodReceiptSelection& s) 
   Selection w(db);
   w.dateRange(QStringLiteral("c.") + q(QStringLiteral("datadate")), s.from, s.to, s.period);
   w.codeRange(QStringLiteral("c.") + q(QStringLiteral("ctmno")), s.fromCtm, s.toCtm, s.customers);
-  const QString sql = QStringLiteral("SELECT %1 FROM %2 c%3 ORDER BY %4, c.%5, c.\"_rowid\"")
-                          .arg(cols.join(QStringLiteral(", ")), db.qualified(QStringLiteral("ST"), QStringLiteral("cashin")),
-                               w.where(), db.big5Order(QStringLiteral("c.") + q(QStringLiteral("ctmno"))),
-                               q(QStringLiteral("datadate")));
+  const QString sql =
+      QStringLiteral("SELECT %1 FROM %2 c%3 ORDER BY %4, c.%5, c.\"_rowid\"")
+          .arg(cols.join(QStringLiteral(", ")), db.qualified(QStringLiteral("ST"), QStringLiteral("cashin")), w.where(),
+               db.big5Order(QStringLiteral("c.") + q(QStringLiteral("ctmno"))), q(QStringLiteral("datadate")));
   if (!fillOutput(out, t, sql, w.binds())) return out;
   if (out.rows->isEmpty()) return out;
   if (!out.relate(t, QStringLiteral("ctm"), QStringLiteral("ctm"), QStringLiteral("ctmno")) ||
@@ -80,9 +80,7 @@ void PeriodReceiptsScreen::buildSelection() {
   addRow({cell(separate_)});
 }
 
-void PeriodReceiptsScreen::fillDefaults() {
-  separate_->setChecked(false);
-}
+void PeriodReceiptsScreen::fillDefaults() { separate_->setChecked(false); }
 
 PeriodReceiptSelection PeriodReceiptsScreen::selection() const {
   PeriodReceiptSelection s;

@@ -11,8 +11,8 @@
 namespace sp::reports {
 
 struct PeriodReceiptSelection {
-  QDate from, to;     // an invalid "from": from the first receipt on file
-  QString fromCtm;    // blank: from the lowest code
+  QDate from, to;   // an invalid "from": from the first receipt on file
+  QString fromCtm;  // blank: from the lowest code
   QString toCtm;
   bool separate = false;  // 分張列印: one customer a sheet (rpdayci), else rpdayci2
   OpenEnds period{}, customers{};

@@ -1,9 +1,9 @@
 #include "reports/rankings.h"
 
+#include <sqlite3.h>
 #include <QGridLayout>
 #include <QIntValidator>
 #include <QRadioButton>
-#include <sqlite3.h>
 
 #include "frame/globals.h"
 #include "frame/reportout.h"
@@ -59,11 +59,12 @@ void addDataGroup(Database& db, const QString& column, QString& where, QVariantL
 // the key's net value rk_net, its first row, its rank rk_no by value down and code up.
 QString rankedRows(Database& db, const QString& rows, const QString& key, const QString& order) {
   const QString k = q(key);
-  const QString grouped =
-      QStringLiteral("SELECT u.*, SUM(u.rk_v) OVER (PARTITION BY u.%1) AS rk_net, "
-                     "ROW_NUMBER() OVER (PARTITION BY u.%1 ORDER BY %2) AS rk_first FROM (%3) u")
-          .arg(k, order, rows);
-  return QStringLiteral("SELECT f.*, ROW_NUMBER() OVER (ORDER BY f.rk_net DESC, %1) AS rk_no FROM (%2) f WHERE f.rk_first = 1")
+  const QString grouped = QStringLiteral(
+                              "SELECT u.*, SUM(u.rk_v) OVER (PARTITION BY u.%1) AS rk_net, "
+                              "ROW_NUMBER() OVER (PARTITION BY u.%1 ORDER BY %2) AS rk_first FROM (%3) u")
+                              .arg(k, order, rows);
+  return QStringLiteral(
+             "SELECT f.*, ROW_NUMBER() OVER (ORDER BY f.rk_net DESC, %1) AS rk_no FROM (%2) f WHERE f.rk_first = 1")
       .arg(db.big5Order(QStringLiteral("f.") + k), grouped);
 }
 
@@ -246,7 +247,8 @@ ReportOutput Psaltot::run(frame::Workspace& ws, const RankingSelection& s) {
   for (const db::FieldDef& f : opitem) lineCols << QStringLiteral("l.%1 AS %1").arg(q(f.name));
   // Lines without a bill take no part.
   const QString rows =
-      QStringLiteral("SELECT %1, o.%2 AS %2, o.%3 AS %3, %4 AS rk_v, l.\"_rowid\" AS rk_r FROM %5 l JOIN %6 o ON o.%7 = l.%7%8")
+      QStringLiteral(
+          "SELECT %1, o.%2 AS %2, o.%3 AS %3, %4 AS rk_v, l.\"_rowid\" AS rk_r FROM %5 l JOIN %6 o ON o.%7 = l.%7%8")
           .arg(lineCols.join(QStringLiteral(", ")), q(QStringLiteral("salesno")), q(QStringLiteral("taxmark")),
                lineAmountSql(db, qty, decimalsOf(db, QStringLiteral("opitem"), QStringLiteral("tradeqty")), price,
                              decimalsOf(db, QStringLiteral("opitem"), QStringLiteral("saleprice")), a),
@@ -277,10 +279,8 @@ void RankingScreen::buildSelection() {
   const int cw = fontMetrics().averageCharWidth();
   // codeRange() here is the screen's own accessor.
   codes_ = ReportScreen::codeRange(QStringLiteral("Pchoice_w1"), captions_.codes, captions_.lookup);
-  if (captions_.customerSearch)
-    customerSearchOnRightClick(codes_, this, true);
-  else
-    codes_->endBox()->onRightClick = [this](const QPoint&) { codes_->copyBeginToEnd(); };
+  if (captions_.customerSearch) customerSearchOnRightClick(codes_, this, true);
+  else codes_->endBox()->onRightClick = [this](const QPoint&) { codes_->copyBeginToEnd(); };
 
   period_ = dateRange(QStringLiteral("Pchoice_x1"), captions_.period);
   fillFromTable(period_, QStringLiteral("tradedate"), QStringLiteral("outp"));
@@ -323,15 +323,17 @@ RankingSelection RankingScreen::selection() const {
 }
 
 CustomerRankingScreen::CustomerRankingScreen(QWidget* parent)
-    : RankingScreen({QLatin1String(kName), QStringLiteral("客戶銷售排名表"), AmountDecimals::ByMode,
-                     QStringLiteral("W無此資料"), false, false, QStringLiteral("prtseter2")},
-                    {QStringLiteral("客戶代號"), QStringLiteral("銷售期間"), QString(), KeyLookup::customer(), true, false}, parent) {}
+    : RankingScreen(
+          {QLatin1String(kName), QStringLiteral("客戶銷售排名表"), AmountDecimals::ByMode, QStringLiteral("W無此資料"),
+           false, false, QStringLiteral("prtseter2")},
+          {QStringLiteral("客戶代號"), QStringLiteral("銷售期間"), QString(), KeyLookup::customer(), true, false},
+          parent) {}
 
 EmployeeRankingScreen::EmployeeRankingScreen(QWidget* parent)
     : RankingScreen({QLatin1String(kName), QStringLiteral("員工銷售排名列印"), AmountDecimals::ByMode,
                      QStringLiteral("W查無資料"), false, false, QStringLiteral("prtseter2")},
-                    {QStringLiteral("員工代號"), QStringLiteral("查詢期間"), QStringLiteral("圖表選擇"), salesLookup(), false,
-                     true},
+                    {QStringLiteral("員工代號"), QStringLiteral("查詢期間"), QStringLiteral("圖表選擇"), salesLookup(),
+                     false, true},
                     parent) {}
 
 void registerRankingReports() {

@@ -20,7 +20,7 @@ struct RankingSelection {
   QDate from, to;    // an invalid "from": from the first day on file
   QString fromCode;  // blank: from the lowest
   QString toCode;
-  int ranks = 0;     // the first N ranks; 0 all, a negative number none
+  int ranks = 0;  // the first N ranks; 0 all, a negative number none
   int chart = kNoChart;
   OpenEnds period{}, codes{};
 };

@@ -13,12 +13,12 @@ namespace sp::reports {
 
 // A member of the family.
 struct ReportAdjust {
-  QString screen;               // pdateclass: the window scr_pdateclass, export program ex_pdateclass
-  QStringList layouts;          // one, or one per choice of the second option group
-  QString choiceCaption;        // the second option group's caption, when there are two layouts
-  QStringList choices;          // its options (表格 / 圖表), the first chosen when the window opens
-  bool screenItem = true;       // false: the Screen option is not offered
-  bool exportItem = true;       // false: the Export option is not offered (no screen name to form it from)
+  QString screen;          // pdateclass: the window scr_pdateclass, export program ex_pdateclass
+  QStringList layouts;     // one, or one per choice of the second option group
+  QString choiceCaption;   // the second option group's caption, when there are two layouts
+  QStringList choices;     // its options (表格 / 圖表), the first chosen when the window opens
+  bool screenItem = true;  // false: the Screen option is not offered
+  bool exportItem = true;  // false: the Export option is not offered (no screen name to form it from)
 };
 
 // The window of a member: its items, its layouts, and a layout that is missing opens empty

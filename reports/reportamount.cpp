@@ -29,7 +29,8 @@ void rpamount(sqlite3_context* ctx, int, sqlite3_value** v) {
   const db::Decimal rate = db::Decimal::fromScaled(sqlite3_value_int64(v[2]), sqlite3_value_int(v[3]));
   const int step = sqlite3_value_int(v[4]);
   const TaxStep tax = step == 1 ? TaxStep::Divide : step == 2 ? TaxStep::Multiply : TaxStep::None;
-  resultCount(ctx, [&] { return reportAmount(value, rate, tax, sqlite3_value_int(v[5])); }, sqlite3_value_int(v[6]));
+  resultCount(
+      ctx, [&] { return reportAmount(value, rate, tax, sqlite3_value_int(v[5])); }, sqlite3_value_int(v[6]));
 }
 
 // sp_rplineamt(qty, its scale, price, its scale, rate, its scale, tax step, decimals, out scale)
@@ -39,7 +40,8 @@ void rplineamt(sqlite3_context* ctx, int, sqlite3_value** v) {
   const db::Decimal rate = db::Decimal::fromScaled(sqlite3_value_int64(v[4]), sqlite3_value_int(v[5]));
   const int step = sqlite3_value_int(v[6]);
   const TaxStep tax = step == 1 ? TaxStep::Divide : step == 2 ? TaxStep::Multiply : TaxStep::None;
-  resultCount(ctx, [&] { return reportAmount(qty * price, rate, tax, sqlite3_value_int(v[7])); }, sqlite3_value_int(v[8]));
+  resultCount(
+      ctx, [&] { return reportAmount(qty * price, rate, tax, sqlite3_value_int(v[7])); }, sqlite3_value_int(v[8]));
 }
 
 }  // namespace
@@ -54,8 +56,8 @@ db::Decimal reportAmount(const db::Decimal& value, const db::Decimal& rate, TaxS
 
 void registerAmountFunction(db::Database& db) {
   if (!db.isSqlite() || !db.sqliteHandle()) return;
-  sqlite3_create_function_v2(db.sqliteHandle(), "sp_rpamount", 7, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, &rpamount,
-                             nullptr, nullptr, nullptr);
+  sqlite3_create_function_v2(db.sqliteHandle(), "sp_rpamount", 7, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
+                             &rpamount, nullptr, nullptr, nullptr);
   sqlite3_create_function_v2(db.sqliteHandle(), "sp_rplineamt", 9, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
                              &rplineamt, nullptr, nullptr, nullptr);
 }
@@ -72,11 +74,12 @@ QString amountSql(const db::Database& db, const AmountTerm& t) {
         .arg(tax)
         .arg(t.decimals)
         .arg(t.outScale);
-  const QString x = QStringLiteral("(CAST(%1 AS numeric) / 1e%2 * CASE WHEN %3 = 0 THEN 1 ELSE CAST(%3 AS numeric) / 1e%4 END)")
-                        .arg(t.value)
-                        .arg(t.valueScale)
-                        .arg(rate)
-                        .arg(t.rateScale);
+  const QString x =
+      QStringLiteral("(CAST(%1 AS numeric) / 1e%2 * CASE WHEN %3 = 0 THEN 1 ELSE CAST(%3 AS numeric) / 1e%4 END)")
+          .arg(t.value)
+          .arg(t.valueScale)
+          .arg(rate)
+          .arg(t.rateScale);
   const QString taxed = QStringLiteral("(CASE %1 WHEN 1 THEN %2 / 1.05 WHEN 2 THEN %2 * 1.05 ELSE %2 END)").arg(tax, x);
   return QStringLiteral("CAST(round(%1, %2) * 1e%3 AS bigint)").arg(taxed).arg(t.decimals).arg(t.outScale);
 }

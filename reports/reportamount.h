@@ -17,11 +17,11 @@ void registerAmountFunction(db::Database& db);
 struct AmountTerm {
   QString value;  // SQL of the stored count of the amount
   int valueScale = 4;
-  QString rate;   // SQL of the stored count of the rate; empty: no conversion
+  QString rate;  // SQL of the stored count of the rate; empty: no conversion
   int rateScale = 4;
-  QString tax;    // SQL giving 0 (none), 1 (divide) or 2 (multiply); empty: none
-  int decimals = 0;   // rounded to
-  int outScale = 4;   // the stored scale of the result's column
+  QString tax;       // SQL giving 0 (none), 1 (divide) or 2 (multiply); empty: none
+  int decimals = 0;  // rounded to
+  int outScale = 4;  // the stored scale of the result's column
 };
 
 // The SQL of the result as a stored count at outScale.

@@ -28,7 +28,8 @@ void setRunDecimals(AmountDecimals kind, report::Variables& vars) {
 // ---- Selection
 
 QString Selection::text(const QString& expr) const {
-  return db_.isSqlite() ? expr + QStringLiteral(" COLLATE BIG5") : QStringLiteral("public.sp_big5(CAST(%1 AS TEXT))").arg(expr);
+  return db_.isSqlite() ? expr + QStringLiteral(" COLLATE BIG5")
+                        : QStringLiteral("public.sp_big5(CAST(%1 AS TEXT))").arg(expr);
 }
 
 void Selection::equals(const QString& column, const QVariant& value) {
@@ -46,14 +47,17 @@ bool ascii(const QString& s) {
 
 void Selection::codeRange(const QString& column, const QString& from, const QString& to, OpenEnds open) {
   // Stored texts carry no trailing blanks; the bounds lose theirs too.
-  const QString lo = from.trimmed().isEmpty() ? QString() : QString(from).remove(QRegularExpression(QStringLiteral(" +$")));
+  const QString lo =
+      from.trimmed().isEmpty() ? QString() : QString(from).remove(QRegularExpression(QStringLiteral(" +$")));
   const QString hi = QString(to).remove(QRegularExpression(QStringLiteral(" +$")));
   // Against a bound of plain ASCII, byte order of the stored UTF-8 equals Big5 order (every other
   // character sorts after ASCII in both), and the engine then compares without converting each row.
   auto term = [&](const QString& bound, const char* op) {
     if (ascii(bound))
-      terms_ << (db_.isSqlite() ? QStringLiteral("%1 COLLATE BINARY %2 ?").arg(column, QLatin1String(op))
-                                : QStringLiteral("CAST(%1 AS TEXT) COLLATE \"C\" %2 CAST(? AS TEXT)").arg(column, QLatin1String(op)));
+      terms_
+          << (db_.isSqlite()
+                  ? QStringLiteral("%1 COLLATE BINARY %2 ?").arg(column, QLatin1String(op))
+                  : QStringLiteral("CAST(%1 AS TEXT) COLLATE \"C\" %2 CAST(? AS TEXT)").arg(column, QLatin1String(op)));
     else terms_ << QStringLiteral("%1 %2 %3").arg(text(column), QLatin1String(op), text(QStringLiteral("?")));
     binds_ << bound;
   };
@@ -73,7 +77,8 @@ void Selection::dateRange(const QString& column, const QDate& from, const QDate&
 
 QString Selection::where() const {
   // Never empty: the statements append their own " AND ..." to it, also when open ranges bound nothing.
-  return QStringLiteral(" WHERE ") + (terms_.isEmpty() ? QStringLiteral("1 = 1") : terms_.join(QStringLiteral(" AND ")));
+  return QStringLiteral(" WHERE ") +
+         (terms_.isEmpty() ? QStringLiteral("1 = 1") : terms_.join(QStringLiteral(" AND ")));
 }
 
 // ---- PreparedTable
@@ -116,7 +121,8 @@ bool PreparedTable::fill(const QString& select, const QVariantList& binds) {
 std::unique_ptr<db::Cursor> PreparedTable::read() {
   QStringList cols;
   for (const db::FieldDef& f : fields_) cols << db::Database::quote(f.name);
-  const QString sql = QStringLiteral("SELECT %1 FROM %2 ORDER BY \"_rowid\"").arg(cols.join(QStringLiteral(", ")), qualified());
+  const QString sql =
+      QStringLiteral("SELECT %1 FROM %2 ORDER BY \"_rowid\"").arg(cols.join(QStringLiteral(", ")), qualified());
   auto c = db::Cursor::fromQuery(db_, sql, {}, fields_, &error_);
   if (c) {
     c->setAlias(name_);
@@ -125,7 +131,8 @@ std::unique_ptr<db::Cursor> PreparedTable::read() {
   return c;
 }
 
-std::unique_ptr<db::Cursor> PreparedTable::related(const QString& table, const QString& key, const QString& preparedKey) {
+std::unique_ptr<db::Cursor> PreparedTable::related(const QString& table, const QString& key,
+                                                   const QString& preparedKey) {
   const db::TableDef* def = db_.tableDef(table);
   if (!def) {
     error_ = table + QStringLiteral(": no such table");
@@ -148,7 +155,8 @@ void PreparedTable::drop() {
 
 // ---- ReportOutput
 
-bool ReportOutput::relate(PreparedTable& table, const QString& alias, const QString& registryTable, const QString& key) {
+bool ReportOutput::relate(PreparedTable& table, const QString& alias, const QString& registryTable,
+                          const QString& key) {
   auto l = std::make_unique<Lookup>();
   l->alias = alias;
   l->mainKey = key;
@@ -180,7 +188,8 @@ QString groupedSelect(db::Database& db, const QString& source, const QList<db::F
     cols << (sums.contains(f.name) ? QStringLiteral("g.%1").arg(q(f.name)) : QStringLiteral("r.%1").arg(q(f.name)));
   cols << extra;
   const QString table = db.qualified(QStringLiteral("ST"), source);
-  return QStringLiteral("SELECT %1 FROM (SELECT %2 FROM %3 o%4 GROUP BY o.%5) g JOIN %3 r ON r.\"_rowid\" = g.f ORDER BY %6")
+  return QStringLiteral(
+             "SELECT %1 FROM (SELECT %2 FROM %3 o%4 GROUP BY o.%5) g JOIN %3 r ON r.\"_rowid\" = g.f ORDER BY %6")
       .arg(cols.join(QStringLiteral(", ")), group.join(QStringLiteral(", ")), table, where.where(), q(key),
            textKey ? db.big5Order(QStringLiteral("g.k")) : QStringLiteral("g.k"));
 }
@@ -199,7 +208,8 @@ QString outsideShiftsMessage(qlonglong outside) {
 
 void explainOutsideShifts(db::Database& db, ReportOutput& out, OpenEnds shifts, const Selection& others) {
   if (out.failed() || !out.empty() || (shifts.from && shifts.to)) return;
-  if (const qlonglong n = countRows(db, QStringLiteral("outp"), others); n > 0) out.emptyMessage = outsideShiftsMessage(n);
+  if (const qlonglong n = countRows(db, QStringLiteral("outp"), others); n > 0)
+    out.emptyMessage = outsideShiftsMessage(n);
 }
 
 qlonglong storedCount(qlonglong n, int decimals) {

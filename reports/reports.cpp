@@ -10,8 +10,8 @@
 #include "reports/rankings.h"
 #include "reports/reportadjust.h"
 #include "reports/salesdetails.h"
-#include "reports/timeslots.h"
 #include "reports/salesquery.h"
+#include "reports/timeslots.h"
 
 namespace sp::reports {
 

@@ -1,10 +1,10 @@
 #include "reports/reportscreen.h"
 
 #include <QBoxLayout>
-#include <algorithm>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 
 #include "forms/framework/inputs.h"
 #include "forms/framework/pickers.h"
@@ -241,7 +241,8 @@ KeyLookup seekLookup(const QString& form, const QString& table, const QString& o
 }
 
 KeyLookup goodsLookup() {
-  return seekLookup(QStringLiteral("seekgood"), QStringLiteral("goods"), QStringLiteral("goodn"), QStringLiteral("goodno"));
+  return seekLookup(QStringLiteral("seekgood"), QStringLiteral("goods"), QStringLiteral("goodn"),
+                    QStringLiteral("goodno"));
 }
 
 KeyLookup shiftLookup() {
@@ -267,12 +268,13 @@ void searchOnRightClick(KeyBox* box, FormSet* form, const QString& dialog, const
 
 void searchOnRightClick(CodeRangePicker* range, FormSet* form, const QString& dialog, const QString& tip,
                         bool seedWithText) {
-  for (BareKeyField* box : {range->beginBox(), range->endBox()}) searchOnRightClick(box, form, dialog, tip, seedWithText);
+  for (BareKeyField* box : {range->beginBox(), range->endBox()})
+    searchOnRightClick(box, form, dialog, tip, seedWithText);
 }
 
 void customerSearchOnRightClick(CodeRangePicker* range, FormSet* form, bool seedWithText) {
-  searchOnRightClick(range, form, QStringLiteral("ctmsfmt"), QStringLiteral("按滑鼠二下可瀏覽資料,按滑鼠右鍵可查詢客戶資料"),
-                     seedWithText);
+  searchOnRightClick(range, form, QStringLiteral("ctmsfmt"),
+                     QStringLiteral("按滑鼠二下可瀏覽資料,按滑鼠右鍵可查詢客戶資料"), seedWithText);
 }
 
 }  // namespace sp::reports

@@ -13,7 +13,9 @@ namespace {
 const QString kMessage = QStringLiteral("S此期間內沒有資料");
 
 QString q(const QString& name) { return Database::quote(name); }
-QString col(const char* alias, const char* name) { return QLatin1String(alias) + QLatin1Char('.') + q(QLatin1String(name)); }
+QString col(const char* alias, const char* name) {
+  return QLatin1String(alias) + QLatin1Char('.') + q(QLatin1String(name));
+}
 
 QString st(Database& db, const char* table) { return db.qualified(QStringLiteral("ST"), QLatin1String(table)); }
 
@@ -21,7 +23,8 @@ QString st(Database& db, const char* table) { return db.qualified(QStringLiteral
 QStringList outpColumns(const QList<db::FieldDef>& outp, const char* alias, const QStringList& sums = {}) {
   QStringList cols;
   for (const db::FieldDef& f : outp)
-    cols << (sums.contains(f.name) ? QStringLiteral("g.") + q(f.name) : QLatin1String(alias) + QLatin1Char('.') + q(f.name));
+    cols << (sums.contains(f.name) ? QStringLiteral("g.") + q(f.name)
+                                   : QLatin1String(alias) + QLatin1Char('.') + q(f.name));
   return cols;
 }
 
@@ -83,16 +86,18 @@ ReportOutput Pclasssales::run(frame::Workspace& ws, const ShiftSalesSelection& s
   w.codeRange(col("o", "schno"), s.fromShift, s.toShift, s.shifts);
   // One group per date and shift: the sums, every other column from its first bill in stored order.
   QStringList group{QStringLiteral("o.%1 AS k1").arg(q(QStringLiteral("tradedate"))),
-                    QStringLiteral("o.%1 AS k2").arg(q(QStringLiteral("schno"))), QStringLiteral("MIN(o.\"_rowid\") AS f")};
+                    QStringLiteral("o.%1 AS k2").arg(q(QStringLiteral("schno"))),
+                    QStringLiteral("MIN(o.\"_rowid\") AS f")};
   for (const QString& c : kShiftDaySums) group << QStringLiteral("SUM(o.%1) AS %1").arg(q(c));
   QStringList cols = outpColumns(outp, "r", kShiftDaySums);
   cols << nameOf("p", "schname");
   const QString sql =
-      QStringLiteral("SELECT %1 FROM (SELECT %2 FROM %3 o%4 GROUP BY o.%5, o.%6) g JOIN %3 r ON r.\"_rowid\" = g.f%7 "
-                     "ORDER BY g.k1, %8")
+      QStringLiteral(
+          "SELECT %1 FROM (SELECT %2 FROM %3 o%4 GROUP BY o.%5, o.%6) g JOIN %3 r ON r.\"_rowid\" = g.f%7 "
+          "ORDER BY g.k1, %8")
           .arg(cols.join(QStringLiteral(", ")), group.join(QStringLiteral(", ")), st(db, "outp"), w.where(),
-               q(QStringLiteral("tradedate")), q(QStringLiteral("schno")), firstRowJoin(db, "possch", "p", "schno", "g.k2"),
-               db.big5Order(QStringLiteral("g.k2")));
+               q(QStringLiteral("tradedate")), q(QStringLiteral("schno")),
+               firstRowJoin(db, "possch", "p", "schno", "g.k2"), db.big5Order(QStringLiteral("g.k2")));
   PreparedTable t(db);
   fillOutput(out, t, fields, sql, w.binds());
   Selection period(db);
@@ -118,12 +123,12 @@ ReportOutput Psales::run(frame::Workspace& ws, const StaffSalesSelection& s) {
   w.codeRange(col("o", "salesno"), s.fromStaff, s.toStaff, s.staff);
   QStringList cols = outpColumns(outp, "o");
   cols << nameOf("s", "salesname") << nameOf("p", "schname");
-  const QString sql = QStringLiteral("SELECT %1 FROM %2 o%3%4%5 ORDER BY o.%6, %7, %8, o.\"_rowid\"")
-                          .arg(cols.join(QStringLiteral(", ")), st(db, "outp"),
-                               firstRowJoin(db, "sales", "s", "salesno", col("o", "salesno")),
-                               firstRowJoin(db, "possch", "p", "schno", col("o", "schno")), w.where(),
-                               q(QStringLiteral("tradedate")), db.big5Order(col("o", "tradeno")),
-                               db.big5Order(col("o", "schno")));
+  const QString sql =
+      QStringLiteral("SELECT %1 FROM %2 o%3%4%5 ORDER BY o.%6, %7, %8, o.\"_rowid\"")
+          .arg(cols.join(QStringLiteral(", ")), st(db, "outp"),
+               firstRowJoin(db, "sales", "s", "salesno", col("o", "salesno")),
+               firstRowJoin(db, "possch", "p", "schno", col("o", "schno")), w.where(), q(QStringLiteral("tradedate")),
+               db.big5Order(col("o", "tradeno")), db.big5Order(col("o", "schno")));
   PreparedTable t(db);
   fillOutput(out, t, fields, sql, w.binds());
   return out;
@@ -207,9 +212,9 @@ ReportOutput Pgoodsales::run(frame::Workspace& ws, const GoodsSalesSelection& s)
 ReportOutput ShiftSalesScreen::prepare() { return Pclasssales::run(ws(), selection()); }
 
 ShiftSalesScreen::ShiftSalesScreen(QWidget* parent)
-    : ReportScreen({QLatin1String(kName), QStringLiteral("班別銷售明細表"), AmountDecimals::Amtdec, kMessage,
-                    false, true},
-                   parent) {}
+    : ReportScreen(
+          {QLatin1String(kName), QStringLiteral("班別銷售明細表"), AmountDecimals::Amtdec, kMessage, false, true},
+          parent) {}
 
 void ShiftSalesScreen::buildSelection() {
   period_ = dateRange(QStringLiteral("Pchoice_x1"), QStringLiteral("營業期間"));
@@ -220,14 +225,19 @@ void ShiftSalesScreen::buildSelection() {
 }
 
 ShiftSalesSelection ShiftSalesScreen::selection() const {
-  return {period_->beginValue().toDate(), period_->endValue().toDate(), shifts_->beginValue(), shifts_->endValue(),
-          openEnds(period_),           openEnds(shifts_)};
+  return {period_->beginValue().toDate(),
+          period_->endValue().toDate(),
+          shifts_->beginValue(),
+          shifts_->endValue(),
+          openEnds(period_),
+          openEnds(shifts_)};
 }
 
 ReportOutput StaffSalesScreen::prepare() { return Psales::run(ws(), selection()); }
 
 StaffSalesScreen::StaffSalesScreen(QWidget* parent)
-    : ReportScreen({QLatin1String(kName), QStringLiteral("營業人員銷售表"), AmountDecimals::Amtdec, kMessage}, parent) {}
+    : ReportScreen({QLatin1String(kName), QStringLiteral("營業人員銷售表"), AmountDecimals::Amtdec, kMessage}, parent) {
+}
 
 void StaffSalesScreen::buildSelection() {
   period_ = dateRange(QStringLiteral("Pchoice_x1"), QStringLiteral("營業期間"));
@@ -240,15 +250,22 @@ void StaffSalesScreen::buildSelection() {
 }
 
 StaffSalesSelection StaffSalesScreen::selection() const {
-  return {period_->beginValue().toDate(), period_->endValue().toDate(), shifts_->beginValue(), shifts_->endValue(),
-          staff_->beginValue(),           staff_->endValue(),           openEnds(period_),
-          openEnds(shifts_),              openEnds(staff_)};
+  return {period_->beginValue().toDate(),
+          period_->endValue().toDate(),
+          shifts_->beginValue(),
+          shifts_->endValue(),
+          staff_->beginValue(),
+          staff_->endValue(),
+          openEnds(period_),
+          openEnds(shifts_),
+          openEnds(staff_)};
 }
 
 ReportOutput CardSalesScreen::prepare() { return Pcard::run(ws(), selection()); }
 
 CardSalesScreen::CardSalesScreen(QWidget* parent)
-    : ReportScreen({QLatin1String(kName), QStringLiteral("信用卡刷卡明細表"), AmountDecimals::Amtdec, kMessage}, parent) {}
+    : ReportScreen({QLatin1String(kName), QStringLiteral("信用卡刷卡明細表"), AmountDecimals::Amtdec, kMessage},
+                   parent) {}
 
 void CardSalesScreen::buildSelection() {
   period_ = dateRange(QStringLiteral("Pchoice_x1"), QStringLiteral("營業期間"));
@@ -260,9 +277,7 @@ void CardSalesScreen::buildSelection() {
   addRow({cell(kind_, QStringLiteral("卡\u3000\u3000別"))});
 }
 
-void CardSalesScreen::fillDefaults() {
-  kind_->setValue(1);
-}
+void CardSalesScreen::fillDefaults() { kind_->setValue(1); }
 
 CardSalesSelection CardSalesScreen::selection() const {
   return {period_->beginValue().toDate(), period_->endValue().toDate(), kind_->value(), openEnds(period_)};
@@ -281,17 +296,16 @@ void GoodsSalesScreen::buildSelection() {
   addRow({cell(staff_)});
   goods_ = codeRange(QStringLiteral("Pchoice_w3"), QStringLiteral("貨品代號"), goodsLookup(), 22);
   addRow({cell(goods_)});
-  order_ = optionGroup(this, QStringLiteral("Opkey1"),
-                       {QStringLiteral("依日期"), QStringLiteral("依收銀員"), QStringLiteral("依班別"), QStringLiteral("依貨品")});
+  order_ = optionGroup(
+      this, QStringLiteral("Opkey1"),
+      {QStringLiteral("依日期"), QStringLiteral("依收銀員"), QStringLiteral("依班別"), QStringLiteral("依貨品")});
   addRow({cell(order_, QStringLiteral("排序方式"))});
   period_ = dateRange(QStringLiteral("Pchoice_x1"), QStringLiteral("營業期間"));
   fillFromTable(period_, QStringLiteral("tradedate"), QStringLiteral("outp"));
   addRow({cell(period_)});
 }
 
-void GoodsSalesScreen::fillDefaults() {
-  order_->setValue(1);
-}
+void GoodsSalesScreen::fillDefaults() { order_->setValue(1); }
 
 GoodsSalesSelection GoodsSalesScreen::selection() const {
   GoodsSalesSelection s;

@@ -102,8 +102,8 @@ ReportOutput Pdayoa::run(frame::Workspace& ws, const SalesQuerySelection& s) {
     const db::FieldDef* recpno = fieldOf(db, "outp", "recpno");
     db::FieldDef recpno1 = *recpno;
     recpno1.name = QStringLiteral("recpno1");
-    fields << *fieldOf(db, "outp", "tax") << *fieldOf(db, "outp", "salesno") << *fieldOf(db, "outp", "remark") << recpno1
-           << *fieldOf(db, "outp", "amount") << *fieldOf(db, "outp", "tamount");
+    fields << *fieldOf(db, "outp", "tax") << *fieldOf(db, "outp", "salesno") << *fieldOf(db, "outp", "remark")
+           << recpno1 << *fieldOf(db, "outp", "amount") << *fieldOf(db, "outp", "tamount");
     if (!createOutput(out, t, fields)) return out;
     // Every criterion first, so that the totals stand on the last line the list keeps.
     w.dateRange(QStringLiteral("l.") + q("tradedate"), s.from, s.to, s.period);
@@ -111,8 +111,8 @@ ReportOutput Pdayoa::run(frame::Workspace& ws, const SalesQuerySelection& s) {
     w.codeRange(QStringLiteral("l.") + q("ctmno"), s.fromCtm, s.toCtm, s.customers);
     w.codeRange(QStringLiteral("o.") + q("salesno"), s.fromSales, s.toSales, s.sales);
     categoryTerm(db, w, QStringLiteral("l.") + q("ctmno"), category);
-    const QString order = QStringLiteral("l.%1, %2, l.\"_rowid\"")
-                              .arg(q("tradedate"), db.big5Order(QStringLiteral("l.") + q("tradeno")));
+    const QString order =
+        QStringLiteral("l.%1, %2, l.\"_rowid\"").arg(q("tradedate"), db.big5Order(QStringLiteral("l.") + q("tradeno")));
     const QString next = QStringLiteral("LEAD(l.%1) OVER (ORDER BY %2)").arg(q("tradeno"), order);
     auto onLast = [&](const char* c) {
       return QStringLiteral("CASE WHEN %1 = l.%2 THEN 0 ELSE o.%3 END").arg(next, q("tradeno"), q(c));
@@ -181,24 +181,26 @@ ReportOutput Pdayogk::run(frame::Workspace& ws, const GoodsDetailSelection& s) {
 // ---- pdayoa
 
 SalesQueryScreen::SalesQueryScreen(QWidget* parent)
-    : ReportScreen({QLatin1String(kName), QStringLiteral("銷貨明細查詢表"), AmountDecimals::ByMode, kMessage}, parent) {}
+    : ReportScreen({QLatin1String(kName), QStringLiteral("銷貨明細查詢表"), AmountDecimals::ByMode, kMessage}, parent) {
+}
 
 void SalesQueryScreen::buildSelection() {
   period_ = dateRange(QStringLiteral("Pchoice_x1"), QStringLiteral("銷貨期間"));
   fillFromTable(period_, QStringLiteral("tradedate"), QStringLiteral("outp"));
   addRow({cell(period_)});
 
-  customers_ = codeRange(QStringLiteral("Pchoice_w1"), QStringLiteral("客戶代號"),
-                         seekLookup(QStringLiteral("seekctm"), QStringLiteral("ctm"), QStringLiteral("ctmn"),
-                                    QStringLiteral("ctmno")),
-                         16);
+  customers_ = codeRange(
+      QStringLiteral("Pchoice_w1"), QStringLiteral("客戶代號"),
+      seekLookup(QStringLiteral("seekctm"), QStringLiteral("ctm"), QStringLiteral("ctmn"), QStringLiteral("ctmno")),
+      16);
   customerSearchOnRightClick(customers_, this);
   addRow({cell(customers_)});
 
   KeyLookup goods = goodsLookup();
   goods.exitCond = true;  // a code not on file may bound the range
   goods_ = codeRange(QStringLiteral("Pchoice_w2"), QStringLiteral("貨品代號"), goods, 16);
-  searchOnRightClick(goods_, this, QStringLiteral("goodsfmt"), QStringLiteral("按滑鼠二下可瀏覽資料,按滑鼠右鍵可查詢貨品資料"));
+  searchOnRightClick(goods_, this, QStringLiteral("goodsfmt"),
+                     QStringLiteral("按滑鼠二下可瀏覽資料,按滑鼠右鍵可查詢貨品資料"));
   addRow({cell(goods_)});
 
   staff_ = codeRange(QStringLiteral("Pchoice_w3"), QStringLiteral("員工代號"), salesLookup(), 16);
@@ -256,14 +258,16 @@ QWidget* SalesQueryScreen::openGoodsDetail() {
   if (r.raise(QLatin1String(GoodsDetailScreen::kName))) return r.openScreen(QLatin1String(GoodsDetailScreen::kName));
   bool padOk = false, barOk = false;
   const int pad = menuCol().toInt(&padOk), bar = menuRow().toInt(&barOk);
-  const frame::ScreenArgs args = padOk && barOk && bar != 0 ? frame::ScreenArgs(frame::MenuPair{pad, bar}) : std::nullopt;
+  const frame::ScreenArgs args =
+      padOk && barOk && bar != 0 ? frame::ScreenArgs(frame::MenuPair{pad, bar}) : std::nullopt;
   return r.open(QLatin1String(GoodsDetailScreen::kName), args);
 }
 
 // ---- pdayogk
 
 GoodsDetailScreen::GoodsDetailScreen(QWidget* parent)
-    : ReportScreen({QLatin1String(kName), QStringLiteral("貨品銷貨明細列印"), AmountDecimals::ByMode, kMessage}, parent) {}
+    : ReportScreen({QLatin1String(kName), QStringLiteral("貨品銷貨明細列印"), AmountDecimals::ByMode, kMessage},
+                   parent) {}
 
 void GoodsDetailScreen::buildSelection() {
   const int cw = fontMetrics().averageCharWidth();

@@ -60,8 +60,12 @@ QList<TimeSlot> timeSlots(int mode) {
   TimeSlot lateEvening = meal("5", "宵夜時間", "22:01", "02:59"), afterMidnight = lateEvening;
   lateEvening.last = QStringLiteral("24:00");
   afterMidnight.first = QStringLiteral("00:00");
-  return {meal("1", "早餐時間", "03:00", "10:59"), meal("2", "午餐時間", "11:00", "14:30"),
-          meal("3", "午茶時間", "14:31", "17:29"), meal("4", "晚餐時間", "17:30", "22:00"), lateEvening, afterMidnight};
+  return {meal("1", "早餐時間", "03:00", "10:59"),
+          meal("2", "午餐時間", "11:00", "14:30"),
+          meal("3", "午茶時間", "14:31", "17:29"),
+          meal("4", "晚餐時間", "17:30", "22:00"),
+          lateEvening,
+          afterMidnight};
 }
 
 ReportOutput Pterp::run(frame::Workspace& ws, const TimeSlotSelection& s) {
@@ -85,9 +89,9 @@ ReportOutput Pterp::run(frame::Workspace& ws, const TimeSlotSelection& s) {
   const db::FieldDef* qty = opitem->field(QStringLiteral("tradeqty"));
   const db::FieldDef* price = opitem->field(QStringLiteral("saleprice"));
   const db::FieldDef* rate = db.tableDef(QStringLiteral("outp"))->field(QStringLiteral("exrate"));
-  const QList<db::FieldDef> fields{db::C(QStringLiteral("tgno"), 20),   db::C(QStringLiteral("tgname"), 40),
-                                   db::C(QStringLiteral("tline"), 2),   db::C(QStringLiteral("tname"), 20),
-                                   db::C(QStringLiteral("ttime"), 20),  db::N(QStringLiteral("tqty"), 13, 3),
+  const QList<db::FieldDef> fields{db::C(QStringLiteral("tgno"), 20),     db::C(QStringLiteral("tgname"), 40),
+                                   db::C(QStringLiteral("tline"), 2),     db::C(QStringLiteral("tname"), 20),
+                                   db::C(QStringLiteral("ttime"), 20),    db::N(QStringLiteral("tqty"), 13, 3),
                                    db::N(QStringLiteral("tprice"), 14, 4)};
   PreparedTable t(db);
   if (!createOutput(out, t, fields)) return out;
@@ -103,23 +107,23 @@ ReportOutput Pterp::run(frame::Workspace& ws, const TimeSlotSelection& s) {
   value.outScale = 4;
   const QString tm = billTime(db, QStringLiteral("o.") + q(QStringLiteral("tradetime")));
   const QString goods = db.qualified(QStringLiteral("ST"), QStringLiteral("goods"));
-  const QString grouped =
-      QStringLiteral(
-          "SELECT i.%1 AS gno, s.tline, s.tname, s.ttime, SUM(i.%2) AS tqty, SUM(%3) AS tprice "
-          "FROM %4 i JOIN %5 o ON o.%6 = i.%6 JOIN %7 s ON %8 >= s.lo AND %8 <= s.hi%9 "
-          "GROUP BY i.%1, s.tline, s.tname, s.ttime")
-          .arg(q(QStringLiteral("goodno")), q(qty->name), lineAmountSql(db, QStringLiteral("i.") + q(qty->name), qty->decimals, QStringLiteral("i.") + q(price->name),
-                             price->decimals, value),
-               db.qualified(*opitem),
-               db.qualified(QStringLiteral("ST"), QStringLiteral("outp")), q(QStringLiteral("tradeno")), slotTable(timeSlots(s.mode)),
-               tm, w.where());
+  const QString grouped = QStringLiteral(
+                              "SELECT i.%1 AS gno, s.tline, s.tname, s.ttime, SUM(i.%2) AS tqty, SUM(%3) AS tprice "
+                              "FROM %4 i JOIN %5 o ON o.%6 = i.%6 JOIN %7 s ON %8 >= s.lo AND %8 <= s.hi%9 "
+                              "GROUP BY i.%1, s.tline, s.tname, s.ttime")
+                              .arg(q(QStringLiteral("goodno")), q(qty->name),
+                                   lineAmountSql(db, QStringLiteral("i.") + q(qty->name), qty->decimals,
+                                                 QStringLiteral("i.") + q(price->name), price->decimals, value),
+                                   db.qualified(*opitem), db.qualified(QStringLiteral("ST"), QStringLiteral("outp")),
+                                   q(QStringLiteral("tradeno")), slotTable(timeSlots(s.mode)), tm, w.where());
   const QString name =
-      QStringLiteral("COALESCE((SELECT SUBSTR(gd.%1, 1, 40) FROM %2 gd WHERE gd.%3 = x.gno ORDER BY gd.\"_rowid\"%4), '')")
+      QStringLiteral(
+          "COALESCE((SELECT SUBSTR(gd.%1, 1, 40) FROM %2 gd WHERE gd.%3 = x.gno ORDER BY gd.\"_rowid\"%4), '')")
           .arg(q(QStringLiteral("goodname")), goods, q(QStringLiteral("goodno")), db.limit(1));
   const QString code = db.big5Order(QStringLiteral("x.gno"));
-  const QString sql = QStringLiteral("SELECT x.gno, %1, x.tline, x.tname, x.ttime, x.tqty, x.tprice FROM (%2) x ORDER BY %3")
-                          .arg(name, grouped,
-                               byGoods ? code + QStringLiteral(", x.tline") : QStringLiteral("x.tline, ") + code);
+  const QString sql =
+      QStringLiteral("SELECT x.gno, %1, x.tline, x.tname, x.ttime, x.tqty, x.tprice FROM (%2) x ORDER BY %3")
+          .arg(name, grouped, byGoods ? code + QStringLiteral(", x.tline") : QStringLiteral("x.tline, ") + code);
   fillOutput(out, t, sql, w.binds());
   return out;
 }

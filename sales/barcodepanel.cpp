@@ -6,8 +6,8 @@
 #include "platform/db/cursor.h"
 #include "platform/db/database.h"
 #include "platform/text/big5.h"
-#include "schema/line_keys.h"
 #include "platform/text/literals.h"
+#include "schema/line_keys.h"
 
 namespace sp::sales {
 
@@ -112,7 +112,8 @@ BarcodePanel::Resolved BarcodePanel::resolve(const QString& text25, const QStrin
   return r;
 }
 
-BarcodePrice BarcodePanel::price(const PricingGoods& g, const QString& ctmno, const std::optional<Decimal>& barcodePrice) const {
+BarcodePrice BarcodePanel::price(const PricingGoods& g, const QString& ctmno,
+                                 const std::optional<Decimal>& barcodePrice) const {
   const LinePricing lp = pricing();
   const int pd = s_.money.priceDecimals;
   const PricingCustomer c = lp.customer(ctmno);
@@ -208,8 +209,7 @@ ScanResult BarcodePanel::scan(const QString& scanned) {
     Decimal lineNo(1);
     if (lines_.last() && !lines_.num(F("line_no")).isZero()) lineNo = lines_.num(F("line_no")) + Decimal(1);
     Decimal percent = p.percent;
-    if (percent == Decimal(100) && !p.standard.isZero())
-      percent = p.price.divided(p.standard, 12) * Decimal(100);
+    if (percent == Decimal(100) && !p.standard.isZero()) percent = p.price.divided(p.standard, 12) * Decimal(100);
     header_.setValue(F("imaxno"), *key);
     lines_.append();
     lines_.setValue(F("tradeno"), QVariant(header_.text(F("tradeno"))));

@@ -37,7 +37,7 @@ struct BarcodeSettings {
   bool standardCost = true;  // costrule not "1"
   bool salesArchive = false;
   MoneyRules money;
-  QDate today;             // the system date of the special-price test
+  QDate today;  // the system date of the special-price test
   static BarcodeSettings read();
 };
 
@@ -49,14 +49,13 @@ struct BarcodePrice {
 struct ScanResult {
   enum class Outcome { Blank, NoCustomer, NoGoods, Added, Counted, KeysExhausted };
   Outcome outcome = Outcome::Blank;
-  QString message;         // for the user
-  QString goodno, lotno;   // "貨品代號" and "批　　號" after the scan
+  QString message;        // for the user
+  QString goodno, lotno;  // "貨品代號" and "批　　號" after the scan
 };
 
 class BarcodePanel {
  public:
-  BarcodePanel(db::Database& db, db::Cursor& header, db::Cursor& lines, BarcodeSettings settings,
-               MoneyLookups lookups);
+  BarcodePanel(db::Database& db, db::Cursor& header, db::Cursor& lines, BarcodeSettings settings, MoneyLookups lookups);
 
   // One scan, as the panel's entry field is left. The lines cursor stays on the line written.
   ScanResult scan(const QString& scanned);

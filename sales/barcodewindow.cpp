@@ -50,10 +50,12 @@ class FocusReturn : public QPushButton {
 
 }  // namespace
 
-BarcodeWindow::BarcodeWindow(forms::FormSet* caller) : FormSet(F("getbarcode"), U("條碼輸入"), caller), caller_(caller) {
+BarcodeWindow::BarcodeWindow(forms::FormSet* caller)
+    : FormSet(F("getbarcode"), U("條碼輸入"), caller), caller_(caller) {
   setModal(true);
-  panel_ = std::make_unique<BarcodePanel>(caller->database(), *caller->cursor(F("outp_v")), *caller->cursor(F("opitem_v")),
-                                          BarcodeSettings::read(), MoneyLookups::fromWorkspace(caller->ws()));
+  panel_ =
+      std::make_unique<BarcodePanel>(caller->database(), *caller->cursor(F("outp_v")), *caller->cursor(F("opitem_v")),
+                                     BarcodeSettings::read(), MoneyLookups::fromWorkspace(caller->ws()));
   auto* grid = new QGridLayout;
   auto row = [&](int r, const char* caption, QLineEdit* e) {
     auto* l = new QLabel(U(caption), this);
@@ -66,7 +68,8 @@ BarcodeWindow::BarcodeWindow(forms::FormSet* caller) : FormSet(F("getbarcode"), 
   qty_ = box(this, U("銷貨數量"), 14);
   qty_->setObjectName(F("Text2"));
   qty_->setAlignment(Qt::AlignRight);
-  qty_->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("-?\\d{0,9}(\\.\\d{0,4})?")), qty_));
+  qty_->setValidator(
+      new QRegularExpressionValidator(QRegularExpression(QStringLiteral("-?\\d{0,9}(\\.\\d{0,4})?")), qty_));
   qty_->setEnabled(false);
   goods_ = box(this, U("貨品代號"), 20);
   goods_->setObjectName(F("Text3"));

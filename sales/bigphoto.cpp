@@ -38,12 +38,8 @@ QImage PhotoDisplay::render(const QImage& picture, const QSize& frame, int fit, 
   const QImage turned = rotateFlip(picture, code).convertToFormat(QImage::Format_ARGB32);
   QPainter p(&canvas);
   switch (fit) {
-    case Actual:
-      p.drawImage(QPoint(0, 0), turned);
-      break;
-    case Fill:
-      p.drawImage(QPoint(0, 0), turned.scaled(frame, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
-      break;
+    case Actual: p.drawImage(QPoint(0, 0), turned); break;
+    case Fill: p.drawImage(QPoint(0, 0), turned.scaled(frame, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)); break;
     default: {
       const QImage s = turned.scaled(frame, Qt::KeepAspectRatio, Qt::SmoothTransformation);
       p.drawImage(QPoint((frame.width() - s.width()) / 2, (frame.height() - s.height()) / 2), s);
@@ -204,8 +200,8 @@ void PhotoChooser::preview() {
     picture_->clear();
     return;
   }
-  picture_->setPixmap(QPixmap::fromImage(PhotoDisplay::render(picture, picture_->size(), PhotoDisplay::Keep, 0,
-                                                              palette().color(QPalette::Window))));
+  picture_->setPixmap(QPixmap::fromImage(
+      PhotoDisplay::render(picture, picture_->size(), PhotoDisplay::Keep, 0, palette().color(QPalette::Window))));
 }
 
 void PhotoChooser::ok() {

@@ -138,8 +138,8 @@ QString bomTotallingCaption(BomTotalling t) {
 
 BomExplode::BomExplode(db::Database& db) : db_(db) {}
 
-bool BomExplode::components(db::Cursor& lines, const BomExplodeRequest& request, int levels,
-                            QList<BomComponent>* out, QString* error, bool* tooDeep) {
+bool BomExplode::components(db::Cursor& lines, const BomExplodeRequest& request, int levels, QList<BomComponent>* out,
+                            QString* error, bool* tooDeep) {
   out->clear();
   const QString code = text::rtrim(text::big5Left(request.goodno, kCodeWidth));
   // The document lines start the walk at level 1; their order numbers go down with them.
@@ -171,7 +171,9 @@ bool BomExplode::components(db::Cursor& lines, const BomExplodeRequest& request,
     if (r.bomlevel < 2 || r.bomfinal != QLatin1String("*")) continue;  // document lines and combos passed through
     out->append({text::rtrim(r.goodno), r.bomqty, orders.value(r.origin)});
   }
-  const auto byCode = [](const BomComponent& a, const BomComponent& b) { return text::big5Compare(a.goodno, b.goodno) < 0; };
+  const auto byCode = [](const BomComponent& a, const BomComponent& b) {
+    return text::big5Compare(a.goodno, b.goodno) < 0;
+  };
   std::stable_sort(out->begin(), out->end(), byCode);
   if (request.totalling == BomTotalling::ByGoods) {
     QList<BomComponent> merged;
@@ -193,8 +195,7 @@ bool BomExplode::newCost(const QString& goodno, const QString& salcno, const Dec
 BomExplodeResult BomExplode::run(db::Cursor& header, db::Cursor& lines, const BomExplodeRequest& request) {
   BomExplodeResult res;
   const QString code = text::rtrim(text::big5Left(request.goodno, kCodeWidth));
-  if (!blank(code) &&
-      !lines.locate([&code](const db::Cursor& c) { return text::rtrim(c.text(kGoodno)) == code; })) {
+  if (!blank(code) && !lines.locate([&code](const db::Cursor& c) { return text::rtrim(c.text(kGoodno)) == code; })) {
     res.message = QString::fromUtf8(kMsgBomNoSuchLine);
     lines.first();
     return res;

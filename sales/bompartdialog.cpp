@@ -21,7 +21,9 @@ const QString kLines = QStringLiteral("opitem_v");
 }  // namespace
 
 BomPartDialog::BomPartDialog(forms::FormSet* caller, const db::Decimal& exrate)
-    : FormSet(QStringLiteral("bompart"), QStringLiteral("拆BOM選擇輸入視窗"), caller), caller_(caller), exrate_(exrate) {
+    : FormSet(QStringLiteral("bompart"), QStringLiteral("拆BOM選擇輸入視窗"), caller),
+      caller_(caller),
+      exrate_(exrate) {
   setModal(true);
   scrPrg = QStringLiteral("Scr_stdforms");  // the dialog keeps the base form set's name
   setKeyValue(QString::fromLatin1(forms::kNoShow));
@@ -52,7 +54,8 @@ void BomPartDialog::build() {
   cl->addWidget(new forms::Label(QStringLiteral("(空白表整張單)"), codeRow));
   addField(codeRow, 0, 0);
 
-  method_ = new forms::OptionGroup({bomMethodCaption(BomMethod::SingleLevel), bomMethodCaption(BomMethod::LastLevel)}, {}, this);
+  method_ = new forms::OptionGroup({bomMethodCaption(BomMethod::SingleLevel), bomMethodCaption(BomMethod::LastLevel)},
+                                   {}, this);
   method_->setObjectName(QStringLiteral("Opkey1"));
   method_->setTitle(QStringLiteral("拆解方式"));
   method_->setAccessibleName(QStringLiteral("拆解方式"));
@@ -71,7 +74,8 @@ void BomPartDialog::build() {
 
   resize(460, 240);
   QWidget* main = caller_ ? caller_->window() : nullptr;
-  const QRect area = main && main->isVisible() ? main->geometry() : QGuiApplication::primaryScreen()->availableGeometry();
+  const QRect area =
+      main && main->isVisible() ? main->geometry() : QGuiApplication::primaryScreen()->availableGeometry();
   move(area.center() - QPoint(width() / 2, height() / 2));
 }
 

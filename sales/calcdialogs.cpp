@@ -1,7 +1,6 @@
 #include "sales/calcdialogs.h"
 
 #include <QApplication>
-#include <algorithm>
 #include <QFile>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -10,6 +9,7 @@
 #include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "forms/framework/hook.h"
 #include "forms/framework/linegrid.h"
@@ -18,8 +18,8 @@
 #include "forms/framework/support.h"
 #include "frame/globals.h"
 #include "frame/msgbox.h"
-#include "frame/settingscatalog.h"
 #include "frame/settings.h"
+#include "frame/settingscatalog.h"
 #include "masters/adjustwindow.h"
 #include "platform/db/cursor.h"
 #include "platform/db/values.h"
@@ -152,8 +152,7 @@ void NumberField::setReadOnlyBox(bool on) {
 // ---- getoqty
 
 QuantityDialog::QuantityDialog(FormSet* caller, const QString& request)
-    : FormSet(QStringLiteral("getoqty"), QStringLiteral("出貨數量計算"), caller),
-      calc_(request, quantityDecimals()) {
+    : FormSet(QStringLiteral("getoqty"), QStringLiteral("出貨數量計算"), caller), calc_(request, quantityDecimals()) {
   setKeyValue(ThreeUnitCalculator::cancelAnswer());
   setCondFlag(calc_.editable() ? stateOfRequest(request, CalcTexts::kQuantityRequestLength) : EditState::Browse);
 }
@@ -207,7 +206,8 @@ void QuantityDialog::build() {
   g->addWidget(units[2], 2, 4);
   g->addWidget(sign("＝", this), 3, 0);
   g->addWidget(result_, 3, 1);
-  buttons_ = addButtons(this, [this] { tryIt(); }, [this] { ok(); }, [this] { cancel(); });
+  buttons_ = addButtons(
+      this, [this] { tryIt(); }, [this] { ok(); }, [this] { cancel(); });
 }
 
 void QuantityDialog::created() {
@@ -251,15 +251,16 @@ void QuantityDialog::cancel() {
 // ---- getoqtyw, getpricew
 
 FormulaDialog::FormulaDialog(FormSet* caller, FormulaCalculator::Kind kind, const QString& request)
-    : FormSet(kind == FormulaCalculator::Kind::Quantity ? QStringLiteral("getoqtyw") : QStringLiteral("getpricew"),
-              kind == FormulaCalculator::Kind::Quantity ? QStringLiteral("出貨數量計算") : QStringLiteral("單價換算視窗"),
-              caller),
+    : FormSet(
+          kind == FormulaCalculator::Kind::Quantity ? QStringLiteral("getoqtyw") : QStringLiteral("getpricew"),
+          kind == FormulaCalculator::Kind::Quantity ? QStringLiteral("出貨數量計算") : QStringLiteral("單價換算視窗"),
+          caller),
       calc_(kind == FormulaCalculator::Kind::Quantity
                 ? FormulaCalculator::quantity(request, st::quantityFactors(), quantityDecimals())
                 : FormulaCalculator::price(request, st::priceFactors(), quantityDecimals(), unitPriceDecimals())) {
   setKeyValue(FormulaCalculator::cancelAnswer());
-  const int statePos = kind == FormulaCalculator::Kind::Quantity ? CalcTexts::kQuantityRequestLength
-                                                                  : CalcTexts::kPriceRequestLength;
+  const int statePos =
+      kind == FormulaCalculator::Kind::Quantity ? CalcTexts::kQuantityRequestLength : CalcTexts::kPriceRequestLength;
   setCondFlag(calc_.editable() ? stateOfRequest(request, statePos) : EditState::Browse);
 }
 
@@ -319,7 +320,8 @@ void FormulaDialog::build() {
     g->addWidget(listPrice_, 6, 0, 1, 2);
     g->addWidget(converted_, 7, 0, 1, 2);
   }
-  buttons_ = addButtons(this, [this] { tryIt(); }, [this] { ok(); }, [this] { cancel(); });
+  buttons_ = addButtons(
+      this, [this] { tryIt(); }, [this] { ok(); }, [this] { cancel(); });
 }
 
 void FormulaDialog::created() {
@@ -441,9 +443,10 @@ void RowsDialog::build() {
     if (now == grid_) enterGrid();
   });
   // Moving down past the last row adds one.
-  forms::addCellKey(grid_, QKeySequence(Qt::Key_Down),
-                    [this](const QModelIndex&) { return grid_->currentRow() == calc_.rows.size() - 1; },
-                    [this](const QModelIndex&) { appendRow(); });
+  forms::addCellKey(
+      grid_, QKeySequence(Qt::Key_Down),
+      [this](const QModelIndex&) { return grid_->currentRow() == calc_.rows.size() - 1; },
+      [this](const QModelIndex&) { appendRow(); });
   body()->insertWidget(1, grid_, 1);
   auto* del = new CommandButton(QStringLiteral("刪除一行"), this);
   del->setObjectName(QStringLiteral("deletebtn"));
@@ -457,7 +460,8 @@ void RowsDialog::build() {
   // The adjust picture follows the opener's adjust right.
   if (caller_ && !caller_->allows(forms::RightAdjust)) adjust->hide();
   bottomRow()->addWidget(adjust);
-  buttons_ = addButtons(this, [this] { tryIt(); }, [this] { ok(); }, [this] { cancel(); });
+  buttons_ = addButtons(
+      this, [this] { tryIt(); }, [this] { ok(); }, [this] { cancel(); });
 
   connect(grid_, &QTableWidget::cellChanged, this, [this](int r, int c) { cellEdited(r, c); });
   connect(grid_, &QTableWidget::currentCellChanged, this, [this](int r, int c, int, int) {
@@ -632,7 +636,8 @@ void DiscountDialog::build() {
   addField(price2_);
   addField(rate_);
   addField(result_);
-  buttons_ = addButtons(this, [this] { tryIt(); }, [this] { ok(); }, [this] { cancel(); });
+  buttons_ = addButtons(
+      this, [this] { tryIt(); }, [this] { ok(); }, [this] { cancel(); });
 }
 
 void DiscountDialog::created() { rate_->box()->setFocus(); }
@@ -738,22 +743,20 @@ QVariant runModal(Args&&... args) {
 void registerCalcDialogs() {
   using forms::PickRequest;
   using forms::registerPicker;
-  registerPicker(QStringLiteral("getoqty"), [](const PickRequest& r) {
-    return runModal<QuantityDialog>(r.caller, r.value.toString());
-  });
+  registerPicker(QStringLiteral("getoqty"),
+                 [](const PickRequest& r) { return runModal<QuantityDialog>(r.caller, r.value.toString()); });
   registerPicker(QStringLiteral("getoqtyw"), [](const PickRequest& r) {
     return runModal<FormulaDialog>(r.caller, FormulaCalculator::Kind::Quantity, r.value.toString());
   });
   registerPicker(QStringLiteral("getpricew"), [](const PickRequest& r) {
     return runModal<FormulaDialog>(r.caller, FormulaCalculator::Kind::Price, r.value.toString());
   });
-  registerPicker(QStringLiteral("getoqtyf"), [](const PickRequest& r) {
-    return runModal<RowsDialog>(r.caller, r.value.toString());
-  });
+  registerPicker(QStringLiteral("getoqtyf"),
+                 [](const PickRequest& r) { return runModal<RowsDialog>(r.caller, r.value.toString()); });
   registerPicker(QStringLiteral("getprice"), [](const PickRequest& r) {
     // The rate as a number or as text; none starts the box at 0.
-    const Decimal rate = r.value.typeId() == qMetaTypeId<Decimal>() ? r.value.value<Decimal>()
-                                                                    : Decimal::fromString(r.value.toString());
+    const Decimal rate =
+        r.value.typeId() == qMetaTypeId<Decimal>() ? r.value.value<Decimal>() : Decimal::fromString(r.value.toString());
     return runModal<DiscountDialog>(r.caller, rate);
   });
   registerPicker(QStringLiteral("lookprice"), [](const PickRequest& r) { return runModal<LastPriceDialog>(r.caller); });

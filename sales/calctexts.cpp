@@ -38,9 +38,7 @@ LineFactors readFactors(const QString& t, int pos) {
 
 bool accepted(const QString& text) { return text.startsWith(QLatin1Char('Y')); }
 
-QChar charAt(const QString& t, int pos) {
-  return pos >= 1 && pos <= t.size() ? t.at(pos - 1) : QLatin1Char(' ');
-}
+QChar charAt(const QString& t, int pos) { return pos >= 1 && pos <= t.size() ? t.at(pos - 1) : QLatin1Char(' '); }
 
 }  // namespace
 
@@ -92,7 +90,8 @@ Decimal CalcTexts::value(const QString& text) {
   auto digit = [&](int k) { return k < n && text.at(k) >= QLatin1Char('0') && text.at(k) <= QLatin1Char('9'); };
   while (i < n && text.at(i) == QLatin1Char(' ')) ++i;
   bool neg = false;
-  if (i < n && (text.at(i) == QLatin1Char('-') || text.at(i) == QLatin1Char('+'))) neg = text.at(i++) == QLatin1Char('-');
+  if (i < n && (text.at(i) == QLatin1Char('-') || text.at(i) == QLatin1Char('+')))
+    neg = text.at(i++) == QLatin1Char('-');
   __int128 m = 0;
   int scale = 0, digits = 0;
   constexpr int kMaxDigits = 36;  // far beyond any slot; keeps the mantissa in range
@@ -110,9 +109,8 @@ Decimal CalcTexts::number(const QString& text, int pos, int width) { return valu
 
 QString CalcTexts::threeUnitRequest(const QuantityRequest& r, int qtyDecimals) {
   const FactorDecimals dec{kThreeUnitFactorDec, kThreeUnitFactorDec, qtyDecimals, qtyDecimals, qtyDecimals};
-  return field(r.goodno, kGoodno) + factorSlots(r.factors, dec) + field(r.punit1, kUnit) +
-         field(r.punit2, kUnit) + field(r.unit, kUnit) + slot(r.tradeqty, kQtySlot, qtyDecimals) +
-         QString(r.editState);
+  return field(r.goodno, kGoodno) + factorSlots(r.factors, dec) + field(r.punit1, kUnit) + field(r.punit2, kUnit) +
+         field(r.unit, kUnit) + slot(r.tradeqty, kQtySlot, qtyDecimals) + QString(r.editState);
 }
 
 QString CalcTexts::formulaRequest(const QuantityRequest& r, const FactorDecimals& dec) {

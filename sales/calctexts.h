@@ -24,9 +24,7 @@ struct LineFactors {
   db::Decimal pqty1, pqty2, pqty4, pquan1, pquan2;
 
   std::array<db::Decimal, 5> inFactorOrder() const { return {pquan1, pquan2, pqty1, pqty2, pqty4}; }
-  static LineFactors fromFactorOrder(const std::array<db::Decimal, 5>& f) {
-    return {f[2], f[3], f[4], f[0], f[1]};
-  }
+  static LineFactors fromFactorOrder(const std::array<db::Decimal, 5>& f) { return {f[2], f[3], f[4], f[0], f[1]}; }
   bool operator==(const LineFactors&) const = default;
 };
 
@@ -83,8 +81,8 @@ class CalcTexts {
   struct QuantityRequest {
     QString goodno;
     LineFactors factors;
-    QString punit1, punit2, unit;  // three-unit layout only
-    db::Decimal tradeqty;          // three-unit layout only
+    QString punit1, punit2, unit;        // three-unit layout only
+    db::Decimal tradeqty;                // three-unit layout only
     QChar editState = QLatin1Char('1');  // `pcondflag`: "1" adding, "3" editing
   };
   // `getoqty`: quantities with the quantity decimals, factors with 4.

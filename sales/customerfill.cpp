@@ -56,15 +56,15 @@ CustomerFill CustomerFiller::fill(const CustomerFillInput& in) const {
   const int paytype = int(c->num(QStringLiteral("paytype")).toLongLong());
   const int payday = int(c->num(QStringLiteral("payday")).toLongLong());
   f.paymdate = frame::getprepay(debtday, day, int(c->num(QStringLiteral("paymday")).toLongLong()), paytype);
-  f.payment = QString::fromUtf8(paytype == 1 ? "貨到" : "月結") + QString::number(payday).rightJustified(3, QLatin1Char(' ')) +
-              QString::fromUtf8("天");
+  f.payment = QString::fromUtf8(paytype == 1 ? "貨到" : "月結") +
+              QString::number(payday).rightJustified(3, QLatin1Char(' ')) + QString::fromUtf8("天");
   f.pcashdate = pcashdateText(frame::getprepay(debtday, day, payday, paytype));
 
   const QString a1 = c->text(QStringLiteral("addresss")), a2 = c->text(QStringLiteral("addresss2")),
                 a3 = c->text(QStringLiteral("addresss3"));
   // One address a line.
-  f.addressTip = QStringLiteral("#1") + text::big5Left(a1, kTipWidth) + QStringLiteral("\n#2") + text::big5Left(a2, kTipWidth) +
-                 QStringLiteral("\n#3") + text::big5Left(a3, kTipWidth);
+  f.addressTip = QStringLiteral("#1") + text::big5Left(a1, kTipWidth) + QStringLiteral("\n#2") +
+                 text::big5Left(a2, kTipWidth) + QStringLiteral("\n#3") + text::big5Left(a3, kTipWidth);
   f.ctmname = c->text(QStringLiteral("ctmname"));
   f.tel1 = c->text(QStringLiteral("tel1"));
   f.tel2 = c->text(QStringLiteral("tel2"));
@@ -82,8 +82,7 @@ CustomerFill CustomerFiller::fill(const CustomerFillInput& in) const {
   if (in.paddremark == 1 && f.remark.trimmed().isEmpty()) f.remark = memo;
   if (in.pshowunpay) f.unpay = frame::getunpay(ctmno, db_);
   if (in.paddremark == 2 && f.rem.trimmed().isEmpty()) f.rem = memo;
-  if (f.monthsec.trimmed().isEmpty())
-    f.monthsec = schema::monthsec(day, debtday, st::flag(st::datemode));
+  if (f.monthsec.trimmed().isEmpty()) f.monthsec = schema::monthsec(day, debtday, st::flag(st::datemode));
 
   if (st::taxDefault() == st::TaxDefault::FromParty) {
     f.customerTaxmark = int(c->num(QStringLiteral("taxmark")).toLongLong());

@@ -44,15 +44,15 @@ struct CustomerFill {
   };
   Outcome outcome = Outcome::Blank;
 
-  QDate paymdate;     // expected collection
-  QString payment;    // "月結 30天"
-  QString pcashdate;  // expected cashing, as pcashdateText()
+  QDate paymdate;      // expected collection
+  QString payment;     // "月結 30天"
+  QString pcashdate;   // expected cashing, as pcashdateText()
   QString addressTip;  // the delivery address's tooltip: "#1..", "#2..", "#3.." a line each
   // Shown beside the code.
   QString ctmname, tel1, tel2, mobtel, deptname;
   QString attention;  // the document's contact
   QString salesno;
-  QString deptno;     // two characters
+  QString deptno;  // two characters
   QString addresss, remark, rem, monthsec;
   int taxmark = 0;
   // taxdefault "3" with the customer's tax kind non-zero and different from the document's:
@@ -61,7 +61,7 @@ struct CustomerFill {
   int customerTaxmark = 0;
   std::optional<Decimal> unpay;    // pshowunpay: the customer's open receivable
   std::optional<Decimal> fprepay;  // prepayon: the prepaid balance in the document's currency
-  QString error;  // a table that could not be read (then Refused)
+  QString error;                   // a table that could not be read (then Refused)
 };
 
 class CustomerFiller {

@@ -3,9 +3,9 @@
 #include "frame/lookups.h"
 #include "frame/settingscatalog.h"
 #include "platform/db/cursor.h"
+#include "platform/text/literals.h"
 #include "schema/doc_totals.h"
 #include "schema/line_keys.h"
-#include "platform/text/literals.h"
 
 namespace sp::sales {
 
@@ -32,7 +32,8 @@ MoneyRules MoneyRules::fromSettings(const frame::Globals& g) {
   MoneyRules r;
   r.qtyDecimals = digitOf(st::stored(st::qtydec, g));
   r.priceDecimals = digitOf(st::stored(st::pricedec, g));
-  const bool amtdec = st::amountDecimals(g) == st::AmountDecimals::Standard || st::amountDecimals(g) == st::AmountDecimals::PerCurrency;
+  const bool amtdec =
+      st::amountDecimals(g) == st::AmountDecimals::Standard || st::amountDecimals(g) == st::AmountDecimals::PerCurrency;
   r.amountDecimals = digitOf(amtdec ? st::stored(st::amtdec, g) : st::stored(st::altdec, g));
   r.perCurrency = st::amountDecimals(g) == st::AmountDecimals::PerCurrency;
   r.taxEdit = st::taxEntry(g) != st::TaxEntry::Computed;
@@ -132,8 +133,8 @@ Decimal DocumentMoney::applySubtotalForCurrentLine() {
 Decimal DocumentMoney::applyTax() {
   const Decimal amount = header_.num(F("amount"));
   const Decimal typed = header_.num(F("tax"));
-  const Decimal tax = rules_.taxEdit && !typed.isZero() ? typed
-                                                         : schema::salesTax(taxmarkOf(header_), amount, currencyDecimals());
+  const Decimal tax =
+      rules_.taxEdit && !typed.isZero() ? typed : schema::salesTax(taxmarkOf(header_), amount, currencyDecimals());
   header_.setValue(F("tax"), tax);
   header_.setValue(F("tamount"), amount + tax);
   return tax;

@@ -19,7 +19,7 @@ class Cursor;
 namespace sp::frame {
 class Workspace;
 struct Globals;
-}
+}  // namespace sp::frame
 
 namespace sp::sales {
 
@@ -27,12 +27,12 @@ using db::Decimal;
 
 // The settings these rules read, taken once when the form opens.
 struct MoneyRules {
-  int qtyDecimals = 0;     // cqtydec: qtydec
-  int priceDecimals = 0;   // cpridec: pricedec
-  int amountDecimals = 0;  // camodec: amtdec when amtdecmode is "0" or "2", else altdec
-  bool perCurrency = false;  // amtdecmode "2": lines keep gamount in the currency's decimals
-  bool taxEdit = false;      // taxedit not "0": a tax standing in the box is kept
-  bool dealerPrices = true;  // dlrpriceon not "0": the standard price follows the dealer level
+  int qtyDecimals = 0;                           // cqtydec: qtydec
+  int priceDecimals = 0;                         // cpridec: pricedec
+  int amountDecimals = 0;                        // camodec: amtdec when amtdecmode is "0" or "2", else altdec
+  bool perCurrency = false;                      // amtdecmode "2": lines keep gamount in the currency's decimals
+  bool taxEdit = false;                          // taxedit not "0": a tax standing in the box is kept
+  bool dealerPrices = true;                      // dlrpriceon not "0": the standard price follows the dealer level
   QString homeCurrency = QStringLiteral("NTD");  // homecur
 
   static MoneyRules fromSettings();

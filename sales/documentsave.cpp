@@ -14,13 +14,13 @@
 #include "platform/db/savetx.h"
 #include "platform/db/values.h"
 #include "platform/text/big5.h"
+#include "platform/text/literals.h"
 #include "sales/documentmoney.h"
 #include "schema/balances.h"
 #include "schema/line_keys.h"
 #include "schema/projectpost.h"
 #include "schema/shippedqty.h"
 #include "schema/stock_posting.h"
-#include "platform/text/literals.h"
 
 namespace sp::sales {
 
@@ -81,9 +81,7 @@ void removeRows(Cursor& c, QList<int> rows) {
   c.first();
 }
 
-bool blankLine(const Cursor& c) {
-  return code(c.text(F("goodno")), 20).isEmpty() || c.num(F("tradeqty")).isZero();
-}
+bool blankLine(const Cursor& c) { return code(c.text(F("goodno")), 20).isEmpty() || c.num(F("tradeqty")).isZero(); }
 
 // line_no 1, 2, 3 ... in the order of the line numbers.
 void renumber(Cursor& c) {
@@ -153,12 +151,13 @@ QString closingDateMessage(const QDate& closing, bool deleting) {
 }
 
 QString stockMissingMessage(const QString& goodno, bool batch, bool component) {
-  return (component ? U("S 配件明細目前") : U("S 目前")) + code(goodno, 20) + (batch ? U("的批號庫存數不足") : U("的庫存數不足"));
+  return (component ? U("S 配件明細目前") : U("S 目前")) + code(goodno, 20) +
+         (batch ? U("的批號庫存數不足") : U("的庫存數不足"));
 }
 
 QString stockShortMessage(const QString& goodno, const Decimal& stock, bool batch, bool component) {
-  return (component ? U("S 配件明細目前") : U("S 目前")) + code(goodno, 20) + (batch ? U("的批號庫存數為") : U("的庫存數為")) +
-         stock.rounded(0).toString(0) + U("不足");
+  return (component ? U("S 配件明細目前") : U("S 目前")) + code(goodno, 20) +
+         (batch ? U("的批號庫存數為") : U("的庫存數為")) + stock.rounded(0).toString(0) + U("不足");
 }
 
 SalesDocumentSave::SalesDocumentSave(frame::Workspace& ws, DocumentSaveOptions options)
@@ -170,7 +169,8 @@ Cursor* SalesDocumentSave::components() const {
   return options_.components.isEmpty() ? nullptr : ws_.cursor(options_.components);
 }
 
-void SalesDocumentSave::log(const QString& tradeno, const QString& cmd, const QString& mark, const QString& note) const {
+void SalesDocumentSave::log(const QString& tradeno, const QString& cmd, const QString& mark,
+                            const QString& note) const {
   frame::insertlog(ws_.db(), U(kSalesSystemName), tradeno, cmd, mark, note);
 }
 
@@ -247,9 +247,10 @@ DocumentSaveResult SalesDocumentSave::save(bool adding, const SaveSettings& s) {
   if (code(h->text(F("dtgno")), 20).isEmpty()) h->setValue(F("dtgno"), frame::globals().xnowdtgno);
 
   // The stored version, for the checks (read again inside the transaction for the postings).
-  const QString storedNumber = adding ? QString() : (h->oldValue(F("tradeno")).toString().trimmed().isEmpty()
-                                                         ? h->text(F("tradeno"))
-                                                         : h->oldValue(F("tradeno")).toString());
+  const QString storedNumber =
+      adding ? QString()
+             : (h->oldValue(F("tradeno")).toString().trimmed().isEmpty() ? h->text(F("tradeno"))
+                                                                         : h->oldValue(F("tradeno")).toString());
   Stored stored;
   if (!adding && !loadStored(db, storedNumber, &stored, &res.error)) {
     res.outcome = Outcome::Failed;
@@ -292,8 +293,7 @@ DocumentSaveResult SalesDocumentSave::save(bool adding, const SaveSettings& s) {
             addBack(copy, stockKey(stored.stock.stno, batch ? x.lotno : QString(), x.goodno), x.tradeqty);
         else
           for (const auto& x : stored.stock.components)
-            if (x.ttype == QLatin1String("-"))
-              addBack(copy, stockKey(x.stno, x.lotno, x.goodno), x.tradeqty);
+            if (x.ttype == QLatin1String("-")) addBack(copy, stockKey(x.stno, x.lotno, x.goodno), x.tradeqty);
       }
       auto compare = [&](const StockKey& key, const QString& goodno, const Decimal& qty) {
         const auto it = copy.constFind(key);
@@ -305,8 +305,7 @@ DocumentSaveResult SalesDocumentSave::save(bool adding, const SaveSettings& s) {
           compare(stockKey(now.stno, batch ? x.lotno : QString(), x.goodno), x.goodno, x.tradeqty);
       else
         for (const auto& x : now.components)
-          if (x.ttype == QLatin1String("-"))
-            compare(stockKey(x.stno, x.lotno, x.goodno), x.goodno, x.tradeqty);
+          if (x.ttype == QLatin1String("-")) compare(stockKey(x.stno, x.lotno, x.goodno), x.goodno, x.tradeqty);
       return true;
     };
     if (!check(false, false) || (batchOn && (!check(true, false) || !check(true, true)))) {

@@ -83,10 +83,10 @@ struct SaveSettings {
 
 struct DocumentSaveResult {
   enum class Outcome {
-    Saved,     // committed (deleted)
-    Refused,   // a check refused: nothing written, the entry as it is (the state unchanged)
-    Failed,    // rolled back: nothing written, the entry as it was typed, the number given back
-    Aborted,   // delete: the user answered No
+    Saved,    // committed (deleted)
+    Refused,  // a check refused: nothing written, the entry as it is (the state unchanged)
+    Failed,   // rolled back: nothing written, the entry as it was typed, the number given back
+    Aborted,  // delete: the user answered No
   };
   Outcome outcome = Outcome::Refused;
   bool ok() const { return outcome == Outcome::Saved; }

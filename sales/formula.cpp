@@ -61,9 +61,7 @@ class Parser {
     }
     return false;
   }
-  bool digitAt(int k) const {
-    return k < t_.size() && t_.at(k) >= QLatin1Char('0') && t_.at(k) <= QLatin1Char('9');
-  }
+  bool digitAt(int k) const { return k < t_.size() && t_.at(k) >= QLatin1Char('0') && t_.at(k) <= QLatin1Char('9'); }
   bool letterAt(int k) const {
     if (k >= t_.size()) return false;
     const QChar c = t_.at(k);
@@ -236,10 +234,10 @@ bool fitsWidth(const Decimal& value, int width, int decimals) { return value.toS
 
 namespace {
 
-constexpr int kQtyField = 13, kQtyFieldDec = 3;       // `tradeqty`, `pqty1` N(13,3)
-constexpr int kPriceField = 14, kPriceFieldDec = 4;   // `saleprice` N(14,4)
-constexpr int kCoefField = 11, kCoefFieldDec = 5;     // `pquan1` N(11,5)
-constexpr int kRowSlot = 10, kRowSlotDec = 4;         // the row list's numbers
+constexpr int kQtyField = 13, kQtyFieldDec = 3;      // `tradeqty`, `pqty1` N(13,3)
+constexpr int kPriceField = 14, kPriceFieldDec = 4;  // `saleprice` N(14,4)
+constexpr int kCoefField = 11, kCoefFieldDec = 5;    // `pquan1` N(11,5)
+constexpr int kRowSlot = 10, kRowSlotDec = 4;        // the row list's numbers
 
 CalcOutcome failed(const char* message) {
   CalcOutcome o;
@@ -358,8 +356,7 @@ CalcOutcome FormulaCalculator::compute() const {
     const auto shown = v->rounded(priceDec_);
     const auto p = v->times(listPrice);
     const auto price = p ? p->rounded(priceDec_) : std::nullopt;
-    if (!shown || !price || !fitsWidth(*price, kPriceField, kPriceFieldDec))
-      return failed(kFormulaError);
+    if (!shown || !price || !fitsWidth(*price, kPriceField, kPriceFieldDec)) return failed(kFormulaError);
     o.value = *shown;
     o.converted = *price;
   }

@@ -71,7 +71,7 @@ bool fitsWidth(const db::Decimal& value, int width, int decimals);
 // Outcome of try / OK of a calculator: ok, or the message to show (the dialog stays open).
 struct CalcOutcome {
   bool ok = false;
-  QString message;  // empty when ok
+  QString message;        // empty when ok
   db::Decimal value;      // the result box (quantity, or formula value for prices)
   db::Decimal converted;  // `getpricew`: the converted price box
   db::Decimal detail;     // `getoqtyf`: the detail quantity box
@@ -85,10 +85,10 @@ class ThreeUnitCalculator {
   ThreeUnitCalculator(const QString& request, int qtyDecimals);
 
   // The boxes, as the dialog shows and edits them.
-  LineFactors values;      // large/middle/small quantity and factors 1 and 2
-  QString units[3];        // punit1, punit2, unit (read-only)
-  db::Decimal result;      // the read-only result box
-  QString goodno;          // kept hidden
+  LineFactors values;  // large/middle/small quantity and factors 1 and 2
+  QString units[3];    // punit1, punit2, unit (read-only)
+  db::Decimal result;  // the read-only result box
+  QString goodno;      // kept hidden
   bool editable() const { return editable_; }
 
   db::Decimal compute() const;  // round(large x f1 + middle x f2 + small, qty decimals)
@@ -106,20 +106,19 @@ class FormulaCalculator {
  public:
   enum class Kind { Quantity, Price };
   struct Box {
-    QString name;      // the factor's four characters, as stored
-    QString label;     // "(nA)" .. "(nE)"
-    int decimals = 0;  // of its mask and of its slot in the texts
-    int width = 0;     // 10 for nA and nB, 13 for the others
-    bool shown = true; // a blank name hides the box; its value is then 1
+    QString name;       // the factor's four characters, as stored
+    QString label;      // "(nA)" .. "(nE)"
+    int decimals = 0;   // of its mask and of its slot in the texts
+    int width = 0;      // 10 for nA and nB, 13 for the others
+    bool shown = true;  // a blank name hides the box; its value is then 1
     db::Decimal value;
   };
 
   // `getoqtyw`: the 105-character request and the quantity factors block.
-  static FormulaCalculator quantity(const QString& request, const frame::setting::FactorBlock& block,
-                                    int qtyDecimals);
+  static FormulaCalculator quantity(const QString& request, const frame::setting::FactorBlock& block, int qtyDecimals);
   // `getpricew`: the 94-character request and the price factors block.
-  static FormulaCalculator price(const QString& request, const frame::setting::FactorBlock& block,
-                                 int qtyDecimals, int priceDecimals);
+  static FormulaCalculator price(const QString& request, const frame::setting::FactorBlock& block, int qtyDecimals,
+                                 int priceDecimals);
 
   Kind kind() const { return kind_; }
   bool editable() const { return editable_; }
@@ -164,8 +163,8 @@ class RowsCalculator {
   };
 
   // Opens on the line's `rem1`, `pquan1`, `tradeqty` and `pqty1`.
-  RowsCalculator(const QString& rem1, const db::Decimal& pquan1, const db::Decimal& tradeqty,
-                 const db::Decimal& pqty1, int qtyDecimals);
+  RowsCalculator(const QString& rem1, const db::Decimal& pquan1, const db::Decimal& tradeqty, const db::Decimal& pqty1,
+                 int qtyDecimals);
 
   db::Decimal coefficient;  // "銷貨數量係數"
   db::Decimal quantity;     // "銷貨數量"

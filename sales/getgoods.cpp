@@ -75,7 +75,7 @@ bool GoodsQuery::hasExtraCriteria(const GoodsQueryCriteria& c) {
 QList<db::FieldDef> GoodsQuery::resultFields(const Database& db) {
   // Only what the list of hits shows and the answer needs: a search of one common character
   // may find a tenth of the goods, and every further text field costs its conversion per row.
-  static const QStringList kept = {"goodno", "goodname", "spec",   "unit",    "quantity",
+  static const QStringList kept = {"goodno", "goodname", "spec",     "unit",   "quantity",
                                    "supno",  "sgoodno",  "gbarcode", "kindno", "listprice"};
   QList<db::FieldDef> f;
   if (const db::TableDef* goods = db.tableDef(QStringLiteral("goods")))
@@ -89,7 +89,9 @@ db::TableDef sqitemDefinition() {
   db::TableDef t;
   t.database = QStringLiteral("ST");
   t.name = QStringLiteral("sqitem");
-  t.add(db::C(QStringLiteral("supno"), 10)).add(db::C(QStringLiteral("sgoodno"), 30)).add(db::C(QStringLiteral("goodno"), 20));
+  t.add(db::C(QStringLiteral("supno"), 10))
+      .add(db::C(QStringLiteral("sgoodno"), 30))
+      .add(db::C(QStringLiteral("goodno"), 20));
   return t;
 }
 
@@ -98,7 +100,8 @@ namespace {
 QString goodsColumn(const QString& f) { return QStringLiteral("\"goods\".") + Database::quote(f); }
 
 // The terms of the goods' own fields, each with its bound values.
-void baseTerms(Database& db, const db::TableDef& goods, const GoodsQueryCriteria& c, QStringList* terms, QVariantList* binds) {
+void baseTerms(Database& db, const db::TableDef& goods, const GoodsQueryCriteria& c, QStringList* terms,
+               QVariantList* binds) {
   const auto col = goodsColumn;
   // A macro may use its operand twice: one bound value per marker.
   auto term = [&](const QString& sql, const QVariant& v) {
@@ -155,7 +158,8 @@ std::unique_ptr<db::Cursor> GoodsQuery::find(const GoodsQueryCriteria& c, QStrin
     } else {
       // From the customer's own lines (an index of the customer) to the goods, never the other way:
       // the time depends on the customer's lines, not on the goods.
-      terms << QStringLiteral("\"goods\".\"goodno\" IN (SELECT \"cg\".\"goodno\" FROM %1 AS \"cg\" WHERE %2 = ? AND %3)")
+      terms << QStringLiteral(
+                   "\"goods\".\"goodno\" IN (SELECT \"cg\".\"goodno\" FROM %1 AS \"cg\" WHERE %2 = ? AND %3)")
                    .arg(db_.qualified(*cgitem), customerOf(*cgitem, QStringLiteral("\"cg\".")),
                         db_.contains(QStringLiteral("\"cg\".\"ctmgno\""), QStringLiteral("?")));
       binds << ctmKey << typedCtmgno;
@@ -188,7 +192,8 @@ std::unique_ptr<db::Cursor> GoodsQuery::find(const GoodsQueryCriteria& c, QStrin
   QStringList select;
   for (qsizetype i = 0; i + 2 < fields.size(); ++i) select << col(fields[i].name);
   select << QStringLiteral("'' AS \"ctmgno\"") << QStringLiteral("'' AS \"sgoodno1\"");
-  QString sql = QStringLiteral("SELECT %1 FROM %2 AS \"goods\"").arg(select.join(QStringLiteral(", ")), db_.qualified(*goods));
+  QString sql =
+      QStringLiteral("SELECT %1 FROM %2 AS \"goods\"").arg(select.join(QStringLiteral(", ")), db_.qualified(*goods));
   if (!terms.isEmpty()) sql += QStringLiteral(" WHERE ") + terms.join(QStringLiteral(" AND "));
   // Stored order breaks ties between equal codes.
   sql += QStringLiteral(" ORDER BY %1, \"goods\".\"_rowid\"").arg(db_.big5Order(col(QStringLiteral("goodno"))));
@@ -260,9 +265,11 @@ int GoodsHitPages::fetch(db::Cursor& into, int n, QString* error) {
                       db_.isSqlite() ? QStringLiteral("?") : db_.big5Order(QStringLiteral("CAST(? AS TEXT)")));
     binds << lastCode_ << lastRowid_;
   }
-  QString sql = QStringLiteral("SELECT %1 FROM %2 AS \"goods\"").arg(select.join(QStringLiteral(", ")), db_.qualified(*goods));
+  QString sql =
+      QStringLiteral("SELECT %1 FROM %2 AS \"goods\"").arg(select.join(QStringLiteral(", ")), db_.qualified(*goods));
   if (!terms.isEmpty()) sql += QStringLiteral(" WHERE ") + terms.join(QStringLiteral(" AND "));
-  sql += QStringLiteral(" ORDER BY %1, %2%3").arg(db_.isSqlite() ? code : order, goodsColumn(QStringLiteral("_rowid")), db_.limit(n));
+  sql += QStringLiteral(" ORDER BY %1, %2%3")
+             .arg(db_.isSqlite() ? code : order, goodsColumn(QStringLiteral("_rowid")), db_.limit(n));
   QList<QVariantList> rows;
   if (!db_.select(sql, binds, &rows)) {
     if (error) *error = db_.lastError();
@@ -310,8 +317,9 @@ GetGoodsDialog::GetGoodsDialog(forms::FormSet* caller)
 bool GetGoodsDialog::setup() {
   QList<QVariantList> rows;
   if (const db::TableDef* kind = readable(database(), QStringLiteral("kind")))
-    if (database().select(QStringLiteral("SELECT \"kindno\" FROM %1 ORDER BY \"_rowid\"").arg(database().qualified(*kind)), {},
-                          &rows))
+    if (database().select(
+            QStringLiteral("SELECT \"kindno\" FROM %1 ORDER BY \"_rowid\"").arg(database().qualified(*kind)), {},
+            &rows))
       for (const QVariantList& r : rows) kinds_ << text::rtrim(db::toText(r.value(0)));
   for (int k = 8; k <= masters::kPickCustomFields; ++k) wide_ = wide_ || masters::customFieldShown(k);
   return true;
@@ -375,7 +383,8 @@ void GetGoodsDialog::build() {
 
   resize(wide_ ? 820 : 460, 120 + row * 34);
   QWidget* main = caller_ ? caller_->window() : nullptr;
-  const QRect area = main && main->isVisible() ? main->geometry() : QGuiApplication::primaryScreen()->availableGeometry();
+  const QRect area =
+      main && main->isVisible() ? main->geometry() : QGuiApplication::primaryScreen()->availableGeometry();
   move(area.center() - QPoint(width() / 2, height() / 2));
 }
 

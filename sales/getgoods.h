@@ -26,15 +26,15 @@ class Database;
 namespace sp::sales {
 
 struct GoodsQueryCriteria {
-  QString sgoodno;    // 原廠貨號: equal, taken as 30 characters
-  QString gbarcode;   // 條碼編號: equal, 25 characters
-  QString ctmgno;     // 客戶貨號: contained in the customer's code (its first 20 characters)
-  QString supno;      // 廠商代號: the supplier quotes the goods
-  QString supgoodno;  // 廠商貨號: a quotation's supplier code begins with it
-  QString kindno;     // 貨品類別: equal
-  QString spec, name; // 貨品規格, 貨品名稱: contained, trimmed
+  QString sgoodno;                 // 原廠貨號: equal, taken as 30 characters
+  QString gbarcode;                // 條碼編號: equal, 25 characters
+  QString ctmgno;                  // 客戶貨號: contained in the customer's code (its first 20 characters)
+  QString supno;                   // 廠商代號: the supplier quotes the goods
+  QString supgoodno;               // 廠商貨號: a quotation's supplier code begins with it
+  QString kindno;                  // 貨品類別: equal
+  QString spec, name;              // 貨品規格, 貨品名稱: contained, trimmed
   std::array<QString, 15> custom;  // C1 .. C15 begins with; only the shown fields count
-  QString ctmno;      // the document's customer (cSelctmno); blank counts only blank cgitem lines
+  QString ctmno;                   // the document's customer (cSelctmno); blank counts only blank cgitem lines
 };
 
 class GoodsQuery {

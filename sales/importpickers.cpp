@@ -13,9 +13,9 @@
 #include "frame/lookups.h"
 #include "platform/db/values.h"
 #include "platform/text/big5.h"
-#include "sales/documentmoney.h"
-#include "sales/barcodewindow.h"
 #include "platform/text/literals.h"
+#include "sales/barcodewindow.h"
+#include "sales/documentmoney.h"
 
 namespace sp::sales {
 
@@ -59,7 +59,8 @@ QVariant runSeek(const forms::SeekList& list, const forms::PickRequest& r) {
 
 // ---- salcref
 
-SourceChooser::SourceChooser(forms::FormSet* caller) : FormSet(F("salcref"), U("帶入資料選擇視窗"), caller), caller_(caller) {
+SourceChooser::SourceChooser(forms::FormSet* caller)
+    : FormSet(F("salcref"), U("帶入資料選擇視窗"), caller), caller_(caller) {
   setModal(true);
   scrPrg = F(kStdHook);
   struct Source {
@@ -70,8 +71,8 @@ SourceChooser::SourceChooser(forms::FormSet* caller) : FormSet(F("salcref"), U("
     const char* key;
   };
   const Source sources[3] = {{"訂單單號", "seeksalc", "salc", "salcn", "salcno"},
-                         {"報價單號", "seekquot", "quot", "quotn", "quotno"},
-                         {"進貨單號", "seekinp", "inp", "inpn", "tradeno"}};
+                             {"報價單號", "seekquot", "quot", "quotn", "quotno"},
+                             {"進貨單號", "seekinp", "inp", "inpn", "tradeno"}};
   for (int i = 0; i < 3; ++i) {
     auto* f = new forms::KeyField(U(sources[i].caption), {}, this);
     f->setObjectName(QStringLiteral("fgetkey%1").arg(i + 1));
@@ -205,7 +206,9 @@ void InvoicePicker::pick() {
 
 QList<forms::SeekList> importSeekLists() {
   return {
-      {F("seeksalc"), U("客戶訂單查詢視窗"), F("salc_sv"),
+      {F("seeksalc"),
+       U("客戶訂單查詢視窗"),
+       F("salc_sv"),
        {{U("訂單單號"), F("salcno"), 10},
         {U("訂單日期"), F("datadate"), 10},
         {U("客戶代號"), F("ctmno"), 10},
@@ -213,7 +216,9 @@ QList<forms::SeekList> importSeekLists() {
         forms::GridColumn(U("訂單金額"), amountOf("tamount"), 14),
         {U("業務代號"), F("salesno"), 10}},
        false},
-      {F("seekquot"), U("客戶報價查詢視窗"), F("quot_sv"),
+      {F("seekquot"),
+       U("客戶報價查詢視窗"),
+       F("quot_sv"),
        {{U("報價單號"), F("quotno"), 10},
         {U("報價日期"), F("datadate"), 10},
         {U("客戶代號"), F("ctmno"), 10},
@@ -221,7 +226,9 @@ QList<forms::SeekList> importSeekLists() {
         forms::GridColumn(U("報價金額"), amountOf("tamount"), 14),
         {U("業務代號"), F("salesno"), 10}},
        false},
-      {F("seekinp"), U("廠商進貨單查詢視窗"), F("inp_sv"),
+      {F("seekinp"),
+       U("廠商進貨單查詢視窗"),
+       F("inp_sv"),
        {{U("進貨單號"), F("tradeno"), 10},
         {U("進貨日期"), F("tradedate"), 10},
         {U("廠商代號"), F("supno"), 10},
@@ -229,7 +236,9 @@ QList<forms::SeekList> importSeekLists() {
         forms::GridColumn(U("進貨金額"), amountOf("tamount"), 14),
         {U("發票號碼"), F("recpno"), 10}},
        false},
-      {F("seeksender"), U("送貨人員選擇視窗"), F("sender_sv"),
+      {F("seeksender"),
+       U("送貨人員選擇視窗"),
+       F("sender_sv"),
        {{U("送貨人代號"), F("sender"), 10},
         {U("送貨人姓名"), F("sendername"), 10},
         {U("部 門"), F("deptno"), 10},

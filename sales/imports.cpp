@@ -14,10 +14,10 @@
 #include "platform/db/database.h"
 #include "platform/dbf/dbf.h"
 #include "platform/text/big5.h"
+#include "platform/text/literals.h"
 #include "sales/linepricing.h"
 #include "schema/doc_totals.h"
 #include "schema/line_keys.h"
-#include "platform/text/literals.h"
 
 namespace sp::sales {
 
@@ -32,7 +32,9 @@ constexpr int kNumberWidth = 10;
 constexpr int kRemarkWidth = 50;
 
 // A document number as the tables key it: trimmed, blank-filled to ten.
-QString paddedNumber(const QString& number) { return text::big5Pad(text::big5Left(number.trimmed(), kNumberWidth), kNumberWidth); }
+QString paddedNumber(const QString& number) {
+  return text::big5Pad(text::big5Left(number.trimmed(), kNumberWidth), kNumberWidth);
+}
 
 // Sets a column when the cursor has it.
 void put(db::Cursor& c, const QString& field, const QVariant& v) {
@@ -62,7 +64,9 @@ QDate dbfDate(const QVariant& v) {
   return {};
 }
 
-QString qtyText(const Decimal& v, int decimals) { return v.rounded(decimals).toString(decimals).rightJustified(14, QLatin1Char(' ')); }
+QString qtyText(const Decimal& v, int decimals) {
+  return v.rounded(decimals).toString(decimals).rightJustified(14, QLatin1Char(' '));
+}
 
 bool readTable(const QString& path, dbf::Table* t, QString* error) {
   if (path.isEmpty()) return true;  // no file: no rows
@@ -176,7 +180,8 @@ bool InvoiceTables::lines(const QString& number, QList<InvoiceLine>* out, QStrin
     l.shipdate = dbfDate(t.value(i, F("shipdate")));
     out->append(l);
   }
-  std::stable_sort(out->begin(), out->end(), [](const InvoiceLine& a, const InvoiceLine& b) { return a.lineNo < b.lineNo; });
+  std::stable_sort(out->begin(), out->end(),
+                   [](const InvoiceLine& a, const InvoiceLine& b) { return a.lineNo < b.lineNo; });
   return true;
 }
 
@@ -280,7 +285,8 @@ void SalesImports::costLine(const QString& salcno) {
   if (auto cost = pricing.unitCost(g, salcno, header_.num(F("exrate")))) put(lines_, F("cost"), *cost);
 }
 
-bool SalesImports::replaceLines(const QList<SourceLine>& src, ImportKind kind, const QString& number, QString* message) {
+bool SalesImports::replaceLines(const QList<SourceLine>& src, ImportKind kind, const QString& number,
+                                QString* message) {
   const int imaxno = static_cast<int>(header_.integer(F("imaxno")));
   const int n = static_cast<int>(src.size());
   if (n > 0 && !schema::nextLineKey(imaxno + n - 1, message)) return false;
@@ -520,8 +526,8 @@ bool pickInvoiceNumber(forms::FormSet* output) {
   }
   int width = kNumberWidth;
   for (const InvoiceListRow& r : rows) width = std::max(width, text::big5Width(r.invono));
-  auto list = db::Cursor::inMemory({db::C(F("invono"), width), db::D(F("datadate")), db::C(F("ctmno"), 10),
-                                    db::C(F("ctmname"), 98)});
+  auto list = db::Cursor::inMemory(
+      {db::C(F("invono"), width), db::D(F("datadate")), db::C(F("ctmno"), 10), db::C(F("ctmname"), 98)});
   for (const InvoiceListRow& r : rows) {
     list->append();
     list->setValue(F("invono"), QVariant(r.invono));

@@ -46,12 +46,12 @@ inline constexpr char kMsgNoInvoiceLines[] = "S 此INVOICE明細無資料";
 struct ImportSettings {
   frame::setting::CostRule costRule = frame::setting::CostRule::Other;
   frame::setting::PriceRule priceRule = frame::setting::PriceRule::Other;
-  bool dealerPrices = true;  // dlrpriceon not "0"
-  bool salesArchive = false; // the archive of earlier lines is searched for last prices
-  bool safetyWarning = true; // nosafewarn not "1"
-  bool comboMarks = false;   // comboon "1": lines take the goods' cobmk
-  QString invoiceFolder;     // invofolder, trimmed
-  MoneyRules money;          // decimals
+  bool dealerPrices = true;   // dlrpriceon not "0"
+  bool salesArchive = false;  // the archive of earlier lines is searched for last prices
+  bool safetyWarning = true;  // nosafewarn not "1"
+  bool comboMarks = false;    // comboon "1": lines take the goods' cobmk
+  QString invoiceFolder;      // invofolder, trimmed
+  MoneyRules money;           // decimals
   static ImportSettings read();
 };
 
@@ -81,9 +81,9 @@ struct ImportResult {
   QString message;        // the stop message for the user, when there is one
   QStringList warnings;   // safety-stock warnings, one a line, shown after the import
   bool customerFound = false;
-  CustomerFill customer;  // what the customer boxes show after a found customer
+  CustomerFill customer;      // what the customer boxes show after a found customer
   bool focusInvoice = false;  // the INVOICE field takes the focus
-  QString error;          // a table could not be read
+  QString error;              // a table could not be read
 };
 
 // The invoice folder as a path: relative names count from the program folder.
@@ -110,8 +110,7 @@ class InvoiceTables {
 class SalesImports {
  public:
   // header: the form's outp_v, lines: its opitem_v.
-  SalesImports(db::Database& db, db::Cursor& header, db::Cursor& lines, ImportSettings settings,
-               MoneyLookups lookups);
+  SalesImports(db::Database& db, db::Cursor& header, db::Cursor& lines, ImportSettings settings, MoneyLookups lookups);
 
   // The first line of the document holds a goods code: an import asks kMsgReplaceLines first.
   bool hasLines() const;

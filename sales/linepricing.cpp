@@ -182,7 +182,8 @@ Decimal LinePricing::lastPrice(const QString& goodno, const QString& ctmno) cons
   return lastPriceIn(QStringLiteral("hopitem"), goodno, ctmno, &found);
 }
 
-std::optional<Decimal> LinePricing::unitCost(const PricingGoods& g, const QString& salcno, const Decimal& exrate) const {
+std::optional<Decimal> LinePricing::unitCost(const PricingGoods& g, const QString& salcno,
+                                             const Decimal& exrate) const {
   const int pd = s_.priceDecimals;
   const Decimal e = exrate.isZero() ? Decimal(1) : exrate;
   const Decimal standard = g.found ? g.scost.divided(e, 12).rounded(pd) : Decimal(0);
@@ -200,7 +201,8 @@ std::optional<Decimal> LinePricing::unitCost(const PricingGoods& g, const QStrin
                           "ORDER BY COALESCE(\"datadate\", '') DESC, \"_rowid\" DESC LIMIT 1")
                           .arg(db_.qualified(*t));
   QString err;
-  auto rows = db::Cursor::fromQuery(db_, sql, {*o, *gn}, {numField("saleprice"), db::N(QStringLiteral("exrate"), 10, 4)}, &err);
+  auto rows =
+      db::Cursor::fromQuery(db_, sql, {*o, *gn}, {numField("saleprice"), db::N(QStringLiteral("exrate"), 10, 4)}, &err);
   if (!rows || !rows->first()) return standard;
   Decimal rate = rows->num(QStringLiteral("exrate"));
   if (rate.isZero()) rate = Decimal(1);
@@ -306,9 +308,9 @@ void LinePricing::bulkPrice(BulkRow& row, const PricingHeader& h) const {
   } else if (r == st::PriceRule::LastPrice) {
     row.saleprice = lastPrice(row.goodno, h.ctmno);
   } else if (r == st::PriceRule::CustomerRate || r == st::PriceRule::GoodsRate || r == st::PriceRule::DocumentRate) {
-    const Decimal rate = r == st::PriceRule::CustomerRate   ? ownRate(c.discrate)
-                         : r == st::PriceRule::GoodsRate ? ownRate(g.discrate)
-                                                   : h.discrate;
+    const Decimal rate = r == st::PriceRule::CustomerRate ? ownRate(c.discrate)
+                         : r == st::PriceRule::GoodsRate  ? ownRate(g.discrate)
+                                                          : h.discrate;
     row.saleprice = applyRate(base, rate, pd);
     row.saleprice2 = base;
     row.discrate = rate;

@@ -30,21 +30,21 @@ inline constexpr char kNoGiftKind[] = "0000";
 // The settings the rules read, taken afresh by read() (the form reads them at each use).
 struct PricingSettings {
   frame::setting::PriceRule priceRule = frame::setting::PriceRule::Other;  // Other: no price rule
-  bool dealerPrices = true; // dlrpriceon not "0"
+  bool dealerPrices = true;                                                // dlrpriceon not "0"
   frame::setting::CostRule costRule = frame::setting::CostRule::Other;     // Other: no cost rule
-  bool costReplace = true;  // costkeep "0": the cost is worked out afresh at every run
-  QString giftKind;         // giftkind, four bytes as stored
-  bool salesArchive = false;// the archive of earlier lines is searched too (string 8/398 "1")
+  bool costReplace = true;       // costkeep "0": the cost is worked out afresh at every run
+  QString giftKind;              // giftkind, four bytes as stored
+  bool salesArchive = false;     // the archive of earlier lines is searched too (string 8/398 "1")
   bool calcBaseStandard = true;  // position 327 "0": the multiplication form starts from listprice
-  int priceDecimals = 0;    // the form's price decimals
+  int priceDecimals = 0;         // the form's price decimals
   static PricingSettings read(int priceDecimals);
 };
 
 // The header values the rules read.
 struct PricingHeader {
-  QString ctmno;        // the customer code (10 characters)
-  Decimal exrate;       // 0 counts as 1
-  Decimal discrate;     // the document rate in percent (單據折數)
+  QString ctmno;     // the customer code (10 characters)
+  Decimal exrate;    // 0 counts as 1
+  Decimal discrate;  // the document rate in percent (單據折數)
 };
 
 // The fields of a line the rules read and write.
@@ -81,9 +81,9 @@ struct PricingGoods {
 // What the rules read of the customer; a customer not found is level 0, not tax-included, rate 0.
 struct PricingCustomer {
   bool found = false;
-  int level = 0;        // outside
+  int level = 0;             // outside
   bool taxIncluded = false;  // tax3in 1
-  Decimal discrate;     // as stored
+  Decimal discrate;          // as stored
 };
 
 class LinePricing {

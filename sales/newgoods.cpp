@@ -40,9 +40,10 @@ QString NewGoods::barcodeWarning(const QString& barcode, const QString& goodno) 
   const db::TableDef* goods = db_.tableDef(QStringLiteral("goods"));
   const db::FieldDef* f = goods ? goods->field(QStringLiteral("gbarcode")) : nullptr;
   if (!f) return {};
-  const QVariant code = db_.scalar(QStringLiteral("SELECT \"goodno\" FROM %1 WHERE \"gbarcode\" = ? ORDER BY \"_rowid\"%2")
-                                       .arg(db_.qualified(*goods), db_.limit(1)),
-                                   {db::toStorage(*f, db::normalize(*f, barcode))});
+  const QVariant code =
+      db_.scalar(QStringLiteral("SELECT \"goodno\" FROM %1 WHERE \"gbarcode\" = ? ORDER BY \"_rowid\"%2")
+                     .arg(db_.qualified(*goods), db_.limit(1)),
+                 {db::toStorage(*f, db::normalize(*f, barcode))});
   if (!code.isValid()) return {};
   const QString other = text::rtrim(db::toText(code));
   if (text::big5Pad(other, 20) == text::big5Pad(goodno, 20)) return {};
@@ -140,8 +141,9 @@ bool NewGoodsDialog::setup() {
   if (c->eof() || c->state() != db::RowState::Appended) c->append();
   QList<QVariantList> rows;
   const db::TableDef* kind = database().tableDef(QStringLiteral("kind"));
-  if (kind && database().select(QStringLiteral("SELECT \"kindno\" FROM %1 ORDER BY \"_rowid\"").arg(database().qualified(*kind)),
-                                {}, &rows))
+  if (kind &&
+      database().select(
+          QStringLiteral("SELECT \"kindno\" FROM %1 ORDER BY \"_rowid\"").arg(database().qualified(*kind)), {}, &rows))
     for (const QVariantList& r : rows) kinds_ << text::rtrim(db::toText(r.value(0)));
   return true;
 }
@@ -220,8 +222,9 @@ void NewGoodsDialog::build() {
     static_cast<QGroupBox*>(dealer_)->setTitle(dealerHeading_);
     dealer_->setAccessibleName(dealerHeading_);
     auto* g = new QGridLayout(dealer_);
-    const frame::setting::TextKey names[] = {frame::setting::dlrname1, frame::setting::dlrname2, frame::setting::dlrname3,
-                                             frame::setting::dlrname4, frame::setting::dlrname5};
+    const frame::setting::TextKey names[] = {frame::setting::dlrname1, frame::setting::dlrname2,
+                                             frame::setting::dlrname3, frame::setting::dlrname4,
+                                             frame::setting::dlrname5};
     for (int i = 1; i <= 5; ++i) {
       const QString level = frame::setting::stored(names[i - 1]);
       g->addWidget(new forms::Label(QString::number(i), dealer_), i - 1, 0);
@@ -236,7 +239,8 @@ void NewGoodsDialog::build() {
     addField(dealer_, 0, 3, 13, 1);
   }
 
-  connect(boxes_.value(QStringLiteral("gbarcode"))->box(), &QLineEdit::editingFinished, this, [this] { warnBarcode(); });
+  connect(boxes_.value(QStringLiteral("gbarcode"))->box(), &QLineEdit::editingFinished, this,
+          [this] { warnBarcode(); });
 
   bottomRow()->addStretch(1);
   std::tie(ok_, quit_) = forms::addConfirmQuit(this, bottomRow());
@@ -245,7 +249,8 @@ void NewGoodsDialog::build() {
 
   resize(dealer_ ? 900 : 700, 520);
   QWidget* main = caller_ ? caller_->window() : nullptr;
-  const QRect area = main && main->isVisible() ? main->geometry() : QGuiApplication::primaryScreen()->availableGeometry();
+  const QRect area =
+      main && main->isVisible() ? main->geometry() : QGuiApplication::primaryScreen()->availableGeometry();
   move(area.center() - QPoint(width() / 2, height() / 2));
 }
 

@@ -67,8 +67,7 @@ NumberTake SalesNumbering::take(const QDate& date, const QString& typedNumber) c
   if (r.status == frame::CounterStatus::Refused) {
     t.message = r.detail;
     t.shown = r.shown;
-  }
-  else if (!r.ok()) t.error = r.detail;
+  } else if (!r.ok()) t.error = r.detail;
   if (!r.ok()) return t;
   t.number = r.number;
   if (copies_.scheme() == NumberScheme::Continuous) {
@@ -76,7 +75,8 @@ NumberTake SalesNumbering::take(const QDate& date, const QString& typedNumber) c
     const int digits = plan.digits;
     const QString head = r.number.left(r.number.size() - digits);
     const QString counted = r.counted.isEmpty() ? r.number : r.counted;
-    const QString highest = QString::number(qMax<qlonglong>(r.highestStored, 0)).rightJustified(digits, QLatin1Char('0'));
+    const QString highest =
+        QString::number(qMax<qlonglong>(r.highestStored, 0)).rightJustified(digits, QLatin1Char('0'));
     log(counted, QString::fromLatin1(kMarkCounted));
     log(counted.mid(head.size()), QString::fromLatin1(kMarkStored), highest);
     if (r.corrected) log(r.number.mid(head.size()), QString::fromLatin1(kMarkMoved));
@@ -85,7 +85,9 @@ NumberTake SalesNumbering::take(const QDate& date, const QString& typedNumber) c
   return t;
 }
 
-bool SalesNumbering::projectFollowsNumber() { return st::projects() == st::Projects::Kept && st::projectNumber() == st::ProjectNumber::DocumentNumber; }
+bool SalesNumbering::projectFollowsNumber() {
+  return st::projects() == st::Projects::Kept && st::projectNumber() == st::ProjectNumber::DocumentNumber;
+}
 
 DateCheck SalesNumbering::checkDate(const QDate& date, bool adding) const {
   DateCheck c;

@@ -24,10 +24,10 @@ inline constexpr char kSalesSystemName[] = "客戶銷貨資料管理系統";
 inline constexpr char kMsgNoTypedNumber[] = "W未輸入銷貨單號,故不可存檔";
 inline constexpr char kMsgNoDocumentDate[] = "X銷貨日期未輸入";
 // Change-log marks of a take under the continuous scheme.
-inline constexpr char kMarkCounted[] = "STARTA-";    // the counter advanced, its number
-inline constexpr char kMarkStored[] = "STARTB-";     // the serial taken, the highest stored as note
-inline constexpr char kMarkMoved[] = "STARTBB-";     // moved past the stored numbers, the new serial
-inline constexpr char kMarkNumbered[] = "STARTC-";   // the document's number
+inline constexpr char kMarkCounted[] = "STARTA-";   // the counter advanced, its number
+inline constexpr char kMarkStored[] = "STARTB-";    // the serial taken, the highest stored as note
+inline constexpr char kMarkMoved[] = "STARTBB-";    // moved past the stored numbers, the new serial
+inline constexpr char kMarkNumbered[] = "STARTC-";  // the document's number
 
 enum class NumberScheme {
   Continuous,  // "0" (and any value that is no other scheme): head + 5 digits, seqno.outseqno
@@ -38,8 +38,8 @@ enum class NumberScheme {
 
 // The numbering settings the form copies when it opens (New and Save use these copies).
 struct NumberCopies {
-  QString billnoscheme;  // first string, 241
-  QString billnohead;    // first string, 284
+  QString billnoscheme;               // first string, 241
+  QString billnohead;                 // first string, 284
   QChar datemode = QLatin1Char(' ');  // first string, 31
   // From the flag strings now.
   static NumberCopies current();
@@ -53,10 +53,10 @@ frame::NumberPlan numberPlan(const QDate& date, const NumberCopies& copies);
 
 struct NumberTake {
   frame::CounterStatus status = frame::CounterStatus::Failed;
-  QString number;   // Ok: the document's number
-  QString message;  // Refused: the message to show (kind letter first), after the rollback
-  bool shown = false;  // Refused outside a transaction: the counter showed it already
-  QString error;    // Failed: the engine's error, for the log
+  QString number;          // Ok: the document's number
+  QString message;         // Refused: the message to show (kind letter first), after the rollback
+  bool shown = false;      // Refused outside a transaction: the counter showed it already
+  QString error;           // Failed: the engine's error, for the log
   bool corrected = false;  // moved past a higher stored number
   bool ok() const { return status == frame::CounterStatus::Ok; }
 };

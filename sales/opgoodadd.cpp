@@ -75,15 +75,18 @@ int SalesBulkGoods::load(Database& db, const SalesBulkCriteria& c, db::Cursor& w
   // The goods codes sold to the customer in the ranges, once each, in code order.
   const QString code = QStringLiteral("\"goodno\"");
   const QString sql =
-      QStringLiteral("SELECT %1 FROM %2 WHERE COALESCE(\"ctmno\", '') = ? AND %3 AND %4 AND \"tradedate\" >= ? AND "
-                     "\"tradedate\" <= ? AND COALESCE(%1, '') <> '' GROUP BY %1 ORDER BY %5")
+      QStringLiteral(
+          "SELECT %1 FROM %2 WHERE COALESCE(\"ctmno\", '') = ? AND %3 AND %4 AND \"tradedate\" >= ? AND "
+          "\"tradedate\" <= ? AND COALESCE(%1, '') <> '' GROUP BY %1 ORDER BY %5")
           .arg(code, db.qualified(*lines), db.fromKey(code, QStringLiteral("?")), db.fromKey(QStringLiteral("?"), code),
                db.big5Order(code));
   QList<QVariantList> sold;
   if (!db.select(sql,
-                 {storedAs(*lines, QStringLiteral("ctmno"), c.ctmno), storedAs(*lines, QStringLiteral("goodno"), c.goods.fromCode),
+                 {storedAs(*lines, QStringLiteral("ctmno"), c.ctmno),
+                  storedAs(*lines, QStringLiteral("goodno"), c.goods.fromCode),
                   storedAs(*lines, QStringLiteral("goodno"), c.goods.toCode),
-                  storedAs(*lines, QStringLiteral("tradedate"), c.dateFrom), storedAs(*lines, QStringLiteral("tradedate"), c.dateTo)},
+                  storedAs(*lines, QStringLiteral("tradedate"), c.dateFrom),
+                  storedAs(*lines, QStringLiteral("tradedate"), c.dateTo)},
                  &sold)) {
     if (error) *error = db.lastError();
     return -1;

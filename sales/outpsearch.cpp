@@ -4,8 +4,8 @@
 #include <QDir>
 #include <QEvent>
 #include <QGridLayout>
-#include <QHash>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QMouseEvent>
 #include <QStyledItemDelegate>
 #include <QTableView>
@@ -19,11 +19,11 @@
 #include "frame/globals.h"
 #include "frame/msgbox.h"
 #include "frame/settingscatalog.h"
+#include "masters/customerbrowse.h"
 #include "platform/db/cursor.h"
 #include "platform/db/database.h"
 #include "platform/db/values.h"
 #include "platform/text/big5.h"
-#include "masters/customerbrowse.h"
 #include "sales/documentmoney.h"
 
 namespace sp::sales {
@@ -35,8 +35,8 @@ using db::Database;
 
 QString trimmed(const QString& s) { return text::rtrim(s).trimmed(); }
 
-const char* const kResultFields[] = {"tradeno", "tradedate", "ctmno", "ctmname", "recpno", "udfkey1",
-                                     "udfkey2", "udfkey3",   "tamount", "tax",   "monthsec"};
+const char* const kResultFields[] = {"tradeno", "tradedate", "ctmno",   "ctmname", "recpno",  "udfkey1",
+                                     "udfkey2", "udfkey3",   "tamount", "tax",     "monthsec"};
 
 // The code's name in a master table; blank when the table or the row is not there.
 QString nameOf(Database& db, const QString& table, const QString& key, const QString& code, const QString& field) {
@@ -59,12 +59,12 @@ QHash<QString, QString> namesOf(Database& db, const QString& table, const QStrin
 QList<db::FieldDef> browseFields() {
   using db::C;
   using db::N;
-  return {C(QStringLiteral("tradeno"), 10), C(QStringLiteral("tradedate"), 10), C(QStringLiteral("ctmno"), 10),
-          C(QStringLiteral("ctmname"), 50), C(QStringLiteral("monthsec"), 4),  C(QStringLiteral("recpno"), 10),
-          C(QStringLiteral("stno"), 10),    C(QStringLiteral("taxmark"), 4),   C(QStringLiteral("curtype"), 3),
-          N(QStringLiteral("exrate"), 10, 4), N(QStringLiteral("amount"), 14, 3), N(QStringLiteral("tax"), 14, 4),
-          N(QStringLiteral("tamount"), 14, 3), C(QStringLiteral("salesno"), 10), C(QStringLiteral("salesname"), 10),
-          C(QStringLiteral("caseno"), 10),  C(QStringLiteral("casename"), 20), C(QStringLiteral("deptno"), 2),
+  return {C(QStringLiteral("tradeno"), 10),    C(QStringLiteral("tradedate"), 10), C(QStringLiteral("ctmno"), 10),
+          C(QStringLiteral("ctmname"), 50),    C(QStringLiteral("monthsec"), 4),   C(QStringLiteral("recpno"), 10),
+          C(QStringLiteral("stno"), 10),       C(QStringLiteral("taxmark"), 4),    C(QStringLiteral("curtype"), 3),
+          N(QStringLiteral("exrate"), 10, 4),  N(QStringLiteral("amount"), 14, 3), N(QStringLiteral("tax"), 14, 4),
+          N(QStringLiteral("tamount"), 14, 3), C(QStringLiteral("salesno"), 10),   C(QStringLiteral("salesname"), 10),
+          C(QStringLiteral("caseno"), 10),     C(QStringLiteral("casename"), 20),  C(QStringLiteral("deptno"), 2),
           C(QStringLiteral("deptname"), 14)};
 }
 

@@ -46,7 +46,8 @@ class OutpSearch {
   // tradeno, tradedate, ctmno, ctmname, recpno, udfkey1-3, tamount, tax, monthsec.
   static std::unique_ptr<db::Cursor> results(db::Database& db, const OutpCriteria& c, QString* error = nullptr);
   // The same list read a page at a time (the date range over the page order of outp).
-  static std::unique_ptr<forms::PagedQuery> resultPages(db::Database& db, const OutpCriteria& c, QString* error = nullptr);
+  static std::unique_ptr<forms::PagedQuery> resultPages(db::Database& db, const OutpCriteria& c,
+                                                        QString* error = nullptr);
 
   // The browse list as lookoutpbrs shows it, from a list the caller prepared (every outp field
   // with ctmname, salesname, casename, deptname): the date as its shown text, the tax kind as

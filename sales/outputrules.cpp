@@ -56,9 +56,7 @@ QString advanceReceiptRefusal(forms::EditState state) {
   return {};
 }
 
-QString customerMasterRefusal() {
-  return frame::isgetright(1, 1) ? QString::fromUtf8(kMsgNoCustomerRight) : QString();
-}
+QString customerMasterRefusal() { return frame::isgetright(1, 1) ? QString::fromUtf8(kMsgNoCustomerRight) : QString(); }
 
 NewDocument newDocument(const QDate& today, QChar datemode) {
   const frame::Globals& g = frame::globals();

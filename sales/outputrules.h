@@ -53,8 +53,8 @@ struct NewDocument {
   std::optional<int> taxmark;  // nullopt: left for the customer fill-in
   QString curtype;             // homecur, "NTD" when blank
   QString erpuser, dtgno;
-  QString retailCustomer;      // retailon "1": the retail customer's code
-  QString monthsec;            // and today's billing month
+  QString retailCustomer;  // retailon "1": the retail customer's code
+  QString monthsec;        // and today's billing month
 };
 NewDocument newDocument(const QDate& today, QChar datemode);
 

@@ -36,10 +36,10 @@
 #include "sales/customerfill.h"
 #include "sales/documentmoney.h"
 #include "sales/documentsave.h"
+#include "sales/imports.h"
 #include "sales/outputrules.h"
 #include "sales/outputsidedata.h"
 #include "sales/printtable.h"
-#include "sales/imports.h"
 #include "sales/saleslines.h"
 #include "sales/settle.h"
 
@@ -195,7 +195,9 @@ void OutputScreen::buildHeader() {
   };
   KeyLookup numberKey = KeyLookup::of("seekoutp", "outp", "outpn", "tradeno");
   numberKey.mainKey = true;
-  auto udf = [&](int i) { return Field::text(QStringLiteral("UDFKEY%1").arg(i), QStringLiteral("UDFKEY%1").arg(i), {}, 12); };
+  auto udf = [&](int i) {
+    return Field::text(QStringLiteral("UDFKEY%1").arg(i), QStringLiteral("UDFKEY%1").arg(i), {}, 12);
+  };
 
   Section header;
   header.rows = {
@@ -204,7 +206,10 @@ void OutputScreen::buildHeader() {
            .button(picture("cmdcalendar", QStringLiteral("萬年曆"), [this] { calendar(); })),
        text("getkey2", QStringLiteral("發票號碼"), "recpno"), text("getkey3", QStringLiteral("INVOICE"), "invono")},
       {key("fgetkey2", QStringLiteral("客戶代號"), "ctmno", KeyLookup::customer())
-           .button({QStringLiteral("cmdctm"), QStringLiteral("..."), QStringLiteral("按此鈕可查詢客戶資料"), {},
+           .button({QStringLiteral("cmdctm"),
+                    QStringLiteral("..."),
+                    QStringLiteral("按此鈕可查詢客戶資料"),
+                    {},
                     [this] { customerSearch(); }})
            .button(picture("cmdctmmaster", QStringLiteral("按此可查詢增修客戶基本資料"), [this] { customerMaster(); })),
        shown(QStringLiteral("客戶名稱"), "ctmname", 24).spans(2), shown(QStringLiteral("統編"), "idno")},
@@ -229,13 +234,16 @@ void OutputScreen::buildHeader() {
                     QStringLiteral("stno"), 10),
        Field::combo(QStringLiteral("combo3"), QStringLiteral("單據類別"), hf("tkindno"), QStringLiteral("tkind_cv"),
                     QStringLiteral("tkindname"), 12)},
-      {key("fgetkey3", QStringLiteral("送貨人員"), "sender", KeyLookup::of("seeksender", "sender", "sendern", "sender", true)),
-       key("fgetkey4", QStringLiteral("公司代號"), "titleno", KeyLookup::of("seekcompany", "company", "companyn", "titleno")),
+      {key("fgetkey3", QStringLiteral("送貨人員"), "sender",
+           KeyLookup::of("seeksender", "sender", "sendern", "sender", true)),
+       key("fgetkey4", QStringLiteral("公司代號"), "titleno",
+           KeyLookup::of("seekcompany", "company", "companyn", "titleno")),
        key("fgetkey5", QStringLiteral("專案代號"), "caseno", KeyLookup::of("seekcase", "case", "casen", "caseno"))
            .with(nameLabel("casename", QStringLiteral("專案名稱"))),
        key("fgetkey6", QStringLiteral("部門代號"), "deptno", KeyLookup::of("seekdept", "dept", "deptn", "deptno"))
            .with(nameLabel("deptname", QStringLiteral("部門名稱")))},
-      {text("getkey9", QStringLiteral("預計收款日"), "paymdate"), text("getkey10", QStringLiteral("預收兌現日"), "pcashdate"),
+      {text("getkey9", QStringLiteral("預計收款日"), "paymdate"),
+       text("getkey10", QStringLiteral("預收兌現日"), "pcashdate"),
        Field::check(QStringLiteral("chkbox1"), QStringLiteral("不計存貨"), hf("stmark")),
        text("getkey11", QStringLiteral("經  辦  人"), "erpuser", 12).shownOnly()},
       // Shown only when a site's hook makes them visible.
@@ -273,10 +281,9 @@ void OutputScreen::buildHeader() {
   masterButton_ = builder.get<CommandButton>(QStringLiteral("cmdctmmaster"));
   contactsButton_ = builder.get<CommandButton>(QStringLiteral("cmdattention"));
   remarkButton_ = builder.get<CommandButton>(QStringLiteral("cmdrem"));
-  for (const auto& [b, pix] : {std::pair{calendarButton_, QStyle::SP_FileDialogDetailedView},
-                               std::pair{masterButton_, QStyle::SP_DirHomeIcon},
-                               std::pair{contactsButton_, QStyle::SP_FileDialogContentsView},
-                               std::pair{remarkButton_, QStyle::SP_FileIcon}})
+  for (const auto& [b, pix] :
+       {std::pair{calendarButton_, QStyle::SP_FileDialogDetailedView}, std::pair{masterButton_, QStyle::SP_DirHomeIcon},
+        std::pair{contactsButton_, QStyle::SP_FileDialogContentsView}, std::pair{remarkButton_, QStyle::SP_FileIcon}})
     b->setIcon(style()->standardIcon(pix));
   unpaidBox_->hide();
   projectName_->hide();
@@ -313,19 +320,25 @@ void OutputScreen::buildHeader() {
   // Entering an empty date puts the working date in.
   connect(date_->box(), &TextBox::entered, this, [this](Qt::FocusReason why) {
     db::Cursor* h = head();
-    if (!userFocusChange(why) || !inputOpen(condFlag()) || !h || h->eof() || h->date(QStringLiteral("tradedate")).isValid()) return;
+    if (!userFocusChange(why) || !inputOpen(condFlag()) || !h || h->eof() ||
+        h->date(QStringLiteral("tradedate")).isValid())
+      return;
     h->setValue(QStringLiteral("tradedate"), QVariant(frame::globals().xtoday));
     date_->box()->refreshFromData();
   });
   connect(paymDate_->box(), &TextBox::entered, this, [this](Qt::FocusReason why) {
     db::Cursor* h = head();
-    if (!userFocusChange(why) || !inputOpen(condFlag()) || !h || h->eof() || h->date(QStringLiteral("paymdate")).isValid()) return;
+    if (!userFocusChange(why) || !inputOpen(condFlag()) || !h || h->eof() ||
+        h->date(QStringLiteral("paymdate")).isValid())
+      return;
     h->setValue(QStringLiteral("paymdate"), QVariant(frame::globals().xtoday));
     paymDate_->box()->refreshFromData();
   });
   connect(pcashDate_->box(), &TextBox::entered, this, [this](Qt::FocusReason why) {
     db::Cursor* h = head();
-    if (!userFocusChange(why) || !inputOpen(condFlag()) || !h || h->eof() || !h->text(QStringLiteral("pcashdate")).trimmed().isEmpty()) return;
+    if (!userFocusChange(why) || !inputOpen(condFlag()) || !h || h->eof() ||
+        !h->text(QStringLiteral("pcashdate")).trimmed().isEmpty())
+      return;
     h->setValue(QStringLiteral("pcashdate"), CustomerFiller::pcashdateText(frame::globals().xtoday));
     pcashDate_->box()->refreshFromData();
   });
@@ -341,34 +354,41 @@ void OutputScreen::buildGrid() {
   cols << GridColumn(QStringLiteral("項次"), QStringLiteral("line_no"), 5)
        << GridColumn(QStringLiteral("訂單單號"), QStringLiteral("salcno"), 10)
        << GridColumn(QStringLiteral("貨品代號"), QStringLiteral("goodno"), 14)
-       << GridColumn(QStringLiteral("貨品名稱"),
-                     [this](const db::Cursor& c) {
-                       QString name = goodsShown(c.text(QStringLiteral("goodno"))).name;
-                       const QString rem = c.text(QStringLiteral("rem")).trimmed();
-                       if (!rem.isEmpty()) name += QStringLiteral("  ") + rem;
-                       return QVariant(name);
-                     },
-                     24)
-       << GridColumn(QStringLiteral("單位"),
-                     [this](const db::Cursor& c) { return QVariant(goodsShown(c.text(QStringLiteral("goodno"))).unit); }, 5)
+       << GridColumn(
+              QStringLiteral("貨品名稱"),
+              [this](const db::Cursor& c) {
+                QString name = goodsShown(c.text(QStringLiteral("goodno"))).name;
+                const QString rem = c.text(QStringLiteral("rem")).trimmed();
+                if (!rem.isEmpty()) name += QStringLiteral("  ") + rem;
+                return QVariant(name);
+              },
+              24)
+       << GridColumn(
+              QStringLiteral("單位"),
+              [this](const db::Cursor& c) { return QVariant(goodsShown(c.text(QStringLiteral("goodno"))).unit); }, 5)
        << GridColumn(QStringLiteral("銷貨數量"), QStringLiteral("tradeqty"), 10).shown(GridNumber::Quantity)
        << GridColumn(QStringLiteral("單     價"), QStringLiteral("saleprice"), 10).shown(GridNumber::Price)
-       << GridColumn(QStringLiteral("總     價"),
-                     [](const db::Cursor& c) {
-                       const int dec = digitsOf(frame::globals().camodec);
-                       if (st::amountDecimals() == st::AmountDecimals::PerCurrency) return shownNumber(c.num(QStringLiteral("gamount")), dec);
-                       return shownNumber(c.num(QStringLiteral("tradeqty")) * c.num(QStringLiteral("saleprice")), dec);
-                     },
-                     12)
+       << GridColumn(
+              QStringLiteral("總     價"),
+              [](const db::Cursor& c) {
+                const int dec = digitsOf(frame::globals().camodec);
+                if (st::amountDecimals() == st::AmountDecimals::PerCurrency)
+                  return shownNumber(c.num(QStringLiteral("gamount")), dec);
+                return shownNumber(c.num(QStringLiteral("tradeqty")) * c.num(QStringLiteral("saleprice")), dec);
+              },
+              12)
               .shown(GridNumber::Given)
        << GridColumn(QStringLiteral("單位成本"), QStringLiteral("cost"), 10).shown(GridNumber::Price)
-       << GridColumn(QStringLiteral("客戶貨號"),
-                     [this](const db::Cursor& c) {
-                       // A code typed on the line wins over the customer's price list.
-                       const QString own = c.columnIndex(QStringLiteral("ctmgno")) >= 0 ? c.text(QStringLiteral("ctmgno")).trimmed() : QString();
-                       return QVariant(own.isEmpty() ? customerGoodsCode(c.text(QStringLiteral("goodno"))) : own);
-                     },
-                     12);
+       << GridColumn(
+              QStringLiteral("客戶貨號"),
+              [this](const db::Cursor& c) {
+                // A code typed on the line wins over the customer's price list.
+                const QString own = c.columnIndex(QStringLiteral("ctmgno")) >= 0
+                                        ? c.text(QStringLiteral("ctmgno")).trimmed()
+                                        : QString();
+                return QVariant(own.isEmpty() ? customerGoodsCode(c.text(QStringLiteral("goodno"))) : own);
+              },
+              12);
   if (st::customerGoodsColumn() == st::CustomerGoodsColumn::Editable) cols[9].field = QStringLiteral("ctmgno");
   const int goodWidth = st::number(st::goodcolwidth);
   const int nameWidth = st::number(st::namecolwidth);
@@ -377,7 +397,8 @@ void OutputScreen::buildGrid() {
   grid_ = grid(QStringLiteral("xbrowse1"), kItems, cols, QStringLiteral("1110011011"));
   grid_->setAccessibleName(QStringLiteral("銷貨明細"));
   grid_->grid()->setColumnHidden(8, !(st::salesCost() == st::SalesCost::UnitCost && frame::globals().xncostmark == 1));
-  grid_->grid()->setColumnHidden(9, !(st::customerGoodsColumn() == st::CustomerGoodsColumn::ReadOnly || st::customerGoodsColumn() == st::CustomerGoodsColumn::Editable));
+  grid_->grid()->setColumnHidden(9, !(st::customerGoodsColumn() == st::CustomerGoodsColumn::ReadOnly ||
+                                      st::customerGoodsColumn() == st::CustomerGoodsColumn::Editable));
   grid_->grid()->setItemDelegate(new LineCells(grid_->grid(), [this](const QModelIndex& index, const QString& text) {
     cellTyped(index.row(), index.column() + 1, text);
   }));
@@ -386,7 +407,8 @@ void OutputScreen::buildGrid() {
   connect(
       grid_->grid()->selectionModel(), &QItemSelectionModel::currentChanged, this,
       [this](const QModelIndex& now, const QModelIndex& before) {
-        if (now.isValid() && (now.column() != before.column() || now.row() != before.row())) cellEntered(now.column() + 1);
+        if (now.isValid() && (now.column() != before.column() || now.row() != before.row()))
+          cellEntered(now.column() + 1);
       },
       Qt::QueuedConnection);
   connect(grid_->grid()->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { updateGridKeys(); });
@@ -412,7 +434,8 @@ void OutputScreen::buildGrid() {
     return true;
   };
   // The framework grid's buttons run the grid's rules instead of its own.
-  for (CommandButton* b : {grid_->insertButton(), grid_->deleteButton(), grid_->copyButton()}) disconnect(b, nullptr, grid_, nullptr);
+  for (CommandButton* b : {grid_->insertButton(), grid_->deleteButton(), grid_->copyButton()})
+    disconnect(b, nullptr, grid_, nullptr);
   connect(grid_->insertButton(), &QPushButton::clicked, this, [this] { act(lines_->insertLine()); });
   connect(grid_->deleteButton(), &QPushButton::clicked, this, [this] { act(lines_->deleteLine()); });
   connect(grid_->copyButton(), &QPushButton::clicked, this, [this] { act(lines_->copyLine()); });
@@ -478,11 +501,12 @@ void OutputScreen::buildFooter() {
   tax_->box()->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(tax_->box(), &QWidget::customContextMenuRequested, this, [this] { taxRateDialog(); });
   afterLeaving(tax_->box(), [this] { taxBoxLeft(); });
-  splitButton_ = small("cmdtaxin", QStringLiteral("..."), QStringLiteral("將單價含稅轉未稅"), [this] { splitTaxIncluded(); });
+  splitButton_ =
+      small("cmdtaxin", QStringLiteral("..."), QStringLiteral("將單價含稅轉未稅"), [this] { splitTaxIncluded(); });
   splitButton_->setVisible(st::taxEntry() == st::TaxEntry::Typed);
   money("getkey22", QStringLiteral("銷貨總計"), "tamount", true)->box()->setDisplayDecimals(amountDecimals);
-  discountButton_ = small("cmddiscount", QStringLiteral("%"), QStringLiteral("產生折扣減項,貨號Z(請於貨品基本資料建立)"),
-                          [this] { discountLine(); });
+  discountButton_ = small("cmddiscount", QStringLiteral("%"),
+                          QStringLiteral("產生折扣減項,貨號Z(請於貨品基本資料建立)"), [this] { discountLine(); });
   discRate_ = money("getkey23", QStringLiteral("折數"), "discrate", false);
   discRate_->box()->setDisplayDecimals(2);
   auto* percent = new Label(QStringLiteral("％"), this);
@@ -587,7 +611,10 @@ void OutputScreen::created() {
   setDecimalVariables();
   // The form's amount decimals: amtdec with amtdecmode "0" or "2", else altdec.
   auto& g = frame::globals();
-  g.camodec = st::amountDecimals() == st::AmountDecimals::Standard || st::amountDecimals() == st::AmountDecimals::PerCurrency ? st::stored(st::amtdec) : st::stored(st::altdec);
+  g.camodec =
+      st::amountDecimals() == st::AmountDecimals::Standard || st::amountDecimals() == st::AmountDecimals::PerCurrency
+          ? st::stored(st::amtdec)
+          : st::stored(st::altdec);
   g.camopic = frame::getimk(14, g.camodec);
   bindCustomFields();
   if (st::goodsNote() == st::GoodsNote::Shown) {
@@ -653,7 +680,8 @@ void OutputScreen::followState() {
   prepayButton_->setEnabled(frame::ScreenRegistry::instance().exists(QStringLiteral("preout")));
   settleButton_->setEnabled(s == EditState::Browse && SalesSettle::modeFromSettings() != SalesSettle::Mode::Other);
   // The project code is the document number when projects follow the documents.
-  if (st::projects() == st::Projects::Kept && st::projectNumber() == st::ProjectNumber::DocumentNumber) project_->box()->setAlwaysClosed(true);
+  if (st::projects() == st::Projects::Kept && st::projectNumber() == st::ProjectNumber::DocumentNumber)
+    project_->box()->setAlwaysClosed(true);
   updateGridKeys();
 }
 
@@ -822,7 +850,8 @@ void OutputScreen::cellTyped(int row, int column, const QString& text) {
       hooks.addGoods = [this](const QString& typed) {
         QString err;
         db::Cursor* g = ws().cursor(QStringLiteral("goods_uv"));
-        if (!g && (g = ws().open(QStringLiteral("goods_uv"), db::Buffering::Row, &err))) ownAlias(QStringLiteral("goods_uv"));
+        if (!g && (g = ws().open(QStringLiteral("goods_uv"), db::Buffering::Row, &err)))
+          ownAlias(QStringLiteral("goods_uv"));
         if (!g) return QString();
         g->append();
         g->setValue(QStringLiteral("goodno"), typed);
@@ -860,7 +889,8 @@ void OutputScreen::cellTyped(int row, int column, const QString& text) {
   const int ci = l->columnIndex(grid_->model()->columns().value(column - 1).field);
   if (ci < 0) return;
   // A number wider than its column could be neither stored nor worked with: the line keeps its value.
-  if (const auto typed = forms::parseText(&l->column(ci).type, text); typed && !forms::fitsColumn(&l->column(ci).type, *typed)) {
+  if (const auto typed = forms::parseText(&l->column(ci).type, text);
+      typed && !forms::fitsColumn(&l->column(ci).type, *typed)) {
     frame::msgbox(QString::fromUtf8(frame::kAmountOutOfRange));
     grid_->refreshFromData();
     return;
@@ -916,8 +946,7 @@ void OutputScreen::cellMenu(int column) {
       if (r.name == QLatin1String("getoqtyf"))
         act(lines_->applyRowsAnswer(a.typeId() == QMetaType::QVariantList ? RowsAnswer::fromAnswer(a)
                                                                           : RowsAnswer::fromCaller(*this)));
-      else
-        act(lines_->applyQuantityAnswer(a.toString()));
+      else act(lines_->applyQuantityAnswer(a.toString()));
       break;
     }
     case kColPrice: {
@@ -938,7 +967,8 @@ void OutputScreen::cellDoubleClicked(int column) {
     // A picked code is taken without the typed code's check.
     db::Cursor* l = items();
     const QVariant a =
-        openPicker(QStringLiteral("seekgood"), {this, l ? l->value(QStringLiteral("goodno")) : QVariant(), 5, 20, {}}).value_or(QVariant());
+        openPicker(QStringLiteral("seekgood"), {this, l ? l->value(QStringLiteral("goodno")) : QVariant(), 5, 20, {}})
+            .value_or(QVariant());
     select(kItems);
     if (a.isNull() || isNoShow(a) || a.toString().trimmed().isEmpty()) return;
     const GoodsCheck c = lines_->checkGoods(a.toString(), true);
@@ -1152,10 +1182,8 @@ void OutputScreen::save() {
     // A saved import's file goes, whatever the answer; only a bare name inside the import folder.
     const QString del = prop(QStringLiteral("_xndelpath")).toString();
     if (st::importWizard() == st::ImportWizard::On && !del.trimmed().isEmpty()) {
-      if (const std::optional<QString> path = importFileToErase(st::text(st::importfolder), del))
-        QFile::remove(*path);
-      else
-        qWarning("output: import file name refused: %s", qPrintable(del));
+      if (const std::optional<QString> path = importFileToErase(st::text(st::importfolder), del)) QFile::remove(*path);
+      else qWarning("output: import file name refused: %s", qPrintable(del));
     }
   }
   filledCustomer_.clear();
@@ -1228,7 +1256,8 @@ void OutputScreen::customerLeft() {
   h->setValue(QStringLiteral("rem"), f.rem);
   h->setValue(QStringLiteral("monthsec"), f.monthsec);
   int taxmark = f.taxmark;
-  if (f.askTaxKind && frame::msgbox(QString::fromUtf8(kMsgTaxKindDiffers)) == frame::kMsgYes) taxmark = f.customerTaxmark;
+  if (f.askTaxKind && frame::msgbox(QString::fromUtf8(kMsgTaxKindDiffers)) == frame::kMsgYes)
+    taxmark = f.customerTaxmark;
   h->setValue(QStringLiteral("taxmark"), taxmark);
   if (f.fprepay) h->setValue(QStringLiteral("fprepay"), *f.fprepay);
   address_->box()->setToolTip(f.addressTip);
@@ -1449,16 +1478,16 @@ void OutputScreen::showDocument(const QString& tradeno) {
 }
 
 void registerOutputScreen() {
-  frame::ScreenRegistry::instance().registerScreen(QLatin1String(OutputScreen::kName),
-                                                   [](const frame::ScreenArgs& args) -> QWidget* {
-                                                     auto* s = new OutputScreen();
-                                                     const bool ok = args ? s->start(args->pad, args->entry) : s->start();
-                                                     if (!ok) {
-                                                       delete s;
-                                                       return nullptr;
-                                                     }
-                                                     return s;
-                                                   });
+  frame::ScreenRegistry::instance().registerScreen(
+      QLatin1String(OutputScreen::kName), [](const frame::ScreenArgs& args) -> QWidget* {
+        auto* s = new OutputScreen();
+        const bool ok = args ? s->start(args->pad, args->entry) : s->start();
+        if (!ok) {
+          delete s;
+          return nullptr;
+        }
+        return s;
+      });
 }
 
 }  // namespace sp::sales

@@ -5,8 +5,8 @@
 // pricing, the save service); the dialogs are opened by name, and a button whose window is not
 // part of this build stays disabled.
 #include <QHash>
-#include <functional>
 #include <QPointer>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -44,15 +44,15 @@ class OutputScreen : public forms::RecordScreen {
   SalesLines* lineRules() const { return lines_.get(); }
 
   // The side buttons, also what the tests press.
-  void customerSearch();    // "..." beside the customer code
-  void customerMaster();    // the customer form on the document's customer
-  void contacts();          // gattention
-  void longRemark();        // editrem
-  void calendar();          // the document date from the month calendar
-  void assembly();          // 代組立: bompart
-  void photo();             // the goods photo viewer
-  void advanceReceipt();    // 預收: preout
-  void browseAll();         // the navigator's browse button
+  void customerSearch();  // "..." beside the customer code
+  void customerMaster();  // the customer form on the document's customer
+  void contacts();        // gattention
+  void longRemark();      // editrem
+  void calendar();        // the document date from the month calendar
+  void assembly();        // 代組立: bompart
+  void photo();           // the goods photo viewer
+  void advanceReceipt();  // 預收: preout
+  void browseAll();       // the navigator's browse button
 
   // Shows the document with this number (the first when it is not there).
   void showDocument(const QString& tradeno);
@@ -173,7 +173,7 @@ class OutputScreen : public forms::RecordScreen {
   bool photoFloating_ = false;
   QList<forms::LabeledText*> customFields_;
   QString goodsNameFormula_;  // prg/gudc with gudcshow "1"
-  QString filledCustomer_;  // the customer code the fill-in last ran for
+  QString filledCustomer_;    // the customer code the fill-in last ran for
   mutable QHash<QString, GoodsShown> goodsCache_;
   QAction* goodsPickKey_ = nullptr;
   QAction* nextLineKey_ = nullptr;

@@ -27,8 +27,9 @@ QStringList OutputSideData::firstRow(const QString& table, const QStringList& ke
     // A field this table lacks reads as blank.
     columns << (d ? db::Database::quote(d->name) : QStringLiteral("''"));
   }
-  const QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3 LIMIT 1")
-                          .arg(columns.join(QStringLiteral(", ")), db_.qualified(*t), where.join(QStringLiteral(" AND ")));
+  const QString sql =
+      QStringLiteral("SELECT %1 FROM %2 WHERE %3 LIMIT 1")
+          .arg(columns.join(QStringLiteral(", ")), db_.qualified(*t), where.join(QStringLiteral(" AND ")));
   QList<QVariantList> rows;
   if (!db_.select(sql, binds, &rows) || rows.isEmpty()) return {};
   QStringList out;
@@ -40,10 +41,9 @@ QStringList OutputSideData::firstRow(const QString& table, const QStringList& ke
 }
 
 OutputCustomerShown OutputSideData::customer(const QString& ctmno) const {
-  const QStringList r =
-      firstRow(QStringLiteral("ctm"), {QStringLiteral("ctmno")}, {ctmno},
-               {QStringLiteral("ctmname"), QStringLiteral("idno"), QStringLiteral("attention"), QStringLiteral("tel1"),
-                QStringLiteral("tel2"), QStringLiteral("mobtel")});
+  const QStringList r = firstRow(QStringLiteral("ctm"), {QStringLiteral("ctmno")}, {ctmno},
+                                 {QStringLiteral("ctmname"), QStringLiteral("idno"), QStringLiteral("attention"),
+                                  QStringLiteral("tel1"), QStringLiteral("tel2"), QStringLiteral("mobtel")});
   OutputCustomerShown c;
   if (r.isEmpty()) return c;
   c.found = true;
@@ -108,7 +108,8 @@ bool OutputSideData::orderLineExists(const QString& salcno) const {
   const db::TableDef* t = db_.tableDef(QStringLiteral("sitem"));
   const db::FieldDef* f = t ? t->field(QStringLiteral("salcno")) : nullptr;
   if (!f) return false;
-  const QString sql = QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? LIMIT 1").arg(db_.qualified(*t), db::Database::quote(f->name));
+  const QString sql =
+      QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? LIMIT 1").arg(db_.qualified(*t), db::Database::quote(f->name));
   QList<QVariantList> rows;
   return db_.select(sql, {db::toStorage(*f, db::normalize(*f, salcno.trimmed()))}, &rows) && !rows.isEmpty();
 }

@@ -78,7 +78,8 @@ report::ReportResult outputPrintJob(PrintJob& job, QWidget* parent, const PrintR
   call.relations.emplace_back(QStringLiteral("goods"), &goods, QStringLiteral("goodno"), QStringLiteral("goodno"));
   call.printerName = run.printer;
   call.parent = parent;
-  report::ReportResult r = frame::xreport2(call, run.mode, job.layoutPath, run.firstPage, run.lastPage, run.exportProgram);
+  report::ReportResult r =
+      frame::xreport2(call, run.mode, job.layoutPath, run.firstPage, run.lastPage, run.exportProgram);
   job.table.reset();  // the print table goes with its output
   job.goods.reset();
   return r;
@@ -222,7 +223,8 @@ void Poutput2Dialog::output(const PrintRun& run) {
   last_ = {};
   db::Cursor *h = nullptr, *l = nullptr;
   if (!documentCursors(this, &h, &l)) return;
-  PrintJob job = SalesPrintTable(database(), PrintSettings::fromGlobals()).buildSimple(*h, *l, hidePrices_->isChecked());
+  PrintJob job =
+      SalesPrintTable(database(), PrintSettings::fromGlobals()).buildSimple(*h, *l, hidePrices_->isChecked());
   if (!job.ok) {
     if (!job.message.isEmpty()) frame::msgbox(job.message);
     return;
@@ -235,7 +237,8 @@ report::ReportResult Poutput2Dialog::renderTo(const QString& file, report::Outpu
   last_ = {};
   db::Cursor *h = nullptr, *l = nullptr;
   if (!documentCursors(this, &h, &l)) return last_;
-  PrintJob job = SalesPrintTable(database(), PrintSettings::fromGlobals()).buildSimple(*h, *l, hidePrices_->isChecked());
+  PrintJob job =
+      SalesPrintTable(database(), PrintSettings::fromGlobals()).buildSimple(*h, *l, hidePrices_->isChecked());
   if (!job.ok) {
     if (!job.message.isEmpty()) frame::msgbox(job.message);
     return last_;

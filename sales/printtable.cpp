@@ -42,8 +42,8 @@ std::unique_ptr<db::Cursor> rowByKey(db::Database& db, const QString& table, con
 
 // Rows of `table` whose `field` equals `key`, in the given order; nullptr with *error on a read
 // failure.
-std::unique_ptr<db::Cursor> rowsByKey(db::Database& db, const QString& table, const QString& field,
-                                      const QString& key, const QStringList& order, QString* error) {
+std::unique_ptr<db::Cursor> rowsByKey(db::Database& db, const QString& table, const QString& field, const QString& key,
+                                      const QStringList& order, QString* error) {
   auto c = db::Cursor::openByKey(db, table, field, key, error);
   if (c && !order.isEmpty()) c->setOrder(order);
   return c;
@@ -330,7 +330,8 @@ PrintJob SalesPrintTable::build(const db::Cursor& h, db::Cursor& lines, const Pr
   };
 
   // Step 8 first: with no layout nothing is built or printed.
-  const QString name = o.customLayout ? o.customName.trimmed() : documentLayout(s_.outprtfmt, s_.outprtlines, o.customerGoods);
+  const QString name =
+      o.customLayout ? o.customName.trimmed() : documentLayout(s_.outprtfmt, s_.outprtlines, o.customerGoods);
   job.layout = name;
   job.layoutPath = layoutFile(name);
   if (job.layoutPath.isEmpty()) return refuse(QString::fromUtf8(kMsgNoLayoutFile));
@@ -395,7 +396,8 @@ PrintJob SalesPrintTable::build(const db::Cursor& h, db::Cursor& lines, const Pr
     }
     found->setOrder({QStringLiteral("prodno"), kLineNo});
     for (bool ok = found->first(); ok; ok = found->next())
-      components[found->text(QStringLiteral("prodno"))].append({found->text(kGoodno), found->num(QStringLiteral("bomqty"))});
+      components[found->text(QStringLiteral("prodno"))].append(
+          {found->text(kGoodno), found->num(QStringLiteral("bomqty"))});
   }
   for (bool ok = lines.first(); ok; ok = lines.next()) {
     if (s_.bomprint == QLatin1Char('1') && lines.num(QStringLiteral("bommark")) == Decimal(1)) continue;
@@ -438,8 +440,8 @@ PrintJob SalesPrintTable::build(const db::Cursor& h, db::Cursor& lines, const Pr
         nBamount += backs->num(QStringLiteral("amount"));
         nBtax += backs->num(QStringLiteral("tax"));
         nBtamount += backs->num(QStringLiteral("tamount"));
-        auto items = rowsByKey(db_, QStringLiteral("obitem"), QStringLiteral("tradeno"), backs->text(QStringLiteral("tradeno")),
-                               {kLineNo}, &err);
+        auto items = rowsByKey(db_, QStringLiteral("obitem"), QStringLiteral("tradeno"),
+                               backs->text(QStringLiteral("tradeno")), {kLineNo}, &err);
         if (!items) return refuse(QStringLiteral("W") + err);
         const QList<int> map = columnMap(t, *items);
         for (bool more = items->first(); more; more = items->next()) {
@@ -516,7 +518,8 @@ PrintJob SalesPrintTable::buildSimple(const db::Cursor& h, db::Cursor& lines, bo
   v.set(QStringLiteral("nTamount"), num(h.num(QStringLiteral("tamount"))));
   // Two-digit year, month and day of the date as the date format shows it.
   const QString shown = frame::dateText(h.date(QStringLiteral("tradedate")), s_.dateMode);
-  v.set(QStringLiteral("dTradedate"), shown.mid(2, 2) + QLatin1Char('/') + shown.mid(5, 2) + QLatin1Char('/') + shown.mid(8, 2));
+  v.set(QStringLiteral("dTradedate"),
+        shown.mid(2, 2) + QLatin1Char('/') + shown.mid(5, 2) + QLatin1Char('/') + shown.mid(8, 2));
   if (hidePrices) {
     v.set(QStringLiteral("nAmount"), num(Decimal(0)));
     v.set(QStringLiteral("nTax"), num(Decimal(0)));

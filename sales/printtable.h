@@ -91,11 +91,11 @@ struct PrintSettings {
 // What one print hands to the report output.
 struct PrintJob {
   bool ok = false;
-  QString message;                     // shown when !ok (empty: nothing to say)
-  QString layout;                      // the bare name chosen
-  QString layoutPath;                  // its file
-  std::unique_ptr<db::Cursor> table;   // the print table
-  std::unique_ptr<db::Cursor> goods;   // the goods of its rows, related by goodno
+  QString message;                    // shown when !ok (empty: nothing to say)
+  QString layout;                     // the bare name chosen
+  QString layoutPath;                 // its file
+  std::unique_ptr<db::Cursor> table;  // the print table
+  std::unique_ptr<db::Cursor> goods;  // the goods of its rows, related by goodno
   report::Variables values;
   int rowsBeforePadding = 0;
 };

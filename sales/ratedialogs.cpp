@@ -19,8 +19,7 @@ RateDialogDef rateDialogDef(RateKind kind) {
     case RateKind::PriceRate:
       return {QStringLiteral("getdiscrate"), QStringLiteral("請輸入折數"), QStringLiteral("折數"), Decimal(100),
               QStringLiteral(" ")};
-    case RateKind::TaxRate:
-      break;
+    case RateKind::TaxRate: break;
   }
   return {QStringLiteral("getotax"), QStringLiteral("請輸入稅率"), QStringLiteral("稅率"), Decimal(5),
           QStringLiteral(" ")};

@@ -1,8 +1,8 @@
 #include "sales/receiptprinter.h"
 
 #include <QHash>
-#include <QSet>
 #include <QRegularExpression>
+#include <QSet>
 #include <algorithm>
 #include <memory>
 
@@ -38,7 +38,8 @@ QString cell(const QString& s, int n) { return text::big5Pad(text::big5Left(s, n
 // the cell before it, so no digit is ever lost.
 QString twoCells(const QString& first, const QString& number) {
   const int extra = std::max(0, text::big5Width(number) - 7);
-  return cell(first, std::max(0, 14 - extra)) + QStringLiteral("$") + cell(number, std::max(7, text::big5Width(number)));
+  return cell(first, std::max(0, 14 - extra)) + QStringLiteral("$") +
+         cell(number, std::max(7, text::big5Width(number)));
 }
 
 // The first cell begins with a number (the quantity): it stays whole, what follows is cut.
@@ -50,7 +51,8 @@ QString leadingNumberCell(const QString& number, const QString& rest, int n) {
 QString headerTitle(const ReceiptDocument& d) { return QStringLiteral(" ") + text::big5Left(d.title, 22); }
 QString addressPart(const ReceiptDocument& d, int from) { return trimmed(text::big5Mid(d.address, from, 24)); }
 QString dateTime(const ReceiptDocument& d) {
-  return d.tradedate.toString(QStringLiteral("yyyyMMdd")) + QStringLiteral(" ") + d.printed.toString(QStringLiteral("HH:mm:ss"));
+  return d.tradedate.toString(QStringLiteral("yyyyMMdd")) + QStringLiteral(" ") +
+         d.printed.toString(QStringLiteral("HH:mm:ss"));
 }
 
 QStringList headerRows(const ReceiptDocument& d) {
@@ -136,7 +138,8 @@ ReceiptDocument ReceiptDocument::fromWorkspace(frame::Workspace& ws, const QTime
     const QString code = r.line.goodno.trimmed();
     if (!names.contains(code)) {
       std::pair<QString, QString> nu;
-      auto goods = db::Cursor::openByKey(ws.db(), QStringLiteral("goods"), QStringLiteral("goodno"), r.line.goodno, nullptr);
+      auto goods =
+          db::Cursor::openByKey(ws.db(), QStringLiteral("goods"), QStringLiteral("goodno"), r.line.goodno, nullptr);
       if (goods && goods->first()) nu = {goods->text(QStringLiteral("goodname")), goods->text(QStringLiteral("unit"))};
       names.insert(code, nu);
     }
@@ -283,7 +286,8 @@ ReceiptTemplate ReceiptTemplate::parse(const QString& text, QString* error) {
   bool inBlock = false;
   report::Variables none;
   const report::MemoryDataSource goods(goodsColumns());
-  const std::vector<report::Relation> relations{{QStringLiteral("goods"), &goods, QStringLiteral("goodno"), QStringLiteral("goodno")}};
+  const std::vector<report::Relation> relations{
+      {QStringLiteral("goods"), &goods, QStringLiteral("goodno"), QStringLiteral("goodno")}};
   const report::CompileScope scope = scopeFor(nullptr, &relations, &none);
   for (int i = 0; i < lines.size(); ++i) {
     QString line = lines[i];
@@ -292,7 +296,11 @@ ReceiptTemplate ReceiptTemplate::parse(const QString& text, QString* error) {
     const bool open = isDirective(line, "[LINES]"), close = isDirective(line, "[END]");
     if (open || close) {
       if (open == inBlock) {
-        if (error) *error = QStringLiteral("第%1行: %2").arg(i + 1).arg(open ? QStringLiteral("[LINES] 未以 [END] 結束") : QStringLiteral("[END] 之前沒有 [LINES]"));
+        if (error)
+          *error =
+              QStringLiteral("第%1行: %2")
+                  .arg(i + 1)
+                  .arg(open ? QStringLiteral("[LINES] 未以 [END] 結束") : QStringLiteral("[END] 之前沒有 [LINES]"));
         return {};
       }
       if (!current.lines.isEmpty()) t.pieces_.append(current);
@@ -354,7 +362,8 @@ QByteArray ReceiptTemplate::render(frame::Workspace& ws, QString* error) const {
                              goods->value(QStringLiteral("unit")), goods->value(QStringLiteral("spec")),
                              goods->value(QStringLiteral("barcode"))});
     }
-    relations.emplace_back(QStringLiteral("goods"), goodsSource.get(), QStringLiteral("goodno"), QStringLiteral("goodno"));
+    relations.emplace_back(QStringLiteral("goods"), goodsSource.get(), QStringLiteral("goodno"),
+                           QStringLiteral("goodno"));
   }
   QString body;
   QString err;
@@ -405,12 +414,13 @@ bool sendToSerialPrinter(const QString& devicePath, const QByteArray& bytes, QSt
   devices::SerialSink sink;
   bool failed = false;
   QString why;
-  QObject::connect(&sink, &devices::SerialSink::failed, &sink,
-                   [&](const QString&, const QString&, const QString& r) {
-                     failed = true;
-                     why = r;
-                   },
-                   Qt::DirectConnection);
+  QObject::connect(
+      &sink, &devices::SerialSink::failed, &sink,
+      [&](const QString&, const QString&, const QString& r) {
+        failed = true;
+        why = r;
+      },
+      Qt::DirectConnection);
   sink.send(devicePath, {bytes}, QStringLiteral("receipt"));
   // A use is bounded by the write timeout; beyond twice that the printer counts as jammed.
   const bool idle = sink.waitIdle(devices::SerialSink::kWriteTimeoutMs * 2 + 1000);

@@ -35,7 +35,7 @@ struct ReceiptDocument {
   QTime printed;  // taken once per print
   Decimal amount;
   QString tillno, rcptaxid;
-  QString title, address, tel;  // the company identity
+  QString title, address, tel;        // the company identity
   bool standardPriceAmounts = false;  // pricerule "2": line amounts at the standard price
   int qtyDecimals = 0, priceDecimals = 0, amountDecimals = 0;
   QList<ReceiptLine> lines;

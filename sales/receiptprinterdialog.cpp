@@ -53,7 +53,8 @@ QToolButton* pictureButton(QWidget* parent, const char* name, const QString& cap
 
 ReceiptPrinterDialog::ReceiptPrinterDialog(Kind kind, FormSet* caller, const QString& tradeno)
     : FormSet(kind == Kind::Receipt ? QStringLiteral("poutpute") : QStringLiteral("poutpute2"),
-              kind == Kind::Receipt ? QStringLiteral("銷貨單收據列印") : QStringLiteral("銷貨單收據機列印(WP-T800)"), caller),
+              kind == Kind::Receipt ? QStringLiteral("銷貨單收據列印") : QStringLiteral("銷貨單收據機列印(WP-T800)"),
+              caller),
       kind_(kind),
       caller_(caller),
       tradeno_(tradeno) {
@@ -137,7 +138,8 @@ bool ReceiptPrinterDialog::print() {
   }
   QString reason;
   if (!sendToSerialPrinter(device, bytes, &reason)) {
-    frame::msgbox(QStringLiteral("S 收據機無法列印,請檢查連接埠:") + device + QStringLiteral(" (") + reason + QStringLiteral(")"));
+    frame::msgbox(QStringLiteral("S 收據機無法列印,請檢查連接埠:") + device + QStringLiteral(" (") + reason +
+                  QStringLiteral(")"));
     return false;
   }
   return true;
@@ -151,8 +153,8 @@ void ReceiptPrinterDialog::listPorts() {
   }
   QStringList names;
   for (const QSerialPortInfo& p : found) names << p.systemLocation();
-  frame::msgbox(QStringLiteral("I可用的通訊埠:\n") + names.join(QLatin1Char('\n')) + QStringLiteral("\n\n目前設定 (pcomport %1): ").arg(port()) +
-                pos::serialDevicePath(port()));
+  frame::msgbox(QStringLiteral("I可用的通訊埠:\n") + names.join(QLatin1Char('\n')) +
+                QStringLiteral("\n\n目前設定 (pcomport %1): ").arg(port()) + pos::serialDevicePath(port()));
 }
 
 void ReceiptPrinterDialog::adjust() {
@@ -187,13 +189,14 @@ void ReceiptPrinterDialog::adjust() {
 
 void registerReceiptPrinters() {
   for (const auto kind : {ReceiptPrinterDialog::Kind::Receipt, ReceiptPrinterDialog::Kind::Cutter}) {
-    forms::registerPicker(kind == ReceiptPrinterDialog::Kind::Receipt ? QStringLiteral("poutpute") : QStringLiteral("poutpute2"),
-                          [kind](const forms::PickRequest& r) {
-                            ReceiptPrinterDialog w(kind, r.caller, r.value.toString());
-                            if (!w.start()) return QVariant();
-                            w.exec();
-                            return QVariant();
-                          });
+    forms::registerPicker(
+        kind == ReceiptPrinterDialog::Kind::Receipt ? QStringLiteral("poutpute") : QStringLiteral("poutpute2"),
+        [kind](const forms::PickRequest& r) {
+          ReceiptPrinterDialog w(kind, r.caller, r.value.toString());
+          if (!w.start()) return QVariant();
+          w.exec();
+          return QVariant();
+        });
   }
 }
 

@@ -35,7 +35,8 @@ QString nativePath(const QString& p) { return QDir::toNativeSeparators(p); }
 using Check = masters::AdjustWindow::Check;
 
 // The checked editor of the adjust windows; a missing file that may not be made opens nothing.
-void editChecked(QWidget* parent, const QString& path, bool mayCreate, const std::function<Check(const QString&)>& check) {
+void editChecked(QWidget* parent, const QString& path, bool mayCreate,
+                 const std::function<Check(const QString&)>& check) {
   if (!mayCreate && !QFileInfo::exists(path)) return;
   masters::AdjustWindow::editFile(parent, path, check, mayCreate);
 }
@@ -72,9 +73,11 @@ QList<SalesAdjustItem> salesAdjustItems(SalesAdjustKind kind) {
               {kExportItem, AdjustAction::Export},
               {QStringLiteral("報表格式調整(自訂)"), AdjustAction::CustomLayout}};
     case SalesAdjustKind::Poutput2:
-      return {{kReportItem, AdjustAction::Layout}, {kScreenItem, AdjustAction::Hook}, {kExportItem, AdjustAction::Export}};
+      return {
+          {kReportItem, AdjustAction::Layout}, {kScreenItem, AdjustAction::Hook}, {kExportItem, AdjustAction::Export}};
     case SalesAdjustKind::Poutpute2:
-      return {{kScreenItem, AdjustAction::Hook}, {QStringLiteral("收據格式調整(Program)"), AdjustAction::ReceiptTemplate}};
+      return {{kScreenItem, AdjustAction::Hook},
+              {QStringLiteral("收據格式調整(Program)"), AdjustAction::ReceiptTemplate}};
   }
   return {};
 }
@@ -121,9 +124,8 @@ SalesAdjustWindow::SalesAdjustWindow(SalesAdjustKind kind, const QString& screen
     fileName_->box()->setText(QString::fromLatin1(kDefaultCustomLayout));
     fileName_->setVisible(false);
     fieldGrid()->addWidget(fileName_, 2, 0);
-    connect(items_, &OptionGroup::valueChanged, this, [this](int) {
-      fileName_->setVisible(chosenAction() == AdjustAction::CustomLayout);
-    });
+    connect(items_, &OptionGroup::valueChanged, this,
+            [this](int) { fileName_->setVisible(chosenAction() == AdjustAction::CustomLayout); });
   }
   auto* ok = new CommandButton(QStringLiteral("確定"), this);
   ok->setObjectName(QStringLiteral("okbtn"));
@@ -158,8 +160,9 @@ QString SalesAdjustWindow::chosenFile() const {
       return prgFilePath(QStringLiteral("ex_") + screen);
     }
     case AdjustAction::Layout: {
-      const QString name = salesAdjustLayout(kind_, setting::flag(setting::outprintmode), setting::flag(setting::outprtlines),
-                                             customerGoods_ && customerGoods_->isChecked());
+      const QString name =
+          salesAdjustLayout(kind_, setting::flag(setting::outprintmode), setting::flag(setting::outprtlines),
+                            customerGoods_ && customerGoods_->isChecked());
       return layoutFile(name);
     }
     case AdjustAction::CustomLayout: return layoutFile(fileName_ ? fileName_->box()->text() : QString());
@@ -195,9 +198,7 @@ void SalesAdjustWindow::run() {
       }
       editGoodsName(path);
       return;
-    case AdjustAction::ReceiptTemplate:
-      editPlain(path, true);
-      return;
+    case AdjustAction::ReceiptTemplate: editPlain(path, true); return;
     case AdjustAction::Export:
       if (path.isEmpty() || !QFileInfo::exists(path)) {
         frame::msgbox(QStringLiteral("S匯出檔(") + nativePath(path) + QStringLiteral("),不存在"));
@@ -258,8 +259,8 @@ void SalesAdjustWindow::editPlain(const QString& path, bool mayCreate) {
 }
 
 void registerSalesAdjustWindows() {
-  for (SalesAdjustKind k : {SalesAdjustKind::Output, SalesAdjustKind::Poutput, SalesAdjustKind::Poutput2,
-                            SalesAdjustKind::Poutpute2}) {
+  for (SalesAdjustKind k :
+       {SalesAdjustKind::Output, SalesAdjustKind::Poutput, SalesAdjustKind::Poutput2, SalesAdjustKind::Poutpute2}) {
     registerPicker(salesAdjustName(k), [k](const PickRequest& r) {
       // Adjusting is the opener's right 7.
       if (r.caller && !r.caller->allows(RightAdjust)) {

@@ -21,12 +21,12 @@ enum class SalesAdjustKind { Output, Poutput, Poutput2, Poutpute2 };
 
 // What an item of a window does.
 enum class AdjustAction {
-  Hook,          // the window's own hook file (the adjusted screen's)
-  GoodsName,     // prg/gudc, created when missing; refused with gudcon "0"
-  SearchHook,    // the hook file of the search dialog outpsfmt
-  Layout,        // the layout the print chooses under the current settings
-  Export,        // prg/ex_<screen>
-  CustomLayout,  // the layout named in the box 檔名
+  Hook,             // the window's own hook file (the adjusted screen's)
+  GoodsName,        // prg/gudc, created when missing; refused with gudcon "0"
+  SearchHook,       // the hook file of the search dialog outpsfmt
+  Layout,           // the layout the print chooses under the current settings
+  Export,           // prg/ex_<screen>
+  CustomLayout,     // the layout named in the box 檔名
   ReceiptTemplate,  // prg/scr_poutprg, created when missing
 };
 

@@ -14,8 +14,8 @@
 #include "platform/db/database.h"
 #include "platform/db/schema.h"
 #include "platform/text/big5.h"
-#include "schema/line_keys.h"
 #include "platform/text/literals.h"
+#include "schema/line_keys.h"
 
 namespace sp::sales {
 
@@ -133,9 +133,7 @@ SalesLines::SalesLines(frame::Workspace& ws)
 
 SalesLines::~SalesLines() = default;
 
-DocumentMoney SalesLines::money() {
-  return DocumentMoney(*header_, *lines_, money_, MoneyLookups::fromWorkspace(ws_));
-}
+DocumentMoney SalesLines::money() { return DocumentMoney(*header_, *lines_, money_, MoneyLookups::fromWorkspace(ws_)); }
 
 PricingHeader SalesLines::pricingHeader() const {
   return PricingHeader{header_->text(F("ctmno")), header_->num(F("exrate")), header_->num(F("discrate"))};
@@ -305,8 +303,8 @@ LineAction SalesLines::applyBulkAdd(db::Cursor& table) {
     return c.text(F("goodno")).trimmed().isEmpty() || c.num(F("tradeqty")).isZero();
   });
 
-  static const char* const kTaken[] = {"goodno", "tradeqty", "saleprice", "saleprice2", "discrate", "cost", "unit",
-                                       "punit1", "punit2",  "pquan1",   "pquan2",    "cobmk"};
+  static const char* const kTaken[] = {"goodno", "tradeqty", "saleprice", "saleprice2", "discrate", "cost",
+                                       "unit",   "punit1",   "punit2",    "pquan1",     "pquan2",   "cobmk"};
   int key = imaxno;
   for (bool more = table.first(); more; more = table.next()) {
     lines_->append();
@@ -575,8 +573,8 @@ GoodsCheck SalesLines::checkGoods(const QString& typed, bool fromPicker, const G
     db::Database& d = ws_.db();
     const QString prefix = code.trimmed();
     QString err;
-    auto hits = db::Cursor::openTable(d, F("goods"), db::Buffering::Row, &err,
-                                      d.startsWith(F("\"goodno\""), F("?")), {prefix, prefix}, {F("goodno")});
+    auto hits = db::Cursor::openTable(d, F("goods"), db::Buffering::Row, &err, d.startsWith(F("\"goodno\""), F("?")),
+                                      {prefix, prefix}, {F("goodno")});
     QList<db::FieldDef> cols;
     for (const char* f : {"goodno", "goodname", "spec", "unit"}) {
       const int i = hits ? hits->columnIndex(F(f)) : -1;

@@ -39,16 +39,16 @@ namespace sp::sales {
 
 // The grid's columns, 1-based as the form numbers them.
 enum LineColumn : int {
-  kColLineNo = 1,    // 項次
-  kColOrderNo,       // 訂單單號
-  kColGoodno,        // 貨品代號
-  kColGoodname,      // 貨品名稱
-  kColUnit,          // 單位
-  kColQuantity,      // 銷貨數量
-  kColPrice,         // 單     價
-  kColAmount,        // 總     價
-  kColCost,          // 單位成本
-  kColCustGoodno,    // 客戶貨號
+  kColLineNo = 1,  // 項次
+  kColOrderNo,     // 訂單單號
+  kColGoodno,      // 貨品代號
+  kColGoodname,    // 貨品名稱
+  kColUnit,        // 單位
+  kColQuantity,    // 銷貨數量
+  kColPrice,       // 單     價
+  kColAmount,      // 總     價
+  kColCost,        // 單位成本
+  kColCustGoodno,  // 客戶貨號
 };
 
 // Messages of these rules (with their msgbox letter).
@@ -68,40 +68,40 @@ inline constexpr char kLookPriceCancel[] = "-0.0009";
 
 // The settings the grid reads, taken when the form opens (and pfuzzyseek from its hook).
 struct LineSettings {
-  bool stockPeek = false;         // stockpeek "1": entering the quantity shows the stock
-  bool safetyWarn = true;         // nosafewarn not "1"
-  bool costWarn = true;           // nocostwarn not "1"
-  bool standardCostWarn = false;  // scostwarn "1"
-  bool costColumn = false;        // salescost "1": the unit-cost column is shown
-  bool custGoodColumn = false;    // custgoodcol not "0": the customer goods-code column is shown
+  bool stockPeek = false;                  // stockpeek "1": entering the quantity shows the stock
+  bool safetyWarn = true;                  // nosafewarn not "1"
+  bool costWarn = true;                    // nocostwarn not "1"
+  bool standardCostWarn = false;           // scostwarn "1"
+  bool costColumn = false;                 // salescost "1": the unit-cost column is shown
+  bool custGoodColumn = false;             // custgoodcol not "0": the customer goods-code column is shown
   QChar goodMatch = QLatin1Char('0');      // goodmatch: "0" by code, else barcode first
   QChar goodOnlineAdd = QLatin1Char('0');  // goodonlineadd: "0" no adding of missing goods
   QChar goodNoScheme = QLatin1Char('0');   // goodnoscheme: "0" serial codes
-  bool goodPhoto = false;         // goodphoto "1"
-  bool comboOn = false;           // comboon "1"
+  bool goodPhoto = false;                  // goodphoto "1"
+  bool comboOn = false;                    // comboon "1"
   QChar qtyCalc = QLatin1Char('0');
   QChar priceCalc = QLatin1Char('0');
   frame::DateMode dateMode = frame::DateMode::Roc;
-  bool fuzzySeek = false;         // the form's pfuzzyseek
+  bool fuzzySeek = false;  // the form's pfuzzyseek
 
   static LineSettings read(const frame::Globals& g = frame::globals());
 };
 
 // What the window does after a handler.
 struct LineAction {
-  bool changed = false;       // lines or header changed: the grid and the totals are shown again
-  QStringList messages;       // shown through msgbox, in order
-  int focusColumn = 0;        // the column of the current line to focus; 0 leaves the focus
-  QString photoCaption;       // with photo: the photo panel shows this caption and picture
+  bool changed = false;  // lines or header changed: the grid and the totals are shown again
+  QStringList messages;  // shown through msgbox, in order
+  int focusColumn = 0;   // the column of the current line to focus; 0 leaves the focus
+  QString photoCaption;  // with photo: the photo panel shows this caption and picture
   QString photo;
 };
 
 // A dialog the window opens by name, in the form's workspace.
 struct DialogRequest {
-  QString name;           // empty: nothing opens (see refusal)
-  QVariant argument;      // the dialog's argument (the request text, a rate, rem1, the edit state)
+  QString name;             // empty: nothing opens (see refusal)
+  QVariant argument;        // the dialog's argument (the request text, a rate, rem1, the edit state)
   QVariantMap callerProps;  // caller variables to set before it opens
-  QString refusal;        // the message when it is refused
+  QString refusal;          // the message when it is refused
   bool opens() const { return !name.isEmpty(); }
 };
 
@@ -146,8 +146,8 @@ struct GoodsEntryHooks {
 
 struct GoodsCheck {
   bool accepted = false;
-  QString goodno;         // the value the cell takes when accepted
-  QStringList messages;   // the refusal
+  QString goodno;        // the value the cell takes when accepted
+  QStringList messages;  // the refusal
 };
 
 class SalesLines {
@@ -210,11 +210,11 @@ class SalesLines {
   LineAction applyDiscountLine(const QString& getdiscountAnswer);
 
   // ---- cells ---------------------------------------------------------------------------
-  LineAction enterQuantity();   // line defaults, then the stock peek
-  LineAction leaveQuantity();   // subtotal of the line and the quantity total
-  LineAction enterPrice();      // safety-stock warning (adding only)
-  LineAction leavePrice();      // subtotal of the line; below-cost warning
-  LineAction enterAmount();     // below-standard-cost warning
+  LineAction enterQuantity();  // line defaults, then the stock peek
+  LineAction leaveQuantity();  // subtotal of the line and the quantity total
+  LineAction enterPrice();     // safety-stock warning (adding only)
+  LineAction leavePrice();     // subtotal of the line; below-cost warning
+  LineAction enterAmount();    // below-standard-cost warning
   // Enter in a cell: the last shown cell of a line moves to the next line (appending one after
   // the last); nullopt for every other cell (the grid's own move).
   std::optional<LineAction> enterKey(int column);
@@ -276,7 +276,7 @@ class SalesLines {
   QVariant goodsValue(const QString& goodno, const QString& field) const;
   bool goodsExists(const QString& goodno) const;
   int comboMarkOf(const QString& goodno) const;  // 0 for goods not found
-  void lineAmount();  // gamount of the current line in per-currency mode
+  void lineAmount();                             // gamount of the current line in per-currency mode
   int ask(const GoodsEntryHooks& hooks, const QString& text) const;
 
   frame::Workspace& ws_;

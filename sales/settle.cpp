@@ -14,8 +14,8 @@
 #include "platform/db/savetx.h"
 #include "platform/text/big5.h"
 #include "sales/documentmoney.h"
-#include "sales/settledialog.h"
 #include "sales/outpsearch.h"
+#include "sales/settledialog.h"
 #include "schema/balances.h"
 #include "schema/writeoff.h"
 
@@ -67,7 +67,9 @@ Decimal SalesSettle::openAmount(const Decimal& tamount, const Decimal& moneypay,
   return tamount - moneypay - discount;
 }
 
-Decimal SalesSettle::changeOf(const Decimal& paid, const Decimal& open) { return paid > open ? paid - open : Decimal(); }
+Decimal SalesSettle::changeOf(const Decimal& paid, const Decimal& open) {
+  return paid > open ? paid - open : Decimal();
+}
 
 QString SalesSettle::settledMark(const Decimal& amount, const Decimal& tax, const Decimal& moneypay,
                                  const Decimal& discount) {
@@ -121,7 +123,8 @@ SettleResult SalesSettle::post(Mode mode, db::Cursor& document, const SettlePaym
     pay.other2 = typed.other2.rounded(dec_);
   }
   pay.cardNo = typed.cardNo;
-  for (const Decimal& d : {pay.cash, pay.transfer, pay.cheque, pay.allowance, pay.prepay, pay.returns, pay.other1, pay.other2})
+  for (const Decimal& d :
+       {pay.cash, pay.transfer, pay.cheque, pay.allowance, pay.prepay, pay.returns, pay.other1, pay.other2})
     if (d.isNegative()) {
       res.status = SettleResult::Status::Refused;
       res.message = QString::fromUtf8(kMsgSettleFailed);
@@ -184,7 +187,8 @@ SettleResult SalesSettle::post(Mode mode, db::Cursor& document, const SettlePaym
     cashApplied = lesser(pay.cash, open - nonCash);
     change = pay.cash - cashApplied;
     total = nonCash + cashApplied;
-    const frame::CounterResult n = frame::nextNumber(frame::NumberKind::CashReceipt, frame::CounterMode::Take, today, &db_);
+    const frame::CounterResult n =
+        frame::nextNumber(frame::NumberKind::CashReceipt, frame::CounterMode::Take, today, &db_);
     if (!n.ok()) {
       if (n.status == frame::CounterStatus::Refused) refusal = n.detail;
       else error = n.detail.isEmpty() ? QStringLiteral("no receipt number") : n.detail;
@@ -200,8 +204,10 @@ SettleResult SalesSettle::post(Mode mode, db::Cursor& document, const SettlePaym
         QString r = remark;
         if (change > Decimal()) r = withNote(r, QString::fromUtf8(kChangeNote) + amountText(change, dec_));
         if (!card.isEmpty()) r = withNote(r, QString::fromUtf8(kCardNote) + card);
-        if (trimmed(r) != trimmed(document.text(QStringLiteral("remark")))) document.setValue(QStringLiteral("remark"), r);
-        if (trimmed(card) != trimmed(document.text(QStringLiteral("crdno")))) document.setValue(QStringLiteral("crdno"), card);
+        if (trimmed(r) != trimmed(document.text(QStringLiteral("remark"))))
+          document.setValue(QStringLiteral("remark"), r);
+        if (trimmed(card) != trimmed(document.text(QStringLiteral("crdno"))))
+          document.setValue(QStringLiteral("crdno"), card);
         return document.write(false, false, &error);
       },
       {&document});
@@ -321,8 +327,9 @@ void settleDocument(forms::FormSet* output) {
     if (forms::hasPicker(QStringLiteral("cashin"))) forms::openPicker(QStringLiteral("cashin"), r);
     else if (frame::ScreenRegistry::instance().exists(QStringLiteral("cashin"))) {
       // The receipt form reads the customer, the document and the salesperson while it is made.
-      frame::ScreenRegistry::instance().open(QStringLiteral("cashin"), frame::MenuPair{4, 2},
-                                             {doc->text(QStringLiteral("ctmno")), tradeno, doc->text(QStringLiteral("salesno"))});
+      frame::ScreenRegistry::instance().open(
+          QStringLiteral("cashin"), frame::MenuPair{4, 2},
+          {doc->text(QStringLiteral("ctmno")), tradeno, doc->text(QStringLiteral("salesno"))});
     } else {
       frame::msgbox(QString::fromUtf8(kMsgNoReceiptForm));
     }
@@ -330,9 +337,8 @@ void settleDocument(forms::FormSet* output) {
     return;
   }
 
-  if (doc->eof() ||
-      SalesSettle::openAmount(doc->num(QStringLiteral("tamount")), doc->num(QStringLiteral("moneypay")),
-                              doc->num(QStringLiteral("discount"))) <= Decimal()) {
+  if (doc->eof() || SalesSettle::openAmount(doc->num(QStringLiteral("tamount")), doc->num(QStringLiteral("moneypay")),
+                                            doc->num(QStringLiteral("discount"))) <= Decimal()) {
     frame::msgbox(QString::fromUtf8(kMsgSettleNothingOpen));
     return;
   }
@@ -343,12 +349,12 @@ void settleDocument(forms::FormSet* output) {
   if (mode == SalesSettle::Mode::EightKinds)
     req.value = QVariant::fromValue(
         settle.prepaidBalance(doc->text(QStringLiteral("ctmno")), doc->text(QStringLiteral("curtype"))));
-  const std::optional<QVariant> answer =
-      forms::openPicker(mode == SalesSettle::Mode::CashOnly ? QStringLiteral("getmoney") : QStringLiteral("getmoney2"), req);
+  const std::optional<QVariant> answer = forms::openPicker(
+      mode == SalesSettle::Mode::CashOnly ? QStringLiteral("getmoney") : QStringLiteral("getmoney2"), req);
   const std::optional<SettlePayment> pay = answer ? settlePaymentOf(output, answer->toString()) : std::nullopt;
   if (!pay) return;
-  const SettleResult r = settle.post(mode, *doc, *pay, frame::globals().xtoday.isValid() ? frame::globals().xtoday
-                                                                                       : QDate::currentDate());
+  const SettleResult r =
+      settle.post(mode, *doc, *pay, frame::globals().xtoday.isValid() ? frame::globals().xtoday : QDate::currentDate());
   if (!r.error.isEmpty()) qWarning("settle %s: %s", qPrintable(trimmed(tradeno)), qPrintable(r.error));
   if (!r.message.isEmpty()) frame::msgbox(r.message);
   backToBrowsing(output, doc, tradeno, true);

@@ -79,7 +79,8 @@ class SalesSettle {
   // Change shown in the dialogs: what is paid above the open amount, else 0.
   static Decimal changeOf(const Decimal& paid, const Decimal& open);
   // "Y" exactly when amount + tax equals moneypay + discount.
-  static QString settledMark(const Decimal& amount, const Decimal& tax, const Decimal& moneypay, const Decimal& discount);
+  static QString settledMark(const Decimal& amount, const Decimal& tax, const Decimal& moneypay,
+                             const Decimal& discount);
   // A card number as kept: its last four characters, the rest "*"; trailing blanks dropped.
   static QString maskedCard(const QString& typed);
   // The remark with a note added to its trimmed text, cut to the field's 50 Big5 bytes.

@@ -8,8 +8,8 @@
 #include "frame/settingscatalog.h"
 #include "platform/db/cursor.h"
 #include "platform/db/values.h"
-#include "sales/documentmoney.h"
 #include "platform/text/literals.h"
+#include "sales/documentmoney.h"
 
 namespace sp::sales {
 
@@ -19,7 +19,8 @@ namespace setting = frame::setting;
 
 const char* const kCash = "收現";
 const char* const kEight[8] = {"現金", "匯款", "期票", "折讓", "預收", "退貨", "其它1", "其它2"};
-const char* const kEightVars[8] = {"nCashpay", "nTtpay", "nCheckpay", "nDispay", "nPrepay", "nBackpay", "nOth1pay", "nOth2pay"};
+const char* const kEightVars[8] = {"nCashpay", "nTtpay",   "nCheckpay", "nDispay",
+                                   "nPrepay",  "nBackpay", "nOth1pay",  "nOth2pay"};
 
 using sp::text::U;
 
@@ -37,7 +38,8 @@ SettleDialog::SettleDialog(Kind kind, forms::FormSet* caller, const Decimal& bal
   dec_ = kind == Kind::Cash ? changeDec_ : MoneyRules::fromSettings().amountDecimals;
   if (db::Cursor* doc = caller ? caller->cursor(QStringLiteral("outp_v")) : nullptr) {
     tamount_ = doc->num(QStringLiteral("tamount"));
-    open_ = SalesSettle::openAmount(tamount_, doc->num(QStringLiteral("moneypay")), doc->num(QStringLiteral("discount")));
+    open_ =
+        SalesSettle::openAmount(tamount_, doc->num(QStringLiteral("moneypay")), doc->num(QStringLiteral("discount")));
   }
   if (kind == Kind::EightKinds) {
     auto* heading = new QLabel(QStringLiteral("本次收款沖帳"), this);
@@ -80,7 +82,8 @@ forms::LabeledText* SettleDialog::addAmount(const QString& caption, const Decima
   f->box()->setText(SalesSettle::amountText(value, decimals));
   if (typed) {
     // Amounts received: digits and the form's decimals, never below 0.
-    const QString pattern = decimals > 0 ? QStringLiteral("\\d{0,11}(\\.\\d{0,%1})?").arg(decimals) : QStringLiteral("\\d{0,11}");
+    const QString pattern =
+        decimals > 0 ? QStringLiteral("\\d{0,11}(\\.\\d{0,%1})?").arg(decimals) : QStringLiteral("\\d{0,11}");
     f->box()->setValidator(new QRegularExpressionValidator(QRegularExpression(pattern), f->box()));
     connect(f->box(), &QLineEdit::editingFinished, this, [this, f, decimals] {
       f->box()->setText(SalesSettle::amountText(Decimal::fromString(f->box()->text()), decimals));

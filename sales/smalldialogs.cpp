@@ -88,8 +88,8 @@ void ContactsDialog::build() {
   contact_ = field(this, "getkey1", QStringLiteral("聯絡人2"), QStringLiteral("outp_v.attention"), true);
   addField(contact_, 0, 0, 1, 3);
   for (int n = 0; n < 9; ++n) {
-    others_[n] = field(this, QStringLiteral("other%1").arg(n + 1).toLatin1().constData(), QString::number(n + 1), {},
-                       false);
+    others_[n] =
+        field(this, QStringLiteral("other%1").arg(n + 1).toLatin1().constData(), QString::number(n + 1), {}, false);
     others_[n]->box()->setAlwaysClosed(true);
     addField(others_[n], 1 + n / 3, n % 3);
   }

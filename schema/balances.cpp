@@ -31,8 +31,7 @@ bool postCustomer(Database& db, const QString& ctmno, const QString& field, cons
     // No row matched, or the statement failed: only the first is skipped.
     QString err;
     auto ctm = db::Cursor::openByKey(db, QStringLiteral("ctm"), QStringLiteral("ctmno"), ctmno, &err);
-    if (ctm && !ctm->first())
-      return true;
+    if (ctm && !ctm->first()) return true;
   }
   return fail(error, QStringLiteral("客戶代號不存在或無法過帳: %1 (%2)").arg(code(ctmno, 10), db.lastError()));
 }
@@ -51,8 +50,10 @@ bool postUsedCredit(Database& db, const QString& ctmno, const Decimal& delta, QS
 }
 
 bool postDocumentCredit(Database& db, const CreditDoc* stored, const CreditDoc* current, int decimals, QString* error) {
-  if (stored && !postUsedCredit(db, stored->ctmno, -toHome(stored->tamount, stored->exrate, decimals), error)) return false;
-  if (current && !postUsedCredit(db, current->ctmno, toHome(current->tamount, current->exrate, decimals), error)) return false;
+  if (stored && !postUsedCredit(db, stored->ctmno, -toHome(stored->tamount, stored->exrate, decimals), error))
+    return false;
+  if (current && !postUsedCredit(db, current->ctmno, toHome(current->tamount, current->exrate, decimals), error))
+    return false;
   return true;
 }
 
@@ -92,7 +93,9 @@ QString monthsec(const QDate& date, int debtday, QChar datemode) {
   }
   const bool ad = datemode == QLatin1Char('1') || datemode == QLatin1Char('2') || datemode == QLatin1Char('3');
   const int year = ad ? month.year() : month.year() - 1911;
-  return QStringLiteral("%1%2").arg(((year % 100) + 100) % 100, 2, 10, QLatin1Char('0')).arg(month.month(), 2, 10, QLatin1Char('0'));
+  return QStringLiteral("%1%2")
+      .arg(((year % 100) + 100) % 100, 2, 10, QLatin1Char('0'))
+      .arg(month.month(), 2, 10, QLatin1Char('0'));
 }
 
 bool fillReferrers(Database& db, PointsBill& bill, QString* error) {
@@ -102,7 +105,8 @@ bool fillReferrers(Database& db, PointsBill& bill, QString* error) {
   if (!key) return fail(error, QStringLiteral("ctm has no ctmno"));
   // Only the two codes: a checkout reads them for every bill.
   QList<QVariantList> rows;
-  if (!db.select(QStringLiteral("SELECT \"rctmno1\", \"rctmno2\" FROM %1 WHERE \"ctmno\" = ?%2").arg(db.qualified(*ctm), db.limit(1)),
+  if (!db.select(QStringLiteral("SELECT \"rctmno1\", \"rctmno2\" FROM %1 WHERE \"ctmno\" = ?%2")
+                     .arg(db.qualified(*ctm), db.limit(1)),
                  {db::toStorage(*key, db::normalize(*key, bill.ctmno))}, &rows))
     return fail(error, db.lastError());
   const bool found = !rows.isEmpty();
@@ -126,7 +130,8 @@ bool postPrepaid(Database& db, const QString& ctmno, const QString& curtype, con
                  const Decimal& exrate, int decimals, QString* error, const CustomerOptions& options) {
   if (amount.isZero()) return true;
   // The customer first: a posting for a customer that does not exist leaves no cprepay row behind.
-  if (!postCustomer(db, ctmno, QStringLiteral("prepay"), toHome(amount, exrate, decimals), error, options)) return false;
+  if (!postCustomer(db, ctmno, QStringLiteral("prepay"), toHome(amount, exrate, decimals), error, options))
+    return false;
   Database::Posting p;
   p.table = QStringLiteral("cprepay");
   p.keys = {{QStringLiteral("ctmno"), code(ctmno, 10)}, {QStringLiteral("curtype"), code(curtype, 3)}};

@@ -58,8 +58,8 @@ struct CreditCheck {
 CreditCheck checkCredit(const Decimal& usecredit, const Decimal& credit, const Decimal& storedHome,
                         const Decimal& currentHome, QChar setting);
 // The same, reading the document customer's usecredit and credit.
-CreditCheck checkCredit(db::Database& db, const CreditDoc* stored, const CreditDoc& current, QChar setting, int decimals,
-                        QString* error = nullptr);
+CreditCheck checkCredit(db::Database& db, const CreditDoc* stored, const CreditDoc& current, QChar setting,
+                        int decimals, QString* error = nullptr);
 
 // Billing month YYMM of a document dated `date` for a customer closing on `debtday`: its own
 // month up to the closing day, else the next one. datemode "1", "2" or "3" writes the year A.D.,

@@ -81,7 +81,8 @@ db::ViewDef newView(const QString& database, const QString& name, db::ViewKind k
 QString updateName(const db::ViewColumn& column) {
   const db::TableDef* t = db::Registry::instance().table(column.table);
   const QString database = t ? t->database.toLower() : QString();
-  return database + QLatin1Char('!') + column.table + QLatin1Char('.') + (column.field.isEmpty() ? column.name : column.field);
+  return database + QLatin1Char('!') + column.table + QLatin1Char('.') +
+         (column.field.isEmpty() ? column.name : column.field);
 }
 
 QString dataType(const db::ViewColumn& column) {

@@ -43,9 +43,7 @@ void joinNames(Builder& b, ViewDef& v, const char* table, const char* code, cons
   }
 }
 
-QString startKey(const ViewDef& v, const char* f) {
-  return QStringLiteral("FROMKEY(%1, ?pkeyvalue)").arg(field(v, f));
-}
+QString startKey(const ViewDef& v, const char* f) { return QStringLiteral("FROMKEY(%1, ?pkeyvalue)").arg(field(v, f)); }
 
 // The cheques of one document, taken from the current row of the header cursor.
 void chequesOf(ViewDef& v, const char* headerCursor) {
@@ -153,32 +151,21 @@ void MakeView_PCASHIO_SV(Builder& b) {
 
 const QList<BuildStep>& ckTableSteps() {
   static const QList<BuildStep> steps = {
-      {"ACCOUNT", &MakeTable_ACCOUNT},
-      {"CHECKIN", &MakeTable_CHECKIN},
-      {"CHECKOUT", &MakeTable_CHECKOUT},
-      {"BANKIO", &MakeTable_BANKIO},
-      {"BKIOITEM", &MakeTable_BKIOITEM},
-      {"PCASEQNO", &MakeTable_PCASEQNO},
-      {"PCASHIO", &MakeTable_PCASHIO},
-      {"PCASHITEM", &MakeTable_PCASHITEM},
+      {"ACCOUNT", &MakeTable_ACCOUNT}, {"CHECKIN", &MakeTable_CHECKIN},     {"CHECKOUT", &MakeTable_CHECKOUT},
+      {"BANKIO", &MakeTable_BANKIO},   {"BKIOITEM", &MakeTable_BKIOITEM},   {"PCASEQNO", &MakeTable_PCASEQNO},
+      {"PCASHIO", &MakeTable_PCASHIO}, {"PCASHITEM", &MakeTable_PCASHITEM},
   };
   return steps;
 }
 
 const QList<BuildStep>& ckViewSteps() {
   static const QList<BuildStep> steps = {
-      {"ACCOUNT_SV", &MakeView_ACCOUNT_SV},
-      {"ACCOUNT_V", &MakeView_ACCOUNT_V},
-      {"CHECKIN_V", &MakeView_CHECKIN_V},
-      {"CHECKIN_SV", &MakeView_CHECKIN_SV},
-      {"CHECKOUT_V", &MakeView_CHECKOUT_V},
-      {"CHECKOUT_SV", &MakeView_CHECKOUT_SV},
-      {"BANKIO_SV", &MakeView_BANKIO_SV},
-      {"BANKIO_V", &MakeView_BANKIO_V},
-      {"BKIOITEM_V", &MakeView_BKIOITEM_V},
-      {"CHECKISV_V", &MakeView_CHECKISV_V},
-      {"PCASHIO_V", &MakeView_PCASHIO_V},
-      {"PCASHITEM_V", &MakeView_PCASHITEM_V},
+      {"ACCOUNT_SV", &MakeView_ACCOUNT_SV}, {"ACCOUNT_V", &MakeView_ACCOUNT_V},
+      {"CHECKIN_V", &MakeView_CHECKIN_V},   {"CHECKIN_SV", &MakeView_CHECKIN_SV},
+      {"CHECKOUT_V", &MakeView_CHECKOUT_V}, {"CHECKOUT_SV", &MakeView_CHECKOUT_SV},
+      {"BANKIO_SV", &MakeView_BANKIO_SV},   {"BANKIO_V", &MakeView_BANKIO_V},
+      {"BKIOITEM_V", &MakeView_BKIOITEM_V}, {"CHECKISV_V", &MakeView_CHECKISV_V},
+      {"PCASHIO_V", &MakeView_PCASHIO_V},   {"PCASHITEM_V", &MakeView_PCASHITEM_V},
       {"PCASHIO_SV", &MakeView_PCASHIO_SV},
   };
   return steps;

@@ -45,7 +45,8 @@ DocTotals applyDocumentTotals(db::Cursor& header, db::Cursor& lines, TotalsOptio
   }
   if (keep >= 0) lines.go(keep);
   options.typedTax = header.num(QStringLiteral("tax"));
-  const DocTotals t = documentTotals(static_cast<int>(header.num(QStringLiteral("taxmark")).toLongLong()), list, options);
+  const DocTotals t =
+      documentTotals(static_cast<int>(header.num(QStringLiteral("taxmark")).toLongLong()), list, options);
   header.setValue(QStringLiteral("amount"), t.amount);
   header.setValue(QStringLiteral("tax"), t.tax);
   header.setValue(QStringLiteral("tamount"), t.tamount);

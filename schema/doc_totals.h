@@ -26,11 +26,11 @@ struct TotalsLine {
 };
 
 struct TotalsOptions {
-  int decimals = 0;           // amount decimals
-  int qtyDecimals = 3;        // quantity decimals (totqty)
-  bool gamountMode = false;   // amtdecmode 2: the header adds up the lines' gamount
-  bool taxEdit = false;       // taxedit: a typed tax other than 0 is kept
-  Decimal typedTax;           // the tax on the screen
+  int decimals = 0;          // amount decimals
+  int qtyDecimals = 3;       // quantity decimals (totqty)
+  bool gamountMode = false;  // amtdecmode 2: the header adds up the lines' gamount
+  bool taxEdit = false;      // taxedit: a typed tax other than 0 is kept
+  Decimal typedTax;          // the tax on the screen
 };
 
 struct DocTotals {

@@ -34,11 +34,11 @@ QList<QVariantMap> visibleRows(db::Cursor& c) {
 }  // namespace
 
 const QStringList& heldHeaderFields() {
-  static const QStringList fields{
-      QStringLiteral("tradedate"), QStringLiteral("tradetime"), QStringLiteral("stno"),    QStringLiteral("deskno"),
-      QStringLiteral("taxmark"),   QStringLiteral("tax"),       QStringLiteral("tamount"), QStringLiteral("salesno"),
-      QStringLiteral("idno"),      QStringLiteral("ctmno"),     QStringLiteral("amount"),  QStringLiteral("sendtype"),
-      QStringLiteral("monthsec")};
+  static const QStringList fields{QStringLiteral("tradedate"), QStringLiteral("tradetime"), QStringLiteral("stno"),
+                                  QStringLiteral("deskno"),    QStringLiteral("taxmark"),   QStringLiteral("tax"),
+                                  QStringLiteral("tamount"),   QStringLiteral("salesno"),   QStringLiteral("idno"),
+                                  QStringLiteral("ctmno"),     QStringLiteral("amount"),    QStringLiteral("sendtype"),
+                                  QStringLiteral("monthsec")};
   return fields;
 }
 
@@ -66,7 +66,8 @@ HoldResult holdOrder(Database& db, const QVariantMap& header, const QList<QVaria
   }
   QString refusal, err;
   auto head = db::Cursor::openTable(db, QStringLiteral("toutp"), db::Buffering::Table, &err, QStringLiteral("1 = 0"));
-  auto items = db::Cursor::openTable(db, QStringLiteral("topitem"), db::Buffering::Table, &err, QStringLiteral("1 = 0"));
+  auto items =
+      db::Cursor::openTable(db, QStringLiteral("topitem"), db::Buffering::Table, &err, QStringLiteral("1 = 0"));
   if (!head || !items) {
     r.error = err;
     return r;
@@ -74,9 +75,11 @@ HoldResult holdOrder(Database& db, const QVariantMap& header, const QList<QVaria
   // The desk is checked and taken in one write transaction holding both tables: a second
   // workstation waits here and then finds the desk in use.
   const bool ok = db.withFileLock({QStringLiteral("toutp"), QStringLiteral("topitem")}, [&] {
-    const QVariant paused =
-        db.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE \"deskno\" = ? AND \"clsmark\" = 1").arg(table(db, "desk")), {desk});
-    const QVariant used = db.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE \"deskno\" = ?").arg(table(db, "toutp")), {desk});
+    const QVariant paused = db.scalar(
+        QStringLiteral("SELECT COUNT(*) FROM %1 WHERE \"deskno\" = ? AND \"clsmark\" = 1").arg(table(db, "desk")),
+        {desk});
+    const QVariant used =
+        db.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE \"deskno\" = ?").arg(table(db, "toutp")), {desk});
     if (!paused.isValid() || !used.isValid()) return false;
     if (paused.toLongLong() > 0) {
       refusal = QStringLiteral("S 此桌號暫停使用,需換桌號才行,請檢查");
@@ -89,7 +92,8 @@ HoldResult holdOrder(Database& db, const QVariantMap& header, const QList<QVaria
     QString key;
     for (int attempt = 0; attempt < 8 && key.isEmpty(); ++attempt) {
       const QString k = newHeldKey();
-      const QVariant n = db.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE \"tradeno\" = ?").arg(table(db, "toutp")), {k});
+      const QVariant n =
+          db.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE \"tradeno\" = ?").arg(table(db, "toutp")), {k});
       if (!n.isValid()) return false;
       if (n.toLongLong() == 0) key = k;
     }
@@ -138,15 +142,16 @@ HoldResult holdOrder(Database& db, db::Cursor& header, db::Cursor& lines, const 
 
 DeskBoard deskBoard(Database& db, bool showSuspended) {
   DeskBoard b;
-  auto desks = db::Cursor::openTable(db, QStringLiteral("desk"), db::Buffering::Row, &b.error, {}, {}, {QStringLiteral("deskno")});
+  auto desks = db::Cursor::openTable(db, QStringLiteral("desk"), db::Buffering::Row, &b.error, {}, {},
+                                     {QStringLiteral("deskno")});
   const db::TableDef* t = db.tableDef(QStringLiteral("toutp"));
   QList<db::FieldDef> cols{*t->field(QStringLiteral("deskno")), *t->field(QStringLiteral("tradedate")),
                            *t->field(QStringLiteral("tradetime")), *t->field(QStringLiteral("tradeno"))};
-  auto held = db::Cursor::fromQuery(
-      db,
-      QStringLiteral("SELECT \"deskno\", \"tradedate\", \"tradetime\", \"tradeno\" FROM %1 ORDER BY \"tradedate\", \"tradetime\", \"_rowid\"")
-          .arg(table(db, "toutp")),
-      {}, cols, &b.error);
+  auto held = db::Cursor::fromQuery(db,
+                                    QStringLiteral("SELECT \"deskno\", \"tradedate\", \"tradetime\", \"tradeno\" FROM "
+                                                   "%1 ORDER BY \"tradedate\", \"tradetime\", \"_rowid\"")
+                                        .arg(table(db, "toutp")),
+                                    {}, cols, &b.error);
   if (!desks || !held) return b;
   QMap<QString, int> earliest;  // desk -> row of its first held order
   for (bool more = held->first(); more; more = held->next()) {
@@ -177,9 +182,11 @@ DeskBoard deskBoard(Database& db, bool showSuspended) {
 }
 
 std::optional<HeldOrder> readHeldOrder(Database& db, const QString& key, QString* error) {
-  auto head = db::Cursor::openByKey(db, QStringLiteral("toutp"), QStringLiteral("tradeno"), key, error, db::Buffering::Table);
+  auto head =
+      db::Cursor::openByKey(db, QStringLiteral("toutp"), QStringLiteral("tradeno"), key, error, db::Buffering::Table);
   if (!head || !head->first()) return std::nullopt;
-  auto items = db::Cursor::openByKey(db, QStringLiteral("topitem"), QStringLiteral("tradeno"), key, error, db::Buffering::Table);
+  auto items =
+      db::Cursor::openByKey(db, QStringLiteral("topitem"), QStringLiteral("tradeno"), key, error, db::Buffering::Table);
   if (!items) return std::nullopt;
   HeldOrder h;
   h.key = head->text(QStringLiteral("tradeno"));

@@ -47,7 +47,7 @@ struct DeskState {
   QString usestatus;  // "用餐中", "暫停中" or "空位"
   QString tradetime;  // of the earliest held order of the desk
   QDate tradedate;
-  QString tradeno;    // its held key
+  QString tradeno;  // its held key
 };
 struct DeskBoard {
   QList<DeskState> rows;

@@ -33,7 +33,8 @@ bool orderLineExists(Database& db, const ShippedMove& m, bool* exists, QString* 
   QList<QVariantList> rows;
   if (!db.select(QStringLiteral("SELECT 1 FROM %1 WHERE \"salcno\" = ? AND \"goodno\" = ? AND \"shipdate\" = ?%2")
                      .arg(db.qualified(*def), db.limit(1)),
-                 {db::toStorage(*salcno, db::normalize(*salcno, m.salcno)), db::toStorage(*goodno, db::normalize(*goodno, m.goodno)),
+                 {db::toStorage(*salcno, db::normalize(*salcno, m.salcno)),
+                  db::toStorage(*goodno, db::normalize(*goodno, m.goodno)),
                   db::toStorage(*shipdate, db::normalize(*shipdate, m.shipdate))},
                  &rows))
     return fail(error, db.lastError());
@@ -68,7 +69,8 @@ bool postShippedQuantities(Database& db, const QList<ShippedLine>& stored, const
   for (const ShippedMove& m : planShippedMoves(stored, current)) {
     Database::Posting p;
     p.table = QStringLiteral("sitem");
-    p.keys = {{QStringLiteral("salcno"), m.salcno}, {QStringLiteral("goodno"), m.goodno},
+    p.keys = {{QStringLiteral("salcno"), m.salcno},
+              {QStringLiteral("goodno"), m.goodno},
               {QStringLiteral("shipdate"), m.shipdate}};
     p.add = {{QStringLiteral("shipqty"), m.delta}};
     if (db.post(p)) continue;

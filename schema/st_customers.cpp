@@ -8,9 +8,7 @@ namespace sp::schema {
 
 using namespace sp::db;
 
-namespace {
-
-}  // namespace
+namespace {}  // namespace
 
 void MakeTable_CTM(Builder& b) {
   TableDef t = stTable("ctm");

@@ -8,9 +8,7 @@ namespace sp::schema {
 
 using namespace sp::db;
 
-namespace {
-
-}  // namespace
+namespace {}  // namespace
 
 void MakeTable_GOODS(Builder& b) {
   TableDef t = stTable("goods");

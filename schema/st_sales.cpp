@@ -214,7 +214,8 @@ void MakeView_DTG_SV(Builder& b) {
   ViewColumn name = column(dtg, QStringLiteral("dtgname"));
   if (known) {
     const TableDef& t = b.tableDef(dtg);
-    if (const FieldDef* f = t.field(no.field); !f || f->typeText() != QLatin1String("C(20)")) no.typeOverride = C(no.field, 20);
+    if (const FieldDef* f = t.field(no.field); !f || f->typeText() != QLatin1String("C(20)"))
+      no.typeOverride = C(no.field, 20);
     if (const FieldDef* f = t.field(name.field); !f || f->typeText() != QLatin1String("C(50)"))
       name.typeOverride = C(name.field, 50);
   } else {

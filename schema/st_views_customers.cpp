@@ -21,15 +21,15 @@ const QStringList kCgitemKeys = {QStringLiteral("ctmno"), QStringLiteral("goodno
 void MakeView_CTM_SV(Builder& b) {
   const auto& ctm = b.tableDef(QStringLiteral("ctm"));
   auto v = stView(QStringLiteral("ctm_sv"), ViewKind::Seek, ctm.name);
-  static const char* const fields[] = {"ctmno",    "ctmname",  "outside",  "shortname", "tel1",     "fax1",
-                                       "attention", "areano",  "salesno",  "placeno",   "datadate", "kindno",
-                                       "ctmkindno", "ectmname", "abbrname", "addr1",    "addr2",    "addr3",
-                                       "addr4",    "curtype",  "dts",      "addressc"};
+  static const char* const fields[] = {"ctmno",     "ctmname",  "outside",  "shortname", "tel1",     "fax1",
+                                       "attention", "areano",   "salesno",  "placeno",   "datadate", "kindno",
+                                       "ctmkindno", "ectmname", "abbrname", "addr1",     "addr2",    "addr3",
+                                       "addr4",     "curtype",  "dts",      "addressc"};
   for (const char* f : fields) {
     const QString name = QLatin1String(f);
     // The three columns the picker shows are the ones stored without the updatable mark.
-    const bool picked = name == QLatin1String("ctmno") || name == QLatin1String("ctmname") ||
-                        name == QLatin1String("outside");
+    const bool picked =
+        name == QLatin1String("ctmno") || name == QLatin1String("ctmname") || name == QLatin1String("outside");
     v.columns.append(viewColumn(ctm, name, !picked));
   }
   v.filter = startKey(QStringLiteral("ctm.ctmno"));
@@ -86,8 +86,8 @@ void MakeView_CGITEM_V(Builder& b) {
 void MakeView_CPITEM_V(Builder& b) {
   const auto& cpitem = b.tableDef(QStringLiteral("cpitem"));
   auto v = stView(QStringLiteral("cpitem_v"), ViewKind::Edit, cpitem.name);
-  v.columns = db::allColumns(cpitem, true,
-                             {QStringLiteral("ctmno"), QStringLiteral("line_no"), QStringLiteral("goodno")});
+  v.columns =
+      db::allColumns(cpitem, true, {QStringLiteral("ctmno"), QStringLiteral("line_no"), QStringLiteral("goodno")});
   // The parent is whatever cursor the opening screen names ctmp_v.
   v.filter = QStringLiteral("cpitem.ctmno = ?ctmp_v.ctmno");
   v.order = {QStringLiteral("cpitem.ctmno"), QStringLiteral("cpitem.line_no"), QStringLiteral("cpitem.goodno")};

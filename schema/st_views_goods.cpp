@@ -11,9 +11,7 @@ using db::ViewDef;
 using db::ViewJoin;
 using db::ViewKind;
 
-namespace {
-
-}  // namespace
+namespace {}  // namespace
 
 void MakeView_KIND_V(Builder& b) {
   const auto& kind = b.tableDef(QStringLiteral("kind"));
@@ -106,8 +104,8 @@ void MakeView_BOM_SV(Builder& b) {
   auto v = stView(QStringLiteral("bom_sv"), ViewKind::Seek, bom.name);
   v.join = ViewJoin{goods.name, QStringLiteral("prodno"), QStringLiteral("goodno")};
   v.columns = {viewColumn(bom, QStringLiteral("prodno"), false), viewColumn(bom, QStringLiteral("datadate"), false),
-               viewColumn(goods, QStringLiteral("goodname"), false), viewColumn(goods, QStringLiteral("quantity"), false),
-               viewColumn(goods, QStringLiteral("unit"), false)};
+               viewColumn(goods, QStringLiteral("goodname"), false),
+               viewColumn(goods, QStringLiteral("quantity"), false), viewColumn(goods, QStringLiteral("unit"), false)};
   // The pick list carries only the first 40 bytes of the name.
   v.columns[2].typeOverride = db::C(QStringLiteral("goodname"), 40);
   v.filter = startKey(QStringLiteral("bom.prodno"));

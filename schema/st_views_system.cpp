@@ -16,11 +16,11 @@ struct ListDef {
   const char* view;
   ViewKind kind;
   const char* table;
-  QStringList keys;        // edit views only
-  bool updatable;          // the stored mark of every column
-  QString filter;          // kStart: the start-key test on the first order field
-  QStringList order;       // fields of the table
-  bool namesUpdateTable;   // lists may leave the update tables empty
+  QStringList keys;       // edit views only
+  bool updatable;         // the stored mark of every column
+  QString filter;         // kStart: the start-key test on the first order field
+  QStringList order;      // fields of the table
+  bool namesUpdateTable;  // lists may leave the update tables empty
 };
 
 void make(Builder& b, const ListDef& s) {
@@ -53,8 +53,14 @@ void MakeView_SALES_V(Builder& b) {
 
 void MakeView_SALES_SV(Builder& b) {
   // Employees marked 1 are not offered in sales; any other value is.
-  make(b, {"sales_sv", ViewKind::Seek, "sales", {}, false, kStart + QStringLiteral(" AND sales.stopmark <> 1"),
-           {"salesno"}, true});
+  make(b, {"sales_sv",
+           ViewKind::Seek,
+           "sales",
+           {},
+           false,
+           kStart + QStringLiteral(" AND sales.stopmark <> 1"),
+           {"salesno"},
+           true});
 }
 
 void MakeView_SALES_CV(Builder& b) {
@@ -82,21 +88,15 @@ void MakeView_CURRENCY_CV(Builder& b) {
   b.view(v);
 }
 
-void MakeView_STOCK_V(Builder& b) {
-  make(b, {"stock_v", ViewKind::Edit, "stock", {"stno"}, true, {}, {"stno"}, true});
-}
+void MakeView_STOCK_V(Builder& b) { make(b, {"stock_v", ViewKind::Edit, "stock", {"stno"}, true, {}, {"stno"}, true}); }
 
 void MakeView_STOCK_SV(Builder& b) {
   make(b, {"stock_sv", ViewKind::Seek, "stock", {}, false, kStart, {"stno"}, true});
 }
 
-void MakeView_STOCK_CV(Builder& b) {
-  make(b, {"stock_cv", ViewKind::Combo, "stock", {}, false, {}, {"stno"}, true});
-}
+void MakeView_STOCK_CV(Builder& b) { make(b, {"stock_cv", ViewKind::Combo, "stock", {}, false, {}, {"stno"}, true}); }
 
-void MakeView_SUP_SV(Builder& b) {
-  make(b, {"sup_sv", ViewKind::Seek, "sup", {}, false, kStart, {"supno"}, true});
-}
+void MakeView_SUP_SV(Builder& b) { make(b, {"sup_sv", ViewKind::Seek, "sup", {}, false, kStart, {"supno"}, true}); }
 
 void MakeView_TKIND_V(Builder& b) {
   make(b, {"tkind_v", ViewKind::Edit, "tkind", {"tkindno"}, true, {}, {"tkindno"}, true});
@@ -123,8 +123,14 @@ void MakeView_PHMST_V(Builder& b) {
 }
 
 void MakeView_PHRASE_V(Builder& b) {
-  make(b, {"phrase_v", ViewKind::Edit, "phrase", {"phmstno", "pkno"}, true,
-           QStringLiteral("phrase.phmstno = ?phmst_v.phmstno"), {"phrasename"}, true});
+  make(b, {"phrase_v",
+           ViewKind::Edit,
+           "phrase",
+           {"phmstno", "pkno"},
+           true,
+           QStringLiteral("phrase.phmstno = ?phmst_v.phmstno"),
+           {"phrasename"},
+           true});
 }
 
 void MakeView_PHRASE_SV(Builder& b) {
@@ -145,17 +151,13 @@ void MakeView_PHRASE_SV(Builder& b) {
   b.view(v);
 }
 
-void MakeView_ADDR_SV(Builder& b) {
-  make(b, {"addr_sv", ViewKind::Seek, "addr", {}, false, kStart, {"serno"}, false});
-}
+void MakeView_ADDR_SV(Builder& b) { make(b, {"addr_sv", ViewKind::Seek, "addr", {}, false, kStart, {"serno"}, false}); }
 
 void MakeView_HELPZQ_SV(Builder& b) {
   make(b, {"helpzq_sv", ViewKind::Seek, "helpzq", {}, false, kStart, {"helpno"}, false});
 }
 
-void MakeView_COM_SV(Builder& b) {
-  make(b, {"com_sv", ViewKind::Seek, "com", {}, true, kStart, {"comno"}, true});
-}
+void MakeView_COM_SV(Builder& b) { make(b, {"com_sv", ViewKind::Seek, "com", {}, true, kStart, {"comno"}, true}); }
 
 void MakeView_BADRECP_SV(Builder& b) {
   make(b, {"badrecp_sv", ViewKind::Seek, "badrecp", {}, true, kStart, {"recpno"}, true});

@@ -30,8 +30,8 @@ bool rowExists(Database& db, const QString& table, const QMap<QString, QVariant>
     binds << bound(db, table, it.key(), it.value());
   }
   const QVariant n = db.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2")
-                                  .arg(db.qualified(QStringLiteral("ST"), table), where.join(QStringLiteral(" AND "))),
-                              binds);
+                                   .arg(db.qualified(QStringLiteral("ST"), table), where.join(QStringLiteral(" AND "))),
+                               binds);
   *ok = n.isValid();
   return n.toLongLong() > 0;
 }
@@ -166,7 +166,8 @@ StockComponent componentOf(const db::Cursor& c) {
 
 }  // namespace
 
-QList<StockMove> planStockMoves(const StockDocument* stored, const StockDocument* current, const StockOptions& options) {
+QList<StockMove> planStockMoves(const StockDocument* stored, const StockDocument* current,
+                                const StockOptions& options) {
   Plan p;
   if (stored) p.add(*stored, false, options);
   if (current) p.add(*current, true, options);
@@ -235,7 +236,7 @@ bool postStock(Database& db, const StockDocument* stored, const StockDocument* c
       }
       if (!ok) return fail(db.lastError());
       if (!there) {
-        if (!m.create) continue;  // nothing to give back to, or a batch row that a line does not create
+        if (!m.create) continue;   // nothing to give back to, or a batch row that a line does not create
         p.createIfMissing = true;  // a batch row: the values of its component go into the new row only
         p.set.insert(QStringLiteral("inprice"), QVariant::fromValue(m.inprice));
         p.set.insert(QStringLiteral("limitdate"), m.limitdate);
@@ -275,7 +276,8 @@ StockDocument stockDocumentOf(db::Cursor& header, db::Cursor& lines, db::Cursor*
   StockDocument d;
   d.tradedate = header.date(QStringLiteral("tradedate"));
   d.stno = header.text(QStringLiteral("stno"));
-  if (header.columnIndex(QStringLiteral("stmark")) >= 0) d.stmark = static_cast<int>(header.integer(QStringLiteral("stmark")));
+  if (header.columnIndex(QStringLiteral("stmark")) >= 0)
+    d.stmark = static_cast<int>(header.integer(QStringLiteral("stmark")));
   const int keep = lines.position();
   for (bool more = lines.first(); more; more = lines.next()) d.lines << lineOf(lines);
   if (keep >= 0) lines.go(keep);

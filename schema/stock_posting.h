@@ -43,7 +43,7 @@ struct StockComponent {  // opitembl
   Decimal tradeqty;
   QString lotno;
   QString stno;
-  Decimal cost;   // inprice of a batch row it creates
+  Decimal cost;  // inprice of a batch row it creates
   QDate limitdate, makedate;
 };
 
@@ -69,8 +69,8 @@ struct StockMove {
   Decimal delta;
   std::optional<QDate> lastout;  // goods: move lastout forward to this date
   bool mustExist = false;        // goods of a current line: a missing row fails the posting
-  bool create = false;           // append the row when missing (dgoods of a current line, bgoods of a current component)
-  Decimal inprice;               // bgoods row created: cost, limit and make date of its component
+  bool create = false;  // append the row when missing (dgoods of a current line, bgoods of a current component)
+  Decimal inprice;      // bgoods row created: cost, limit and make date of its component
   QDate limitdate, makedate;
 };
 

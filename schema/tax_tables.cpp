@@ -96,8 +96,8 @@ void MakeTable_RECPLOG(Builder& b) {
 
 const QList<BuildStep>& taxTableSteps() {
   static const QList<BuildStep> steps = {
-      {"RPHEAD", &MakeTable_RPHEAD},   {"RPHITEM", &MakeTable_RPHITEM},   {"BUSITYPE", &MakeTable_BUSITYPE},
-      {"TAXAREA", &MakeTable_TAXAREA}, {"RECPSEQ", &MakeTable_RECPSEQ},   {"TSEQNO", &MakeTable_TSEQNO},
+      {"RPHEAD", &MakeTable_RPHEAD},     {"RPHITEM", &MakeTable_RPHITEM},   {"BUSITYPE", &MakeTable_BUSITYPE},
+      {"TAXAREA", &MakeTable_TAXAREA},   {"RECPSEQ", &MakeTable_RECPSEQ},   {"TSEQNO", &MakeTable_TSEQNO},
       {"RECPITEM", &MakeTable_RECPITEM}, {"SALETYPE", &MakeTable_SALETYPE}, {"TPAY", &MakeTable_TPAY},
       {"RECPLOG", &MakeTable_RECPLOG},
   };

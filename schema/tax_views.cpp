@@ -70,7 +70,7 @@ void MakeView_RPHITEM_CV(Builder& b) {
 
 const QList<BuildStep>& taxViewSteps() {
   static const QList<BuildStep> steps = {
-      {"RPHEAD_V", &MakeView_RPHEAD_V},     {"RPHITEM_V", &MakeView_RPHITEM_V}, {"RECPSEQ_SV", &MakeView_RECPSEQ_SV},
+      {"RPHEAD_V", &MakeView_RPHEAD_V},     {"RPHITEM_V", &MakeView_RPHITEM_V},   {"RECPSEQ_SV", &MakeView_RECPSEQ_SV},
       {"RECPSEQ_V", &MakeView_RECPSEQ_V},   {"RECPITEM_V", &MakeView_RECPITEM_V}, {"SALETYPE_V", &MakeView_SALETYPE_V},
       {"RPHITEM_CV", &MakeView_RPHITEM_CV},
   };

@@ -20,7 +20,8 @@ QString code(const QString& s) { return text::rtrim(text::big5Left(s, 10)); }
 
 // sign +1 posts the line, -1 takes it off. The relative update holds the row until commit, so the
 // fields derived from it are computed from what it now holds.
-bool applyWriteOff(Database& db, const WriteOffLine& line, int sign, const std::optional<QDate>& paydate, QString* error) {
+bool applyWriteOff(Database& db, const WriteOffLine& line, int sign, const std::optional<QDate>& paydate,
+                   QString* error) {
   QString err;
   auto doc = db::Cursor::openByKey(db, QStringLiteral("outp"), QStringLiteral("tradeno"), line.tradeno, &err);
   if (!doc) return fail(error, err);
@@ -29,7 +30,8 @@ bool applyWriteOff(Database& db, const WriteOffLine& line, int sign, const std::
   Database::Posting p;
   p.table = QStringLiteral("outp");
   p.keys = {{QStringLiteral("tradeno"), code(line.tradeno)}};
-  p.add = {{QStringLiteral("moneypay"), sign < 0 ? -pay : pay}, {QStringLiteral("discount"), sign < 0 ? -line.tdis : line.tdis}};
+  p.add = {{QStringLiteral("moneypay"), sign < 0 ? -pay : pay},
+           {QStringLiteral("discount"), sign < 0 ? -line.tdis : line.tdis}};
   if (!db.post(p)) return fail(error, db.lastError());
   if (!doc->requery(&err) || !doc->first()) return fail(error, err);
 
@@ -88,7 +90,9 @@ QString rangeOf(const QString& column, const QString& from, const QString& to, Q
   return where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
 }
 
-int decimalsOf(Database& db, const QString& table, const QString& field) { return db.tableDef(table)->field(field)->decimals; }
+int decimalsOf(Database& db, const QString& table, const QString& field) {
+  return db.tableDef(table)->field(field)->decimals;
+}
 
 }  // namespace
 
@@ -123,7 +127,8 @@ std::optional<ReceiptPosting> loadReceipt(Database& db, const QString& cashino, 
   auto rets = db::Cursor::openByKey(db, QStringLiteral("cashtrb"), QStringLiteral("cashino"), cashino, error);
   if (!lines || !rets) return std::nullopt;
   for (bool more = lines->first(); more; more = lines->next())
-    r.lines << WriteOffLine{lines->text(QStringLiteral("tradeno")), lines->num(QStringLiteral("tpay")), lines->num(QStringLiteral("tdis"))};
+    r.lines << WriteOffLine{lines->text(QStringLiteral("tradeno")), lines->num(QStringLiteral("tpay")),
+                            lines->num(QStringLiteral("tdis"))};
   for (bool more = rets->first(); more; more = rets->next())
     if (rets->flag(QStringLiteral("cashmark"))) r.returns << rets->text(QStringLiteral("tradeno"));
   return r;
@@ -160,7 +165,8 @@ bool recheckReceivables(Database& db, const QString& fromTradeno, const QString&
   if (from > to || decimalsOf(db, QStringLiteral("outp"), QStringLiteral("discount")) != to)
     return fail(error, QStringLiteral("cashtra amounts have more decimals than outp"));
   const QString lines = db.qualified(QStringLiteral("ST"), QStringLiteral("cashtra"));
-  const QString sum = QStringLiteral("COALESCE((SELECT SUM(%2) FROM %1 c WHERE c.\"tradeno\" = \"outp\".\"tradeno\"), 0)");
+  const QString sum =
+      QStringLiteral("COALESCE((SELECT SUM(%2) FROM %1 c WHERE c.\"tradeno\" = \"outp\".\"tradeno\"), 0)");
   QVariantList binds;
   const QString where = rangeOf(QStringLiteral("\"tradeno\""), fromTradeno, toTradeno, &binds);
   const QString sql = QStringLiteral("UPDATE %1 SET \"moneypay\" = %2, \"discount\" = %3%4")
@@ -174,11 +180,12 @@ bool recheckReceivables(Database& db, const QString& fromTradeno, const QString&
 bool recheckReturns(Database& db, const QString& fromTradeno, const QString& toTradeno, QString* error) {
   QVariantList binds;
   const QString where = rangeOf(QStringLiteral("\"tradeno\""), fromTradeno, toTradeno, &binds);
-  const QString sql =
-      QStringLiteral("UPDATE %1 SET \"paymark\" = CASE WHEN EXISTS (SELECT 1 FROM %2 b WHERE b.\"tradeno\" = \"outback\".\"tradeno\" "
-                     "AND b.\"cashmark\" = 1) THEN 2 ELSE 1 END%3")
-          .arg(db.qualified(QStringLiteral("ST"), QStringLiteral("outback")), db.qualified(QStringLiteral("ST"), QStringLiteral("cashtrb")),
-               where);
+  const QString sql = QStringLiteral(
+                          "UPDATE %1 SET \"paymark\" = CASE WHEN EXISTS (SELECT 1 FROM %2 b WHERE b.\"tradeno\" = "
+                          "\"outback\".\"tradeno\" "
+                          "AND b.\"cashmark\" = 1) THEN 2 ELSE 1 END%3")
+                          .arg(db.qualified(QStringLiteral("ST"), QStringLiteral("outback")),
+                               db.qualified(QStringLiteral("ST"), QStringLiteral("cashtrb")), where);
   if (!db.exec(sql, binds)) return fail(error, db.lastError());
   return true;
 }

@@ -67,15 +67,16 @@ bool postReceipt(db::Database& db, const ReceiptPosting* stored, const ReceiptPo
 // The receivable re-check over a range of document numbers (blank ends are open): moneypay and
 // discount of each sales document rebuilt from all its cashtra lines (unpay, clsmark and paydate
 // left as they are); paymark of each return 2 when a ticked cashtrb line names it, else 1.
-bool recheckReceivables(db::Database& db, const QString& fromTradeno, const QString& toTradeno, QString* error = nullptr);
+bool recheckReceivables(db::Database& db, const QString& fromTradeno, const QString& toTradeno,
+                        QString* error = nullptr);
 bool recheckReturns(db::Database& db, const QString& fromTradeno, const QString& toTradeno, QString* error = nullptr);
 
 // What the checkout stores for a bill and writes as its receipt. The bill keeps moneypay =
 // total - on account and a blank clsmark; the receipt and its one line carry the money received.
 struct CheckoutReceipt {
-  Decimal moneypay;  // outp.moneypay
+  Decimal moneypay;                           // outp.moneypay
   Decimal cashpay, checkpay, prepay, totpay;  // cashin
-  Decimal linePay;   // cashtra.tpay (tdis 0)
+  Decimal linePay;                            // cashtra.tpay (tdis 0)
 };
 CheckoutReceipt checkoutReceipt(const Decimal& tamount, const Decimal& debtamt, const Decimal& chequePart,
                                 const Decimal& prepaidPart);

@@ -61,6 +61,7 @@ GuardedButton* makeBarButton(const BarButtonDef& def, QWidget* parent);
 // The confirm and quit buttons at the foot of a dialog: "確定" and "放棄" (their pictures when
 // the program folder has them), added to the row in that order.
 std::pair<CommandButton*, CommandButton*> addConfirmQuit(QWidget* parent, QHBoxLayout* row,
-                                                         const char* okName = "Command1", const char* quitName = "Command2");
+                                                         const char* okName = "Command1",
+                                                         const char* quitName = "Command2");
 
 }  // namespace sp::forms

@@ -43,7 +43,8 @@ CalcResult evaluateArithmetic(const QString& formula) {
   if (!e.isValid()) return {false, {}, QStringLiteral("算式有誤,請重新輸入")};
   report::EvalContext ctx;
   const QVariant v = e.evaluate(ctx, &err);
-  if (!err.isEmpty() || v.typeId() != qMetaTypeId<db::Decimal>()) return {false, {}, QStringLiteral("算式有誤,請重新輸入")};
+  if (!err.isEmpty() || v.typeId() != qMetaTypeId<db::Decimal>())
+    return {false, {}, QStringLiteral("算式有誤,請重新輸入")};
   return {true, v.value<db::Decimal>(), {}};
 }
 
@@ -95,14 +96,16 @@ CalculatorDialog::CalculatorDialog(const QString& note, QWidget* parent) : QDial
   result_->setTextInteractionFlags(Qt::TextSelectableByMouse);
   lay->addWidget(result_);
   auto* keys = new QGridLayout;
-  const char* rows[][4] = {{"7", "8", "9", "/"}, {"4", "5", "6", "*"}, {"1", "2", "3", "-"},
-                           {"0", ".", "=", "+"}, {"(", ")", "←", "C"}};
+  const char* rows[][4] = {
+      {"7", "8", "9", "/"}, {"4", "5", "6", "*"}, {"1", "2", "3", "-"}, {"0", ".", "=", "+"}, {"(", ")", "←", "C"}};
   for (int r = 0; r < 5; ++r) {
     for (int c = 0; c < 4; ++c) {
       const QString key = QString::fromUtf8(rows[r][c]);
       auto* b = new QPushButton(key, this);
       b->setObjectName(QStringLiteral("key") + key);
-      b->setAccessibleName(key == QStringLiteral("←") ? QStringLiteral("倒退") : key == QStringLiteral("C") ? QStringLiteral("清除") : key);
+      b->setAccessibleName(key == QStringLiteral("←")   ? QStringLiteral("倒退")
+                           : key == QStringLiteral("C") ? QStringLiteral("清除")
+                                                        : key);
       b->setAutoDefault(false);
       b->setFocusPolicy(Qt::NoFocus);
       b->setMinimumHeight(36);

@@ -22,14 +22,9 @@ bool CheckCellDelegate::editorEvent(QEvent* event, QAbstractItemModel* model, co
   if (!(model->flags(index) & Qt::ItemIsEditable)) return false;
   bool toggle = false;
   switch (event->type()) {
-    case QEvent::MouseButtonRelease:
-      toggle = static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton;
-      break;
-    case QEvent::KeyPress:
-      toggle = static_cast<QKeyEvent*>(event)->key() == Qt::Key_Space;
-      break;
-    default:
-      break;
+    case QEvent::MouseButtonRelease: toggle = static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton; break;
+    case QEvent::KeyPress: toggle = static_cast<QKeyEvent*>(event)->key() == Qt::Key_Space; break;
+    default: break;
   }
   if (!toggle) return false;
   if (toggled_) toggled_(index, !isOn(index));

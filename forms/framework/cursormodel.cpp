@@ -46,7 +46,8 @@ int digits(const QString& setting) {
 }
 
 bool numericType(const db::FieldDef* t) {
-  return t && (t->type == db::FieldType::Numeric || t->type == db::FieldType::Integer || t->type == db::FieldType::Double);
+  return t &&
+         (t->type == db::FieldType::Numeric || t->type == db::FieldType::Integer || t->type == db::FieldType::Double);
 }
 
 bool numericValue(const QVariant& v) {
@@ -117,7 +118,8 @@ QString CursorModel::text(int row, int column) const {
   }
   if (!type) {
     if (v.metaType() == QMetaType::fromType<db::Decimal>()) return v.value<db::Decimal>().toString();
-    if (v.metaType() == QMetaType::fromType<QDate>()) return v.toDate().isNull() ? QString() : frame::dateText(v.toDate());
+    if (v.metaType() == QMetaType::fromType<QDate>())
+      return v.toDate().isNull() ? QString() : frame::dateText(v.toDate());
   }
   return displayText(type, v);
 }
@@ -127,8 +129,8 @@ QVariant CursorModel::data(const QModelIndex& index, int role) const {
   if (role == Qt::BackgroundRole) return background ? background(index.row()) : QVariant();
   if (role == Qt::TextAlignmentRole) {
     // An expression's numbers are known by their values.
-    const bool number = isNumber(index.column()) ||
-                        (columns_[index.column()].expr && numericValue(value(index.row(), index.column())));
+    const bool number =
+        isNumber(index.column()) || (columns_[index.column()].expr && numericValue(value(index.row(), index.column())));
     return number ? QVariant(int(Qt::AlignRight | Qt::AlignVCenter)) : QVariant();
   }
   if (role != Qt::DisplayRole && role != Qt::EditRole) return {};

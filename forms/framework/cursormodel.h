@@ -24,7 +24,7 @@ struct GridColumn {
   // Shown instead of a field (an expression such as amount + tax); never edited, unless the
   // column names a field as well: then typing goes into that field.
   std::function<QVariant(const db::Cursor&)> expr;
-  int width = 0;   // in characters; 0 lets the grid choose
+  int width = 0;  // in characters; 0 lets the grid choose
   // A picture such as "99,999.99": its length sizes the column, its decimals are the number's.
   QString picture;
   GridNumber number = GridNumber::Auto;

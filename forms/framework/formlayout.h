@@ -26,15 +26,20 @@ struct SideButton {
   SideButton() = default;
   SideButton(QString name, QString caption, QString tip = {}, QString accessible = {},
              std::function<void()> clicked = {}, QString icon = {}, QChar letter = {})
-      : name(std::move(name)), caption(std::move(caption)), tip(std::move(tip)), accessible(std::move(accessible)),
-        clicked(std::move(clicked)), icon(std::move(icon)), letter(letter) {}
+      : name(std::move(name)),
+        caption(std::move(caption)),
+        tip(std::move(tip)),
+        accessible(std::move(accessible)),
+        clicked(std::move(clicked)),
+        icon(std::move(icon)),
+        letter(letter) {}
   QString name;        // object name
   QString caption;     // its text ("..." for a picker); blank with an icon
   QString tip;         // tooltip
   QString accessible;  // accessible name: blank takes the caption, else the tip
   std::function<void()> clicked;
-  QString icon;        // a picture of the jpg folder, shown instead of the caption when present
-  QChar letter;        // access letter after the caption
+  QString icon;  // a picture of the jpg folder, shown instead of the caption when present
+  QChar letter;  // access letter after the caption
 };
 
 enum class FieldKind {
@@ -54,27 +59,27 @@ enum class FieldKind {
 
 struct Field {
   FieldKind kind = FieldKind::Text;
-  QString name;        // object name
-  QString caption;     // caption in the grid; also the accessible name
-  QString source;      // bound field "alias.field"
-  int width = 0;       // Big5 bytes (a Chinese character counts two); 0 = the bound column's width
-  int span = 1;        // columns of the row the cell takes
-  int rowSpan = 1;     // rows it takes (a picture beside several rows); later rows skip its columns
-  QString tip;         // tooltip of the box
-  QString accessible;  // the box's accessible name when it is not the caption
-  KeyLookup lookup;    // Key
-  QString picture;     // Number: "99999.99"
-  QStringList options; // Options: the buttons' captions
-  QString listAlias, listColumn;  // Combo: the choices
-  int lines = 3;       // Remark: the lines shown
+  QString name;                    // object name
+  QString caption;                 // caption in the grid; also the accessible name
+  QString source;                  // bound field "alias.field"
+  int width = 0;                   // Big5 bytes (a Chinese character counts two); 0 = the bound column's width
+  int span = 1;                    // columns of the row the cell takes
+  int rowSpan = 1;                 // rows it takes (a picture beside several rows); later rows skip its columns
+  QString tip;                     // tooltip of the box
+  QString accessible;              // the box's accessible name when it is not the caption
+  KeyLookup lookup;                // Key
+  QString picture;                 // Number: "99999.99"
+  QStringList options;             // Options: the buttons' captions
+  QString listAlias, listColumn;   // Combo: the choices
+  int lines = 3;                   // Remark: the lines shown
   int minimum = 0, maximum = 999;  // Spin
-  bool phrase = false;    // double-click opens the phrase pickers
-  bool readOnly = false;  // shows only
-  bool editable = true;   // Combo: typing allowed
-  QWidget* widget = nullptr;  // Widget
-  QWidget* ownCaption = nullptr;  // Widget: its own leading caption label, put in the caption column
-  QList<Field> parts;         // further controls in the same cell (a spinner, a unit)
-  QList<SideButton> buttons;  // buttons at the right of the cell
+  bool phrase = false;             // double-click opens the phrase pickers
+  bool readOnly = false;           // shows only
+  bool editable = true;            // Combo: typing allowed
+  QWidget* widget = nullptr;       // Widget
+  QWidget* ownCaption = nullptr;   // Widget: its own leading caption label, put in the caption column
+  QList<Field> parts;              // further controls in the same cell (a spinner, a unit)
+  QList<SideButton> buttons;       // buttons at the right of the cell
 
   static Field text(const QString& name, const QString& caption, const QString& source, int width = 0);
   static Field key(const QString& name, const QString& caption, const QString& source, const KeyLookup& lookup,
@@ -93,19 +98,52 @@ struct Field {
   static Field control(QWidget* widget, const QString& caption = {});
 
   // Chained settings, for declaring a field in one expression.
-  Field& spans(int columns) { span = columns; return *this; }
-  Field& tall(int rows) { rowSpan = rows; return *this; }
-  Field& labelled(const QString& c) { caption = c; return *this; }
-  Field& tooltip(const QString& t) { tip = t; return *this; }
-  Field& named(const QString& accessibleName) { accessible = accessibleName; return *this; }
-  Field& withPhrase(bool on = true) { phrase = on; return *this; }
-  Field& shownOnly(bool on = true) { readOnly = on; return *this; }
-  Field& wide(int bytes) { width = bytes; return *this; }
-  Field& with(const Field& part) { parts << part; return *this; }
+  Field& spans(int columns) {
+    span = columns;
+    return *this;
+  }
+  Field& tall(int rows) {
+    rowSpan = rows;
+    return *this;
+  }
+  Field& labelled(const QString& c) {
+    caption = c;
+    return *this;
+  }
+  Field& tooltip(const QString& t) {
+    tip = t;
+    return *this;
+  }
+  Field& named(const QString& accessibleName) {
+    accessible = accessibleName;
+    return *this;
+  }
+  Field& withPhrase(bool on = true) {
+    phrase = on;
+    return *this;
+  }
+  Field& shownOnly(bool on = true) {
+    readOnly = on;
+    return *this;
+  }
+  Field& wide(int bytes) {
+    width = bytes;
+    return *this;
+  }
+  Field& with(const Field& part) {
+    parts << part;
+    return *this;
+  }
   // A ready-made control whose first part is its caption (a range's "從" label): that label
   // takes the column's caption width, so the control's box lines up with the others.
-  Field& captionedBy(QWidget* label) { ownCaption = label; return *this; }
-  Field& button(const SideButton& b) { buttons << b; return *this; }
+  Field& captionedBy(QWidget* label) {
+    ownCaption = label;
+    return *this;
+  }
+  Field& button(const SideButton& b) {
+    buttons << b;
+    return *this;
+  }
 };
 
 using Row = QList<Field>;

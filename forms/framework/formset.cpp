@@ -4,9 +4,9 @@
 #include <QContextMenuEvent>
 #include <QFile>
 #include <QGridLayout>
-#include <QScrollArea>
 #include <QMenu>
 #include <QPointer>
+#include <QScrollArea>
 #include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -35,8 +35,7 @@ FormSet::FormSet(const QString& name, const QString& caption, QWidget* parent, D
   init(name, caption);
 }
 
-FormSet::FormSet(const QString& name, const QString& caption, FormSet* caller)
-    : QDialog(caller), data_(Data::Caller) {
+FormSet::FormSet(const QString& name, const QString& caption, FormSet* caller) : QDialog(caller), data_(Data::Caller) {
   ws_ = caller ? &caller->ws() : &frame::defaultWorkspace();
   init(name, caption);
 }
@@ -127,7 +126,9 @@ QString FormSet::hookName() const {
   return scrPrg.trimmed().isEmpty() ? QStringLiteral("Scr_") + objectName() : scrPrg.trimmed();
 }
 
-void FormSet::declareProperty(const QString& name, const QVariant& initial) { declareHookProperty(this, name, initial); }
+void FormSet::declareProperty(const QString& name, const QVariant& initial) {
+  declareHookProperty(this, name, initial);
+}
 
 QVariant FormSet::prop(const QString& name) const { return property(name.trimmed().toLower().toUtf8().constData()); }
 

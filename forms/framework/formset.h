@@ -71,14 +71,14 @@ class FormSet : public QDialog {
   // The key field when it takes the focus, else the first open input.
   void focusKeyField();
 
-  bool newFlag = false;    // pnewflag
-  bool updMode = false;    // pupdmode
-  int nowPos = 0;          // pnowpos
-  bool showMark = false;   // pshowmark
-  int showFind = 0;        // pshowfind
+  bool newFlag = false;       // pnewflag
+  bool updMode = false;       // pupdmode
+  int nowPos = 0;             // pnowpos
+  bool showMark = false;      // pshowmark
+  int showFind = 0;           // pshowfind
   QVariant future1, future2;  // pfuture1, pfuture2
-  int setBackColor = 1;    // psetbackcolor: 0 keeps the form's own colour
-  QString scrPrg;          // pscrprg
+  int setBackColor = 1;       // psetbackcolor: 0 keeps the form's own colour
+  QString scrPrg;             // pscrprg
 
   // The hook's name: pscrprg, else "Scr_" and the form set's name.
   QString hookName() const;

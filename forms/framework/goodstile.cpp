@@ -71,9 +71,9 @@ GoodsTile::GoodsTile(QWidget* parent) : QFrame(parent) {
   nameBox_->setAccessibleName(QStringLiteral("品名"));
   touch_ = new TouchLayer(this);
   // Bottom to top.
-  for (QWidget* w : {static_cast<QWidget*>(image_), static_cast<QWidget*>(label_), static_cast<QWidget*>(priceFrame_),
-                     static_cast<QWidget*>(priceBox_), static_cast<QWidget*>(nameFrame_),
-                     static_cast<QWidget*>(nameBox_), touch_})
+  for (QWidget* w :
+       {static_cast<QWidget*>(image_), static_cast<QWidget*>(label_), static_cast<QWidget*>(priceFrame_),
+        static_cast<QWidget*>(priceBox_), static_cast<QWidget*>(nameFrame_), static_cast<QWidget*>(nameBox_), touch_})
     w->raise();
   refreshFromData();
 }

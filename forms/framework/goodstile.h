@@ -26,10 +26,10 @@ class GoodsTile : public QFrame, public DataControl {
  public:
   explicit GoodsTile(QWidget* parent = nullptr);
 
-  QString goodNo;     // pgoodno: empty is an empty slot
-  QString goodName;   // pgoodname
-  QString path;       // ppath: the picture file
-  db::Decimal price;  // pprice
+  QString goodNo;                                           // pgoodno: empty is an empty slot
+  QString goodName;                                         // pgoodname
+  QString path;                                             // ppath: the picture file
+  db::Decimal price;                                        // pprice
   bool showPic = false, showPri = false, showName = false;  // pshowpic, pshowpri, pshowname
 
   // Redraws from the properties and the form set's pshowpic and pshowpri.

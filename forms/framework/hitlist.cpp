@@ -46,7 +46,8 @@ void HitList::build() {
     const QModelIndex cur = grid_->grid()->currentIndex();
     const int row = cur.isValid() ? cur.row() : 0;
     QString code = db::toText(grid_->model()->value(row, 0));
-    const int ci = c && !grid_->model()->columns().isEmpty() ? c->columnIndex(grid_->model()->columns().first().field) : -1;
+    const int ci =
+        c && !grid_->model()->columns().isEmpty() ? c->columnIndex(grid_->model()->columns().first().field) : -1;
     if (ci >= 0 && c->column(ci).type.type == db::FieldType::Char) code = text::big5Pad(code, c->column(ci).type.width);
     setKeyValue(code);
     release();
@@ -74,21 +75,25 @@ QList<HitListDef> frameworkHitLists() {
     return GridColumn(QString::fromUtf8(header), QString::fromLatin1(field), width);
   };
   return {
-      {QStringLiteral("looksup"), QStringLiteral("廠商資料瀏覽視窗"),
+      {QStringLiteral("looksup"),
+       QStringLiteral("廠商資料瀏覽視窗"),
        {col("廠商代號", "supno", 10), col("廠  商  名  稱", "supname", 30), col("電      話", "tel1", 14),
         col("統一編號", "idno", 10), col("公  司  地  址", "addressc", 30)},
        false},
-      {QStringLiteral("lookcons"), QStringLiteral("消費者資料瀏覽視窗"),
+      {QStringLiteral("lookcons"),
+       QStringLiteral("消費者資料瀏覽視窗"),
        {col("消費者代號", "consno", 10), col("消 費 者 名 稱", "consname", 30), col("電      話", "tel1", 14),
         col("統一編號", "idno", 10), col("公  司  地  址", "addressc", 30), col("送 貨 地 址 1", "addresss", 30),
         col("送 貨 地 址 2", "addresss2", 30), col("送 貨 地 址 3", "addresss3", 30)},
        false},
-      {QStringLiteral("lookctm"), QStringLiteral("客戶資料瀏覽視窗"),
+      {QStringLiteral("lookctm"),
+       QStringLiteral("客戶資料瀏覽視窗"),
        {col("客戶代號", "ctmno", 10), col("客  戶  名  稱", "ctmname", 30), col("電      話", "tel1", 14),
         col("統一編號", "idno", 10), col("公  司  地  址", "addressc", 30), col("送 貨 地 址 1", "addresss", 30),
         col("送 貨 地 址 2", "addresss2", 30), col("送 貨 地 址 3", "addresss3", 30)},
        false},
-      {QStringLiteral("lookcsales"), QStringLiteral("客戶資料瀏覽視窗"),
+      {QStringLiteral("lookcsales"),
+       QStringLiteral("客戶資料瀏覽視窗"),
        {col("客戶代號", "", 10), col("客  戶  名  稱", "", 30), col("電      話", "", 14), col("統一編號", "", 10),
         col("公  司  地  址", "", 30), col("送 貨 地 址 1", "", 30), col("送 貨 地 址 2", "", 30),
         col("送 貨 地 址 3", "", 30)},

@@ -8,8 +8,8 @@
 namespace sp::forms {
 
 struct HitListDef {
-  QString name;     // looksup ...
-  QString caption;  // "廠商資料瀏覽視窗"
+  QString name;               // looksup ...
+  QString caption;            // "廠商資料瀏覽視窗"
   QList<GridColumn> columns;  // by field name; with byPosition only the headers count
   bool byPosition = false;
 };

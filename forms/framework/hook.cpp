@@ -408,7 +408,8 @@ std::optional<HookError> walkHook(QObject* root, const QString& text, const QStr
     QString err;
     bool ok = false;
     if (isHookProperty(target, property)) ok = setDeclared(target, property, *value, &err, apply);
-    else if (auto it = setters().constFind(property); it != setters().constEnd()) ok = (*it)(target, *value, &err, apply);
+    else if (auto it = setters().constFind(property); it != setters().constEnd())
+      ok = (*it)(target, *value, &err, apply);
     else err = QStringLiteral("no property %1").arg(property);
     if (!ok) return fail(path + QStringLiteral(": ") + err);
   }

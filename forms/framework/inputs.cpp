@@ -1,15 +1,14 @@
 #include "forms/framework/inputs.h"
 
 #include <QAbstractItemView>
-#include <QLocale>
-#include <algorithm>
 #include <QCalendarWidget>
 #include <QContextMenuEvent>
 #include <QDesktopServices>
 #include <QFileDialog>
-#include <QGuiApplication>
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QLocale>
 #include <QPixmap>
 #include <QProcess>
 #include <QRadioButton>
@@ -18,6 +17,7 @@
 #include <QStyledItemDelegate>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "forms/framework/calculator.h"
 #include "forms/framework/formset.h"
@@ -26,7 +26,6 @@
 #include "frame/globals.h"
 #include "frame/help.h"
 #include "frame/msgbox.h"
-#include "platform/db/values.h"
 #include "frame/settings.h"
 #include "frame/settingscatalog.h"
 #include "platform/db/values.h"
@@ -183,7 +182,8 @@ void TextBox::focusOutEvent(QFocusEvent* e) {
 void TextBox::announceLeft() {
   // Qt is still moving the focus: a receiver that sets it back or opens a modal window must
   // wait until that is done.
-  QMetaObject::invokeMethod(this, [this] { emit left(); }, Qt::QueuedConnection);
+  QMetaObject::invokeMethod(
+      this, [this] { emit left(); }, Qt::QueuedConnection);
 }
 
 void TextBox::contextMenuEvent(QContextMenuEvent* e) { showEditMenu(this, e->globalPos()); }
@@ -423,7 +423,8 @@ OptionGroup::OptionGroup(const QStringList& captions, const QString& source, QWi
 void OptionGroup::arrange(int columns) {
   delete layout();
   auto* lay = new QGridLayout(this);
-  for (int i = 0; i < buttons_.size(); ++i) lay->addWidget(buttons_[i], i / std::max(columns, 1), i % std::max(columns, 1));
+  for (int i = 0; i < buttons_.size(); ++i)
+    lay->addWidget(buttons_[i], i / std::max(columns, 1), i % std::max(columns, 1));
 }
 
 int OptionGroup::value() const {
@@ -663,8 +664,10 @@ HelpBar::HelpBar(QWidget* parent) : QWidget(parent) {
   connect(calc_, &QPushButton::clicked, this, &HelpBar::openCalculator);
   connect(cale_, &QPushButton::clicked, this, &HelpBar::openCalendar);
   connect(help_, &QPushButton::clicked, this, &HelpBar::openHelp);
-  lay->addWidget(new ClickPicture(QStringLiteral("Image1"), QStringLiteral("計算機"), this, [this] { openCalculator(); }));
-  lay->addWidget(new ClickPicture(QStringLiteral("Image2"), QStringLiteral("萬年曆"), this, [this] { openCalendar(); }));
+  lay->addWidget(
+      new ClickPicture(QStringLiteral("Image1"), QStringLiteral("計算機"), this, [this] { openCalculator(); }));
+  lay->addWidget(
+      new ClickPicture(QStringLiteral("Image2"), QStringLiteral("萬年曆"), this, [this] { openCalendar(); }));
   lay->addWidget(new ClickPicture(QStringLiteral("Image3"), QStringLiteral("操作說明"), this, [this] { openHelp(); }));
 }
 

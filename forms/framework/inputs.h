@@ -70,8 +70,8 @@ class TextBox : public QLineEdit, public StateControl, public DataControl {
   void setAlwaysClosed(bool on) { alwaysClosed_ = on; }
   bool isOpen() const;
 
-  bool enablePhrase = false;    // penablephrase
-  bool enableCalendar = false;  // penablecalendar
+  bool enablePhrase = false;                         // penablephrase
+  bool enableCalendar = false;                       // penablecalendar
   QString showForm = QStringLiteral("seekphra");     // pshowform
   QString calenForm = QStringLiteral("zqcalendar");  // pcalenform
   int showRow = 5, showCol = 20;                     // pshowrow, pshowcol
@@ -138,9 +138,9 @@ class LabeledText : public QWidget {
 
   bool enablePhrase = false, enableCalendar = false, enablePhoto = false, enableExcel = false;
   QString showForm = QStringLiteral("seekphra");
-  QString lookForm = QStringLiteral("lookphrase");    // plookform
+  QString lookForm = QStringLiteral("lookphrase");  // plookform
   QString calenForm = QStringLiteral("zqcalendar");
-  QString photoForm = QStringLiteral("showphoto");    // pphotoform
+  QString photoForm = QStringLiteral("showphoto");  // pphotoform
   int showRow = 5, showCol = 20, photoType = 1;
 
   void pick();  // what a double-click on the box does
@@ -162,7 +162,8 @@ void pickCalendar(TextBox* box, const QString& calenForm);
 class CheckBox : public QCheckBox, public StateControl, public DataControl {
   Q_OBJECT
  public:
-  explicit CheckBox(const QString& caption = QStringLiteral("說明"), const QString& source = {}, QWidget* parent = nullptr);
+  explicit CheckBox(const QString& caption = QStringLiteral("說明"), const QString& source = {},
+                    QWidget* parent = nullptr);
   void bind(const QString& source) { binding_.set(source); }
   Q_INVOKABLE void setCaption(const QString& caption);
   void applyState(EditState state) override;

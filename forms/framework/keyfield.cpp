@@ -35,9 +35,8 @@ bool lookupKey(frame::Workspace& ws, const KeyLookup& lk, const QString& value, 
       const int col = c->columnIndex(key->name);
       const int keep = c->recno();
       const bool editing = c->state() != db::RowState::Unchanged;
-      const bool found = c->locate([&](const db::Cursor& cur) {
-        return db::compareValues(*key, cur.value(col), v) == 0;
-      });
+      const bool found =
+          c->locate([&](const db::Cursor& cur) { return db::compareValues(*key, cur.value(col), v) == 0; });
       // A row being edited stays current: the screen's controls write into it.
       if (!found || editing) {
         if (keep == 0 || !c->goRecno(keep)) c->go(-1);
@@ -55,7 +54,8 @@ bool lookupKey(frame::Workspace& ws, const KeyLookup& lk, const QString& value, 
     where = k + QStringLiteral(" = ?");
     binds = {v};
   }
-  const QVariant one = d.scalar(QStringLiteral("SELECT 1 FROM %1 WHERE %2%3").arg(d.qualified(*t), where, d.limit(1)), binds);
+  const QVariant one =
+      d.scalar(QStringLiteral("SELECT 1 FROM %1 WHERE %2%3").arg(d.qualified(*t), where, d.limit(1)), binds);
   return one.isValid() && !one.isNull();
 }
 
@@ -141,7 +141,8 @@ void KeyBox::pick() {
   db::Cursor* area = bare_ ? f->selectedCursor() : nullptr;
   const int row = area ? area->recno() : 0;
   f->future2 = kWindows;
-  const QVariant answer = openPicker(lookup.showForm, {f, text(), lookup.showRow, lookup.showCol, {}}).value_or(QVariant());
+  const QVariant answer =
+      openPicker(lookup.showForm, {f, text(), lookup.showRow, lookup.showCol, {}}).value_or(QVariant());
   if (!alias.isEmpty()) f->select(alias);
   if (area && f->ws().cursor(alias) == area) {
     if (row == 0 || !area->goRecno(row)) area->first();
@@ -199,9 +200,7 @@ bool KeyBox::event(QEvent* e) {
 
 void KeyBox::keyPressEvent(QKeyEvent* e) {
   switch (e->key()) {
-    case Qt::Key_F2:
-      pick();
-      return;
+    case Qt::Key_F2: pick(); return;
     case Qt::Key_Return:
     case Qt::Key_Enter:
       if (runLeaveCheck()) focusNextChild();  // a refusal keeps the focus and the value as typed

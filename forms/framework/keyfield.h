@@ -20,11 +20,11 @@ struct KeyLookup {
   QString showSelect = QStringLiteral("ctm");    // pshowselect: the table the code names a row of
   QString showOrder = QStringLiteral("ctmn");    // pshoworder: its index tag on the key
   QString showKey = QStringLiteral("ctmno");     // pshowkey: the key field
-  bool exitCond = false;  // pexitcond: true lets a code outside the table stand
-  int showRow = 5;        // pshowrow
-  int showCol = 20;       // pshowcol (5 for the bare box)
-  bool mainKey = false;   // pmainkey: the field holds the screen's own main key
-  bool quickSeek = false; // pquickseek (fgetkey): search the open table instead of a query
+  bool exitCond = false;                         // pexitcond: true lets a code outside the table stand
+  int showRow = 5;                               // pshowrow
+  int showCol = 20;                              // pshowcol (5 for the bare box)
+  bool mainKey = false;                          // pmainkey: the field holds the screen's own main key
+  bool quickSeek = false;                        // pquickseek (fgetkey): search the open table instead of a query
 
   // A code of `table` by its key field `key` (index tag `order`), picked in the window `form`.
   static KeyLookup of(const char* form, const char* table, const char* order, const char* key, bool exitCond = false) {
@@ -89,8 +89,8 @@ class KeyBox : public TextBox, public LeaveChecked {
 
  private:
   bool bare_;
-  QString accepted_;                // the value last accepted (or read from the data)
-  std::optional<QString> picked_;   // the value the last pick returned
+  QString accepted_;               // the value last accepted (or read from the data)
+  std::optional<QString> picked_;  // the value the last pick returned
   bool checkQueued_ = false;
 };
 

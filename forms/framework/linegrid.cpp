@@ -244,7 +244,9 @@ namespace {
 constexpr int kMeasuredRows = 100;
 
 // The room a cell's text needs beside it: the item view's text margins and the grid line.
-int cellMargin(const QWidget* w) { return 2 * (w->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, w) + 1) + 3; }
+int cellMargin(const QWidget* w) {
+  return 2 * (w->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, w) + 1) + 3;
+}
 
 // The advance of n characters of text in a field of n characters (Big5 bytes): n code
 // characters (digits and capitals), or n / 2 Chinese characters, whichever is wider.
@@ -274,7 +276,7 @@ int gridColumnNeed(const QTableView& view, const CursorModel& model, int column)
     const int whole = t->width - (t->decimals > 0 ? t->decimals + 1 : 0);
     value = digit * (whole + (shown > 0 ? shown + 1 : 0));
   } else if (model.isNumber(column) || (t && (t->type == db::FieldType::Numeric || t->type == db::FieldType::Integer ||
-                                               t->type == db::FieldType::Double))) {
+                                              t->type == db::FieldType::Double))) {
     value = digit * std::max(gc.width, 1);
   } else if (t && t->type == db::FieldType::Logical) {
     value = fm.horizontalAdvance(QLatin1Char('Y'));

@@ -79,10 +79,10 @@ class LineGrid : public QWidget, public StateControl, public DataControl {
  public:
   explicit LineGrid(const QString& browSelect = QStringLiteral("opitem_v"), QWidget* parent = nullptr);
 
-  QString browSelect;                        // pbrowselect: the cursor the grid shows
+  QString browSelect;                            // pbrowselect: the cursor the grid shows
   QString browMark = QStringLiteral("1111111");  // pbrowmark: "0" at n makes column n read-only
-  int activeRow = 1, activeCol = 1;          // pactiverow, pactivecol (1-based)
-  int nowRecno = 0;                          // pnowrecno
+  int activeRow = 1, activeCol = 1;              // pactiverow, pactivecol (1-based)
+  int nowRecno = 0;                              // pnowrecno
 
   void setColumns(const QList<GridColumn>& columns);
   LineTable* grid() const { return grid_; }
@@ -92,7 +92,7 @@ class LineGrid : public QWidget, public StateControl, public DataControl {
   CommandButton* copyButton() const { return copy_; }
   db::Cursor* cursor() const;
 
-  bool linesOpen() const;  // adding or editing
+  bool linesOpen() const;                 // adding or editing
   bool columnEditable(int column) const;  // 0-based, by the mask
 
   // Entering the grid: an empty list gets a blank line while lines may be edited.

@@ -93,7 +93,8 @@ QString afterLast(const db::Database& d, const HitPages& p) {
   // SQLite compares the pair in the column's own collation, Big5 for a character field.
   if (d.isSqlite())
     return QStringLiteral("(%1, \"_rowid\") > (?, ?)").arg(p.order->type == db::FieldType::Char ? o : d.big5Order(o));
-  return QStringLiteral("(%1, \"_rowid\") > (%2, ?)").arg(d.big5Order(o), d.big5Order(QStringLiteral("CAST(? AS TEXT)")));
+  return QStringLiteral("(%1, \"_rowid\") > (%2, ?)")
+      .arg(d.big5Order(o), d.big5Order(QStringLiteral("CAST(? AS TEXT)")));
 }
 
 int readPage(HitPages& p, db::Cursor& into, QString* err) {
@@ -268,8 +269,7 @@ std::optional<QString> findByIdno(frame::Workspace& ws, const QString& table, co
   const QString eight = text::rtrim(text::big5Pad(typed, 8));
   const QString idno = db::Database::quote(QStringLiteral("idno"));
   QString sql;
-  if (startsWith)
-    sql = QStringLiteral("SELECT %1 FROM %2 WHERE rtrim(substr(%3, 1, 8)) = ? ORDER BY \"_rowid\"%4");
+  if (startsWith) sql = QStringLiteral("SELECT %1 FROM %2 WHERE rtrim(substr(%3, 1, 8)) = ? ORDER BY \"_rowid\"%4");
   else
     sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? ORDER BY ") + d.big5Order(idno) +
           QStringLiteral(", \"_rowid\"%4");

@@ -29,9 +29,9 @@ struct HitQuery {
   QString table;       // a table of the registry: sup, consumer ...
   QStringList fields;  // the hit table's fields, in order; empty: every field of the table
   Test test = Test::All;
-  QString field;       // the criterion's field
-  QString value;       // what was typed, trimmed
-  QString order;       // the field the hits are ordered by (text in Big5 order)
+  QString field;  // the criterion's field
+  QString value;  // what was typed, trimmed
+  QString order;  // the field the hits are ordered by (text in Big5 order)
 };
 
 // The user-field filters udcname1 .. udcname5: the first 20 characters of each typed text,

@@ -24,7 +24,9 @@ void applyCaptionWidth(QPushButton* b) {
   if (!b->icon().isNull()) w += b->iconSize().width() + 4;
   // The style's margins, without its floor of 80 pixels for a text button.
   const QStyle* st = b->style();
-  w += 2 * (st->pixelMetric(QStyle::PM_ButtonMargin, nullptr, b) + st->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, b)) + 8;
+  w += 2 * (st->pixelMetric(QStyle::PM_ButtonMargin, nullptr, b) +
+            st->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, b)) +
+       8;
   b->setFixedWidth(w);
 }
 

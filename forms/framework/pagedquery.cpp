@@ -117,6 +117,8 @@ void readsOnAsItScrolls(PickGrid& grid, db::Cursor* rows, PagedQuery& pages) {
   };
 }
 
-void readsOnAsItScrolls(HitList& list, PagedQuery& pages) { readsOnAsItScrolls(*list.showGrid(), list.ws().selected(), pages); }
+void readsOnAsItScrolls(HitList& list, PagedQuery& pages) {
+  readsOnAsItScrolls(*list.showGrid(), list.ws().selected(), pages);
+}
 
 }  // namespace sp::forms

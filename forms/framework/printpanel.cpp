@@ -178,7 +178,8 @@ bool getprn(QWidget* parent) {
     if (!sessionPrinter().printerName().isEmpty()) chosenPrinter() = sessionPrinter().printerName();
     return true;
   }
-  const auto name = d.choosePrinter ? d.choosePrinter(parent, outputPrinter()) : defaultChoosePrinter(parent, outputPrinter());
+  const auto name =
+      d.choosePrinter ? d.choosePrinter(parent, outputPrinter()) : defaultChoosePrinter(parent, outputPrinter());
   if (!name || name->trimmed().isEmpty()) return false;
   setOutputPrinter(*name);
   return true;
@@ -240,7 +241,8 @@ PrintPanel::PrintPanel(QWidget* parent) : QFrame(parent) {
   connect(buttons_[PrinterSetup], &QWidget::customContextMenuRequested, this, [this] { choosePrinter(); });
 
   if (frame::setting::adjustButtons() == frame::setting::AdjustButtons::Hidden) buttons_[Adjust]->hideForGood();
-  if (frame::setting::is(frame::setting::exporthide, '!')) buttons_[Export]->setVisible(false);  // hidden, still enabled
+  if (frame::setting::is(frame::setting::exporthide, '!'))
+    buttons_[Export]->setVisible(false);  // hidden, still enabled
 }
 
 FormSet* PrintPanel::form() const { return FormSet::of(this); }
@@ -317,7 +319,8 @@ void PrintPanel::printerSetup() {
   if (!allows(PrinterSetup)) return;
   const PrinterDialogs& d = replaced();
   bool ok = false;
-  if (frame::setting::pageSetup() == frame::setting::PageSetup::Asked) ok = d.pageSetup ? d.pageSetup(window()) : defaultPageSetup(window());
+  if (frame::setting::pageSetup() == frame::setting::PageSetup::Asked)
+    ok = d.pageSetup ? d.pageSetup(window()) : defaultPageSetup(window());
   else ok = d.printSetup ? d.printSetup(window()) : defaultPrintSetup(window());
   // The printer chosen in the dialog takes the following prints.
   if (ok && !sessionPrinter().printerName().isEmpty()) chosenPrinter() = sessionPrinter().printerName();
@@ -326,8 +329,8 @@ void PrintPanel::printerSetup() {
 void PrintPanel::choosePrinter() {
   if (!allows(PrinterSetup)) return;
   const PrinterDialogs& d = replaced();
-  const auto name = d.choosePrinter ? d.choosePrinter(window(), outputPrinter())
-                                    : defaultChoosePrinter(window(), outputPrinter());
+  const auto name =
+      d.choosePrinter ? d.choosePrinter(window(), outputPrinter()) : defaultChoosePrinter(window(), outputPrinter());
   // Cancelled (or nothing chosen): the current printer stays.
   if (name && !name->trimmed().isEmpty()) setOutputPrinter(*name);
 }

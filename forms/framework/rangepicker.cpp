@@ -239,7 +239,8 @@ void CodeRangePicker::fillEnd(BareKeyField* box, int dispValue, std::optional<QS
   }
   QString code;
   db::Cursor* open = keep.form() ? keep.form()->cursor(lk.showSelect.trimmed()) : nullptr;
-  if (frame::setting::codeLookup() != frame::setting::CodeLookup::ByQuery && open && open->columnIndex(key->name) >= 0) {
+  if (frame::setting::codeLookup() != frame::setting::CodeLookup::ByQuery && open &&
+      open->columnIndex(key->name) >= 0) {
     // The first or last row in the order the screen set for the table; its place is kept.
     CursorPlace place(open);
     if (largest ? open->last() : open->first()) code = open->text(key->name);

@@ -60,8 +60,8 @@ class RangePicker : public QWidget {
   Q_OBJECT
  public:
   explicit RangePicker(QWidget* parent = nullptr);
-  Label* label1() const { return label1_; }  // Slabel1
-  Label* label2() const { return label2_; }  // Slabel2
+  Label* label1() const { return label1_; }      // Slabel1
+  Label* label2() const { return label2_; }      // Slabel2
   RangeBox* beginBox() const { return begin_; }  // xbeginno
   RangeBox* endBox() const { return end_; }      // xendno
   RangeFill beginFill, endFill;

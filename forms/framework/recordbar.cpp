@@ -32,14 +32,22 @@ const BarButtonDef kDefs[RecordBar::kButtons] = {
 // The buttons a code letter switches.
 QList<RecordBar::Button> buttonsOf(QChar letter) {
   switch (letter.toUpper().unicode()) {
-    case u'N': case u'1': return {RecordBar::New};
-    case u'S': case u'2': return {RecordBar::Search};
-    case u'E': case u'3': return {RecordBar::Edit};
-    case u'D': case u'4': return {RecordBar::Delete};
-    case u'I': case u'5': return {RecordBar::Save};
-    case u'A': case u'6': return {RecordBar::Undo};
-    case u'P': case u'7': return {RecordBar::Print, RecordBar::Adjust};
-    case u'C': case u'8': return {RecordBar::Close};
+    case u'N':
+    case u'1': return {RecordBar::New};
+    case u'S':
+    case u'2': return {RecordBar::Search};
+    case u'E':
+    case u'3': return {RecordBar::Edit};
+    case u'D':
+    case u'4': return {RecordBar::Delete};
+    case u'I':
+    case u'5': return {RecordBar::Save};
+    case u'A':
+    case u'6': return {RecordBar::Undo};
+    case u'P':
+    case u'7': return {RecordBar::Print, RecordBar::Adjust};
+    case u'C':
+    case u'8': return {RecordBar::Close};
     default: return {};
   }
 }
@@ -119,9 +127,8 @@ void RecordBar::requeryLines() {
 }
 
 void RecordBar::onoffcmd(const QStringList& codes) {
-  const QStringList list = !codes.isEmpty() && codes.first().compare(QLatin1String("ALL"), Qt::CaseInsensitive) == 0
-                               ? kBrowseSet
-                               : codes;
+  const QStringList list =
+      !codes.isEmpty() && codes.first().compare(QLatin1String("ALL"), Qt::CaseInsensitive) == 0 ? kBrowseSet : codes;
   for (const QString& code : list) {
     if (code.isEmpty()) continue;
     const bool on = code.size() < 2 || code.at(1) != QLatin1Char('0');
@@ -141,10 +148,14 @@ void RecordBar::onoffpor(const QStringList& codes) {
     const bool on = code.size() < 2 || code.at(1) != QLatin1Char('0');
     CommandButton* b = nullptr;
     switch (code.at(0).toUpper().unicode()) {
-      case u'T': case u'1': b = n->topButton(); break;
-      case u'B': case u'2': b = n->backButton(); break;
-      case u'N': case u'3': b = n->nextButton(); break;
-      case u'E': case u'4': b = n->endButton(); break;
+      case u'T':
+      case u'1': b = n->topButton(); break;
+      case u'B':
+      case u'2': b = n->backButton(); break;
+      case u'N':
+      case u'3': b = n->nextButton(); break;
+      case u'E':
+      case u'4': b = n->endButton(); break;
       default: break;
     }
     if (!b) continue;

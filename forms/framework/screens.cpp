@@ -55,7 +55,8 @@ db::Cursor* RecordScreen::lines(const QString& view, const QString& parentField,
 
 KeyField* RecordScreen::keyField(const QString& name, const QString& caption, const QString& field,
                                  const KeyLookup& lookup, int row, int col) {
-  auto* k = new KeyField(caption, field.contains(QLatin1Char('.')) ? field : headerAlias_ + QLatin1Char('.') + field, this);
+  auto* k =
+      new KeyField(caption, field.contains(QLatin1Char('.')) ? field : headerAlias_ + QLatin1Char('.') + field, this);
   k->setObjectName(name);
   k->lookup() = lookup;
   if (lookup.mainKey || !keyInput()) setKeyInput(k->box());

@@ -28,9 +28,9 @@ bool holds(const QString& s) { return !s.trimmed().isEmpty(); }
 
 // The columns of the salesperson and no-criterion searches: lookcsales shows the first eight.
 const QStringList kConsumerListFields = {
-    QStringLiteral("consno"),   QStringLiteral("consname"),  QStringLiteral("tel1"),     QStringLiteral("idno"),
-    QStringLiteral("addressc"), QStringLiteral("addresss"),  QStringLiteral("addresss2"), QStringLiteral("addresss3"),
-    QStringLiteral("udcname1"), QStringLiteral("udcname2"), QStringLiteral("udcname3"), QStringLiteral("udcname4"),
+    QStringLiteral("consno"),   QStringLiteral("consname"), QStringLiteral("tel1"),      QStringLiteral("idno"),
+    QStringLiteral("addressc"), QStringLiteral("addresss"), QStringLiteral("addresss2"), QStringLiteral("addresss3"),
+    QStringLiteral("udcname1"), QStringLiteral("udcname2"), QStringLiteral("udcname3"),  QStringLiteral("udcname4"),
     QStringLiteral("udcname5")};
 
 // Every customer search's hit tables: what lookctm and lookcsales show and the custom fields
@@ -38,11 +38,12 @@ const QStringList kConsumerListFields = {
 const QStringList kCustomerListFields = {
     QStringLiteral("ctmno"),    QStringLiteral("ctmname"),  QStringLiteral("tel1"),      QStringLiteral("idno"),
     QStringLiteral("addressc"), QStringLiteral("addresss"), QStringLiteral("addresss2"), QStringLiteral("addresss3"),
-    QStringLiteral("udcname1"), QStringLiteral("udcname2"), QStringLiteral("udcname3"), QStringLiteral("udcname4"),
+    QStringLiteral("udcname1"), QStringLiteral("udcname2"), QStringLiteral("udcname3"),  QStringLiteral("udcname4"),
     QStringLiteral("udcname5")};
 
 std::optional<QString> listSearch(frame::Workspace& ws, const QString& table, const QString& codeField,
-                                  const HitQuery& q, const SearchCriteria& c, const std::function<QString()>& openList) {
+                                  const HitQuery& q, const SearchCriteria& c,
+                                  const std::function<QString()>& openList) {
   ListSearch s;
   s.query = q;
   s.query.table = table;
@@ -88,7 +89,8 @@ std::optional<QString> searchConsumers(frame::Workspace& ws, const SearchCriteri
   HitQuery q;
   if (holds(c.phone)) q = query(T::StartsWith, QStringLiteral("tel1"), c.phone, QStringLiteral("tel1"));
   else if (holds(c.name)) q = query(T::Contains, QStringLiteral("consname"), c.name, QStringLiteral("consname"));
-  else if (holds(c.shortName)) q = query(T::Contains, QStringLiteral("shortname"), c.shortName, QStringLiteral("shortname"));
+  else if (holds(c.shortName))
+    q = query(T::Contains, QStringLiteral("shortname"), c.shortName, QStringLiteral("shortname"));
   else if (holds(c.address)) q = query(T::Contains, QStringLiteral("addressc"), c.address, QStringLiteral("addressc"));
   else if (holds(c.sales))
     q = query(T::Equals, QStringLiteral("salesno"), text::big5Pad(c.sales, 10), code, kConsumerListFields);
@@ -107,8 +109,10 @@ std::optional<QString> searchCustomers(frame::Workspace& ws, const SearchCriteri
   const QStringList& f = kCustomerListFields;
   if (holds(c.phone)) q = query(T::Prefix, QStringLiteral("tel1"), c.phone, QStringLiteral("tel1"), f);
   else if (holds(c.name)) q = query(T::Substring, QStringLiteral("ctmname"), c.name, QStringLiteral("ctmname"), f);
-  else if (holds(c.shortName)) q = query(T::Substring, QStringLiteral("shortname"), c.shortName, QStringLiteral("shortname"), f);
-  else if (holds(c.address)) q = query(T::Substring, QStringLiteral("addressc"), c.address, QStringLiteral("addressc"), f);
+  else if (holds(c.shortName))
+    q = query(T::Substring, QStringLiteral("shortname"), c.shortName, QStringLiteral("shortname"), f);
+  else if (holds(c.address))
+    q = query(T::Substring, QStringLiteral("addressc"), c.address, QStringLiteral("addressc"), f);
   else {
     list = QStringLiteral("lookcsales");
     if (holds(c.sales))
@@ -141,10 +145,7 @@ QString dialogCaption(SearchDialog::Kind kind) {
 }  // namespace
 
 SearchDialog::SearchDialog(Kind kind, FormSet* caller, const QString& initialCode)
-    : FormSet(dialogName(kind), dialogCaption(kind), caller),
-      kind_(kind),
-      caller_(caller),
-      code_(initialCode) {
+    : FormSet(dialogName(kind), dialogCaption(kind), caller), kind_(kind), caller_(caller), code_(initialCode) {
   setModal(true);
   if (kind == Kind::Supplier) setBackColor = 0;  // its start-up only sets its width
   else scrPrg = QStringLiteral("Scr_stdforms");
@@ -191,16 +192,20 @@ void SearchDialog::build() {
                   : key("Fgetkey1", QStringLiteral("消費者代號"), "consumer", "consn", "consno", "seekcons");
   idno_ = text("Getkey1", QStringLiteral("統一編號"), 8);
   phone_ = text("Getkey2", QStringLiteral("電        話"), 20);
-  name_ = text("Getkey3", sup ? QStringLiteral("廠商名稱") : ctm ? QStringLiteral("客戶名稱") : QStringLiteral("消費者名稱"), 50);
+  name_ = text("Getkey3",
+               sup   ? QStringLiteral("廠商名稱")
+               : ctm ? QStringLiteral("客戶名稱")
+                     : QStringLiteral("消費者名稱"),
+               50);
   if (!sup) short_ = text("Getkey6", ctm ? QStringLiteral("客戶簡稱") : QStringLiteral("消費者簡稱"), 50);
   address_ = text("Getkey4", QStringLiteral("公司地址"), 60);
   if (!sup) sales_f_ = key("Fgetkey2", QStringLiteral("業務代號"), "sales", "salesn", "salesno", "seeksales");
   const char* userNames[5] = {"Getkey5", "Getkey13", "Getkey14", "Getkey17", "Getkey20"};
   for (int n = 1; n <= 5; ++n) {
-    const frame::setting::CustomField field = frame::setting::customField(
-        sup ? frame::setting::FieldOwner::Supplier
-            : ctm ? frame::setting::FieldOwner::Customer : frame::setting::FieldOwner::Consumer,
-        n);
+    const frame::setting::CustomField field = frame::setting::customField(sup   ? frame::setting::FieldOwner::Supplier
+                                                                          : ctm ? frame::setting::FieldOwner::Customer
+                                                                                : frame::setting::FieldOwner::Consumer,
+                                                                          n);
     auto* u = text(userNames[n - 1], field.label, 20);
     u->box()->setMaxLength(60);  // only the first 20 characters count
     u->setVisible(field.shown);
@@ -384,8 +389,8 @@ std::unique_ptr<db::Cursor> CustomerSeekWindow::read(int rows, QString* err) con
   }
   const QString code = db::Database::quote(QStringLiteral("ctmno"));
   const QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3 ORDER BY %4, \"_rowid\"%5")
-                          .arg(names.join(QStringLiteral(", ")), d.qualified(*ctm), d.fromKey(code, QStringLiteral("?")),
-                               d.big5Order(code), d.limit(rows));
+                          .arg(names.join(QStringLiteral(", ")), d.qualified(*ctm),
+                               d.fromKey(code, QStringLiteral("?")), d.big5Order(code), d.limit(rows));
   QString key = text::rtrim(start_);
   if (key.isNull()) key = QLatin1String("");  // a null text binds as NULL, which no code is at or after
   return db::Cursor::fromQuery(d, sql, {key}, cols, err);
@@ -419,10 +424,9 @@ bool CustomerSeekWindow::readOn() {
 void CustomerSeekWindow::build() {
   grid_ = new PickGrid(this);
   body()->addWidget(grid_, 1);
-  grid_->setSource([this] { return list_.get(); },
-                   {{QStringLiteral("客戶代號"), QStringLiteral("ctmno"), 10},
-                    {QStringLiteral("客  戶  名  稱"), QStringLiteral("ctmname"), 30},
-                    {QStringLiteral("*"), QStringLiteral("outside"), 3}});
+  grid_->setSource([this] { return list_.get(); }, {{QStringLiteral("客戶代號"), QStringLiteral("ctmno"), 10},
+                                                    {QStringLiteral("客  戶  名  稱"), QStringLiteral("ctmname"), 30},
+                                                    {QStringLiteral("*"), QStringLiteral("outside"), 3}});
   QTableView* g = grid_->grid();
   auto atEnd = [this] {
     const QModelIndex cur = grid_->grid()->currentIndex();
@@ -430,7 +434,8 @@ void CustomerSeekWindow::build() {
     const int n = grid_->model()->rowCount();
     // After the signal: reading on resets the model under the view.
     if ((cur.isValid() && cur.row() == n - 1) || (bar->maximum() > 0 && bar->value() == bar->maximum()))
-      QMetaObject::invokeMethod(this, [this] { readOn(); }, Qt::QueuedConnection);
+      QMetaObject::invokeMethod(
+          this, [this] { readOn(); }, Qt::QueuedConnection);
   };
   connect(g->verticalScrollBar(), &QScrollBar::valueChanged, this, atEnd);
   connect(g->selectionModel(), &QItemSelectionModel::currentChanged, this, atEnd);

@@ -1,10 +1,9 @@
 #pragma once
 // The search dialogs supssfmt ("廠商資料查詢", suppliers), conssfmt ("消費者查詢視窗",
-// consumers of CS) and ctmsfmt ("客戶主檔查詢視窗", customers). The user types one criterion (code, uniform number, phone, name,
-// short name, address, salesperson) and up to five user-field filters; OK finds the code:
-// the code itself, the first row of the uniform number, or a list search whose multi-hit
-// list chooses among several. The code comes back through the caller's variable, which
-// keeps its value when nothing is found.
+// consumers of CS) and ctmsfmt ("客戶主檔查詢視窗", customers). The user types one criterion (code, uniform number,
+// phone, name, short name, address, salesperson) and up to five user-field filters; OK finds the code: the code itself,
+// the first row of the uniform number, or a list search whose multi-hit list chooses among several. The code comes back
+// through the caller's variable, which keeps its value when nothing is found.
 #include <QLabel>
 #include <memory>
 #include <optional>
@@ -47,8 +46,8 @@ class SearchDialog : public FormSet {
   // The caller's variable (cSupno, cConsno, cCtmno) as the dialog leaves it.
   QString code() const { return code_; }
   KeyField* codeField() const { return code_f_; }
-  KeyField* salesField() const { return sales_f_; }  // conssfmt and ctmsfmt
-  LabeledText* criterion(const QString& name) const;  // Getkey1 ...
+  KeyField* salesField() const { return sales_f_; }             // conssfmt and ctmsfmt
+  LabeledText* criterion(const QString& name) const;            // Getkey1 ...
   LabeledText* userField(int n) const { return user_[n - 1]; }  // 1..5: Getkey5, 13, 14, 17, 20
   CommandButton* okButton() const { return ok_; }
   CommandButton* quitButton() const { return quit_; }

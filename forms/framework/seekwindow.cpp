@@ -11,9 +11,9 @@
 #include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QSaveFile>
+#include <QScreen>
 #include <QTextBlock>
 #include <QTextCursor>
-#include <QScreen>
 #include <QVBoxLayout>
 
 #include "forms/framework/formset.h"
@@ -73,8 +73,7 @@ PickGrid::PickGrid(QWidget* parent) : QFrame(parent) {
     onPick ? onPick() : pick();
   });
   // Repaint the current-row colour whenever the current cell moves.
-  connect(grid_->selectionModel(), &QItemSelectionModel::currentChanged, this,
-          [this] { grid_->viewport()->update(); });
+  connect(grid_->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { grid_->viewport()->update(); });
 }
 
 void PickGrid::setSource(std::function<db::Cursor*()> source, const QList<GridColumn>& columns) {
@@ -85,8 +84,7 @@ void PickGrid::setSource(std::function<db::Cursor*()> source, const QList<GridCo
   grid_->setModel(m);
   delete model_;
   model_ = m;
-  connect(grid_->selectionModel(), &QItemSelectionModel::currentChanged, this,
-          [this] { grid_->viewport()->update(); });
+  connect(grid_->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { grid_->viewport()->update(); });
   fitGridColumns(*grid_, *model_, false);
   QStringList heads;
   for (const GridColumn& c : columns) heads << c.header.trimmed();
@@ -202,24 +200,40 @@ QList<SeekList> frameworkSeekWindows() {
     return QVariant::fromValue(c.num(QStringLiteral("amount")) + c.num(QStringLiteral("tax")));
   };
   return {
-      {QStringLiteral("seeksup"), QStringLiteral("廠商選擇視窗"), QStringLiteral("sup_sv"),
-       {{QStringLiteral("廠商代號"), QStringLiteral("supno"), 10}, {QStringLiteral("廠  商  名  稱"), QStringLiteral("supname"), 30}},
+      {QStringLiteral("seeksup"),
+       QStringLiteral("廠商選擇視窗"),
+       QStringLiteral("sup_sv"),
+       {{QStringLiteral("廠商代號"), QStringLiteral("supno"), 10},
+        {QStringLiteral("廠  商  名  稱"), QStringLiteral("supname"), 30}},
        false},
-      {QStringLiteral("seeksales"), QStringLiteral("業務選擇視窗"), QStringLiteral("sales_sv"),
-       {{QStringLiteral("業務代號"), QStringLiteral("salesno"), 10}, {QStringLiteral("業務名稱"), QStringLiteral("salesname"), 12}},
+      {QStringLiteral("seeksales"),
+       QStringLiteral("業務選擇視窗"),
+       QStringLiteral("sales_sv"),
+       {{QStringLiteral("業務代號"), QStringLiteral("salesno"), 10},
+        {QStringLiteral("業務名稱"), QStringLiteral("salesname"), 12}},
        false},
-      {QStringLiteral("seekpossch"), QStringLiteral("班別選擇視窗"), QStringLiteral("possch_sv"),
-       {{QStringLiteral("班別代號"), QStringLiteral("schno"), 10}, {QStringLiteral("班別名稱"), QStringLiteral("schname"), 16}},
+      {QStringLiteral("seekpossch"),
+       QStringLiteral("班別選擇視窗"),
+       QStringLiteral("possch_sv"),
+       {{QStringLiteral("班別代號"), QStringLiteral("schno"), 10},
+        {QStringLiteral("班別名稱"), QStringLiteral("schname"), 16}},
        true},
-      {QStringLiteral("seekdept"), QStringLiteral("部門選擇視窗"), QStringLiteral("dept_sv"),
-       {{QStringLiteral("部門代號"), QStringLiteral("deptno"), 10}, {QStringLiteral("部  門  名  稱"), QStringLiteral("deptname"), 30}},
+      {QStringLiteral("seekdept"),
+       QStringLiteral("部門選擇視窗"),
+       QStringLiteral("dept_sv"),
+       {{QStringLiteral("部門代號"), QStringLiteral("deptno"), 10},
+        {QStringLiteral("部  門  名  稱"), QStringLiteral("deptname"), 30}},
        false},
-      {QStringLiteral("seekcase"), QStringLiteral("專案選擇視窗"), QStringLiteral("case_sv"),
+      {QStringLiteral("seekcase"),
+       QStringLiteral("專案選擇視窗"),
+       QStringLiteral("case_sv"),
        {{QStringLiteral("專案代號"), QStringLiteral("caseno"), 10},
         {QStringLiteral("專案名稱"), QStringLiteral("casename"), 20},
         {QStringLiteral("說                       明"), QStringLiteral("remark"), 30}},
        false},
-      {QStringLiteral("seekoutp"), QStringLiteral("客戶銷貨單查詢視窗"), QStringLiteral("outp_sv"),
+      {QStringLiteral("seekoutp"),
+       QStringLiteral("客戶銷貨單查詢視窗"),
+       QStringLiteral("outp_sv"),
        {{QStringLiteral("銷貨單號 "), QStringLiteral("tradeno"), 10},
         {QStringLiteral("銷貨日期"), QStringLiteral("tradedate"), 10},
         {QStringLiteral("客戶代號"), QStringLiteral("ctmno"), 10},
@@ -288,8 +302,7 @@ QVariant adjustPicker(const PickRequest& r) {
     QSaveFile out(path);
     if (!out.open(QIODevice::WriteOnly) || out.write(edit->toPlainText().toUtf8()) < 0 || !out.commit())
       frame::msgbox(QStringLiteral("W存檔不成功!請重存!"));
-    else
-      frame::msgbox(QStringLiteral("S存檔完畢!"));
+    else frame::msgbox(QStringLiteral("S存檔完畢!"));
   });
   QObject::connect(close, &QPushButton::clicked, &d, &QDialog::accept);
   d.resize(640, 420);

@@ -39,9 +39,9 @@ class PickGrid : public QFrame {
 };
 
 struct SeekList {
-  QString name;     // the window's name: seeksales ...
-  QString caption;  // "業務選擇視窗"
-  QString view;     // the seek list: sales_sv
+  QString name;               // the window's name: seeksales ...
+  QString caption;            // "業務選擇視窗"
+  QString view;               // the seek list: sales_sv
   QList<GridColumn> columns;  // the first column holds the key handed back
   bool centred = false;       // placed in the middle of the main window, whatever row and column
 };

@@ -7,8 +7,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
-#include <QPushButton>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTextEdit>
 
 #include "frame/format.h"
@@ -26,8 +26,9 @@ int platformBox(QWidget* parent, const QString& text, BoxIcon icon, bool yesNo) 
   QMessageBox box(parent);
   box.setWindowTitle(QStringLiteral("訊息視窗"));
   box.setText(text);
-  box.setIcon(icon == BoxIcon::Stop ? QMessageBox::Critical
-                                    : icon == BoxIcon::Question ? QMessageBox::Question : QMessageBox::Warning);
+  box.setIcon(icon == BoxIcon::Stop       ? QMessageBox::Critical
+              : icon == BoxIcon::Question ? QMessageBox::Question
+                                          : QMessageBox::Warning);
   if (yesNo) {
     QPushButton* yes = box.addButton(frame::msgButtonCaption(frame::kMsgYes), QMessageBox::YesRole);
     QPushButton* no = box.addButton(frame::msgButtonCaption(frame::kMsgNo), QMessageBox::NoRole);
@@ -41,8 +42,7 @@ int platformBox(QWidget* parent, const QString& text, BoxIcon icon, bool yesNo) 
 }
 
 QStringList editMenuCaptions() {
-  return {QStringLiteral("剪  下"), QStringLiteral("複  製"),
-          QStringLiteral("貼 上"), QStringLiteral("全 選")};
+  return {QStringLiteral("剪  下"), QStringLiteral("複  製"), QStringLiteral("貼 上"), QStringLiteral("全 選")};
 }
 
 void showEditMenu(QWidget* target, const QPoint& globalPos) {

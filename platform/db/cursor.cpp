@@ -65,7 +65,8 @@ bool expandMacros(const Database& db, QString& s, QString* error) {
     QString repl;
     if (name == QLatin1String("DATAGROUP")) {
       if (args.size() != 1) return *error = QStringLiteral("DATAGROUP takes one field"), false;
-      repl = QStringLiteral("(CAST(?_xdtgmark AS TEXT) <> '1' OR %1)").arg(db.contains(QStringLiteral("?_xdtglist"), QStringLiteral("trim(%1)").arg(args[0])));
+      repl = QStringLiteral("(CAST(?_xdtgmark AS TEXT) <> '1' OR %1)")
+                 .arg(db.contains(QStringLiteral("?_xdtglist"), QStringLiteral("trim(%1)").arg(args[0])));
     } else {
       if (args.size() != 2) return *error = QStringLiteral("%1 takes two arguments").arg(name), false;
       if (name == QLatin1String("STARTS")) repl = db.startsWith(args[0], args[1]);
@@ -80,7 +81,8 @@ bool expandMacros(const Database& db, QString& s, QString* error) {
 
 QVariant bindParam(const QVariant& v) {
   if (v.metaType() == QMetaType::fromType<Decimal>()) return v.value<Decimal>().toString();
-  if (v.metaType().id() == QMetaType::QDate) return v.toDate().isValid() ? v.toDate().toString(Qt::ISODate) : QStringLiteral("");
+  if (v.metaType().id() == QMetaType::QDate)
+    return v.toDate().isValid() ? v.toDate().toString(Qt::ISODate) : QStringLiteral("");
   if (v.metaType().id() == QMetaType::Bool) return v.toBool() ? 1 : 0;
   if (v.metaType().id() == QMetaType::QString) {
     QString s = v.toString();
@@ -105,8 +107,8 @@ bool translateFilter(const Database& db, const ViewDef& view, const ParamSource&
   const qsizetype firstBind = binds->size();
   QStringList tables{view.baseTable.toLower()};
   if (view.join) tables << view.join->table.toLower();
-  static const QRegularExpression token(
-      QStringLiteral(R"('(?:[^']|'')*'|\?([A-Za-z_][A-Za-z0-9_]*(?:\.[A-Za-z_][A-Za-z0-9_]*)?)|\b([A-Za-z_][A-Za-z0-9_]*)\.([A-Za-z_][A-Za-z0-9_]*)\b)"));
+  static const QRegularExpression token(QStringLiteral(
+      R"('(?:[^']|'')*'|\?([A-Za-z_][A-Za-z0-9_]*(?:\.[A-Za-z_][A-Za-z0-9_]*)?)|\b([A-Za-z_][A-Za-z0-9_]*)\.([A-Za-z_][A-Za-z0-9_]*)\b)"));
   QString out;
   int pos = 0;
   auto it = token.globalMatch(s);
@@ -173,8 +175,8 @@ std::unique_ptr<Cursor> Cursor::openView(Database& db, const ViewDef& view, Para
   return c;
 }
 
-std::unique_ptr<Cursor> Cursor::openViewEmpty(Database& db, const ViewDef& view, ParamSource params, Buffering buffering,
-                                              QString* error) {
+std::unique_ptr<Cursor> Cursor::openViewEmpty(Database& db, const ViewDef& view, ParamSource params,
+                                              Buffering buffering, QString* error) {
   ViewDef empty = view;
   empty.filter = QStringLiteral("1 = 0");  // no parameter is read: the rows never come
   auto c = openView(db, empty, std::move(params), buffering, error);
@@ -223,8 +225,8 @@ std::unique_ptr<Cursor> Cursor::openTable(Database& db, const QString& table, Bu
   return c;
 }
 
-std::unique_ptr<Cursor> Cursor::openByKey(Database& db, const QString& table, const QString& keyField, const QVariant& key,
-                                          QString* error, Buffering buffering) {
+std::unique_ptr<Cursor> Cursor::openByKey(Database& db, const QString& table, const QString& keyField,
+                                          const QVariant& key, QString* error, Buffering buffering) {
   const TableDef* t = db.tableDef(table);
   const FieldDef* f = t ? t->field(keyField) : nullptr;
   if (!f) {
@@ -284,8 +286,10 @@ bool Cursor::load(QString* error) {
       return false;
     }
     QStringList sel{Database::quote(baseTable()) + QStringLiteral(".\"_rowid\"")};
-    for (const CursorColumn& c : columns_) sel << Database::quote(c.table) + QLatin1Char('.') + Database::quote(c.field);
-    sql = QStringLiteral("SELECT %1 FROM %2 AS %3").arg(sel.join(QStringLiteral(", ")), db_->qualified(*base), Database::quote(baseTable()));
+    for (const CursorColumn& c : columns_)
+      sel << Database::quote(c.table) + QLatin1Char('.') + Database::quote(c.field);
+    sql = QStringLiteral("SELECT %1 FROM %2 AS %3")
+              .arg(sel.join(QStringLiteral(", ")), db_->qualified(*base), Database::quote(baseTable()));
     if (view_->join) {
       const TableDef* jt = db_->tableDef(view_->join->table);
       if (!jt) {
@@ -294,7 +298,8 @@ bool Cursor::load(QString* error) {
       }
       const QString ja = Database::quote(view_->join->table.toLower());
       sql += QStringLiteral(" LEFT JOIN %1 AS %2 ON %3.%4 = %2.%5")
-                 .arg(db_->qualified(*jt), ja, Database::quote(baseTable()), Database::quote(view_->join->localField.toLower()),
+                 .arg(db_->qualified(*jt), ja, Database::quote(baseTable()),
+                      Database::quote(view_->join->localField.toLower()),
                       Database::quote(view_->join->foreignField.toLower()));
     }
     QString where;
@@ -386,7 +391,8 @@ QList<FieldDef> Cursor::fieldDefs() const {
 }
 
 int Cursor::count() const {
-  return static_cast<int>(std::count_if(rows_.begin(), rows_.end(), [](const Row& r) { return r.state != RowState::Deleted; }));
+  return static_cast<int>(
+      std::count_if(rows_.begin(), rows_.end(), [](const Row& r) { return r.state != RowState::Deleted; }));
 }
 
 int Cursor::visibleIndexOf(int rowIdx) const {
@@ -641,7 +647,8 @@ bool Cursor::writeRow(Row& r, bool forced, QString* error) {
         cols << Database::quote(f.name);
         marks << QStringLiteral("?");
       }
-      insertSql_ = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, cols.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+      insertSql_ = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                       .arg(table, cols.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
     }
     QVariantList vals;
     vals.reserve(base->fields.size());
@@ -679,7 +686,8 @@ bool Cursor::writeRow(Row& r, bool forced, QString* error) {
     for (int i = 0; i < columns_.size(); ++i)
       if (columns_[i].key && columns_[i].table == baseTable()) matchFetched(i);
   if (r.state == RowState::Deleted) {
-    if (!db_->exec(QStringLiteral("DELETE FROM %1 WHERE %2").arg(table, where.join(QStringLiteral(" AND "))), whereBinds))
+    if (!db_->exec(QStringLiteral("DELETE FROM %1 WHERE %2").arg(table, where.join(QStringLiteral(" AND "))),
+                   whereBinds))
       return fail(db_->lastError());
     if (db_->lastRowsAffected() != 1 && !forced) return fail(conflictText(base->name));
     return true;
@@ -696,7 +704,8 @@ bool Cursor::writeRow(Row& r, bool forced, QString* error) {
     if (!forced && !columns_[i].key) matchFetched(i);
   }
   if (sets.isEmpty()) return true;
-  if (!db_->exec(QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(table, sets.join(QStringLiteral(", ")), where.join(QStringLiteral(" AND "))),
+  if (!db_->exec(QStringLiteral("UPDATE %1 SET %2 WHERE %3")
+                     .arg(table, sets.join(QStringLiteral(", ")), where.join(QStringLiteral(" AND "))),
                  setBinds + whereBinds))
     return fail(db_->lastError());
   if (db_->lastRowsAffected() != 1) return fail(conflictText(base->name));
@@ -794,7 +803,8 @@ std::unique_ptr<Cursor> Cursor::totalByKey(const QStringList& keys, const QStrin
       if (i < 0) continue;
       const FieldDef& f = columns_[i].type;
       if (f.type == FieldType::Double) g.values[i] = g.values[i].toDouble() + r.values[i].toDouble();
-      else if (f.type == FieldType::Integer) g.values[i] = QVariant::fromValue<qlonglong>(g.values[i].toLongLong() + r.values[i].toLongLong());
+      else if (f.type == FieldType::Integer)
+        g.values[i] = QVariant::fromValue<qlonglong>(g.values[i].toLongLong() + r.values[i].toLongLong());
       else g.values[i] = QVariant::fromValue(toDecimal(g.values[i]) + toDecimal(r.values[i]));
     }
     g.fetched = g.values;

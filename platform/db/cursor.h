@@ -28,9 +28,9 @@ enum class RowState { Unchanged, Modified, Appended, Deleted };
 
 struct CursorColumn {
   QString name;
-  FieldDef type;     // the column's type (the field's, or the view's override)
-  QString table;     // source table, empty for computed columns
-  QString field;     // source field
+  FieldDef type;  // the column's type (the field's, or the view's override)
+  QString table;  // source table, empty for computed columns
+  QString field;  // source field
   bool key = false;
   bool updatable = false;
 };
@@ -38,8 +38,8 @@ struct CursorColumn {
 class Cursor {
  public:
   // Opens a view of the registry; its parameters are read from params at every requery.
-  static std::unique_ptr<Cursor> openView(Database& db, const ViewDef& view, ParamSource params,
-                                          Buffering buffering, QString* error);
+  static std::unique_ptr<Cursor> openView(Database& db, const ViewDef& view, ParamSource params, Buffering buffering,
+                                          QString* error);
   // Opens a view with no rows, ready for new ones: a screen that only adds (the ordering screen's
   // bills) never reads every stored row, also not at a requery.
   static std::unique_ptr<Cursor> openViewEmpty(Database& db, const ViewDef& view, ParamSource params,
@@ -49,8 +49,8 @@ class Cursor {
                                            const QString& where = {}, const QVariantList& binds = {},
                                            const QStringList& order = {});
   // Opens the rows of a table whose keyField equals key (cut and typed to the field), in stored order.
-  static std::unique_ptr<Cursor> openByKey(Database& db, const QString& table, const QString& keyField, const QVariant& key,
-                                           QString* error, Buffering buffering = Buffering::Row);
+  static std::unique_ptr<Cursor> openByKey(Database& db, const QString& table, const QString& keyField,
+                                           const QVariant& key, QString* error, Buffering buffering = Buffering::Row);
   // A read-only cursor over any SELECT; columns typed by `columns` (by position).
   static std::unique_ptr<Cursor> fromQuery(Database& db, const QString& sql, const QVariantList& binds,
                                            const QList<FieldDef>& columns, QString* error);
@@ -79,7 +79,7 @@ class Cursor {
   bool eof() const { return cur_ < 0 || cur_ >= static_cast<int>(rows_.size()); }
   bool first();
   bool last();
-  bool next();   // false and eof past the last row
+  bool next();  // false and eof past the last row
   bool prev();
   bool go(int position);
   // Record number, stable while rows are deleted: the row's place in the buffer (1-based), 0 at eof.
@@ -105,12 +105,12 @@ class Cursor {
   bool setValue(const QString& column, const char* v) { return setValue(column, QVariant(QString::fromUtf8(v))); }
   bool setValue(const QString& column, int v) { return setValue(column, QVariant(v)); }
 
-  void append();      // a new row of blanks, made current
-  bool remove();      // marks the current row deleted; a deleted appended row is never written
+  void append();  // a new row of blanks, made current
+  bool remove();  // marks the current row deleted; a deleted appended row is never written
   RowState state() const;
   RowState stateAt(int recno) const;
   bool hasChanges() const;
-  void revert();      // the current row back to its fetched values (an appended row goes)
+  void revert();  // the current row back to its fetched values (an appended row goes)
   void revertAll();
 
   // Re-runs the query (views read their parameters again); buffered changes are discarded.
@@ -160,7 +160,7 @@ class Cursor {
   QString alias_;
   std::unique_ptr<ViewDef> view_;  // the query this cursor runs (a table open is a view over it)
   ParamSource params_;
-  QString sql_;                    // fromQuery
+  QString sql_;  // fromQuery
   QVariantList binds_;
   bool readOnly_ = false;
   bool noData_ = false;  // opened empty: every requery stays empty

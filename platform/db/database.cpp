@@ -1,8 +1,8 @@
 #include "platform/db/database.h"
 
-#include <sqlite3.h>
-#include <signal.h>
 #include <fcntl.h>
+#include <signal.h>
+#include <sqlite3.h>
 #include <sys/file.h>
 #include <unistd.h>
 
@@ -37,7 +37,7 @@ quint32 big5CodeAt(const unsigned char* p, int n) {
   const int len = p[0] >= 0xF0 ? 4 : p[0] >= 0xE0 ? 3 : p[0] >= 0xC0 ? 2 : 1;
   if (len > n) return 0;
   if (len == 4) return 0;  // outside Big5: the full comparison decides
-  const quint32 cp = len == 3 ? (p[0] & 0x0Fu) << 12 | (p[1] & 0x3Fu) << 6 | (p[2] & 0x3Fu)
+  const quint32 cp = len == 3   ? (p[0] & 0x0Fu) << 12 | (p[1] & 0x3Fu) << 6 | (p[2] & 0x3Fu)
                      : len == 2 ? (p[0] & 0x1Fu) << 6 | (p[1] & 0x3Fu)
                                 : p[0];
   thread_local std::vector<quint32> codes(0x10000, ~0u);  // by code point, filled as met
@@ -80,14 +80,35 @@ QString sqlType(Backend b, const FieldDef& f) {
   QString t;
   QString def;
   switch (f.type) {
-    case FieldType::Char: t = pg ? QStringLiteral("TEXT COLLATE \"C\"") : QStringLiteral("TEXT COLLATE BIG5"); def = QStringLiteral("''"); break;
-    case FieldType::Memo: t = QStringLiteral("TEXT"); def = QStringLiteral("''"); break;
+    case FieldType::Char:
+      t = pg ? QStringLiteral("TEXT COLLATE \"C\"") : QStringLiteral("TEXT COLLATE BIG5");
+      def = QStringLiteral("''");
+      break;
+    case FieldType::Memo:
+      t = QStringLiteral("TEXT");
+      def = QStringLiteral("''");
+      break;
     case FieldType::Date:
-    case FieldType::DateTime: t = pg ? QStringLiteral("TEXT COLLATE \"C\"") : QStringLiteral("TEXT"); def = QStringLiteral("''"); break;
-    case FieldType::Numeric: t = pg ? QStringLiteral("BIGINT") : QStringLiteral("INTEGER"); def = QStringLiteral("0"); break;
-    case FieldType::Integer: t = QStringLiteral("INTEGER"); def = QStringLiteral("0"); break;
-    case FieldType::Logical: t = pg ? QStringLiteral("SMALLINT") : QStringLiteral("INTEGER"); def = QStringLiteral("0"); break;
-    case FieldType::Double: t = pg ? QStringLiteral("DOUBLE PRECISION") : QStringLiteral("REAL"); def = QStringLiteral("0"); break;
+    case FieldType::DateTime:
+      t = pg ? QStringLiteral("TEXT COLLATE \"C\"") : QStringLiteral("TEXT");
+      def = QStringLiteral("''");
+      break;
+    case FieldType::Numeric:
+      t = pg ? QStringLiteral("BIGINT") : QStringLiteral("INTEGER");
+      def = QStringLiteral("0");
+      break;
+    case FieldType::Integer:
+      t = QStringLiteral("INTEGER");
+      def = QStringLiteral("0");
+      break;
+    case FieldType::Logical:
+      t = pg ? QStringLiteral("SMALLINT") : QStringLiteral("INTEGER");
+      def = QStringLiteral("0");
+      break;
+    case FieldType::Double:
+      t = pg ? QStringLiteral("DOUBLE PRECISION") : QStringLiteral("REAL");
+      def = QStringLiteral("0");
+      break;
   }
   if (f.nullable) return t;
   return t + QStringLiteral(" NOT NULL DEFAULT ") + def;
@@ -100,9 +121,9 @@ bool holdsTablesReadOnly(const QString& path, int waitMs) {
   if (sqlite3_open_v2(QFile::encodeName(path).constData(), &h, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
     sqlite3_busy_timeout(h, waitMs);
     sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(h,
-                           "SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name NOT IN ('_locks', 'sqlite_sequence')",
-                           -1, &st, nullptr) == SQLITE_OK &&
+    if (sqlite3_prepare_v2(
+            h, "SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name NOT IN ('_locks', 'sqlite_sequence')",
+            -1, &st, nullptr) == SQLITE_OK &&
         sqlite3_step(st) == SQLITE_ROW)
       holds = sqlite3_column_int64(st, 0) > 0;
     sqlite3_finalize(st);
@@ -264,7 +285,8 @@ void Database::releaseAlone() {
   if (isSqlite()) {
     if (presenceFd_ >= 0) ::flock(presenceFd_, LOCK_SH);  // converts back, keeping the shared claim
   } else {
-    for (const QString& d : localDatabases()) scalar(QStringLiteral("SELECT pg_advisory_unlock(?)"), {presenceKey(schemaOf(d))});
+    for (const QString& d : localDatabases())
+      scalar(QStringLiteral("SELECT pg_advisory_unlock(?)"), {presenceKey(schemaOf(d))});
   }
 }
 
@@ -347,7 +369,9 @@ bool Database::checkLinked(const QString& database, QString* error) {
     return false;
   }
   const QVariant n =
-      scalar(QStringLiteral("SELECT COUNT(*) FROM information_schema.tables WHERE table_schema = ? AND table_name <> '_locks'"), {where});
+      scalar(QStringLiteral(
+                 "SELECT COUNT(*) FROM information_schema.tables WHERE table_schema = ? AND table_name <> '_locks'"),
+             {where});
   if (n.isValid() && n.toLongLong() > 0) return true;
   *error = QStringLiteral("連結資料結構 %1 沒有 %2 資料庫").arg(where, database.toUpper());
   return false;
@@ -381,7 +405,8 @@ bool Database::connect(QString* error) {
     // A linked file is opened as an URI in mode "rw": never created when it is gone meanwhile.
     auto fileOf = [&](const QString& name) {
       if (!isLinked(name)) return dir.filePath(name.toUpper());
-      return QUrl::fromLocalFile(QDir(linkedLocation(name)).absoluteFilePath(name.toUpper())).toString(QUrl::FullyEncoded) +
+      return QUrl::fromLocalFile(QDir(linkedLocation(name)).absoluteFilePath(name.toUpper()))
+                 .toString(QUrl::FullyEncoded) +
              QStringLiteral("?mode=rw");
     };
     QSqlDatabase c = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connName_);
@@ -462,8 +487,10 @@ bool Database::connect(QString* error) {
     }
   }
   const QString locks = qualified(QStringLiteral("ST"), QStringLiteral("_locks"));
-  if (!openingStep(QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (name TEXT PRIMARY KEY, holder TEXT NOT NULL, since TEXT NOT NULL)")
-                       .arg(locks))) {
+  if (!openingStep(
+          QStringLiteral(
+              "CREATE TABLE IF NOT EXISTS %1 (name TEXT PRIMARY KEY, holder TEXT NOT NULL, since TEXT NOT NULL)")
+              .arg(locks))) {
     *error = lastError_;
     return false;
   }
@@ -694,8 +721,10 @@ bool Database::createIndexes(const TableDef& def) {
       parts << (!isSqlite() && fd && fd->type == FieldType::Char ? big5Order(quote(f)) : quote(f));
     }
     const QString sql = isSqlite() ? QStringLiteral("CREATE INDEX %1.%2 ON %3 (%4)")
-                                         .arg(quote(schemaOf(def.database)), quote(idx), quote(def.name.toLower()), parts.join(QStringLiteral(", ")))
-                                   : QStringLiteral("CREATE INDEX %1 ON %2 (%3, \"_rowid\")").arg(quote(idx), name, parts.join(QStringLiteral(", ")));
+                                         .arg(quote(schemaOf(def.database)), quote(idx), quote(def.name.toLower()),
+                                              parts.join(QStringLiteral(", ")))
+                                   : QStringLiteral("CREATE INDEX %1 ON %2 (%3, \"_rowid\")")
+                                         .arg(quote(idx), name, parts.join(QStringLiteral(", ")));
     if (!exec(sql)) return false;
   }
   for (const TagDef& tag : def.tags) {
@@ -707,9 +736,11 @@ bool Database::createIndexes(const TableDef& def) {
     const QString unique = tag.unique() ? QStringLiteral("UNIQUE ") : QString();
     if (isSqlite()) {
       sql = QStringLiteral("CREATE %1INDEX %2.%3 ON %4 (%5)")
-                .arg(unique, quote(schemaOf(def.database)), quote(idx), quote(def.name.toLower()), parts.join(QStringLiteral(", ")));
+                .arg(unique, quote(schemaOf(def.database)), quote(idx), quote(def.name.toLower()),
+                     parts.join(QStringLiteral(", ")));
     } else {
-      sql = QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)").arg(unique, quote(idx), name, parts.join(QStringLiteral(", ")));
+      sql = QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)")
+                .arg(unique, quote(idx), name, parts.join(QStringLiteral(", ")));
     }
     if (!exec(sql)) return false;
   }
@@ -726,13 +757,17 @@ bool Database::createIndexes(const TableDef& def) {
         parts << quote(f);
       }
     }
-    if (index.big5 && !isSqlite()) parts << quote(QStringLiteral("_rowid"));  // SQLite's indexes end in the row id anyway
+    if (index.big5 && !isSqlite())
+      parts << quote(QStringLiteral("_rowid"));  // SQLite's indexes end in the row id anyway
     const QString idx = quote(def.name.toLower() + QLatin1Char('_') + index.name);
-    const QString sql = isSqlite() ? QStringLiteral("CREATE INDEX %1.%2 ON %3 (%4)")
-                                         .arg(quote(schemaOf(def.database)), idx, quote(def.name.toLower()), parts.join(QStringLiteral(", ")))
-                                   : QStringLiteral("CREATE INDEX %1 ON %2 (%3)%4")
-                                         .arg(idx, name, parts.join(QStringLiteral(", ")),
-                                              included.isEmpty() ? QString() : QStringLiteral(" INCLUDE (%1)").arg(included.join(QStringLiteral(", "))));
+    const QString sql =
+        isSqlite()
+            ? QStringLiteral("CREATE INDEX %1.%2 ON %3 (%4)")
+                  .arg(quote(schemaOf(def.database)), idx, quote(def.name.toLower()), parts.join(QStringLiteral(", ")))
+            : QStringLiteral("CREATE INDEX %1 ON %2 (%3)%4")
+                  .arg(idx, name, parts.join(QStringLiteral(", ")),
+                       included.isEmpty() ? QString()
+                                          : QStringLiteral(" INCLUDE (%1)").arg(included.join(QStringLiteral(", "))));
     if (!exec(sql)) return false;
   }
   return true;
@@ -745,9 +780,10 @@ bool Database::rebuildIndexes(const TableDef& def) {
   bool ok;
   if (isSqlite()) {
     // Indexes without SQL are the engine's own (the row key): they stay.
-    ok = select(QStringLiteral("SELECT name FROM %1.sqlite_master WHERE type = 'index' AND tbl_name = ? AND sql IS NOT NULL")
-                    .arg(quote(schema)),
-                {def.name.toLower()}, &found);
+    ok = select(
+        QStringLiteral("SELECT name FROM %1.sqlite_master WHERE type = 'index' AND tbl_name = ? AND sql IS NOT NULL")
+            .arg(quote(schema)),
+        {def.name.toLower()}, &found);
   } else {
     ok = select(QStringLiteral("SELECT c.relname FROM pg_index i JOIN pg_class c ON c.oid = i.indexrelid "
                                "JOIN pg_class t ON t.oid = i.indrelid JOIN pg_namespace n ON n.oid = t.relnamespace "
@@ -768,18 +804,19 @@ bool Database::dropTable(const QString& database, const QString& table) {
 bool Database::tableExists(const QString& database, const QString& table) {
   if (isSqlite()) {
     const QString schema = schemaOf(database);
-    const QString master =
-        schema == QLatin1String("temp") ? QStringLiteral("sqlite_temp_master") : quote(schema) + QStringLiteral(".sqlite_master");
+    const QString master = schema == QLatin1String("temp") ? QStringLiteral("sqlite_temp_master")
+                                                           : quote(schema) + QStringLiteral(".sqlite_master");
     if (handle_) {
       // The engine's own copy of the schema answers (a save asks this for every invoice number);
       // a statement that reads nothing first brings it up to date with the file, so a table
       // another connection made or dropped is seen as a query would see it. Views are not tables.
       if (!execRaw(QStringLiteral("SELECT 1 FROM %1 LIMIT 0").arg(master), {})) return false;
       const QByteArray s = schema.toUtf8(), t = table.toLower().toUtf8();
-      return sqlite3_table_column_metadata(handle_, s.constData(), t.constData(), nullptr, nullptr, nullptr, nullptr, nullptr,
-                                           nullptr) == SQLITE_OK;
+      return sqlite3_table_column_metadata(handle_, s.constData(), t.constData(), nullptr, nullptr, nullptr, nullptr,
+                                           nullptr, nullptr) == SQLITE_OK;
     }
-    return scalar(QStringLiteral("SELECT 1 FROM %1 WHERE type = 'table' AND name = ?").arg(master), {table.toLower()}).isValid();
+    return scalar(QStringLiteral("SELECT 1 FROM %1 WHERE type = 'table' AND name = ?").arg(master), {table.toLower()})
+        .isValid();
   }
   return scalar(QStringLiteral("SELECT 1 FROM information_schema.tables WHERE table_schema = ? AND table_name = ?"),
                 {schemaOf(database), table.toLower()})
@@ -819,7 +856,8 @@ const TableDef* Database::tableDef(const QString& name, const QString& database)
 }
 
 bool Database::isBusyError(const QString& err) const {
-  return err.contains(QLatin1String("locked"), Qt::CaseInsensitive) || err.contains(QLatin1String("busy"), Qt::CaseInsensitive) ||
+  return err.contains(QLatin1String("locked"), Qt::CaseInsensitive) ||
+         err.contains(QLatin1String("busy"), Qt::CaseInsensitive) ||
          err.contains(QLatin1String("lock timeout"), Qt::CaseInsensitive) ||
          err.contains(QLatin1String("could not obtain lock"), Qt::CaseInsensitive);
 }
@@ -873,7 +911,9 @@ bool Database::rollback() {
 }
 
 bool Database::savepoint(const QString& name) { return exec(QStringLiteral("SAVEPOINT %1").arg(quote(name))); }
-bool Database::releaseSavepoint(const QString& name) { return exec(QStringLiteral("RELEASE SAVEPOINT %1").arg(quote(name))); }
+bool Database::releaseSavepoint(const QString& name) {
+  return exec(QStringLiteral("RELEASE SAVEPOINT %1").arg(quote(name)));
+}
 bool Database::rollbackToSavepoint(const QString& name) {
   return exec(QStringLiteral("ROLLBACK TO SAVEPOINT %1").arg(quote(name)));
 }
@@ -977,16 +1017,20 @@ bool Database::post(const Posting& p) {
   auto found = postings_.find(shape);
   if (found == postings_.end()) {
     QStringList sets, where;
-    for (auto it = p.add.cbegin(); it != p.add.cend(); ++it) sets << QStringLiteral("%1 = %1 + ?").arg(quote(def->field(it.key())->name));
-    for (auto it = p.set.cbegin(); it != p.set.cend(); ++it) sets << QStringLiteral("%1 = ?").arg(quote(def->field(it.key())->name));
+    for (auto it = p.add.cbegin(); it != p.add.cend(); ++it)
+      sets << QStringLiteral("%1 = %1 + ?").arg(quote(def->field(it.key())->name));
+    for (auto it = p.set.cbegin(); it != p.set.cend(); ++it)
+      sets << QStringLiteral("%1 = ?").arg(quote(def->field(it.key())->name));
     for (auto it = p.setIfGreater.cbegin(); it != p.setIfGreater.cend(); ++it)
       sets << QStringLiteral("%1 = CASE WHEN %1 < ? THEN ? ELSE %1 END").arg(quote(def->field(it.key())->name));
-    for (auto it = p.keys.cbegin(); it != p.keys.cend(); ++it) where << QStringLiteral("%1 = ?").arg(quote(def->field(it.key())->name));
+    for (auto it = p.keys.cbegin(); it != p.keys.cend(); ++it)
+      where << QStringLiteral("%1 = ?").arg(quote(def->field(it.key())->name));
     PostingSql sql;
     if (sets.isEmpty())
       sql.count = QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2").arg(table, where.join(QStringLiteral(" AND ")));
     else
-      sql.update = QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(table, sets.join(QStringLiteral(", ")), where.join(QStringLiteral(" AND ")));
+      sql.update = QStringLiteral("UPDATE %1 SET %2 WHERE %3")
+                       .arg(table, sets.join(QStringLiteral(", ")), where.join(QStringLiteral(" AND ")));
     found = postings_.insert(shape, sql);
   }
   // The cache may be cleared by a statement below (never by these): work on a copy of the texts.
@@ -1028,8 +1072,8 @@ bool Database::post(const Posting& p) {
   if (again != postings_.end() && !again->insert.isEmpty()) return exec(again->insert, vals);
   QStringList marks;
   for (int i = 0; i < cols.size(); ++i) marks << QStringLiteral("?");
-  const QString insert =
-      QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, cols.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+  const QString insert = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                             .arg(table, cols.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
   if (again != postings_.end()) again->insert = insert;
   return exec(insert, vals);
 }
@@ -1060,13 +1104,15 @@ bool Database::acquireExclusive(const QString& table, QString* holder) {
 
 void Database::releaseExclusive(const QString& table) {
   const QString name = table.trimmed().toLower();
-  exec(QStringLiteral("DELETE FROM %1 WHERE name = ? AND holder = ?").arg(qualified(QStringLiteral("ST"), QStringLiteral("_locks"))),
+  exec(QStringLiteral("DELETE FROM %1 WHERE name = ? AND holder = ?")
+           .arg(qualified(QStringLiteral("ST"), QStringLiteral("_locks"))),
        {name, settings_.workstation});
   heldExclusive_.removeAll(name);
 }
 
 QString Database::exclusiveHolder(const QString& table) {
-  return scalar(QStringLiteral("SELECT holder FROM %1 WHERE name = ?").arg(qualified(QStringLiteral("ST"), QStringLiteral("_locks"))),
+  return scalar(QStringLiteral("SELECT holder FROM %1 WHERE name = ?")
+                    .arg(qualified(QStringLiteral("ST"), QStringLiteral("_locks"))),
                 {table.trimmed().toLower()})
       .toString();
 }
@@ -1086,7 +1132,8 @@ QString Database::fromKey(const QString& a, const QString& b) const {
 }
 
 QString Database::contains(const QString& hay, const QString& needle) const {
-  return isSqlite() ? QStringLiteral("(instr(%1, %2) > 0)").arg(hay, needle) : QStringLiteral("(strpos(CAST(%1 AS TEXT), CAST(%2 AS TEXT)) > 0)").arg(hay, needle);
+  return isSqlite() ? QStringLiteral("(instr(%1, %2) > 0)").arg(hay, needle)
+                    : QStringLiteral("(strpos(CAST(%1 AS TEXT), CAST(%2 AS TEXT)) > 0)").arg(hay, needle);
 }
 
 }  // namespace sp::db

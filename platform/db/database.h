@@ -3,9 +3,9 @@
 // SQLite: one file per database in the data folder, all attached on one connection,
 // rollback journal so that a transaction over several files commits atomically.
 // PostgreSQL: one database, one schema per database name, for stores with several counters.
-#include <QSqlDatabase>
 #include <QHash>
 #include <QMap>
+#include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
 #include <QStringList>
@@ -127,11 +127,11 @@ class Database {
     QString table;
     QString database;  // empty: the registry's database of the table
     QMap<QString, QVariant> keys;
-    QMap<QString, Decimal> add;                 // field += delta
-    QMap<QString, QVariant> set;                // field = value
-    QMap<QString, QVariant> setIfGreater;       // field = value when value is greater (dates only move forward)
-    bool createIfMissing = false;               // insert a blank row with the keys when none matches
-    bool skipIfMissing = false;                 // no matching row posts nothing and is no failure
+    QMap<QString, Decimal> add;            // field += delta
+    QMap<QString, QVariant> set;           // field = value
+    QMap<QString, QVariant> setIfGreater;  // field = value when value is greater (dates only move forward)
+    bool createIfMissing = false;          // insert a blank row with the keys when none matches
+    bool skipIfMissing = false;            // no matching row posts nothing and is no failure
   };
   // Returns false when no row matches (and none may be created) or a statement fails.
   bool post(const Posting& p);
@@ -143,9 +143,9 @@ class Database {
   QString exclusiveHolder(const QString& table);
 
   // Dialect pieces for hand-built queries.
-  QString big5Order(const QString& textExpr) const;     // expression sorting text in Big5 byte order
-  QString startsWith(const QString& a, const QString& b) const;   // shorter-operand equality
-  QString fromKey(const QString& a, const QString& b) const;      // a at or after b
+  QString big5Order(const QString& textExpr) const;                   // expression sorting text in Big5 byte order
+  QString startsWith(const QString& a, const QString& b) const;       // shorter-operand equality
+  QString fromKey(const QString& a, const QString& b) const;          // a at or after b
   QString contains(const QString& hay, const QString& needle) const;  // case-sensitive
   QString limit(int n) const { return QStringLiteral(" LIMIT %1").arg(n); }
 
@@ -204,7 +204,7 @@ class Database {
   // SQLite runs statements without a result straight on its C API, prepared once: the save path
   // is a handful of statements run over and over, and Qt's layer would double their cost.
   ::sqlite3* handle_ = nullptr;
-  int presenceFd_ = -1;  // SQLite: the marker file, locked shared (exclusive while alone_)
+  int presenceFd_ = -1;           // SQLite: the marker file, locked shared (exclusive while alone_)
   QList<int> linkedPresenceFds_;  // SQLite: the linked folders' marker files, always shared
   bool alone_ = false;
   qlonglong presenceKey(const QString& schema) const;

@@ -209,7 +209,9 @@ Decimal Decimal::divided(const Decimal& o, int decimals) const {
 }
 
 std::strong_ordering Decimal::operator<=>(const Decimal& o) const {
-  if (scale_ == o.scale_) return m_ < o.m_ ? std::strong_ordering::less : (m_ > o.m_ ? std::strong_ordering::greater : std::strong_ordering::equal);
+  if (scale_ == o.scale_)
+    return m_ < o.m_ ? std::strong_ordering::less
+                     : (m_ > o.m_ ? std::strong_ordering::greater : std::strong_ordering::equal);
   if (sign() != o.sign()) return sign() <=> o.sign();
   // Same sign: compare magnitudes at the larger scale, wide enough never to overflow.
   const int s = std::max(scale_, o.scale_);
@@ -237,7 +239,8 @@ QString Decimal::toString(int decimals) const {
     while (digits.size() <= decimals) digits.prepend(QLatin1Char('0'));
     digits.insert(digits.size() - decimals, QLatin1Char('.'));
   }
-  if (neg && std::any_of(digits.begin(), digits.end(), [](QChar c) { return c > QLatin1Char('0') && c <= QLatin1Char('9'); }))
+  if (neg &&
+      std::any_of(digits.begin(), digits.end(), [](QChar c) { return c > QLatin1Char('0') && c <= QLatin1Char('9'); }))
     digits.prepend(QLatin1Char('-'));
   return digits;
 }

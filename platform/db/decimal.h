@@ -20,8 +20,8 @@ class DecimalOverflow : public std::overflow_error {
 class Decimal {
  public:
   Decimal() = default;
-  Decimal(int v) : m_(v) {}                    // NOLINT: plain integers convert freely
-  Decimal(long long v) : m_(v) {}              // NOLINT
+  Decimal(int v) : m_(v) {}        // NOLINT: plain integers convert freely
+  Decimal(long long v) : m_(v) {}  // NOLINT
   // A scale below 0 is brought to 0, above 18 rounded to 18.
   static Decimal fromScaled(__int128 mantissa, int scale);
   // Parses "123", "-1.50", "+0.125", " 7 "; commas are ignored. nullopt on anything else.
@@ -38,7 +38,7 @@ class Decimal {
 
   // Half away from zero; negative decimals round to tens, hundreds ... (ROUND(1234, -2) is 1200).
   Decimal rounded(int decimals) const;
-  Decimal truncated(int decimals) const; // toward zero
+  Decimal truncated(int decimals) const;  // toward zero
   Decimal abs() const { return m_ < 0 ? Decimal::fromScaled(-m_, scale_) : *this; }
   bool isZero() const { return m_ == 0; }
   bool isNegative() const { return m_ < 0; }

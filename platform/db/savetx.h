@@ -26,8 +26,8 @@ class SaveTransaction {
 
   struct Result {
     bool ok = false;
-    QString code;   // "11011111111"
-    QString error;  // the first failure, for the log
+    QString code;          // "11011111111"
+    QString error;         // the first failure, for the log
     bool refused = false;  // the guard refused: nothing written, nothing reverted
   };
   Result run();

@@ -1,7 +1,7 @@
 #include "platform/db/schema.h"
 
-#include <QRegularExpression>
 #include <QDate>
+#include <QRegularExpression>
 #include <QSet>
 
 #include "platform/db/values.h"
@@ -26,7 +26,8 @@ QString FieldDef::typeText() const {
 
 std::optional<FieldDef> FieldDef::parse(const QString& definition) {
   static const QRegularExpression re(
-      QStringLiteral(R"(^\s*([A-Za-z_][A-Za-z0-9_]*)\s+([CNIDTLMBY])\s*(?:\(\s*(\d+)\s*(?:,\s*(\d+)\s*)?\))?\s*(null)?\s*$)"),
+      QStringLiteral(
+          R"(^\s*([A-Za-z_][A-Za-z0-9_]*)\s+([CNIDTLMBY])\s*(?:\(\s*(\d+)\s*(?:,\s*(\d+)\s*)?\))?\s*(null)?\s*$)"),
       QRegularExpression::CaseInsensitiveOption);
   auto m = re.match(definition);
   if (!m.hasMatch()) return std::nullopt;
@@ -199,7 +200,8 @@ QList<std::pair<QString, QStringList>> TableDef::pageOrderIndexes(bool sqlite) c
 
 TableDef& TableDef::addIndex(const QString& indexName, const QString& fieldList, bool big5, bool sqliteToo) {
   IndexDef d{indexName.toLower(), fieldList.split(QLatin1Char('+')), big5, sqliteToo};
-  for (const QString& f : d.fields) Q_ASSERT_X(fieldIndex(f) >= 0, "TableDef::addIndex", qPrintable(name + QLatin1Char('.') + f));
+  for (const QString& f : d.fields)
+    Q_ASSERT_X(fieldIndex(f) >= 0, "TableDef::addIndex", qPrintable(name + QLatin1Char('.') + f));
   indexes.append(d);
   return *this;
 }

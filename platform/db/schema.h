@@ -31,8 +31,8 @@ enum class FieldType {
 struct FieldDef {
   QString name;
   FieldType type = FieldType::Char;
-  int width = 0;      // C and N: width as written in the table's definition
-  int decimals = 0;   // N: decimals
+  int width = 0;     // C and N: width as written in the table's definition
+  int decimals = 0;  // N: decimals
   bool nullable = false;
 
   // "C(10)", "N(14,4)", "N(1)", "D", "I", "M", "L", "T", "B"
@@ -148,9 +148,9 @@ struct TableDef {
 enum class ViewKind { Edit, Seek, Combo, FullEdit };  // _v, _sv, _cv, _uv
 
 struct ViewColumn {
-  QString name;    // output column name ("rgoodno_a" when a field is taken twice)
-  QString table;   // source table (the base table or the joined table)
-  QString field;   // source field
+  QString name;   // output column name ("rgoodno_a" when a field is taken twice)
+  QString table;  // source table (the base table or the joined table)
+  QString field;  // source field
   bool key = false;
   bool updatable = false;
   std::optional<FieldDef> typeOverride;  // a column shown narrower than its field ("C(5)" on C(20))

@@ -57,7 +57,8 @@ QDate toDate(const QVariant& v) {
 
 QDateTime toDateTime(const QVariant& v) {
   if (v.metaType().id() == QMetaType::QDateTime) return v.toDateTime();
-  if (v.metaType().id() == QMetaType::QDate) return v.toDate().isValid() ? QDateTime(v.toDate(), QTime(0, 0)) : QDateTime();
+  if (v.metaType().id() == QMetaType::QDate)
+    return v.toDate().isValid() ? QDateTime(v.toDate(), QTime(0, 0)) : QDateTime();
   const QString s = v.toString().trimmed();
   if (s.isEmpty()) return {};
   return QDateTime::fromString(s, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
@@ -80,11 +81,12 @@ QVariant normalize(const FieldDef& f, const QVariant& v) {
     case FieldType::Logical:
       if (v.metaType().id() == QMetaType::QString) {
         const QString s = v.toString().trimmed().toUpper();
-        return s == QLatin1String("T") || s == QLatin1String(".T.") || s == QLatin1String("Y") || s == QLatin1String("1") ||
-               s == QLatin1String("TRUE");
+        return s == QLatin1String("T") || s == QLatin1String(".T.") || s == QLatin1String("Y") ||
+               s == QLatin1String("1") || s == QLatin1String("TRUE");
       }
       return v.toBool();
-    case FieldType::Double: return v.metaType() == QMetaType::fromType<Decimal>() ? v.value<Decimal>().toDouble() : v.toDouble();
+    case FieldType::Double:
+      return v.metaType() == QMetaType::fromType<Decimal>() ? v.value<Decimal>().toDouble() : v.toDouble();
   }
   return v;
 }
@@ -99,7 +101,8 @@ QVariant toStorage(const FieldDef& f, const QVariant& n) {
     case FieldType::Numeric: {
       // Stored as a 64-bit count of units: a count past it is an overflow, never a wrapped amount.
       const __int128 m = toDecimal(n).scaledTo(f.decimals);
-      if (m > std::numeric_limits<qlonglong>::max() || m < -std::numeric_limits<qlonglong>::max()) throw DecimalOverflow();
+      if (m > std::numeric_limits<qlonglong>::max() || m < -std::numeric_limits<qlonglong>::max())
+        throw DecimalOverflow();
       return QVariant::fromValue<qlonglong>(static_cast<qlonglong>(m));
     }
     case FieldType::Integer: return QVariant::fromValue<qlonglong>(n.toLongLong());
@@ -125,7 +128,8 @@ QVariant fromStorage(const FieldDef& f, const QVariant& s) {
     case FieldType::Numeric: {
       // An integer count of units; a plain decimal text also reads (columns computed by a query).
       if (s.metaType().id() == QMetaType::QString) return QVariant::fromValue(Decimal::fromString(s.toString()));
-      if (s.metaType().id() == QMetaType::Double) return QVariant::fromValue(Decimal::fromDouble(s.toDouble(), f.decimals));
+      if (s.metaType().id() == QMetaType::Double)
+        return QVariant::fromValue(Decimal::fromDouble(s.toDouble(), f.decimals));
       return QVariant::fromValue(Decimal::fromScaled(s.toLongLong(), f.decimals));
     }
     case FieldType::Integer: return QVariant::fromValue<qlonglong>(s.toLongLong());

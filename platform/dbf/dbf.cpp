@@ -22,9 +22,9 @@ using db::Decimal;
 
 namespace {
 
-constexpr int kMemoHeader = 512;   // bytes before the first memo block
-constexpr int kMemoBlock = 64;     // block size the writer uses
-constexpr int kBacklink = 263;     // versions 30-32 keep this after the field list
+constexpr int kMemoHeader = 512;  // bytes before the first memo block
+constexpr int kMemoBlock = 64;    // block size the writer uses
+constexpr int kBacklink = 263;    // versions 30-32 keep this after the field list
 constexpr char kCodePageBig5 = 0x78;
 
 // ---------------------------------------------------------------- bytes
@@ -117,9 +117,16 @@ QString versionText(Version v) { return QStringLiteral("%1").arg(int(v), 2, 16, 
 
 bool typeAllowed(Version v, char t) {
   switch (t) {
-    case 'C': case 'N': case 'F': case 'D': case 'L': return true;
+    case 'C':
+    case 'N':
+    case 'F':
+    case 'D':
+    case 'L': return true;
     case 'M': return v != Version::Dbase3;
-    case 'I': case 'T': case 'B': case 'Y': return isVisual(v);
+    case 'I':
+    case 'T':
+    case 'B':
+    case 'Y': return isVisual(v);
     default: return false;
   }
 }
@@ -127,7 +134,10 @@ bool typeAllowed(Version v, char t) {
 // Width of a field of fixed size; 0 for C, N and F.
 int fixedWidth(Version v, char t) {
   switch (t) {
-    case 'D': case 'T': case 'B': case 'Y': return 8;
+    case 'D':
+    case 'T':
+    case 'B':
+    case 'Y': return 8;
     case 'L': return 1;
     case 'I': return 4;
     case 'M': return isVisual(v) ? 4 : 10;
@@ -139,7 +149,10 @@ QString headerError(const QString& path, const QString& what) {
   return QStringLiteral("表格檔 %1: %2").arg(QDir::toNativeSeparators(path), what);
 }
 QString fieldError(const QString& path, int row, const QString& field, const QString& what) {
-  return QStringLiteral("表格檔 %1: 第 %2 筆, 欄位 %3: %4").arg(QDir::toNativeSeparators(path)).arg(row).arg(field, what);
+  return QStringLiteral("表格檔 %1: 第 %2 筆, 欄位 %3: %4")
+      .arg(QDir::toNativeSeparators(path))
+      .arg(row)
+      .arg(field, what);
 }
 
 // A number text as the table stores it: blanks, an optional sign, digits with at most one point.
@@ -161,8 +174,8 @@ std::optional<Decimal> parseNumber(const char* p, int n) {
 }
 
 struct Layout {
-  QList<int> offsets;     // of each field in the record
-  QList<int> nullBits;    // bit of each field in the null flags, -1 for none
+  QList<int> offsets;   // of each field in the record
+  QList<int> nullBits;  // bit of each field in the null flags, -1 for none
   int nullOffset = -1, nullWidth = 0;
 };
 
@@ -198,8 +211,11 @@ Row Table::blankRow() const {
   Row r;
   for (const Field& f : fields) {
     switch (f.type) {
-      case 'C': case 'M': r.values.append(QString()); break;
-      case 'N': case 'F': case 'Y': r.values.append(QVariant::fromValue(Decimal(0))); break;
+      case 'C':
+      case 'M': r.values.append(QString()); break;
+      case 'N':
+      case 'F':
+      case 'Y': r.values.append(QVariant::fromValue(Decimal(0))); break;
       case 'D': r.values.append(QDate()); break;
       case 'L': r.values.append(false); break;
       case 'I': r.values.append(0); break;
@@ -241,12 +257,14 @@ bool read(const QString& path, Table* table, QString* error) {
   if (size < 32 + 32 + 1) return fail(headerError(path, QStringLiteral("檔案太短(%1 位元組)").arg(size)));
   const quint8 vb = static_cast<quint8>(d[0]);
   if (!knownVersion(vb))
-    return fail(headerError(path, QStringLiteral("不支援的檔案類型 %1").arg(int(vb), 2, 16, QLatin1Char('0')).toUpper()));
+    return fail(
+        headerError(path, QStringLiteral("不支援的檔案類型 %1").arg(int(vb), 2, 16, QLatin1Char('0')).toUpper()));
   Table t;
   t.version = static_cast<Version>(vb);
   const bool visual = isVisual(t.version);
   {
-    const int yy = static_cast<unsigned char>(d[1]), mm = static_cast<unsigned char>(d[2]), dd = static_cast<unsigned char>(d[3]);
+    const int yy = static_cast<unsigned char>(d[1]), mm = static_cast<unsigned char>(d[2]),
+              dd = static_cast<unsigned char>(d[3]);
     QDate u(yy < 100 ? 1900 + yy + (yy < 80 ? 100 : 0) : 1900 + yy, mm, dd);
     t.updated = u.isValid() ? u : QDate();
   }
@@ -292,13 +310,15 @@ bool read(const QString& path, Table* table, QString* error) {
       continue;
     }
     if (!typeAllowed(t.version, type))
-      return fail(headerError(path, QStringLiteral("欄位 %1 的類型 '%2' 不支援").arg(name, QString::fromLatin1(&type, 1))));
+      return fail(
+          headerError(path, QStringLiteral("欄位 %1 的類型 '%2' 不支援").arg(name, QString::fromLatin1(&type, 1))));
     const int fixed = fixedWidth(t.version, type);
     bool widthOk = width >= 1;
     if (fixed && width != fixed && !(type == 'M' && (width == 4 || width == 10))) widthOk = false;
     if ((type == 'N' || type == 'F') && (width > 20 || decimals >= width)) widthOk = false;
     if (type == 'B' && decimals > 18) widthOk = false;
-    if (!widthOk) return fail(headerError(path, QStringLiteral("欄位 %1 的寬度 %2,%3 不合").arg(name).arg(width).arg(decimals)));
+    if (!widthOk)
+      return fail(headerError(path, QStringLiteral("欄位 %1 的寬度 %2,%3 不合").arg(name).arg(width).arg(decimals)));
     for (const Field& other : std::as_const(t.fields))
       if (other.name.compare(name, Qt::CaseInsensitive) == 0)
         return fail(headerError(path, QStringLiteral("欄位 %1 重複").arg(name)));
@@ -333,7 +353,8 @@ bool read(const QString& path, Table* table, QString* error) {
     mpath = memoPath(path);
     QFile mf(mpath);
     if (!mf.open(QIODevice::ReadOnly))
-      return fail(headerError(path, QStringLiteral("備註檔 %1 無法開啟(%2)").arg(QDir::toNativeSeparators(mpath), mf.errorString())));
+      return fail(headerError(
+          path, QStringLiteral("備註檔 %1 無法開啟(%2)").arg(QDir::toNativeSeparators(mpath), mf.errorString())));
     memo = mf.readAll();
     if (memo.size() < 8) return fail(headerError(mpath, QStringLiteral("備註檔表頭不完整")));
     blockSize = be16(memo.constData() + 6);
@@ -377,7 +398,8 @@ bool read(const QString& path, Table* table, QString* error) {
           row.values.append(v);
           break;
         }
-        case 'N': case 'F': {
+        case 'N':
+        case 'F': {
           auto v = parseNumber(p, fld.width);
           if (!v) return bad(QStringLiteral("數值 '%1' 不合").arg(QString::fromLatin1(p, fld.width).trimmed()));
           row.values.append(QVariant::fromValue(*v));
@@ -406,7 +428,8 @@ bool read(const QString& path, Table* table, QString* error) {
         case 'L': {
           const char c = p[0];
           if (c == 'T' || c == 't' || c == 'Y' || c == 'y') row.values.append(true);
-          else if (c == 'F' || c == 'f' || c == 'N' || c == 'n' || c == '?' || c == ' ' || c == '\0') row.values.append(false);
+          else if (c == 'F' || c == 'f' || c == 'N' || c == 'n' || c == '?' || c == ' ' || c == '\0')
+            row.values.append(false);
           else return bad(QStringLiteral("邏輯值 '%1' 不合").arg(QString::fromLatin1(&c, 1)));
           break;
         }
@@ -419,8 +442,7 @@ bool read(const QString& path, Table* table, QString* error) {
             break;
           }
           const QDate dt = QDate::fromJulianDay(jd);
-          if (jd <= 0 || ms < 0 || ms >= 86400000 || !dt.isValid())
-            return bad(QStringLiteral("日期時間不合"));
+          if (jd <= 0 || ms < 0 || ms >= 86400000 || !dt.isValid()) return bad(QStringLiteral("日期時間不合"));
           row.values.append(QDateTime(dt, QTime::fromMSecsSinceStartOfDay(ms)));
           break;
         }
@@ -479,9 +501,12 @@ namespace {
 std::optional<Decimal> toDecimal(const QVariant& v) {
   if (v.metaType() == QMetaType::fromType<Decimal>()) return v.value<Decimal>();
   switch (v.metaType().id()) {
-    case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::Short:
-      return Decimal(v.toLongLong());
-    case QMetaType::Double: case QMetaType::Float: {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::Short: return Decimal(v.toLongLong());
+    case QMetaType::Double:
+    case QMetaType::Float: {
       const double x = v.toDouble();
       if (!std::isfinite(x)) return std::nullopt;
       return Decimal::fromDouble(x, 10);
@@ -496,12 +521,14 @@ std::optional<Decimal> toDecimal(const QVariant& v) {
 
 bool writeFile(const QString& target, const QByteArray& bytes, std::unique_ptr<QTemporaryFile>* out, QString* error) {
   QFileInfo fi(target);
-  auto tmp = std::make_unique<QTemporaryFile>(fi.absolutePath() + QStringLiteral("/.") + fi.fileName() + QStringLiteral(".XXXXXX"));
+  auto tmp = std::make_unique<QTemporaryFile>(fi.absolutePath() + QStringLiteral("/.") + fi.fileName() +
+                                              QStringLiteral(".XXXXXX"));
   if (!tmp->open()) {
     *error = headerError(target, QStringLiteral("無法建立暫存檔(%1)").arg(tmp->errorString()));
     return false;
   }
-  tmp->setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+  tmp->setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
+                      QFileDevice::ReadOther);
   if (tmp->write(bytes) != bytes.size() || !tmp->flush() || ::fsync(tmp->handle()) != 0) {
     *error = headerError(target, QStringLiteral("寫入失敗(%1)").arg(tmp->errorString()));
     return false;
@@ -551,14 +578,18 @@ bool write(const QString& path, const Table& table, QString* error) {
       return fail(headerError(path, QStringLiteral("欄位 %1 的類型 '%2' 不能寫入 %3 類表格檔")
                                         .arg(f.name, QString::fromLatin1(&f.type, 1), versionText(v))));
     if (f.nullable && !visual)
-      return fail(headerError(path, QStringLiteral("欄位 %1 允許空值, %2 類表格檔無空值旗標").arg(f.name, versionText(v))));
+      return fail(
+          headerError(path, QStringLiteral("欄位 %1 允許空值, %2 類表格檔無空值旗標").arg(f.name, versionText(v))));
     if (const int fixed = fixedWidth(v, f.type)) f.width = fixed;
     if (f.type != 'N' && f.type != 'F' && f.type != 'B') f.decimals = 0;
     bool widthOk = f.width >= 1 && f.width <= 254;
-    if ((f.type == 'N' || f.type == 'F') && (f.width > 20 || f.decimals < 0 || (f.decimals > 0 && f.decimals > f.width - 2)))
+    if ((f.type == 'N' || f.type == 'F') &&
+        (f.width > 20 || f.decimals < 0 || (f.decimals > 0 && f.decimals > f.width - 2)))
       widthOk = false;
     if (f.type == 'B' && (f.decimals < 0 || f.decimals > 18)) widthOk = false;
-    if (!widthOk) return fail(headerError(path, QStringLiteral("欄位 %1 的寬度 %2,%3 不合").arg(f.name).arg(f.width).arg(f.decimals)));
+    if (!widthOk)
+      return fail(
+          headerError(path, QStringLiteral("欄位 %1 的寬度 %2,%3 不合").arg(f.name).arg(f.width).arg(f.decimals)));
     lay.offsets.append(offset);
     offset += f.width;
     lay.nullBits.append(f.nullable ? nullable++ : -1);
@@ -606,7 +637,9 @@ bool write(const QString& path, const Table& table, QString* error) {
   for (int i = 0; i < fields.size(); ++i)
     descriptor(i, fields[i].name, fields[i].type, fields[i].width, fields[i].decimals, lay.offsets[i],
                fields[i].nullable ? 0x02 : 0x00);
-  if (nullable > 0) descriptor(static_cast<int>(fields.size()), QStringLiteral("_NullFlags"), '0', lay.nullWidth, 0, lay.nullOffset, 0x05);
+  if (nullable > 0)
+    descriptor(static_cast<int>(fields.size()), QStringLiteral("_NullFlags"), '0', lay.nullWidth, 0, lay.nullOffset,
+               0x05);
   h[32 + 32 * nDesc] = 0x0D;
 
   QByteArray rec(recLen, ' ');
@@ -625,7 +658,8 @@ bool write(const QString& path, const Table& table, QString* error) {
       const bool isNull = !val.isValid() || val.isNull();
       if (!val.isValid() && f.nullable) {
         const int bit = lay.nullBits[i];
-        p0[lay.nullOffset + bit / 8] = char(static_cast<unsigned char>(p0[lay.nullOffset + bit / 8]) | (1u << (bit % 8)));
+        p0[lay.nullOffset + bit / 8] =
+            char(static_cast<unsigned char>(p0[lay.nullOffset + bit / 8]) | (1u << (bit % 8)));
         if (f.type == 'I' || f.type == 'T' || f.type == 'B' || f.type == 'Y' || (f.type == 'M' && visual))
           std::memset(p, 0, size_t(f.width));
         continue;
@@ -637,7 +671,8 @@ bool write(const QString& path, const Table& table, QString* error) {
           std::memcpy(p, b.constData(), size_t(std::min<qsizetype>(b.size(), f.width)));
           break;
         }
-        case 'N': case 'F': {
+        case 'N':
+        case 'F': {
           if (!val.isValid()) break;  // blank
           auto dnum = toDecimal(val);
           if (!dnum) return bad(QStringLiteral("數值 '%1' 不合").arg(val.toString()));
@@ -658,7 +693,8 @@ bool write(const QString& path, const Table& table, QString* error) {
         case 'L': p[0] = val.toBool() ? 'T' : 'F'; break;
         case 'I': {
           auto dnum = isNull ? std::optional<Decimal>(Decimal(0)) : toDecimal(val);
-          if (!dnum || (dnum->scale() > 0 && dnum->rounded(0) != *dnum)) return bad(QStringLiteral("整數 '%1' 不合").arg(val.toString()));
+          if (!dnum || (dnum->scale() > 0 && dnum->rounded(0) != *dnum))
+            return bad(QStringLiteral("整數 '%1' 不合").arg(val.toString()));
           const __int128 x = dnum->scaledTo(0);
           if (x < std::numeric_limits<qint32>::min() || x > std::numeric_limits<qint32>::max())
             return bad(QStringLiteral("整數 %1 超出範圍").arg(dnum->toString()));
@@ -666,7 +702,8 @@ bool write(const QString& path, const Table& table, QString* error) {
           break;
         }
         case 'T': {
-          QDateTime dt = val.metaType().id() == QMetaType::QDate ? QDateTime(val.toDate(), QTime(0, 0)) : val.toDateTime();
+          QDateTime dt =
+              val.metaType().id() == QMetaType::QDate ? QDateTime(val.toDate(), QTime(0, 0)) : val.toDateTime();
           if (isNull || !dt.isValid()) {
             std::memset(p, 0, 8);
             break;

@@ -18,21 +18,21 @@ namespace sp::dbf {
 
 // The first byte of the file.
 enum class Version : std::uint8_t {
-  Dbase3 = 0x03,     // no memo fields
-  Fox2 = 0xF5,       // FoxPro 2 with memos (10-character block numbers)
-  Visual = 0x30,     // memos as 4-byte block numbers, I/T/B/Y fields, null flags
-  VisualAuto = 0x31, // the same with auto-increment fields
-  VisualVar = 0x32,  // the same with variable-length fields
+  Dbase3 = 0x03,      // no memo fields
+  Fox2 = 0xF5,        // FoxPro 2 with memos (10-character block numbers)
+  Visual = 0x30,      // memos as 4-byte block numbers, I/T/B/Y fields, null flags
+  VisualAuto = 0x31,  // the same with auto-increment fields
+  VisualVar = 0x32,   // the same with variable-length fields
 };
 bool isVisual(Version v);
 
 // One field. Types: C text, N and F decimal numbers, D date, L logical, I 32-bit integer,
 // M memo text, T date and time, B double, Y currency (four decimals).
 struct Field {
-  QString name;      // stored in capitals, at most 10 characters; looked up in any case
+  QString name;  // stored in capitals, at most 10 characters; looked up in any case
   char type = 'C';
-  int width = 0;     // bytes in the record; fixed for D L I M T B Y
-  int decimals = 0;  // N, F, B
+  int width = 0;          // bytes in the record; fixed for D L I M T B Y
+  int decimals = 0;       // N, F, B
   bool nullable = false;  // versions 30-32: a bit in the null flags
 
   static Field text(const QString& name, int width);
@@ -42,8 +42,8 @@ struct Field {
 
 // One row. Values by type: C and M QString (C right-trimmed); N, F and Y sp::db::Decimal (a blank
 // number reads as 0; a number reads as its text says, even with more decimals than its field,
-// and is written at the field's decimals, rounded); D QDate (null for an empty date); L bool; I int; T QDateTime (invalid when
-// empty); B double. A field whose null flag is set holds an invalid QVariant.
+// and is written at the field's decimals, rounded); D QDate (null for an empty date); L bool; I int; T QDateTime
+// (invalid when empty); B double. A field whose null flag is set holds an invalid QVariant.
 struct Row {
   bool deleted = false;
   QList<QVariant> values;

@@ -124,8 +124,7 @@ SerialSink::~SerialSink() {
   }
 }
 
-void SerialSink::send(const QString& path, const QList<QByteArray>& outputs, const QString& kind,
-                      bool replaceWaiting) {
+void SerialSink::send(const QString& path, const QList<QByteArray>& outputs, const QString& kind, bool replaceWaiting) {
   SerialWriter* w = writers_.value(path);
   if (!w) {
     w = new SerialWriter(this, path);

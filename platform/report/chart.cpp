@@ -10,9 +10,10 @@
 namespace sp::report {
 
 QStringList chartKindCaptions() {
-  return {QStringLiteral("剖面圖"),   QStringLiteral("立體剖面圖"), QStringLiteral("長條圖"),   QStringLiteral("立體長條圖"),
-          QStringLiteral("柱狀圖"),   QStringLiteral("立體柱狀圖"), QStringLiteral("圓型圖"),   QStringLiteral("立體圓型圖"),
-          QStringLiteral("折線圖"),   QStringLiteral("立體折線圖"), QStringLiteral("線段圖"),   QStringLiteral("不列印圖表")};
+  return {QStringLiteral("剖面圖"),     QStringLiteral("立體剖面圖"), QStringLiteral("長條圖"),
+          QStringLiteral("立體長條圖"), QStringLiteral("柱狀圖"),     QStringLiteral("立體柱狀圖"),
+          QStringLiteral("圓型圖"),     QStringLiteral("立體圓型圖"), QStringLiteral("折線圖"),
+          QStringLiteral("立體折線圖"), QStringLiteral("線段圖"),     QStringLiteral("不列印圖表")};
 }
 
 QStringList splitSeriesExpressions(const QString& yExprs, int seriesCount) {
@@ -219,7 +220,8 @@ void drawChart(QPainter& p, const QRectF& rect, int kind, const ChartData& d) {
   QRectF area = rect.adjusted(2, 2, -2, -2);
   if (!d.caption.isEmpty()) {
     p.setPen(Qt::black);
-    p.drawText(QRectF(area.left(), area.top(), area.width(), fm.height()), Qt::AlignHCenter | Qt::AlignVCenter, d.caption);
+    p.drawText(QRectF(area.left(), area.top(), area.width(), fm.height()), Qt::AlignHCenter | Qt::AlignVCenter,
+               d.caption);
     area.setTop(area.top() + fm.height() * 1.3);
   }
   const ChartKind k = static_cast<ChartKind>(kind);
@@ -235,9 +237,11 @@ void drawChart(QPainter& p, const QRectF& rect, int kind, const ChartData& d) {
     for (double v : s) lo = std::min(lo, v), hi = std::max(hi, v);
   Axis ax = niceAxis(lo, hi);
   const bool horizontal = k == ChartKind::Bar || k == ChartKind::Bar3D;
-  const bool threeD = k == ChartKind::Area3D || k == ChartKind::Bar3D || k == ChartKind::Column3D || k == ChartKind::Line3D;
+  const bool threeD =
+      k == ChartKind::Area3D || k == ChartKind::Bar3D || k == ChartKind::Column3D || k == ChartKind::Line3D;
   double labelW = 0;
-  for (double t = ax.lo; t <= ax.hi + ax.step / 2; t += ax.step) labelW = std::max(labelW, fm.horizontalAdvance(tickText(t)));
+  for (double t = ax.lo; t <= ax.hi + ax.step / 2; t += ax.step)
+    labelW = std::max(labelW, fm.horizontalAdvance(tickText(t)));
   double catW = 0;
   for (const QString& c : d.categories) catW = std::max(catW, fm.horizontalAdvance(c));
   QRectF plot = area;
@@ -305,8 +309,8 @@ void drawChart(QPainter& p, const QRectF& rect, int kind, const ChartData& d) {
           QPolygonF top, side;
           top << bar.topLeft() << bar.topLeft() + QPointF(depth, -depth) << bar.topRight() + QPointF(depth, -depth)
               << bar.topRight();
-          side << bar.topRight() << bar.topRight() + QPointF(depth, -depth) << bar.bottomRight() + QPointF(depth, -depth)
-               << bar.bottomRight();
+          side << bar.topRight() << bar.topRight() + QPointF(depth, -depth)
+               << bar.bottomRight() + QPointF(depth, -depth) << bar.bottomRight();
           p.setBrush(c.lighter(125));
           p.drawPolygon(top);
           p.setBrush(c.darker(130));

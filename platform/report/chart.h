@@ -14,27 +14,14 @@ class QPainter;
 namespace sp::report {
 
 // Chart kinds by their number in the chart template table; 12 prints no chart.
-enum class ChartKind {
-  Area = 1,
-  Area3D,
-  Bar,
-  Bar3D,
-  Column,
-  Column3D,
-  Pie,
-  Pie3D,
-  Line,
-  Line3D,
-  XYLine,
-  None
-};
+enum class ChartKind { Area = 1, Area3D, Bar, Bar3D, Column, Column3D, Pie, Pie3D, Line, Line3D, XYLine, None };
 
 // "剖面圖" ... "線段圖", then "不列印圖表" (twelve captions, in the order of the kinds).
 QStringList chartKindCaptions();
 
 struct ChartData {
-  QString caption;         // series caption of the header line
-  QStringList categories;  // x texts
+  QString caption;              // series caption of the header line
+  QStringList categories;       // x texts
   QList<QList<double>> series;  // one list per series, one value per category
   bool operator==(const ChartData&) const = default;
 };

@@ -65,7 +65,8 @@ QString ReportDocument::pageText(int index) const {
   if (index < 0 || index >= pageCount()) return {};
   std::vector<const DocItem*> texts;
   for (const DocItem& it : pages[index].items)
-    if (it.kind == DocItem::Kind::Text || (it.kind == DocItem::Kind::Barcode && !it.text.isEmpty())) texts.push_back(&it);
+    if (it.kind == DocItem::Kind::Text || (it.kind == DocItem::Kind::Barcode && !it.text.isEmpty()))
+      texts.push_back(&it);
   std::stable_sort(texts.begin(), texts.end(), [](const DocItem* a, const DocItem* b) {
     if (std::abs(a->rect.top() - b->rect.top()) > 0.5) return a->rect.top() < b->rect.top();
     return a->rect.left() < b->rect.left();
@@ -151,7 +152,8 @@ void paintPage(QPainter& p, const ReportDocument& doc, int index, double dpiX, d
         p.setBrush(Qt::NoBrush);
         if (textH > 0) {
           p.setPen(it.color);
-          p.drawText(QRectF(r.left(), r.bottom() - textH, r.width(), textH), Qt::AlignHCenter | Qt::AlignVCenter, it.text);
+          p.drawText(QRectF(r.left(), r.bottom() - textH, r.width(), textH), Qt::AlignHCenter | Qt::AlignVCenter,
+                     it.text);
         }
         break;
       }
@@ -166,7 +168,8 @@ void paintPage(QPainter& p, const ReportDocument& doc, int index, double dpiX, d
 }
 
 QImage renderPageImage(const ReportDocument& doc, int index, double dpi) {
-  QSize px(std::max(1, qRound(doc.pageSize.width() / 25.4 * dpi)), std::max(1, qRound(doc.pageSize.height() / 25.4 * dpi)));
+  QSize px(std::max(1, qRound(doc.pageSize.width() / 25.4 * dpi)),
+           std::max(1, qRound(doc.pageSize.height() / 25.4 * dpi)));
   QImage img(px, QImage::Format_RGB32);
   img.setDotsPerMeterX(qRound(dpi / 0.0254));
   img.setDotsPerMeterY(qRound(dpi / 0.0254));
@@ -235,7 +238,8 @@ QByteArray documentToXml(const ReportDocument& doc, const QList<int>& pages) {
         case DocItem::Kind::Text: {
           if (!alignName(it.align).isEmpty()) w.writeAttribute(QStringLiteral("align"), alignName(it.align));
           if (!alignName(it.valign).isEmpty()) w.writeAttribute(QStringLiteral("valign"), alignName(it.valign));
-          if (isNumberVariant(it.value)) w.writeAttribute(QStringLiteral("number"), it.value.value<Decimal>().toString());
+          if (isNumberVariant(it.value))
+            w.writeAttribute(QStringLiteral("number"), it.value.value<Decimal>().toString());
           w.writeCharacters(it.text);
           break;
         }

@@ -22,11 +22,11 @@ namespace sp::report {
 struct DocItem {
   enum class Kind { Text, Line, Box, Picture, Barcode, Chart };
   Kind kind = Kind::Text;
-  QRectF rect;     // page coordinates, millimetres
-  QLineF line;     // a line's end points
-  QString text;    // text lines joined by '\n'; a barcode's readable text
+  QRectF rect;            // page coordinates, millimetres
+  QLineF line;            // a line's end points
+  QString text;           // text lines joined by '\n'; a barcode's readable text
   double lineHeight = 0;  // millimetres per text line
-  FontSpec font;   // family already mapped to an installed face
+  FontSpec font;          // family already mapped to an installed face
   Qt::Alignment align = Qt::AlignLeft;
   Qt::Alignment valign = Qt::AlignTop;
   QColor color = Qt::black;
@@ -45,7 +45,7 @@ struct DocPage {
 };
 
 struct ReportDocument {
-  QString name;   // layout name
+  QString name;  // layout name
   QString title;
   QSizeF pageSize{210, 297};  // millimetres, after orientation
   bool landscape = false;

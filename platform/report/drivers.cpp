@@ -261,7 +261,8 @@ ReportResult xreport2(DriverContext& ctx, int mode, const QString& report, int f
     QDir prg(ctx.prgFolder);
     QDir from = prg;
     const QStringList pattern{QStringLiteral("stdrptexport.*")};
-    if (from.entryList(pattern, QDir::Files).isEmpty() && !ctx.shippedPrgFolder.isEmpty()) from = QDir(ctx.shippedPrgFolder);
+    if (from.entryList(pattern, QDir::Files).isEmpty() && !ctx.shippedPrgFolder.isEmpty())
+      from = QDir(ctx.shippedPrgFolder);
     if (!from.entryList(pattern, QDir::Files).isEmpty()) prg.mkpath(QStringLiteral("."));
     for (const QString& f : from.entryList(pattern, QDir::Files)) {
       QString target = prg.filePath(exportName + QLatin1Char('.') + QFileInfo(f).suffix());
@@ -321,7 +322,8 @@ ReportResult xreport(DriverContext& ctx, int mode, const QString& report, int fi
   req.outputFile = uniqueFileName(ctx.tempFolder, QStringLiteral("txt"));
   if (ctx.hooks.status) ctx.hooks.status(QStringLiteral("檔案名稱:") + req.outputFile);
   r = runReport(req);
-  if (r.ok && ctx.hooks.info) ctx.hooks.info(QStringLiteral("檔案名稱:") + req.outputFile + QStringLiteral("  轉檔完成"));
+  if (r.ok && ctx.hooks.info)
+    ctx.hooks.info(QStringLiteral("檔案名稱:") + req.outputFile + QStringLiteral("  轉檔完成"));
   return r;
 }
 
@@ -343,7 +345,9 @@ bool writeCsv(const DataSource& data, const QString& path, QString* error) {
       QVariant v = normalize(data.value(r, c));
       switch (typeOf(v)) {
         case ValueType::Number: cells << v.value<Decimal>().toString(); break;
-        case ValueType::Date: cells << (v.toDate().isValid() ? v.toDate().toString(QStringLiteral("yyyy/MM/dd")) : QString()); break;
+        case ValueType::Date:
+          cells << (v.toDate().isValid() ? v.toDate().toString(QStringLiteral("yyyy/MM/dd")) : QString());
+          break;
         case ValueType::DateTime: cells << v.toDateTime().toString(QStringLiteral("yyyy/MM/dd HH:mm:ss")); break;
         case ValueType::Logical: cells << (v.toBool() ? QStringLiteral("T") : QStringLiteral("F")); break;
         case ValueType::Null: cells << QString(); break;
@@ -371,7 +375,8 @@ ReportResult set92pzno(const QString& layoutFile, const PrinterPaper& printer, Q
   QFile f(layoutFile);
   if (!f.open(QIODevice::ReadOnly)) {
     r.ok = false;
-    r.message = QStringLiteral("報表格式 %1 無法開啟:%2").arg(QFileInfo(layoutFile).completeBaseName(), f.errorString());
+    r.message =
+        QStringLiteral("報表格式 %1 無法開啟:%2").arg(QFileInfo(layoutFile).completeBaseName(), f.errorString());
     return r;
   }
   const QString text = QString::fromUtf8(f.readAll());
@@ -383,7 +388,8 @@ ReportResult set92pzno(const QString& layoutFile, const PrinterPaper& printer, Q
   QFile out(tmp);
   if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(updated.toUtf8()) < 0 || !out.flush()) {
     r.ok = false;
-    r.message = QStringLiteral("報表格式 %1 無法寫入:%2").arg(QFileInfo(layoutFile).completeBaseName(), out.errorString());
+    r.message =
+        QStringLiteral("報表格式 %1 無法寫入:%2").arg(QFileInfo(layoutFile).completeBaseName(), out.errorString());
     return r;
   }
   out.close();

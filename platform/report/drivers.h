@@ -79,25 +79,25 @@ struct DriverSettings {
 };
 
 struct DriverHooks {
-  std::function<void(const QString&)> status;       // msgstatus
-  std::function<void(const QString&)> info;         // msginfo
-  std::function<bool(const QString&)> askYesNo;     // msgyesno; true is Yes
-  std::function<bool(const QString& path)> runExportProgram;  // the screen's export hook prg\ex_<name>
-  std::function<bool(const QString& file)> openSpreadsheet;   // excelopen(file, gridlines on)
-  std::function<void(int& first, int& last)> pickPages;       // getpageno
-  std::function<ReportResult()> sheetReport;                   // eprint with the caller's request
+  std::function<void(const QString&)> status;                                // msgstatus
+  std::function<void(const QString&)> info;                                  // msginfo
+  std::function<bool(const QString&)> askYesNo;                              // msgyesno; true is Yes
+  std::function<bool(const QString& path)> runExportProgram;                 // the screen's export hook prg\ex_<name>
+  std::function<bool(const QString& file)> openSpreadsheet;                  // excelopen(file, gridlines on)
+  std::function<void(int& first, int& last)> pickPages;                      // getpageno
+  std::function<ReportResult()> sheetReport;                                 // eprint with the caller's request
   std::function<ReportResult(ReportDocument&, bool previewer)> showPreview;  // default: ZqPreview
 };
 
 struct DriverContext {
-  ReportRequest request;  // data, search path, printer, parent ...; mode and pages are set per call
+  ReportRequest request;           // data, search path, printer, parent ...; mode and pages are set per call
   Variables* variables = nullptr;  // the caller's named values; nTotpage is read and written here
   DriverSettings settings;
   DriverHooks hooks;
-  QString tempFolder;     // scratch and CSV files
-  QString prgFolder;      // hook programs (stdrptexport.* and ex_<name>.*)
+  QString tempFolder;        // scratch and CSV files
+  QString prgFolder;         // hook programs (stdrptexport.* and ex_<name>.*)
   QString shippedPrgFolder;  // the template stdrptexport.* when prgFolder has none
-  QString currentFolder;  // searched before the search path for an export program
+  QString currentFolder;     // searched before the search path for an export program
 };
 
 // xreport2(mode, report, first page, last page, export name): mode 1 printer, 2 preview,

@@ -170,7 +170,7 @@ struct VarState {
 // Objects that print the run's own page total, filled in once the run is laid out: they never
 // change where anything goes (checked before a run is made so), so one pass lays out the pages.
 struct Totals {
-  QStringList names;                           // _PAGETOTAL, the caller's page-total variable
+  QStringList names;                             // _PAGETOTAL, the caller's page-total variable
   std::unordered_set<const LayoutObject*> late;  // objects whose value names one of them
 };
 
@@ -402,7 +402,8 @@ class Run {
       DocPage one;
       drawObject(one, *it->band, *it->object, it->ox, it->oy, it->height, false);
       auto& items = doc_.pages[it->page].items;
-      for (DocItem& item : one.items) items.insert(items.begin() + static_cast<std::ptrdiff_t>(it->index), std::move(item));
+      for (DocItem& item : one.items)
+        items.insert(items.begin() + static_cast<std::ptrdiff_t>(it->index), std::move(item));
     }
     late_.clear();
   }
@@ -482,8 +483,8 @@ class Run {
         if (img.isNull()) return;
         if (o.keepAspect && img.width() > 0 && img.height() > 0) {
           QSizeF s = QSizeF(img.width(), img.height()).scaled(it.rect.size(), Qt::KeepAspectRatio);
-          it.rect = QRectF(it.rect.left() + (it.rect.width() - s.width()) / 2, it.rect.top() + (it.rect.height() - s.height()) / 2,
-                           s.width(), s.height());
+          it.rect = QRectF(it.rect.left() + (it.rect.width() - s.width()) / 2,
+                           it.rect.top() + (it.rect.height() - s.height()) / 2, s.width(), s.height());
         }
         it.image = img;
         break;
@@ -655,7 +656,8 @@ class Run {
 
 }  // namespace
 
-std::optional<ReportDocument> renderBound(const Layout& layout, const RenderInput& input, int pageTotal, QString* error) {
+std::optional<ReportDocument> renderBound(const Layout& layout, const RenderInput& input, int pageTotal,
+                                          QString* error) {
   Run run(layout, input, pageTotal);
   return run.run(error);
 }

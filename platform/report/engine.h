@@ -15,13 +15,13 @@ namespace sp::report {
 
 struct RenderInput {
   const DataSource* data = nullptr;
-  QString sourceAlias;              // lets layouts write alias.field for the main source
-  std::vector<Relation> relations;  // related tables (goods by goodno ...)
-  const Variables* variables = nullptr;  // named values of the caller (nTotpage, cTradeno ...)
+  QString sourceAlias;                          // lets layouts write alias.field for the main source
+  std::vector<Relation> relations;              // related tables (goods by goodno ...)
+  const Variables* variables = nullptr;         // named values of the caller (nTotpage, cTradeno ...)
   const FunctionRegistry* functions = nullptr;  // null: FunctionRegistry::shared()
   DateStyle dateStyle = DateStyle::Roc;
-  QDate today;              // DATE(); the current date when invalid
-  QStringList searchPath;   // for pictures named by a field
+  QDate today;             // DATE(); the current date when invalid
+  QStringList searchPath;  // for pictures named by a field
   // A caller's variable that prints this run's own page count (nTotpage): the layout shows the
   // count of its pages, as _PAGETOTAL does. Empty: the caller's value.
   QString pageTotalVariable;
@@ -37,7 +37,8 @@ struct RenderInput {
 std::optional<ReportDocument> renderReport(Layout& layout, const RenderInput& input, QString* error);
 
 // Rendering of an already bound layout; pageTotal is what _PAGETOTAL shows.
-std::optional<ReportDocument> renderBound(const Layout& layout, const RenderInput& input, int pageTotal, QString* error);
+std::optional<ReportDocument> renderBound(const Layout& layout, const RenderInput& input, int pageTotal,
+                                          QString* error);
 
 // Text measuring shared by the engine and the exports (millimetres).
 class TextMetrics {

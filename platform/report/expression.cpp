@@ -132,8 +132,8 @@ int compareValues(const QVariant& a, const QVariant& b, bool exact, const QStrin
 
 QVariant binary(Op op, const QVariant& a, const QVariant& b) {
   ValueType ta = typeOf(a), tb = typeOf(b);
-  const bool comparison = op == Op::Eq || op == Op::ExactEq || op == Op::Ne || op == Op::Lt || op == Op::Le ||
-                          op == Op::Gt || op == Op::Ge;
+  const bool comparison =
+      op == Op::Eq || op == Op::ExactEq || op == Op::Ne || op == Op::Lt || op == Op::Le || op == Op::Gt || op == Op::Ge;
   if (ta == ValueType::Null || tb == ValueType::Null) {
     if (comparison) return false;
     return {};
@@ -313,9 +313,9 @@ class Parser {
       } else if (c == QLatin1Char('.') && at(i + 1).isLetter()) {
         int end = src_.indexOf(QLatin1Char('.'), i + 1);
         QString word = end > 0 ? src_.mid(i + 1, end - i - 1).toUpper() : QString();
-        static const QStringList words = {QStringLiteral("T"), QStringLiteral("F"), QStringLiteral("Y"), QStringLiteral("N"),
-                                          QStringLiteral("NULL"), QStringLiteral("AND"), QStringLiteral("OR"),
-                                          QStringLiteral("NOT")};
+        static const QStringList words = {QStringLiteral("T"),  QStringLiteral("F"),    QStringLiteral("Y"),
+                                          QStringLiteral("N"),  QStringLiteral("NULL"), QStringLiteral("AND"),
+                                          QStringLiteral("OR"), QStringLiteral("NOT")};
         if (words.contains(word)) {
           if (word == QLatin1String("T") || word == QLatin1String("Y")) t.type = Tok::True;
           else if (word == QLatin1String("F") || word == QLatin1String("N")) t.type = Tok::False;
@@ -361,13 +361,12 @@ class Parser {
         t.type = Tok::Comma;
         ++i;
       } else {
-        static const QStringList ops = {QStringLiteral("->"), QStringLiteral("**"), QStringLiteral("=="),
-                                        QStringLiteral("!="), QStringLiteral("<>"), QStringLiteral("<="),
-                                        QStringLiteral(">="), QStringLiteral("+"),  QStringLiteral("-"),
-                                        QStringLiteral("*"),  QStringLiteral("/"),  QStringLiteral("%"),
-                                        QStringLiteral("^"),  QStringLiteral("="),  QStringLiteral("#"),
-                                        QStringLiteral("<"),  QStringLiteral(">"),  QStringLiteral("$"),
-                                        QStringLiteral("!")};
+        static const QStringList ops = {
+            QStringLiteral("->"), QStringLiteral("**"), QStringLiteral("=="), QStringLiteral("!="),
+            QStringLiteral("<>"), QStringLiteral("<="), QStringLiteral(">="), QStringLiteral("+"),
+            QStringLiteral("-"),  QStringLiteral("*"),  QStringLiteral("/"),  QStringLiteral("%"),
+            QStringLiteral("^"),  QStringLiteral("="),  QStringLiteral("#"),  QStringLiteral("<"),
+            QStringLiteral(">"),  QStringLiteral("$"),  QStringLiteral("!")};
         QString found;
         for (const QString& o : ops)
           if (src_.mid(i, o.size()) == o) {
@@ -432,11 +431,11 @@ class Parser {
   std::unique_ptr<Node> parseComparison() {
     auto l = parseAdditive();
     if (peek().type == Tok::Op) {
-      static const QHash<QString, Op> cmp = {{QStringLiteral("="), Op::Eq},   {QStringLiteral("=="), Op::ExactEq},
-                                              {QStringLiteral("<>"), Op::Ne}, {QStringLiteral("!="), Op::Ne},
-                                              {QStringLiteral("#"), Op::Ne},  {QStringLiteral("<"), Op::Lt},
-                                              {QStringLiteral("<="), Op::Le}, {QStringLiteral(">"), Op::Gt},
-                                              {QStringLiteral(">="), Op::Ge}, {QStringLiteral("$"), Op::Contains}};
+      static const QHash<QString, Op> cmp = {{QStringLiteral("="), Op::Eq},  {QStringLiteral("=="), Op::ExactEq},
+                                             {QStringLiteral("<>"), Op::Ne}, {QStringLiteral("!="), Op::Ne},
+                                             {QStringLiteral("#"), Op::Ne},  {QStringLiteral("<"), Op::Lt},
+                                             {QStringLiteral("<="), Op::Le}, {QStringLiteral(">"), Op::Gt},
+                                             {QStringLiteral(">="), Op::Ge}, {QStringLiteral("$"), Op::Contains}};
       auto it = cmp.constFind(peek().text);
       if (it != cmp.constEnd()) {
         take();
@@ -692,7 +691,8 @@ bool Expression::usesName(const QString& name) const { return root_ && nodeUses(
 
 int Expression::plainField() const { return root_ && root_->kind == Node::Field ? root_->index : -1; }
 
-QVariant evaluateText(const QString& text, const Variables& variables, QString* error, const FunctionRegistry* functions) {
+QVariant evaluateText(const QString& text, const Variables& variables, QString* error,
+                      const FunctionRegistry* functions) {
   CompileScope scope;
   scope.variables = &variables;
   scope.functions = functions;
@@ -812,7 +812,8 @@ QVariant extreme(const QVariantList& a, bool wantMax) {
 }
 
 const char* kWeekdays[] = {"星期日", "星期一", "星期二", "星期三", "星期四", "星期五", "星期六"};
-const char* kMonths[] = {"一月", "二月", "三月", "四月", "五月", "六月", "七月", "八月", "九月", "十月", "十一月", "十二月"};
+const char* kMonths[] = {"一月", "二月", "三月", "四月", "五月",   "六月",
+                         "七月", "八月", "九月", "十月", "十一月", "十二月"};
 
 }  // namespace
 
@@ -831,7 +832,8 @@ const FunctionRegistry& FunctionRegistry::builtins() {
     r.add("RTRIM", 1, 1, [](A a, C) { return sp::text::rtrim(argText(a, 0, "RTRIM")); });
     r.add("TRIM", 1, 1, [](A a, C) { return sp::text::rtrim(argText(a, 0, "TRIM")); });
     // Text positions and lengths count Big5 bytes, as the stored fields do; the ...C forms count characters.
-    r.add("LEFT", 2, 2, [](A a, C) { return sp::text::big5Left(argText(a, 0, "LEFT"), std::max(0, argInt(a, 1, "LEFT"))); });
+    r.add("LEFT", 2, 2,
+          [](A a, C) { return sp::text::big5Left(argText(a, 0, "LEFT"), std::max(0, argInt(a, 1, "LEFT"))); });
     r.add("RIGHT", 2, 2, [](A a, C) { return big5Right(argText(a, 0, "RIGHT"), argInt(a, 1, "RIGHT")); });
     r.add("SUBSTR", 2, 3, [](A a, C) {
       QString s = argText(a, 0, "SUBSTR");
@@ -861,7 +863,8 @@ const FunctionRegistry& FunctionRegistry::builtins() {
       }
       return s;
     });
-    r.add("SPACE", 1, 1, [](A a, C) { return QString(std::clamp(argInt(a, 0, "SPACE"), 0, kMaxText), QLatin1Char(' ')); });
+    r.add("SPACE", 1, 1,
+          [](A a, C) { return QString(std::clamp(argInt(a, 0, "SPACE"), 0, kMaxText), QLatin1Char(' ')); });
     r.add("REPLICATE", 2, 2, [](A a, C) {
       const QString s = argText(a, 0, "REPLICATE");
       const int times = std::clamp(argInt(a, 1, "REPLICATE"), 0, kMaxText);
@@ -955,12 +958,12 @@ const FunctionRegistry& FunctionRegistry::builtins() {
     r.add("ISNULL", 1, 1, [](A a, C) { return typeOf(a[0]) == ValueType::Null; });
     r.add("EMPTY", 1, 1, [](A a, C) { return isEmptyValue(a[0]); });
     r.add("ISBLANK", 1, 1, [](A a, C) { return isEmptyValue(a[0]); });
-    r.add("TRANSFORM", 1, 2, [](A a, C c) {
-      return transform(a[0], a.size() > 1 ? argText(a, 1, "TRANSFORM") : QString(), c.dateStyle);
-    });
+    r.add("TRANSFORM", 1, 2,
+          [](A a, C c) { return transform(a[0], a.size() > 1 ? argText(a, 1, "TRANSFORM") : QString(), c.dateStyle); });
     r.add("DTOC", 1, 2, [](A a, C c) {
       QDate d = argDate(a, 0, "DTOC");
-      if (a.size() > 1 && argInt(a, 1, "DTOC") == 1) return d.isValid() ? d.toString(QStringLiteral("yyyyMMdd")) : QString(8, ' ');
+      if (a.size() > 1 && argInt(a, 1, "DTOC") == 1)
+        return d.isValid() ? d.toString(QStringLiteral("yyyyMMdd")) : QString(8, ' ');
       return formatDate(d, c.dateStyle);
     });
     r.add("DTOS", 1, 1, [](A a, C) {
@@ -1015,7 +1018,8 @@ const FunctionRegistry& FunctionRegistry::builtins() {
       Decimal d = argNum(a, 0, "FLOOR"), t = d.truncated(0);
       return number(t > d ? t - Decimal(1) : t);
     });
-    r.add("MOD", 2, 2, [](A a, C) { return binary(Op::Mod, number(argNum(a, 0, "MOD")), number(argNum(a, 1, "MOD"))); });
+    r.add("MOD", 2, 2,
+          [](A a, C) { return binary(Op::Mod, number(argNum(a, 0, "MOD")), number(argNum(a, 1, "MOD"))); });
     r.add("SQRT", 1, 1, [](A a, C) {
       Decimal d = argNum(a, 0, "SQRT");
       if (d.isNegative()) fail(QStringLiteral("函數 SQRT 不能用於負數"));

@@ -104,9 +104,9 @@ struct CompileScope {
   const DataSource* source = nullptr;
   QString sourceAlias;  // alias.field of the main source, if it has one
   const std::vector<Relation>* relations = nullptr;
-  const Variables* variables = nullptr;  // caller's values known now
-  QStringList runtimeNames;              // names that only exist while running (report variables, _PAGENO)
-  bool allowUnknownNames = false;        // look unknown names up at run time instead of refusing them
+  const Variables* variables = nullptr;         // caller's values known now
+  QStringList runtimeNames;                     // names that only exist while running (report variables, _PAGENO)
+  bool allowUnknownNames = false;               // look unknown names up at run time instead of refusing them
   const FunctionRegistry* functions = nullptr;  // null: FunctionRegistry::shared()
 };
 

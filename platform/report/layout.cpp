@@ -12,9 +12,9 @@ namespace sp::report {
 
 namespace {
 QString installedFamilyFor(const QString& family) {
-  static const QStringList serif = {QStringLiteral("標楷體"), QStringLiteral("新細明體"), QStringLiteral("細明體"),
+  static const QStringList serif = {QStringLiteral("標楷體"),   QStringLiteral("新細明體"), QStringLiteral("細明體"),
                                     QStringLiteral("DFKai-SB"), QStringLiteral("PMingLiU"), QStringLiteral("MingLiU"),
-                                    QStringLiteral("KaiTi"), QStringLiteral("GRAMAN")};
+                                    QStringLiteral("KaiTi"),    QStringLiteral("GRAMAN")};
   if (family.isEmpty()) return QStringLiteral("Noto Sans CJK TC");
   for (const QString& s : serif)
     if (family.compare(s, Qt::CaseInsensitive) == 0) return QStringLiteral("Noto Serif CJK TC");
@@ -123,11 +123,13 @@ bool toInt(const QString& s, int& out) {
 }
 
 std::optional<BandKind> bandKind(const QString& w) {
-  static const QHash<QString, BandKind> kinds = {
-      {QStringLiteral("title"), BandKind::Title},           {QStringLiteral("pageheader"), BandKind::PageHeader},
-      {QStringLiteral("groupheader"), BandKind::GroupHeader}, {QStringLiteral("detail"), BandKind::Detail},
-      {QStringLiteral("groupfooter"), BandKind::GroupFooter}, {QStringLiteral("pagefooter"), BandKind::PageFooter},
-      {QStringLiteral("summary"), BandKind::Summary}};
+  static const QHash<QString, BandKind> kinds = {{QStringLiteral("title"), BandKind::Title},
+                                                 {QStringLiteral("pageheader"), BandKind::PageHeader},
+                                                 {QStringLiteral("groupheader"), BandKind::GroupHeader},
+                                                 {QStringLiteral("detail"), BandKind::Detail},
+                                                 {QStringLiteral("groupfooter"), BandKind::GroupFooter},
+                                                 {QStringLiteral("pagefooter"), BandKind::PageFooter},
+                                                 {QStringLiteral("summary"), BandKind::Summary}};
   auto it = kinds.constFind(w.toLower());
   if (it == kinds.constEnd()) return std::nullopt;
   return *it;
@@ -177,10 +179,10 @@ std::optional<Layout> Layout::parse(const QString& text, const QString& name, QS
       if (word == QLatin1String("report") || word == QLatin1String("paper") || word == QLatin1String("label") ||
           word == QLatin1String("variables")) {
         if (attrs.size() > 1) return bad(lineNo, QStringLiteral("區段 [%1] 不接受其他設定").arg(word));
-        section = word == QLatin1String("report")   ? Section::Report
-                  : word == QLatin1String("paper")  ? Section::Paper
-                  : word == QLatin1String("label")  ? Section::Label
-                                                    : Section::Variables;
+        section = word == QLatin1String("report")  ? Section::Report
+                  : word == QLatin1String("paper") ? Section::Paper
+                  : word == QLatin1String("label") ? Section::Label
+                                                   : Section::Variables;
         if (section == Section::Label) L.label.enabled = true;
         continue;
       }
@@ -195,7 +197,8 @@ std::optional<Layout> Layout::parse(const QString& text, const QString& name, QS
       for (size_t k = 2; k < attrs.size(); ++k) {
         const Attr& a = attrs[k];
         if (a.key == QLatin1String("height")) {
-          if (!toNumber(a.value, b.height) || b.height < 0) return bad(lineNo, QStringLiteral("高度錯誤「%1」").arg(a.value));
+          if (!toNumber(a.value, b.height) || b.height < 0)
+            return bad(lineNo, QStringLiteral("高度錯誤「%1」").arg(a.value));
           hasHeight = true;
         } else if (a.key == QLatin1String("group")) {
           b.group = a.value.trimmed();
@@ -243,11 +246,14 @@ std::optional<Layout> Layout::parse(const QString& text, const QString& name, QS
       case Section::Report: {
         QString k, v;
         if (!keyValue(k, v)) return bad(lineNo, QStringLiteral("應為「名稱=值」"));
-        if (k == QLatin1String("NAME")) {}  // the file name names the layout in messages
-        else if (k == QLatin1String("TITLE")) L.title = v;
+        if (k == QLatin1String("NAME")) {
+        }  // the file name names the layout in messages
+        else if (k == QLatin1String("TITLE"))
+          L.title = v;
         else if (k == QLatin1String("FONT")) L.defaultFont.family = v;
         else if (k == QLatin1String("SIZE")) {
-          if (!toNumber(v, L.defaultFont.size) || L.defaultFont.size <= 0) return bad(lineNo, QStringLiteral("字型大小錯誤"));
+          if (!toNumber(v, L.defaultFont.size) || L.defaultFont.size <= 0)
+            return bad(lineNo, QStringLiteral("字型大小錯誤"));
         } else return bad(lineNo, QStringLiteral("不明的設定「%1」").arg(k));
         break;
       }
@@ -320,10 +326,14 @@ std::optional<Layout> Layout::parse(const QString& text, const QString& name, QS
           const Attr& a = attrs[k];
           if (a.key == QLatin1String("calc")) {
             static const QHash<QString, ReportVariable::Calc> calcs = {
-                {QStringLiteral("value"), ReportVariable::Calc::Value}, {QStringLiteral("sum"), ReportVariable::Calc::Sum},
-                {QStringLiteral("count"), ReportVariable::Calc::Count}, {QStringLiteral("avg"), ReportVariable::Calc::Average},
-                {QStringLiteral("min"), ReportVariable::Calc::Min},     {QStringLiteral("max"), ReportVariable::Calc::Max},
-                {QStringLiteral("first"), ReportVariable::Calc::First}, {QStringLiteral("last"), ReportVariable::Calc::Last}};
+                {QStringLiteral("value"), ReportVariable::Calc::Value},
+                {QStringLiteral("sum"), ReportVariable::Calc::Sum},
+                {QStringLiteral("count"), ReportVariable::Calc::Count},
+                {QStringLiteral("avg"), ReportVariable::Calc::Average},
+                {QStringLiteral("min"), ReportVariable::Calc::Min},
+                {QStringLiteral("max"), ReportVariable::Calc::Max},
+                {QStringLiteral("first"), ReportVariable::Calc::First},
+                {QStringLiteral("last"), ReportVariable::Calc::Last}};
             auto it = calcs.constFind(a.value.toLower());
             if (it == calcs.constEnd()) return bad(lineNo, QStringLiteral("不明的計算方式「%1」").arg(a.value));
             v.calc = *it;
@@ -395,11 +405,15 @@ std::optional<Layout> Layout::parse(const QString& text, const QString& name, QS
           else if (a.key == QLatin1String("fill")) ok = (o.fill = QColor(a.value)).isValid();
           else if (a.key == QLatin1String("align")) {
             QString v = a.value.toLower();
-            o.align = v == QLatin1String("right") ? Qt::AlignRight : v == QLatin1String("center") ? Qt::AlignHCenter : Qt::AlignLeft;
+            o.align = v == QLatin1String("right")    ? Qt::AlignRight
+                      : v == QLatin1String("center") ? Qt::AlignHCenter
+                                                     : Qt::AlignLeft;
             ok = v == QLatin1String("left") || v == QLatin1String("right") || v == QLatin1String("center");
           } else if (a.key == QLatin1String("valign")) {
             QString v = a.value.toLower();
-            o.valign = v == QLatin1String("bottom") ? Qt::AlignBottom : v == QLatin1String("middle") ? Qt::AlignVCenter : Qt::AlignTop;
+            o.valign = v == QLatin1String("bottom")   ? Qt::AlignBottom
+                       : v == QLatin1String("middle") ? Qt::AlignVCenter
+                                                      : Qt::AlignTop;
             ok = v == QLatin1String("top") || v == QLatin1String("bottom") || v == QLatin1String("middle");
           } else if (a.key == QLatin1String("type")) {
             QString v = a.value.toLower();
@@ -420,7 +434,8 @@ std::optional<Layout> Layout::parse(const QString& text, const QString& name, QS
             if (o.exprText.isEmpty()) return bad(lineNo, QStringLiteral("欄位物件缺少 expr="));
             break;
           case ObjectKind::Picture:
-            if (o.exprText.isEmpty() == o.file.isEmpty()) return bad(lineNo, QStringLiteral("圖片物件需要 file= 或 expr= 其中之一"));
+            if (o.exprText.isEmpty() == o.file.isEmpty())
+              return bad(lineNo, QStringLiteral("圖片物件需要 file= 或 expr= 其中之一"));
             break;
           case ObjectKind::Barcode:
             if (o.exprText.isEmpty()) return bad(lineNo, QStringLiteral("條碼物件缺少 expr="));
@@ -437,7 +452,8 @@ std::optional<Layout> Layout::parse(const QString& text, const QString& name, QS
   }
   if (!L.band(BandKind::Detail)) return bad(lines.size(), QStringLiteral("缺少明細區段 [band detail …]"));
   if (L.label.enabled) {
-    if (L.label.width <= 0 || L.label.height <= 0) return bad(lines.size(), QStringLiteral("標籤格式需要 WIDTH 與 HEIGHT"));
+    if (L.label.width <= 0 || L.label.height <= 0)
+      return bad(lines.size(), QStringLiteral("標籤格式需要 WIDTH 與 HEIGHT"));
     for (const Band& b : L.bands)
       if (b.kind != BandKind::Detail) return bad(b.line, QStringLiteral("標籤格式只能有明細區段"));
   }
@@ -469,7 +485,8 @@ bool Layout::usesName(const QString& name) const {
   for (const Band& b : bands) {
     if (b.on.usesName(name) || b.printWhen.usesName(name)) return true;
     for (const LayoutObject& o : b.objects)
-      if (o.expr.usesName(name) || o.printWhen.usesName(name) || o.chartData.usesName(name) || o.chartKind.usesName(name))
+      if (o.expr.usesName(name) || o.printWhen.usesName(name) || o.chartData.usesName(name) ||
+          o.chartKind.usesName(name))
         return true;
   }
   for (const ReportVariable& v : variables)

@@ -20,7 +20,7 @@ enum class ObjectKind { Text, Field, Line, Box, Picture, Barcode, Chart };
 enum class BarcodeType { Code39, Code128 };
 
 struct FontSpec {
-  QString family;  // as written; fontFamilyFor() maps it to an installed face
+  QString family;    // as written; fontFamilyFor() maps it to an installed face
   double size = 10;  // points
   bool bold = false;
   bool italic = false;
@@ -33,14 +33,14 @@ QString fontFamilyFor(const QString& family);
 
 struct LayoutObject {
   ObjectKind kind = ObjectKind::Text;
-  int line = 0;  // line of the layout file, for messages
+  int line = 0;                       // line of the layout file, for messages
   double x = 0, y = 0, w = 0, h = 0;  // millimetres from the band's top-left corner
   double x2 = 0, y2 = 0;              // end point of a line
-  QString text;                        // literal of a text object
-  QString exprText;                    // field value, picture file, barcode value
-  QString mask;                        // TRANSFORM mask of a field
+  QString text;                       // literal of a text object
+  QString exprText;                   // field value, picture file, barcode value
+  QString mask;                       // TRANSFORM mask of a field
   QString printWhenText;
-  QString file;                        // fixed picture file
+  QString file;  // fixed picture file
   QString chartKindText, chartDataText;
   FontSpec font;
   Qt::Alignment align = Qt::AlignLeft;
@@ -91,7 +91,7 @@ struct PaperSettings {
   int paperSize = 9;  // Windows paper code: 9 A4, 1 Letter, 11 A5, 8 A3, 13 B5; 0 or 256 custom
   int paperWidth = 2100;
   int paperLength = 2970;
-  int orientation = 1;  // 1 portrait, 2 landscape
+  int orientation = 1;    // 1 portrait, 2 landscape
   int defaultSource = 0;  // Windows bin code, 0 = printer's choice
   int copies = 1;
   double marginLeft = 10, marginTop = 10, marginRight = 10, marginBottom = 10;  // millimetres

@@ -21,7 +21,8 @@ QStringList xdgEmailArguments(const MailMessage& m) {
   args << QStringLiteral("--utf8");
   if (!m.subject.trimmed().isEmpty()) args << QStringLiteral("--subject") << m.subject;
   if (!m.body.trimmed().isEmpty()) args << QStringLiteral("--body") << m.body;
-  if (!m.attachment.trimmed().isEmpty()) args << QStringLiteral("--attach") << QFileInfo(m.attachment.trimmed()).absoluteFilePath();
+  if (!m.attachment.trimmed().isEmpty())
+    args << QStringLiteral("--attach") << QFileInfo(m.attachment.trimmed()).absoluteFilePath();
   if (!m.to.trimmed().isEmpty()) args << m.to.trimmed();
   return args;
 }

@@ -350,13 +350,15 @@ bool writeHtml(const ReportDocument& doc, const QString& path, const QList<int>&
   w.writeEmptyElement(QStringLiteral("meta"));
   w.writeAttribute(QStringLiteral("charset"), QStringLiteral("UTF-8"));
   w.writeTextElement(QStringLiteral("title"), doc.title.isEmpty() ? doc.name : doc.title);
-  w.writeTextElement(QStringLiteral("style"),
-                     QStringLiteral("body{background:#888;margin:0;padding:8mm 0}"
-                                    ".page{position:relative;overflow:hidden;background:#fff;margin:0 auto 8mm auto;width:%1;height:%2}"
-                                    ".t{position:absolute;white-space:pre;overflow:hidden}"
-                                    ".g{position:absolute;left:0;top:0}"
-                                    "@media print{body{background:none;padding:0}.page{margin:0;page-break-after:always}}")
-                         .arg(mm(doc.pageSize.width()), mm(doc.pageSize.height())));
+  w.writeTextElement(
+      QStringLiteral("style"),
+      QStringLiteral(
+          "body{background:#888;margin:0;padding:8mm 0}"
+          ".page{position:relative;overflow:hidden;background:#fff;margin:0 auto 8mm auto;width:%1;height:%2}"
+          ".t{position:absolute;white-space:pre;overflow:hidden}"
+          ".g{position:absolute;left:0;top:0}"
+          "@media print{body{background:none;padding:0}.page{margin:0;page-break-after:always}}")
+          .arg(mm(doc.pageSize.width()), mm(doc.pageSize.height())));
   w.writeEndElement();  // head
   w.writeStartElement(QStringLiteral("body"));
   for (int pi : resolve(doc, pages)) {
@@ -369,7 +371,8 @@ bool writeHtml(const ReportDocument& doc, const QString& path, const QList<int>&
     w.writeAttribute(QStringLiteral("class"), QStringLiteral("g"));
     w.writeAttribute(QStringLiteral("width"), mm(doc.pageSize.width()));
     w.writeAttribute(QStringLiteral("height"), mm(doc.pageSize.height()));
-    w.writeAttribute(QStringLiteral("viewBox"), QStringLiteral("0 0 %1 %2").arg(doc.pageSize.width()).arg(doc.pageSize.height()));
+    w.writeAttribute(QStringLiteral("viewBox"),
+                     QStringLiteral("0 0 %1 %2").arg(doc.pageSize.width()).arg(doc.pageSize.height()));
     for (const DocItem& it : doc.pages[pi].items) {
       if (it.kind == DocItem::Kind::Line) {
         w.writeEmptyElement(QStringLiteral("line"));
@@ -397,21 +400,27 @@ bool writeHtml(const ReportDocument& doc, const QString& path, const QList<int>&
       if (it.kind == DocItem::Kind::Text) {
         w.writeStartElement(QStringLiteral("div"));
         w.writeAttribute(QStringLiteral("class"), QStringLiteral("t"));
-        QString align = (it.align & Qt::AlignRight) ? QStringLiteral("right") : (it.align & Qt::AlignHCenter) ? QStringLiteral("center") : QStringLiteral("left");
-        w.writeAttribute(QStringLiteral("style"), box + cssFont(it.font) + QStringLiteral("text-align:%1;line-height:%2;color:%3")
-                                                          .arg(align, mm(it.lineHeight), it.color.name()));
+        QString align = (it.align & Qt::AlignRight)     ? QStringLiteral("right")
+                        : (it.align & Qt::AlignHCenter) ? QStringLiteral("center")
+                                                        : QStringLiteral("left");
+        w.writeAttribute(
+            QStringLiteral("style"),
+            box + cssFont(it.font) +
+                QStringLiteral("text-align:%1;line-height:%2;color:%3").arg(align, mm(it.lineHeight), it.color.name()));
         const QStringList lines = it.text.split(QLatin1Char('\n'));
         for (int i = 0; i < lines.size(); ++i) {
           if (i) w.writeEmptyElement(QStringLiteral("br"));
           w.writeCharacters(lines[i]);
         }
         w.writeEndElement();
-      } else if (it.kind == DocItem::Kind::Picture || it.kind == DocItem::Kind::Barcode || it.kind == DocItem::Kind::Chart) {
+      } else if (it.kind == DocItem::Kind::Picture || it.kind == DocItem::Kind::Barcode ||
+                 it.kind == DocItem::Kind::Chart) {
         QImage img = it.kind == DocItem::Kind::Picture ? it.image : itemPicture(it, 200);
         w.writeEmptyElement(QStringLiteral("img"));
         w.writeAttribute(QStringLiteral("style"), QStringLiteral("position:absolute;") + box);
         w.writeAttribute(QStringLiteral("alt"), it.text);
-        w.writeAttribute(QStringLiteral("src"), QStringLiteral("data:image/png;base64,") + QString::fromLatin1(pngOf(img).toBase64()));
+        w.writeAttribute(QStringLiteral("src"),
+                         QStringLiteral("data:image/png;base64,") + QString::fromLatin1(pngOf(img).toBase64()));
       }
     }
     w.writeEndElement();  // page div
@@ -486,7 +495,8 @@ bool writeXlsx(const ReportDocument& doc, const QString& path, const QList<int>&
     std::vector<const DocItem*> texts;
     for (const DocItem& it : doc.pages[pi].items)
       if (it.kind == DocItem::Kind::Text) texts.push_back(&it);
-    std::stable_sort(texts.begin(), texts.end(), [](const DocItem* a, const DocItem* b) { return a->rect.top() < b->rect.top(); });
+    std::stable_sort(texts.begin(), texts.end(),
+                     [](const DocItem* a, const DocItem* b) { return a->rect.top() < b->rect.top(); });
     size_t i = 0;
     while (i < texts.size()) {
       size_t j = i;
@@ -505,17 +515,19 @@ bool writeXlsx(const ReportDocument& doc, const QString& path, const QList<int>&
   }
   // Widths: the room up to the next column, and never narrower than the numbers it holds.
   std::map<int, double> widthMm;
-  for (size_t c = 0; c < edges.size(); ++c) widthMm[static_cast<int>(c)] = c + 1 < edges.size() ? edges[c + 1] - edges[c] : 30.0;
+  for (size_t c = 0; c < edges.size(); ++c)
+    widthMm[static_cast<int>(c)] = c + 1 < edges.size() ? edges[c + 1] - edges[c] : 30.0;
   for (const Cell& c : cells)
     if (isNumberVariant(c.item->value))
       widthMm[c.col] = std::max(widthMm[c.col], TextMetrics::width(c.item->font, c.item->text) * 1.15 + 2);
   for (const auto& [col, mm] : widthMm)
     if (col < 16384)
-      worksheet_set_column(ws, static_cast<lxw_col_t>(col), static_cast<lxw_col_t>(col), std::clamp(mm / 2.2, 2.0, 80.0), nullptr);
+      worksheet_set_column(ws, static_cast<lxw_col_t>(col), static_cast<lxw_col_t>(col),
+                           std::clamp(mm / 2.2, 2.0, 80.0), nullptr);
   std::map<QString, lxw_format*> formats;
   auto formatFor = [&](const DocItem& it, const QString& numFmt, bool wrap) {
-    QString key = it.font.family + QString::number(it.font.size) + QChar('0' + it.font.bold) + QChar('0' + it.font.italic) +
-                  QString::number(int(it.align)) + numFmt + QChar('0' + wrap);
+    QString key = it.font.family + QString::number(it.font.size) + QChar('0' + it.font.bold) +
+                  QChar('0' + it.font.italic) + QString::number(int(it.align)) + numFmt + QChar('0' + wrap);
     auto f = formats.find(key);
     if (f != formats.end()) return f->second;
     lxw_format* fmt = workbook_add_format(wb);
@@ -539,10 +551,12 @@ bool writeXlsx(const ReportDocument& doc, const QString& path, const QList<int>&
     if (c.col >= 16384) continue;
     const lxw_col_t col = static_cast<lxw_col_t>(c.col);
     if (isNumberVariant(it.value)) {
-      worksheet_write_number(ws, c.row, col, it.value.value<Decimal>().toDouble(), formatFor(it, numberFormatOf(it.text), false));
+      worksheet_write_number(ws, c.row, col, it.value.value<Decimal>().toDouble(),
+                             formatFor(it, numberFormatOf(it.text), false));
     } else {
       QByteArray s = it.text.toUtf8();
-      worksheet_write_string(ws, c.row, col, s.constData(), formatFor(it, QString(), it.text.contains(QLatin1Char('\n'))));
+      worksheet_write_string(ws, c.row, col, s.constData(),
+                             formatFor(it, QString(), it.text.contains(QLatin1Char('\n'))));
     }
   }
   lxw_error rc = workbook_close(wb);
@@ -574,7 +588,8 @@ bool writeOdt(const ReportDocument& doc, const QString& path, const QList<int>& 
     w.writeNamespace(xlink, QStringLiteral("xlink"));
   };
   ZipWriter zip;
-  zip.add(QStringLiteral("mimetype"), QByteArrayLiteral("application/vnd.oasis.opendocument.text"), ZipWriter::Method::Stored);
+  zip.add(QStringLiteral("mimetype"), QByteArrayLiteral("application/vnd.oasis.opendocument.text"),
+          ZipWriter::Method::Stored);
 
   // Styles: the page as large as the report, without margins, so items keep their places.
   QByteArray stylesXml;
@@ -590,7 +605,8 @@ bool writeOdt(const ReportDocument& doc, const QString& path, const QList<int>& 
     w.writeEmptyElement(style, QStringLiteral("page-layout-properties"));
     w.writeAttribute(fo, QStringLiteral("page-width"), mm(doc.pageSize.width()));
     w.writeAttribute(fo, QStringLiteral("page-height"), mm(doc.pageSize.height()));
-    w.writeAttribute(style, QStringLiteral("print-orientation"), doc.landscape ? QStringLiteral("landscape") : QStringLiteral("portrait"));
+    w.writeAttribute(style, QStringLiteral("print-orientation"),
+                     doc.landscape ? QStringLiteral("landscape") : QStringLiteral("portrait"));
     for (const char* side : {"margin-top", "margin-bottom", "margin-left", "margin-right"})
       w.writeAttribute(fo, QLatin1String(side), QStringLiteral("0mm"));
     w.writeEndElement();
@@ -621,7 +637,8 @@ bool writeOdt(const ReportDocument& doc, const QString& path, const QList<int>& 
       return name;
     };
     auto shapeStyleFor = [&](const DocItem& it) {
-      QString key = QString::number(it.penWidth) + it.color.name() + (it.fill.isValid() ? it.fill.name() : QStringLiteral("none"));
+      QString key = QString::number(it.penWidth) + it.color.name() +
+                    (it.fill.isValid() ? it.fill.name() : QStringLiteral("none"));
       auto f = shapeStyles.find(key);
       if (f != shapeStyles.end()) return f->second;
       QString name = QStringLiteral("G%1").arg(shapeStyles.size() + 1);
@@ -632,7 +649,8 @@ bool writeOdt(const ReportDocument& doc, const QString& path, const QList<int>& 
     for (int pi : pages)
       for (const DocItem& it : doc.pages[pi].items) {
         if (it.kind == DocItem::Kind::Text) textSamples.emplace(textStyleFor(it), &it);
-        if (it.kind == DocItem::Kind::Line || it.kind == DocItem::Kind::Box) shapeSamples.emplace(shapeStyleFor(it), &it);
+        if (it.kind == DocItem::Kind::Line || it.kind == DocItem::Kind::Box)
+          shapeSamples.emplace(shapeStyleFor(it), &it);
       }
 
     QXmlStreamWriter w(&contentXml);
@@ -661,10 +679,12 @@ bool writeOdt(const ReportDocument& doc, const QString& path, const QList<int>& 
       w.writeAttribute(style, QStringLiteral("name"), name);
       w.writeAttribute(style, QStringLiteral("family"), QStringLiteral("graphic"));
       w.writeEmptyElement(style, QStringLiteral("graphic-properties"));
-      w.writeAttribute(draw, QStringLiteral("stroke"), it->penWidth > 0 ? QStringLiteral("solid") : QStringLiteral("none"));
+      w.writeAttribute(draw, QStringLiteral("stroke"),
+                       it->penWidth > 0 ? QStringLiteral("solid") : QStringLiteral("none"));
       w.writeAttribute(svg, QStringLiteral("stroke-width"), mm(it->penWidth));
       w.writeAttribute(svg, QStringLiteral("stroke-color"), it->color.name());
-      w.writeAttribute(draw, QStringLiteral("fill"), it->fill.isValid() ? QStringLiteral("solid") : QStringLiteral("none"));
+      w.writeAttribute(draw, QStringLiteral("fill"),
+                       it->fill.isValid() ? QStringLiteral("solid") : QStringLiteral("none"));
       if (it->fill.isValid()) w.writeAttribute(draw, QStringLiteral("fill-color"), it->fill.name());
       w.writeAttribute(style, QStringLiteral("wrap"), QStringLiteral("run-through"));
       w.writeAttribute(style, QStringLiteral("run-through"), QStringLiteral("foreground"));
@@ -675,9 +695,10 @@ bool writeOdt(const ReportDocument& doc, const QString& path, const QList<int>& 
       w.writeAttribute(style, QStringLiteral("name"), name);
       w.writeAttribute(style, QStringLiteral("family"), QStringLiteral("paragraph"));
       w.writeEmptyElement(style, QStringLiteral("paragraph-properties"));
-      w.writeAttribute(fo, QStringLiteral("text-align"), (it->align & Qt::AlignRight) ? QStringLiteral("end")
-                                                         : (it->align & Qt::AlignHCenter) ? QStringLiteral("center")
-                                                                                           : QStringLiteral("start"));
+      w.writeAttribute(fo, QStringLiteral("text-align"),
+                       (it->align & Qt::AlignRight)     ? QStringLiteral("end")
+                       : (it->align & Qt::AlignHCenter) ? QStringLiteral("center")
+                                                        : QStringLiteral("start"));
       w.writeAttribute(fo, QStringLiteral("line-height"), mm(it->lineHeight));
       w.writeEmptyElement(style, QStringLiteral("text-properties"));
       w.writeAttribute(style, QStringLiteral("font-name"), it->font.family);
@@ -724,7 +745,8 @@ bool writeOdt(const ReportDocument& doc, const QString& path, const QList<int>& 
             w.writeAttribute(svg, QStringLiteral("x"), mm(it.rect.x()));
             w.writeAttribute(svg, QStringLiteral("y"), mm(it.rect.y()));
             w.writeAttribute(svg, QStringLiteral("width"), mm(std::max(1.0, it.rect.width())));
-            w.writeAttribute(svg, QStringLiteral("height"), mm(std::max(it.rect.height(), it.lineHeight * (it.text.count(QLatin1Char('\n')) + 1))));
+            w.writeAttribute(svg, QStringLiteral("height"),
+                             mm(std::max(it.rect.height(), it.lineHeight * (it.text.count(QLatin1Char('\n')) + 1))));
             w.writeStartElement(draw, QStringLiteral("text-box"));
             const QString ps = textStyleFor(it);
             for (const QString& line : it.text.split(QLatin1Char('\n'))) {
@@ -883,7 +905,8 @@ QStringList jpegPageFileNames(const QString& fileName, int count) {
   return out;
 }
 
-bool writeJpegPages(const ReportDocument& doc, const QString& fileName, QStringList* written, QString* error, double dpi) {
+bool writeJpegPages(const ReportDocument& doc, const QString& fileName, QStringList* written, QString* error,
+                    double dpi) {
   const QStringList names = jpegPageFileNames(fileName, doc.pageCount());
   for (int i = 0; i < names.size(); ++i) {
     QImage img = renderPageImage(doc, i, dpi);

@@ -48,13 +48,15 @@ bool writePdf(const ReportDocument& doc, const QString& path, const QList<int>& 
 // Plain text: each page laid on a character grid (Chinese characters take two columns),
 // pages separated by a form feed. UTF-8 unless big5 is asked for.
 QString documentPlainText(const ReportDocument& doc, const QList<int>& pages = {});
-bool writeText(const ReportDocument& doc, const QString& path, const QList<int>& pages, QString* error, bool big5 = false);
+bool writeText(const ReportDocument& doc, const QString& path, const QList<int>& pages, QString* error,
+               bool big5 = false);
 
 bool writeHtml(const ReportDocument& doc, const QString& path, const QList<int>& pages, QString* error);
 bool writeXml(const ReportDocument& doc, const QString& path, const QList<int>& pages, QString* error);
 bool writeXlsx(const ReportDocument& doc, const QString& path, const QList<int>& pages, QString* error);
 bool writeOdt(const ReportDocument& doc, const QString& path, const QList<int>& pages, QString* error);
-bool writeTiff(const ReportDocument& doc, const QString& path, const QList<int>& pages, QString* error, double dpi = 150);
+bool writeTiff(const ReportDocument& doc, const QString& path, const QList<int>& pages, QString* error,
+               double dpi = 150);
 
 // One JPEG picture per page: the main name is the file name without a trailing ".JPG"
 // (only that upper-case form is removed), the pictures main name + 1 + ".JPG" and so on.
@@ -64,7 +66,7 @@ bool writeJpegPages(const ReportDocument& doc, const QString& fileName, QStringL
 
 // The previewer's export kinds, in the order of its format list.
 enum class ExportKind { Xls, Html, Pdf, Doc, SavedReport, Xml, Txt, Tif, Jpg };
-QString exportCode(ExportKind kind);     // "XLS", "HTML", "PDF", "DOC", "ZQR", "XML", "TXT", "TIF", "JPG"
+QString exportCode(ExportKind kind);       // "XLS", "HTML", "PDF", "DOC", "ZQR", "XML", "TXT", "TIF", "JPG"
 QString exportListEntry(ExportKind kind);  // "Excel", "HTML", "PDF", "Word", "ZQR", "XML File", "TXT", "TIF", "JPG"
 QString exportExtension(ExportKind kind);  // file extension written: xlsx, html, pdf, odt, zqr, xml, txt, tif, jpg
 std::optional<ExportKind> exportKindFromCode(const QString& code);

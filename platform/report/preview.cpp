@@ -31,7 +31,8 @@ namespace sp::report {
 namespace {
 
 const QString kSameAsData = QStringLiteral(
-    "轉檔會因資料或系統電腦環境不同如記憶體大小或報表排版方式,產生一些不正確性,可以減少頁數或資料量減少發生,或以資料匯出方式進行");
+    "轉檔會因資料或系統電腦環境不同如記憶體大小或報表排版方式,產生一些不正確性,可以減少頁數或資料量減少發生,"
+    "或以資料匯出方式進行");
 
 template <typename W>
 W* named(W* w, const QString& name) {
@@ -41,7 +42,9 @@ W* named(W* w, const QString& name) {
 
 }  // namespace
 
-QString savedReportCaption() { return QStringLiteral("轉") + QLatin1String(kSavedReportFormat) + QStringLiteral("行動報表檔"); }
+QString savedReportCaption() {
+  return QStringLiteral("轉") + QLatin1String(kSavedReportFormat) + QStringLiteral("行動報表檔");
+}
 
 QString exportHint(ExportKind kind) {
   switch (kind) {
@@ -51,7 +54,8 @@ QString exportHint(ExportKind kind) {
     case ExportKind::Pdf: return QStringLiteral("本功能為簡易版,PDF僅支援英文字及英文版文件,可選購MorvanePDF轉檔套件");
     case ExportKind::Jpg:
       return QStringLiteral(
-          "本功能為簡易版,JPG轉檔因電腦環境有雜訊干擾或記憶體不足,會造成轉檔雜訊,可利用小畫家等圖形編輯軟體去除,或選購Morvane圖檔轉檔套件");
+          "本功能為簡易版,JPG轉檔因電腦環境有雜訊干擾或記憶體不足,會造成轉檔雜訊,可利用小畫家等圖形編輯軟體去除,"
+          "或選購Morvane圖檔轉檔套件");
     case ExportKind::Txt: return QStringLiteral("轉文字檔之表頭為欄位排列順序說明,與內容資料非對位,資料內容為對齊");
     case ExportKind::SavedReport:
       return QLatin1String(kSavedReportFormat) +
@@ -71,15 +75,17 @@ ExportOptionsDialog::ExportOptionsDialog(ExportOptions& options, const QString& 
   auto* grid = new QGridLayout(this);
   grid->addWidget(named(new QLabel(QStringLiteral("檔案格式:")), QStringLiteral("檔案格式:")), 0, 0);
   format_ = named(new QComboBox, QStringLiteral("檔案格式:"));
-  const ExportKind kinds[] = {ExportKind::Xls, ExportKind::Html, ExportKind::Pdf, ExportKind::Doc, ExportKind::SavedReport,
-                              ExportKind::Xml, ExportKind::Txt, ExportKind::Tif, ExportKind::Jpg};
+  const ExportKind kinds[] = {ExportKind::Xls, ExportKind::Html,        ExportKind::Pdf,
+                              ExportKind::Doc, ExportKind::SavedReport, ExportKind::Xml,
+                              ExportKind::Txt, ExportKind::Tif,         ExportKind::Jpg};
   auto current = exportKindFromCode(options.target).value_or(ExportKind::Pdf);
   for (ExportKind k : kinds) format_->addItem(exportListEntry(k), exportCode(k));
   format_->setCurrentIndex(format_->findData(exportCode(current)));
   format_->setEnabled(false);  // the button that opened the dialog fixes the kind
   grid->addWidget(format_, 0, 1, 1, 2);
   grid->addWidget(named(new QLabel(QStringLiteral("檔案名稱:")), QStringLiteral("檔案名稱:")), 1, 0);
-  QString stem = QFileInfo(options.outputFile.isEmpty() ? QStringLiteral("output") : options.outputFile).completeBaseName();
+  QString stem =
+      QFileInfo(options.outputFile.isEmpty() ? QStringLiteral("output") : options.outputFile).completeBaseName();
   QString folder = QFileInfo(options.outputFile).path();
   QString name = stem + QLatin1Char('.') + exportExtension(current);
   if (!folder.isEmpty() && folder != QLatin1String(".")) name = folder + QLatin1Char('/') + name;
@@ -173,7 +179,8 @@ GetPPage::GetPPage(QString& answer, QWidget* parent) : QFrame(parent), answer_(a
   g->addWidget(all_);
   g->addWidget(range_);
   v->addWidget(group_);
-  label_ = named(new QLabel(QStringLiteral("請輸入頁數範圍   [例: 1-20]"), this), QStringLiteral("請輸入頁數範圍   [例: 1-20]"));
+  label_ = named(new QLabel(QStringLiteral("請輸入頁數範圍   [例: 1-20]"), this),
+                 QStringLiteral("請輸入頁數範圍   [例: 1-20]"));
   label_->setObjectName(QStringLiteral("Label1"));
   v->addWidget(label_);
   text_ = named(new QLineEdit(this), QStringLiteral("頁數範圍"));
@@ -310,7 +317,8 @@ class PageView : public QWidget {
 
 // ---------------------------------------------------------------- previewer
 
-ZqPreview::ZqPreview(ReportDocument doc, Kind kind, QWidget* parent) : QDialog(parent), doc_(std::move(doc)), kind_(kind) {
+ZqPreview::ZqPreview(ReportDocument doc, Kind kind, QWidget* parent)
+    : QDialog(parent), doc_(std::move(doc)), kind_(kind) {
   setWindowTitle(QStringLiteral("Morvane報表預覽器V1.0"));
   setAccessibleName(windowTitle());
   setWindowFlags(Qt::Window | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
@@ -327,8 +335,8 @@ ZqPreview::ZqPreview(ReportDocument doc, Kind kind, QWidget* parent) : QDialog(p
   openFilePrompt = [this] {
     QFileDialog d(this, QStringLiteral("Select a report to open"));
     d.setFileMode(QFileDialog::ExistingFile);
-    d.setNameFilters({QLatin1String(kSavedReportFormat) + QStringLiteral(" (*.") + QLatin1String(kSavedReportExtension) +
-                          QLatin1Char(')'),
+    d.setNameFilters({QLatin1String(kSavedReportFormat) + QStringLiteral(" (*.") +
+                          QLatin1String(kSavedReportExtension) + QLatin1Char(')'),
                       QStringLiteral("XML File (*.xml)")});
     d.setLabelText(QFileDialog::FileName, QStringLiteral("Report:"));
     d.setLabelText(QFileDialog::Accept, QStringLiteral("Open"));
@@ -391,7 +399,8 @@ ZqPreview::ZqPreview(ReportDocument doc, Kind kind, QWidget* parent) : QDialog(p
   for (int z : {50, 75, 100, 125, 150, 200}) zoomBox_->addItem(QString::number(z) + QLatin1Char('%'), z / 100.0);
   zoomBox_->setCurrentIndex(2);
   bar->addWidget(zoomBox_);
-  connect(zoomBox_, &QComboBox::currentIndexChanged, this, [this](int i) { setZoom(zoomBox_->itemData(i).toDouble()); });
+  connect(zoomBox_, &QComboBox::currentIndexChanged, this,
+          [this](int i) { setZoom(zoomBox_->itemData(i).toDouble()); });
   if (kind_ == Kind::Previewer) {
     // The exports get a row of their own, so that every one shows at 1024 x 768.
     bar = new QToolBar(this);

@@ -68,10 +68,10 @@ class GetPPage : public QFrame {
   explicit GetPPage(QString& answer, QWidget* parent = nullptr);
   QGroupBox* optionGroup() const { return group_; }  // Optiongroup1
   QRadioButton* option(int value) const { return value == 2 ? range_ : all_; }
-  int optionValue() const;                          // 1 全部, 2 頁數
-  QLabel* label() const { return label_; }           // Label1
-  QLineEdit* rangeBox() const { return text_; }      // Text1
-  QPushButton* okButton() const { return ok_; }      // Command1
+  int optionValue() const;                               // 1 全部, 2 頁數
+  QLabel* label() const { return label_; }               // Label1
+  QLineEdit* rangeBox() const { return text_; }          // Text1
+  QPushButton* okButton() const { return ok_; }          // Command1
   QPushButton* cancelButton() const { return cancel_; }  // Command2
   QString cpagescope;  // declared for the layouts' sake; the answer goes to the caller
 
@@ -130,10 +130,10 @@ class ZqPreview : public QDialog {
 
   // Replaceable prompts and messages.
   std::function<bool(ExportOptions&, const QString& hint)> optionsPrompt;  // false: cancelled
-  std::function<QString()> pageScopePrompt;  // getppage: "ALL", "a-b", "NOPRT", or "" when closed
-  std::function<void(const QString&)> message;                            // an information or stop message
-  std::function<void(const QString&)> waitMessage;                        // a window that waits for a key
-  std::function<QString()> openFilePrompt;                                // a file to open, or empty
+  std::function<QString()> pageScopePrompt;         // getppage: "ALL", "a-b", "NOPRT", or "" when closed
+  std::function<void(const QString&)> message;      // an information or stop message
+  std::function<void(const QString&)> waitMessage;  // a window that waits for a key
+  std::function<QString()> openFilePrompt;          // a file to open, or empty
   std::function<MailResult()> mailer;
   // Where an export goes: a file dialog opened at the suggested path; empty when cancelled.
   std::function<QString(const QString& suggested)> savePrompt;
@@ -153,8 +153,8 @@ class ZqPreview : public QDialog {
   bool printReport();                  // 列印文件
   bool exportReport(ExportKind kind);  // 轉EXCEL, 轉WORD ... (JPEG: one picture a page)
   bool openReport(const QString& path = QString());
-  int find(const QString& text);       // page found (0-based) or -1
-  bool sendMail();                     // E-MAIL電子郵件
+  int find(const QString& text);  // page found (0-based) or -1
+  bool sendMail();                // E-MAIL電子郵件
 
  private:
   void refresh();

@@ -93,13 +93,15 @@ bool SheetGrid::saveXlsx(const QString& path, QString* error) const {
     worksheet_set_column(ws, static_cast<lxw_col_t>(col - 1), static_cast<lxw_col_t>(col - 1), width, nullptr);
   std::map<QString, lxw_format*> formats;
   auto border = [](Border b) {
-    return static_cast<uint8_t>(b == Border::Thin ? LXW_BORDER_THIN : b == Border::Medium ? LXW_BORDER_MEDIUM : LXW_BORDER_NONE);
+    return static_cast<uint8_t>(b == Border::Thin     ? LXW_BORDER_THIN
+                                : b == Border::Medium ? LXW_BORDER_MEDIUM
+                                                      : LXW_BORDER_NONE);
   };
   for (const auto& [key, c] : cells_) {
-    QString fk = c.fontName + QLatin1Char('|') + c.fontStyle + QLatin1Char('|') + QString::number(c.size) + QLatin1Char('|') +
-                 QString::number(int(c.left)) + QString::number(int(c.top)) + QString::number(int(c.bottom)) +
-                 QString::number(int(c.right)) + QChar('0' + c.wrap) + QChar('0' + c.alignTop) + QChar('0' + c.centre) +
-                 QChar('0' + c.textFormat);
+    QString fk = c.fontName + QLatin1Char('|') + c.fontStyle + QLatin1Char('|') + QString::number(c.size) +
+                 QLatin1Char('|') + QString::number(int(c.left)) + QString::number(int(c.top)) +
+                 QString::number(int(c.bottom)) + QString::number(int(c.right)) + QChar('0' + c.wrap) +
+                 QChar('0' + c.alignTop) + QChar('0' + c.centre) + QChar('0' + c.textFormat);
     lxw_format*& fmt = formats[fk];
     if (!fmt) {
       fmt = workbook_add_format(wb);
@@ -256,15 +258,16 @@ void SheetReport::listtitle() {
     setFont(t, QStringLiteral("標楷體"), QStringLiteral("粗體"), 18);
     if (!req_.address.trimmed().isEmpty()) {
       SheetCell& a = sheet.cell(nrow++, mid);
-      a.value = req_.address.trimmed() + QStringLiteral("     TEL:") + req_.tel.trimmed() + QStringLiteral("     FAX:") +
-                req_.fax.trimmed();
+      a.value = req_.address.trimmed() + QStringLiteral("     TEL:") + req_.tel.trimmed() +
+                QStringLiteral("     FAX:") + req_.fax.trimmed();
       a.hasValue = true;
       a.centre = true;
       setFont(a, QStringLiteral("標楷體"), QStringLiteral("標準"), 9);
     }
     SheetCell& d = sheet.cell(nrow++, 1);
     QDate today = req_.today.isValid() ? req_.today : QDate::currentDate();
-    d.value = QStringLiteral("列印日期:") + formatDate(today, req_.dateStyle) + QStringLiteral("/頁次:") + QString::number(npage);
+    d.value = QStringLiteral("列印日期:") + formatDate(today, req_.dateStyle) + QStringLiteral("/頁次:") +
+              QString::number(npage);
     d.hasValue = true;
     setFont(d, QStringLiteral("標楷體"), QStringLiteral("標準"), 10);
   }
@@ -308,7 +311,9 @@ void SheetReport::listtitle() {
 }
 
 namespace {
-QString sumText(const Decimal& v, int decimals) { return QStringLiteral("$") + xbaseStr(v.rounded(decimals), 14, decimals).trimmed(); }
+QString sumText(const Decimal& v, int decimals) {
+  return QStringLiteral("$") + xbaseStr(v.rounded(decimals), 14, decimals).trimmed();
+}
 QString seg(const SheetColumn& c, const QString& value) {
   return c.fontCode.leftJustified(2, QLatin1Char(' '), true) + QLatin1Char(',') +
          QString::number(c.size).rightJustified(2, QLatin1Char('0'), true) + QLatin1Char(',') + value;
@@ -318,18 +323,26 @@ QString seg(const SheetColumn& c, const QString& value) {
 void SheetReport::eprintS() {
   QString s = QStringLiteral("#@#");
   const int n = static_cast<int>(columns.size());
-  if (n >= 2) s += seg(columns[1], QStringLiteral("@小計:共") + QString::number(nsubcounter).rightJustified(4) + QStringLiteral(" 筆")) + QLatin1Char('#');
+  if (n >= 2)
+    s += seg(columns[1],
+             QStringLiteral("@小計:共") + QString::number(nsubcounter).rightJustified(4) + QStringLiteral(" 筆")) +
+         QLatin1Char('#');
   for (int i = 2; i < n; ++i)
-    s += (columns[i].summed ? seg(columns[i], sumText(asubsum[i], columns[i].decimals)) : QStringLiteral("@")) + QLatin1Char('#');
+    s += (columns[i].summed ? seg(columns[i], sumText(asubsum[i], columns[i].decimals)) : QStringLiteral("@")) +
+         QLatin1Char('#');
   listdata(n, s, req_.lineType == 0 ? 0 : 2);
 }
 
 void SheetReport::eprintE() {
   const int n = static_cast<int>(columns.size());
   QString s = QStringLiteral("#");
-  if (n >= 1) s += seg(columns[0], QStringLiteral("@總計:共") + QString::number(ncounter).rightJustified(4) + QStringLiteral(" 筆")) + QLatin1Char('#');
+  if (n >= 1)
+    s += seg(columns[0],
+             QStringLiteral("@總計:共") + QString::number(ncounter).rightJustified(4) + QStringLiteral(" 筆")) +
+         QLatin1Char('#');
   for (int i = 1; i < n; ++i)
-    s += (columns[i].summed ? seg(columns[i], sumText(atotsum[i], columns[i].decimals)) : QStringLiteral("@")) + QLatin1Char('#');
+    s += (columns[i].summed ? seg(columns[i], sumText(atotsum[i], columns[i].decimals)) : QStringLiteral("@")) +
+         QLatin1Char('#');
   listdata(n, s, 2);
 }
 
@@ -380,7 +393,7 @@ ReportResult eprint(const SheetReportRequest& req, SheetGrid* out) {
     ectx.variables = req.variables;
     ectx.dateStyle = req.dateStyle;
     ectx.today = req.today;
-    for (; rep.row < rows; ) {
+    for (; rep.row < rows;) {
       if (endStatus.isValid()) {
         ectx.row = rep.row;
         QVariant stop = endStatus.evaluateOrThrow(ectx);

@@ -24,12 +24,12 @@ namespace sp::report {
 
 // One column definition: "S,2,12.5,12,10,00,金額,amount".
 struct SheetColumn {
-  QChar type;         // S or T summed, X hidden, other not summed
+  QChar type;  // S or T summed, X hidden, other not summed
   bool summed = false;
   bool hidden = false;
   int decimals = 0;
   double width = 8.38;
-  QString fontCode;   // two characters: face (1 標楷體, 2 新細明體, 3 GRAMAN) and style (1 標準, 2 粗體, 3 斜體)
+  QString fontCode;  // two characters: face (1 標楷體, 2 新細明體, 3 GRAMAN) and style (1 標準, 2 粗體, 3 斜體)
   int size = 0;
   QString spacing;
   QString caption;
@@ -86,16 +86,16 @@ struct SheetStep {
 };
 
 struct SheetReportRequest {
-  QStringList columns;      // cFldtype1 ... (their count is nfieldn)
-  int lineType = 1;         // nlinetype
-  QStringList headLines;    // cHead1 ... (their count is nheadline)
-  int contentLine = 1;      // ncontentline: above 0 writes the caption row
-  int midCol = 1;           // nmidcol
-  QString function;         // cfunction, the report title line
-  QString subMark;          // cSubmark
-  QString endStatus;        // cEndstatus
-  SheetHook plist, list;    // cPlistprg, cListprg
-  SheetStep subtotal, end;  // cSubtotprg, cEndprg
+  QStringList columns;                   // cFldtype1 ... (their count is nfieldn)
+  int lineType = 1;                      // nlinetype
+  QStringList headLines;                 // cHead1 ... (their count is nheadline)
+  int contentLine = 1;                   // ncontentline: above 0 writes the caption row
+  int midCol = 1;                        // nmidcol
+  QString function;                      // cfunction, the report title line
+  QString subMark;                       // cSubmark
+  QString endStatus;                     // cEndstatus
+  SheetHook plist, list;                 // cPlistprg, cListprg
+  SheetStep subtotal, end;               // cSubtotprg, cEndprg
   SheetHook title, func, head, content;  // cTitleprg, cFuncprg, cHeadprg, cContentprg
 
   QString companyTitle, address, tel, fax;  // _xtitle, _xaddress, _xtel, _xfax
@@ -110,7 +110,7 @@ struct SheetReportRequest {
 
   QString outputFile;  // the workbook; empty: a new name in tempFolder
   QString tempFolder;
-  bool open = true;    // open it afterwards (excelopen)
+  bool open = true;                            // open it afterwards (excelopen)
   std::function<void(const QString&)> status;  // "MS.Excel資料轉檔中,請稍待..........."
 };
 

@@ -70,9 +70,12 @@ QString formatDate(const QDate& d, DateStyle style) {
     case DateStyle::Roc:
       return QString::number(d.year() - 1911).rightJustified(3, QLatin1Char('0')) + QLatin1Char('.') + two(d.month()) +
              QLatin1Char('.') + two(d.day());
-    case DateStyle::Mdy: return two(d.month()) + QLatin1Char('/') + two(d.day()) + QLatin1Char('/') + QString::number(d.year());
-    case DateStyle::Ymd: return QString::number(d.year()) + QLatin1Char('/') + two(d.month()) + QLatin1Char('/') + two(d.day());
-    case DateStyle::Dmy: return two(d.day()) + QLatin1Char('/') + two(d.month()) + QLatin1Char('/') + QString::number(d.year());
+    case DateStyle::Mdy:
+      return two(d.month()) + QLatin1Char('/') + two(d.day()) + QLatin1Char('/') + QString::number(d.year());
+    case DateStyle::Ymd:
+      return QString::number(d.year()) + QLatin1Char('/') + two(d.month()) + QLatin1Char('/') + two(d.day());
+    case DateStyle::Dmy:
+      return two(d.day()) + QLatin1Char('/') + two(d.month()) + QLatin1Char('/') + QString::number(d.year());
     case DateStyle::Iso: return d.toString(QStringLiteral("yyyy-MM-dd"));
   }
   return {};
@@ -205,7 +208,9 @@ QString formatNumberTemplate(const Decimal& value, const QString& tmpl, bool lea
         if (leadingZeros) firstDigitPos = i;
       }
     } else if (c == QLatin1Char(',')) {
-      out[i] = di >= 0 || leadingZeros ? QLatin1Char(',') : (i > 0 && intT[i - 1] == QLatin1Char('*') ? QLatin1Char('*') : QLatin1Char(' '));
+      out[i] = di >= 0 || leadingZeros
+                   ? QLatin1Char(',')
+                   : (i > 0 && intT[i - 1] == QLatin1Char('*') ? QLatin1Char('*') : QLatin1Char(' '));
     } else {
       out[i] = c;
     }
@@ -283,7 +288,8 @@ QString transform(const QVariant& raw, const QString& mask, DateStyle style) {
     if (f.contains(QLatin1Char('E'))) out = formatDate(d, DateStyle::Dmy);
     else out = formatDate(d, style);
   } else if (t == ValueType::Logical) {
-    if (m.tmpl.startsWith(QLatin1Char('Y'), Qt::CaseInsensitive)) out = v.toBool() ? QStringLiteral("Y") : QStringLiteral("N");
+    if (m.tmpl.startsWith(QLatin1Char('Y'), Qt::CaseInsensitive))
+      out = v.toBool() ? QStringLiteral("Y") : QStringLiteral("N");
     else out = v.toBool() ? QStringLiteral(".T.") : QStringLiteral(".F.");
   } else if (t == ValueType::Null) {
     out = QString();

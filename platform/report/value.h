@@ -27,7 +27,7 @@ enum class DateStyle { Roc, Mdy, Ymd, Dmy, Iso };
 QString formatDate(const QDate& d, DateStyle style);
 QDate parseDate(const QString& text, DateStyle style);  // invalid on failure; blank gives null date
 
-Decimal toDecimal(const QVariant& v);  // text is read as a number; unreadable text counts 0
+Decimal toDecimal(const QVariant& v);                // text is read as a number; unreadable text counts 0
 QString toText(const QVariant& v, DateStyle style);  // display form, no padding
 bool isEmptyValue(const QVariant& v);                // EMPTY(): blank text, 0, null date, .F., null
 

@@ -1,7 +1,7 @@
 #include "platform/report/zipwriter.h"
 
-#include <QFile>
 #include <zip.h>
+#include <QFile>
 
 namespace sp::report {
 

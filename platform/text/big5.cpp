@@ -82,7 +82,7 @@ QString big5Pad(const QString& s, int maxBytes) {
 QString big5Mid(const QString& s, int from, int len) {
   if (from < 1 || len <= 0) return {};
   QString out;
-  long long pos = 1;  // byte position of the next character
+  long long pos = 1;                                         // byte position of the next character
   const long long end = static_cast<long long>(from) + len;  // first byte not taken, past int for a length to the end
   forEachChar(s, [&](const QString& ch, int bytes) {
     if (pos >= end) return false;

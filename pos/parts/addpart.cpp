@@ -3,8 +3,8 @@
 #include <memory>
 
 #include "frame/msgbox.h"
-#include "pos/rules/addrule.h"
 #include "pos/orderingscreen.h"
+#include "pos/rules/addrule.h"
 
 namespace sp::pos {
 

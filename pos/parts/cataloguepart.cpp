@@ -10,8 +10,8 @@
 #include "masters/goodsrecord.h"
 #include "platform/db/cursor.h"
 #include "platform/devices/devicebytes.h"
-#include "pos/rules/cataloguepager.h"
 #include "pos/orderingscreen.h"
+#include "pos/rules/cataloguepager.h"
 
 namespace sp::pos {
 
@@ -98,8 +98,8 @@ void cashCheckout(OrderingScreen& screen, Checkout::Kind kind) {
     return;
   }
   if (st::poleDisplay() == st::PoleDisplay::Com && screen.services().pole)
-    screen.services().pole(devices::labelled(QStringLiteral("應收總計:"), t.total.toString(screen.bill().decimals().amount),
-                                             devices::kPoleWidth),
+    screen.services().pole(devices::labelled(QStringLiteral("應收總計:"),
+                                             t.total.toString(screen.bill().decimals().amount), devices::kPoleWidth),
                            QString(devices::kPoleWidth, QLatin1Char(' ')));
   c->checkout(kind, screen, screen.bill().taxKind(), screen.prop(QStringLiteral("pttemp")).toString());
 }

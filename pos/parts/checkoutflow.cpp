@@ -8,12 +8,12 @@
 #include "frame/settingscatalog.h"
 #include "platform/db/cursor.h"
 #include "platform/devices/devicebytes.h"
+#include "pos/orderingscreen.h"
 #include "pos/rules/bill.h"
 #include "pos/rules/entrymodes.h"
-#include "pos/orderingscreen.h"
 #include "pos/rules/paymodes.h"
-#include "pos/widgets/quickcash.h"
 #include "pos/rules/salesslip.h"
+#include "pos/widgets/quickcash.h"
 #include "schema/doc_totals.h"
 #include "schema/line_keys.h"
 
@@ -45,7 +45,10 @@ CheckoutFlow::CheckoutFlow(OrderingScreen& screen, Hooks hooks) : screen_(screen
     hooks_.play = [&screen](const QString& f) {
       if (screen.services().play) screen.services().play(f);
     };
-  if (!hooks_.mealNumber) hooks_.mealNumber = [&screen] { return frame::getusesno(QStringLiteral("seqno"), QStringLiteral("usesno"), &screen.database()); };
+  if (!hooks_.mealNumber)
+    hooks_.mealNumber = [&screen] {
+      return frame::getusesno(QStringLiteral("seqno"), QStringLiteral("usesno"), &screen.database());
+    };
   if (!hooks_.newBill) hooks_.newBill = [&screen] { screen.newBill(); };
   if (!hooks_.settings) hooks_.settings = &CheckoutSettings::read;
   if (!hooks_.printSlip)
@@ -104,10 +107,10 @@ void CheckoutFlow::checkout(Kind kind, OrderingScreen& screen, const QString&, c
         return;
       }
       if (hooks_.settings().pole && screen_.services().pole)
-        screen_.services().pole(devices::labelled(QStringLiteral("應收總計:"),
-                                                  bill.num(QStringLiteral("tamount")).toString(d.amount),
-                                                  devices::kPoleWidth),
-                                QString(devices::kPoleWidth, QLatin1Char(' ')));
+        screen_.services().pole(
+            devices::labelled(QStringLiteral("應收總計:"), bill.num(QStringLiteral("tamount")).toString(d.amount),
+                              devices::kPoleWidth),
+            QString(devices::kPoleWidth, QLatin1Char(' ')));
       return;
     }
     case Kind::ExactCash:
@@ -267,9 +270,10 @@ void CheckoutFlow::cancelQuickCash() {
   screen_.setEntryMode(QString::fromUtf8(kModeAdd));
   hideQuantityPanel();
   if (hooks_.settings().pole && screen_.services().pole)
-    screen_.services().pole(QString(devices::kPoleWidth, QLatin1Char(' ')),
-                            devices::labelled(QStringLiteral("小計:"), bill.num(QStringLiteral("tamount")).toString(bill.decimals().amount),
-                                              devices::kPoleWidth));
+    screen_.services().pole(
+        QString(devices::kPoleWidth, QLatin1Char(' ')),
+        devices::labelled(QStringLiteral("小計:"), bill.num(QStringLiteral("tamount")).toString(bill.decimals().amount),
+                          devices::kPoleWidth));
   screen_.focusInput();
 }
 
@@ -290,7 +294,8 @@ void CheckoutFlow::closingSteps() {
   if (hooks_.closePayPanel) hooks_.closePayPanel();
   hideQuantityPanel();
   if (hooks_.settings().pole && screen_.services().pole)
-    screen_.services().pole(QString(devices::kPoleWidth, QLatin1Char(' ')), QString(devices::kPoleWidth, QLatin1Char(' ')));
+    screen_.services().pole(QString(devices::kPoleWidth, QLatin1Char(' ')),
+                            QString(devices::kPoleWidth, QLatin1Char(' ')));
   screen_.refresh();
 }
 

@@ -77,13 +77,13 @@ class CheckoutFlow : public Checkout {
     std::function<void(char pulse)> drawer;  // a DrawerPulse
 
     // ---- the screen ----
-    std::function<void()> openPayPanel;   // the payment panel over the catalogue
-    std::function<void()> closePayPanel;  // back to its resting place, hidden
+    std::function<void()> openPayPanel;                  // the payment panel over the catalogue
+    std::function<void()> closePayPanel;                 // back to its resting place, hidden
     std::function<void(const Decimal& fee)> serviceFee;  // the payment panel's 服務費用 box
-    std::function<void(const QString& file)> play;        // default: the screen's play service
-    std::function<qlonglong()> mealNumber;                // default: getusesno; 0 when refused
-    std::function<void()> newBill;                        // default: screen.newBill()
-    std::function<CheckoutSettings()> settings;           // default: CheckoutSettings::read()
+    std::function<void(const QString& file)> play;       // default: the screen's play service
+    std::function<qlonglong()> mealNumber;               // default: getusesno; 0 when refused
+    std::function<void()> newBill;                       // default: screen.newBill()
+    std::function<CheckoutSettings()> settings;          // default: CheckoutSettings::read()
   };
 
   CheckoutFlow(OrderingScreen& screen, Hooks hooks);

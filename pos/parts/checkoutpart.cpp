@@ -1,18 +1,17 @@
 #include "pos/parts/checkoutpart.h"
 
-
 #include "frame/msgbox.h"
 #include "frame/settingscatalog.h"
+#include "pos/orderingscreen.h"
+#include "pos/parts/paypart.h"
 #include "pos/rules/bill.h"
 #include "pos/rules/checkoutsave.h"
 #include "pos/rules/drawer.h"
 #include "pos/rules/invoiceticket.h"
-#include "pos/orderingscreen.h"
-#include "pos/widgets/paypanel.h"
-#include "pos/parts/paypart.h"
 #include "pos/rules/pointsformula.h"
 #include "pos/rules/receipts.h"
 #include "pos/rules/standardinvoice.h"
+#include "pos/widgets/paypanel.h"
 
 namespace sp::pos {
 
@@ -78,19 +77,13 @@ CheckoutFlow::Hooks screenCheckoutHooks(OrderingScreen& screen) {
   h.drawer = [s](char pulse) {
     switch (pulse) {
       case kPulseA:
-        sendDrawer(*s, st::invoicePrinting() == st::InvoicePrinting::InvoicePrinter ? DrawerSender::NothingToPrint : DrawerSender::Confirmation);
+        sendDrawer(*s, st::invoicePrinting() == st::InvoicePrinting::InvoicePrinter ? DrawerSender::NothingToPrint
+                                                                                    : DrawerSender::Confirmation);
         break;
-      case kPulseAParallel:
-        InvoiceTicket::send(*s, QByteArray(), InvoiceTicket::drawerOnly(true));
-        break;
-      case kPulseBTail:
-        sendDrawer(*s, DrawerSender::QuickCash);
-        break;
-      case kDrawerKey:
-        sendDrawer(*s, DrawerSender::AfterSave);
-        break;
-      default:
-        break;
+      case kPulseAParallel: InvoiceTicket::send(*s, QByteArray(), InvoiceTicket::drawerOnly(true)); break;
+      case kPulseBTail: sendDrawer(*s, DrawerSender::QuickCash); break;
+      case kDrawerKey: sendDrawer(*s, DrawerSender::AfterSave); break;
+      default: break;
     }
   };
 

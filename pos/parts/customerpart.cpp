@@ -4,10 +4,10 @@
 #include "frame/lookups.h"
 #include "frame/msgbox.h"
 #include "frame/settingscatalog.h"
+#include "pos/orderingscreen.h"
 #include "pos/widgets/customerpanelwidget.h"
 #include "pos/widgets/dinemodewindow.h"
 #include "pos/widgets/historywindow.h"
-#include "pos/orderingscreen.h"
 #include "schema/balances.h"
 
 namespace sp::pos {
@@ -59,7 +59,8 @@ void installCustomer(OrderingScreen& screen) {
     if (a && a->toString() != current) screen.bill().setField(QStringLiteral("sendtype"), a->toString());
     screen.focusInput();
   };
-  screen.addKey(KeyArea::Function, QStringLiteral("historybtn"), QStringLiteral("歷史資料"), [&screen] { showHistory(screen); });
+  screen.addKey(KeyArea::Function, QStringLiteral("historybtn"), QStringLiteral("歷史資料"),
+                [&screen] { showHistory(screen); });
 }
 
 void registerCustomerWindows() {

@@ -4,9 +4,9 @@
 
 #include "forms/framework/pickers.h"
 #include "frame/msgbox.h"
+#include "pos/orderingscreen.h"
 #include "pos/rules/deskorders.h"
 #include "pos/widgets/deskwindows.h"
-#include "pos/orderingscreen.h"
 
 namespace sp::pos {
 

@@ -93,11 +93,14 @@ QString serialDevicePath(int port) {
 
 void playSound(const QString& file) {
   if (file.trimmed().isEmpty()) return;
-  const QString local = frame::mapLegacyPath(file.trimmed(), frame::PathRoots::fromEnvironment(), frame::programFolder());
+  const QString local =
+      frame::mapLegacyPath(file.trimmed(), frame::PathRoots::fromEnvironment(), frame::programFolder());
   devices::playSound(siteText(QStringLiteral("_xsoundplayer"), QStringLiteral("aplay")), local);
 }
 
-void startOnScreenKeyboard() { devices::startDetached(siteText(QStringLiteral("_xoskcommand"), QStringLiteral("onboard"))); }
+void startOnScreenKeyboard() {
+  devices::startDetached(siteText(QStringLiteral("_xoskcommand"), QStringLiteral("onboard")));
+}
 
 void sendToBoxPort(OrderingScreen& screen, const QList<QByteArray>& outputs) {
   if (QObject* d = screen.findChild<QObject*>(QStringLiteral("tillDevices"), Qt::FindDirectChildrenOnly))

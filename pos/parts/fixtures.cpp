@@ -16,7 +16,9 @@ namespace sp::pos {
 
 namespace st = frame::setting;
 
-bool adjustIconShown() { return QFileInfo::exists(QDir(frame::programFolder()).filePath(QStringLiteral("sysinit.set"))); }
+bool adjustIconShown() {
+  return QFileInfo::exists(QDir(frame::programFolder()).filePath(QStringLiteral("sysinit.set")));
+}
 
 bool adjustAllowed(const QString& userRight) {
   if (st::loginMode() != st::LoginMode::Passwords) return true;

@@ -6,14 +6,13 @@
 #include "forms/framework/pickers.h"
 #include "frame/screens.h"
 #include "platform/db/cursor.h"
-#include "pos/rules/linekeys.h"
 #include "pos/orderingscreen.h"
+#include "pos/rules/linekeys.h"
 #include "pos/widgets/orderlinesmodel.h"
 
 namespace sp::pos {
 
 namespace {
-
 
 void showCurrentLine(OrderingScreen& s) {
   db::Cursor& l = s.lines();
@@ -45,14 +44,9 @@ void installLineKeys(OrderingScreen& s) {
   s.addKey(KeyArea::Line, QStringLiteral("delitembtn"), u("刪除明細"), [&s, keys] {
     switch (keys->deleteLine()) {
       case LineKeys::Deleted::Refused:
-      case LineKeys::Deleted::NoLine:
-        return;
-      case LineKeys::Deleted::Line:
-        showCurrentLine(s);
-        break;
-      case LineKeys::Deleted::Emptied:
-        s.showLastLine(QString(), Decimal(0), Decimal(0));
-        break;
+      case LineKeys::Deleted::NoLine: return;
+      case LineKeys::Deleted::Line: showCurrentLine(s); break;
+      case LineKeys::Deleted::Emptied: s.showLastLine(QString(), Decimal(0), Decimal(0)); break;
     }
     s.grid()->setFocus(Qt::OtherFocusReason);
   });
@@ -107,15 +101,15 @@ void installLineKeys(OrderingScreen& s) {
     if (s.services().customerPanel) s.services().customerPanel();
   });
   s.addKey(KeyArea::Function, QStringLiteral("ctmbtn"), u("客戶資料"), [] {
-    QWidget* w = frame::ScreenRegistry::instance().open(QStringLiteral("ctm"), frame::MenuPair{1, 1});
-    if (!w) return;
-    // The customer master stays in front of the ordering screen until it is closed.
-    w->hide();
-    w->setWindowModality(Qt::ApplicationModal);
-    w->show();
-    w->raise();
-    w->activateWindow();
-  })->setEnabled(frame::ScreenRegistry::instance().exists(QStringLiteral("ctm")));
+     QWidget* w = frame::ScreenRegistry::instance().open(QStringLiteral("ctm"), frame::MenuPair{1, 1});
+     if (!w) return;
+     // The customer master stays in front of the ordering screen until it is closed.
+     w->hide();
+     w->setWindowModality(Qt::ApplicationModal);
+     w->show();
+     w->raise();
+     w->activateWindow();
+   })->setEnabled(frame::ScreenRegistry::instance().exists(QStringLiteral("ctm")));
   s.addKey(KeyArea::Function, QStringLiteral("sendtypebtn"), u("用餐方式"), [&s] {
     if (s.services().dineMode) s.services().dineMode();
   });
@@ -159,9 +153,8 @@ void installLineKeys(OrderingScreen& s) {
   QObject::connect(&s, &OrderingScreen::billStarted, keys, [&s] {
     const OrderingScreen::Services& v = s.services();
     const std::pair<const char*, bool> needs[] = {
-        {"flavourbtn", bool(v.flavourPad)},     {"packagebtn", bool(v.packagePad)},
-        {"ctmpanelbtn", bool(v.customerPanel)}, {"sendtypebtn", bool(v.dineMode)},
-        {"drawerbtn", bool(v.openDrawer)},
+        {"flavourbtn", bool(v.flavourPad)}, {"packagebtn", bool(v.packagePad)}, {"ctmpanelbtn", bool(v.customerPanel)},
+        {"sendtypebtn", bool(v.dineMode)},  {"drawerbtn", bool(v.openDrawer)},
     };
     for (const auto& [name, there] : needs)
       if (QPushButton* b = s.key(QString::fromLatin1(name))) b->setEnabled(there);

@@ -6,11 +6,11 @@
 #include <QTableView>
 #include <memory>
 
-#include "pos/rules/entrymodes.h"
+#include "platform/text/literals.h"
 #include "pos/orderingscreen.h"
+#include "pos/rules/entrymodes.h"
 #include "pos/widgets/orderlinesmodel.h"
 #include "pos/widgets/qtypanel.h"
-#include "platform/text/literals.h"
 
 namespace sp::pos {
 
@@ -80,7 +80,9 @@ void installEntryModes(OrderingScreen& screen) {
   };
 
   // The keypad types into the panel's 輸入: while the panel's modes last, else into the input box.
-  auto target = [s, panel]() -> QLineEdit* { return inPanelMode(*s) && panel->isVisible() ? panel->keypadBox() : s->inputBox(); };
+  auto target = [s, panel]() -> QLineEdit* {
+    return inPanelMode(*s) && panel->isVisible() ? panel->keypadBox() : s->inputBox();
+  };
   static const char* const kDigits[] = {"7", "8", "9", "4", "5", "6", "1", "2", "3", "0", "00"};
   for (const char* d : kDigits) {
     const QString digit = QString::fromLatin1(d);

@@ -7,8 +7,8 @@
 #include "frame/lookups.h"
 #include "platform/db/cursor.h"
 #include "platform/text/big5.h"
-#include "pos/widgets/flavourpad.h"
 #include "pos/orderingscreen.h"
+#include "pos/widgets/flavourpad.h"
 #include "pos/widgets/packagepad.h"
 #include "pos/widgets/tastepanel.h"
 
@@ -43,9 +43,9 @@ bool runPackagePad(OrderingScreen& screen) {
     bill.lineEdited(row);
   }
   const QString code = l.text(QStringLiteral("goodno"));
-  const QString name =
-      frame::getfldname(code, QStringLiteral("goods"), QStringLiteral("goodno"), QStringLiteral("goodname"), screen.ws())
-          .toString();
+  const QString name = frame::getfldname(code, QStringLiteral("goods"), QStringLiteral("goodno"),
+                                         QStringLiteral("goodname"), screen.ws())
+                           .toString();
   screen.showLastLine(text::big5Left(name.trimmed(), 12), l.num(QStringLiteral("line_no")),
                       l.num(QStringLiteral("tradeqty")));
   screen.billtotals();

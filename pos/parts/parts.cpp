@@ -1,5 +1,6 @@
 #include "pos/parts/parts.h"
 
+#include "pos/orderingscreen.h"
 #include "pos/parts/addpart.h"
 #include "pos/parts/cataloguepart.h"
 #include "pos/parts/checkoutpart.h"
@@ -8,11 +9,10 @@
 #include "pos/parts/devicespart.h"
 #include "pos/parts/linekeyspart.h"
 #include "pos/parts/modespart.h"
-#include "pos/orderingscreen.h"
 #include "pos/parts/padspart.h"
 #include "pos/parts/paypart.h"
-#include "pos/rules/receipts.h"
 #include "pos/parts/shiftpart.h"
+#include "pos/rules/receipts.h"
 
 namespace sp::pos {
 

@@ -6,15 +6,14 @@
 #include "frame/msgbox.h"
 #include "frame/settingscatalog.h"
 #include "pos/orderingscreen.h"
-#include "pos/widgets/shiftmasterscreen.h"
 #include "pos/widgets/shiftlogin.h"
+#include "pos/widgets/shiftmasterscreen.h"
 
 namespace sp::pos {
 
 ShiftKeyStep shiftKeyStep(bool loginOn, const std::optional<std::pair<QString, QString>>& answer) {
   if (!answer) return ShiftKeyStep::Keep;
-  if (loginOn && (answer->first.trimmed().isEmpty() || answer->second.trimmed().isEmpty()))
-    return ShiftKeyStep::Again;
+  if (loginOn && (answer->first.trimmed().isEmpty() || answer->second.trimmed().isEmpty())) return ShiftKeyStep::Again;
   return ShiftKeyStep::Apply;
 }
 

@@ -52,9 +52,9 @@ std::optional<QVariantList> firstRow(db::Database& db, QHash<QString, QString>& 
   if (it == statements.end()) {
     QStringList sel;
     for (const db::FieldDef* f : fields) sel << db::Database::quote(f->name);
-    it = statements.insert(name, QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? ORDER BY \"_rowid\"%4")
-                                     .arg(sel.join(QStringLiteral(", ")), db.qualified(*t), db::Database::quote(kf->name),
-                                          db.limit(1)));
+    it = statements.insert(
+        name, QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? ORDER BY \"_rowid\"%4")
+                  .arg(sel.join(QStringLiteral(", ")), db.qualified(*t), db::Database::quote(kf->name), db.limit(1)));
   }
   QList<QVariantList> rows;
   if (!db.select(*it, {db::toStorage(*kf, db::normalize(*kf, key))}, &rows)) {
@@ -74,7 +74,8 @@ std::optional<QVariantList> firstRow(db::Database& db, QHash<QString, QString>& 
 
 const QStringList& goodsColumns() {
   static const QStringList columns = [] {
-    QStringList c{QStringLiteral("goodno"), QStringLiteral("goodname"), QStringLiteral("kindno"), QStringLiteral("listprice")};
+    QStringList c{QStringLiteral("goodno"), QStringLiteral("goodname"), QStringLiteral("kindno"),
+                  QStringLiteral("listprice")};
     for (int i = 1; i <= 10; ++i) c << QStringLiteral("listprice%1").arg(i);
     c << QStringLiteral("discrate") << QStringLiteral("cost") << QStringLiteral("scost") << QStringLiteral("cobmk")
       << QStringLiteral("pgmark");
@@ -153,7 +154,8 @@ AddGoods AddRule::read(const QString& field, const QString& key, QString* error)
   const db::FieldDef* f = t ? t->field(field) : nullptr;
   // The whole code: a longer text is never cut down to match a shorter stored code.
   if (!f || text::big5Width(k) > f->width) return g;
-  const std::optional<QVariantList> row = firstRow(db, statements_, QStringLiteral("goods"), field, k, goodsColumns(), error);
+  const std::optional<QVariantList> row =
+      firstRow(db, statements_, QStringLiteral("goods"), field, k, goodsColumns(), error);
   if (!row) return g;
   const QVariantList& v = *row;
   g.found = true;
@@ -200,7 +202,8 @@ QList<AddRule::ComboSide> AddRule::comboSides(const QString& prodno, bool standa
   const db::FieldDef* lineKey = bitem ? bitem->field(QStringLiteral("prodno")) : nullptr;
   const db::FieldDef* part = bitem ? bitem->field(QStringLiteral("goodno")) : nullptr;
   const db::FieldDef* qty = bitem ? bitem->field(QStringLiteral("bomqty")) : nullptr;
-  const db::FieldDef* cost = goods ? goods->field(standardCost ? QStringLiteral("scost") : QStringLiteral("cost")) : nullptr;
+  const db::FieldDef* cost =
+      goods ? goods->field(standardCost ? QStringLiteral("scost") : QStringLiteral("cost")) : nullptr;
   if (!headKey || !lineKey || !part || !qty || !cost) {
     if (error) *error = QStringLiteral("no combo tables");
     return out;
@@ -212,14 +215,17 @@ QList<AddRule::ComboSide> AddRule::comboSides(const QString& prodno, bool standa
   auto it = statements_.find(name);
   if (it == statements_.end()) {
     it = statements_.insert(
-        name, QStringLiteral("SELECT b.\"goodno\", b.\"bomqty\", (SELECT g.%1 FROM %2 AS g WHERE g.\"goodno\" = b.\"goodno\" "
-                             "ORDER BY g.\"_rowid\"%3) FROM %4 AS b WHERE b.\"prodno\" = ? AND EXISTS (SELECT 1 FROM %5 AS h "
-                             "WHERE h.\"prodno\" = ?) ORDER BY b.\"line_no\", b.\"_rowid\"")
-                  .arg(db::Database::quote(cost->name), db.qualified(*goods), db.limit(1), db.qualified(*bitem),
-                       db.qualified(*bom)));
+        name,
+        QStringLiteral("SELECT b.\"goodno\", b.\"bomqty\", (SELECT g.%1 FROM %2 AS g WHERE g.\"goodno\" = b.\"goodno\" "
+                       "ORDER BY g.\"_rowid\"%3) FROM %4 AS b WHERE b.\"prodno\" = ? AND EXISTS (SELECT 1 FROM %5 AS h "
+                       "WHERE h.\"prodno\" = ?) ORDER BY b.\"line_no\", b.\"_rowid\"")
+            .arg(db::Database::quote(cost->name), db.qualified(*goods), db.limit(1), db.qualified(*bitem),
+                 db.qualified(*bom)));
   }
   QList<QVariantList> rows;
-  if (!db.select(*it, {db::toStorage(*lineKey, db::normalize(*lineKey, code)), db::toStorage(*headKey, db::normalize(*headKey, code))},
+  if (!db.select(*it,
+                 {db::toStorage(*lineKey, db::normalize(*lineKey, code)),
+                  db::toStorage(*headKey, db::normalize(*headKey, code))},
                  &rows)) {
     if (error) *error = db.lastError();
     return out;
@@ -379,8 +385,7 @@ AddRule::Result AddRule::add(const QString& entry, bool fromTile, const Hooks& h
     // The panel changes the quantity or the price: either right opens it.
     if (s.rightsChecked && glob.xnqtymark == 0 && glob.xnpricemark == 0)
       r.panelMessage = QString::fromUtf8(kMsgNoEditRight);
-    else
-      r.openQuantityPanel = true;
+    else r.openQuantityPanel = true;
   }
   return r;
 }

@@ -40,7 +40,7 @@ struct AddGoods {
 
 // The bill's customer as the prices see it.
 struct CustomerTerms {
-  int level = 0;            // dealer level, 0 standard price
+  int level = 0;                // dealer level, 0 standard price
   Decimal factor = Decimal(1);  // discrate / 100, 1 for none
 };
 
@@ -49,11 +49,11 @@ struct AddSettings {
   frame::setting::PosPriceRule priceRule = frame::setting::PosPriceRule::StandardPrice;
   bool dealerPrices = true;  // dlrpriceon not "0"
   masters::CompositeLayout composite;
-  bool standardCost = false;  // costrule "0": scost, else cost
-  bool comboAuto = false;     // comboauto "1"
-  bool pole = false;          // poledisp "1"
-  bool quantityPanel = false; // qtypanel "1"
-  bool rightsChecked = false; // loginmode "1": the panel needs the quantity or the price right
+  bool standardCost = false;   // costrule "0": scost, else cost
+  bool comboAuto = false;      // comboauto "1"
+  bool pole = false;           // poledisp "1"
+  bool quantityPanel = false;  // qtypanel "1"
+  bool rightsChecked = false;  // loginmode "1": the panel needs the quantity or the price right
   static AddSettings read();
 };
 
@@ -85,14 +85,14 @@ class AddRule {
 
   struct Result {
     bool added = false;
-    QString message;       // shown when nothing was added (empty for an empty entry)
-    int row = -1;          // the main line's row
+    QString message;  // shown when nothing was added (empty for an empty entry)
+    int row = -1;     // the main line's row
     QList<int> sideRows;
-    AddGoods goods;        // as found
+    AddGoods goods;  // as found
     Decimal price;
     // A tile's add: the current-line boxes and the quantity panel.
     bool showLastLine = false;
-    QString lastName;      // the goods name cut to 12 bytes
+    QString lastName;  // the goods name cut to 12 bytes
     Decimal lineNo, qty;
     bool openQuantityPanel = false;
     QString panelMessage;  // the panel refused for want of the quantity and the price right

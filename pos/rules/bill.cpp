@@ -34,7 +34,8 @@ Decimals Decimals::fromSettings() {
   Decimals d;
   d.qty = digit(st::stored(st::qtydec));
   d.price = digit(st::stored(st::pricedec));
-  d.amount = digit(st::amountDecimals() == st::AmountDecimals::Standard ? st::stored(st::amtdec) : st::stored(st::altdec));
+  d.amount =
+      digit(st::amountDecimals() == st::AmountDecimals::Standard ? st::stored(st::amtdec) : st::stored(st::altdec));
   return d;
 }
 

@@ -67,7 +67,8 @@ bool goodsCosts(Database& db, const QList<schema::StockLine>& lines, bool standa
                 QString* error) {
   const db::TableDef* goods = db.tableDef(QStringLiteral("goods"));
   const db::FieldDef* code = goods ? goods->field(QStringLiteral("goodno")) : nullptr;
-  const db::FieldDef* cost = goods ? goods->field(standard ? QStringLiteral("scost") : QStringLiteral("cost")) : nullptr;
+  const db::FieldDef* cost =
+      goods ? goods->field(standard ? QStringLiteral("scost") : QStringLiteral("cost")) : nullptr;
   if (!code || !cost) {
     *error = QStringLiteral("goods has no goodno or cost");
     return false;
@@ -81,13 +82,15 @@ bool goodsCosts(Database& db, const QList<schema::StockLine>& lines, bool standa
   if (binds.isEmpty()) return true;
   QList<QVariantList> rows;
   if (!db.select(QStringLiteral("SELECT %1, %2 FROM %3 WHERE %1 IN (%4)")
-                     .arg(Database::quote(code->name), Database::quote(cost->name), db.qualified(*goods), marks.join(QLatin1Char(','))),
+                     .arg(Database::quote(code->name), Database::quote(cost->name), db.qualified(*goods),
+                          marks.join(QLatin1Char(','))),
                  binds, &rows)) {
     *error = db.lastError();
     return false;
   }
   for (const QVariantList& r : rows)
-    out->insert(trimmed(db::fromStorage(*code, r.value(0)).toString()), db::fromStorage(*cost, r.value(1)).value<Decimal>());
+    out->insert(trimmed(db::fromStorage(*code, r.value(0)).toString()),
+                db::fromStorage(*cost, r.value(1)).value<Decimal>());
   return true;
 }
 
@@ -103,7 +106,8 @@ CheckoutSave::~CheckoutSave() = default;
 
 db::Cursor* CheckoutSave::table(int which, QString* error) {
   std::unique_ptr<Cursor>& c = tables_[which];
-  if (!c) c = Cursor::openTable(db_, QLatin1String(kAppended[which]), db::Buffering::Table, error, QStringLiteral("1 = 0"));
+  if (!c)
+    c = Cursor::openTable(db_, QLatin1String(kAppended[which]), db::Buffering::Table, error, QStringLiteral("1 = 0"));
   return c.get();
 }
 
@@ -147,7 +151,8 @@ SaveResult CheckoutSave::save(OrderBill& bill, const SavePlan& plan) {
     for (bool more = l.first(); more; more = l.next()) {
       if (l.num(QStringLiteral("tradeqty")).isZero() || trimmed(l.text(QStringLiteral("goodno"))).isEmpty()) continue;
       lines << rowOf(l);
-      stock << schema::StockLine{l.text(QStringLiteral("goodno")), l.num(QStringLiteral("tradeqty")), l.text(QStringLiteral("lotno"))};
+      stock << schema::StockLine{l.text(QStringLiteral("goodno")), l.num(QStringLiteral("tradeqty")),
+                                 l.text(QStringLiteral("lotno"))};
     }
     if (keep >= 0) l.go(keep);
   }
@@ -191,7 +196,8 @@ SaveResult CheckoutSave::save(OrderBill& bill, const SavePlan& plan) {
         return false;
       }
     }
-    const frame::CounterResult c = frame::nextNumber(frame::NumberKind::CashReceipt, frame::CounterMode::Take, date, &db_);
+    const frame::CounterResult c =
+        frame::nextNumber(frame::NumberKind::CashReceipt, frame::CounterMode::Take, date, &db_);
     if (c.status == frame::CounterStatus::Typed) cashino = tradeno;  // no place to type one: the bill's number
     else if (!taken(c, &cashino)) return false;
     if (!addcash.isZero() &&
@@ -201,8 +207,9 @@ SaveResult CheckoutSave::save(OrderBill& bill, const SavePlan& plan) {
       invoice::InvoiceNumbers numbers(&db_);
       const QString serial = setting::text(setting::recpsetno);
       for (int page = 0; page < plan.invoicePages; ++page) {
-        const invoice::BillNumber n = plan.ticket ? InvoiceTicket::takePage(numbers, serial, tradeno)
-                                                  : numbers.takeForBill(serial, taxmarkOf(bill.taxKind()), date, tradeno);
+        const invoice::BillNumber n = plan.ticket
+                                          ? InvoiceTicket::takePage(numbers, serial, tradeno)
+                                          : numbers.takeForBill(serial, taxmarkOf(bill.taxKind()), date, tradeno);
         if (!n.ok) {
           refusal = n.message;
           error = n.detail;

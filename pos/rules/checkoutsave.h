@@ -40,7 +40,7 @@ struct SavePlan {
   // The pages are the invoice printer's ticket: its paper decides the range (rfixmark), not the
   // bill's tax kind.
   bool ticket = false;
-  QString heldKey;             // pttemp: the held order the bill was recalled from
+  QString heldKey;  // pttemp: the held order the bill was recalled from
   // The points formula: (addpoint, addcash) of the bill when pointmode is "1"; absent gives 0, 0.
   std::function<std::pair<Decimal, Decimal>(const OrderBill&)> points;
   QTime now;  // tradetime stamped; invalid: the clock
@@ -48,12 +48,12 @@ struct SavePlan {
 
 struct SaveResult {
   bool ok = false;
-  QString slotCodes;  // one digit per write: 1 written, 0 failed ("slots" is a Qt keyword)
-  QString message;  // to show when not ok: a refusal, or the failure text with the slots
-  QString tradeno;  // the bill number stored
+  QString slotCodes;           // one digit per write: 1 written, 0 failed ("slots" is a Qt keyword)
+  QString message;             // to show when not ok: a refusal, or the failure text with the slots
+  QString tradeno;             // the bill number stored
   QStringList invoiceNumbers;  // one per page, in page order (the last one is the bill's recpno)
   QString cashino, advanceno;  // the receipts' numbers (advanceno blank without cash points)
-  QString error;    // why a write failed, for the log
+  QString error;               // why a write failed, for the log
 };
 
 class CheckoutSave {

@@ -103,8 +103,9 @@ CustomerFigures CustomerPanel::figures(const QString& ctmno) const {
   const db::TableDef* prepay = db_.tableDef(QStringLiteral("cprepay"));
   if (prepay) {
     QList<QVariantList> rows;
-    const QString sql = QStringLiteral("SELECT \"prepay\" FROM %1 WHERE \"ctmno\" = ? AND \"curtype\" = ? ORDER BY \"_rowid\"%2")
-                            .arg(db_.qualified(*prepay), db_.limit(1));
+    const QString sql =
+        QStringLiteral("SELECT \"prepay\" FROM %1 WHERE \"ctmno\" = ? AND \"curtype\" = ? ORDER BY \"_rowid\"%2")
+            .arg(db_.qualified(*prepay), db_.limit(1));
     if (db_.select(sql, {textBind(code), textBind(cur)}, &rows) && !rows.isEmpty())
       out.prepaid = db::toDecimal(db::fromStorage(*prepay->field(QStringLiteral("prepay")), rows.first().value(0)));
   }
@@ -125,8 +126,7 @@ CustomerPanel::AddResult CustomerPanel::add(const CustomerEntry& e, const QDate&
   bool exists = false;
   const bool ok = db_.withFileLock({kCtm}, [&] {
     const QVariant n = db_.scalar(
-        QStringLiteral("SELECT COUNT(*) FROM %1 WHERE \"ctmno\" = ?").arg(db_.qualified(*ctm)),
-        {textBind(code)});
+        QStringLiteral("SELECT COUNT(*) FROM %1 WHERE \"ctmno\" = ?").arg(db_.qualified(*ctm)), {textBind(code)});
     if (!n.isValid()) return false;
     if (n.toLongLong() > 0) {
       exists = true;

@@ -24,9 +24,9 @@ class DeskOrders {
  public:
   // What the rules need from the screen around the bill.
   struct Host {
-    std::function<void()> newBill;                  // New
-    std::function<bool()> adding;                   // the bill is being added (not a stored bill)
-    std::function<QString()> heldKey;               // pttemp
+    std::function<void()> newBill;     // New
+    std::function<bool()> adding;      // the bill is being added (not a stored bill)
+    std::function<QString()> heldKey;  // pttemp
     std::function<void(const QString&)> setHeldKey;
     std::function<void(const QString&)> showUnpaid;  // the 目前未收 box
   };

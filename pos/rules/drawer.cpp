@@ -2,8 +2,8 @@
 
 #include "frame/settingscatalog.h"
 #include "platform/devices/devicebytes.h"
-#include "pos/parts/devicespart.h"
 #include "pos/orderingscreen.h"
+#include "pos/parts/devicespart.h"
 
 namespace sp::pos {
 
@@ -21,8 +21,7 @@ DrawerUse drawerUse(DrawerSender sender, const QString& invprintmode, const QStr
   const QByteArray pulseA = devices::drawerPulse(true);
   switch (sender) {
     case DrawerSender::DrawerKey: return box(devices::drawerOutputs(invprintmode));
-    case DrawerSender::AfterSave:
-      return is(rcpprint, '2') ? box(devices::drawerOutputs(invprintmode)) : DrawerUse{};
+    case DrawerSender::AfterSave: return is(rcpprint, '2') ? box(devices::drawerOutputs(invprintmode)) : DrawerUse{};
     case DrawerSender::Confirmation: return is(invprintmode, '4') ? box({pulseA}) : DrawerUse{};
     case DrawerSender::NothingToPrint:
       if (!is(invprintmode, '2')) return {};
@@ -42,8 +41,9 @@ DrawerUse drawerUse(DrawerSender sender) {
 
 QList<DrawerUse> checkoutDrawerUses(bool quickCash, const QString& invprintmode, const QString& rcpprint) {
   QList<DrawerUse> out;
-  const QList<DrawerSender> senders = quickCash ? QList<DrawerSender>{DrawerSender::QuickCash, DrawerSender::AfterSave}
-                                                : QList<DrawerSender>{DrawerSender::AfterSave, DrawerSender::Confirmation};
+  const QList<DrawerSender> senders = quickCash
+                                          ? QList<DrawerSender>{DrawerSender::QuickCash, DrawerSender::AfterSave}
+                                          : QList<DrawerSender>{DrawerSender::AfterSave, DrawerSender::Confirmation};
   for (DrawerSender s : senders) {
     DrawerUse u = drawerUse(s, invprintmode, rcpprint);
     if (u.port != DrawerPort::None) out << u;

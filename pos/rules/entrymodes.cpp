@@ -6,10 +6,10 @@
 #include "frame/settingscatalog.h"
 #include "platform/db/cursor.h"
 #include "platform/text/big5.h"
+#include "platform/text/literals.h"
 #include "pos/orderingscreen.h"
 #include "schema/balances.h"
 #include "schema/line_keys.h"
-#include "platform/text/literals.h"
 
 namespace sp::pos {
 
@@ -255,10 +255,8 @@ bool EntryModes::setCustomer(const QString& code) {
   const QString ctmno = ctm.text(QStringLiteral("ctmno")).trimmed();
   bill_.setField(QStringLiteral("ctmno"), ctmno);
   bill_.setField(QStringLiteral("idno"), ctm.text(QStringLiteral("idno")).trimmed());
-  if (hooks_.customerChanged)
-    hooks_.customerChanged(ctmno);
-  else
-    showCustomer(ctmno);
+  if (hooks_.customerChanged) hooks_.customerChanged(ctmno);
+  else showCustomer(ctmno);
   return true;
 }
 

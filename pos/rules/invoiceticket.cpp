@@ -21,8 +21,8 @@
 #include "platform/devices/serialsink.h"
 #include "platform/report/value.h"
 #include "platform/text/big5.h"
-#include "pos/parts/devicespart.h"
 #include "pos/orderingscreen.h"
+#include "pos/parts/devicespart.h"
 
 namespace sp::pos {
 
@@ -191,9 +191,9 @@ QList<TicketRecord> InvoiceTicket::records(const TicketBill& b, const Decimals& 
   }
   auto money = [](const Decimal& n) { return QLatin1Char('$') + str(n, 8, 0); };
   out << record(Kind::Total, devices::labelled(QStringLiteral("合計:"), money(sum), kTicketWidth));
-  out << record(Kind::Payment, devices::labelled(b.crdno.trimmed().isEmpty() ? QStringLiteral("現金:")
-                                                                             : QStringLiteral("刷卡:"),
-                                                 money(b.paid), kTicketWidth));
+  out << record(Kind::Payment,
+                devices::labelled(b.crdno.trimmed().isEmpty() ? QStringLiteral("現金:") : QStringLiteral("刷卡:"),
+                                  money(b.paid), kTicketWidth));
   out << record(Kind::Change, devices::labelled(QStringLiteral("找零:"), money(b.change), kTicketWidth));
   return out;
 }
@@ -301,8 +301,7 @@ QString InvoiceTicket::parallelDevicePath(const QString& portName) {
   return name;
 }
 
-bool InvoiceTicket::writeParallel(const QString& devicePath, const QByteArray& bytes, QString* error,
-                                  int timeoutMs) {
+bool InvoiceTicket::writeParallel(const QString& devicePath, const QByteArray& bytes, QString* error, int timeoutMs) {
   auto fail = [error](const QString& why) {
     if (error) *error = why;
     return false;
@@ -360,11 +359,20 @@ TicketReport InvoiceTicket::reportRun(db::Database& db, const QString& tradeno, 
   TicketReport run;
   QString err;
   run.header = db::Cursor::openByKey(db, QStringLiteral("outp"), QStringLiteral("tradeno"), tradeno, &err);
-  if (!run.header) { run.message = failedRead(err); return run; }
-  if (!run.header->first()) { run.message = QStringLiteral("S 銷貨單不存在:") + text::rtrim(tradeno); return run; }
+  if (!run.header) {
+    run.message = failedRead(err);
+    return run;
+  }
+  if (!run.header->first()) {
+    run.message = QStringLiteral("S 銷貨單不存在:") + text::rtrim(tradeno);
+    return run;
+  }
   const QString bill = run.header->text(QStringLiteral("tradeno"));
   auto stored = billLines(db, bill, &err);
-  if (!stored) { run.message = failedRead(err); return run; }
+  if (!stored) {
+    run.message = failedRead(err);
+    return run;
+  }
 
   run.lines = db::Cursor::inMemory(stored->fieldDefs());
   run.lines->setAlias(QStringLiteral("opitem_v"));
@@ -390,10 +398,14 @@ TicketReport InvoiceTicket::reportRun(db::Database& db, const QString& tradeno, 
   for (const QString& c : codes) marks << QStringLiteral("?"), binds << c;
   run.goods = db::Cursor::openTable(
       db, QStringLiteral("goods"), db::Buffering::Row, &err,
-      codes.isEmpty() ? QStringLiteral("1 = 0")
-                      : QStringLiteral("%1 IN (%2)").arg(db::Database::quote(QStringLiteral("goodno")), marks.join(u',')),
+      codes.isEmpty()
+          ? QStringLiteral("1 = 0")
+          : QStringLiteral("%1 IN (%2)").arg(db::Database::quote(QStringLiteral("goodno")), marks.join(u',')),
       binds);
-  if (!run.goods) { run.message = failedRead(err); return run; }
+  if (!run.goods) {
+    run.message = failedRead(err);
+    return run;
+  }
   run.goodsSource = std::make_unique<frame::CursorDataSource>(*run.goods);
   run.headerSource = std::make_unique<frame::CursorDataSource>(*run.header);
   run.relations.emplace_back(QStringLiteral("goods"), run.goodsSource.get(), QStringLiteral("goodno"),

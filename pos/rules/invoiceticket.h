@@ -95,7 +95,7 @@ struct TicketReport {
   std::unique_ptr<db::Cursor> goods;   // the goods of the lines (alias goods)
   std::unique_ptr<db::Cursor> header;  // the bill's outp row (alias outp_v)
   std::unique_ptr<report::DataSource> goodsSource, headerSource;
-  report::Variables variables;         // nTotpage (to be counted: -1)
+  report::Variables variables;  // nTotpage (to be counted: -1)
   std::vector<report::Relation> relations;
   TicketReport();
   ~TicketReport();

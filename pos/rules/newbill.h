@@ -31,11 +31,11 @@ struct NewBillDefaults {
   QDate tradedate;
   QString tradetime;  // hh:mm
   QString stno, machno;
-  QString schno;      // blank while no shift is chosen
+  QString schno;  // blank while no shift is chosen
   QString salesno;
   QString ctmno;
-  QString tradeno;    // the peeked number; blank when typed
-  bool typedNumber = false;  // the cashier types the bill number
+  QString tradeno;                 // the peeked number; blank when typed
+  bool typedNumber = false;        // the cashier types the bill number
   std::optional<QString> taxKind;  // nullopt: the box keeps its text
   CustomerFigures customer;
 };

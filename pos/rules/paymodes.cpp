@@ -7,9 +7,9 @@
 #include "frame/settingscatalog.h"
 #include "platform/db/cursor.h"
 #include "platform/text/big5.h"
+#include "platform/text/literals.h"
 #include "pos/rules/entrymodes.h"
 #include "schema/line_keys.h"
-#include "platform/text/literals.h"
 
 namespace sp::pos {
 
@@ -54,8 +54,8 @@ QString rightTo(const QString& label, const QString& amount, int width) {
 PayModes::PayModes(OrderBill& bill, Hooks hooks) : bill_(bill), hooks_(std::move(hooks)) {}
 
 const QStringList& PayModes::paymentFields() {
-  static const QStringList f = {QStringLiteral("cashpay"),  QStringLiteral("crdpay"),   QStringLiteral("prepay"),
-                                QStringLiteral("ckpay"),    QStringLiteral("billpay"),  QStringLiteral("pcardpay"),
+  static const QStringList f = {QStringLiteral("cashpay"), QStringLiteral("crdpay"),  QStringLiteral("prepay"),
+                                QStringLiteral("ckpay"),   QStringLiteral("billpay"), QStringLiteral("pcardpay"),
                                 QStringLiteral("debtamt")};
   return f;
 }
@@ -69,9 +69,7 @@ std::optional<PayField> PayModes::fieldOfMode(const QString& mode) {
   return std::nullopt;
 }
 
-bool PayModes::isAmount(PayField f) {
-  return f != PayField::CardNo && f != PayField::TaxId && f != PayField::Customer;
-}
+bool PayModes::isAmount(PayField f) { return f != PayField::CardNo && f != PayField::TaxId && f != PayField::Customer; }
 
 bool PayModes::fits(const Decimal& amount) { return amount.abs() < Decimal(1000000000LL); }
 
@@ -121,12 +119,8 @@ void PayModes::enter() {
 bool PayModes::take(PayField f, bool viaEnter) {
   const QString text = input_.trimmed();
   switch (f) {
-    case PayField::CardNo:
-      bill_.setField(QStringLiteral("crdno"), text::big5Left(text, 20));
-      break;
-    case PayField::TaxId:
-      bill_.setField(QStringLiteral("idno"), text::big5Left(text, 10));
-      break;
+    case PayField::CardNo: bill_.setField(QStringLiteral("crdno"), text::big5Left(text, 20)); break;
+    case PayField::TaxId: bill_.setField(QStringLiteral("idno"), text::big5Left(text, 10)); break;
     case PayField::Customer: {
       EntryModes::Hooks h;
       h.customerChanged = hooks_.customerChanged;
@@ -202,8 +196,8 @@ void PayModes::cancel() {
   bill_.setField(QStringLiteral("useno"), QString());
   service_ = Decimal(0);
   if (serviceOn()) removeServiceLines(bill_);
-  pole(QString(), rightTo(U("小計:"), bill_.num(QStringLiteral("tamount")).toString(bill_.decimals().amount),
-                          kPoleWidth));
+  pole(QString(),
+       rightTo(U("小計:"), bill_.num(QStringLiteral("tamount")).toString(bill_.decimals().amount), kPoleWidth));
 }
 
 void PayModes::nextMealNumber() {

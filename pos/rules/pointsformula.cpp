@@ -73,9 +73,8 @@ QString PointsFormula::faultMessage(const QString& path) {
 }
 
 PointsCheck PointsFormula::compile(const QString& text, std::vector<Statement>* out) {
-  static const QRegularExpression assign(
-      QStringLiteral("^(?:m\\.)?([A-Za-z_][A-Za-z0-9_]*)\\s*=(?!=)\\s*(.*)$"),
-      QRegularExpression::CaseInsensitiveOption);
+  static const QRegularExpression assign(QStringLiteral("^(?:m\\.)?([A-Za-z_][A-Za-z0-9_]*)\\s*=(?!=)\\s*(.*)$"),
+                                         QRegularExpression::CaseInsensitiveOption);
   const report::MemoryDataSource& cols = headerColumns();
   report::Variables known = inputs({});
   QStringList lines = text.split(QLatin1Char('\n'));

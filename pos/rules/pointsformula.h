@@ -35,7 +35,7 @@ struct PointsInput {
 };
 
 struct PointsResult {
-  bool ok = true;   // false: the formula is faulty (message says so); both values are 0
+  bool ok = true;      // false: the formula is faulty (message says so); both values are 0
   Decimal newPoints;   // nNew_point -> addpoint
   Decimal cashPoints;  // nCash_point -> addcash
   QString message;     // "W程式...編寫錯誤,請修正" when not ok

@@ -22,8 +22,8 @@
 #include "platform/report/output.h"
 #include "platform/report/value.h"
 #include "platform/text/big5.h"
-#include "pos/rules/bill.h"
 #include "pos/orderingscreen.h"
+#include "pos/rules/bill.h"
 
 namespace sp::pos {
 
@@ -99,8 +99,9 @@ class ReportSink : public ReceiptSink {
     req.searchPath = searchPath_;
     req.data = job.table.get();
     req.sourceAlias = job.labels ? QStringLiteral("label") : QStringLiteral("receipt");
-    if (job.goods) req.relations.emplace_back(QStringLiteral("goods"), job.goods.get(), QStringLiteral("goodno"),
-                                              QStringLiteral("goodno"));
+    if (job.goods)
+      req.relations.emplace_back(QStringLiteral("goods"), job.goods.get(), QStringLiteral("goodno"),
+                                 QStringLiteral("goodno"));
     req.variables = job.values.get();
     req.functions = &report::FunctionRegistry::shared();
     req.dateStyle = dateStyle_;
@@ -142,9 +143,9 @@ bool readStoredBill(db::Database& db, const QString& tradeno, ReceiptBill* bill,
     if (error) *error = head ? QStringLiteral("找不到單據:%1").arg(tradeno) : err;
     return false;
   }
-  auto lines = db::Cursor::openTable(db, QStringLiteral("opitem"), db::Buffering::Row, &err,
-                                     QStringLiteral("\"tradeno\" = ?"), {head->value(QStringLiteral("tradeno"))},
-                                     {QStringLiteral("line_no")});
+  auto lines =
+      db::Cursor::openTable(db, QStringLiteral("opitem"), db::Buffering::Row, &err, QStringLiteral("\"tradeno\" = ?"),
+                            {head->value(QStringLiteral("tradeno"))}, {QStringLiteral("line_no")});
   if (!lines) {
     if (error) *error = err;
     return false;
@@ -196,8 +197,9 @@ std::shared_ptr<report::MemoryDataSource> receiptTable(const ReceiptBill& bill) 
   std::vector<Group> groups;
   QHash<QString, size_t> byKey;
   for (int r = 0; r < src.rowCount(); ++r) {
-    const QString key = receiptGroupKey(src.value(r, code).toString(), rem >= 0 ? src.value(r, rem).toString() : QString(),
-                                         price >= 0 ? toDecimal(src.value(r, price)) : db::Decimal());
+    const QString key =
+        receiptGroupKey(src.value(r, code).toString(), rem >= 0 ? src.value(r, rem).toString() : QString(),
+                        price >= 0 ? toDecimal(src.value(r, price)) : db::Decimal());
     const db::Decimal q = qty >= 0 ? toDecimal(src.value(r, qty)) : db::Decimal();
     auto it = byKey.find(key);
     if (it != byKey.end()) {
@@ -252,11 +254,21 @@ std::shared_ptr<report::MemoryDataSource> labelTable(const ReceiptBill& bill, in
 }
 
 report::Variables receiptValues(const ReceiptBill& bill) {
-  static const std::pair<const char*, const char*> kNames[] = {
-      {"cTradeno", "tradeno"}, {"cStno", "stno"},       {"cRecpno", "recpno"},   {"cSalesno", "salesno"},
-      {"cSendtype", "sendtype"}, {"cIdno", "idno"},     {"nAmount", "amount"},   {"nRetcash", "retcash"},
-      {"nCashpay", "cashpay"}, {"nTamount", "tamount"}, {"nTax", "tax"},         {"nCrdpay", "crdpay"},
-      {"cUseno", "useno"},     {"dTradedate", "tradedate"}, {"cTradetime", "tradetime"}};
+  static const std::pair<const char*, const char*> kNames[] = {{"cTradeno", "tradeno"},
+                                                               {"cStno", "stno"},
+                                                               {"cRecpno", "recpno"},
+                                                               {"cSalesno", "salesno"},
+                                                               {"cSendtype", "sendtype"},
+                                                               {"cIdno", "idno"},
+                                                               {"nAmount", "amount"},
+                                                               {"nRetcash", "retcash"},
+                                                               {"nCashpay", "cashpay"},
+                                                               {"nTamount", "tamount"},
+                                                               {"nTax", "tax"},
+                                                               {"nCrdpay", "crdpay"},
+                                                               {"cUseno", "useno"},
+                                                               {"dTradedate", "tradedate"},
+                                                               {"cTradetime", "tradetime"}};
   report::Variables v;
   for (const auto& [name, field] : kNames) {
     const QVariant value = bill.header.value(QLatin1String(field));
@@ -335,7 +347,8 @@ struct ReceiptPrints::Queues {
       lock.lock();
       lane->busy = false;
       if (ReceiptPrints* owner = q->owner)
-        QMetaObject::invokeMethod(owner, [owner, job, fault] { owner->report(job, fault); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            owner, [owner, job, fault] { owner->report(job, fault); }, Qt::QueuedConnection);
       q->cv.notify_all();
     }
   }
@@ -387,8 +400,9 @@ void ReceiptPrints::queueReceipts(const ReceiptBill& bill, const std::array<st::
   auto values = std::make_shared<const report::Variables>(receiptValues(bill));
   for (ReceiptJob& j : jobs) {
     auto& table = j.labels ? labels : receipts;
-    if (!table) table = j.labels ? std::shared_ptr<const report::DataSource>(labelTable(bill, qtyDecimals))
-                                 : std::shared_ptr<const report::DataSource>(receiptTable(bill));
+    if (!table)
+      table = j.labels ? std::shared_ptr<const report::DataSource>(labelTable(bill, qtyDecimals))
+                       : std::shared_ptr<const report::DataSource>(receiptTable(bill));
     j.table = table;
     j.goods = bill.goods;
     j.values = values;

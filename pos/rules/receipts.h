@@ -10,8 +10,8 @@
 // as a status note that does not wait.
 #include <QList>
 #include <QObject>
-#include <QTime>
 #include <QString>
+#include <QTime>
 #include <array>
 #include <memory>
 
@@ -31,9 +31,9 @@ class OrderingScreen;
 // The bill as the prints see it: its header values and snapshots of its lines and their goods.
 struct ReceiptBill {
   QString tradeno;
-  QVariantMap header;                                // outp fields by lower-case name
-  std::shared_ptr<const report::DataSource> lines;   // opitem fields, in line order
-  std::shared_ptr<const report::DataSource> goods;   // the goods rows of the lines' codes
+  QVariantMap header;                               // outp fields by lower-case name
+  std::shared_ptr<const report::DataSource> lines;  // opitem fields, in line order
+  std::shared_ptr<const report::DataSource> goods;  // the goods rows of the lines' codes
 };
 
 // The stored bill by its number, read through `db` (screen thread). False with *error when the
@@ -61,11 +61,11 @@ QString receiptTime(const QTime& time);
 
 // One print of a run.
 struct ReceiptJob {
-  int slot = 0;        // 1 to 4
-  QString printer;     // named printer (a CUPS queue)
-  QString layout;      // receipt or label layout
+  int slot = 0;     // 1 to 4
+  QString printer;  // named printer (a CUPS queue)
+  QString layout;   // receipt or label layout
   bool labels = false;
-  int copies = 1;      // receipts: the slot's copies; labels: once
+  int copies = 1;  // receipts: the slot's copies; labels: once
   // Filled when queued:
   QString tradeno;
   std::shared_ptr<const report::DataSource> table;  // receipt or label table

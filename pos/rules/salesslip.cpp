@@ -65,18 +65,21 @@ SalesSlip gatherSalesSlip(Database& db, const QString& tradeno) {
   QStringList marks;
   QVariantList binds;
   for (const QString& c : codes) marks << QStringLiteral("?"), binds << c;
-  s.goods = db::Cursor::openTable(db, QStringLiteral("goods"), db::Buffering::Row, &err,
-                                  codes.isEmpty() ? QStringLiteral("1 = 0")
-                                                  : Database::quote(QStringLiteral("goodno")) + QStringLiteral(" IN (") +
-                                                        marks.join(QLatin1Char(',')) + QLatin1Char(')'),
-                                  binds);
+  s.goods =
+      db::Cursor::openTable(db, QStringLiteral("goods"), db::Buffering::Row, &err,
+                            codes.isEmpty() ? QStringLiteral("1 = 0")
+                                            : Database::quote(QStringLiteral("goodno")) + QStringLiteral(" IN (") +
+                                                  marks.join(QLatin1Char(',')) + QLatin1Char(')'),
+                            binds);
   if (!s.goods) {
     s.error = err;
     return s;
   }
 
   report::Variables& v = s.values;
-  const auto text = [&](const char* name, const char* field) { v.set(QLatin1String(name), head->text(QLatin1String(field))); };
+  const auto text = [&](const char* name, const char* field) {
+    v.set(QLatin1String(name), head->text(QLatin1String(field)));
+  };
   v.set(QStringLiteral("cTradeno"), head->text(QStringLiteral("tradeno")));
   text("cCtmno", "ctmno");
   text("cCurtype", "curtype");
@@ -103,7 +106,8 @@ SalesSlip gatherSalesSlip(Database& db, const QString& tradeno) {
   v.set(QStringLiteral("cFax"), textOr(c, "fax1", 20));
   v.set(QStringLiteral("cPlaceno"), textOr(c, "placeno", 10));
   v.set(QStringLiteral("cAttention"), textOr(c, "attention", 30));
-  auto sales = rowsOf(db, QStringLiteral("sales"), QStringLiteral("salesno"), head->text(QStringLiteral("salesno")), &err);
+  auto sales =
+      rowsOf(db, QStringLiteral("sales"), QStringLiteral("salesno"), head->text(QStringLiteral("salesno")), &err);
   v.set(QStringLiteral("cSalesname"), textOr(sales && sales->first() ? sales.get() : nullptr, "salesname", 10));
   v.set(QStringLiteral("nTotpquan1"), report::number(Decimal(0)));
   v.set(QStringLiteral("nTotpage"), report::number(Decimal(0)));

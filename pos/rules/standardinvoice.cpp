@@ -129,7 +129,9 @@ QString StandardInvoice::check(db::Database& db, int taxmark, const QDate& billD
   return {};
 }
 
-int StandardInvoice::numbersNeeded(db::Database& db, int taxmark) { return numbersNeeded(db, taxmark, serialSetting()); }
+int StandardInvoice::numbersNeeded(db::Database& db, int taxmark) {
+  return numbersNeeded(db, taxmark, serialSetting());
+}
 
 int StandardInvoice::numbersNeeded(db::Database& db, int taxmark, const QString& serial) {
   invoice::RangeKind kind;
@@ -246,8 +248,8 @@ InvoicePrintResult StandardInvoice::print(db::Database& db, const QString& trade
   return print(db, tradeno, options, serialSetting());
 }
 
-InvoicePrintResult StandardInvoice::print(db::Database& db, const QString& tradeno,
-                                          const InvoicePrintOptions& options, const QString& serial) {
+InvoicePrintResult StandardInvoice::print(db::Database& db, const QString& tradeno, const InvoicePrintOptions& options,
+                                          const QString& serial) {
   InvoiceContent content;
   InvoicePrintResult r = prepare(db, tradeno, options, serial, &content);
   if (!r.ok) {

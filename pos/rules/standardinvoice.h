@@ -51,8 +51,8 @@ struct InvoicePrintOptions {
 
 struct InvoicePrintResult {
   bool ok = false;
-  QString message;  // the fault, with its kind letter, as msgbox shows it
-  int pages = 0;    // nTotpage
+  QString message;    // the fault, with its kind letter, as msgbox shows it
+  int pages = 0;      // nTotpage
   QStringList files;  // TextFile: the file written
 };
 

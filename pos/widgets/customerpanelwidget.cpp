@@ -81,9 +81,10 @@ CustomerPanelWidget::CustomerPanelWidget(OrderingScreen& screen)
   auto* keys = new QHBoxLayout;
   grid->addLayout(keys, 7, 0, 1, 5);
   int col = 0;
-  for (auto [caption, action] : {std::pair{"代入", &CustomerPanelWidget::fill}, std::pair{"確定", &CustomerPanelWidget::confirm},
-                                 std::pair{"新增", &CustomerPanelWidget::addNew}, std::pair{"重置", &CustomerPanelWidget::reset},
-                                 std::pair{"取消", &CustomerPanelWidget::cancel}})
+  for (auto [caption, action] :
+       {std::pair{"代入", &CustomerPanelWidget::fill}, std::pair{"確定", &CustomerPanelWidget::confirm},
+        std::pair{"新增", &CustomerPanelWidget::addNew}, std::pair{"重置", &CustomerPanelWidget::reset},
+        std::pair{"取消", &CustomerPanelWidget::cancel}})
     keys->addWidget(addKey(QString::fromUtf8(caption), col++, action));
   auto* osk = new QPushButton(this);
   osk->setObjectName(QStringLiteral("Command6"));
@@ -145,8 +146,8 @@ QPushButton* CustomerPanelWidget::key(const QString& caption) const {
 
 CustomerEntry CustomerPanelWidget::entry() const {
   // Each box as wide as the field it fills.
-  return {text::big5Left(code_->text(), 10),    text::big5Left(name_->text(), 50),   text::big5Left(contact_->text(), 30),
-          text::big5Left(tel_->text(), 20),     text::big5Left(mobile_->text(), 20), text::big5Left(address_->text(), 80)};
+  return {text::big5Left(code_->text(), 10), text::big5Left(name_->text(), 50),   text::big5Left(contact_->text(), 30),
+          text::big5Left(tel_->text(), 20),  text::big5Left(mobile_->text(), 20), text::big5Left(address_->text(), 80)};
 }
 
 void CustomerPanelWidget::setEntry(const CustomerEntry& e) {
@@ -291,12 +292,11 @@ void CustomerPanelWidget::cancel() {
 void CustomerPanelWidget::refreshNameBox() {
   const QString code = screen_.bill().text(QStringLiteral("ctmno"));
   screen_.setBoxText(QStringLiteral("Getkey4"),
-                     code.trimmed().isEmpty()
-                         ? QString()
-                         : frame::getname(code, QStringLiteral("ctm"), QStringLiteral("ctmno"), QStringLiteral("ctmname"),
-                                          QString(), screen_.ws())
-                               .toString()
-                               .trimmed());
+                     code.trimmed().isEmpty() ? QString()
+                                              : frame::getname(code, QStringLiteral("ctm"), QStringLiteral("ctmno"),
+                                                               QStringLiteral("ctmname"), QString(), screen_.ws())
+                                                    .toString()
+                                                    .trimmed());
 }
 
 }  // namespace sp::pos

@@ -20,13 +20,12 @@ const QString kCaption = QStringLiteral("桌況精靈參數設定處理");
 const QString kCommand = QStringLiteral("桌況精靈參數");
 }  // namespace
 
-DeskMarkWindow::DeskMarkWindow(QWidget* parent)
-    : FormSet(QString::fromLatin1(kName), kCaption, parent, Data::Shared) {}
+DeskMarkWindow::DeskMarkWindow(QWidget* parent) : FormSet(QString::fromLatin1(kName), kCaption, parent, Data::Shared) {}
 
 void DeskMarkWindow::build() {
   forms::Section s;
-  s.rows = {{forms::Field::optionGroup(QStringLiteral("Optiongroup1"), QStringLiteral("暫停桌號是否呈現在桌況表中"), QString(),
-                                       {QStringLiteral("否"), QStringLiteral("是")})}};
+  s.rows = {{forms::Field::optionGroup(QStringLiteral("Optiongroup1"), QStringLiteral("暫停桌號是否呈現在桌況表中"),
+                                       QString(), {QStringLiteral("否"), QStringLiteral("是")})}};
   forms::FormLayout form;
   form.sections = {s};
   forms::FormBuilder builder(this);
@@ -63,17 +62,18 @@ void DeskMarkWindow::store() {
 }
 
 void registerDeskMark() {
-  frame::ScreenRegistry::instance().registerScreen(QString::fromLatin1(DeskMarkWindow::kName), [](const frame::ScreenArgs& a) -> QWidget* {
-    auto* w = new DeskMarkWindow;
-    w->setAttribute(Qt::WA_DeleteOnClose);
-    const bool ok = a ? w->start(a->pad, a->entry) : w->start();
-    if (!ok) {
-      delete w;
-      return nullptr;
-    }
-    w->setCondFlag(forms::EditState::Edit);
-    return w;
-  });
+  frame::ScreenRegistry::instance().registerScreen(QString::fromLatin1(DeskMarkWindow::kName),
+                                                   [](const frame::ScreenArgs& a) -> QWidget* {
+                                                     auto* w = new DeskMarkWindow;
+                                                     w->setAttribute(Qt::WA_DeleteOnClose);
+                                                     const bool ok = a ? w->start(a->pad, a->entry) : w->start();
+                                                     if (!ok) {
+                                                       delete w;
+                                                       return nullptr;
+                                                     }
+                                                     w->setCondFlag(forms::EditState::Edit);
+                                                     return w;
+                                                   });
 }
 
 }  // namespace sp::pos

@@ -1,11 +1,11 @@
 #include "pos/widgets/deskwindows.h"
 
 #include <QHeaderView>
-#include <QVBoxLayout>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTableView>
+#include <QVBoxLayout>
 
 #include "forms/framework/pickers.h"
 #include "forms/framework/seekwindow.h"
@@ -79,17 +79,20 @@ DeskStatusWindow::DeskStatusWindow(const QList<schema::DeskState>& rows, forms::
       {QStringLiteral("桌號"), QStringLiteral("deskno"), 10},
       {QStringLiteral("桌名"), QStringLiteral("deskname"), 16},
       {QStringLiteral("點餐時間"), QStringLiteral("tradetime"), 8},
-      GridColumn(QStringLiteral("經過時間"),
-                 [](const db::Cursor& r) {
-                   const db::Decimal h = getusetime(r.text(QStringLiteral("tradetime")), r.date(QStringLiteral("tradedate")));
-                   return QVariant(h.toString(2));
-                 },
-                 10),
+      GridColumn(
+          QStringLiteral("經過時間"),
+          [](const db::Cursor& r) {
+            const db::Decimal h = getusetime(r.text(QStringLiteral("tradetime")), r.date(QStringLiteral("tradedate")));
+            return QVariant(h.toString(2));
+          },
+          10),
       {QStringLiteral("使用狀況"), QStringLiteral("usestatus"), 8},
       {QStringLiteral("區域位置"), QStringLiteral("desknote1"), 14},
       {QStringLiteral("備註"), QStringLiteral("desknote2"), 14},
-      GridColumn(QStringLiteral("查看"), [](const db::Cursor&) { return QVariant(QString()); }, 6),
-      GridColumn(QStringLiteral("取回"), [](const db::Cursor&) { return QVariant(QString()); }, 6),
+      GridColumn(
+          QStringLiteral("查看"), [](const db::Cursor&) { return QVariant(QString()); }, 6),
+      GridColumn(
+          QStringLiteral("取回"), [](const db::Cursor&) { return QVariant(QString()); }, 6),
   };
   grid_->setSource([this] { return board_.get(); }, columns);
   QTableView* view = grid_->grid();
@@ -152,30 +155,35 @@ DeskItemWindow::DeskItemWindow(std::unique_ptr<db::Cursor> lines, forms::FormSet
   grid_->onQuit = [this] { release(); };
   const Decimals d = Decimals::fromSettings();
   const QList<GridColumn> columns{
-      GridColumn(QStringLiteral("項次"),
-                 [](const db::Cursor& r) {
-                   const db::Decimal n = r.num(QStringLiteral("line_no"));
-                   return QVariant(n == db::Decimal(n.toLongLong()) ? QString::number(n.toLongLong()) : n.toString());
-                 },
-                 5),
-      GridColumn(QStringLiteral("點餐名稱"),
-                 [this](const db::Cursor& r) {
-                   return QVariant(goodsName(r.text(QStringLiteral("goodno"))) +
-                                   text::rtrim(r.text(QStringLiteral("rem"))).trimmed());
-                 },
-                 30),
-      GridColumn(QStringLiteral("數量"),
-                 [d](const db::Cursor& r) { return QVariant(r.num(QStringLiteral("tradeqty")).toString(d.qty)); }, 8),
+      GridColumn(
+          QStringLiteral("項次"),
+          [](const db::Cursor& r) {
+            const db::Decimal n = r.num(QStringLiteral("line_no"));
+            return QVariant(n == db::Decimal(n.toLongLong()) ? QString::number(n.toLongLong()) : n.toString());
+          },
+          5),
+      GridColumn(
+          QStringLiteral("點餐名稱"),
+          [this](const db::Cursor& r) {
+            return QVariant(goodsName(r.text(QStringLiteral("goodno"))) +
+                            text::rtrim(r.text(QStringLiteral("rem"))).trimmed());
+          },
+          30),
+      GridColumn(
+          QStringLiteral("數量"),
+          [d](const db::Cursor& r) { return QVariant(r.num(QStringLiteral("tradeqty")).toString(d.qty)); }, 8),
       {QStringLiteral("附"), QStringLiteral("okind"), 8},
-      GridColumn(QStringLiteral("單價"),
-                 [d](const db::Cursor& r) { return QVariant(r.num(QStringLiteral("saleprice")).toString(d.price)); }, 10),
-      GridColumn(QStringLiteral("總計"),
-                 [d](const db::Cursor& r) {
-                   return QVariant(BillTotals::lineAmount(r.num(QStringLiteral("tradeqty")),
-                                                          r.num(QStringLiteral("saleprice")), d.amount)
-                                       .toString(d.amount));
-                 },
-                 10),
+      GridColumn(
+          QStringLiteral("單價"),
+          [d](const db::Cursor& r) { return QVariant(r.num(QStringLiteral("saleprice")).toString(d.price)); }, 10),
+      GridColumn(
+          QStringLiteral("總計"),
+          [d](const db::Cursor& r) {
+            return QVariant(
+                BillTotals::lineAmount(r.num(QStringLiteral("tradeqty")), r.num(QStringLiteral("saleprice")), d.amount)
+                    .toString(d.amount));
+          },
+          10),
   };
   grid_->setSource([this] { return lines_.get(); }, columns);
   grid_->grid()->viewport()->installEventFilter(this);
@@ -208,10 +216,11 @@ bool DeskItemWindow::eventFilter(QObject* o, QEvent* e) {
 std::unique_ptr<db::Cursor> DeskItemWindow::heldLines(db::Database& db, const QString& key) {
   QString err;
   const QString k = text::rtrim(key);
-  auto c = k.isEmpty() ? db::Cursor::openTable(db, QStringLiteral("topitem"), db::Buffering::Row, &err, QStringLiteral("1 = 0"))
-                       : db::Cursor::openTable(db, QStringLiteral("topitem"), db::Buffering::Row, &err,
-                                               QStringLiteral("%1 = ?").arg(db::Database::quote(QStringLiteral("tradeno"))),
-                                               {k}, {QStringLiteral("line_no")});
+  auto c = k.isEmpty()
+               ? db::Cursor::openTable(db, QStringLiteral("topitem"), db::Buffering::Row, &err, QStringLiteral("1 = 0"))
+               : db::Cursor::openTable(db, QStringLiteral("topitem"), db::Buffering::Row, &err,
+                                       QStringLiteral("%1 = ?").arg(db::Database::quote(QStringLiteral("tradeno"))),
+                                       {k}, {QStringLiteral("line_no")});
   if (!c) qWarning("lookdeskitem: %s", qPrintable(err));
   return c;
 }

@@ -15,8 +15,8 @@
 #include "frame/msgbox.h"
 #include "masters/adjustwindow.h"
 #include "platform/text/big5.h"
-#include "pos/rules/bill.h"
 #include "pos/parts/fixtures.h"
+#include "pos/rules/bill.h"
 
 namespace sp::pos {
 
@@ -82,10 +82,13 @@ PadWindow::PadWindow(const QString& caption, forms::FormSet* caller)
   // Modal and centred, no maximise, minimise or close box.
   setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::CustomizeWindowHint);
   setModal(true);
-  for (int n = 1; n <= kFlavourKeys; ++n) declareProperty(QStringLiteral("pprice%1").arg(n), QVariant::fromValue(Decimal()));
+  for (int n = 1; n <= kFlavourKeys; ++n)
+    declareProperty(QStringLiteral("pprice%1").arg(n), QVariant::fromValue(Decimal()));
 }
 
-forms::CommandButton* PadWindow::flavourKey(int n) const { return n >= 1 && n <= keys_.size() ? keys_[n - 1] : nullptr; }
+forms::CommandButton* PadWindow::flavourKey(int n) const {
+  return n >= 1 && n <= keys_.size() ? keys_[n - 1] : nullptr;
+}
 
 QLineEdit* PadWindow::makeBox(const QString& objectName, const QString& caption, int width, int row) {
   auto* l = new QLabel(caption, this);

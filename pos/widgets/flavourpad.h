@@ -68,11 +68,11 @@ class FlavourPad {
   void reset();
   Result confirm() const;
 
-  QString current() const { return current_; }       // 目前口味
-  QString flavour() const { return flavour_; }       // 現在口味
-  QString priceNote() const { return note_; }        // 價格說明
-  Decimal surcharge() const { return surcharge_; }   // 附加價格
-  Decimal unitPrice() const { return unitPrice_; }   // 單品價格
+  QString current() const { return current_; }      // 目前口味
+  QString flavour() const { return flavour_; }      // 現在口味
+  QString priceNote() const { return note_; }       // 價格說明
+  Decimal surcharge() const { return surcharge_; }  // 附加價格
+  Decimal unitPrice() const { return unitPrice_; }  // 單品價格
 
  private:
   QList<FlavourOption> options_;

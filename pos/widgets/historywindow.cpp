@@ -1,9 +1,9 @@
 #include "pos/widgets/historywindow.h"
 
+#include <QAction>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QAction>
 #include <QScreen>
 #include <QTableView>
 
@@ -22,7 +22,8 @@ namespace {
 
 QVariant textBind(const QString& s) { return s.isNull() ? QVariant(QString(QLatin1String(""))) : QVariant(s); }
 
-const char* const kHeaders[] = {"銷貨單號", "銷貨日期", "發票號碼", "統一編號", "貨品名稱", "備註", "數量", "單價", "小計"};
+const char* const kHeaders[] = {"銷貨單號", "銷貨日期", "發票號碼", "統一編號", "貨品名稱",
+                                "備註",     "數量",     "單價",     "小計"};
 constexpr int kColumns = 9;
 
 }  // namespace
@@ -62,12 +63,12 @@ int CustomerHistory::fetch(int n, QList<HistoryLine>* out, QString* error) {
     return QStringLiteral("COALESCE((SELECT x.%1 FROM %2 x WHERE x.%3 = o.%3 ORDER BY x.\"_rowid\"%4), '')")
         .arg(q(f), db_.qualified(*t), q(key), db_.limit(1));
   };
-  const QString cols = QStringList{QStringLiteral("o.\"_rowid\""), QStringLiteral("o.") + q("tradeno"),
-                                   QStringLiteral("o.") + q("line_no"), QStringLiteral("o.") + q("ctmno"),
-                                   QStringLiteral("o.") + q("goodno"), QStringLiteral("o.") + q("rem"),
+  const QString cols = QStringList{QStringLiteral("o.\"_rowid\""),        QStringLiteral("o.") + q("tradeno"),
+                                   QStringLiteral("o.") + q("line_no"),   QStringLiteral("o.") + q("ctmno"),
+                                   QStringLiteral("o.") + q("goodno"),    QStringLiteral("o.") + q("rem"),
                                    QStringLiteral("o.") + q("tradedate"), QStringLiteral("o.") + q("tradeqty"),
                                    QStringLiteral("o.") + q("saleprice"), one(heads, "recpno", "tradeno"),
-                                   one(heads, "idno", "tradeno"), one(goods, "goodname", "goodno")}
+                                   one(heads, "idno", "tradeno"),         one(goods, "goodname", "goodno")}
                            .join(QStringLiteral(", "));
   const QString tradeno = QStringLiteral("o.") + q("tradeno");
   const QString lineNo = QStringLiteral("o.") + q("line_no");
@@ -89,8 +90,8 @@ int CustomerHistory::fetch(int n, QList<HistoryLine>* out, QString* error) {
   started_ = true;
   if (rows.size() < n) atEnd_ = true;
   auto field = [&](const db::TableDef* t, const char* f) { return *t->field(QLatin1String(f)); };
-  const db::FieldDef fLine = field(lines, "line_no"), fDate = field(lines, "tradedate"), fQty = field(lines, "tradeqty"),
-                     fPrice = field(lines, "saleprice");
+  const db::FieldDef fLine = field(lines, "line_no"), fDate = field(lines, "tradedate"),
+                     fQty = field(lines, "tradeqty"), fPrice = field(lines, "saleprice");
   for (const QVariantList& r : rows) {
     HistoryLine l;
     l.tradeno = text::rtrim(r.value(1).toString());
@@ -120,7 +121,9 @@ HistoryModel::HistoryModel(std::unique_ptr<CustomerHistory> history, const Decim
   if (history_ && history_->fetch(kPage, &rows_, &err) < 0) qWarning("lookoutph: %s", qPrintable(err));
 }
 
-int HistoryModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : static_cast<int>(rows_.size()); }
+int HistoryModel::rowCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : static_cast<int>(rows_.size());
+}
 
 int HistoryModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : kColumns; }
 
@@ -132,7 +135,8 @@ Decimal HistoryModel::subtotal(int row) const {
 QVariant HistoryModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid() || index.row() >= rows_.size()) return {};
   if (role == Qt::TextAlignmentRole)
-    return index.column() >= 6 ? QVariant(Qt::AlignRight | Qt::AlignVCenter) : QVariant(Qt::AlignLeft | Qt::AlignVCenter);
+    return index.column() >= 6 ? QVariant(Qt::AlignRight | Qt::AlignVCenter)
+                               : QVariant(Qt::AlignLeft | Qt::AlignVCenter);
   if (role != Qt::DisplayRole) return {};
   const HistoryLine& l = rows_[index.row()];
   switch (index.column()) {
@@ -176,7 +180,9 @@ void HistoryModel::fetchMore(const QModelIndex& parent) {
 // ---- HistoryWindow
 
 HistoryWindow::HistoryWindow(forms::FormSet* caller, const QString& ctmno)
-    : FormSet(QString::fromLatin1(kName), QStringLiteral("客戶歷史銷售瀏覽視窗"), caller), caller_(caller), code_(ctmno) {
+    : FormSet(QString::fromLatin1(kName), QStringLiteral("客戶歷史銷售瀏覽視窗"), caller),
+      caller_(caller),
+      code_(ctmno) {
   setModal(true);
 }
 
@@ -195,8 +201,9 @@ void HistoryWindow::build() {
     grid_->setColumnWidth(i, grid_->fontMetrics().horizontalAdvance(QString(widths[i], QLatin1Char('0'))) + 16);
   // Enter on the first column (or with no row) closes the window.
   for (const QKeySequence& key : {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)})
-    forms::addCellKey(grid_, key, [](const QModelIndex& cell) { return !cell.isValid() || cell.column() == 0; },
-                      [this](const QModelIndex&) { release(); });
+    forms::addCellKey(
+        grid_, key, [](const QModelIndex& cell) { return !cell.isValid() || cell.column() == 0; },
+        [this](const QModelIndex&) { release(); });
   body()->addWidget(grid_, 1);
   // Every way out closes the window; the subtotal column alone takes no double-click.
   connect(grid_, &QTableView::doubleClicked, this, [this](const QModelIndex& i) {
@@ -218,7 +225,8 @@ void HistoryWindow::build() {
   for (int i = 0; i < kColumns; ++i) width += grid_->columnWidth(i);
   resize(std::min(width, 1000), 420);
   QWidget* main = caller_ ? caller_->window() : nullptr;
-  const QRect area = main && main->isVisible() ? main->geometry() : QGuiApplication::primaryScreen()->availableGeometry();
+  const QRect area =
+      main && main->isVisible() ? main->geometry() : QGuiApplication::primaryScreen()->availableGeometry();
   move(area.center() - QPoint(this->width() / 2, height() / 2));
   grid_->setFocus();
 }

@@ -53,8 +53,7 @@ QString OrderLinesModel::goodsName(const QString& goodno) const {
 }
 
 QVariant OrderLinesModel::data(const QModelIndex& index, int role) const {
-  if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole && role != Qt::TextAlignmentRole))
-    return {};
+  if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole && role != Qt::TextAlignmentRole)) return {};
   if (role == Qt::TextAlignmentRole)
     return index.column() >= 2 && index.column() != 4 ? QVariant(Qt::AlignRight | Qt::AlignVCenter) : QVariant();
   db::Cursor& c = bill_.lines();

@@ -17,10 +17,10 @@
 #include "frame/settingscatalog.h"
 #include "platform/db/cursor.h"
 #include "platform/text/big5.h"
+#include "platform/text/literals.h"
+#include "pos/orderingscreen.h"
 #include "pos/parts/devicespart.h"
 #include "pos/rules/entrymodes.h"
-#include "pos/orderingscreen.h"
-#include "platform/text/literals.h"
 
 namespace sp::pos {
 
@@ -31,7 +31,6 @@ namespace {
 using sp::text::U;
 
 constexpr int kTiles = 30;
-
 
 }  // namespace
 
@@ -412,10 +411,8 @@ bool PayPanel::eventFilter(QObject* o, QEvent* e) {
   }
   if (!moving_ && (e->type() == QEvent::FocusIn || e->type() == QEvent::FocusOut)) {
     if (const std::optional<PayField> f = fieldOf(o)) {
-      if (e->type() == QEvent::FocusIn)
-        touch(*f);
-      else
-        leave(*f);
+      if (e->type() == QEvent::FocusIn) touch(*f);
+      else leave(*f);
     }
   }
   return QFrame::eventFilter(o, e);

@@ -13,10 +13,10 @@
 #include "frame/settingscatalog.h"
 #include "platform/db/cursor.h"
 #include "platform/text/big5.h"
-#include "pos/rules/entrymodes.h"
-#include "pos/orderingscreen.h"
-#include "pos/widgets/orderlinesmodel.h"
 #include "platform/text/literals.h"
+#include "pos/orderingscreen.h"
+#include "pos/rules/entrymodes.h"
+#include "pos/widgets/orderlinesmodel.h"
 
 namespace sp::pos {
 
@@ -47,7 +47,9 @@ int rowOfLine(OrderBill& bill, const Decimal& lineNo) {
 
 // ---- rules -----------------------------------------------------------------------
 
-bool QtyPanel::quantityRight() { return st::loginMode() != st::LoginMode::Passwords || frame::globals().xnqtymark != 0; }
+bool QtyPanel::quantityRight() {
+  return st::loginMode() != st::LoginMode::Passwords || frame::globals().xnqtymark != 0;
+}
 
 bool QtyPanel::priceRight() { return st::loginMode() != st::LoginMode::Passwords || frame::globals().xnpricemark != 0; }
 
@@ -325,15 +327,12 @@ bool QtySetPanel::eventFilter(QObject* o, QEvent* e) {
         if ((box == qty_ && qtyRight_) || (box == price_ && priceRight_))
           screen_.setEntryMode(U(box == qty_ ? kModeQty : kModePrice));
         break;
-      case QEvent::FocusOut:
-        refreshTotal();
-        break;
+      case QEvent::FocusOut: refreshTotal(); break;
       case QEvent::KeyPress: {
         const int k = static_cast<QKeyEvent*>(e)->key();
         if (k == Qt::Key_Return || k == Qt::Key_Enter) {
           refreshTotal();
-          if (box == qty_ && priceRight_)
-            focusBox(price_);
+          if (box == qty_ && priceRight_) focusBox(price_);
           else {
             ok_->setFocus(Qt::OtherFocusReason);
             screen_.setEntryMode(U(kModeAdd));
@@ -342,8 +341,7 @@ bool QtySetPanel::eventFilter(QObject* o, QEvent* e) {
         }
         break;
       }
-      default:
-        break;
+      default: break;
     }
   }
   return QFrame::eventFilter(o, e);

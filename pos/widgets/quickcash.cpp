@@ -9,10 +9,10 @@
 #include "frame/msgbox.h"
 #include "frame/settingscatalog.h"
 #include "platform/devices/devicebytes.h"
-#include "pos/rules/bill.h"
-#include "pos/parts/checkoutflow.h"
-#include "pos/orderingscreen.h"
 #include "platform/text/literals.h"
+#include "pos/orderingscreen.h"
+#include "pos/parts/checkoutflow.h"
+#include "pos/rules/bill.h"
 
 namespace sp::pos {
 
@@ -108,8 +108,8 @@ QuickCashPanel::QuickCashPanel(OrderingScreen& screen, CheckoutFlow& flow)
     const char* name;
     char digit;
     int row, col;
-  } digits[] = {{"Shape5", '4', 5, 0}, {"Shape6", '5', 5, 1}, {"Shape7", '6', 5, 2}, {"Shape41", '7', 4, 0},
-                {"Shape2", '8', 4, 1}, {"Shape3", '9', 4, 2}, {"Shape9", '1', 6, 0}, {"Shape10", '2', 6, 1},
+  } digits[] = {{"Shape5", '4', 5, 0},  {"Shape6", '5', 5, 1}, {"Shape7", '6', 5, 2}, {"Shape41", '7', 4, 0},
+                {"Shape2", '8', 4, 1},  {"Shape3", '9', 4, 2}, {"Shape9", '1', 6, 0}, {"Shape10", '2', 6, 1},
                 {"Shape11", '3', 6, 2}, {"Shape4", '0', 7, 0}};
   for (const auto& d : digits) {
     const QChar c = QLatin1Char(d.digit);

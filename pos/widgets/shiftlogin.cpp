@@ -170,9 +170,7 @@ ShiftOutcome ShiftRules::confirm(ShiftTwin twin, const QString& shift, const QSt
       r.message = s.message;
       return r;
     case frame::SignInOutcome::WrongPassword:
-    case frame::SignInOutcome::Administrator:
-      before.restore(g);
-      return notVerified();
+    case frame::SignInOutcome::Administrator: before.restore(g); return notVerified();
   }
   // No right of an earlier user remains: what the new user has no row for is denied.
   for (int pad = 1; pad <= frame::kRightsPads; ++pad)
@@ -280,13 +278,20 @@ void ShiftLogin::build() {
     addPadKey(d, i / 3, 8 + i % 3, [this, d] { typeOnPad(d); });
   }
   addPadKey(QStringLiteral("0"), 3, 8, [this] { typeOnPad(QStringLiteral("0")); });
-  addPadKey(QStringLiteral("00"), 3, 9, [this] { typeOnPad(QStringLiteral("00")); }, 2);
+  addPadKey(
+      QStringLiteral("00"), 3, 9, [this] { typeOnPad(QStringLiteral("00")); }, 2);
   addPadKey(QStringLiteral("倒退"), 3, 4, [this] { backspace(); });
-  addPadKey(QStringLiteral("清除"), 3, 5, [this] { clearPad(); }, 2);
-  addPadKey(QStringLiteral("班別"), 4, 0, [this] { takeShift(); }, 2);
-  addPadKey(QStringLiteral("帳號"), 4, 2, [this] { takeAccount(); }, 2);
-  addPadKey(QStringLiteral("密碼"), 4, 4, [this] { takePassword(); }, 3);
-  addPadKey(QStringLiteral("確定"), 4, 8, [this] { confirm(); }, 2)->setObjectName(QStringLiteral("okbtn"));
+  addPadKey(
+      QStringLiteral("清除"), 3, 5, [this] { clearPad(); }, 2);
+  addPadKey(
+      QStringLiteral("班別"), 4, 0, [this] { takeShift(); }, 2);
+  addPadKey(
+      QStringLiteral("帳號"), 4, 2, [this] { takeAccount(); }, 2);
+  addPadKey(
+      QStringLiteral("密碼"), 4, 4, [this] { takePassword(); }, 3);
+  addPadKey(
+      QStringLiteral("確定"), 4, 8, [this] { confirm(); }, 2)
+      ->setObjectName(QStringLiteral("okbtn"));
   addPadKey(QStringLiteral("取消"), 4, 10, [this] { cancel(); })->setObjectName(QStringLiteral("quitbtn"));
   keys_->setColumnMinimumWidth(7, 14);
 
@@ -294,7 +299,13 @@ void ShiftLogin::build() {
   forms::Section left;
   left.rows = {{forms::Field::key(QStringLiteral("Fgetkey2"), QStringLiteral("班別代號"), QString(), lk, 20),
                 forms::Field::control(pad).tall(8)},
-               box(shiftName_), box(machine_), box(account_), box(userName_), box(password_), box(date_), box(time_)};
+               box(shiftName_),
+               box(machine_),
+               box(account_),
+               box(userName_),
+               box(password_),
+               box(date_),
+               box(time_)};
   forms::FormLayout form;
   form.sections = {left};
   forms::FormBuilder builder(this);

@@ -120,8 +120,8 @@ class ShiftLogin : public forms::FormSet {
   ShiftTwin twin_;
   QString machineText_;
   forms::KeyField* shift_ = nullptr;
-  QLineEdit *shiftName_ = nullptr, *machine_ = nullptr, *account_ = nullptr, *userName_ = nullptr,
-            *password_ = nullptr, *date_ = nullptr, *time_ = nullptr, *display_ = nullptr;
+  QLineEdit *shiftName_ = nullptr, *machine_ = nullptr, *account_ = nullptr, *userName_ = nullptr, *password_ = nullptr,
+            *date_ = nullptr, *time_ = nullptr, *display_ = nullptr;
   QGridLayout* keys_ = nullptr;
   QTimer* clock_ = nullptr;
   std::optional<std::pair<QString, QString>> handedBack_;

@@ -48,15 +48,15 @@ void ShiftMasterScreen::cellEntered(const QModelIndex& index) {
 }
 
 void registerShiftMaster() {
-  frame::ScreenRegistry::instance().registerScreen(QString::fromLatin1(ShiftMasterScreen::kName),
-                                                   [](const frame::ScreenArgs& a) -> QWidget* {
-                                                     auto* s = new ShiftMasterScreen(frame::ScreenRegistry::instance().host());
-                                                     s->setAttribute(Qt::WA_DeleteOnClose);
-                                                     const bool ok = a ? s->start(a->pad, a->entry) : s->start();
-                                                     if (ok) return s;
-                                                     delete s;
-                                                     return nullptr;
-                                                   });
+  frame::ScreenRegistry::instance().registerScreen(
+      QString::fromLatin1(ShiftMasterScreen::kName), [](const frame::ScreenArgs& a) -> QWidget* {
+        auto* s = new ShiftMasterScreen(frame::ScreenRegistry::instance().host());
+        s->setAttribute(Qt::WA_DeleteOnClose);
+        const bool ok = a ? s->start(a->pad, a->entry) : s->start();
+        if (ok) return s;
+        delete s;
+        return nullptr;
+      });
   masters::AdjustPart adjust;
   adjust.name = QStringLiteral("scr_possch");
   adjust.caption = QStringLiteral("調整視窗");

@@ -42,8 +42,9 @@ std::optional<Counter> counterOf(db::Database& d, QString* error) {
 // The first row's id and value; id 0 when the table has none.
 bool readFirst(db::Database& d, const Counter& c, qlonglong* rowid, qlonglong* value) {
   QList<QVariantList> rows;
-  if (!d.select(QStringLiteral("SELECT \"_rowid\", %1 FROM %2 ORDER BY \"_rowid\"%3").arg(c.column, c.table, d.limit(1)),
-                {}, &rows))
+  if (!d.select(
+          QStringLiteral("SELECT \"_rowid\", %1 FROM %2 ORDER BY \"_rowid\"%3").arg(c.column, c.table, d.limit(1)), {},
+          &rows))
     return false;
   *rowid = rows.isEmpty() ? 0 : rows.first().value(0).toLongLong();
   *value = rows.isEmpty() ? 0 : db::toDecimal(db::fromStorage(*c.field, rows.first().value(1))).toLongLong();

@@ -12,8 +12,8 @@
 #include "frame/settingscatalog.h"
 #include "platform/db/cursor.h"
 #include "platform/text/big5.h"
-#include "pos/widgets/flavourpad.h"
 #include "pos/orderingscreen.h"
+#include "pos/widgets/flavourpad.h"
 #include "pos/widgets/qtypanel.h"
 
 namespace sp::pos {
@@ -235,7 +235,8 @@ void TastePanelWidget::touch(int n) {
     return;
   }
   db::Cursor& l = bill.lines();
-  TastePanel::Line line{l.text(QStringLiteral("rem")), l.text(QStringLiteral("rem2")), l.num(QStringLiteral("saleprice"))};
+  TastePanel::Line line{l.text(QStringLiteral("rem")), l.text(QStringLiteral("rem2")),
+                        l.num(QStringLiteral("saleprice"))};
   const TastePanel::Line out = rules_->touch(line, n);
   l.setValue(QStringLiteral("rem"), out.rem);
   l.setValue(QStringLiteral("rem2"), out.rem2);

@@ -18,8 +18,8 @@
 #include "platform/db/cursor.h"
 #include "platform/db/values.h"
 #include "platform/text/big5.h"
-#include "pos/rules/bill.h"
 #include "pos/parts/fixtures.h"
+#include "pos/rules/bill.h"
 #include "pos/rules/pointsformula.h"
 #include "pos/widgets/snosetwindow.h"
 
@@ -107,8 +107,8 @@ void WzPointWindow::build() {
   };
   customer(0, "fgetkey1", QStringLiteral("點數客戶"), QStringLiteral("rctmno1"));
   customer(1, "fgetkey2", QStringLiteral("紅利客戶"), QStringLiteral("rctmno2"));
-  TextBox* add = field(sg, 2, "getkey6", QStringLiteral("新增點數"), QStringLiteral("addpoint"),
-                       QStringLiteral("(非現金點數)"));
+  TextBox* add =
+      field(sg, 2, "getkey6", QStringLiteral("新增點數"), QStringLiteral("addpoint"), QStringLiteral("(非現金點數)"));
   TextBox* cash = field(sg, 3, "getkey7", QStringLiteral("現金點數"), QStringLiteral("addcash"),
                         QStringLiteral("(現金點數轉入預收款)"));
   // Computed points are the formula's: typing them would be replaced at saving anyway.
@@ -195,7 +195,8 @@ void WzPointWindow::adjust() {
   }
   const QString path = PointsFormula::defaultPath();
   if (!QFileInfo::exists(path)) {
-    frame::msgbox(QStringLiteral("S欄位名稱及程式調整檔(") + QDir::toNativeSeparators(path) + QStringLiteral("),不存在"));
+    frame::msgbox(QStringLiteral("S欄位名稱及程式調整檔(") + QDir::toNativeSeparators(path) +
+                  QStringLiteral("),不存在"));
     return;
   }
   editPointsFormula(this, path);

@@ -45,23 +45,28 @@ class MaintenanceTest : public test::ProgramFixture {
   }
 
   int count(const char* database, const char* table) {
-    return db().scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(db().qualified(QLatin1String(database), QLatin1String(table))))
+    return db()
+        .scalar(QStringLiteral("SELECT COUNT(*) FROM %1")
+                    .arg(db().qualified(QLatin1String(database), QLatin1String(table))))
         .toInt();
   }
   bool hasIndex(const char* database, const char* table, const char* index) {
     const QString schema = db().schemaOf(QLatin1String(database));
     if (db().isSqlite())
-      return db().scalar(QStringLiteral("SELECT 1 FROM %1.sqlite_master WHERE type = 'index' AND tbl_name = ? AND name = ?")
-                             .arg(db::Database::quote(schema)),
-                         {QLatin1String(table), QLatin1String(index)})
+      return db()
+          .scalar(QStringLiteral("SELECT 1 FROM %1.sqlite_master WHERE type = 'index' AND tbl_name = ? AND name = ?")
+                      .arg(db::Database::quote(schema)),
+                  {QLatin1String(table), QLatin1String(index)})
           .isValid();
-    return db().scalar(QStringLiteral("SELECT 1 FROM pg_indexes WHERE schemaname = ? AND tablename = ? AND indexname = ?"),
-                       {schema, QLatin1String(table), QLatin1String(index)})
+    return db()
+        .scalar(QStringLiteral("SELECT 1 FROM pg_indexes WHERE schemaname = ? AND tablename = ? AND indexname = ?"),
+                {schema, QLatin1String(table), QLatin1String(index)})
         .isValid();
   }
   // One row in a table of each database, a help topic, a log row and an engine lock.
   void fill() {
-    for (const char* t : {"outp", "helpzq", "syszqlog"}) db().exec(QStringLiteral("DELETE FROM %1").arg(db().qualified("ST", t)));
+    for (const char* t : {"outp", "helpzq", "syszqlog"})
+      db().exec(QStringLiteral("DELETE FROM %1").arg(db().qualified("ST", t)));
     db().exec(QStringLiteral("DELETE FROM %1").arg(db().qualified("GA", "dept")));
     db().exec(QStringLiteral("DELETE FROM %1").arg(db().qualified("CK", "account")));
     db().exec(QStringLiteral("DELETE FROM %1").arg(db().qualified("TAX", "taxarea")));
@@ -70,7 +75,8 @@ class MaintenanceTest : public test::ProgramFixture {
     add("dept", {{"deptno", "01"}});
     add("account", {});
     add("taxarea", {{"areano", "N1"}});
-    ASSERT_TRUE(frame::insertlog(db(), QStringLiteral("測試"), QStringLiteral("T1"), QStringLiteral("存檔"), QStringLiteral("1")));
+    ASSERT_TRUE(frame::insertlog(db(), QStringLiteral("測試"), QStringLiteral("T1"), QStringLiteral("存檔"),
+                                 QStringLiteral("1")));
   }
 
   QStringList asked, backups;
@@ -89,9 +95,12 @@ TEST_P(MaintenanceTest, ProgressAndZapFollowTheLinkSettings) {
     bool stlink, acclink, taxlink;
     int total;
   };
-  const Case cases[] = {{"none", false, false, false, 79 + 3 + tax}, {"stlink", true, false, false, 3 + tax},
-                        {"acclink", false, true, false, 79 + tax},   {"taxlink", false, false, true, 82},
-                        {"st+tax", true, false, true, 3},            {"all", true, true, true, 0}};
+  const Case cases[] = {{"none", false, false, false, 79 + 3 + tax},
+                        {"stlink", true, false, false, 3 + tax},
+                        {"acclink", false, true, false, 79 + tax},
+                        {"taxlink", false, false, true, 82},
+                        {"st+tax", true, false, true, 3},
+                        {"all", true, true, true, 0}};
   ASSERT_TRUE(db().acquireExclusive(QStringLiteral("ctm")));  // the engine's lock table holds a row
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -106,7 +115,8 @@ TEST_P(MaintenanceTest, ProgressAndZapFollowTheLinkSettings) {
     EXPECT_EQ(tablesToProcess(m->lists), c.total);
     // An index lost since the build is made again from the definition.
     if (!c.stlink) {
-      ASSERT_TRUE(db().exec(QStringLiteral("DROP INDEX %1.%2").arg(db::Database::quote(db().schemaOf("ST")), "\"outp_outpn\"")));
+      ASSERT_TRUE(db().exec(
+          QStringLiteral("DROP INDEX %1.%2").arg(db::Database::quote(db().schemaOf("ST")), "\"outp_outpn\"")));
     }
 
     const MaintenanceResult r = m->execute(QStringLiteral("  ZAP  "));
@@ -259,8 +269,9 @@ TEST(MaintenanceRepair, NamesTheDamagedDatabaseOfACorruptedCopy) {
     ASSERT_TRUE(frame::buildDatabases(*d, {}, &err)) << err.toStdString();
     ASSERT_TRUE(d->begin());
     for (int i = 0; i < 400; ++i)
-      ASSERT_TRUE(d->exec(QStringLiteral("INSERT INTO %1 (\"checkno\", \"rem\") VALUES (?, ?)").arg(d->qualified("CK", "checkin")),
-                          {QStringLiteral("C%1").arg(i, 5, 10, QLatin1Char('0')), QString(200, QLatin1Char('x'))}))
+      ASSERT_TRUE(d->exec(
+          QStringLiteral("INSERT INTO %1 (\"checkno\", \"rem\") VALUES (?, ?)").arg(d->qualified("CK", "checkin")),
+          {QStringLiteral("C%1").arg(i, 5, 10, QLatin1Char('0')), QString(200, QLatin1Char('x'))}))
           << d->lastError().toStdString();
     ASSERT_TRUE(d->commit());
   }

@@ -34,7 +34,9 @@ class AutondxScreenTest : public test::ProgramFixture {
   void TearDown() override { stopProgram(); }
 
   int count(const char* database, const char* table) {
-    return db().scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(db().qualified(QLatin1String(database), QLatin1String(table))))
+    return db()
+        .scalar(QStringLiteral("SELECT COUNT(*) FROM %1")
+                    .arg(db().qualified(QLatin1String(database), QLatin1String(table))))
         .toInt();
   }
   // Types the word into the folder box and presses the button once the screen is open.
@@ -57,7 +59,8 @@ TEST_P(AutondxScreenTest, ZapTypedIntoTheFolderBoxEmptiesEveryTableButTheHelpTop
   add("goods", {{"goodno", "G1"}});
   add("helpzq", {});
   add("dept", {{"deptno", "01"}});
-  ASSERT_TRUE(frame::insertlog(db(), QStringLiteral("測試"), QStringLiteral("T1"), QStringLiteral("存檔"), QStringLiteral("1")));
+  ASSERT_TRUE(frame::insertlog(db(), QStringLiteral("測試"), QStringLiteral("T1"), QStringLiteral("存檔"),
+                               QStringLiteral("1")));
   answers = {frame::kMsgYes};
   bool opened = false;
   driveModals({typeAndPress("ZAP", "執行維護", [&](AutondxScreen* s) {
@@ -105,9 +108,8 @@ TEST_P(AutondxScreenTest, WordsKeepTheScreenOpenAndAHookSetsRepairMode) {
 }
 
 TEST_P(AutondxScreenTest, RefusesToOpenBesideAnotherScreen) {
-  frame::ScreenRegistry::instance().registerScreen(QStringLiteral("standin"), [](const frame::ScreenArgs&) -> QWidget* {
-    return new QWidget;
-  });
+  frame::ScreenRegistry::instance().registerScreen(QStringLiteral("standin"),
+                                                   [](const frame::ScreenArgs&) -> QWidget* { return new QWidget; });
   QWidget* other = frame::ScreenRegistry::instance().open(QStringLiteral("standin"));
   ASSERT_TRUE(other);
   EXPECT_EQ(frame::ScreenRegistry::instance().open(QLatin1String(kAutondx), frame::MenuPair{7, 1}), nullptr);

@@ -60,7 +60,8 @@ struct CopyCheck {
 CopyCheck checkCopy(const QString& folder) {
   CopyCheck out;
   sqlite3* h = nullptr;
-  if (sqlite3_open_v2(QFile::encodeName(QDir(folder).filePath("ST")).constData(), &h, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+  if (sqlite3_open_v2(QFile::encodeName(QDir(folder).filePath("ST")).constData(), &h, SQLITE_OPEN_READONLY, nullptr) !=
+      SQLITE_OK) {
     out.integrity = "cannot open";
     sqlite3_close(h);
     return out;
@@ -69,10 +70,10 @@ CopyCheck checkCopy(const QString& folder) {
   auto one = [&](const QString& sql) {
     sqlite3_stmt* st = nullptr;
     QString v;
-    if (sqlite3_prepare_v2(h, sql.toUtf8().constData(), -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+    if (sqlite3_prepare_v2(h, sql.toUtf8().constData(), -1, &st, nullptr) == SQLITE_OK &&
+        sqlite3_step(st) == SQLITE_ROW)
       v = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
-    else
-      v = QString::fromUtf8(sqlite3_errmsg(h));
+    else v = QString::fromUtf8(sqlite3_errmsg(h));
     sqlite3_finalize(st);
     return v;
   };
@@ -100,8 +101,10 @@ class BackupTest : public ::testing::TestWithParam<test::Backend> {
     ASSERT_TRUE(d.begin());
     for (int i = 0; i < n; ++i) {
       const QString memo = QString(150, QChar(u'資'));
-      ASSERT_TRUE(d.exec(QStringLiteral("INSERT INTO %1 (amt, memo) VALUES (?, ?)").arg(d.qualified("ST", "bk_a")), {1, memo}));
-      ASSERT_TRUE(d.exec(QStringLiteral("INSERT INTO %1 (amt, memo) VALUES (?, ?)").arg(d.qualified("TAX", "bk_b")), {1, memo}));
+      ASSERT_TRUE(
+          d.exec(QStringLiteral("INSERT INTO %1 (amt, memo) VALUES (?, ?)").arg(d.qualified("ST", "bk_a")), {1, memo}));
+      ASSERT_TRUE(d.exec(QStringLiteral("INSERT INTO %1 (amt, memo) VALUES (?, ?)").arg(d.qualified("TAX", "bk_b")),
+                         {1, memo}));
     }
     ASSERT_TRUE(d.commit());
   }
@@ -132,7 +135,8 @@ TEST_P(BackupTest, RoundTripPutsTheCopyBackAndMovesTheSettings) {
 
   // A dated copy beside it stays through the next generation.
   QString made;
-  ASSERT_TRUE(backup.backupDated(bak(), QDateTime(QDate(2026, 3, 4), QTime(5, 6, 7)), &made, &err)) << err.toStdString();
+  ASSERT_TRUE(backup.backupDated(bak(), QDateTime(QDate(2026, 3, 4), QTime(5, 6, 7)), &made, &err))
+      << err.toStdString();
   EXPECT_EQ(QFileInfo(made).fileName(), "20260304_050607");
   EXPECT_TRUE(DataBackup::holdsCopy(made));
   ASSERT_TRUE(writeFile(QDir(bak()).filePath("stale.txt"), "of an older generation"));
@@ -220,9 +224,11 @@ TEST_P(BackupTest, ADamagedCopyIsNeverPutBack) {
   if (!db_->isSqlite()) {
     // The dump's contents read, its data did not: the live schemas were set aside and are back.
     EXPECT_FALSE(err.startsWith("備份檔無法讀取")) << err.toStdString();
-    EXPECT_FALSE(db_->scalar("SELECT 1 FROM information_schema.schemata WHERE schema_name LIKE ? AND schema_name LIKE '%\\_old%'",
-                             {tdb_->settings().schemaPrefix + "%"})
-                     .isValid());
+    EXPECT_FALSE(
+        db_->scalar(
+               "SELECT 1 FROM information_schema.schemata WHERE schema_name LIKE ? AND schema_name LIKE '%\\_old%'",
+               {tdb_->settings().schemaPrefix + "%"})
+            .isValid());
   }
   EXPECT_FALSE(err.isEmpty());
   EXPECT_EQ(count(*db_, "ST", "bk_a"), 41);

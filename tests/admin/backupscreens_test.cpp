@@ -8,9 +8,9 @@
 #include <QTest>
 
 #include "admin/admin.h"
+#include "admin/backupscreen.h"
 #include "admin/databackup.h"
 #include "admin/datalinkscreen.h"
-#include "admin/backupscreen.h"
 #include "forms/framework/inputs.h"
 #include "frame/menu.h"
 #include "frame/screens.h"
@@ -54,7 +54,9 @@ class BackupScreensTest : public test::ProgramFixture {
   static QString programDataFolderText() { return admin::programDataFolder() + "/"; }
   QString dataFolder() const { return QDir::cleanPath(testDatabase().settings().dataDir); }
   static QLineEdit* box(QWidget* m, const char* name) { return m->findChild<QLineEdit*>(QLatin1String(name)); }
-  static QAbstractButton* button(QWidget* m, const char* name) { return m->findChild<QAbstractButton*>(QLatin1String(name)); }
+  static QAbstractButton* button(QWidget* m, const char* name) {
+    return m->findChild<QAbstractButton*>(QLatin1String(name));
+  }
   // Opens the screen from its menu entry; `act` runs on it once it shows, then it is closed by
   // its close button, as the user leaves it.
   void openAndRun(const char* screen, int entry, std::function<void(QWidget*)> act, std::deque<Step> more = {}) {
@@ -91,7 +93,8 @@ TEST_P(BackupScreensTest, BackupThenRestoreThroughTheScreens) {
     EXPECT_EQ(box(m, "Stextbox2")->text(), QDir::toNativeSeparators(file("bak") + "/"));
     EXPECT_TRUE(confirm(m, box(m, "Stextbox1")->text(), backslashed(file("bak")), frame::kMsgNo).isEmpty());
     EXPECT_FALSE(DataBackup::holdsCopy(file("bak")));
-    EXPECT_EQ(confirm(m, box(m, "Stextbox1")->text(), backslashed(file("bak"))), QStringList{"資料庫備份完成，請重新進入系統"});
+    EXPECT_EQ(confirm(m, box(m, "Stextbox1")->text(), backslashed(file("bak"))),
+              QStringList{"資料庫備份完成，請重新進入系統"});
   });
   EXPECT_TRUE(DataBackup::holdsCopy(file("bak")));
   EXPECT_EQ(readFile(file("bak/sysinit.ovl")), "settings of the program");
@@ -107,7 +110,9 @@ TEST_P(BackupScreensTest, BackupThenRestoreThroughTheScreens) {
   });
   EXPECT_EQ(rows("sales")->count(), 1);
   EXPECT_EQ(readFile(file("sysinit.ovl")), "settings of the copy");
-  if (db().isSqlite()) { EXPECT_FALSE(QFile::exists(QDir(dataFolder()).filePath("sysinit.ovl"))); }
+  if (db().isSqlite()) {
+    EXPECT_FALSE(QFile::exists(QDir(dataFolder()).filePath("sysinit.ovl")));
+  }
   EXPECT_EQ(ended, 0);
 }
 
@@ -207,7 +212,8 @@ TEST_P(BackupScreensTest, DataLinkKeepsABackupAndErasesOnlyTheLinkedDatabases) {
     return;
   }
   EXPECT_EQ(ended, 1);
-  const QStringList left = QDir(dataFolder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+  const QStringList left =
+      QDir(dataFolder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
   // ST and CK go (the back office's stand in for them); GA, TAX and CS stay this program's own.
   EXPECT_EQ(left, (QStringList{"CS", "GA", DataBackup::kPresenceMarker, "keep", "link.txt", "notes.txt", "TAX"}));
   EXPECT_EQ(readFile(QDir(dataFolder()).filePath("keep/note")), "kept");

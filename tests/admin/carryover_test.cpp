@@ -23,7 +23,7 @@ class CarryOverTest : public ::testing::TestWithParam<test::Backend> {
 
 struct Conversion {
   db::FieldDef from;
-  QVariant stored;    // the old field's stored value
+  QVariant stored;  // the old field's stored value
   db::FieldDef to;
   QVariant expected;  // the new field's stored value; invalid: the table fails, naming the field
 };
@@ -81,25 +81,31 @@ TEST_P(CarryOverTest, EachFieldIsConvertedToItsNewTypeOrTheTableFails) {
     src.add(c.from).add(db::C("k", 4));
     dst.add(db::C("k", 4)).add(c.to);
     ASSERT_TRUE(db_->createTemp(src) && db_->createTemp(dst)) << db_->lastError().toStdString();
-    ASSERT_TRUE(db_->exec(QStringLiteral("INSERT INTO %1 (\"v\", \"k\") VALUES (?, 'x')").arg(db_->qualified(QStringLiteral("TEMP"), "src")),
+    ASSERT_TRUE(db_->exec(QStringLiteral("INSERT INTO %1 (\"v\", \"k\") VALUES (?, 'x')")
+                              .arg(db_->qualified(QStringLiteral("TEMP"), "src")),
                           {c.stored}))
         << db_->lastError().toStdString();
     admin::CarryCount count;
     QString error;
-    const bool ok = carry.carry(db_->qualified(QStringLiteral("TEMP"), "dst"), dst, db_->qualified(QStringLiteral("TEMP"), "src"), src,
-                                &count, &error);
+    const bool ok = carry.carry(db_->qualified(QStringLiteral("TEMP"), "dst"), dst,
+                                db_->qualified(QStringLiteral("TEMP"), "src"), src, &count, &error);
     if (!c.expected.isValid()) {
       EXPECT_FALSE(ok);
       EXPECT_TRUE(error.startsWith(QStringLiteral("DST.V"))) << error.toStdString();
-      EXPECT_EQ(db_->scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(db_->qualified(QStringLiteral("TEMP"), "dst"))).toInt(), 0);
+      EXPECT_EQ(
+          db_->scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(db_->qualified(QStringLiteral("TEMP"), "dst")))
+              .toInt(),
+          0);
     } else {
       ASSERT_TRUE(ok) << error.toStdString();
       EXPECT_EQ(count.source, 1);
       EXPECT_EQ(count.carried, 1);
-      const QVariant got = db_->scalar(QStringLiteral("SELECT \"v\" FROM %1").arg(db_->qualified(QStringLiteral("TEMP"), "dst")));
+      const QVariant got =
+          db_->scalar(QStringLiteral("SELECT \"v\" FROM %1").arg(db_->qualified(QStringLiteral("TEMP"), "dst")));
       if (c.expected.typeId() == QMetaType::QString) EXPECT_EQ(got.toString(), c.expected.toString());
       else EXPECT_EQ(got.toLongLong(), c.expected.toLongLong());
-      EXPECT_EQ(db_->scalar(QStringLiteral("SELECT \"k\" FROM %1").arg(db_->qualified(QStringLiteral("TEMP"), "dst"))).toString(),
+      EXPECT_EQ(db_->scalar(QStringLiteral("SELECT \"k\" FROM %1").arg(db_->qualified(QStringLiteral("TEMP"), "dst")))
+                    .toString(),
                 QStringLiteral("x"));
     }
     db_->dropTemp(QStringLiteral("src"));

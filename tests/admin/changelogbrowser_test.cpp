@@ -110,14 +110,24 @@ TEST_P(PstlogTest, FiltersMatchInsideOrWholeCaseSensitiveAndLiterally) {
       {"document whole", [](ChangeLogCriteria& c) { c.tradeno = "C00"; }, {}},
       {"document", [](ChangeLogCriteria& c) { c.tradeno = "C001"; }, {"C001"}},
       {"os user", [](ChangeLogCriteria& c) { c.osuser = "cat"; }, {"P2", "P3"}},
-      {"os user with user", [](ChangeLogCriteria& c) { c.osuser = "amy"; c.dbuser = "ADMIN"; }, {"K01", "C001"}},
+      {"os user with user",
+       [](ChangeLogCriteria& c) {
+         c.osuser = "amy";
+         c.dbuser = "ADMIN";
+       },
+       {"K01", "C001"}},
       {"action 新增", [](ChangeLogCriteria& c) { c.action = 1; }, {"C001"}},
       {"action 查詢 leaves out other words", [](ChangeLogCriteria& c) { c.action = 2; }, {}},
       {"action 存檔", [](ChangeLogCriteria& c) { c.action = 5; }, {"P2"}},
       {"function name case", [](ChangeLogCriteria& c) { c.sysname = "pos"; }, {}},
       {"function name capitals", [](ChangeLogCriteria& c) { c.sysname = "POS"; }, {"P3"}},
       {"reversed period", [](ChangeLogCriteria& c) { std::swap(c.from, c.to); }, {}},
-      {"both ends included", [](ChangeLogCriteria& c) { c.from = QDate(2024, 4, 30); c.to = QDate(2024, 5, 2); }, {"X0", "K01"}},
+      {"both ends included",
+       [](ChangeLogCriteria& c) {
+         c.from = QDate(2024, 4, 30);
+         c.to = QDate(2024, 5, 2);
+       },
+       {"X0", "K01"}},
       {"by computer", [](ChangeLogCriteria& c) { c.order = 2; }, {"P1", "C001", "P3", "K01", "P2", "G001"}},
       {"by user", [](ChangeLogCriteria& c) { c.order = 3; }, {"K01", "C001", "P3", "P1", "P2", "G001"}},
   };

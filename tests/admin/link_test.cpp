@@ -43,15 +43,16 @@ class LinkedProgramTest : public test::ProgramFixture {
     ownerDb_ = owner_->connect(&err);
     ASSERT_TRUE(ownerDb_) << err.toStdString();
     for (const schema::DatabaseBuild& b : schema::databaseBuilds())
-      if (b.database == "ST" || b.database == "CK") { ASSERT_TRUE(b.build(*ownerDb_, {}, &err)) << err.toStdString(); }
+      if (b.database == "ST" || b.database == "CK") {
+        ASSERT_TRUE(b.build(*ownerDb_, {}, &err)) << err.toStdString();
+      }
     add("ctm", {{"ctmno", "C1"}}, ownerDb_.get());
     add("account", {{"accno", "A1"}}, ownerDb_.get());
 
     // This program on that ST and CK, its own TAX, GA and CS built here.
     db::ConnectionSettings s = testDatabase().settings();
     const bool sqlite = GetParam() == test::Backend::SQLite;
-    for (const char* d : {"ST", "CK"})
-      s.linked.insert(d, sqlite ? owner_->settings().dataDir : ownerDb_->schemaOf(d));
+    for (const char* d : {"ST", "CK"}) s.linked.insert(d, sqlite ? owner_->settings().dataDir : ownerDb_->schemaOf(d));
     auto linked = db::Database::open(s, &err);
     ASSERT_TRUE(linked) << err.toStdString();
     db_ = linked.get();
@@ -66,7 +67,10 @@ class LinkedProgramTest : public test::ProgramFixture {
     ownerDb_.reset();
   }
   int count(db::Database& d, const char* database, const char* table) {
-    return d.scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(d.qualified(QLatin1String(database), QLatin1String(table)))).toInt();
+    return d
+        .scalar(
+            QStringLiteral("SELECT COUNT(*) FROM %1").arg(d.qualified(QLatin1String(database), QLatin1String(table))))
+        .toInt();
   }
   // The back office's rows as they were.
   void ownerUntouched() {
@@ -88,8 +92,9 @@ TEST_P(LinkedProgramTest, BuildsNothingThereAndListsTheLinkedDatabases) {
   ASSERT_EQ(lists.size(), 4);
   EXPECT_TRUE(lists[0].linked && lists[1].linked);
   EXPECT_FALSE(lists[2].linked || lists[3].linked);
-  const QString owned = GetParam() == test::Backend::SQLite ? QStringLiteral("ST、CK(%1)").arg(where_)
-                                                             : QStringLiteral("ST(%1);CK(%2)").arg(where_, ownerDb_->schemaOf("CK"));
+  const QString owned = GetParam() == test::Backend::SQLite
+                            ? QStringLiteral("ST、CK(%1)").arg(where_)
+                            : QStringLiteral("ST(%1);CK(%2)").arg(where_, ownerDb_->schemaOf("CK"));
   EXPECT_EQ(linkedListText(lists), owned);
 
   // The structure maintenance shows them.
@@ -196,7 +201,8 @@ TEST(LinkAtStartUp, AWrongFolderIsCorrectedInTheParameterEditor) {
   }
   delete typist;
   EXPECT_TRUE(typed);
-  EXPECT_TRUE(shown.contains("資料庫無法開啟:連結資料庫 ST 的資料目錄不存在:" + QDir(root.path()).filePath("wrong/data")))
+  EXPECT_TRUE(
+      shown.contains("資料庫無法開啟:連結資料庫 ST 的資料目錄不存在:" + QDir(root.path()).filePath("wrong/data")))
       << shown.join('\n').toStdString();
   EXPECT_TRUE(shown.contains("系統參數更新完成,請關閉本系統,重新進入"));
   EXPECT_FALSE(QFileInfo::exists(QDir(pos).filePath("data/ST")));

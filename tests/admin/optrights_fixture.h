@@ -6,8 +6,8 @@
 #include <QHeaderView>
 #include <QTest>
 
-#include "admin/usermark2.h"
 #include "admin/optionalrights.h"
+#include "admin/usermark2.h"
 #include "forms/framework/formset.h"
 #include "forms/framework/inputs.h"
 #include "forms/framework/pickers.h"
@@ -59,14 +59,21 @@ class RightsWindows : public sp::test::ProgramFixture {
     if (HasFatalFailure()) return;
     createTables({"psusermark", "psuseritem", "psuseritem2"});
     registerRightsDialogs();
-    add("psusermark", {{"logno", "A1"}, {"logname", "王小明"}, {"logid", "v1$salt$verifier"}, {"deptno", "D01"},
-                       {"address", "台北市信義路1號"}, {"tel", "02-1234"}, {"logname2", "小明"}, {"rem", "夜班"}});
+    add("psusermark", {{"logno", "A1"},
+                       {"logname", "王小明"},
+                       {"logid", "v1$salt$verifier"},
+                       {"deptno", "D01"},
+                       {"address", "台北市信義路1號"},
+                       {"tel", "02-1234"},
+                       {"logname2", "小明"},
+                       {"rem", "夜班"}});
   }
   void TearDown() override { stopProgram(); }
 
   void addOptional(const char* account, const char* funno, const char* funname, const QString& flags) {
     QString err;
-    auto c = db::Cursor::openTable(*db_, QStringLiteral("psuseritem2"), db::Buffering::Table, &err, QStringLiteral("1 = 0"));
+    auto c =
+        db::Cursor::openTable(*db_, QStringLiteral("psuseritem2"), db::Buffering::Table, &err, QStringLiteral("1 = 0"));
     ASSERT_TRUE(c) << err.toStdString();
     c->append();
     c->setValue(QStringLiteral("logno"), account);
@@ -100,8 +107,8 @@ T* child(QWidget* w, const char* name) {
   return w ? w->findChild<T*>(QLatin1String(name)) : nullptr;
 }
 
-#define RIGHTS_WINDOWS_BACKENDS(Suite)                                                  \
-  INSTANTIATE_TEST_SUITE_P(Backends, Suite, ::testing::ValuesIn(sp::test::backends()),  \
+#define RIGHTS_WINDOWS_BACKENDS(Suite)                                                 \
+  INSTANTIATE_TEST_SUITE_P(Backends, Suite, ::testing::ValuesIn(sp::test::backends()), \
                            [](const auto& info) { return std::string(sp::test::backendName(info.param)); })
 
 }  // namespace sp::admin::test

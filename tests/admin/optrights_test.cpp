@@ -45,8 +45,7 @@ TEST(OptionalRightsRules, OpenRuleOnOneRow) {
       {"0000000000", 0, true, "1111111111"},   // on over nine clear ticks them all
       {"0010000000", 0, true, "1010000000"},   // on over any set changes nothing else
       {"1000000000", 3, true, "1001000000"},   // the other flags are only themselves
-      {"1111111111", 5, false, "1111101111"},
-      {"0111111111", 1, false, "0011111111"},
+      {"1111111111", 5, false, "1111101111"}, {"0111111111", 1, false, "0011111111"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.before);
@@ -110,10 +109,8 @@ TEST_P(RightsWindows, OptionalRowsAreMadeAndRebuiltByFunctionNumber) {
     const char* funname;
     const char* flags;
   } expects[] = {
-      {0, "01-01", 1, 1, "", "0000000000"},
-      {1, "01-02", 1, 2, "POS 前檯", "1100000000"},
-      {18, "01-19", 1, 19, "", "0000000000"},
-      {19, "02-01", 2, 1, "", "0000000000"},
+      {0, "01-01", 1, 1, "", "0000000000"},         {1, "01-02", 1, 2, "POS 前檯", "1100000000"},
+      {18, "01-19", 1, 19, "", "0000000000"},       {19, "02-01", 2, 1, "", "0000000000"},
       {379, "20-19", 20, 19, "last", "0000000011"},
   };
   auto check = [&](db::Cursor& rows) {

@@ -49,7 +49,8 @@ class PhraseTest : public sp::test::ProgramFixture {
       add("phrase", {{"phmstno", QString::fromUtf8(title)}, {"phrasename", QString::fromUtf8(p)}, {"pkno", ++n}});
   }
   PhraseScreen* open() {
-    auto* s = qobject_cast<PhraseScreen*>(frame::ScreenRegistry::instance().open(QStringLiteral("phrase"), frame::MenuPair{7, 2}));
+    auto* s = qobject_cast<PhraseScreen*>(
+        frame::ScreenRegistry::instance().open(QStringLiteral("phrase"), frame::MenuPair{7, 2}));
     EXPECT_TRUE(s);
     if (s) {
       QApplication::setActiveWindow(s);

@@ -5,8 +5,8 @@
 #include <QFile>
 
 #include "admin/menuitem.h"
-#include "admin/rightsrows.h"
 #include "admin/optionalrights.h"
+#include "admin/rightsrows.h"
 #include "frame/menu.h"
 #include "support/programfixture.h"
 
@@ -76,7 +76,8 @@ class RightsRowsTest : public test::ProgramFixture {
   // Stores a row with the flags of a "1"/"0" string.
   void store(const char* logno, const char* funno, const char* funname, const char* bits) {
     QString err;
-    auto c = db::Cursor::openTable(db(), QStringLiteral("psuseritem"), db::Buffering::Table, &err, QStringLiteral("1 = 0"));
+    auto c =
+        db::Cursor::openTable(db(), QStringLiteral("psuseritem"), db::Buffering::Table, &err, QStringLiteral("1 = 0"));
     ASSERT_TRUE(c) << err.toStdString();
     c->append();
     c->setValue("logno", logno);
@@ -120,7 +121,8 @@ TEST_P(RightsRowsTest, EditingRebuildsOnlyWhenTheListChangedAndKeepsFlagsByName)
   store("u1", "01-02", "商品資料", "1100000000");
   store("u1", "01-03", "班別資料", "1000000001");
   store("u1", "09-09", "舊功能", "0000000000");
-  const QList<MenuFunction> same{{"01-01", "客戶資料", "", 1, 1}, {"01-02", "商品資料", "", 1, 2}, {"01-03", "班別資料", "", 1, 3}};
+  const QList<MenuFunction> same{
+      {"01-01", "客戶資料", "", 1, 1}, {"01-02", "商品資料", "", 1, 2}, {"01-03", "班別資料", "", 1, 3}};
   auto c = open("psuseritem", "u1");
   const QStringList stored = rowsOf(*c);
 
@@ -134,8 +136,8 @@ TEST_P(RightsRowsTest, EditingRebuildsOnlyWhenTheListChangedAndKeepsFlagsByName)
                                   {"01-03", "班別資料", "基本資料", 1, 3},
                                   {"01-04", "商品資料", "基本資料", 1, 4}};
   EXPECT_TRUE(RightsRows(moved).bringUpToDate(db(), "u1", *c));
-  EXPECT_EQ(rowsOf(*c), (QStringList{"01-01 客戶資料管理 1111111111", "01-03 班別資料 1000000001",
-                                     "01-04 商品資料 1100000000"}))
+  EXPECT_EQ(rowsOf(*c),
+            (QStringList{"01-01 客戶資料管理 1111111111", "01-03 班別資料 1000000001", "01-04 商品資料 1100000000"}))
       << "renamed: every right; moved: its flags; 09-09 dropped";
   EXPECT_EQ(c->text("rem"), "基本資料");
   RightsRows::stamp(*c, "u1");

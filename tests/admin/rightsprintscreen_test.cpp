@@ -4,10 +4,10 @@
 #include <QFile>
 #include <QRadioButton>
 
-#include "admin/rightsprintscreen.h"
 #include "admin/rightsprintout.h"
-#include "platform/db/values.h"
+#include "admin/rightsprintscreen.h"
 #include "optrights_fixture.h"
+#include "platform/db/values.h"
 #include "reports/reports.h"
 
 using namespace sp;
@@ -32,7 +32,8 @@ class RightsPrint : public RightsWindows {
   }
   void right(const char* account, const char* funno, const char* funname, const char* flags) {
     QString err;
-    auto c = db::Cursor::openTable(*db_, QStringLiteral("psuseritem"), db::Buffering::Table, &err, QStringLiteral("1 = 0"));
+    auto c =
+        db::Cursor::openTable(*db_, QStringLiteral("psuseritem"), db::Buffering::Table, &err, QStringLiteral("1 = 0"));
     ASSERT_TRUE(c) << err.toStdString();
     c->append();
     c->setValue("logno", account);
@@ -68,9 +69,9 @@ TEST_P(RightsPrint, PreparedRowsAndVariablesOfOneUser) {
   EXPECT_FALSE(p.rows->flag("ok7"));
   EXPECT_EQ(p.rows->text("usright"), "1111111000");
   const std::pair<const char*, const char*> vars[] = {
-      {"cLogno", "A1"},     {"cLogname", "王小明"}, {"cDeptno", "D01"}, {"cAddress", "台北市信義路1號"},
-      {"cTel", "02-1234"},  {"cLogname2", "小明"},  {"cLogname3", ""},  {"cLogname4", ""},
-      {"cLogname5", ""},    {"cRem", "夜班"},
+      {"cLogno", "A1"},    {"cLogname", "王小明"}, {"cDeptno", "D01"}, {"cAddress", "台北市信義路1號"},
+      {"cTel", "02-1234"}, {"cLogname2", "小明"},  {"cLogname3", ""},  {"cLogname4", ""},
+      {"cLogname5", ""},   {"cRem", "夜班"},
   };
   for (const auto& [name, value] : vars) EXPECT_EQ(p.variables.get(name).toString(), QString::fromUtf8(value)) << name;
   for (const QString& n : p.variables.names())
@@ -107,8 +108,8 @@ TEST_P(RightsPrint, RunHandsTheRowsToTheDriverWithRpumark) {
   ASSERT_TRUE(printed.ok) << printed.message.toStdString();
   QString t = text(file("tmp/a1.txt"));
   t.remove(' ');
-  for (const char* part : {"系統權限設定資料表", "使用識別碼:A1", "王小明", "台北市信義路1號", "夜班", "01-01", "貨品基本資料",
-                           "每日交班日報", "系統密碼設定", "第1頁"})
+  for (const char* part : {"系統權限設定資料表", "使用識別碼:A1", "王小明", "台北市信義路1號", "夜班", "01-01",
+                           "貨品基本資料", "每日交班日報", "系統密碼設定", "第1頁"})
     EXPECT_TRUE(t.contains(QString::fromUtf8(part))) << part << "\n" << t.toStdString();
   EXPECT_LT(t.indexOf("貨品基本資料"), t.indexOf("每日交班日報"));
   EXPECT_LT(t.indexOf("每日交班日報"), t.indexOf("系統密碼設定"));
@@ -164,8 +165,9 @@ TEST_P(RightsPrint, WindowOpenedByNameExportsAndOpensItsAdjustWindow) {
                     ASSERT_TRUE(s);
                     title = s->windowTitle();
                     account = s->accountBox()->text();
-                    for (auto b : {forms::PrintPanel::Preview, forms::PrintPanel::ToFile, forms::PrintPanel::Print,
-                                   forms::PrintPanel::PrinterSetup, forms::PrintPanel::Export, forms::PrintPanel::Adjust})
+                    for (auto b :
+                         {forms::PrintPanel::Preview, forms::PrintPanel::ToFile, forms::PrintPanel::Print,
+                          forms::PrintPanel::PrinterSetup, forms::PrintPanel::Export, forms::PrintPanel::Adjust})
                       if (s->printPanel()->button(b)->isHidden()) hidden << s->printPanel()->button(b)->objectName();
                     QTest::mouseClick(s->printPanel()->button(forms::PrintPanel::Export), Qt::LeftButton);
                     exported = s->lastResult();

@@ -18,14 +18,14 @@
 #include "invoice/invoice.h"
 #include "masters/masters.h"
 #include "platform/devices/ptypair.h"
+#include "platform/text/literals.h"
 #include "pos/orderingscreen.h"
-#include "pos/widgets/paypanel.h"
 #include "pos/parts/paypart.h"
 #include "pos/pos.h"
+#include "pos/widgets/paypanel.h"
 #include "reports/dailyreports.h"
 #include "schema/builder.h"
 #include "support/programfixture.h"
-#include "platform/text/literals.h"
 
 using namespace sp;
 
@@ -50,7 +50,8 @@ class SampleTest : public test::ProgramFixture {
       ASSERT_TRUE(b.build(*db_, {}, &err)) << b.database.toStdString() << ": " << err.toStdString();
     }
     QString err;
-    ASSERT_TRUE(admin::makeSample(QStringLiteral(STOREPOS_SOURCE_DIR "/admin/smp/sample.json"), file(QStringLiteral("SMP")), &err))
+    ASSERT_TRUE(admin::makeSample(QStringLiteral(STOREPOS_SOURCE_DIR "/admin/smp/sample.json"),
+                                  file(QStringLiteral("SMP")), &err))
         << err.toStdString();
   }
   void TearDown() override { stopProgram(); }
@@ -62,7 +63,9 @@ class SampleTest : public test::ProgramFixture {
     EXPECT_EQ(msg, U("S資料結構更新完成"));
   }
   QVariant value(const QString& sql, const QVariantList& binds = {}) { return db_->scalar(sql, binds); }
-  QString t(const char* database, const char* name) { return db_->qualified(QLatin1String(database), QLatin1String(name)); }
+  QString t(const char* database, const char* name) {
+    return db_->qualified(QLatin1String(database), QLatin1String(name));
+  }
   qlonglong count(const char* database, const char* name, const QString& where = QStringLiteral("1 = 1"),
                   const QVariantList& binds = {}) {
     return value(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2").arg(t(database, name), where), binds).toLongLong();
@@ -84,14 +87,16 @@ class SampleTest : public test::ProgramFixture {
       const char *database, *table, *columns, *order;
     } tables[] = {
         {"ST", "outp",
-         "tradeno, tradedate, tradetime, schno, salesno, ctmno, idno, stno, taxmark, amount, tax, tamount, cashpay, crdpay, retcash",
+         "tradeno, tradedate, tradetime, schno, salesno, ctmno, idno, stno, taxmark, amount, tax, tamount, cashpay, "
+         "crdpay, retcash",
          "tradeno"},
         {"ST", "opitem", "tradeno, line_no, goodno, tradeqty, saleprice, cost", "tradeno, line_no"},
         {"ST", "cashin", "cashino, ctmno, datadate, totpay", "cashino"},
         {"ST", "goods", "goodno, quantity, lastout", "goodno"},
         {"ST", "dgoods", "stno, goodno, quantity", "stno, goodno"},
         {"TAX", "recpseq",
-         "tradeno, datadate, brecpmoth, erecpmoth, rphead3, init3, final3, nowcount3, rphead2, init2, final2, nowcount2, machno",
+         "tradeno, datadate, brecpmoth, erecpmoth, rphead3, init3, final3, nowcount3, rphead2, init2, final2, "
+         "nowcount2, machno",
          "tradeno"},
     };
     for (const auto& x : tables) {
@@ -114,8 +119,11 @@ TEST(SampleDayRules, InvoicePeriodOfTheLoadDay) {
   const struct {
     QDate day;
     const char *first, *second;
-  } cases[] = {{{2024, 1, 1}, "11301", "11302"},  {{2024, 2, 29}, "11301", "11302"}, {{2024, 3, 1}, "11303", "11304"},
-               {{2024, 12, 31}, "11311", "11312"}, {{2025, 6, 15}, "11405", "11406"}};
+  } cases[] = {{{2024, 1, 1}, "11301", "11302"},
+               {{2024, 2, 29}, "11301", "11302"},
+               {{2024, 3, 1}, "11303", "11304"},
+               {{2024, 12, 31}, "11311", "11312"},
+               {{2025, 6, 15}, "11405", "11406"}};
   for (const auto& c : cases) {
     const auto [first, second] = admin::SampleDay::invoicePeriod(c.day);
     EXPECT_EQ(first, QLatin1String(c.first)) << c.day.toString(Qt::ISODate).toStdString();
@@ -152,8 +160,9 @@ TEST_P(SampleTest, LoadsAStoreThatCanSellWithAWeekOfBillsAndLoadsTheSameTwice) {
   for (int n = 1; n <= 30; ++n) {
     const QString slot = QStringLiteral("goodno%1").arg(n);
     tiles += count("ST", "posgset", QStringLiteral("%1 <> ''").arg(slot));
-    EXPECT_EQ(count("ST", "posgset", QStringLiteral("%1 <> '' AND %1 NOT IN (SELECT goodno FROM %2 WHERE listprice > 0)")
-                                         .arg(slot, t("ST", "goods"))),
+    EXPECT_EQ(count("ST", "posgset",
+                    QStringLiteral("%1 <> '' AND %1 NOT IN (SELECT goodno FROM %2 WHERE listprice > 0)")
+                        .arg(slot, t("ST", "goods"))),
               0)
         << slot.toStdString();
   }
@@ -161,12 +170,13 @@ TEST_P(SampleTest, LoadsAStoreThatCanSellWithAWeekOfBillsAndLoadsTheSameTwice) {
 
   // The range of the load day's period, both kinds, on the machine, untouched yet.
   ASSERT_EQ(count("TAX", "recpseq"), 1);
-  EXPECT_EQ(count("TAX", "recpseq",
-                  QStringLiteral("tradeno = ? AND brecpmoth = '11303' AND erecpmoth = '11304' AND machno = ? AND clsmark = 0 "
-                                 "AND rfixmark = 0 AND datadate = ? AND nowcount3 = '' AND nowcount2 = '' AND "
-                                 "rphead3 <> '' AND init3 < final3 AND rphead2 <> '' AND init2 < final2"),
-                  {serial, till, kLoadDay.toString(Qt::ISODate)}),
-            1);
+  EXPECT_EQ(
+      count("TAX", "recpseq",
+            QStringLiteral("tradeno = ? AND brecpmoth = '11303' AND erecpmoth = '11304' AND machno = ? AND clsmark = 0 "
+                           "AND rfixmark = 0 AND datadate = ? AND nowcount3 = '' AND nowcount2 = '' AND "
+                           "rphead3 <> '' AND init3 < final3 AND rphead2 <> '' AND init2 < final2"),
+            {serial, till, kLoadDay.toString(Qt::ISODate)}),
+      1);
   EXPECT_EQ(count("TAX", "rphitem", QStringLiteral("monthno = '11304'")), 2);
 
   // A week of bills before the load day, none on it, each as the checkout stores it.
@@ -175,16 +185,20 @@ TEST_P(SampleTest, LoadsAStoreThatCanSellWithAWeekOfBillsAndLoadsTheSameTwice) {
   EXPECT_EQ(bills, 31);
   EXPECT_EQ(count("ST", "outp", QStringLiteral("tradedate BETWEEN ? AND ?"), {from, to}), bills);
   EXPECT_EQ(value(QStringLiteral("SELECT COUNT(DISTINCT tradedate) FROM %1").arg(t("ST", "outp"))).toInt(), 7);
-  EXPECT_EQ(count("ST", "outp", QStringLiteral("stno <> ? OR machno <> ? OR tradeno = '' OR schno = '' OR salesno = ''"),
-                  {till, till}),
-            0);
+  EXPECT_EQ(
+      count("ST", "outp", QStringLiteral("stno <> ? OR machno <> ? OR tradeno = '' OR schno = '' OR salesno = ''"),
+            {till, till}),
+      0);
   EXPECT_EQ(value(QStringLiteral("SELECT COUNT(DISTINCT tradeno) FROM %1").arg(t("ST", "outp"))).toLongLong(), bills);
   // Totals: lines sum to the amount, tax only on triplicate bills, the payment covers the TOTAL.
   EXPECT_EQ(count("ST", "outp",
-                  QStringLiteral("amount <> (SELECT SUM(l.tradeqty * l.saleprice / 1000) FROM %1 l WHERE l.tradeno = %2.tradeno)")
+                  QStringLiteral(
+                      "amount <> (SELECT SUM(l.tradeqty * l.saleprice / 1000) FROM %1 l WHERE l.tradeno = %2.tradeno)")
                       .arg(t("ST", "opitem"), t("ST", "outp"))),
             0);
-  EXPECT_EQ(count("ST", "outp", QStringLiteral("tamount <> amount + tax OR cashpay + crdpay - retcash <> tamount OR retcash < 0")), 0);
+  EXPECT_EQ(count("ST", "outp",
+                  QStringLiteral("tamount <> amount + tax OR cashpay + crdpay - retcash <> tamount OR retcash < 0")),
+            0);
   EXPECT_EQ(count("ST", "outp", QStringLiteral("taxmark = 1 AND (tax = 0 OR idno = '')")), 0);
   EXPECT_EQ(count("ST", "outp", QStringLiteral("taxmark <> 1 AND tax <> 0")), 0);
   EXPECT_GT(count("ST", "outp", QStringLiteral("taxmark = 1")), 0);
@@ -192,11 +206,12 @@ TEST_P(SampleTest, LoadsAStoreThatCanSellWithAWeekOfBillsAndLoadsTheSameTwice) {
   EXPECT_GT(count("ST", "outp", QStringLiteral("retcash > 0")), 0);
   EXPECT_EQ(count("ST", "cashin"), bills);
   // Stock: what the goods and the machine's warehouse hold is the opening stock less the week's sales.
-  EXPECT_EQ(count("ST", "goods",
-                  QStringLiteral("initqty > 0 AND quantity <> initqty - (SELECT COALESCE(SUM(l.tradeqty), 0) FROM %1 l WHERE "
-                                 "l.goodno = %2.goodno)")
-                      .arg(t("ST", "opitem"), t("ST", "goods"))),
-            0);
+  EXPECT_EQ(
+      count("ST", "goods",
+            QStringLiteral("initqty > 0 AND quantity <> initqty - (SELECT COALESCE(SUM(l.tradeqty), 0) FROM %1 l WHERE "
+                           "l.goodno = %2.goodno)")
+                .arg(t("ST", "opitem"), t("ST", "goods"))),
+      0);
   EXPECT_EQ(count("ST", "dgoods",
                   QStringLiteral("quantity <> (SELECT g.quantity FROM %1 g WHERE g.goodno = %2.goodno) OR stno <> ?")
                       .arg(t("ST", "goods"), t("ST", "dgoods")),
@@ -302,12 +317,14 @@ TEST_P(SampleTest, ACashierSellsOnTheSampleAndTheDailyReportFindsItsWeek) {
   EXPECT_TRUE(shown.isEmpty()) << shown.join(U("|")).toStdString();
 
   QList<QVariantList> sold;
-  ASSERT_TRUE(db_->select(QStringLiteral("SELECT tradedate, recpno, tamount, cashpay FROM %1 WHERE tradedate = ?").arg(t("ST", "outp")),
-                          {kLoadDay.toString(Qt::ISODate)}, &sold));
+  ASSERT_TRUE(db_->select(
+      QStringLiteral("SELECT tradedate, recpno, tamount, cashpay FROM %1 WHERE tradedate = ?").arg(t("ST", "outp")),
+      {kLoadDay.toString(Qt::ISODate)}, &sold));
   ASSERT_EQ(sold.size(), 1);
   QList<QVariantList> range;
   // The invoice printer holds the duplicate forms unless rfixmark says triplicate.
-  ASSERT_TRUE(db_->select(QStringLiteral("SELECT rphead2, init2, nowcount2 FROM %1").arg(t("TAX", "recpseq")), {}, &range));
+  ASSERT_TRUE(
+      db_->select(QStringLiteral("SELECT rphead2, init2, nowcount2 FROM %1").arg(t("TAX", "recpseq")), {}, &range));
   ASSERT_EQ(range.size(), 1);
   const QString first = range[0][0].toString().trimmed() + range[0][1].toString().trimmed();
   EXPECT_EQ(sold[0][1].toString().trimmed(), first);

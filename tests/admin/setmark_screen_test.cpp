@@ -18,14 +18,14 @@
 #include "admin/admin.h"
 #include "admin/setmarkscreen.h"
 #include "frame/counters.h"
-#include "invoice/invoice.h"
 #include "frame/globals.h"
 #include "frame/menu.h"
 #include "frame/screens.h"
 #include "frame/settings.h"
 #include "frame/settingscatalog.h"
-#include "support/programfixture.h"
+#include "invoice/invoice.h"
 #include "support/fitcheck.h"
+#include "support/programfixture.h"
 #include "support/typing.h"
 
 using namespace sp;
@@ -95,7 +95,8 @@ TEST_P(SetmarkScreenTest, TypedItemsAreStoredByConfirmAndTheCounterWhenItsBoxIsL
   for (QWidget* w : s->findChildren<QWidget*>()) {
     if (qobject_cast<QLineEdit*>(w) || qobject_cast<QAbstractButton*>(w) || qobject_cast<forms::OptionGroup*>(w)) {
       if (qobject_cast<QLineEdit*>(w) && qobject_cast<QSpinBox*>(w->parentWidget())) continue;
-      EXPECT_FALSE(w->accessibleName().isEmpty()) << w->metaObject()->className() << " " << w->objectName().toStdString();
+      EXPECT_FALSE(w->accessibleName().isEmpty())
+          << w->metaObject()->className() << " " << w->objectName().toStdString();
     }
   }
   shots(s);
@@ -171,7 +172,8 @@ TEST_P(SetmarkScreenTest, EveryPageFitsTheSmallScreenAndReadsRight) {
     for (int k = 0; k < parts; ++k) {
       SCOPED_TRACE(QStringLiteral("page %1.%2").arg(i + 1).arg(k + 1).toStdString());
       if (parts > 1) ordering->setCurrentIndex(k);
-      sp::test::expectFitsSmallScreen(s, QStringLiteral("setmark%1%2").arg(i + 1).arg(parts > 1 ? QString::number(k + 1) : QString()));
+      sp::test::expectFitsSmallScreen(
+          s, QStringLiteral("setmark%1%2").arg(i + 1).arg(parts > 1 ? QString::number(k + 1) : QString()));
       for (const char* b : {"surebtn", "quitbtn"}) EXPECT_TRUE(child<QWidget>(s, b)->isVisible()) << b;
     }
     // Each item number once on its page, and no caption left in English.

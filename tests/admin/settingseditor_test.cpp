@@ -201,7 +201,9 @@ std::vector<RoundTrip> roundTrips() {
         {I::sudcap1, " 廠商A  "},
         {I::sudshow2, "X"},
         {I::gudshow1, "0"}}},
-      {"PatternedStringsKeepEveryOtherByte", fillPattern, [](SettingsEditor& e) { e.setOption(st::stlink, 2); },
+      {"PatternedStringsKeepEveryOtherByte",
+       fillPattern,
+       [](SettingsEditor& e) { e.setOption(st::stlink, 2); },
        {{I::stlink, "1"}, {I::ctmnodigits, "0"}}},
   };
 }
@@ -299,7 +301,8 @@ TEST_P(SettingsEditorTest, ConfirmSavesAndLogsStartAndEndByTheLogSetting) {
   for (const LogCase& c : cases) {
     SCOPED_TRACE(c.name);
     if (db().tableExists(QStringLiteral("ST"), QString::fromLatin1(frame::kZqlogTable))) {
-      ASSERT_TRUE(db().exec(QStringLiteral("DELETE FROM %1").arg(db().qualified(QStringLiteral("ST"), QStringLiteral("syszqlog")))));
+      ASSERT_TRUE(db().exec(
+          QStringLiteral("DELETE FROM %1").arg(db().qualified(QStringLiteral("ST"), QStringLiteral("syszqlog")))));
     }
     QFile::remove(frame::settingsFilePath());
     shown.clear();
@@ -334,7 +337,8 @@ TEST_P(SettingsEditorTest, RestartAskedOnlyForWhatTheStartUpReads) {
       {"ChangeLogOn", [](SettingsEditor& e) { e.setOption(st::changelogon, 2); }, false},
       {"Login", [](SettingsEditor& e) { e.setOption(st::loginmode, 2); }, true},
       {"LinkedInventory", [](SettingsEditor& e) { e.setOption(st::stlink, 2); }, true},
-      {"InvoiceFolder", [](SettingsEditor& e) { e.setFolder(st::Link::Invoice, QStringLiteral("s:\\tax\\data")); }, false},
+      {"InvoiceFolder", [](SettingsEditor& e) { e.setFolder(st::Link::Invoice, QStringLiteral("s:\\tax\\data")); },
+       false},
       {"LinkedInvoiceFolder",
        [](SettingsEditor& e) {
          e.setOption(st::taxlink, 2);
@@ -399,11 +403,11 @@ TEST_P(SettingsEditorTest, CounterBoxRulesAndTheMissingRow) {
     bool ok;
   };
   const std::vector<ShapeCase> shapes = {
-      {CounterBoxKind::SalesBill, "S00012", true},     {CounterBoxKind::SalesBill, "", true},
-      {CounterBoxKind::SalesBill, "S0012", false},     {CounterBoxKind::SalesBill, "S00O12", false},
-      {CounterBoxKind::SalesBill, "SS00012", false},   {CounterBoxKind::CustomerCode, "C000012", true},
-      {CounterBoxKind::CustomerCode, "C00012", true},  {CounterBoxKind::SupplierCode, "V000012", false},
-      {CounterBoxKind::GoodsCode, "中00012", true},     {CounterBoxKind::InvoiceSetting, " 00012", true},
+      {CounterBoxKind::SalesBill, "S00012", true},         {CounterBoxKind::SalesBill, "", true},
+      {CounterBoxKind::SalesBill, "S0012", false},         {CounterBoxKind::SalesBill, "S00O12", false},
+      {CounterBoxKind::SalesBill, "SS00012", false},       {CounterBoxKind::CustomerCode, "C000012", true},
+      {CounterBoxKind::CustomerCode, "C00012", true},      {CounterBoxKind::SupplierCode, "V000012", false},
+      {CounterBoxKind::GoodsCode, "中00012", true},        {CounterBoxKind::InvoiceSetting, " 00012", true},
       {CounterBoxKind::MealNumber, "1234567890123", true},
   };
   for (const ShapeCase& c : shapes) EXPECT_EQ(counterShapeOk(c.kind, QString::fromUtf8(c.typed)), c.ok) << c.typed;

@@ -39,7 +39,9 @@ class StructureUpdateTest : public test::ProgramFixture {
     stopProgram();
   }
 
-  QString table(const char* database, const char* name) { return db_->qualified(QLatin1String(database), QLatin1String(name)); }
+  QString table(const char* database, const char* name) {
+    return db_->qualified(QLatin1String(database), QLatin1String(name));
+  }
   QVariant value(const QString& sql, const QVariantList& binds = {}) { return db_->scalar(sql, binds); }
   qlonglong count(const char* database, const char* name) {
     return value(QStringLiteral("SELECT COUNT(*) FROM %1").arg(table(database, name))).toLongLong();
@@ -61,16 +63,19 @@ class StructureUpdateTest : public test::ProgramFixture {
     ASSERT_TRUE(db_->createTable(kind)) << db_->lastError().toStdString();
     QString err;
     ASSERT_TRUE(admin::writeStructure(*db_, QStringLiteral("ST"), {old, kind}, &err)) << err.toStdString();
-    ASSERT_TRUE(db_->exec(QStringLiteral("INSERT INTO %1 (\"salesno\", \"salesname\", \"comrate\", \"stopmark\", \"oldfield\") "
-                                         "VALUES (?, ?, ?, ?, ?)")
-                              .arg(table("ST", "sales")),
-                          {QStringLiteral("00123"), QStringLiteral("A王小明王小明"), 1234, QStringLiteral("1"), QStringLiteral("gone")}))
+    ASSERT_TRUE(db_->exec(
+        QStringLiteral("INSERT INTO %1 (\"salesno\", \"salesname\", \"comrate\", \"stopmark\", \"oldfield\") "
+                       "VALUES (?, ?, ?, ?, ?)")
+            .arg(table("ST", "sales")),
+        {QStringLiteral("00123"), QStringLiteral("A王小明王小明"), 1234, QStringLiteral("1"), QStringLiteral("gone")}))
         << db_->lastError().toStdString();
     ASSERT_TRUE(db_->exec(QStringLiteral("INSERT INTO %1 (\"line_no\") VALUES (15)").arg(table("ST", "ctmkind"))));
   }
   // A field's stored value (qualified, so that a missing field is an error and not a text).
-  QVariant field(const char* database, const char* name, const char* f, const QString& where = QStringLiteral("1 = 1")) {
-    return value(QStringLiteral("SELECT s.%1 FROM %2 s WHERE %3").arg(db::Database::quote(QLatin1String(f)), table(database, name), where));
+  QVariant field(const char* database, const char* name, const char* f,
+                 const QString& where = QStringLiteral("1 = 1")) {
+    return value(QStringLiteral("SELECT s.%1 FROM %2 s WHERE %3")
+                     .arg(db::Database::quote(QLatin1String(f)), table(database, name), where));
   }
 
   // Every file of the data folder with its bytes (SQLite).
@@ -87,13 +92,17 @@ class StructureUpdateTest : public test::ProgramFixture {
 
   QString bak() const { return file(QStringLiteral("bak")); }
   QStringList datedFolders() const {
-    return QDir(bak()).entryList(QDir::Dirs | QDir::NoDotAndDotDot).filter(QRegularExpression(QStringLiteral("^\\d{8}_\\d{6}$")));
+    return QDir(bak())
+        .entryList(QDir::Dirs | QDir::NoDotAndDotDot)
+        .filter(QRegularExpression(QStringLiteral("^\\d{8}_\\d{6}$")));
   }
 };
 
 TEST_P(StructureUpdateTest, BackupRoadCarriesEveryRowIntoTheNewStructure) {
   makeOldSales();
-  add("goods", {{"goodno", QStringLiteral("A001")}, {"goodname", QStringLiteral("紅茶")}, {"listprice", QVariant::fromValue(db::Decimal::fromString("30.5"))}});
+  add("goods", {{"goodno", QStringLiteral("A001")},
+                {"goodname", QStringLiteral("紅茶")},
+                {"listprice", QVariant::fromValue(db::Decimal::fromString("30.5"))}});
   add("ctm", {{"ctmno", QStringLiteral("C1")}, {"ctmname", QStringLiteral("客戶一")}});
 
   StructureUpdate su(*db_, folder());
@@ -116,9 +125,13 @@ TEST_P(StructureUpdateTest, BackupRoadCarriesEveryRowIntoTheNewStructure) {
   EXPECT_EQ(field("ST", "ctmkind", "ctmkname").toString(), QString());
   // Tables of a first start (no record of their structure) come over as they were.
   EXPECT_EQ(value(QStringLiteral("SELECT \"listprice\" FROM %1").arg(table("ST", "goods"))).toLongLong(), 305000);
-  EXPECT_EQ(value(QStringLiteral("SELECT \"ctmname\" FROM %1").arg(table("ST", "ctm"))).toString(), QStringLiteral("客戶一"));
+  EXPECT_EQ(value(QStringLiteral("SELECT \"ctmname\" FROM %1").arg(table("ST", "ctm"))).toString(),
+            QStringLiteral("客戶一"));
   // The group row of the phrases is always written.
-  EXPECT_EQ(value(QStringLiteral("SELECT \"imaxno\" FROM %1 WHERE \"phmstno\" = ?").arg(table("ST", "phmst")), {QStringLiteral("共用片語")}).toInt(), 0);
+  EXPECT_EQ(value(QStringLiteral("SELECT \"imaxno\" FROM %1 WHERE \"phmstno\" = ?").arg(table("ST", "phmst")),
+                  {QStringLiteral("共用片語")})
+                .toInt(),
+            0);
 
   // bak holds the data as they were, and a dated folder a second copy.
   EXPECT_TRUE(admin::DataBackup::holdsCopy(bak()));
@@ -148,7 +161,6 @@ bool failingBuild(db::Database&, const schema::Builder::Status&, QString* error)
   return false;
 }
 
-
 TEST_P(StructureUpdateTest, AnyFailureLeavesTheDataAsTheyWere) {
   const FailureCase cases[] = {{"builder", "GA 建立失敗: disk full"}, {"number", "GOODS.LISTPRICE"}};
   makeOldSales();
@@ -160,8 +172,9 @@ TEST_P(StructureUpdateTest, AnyFailureLeavesTheDataAsTheyWere) {
   ASSERT_TRUE(db_->createTable(old));
   QString err;
   ASSERT_TRUE(admin::writeStructure(*db_, QStringLiteral("ST"), {old}, &err)) << err.toStdString();
-  ASSERT_TRUE(db_->exec(QStringLiteral("INSERT INTO %1 (\"goodno\", \"listprice\") VALUES ('A1', 10000), ('A2', 10000000000000000)")
-                            .arg(table("ST", "goods"))));
+  ASSERT_TRUE(db_->exec(
+      QStringLiteral("INSERT INTO %1 (\"goodno\", \"listprice\") VALUES ('A1', 10000), ('A2', 10000000000000000)")
+          .arg(table("ST", "goods"))));
   for (const FailureCase& c : cases) {
     SCOPED_TRACE(c.name);
     const auto before = db_->isSqlite() ? dataFiles() : QMap<QString, QByteArray>{};
@@ -184,7 +197,8 @@ TEST_P(StructureUpdateTest, AnyFailureLeavesTheDataAsTheyWere) {
     }
     // The old structures and rows are still there.
     EXPECT_EQ(field("ST", "sales", "oldfield").toString(), QStringLiteral("gone"));
-    EXPECT_EQ(value(QStringLiteral("SELECT \"listprice\" FROM %1 WHERE \"goodno\" = 'A2'").arg(table("ST", "goods"))).toLongLong(),
+    EXPECT_EQ(value(QStringLiteral("SELECT \"listprice\" FROM %1 WHERE \"goodno\" = 'A2'").arg(table("ST", "goods")))
+                  .toLongLong(),
               10000000000000000LL);
     EXPECT_FALSE(db_->holdsAlone());
   }
@@ -237,7 +251,8 @@ TEST_P(StructureUpdateTest, DbfFolderCarriesRowsAndGroupsLoosePhrases) {
       phmst.version = dbf::Version::Fox2;
       phmst.fields = {dbf::Field::text("PHMSTNO", 40), dbf::Field::number("IMAXNO", 10)};
       dbf::Row r = phmst.blankRow();
-      r.values = {QStringLiteral("共用片語"), QVariant::fromValue(db::Decimal::fromString(QString::number(c.groupCounter)))};
+      r.values = {QStringLiteral("共用片語"),
+                  QVariant::fromValue(db::Decimal::fromString(QString::number(c.groupCounter)))};
       phmst.rows << r;
       ASSERT_TRUE(dbf::write(QDir(old).filePath(QStringLiteral("phmst.dbf")), phmst, &err)) << err.toStdString();
     }
@@ -259,7 +274,8 @@ TEST_P(StructureUpdateTest, DbfFolderCarriesRowsAndGroupsLoosePhrases) {
     ASSERT_TRUE(su.run(old + QLatin1Char('/'), &msg)) << msg.toStdString();
 
     QList<QVariantList> rows;
-    ASSERT_TRUE(db_->select(QStringLiteral("SELECT \"phrasename\", \"phmstno\", \"pkno\" FROM %1 ORDER BY \"_rowid\"").arg(table("ST", "phrase")),
+    ASSERT_TRUE(db_->select(QStringLiteral("SELECT \"phrasename\", \"phmstno\", \"pkno\" FROM %1 ORDER BY \"_rowid\"")
+                                .arg(table("ST", "phrase")),
                             {}, &rows));
     ASSERT_EQ(rows.size(), 3);
     const QStringList names = {QStringLiteral("少冰"), QStringLiteral("去冰"), QStringLiteral("半糖")};
@@ -269,7 +285,9 @@ TEST_P(StructureUpdateTest, DbfFolderCarriesRowsAndGroupsLoosePhrases) {
       EXPECT_EQ(rows[i][2].toInt(), c.numbers[i]);
     }
     EXPECT_EQ(count("ST", "phmst"), 1);
-    EXPECT_EQ(value(QStringLiteral("SELECT \"imaxno\" FROM %1 WHERE \"phmstno\" = ?").arg(table("ST", "phmst")), {QStringLiteral("共用片語")}).toInt(),
+    EXPECT_EQ(value(QStringLiteral("SELECT \"imaxno\" FROM %1 WHERE \"phmstno\" = ?").arg(table("ST", "phmst")),
+                    {QStringLiteral("共用片語")})
+                  .toInt(),
               c.counter);
     EXPECT_EQ(field("ST", "ctmgood", "rem").toString(), QStringLiteral("長的備註\r\n第二行"));
     EXPECT_EQ(field("ST", "ctmgood", "indate").toString(), QStringLiteral("2023-05-06"));
@@ -281,13 +299,15 @@ TEST_P(StructureUpdateTest, DbfFolderCarriesRowsAndGroupsLoosePhrases) {
 
 TEST_P(StructureUpdateTest, SampleRoadLoadsTheSampleAndNewEmptiesEverything) {
   QString err;
-  ASSERT_TRUE(admin::makeSample(QStringLiteral(STOREPOS_SOURCE_DIR "/admin/smp/sample.json"), file(QStringLiteral("SMP")), &err))
+  ASSERT_TRUE(admin::makeSample(QStringLiteral(STOREPOS_SOURCE_DIR "/admin/smp/sample.json"),
+                                file(QStringLiteral("SMP")), &err))
       << err.toStdString();
   add("goods", {{"goodno", QStringLiteral("OLD")}});
   StructureUpdate su(*db_, folder());
   // The sample is a whole set of databases: every table has its source, most of them empty.
   EXPECT_TRUE(su.tablesWithoutSource(QStringLiteral("SMP\\")).isEmpty());
-  EXPECT_EQ(su.tablesWithoutSource(QStringLiteral("nowhere/")).size(), admin::tablesToProcess(admin::maintenanceLists()));
+  EXPECT_EQ(su.tablesWithoutSource(QStringLiteral("nowhere/")).size(),
+            admin::tablesToProcess(admin::maintenanceLists()));
   EXPECT_TRUE(su.tablesWithoutSource(QStringLiteral("BAK\\")).isEmpty());
   EXPECT_TRUE(su.tablesWithoutSource(QStringLiteral("NEW")).isEmpty());
   int done = -1, total = -1;
@@ -302,13 +322,19 @@ TEST_P(StructureUpdateTest, SampleRoadLoadsTheSampleAndNewEmptiesEverything) {
   EXPECT_EQ(done, total);
   EXPECT_EQ(total, admin::tablesInAll(admin::maintenanceLists()));
   EXPECT_EQ(count("ST", "goods"), 12);
-  EXPECT_EQ(value(QStringLiteral("SELECT \"goodname\" FROM %1 WHERE \"goodno\" = 'A002'").arg(table("ST", "goods"))).toString(),
+  EXPECT_EQ(value(QStringLiteral("SELECT \"goodname\" FROM %1 WHERE \"goodno\" = 'A002'").arg(table("ST", "goods")))
+                .toString(),
             QStringLiteral("珍珠奶茶"));
-  EXPECT_EQ(value(QStringLiteral("SELECT \"listprice\" FROM %1 WHERE \"goodno\" = 'A002'").arg(table("ST", "goods"))).toLongLong(), 450000);
+  EXPECT_EQ(value(QStringLiteral("SELECT \"listprice\" FROM %1 WHERE \"goodno\" = 'A002'").arg(table("ST", "goods")))
+                .toLongLong(),
+            450000);
   EXPECT_EQ(count("ST", "desk"), 6);
   EXPECT_EQ(count("GA", "company"), 1);
   EXPECT_EQ(count("TAX", "busitype"), 1);
-  EXPECT_EQ(value(QStringLiteral("SELECT \"imaxno\" FROM %1 WHERE \"phmstno\" = ?").arg(table("ST", "phmst")), {QStringLiteral("共用片語")}).toInt(), 2);
+  EXPECT_EQ(value(QStringLiteral("SELECT \"imaxno\" FROM %1 WHERE \"phmstno\" = ?").arg(table("ST", "phmst")),
+                  {QStringLiteral("共用片語")})
+                .toInt(),
+            2);
 
   // A folder that is not there empties nothing.
   EXPECT_FALSE(su.run(QStringLiteral("nowhere/"), &msg));
@@ -328,7 +354,8 @@ TEST_P(StructureUpdateTest, SampleRoadLoadsTheSampleAndNewEmptiesEverything) {
 TEST_P(StructureUpdateTest, LinkedDatabasesAreNeitherTestedRebuiltNorRefilled) {
   frame::setting::put(frame::setting::stlink, '1');
   makeOldSales();
-  ASSERT_TRUE(db_->exec(QStringLiteral("INSERT INTO %1 (\"titleno\", \"titlename\") VALUES ('01', '公司')").arg(table("GA", "company"))));
+  ASSERT_TRUE(db_->exec(
+      QStringLiteral("INSERT INTO %1 (\"titleno\", \"titlename\") VALUES ('01', '公司')").arg(table("GA", "company"))));
   StructureUpdate su(*db_, folder());
   // The offline test names the first database the run would rebuild.
   connectOther();

@@ -17,9 +17,9 @@
 #include "frame/menu.h"
 #include "frame/screens.h"
 #include "frame/settingscatalog.h"
+#include "support/fitcheck.h"
 #include "support/programfixture.h"
 #include "support/typing.h"
-#include "support/fitcheck.h"
 
 using namespace sp;
 using namespace sp::admin;
@@ -82,7 +82,9 @@ class UsersScreen : public test::ProgramFixture {
   static QString gridFlags(UserMarkScreen* s, int row) {
     QString out;
     for (int i = 0; i < RightsRows::kFlags; ++i)
-      out += s->rightsGrid()->model()->data(s->rightsGrid()->model()->index(row, UserMarkScreen::Ok0 + i), Qt::DisplayRole)
+      out += s->rightsGrid()
+                         ->model()
+                         ->data(s->rightsGrid()->model()->index(row, UserMarkScreen::Ok0 + i), Qt::DisplayRole)
                          .toString() == QLatin1String("Y")
                  ? QLatin1Char('1')
                  : QLatin1Char('0');
@@ -104,8 +106,9 @@ class UsersScreen : public test::ProgramFixture {
     return false;
   }
   QString logid(const char* account) {
-    return db().scalar(QStringLiteral("SELECT logid FROM %1 WHERE logno = ?").arg(db().qualified("ST", "psusermark")),
-                       {QString::fromLatin1(account)})
+    return db()
+        .scalar(QStringLiteral("SELECT logid FROM %1 WHERE logno = ?").arg(db().qualified("ST", "psusermark")),
+                {QString::fromLatin1(account)})
         .toString();
   }
   void writeMenuItems(const QString& text) {
@@ -231,7 +234,8 @@ TEST_P(UsersScreen, AnEditWithoutAPasswordKeepsItAndANewOneReplacesIt) {
 }
 
 TEST_P(UsersScreen, AChangedFunctionListRebuildsTheRowsWhenEditingBegins) {
-  const QList<MenuFunction> v1{{"07-03", "系統密碼設定", "系統維護", 7, 3}, {"07-04", "系統參數設定", "系統維護", 7, 4}};
+  const QList<MenuFunction> v1{{"07-03", "系統密碼設定", "系統維護", 7, 3},
+                               {"07-04", "系統參數設定", "系統維護", 7, 4}};
   writeMenuItems(menuItemText(v1));
   UserMarkScreen* s = open();
   ASSERT_TRUE(s);
@@ -345,8 +349,7 @@ TEST_P(UsersScreen, TheEntrysRightsGuardTheBar) {
   UserMarkScreen* s = open();
   ASSERT_TRUE(s);
   EXPECT_TRUE(s->findChild<QAbstractButton*>("newbtn")->isVisible());
-  for (const char* b : {"editbtn", "delbtn"})
-    EXPECT_FALSE(s->findChild<QAbstractButton*>(b)->isVisible()) << b;
+  for (const char* b : {"editbtn", "delbtn"}) EXPECT_FALSE(s->findChild<QAbstractButton*>(b)->isVisible()) << b;
   s->bar()->click(RecordBar::Edit);
   EXPECT_EQ(s->condFlag(), EditState::Browse) << "修改 refused";
 }

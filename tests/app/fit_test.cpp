@@ -46,7 +46,8 @@ QString sizeLine(const QString& name, QWidget* w) {
   QString line = QStringLiteral("%1 %2 %3x%4").arg(name, w->windowTitle()).arg(w->width()).arg(w->height());
   if (auto* body = w->findChild<QAbstractScrollArea*>(QStringLiteral("bodyscroll")); body && body->isVisible()) {
     const auto* area = qobject_cast<QScrollArea*>(body);
-    if (area && area->widget() && area->widget()->sizeHint().height() > area->viewport()->height()) line += QStringLiteral(" (scrolled)");
+    if (area && area->widget() && area->widget()->sizeHint().height() > area->viewport()->height())
+      line += QStringLiteral(" (scrolled)");
   }
   return line;
 }
@@ -136,10 +137,12 @@ TEST_P(ScreensFit, EveryRegisteredScreenFitsTheStoreScreen) {
     if (!kNotYetFitting.contains(name)) stillFailing << name;
   }
   std::printf("%s\n", qPrintable(sizes.join(QLatin1Char('\n'))));
-  std::printf("%s\n", qPrintable(QStringLiteral("not opened over the sample store: ") + notOpened.join(QLatin1Char(' '))));
+  std::printf("%s\n",
+              qPrintable(QStringLiteral("not opened over the sample store: ") + notOpened.join(QLatin1Char(' '))));
   std::printf("%s\n", qPrintable(report.join(QLatin1Char('\n'))));
   for (const QString& n : kNotYetFitting)
-    if (!report.join(QLatin1Char('\n')).contains(n + QLatin1Char(':'))) ADD_FAILURE() << n.toStdString() << " fits now: take it off the list";
+    if (!report.join(QLatin1Char('\n')).contains(n + QLatin1Char(':')))
+      ADD_FAILURE() << n.toStdString() << " fits now: take it off the list";
   EXPECT_TRUE(stillFailing.isEmpty()) << "do not fit 1024x768: " << stillFailing.join(QLatin1Char(' ')).toStdString();
 }
 

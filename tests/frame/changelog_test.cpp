@@ -69,7 +69,7 @@ TEST_P(ChangeLog, RowHoldsTheWorkingDateClockIdentityAndCutTexts) {
   ASSERT_TRUE(insertlog(*db_, QString::fromUtf8("銷貨單作業銷貨單作業銷貨單"), "T0001", "  savebtn ", "START", "note"));
   auto c = log();
   ASSERT_EQ(c->count(), 1);
-  EXPECT_EQ(c->date("datadate"), QDate(2024, 5, 20));  // the working date, not the clock's
+  EXPECT_EQ(c->date("datadate"), QDate(2024, 5, 20));                        // the working date, not the clock's
   EXPECT_EQ(c->text("sysname"), QString::fromUtf8("銷貨單作業銷貨單作業"));  // 20 bytes
   EXPECT_EQ(c->text("tradeno"), "T0001");
   EXPECT_EQ(c->text("cmdname"), QString::fromUtf8("存檔"));
@@ -89,9 +89,17 @@ TEST(ChangeLogCommand, ButtonNamesAreTranslatedAndOtherCommandsKept) {
     const char* passed;
     const char* stored;
   };
-  for (const Case& c : {Case{"NEWBTN", "新增"}, {"seabtn", "查詢"}, {"EditBtn", "修改"}, {" DELBTN ", "刪除"},
-                        {"SAVEBTN", "存檔"}, {"abortbtn", "放棄"}, {"PRNBTN", "列印"}, {"ShowBtn", "調整"},
-                        {"參數設定", "參數設定"}, {"TIREL", "TIREL"}, {"SAVE", "SAVE"}})
+  for (const Case& c : {Case{"NEWBTN", "新增"},
+                        {"seabtn", "查詢"},
+                        {"EditBtn", "修改"},
+                        {" DELBTN ", "刪除"},
+                        {"SAVEBTN", "存檔"},
+                        {"abortbtn", "放棄"},
+                        {"PRNBTN", "列印"},
+                        {"ShowBtn", "調整"},
+                        {"參數設定", "參數設定"},
+                        {"TIREL", "TIREL"},
+                        {"SAVE", "SAVE"}})
     EXPECT_EQ(zqlogCommand(QString::fromUtf8(c.passed)), QString::fromUtf8(c.stored)) << c.passed;
 }
 

@@ -154,7 +154,8 @@ TEST_F(Repair, MemoHeaderGetsTheBlocksOfTheFile) {
 TEST_F(Repair, ARepairedTableReadsAgain) {
   dbf::Table t;
   t.fields = {dbf::Field::text("NAME", 10), dbf::Field::ofType("NOTE", 'M')};
-  for (int i = 1; i <= 10; ++i) t.rows.append(dbf::Row{false, {QStringLiteral("貨品%1").arg(i), QStringLiteral("備註%1").arg(i)}});
+  for (int i = 1; i <= 10; ++i)
+    t.rows.append(dbf::Row{false, {QStringLiteral("貨品%1").arg(i), QStringLiteral("備註%1").arg(i)}});
   const QString p = path("goods.dbf");
   QString err;
   ASSERT_TRUE(dbf::write(p, t, &err)) << err.toStdString();
@@ -200,7 +201,12 @@ class SetDbCode : public frame::test::FrameTest, public ::testing::WithParamInte
     db::TableDef t;
     t.database = "ST";
     t.name = "cvtext";
-    t.add(db::C("code", 4)).add(db::C("name", 10)).add(db::M("note")).add(db::N("qty", 8, 2)).add(db::D("day")).add(db::L("ok"));
+    t.add(db::C("code", 4))
+        .add(db::C("name", 10))
+        .add(db::M("note"))
+        .add(db::N("qty", 8, 2))
+        .add(db::D("day"))
+        .add(db::L("ok"));
     db::Registry::instance().addTable(t);
     db::TableDef other;
     other.database = "ST";
@@ -280,16 +286,19 @@ TEST_P(SetDbCode, AFailedRowLeavesTheWholeTableAsItWas) {
   // The second row's update is refused by a trigger, after the first row was written.
   const QString table = db_->qualified("ST", "cvtext");
   if (GetParam() == sp::test::Backend::SQLite) {
-    ASSERT_TRUE(db_->exec(QStringLiteral("CREATE TRIGGER cvrefuse BEFORE UPDATE ON cvtext WHEN NEW.\"code\" = 'B' "
-                                         "BEGIN SELECT RAISE(ABORT, 'refused'); END")))
+    ASSERT_TRUE(
+        db_->exec(QStringLiteral("CREATE TRIGGER cvrefuse BEFORE UPDATE ON cvtext WHEN NEW.\"code\" = 'B' "
+                                 "BEGIN SELECT RAISE(ABORT, 'refused'); END")))
         << db_->lastError().toStdString();
   } else {
     const QString fn = db_->qualified("ST", "cvrefuse");
     ASSERT_TRUE(db_->exec(QStringLiteral("CREATE FUNCTION %1() RETURNS trigger AS $$ BEGIN IF NEW.\"code\" = 'B' THEN "
-                                         "RAISE EXCEPTION 'refused'; END IF; RETURN NEW; END $$ LANGUAGE plpgsql").arg(fn)))
+                                         "RAISE EXCEPTION 'refused'; END IF; RETURN NEW; END $$ LANGUAGE plpgsql")
+                              .arg(fn)))
         << db_->lastError().toStdString();
-    ASSERT_TRUE(db_->exec(QStringLiteral("CREATE TRIGGER cvrefuse BEFORE UPDATE ON %1 FOR EACH ROW EXECUTE FUNCTION %2()")
-                              .arg(table, fn)))
+    ASSERT_TRUE(
+        db_->exec(QStringLiteral("CREATE TRIGGER cvrefuse BEFORE UPDATE ON %1 FOR EACH ROW EXECUTE FUNCTION %2()")
+                      .arg(table, fn)))
         << db_->lastError().toStdString();
   }
   EXPECT_FALSE(setdb_code("cvtext", "GB", *ws_));

@@ -1,8 +1,8 @@
 #include "frame/format.h"
 
 #include "frame/settings.h"
-#include "platform/text/big5.h"
 #include "frametest.h"
+#include "platform/text/big5.h"
 
 namespace sp::frame::test {
 namespace {
@@ -18,14 +18,8 @@ TEST_F(FormatTest, InputMasks) {
     QString decimals;
     QString want;
   } cases[] = {
-      {13, "0", QString(13, '9')},
-      {14, "2", "99999999999.99"},
-      {14, " ", QString(14, '9')},
-      {14, "", QString(14, '9')},
-      {10, "x", QString(10, '9')},
-      {13, "3", "999999999.999"},
-      {3, "4", ".9999"},
-      {0, "2", ""},
+      {13, "0", QString(13, '9')}, {14, "2", "99999999999.99"}, {14, " ", QString(14, '9')}, {14, "", QString(14, '9')},
+      {10, "x", QString(10, '9')}, {13, "3", "999999999.999"},  {3, "4", ".9999"},           {0, "2", ""},
   };
   for (const Case& c : cases) EXPECT_EQ(getimk(c.width, c.decimals), c.want) << c.width << c.decimals.toStdString();
 }
@@ -35,9 +29,14 @@ TEST_F(FormatTest, CommaMasks) {
     int width, decimals;
     QString want;
   } cases[] = {
-      {15, 0, "999,999,999,999"},   {15, 2, "9,999,999,999.99"}, {14, 2, "999,999,999.99"},
-      {12, 0, "9,999,999,999"},     {3, 0, "999"},               {10, 9, "99.9999999"},
-      {40, 0, "9,999,999,999,999,999,999"}, {0, 2, ""},
+      {15, 0, "999,999,999,999"},
+      {15, 2, "9,999,999,999.99"},
+      {14, 2, "999,999,999.99"},
+      {12, 0, "9,999,999,999"},
+      {3, 0, "999"},
+      {10, 9, "99.9999999"},
+      {40, 0, "9,999,999,999,999,999,999"},
+      {0, 2, ""},
   };
   for (const Case& c : cases) EXPECT_EQ(getpiccomma(c.width, c.decimals), c.want) << c.width << "," << c.decimals;
 }
@@ -152,11 +151,12 @@ TEST_F(FormatTest, DaysInMonthAndEnglishDates) {
     QString type, year, month;
     int want;
   } days[] = {
-      {"0", "113", "02", 29}, {"0", "0112", "02", 28}, {"2", "2024", "02", 29}, {"1", "1900", "02", 28},
-      {"3", "2024", "12", 31}, {"0", "113", "04", 30}, {" ", "113", "01", 31}, {"0", "113", "13", 0},
-      {"0", "abc", "01", 0},  {"2", "2024", "", 0},
+      {"0", "113", "02", 29},  {"0", "0112", "02", 28}, {"2", "2024", "02", 29}, {"1", "1900", "02", 28},
+      {"3", "2024", "12", 31}, {"0", "113", "04", 30},  {" ", "113", "01", 31},  {"0", "113", "13", 0},
+      {"0", "abc", "01", 0},   {"2", "2024", "", 0},
   };
-  for (const Days& d : days) EXPECT_EQ(GetMmaxday(d.type, d.year, d.month), d.want) << d.year.toStdString() << d.month.toStdString();
+  for (const Days& d : days)
+    EXPECT_EQ(GetMmaxday(d.type, d.year, d.month), d.want) << d.year.toStdString() << d.month.toStdString();
 
   EXPECT_EQ(capdate(QDate(2005, 1, 5)), QStringLiteral("JAN. 5 ,2005"));
   EXPECT_EQ(capdate(QDate(2005, 5, 15)), QStringLiteral("MAY 15 ,2005"));
@@ -189,16 +189,11 @@ TEST_F(FormatTest, DateFormsShowAndReadBack) {
     QString text;
     QDate want;
   } typed[] = {
-      {DateMode::Mdy, " 3/ 5/2024", QDate(2024, 3, 5)},
-      {DateMode::Roc, "113.3.5", QDate(2024, 3, 5)},
-      {DateMode::Roc, "0001.01.01", QDate(1912, 1, 1)},
-      {DateMode::Roc, "0000.01.01", QDate()},
-      {DateMode::Roc, "0113.02.30", QDate()},
-      {DateMode::Mdy, "13/40/2024", QDate()},
-      {DateMode::Ymd, "2024-05-20", QDate()},
-      {DateMode::Dmy, "20/05", QDate()},
-      {DateMode::Ymd, "2024/0x/20", QDate()},
-      {DateMode::Roc, "", QDate()},
+      {DateMode::Mdy, " 3/ 5/2024", QDate(2024, 3, 5)}, {DateMode::Roc, "113.3.5", QDate(2024, 3, 5)},
+      {DateMode::Roc, "0001.01.01", QDate(1912, 1, 1)}, {DateMode::Roc, "0000.01.01", QDate()},
+      {DateMode::Roc, "0113.02.30", QDate()},           {DateMode::Mdy, "13/40/2024", QDate()},
+      {DateMode::Ymd, "2024-05-20", QDate()},           {DateMode::Dmy, "20/05", QDate()},
+      {DateMode::Ymd, "2024/0x/20", QDate()},           {DateMode::Roc, "", QDate()},
   };
   for (const Typed& t : typed) EXPECT_EQ(parseDateText(t.text, t.mode), t.want) << t.text.toStdString();
   EXPECT_EQ(dateText(QDate(1900, 1, 1), DateMode::Roc), QStringLiteral("    .  .  "));  // before the calendar

@@ -67,8 +67,9 @@ TEST_F(Front, ZonesOpenTheMainMenusFunctionsWithTheSamePairs) {
     EXPECT_EQ(z.caption, e->caption);
     EXPECT_EQ(z.pair, e->pair);
   }
-  EXPECT_EQ(names.join(','), "ctm,bom,goods,sales,possch,ctmgood,endsales,output3,pdateclass,pdatesales,"
-                             "pmonthsales,psales,pcard,pclasssales");
+  EXPECT_EQ(names.join(','),
+            "ctm,bom,goods,sales,possch,ctmgood,endsales,output3,pdateclass,pdatesales,"
+            "pmonthsales,psales,pcard,pclasssales");
   EXPECT_EQ(zone("output3").caption, "點餐作業處理");
   EXPECT_EQ(zone("pmonthsales").pair, (MenuPair{3, 9}));
 

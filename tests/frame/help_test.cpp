@@ -82,7 +82,9 @@ TEST_F(Help, ShippedTopicsCoverEveryMenuScreenAndSurviveTheTableFile) {
   for (const MenuEntry& e : mainMenuCommands()) {
     if (e.kind != MenuEntry::Kind::Screen) continue;
     for (const HelpTopic& t : topics)
-      if (t.topic == e.target) { EXPECT_TRUE(t.details.startsWith(e.caption)) << e.target.toStdString(); }
+      if (t.topic == e.target) {
+        EXPECT_TRUE(t.details.startsWith(e.caption)) << e.target.toStdString();
+      }
   }
 
   // Written as the help table and read back, every text comes back whole (Big5 holds it all).

@@ -23,12 +23,8 @@ TEST_F(IdentityTest, BusinessNumbers) {
       {"12345678", false},     // 42, seventh digit 7: 43 does not help either
       {"00000078", false},     // seventh digit 7, sum 18
       {"  22099131  ", true},  // trimmed
-      {"2209913", false},
-      {"220991310", false},
-      {"ABCDEFGH", false},     // letters are no digits
-      {"2209913a", false},
-      {"2209 131", false},
-      {"", false},
+      {"2209913", false},     {"220991310", false}, {"ABCDEFGH", false},  // letters are no digits
+      {"2209913a", false},    {"2209 131", false},  {"", false},
   };
   for (const Case& c : cases) EXPECT_EQ(chkid("C", c.number), c.valid) << c.number.toStdString();
   EXPECT_FALSE(chkid("c", "22099131"));
@@ -40,9 +36,10 @@ TEST_F(IdentityTest, PersonalNumbers) {
     QString number;
     bool valid;
   } cases[] = {
-      {"A123456789", true},  {"a123456789", true}, {" A123456789 ", true}, {"F131104093", true},
-      {"A123456788", false}, {"B123456789", false}, {"1123456789", false}, {"A12345678", false},
-      {"A1234567890", false}, {"A12345678X", false}, {"", false},
+      {"A123456789", true},  {"a123456789", true},  {" A123456789 ", true},
+      {"F131104093", true},  {"A123456788", false}, {"B123456789", false},
+      {"1123456789", false}, {"A12345678", false},  {"A1234567890", false},
+      {"A12345678X", false}, {"", false},
   };
   for (const Case& c : cases) EXPECT_EQ(chkid("P", c.number), c.valid) << c.number.toStdString();
   EXPECT_FALSE(chkid("C", "A123456789"));
@@ -54,17 +51,14 @@ TEST_F(IdentityTest, CostCodes) {
     const char* value;
     QString code, decimals, want;
   } cases[] = {
-      {"12.5", code, "2", "BC.FA"},
-      {"12.555", code, "2", "BC.FG"},  // rounded half away from zero
-      {"-3", code, "0", "-D"},
-      {"-3", "甲乙丙丁戊己庚辛壬癸點加負", "1", "負丁點甲"},
-      {"12.5", code, "x", "BD"},       // a non-digit counts as no decimals
-      {"45", "ABC", "0", "  "},        // no code character: blank
-      {"10", "1234567890", "0", "21"}, // each character replaced once, not again by a later symbol
+      {"12.5", code, "2", "BC.FA"},    {"12.555", code, "2", "BC.FG"},  // rounded half away from zero
+      {"-3", code, "0", "-D"},         {"-3", "甲乙丙丁戊己庚辛壬癸點加負", "1", "負丁點甲"},
+      {"12.5", code, "x", "BD"},        // a non-digit counts as no decimals
+      {"45", "ABC", "0", "  "},         // no code character: blank
+      {"10", "1234567890", "0", "21"},  // each character replaced once, not again by a later symbol
       {"0", code, "3", "A.AAA"},
   };
-  for (const Case& c : cases)
-    EXPECT_EQ(ntop(db::Decimal::fromString(c.value), c.code, c.decimals), c.want) << c.value;
+  for (const Case& c : cases) EXPECT_EQ(ntop(db::Decimal::fromString(c.value), c.code, c.decimals), c.want) << c.value;
 }
 
 TEST_F(IdentityTest, SettingsComparison) {

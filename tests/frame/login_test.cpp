@@ -6,8 +6,8 @@
 #include <QTimer>
 
 #include "frame/login.h"
-#include "frametest.h"
 #include "frame/settings.h"
+#include "frametest.h"
 #include "platform/db/cursor.h"
 #include "platform/db/schema.h"
 #include "schema/st_builder.h"
@@ -119,7 +119,7 @@ TEST_P(SignIn, AcceptsAndRefusesAsTheRulesSay) {
   };
   const Case cases[] = {
       {"amy", "secret", SignInOutcome::SignedIn, {}},
-      {"  amy ", " secret  ", SignInOutcome::SignedIn, {}},  // blanks at either end do not count
+      {"  amy ", " secret  ", SignInOutcome::SignedIn, {}},    // blanks at either end do not count
       {"AMY", "secret", SignInOutcome::WrongPassword, comma},  // letter case counts
       {"amy", "Secret", SignInOutcome::WrongPassword, semicolon},
       {"amy", "", SignInOutcome::WrongPassword, semicolon},
@@ -141,8 +141,14 @@ TEST_P(SignIn, AcceptsAndRefusesAsTheRulesSay) {
 
 TEST_P(SignIn, LoadsRightsMarksAndUserOnAClearedMatrix) {
   addUser("amy", makePasswordVerifier("secret"), 1, 0, 1,
-          {{"01-01", "0111111111"}, {"04-02", "0000000000"}, {"04-02", "1000000000"}, {"07-13", "1111111000"},
-           {"1-01", "0000000000"}, {"61-01", "0000000000"}, {"01-31", "0000000000"}, {"ab-cd", "0000000000"}});
+          {{"01-01", "0111111111"},
+           {"04-02", "0000000000"},
+           {"04-02", "1000000000"},
+           {"07-13", "1111111000"},
+           {"1-01", "0000000000"},
+           {"61-01", "0000000000"},
+           {"01-31", "0000000000"},
+           {"ab-cd", "0000000000"}});
   Globals& g = globals();
   g.setRights(5, 5, "0000000000");  // left by an earlier user
   const SignInResult r = signIn(*db_, "amy", "secret");
@@ -224,9 +230,10 @@ TEST_P(SignIn, SetUserPasswordWritesTheVerifierToTheUserAndEmptiesItsRightsRows)
   ASSERT_TRUE(setUserPassword(*db_, "amy", "n3w pass  ", &err)) << err.toStdString();
   const QString v = storedLogid("psusermark", "amy");
   EXPECT_TRUE(verifyPassword(v, "n3w pass"));  // trailing blanks do not count
-  EXPECT_EQ(db_->scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE logid = ''").arg(db_->qualified("ST", "psuseritem")))
-                .toInt(),
-            2);
+  EXPECT_EQ(
+      db_->scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE logid = ''").arg(db_->qualified("ST", "psuseritem")))
+          .toInt(),
+      2);
   EXPECT_EQ(signIn(*db_, "amy", "secret").outcome, SignInOutcome::WrongPassword);
   EXPECT_EQ(signIn(*db_, "amy", " n3w pass ").outcome, SignInOutcome::SignedIn);
   // A password that begins with a blank never matches: the typed one is trimmed.

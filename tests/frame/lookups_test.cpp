@@ -98,10 +98,10 @@ TEST_F(Lookups, FoundValuesAndEmptyValuesByType) {
     const char* field;
     QVariant want;
   };
-  for (const Empty& e : {Empty{"ctmname", QString("")}, Empty{"debt", QVariant::fromValue(Decimal(0))},
-                         Empty{"birth", QDate()}, Empty{"vip", false}, Empty{"memo", QString("")},
-                         Empty{"stamp", QString("")}, Empty{"seq", QVariant::fromValue<qlonglong>(0)},
-                         Empty{"nosuch", QString("")}}) {
+  for (const Empty& e :
+       {Empty{"ctmname", QString("")}, Empty{"debt", QVariant::fromValue(Decimal(0))}, Empty{"birth", QDate()},
+        Empty{"vip", false}, Empty{"memo", QString("")}, Empty{"stamp", QString("")},
+        Empty{"seq", QVariant::fromValue<qlonglong>(0)}, Empty{"nosuch", QString("")}}) {
     const QVariant v = fld("C999", e.field);
     EXPECT_EQ(v.metaType(), e.want.metaType()) << e.field;
     EXPECT_EQ(db::toText(v), db::toText(e.want)) << e.field;
@@ -126,8 +126,8 @@ TEST_F(Lookups, HeldTableIsSearchedAsTheScreenHoldsIt) {
 
   c->setOrder({"seq"});
   EXPECT_EQ(fld("C002", "ctmname").toString(), "second");  // first in the held order
-  EXPECT_EQ(c->text("ctmname"), "second");                  // and the table stays there
-  EXPECT_EQ(ws_->selectedAlias(), "lkprice");               // the selection is untouched
+  EXPECT_EQ(c->text("ctmname"), "second");                 // and the table stays there
+  EXPECT_EQ(ws_->selectedAlias(), "lkprice");              // the selection is untouched
 
   c->remove();  // removed on screen: not found, though still stored
   EXPECT_EQ(fld("C002", "ctmname").toString(), "first");
@@ -145,10 +145,11 @@ TEST_F(Lookups, HeldTableIsSearchedAsTheScreenHoldsIt) {
 
 TEST_F(Lookups, TwoAndThreeKeys) {
   EXPECT_EQ(get2fldname("C001", "B", "lkprice", "ctmno", "goodno", "qty", *ws_).value<Decimal>().toString(0), "2");
-  EXPECT_EQ(get3fldname("C001", "B", QVariant::fromValue(Decimal(20)), "lkprice", "ctmno", "goodno", "price", "qty", *ws_)
-                .value<Decimal>()
-                .toString(0),
-            "5");
+  EXPECT_EQ(
+      get3fldname("C001", "B", QVariant::fromValue(Decimal(20)), "lkprice", "ctmno", "goodno", "price", "qty", *ws_)
+          .value<Decimal>()
+          .toString(0),
+      "5");
   EXPECT_EQ(get2fldname("C001", "Q", "lkprice", "ctmno", "goodno", "sdate", *ws_).toDate(), QDate());
   EXPECT_EQ(getname2("C001", "Q", "lkprice", "ctmno", "goodno", "qty", *ws_).toString(), "");
   EXPECT_EQ(getname3("C001", "Q", "lkprice", "ctmno", "goodno", "unit", *ws_).value<Decimal>(), Decimal(0));
@@ -176,22 +177,25 @@ TEST_F(Lookups, CollectedFieldsOfSeveralRows) {
     const char* want;
   };
   globals().dateMode = DateMode::Roc;
-  for (const Case& c : {Case{"C001", "goodno", "C", 3, "A,B,B,"}, Case{"C001", "goodno", "C", 1, "A"},
-                        Case{"C001", "goodno", "C", 2, "A,B,"}, Case{"C001", "goodno+unit", "C", 1, "APC"},
-                        Case{"C001", "sdate", "D", 1, "0113.03.01"}, Case{"   ", "goodno", "C", 3, ""},
-                        Case{"C404", "goodno", "C", 3, ""}, Case{"C001", "nosuch", "C", 3, ""},
-                        Case{"C001", "goodno", "C", 0, ""}}) {
-    EXPECT_EQ(getbfldname(c.key, "lkprice", "ctmno", c.fields, c.type, c.max, *db_).toString(), QString::fromUtf8(c.want))
+  for (const Case& c :
+       {Case{"C001", "goodno", "C", 3, "A,B,B,"}, Case{"C001", "goodno", "C", 1, "A"},
+        Case{"C001", "goodno", "C", 2, "A,B,"}, Case{"C001", "goodno+unit", "C", 1, "APC"},
+        Case{"C001", "sdate", "D", 1, "0113.03.01"}, Case{"   ", "goodno", "C", 3, ""},
+        Case{"C404", "goodno", "C", 3, ""}, Case{"C001", "nosuch", "C", 3, ""}, Case{"C001", "goodno", "C", 0, ""}}) {
+    EXPECT_EQ(getbfldname(c.key, "lkprice", "ctmno", c.fields, c.type, c.max, *db_).toString(),
+              QString::fromUtf8(c.want))
         << c.key << " " << c.fields << " " << c.max;
   }
-  EXPECT_EQ(getbfldname("C001", "lkprice", "ctmno", "qty", "N", 3, *db_).value<Decimal>().toString(0), "5");  // the last row's
+  EXPECT_EQ(getbfldname("C001", "lkprice", "ctmno", "qty", "N", 3, *db_).value<Decimal>().toString(0),
+            "5");  // the last row's
   EXPECT_EQ(getbfldname("C001", "lkprice", "ctmno", "qty+price", "N", 1, *db_).value<Decimal>().toString(0), "11");
 }
 
 TEST_F(Lookups, FirstRowInAChosenOrder) {
   EXPECT_EQ(getsort("C001", "lkprice", "ctmno", "sdate", "goodno", 0, *db_).toString(), "B");
   EXPECT_EQ(getsort("C001", "lkprice", "ctmno", "sdate", "price", 1, *db_).value<Decimal>().toString(0), "10");
-  EXPECT_EQ(getsort("C001", "lkprice", "ctmno", "goodno", "qty", 1, *db_).value<Decimal>().toString(0), "2");  // stored order breaks ties
+  EXPECT_EQ(getsort("C001", "lkprice", "ctmno", "goodno", "qty", 1, *db_).value<Decimal>().toString(0),
+            "2");  // stored order breaks ties
   EXPECT_EQ(getsort("C404", "lkprice", "ctmno", "sdate", "goodno", 0, *db_).toString(), "");
   EXPECT_EQ(getsort("C001", "lkprice", "ctmno", "nosuch", "goodno", 0, *db_).toString(), "");
 }

@@ -53,7 +53,8 @@ TEST_F(Menu, HasTheSevenPadsWithEveryBarAndSeparatorInOrder) {
   const auto& pads = mainMenuPads();
   QStringList padCaptions;
   for (const MenuPad& p : pads) padCaptions << p.caption;
-  EXPECT_EQ(padCaptions, QStringList({"基本資料", "商品設定", "交易處理", "調整處理", "統計分析", "精靈模組", "系統維護"}));
+  EXPECT_EQ(padCaptions,
+            QStringList({"基本資料", "商品設定", "交易處理", "調整處理", "統計分析", "精靈模組", "系統維護"}));
   EXPECT_EQ(captions(pads[0].entries).join('|'),
             "客戶基本資料管理系統|-|班別基本資料管理系統|-|員工基本資料管理系統|-|商品基本資料管理系統|-|"
             "商品類別建立管理系統|-|客戶類別建立管理系統|-|單據類別建立管理系統|-|客戶壽星名冊明細報表|-|"
@@ -68,7 +69,8 @@ TEST_F(Menu, HasTheSevenPadsWithEveryBarAndSeparatorInOrder) {
             "資料還原處理|-|後抬連結處理|-|全省地址維護|-|異動記錄查詢|-|軟體版本說明|-|發票字軌匯入|-|結束系統作業");
   int bars = 0;
   for (const MenuPad& p : pads)
-    for (const MenuEntry& e : p.entries) bars += e.kind == MenuEntry::Kind::Screen || e.kind == MenuEntry::Kind::Procedure;
+    for (const MenuEntry& e : p.entries)
+      bars += e.kind == MenuEntry::Kind::Screen || e.kind == MenuEntry::Kind::Procedure;
   EXPECT_EQ(bars, 11 + 7 + 13 + 8 + 7 + 0 + 14);
   EXPECT_EQ(mainMenuCommands().size(), bars + 6);
 }
@@ -80,13 +82,13 @@ TEST_F(Menu, EachBarHandsItsFixedPair) {
     int pad, entry;
   };
   const Pair pairs[] = {
-      {"客戶基本資料管理系統", "ctm", 1, 1},    {"庫別資料建立管理系統", "stock", 1, 11},
-      {"發票字軌資料建立", "recphead", 2, 7},   {"點餐作業處理", "menupos", 3, 1},
-      {"二聯免稅明細", "p2recplist", 3, 13},     {"收款調整處理", "cashin", 4, 2},
-      {"專案資料建立", "case", 4, 8},           {"商品類別統計分析", "pgktot", 5, 7},
-      {"點數精靈設定處理", "wzptmark", 6, 2},   {"客戶點數檢核計算", "chkctmpoint", 6, 5},
-      {"現金點數檢核計算", "chkpreout", 6, 6},  {"桌號精靈設定處理", "wzdeskmark", 6, 7},
-      {"異動記錄查詢", "pstlog", 7, 11},        {"軟體版本說明", "versview", 7, 13},
+      {"客戶基本資料管理系統", "ctm", 1, 1},   {"庫別資料建立管理系統", "stock", 1, 11},
+      {"發票字軌資料建立", "recphead", 2, 7},  {"點餐作業處理", "menupos", 3, 1},
+      {"二聯免稅明細", "p2recplist", 3, 13},   {"收款調整處理", "cashin", 4, 2},
+      {"專案資料建立", "case", 4, 8},          {"商品類別統計分析", "pgktot", 5, 7},
+      {"點數精靈設定處理", "wzptmark", 6, 2},  {"客戶點數檢核計算", "chkctmpoint", 6, 5},
+      {"現金點數檢核計算", "chkpreout", 6, 6}, {"桌號精靈設定處理", "wzdeskmark", 6, 7},
+      {"異動記錄查詢", "pstlog", 7, 11},       {"軟體版本說明", "versview", 7, 13},
       {"發票字軌匯入", "recpheadtran", 7, 14},
   };
   for (const Pair& p : pairs) {
@@ -165,7 +167,7 @@ TEST_F(Menu, WindowMenuFollowsTheRuleAndCarriesCaptions) {
   ASSERT_EQ(screens.opened.size(), 1);
   EXPECT_EQ(screens.opened[0].args, ScreenArgs(MenuPair{1, 1}));
   EXPECT_FALSE(ctm->isEnabled());  // follows the open screen at once
-  ctm->trigger();  // a disabled bar opens nothing
+  ctm->trigger();                  // a disabled bar opens nothing
   EXPECT_EQ(screens.opened.size(), 1);
   screens.close("ctm");
   EXPECT_TRUE(ctm->isEnabled());
@@ -204,9 +206,10 @@ TEST_F(Menu, ExitBarLogsOnlyWithTheLogOnAndEndsTheRun) {
   globals().xsysidkey = "_RUNKEY001";
   auto rows = [] {
     if (!database()->tableExists("ST", "syszqlog")) return 0;
-    return database()->scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE sysname = ? AND tradeno = ?")
-                                  .arg(database()->qualified("ST", "syszqlog")),
-                              {QStringLiteral("離開系統"), QStringLiteral("_RUNKEY001")})
+    return database()
+        ->scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE sysname = ? AND tradeno = ?")
+                     .arg(database()->qualified("ST", "syszqlog")),
+                 {QStringLiteral("離開系統"), QStringLiteral("_RUNKEY001")})
         .toInt();
   };
   ASSERT_TRUE(setmark(104, 1, "0"));

@@ -180,7 +180,7 @@ TEST_F(MsgboxTest, EnterMovesDownOnlyWhileAddingOrEditing) {
   struct Case {
     int key, state;
     bool moves;
-  } cases[] = {{13, 1, true}, {13, 3, true}, {Qt::Key_Return, 1, true}, {13, 2, false},
+  } cases[] = {{13, 1, true},  {13, 3, true}, {Qt::Key_Return, 1, true}, {13, 2, false},
                {13, 4, false}, {9, 1, false}, {Qt::Key_Down, 1, false}};
   for (const Case& c : cases) {
     KeyRecorder w;

@@ -67,11 +67,11 @@ TEST_F(Unpay, DocumentsLessOpenReturns) {
   ret("R2", "C001", "30", 2);  // set off by a receipt already
   EXPECT_EQ(unpay("C001"), "20");
   EXPECT_EQ(unpay("C001     "), "20");
-  EXPECT_EQ(unpay("C001      X"), "0");  // longer than any code: no customer's
+  EXPECT_EQ(unpay("C001      X"), "0");       // longer than any code: no customer's
   doc("S2", "C001", "100", "100", "0", "0");  // settled
   doc("S3", "C001", "100", "120", "0", "1");  // overpaid lowers it
   EXPECT_EQ(unpay("C001"), "0");
-  doc("S4", "C002", "999", "0", "0", "0");    // another customer's
+  doc("S4", "C002", "999", "0", "0", "0");  // another customer's
   EXPECT_EQ(unpay("C001"), "0");
   EXPECT_EQ(unpay("   "), "0");
 }
@@ -79,10 +79,10 @@ TEST_F(Unpay, DocumentsLessOpenReturns) {
 TEST_F(Unpay, EachTermInTheHomeCurrencyRoundedToTheAmountDecimals) {
   doc("S1", "C001", "10.5", "0", "0.2", "1.5");  // 10.3 x 1.5 = 15.45
   doc("S2", "C001", "10.5", "0", "0.2", "1.5");
-  ret("R1", "C001", "1.25", 1, "2");            // 2.5
-  EXPECT_EQ(unpay("C001", 2), "27.00");          // 15 + 15 - 3 (2.5 rounds away from zero)
+  ret("R1", "C001", "1.25", 1, "2");     // 2.5
+  EXPECT_EQ(unpay("C001", 2), "27.00");  // 15 + 15 - 3 (2.5 rounds away from zero)
   globals().camodec = "2";
-  EXPECT_EQ(unpay("C001", 2), "28.40");          // 15.45 + 15.45 - 2.50
+  EXPECT_EQ(unpay("C001", 2), "28.40");  // 15.45 + 15.45 - 2.50
 }
 
 TEST_F(Unpay, UnreadableTablesSayNotOk) {
@@ -109,7 +109,7 @@ TEST(Prepay, DueDatesFromTheTerms) {
       {25, QDate(2005, 4, 10), 30, 2, QDate(2005, 5, 26)},
       {25, QDate(2005, 12, 28), 30, 1, QDate(2006, 2, 24)},
       {25, QDate(2005, 4, 10), 30, 3, QDate(2005, 5, 25)},
-      {0, QDate(2005, 4, 10), 0, 1, QDate(2005, 4, 30)},   // 0 is 30
+      {0, QDate(2005, 4, 10), 0, 1, QDate(2005, 4, 30)},  // 0 is 30
       {30, QDate(2005, 4, 10), 0, 1, QDate(2005, 4, 30)},
       {31, QDate(2005, 4, 10), 0, 1, QDate(2005, 4, 30)},
       {31, QDate(2005, 1, 31), 0, 1, QDate(2005, 2, 28)},  // after the limit 30: February billing
@@ -117,7 +117,7 @@ TEST(Prepay, DueDatesFromTheTerms) {
       {30, QDate(2005, 2, 15), 0, 1, QDate(2005, 2, 28)},
       {30, QDate(2024, 2, 29), 0, 1, QDate(2024, 3, 30)},  // after the February limit 28
       {30, QDate(2024, 2, 28), 0, 1, QDate(2024, 2, 29)},
-      {0, QDate(2005, 4, 10), 0, 2, QDate(2005, 5, 1)},     // 1 April + 30
+      {0, QDate(2005, 4, 10), 0, 2, QDate(2005, 5, 1)},  // 1 April + 30
       {25, QDate(2005, 4, 10), 30, 0, QDate()},
       {25, QDate(2005, 4, 10), 30, 4, QDate()},
       {32, QDate(2005, 4, 10), 30, 1, QDate()},

@@ -45,10 +45,10 @@ TEST_F(SettingsTest, FillRulePadsFirstStringWithBlanksAndEmptyOthersWithZeros) {
   const Globals& g = globals();
   for (int n : {1, 2, 3, 4, 5, 6, 7, 8, 9, 0}) EXPECT_EQ(big5Width(*g.flagString(n)), 500) << n;
   EXPECT_EQ(g.xsysmark, QStringLiteral("A") + QString(499, ' '));
-  EXPECT_EQ(g.xsysmark5, QString(300, 'x') + QString(200, ' '));  // not "0"
-  EXPECT_EQ(g.xsysmark3, QString(400, '0') + QString(100, ' '));  // blanks count as empty
-  EXPECT_EQ(g.xsysmark8, QString(400, '0') + QString(100, ' '));  // missing
-  EXPECT_EQ(g.xsysmark2, QString(500, '2'));                       // cut
+  EXPECT_EQ(g.xsysmark5, QString(300, 'x') + QString(200, ' '));       // not "0"
+  EXPECT_EQ(g.xsysmark3, QString(400, '0') + QString(100, ' '));       // blanks count as empty
+  EXPECT_EQ(g.xsysmark8, QString(400, '0') + QString(100, ' '));       // missing
+  EXPECT_EQ(g.xsysmark2, QString(500, '2'));                           // cut
   EXPECT_EQ(g.xsysmark9, QStringLiteral("測試") + QString(496, 'y'));  // widths count Big5 bytes
   EXPECT_TRUE(shown.isEmpty()) << shown.join('\n').toStdString();
 }
@@ -111,8 +111,10 @@ TEST_F(SettingsTest, SavedSettingsComeBackWholeButNotUserOrRights) {
   g.extras.insert(QStringLiteral("_xnone"), StoredValue::ofDate(QDate()));
   g.extras.insert(QStringLiteral("_xon"), StoredValue::ofLogical(true));
   g.extras.insert(QStringLiteral("_xrate"), StoredValue::ofNumber(db::Decimal::fromString("-12.3456")));
-  const StoredValue table = StoredValue::ofArray(
-      2, 2, {StoredValue::ofText("a\tb"), StoredValue::ofNumber(3), StoredValue::ofLogical(false), StoredValue::ofDate(QDate(2000, 1, 1))});
+  const StoredValue table =
+      StoredValue::ofArray(2, 2,
+                           {StoredValue::ofText("a\tb"), StoredValue::ofNumber(3), StoredValue::ofLogical(false),
+                            StoredValue::ofDate(QDate(2000, 1, 1))});
   g.extras.insert(QStringLiteral("_xtable"), table);
   g.xnowuser = QStringLiteral("BOSS");
   g.xnowpwd = QStringLiteral("secret");
@@ -172,7 +174,10 @@ TEST_F(SettingsTest, BrokenFileStartsFromDefaultsWithOneMessage) {
       {"cut in the middle", good.left(good.size() / 2), incomplete},
       {"last line cut", good.left(good.size() - 1), incomplete},
       {"end marker missing", good.left(good.lastIndexOf("END\t")), incomplete},
-      {"a line missing", QByteArray(good).replace(good.indexOf("_xtitle"), good.indexOf('\n', good.indexOf("_xtitle")) - good.indexOf("_xtitle") + 1, ""), incomplete},
+      {"a line missing",
+       QByteArray(good).replace(good.indexOf("_xtitle"),
+                                good.indexOf('\n', good.indexOf("_xtitle")) - good.indexOf("_xtitle") + 1, ""),
+       incomplete},
       {"bad escape", QByteArray(good).replace("好公司", "好\\q司"), incomplete},
       {"bad number", QByteArray(good).replace("_xformrgb\tN\t0", "_xformrgb\tN\tabc"), incomplete},
       {"not a settings file", QByteArray("\x00\x01\xff binary", 11), incomplete},
@@ -326,8 +331,9 @@ TEST_F(SettingsTest, VariablesByName) {
   // Arrays whose elements do not fill their rows and columns are refused.
   EXPECT_FALSE(g.setVariable("_xurt", StoredValue::ofArray(2, 2, {StoredValue::ofText("1")})));
   EXPECT_FALSE(g.setVariable("_xur", StoredValue::ofArray(kRightsPads, kRightsEntries, {})));
-  EXPECT_TRUE(g.setVariable("_xurt", StoredValue::ofArray(1, 4, {StoredValue::ofText(""), StoredValue::ofText("12"),
-                                                                 StoredValue::ofText(""), StoredValue::ofText("0111")})));
+  EXPECT_TRUE(g.setVariable("_xurt", StoredValue::ofArray(1, 4,
+                                                          {StoredValue::ofText(""), StoredValue::ofText("12"),
+                                                           StoredValue::ofText(""), StoredValue::ofText("0111")})));
   EXPECT_EQ(g.xurt, (QList<QStringList>{{"", "12", "", "0111"}}));
   EXPECT_TRUE(isKnownVariable("_xur"));
   EXPECT_FALSE(isPersistentVariable("_xnowuser"));

@@ -17,9 +17,13 @@ using text::big5Width;
 
 // A name reads only the way its kind is read.
 template <class K>
-concept ReadsAsNumber = requires(K k) { st::number(k); };
+concept ReadsAsNumber = requires(K k) {
+  st::number(k);
+};
 template <class K>
-concept ReadsAsFlag = requires(K k) { st::is(k, '1'); };
+concept ReadsAsFlag = requires(K k) {
+  st::is(k, '1');
+};
 static_assert(ReadsAsNumber<decltype(st::addlines)>);
 static_assert(!ReadsAsNumber<decltype(st::loginmode)>);
 static_assert(!ReadsAsFlag<decltype(st::tillno)>);
@@ -109,14 +113,19 @@ TEST_F(SettingsCatalogTest, ReadersApplyTheirRules) {
       {"flag letter", [](auto& t) { t.poke(1, 40, "Y"); }, [] { return yes(st::is(st::loginmode, '1')); }, "no"},
       {"untouched string 5: retailon 0", [](auto&) {}, [] { return yes(st::is(st::retailon, '0')); }, "yes"},
       {"addlines 00 reads 20", [](auto&) {}, [] { return QString::number(st::number(st::addlines)); }, "20"},
-      {"addlines 05", [](auto& t) { t.poke(4, 66, "05"); }, [] { return QString::number(st::number(st::addlines)); }, "5"},
+      {"addlines 05", [](auto& t) { t.poke(4, 66, "05"); }, [] { return QString::number(st::number(st::addlines)); },
+       "5"},
       {"addlines not digits reads 20", [](auto& t) { t.poke(4, 66, "a5"); },
        [] { return QString::number(st::number(st::addlines)); }, "20"},
-      {"bomlevels blank explodes one level", [](auto&) {}, [] { return QString::number(st::number(st::bomlevels)); }, "1"},
-      {"bomlevels 03", [](auto& t) { t.poke(1, 266, "03"); }, [] { return QString::number(st::number(st::bomlevels)); }, "3"},
+      {"bomlevels blank explodes one level", [](auto&) {}, [] { return QString::number(st::number(st::bomlevels)); },
+       "1"},
+      {"bomlevels 03", [](auto& t) { t.poke(1, 266, "03"); }, [] { return QString::number(st::number(st::bomlevels)); },
+       "3"},
       {"sqlretries blank is 20", [](auto&) {}, [] { return QString::number(st::number(st::sqlretries)); }, "20"},
-      {"sqlretries 001", [](auto& t) { t.poke(1, 81, "001"); }, [] { return QString::number(st::number(st::sqlretries)); }, "1"},
-      {"sqlreadretries blank: no limit", [](auto&) {}, [] { return QString::number(st::number(st::sqlreadretries)); }, "0"},
+      {"sqlretries 001", [](auto& t) { t.poke(1, 81, "001"); },
+       [] { return QString::number(st::number(st::sqlretries)); }, "1"},
+      {"sqlreadretries blank: no limit", [](auto&) {}, [] { return QString::number(st::number(st::sqlreadretries)); },
+       "0"},
       {"sqlreadretries 005", [](auto& t) { t.poke(1, 101, "005"); },
        [] { return QString::number(st::number(st::sqlreadretries)); }, "5"},
       {"decimals blank reads 0", [](auto&) {}, [] { return QString::number(st::number(st::qtydec)); }, "0"},
@@ -126,8 +135,10 @@ TEST_F(SettingsCatalogTest, ReadersApplyTheirRules) {
       {"svcrate 00000 is no charge", [](auto& t) { t.poke(7, 263, "SVC01"); },
        [] { return st::rate(st::svcrate).toString(); }, "0"},
       {"svcrate 10", [](auto& t) { t.poke(7, 258, "10   "); }, [] { return st::rate(st::svcrate).toString(); }, "10"},
-      {"svcrate 12.5", [](auto& t) { t.poke(7, 258, "12.5 "); }, [] { return st::rate(st::svcrate).toString(); }, "12.5"},
-      {"svcrate not a number", [](auto& t) { t.poke(7, 258, "1x   "); }, [] { return st::rate(st::svcrate).toString(); }, "0"},
+      {"svcrate 12.5", [](auto& t) { t.poke(7, 258, "12.5 "); }, [] { return st::rate(st::svcrate).toString(); },
+       "12.5"},
+      {"svcrate not a number", [](auto& t) { t.poke(7, 258, "1x   "); },
+       [] { return st::rate(st::svcrate).toString(); }, "0"},
       {"closingdate untouched: none", [](auto&) {}, [] { return yes(st::date(st::closingdate).isNull()); }, "yes"},
       {"closingdate 0113.05.20", [](auto& t) { t.poke(3, 278, "0113.05.20"); },
        [] { return st::date(st::closingdate).toString(Qt::ISODate); }, "2024-05-20"},
@@ -135,11 +146,13 @@ TEST_F(SettingsCatalogTest, ReadersApplyTheirRules) {
        [] { return yes(st::date(st::closingdate).isNull()); }, "yes"},
       {"closingdate 0113/05/20 is no date", [](auto& t) { t.poke(3, 278, "0113/05/20"); },
        [] { return yes(st::date(st::closingdate).isNull()); }, "yes"},
-      {"rcpform1 untouched: default layout", [](auto&) {}, [] { return st::receiptPrinter(1).receiptLayout; }, "rpoutfmtg"},
+      {"rcpform1 untouched: default layout", [](auto&) {}, [] { return st::receiptPrinter(1).receiptLayout; },
+       "rpoutfmtg"},
       {"rcpform1 ten 0 then more: default", [](auto& t) { t.poke(7, 92, "0000000000xyz"); },
        [] { return st::receiptPrinter(1).receiptLayout; }, "rpoutfmtg"},
       {"rcplabform2 untouched: default", [](auto&) {}, [] { return st::receiptPrinter(2).labelLayout; }, "rpoutfmtlb"},
-      {"rcpform3 named", [](auto& t) { t.poke(7, 132, QStringLiteral("myslip").leftJustified(20)); }, [] { return st::receiptPrinter(3).receiptLayout; }, "myslip"},
+      {"rcpform3 named", [](auto& t) { t.poke(7, 132, QStringLiteral("myslip").leftJustified(20)); },
+       [] { return st::receiptPrinter(3).receiptLayout; }, "myslip"},
       {"rcpcopies4 untouched: none", [](auto&) {}, [] { return QString::number(st::receiptPrinter(4).copies); }, "0"},
       {"goods C16 caption at 3/343", [](auto& t) { t.poke(3, 343, "口味    "); },
        [] { return st::customField(st::FieldOwner::Goods, 16).label; }, "口味"},
@@ -147,18 +160,21 @@ TEST_F(SettingsCatalogTest, ReadersApplyTheirRules) {
        [] { return yes(st::customField(st::FieldOwner::Goods, 16).shown); }, "yes"},
       {"blank caption keeps the standard label", [](auto& t) { t.poke(2, 256, "        "); },
        [] { return st::customField(st::FieldOwner::Customer, 1).label; }, "自定(C1)"},
-      {"a run of 0 is a caption", [](auto&) {}, [] { return st::customField(st::FieldOwner::Supplier, 5).label; }, "00000000"},
+      {"a run of 0 is a caption", [](auto&) {}, [] { return st::customField(st::FieldOwner::Supplier, 5).label; },
+       "00000000"},
       {"stpath untouched is blank", [](auto&) {}, [] { return st::folder(st::Link::Inventory); }, ""},
       {"invoice folder: untouched second half is blank", [](auto& t) { t.poke(2, 133, "s:\\zqsys\\purnem"); },
        [] { return st::folder(st::Link::Invoice); }, "s:\\zqsys\\purnem"},
-      {"accounting folder from both halves", [](auto& t) {
+      {"accounting folder from both halves",
+       [](auto& t) {
          t.poke(2, 241, "s:\\zqsys\\wesok\\");
          t.poke(4, 1, "data           ");
        },
        [] { return st::folder(st::Link::Accounting); }, "s:\\zqsys\\wesok\\data"},
       {"folder not linked", [](auto& t) { t.poke(7, 2, QStringLiteral("/srv/tirel/data").leftJustified(30)); },
        [] { return st::linkedFolder(st::Link::Inventory); }, ""},
-      {"folder linked", [](auto& t) {
+      {"folder linked",
+       [](auto& t) {
          t.poke(7, 2, QStringLiteral("/srv/tirel/data").leftJustified(30));
          t.poke(7, 1, "1");
        },
@@ -191,14 +207,16 @@ TEST_F(SettingsCatalogTest, ReadersSeeEveryChangeOfTheirString) {
       {"characters stuffed in", [](auto& t) { t.poke(1, 40, "1"); }},
       {"one character changed in place", [](auto&) { globals().xsysmark[39] = QLatin1Char('1'); }},
       {"string assigned", [](auto&) { globals().xsysmark = QString(39, ' ') + QLatin1Char('1') + QString(460, ' '); }},
-      {"globals replaced", [](auto&) {
+      {"globals replaced",
+       [](auto&) {
          Globals g;
          fillFlagStrings(g);
          st::put(st::addlines, 7, g);
          g.xsysmark[39] = QLatin1Char('1');
          globals() = g;
        }},
-      {"settings file read again", [](auto& t) {
+      {"settings file read again",
+       [](auto& t) {
          Globals g = globals();
          g.xsysmark[39] = QLatin1Char('1');
          ASSERT_TRUE(writeSettingsFile(t.path(), persistentValues(g)));
@@ -250,7 +268,9 @@ TEST_F(SettingsCatalogTest, TypedChoicesFollowTheirOptionCaptions) {
       EXPECT_EQ(reader(globals()), E::Other) << other;
     }
   };
-#define SP_CHECK_CHOICE(name, Type, reader) check(st::name, +[](const Globals& g) { return st::reader(g); });
+#define SP_CHECK_CHOICE(name, Type, reader) \
+  check(                                    \
+      st::name, +[](const Globals& g) { return st::reader(g); });
   SP_CHOICE_LIST(SP_CHECK_CHOICE)
 #undef SP_CHECK_CHOICE
   EXPECT_GT(choices, 50);

@@ -1,6 +1,7 @@
 // The SQL channel against the test PostgreSQL server (skipped without one) and against a
 // closed port: typed empty results, bound keys, retries and their messages, the server copy
 // of the flag strings, the server change log and the transaction procedures.
+#include <unistd.h>
 #include <QAtomicInt>
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -8,7 +9,6 @@
 #include <QRegularExpression>
 #include <QTcpServer>
 #include <QWidget>
-#include <unistd.h>
 
 #include "frame/changelog.h"
 #include "frame/settings.h"
@@ -86,10 +86,12 @@ class ServerChannel : public Channel {
     return r.rows[0][0].toInt();
   }
   void makeGoods() {
-    ASSERT_TRUE(sqlrun("CREATE TABLE goods (goodno varchar(20), name varchar(40), price numeric(14,4), "
-                       "qty integer, sold date, active boolean)"));
-    ASSERT_TRUE(sqlrun("INSERT INTO goods VALUES ('A1', '紅茶', 30.5, 7, '2024-05-20', true), "
-                       "('B2', NULL, NULL, NULL, NULL, NULL)"));
+    ASSERT_TRUE(
+        sqlrun("CREATE TABLE goods (goodno varchar(20), name varchar(40), price numeric(14,4), "
+               "qty integer, sold date, active boolean)"));
+    ASSERT_TRUE(
+        sqlrun("INSERT INTO goods VALUES ('A1', '紅茶', 30.5, 7, '2024-05-20', true), "
+               "('B2', NULL, NULL, NULL, NULL, NULL)"));
   }
 
   int handle = 0;
@@ -105,12 +107,18 @@ TEST_F(ServerChannel, LookupsGiveTypedEmptyValuesAndBoundKeys) {
     const char* field;
     QVariant want;
   } cases[] = {
-      {"A1", "name", QString("紅茶")},   {"A1", "qty", 7},
-      {"A1", "sold", QDate(2024, 5, 20)}, {"A1", "active", true},
-      {"ZZ", "name", QString(" ")},      {"ZZ", "qty", 0},
-      {"ZZ", "price", 0.0},              {"ZZ", "sold", QDate()},
-      {"ZZ", "active", false},           {"B2", "name", QString(" ")},
-      {"B2", "qty", 0},                  {"B2", "sold", QDate()},
+      {"A1", "name", QString("紅茶")},
+      {"A1", "qty", 7},
+      {"A1", "sold", QDate(2024, 5, 20)},
+      {"A1", "active", true},
+      {"ZZ", "name", QString(" ")},
+      {"ZZ", "qty", 0},
+      {"ZZ", "price", 0.0},
+      {"ZZ", "sold", QDate()},
+      {"ZZ", "active", false},
+      {"B2", "name", QString(" ")},
+      {"B2", "qty", 0},
+      {"B2", "sold", QDate()},
       {"B2", "active", false},
       // A key is a value, never part of the statement.
       {"x'; DROP TABLE goods; --", "name", QString(" ")},
@@ -155,10 +163,11 @@ TEST_F(ServerChannel, LostConnectionIsMadeAgainOnTheNextAttempt) {
 }
 
 TEST_F(ServerChannel, FlagStringsRoundTripThroughTheServer) {
-  ASSERT_TRUE(sqlrun("CREATE TABLE sysinit (prgname varchar(20), sysmark varchar(500), sysmark1 varchar(500), "
-                     "sysmark2 varchar(500), sysmark3 varchar(500), sysmark4 varchar(500), sysmark5 varchar(500), "
-                     "sysmark6 varchar(500), sysmark7 varchar(500), sysmark8 varchar(500), sysmark9 varchar(500), "
-                     "sysmark0 varchar(500))"));
+  ASSERT_TRUE(
+      sqlrun("CREATE TABLE sysinit (prgname varchar(20), sysmark varchar(500), sysmark1 varchar(500), "
+             "sysmark2 varchar(500), sysmark3 varchar(500), sysmark4 varchar(500), sysmark5 varchar(500), "
+             "sysmark6 varchar(500), sysmark7 varchar(500), sysmark8 varchar(500), sysmark9 varchar(500), "
+             "sysmark0 varchar(500))"));
   for (const char* bad : {"sysmark1", "sysmark10", "prgname", "sysmark0; DROP TABLE sysinit"})
     EXPECT_EQ(savesqlmark("storepos", bad), -4) << bad;
   EXPECT_EQ(rows("sysinit"), 0);
@@ -190,9 +199,10 @@ TEST_F(ServerChannel, FlagStringsRoundTripThroughTheServer) {
 }
 
 TEST_F(ServerChannel, ServerChangeLogBindsEveryValue) {
-  ASSERT_TRUE(sqlrun("CREATE TABLE syszqlog (datadate varchar(8), sysname varchar(20), tradeno varchar(20), "
-                     "starttime varchar(15), cmdname varchar(15), hostid varchar(20), osuser varchar(20), "
-                     "dbuser varchar(20), okmark varchar(15), transnote varchar(20))"));
+  ASSERT_TRUE(
+      sqlrun("CREATE TABLE syszqlog (datadate varchar(8), sysname varchar(20), tradeno varchar(20), "
+             "starttime varchar(15), cmdname varchar(15), hostid varchar(20), osuser varchar(20), "
+             "dbuser varchar(20), okmark varchar(15), transnote varchar(20))"));
   setmark(104, 1, "1");
   globals().xtoday = QDate(2024, 5, 20);
   globals().xnowuser = "cash1";
@@ -278,8 +288,7 @@ TEST_F(Channel, TabEndsTheRetries) {
   QWidget target;
   int seen = 0;
   setMessageSink([&](const Message&) {
-    if (++seen == 3)
-      QCoreApplication::postEvent(&target, new QKeyEvent(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier));
+    if (++seen == 3) QCoreApplication::postEvent(&target, new QKeyEvent(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier));
     return 0;
   });
   EXPECT_EQ(getsqlname(QString("A1"), "goods", "goodno", "name", "name"), QVariant(QString(" ")));

@@ -55,8 +55,8 @@ class ProgramFolders : public test::FrameTest, public ::testing::WithParamInterf
       if (!datadir.isEmpty()) text += "datadir=" + datadir.toUtf8() + "\n";
     } else {
       text = "[database]\nbackend=postgresql\nhost=" + s.host.toUtf8() + "\nport=" + QByteArray::number(s.port) +
-             "\ndbname=" + s.dbName.toUtf8() + "\nuser=" + s.user.toUtf8() + "\nschemaprefix=" +
-             (prefix.isEmpty() ? s.schemaPrefix : prefix).toUtf8() + "\n";
+             "\ndbname=" + s.dbName.toUtf8() + "\nuser=" + s.user.toUtf8() +
+             "\nschemaprefix=" + (prefix.isEmpty() ? s.schemaPrefix : prefix).toUtf8() + "\n";
     }
     text += extra.toUtf8();
     QFile f(QDir(programFolder).filePath(kDatabaseConfigFile));
@@ -108,7 +108,8 @@ class ProgramFolders : public test::FrameTest, public ::testing::WithParamInterf
   std::unique_ptr<sp::test::TestDatabase> second_;  // PostgreSQL: the linked program's own schemas
 };
 
-int count(db::Database& d, const QString& database, const QString& table, const QString& where = QStringLiteral("1 = 1")) {
+int count(db::Database& d, const QString& database, const QString& table,
+          const QString& where = QStringLiteral("1 = 1")) {
   return d.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2").arg(d.qualified(database, table), where)).toInt();
 }
 
@@ -164,17 +165,20 @@ TEST_P(ProgramFolders, LinkedProgramWorksOnTheOtherProgramsData) {
   ASSERT_TRUE(bill->save(false, &err)) << err.toStdString();
   EXPECT_EQ(count(*owner, "ST", "outp", "tradeno = 'B000000001'"), 1);
 
-  ASSERT_TRUE(owner->exec(QStringLiteral("INSERT INTO %1 (goodno) VALUES ('G1')").arg(owner->qualified("ST", "goods"))));
+  ASSERT_TRUE(
+      owner->exec(QStringLiteral("INSERT INTO %1 (goodno) VALUES ('G1')").arg(owner->qualified("ST", "goods"))));
   db::Database::Posting p;
   p.table = "goods";
   p.keys = {{"goodno", "G1"}};
   p.add = {{"quantity", db::Decimal::fromString("5")}};
   ASSERT_TRUE(owner->post(p)) << owner->lastError().toStdString();
   // Stored as the count of its smallest unit.
-  EXPECT_EQ(linked.scalar(QStringLiteral("SELECT quantity FROM %1").arg(linked.qualified("ST", "goods"))).toLongLong(), 5000);
+  EXPECT_EQ(linked.scalar(QStringLiteral("SELECT quantity FROM %1").arg(linked.qualified("ST", "goods"))).toLongLong(),
+            5000);
   // b's invoice database is its own.
   EXPECT_TRUE(linked.tableExists("TAX", "recpseq"));
-  ASSERT_TRUE(linked.exec(QStringLiteral("INSERT INTO %1 (tradeno) VALUES ('0001')").arg(linked.qualified("TAX", "recpseq"))));
+  ASSERT_TRUE(
+      linked.exec(QStringLiteral("INSERT INTO %1 (tradeno) VALUES ('0001')").arg(linked.qualified("TAX", "recpseq"))));
   EXPECT_EQ(count(*owner, "TAX", "recpseq"), 0);
 }
 
@@ -228,7 +232,8 @@ TEST_P(ProgramFolders, LinkThatCannotBeOpenedStopsTheStartAndOffersTheSettings) 
     answer = kMsgNo;
     StartUp again(StartOptions{b, {}});
     EXPECT_EQ(again.start(), StartUp::Outcome::Failed);
-    EXPECT_TRUE(shown.contains("警示視窗|進銷存後抬連結:連線設定檔 [link] 未指定 st 的資料結構")) << shown.join('\n').toStdString();
+    EXPECT_TRUE(shown.contains("警示視窗|進銷存後抬連結:連線設定檔 [link] 未指定 st 的資料結構"))
+        << shown.join('\n').toStdString();
     EXPECT_EQ(opened, 1);
   }
 }
@@ -282,4 +287,6 @@ TEST_P(ProgramFolders, NewCounterOnBuiltDataStartsWithoutTheQuestion) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, ProgramFolders, ::testing::ValuesIn(sp::test::backends()),
-                         [](const ::testing::TestParamInfo<Backend>& info) { return sp::test::backendName(info.param); });
+                         [](const ::testing::TestParamInfo<Backend>& info) {
+                           return sp::test::backendName(info.param);
+                         });

@@ -1,5 +1,7 @@
 // The start program over a real program folder: first start, the data-version step, the
 // change-log rows of the run, the login and shift login, and the helpers it is built from.
+#include <sys/wait.h>
+#include <unistd.h>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -7,14 +9,12 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QTimer>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include "frame/frontmenu.h"
 #include "frame/login.h"
 #include "frame/mainwindow.h"
-#include "frame/screens.h"
 #include "frame/menu.h"
+#include "frame/screens.h"
 #include "frame/settings.h"
 #include "frame/settingscatalog.h"
 #include "frame/startup.h"
@@ -93,9 +93,10 @@ class Start : public test::FrameTest {
 
   int logRows(db::Database& d, const QString& event) {
     if (!d.tableExists("ST", "syszqlog")) return 0;
-    return d.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE sysname = ? AND cmdname = 'TIREL'")
-                        .arg(d.qualified("ST", "syszqlog")),
-                    {event})
+    return d
+        .scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE sysname = ? AND cmdname = 'TIREL'")
+                    .arg(d.qualified("ST", "syszqlog")),
+                {event})
         .toInt();
   }
 
@@ -174,7 +175,8 @@ TEST_F(Start, DataWithoutTheCompanionDatabasesGetThemAndKeepTheirRows) {
   EXPECT_TRUE(database()->tableExists("CK", "account"));
   EXPECT_TRUE(database()->tableExists("GA", "dept"));
   EXPECT_TRUE(database()->tableExists("TAX", "rphitem"));
-  EXPECT_EQ(database()->scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(database()->qualified("ST", "ctm"))).toInt(), 1);
+  EXPECT_EQ(
+      database()->scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(database()->qualified("ST", "ctm"))).toInt(), 1);
 }
 
 TEST_F(Start, RefusedUpdateEndsAndAsksAgainNextTime) {
@@ -450,8 +452,8 @@ TEST(StartHelpers, LegacyPathsAndSearchPathOrder) {
   g.xsysmark4 = sp::text::big5Stuff(g.xsysmark4, 1, 15, "ga");
   const QStringList p = buildSearchPath(g, roots, "/home/pos");
   EXPECT_EQ(p.mid(0, 2), QStringList({"/srv/c/zqtools/dll", "/srv/c/zqtools/jpg"}));
-  EXPECT_EQ(p.mid(6), QStringList({"/home/pos/data", "/home/pos/jpg", "/home/pos/prg", "/mnt/d/tirel/data",
-                                   "/mnt/d/acc/ga"}));
+  EXPECT_EQ(p.mid(6),
+            QStringList({"/home/pos/data", "/home/pos/jpg", "/home/pos/prg", "/mnt/d/tirel/data", "/mnt/d/acc/ga"}));
 }
 
 TEST(StartHelpers, ConnectionFile) {
@@ -465,8 +467,9 @@ TEST(StartHelpers, ConnectionFile) {
     ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
     f.write(text);
   };
-  write("[database]\nbackend=postgresql\nhost=db.local\nport=5433\ndbname=store\nuser=pos\nschemaprefix=s1_\n"
-        "password=hunter2\n");
+  write(
+      "[database]\nbackend=postgresql\nhost=db.local\nport=5433\ndbname=store\nuser=pos\nschemaprefix=s1_\n"
+      "password=hunter2\n");
   c = readDatabaseConfig(dir.path());
   EXPECT_TRUE(c.error.isEmpty());
   EXPECT_EQ(c.settings.backend, sp::db::Backend::PostgreSQL);
@@ -490,7 +493,10 @@ TEST(StartHelpers, CreateDataBuildsOnceAndNeverOverData) {
   const QString data = QDir(dir.path()).filePath("new/data");
   QStringList lines;
   QString err;
-  ASSERT_EQ(createDataFolder(data, [&](const QString& l) { lines << l; }, &err), 0) << err.toStdString();
+  ASSERT_EQ(createDataFolder(
+                data, [&](const QString& l) { lines << l; }, &err),
+            0)
+      << err.toStdString();
   EXPECT_TRUE(lines.contains("Creating table OUTP..."));
   EXPECT_EQ(lines.last(), "Finished.");
   // TAX, then GA, then ST, then CK, whose seek lists read ST.
@@ -517,7 +523,10 @@ TEST(StartHelpers, CreateDataCutOffMidwayIsBuiltAgainNextTime) {
   ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
   QStringList lines;
   QString err;
-  ASSERT_EQ(createDataFolder(dir.path(), [&](const QString& l) { lines << l; }, &err), 0) << err.toStdString();
+  ASSERT_EQ(createDataFolder(
+                dir.path(), [&](const QString& l) { lines << l; }, &err),
+            0)
+      << err.toStdString();
   EXPECT_FALSE(lines.contains("Creating table COMPANY..."));  // GA was finished before
   EXPECT_EQ(lines[1], "Creating table SALES...");
   EXPECT_EQ(lines.count("Finished."), 2);
@@ -544,11 +553,15 @@ TEST(StartHelpers, CreateDataAddsOnlyTheDatabasesWithoutTables) {
     EXPECT_EQ(databasesWithoutTables(*d), QStringList({"TAX", "CK"}));
     // A TAX holding only some of its tables counts as built: it is never rebuilt over its rows.
     ASSERT_TRUE(d->createTable(*db::Registry::instance().table("recpseq", "TAX")));
-    ASSERT_TRUE(d->exec(QStringLiteral("INSERT INTO %1 (\"tradeno\") VALUES ('0001')").arg(d->qualified("TAX", "recpseq"))));
+    ASSERT_TRUE(
+        d->exec(QStringLiteral("INSERT INTO %1 (\"tradeno\") VALUES ('0001')").arg(d->qualified("TAX", "recpseq"))));
     EXPECT_EQ(databasesWithoutTables(*d), QStringList({"CK"}));
   }
   QStringList lines;
-  ASSERT_EQ(createDataFolder(dir.path(), [&](const QString& l) { lines << l; }, &err), 0) << err.toStdString();
+  ASSERT_EQ(createDataFolder(
+                dir.path(), [&](const QString& l) { lines << l; }, &err),
+            0)
+      << err.toStdString();
   EXPECT_EQ(lines.first(), "Creating database...");
   EXPECT_EQ(lines[1], "Creating table ACCOUNT...");
   EXPECT_EQ(lines.count("Finished."), 1);
@@ -569,7 +582,10 @@ TEST(StartHelpers, LinkedInvoiceDatabaseIsNeverBuilt) {
   QTemporaryDir dir;
   QStringList lines;
   QString err;
-  ASSERT_EQ(createDataFolder(dir.path(), [&](const QString& l) { lines << l; }, &err), 0) << err.toStdString();
+  ASSERT_EQ(createDataFolder(
+                dir.path(), [&](const QString& l) { lines << l; }, &err),
+            0)
+      << err.toStdString();
   EXPECT_FALSE(lines.contains("Creating table RPHEAD..."));
   EXPECT_EQ(lines.count("Finished."), 3);
   db::ConnectionSettings s;

@@ -53,7 +53,9 @@ class TableAccess : public frame::test::FrameTest, public ::testing::WithParamIn
     ASSERT_TRUE(b_) << err.toStdString();
     ASSERT_TRUE(a_->createTable(*db::Registry::instance().table("tacnt")));
     for (const char* k : {"A", "B"})
-      ASSERT_TRUE(a_->exec(QString("INSERT INTO %1 (\"ckno\", \"seqno\", \"note\") VALUES (?, 1, '')").arg(a_->qualified("ST", "tacnt")), {k}));
+      ASSERT_TRUE(a_->exec(
+          QString("INSERT INTO %1 (\"ckno\", \"seqno\", \"note\") VALUES (?, 1, '')").arg(a_->qualified("ST", "tacnt")),
+          {k}));
     installLockWaitHandler(*a_);
     installLockWaitHandler(*b_);
     wa_ = std::make_unique<Workspace>(*a_);
@@ -83,7 +85,8 @@ class TableAccess : public frame::test::FrameTest, public ::testing::WithParamIn
     });
   }
   qlonglong seqnoSeenBy(db::Database& d, const char* ckno) {
-    return d.scalar(QString("SELECT \"seqno\" FROM %1 WHERE \"ckno\" = ?").arg(d.qualified("ST", "tacnt")), {ckno}).toLongLong();
+    return d.scalar(QString("SELECT \"seqno\" FROM %1 WHERE \"ckno\" = ?").arg(d.qualified("ST", "tacnt")), {ckno})
+        .toLongLong();
   }
 
   std::unique_ptr<sp::test::TestDatabase> tdb_;
@@ -304,8 +307,8 @@ TEST(TableAccessNames, StemOfNamesAndPaths) {
     const char* name;
     const char* stem;
   };
-  for (const Case& c : {Case{"seqno", "seqno"}, Case{" OUTP_V ", "outp_v"}, Case{"C:\\tmp\\_A1B2C3D4E.dbf", "_a1b2c3d4e"},
-                        Case{"/tmp/x/_ABC", "_abc"}, Case{"", ""}})
+  for (const Case& c : {Case{"seqno", "seqno"}, Case{" OUTP_V ", "outp_v"},
+                        Case{"C:\\tmp\\_A1B2C3D4E.dbf", "_a1b2c3d4e"}, Case{"/tmp/x/_ABC", "_abc"}, Case{"", ""}})
     EXPECT_EQ(tableStem(c.name), c.stem) << c.name;
 }
 

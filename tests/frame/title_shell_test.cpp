@@ -1,11 +1,11 @@
 // The company title screen, the About box's links and the desktop shortcut.
+#include <QAction>
 #include <QDir>
 #include <QFile>
-#include <QAction>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QTemporaryDir>
-#include <QLabel>
 #include <QTimer>
 
 #include "frame/about.h"
@@ -63,8 +63,8 @@ TEST_F(Title, AboutLinksShowTheirFailureAndStayOpen) {
 
 TEST(Shell, DesktopShortcutIsNamedTrimmedAndReplaced) {
   QTemporaryDir desk;
-  const QString path = genlnk("  門市點餐  ", "/opt/storepos/bin/storepos", "/opt/storepos/icon.png", "/srv/pos",
-                              desk.path());
+  const QString path =
+      genlnk("  門市點餐  ", "/opt/storepos/bin/storepos", "/opt/storepos/icon.png", "/srv/pos", desk.path());
   EXPECT_EQ(path, QDir(desk.path()).filePath("門市點餐.desktop"));
   EXPECT_EQ(genlnk(" 門市點餐 ", "/usr/bin/other program", "", "/tmp", desk.path()), path);
   QFile f(path);

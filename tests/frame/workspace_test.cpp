@@ -16,7 +16,8 @@ TEST(Workspace, LineViewFollowsHeaderAndSeekListTakesStartKey) {
   ASSERT_TRUE(schema::_indexst(*d));
   int key = 0;
   for (auto [no, good] : {std::pair{"A1", "G1"}, {"A1", "G2"}, {"B2", "G3"}}) {
-    ASSERT_TRUE(d->exec(QString("INSERT INTO %1 (\"tradeno\", \"goodno\", \"pkno\") VALUES (?, ?, ?)").arg(d->qualified("ST", "opitem")),
+    ASSERT_TRUE(d->exec(QString("INSERT INTO %1 (\"tradeno\", \"goodno\", \"pkno\") VALUES (?, ?, ?)")
+                            .arg(d->qualified("ST", "opitem")),
                         {no, good, ++key}));
   }
   for (const char* no : {"A1", "B2"})

@@ -276,8 +276,8 @@ TEST_F(Console, VariableSetterReachesOnlyWhatTheSettingsFileKeeps) {
   setnmark("2", 450, 1, "9");
   ASSERT_TRUE(saveSettings());
   const QString first = globals().xsysmark, second = globals().xsysmark2;
-  const QStringList refused{"_xur", "_xnowuser", "_xnowpwd", "_xsapwd", "_XSAPWD", "_xconnectionid", "_xtoday",
-                            "_xschno", "nosuchname"};
+  const QStringList refused{"_xur",           "_xnowuser", "_xnowpwd", "_xsapwd",   "_XSAPWD",
+                            "_xconnectionid", "_xtoday",   "_xschno",  "nosuchname"};
   ConsoleEnd how = run([&](ZqToolWindow& w) {
     signIn(w);
     for (const QString& name : refused) {
@@ -351,7 +351,7 @@ TEST_F(Console, CommandRunnerRunsRegisteredCommandsOnly) {
     EXPECT_EQ(w.choiceEntry()->text(), "C");
     type(w, "C");
     EXPECT_EQ(w.currentEntry()->text(), "ping;rm -rf /");  // the last line, selected
-    type(w, "0");  // typed into the command line
+    type(w, "0");                                          // typed into the command line
     enter(w);
     w.currentEntry()->clear();
     enter(w);

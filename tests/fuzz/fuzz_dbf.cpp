@@ -57,7 +57,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!dbf::read(in, &first, &err)) return 0;
   FUZZ_CHECK(target, !first.fields.isEmpty() || first.rows.isEmpty(), QStringLiteral("rows without fields"));
   for (const dbf::Row& r : first.rows)
-    FUZZ_CHECK(target, r.values.size() == first.fields.size(), QStringLiteral("a row of %1 values").arg(r.values.size()));
+    FUZZ_CHECK(target, r.values.size() == first.fields.size(),
+               QStringLiteral("a row of %1 values").arg(r.values.size()));
 
   const QString out = sp::fuzz::scratchPath(QStringLiteral("out.dbf"));
   // The writer may refuse what it would not write itself (names, widths); it must not lose values.
@@ -78,7 +79,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   FUZZ_CHECK(target, again.rows.size() == first.rows.size(), QStringLiteral("row count changed"));
   for (int r = 0; r < first.rows.size(); ++r) {
-    FUZZ_CHECK(target, again.rows[r].deleted == first.rows[r].deleted, QStringLiteral("row %1: deletion mark").arg(r + 1));
+    FUZZ_CHECK(target, again.rows[r].deleted == first.rows[r].deleted,
+               QStringLiteral("row %1: deletion mark").arg(r + 1));
     for (int f = 0; f < first.fields.size(); ++f) {
       const QVariant &a = first.rows[r].values[f], &b = again.rows[r].values[f];
       FUZZ_CHECK(target, sameValue(first.fields[f], a, b),

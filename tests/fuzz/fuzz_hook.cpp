@@ -75,7 +75,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const auto formOnly = sp::forms::checkHookText(nullptr, text, rootNames);
   auto screen = makeScreen();
   const auto checked = sp::forms::checkHookText(screen.get(), text, rootNames);
-  if (formOnly) FUZZ_CHECK(target, checked && checked->line <= formOnly->line, QStringLiteral("the form check passed a bad line"));
+  if (formOnly)
+    FUZZ_CHECK(target, checked && checked->line <= formOnly->line, QStringLiteral("the form check passed a bad line"));
   const auto ran = sp::forms::runHookText(screen.get(), text, rootNames);
   if (!checked) {
     FUZZ_CHECK(target, !ran,

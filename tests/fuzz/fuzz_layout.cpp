@@ -45,7 +45,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const ReportVariable& v : layout->variables) {
     bool word = !v.name.isEmpty();
     for (QChar c : v.name) word = word && !c.isSpace() && c != QLatin1Char('=');
-    FUZZ_CHECK(target, word, QStringLiteral("variable of line %1 named %2").arg(v.line).arg(sp::fuzz::printable(v.name)));
+    FUZZ_CHECK(target, word,
+               QStringLiteral("variable of line %1 named %2").arg(v.line).arg(sp::fuzz::printable(v.name)));
   }
 
   // The printer's paper written into the text: the rest of the layout stays as it was.
@@ -63,7 +64,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                  again->variables.size() == layout->variables.size() && again->groups == layout->groups &&
                  again->title == layout->title && again->label.enabled == layout->label.enabled,
              QStringLiteral("the paper lines changed the layout"));
-  FUZZ_CHECK(target, again->paper.orientation == layout->paper.orientation && again->paper.printer == layout->paper.printer,
+  FUZZ_CHECK(target,
+             again->paper.orientation == layout->paper.orientation && again->paper.printer == layout->paper.printer,
              QStringLiteral("the paper lines changed other paper settings"));
 
   // Compile every expression; fixed pictures are left out (they name files of this machine).
@@ -74,7 +76,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   scope.source = &source();
   scope.sourceAlias = QStringLiteral("outp");
   scope.allowUnknownNames = true;
-  if (!layout->bind(scope, {}, &err)) FUZZ_CHECK(target, !err.isEmpty(), QStringLiteral("a bind refusal without its message"));
+  if (!layout->bind(scope, {}, &err))
+    FUZZ_CHECK(target, !err.isEmpty(), QStringLiteral("a bind refusal without its message"));
   (void)layout->paper.pageSizeMm();
   return 0;
 }

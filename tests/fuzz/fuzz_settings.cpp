@@ -41,7 +41,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   const QByteArray written = encodeSettings(first.values);
   const SettingsReadResult again = decodeSettings(written);
-  FUZZ_CHECK(target, again.status == SettingsReadStatus::Ok, QStringLiteral("the written file does not read: ") + again.detail);
+  FUZZ_CHECK(target, again.status == SettingsReadStatus::Ok,
+             QStringLiteral("the written file does not read: ") + again.detail);
   FUZZ_CHECK(target, sameValues(first.values, again.values),
              QStringLiteral("value %1 changed").arg(firstDifference(first.values, again.values)));
   FUZZ_CHECK(target, encodeSettings(again.values) == written, QStringLiteral("writing is not stable"));

@@ -11,9 +11,9 @@ bool sameRow(const sp::masters::StopListRow& a, const sp::masters::StopListRow& 
 
 QString describe(const sp::masters::StopListRow& r) {
   return sp::fuzz::printable(QStringLiteral("%1|%2|%3|%4|%5|%6|%7")
-                                  .arg(QString::number(r.lineNo), r.goodno, QString::number(r.gmark),
-                                       r.besdate.toString(Qt::ISODate), r.eesdate.toString(Qt::ISODate),
-                                       r.datadate.toString(Qt::ISODate), r.rem));
+                                 .arg(QString::number(r.lineNo), r.goodno, QString::number(r.gmark),
+                                      r.besdate.toString(Qt::ISODate), r.eesdate.toString(Qt::ISODate),
+                                      r.datadate.toString(Qt::ISODate), r.rem));
 }
 
 }  // namespace
@@ -40,6 +40,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FUZZ_CHECK(target, again.ok, QStringLiteral("the written list does not read: ") + again.error);
   FUZZ_CHECK(target, again.rows.size() == first.rows.size(), QStringLiteral("row count changed"));
   for (int i = 0; i < first.rows.size(); ++i)
-    FUZZ_CHECK(target, sameRow(first.rows[i], again.rows[i]), QStringLiteral("row %1: %2 read back as %3").arg(QString::number(i + 1), describe(first.rows[i]), describe(again.rows[i])));
+    FUZZ_CHECK(target, sameRow(first.rows[i], again.rows[i]),
+               QStringLiteral("row %1: %2 read back as %3")
+                   .arg(QString::number(i + 1), describe(first.rows[i]), describe(again.rows[i])));
   return 0;
 }

@@ -37,8 +37,8 @@ QString printable(const QString& s);
 
 }  // namespace sp::fuzz
 
-#define FUZZ_CHECK(target, cond, what) \
-  do {                                  \
+#define FUZZ_CHECK(target, cond, what)           \
+  do {                                           \
     if (!(cond)) ::sp::fuzz::fail(target, what); \
   } while (0)
 

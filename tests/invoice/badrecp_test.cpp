@@ -1,10 +1,10 @@
 // The void register: the number's form and case, the blank refusal, one number saved from two
 // workstations, the bill shown, the hook and its adjust window.
+#include <QCalendarWidget>
 #include <QDir>
 #include <QFile>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QCalendarWidget>
 
 #include "company_fixture.h"
 #include "forms/framework/pickers.h"
@@ -22,8 +22,8 @@ TEST(BadRecpRules, NumberForm) {
     const char *typed, *stored;
     bool ok;
   } cases[] = {
-      {"KM12345678", "KM12345678", true}, {" km12345678 ", "KM12345678", true}, {"", "", false},
-      {"K12345678", "K12345678", false},  {"KM1234567", "KM1234567", false},    {"KM1234567A", "KM1234567A", false},
+      {"KM12345678", "KM12345678", true},  {" km12345678 ", "KM12345678", true},    {"", "", false},
+      {"K12345678", "K12345678", false},   {"KM1234567", "KM1234567", false},       {"KM1234567A", "KM1234567A", false},
       {"1M12345678", "1M12345678", false}, {"ＫＭ12345678", "ＫＭ12345678", false},
   };
   for (const Case& c : cases) {
@@ -182,8 +182,8 @@ TEST_P(BadRecpScreenTest, HookRunsAndItsEditorRefusesAFaultyText) {
     a->release();
   });
   forms::openPicker(QStringLiteral("scr_badrecp"), {s, {}, 5, 20, {}});
-  EXPECT_EQ(shown, (QStringList{"請按確定鈕開始編譯程式!",
-                                QStringLiteral("調整程式") + QDir::toNativeSeparators(path) + QStringLiteral("有誤,請修正")}));
+  EXPECT_EQ(shown, (QStringList{"請按確定鈕開始編譯程式!", QStringLiteral("調整程式") + QDir::toNativeSeparators(path) +
+                                                               QStringLiteral("有誤,請修正")}));
   QFile f(path);
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));
   EXPECT_EQ(f.readAll(), QByteArray("form1.caption = \"作廢發票\"\n")) << "the refused text is not stored";

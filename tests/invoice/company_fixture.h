@@ -39,8 +39,10 @@ class CompanyScreens : public sp::masters::test::ScreensTest {
     QTest::keyClicks(box, text);
   }
   long long count(const char* table, const QString& where = QStringLiteral("1 = 1"), const QVariantList& binds = {}) {
-    return db_->scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2").arg(db_->qualified(*db_->tableDef(QLatin1String(table))), where),
-                       binds)
+    return db_
+        ->scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2")
+                     .arg(db_->qualified(*db_->tableDef(QLatin1String(table))), where),
+                 binds)
         .toLongLong();
   }
 };

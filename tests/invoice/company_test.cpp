@@ -30,9 +30,10 @@ class CompanyScreenTest : public CompanyScreens {
     while (combo->currentIndex() > index) QTest::keyClick(combo, Qt::Key_Up);
   }
   void addTax(const char* table, const char* code, const char* codeValue, const char* name, const char* nameValue) {
-    ASSERT_TRUE(db_->exec(QStringLiteral("INSERT INTO %1 (\"%2\", \"%3\") VALUES (?, ?)")
-                              .arg(db_->qualified("TAX", QLatin1String(table)), QLatin1String(code), QLatin1String(name)),
-                          {QString::fromUtf8(codeValue), QString::fromUtf8(nameValue)}))
+    ASSERT_TRUE(
+        db_->exec(QStringLiteral("INSERT INTO %1 (\"%2\", \"%3\") VALUES (?, ?)")
+                      .arg(db_->qualified("TAX", QLatin1String(table)), QLatin1String(code), QLatin1String(name)),
+                  {QString::fromUtf8(codeValue), QString::fromUtf8(nameValue)}))
         << db_->lastError().toStdString();
   }
 };
@@ -69,8 +70,9 @@ TEST_P(CompanyScreenTest, SaveNeedsMethodAndFormatThenStoresTheirCodes) {
   EXPECT_EQ(s->printFormat()->currentText(), QStringLiteral("三聯140X75"));
   s->bar()->click(RecordBar::Save);
   EXPECT_EQ(shown, QStringList{"存檔完畢!是否繼續"});
-  EXPECT_EQ(count("company", QStringLiteral("\"titleno\" = ? AND \"recpform\" = 10 AND \"chkrpno\" = 1 AND \"areano\" = ? "
-                                            "AND \"busitypeno\" = ?"),
+  EXPECT_EQ(count("company",
+                  QStringLiteral("\"titleno\" = ? AND \"recpform\" = 10 AND \"chkrpno\" = 1 AND \"areano\" = ? "
+                                 "AND \"busitypeno\" = ?"),
                   {QStringLiteral("C01"), QStringLiteral("A02"), QStringLiteral("1")}),
             1);
   // The same code again is refused when the box is left.
@@ -103,7 +105,8 @@ TEST_P(CompanyScreenTest, SeekCompanyListsFromTheStartKey) {
   ASSERT_TRUE(answer);
   EXPECT_EQ(answer->toString().trimmed(), QStringLiteral("B02"));
   onModal([&](QWidget* w) { qobject_cast<forms::SeekWindow*>(w)->showGrid()->quitButton()->click(); });
-  EXPECT_EQ(forms::openPicker(QStringLiteral("seekcompany"), {s, QString(), 5, 20, {}})->toString(), QStringLiteral("NOSHOW"));
+  EXPECT_EQ(forms::openPicker(QStringLiteral("seekcompany"), {s, QString(), 5, 20, {}})->toString(),
+            QStringLiteral("NOSHOW"));
   // Search: an unknown code shows the first issuer; a known one that issuer.
   s->showCode(QStringLiteral("C03"));
   EXPECT_EQ(s->codeField()->box()->text().trimmed(), QStringLiteral("C03"));
@@ -124,7 +127,8 @@ TEST_P(CompanyScreenTest, SearchDialogHandsBackAnyCode) {
     QTest::keyClick(d->codeField()->box(), Qt::Key_Tab);
     d->okButton()->click();
   });
-  EXPECT_EQ(forms::openPicker(QStringLiteral("companysfmt"), {s, {}, 5, 20, {}})->toString(), QStringLiteral("ZZ9       "));
+  EXPECT_EQ(forms::openPicker(QStringLiteral("companysfmt"), {s, {}, 5, 20, {}})->toString(),
+            QStringLiteral("ZZ9       "));
   EXPECT_TRUE(shown.isEmpty()) << "an unknown code is no error here";
   onModal([&](QWidget* w) { qobject_cast<masters::CodeDialog*>(w)->quitButton()->click(); });
   EXPECT_EQ(forms::openPicker(QStringLiteral("companysfmt"), {s, {}, 5, 20, {}})->toString(), QStringLiteral("NOSHOW"));

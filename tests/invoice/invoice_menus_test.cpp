@@ -18,8 +18,8 @@ TEST(InvoiceMenus, EveryInvoiceEntryIsEnabled) {
     const char* screen;
   };
   const Entry entries[] = {
-      {"發票購買設定處理", "recpseq"}, {"公司營業資料設定", "company"}, {"發票字軌資料建立", "recphead"},
-      {"發票狀況明細", "precplist"},   {"二聯免稅明細", "p2recplist"},   {"發票作廢處理", "badrecp"},
+      {"發票購買設定處理", "recpseq"},  {"公司營業資料設定", "company"}, {"發票字軌資料建立", "recphead"},
+      {"發票狀況明細", "precplist"},    {"二聯免稅明細", "p2recplist"},  {"發票作廢處理", "badrecp"},
       {"發票字軌匯入", "recpheadtran"},
   };
   const auto commands = sp::frame::mainMenuCommands();

@@ -65,12 +65,15 @@ class Invoice : public ::testing::TestWithParam<test::Backend> {
     ASSERT_TRUE(c->save(false, &err)) << err.toStdString();
   }
   QString field(const char* f, const QString& serial = "0001") {
-    return db_->scalar(QString("SELECT \"%1\" FROM %2 WHERE \"tradeno\" = ?").arg(f, db_->qualified("TAX", "recpseq")), {serial})
+    return db_
+        ->scalar(QString("SELECT \"%1\" FROM %2 WHERE \"tradeno\" = ?").arg(f, db_->qualified("TAX", "recpseq")),
+                 {serial})
         .toString();
   }
   QStringList logged(const char* col = "recpno") {
     QList<QVariantList> rows;
-    EXPECT_TRUE(db_->select(QString("SELECT \"%1\" FROM %2 ORDER BY \"recpno\"").arg(col, db_->qualified("TAX", "recplog")), {}, &rows));
+    EXPECT_TRUE(db_->select(
+        QString("SELECT \"%1\" FROM %2 ORDER BY \"recpno\"").arg(col, db_->qualified("TAX", "recplog")), {}, &rows));
     QStringList out;
     for (const auto& r : rows) out << r.value(0).toString();
     return out;
@@ -97,7 +100,8 @@ struct EdgeCase {
 
 TEST_P(Invoice, TakeEdgeCases) {
   const EdgeCase cases[] = {
-      {"one below the end issues the end and closes", 1, "KM", "00000001", "00000100", "00000099", "KM00000100", "00000100", 1},
+      {"one below the end issues the end and closes", 1, "KM", "00000001", "00000100", "00000099", "KM00000100",
+       "00000100", 1},
       {"at the end: nothing", 1, "KM", "00000001", "00000100", "00000100", "NODATA", "00000100", 0},
       {"past the end: nothing", 1, "KM", "00000001", "00000100", "00000150", "NODATA", "00000150", 0},
       {"blank counter starts at the first number", 1, "KM", "00000050", "00000100", "", "KM00000050", "00000050", 0},
@@ -143,9 +147,12 @@ TEST_P(Invoice, TakeEdgeCases) {
   EXPECT_EQ(getrecp("RECPSEQ", "nowcount3", "rphead3", "1", "", 1, "0001      ", db_.get()), "KM00000008");
   // Only the two field pairs of its callers, only modes 0 and 1, only known serials.
   for (auto [table, counter, track, mode, kind, serial] :
-       {std::tuple{"recpseq", "nowcount3", "rphead2", "1", 1, "0001"}, {"recpseq", "nowcount2", "rphead2", "1", 1, "0001"},
-        {"recpseq", "nowcount3", "rphead3", "1", 2, "0001"}, {"outp", "nowcount3", "rphead3", "1", 1, "0001"},
-        {"recpseq", "tradeno", "rphead3", "1", 1, "0001"}, {"recpseq", "nowcount3", "rphead3", "2", 1, "0001"},
+       {std::tuple{"recpseq", "nowcount3", "rphead2", "1", 1, "0001"},
+        {"recpseq", "nowcount2", "rphead2", "1", 1, "0001"},
+        {"recpseq", "nowcount3", "rphead3", "1", 2, "0001"},
+        {"outp", "nowcount3", "rphead3", "1", 1, "0001"},
+        {"recpseq", "tradeno", "rphead3", "1", 1, "0001"},
+        {"recpseq", "nowcount3", "rphead3", "2", 1, "0001"},
         {"recpseq", "nowcount3", "rphead3", "1", 1, "0002"}})
     EXPECT_EQ(getrecp(table, counter, track, mode, "", kind, serial, db_.get()), "NODATA") << counter << track << kind;
   EXPECT_EQ(field("nowcount3"), "00000008");
@@ -231,7 +238,8 @@ TEST_P(Invoice, CounterSetBackByHandSkipsIssuedNumbers) {
   add(Rec{});
   for (const char* want : {"KM00000001", "KM00000002", "KM00000003"}) EXPECT_EQ(take3(), want);
   // A stored bill carries a number the log never saw (typed before the log existed).
-  ASSERT_TRUE(db_->exec("INSERT INTO " + db_->qualified("ST", "outp") + " (\"tradeno\", \"recpno\") VALUES ('B1', 'KM00000005')"));
+  ASSERT_TRUE(db_->exec("INSERT INTO " + db_->qualified("ST", "outp") +
+                        " (\"tradeno\", \"recpno\") VALUES ('B1', 'KM00000005')"));
   ASSERT_TRUE(db_->exec("UPDATE " + db_->qualified("TAX", "recpseq") + " SET \"nowcount3\" = '00000000'"));
   EXPECT_EQ(take3(), "KM00000004");
   EXPECT_EQ(take3(), "KM00000006");
@@ -342,10 +350,8 @@ TEST_P(Invoice, KilledWorkstationsIssueNothingTwice) {
     ASSERT_TRUE(d) << err.toStdString();
     d->setLockWaitHandler([](db::LockKind) { return true; });
     const QString mine = take3(d.get());
-    if (midTake)
-      EXPECT_EQ(mine, theirs);  // never issued: the rollback gave it back with its log row
-    else
-      EXPECT_NE(mine, theirs);
+    if (midTake) EXPECT_EQ(mine, theirs);  // never issued: the rollback gave it back with its log row
+    else EXPECT_NE(mine, theirs);
   }
   const QStringList log = logged();
   EXPECT_EQ(log, QStringList({"KM00000001", "KM00000002", "KM00000003"}));
@@ -374,7 +380,7 @@ TEST(InvoiceRules, RangeByTaxKindAndCombinedRanges) {
     bool takes;
     RangeKind kind;
   } cases[] = {
-      {1, 0, true, RangeKind::Triplicate}, {2, 0, true, RangeKind::Duplicate}, {3, 0, false, {}},
+      {1, 0, true, RangeKind::Triplicate}, {2, 0, true, RangeKind::Duplicate},  {3, 0, false, {}},
       {1, 1, true, RangeKind::Triplicate}, {2, 1, true, RangeKind::Triplicate}, {3, 1, true, RangeKind::Triplicate},
   };
   for (const auto& c : cases) {
@@ -415,7 +421,8 @@ TEST(InvoiceRules, ChecksBeforeATake) {
       {"blank track alone", found([](auto& r) { r.rphead3 = "", r.nowcount3 = "00000123"; }), may, set03},
       {"blank duplicate end alone", found([](auto& r) { r.final2 = ""; }), may, set03},
       {"combined: blank first number", found([](auto& r) { r.rfixmark = 1, r.init3 = ""; }), may, set02},
-      {"combined: duplicate not looked at", found([](auto& r) { r.rfixmark = 1, r.rphead2 = "", r.nowcount2 = "00000100"; }), may, ok},
+      {"combined: duplicate not looked at",
+       found([](auto& r) { r.rfixmark = 1, r.rphead2 = "", r.nowcount2 = "00000100"; }), may, ok},
       {"triplicate used up", found([](auto& r) { r.nowcount3 = "00000100"; }), may, used},
       {"duplicate used up stops a triplicate bill too", found([](auto& r) { r.nowcount2 = "00000100"; }), may, used},
       {"no record", PurchaseRecord{}, may, set03},

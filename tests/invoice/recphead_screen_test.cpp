@@ -20,21 +20,28 @@ class RecpHeadScreens : public RecpScreens {
   void writeTracks(const QString& name, const QStringList& periods) {
     dbf::Table t;
     t.version = dbf::Version::Dbase3;
-    t.fields = {dbf::Field::text("MONTHNO", 10), dbf::Field::ofType("RPBDATE", 'D'), dbf::Field::ofType("RPEDATE", 'D'),
-                dbf::Field::number("LINE_NO", 5, 1), dbf::Field::text("TAXTYPE", 1), dbf::Field::text("RECPHEAD", 2),
+    t.fields = {dbf::Field::text("MONTHNO", 10),    dbf::Field::ofType("RPBDATE", 'D'),
+                dbf::Field::ofType("RPEDATE", 'D'), dbf::Field::number("LINE_NO", 5, 1),
+                dbf::Field::text("TAXTYPE", 1),     dbf::Field::text("RECPHEAD", 2),
                 dbf::Field::text("REM", 20)};
     int n = 0;
     for (const QString& p : periods) {
       dbf::Row r = t.blankRow();
-      r.values = {p, QDate(2024, 1, 1), QDate(2024, 2, 29), QVariant::fromValue(db::Decimal(++n)), "3",
-                  QStringLiteral("K%1").arg(QChar('A' + n)), "r"};
+      r.values = {p,
+                  QDate(2024, 1, 1),
+                  QDate(2024, 2, 29),
+                  QVariant::fromValue(db::Decimal(++n)),
+                  "3",
+                  QStringLiteral("K%1").arg(QChar('A' + n)),
+                  "r"};
       t.rows << r;
     }
     QString err;
     ASSERT_TRUE(dbf::write(file("tmp/" + name), t, &err)) << err.toStdString();
   }
   int count(const char* table) {
-    return db_->scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(db_->qualified("TAX", QLatin1String(table)))).toInt();
+    return db_->scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(db_->qualified("TAX", QLatin1String(table))))
+        .toInt();
   }
 };
 
@@ -141,7 +148,8 @@ TEST_P(RecpHeadScreens, TrackFormSavesAPeriodWithItsNumberedLines) {
   ASSERT_TRUE(db_->select(QStringLiteral("SELECT \"monthno\", \"taxtype\", \"recphead\" FROM %1 ORDER BY \"recphead\"")
                               .arg(db_->qualified("TAX", "rphitem")),
                           {}, &got));
-  for (const auto& r : got) rows << (r.value(0).toString().trimmed() + '|' + r.value(1).toString() + '|' + r.value(2).toString());
+  for (const auto& r : got)
+    rows << (r.value(0).toString().trimmed() + '|' + r.value(1).toString() + '|' + r.value(2).toString());
   EXPECT_EQ(rows, QStringList{"11304|3|KM"});
   EXPECT_EQ(count("rphead"), 2);
 }

@@ -13,9 +13,9 @@
 #include "frame/globals.h"
 #include "frame/msgbox.h"
 #include "frame/screens.h"
+#include "frame/settingnames.h"
 #include "frame/settings.h"
 #include "frame/settingscatalog.h"
-#include "frame/settingnames.h"
 #include "frame/workspace.h"
 #include "invoice/invoice.h"
 #include "masters/masters.h"
@@ -41,7 +41,8 @@ class RecpScreens : public sp::test::ProgramFixture {
     ASSERT_TRUE(schema::_indextax(*db_, {}, &err)) << err.toStdString();
     ASSERT_TRUE(schema::_indexga(*db_, {}, &err)) << err.toStdString();
     for (const char* t : {"outp", "opitem", "goods", "badrecp"})
-      ASSERT_TRUE(db_->createTable(*db::Registry::instance().table(QLatin1String(t), "ST"))) << db_->lastError().toStdString();
+      ASSERT_TRUE(db_->createTable(*db::Registry::instance().table(QLatin1String(t), "ST")))
+          << db_->lastError().toStdString();
     masters::registerMastersScreens();
     registerInvoiceScreens();
   }
@@ -71,8 +72,8 @@ class RecpScreens : public sp::test::ProgramFixture {
   }
 };
 
-#define RECP_SCREENS_BACKENDS(Suite)                                                        \
-  INSTANTIATE_TEST_SUITE_P(Backends, Suite, ::testing::ValuesIn(sp::test::backends()),      \
+#define RECP_SCREENS_BACKENDS(Suite)                                                   \
+  INSTANTIATE_TEST_SUITE_P(Backends, Suite, ::testing::ValuesIn(sp::test::backends()), \
                            [](const auto& info) { return std::string(sp::test::backendName(info.param)); })
 
 }  // namespace sp::invoice::test

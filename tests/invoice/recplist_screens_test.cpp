@@ -29,20 +29,33 @@ class RecpListScreens : public RecpScreens {
     RecpScreens::SetUp();
     if (HasFatalFailure()) return;
     add("company", {{"titleno", "C1"}, {"titlename", "第一公司"}});
-    add("recpseq", {{"tradeno", "R0001"}, {"titleno", "C1"}, {"brecpmoth", "11305"}, {"erecpmoth", "11306"},
-                    {"rphead3", "KM"}, {"init3", "00000001"}, {"final3", "00000100"}, {"rphead2", "AB"},
-                    {"init2", "00000001"}, {"final2", "00000100"}});
+    add("recpseq", {{"tradeno", "R0001"},
+                    {"titleno", "C1"},
+                    {"brecpmoth", "11305"},
+                    {"erecpmoth", "11306"},
+                    {"rphead3", "KM"},
+                    {"init3", "00000001"},
+                    {"final3", "00000100"},
+                    {"rphead2", "AB"},
+                    {"init2", "00000001"},
+                    {"final2", "00000100"}});
     bill("B01", QDate(2024, 5, 3), 1, "KM00000001", "100", "30");
     bill("B02", QDate(2024, 5, 4), 2, "AB00000005", "80");
     bill("B03", QDate(2024, 5, 6), 2, "AB00000006", "20");
     add("badrecp", {{"recpno", "AB00000005"}});
     add("goods", {{"goodno", "G1"}, {"gtaxmark", 1}});
     add("goods", {{"goodno", "G2"}, {"gtaxmark", 2}});
-    add("opitem", {{"tradeno", "B02"}, {"pkno", 1}, {"goodno", "G1"}, {"saleprice", dec("10.333")}, {"tradeqty", dec("2")}});
-    add("opitem", {{"tradeno", "B03"}, {"pkno", 1}, {"goodno", "G2"}, {"saleprice", dec("20")}, {"tradeqty", dec("1")}});
+    add("opitem",
+        {{"tradeno", "B02"}, {"pkno", 1}, {"goodno", "G1"}, {"saleprice", dec("10.333")}, {"tradeqty", dec("2")}});
+    add("opitem",
+        {{"tradeno", "B03"}, {"pkno", 1}, {"goodno", "G2"}, {"saleprice", dec("20")}, {"tradeqty", dec("1")}});
   }
   void bill(const char* tradeno, QDate d, int taxmark, const char* recpno, const char* pay, const char* crd = "0") {
-    add("outp", {{"tradeno", tradeno}, {"tradedate", d}, {"taxmark", taxmark}, {"recpno", recpno}, {"moneypay", dec(pay)},
+    add("outp", {{"tradeno", tradeno},
+                 {"tradedate", d},
+                 {"taxmark", taxmark},
+                 {"recpno", recpno},
+                 {"moneypay", dec(pay)},
                  {"crdpay", dec(crd)}});
   }
   // Prints the table to a text file and a PDF; both texts without blanks.
@@ -117,7 +130,8 @@ TEST_P(RecpListScreens, StatusListScreenChecksItsInputAndPrints) {
     EXPECT_TRUE(t.contains("發票狀況明細表")) << t.toStdString();
     EXPECT_TRUE(t.contains("第一公司"));
     EXPECT_TRUE(t.contains("AB00000005"));
-    EXPECT_TRUE(t.contains("00000001~00000001,00000005~00000006") || t.contains("00000005~00000006")) << t.toStdString();
+    EXPECT_TRUE(t.contains("00000001~00000001,00000005~00000006") || t.contains("00000005~00000006"))
+        << t.toStdString();
     EXPECT_TRUE(t.contains("70.00"));  // cash of KM00000001 less its card part
     EXPECT_TRUE(t.contains("31"));
   }
@@ -157,8 +171,8 @@ TEST_P(RecpListScreens, DuplicateListScreenPrintsThePricedSums) {
 }
 
 TEST_P(RecpListScreens, AdjustWindowsEditTheirOwnFiles) {
-  for (const auto& [name, layout, exportName] :
-       {std::tuple{"scr_precplist", "rprecplist", "ex_precplist"}, std::tuple{"scr_p2recplist", "rp2recplist", "ex_p2recplist"}}) {
+  for (const auto& [name, layout, exportName] : {std::tuple{"scr_precplist", "rprecplist", "ex_precplist"},
+                                                 std::tuple{"scr_p2recplist", "rp2recplist", "ex_p2recplist"}}) {
     const masters::AdjustPart* p = masters::adjustPart(name);
     ASSERT_TRUE(p) << name;
     EXPECT_EQ(p->caption, "調整處理視窗");

@@ -24,10 +24,10 @@ class StatusList : public RecpData {
     bill("B03", QDate(2024, 5, 3), 1, "KM00000101", "300");        // second serial, same day
     bill("B04", QDate(2024, 5, 4), 2, "AB00000005", "80");         // voided
     bill("B05", QDate(2024, 5, 4), 2, "AB00000006", "20");
-    bill("B06", QDate(2024, 5, 10), 1, "KM00000500", "40");        // in no range of the month
-    bill("B07", QDate(2024, 5, 11), 1, "KM0000001", "7");          // nine characters
-    bill("B08", QDate(2024, 5, 12), 3, "KM00000003", "9");         // zero-rated
-    bill("B09", QDate(2024, 6, 1), 1, "KM00000004", "11");         // next month
+    bill("B06", QDate(2024, 5, 10), 1, "KM00000500", "40");  // in no range of the month
+    bill("B07", QDate(2024, 5, 11), 1, "KM0000001", "7");    // nine characters
+    bill("B08", QDate(2024, 5, 12), 3, "KM00000003", "9");   // zero-rated
+    bill("B09", QDate(2024, 6, 1), 1, "KM00000004", "11");   // next month
     voidNumber("AB00000005");
   }
   // The lines that are not empty days: day|first|last|cash|card|voids|track|serial; and the
@@ -55,9 +55,14 @@ class StatusList : public RecpData {
         EXPECT_TRUE(r.rows->text("rtradeno").isEmpty());
         continue;
       }
-      o.lines << QStringList{r.rows->text("dayno"), r.rows->text("brecpno"), r.rows->text("erecpno"),
-                             r.rows->num("cashpay").toString(), r.rows->num("cpay").toString(),
-                             r.rows->text("badrem"), track, r.rows->text("rtradeno")}
+      o.lines << QStringList{r.rows->text("dayno"),
+                             r.rows->text("brecpno"),
+                             r.rows->text("erecpno"),
+                             r.rows->num("cashpay").toString(),
+                             r.rows->num("cpay").toString(),
+                             r.rows->text("badrem"),
+                             track,
+                             r.rows->text("rtradeno")}
                      .join('|');
     }
     return o;
@@ -69,16 +74,16 @@ TEST_P(StatusList, GoldenTableOfTheMonth) {
   EXPECT_EQ(all.rows, 31 + 32);
   EXPECT_EQ(all.perTrack.value("AB"), 31);
   EXPECT_EQ(all.perTrack.value("KM"), 32);  // day 03 has two serials and no empty row
-  EXPECT_EQ(all.lines, (QStringList{"04|00000005|00000006|20|0|AB00000005|AB|R0001",
-                                    "03|00000001|00000002|250|50||KM|R0001", "03|00000101|00000101|300|0||KM|R0002",
-                                    "10|00000500|00000500|40|0||KM|"}));
+  EXPECT_EQ(all.lines,
+            (QStringList{"04|00000005|00000006|20|0|AB00000005|AB|R0001", "03|00000001|00000002|250|50||KM|R0001",
+                         "03|00000101|00000101|300|0||KM|R0002", "10|00000500|00000500|40|0||KM|"}));
   EXPECT_EQ(all.remark.value("AB"), "00000005~00000006");
   EXPECT_EQ(all.remark.value("KM"), "00000005~00000006,00000500~00000500,00000001~00000002,00000101~00000101");
 
   const Out c1 = run("C1");
   EXPECT_EQ(c1.rows, 62);
-  EXPECT_EQ(c1.lines, (QStringList{"04|00000005|00000006|20|0|AB00000005|AB|R0001",
-                                   "03|00000001|00000002|250|50||KM|R0001"}));
+  EXPECT_EQ(c1.lines,
+            (QStringList{"04|00000005|00000006|20|0|AB00000005|AB|R0001", "03|00000001|00000002|250|50||KM|R0001"}));
   EXPECT_EQ(c1.remark.value("KM"), "00000005~00000006,00000001~00000002");
 
   // The period narrows the bills.
@@ -139,9 +144,15 @@ class DuplicateList : public RecpData {
     bill("D06", QDate(2024, 5, 4), 3, "AB00000013", "0");  // zero-rated bill
     line("D06", 1, "G1", "1", "1");
   }
-  void line(const char* tradeno, int n, const char* goodno, const char* price, const char* qty, const char* amount = "0") {
-    add("opitem", {{"tradeno", tradeno}, {"pkno", n}, {"line_no", n}, {"goodno", goodno}, {"saleprice", dec(price)},
-                   {"tradeqty", dec(qty)}, {"gamount", dec(amount)}});
+  void line(const char* tradeno, int n, const char* goodno, const char* price, const char* qty,
+            const char* amount = "0") {
+    add("opitem", {{"tradeno", tradeno},
+                   {"pkno", n},
+                   {"line_no", n},
+                   {"goodno", goodno},
+                   {"saleprice", dec(price)},
+                   {"tradeqty", dec(qty)},
+                   {"gamount", dec(amount)}});
   }
   QStringList run(DuplicateListCriteria c, QString* message = nullptr) {
     auto r = buildDuplicateList(*db_, c);
@@ -149,8 +160,11 @@ class DuplicateList : public RecpData {
     if (message) *message = r.message;
     QStringList out;
     for (bool more = r.ok() && r.rows->first(); more; more = r.rows->next())
-      out << QStringList{r.rows->text("tradeno"), r.rows->num("tamount1").toString(), r.rows->num("tamount2").toString(),
-                         r.rows->num("tamount3").toString(), r.rows->text("trecpno"),
+      out << QStringList{r.rows->text("tradeno"),
+                         r.rows->num("tamount1").toString(),
+                         r.rows->num("tamount2").toString(),
+                         r.rows->num("tamount3").toString(),
+                         r.rows->text("trecpno"),
                          r.rows->num("gamount").toString()}
                  .join('|');
     return out;

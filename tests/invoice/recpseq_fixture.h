@@ -19,8 +19,8 @@
 #include <memory>
 
 #include "forms/framework/formset.h"
-#include "forms/framework/keyfield.h"
 #include "forms/framework/inputs.h"
+#include "forms/framework/keyfield.h"
 #include "frame/globals.h"
 #include "frame/msgbox.h"
 #include "frame/screens.h"
@@ -58,7 +58,8 @@ class RecpseqFixture : public sp::test::ProgramFixture {
   // The stored purchase records, in serial order.
   std::unique_ptr<db::Cursor> records() {
     QString err;
-    auto c = db::Cursor::openTable(*db_, QStringLiteral("recpseq"), db::Buffering::Row, &err, {}, {}, {QStringLiteral("tradeno")});
+    auto c = db::Cursor::openTable(*db_, QStringLiteral("recpseq"), db::Buffering::Row, &err, {}, {},
+                                   {QStringLiteral("tradeno")});
     EXPECT_TRUE(c) << err.toStdString();
     return c;
   }
@@ -81,8 +82,8 @@ class RecpseqFixture : public sp::test::ProgramFixture {
   static Step press(const char* window, const char* button) { return pressIn(window, button); }
 };
 
-#define RECPSEQ_BACKENDS(Suite)                                                             \
-  INSTANTIATE_TEST_SUITE_P(Backends, Suite, ::testing::ValuesIn(sp::test::backends()),      \
+#define RECPSEQ_BACKENDS(Suite)                                                        \
+  INSTANTIATE_TEST_SUITE_P(Backends, Suite, ::testing::ValuesIn(sp::test::backends()), \
                            [](const auto& info) { return std::string(sp::test::backendName(info.param)); })
 
 }  // namespace sp::invoice::test

@@ -46,8 +46,15 @@ TEST(PurchaseRules, SaveChecksEveryShownRangeAndTheMonths) {
       {"duplicate end below first", with([](auto& i) { i.duplicate.end = "00000050"; }), kMsgEndBelowFirst},
       {"blank track", with([](auto& i) { i.triplicate.track = "  "; }), kMsgTrackMissing},
       {"blank duplicate row shown", with([](auto& i) { i.duplicate = {}; }), kMsgTrackMissing},
-      {"blank duplicate row merged", with([](auto& i) { i.duplicate = {}; i.merged = true; }), ""},
-      {"seven digits", with([](auto& i) { i.triplicate.first = "0000001"; i.triplicate.end = "0000100"; }),
+      {"blank duplicate row merged", with([](auto& i) {
+         i.duplicate = {};
+         i.merged = true;
+       }),
+       ""},
+      {"seven digits", with([](auto& i) {
+         i.triplicate.first = "0000001";
+         i.triplicate.end = "0000100";
+       }),
        kMsgNumberNotEightDigits},
       {"letters in end", with([](auto& i) { i.duplicate.end = "0000010A"; }), kMsgNumberNotEightDigits},
       {"current first - 1", with([](auto& i) { i.triplicate.current = "00000000"; }), ""},
@@ -55,20 +62,39 @@ TEST(PurchaseRules, SaveChecksEveryShownRangeAndTheMonths) {
       {"current past end", with([](auto& i) { i.triplicate.current = "00000101"; }), kMsgCurrentOutOfRange},
       {"current below first - 1", with([](auto& i) { i.duplicate.current = "00000049"; }), kMsgCurrentOutOfRange},
       {"current not digits", with([](auto& i) { i.triplicate.current = "12"; }), kMsgCurrentOutOfRange},
-      {"month 13", with([](auto& i) { i.firstMonth = "11313"; i.endMonth = "11313"; }), kMsgMonthsWrong},
+      {"month 13", with([](auto& i) {
+         i.firstMonth = "11313";
+         i.endMonth = "11313";
+       }),
+       kMsgMonthsWrong},
       {"blank end month", with([](auto& i) { i.endMonth = ""; }), kMsgMonthsWrong},
       {"end two months on", with([](auto& i) { i.endMonth = "11307"; }), kMsgMonthsWrong},
       {"end before first", with([](auto& i) { i.endMonth = "11304"; }), kMsgMonthsWrong},
-      {"across the year", with([](auto& i) { i.firstMonth = "11211"; i.endMonth = "11301"; i.perPeriod = false; }),
+      {"across the year", with([](auto& i) {
+         i.firstMonth = "11211";
+         i.endMonth = "11301";
+         i.perPeriod = false;
+       }),
        kMsgMonthsWrong},
-      {"even first month per period", with([](auto& i) { i.firstMonth = "11306"; i.endMonth = "11307"; }),
+      {"even first month per period", with([](auto& i) {
+         i.firstMonth = "11306";
+         i.endMonth = "11307";
+       }),
        kMsgMonthsWrong},
-      {"even first month, monthly filer", with([](auto& i) { i.firstMonth = "11306"; i.endMonth = "11306"; i.perPeriod = false; }),
+      {"even first month, monthly filer", with([](auto& i) {
+         i.firstMonth = "11306";
+         i.endMonth = "11306";
+         i.perPeriod = false;
+       }),
        ""},
-      {"two-digit year", with([](auto& i) { i.firstMonth = "9009"; i.endMonth = "9010"; i.perPeriod = false; }), ""},
+      {"two-digit year", with([](auto& i) {
+         i.firstMonth = "9009";
+         i.endMonth = "9010";
+         i.perPeriod = false;
+       }),
+       ""},
   };
-  for (const SaveCase& c : cases)
-    EXPECT_EQ(checkPurchase(c.in), QString::fromUtf8(c.message)) << c.name;
+  for (const SaveCase& c : cases) EXPECT_EQ(checkPurchase(c.in), QString::fromUtf8(c.message)) << c.name;
 }
 
 TEST(PurchaseRules, DefaultEndMonthNeverLeavesTheYear) {
@@ -258,9 +284,17 @@ TEST_P(RecpseqTest, YesAfterSavingBeginsTheNextRecordWithAFreshPreview) {
 
 TEST_P(RecpseqTest, EditOffersThisMachineAndSearchAndBrowseMove) {
   auto full = [&](const char* serial, const char* machine) {
-    add("recpseq", {{"tradeno", serial}, {"titleno", "C2"}, {"brecpmoth", "11306"}, {"erecpmoth", "11306"},
-                    {"rphead3", "KM"}, {"init3", "00000001"}, {"final3", "00000100"}, {"rphead2", "AB"},
-                    {"init2", "00000001"}, {"final2", "00000100"}, {"machno", machine}});
+    add("recpseq", {{"tradeno", serial},
+                    {"titleno", "C2"},
+                    {"brecpmoth", "11306"},
+                    {"erecpmoth", "11306"},
+                    {"rphead3", "KM"},
+                    {"init3", "00000001"},
+                    {"final3", "00000100"},
+                    {"rphead2", "AB"},
+                    {"init2", "00000001"},
+                    {"final2", "00000100"},
+                    {"machno", machine}});
   };
   full("R00001", "T01");
   full("R00002", "T09");
@@ -268,11 +302,10 @@ TEST_P(RecpseqTest, EditOffersThisMachineAndSearchAndBrowseMove) {
   ASSERT_TRUE(s);
 
   // 查詢: OK moves to the serial typed; quitting leaves the screen where it was.
-  driveModals({on("recpisfmt",
-                  [&](QWidget* m) {
-                    type(m, "getkey1", "R00002");
-                    later(m->findChild<QAbstractButton*>("cmdok"));
-                  })});
+  driveModals({on("recpisfmt", [&](QWidget* m) {
+    type(m, "getkey1", "R00002");
+    later(m->findChild<QAbstractButton*>("cmdok"));
+  })});
   s->bar()->click(RecordBar::Search);
   EXPECT_EQ(box(s, "fgetkey1")->text().trimmed(), "R00002");
   EXPECT_EQ(frame::globals().ctradeno, "R00002    ");

@@ -59,12 +59,11 @@ TEST_P(RecpseqSetTest, BlankAndUnknownSerialsAreRefused) {
                   [&](QWidget* m) {
                     later(m->findChild<QAbstractButton*>("cmdok"));  // blank
                   }),
-               on("recpseqset",
-                  [&](QWidget* m) {
-                    if (shown.isEmpty()) return;
-                    type(m, "fgetkey1", "NOPE");
-                    later(m->findChild<QAbstractButton*>("cmdquit"));
-                  })});
+               on("recpseqset", [&](QWidget* m) {
+                 if (shown.isEmpty()) return;
+                 type(m, "fgetkey1", "NOPE");
+                 later(m->findChild<QAbstractButton*>("cmdquit"));
+               })});
   frame::ScreenRegistry::instance().open("recpseqset");
   waitForSteps();
   ASSERT_GE(shown.size(), 2);
@@ -87,10 +86,7 @@ TEST_P(RecpseqSetTest, TheChoiceListsTheMachinesOpenRecords) {
                       listed << grid->model()->index(r, 0).data().toString().trimmed();
                     later(m->findChild<QAbstractButton*>("Command2"));
                   }),
-               on("recpseqset",
-                  [&](QWidget* m) {
-                    later(m->findChild<QAbstractButton*>("cmdquit"));
-                  })});
+               on("recpseqset", [&](QWidget* m) { later(m->findChild<QAbstractButton*>("cmdquit")); })});
   frame::ScreenRegistry::instance().open("recpseqset");
   waitForSteps();
   EXPECT_EQ(listed, QStringList{"R00001"});

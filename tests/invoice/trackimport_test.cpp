@@ -49,9 +49,9 @@ class TrackImport : public RecpData {
     return path;
   }
   static QList<dbf::Field> standardFields() {
-    return {dbf::Field::text("MONTHNO", 12),  dbf::Field::ofType("RPBDATE", 'D'), dbf::Field::ofType("RPEDATE", 'D'),
-            dbf::Field::number("LINE_NO", 5, 1), dbf::Field::text("TAXTYPE", 3),  dbf::Field::text("RECPHEAD", 4),
-            dbf::Field::text("REM", 40),     dbf::Field::text("OTHER", 5)};
+    return {dbf::Field::text("MONTHNO", 12),     dbf::Field::ofType("RPBDATE", 'D'), dbf::Field::ofType("RPEDATE", 'D'),
+            dbf::Field::number("LINE_NO", 5, 1), dbf::Field::text("TAXTYPE", 3),     dbf::Field::text("RECPHEAD", 4),
+            dbf::Field::text("REM", 40),         dbf::Field::text("OTHER", 5)};
   }
   QStringList stored(const char* table) {
     QString err;
@@ -62,7 +62,8 @@ class TrackImport : public RecpData {
     for (bool more = c && c->first(); more; more = c->next()) {
       QString s = c->text("monthno") + '|' + c->date("rpbdate").toString(Qt::ISODate);
       if (QLatin1String(table) == QLatin1String("rphitem"))
-        s += '|' + c->num("line_no").toString() + '|' + c->text("taxtype") + '|' + c->text("recphead") + '|' + c->text("rem");
+        s += '|' + c->num("line_no").toString() + '|' + c->text("taxtype") + '|' + c->text("recphead") + '|' +
+             c->text("rem");
       out << s;
     }
     out.sort();
@@ -96,7 +97,12 @@ TEST_P(TrackImport, LoadRefusesWrongFilesAndSkipsDeletedRows) {
   FileRow gone = one;
   gone.head = "ZZ";
   gone.deleted = true;
-  FileRow longer{"113020000099", QDate(2024, 1, 1), QDate(2024, 2, 29), 2, "23", "ABCD",
+  FileRow longer{"113020000099",
+                 QDate(2024, 1, 1),
+                 QDate(2024, 2, 29),
+                 2,
+                 "23",
+                 "ABCD",
                  QString::fromUtf8("統一發票字軌備註文字超過二十位元組")};
   l = loadTrackFile(writeFile({one, gone, longer}));
   EXPECT_TRUE(l.message.isEmpty()) << l.message.toStdString() << l.error.toStdString();
@@ -120,7 +126,8 @@ TEST_P(TrackImport, EveryYearOfTheListIsReplaced) {
             QString::fromUtf8("Y會刪除原資料庫,所屬年度為[ 113, 114 ] 年度的資料，確定執行嗎?"));
   QString err;
   ASSERT_TRUE(importTracks(*db_, l.lines, &err)) << err.toStdString();
-  EXPECT_EQ(stored("rphead"), (QStringList{"11202|2023-01-01", "11302|2024-01-01", "11304|2024-03-01", "11402|2025-01-01"}));
+  EXPECT_EQ(stored("rphead"),
+            (QStringList{"11202|2023-01-01", "11302|2024-01-01", "11304|2024-03-01", "11402|2025-01-01"}));
   EXPECT_EQ(stored("rphitem"), (QStringList{"11202||1|3|AA|", "11302|2024-01-01|1|3|KM|", "11302|2024-01-05|2|2|KN|",
                                             "11304|2024-03-01|1|3|LM|r", "11402|2025-01-01|1|3|NP|"}));
 }

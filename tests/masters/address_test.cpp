@@ -25,7 +25,8 @@ TEST(AddrPart, SampleSplits) {
     for (int i = 0; i < 8; ++i) EXPECT_EQ(p.sec[i], QString::fromUtf8(s.parts[i])) << s.text << " part " << i + 1;
   }
   EXPECT_EQ(addr_part(QString::fromUtf8("高雄市路竹區中山#路1號")).text, QString::fromUtf8("高雄市路竹區中山路1號"));
-  EXPECT_EQ(addr_part(QString::fromUtf8("台北市信義區")).text, QString::fromUtf8("台北市信義區")) << "no marker, no change";
+  EXPECT_EQ(addr_part(QString::fromUtf8("台北市信義區")).text, QString::fromUtf8("台北市信義區"))
+      << "no marker, no change";
 }
 
 TEST(AddrPart, MarkerAndLatinBytesCountAsBytes) {
@@ -36,7 +37,8 @@ TEST(AddrPart, MarkerAndLatinBytesCountAsBytes) {
 }
 
 TEST(AddrPart, PickAnswerLayout) {
-  const QString a = addressPickAnswer({QStringLiteral("00012"), QString(), QStringLiteral("台北市"), QStringLiteral("100"), {}});
+  const QString a =
+      addressPickAnswer({QStringLiteral("00012"), QString(), QStringLiteral("台北市"), QStringLiteral("100"), {}});
   EXPECT_EQ(text::big5Width(a), 24);
   const AddressNode n = parseAddressPick(a);
   EXPECT_EQ(n.name, QStringLiteral("台北市"));
@@ -101,9 +103,9 @@ TEST_P(AddressTreeTest, NewNodesTakeCodesAboveTheWholeTable) {
 
 TEST_P(AddressTreeTest, ChangesAndDeletesOnlyTickedNodes) {
   const auto r = saveAddressRows(*db_, "00001",
-                                 {row("00002", "", "100", true),             // cleared name: deleted
-                                  row("00003", "大同區改", "104", true),      // changed
-                                  row("00004", "高雄縣", "800", false)});     // not ticked
+                                 {row("00002", "", "100", true),           // cleared name: deleted
+                                  row("00003", "大同區改", "104", true),   // changed
+                                  row("00004", "高雄縣", "800", false)});  // not ticked
   ASSERT_TRUE(r.ok) << r.error.toStdString();
   EXPECT_EQ(tree(), (QStringList{"00001||台北市||縣市", "00003|00001|大同區改|104|區", "00004||高雄市||縣市",
                                  "00005|00002|重慶南路||路"}))
@@ -139,7 +141,8 @@ TEST_P(AddressTreeTest, TwoWorkstationsNeverShareACode) {
   QStringList codes;
   for (int i = 0; i < 3; ++i) {
     for (db::Database* d : {a.get(), b.get()}) {
-      const auto r = saveAddressRows(*d, d == a.get() ? "" : "00001", {row("", "甲", "", true), row("", "乙", "", true)});
+      const auto r =
+          saveAddressRows(*d, d == a.get() ? "" : "00001", {row("", "甲", "", true), row("", "乙", "", true)});
       ASSERT_TRUE(r.ok) << r.error.toStdString();
       codes << r.newCodes;
     }

@@ -20,7 +20,10 @@ class AddressScreensTest : public RefListsTest {
     node("00005", "00002", "重慶南路", "", "路");
   }
   void node(const char* serno, const char* father, const char* name, const char* area, const char* type) {
-    add("addr", {{"serno", serno}, {"fatherno", father}, {"name", QString::fromUtf8(name)}, {"areano", area},
+    add("addr", {{"serno", serno},
+                 {"fatherno", father},
+                 {"name", QString::fromUtf8(name)},
+                 {"areano", area},
                  {"type", QString::fromUtf8(type)}});
   }
   // Picks row `row` of the level picker once it is up (quit when row < 0); checks what it lists.
@@ -118,7 +121,7 @@ TEST_P(AddressScreensTest, EditorWorkedAsAUser) {
   ASSERT_EQ(view->model()->rowCount(), 2);
   EXPECT_FALSE(s->lineGrid()->columnEditable(0));
   EXPECT_FALSE(s->lineGrid()->columnEditable(1));
-  typeCell(view, 0, 2, QString());            // 中正區 cleared
+  typeCell(view, 0, 2, QString());  // 中正區 cleared
   clickCell(view, 0, 4);
   typeCell(view, 1, 2, QStringLiteral("大同區改"));  // renamed but not ticked: not written
   view->setCurrentIndex(view->model()->index(1, 2));
@@ -136,8 +139,8 @@ TEST_P(AddressScreensTest, EditorWorkedAsAUser) {
   EXPECT_EQ(shown, QStringList{"存檔完成,是否繼續"});
   EXPECT_EQ(view->model()->rowCount(), 0) << "Yes empties the grid";
   EXPECT_FALSE(save->isEnabled());
-  EXPECT_EQ(tree(), (QStringList{"00001||台北市|", "00003|00001|大同區|103", "00004||高雄市|800", "00005|00002|重慶南路|",
-                                 "00006|00001|萬華區|108", "00007|00001|信義區|"}));
+  EXPECT_EQ(tree(), (QStringList{"00001||台北市|", "00003|00001|大同區|103", "00004||高雄市|800",
+                                 "00005|00002|重慶南路|", "00006|00001|萬華區|108", "00007|00001|信義區|"}));
   // An empty level: the message, the save button as it was.
   shown.clear();
   pickRow(1);

@@ -83,7 +83,8 @@ TEST_P(AdjustTest, EndSalesHookIsCheckedAgainstTheScreenBeforeItIsStored) {
   QTest::mouseClick(adjust, Qt::LeftButton);
   waitForSteps();
   EXPECT_EQ(stepsLeft(), 0u);
-  EXPECT_EQ(shown, (QStringList{"請按確定鈕開始編譯程式!", "調整程式" + stored + "有誤,請修正", "請按確定鈕開始編譯程式!"}));
+  EXPECT_EQ(shown,
+            (QStringList{"請按確定鈕開始編譯程式!", "調整程式" + stored + "有誤,請修正", "請按確定鈕開始編譯程式!"}));
   EXPECT_EQ(read("prg/scr_endsales"), "importbtn.caption = \"匯入檔\"\n");
   EXPECT_EQ(s->importButton()->text().left(3), "匯入") << "the open screen is not changed by the check";
   s->close();
@@ -106,7 +107,7 @@ TEST_P(AdjustTest, GoodsListLayoutIsReadByTheReportRuntimeBeforeItIsStored) {
   ASSERT_TRUE(w.start());
   EXPECT_EQ(w.windowTitle(), "調整處理視窗");
   ASSERT_TRUE(w.layouts());
-  w.items()->setValue(1);  // 報表格式調整(Report)
+  w.items()->setValue(1);    // 報表格式調整(Report)
   w.layouts()->setValue(5);  // 單價表
   EXPECT_EQ(w.layoutPath(), file("rpt/rpgood4.layout"));
 
@@ -206,7 +207,8 @@ TEST_P(AdjustTest, SatelliteHookIsCheckedForItsForm) {
   QTest::mouseClick(w.okButton(), Qt::LeftButton);
   waitForSteps();
   const QString path = QDir::toNativeSeparators(file("prg/scr_attention"));
-  EXPECT_EQ(shown, (QStringList{"請按確定鈕開始編譯程式!", "調整程式" + path + "有誤,請修正", "請按確定鈕開始編譯程式!"}));
+  EXPECT_EQ(shown,
+            (QStringList{"請按確定鈕開始編譯程式!", "調整程式" + path + "有誤,請修正", "請按確定鈕開始編譯程式!"}));
   EXPECT_EQ(read("prg/scr_attention"), QByteArray("form1.label1.caption = \"聯絡人\"\n"));
 }
 

@@ -91,7 +91,8 @@ TEST_P(DuplicateBarcode, WarnsWithTheOtherItemsCode) {
   EXPECT_EQ(duplicateBarcodeWarning(*db_, "  ", "NEW"), "");
   // Leaving the box: the check digit first, then the other item.
   add("goods", {{"goodno", "G4"}, {"gbarcode", "96385075"}});
-  EXPECT_EQ(barcodeLeaveWarnings(*db_, "96385075", "NEW"), (QStringList{"S 條碼檢查碼不符,請確認條碼編號", head + "G4"}));
+  EXPECT_EQ(barcodeLeaveWarnings(*db_, "96385075", "NEW"),
+            (QStringList{"S 條碼檢查碼不符,請確認條碼編號", head + "G4"}));
   EXPECT_EQ(barcodeLeaveWarnings(*db_, "96385075", "G4"), QStringList{"S 條碼檢查碼不符,請確認條碼編號"});
   EXPECT_EQ(barcodeLeaveWarnings(*db_, "96385074", "G3"), QStringList{});
 }

@@ -14,7 +14,8 @@ namespace {
 class ComboDb : public MastersDb {
  protected:
   std::unique_ptr<db::Cursor> lines() { return db::Cursor::inMemory(db_->tableDef("bitem")->fields); }
-  void line(db::Cursor& c, const char* goodno, const char* qty = "0", const char* cost = "0", const char* mgoodno = "") {
+  void line(db::Cursor& c, const char* goodno, const char* qty = "0", const char* cost = "0",
+            const char* mgoodno = "") {
     c.append();
     c.setValue("goodno", goodno);
     c.setValue("bomqty", dec(qty));
@@ -33,7 +34,7 @@ TEST_P(ComboDb, UnitCostFillByCostRule) {
 
   auto c = lines();
   frame::setmark(328, 1, "1");
-  line(*c, "A001");                    // both filled
+  line(*c, "A001");  // both filled
   fillComboLine(*c, *db_);
   EXPECT_EQ(c->num("unitcost"), dec("12.5"));
   EXPECT_EQ(c->text("mgoodno"), "M01");
@@ -55,13 +56,15 @@ TEST_P(ComboDb, UnitCostFillByCostRule) {
 TEST(ComboCost, EachProductRoundedThenAdded) {
   EXPECT_EQ(comboCost({{dec("1.5"), dec("3.333")}, {dec("2"), dec("1.005")}}, 2), dec("7.01"));
   EXPECT_EQ(comboCost({{dec("1.5"), dec("3.333")}, {dec("2"), dec("1.005")}}, 0), dec("7"));
-  EXPECT_EQ(comboCost({{dec("0.333333"), dec("1")}, {dec("0.333333"), dec("1")}, {dec("0.333333"), dec("1")}}, 2), dec("0.99"));
+  EXPECT_EQ(comboCost({{dec("0.333333"), dec("1")}, {dec("0.333333"), dec("1")}, {dec("0.333333"), dec("1")}}, 2),
+            dec("0.99"));
   EXPECT_EQ(comboCost({{dec("-1.125"), dec("1")}}, 2), dec("-1.13"));  // halves away from zero
   EXPECT_EQ(comboCost({}, 2), Decimal());
   // Only entering the quantity or the unit cost recomputes it.
   EXPECT_TRUE(rollsUpCost(ComboCell::Quantity));
   EXPECT_TRUE(rollsUpCost(ComboCell::UnitCost));
-  for (ComboCell cell : {ComboCell::GoodsCode, ComboCell::Description, ComboCell::Material, ComboCell::MaterialQuantity})
+  for (ComboCell cell :
+       {ComboCell::GoodsCode, ComboCell::Description, ComboCell::Material, ComboCell::MaterialQuantity})
     EXPECT_FALSE(rollsUpCost(cell));
 }
 
@@ -114,10 +117,15 @@ class BomExplode : public MastersDb {
     item("A", "Y", "1", 2);
   }
   void bom(const char* prodno, const char* stdqty = "1") {
-    add("bom", {{"prodno", prodno}, {"stdqty", dec(stdqty)}, {"tcost", dec("9.5")}, {"rem", "備註"}, {"datadate", QDate(2024, 3, 1)}});
+    add("bom", {{"prodno", prodno},
+                {"stdqty", dec(stdqty)},
+                {"tcost", dec("9.5")},
+                {"rem", "備註"},
+                {"datadate", QDate(2024, 3, 1)}});
   }
   void item(const char* prodno, const char* goodno, const char* qty, int lineNo) {
-    add("bitem", {{"prodno", prodno}, {"goodno", goodno}, {"bomqty", dec(qty)}, {"unitcost", dec("1.5")}, {"line_no", lineNo}});
+    add("bitem",
+        {{"prodno", prodno}, {"goodno", goodno}, {"bomqty", dec(qty)}, {"unitcost", dec("1.5")}, {"line_no", lineNo}});
   }
   // "level parent component quantity final" per row.
   static QStringList rows(const BomExplosion& x) {

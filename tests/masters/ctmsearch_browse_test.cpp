@@ -19,10 +19,22 @@ class CustomerBrowseTest : public ScreensTest {
   void SetUp() override {
     ScreensTest::SetUp();
     ASSERT_TRUE(db_->createTable(*db_->tableDef(QStringLiteral("ctm")))) << db_->lastError().toStdString();
-    add("ctm", {{"ctmno", "B01"}, {"ctmname", "王大明"}, {"tel1", "0933"}, {"fax1", "02-9"}, {"idno", "30000000"},
-                {"addressc", "台北市"}, {"paytype", 1}, {"payday", 30}});
-    add("ctm", {{"ctmno", "B02"}, {"ctmname", "李小華"}, {"tel1", "0911"}, {"fax1", "02-1"}, {"idno", "10000000"},
-                {"addressc", "高雄市"}, {"paytype", 2}, {"payday", 0}});
+    add("ctm", {{"ctmno", "B01"},
+                {"ctmname", "王大明"},
+                {"tel1", "0933"},
+                {"fax1", "02-9"},
+                {"idno", "30000000"},
+                {"addressc", "台北市"},
+                {"paytype", 1},
+                {"payday", 30}});
+    add("ctm", {{"ctmno", "B02"},
+                {"ctmname", "李小華"},
+                {"tel1", "0911"},
+                {"fax1", "02-1"},
+                {"idno", "10000000"},
+                {"addressc", "高雄市"},
+                {"paytype", 2},
+                {"payday", 0}});
     add("ctm", {{"ctmno", "B03"}, {"ctmname", "王小明"}, {"tel1", "0922"}, {"idno", "20000000"}});
     add("ctm", {{"ctmno", "B04"}, {"ctmname", "陳一"}, {"tel1", "0944"}});
     caller_ = std::make_unique<forms::FormSet>(QStringLiteral("ctm"), QStringLiteral("客戶基本資料管理系統"));
@@ -45,7 +57,8 @@ class CustomerBrowseTest : public ScreensTest {
   }
   static QStringList codes(CustomerBrowse* w) {
     QStringList out;
-    for (int r = 0; r < w->pickGrid()->model()->rowCount(); ++r) out << w->pickGrid()->model()->value(r, 0).toString().trimmed();
+    for (int r = 0; r < w->pickGrid()->model()->rowCount(); ++r)
+      out << w->pickGrid()->model()->value(r, 0).toString().trimmed();
     return out;
   }
   static void choose(CustomerBrowse* w, int sort) {

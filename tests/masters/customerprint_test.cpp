@@ -9,13 +9,13 @@
 #include "forms/framework/pickers.h"
 #include "frame/reportout.h"
 #include "frame/settingscatalog.h"
-#include "masters/masterdialogs.h"
 #include "masters/ctmgood.h"
 #include "masters/ctmgoodscreen.h"
 #include "masters/ctmsatellites.h"
-#include "masters/plabelcscreen.h"
+#include "masters/masterdialogs.h"
 #include "masters/pctm.h"
 #include "masters/pctmgoodscreen.h"
+#include "masters/plabelcscreen.h"
 #include "masters/specialprice.h"
 #include "platform/db/decimal.h"
 #include "platform/text/big5.h"
@@ -38,8 +38,9 @@ QByteArray runTool(const QString& program, const QStringList& args) {
 }
 // The PDF's text without blanks (Qt's text map folds some ideographs to their radicals).
 QString pdfText(const QString& pdf) {
-  QString out = QString::fromUtf8(runTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")}))
-                    .normalized(QString::NormalizationForm_KC);
+  QString out =
+      QString::fromUtf8(runTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")}))
+          .normalized(QString::NormalizationForm_KC);
   out.remove(QRegularExpression(QStringLiteral("\\s")));
   return out;
 }
@@ -74,7 +75,8 @@ class CustomerPrintTest : public ScreensTest {
     frame::globals().xsyspath = QStringLiteral(STOREPOS_SOURCE_DIR "/rpt");
     frame::registerReportFunctions();
   }
-  void customer(const char* code, const char* name, const char* area, std::initializer_list<std::pair<const char*, QVariant>> more = {}) {
+  void customer(const char* code, const char* name, const char* area,
+                std::initializer_list<std::pair<const char*, QVariant>> more = {}) {
     add("ctm", {{"ctmno", code}, {"ctmname", QString::fromUtf8(name)}, {"placeno", area}});
     if (more.size() == 0) return;
     QString err;
@@ -93,17 +95,27 @@ class CustomerPrintTest : public ScreensTest {
 // ---- the customer list
 
 TEST(CustomerListArea, CommaRule) {
-  struct Case { const char* areas; const char* area; bool kept; } cases[] = {
-      {"A01,A02", "A01", true}, {"A01,A02", "A02", true}, {"A01,A02", "01", true}, {"A01,A02", "1", true},
-      {"A01,A02", "", false},   {"A01,A02", "A0", false}, {"A01, A02", " A02 ", true}, {"A01,A02", "B01", false}};
+  struct Case {
+    const char* areas;
+    const char* area;
+    bool kept;
+  } cases[] = {{"A01,A02", "A01", true},    {"A01,A02", "A02", true}, {"A01,A02", "01", true},
+               {"A01,A02", "1", true},      {"A01,A02", "", false},   {"A01,A02", "A0", false},
+               {"A01, A02", " A02 ", true}, {"A01,A02", "B01", false}};
   for (const Case& c : cases)
     EXPECT_EQ(areaListed(QLatin1String(c.areas), QLatin1String(c.area)), c.kept) << c.areas << " / " << c.area;
 }
 
 TEST_P(CustomerPrintTest, PctmSelectionOrderAndTaxIdColumn) {
   add("sales", {{"salesno", "S1"}, {"salesname", "王業務"}});
-  customer("C001", "甲公司", "A01", {{"salesno", "S1"}, {"addressc", "台北市信義路"}, {"addressr", "Z發票"}, {"idno", "1234567890"}, {"ctmkname", "批發"}});
-  customer("C002", "乙公司", "A02", {{"salesno", "S9"}, {"addressc", "台中市"}, {"addressr", "A發票"}, {"idno", " 04595257"}});
+  customer("C001", "甲公司", "A01",
+           {{"salesno", "S1"},
+            {"addressc", "台北市信義路"},
+            {"addressr", "Z發票"},
+            {"idno", "1234567890"},
+            {"ctmkname", "批發"}});
+  customer("C002", "乙公司", "A02",
+           {{"salesno", "S9"}, {"addressc", "台中市"}, {"addressr", "A發票"}, {"idno", " 04595257"}});
   customer("C003", "丙公司", "01", {{"addressc", "台北市中山路"}});
   customer("C004", "丁公司", "1", {{"addressc", "高雄市"}, {"udcname2", "VIP"}});
   customer("C005", "戊公司", "", {{"addressc", "台北市"}});
@@ -156,7 +168,8 @@ TEST_P(CustomerPrintTest, PctmSelectionOrderAndTaxIdColumn) {
 
   CustomerListChoice bySales = all;
   bySales.sort = 5;
-  EXPECT_EQ(codes(*selectCustomerList(*db_, bySales).rows), (QStringList{"C005", "C003", "C004", "C006", "C001", "C002"}))
+  EXPECT_EQ(codes(*selectCustomerList(*db_, bySales).rows),
+            (QStringList{"C005", "C003", "C004", "C006", "C001", "C002"}))
       << "salesperson, then area, then company address";
 }
 
@@ -193,7 +206,8 @@ TEST_P(CustomerPrintTest, PctmScreenPrintsToPdfAndSaysNoData) {
       EXPECT_TRUE(text.contains("台北市信義路")) << text.toStdString();
       EXPECT_TRUE(text.contains("合計2家")) << text.toStdString();
     }
-    if (!qgetenv("STOREPOS_SHOTS").isEmpty()) QFile::copy(pdf, QString::fromLocal8Bit(qgetenv("STOREPOS_SHOTS")) + "/rpctm.pdf");
+    if (!qgetenv("STOREPOS_SHOTS").isEmpty())
+      QFile::copy(pdf, QString::fromLocal8Bit(qgetenv("STOREPOS_SHOTS")) + "/rpctm.pdf");
     // The area layout forces the area order and locks the others.
     s->layoutChoice()->button(3)->click();
     EXPECT_EQ(s->sortChoice()->value(), 5);
@@ -203,7 +217,8 @@ TEST_P(CustomerPrintTest, PctmScreenPrintsToPdfAndSaysNoData) {
       auto rr = s->renderTo(folder() + "/" + name + ".pdf", report::OutputMode::Pdf);
       EXPECT_TRUE(rr.ok) << name << rr.message.toStdString();
       if (!qgetenv("STOREPOS_SHOTS").isEmpty())
-        QFile::copy(folder() + "/" + name + ".pdf", QString::fromLocal8Bit(qgetenv("STOREPOS_SHOTS")) + "/" + name + ".pdf");
+        QFile::copy(folder() + "/" + name + ".pdf",
+                    QString::fromLocal8Bit(qgetenv("STOREPOS_SHOTS")) + "/" + name + ".pdf");
     }
     s->layoutChoice()->button(1)->click();
     EXPECT_TRUE(s->sortChoice()->button(1)->isEnabled());
@@ -228,7 +243,11 @@ TEST_P(CustomerPrintTest, PctmScreenPrintsToPdfAndSaysNoData) {
 // ---- special prices
 
 TEST_P(CustomerPrintTest, SpecialPriceLookupTakesTheFirstStoredLine) {
-  add("cgitem", {{"ctmno", "C1"}, {"goodno", "G1"}, {"saleprice", QVariant::fromValue(dec("90"))}, {"remark", "後"}, {"edate", QDate(2027, 1, 31)}});
+  add("cgitem", {{"ctmno", "C1"},
+                 {"goodno", "G1"},
+                 {"saleprice", QVariant::fromValue(dec("90"))},
+                 {"remark", "後"},
+                 {"edate", QDate(2027, 1, 31)}});
   add("cgitem", {{"ctmno", "C1"}, {"goodno", "G1"}, {"saleprice", QVariant::fromValue(dec("80"))}, {"remark", "A"}});
   add("cgitem", {{"ctmno", "C2"}, {"goodno", "G1"}, {"saleprice", QVariant::fromValue(dec("70"))}});
   auto p = specialprice(*db_, "G1", "C1");
@@ -257,8 +276,11 @@ TEST(SpecialPriceRules, BulkAddBlankLines) {
 }
 
 TEST_P(CustomerPrintTest, SpecialPriceRulesSaveCopyBulkAndEndDate) {
-  add("goods", {{"goodno", "G1"}, {"goodname", "紅茶"}, {"listprice", QVariant::fromValue(dec("30"))},
-                {"limitprice", QVariant::fromValue(dec("25"))}, {"supno", "S1"}});
+  add("goods", {{"goodno", "G1"},
+                {"goodname", "紅茶"},
+                {"listprice", QVariant::fromValue(dec("30"))},
+                {"limitprice", QVariant::fromValue(dec("25"))},
+                {"supno", "S1"}});
   add("goods", {{"goodno", "G2"}, {"goodname", "綠茶"}, {"listprice", QVariant::fromValue(dec("20"))}});
   add("cgitem", {{"ctmno", "B"}, {"goodno", "G2"}, {"saleprice", QVariant::fromValue(dec("18"))}});
   add("cgitem", {{"ctmno", "B"}, {"goodno", "G1"}, {"saleprice", QVariant::fromValue(dec("28"))}});
@@ -314,9 +336,8 @@ TEST_P(CustomerPrintTest, CtmgoodScreenNewListBulkAddCopySaveAndPrint) {
   customer("B01", "乙分店", "");
   add("ctmgood", {{"ctmno", "B01"}, {"indate", QDate(2026, 1, 2)}});
   add("cgitem", {{"ctmno", "B01"}, {"goodno", "G2"}, {"saleprice", QVariant::fromValue(dec("18"))}});
-  forms::registerPicker(QStringLiteral("ogoodadd"), [](const forms::PickRequest&) {
-    return QVariant(QStringList{QStringLiteral("G1")});
-  });
+  forms::registerPicker(QStringLiteral("ogoodadd"),
+                        [](const forms::PickRequest&) { return QVariant(QStringList{QStringLiteral("G1")}); });
 
   setMark(251, 1, "2");  // price decimals
   auto* s = open<CtmgoodScreen>("ctmgood", 2, 1);
@@ -344,7 +365,8 @@ TEST_P(CustomerPrintTest, CtmgoodScreenNewListBulkAddCopySaveAndPrint) {
   EXPECT_FALSE(s->enterCell(1, CtmgoodScreen::GoodsCode, "NOPE"));
   EXPECT_EQ(shown.value(0), "此資料不在檔內");
   // The goods cell's picker (F2) puts its code through the same check.
-  forms::registerPicker(QStringLiteral("seekgood"), [](const forms::PickRequest&) { return QVariant(QStringLiteral("G2")); });
+  forms::registerPicker(QStringLiteral("seekgood"),
+                        [](const forms::PickRequest&) { return QVariant(QStringLiteral("G2")); });
   s->lineGrid()->grid()->setCurrentIndex(s->lineGrid()->model()->index(1, CtmgoodScreen::GoodsCode));
   QTest::keyClick(s->lineGrid()->grid(), Qt::Key_F2);
   lines->go(1);
@@ -391,7 +413,8 @@ TEST_P(CustomerPrintTest, CtmgoodScreenNewListBulkAddCopySaveAndPrint) {
       EXPECT_TRUE(text.contains("C001甲公司")) << text.toStdString();
       EXPECT_TRUE(text.contains("G2綠茶")) << text.toStdString();
     }
-    if (!qgetenv("STOREPOS_SHOTS").isEmpty()) QFile::copy(pdf, QString::fromLocal8Bit(qgetenv("STOREPOS_SHOTS")) + "/rpctmg.pdf");
+    if (!qgetenv("STOREPOS_SHOTS").isEmpty())
+      QFile::copy(pdf, QString::fromLocal8Bit(qgetenv("STOREPOS_SHOTS")) + "/rpctmg.pdf");
     p->printPanel()->button(forms::PrintPanel::Exit)->click();
   });
   s->bar()->click(RecordBar::Print);
@@ -426,10 +449,12 @@ TEST_P(CustomerPrintTest, CtmgoodScreenNewListBulkAddCopySaveAndPrint) {
   EXPECT_EQ(s->head()->text("ctmno"), "B01");
   EXPECT_EQ(s->nameBox()->text(), "乙分店");
   // Search through ctmsfmt: a code without a list shows the first header.
-  forms::registerPicker(QStringLiteral("ctmsfmt"), [](const forms::PickRequest&) { return QVariant(QStringLiteral("C001")); });
+  forms::registerPicker(QStringLiteral("ctmsfmt"),
+                        [](const forms::PickRequest&) { return QVariant(QStringLiteral("C001")); });
   s->bar()->click(RecordBar::Search);
   EXPECT_EQ(s->head()->text("ctmno"), "C001");
-  forms::registerPicker(QStringLiteral("ctmsfmt"), [](const forms::PickRequest&) { return QVariant(QStringLiteral("Z9")); });
+  forms::registerPicker(QStringLiteral("ctmsfmt"),
+                        [](const forms::PickRequest&) { return QVariant(QStringLiteral("Z9")); });
   s->bar()->click(RecordBar::Search);
   EXPECT_EQ(s->head()->text("ctmno"), "B01");
   forms::unregisterPicker(QStringLiteral("ctmsfmt"));
@@ -445,7 +470,8 @@ TEST_P(CustomerPrintTest, CtmgoodScreenNewListBulkAddCopySaveAndPrint) {
 // ---- labels
 
 TEST_P(CustomerPrintTest, LabelListCopiesAddressesAndPrintRows) {
-  customer("C001", "甲公司", "A01", {{"addressc", "台北市甲路"}, {"addressr", "發票甲"}, {"addresss2", "送二甲"}, {"areano", "100"}});
+  customer("C001", "甲公司", "A01",
+           {{"addressc", "台北市甲路"}, {"addressr", "發票甲"}, {"addresss2", "送二甲"}, {"areano", "100"}});
   customer("C002", "乙公司", "A02", {{"addressc", "台中市乙路"}, {"ctmkname", "零售"}});
   LabelChoice ch;
   ch.from = "";
@@ -460,7 +486,8 @@ TEST_P(CustomerPrintTest, LabelListCopiesAddressesAndPrintRows) {
   inv.addressChoice = 2;
   inv.address = "台北";
   auto l2 = gatherLabelList(*db_, inv, QLatin1Char('0'));
-  EXPECT_EQ(codes(*l2, "addressc"), QStringList{"發票甲"}) << "filtered on the company address, printing the invoice one";
+  EXPECT_EQ(codes(*l2, "addressc"), QStringList{"發票甲"})
+      << "filtered on the company address, printing the invoice one";
   LabelChoice cat = ch;
   cat.category = "零售";
   EXPECT_EQ(codes(*gatherLabelList(*db_, cat, QLatin1Char('0'))), QStringList{"C002"});
@@ -501,7 +528,8 @@ TEST_P(CustomerPrintTest, LabelListCopiesAddressesAndPrintRows) {
 }
 
 TEST_P(CustomerPrintTest, PlabelcScreenEditorPrintsEveryLabel) {
-  customer("C001", "甲公司", "A01", {{"addressc", "台北市甲路"}, {"addressr", "發票甲"}, {"areano", "110"}, {"attention", "陳先生"}});
+  customer("C001", "甲公司", "A01",
+           {{"addressc", "台北市甲路"}, {"addressr", "發票甲"}, {"areano", "110"}, {"attention", "陳先生"}});
   customer("C002", "乙公司", "A02", {{"addressc", "台中市乙路"}});
   frame::globals().xaddress = QStringLiteral("台北市中正區測試路1號");
   frame::globals().xtel = QStringLiteral("02-2345-6789");
@@ -536,7 +564,8 @@ TEST_P(CustomerPrintTest, PlabelcScreenEditorPrintsEveryLabel) {
     EXPECT_EQ(l->text("ctmno"), "X99") << "codes typed in upper case";
     EXPECT_EQ(l->text("addressc"), "");
     // The address pad's answer is appended to the trimmed address.
-    forms::registerPicker(QStringLiteral("getaddr"), [](const forms::PickRequest&) { return QVariant(QStringLiteral("400中區")); });
+    forms::registerPicker(QStringLiteral("getaddr"),
+                          [](const forms::PickRequest&) { return QVariant(QStringLiteral("400中區")); });
     d->addressPad(1);
     forms::unregisterPicker(QStringLiteral("getaddr"));
     l->go(1);
@@ -556,7 +585,8 @@ TEST_P(CustomerPrintTest, PlabelcScreenEditorPrintsEveryLabel) {
     EXPECT_EQ(text.count("新客戶收"), 1);
     EXPECT_FALSE(text.contains("乙公司"));
   }
-  if (!qgetenv("STOREPOS_SHOTS").isEmpty()) QFile::copy(pdf, QString::fromLocal8Bit(qgetenv("STOREPOS_SHOTS")) + "/labels.pdf");
+  if (!qgetenv("STOREPOS_SHOTS").isEmpty())
+    QFile::copy(pdf, QString::fromLocal8Bit(qgetenv("STOREPOS_SHOTS")) + "/labels.pdf");
 
   // A4 labels: two across, seven down; labelcopies "0" gives one each. Quit prints nothing.
   s->paperChoice()->button(2)->click();
@@ -566,7 +596,8 @@ TEST_P(CustomerPrintTest, PlabelcScreenEditorPrintsEveryLabel) {
   EXPECT_TRUE(r.ok) << r.message.toStdString();
   EXPECT_EQ(s->lastLabelCount(), 2);
   EXPECT_EQ(r.pageCount, 1);
-  if (!qgetenv("STOREPOS_SHOTS").isEmpty()) QFile::copy(folder() + "/a4.pdf", QString::fromLocal8Bit(qgetenv("STOREPOS_SHOTS")) + "/a4.pdf");
+  if (!qgetenv("STOREPOS_SHOTS").isEmpty())
+    QFile::copy(folder() + "/a4.pdf", QString::fromLocal8Bit(qgetenv("STOREPOS_SHOTS")) + "/a4.pdf");
   onModal<PlabbrocDialog>([&](PlabbrocDialog* d) { d->quitButton()->click(); });
   r = s->renderTo(folder() + "/none.pdf", report::OutputMode::Pdf);
   EXPECT_EQ(s->lastLabelCount(), 0);

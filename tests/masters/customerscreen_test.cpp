@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include "forms/framework/pickers.h"
+#include "forms/framework/printpanel.h"
 #include "forms/framework/screens.h"
 #include "forms/framework/seekwindow.h"
 #include "frame/frontmenu.h"
@@ -28,17 +29,16 @@
 #include "frame/screens.h"
 #include "frame/settings.h"
 #include "frame/workspace.h"
-#include "masters/customerrules.h"
 #include "masters/ctmsatellites.h"
-#include "forms/framework/printpanel.h"
+#include "masters/customerrules.h"
 #include "masters/customerscreen.h"
-#include "masters/pctm.h"
 #include "masters/masters.h"
+#include "masters/pctm.h"
 #include "platform/db/cursor.h"
 #include "platform/db/database.h"
 #include "schema/st_builder.h"
-#include "support/testdb.h"
 #include "support/fitcheck.h"
+#include "support/testdb.h"
 #include "support/typing.h"
 
 namespace sp::masters::test {
@@ -73,7 +73,8 @@ class CustomerScreenTest : public ::testing::TestWithParam<sp::test::Backend> {
     frame::setDatabase(std::move(d));
     other_ = tdb_->connect(&err);
     ASSERT_TRUE(other_) << err.toStdString();
-    for (const char* t : {"ctm", "baseqno", "ctmkseq", "sales", "ctmkind", "outp", "cashin", "preout", "opitem", "goods"})
+    for (const char* t :
+         {"ctm", "baseqno", "ctmkseq", "sales", "ctmkind", "outp", "cashin", "preout", "opitem", "goods"})
       ASSERT_TRUE(db_->createTable(*db_->tableDef(QLatin1String(t)))) << t << db_->lastError().toStdString();
     frame::setMessageSink([this](const frame::Message& m) {
       shown.append(m.text);
@@ -94,9 +95,11 @@ class CustomerScreenTest : public ::testing::TestWithParam<sp::test::Backend> {
     frame::setProgramFolder(QString());
   }
 
-  void add(const char* table, std::initializer_list<std::pair<const char*, QVariant>> values, db::Database* on = nullptr) {
+  void add(const char* table, std::initializer_list<std::pair<const char*, QVariant>> values,
+           db::Database* on = nullptr) {
     QString err;
-    auto c = db::Cursor::openTable(on ? *on : *db_, QLatin1String(table), db::Buffering::Table, &err, QStringLiteral("1 = 0"));
+    auto c = db::Cursor::openTable(on ? *on : *db_, QLatin1String(table), db::Buffering::Table, &err,
+                                   QStringLiteral("1 = 0"));
     ASSERT_TRUE(c) << err.toStdString();
     c->append();
     for (const auto& [f, v] : values) ASSERT_TRUE(c->setValue(QLatin1String(f), v)) << f;
@@ -109,7 +112,10 @@ class CustomerScreenTest : public ::testing::TestWithParam<sp::test::Backend> {
     return c;
   }
   int count(const char* table) {
-    return db_->scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(db_->qualified(QStringLiteral("ST"), QLatin1String(table)))).toInt();
+    return db_
+        ->scalar(
+            QStringLiteral("SELECT COUNT(*) FROM %1").arg(db_->qualified(QStringLiteral("ST"), QLatin1String(table))))
+        .toInt();
   }
   QString counter() {
     QString err;
@@ -118,7 +124,8 @@ class CustomerScreenTest : public ::testing::TestWithParam<sp::test::Backend> {
   }
   QString groupSerial(const char* prefix) {
     QString err;
-    auto c = db::Cursor::openByKey(*db_, QStringLiteral("ctmkseq"), QStringLiteral("ckno"), QLatin1String(prefix), &err);
+    auto c =
+        db::Cursor::openByKey(*db_, QStringLiteral("ctmkseq"), QStringLiteral("ckno"), QLatin1String(prefix), &err);
     return c && c->first() ? c->text(QStringLiteral("seqno")) : QString();
   }
 
@@ -290,10 +297,10 @@ TEST_P(CustomerScreenTest, PrintOpensTheListPrintWithTheMastersRights) {
 
 struct SerialCase {
   const char* scheme;
-  const char* counter;    // baseqno.ctmseqno before
-  const char* blocker;    // a stored code, or nullptr
-  const char* preview;    // what New shows: the counter's next number, past the stored codes too
-  const char* saved;      // the code stored, and the counter after
+  const char* counter;  // baseqno.ctmseqno before
+  const char* blocker;  // a stored code, or nullptr
+  const char* preview;  // what New shows: the counter's next number, past the stored codes too
+  const char* saved;    // the code stored, and the counter after
 };
 
 TEST_P(CustomerScreenTest, SerialSchemesPreviewAtNewAndTakePastStoredCodesAtSave) {
@@ -305,8 +312,10 @@ TEST_P(CustomerScreenTest, SerialSchemesPreviewAtNewAndTakePastStoredCodesAtSave
   };
   for (const SerialCase& c : cases) {
     SCOPED_TRACE(std::string(c.scheme) + " " + c.saved);
-    ASSERT_TRUE(db_->exec(QStringLiteral("DELETE FROM %1").arg(db_->qualified(QStringLiteral("ST"), QStringLiteral("ctm")))));
-    ASSERT_TRUE(db_->exec(QStringLiteral("DELETE FROM %1").arg(db_->qualified(QStringLiteral("ST"), QStringLiteral("baseqno")))));
+    ASSERT_TRUE(
+        db_->exec(QStringLiteral("DELETE FROM %1").arg(db_->qualified(QStringLiteral("ST"), QStringLiteral("ctm")))));
+    ASSERT_TRUE(db_->exec(
+        QStringLiteral("DELETE FROM %1").arg(db_->qualified(QStringLiteral("ST"), QStringLiteral("baseqno")))));
     add("baseqno", {{"ctmseqno", QLatin1String(c.counter)}});
     // Codes of another shape never move the number.
     add("ctm", {{"ctmno", "C9999"}});
@@ -684,7 +693,10 @@ TEST_P(CustomerScreenTest, SalesHistoryListsTheCustomersLinesNewestFirst) {
   setFlag(1, 251, "2");
   add("ctm", {{"ctmno", "A1"}});
   add("goods", {{"goodno", "G1"}, {"goodname", "紅茶"}, {"unit", "杯"}});
-  add("opitem", {{"tradeno", "T1"}, {"tradedate", QDate(2026, 1, 5)}, {"ctmno", "A1"}, {"goodno", "G1"},
+  add("opitem", {{"tradeno", "T1"},
+                 {"tradedate", QDate(2026, 1, 5)},
+                 {"ctmno", "A1"},
+                 {"goodno", "G1"},
                  {"saleprice", QVariant::fromValue(db::Decimal::fromString("12.5"))},
                  {"tradeqty", QVariant::fromValue(db::Decimal(3))}});
   add("opitem", {{"tradeno", "T2"}, {"tradedate", QDate(2026, 3, 1)}, {"ctmno", "A1"}, {"goodno", "GONE"}});

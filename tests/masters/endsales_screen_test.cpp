@@ -110,7 +110,8 @@ TEST_P(EndSalesTest, AUserKeepsTheListAndSavesItWithItsRules) {
   s->lineGrid()->grid()->setCurrentIndex(s->lineGrid()->model()->index(added, EndSalesScreen::LineNo));
   EXPECT_EQ(cell(s, added, EndSalesScreen::LineNo), QString::number(added + 1)) << "entering 項次 numbers the row";
   s->lineGrid()->grid()->setCurrentIndex(s->lineGrid()->model()->index(added, EndSalesScreen::Updated));
-  EXPECT_EQ(cell(s, added, EndSalesScreen::Updated), "0110.01.15") << "entering an empty 更新日期 gives the working date";
+  EXPECT_EQ(cell(s, added, EndSalesScreen::Updated), "0110.01.15")
+      << "entering an empty 更新日期 gives the working date";
   s->lineGrid()->grid()->setCurrentIndex(s->lineGrid()->model()->index(0, EndSalesScreen::LineNo));
   EXPECT_EQ(cell(s, 0, EndSalesScreen::LineNo), "1") << "a numbered row keeps its number";
   type(s, added, EndSalesScreen::Goodno, "Z999");
@@ -137,8 +138,11 @@ TEST_P(EndSalesTest, AUserKeepsTheListAndSavesItWithItsRules) {
 }
 
 TEST_P(EndSalesTest, ExchangeFileNameFollowsTheDateMode) {
-  for (const auto& [mode, name] : {std::pair{"0", "ES100115.DBF"}, {"1", "ES210115.DBF"}, {"2", "ES210115.DBF"},
-                                   {"3", "ES210115.DBF"}, {"9", "ES100115.DBF"}}) {
+  for (const auto& [mode, name] : {std::pair{"0", "ES100115.DBF"},
+                                   {"1", "ES210115.DBF"},
+                                   {"2", "ES210115.DBF"},
+                                   {"3", "ES210115.DBF"},
+                                   {"9", "ES100115.DBF"}}) {
     frame::setmark(31, 1, QLatin1String(mode));
     EXPECT_EQ(EndSalesExport::fileName(), name) << mode;
   }
@@ -151,8 +155,13 @@ class ExchangeTest : public EndSalesTest {
     // Drive C: of the typed paths is the test's folder.
     qputenv("STOREPOS_ROOT_C", folder().toUtf8());
     QDir(folder()).mkpath("TEMP");
-    add("endsales", {{"line_no", 1}, {"goodno", "A001"}, {"gmark", 0}, {"besdate", jan(1)}, {"eesdate", jan(31)},
-                     {"datadate", jan(10)}, {"rem", "停售一月"}});
+    add("endsales", {{"line_no", 1},
+                     {"goodno", "A001"},
+                     {"gmark", 0},
+                     {"besdate", jan(1)},
+                     {"eesdate", jan(31)},
+                     {"datadate", jan(10)},
+                     {"rem", "停售一月"}});
     add("endsales", {{"line_no", 2}, {"goodno", "B002"}, {"gmark", 1}, {"datadate", jan(11)}});
   }
   void TearDown() override {
@@ -194,7 +203,8 @@ class ExchangeTest : public EndSalesTest {
         "t=dbf.Table(sys.argv[1], req['specs'], dbf_type='vfp', codepage='cp950')\n"
         "t.open(dbf.READ_WRITE)\n"
         "for r in req['rows']:\n"
-        "  t.append(tuple(datetime.date.fromisoformat(v[2:]) if isinstance(v,str) and v.startswith('D:') else v for v in r))\n"
+        "  t.append(tuple(datetime.date.fromisoformat(v[2:]) if isinstance(v,str) and v.startswith('D:') else v for v "
+        "in r))\n"
         "t.close()\n";
     QJsonObject req{{"specs", QString::fromUtf8(specs)}, {"rows", rows}};
     const QByteArray out = runPython({"-c", QString::fromUtf8(script), path}, QJsonDocument(req).toJson());
@@ -214,13 +224,13 @@ TEST_P(ExchangeTest, ExportIsReadByDbfread) {
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));
   EXPECT_EQ(quint8(f.read(1).at(0)), 0x30);
 
-  const QByteArray out = runPython(
-      {"-c",
-       "import dbfread,sys,json\n"
-       "t=dbfread.DBF(sys.argv[1], encoding='cp950', char_decode_errors='strict')\n"
-       "print(json.dumps({'fields':[[x.name,x.type,x.length,x.decimal_count] for x in t.fields],"
-       "'rows':[[str(r[k]) for k in t.field_names] for r in t]}, ensure_ascii=False))",
-       path});
+  const QByteArray out =
+      runPython({"-c",
+                 "import dbfread,sys,json\n"
+                 "t=dbfread.DBF(sys.argv[1], encoding='cp950', char_decode_errors='strict')\n"
+                 "print(json.dumps({'fields':[[x.name,x.type,x.length,x.decimal_count] for x in t.fields],"
+                 "'rows':[[str(r[k]) for k in t.field_names] for r in t]}, ensure_ascii=False))",
+                 path});
   const QJsonObject doc = QJsonDocument::fromJson(out).object();
   ASSERT_FALSE(doc.isEmpty()) << out.toStdString();
   EXPECT_EQ(QJsonDocument(doc["fields"].toArray()).toJson(QJsonDocument::Compact),
@@ -275,8 +285,9 @@ TEST_P(ExchangeTest, ImportReplacesTheListOnlyWithAWholeStopListFile) {
       "ES100201.DBF", "rem C(20); goodno C(20); extra C(5); line_no N(5,0); gmark I; besdate D; eesdate D; datadate D",
       QJsonArray{QJsonArray{"外部", "C003", "x", 7, 0, "D:2021-02-01", "D:2021-02-03", "D:2021-01-20"},
                  QJsonArray{"", "Q777", "y", 8, 1, "D:2021-02-02", "D:2021-02-04", "D:2021-01-21"}});
-  const QString noMark = pythonFile("ES100202.DBF", "line_no N(5,0); goodno C(20); besdate D; eesdate D; datadate D; rem C(20)",
-                                    QJsonArray{QJsonArray{1, "C003", "D:2021-02-01", "D:2021-02-03", "D:2021-01-20", ""}});
+  const QString noMark =
+      pythonFile("ES100202.DBF", "line_no N(5,0); goodno C(20); besdate D; eesdate D; datadate D; rem C(20)",
+                 QJsonArray{QJsonArray{1, "C003", "D:2021-02-01", "D:2021-02-03", "D:2021-01-20", ""}});
   QFile whole(good);
   ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
   const QByteArray bytes = whole.readAll();
@@ -292,8 +303,8 @@ TEST_P(ExchangeTest, ImportReplacesTheListOnlyWithAWholeStopListFile) {
   ASSERT_EQ(before.size(), 2);
 
   // Refused before any question: the list stays as it was.
-  for (const char* typed : {"C:\\TEMP\\ES100203.DBF", "C:\\TEMP\\ES100202.DBF", "C:\\TEMP\\ES999999.DBF",
-                            "C:\\TEMP\\es100201.dbf"}) {
+  for (const char* typed :
+       {"C:\\TEMP\\ES100203.DBF", "C:\\TEMP\\ES100202.DBF", "C:\\TEMP\\ES999999.DBF", "C:\\TEMP\\es100201.dbf"}) {
     shown.clear();
     ASSERT_TRUE(importFrom(s, typed));
     EXPECT_EQ(shown, QStringList{"所選擇匯入的檔案,不是停售貨品檔,無法匯入"}) << typed;

@@ -79,9 +79,11 @@ class GoodsScreenTest : public ::testing::TestWithParam<sp::test::Backend> {
   }
 
   // Stores a row through the given connection (the program's when none).
-  void add(const char* table, std::initializer_list<std::pair<const char*, QVariant>> values, db::Database* on = nullptr) {
+  void add(const char* table, std::initializer_list<std::pair<const char*, QVariant>> values,
+           db::Database* on = nullptr) {
     QString err;
-    auto c = db::Cursor::openTable(on ? *on : *db_, QLatin1String(table), db::Buffering::Table, &err, QStringLiteral("1 = 0"));
+    auto c = db::Cursor::openTable(on ? *on : *db_, QLatin1String(table), db::Buffering::Table, &err,
+                                   QStringLiteral("1 = 0"));
     ASSERT_TRUE(c) << err.toStdString();
     c->append();
     for (const auto& [f, v] : values) ASSERT_TRUE(c->setValue(QLatin1String(f), v)) << f;
@@ -95,7 +97,10 @@ class GoodsScreenTest : public ::testing::TestWithParam<sp::test::Backend> {
     return c;
   }
   int goodsCount() {
-    return db_->scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(db_->qualified(QStringLiteral("ST"), QStringLiteral("goods")))).toInt();
+    return db_
+        ->scalar(QStringLiteral("SELECT COUNT(*) FROM %1")
+                     .arg(db_->qualified(QStringLiteral("ST"), QStringLiteral("goods"))))
+        .toInt();
   }
 
   // Opens the real screen through the registry, as the menu does.
@@ -155,8 +160,8 @@ class GoodsScreenTest : public ::testing::TestWithParam<sp::test::Backend> {
   QStringList replaced_;
 };
 
-#define GOODS_BACKENDS(Suite)                                                               \
-  INSTANTIATE_TEST_SUITE_P(Backends, Suite, ::testing::ValuesIn(sp::test::backends()),      \
+#define GOODS_BACKENDS(Suite)                                                          \
+  INSTANTIATE_TEST_SUITE_P(Backends, Suite, ::testing::ValuesIn(sp::test::backends()), \
                            [](const auto& info) { return std::string(sp::test::backendName(info.param)); })
 
 }  // namespace sp::masters::test

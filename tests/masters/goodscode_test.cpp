@@ -83,15 +83,48 @@ TEST_P(GoodsCodeTest, GroupPrefixes) {
       {"first code of a group", "4", {}, {}, "?AB", "AB0001", {"AB=0001"}, {}},
       {"next code of the group", "4", {"AB=0001"}, {}, "?AB", "AB0002", {"AB=0002"}, {}},
       {"code typed earlier is skipped", "4", {"AB=0002"}, {"AB0003"}, "?AB", "AB0004", {"AB=0004"}, {}},
-      {"several typed codes in a row", "4", {"AB=0002"}, {"AB0003", "AB0004", "AB0006", "ABC0005", "AB00050"}, "?AB", "AB0005",
-       {"AB=0005"}, {}},
+      {"several typed codes in a row",
+       "4",
+       {"AB=0002"},
+       {"AB0003", "AB0004", "AB0006", "ABC0005", "AB00050"},
+       "?AB",
+       "AB0005",
+       {"AB=0005"},
+       {}},
       {"typed codes of a new group", "4", {}, {"AB0001"}, "?AB", "AB0002", {"AB=0002"}, {}},
-      {"three-digit stored serial", "4", {"AB=001"}, {}, "?AB", "", {"AB=001"}, "此群組流水碼應為3碼,不可變更為4碼,請重新輸入群組代號!"},
-      {"prefix of 17 characters", "4", {}, {}, "?ABCDEFGHIJKLMNOPQ", "", {}, "ABCDEFGHIJKLMNOPQ長度超過允許範圍,請修正!"},
-      {"skipping runs past the last serial", "1", {"AB=7"}, {"AB8", "AB9"}, "?AB", "", {"AB=7"},
+      {"three-digit stored serial",
+       "4",
+       {"AB=001"},
+       {},
+       "?AB",
+       "",
+       {"AB=001"},
+       "此群組流水碼應為3碼,不可變更為4碼,請重新輸入群組代號!"},
+      {"prefix of 17 characters",
+       "4",
+       {},
+       {},
+       "?ABCDEFGHIJKLMNOPQ",
+       "",
+       {},
+       "ABCDEFGHIJKLMNOPQ長度超過允許範圍,請修正!"},
+      {"skipping runs past the last serial",
+       "1",
+       {"AB=7"},
+       {"AB8", "AB9"},
+       "?AB",
+       "",
+       {"AB=7"},
        "此群組流水碼已達上限,請重新輸入群組代號!"},
       {"no digits: the prefix alone", "0", {}, {}, "?AB", "AB", {"AB="}, {}},
-      {"no digits: a prefix that is a code already", "0", {}, {"AB"}, "?AB", "", {}, "此群組流水碼已達上限,請重新輸入群組代號!"},
+      {"no digits: a prefix that is a code already",
+       "0",
+       {},
+       {"AB"},
+       "?AB",
+       "",
+       {},
+       "此群組流水碼已達上限,請重新輸入群組代號!"},
   };
   for (const GroupCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -125,7 +158,8 @@ TEST_P(GoodsCodeTest, SkipHappensInsideTheSaveTransaction) {
   scheme("2");
   ASSERT_TRUE(db_->begin());
   // A code typed by another item of the same save.
-  ASSERT_TRUE(db_->exec(QString("INSERT INTO %1 (goodno) VALUES (?)").arg(db_->qualified("ST", "goods")), {QString("AB0001")}));
+  ASSERT_TRUE(
+      db_->exec(QString("INSERT INTO %1 (goodno) VALUES (?)").arg(db_->qualified("ST", "goods")), {QString("AB0001")}));
   EXPECT_EQ(goodsCodeAtSave(true, "?AB", db_.get()).number, "AB0002");
   ASSERT_TRUE(db_->rollback());
   EXPECT_EQ(goodsCodeAtSave(true, "?AB", db_.get()).number, "AB0001");

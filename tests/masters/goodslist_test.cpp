@@ -30,8 +30,8 @@ class GoodsList : public MastersDb {
 };
 
 TEST_P(GoodsList, PriceBoundsAreSwappedAndInclusive) {
-  const std::pair<const char*, const char*> prices[] = {{"P0", "0"}, {"P1", "30"}, {"P2", "50"}, {"P3", "75.5"},
-                                                        {"P4", "100"}, {"P5", "100.0001"}};
+  const std::pair<const char*, const char*> prices[] = {{"P0", "0"},    {"P1", "30"},  {"P2", "50"},
+                                                        {"P3", "75.5"}, {"P4", "100"}, {"P5", "100.0001"}};
   for (const auto& [code, price] : prices) add("goods", {{"goodno", code}, {"listprice", dec(price)}});
   GoodsListCriteria c = all();
   c.priceFrom = dec("100");
@@ -86,12 +86,13 @@ TEST_P(GoodsList, DatesCodesAndNothingFound) {
 
 TEST_P(GoodsList, StorageEqualsTextsContainMarksFilter) {
   add("goods", {{"goodno", "S1"}, {"stocks", "A1"}, {"goodname", "Green Tea"}, {"supno", "SUP1"}, {"stopmark", 1}});
-  add("goods", {{"goodno", "S2"}, {"stocks", "A12"}, {"goodname", "O'Tea 100%"}, {"cobmk", 1}, {"desc2", "長的描述文字"}});
+  add("goods",
+      {{"goodno", "S2"}, {"stocks", "A12"}, {"goodname", "O'Tea 100%"}, {"cobmk", 1}, {"desc2", "長的描述文字"}});
   add("goods", {{"goodno", "S3"}, {"stocks", "B"}, {"goodname", "green tea"}, {"model", "XY"}, {"size1", "大杯"}});
   GoodsListCriteria c = all();
   c.stocks = " A1 ";
   EXPECT_EQ(codes(c), QStringList{"S1"});  // equality, not a prefix
-  c.stocks = "A1234567890123456";  // wider than the field
+  c.stocks = "A1234567890123456";          // wider than the field
   EXPECT_TRUE(codes(c).isEmpty());
 
   c = all();

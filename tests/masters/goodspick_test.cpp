@@ -4,13 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QFocusEvent>
 #include <QHeaderView>
-#include <QTemporaryDir>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
-#include <QDir>
 #include <algorithm>
 #include <functional>
 
@@ -22,9 +22,9 @@
 #include "frame/settings.h"
 #include "frame/tableaccess.h"
 #include "frame/workspace.h"
-#include "masters/grossweightwindow.h"
 #include "masters/goodsbrowse.h"
 #include "masters/goodsfmtdialog.h"
+#include "masters/grossweightwindow.h"
 #include "masters/masters.h"
 #include "masters/ogoodadd.h"
 #include "masters/seekgood.h"
@@ -151,7 +151,8 @@ TEST_P(GoodsPick, SeekgoodListsFromTheStartAndPicks) {
       seen = codes(w->showGrid()->model());
       EXPECT_EQ(w->windowTitle(), "貨品查詢視窗");
       EXPECT_TRUE(caller_->ws().isOpen("goods_sv"));
-      if (!seen.isEmpty()) firstRow << w->showGrid()->model()->data(w->showGrid()->model()->index(0, 1), Qt::DisplayRole).toString();
+      if (!seen.isEmpty())
+        firstRow << w->showGrid()->model()->data(w->showGrid()->model()->index(0, 1), Qt::DisplayRole).toString();
       QTableView* g = w->showGrid()->grid();
       if (c.pick >= 0) {
         if (!seen.isEmpty()) g->setCurrentIndex(w->showGrid()->model()->index(c.pick, 0));
@@ -163,7 +164,8 @@ TEST_P(GoodsPick, SeekgoodListsFromTheStartAndPicks) {
         QTest::keyClick(g, Qt::Key_F8);
       }
     });
-    const QVariant answer = forms::openPicker("seekgood", PickRequest{caller_.get(), QString::fromUtf8(c.start), 5, 20, {}}).value();
+    const QVariant answer =
+        forms::openPicker("seekgood", PickRequest{caller_.get(), QString::fromUtf8(c.start), 5, 20, {}}).value();
     EXPECT_EQ(seen, c.listed);
     EXPECT_EQ(answer.toString(), c.answer);
     if (QString::fromUtf8(c.start).isEmpty()) {
@@ -176,9 +178,10 @@ TEST_P(GoodsPick, SeekgoodListsFromTheStartAndPicks) {
 TEST_P(GoodsPick, SeekgoodReadsPagesAsTheGridScrolls) {
   db_->begin();
   for (int i = 0; i < 500; ++i)
-    db_->exec(QStringLiteral("INSERT INTO %1 (\"goodno\", \"goodname\", \"stopmark\") VALUES (?, ?, ?)")
-                  .arg(db_->qualified("ST", "goods")),
-              {QStringLiteral("P%1").arg(i, 4, 10, QLatin1Char('0')), QStringLiteral("貨品%1").arg(i), i % 7 == 3 ? 1 : 0});
+    db_->exec(
+        QStringLiteral("INSERT INTO %1 (\"goodno\", \"goodname\", \"stopmark\") VALUES (?, ?, ?)")
+            .arg(db_->qualified("ST", "goods")),
+        {QStringLiteral("P%1").arg(i, 4, 10, QLatin1Char('0')), QStringLiteral("貨品%1").arg(i), i % 7 == 3 ? 1 : 0});
   db_->commit();
   int expected = 0;
   for (int i = 120; i < 500; ++i) expected += i % 7 == 3 ? 0 : 1;
@@ -192,7 +195,8 @@ TEST_P(GoodsPick, SeekgoodReadsPagesAsTheGridScrolls) {
     w->showGrid()->grid()->setCurrentIndex(m->index(m->rowCount() - 1, 0));
     QTest::keyClick(w->showGrid()->grid(), Qt::Key_F7);
   });
-  const QVariant answer = forms::openPicker("seekgood", PickRequest{caller_.get(), QStringLiteral("P0120"), 5, 20, {}}).value();
+  const QVariant answer =
+      forms::openPicker("seekgood", PickRequest{caller_.get(), QStringLiteral("P0120"), 5, 20, {}}).value();
   EXPECT_EQ(firstCount, GoodsSeekWindow::kFirstPage);
   ASSERT_EQ(all.size(), expected);
   EXPECT_EQ(all.first(), "P0120");
@@ -226,7 +230,8 @@ TEST_P(GoodsPick, SeekgoodCustomColumnsAndTheCodeBox) {
     whenOpen<GoodsSeekWindow>([&](GoodsSeekWindow* w) {
       forms::CursorModel* m = w->showGrid()->model();
       for (int i = 0; i < m->columnCount(); ++i)
-        h << m->headerData(i, Qt::Horizontal, Qt::DisplayRole).toString() + "=" + m->data(m->index(0, i), Qt::DisplayRole).toString();
+        h << m->headerData(i, Qt::Horizontal, Qt::DisplayRole).toString() + "=" +
+                 m->data(m->index(0, i), Qt::DisplayRole).toString();
       w->showGrid()->quitButton()->click();
     });
     forms::openPicker("seekgood", PickRequest{caller_.get(), QString(), 5, 20, {}});
@@ -256,8 +261,8 @@ TEST_P(GoodsPick, SeekgoodCustomColumnsAndTheCodeBox) {
 }
 
 TEST_P(GoodsPick, LookgetgLeavesTheCodeInCSelgoodno) {
-  QStringList defs{"goodno C(20)", "goodname C(98)", "spec C(98)", "supno C(10)", "sgoodno C(30)",
-                   "gbarcode C(25)", "quantity N(13,3)", "ctmgno C(20)"};
+  QStringList defs{"goodno C(20)",  "goodname C(98)", "spec C(98)",       "supno C(10)",
+                   "sgoodno C(30)", "gbarcode C(25)", "quantity N(13,3)", "ctmgno C(20)"};
   ASSERT_TRUE(frame::createdbf(frame::tempfile("F"), defs, caller_->ws()));
   db::Cursor* hits = caller_->ws().cursor(frame::globals().xalias.toLower());
   ASSERT_TRUE(hits);
@@ -272,7 +277,8 @@ TEST_P(GoodsPick, LookgetgLeavesTheCodeInCSelgoodno) {
     w->showGrid()->grid()->setCurrentIndex(w->showGrid()->model()->index(1, 0));
     w->showGrid()->okButton()->click();
   });
-  EXPECT_EQ(forms::openPicker("lookgetg", PickRequest{caller_.get(), {}, 5, 20, {}})->toString(), "A2                  ");
+  EXPECT_EQ(forms::openPicker("lookgetg", PickRequest{caller_.get(), {}, 5, 20, {}})->toString(),
+            "A2                  ");
   EXPECT_EQ(columns, 8);
   EXPECT_EQ(caller_->ws().property("cSelgoodno").toString(), "A2                  ");
   whenOpen<forms::HitList>([](forms::HitList* w) { w->showGrid()->quitButton()->click(); });
@@ -355,9 +361,11 @@ TEST_P(GoodsPick, GoodsfmtHitsPatternsAndHostileText) {
     EXPECT_EQ(listed, c.listed);
     if (*c.message) EXPECT_EQ(shown, QStringList{QString::fromUtf8(c.message).mid(1).trimmed()});  // without its letter
     else EXPECT_TRUE(shown.isEmpty()) << shown.join("|").toStdString();
-    EXPECT_EQ(answer, QString::fromUtf8(c.what) == QLatin1String("no criterion: refused, the dialog stays") ? blanks20 : c.answer);
+    EXPECT_EQ(answer, QString::fromUtf8(c.what) == QLatin1String("no criterion: refused, the dialog stays") ? blanks20
+                                                                                                            : c.answer);
   }
-  EXPECT_TRUE(QDir(frame::globals().xtemppath).entryList(QDir::Files).isEmpty()) << "no temporary table outlives a search";
+  EXPECT_TRUE(QDir(frame::globals().xtemppath).entryList(QDir::Files).isEmpty())
+      << "no temporary table outlives a search";
   EXPECT_EQ(caller_->ws().aliases().size(), 0);
 }
 
@@ -406,9 +414,9 @@ TEST_P(GoodsPick, BrowseSortsAndQuickFindInBig5Order) {
       {nullptr, "c", {"A04", "A05", "B02", "B03", "b01"}, -1, 0},
       {"貨品名稱", nullptr, {"B02", "A04", "b01", "A05", "B03"}, 0, 1},  // 乙 丙 甲 張 張三
       {nullptr, "張", {"B02", "A04", "b01", "A05", "B03"}, 3, 1},
-      {nullptr, "丁", {"B02", "A04", "b01", "A05", "B03"}, 1, 1},   // 丁 (A442) right after 乙 (A441)
+      {nullptr, "丁", {"B02", "A04", "b01", "A05", "B03"}, 1, 1},  // 丁 (A442) right after 乙 (A441)
       {nullptr, "", {"B02", "A04", "b01", "A05", "B03"}, 0, 1},
-      {"規", "張三", {"B02", "A04", "b01", "A05", "B03"}, 4, -1},  // no item: the name order stays
+      {"規", "張三", {"B02", "A04", "b01", "A05", "B03"}, 4, -1},         // no item: the name order stays
       {"主供應商", nullptr, {"A05", "B03", "B02", "b01", "A04"}, 0, 10},  // blanks first, in code order
   };
   QStringList problems;
@@ -426,22 +434,26 @@ TEST_P(GoodsPick, BrowseSortsAndQuickFindInBig5Order) {
         QCoreApplication::sendEvent(w->findBox()->box(), &out);
       }
       QStringList order;
-      for (int r = 0; r < w->model()->rowCount(); ++r) order << w->model()->data(w->model()->index(r, 0), Qt::DisplayRole).toString();
+      for (int r = 0; r < w->model()->rowCount(); ++r)
+        order << w->model()->data(w->model()->index(r, 0), Qt::DisplayRole).toString();
       if (order != s.order) problems << QStringLiteral("step %1 order %2").arg(n).arg(order.join(","));
       if (w->currentRow() != s.current) problems << QStringLiteral("step %1 current %2").arg(n).arg(w->currentRow());
       if (w->model()->tint() != s.tint) problems << QStringLiteral("step %1 tint %2").arg(n).arg(w->model()->tint());
     }
     if (w->model()->tint() >= 0) {
-      EXPECT_EQ(w->model()->headerData(w->model()->tint(), Qt::Horizontal, Qt::BackgroundRole).value<QColor>(), QColor(236, 236, 255));
+      EXPECT_EQ(w->model()->headerData(w->model()->tint(), Qt::Horizontal, Qt::BackgroundRole).value<QColor>(),
+                QColor(236, 236, 255));
     }
     EXPECT_EQ(w->model()->data(w->model()->index(0, 10), Qt::BackgroundRole).value<QColor>(), QColor(128, 255, 128));
     EXPECT_EQ(w->model()->data(w->model()->index(0, 0), Qt::BackgroundRole).value<QColor>(), QColor(255, 255, 255));
-    EXPECT_EQ(w->model()->data(w->model()->index(4, 11), Qt::DisplayRole).toString(), "") << "no such supplier: no name";
+    EXPECT_EQ(w->model()->data(w->model()->index(4, 11), Qt::DisplayRole).toString(), "")
+        << "no such supplier: no name";
     EXPECT_EQ(w->model()->data(w->model()->index(3, 11), Qt::DisplayRole).toString(), "二號商");
     shown.clear();
     w->hookButton()->click();  // no hook file yet
     EXPECT_EQ(shown.size(), 1);
-    EXPECT_TRUE(shown.value(0).startsWith("欄位名稱及程式調整檔(") && shown.value(0).endsWith("Scr_lookgoodbrs),不存在"))
+    EXPECT_TRUE(shown.value(0).startsWith("欄位名稱及程式調整檔(") &&
+                shown.value(0).endsWith("Scr_lookgoodbrs),不存在"))
         << shown.value(0).toStdString();
     w->grid()->setCurrentIndex(w->model()->index(1, 0));
     w->okButton()->click();
@@ -456,7 +468,8 @@ TEST_P(GoodsPick, BrowseSortsAndQuickFindInBig5Order) {
     w->quickFind();
     w->okButton()->click();
   });
-  EXPECT_EQ(forms::openPicker("lookgoodbrs", PickRequest{caller_.get(), QString("B03"), 5, 20, {}})->toString(), QString(20, ' '));
+  EXPECT_EQ(forms::openPicker("lookgoodbrs", PickRequest{caller_.get(), QString("B03"), 5, 20, {}})->toString(),
+            QString(20, ' '));
   whenOpen<GoodsBrowse>([](GoodsBrowse* w) { w->quitButton()->click(); });
   EXPECT_EQ(forms::openPicker("lookgoodbrs", PickRequest{caller_.get(), QString("B03"), 5, 20, {}})->toString(), "B03");
 }
@@ -472,10 +485,12 @@ TEST_P(GoodsPick, BrowsePagesKeepTheOrderAcrossPages) {
   QList<Row> rows;
   const int n = 4 * masters::BrowseRows::kPage + 57;
   db_->begin();
-  const QString sql = QStringLiteral("INSERT INTO %1 (\"goodno\", \"goodname\") VALUES (?, ?)").arg(db_->qualified(QStringLiteral("ST"), QStringLiteral("goods")));
+  const QString sql = QStringLiteral("INSERT INTO %1 (\"goodno\", \"goodname\") VALUES (?, ?)")
+                          .arg(db_->qualified(QStringLiteral("ST"), QStringLiteral("goods")));
   for (int i = 0; i < n; ++i) {
     // Codes stored out of order, names with many ties.
-    const Row r{QStringLiteral("P%1").arg((i * 137) % n, 3, 10, QLatin1Char('0')), QString(names.at(i % names.size())) + QString::number(i % 7)};
+    const Row r{QStringLiteral("P%1").arg((i * 137) % n, 3, 10, QLatin1Char('0')),
+                QString(names.at(i % names.size())) + QString::number(i % 7)};
     ASSERT_TRUE(db_->exec(sql, {r.code, r.name})) << db_->lastError().toStdString();
     rows << r;
   }
@@ -499,7 +514,8 @@ TEST_P(GoodsPick, BrowsePagesKeepTheOrderAcrossPages) {
         QCoreApplication::processEvents();
       }
     };
-    if (m->rowCount() != masters::BrowseRows::kPage) problems << QStringLiteral("opened with %1 rows").arg(m->rowCount());
+    if (m->rowCount() != masters::BrowseRows::kPage)
+      problems << QStringLiteral("opened with %1 rows").arg(m->rowCount());
     scrollToTheEnd();
     if (m->rowCount() != n) problems << QStringLiteral("rows %1").arg(m->rowCount());
     for (int r = 0; r < n; ++r)
@@ -510,7 +526,8 @@ TEST_P(GoodsPick, BrowsePagesKeepTheOrderAcrossPages) {
     QString target;
     int at = -1;
     for (int k = 0; k < byName.size() && target.isEmpty(); ++k)
-      if (k > masters::BrowseRows::kPage && k + 3 * masters::BrowseRows::kPage < n && byName[k - 1].name != byName[k].name) {
+      if (k > masters::BrowseRows::kPage && k + 3 * masters::BrowseRows::kPage < n &&
+          byName[k - 1].name != byName[k].name) {
         target = byName[k].name;
         at = k;
       }
@@ -518,19 +535,23 @@ TEST_P(GoodsPick, BrowsePagesKeepTheOrderAcrossPages) {
     w->findBox()->box()->setText(target);
     w->quickFind();
     if (w->currentRow() != at) problems << QStringLiteral("quick find row %1, wanted %2").arg(w->currentRow()).arg(at);
-    if (m->rowCount() <= at || m->rowCount() >= n) problems << QStringLiteral("after the quick find %1 rows known").arg(m->rowCount());
+    if (m->rowCount() <= at || m->rowCount() >= n)
+      problems << QStringLiteral("after the quick find %1 rows known").arg(m->rowCount());
     for (int r = at; r >= 0; --r)
       if (code(r) != byName[r].code) problems << QStringLiteral("name order going up, row %1: %2").arg(r).arg(code(r));
     scrollToTheEnd();
     if (m->rowCount() != n) problems << QStringLiteral("rows after the quick find %1").arg(m->rowCount());
     for (int r = at; r < n; ++r)
-      if (code(r) != byName[r].code) problems << QStringLiteral("name order going down, row %1: %2").arg(r).arg(code(r));
+      if (code(r) != byName[r].code)
+        problems << QStringLiteral("name order going down, row %1: %2").arg(r).arg(code(r));
     // Past every value: every row known, none current.
     w->sortBox()->setEditText(QStringLiteral("貨品代號"));
     w->findBox()->box()->setText(QStringLiteral("Z"));
     w->quickFind();
-    if (m->rowCount() != n || w->currentRow() != -1) problems << QStringLiteral("past the end: %1 rows, row %2").arg(m->rowCount()).arg(w->currentRow());
-    if (code(n - 1) != byCode[n - 1].code || code(n - 2) != byCode[n - 2].code) problems << QStringLiteral("the last rows");
+    if (m->rowCount() != n || w->currentRow() != -1)
+      problems << QStringLiteral("past the end: %1 rows, row %2").arg(m->rowCount()).arg(w->currentRow());
+    if (code(n - 1) != byCode[n - 1].code || code(n - 2) != byCode[n - 2].code)
+      problems << QStringLiteral("the last rows");
     w->sortBox()->setEditText(QStringLiteral("貨品名稱"));
     w->findBox()->box()->setText(target);
     w->quickFind();
@@ -564,7 +585,8 @@ TEST_P(GoodsPick, BrowsePagesAreRangesOfAnIndex) {
       for (qsizetype m = 0; m < marks; ++m)
         sql.replace(sql.indexOf(QLatin1Char('?')), 1, k == 1 || k == 2 ? (m + 1 == marks ? "1" : "'A'") : "'A'");
       QList<QVariantList> plan;
-      ASSERT_TRUE(db_->select((pg ? "EXPLAIN " : "EXPLAIN QUERY PLAN ") + sql, {}, &plan)) << db_->lastError().toStdString();
+      ASSERT_TRUE(db_->select((pg ? "EXPLAIN " : "EXPLAIN QUERY PLAN ") + sql, {}, &plan))
+          << db_->lastError().toStdString();
       QStringList lines;
       for (const QVariantList& r : plan) lines << (pg ? r.value(0) : r.value(3)).toString();
       const QString text = lines.join('\n');
@@ -577,7 +599,9 @@ TEST_P(GoodsPick, BrowsePagesAreRangesOfAnIndex) {
         }
       } else {
         EXPECT_FALSE(text.contains("TEMP B-TREE")) << what;
-        EXPECT_TRUE(text.contains(QRegularExpression(k > 0 ? "SEARCH g USING INDEX goods_" : "SCAN g USING INDEX goods_"))) << what;
+        EXPECT_TRUE(
+            text.contains(QRegularExpression(k > 0 ? "SEARCH g USING INDEX goods_" : "SCAN g USING INDEX goods_")))
+            << what;
       }
     }
   }

@@ -2,8 +2,8 @@
 // buffered row, which is saved or reverted with the form.
 #include <QLabel>
 
-#include "goods_fixture.h"
 #include "forms/framework/seekwindow.h"
+#include "goods_fixture.h"
 #include "masters/goodssatellites.h"
 
 namespace sp::masters::test {
@@ -100,11 +100,11 @@ TEST_P(GoodsWindows, DealerPricesTypedInTheirWindowAreSavedOrRevertedWithTheRow)
 
 TEST_P(GoodsWindows, CustomFieldsShowByTheirFlagsWithTheirCaptions) {
   add("goods", {{"goodno", "A1"}, {"udcname16", "半糖"}});
-  setFlag(3, 263, "1");                 // gudshow16
-  setFlag(3, 343, "甜度", 8);           // gudcap16
-  setFlag(3, 82, "1");                  // gudshow7
-  setFlag(3, 9, "        ", 8);         // gudcap7 blank
-  setFlag(3, 84, "1");                  // gudshow9, its caption never written (zeros)
+  setFlag(3, 263, "1");          // gudshow16
+  setFlag(3, 343, "甜度", 8);    // gudcap16
+  setFlag(3, 82, "1");           // gudshow7
+  setFlag(3, 9, "        ", 8);  // gudcap7 blank
+  setFlag(3, 84, "1");           // gudshow9, its caption never written (zeros)
   GoodsScreen* s = open();
   EXPECT_FALSE(control("cmdudc")->isHidden());
   forms::EditState states[] = {EditState::Browse, EditState::Edit};

@@ -80,9 +80,9 @@ class ConcurrentGoodsSaves : public MastersDb {
   // numbering workstations are about to take.
   void run(const std::function<QString(db::Database&, int)>& numbered, const QString& prefix, int digits, int saves) {
     auto typedCode = [&](db::Database& d) {
-      const QVariant top = d.scalar(QStringLiteral("SELECT MAX(goodno) FROM %1 WHERE goodno LIKE ?")
-                                        .arg(d.qualified("ST", "goods")),
-                                    {prefix + QStringLiteral("%")});
+      const QVariant top =
+          d.scalar(QStringLiteral("SELECT MAX(goodno) FROM %1 WHERE goodno LIKE ?").arg(d.qualified("ST", "goods")),
+                   {prefix + QStringLiteral("%")});
       const int n = top.toString().trimmed().mid(prefix.size()).toInt();
       return prefix + QStringLiteral("%1").arg(n + 1, digits, 10, QLatin1Char('0'));
     };
@@ -93,8 +93,14 @@ class ConcurrentGoodsSaves : public MastersDb {
       ++ready;
       while (ready < 3) QThread::yieldCurrentThread();
     };
-    auto* t1 = QThread::create([&] { start(); a = workstation(*tdb_, "A", saves, numbered); });
-    auto* t2 = QThread::create([&] { start(); b = workstation(*tdb_, "B", saves, numbered); });
+    auto* t1 = QThread::create([&] {
+      start();
+      a = workstation(*tdb_, "A", saves, numbered);
+    });
+    auto* t2 = QThread::create([&] {
+      start();
+      b = workstation(*tdb_, "B", saves, numbered);
+    });
     auto* t3 = QThread::create([&] {
       start();
       typed = workstation(*tdb_, "T", saves, [&](db::Database& d, int) { return typedCode(d); });
@@ -114,7 +120,8 @@ class ConcurrentGoodsSaves : public MastersDb {
                                 .arg(db_->qualified("ST", "goods")),
                             {}, &dupes));
     EXPECT_TRUE(dupes.isEmpty()) << dupes.first().first().toString().toStdString();
-    EXPECT_EQ(db_->scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(db_->qualified("ST", "goods"))).toInt(), 3 * saves);
+    EXPECT_EQ(db_->scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(db_->qualified("ST", "goods"))).toInt(),
+              3 * saves);
   }
 };
 

@@ -78,8 +78,8 @@ struct SchemeCase {
 TEST_P(GoodsScreenTest, SavesNewGoodsUnderEachScheme) {
   setFlag(2, 239, "4");
   const SchemeCase cases[] = {
-      {"0", nullptr, "000001"}, {"0", nullptr, "000002"}, {"1", "G-01", "G-01"}, {"2", "?AB", "AB0001"},
-      {"2", "?AB", "AB0002"},   {"2", "XY9", "XY9"},
+      {"0", nullptr, "000001"}, {"0", nullptr, "000002"}, {"1", "G-01", "G-01"},
+      {"2", "?AB", "AB0001"},   {"2", "?AB", "AB0002"},   {"2", "XY9", "XY9"},
   };
   for (const SchemeCase& c : cases) {
     SCOPED_TRACE(std::string(c.scheme) + " " + c.saved);
@@ -171,8 +171,11 @@ TEST_P(GoodsScreenTest, ANumberedCodeStoredMeanwhileIsRefusedAndNumberedAgainOnT
   // The counter take runs first; the code is stored by the other connection right after it.
   QObject::connect(screen_.get(), &forms::FormSet::refreshed, screen_.get(), [&] {
     if (once || box("fgetkey1")->text() != "000001" || screen_->condFlag() != EditState::Add) return;
-    if (db_->scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(db_->qualified("ST", "baseqno"))).toInt() == 0) return;
-    if (db_->scalar(QStringLiteral("SELECT goodseqno FROM %1").arg(db_->qualified("ST", "baseqno"))).toString().trimmed() != "000001")
+    if (db_->scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(db_->qualified("ST", "baseqno"))).toInt() == 0)
+      return;
+    if (db_->scalar(QStringLiteral("SELECT goodseqno FROM %1").arg(db_->qualified("ST", "baseqno")))
+            .toString()
+            .trimmed() != "000001")
       return;
     once = true;
     add("goods", {{"goodno", "000001"}, {"goodname", "別人的"}}, other_.get());

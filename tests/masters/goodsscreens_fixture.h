@@ -46,9 +46,12 @@ class GoodsScreens : public sp::test::ProgramFixture {
     EXPECT_TRUE(c) << err.toStdString();
     QStringList out;
     for (bool more = c && c->first(); more; more = c->next())
-      out << QStringList{QString::number(qint64(c->num("line_no").scaledTo(0))), c->text("goodno").trimmed(),
-                         QString::number(c->integer("gmark")), c->date("besdate").toString(Qt::ISODate),
-                         c->date("eesdate").toString(Qt::ISODate), c->date("datadate").toString(Qt::ISODate),
+      out << QStringList{QString::number(qint64(c->num("line_no").scaledTo(0))),
+                         c->text("goodno").trimmed(),
+                         QString::number(c->integer("gmark")),
+                         c->date("besdate").toString(Qt::ISODate),
+                         c->date("eesdate").toString(Qt::ISODate),
+                         c->date("datadate").toString(Qt::ISODate),
                          c->text("rem").trimmed()}
                  .join(QLatin1Char('|'));
     return out;
@@ -70,8 +73,8 @@ T* child(QWidget* w, const char* name) {
   return w ? w->findChild<T*>(QLatin1String(name)) : nullptr;
 }
 
-#define GOODS_SCREENS_BACKENDS(Suite)                                                       \
-  INSTANTIATE_TEST_SUITE_P(Backends, Suite, ::testing::ValuesIn(sp::test::backends()),      \
+#define GOODS_SCREENS_BACKENDS(Suite)                                                  \
+  INSTANTIATE_TEST_SUITE_P(Backends, Suite, ::testing::ValuesIn(sp::test::backends()), \
                            [](const auto& info) { return std::string(sp::test::backendName(info.param)); })
 
 }  // namespace sp::masters::test

@@ -68,8 +68,8 @@ TEST_F(GoodsSearch, CodeWinsOverCriteria) {
 }
 
 TEST_F(GoodsSearch, TermsInDialogOrderWithTypedTextsAsValues) {
-  frame::set2mark(221, 1, "1");          // C2 shown
-  frame::setnmark("3", 90, 1, "1");      // C15 shown
+  frame::set2mark(221, 1, "1");      // C2 shown
+  frame::setnmark("3", 90, 1, "1");  // C15 shown
   GoodsSearchCriteria c;
   c.name = "  O'Brien' OR '1'='1  ";
   c.spec = "10%_x";

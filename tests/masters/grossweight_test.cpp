@@ -12,18 +12,18 @@ namespace {
 TEST(GwFormula, ValidArithmeticIsExact) {
   const std::pair<const char*, const char*> cases[] = {
       {"(12.5+0.75)*2", "26.5"},
-      {"1+2*3", "7"},          // * before +
-      {"10-4-3", "3"},         // left to right
+      {"1+2*3", "7"},   // * before +
+      {"10-4-3", "3"},  // left to right
       {"100/4/5", "5"},
       {"2*3+4*5", "26"},
       {"(1+2)*(3+4)", "21"},
-      {"-5+2", "-3"},          // unary minus
+      {"-5+2", "-3"},  // unary minus
       {"3*-2", "-6"},
       {"-(2+3)*2", "-10"},
       {"+4", "4"},
-      {"  1.5 *  2 ", "3"},    // blanks between tokens
+      {"  1.5 *  2 ", "3"},  // blanks between tokens
       {".5+5.", "5.5"},
-      {"0.1+0.2", "0.3"},      // exact, not binary floating point
+      {"0.1+0.2", "0.3"},  // exact, not binary floating point
       {"1/3", "0.3333333333"},
       {"((((7))))", "7"},
       {"007.50", "7.5"},
@@ -37,9 +37,30 @@ TEST(GwFormula, ValidArithmeticIsExact) {
 }
 
 TEST(GwFormula, InvalidFormulasGiveNothing) {
-  for (const char* formula : {"", "   ", "1+", "*2", "(1+2", "1+2)", "()", "2(3)", "1 2", "1..2", "1.2.3", ".", "1/0",
-                              "5/(2-2)", "abc", "2x3", "1+2=", "3,5", "２+1", "1＋2", "1e5",
-                              "1000000000000000", "99999999999*99999999999", "1+2;DROP TABLE goods"}) {
+  for (const char* formula : {"",
+                              "   ",
+                              "1+",
+                              "*2",
+                              "(1+2",
+                              "1+2)",
+                              "()",
+                              "2(3)",
+                              "1 2",
+                              "1..2",
+                              "1.2.3",
+                              ".",
+                              "1/0",
+                              "5/(2-2)",
+                              "abc",
+                              "2x3",
+                              "1+2=",
+                              "3,5",
+                              "２+1",
+                              "1＋2",
+                              "1e5",
+                              "1000000000000000",
+                              "99999999999*99999999999",
+                              "1+2;DROP TABLE goods"}) {
     EXPECT_FALSE(evaluateFormula(QString::fromUtf8(formula))) << formula;
   }
   EXPECT_FALSE(evaluateFormula(QString(300, QLatin1Char('-')) + "1")) << "deep nesting";

@@ -77,7 +77,8 @@ class MastersDb : public ::testing::TestWithParam<sp::test::Backend> {
     auto c = db::Cursor::openTable(*db_, table, db::Buffering::Row, &err);
     EXPECT_TRUE(c) << err.toStdString();
     QStringList out;
-    for (bool more = c && c->first(); more; more = c->next()) out << c->value(a).toString() + "=" + c->value(b).toString();
+    for (bool more = c && c->first(); more; more = c->next())
+      out << c->value(a).toString() + "=" + c->value(b).toString();
     return out;
   }
 
@@ -90,8 +91,8 @@ class MastersDb : public ::testing::TestWithParam<sp::test::Backend> {
   QTemporaryDir dir_;
 };
 
-#define MASTERS_BACKENDS(Suite)                                                             \
-  INSTANTIATE_TEST_SUITE_P(Backends, Suite, ::testing::ValuesIn(sp::test::backends()),      \
+#define MASTERS_BACKENDS(Suite)                                                        \
+  INSTANTIATE_TEST_SUITE_P(Backends, Suite, ::testing::ValuesIn(sp::test::backends()), \
                            [](const auto& info) { return std::string(sp::test::backendName(info.param)); })
 
 }  // namespace sp::masters::test

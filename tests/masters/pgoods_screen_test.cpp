@@ -4,12 +4,12 @@
 #include <QRadioButton>
 
 #include "forms/framework/printpanel.h"
+#include "frame/reportout.h"
 #include "goodsscreens_fixture.h"
 #include "masters/pgoodsscreen.h"
 #include "platform/report/drivers.h"
 #include "platform/report/expression.h"
 #include "support/fitcheck.h"
-#include "frame/reportout.h"
 
 using namespace sp;
 using namespace sp::forms;
@@ -31,9 +31,14 @@ class PGoodsTest : public GoodsScreens {
     GoodsScreens::SetUp();
     frame::globals().xsyspath = QStringLiteral(STOREPOS_SOURCE_DIR "/rpt");
     auto goods = [&](const char* code, const char* name, const char* kind, int price, const QDate& made) {
-      add("goods", {{"goodno", code}, {"goodname", QString::fromUtf8(name)}, {"kindno", kind},
-                    {"listprice", QVariant::fromValue(db::Decimal(price))}, {"datadate", made}, {"unit", "杯"},
-                    {"spec", "大杯"}, {"cost", QVariant::fromValue(db::Decimal(price / 2))}});
+      add("goods", {{"goodno", code},
+                    {"goodname", QString::fromUtf8(name)},
+                    {"kindno", kind},
+                    {"listprice", QVariant::fromValue(db::Decimal(price))},
+                    {"datadate", made},
+                    {"unit", "杯"},
+                    {"spec", "大杯"},
+                    {"cost", QVariant::fromValue(db::Decimal(price / 2))}});
     };
     goods("G01", "紅茶", "DRINK-COLD-A", 30, QDate(2020, 5, 1));
     goods("G02", "綠茶", "DRINK-COLD-B", 50, QDate(2020, 6, 1));
@@ -53,7 +58,8 @@ class PGoodsTest : public GoodsScreens {
     GoodsListSelection sel = selectGoodsForList(*db_, s.criteria());
     EXPECT_TRUE(sel.error.isEmpty()) << sel.error.toStdString();
     QStringList codes;
-    for (bool more = sel.rows && sel.rows->first(); more; more = sel.rows->next()) codes << sel.rows->text("goodno").trimmed();
+    for (bool more = sel.rows && sel.rows->first(); more; more = sel.rows->next())
+      codes << sel.rows->text("goodno").trimmed();
     return codes;
   }
 };

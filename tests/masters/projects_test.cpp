@@ -20,7 +20,8 @@ TEST(ProjectRules, RemarkIsThirtyBytesNeverHalfACharacter) {
 }
 
 TEST(ProjectRules, MasksAndNumbers) {
-  EXPECT_EQ(maskedNumber(QStringLiteral("123,456,789,012"), QStringLiteral("999,999,999,999")), QStringLiteral("123456789012"));
+  EXPECT_EQ(maskedNumber(QStringLiteral("123,456,789,012"), QStringLiteral("999,999,999,999")),
+            QStringLiteral("123456789012"));
   EXPECT_FALSE(maskedNumber(QStringLiteral("1234567890123"), QStringLiteral("999,999,999,999"))) << "13 digits";
   EXPECT_FALSE(maskedNumber(QStringLiteral("1.5"), QStringLiteral("999,999,999,999"))) << "no decimals";
   EXPECT_EQ(maskedNumber(QStringLiteral("12345.6789"), QStringLiteral("99999.9999")), QStringLiteral("12345.6789"));
@@ -45,7 +46,8 @@ TEST_P(ProjectsTest, LowerCaseTwinIsRefusedThenSaved) {
   EXPECT_EQ(s->windowTitle(), QStringLiteral("專案資料建立系統"));
   QTableView* view = s->lineGrid()->grid();
   QStringList heads;
-  for (int i = 0; i < view->model()->columnCount(); ++i) heads << view->model()->headerData(i, Qt::Horizontal).toString();
+  for (int i = 0; i < view->model()->columnCount(); ++i)
+    heads << view->model()->headerData(i, Qt::Horizontal).toString();
   EXPECT_EQ(heads, (QStringList{"專案代號", "專案名稱", "專案日期", "預算金額", "結案", "結案日期", "負責人", "說明"}));
   QTest::mouseClick(s->bar()->button(ListSaveBar::Edit), Qt::LeftButton);
   view->setCurrentIndex(view->model()->index(0, 0));

@@ -15,8 +15,8 @@ class RefListsTest : public ScreensTest {
   void SetUp() override {
     ScreensTest::SetUp();
     schema::registerGa();
-    for (const char* t : {"sales", "kind", "ctmkind", "tkind", "desk", "currency", "sender", "stock", "ctm", "addr",
-                          "dept", "case"})
+    for (const char* t :
+         {"sales", "kind", "ctmkind", "tkind", "desk", "currency", "sender", "stock", "ctm", "addr", "dept", "case"})
       ASSERT_TRUE(db_->createTable(*db_->tableDef(QLatin1String(t)))) << t << db_->lastError().toStdString();
   }
 
@@ -61,7 +61,8 @@ class RefListsTest : public ScreensTest {
   }
   int countWhere(const char* table, const char* where) {
     QList<QVariantList> out;
-    const QString sql = QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2").arg(db_->qualified(*db_->tableDef(QLatin1String(table))), QLatin1String(where));
+    const QString sql = QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2")
+                            .arg(db_->qualified(*db_->tableDef(QLatin1String(table))), QLatin1String(where));
     EXPECT_TRUE(db_->select(sql, {}, &out)) << db_->lastError().toStdString();
     return out.isEmpty() ? -1 : out.first().value(0).toInt();
   }

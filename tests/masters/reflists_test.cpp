@@ -247,7 +247,8 @@ TEST_P(RefListsTest, LeavingTheSenderListWithATypedRowAsks) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    ASSERT_TRUE(db_->exec(QStringLiteral("DELETE FROM %1").arg(db_->qualified(QStringLiteral("ST"), QStringLiteral("sender")))));
+    ASSERT_TRUE(db_->exec(
+        QStringLiteral("DELETE FROM %1").arg(db_->qualified(QStringLiteral("ST"), QStringLiteral("sender")))));
     shown.clear();
     answers = {c.answer};
     whenOpen<ReferenceListScreen>("sender", [&](ReferenceListScreen* s) {
@@ -306,7 +307,8 @@ TEST_P(RefListsTest, CustomerCategoryItemNumberedByItsPlace) {
 
 TEST_P(RefListsTest, EveryMenuEntryOpensItsList) {
   auto& r = frame::ScreenRegistry::instance();
-  for (const char* name : {"sales", "kind", "ctmkind", "tkind", "desk", "stock", "curtype", "sender", "dept", "case", "addredit"})
+  for (const char* name :
+       {"sales", "kind", "ctmkind", "tkind", "desk", "stock", "curtype", "sender", "dept", "case", "addredit"})
     EXPECT_TRUE(r.exists(QLatin1String(name))) << name;
   for (const RefListDef& d : referenceLists()) {
     std::unique_ptr<ReferenceListScreen> s(new ReferenceListScreen(d));

@@ -49,7 +49,8 @@ TEST(PercentFactor, ZeroChargesTheWholePrice) {
   EXPECT_EQ(percentFactor(Decimal(0)), Decimal(1));
   EXPECT_EQ(percentFactor(Decimal(85)), Decimal::fromString(QStringLiteral("0.85")));
   EXPECT_EQ(percentFactor(Decimal(120)), Decimal::fromString(QStringLiteral("1.2")));
-  EXPECT_EQ(percentFactor(Decimal::fromString(QStringLiteral("33.3333"))), Decimal::fromString(QStringLiteral("0.333333")));
+  EXPECT_EQ(percentFactor(Decimal::fromString(QStringLiteral("33.3333"))),
+            Decimal::fromString(QStringLiteral("0.333333")));
 }
 
 }  // namespace

@@ -3,10 +3,10 @@
 #include <QFile>
 #include <QRadioButton>
 
+#include "forms/framework/pickers.h"
 #include "frame/reportout.h"
 #include "masters/adjustwindow.h"
 #include "masters/bomscreen.h"
-#include "forms/framework/pickers.h"
 #include "masters/gppricescreen.h"
 #include "masters/masterdialogs.h"
 #include "masters/pbomscreen.h"
@@ -171,10 +171,18 @@ class BomScreenTest : public ScreensTest {
   void SetUp() override {
     ScreensTest::SetUp();
     add("goods", {{"goodno", "SET1"}, {"goodname", "雞腿套餐"}, {"unit", "份"}});
-    add("goods", {{"goodno", "A001"}, {"goodname", "雞腿"}, {"spec", "大"}, {"unit", "支"},
-                  {"cost", QVariant::fromValue(dec("10"))}, {"scost", QVariant::fromValue(dec("7"))}});
-    add("goods", {{"goodno", "B002"}, {"goodname", "可樂"}, {"unit", "杯"}, {"mgoodno", "M01"},
-                  {"cost", QVariant::fromValue(dec("4.125"))}, {"scost", QVariant::fromValue(dec("3"))}});
+    add("goods", {{"goodno", "A001"},
+                  {"goodname", "雞腿"},
+                  {"spec", "大"},
+                  {"unit", "支"},
+                  {"cost", QVariant::fromValue(dec("10"))},
+                  {"scost", QVariant::fromValue(dec("7"))}});
+    add("goods", {{"goodno", "B002"},
+                  {"goodname", "可樂"},
+                  {"unit", "杯"},
+                  {"mgoodno", "M01"},
+                  {"cost", QVariant::fromValue(dec("4.125"))},
+                  {"scost", QVariant::fromValue(dec("3"))}});
     add("goods", {{"goodno", "M01"}, {"goodname", "糖漿"}});
     setMark(251, 1, "2");  // price decimals
   }
@@ -320,10 +328,15 @@ TEST_P(BomScreenTest, CopyNeedsACodeAndRemarkKeptWithBlankSeparator) {
 }
 
 TEST_P(BomScreenTest, CopyBulkAddAndPrint) {
-  add("bom", {{"prodno", "A001"}, {"stdqty", QVariant::fromValue(dec("2"))}, {"tcost", QVariant::fromValue(dec("99"))},
+  add("bom", {{"prodno", "A001"},
+              {"stdqty", QVariant::fromValue(dec("2"))},
+              {"tcost", QVariant::fromValue(dec("99"))},
               {"rem", "舊的"}});
-  add("bitem", {{"prodno", "A001"}, {"goodno", "B002"}, {"bomqty", QVariant::fromValue(dec("1"))},
-                {"unitcost", QVariant::fromValue(dec("5"))}, {"line_no", 1}});
+  add("bitem", {{"prodno", "A001"},
+                {"goodno", "B002"},
+                {"bomqty", QVariant::fromValue(dec("1"))},
+                {"unitcost", QVariant::fromValue(dec("5"))},
+                {"line_no", 1}});
   setMark(266, 2, "01");
   auto* s = open<BomScreen>("bom", 2, 4);
   ASSERT_TRUE(s);
@@ -418,7 +431,8 @@ TEST_P(ScreensTest, PbomExplodesTheStoredCombo) {
     QStringList out;
     for (const QString& line : QString::fromUtf8(f.readAll()).split('\n')) {
       const QStringList w = line.simplified().split(' ');
-      if (w.size() >= 5 && (w[0] == "1" || w[0] == "2") && w[1].size() == 1) out << QStringList{w[0], w[1], w[2], w[3], w[4]}.join(' ') + (line.contains('*') ? " *" : "");
+      if (w.size() >= 5 && (w[0] == "1" || w[0] == "2") && w[1].size() == 1)
+        out << QStringList{w[0], w[1], w[2], w[3], w[4]}.join(' ') + (line.contains('*') ? " *" : "");
     }
     return out;
   };
@@ -431,10 +445,12 @@ TEST_P(ScreensTest, PbomExplodesTheStoredCombo) {
     shot(s, "pbom");
     s->typeChoice()->button(2)->click();
     const QString multi = folder() + "/multi.txt";
-    if (!qgetenv("STOREPOS_SHOTS").isEmpty()) s->renderTo(QString::fromLocal8Bit(qgetenv("STOREPOS_SHOTS")) + "/pbom_m.pdf", report::OutputMode::Pdf);
+    if (!qgetenv("STOREPOS_SHOTS").isEmpty())
+      s->renderTo(QString::fromLocal8Bit(qgetenv("STOREPOS_SHOTS")) + "/pbom_m.pdf", report::OutputMode::Pdf);
     auto r = s->renderTo(multi, report::OutputMode::TextFile);
     EXPECT_TRUE(r.ok) << r.message.toStdString();
-    EXPECT_EQ(detail(multi), (QStringList{"1 P A 甲組 2.000000", "1 P B 乙品 1.000000 *", "2 A X 丙料 6.000000 *", "2 A Y 丁料 2.000000 *"}));
+    EXPECT_EQ(detail(multi), (QStringList{"1 P A 甲組 2.000000", "1 P B 乙品 1.000000 *", "2 A X 丙料 6.000000 *",
+                                          "2 A Y 丁料 2.000000 *"}));
     s->typeChoice()->button(3)->click();
     const QString last = folder() + "/final.txt";
     r = s->renderTo(last, report::OutputMode::TextFile);
@@ -498,7 +514,8 @@ TEST_P(ScreensTest, GppriceFailingOnARowSavedElsewhereKeepsTheTyping) {
 TEST_P(ScreensTest, GppriceEditsTheFirstStoredRowAndLeavesSlotsElevenToTwentyAlone) {
   add("goods", {{"goodno", "G1"}, {"goodname", "紅茶"}});
   add("goods", {{"goodno", "G2"}, {"goodname", "綠茶"}});
-  add("gpprice", {{"goodno", "G1"}, {"gpname1", "小杯"}, {"gpname11", "保留"}, {"gprice11", QVariant::fromValue(dec("9"))}});
+  add("gpprice",
+      {{"goodno", "G1"}, {"gpname1", "小杯"}, {"gpname11", "保留"}, {"gprice11", QVariant::fromValue(dec("9"))}});
   whenOpen<GppriceScreen>("gpprice", [&](GppriceScreen* s) {
     EXPECT_EQ(s->condFlag(), EditState::Edit);
     EXPECT_EQ(s->nameBox(1)->text().trimmed(), "小杯");

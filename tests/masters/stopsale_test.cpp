@@ -59,12 +59,14 @@ TEST_P(StopSaleDb, FirstRowOfTheCodeDecides) {
 }
 
 TEST_P(StopSaleDb, SaveStampsClearsAndDropsBlankCodes) {
-  add("endsales", {{"line_no", 1}, {"goodno", "A"}, {"gmark", 1}, {"besdate", mar(1)}, {"eesdate", mar(10)}, {"datadate", mar(1)}});
+  add("endsales",
+      {{"line_no", 1}, {"goodno", "A"}, {"gmark", 1}, {"besdate", mar(1)}, {"eesdate", mar(10)}, {"datadate", mar(1)}});
   add("endsales", {{"line_no", 2}, {"goodno", "B"}, {"besdate", mar(2)}, {"eesdate", mar(9)}, {"rem", "keep"}});
   add("endsales", {{"line_no", 3}, {"goodno", "C"}});
   QString err;
-  auto list = db::Cursor::openView(*db_, *db::Registry::instance().view("endsales_v"),
-                                   [](const QString&) { return std::optional<QVariant>(); }, db::Buffering::Table, &err);
+  auto list = db::Cursor::openView(
+      *db_, *db::Registry::instance().view("endsales_v"), [](const QString&) { return std::optional<QVariant>(); },
+      db::Buffering::Table, &err);
   ASSERT_TRUE(list) << err.toStdString();
   ASSERT_EQ(list->count(), 3);
   list->go(2);
@@ -79,8 +81,9 @@ TEST_P(StopSaleDb, SaveStampsClearsAndDropsBlankCodes) {
   QStringList rows;
   for (bool more = stored->first(); more; more = stored->next())
     rows << QString("%1 %2 %3 %4 %5 %6")
-                .arg(stored->text("goodno"), QString::number(stored->integer("gmark")), stored->date("besdate").toString(Qt::ISODate),
-                     stored->date("eesdate").toString(Qt::ISODate), stored->date("datadate").toString(Qt::ISODate), stored->text("rem"));
+                .arg(stored->text("goodno"), QString::number(stored->integer("gmark")),
+                     stored->date("besdate").toString(Qt::ISODate), stored->date("eesdate").toString(Qt::ISODate),
+                     stored->date("datadate").toString(Qt::ISODate), stored->text("rem"));
   EXPECT_EQ(rows, (QStringList{"A 1   2024-04-01 ", "B 0 2024-03-02 2024-03-09 2024-04-01 keep"}));
 }
 

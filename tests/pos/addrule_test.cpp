@@ -8,11 +8,11 @@
 #include "forms/framework/goodstile.h"
 #include "frame/workspace.h"
 #include "masters/stopsale.h"
+#include "platform/text/big5.h"
+#include "platform/text/literals.h"
 #include "pos/rules/addrule.h"
 #include "pos/widgets/orderlinesmodel.h"
 #include "schema/line_keys.h"
-#include "platform/text/big5.h"
-#include "platform/text/literals.h"
 
 namespace sp::pos::test {
 
@@ -66,7 +66,8 @@ class AddRuleTest : public BillFixture {
 // Goods, customers and special prices of the price cases.
 TEST_P(AddRuleTest, PricesByTheRuleTheSettingsChoose) {
   goods("470835", "紅茶", "120");
-  goods("D1", "綠茶", "120", {{"listprice3", dec("100")}, {"discrate", dec("85")}, {"cost", dec("30")}, {"scost", dec("20")}});
+  goods("D1", "綠茶", "120",
+        {{"listprice3", dec("100")}, {"discrate", dec("85")}, {"cost", dec("30")}, {"scost", dec("20")}});
   goods("D2", "奶茶", "110", {{"listprice3", dec("100")}});
   goods("DISC", "折價", "-50", {{"kindno", U("折扣商品")}, {"listprice3", dec("100")}});
   goods("B1", "可樂", "30", {{"gbarcode", U("4710001")}});
@@ -76,7 +77,8 @@ TEST_P(AddRuleTest, PricesByTheRuleTheSettingsChoose) {
   add("ctm", {{"ctmno", U("C4")}, {"outside", dec("3")}, {"discrate", dec("90")}});
   const QDate today = QDate::currentDate();
   add("cgitem", {{"ctmno", U("C3")}, {"goodno", U("D1")}, {"saleprice", dec("77")}});
-  add("cgitem", {{"ctmno", U("C3")}, {"goodno", U("D2")}, {"saleprice", dec("66")}, {"edate", QVariant(today.addDays(-1))}});
+  add("cgitem",
+      {{"ctmno", U("C3")}, {"goodno", U("D2")}, {"saleprice", dec("66")}, {"edate", QVariant(today.addDays(-1))}});
   add("cgitem", {{"ctmno", U("C3")}, {"goodno", U("470835")}, {"saleprice", dec("55")}, {"edate", QVariant(today)}});
 
   struct Case {
@@ -89,17 +91,17 @@ TEST_P(AddRuleTest, PricesByTheRuleTheSettingsChoose) {
       {"0", "1", "1", "", "2123456000309", "B2", "30", "9"},       // the goods part as a barcode
       {"0", "1", "1", "", "X470835", "470835", "120", ""},         // a code whose goods part is another goods
       {"0", "1", "0", "", "X470835", "X470835", "99", ""},
-      {"0", "1", "0", "", "4710001", "B1", "30", ""},               // by barcode
+      {"0", "1", "0", "", "4710001", "B1", "30", ""},  // by barcode
       {"1", "1", "0", "C3", "D1", "D1", "100", ""},
-      {"1", "0", "0", "C3", "D1", "D1", "120", ""},                 // every customer at level 0
+      {"1", "0", "0", "C3", "D1", "D1", "120", ""},  // every customer at level 0
       {"2", "1", "0", "C3", "D1", "D1", "85", ""},
       {"2", "1", "0", "C3", "D2", "D2", "100", ""},
       {"3", "1", "0", "C4", "D1", "D1", "90", ""},
-      {"3", "1", "0", "NOSUCH", "D1", "D1", "120", ""},             // unknown customer: level 0, factor 1
-      {"4", "1", "0", "C3", "D1", "D1", "77", ""},                  // no end date
-      {"4", "1", "0", "C3", "D2", "D2", "110", ""},                 // ended yesterday
-      {"4", "1", "0", "C3", "470835", "470835", "55", ""},          // ends today
-      {"4", "1", "0", "C4", "D1", "D1", "120", ""},                 // no line for the customer
+      {"3", "1", "0", "NOSUCH", "D1", "D1", "120", ""},     // unknown customer: level 0, factor 1
+      {"4", "1", "0", "C3", "D1", "D1", "77", ""},          // no end date
+      {"4", "1", "0", "C3", "D2", "D2", "110", ""},         // ended yesterday
+      {"4", "1", "0", "C3", "470835", "470835", "55", ""},  // ends today
+      {"4", "1", "0", "C4", "D1", "D1", "120", ""},         // no line for the customer
       {"9", "1", "0", "C3", "D1", "D1", "120", ""},
       {"0", "1", "0", "C3", "DISC", "DISC", "-50", ""},
       {"1", "1", "0", "C3", "DISC", "DISC", "-50", ""},
@@ -119,7 +121,9 @@ TEST_P(AddRuleTest, PricesByTheRuleTheSettingsChoose) {
     const AddRule::Result r = rule_->add(QString::fromLatin1(c.entry), false, {}, s);
     ASSERT_TRUE(r.added) << r.message.toStdString();
     ++n;
-    EXPECT_EQ(line(r.row), QStringLiteral("%1 %2/%2 1 %3").arg(QString::fromLatin1(c.goodno)).arg(n).arg(QString::fromLatin1(c.price)));
+    EXPECT_EQ(
+        line(r.row),
+        QStringLiteral("%1 %2/%2 1 %3").arg(QString::fromLatin1(c.goodno)).arg(n).arg(QString::fromLatin1(c.price)));
     EXPECT_EQ(bill_->lines().num(QStringLiteral("saleprice2")).toString(), QString::fromLatin1(c.price));
     EXPECT_EQ(bill_->lines().text(QStringLiteral("rem")).trimmed(), QString::fromLatin1(c.rem));
   }
@@ -301,11 +305,12 @@ TEST_P(AddRuleTest, TileAddShowsTheLineAndThePoleLines) {
 
   // A long name is cut to 16 bytes without splitting a character, and a number too wide
   // for its place takes the room from the name.
-  const PoleLines wide = poleLines(U("一二三四五六七八九"), db::Decimal(1), db::Decimal::fromString(QStringLiteral("12345678")),
-                                   db::Decimal(1), Decimals{0, 0, 0});
+  const PoleLines wide =
+      poleLines(U("一二三四五六七八九"), db::Decimal(1), db::Decimal::fromString(QStringLiteral("12345678")),
+                db::Decimal(1), Decimals{0, 0, 0});
   EXPECT_EQ(wide.line1, U("一二三四五六七") + QStringLiteral(" X    1 12345678"));
-  const PoleLines odd = poleLines(QStringLiteral("A") + U("一二三四五六七八"), db::Decimal(1), db::Decimal(5), db::Decimal(5),
-                                  Decimals{0, 0, 0});
+  const PoleLines odd = poleLines(QStringLiteral("A") + U("一二三四五六七八"), db::Decimal(1), db::Decimal(5),
+                                  db::Decimal(5), Decimals{0, 0, 0});
   EXPECT_EQ(odd.line1, QStringLiteral("A") + U("一二三四五六七") + QStringLiteral(" X    1       5"));
 }
 

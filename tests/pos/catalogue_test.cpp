@@ -68,8 +68,7 @@ TEST(CataloguePager, PagesFiveAtATimeByPosition) {
         {P, "1,2,3,4,5", true, front},
         {L, "11,12", true, {}}}},
       {10, {{F, "1,2,3,4,5", true, {}}, {L, "6,7,8,9,10", true, {}}, {N, "6,7,8,9,10", false, last}}},
-      {3,
-       {{F, "1,2,3", true, {}}, {N, "1,2,3", false, last}, {P, "1,2,3", true, front}, {L, "1,2,3", true, {}}}},
+      {3, {{F, "1,2,3", true, {}}, {N, "1,2,3", false, last}, {P, "1,2,3", true, front}, {L, "1,2,3", true, {}}}},
       {0, {{F, "", true, {}}, {L, "", true, {}}, {N, "", false, {}}, {P, "", true, front}}},
   };
   for (const Case& c : cases) {
@@ -128,11 +127,16 @@ TEST_P(CatalogueScreenTest, TabsFillTheTilesAndThePagingKeysMoveThem) {
   for (int i = 1; i <= 7; ++i) {
     const QString no = QStringLiteral("P%1").arg(i);
     if (i == 1)
-      add("posgset", {{"thno", no}, {"thname", QStringLiteral("  飲料 ")}, {"tindex", QStringLiteral("01")},
-                      {"goodno1", QStringLiteral("A002")}, {"goodno2", QStringLiteral("Z000")},
+      add("posgset", {{"thno", no},
+                      {"thname", QStringLiteral("  飲料 ")},
+                      {"tindex", QStringLiteral("01")},
+                      {"goodno1", QStringLiteral("A002")},
+                      {"goodno2", QStringLiteral("Z000")},
                       {"goodno4", QStringLiteral("NOPE")}});
     else
-      add("posgset", {{"thno", no}, {"thname", QStringLiteral("頁%1").arg(i)}, {"tindex", QStringLiteral("02")},
+      add("posgset", {{"thno", no},
+                      {"thname", QStringLiteral("頁%1").arg(i)},
+                      {"tindex", QStringLiteral("02")},
                       {"goodno1", QStringLiteral("A001")}});
   }
   frame::setting::put(frame::setting::btnprice, '1');
@@ -283,7 +287,8 @@ TEST_P(CatalogueScreenTest, AnEmptyCatalogueSaysWhatTheCashierCanDo) {
   press(s, QStringLiteral("第一頁"));
   EXPECT_TRUE(hint->isVisible());
   EXPECT_TRUE(hint->text().contains(QStringLiteral("此目錄頁尚未放入商品")));
-  ASSERT_TRUE(db().exec(QStringLiteral("UPDATE %1 SET \"goodno3\" = 'G1'").arg(db().qualified(QStringLiteral("ST"), QStringLiteral("posgset")))));
+  ASSERT_TRUE(db().exec(QStringLiteral("UPDATE %1 SET \"goodno3\" = 'G1'")
+                            .arg(db().qualified(QStringLiteral("ST"), QStringLiteral("posgset")))));
   press(s, QStringLiteral("空頁"));
   EXPECT_FALSE(hint->isVisible());
   EXPECT_EQ(s->tile(3)->goodName, QStringLiteral("紅茶"));
@@ -310,7 +315,8 @@ void addLine(OrderingScreen* s, const char* code, const char* price) {
   const int row = s->bill().appendLine();
   s->lines().setValue(QStringLiteral("goodno"), QString::fromLatin1(code));
   s->lines().setValue(QStringLiteral("tradeqty"), QVariant::fromValue(db::Decimal::fromString(QStringLiteral("1"))));
-  s->lines().setValue(QStringLiteral("saleprice"), QVariant::fromValue(db::Decimal::fromString(QString::fromLatin1(price))));
+  s->lines().setValue(QStringLiteral("saleprice"),
+                      QVariant::fromValue(db::Decimal::fromString(QString::fromLatin1(price))));
   s->bill().lineEdited(row);
   s->billtotals();
 }

@@ -7,11 +7,11 @@
 #include <QTableView>
 
 #include "forms/framework/goodstile.h"
-#include "pos/widgets/paypanel.h"
-#include "pos/parts/paypart.h"
 #include "platform/devices/ptypair.h"
-#include "pos_fixture.h"
 #include "platform/text/literals.h"
+#include "pos/parts/paypart.h"
+#include "pos/widgets/paypanel.h"
+#include "pos_fixture.h"
 
 namespace sp::pos::test {
 namespace {
@@ -25,10 +25,12 @@ using RealCheckout = PosFixture;
 TEST_P(RealCheckout, ARecalledOrderPaidInCashThenAnExactCashOrder) {
   namespace st = frame::setting;
   st::put(st::tillno, U("T01"));
-  st::putStored(st::taxdefault.id, "0");     // 三聯
+  st::putStored(st::taxdefault.id, "0");    // 三聯
   st::putStored(st::invprintmode.id, "0");  // no invoice device
   add("stock", {{"stno", U("T01")}});
-  add("goods", {{"goodno", U("G1")}, {"goodname", U("雞腿飯")}, {"listprice", QVariant::fromValue(db::Decimal(100))},
+  add("goods", {{"goodno", U("G1")},
+                {"goodname", U("雞腿飯")},
+                {"listprice", QVariant::fromValue(db::Decimal(100))},
                 {"quantity", QVariant::fromValue(db::Decimal(50))}});
   add("desk", {{"deskno", U("D1")}});
   OrderingScreen* s = openScreen();
@@ -111,9 +113,17 @@ TEST_P(RealCheckout, AnInvoicePrinterTicketForACashPayment) {
   st::put(st::recpsetno, U("0001"));
   add("stock", {{"stno", U("T01")}});
   addGoods(U("G1"), U("雞腿飯"), "100");
-  add("recpseq", {{"tradeno", U("0001")}, {"brecpmoth", U("11305")}, {"erecpmoth", U("11306")},
-                  {"rphead3", U("KM")}, {"init3", U("00000101")}, {"final3", U("00000150")}, {"nowcount3", U("")},
-                  {"rphead2", U("QA")}, {"init2", U("00000001")}, {"final2", U("00000050")}, {"nowcount2", U("")},
+  add("recpseq", {{"tradeno", U("0001")},
+                  {"brecpmoth", U("11305")},
+                  {"erecpmoth", U("11306")},
+                  {"rphead3", U("KM")},
+                  {"init3", U("00000101")},
+                  {"final3", U("00000150")},
+                  {"nowcount3", U("")},
+                  {"rphead2", U("QA")},
+                  {"init2", U("00000001")},
+                  {"final2", U("00000050")},
+                  {"nowcount2", U("")},
                   {"rfixmark", QVariant::fromValue(db::Decimal(1))}});
   sp::test::PtyPair box;
   ASSERT_TRUE(box.ok());
@@ -170,9 +180,17 @@ TEST_P(RealCheckout, TicketNumbersFollowThePrintersFormsAndTheNextBillHasNone) {
       {"0003", "KC", "QC", "二聯", 1, "KC00000101", "00000101", ""},
   };
   for (const Case& c : cases)
-    add("recpseq", {{"tradeno", U(c.serial)}, {"brecpmoth", U("11305")}, {"erecpmoth", U("11306")},
-                    {"rphead3", U(c.head3)}, {"init3", U("00000101")}, {"final3", U("00000150")}, {"nowcount3", U("")},
-                    {"rphead2", U(c.head2)}, {"init2", U("00000001")}, {"final2", U("00000050")}, {"nowcount2", U("")},
+    add("recpseq", {{"tradeno", U(c.serial)},
+                    {"brecpmoth", U("11305")},
+                    {"erecpmoth", U("11306")},
+                    {"rphead3", U(c.head3)},
+                    {"init3", U("00000101")},
+                    {"final3", U("00000150")},
+                    {"nowcount3", U("")},
+                    {"rphead2", U(c.head2)},
+                    {"init2", U("00000001")},
+                    {"final2", U("00000050")},
+                    {"nowcount2", U("")},
                     {"rfixmark", QVariant::fromValue(db::Decimal(c.rfixmark))}});
   OrderingScreen* s = openScreen();
   ASSERT_TRUE(s);
@@ -216,8 +234,8 @@ TEST_P(RealCheckout, ThePaymentPanelCoversTheCatalogueNotTheBill) {
   addGoods(U("G1"), U("雞腿飯"), "100");
   addGoods(U("G2"), U("招牌牛肉麵"), "180");
   addGoods(U("G3"), U("紅茶"), "30");
-  add("posgset", {{"thno", U("P1")}, {"thname", U("主餐")}, {"goodno1", U("G1")}, {"goodno2", U("G2")},
-                  {"goodno6", U("G3")}});
+  add("posgset",
+      {{"thno", U("P1")}, {"thname", U("主餐")}, {"goodno1", U("G1")}, {"goodno2", U("G2")}, {"goodno6", U("G3")}});
   OrderingScreen* s = openScreen();
   ASSERT_TRUE(s);
   ASSERT_EQ(s->size(), QSize(1024, 768));
@@ -230,7 +248,8 @@ TEST_P(RealCheckout, ThePaymentPanelCoversTheCatalogueNotTheBill) {
   shot(s, "output3-pay");
   const QRect panel = p->geometry();
   const auto at = [s](QWidget* w) { return QRect(w->mapTo(s, QPoint(0, 0)), w->size()); };
-  EXPECT_TRUE(s->rect().contains(panel)) << panel.x() << "," << panel.y() << " " << panel.width() << "x" << panel.height();
+  EXPECT_TRUE(s->rect().contains(panel)) << panel.x() << "," << panel.y() << " " << panel.width() << "x"
+                                         << panel.height();
   EXPECT_EQ(panel.topLeft(), s->catalogueArea().topLeft());
   EXPECT_TRUE(s->catalogueArea().intersects(panel));
   for (QWidget* w : {static_cast<QWidget*>(s->grid()), static_cast<QWidget*>(s->box(U("Stextbox3"))),
@@ -238,7 +257,9 @@ TEST_P(RealCheckout, ThePaymentPanelCoversTheCatalogueNotTheBill) {
     EXPECT_FALSE(panel.intersects(at(w))) << w->objectName().toStdString();
   // Every key of the panel is whole and inside it.
   for (QAbstractButton* k : p->findChildren<QAbstractButton*>())
-    if (k->isVisible()) { EXPECT_TRUE(p->rect().contains(QRect(k->mapTo(p, QPoint(0, 0)), k->size()))) << k->text().toStdString(); }
+    if (k->isVisible()) {
+      EXPECT_TRUE(p->rect().contains(QRect(k->mapTo(p, QPoint(0, 0)), k->size()))) << k->text().toStdString();
+    }
   press(p, U("取消"));
   EXPECT_FALSE(p->isVisible());
   EXPECT_TRUE(s->tile(1)->isVisible());

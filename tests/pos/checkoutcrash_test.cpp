@@ -18,8 +18,14 @@ constexpr char kChildEnv[] = "STOREPOS_CHECKOUT_CHILD";
 
 // The connection settings a child process reopens (one line of fields).
 QString encode(const db::ConnectionSettings& s) {
-  return QStringList{s.backend == db::Backend::SQLite ? QStringLiteral("sqlite") : QStringLiteral("pg"), s.dataDir,
-                     s.host, QString::number(s.port), s.dbName, s.user, s.password, s.schemaPrefix}
+  return QStringList{s.backend == db::Backend::SQLite ? QStringLiteral("sqlite") : QStringLiteral("pg"),
+                     s.dataDir,
+                     s.host,
+                     QString::number(s.port),
+                     s.dbName,
+                     s.user,
+                     s.password,
+                     s.schemaPrefix}
       .join(QChar(0x1f));
 }
 db::ConnectionSettings decode(const QString& t) {

@@ -8,8 +8,8 @@
 #include "pos/parts/checkoutflow.h"
 #include "pos/parts/checkoutpart.h"
 #include "pos/rules/entrymodes.h"
-#include "pos/widgets/quickcash.h"
 #include "pos/rules/salesslip.h"
+#include "pos/widgets/quickcash.h"
 
 namespace sp::pos::test {
 
@@ -21,7 +21,7 @@ Decimal dec(const char* s) { return Decimal::fromString(QString::fromLatin1(s));
 // Records every hook the flow calls, in order.
 struct Fakes {
   QStringList log;
-  QString refusal;        // what the checks answer
+  QString refusal;  // what the checks answer
   bool saveOk = true;
   QString saveMessage;
   int meals = 0;
@@ -44,7 +44,9 @@ struct Fakes {
     CheckoutFlow::Hooks h;
     h.settings = [this] { return settings; };
     h.checkInvoice = [this](OrderBill&) { return log << QStringLiteral("checkInvoice"), refusal; };
-    h.checkTicket = [this](OrderBill&, int pages) { return log << QStringLiteral("checkTicket %1").arg(pages), refusal; };
+    h.checkTicket = [this](OrderBill&, int pages) {
+      return log << QStringLiteral("checkTicket %1").arg(pages), refusal;
+    };
     h.ticketPages = [](int lines) { return (lines + 6) / 7 + 1; };  // two pages for one line: numbers per page
     h.save = [this](OrderBill& b, bool take, int pages, const QString& held) {
       log << QStringLiteral("save %1 %2 %3").arg(take).arg(pages).arg(held);
@@ -59,8 +61,12 @@ struct Fakes {
       for (int p = 1; p <= pages; ++p) r.invoiceNumbers << QStringLiteral("AB%1").arg(p, 8, 10, QLatin1Char('0'));
       return r;
     };
-    h.printTicket = [this](const QString& t, const QStringList& n) { log << QStringLiteral("ticket %1 %2").arg(t, n.join(',')); };
-    h.printInvoice = [this](const QString& t, const QStringList& n) { log << QStringLiteral("invoice %1 %2").arg(t, n.join(',')); };
+    h.printTicket = [this](const QString& t, const QStringList& n) {
+      log << QStringLiteral("ticket %1 %2").arg(t, n.join(','));
+    };
+    h.printInvoice = [this](const QString& t, const QStringList& n) {
+      log << QStringLiteral("invoice %1 %2").arg(t, n.join(','));
+    };
     h.printInvoiceReport = [this](const QString& t) { log << QStringLiteral("rprecps2 ") + t; };
     h.printSlip = [this](const QString& t) { log << QStringLiteral("slip ") + t; };
     h.queueReceipts = [this](const QString& t) { log << QStringLiteral("receipts ") + t; };

@@ -59,9 +59,14 @@ class CheckoutSaveTest : public BillFixture {
       add("goods", {{"goodno", QString::fromLatin1(g)}, {"quantity", V("100")}, {"cost", V("30")}, {"scost", V("12")}});
     add("ctm", {{"ctmno", QStringLiteral("C1")}, {"prepay", V("150")}});
     add("cprepay", {{"ctmno", QStringLiteral("C1")}, {"curtype", QStringLiteral("NTD")}, {"prepay", V("150")}});
-    add("recpseq", {{"tradeno", QStringLiteral("0001")}, {"rphead3", QStringLiteral("KM")}, {"init3", QStringLiteral("00000001")},
-                    {"final3", QStringLiteral("00000100")}, {"rphead2", QStringLiteral("AB")}, {"init2", QStringLiteral("00000001")},
-                    {"final2", QStringLiteral("00000100")}, {"brecpmoth", QStringLiteral("11305")},
+    add("recpseq", {{"tradeno", QStringLiteral("0001")},
+                    {"rphead3", QStringLiteral("KM")},
+                    {"init3", QStringLiteral("00000001")},
+                    {"final3", QStringLiteral("00000100")},
+                    {"rphead2", QStringLiteral("AB")},
+                    {"init2", QStringLiteral("00000001")},
+                    {"final2", QStringLiteral("00000100")},
+                    {"brecpmoth", QStringLiteral("11305")},
                     {"erecpmoth", QStringLiteral("11306")}});
   }
 
@@ -73,7 +78,8 @@ class CheckoutSaveTest : public BillFixture {
     b.setField(QStringLiteral("ctmno"), ctmno);
     b.setField(QStringLiteral("stno"), QStringLiteral("T01"));
     int n = 0;
-    const std::pair<QString, const char*> items[] = {{QStringLiteral("G1"), "2"}, {g2, "1"}, {QStringLiteral("G1"), "0"}};
+    const std::pair<QString, const char*> items[] = {
+        {QStringLiteral("G1"), "2"}, {g2, "1"}, {QStringLiteral("G1"), "0"}};
     for (const auto& [g, q] : items) {
       const int row = b.appendLine();
       db::Cursor& l = b.lines();
@@ -118,7 +124,9 @@ class CheckoutSaveTest : public BillFixture {
     return c->first() ? c->text(QLatin1String(field)).trimmed() : QString();
   }
   QString invoiceCounter() {
-    return db().scalar(QStringLiteral("SELECT \"nowcount2\" FROM %1").arg(db().qualified(QStringLiteral("TAX"), QStringLiteral("recpseq"))))
+    return db()
+        .scalar(QStringLiteral("SELECT \"nowcount2\" FROM %1")
+                    .arg(db().qualified(QStringLiteral("TAX"), QStringLiteral("recpseq"))))
         .toString()
         .trimmed();
   }
@@ -140,7 +148,15 @@ TEST_P(CheckoutSaveTest, RowsOfEachPaymentKind) {
       {"card only", {.card = "300"}, "前檯收銀找零:-300刷卡金額:300", "300", "300", "0", "0", "300", "0"},
       {"cheque", {.cheque = "300"}, "前檯收銀找零:-300", "300", "0", "300", "0", "300", "0"},
       {"voucher and cash", {.cash = "100", .voucher = "200"}, "前檯收銀找零:-200", "300", "300", "0", "0", "300", "0"},
-      {"prepaid and cash", {.cash = "200", .prepaid = "100"}, "前檯收銀找零:-100", "300", "200", "0", "100", "300", "0"},
+      {"prepaid and cash",
+       {.cash = "200", .prepaid = "100"},
+       "前檯收銀找零:-100",
+       "300",
+       "200",
+       "0",
+       "100",
+       "300",
+       "0"},
       {"on account", {.debt = "300"}, "前檯收銀找零:-300", "0", "0", "0", "0", "0", "300"},
       {"part on account", {.cash = "100", .debt = "200"}, "前檯收銀找零:-200", "100", "100", "0", "0", "100", "200"},
   };
@@ -179,7 +195,8 @@ TEST_P(CheckoutSaveTest, RowsOfEachPaymentKind) {
     ASSERT_TRUE(g->first());
     EXPECT_EQ(g->date(QStringLiteral("lastout")), QDate(2024, 5, 20));
     auto dg = rows("dgoods");
-    ASSERT_TRUE(dg->locate([](const db::Cursor& x) { return x.text(QStringLiteral("goodno")).trimmed() == QStringLiteral("G1"); }));
+    ASSERT_TRUE(dg->locate(
+        [](const db::Cursor& x) { return x.text(QStringLiteral("goodno")).trimmed() == QStringLiteral("G1"); }));
     EXPECT_EQ(dg->text(QStringLiteral("stno")).trimmed(), QStringLiteral("T01"));
     EXPECT_EQ(dg->num(QStringLiteral("quantity")), stock - D("100"));
 
@@ -236,7 +253,8 @@ TEST_P(CheckoutSaveTest, CashPointsGoToTheBonusCustomerThroughAnAdvanceReceipt) 
   EXPECT_EQ(p->num(QStringLiteral("cashpay")), D("20"));
   EXPECT_EQ(p->text(QStringLiteral("otradeno")), r.tradeno);
   EXPECT_EQ(p->text(QStringLiteral("rem")).trimmed(), QStringLiteral("前台點數轉單"));
-  EXPECT_EQ(r.advanceno, frame::periodText(QDate(2024, 5, 20), frame::PeriodForm::YYYYMMDD, false) + QStringLiteral("01"));
+  EXPECT_EQ(r.advanceno,
+            frame::periodText(QDate(2024, 5, 20), frame::PeriodForm::YYYYMMDD, false) + QStringLiteral("01"));
   EXPECT_EQ(prepaidOf(QStringLiteral("C2")), D("20"));
   EXPECT_EQ(num("ctm", "ctmno", QStringLiteral("C2"), "prepay"), D("20"));
   EXPECT_EQ(prepaidOf(QStringLiteral("C1")), D("150"));  // the bill's customer spent nothing
@@ -273,7 +291,8 @@ TEST_P(CheckoutSaveTest, NumbersMovePastStoredOnes) {
     add("outp", {{"tradeno", c.storedBill}});
     add("cashin", {{"cashino", c.storedCash}});
     if (!c.billCounter.isEmpty()) {  // the one-row counters behind the stored numbers (a restore)
-      if (rows("seqno")->isEmpty()) add("seqno", {{"outseqno", c.billCounter}, {"ocashseqno", QStringLiteral("R00003")}});
+      if (rows("seqno")->isEmpty())
+        add("seqno", {{"outseqno", c.billCounter}, {"ocashseqno", QStringLiteral("R00003")}});
       else
         ASSERT_TRUE(db().exec(QStringLiteral("UPDATE %1 SET \"outseqno\" = ?, \"ocashseqno\" = ?")
                                   .arg(db().qualified(QStringLiteral("ST"), QStringLiteral("seqno"))),
@@ -380,9 +399,11 @@ TEST_P(CheckoutSaveTest, MissingCustomerAndGoodsStillStore) {
   EXPECT_FALSE(byKey("goods", "goodno", QStringLiteral("GX"))->first());
   EXPECT_FALSE(byKey("ctm", "ctmno", QStringLiteral("NOBODY"))->first());
   auto l = byKey("opitem", "tradeno", r.tradeno);
-  ASSERT_TRUE(l->locate([](const db::Cursor& x) { return x.text(QStringLiteral("goodno")).trimmed() == QStringLiteral("GX"); }));
+  ASSERT_TRUE(l->locate(
+      [](const db::Cursor& x) { return x.text(QStringLiteral("goodno")).trimmed() == QStringLiteral("GX"); }));
   EXPECT_EQ(l->num(QStringLiteral("cost")), Decimal(0));
-  ASSERT_TRUE(l->locate([](const db::Cursor& x) { return x.text(QStringLiteral("goodno")).trimmed() == QStringLiteral("G1"); }));
+  ASSERT_TRUE(l->locate(
+      [](const db::Cursor& x) { return x.text(QStringLiteral("goodno")).trimmed() == QStringLiteral("G1"); }));
   EXPECT_EQ(l->num(QStringLiteral("cost")), D("12"));
 }
 
@@ -405,7 +426,10 @@ TEST_P(CheckoutSaveTest, FailedSaveKeepsBillAndCountersThenStoresOnce) {
   EXPECT_EQ(counter("outseqno"), QString());
   EXPECT_EQ(counter("ocashseqno"), QString());
   EXPECT_EQ(invoiceCounter(), QString());
-  EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(db().qualified(QStringLiteral("TAX"), QStringLiteral("recplog")))).toInt(), 0);
+  EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM %1")
+                            .arg(db().qualified(QStringLiteral("TAX"), QStringLiteral("recplog"))))
+                .toInt(),
+            0);
   for (const char* t : {"outp", "opitem", "cashin", "cashtra", "badrecp", "dgoods"}) EXPECT_EQ(count(t), 0) << t;
   EXPECT_EQ(num("goods", "goodno", QStringLiteral("G1"), "quantity"), D("100"));
 
@@ -498,7 +522,8 @@ TEST_P(CheckoutSaveTest, TwoTillsAtTheSameMoment) {
     invoices << out->text(QStringLiteral("recpno")).trimmed();
   }
   auto cash = rows("cashin");
-  for (bool more = cash->first(); more; more = cash->next()) receipts << cash->text(QStringLiteral("cashino")).trimmed();
+  for (bool more = cash->first(); more; more = cash->next())
+    receipts << cash->text(QStringLiteral("cashino")).trimmed();
   bills.sort();
   receipts.sort();
   invoices.sort();

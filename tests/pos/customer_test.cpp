@@ -69,16 +69,18 @@ TEST_P(CustomerTest, LookUpTakesTheFirstFilledBoxInItsOrder) {
     CustomerEntry entry;
     const char* expect;
   } cases[] = {
-      {{"C2", "", "", "0299", "", ""}, "C2"},   // code before telephone
-      {{"", "", "", "5555", "", ""}, "C1"},     // tel2 of C1, tel1 of C2: tel1 "0299" comes first
-      {{"", "", "", " 0299 ", "", ""}, "C1"},   // typed text trimmed
-      {{"", "", "陳", "", "0922", ""}, "C1"},   // mobile before contact
+      {{"C2", "", "", "0299", "", ""}, "C2"},    // code before telephone
+      {{"", "", "", "5555", "", ""}, "C1"},      // tel2 of C1, tel1 of C2: tel1 "0299" comes first
+      {{"", "", "", " 0299 ", "", ""}, "C1"},    // typed text trimmed
+      {{"", "", "陳", "", "0922", ""}, "C1"},    // mobile before contact
       {{"", "王小明", "陳", "", "", ""}, "C2"},  // contact before name
       {{"", "王小明", "", "", "", ""}, "C2"},    // equal names: stored order
-      {{"C3", "", "", "0299", "", ""}, "-"},    // only the deciding box counts
-      {{"  ", " ", "", "", "", ""}, "-"},       // nothing filled
+      {{"C3", "", "", "0299", "", ""}, "-"},     // only the deciding box counts
+      {{"  ", " ", "", "", "", ""}, "-"},        // nothing filled
   };
-  for (const Case& c : cases) EXPECT_EQ(found(c.entry), QString::fromUtf8(c.expect)) << c.entry.code.toStdString() << "/" << c.entry.tel.toStdString();
+  for (const Case& c : cases)
+    EXPECT_EQ(found(c.entry), QString::fromUtf8(c.expect))
+        << c.entry.code.toStdString() << "/" << c.entry.tel.toStdString();
   // Attaching compares the stored value trimmed; filling compares it as stored.
   EXPECT_EQ(found({"", "", "林", "", "", ""}, CustomerPanel::Match::Stored), "-");
   EXPECT_EQ(found({"", "", "林", "", "", ""}, CustomerPanel::Match::Trimmed), "C1");
@@ -132,7 +134,9 @@ TEST_P(CustomerTest, ACustomerChangeFillsTheHeaderBoxes) {
   frame::setting::put(frame::setting::homecur, QStringLiteral("NTD"));
   add("cprepay", {{"ctmno", "C1"}, {"curtype", "USD"}, {"prepay", QVariant::fromValue(dec("9"))}});
   add("cprepay", {{"ctmno", "C1"}, {"curtype", "NTD"}, {"prepay", QVariant::fromValue(dec("300"))}});
-  add("outp", {{"tradeno", "S1"}, {"ctmno", "C1"}, {"tamount", QVariant::fromValue(dec("500"))},
+  add("outp", {{"tradeno", "S1"},
+               {"ctmno", "C1"},
+               {"tamount", QVariant::fromValue(dec("500"))},
                {"moneypay", QVariant::fromValue(dec("100"))}});
   OrderingScreen* s = openScreen();
   ASSERT_TRUE(s);
@@ -235,8 +239,13 @@ TEST_P(CustomerTest, HistoryListsTheCustomersLinesInDocumentAndLineOrder) {
   add("outp", {{"tradeno", "B2"}, {"ctmno", "C1"}, {"recpno", "AB00000001"}, {"idno", "87654321"}});
   int pkno = 0;
   auto line = [&](const char* bill, const char* lineNo, const char* good, const char* ctm) {
-    add("opitem", {{"tradeno", bill}, {"pkno", ++pkno}, {"line_no", QVariant::fromValue(dec(lineNo))}, {"goodno", good}, {"ctmno", ctm},
-                   {"tradeqty", QVariant::fromValue(dec("3"))}, {"saleprice", QVariant::fromValue(dec("33.35"))}});
+    add("opitem", {{"tradeno", bill},
+                   {"pkno", ++pkno},
+                   {"line_no", QVariant::fromValue(dec(lineNo))},
+                   {"goodno", good},
+                   {"ctmno", ctm},
+                   {"tradeqty", QVariant::fromValue(dec("3"))},
+                   {"saleprice", QVariant::fromValue(dec("33.35"))}});
   };
   line("B2", "2", "G1", "C1");
   line("B1", "1", "GONE", "C1");  // its bill is gone too
@@ -299,7 +308,8 @@ TEST_P(CustomerTest, HistoryModelReadsAPageAtATime) {
   m.fetchMore({});
   EXPECT_EQ(m.rowCount(), HistoryModel::kPage + 30);
   EXPECT_FALSE(m.canFetchMore({}));
-  EXPECT_EQ(m.line(HistoryModel::kPage).tradeno, QStringLiteral("T%1").arg(HistoryModel::kPage, 4, 10, QLatin1Char('0')));
+  EXPECT_EQ(m.line(HistoryModel::kPage).tradeno,
+            QStringLiteral("T%1").arg(HistoryModel::kPage, 4, 10, QLatin1Char('0')));
 }
 
 TEST_P(CustomerTest, DiningModeWindowAnswersTheChoiceOrTheCurrentMode) {
@@ -309,7 +319,10 @@ TEST_P(CustomerTest, DiningModeWindowAnswersTheChoiceOrTheCurrentMode) {
     const char* key;
     const char* expect;
   } cases[] = {
-      {"內用", 0, "確定", "內用"}, {"內用", 3, "確定", "外送"}, {"外帶", 3, "取消", "外帶"}, {"", 0, "取消", ""},
+      {"內用", 0, "確定", "內用"},
+      {"內用", 3, "確定", "外送"},
+      {"外帶", 3, "取消", "外帶"},
+      {"", 0, "取消", ""},
   };
   for (const Case& c : cases) {
     QString shownMode;

@@ -9,9 +9,9 @@
 #include "platform/db/values.h"
 #include "pos/rules/deskorders.h"
 #include "pos/widgets/deskwindows.h"
-#include "support/fitcheck.h"
 #include "pos_fixture.h"
 #include "schema/held_orders.h"
+#include "support/fitcheck.h"
 
 namespace sp::pos::test {
 namespace {
@@ -51,7 +51,10 @@ class Desks : public PosFixture {
   QString heldElsewhere(const char* desk, const char* time = "12:00") {
     const schema::HoldResult r = schema::holdOrder(
         other(), QVariantMap{{"deskno", desk}, {"tradedate", QDate(2024, 5, 20)}, {"tradetime", time}, {"taxmark", 2}},
-        {QVariantMap{{"goodno", "G1"}, {"line_no", 1}, {"pkno", 1}, {"tradeqty", QVariant::fromValue(Decimal(2))},
+        {QVariantMap{{"goodno", "G1"},
+                     {"line_no", 1},
+                     {"pkno", 1},
+                     {"tradeqty", QVariant::fromValue(Decimal(2))},
                      {"saleprice", QVariant::fromValue(Decimal(50))}}});
     EXPECT_TRUE(r.ok) << r.error.toStdString();
     return r.key;
@@ -233,7 +236,8 @@ TEST_P(Desks, BoardWindowsAndSettings) {
                auto* w = static_cast<DeskStatusWindow*>(m);
                auto* model = w->pickGrid()->model();
                for (int r = 0; r < model->rowCount(); ++r)
-                 board << QStringList{db::toText(model->value(r, 0)).trimmed(), db::toText(model->value(r, 2)).trimmed(),
+                 board << QStringList{db::toText(model->value(r, 0)).trimmed(),
+                                      db::toText(model->value(r, 2)).trimmed(),
                                       db::toText(model->value(r, 4)).trimmed()}
                               .join('/');
                later(w->findChild<QAbstractButton*>("detail2"));

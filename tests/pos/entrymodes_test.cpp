@@ -3,8 +3,8 @@
 #include "pos/rules/entrymodes.h"
 
 #include "platform/text/big5.h"
-#include "pos_fixture.h"
 #include "platform/text/literals.h"
+#include "pos_fixture.h"
 
 namespace sp::pos::test {
 

@@ -5,10 +5,10 @@
 #include "forms/framework/goodstile.h"
 #include "frame/frontmenu.h"
 #include "frame/menu.h"
+#include "platform/text/literals.h"
 #include "pos/rules/checkout.h"
 #include "pos/widgets/deskwindows.h"
 #include "pos_fixture.h"
-#include "platform/text/literals.h"
 
 namespace sp::pos::test {
 namespace {
@@ -54,7 +54,9 @@ TEST_P(OrderingFlow, ACashierTakesHoldsRecallsAndHandsOverAnOrder) {
   EXPECT_EQ(entry->caption, U("點餐作業處理"));
   EXPECT_TRUE(frame::menuEntryEnabled(*entry));
   for (const frame::FrontZone& z : frame::frontZones())
-    if (z.ordering) { EXPECT_EQ(frame::decideZone(z).action, frame::ZoneAction::OpenScreen); }
+    if (z.ordering) {
+      EXPECT_EQ(frame::decideZone(z).action, frame::ZoneAction::OpenScreen);
+    }
   const frame::MenuEntry* wizard = frame::menuEntryForScreen(U("wzdeskmark"));
   ASSERT_TRUE(wizard);
   EXPECT_TRUE(frame::menuEntryEnabled(*wizard));
@@ -66,11 +68,51 @@ TEST_P(OrderingFlow, ACashierTakesHoldsRecallsAndHandsOverAnOrder) {
   QApplication::setActiveWindow(s);
 
   // Every key is there by its caption.
-  for (const char* caption :
-       {"刪除明細", "清除", "0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "00", "確認", "整單取消", "客戶修改",
-        "用餐方式", "用餐編號", "點數精靈", "錢櫃", "贈品", "折讓", "招待", "單品折扣%", "包裝價目", "客戶資料", "口味",
-        "輸入折扣%", "發票購買序號", "客戶查詢", "修改統編", "機號調整", "數量單價", "設定桌號", "桌況", "歷史資料",
-        "第一頁", "上一頁", "下一頁", "最後頁", "離開", "結帳", "現金結帳", "快速結帳", "點餐完畢"})
+  for (const char* caption : {"刪除明細",
+                              "清除",
+                              "0",
+                              "1",
+                              "2",
+                              "3",
+                              "4",
+                              "5",
+                              "6",
+                              "7",
+                              "8",
+                              "9",
+                              "00",
+                              "確認",
+                              "整單取消",
+                              "客戶修改",
+                              "用餐方式",
+                              "用餐編號",
+                              "點數精靈",
+                              "錢櫃",
+                              "贈品",
+                              "折讓",
+                              "招待",
+                              "單品折扣%",
+                              "包裝價目",
+                              "客戶資料",
+                              "口味",
+                              "輸入折扣%",
+                              "發票購買序號",
+                              "客戶查詢",
+                              "修改統編",
+                              "機號調整",
+                              "數量單價",
+                              "設定桌號",
+                              "桌況",
+                              "歷史資料",
+                              "第一頁",
+                              "上一頁",
+                              "下一頁",
+                              "最後頁",
+                              "離開",
+                              "結帳",
+                              "現金結帳",
+                              "快速結帳",
+                              "點餐完畢"})
     EXPECT_TRUE(s->key(U(caption))) << caption;
   EXPECT_TRUE(s->key(U("結帳"))->isEnabled());
 
@@ -109,9 +151,7 @@ TEST_P(OrderingFlow, ACashierTakesHoldsRecallsAndHandsOverAnOrder) {
   EXPECT_EQ(rows("topitem")->count(), 2);
 
   // The desk board gives it back.
-  onModals({{U("lookdeskstatus"), [](QWidget* m) {
-               later(m->findChild<QAbstractButton*>(U("takeback1")));
-             }}});
+  onModals({{U("lookdeskstatus"), [](QWidget* m) { later(m->findChild<QAbstractButton*>(U("takeback1"))); }}});
   press(s, U("桌況"));
   EXPECT_EQ(stepsLeft(), 0u);
   EXPECT_EQ(s->bill().lineCount(), 2);

@@ -68,22 +68,41 @@ class InvoiceTicketTest : public PosFixture {
 
   // A stored bill of `lines` lines alternating 紅茶 35 x 2 and 綠茶 30 x 1.
   void storeBill(const QString& tradeno, int lines, const QString& crdno = {}) {
-    add("outp", {{"tradeno", tradeno}, {"tradedate", QDate(2024, 5, 20)}, {"tradetime", "12:30"}, {"stno", "01A"},
-                 {"idno", " 12345678 "}, {"salesno", "S000123"}, {"ctmno", "C1"}, {"crdno", crdno},
-                 {"cashpay", QVariant::fromValue(Decimal(900))}, {"crdpay", QVariant::fromValue(Decimal(100))},
+    add("outp", {{"tradeno", tradeno},
+                 {"tradedate", QDate(2024, 5, 20)},
+                 {"tradetime", "12:30"},
+                 {"stno", "01A"},
+                 {"idno", " 12345678 "},
+                 {"salesno", "S000123"},
+                 {"ctmno", "C1"},
+                 {"crdno", crdno},
+                 {"cashpay", QVariant::fromValue(Decimal(900))},
+                 {"crdpay", QVariant::fromValue(Decimal(100))},
                  {"retcash", QVariant::fromValue(Decimal(60))}});
     for (int i = 1; i <= lines; ++i) {
       const bool odd = i % 2 == 1;
-      add("opitem", {{"tradeno", tradeno}, {"pkno", i}, {"line_no", QVariant::fromValue(Decimal(i))}, {"goodno", odd ? "G1" : "G2"},
+      add("opitem", {{"tradeno", tradeno},
+                     {"pkno", i},
+                     {"line_no", QVariant::fromValue(Decimal(i))},
+                     {"goodno", odd ? "G1" : "G2"},
                      {"saleprice", QVariant::fromValue(Decimal(odd ? 35 : 30))},
                      {"tradeqty", QVariant::fromValue(Decimal(odd ? 2 : 1))}});
     }
   }
 
   void storeRange(const QString& nowcount3, const QString& final3 = QStringLiteral("00000150"), int rfixmark = 1) {
-    add("recpseq", {{"tradeno", "0001"}, {"titleno", "T1"}, {"brecpmoth", "11305"}, {"erecpmoth", "11306"},
-                    {"rphead3", "KM"}, {"init3", "00000101"}, {"final3", final3}, {"nowcount3", nowcount3},
-                    {"rphead2", "QA"}, {"init2", "00000001"}, {"final2", "00000050"}, {"nowcount2", ""},
+    add("recpseq", {{"tradeno", "0001"},
+                    {"titleno", "T1"},
+                    {"brecpmoth", "11305"},
+                    {"erecpmoth", "11306"},
+                    {"rphead3", "KM"},
+                    {"init3", "00000101"},
+                    {"final3", final3},
+                    {"nowcount3", nowcount3},
+                    {"rphead2", "QA"},
+                    {"init2", "00000001"},
+                    {"final2", "00000050"},
+                    {"nowcount2", ""},
                     {"rfixmark", QVariant::fromValue(Decimal(rfixmark))}});
   }
 
@@ -91,8 +110,11 @@ class InvoiceTicketTest : public PosFixture {
     st::put(st::inv2title, '1');
     st::put(st::recpsetno, QStringLiteral("0001"));
     storeRange({});
-    add("company", {{"titleno", "T1"}, {"titlename", QStringLiteral("好吃餐廳")}, {"idno", "87654321"},
-                    {"addresss", QStringLiteral("台北市")}, {"tel1", "02-1234"}});
+    add("company", {{"titleno", "T1"},
+                    {"titlename", QStringLiteral("好吃餐廳")},
+                    {"idno", "87654321"},
+                    {"addresss", QStringLiteral("台北市")},
+                    {"tel1", "02-1234"}});
     add("ctm", {{"ctmno", "C1"}, {"ctmname", QStringLiteral("王先生")}});
   }
 
@@ -110,16 +132,11 @@ TEST_P(InvoiceTicketTest, TwoLinesByteForByte) {
   ASSERT_TRUE(t.ok) << t.message.toStdString();
   EXPECT_EQ(t.pages, 1);
   const QList<QByteArray> records{
-      QByteArray("20240520 12:30 ") + big5("機:") + "01    ",
-      big5("統編:") + "12345678 " + big5("人員:") + "S0001",
-      big5("序:") + "T000000001 " + big5("頁:") + "1/1    ",
-      big5("紅茶") + QByteArray(20, ' '),
-      QByteArray("$35*2") + QByteArray(16, ' ') + "70T",
-      big5("綠茶") + QByteArray(20, ' '),
-      QByteArray("$30*1") + QByteArray(16, ' ') + "30T",
-      big5("合計:") + QByteArray(15, ' ') + "$100",
-      big5("現金:") + QByteArray(14, ' ') + "$1000",
-      big5("找零:") + QByteArray(16, ' ') + "$60",
+      QByteArray("20240520 12:30 ") + big5("機:") + "01    ", big5("統編:") + "12345678 " + big5("人員:") + "S0001",
+      big5("序:") + "T000000001 " + big5("頁:") + "1/1    ",  big5("紅茶") + QByteArray(20, ' '),
+      QByteArray("$35*2") + QByteArray(16, ' ') + "70T",      big5("綠茶") + QByteArray(20, ' '),
+      QByteArray("$30*1") + QByteArray(16, ' ') + "30T",      big5("合計:") + QByteArray(15, ' ') + "$100",
+      big5("現金:") + QByteArray(14, ' ') + "$1000",          big5("找零:") + QByteArray(16, ' ') + "$60",
   };
   QByteArray serial = QByteArray("\x1b\x70\x30\x32\xfa\x1b\x20\x1b\x64\x04", 10);
   QByteArray parallel = QByteArray("\x1b\x70\x30\x32\xfa\x1b\x40\x1b\x7a\x01\x1b\x64\x04", 13);
@@ -156,8 +173,7 @@ TEST_P(InvoiceTicketTest, PagesFeedsAndTitleByLineCount) {
       // The expected records, page by page.
       QStringList expect;
       auto headers = [&](int page) {
-        expect << pad(QStringLiteral("20240520 12:30 機:01"))
-               << QStringLiteral("統編:12345678 人員:S0001")
+        expect << pad(QStringLiteral("20240520 12:30 機:01")) << QStringLiteral("統編:12345678 人員:S0001")
                << pad(QStringLiteral("序:%1 頁:%2/%3").arg(text::big5Pad(bill, 10)).arg(page).arg(c.pages));
       };
       headers(1);
@@ -165,7 +181,8 @@ TEST_P(InvoiceTicketTest, PagesFeedsAndTitleByLineCount) {
       for (int i = 1; i <= c.lines; ++i) {
         const bool odd = i % 2 == 1;
         expect << pad(odd ? QStringLiteral("紅茶") : QStringLiteral("綠茶"))
-               << (odd ? QStringLiteral("$35*2") + QString(16, ' ') + "70T" : QStringLiteral("$30*1") + QString(16, ' ') + "30T");
+               << (odd ? QStringLiteral("$35*2") + QString(16, ' ') + "70T"
+                       : QStringLiteral("$30*1") + QString(16, ' ') + "30T");
         total += odd ? 70 : 30;
         if (i == 7 && c.lines > 7) {
           expect << QString(16, ' ') + QStringLiteral("*續下頁*");
@@ -205,8 +222,12 @@ TEST(InvoiceTicketRecords, CutsKindsAndWidths) {
   b.tradeno = QStringLiteral("X");
   b.paid = Decimal::fromString("12345678.6");
   TicketLine gift{QStringLiteral("A特級阿薩姆紅茶加珍珠加椰果大杯"), QStringLiteral("贈品"), Decimal(0), Decimal(1)};
-  TicketLine odd{QStringLiteral("B特級阿薩姆紅茶加珍珠加椰果大杯"), {}, Decimal::fromString("1234567"), Decimal::fromString("2.5")};
-  TicketLine dec{QStringLiteral("豆漿"), QStringLiteral("折5"), Decimal::fromString("12.35"), Decimal::fromString("1.5")};
+  TicketLine odd{QStringLiteral("B特級阿薩姆紅茶加珍珠加椰果大杯"),
+                 {},
+                 Decimal::fromString("1234567"),
+                 Decimal::fromString("2.5")};
+  TicketLine dec{QStringLiteral("豆漿"), QStringLiteral("折5"), Decimal::fromString("12.35"),
+                 Decimal::fromString("1.5")};
   b.lines = {gift, odd, dec};
   Decimals d;
   d.price = 2, d.qty = 1;
@@ -341,9 +362,10 @@ TEST_P(InvoiceTicketTest, LayoutPrintPadsToWholePages) {
   QDir(folder()).mkpath("rpt");
   QFile layout(folder() + "/rpt/rprecps2.layout");
   ASSERT_TRUE(layout.open(QIODevice::WriteOnly));
-  layout.write("[paper]\nPAPERSIZE=0\nPAPERWIDTH=800\nPAPERLENGTH=1000\nMARGINS=0,0,0,0\n\n"
-               "[band detail height=12]\n"
-               "field x=0 y=0 w=40 h=6 expr=\"goods.goodname + outp_v.idno + STR(nTotpage)\"\n");
+  layout.write(
+      "[paper]\nPAPERSIZE=0\nPAPERWIDTH=800\nPAPERLENGTH=1000\nMARGINS=0,0,0,0\n\n"
+      "[band detail height=12]\n"
+      "field x=0 y=0 w=40 h=6 expr=\"goods.goodname + outp_v.idno + STR(nTotpage)\"\n");
   layout.close();
   frame::globals().extras.insert("_xinvprinter", frame::StoredValue::ofText("no-such-invoice-printer"));
   st::putReceiptPrinter(1, {QStringLiteral("receipt-printer"), 1, false, {}, {}});

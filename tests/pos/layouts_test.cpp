@@ -4,11 +4,11 @@
 
 #include "frame/reportout.h"
 #include "platform/report/value.h"
+#include "platform/text/literals.h"
 #include "pos/rules/invoiceticket.h"
 #include "pos/rules/salesslip.h"
 #include "pos/rules/standardinvoice.h"
 #include "pos_fixture.h"
-#include "platform/text/literals.h"
 
 namespace sp::pos::test {
 namespace {
@@ -23,17 +23,31 @@ class LayoutsTest : public PosFixture {
     if (HasFatalFailure()) return;
     frame::globals().xsyspath = QStringLiteral(STOREPOS_SOURCE_DIR "/rpt");
     frame::setting::put(frame::setting::recpsetno, QStringLiteral("0001"));
-    add("recpseq", {{"tradeno", "0001"}, {"titleno", "T1"}, {"rphead3", "KM"}, {"init3", "00000001"},
-                    {"final3", "00000100"}, {"brecpmoth", "11305"}, {"erecpmoth", "11306"}});
-    add("outp", {{"tradeno", "B001"}, {"tradedate", QDate(2024, 5, 20)}, {"recpno", "KM58203746"},
-                 {"ctmno", "C1"}, {"salesno", "S1"}, {"taxmark", 1}, {"idno", "12345678"},
-                 {"addresss", U("台北市中山路1號")}, {"amount", QVariant::fromValue(Decimal(1200))},
+    add("recpseq", {{"tradeno", "0001"},
+                    {"titleno", "T1"},
+                    {"rphead3", "KM"},
+                    {"init3", "00000001"},
+                    {"final3", "00000100"},
+                    {"brecpmoth", "11305"},
+                    {"erecpmoth", "11306"}});
+    add("outp", {{"tradeno", "B001"},
+                 {"tradedate", QDate(2024, 5, 20)},
+                 {"recpno", "KM58203746"},
+                 {"ctmno", "C1"},
+                 {"salesno", "S1"},
+                 {"taxmark", 1},
+                 {"idno", "12345678"},
+                 {"addresss", U("台北市中山路1號")},
+                 {"amount", QVariant::fromValue(Decimal(1200))},
                  {"tax", QVariant::fromValue(Decimal(60))}});
     add("ctm", {{"ctmno", "C1"}, {"ctmname", U("好客商行")}, {"idno", "12345678"}});
     add("sales", {{"salesno", "S1"}, {"salesname", U("王小明")}});
     addGoods("G1", U("紅茶"), "30");
     for (int i = 1; i <= 9; ++i)
-      add("opitem", {{"tradeno", "B001"}, {"line_no", i}, {"pkno", i}, {"goodno", "G1"},
+      add("opitem", {{"tradeno", "B001"},
+                     {"line_no", i},
+                     {"pkno", i},
+                     {"goodno", "G1"},
                      {"saleprice", QVariant::fromValue(Decimal(10))},
                      {"tradeqty", QVariant::fromValue(Decimal(i == 9 ? 75 : 5))}});
     frame::registerReportFunctions();
@@ -83,11 +97,10 @@ TEST_P(LayoutsTest, StandardInvoiceLayoutsPrintTheBill) {
     EXPECT_EQ(r.pages, f.pages) << f.recpform;
     ASSERT_EQ(r.files.size(), 1);
     const QString text = read(r.files.first());
-    for (const QString& want :
-         {QStringLiteral("KM582037465"), U("好客商行"), QStringLiteral("12345678"), U("台北市中山路1號"), U("紅茶"),
-          U("中華民國 113 年 5 月 20 日"), U("銷售額合計:1,200"), U("營業稅:60"), U("總計:1,260"),
-          U("零仟零佰零拾零萬壹仟貳佰陸拾零元整"), U("壹仟貳佰陸拾圓整"), U("----- 以下空白 -----"),
-          QStringLiteral("%1/%1").arg(f.pages)})
+    for (const QString& want : {QStringLiteral("KM582037465"), U("好客商行"), QStringLiteral("12345678"),
+                                U("台北市中山路1號"), U("紅茶"), U("中華民國 113 年 5 月 20 日"), U("銷售額合計:1,200"),
+                                U("營業稅:60"), U("總計:1,260"), U("零仟零佰零拾零萬壹仟貳佰陸拾零元整"),
+                                U("壹仟貳佰陸拾圓整"), U("----- 以下空白 -----"), QStringLiteral("%1/%1").arg(f.pages)})
       EXPECT_TRUE(text.contains(want)) << f.recpform << " " << want.toStdString() << "\n" << text.toStdString();
     // The totals print once, on the last page.
     EXPECT_EQ(text.count(U("總計:1,260")), 1) << f.recpform;
@@ -105,8 +118,9 @@ TEST_P(LayoutsTest, InvoicePrinterLayoutPrintsTheBill) {
   int pages = 0;
   const QString text = printed(call, QString::fromLatin1(InvoiceTicket::kReportLayout), &pages);
   EXPECT_EQ(pages, 2);
-  for (const QString& want : {QStringLiteral("KM58203746"), U("日期:113.05.20"), QStringLiteral("12345678"), U("紅茶"), U("總計:1,260"),
-                              U("壹仟貳佰陸拾圓整"), QStringLiteral("1/2"), QStringLiteral("2/2"), QStringLiteral("750")})
+  for (const QString& want :
+       {QStringLiteral("KM58203746"), U("日期:113.05.20"), QStringLiteral("12345678"), U("紅茶"), U("總計:1,260"),
+        U("壹仟貳佰陸拾圓整"), QStringLiteral("1/2"), QStringLiteral("2/2"), QStringLiteral("750")})
     EXPECT_TRUE(text.contains(want)) << want.toStdString() << "\n" << text.toStdString();
   EXPECT_EQ(text.count(U("總計:1,260")), 1);
 }
@@ -122,8 +136,9 @@ TEST_P(LayoutsTest, SalesSlipLayoutPrintsTheBill) {
   int pages = 0;
   const QString text = printed(call, QString::fromLatin1(kSlipLayout), &pages);
   EXPECT_EQ(pages, 1);
-  for (const QString& want : {QStringLiteral("B001"), U("好客商行"), QStringLiteral("KM58203746"), U("王小明"), U("紅茶"),
-                              U(kSlipBlankMark), U("合計:1,260"), U("壹仟貳佰陸拾圓整"), QStringLiteral("1/1")})
+  for (const QString& want :
+       {QStringLiteral("B001"), U("好客商行"), QStringLiteral("KM58203746"), U("王小明"), U("紅茶"), U(kSlipBlankMark),
+        U("合計:1,260"), U("壹仟貳佰陸拾圓整"), QStringLiteral("1/1")})
     EXPECT_TRUE(text.contains(want)) << want.toStdString() << "\n" << text.toStdString();
 }
 

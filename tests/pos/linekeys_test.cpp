@@ -66,7 +66,9 @@ class LineKeysTest : public BillFixture {
     items_->go(keep < 0 ? items_->count() : keep);
     return out.join(QStringLiteral(","));
   }
-  QString current(const char* field) { return items_->eof() ? QString() : items_->text(QLatin1String(field)).trimmed(); }
+  QString current(const char* field) {
+    return items_->eof() ? QString() : items_->text(QLatin1String(field)).trimmed();
+  }
 
   bool priceRight = true;
   QStringList poles;
@@ -250,8 +252,8 @@ TEST_P(LineKeysScreenTest, EveryKeyIsThereByItsCaption) {
   });
   OrderingScreen* s = openScreen();
   ASSERT_TRUE(s);
-  for (const char* c : {"刪除明細", "整單取消", "客戶修改", "用餐方式", "用餐編號", "點數精靈", "錢櫃", "贈品", "折讓", "招待",
-                        "單品折扣%", "包裝價目", "客戶資料", "口味", "輸入折扣%", "發票購買序號", "客戶查詢"}) {
+  for (const char* c : {"刪除明細", "整單取消", "客戶修改", "用餐方式", "用餐編號", "點數精靈", "錢櫃", "贈品", "折讓",
+                        "招待", "單品折扣%", "包裝價目", "客戶資料", "口味", "輸入折扣%", "發票購買序號", "客戶查詢"}) {
     auto* b = named<QPushButton>(s, QString::fromUtf8(c));
     ASSERT_TRUE(b) << c;
     EXPECT_EQ(b->focusPolicy(), Qt::NoFocus) << c;

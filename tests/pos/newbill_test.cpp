@@ -14,14 +14,12 @@ TEST(GetMonthSec, ClosingDays) {
     char datemode;
     const char* month;
   } const cases[] = {
-      {QDate(2024, 5, 20), 0, '0', "1305"},   // no closing day: its own month
-      {QDate(2024, 5, 31), 31, '0', "1306"},  // 31 counts as 30
-      {QDate(2024, 5, 30), 31, '0', "1305"},
-      {QDate(2023, 2, 28), 29, '0', "1202"},  // February closes on the 28th
-      {QDate(2023, 3, 1), 30, '0', "1203"},
-      {QDate(2024, 2, 29), 29, '0', "1303"},  // leap day goes to March
-      {QDate(2024, 12, 16), 15, '0', "1401"},  // December to January
-      {QDate(2024, 5, 20), 0, '2', "2405"},   // calendar years
+      {QDate(2024, 5, 20), 0, '0', "1305"},                                           // no closing day: its own month
+      {QDate(2024, 5, 31), 31, '0', "1306"},                                          // 31 counts as 30
+      {QDate(2024, 5, 30), 31, '0', "1305"},  {QDate(2023, 2, 28), 29, '0', "1202"},  // February closes on the 28th
+      {QDate(2023, 3, 1), 30, '0', "1203"},   {QDate(2024, 2, 29), 29, '0', "1303"},  // leap day goes to March
+      {QDate(2024, 12, 16), 15, '0', "1401"},                                         // December to January
+      {QDate(2024, 5, 20), 0, '2', "2405"},                                           // calendar years
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.date.toString(Qt::ISODate).toStdString() + " " + std::to_string(c.debtday));
@@ -72,7 +70,9 @@ TEST_P(NewBillTest, DefaultsOfTheWalkInBill) {
   EXPECT_EQ(rules.defaults(QTime(9, 6)).tradeno, QStringLiteral("A00001"));
   EXPECT_EQ(NewBill(other()).defaults(QTime(9, 6)).tradeno, QStringLiteral("A00001"));  // another till
   auto seq = rows("seqno");
-  if (seq->first()) { EXPECT_NE(seq->text(QStringLiteral("outseqno")), QStringLiteral("A00001")); }
+  if (seq->first()) {
+    EXPECT_NE(seq->text(QStringLiteral("outseqno")), QStringLiteral("A00001"));
+  }
 
   // A walk-in code that is no customer: no figures, no billing month.
   st::put(st::retailctm, QStringLiteral("NONE"));

@@ -11,11 +11,11 @@
 
 #include "forms/framework/buttons.h"
 #include "forms/framework/pickers.h"
+#include "platform/text/big5.h"
+#include "pos/parts/padspart.h"
 #include "pos/widgets/flavourpad.h"
 #include "pos/widgets/packagepad.h"
-#include "pos/parts/padspart.h"
 #include "pos/widgets/tastepanel.h"
-#include "platform/text/big5.h"
 #include "support/fitcheck.h"
 
 namespace sp::pos::test {
@@ -46,7 +46,10 @@ void click(QWidget* root, const QString& objectName) {
 
 QList<FlavourOption> flavours() {
   // 1 少冰 (no surcharge), 2 珍珠 (+10), 3 blank, 4 加大 (+5.5).
-  return {{QStringLiteral("少冰"), {}}, {QStringLiteral("珍珠"), d("10")}, {QString(), {}}, {QStringLiteral("加大"), d("5.5")}};
+  return {{QStringLiteral("少冰"), {}},
+          {QStringLiteral("珍珠"), d("10")},
+          {QString(), {}},
+          {QStringLiteral("加大"), d("5.5")}};
 }
 
 }  // namespace
@@ -150,8 +153,11 @@ TEST(PadRules, TextsAreCutToTheirFieldsByBig5Bytes) {
 }
 
 TEST(TastePanelRules, OptionsOnALine) {
-  const QList<TasteOption> opts = {{QStringLiteral("去冰"), {}},  {QStringLiteral("珍珠"), d("10")}, {QString(), {}},
-                                   {QString(), d("5")},            {QStringLiteral("折價"), d("-3")}};
+  const QList<TasteOption> opts = {{QStringLiteral("去冰"), {}},
+                                   {QStringLiteral("珍珠"), d("10")},
+                                   {QString(), {}},
+                                   {QString(), d("5")},
+                                   {QStringLiteral("折價"), d("-3")}};
   const TastePanel panel(opts, 2);
   EXPECT_EQ(panel.caption(2), "珍珠" + CR + "10.00");
   struct Case {
@@ -163,13 +169,22 @@ TEST(TastePanelRules, OptionsOnALine) {
   };
   const QList<Case> cases = {
       {"unpriced: only the remark", {{}, {}, d("50")}, 1, "去冰/", "", "50"},
-      {"priced: name straight into the price", {QStringLiteral("去冰/"), {}, d("50")}, 2, "去冰/珍珠/", "珍珠10.00/", "60"},
+      {"priced: name straight into the price",
+       {QStringLiteral("去冰/"), {}, d("50")},
+       2,
+       "去冰/珍珠/",
+       "珍珠10.00/",
+       "60"},
       {"blank and 0: nothing", {QStringLiteral("A/"), QStringLiteral("B/"), d("50")}, 3, "A/", "B/", "50"},
       {"no name but a price", {QStringLiteral("A/"), {}, d("50")}, 4, "A/", "5.00/", "55"},
       {"a negative price may go below zero", {{}, {}, d("2")}, 5, "折價/", "折價-3.00/", "-1"},
       {"a composite remark runs on", {QStringLiteral("特大"), {}, d("0")}, 2, "特大珍珠/", "珍珠10.00/", "10"},
-      {"a full remark stays, the price still rises", {QString(20, QChar(0x7D05)), {}, d("50")}, 2,
-       QString(20, QChar(0x7D05)), "珍珠10.00/", "60"},
+      {"a full remark stays, the price still rises",
+       {QString(20, QChar(0x7D05)), {}, d("50")},
+       2,
+       QString(20, QChar(0x7D05)),
+       "珍珠10.00/",
+       "60"},
   };
   for (const Case& c : cases) {
     const TastePanel::Line out = panel.touch(c.line, c.option);
@@ -313,7 +328,8 @@ TEST_P(PadsTest, AdjustKeyNeedsTheRightAndRefusesAFaultyHook) {
   onModal([](QWidget* pad) {
     onModal(
         [pad](QWidget* editor) {
-          editor->findChild<QPlainTextEdit*>(QStringLiteral("editor"))->setPlainText(QStringLiteral("nosuch.caption = 1\n"));
+          editor->findChild<QPlainTextEdit*>(QStringLiteral("editor"))
+              ->setPlainText(QStringLiteral("nosuch.caption = 1\n"));
           onModal(
               [](QWidget* again) {
                 again->findChild<QPlainTextEdit*>(QStringLiteral("editor"))
@@ -329,7 +345,8 @@ TEST_P(PadsTest, AdjustKeyNeedsTheRightAndRefusesAFaultyHook) {
   });
   s->services().packagePad();
   const QString path = QDir::toNativeSeparators(QDir(folder()).filePath(QStringLiteral("prg/SCR_OUTPREM")));
-  EXPECT_EQ(shown, (QStringList{"請按確定鈕開始編譯程式!", "調整程式" + path + "有誤,請修正", "請按確定鈕開始編譯程式!"}));
+  EXPECT_EQ(shown,
+            (QStringList{"請按確定鈕開始編譯程式!", "調整程式" + path + "有誤,請修正", "請按確定鈕開始編譯程式!"}));
   QFile f(QDir(folder()).filePath(QStringLiteral("prg/SCR_OUTPREM")));
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));
   EXPECT_EQ(QString::fromUtf8(f.readAll()), QStringLiteral("Scmdbtn3.caption = \"微冰\"\n"));

@@ -5,9 +5,9 @@
 
 #include "frame/settingscatalog.h"
 #include "platform/text/big5.h"
+#include "platform/text/literals.h"
 #include "pos/rules/entrymodes.h"
 #include "pos_fixture.h"
-#include "platform/text/literals.h"
 
 namespace sp::pos::test {
 
@@ -79,8 +79,12 @@ TEST_P(PayModesTest, PayModesTable) {
   };
   using F = PayField;
   const Case cases[] = {
-      {"digits then cash box", [](PayModes& m, PayModesTest& t) { t.keys("1 2 00"); m.touch(F::Cash); }, "cashpay",
-       "1200", "", 1},
+      {"digits then cash box",
+       [](PayModes& m, PayModesTest& t) {
+         t.keys("1 2 00");
+         m.touch(F::Cash);
+       },
+       "cashpay", "1200", "", 1},
       {"empty cash box sets the mode", [](PayModes& m, PayModesTest&) { m.touch(F::Cash); }, "cashpay", "300",
        "收現金額", 0},
       {"mode then digits and Enter",
@@ -90,10 +94,18 @@ TEST_P(PayModesTest, PayModesTable) {
          m.enter();
        },
        "cashpay", "500", "", 0},
-      {"0 then cash key keeps the cash", [](PayModes& m, PayModesTest& t) { t.keys("0"); m.press(F::Cash); },
+      {"0 then cash key keeps the cash",
+       [](PayModes& m, PayModesTest& t) {
+         t.keys("0");
+         m.press(F::Cash);
+       },
        "cashpay", "300", "", 0},
-      {"0 then cash box sets 0", [](PayModes& m, PayModesTest& t) { t.keys("0"); m.touch(F::Cash); }, "cashpay", "0",
-       "", 1},
+      {"0 then cash box sets 0",
+       [](PayModes& m, PayModesTest& t) {
+         t.keys("0");
+         m.touch(F::Cash);
+       },
+       "cashpay", "0", "", 1},
       {"0 Enter in cash mode keeps it",
        [](PayModes& m, PayModesTest& t) {
          m.press(F::Cash);
@@ -101,8 +113,12 @@ TEST_P(PayModesTest, PayModesTable) {
          m.enter();
        },
        "cashpay", "300", "", 0},
-      {"card amount key", [](PayModes& m, PayModesTest& t) { t.keys("7 000"); m.press(F::Card); }, "crdpay", "7000",
-       "", 0},
+      {"card amount key",
+       [](PayModes& m, PayModesTest& t) {
+         t.keys("7 000");
+         m.press(F::Card);
+       },
+       "crdpay", "7000", "", 0},
       {"Enter in card-number mode with nothing clears it",
        [](PayModes& m, PayModesTest&) {
          m.press(F::CardNo);
@@ -116,11 +132,17 @@ TEST_P(PayModesTest, PayModesTable) {
        },
        "idno", "", "", 0},
       {"sixteen digits by the card-number box",
-       [](PayModes& m, PayModesTest& t) { t.keys("1 2 3 4 5 6 7 8 9 0 1 2 3 4 5 6"); m.touch(F::CardNo); }, "crdno",
-       "1234567890123456", "", 0},
+       [](PayModes& m, PayModesTest& t) {
+         t.keys("1 2 3 4 5 6 7 8 9 0 1 2 3 4 5 6");
+         m.touch(F::CardNo);
+       },
+       "crdno", "1234567890123456", "", 0},
       {"sixteen digits by the card-number key",
-       [](PayModes& m, PayModesTest& t) { t.keys("000 1 2 3 4 5 6 7 8 9 000 6"); m.press(F::CardNo); }, "crdno",
-       "0001234567890006", "", 0},
+       [](PayModes& m, PayModesTest& t) {
+         t.keys("000 1 2 3 4 5 6 7 8 9 000 6");
+         m.press(F::CardNo);
+       },
+       "crdno", "0001234567890006", "", 0},
       {"sixteen digits by Enter",
        [](PayModes& m, PayModesTest& t) {
          m.press(F::CardNo);
@@ -128,10 +150,18 @@ TEST_P(PayModesTest, PayModesTable) {
          m.enter();
        },
        "crdno", "9999888877776666", "", 0},
-      {"tax ID cut to 10", [](PayModes& m, PayModesTest& t) { t.keys("1 2 3 4 5 6 7 8 9 000"); m.press(F::TaxId); },
+      {"tax ID cut to 10",
+       [](PayModes& m, PayModesTest& t) {
+         t.keys("1 2 3 4 5 6 7 8 9 000");
+         m.press(F::TaxId);
+       },
        "idno", "1234567890", "", 0},
-      {"300 then cheque box", [](PayModes& m, PayModesTest& t) { t.keys("3 00"); m.touch(F::Cheque); }, "ckpay",
-       "300", "", 1},
+      {"300 then cheque box",
+       [](PayModes& m, PayModesTest& t) {
+         t.keys("3 00");
+         m.touch(F::Cheque);
+       },
+       "ckpay", "300", "", 1},
       {"0 Enter in cheque mode keeps it",
        [](PayModes& m, PayModesTest& t) {
          m.touch(F::Cheque);
@@ -142,15 +172,30 @@ TEST_P(PayModesTest, PayModesTable) {
          m.enter();
        },
        "ckpay", "300", "", 0},
-      {"prepaid above any balance is taken", [](PayModes& m, PayModesTest& t) { t.keys("5 000"); m.touch(F::Prepay); },
+      {"prepaid above any balance is taken",
+       [](PayModes& m, PayModesTest& t) {
+         t.keys("5 000");
+         m.touch(F::Prepay);
+       },
        "prepay", "5000", "", 1},
       {"charge to account without a customer",
-       [](PayModes& m, PayModesTest& t) { t.keys("1 000"); m.touch(F::Charge); }, "debtamt", "1000", "", 1},
-      {"nine integer digits fit", [](PayModes& m, PayModesTest& t) { t.keys("999 999 999"); m.touch(F::Cash); },
+       [](PayModes& m, PayModesTest& t) {
+         t.keys("1 000");
+         m.touch(F::Charge);
+       },
+       "debtamt", "1000", "", 1},
+      {"nine integer digits fit",
+       [](PayModes& m, PayModesTest& t) {
+         t.keys("999 999 999");
+         m.touch(F::Cash);
+       },
        "cashpay", "999999999", "", 1},
       {"ten integer digits are refused",
-       [](PayModes& m, PayModesTest& t) { t.keys("1 000 000 000"); m.touch(F::Cash); }, "cashpay", "300", "收現金額",
-       0, kMsgAmountTooWide},
+       [](PayModes& m, PayModesTest& t) {
+         t.keys("1 000 000 000");
+         m.touch(F::Cash);
+       },
+       "cashpay", "300", "收現金額", 0, kMsgAmountTooWide},
       {"ten digits refused by Enter too",
        [](PayModes& m, PayModesTest& t) {
          m.touch(F::Voucher);
@@ -181,11 +226,12 @@ TEST_P(PayModesTest, PayModesTable) {
     const QString field = QString::fromLatin1(c.field);
     if (field == QLatin1String("crdno") || field == QLatin1String("idno"))
       EXPECT_EQ(text(c.field), QString::fromLatin1(c.value));
-    else
-      EXPECT_EQ(bill_->num(field), dec(c.value));
+    else EXPECT_EQ(bill_->num(field), dec(c.value));
     EXPECT_EQ(modes_->mode(), U(c.mode));
     // A value taken empties the input line.
-    if (!c.mode[0]) { EXPECT_EQ(modes_->input(), QString::fromLatin1(c.input)); }
+    if (!c.mode[0]) {
+      EXPECT_EQ(modes_->input(), QString::fromLatin1(c.input));
+    }
     EXPECT_EQ(pole.size(), c.poleSends);
     if (c.message) {
       EXPECT_EQ(shown, QStringList{msg(c.message)});
@@ -281,11 +327,11 @@ TEST_P(PayModesTest, ServiceChargeAndCancel) {
     const char* goodno;
     const char* rate;
     const char* charge;
-    const char* amount, *tax, *total;
+    const char *amount, *tax, *total;
   };
   const Case cases[] = {
       {"SVC", "10", "25", "275", "14", "289"},
-      {"", "10", "0", "250", "13", "263"},   // no service goods: no line
+      {"", "10", "0", "250", "13", "263"},    // no service goods: no line
       {"SVC", "0", "0", "250", "13", "263"},  // rate 0: no line
   };
   for (const Case& c : cases) {

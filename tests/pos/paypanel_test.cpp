@@ -9,10 +9,10 @@
 #include "forms/framework/goodstile.h"
 #include "forms/framework/pickers.h"
 #include "frame/settingscatalog.h"
-#include "pos/rules/entrymodes.h"
-#include "pos/parts/paypart.h"
-#include "pos_fixture.h"
 #include "platform/text/literals.h"
+#include "pos/parts/paypart.h"
+#include "pos/rules/entrymodes.h"
+#include "pos_fixture.h"
 
 namespace sp::pos::test {
 
@@ -63,7 +63,7 @@ TEST_P(PayPanelTest, ACashierPaysSplitsCancelsAndConfirms) {
   ASSERT_TRUE(p->isVisible());
   EXPECT_FALSE(s->tile(1)->isVisible());
   EXPECT_TRUE(p->payKey(U("點數精靈"))->isEnabled());  // getwzpoint is registered
-  EXPECT_TRUE(p->payKey(U("確認"))->isEnabled());  // the checkout confirms through it
+  EXPECT_TRUE(p->payKey(U("確認"))->isEnabled());      // the checkout confirms through it
   EXPECT_EQ(p->inputLine()->text(), QString(30, QLatin1Char(' ')));
   EXPECT_EQ(p->shown(U("應收總計"))->text(), QStringLiteral("289"));
   EXPECT_EQ(p->shown(U("稅　　金"))->text(), QStringLiteral("14"));

@@ -48,10 +48,10 @@ TEST_P(PointsFormulaTest, RunsTheAssignmentsOverTheBill) {
       {"NOTE nothing assigned\n", "0", "0", true, true},
       {"nNew_point = IIF(ALLTRIM(cOut_ctmno) == 'C001', 7, 0)\nnNew_point = nNew_point * 2\n", "14", "0", true, true},
       {"nNew_point = (nOut_amt / 100\n", "0", "0", false, false},  // does not parse
-      {"nNew_point = nOut_amount\n", "0", "0", false, false},  // unknown name
-      {"RUN del *.*\n", "0", "0", false, false},  // not an assignment
-      {"amount = 0\n", "0", "0", false, false},  // the bill is not the formula's
-      {"nCash_point = 'ten'\n", "0", "0", false, true},   // not a number when run
+      {"nNew_point = nOut_amount\n", "0", "0", false, false},      // unknown name
+      {"RUN del *.*\n", "0", "0", false, false},                   // not an assignment
+      {"amount = 0\n", "0", "0", false, false},                    // the bill is not the formula's
+      {"nCash_point = 'ten'\n", "0", "0", false, true},            // not a number when run
   };
   for (const Case& c : cases) {
     writeFile(formulaPath(), QString::fromUtf8(c.text));
@@ -62,8 +62,8 @@ TEST_P(PointsFormulaTest, RunsTheAssignmentsOverTheBill) {
     EXPECT_EQ(r.newPoints, Decimal::fromString(QString::fromLatin1(c.newPoints))) << c.text;
     EXPECT_EQ(r.cashPoints, Decimal::fromString(QString::fromLatin1(c.cashPoints))) << c.text;
     if (!c.ok) {
-      EXPECT_EQ(r.message, QStringLiteral("W程式") + QDir::toNativeSeparators(formulaPath()) +
-                               QStringLiteral("編寫錯誤,請修正"));
+      EXPECT_EQ(r.message,
+                QStringLiteral("W程式") + QDir::toNativeSeparators(formulaPath()) + QStringLiteral("編寫錯誤,請修正"));
     }
     EXPECT_EQ(PointsFormula::check(QString::fromUtf8(c.text)).ok, c.compiles) << c.text;
   }
@@ -102,8 +102,8 @@ TEST_P(PointsFormulaTest, TheSaveStepComputesOnTheAmountBeforeTax) {
 class PointWindowTest : public PosFixture {
  protected:
   OrderingScreen* openWithBill() {
-    add("ctm", {{"ctmno", "C001"}, {"ctmname", QStringLiteral("王小明")},
-                {"pointqty", QVariant::fromValue(Decimal(50))}});
+    add("ctm",
+        {{"ctmno", "C001"}, {"ctmname", QStringLiteral("王小明")}, {"pointqty", QVariant::fromValue(Decimal(50))}});
     add("ctm", {{"ctmno", "C002"}, {"ctmname", QStringLiteral("李大同")}});
     addGoods("G1", QStringLiteral("牛肉麵"), "500");
     writeFile(formulaPath(), QStringLiteral("nNew_point = INT(nOut_amt / 100)\nnCash_point = nOut_qty\n"));
@@ -268,8 +268,9 @@ TEST_P(PointWindowTest, TheAdjustPictureNeedsTheAdjustRight) {
   press(s, QStringLiteral("點數精靈"));
   EXPECT_EQ(stepsLeft(), 0u);
   const QString p = QDir::toNativeSeparators(formulaPath());
-  EXPECT_EQ(shown, (QStringList{QStringLiteral("按確定編譯程式") + p, shownText(PointsFormula::faultMessage(formulaPath())),
-                                QStringLiteral("按確定編譯程式") + p}));
+  EXPECT_EQ(shown,
+            (QStringList{QStringLiteral("按確定編譯程式") + p, shownText(PointsFormula::faultMessage(formulaPath())),
+                         QStringLiteral("按確定編譯程式") + p}));
   QFile f(formulaPath());
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));
   EXPECT_EQ(QString::fromUtf8(f.readAll()), "nNew_point = 2\nnCash_point = 1\n");
@@ -296,8 +297,7 @@ TEST_P(SnosetTest, TheMealNumberKeyOpensTheWindow) {
   ASSERT_TRUE(s);
   ASSERT_TRUE(named<QPushButton>(s, QStringLiteral("用餐編號"))->isEnabled());
   ASSERT_TRUE(setMealCounter(db(), 7));
-  onModals({{"snoset",
-             [&](QWidget* m) {
+  onModals({{"snoset", [&](QWidget* m) {
                EXPECT_EQ(m->windowTitle(), QStringLiteral("用餐起始編號設定"));
                sp::test::expectFitsSmallScreen(m, QStringLiteral("snoset"));
                auto* box = named<QLineEdit>(m, QStringLiteral("目前編號"));

@@ -24,14 +24,14 @@
 #include "frame/screens.h"
 #include "frame/settings.h"
 #include "frame/settingscatalog.h"
+#include "frame/workspace.h"
 #include "invoice/invoice.h"
 #include "masters/masters.h"
 #include "platform/db/cursor.h"
 #include "platform/db/database.h"
-#include "frame/workspace.h"
-#include "pos/rules/bill.h"
 #include "pos/orderingscreen.h"
 #include "pos/pos.h"
+#include "pos/rules/bill.h"
 #include "schema/ga_builder.h"
 #include "schema/st_builder.h"
 #include "schema/tax_tables.h"
@@ -62,13 +62,14 @@ class PosFixture : public sp::test::ProgramFixture {
   db::ConnectionSettings settingsOf() const { return testDatabase().settings(); }
 
   void addGoods(const QString& code, const QString& name, const QString& price) {
-    add("goods", {{"goodno", code}, {"goodname", name}, {"listprice", QVariant::fromValue(db::Decimal::fromString(price))}});
+    add("goods",
+        {{"goodno", code}, {"goodname", name}, {"listprice", QVariant::fromValue(db::Decimal::fromString(price))}});
   }
   // The ordering screen opened through the registry as the menu entry (3, 1) opens it.
   // The opening's setup warnings are dropped from `shown` unless asked for.
   OrderingScreen* openScreen(bool keepOpeningWarnings = false) {
-    QWidget* w = frame::ScreenRegistry::instance().open(QString::fromLatin1(OrderingScreen::kName),
-                                                         frame::MenuPair{3, 1});
+    QWidget* w =
+        frame::ScreenRegistry::instance().open(QString::fromLatin1(OrderingScreen::kName), frame::MenuPair{3, 1});
     auto* s = qobject_cast<OrderingScreen*>(w);
     EXPECT_TRUE(s);
     if (!keepOpeningWarnings) {

@@ -5,9 +5,9 @@
 #include <QTableView>
 
 #include "platform/text/big5.h"
+#include "platform/text/literals.h"
 #include "pos/rules/entrymodes.h"
 #include "pos_fixture.h"
-#include "platform/text/literals.h"
 
 namespace sp::pos::test {
 

@@ -46,7 +46,10 @@ class QuickCashTest : public PosFixture {
     ASSERT_TRUE(s);
     CheckoutFlow::Hooks h;
     h.save = [this](OrderBill& b, bool take, int pages, const QString&) {
-      log << QStringLiteral("save %1 %2 cash %3").arg(take).arg(pages).arg(b.num(QStringLiteral("cashpay")).toString(0));
+      log << QStringLiteral("save %1 %2 cash %3")
+                 .arg(take)
+                 .arg(pages)
+                 .arg(b.num(QStringLiteral("cashpay")).toString(0));
       return SaveOutcome{true, {}, QStringLiteral("T1"), {}};
     };
     h.drawer = [this](char p) { log << QStringLiteral("drawer ") + QLatin1Char(p); };

@@ -20,12 +20,21 @@ class ReceiptsTest : public PosFixture {
  protected:
   static QVariant num(const char* v) { return QVariant::fromValue(Decimal::fromString(QLatin1String(v))); }
   void addBill(const QString& no) {
-    add("outp", {{"tradeno", no}, {"tradedate", QDate(2024, 5, 20)}, {"tradetime", QStringLiteral("12:34")},
-                 {"useno", QStringLiteral("007")}, {"tamount", num("340")}, {"cashpay", num("500")}});
+    add("outp", {{"tradeno", no},
+                 {"tradedate", QDate(2024, 5, 20)},
+                 {"tradetime", QStringLiteral("12:34")},
+                 {"useno", QStringLiteral("007")},
+                 {"tamount", num("340")},
+                 {"cashpay", num("500")}});
   }
   void addLine(const QString& no, int line, const char* goods, const char* rem, const char* price, const char* qty) {
-    add("opitem", {{"tradeno", no}, {"line_no", line}, {"pkno", line}, {"goodno", QLatin1String(goods)},
-                   {"rem", QString::fromUtf8(rem)}, {"saleprice", num(price)}, {"tradeqty", num(qty)}});
+    add("opitem", {{"tradeno", no},
+                   {"line_no", line},
+                   {"pkno", line},
+                   {"goodno", QLatin1String(goods)},
+                   {"rem", QString::fromUtf8(rem)},
+                   {"saleprice", num(price)},
+                   {"tradeqty", num(qty)}});
   }
   ReceiptBill stored(const QString& no) {
     ReceiptBill b;
@@ -50,19 +59,27 @@ TEST_P(ReceiptsTest, LinesGroupByGoodsRemarkAndPriceInKeyOrder) {
   addBill(QStringLiteral("T1"));
   addLine(QStringLiteral("T1"), 1, "B01", "", "30", "1");
   addLine(QStringLiteral("T1"), 2, "A01", "少冰/", "50", "1");
-  addLine(QStringLiteral("T1"), 3, "B01", "", "30", "2");      // joins line 1
-  addLine(QStringLiteral("T1"), 4, "B01", "", "35", "1");      // another price
-  addLine(QStringLiteral("T1"), 5, "A01", "", "50", "1.5");    // another remark
-  addLine(QStringLiteral("T1"), 6, "ZZ9", "", "10", "1");      // not in goods
+  addLine(QStringLiteral("T1"), 3, "B01", "", "30", "2");    // joins line 1
+  addLine(QStringLiteral("T1"), 4, "B01", "", "35", "1");    // another price
+  addLine(QStringLiteral("T1"), 5, "A01", "", "50", "1.5");  // another remark
+  addLine(QStringLiteral("T1"), 6, "ZZ9", "", "10", "1");    // not in goods
   addBill(QStringLiteral("T2"));
-  addLine(QStringLiteral("T2"), 1, "A01", "", "50", "9");      // another bill's line stays out
+  addLine(QStringLiteral("T2"), 1, "A01", "", "50", "9");  // another bill's line stays out
 
   const ReceiptBill bill = stored(QStringLiteral("T1"));
   auto t = receiptTable(bill);
   ASSERT_EQ(t->rowCount(), 5);
-  struct Row { const char* goods; const char* rem; const char* qty; const char* name; };
-  const Row want[] = {{"A01", "", "1.5", "綠茶"}, {"A01", "少冰/", "1", "綠茶"}, {"B01", "", "3", "紅茶"},
-                      {"B01", "", "1", "紅茶"}, {"ZZ9", "", "1", ""}};
+  struct Row {
+    const char* goods;
+    const char* rem;
+    const char* qty;
+    const char* name;
+  };
+  const Row want[] = {{"A01", "", "1.5", "綠茶"},
+                      {"A01", "少冰/", "1", "綠茶"},
+                      {"B01", "", "3", "紅茶"},
+                      {"B01", "", "1", "紅茶"},
+                      {"ZZ9", "", "1", ""}};
   for (int r = 0; r < 5; ++r) {
     SCOPED_TRACE(r);
     EXPECT_EQ(text(*t, r, "goodno"), QLatin1String(want[r].goods));
@@ -176,9 +193,8 @@ TEST_P(ReceiptsTest, AJammedPrinterHoldsUpNeitherTheNextBillNorTheOtherPrinters)
   });
   {
     ReceiptPrints prints(sink);
-    QObject::connect(&prints, &ReceiptPrints::printed, [&](const QString& no, int slot) {
-      printed << no + QLatin1Char('/') + QString::number(slot);
-    });
+    QObject::connect(&prints, &ReceiptPrints::printed,
+                     [&](const QString& no, int slot) { printed << no + QLatin1Char('/') + QString::number(slot); });
     EXPECT_TRUE(prints.queueReceipts(db(), QStringLiteral("T1")));
     {
       std::unique_lock<std::mutex> lock(sink->m);
@@ -215,8 +231,9 @@ TEST_P(ReceiptsTest, MissingLayoutOrPrinterIsANoteAndTheScreenBillGetsItsTime) {
   ASSERT_TRUE(QDir(folder()).mkpath(QStringLiteral("rpt")));
   QFile f(folder() + QStringLiteral("/rpt/rpslip.layout"));
   ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-  f.write("[report]\ntitle=slip\n[band detail height=6]\nfield x=0 y=0 w=40 h=5 expr=\"goodno\"\n"
-          "field x=40 y=0 w=40 h=5 expr=\"cTradeno\"\n");
+  f.write(
+      "[report]\ntitle=slip\n[band detail height=6]\nfield x=0 y=0 w=40 h=5 expr=\"goodno\"\n"
+      "field x=40 y=0 w=40 h=5 expr=\"cTradeno\"\n");
   f.close();
   st::putReceiptPrinter(1, {QStringLiteral("noprinter1"), 1, false, QStringLiteral("rpslip"), QString()});
   st::putReceiptPrinter(2, {QStringLiteral("noprinter2"), 1, false, QStringLiteral("rpnone"), QString()});
@@ -266,8 +283,7 @@ TEST_P(ReceiptsTest, TheShippedReceiptAndLabelLayoutsPrintTheBill) {
   ASSERT_TRUE(QDir().mkpath(out));
   QStringList faults;
   ReceiptPrints prints(reportReceiptSink(out));
-  QObject::connect(&prints, &ReceiptPrints::failed,
-                   [&](const QString&, int, const QString& m) { faults << m; });
+  QObject::connect(&prints, &ReceiptPrints::failed, [&](const QString&, int, const QString& m) { faults << m; });
   EXPECT_TRUE(prints.queueReceipts(db(), QStringLiteral("T1")));
   ASSERT_TRUE(prints.waitIdle(20000));
   QApplication::processEvents();

@@ -12,8 +12,8 @@
 #include <QTimer>
 #include <functional>
 
-#include "pos/widgets/orderlinesmodel.h"
 #include "pos/rules/screensetup.h"
+#include "pos/widgets/orderlinesmodel.h"
 #include "support/fitcheck.h"
 
 namespace sp::pos::test {
@@ -127,12 +127,8 @@ TEST_P(OrderingScreenTest, EachOpeningWarningNamesWhatIsMissing) {
     const char *tillno, *discgoodno;
     QStringList warnings;
   } cases[] = {
-      {"", "00000", {}},
-      {"0000000000", "00000", {}},
-      {"T9", "00000", {machine}},
-      {"", "", {discount}},
-      {"", "0000", {discount}},
-      {"T9", "NOPE", {machine, discount}},
+      {"", "00000", {}},    {"0000000000", "00000", {}}, {"T9", "00000", {machine}},
+      {"", "", {discount}}, {"", "0000", {discount}},    {"T9", "NOPE", {machine, discount}},
   };
   for (const auto& c : cases) {
     st::put(st::tillno, QString::fromLatin1(c.tillno));
@@ -146,14 +142,13 @@ TEST_P(OrderingScreenTest, EachOpeningWarningNamesWhatIsMissing) {
 }
 
 TEST_P(OrderingScreenTest, HookSetsTheSiteProperties) {
-  writeFile(folder() + QStringLiteral("/prg/scr_output3"),
-            QStringLiteral("* 本店\n"
-                           "thisformset.pshowrecp = .T.\n"
-                           "thisformset.pshowpic = .T.\n"
-                           "thisformset.ptaste1 = [去冰]\n"
-                           "thisformset.pprice1 = 15\n"
-                           "thisformset.ptaste2 = \"少糖\"\n"
-                           "thisformset.pdispport = 2\n"));
+  writeFile(folder() + QStringLiteral("/prg/scr_output3"), QStringLiteral("* 本店\n"
+                                                                          "thisformset.pshowrecp = .T.\n"
+                                                                          "thisformset.pshowpic = .T.\n"
+                                                                          "thisformset.ptaste1 = [去冰]\n"
+                                                                          "thisformset.pprice1 = 15\n"
+                                                                          "thisformset.ptaste2 = \"少糖\"\n"
+                                                                          "thisformset.pdispport = 2\n"));
   st::put(st::pricedec, 1);
   st::put(st::recpsetno, QStringLiteral("R1"));
   st::put(st::taxdefault, '0');
@@ -225,8 +220,7 @@ TEST_P(OrderingScreenTest, GridTakesTypingOnlyInTheKindColumn) {
   EXPECT_EQ(m->data(m->index(0, 1)).toString(), QStringLiteral("紅茶去冰/"));
   EXPECT_EQ(m->data(m->index(0, 5)).toString(), QStringLiteral("60"));
   EXPECT_EQ(s->boxText(QStringLiteral("Stextbox3")), QStringLiteral("63"));
-  for (int col = 0; col < 6; ++col)
-    EXPECT_EQ(bool(m->flags(m->index(0, col)) & Qt::ItemIsEditable), col == 4) << col;
+  for (int col = 0; col < 6; ++col) EXPECT_EQ(bool(m->flags(m->index(0, col)) & Qt::ItemIsEditable), col == 4) << col;
   EXPECT_TRUE(m->setData(m->index(0, 4), QStringLiteral("附")));
   EXPECT_EQ(b.lines().text(QStringLiteral("okind")), QStringLiteral("附"));
   // Leaving a quantity cell while adding recomputes the totals.

@@ -8,12 +8,12 @@
 #include "frame/frontmenu.h"
 #include "frame/login.h"
 #include "frame/menu.h"
-#include "pos/widgets/shiftmasterscreen.h"
-#include "pos/widgets/shiftlogin.h"
+#include "platform/text/literals.h"
 #include "pos/parts/shiftpart.h"
+#include "pos/widgets/shiftlogin.h"
+#include "pos/widgets/shiftmasterscreen.h"
 #include "pos_fixture.h"
 #include "support/fitcheck.h"
-#include "platform/text/literals.h"
 
 namespace sp::pos::test {
 namespace {
@@ -30,9 +30,9 @@ class ShiftTest : public PosFixture {
     frame::setPasswordIterations(1);
     user("A1", "11", "E01", 1, 0, {{"03-01", "1111111111"}, {"01-02", "1111111111"}});
     user("A12", "22", "E02", 0, 1, {{"03-01", "1111111111"}});  // A1 is the beginning of this account
-    user("B1", "33", "E03", 1, 1, {});                             // no rights rows
-    user("C1", "44", "E04", 1, 1, {{"03-01", "0111111111"}});      // may not take orders
-    user("D1", "55", "", 1, 1, {{"03-01", "1111111111"}});         // no employee
+    user("B1", "33", "E03", 1, 1, {});                          // no rights rows
+    user("C1", "44", "E04", 1, 1, {{"03-01", "0111111111"}});   // may not take orders
+    user("D1", "55", "", 1, 1, {{"03-01", "1111111111"}});      // no employee
     add("sales", {{"salesno", U("E01")}, {"salesname", U("王小明")}});
     add("sales", {{"salesno", U("E02")}, {"salesname", U("李四")}});
     add("possch", {{"line_no", 1}, {"schno", U("A")}, {"schname", U("早班")}});
@@ -280,7 +280,9 @@ TEST_P(ShiftTest, ShiftMasterSavesTheWholeList) {
   s->bar()->click(forms::ListSaveBar::Adjust);
   EXPECT_EQ(stepsLeft(), 0u);
   ASSERT_EQ(shown.size(), 1);
-  EXPECT_TRUE(shown[0].startsWith(U("欄位名稱調整檔(")) && shown[0].endsWith(U("scr_possch),不存在"), Qt::CaseInsensitive)) << shown[0].toStdString();
+  EXPECT_TRUE(shown[0].startsWith(U("欄位名稱調整檔(")) &&
+              shown[0].endsWith(U("scr_possch),不存在"), Qt::CaseInsensitive))
+      << shown[0].toStdString();
   s->bar()->click(forms::ListSaveBar::Edit);
   db::Cursor* c = s->cursor(U("possch_v"));
   ASSERT_TRUE(c);

@@ -6,9 +6,9 @@
 
 #include "invoice/invoicenumbers.h"
 #include "platform/report/value.h"
+#include "platform/text/literals.h"
 #include "pos/rules/standardinvoice.h"
 #include "pos_fixture.h"
-#include "platform/text/literals.h"
 
 using namespace sp;
 using sp::pos::StandardInvoice;
@@ -25,7 +25,7 @@ TEST(StandardInvoiceRules, LayoutsFillingAndCapitals) {
     int recpform, preclineno;
     const char* layout;
     int lines;
-  } layouts[] = {{1, 0, "rprecp1", 8},  {2, 0, "rprecpn", 8}, {2, 12, "rprecpn", 12}, {3, 0, "rprecpa", 8},
+  } layouts[] = {{1, 0, "rprecp1", 8},  {2, 0, "rprecpn", 8},  {2, 12, "rprecpn", 12},  {3, 0, "rprecpa", 8},
                  {4, 0, "rprecp6", 6},  {5, 0, "rprecpa6", 6}, {6, 0, "rpoutptax", 20}, {7, 0, "rprecp5", 5},
                  {10, 0, "rprecps", 8}, {0, 0, "", 0},         {8, 0, "", 0},           {9, 0, "", 0},
                  {11, 0, "", 0}};
@@ -75,10 +75,18 @@ class StdInvoice : public PosFixture {
     int rfixmark = 0;
   };
   void record(const Rec& r) {
-    add("recpseq", {{"tradeno", "0001"},       {"titleno", "T1"},          {"rphead3", r.rphead3},
-                    {"init3", r.init3},         {"final3", r.final3},       {"nowcount3", r.nowcount3},
-                    {"rphead2", r.rphead2},     {"init2", r.init2},         {"final2", r.final2},
-                    {"nowcount2", r.nowcount2}, {"brecpmoth", r.brecpmoth}, {"erecpmoth", r.erecpmoth},
+    add("recpseq", {{"tradeno", "0001"},
+                    {"titleno", "T1"},
+                    {"rphead3", r.rphead3},
+                    {"init3", r.init3},
+                    {"final3", r.final3},
+                    {"nowcount3", r.nowcount3},
+                    {"rphead2", r.rphead2},
+                    {"init2", r.init2},
+                    {"final2", r.final2},
+                    {"nowcount2", r.nowcount2},
+                    {"brecpmoth", r.brecpmoth},
+                    {"erecpmoth", r.erecpmoth},
                     {"rfixmark", r.rfixmark}});
   }
   void issuer(int chkrpno, int recpform) {
@@ -102,7 +110,11 @@ class StdInvoice : public PosFixture {
     add("salc", {{"salcno", "O1"}, {"ctmpo", "PO-77"}});
     addGoods("G1", U("紅茶"), "30");
     for (int i = lines; i >= 1; --i)  // stored backwards: the table follows line order
-      add("opitem", {{"tradeno", "B001"}, {"line_no", i}, {"goodno", "G1"}, {"salcno", "O1"}, {"pkno", i},
+      add("opitem", {{"tradeno", "B001"},
+                     {"line_no", i},
+                     {"goodno", "G1"},
+                     {"salcno", "O1"},
+                     {"pkno", i},
                      {"tradeqty", QVariant::fromValue(db::Decimal(i))}});
   }
   const QDate may{2024, 5, 20};
@@ -110,7 +122,7 @@ class StdInvoice : public PosFixture {
 
 TEST_P(StdInvoice, ChecksBeforeTheSaveInOrder) {
   const QString ok, set02 = invoice::kMsgSetupWrong02, set03 = invoice::kMsgSetupWrong03, used = invoice::kMsgUsedUp,
-                month = invoice::kMsgWrongMonth, layout = StandardInvoice::kMsgNoLayout;
+                    month = invoice::kMsgWrongMonth, layout = StandardInvoice::kMsgNoLayout;
   const struct {
     const char* name;
     std::function<void(Rec&)> change;
@@ -126,8 +138,8 @@ TEST_P(StdInvoice, ChecksBeforeTheSaveInOrder) {
       {"one range: blank first number", [](Rec& r) { r.rfixmark = 1, r.init3 = ""; }, 1, 1, may, set02, 1},
       {"one range: a duplicate bill takes from the triplicate range, duplicate not looked at",
        [](Rec& r) { r.rfixmark = 1, r.rphead2 = "", r.init2 = ""; }, 2, 1, may, ok, 1},
-      {"separate ranges: a used-up duplicate range stops a triplicate bill",
-       [](Rec& r) { r.nowcount2 = "00000100"; }, 1, 1, may, used, 1},
+      {"separate ranges: a used-up duplicate range stops a triplicate bill", [](Rec& r) { r.nowcount2 = "00000100"; },
+       1, 1, may, used, 1},
       {"zero-rated with separate ranges takes no number", [](Rec&) {}, 3, 1, may, ok, 0},
       {"zero-rated with one range takes a triplicate number", [](Rec& r) { r.rfixmark = 1; }, 3, 1, may, ok, 1},
       {"used up before the month", [](Rec& r) { r.nowcount3 = "00000100"; }, 1, 1, QDate(2024, 7, 1), used, 1},
@@ -145,7 +157,9 @@ TEST_P(StdInvoice, ChecksBeforeTheSaveInOrder) {
     }
     issuer(1, c.recpform);
     EXPECT_EQ(StandardInvoice::check(db(), c.taxmark, c.date), c.want) << c.name;
-    if (c.change) { EXPECT_EQ(StandardInvoice::numbersNeeded(db(), c.taxmark), c.numbers) << c.name; }
+    if (c.change) {
+      EXPECT_EQ(StandardInvoice::numbersNeeded(db(), c.taxmark), c.numbers) << c.name;
+    }
   }
 }
 
@@ -170,8 +184,13 @@ TEST_P(StdInvoice, ValuesAndLineTableFromTheStoredBill) {
     int method;
     const char* recpno;
     const char* digit;
-  } digits[] = {{1, "KM58203746", "5"}, {2, "KM58203746", "5"}, {3, "KM58203746", "7"}, {0, "KM58203746", ""},
-                {4, "KM58203746", ""},  {2, "", "0"},           {3, "", "0"}};
+  } digits[] = {{1, "KM58203746", "5"},
+                {2, "KM58203746", "5"},
+                {3, "KM58203746", "7"},
+                {0, "KM58203746", ""},
+                {4, "KM58203746", ""},
+                {2, "", "0"},
+                {3, "", "0"}};
   for (const auto& d : digits) {
     issuer(d.method, 1);
     db().exec(QStringLiteral("UPDATE %1 SET \"recpno\" = ?").arg(db().qualified("ST", "outp")),

@@ -34,7 +34,9 @@ class CashinScreenTest : public sp::test::ProgramFixture {
     st::put(st::cashnohead, QStringLiteral("R"));
     st::put(st::amtdecmode, '0');
     st::put(st::amtdec, 0);
-    add("ctm", {{"ctmno", QStringLiteral("C1")}, {"ctmname", QStringLiteral("大同商行")}, {"usecredit", 2000},
+    add("ctm", {{"ctmno", QStringLiteral("C1")},
+                {"ctmname", QStringLiteral("大同商行")},
+                {"usecredit", 2000},
                 {"salesno", QStringLiteral("E1")}});
     add("ctm", {{"ctmno", QStringLiteral("C2")}});
     doc("S1", "C1", 1000);
@@ -47,7 +49,10 @@ class CashinScreenTest : public sp::test::ProgramFixture {
     frame::ScreenRegistry::instance().unregisterScreen(QStringLiteral("cashin"));
   }
   void doc(const char* no, const char* ctm, int tamount) {
-    add("outp", {{"tradeno", QLatin1String(no)}, {"ctmno", QLatin1String(ctm)}, {"tamount", tamount}, {"amount", tamount},
+    add("outp", {{"tradeno", QLatin1String(no)},
+                 {"ctmno", QLatin1String(ctm)},
+                 {"tamount", tamount},
+                 {"amount", tamount},
                  {"unpay", tamount}});
   }
   template <typename W>
@@ -63,7 +68,9 @@ class CashinScreenTest : public sp::test::ProgramFixture {
     box->setFocus();
     box->selectAll();
     QTest::keyClicks(box, text);
-    if (auto* k = qobject_cast<forms::KeyBox*>(box)) { ASSERT_TRUE(k->runLeaveCheck()); }
+    if (auto* k = qobject_cast<forms::KeyBox*>(box)) {
+      ASSERT_TRUE(k->runLeaveCheck());
+    }
     emit box->editingFinished();
   }
 };
@@ -125,11 +132,13 @@ TEST_P(CashinScreenTest, NewReceiptLoadsSpreadsAndSaves) {
   EXPECT_EQ(head->num("tottpay"), Decimal(1300));
   QStringList lines;
   for (auto l = rows("cashtra"); !l->eof(); l->next())
-    lines << l->text("cashino") + ' ' + l->text("tradeno") + ' ' + l->num("tpay").toString(0) + '/' + l->num("tdis").toString(0);
+    lines << l->text("cashino") + ' ' + l->text("tradeno") + ' ' + l->num("tpay").toString(0) + '/' +
+                 l->num("tdis").toString(0);
   EXPECT_EQ(lines, (QStringList{"R00001 S1 1000/100", "R00001 S2 300/0"}));
   QStringList docs;
   for (auto d = rows("outp"); !d->eof(); d->next())
-    docs << d->text("tradeno") + ' ' + d->num("moneypay").toString(0) + '/' + d->num("discount").toString(0) + ' ' + d->text("clsmark");
+    docs << d->text("tradeno") + ' ' + d->num("moneypay").toString(0) + '/' + d->num("discount").toString(0) + ' ' +
+                d->text("clsmark");
   EXPECT_EQ(docs, (QStringList{"S1 900/100 Y", "S2 300/0 N", "S3 0/0 "}));
   auto ctm = rows("ctm", QStringLiteral("\"ctmno\" = 'C1'"));
   ASSERT_TRUE(ctm->first());
@@ -143,8 +152,9 @@ TEST_P(CashinScreenTest, OpenedFromASalesDocument) {
   st::put(st::collectmode, '1');
   auto& reg = frame::ScreenRegistry::instance();
   // No receipt made from S2 yet: a new one for its customer, document and salesperson, loaded.
-  auto* s = qobject_cast<CashReceiptScreen*>(
-      reg.open(QStringLiteral("cashin"), frame::MenuPair{4, 2}, {QStringLiteral("C1"), QStringLiteral("S2"), QStringLiteral("E9")}));
+  auto* s =
+      qobject_cast<CashReceiptScreen*>(reg.open(QStringLiteral("cashin"), frame::MenuPair{4, 2},
+                                                {QStringLiteral("C1"), QStringLiteral("S2"), QStringLiteral("E9")}));
   ASSERT_TRUE(s);
   EXPECT_EQ(s->condFlag(), forms::EditState::Add);
   db::Cursor* h = s->cursor(QStringLiteral("cashin_v"));
@@ -170,8 +180,8 @@ TEST_P(CashinScreenTest, OpenedFromASalesDocument) {
   s->release();
   QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   // Its receipt now exists: it is edited.
-  s = qobject_cast<CashReceiptScreen*>(
-      reg.open(QStringLiteral("cashin"), frame::MenuPair{4, 2}, {QStringLiteral("C1"), QStringLiteral("S2"), QStringLiteral("E9")}));
+  s = qobject_cast<CashReceiptScreen*>(reg.open(QStringLiteral("cashin"), frame::MenuPair{4, 2},
+                                                {QStringLiteral("C1"), QStringLiteral("S2"), QStringLiteral("E9")}));
   ASSERT_TRUE(s);
   EXPECT_EQ(s->condFlag(), forms::EditState::Edit);
   EXPECT_EQ(s->cursor(QStringLiteral("cashin_v"))->text("otradeno"), QStringLiteral("S2"));

@@ -30,7 +30,8 @@ struct Line {
 struct Form {
   explicit Form(db::Database& db) : ws(db) {
     QString err;
-    for (const char* v : {"cashin_v"}) EXPECT_TRUE(ws.open(QLatin1String(v), db::Buffering::Row, &err)) << err.toStdString();
+    for (const char* v : {"cashin_v"})
+      EXPECT_TRUE(ws.open(QLatin1String(v), db::Buffering::Row, &err)) << err.toStdString();
     for (const char* v : {"cashtra_v", "checkin_v", "cashtrb_v"})
       EXPECT_TRUE(ws.open(QLatin1String(v), db::Buffering::Table, &err)) << err.toStdString();
   }
@@ -44,8 +45,8 @@ struct Form {
     r().requery();
   }
   // New: a blank header, the boxes as typed, and its lines.
-  void add(const char* ctmno, std::initializer_list<std::pair<const char*, double>> pays, std::initializer_list<Line> lines,
-           const char* cur = "NTD", double rate = 1) {
+  void add(const char* ctmno, std::initializer_list<std::pair<const char*, double>> pays,
+           std::initializer_list<Line> lines, const char* cur = "NTD", double rate = 1) {
     h().append();
     requeryLines();
     h().setValue(QStringLiteral("datadate"), kDay);
@@ -73,7 +74,8 @@ struct Form {
   }
   void show(const QString& cashino) {
     h().requery();
-    ASSERT_TRUE(h().locate([&](const Cursor& c) { return c.text(QStringLiteral("cashino")) == cashino; })) << cashino.toStdString();
+    ASSERT_TRUE(h().locate([&](const Cursor& c) { return c.text(QStringLiteral("cashino")) == cashino; }))
+        << cashino.toStdString();
     requeryLines();
   }
   ReceiptSaveResult save(bool adding, bool yes = true) {
@@ -82,7 +84,9 @@ struct Form {
       return yes;
     });
   }
-  ReceiptSaveResult remove() { return CashReceiptSave(ws).remove([](const QString&) { return true; }); }
+  ReceiptSaveResult remove() {
+    return CashReceiptSave(ws).remove([](const QString&) { return true; });
+  }
 
   frame::Workspace ws;
   QStringList asked;
@@ -107,13 +111,19 @@ class CashinTest : public sp::test::ProgramFixture {
     doc("S1", "C1", 1000);
     doc("S2", "C1", 500);
     doc("S9", "C2", 80);
-    add("outback", {{"tradeno", QStringLiteral("B1")}, {"ctmno", QStringLiteral("C1")}, {"tamount", 200}, {"paymark", 1},
+    add("outback", {{"tradeno", QStringLiteral("B1")},
+                    {"ctmno", QStringLiteral("C1")},
+                    {"tamount", 200},
+                    {"paymark", 1},
                     {"unpay", 200}});
   }
   void TearDown() override { stopProgram(); }
 
   void doc(const char* no, const char* ctm, int tamount) {
-    add("outp", {{"tradeno", QLatin1String(no)}, {"ctmno", QLatin1String(ctm)}, {"tamount", tamount}, {"amount", tamount},
+    add("outp", {{"tradeno", QLatin1String(no)},
+                 {"ctmno", QLatin1String(ctm)},
+                 {"tamount", tamount},
+                 {"amount", tamount},
                  {"unpay", tamount}});
   }
   int count(const char* table) {
@@ -127,14 +137,17 @@ class CashinTest : public sp::test::ProgramFixture {
     for (auto c = rows("outp"); c && !c->eof(); c->next()) {
       QString s = c->text("tradeno") + QLatin1Char(' ') + c->num("moneypay").toString(2) + QLatin1Char('/') +
                   c->num("discount").toString(2) + QLatin1Char('/') + c->num("unpay").toString(2);
-      if (dates) s += QLatin1Char(' ') + c->date("paydate").toString(Qt::ISODate) + QLatin1Char(' ') + c->text("clsmark");
+      if (dates)
+        s += QLatin1Char(' ') + c->date("paydate").toString(Qt::ISODate) + QLatin1Char(' ') + c->text("clsmark");
       out << s;
     }
     for (auto c = rows("outback"); c && !c->eof(); c->next())
       out << c->text("tradeno") + QLatin1Char(' ') + c->num("paymark").toString(0) + QLatin1Char('/') +
-                 c->num("moneypay").toString(2) + (dates ? QLatin1Char(' ') + c->date("paydate").toString(Qt::ISODate) : QString());
+                 c->num("moneypay").toString(2) +
+                 (dates ? QLatin1Char(' ') + c->date("paydate").toString(Qt::ISODate) : QString());
     for (auto c = rows("ctm"); c && !c->eof(); c->next())
-      out << c->text("ctmno") + QLatin1Char(' ') + c->num("usecredit").toString(0) + QLatin1Char('/') + c->num("prepay").toString(2);
+      out << c->text("ctmno") + QLatin1Char(' ') + c->num("usecredit").toString(0) + QLatin1Char('/') +
+                 c->num("prepay").toString(2);
     for (auto c = rows("cprepay"); c && !c->eof(); c->next())
       out << c->text("ctmno") + c->text("curtype") + QLatin1Char(' ') + c->num("prepay").toString(2);
     return out.join(QStringLiteral("; "));
@@ -199,8 +212,9 @@ TEST_P(CashinTest, SaveEditAndDeleteAgainstTheStoredVersion) {
   r = f.save(false);
   ASSERT_TRUE(r.ok()) << r.error.toStdString();
   EXPECT_EQ(postings(),
-            QStringLiteral("S1 500.00/100.00/400.00 2024-03-06 N; S2 0.00/0.00/500.00 2024-03-05 N; "
-                           "S9 0.00/0.00/80.00 2024-01-01 X; B1 2/200.00 2024-03-06; C1 4400/200.00; C2 1000/0.00; C1NTD 200.00"));
+            QStringLiteral(
+                "S1 500.00/100.00/400.00 2024-03-06 N; S2 0.00/0.00/500.00 2024-03-05 N; "
+                "S9 0.00/0.00/80.00 2024-01-01 X; B1 2/200.00 2024-03-06; C1 4400/200.00; C2 1000/0.00; C1NTD 200.00"));
 
   // Delete: everything back but the dates; the cheque goes with it.
   f.show(r.cashino);
@@ -318,7 +332,8 @@ TEST_P(CashinTest, NumbersFromTheSchemes) {
     SCOPED_TRACE(c.expected);
     st::put(st::cashnoscheme, c.scheme);
     if (*c.counter) {
-      ASSERT_TRUE(frame::setOneRowValue(QStringLiteral("seqno"), QStringLiteral("ocashseqno"), QLatin1String(c.counter), &db()));
+      ASSERT_TRUE(frame::setOneRowValue(QStringLiteral("seqno"), QStringLiteral("ocashseqno"), QLatin1String(c.counter),
+                                        &db()));
     }
     Form f(db());
     EXPECT_EQ(peekReceiptNumber(db(), kDay), QLatin1String(c.expected));
@@ -358,7 +373,8 @@ TEST_P(CashinTest, NumbersFromTheSchemes) {
 
 TEST_P(CashinTest, TheTakeMovesPastStoredNumbersAndAFullSerialSavesNothing) {
   st::put(st::cashnoscheme, '0');
-  ASSERT_TRUE(frame::setOneRowValue(QStringLiteral("seqno"), QStringLiteral("ocashseqno"), QStringLiteral("R00041"), &db()));
+  ASSERT_TRUE(
+      frame::setOneRowValue(QStringLiteral("seqno"), QStringLiteral("ocashseqno"), QStringLiteral("R00041"), &db()));
   add("cashin", {{"cashino", QStringLiteral("R00050")}, {"ctmno", QStringLiteral("C2")}});
   {
     Form f(db());

@@ -37,10 +37,17 @@ class CashFixture : public sp::test::ProgramFixture {
     add("case", {{"caseno", "P1"}, {"casename", u8("專案一")}});
     add("dept", {{"deptno", "D1"}, {"deptname", u8("業務部")}});
     add("account", {{"accno", "A1"}, {"accname", u8("第一商業銀行股份有限公司台北分行")}});
-    add("outp", {{"tradeno", "T01"}, {"tradedate", QDate(2024, 5, 2)}, {"tamount", dec("105.5")}, {"moneypay", dec("60")},
+    add("outp", {{"tradeno", "T01"},
+                 {"tradedate", QDate(2024, 5, 2)},
+                 {"tamount", dec("105.5")},
+                 {"moneypay", dec("60")},
                  {"discount", dec("5")}});
-    add("outp", {{"tradeno", "T02"}, {"tradedate", QDate(2024, 5, 3)}, {"tamount", dec("200")}, {"moneypay", dec("100")}});
-    add("outback", {{"tradeno", "B01"}, {"tradedate", QDate(2024, 5, 4)}, {"tamount", dec("30")}, {"otradeno", "T02"},
+    add("outp",
+        {{"tradeno", "T02"}, {"tradedate", QDate(2024, 5, 3)}, {"tamount", dec("200")}, {"moneypay", dec("100")}});
+    add("outback", {{"tradeno", "B01"},
+                    {"tradedate", QDate(2024, 5, 4)},
+                    {"tamount", dec("30")},
+                    {"otradeno", "T02"},
                     {"salcno", "O1"}});
     receipt("K001", QDate(2024, 5, 20), "C1", "175.38", "1411");
     receipt("K002", QDate(2024, 5, 18), "C2", "20", "1412");
@@ -50,8 +57,13 @@ class CashFixture : public sp::test::ProgramFixture {
     add("cashtra", {{"cashino", "K001"}, {"tradeno", "T01"}, {"tpay", dec("65.25")}, {"tdis", dec("5")}});
     add("cashtra", {{"cashino", "K001"}, {"tradeno", "T02"}, {"tpay", dec("100")}});
     add("cashtra", {{"cashino", "K001"}, {"tradeno", "T09"}, {"tpay", dec("10.125")}});  // document deleted since
-    add("checkin", {{"cashino", "K001"}, {"checkno", "CH1"}, {"amount", dec("50")}, {"cashdate", QDate(2024, 6, 30)},
-                    {"paybank", u8("台灣銀行")}, {"accno", "A1"}, {"outplace", true}});
+    add("checkin", {{"cashino", "K001"},
+                    {"checkno", "CH1"},
+                    {"amount", dec("50")},
+                    {"cashdate", QDate(2024, 6, 30)},
+                    {"paybank", u8("台灣銀行")},
+                    {"accno", "A1"},
+                    {"outplace", true}});
     add("cashtrb", {{"cashino", "K005"}, {"tradeno", "B01"}, {"cashmark", true}});
     opener_ = std::make_unique<forms::FormSet>(QStringLiteral("cashin"), u8("收款沖帳資料維護"));
     opener_->declareProperty(QStringLiteral("cCashino"), QString());
@@ -62,9 +74,18 @@ class CashFixture : public sp::test::ProgramFixture {
     stopProgram();
   }
   void receipt(const char* no, const QDate& d, const char* ctmno, const char* total, const char* month) {
-    add("cashin", {{"cashino", no}, {"datadate", d}, {"ctmno", ctmno}, {"totpay", dec(total)}, {"cashpay", dec(total)},
-                   {"curtype", "NTD"}, {"exrate", dec("1")}, {"salesno", "S1"}, {"caseno", "P1"}, {"deptno", "D1"},
-                   {"monthsec", month}, {"remark", u8("備註 ")}});
+    add("cashin", {{"cashino", no},
+                   {"datadate", d},
+                   {"ctmno", ctmno},
+                   {"totpay", dec(total)},
+                   {"cashpay", dec(total)},
+                   {"curtype", "NTD"},
+                   {"exrate", dec("1")},
+                   {"salesno", "S1"},
+                   {"caseno", "P1"},
+                   {"deptno", "D1"},
+                   {"monthsec", month},
+                   {"remark", u8("備註 ")}});
   }
   QString cashino() const { return opener_->prop(QStringLiteral("cCashino")).toString(); }
   // The rows a pick grid lists, column `col` trimmed.

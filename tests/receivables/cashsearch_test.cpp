@@ -78,7 +78,7 @@ TEST_P(CashSearchTest, TheDateAndCustomerSearch) {
   const Case cases[] = {
       {QDate(2024, 5, 1), QDate(2024, 5, 31), "", {"K002", "K005", "K001", "K004"}},  // by date, then number
       {QDate(2024, 5, 1), QDate(2024, 5, 31), "C1", {"K005", "K001"}},
-      {QDate(2024, 5, 19), QDate(2024, 5, 18), "", {}},  // start after end
+      {QDate(2024, 5, 19), QDate(2024, 5, 18), "", {}},    // start after end
       {QDate(2024, 5, 20), QDate(2024, 5, 20), "C9", {}},  // a customer not on file is never found by date
   };
   for (const Case& c : cases) {
@@ -196,7 +196,8 @@ TEST_P(CashSearchTest, TheBrowseSortsMarksAndFinds) {
   EXPECT_EQ(w.sortChooser()->currentText(), u8("沖帳序號"));
   auto columnOf = [&](int c) {
     QStringList out;
-    for (int r = 0; r < w.pickGrid()->model()->rowCount(); ++r) out << db::toText(w.pickGrid()->model()->value(r, c)).trimmed();
+    for (int r = 0; r < w.pickGrid()->model()->rowCount(); ++r)
+      out << db::toText(w.pickGrid()->model()->value(r, c)).trimmed();
     return out;
   };
   struct Sort {
@@ -205,9 +206,10 @@ TEST_P(CashSearchTest, TheBrowseSortsMarksAndFinds) {
     QStringList order;
   };
   // The sorted column's values, top down.
-  for (const Sort& s : {Sort{3, 3, {"", u8("乙商行"), u8("乙商行"), u8("甲公司"), u8("甲公司")}},  // blank first, then Big5
-                        Sort{1, 1, {"0113.05.18", "0113.05.19", "0113.05.20", "0113.05.20", "0113.05.20"}},  // as shown
-                        Sort{4, 4, {"1408", "1409", "1410", "1411", "1412"}}}) {
+  for (const Sort& s :
+       {Sort{3, 3, {"", u8("乙商行"), u8("乙商行"), u8("甲公司"), u8("甲公司")}},            // blank first, then Big5
+        Sort{1, 1, {"0113.05.18", "0113.05.19", "0113.05.20", "0113.05.20", "0113.05.20"}},  // as shown
+        Sort{4, 4, {"1408", "1409", "1410", "1411", "1412"}}}) {
     w.sortChooser()->setCurrentIndex(s.index);
     emit w.sortChooser()->activated(s.index);
     EXPECT_EQ(columnOf(s.column), s.order) << s.index;

@@ -18,20 +18,24 @@ TEST(BillingMonths, TwoDigitYearsReadWithinTheCentury) {
     std::optional<int> key;
   };
   const Case cases[] = {
-      {"9912", '0', 201012}, {"1401", '0', 202501}, {"1512", '0', 202612}, {"3412", '0', 204512},
-      {"3501", '0', 194601}, {"9912", '1', 199912}, {"2601", '2', 202601}, {"4501", '3', 204501},
+      {"9912", '0', 201012}, {"1401", '0', 202501},       {"1512", '0', 202612},     {"3412", '0', 204512},
+      {"3501", '0', 194601}, {"9912", '1', 199912},       {"2601", '2', 202601},     {"4501", '3', 204501},
       {"4601", '1', 194601}, {"    ", '0', std::nullopt}, {"13", '0', std::nullopt}, {"2613", '1', std::nullopt},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(billingMonthKey(QLatin1String(c.month), QLatin1Char(c.datemode), today), c.key) << c.month << " " << c.datemode;
+    EXPECT_EQ(billingMonthKey(QLatin1String(c.month), QLatin1Char(c.datemode), today), c.key)
+        << c.month << " " << c.datemode;
   // Under the Taiwan calendar 9912 comes before 1401, as text it would not.
   EXPECT_LT(*billingMonthKey(QStringLiteral("9912"), QLatin1Char('0'), today),
             *billingMonthKey(QStringLiteral("1401"), QLatin1Char('0'), today));
 }
 
 TEST(AutoWriteOff, SpreadsAllowanceAndTotalInListOrder) {
-  const QHash<QString, Decimal> open{{QStringLiteral("A"), 600}, {QStringLiteral("B"), 600}, {QStringLiteral("C"), 300},
-                                     {QStringLiteral("N"), -50}, {QStringLiteral("Z"), 0}};
+  const QHash<QString, Decimal> open{{QStringLiteral("A"), 600},
+                                     {QStringLiteral("B"), 600},
+                                     {QStringLiteral("C"), 300},
+                                     {QStringLiteral("N"), -50},
+                                     {QStringLiteral("Z"), 0}};
   auto openOf = [&](const QString& no) { return open.value(no.trimmed()); };
   struct Case {
     const char* what;
@@ -85,14 +89,24 @@ class OpenItemsTest : public sp::test::ProgramFixture {
   }
   void TearDown() override { stopProgram(); }
 
-  void doc(const char* no, const char* ctm, int tamount, int paid, const char* cur, const char* month, const char* kind) {
-    add("outp", {{"tradeno", QLatin1String(no)}, {"ctmno", QLatin1String(ctm)}, {"tamount", tamount}, {"moneypay", paid},
-                 {"curtype", QLatin1String(cur)}, {"monthsec", QLatin1String(month)}, {"tkindno", QLatin1String(kind)},
+  void doc(const char* no, const char* ctm, int tamount, int paid, const char* cur, const char* month,
+           const char* kind) {
+    add("outp", {{"tradeno", QLatin1String(no)},
+                 {"ctmno", QLatin1String(ctm)},
+                 {"tamount", tamount},
+                 {"moneypay", paid},
+                 {"curtype", QLatin1String(cur)},
+                 {"monthsec", QLatin1String(month)},
+                 {"tkindno", QLatin1String(kind)},
                  {"clsmark", paid >= tamount ? QStringLiteral("Y") : QString()}});
   }
   void ret(const char* no, const char* ctm, int tamount, int paymark, const char* cur, const char* month) {
-    add("outback", {{"tradeno", QLatin1String(no)}, {"ctmno", QLatin1String(ctm)}, {"tamount", tamount},
-                    {"paymark", paymark}, {"curtype", QLatin1String(cur)}, {"monthsec", QLatin1String(month)}});
+    add("outback", {{"tradeno", QLatin1String(no)},
+                    {"ctmno", QLatin1String(ctm)},
+                    {"tamount", tamount},
+                    {"paymark", paymark},
+                    {"curtype", QLatin1String(cur)},
+                    {"monthsec", QLatin1String(month)}});
   }
   OpenItems load(OpenItemsRequest r) {
     OpenItems items;
@@ -115,16 +129,33 @@ TEST_P(OpenItemsTest, LoadsWhatFitsTheReceipt) {
     bool group;
   };
   const Case cases[] = {
-      {"no month: every open item of the customer in the home currency", {"C1", "", "NTD", "NTD", "", false},
-       {"S01", "S04", "S05", "S06"}, {"R01", "R03"}, false},
-      {"month 1412 drops 1505 but keeps 9912 (2010)", {"C1", "1412", "NTD", "NTD", "", false}, {"S01", "S04", "S06"}, {"R01"}, false},
+      {"no month: every open item of the customer in the home currency",
+       {"C1", "", "NTD", "NTD", "", false},
+       {"S01", "S04", "S05", "S06"},
+       {"R01", "R03"},
+       false},
+      {"month 1412 drops 1505 but keeps 9912 (2010)",
+       {"C1", "1412", "NTD", "NTD", "", false},
+       {"S01", "S04", "S06"},
+       {"R01"},
+       false},
       {"a kind", {"C1", "", "NTD", "NTD", "K2", false}, {"S04"}, {}, false},
-      {"a foreign receipt: its currency, and no blank ones while homecur differs", {"C1", "", "USD", "NTD", "", false},
-       {"S03"}, {}, false},
-      {"a foreign receipt with a blank homecur takes the blank ones too", {"C1", "", "USD", "   ", "", false},
-       {"S01", "S03", "S04", "S05", "S06"}, {"R01", "R03"}, false},
+      {"a foreign receipt: its currency, and no blank ones while homecur differs",
+       {"C1", "", "USD", "NTD", "", false},
+       {"S03"},
+       {},
+       false},
+      {"a foreign receipt with a blank homecur takes the blank ones too",
+       {"C1", "", "USD", "   ", "", false},
+       {"S01", "S03", "S04", "S05", "S06"},
+       {"R01", "R03"},
+       false},
       {"the group", {"C1", "1412", "NTD", "NTD", "", true}, {"S01", "S04", "S06", "S07"}, {"R01", "R04"}, true},
-      {"the group and a kind the returns lack", {"C1", "1412", "NTD", "NTD", "K1", true}, {"S01", "S06", "S07"}, {}, true},
+      {"the group and a kind the returns lack",
+       {"C1", "1412", "NTD", "NTD", "K1", true},
+       {"S01", "S06", "S07"},
+       {},
+       true},
       {"a customer heading no group: cleared", {"C3", "", "NTD", "NTD", "", true}, {"S08"}, {}, false},
       {"a blank customer: the blank ones, no group", {"", "", "NTD", "NTD", "", true}, {"S09"}, {}, false},
   };
@@ -144,23 +175,24 @@ TEST_P(OpenItemsTest, LoadsWhatFitsTheReceipt) {
 TEST_P(OpenItemsTest, TheLoadOnEnteringAGridAndTheStoredOpenAmounts) {
   QStringList docs, rets;
   QString err;
-  ASSERT_TRUE(loadDocumentsUpToMonth(db(), QStringLiteral("C1"), QStringLiteral("1412"), QLatin1Char('0'), QDate(2026, 12, 28),
-                                     &docs, &err));
+  ASSERT_TRUE(loadDocumentsUpToMonth(db(), QStringLiteral("C1"), QStringLiteral("1412"), QLatin1Char('0'),
+                                     QDate(2026, 12, 28), &docs, &err));
   // Not settled, up to the month; currency and kind do not count here.
   EXPECT_EQ(docs, QStringList({"S01", "S03", "S04"}));
   // 9912 is 2010: the months of 2025 are later, though "1412" sorts before "9912" as text.
-  ASSERT_TRUE(loadDocumentsUpToMonth(db(), QStringLiteral("C1"), QStringLiteral("9912"), QLatin1Char('0'), QDate(2026, 12, 28),
-                                     &docs, &err));
+  ASSERT_TRUE(loadDocumentsUpToMonth(db(), QStringLiteral("C1"), QStringLiteral("9912"), QLatin1Char('0'),
+                                     QDate(2026, 12, 28), &docs, &err));
   EXPECT_TRUE(docs.isEmpty());
-  ASSERT_TRUE(loadReturnsOfMonth(db(), QStringLiteral("C1"), QStringLiteral("1412"), QLatin1Char('0'), QDate(2026, 12, 28),
-                                 &rets, &err));
+  ASSERT_TRUE(loadReturnsOfMonth(db(), QStringLiteral("C1"), QStringLiteral("1412"), QLatin1Char('0'),
+                                 QDate(2026, 12, 28), &rets, &err));
   EXPECT_EQ(rets, QStringList({"R01"}));
-  ASSERT_TRUE(loadDocumentsUpToMonth(db(), QStringLiteral("C1"), QStringLiteral("    "), QLatin1Char('0'), QDate(2026, 12, 28),
-                                     &docs, &err));
+  ASSERT_TRUE(loadDocumentsUpToMonth(db(), QStringLiteral("C1"), QStringLiteral("    "), QLatin1Char('0'),
+                                     QDate(2026, 12, 28), &docs, &err));
   EXPECT_TRUE(docs.isEmpty());
 
   QHash<QString, Decimal> open;
-  ASSERT_TRUE(storedOpenAmounts(db(), {QStringLiteral("S01"), QStringLiteral("S06"), QStringLiteral("NONE")}, &open, &err));
+  ASSERT_TRUE(
+      storedOpenAmounts(db(), {QStringLiteral("S01"), QStringLiteral("S06"), QStringLiteral("NONE")}, &open, &err));
   EXPECT_EQ(open.value(QStringLiteral("S01")), Decimal(150));
   EXPECT_EQ(open.value(QStringLiteral("S06")), Decimal(-50));
   EXPECT_EQ(open.value(QStringLiteral("NONE")), Decimal(0));

@@ -56,9 +56,10 @@ TEST_P(ReceiptPrintTest, SectionsKeepTheAmountDecimalsAndTotalExactly) {
     const char* name;
     QVariant value;
   };
-  for (const Value& v : {Value{"cCashino", QStringLiteral("K001      ")}, Value{"cCtmname", u8("甲公司")},
-                         Value{"cSalesname", u8("王小明")}, Value{"cCasename", u8("專案一")}, Value{"cDeptname", u8("業務部")},
-                         Value{"cMonthsec", QStringLiteral("1411")}, Value{"dDatadate", QDate(2024, 5, 20)}})
+  for (const Value& v :
+       {Value{"cCashino", QStringLiteral("K001      ")}, Value{"cCtmname", u8("甲公司")},
+        Value{"cSalesname", u8("王小明")}, Value{"cCasename", u8("專案一")}, Value{"cDeptname", u8("業務部")},
+        Value{"cMonthsec", QStringLiteral("1411")}, Value{"dDatadate", QDate(2024, 5, 20)}})
     EXPECT_EQ(p.header.get(QLatin1String(v.name)), v.value) << v.name;
   EXPECT_EQ(db::toDecimal(p.header.get(QStringLiteral("nTotpay"))), db::Decimal::fromString(QStringLiteral("175.38")));
 
@@ -87,7 +88,7 @@ TEST_P(ReceiptPrintTest, TheDialogRefusesAnEmptyReceiptAndPrintsTheLayout) {
   ASSERT_TRUE(print);
   EXPECT_EQ(print->caption, u8("調整處理視窗"));
   EXPECT_EQ(print->items, (QList<masters::AdjustPart::Item>{masters::AdjustPart::Report, masters::AdjustPart::Screen,
-                                                             masters::AdjustPart::Export}));
+                                                            masters::AdjustPart::Export}));
   EXPECT_EQ(print->layouts, QStringList{"rpcashi"});
   EXPECT_EQ(print->exportProgram, QStringLiteral("ex_pcashi"));
   const masters::AdjustPart* form = masters::adjustPart(QStringLiteral("scr_cashin"));
@@ -114,7 +115,8 @@ TEST_P(ReceiptPrintTest, TheDialogRefusesAnEmptyReceiptAndPrintsTheLayout) {
   ASSERT_TRUE(res.ok) << res.message.toStdString();
   QString t = pdfText(r.outputFile);
   t.remove(QLatin1Char(' '));
-  for (const char* want : {"應收沖帳資料表", "K001", "甲公司", "銷貨資料", "票據資料", "T01", "40.50", "175.38", "外地", "第1頁/共1頁"})
+  for (const char* want :
+       {"應收沖帳資料表", "K001", "甲公司", "銷貨資料", "票據資料", "T01", "40.50", "175.38", "外地", "第1頁/共1頁"})
     EXPECT_TRUE(t.contains(u8(want))) << want << "\n" << t.toStdString();
   EXPECT_FALSE(t.contains(u8("退貨資料")));
 }

@@ -15,6 +15,7 @@
 #include <random>
 #include <thread>
 
+#include "forms/framework/pickers.h"
 #include "frame/screens.h"
 #include "frame/settingscatalog.h"
 #include "frame/workspace.h"
@@ -22,7 +23,6 @@
 #include "pos/rules/bill.h"
 #include "pos/rules/checkoutsave.h"
 #include "pos/rules/pointsformula.h"
-#include "forms/framework/pickers.h"
 #include "receivables/chkctmpointwindow.h"
 #include "receivables/pctmpointscreen.h"
 #include "receivables/points.h"
@@ -152,8 +152,9 @@ class PointsTest : public sp::test::ProgramFixture {
     ASSERT_TRUE(db().begin());
     const schema::AdvanceReceipt a = stored ? stored->posting() : schema::AdvanceReceipt{};
     const schema::AdvanceReceipt b = current ? current->posting() : schema::AdvanceReceipt{};
-    const bool ok = c->write(false, true, &err) &&
-                    schema::postAdvanceReceipt(db(), stored ? &a : nullptr, current ? &b : nullptr, postingDecimals(), &err);
+    const bool ok =
+        c->write(false, true, &err) &&
+        schema::postAdvanceReceipt(db(), stored ? &a : nullptr, current ? &b : nullptr, postingDecimals(), &err);
     ASSERT_TRUE(ok) << err.toStdString();
     ASSERT_TRUE(db().commit());
   }
@@ -210,8 +211,9 @@ class PointsTest : public sp::test::ProgramFixture {
     QStringList cp;
     auto p = rows("cprepay");
     for (bool more = p->first(); more; more = p->next())
-      cp << QStringLiteral("%1/%2 %3").arg(p->text(QStringLiteral("ctmno")), p->text(QStringLiteral("curtype")),
-                                           p->num(QStringLiteral("prepay")).toString());
+      cp << QStringLiteral("%1/%2 %3")
+                .arg(p->text(QStringLiteral("ctmno")), p->text(QStringLiteral("curtype")),
+                     p->num(QStringLiteral("prepay")).toString());
     cp.sort();
     return out + cp;
   }
@@ -365,19 +367,20 @@ TEST_P(PointsTest, TheFormulaFileIsStoredOnlyOnceItCompiles) {
   };
   const Case cases[] = {
       {"", true},
-      {"* one point a hundred\nnNew_point = INT(nOut_amt / 100)\nnCash_point = IIF(nOut_amt >= 1000, ;\n  10, 0)", true},
+      {"* one point a hundred\nnNew_point = INT(nOut_amt / 100)\nnCash_point = IIF(nOut_amt >= 1000, ;\n  10, 0)",
+       true},
       {"nNew_point = INT(nOut_amt / 100", false},
       {"RUN del *.*", false},
       {"nNew_point = nosuchname + 1", false},
   };
-  for (const Case& c : cases)
-    EXPECT_EQ(formulaFault(path, QString::fromUtf8(c.text)).isEmpty(), c.sound) << c.text;
+  for (const Case& c : cases) EXPECT_EQ(formulaFault(path, QString::fromUtf8(c.text)).isEmpty(), c.sound) << c.text;
   EXPECT_EQ(formulaFault(path, QStringLiteral("x = (")), QStringLiteral("W") + fault);
 
   WzptmarkWindow w;
   ASSERT_TRUE(w.start());
   QStringList seen;
-  std::deque<QString> typed{QStringLiteral("nNew_point = INT(nOut_amt / "), QStringLiteral("nNew_point = INT(nOut_amt / 100)")};
+  std::deque<QString> typed{QStringLiteral("nNew_point = INT(nOut_amt / "),
+                            QStringLiteral("nNew_point = INT(nOut_amt / 100)")};
   w.setEditor([&](const QString&, const QString& text, int) -> std::optional<QString> {
     seen << text;
     if (typed.empty()) return std::nullopt;
@@ -394,9 +397,10 @@ TEST_P(PointsTest, TheFormulaFileIsStoredOnlyOnceItCompiles) {
   shown.clear();
   answers = {frame::kMsgYes};
   w.editFormula();
-  EXPECT_EQ(shown, QStringList({QStringLiteral("點數計算設定檔(") + QDir::toNativeSeparators(path) +
-                                    QStringLiteral("),不存在,自動產生設定檔!"),
-                                QStringLiteral("請按確定鈕開始編譯程式!"), fault, QStringLiteral("請按確定鈕開始編譯程式!")}));
+  EXPECT_EQ(shown,
+            QStringList({QStringLiteral("點數計算設定檔(") + QDir::toNativeSeparators(path) +
+                             QStringLiteral("),不存在,自動產生設定檔!"),
+                         QStringLiteral("請按確定鈕開始編譯程式!"), fault, QStringLiteral("請按確定鈕開始編譯程式!")}));
   EXPECT_EQ(seen, QStringList({QString(), QStringLiteral("nNew_point = INT(nOut_amt / ")}));
   QFile f(path);
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));
@@ -429,8 +433,10 @@ TEST_P(PointsTest, StrongRebuildsOverARandomSeriesChangeNothingThenRepair) {
   setCtm("C2", "prepay", "99.99");
   setPrepaidRow("C4", "USD", "7");
   setPrepaidRow("C4", "EUR", "5");
-  ASSERT_TRUE(db().exec(QStringLiteral("INSERT INTO %1 (\"tradeno\", \"ctmno\", \"addpoint\", \"usepoint\") VALUES ('X1', 'C4', 5000, 1000)")
-                            .arg(db().qualified(QStringLiteral("ST"), QStringLiteral("outp")))));
+  ASSERT_TRUE(db().exec(
+      QStringLiteral(
+          "INSERT INTO %1 (\"tradeno\", \"ctmno\", \"addpoint\", \"usepoint\") VALUES ('X1', 'C4', 5000, 1000)")
+          .arg(db().qualified(QStringLiteral("ST"), QStringLiteral("outp")))));
   p = recomputePoints(db(), QString(), QStringLiteral("ZZZZZZZZZZ"));
   ASSERT_TRUE(p.ok) << p.error.toStdString();
   EXPECT_EQ(p.filled, 1);
@@ -444,7 +450,8 @@ TEST_P(PointsTest, StrongRebuildsOverARandomSeriesChangeNothingThenRepair) {
   for (QString& line : repaired)
     if (line.startsWith(QStringLiteral("C4 points "))) {
       const Decimal was = Decimal::fromString(line.section(QLatin1Char(' '), 2, 2));
-      line = QStringLiteral("C4 points %1 prepay %2").arg((was + D("4")).toString(), line.section(QLatin1Char(' '), 4, 4));
+      line =
+          QStringLiteral("C4 points %1 prepay %2").arg((was + D("4")).toString(), line.section(QLatin1Char(' '), 4, 4));
     }
   // The EUR row without documents stays at 0, not deleted.
   repaired << QStringLiteral("C4/EUR 0");
@@ -529,10 +536,11 @@ TEST_P(PointsTest, ARebuildWaitsForASaveInProgressAndCountsIt) {
   std::thread till([&] {
     QString err;
     auto other = testDatabase().connect(&err);
-    bool ok = other && other->begin() && other->lockTables({QStringLiteral("outp"), QStringLiteral("ctm")}) &&
-              other->exec(QStringLiteral("INSERT INTO %1 (\"tradeno\", \"ctmno\", \"rctmno1\", \"rctmno2\", \"addpoint\") "
-                                         "VALUES ('X2', 'C1', 'C3', 'C2', 5000)")
-                              .arg(other->qualified(QStringLiteral("ST"), QStringLiteral("outp"))));
+    bool ok =
+        other && other->begin() && other->lockTables({QStringLiteral("outp"), QStringLiteral("ctm")}) &&
+        other->exec(QStringLiteral("INSERT INTO %1 (\"tradeno\", \"ctmno\", \"rctmno1\", \"rctmno2\", \"addpoint\") "
+                                   "VALUES ('X2', 'C1', 'C3', 'C2', 5000)")
+                        .arg(other->qualified(QStringLiteral("ST"), QStringLiteral("outp"))));
     if (ok) {
       db::Database::Posting raise;
       raise.table = QStringLiteral("ctm");
@@ -549,7 +557,8 @@ TEST_P(PointsTest, ARebuildWaitsForASaveInProgressAndCountsIt) {
   while (phase == 0) std::this_thread::sleep_for(std::chrono::milliseconds(5));
   // The frame's lock handler asks whether to try again; the user says yes.
   db().setLockWaitHandler([](db::LockKind) { return true; });
-  const RecomputeResult r = phase == 1 ? recomputePoints(db(), QString(), QStringLiteral("ZZZZZZZZZZ")) : RecomputeResult{};
+  const RecomputeResult r =
+      phase == 1 ? recomputePoints(db(), QString(), QStringLiteral("ZZZZZZZZZZ")) : RecomputeResult{};
   const int seen = phase;
   till.join();
   ASSERT_TRUE(otherError.isEmpty()) << otherError.toStdString();
@@ -591,7 +600,8 @@ TEST_P(PointsTest, TheScreensOpenThroughTheRegistryAndPrintTheirLayouts) {
   };
 
   // The movement list: modeless, the period filled from the bills.
-  auto* io = qobject_cast<PpointioScreen*>(frame::ScreenRegistry::instance().open(QStringLiteral("ppointio"), frame::MenuPair{6, 3}));
+  auto* io = qobject_cast<PpointioScreen*>(
+      frame::ScreenRegistry::instance().open(QStringLiteral("ppointio"), frame::MenuPair{6, 3}));
   ASSERT_TRUE(io);
   EXPECT_EQ(io->period()->beginValue().toDate(), QDate(2024, 5, 20));
   EXPECT_FALSE(io->renderTo(file("none.txt"), report::OutputMode::TextFile).ok);
@@ -603,7 +613,8 @@ TEST_P(PointsTest, TheScreensOpenThroughTheRegistryAndPrintTheirLayouts) {
   const QString text = read(file("io.txt"));
   EXPECT_TRUE(text.contains(QStringLiteral("客戶點數異動明細表"))) << text.toStdString();
   // C3's share of C1's bill: its earned points only.
-  EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("C1\\s+C3\\s+C2\\s+10\\s+0\\s+0\\s+0\\s")))) << text.toStdString();
+  EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("C1\\s+C3\\s+C2\\s+10\\s+0\\s+0\\s+0\\s"))))
+      << text.toStdString();
   io->customerBox()->box()->setText(QStringLiteral("C4"));
   shown.clear();
   EXPECT_FALSE(io->renderTo(file("c4.txt"), report::OutputMode::TextFile).ok);
@@ -612,9 +623,10 @@ TEST_P(PointsTest, TheScreensOpenThroughTheRegistryAndPrintTheirLayouts) {
 
   // The balance list, its area list of exact codes.
   setCtm("C3", "pointqty", "7");
-  ASSERT_TRUE(db().exec(QStringLiteral("UPDATE %1 SET \"placeno\" = CASE \"ctmno\" WHEN 'C1' THEN '01' WHEN 'C2' THEN '1' "
-                                       "WHEN 'C3' THEN '02' ELSE '' END")
-                            .arg(db().qualified(QStringLiteral("ST"), QStringLiteral("ctm")))));
+  ASSERT_TRUE(
+      db().exec(QStringLiteral("UPDATE %1 SET \"placeno\" = CASE \"ctmno\" WHEN 'C1' THEN '01' WHEN 'C2' THEN '1' "
+                               "WHEN 'C3' THEN '02' ELSE '' END")
+                    .arg(db().qualified(QStringLiteral("ST"), QStringLiteral("ctm")))));
   {
     PctmpointScreen list;
     ASSERT_TRUE(list.start(6, 4));
@@ -647,8 +659,10 @@ TEST_P(PointsTest, TheScreensOpenThroughTheRegistryAndPrintTheirLayouts) {
   EXPECT_EQ(stepsLeft(), 0u);
   EXPECT_EQ(shown, QStringList{QStringLiteral("檢核完畢!")});
   EXPECT_EQ(ctmNum("C2", "prepay"), D("20"));
-  for (const char* name : {"wzptmark", "ppointio", "pctmpoint", "chkctmpoint", "chkpreout", "scr_ppointio", "scr_pctmpoint"})
-    EXPECT_TRUE(frame::ScreenRegistry::instance().exists(QLatin1String(name)) || forms::hasPicker(QLatin1String(name))) << name;
+  for (const char* name :
+       {"wzptmark", "ppointio", "pctmpoint", "chkctmpoint", "chkpreout", "scr_ppointio", "scr_pctmpoint"})
+    EXPECT_TRUE(frame::ScreenRegistry::instance().exists(QLatin1String(name)) || forms::hasPicker(QLatin1String(name)))
+        << name;
 }
 
 TEST(PointBalanceAreas, ExactCodesBetweenTheCommas) {
@@ -658,7 +672,7 @@ TEST(PointBalanceAreas, ExactCodesBetweenTheCommas) {
     bool kept;
   };
   const Case cases[] = {{"01,02", "01", true}, {"01, 02", "02", true}, {" 01 ,02 ", "01", true}, {"01,02", "1", false},
-                        {"01,02", "2", false}, {"01,02", "", false},  {"01,02", "012", false}, {"01,02", "0", false}};
+                        {"01,02", "2", false}, {"01,02", "", false},   {"01,02", "012", false},  {"01,02", "0", false}};
   for (const Case& c : cases)
     EXPECT_EQ(areaInList(QLatin1String(c.areas), QLatin1String(c.placeno)), c.kept) << c.areas << " / " << c.placeno;
 }

@@ -10,9 +10,9 @@
 #include "forms/framework/pickers.h"
 #include "forms/framework/recordbar.h"
 #include "forms/framework/seekwindow.h"
-#include "masters/masterdialogs.h"
 #include "frame/screens.h"
 #include "frame/settingscatalog.h"
+#include "masters/masterdialogs.h"
 #include "receivables/preoutscreen.h"
 #include "receivables/receivables.h"
 #include "schema/ck_builder.h"
@@ -51,7 +51,9 @@ class PreoutScreenTest : public sp::test::ProgramFixture {
     st::put(st::datemode, '0');
     st::put(st::curmode, '1');
     frame::globals().camodec = QStringLiteral("0");
-    add("ctm", {{"ctmno", QStringLiteral("C1")}, {"ctmname", QStringLiteral("大同商行")}, {"attention", QStringLiteral("王小明")}});
+    add("ctm", {{"ctmno", QStringLiteral("C1")},
+                {"ctmname", QStringLiteral("大同商行")},
+                {"attention", QStringLiteral("王小明")}});
     add("currency", {{"curtype", QStringLiteral("USD")}, {"exrate", QVariant::fromValue(D("32"))}});
     registerReceivablesScreens();
   }
@@ -84,7 +86,8 @@ TEST_P(PreoutScreenTest, OpenedFromTheSalesDocumentSavesAndDeletes) {
   const int usd = cur->findText(QStringLiteral("USD"));
   ASSERT_GE(usd, 0);
   EXPECT_EQ(cur->itemData(usd, Qt::AccessibleTextRole).toString(), QStringLiteral("USD 32.0000"));
-  for (const auto& [typed, taken] : {std::pair{"12345.6789", true}, {"123456", false}, {"1.23456", false}, {"-1", false}}) {
+  for (const auto& [typed, taken] :
+       {std::pair{"12345.6789", true}, {"123456", false}, {"1.23456", false}, {"-1", false}}) {
     QString t = QLatin1String(typed);
     int pos = 0;
     EXPECT_EQ(box(s, "匯率NT$")->validator()->validate(t, pos) == QValidator::Acceptable, taken) << typed;
@@ -134,10 +137,14 @@ TEST_P(PreoutScreenTest, OpenedFromTheSalesDocumentSavesAndDeletes) {
 
 // The cheque questions on leaving 支票號碼, and refusals that keep what was typed.
 TEST_P(PreoutScreenTest, ChequeQuestionsAndRefusalsKeepTheTyping) {
-  add("checkin", {{"checkno", QStringLiteral("K9")}, {"cashino", QStringLiteral("R00001")}, {"ctmno", QStringLiteral("C2")},
-                  {"amount", QVariant::fromValue(D("777"))}, {"paybank", QStringLiteral("土地銀行")}});
+  add("checkin", {{"checkno", QStringLiteral("K9")},
+                  {"cashino", QStringLiteral("R00001")},
+                  {"ctmno", QStringLiteral("C2")},
+                  {"amount", QVariant::fromValue(D("777"))},
+                  {"paybank", QStringLiteral("土地銀行")}});
   add("preoseqno", {{"seqno", QStringLiteral("0113030599")}});
-  auto* s = qobject_cast<PreoutScreen*>(frame::ScreenRegistry::instance().open(QString::fromLatin1(PreoutScreen::kName)));
+  auto* s =
+      qobject_cast<PreoutScreen*>(frame::ScreenRegistry::instance().open(QString::fromLatin1(PreoutScreen::kName)));
   ASSERT_TRUE(s);
   QApplication::setActiveWindow(s);
   EXPECT_EQ(s->condFlag(), forms::EditState::Browse);
@@ -147,7 +154,8 @@ TEST_P(PreoutScreenTest, ChequeQuestionsAndRefusalsKeepTheTyping) {
   sp::test::typeInto(box(s, "預收期票"), QStringLiteral("777"));
   answers = {frame::kMsgYes, frame::kMsgNo};  // registered: yes; another customer's: no
   sp::test::typeInto(box(s, "支票號碼"), QStringLiteral("K9"));
-  EXPECT_EQ(shown, (QStringList{QStringLiteral("此支票號碼已存在,確認嗎?"), QStringLiteral("此支票號碼的客戶名稱與預收款的客戶不同,確認嗎?")}));
+  EXPECT_EQ(shown, (QStringList{QStringLiteral("此支票號碼已存在,確認嗎?"),
+                                QStringLiteral("此支票號碼的客戶名稱與預收款的客戶不同,確認嗎?")}));
   EXPECT_EQ(box(s, "付款銀行")->text().trimmed(), QString());
   shown.clear();
   answers = {frame::kMsgYes, frame::kMsgYes};
@@ -157,13 +165,19 @@ TEST_P(PreoutScreenTest, ChequeQuestionsAndRefusalsKeepTheTyping) {
   // The order's lines replace the remark.
   add("salc", {{"salcno", QStringLiteral("S1")}, {"ctmpo", QStringLiteral("PO-77")}});
   add("goods", {{"goodno", QStringLiteral("G1")}, {"goodname", QStringLiteral("烏龍茶")}});
-  add("sitem", {{"salcno", QStringLiteral("S1")}, {"goodno", QStringLiteral("G1")}, {"tradeqty", QVariant::fromValue(D("2"))}});
-  add("sitem", {{"salcno", QStringLiteral("S1")}, {"goodno", QStringLiteral("G9")}, {"tradeqty", QVariant::fromValue(D("1.5"))}});
+  add("sitem",
+      {{"salcno", QStringLiteral("S1")}, {"goodno", QStringLiteral("G1")}, {"tradeqty", QVariant::fromValue(D("2"))}});
+  add("sitem", {{"salcno", QStringLiteral("S1")},
+                {"goodno", QStringLiteral("G9")},
+                {"tradeqty", QVariant::fromValue(D("1.5"))}});
   st::put(st::qtydec, 1);
   sp::test::typeInto(box(s, "訂單單號"), QStringLiteral("S1"));
   EXPECT_EQ(s->customerOrder(), QStringLiteral("PO-77"));
   s->findChild<QAbstractButton*>(QStringLiteral("cmdsitem"))->click();
-  EXPECT_EQ(s->findChild<QPlainTextEdit*>(QStringLiteral("edit1"))->toPlainText().remove(QLatin1Char('\n')).remove(QLatin1Char('\r')),
+  EXPECT_EQ(s->findChild<QPlainTextEdit*>(QStringLiteral("edit1"))
+                ->toPlainText()
+                .remove(QLatin1Char('\n'))
+                .remove(QLatin1Char('\r')),
             QStringLiteral("G1,烏龍茶,2.0G9,,1.5"));
 
   // The day's serial is full: refused with the counter's message, nothing stored, the typing stays.
@@ -184,7 +198,8 @@ TEST_P(PreoutScreenTest, ChequeQuestionsAndRefusalsKeepTheTyping) {
   auto saved = rows("preout");
   ASSERT_EQ(saved->count(), 1);
   ASSERT_TRUE(saved->first());
-  EXPECT_TRUE(saved->text(QStringLiteral("rem")).startsWith(QStringLiteral("G1,烏龍茶,2.0"))) << saved->text(QStringLiteral("rem")).toStdString();
+  EXPECT_TRUE(saved->text(QStringLiteral("rem")).startsWith(QStringLiteral("G1,烏龍茶,2.0")))
+      << saved->text(QStringLiteral("rem")).toStdString();
   auto ck = rows("checkin");
   ASSERT_TRUE(ck->first());
   EXPECT_EQ(ck->text(QStringLiteral("cashino")), QStringLiteral("R00001"));
@@ -201,8 +216,10 @@ TEST_P(PreoutScreenTest, ChequeQuestionsAndRefusalsKeepTheTyping) {
 // 查詢 with a typed number goes to it; 瀏覽 lists every receipt and goes to the one chosen.
 TEST_P(PreoutScreenTest, SearchAndBrowseFindAReceipt) {
   for (const char* no : {"0113030501", "0113030502", "0113030503"})
-    add("preout", {{"cashino", QLatin1String(no)}, {"datadate", QVariant(QDate(2024, 3, 5))}, {"ctmno", QStringLiteral("C1")}});
-  auto* s = qobject_cast<PreoutScreen*>(frame::ScreenRegistry::instance().open(QString::fromLatin1(PreoutScreen::kName)));
+    add("preout",
+        {{"cashino", QLatin1String(no)}, {"datadate", QVariant(QDate(2024, 3, 5))}, {"ctmno", QStringLiteral("C1")}});
+  auto* s =
+      qobject_cast<PreoutScreen*>(frame::ScreenRegistry::instance().open(QString::fromLatin1(PreoutScreen::kName)));
   ASSERT_TRUE(s);
   EXPECT_EQ(box(s, "收款單號")->text().trimmed(), QStringLiteral("0113030501"));  // the first in number order
 

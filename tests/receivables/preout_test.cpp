@@ -84,16 +84,18 @@ class PreoutTest : public sp::test::ProgramFixture {
     auto c = rows("cprepay");
     Decimal sum(-999999);
     for (bool more = c->first(); more; more = c->next())
-      if (c->text(QStringLiteral("ctmno")) == QLatin1String(ctmno) && c->text(QStringLiteral("curtype")) == QLatin1String(cur))
+      if (c->text(QStringLiteral("ctmno")) == QLatin1String(ctmno) &&
+          c->text(QStringLiteral("curtype")) == QLatin1String(cur))
         sum = c->num(QStringLiteral("prepay"));
     return sum;
   }
   Decimal ctmPrepay(const char* ctmno) { return num("ctm", "ctmno", QLatin1String(ctmno), "prepay"); }
   QString orderState(const char* salcno) {
-    auto c = db::Cursor::openByKey(db(), QStringLiteral("salc"), QStringLiteral("salcno"), QLatin1String(salcno), nullptr);
+    auto c =
+        db::Cursor::openByKey(db(), QStringLiteral("salc"), QStringLiteral("salcno"), QLatin1String(salcno), nullptr);
     if (!c || !c->first()) return {};
-    return c->num(QStringLiteral("moneypay")).toString() + QLatin1Char('/') + c->num(QStringLiteral("unpay")).toString() +
-           QLatin1Char('/') + c->text(QStringLiteral("clspremark"));
+    return c->num(QStringLiteral("moneypay")).toString() + QLatin1Char('/') +
+           c->num(QStringLiteral("unpay")).toString() + QLatin1Char('/') + c->text(QStringLiteral("clspremark"));
   }
   int count(const char* table) { return rows(table)->count(); }
   QStringList counterRows() {
@@ -104,14 +106,18 @@ class PreoutTest : public sp::test::ProgramFixture {
   }
   // The register row of a cheque number: cashino, ctmno, amount.
   QString cheque(const char* checkno) {
-    auto c = db::Cursor::openByKey(db(), QStringLiteral("checkin"), QStringLiteral("checkno"), QLatin1String(checkno), nullptr);
+    auto c = db::Cursor::openByKey(db(), QStringLiteral("checkin"), QStringLiteral("checkno"), QLatin1String(checkno),
+                                   nullptr);
     if (!c || !c->first()) return QStringLiteral("-");
     return c->text(QStringLiteral("cashino")) + QLatin1Char('/') + c->text(QStringLiteral("ctmno")) + QLatin1Char('/') +
            c->num(QStringLiteral("amount")).toString();
   }
   void cashReceiptCheque(const char* checkno) {
-    add("checkin", {{"checkno", QLatin1String(checkno)}, {"cashino", QStringLiteral("R00001")}, {"ctmno", QStringLiteral("C2")},
-                    {"amount", V("777")}, {"outchk", 1}});
+    add("checkin", {{"checkno", QLatin1String(checkno)},
+                    {"cashino", QStringLiteral("R00001")},
+                    {"ctmno", QStringLiteral("C2")},
+                    {"amount", V("777")},
+                    {"outchk", 1}});
   }
 };
 
@@ -168,7 +174,8 @@ TEST_P(PreoutTest, RefusalsBeforeAnythingIsTaken) {
 
   ASSERT_TRUE(st::put(st::closingdate, kDay));
   EXPECT_EQ(save(receipt("C1", "100")).message, QStringLiteral("S日期小於關帳日(0113.03.05)無法存檔"));
-  EXPECT_EQ(AdvanceReceipts(db(), 0).remove(empty.cashino).message, QStringLiteral("S日期小於關帳日(0113.03.05)無法刪除"));
+  EXPECT_EQ(AdvanceReceipts(db(), 0).remove(empty.cashino).message,
+            QStringLiteral("S日期小於關帳日(0113.03.05)無法刪除"));
   EXPECT_EQ(closingRefusal(kDay, ClosingAction::Edit), QStringLiteral("S日期小於關帳日(0113.03.05)無法修改"));
   EXPECT_TRUE(closingRefusal(kDay.addDays(1), ClosingAction::Edit).isEmpty());
   EXPECT_EQ(count("preout"), 1);
@@ -275,7 +282,8 @@ TEST_P(PreoutTest, SaveKilledInTheMiddleLeavesStAndCkAsTheyWere) {
   // The order's posting comes after the receipt row and the cheque: make it fail there.
   const QString salc = db().qualified(QStringLiteral("ST"), QStringLiteral("salc"));
   if (db().isSqlite()) {
-    ASSERT_TRUE(db().exec(QStringLiteral("CREATE TRIGGER main.kill_salc BEFORE UPDATE ON salc BEGIN SELECT RAISE(ABORT, 'killed'); END")))
+    ASSERT_TRUE(db().exec(
+        QStringLiteral("CREATE TRIGGER main.kill_salc BEFORE UPDATE ON salc BEGIN SELECT RAISE(ABORT, 'killed'); END")))
         << db().lastError().toStdString();
   } else {
     const QString fn = db().schemaOf(QStringLiteral("ST")) + QStringLiteral(".kill_salc");
@@ -283,8 +291,9 @@ TEST_P(PreoutTest, SaveKilledInTheMiddleLeavesStAndCkAsTheyWere) {
                                          "'BEGIN RAISE EXCEPTION ''killed''; END'")
                               .arg(fn)))
         << db().lastError().toStdString();
-    ASSERT_TRUE(db().exec(
-        QStringLiteral("CREATE TRIGGER kill_salc BEFORE UPDATE ON %1 FOR EACH ROW EXECUTE FUNCTION %2()").arg(salc, fn)))
+    ASSERT_TRUE(
+        db().exec(QStringLiteral("CREATE TRIGGER kill_salc BEFORE UPDATE ON %1 FOR EACH ROW EXECUTE FUNCTION %2()")
+                      .arg(salc, fn)))
         << db().lastError().toStdString();
   }
   AdvanceRecord r = receipt("C1", "100", "400", "K1");
@@ -336,9 +345,16 @@ TEST_P(PreoutTest, TwoWorkstationsNeverShareANumber) {
 
 TEST_P(PreoutTest, SearchesByDateOrderAndCustomer) {
   add("ctm", {{"ctmno", QStringLiteral("C3")}, {"ctmname", QStringLiteral("三號客戶")}});
-  add("preout", {{"cashino", QStringLiteral("A3")}, {"datadate", QVariant(kDay)}, {"ctmno", QStringLiteral("C3")}, {"salcno", QStringLiteral("S2")}});
-  add("preout", {{"cashino", QStringLiteral("A1")}, {"datadate", QVariant(kDay)}, {"ctmno", QStringLiteral("C1")}, {"salcno", QStringLiteral("S1")}});
-  add("preout", {{"cashino", QStringLiteral("A2")}, {"datadate", QVariant(kDay.addDays(1))}, {"ctmno", QStringLiteral("C1")}});
+  add("preout", {{"cashino", QStringLiteral("A3")},
+                 {"datadate", QVariant(kDay)},
+                 {"ctmno", QStringLiteral("C3")},
+                 {"salcno", QStringLiteral("S2")}});
+  add("preout", {{"cashino", QStringLiteral("A1")},
+                 {"datadate", QVariant(kDay)},
+                 {"ctmno", QStringLiteral("C1")},
+                 {"salcno", QStringLiteral("S1")}});
+  add("preout",
+      {{"cashino", QStringLiteral("A2")}, {"datadate", QVariant(kDay.addDays(1))}, {"ctmno", QStringLiteral("C1")}});
   add("preout", {{"cashino", QStringLiteral("A4")}, {"datadate", QVariant(kDay)}, {"ctmno", QStringLiteral("GONE")}});
   auto numbers = [](db::Cursor* c) {
     QStringList out;
@@ -359,22 +375,31 @@ TEST_P(PreoutTest, SearchesByDateOrderAndCustomer) {
   for (const Case& c : cases) EXPECT_EQ(numbers(findReceipts(db(), c.c).get()), QLatin1String(c.expected)) << c.what;
   // A customer not on file lists with an empty name.
   auto all = allReceipts(db());
-  ASSERT_TRUE(all->locate([](const db::Cursor& r) { return r.text(QStringLiteral("cashino")) == QLatin1String("A3"); }));
+  ASSERT_TRUE(
+      all->locate([](const db::Cursor& r) { return r.text(QStringLiteral("cashino")) == QLatin1String("A3"); }));
   EXPECT_EQ(all->text(QStringLiteral("ctmname")), QStringLiteral("三號客戶"));
-  ASSERT_TRUE(all->locate([](const db::Cursor& r) { return r.text(QStringLiteral("cashino")) == QLatin1String("A4"); }));
+  ASSERT_TRUE(
+      all->locate([](const db::Cursor& r) { return r.text(QStringLiteral("cashino")) == QLatin1String("A4"); }));
   EXPECT_EQ(all->text(QStringLiteral("ctmname")), QString());
 
   // Orders: only of customers on file; the customer's order number by its first ten characters.
-  add("salc", {{"salcno", QStringLiteral("S3")}, {"datadate", QVariant(kDay)}, {"ctmno", QStringLiteral("C3")}, {"ctmpo", QStringLiteral("PO-1234567-X")}});
+  add("salc", {{"salcno", QStringLiteral("S3")},
+               {"datadate", QVariant(kDay)},
+               {"ctmno", QStringLiteral("C3")},
+               {"ctmpo", QStringLiteral("PO-1234567-X")}});
   add("salc", {{"salcno", QStringLiteral("S4")}, {"datadate", QVariant(kDay)}, {"ctmno", QStringLiteral("GONE")}});
-  add("salc", {{"salcno", QStringLiteral("S5")}, {"datadate", QVariant(kDay)}, {"ctmno", QStringLiteral("C3")}, {"ctmpo", QStringLiteral("PO-9")}});
+  add("salc", {{"salcno", QStringLiteral("S5")},
+               {"datadate", QVariant(kDay)},
+               {"ctmno", QStringLiteral("C3")},
+               {"ctmpo", QStringLiteral("PO-9")}});
   auto orders = [](db::Cursor* c) {
     QStringList out;
     for (bool more = c && c->first(); more; more = c->next()) out << c->text(QStringLiteral("salcno"));
     return out.join(QLatin1Char(','));
   };
   EXPECT_EQ(orders(findOrders(db(), {kDay, kDay, {}, {}}).get()), QStringLiteral("S3,S5"));
-  EXPECT_EQ(orders(findOrders(db(), {kDay, kDay, QStringLiteral("C3"), QStringLiteral("PO-1234567-Y")}).get()), QStringLiteral("S3"));
+  EXPECT_EQ(orders(findOrders(db(), {kDay, kDay, QStringLiteral("C3"), QStringLiteral("PO-1234567-Y")}).get()),
+            QStringLiteral("S3"));
 }
 
 // Both hit lists over more hits than one page: they open with the first page, show the rest as
@@ -383,7 +408,7 @@ TEST_P(PreoutTest, SearchesByDateOrderAndCustomer) {
 TEST_P(PreoutTest, HitListsReadOnAsTheyScroll) {
   const int n = 6 * 200 + 50;
   ASSERT_TRUE(db().begin());
-  QMap<QString, QString> receipts;  // cashino -> cashino, the receipts of C1 in range
+  QMap<QString, QString> receipts;              // cashino -> cashino, the receipts of C1 in range
   QMap<QPair<QDate, QString>, QString> orders;  // (date, salcno) -> salcno, the orders that fit
   for (int i = 0; i < n; ++i) {
     const int number = (i * 137) % n;
@@ -399,9 +424,10 @@ TEST_P(PreoutTest, HitListsReadOnAsTheyScroll) {
     const QString salcno = QStringLiteral("O%1").arg(number, 4, 10, QLatin1Char('0'));
     const QString orderCtm = i % 5 == 0 ? QStringLiteral("GONE") : ctm;
     const QString po = i % 4 == 0 ? QStringLiteral("PO-123456") : QStringLiteral("PO-1234567%1").arg(i % 10);
-    ASSERT_TRUE(db().exec(QStringLiteral("INSERT INTO %1 (\"salcno\", \"datadate\", \"ctmno\", \"ctmpo\") VALUES (?, ?, ?, ?)")
-                              .arg(db().qualified(QStringLiteral("ST"), QStringLiteral("salc"))),
-                          {salcno, day.toString(Qt::ISODate), orderCtm, po}))
+    ASSERT_TRUE(
+        db().exec(QStringLiteral("INSERT INTO %1 (\"salcno\", \"datadate\", \"ctmno\", \"ctmpo\") VALUES (?, ?, ?, ?)")
+                      .arg(db().qualified(QStringLiteral("ST"), QStringLiteral("salc"))),
+                  {salcno, day.toString(Qt::ISODate), orderCtm, po}))
         << db().lastError().toStdString();
     if (orderCtm != QLatin1String("GONE") && i % 4 != 0 && day <= kDay.addDays(1)) orders.insert({day, salcno}, salcno);
   }
@@ -417,7 +443,8 @@ TEST_P(PreoutTest, HitListsReadOnAsTheyScroll) {
   };
   const Case cases[] = {
       {"receipts of a customer", "preoutsfmt", "lookpreout", "getkey2", "C1", receipts.values(), searchReceipt},
-      {"orders by the customer's number", "salcsfmt", "looksalc", "getkey3", "PO-1234567", orders.values(), searchOrder},
+      {"orders by the customer's number", "salcsfmt", "looksalc", "getkey3", "PO-1234567", orders.values(),
+       searchOrder},
   };
   forms::FormSet caller(QStringLiteral("preout"), QStringLiteral("預收款資料管理系統"));
   ASSERT_TRUE(caller.start());
@@ -459,8 +486,11 @@ TEST_P(PreoutTest, HitListsReadOnAsTheyScroll) {
 
 TEST_P(PreoutTest, PrintsTheReceiptWithItsNames) {
   QDir(folder()).mkpath(QStringLiteral("rpt"));
-  ASSERT_TRUE(QFile::copy(QDir(QStringLiteral(STOREPOS_SOURCE_DIR)).filePath(QStringLiteral("rpt/rppreout.layout")), file(QStringLiteral("rpt/rppreout.layout"))));
-  add("ctm", {{"ctmno", QStringLiteral("C7")}, {"ctmname", QStringLiteral("七號商行")}, {"attention", QStringLiteral("林先生")}});
+  ASSERT_TRUE(QFile::copy(QDir(QStringLiteral(STOREPOS_SOURCE_DIR)).filePath(QStringLiteral("rpt/rppreout.layout")),
+                          file(QStringLiteral("rpt/rppreout.layout"))));
+  add("ctm", {{"ctmno", QStringLiteral("C7")},
+              {"ctmname", QStringLiteral("七號商行")},
+              {"attention", QStringLiteral("林先生")}});
   add("account", {{"accno", QStringLiteral("A1")}, {"accname", QStringLiteral("第一銀行")}});
   AdvanceRecord r = receipt("C7", "100", "250", "K7");
   r.rem = QStringLiteral("訂金");
@@ -479,7 +509,8 @@ TEST_P(PreoutTest, PrintsTheReceiptWithItsNames) {
                            "A1/第一銀行", "訂金"})
     EXPECT_TRUE(t.contains(QString::fromUtf8(part))) << part << "\n" << t.toStdString();
   // Once the customer and the account are gone their names print empty.
-  ASSERT_TRUE(db().exec(QStringLiteral("DELETE FROM %1").arg(db().qualified(QStringLiteral("CK"), QStringLiteral("account")))));
+  ASSERT_TRUE(
+      db().exec(QStringLiteral("DELETE FROM %1").arg(db().qualified(QStringLiteral("CK"), QStringLiteral("account")))));
   AdvancePrintout gone = AdvancePrintout::prepare(db(), no);
   EXPECT_EQ(gone.variables.get(QStringLiteral("lcAccname")).toString(), QString());
 }

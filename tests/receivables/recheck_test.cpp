@@ -23,13 +23,13 @@ class RecheckTest : public sp::test::ProgramFixture {
   void SetUp() override {
     startProgram(QDate(2026, 12, 28));
     createTables({"outp", "outback", "cashin", "cashtra", "cashtrb"});
-    doc("S01", "100", "5");      // 105, settled by two receipts
-    doc("S02", "200", "10");     // 210, partly paid with an allowance
-    doc("S03", "50", "0");       // no receipt line
-    doc("S04", "80", "0.5");     // 80.5, paid in full
-    ret("R01", "30");             // ticked by a receipt
-    ret("R02", "40");             // listed but not ticked
-    ret("R03", "20");             // no line
+    doc("S01", "100", "5");   // 105, settled by two receipts
+    doc("S02", "200", "10");  // 210, partly paid with an allowance
+    doc("S03", "50", "0");    // no receipt line
+    doc("S04", "80", "0.5");  // 80.5, paid in full
+    ret("R01", "30");         // ticked by a receipt
+    ret("R02", "40");         // listed but not ticked
+    ret("R03", "20");         // no line
     line("C001", "S01", "60", "0");
     line("C002", "S01", "45", "5");
     line("C002", "S02", "100", "10");
@@ -47,16 +47,30 @@ class RecheckTest : public sp::test::ProgramFixture {
   static QVariant dec(const char* s) { return QVariant::fromValue(Decimal::fromString(QLatin1String(s))); }
   void doc(const char* no, const char* amount, const char* tax) {
     const Decimal t = Decimal::fromString(QLatin1String(amount)) + Decimal::fromString(QLatin1String(tax));
-    add("outp", {{"tradeno", QLatin1String(no)}, {"ctmno", QStringLiteral("C1")}, {"amount", dec(amount)}, {"tax", dec(tax)},
-                 {"tamount", QVariant::fromValue(t)}, {"unpay", QVariant::fromValue(t)}, {"clsmark", QStringLiteral("N")}});
+    add("outp", {{"tradeno", QLatin1String(no)},
+                 {"ctmno", QStringLiteral("C1")},
+                 {"amount", dec(amount)},
+                 {"tax", dec(tax)},
+                 {"tamount", QVariant::fromValue(t)},
+                 {"unpay", QVariant::fromValue(t)},
+                 {"clsmark", QStringLiteral("N")}});
   }
   void ret(const char* no, const char* amount) {
-    add("outback", {{"tradeno", QLatin1String(no)}, {"ctmno", QStringLiteral("C1")}, {"amount", dec(amount)},
-                    {"tamount", dec(amount)}, {"unpay", dec(amount)}, {"paymark", 1}, {"clsmark", QStringLiteral("N")}});
+    add("outback", {{"tradeno", QLatin1String(no)},
+                    {"ctmno", QStringLiteral("C1")},
+                    {"amount", dec(amount)},
+                    {"tamount", dec(amount)},
+                    {"unpay", dec(amount)},
+                    {"paymark", 1},
+                    {"clsmark", QStringLiteral("N")}});
   }
   void line(const char* cashino, const char* tradeno, const char* tpay, const char* tdis) {
-    add("cashtra", {{"cashino", QLatin1String(cashino)}, {"tradeno", QLatin1String(tradeno)}, {"tpay", dec(tpay)}, {"tdis", dec(tdis)}});
-    lines_.append({QLatin1String(tradeno), Decimal::fromString(QLatin1String(tpay)), Decimal::fromString(QLatin1String(tdis))});
+    add("cashtra", {{"cashino", QLatin1String(cashino)},
+                    {"tradeno", QLatin1String(tradeno)},
+                    {"tpay", dec(tpay)},
+                    {"tdis", dec(tdis)}});
+    lines_.append(
+        {QLatin1String(tradeno), Decimal::fromString(QLatin1String(tpay)), Decimal::fromString(QLatin1String(tdis))});
   }
   void retLine(const char* cashino, const char* tradeno, bool ticked) {
     add("cashtrb", {{"cashino", QLatin1String(cashino)}, {"tradeno", QLatin1String(tradeno)}, {"cashmark", ticked}});
@@ -111,8 +125,8 @@ TEST_P(RecheckTest, WrongFiguresAreRebuiltFromTheStoredLines) {
   struct Doc {
     const char *no, *moneypay, *discount, *unpay, *clsmark;
   };
-  for (const Doc& d : {Doc{"S01", "100", "5", "0", "Y"}, Doc{"S02", "90", "10", "110", "N"}, Doc{"S03", "0", "0", "50", "N"},
-                       Doc{"S04", "80.5", "0", "0", "Y"}}) {
+  for (const Doc& d : {Doc{"S01", "100", "5", "0", "Y"}, Doc{"S02", "90", "10", "110", "N"},
+                       Doc{"S03", "0", "0", "50", "N"}, Doc{"S04", "80.5", "0", "0", "Y"}}) {
     SCOPED_TRACE(d.no);
     auto c = one("outp", d.no);
     EXPECT_EQ(c->num("moneypay"), Decimal::fromString(QLatin1String(d.moneypay)));
@@ -186,7 +200,8 @@ TEST_P(RecheckTest, AReceiptSavedDuringARunWaitsAndIsKept) {
       QString e;
       bool ok = db2->begin();
       if (ok) {
-        auto c = db::Cursor::openTable(*db2, QStringLiteral("cashtra"), db::Buffering::Table, &e, QStringLiteral("1 = 0"));
+        auto c =
+            db::Cursor::openTable(*db2, QStringLiteral("cashtra"), db::Buffering::Table, &e, QStringLiteral("1 = 0"));
         ok = c != nullptr;
         if (ok) {
           c->append();

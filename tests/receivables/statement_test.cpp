@@ -10,8 +10,8 @@
 #include <QRegularExpression>
 
 #include "frame/screens.h"
-#include "masters/adjustwindow.h"
 #include "frame/settingscatalog.h"
+#include "masters/adjustwindow.h"
 #include "receivables/colorstatement.h"
 #include "receivables/pctmdescreen.h"
 #include "receivables/statement.h"
@@ -80,7 +80,8 @@ class StatementTest : public sp::test::ProgramFixture {
  protected:
   void SetUp() override {
     startProgram(QDate(2026, 12, 28));
-    createTables({"outp", "opitem", "outback", "obitem", "ctm", "goods", "bitem", "preout", "cashin", "tkind", "currency"});
+    createTables(
+        {"outp", "opitem", "outback", "obitem", "ctm", "goods", "bitem", "preout", "cashin", "tkind", "currency"});
     st::put(st::datemode, '0');
     st::put(st::amtdecmode, '0');
     st::put(st::amtdec, 0);
@@ -88,7 +89,8 @@ class StatementTest : public sp::test::ProgramFixture {
     st::put(st::stmtpaid, '0');
     st::put(st::stmtsubtot, '0');
     st::put(st::stmtcolor, '0');
-    add("ctm", {{"ctmno", QStringLiteral("A")}, {"ctmname", QStringLiteral("甲公司")}, {"tel1", QStringLiteral("02-1234")}});
+    add("ctm",
+        {{"ctmno", QStringLiteral("A")}, {"ctmname", QStringLiteral("甲公司")}, {"tel1", QStringLiteral("02-1234")}});
     add("ctm", {{"ctmno", QStringLiteral("B")}, {"ctmname", QStringLiteral("乙商行")}});
     // A: the earlier month 1511, the Taiwan-calendar 9912 (2010, earlier too), the later 1601.
     doc("S1", "A", "1511", "1000", "300");
@@ -103,7 +105,8 @@ class StatementTest : public sp::test::ProgramFixture {
     doc("S4", "A", "1512", "210", "10", {{"taxmark", 1}, {"amount", 200}, {"tax", 10}});
     doc("S5", "A", "1512", "40", "0");
     doc("S6", "A", "1512", "10.5", "0", {{"taxmark", 1}, {"amount", 10}, {"tax", dv("0.5")}, {"exrate", dv("30.5")}});
-    ret("R3", "A", "1512", "52.5", 1, {{"taxmark", 1}, {"amount", 50}, {"tax", dv("2.5")}, {"deptno", QStringLiteral("D2")}});
+    ret("R3", "A", "1512", "52.5", 1,
+        {{"taxmark", 1}, {"amount", 50}, {"tax", dv("2.5")}, {"deptno", QStringLiteral("D2")}});
     line("opitem", "S2", "A", "2026-12-02", "G1", 1, "105");
     line("opitem", "S3", "A", "2026-12-01", "G1", 1, "100");
     line("opitem", "S4", "A", "2026-12-03", "G2", 2, "50");
@@ -119,13 +122,20 @@ class StatementTest : public sp::test::ProgramFixture {
 
   using More = std::initializer_list<std::pair<const char*, QVariant>>;
   void doc(const char* no, const char* ctm, const char* month, const char* total, const char* paid, More more = {}) {
-    add("outp", {{"tradeno", QString::fromLatin1(no)}, {"ctmno", QString::fromLatin1(ctm)}, {"monthsec", QString::fromLatin1(month)},
-                 {"tamount", dv(total)}, {"moneypay", dv(paid)}, {"tradedate", QDate(2026, 12, 1)}});
+    add("outp", {{"tradeno", QString::fromLatin1(no)},
+                 {"ctmno", QString::fromLatin1(ctm)},
+                 {"monthsec", QString::fromLatin1(month)},
+                 {"tamount", dv(total)},
+                 {"moneypay", dv(paid)},
+                 {"tradedate", QDate(2026, 12, 1)}});
     amend("outp", no, more);
   }
   void ret(const char* no, const char* ctm, const char* month, const char* total, int paymark, More more = {}) {
-    add("outback", {{"tradeno", QString::fromLatin1(no)}, {"ctmno", QString::fromLatin1(ctm)}, {"monthsec", QString::fromLatin1(month)},
-                    {"tamount", dv(total)}, {"paymark", paymark}});
+    add("outback", {{"tradeno", QString::fromLatin1(no)},
+                    {"ctmno", QString::fromLatin1(ctm)},
+                    {"monthsec", QString::fromLatin1(month)},
+                    {"tamount", dv(total)},
+                    {"paymark", paymark}});
     amend("outback", no, more);
   }
   void amend(const char* table, const char* no, More more) {
@@ -137,14 +147,24 @@ class StatementTest : public sp::test::ProgramFixture {
     for (const auto& [f, v] : more) ASSERT_TRUE(c->setValue(QLatin1String(f), v)) << f;
     ASSERT_TRUE(c->save(false, &err)) << err.toStdString();
   }
-  void line(const char* table, const char* no, const char* ctm, const char* date, const char* good, int qty, const char* price) {
+  void line(const char* table, const char* no, const char* ctm, const char* date, const char* good, int qty,
+            const char* price) {
     const QDate day = QDate::fromString(QLatin1String(date), Qt::ISODate);
     if (QLatin1String(table) == QLatin1String("opitem"))
-      add(table, {{"tradeno", QString::fromLatin1(no)}, {"ctmno", QString::fromLatin1(ctm)}, {"tradedate", day},
-                  {"goodno", QString::fromLatin1(good)}, {"tradeqty", qty}, {"saleprice", dv(price)}, {"pkno", ++pkno_}});
+      add(table, {{"tradeno", QString::fromLatin1(no)},
+                  {"ctmno", QString::fromLatin1(ctm)},
+                  {"tradedate", day},
+                  {"goodno", QString::fromLatin1(good)},
+                  {"tradeqty", qty},
+                  {"saleprice", dv(price)},
+                  {"pkno", ++pkno_}});
     else
-      add(table, {{"tradeno", QString::fromLatin1(no)}, {"ctmno", QString::fromLatin1(ctm)}, {"tradedate", day},
-                  {"goodno", QString::fromLatin1(good)}, {"tradeqty", qty}, {"saleprice", dv(price)}});
+      add(table, {{"tradeno", QString::fromLatin1(no)},
+                  {"ctmno", QString::fromLatin1(ctm)},
+                  {"tradedate", day},
+                  {"goodno", QString::fromLatin1(good)},
+                  {"tradeqty", qty},
+                  {"saleprice", dv(price)}});
   }
   int pkno_ = 0;
   StatementChoice month(const char* from = "", const char* to = "") {
@@ -173,12 +193,12 @@ class StatementTest : public sp::test::ProgramFixture {
 
 TEST_P(StatementTest, FiguresOfTheMonth) {
   const StatementFigures f = figuresOf(month(), QStringLiteral("A"));
-  EXPECT_EQ(f.predebt, Decimal(650));   // 700 + 50 (9912 is 2010) - the open return 100
-  EXPECT_EQ(f.predent, Decimal(665));   // 105 + 0 + 200 + 40 + r(10.5 x 30.5)
-  EXPECT_EQ(f.predent1, Decimal(53));   // r(52.5)
-  EXPECT_EQ(f.amount, Decimal(650));    // 100 + 95 + 200 + 305 - 50
-  EXPECT_EQ(f.tax, Decimal(32));        // 5 + 5 + 10 + r(15.25) - r(2.5)
-  EXPECT_EQ(f.totpay, Decimal(110));    // 0 + 100 + 10
+  EXPECT_EQ(f.predebt, Decimal(650));  // 700 + 50 (9912 is 2010) - the open return 100
+  EXPECT_EQ(f.predent, Decimal(665));  // 105 + 0 + 200 + 40 + r(10.5 x 30.5)
+  EXPECT_EQ(f.predent1, Decimal(53));  // r(52.5)
+  EXPECT_EQ(f.amount, Decimal(650));   // 100 + 95 + 200 + 305 - 50
+  EXPECT_EQ(f.tax, Decimal(32));       // 5 + 5 + 10 + r(15.25) - r(2.5)
+  EXPECT_EQ(f.totpay, Decimal(110));   // 0 + 100 + 10
   const StatementFigures b = figuresOf(month(), QStringLiteral("B"));
   EXPECT_EQ(b.predent1, Decimal(30));
   EXPECT_EQ(b.amount, Decimal(-29));  // INT(30 / 1.05 + 0.5), negated
@@ -222,8 +242,8 @@ TEST_P(StatementTest, DetailListsOpenDocumentsThenReturns) {
   auto d = s.detail(QStringLiteral("A"), &err);
   ASSERT_TRUE(d) << err.toStdString();
   // stmtpaid "0": the settled S3 is not listed; the return line follows with clsmark "a".
-  EXPECT_EQ(column(*d, "tradeno"),
-            (QStringList{QStringLiteral("S2"), QStringLiteral("S4"), QStringLiteral("S4"), QStringLiteral("S6"), QStringLiteral("R3")}));
+  EXPECT_EQ(column(*d, "tradeno"), (QStringList{QStringLiteral("S2"), QStringLiteral("S4"), QStringLiteral("S4"),
+                                                QStringLiteral("S6"), QStringLiteral("R3")}));
   EXPECT_EQ(column(*d, "clsmark").last(), QStringLiteral("a"));
   d->last();
   EXPECT_EQ(d->num(QStringLiteral("gamount")), Decimal(53));  // 1 x 52.5 to the amount decimals
@@ -243,26 +263,45 @@ TEST_P(StatementTest, DetailListsOpenDocumentsThenReturns) {
 }
 
 TEST_P(StatementTest, PrepaidFiguresAroundTheMonth) {
-  add("preout", {{"cashino", QStringLiteral("P1")}, {"ctmno", QStringLiteral("A")}, {"datadate", QDate(2026, 11, 10)}, {"preamt", 100}});
-  add("preout", {{"cashino", QStringLiteral("P2")}, {"ctmno", QStringLiteral("A")}, {"datadate", QDate(2026, 12, 5)}, {"preamt", 10},
+  add("preout", {{"cashino", QStringLiteral("P1")},
+                 {"ctmno", QStringLiteral("A")},
+                 {"datadate", QDate(2026, 11, 10)},
+                 {"preamt", 100}});
+  add("preout", {{"cashino", QStringLiteral("P2")},
+                 {"ctmno", QStringLiteral("A")},
+                 {"datadate", QDate(2026, 12, 5)},
+                 {"preamt", 10},
                  {"exrate", dv("5")}});
-  add("preout", {{"cashino", QStringLiteral("P3")}, {"ctmno", QStringLiteral("A")}, {"datadate", QDate(2027, 1, 2)}, {"preamt", 7}});
-  add("cashin", {{"cashino", QStringLiteral("C1")}, {"ctmno", QStringLiteral("A")}, {"datadate", QDate(2026, 11, 30)}, {"prepay", 30}});
-  add("cashin", {{"cashino", QStringLiteral("C2")}, {"ctmno", QStringLiteral("A")}, {"datadate", QDate(2026, 12, 31)}, {"prepay", 20}});
-  add("cashin", {{"cashino", QStringLiteral("C3")}, {"ctmno", QStringLiteral("B")}, {"datadate", QDate(2026, 12, 9)}, {"prepay", 99}});
+  add("preout", {{"cashino", QStringLiteral("P3")},
+                 {"ctmno", QStringLiteral("A")},
+                 {"datadate", QDate(2027, 1, 2)},
+                 {"preamt", 7}});
+  add("cashin", {{"cashino", QStringLiteral("C1")},
+                 {"ctmno", QStringLiteral("A")},
+                 {"datadate", QDate(2026, 11, 30)},
+                 {"prepay", 30}});
+  add("cashin", {{"cashino", QStringLiteral("C2")},
+                 {"ctmno", QStringLiteral("A")},
+                 {"datadate", QDate(2026, 12, 31)},
+                 {"prepay", 20}});
+  add("cashin", {{"cashino", QStringLiteral("C3")},
+                 {"ctmno", QStringLiteral("B")},
+                 {"datadate", QDate(2026, 12, 9)},
+                 {"prepay", 99}});
   CustomerStatement s = statement(month());
   PrepaidFigures p;
   QString err;
   ASSERT_TRUE(s.prepaid(QStringLiteral("A"), &p, &err)) << err.toStdString();
-  EXPECT_EQ(p.tprepay, Decimal(157));     // 100 + 10 x 5 + 7
-  EXPECT_EQ(p.tbprepay, Decimal(70));     // up to 30 November: 100 - 30
-  EXPECT_EQ(p.tcsprepay, Decimal(20));    // used in December
-  EXPECT_EQ(p.tucsprepay, Decimal(50));   // received in December
+  EXPECT_EQ(p.tprepay, Decimal(157));    // 100 + 10 x 5 + 7
+  EXPECT_EQ(p.tbprepay, Decimal(70));    // up to 30 November: 100 - 30
+  EXPECT_EQ(p.tcsprepay, Decimal(20));   // used in December
+  EXPECT_EQ(p.tucsprepay, Decimal(50));  // received in December
 }
 
 TEST_P(StatementTest, ComponentsFollowTheirComboLine) {
   add("bitem", {{"prodno", QStringLiteral("G2")}, {"goodno", QStringLiteral("P2")}, {"bomqty", 3}, {"line_no", 2}});
-  add("bitem", {{"prodno", QStringLiteral("G2")}, {"goodno", QStringLiteral("P1")}, {"bomqty", dv("0.5")}, {"line_no", 1}});
+  add("bitem",
+      {{"prodno", QStringLiteral("G2")}, {"goodno", QStringLiteral("P1")}, {"bomqty", dv("0.5")}, {"line_no", 1}});
   StatementChoice c = month();
   c.components = true;
   CustomerStatement s = statement(c);
@@ -307,7 +346,8 @@ TEST_P(StatementTest, ColourAndSizeColumns) {
   QStringList amounts;
   for (bool ok = many.rows->first(); ok; ok = many.rows->next()) {
     col8 += many.rows->num(QStringLiteral("colorq8"));
-    if (many.rows->text(QStringLiteral("tradeno")) == QLatin1String("S2")) amounts << many.rows->num(QStringLiteral("tamount")).toString();
+    if (many.rows->text(QStringLiteral("tradeno")) == QLatin1String("S2"))
+      amounts << many.rows->num(QStringLiteral("tamount")).toString();
   }
   EXPECT_EQ(col8, Decimal(8 + 9 + 3 + 2));  // C8, C9, and L and M after the C codes
   EXPECT_EQ(amounts.first(), QStringLiteral("99"));
@@ -327,8 +367,9 @@ TEST_P(StatementTest, ScreenPrintsThroughTheRegistry) {
   frame::globals().xsyspath = QDir(QStringLiteral(STOREPOS_SOURCE_DIR)).filePath(QStringLiteral("rpt"));
   QDir().mkpath(file(QStringLiteral("rpt")));
   for (const char* l : {"rpctmde", "rpctmdecolor"})
-    QFile::copy(QDir(QStringLiteral(STOREPOS_SOURCE_DIR)).filePath(QStringLiteral("rpt/%1.layout").arg(QLatin1String(l))),
-                file(QStringLiteral("rpt/%1.layout").arg(QLatin1String(l))));
+    QFile::copy(
+        QDir(QStringLiteral(STOREPOS_SOURCE_DIR)).filePath(QStringLiteral("rpt/%1.layout").arg(QLatin1String(l))),
+        file(QStringLiteral("rpt/%1.layout").arg(QLatin1String(l))));
   registerStatementScreens();
   auto* w = qobject_cast<PctmdeScreen*>(frame::ScreenRegistry::instance().open(QStringLiteral("pctmde")));
   ASSERT_TRUE(w);
@@ -359,8 +400,9 @@ TEST_P(StatementTest, ScreenPrintsThroughTheRegistry) {
 
   // The other standard layouts.
   for (const char* l : {"rpctmde1", "rpctmdeb"})
-    QFile::copy(QDir(QStringLiteral(STOREPOS_SOURCE_DIR)).filePath(QStringLiteral("rpt/%1.layout").arg(QLatin1String(l))),
-                file(QStringLiteral("rpt/%1.layout").arg(QLatin1String(l))));
+    QFile::copy(
+        QDir(QStringLiteral(STOREPOS_SOURCE_DIR)).filePath(QStringLiteral("rpt/%1.layout").arg(QLatin1String(l))),
+        file(QStringLiteral("rpt/%1.layout").arg(QLatin1String(l))));
   w->monthBox()->box()->setText(QStringLiteral("1512"));
   for (char subtot : {'1', '0'}) {
     st::put(st::stmtsubtot, subtot);

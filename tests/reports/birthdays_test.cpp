@@ -103,7 +103,8 @@ TEST_P(Birthdays, MonthRangesAndChoicesSelectTheCustomers) {
 TEST_P(Birthdays, RunSetsTheVariablesAndCountsItsOwnPages) {
   fillCustomers();
   ReportOutput out;
-  ASSERT_EQ(codes({"05", "VIP ", "", QDate(2024, 1, 1), QDate(2024, 12, 31), "B01", "B02", 1}, &out), QStringList{"B01"});
+  ASSERT_EQ(codes({"05", "VIP ", "", QDate(2024, 1, 1), QDate(2024, 12, 31), "B01", "B02", 1}, &out),
+            QStringList{"B01"});
   EXPECT_EQ(out.layout, "rpbirth");
   EXPECT_EQ(out.variables.get("cBctmno").toString(), "B01       ");
   EXPECT_EQ(out.variables.get("cEctmno").toString(), "B02       ");
@@ -162,8 +163,8 @@ TEST_P(Birthdays, ModalScreenFromItsMenuEntryToPdf) {
   const report::ReportResult r = s->renderTo(pdf, report::OutputMode::Pdf);
   ASSERT_TRUE(r.ok) << r.message.toStdString();
   const QString text = run("pdftotext", {"-layout", pdf, "-"}).normalized(QString::NormalizationForm_KC);
-  for (const char* part : {"客戶壽星名冊表", "生日月份:05", "部門:01", "B01", "B04", "01 門市部", "男", "第 1 頁/共 1 頁",
-                           "合計 2 人"})
+  for (const char* part :
+       {"客戶壽星名冊表", "生日月份:05", "部門:01", "B01", "B04", "01 門市部", "男", "第 1 頁/共 1 頁", "合計 2 人"})
     EXPECT_TRUE(text.contains(QString::fromUtf8(part))) << part << "\n" << text.toStdString();
   EXPECT_FALSE(text.contains("B02"));
 

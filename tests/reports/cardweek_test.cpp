@@ -69,8 +69,8 @@ class CardWeekReports : public sp::test::ReportFixture {
     if (!out.rows) return rows;
     for (bool ok = out.rows->first(); ok; ok = out.rows->next())
       rows << QStringLiteral("%1 %2 %3 [%4]")
-                  .arg(out.rows->text("weekname"), out.rows->num("amount").toString(), out.rows->num("scount").toString(),
-                       out.rows->text("dateitem"));
+                  .arg(out.rows->text("weekname"), out.rows->num("amount").toString(),
+                       out.rows->num("scount").toString(), out.rows->text("dateitem"));
     return rows;
   }
 
@@ -133,10 +133,11 @@ TEST_P(CardWeekReports, WeekdaysAlwaysSevenRowsMondayFirst) {
   fillWeek();
   const QDate wed(2024, 5, 22);
   EXPECT_EQ(weekRows({"G1", "G2", wed, wed}), (QStringList{"一 0 0 []", "二 0 0 []", "三 142.69 2 [22]", "四 0 0 []",
-                                                             "五 0 0 []", "六 0 0 []", "日 0 0 []"}))
+                                                           "五 0 0 []", "六 0 0 []", "日 0 0 []"}))
       << "100 + 10.01 + 2.68 on W1, 1 × 30 on W2; W3 has no line in the range";
-  EXPECT_EQ(weekRows({"", "G1", wed.addDays(-2), wed.addDays(7)}),
-            (QStringList{"一 7 1 [20]", "二 0 0 []", "三 102.68 1 [22]", "四 0 0 []", "五 0 0 []", "六 0 0 []", "日 0 0 []"}))
+  EXPECT_EQ(
+      weekRows({"", "G1", wed.addDays(-2), wed.addDays(7)}),
+      (QStringList{"一 7 1 [20]", "二 0 0 []", "三 102.68 1 [22]", "四 0 0 []", "五 0 0 []", "六 0 0 []", "日 0 0 []"}))
       << "a blank start: from the lowest code";
   EXPECT_EQ(weekRows({"G2", "G2", wed, wed.addDays(7)})[2], "三 37.51 3 [22,29]");
   EXPECT_EQ(weekRows({"G2", "G1", wed, wed}),
@@ -190,7 +191,8 @@ TEST_P(CardWeekReports, CardTypeReportFromItsMenuEntryToPdf) {
   const QString pdf = file("tmp/ptotcard.pdf");
   ASSERT_TRUE(s->renderTo(pdf, report::OutputMode::Pdf).ok) << s->lastResult().message.toStdString();
   const QString text = run("pdftotext", {"-layout", pdf, "-"}).normalized(QString::NormalizationForm_KC);
-  for (const char* part : {"信用卡別刷卡統計表", "VISA", "MASTER", "JCB", "大萊", "其它", "500.00", "第 1 頁/共 1 頁", "710.00"})
+  for (const char* part :
+       {"信用卡別刷卡統計表", "VISA", "MASTER", "JCB", "大萊", "其它", "500.00", "第 1 頁/共 1 頁", "710.00"})
     EXPECT_TRUE(text.contains(QString::fromUtf8(part))) << part << "\n" << text.toStdString();
   EXPECT_FALSE(text.contains("1000.00")) << "the day after is outside the period";
   shown.clear();

@@ -10,8 +10,8 @@
 #include "frame/menu.h"
 #include "frame/screens.h"
 #include "reportfixture.h"
-#include "support/typing.h"
 #include "reports/dailyreports.h"
+#include "support/typing.h"
 
 using namespace sp;
 using namespace sp::reports;
@@ -57,11 +57,9 @@ TEST_P(DailyReports, ShiftRangeBoundsTheRows) {
     const char *from, *to;
     QStringList shifts;
   } cases[] = {
-      {"B", "Z", {"B", "Z"}},
-      {"A", "A", {"A"}},
-      {"A ", "B  ", {"A", "B"}},  // trailing blanks ignored
-      {"", "B", {"A", "B"}},      // blank from: from the lowest
-      {"Z", "A", {}},             // reversed: nothing
+      {"B", "Z", {"B", "Z"}}, {"A", "A", {"A"}}, {"A ", "B  ", {"A", "B"}},  // trailing blanks ignored
+      {"", "B", {"A", "B"}},                                                 // blank from: from the lowest
+      {"Z", "A", {}},                                                        // reversed: nothing
   };
   for (const Case& c : cases) {
     QStringList got;
@@ -113,7 +111,8 @@ TEST_P(DailyReports, ShiftReportFromItsMenuEntryToPdf) {
   ASSERT_TRUE(r.ok) << r.message.toStdString();
   // The PDF's CJK glyphs may read back as their compatibility forms.
   const QString text = run("pdftotext", {"-layout", pdf, "-"}).normalized(QString::NormalizationForm_KC);
-  for (const char* part : {"每日交班日報表", "早班", "晚班", "150.50", "12.25", "第 1 頁/共 1 頁", "合 計", "192.75", "142.25"})
+  for (const char* part :
+       {"每日交班日報表", "早班", "晚班", "150.50", "12.25", "第 1 頁/共 1 頁", "合 計", "192.75", "142.25"})
     EXPECT_TRUE(text.contains(QString::fromUtf8(part))) << part << "\n" << text.toStdString();
   s->release();
 }
@@ -200,7 +199,9 @@ TEST_P(DailyReports, BillsWithoutAShiftInTheRangeTheScreenFills) {
     test::typeInto(s->shiftRange()->endBox(), QStringLiteral("2"));
     shown.clear();
     s->run({2, 0, 0, {}, {}});
-    EXPECT_EQ(shown, QStringList{QStringLiteral("此班別範圍內沒有資料,另有2筆單據的班別不在範圍內(未設班別的單據,班別為空白)")});
+    EXPECT_EQ(
+        shown,
+        QStringList{QStringLiteral("此班別範圍內沒有資料,另有2筆單據的班別不在範圍內(未設班別的單據,班別為空白)")});
     // A day without any bill keeps the plain message.
     test::typeInto(s->dateBox()->box(), frame::dateText(day().addDays(1)));
     shown.clear();

@@ -20,7 +20,8 @@ class EmpDaily : public sp::test::ReportFixture {
     if (HasFatalFailure()) return;
     createTables({"opitem"});
     if (HasFatalFailure()) return;
-    ASSERT_TRUE(QFile::copy(QStringLiteral(STOREPOS_SOURCE_DIR "/rpt/rpdatesales1.layout"), file("rpt/rpdatesales1.layout")));
+    ASSERT_TRUE(
+        QFile::copy(QStringLiteral(STOREPOS_SOURCE_DIR "/rpt/rpdatesales1.layout"), file("rpt/rpdatesales1.layout")));
   }
 
   void sale(const char* no, QDate date, const char* time, const char* salesno, const char* amount, const char* cash,
@@ -50,8 +51,8 @@ class EmpDaily : public sp::test::ReportFixture {
     sale("S01", day(), "08:00", "E1", "100", "105", "0", 3, "5");
     sale("S03", day(), "12:00", "E2", "30", "30", "0", 0);
     sale("S10", day(), "07:00", "E2", "1", "1", "0", 0);
-    sale("S04", day(), "09:00", "", "20", "20", "0", 2);   // blank employee
-    sale("S05", day(), "12:01", "E9", "7", "7", "0", 1);   // not in sales
+    sale("S04", day(), "09:00", "", "20", "20", "0", 2);  // blank employee
+    sale("S05", day(), "12:01", "E9", "7", "7", "0", 1);  // not in sales
     sale("S06", day().addDays(1), "10:00", "E1", "200", "200", "0", 1);
     sale("S08", day().addDays(-1), "23:00", "E1", "999", "999", "0", 1);
   }
@@ -73,23 +74,29 @@ class EmpDaily : public sp::test::ReportFixture {
   }
   static EmpDailySelection window(QDate from, const char* fromTime, QDate to, const char* toTime,
                                   const char* fromSales = "", const char* toSales = "Z") {
-    return {true, from, to, QLatin1String(fromTime), QLatin1String(toTime), QLatin1String(fromSales), QLatin1String(toSales)};
+    return {true,
+            from,
+            to,
+            QLatin1String(fromTime),
+            QLatin1String(toTime),
+            QLatin1String(fromSales),
+            QLatin1String(toSales)};
   }
 };
 
 TEST(EmpDailyTime, TypedTimesAreNormalisedAsCompared) {
   const struct {
     const char *typed, *used;
-  } cases[] = {{"8:00", "08:00"}, {"08:00", "08:00"}, {"", "00"}, {"8", "08"}, {" 9:30 ", "09:30"},
-               {"x:00", "00:00"}, {"23:59", "23:59"}, {"12:5", "012:5"}};
-  for (const auto& c : cases) EXPECT_EQ(Pdatesales1::normalTime(QLatin1String(c.typed)), QLatin1String(c.used)) << c.typed;
+  } cases[] = {{"8:00", "08:00"},   {"08:00", "08:00"}, {"", "00"},         {"8", "08"},
+               {" 9:30 ", "09:30"}, {"x:00", "00:00"},  {"23:59", "23:59"}, {"12:5", "012:5"}};
+  for (const auto& c : cases)
+    EXPECT_EQ(Pdatesales1::normalTime(QLatin1String(c.typed)), QLatin1String(c.used)) << c.typed;
 }
 
 TEST_P(EmpDaily, DayModeTotalsEachEmployeeWithBillsAndLines) {
   fillSales();
   EXPECT_EQ(rows({false, day(), {}, {}, {}, "", "Z"}),
-            (QStringList{" S04  20 20 0 0 20 1 2",
-                         "E1 S02 王一 150 105 50 5 150 2 4",
+            (QStringList{" S04  20 20 0 0 20 1 2", "E1 S02 王一 150 105 50 5 150 2 4",
                          "E2 S03 李二 31 31 0 0 31 2 2",  // bills without lines count one line each
                          "E9 S05  7 7 0 0 7 1 1"}))
       << "the blank employee first, an employee not on file with no name";
@@ -138,7 +145,8 @@ TEST_P(EmpDaily, TimeModeCutsTheWindowAtBothEdges) {
 
 TEST_P(EmpDaily, RunHandsTheLayoutItsVariables) {
   fillSales();
-  frame::globals().xsysmark = QString(264, QLatin1Char(' ')) + QStringLiteral("ABCDEFGHIJ0123456789") + QString(216, QLatin1Char(' '));
+  frame::globals().xsysmark =
+      QString(264, QLatin1Char(' ')) + QStringLiteral("ABCDEFGHIJ0123456789") + QString(216, QLatin1Char(' '));
   ReportOutput day1 = Pdatesales1::run(frame::defaultWorkspace(), {false, day(), {}, {}, {}, "E1", "E2"});
   EXPECT_EQ(day1.layout, "rpdatesales1");
   EXPECT_EQ(day1.variables.get("dBDate").toDate(), day());
@@ -186,8 +194,8 @@ TEST_P(EmpDaily, TimeModeScreenFromItsMenuEntryToPdf) {
   ASSERT_TRUE(s->renderTo(pdf, report::OutputMode::Pdf).ok) << s->lastResult().message.toStdString();
   const QString text = run("pdftotext", {"-layout", pdf, "-"}).normalized(QString::NormalizationForm_KC);
   // The employee range left as it opens takes every bill: no employee, or one no longer on file.
-  for (const char* part : {"員工銷售日報表", "08:00 至", "12:00", "E1", "王一", "李二", "E9", "300.00", "305.00", "357.00",
-                           "第 1 頁/共 1 頁", "合 計"})
+  for (const char* part : {"員工銷售日報表", "08:00 至", "12:00", "E1", "王一", "李二", "E9", "300.00", "305.00",
+                           "357.00", "第 1 頁/共 1 頁", "合 計"})
     EXPECT_TRUE(text.contains(QString::fromUtf8(part))) << part << "\n" << text.toStdString();
   EXPECT_FALSE(text.contains("150.00")) << "07:59 is before the window";
 
@@ -222,7 +230,7 @@ TEST_P(EmpDaily, DayModeScreenHidesTheWindowAndRefusesABadDate) {
   const QString pdf = file("tmp/day.pdf");
   ASSERT_TRUE(s->renderTo(pdf, report::OutputMode::Pdf).ok) << s->lastResult().message.toStdString();
   const QString text = run("pdftotext", {"-layout", pdf, "-"}).normalized(QString::NormalizationForm_KC);
-  for (const char* part : {"銷貨日期:" , "E9", "208"})
+  for (const char* part : {"銷貨日期:", "E9", "208"})
     EXPECT_TRUE(text.contains(QString::fromUtf8(part))) << part << "\n" << text.toStdString();
 
   shown.clear();

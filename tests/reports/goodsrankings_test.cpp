@@ -36,13 +36,22 @@ class GoodsRankings : public sp::test::ReportFixture {
   int pkno_ = 0;
 
   void head(const char* table, const char* no, QDate date, int taxmark, const char* salesno) {
-    add(table, {{"tradeno", QLatin1String(no)}, {"tradedate", date}, {"taxmark", taxmark}, {"salesno", QLatin1String(salesno)}});
+    add(table, {{"tradeno", QLatin1String(no)},
+                {"tradedate", date},
+                {"taxmark", taxmark},
+                {"salesno", QLatin1String(salesno)}});
   }
   void line(const char* table, const char* no, QDate date, const char* goodno, const char* qty, const char* price,
             const char* rate, const char* dtgno = "") {
     if (QLatin1String(table) == QLatin1String("opitem")) {
-      add(table, {{"tradeno", QLatin1String(no)}, {"pkno", ++pkno_}, {"tradedate", date}, {"goodno", QLatin1String(goodno)},
-                  {"tradeqty", dec(qty)}, {"saleprice", dec(price)}, {"exrate", dec(rate)}, {"dtgno", QLatin1String(dtgno)}});
+      add(table, {{"tradeno", QLatin1String(no)},
+                  {"pkno", ++pkno_},
+                  {"tradedate", date},
+                  {"goodno", QLatin1String(goodno)},
+                  {"tradeqty", dec(qty)},
+                  {"saleprice", dec(price)},
+                  {"exrate", dec(rate)},
+                  {"dtgno", QLatin1String(dtgno)}});
       return;
     }
     add(table, {{"tradeno", QLatin1String(no)},
@@ -62,24 +71,28 @@ class GoodsRankings : public sp::test::ReportFixture {
     add("sales", {{"salesno", QStringLiteral("E02")}, {"salesname", QStringLiteral("林二")}});
     add("kind", {{"kindno", QStringLiteral("K1")}});
     add("kind", {{"kindno", QStringLiteral("K2")}});
-    add("goods", {{"goodno", QStringLiteral("G01")}, {"goodname", QStringLiteral("紅茶")}, {"kindno", QStringLiteral("K1")}});
-    add("goods", {{"goodno", QStringLiteral("G02")}, {"goodname", QStringLiteral("綠茶")}, {"kindno", QStringLiteral("K2")}});
+    add("goods",
+        {{"goodno", QStringLiteral("G01")}, {"goodname", QStringLiteral("紅茶")}, {"kindno", QStringLiteral("K1")}});
+    add("goods",
+        {{"goodno", QStringLiteral("G02")}, {"goodname", QStringLiteral("綠茶")}, {"kindno", QStringLiteral("K2")}});
     add("goods", {{"goodno", QStringLiteral("G03")}, {"goodname", QStringLiteral("奶茶")}});
-    add("goods", {{"goodno", QStringLiteral("G04")}, {"goodname", QStringLiteral("咖啡")}, {"kindno", QStringLiteral("K9")}});
-    add("goods", {{"goodno", QStringLiteral("G05")}, {"goodname", QStringLiteral("可可")}, {"kindno", QStringLiteral("K2")}});
+    add("goods",
+        {{"goodno", QStringLiteral("G04")}, {"goodname", QStringLiteral("咖啡")}, {"kindno", QStringLiteral("K9")}});
+    add("goods",
+        {{"goodno", QStringLiteral("G05")}, {"goodname", QStringLiteral("可可")}, {"kindno", QStringLiteral("K2")}});
     head("outp", "B01", day(), 1, "E01");
     head("outp", "B02", day(), 2, "E02");
     head("outp", "B03", day(), 3, "E01");
     head("outp", "B04", day(), 1, "");
     head("outp", "B05", day(), 1, "E99");
     head("outp", "B06", day().addDays(-1), 1, "E01");
-    line("opitem", "B01", day(), "G01", "5", "100", "0");      // 500
-    line("opitem", "B02", day(), "G02", "3", "315", "1");      // 945 with tax, 900 without
-    line("opitem", "B03", day(), "G03", "2", "10", "30");      // 600
-    line("opitem", "B01", day(), "G04", "1", "2.675", "0");    // 2.68 (binary floating point: 2.67)
-    line("opitem", "BX", day(), "G99", "2", "50", "1");        // no bill: no tax step, any employee
-    line("opitem", "B05", day(), "G01", "100", "1", "0");      // employee after the range
-    line("opitem", "B04", day(), "G02", "1", "105", "0");      // no employee: 105, with tax 110.25
+    line("opitem", "B01", day(), "G01", "5", "100", "0");    // 500
+    line("opitem", "B02", day(), "G02", "3", "315", "1");    // 945 with tax, 900 without
+    line("opitem", "B03", day(), "G03", "2", "10", "30");    // 600
+    line("opitem", "B01", day(), "G04", "1", "2.675", "0");  // 2.68 (binary floating point: 2.67)
+    line("opitem", "BX", day(), "G99", "2", "50", "1");      // no bill: no tax step, any employee
+    line("opitem", "B05", day(), "G01", "100", "1", "0");    // employee after the range
+    line("opitem", "B04", day(), "G02", "1", "105", "0");    // no employee: 105, with tax 110.25
     line("opitem", "B06", day().addDays(-1), "G01", "1000", "1", "0");
     line("opitem", "B03", day(), "G03", "1", "1000", "0", "X1");  // another data group
   }
@@ -110,9 +123,9 @@ class GoodsRankings : public sp::test::ReportFixture {
     if (!out.rows) return rows;
     for (bool ok = out.rows->first(); ok; ok = out.rows->next())
       rows << QStringLiteral("%1 %2 %3 %4 | %5 %6 %7")
-                  .arg(out.rows->text("goodno"), out.rows->num("line_no").toString(), out.rows->num("tradeqty").toString(),
-                       out.rows->num("saleprice").toString(), out.rows->text("tradeno"), out.rows->text("salesno"),
-                       out.rows->num("taxmark").toString());
+                  .arg(out.rows->text("goodno"), out.rows->num("line_no").toString(),
+                       out.rows->num("tradeqty").toString(), out.rows->num("saleprice").toString(),
+                       out.rows->text("tradeno"), out.rows->text("salesno"), out.rows->num("taxmark").toString());
     return rows;
   }
   QStringList kinds(const GoodsLineSelection& s) {
@@ -146,8 +159,8 @@ TEST_P(GoodsRankings, RankedByAmountOrQuantityWithTheFirstLinesColumns) {
   EXPECT_EQ(ranking(s), (QStringList{"G02 1 3 900 | B02 E02 2", "G01 2 5 500 | B01 E01 1"}));
   frame::setting::put(frame::setting::rptaxmode, '1');
   s = all(day());
-  EXPECT_EQ(ranking(s), (QStringList{"G03 1 3 1600 | B03 E01 3", "G02 2 4 1055.25 | B02 E02 2", "G01 3 5 525 | B01 E01 1",
-                                     "G99 4 2 100 | BX  0", "G04 5 1 2.81 | B01 E01 1"}))
+  EXPECT_EQ(ranking(s), (QStringList{"G03 1 3 1600 | B03 E01 3", "G02 2 4 1055.25 | B02 E02 2",
+                                     "G01 3 5 525 | B01 E01 1", "G99 4 2 100 | BX  0", "G04 5 1 2.81 | B01 E01 1"}))
       << "with tax: kind 1 times 1.05, kinds 2 and 3 as they are";
   EXPECT_EQ(tempTables(), 0);
 }
@@ -300,7 +313,7 @@ TEST_P(GoodsRankings, CategoryStatisticsPrints) {
   EXPECT_EQ(s->windowTitle(), "貨品類別銷售統計表");
   EXPECT_EQ(s->salesRange()->beginBox()->accessibleName(), "業務代號 從");
   s->period()->beginBox()->setRangeValue(day());
-  s->salesRange()->endBox()->setText("E02");  // typed: the employees after it are left out
+  s->salesRange()->endBox()->setText("E02");    // typed: the employees after it are left out
   s->goodsRange()->beginBox()->setText("G01");  // and the goods outside G01 .. G05
   s->goodsRange()->endBox()->setText("G05");
   const QString pdf = file("tmp/pgktot.pdf");

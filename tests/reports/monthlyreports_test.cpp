@@ -31,14 +31,15 @@ TEST_P(MonthlyReports, OneRowPerDayWithBillsInTheShiftRange) {
   bill("T010", day().addDays(2), "B", "7", "7", "0");
   bill("T011", day().addDays(2), "C", "1000", "1000", "0");
   const QDate from = day().addDays(-1), to = day().addDays(2);
-  EXPECT_EQ(days({from, to, "A", "B"}), (QStringList{"2024-05-19 T000 999 999 0 999",
-                                                     "2024-05-20 T003 180.5 130 50.5 180.5",
-                                                     "2024-05-22 T010 7 7 0 7"}))
+  EXPECT_EQ(
+      days({from, to, "A", "B"}),
+      (QStringList{"2024-05-19 T000 999 999 0 999", "2024-05-20 T003 180.5 130 50.5 180.5", "2024-05-22 T010 7 7 0 7"}))
       << "no row for the 21st, which has no bills";
-  EXPECT_EQ(days({from, to, "", "Z"}), (QStringList{"2024-05-19 T000 999 999 0 999",
-                                                    "2024-05-20 T003 192.75 142.25 50.5 192.75",
-                                                    "2024-05-22 T010 1007 1007 0 1007"}));
-  EXPECT_EQ(days({{}, day(), "A", "A"}), (QStringList{"2024-05-19 T000 999 999 0 999", "2024-05-20 T003 150.5 100 50.5 150.5"}))
+  EXPECT_EQ(days({from, to, "", "Z"}),
+            (QStringList{"2024-05-19 T000 999 999 0 999", "2024-05-20 T003 192.75 142.25 50.5 192.75",
+                         "2024-05-22 T010 1007 1007 0 1007"}));
+  EXPECT_EQ(days({{}, day(), "A", "A"}),
+            (QStringList{"2024-05-19 T000 999 999 0 999", "2024-05-20 T003 150.5 100 50.5 150.5"}))
       << "an empty start: from the first day";
   EXPECT_TRUE(days({to, from, "", "Z"}).isEmpty());
   EXPECT_EQ(tempTables(), 0);

@@ -28,7 +28,8 @@ class PeriodReceipts : public sp::test::ReportFixture {
   }
 
   void receipt(const char* no, QDate date, const char* ctmno, const char* cash, const char* check = "0") {
-    const db::Decimal total = db::Decimal::fromString(QLatin1String(cash)) + db::Decimal::fromString(QLatin1String(check));
+    const db::Decimal total =
+        db::Decimal::fromString(QLatin1String(cash)) + db::Decimal::fromString(QLatin1String(check));
     add("cashin", {{"cashino", QLatin1String(no)},
                    {"datadate", date},
                    {"ctmno", QLatin1String(ctmno)},
@@ -59,8 +60,9 @@ class PeriodReceipts : public sp::test::ReportFixture {
     if (out.rows)
       for (bool ok = out.rows->first(); ok; ok = out.rows->next())
         r << QStringLiteral("%1 %2 %3 %4 %5")
-                 .arg(out.rows->text("ctmno"), out.rows->text("cashino"), out.rows->date("datadate").toString(Qt::ISODate),
-                      out.rows->text("ctmname"), out.rows->num("totpay").toString());
+                 .arg(out.rows->text("ctmno"), out.rows->text("cashino"),
+                      out.rows->date("datadate").toString(Qt::ISODate), out.rows->text("ctmname"),
+                      out.rows->num("totpay").toString());
     if (keep) *keep = std::move(out);
     return r;
   }

@@ -60,8 +60,10 @@ class Rankings : public sp::test::ReportFixture {
   // Tax kinds 1 to 3, rates 0, 1 and 30, a customer and an employee not on file, a blank
   // employee, returns, a tie, a value on a .5 boundary and rows outside the period.
   void fill() {
-    add("ctm", {{"ctmno", QStringLiteral("C00")}, {"ctmname", QStringLiteral("零號")}, {"ctmkname", QStringLiteral("一般")}});
-    add("ctm", {{"ctmno", QStringLiteral("C01")}, {"ctmname", QStringLiteral("王小明")}, {"ctmkname", QStringLiteral("VIP")}});
+    add("ctm",
+        {{"ctmno", QStringLiteral("C00")}, {"ctmname", QStringLiteral("零號")}, {"ctmkname", QStringLiteral("一般")}});
+    add("ctm",
+        {{"ctmno", QStringLiteral("C01")}, {"ctmname", QStringLiteral("王小明")}, {"ctmkname", QStringLiteral("VIP")}});
     add("ctm", {{"ctmno", QStringLiteral("C02")}, {"ctmname", QStringLiteral("李大華")}});
     add("ctm", {{"ctmno", QStringLiteral("C03")}, {"ctmname", QStringLiteral("陳外幣")}});
     add("ctm", {{"ctmno", QStringLiteral("C05")}, {"ctmname", QStringLiteral("只退貨")}});
@@ -134,12 +136,18 @@ TEST_P(Rankings, CustomersByNetAmountForEachTaxAndReturnsSetting) {
   } cases[] = {
       // Kind 2 divided by 1.05, rate 30 thirty times, rate 0 once, 2.675 to 2.68; the return
       // only customer last; the tie of 80 by code.
-      {'0', '0', {"1 C03 3000 陳外幣  B03", "2 C02 100 李大華  B02", "3 C00 80 零號 一般 B05", "4 C01 80 王小明 VIP B01",
-                  "5 C04 2.68   B04", "6 C05 -50 只退貨  R01"}},
-      {'1', '0', {"1 C03 3000 陳外幣  B03", "2 C02 105 李大華  B02", "3 C01 84 王小明 VIP B01", "4 C00 80 零號 一般 B05",
-                  "5 C04 2.68   B04", "6 C05 -52.5 只退貨  R01"}},
-      {'0', '1', {"1 C03 3000 陳外幣  B03", "2 C01 100 王小明 VIP B01", "3 C02 100 李大華  B02", "4 C00 80 零號 一般 B05",
-                  "5 C04 2.68   B04"}},
+      {'0',
+       '0',
+       {"1 C03 3000 陳外幣  B03", "2 C02 100 李大華  B02", "3 C00 80 零號 一般 B05", "4 C01 80 王小明 VIP B01",
+        "5 C04 2.68   B04", "6 C05 -50 只退貨  R01"}},
+      {'1',
+       '0',
+       {"1 C03 3000 陳外幣  B03", "2 C02 105 李大華  B02", "3 C01 84 王小明 VIP B01", "4 C00 80 零號 一般 B05",
+        "5 C04 2.68   B04", "6 C05 -52.5 只退貨  R01"}},
+      {'0',
+       '1',
+       {"1 C03 3000 陳外幣  B03", "2 C01 100 王小明 VIP B01", "3 C02 100 李大華  B02", "4 C00 80 零號 一般 B05",
+        "5 C04 2.68   B04"}},
   };
   for (const Case& c : cases) {
     setting::put(setting::rptaxmode, c.taxmode);
@@ -192,13 +200,13 @@ TEST_P(Rankings, EmployeesByLineAmountWithoutTaxAlways) {
   setting::put(setting::rptaxmode, '1');  // not read here
   setting::put(setting::rptreturns, '1');
   // A blank employee ranks under the blank code; the line without a bill takes no part.
-  EXPECT_EQ(employees(sel()), (QStringList{"[] 300 3 B03", "[E01] 104.5 1 B01", "[E02] 100 2 B02", "[E09] 2.68 3 B04"}));
+  EXPECT_EQ(employees(sel()),
+            (QStringList{"[] 300 3 B03", "[E01] 104.5 1 B01", "[E02] 100 2 B02", "[E09] 2.68 3 B04"}));
   EXPECT_EQ(employees(sel("E01", "E02")), (QStringList{"[E01] 104.5 1 B01", "[E02] 100 2 B02"}));
   EXPECT_EQ(employees(sel("", "ZZ", 3)).size(), 3);
   EXPECT_TRUE(employees(sel("", "ZZ", -1)).isEmpty());
   EXPECT_TRUE(employees(sel("E02", "E01")).isEmpty());
-  EXPECT_EQ(employees({day().addDays(1), day().addDays(9), "", "ZZ", 0, kNoChart}),
-            QStringList{"[E01] 1000 1 B06"});
+  EXPECT_EQ(employees({day().addDays(1), day().addDays(9), "", "ZZ", 0, kNoChart}), QStringList{"[E01] 1000 1 B06"});
 
   // A product of stored counts beyond 64 bits stays exact.
   header("outp", "B07", day().addDays(2), "C01", "E03", 2, "0", "0", "0", "0");

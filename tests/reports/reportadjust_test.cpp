@@ -51,7 +51,7 @@ TEST_P(ReportAdjustWindows, MemberPartsFollowTheFamily) {
   EXPECT_EQ(p.name, "scr_pctmtot");
   EXPECT_EQ(p.caption, "調整處理視窗");
   EXPECT_EQ(p.items, (QList<masters::AdjustPart::Item>{masters::AdjustPart::Report, masters::AdjustPart::Screen,
-                                                        masters::AdjustPart::Export}));
+                                                       masters::AdjustPart::Export}));
   EXPECT_EQ(p.layoutOptions, (QStringList{"表格", "圖表"}));
   EXPECT_EQ(p.exportProgram, "ex_pctmtot");
   EXPECT_TRUE(p.createMissingLayout);
@@ -59,7 +59,8 @@ TEST_P(ReportAdjustWindows, MemberPartsFollowTheFamily) {
   ASSERT_TRUE(forms::hasPicker("scr_pusermark"));
   const masters::AdjustPart* rights = masters::adjustPart("Scr_pusermark");
   ASSERT_TRUE(rights);
-  EXPECT_EQ(rights->items, (QList<masters::AdjustPart::Item>{masters::AdjustPart::Report, masters::AdjustPart::Export}));
+  EXPECT_EQ(rights->items,
+            (QList<masters::AdjustPart::Item>{masters::AdjustPart::Report, masters::AdjustPart::Export}));
   EXPECT_EQ(rights->layouts, QStringList{"rpumark"});
   EXPECT_TRUE(rights->layoutOptions.isEmpty());
 }
@@ -106,12 +107,9 @@ TEST_P(ReportAdjustWindows, EveryMemberIsRegisteredWithItsLayouts) {
     QStringList layouts;
     bool screen, exporting;
   } cases[] = {
-      {"scr_pdateclass", {"rpdateclass"}, true, true},
-      {"scr_pdatesales", {"rpdatesales"}, true, true},
-      {"scr_pctmtot", {"rpctmtot", "rpctmtoo"}, true, true},
-      {"scr_pogtot", {"rpogtot", "rpogtoto"}, true, true},
-      {"scr_pdayci", {"rpdayci2", "rpdayci"}, true, true},
-      {"scr_pdayoa", {"rpdayoa", "rpdayoat"}, true, true},
+      {"scr_pdateclass", {"rpdateclass"}, true, true},       {"scr_pdatesales", {"rpdatesales"}, true, true},
+      {"scr_pctmtot", {"rpctmtot", "rpctmtoo"}, true, true}, {"scr_pogtot", {"rpogtot", "rpogtoto"}, true, true},
+      {"scr_pdayci", {"rpdayci2", "rpdayci"}, true, true},   {"scr_pdayoa", {"rpdayoa", "rpdayoat"}, true, true},
       {"scr_output3", {"rpoutfmtg"}, true, false},
   };
   using Item = masters::AdjustPart::Item;
@@ -171,9 +169,8 @@ TEST_P(ReportAdjustWindows, ExportProfileIsReadBeforeItIsStored) {
   });
   QString before;
   driveModals({exportItem, edit("format=csv\nformat=ods\n", &before),
-               on("zqedit", [](QWidget* m) { later(m->findChild<QAbstractButton*>("quitbtn")); }),
-               exportItem, edit("format=csv\ncolumn field=schno caption=\"班別\"\n"),
-               pressIn("scr_pdateclass", "quitbtn")});
+               on("zqedit", [](QWidget* m) { later(m->findChild<QAbstractButton*>("quitbtn")); }), exportItem,
+               edit("format=csv\ncolumn field=schno caption=\"班別\"\n"), pressIn("scr_pdateclass", "quitbtn")});
   forms::openPicker("scr_pdateclass", {nullptr, QStringLiteral("pdateclass"), 5, 20, {}});
   waitForSteps();
   EXPECT_EQ(stepsLeft(), 0u);

@@ -1,6 +1,6 @@
 // Report amounts in the statements: rate, tax step and rounding exact on both backends.
-#include "reportfixture.h"
 #include "reports/reportamount.h"
+#include "reportfixture.h"
 
 using namespace sp;
 using namespace sp::reports;
@@ -39,7 +39,8 @@ TEST_P(ReportAmounts, ConvertedAndRoundedHalfAwayFromZeroExactly) {
     t.outScale = 4;
     const QVariant stored = db().scalar(QStringLiteral("SELECT ") + amountSql(db(), t));
     ASSERT_TRUE(stored.isValid()) << db().lastError().toStdString();
-    EXPECT_EQ(db::Decimal::fromScaled(stored.toLongLong(), 4).toString(), QLatin1String(c.result)) << c.value << " " << c.rate;
+    EXPECT_EQ(db::Decimal::fromScaled(stored.toLongLong(), 4).toString(), QLatin1String(c.result))
+        << c.value << " " << c.rate;
     EXPECT_EQ(reportAmount(value, rate, c.tax, c.decimals).toString(), QLatin1String(c.result)) << c.value;
   }
 }

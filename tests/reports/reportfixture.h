@@ -84,9 +84,13 @@ class ReportFixture : public ProgramFixture {
 
   // The run's temporary tables still in the connection.
   int tempTables() {
-    const QString sql = db().isSqlite()
-                            ? QStringLiteral("SELECT count(*) FROM sqlite_temp_master WHERE type = 'table' AND name LIKE '\\_rp%' ESCAPE '\\'")
-                            : QStringLiteral("SELECT count(*) FROM pg_class WHERE relnamespace = pg_my_temp_schema() AND relname LIKE '\\_rp%' ESCAPE '\\'");
+    const QString sql =
+        db().isSqlite()
+            ? QStringLiteral(
+                  "SELECT count(*) FROM sqlite_temp_master WHERE type = 'table' AND name LIKE '\\_rp%' ESCAPE '\\'")
+            : QStringLiteral(
+                  "SELECT count(*) FROM pg_class WHERE relnamespace = pg_my_temp_schema() AND relname LIKE '\\_rp%' "
+                  "ESCAPE '\\'");
     return db().scalar(sql).toInt();
   }
   QStringList tempFiles() const { return QDir(file("tmp")).entryList(QDir::Files); }

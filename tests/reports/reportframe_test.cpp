@@ -51,8 +51,8 @@ TEST_P(ReportFrame, PanelHidesExactlyTheButtonsWhoseRightIsZero) {
   ShiftDayReportScreen* s = open(frame::MenuPair{3, 2});
   ASSERT_TRUE(s);
   EXPECT_EQ(s->printPanel()->objectName(), "prtseter1");
-  const std::pair<P::Button, bool> hidden[] = {{P::Print, true},   {P::Preview, false},     {P::ToFile, true},
-                                               {P::PrinterSetup, false}, {P::Export, true}, {P::Adjust, false},
+  const std::pair<P::Button, bool> hidden[] = {{P::Print, true},         {P::Preview, false}, {P::ToFile, true},
+                                               {P::PrinterSetup, false}, {P::Export, true},   {P::Adjust, false},
                                                {P::Exit, false}};
   for (const auto& [b, h] : hidden) EXPECT_EQ(s->printPanel()->button(b)->isHidden(), h) << b;
   s->release();
@@ -73,7 +73,8 @@ TEST_P(ReportFrame, DecimalsFollowTheScreensSetting) {
     AmountDecimals kind;
     char mode;
     const char* amount;
-  } cases[] = {{AmountDecimals::Amtdec, '1', "2"}, {AmountDecimals::ByMode, '1', "4"}, {AmountDecimals::ByMode, '0', "2"}};
+  } cases[] = {
+      {AmountDecimals::Amtdec, '1', "2"}, {AmountDecimals::ByMode, '1', "4"}, {AmountDecimals::ByMode, '0', "2"}};
   for (const Case& c : cases) {
     setting::put(setting::amtdecmode, c.mode);
     report::Variables v;
@@ -180,10 +181,11 @@ TEST_P(ReportFrame, ExportProfileWritesItsColumnsIntoAWorkbook) {
   fillDay();
   QFile f(file("prg/ex_pdateclass"));
   ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-  f.write("# shifts of the day\nformat=xlsx\nsheet=\"交班匯出\"\n"
-          "column field=schno caption=\"班別\"\ncolumn field=schname caption=\"名稱\"\n"
-          "column expr=\"a\" caption=\"來客數\"\ncolumn field=amount caption=\"金額\" mask=\"999,999.99\"\n"
-          "column expr=\"DTOS(dDate)\" caption=\"日期\"\n");
+  f.write(
+      "# shifts of the day\nformat=xlsx\nsheet=\"交班匯出\"\n"
+      "column field=schno caption=\"班別\"\ncolumn field=schname caption=\"名稱\"\n"
+      "column expr=\"a\" caption=\"來客數\"\ncolumn field=amount caption=\"金額\" mask=\"999,999.99\"\n"
+      "column expr=\"DTOS(dDate)\" caption=\"日期\"\n");
   f.close();
   ShiftDayReportScreen* s = open();
   ASSERT_TRUE(s);
@@ -234,17 +236,19 @@ TEST_P(ReportFrame, FaultyProfileIsNamedWithItsLineAndWritesNothing) {
 
 TEST_P(ReportFrame, CsvProfileMasksAndQuotes) {
   fillDay();
-  ExportProfile p = *ExportProfile::parse("format=csv\ncolumn field=schno caption=\"班 \\\"別\\\"\"\n"
-                                          "column field=amount mask=\"9,999.9\"\ncolumn field=a\n",
-                                          nullptr);
+  ExportProfile p = *ExportProfile::parse(
+      "format=csv\ncolumn field=schno caption=\"班 \\\"別\\\"\"\n"
+      "column field=amount mask=\"9,999.9\"\ncolumn field=a\n",
+      nullptr);
   ReportOutput out = Pdateclass::run(frame::defaultWorkspace(), {day(), "", "Z"});
   ASSERT_TRUE(out.rows);
   frame::CursorDataSource data(*out.rows);
   QString err;
   ASSERT_TRUE(p.write(data, out.variables, file("tmp/x.csv"), &err)) << err.toStdString();
-  EXPECT_EQ(read(file("tmp/x.csv")),
-            QByteArray("\xEF\xBB\xBF\"班 \"\"別\"\"\",\"amount\",\"a\"\r\n\"A\",\"  150.5\",2\r\n\"B\",\"   30.0\",1\r\n"
-            "\"Z\",\"   12.3\",1\r\n"));
+  EXPECT_EQ(
+      read(file("tmp/x.csv")),
+      QByteArray("\xEF\xBB\xBF\"班 \"\"別\"\"\",\"amount\",\"a\"\r\n\"A\",\"  150.5\",2\r\n\"B\",\"   30.0\",1\r\n"
+                 "\"Z\",\"   12.3\",1\r\n"));
 }
 
 // What every report screen's ranges show on opening: each code range from the lowest to the
@@ -266,7 +270,8 @@ TEST_P(ReportFrame, EveryScreenOpensItsRangesByOneRuleAndFitsTheSmallScreen) {
   add("cashin", {{"cashino", QStringLiteral("R2")}, {"datadate", day().addDays(-3)}, {"ctmno", QStringLiteral("C09")}});
 
   const QString shifts = "A-B", staff = "S1-S9", customers = "C01-C09", goods = "G1-G9";
-  const QString sold = QStringLiteral("%1-%2").arg(day().addDays(-2).toString(Qt::ISODate), day().addDays(-1).toString(Qt::ISODate));
+  const QString sold =
+      QStringLiteral("%1-%2").arg(day().addDays(-2).toString(Qt::ISODate), day().addDays(-1).toString(Qt::ISODate));
   const QString today = QStringLiteral("%1-%1").arg(day().toString(Qt::ISODate));
   const QString received =
       QStringLiteral("%1-%2").arg(day().addDays(-4).toString(Qt::ISODate), day().addDays(-3).toString(Qt::ISODate));
@@ -280,7 +285,9 @@ TEST_P(ReportFrame, EveryScreenOpensItsRangesByOneRuleAndFitsTheSmallScreen) {
       {"pdatesales", [] { return new SalesDayReportScreen; }, {{"Pchoice_w1", shifts}}},
       {"pdatesales1", [] { return new EmpDailyScreen; }, {{"Pchoice_w1", staff}}},
       {"pclasssales", [] { return new ShiftSalesScreen; }, {{"Pchoice_x1", sold}, {"Pchoice_w1", shifts}}},
-      {"psales", [] { return new StaffSalesScreen; }, {{"Pchoice_x1", sold}, {"Pchoice_w1", staff}, {"Pchoice_w2", shifts}}},
+      {"psales",
+       [] { return new StaffSalesScreen; },
+       {{"Pchoice_x1", sold}, {"Pchoice_w1", staff}, {"Pchoice_w2", shifts}}},
       {"pcard", [] { return new CardSalesScreen; }, {{"Pchoice_x1", sold}}},
       {"pgoodsales",
        [] { return new GoodsSalesScreen; },
@@ -291,11 +298,17 @@ TEST_P(ReportFrame, EveryScreenOpensItsRangesByOneRuleAndFitsTheSmallScreen) {
        [] { return new SalesQueryScreen; },
        {{"Pchoice_x1", sold}, {"Pchoice_w1", customers}, {"Pchoice_w2", goods}, {"Pchoice_w3", staff}}},
       {"pdayogk", [] { return new GoodsDetailScreen; }, {{"Pchoice_x1", sold}}},
-      {"pbirth", [] { return new BirthdayScreen; }, {{"Pchoice_x1", "2024-01-05-2024-03-07"}, {"Pchoice_w1", customers}}},
+      {"pbirth",
+       [] { return new BirthdayScreen; },
+       {{"Pchoice_x1", "2024-01-05-2024-03-07"}, {"Pchoice_w1", customers}}},
       {"pctmtot", [] { return new CustomerRankingScreen; }, {{"Pchoice_w1", customers}, {"Pchoice_x1", sold}}},
       {"psaltot", [] { return new EmployeeRankingScreen; }, {{"Pchoice_w1", staff}, {"Pchoice_x1", sold}}},
-      {"pogtot", [] { return new GoodsRankScreen; }, {{"Pchoice_w1", goods}, {"Pchoice_x1", sold}, {"Pchoice_w2", staff}}},
-      {"pgktot", [] { return new GoodsKindScreen; }, {{"Pchoice_w1", goods}, {"Pchoice_x1", sold}, {"Pchoice_w2", staff}}},
+      {"pogtot",
+       [] { return new GoodsRankScreen; },
+       {{"Pchoice_w1", goods}, {"Pchoice_x1", sold}, {"Pchoice_w2", staff}}},
+      {"pgktot",
+       [] { return new GoodsKindScreen; },
+       {{"Pchoice_w1", goods}, {"Pchoice_x1", sold}, {"Pchoice_w2", staff}}},
       {"ptotcard", [] { return new CardTypeScreen; }, {{"Pchoice_x1", sold}}},
       {"pweek", [] { return new WeekdayScreen; }, {{"Pchoice_w1", goods}, {"Pchoice_x1", today}}},
       {"pterp", [] { return new TimeSlotScreen; }, {{"Pchoice_w1", goods}, {"Pchoice_x1", today}}},

@@ -67,11 +67,11 @@ class SalesDetails : public sp::test::ReportFixture {
     add("goods", {{"goodno", QStringLiteral("G2")}, {"goodname", QStringLiteral("漢堡")}});
     sale("B02", d1, "A", "S2", "200", "0", "200", 1, "0", "first of A");
     sale("B01", d1, "A", "S1", "300", "0", "300", 1);
-    sale("B03", d1, "B", "", "100", "0", "100", 0);       // blank staff, card type 0
+    sale("B03", d1, "B", "", "100", "0", "100", 0);        // blank staff, card type 0
     sale("B04", d1, "Z", "S1", "50", "60", "0", 1, "10");  // shift not on file; VISA without a card amount
-    sale("B05", d2, "A", "S9", "-40", "-40", "0", 0);     // a return by staff not on file
+    sale("B05", d2, "A", "S9", "-40", "-40", "0", 0);      // a return by staff not on file
     sale("B07", d2, "A", "S2", "80", "0", "80", 2);
-    sale("B06", d2, "", "S1", "20", "0", "20", 6);        // no shift; a card type above 5
+    sale("B06", d2, "", "S1", "20", "0", "20", 6);  // no shift; a card type above 5
     sale("B00", d1.addDays(-1), "A", "S1", "999", "0", "999", 1);
     line("B01", "G1", "50", "2");
     line("B01", "G2", "200", "1");
@@ -79,7 +79,7 @@ class SalesDetails : public sp::test::ReportFixture {
     line("B03", "GX", "100", "1");  // goods not on file
     line("B05", "G1", "20", "-2");
     line("B07", "G2", "80", "1");
-    line("B99", "G1", "10", "1");   // no such bill
+    line("B99", "G1", "10", "1");  // no such bill
   }
 
   template <class F>
@@ -91,12 +91,21 @@ class SalesDetails : public sp::test::ReportFixture {
     return r;
   }
   static QString n(const db::Cursor& c, const char* f) { return c.num(QLatin1String(f)).toString(); }
-  static QString t(const db::Cursor& c, const char* f) { return QLatin1Char('[') + c.text(QLatin1String(f)) + QLatin1Char(']'); }
+  static QString t(const db::Cursor& c, const char* f) {
+    return QLatin1Char('[') + c.text(QLatin1String(f)) + QLatin1Char(']');
+  }
 
   QStringList shiftRows(const ShiftSalesSelection& s) {
     return rows(Pclasssales::run(ws(), s), [](const db::Cursor& c) {
-      return QStringList{c.date("tradedate").toString("MM-dd"), t(c, "schno"), c.text("tradeno"), t(c, "schname"),
-                         n(c, "amount"), n(c, "cashpay"), n(c, "crdpay"), n(c, "retcash"), n(c, "tamount")}
+      return QStringList{c.date("tradedate").toString("MM-dd"),
+                         t(c, "schno"),
+                         c.text("tradeno"),
+                         t(c, "schname"),
+                         n(c, "amount"),
+                         n(c, "cashpay"),
+                         n(c, "crdpay"),
+                         n(c, "retcash"),
+                         n(c, "tamount")}
           .join(' ');
     });
   }
@@ -112,8 +121,8 @@ class SalesDetails : public sp::test::ReportFixture {
   }
   QStringList goodsRows(const GoodsSalesSelection& s) {
     return rows(Pgoodsales::run(ws(), s), [](const db::Cursor& c) {
-      return QStringList{c.text("tradeno"), t(c, "goodno"), t(c, "goodname"), n(c, "saleprice"), n(c, "tradeqty"),
-                         t(c, "salesname"), t(c, "schname")}
+      return QStringList{c.text("tradeno"), t(c, "goodno"),    t(c, "goodname"), n(c, "saleprice"),
+                         n(c, "tradeqty"),  t(c, "salesname"), t(c, "schname")}
           .join(' ');
     });
   }
@@ -122,12 +131,12 @@ class SalesDetails : public sp::test::ReportFixture {
 TEST_P(SalesDetails, ShiftDetailsOneRowPerDateAndShift) {
   fill();
   EXPECT_EQ(shiftRows({d1, d2, "", "Z"}), (QStringList{
-                                               "05-01 [A] B02 [早班] 500 0 500 0 500",
-                                               "05-01 [B] B03 [晚班] 100 0 100 0 100",
-                                               "05-01 [Z] B04 [] 50 60 0 10 50",
-                                               "05-02 [] B06 [] 20 0 20 0 20",
-                                               "05-02 [A] B05 [早班] 40 -40 80 0 40",
-                                           }))
+                                              "05-01 [A] B02 [早班] 500 0 500 0 500",
+                                              "05-01 [B] B03 [晚班] 100 0 100 0 100",
+                                              "05-01 [Z] B04 [] 50 60 0 10 50",
+                                              "05-02 [] B06 [] 20 0 20 0 20",
+                                              "05-02 [A] B05 [早班] 40 -40 80 0 40",
+                                          }))
       << "the same shift on two dates gives two rows; a shift on file twice doubles nothing";
   ReportOutput out = Pclasssales::run(ws(), {d1, d1, "A", "A"});
   ASSERT_TRUE(out.rows && out.rows->first());
@@ -172,7 +181,8 @@ TEST_P(SalesDetails, StaffDetailsOneRowPerBillWithNamesNeverNull) {
   };
   for (const Case& c : cases) {
     QStringList bills;
-    for (const QString& r : staffRows({d1, d2, c.shiftFrom, c.shiftTo, c.staffFrom, c.staffTo})) bills << r.section(' ', 0, 0);
+    for (const QString& r : staffRows({d1, d2, c.shiftFrom, c.shiftTo, c.staffFrom, c.staffTo}))
+      bills << r.section(' ', 0, 0);
     EXPECT_EQ(bills, c.bills) << c.shiftFrom << ".." << c.shiftTo << " " << c.staffFrom << ".." << c.staffTo;
   }
   ReportOutput out = Psales::run(ws(), {d1, d2, "", "Z", "S1", "S2"});
@@ -254,8 +264,8 @@ TEST_P(SalesDetails, CardReportFromItsMenuEntryToPdf) {
   const QString pdf = file("tmp/pcard.pdf");
   ASSERT_TRUE(s->renderTo(pdf, report::OutputMode::Pdf).ok) << s->lastResult().message.toStdString();
   const QString text = run("pdftotext", {"-layout", pdf, "-"}).normalized(QString::NormalizationForm_KC);
-  for (const char* part : {"信用卡刷卡明細表", "卡別:全部", "VISA", "MASTER", "B03", "B06", "合計 5 筆", "700.00",
-                           "第 1 頁/共 1 頁"})
+  for (const char* part :
+       {"信用卡刷卡明細表", "卡別:全部", "VISA", "MASTER", "B03", "B06", "合計 5 筆", "700.00", "第 1 頁/共 1 頁"})
     EXPECT_TRUE(text.contains(QString::fromUtf8(part))) << part << "\n" << text.toStdString();
   EXPECT_FALSE(text.contains("B04")) << "no card amount";
   EXPECT_FALSE(text.contains("B00")) << "before the period";
@@ -294,7 +304,8 @@ TEST_P(SalesDetails, ShiftStaffAndGoodsReportsPrint) {
   EXPECT_EQ(shift->shiftRange()->beginValue().trimmed(), "A") << "the lowest shift on file";
   EXPECT_EQ(shift->shiftRange()->endValue().trimmed(), "B");
   shift->shiftRange()->endBox()->setText("Z");
-  ASSERT_TRUE(shift->renderTo(file("tmp/c.pdf"), report::OutputMode::Pdf).ok) << shift->lastResult().message.toStdString();
+  ASSERT_TRUE(shift->renderTo(file("tmp/c.pdf"), report::OutputMode::Pdf).ok)
+      << shift->lastResult().message.toStdString();
   QString text = run("pdftotext", {"-layout", file("tmp/c.pdf"), "-"}).normalized(QString::NormalizationForm_KC);
   for (const char* part : {"班別銷售明細表", "早班", "晚班", "500.00", "合計 6 班", "1709.00", "第 1 頁/共 1 頁"})
     EXPECT_TRUE(text.contains(QString::fromUtf8(part))) << part << "\n" << text.toStdString();
@@ -310,7 +321,8 @@ TEST_P(SalesDetails, ShiftStaffAndGoodsReportsPrint) {
   staff->shiftRange()->endBox()->setText("Z");
   staff->staffRange()->beginBox()->setText("S1");  // typed: blank staff and S9 lie outside
   staff->staffRange()->endBox()->setText("S2");
-  ASSERT_TRUE(staff->renderTo(file("tmp/s.pdf"), report::OutputMode::Pdf).ok) << staff->lastResult().message.toStdString();
+  ASSERT_TRUE(staff->renderTo(file("tmp/s.pdf"), report::OutputMode::Pdf).ok)
+      << staff->lastResult().message.toStdString();
   text = run("pdftotext", {"-layout", file("tmp/s.pdf"), "-"}).normalized(QString::NormalizationForm_KC);
   for (const char* part : {"營業人員銷售表", "S1 王大同", "S2 李小華", "A 早班", "合計 5 筆", "650.00"})
     EXPECT_TRUE(text.contains(QString::fromUtf8(part))) << part << "\n" << text.toStdString();
@@ -328,9 +340,11 @@ TEST_P(SalesDetails, ShiftStaffAndGoodsReportsPrint) {
   goods->goodsRange()->beginBox()->setText("G1");  // typed: a line without goods lies outside
   goods->goodsRange()->endBox()->setText("G2");
   goods->order()->button(4)->click();
-  ASSERT_TRUE(goods->renderTo(file("tmp/g.pdf"), report::OutputMode::Pdf).ok) << goods->lastResult().message.toStdString();
+  ASSERT_TRUE(goods->renderTo(file("tmp/g.pdf"), report::OutputMode::Pdf).ok)
+      << goods->lastResult().message.toStdString();
   text = run("pdftotext", {"-layout", file("tmp/g.pdf"), "-"}).normalized(QString::NormalizationForm_KC);
-  for (const char* part : {"期間貨品銷貨明細表", "排序方式:依貨品", "貨品代號:G1 至 G2", "可樂", "漢堡", "-40.00", "合計 5 筆", "540.00"})
+  for (const char* part :
+       {"期間貨品銷貨明細表", "排序方式:依貨品", "貨品代號:G1 至 G2", "可樂", "漢堡", "-40.00", "合計 5 筆", "540.00"})
     EXPECT_TRUE(text.contains(QString::fromUtf8(part))) << part << "\n" << text.toStdString();
   goods->release();
 }

@@ -67,8 +67,12 @@ class SalesQuery : public sp::test::ReportFixture {
   // not on file), a return, a customer not on file, a document without lines and a line whose
   // document is missing.
   void fill() {
-    add("ctm", {{"ctmno", QStringLiteral("C01")}, {"shortname", QStringLiteral("王小明")}, {"ctmkname", QStringLiteral("零售")}});
-    add("ctm", {{"ctmno", QStringLiteral("C02")}, {"shortname", QStringLiteral("李大華")}, {"ctmkname", QStringLiteral("批發")}});
+    add("ctm", {{"ctmno", QStringLiteral("C01")},
+                {"shortname", QStringLiteral("王小明")},
+                {"ctmkname", QStringLiteral("零售")}});
+    add("ctm", {{"ctmno", QStringLiteral("C02")},
+                {"shortname", QStringLiteral("李大華")},
+                {"ctmkname", QStringLiteral("批發")}});
     add("ctmkind", {{"line_no", dec("2")}, {"ctmkname", QStringLiteral("批發")}});
     add("ctmkind", {{"line_no", dec("1")}, {"ctmkname", QStringLiteral("零售")}});
     add("sales", {{"salesno", QStringLiteral("S1")}, {"salesname", QStringLiteral("甲")}});
@@ -117,15 +121,16 @@ class SalesQuery : public sp::test::ReportFixture {
     ReportOutput out = Pdayoa::run(ws(), s);
     EXPECT_EQ(out.layout, "rpdayoat");
     return rowsOf(out, [](const db::Cursor& c) {
-      return QStringLiteral("%1 %2 %3").arg(c.text("tradeno"), c.date("tradedate").toString("dd"), c.num("tamount").toString());
+      return QStringLiteral("%1 %2 %3")
+          .arg(c.text("tradeno"), c.date("tradedate").toString("dd"), c.num("tamount").toString());
     });
   }
   QStringList goodsLines(const GoodsDetailSelection& s) {
     ReportOutput out = Pdayogk::run(ws(), s);
     return rowsOf(out, [](const db::Cursor& c) {
-      return QStringLiteral("%1|%2|%3|%4|%5|%6").arg(c.text("kindno"), c.text("goodno"), c.text("goodname"),
-                                                   c.text("tradeno"), c.date("tradedate").toString("dd"),
-                                                   c.num("tradeqty").toString());
+      return QStringLiteral("%1|%2|%3|%4|%5|%6")
+          .arg(c.text("kindno"), c.text("goodno"), c.text("goodname"), c.text("tradeno"),
+               c.date("tradedate").toString("dd"), c.num("tradeqty").toString());
     });
   }
 };
@@ -142,12 +147,9 @@ TEST_P(SalesQuery, LinesCarryTheirDocumentsTotalsOnTheLastLineOnly) {
   EXPECT_EQ(out.rows->text("recpno1"), "AB00000002");
   EXPECT_EQ(out.rows->text("dtgno"), "DBUSER");
   // By date, then document; a document's lines in stored order; X999 has no document.
-  EXPECT_EQ(lines(all()), (QStringList{"D002 G03 2 AB00000002 4 80 84 S2",
-                                       "D001 G02 1 AB00000001 0 0 0 S1",
-                                       "D001 G01 2 AB00000001 0 0 0 S1",
-                                       "D001 G99 1 AB00000001 15 300 315 S1",
-                                       "D003 G01 1  0 50 50 S1",
-                                       "R001 G02 -1  -5 -100 -105 S2"}));
+  EXPECT_EQ(lines(all()), (QStringList{"D002 G03 2 AB00000002 4 80 84 S2", "D001 G02 1 AB00000001 0 0 0 S1",
+                                       "D001 G01 2 AB00000001 0 0 0 S1", "D001 G99 1 AB00000001 15 300 315 S1",
+                                       "D003 G01 1  0 50 50 S1", "R001 G02 -1  -5 -100 -105 S2"}));
   EXPECT_EQ(tempTables(), 0);
 }
 
@@ -159,21 +161,42 @@ TEST_P(SalesQuery, SelectionNarrowsTheLinesBeforeTheTotalsArePlaced) {
     QStringList rows;
   } cases[] = {
       {"goods range: D001's totals on its last selected line",
-       [](SalesQuerySelection& s) { s.fromGoods = "G01"; s.toGoods = "G02 "; },
+       [](SalesQuerySelection& s) {
+         s.fromGoods = "G01";
+         s.toGoods = "G02 ";
+       },
        {"D001 G02 1 AB00000001 0 0 0 S1", "D001 G01 2 AB00000001 15 300 315 S1", "D003 G01 1  0 50 50 S1",
         "R001 G02 -1  -5 -100 -105 S2"}},
       {"category: C99 is not on file, D002 is 批發",
        [](SalesQuerySelection& s) { s.category = " 零售 "; },
        {"D001 G02 1 AB00000001 0 0 0 S1", "D001 G01 2 AB00000001 0 0 0 S1", "D001 G99 1 AB00000001 15 300 315 S1",
         "R001 G02 -1  -5 -100 -105 S2"}},
-      {"employees from blank", [](SalesQuerySelection& s) { s.toSales = "S1"; },
+      {"employees from blank",
+       [](SalesQuerySelection& s) { s.toSales = "S1"; },
        {"D001 G02 1 AB00000001 0 0 0 S1", "D001 G01 2 AB00000001 0 0 0 S1", "D001 G99 1 AB00000001 15 300 315 S1",
         "D003 G01 1  0 50 50 S1"}},
-      {"employees", [](SalesQuerySelection& s) { s.fromSales = "S2"; }, {"D002 G03 2 AB00000002 4 80 84 S2", "R001 G02 -1  -5 -100 -105 S2"}},
-      {"customers", [](SalesQuerySelection& s) { s.fromCtm = "C02"; s.toCtm = "C02"; }, {"D002 G03 2 AB00000002 4 80 84 S2"}},
-      {"period", [](SalesQuerySelection& s) { s.from = {}; s.to = QDate(2024, 5, 19); }, {"D002 G03 2 AB00000002 4 80 84 S2"}},
+      {"employees",
+       [](SalesQuerySelection& s) { s.fromSales = "S2"; },
+       {"D002 G03 2 AB00000002 4 80 84 S2", "R001 G02 -1  -5 -100 -105 S2"}},
+      {"customers",
+       [](SalesQuerySelection& s) {
+         s.fromCtm = "C02";
+         s.toCtm = "C02";
+       },
+       {"D002 G03 2 AB00000002 4 80 84 S2"}},
+      {"period",
+       [](SalesQuerySelection& s) {
+         s.from = {};
+         s.to = QDate(2024, 5, 19);
+       },
+       {"D002 G03 2 AB00000002 4 80 84 S2"}},
       {"a category nobody has", [](SalesQuerySelection& s) { s.category = "團購"; }, {}},
-      {"a reversed range", [](SalesQuerySelection& s) { s.fromGoods = "G03"; s.toGoods = "G01"; }, {}},
+      {"a reversed range",
+       [](SalesQuerySelection& s) {
+         s.fromGoods = "G03";
+         s.toGoods = "G01";
+       },
+       {}},
   };
   for (const Case& c : cases) {
     SalesQuerySelection s = all();
@@ -208,16 +231,17 @@ TEST_P(SalesQuery, GoodsDetailByCategoryGoodsAndDate) {
   const QDate from = d(1), to = d(31);
   // Goods not on file first (no category), then 飲料 before 點心 in Big5 order; every line of
   // the period, its document on file or not.
-  EXPECT_EQ(goodsLines({from, to, "", "", ""}),
-            (QStringList{"|G99||D001|20|1", "飲料|G01|紅茶|D003|20|1", "飲料|G01|紅茶|D001|20|2", "飲料|G01|紅茶|X999|20|3",
-                         "飲料|G02|綠茶|D001|20|1", "飲料|G02|綠茶|R001|20|-1", "點心|G03|蛋糕|D002|19|2"}));
+  EXPECT_EQ(
+      goodsLines({from, to, "", "", ""}),
+      (QStringList{"|G99||D001|20|1", "飲料|G01|紅茶|D003|20|1", "飲料|G01|紅茶|D001|20|2", "飲料|G01|紅茶|X999|20|3",
+                   "飲料|G02|綠茶|D001|20|1", "飲料|G02|綠茶|R001|20|-1", "點心|G03|蛋糕|D002|19|2"}));
   struct Case {
     GoodsDetailSelection s;
     QStringList goods;
   } cases[] = {
       {{from, to, "點心", "", ""}, {"G03"}},
       {{from, to, "", "ACME", ""}, {"G01", "G01", "G01", "G02", "G02"}},  // ACMEX is another brand
-      {{from, to, "", "ACM", ""}, {}},                                      // a part selects nothing
+      {{from, to, "", "ACM", ""}, {}},                                    // a part selects nothing
       {{from, to, "", "", "L  "}, {"G01", "G01", "G01", "G03"}},
       {{from, to, "飲料", "ACME", "M"}, {"G02", "G02"}},
       {{d(19), d(19), "", "", ""}, {"G03"}},
@@ -226,7 +250,8 @@ TEST_P(SalesQuery, GoodsDetailByCategoryGoodsAndDate) {
   for (const Case& c : cases) {
     QStringList got;
     for (const QString& r : goodsLines(c.s)) got << r.section(QLatin1Char('|'), 1, 1);
-    EXPECT_EQ(got, c.goods) << c.s.kind.toStdString() << "/" << c.s.brand.toStdString() << "/" << c.s.model.toStdString();
+    EXPECT_EQ(got, c.goods) << c.s.kind.toStdString() << "/" << c.s.brand.toStdString() << "/"
+                            << c.s.model.toStdString();
   }
   ReportOutput out = Pdayogk::run(ws(), {from, to, "飲料", "ACME", "M"});
   EXPECT_EQ(out.layout, "rpdayogk");
@@ -272,8 +297,8 @@ TEST_P(SalesQuery, QueryFromItsMenuEntryToPdfAndTheGoodsPrintFromItsMenu) {
   const QString pdf = file("tmp/pdayoa.pdf");
   ASSERT_TRUE(s->renderTo(pdf, report::OutputMode::Pdf).ok) << s->lastResult().message.toStdString();
   QString text = run("pdftotext", {"-layout", pdf, "-"}).normalized(QString::NormalizationForm_KC);
-  for (const char* part : {"銷貨明細查詢表", "第 1 頁/共 1 頁", "王小明", "綠茶", "300.00", "315.00", "-105.00", "合計 6 筆",
-                           "330.00", "344.00", "全部"})
+  for (const char* part : {"銷貨明細查詢表", "第 1 頁/共 1 頁", "王小明", "綠茶", "300.00", "315.00", "-105.00",
+                           "合計 6 筆", "330.00", "344.00", "全部"})
     EXPECT_TRUE(text.contains(QString::fromUtf8(part))) << part << "\n" << text.toStdString();
   EXPECT_FALSE(text.contains("X999"));
 
@@ -318,7 +343,8 @@ TEST_P(SalesQuery, QueryFromItsMenuEntryToPdfAndTheGoodsPrintFromItsMenu) {
   const QString gpdf = file("tmp/pdayogk.pdf");
   ASSERT_TRUE(g->renderTo(gpdf, report::OutputMode::Pdf).ok) << g->lastResult().message.toStdString();
   text = run("pdftotext", {"-layout", gpdf, "-"}).normalized(QString::NormalizationForm_KC);
-  for (const char* part : {"貨品銷貨明細列印", "貨品類別:飲料", "紅茶", "綠茶", "X999", "類別小計", "合計 5 筆", "300.00"})
+  for (const char* part :
+       {"貨品銷貨明細列印", "貨品類別:飲料", "紅茶", "綠茶", "X999", "類別小計", "合計 5 筆", "300.00"})
     EXPECT_TRUE(text.contains(QString::fromUtf8(part))) << part << "\n" << text.toStdString();
   EXPECT_FALSE(text.contains("蛋糕"));
   g->brandBox()->box()->setText("ACM");

@@ -33,7 +33,8 @@ class TimeSlots : public sp::test::ReportFixture {
     add("outp", {{"tradeno", no}, {"tradedate", date}, {"tradetime", time}, {"exrate", dec(rate)}});
   }
   void line(const QString& no, const QString& goods, const char* qty, const char* price) {
-    add("opitem", {{"tradeno", no}, {"pkno", ++pkno_}, {"goodno", goods}, {"tradeqty", dec(qty)}, {"saleprice", dec(price)}});
+    add("opitem",
+        {{"tradeno", no}, {"pkno", ++pkno_}, {"goodno", goods}, {"tradeqty", dec(qty)}, {"saleprice", dec(price)}});
   }
   int pkno_ = 0;
 
@@ -72,8 +73,12 @@ class TimeSlots : public sp::test::ReportFixture {
     QStringList got;
     if (!out.rows) return got;
     for (bool ok = out.rows->first(); ok; ok = out.rows->next())
-      got << QStringList{out.rows->text("tgno"),  out.rows->text("tgname"),           out.rows->text("tline"),
-                         out.rows->text("tname"), out.rows->text("ttime"),            out.rows->num("tqty").toString(),
+      got << QStringList{out.rows->text("tgno"),
+                         out.rows->text("tgname"),
+                         out.rows->text("tline"),
+                         out.rows->text("tname"),
+                         out.rows->text("ttime"),
+                         out.rows->num("tqty").toString(),
                          out.rows->num("tprice").toString()}
                  .join(QLatin1Char('|'));
     return got;
@@ -95,11 +100,10 @@ TEST_P(TimeSlots, EveryBoundaryTimeFallsInItsSlot) {
   struct Case {
     const char *time, *meal, *hour;  // "" in no slot
   } cases[] = {
-      {"00:00", "5", "01"}, {"00:05", "5", "01"}, {"02:59", "5", "03"}, {"03:00", "1", "04"},
-      {"07:59", "1", "08"}, {"8:00", "1", "09"},  {"08:00", "1", "09"}, {"10:59", "1", "11"},
-      {"11:00", "2", "12"}, {"14:30", "2", "15"}, {"14:31", "3", "15"}, {"17:29", "3", "18"},
-      {"17:30", "4", "18"}, {"22:00", "4", "23"}, {"22:01", "5", "23"}, {"23:59", "5", "24"},
-      {"24:00", "5", ""},   {"", "", ""},         {"ab:cd", "", ""},
+      {"00:00", "5", "01"}, {"00:05", "5", "01"}, {"02:59", "5", "03"}, {"03:00", "1", "04"}, {"07:59", "1", "08"},
+      {"8:00", "1", "09"},  {"08:00", "1", "09"}, {"10:59", "1", "11"}, {"11:00", "2", "12"}, {"14:30", "2", "15"},
+      {"14:31", "3", "15"}, {"17:29", "3", "18"}, {"17:30", "4", "18"}, {"22:00", "4", "23"}, {"22:01", "5", "23"},
+      {"23:59", "5", "24"}, {"24:00", "5", ""},   {"", "", ""},         {"ab:cd", "", ""},
   };
   int n = 0;
   for (const Case& c : cases) {
@@ -113,7 +117,8 @@ TEST_P(TimeSlots, EveryBoundaryTimeFallsInItsSlot) {
     n = 0;
     for (const Case& c : cases) {
       const QString no = QStringLiteral("S%1").arg(++n, 2, 10, QLatin1Char('0'));
-      EXPECT_EQ(slotOf.value(no), QLatin1String(mode == 1 ? c.meal : c.hour)) << "time '" << c.time << "' mode " << mode;
+      EXPECT_EQ(slotOf.value(no), QLatin1String(mode == 1 ? c.meal : c.hour))
+          << "time '" << c.time << "' mode " << mode;
     }
   }
   EXPECT_EQ(tempTables(), 0);
@@ -122,10 +127,8 @@ TEST_P(TimeSlots, EveryBoundaryTimeFallsInItsSlot) {
 TEST_P(TimeSlots, MealPeriodsTotalEachGoodsPerSlotInEitherOrder) {
   fillLines();
   const QStringList bySlot{
-      "A01|咖啡|1|早餐時間|03:00~10:59|4|32.7",
-      "A02|三明治|1|早餐時間|03:00~10:59|2|100",
-      "A01|咖啡|2|午餐時間|11:00~14:30|2|90",
-      "A03|" + kCut + "|3|午茶時間|14:31~17:29|1|5",
+      "A01|咖啡|1|早餐時間|03:00~10:59|4|32.7",  "A02|三明治|1|早餐時間|03:00~10:59|2|100",
+      "A01|咖啡|2|午餐時間|11:00~14:30|2|90",    "A03|" + kCut + "|3|午茶時間|14:31~17:29|1|5",
       "Z99||3|午茶時間|14:31~17:29|2|0.02",
       "A02|三明治|5|宵夜時間|22:01~02:59|3|120",  // 23:30 and 01:15 in one row
   };
@@ -154,8 +157,9 @@ TEST_P(TimeSlots, HourSlotsNameTheHour) {
                                  "A02|三明治|24|23|23:00~23:59|1|40",
                              }));
   frame::setting::putStored(frame::setting::amtdec.id, "0");
-  EXPECT_EQ(rows(sel(2, 2, "A01", "A01")), (QStringList{"A01|咖啡|08|07|07:00~07:59|1|3", "A01|咖啡|11|10|10:00~10:59|3|30",
-                                                         "A01|咖啡|13|12|12:00~12:59|2|90"}))
+  EXPECT_EQ(rows(sel(2, 2, "A01", "A01")),
+            (QStringList{"A01|咖啡|08|07|07:00~07:59|1|3", "A01|咖啡|11|10|10:00~10:59|3|30",
+                         "A01|咖啡|13|12|12:00~12:59|2|90"}))
       << "rounded to amtdec";
 }
 
@@ -237,8 +241,8 @@ TEST_P(TimeSlots, FromItsMenuEntryToPdf) {
   EXPECT_TRUE(acted);
   EXPECT_EQ(stepsLeft(), 0u);
   EXPECT_FALSE(frame::ScreenRegistry::instance().isOpen("pterp"));
-  for (const char* part : {"貨品時段別統計報表", "依貨號", "五段式", "第 1 頁/共 1 頁", "早餐時間", "宵夜時間", "三明治",
-                           "132.70", "貨品小計 A01", "222.70", "220.00", "442.70", "合計 4 筆"})
+  for (const char* part : {"貨品時段別統計報表", "依貨號", "五段式", "第 1 頁/共 1 頁", "早餐時間", "宵夜時間",
+                           "三明治", "132.70", "貨品小計 A01", "222.70", "220.00", "442.70", "合計 4 筆"})
     EXPECT_TRUE(text.contains(QString::fromUtf8(part))) << part << "\n" << text.toStdString();
   EXPECT_FALSE(text.contains("A03"));
 }

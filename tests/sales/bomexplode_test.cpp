@@ -96,13 +96,15 @@ class BomExplodeTest : public ::testing::TestWithParam<sp::test::Backend> {
     QStringList out;
     for (bool more = lines_->first(); more; more = lines_->next())
       out << QString("%1 %2 %3 %4 %5 %6")
-                 .arg(lines_->num("line_no").toString(), lines_->text("goodno").trimmed(), lines_->num("tradeqty").toString(),
-                      lines_->text("salcno").trimmed(), lines_->num("bommark").toString())
+                 .arg(lines_->num("line_no").toString(), lines_->text("goodno").trimmed(),
+                      lines_->num("tradeqty").toString(), lines_->text("salcno").trimmed(),
+                      lines_->num("bommark").toString())
                  .arg(lines_->integer("pkno"));
     return out;
   }
   Decimal costOf(const char* goodno) {
-    EXPECT_TRUE(lines_->locate([goodno](const db::Cursor& c) { return c.text("goodno").trimmed() == goodno; })) << goodno;
+    EXPECT_TRUE(lines_->locate([goodno](const db::Cursor& c) { return c.text("goodno").trimmed() == goodno; }))
+        << goodno;
     return lines_->num("cost");
   }
 
@@ -218,9 +220,12 @@ TEST_P(BomExplodeTest, AComboHoldingItselfDeepIsRefused) {
 
 TEST_P(BomExplodeTest, RecostingByCostRuleWithRateZeroAsOne) {
   // Purchase lines of A on order SO1: the later date wins, whatever the stored order.
-  add("pitem", {{"salcno", "SO1"}, {"goodno", "A"}, {"saleprice", d("9")}, {"exrate", d("2")}, {"datadate", QDate(2024, 5, 2)}});
-  add("pitem", {{"salcno", "SO1"}, {"goodno", "A"}, {"saleprice", d("8")}, {"exrate", d("0")}, {"datadate", QDate(2024, 5, 1)}});
-  add("pitem", {{"salcno", ""}, {"goodno", "B"}, {"saleprice", d("2.5")}, {"exrate", d("0")}, {"datadate", QDate(2024, 5, 1)}});
+  add("pitem",
+      {{"salcno", "SO1"}, {"goodno", "A"}, {"saleprice", d("9")}, {"exrate", d("2")}, {"datadate", QDate(2024, 5, 2)}});
+  add("pitem",
+      {{"salcno", "SO1"}, {"goodno", "A"}, {"saleprice", d("8")}, {"exrate", d("0")}, {"datadate", QDate(2024, 5, 1)}});
+  add("pitem",
+      {{"salcno", ""}, {"goodno", "B"}, {"saleprice", d("2.5")}, {"exrate", d("0")}, {"datadate", QDate(2024, 5, 1)}});
   struct Case {
     const char* rule;
     const char* rate;
@@ -228,10 +233,9 @@ TEST_P(BomExplodeTest, RecostingByCostRuleWithRateZeroAsOne) {
     const char* b;  // its component B, totalled (no order number)
   };
   const Case cases[] = {
-      {"0", "1", "10", "3"},     {"0", "0", "10", "3"},       {"0", "3", "3.33", "1"},
-      {"1", "1", "12", "4"},     {"1", "0", "12", "4"},       {"1", "3", "4", "1.33"},
-      {"2", "1", "18", "2.5"},   {"2", "0", "18", "2.5"},     {"2", "4", "4.5", "0.63"},
-      {"9", "1", "7", "0"},      {" ", "0", "7", "0"},
+      {"0", "1", "10", "3"},     {"0", "0", "10", "3"},   {"0", "3", "3.33", "1"}, {"1", "1", "12", "4"},
+      {"1", "0", "12", "4"},     {"1", "3", "4", "1.33"}, {"2", "1", "18", "2.5"}, {"2", "0", "18", "2.5"},
+      {"2", "4", "4.5", "0.63"}, {"9", "1", "7", "0"},    {" ", "0", "7", "0"},
   };
   frame::set2mark(177, 1, "0");  // every line takes the new cost
   for (const Case& c : cases) {

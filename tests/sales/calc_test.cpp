@@ -4,9 +4,9 @@
 
 #include "frame/globals.h"
 #include "frame/settingscatalog.h"
+#include "platform/text/literals.h"
 #include "sales/calctexts.h"
 #include "sales/formula.h"
-#include "platform/text/literals.h"
 
 namespace sp::sales::test {
 
@@ -120,8 +120,8 @@ TEST(CalcTexts, QuantityTextsCharacterByCharacter) {
 
   const FactorDecimals dec{2, 0, 3, 1, 0};
   const QString formula = CalcTexts::formulaRequest(r, dec);
-  EXPECT_EQ(formula, "A001" + sp(16) + sp(8) + "2.000" + sp(10) + "1.0" + sp(12) + "3" + "     12.00" + sp(9) +
-                         "6" + sp(25) + "3");
+  EXPECT_EQ(formula, "A001" + sp(16) + sp(8) + "2.000" + sp(10) + "1.0" + sp(12) + "3" + "     12.00" + sp(9) + "6" +
+                         sp(25) + "3");
   EXPECT_EQ(formula.size(), 105);
 
   const auto back = CalcTexts::readQuantityRequest(threeUnit);
@@ -150,8 +150,8 @@ TEST(CalcTexts, PriceAndDiscountTextsCharacterByCharacter) {
   r.editState = QLatin1Char('1');
   const FactorDecimals dec{1, 0, 0, 0, 2};
   const QString req = CalcTexts::priceRequest(r, dec, 2);
-  EXPECT_EQ(req, "G1" + sp(18) + sp(12) + "1" + sp(12) + "2" + sp(9) + "3.00" + sp(7) + "0.5" + sp(9) + "1" +
-                     sp(8) + "120.50" + "1");
+  EXPECT_EQ(req, "G1" + sp(18) + sp(12) + "1" + sp(12) + "2" + sp(9) + "3.00" + sp(7) + "0.5" + sp(9) + "1" + sp(8) +
+                     "120.50" + "1");
   EXPECT_EQ(req.size(), 94);
   const auto back = CalcTexts::readPriceRequest(req);
   EXPECT_EQ(back.factors, r.factors);
@@ -200,8 +200,8 @@ TEST(CalcThreeUnit, SumOfUnitsAnsweredWithThreeAndFourDecimals) {
   ASSERT_TRUE(c.editable());
   const CalcOutcome o = c.ok();
   ASSERT_TRUE(o.ok);
-  EXPECT_EQ(o.answer, "Y" + sp(7) + "33.000" + sp(8) + "2.000" + sp(8) + "1.000" + sp(8) + "3.000" + "   12.0000" +
-                          "    6.0000");
+  EXPECT_EQ(o.answer,
+            "Y" + sp(7) + "33.000" + sp(8) + "2.000" + sp(8) + "1.000" + sp(8) + "3.000" + "   12.0000" + "    6.0000");
 
   // Quantity decimals 2: the sum is rounded to 2, then written with 3.
   r.factors = {d("1.5"), d("0"), d("0.13"), d("2.5"), d("0")};
@@ -237,8 +237,8 @@ TEST(CalcFormulaDialog, QuantityFormulaOverNamedFactors) {
   EXPECT_EQ(c.result, d("4.1"));  // 1.25 x 2.5 + 1 = 4.125 -> 4.1
   o = c.ok();
   ASSERT_TRUE(o.ok);
-  EXPECT_EQ(o.answer, "Y" + sp(10) + "4.1" + sp(8) + "2.500" + sp(12) + "1" + sp(12) + "1" + sp(6) + "1.25" +
-                          sp(9) + "1");
+  EXPECT_EQ(o.answer,
+            "Y" + sp(10) + "4.1" + sp(8) + "2.500" + sp(12) + "1" + sp(12) + "1" + sp(6) + "1.25" + sp(9) + "1");
   const auto back = CalcTexts::readQuantityAnswer(o.answer);
   ASSERT_TRUE(back);
   EXPECT_EQ(back->factors.pqty2, d("1"));  // the hidden nD goes back as 1 for the line
@@ -400,9 +400,12 @@ TEST(CalcChoice, CalculatorBySettings) {
     char qtycalc, pricecalc;
     std::optional<QuantityCalculator> expected;
   } cases[] = {
-      {'0', '0', QuantityCalculator::ThreeUnit}, {'1', '0', QuantityCalculator::Formula},
-      {'9', ' ', QuantityCalculator::Formula},   {'2', '0', QuantityCalculator::Rows},
-      {'0', '1', std::nullopt},                  {'1', '1', std::nullopt},
+      {'0', '0', QuantityCalculator::ThreeUnit},
+      {'1', '0', QuantityCalculator::Formula},
+      {'9', ' ', QuantityCalculator::Formula},
+      {'2', '0', QuantityCalculator::Rows},
+      {'0', '1', std::nullopt},
+      {'1', '1', std::nullopt},
       {'2', '1', QuantityCalculator::Rows},  // the rows calculator is not barred
   };
   for (const Case& c : cases) {

@@ -8,9 +8,9 @@
 #include "forms/framework/support.h"
 #include "frame/settingscatalog.h"
 #include "platform/db/cursor.h"
+#include "platform/text/literals.h"
 #include "support/programfixture.h"
 #include "support/typing.h"
-#include "platform/text/literals.h"
 
 namespace sp::sales::test {
 
@@ -49,8 +49,15 @@ class SalesDialogTest : public sp::test::ProgramFixture {
     startProgram(QDate(2024, 5, 20));
     createTables({"outp", "opitem", "ctm", "goods"});
     add("outp", {{"tradeno", "S001"}, {"ctmno", "C1"}, {"attention", "王先生"}, {"rem", "原本備註"}});
-    add("opitem", {{"tradeno", "S001"}, {"line_no", 1}, {"pkno", 1}, {"goodno", "A1"}, {"rem", "第一行"},
-                   {"saleprice2", dv("200")}, {"pquan1", dv("1")}, {"tradeqty", dv("9")}, {"pqty1", dv("2")}});
+    add("opitem", {{"tradeno", "S001"},
+                   {"line_no", 1},
+                   {"pkno", 1},
+                   {"goodno", "A1"},
+                   {"rem", "第一行"},
+                   {"saleprice2", dv("200")},
+                   {"pquan1", dv("1")},
+                   {"tradeqty", dv("9")},
+                   {"pqty1", dv("2")}});
     form = std::make_unique<DocumentForm>();
     ASSERT_TRUE(form->start());
     ASSERT_TRUE(form->doc()->first());

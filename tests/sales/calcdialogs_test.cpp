@@ -61,8 +61,8 @@ TEST_P(CalcDialogs, ThreeUnitsAnswerThreeAndFourDecimalsWhateverTheSettings) {
   EXPECT_TRUE(w.isVisible()) << "try does not close";
   press(&w, "okbtn");
   EXPECT_FALSE(w.isVisible());
-  EXPECT_EQ(w.answer(), "Y" + sp(7) + "33.000" + sp(8) + "2.000" + sp(8) + "1.000" + sp(8) + "3.000" + "   12.0000" +
-                            "    6.0000");
+  EXPECT_EQ(w.answer(),
+            "Y" + sp(7) + "33.000" + sp(8) + "2.000" + sp(8) + "1.000" + sp(8) + "3.000" + "   12.0000" + "    6.0000");
 
   // One quantity decimal: the sum rounded to it, then written with three.
   setDecimals(1, 0);
@@ -73,8 +73,8 @@ TEST_P(CalcDialogs, ThreeUnitsAnswerThreeAndFourDecimalsWhateverTheSettings) {
   type(&w1, "pquan1", "2.5");
   type(&w1, "pqty2", "0");
   press(&w1, "okbtn");
-  EXPECT_EQ(w1.answer(), "Y" + sp(8) + "3.800" + sp(8) + "1.500" + sp(8) + "0.000" + sp(8) + "0.000" + "    2.5000" +
-                             "    6.0000");
+  EXPECT_EQ(w1.answer(),
+            "Y" + sp(8) + "3.800" + sp(8) + "1.500" + sp(8) + "0.000" + sp(8) + "0.000" + "    2.5000" + "    6.0000");
 }
 
 TEST_P(CalcDialogs, CalculatorsOutsideAddingOrEditingOnlyCancel) {
@@ -137,8 +137,8 @@ TEST_P(CalcDialogs, FormulaQuantityHidesBlankFactorsAndStaysOpenOnAnError) {
   press(&w, "okbtn");
   EXPECT_FALSE(w.isVisible());
   // The hidden nD and nE go back as 1.
-  EXPECT_EQ(w.answer(), "Y" + sp(10) + "5.1" + sp(8) + "1.250" + sp(12) + "1" + sp(12) + "1" + sp(6) + "2.50" + sp(9) +
-                            "2");
+  EXPECT_EQ(w.answer(),
+            "Y" + sp(10) + "5.1" + sp(8) + "1.250" + sp(12) + "1" + sp(12) + "1" + sp(6) + "2.50" + sp(9) + "2");
   EXPECT_EQ(w.answer().size(), CalcTexts::kQuantityAnswerLength);
   EXPECT_EQ(st::quantityFactors().formula.trimmed(), "nA*nc+NB") << "the formula box is not written back";
 }
@@ -240,12 +240,13 @@ TEST_P(CalcDialogs, RowsGridAddsRowsTakesTheDefaultOperatorAndDeletes) {
   EXPECT_EQ(g->item(0, 2)->text(), "10");
   // Typing in a length or pieces cell is held to the row list's slot.
   {
-    std::unique_ptr<QWidget> ed(g->itemDelegate()->createEditor(g->viewport(), QStyleOptionViewItem(), g->model()->index(0, 1)));
+    std::unique_ptr<QWidget> ed(
+        g->itemDelegate()->createEditor(g->viewport(), QStyleOptionViewItem(), g->model()->index(0, 1)));
     auto* le = qobject_cast<QLineEdit*>(ed.get());
     ASSERT_TRUE(le && le->validator());
-    for (auto [text, state] : {std::pair{"99999.9999", QValidator::Acceptable}, std::pair{"-9999.5", QValidator::Acceptable},
-                               std::pair{"100000", QValidator::Invalid}, std::pair{"1.23456", QValidator::Invalid},
-                               std::pair{"abc", QValidator::Invalid}}) {
+    for (auto [text, state] : {std::pair{"99999.9999", QValidator::Acceptable},
+                               std::pair{"-9999.5", QValidator::Acceptable}, std::pair{"100000", QValidator::Invalid},
+                               std::pair{"1.23456", QValidator::Invalid}, std::pair{"abc", QValidator::Invalid}}) {
       QString t = QString::fromLatin1(text);
       int pos = 0;
       EXPECT_EQ(le->validator()->validate(t, pos), state) << text;
@@ -272,8 +273,7 @@ TEST_P(CalcDialogs, RowsGridAddsRowsTakesTheDefaultOperatorAndDeletes) {
   EXPECT_EQ(box(&w, "tradeqty")->text(), "0") << "a trailing operator gives 0, silently";
   EXPECT_TRUE(shown.isEmpty());
   press(&w, "okbtn");
-  EXPECT_EQ(form->prop("lcRm").toString(),
-            QStringLiteral("#    2.5000    4.0000+   #    3.0000    2.0000-   #"));
+  EXPECT_EQ(form->prop("lcRm").toString(), QStringLiteral("#    2.5000    4.0000+   #    3.0000    2.0000-   #"));
   EXPECT_EQ(form->prop("lnTradeqty").value<Decimal>(), d("0"));
 
   RowsDialog c(form.get(), QString());
@@ -340,11 +340,13 @@ TEST_P(CalcDialogs, DiscountRateOnTheUndiscountedPrice) {
 
 TEST_P(CalcDialogs, EarlierPricesPickOneOrCancel) {
   auto makeList = [&](bool rows) {
-    auto list = db::Cursor::inMemory({db::D(QStringLiteral("tradedate")), db::C(QStringLiteral("tradeno"), 10),
-                                      db::C(QStringLiteral("ctmno"), 10), db::C(QStringLiteral("ctmname"), 50),
-                                      db::N(QStringLiteral("saleprice"), 14, 4), db::N(QStringLiteral("tradeqty"), 13, 3)});
+    auto list =
+        db::Cursor::inMemory({db::D(QStringLiteral("tradedate")), db::C(QStringLiteral("tradeno"), 10),
+                              db::C(QStringLiteral("ctmno"), 10), db::C(QStringLiteral("ctmname"), 50),
+                              db::N(QStringLiteral("saleprice"), 14, 4), db::N(QStringLiteral("tradeqty"), 13, 3)});
     if (rows) {
-      for (auto [date, no, price] : {std::tuple{QDate(2024, 5, 1), "S009", "120.5"}, std::tuple{QDate(2024, 3, 1), "S002", "99"}}) {
+      for (auto [date, no, price] :
+           {std::tuple{QDate(2024, 5, 1), "S009", "120.5"}, std::tuple{QDate(2024, 3, 1), "S002", "99"}}) {
         list->append();
         list->setValue(QStringLiteral("tradedate"), date);
         list->setValue(QStringLiteral("tradeno"), no);
@@ -435,10 +437,18 @@ TEST_P(CalcDialogs, RateDialogsStartAnswerAndCancelEachTheirOwnWay) {
 
 TEST_P(CalcDialogs, DealerLevelsGiveTheListPriceOfTheConversion) {
   QList<std::pair<const char*, QVariant>> prices{{"listprice", dv("100")}};
-  add("goods", {{"goodno", "G1"}, {"listprice", dv("100")}, {"listprice1", dv("101")}, {"listprice2", dv("102")},
-                {"listprice3", dv("103")}, {"listprice4", dv("104")}, {"listprice5", dv("105")},
-                {"listprice6", dv("106")}, {"listprice7", dv("107")}, {"listprice8", dv("108")},
-                {"listprice9", dv("109")}, {"listprice10", dv("110")}});
+  add("goods", {{"goodno", "G1"},
+                {"listprice", dv("100")},
+                {"listprice1", dv("101")},
+                {"listprice2", dv("102")},
+                {"listprice3", dv("103")},
+                {"listprice4", dv("104")},
+                {"listprice5", dv("105")},
+                {"listprice6", dv("106")},
+                {"listprice7", dv("107")},
+                {"listprice8", dv("108")},
+                {"listprice9", dv("109")},
+                {"listprice10", dv("110")}});
   for (int level = 0; level <= 11; ++level)
     add("ctm", {{"ctmno", QStringLiteral("L%1").arg(level)}, {"outside", QVariant::fromValue(Decimal(level))}});
   struct Case {
@@ -447,15 +457,14 @@ TEST_P(CalcDialogs, DealerLevelsGiveTheListPriceOfTheConversion) {
     const char* goodno;
     const char* expected;
   } cases[] = {
-      {'1', "L0", "G1", "100"},  {'1', "L1", "G1", "101"}, {'1', "L2", "G1", "102"}, {'1', "L3", "G1", "103"},
-      {'1', "L4", "G1", "104"},  {'1', "L5", "G1", "105"}, {'1', "L6", "G1", "106"}, {'1', "L7", "G1", "107"},
-      {'1', "L8", "G1", "108"},  {'1', "L9", "G1", "109"}, {'1', "L10", "G1", "110"},
-      {'1', "L11", "G1", "100"},  // a level outside 1 to 10
-      {'1', "NOBODY", "G1", "100"},  // unknown customer: level 0
-      {' ', "L7", "G1", "107"},   // any value but "0" takes the dealer price
-      {'0', "L7", "G1", "100"},   // "0": the standard price whatever the customer
-      {'0', "L0", "G1", "100"},
-      {'1', "L7", "NOGOODS", "0"},  // goods not found
+      {'1', "L0", "G1", "100"},     {'1', "L1", "G1", "101"},    {'1', "L2", "G1", "102"},
+      {'1', "L3", "G1", "103"},     {'1', "L4", "G1", "104"},    {'1', "L5", "G1", "105"},
+      {'1', "L6", "G1", "106"},     {'1', "L7", "G1", "107"},    {'1', "L8", "G1", "108"},
+      {'1', "L9", "G1", "109"},     {'1', "L10", "G1", "110"},   {'1', "L11", "G1", "100"},  // a level outside 1 to 10
+      {'1', "NOBODY", "G1", "100"},                               // unknown customer: level 0
+      {' ', "L7", "G1", "107"},                                   // any value but "0" takes the dealer price
+      {'0', "L7", "G1", "100"},                                   // "0": the standard price whatever the customer
+      {'0', "L0", "G1", "100"},     {'1', "L7", "NOGOODS", "0"},  // goods not found
   };
   for (const Case& c : cases) {
     st::put(st::pricecalclist, c.setting);
@@ -467,9 +476,9 @@ TEST_P(CalcDialogs, DealerLevelsGiveTheListPriceOfTheConversion) {
 
 TEST_P(CalcDialogs, OpenedByNameFromThePickerRegistry) {
   registerCalcDialogs();
-  for (const char* name : {"getoqty", "getoqtyw", "getoqtyf", "getprice", "getpricew", "lookprice", "getdiscount",
-                           "getdiscrate", "getotax", "gattention", "editrem", "opitemrem", "getshipdate", "bigphoto",
-                           "showphoto"})
+  for (const char* name :
+       {"getoqty", "getoqtyw", "getoqtyf", "getprice", "getpricew", "lookprice", "getdiscount", "getdiscrate",
+        "getotax", "gattention", "editrem", "opitemrem", "getshipdate", "bigphoto", "showphoto"})
     EXPECT_TRUE(forms::hasPicker(QLatin1String(name))) << name;
   setDecimals(0, 0);
   driveModals({[](QWidget* m) {

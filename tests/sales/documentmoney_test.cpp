@@ -190,8 +190,8 @@ TEST(DocumentMoney, SubtotalRoundsEachLineAndPerCurrencyKeepsGamount) {
   DocumentMoney mu = u.money();
   EXPECT_EQ(mu.currencyDecimals(), 2);
   mu.recompute();
-  EXPECT_EQ(u.line(0, "gamount"), "100");    // 99.999
-  EXPECT_EQ(u.line(1, "gamount"), "50");     // 49.9995
+  EXPECT_EQ(u.line(0, "gamount"), "100");  // 99.999
+  EXPECT_EQ(u.line(1, "gamount"), "50");   // 49.9995
   EXPECT_EQ(u.h("amount"), "150");
   EXPECT_EQ(u.h("tax"), "7.5");
   EXPECT_EQ(u.h("tamount"), "157.5");
@@ -225,11 +225,8 @@ TEST(DocumentMoney, TaxRateDialog) {
     bool applied;
     const char *tax, *tamount;
   } cases[] = {
-      {"Y   10.00", true, "123", "1353"},
-      {"Y    2.50", true, "31", "1261"},  // 30.75
-      {"Y    0.00", true, "0", "1230"},
-      {"", false, "62", "1292"},
-      {" ", false, "62", "1292"},
+      {"Y   10.00", true, "123", "1353"}, {"Y    2.50", true, "31", "1261"},  // 30.75
+      {"Y    0.00", true, "0", "1230"},   {"", false, "62", "1292"},         {" ", false, "62", "1292"},
   };
   for (const auto& c : cases) {
     Doc d(rules(0, true), {{"A", "1", "1230"}});
@@ -290,8 +287,8 @@ TEST(DocumentMoney, DiscountLine) {
     EXPECT_EQ(d.line(2, "line_no"), "6");
     EXPECT_EQ(d.line(2, "pkno"), "8");
     EXPECT_EQ(d.h("imaxno"), "8");
-    EXPECT_EQ(d.h("tamount"), QString::number(d.header->num("amount").toLongLong() +
-                                              d.header->num("tax").toLongLong()));
+    EXPECT_EQ(d.h("tamount"),
+              QString::number(d.header->num("amount").toLongLong() + d.header->num("tax").toLongLong()));
   }
 
   // A second discount is taken on the subtotal with the first one in it.
@@ -333,12 +330,9 @@ TEST(DocumentMoney, DocumentRatePricesOnlyUnpricedLines) {
     const char *ctmno, *goodno;
     const char* price;
   } cases[] = {
-      {"list price", false, "C3", "A", "84.15"},
-      {"unknown customer: level 0", true, "NONE", "A", "84.15"},
-      {"level 0", true, "C0", "A", "84.15"},
-      {"level 1", true, "C1", "A", "76.5"},
-      {"level 10", true, "C10", "A", "68.85"},
-      {"level 11", true, "C11", "A", "0"},
+      {"list price", false, "C3", "A", "84.15"}, {"unknown customer: level 0", true, "NONE", "A", "84.15"},
+      {"level 0", true, "C0", "A", "84.15"},     {"level 1", true, "C1", "A", "76.5"},
+      {"level 10", true, "C10", "A", "68.85"},   {"level 11", true, "C11", "A", "0"},
       {"unknown goods", true, "C1", "X", "0"},
   };
   for (const auto& c : cases) {

@@ -106,7 +106,10 @@ class DocumentSaveTest : public sp::test::ProgramFixture {
     add("dgoods", {{"stno", QStringLiteral("S1")}, {"goodno", QStringLiteral("G2")}, {"quantity", dec(10)}});
     add("ctm", {{"ctmno", QStringLiteral("C1")}, {"credit", dec(100000)}});
     add("ctm", {{"ctmno", QStringLiteral("C2")}, {"credit", dec(100000)}});
-    add("sitem", {{"salcno", QStringLiteral("O1")}, {"goodno", QStringLiteral("G1")}, {"shipdate", kDay}, {"tradeqty", dec(10)}});
+    add("sitem", {{"salcno", QStringLiteral("O1")},
+                  {"goodno", QStringLiteral("G1")},
+                  {"shipdate", kDay},
+                  {"tradeqty", dec(10)}});
   }
   void TearDown() override { stopProgram(); }
 
@@ -120,11 +123,17 @@ class DocumentSaveTest : public sp::test::ProgramFixture {
     auto c = rows(table, filter);
     return c ? c->count() : -1;
   }
-  Decimal goods(const char* g) { return num("goods", QStringLiteral("\"goodno\" = '%1'").arg(QLatin1String(g)), "quantity"); }
-  Decimal dgoods(const char* s, const char* g) {
-    return num("dgoods", QStringLiteral("\"stno\" = '%1' AND \"goodno\" = '%2'").arg(QLatin1String(s), QLatin1String(g)), "quantity");
+  Decimal goods(const char* g) {
+    return num("goods", QStringLiteral("\"goodno\" = '%1'").arg(QLatin1String(g)), "quantity");
   }
-  Decimal used(const char* c) { return num("ctm", QStringLiteral("\"ctmno\" = '%1'").arg(QLatin1String(c)), "usecredit"); }
+  Decimal dgoods(const char* s, const char* g) {
+    return num("dgoods",
+               QStringLiteral("\"stno\" = '%1' AND \"goodno\" = '%2'").arg(QLatin1String(s), QLatin1String(g)),
+               "quantity");
+  }
+  Decimal used(const char* c) {
+    return num("ctm", QStringLiteral("\"ctmno\" = '%1'").arg(QLatin1String(c)), "usecredit");
+  }
   Decimal shipped() { return num("sitem", QStringLiteral("\"salcno\" = 'O1'"), "shipqty"); }
   QString counter() {
     auto c = rows("seqno");
@@ -133,8 +142,9 @@ class DocumentSaveTest : public sp::test::ProgramFixture {
   // Everything a save posts, in one line for comparisons.
   QString postings() {
     return QStringLiteral("goods %1/%2 S1 %3/%4 S2 %5 ship %6 used %7/%8")
-        .arg(goods("G1").toString(), goods("G2").toString(), dgoods("S1", "G1").toString(), dgoods("S1", "G2").toString(),
-             dgoods("S2", "G1").toString(), shipped().toString(), used("C1").toString(), used("C2").toString());
+        .arg(goods("G1").toString(), goods("G2").toString(), dgoods("S1", "G1").toString(),
+             dgoods("S1", "G2").toString(), dgoods("S2", "G1").toString(), shipped().toString(), used("C1").toString(),
+             used("C2").toString());
   }
 };
 
@@ -227,7 +237,8 @@ TEST_P(DocumentSaveTest, StockCheckComparesEachLineWithTheWholeStock) {
   const Case cases[] = {
       {"short", {{"G2", 11, 1}}, {QStringLiteral("S 目前G2的庫存數為10不足")}},
       {"no row", {{"G2", 1, 1}, {"G3", 1, 1}}, {QStringLiteral("S 目前G3的庫存數不足")}},
-      {"every line", {{"G1", 1, 1}, {"G3", 1, 1}},
+      {"every line",
+       {{"G1", 1, 1}, {"G3", 1, 1}},
        {QStringLiteral("S 目前G1的庫存數為-2不足"), QStringLiteral("S 目前G3的庫存數不足")}},
   };
   add("goods", {{"goodno", QStringLiteral("G3")}});
@@ -260,7 +271,7 @@ TEST_P(DocumentSaveTest, StockCheckComparesEachLineWithTheWholeStock) {
 
 TEST_P(DocumentSaveTest, FailedSaveKeepsTheEntryAndGivesTheNumberBack) {
   Form f(db());
-  f.add("C1", "S1", {{"G1", 1, 10}, {"GX", 1, 10}});  // GX is no goods: the stock posting fails
+  f.add("C1", "S1", {{"G1", 1, 10}, {"GX", 1, 10}});    // GX is no goods: the stock posting fails
   f.h().setValue(QStringLiteral("tradeno"), "A00001");  // the number New showed
   const DocumentSaveResult r = f.save(true);
   EXPECT_EQ(r.outcome, Outcome::Failed);
@@ -285,7 +296,8 @@ TEST_P(DocumentSaveTest, FailedSaveKeepsTheEntryAndGivesTheNumberBack) {
   EXPECT_EQ(goods("GX"), Decimal(4));
 
   // A full serial is refused by the counter and shown after the rollback; the entry stays.
-  ASSERT_TRUE(db().exec(QStringLiteral("UPDATE %1 SET \"outseqno\" = 'A99999'").arg(db().qualified(*db().tableDef("seqno")))));
+  ASSERT_TRUE(
+      db().exec(QStringLiteral("UPDATE %1 SET \"outseqno\" = 'A99999'").arg(db().qualified(*db().tableDef("seqno")))));
   f.add("C1", "S1", {{"G1", 1, 10}});
   const DocumentSaveResult full = f.save(true);
   EXPECT_EQ(full.outcome, Outcome::Refused);
@@ -301,13 +313,23 @@ TEST_P(DocumentSaveTest, RefusalsBeforeAnythingIsWritten) {
     QString message;
   };
   const Case cases[] = {
-      {"closing date", [](Form&, SaveSettings& s) { s.closing = kDay; }, QStringLiteral("S日期小於關帳日(0113.05.20)無法存檔")},
+      {"closing date", [](Form&, SaveSettings& s) { s.closing = kDay; },
+       QStringLiteral("S日期小於關帳日(0113.05.20)無法存檔")},
       {"line limit", [](Form&, SaveSettings& s) { s.maxLines = 1; }, QString::fromUtf8(kMsgTooManyLines)},
-      {"credit", [](Form& f, SaveSettings& s) { s.creditCheck = QLatin1Char('1'); f.h().setValue(QStringLiteral("ctmno"), "C9"); },
+      {"credit",
+       [](Form& f, SaveSettings& s) {
+         s.creditCheck = QLatin1Char('1');
+         f.h().setValue(QStringLiteral("ctmno"), "C9");
+       },
        QString::fromUtf8(kMsgCreditRefused)},
-      {"no customer", [](Form& f, SaveSettings& s) { s.creditCheck = QLatin1Char('1'); f.h().setValue(QStringLiteral("ctmno"), ""); },
+      {"no customer",
+       [](Form& f, SaveSettings& s) {
+         s.creditCheck = QLatin1Char('1');
+         f.h().setValue(QStringLiteral("ctmno"), "");
+       },
        QString::fromUtf8(kMsgCreditRefused)},
-      {"typed blank", [](Form&, SaveSettings&) { st::put(st::billnoscheme, '1'); }, QString::fromUtf8(kMsgNoTypedNumber)},
+      {"typed blank", [](Form&, SaveSettings&) { st::put(st::billnoscheme, '1'); },
+       QString::fromUtf8(kMsgNoTypedNumber)},
   };
   add("ctm", {{"ctmno", QStringLiteral("C9")}, {"credit", dec(0)}});
   for (const Case& c : cases) {
@@ -345,11 +367,13 @@ TEST_P(DocumentSaveTest, DeleteRefusesADocumentWithMoneyWrittenOff) {
   const QString saved = postings();
   // Written off on the screen's row, and meanwhile by another workstation.
   for (bool onScreen : {true, false}) {
-    ASSERT_TRUE(db().exec(QStringLiteral("UPDATE %1 SET \"moneypay\" = %2").arg(db().qualified(*db().tableDef("outp")))
+    ASSERT_TRUE(db().exec(QStringLiteral("UPDATE %1 SET \"moneypay\" = %2")
+                              .arg(db().qualified(*db().tableDef("outp")))
                               .arg(onScreen ? 100000 : 0)));
     f.show(QStringLiteral("A00001"));
     if (!onScreen) {
-      ASSERT_TRUE(db().exec(QStringLiteral("UPDATE %1 SET \"discount\" = 50000").arg(db().qualified(*db().tableDef("outp")))));
+      ASSERT_TRUE(
+          db().exec(QStringLiteral("UPDATE %1 SET \"discount\" = 50000").arg(db().qualified(*db().tableDef("outp")))));
     }
     const DocumentSaveResult r = f.remove();
     EXPECT_EQ(r.outcome, Outcome::Refused) << onScreen;
@@ -360,7 +384,8 @@ TEST_P(DocumentSaveTest, DeleteRefusesADocumentWithMoneyWrittenOff) {
     EXPECT_EQ(postings(), saved);
   }
   // Not written off, but the user answers No: nothing happens.
-  ASSERT_TRUE(db().exec(QStringLiteral("UPDATE %1 SET \"moneypay\" = 0, \"discount\" = 0").arg(db().qualified(*db().tableDef("outp")))));
+  ASSERT_TRUE(db().exec(
+      QStringLiteral("UPDATE %1 SET \"moneypay\" = 0, \"discount\" = 0").arg(db().qualified(*db().tableDef("outp")))));
   f.show(QStringLiteral("A00001"));
   const DocumentSaveResult no = SalesDocumentSave(f.ws).remove([] { return false; });
   EXPECT_EQ(no.outcome, Outcome::Aborted);
@@ -409,14 +434,17 @@ TEST_P(DocumentSaveTest, ProjectRowAndBatchStock) {
   st::put(st::caseon, '1');
   st::put(st::casebybill, '1');
   st::put(st::batchstockon, '1');
-  add("bgoods", {{"goodno", QStringLiteral("G1")}, {"lotno", QStringLiteral("L1")}, {"stno", QStringLiteral("S1")}, {"quantity", dec(5)}});
+  add("bgoods", {{"goodno", QStringLiteral("G1")},
+                 {"lotno", QStringLiteral("L1")},
+                 {"stno", QStringLiteral("S1")},
+                 {"quantity", dec(5)}});
   Form f(db());
   f.add("C1", "S1", {{"G1", 2, 10}, {"G2", 1, 10}});
   ASSERT_TRUE(f.l().first());
   f.l().setValue(QStringLiteral("lotno"), "L1");
   ASSERT_TRUE(f.l().next());
   f.l().setValue(QStringLiteral("lotno"), "L9");  // no such batch: none is made for a main line
-  f.addComponent("G2", "+", 4, "L7", "S2");      // a component puts its new batch in
+  f.addComponent("G2", "+", 4, "L7", "S2");       // a component puts its new batch in
   f.addComponent("G1", "-", 1, "L1", "S1");
   const DocumentSaveResult r = f.save(true);
   ASSERT_TRUE(r.ok()) << r.error.toStdString();
@@ -440,7 +468,8 @@ TEST_P(DocumentSaveTest, ProjectRowAndBatchStock) {
   g.addComponent("G2", "-", 1, "L5", "S1");
   const DocumentSaveResult s = g.save(true);
   EXPECT_EQ(s.outcome, Outcome::Refused);
-  EXPECT_EQ(s.messages, (QStringList{QStringLiteral("S 目前G1的批號庫存數為2不足"), QStringLiteral("S 配件明細目前G2的批號庫存數不足")}));
+  EXPECT_EQ(s.messages, (QStringList{QStringLiteral("S 目前G1的批號庫存數為2不足"),
+                                     QStringLiteral("S 配件明細目前G2的批號庫存數不足")}));
   // Delete takes back every batch the document moved.
   ASSERT_TRUE(f.remove().ok());
   EXPECT_EQ(num("bgoods", QStringLiteral("\"lotno\" = 'L1'"), "quantity"), Decimal(5));

@@ -19,12 +19,12 @@
 #include "frame/settings.h"
 #include "frame/tableaccess.h"
 #include "masters/masters.h"
+#include "platform/text/big5.h"
 #include "sales/bompartdialog.h"
 #include "sales/getgoods.h"
 #include "sales/lookgood2dialog.h"
 #include "sales/newgoods.h"
 #include "sales/opgoodadd.h"
-#include "platform/text/big5.h"
 #include "support/programfixture.h"
 
 namespace sp::sales {
@@ -96,7 +96,11 @@ class GoodsDialogs : public sp::test::ProgramFixture {
 
 TEST_P(GoodsDialogs, GetgoodsCriteriaMatchAsBoundValues) {
   frame::set2mark(220, 1, "1");  // C1 shown
-  goods("G01", {{"sgoodno", "A1"}, {"goodname", "XABY"}, {"udcname1", "AB"}, {"spec", "紅色"}, {"kindno", "K1"},
+  goods("G01", {{"sgoodno", "A1"},
+                {"goodname", "XABY"},
+                {"udcname1", "AB"},
+                {"spec", "紅色"},
+                {"kindno", "K1"},
                 {"gbarcode", "471001"}});
   goods("G02", {{"sgoodno", "A12"}, {"goodname", "O'Brien茶"}, {"udcname1", "ABC"}, {"spec", "藍色"}});
   goods("G03", {{"goodname", "50%折扣"}, {"udcname1", "XAB"}});
@@ -120,7 +124,12 @@ TEST_P(GoodsDialogs, GetgoodsCriteriaMatchAsBoundValues) {
       {"category equal", [](auto& c) { c.kindno = "K1"; }, {"G01"}},
       {"barcode equal", [](auto& c) { c.gbarcode = "471001"; }, {"G01"}},
       {"barcode prefix is no match", [](auto& c) { c.gbarcode = "47100"; }, {}},
-      {"criteria together", [](auto& c) { c.name = "折扣"; c.custom[0] = "XAB"; }, {"G03"}},
+      {"criteria together",
+       [](auto& c) {
+         c.name = "折扣";
+         c.custom[0] = "XAB";
+       },
+       {"G03"}},
       {"hostile text", [](auto& c) { c.name = "'; DROP TABLE goods; --"; }, {}},
   };
   for (const Case& k : cases) {
@@ -153,15 +162,31 @@ TEST_P(GoodsDialogs, GetgoodsCustomerCodesAndSupplierQuotations) {
     EXPECT_TRUE(r) << err.toStdString();
     QStringList out;
     for (bool more = r && r->first(); more; more = r->next())
-      out << QStringLiteral("%1|%2|%3|%4").arg(r->text("goodno"), r->text("ctmgno"), r->text("supno"), r->text("sgoodno1"));
+      out << QStringLiteral("%1|%2|%3|%4")
+                 .arg(r->text("goodno"), r->text("ctmgno"), r->text("supno"), r->text("sgoodno1"));
     return out;
   };
-  EXPECT_EQ(find([](auto& c) { c.ctmno = "C1"; c.ctmgno = "CX"; }),
+  EXPECT_EQ(find([](auto& c) {
+              c.ctmno = "C1";
+              c.ctmgno = "CX";
+            }),
             (QStringList{"G01|CX-100||", "G02|CX-200-ABCDEFGHIJKLM||"}));
-  EXPECT_EQ(find([](auto& c) { c.ctmno = "C1"; c.ctmgno = "ZZ"; }), QStringList{});  // the first line only
-  EXPECT_EQ(find([](auto& c) { c.ctmno = "C1"; c.ctmgno = "KLMN"; }), QStringList{});  // past 20 characters
+  EXPECT_EQ(find([](auto& c) {
+              c.ctmno = "C1";
+              c.ctmgno = "ZZ";
+            }),
+            QStringList{});  // the first line only
+  EXPECT_EQ(find([](auto& c) {
+              c.ctmno = "C1";
+              c.ctmgno = "KLMN";
+            }),
+            QStringList{});                                                        // past 20 characters
   EXPECT_EQ(find([](auto& c) { c.ctmgno = "CX"; }), QStringList{"G03|CX-300||"});  // no customer: blank lines
-  EXPECT_EQ(find([](auto& c) { c.ctmno = "C1"; c.ctmgno = "CX-200-ABCDEFGHIJKLMN"; }), QStringList{});  // 21 typed
+  EXPECT_EQ(find([](auto& c) {
+              c.ctmno = "C1";
+              c.ctmgno = "CX-200-ABCDEFGHIJKLMN";
+            }),
+            QStringList{});  // 21 typed
 
   // No linked quotation table: a supplier criterion finds nothing.
   EXPECT_EQ(find([](auto& c) { c.supno = "S1"; }), QStringList{});
@@ -172,7 +197,11 @@ TEST_P(GoodsDialogs, GetgoodsCustomerCodesAndSupplierQuotations) {
   EXPECT_EQ(find([](auto& c) { c.supno = "S1"; }), (QStringList{"G02||S1|", "G03||S1|"}));
   // The main supplier gives way to the matched one, or to blank.
   EXPECT_EQ(find([](auto& c) { c.supgoodno = "SP"; }), (QStringList{"G02|||SP", "G04|||SP"}));
-  EXPECT_EQ(find([](auto& c) { c.supgoodno = "SP"; c.supno = "S1"; }), QStringList{"G02||S1|SP"});
+  EXPECT_EQ(find([](auto& c) {
+              c.supgoodno = "SP";
+              c.supno = "S1";
+            }),
+            QStringList{"G02||S1|SP"});
   EXPECT_EQ(find([](auto& c) { c.supgoodno = "P-7"; }), QStringList{});  // begins with, not contains
 }
 
@@ -238,9 +267,11 @@ TEST_P(GoodsDialogs, GetgoodsListReadsOnAsItScrolls) {
   const QString prefixes = QStringLiteral("A甲乙B");
   QList<std::pair<QByteArray, QString>> kept;  // Big5 key, code
   db_->begin();
-  const QString sql = QStringLiteral("INSERT INTO %1 (\"goodno\", \"goodname\") VALUES (?, ?)").arg(db_->qualified(QStringLiteral("ST"), QStringLiteral("goods")));
+  const QString sql = QStringLiteral("INSERT INTO %1 (\"goodno\", \"goodname\") VALUES (?, ?)")
+                          .arg(db_->qualified(QStringLiteral("ST"), QStringLiteral("goods")));
   for (int i = 0; i < n; ++i) {
-    const QString code = prefixes.at(i % prefixes.size()) + QStringLiteral("%1").arg((i * 137) % n, 4, 10, QLatin1Char('0'));
+    const QString code =
+        prefixes.at(i % prefixes.size()) + QStringLiteral("%1").arg((i * 137) % n, 4, 10, QLatin1Char('0'));
     const QString name = i % 3 == 0 ? QStringLiteral("綠茶%1").arg(i) : QStringLiteral("紅茶%1").arg(i);
     ASSERT_TRUE(db_->exec(sql, {code, name})) << db_->lastError().toStdString();
     if (i % 3 != 0) kept << std::pair{text::big5Key(code), code};
@@ -281,9 +312,9 @@ TEST_P(GoodsDialogs, GetgoodsListReadsOnAsItScrolls) {
 }
 
 TEST_P(GoodsDialogs, GetgoodsShowsTheCustomBoxesBySetting) {
-  frame::set2mark(221, 1, "1");         // C2
-  frame::set2mark(188, 8, "顏色");      // its caption
-  frame::setnmark("3", 81, 1, "0");     // C6 .. C15 hidden: narrow
+  frame::set2mark(221, 1, "1");      // C2
+  frame::set2mark(188, 8, "顏色");   // its caption
+  frame::setnmark("3", 81, 1, "0");  // C6 .. C15 hidden: narrow
   bool narrowC2 = false, narrowC3 = true, wideAfter = false;
   QString caption;
   whenOpen<GetGoodsDialog>([&](GetGoodsDialog* g) {
@@ -308,8 +339,8 @@ TEST_P(GoodsDialogs, GetgoodsShowsTheCustomBoxesBySetting) {
 // ---- lookgood2
 
 TEST_P(GoodsDialogs, Lookgood2PutsThePickInLcGoodno) {
-  auto list = db::Cursor::inMemory({db::C("goodno", 20), db::C("goodname", 98), db::C("spec", 98), db::C("unit", 4),
-                                    db::N("quantity", 13, 3)});
+  auto list = db::Cursor::inMemory(
+      {db::C("goodno", 20), db::C("goodname", 98), db::C("spec", 98), db::C("unit", 4), db::N("quantity", 13, 3)});
   for (const char* g : {"AB1", "AB2"}) {
     list->append();
     list->setValue("goodno", g);
@@ -513,20 +544,25 @@ TEST_P(GoodsDialogs, OpgoodaddLoadsPastSalesOncePerGoods) {
   goods("G03", {{"goodname", "紅豆"}, {"listprice", d("20")}});
   int key = 0;
   auto line = [&](const char* ctm, const char* g, QDate day) {
-    add("opitem", {{"tradeno", "T1"}, {"pkno", ++key}, {"ctmno", ctm}, {"goodno", g}, {"tradedate", day},
+    add("opitem", {{"tradeno", "T1"},
+                   {"pkno", ++key},
+                   {"ctmno", ctm},
+                   {"goodno", g},
+                   {"tradedate", day},
                    {"saleprice", d("99")}});
   };
   line("C1", "G01", QDate(2024, 5, 1));
   line("C1", "G01", QDate(2024, 5, 3));
-  line("C1", "G015", QDate(2024, 5, 2));   // no longer in goods
-  line("C1", "G02", QDate(2024, 4, 30));   // before the range
-  line("C2", "G03", QDate(2024, 5, 2));    // another customer
+  line("C1", "G015", QDate(2024, 5, 2));  // no longer in goods
+  line("C1", "G02", QDate(2024, 4, 30));  // before the range
+  line("C2", "G03", QDate(2024, 5, 2));   // another customer
   caller_->setProp("cCtmtemp", "C1");
 
   const db::FieldDef date = db::D("tradedate");
   QStringList first, second, heads;
   whenOpen<SalesBulkGoodsDialog>([&](SalesBulkGoodsDialog* g) {
-    for (int c = 0; c < g->model()->columnCount(); ++c) heads << g->model()->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+    for (int c = 0; c < g->model()->columnCount(); ++c)
+      heads << g->model()->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
     g->sourceGroup()->setValue(2);
     g->dateFromBox()->box()->setText(forms::displayText(&date, QDate(2024, 5, 1)));
     g->dateToBox()->box()->setText(forms::displayText(&date, QDate(2024, 5, 31)));
@@ -608,8 +644,9 @@ class BomPartDialogs : public GoodsDialogs {
   QStringList shownLines() {
     QStringList out;
     for (bool more = lines_->first(); more; more = lines_->next())
-      out << QStringLiteral("%1 %2 %3 %4").arg(lines_->text("goodno"), lines_->num("tradeqty").toString(),
-                                               lines_->text("salcno"), lines_->num("bommark").toString());
+      out << QStringLiteral("%1 %2 %3 %4")
+                 .arg(lines_->text("goodno"), lines_->num("tradeqty").toString(), lines_->text("salcno"),
+                      lines_->num("bommark").toString());
     return out;
   }
   Decimal costOf(const char* g) {
@@ -649,8 +686,10 @@ TEST_P(BomPartDialogs, ACodeNotOnTheLinesIsRefusedAndQuitChangesNothing) {
 }
 
 TEST_P(BomPartDialogs, RecostsByCostRuleWithRateZeroAsOne) {
-  add("pitem", {{"salcno", "SO1"}, {"goodno", "B"}, {"saleprice", d("7")}, {"exrate", d("0")}, {"datadate", QDate(2024, 1, 1)}});
-  add("pitem", {{"salcno", "SO1"}, {"goodno", "B"}, {"saleprice", d("8")}, {"exrate", d("2")}, {"datadate", QDate(2024, 2, 1)}});
+  add("pitem",
+      {{"salcno", "SO1"}, {"goodno", "B"}, {"saleprice", d("7")}, {"exrate", d("0")}, {"datadate", QDate(2024, 1, 1)}});
+  add("pitem",
+      {{"salcno", "SO1"}, {"goodno", "B"}, {"saleprice", d("8")}, {"exrate", d("2")}, {"datadate", QDate(2024, 2, 1)}});
   frame::set2mark(177, 1, "0");  // every line re-costed
   frame::setmark(251, 1, "2");
   struct Case {

@@ -75,9 +75,8 @@ class SalesDocFixture : public ProgramFixture {
       const int ci = c->columnIndex(QLatin1String(f));
       ASSERT_GE(ci, 0) << f;
       const bool number = c->column(ci).type.type == db::FieldType::Numeric;
-      const QVariant val = v.typeId() == QMetaType::QString && number
-                               ? QVariant::fromValue(db::Decimal::fromString(v.toString()))
-                               : v;
+      const QVariant val =
+          v.typeId() == QMetaType::QString && number ? QVariant::fromValue(db::Decimal::fromString(v.toString())) : v;
       ASSERT_TRUE(c->setValue(QLatin1String(f), val)) << f;
     }
     ASSERT_TRUE(c->save(false, &err)) << err.toStdString();
@@ -94,7 +93,8 @@ class SalesDocFixture : public ProgramFixture {
     QStringList out;
     for (bool more = lines_->first(); more; more = lines_->next())
       out << QStringLiteral("%1 %2@%3")
-                 .arg(lines_->text(QStringLiteral("goodno")).trimmed(), lines_->num(QStringLiteral("tradeqty")).toString(),
+                 .arg(lines_->text(QStringLiteral("goodno")).trimmed(),
+                      lines_->num(QStringLiteral("tradeqty")).toString(),
                       lines_->num(QStringLiteral("saleprice")).toString());
     return out;
   }

@@ -48,7 +48,8 @@ class Pickers : public test::SalesDocFixture {
     QStringList out;
     auto* g = m->findChild<forms::PickGrid*>();
     if (!g) return out;
-    for (int r = 0; r < g->model()->rowCount(); ++r) out << db::toText(g->model()->data(g->model()->index(r, col), Qt::DisplayRole)).trimmed();
+    for (int r = 0; r < g->model()->rowCount(); ++r)
+      out << db::toText(g->model()->data(g->model()->index(r, col), Qt::DisplayRole)).trimmed();
     return out;
   }
 };
@@ -75,14 +76,13 @@ TEST_P(Pickers, SourceChooserTakesOneSourceAtATime) {
 }
 
 TEST_P(Pickers, SourceChooserRefusesUnknownNumbersAndAnswersNothingWhenBlank) {
-  driveModals({on("salcref",
-                  [](QWidget* m) {
-                    chooser(m)->field(3)->box()->setText(QStringLiteral("R404"));
-                    chooser(m)->confirm();  // refused: the window stays
-                    EXPECT_TRUE(m->isVisible());
-                    chooser(m)->field(3)->box()->clear();
-                    later(m->findChild<QAbstractButton*>(QStringLiteral("Command1")));
-                  })});
+  driveModals({on("salcref", [](QWidget* m) {
+    chooser(m)->field(3)->box()->setText(QStringLiteral("R404"));
+    chooser(m)->confirm();  // refused: the window stays
+    EXPECT_TRUE(m->isVisible());
+    chooser(m)->field(3)->box()->clear();
+    later(m->findChild<QAbstractButton*>(QStringLiteral("Command1")));
+  })});
   const auto answer = open("salcref");
   ASSERT_TRUE(answer);
   EXPECT_EQ(answer->toString(), QString());
@@ -114,7 +114,9 @@ TEST_P(Pickers, SeekWindowsOfOrdersReceiptsAndDeliveryPersons) {
     const char* window;
     int nameColumn;
     const char *key, *name;
-  } cases[] = {{"seeksalc", 3, "S1        ", "甲公司"}, {"seekinp", 3, "R1        ", "乙廠商"}, {"seeksender", 1, "D1        ", "王小明"}};
+  } cases[] = {{"seeksalc", 3, "S1        ", "甲公司"},
+               {"seekinp", 3, "R1        ", "乙廠商"},
+               {"seeksender", 1, "D1        ", "王小明"}};
   for (const Case& c : cases) {
     driveModals({on(c.window, [c](QWidget* m) {
       EXPECT_EQ(column(m, c.nameColumn), QStringList{u8(c.name)}) << c.window;

@@ -10,11 +10,11 @@
 #include "forms/framework/pickers.h"
 #include "forms/framework/seekwindow.h"
 #include "frame/msgbox.h"
+#include "importfixture.h"
 #include "platform/dbf/dbf.h"
 #include "sales/importpickers.h"
 #include "sales/imports.h"
 #include "schema/balances.h"
-#include "importfixture.h"
 
 namespace sp::sales {
 namespace {
@@ -28,8 +28,12 @@ class Imports : public test::SalesDocFixture {
   void SetUp() override {
     SalesDocFixture::SetUp();
     if (HasFatalFailure()) return;
-    put("ctm", {{"ctmno", "C1"}, {"ctmname", u8("甲公司")}, {"debtday", "25"}, {"addresss", u8("台北市信義路")},
-                {"salesno", "S9"}, {"tel1", "02-1234"}});
+    put("ctm", {{"ctmno", "C1"},
+                {"ctmname", u8("甲公司")},
+                {"debtday", "25"},
+                {"addresss", u8("台北市信義路")},
+                {"salesno", "S9"},
+                {"tel1", "02-1234"}});
     put("ctm", {{"ctmno", "C90"}, {"discrate", "90"}});
     put("ctm", {{"ctmno", "C0"}, {"discrate", "0"}});
     put("goods", {{"goodno", "G1"}, {"scost", "300"}, {"cost", "310"}, {"quantity", "100"}, {"listprice", "60"}});
@@ -41,8 +45,15 @@ class Imports : public test::SalesDocFixture {
   }
   void order(const char* salcno, const char* goodno, const char* ordered, const char* shipped, const char* price,
              const char* dtgno = "") {
-    put("sitem", {{"salcno", salcno}, {"ctmno", "C1"}, {"goodno", goodno}, {"tradeqty", ordered}, {"shipqty", shipped},
-                  {"saleprice", price}, {"shipdate", QDate(2024, 6, 1)}, {"rem", "r"}, {"gnote15", "n15"},
+    put("sitem", {{"salcno", salcno},
+                  {"ctmno", "C1"},
+                  {"goodno", goodno},
+                  {"tradeqty", ordered},
+                  {"shipqty", shipped},
+                  {"saleprice", price},
+                  {"shipdate", QDate(2024, 6, 1)},
+                  {"rem", "r"},
+                  {"gnote15", "n15"},
                   {"dtgno", dtgno}});
   }
   QString lineText(const char* field) { return lines_->text(QLatin1String(field)).trimmed(); }
@@ -50,9 +61,18 @@ class Imports : public test::SalesDocFixture {
 };
 
 TEST_P(Imports, OrderTakesWhatIsLeftToShipAtTheOrderPrice) {
-  put("salc", {{"salcno", "S1"}, {"ctmno", "C1"}, {"curtype", "USD"}, {"exrate", "30"}, {"payment", u8("月結30天")},
-               {"rem", u8("急件")}, {"salesno", "S1"}, {"addresss", u8("新竹市")}, {"deptno", "01"}, {"taxmark", "2"},
-               {"udfkey1", "K1"}, {"udfkey2", "K2"}});
+  put("salc", {{"salcno", "S1"},
+               {"ctmno", "C1"},
+               {"curtype", "USD"},
+               {"exrate", "30"},
+               {"payment", u8("月結30天")},
+               {"rem", u8("急件")},
+               {"salesno", "S1"},
+               {"addresss", u8("新竹市")},
+               {"deptno", "01"},
+               {"taxmark", "2"},
+               {"udfkey1", "K1"},
+               {"udfkey2", "K2"}});
   order("S1", "G1", "10", "4", "55");
   order("S1", "G2", "5", "5", "9");  // shipped in full: not imported
   order("S1", "G3", "3", "0", "10");
@@ -114,11 +134,22 @@ TEST_P(Imports, SourcesWithoutLinesLeaveTheDocumentAsItWas) {
 }
 
 TEST_P(Imports, QuotationTakesFullQuantitiesAndTheCustomerOfItsFirstLine) {
-  put("quot", {{"quotno", "Q1"}, {"ctmno", "C90"}, {"curtype", "NTD"}, {"exrate", "1"}, {"payment", u8("現金")},
-               {"rem", ""}, {"salesno", "S7"}});
-  put("qitem", {{"quotno", "Q1"}, {"ctmno", "C1"}, {"goodno", "G1"}, {"tradeqty", "4"}, {"saleprice", "12"},
-                {"rem", QString(50, QLatin1Char('x'))}, {"pkno", 1}});
-  put("qitem", {{"quotno", "Q1"}, {"ctmno", "C1"}, {"goodno", "G3"}, {"tradeqty", "1"}, {"saleprice", "8"}, {"pkno", 2}});
+  put("quot", {{"quotno", "Q1"},
+               {"ctmno", "C90"},
+               {"curtype", "NTD"},
+               {"exrate", "1"},
+               {"payment", u8("現金")},
+               {"rem", ""},
+               {"salesno", "S7"}});
+  put("qitem", {{"quotno", "Q1"},
+                {"ctmno", "C1"},
+                {"goodno", "G1"},
+                {"tradeqty", "4"},
+                {"saleprice", "12"},
+                {"rem", QString(50, QLatin1Char('x'))},
+                {"pkno", 1}});
+  put("qitem",
+      {{"quotno", "Q1"}, {"ctmno", "C1"}, {"goodno", "G3"}, {"tradeqty", "1"}, {"saleprice", "8"}, {"pkno", 2}});
   header_->setValue(QStringLiteral("rem"), QVariant(u8("原備註")));
   header_->setValue(QStringLiteral("deptno"), QVariant(QStringLiteral("09")));
   addLine("G200", "1", "1");
@@ -129,11 +160,11 @@ TEST_P(Imports, QuotationTakesFullQuantitiesAndTheCustomerOfItsFirstLine) {
   ASSERT_TRUE(lines_->first());
   EXPECT_EQ(lineText("salcno"), "");
   EXPECT_EQ(lineText("rem"), QString(40, QLatin1Char('x')));
-  EXPECT_EQ(h("ctmno"), "C1");                 // from the first line, not the quotation's header
+  EXPECT_EQ(h("ctmno"), "C1");  // from the first line, not the quotation's header
   EXPECT_EQ(h("salesno"), "S7");
   EXPECT_EQ(h("remark"), u8("現金"));
-  EXPECT_EQ(h("rem"), u8("原備註"));            // an empty long remark leaves it
-  EXPECT_EQ(h("deptno"), "09");                // a quotation names no department
+  EXPECT_EQ(h("rem"), u8("原備註"));             // an empty long remark leaves it
+  EXPECT_EQ(h("deptno"), "09");                  // a quotation names no department
   EXPECT_EQ(h("addresss"), u8("台北市信義路"));  // the blank delivery address from the customer
   EXPECT_EQ(hn("amount"), dec("56"));
 }
@@ -142,7 +173,10 @@ TEST_P(Imports, ReceiptLinesArePricedByThePriceRule) {
   put("inp", {{"tradeno", "R1"}, {"curtype", "NTD"}, {"exrate", "1"}, {"deptno", "03"}, {"rem", u8("進貨")}});
   put("ipitem", {{"tradeno", "R1"}, {"goodno", "G200"}, {"tradeqty", "2"}, {"saleprice", "33"}});
   put("cgitem", {{"ctmno", "C90"}, {"goodno", "G200"}, {"saleprice", "177"}});
-  put("opitem", {{"tradeno", "OLD"}, {"ctmno", "C0"}, {"goodno", "G200"}, {"tradedate", QDate(2024, 1, 1)},
+  put("opitem", {{"tradeno", "OLD"},
+                 {"ctmno", "C0"},
+                 {"goodno", "G200"},
+                 {"tradedate", QDate(2024, 1, 1)},
                  {"saleprice", "150"}});
   struct Case {
     const char* what;
@@ -184,7 +218,11 @@ TEST_P(Imports, CostRules) {
   put("ipitem", {{"tradeno", "R2"}, {"goodno", "G200"}, {"tradeqty", "1"}});
   put("ipitem", {{"tradeno", "R2"}, {"goodno", "G1"}, {"tradeqty", "1"}});
   // A purchase bought for this receipt's number, at 40 in a currency of rate 1.
-  put("pitem", {{"pono", "P1"}, {"salcno", "R2"}, {"goodno", "G1"}, {"saleprice", "40"}, {"exrate", "1"},
+  put("pitem", {{"pono", "P1"},
+                {"salcno", "R2"},
+                {"goodno", "G1"},
+                {"saleprice", "40"},
+                {"exrate", "1"},
                 {"datadate", QDate(2024, 5, 1)}});
   struct Case {
     const char* rule;
@@ -300,14 +338,16 @@ class InvoiceImport : public Imports {
 
     dbf::Table items;
     items.version = dbf::Version::Dbase3;
-    items.fields = {dbf::Field::text(QStringLiteral("INVONO"), 16), dbf::Field::text(QStringLiteral("GOODNO"), 20),
-                    dbf::Field::number(QStringLiteral("LINE_NO"), 5, 1), dbf::Field::ofType(QStringLiteral("SHIPDATE"), 'D'),
-                    dbf::Field::text(QStringLiteral("SALCNO"), 10), dbf::Field::number(QStringLiteral("TRADEQTY"), 13, 3),
-                    dbf::Field::number(QStringLiteral("SALEPRICE"), 14, 4)};
+    items.fields = {
+        dbf::Field::text(QStringLiteral("INVONO"), 16),        dbf::Field::text(QStringLiteral("GOODNO"), 20),
+        dbf::Field::number(QStringLiteral("LINE_NO"), 5, 1),   dbf::Field::ofType(QStringLiteral("SHIPDATE"), 'D'),
+        dbf::Field::text(QStringLiteral("SALCNO"), 10),        dbf::Field::number(QStringLiteral("TRADEQTY"), 13, 3),
+        dbf::Field::number(QStringLiteral("SALEPRICE"), 14, 4)};
     auto item = [&](const char* no, const char* goods, const char* line, const char* qty, const char* price) {
       dbf::Row r = items.blankRow();
-      r.values = {QString::fromLatin1(no), QString::fromLatin1(goods), QVariant::fromValue(dec(line)),
-                  QDate(2024, 7, 1), QStringLiteral("S1"), QVariant::fromValue(dec(qty)), QVariant::fromValue(dec(price))};
+      r.values = {
+          QString::fromLatin1(no), QString::fromLatin1(goods),    QVariant::fromValue(dec(line)), QDate(2024, 7, 1),
+          QStringLiteral("S1"),    QVariant::fromValue(dec(qty)), QVariant::fromValue(dec(price))};
       items.rows.append(r);
     };
     item("INV0000001-XYZ", "G3", "20", "3", "12.5");

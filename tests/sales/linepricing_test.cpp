@@ -14,10 +14,10 @@
 #include "frame/settingscatalog.h"
 #include "platform/db/cursor.h"
 #include "platform/db/database.h"
+#include "platform/text/literals.h"
 #include "sales/linepricing.h"
 #include "schema/st_builder.h"
 #include "support/testdb.h"
-#include "platform/text/literals.h"
 
 namespace sp::db {
 inline void PrintTo(const Decimal& d, std::ostream* os) { *os << d.toString().toStdString(); }
@@ -44,9 +44,20 @@ class LinePricingDb : public ::testing::TestWithParam<test::Backend> {
     for (const char* t : {"goods", "ctm", "cgitem", "opitem", "pitem"})
       ASSERT_TRUE(db_->createTable(*db_->tableDef(QLatin1String(t)))) << db_->lastError().toStdString();
     // Goods: a plain one, dealer prices, a discount goods, one with a goods rate of 0.
-    add("goods", {{"goodno", "G1"}, {"kindno", "A"}, {"listprice", "200"}, {"discrate", "80"}, {"scost", "60"},
-                  {"cost", "70"}, {"unit", U("個")}, {"punit1", U("箱")}, {"punit2", U("盒")}, {"pquan1", "24"},
-                  {"pquan2", "6"}, {"listprice2", "150"}, {"listprice3", "120"}, {"listprice10", "99"}});
+    add("goods", {{"goodno", "G1"},
+                  {"kindno", "A"},
+                  {"listprice", "200"},
+                  {"discrate", "80"},
+                  {"scost", "60"},
+                  {"cost", "70"},
+                  {"unit", U("個")},
+                  {"punit1", U("箱")},
+                  {"punit2", U("盒")},
+                  {"pquan1", "24"},
+                  {"pquan2", "6"},
+                  {"listprice2", "150"},
+                  {"listprice3", "120"},
+                  {"listprice10", "99"}});
     add("goods", {{"goodno", "G105"}, {"listprice", "105"}, {"listprice1", "210"}, {"discrate", "90"}});
     add("goods", {{"goodno", "G10555"}, {"listprice", "10.555"}});
     add("goods", {{"goodno", "DISC"}, {"kindno", U("折扣品")}, {"listprice", "-50"}, {"listprice1", "-40"}});
@@ -59,9 +70,21 @@ class LinePricingDb : public ::testing::TestWithParam<test::Backend> {
     add("ctm", {{"ctmno", "CL12"}, {"outside", 12}, {"discrate", "90"}});
     add("ctm", {{"ctmno", "C0"}, {"discrate", "0"}});
     add("cgitem", {{"ctmno", "C90"}, {"goodno", "G1"}, {"saleprice", "177"}});
-    add("opitem", {{"tradeno", "A1"}, {"ctmno", "C90"}, {"goodno", "G1"}, {"tradedate", QDate(2024, 5, 20)}, {"saleprice", "190"}});
-    add("opitem", {{"tradeno", "A0"}, {"ctmno", "C90"}, {"goodno", "G1"}, {"tradedate", QDate(2024, 5, 19)}, {"saleprice", "170"}});
-    add("opitem", {{"tradeno", "A2"}, {"ctmno", "CL2"}, {"goodno", "G1"}, {"tradedate", QDate(2024, 6, 1)}, {"saleprice", "111"}});
+    add("opitem", {{"tradeno", "A1"},
+                   {"ctmno", "C90"},
+                   {"goodno", "G1"},
+                   {"tradedate", QDate(2024, 5, 20)},
+                   {"saleprice", "190"}});
+    add("opitem", {{"tradeno", "A0"},
+                   {"ctmno", "C90"},
+                   {"goodno", "G1"},
+                   {"tradedate", QDate(2024, 5, 19)},
+                   {"saleprice", "170"}});
+    add("opitem", {{"tradeno", "A2"},
+                   {"ctmno", "CL2"},
+                   {"goodno", "G1"},
+                   {"tradedate", QDate(2024, 6, 1)},
+                   {"saleprice", "111"}});
   }
   void TearDown() override { frame::globals() = frame::Globals{}; }
 
@@ -71,7 +94,8 @@ class LinePricingDb : public ::testing::TestWithParam<test::Backend> {
     ASSERT_TRUE(c) << err.toStdString();
     c->append();
     for (const auto& [f, v] : values) {
-      const QVariant val = v.typeId() == QMetaType::QString && c->column(c->columnIndex(QLatin1String(f))).type.type == db::FieldType::Numeric
+      const QVariant val = v.typeId() == QMetaType::QString &&
+                                   c->column(c->columnIndex(QLatin1String(f))).type.type == db::FieldType::Numeric
                                ? QVariant::fromValue(Decimal::fromString(v.toString()))
                                : v;
       ASSERT_TRUE(c->setValue(QLatin1String(f), val)) << f;
@@ -109,8 +133,10 @@ TEST_P(LinePricingDb, PriceCascadeAndBulkAddCases) {
       {"standard price, tax-included customer, divided", "0", false, 0, "CTAX", "G105", "0", "100", "0", "0"},
       {"standard price kept as stored", "0", false, 2, "C90", "G10555", "0", "10.555", "0", "0"},
       {"customer rate 90 on 200", "2", false, 0, "C90", "G1", "0", "180", "200", "90"},
-      {"discount goods keep their price under the customer rate", "2", false, 0, "C90", "DISC", "0", "-50", "-50", "90"},
-      {"a negative price outside the discount category takes the rate", "2", false, 0, "C90", "NEG", "0", "-45", "-50", "90"},
+      {"discount goods keep their price under the customer rate", "2", false, 0, "C90", "DISC", "0", "-50", "-50",
+       "90"},
+      {"a negative price outside the discount category takes the rate", "2", false, 0, "C90", "NEG", "0", "-45", "-50",
+       "90"},
       {"discount goods under the goods rate", "3", false, 0, "C90", "DISC", "0", "-50", "-50", "100"},
       {"goods rate 80", "3", false, 0, "C90", "G1", "0", "160", "200", "80"},
       {"tax-included customer rate on the divided base", "2", false, 0, "CTAX", "G105", "0", "90", "100", "90"},
@@ -139,7 +165,8 @@ TEST_P(LinePricingDb, PriceCascadeAndBulkAddCases) {
       {"dealer level 12: rule 3 gives 0", "3", true, 0, "CL12", "G1", "0", "0", "0", "80"},
       {"dealer level 12: rule 4 gives 0", "4", true, 0, "CL12", "G1", "90", "0", "0", "90"},
       {"dealer level 12: rule 6 gives 0", "6", true, 0, "CL12", "G1", "0", "0", "0", "0"},
-      {"rule 7, dealer prices, no special price: listprice undivided", "7", true, 0, "CTAX", "G105", "0", "105", "105", "0"},
+      {"rule 7, dealer prices, no special price: listprice undivided", "7", true, 0, "CTAX", "G105", "0", "105", "105",
+       "0"},
       {"rule 7, dealer prices, special price", "7", true, 0, "C90", "G1", "0", "177", "177", "0"},
   };
   for (const Case& c : cases) {
@@ -283,9 +310,24 @@ TEST_P(LinePricingDb, LineDefaults) {
 
 // The unit cost by rule and keep mark, in the document's currency.
 TEST_P(LinePricingDb, UnitCostCases) {
-  add("pitem", {{"pono", "P1"}, {"goodno", "G1"}, {"salcno", ""}, {"datadate", QDate(2024, 5, 1)}, {"saleprice", "40"}, {"exrate", "0"}});
-  add("pitem", {{"pono", "P2"}, {"goodno", "G1"}, {"salcno", ""}, {"datadate", QDate(2024, 5, 9)}, {"saleprice", "45"}, {"exrate", "0"}});
-  add("pitem", {{"pono", "P3"}, {"goodno", "G1"}, {"salcno", "S1"}, {"datadate", QDate(2024, 5, 30)}, {"saleprice", "3.33"}, {"exrate", "30"}});
+  add("pitem", {{"pono", "P1"},
+                {"goodno", "G1"},
+                {"salcno", ""},
+                {"datadate", QDate(2024, 5, 1)},
+                {"saleprice", "40"},
+                {"exrate", "0"}});
+  add("pitem", {{"pono", "P2"},
+                {"goodno", "G1"},
+                {"salcno", ""},
+                {"datadate", QDate(2024, 5, 9)},
+                {"saleprice", "45"},
+                {"exrate", "0"}});
+  add("pitem", {{"pono", "P3"},
+                {"goodno", "G1"},
+                {"salcno", "S1"},
+                {"datadate", QDate(2024, 5, 30)},
+                {"saleprice", "3.33"},
+                {"exrate", "30"}});
   struct Case {
     const char* what;
     const char* rule;
@@ -348,9 +390,12 @@ TEST_P(LinePricingDb, LastPriceAndArchive) {
   db::TableDef h = *db_->tableDef(QStringLiteral("opitem"));
   h.name = QStringLiteral("hopitem");
   ASSERT_TRUE(db_->createTemp(h)) << db_->lastError().toStdString();
-  add("hopitem", {{"tradeno", "H1"}, {"ctmno", "C0"}, {"goodno", "G1"}, {"tradedate", QDate(2020, 1, 2)}, {"saleprice", "66"}});
-  add("hopitem", {{"tradeno", "H2"}, {"ctmno", "C0"}, {"goodno", "G1"}, {"tradedate", QDate(2019, 1, 2)}, {"saleprice", "55"}});
-  add("hopitem", {{"tradeno", "H3"}, {"ctmno", "C90"}, {"goodno", "G1"}, {"tradedate", QDate(2025, 1, 2)}, {"saleprice", "44"}});
+  add("hopitem",
+      {{"tradeno", "H1"}, {"ctmno", "C0"}, {"goodno", "G1"}, {"tradedate", QDate(2020, 1, 2)}, {"saleprice", "66"}});
+  add("hopitem",
+      {{"tradeno", "H2"}, {"ctmno", "C0"}, {"goodno", "G1"}, {"tradedate", QDate(2019, 1, 2)}, {"saleprice", "55"}});
+  add("hopitem",
+      {{"tradeno", "H3"}, {"ctmno", "C90"}, {"goodno", "G1"}, {"tradedate", QDate(2025, 1, 2)}, {"saleprice", "44"}});
   EXPECT_EQ(archive.lastPrice(QStringLiteral("G1"), QStringLiteral("C0")), dec("66"));
   EXPECT_EQ(archive.lastPrice(QStringLiteral("G1"), QStringLiteral("C90")), dec("190"));
   EXPECT_EQ(lp.lastPrice(QStringLiteral("G1"), QStringLiteral("C0")), dec("0"));
@@ -362,10 +407,12 @@ TEST_P(LinePricingDb, LastPriceAndArchive) {
 
 // The bulk add prices the ticked rows of its work table only.
 TEST_P(LinePricingDb, BulkWorkTable) {
-  auto work = db::Cursor::inMemory({db::N(QStringLiteral("chktype"), 1), db::C(QStringLiteral("goodno"), 20),
-                                    db::N(QStringLiteral("cost"), 14, 4), db::N(QStringLiteral("saleprice"), 14, 4),
-                                    db::N(QStringLiteral("saleprice2"), 14, 4), db::N(QStringLiteral("discrate"), 10, 4)});
-  for (const auto& [tick, code, price2] : {std::tuple{1, "G1", "200"}, std::tuple{0, "G105", "105"}, std::tuple{1, "G0", "100"}}) {
+  auto work =
+      db::Cursor::inMemory({db::N(QStringLiteral("chktype"), 1), db::C(QStringLiteral("goodno"), 20),
+                            db::N(QStringLiteral("cost"), 14, 4), db::N(QStringLiteral("saleprice"), 14, 4),
+                            db::N(QStringLiteral("saleprice2"), 14, 4), db::N(QStringLiteral("discrate"), 10, 4)});
+  for (const auto& [tick, code, price2] :
+       {std::tuple{1, "G1", "200"}, std::tuple{0, "G105", "105"}, std::tuple{1, "G0", "100"}}) {
     work->append();
     work->setValue(QStringLiteral("chktype"), tick);
     work->setValue(QStringLiteral("goodno"), QVariant(QLatin1String(code)));
@@ -428,8 +475,8 @@ TEST_P(LinePricingDb, CursorLineAndSettings) {
   lp.goodsEntered(line, h);
   line.toCursor(*c);
   ASSERT_TRUE(c->save(false, &err)) << err.toStdString();
-  auto back = db::Cursor::openTable(*db_, QStringLiteral("opitem"), db::Buffering::Row, &err, QStringLiteral("\"tradeno\" = ?"),
-                                    {QStringLiteral("B1")});
+  auto back = db::Cursor::openTable(*db_, QStringLiteral("opitem"), db::Buffering::Row, &err,
+                                    QStringLiteral("\"tradeno\" = ?"), {QStringLiteral("B1")});
   ASSERT_TRUE(back && back->first());
   EXPECT_EQ(back->num(QStringLiteral("saleprice")), dec("180"));
   EXPECT_EQ(back->num(QStringLiteral("saleprice2")), dec("200"));

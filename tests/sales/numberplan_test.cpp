@@ -236,11 +236,11 @@ TEST(SalesBillingMonth, ClosingDayExamples) {
     char datemode;
     const char* month;
   } const cases[] = {
-      {QDate(2024, 5, 20), 25, '0', "1305"}, {QDate(2024, 5, 26), 25, '0', "1306"},
+      {QDate(2024, 5, 20), 25, '0', "1305"},  {QDate(2024, 5, 26), 25, '0', "1306"},
       {QDate(2024, 12, 26), 25, '0', "1401"}, {QDate(2024, 5, 31), 31, '0', "1306"},
-      {QDate(2024, 4, 30), 31, '0', "1304"}, {QDate(2024, 2, 29), 30, '0', "1303"},
-      {QDate(2024, 2, 28), 29, '0', "1302"}, {QDate(2010, 12, 31), 20, '0', "0001"},
-      {QDate(2024, 5, 31), 0, '0', "1305"},  {QDate(2024, 5, 26), 25, '2', "2406"},
+      {QDate(2024, 4, 30), 31, '0', "1304"},  {QDate(2024, 2, 29), 30, '0', "1303"},
+      {QDate(2024, 2, 28), 29, '0', "1302"},  {QDate(2010, 12, 31), 20, '0', "0001"},
+      {QDate(2024, 5, 31), 0, '0', "1305"},   {QDate(2024, 5, 26), 25, '2', "2406"},
       {QDate(2024, 5, 26), 25, ' ', "1306"},  // a blank datemode is the Taiwan year
   };
   for (const Case& c : cases) {
@@ -271,7 +271,8 @@ class CustomerFillTest : public NumberPlanTest {
                 {"salesno", QStringLiteral("S01")},
                 {"deptno", QStringLiteral("D1")},
                 {"rem", QStringLiteral("週一休")}});
-    add("ctm", {{"ctmno", QStringLiteral("C002")}, {"paytype", 1}, {"payday", 7}, {"addresss2", QStringLiteral("二號倉")}});
+    add("ctm",
+        {{"ctmno", QStringLiteral("C002")}, {"paytype", 1}, {"payday", 7}, {"addresss2", QStringLiteral("二號倉")}});
     add("dept", {{"deptno", QStringLiteral("D1")}, {"deptname", QStringLiteral("業務部")}});
     add("cprepay", {{"ctmno", QStringLiteral("C001")},
                     {"curtype", QStringLiteral("USD")},
@@ -305,7 +306,8 @@ TEST_P(CustomerFillTest, TermsDatesAndTheFieldsFilledWhenBlank) {
   EXPECT_EQ(f.paymdate, QDate(2024, 7, 6));
   EXPECT_EQ(f.pcashdate, QStringLiteral("2024-07-26"));
   EXPECT_EQ(CustomerFiller::pcashdateFrom(f.pcashdate), QDate(2024, 7, 26));
-  EXPECT_EQ(f.addressTip, QString::fromUtf8("#1台北市中山區南\n#2新北市板橋區\n#3"));  // 15 Big5 bytes: no half character
+  EXPECT_EQ(f.addressTip,
+            QString::fromUtf8("#1台北市中山區南\n#2新北市板橋區\n#3"));  // 15 Big5 bytes: no half character
   EXPECT_EQ(f.addresss, QString::fromUtf8("台北市中山區南京東路一段一號十二樓"));
   EXPECT_EQ(f.ctmname, QString::fromUtf8("大同商行"));
   EXPECT_EQ(f.attention, QString::fromUtf8("王先生"));
@@ -354,17 +356,17 @@ TEST_P(CustomerFillTest, TaxKindByTheCustomer) {
     bool ask;
     int after;
   } const cases[] = {
-      {'3', 1, 2, true, 1},   // both set and different: ask, No keeps the document's
-      {'3', 2, 2, false, 2},
-      {'3', 0, 2, false, 2},  // the document has none: the customer's
-      {'3', 1, 0, false, 1},  // the customer has none: kept
-      {'1', 1, 2, false, 1},  // other settings leave it alone
+      {'3', 1, 2, true, 1},                          // both set and different: ask, No keeps the document's
+      {'3', 2, 2, false, 2}, {'3', 0, 2, false, 2},  // the document has none: the customer's
+      {'3', 1, 0, false, 1},                         // the customer has none: kept
+      {'1', 1, 2, false, 1},                         // other settings leave it alone
   };
   const CustomerFiller filler(db());
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.document) + "/" + std::to_string(c.customer));
     st::put(st::taxdefault, c.taxdefault);
-    ASSERT_TRUE(db().exec(QStringLiteral("UPDATE %1 SET \"taxmark\" = ? WHERE \"ctmno\" = ?").arg(q("ctm")), {c.customer, QStringLiteral("C001")}));
+    ASSERT_TRUE(db().exec(QStringLiteral("UPDATE %1 SET \"taxmark\" = ? WHERE \"ctmno\" = ?").arg(q("ctm")),
+                          {c.customer, QStringLiteral("C001")}));
     CustomerFillInput in = input(QStringLiteral("C001"));
     in.taxmark = c.document;
     const CustomerFill f = filler.fill(in);

@@ -44,8 +44,12 @@ class OutpSearchTest : public sp::test::ProgramFixture {
     stopProgram();
   }
   void doc(const char* no, const QDate& date, const char* ctm, const char* key1, const char* group) {
-    add("outp", {{"tradeno", no}, {"tradedate", date}, {"ctmno", ctm}, {"udfkey1", QString::fromUtf8(key1)},
-                 {"dtgno", group}, {"tamount", QVariant::fromValue(db::Decimal(100))}});
+    add("outp", {{"tradeno", no},
+                 {"tradedate", date},
+                 {"ctmno", ctm},
+                 {"udfkey1", QString::fromUtf8(key1)},
+                 {"dtgno", group},
+                 {"tamount", QVariant::fromValue(db::Decimal(100))}});
   }
   QStringList found(const OutpCriteria& c) {
     QString err;
@@ -73,14 +77,14 @@ TEST_P(OutpSearchTest, ResultTable) {
     OutpCriteria c;
     QStringList want;
   };
-  for (const Case& k : {Case{"today, every customer, by number", range(d20, d20), {"S0001", "S0003"}},
-                        Case{"by date, then number", range(d19, d20), {"S0002", "S0001", "S0003"}},
-                        Case{"one customer", range(d19, d20, "C1"), {"S0002", "S0001"}},
-                        Case{"first date after the second", range(d20, d19), {}},
-                        Case{"custom key AB keeps AB, drops ab", range(d19, d20, {}, "AB"), {"S0002", "S0003"}},
-                        Case{"a key is trimmed", range(d19, d20, {}, " ab "), {"S0001"}},
-                        Case{"a customer not on file keeps its document", range(QDate(2023, 1, 1), QDate(2023, 12, 31)),
-                             {"S0004"}}}) {
+  for (const Case& k :
+       {Case{"today, every customer, by number", range(d20, d20), {"S0001", "S0003"}},
+        Case{"by date, then number", range(d19, d20), {"S0002", "S0001", "S0003"}},
+        Case{"one customer", range(d19, d20, "C1"), {"S0002", "S0001"}},
+        Case{"first date after the second", range(d20, d19), {}},
+        Case{"custom key AB keeps AB, drops ab", range(d19, d20, {}, "AB"), {"S0002", "S0003"}},
+        Case{"a key is trimmed", range(d19, d20, {}, " ab "), {"S0001"}},
+        Case{"a customer not on file keeps its document", range(QDate(2023, 1, 1), QDate(2023, 12, 31)), {"S0004"}}}) {
     SCOPED_TRACE(k.name);
     EXPECT_EQ(found(k.c), k.want);
   }
@@ -168,11 +172,13 @@ TEST_P(OutpSearchTest, ResultListReadsOnAsItScrolls) {
     const QDate day = first.addDays(i % 3);
     const QString ctm = i % 4 == 0 ? QStringLiteral("C2") : QStringLiteral("C1");
     const QString group = i % 5 == 0 ? QStringLiteral("G2") : i % 2 ? QStringLiteral("G1") : QStringLiteral(" ");
-    ASSERT_TRUE(db().exec(QStringLiteral("INSERT INTO %1 (\"tradeno\", \"tradedate\", \"ctmno\", \"dtgno\") VALUES (?, ?, ?, ?)")
-                              .arg(db().qualified(QStringLiteral("ST"), QStringLiteral("outp"))),
-                          {no, day.toString(Qt::ISODate), ctm, group}))
+    ASSERT_TRUE(db().exec(
+        QStringLiteral("INSERT INTO %1 (\"tradeno\", \"tradedate\", \"ctmno\", \"dtgno\") VALUES (?, ?, ?, ?)")
+            .arg(db().qualified(QStringLiteral("ST"), QStringLiteral("outp"))),
+        {no, day.toString(Qt::ISODate), ctm, group}))
         << db().lastError().toStdString();
-    if (ctm == QLatin1String("C1") && group != QLatin1String("G2") && day <= first.addDays(1)) expected.insert({day, no}, no);
+    if (ctm == QLatin1String("C1") && group != QLatin1String("G2") && day <= first.addDays(1))
+      expected.insert({day, no}, no);
   }
   ASSERT_TRUE(db().commit());
   frame::globals().xdtgmark = 1;
@@ -220,7 +226,8 @@ TEST_P(OutpSearchTest, BrowseSortsByTheShownDateAndFindsTheNearest) {
   frame::globals().dateMode = frame::DateMode::Mdy;
   auto numbers = [](OutpBrowse* w) {
     QStringList out;
-    for (int r = 0; r < w->pickGrid()->model()->rowCount(); ++r) out << w->pickGrid()->model()->value(r, 0).toString().trimmed();
+    for (int r = 0; r < w->pickGrid()->model()->rowCount(); ++r)
+      out << w->pickGrid()->model()->value(r, 0).toString().trimmed();
     return out;
   };
   auto choose = [](OutpBrowse* w, int i) {
@@ -253,7 +260,9 @@ TEST_P(OutpSearchTest, BrowseSortsByTheShownDateAndFindsTheNearest) {
     EXPECT_EQ(w->ctradeno(), "") << "beyond the last key";
     later(w->pickGrid()->okButton());
   })});
-  EXPECT_EQ(forms::openPicker("lookoutpbrs", {form_.get(), QStringLiteral("S0003"), 5, 20, {}}).value_or("none").toString(), "");
+  EXPECT_EQ(
+      forms::openPicker("lookoutpbrs", {form_.get(), QStringLiteral("S0003"), 5, 20, {}}).value_or("none").toString(),
+      "");
   EXPECT_EQ(stepsLeft(), 0u);
 
   driveModals({on("stdforms", [](QWidget* m) {
@@ -263,7 +272,9 @@ TEST_P(OutpSearchTest, BrowseSortsByTheShownDateAndFindsTheNearest) {
   })});
   EXPECT_EQ(forms::openPicker("lookoutpbrs", {form_.get(), QString(), 5, 20, {}}).value_or("none").toString(), "S0005");
   driveModals({on("stdforms", [](QWidget* m) { later(qobject_cast<OutpBrowse*>(m)->pickGrid()->quitButton()); })});
-  EXPECT_EQ(forms::openPicker("lookoutpbrs", {form_.get(), QStringLiteral("S0001"), 5, 20, {}}).value_or("none").toString(), "");
+  EXPECT_EQ(
+      forms::openPicker("lookoutpbrs", {form_.get(), QStringLiteral("S0001"), 5, 20, {}}).value_or("none").toString(),
+      "");
   EXPECT_EQ(frame::globals().ctradeno, "");
 }
 

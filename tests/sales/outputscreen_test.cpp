@@ -13,9 +13,9 @@
 #include <QLineEdit>
 #include <QTest>
 
+#include "forms/framework/hook.h"
 #include "forms/framework/pickers.h"
 #include "forms/framework/screens.h"
-#include "forms/framework/hook.h"
 #include "frame/changelog.h"
 #include "frame/format.h"
 #include "frame/menu.h"
@@ -58,13 +58,19 @@ class OutputScreenTest : public sp::test::ProgramFixture {
     st::put(st::amtdecmode, '0');
     st::put(st::taxdefault, '0');
     add("seqno", {{"outseqno", QStringLiteral("A00000")}});
-    add("goods", {{"goodno", QStringLiteral("G1")}, {"goodname", QStringLiteral("紅茶")}, {"unit", QStringLiteral("杯")},
+    add("goods", {{"goodno", QStringLiteral("G1")},
+                  {"goodname", QStringLiteral("紅茶")},
+                  {"unit", QStringLiteral("杯")},
                   {"quantity", dec(10)}});
-    add("goods", {{"goodno", QStringLiteral("G2")}, {"goodname", QStringLiteral("綠茶")}, {"unit", QStringLiteral("杯")},
+    add("goods", {{"goodno", QStringLiteral("G2")},
+                  {"goodname", QStringLiteral("綠茶")},
+                  {"unit", QStringLiteral("杯")},
                   {"quantity", dec(10)}});
     add("dgoods", {{"stno", QStringLiteral("S1")}, {"goodno", QStringLiteral("G1")}, {"quantity", dec(10)}});
     add("stock", {{"stno", QStringLiteral("S1")}, {"stname", QStringLiteral("總倉")}});
-    add("ctm", {{"ctmno", QStringLiteral("C1")}, {"ctmname", QStringLiteral("大同商行")}, {"tel1", QStringLiteral("02-1234")},
+    add("ctm", {{"ctmno", QStringLiteral("C1")},
+                {"ctmname", QStringLiteral("大同商行")},
+                {"tel1", QStringLiteral("02-1234")},
                 {"credit", dec(100000)}});
     registerOutputScreen();
   }
@@ -144,7 +150,8 @@ class OutputScreenTest : public sp::test::ProgramFixture {
     QStringList out;
     auto c = rows("syszqlog");
     for (bool more = c && c->first(); more; more = c->next())
-      out << c->text(QStringLiteral("cmdname")).trimmed() + QLatin1Char('/') + c->text(QStringLiteral("okmark")).trimmed();
+      out << c->text(QStringLiteral("cmdname")).trimmed() + QLatin1Char('/') +
+                 c->text(QStringLiteral("okmark")).trimmed();
     return out;
   }
   QString counter() {
@@ -261,7 +268,8 @@ TEST_P(OutputScreenTest, TypedOrderNumberMustBeAnOrderLineAndF2PicksTheGoods) {
 }
 
 TEST_P(OutputScreenTest, CustomerGoodsCodeShownFromThePriceListAndTypedWhenOpen) {
-  add("cgitem", {{"ctmno", QStringLiteral("C1")}, {"goodno", QStringLiteral("G1")}, {"ctmgno", QStringLiteral("DT-77")}});
+  add("cgitem",
+      {{"ctmno", QStringLiteral("C1")}, {"goodno", QStringLiteral("G1")}, {"ctmgno", QStringLiteral("DT-77")}});
   struct Case {
     char setting;
     bool hidden, open;
@@ -340,7 +348,8 @@ TEST_P(OutputScreenTest, FailedSaveKeepsTheEntryAndASecondSaveLands) {
   EXPECT_FALSE(sp::test::fieldBox(control(s, "fgetkey1"))->isReadOnly());
   typeLine(s, QStringLiteral("G1"), 1, 10);
   click(s, RecordBar::Save);
-  EXPECT_TRUE(shown.contains(QStringLiteral("未輸入銷貨單號,故不可存檔"))) << shown.join(QLatin1Char('|')).toStdString();
+  EXPECT_TRUE(shown.contains(QStringLiteral("未輸入銷貨單號,故不可存檔")))
+      << shown.join(QLatin1Char('|')).toStdString();
   EXPECT_EQ(s->condFlag(), EditState::Add);
 
   type(s, "fgetkey1", QStringLiteral("X1"));
@@ -364,8 +373,8 @@ TEST_P(OutputScreenTest, FailedSaveKeepsTheEntryAndASecondSaveLands) {
 
 TEST_P(OutputScreenTest, EditSearchAndAdvanceReceiptRefusals) {
   add("outp", {{"tradeno", QStringLiteral("A00001")}, {"tradedate", kDay}, {"upno", QStringLiteral("U7")}});
-  add("outp", {{"tradeno", QStringLiteral("A00002")}, {"tradedate", kDay.addDays(5)},
-               {"ctmgkno", QStringLiteral("K9")}});
+  add("outp",
+      {{"tradeno", QStringLiteral("A00002")}, {"tradedate", kDay.addDays(5)}, {"ctmgkno", QStringLiteral("K9")}});
   add("outp", {{"tradeno", QStringLiteral("A00003")}, {"tradedate", kDay.addDays(9)}});
   st::put(st::closingdate, kDay.addDays(1));
   QString picked = QStringLiteral("A00002");
@@ -377,7 +386,8 @@ TEST_P(OutputScreenTest, EditSearchAndAdvanceReceiptRefusals) {
   // Dated on or before the closing date.
   click(s, RecordBar::Edit);
   EXPECT_EQ(s->condFlag(), EditState::Browse);
-  EXPECT_EQ(shown.value(0), QStringLiteral("日期小於關帳日(") + frame::dateText(kDay.addDays(1)) + QStringLiteral(")無法修改"));
+  EXPECT_EQ(shown.value(0),
+            QStringLiteral("日期小於關帳日(") + frame::dateText(kDay.addDays(1)) + QStringLiteral(")無法修改"));
   EXPECT_TRUE(logRows().contains(QStringLiteral("修改/小於關帳日")));
 
   // Search moves to the chosen document; a consignment stock-take link refuses the edit.
@@ -417,11 +427,12 @@ TEST_P(OutputScreenTest, HookSwitchesAndCustomFieldsAreDeclared) {
   QDir(folder()).mkpath(QStringLiteral("prg"));
   QFile hook(file(QStringLiteral("prg/Scr_output")));
   ASSERT_TRUE(hook.open(QIODevice::WriteOnly));
-  hook.write("thisformset.pshowunpay = .T.\n"
-             "thisformset.pkeysales = .T.\n"
-             "UDFKEY1.controlsource = \"udfkey1\"\n"
-             "UDFKEY1.visible = .T.\n"
-             "UDFKEY1.caption = \"\xe5\xae\xa2\xe8\xa3\xbd\"\n");
+  hook.write(
+      "thisformset.pshowunpay = .T.\n"
+      "thisformset.pkeysales = .T.\n"
+      "UDFKEY1.controlsource = \"udfkey1\"\n"
+      "UDFKEY1.visible = .T.\n"
+      "UDFKEY1.caption = \"\xe5\xae\xa2\xe8\xa3\xbd\"\n");
   hook.close();
   QFile gudc(file(QStringLiteral("prg/gudc")));
   ASSERT_TRUE(gudc.open(QIODevice::WriteOnly));
@@ -448,7 +459,8 @@ TEST_P(OutputScreenTest, HookSwitchesAndCustomFieldsAreDeclared) {
   auto* m = s->lineGrid()->grid()->model();
   EXPECT_EQ(m->data(m->index(0, 3)).toString(), QStringLiteral("紅茶 (杯)"));
   click(s, RecordBar::Save);
-  EXPECT_TRUE(shown.contains(QStringLiteral("未輸入業務代號,故不可存檔"))) << shown.join(QLatin1Char('|')).toStdString();
+  EXPECT_TRUE(shown.contains(QStringLiteral("未輸入業務代號,故不可存檔")))
+      << shown.join(QLatin1Char('|')).toStdString();
   EXPECT_EQ(s->condFlag(), EditState::Add);
   EXPECT_EQ(s->items()->count(), 1);
 }
@@ -574,15 +586,19 @@ TEST_P(OutputScreenTest, BrowseCustomerSearchAndRetailCustomer) {
 }
 
 TEST_P(OutputScreenTest, AdvanceReceiptOpensWithTheDocumentsCustomerNumberCurrencyAndRate) {
-  add("outp", {{"tradeno", QStringLiteral("A00001")}, {"tradedate", kDay}, {"ctmno", QStringLiteral("C1")},
-               {"curtype", QStringLiteral("USD")}, {"exrate", dec(30)}});
+  add("outp", {{"tradeno", QStringLiteral("A00001")},
+               {"tradedate", kDay},
+               {"ctmno", QStringLiteral("C1")},
+               {"curtype", QStringLiteral("USD")},
+               {"exrate", dec(30)}});
   std::optional<frame::MenuPair> pair;
   QVariantList params;
-  frame::ScreenRegistry::instance().registerScreen(QStringLiteral("preout"), [&](const frame::ScreenArgs& a) -> QWidget* {
-    pair = a;
-    params = frame::ScreenRegistry::instance().openingParams();
-    return nullptr;
-  });
+  frame::ScreenRegistry::instance().registerScreen(QStringLiteral("preout"),
+                                                   [&](const frame::ScreenArgs& a) -> QWidget* {
+                                                     pair = a;
+                                                     params = frame::ScreenRegistry::instance().openingParams();
+                                                     return nullptr;
+                                                   });
   OutputScreen* s = open();
   ASSERT_TRUE(s);
   auto* b = s->findChild<QAbstractButton*>(QStringLiteral("cmdprepay"));
@@ -612,7 +628,8 @@ TEST_P(OutputScreenTest, DeleteRefusedForMoneyWrittenOffAndByTheClosingDate) {
   s->showDocument(QStringLiteral("A00002"));
   shown.clear();
   click(s, RecordBar::Delete);
-  EXPECT_EQ(shown, QStringList{QStringLiteral("日期小於關帳日(") + frame::dateText(kDay) + QStringLiteral(")無法刪除")});
+  EXPECT_EQ(shown,
+            QStringList{QStringLiteral("日期小於關帳日(") + frame::dateText(kDay) + QStringLiteral(")無法刪除")});
   EXPECT_EQ(count("outp"), 2);
   // Answering No to the question deletes nothing either.
   st::put(st::closingdate, QDate());
@@ -650,8 +667,7 @@ TEST(OutputRules, PrintWindowByMode) {
     const char* window;
   } cases[] = {{'D', false, "poutpute"}, {'F', true, "poutpute2"}, {'A', false, "poutput"},
                {' ', false, "poutput"},  {'A', true, "poutput2"},  {'d', false, "poutput"}};
-  for (const Case& c : cases)
-    EXPECT_EQ(printWindow(QLatin1Char(c.mode), c.second), QLatin1String(c.window)) << c.mode;
+  for (const Case& c : cases) EXPECT_EQ(printWindow(QLatin1Char(c.mode), c.second), QLatin1String(c.window)) << c.mode;
   EXPECT_TRUE(printTakesBackMark(QStringLiteral("poutput")));
   EXPECT_FALSE(printTakesBackMark(QStringLiteral("poutput2")));
   EXPECT_FALSE(printTakesBackMark(QStringLiteral("poutpute")));

@@ -20,16 +20,23 @@ class OutputSideDataTest : public sp::test::ProgramFixture {
     QString err;
     ASSERT_TRUE(schema::_indexst(*db_, {}, &err)) << err.toStdString();
     ASSERT_TRUE(schema::_indexga(*db_, {}, &err)) << err.toStdString();
-    add("ctm", {{"ctmno", QStringLiteral("C1")}, {"ctmname", QStringLiteral("大同商行")}, {"idno", QStringLiteral("12345678")},
-                {"attention", QStringLiteral("王先生")}, {"tel1", QStringLiteral("02-1234")}, {"tel2", QStringLiteral("02-5678")},
+    add("ctm", {{"ctmno", QStringLiteral("C1")},
+                {"ctmname", QStringLiteral("大同商行")},
+                {"idno", QStringLiteral("12345678")},
+                {"attention", QStringLiteral("王先生")},
+                {"tel1", QStringLiteral("02-1234")},
+                {"tel2", QStringLiteral("02-5678")},
                 {"mobtel", QStringLiteral("0912-345678")}});
     add("ctm", {{"ctmno", QStringLiteral("C'2")}, {"ctmname", QStringLiteral("引號行")}});
     add("sales", {{"salesno", QStringLiteral("S01")}, {"salesname", QStringLiteral("林美華")}});
     add("case", {{"caseno", QStringLiteral("P1")}, {"casename", QStringLiteral("新店工程")}});
     add("dept", {{"deptno", QStringLiteral("D1")}, {"deptname", QStringLiteral("業務部")}});
-    add("cgitem", {{"ctmno", QStringLiteral("C1")}, {"goodno", QStringLiteral("G1")}, {"ctmgno", QStringLiteral("DT-77")}});
-    add("cgitem", {{"ctmno", QStringLiteral("C'2")}, {"goodno", QStringLiteral("G2")}, {"ctmgno", QStringLiteral("Q-2")}});
-    add("goods", {{"goodno", QStringLiteral("G1")}, {"goodname", QStringLiteral("紅茶")}, {"unit", QStringLiteral("杯")}});
+    add("cgitem",
+        {{"ctmno", QStringLiteral("C1")}, {"goodno", QStringLiteral("G1")}, {"ctmgno", QStringLiteral("DT-77")}});
+    add("cgitem",
+        {{"ctmno", QStringLiteral("C'2")}, {"goodno", QStringLiteral("G2")}, {"ctmgno", QStringLiteral("Q-2")}});
+    add("goods",
+        {{"goodno", QStringLiteral("G1")}, {"goodname", QStringLiteral("紅茶")}, {"unit", QStringLiteral("杯")}});
     add("sitem", {{"salcno", QStringLiteral("S0001")}, {"goodno", QStringLiteral("G1")}});
   }
   void TearDown() override { stopProgram(); }
@@ -38,7 +45,8 @@ class OutputSideDataTest : public sp::test::ProgramFixture {
 TEST_P(OutputSideDataTest, ReadsTheDocumentsCustomerAndNames) {
   const OutputSideData data(db());
   // Codes as a box holds them: trailing blanks.
-  const OutputSideShown s = data.read({QStringLiteral("C1  "), QStringLiteral("S01"), QStringLiteral("P1 "), QStringLiteral("D1")});
+  const OutputSideShown s =
+      data.read({QStringLiteral("C1  "), QStringLiteral("S01"), QStringLiteral("P1 "), QStringLiteral("D1")});
   EXPECT_TRUE(s.customer.found);
   EXPECT_EQ(s.customer.ctmname, QStringLiteral("大同商行"));
   EXPECT_EQ(s.customer.idno, QStringLiteral("12345678"));
@@ -59,9 +67,10 @@ TEST_P(OutputSideDataTest, CodesThatNameNothingReadBlank) {
     const char* what;
     OutputSideKeys keys;
   };
-  for (const Case& c : {Case{"blank", {}}, Case{"unknown", {QStringLiteral("NOSUCH"), QStringLiteral("S99"), QStringLiteral("P9"),
-                                                             QStringLiteral("D9")}},
-                        Case{"injected", {QStringLiteral("x' OR '1'='1"), QStringLiteral("x' OR '1'='1"), {}, {}}}}) {
+  for (const Case& c :
+       {Case{"blank", {}},
+        Case{"unknown", {QStringLiteral("NOSUCH"), QStringLiteral("S99"), QStringLiteral("P9"), QStringLiteral("D9")}},
+        Case{"injected", {QStringLiteral("x' OR '1'='1"), QStringLiteral("x' OR '1'='1"), {}, {}}}}) {
     const OutputSideShown s = data.read(c.keys);
     EXPECT_FALSE(s.customer.found) << c.what;
     EXPECT_TRUE(s.customer.ctmname.isEmpty()) << c.what;
@@ -89,7 +98,8 @@ TEST_P(OutputSideDataTest, GoodsOfALineAndOrderLinesOnFile) {
   EXPECT_EQ(g.name, QStringLiteral("紅茶"));
   EXPECT_EQ(g.unit, QStringLiteral("杯"));
   // The site's goods-name text follows the name; one that cannot be read leaves the name alone.
-  EXPECT_EQ(data.goods(QStringLiteral("G1"), QStringLiteral("'(' + ALLTRIM(unit) + ')'")).name, QStringLiteral("紅茶 (杯)"));
+  EXPECT_EQ(data.goods(QStringLiteral("G1"), QStringLiteral("'(' + ALLTRIM(unit) + ')'")).name,
+            QStringLiteral("紅茶 (杯)"));
   EXPECT_EQ(data.goods(QStringLiteral("G1"), QStringLiteral("'(' +")).name, QStringLiteral("紅茶"));
   EXPECT_TRUE(data.goods(QStringLiteral("NOSUCH")).name.isEmpty());
   EXPECT_TRUE(data.goods(QString()).unit.isEmpty());
@@ -98,7 +108,8 @@ TEST_P(OutputSideDataTest, GoodsOfALineAndOrderLinesOnFile) {
   EXPECT_FALSE(data.orderLineExists(QStringLiteral("x' OR '1'='1")));
 }
 
-INSTANTIATE_TEST_SUITE_P(Backends, OutputSideDataTest, ::testing::ValuesIn(sp::test::backends()), sp::test::backendParam);
+INSTANTIATE_TEST_SUITE_P(Backends, OutputSideDataTest, ::testing::ValuesIn(sp::test::backends()),
+                         sp::test::backendParam);
 
 }  // namespace
 }  // namespace sp::sales::test

@@ -20,7 +20,8 @@ namespace {
 // The document form as the dialogs see it: outp_v and opitem_v open in its workspace.
 class DocumentForm : public forms::FormSet {
  public:
-  DocumentForm() : FormSet(QStringLiteral("output"), QStringLiteral("客戶銷貨資料管理系統"), static_cast<QWidget*>(nullptr)) {}
+  DocumentForm()
+      : FormSet(QStringLiteral("output"), QStringLiteral("客戶銷貨資料管理系統"), static_cast<QWidget*>(nullptr)) {}
 
  protected:
   bool setup() override {
@@ -34,15 +35,19 @@ class PoutputTest : public ProgramFixture {
   void SetUp() override {
     startProgram(QDate(2024, 5, 20));
     frame::globals().xsyspath = QStringLiteral(STOREPOS_SOURCE_DIR "/rpt");
-    createTables({"goods", "bitem", "opitem", "obitem", "outp", "outback", "cashin", "ctm", "sales", "sig", "salc",
-                  "currency"});
+    createTables(
+        {"goods", "bitem", "opitem", "obitem", "outp", "outback", "cashin", "ctm", "sales", "sig", "salc", "currency"});
     QDir(folder()).mkpath("prg");
     frame::setmark(282, 1, "0");
     frame::setmark(269, 1, "0");
     add("outp", {{"tradeno", "S001"}, {"ctmno", "C1"}, {"amount", QVariant::fromValue(db::Decimal(300))}});
     for (int i = 1; i <= 3; ++i)
-      add("opitem", {{"tradeno", "S001"}, {"goodno", QVariant(QStringLiteral("G%1").arg(i))}, {"line_no", i},
-                     {"pkno", i}, {"tradeqty", 1}, {"saleprice", 100}});
+      add("opitem", {{"tradeno", "S001"},
+                     {"goodno", QVariant(QStringLiteral("G%1").arg(i))},
+                     {"line_no", i},
+                     {"pkno", i},
+                     {"tradeqty", 1},
+                     {"saleprice", 100}});
     add("goods", {{"goodno", "G1"}, {"goodname", "紅茶"}});
   }
   void TearDown() override { stopProgram(); }

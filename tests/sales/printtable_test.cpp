@@ -16,11 +16,11 @@
 
 #include "frame/globals.h"
 #include "frame/settings.h"
+#include "masters/address.h"
 #include "platform/db/cursor.h"
 #include "platform/db/database.h"
 #include "platform/report/layout.h"
 #include "platform/report/value.h"
-#include "masters/address.h"
 #include "sales/calctexts.h"
 #include "sales/poutput.h"
 #include "schema/st_builder.h"
@@ -52,8 +52,8 @@ class PrintTableTest : public ::testing::TestWithParam<sp::test::Backend> {
     QString err;
     db_ = tdb_->connect(&err);
     ASSERT_TRUE(db_) << err.toStdString();
-    for (const char* t : {"goods", "bitem", "opitem", "obitem", "outp", "outback", "cashin", "ctm", "sales", "sig",
-                          "salc", "currency"})
+    for (const char* t :
+         {"goods", "bitem", "opitem", "obitem", "outp", "outback", "cashin", "ctm", "sales", "sig", "salc", "currency"})
       ASSERT_TRUE(db_->createTable(*db_->tableDef(t))) << t << db_->lastError().toStdString();
     header_ = db::Cursor::inMemory(db_->tableDef("outp")->fields);
     header_->append();
@@ -118,15 +118,32 @@ TEST(PrintLayouts, ChoiceTable) {
     const char* layout;
   };
   const Case cases[] = {
-      {'0', '0', false, "rpoutfmt"},   {'0', '1', false, "rpoutfmt2"},  {'0', '0', true, "rpoutfmtcg"},
-      {'0', '1', true, "rpoutfmtcg"},  {'1', '1', true, "rpoutfmt1"},   {'4', '0', false, "rpoutfmta5"},
-      {'4', '1', false, "rpoutfmt2a5"}, {'5', '0', false, "rpontsp"},    {'6', '0', false, "rpoutfmt5"},
-      {'7', '0', false, "rpoutfmt7"},  {'7', '1', false, "rpoutfmt8"},  {'8', '1', false, "rpoutfmt10"},
-      {'9', '0', false, "rpoutfmt93"}, {'9', '2', false, "rpoutfmt98"}, {'A', '0', false, "rpoutfmta"},
-      {'B', '0', false, "rpoutfmta4"}, {'C', '0', false, "rpoutfmts300"}, {'E', '1', false, "rpoutfmtio"},
-      {' ', '0', false, "rpoutfmt"},   {' ', '1', false, "rpoutfmt2"},  {'\0', '0', true, "rpoutfmtcg"},
-      {'2', '0', false, ""},           {'3', '0', false, ""},
-      {'D', '0', false, ""},           {'F', '0', false, ""},           {'a', '0', false, ""},
+      {'0', '0', false, "rpoutfmt"},
+      {'0', '1', false, "rpoutfmt2"},
+      {'0', '0', true, "rpoutfmtcg"},
+      {'0', '1', true, "rpoutfmtcg"},
+      {'1', '1', true, "rpoutfmt1"},
+      {'4', '0', false, "rpoutfmta5"},
+      {'4', '1', false, "rpoutfmt2a5"},
+      {'5', '0', false, "rpontsp"},
+      {'6', '0', false, "rpoutfmt5"},
+      {'7', '0', false, "rpoutfmt7"},
+      {'7', '1', false, "rpoutfmt8"},
+      {'8', '1', false, "rpoutfmt10"},
+      {'9', '0', false, "rpoutfmt93"},
+      {'9', '2', false, "rpoutfmt98"},
+      {'A', '0', false, "rpoutfmta"},
+      {'B', '0', false, "rpoutfmta4"},
+      {'C', '0', false, "rpoutfmts300"},
+      {'E', '1', false, "rpoutfmtio"},
+      {' ', '0', false, "rpoutfmt"},
+      {' ', '1', false, "rpoutfmt2"},
+      {'\0', '0', true, "rpoutfmtcg"},
+      {'2', '0', false, ""},
+      {'3', '0', false, ""},
+      {'D', '0', false, ""},
+      {'F', '0', false, ""},
+      {'a', '0', false, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(1, c.fmt) + c.lines);
@@ -183,7 +200,7 @@ TEST_P(PrintTableTest, PaddingToWholePages) {
     int pageLines, rows;
   };
   const Case cases[] = {
-      {10, '0', '0', 0, 10}, {11, '0', '0', 0, 20}, {3, '1', '0', 0, 5}, {0, '0', '0', 0, 0},
+      {10, '0', '0', 0, 10}, {11, '0', '0', 0, 20}, {3, '1', '0', 0, 5},   {0, '0', '0', 0, 0},
       {11, '0', 'B', 0, 11}, {3, '0', 'E', 0, 15},  {16, '1', 'E', 0, 30}, {3, '0', '0', 8, 8},
       {9, '1', '7', 8, 16},  {3, '0', 'E', 8, 8},   {3, '0', 'B', 8, 3},
   };
@@ -327,13 +344,19 @@ TEST_P(PrintTableTest, ReturnsLayoutAddsEveryReturn) {
   header_->setValue("amount", dec("300"));
   line("A", "3", "100");
   line("B", "2", "50");
-  add("outback", {{"tradeno", "R002"}, {"otradeno", "S001"}, {"amount", d("40")}, {"tax", d("2")}, {"tamount", d("42")}});
-  add("outback", {{"tradeno", "R001"}, {"otradeno", "S001"}, {"amount", d("100")}, {"tax", d("5")}, {"tamount", d("105")}});
+  add("outback",
+      {{"tradeno", "R002"}, {"otradeno", "S001"}, {"amount", d("40")}, {"tax", d("2")}, {"tamount", d("42")}});
+  add("outback",
+      {{"tradeno", "R001"}, {"otradeno", "S001"}, {"amount", d("100")}, {"tax", d("5")}, {"tamount", d("105")}});
   add("outback", {{"tradeno", "R009"}, {"otradeno", "S999"}, {"amount", d("7")}, {"tamount", d("7")}});
-  add("obitem", {{"tradeno", "R001"}, {"goodno", "A"}, {"tradeqty", d("1")}, {"line_no", d("2")}, {"saleprice", d("100")}});
-  add("obitem", {{"tradeno", "R001"}, {"goodno", "B"}, {"tradeqty", d("0.5")}, {"line_no", d("1")}, {"saleprice", d("50")}});
-  add("obitem", {{"tradeno", "R002"}, {"goodno", "B"}, {"tradeqty", d("2")}, {"line_no", d("1")}, {"saleprice", d("20")}});
-  add("cashin", {{"cashino", "K1"}, {"otradeno", "S001"}, {"totpay", d("10.4")}, {"dispay", d("1")}, {"backpay", d("2")}});
+  add("obitem",
+      {{"tradeno", "R001"}, {"goodno", "A"}, {"tradeqty", d("1")}, {"line_no", d("2")}, {"saleprice", d("100")}});
+  add("obitem",
+      {{"tradeno", "R001"}, {"goodno", "B"}, {"tradeqty", d("0.5")}, {"line_no", d("1")}, {"saleprice", d("50")}});
+  add("obitem",
+      {{"tradeno", "R002"}, {"goodno", "B"}, {"tradeqty", d("2")}, {"line_no", d("1")}, {"saleprice", d("20")}});
+  add("cashin",
+      {{"cashino", "K1"}, {"otradeno", "S001"}, {"totpay", d("10.4")}, {"dispay", d("1")}, {"backpay", d("2")}});
   add("cashin", {{"cashino", "K2"}, {"otradeno", "S001"}, {"totpay", d("20.4")}});
 
   PrintJob j = build();
@@ -505,7 +528,7 @@ TEST_P(PrintTableTest, EveryLayoutPrintsItsPages) {
     char fmt, lines;
     bool cg;
   };
-  const Case cases[] = {{'0', '0', false}, {'0', '1', false}, {'0', '0', true}, {'1', '0', false}, {'4', '0', false},
+  const Case cases[] = {{'0', '0', false}, {'0', '1', false}, {'0', '0', true},  {'1', '0', false}, {'4', '0', false},
                         {'4', '1', false}, {'5', '0', false}, {'6', '0', false}, {'7', '0', false}, {'7', '1', false},
                         {'8', '0', false}, {'9', '0', false}, {'9', '1', false}, {'A', '0', false}, {'B', '0', false},
                         {'C', '0', false}, {'E', '0', false}};

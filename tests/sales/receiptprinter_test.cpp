@@ -42,12 +42,12 @@ ReceiptLine line(const QString& name, const char* qty, const char* price2, const
 }
 
 // The six header rows as the first page stores them.
-const QStringList kHeader = {
-    QStringLiteral(" 測試商店               "), QStringLiteral("台北市中正區重慶南路一段"),
-    QStringLiteral("122號                   "), QStringLiteral("No.12345678             "),
-    QStringLiteral("TEL:02-2311-1111        "), QStringLiteral("20240520 13:05:09       ")};
+const QStringList kHeader = {QStringLiteral(" 測試商店               "), QStringLiteral("台北市中正區重慶南路一段"),
+                             QStringLiteral("122號                   "), QStringLiteral("No.12345678             "),
+                             QStringLiteral("TEL:02-2311-1111        "), QStringLiteral("20240520 13:05:09       ")};
 // The header again on a later page: sent as it stands, not padded.
-const char kHeaderAgain[] = " 測試商店\n台北市中正區重慶南路一段\n122號\nNo.12345678\nTEL:02-2311-1111\n20240520 13:05:09\n";
+const char kHeaderAgain[] =
+    " 測試商店\n台北市中正區重慶南路一段\n122號\nNo.12345678\nTEL:02-2311-1111\n20240520 13:05:09\n";
 
 QByteArray big5(const QString& s) { return text::toBig5(s); }
 QByteArray rowsOut(const QStringList& rows) {
@@ -68,18 +68,28 @@ TEST(ReceiptRows, LinesGiveTheirRowsInTwentyFourColumns) {
     QStringList rows;
   };
   const Case cases[] = {
-      {"quantity 1, no discount: the name row only", line(QStringLiteral("可樂"), "1", "30", "30"), false,
+      {"quantity 1, no discount: the name row only",
+       line(QStringLiteral("可樂"), "1", "30", "30"),
+       false,
        {QStringLiteral("可樂          $30       ")}},
-      {"three cups at 50 sold at 45", line(QStringLiteral("珍珠奶茶"), "3", "50", "45", "90", QStringLiteral("杯")), false,
+      {"three cups at 50 sold at 45",
+       line(QStringLiteral("珍珠奶茶"), "3", "50", "45", "90", QStringLiteral("杯")),
+       false,
        {QStringLiteral("3杯           $50     單"), QStringLiteral("珍珠奶茶      $135      "),
         QStringLiteral("90.00%-       $15       ")}},
-      {"the same at the standard price", line(QStringLiteral("珍珠奶茶"), "3", "50", "45", "90", QStringLiteral("杯")), true,
+      {"the same at the standard price",
+       line(QStringLiteral("珍珠奶茶"), "3", "50", "45", "90", QStringLiteral("杯")),
+       true,
        {QStringLiteral("3杯           $50     單"), QStringLiteral("珍珠奶茶      $150      "),
         QStringLiteral("90.00%-       $15       ")}},
-      {"a name cut at column 14 keeps whole characters", line(QStringLiteral("ABCDEFGHIJKLM中文"), "1", "5", "5"), false,
+      {"a name cut at column 14 keeps whole characters",
+       line(QStringLiteral("ABCDEFGHIJKLM中文"), "1", "5", "5"),
+       false,
        {QStringLiteral("ABCDEFGHIJKLM $5        ")}},
-      {"an amount wider than 7 columns takes them from the name", line(QStringLiteral("大型冷凍櫃組合"), "1", "12345678", "12345678"),
-       false, {QStringLiteral("大型冷凍櫃組 $12345678  ")}},
+      {"an amount wider than 7 columns takes them from the name",
+       line(QStringLiteral("大型冷凍櫃組合"), "1", "12345678", "12345678"),
+       false,
+       {QStringLiteral("大型冷凍櫃組 $12345678  ")}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -111,7 +121,8 @@ TEST(ReceiptStream, PagesFootersAndTheTotal) {
   const QByteArray number = big5(QStringLiteral("單號:A001 01\n"));
   auto lines = [](int n) {
     QList<ReceiptLine> l;
-    for (int i = 0; i < n; ++i) l.append(line(QStringLiteral("品%1").arg(i + 1, 2, 10, QLatin1Char('0')), "1", "30", "30"));
+    for (int i = 0; i < n; ++i)
+      l.append(line(QStringLiteral("品%1").arg(i + 1, 2, 10, QLatin1Char('0')), "1", "30", "30"));
     return l;
   };
   auto row = [](int i) { return QStringLiteral("品%1          $30       ").arg(i, 2, 10, QLatin1Char('0')); };
@@ -127,16 +138,16 @@ TEST(ReceiptStream, PagesFootersAndTheTotal) {
   EXPECT_EQ(pages, 2);
   const QStringList rest{QStringLiteral("*"), row(16), total};
   EXPECT_EQ(rows, kHeader + page1 + rest);
-  EXPECT_EQ(receiptStream(doc), kPulse + rowsOut(kHeader + page1) + number + big5(QStringLiteral("*續下頁1/2\n")) + kPageEnd +
-                                    big5(QString::fromUtf8(kHeaderAgain)) + rowsOut({row(16), total}) + number +
-                                    big5(QStringLiteral("頁2/2\n")) + kPageEnd);
+  EXPECT_EQ(receiptStream(doc), kPulse + rowsOut(kHeader + page1) + number + big5(QStringLiteral("*續下頁1/2\n")) +
+                                    kPageEnd + big5(QString::fromUtf8(kHeaderAgain)) + rowsOut({row(16), total}) +
+                                    number + big5(QStringLiteral("頁2/2\n")) + kPageEnd);
 
   // Exactly fifteen: the first page ends full, the second holds the header and the total.
   doc.lines = lines(15);
   doc.amount = 450;
   const QString total450 = QStringLiteral("合計:$450               ");
-  EXPECT_EQ(receiptStream(doc), kPulse + rowsOut(kHeader + page1) + number + big5(QStringLiteral("*續下頁1/2\n")) + kPageEnd +
-                                    big5(QString::fromUtf8(kHeaderAgain)) + rowsOut({total450}) + number +
+  EXPECT_EQ(receiptStream(doc), kPulse + rowsOut(kHeader + page1) + number + big5(QStringLiteral("*續下頁1/2\n")) +
+                                    kPageEnd + big5(QString::fromUtf8(kHeaderAgain)) + rowsOut({total450}) + number +
                                     big5(QStringLiteral("頁2/2\n")) + kPageEnd);
 
   // No lines: no header, the pulse, the total and the last footer.
@@ -158,7 +169,9 @@ TEST(ReceiptTemplateText, RefusesWhatDoesNotCompile) {
     EXPECT_FALSE(error.isEmpty()) << t;
   }
   QString error;
-  EXPECT_TRUE(ReceiptTemplate::parse(QStringLiteral("# note\n{ALLTRIM(tradeno)}\n[LINES]\n{goods.goodname}\n[END]\n"), &error).isValid())
+  EXPECT_TRUE(
+      ReceiptTemplate::parse(QStringLiteral("# note\n{ALLTRIM(tradeno)}\n[LINES]\n{goods.goodname}\n[END]\n"), &error)
+          .isValid())
       << error.toStdString();
 }
 
@@ -184,10 +197,17 @@ class ReceiptPrinterWindows : public sp::test::ProgramFixture {
     startProgram(QDate(2024, 5, 20));
     createTables({"outp", "opitem", "goods"});
     frame::globals().xtitle = QStringLiteral("測試商店");
-    add("goods", {{"goodno", QStringLiteral("G1")}, {"goodname", QStringLiteral("可樂")}, {"unit", QStringLiteral("瓶")}});
+    add("goods",
+        {{"goodno", QStringLiteral("G1")}, {"goodname", QStringLiteral("可樂")}, {"unit", QStringLiteral("瓶")}});
     add("outp", {{"tradeno", QStringLiteral("A001")}, {"tradedate", QDate(2024, 5, 20)}, {"amount", 60}});
-    add("opitem", {{"tradeno", QStringLiteral("A001")}, {"pkno", 1}, {"line_no", 1}, {"goodno", QStringLiteral("G1")},
-                   {"tradeqty", 2}, {"saleprice", 30}, {"saleprice2", 30}, {"discrate", 100}});
+    add("opitem", {{"tradeno", QStringLiteral("A001")},
+                   {"pkno", 1},
+                   {"line_no", 1},
+                   {"goodno", QStringLiteral("G1")},
+                   {"tradeqty", 2},
+                   {"saleprice", 30},
+                   {"saleprice2", 30},
+                   {"discrate", 100}});
     registerReceiptPrinters();
     caller_ = std::make_unique<Caller>();
     ASSERT_TRUE(caller_->start());
@@ -218,7 +238,8 @@ TEST_P(ReceiptPrinterWindows, TheSmallPrinterGetsTheReceiptOnPortOne) {
   const QByteArray got = pty.read(100);
   EXPECT_TRUE(got.startsWith(kPulse));
   EXPECT_TRUE(got.contains(big5(QStringLiteral(" 測試商店               \n"))));
-  EXPECT_TRUE(got.contains(big5(QStringLiteral("2瓶           $30     單\n可樂          $60       \n合計:$60                \n"))));
+  EXPECT_TRUE(got.contains(
+      big5(QStringLiteral("2瓶           $30     單\n可樂          $60       \n合計:$60                \n"))));
   const QString till = frame::setting::stored(frame::setting::tillno).trimmed();
   EXPECT_TRUE(got.endsWith(big5(QStringLiteral("單號:A001 ") + till + QStringLiteral("\n頁1/1\n")) + kPageEnd))
       << got.toHex().toStdString();
@@ -232,17 +253,22 @@ TEST_P(ReceiptPrinterWindows, TheCutterPrinterSendsTheTemplateThenFeedsAndCuts) 
   // Missing template: said, and the port is not opened.
   print("poutpute2");
   ASSERT_EQ(shown.size(), 1);
-  EXPECT_EQ(shown[0], QStringLiteral("欄位名稱及程式調整檔(") + ReceiptPrinterDialog::templatePath() + QStringLiteral("),不存在"));
+  EXPECT_EQ(shown[0], QStringLiteral("欄位名稱及程式調整檔(") + ReceiptPrinterDialog::templatePath() +
+                          QStringLiteral("),不存在"));
   EXPECT_TRUE(pty.read(1, 300).isEmpty());
 
   shown.clear();
   QDir(folder()).mkpath(QStringLiteral("prg"));
   QFile f(ReceiptPrinterDialog::templatePath());
   ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-  f.write(QStringLiteral("# 收據\n單號 {ALLTRIM(tradeno)}\n[LINES]\n{ALLTRIM(goods.goodname)} x{ALLTRIM(STR(tradeqty,5,0))}\n[END]\n").toUtf8());
+  f.write(
+      QStringLiteral(
+          "# 收據\n單號 {ALLTRIM(tradeno)}\n[LINES]\n{ALLTRIM(goods.goodname)} x{ALLTRIM(STR(tradeqty,5,0))}\n[END]\n")
+          .toUtf8());
   f.close();
   print("poutpute2");
-  EXPECT_EQ(pty.read(30), big5(QStringLiteral("單號 A001\r\n可樂 x2\r\n")) + QByteArray(" \r\n \r\n \r\n \r\n\x1d\x56\x30"));
+  EXPECT_EQ(pty.read(30),
+            big5(QStringLiteral("單號 A001\r\n可樂 x2\r\n")) + QByteArray(" \r\n \r\n \r\n \r\n\x1d\x56\x30"));
   EXPECT_TRUE(shown.isEmpty()) << shown.join('|').toStdString();
 }
 
@@ -253,6 +279,7 @@ TEST_P(ReceiptPrinterWindows, APortThatWillNotOpenIsNamed) {
   EXPECT_TRUE(shown[0].contains(QStringLiteral("/dev/no-such-printer"))) << shown[0].toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(Backends, ReceiptPrinterWindows, ::testing::ValuesIn(sp::test::backends()), sp::test::backendParam);
+INSTANTIATE_TEST_SUITE_P(Backends, ReceiptPrinterWindows, ::testing::ValuesIn(sp::test::backends()),
+                         sp::test::backendParam);
 
 }  // namespace sp::sales::test

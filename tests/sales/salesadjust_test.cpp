@@ -172,7 +172,8 @@ TEST_P(SalesAdjustTest, HookIsCheckedAgainstItsScreen) {
   choose(w, 2);
   w.run();
   ASSERT_EQ(shown.size(), 1);
-  EXPECT_TRUE(shown[0].startsWith("欄位名稱調整檔(") && shown[0].endsWith("scr_poutput),不存在")) << shown[0].toStdString();
+  EXPECT_TRUE(shown[0].startsWith("欄位名稱調整檔(") && shown[0].endsWith("scr_poutput),不存在"))
+      << shown[0].toStdString();
 
   write("prg/scr_poutput", "thisform.xpage_line = 5\n");
   shown.clear();
@@ -224,7 +225,6 @@ TEST_P(SalesAdjustTest, OpenersAdjustRight) {
   opener.release();
 }
 
-INSTANTIATE_TEST_SUITE_P(Backends, SalesAdjustTest, ::testing::ValuesIn(sp::test::backends()),
-                         sp::test::backendParam);
+INSTANTIATE_TEST_SUITE_P(Backends, SalesAdjustTest, ::testing::ValuesIn(sp::test::backends()), sp::test::backendParam);
 
 }  // namespace

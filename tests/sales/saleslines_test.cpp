@@ -12,11 +12,11 @@
 #include "frame/settingscatalog.h"
 #include "frame/workspace.h"
 #include "platform/db/cursor.h"
+#include "platform/text/literals.h"
 #include "sales/calctexts.h"
 #include "sales/saleslines.h"
 #include "schema/line_keys.h"
 #include "schema/rules_fixture.h"
-#include "platform/text/literals.h"
 
 namespace sp::sales {
 namespace {
@@ -34,9 +34,16 @@ class SalesLinesDb : public test::RulesDb {
     frame::fillFlagStrings(frame::globals());
     for (const char* t : {"cgitem", "pitem", "currency"})
       ASSERT_TRUE(db_->createTable(*db_->tableDef(t))) << db_->lastError().toStdString();
-    add("goods", {{"goodno", "A"}, {"listprice", dec("200")}, {"listprice7", dec("140")}, {"scost", dec("120")},
-                  {"cost", dec("90")}, {"quantity", dec("10")}, {"safeqty", dec("8")}, {"unit", U("個")},
-                  {"photopath", "pics/a.jpg"}, {"cobmk", 1}});
+    add("goods", {{"goodno", "A"},
+                  {"listprice", dec("200")},
+                  {"listprice7", dec("140")},
+                  {"scost", dec("120")},
+                  {"cost", dec("90")},
+                  {"quantity", dec("10")},
+                  {"safeqty", dec("8")},
+                  {"unit", U("個")},
+                  {"photopath", "pics/a.jpg"},
+                  {"cobmk", 1}});
     add("goods", {{"goodno", "AB1"}, {"listprice", dec("50")}, {"gbarcode", "4710001"}});
     add("goods", {{"goodno", "AC1"}, {"listprice", dec("60")}});
     add("goods", {{"goodno", "AC2"}, {"listprice", dec("70")}});
@@ -381,8 +388,12 @@ TEST_P(SalesLinesDb, GoodsCodeCheck) {
       EXPECT_EQ(lines()->text("goodno"), QString::fromLatin1(c.goodno));
     }
     EXPECT_EQ(r.messages.join("|"), U(c.message));
-    if (c.answer) { EXPECT_EQ(asked, QStringList{U("Y 資料不在檔內,是否新增?")}); }
-    if (QByteArray(c.typed) == "AC") { EXPECT_EQ(listed, QStringList({"AC1", "AC2"})); }
+    if (c.answer) {
+      EXPECT_EQ(asked, QStringList{U("Y 資料不在檔內,是否新增?")});
+    }
+    if (QByteArray(c.typed) == "AC") {
+      EXPECT_EQ(listed, QStringList({"AC1", "AC2"}));
+    }
     lines()->revertAll();
   }
   // A picked code is taken as it is.
@@ -425,9 +436,9 @@ TEST_P(SalesLinesDb, EnterRules) {
     bool moves;
   };
   const Case cases[] = {
-      {false, false, kColAmount, true},  {false, false, kColCost, false},    {false, false, kColCustGoodno, false},
-      {true, false, kColAmount, false},  {true, false, kColCost, true},      {true, false, kColCustGoodno, false},
-      {false, true, kColAmount, false},  {true, true, kColCost, false},      {true, true, kColCustGoodno, true},
+      {false, false, kColAmount, true},    {false, false, kColCost, false},  {false, false, kColCustGoodno, false},
+      {true, false, kColAmount, false},    {true, false, kColCost, true},    {true, false, kColCustGoodno, false},
+      {false, true, kColAmount, false},    {true, true, kColCost, false},    {true, true, kColCustGoodno, true},
       {false, false, kColQuantity, false}, {false, false, kColPrice, false},
   };
   for (const Case& c : cases) {
@@ -573,12 +584,27 @@ TEST_P(SalesLinesDb, PriceCalculatorsAndEarlierPrices) {
   EXPECT_EQ(lines()->num("saleprice"), dec("45.5"));
 
   // Earlier sales of A to C1, newest first; none for another customer.
-  add("opitem", {{"tradeno", "O1"}, {"ctmno", "C1"}, {"goodno", "A"}, {"tradedate", QDate(2024, 5, 1)},
-                 {"saleprice", dec("180")}, {"tradeqty", dec("2")}, {"pkno", 1}});
-  add("opitem", {{"tradeno", "O2"}, {"ctmno", "C1"}, {"goodno", "A"}, {"tradedate", QDate(2024, 6, 1)},
-                 {"saleprice", dec("175.255")}, {"tradeqty", dec("1")}, {"pkno", 1}});
-  add("opitem", {{"tradeno", "O3"}, {"ctmno", "C2"}, {"goodno", "A"}, {"tradedate", QDate(2024, 7, 1)},
-                 {"saleprice", dec("1")}, {"tradeqty", dec("1")}, {"pkno", 1}});
+  add("opitem", {{"tradeno", "O1"},
+                 {"ctmno", "C1"},
+                 {"goodno", "A"},
+                 {"tradedate", QDate(2024, 5, 1)},
+                 {"saleprice", dec("180")},
+                 {"tradeqty", dec("2")},
+                 {"pkno", 1}});
+  add("opitem", {{"tradeno", "O2"},
+                 {"ctmno", "C1"},
+                 {"goodno", "A"},
+                 {"tradedate", QDate(2024, 6, 1)},
+                 {"saleprice", dec("175.255")},
+                 {"tradeqty", dec("1")},
+                 {"pkno", 1}});
+  add("opitem", {{"tradeno", "O3"},
+                 {"ctmno", "C2"},
+                 {"goodno", "A"},
+                 {"tradedate", QDate(2024, 7, 1)},
+                 {"saleprice", dec("1")},
+                 {"tradeqty", dec("1")},
+                 {"pkno", 1}});
   QString err;
   auto list = g->earlierPrices(&err);
   ASSERT_TRUE(list) << err.toStdString();

@@ -8,8 +8,8 @@
 #include "frame/counters.h"
 #include "frame/screens.h"
 #include "frame/settingscatalog.h"
-#include "sales/settledialog.h"
 #include "sales/settle.h"
+#include "sales/settledialog.h"
 #include "support/programfixture.h"
 #include "support/typing.h"
 
@@ -28,7 +28,9 @@ class SettleTest : public sp::test::ProgramFixture {
     startProgram(QDate(2024, 5, 20));
     createTables({"outp", "opitem", "cashin", "cashtra", "cashtrb", "cprepay", "ctm", "seqno"});
     setting::put(setting::cashnoscheme, '0');
-    add("ctm", {{"ctmno", "C1"}, {"ctmname", "王大明"}, {"usecredit", QVariant::fromValue(dec("600"))},
+    add("ctm", {{"ctmno", "C1"},
+                {"ctmname", "王大明"},
+                {"usecredit", QVariant::fromValue(dec("600"))},
                 {"prepay", QVariant::fromValue(dec("50"))}});
     add("cprepay", {{"ctmno", "C1"}, {"curtype", "NTD"}, {"prepay", QVariant::fromValue(dec("50"))}});
     document("T001", "95", "5", "100", "0");
@@ -43,18 +45,27 @@ class SettleTest : public sp::test::ProgramFixture {
     stopProgram();
   }
   void document(const char* no, const char* amount, const char* tax, const char* tamount, const char* discount) {
-    add("outp", {{"tradeno", no}, {"tradedate", QDate(2024, 5, 20)}, {"ctmno", "C1"}, {"curtype", "NTD"},
-                 {"exrate", QVariant::fromValue(dec("1"))}, {"monthsec", "1305"},
-                 {"amount", QVariant::fromValue(dec(amount))}, {"tax", QVariant::fromValue(dec(tax))},
-                 {"tamount", QVariant::fromValue(dec(tamount))}, {"discount", QVariant::fromValue(dec(discount))},
-                 {"remark", "老客戶"}, {"crdno", "OLD"}});
+    add("outp", {{"tradeno", no},
+                 {"tradedate", QDate(2024, 5, 20)},
+                 {"ctmno", "C1"},
+                 {"curtype", "NTD"},
+                 {"exrate", QVariant::fromValue(dec("1"))},
+                 {"monthsec", "1305"},
+                 {"amount", QVariant::fromValue(dec(amount))},
+                 {"tax", QVariant::fromValue(dec(tax))},
+                 {"tamount", QVariant::fromValue(dec(tamount))},
+                 {"discount", QVariant::fromValue(dec(discount))},
+                 {"remark", "老客戶"},
+                 {"crdno", "OLD"}});
   }
   db::Cursor& onDocument(const char* tradeno) {
     db::Cursor* c = form_->cursor(QStringLiteral("outp_v"));
     EXPECT_TRUE(c->locate([&](const db::Cursor& r) { return r.text(QStringLiteral("tradeno")).trimmed() == tradeno; }));
     return *c;
   }
-  std::unique_ptr<db::Cursor> stored(const char* table, const char* where) { return rows(table, QString::fromUtf8(where)); }
+  std::unique_ptr<db::Cursor> stored(const char* table, const char* where) {
+    return rows(table, QString::fromUtf8(where));
+  }
   SettleResult settle(Mode mode, const char* tradeno, const SettlePayment& p) {
     SalesSettle s(db(), 0);
     return s.post(mode, onDocument(tradeno), p, QDate(2024, 5, 20));
@@ -208,10 +219,11 @@ TEST_P(SettleTest, RefusalsPostNothing) {
   overNonCash.transfer = dec("300");
   overNonCash.cheque = dec("101");
   SettlePayment negative = cash("-5");
-  for (const Case& c : {Case{"prepay above the balance", Mode::EightKinds, "T002", overPrepaid, "S 預收金額大於預收餘額,請檢查"},
-                        Case{"other kinds above the open amount", Mode::EightKinds, "T002", overNonCash,
-                             "S 非現金付款金額大於應收總計,請檢查"},
-                        Case{"a negative amount", Mode::CashOnly, "T001", negative, "S存檔不成功!"}}) {
+  for (const Case& c :
+       {Case{"prepay above the balance", Mode::EightKinds, "T002", overPrepaid, "S 預收金額大於預收餘額,請檢查"},
+        Case{"other kinds above the open amount", Mode::EightKinds, "T002", overNonCash,
+             "S 非現金付款金額大於應收總計,請檢查"},
+        Case{"a negative amount", Mode::CashOnly, "T001", negative, "S存檔不成功!"}}) {
     SCOPED_TRACE(c.name);
     const SettleResult r = settle(c.mode, c.tradeno, c.pay);
     EXPECT_FALSE(r.posted());
@@ -282,7 +294,8 @@ TEST(SettleRules, CardNotesAndMarks) {
   EXPECT_EQ(SalesSettle::maskedCard("4000123412345678"), "************5678");
   EXPECT_EQ(SalesSettle::maskedCard("123"), "123");
   EXPECT_EQ(SalesSettle::maskedCard("  "), "");
-  EXPECT_EQ(SalesSettle::withNote(QString(45, QLatin1Char('x')), " 卡號:1234"), QString(45, QLatin1Char('x')) + " 卡號");
+  EXPECT_EQ(SalesSettle::withNote(QString(45, QLatin1Char('x')), " 卡號:1234"),
+            QString(45, QLatin1Char('x')) + " 卡號");
   EXPECT_EQ(SalesSettle::settledMark(dec("95"), dec("5"), dec("90"), dec("10")), "Y");
   EXPECT_EQ(SalesSettle::settledMark(dec("95"), dec("5"), dec("90"), dec("9.999")), "N");
   EXPECT_EQ(SalesSettle::modeOf("0"), Mode::CashOnly);
@@ -299,7 +312,10 @@ TEST(SettleRules, CardNotesAndMarks) {
 }
 
 TEST_P(SettleTest, ADocumentWithoutACustomerOnFileIsWrittenOffOnly) {
-  add("outp", {{"tradeno", "T009"}, {"ctmno", ""}, {"curtype", "NTD"}, {"amount", QVariant::fromValue(dec("80"))},
+  add("outp", {{"tradeno", "T009"},
+               {"ctmno", ""},
+               {"curtype", "NTD"},
+               {"amount", QVariant::fromValue(dec("80"))},
                {"tamount", QVariant::fromValue(dec("80"))}});
   form_->cursor(QStringLiteral("outp_v"))->requery();
   SettlePayment p;
@@ -359,17 +375,17 @@ TEST_P(SettleTest, EightKindDialogRefusesAndStaysOpen) {
   setting::put(setting::collectmode, '2');
   onDocument("T001");
   driveModals({on("getmoney", [](QWidget* m) {
-                 auto* d = qobject_cast<SettleDialog*>(m);
-                 ASSERT_TRUE(d);
-                 EXPECT_EQ(d->field("預收")->box()->text(), "50") << "starts at the prepaid balance";
-                 sp::test::typeInto(d->field("預收")->box(), QStringLiteral("80"));
-                 EXPECT_EQ(d->field("總計")->box()->text(), "80");
-                 d->confirm();  // refused, still open
-                 sp::test::typeInto(d->field("預收")->box(), QStringLiteral("20"));
-                 sp::test::typeInto(d->field("現金")->box(), QStringLiteral("100"));
-                 EXPECT_EQ(d->field("找零金額")->box()->text(), "20");
-                 later(d->okButton());
-               })});
+    auto* d = qobject_cast<SettleDialog*>(m);
+    ASSERT_TRUE(d);
+    EXPECT_EQ(d->field("預收")->box()->text(), "50") << "starts at the prepaid balance";
+    sp::test::typeInto(d->field("預收")->box(), QStringLiteral("80"));
+    EXPECT_EQ(d->field("總計")->box()->text(), "80");
+    d->confirm();  // refused, still open
+    sp::test::typeInto(d->field("預收")->box(), QStringLiteral("20"));
+    sp::test::typeInto(d->field("現金")->box(), QStringLiteral("100"));
+    EXPECT_EQ(d->field("找零金額")->box()->text(), "20");
+    later(d->okButton());
+  })});
   settleDocument(form_.get());
   EXPECT_EQ(stepsLeft(), 0u);
   EXPECT_EQ(shown, (QStringList{"預收金額大於預收餘額,請檢查", "此筆收帳沖完!"}));
@@ -401,11 +417,12 @@ TEST_P(SettleTest, ReceiptFormModeNeedsTheReceiptForm) {
   // read while the form is made.
   std::optional<frame::MenuPair> pair;
   QVariantList start;
-  frame::ScreenRegistry::instance().registerScreen(QStringLiteral("cashin"), [&](const frame::ScreenArgs& a) -> QWidget* {
-    pair = a;
-    start = frame::ScreenRegistry::instance().openingParams();
-    return nullptr;
-  });
+  frame::ScreenRegistry::instance().registerScreen(QStringLiteral("cashin"),
+                                                   [&](const frame::ScreenArgs& a) -> QWidget* {
+                                                     pair = a;
+                                                     start = frame::ScreenRegistry::instance().openingParams();
+                                                     return nullptr;
+                                                   });
   settleDocument(form_.get());
   frame::ScreenRegistry::instance().unregisterScreen(QStringLiteral("cashin"));
   ASSERT_TRUE(pair);

@@ -8,8 +8,8 @@
 #include <QSpinBox>
 
 #include "calcdialogs_fixture.h"
-#include "frame/globals.h"
 #include "forms/framework/pickers.h"
+#include "frame/globals.h"
 #include "sales/bigphoto.h"
 #include "sales/calcdialogs.h"
 #include "sales/smalldialogs.h"
@@ -22,9 +22,17 @@ namespace st = frame::setting;
 using SmallDialogs = SalesDialogTest;
 
 TEST_P(SmallDialogs, ContactShortcutsTakeTheCustomersOtherContacts) {
-  add("ctm", {{"ctmno", "C1"}, {"attention", "一號"}, {"attention2", "二號"}, {"attention3", "三號"},
-              {"attention4", "四號"}, {"attention5", "五號"}, {"attention6", "六號"}, {"attention7", "七號"},
-              {"attention8", "八號"}, {"attention9", "九號"}, {"attention10", "十號"}});
+  add("ctm", {{"ctmno", "C1"},
+              {"attention", "一號"},
+              {"attention2", "二號"},
+              {"attention3", "三號"},
+              {"attention4", "四號"},
+              {"attention5", "五號"},
+              {"attention6", "六號"},
+              {"attention7", "七號"},
+              {"attention8", "八號"},
+              {"attention9", "九號"},
+              {"attention10", "十號"}});
   ContactsDialog w(form.get(), EditState::Edit, QStringLiteral("C1        "));
   ASSERT_TRUE(w.start());
   w.show();
@@ -41,7 +49,7 @@ TEST_P(SmallDialogs, ContactShortcutsTakeTheCustomersOtherContacts) {
     const char* expected;
   } cases[] = {
       {"#3", "四號"}, {"#1", "二號"}, {"#9", "十號"}, {"#3樓", "四號"},
-      {"#0", "#0"},   {"#", "#"},     {"#A", "#A"},    {"李小姐", "李小姐"},
+      {"#0", "#0"},   {"#", "#"},     {"#A", "#A"},   {"李小姐", "李小姐"},
   };
   for (const Case& c : cases) {
     type(&w, "getkey1", U(c.typed));
@@ -327,16 +335,16 @@ TEST_P(SmallDialogs, OpenedByNameWithTheFormsArguments) {
                  photoPath = static_cast<BigPhotoDialog*>(m)->imageField()->nameField()->box()->text();
                  later(m->findChild<QAbstractButton*>(QStringLiteral("closebtn")));
                })});
-  const auto rem = forms::openPicker(QStringLiteral("editrem"),
-                                     {form.get(), int(EditState::Edit), 5, 20, {U("原本備註"), QStringLiteral("S001")}});
+  const auto rem = forms::openPicker(
+      QStringLiteral("editrem"), {form.get(), int(EditState::Edit), 5, 20, {U("原本備註"), QStringLiteral("S001")}});
   ASSERT_TRUE(rem);
   EXPECT_EQ(rem->toString(), U("新的"));
   EXPECT_EQ(title, U("S001 詳細備註說明"));
   ASSERT_TRUE(forms::openPicker(QStringLiteral("gattention"),
                                 {form.get(), int(EditState::Browse), 5, 20, {QStringLiteral("C1")}}));
   EXPECT_FALSE(contactOpen);
-  ASSERT_TRUE(forms::openPicker(QStringLiteral("bigphoto"),
-                                {form.get(), QString(), 5, 20, {path, int(EditState::Browse)}}));
+  ASSERT_TRUE(
+      forms::openPicker(QStringLiteral("bigphoto"), {form.get(), QString(), 5, 20, {path, int(EditState::Browse)}}));
   EXPECT_EQ(photoPath, path);
   EXPECT_EQ(stepsLeft(), 0u);
 }

@@ -17,21 +17,18 @@ TEST(Balances, BillingMonthFromTheClosingDay) {
     char datemode;
     const char* want;
   } cases[] = {
-      {QDate(2024, 5, 20), 25, '0', "1305"},
-      {QDate(2024, 5, 26), 25, '0', "1306"},
+      {QDate(2024, 5, 20), 25, '0', "1305"},  {QDate(2024, 5, 26), 25, '0', "1306"},
       {QDate(2024, 12, 26), 25, '0', "1401"},  // December closes into January of the next year
       {QDate(2024, 5, 31), 31, '0', "1306"},   // 31 counts as 30
-      {QDate(2024, 4, 30), 31, '0', "1304"},
-      {QDate(2024, 2, 29), 30, '0', "1303"},   // February closes on the 28th
-      {QDate(2024, 2, 28), 30, '0', "1302"},
-      {QDate(2010, 12, 31), 20, '0', "0001"},  // Taiwan year 100
-      {QDate(2024, 5, 31), 0, '0', "1305"},    // 0: always the own month
-      {QDate(2024, 5, 26), 25, '2', "2406"},
-      {QDate(2024, 5, 26), 25, '1', "2406"},
+      {QDate(2024, 4, 30), 31, '0', "1304"},  {QDate(2024, 2, 29), 30, '0', "1303"},   // February closes on the 28th
+      {QDate(2024, 2, 28), 30, '0', "1302"},  {QDate(2010, 12, 31), 20, '0', "0001"},  // Taiwan year 100
+      {QDate(2024, 5, 31), 0, '0', "1305"},                                            // 0: always the own month
+      {QDate(2024, 5, 26), 25, '2', "2406"},  {QDate(2024, 5, 26), 25, '1', "2406"},
       {QDate(2024, 5, 26), 25, ' ', "1306"},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(monthsec(c.date, c.debtday, QLatin1Char(c.datemode)), c.want) << c.date.toString(Qt::ISODate).toStdString() << " " << c.debtday;
+    EXPECT_EQ(monthsec(c.date, c.debtday, QLatin1Char(c.datemode)), c.want)
+        << c.date.toString(Qt::ISODate).toStdString() << " " << c.debtday;
   EXPECT_EQ(monthsec(QDate(), 25, QLatin1Char('0')), "");
 }
 
@@ -47,10 +44,12 @@ TEST(Balances, CreditCheck) {
       {"900", "1000", "0", "101", '2', CreditVerdict::Warn, "S 使用額度大於信用額度"},
       {"900", "1000", "0", "101", '0', CreditVerdict::Pass, ""},
       {"1000", "1000", "200", "200", '1', CreditVerdict::Pass, ""},  // saving again unchanged
-      {"0", "0", "0", "1", '1', CreditVerdict::Refuse, "S 使用額度大於信用額度,不可出貨"},  // a limit of 0 allows no use
+      {"0", "0", "0", "1", '1', CreditVerdict::Refuse,
+       "S 使用額度大於信用額度,不可出貨"},  // a limit of 0 allows no use
   };
   for (const auto& c : cases) {
-    const CreditCheck r = checkCredit(dec(c.used), dec(c.credit), dec(c.stored), dec(c.current), QLatin1Char(c.setting));
+    const CreditCheck r =
+        checkCredit(dec(c.used), dec(c.credit), dec(c.stored), dec(c.current), QLatin1Char(c.setting));
     EXPECT_EQ(r.verdict, c.want) << c.used << " " << c.current << " " << c.setting;
     EXPECT_EQ(r.message, c.message);
   }
@@ -98,10 +97,10 @@ TEST_P(BalancesDb, PointsGoToThePointsCustomer) {
     bool on;
     const char *want1, *want2, *credited;
   } cases[] = {
-      {"C1", "", "", true, "C1", "C1", "C1"},     // blank referrers: the customer itself
-      {"C2", "", "", true, "C3", "C2", "C3"},     // from the customer's own points customer
+      {"C1", "", "", true, "C1", "C1", "C1"},      // blank referrers: the customer itself
+      {"C2", "", "", true, "C3", "C2", "C3"},      // from the customer's own points customer
       {"C2", "C1", "C3", true, "C1", "C3", "C1"},  // the bill's own kept
-      {"C2", "", "", false, "", "", ""},          // wizard off: nothing
+      {"C2", "", "", false, "", "", ""},           // wizard off: nothing
   };
   for (const auto& c : cases) {
     PointsBill b{c.ctmno, c.rctmno1, c.rctmno2, dec("12.5"), dec("2.5")};
@@ -128,11 +127,12 @@ TEST_P(BalancesDb, AdvanceReceiptsPayIntoPrepaidAndTheOrder) {
   EXPECT_EQ(value("salc", "salcno", "O1", "moneypay"), "0");
 
   const AdvanceReceipt forOrder{"P2", "C1", "NTD", "O1", dec("300"), Decimal()};
-  ASSERT_TRUE(inTransaction([&] { return postAdvanceReceipt(*db_, nullptr, &forOrder, 0, &err); })) << err.toStdString();
+  ASSERT_TRUE(inTransaction([&] { return postAdvanceReceipt(*db_, nullptr, &forOrder, 0, &err); }))
+      << err.toStdString();
   EXPECT_EQ(value("salc", "salcno", "O1", "moneypay"), "300");
   EXPECT_EQ(value("salc", "salcno", "O1", "unpay"), "0");
   EXPECT_EQ(value("salc", "salcno", "O1", "clspremark"), "Y");  // reached exactly
-  EXPECT_EQ(rows("cprepay", "\"ctmno\" = 'C1'")->count(), 2);      // one row per currency
+  EXPECT_EQ(rows("cprepay", "\"ctmno\" = 'C1'")->count(), 2);   // one row per currency
 
   AdvanceReceipt less = forOrder;
   less.preamt = dec("120");

@@ -12,11 +12,15 @@ inline QStringList columnsOf(db::Database& d, const db::TableDef& t) {
   QStringList out;
   QSqlQuery q;
   if (d.isSqlite()) {
-    d.exec(QStringLiteral("PRAGMA %1.table_info(%2)").arg(db::Database::quote(d.schemaOf(t.database)), db::Database::quote(t.name)), {}, &q);
+    d.exec(QStringLiteral("PRAGMA %1.table_info(%2)")
+               .arg(db::Database::quote(d.schemaOf(t.database)), db::Database::quote(t.name)),
+           {}, &q);
     while (q.next()) out << q.value(1).toString();
   } else {
-    d.exec("SELECT column_name FROM information_schema.columns WHERE table_schema = ? AND table_name = ? ORDER BY ordinal_position",
-           {d.schemaOf(t.database), t.name}, &q);
+    d.exec(
+        "SELECT column_name FROM information_schema.columns WHERE table_schema = ? AND table_name = ? ORDER BY "
+        "ordinal_position",
+        {d.schemaOf(t.database), t.name}, &q);
     while (q.next()) out << q.value(0).toString();
   }
   return out;
@@ -26,11 +30,15 @@ inline QStringList indexesOf(db::Database& d, const db::TableDef& t) {
   QStringList out;
   QSqlQuery q;
   if (d.isSqlite()) {
-    d.exec(QStringLiteral("PRAGMA %1.index_list(%2)").arg(db::Database::quote(d.schemaOf(t.database)), db::Database::quote(t.name)), {}, &q);
+    d.exec(QStringLiteral("PRAGMA %1.index_list(%2)")
+               .arg(db::Database::quote(d.schemaOf(t.database)), db::Database::quote(t.name)),
+           {}, &q);
     while (q.next())
-      if (q.value(1).toString().startsWith(t.name + "_")) out << q.value(1).toString() + (q.value(2).toInt() ? "!" : "");
+      if (q.value(1).toString().startsWith(t.name + "_"))
+        out << q.value(1).toString() + (q.value(2).toInt() ? "!" : "");
   } else {
-    d.exec("SELECT indexname, indexdef FROM pg_indexes WHERE schemaname = ? AND tablename = ?", {d.schemaOf(t.database), t.name}, &q);
+    d.exec("SELECT indexname, indexdef FROM pg_indexes WHERE schemaname = ? AND tablename = ?",
+           {d.schemaOf(t.database), t.name}, &q);
     while (q.next())
       if (q.value(0).toString().startsWith(t.name + "_") && !q.value(0).toString().endsWith("_pkey"))
         out << q.value(0).toString() + (q.value(1).toString().contains("UNIQUE") ? "!" : "");

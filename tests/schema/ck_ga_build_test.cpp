@@ -64,20 +64,39 @@ class Companion : public ::testing::TestWithParam<test::Backend> {
 TEST_P(Companion, BuildsEveryTableAndViewWithTheMessagesInOrder) {
   QStringList ck, ga;
   QString err;
-  ASSERT_TRUE(schema::_indexga(*db_, [&](const QString& s) { ga << s; }, &err)) << err.toStdString();
-  ASSERT_TRUE(schema::_indexck(*db_, [&](const QString& s) { ck << s; }, &err)) << err.toStdString();
-  EXPECT_EQ(ga, QStringList({"Creating database...", "Creating table COMPANY...", "Creating table CASE...",
-                             "Creating table DEPT...", "Creating view COMPANY_SV...", "Creating view CASE_SV...",
-                             "Creating view CASE_V...", "Creating view DEPT_SV...", "Creating view DEPT_V...",
+  ASSERT_TRUE(schema::_indexga(
+      *db_, [&](const QString& s) { ga << s; }, &err))
+      << err.toStdString();
+  ASSERT_TRUE(schema::_indexck(
+      *db_, [&](const QString& s) { ck << s; }, &err))
+      << err.toStdString();
+  EXPECT_EQ(
+      ga, QStringList({"Creating database...", "Creating table COMPANY...", "Creating table CASE...",
+                       "Creating table DEPT...", "Creating view COMPANY_SV...", "Creating view CASE_SV...",
+                       "Creating view CASE_V...", "Creating view DEPT_SV...", "Creating view DEPT_V...", "Finished."}));
+  EXPECT_EQ(ck, QStringList({"Creating database...",
+                             "Creating table ACCOUNT...",
+                             "Creating table CHECKIN...",
+                             "Creating table CHECKOUT...",
+                             "Creating table BANKIO...",
+                             "Creating table BKIOITEM...",
+                             "Creating table PCASEQNO...",
+                             "Creating table PCASHIO...",
+                             "Creating table PCASHITEM...",
+                             "Creating view ACCOUNT_SV...",
+                             "Creating view ACCOUNT_V...",
+                             "Creating view CHECKIN_V...",
+                             "Creating view CHECKIN_SV...",
+                             "Creating view CHECKOUT_V...",
+                             "Creating view CHECKOUT_SV...",
+                             "Creating view BANKIO_SV...",
+                             "Creating view BANKIO_V...",
+                             "Creating view BKIOITEM_V...",
+                             "Creating view CHECKISV_V...",
+                             "Creating view PCASHIO_V...",
+                             "Creating view PCASHITEM_V...",
+                             "Creating view PCASHIO_SV...",
                              "Finished."}));
-  EXPECT_EQ(ck, QStringList({"Creating database...", "Creating table ACCOUNT...", "Creating table CHECKIN...",
-                             "Creating table CHECKOUT...", "Creating table BANKIO...", "Creating table BKIOITEM...",
-                             "Creating table PCASEQNO...", "Creating table PCASHIO...", "Creating table PCASHITEM...",
-                             "Creating view ACCOUNT_SV...", "Creating view ACCOUNT_V...", "Creating view CHECKIN_V...",
-                             "Creating view CHECKIN_SV...", "Creating view CHECKOUT_V...", "Creating view CHECKOUT_SV...",
-                             "Creating view BANKIO_SV...", "Creating view BANKIO_V...", "Creating view BKIOITEM_V...",
-                             "Creating view CHECKISV_V...", "Creating view PCASHIO_V...", "Creating view PCASHITEM_V...",
-                             "Creating view PCASHIO_SV...", "Finished."}));
   test::expectTablesAsDefined(*db_, "CK");
   test::expectTablesAsDefined(*db_, "GA");
 
@@ -178,7 +197,9 @@ TEST_P(Companion, ReceiptChequesFollowTheCurrentReceiptAtEachRequery) {
 }
 
 TEST_P(Companion, OfTwoChequesWithOneNumberAnEditChangesOneRow) {
-  for (int amount : {100, 300}) add(*db_, "checkin", {{"cashino", "R1"}, {"checkno", "SAME"}, {"amount", QVariant::fromValue(db::Decimal(amount))}});
+  for (int amount : {100, 300})
+    add(*db_, "checkin",
+        {{"cashino", "R1"}, {"checkno", "SAME"}, {"amount", QVariant::fromValue(db::Decimal(amount))}});
   QString number = "R1";
   db::ParamSource params = [&](const QString& n) -> std::optional<QVariant> {
     if (n == "cashin_v.cashino" || n == "cashisv_v.cashino") return number;
@@ -214,7 +235,8 @@ TEST_P(Companion, ReceiptWithTwoChequesIsSavedWholeOrLeavesNothing) {
       if (n == "cashin_v.cashino") return QString::fromLatin1(number);
       return std::nullopt;
     };
-    auto cheques = db::Cursor::openView(d, *db::Registry::instance().view("checkin_v"), params, db::Buffering::Table, &err);
+    auto cheques =
+        db::Cursor::openView(d, *db::Registry::instance().view("checkin_v"), params, db::Buffering::Table, &err);
     if (!receipt || !cheques) return false;
     receipt->append();
     receipt->setValue("cashino", number);
@@ -229,7 +251,11 @@ TEST_P(Companion, ReceiptWithTwoChequesIsSavedWholeOrLeavesNothing) {
     db::SaveTransaction tx(d);
     tx.addCursor(receipt.get(), false);
     tx.addCursor(cheques.get(), true);
-    if (midway) tx.addWork([&] { midway(); return true; });
+    if (midway)
+      tx.addWork([&] {
+        midway();
+        return true;
+      });
     return tx.run().ok;
   };
 

@@ -38,7 +38,8 @@ class CompanionDefs : public ::testing::Test {
   }
   static QStringList tags(const TableDef& t) {
     QStringList out;
-    for (const auto& tag : t.tags) out << tag.name + "=" + tag.expression + (tag.unique() ? "!" : "") + (tag.filterDeleted ? "~" : "");
+    for (const auto& tag : t.tags)
+      out << tag.name + "=" + tag.expression + (tag.unique() ? "!" : "") + (tag.filterDeleted ? "~" : "");
     return out;
   }
 };
@@ -60,7 +61,8 @@ TEST_F(CompanionDefs, CkTablesFieldByField) {
   };
   QStringList order;
   for (const auto* t : Registry::instance().tables("CK")) order << t->name;
-  ASSERT_EQ(order, QStringList({"account", "checkin", "checkout", "bankio", "bkioitem", "pcaseqno", "pcashio", "pcashitem"}));
+  ASSERT_EQ(order,
+            QStringList({"account", "checkin", "checkout", "bankio", "bkioitem", "pcaseqno", "pcashio", "pcashitem"}));
   for (const auto& w : want) {
     const TableDef& t = table("CK", w.name);
     EXPECT_EQ(t.fields.size(), w.fields) << w.name;
@@ -70,8 +72,15 @@ TEST_F(CompanionDefs, CkTablesFieldByField) {
   const TableDef& in = table("CK", "checkin");
   EXPECT_EQ(in.fields[0].name, "cashino");
   EXPECT_EQ(in.fields[47].name, "agiobkdate");
-  for (auto [f, ty] : {std::pair{"outchk", "N(1)"}, {"cashday", "N(3)"}, {"amount", "N(14,4)"}, {"rem", "M"},
-                       {"outplace", "L"}, {"udfc5", "C(50)"}, {"udfn1", "N(14,4)"}, {"udfd3", "D"}, {"agiobkacc", "C(25)"},
+  for (auto [f, ty] : {std::pair{"outchk", "N(1)"},
+                       {"cashday", "N(3)"},
+                       {"amount", "N(14,4)"},
+                       {"rem", "M"},
+                       {"outplace", "L"},
+                       {"udfc5", "C(50)"},
+                       {"udfn1", "N(14,4)"},
+                       {"udfd3", "D"},
+                       {"agiobkacc", "C(25)"},
                        {"discond", "N(10,4)"}})
     EXPECT_EQ(type(in, f), ty) << f;
   EXPECT_EQ(type(table("CK", "account"), "baabbr"), "C(20)");
@@ -193,8 +202,11 @@ TEST_F(CompanionDefs, ViewsInBuildingOrderWithTheirStoredProperties) {
   EXPECT_EQ(updateName(out.columns[28]), "st!sup.shortname");
   EXPECT_EQ(dataType(out.columns[28]), "C(10)");
   EXPECT_EQ(dataType(view("checkin_v").columns[6]), "N(1)");
-  EXPECT_EQ(QStringList({"tradeno", "accno", "bkaccno", "baabbr", "tradedate"}),
-            [] { QStringList n; for (const auto& c : view("bankio_sv").columns) n << c.name; return n; }());
+  EXPECT_EQ(QStringList({"tradeno", "accno", "bkaccno", "baabbr", "tradedate"}), [] {
+    QStringList n;
+    for (const auto& c : view("bankio_sv").columns) n << c.name;
+    return n;
+  }());
   EXPECT_EQ(view("pcashio_sv").columns.last().name, "deldate");  // every field, the remark too
 }
 

@@ -18,10 +18,10 @@ TEST_P(CsConsumer, MadeWhenMissingKeptWhenPresent) {
   ASSERT_TRUE(t);
   QStringList fields;
   for (const db::FieldDef& f : t->fields) fields << f.name + QLatin1Char(' ') + f.typeText();
-  EXPECT_EQ(fields, (QStringList{"consno C(10)", "consname C(50)", "shortname C(50)", "tel1 C(20)", "idno C(10)",
-                                 "addressc C(60)", "addresss C(60)", "addresss2 C(60)", "addresss3 C(60)",
-                                 "salesno C(10)", "udcname1 C(20)", "udcname2 C(20)", "udcname3 C(20)",
-                                 "udcname4 C(20)", "udcname5 C(20)"}));
+  EXPECT_EQ(fields,
+            (QStringList{"consno C(10)", "consname C(50)", "shortname C(50)", "tel1 C(20)", "idno C(10)",
+                         "addressc C(60)", "addresss C(60)", "addresss2 C(60)", "addresss3 C(60)", "salesno C(10)",
+                         "udcname1 C(20)", "udcname2 C(20)", "udcname3 C(20)", "udcname4 C(20)", "udcname5 C(20)"}));
   ASSERT_TRUE(t->tag(QStringLiteral("consn")) && t->tag(QStringLiteral("consid")));
 
   test::TestDatabase tdb(GetParam());
@@ -32,14 +32,17 @@ TEST_P(CsConsumer, MadeWhenMissingKeptWhenPresent) {
   ASSERT_TRUE(schema::ensureConsumer(*d, &err)) << err.toStdString();
   EXPECT_EQ(d->scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(d->qualified(*t))).toInt(), 0);
   for (const char* code : {"B02", "A01", "C03"})
-    ASSERT_TRUE(d->exec(QStringLiteral("INSERT INTO %1 (consno) VALUES (?)").arg(d->qualified(*t)), {QLatin1String(code)}));
+    ASSERT_TRUE(
+        d->exec(QStringLiteral("INSERT INTO %1 (consno) VALUES (?)").arg(d->qualified(*t)), {QLatin1String(code)}));
   ASSERT_TRUE(schema::ensureConsumer(*d, &err));
-  EXPECT_EQ(d->scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(d->qualified(*t))).toInt(), 3) << "rows on file stay";
+  EXPECT_EQ(d->scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(d->qualified(*t))).toInt(), 3)
+      << "rows on file stay";
 
   const db::ViewDef* v = db::Registry::instance().view(QStringLiteral("consumer_sv"));
   ASSERT_TRUE(v);
   auto c = db::Cursor::openView(
-      *d, *v, [](const QString& n) -> std::optional<QVariant> {
+      *d, *v,
+      [](const QString& n) -> std::optional<QVariant> {
         if (n == QLatin1String("pkeyvalue")) return QVariant(QStringLiteral("B"));
         return std::nullopt;
       },

@@ -40,15 +40,34 @@ TEST(DocTotals, AmountTaxTotalAndQuantity) {
       {"zero-rated adds no tax", kZeroRated, l105, d2, "105", "0", "105", "1"},
       {"half rounds away from zero", kTriplicate, {{dec("1"), dec("10"), {}}}, d0, "10", "1", "11", "1"},
       {"negative half rounds away from zero", kTriplicate, {{dec("1"), dec("-10"), {}}}, d0, "-10", "-1", "-11", "1"},
-      {"each line rounded before adding", kZeroRated,
-       {{dec("1"), dec("0.4"), {}}, {dec("1"), dec("0.4"), {}}, {dec("1"), dec("0.4"), {}}}, d0, "0", "0", "0", "3"},
+      {"each line rounded before adding",
+       kZeroRated,
+       {{dec("1"), dec("0.4"), {}}, {dec("1"), dec("0.4"), {}}, {dec("1"), dec("0.4"), {}}},
+       d0,
+       "0",
+       "0",
+       "0",
+       "3"},
       {"typed tax kept", kTriplicate, l105, d2edit, "105", "7", "112", "1"},
       {"typed tax kept on a duplicate invoice", kDuplicate, l105, d2edit, "105", "7", "112", "1"},
       {"typed 0 gives the computed tax", kTriplicate, l105, d2editZero, "105", "5.25", "110.25", "1"},
       {"typed tax ignored without taxedit", kTriplicate, l105, d2typedOff, "105", "5.25", "110.25", "1"},
-      {"gamount mode adds the line amounts", kDuplicate,
-       {{dec("3"), dec("0.4"), dec("1")}, {dec("1.5"), dec("1"), dec("2")}}, d0gam, "3", "0", "3", "4.5"},
-      {"quantities each rounded", kDuplicate, {{dec("0.0004"), {}, {}}, {dec("0.0004"), {}, {}}}, d0, "0", "0", "0", "0"},
+      {"gamount mode adds the line amounts",
+       kDuplicate,
+       {{dec("3"), dec("0.4"), dec("1")}, {dec("1.5"), dec("1"), dec("2")}},
+       d0gam,
+       "3",
+       "0",
+       "3",
+       "4.5"},
+      {"quantities each rounded",
+       kDuplicate,
+       {{dec("0.0004"), {}, {}}, {dec("0.0004"), {}, {}}},
+       d0,
+       "0",
+       "0",
+       "0",
+       "0"},
   };
   for (const auto& c : cases) {
     const DocTotals t = documentTotals(c.taxmark, c.lines, c.options);
@@ -112,7 +131,8 @@ TEST(DocTotals, DiscountChangeRemarkAndCommission) {
       {kZeroRated, "100", "0", 2, "0"},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(commission(c.taxmark, dec(c.amount), dec(c.rate), c.decimals), dec(c.want)) << c.amount << " " << c.taxmark;
+    EXPECT_EQ(commission(c.taxmark, dec(c.amount), dec(c.rate), c.decimals), dec(c.want))
+        << c.amount << " " << c.taxmark;
 }
 
 TEST(LineKeys, NeverReusedAndRefusedPastFiveDigits) {

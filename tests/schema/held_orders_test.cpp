@@ -28,18 +28,35 @@ class HeldOrders : public test::RulesDb {
     add("desk", {{"deskno", "D4"}, {"clsmark", 1}});
   }
   static QVariantMap bill(const QString& desk) {
-    return {{"tradeno", "B000000001"}, {"deskno", desk},   {"tradedate", kJun1},        {"tradetime", "12:05"},
-            {"stno", "W1"},            {"machno", "W1"},   {"ctmno", "C1"},             {"idno", "12345675"},
-            {"salesno", "S1"},         {"taxmark", 1},     {"amount", QVariant::fromValue(dec("100"))},
-            {"tax", QVariant::fromValue(dec("5"))},        {"tamount", QVariant::fromValue(dec("105"))},
-            {"sendtype", "內用"},      {"monthsec", "1306"}, {"remark", "not held"},    {"cashpay", QVariant::fromValue(dec("500"))}};
+    return {{"tradeno", "B000000001"},
+            {"deskno", desk},
+            {"tradedate", kJun1},
+            {"tradetime", "12:05"},
+            {"stno", "W1"},
+            {"machno", "W1"},
+            {"ctmno", "C1"},
+            {"idno", "12345675"},
+            {"salesno", "S1"},
+            {"taxmark", 1},
+            {"amount", QVariant::fromValue(dec("100"))},
+            {"tax", QVariant::fromValue(dec("5"))},
+            {"tamount", QVariant::fromValue(dec("105"))},
+            {"sendtype", "內用"},
+            {"monthsec", "1306"},
+            {"remark", "not held"},
+            {"cashpay", QVariant::fromValue(dec("500"))}};
   }
   static QList<QVariantMap> lines(int n) {
     QList<QVariantMap> out;
     for (int i = 1; i <= n; ++i)
-      out << QVariantMap{{"tradeno", "B000000001"}, {"pkno", i},     {"line_no", i},          {"goodno", QString("G%1").arg(i)},
-                         {"tradeqty", QVariant::fromValue(dec("2"))}, {"okind", i == 2 ? "附" : ""},
-                         {"rem", "少冰/"},            {"rem2", "加大/"}};
+      out << QVariantMap{{"tradeno", "B000000001"},
+                         {"pkno", i},
+                         {"line_no", i},
+                         {"goodno", QString("G%1").arg(i)},
+                         {"tradeqty", QVariant::fromValue(dec("2"))},
+                         {"okind", i == 2 ? "附" : ""},
+                         {"rem", "少冰/"},
+                         {"rem2", "加大/"}};
     return out;
   }
   std::unique_ptr<db::Cursor> memory(const char* table) {
@@ -128,11 +145,13 @@ TEST_P(HeldOrders, DeskBoardStates) {
   add("toutp", {{"tradeno", "_PAUSED001"}, {"deskno", "D4"}, {"tradedate", kJun1}, {"tradetime", "11:00"}});
   auto board = [&](bool show) {
     QStringList out;
-    for (const DeskState& s : deskBoard(*db_, show).rows) out << QStringList{s.deskno, s.usestatus, s.tradetime, s.tradeno}.join('/');
+    for (const DeskState& s : deskBoard(*db_, show).rows)
+      out << QStringList{s.deskno, s.usestatus, s.tradetime, s.tradeno}.join('/');
     return out;
   };
   EXPECT_EQ(board(false), (QStringList{"D1/空位//", "D3/用餐中/12:00/_EARLY0001"}));
-  EXPECT_EQ(board(true), (QStringList{"D1/空位//", "D2/暫停中//", "D3/用餐中/12:00/_EARLY0001", "D4/用餐中/11:00/_PAUSED001"}));
+  EXPECT_EQ(board(true),
+            (QStringList{"D1/空位//", "D2/暫停中//", "D3/用餐中/12:00/_EARLY0001", "D4/用餐中/11:00/_PAUSED001"}));
   EXPECT_EQ(deskBoard(*db_, false).rows.first().deskname, "窗邊");
 
   db_->exec(QString("DELETE FROM %1").arg(db_->qualified("ST", "desk")));
@@ -167,7 +186,8 @@ TEST_P(HeldOrders, RecallBringsTheOrderBackAndLinesContinueAfterItsKeys) {
     EXPECT_EQ(db::toText(header->value(f)), db::toText(bill("D1").value(f))) << f.toStdString();
   ASSERT_EQ(items->count(), 4);
   EXPECT_EQ(header->integer("imaxno"), 4);
-  for (bool more = items->first(); more; more = items->next()) EXPECT_EQ(items->text("rem2"), "");  // the price note is lost
+  for (bool more = items->first(); more; more = items->next())
+    EXPECT_EQ(items->text("rem2"), "");  // the price note is lost
 
   items->append();
   items->setValue("goodno", "G5");

@@ -24,10 +24,10 @@ namespace sp::test {
 // A field value of a test row: text, number, date or decimal.
 struct Val {
   QVariant v;
-  Val(const char* s) : v(QString::fromUtf8(s)) {}  // NOLINT
-  Val(const QString& s) : v(s) {}                  // NOLINT
-  Val(int i) : v(i) {}                             // NOLINT
-  Val(const QDate& d) : v(d) {}                    // NOLINT
+  Val(const char* s) : v(QString::fromUtf8(s)) {}           // NOLINT
+  Val(const QString& s) : v(s) {}                           // NOLINT
+  Val(int i) : v(i) {}                                      // NOLINT
+  Val(const QDate& d) : v(d) {}                             // NOLINT
   Val(const db::Decimal& d) : v(QVariant::fromValue(d)) {}  // NOLINT
 };
 using Row = std::initializer_list<std::pair<const char*, Val>>;
@@ -40,8 +40,8 @@ class RulesDb : public ::testing::TestWithParam<Backend> {
     QString err;
     db_ = tdb_->connect(&err);
     ASSERT_TRUE(db_) << err.toStdString();
-    for (const char* t : {"outp", "opitem", "opitembl", "goods", "dgoods", "bgoods", "ctm", "cprepay", "cashin", "cashtra",
-                          "cashtrb", "outback", "preout", "salc", "toutp", "topitem", "desk"})
+    for (const char* t : {"outp", "opitem", "opitembl", "goods", "dgoods", "bgoods", "ctm", "cprepay", "cashin",
+                          "cashtra", "cashtrb", "outback", "preout", "salc", "toutp", "topitem", "desk"})
       ASSERT_TRUE(db_->createTable(*db_->tableDef(t))) << db_->lastError().toStdString();
   }
 

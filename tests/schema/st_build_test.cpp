@@ -1,11 +1,11 @@
 // Building ST on each backend: the progress texts in order, and every table, tag and view as defined.
 #include <gtest/gtest.h>
 
+#include "build_check.h"
 #include "platform/db/cursor.h"
 #include "platform/db/database.h"
 #include "schema/st_builder.h"
 #include "schema/st_tables.h"
-#include "build_check.h"
 #include "support/testdb.h"
 
 using namespace sp;
@@ -20,7 +20,9 @@ TEST_P(StBuild, BuildsEveryTableTagAndViewInOrder) {
   auto d = tdb.connect(&err);
   ASSERT_TRUE(d) << err.toStdString();
   QStringList status;
-  ASSERT_TRUE(schema::_indexst(*d, [&](const QString& s) { status << s; }, &err)) << err.toStdString();
+  ASSERT_TRUE(schema::_indexst(
+      *d, [&](const QString& s) { status << s; }, &err))
+      << err.toStdString();
 
   ASSERT_EQ(status.size(), 1 + 71 + 67 + 1);
   EXPECT_EQ(status.first(), "Creating database...");

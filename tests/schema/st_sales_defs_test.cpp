@@ -20,12 +20,12 @@ class SalesDefs : public ::testing::Test {
   static void SetUpTestSuite() {
     Builder b;
     for (auto make : {&MakeTable_OUTP, &MakeTable_OPITEM, &MakeTable_OPITEMBL, &MakeTable_TKIND, &MakeTable_TOUTP,
-                      &MakeTable_TOPITEM, &MakeTable_OUTBACK, &MakeTable_OBITEM, &MakeTable_CASHIN,
-                      &MakeTable_CASHTRA, &MakeTable_CASHTRB, &MakeTable_PREOUT, &MakeTable_CPREPAY})
+                      &MakeTable_TOPITEM, &MakeTable_OUTBACK, &MakeTable_OBITEM, &MakeTable_CASHIN, &MakeTable_CASHTRA,
+                      &MakeTable_CASHTRB, &MakeTable_PREOUT, &MakeTable_CPREPAY})
       make(b);
-    for (auto make : {&MakeView_OUTP_V, &MakeView_OPITEM_V, &MakeView_OPITEMBL_V, &MakeView_OUTP_SV,
-                      &MakeView_TKIND_CV, &MakeView_DTG_SV, &MakeView_CASHIN_V, &MakeView_CASHTRA_V,
-                      &MakeView_CASHTRB_V, &MakeView_CASHIN_SV})
+    for (auto make :
+         {&MakeView_OUTP_V, &MakeView_OPITEM_V, &MakeView_OPITEMBL_V, &MakeView_OUTP_SV, &MakeView_TKIND_CV,
+          &MakeView_DTG_SV, &MakeView_CASHIN_V, &MakeView_CASHTRA_V, &MakeView_CASHTRB_V, &MakeView_CASHIN_SV})
       make(b);
     ASSERT_TRUE(b.ok()) << b.error().toStdString();
   }
@@ -101,16 +101,21 @@ TEST_F(SalesDefs, SalesDocumentTables) {
     int position;  // 1-based
     const char* type;
   } fields[] = {
-      {"outp", "tradeno", 1, "C(10)"},   {"outp", "addresss", 6, "C(80)"},  {"outp", "taxmark", 7, "N(1)"},
-      {"outp", "unpay", 18, "N(13,3)"},  {"outp", "sendtype", 21, "C(100)"}, {"outp", "cardtype", 50, "N(1)"},
-      {"outp", "imaxno", 62, "I"},       {"outp", "rem", 63, "M"},          {"outp", "stmark", 70, "I"},
-      {"outp", "dtgno", 74, "C(20)"},    {"outp", "erpuser", 75, "C(20)"},  {"outp", "addpoint", 87, "N(13,3)"},
-      {"outp", "pointnote", 89, "M"},    {"outp", "pchanger", 90, "C(10)"}, {"outp", "rctmno2", 94, "C(10)"},
-      {"opitem", "line_no", 4, "N(7,1)"}, {"opitem", "tradeqty", 8, "N(13,3)"}, {"opitem", "pquan1", 12, "N(11,5)"},
-      {"opitem", "rem1", 32, "M"},       {"opitem", "bommark", 39, "N(2)"}, {"opitem", "pkno", 40, "I"},
-      {"opitem", "dtgno", 45, "C(20)"},  {"opitem", "erpuser", 46, "C(20)"}, {"opitem", "rem2", 48, "C(100)"},
-      {"opitembl", "line_no", 4, "N(5,1)"}, {"opitembl", "tradeqty", 7, "N(14,4)"}, {"opitembl", "pkno", 11, "I"},
-      {"opitembl", "makedate", 13, "D"}, {"tkind", "tkindname", 2, "C(20)"}, {"tkind", "deldate", 4, "D"},
+      {"outp", "tradeno", 1, "C(10)"},      {"outp", "addresss", 6, "C(80)"},
+      {"outp", "taxmark", 7, "N(1)"},       {"outp", "unpay", 18, "N(13,3)"},
+      {"outp", "sendtype", 21, "C(100)"},   {"outp", "cardtype", 50, "N(1)"},
+      {"outp", "imaxno", 62, "I"},          {"outp", "rem", 63, "M"},
+      {"outp", "stmark", 70, "I"},          {"outp", "dtgno", 74, "C(20)"},
+      {"outp", "erpuser", 75, "C(20)"},     {"outp", "addpoint", 87, "N(13,3)"},
+      {"outp", "pointnote", 89, "M"},       {"outp", "pchanger", 90, "C(10)"},
+      {"outp", "rctmno2", 94, "C(10)"},     {"opitem", "line_no", 4, "N(7,1)"},
+      {"opitem", "tradeqty", 8, "N(13,3)"}, {"opitem", "pquan1", 12, "N(11,5)"},
+      {"opitem", "rem1", 32, "M"},          {"opitem", "bommark", 39, "N(2)"},
+      {"opitem", "pkno", 40, "I"},          {"opitem", "dtgno", 45, "C(20)"},
+      {"opitem", "erpuser", 46, "C(20)"},   {"opitem", "rem2", 48, "C(100)"},
+      {"opitembl", "line_no", 4, "N(5,1)"}, {"opitembl", "tradeqty", 7, "N(14,4)"},
+      {"opitembl", "pkno", 11, "I"},        {"opitembl", "makedate", 13, "D"},
+      {"tkind", "tkindname", 2, "C(20)"},   {"tkind", "deldate", 4, "D"},
   };
   for (const auto& c : fields) {
     const auto& t = table(c.table);
@@ -171,10 +176,9 @@ TEST_F(SalesDefs, HeldOrderAndReturnTables) {
   EXPECT_EQ(outback.fieldIndex(QStringLiteral("otradeno")), 1);
   EXPECT_EQ(outback.fieldIndex(QStringLiteral("paymark")), 22);
   EXPECT_EQ(type(outback, "paymark"), QStringLiteral("N(1)"));
-  const QMap<QString, QString> returnTypes = {
-      {"amount", "N(14,3)"},  {"moneypay", "N(14,3)"}, {"discount", "N(14,3)"}, {"tpay", "N(14,3)"},
-      {"tdis", "N(14,3)"},    {"tamount", "N(14,3)"},  {"tax", "N(14,4)"},      {"addresss", "C(50)"},
-      {"sendtype", "C(12)"}};
+  const QMap<QString, QString> returnTypes = {{"amount", "N(14,3)"}, {"moneypay", "N(14,3)"}, {"discount", "N(14,3)"},
+                                              {"tpay", "N(14,3)"},   {"tdis", "N(14,3)"},     {"tamount", "N(14,3)"},
+                                              {"tax", "N(14,4)"},    {"addresss", "C(50)"},   {"sendtype", "C(12)"}};
   int last = -1;
   int shared = 0;
   for (const auto& f : outback.fields) {
@@ -290,13 +294,12 @@ TEST_F(SalesDefs, SalesDocumentViews) {
     const char* table;
     const char* type;
     bool updatable;
-  } seek[] = {{"tradeno", "outp", "C(10)", false}, {"salcno", "outp", "C(10)", false},
-              {"ctmno", "outp", "C(10)", false},   {"tradedate", "outp", "D", false},
-              {"recpno", "outp", "C(10)", false},  {"ctmname", "ctm", "", false},
-              {"tamount", "outp", "N(14,4)", false}, {"amount", "outp", "N(14,4)", false},
-              {"tax", "outp", "N(14,4)", false},   {"deptno", "outp", "C(2)", false},
-              {"caseno", "outp", "C(10)", false},  {"dtgno", "outp", "C(20)", true},
-              {"erpuser", "outp", "C(20)", true},  {"titleno", "outp", "C(10)", true}};
+  } seek[] = {
+      {"tradeno", "outp", "C(10)", false},   {"salcno", "outp", "C(10)", false},   {"ctmno", "outp", "C(10)", false},
+      {"tradedate", "outp", "D", false},     {"recpno", "outp", "C(10)", false},   {"ctmname", "ctm", "", false},
+      {"tamount", "outp", "N(14,4)", false}, {"amount", "outp", "N(14,4)", false}, {"tax", "outp", "N(14,4)", false},
+      {"deptno", "outp", "C(2)", false},     {"caseno", "outp", "C(10)", false},   {"dtgno", "outp", "C(20)", true},
+      {"erpuser", "outp", "C(20)", true},    {"titleno", "outp", "C(10)", true}};
   for (int i = 0; i < int(std::size(seek)); ++i) {
     const auto& c = sv.columns.value(i);
     EXPECT_EQ(c.name, QString::fromLatin1(seek[i].column)) << i;
@@ -335,12 +338,12 @@ TEST_F(SalesDefs, CashReceiptAndPrepaymentTables) {
     int position;
     const char* type;
   } fields[] = {
-      {"cashin", "cashino", 1, "C(10)"}, {"cashin", "totpay", 8, "N(14,4)"}, {"cashin", "remark", 12, "M"},
-      {"cashin", "exrate", 14, "N(10,4)"}, {"cashin", "ttno", 24, "C(25)"}, {"cashin", "ttrem", 26, "C(60)"},
-      {"cashin", "tottpay", 32, "N(14,4)"}, {"cashin", "ctm2mark", 36, "I"}, {"cashin", "titleno", 37, "C(10)"},
-      {"cashtra", "tdis", 4, "N(14,4)"},  {"cashtrb", "cashmark", 3, "L"},    {"preout", "preamt", 7, "N(14,4)"},
-      {"preout", "outplace", 12, "L"},    {"preout", "rem", 14, "M"},         {"preout", "titleno", 19, "C(10)"},
-      {"cprepay", "curtype", 2, "C(3)"},  {"cprepay", "prepay", 3, "N(14,4)"},
+      {"cashin", "cashino", 1, "C(10)"},    {"cashin", "totpay", 8, "N(14,4)"},  {"cashin", "remark", 12, "M"},
+      {"cashin", "exrate", 14, "N(10,4)"},  {"cashin", "ttno", 24, "C(25)"},     {"cashin", "ttrem", 26, "C(60)"},
+      {"cashin", "tottpay", 32, "N(14,4)"}, {"cashin", "ctm2mark", 36, "I"},     {"cashin", "titleno", 37, "C(10)"},
+      {"cashtra", "tdis", 4, "N(14,4)"},    {"cashtrb", "cashmark", 3, "L"},     {"preout", "preamt", 7, "N(14,4)"},
+      {"preout", "outplace", 12, "L"},      {"preout", "rem", 14, "M"},          {"preout", "titleno", 19, "C(10)"},
+      {"cprepay", "curtype", 2, "C(3)"},    {"cprepay", "prepay", 3, "N(14,4)"},
   };
   for (const auto& c : fields) {
     const auto& t = table(c.table);
@@ -352,8 +355,8 @@ TEST_F(SalesDefs, CashReceiptAndPrepaymentTables) {
   for (const char* kind : {"cashpay", "ttpay", "checkpay", "dispay", "prepay", "backpay", "oth1pay", "oth2pay"})
     EXPECT_EQ(type(table("cashin"), kind), QStringLiteral("N(14,4)")) << kind;
 
-  expectTags(table("cashin"), {{"cashin", "cashinn", "cashino", TagKind::Primary},
-                               {"cashin", "cashind", "datadate", TagKind::Regular}});
+  expectTags(table("cashin"),
+             {{"cashin", "cashinn", "cashino", TagKind::Primary}, {"cashin", "cashind", "datadate", TagKind::Regular}});
   expectTags(table("cashtra"), {{"cashtra", "cashtran", "cashino", TagKind::Regular}});
   expectTags(table("cashtrb"), {{"cashtrb", "cashtrbn", "cashino", TagKind::Regular}});
   expectTags(table("preout"), {{"preout", "preoutn", "cashino", TagKind::Regular}});

@@ -55,7 +55,8 @@ TEST_P(StViewWrites, EachUpdatableViewWritesExactlyOneRow) {
     for (const auto& c : v->columns) {
       const db::FieldDef* f = t->field(c.field);
       const bool text = f && ((f->type == db::FieldType::Char && f->width >= 7) || f->type == db::FieldType::Memo);
-      const bool other = f && ((f->type == db::FieldType::Numeric && f->width - f->decimals >= 4) || f->type == db::FieldType::Logical || f->type == db::FieldType::Integer);
+      const bool other = f && ((f->type == db::FieldType::Numeric && f->width - f->decimals >= 4) ||
+                               f->type == db::FieldType::Logical || f->type == db::FieldType::Integer);
       if (c.updatable && !c.key && (text || (other && marker.isEmpty())) && !filtered.contains(f->name) &&
           !uniqueParts.contains(f->name) && c.table.compare(v->baseTable, Qt::CaseInsensitive) == 0) {
         marker = f->name;
@@ -70,8 +71,9 @@ TEST_P(StViewWrites, EachUpdatableViewWritesExactlyOneRow) {
       return QStringLiteral("ROW%1").arg(row);
     };
     const QVariant changed = mf.type == db::FieldType::Logical ? QVariant(true)
-                             : mf.type != db::FieldType::Char && mf.type != db::FieldType::Memo ? QVariant(99)
-                                                                  : QVariant(QStringLiteral("CHANGED"));
+                             : mf.type != db::FieldType::Char && mf.type != db::FieldType::Memo
+                                 ? QVariant(99)
+                                 : QVariant(QStringLiteral("CHANGED"));
     // Two rows alike in every key and filter field; unique keys differ in a part the filter does not fix.
     d->exec(QStringLiteral("DELETE FROM %1").arg(d->qualified(*t)));
     for (int row = 1; row <= 2; ++row) {
@@ -79,7 +81,8 @@ TEST_P(StViewWrites, EachUpdatableViewWritesExactlyOneRow) {
       QVariantList vals;
       for (const auto& f : t->fields) {
         QVariant val = db::blankValue(f);
-        if (f.type == db::FieldType::Char && (filtered.contains(f.name) || v->keyColumns().contains(f.name))) val = QStringLiteral("K");
+        if (f.type == db::FieldType::Char && (filtered.contains(f.name) || v->keyColumns().contains(f.name)))
+          val = QStringLiteral("K");
         if (uniqueParts.contains(f.name) && !filtered.contains(f.name))
           val = f.type == db::FieldType::Char ? QVariant(QStringLiteral("K%1").arg(row)) : QVariant(row);
         if (f.name == marker) val = markerValue(row);
@@ -87,14 +90,17 @@ TEST_P(StViewWrites, EachUpdatableViewWritesExactlyOneRow) {
         marks << "?";
         vals << db::toStorage(f, db::normalize(f, val));
       }
-      ASSERT_TRUE(d->exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(d->qualified(*t), cols.join(','), marks.join(',')), vals))
+      ASSERT_TRUE(d->exec(
+          QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(d->qualified(*t), cols.join(','), marks.join(',')),
+          vals))
           << step.name << d->lastError().toStdString();
     }
     auto c = db::Cursor::openView(*d, *v, params, db::Buffering::Table, &err);
     ASSERT_TRUE(c) << step.name << err.toStdString();
     ASSERT_EQ(c->count(), 2) << step.name << " filter " << v->filter.toStdString();
-    ASSERT_TRUE(c->locate([&](const db::Cursor& x) { return db::sameValue(mf, x.value(marker), db::normalize(mf, markerValue(1))); }))
-        << step.name;
+    ASSERT_TRUE(c->locate([&](const db::Cursor& x) {
+      return db::sameValue(mf, x.value(marker), db::normalize(mf, markerValue(1)));
+    })) << step.name;
     c->setValue(marker, changed);
     ASSERT_TRUE(c->save(false, &err)) << step.name << err.toStdString();
     const QString tq = d->qualified(*t);
@@ -138,7 +144,9 @@ TEST_P(StViewWrites, SeekListsFollowTheStartKeyAndNeverWrite) {
   c->setValue("stno", "ZZZ");
   EXPECT_FALSE(c->save());
   EXPECT_EQ(d->scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(d->qualified("ST", "stock"))).toInt(), 4);
-  EXPECT_EQ(d->scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE \"stno\" = 'ZZZ'").arg(d->qualified("ST", "stock"))).toInt(), 0);
+  EXPECT_EQ(d->scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE \"stno\" = 'ZZZ'").arg(d->qualified("ST", "stock")))
+                .toInt(),
+            0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, StViewWrites, ::testing::ValuesIn(test::backends()),

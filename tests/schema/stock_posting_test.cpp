@@ -82,10 +82,14 @@ TEST_P(StockPosting, EditTakesBackWhatTheStoredVersionPosted) {
     StockDocument stored, current;
     const char *g1, *w1, *w2;
   } cases[] = {
-      {"warehouse changed", doc("W1", kMay20, {{"G1", dec("3"), {}}}), doc("W2", kMay20, {{"G1", dec("4"), {}}}), "9", "13", "-4"},
-      {"unchanged", doc("W1", kMay20, {{"G1", dec("3"), {}}}), doc("W1", kMay20, {{"G1", dec("3"), {}}}), "10", "10", "0"},
-      {"stored moved no stock", doc("W1", kMay20, {{"G1", dec("3"), {}}}, 1), doc("W1", kMay20, {{"G1", dec("2"), {}}}), "8", "8", "0"},
-      {"now moves no stock", doc("W1", kMay20, {{"G1", dec("3"), {}}}), doc("W2", kMay20, {{"G1", dec("2"), {}}}, 1), "13", "13", "0"},
+      {"warehouse changed", doc("W1", kMay20, {{"G1", dec("3"), {}}}), doc("W2", kMay20, {{"G1", dec("4"), {}}}), "9",
+       "13", "-4"},
+      {"unchanged", doc("W1", kMay20, {{"G1", dec("3"), {}}}), doc("W1", kMay20, {{"G1", dec("3"), {}}}), "10", "10",
+       "0"},
+      {"stored moved no stock", doc("W1", kMay20, {{"G1", dec("3"), {}}}, 1), doc("W1", kMay20, {{"G1", dec("2"), {}}}),
+       "8", "8", "0"},
+      {"now moves no stock", doc("W1", kMay20, {{"G1", dec("3"), {}}}), doc("W2", kMay20, {{"G1", dec("2"), {}}}, 1),
+       "13", "13", "0"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -107,7 +111,8 @@ TEST_P(StockPosting, EditTakesBackWhatTheStoredVersionPosted) {
 TEST_P(StockPosting, StoredVersionReadFromTheTables) {
   add("outp", {{"tradeno", "S1"}, {"stno", "W1"}, {"tradedate", kMay20}});
   add("opitem", {{"tradeno", "S1"}, {"pkno", 1}, {"goodno", "G1"}, {"tradeqty", dec("3")}});
-  add("opitembl", {{"tradeno", "S1"}, {"pkno", 1}, {"goodno", "G2"}, {"ttype", "-"}, {"tradeqty", dec("1")}, {"stno", "W3"}});
+  add("opitembl",
+      {{"tradeno", "S1"}, {"pkno", 1}, {"goodno", "G2"}, {"ttype", "-"}, {"tradeqty", dec("1")}, {"stno", "W3"}});
   add("dgoods", {{"stno", "W3"}, {"goodno", "G2"}, {"quantity", dec("0")}});
   const auto stored = loadStockDocument(*db_, "S1");
   ASSERT_TRUE(stored);
@@ -137,7 +142,7 @@ TEST_P(StockPosting, ComponentsAtTheirOwnWarehouseAndBatches) {
   EXPECT_EQ(stock("W3", "G2"), "-3");
   EXPECT_EQ(batch("L1", "G1", "W1"), "12");
   EXPECT_EQ(batch("L1", "G1", "W1", "inprice"), "7");  // an existing batch keeps its cost
-  EXPECT_EQ(batch("L9", "G1", "W1"), "<none>");       // a line creates no batch row
+  EXPECT_EQ(batch("L9", "G1", "W1"), "<none>");        // a line creates no batch row
   EXPECT_EQ(batch("L2", "G2", "W3"), "-3");            // a component does, with its data
   EXPECT_EQ(batch("L2", "G2", "W3", "inprice"), "12.5");
   EXPECT_EQ(batch("L2", "G2", "W3", "limitdate"), "2025-01-31");

@@ -44,8 +44,13 @@ TEST(TaxDefs, TablesTagsAndViews) {
     EXPECT_EQ(tags, w.tags) << w.name;
   }
   const db::TableDef& seq = *db::Registry::instance().table("recpseq", "TAX");
-  for (auto [f, type] : {std::pair{"tradeno", "C(10)"}, {"brecpmoth", "C(6)"}, {"nowcount3", "C(8)"}, {"rpdate2", "D"},
-                         {"rfixmark", "I"}, {"clsmark", "I"}, {"machno", "C(10)"}})
+  for (auto [f, type] : {std::pair{"tradeno", "C(10)"},
+                         {"brecpmoth", "C(6)"},
+                         {"nowcount3", "C(8)"},
+                         {"rpdate2", "D"},
+                         {"rfixmark", "I"},
+                         {"clsmark", "I"},
+                         {"machno", "C(10)"}})
     EXPECT_EQ(seq.field(f)->typeText(), type) << f;
   EXPECT_EQ(db::Registry::instance().table("rphitem", "TAX")->field("line_no")->typeText(), "N(5,1)");
   EXPECT_EQ(db::Registry::instance().table("recpitem", "TAX")->field("line_no")->typeText(), "N(6,1)");
@@ -60,18 +65,38 @@ TEST(TaxDefs, TablesTagsAndViews) {
   };
   const ViewWant views[] = {
       {"rphead_v", db::ViewKind::Edit, 3, "", {"rphead.monthno"}, {"monthno"}, true, true},
-      {"rphitem_v", db::ViewKind::Edit, 7, "rphitem.monthno = ?rphead_v.monthno", {"rphitem.monthno", "rphitem.line_no"},
-       {"monthno", "line_no"}, true, true},
-      {"recpseq_sv", db::ViewKind::Seek, 16, "FROMKEY(recpseq.tradeno, ?pkeyvalue)", {"recpseq.tradeno"}, {}, false, false},
+      {"rphitem_v",
+       db::ViewKind::Edit,
+       7,
+       "rphitem.monthno = ?rphead_v.monthno",
+       {"rphitem.monthno", "rphitem.line_no"},
+       {"monthno", "line_no"},
+       true,
+       true},
+      {"recpseq_sv",
+       db::ViewKind::Seek,
+       16,
+       "FROMKEY(recpseq.tradeno, ?pkeyvalue)",
+       {"recpseq.tradeno"},
+       {},
+       false,
+       false},
       {"recpseq_v", db::ViewKind::Edit, 19, "", {"recpseq.tradeno"}, {"tradeno"}, true, true},
-      {"recpitem_v", db::ViewKind::Edit, 12, "recpitem.tradeno = ?recpseq_v.tradeno", {"recpitem.line_no"},
-       {"tradeno", "line_no"}, true, true},
+      {"recpitem_v",
+       db::ViewKind::Edit,
+       12,
+       "recpitem.tradeno = ?recpseq_v.tradeno",
+       {"recpitem.line_no"},
+       {"tradeno", "line_no"},
+       true,
+       true},
       {"saletype_v", db::ViewKind::Edit, 2, "", {"saletype.typeno"}, {"typeno"}, true, true},
       {"rphitem_cv", db::ViewKind::Combo, 7, "", {"rphitem.monthno", "rphitem.line_no"}, {}, true, false},
   };
   QStringList viewOrder;
   for (const db::ViewDef* v : db::Registry::instance().views("TAX")) viewOrder << v->name;
-  EXPECT_EQ(viewOrder, QStringList({"rphead_v", "rphitem_v", "recpseq_sv", "recpseq_v", "recpitem_v", "saletype_v", "rphitem_cv"}));
+  EXPECT_EQ(viewOrder, QStringList({"rphead_v", "rphitem_v", "recpseq_sv", "recpseq_v", "recpitem_v", "saletype_v",
+                                    "rphitem_cv"}));
   for (const ViewWant& w : views) {
     const db::ViewDef* v = db::Registry::instance().view(w.name);
     ASSERT_TRUE(v) << w.name;
@@ -107,14 +132,16 @@ TEST_P(TaxBuild, BuildsEmptyWithTheMessagesInOrderAndEmptiesAFilledTax) {
   auto d = tdb.connect(&err);
   ASSERT_TRUE(d) << err.toStdString();
   QStringList said;
-  ASSERT_TRUE(schema::_indextax(*d, [&](const QString& s) { said << s; }, &err)) << err.toStdString();
+  ASSERT_TRUE(schema::_indextax(
+      *d, [&](const QString& s) { said << s; }, &err))
+      << err.toStdString();
   EXPECT_EQ(said, QStringList({"Creating database...", "Creating table RPHEAD...", "Creating table RPHITEM...",
                                "Creating table BUSITYPE...", "Creating table TAXAREA...", "Creating table RECPSEQ...",
                                "Creating table TSEQNO...", "Creating table RECPITEM...", "Creating table SALETYPE...",
                                "Creating table TPAY...", "Creating table RECPLOG...", "Creating view RPHEAD_V...",
-                               "Creating view RPHITEM_V...", "Creating view RECPSEQ_SV...", "Creating view RECPSEQ_V...",
-                               "Creating view RECPITEM_V...", "Creating view SALETYPE_V...", "Creating view RPHITEM_CV...",
-                               "Finished."}));
+                               "Creating view RPHITEM_V...", "Creating view RECPSEQ_SV...",
+                               "Creating view RECPSEQ_V...", "Creating view RECPITEM_V...",
+                               "Creating view SALETYPE_V...", "Creating view RPHITEM_CV...", "Finished."}));
   test::expectTablesAsDefined(*d, "TAX");
 
   db::ParamSource blank = [](const QString&) -> std::optional<QVariant> { return QVariant(QString()); };

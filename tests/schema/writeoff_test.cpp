@@ -16,8 +16,12 @@ const QDate kJun1(2024, 6, 1), kJun9(2024, 6, 9);
 class WriteOff : public test::RulesDb {
  protected:
   void document(const char* no, const char* amount, const char* tax, const char* ctm = "C1") {
-    add("outp", {{"tradeno", no}, {"ctmno", ctm}, {"amount", dec(amount)}, {"tax", dec(tax)},
-                 {"tamount", dec(amount) + dec(tax)}, {"unpay", dec(amount) + dec(tax)}});
+    add("outp", {{"tradeno", no},
+                 {"ctmno", ctm},
+                 {"amount", dec(amount)},
+                 {"tax", dec(tax)},
+                 {"tamount", dec(amount) + dec(tax)},
+                 {"unpay", dec(amount) + dec(tax)}});
   }
   // moneypay discount unpay clsmark paydate
   QString state(const char* no) {
@@ -57,7 +61,8 @@ TEST_P(WriteOff, PostingAndReversalKeepTheReceivableFields) {
     QString err;
     ASSERT_TRUE(inTransaction([&] {
       return s.sign > 0 ? postWriteOff(*db_, s.line, *s.date, &err) : reverseWriteOff(*db_, s.line, s.date, &err);
-    })) << s.name << err.toStdString();
+    })) << s.name
+        << err.toStdString();
     EXPECT_EQ(state("D1"), s.want) << s.name;
   }
   EXPECT_TRUE(inTransaction([&] { return postWriteOff(*db_, {"NONE", dec("5"), {}}, kJun1); }));  // posts nothing
@@ -105,7 +110,11 @@ TEST_P(WriteOff, ReceiptSavedAgainAndDeleted) {
   check("posted");
 
   // Stored as the screen would, then saved again unchanged: everything stays as it is.
-  add("cashin", {{"cashino", "K1"}, {"datadate", kJun1}, {"ctmno", "C1"}, {"curtype", "NTD"}, {"totpay", dec("255")},
+  add("cashin", {{"cashino", "K1"},
+                 {"datadate", kJun1},
+                 {"ctmno", "C1"},
+                 {"curtype", "NTD"},
+                 {"totpay", dec("255")},
                  {"prepay", dec("20")}});
   add("cashtra", {{"cashino", "K1"}, {"tradeno", "D1"}, {"tpay", dec("105")}});
   add("cashtra", {{"cashino", "K1"}, {"tradeno", "D2"}, {"tpay", dec("100")}, {"tdis", dec("10")}});
@@ -153,14 +162,17 @@ TEST_P(WriteOff, RecheckRebuildsFromTheLinesOnly) {
   add("cashtra", {{"cashino", "K2"}, {"tradeno", "D1"}, {"tpay", dec("45")}});
   // Fields spoiled by hand; D3 lies outside the range.
   for (const char* no : {"D1", "D2", "D3"})
-    db_->exec(QString("UPDATE %1 SET \"moneypay\" = 70000, \"clsmark\" = 'Y' WHERE \"tradeno\" = ?").arg(db_->qualified("ST", "outp")), {no});
+    db_->exec(QString("UPDATE %1 SET \"moneypay\" = 70000, \"clsmark\" = 'Y' WHERE \"tradeno\" = ?")
+                  .arg(db_->qualified("ST", "outp")),
+              {no});
   add("outback", {{"tradeno", "R1"}, {"paymark", 2}});
   add("outback", {{"tradeno", "R2"}, {"paymark", 1}});
   add("cashtrb", {{"cashino", "K1"}, {"tradeno", "R2"}, {"cashmark", 1}});
 
   QString err;
-  ASSERT_TRUE(inTransaction([&] { return recheckReceivables(*db_, "D1", "D2", &err) && recheckReturns(*db_, "", "", &err); }))
-      << err.toStdString();
+  ASSERT_TRUE(inTransaction([&] {
+    return recheckReceivables(*db_, "D1", "D2", &err) && recheckReturns(*db_, "", "", &err);
+  })) << err.toStdString();
   EXPECT_EQ(state("D1"), "100 5 105 Y ");  // unpay, clsmark and paydate as they were
   EXPECT_EQ(state("D2"), "0 0 50 Y ");
   EXPECT_EQ(state("D3"), "7 0 10 Y ");

@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
-#include <QDir>
 #include <QApplication>
+#include <QDir>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -71,12 +71,13 @@ inline QStringList fitProblems(QWidget* window, QSize screen = QSize(1024, 768))
                  .arg(r.y())
                  .arg(r.width())
                  .arg(r.height());
-    if (QWidget* p = w->parentWidget(); !scrolled && p && p != window && !p->rect().contains(w->geometry()) && !insideOutside(w))
+    if (QWidget* p = w->parentWidget();
+        !scrolled && p && p != window && !p->rect().contains(w->geometry()) && !insideOutside(w))
       out << QStringLiteral("%1 cut by %2").arg(describe(w), describe(p));
     const QFontMetrics fm = w->fontMetrics();
     int need = 0, have = 0;
-    if (auto* l = qobject_cast<QLabel*>(w); l && !l->text().isEmpty() && !l->wordWrap() && l->textFormat() != Qt::RichText &&
-                                             !Qt::mightBeRichText(l->text())) {
+    if (auto* l = qobject_cast<QLabel*>(w); l && !l->text().isEmpty() && !l->wordWrap() &&
+                                            l->textFormat() != Qt::RichText && !Qt::mightBeRichText(l->text())) {
       for (const QString& line : l->text().split(QLatin1Char('\n')))
         need = std::max(need, fm.horizontalAdvance(QString(line).remove(QLatin1Char('&'))));
       have = l->contentsRect().width() - 2 * l->margin() - l->indent() * (l->indent() > 0);
@@ -90,8 +91,8 @@ inline QStringList fitProblems(QWidget* window, QSize screen = QSize(1024, 768))
         QStyleOptionButton opt;
         opt.initFrom(b);
         opt.text = b->text();
-        const QStyle::SubElement e = qobject_cast<const QRadioButton*>(b) ? QStyle::SE_RadioButtonContents
-                                                                          : QStyle::SE_CheckBoxContents;
+        const QStyle::SubElement e =
+            qobject_cast<const QRadioButton*>(b) ? QStyle::SE_RadioButtonContents : QStyle::SE_CheckBoxContents;
         have = b->style()->subElementRect(e, &opt, b).width();
       }
     } else if (auto* g = qobject_cast<QGroupBox*>(w); g && !g->title().isEmpty()) {
@@ -112,8 +113,7 @@ inline QStringList fitProblems(QWidget* window, QSize screen = QSize(1024, 768))
         if (fm.horizontalAdvance(t->tabText(i)) > t->tabRect(i).width())
           out << QStringLiteral("%1 tab %2 clipped").arg(describe(w), t->tabText(i));
     }
-    if (need > have)
-      out << QStringLiteral("%1 caption needs %2 px, has %3").arg(describe(w)).arg(need).arg(have);
+    if (need > have) out << QStringLiteral("%1 caption needs %2 px, has %3").arg(describe(w)).arg(need).arg(have);
   }
   return out;
 }
@@ -129,7 +129,8 @@ inline void expectFitsSmallScreen(QWidget* window, const QString& shot = {}) {
                                   << problems.join(QLatin1Char('\n')).toStdString();
   const QByteArray dir = qgetenv("STOREPOS_SHOTS");
   if (!dir.isEmpty())
-    window->grab().save(QDir(QString::fromLocal8Bit(dir)).filePath((shot.isEmpty() ? window->objectName() : shot) + QStringLiteral(".png")));
+    window->grab().save(QDir(QString::fromLocal8Bit(dir))
+                            .filePath((shot.isEmpty() ? window->objectName() : shot) + QStringLiteral(".png")));
 }
 
 }  // namespace sp::test

@@ -13,7 +13,8 @@ int main(int argc, char** argv) {
     const QString config = dir.filePath(QStringLiteral("screen.json"));
     QFile f(config);
     if (dir.isValid() && f.open(QIODevice::WriteOnly)) {
-      f.write(R"({"screens":[{"name":"store","x":0,"y":0,"width":1024,"height":768,"logicalDpi":96,"logicalBaseDpi":96,"dpr":1}]})");
+      f.write(
+          R"({"screens":[{"name":"store","x":0,"y":0,"width":1024,"height":768,"logicalDpi":96,"logicalBaseDpi":96,"dpr":1}]})");
       f.close();
       qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + QDir::toNativeSeparators(config).toLocal8Bit());
     } else {

@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <QAtomicInt>
 #include <QCoreApplication>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
-#include <unistd.h>
 
 namespace sp::test {
 namespace {

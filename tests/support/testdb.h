@@ -3,9 +3,9 @@
 // the test command starts (STOREPOS_TEST_PG="host=... port=... dbname=... user=..."), each test in a
 // schema set of its own so that tests never see each other's rows.
 #include <QString>
-#include <ostream>
 #include <QTemporaryDir>
 #include <memory>
+#include <ostream>
 #include <vector>
 
 #include "platform/db/database.h"

@@ -2,8 +2,8 @@
 #include <QStandardItemModel>
 #include <QTableView>
 
-#include "formstest.h"
 #include "forms/framework/checkcelldelegate.h"
+#include "formstest.h"
 
 namespace sp::forms::test {
 namespace {

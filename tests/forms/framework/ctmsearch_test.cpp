@@ -6,10 +6,10 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QTemporaryDir>
 #include <QInputMethodEvent>
-#include <QTest>
 #include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <map>
 
@@ -102,14 +102,35 @@ class CustomerSearchTest : public ::testing::TestWithParam<sp::test::Backend> {
   void customers() {
     add("sales", {{"salesno", "E1"}});
     add("sales", {{"salesno", "E2"}});
-    add("ctm", {{"ctmno", "K01"}, {"ctmname", "台北電子行"}, {"shortname", "北電"}, {"tel1", "02-1234"},
-                {"idno", "12345678"}, {"addressc", "台北市中山路"}, {"salesno", "E1"}, {"udcname1", "A"}});
-    add("ctm", {{"ctmno", "K02"}, {"ctmname", "台中電子"}, {"shortname", "中電"}, {"tel1", "04-555"},
-                {"idno", "22222222"}, {"addressc", "台中市"}, {"salesno", "E1"}, {"udcname1", "B"}});
-    add("ctm", {{"ctmno", "K03"}, {"ctmname", "abc公司"}, {"shortname", "abc"}, {"tel1", "02-777"},
-                {"idno", "876543219"}, {"udcname1", "A"}});
-    add("ctm", {{"ctmno", "K04"}, {"ctmname", "ABC行"}, {"shortname", "ABC"}, {"tel1", "07-02"},
-                {"idno", "5555555555"}, {"salesno", "E2"}, {"udcname1", "ABCDEFGHIJKLMNOPQRST"}});
+    add("ctm", {{"ctmno", "K01"},
+                {"ctmname", "台北電子行"},
+                {"shortname", "北電"},
+                {"tel1", "02-1234"},
+                {"idno", "12345678"},
+                {"addressc", "台北市中山路"},
+                {"salesno", "E1"},
+                {"udcname1", "A"}});
+    add("ctm", {{"ctmno", "K02"},
+                {"ctmname", "台中電子"},
+                {"shortname", "中電"},
+                {"tel1", "04-555"},
+                {"idno", "22222222"},
+                {"addressc", "台中市"},
+                {"salesno", "E1"},
+                {"udcname1", "B"}});
+    add("ctm", {{"ctmno", "K03"},
+                {"ctmname", "abc公司"},
+                {"shortname", "abc"},
+                {"tel1", "02-777"},
+                {"idno", "876543219"},
+                {"udcname1", "A"}});
+    add("ctm", {{"ctmno", "K04"},
+                {"ctmname", "ABC行"},
+                {"shortname", "ABC"},
+                {"tel1", "07-02"},
+                {"idno", "5555555555"},
+                {"salesno", "E2"},
+                {"udcname1", "ABCDEFGHIJKLMNOPQRST"}});
     add("ctm", {{"ctmno", "K05"}, {"ctmname", "%電子"}, {"tel1", "0%1"}, {"idno", "22222222"}});
     add("ctm", {{"ctmno", "K06"}, {"ctmname", "台%子"}, {"tel1", "06-1"}});
   }
@@ -175,38 +196,59 @@ TEST_P(CustomerSearchTest, OutcomesOfEveryCriterion) {
   struct Case {
     const char* what;
     std::vector<std::pair<const char*, const char*>> input;
-    int pick;              // kNoList: no list may open; kQuitList: quit the list; else the row picked
-    const char* list;      // the list that opens
+    int pick;          // kNoList: no list may open; kQuitList: quit the list; else the row picked
+    const char* list;  // the list that opens
     QStringList listed;
     const char* expected;  // the caller's code afterwards; it starts as "INIT"
   };
   const Case cases[] = {
-      {"no criterion: every customer in code order", {}, 2, "lookcsales",
-       {"K01", "K02", "K03", "K04", "K05", "K06"}, "K03       "},
-      {"phone is a prefix: 07-02 does not hold 02 at its start", {{"Getkey2", "02"}}, kQuitList, "lookctm",
-       {"K01", "K03"}, "          "},
-      {"name anywhere, in Big5 name order", {{"Getkey3", "電子"}}, 0, "lookctm", {"K05", "K02", "K01"},
-       "K05       "},
-      {"lower case finds only lower case; one hit needs no list", {{"Getkey3", "abc"}}, kNoList, "", {},
+      {"no criterion: every customer in code order",
+       {},
+       2,
+       "lookcsales",
+       {"K01", "K02", "K03", "K04", "K05", "K06"},
        "K03       "},
+      {"phone is a prefix: 07-02 does not hold 02 at its start",
+       {{"Getkey2", "02"}},
+       kQuitList,
+       "lookctm",
+       {"K01", "K03"},
+       "          "},
+      {"name anywhere, in Big5 name order", {{"Getkey3", "電子"}}, 0, "lookctm", {"K05", "K02", "K01"}, "K05       "},
+      {"lower case finds only lower case; one hit needs no list", {{"Getkey3", "abc"}}, kNoList, "", {}, "K03       "},
       {"upper case finds only upper case", {{"Getkey3", "ABC"}}, kNoList, "", {}, "K04       "},
       {"% is only itself in a name", {{"Getkey3", "台%子"}}, kNoList, "", {}, "K06       "},
       {"% is only itself in a phone", {{"Getkey2", "0%"}}, kNoList, "", {}, "K05       "},
       {"_ is only itself", {{"Getkey3", "台_子"}}, kNoList, "", {}, "INIT"},
-      {"short name anywhere, in short-name order", {{"Getkey6", "電"}}, 1, "lookctm", {"K02", "K01"},
-       "K01       "},
+      {"short name anywhere, in short-name order", {{"Getkey6", "電"}}, 1, "lookctm", {"K02", "K01"}, "K01       "},
       {"company address", {{"Getkey4", "台中"}}, kNoList, "", {}, "K02       "},
-      {"salesperson: listed by code in lookcsales", {{"Fgetkey2", "E1"}}, 1, "lookcsales", {"K01", "K02"},
+      {"salesperson: listed by code in lookcsales",
+       {{"Fgetkey2", "E1"}},
+       1,
+       "lookcsales",
+       {"K01", "K02"},
        "K02       "},
-      {"C1 with a name keeps the equal udcname1 only", {{"Getkey3", "電子"}, {"Getkey5", " A "}}, kNoList, "", {},
+      {"C1 with a name keeps the equal udcname1 only",
+       {{"Getkey3", "電子"}, {"Getkey5", " A "}},
+       kNoList,
+       "",
+       {},
        "K01       "},
       {"C1 alone filters every customer", {{"Getkey5", "A"}}, 0, "lookcsales", {"K01", "K03"}, "K01       "},
-      {"a custom text is cut to 20 characters", {{"Getkey5", "ABCDEFGHIJKLMNOPQRSTUVW"}}, kNoList, "", {},
+      {"a custom text is cut to 20 characters",
+       {{"Getkey5", "ABCDEFGHIJKLMNOPQRSTUVW"}},
+       kNoList,
+       "",
+       {},
        "K04       "},
       {"two custom filters combine with AND", {{"Getkey5", "A"}, {"Getkey13", "X"}}, kNoList, "", {}, "INIT"},
       {"C1 has no effect on a code", {{"Getkey5", "B"}, {"Fgetkey1", "K01"}}, kNoList, "", {}, "K01       "},
-      {"same tax ID twice: the first in tax-ID order, C1 ignored", {{"Getkey5", "A"}, {"Getkey1", "22222222"}},
-       kNoList, "", {}, "K02       "},
+      {"same tax ID twice: the first in tax-ID order, C1 ignored",
+       {{"Getkey5", "A"}, {"Getkey1", "22222222"}},
+       kNoList,
+       "",
+       {},
+       "K02       "},
       {"tax ID of eight characters", {{"Getkey1", "12345678"}}, kNoList, "", {}, "K01       "},
       {"a stored nine-character tax ID is not found", {{"Getkey1", "87654321"}}, kNoList, "", {}, "INIT"},
       {"a stored ten-character tax ID is not found", {{"Getkey1", "55555555"}}, kNoList, "", {}, "INIT"},
@@ -277,7 +319,8 @@ TEST_P(CustomerSearchTest, OneCriterionAtATime) {
   ASSERT_TRUE(d.start());
   d.show();
   const QStringList users{"Getkey5", "Getkey13", "Getkey14", "Getkey17", "Getkey20"};
-  const QStringList all = QStringList{"Fgetkey1", "Getkey1", "Getkey2", "Getkey3", "Getkey4", "Getkey6", "Fgetkey2"} + users;
+  const QStringList all =
+      QStringList{"Fgetkey1", "Getkey1", "Getkey2", "Getkey3", "Getkey4", "Getkey6", "Fgetkey2"} + users;
   auto enabled = [&] {
     QStringList out;
     for (const QString& n : all) {
@@ -407,8 +450,9 @@ TEST_P(CustomerSearchTest, HitListReadsOnAsItScrolls) {
   const int n = 3 * kHitPage + 50;
   add("sales", {{"salesno", "E1"}});
   db_->begin();
-  const QString sql = QStringLiteral("INSERT INTO %1 (\"ctmno\", \"ctmname\", \"salesno\", \"udcname1\") VALUES (?, ?, ?, ?)")
-                          .arg(db_->qualified(QStringLiteral("ST"), QStringLiteral("ctm")));
+  const QString sql =
+      QStringLiteral("INSERT INTO %1 (\"ctmno\", \"ctmname\", \"salesno\", \"udcname1\") VALUES (?, ?, ?, ?)")
+          .arg(db_->qualified(QStringLiteral("ST"), QStringLiteral("ctm")));
   // The customers the filter keeps: by name (Big5 key, stored order) and by code.
   std::map<std::pair<QByteArray, int>, QString> byName;
   QMap<QString, QString> byCode, bySalesCode;

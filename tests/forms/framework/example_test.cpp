@@ -23,8 +23,9 @@ class PhraseScreen : public RecordScreen {
     group.showKey = QStringLiteral("phmstno");
     group.mainKey = true;
     FormLayout form;
-    form.sections = {Section{{}, {{Field::key(QStringLiteral("fgetkey1"), QStringLiteral("片語類別"),
-                                              QStringLiteral("phmst_v.phmstno"), group)}}}};
+    form.sections = {Section{{},
+                             {{Field::key(QStringLiteral("fgetkey1"), QStringLiteral("片語類別"),
+                                          QStringLiteral("phmst_v.phmstno"), group)}}}};
     FormBuilder(this).build(form);
     grid(QStringLiteral("xbrowse1"), QStringLiteral("phrase_v"),
          {{QStringLiteral("片語代號"), QStringLiteral("phraseno"), 10},

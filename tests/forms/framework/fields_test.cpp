@@ -39,10 +39,10 @@ TEST_F(KeyFieldTest, LeavingCheckMessagesAndFocus) {
   };
   const Case cases[] = {
       {key, "A", false, "訊息視窗|此編號已存在檔內"},  // a main key being added must be new
-      {key, "N", false, ""},                            // a new main key passes without the exit condition
-      {key, "", false, ""},                             // blank passes
+      {key, "N", false, ""},                           // a new main key passes without the exit condition
+      {key, "", false, ""},                            // blank passes
       {group, "Q", false, "訊息視窗|此資料不在檔內"},
-      {group, "Q", true, ""},                           // pexitcond .T.
+      {group, "Q", true, ""},  // pexitcond .T.
       {group, "B", false, ""},
   };
   for (const Case& c : cases) {
@@ -212,7 +212,7 @@ TEST(GoodsTileFace, WhatEachTileShows) {
       {false, false, true, 35, true, {false, true, true, true, false}},
       {false, false, true, 0, true, {false, true, true, false, false}},  // a price of 0: frame only
       {false, false, false, 35, true, {false, true, false, false, false}},
-      {true, true, true, 35, true, {}},                                   // an empty slot shows nothing
+      {true, true, true, 35, true, {}},  // an empty slot shows nothing
   };
   for (const Case& c : cases) {
     EXPECT_EQ(tileFace(c.blank, c.pic, c.pri, db::Decimal(c.price), c.file), c.face);

@@ -43,7 +43,10 @@ class DeclaredScreen : public RecordScreen {
     first.rows = {{Field::key(QStringLiteral("fgetkey1"), QStringLiteral("代號"), QStringLiteral("fxhead_v.code"), lk),
                    Field::text(QStringLiteral("getkey1"), QStringLiteral("名稱"), QStringLiteral("fxhead_v.name"))
                        .tooltip(QStringLiteral("全名"))
-                       .button({QStringLiteral("cmdpick"), QStringLiteral("..."), QStringLiteral("挑選名稱"), {},
+                       .button({QStringLiteral("cmdpick"),
+                                QStringLiteral("..."),
+                                QStringLiteral("挑選名稱"),
+                                {},
                                 [this] { ++clicks; }})},
                   {Field::text(QStringLiteral("getkey2"), QStringLiteral("很長的欄位說明文字"), {}, 40).spans(2)}};
     form.sections << first;
@@ -125,9 +128,9 @@ TEST_F(DeclaredLayout, WrapsWhatDoesNotFitAndKeepsTheBarsOnScreen) {
   };
   const Case cases[] = {
       {2, 3, 3, FormBuilder::Arrangement::Stacked},
-      {3, 8, 2, FormBuilder::Arrangement::Columns},   // too tall stacked: two column groups
-      {6, 8, 3, FormBuilder::Arrangement::Pages},     // too wide for columns: a page each
-      {1, 40, 3, FormBuilder::Arrangement::Scrolled}, // one block taller than the screen
+      {3, 8, 2, FormBuilder::Arrangement::Columns},    // too tall stacked: two column groups
+      {6, 8, 3, FormBuilder::Arrangement::Pages},      // too wide for columns: a page each
+      {1, 40, 3, FormBuilder::Arrangement::Scrolled},  // one block taller than the screen
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.sections << " sections of " << c.rows << " rows");

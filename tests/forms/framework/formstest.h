@@ -40,8 +40,8 @@ inline void registerFixture() {
   line2.addTag("fxline2k", "code+goodno", db::TagKind::Candidate);  // the same goods twice fails
   r.addTable(line2);
 
-  auto view = [&](const char* name, ViewKind kind, const db::TableDef& t, const QStringList& keys, const QString& filter,
-                  const QStringList& order) {
+  auto view = [&](const char* name, ViewKind kind, const db::TableDef& t, const QStringList& keys,
+                  const QString& filter, const QStringList& order) {
     db::ViewDef v;
     v.name = QLatin1String(name);
     v.kind = kind;
@@ -63,7 +63,8 @@ inline void registerFixture() {
 // The fixture screen: a header with two line views, its key field and a name field.
 class FixtureScreen : public RecordScreen {
  public:
-  explicit FixtureScreen(QWidget* parent = nullptr) : RecordScreen(QStringLiteral("fxhead"), QStringLiteral("測試資料建立"), parent) {
+  explicit FixtureScreen(QWidget* parent = nullptr)
+      : RecordScreen(QStringLiteral("fxhead"), QStringLiteral("測試資料建立"), parent) {
     declareProperty(QStringLiteral("ptaste1"), QStringLiteral("加冰"));
     declareProperty(QStringLiteral("pprice1"), QVariant::fromValue(db::Decimal(5)));
   }
@@ -143,7 +144,10 @@ class FormsTest : public ::testing::Test {
     ASSERT_TRUE(c->save(false, &err)) << err.toStdString();
   }
   int count(const char* table, const QString& where = QStringLiteral("1 = 1")) {
-    return db_->scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2").arg(db_->qualified(QStringLiteral("ST"), QLatin1String(table)), where)).toInt();
+    return db_
+        ->scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2")
+                     .arg(db_->qualified(QStringLiteral("ST"), QLatin1String(table)), where))
+        .toInt();
   }
   // Three headers A, B, C; A has two lines, B one.
   void addHeaders() {
@@ -167,7 +171,7 @@ class FormsTest : public ::testing::Test {
   void setMark(int pos, const char* v) { frame::setmark(pos, 1, QLatin1String(v)); }
 
   db::Database* db_ = nullptr;
-  QStringList shown;       // "title|text" of every message
+  QStringList shown;        // "title|text" of every message
   std::deque<int> answers;  // answers in order; then No (OK for a box without No)
 
  private:

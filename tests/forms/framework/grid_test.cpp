@@ -20,8 +20,7 @@ std::unique_ptr<db::Cursor> linesOf(int n, int current) {
 QString linesText(db::Cursor& c) {
   const int keep = c.position();
   QStringList out;
-  for (bool ok = c.first(); ok; ok = c.next())
-    out << c.num("line_no").toString() + QLatin1Char(':') + c.text("goodno");
+  for (bool ok = c.first(); ok; ok = c.next()) out << c.num("line_no").toString() + QLatin1Char(':') + c.text("goodno");
   c.go(keep);
   return out.join(QLatin1Char(' '));
 }

@@ -67,11 +67,13 @@ TEST_F(GridColumnsTest, TextsDecimalsAlignmentAndWidths) {
       {QStringLiteral("沖帳總額(含折讓)"), QStringLiteral("tpay")},  // sized from its field
       {QStringLiteral("品名"), QStringLiteral("goodname"), 20},
       {QStringLiteral("記"), QStringLiteral("mark")},
-      GridColumn(QStringLiteral("金額"), [](const db::Cursor& c) {
+      GridColumn(QStringLiteral("金額"),
+                 [](const db::Cursor& c) {
                    return QVariant::fromValue(c.num(QStringLiteral("tradeqty")) * c.num(QStringLiteral("saleprice")));
                  })
           .shown(GridNumber::Amount),
-      GridColumn(QStringLiteral("到期日"), [](const db::Cursor& c) { return QVariant(c.date(QStringLiteral("tdate")).addDays(30)); }),
+      GridColumn(QStringLiteral("到期日"),
+                 [](const db::Cursor& c) { return QVariant(c.date(QStringLiteral("tdate")).addDays(30)); }),
       GridColumn(QStringLiteral("餘額"), [](const db::Cursor&) { return QVariant(QStringLiteral("1,530.00")); })
           .shown(GridNumber::Given),
       GridColumn(QStringLiteral("數值"), QStringLiteral("amount")).withPicture(QStringLiteral("9999999.99")),
@@ -86,8 +88,8 @@ TEST_F(GridColumnsTest, TextsDecimalsAlignmentAndWidths) {
   const struct {
     int column;
     QString widest;
-  } empty[] = {{0, "999"},           {1, "A123456789"}, {1, "0000000001"}, {2, date},
-               {3, "12345.00"},      {4, "12345.00"},  {5, "99999999999.99"}, {6, U("統一超商股份有限公司")},
+  } empty[] = {{0, "999"},        {1, "A123456789"}, {1, "0000000001"},     {2, date},
+               {3, "12345.00"},   {4, "12345.00"},   {5, "99999999999.99"}, {6, U("統一超商股份有限公司")},
                {11, "9999999.99"}};
   for (const auto& e : empty) {
     SCOPED_TRACE(e.widest.toStdString());
@@ -96,17 +98,25 @@ TEST_F(GridColumnsTest, TextsDecimalsAlignmentAndWidths) {
   for (int i = 0; i < columns.size(); ++i) {
     SCOPED_TRACE(columns[i].header.toStdString());
     EXPECT_GE(grid_->grid()->columnWidth(i), head->sectionSizeHint(i)) << "the caption fits";
-    EXPECT_GE(grid_->grid()->columnWidth(i),
-              head->fontMetrics().horizontalAdvance(columns[i].header) + 2 * head->style()->pixelMetric(QStyle::PM_HeaderMargin));
+    EXPECT_GE(grid_->grid()->columnWidth(i), head->fontMetrics().horizontalAdvance(columns[i].header) +
+                                                 2 * head->style()->pixelMetric(QStyle::PM_HeaderMargin));
   }
 
-  addLine({{"line_no", QVariant::fromValue(Decimal(1))}, {"whno", "WH00000001"}, {"tdate", day},
-           {"tradeqty", QVariant::fromValue(Decimal(170))}, {"saleprice", QVariant::fromValue(Decimal(9))},
-           {"tpay", QVariant::fromValue(*Decimal::parse("12345678.5"))}, {"goodname", U("統一超商股份有限公司門市")},
-           {"mark", true}, {"amount", QVariant::fromValue(Decimal(1234567))}});
-  addLine({{"line_no", QVariant::fromValue(Decimal(2))}, {"whno", "W2"}, {"tdate", QDate()},
+  addLine({{"line_no", QVariant::fromValue(Decimal(1))},
+           {"whno", "WH00000001"},
+           {"tdate", day},
+           {"tradeqty", QVariant::fromValue(Decimal(170))},
+           {"saleprice", QVariant::fromValue(Decimal(9))},
+           {"tpay", QVariant::fromValue(*Decimal::parse("12345678.5"))},
+           {"goodname", U("統一超商股份有限公司門市")},
+           {"mark", true},
+           {"amount", QVariant::fromValue(Decimal(1234567))}});
+  addLine({{"line_no", QVariant::fromValue(Decimal(2))},
+           {"whno", "W2"},
+           {"tdate", QDate()},
            {"tradeqty", QVariant::fromValue(*Decimal::parse("1.125"))},
-           {"saleprice", QVariant::fromValue(*Decimal::parse("12.3456"))}, {"mark", false}});
+           {"saleprice", QVariant::fromValue(*Decimal::parse("12.3456"))},
+           {"mark", false}});
   grid_->refreshFromData();
 
   const struct {
@@ -114,24 +124,24 @@ TEST_F(GridColumnsTest, TextsDecimalsAlignmentAndWidths) {
     const char* text;
     bool right;
   } cases[] = {
-      {0, 0, "1", true},                 // a line number is whole, whatever its field's decimals
+      {0, 0, "1", true},  // a line number is whole, whatever its field's decimals
       {1, 0, "2", true},
       {0, 1, "WH00000001", false},
-      {0, 2, "", false},                 // filled below: the date in the settings' form
-      {1, 2, "", false},                 // no date: blank
-      {0, 3, "170.00", true},            // the screen's quantity decimals, not the field's 170.000
-      {1, 3, "1.125", true},             // more decimals than those: shown, not rounded away
-      {0, 4, "9.00", true},              // the screen's price decimals, not 9.0000
+      {0, 2, "", false},       // filled below: the date in the settings' form
+      {1, 2, "", false},       // no date: blank
+      {0, 3, "170.00", true},  // the screen's quantity decimals, not the field's 170.000
+      {1, 3, "1.125", true},   // more decimals than those: shown, not rounded away
+      {0, 4, "9.00", true},    // the screen's price decimals, not 9.0000
       {1, 4, "12.3456", true},
-      {0, 5, "12345678.50", true},       // the field's own decimals
+      {0, 5, "12345678.50", true},  // the field's own decimals
       {0, 6, "統一超商股份有限公司門市", false},
       {0, 7, "Y", false},
-      {0, 8, "1530", true},              // an expression's number with the amount decimals
-      {1, 8, "13.8888", true},           // more decimals than the amount decimals: all shown
-      {0, 10, "1,530.00", true},         // an expression's text kept as it is, right-aligned
-      {0, 11, "1234567.00", true},       // the picture's decimals
-      {1, 12, "0", true},                // decimals the screen gives
-      {0, 12, "12345678.50", true},      // but not rounding a value that has more
+      {0, 8, "1530", true},          // an expression's number with the amount decimals
+      {1, 8, "13.8888", true},       // more decimals than the amount decimals: all shown
+      {0, 10, "1,530.00", true},     // an expression's text kept as it is, right-aligned
+      {0, 11, "1234567.00", true},   // the picture's decimals
+      {1, 12, "0", true},            // decimals the screen gives
+      {0, 12, "12345678.50", true},  // but not rounding a value that has more
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.row) + "/" + std::to_string(c.column));

@@ -77,10 +77,10 @@ TEST_F(HookTest, AnErrorStopsAtItsLineAndTheScreenOpensAllTheSame) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     shown.clear();
-    const QString path = writeHook(QStringLiteral("Scr_fxhead"),
-                                   QStringLiteral("form1.cmdmenu1.newbtn.caption = \"開新單\"\n") +
-                                       QString::fromUtf8(c.badLine) +
-                                       QStringLiteral("\nform1.cmdmenu1.editbtn.caption = \"改單\"\n"));
+    const QString path =
+        writeHook(QStringLiteral("Scr_fxhead"), QStringLiteral("form1.cmdmenu1.newbtn.caption = \"開新單\"\n") +
+                                                    QString::fromUtf8(c.badLine) +
+                                                    QStringLiteral("\nform1.cmdmenu1.editbtn.caption = \"改單\"\n"));
     auto s = openScreen();
     EXPECT_EQ(shown, QStringList{stopMessage(path)});
     EXPECT_EQ(s->bar()->button(RecordBar::New)->caption(), "開新單") << "the lines before stay applied";
@@ -92,7 +92,8 @@ TEST_F(HookTest, AnErrorStopsAtItsLineAndTheScreenOpensAllTheSame) {
 
 // The general adjust window stores a hook only when every line would apply to its screen.
 TEST_F(HookTest, TheAdjustWindowKeepsABadHookOutOfTheFile) {
-  const QString path = writeHook(QStringLiteral("Scr_fxhead"), QStringLiteral("form1.cmdmenu1.newbtn.caption = \"開新單\"\n"));
+  const QString path =
+      writeHook(QStringLiteral("Scr_fxhead"), QStringLiteral("form1.cmdmenu1.newbtn.caption = \"開新單\"\n"));
   auto s = openScreen();
   shown.clear();
   struct Step {

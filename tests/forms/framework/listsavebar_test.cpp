@@ -29,7 +29,8 @@ class CaseList : public ListScreen {
  protected:
   bool setup() override { return list(QStringLiteral("fxcase_v"), QStringLiteral("caseno")) != nullptr; }
   void build() override {
-    grid({{QStringLiteral("專案代號"), QStringLiteral("caseno")}, {QStringLiteral("專案名稱"), QStringLiteral("casename")}});
+    grid({{QStringLiteral("專案代號"), QStringLiteral("caseno")},
+          {QStringLiteral("專案名稱"), QStringLiteral("casename")}});
     hideButtons({ListSaveBar::Print, ListSaveBar::Search, ListSaveBar::Adjust});
   }
   bool beforeSave() override {
@@ -150,7 +151,8 @@ TEST_F(ListBarTest, LeavingWithUnsavedTypingAsks) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    ASSERT_TRUE(db_->exec(QStringLiteral("DELETE FROM %1").arg(db_->qualified(QStringLiteral("ST"), QStringLiteral("fxcase")))));
+    ASSERT_TRUE(db_->exec(
+        QStringLiteral("DELETE FROM %1").arg(db_->qualified(QStringLiteral("ST"), QStringLiteral("fxcase")))));
     add("fxcase", {{"caseno", "P1"}, {"casename", "舊案"}});
     CaseList s;
     ASSERT_TRUE(s.start());
@@ -166,7 +168,9 @@ TEST_F(ListBarTest, LeavingWithUnsavedTypingAsks) {
     EXPECT_EQ(shown.first(), "選擇視窗|是否存檔");
     EXPECT_EQ(!s.isVisible(), c.closed);
     EXPECT_EQ(count("fxcase"), c.stored);
-    if (!c.closed) { EXPECT_EQ(s.condFlag(), EditState::Edit) << "the typing stays for another try"; }
+    if (!c.closed) {
+      EXPECT_EQ(s.condFlag(), EditState::Edit) << "the typing stays for another try";
+    }
   }
   // Nothing typed since 修改, or back in browse: no question.
   CaseList s;

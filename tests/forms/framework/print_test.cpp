@@ -10,9 +10,9 @@
 #include <QTimer>
 #include <functional>
 
-#include "formstest.h"
 #include "forms/framework/pickers.h"
 #include "forms/framework/printpanel.h"
+#include "formstest.h"
 #include "platform/report/preview.h"
 
 namespace sp::forms::test {

@@ -144,14 +144,14 @@ TEST_F(RangePickerTest, RightClickCopiesTheStartToTheEnd) {
   customers();
   RangePicker* x = datePicker();
   CodeRangePicker* w = codePicker();
-  for (QWidget* target : {static_cast<QWidget*>(x->label2()), static_cast<QWidget*>(x->label1()),
-                          static_cast<QWidget*>(x->endBox())}) {
+  for (QWidget* target :
+       {static_cast<QWidget*>(x->label2()), static_cast<QWidget*>(x->label1()), static_cast<QWidget*>(x->endBox())}) {
     x->endBox()->setText(QStringLiteral("0113.01.01"));
     rightClick(target);
     EXPECT_EQ(x->endValue().toDate(), QDate(2023, 12, 31)) << target->objectName().toStdString();
   }
-  for (QWidget* target : {static_cast<QWidget*>(w->label2()), static_cast<QWidget*>(w->label1()),
-                          static_cast<QWidget*>(w->endBox())}) {
+  for (QWidget* target :
+       {static_cast<QWidget*>(w->label2()), static_cast<QWidget*>(w->label1()), static_cast<QWidget*>(w->endBox())}) {
     w->endBox()->setText(QStringLiteral("C11"));
     rightClick(target);
     EXPECT_EQ(w->endValue(), "C03       ") << target->objectName().toStdString();

@@ -220,7 +220,8 @@ TEST_F(RecordBarTest, LeavingWithUnsavedTypingAsks) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     for (const char* t : {"fxhead", "fxline"})
-      ASSERT_TRUE(db_->exec(QStringLiteral("DELETE FROM %1").arg(db_->qualified(QStringLiteral("ST"), QLatin1String(t)))));
+      ASSERT_TRUE(
+          db_->exec(QStringLiteral("DELETE FROM %1").arg(db_->qualified(QStringLiteral("ST"), QLatin1String(t)))));
     addHeaders();
     auto s = openScreen();
     s->bar()->click(RecordBar::New);
@@ -231,7 +232,9 @@ TEST_F(RecordBarTest, LeavingWithUnsavedTypingAsks) {
     EXPECT_EQ(shown.value(0), "選擇視窗|是否存檔");
     EXPECT_EQ(!s->isVisible(), c.closed);
     EXPECT_EQ(count("fxhead", "code = 'D'"), c.stored);
-    if (c.answers.front() == frame::kMsgCancel) { EXPECT_EQ(s->key->box()->text(), "D") << "the typing stays"; }
+    if (c.answers.front() == frame::kMsgCancel) {
+      EXPECT_EQ(s->key->box()->text(), "D") << "the typing stays";
+    }
   }
   for (bool adding : {false, true}) {
     auto s = openScreen();

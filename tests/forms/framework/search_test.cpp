@@ -72,8 +72,10 @@ class SearchTest : public ::testing::TestWithParam<sp::test::Backend> {
   }
   void suppliers() {
     add("sales", {{"salesno", "E1"}});
-    add("sup", {{"supno", "S01"}, {"supname", "台北電子"}, {"tel1", "02-1234"}, {"idno", "11111111"}, {"udcname3", "A"}});
-    add("sup", {{"supno", "S02"}, {"supname", "台中電子"}, {"tel1", "04-555"}, {"tel2", "02-999"}, {"idno", "22222222"}});
+    add("sup",
+        {{"supno", "S01"}, {"supname", "台北電子"}, {"tel1", "02-1234"}, {"idno", "11111111"}, {"udcname3", "A"}});
+    add("sup",
+        {{"supno", "S02"}, {"supname", "台中電子"}, {"tel1", "04-555"}, {"tel2", "02-999"}, {"idno", "22222222"}});
     add("sup", {{"supno", "S03"}, {"supname", "abc公司"}, {"tel1", "02-777"}, {"idno", "11111111"}, {"udcname3", "A"}});
     add("sup", {{"supno", "S04"}, {"supname", "ABC行"}, {"tel1", "07-1"}, {"idno", "33333333"}, {"udcname3", "B"}});
     add("sup", {{"supno", "S05"}, {"supname", "A*B"}, {"tel1", "08-1"}});
@@ -84,12 +86,25 @@ class SearchTest : public ::testing::TestWithParam<sp::test::Backend> {
   void consumers() {
     QString err;
     ASSERT_TRUE(schema::ensureConsumer(*db_, &err)) << err.toStdString();
-    add("consumer", {{"consno", "C01"}, {"consname", "王小明"}, {"shortname", "小明"}, {"tel1", "0911"},
-                     {"idno", "12345678"}, {"salesno", "E1"}, {"udcname3", "A"}});
-    add("consumer", {{"consno", "C02"}, {"consname", "李大同"}, {"shortname", "大同"}, {"tel1", "0922"},
-                     {"idno", "1234"}, {"salesno", "E1"}});
-    add("consumer", {{"consno", "C03"}, {"consname", "王大明"}, {"shortname", "大明"}, {"tel1", "0933"},
-                     {"salesno", "E2"}, {"udcname3", "A"}});
+    add("consumer", {{"consno", "C01"},
+                     {"consname", "王小明"},
+                     {"shortname", "小明"},
+                     {"tel1", "0911"},
+                     {"idno", "12345678"},
+                     {"salesno", "E1"},
+                     {"udcname3", "A"}});
+    add("consumer", {{"consno", "C02"},
+                     {"consname", "李大同"},
+                     {"shortname", "大同"},
+                     {"tel1", "0922"},
+                     {"idno", "1234"},
+                     {"salesno", "E1"}});
+    add("consumer", {{"consno", "C03"},
+                     {"consname", "王大明"},
+                     {"shortname", "大明"},
+                     {"tel1", "0933"},
+                     {"salesno", "E2"},
+                     {"udcname3", "A"}});
   }
 
   static QLineEdit* box(SearchDialog& d, const QString& name) {
@@ -160,29 +175,61 @@ TEST_P(SearchTest, CriteriaPatternsAndFilters) {
     const char* expected;  // the caller's code afterwards; it starts as "INIT"
   };
   const Case cases[] = {
-      {"no criterion: every supplier in code order", Kind::Supplier, {}, 2,
-       {"S01", "S02", "S03", "S04", "S05", "S06", "S07", "S08"}, "S03       "},
-      {"phone begins with; a second phone does not count", Kind::Supplier, {{"Getkey2", "02"}}, kQuitList,
-       {"S01", "S03"}, "          "},
+      {"no criterion: every supplier in code order",
+       Kind::Supplier,
+       {},
+       2,
+       {"S01", "S02", "S03", "S04", "S05", "S06", "S07", "S08"},
+       "S03       "},
+      {"phone begins with; a second phone does not count",
+       Kind::Supplier,
+       {{"Getkey2", "02"}},
+       kQuitList,
+       {"S01", "S03"},
+       "          "},
       {"name anywhere, in name order", Kind::Supplier, {{"Getkey3", "電子"}}, 0, {"S02", "S01"}, "S02       "},
       {"case counts; one hit needs no list", Kind::Supplier, {{"Getkey3", "abc"}}, kNoList, {}, "S03       "},
       {"_ stands for one character", Kind::Supplier, {{"Getkey3", "A_B"}}, 1, {"S05", "S06"}, "S06       "},
       {"% stands for any run", Kind::Supplier, {{"Getkey3", "台%子"}}, 1, {"S02", "S01"}, "S01       "},
       {"* is only itself", Kind::Supplier, {{"Getkey3", "A*B"}}, kNoList, {}, "S05       "},
       {"\\ is only itself", Kind::Supplier, {{"Getkey3", "C\\D"}}, kNoList, {}, "S07       "},
-      {"a filter on user field 3 drops other and blank values", Kind::Supplier, {{"Getkey14", "A"}}, 1,
-       {"S01", "S03"}, "S03       "},
-      {"filter combined with phone", Kind::Supplier, {{"Getkey2", "0"}, {"Getkey14", " B "}}, kNoList, {},
+      {"a filter on user field 3 drops other and blank values",
+       Kind::Supplier,
+       {{"Getkey14", "A"}},
+       1,
+       {"S01", "S03"},
+       "S03       "},
+      {"filter combined with phone",
+       Kind::Supplier,
+       {{"Getkey2", "0"}, {"Getkey14", " B "}},
+       kNoList,
+       {},
        "S04       "},
-      {"filters typed before the code are ignored", Kind::Supplier, {{"Getkey14", "B"}, {"Fgetkey1", "S01"}},
-       kNoList, {}, "S01       "},
-      {"same uniform number twice: the first found, filters ignored", Kind::Supplier,
-       {{"Getkey14", "B"}, {"Getkey1", "11111111"}}, kNoList, {}, "S01       "},
-      {"a picked code wins over a typed name", Kind::Supplier, {{"Getkey3", "電子"}, {"Fgetkey1", "S04", false}},
-       kNoList, {}, "S04       "},
+      {"filters typed before the code are ignored",
+       Kind::Supplier,
+       {{"Getkey14", "B"}, {"Fgetkey1", "S01"}},
+       kNoList,
+       {},
+       "S01       "},
+      {"same uniform number twice: the first found, filters ignored",
+       Kind::Supplier,
+       {{"Getkey14", "B"}, {"Getkey1", "11111111"}},
+       kNoList,
+       {},
+       "S01       "},
+      {"a picked code wins over a typed name",
+       Kind::Supplier,
+       {{"Getkey3", "電子"}, {"Fgetkey1", "S04", false}},
+       kNoList,
+       {},
+       "S04       "},
       {"nothing found: the caller's code stays", Kind::Supplier, {{"Getkey2", "09"}}, kNoList, {}, "INIT"},
-      {"consumer salesperson: hits listed with their uniform number", Kind::Consumer, {{"Fgetkey2", "E1"}}, 0,
-       {"C01", "C02"}, "C01       "},
+      {"consumer salesperson: hits listed with their uniform number",
+       Kind::Consumer,
+       {{"Fgetkey2", "E1"}},
+       0,
+       {"C01", "C02"},
+       "C01       "},
       {"consumer uniform number must equal", Kind::Consumer, {{"Getkey1", "1234"}}, kNoList, {}, "C02       "},
       {"consumer short name", Kind::Consumer, {{"Getkey6", "大"}}, kQuitList, {"C02", "C03"}, "          "},
       {"consumer name pattern", Kind::Consumer, {{"Getkey3", "王%明"}}, 1, {"C03", "C01"}, "C01       "},
@@ -211,7 +258,8 @@ TEST_P(SearchTest, CriteriaPatternsAndFilters) {
     EXPECT_TRUE(tempFiles().isEmpty()) << tempFiles().join(';').toStdString();
   }
   // With exactly one supplier a search without criterion returns its code without a list.
-  ASSERT_TRUE(db_->exec(QStringLiteral("DELETE FROM %1 WHERE \"supno\" <> ?").arg(db_->qualified(QStringLiteral("ST"), QStringLiteral("sup"))),
+  ASSERT_TRUE(db_->exec(QStringLiteral("DELETE FROM %1 WHERE \"supno\" <> ?")
+                            .arg(db_->qualified(QStringLiteral("ST"), QStringLiteral("sup"))),
                         {QStringLiteral("S04")}));
   SearchDialog one(Kind::Supplier, caller_.get(), QStringLiteral("INIT"));
   ASSERT_TRUE(one.start());
@@ -245,8 +293,8 @@ TEST_P(SearchTest, OneCriterionAtATime) {
   SearchDialog d(Kind::Consumer, caller_.get(), QString());
   ASSERT_TRUE(d.start());
   d.show();
-  const QStringList all{"Fgetkey1", "Fgetkey2", "Getkey1", "Getkey2", "Getkey3", "Getkey6", "Getkey4",
-                        "Getkey5",  "Getkey13", "Getkey14", "Getkey17", "Getkey20"};
+  const QStringList all{"Fgetkey1", "Fgetkey2", "Getkey1",  "Getkey2",  "Getkey3",  "Getkey6",
+                        "Getkey4",  "Getkey5",  "Getkey13", "Getkey14", "Getkey17", "Getkey20"};
   auto enabled = [&] {
     QStringList out;
     for (const QString& n : all) {
@@ -264,7 +312,7 @@ TEST_P(SearchTest, OneCriterionAtATime) {
   const Step steps[] = {
       {"Getkey3", "王", QStringList{"Getkey3"} + users},  // name: code, salesperson, number, the other three off
       {"Getkey3", "", all},
-      {"Fgetkey1", "C", {"Fgetkey1"}},                    // code: every other field off
+      {"Fgetkey1", "C", {"Fgetkey1"}},  // code: every other field off
       {"Fgetkey1", "", all},
       {"Fgetkey2", "E", QStringList{"Fgetkey2"} + users},  // salesperson: the six off, user fields stay
       {"Getkey14", "A", QStringList{"Fgetkey2"} + users},  // typing in a user field disables nothing
@@ -326,8 +374,9 @@ TEST_P(SearchTest, OpenedByNameAndTheConsumerTableIsMadeWhenMissing) {
     emit phone->textEdited(phone->text());
     d->okButton()->click();
   });
-  EXPECT_EQ(openPicker(QStringLiteral("supssfmt"), {caller_.get(), QString(10, QLatin1Char(' ')), 5, 20, {}})->toString(),
-            "S04       ");
+  EXPECT_EQ(
+      openPicker(QStringLiteral("supssfmt"), {caller_.get(), QString(10, QLatin1Char(' ')), 5, 20, {}})->toString(),
+      "S04       ");
   // seekcons lists the consumers from the start value on.
   add("consumer", {{"consno", "B01"}});
   add("consumer", {{"consno", "A01"}});
@@ -336,7 +385,8 @@ TEST_P(SearchTest, OpenedByNameAndTheConsumerTableIsMadeWhenMissing) {
   QTimer::singleShot(0, [&] {
     auto* w = qobject_cast<SeekWindow*>(QApplication::activeModalWidget());
     ASSERT_TRUE(w);
-    for (int r = 0; r < w->showGrid()->model()->rowCount(); ++r) listed << w->showGrid()->model()->value(r, 0).toString();
+    for (int r = 0; r < w->showGrid()->model()->rowCount(); ++r)
+      listed << w->showGrid()->model()->value(r, 0).toString();
     w->showGrid()->okButton()->click();
   });
   EXPECT_EQ(openPicker(QStringLiteral("seekcons"), {caller_.get(), QStringLiteral("B"), 5, 20, {}})->toString(),

@@ -1,6 +1,6 @@
 // The seek windows: start key, pick by Enter, double-click and OK, quit with "NOSHOW".
-#include "forms/framework/seekwindow.h"
 #include <QTimer>
+#include "forms/framework/seekwindow.h"
 
 #include "formstest.h"
 

@@ -4,8 +4,8 @@
 #include <QTimer>
 
 #include "forms/framework/pickers.h"
-#include "frame/format.h"
 #include "formstest.h"
+#include "frame/format.h"
 #include "platform/text/big5.h"
 
 namespace sp::forms::test {
@@ -79,10 +79,10 @@ class SeeksiTest : public FormsTest {
                     {"rem", "  少冰"},
                     {"shipdate", QDate(2024, 3, 5)}});
     };
-    line("S003", "C1", "G1", 10, 4);   // part shipped
-    line("S001", "C1", "G9", 3, 0);    // goods not on file
-    line("S002", "C1", "G1", 5, 5);    // shipped whole
-    line("S000", "C2", "G1", 8, 0);    // another customer's
+    line("S003", "C1", "G1", 10, 4);  // part shipped
+    line("S001", "C1", "G9", 3, 0);   // goods not on file
+    line("S002", "C1", "G1", 5, 5);   // shipped whole
+    line("S000", "C2", "G1", 8, 0);   // another customer's
     caller_ = openScreen();
   }
   void TearDown() override {

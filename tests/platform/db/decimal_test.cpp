@@ -12,8 +12,9 @@ TEST(Decimal, ParsesAndRefuses) {
   struct Case {
     const char* text;
     const char* want;  // nullptr: refused
-  } cases[] = {{"12", "12"}, {" -1.50 ", "-1.5"}, {"+0.125", "0.125"}, {"1,234,567.8", "1234567.8"},
-               {"", nullptr}, {"1.2.3", nullptr}, {"12a", nullptr}, {"-", nullptr}, {".5", "0.5"}};
+  } cases[] = {{"12", "12"},  {" -1.50 ", "-1.5"}, {"+0.125", "0.125"}, {"1,234,567.8", "1234567.8"},
+               {"", nullptr}, {"1.2.3", nullptr},  {"12a", nullptr},    {"-", nullptr},
+               {".5", "0.5"}};
   for (const Case& c : cases) {
     auto d = Decimal::parse(QString::fromUtf8(c.text));
     if (!c.want) {
@@ -30,7 +31,7 @@ TEST(Decimal, RoundsHalfAwayFromZero) {
     const char* value;
     int decimals;
     const char* want;
-  } cases[] = {{"1.005", 2, "1.01"}, {"-1.005", 2, "-1.01"}, {"2.5", 0, "3"},    {"-2.5", 0, "-3"},
+  } cases[] = {{"1.005", 2, "1.01"}, {"-1.005", 2, "-1.01"}, {"2.5", 0, "3"},        {"-2.5", 0, "-3"},
                {"1.004", 2, "1.00"}, {"0.0005", 3, "0.001"}, {"123.45", 1, "123.5"}, {"-0.004", 2, "0.00"}};
   for (const Case& c : cases)
     EXPECT_EQ(Decimal::fromString(c.value).rounded(c.decimals).toString(c.decimals), c.want) << c.value;
@@ -80,7 +81,9 @@ TEST(Decimal, WideIntermediatesAndHugePlaces) {
       {Decimal::fromString("1250").rounded(-2), "1300"},
       {Decimal::fromString("-1250").rounded(-2), "-1300"},
       {Decimal::fromString("1.5").truncated(-2000000000), "0"},
-      {Decimal::fromString("12345678901234567890123456789").divided(Decimal::fromString("12345678901234567890123456789"), 18), "1"},
+      {Decimal::fromString("12345678901234567890123456789")
+           .divided(Decimal::fromString("12345678901234567890123456789"), 18),
+       "1"},
   };
   for (const Case& c : cases) EXPECT_EQ(c.got.toString(), c.want);
   EXPECT_EQ(Decimal::fromString("1.5").toString(40).toStdString(), "1.5" + std::string(39, '0'));

@@ -2,16 +2,16 @@
 // relative postings, the save transaction, locks and crashes.
 #include <gtest/gtest.h>
 
-#include <QThread>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <QThread>
 
 #include <QCoreApplication>
 #include <QDate>
-#include <QSet>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <QTemporaryDir>
 
 #include "platform/db/cursor.h"
@@ -134,8 +134,8 @@ TEST_P(Engine, FieldValuesAreCutRoundedAndBlank) {
   auto c = table(*db_, "tgoods");
   c->append();
   c->setValue("goodno", "A001   ");
-  c->setValue("goodname", QString::fromUtf8("中文字ab"));   // 10 bytes: 中文字 takes 6
-  c->setValue("price", Decimal::fromString("1.005"));       // half away from zero
+  c->setValue("goodname", QString::fromUtf8("中文字ab"));  // 10 bytes: 中文字 takes 6
+  c->setValue("price", Decimal::fromString("1.005"));      // half away from zero
   c->setValue("quantity", Decimal::fromString("-2.0005"));
   ASSERT_TRUE(c->save());
   c->append();
@@ -258,7 +258,9 @@ TEST_P(Engine, LinkedMainDatabaseIsTheOtherProgramsData) {
   ASSERT_TRUE(linked) << err.toStdString();
   EXPECT_TRUE(linked->isLinked("st"));
   EXPECT_EQ(linked->localDatabases(), QStringList({"TAX", "CK", "GA", "CS"}));
-  if (!sqlite) { EXPECT_EQ(linked->schemaOf("ST"), db_->schemaOf("ST")); }
+  if (!sqlite) {
+    EXPECT_EQ(linked->schemaOf("ST"), db_->schemaOf("ST"));
+  }
   ASSERT_TRUE(linked->createTable(*Registry::instance().table("trecp"))) << linked->lastError().toStdString();
 
   // Rows written on either side are read on the other at once.
@@ -321,7 +323,8 @@ TEST_P(Engine, LinkWithoutItsDatabaseStopsTheOpeningAndMakesNothing) {
              {mine.settings().dataDir, "連結資料庫 ST 的資料目錄不可為本系統資料目錄:" + mine.settings().dataDir}};
   } else {
     const QString unbuiltSt = unbuilt.settings().schemaPrefix + "st";
-    cases = {{mine.settings().schemaPrefix + "nosuch", "連結資料結構 " + mine.settings().schemaPrefix + "nosuch 沒有 ST 資料庫"},
+    cases = {{mine.settings().schemaPrefix + "nosuch",
+              "連結資料結構 " + mine.settings().schemaPrefix + "nosuch 沒有 ST 資料庫"},
              {unbuiltSt, "連結資料結構 " + unbuiltSt + " 沒有 ST 資料庫"}};
   }
   for (const Case& c : cases) {
@@ -338,7 +341,8 @@ TEST_P(Engine, LinkWithoutItsDatabaseStopsTheOpeningAndMakesNothing) {
     EXPECT_EQ(QDir(garbage).entryList(QDir::Files), QStringList({"ST"}));
     EXPECT_TRUE(QDir(mine.settings().dataDir).isEmpty());
   } else {
-    EXPECT_FALSE(db_->scalar("SELECT 1 FROM pg_namespace WHERE nspname LIKE ?", {mine.settings().schemaPrefix + "%"}).isValid());
+    EXPECT_FALSE(
+        db_->scalar("SELECT 1 FROM pg_namespace WHERE nspname LIKE ?", {mine.settings().schemaPrefix + "%"}).isValid());
   }
 }
 
@@ -360,7 +364,8 @@ TEST_P(Engine, PrimaryKeyUniqueOverLiveRows) {
 
 TEST_P(Engine, ViewsFollowParametersFiltersAndJoins) {
   auto h = table(*db_, "thead");
-  for (auto [no, ctm, grp] : {std::tuple{"A10", "C1", ""}, {"B20", "C2", "G1"}, {"B30", "C9", "G2"}, {"C40", "C1", "G1"}}) {
+  for (auto [no, ctm, grp] :
+       {std::tuple{"A10", "C1", ""}, {"B20", "C2", "G1"}, {"B30", "C9", "G2"}, {"C40", "C1", "G1"}}) {
     h->append();
     h->setValue("tradeno", no);
     h->setValue("ctmno", ctm);
@@ -439,7 +444,8 @@ TEST_P(Engine, FilterHelpersAreCaseSensitiveAndBound) {
     v.filter = c.filter;
     v.order = {"goodno"};
     QString err;
-    auto cur = Cursor::openView(*db_, v, [&](const QString&) -> std::optional<QVariant> { return c.value; }, Buffering::Row, &err);
+    auto cur = Cursor::openView(
+        *db_, v, [&](const QString&) -> std::optional<QVariant> { return c.value; }, Buffering::Row, &err);
     ASSERT_TRUE(cur) << err.toStdString();
     QStringList got;
     for (cur->first(); !cur->eof(); cur->next()) got << cur->text("goodno");
@@ -843,8 +849,9 @@ TEST_P(Engine, ColumnsAreFoundByNameInAnyCaseTheFirstOfANameWins) {
   EXPECT_EQ(c->columnIndex(""), -1);
   EXPECT_EQ(c->text("GoodNo"), "G1");
   QString err;
-  auto q = Cursor::fromQuery(*db_, QStringLiteral("SELECT \"goodno\", \"goodname\" FROM %1").arg(db_->qualified("ST", "tgoods")), {},
-                             {C("Name", 20), C("name", 10)}, &err);
+  auto q = Cursor::fromQuery(
+      *db_, QStringLiteral("SELECT \"goodno\", \"goodname\" FROM %1").arg(db_->qualified("ST", "tgoods")), {},
+      {C("Name", 20), C("name", 10)}, &err);
   ASSERT_TRUE(q) << err.toStdString();
   EXPECT_EQ(q->columnIndex("NAME"), 0);
   EXPECT_EQ(q->text("name"), "G1");

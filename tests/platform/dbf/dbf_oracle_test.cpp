@@ -43,19 +43,17 @@ struct Case {
   dbf::Version version;
   const char* specs;  // python3-dbf field specs
   QList<dbf::Field> fields;
-  QJsonArray rows;    // oracle rows: {"deleted", "values"}
+  QJsonArray rows;  // oracle rows: {"deleted", "values"}
 };
 
-QJsonObject row(bool deleted, QJsonArray values) {
-  return QJsonObject{{"deleted", deleted}, {"values", values}};
-}
+QJsonObject row(bool deleted, QJsonArray values) { return QJsonObject{{"deleted", deleted}, {"values", values}}; }
 
 const QString kLongMemo = QString(QStringLiteral("長篇備註內容,")).repeated(40) + QStringLiteral("\r\n第二行 end");
 
 QList<Case> cases() {
   using F = dbf::Field;
-  const QList<F> base{F::text("NAME", 12), F::number("AMT", 12, 3), F{"QTY", 'F', 10, 2, false}, F::ofType("DDATE", 'D'),
-                      F::ofType("OK", 'L')};
+  const QList<F> base{F::text("NAME", 12), F::number("AMT", 12, 3), F{"QTY", 'F', 10, 2, false},
+                      F::ofType("DDATE", 'D'), F::ofType("OK", 'L')};
   QList<Case> out;
   out.append(Case{"03", "db3", dbf::Version::Dbase3, "name C(12); amt N(12,3); qty F(10,2); ddate D; ok L", base,
                   QJsonArray{row(false, {"中文字測試", "N:-1234.567", "N:12.5", "D:2021-01-15", true}),
@@ -73,13 +71,14 @@ QList<Case> cases() {
   vis.append(F::ofType("CNT", 'I'));
   vis.append(F::ofType("STAMP", 'T'));
   vis.append(F{"RATE", 'B', 8, 2, false});
-  out.append(Case{"30", "vfp", dbf::Version::Visual,
-                  "name C(12); amt N(12,3); qty F(10,2); ddate D; ok L; note M; cnt I; stamp T; rate B", vis,
-                  QJsonArray{row(false, {"中文字測試", "N:-1234.567", "N:12.5", "D:2021-01-15", true, "備註 中文",
-                                         "N:-2147483647", "T:2021-01-02T03:04:05", "N:1.25"}),
-                             row(true, {"刪除的列", "N:0.5", "N:0", QJsonValue(), false, "", "N:7", QJsonValue(), "N:0"}),
-                             row(false, {"ABC", "N:99999999.999", "N:-0.25", "D:1999-12-31", false, kLongMemo,
-                                         "N:2147483646", "T:1999-12-31T23:59:59", "N:-3.5"})}});
+  out.append(
+      Case{"30", "vfp", dbf::Version::Visual,
+           "name C(12); amt N(12,3); qty F(10,2); ddate D; ok L; note M; cnt I; stamp T; rate B", vis,
+           QJsonArray{row(false, {"中文字測試", "N:-1234.567", "N:12.5", "D:2021-01-15", true, "備註 中文",
+                                  "N:-2147483647", "T:2021-01-02T03:04:05", "N:1.25"}),
+                      row(true, {"刪除的列", "N:0.5", "N:0", QJsonValue(), false, "", "N:7", QJsonValue(), "N:0"}),
+                      row(false, {"ABC", "N:99999999.999", "N:-0.25", "D:1999-12-31", false, kLongMemo, "N:2147483646",
+                                  "T:1999-12-31T23:59:59", "N:-3.5"})}});
   return out;
 }
 
@@ -87,9 +86,13 @@ QList<Case> cases() {
 // (python3-dbf reads a blank number, date or logical as None).
 QString canon(char type, const QJsonValue& v) {
   switch (type) {
-    case 'N': case 'F': case 'I': case 'B': case 'Y':
-      return v.isNull() ? QStringLiteral("0") : Decimal::fromString(v.toString().mid(2)).toString();
-    case 'D': case 'T': return v.isNull() ? QString() : v.toString().mid(2);
+    case 'N':
+    case 'F':
+    case 'I':
+    case 'B':
+    case 'Y': return v.isNull() ? QStringLiteral("0") : Decimal::fromString(v.toString().mid(2)).toString();
+    case 'D':
+    case 'T': return v.isNull() ? QString() : v.toString().mid(2);
     case 'L': return v.toBool() ? QStringLiteral("T") : QStringLiteral("F");
     default: return v.toString();
   }
@@ -97,7 +100,9 @@ QString canon(char type, const QJsonValue& v) {
 
 QString canon(char type, const QVariant& v) {
   switch (type) {
-    case 'N': case 'F': case 'Y': return v.value<Decimal>().toString();
+    case 'N':
+    case 'F':
+    case 'Y': return v.value<Decimal>().toString();
     case 'I': return QString::number(v.toInt());
     case 'B': return Decimal::fromDouble(v.toDouble(), 10).toString();
     case 'D': return v.toDate().isValid() ? v.toDate().toString(Qt::ISODate) : QString();
@@ -113,13 +118,16 @@ QVariant toValue(char type, const QJsonValue& v) {
       case 'D': return QDate();
       case 'T': return QDateTime();
       case 'L': return false;
-      case 'C': case 'M': return QString();
+      case 'C':
+      case 'M': return QString();
       default: return QVariant::fromValue(Decimal(0));
     }
   }
   const QString s = v.toString();
   switch (type) {
-    case 'N': case 'F': case 'Y': return QVariant::fromValue(Decimal::fromString(s.mid(2)));
+    case 'N':
+    case 'F':
+    case 'Y': return QVariant::fromValue(Decimal::fromString(s.mid(2)));
     case 'I': return s.mid(2).toInt();
     case 'B': return s.mid(2).toDouble();
     case 'D': return QDate::fromString(s.mid(2), Qt::ISODate);

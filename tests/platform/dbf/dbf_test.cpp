@@ -62,7 +62,7 @@ QByteArray handMadeVisual() {
   QByteArray r2(20, ' ');
   r2[0] = '*';
   putLe(r2, 5, static_cast<quint64>(-1LL), 8);  // -0.0001
-  r2[19] = 0x03;                                 // NAME and QTY null
+  r2[19] = 0x03;                                // NAME and QTY null
   return b + r1 + r2 + QByteArray(1, '\x1A');
 }
 
@@ -111,9 +111,9 @@ TEST(DbfFormat, ANumberWithMoreDecimalsThanItsFieldReadsAsStoredAndWritesRounded
 TEST(DbfFormat, AllTypesRoundTripWithBig5CutAndExactNumbers) {
   QTemporaryDir dir;
   dbf::Table t;
-  t.fields = {dbf::Field::text("Name", 5),        dbf::Field::number("big", 20, 4), dbf::Field::number("amt", 8, 2),
-              dbf::Field::ofType("day", 'D'),      dbf::Field::ofType("ok", 'L'),     dbf::Field::ofType("cnt", 'I'),
-              dbf::Field::ofType("note", 'M'),     dbf::Field::ofType("stamp", 'T'),  dbf::Field{"rate", 'B', 8, 3, false},
+  t.fields = {dbf::Field::text("Name", 5),     dbf::Field::number("big", 20, 4), dbf::Field::number("amt", 8, 2),
+              dbf::Field::ofType("day", 'D'),  dbf::Field::ofType("ok", 'L'),    dbf::Field::ofType("cnt", 'I'),
+              dbf::Field::ofType("note", 'M'), dbf::Field::ofType("stamp", 'T'), dbf::Field{"rate", 'B', 8, 3, false},
               dbf::Field::ofType("price", 'Y')};
   t.fields[6].nullable = true;
   dbf::Row r;
@@ -142,7 +142,8 @@ TEST(DbfFormat, AllTypesRoundTripWithBig5CutAndExactNumbers) {
   ASSERT_TRUE(dbf::read(p, &back, &err)) << err.toStdString();
   EXPECT_EQ(back.version, dbf::Version::Visual);  // the writer's default
   EXPECT_EQ(back.fields[0].name, "NAME");
-  EXPECT_EQ(back.value(0, "NAME").toString(), QStringLiteral("中文"));  // 5 bytes hold two characters, not two and a half
+  EXPECT_EQ(back.value(0, "NAME").toString(),
+            QStringLiteral("中文"));  // 5 bytes hold two characters, not two and a half
   EXPECT_EQ(back.value(0, "BIG").value<Decimal>().toString(), "123456789012345.1234");
   EXPECT_EQ(back.value(0, "AMT").value<Decimal>(), dec("0.3"));
   EXPECT_EQ(back.value(0, "DAY").toDate(), QDate(2024, 2, 29));
@@ -176,7 +177,8 @@ TEST(DbfFormat, WriterRefusesWhatTheFieldCannotHoldAndKeepsTheOldFile) {
     bad.rows[1].values[0] = QVariant::fromValue(dec(v));
     err.clear();
     EXPECT_FALSE(dbf::write(p, bad, &err)) << v;
-    EXPECT_TRUE(err.contains("num.dbf") && err.contains(QStringLiteral("第 2 筆")) && err.contains("AMT")) << err.toStdString();
+    EXPECT_TRUE(err.contains("num.dbf") && err.contains(QStringLiteral("第 2 筆")) && err.contains("AMT"))
+        << err.toStdString();
     EXPECT_EQ(readAll(p), good);
   }
   EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"num.dbf"});
@@ -231,8 +233,9 @@ class Damaged : public ::testing::Test {
     t.fields = {dbf::Field::text("NAME", 8), dbf::Field::number("AMT", 8, 2), dbf::Field::ofType("DDATE", 'D'),
                 dbf::Field::ofType("NOTE", 'M')};
     for (int i = 0; i < 3; ++i)
-      t.rows.append(dbf::Row{false, {QStringLiteral("列%1").arg(i), QVariant::fromValue(Decimal(i)), QDate(2021, 1, 1 + i),
-                                     QStringLiteral("備註%1").arg(i)}});
+      t.rows.append(dbf::Row{false,
+                             {QStringLiteral("列%1").arg(i), QVariant::fromValue(Decimal(i)), QDate(2021, 1, 1 + i),
+                              QStringLiteral("備註%1").arg(i)}});
     QString err;
     ASSERT_TRUE(dbf::write(dir.filePath("good.dbf"), t, &err)) << err.toStdString();
     table = readAll(dir.filePath("good.dbf"));
@@ -274,9 +277,15 @@ TEST_F(Damaged, EachDamageGivesAnErrorNamingFileRowAndField) {
       {"no terminator", [](QByteArray& t, QByteArray&) { t[32 + 32 * 4] = 'A'; }, {"欄位"}},
       {"tiny file", [](QByteArray& t, QByteArray&) { t.truncate(40); }, {"太短"}},
       {"deleted mark", [](QByteArray& t, QByteArray&) { t[row(2)] = 'X'; }, {"第 2 筆", "刪除記號"}},
-      {"number text", [](QByteArray& t, QByteArray&) { std::memcpy(t.data() + row(2) + 9, "12a45.00", 8); }, {"第 2 筆", "AMT"}},
-      {"two points", [](QByteArray& t, QByteArray&) { std::memcpy(t.data() + row(3) + 9, " 1.2.300", 8); }, {"第 3 筆", "AMT"}},
-      {"date", [](QByteArray& t, QByteArray&) { std::memcpy(t.data() + row(1) + 17, "20211345", 8); }, {"第 1 筆", "DDATE"}},
+      {"number text",
+       [](QByteArray& t, QByteArray&) { std::memcpy(t.data() + row(2) + 9, "12a45.00", 8); },
+       {"第 2 筆", "AMT"}},
+      {"two points",
+       [](QByteArray& t, QByteArray&) { std::memcpy(t.data() + row(3) + 9, " 1.2.300", 8); },
+       {"第 3 筆", "AMT"}},
+      {"date",
+       [](QByteArray& t, QByteArray&) { std::memcpy(t.data() + row(1) + 17, "20211345", 8); },
+       {"第 1 筆", "DDATE"}},
       {"memo block beyond", [](QByteArray& t, QByteArray&) { putLe(t, row(1) + 25, 9999, 4); }, {"第 1 筆", "NOTE"}},
       {"memo block in header", [](QByteArray& t, QByteArray&) { putLe(t, row(2) + 25, 1, 4); }, {"第 2 筆", "NOTE"}},
       {"memo length", [](QByteArray&, QByteArray& m) { m[512 + 4] = char(0x7F); }, {"第 1 筆", "NOTE"}},
@@ -312,11 +321,9 @@ TEST_F(Damaged, ACutCharacterBeforeThePaddingIsLeftOutAndThePaddingTrimmed) {
     QByteArray bytes;  // NAME, 8 bytes
     const char* want;
   } cases[] = {
-      {QByteArray("B002  \xA4 ", 8), "B002"},
-      {QByteArray("x  \0\0\xA4\0\0", 8), "x"},
+      {QByteArray("B002  \xA4 ", 8), "B002"},          {QByteArray("x  \0\0\xA4\0\0", 8), "x"},
       {QByteArray("x \0\0\xA4\xA4\xA4", 8), "x   中"},  // a NUL inside is a blank
-      {QByteArray("a\0b\0\0\0\0\0", 8), "a b"},
-      {QByteArray("\xA4\xA4  \xA4\0  ", 8), "中"},
+      {QByteArray("a\0b\0\0\0\0\0", 8), "a b"},        {QByteArray("\xA4\xA4  \xA4\0  ", 8), "中"},
       {QByteArray("\n  \xAC\0\xF9 \0", 8), "\n"},  // the pair cut, its NUL a blank at the end
   };
   for (const auto& c : cases) {

@@ -3,8 +3,8 @@
 #include <QTest>
 
 #include "platform/devices/devicebytes.h"
-#include "platform/devices/serialsink.h"
 #include "platform/devices/ptypair.h"
+#include "platform/devices/serialsink.h"
 #include "platform/text/big5.h"
 
 namespace sp::devices {
@@ -15,9 +15,12 @@ QByteArray blanks(int n) { return QByteArray(n, ' '); }
 // The sink's outcomes as they reach the test's thread (they come from the writer threads).
 struct Outcomes : QObject {
   explicit Outcomes(SerialSink& sink) {
-    connect(&sink, &SerialSink::sent, this, [this](const QString& kind, const QString& path) { sent << QStringList{kind, path}; });
-    connect(&sink, &SerialSink::failed, this,
-            [this](const QString& kind, const QString& path, const QString&) { failed << QStringList{kind, path}; });
+    connect(&sink, &SerialSink::sent, this, [this](const QString& kind, const QString& path) {
+      sent << QStringList{kind, path};
+    });
+    connect(&sink, &SerialSink::failed, this, [this](const QString& kind, const QString& path, const QString&) {
+      failed << QStringList{kind, path};
+    });
   }
   QList<QStringList> sent, failed;
 };
@@ -71,8 +74,8 @@ TEST(SerialSink, WritesEachUseInOrderToTheDevice) {
   Outcomes out(sink);
   sink.send(pty.path(), {poleBytes(QStringLiteral("A"), QStringLiteral("B"))}, QStringLiteral("pole"));
   sink.send(pty.path(), drawerOutputs(QStringLiteral("4")), QStringLiteral("drawer"));
-  const QByteArray expected = poleBytes(QStringLiteral("A"), QStringLiteral("B")) +
-                              QByteArray("\x1b\x70\x00\x19\xfa\x0a\x05\x01", 8);
+  const QByteArray expected =
+      poleBytes(QStringLiteral("A"), QStringLiteral("B")) + QByteArray("\x1b\x70\x00\x19\xfa\x0a\x05\x01", 8);
   EXPECT_EQ(pty.read(expected.size()), expected);
   ASSERT_TRUE(sink.waitIdle(3000));
   QTRY_COMPARE(out.sent.size(), 2);

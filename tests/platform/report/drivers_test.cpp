@@ -17,9 +17,12 @@ class Drivers : public ::testing::Test {
     QDir(dir_.path()).mkpath(QStringLiteral("rpt"));
     QDir(dir_.path()).mkpath(QStringLiteral("tmp"));
     QDir(dir_.path()).mkpath(QStringLiteral("prg"));
-    testing::writeText(sub(QStringLiteral("rpt/rptotal.layout")),
-                       QStringLiteral("[band detail height=250]\nfield x=0 y=0 w=80 h=6 expr=\"goodno + ' of ' + ALLTRIM(STR(nTotpage))\"\n"));
-    data_ = MemoryDataSource({{QStringLiteral("goodno"), ColumnType::Text}, {QStringLiteral("qty"), ColumnType::Number},
+    testing::writeText(
+        sub(QStringLiteral("rpt/rptotal.layout")),
+        QStringLiteral(
+            "[band detail height=250]\nfield x=0 y=0 w=80 h=6 expr=\"goodno + ' of ' + ALLTRIM(STR(nTotpage))\"\n"));
+    data_ = MemoryDataSource({{QStringLiteral("goodno"), ColumnType::Text},
+                              {QStringLiteral("qty"), ColumnType::Number},
                               {QStringLiteral("day"), ColumnType::Date}});
     data_.addRow({QStringLiteral("G1 \"big\""), dec("1.5"), QDate(2024, 1, 2)});
     data_.addRow({QStringLiteral("G2"), dec("-2"), QDate()});
@@ -64,9 +67,10 @@ class Drivers : public ::testing::Test {
 TEST_F(Drivers, PageCountFollowsTheSettingAndTheCallersTotal) {
   const struct {
     char mode;
-    int entry;       // nTotpage on entry; 999 = none
-    int seen;        // what the layout prints
-  } cases[] = {{' ', 12, 12}, {' ', -3, -3}, {' ', -1, 3}, {' ', 0, 3}, {' ', -2, 3}, {' ', 999, 3}, {'1', 12, 3}, {'2', 12, 3}};
+    int entry;  // nTotpage on entry; 999 = none
+    int seen;   // what the layout prints
+  } cases[] = {{' ', 12, 12}, {' ', -3, -3}, {' ', -1, 3}, {' ', 0, 3},
+               {' ', -2, 3},  {' ', 999, 3}, {'1', 12, 3}, {'2', 12, 3}};
   for (const auto& c : cases) {
     vars_.clear();
     if (c.entry != 999) vars_.set(QStringLiteral("nTotpage"), number(Decimal(c.entry)));
@@ -126,8 +130,9 @@ TEST_F(Drivers, ExportModeRunsTheHookOrOffersTheRawTable) {
   EXPECT_EQ(log_.last(), QStringLiteral("excel:") + csv.files[0]);
   const QByteArray bytes = testing::readAll(csv.files[0]);
   EXPECT_TRUE(bytes.startsWith("\xEF\xBB\xBF"));
-  EXPECT_EQ(QString::fromUtf8(bytes.mid(3)),
-            QStringLiteral("goodno,qty,day\r\n\"G1 \"\"big\"\"\",1.5,2024/01/02\r\n\"G2\",-2,\r\n\"G3\",3,2024/01/04\r\n"));
+  EXPECT_EQ(
+      QString::fromUtf8(bytes.mid(3)),
+      QStringLiteral("goodno,qty,day\r\n\"G1 \"\"big\"\"\",1.5,2024/01/02\r\n\"G2\",-2,\r\n\"G3\",3,2024/01/04\r\n"));
 
   // No, then Yes: the template program is copied under the export name.
   testing::writeText(sub(QStringLiteral("prg/stdrptexport.prg")), QStringLiteral("* template"));
@@ -148,7 +153,8 @@ TEST_F(Drivers, XreportWritesTextAndAsksForPages) {
   ASSERT_EQ(r.files.size(), 1);
   const QString file = r.files[0];
   EXPECT_TRUE(file.endsWith(QStringLiteral(".txt")));
-  EXPECT_EQ(log_, (QStringList{QStringLiteral("status:檔案名稱:") + file, QStringLiteral("info:檔案名稱:") + file + QStringLiteral("  轉檔完成")}));
+  EXPECT_EQ(log_, (QStringList{QStringLiteral("status:檔案名稱:") + file,
+                               QStringLiteral("info:檔案名稱:") + file + QStringLiteral("  轉檔完成")}));
   EXPECT_TRUE(QString::fromUtf8(testing::readAll(file)).contains(QStringLiteral("G3 of 0")));
 
   ctx_.settings.rptfiletype = QLatin1Char('2');  // produces nothing

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <QImage>
 #include <QFileInfo>
+#include <QImage>
 #include <QImageReader>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
@@ -71,7 +71,8 @@ TEST_F(Export, EveryKindWritesAFileItsReaderOpens) {
   // Spreadsheet: numbers stay numbers, texts are shared strings.
   ASSERT_TRUE(writeXlsx(doc_, path(QStringLiteral("r.xlsx")), {}, &err)) << err.toStdString();
   EXPECT_TRUE(testing::readAll(path(QStringLiteral("r.xlsx"))).startsWith("PK\x03\x04"));
-  const QByteArray sheet = testing::zipEntry(path(QStringLiteral("r.xlsx")), QStringLiteral("xl/worksheets/sheet1.xml"));
+  const QByteArray sheet =
+      testing::zipEntry(path(QStringLiteral("r.xlsx")), QStringLiteral("xl/worksheets/sheet1.xml"));
   const QByteArray strings = testing::zipEntry(path(QStringLiteral("r.xlsx")), QStringLiteral("xl/sharedStrings.xml"));
   QString sheetText, stringText;
   ASSERT_TRUE(xmlText(sheet, &sheetText));
@@ -96,7 +97,8 @@ TEST_F(Export, EveryKindWritesAFileItsReaderOpens) {
   // PDF with the Chinese text embedded.
   ASSERT_TRUE(writePdf(doc_, path(QStringLiteral("r.pdf")), {}, &err));
   EXPECT_EQ(testing::pdfPages(path(QStringLiteral("r.pdf"))), 3);
-  EXPECT_TRUE(testing::pdfText(path(QStringLiteral("r.pdf"))).contains(testing::compact(QStringLiteral("茶002 20.00"))));
+  EXPECT_TRUE(
+      testing::pdfText(path(QStringLiteral("r.pdf"))).contains(testing::compact(QStringLiteral("茶002 20.00"))));
 
   // HTML: well-formed, with the texts of every page.
   ASSERT_TRUE(writeHtml(doc_, path(QStringLiteral("r.html")), {}, &err));
@@ -138,7 +140,8 @@ TEST_F(Export, EveryKindWritesAFileItsReaderOpens) {
   // JPEG: one picture a page, named after the main name.
   QStringList written;
   ASSERT_TRUE(writeJpegPages(doc_, path(QStringLiteral("pic.JPG")), &written, &err, 40));
-  ASSERT_EQ(written, (QStringList{path(QStringLiteral("pic1.JPG")), path(QStringLiteral("pic2.JPG")), path(QStringLiteral("pic3.JPG"))}));
+  ASSERT_EQ(written, (QStringList{path(QStringLiteral("pic1.JPG")), path(QStringLiteral("pic2.JPG")),
+                                  path(QStringLiteral("pic3.JPG"))}));
   QImage jpg(written[2]);
   EXPECT_FALSE(jpg.isNull());
   EXPECT_EQ(jpegPageFileNames(QStringLiteral("out.jpg"), 1), QStringList{QStringLiteral("out.jpg1.JPG")});

@@ -36,7 +36,7 @@ TEST(Expression, EvaluatesTheFunctionsLayoutsUse) {
       {"INT(-3.7)", "-3"},
       {"ALLTRIM('  a b  ') + '|'", "a b|"},
       {"'ab  ' - 'cd'", "abcd  "},
-      {"LEN(cName)", "9"},  // Big5 bytes, blank included
+      {"LEN(cName)", "9"},       // Big5 bytes, blank included
       {"LEFT(cName, 3)", "珍"},  // never half a character
       {"SUBSTR('ABCDEF', 2, 3)", "BCD"},
       {"RIGHT('ABCDEF', 2)", "EF"},
@@ -67,8 +67,7 @@ TEST(Expression, EvaluatesTheFunctionsLayoutsUse) {
       {"SUBS('ABCDEF', 3)", "CDEF"},  // xBase four-letter abbreviation
       {"CHR(65) + SPACE(2) + REPLICATE('-', 3)", "A  ---"},
   };
-  for (const auto& c : cases)
-    EXPECT_EQ(evalText(QString::fromUtf8(c.expr), vars).toStdString(), c.expected) << c.expr;
+  for (const auto& c : cases) EXPECT_EQ(evalText(QString::fromUtf8(c.expr), vars).toStdString(), c.expected) << c.expr;
 }
 
 TEST(Expression, ReportsFaultsWithoutRunningAnything) {
@@ -144,7 +143,8 @@ TEST(Expression, ReadsFieldsAndRelatedRowsAndRegisteredFunctions) {
   scope.functions = &reg;
   QString err;
   Expression e = Expression::compile(
-      QStringLiteral("ALLTRIM(goodno) + ':' + goods.goodname + '/' + GETCOMMA(tamount * 1000) + '/' + goodname"), scope, &err);
+      QStringLiteral("ALLTRIM(goodno) + ':' + goods.goodname + '/' + GETCOMMA(tamount * 1000) + '/' + goodname"), scope,
+      &err);
   ASSERT_TRUE(e.isValid()) << err.toStdString();
   EvalContext ctx;
   ctx.source = &lines;

@@ -28,10 +28,11 @@ TEST(Mail, HandsTheMessageToTheMailProgramOrSaysWhyNot) {
     opened = u;
     return true;
   };
-  EXPECT_TRUE(zqmail({QStringLiteral("boss@example.com"), QStringLiteral("日報"), QStringLiteral("附上"), QString()}, l).ok);
+  EXPECT_TRUE(
+      zqmail({QStringLiteral("boss@example.com"), QStringLiteral("日報"), QStringLiteral("附上"), QString()}, l).ok);
   EXPECT_EQ(started, QStringLiteral("/usr/bin/xdg-email"));
-  EXPECT_EQ(args, (QStringList{QStringLiteral("--utf8"), QStringLiteral("--subject"), QStringLiteral("日報"), QStringLiteral("--body"),
-                               QStringLiteral("附上"), QStringLiteral("boss@example.com")}));
+  EXPECT_EQ(args, (QStringList{QStringLiteral("--utf8"), QStringLiteral("--subject"), QStringLiteral("日報"),
+                               QStringLiteral("--body"), QStringLiteral("附上"), QStringLiteral("boss@example.com")}));
   EXPECT_TRUE(zqmail({}, l).ok);  // four blanks: an empty new message
   EXPECT_EQ(args, QStringList{QStringLiteral("--utf8")});
 
@@ -52,16 +53,19 @@ TEST(Mail, HandsTheMessageToTheMailProgramOrSaysWhyNot) {
 
 TEST(Chart, DataTextTemplatesAndDrawing) {
   testing::app();
-  MemoryDataSource d({{QStringLiteral("ctmno"), ColumnType::Text}, {QStringLiteral("tamount"), ColumnType::Number},
+  MemoryDataSource d({{QStringLiteral("ctmno"), ColumnType::Text},
+                      {QStringLiteral("tamount"), ColumnType::Number},
                       {QStringLiteral("tax"), ColumnType::Number}});
   d.addRow({QStringLiteral("C01"), dec("806.5"), dec("40.3")});
   d.addRow({QStringLiteral("C02"), dec("0.4"), dec("-1.5")});
   QString err;
-  EXPECT_EQ(chartDataText(d, QStringLiteral("銷貨額"), QStringLiteral("ctmno"), {QStringLiteral("tamount"), QStringLiteral("tax")},
-                          nullptr, &err),
+  EXPECT_EQ(chartDataText(d, QStringLiteral("銷貨額"), QStringLiteral("ctmno"),
+                          {QStringLiteral("tamount"), QStringLiteral("tax")}, nullptr, &err),
             QStringLiteral(" \t銷貨額\r\nC01\t807\t40\r\nC02\t0\t-2\r\n"));
-  MemoryDataSource empty(QList<Column>{{QStringLiteral("ctmno"), ColumnType::Text}, {QStringLiteral("tamount"), ColumnType::Number}});
-  EXPECT_EQ(chartDataText(empty, QStringLiteral("銷貨額"), QStringLiteral("ctmno"), {QStringLiteral("tamount")}, nullptr, &err),
+  MemoryDataSource empty(
+      QList<Column>{{QStringLiteral("ctmno"), ColumnType::Text}, {QStringLiteral("tamount"), ColumnType::Number}});
+  EXPECT_EQ(chartDataText(empty, QStringLiteral("銷貨額"), QStringLiteral("ctmno"), {QStringLiteral("tamount")},
+                          nullptr, &err),
             QStringLiteral(" \t銷貨額\r\n"));
   EXPECT_EQ(splitSeriesExpressions(QStringLiteral(" tamount "), 1), QStringList{QStringLiteral("tamount")});
   EXPECT_EQ(splitSeriesExpressions(QStringLiteral("a, b"), 2), (QStringList{QStringLiteral("a"), QStringLiteral("b")}));
@@ -69,7 +73,8 @@ TEST(Chart, DataTextTemplatesAndDrawing) {
   GengraphResult all = gengraph(d, 1, QStringLiteral("銷貨額"), QStringLiteral("ctmno"), QStringLiteral("tamount"), 0);
   ASSERT_TRUE(all.ok);
   EXPECT_EQ(all.table->rowCount(), 11);
-  GengraphResult three = gengraph(d, 1, QStringLiteral("銷貨額"), QStringLiteral("ctmno"), QStringLiteral("tamount"), 3);
+  GengraphResult three =
+      gengraph(d, 1, QStringLiteral("銷貨額"), QStringLiteral("ctmno"), QStringLiteral("tamount"), 3);
   ASSERT_EQ(three.table->rowCount(), 1);
   EXPECT_EQ(toText(three.table->value(0, 1), DateStyle::Roc), QStringLiteral("長條圖"));
   ChartData parsed = parseChartData(three.table->value(0, 2).toString());

@@ -20,8 +20,9 @@ class Previewer : public ::testing::Test {
   void SetUp() override {
     testing::app();
     ASSERT_TRUE(dir_.isValid());
-    testing::writeText(QDir(dir_.path()).filePath(QStringLiteral("pages.layout")),
-                       QStringLiteral("[band detail height=250]\nfield x=0 y=0 w=80 h=6 expr=\"'page' + ALLTRIM(STR(n))\"\n"));
+    testing::writeText(
+        QDir(dir_.path()).filePath(QStringLiteral("pages.layout")),
+        QStringLiteral("[band detail height=250]\nfield x=0 y=0 w=80 h=6 expr=\"'page' + ALLTRIM(STR(n))\"\n"));
     MemoryDataSource d({{QStringLiteral("n"), ColumnType::Number}});
     for (int i = 1; i <= 5; ++i) d.addRow({number(Decimal(i))});
     ReportRequest r;
@@ -82,14 +83,16 @@ TEST_F(Previewer, ExportsARangeAfterShowingItAndPicturesEveryPage) {
   ASSERT_TRUE(w->exportReport(ExportKind::Html));
   EXPECT_TRUE(waits_.isEmpty());
   const QString html = QString::fromUtf8(testing::readAll(path(file_)));
-  EXPECT_TRUE(html.contains(QStringLiteral("page2")) && html.contains(QStringLiteral("page3")) && !html.contains(QStringLiteral("page4")));
+  EXPECT_TRUE(html.contains(QStringLiteral("page2")) && html.contains(QStringLiteral("page3")) &&
+              !html.contains(QStringLiteral("page4")));
 
   // Pictures ignore the range and name every page after the main name.
   file_ = QStringLiteral("output.JPG");
   ASSERT_TRUE(w->exportReport(ExportKind::Jpg));
   EXPECT_EQ(w->lastFiles().size(), 5);
   EXPECT_TRUE(QFile::exists(path(QStringLiteral("output5.JPG"))));
-  EXPECT_EQ(messages_.last(), QStringLiteral("轉檔完成,共轉    5張,主檔名為:") + path(QStringLiteral("output")) + QStringLiteral("1.JPG...."));
+  EXPECT_EQ(messages_.last(), QStringLiteral("轉檔完成,共轉    5張,主檔名為:") + path(QStringLiteral("output")) +
+                                  QStringLiteral("1.JPG...."));
 
   // A cancelled options dialog writes nothing.
   cancel_ = true;
@@ -123,7 +126,8 @@ TEST_F(Previewer, ExportAsksWhereThenOpensTheFile) {
   openAnswer_ = false;
   file_ = QStringLiteral("again.xlsx");
   ASSERT_TRUE(w->exportReport(ExportKind::Xls));
-  EXPECT_EQ(messages_, QStringList{"本機沒有可開啟此檔的程式,檔案已存於:" + QDir::toNativeSeparators(path("again.xlsx"))});
+  EXPECT_EQ(messages_,
+            QStringList{"本機沒有可開啟此檔的程式,檔案已存於:" + QDir::toNativeSeparators(path("again.xlsx"))});
 
   // A cancelled save dialog writes nothing and opens nothing.
   opened_.clear();
@@ -194,8 +198,8 @@ TEST_F(Previewer, ControlsCarryTheirCaptions) {
     EXPECT_EQ(b->accessibleName(), b->text());
     captions << b->text();
   }
-  for (const char* c : {"尋找文字資料", "列印文件", "結束", "轉EXCEL", "轉WORD", "轉英文PDF", "轉HTML", "轉JPG", "轉文字檔TXT",
-                        "轉ZQR行動報表檔", "E-MAIL電子郵件"})
+  for (const char* c : {"尋找文字資料", "列印文件", "結束", "轉EXCEL", "轉WORD", "轉英文PDF", "轉HTML", "轉JPG",
+                        "轉文字檔TXT", "轉ZQR行動報表檔", "E-MAIL電子郵件"})
     EXPECT_TRUE(captions.contains(QString::fromUtf8(c))) << c;
   EXPECT_EQ(w->windowTitle(), QStringLiteral("Morvane報表預覽器V1.0"));
 
@@ -203,7 +207,8 @@ TEST_F(Previewer, ControlsCarryTheirCaptions) {
   ExportOptionsDialog d(o, exportHint(ExportKind::Xls));
   EXPECT_EQ(d.windowTitle(), QStringLiteral("轉檔處理視窗"));
   EXPECT_EQ(d.fileNameEdit()->text(), QStringLiteral("output.xlsx"));
-  for (QAbstractButton* b : d.findChildren<QAbstractButton*>()) EXPECT_FALSE(b->accessibleName().isEmpty()) << b->text().toStdString();
+  for (QAbstractButton* b : d.findChildren<QAbstractButton*>())
+    EXPECT_FALSE(b->accessibleName().isEmpty()) << b->text().toStdString();
   d.rangeChoice()->setChecked(true);
   d.rangeEdit()->setText(QStringLiteral("2-4"));
   d.confirm();

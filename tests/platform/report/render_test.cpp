@@ -52,8 +52,8 @@ TEST_F(Render, GroupedReportToPdfShowsSubtotalsPageTotalAndPageCount) {
   ASSERT_TRUE(res.ok) << res.message.toStdString();
   EXPECT_EQ(res.pageCount, 1);
   const QString text = testing::pdfText(r.outputFile);
-  for (const char* expected : {"測試門市", "類別:A01", "類別:B02", "珍珠奶茶", "雞排便當", "小計 3 筆", "71.30", "小計 1 筆",
-                               "360.00", "第 1 頁 / 共 1 頁", "本頁合計 431.30", "總計 431.30"})
+  for (const char* expected : {"測試門市", "類別:A01", "類別:B02", "珍珠奶茶", "雞排便當", "小計 3 筆", "71.30",
+                               "小計 1 筆", "360.00", "第 1 頁 / 共 1 頁", "本頁合計 431.30", "總計 431.30"})
     EXPECT_TRUE(text.contains(testing::compact(QString::fromUtf8(expected)))) << expected << "\n" << text.toStdString();
   // B02's header comes after A01's subtotal, and the grand total at the end.
   EXPECT_LT(text.indexOf(QStringLiteral("小計3筆")), text.indexOf(QStringLiteral("類別:B02")));
@@ -76,7 +76,8 @@ field x=0 y=0 w=120 h=6 expr="'page sum ' + ALLTRIM(TRANSFORM(nPageAmt, '99,999.
 )L";
 
 MemoryDataSource numbered(int n) {
-  MemoryDataSource d({{QStringLiteral("n"), ColumnType::Number, 5, 0}, {QStringLiteral("amount"), ColumnType::Number, 10, 2}});
+  MemoryDataSource d(
+      {{QStringLiteral("n"), ColumnType::Number, 5, 0}, {QStringLiteral("amount"), ColumnType::Number, 10, 2}});
   for (int i = 1; i <= n; ++i) d.addRow({number(Decimal(i)), number(Decimal::fromString(QStringLiteral("1.25")))});
   return d;
 }
@@ -132,9 +133,11 @@ TEST_F(Render, CountsPagesAndPrintsPageRanges) {
 TEST_F(Render, PageCountOfTheRunItselfGivesTheCountedDocument) {
   MemoryDataSource d = numbered(100);
   QString footerWhen = QString::fromUtf8(kLongLayout);
-  footerWhen.replace(QStringLiteral("[band detail height=6]"), QStringLiteral("[band detail height=6 printwhen=\"n <= nTotpage * 20\"]"));
+  footerWhen.replace(QStringLiteral("[band detail height=6]"),
+                     QStringLiteral("[band detail height=6 printwhen=\"n <= nTotpage * 20\"]"));
   QString stretched = QString::fromUtf8(kLongLayout);
-  stretched.replace(QStringLiteral("field x=0 y=0 w=120 h=6 expr=\"'第"), QStringLiteral("field x=0 y=0 w=12 h=6 stretch wrap expr=\"'第"));
+  stretched.replace(QStringLiteral("field x=0 y=0 w=120 h=6 expr=\"'第"),
+                    QStringLiteral("field x=0 y=0 w=12 h=6 stretch wrap expr=\"'第"));
   for (const QString& text : {QString::fromUtf8(kLongLayout), footerWhen, stretched}) {
     layout(QStringLiteral("counted"), text);
     ReportRequest r = request(QStringLiteral("counted"), &d);
@@ -163,8 +166,10 @@ TEST_F(Render, PageCountOfTheRunItselfGivesTheCountedDocument) {
   ReportDocument doc;
   ASSERT_TRUE(renderRequest(r, &doc).ok);
   EXPECT_EQ(doc.pageCount(), 4);
-  EXPECT_TRUE(testing::compact(doc.pageText(0)).contains(QStringLiteral("第1頁共4頁/4"))) << doc.pageText(0).toStdString();
-  EXPECT_TRUE(testing::compact(doc.pageText(3)).startsWith(QStringLiteral("第4頁共4頁/4"))) << "in its place, first on the page";
+  EXPECT_TRUE(testing::compact(doc.pageText(0)).contains(QStringLiteral("第1頁共4頁/4")))
+      << doc.pageText(0).toStdString();
+  EXPECT_TRUE(testing::compact(doc.pageText(3)).startsWith(QStringLiteral("第4頁共4頁/4")))
+      << "in its place, first on the page";
 }
 
 TEST_F(Render, LabelLayoutPlacesLabelsAcrossThenDown) {
@@ -264,7 +269,9 @@ TEST_F(Render, WrapsLongParagraphsWithinTheWidth) {
     for (const QString& l : lines) {
       EXPECT_LE(TextMetrics::width(font, l), width + 0.05) << l.toStdString();
       EXPECT_FALSE(l.isEmpty());
-      if (c.words) { EXPECT_TRUE(l.endsWith(QLatin1String("milk")) || l.endsWith(QLatin1String("tea"))) << l.toStdString(); }
+      if (c.words) {
+        EXPECT_TRUE(l.endsWith(QLatin1String("milk")) || l.endsWith(QLatin1String("tea"))) << l.toStdString();
+      }
       joined += c.words && !joined.isEmpty() ? QLatin1Char(' ') + l : l;
     }
     EXPECT_EQ(joined, sp::text::rtrim(c.text));
@@ -290,7 +297,8 @@ TEST_F(Render, FaultsNameTheLayoutAndLineAndPrintNothing) {
       {"[band detail height=6]\nfield x=0 y=0 colour=red expr=n\n", "第 2 行:不明的物件設定「colour」"},
       {"[paper]\nPAPERSIZE=A4\n[band detail height=6]\n", "第 2 行:PAPERSIZE 需要整數"},
       {"[band header height=6]\n", "第 1 行:不明的區段種類「header」"},
-      {"[band detail height=6]\nbarcode x=0 y=0 w=40 h=10 type=code39 expr=\"'a~b'\"\n", "第 2 行:條碼內容含有 Code39 不能使用的字元"},
+      {"[band detail height=6]\nbarcode x=0 y=0 w=40 h=10 type=code39 expr=\"'a~b'\"\n",
+       "第 2 行:條碼內容含有 Code39 不能使用的字元"},
   };
   int i = 0;
   for (const auto& c : cases) {
@@ -301,7 +309,8 @@ TEST_F(Render, FaultsNameTheLayoutAndLineAndPrintNothing) {
     r.outputFile = path(name + QStringLiteral(".pdf"));
     ReportResult res = runReport(r);
     EXPECT_FALSE(res.ok) << c.text;
-    EXPECT_TRUE(res.message.startsWith(QStringLiteral("報表格式 ") + name + QLatin1Char(' '))) << res.message.toStdString();
+    EXPECT_TRUE(res.message.startsWith(QStringLiteral("報表格式 ") + name + QLatin1Char(' ')))
+        << res.message.toStdString();
     EXPECT_TRUE(res.message.contains(QString::fromUtf8(c.fragment))) << res.message.toStdString();
     EXPECT_FALSE(QFile::exists(r.outputFile)) << c.text;
   }
@@ -312,11 +321,13 @@ TEST_F(Render, FaultsNameTheLayoutAndLineAndPrintNothing) {
 
 TEST_F(Render, FindsLayoutsByBareNameAndRewritesPaperLines) {
   layout(QStringLiteral("RpOutFmt"), QStringLiteral("[band detail height=5]\n"));
-  EXPECT_EQ(findLayout(QStringLiteral("rpoutfmt"), {path(QStringLiteral("none")), dir_.path()}), path(QStringLiteral("RpOutFmt.layout")));
+  EXPECT_EQ(findLayout(QStringLiteral("rpoutfmt"), {path(QStringLiteral("none")), dir_.path()}),
+            path(QStringLiteral("RpOutFmt.layout")));
   EXPECT_TRUE(findLayout(QStringLiteral("other"), {dir_.path()}).isEmpty());
 
   const QString file = path(QStringLiteral("paper.layout"));
-  testing::writeText(file, QStringLiteral("[paper]\nPAPERSIZE=9\n  COPIES=2\nORIENTATION=2\n\nCOPIES=7\n[band detail height=5]\n"));
+  testing::writeText(
+      file, QStringLiteral("[paper]\nPAPERSIZE=9\n  COPIES=2\nORIENTATION=2\n\nCOPIES=7\n[band detail height=5]\n"));
   PrinterPaper p{11, 1480, 2100, 7, 0};
   ASSERT_TRUE(set92pzno(file, p, QLatin1Char('0')).ok);
   EXPECT_TRUE(QString::fromUtf8(testing::readAll(file)).contains(QStringLiteral("PAPERSIZE=9")));  // "0": untouched
@@ -343,14 +354,16 @@ TEST(LayoutVariables, NameIsTheWordAfterVarWhateverTheBlanks) {
   };
   for (const auto& c : cases) {
     QString err;
-    auto L = Layout::parse(QStringLiteral("[variables]\n") + QString::fromUtf8(c.line) + QStringLiteral("\n[band detail height=5]\n"),
-                           QStringLiteral("vars"), &err);
+    auto L = Layout::parse(
+        QStringLiteral("[variables]\n") + QString::fromUtf8(c.line) + QStringLiteral("\n[band detail height=5]\n"),
+        QStringLiteral("vars"), &err);
     ASSERT_TRUE(L) << c.line << ": " << err.toStdString();
     ASSERT_EQ(L->variables.size(), 1u) << c.line;
     EXPECT_EQ(L->variables[0].name, QString::fromUtf8(c.name)) << c.line;
   }
   QString err;
-  EXPECT_FALSE(Layout::parse(QStringLiteral("[variables]\nvar=x nSum expr=n\n[band detail height=5]\n"), QStringLiteral("vars"), &err));
+  EXPECT_FALSE(Layout::parse(QStringLiteral("[variables]\nvar=x nSum expr=n\n[band detail height=5]\n"),
+                             QStringLiteral("vars"), &err));
   EXPECT_TRUE(err.contains(QStringLiteral("第 2 行"))) << err.toStdString();
 }
 
@@ -375,8 +388,8 @@ TEST(Barcode, EncodesCode39AndCode128) {
   EXPECT_TRUE(encodeCode128(QStringLiteral("中"), &err).isEmpty());
 
   // A long value: the weighted sum passes the int range, the check symbol stays in 0..102.
-  for (const QString& text : {QString(20000, QLatin1Char('A')), QString(12000, QLatin1Char('~')),
-                              QStringLiteral("9").repeated(30001)}) {
+  for (const QString& text :
+       {QString(20000, QLatin1Char('A')), QString(12000, QLatin1Char('~')), QStringLiteral("9").repeated(30001)}) {
     const QVector<int> v = code128Values(text, &err);
     ASSERT_GT(v.size(), 2);
     long long sum = v[0];

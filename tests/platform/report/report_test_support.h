@@ -56,7 +56,8 @@ inline QString compact(const QString& s) {
 }
 
 inline QString pdfText(const QString& pdf) {
-  return compact(QString::fromUtf8(run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")})));
+  return compact(
+      QString::fromUtf8(run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")})));
 }
 
 inline int pdfPages(const QString& pdf) {
@@ -70,19 +71,21 @@ inline int pdfPages(const QString& pdf) {
 inline QByteArray zipEntry(const QString& zip, const QString& entry) {
   QByteArray out = run(QStringLiteral("unzip"), {QStringLiteral("-p"), zip, entry});
   if (!out.isEmpty()) return out;
-  return run(QStringLiteral("python3"),
-             {QStringLiteral("-c"),
-              QStringLiteral("import sys,zipfile;sys.stdout.buffer.write(zipfile.ZipFile(sys.argv[1]).read(sys.argv[2]))"), zip,
-              entry});
+  return run(
+      QStringLiteral("python3"),
+      {QStringLiteral("-c"),
+       QStringLiteral("import sys,zipfile;sys.stdout.buffer.write(zipfile.ZipFile(sys.argv[1]).read(sys.argv[2]))"),
+       zip, entry});
 }
 
 // Names in a zip archive in stored order, with "name:method" (0 stored, 8 deflated).
 inline QStringList zipNames(const QString& zip) {
-  QString out = QString::fromUtf8(run(
-      QStringLiteral("python3"),
-      {QStringLiteral("-c"),
-       QStringLiteral("import sys,zipfile\nfor i in zipfile.ZipFile(sys.argv[1]).infolist(): print(i.filename+':'+str(i.compress_type))"),
-       zip}));
+  QString out =
+      QString::fromUtf8(run(QStringLiteral("python3"),
+                            {QStringLiteral("-c"),
+                             QStringLiteral("import sys,zipfile\nfor i in zipfile.ZipFile(sys.argv[1]).infolist(): "
+                                            "print(i.filename+':'+str(i.compress_type))"),
+                             zip}));
   return out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
@@ -102,7 +105,8 @@ inline MemoryDataSource salesLines() {
 }
 
 inline MemoryDataSource goods() {
-  MemoryDataSource g({{QStringLiteral("goodno"), ColumnType::Text, 20, 0}, {QStringLiteral("goodname"), ColumnType::Text, 60, 0}});
+  MemoryDataSource g(
+      {{QStringLiteral("goodno"), ColumnType::Text, 20, 0}, {QStringLiteral("goodname"), ColumnType::Text, 60, 0}});
   g.addRow({QStringLiteral("G001"), QStringLiteral("珍珠奶茶")});
   g.addRow({QStringLiteral("G002"), QStringLiteral("紅茶")});
   g.addRow({QStringLiteral("G004"), QStringLiteral("雞排便當")});

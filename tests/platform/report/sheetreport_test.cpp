@@ -20,10 +20,13 @@ class SheetReportTest : public ::testing::Test {
   void SetUp() override {
     testing::app();
     ASSERT_TRUE(dir_.isValid());
-    data_ = MemoryDataSource({{QStringLiteral("ctmno"), ColumnType::Text}, {QStringLiteral("tradeno"), ColumnType::Text},
-                              {QStringLiteral("amount"), ColumnType::Number}, {QStringLiteral("note"), ColumnType::Text}});
+    data_ = MemoryDataSource({{QStringLiteral("ctmno"), ColumnType::Text},
+                              {QStringLiteral("tradeno"), ColumnType::Text},
+                              {QStringLiteral("amount"), ColumnType::Number},
+                              {QStringLiteral("note"), ColumnType::Text}});
     data_.addRow({QStringLiteral("C01"), QStringLiteral("T1"), dec("10.255"), QStringLiteral("a")});
-    data_.addRow({QStringLiteral("C01"), QStringLiteral("T2"), QStringLiteral("12.50"), QStringLiteral("b")});  // text counts as a number
+    data_.addRow({QStringLiteral("C01"), QStringLiteral("T2"), QStringLiteral("12.50"),
+                  QStringLiteral("b")});  // text counts as a number
     data_.addRow({QStringLiteral("C01"), QStringLiteral("T3"), dec("1"), QStringLiteral("c")});
     data_.addRow({QStringLiteral("C02"), QStringLiteral("T4"), dec("100"), QStringLiteral("d")});
     req_.columns = {QStringLiteral("C,0,10.5,12,10,00,客戶,ctmno"), QStringLiteral("C,0,   0,11,10,00,單號,tradeno"),
@@ -111,11 +114,14 @@ TEST_F(SheetReportTest, EdgeCasesOfTheRequest) {
   req_.endStatus.clear();
   req_.lineType = -99;
   QStringList seen;
-  req_.plist = [&](SheetReport& rep) { rep.csavedata.replace(QStringLiteral(",tradeno#"), QStringLiteral(",'No.' + tradeno#")); };
+  req_.plist = [&](SheetReport& rep) {
+    rep.csavedata.replace(QStringLiteral(",tradeno#"), QStringLiteral(",'No.' + tradeno#"));
+  };
   req_.list = [&](SheetReport& rep) { seen << QString::number(rep.ncounter); };
   req_.end = SheetStep{false, [&](SheetReport& rep) { seen << QStringLiteral("end") + QString::number(rep.nrow); }};
   ASSERT_TRUE(eprint(req_, &g).ok);
-  EXPECT_EQ(seen, (QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4"), QStringLiteral("end12")}));
+  EXPECT_EQ(seen, (QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4"),
+                               QStringLiteral("end12")}));
   const SheetCell* cell = g.find(8, 3);
   ASSERT_TRUE(cell);
   EXPECT_TRUE(cell->wrap && cell->alignTop);
