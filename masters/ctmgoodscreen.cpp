@@ -116,17 +116,7 @@ void CtmgoodScreen::build() {
   };
   FormLayout form;
   form.sections = {fields};
-  form.commands = {
-      {QStringLiteral("Command2"), QStringLiteral("整批代入"), QStringLiteral("整批代入資料做代入"),
-       QStringLiteral("整批代入"), [this] { bulkAdd(); }},
-      {QStringLiteral("Command1"),
-       QStringLiteral("複製"),
-       QStringLiteral("按此鈕可拷貝已存在資料"),
-       QStringLiteral("複製"),
-       [this] { copyFrom(); },
-       {},
-       QLatin1Char('Q')},
-  };
+  form.commands = bulkAndCopyButtons([this] { bulkAdd(); }, [this] { copyFrom(); });
   form.helpBar = true;
   FormBuilder builder(this);
   builder.build(form);

@@ -212,4 +212,16 @@ void CodeCellDelegate::setModelData(QWidget* editor, QAbstractItemModel*, const 
   if (enter_(index.row(), index.column(), text)) view_->viewport()->update();
 }
 
+QList<forms::SideButton> bulkAndCopyButtons(std::function<void()> bulk, std::function<void()> copy) {
+  return {{QStringLiteral("Command2"), QStringLiteral("整批代入"), QStringLiteral("整批代入資料做代入"),
+           QStringLiteral("整批代入"), std::move(bulk)},
+          {QStringLiteral("Command1"),
+           QStringLiteral("複製"),
+           QStringLiteral("按此鈕可拷貝已存在資料"),
+           QStringLiteral("複製"),
+           std::move(copy),
+           {},
+           QLatin1Char('Q')}};
+}
+
 }  // namespace sp::masters

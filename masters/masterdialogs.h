@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 
+#include "forms/framework/formlayout.h"
 #include "forms/framework/formset.h"
 #include "forms/framework/keyfield.h"
 #include "forms/framework/seekwindow.h"
@@ -106,5 +107,9 @@ class CodeCellDelegate : public QStyledItemDelegate {
   Accept accept_;
   Enter enter_;
 };
+
+// The button row of the master screens with lines (combo meals, customer goods): 整批代入
+// (Command2) and 複製 (Command1, access letter Q).
+QList<forms::SideButton> bulkAndCopyButtons(std::function<void()> bulk, std::function<void()> copy);
 
 }  // namespace sp::masters
