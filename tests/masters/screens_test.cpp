@@ -1,6 +1,7 @@
 // The catalogue pages, combo, combo list and package price screens opened by name, as a user
 // works them: typing into the named boxes, pressing the buttons, reading the stored rows.
 #include <QFile>
+#include <QPointer>
 #include <QRadioButton>
 
 #include "forms/framework/pickers.h"
@@ -205,7 +206,8 @@ TEST_P(BomScreenTest, NewComboWithTwoLinesCostFillRemarkSaveAndReopen) {
   forms::LineGrid* g = s->lineGrid();
   g->enter();
   // The first line typed through the grid's own cell editor.
-  QList<QLineEdit*> used;
+  // Guarded: a new editor may be allocated where a closed one was.
+  QList<QPointer<QLineEdit>> used;
   auto typeCell = [&](int row, int column, const char* text) {
     const QModelIndex idx = g->model()->index(row, column);
     g->grid()->setCurrentIndex(idx);
