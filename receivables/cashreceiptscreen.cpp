@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
+#include <functional>
 #include <utility>
 
 #include "forms/framework/checkcelldelegate.h"
@@ -25,6 +26,7 @@
 #include "platform/text/big5.h"
 #include "platform/text/literals.h"
 #include "receivables/cashinsave.h"
+#include "receivables/cashreceiptdata.h"
 #include "receivables/openitems.h"
 #include "receivables/receiptnotes.h"
 
@@ -112,25 +114,20 @@ namespace {
 // A document or return number typed into a grid cell must be on file.
 class NumberCellDelegate : public QStyledItemDelegate {
  public:
-  NumberCellDelegate(FormSet* form, QAbstractItemView* view, QString table)
-      : QStyledItemDelegate(view), form_(form), table_(std::move(table)) {}
+  NumberCellDelegate(QAbstractItemView* view, std::function<bool(const QString&)> onFile)
+      : QStyledItemDelegate(view), onFile_(std::move(onFile)) {}
   void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override {
     auto* e = qobject_cast<QLineEdit*>(editor);
     const QString no = e ? code(e->text()) : QString();
-    if (!no.isEmpty()) {
-      QString err;
-      auto c = Cursor::openByKey(form_->database(), table_, F("tradeno"), no, &err);
-      if (!c || !c->first()) {
-        platformBox(editor, QStringLiteral("此資料不在檔內"), BoxIcon::Stop);
-        return;
-      }
+    if (!no.isEmpty() && !onFile_(no)) {
+      platformBox(editor, QStringLiteral("此資料不在檔內"), BoxIcon::Stop);
+      return;
     }
     model->setData(index, no, Qt::EditRole);
   }
 
  private:
-  FormSet* form_;
-  QString table_;
+  std::function<bool(const QString&)> onFile_;
 };
 
 }  // namespace
@@ -318,21 +315,23 @@ void CashReceiptScreen::build() {
   auto docField = [this](auto get) {
     return [this, get](const Cursor& c) -> QVariant { return get(document(c.text(F("tradeno")))); };
   };
+  const CashReceiptData data(database());
   linesGrid_ = new LineGrid(kLines, pages_->page(1));
   linesGrid_->setObjectName(F("xbrowse1"));
   linesGrid_->browMark = F("100011");
   linesGrid_->setColumns(
       {GridColumn(QStringLiteral("銷貨單號"), F("tradeno"), 10),
-       GridColumn(QStringLiteral("銷貨日期"), docField([](const DocInfo& d) { return QVariant(d.date); }), 10),
+       GridColumn(QStringLiteral("銷貨日期"), docField([](const ReceiptDocument& d) { return QVariant(d.date); }), 10),
        GridColumn(QStringLiteral("銷貨金額"),
-                  docField([](const DocInfo& d) { return QVariant(amountText(d.tamount)); }), 12)
+                  docField([](const ReceiptDocument& d) { return QVariant(amountText(d.tamount)); }), 12)
            .shown(GridNumber::Given),
-       GridColumn(QStringLiteral("目前未收額"), docField([](const DocInfo& d) { return QVariant(amountText(d.open)); }),
-                  12)
+       GridColumn(QStringLiteral("目前未收額"),
+                  docField([](const ReceiptDocument& d) { return QVariant(amountText(d.open)); }), 12)
            .shown(GridNumber::Given),
        GridColumn(QStringLiteral("本筆折讓金額"), F("tdis"), 12).withDecimals(receiptDecimals()),
        GridColumn(QStringLiteral("沖帳總額(含折讓)"), F("tpay"), 14).withDecimals(receiptDecimals())});
-  linesGrid_->grid()->setItemDelegateForColumn(0, new NumberCellDelegate(this, linesGrid_->grid(), F("outp")));
+  linesGrid_->grid()->setItemDelegateForColumn(
+      0, new NumberCellDelegate(linesGrid_->grid(), [data](const QString& no) { return data.document(no).found; }));
   linesGrid_->grid()->setToolTip(QStringLiteral("按F4 自動代該筆未沖"));
   // F4 on the amount cell: the line takes what is still open on its document.
   addCellKey(
@@ -380,13 +379,7 @@ void CashReceiptScreen::build() {
   chequesGrid_ = new LineGrid(kCheques, pages_->page(2));
   chequesGrid_->setObjectName(F("xbrowse2"));
   chequesGrid_->browMark = F("111111010");
-  auto accountName = [this](const Cursor& c) -> QVariant {
-    const QString no = code(c.text(F("accno")));
-    if (no.isEmpty()) return QString();
-    QString err;
-    auto a = Cursor::openByKey(database(), F("account"), F("accno"), no, &err);
-    return a && a->first() ? text::rtrim(a->text(F("accname"))) : QString();
-  };
+  auto accountName = [data](const Cursor& c) -> QVariant { return data.accountName(c.text(F("accno"))); };
   chequesGrid_->setColumns({GridColumn(QStringLiteral("票據號碼"), F("checkno"), 10),
                             GridColumn(QStringLiteral("票面金額"), F("amount"), 12).withDecimals(receiptDecimals()),
                             GridColumn(QStringLiteral("兌現日期"), F("cashdate"), 10),
@@ -428,14 +421,16 @@ void CashReceiptScreen::build() {
   returnsGrid_->browMark = F("100001");
   returnsGrid_->setColumns(
       {GridColumn(QStringLiteral("退貨單號"), F("tradeno"), 10),
-       GridColumn(QStringLiteral("退貨日期"), retField([](const DocInfo& d) { return QVariant(d.date); }), 10),
-       GridColumn(QStringLiteral("出貨單號"), retField([](const DocInfo& d) { return QVariant(d.otradeno); }), 10),
-       GridColumn(QStringLiteral("訂單單號"), retField([](const DocInfo& d) { return QVariant(d.salcno); }), 10),
+       GridColumn(QStringLiteral("退貨日期"), retField([](const ReceiptReturn& d) { return QVariant(d.date); }), 10),
+       GridColumn(QStringLiteral("出貨單號"), retField([](const ReceiptReturn& d) { return QVariant(d.otradeno); }),
+                  10),
+       GridColumn(QStringLiteral("訂單單號"), retField([](const ReceiptReturn& d) { return QVariant(d.salcno); }), 10),
        GridColumn(QStringLiteral("退貨金額"),
-                  retField([](const DocInfo& d) { return QVariant(amountText(d.tamount)); }), 12)
+                  retField([](const ReceiptReturn& d) { return QVariant(amountText(d.tamount)); }), 12)
            .shown(GridNumber::Given),
        GridColumn(QStringLiteral("是否沖帳"), F("cashmark"), 6)});
-  returnsGrid_->grid()->setItemDelegateForColumn(0, new NumberCellDelegate(this, returnsGrid_->grid(), F("outback")));
+  returnsGrid_->grid()->setItemDelegateForColumn(
+      0, new NumberCellDelegate(returnsGrid_->grid(), [data](const QString& no) { return data.saleReturn(no).found; }));
   returnsGrid_->grid()->setItemDelegateForColumn(5, tick(returnsGrid_, "cashmark"));
   connect(returnsGrid_->grid(), &LineTable::focusEntered, this, [this] { gridEntered(3); });
   (new QVBoxLayout(pages_->page(3)))->addWidget(returnsGrid_);
@@ -645,23 +640,14 @@ void CashReceiptScreen::customerLeft() {
   // A receipt being edited keeps its 預收 while its customer stays the stored one: the balance
   // already holds what this receipt used.
   const bool storedCustomer = condFlag() == EditState::Edit && code(h->oldValue(F("ctmno")).toString()) == ctmno;
-  QString err;
-  if (!storedCustomer) {
-    auto rows = Cursor::openByKey(database(), F("cprepay"), F("ctmno"), ctmno, &err);
-    const QString cur = code(h->text(F("curtype")), 3);
-    if (rows)
-      for (bool more = rows->first(); more; more = rows->next())
-        if (code(rows->text(F("curtype")), 3) == cur) {
-          h->setValue(F("prepay"), rows->num(F("prepay")));
-          break;
-        }
+  const CashReceiptData data(database());
+  if (!storedCustomer)
+    if (const auto prepaid = data.prepaid(ctmno, h->text(F("curtype")))) h->setValue(F("prepay"), *prepaid);
+  if (const ReceiptCustomer ctm = data.customer(ctmno); ctm.found) {
+    h->setValue(F("salesno"), ctm.salesno);
+    h->setValue(F("deptno"), text::big5Left(ctm.deptno, 2));
   }
-  auto ctm = Cursor::openByKey(database(), F("ctm"), F("ctmno"), ctmno, &err);
-  if (ctm && ctm->first()) {
-    h->setValue(F("salesno"), ctm->text(F("salesno")));
-    h->setValue(F("deptno"), text::big5Left(ctm->text(F("deptno")), 2));
-  }
-  if (condFlag() == EditState::Add) unpay_->setText(amountText(frame::getunpay(ctmno, database())));
+  if (condFlag() == EditState::Add) unpay_->setText(amountText(data.unpaid(ctmno)));
   recomputePayments(*h, false);
   refresh();
 }
@@ -670,11 +656,9 @@ void CashReceiptScreen::currencyLeft() {
   Cursor* h = head();
   if (!h || !inputOpen(condFlag())) return;
   currency_->flushToData();
-  if (h->num(F("exrate")).isZero()) {
-    QString err;
-    auto c = Cursor::openByKey(database(), F("currency"), F("curtype"), code(h->text(F("curtype")), 3), &err);
-    if (c && c->first()) h->setValue(F("exrate"), c->num(F("exrate")));
-  }
+  if (h->num(F("exrate")).isZero())
+    if (const auto rate = CashReceiptData(database()).exchangeRate(h->text(F("curtype"))))
+      h->setValue(F("exrate"), *rate);
   refresh();
 }
 
@@ -703,39 +687,20 @@ void CashReceiptScreen::openNote(const QString& dialog) {
 
 // ---- the open items
 
-CashReceiptScreen::DocInfo CashReceiptScreen::document(const QString& tradeno) {
+ReceiptDocument CashReceiptScreen::document(const QString& tradeno) {
   const QString no = code(tradeno);
   if (no.isEmpty()) return {};
   auto it = docs_.find(no);
   if (it != docs_.end()) return *it;
-  DocInfo d;
-  QString err;
-  auto c = Cursor::openByKey(database(), F("outp"), F("tradeno"), no, &err);
-  if (c && c->first()) {
-    d.found = true;
-    d.date = c->date(F("tradedate"));
-    d.tamount = c->num(F("tamount"));
-    d.open = d.tamount - c->num(F("moneypay")) - c->num(F("discount"));
-  }
-  return docs_.insert(no, d).value();
+  return docs_.insert(no, CashReceiptData(database()).document(no)).value();
 }
 
-CashReceiptScreen::DocInfo CashReceiptScreen::saleReturn(const QString& tradeno) {
+ReceiptReturn CashReceiptScreen::saleReturn(const QString& tradeno) {
   const QString no = code(tradeno);
   if (no.isEmpty()) return {};
   auto it = returns_.find(no);
   if (it != returns_.end()) return *it;
-  DocInfo d;
-  QString err;
-  auto c = Cursor::openByKey(database(), F("outback"), F("tradeno"), no, &err);
-  if (c && c->first()) {
-    d.found = true;
-    d.date = c->date(F("tradedate"));
-    d.tamount = c->num(F("tamount"));
-    d.otradeno = text::rtrim(c->text(F("otradeno")));
-    d.salcno = text::rtrim(c->text(F("salcno")));
-  }
-  return returns_.insert(no, d).value();
+  return returns_.insert(no, CashReceiptData(database()).saleReturn(no)).value();
 }
 
 void CashReceiptScreen::recomputeLineTotals() {
@@ -754,7 +719,7 @@ void CashReceiptScreen::recomputeDocumentTotals() {
   db::Decimal total, open;
   CursorPlace keep(l);
   for (bool more = l->first(); more; more = l->next()) {
-    const DocInfo d = document(l->text(F("tradeno")));
+    const ReceiptDocument d = document(l->text(F("tradeno")));
     total += d.tamount;
     open += d.open;
   }
@@ -785,7 +750,7 @@ void CashReceiptScreen::loadOpenItems() {
   }
   flush();
   const QString ctmno = code(h->text(F("ctmno")));
-  if (condFlag() == EditState::Add) unpay_->setText(amountText(frame::getunpay(ctmno, database())));
+  if (condFlag() == EditState::Add) unpay_->setText(amountText(CashReceiptData(database()).unpaid(ctmno)));
   if (l->first() && !code(l->text(F("tradeno"))).isEmpty() && !yes(U(kMsgReload))) {
     payments_.first()->box()->setFocus();
     return;
@@ -810,8 +775,7 @@ void CashReceiptScreen::loadOpenItems() {
   for (const OpenDocument& d : items.documents) {
     l->append();
     l->setValue(F("tradeno"), d.tradeno);
-    DocInfo info = document(d.tradeno);
-    Q_UNUSED(info);
+    document(d.tradeno);
   }
   l->first();
   while (r->first()) r->remove();
@@ -913,16 +877,11 @@ void CashReceiptScreen::fillOpenAmount() {
 
 void CashReceiptScreen::namesChanged() {
   Cursor* h = head();
-  auto nameOf = [this](const char* table, const char* key, const QString& value, const char* field) {
-    if (code(value).isEmpty()) return QString();
-    QString err;
-    auto c = Cursor::openByKey(database(), QLatin1String(table), QLatin1String(key), code(value), &err);
-    return c && c->first() ? text::rtrim(c->text(QLatin1String(field))) : QString();
-  };
+  const CashReceiptData data(database());
   const bool row = h && !h->eof();
-  customerName_->setText(row ? nameOf("ctm", "ctmno", h->text(F("ctmno")), "ctmname") : QString());
-  caseName_->setText(row ? nameOf("case", "caseno", h->text(F("caseno")), "casename") : QString());
-  deptName_->setText(row ? nameOf("dept", "deptno", h->text(F("deptno")), "deptname") : QString());
+  customerName_->setText(row ? data.customer(h->text(F("ctmno"))).name : QString());
+  caseName_->setText(row ? data.caseName(h->text(F("caseno"))) : QString());
+  deptName_->setText(row ? data.deptName(h->text(F("deptno"))) : QString());
 }
 
 // ---- registration

@@ -8,6 +8,7 @@
 
 #include "forms/framework/screens.h"
 #include "platform/db/decimal.h"
+#include "receivables/cashreceiptdata.h"
 
 class QLineEdit;
 class QLabel;
@@ -53,12 +54,6 @@ class CashReceiptScreen : public forms::RecordScreen {
   void onPrint() override;
 
  private:
-  struct DocInfo {
-    QDate date;
-    db::Decimal tamount, open;
-    QString otradeno, salcno;
-    bool found = false;
-  };
   db::Cursor* head() const;
   db::Cursor* lineCursor() const;
   db::Cursor* returnCursor() const;
@@ -73,8 +68,8 @@ class CashReceiptScreen : public forms::RecordScreen {
   void showReceipt(const QString& cashino);
   void keyClosed(bool closed);
   void namesChanged();
-  DocInfo document(const QString& tradeno);
-  DocInfo saleReturn(const QString& tradeno);
+  ReceiptDocument document(const QString& tradeno);  // read once, kept until the lines change
+  ReceiptReturn saleReturn(const QString& tradeno);
 
   forms::KeyField *key_ = nullptr, *customer_ = nullptr, *caseField_ = nullptr, *dept_ = nullptr, *source_ = nullptr;
   forms::LabeledText* date_ = nullptr;
@@ -91,7 +86,8 @@ class CashReceiptScreen : public forms::RecordScreen {
   forms::LabeledText *tottdis_ = nullptr, *tottpay_ = nullptr;
   QLabel* receivableLabel_ = nullptr;
   QLineEdit *unpay_ = nullptr, *docTotal_ = nullptr, *docOpen_ = nullptr;
-  QHash<QString, DocInfo> docs_, returns_;
+  QHash<QString, ReceiptDocument> docs_;
+  QHash<QString, ReceiptReturn> returns_;
   bool customerCheckWaits_ = false;  // the customer box was left with its code still to check
 };
 

@@ -1,8 +1,9 @@
 #include "receivables/chkall.h"
 
 #include <QBoxLayout>
-#include <QTableView>
+#include <tuple>
 
+#include "forms/framework/formlayout.h"
 #include "forms/framework/pickers.h"
 #include "forms/framework/seekwindow.h"
 #include "forms/framework/support.h"
@@ -13,6 +14,7 @@
 #include "platform/db/values.h"
 #include "platform/text/big5.h"
 #include "platform/text/literals.h"
+#include "receivables/customerrange.h"
 #include "receivables/recheck.h"
 
 namespace sp::receivables {
@@ -95,7 +97,7 @@ void rangeOf(forms::CodeRangePicker* r, const char* caption, const char* picker,
   r->endBox()->setAccessibleName(U(caption) + U(" 至"));
   for (forms::KeyBox* b : {static_cast<forms::KeyBox*>(r->beginBox()), static_cast<forms::KeyBox*>(r->endBox())}) {
     b->setMaxLength(10);
-    b->setMinimumWidth(b->fontMetrics().averageCharWidth() * 12);
+    b->setMinimumWidth(forms::FormBuilder::boxWidth(b->fontMetrics(), 10));
   }
 }
 
@@ -111,15 +113,21 @@ QWidget* started(forms::FormSet* s, const frame::ScreenArgs& args) {
 
 // ---- chkall
 
-DataCheckPanel::DataCheckPanel(QWidget* parent) : FormSet(F("chkall"), U("資料檢核處理"), parent) { setModal(true); }
+DataCheckPanel::DataCheckPanel(QWidget* parent) : FormSet(QLatin1String(kName), U("資料檢核處理"), parent) {
+  setModal(true);
+}
 
 void DataCheckPanel::build() {
-  recheck_ = button(this, "Command1", "應收沖帳檢核");
+  forms::FormLayout form;
+  form.commands = {{F("Command1"), U("應收沖帳檢核"), {}, {}, [] {
+                      frame::ScreenRegistry::instance().open(QLatin1String(RecheckWindow::kName));
+                    }}};
+  forms::FormBuilder b(this);
+  b.build(form);
+  recheck_ = b.get<forms::CommandButton>(F("Command1"));
   close_ = button(this, "Command2", "結束離開", "zqquit.bmp");
-  addField(recheck_);
   bottomRow()->addStretch(1);
   bottomRow()->addWidget(close_);
-  connect(recheck_, &QPushButton::clicked, this, [] { frame::ScreenRegistry::instance().open(F("chkcashin")); });
   connect(close_, &QPushButton::clicked, this, [this] { release(); });
   noCloseBox(this);
 }
@@ -135,13 +143,11 @@ void RecheckWindow::build() {
   returns_ = new forms::CodeRangePicker(this);
   returns_->setObjectName(F("pchoice_w2"));
   rangeOf(returns_, "銷退單號 從", "seekoutback", "outback", "outbn");
-  addField(sales_);
-  addField(returns_);
-  ok_ = button(this, "Command1", "確定", "zqsure.bmp");
-  quit_ = button(this, "Command2", "放棄", "zqquit.bmp");
+  forms::FormLayout form;
+  form.sections = {forms::Section{{}, {{rangeCell(sales_)}, {rangeCell(returns_)}}}};
+  forms::FormBuilder(this).build(form);
   bottomRow()->addStretch(1);
-  bottomRow()->addWidget(ok_);
-  bottomRow()->addWidget(quit_);
+  std::tie(ok_, quit_) = forms::addConfirmQuit(this, bottomRow(), "Command1", "Command2");
   connect(ok_, &QPushButton::clicked, this, [this] { run(); });
   connect(quit_, &QPushButton::clicked, this, [this] { release(); });
   noCloseBox(this);
@@ -166,13 +172,13 @@ bool RecheckWindow::run() {
 void registerDataCheck() {
   auto& reg = frame::ScreenRegistry::instance();
   reg.registerScreen(
-      F("chkall"),
+      QLatin1String(DataCheckPanel::kName),
       [](const frame::ScreenArgs& a) {
         return started(new DataCheckPanel(frame::ScreenRegistry::instance().host()), a);
       },
       frame::ScreenMode::Modal);
   reg.registerScreen(
-      F("chkcashin"),
+      QLatin1String(RecheckWindow::kName),
       [](const frame::ScreenArgs& a) {
         return started(new RecheckWindow(frame::ScreenRegistry::instance().host()), a);
       },

@@ -11,6 +11,7 @@ namespace sp::receivables {
 class DataCheckPanel : public forms::FormSet {
   Q_OBJECT
  public:
+  static constexpr char kName[] = "chkall";
   explicit DataCheckPanel(QWidget* parent = nullptr);
   forms::CommandButton* recheckButton() const { return recheck_; }
   forms::CommandButton* closeButton() const { return close_; }
@@ -25,6 +26,7 @@ class DataCheckPanel : public forms::FormSet {
 class RecheckWindow : public forms::FormSet {
   Q_OBJECT
  public:
+  static constexpr char kName[] = "chkcashin";  // registered name; the window itself is chkqty
   explicit RecheckWindow(QWidget* parent = nullptr);
   forms::CodeRangePicker* sales() const { return sales_; }
   forms::CodeRangePicker* returns() const { return returns_; }

@@ -6,13 +6,13 @@
 namespace sp::receivables {
 
 ChkctmpointWindow::ChkctmpointWindow(QWidget* parent)
-    : PointsRangeWindow(QStringLiteral("chkctmpoint"), QStringLiteral("客戶點數檢核計算"), parent) {}
+    : PointsRangeWindow(QLatin1String(ChkctmpointWindow::kName), QStringLiteral("客戶點數檢核計算"), parent) {}
 
 RecomputeResult ChkctmpointWindow::recompute() { return recomputePoints(database(), from(), to()); }
 
 void registerChkctmpoint() {
   frame::ScreenRegistry::instance().registerScreen(
-      QStringLiteral("chkctmpoint"),
+      QLatin1String(ChkctmpointWindow::kName),
       [](const frame::ScreenArgs& a) -> QWidget* {
         auto* w = new ChkctmpointWindow;
         w->setAttribute(Qt::WA_DeleteOnClose);

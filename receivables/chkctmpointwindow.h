@@ -7,6 +7,7 @@ namespace sp::receivables {
 class ChkctmpointWindow : public PointsRangeWindow {
   Q_OBJECT
  public:
+  static constexpr char kName[] = "chkctmpoint";
   explicit ChkctmpointWindow(QWidget* parent = nullptr);
 
  protected:

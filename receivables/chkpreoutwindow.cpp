@@ -7,7 +7,7 @@
 namespace sp::receivables {
 
 ChkpreoutWindow::ChkpreoutWindow(QWidget* parent)
-    : PointsRangeWindow(QStringLiteral("chkpreout"), QStringLiteral("現金點數檢核計算"), parent) {}
+    : PointsRangeWindow(QLatin1String(ChkpreoutWindow::kName), QStringLiteral("現金點數檢核計算"), parent) {}
 
 RecomputeResult ChkpreoutWindow::recompute() {
   // The progress note does not wait.
@@ -17,7 +17,7 @@ RecomputeResult ChkpreoutWindow::recompute() {
 
 void registerChkpreout() {
   frame::ScreenRegistry::instance().registerScreen(
-      QStringLiteral("chkpreout"),
+      QLatin1String(ChkpreoutWindow::kName),
       [](const frame::ScreenArgs& a) -> QWidget* {
         auto* w = new ChkpreoutWindow;
         w->setAttribute(Qt::WA_DeleteOnClose);

@@ -8,6 +8,7 @@ namespace sp::receivables {
 class ChkpreoutWindow : public PointsRangeWindow {
   Q_OBJECT
  public:
+  static constexpr char kName[] = "chkpreout";
   explicit ChkpreoutWindow(QWidget* parent = nullptr);
 
  protected:

@@ -2,6 +2,7 @@
 
 #include <QBoxLayout>
 
+#include "forms/framework/formlayout.h"
 #include "forms/framework/pickers.h"
 #include "forms/framework/support.h"
 #include "frame/format.h"
@@ -209,18 +210,15 @@ ReceiptPrintScreen::ReceiptPrintScreen(const QString& cashino, QWidget* parent)
 }
 
 void ReceiptPrintScreen::build() {
-  number_ = new forms::KeyField(U("沖帳單號"), {}, this);
-  number_->setObjectName(F("fgetkey1"));
-  number_->box()->setAccessibleName(U("沖帳單號"));
-  forms::KeyLookup lk;
-  lk.showForm = F("seekcashin");
-  lk.showSelect = F("cashin");
-  lk.showOrder = F("cashinn");
-  lk.showKey = F("cashino");
-  number_->lookup() = lk;
+  forms::FormLayout form;
+  form.sections = {forms::Section{
+      {},
+      {{forms::Field::key(F("fgetkey1"), U("沖帳單號"), {},
+                          forms::KeyLookup::of("seekcashin", "cashin", "cashinn", "cashino"), kCashinoWidth)}}}};
+  forms::FormBuilder b(this);
+  b.build(form);
+  number_ = b.get<forms::KeyField>(F("fgetkey1"));
   number_->box()->setMaxLength(kCashinoWidth);
-  number_->box()->setMinimumWidth(number_->box()->fontMetrics().averageCharWidth() * 12);
-  addField(number_);
   panel_ = new forms::PrintPanel(this);
   panel_->setObjectName(F("prtseter1"));
   panel_->setRunHandler([this](const forms::PrintRun& run) { output(run); });

@@ -1,11 +1,12 @@
 #include "receivables/pctmdescreen.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QBoxLayout>
 #include <QFileInfo>
-#include <QHBoxLayout>
-#include <QKeyEvent>
 
 #include "forms/framework/binding.h"
+#include "forms/framework/formlayout.h"
 #include "forms/framework/pickers.h"
 #include "frame/globals.h"
 #include "frame/msgbox.h"
@@ -16,6 +17,7 @@
 #include "platform/report/value.h"
 #include "platform/text/big5.h"
 #include "receivables/colorstatement.h"
+#include "receivables/customerrange.h"
 
 namespace sp::receivables {
 
@@ -25,98 +27,55 @@ namespace {
 
 constexpr int kCodeWidth = 10;
 
-// A customer code box's right-click: the customer search, whose non-blank code replaces the box's.
-void searchInto(KeyBox* box, FormSet* form) {
-  box->onRightClick = [box, form](const QPoint&) {
-    if (!hasPicker(QStringLiteral("ctmsfmt"))) return;
-    const auto answer = openPicker(QStringLiteral("ctmsfmt"), {form, box->text(), 5, 20, {}});
-    if (!answer || isNoShow(*answer)) return;
-    const QString code = answer->toString();
-    if (!code.trimmed().isEmpty()) box->setText(code);
-  };
-  box->setToolTip(QStringLiteral("按滑鼠二下可瀏覽資料,按滑鼠右鍵可查詢客戶資料"));
-}
-
-QWidget* row(FormSet* f, std::initializer_list<QWidget*> widgets) {
-  auto* w = new QWidget(f);
-  auto* l = new QHBoxLayout(w);
-  l->setContentsMargins(0, 0, 0, 0);
-  for (QWidget* x : widgets) {
-    x->setParent(w);
-    l->addWidget(x);
-  }
-  l->addStretch(1);
-  return w;
-}
-
-ComboBox* combo(const QString& name, const QString& caption, int chars) {
-  auto* c = new ComboBox(QString());
-  c->setObjectName(name);
-  c->setEditable(true);
-  c->setAccessibleName(caption);
-  c->setMinimumWidth(c->fontMetrics().averageCharWidth() * chars);
-  return c;
-}
-
 QVariant num(const Decimal& d) { return report::number(d); }
 
 }  // namespace
 
 PctmdeScreen::PctmdeScreen(QWidget* parent)
-    : FormSet(QStringLiteral("pctmde"), QStringLiteral("客戶對帳單明細表"), parent) {
+    : FormSet(QLatin1String(kName), QStringLiteral("客戶對帳單明細表"), parent) {
   declareProperty(QStringLiteral("pctmprepay"), false);
-  const int cw = fontMetrics().averageCharWidth();
+  setCondFlag(EditState::Edit);  // a report screen's inputs are open
+}
 
-  month_ = new LabeledText(QStringLiteral("對帳月份"), {}, this);
-  month_->setObjectName(QStringLiteral("Text1"));
-  month_->box()->setAccessibleName(QStringLiteral("對帳月份"));
+bool PctmdeScreen::setup() { return true; }
+
+void PctmdeScreen::build() {
+  range_ = customerRange(this, QStringLiteral("pchoice_w1"));
+  const QString all = QStringLiteral("空白表示全部");
+  FormLayout form;
+  form.sections = {Section{
+      {},
+      {{Field::text(QStringLiteral("Text1"), QStringLiteral("對帳月份"), {}, 4)},
+       {rangeCell(range_)},
+       {Field::combo(QStringLiteral("Combo1"), QStringLiteral("單據類別"), {}, {}, {}, 14).with(Field::note(all))},
+       {Field::combo(QStringLiteral("Combo2"), QStringLiteral("部       門"), {}, {}, {}, 22)},
+       {Field::check(QStringLiteral("Check1"), QStringLiteral("印組立"), {})
+            .with(Field::note(QStringLiteral("註:參考組立表"), QStringLiteral("bomnote")))},
+       {Field::note(QStringLiteral("按F4中斷列印"), QStringLiteral("Label9"))}}}};
+  FormBuilder b(this);
+  b.build(form);
+  month_ = b.get<LabeledText>(QStringLiteral("Text1"));
   month_->box()->setMaxLength(4);
-  month_->box()->setMinimumWidth(cw * 8);
-  addField(row(this, {month_}), 0, 0, 1, 2);
-
-  range_ = new CodeRangePicker(this);
-  range_->setCaption(QStringLiteral("客戶代號 從"));
-  range_->label2()->setCaption(QStringLiteral("至"));
-  range_->setLookup(KeyLookup::customer());
-  range_->beginDispValue = 1;
-  range_->endDispValue = 2;
-  range_->endBox()->setAccessibleName(QStringLiteral("至"));
-  for (KeyBox* b : {static_cast<KeyBox*>(range_->beginBox()), static_cast<KeyBox*>(range_->endBox())}) {
-    searchInto(b, this);
-    b->setMinimumWidth(cw * 12);
-  }
-  addField(row(this, {range_}), 1, 0, 1, 2);
-
-  kind_ = combo(QStringLiteral("Combo1"), QStringLiteral("單據類別"), 14);
-  auto* kindNote = new Label(QStringLiteral("空白表示全部"));
-  addField(row(this, {new Label(QStringLiteral("單據類別")), kind_, kindNote}), 2, 0, 1, 2);
-  dept_ = combo(QStringLiteral("Combo2"), QStringLiteral("部       門"), 22);
-  addField(row(this, {new Label(QStringLiteral("部       門")), dept_}), 3, 0, 1, 2);
-
-  components_ = new CheckBox(QStringLiteral("印組立"), {}, this);
-  components_->setObjectName(QStringLiteral("Check1"));
-  components_->setAccessibleName(QStringLiteral("印組立"));
-  auto* bomNote = new Label(QStringLiteral("註:參考組立表"));
-  addField(row(this, {components_, bomNote}), 4, 0, 1, 2);
+  kind_ = b.get<ComboBox>(QStringLiteral("Combo1"));
+  dept_ = b.get<ComboBox>(QStringLiteral("Combo2"));
+  components_ = b.get<CheckBox>(QStringLiteral("Check1"));
   const bool bom = StatementSettings::fromSettings(frame::globals()).bomprint2;
   components_->setVisible(bom);
-  bomNote->setVisible(bom);
+  b.control(QStringLiteral("bomnote"))->setVisible(bom);
   components_->setChecked(bom);
 
-  auto* stopNote = new Label(QStringLiteral("按F4中斷列印"), this);
-  stopNote->setObjectName(QStringLiteral("Label9"));
-  addField(stopNote, 5, 0);
+  // F4 anywhere in the screen stops a run between two customers (the run lets events through).
+  auto* stop = new QAction(this);
+  stop->setShortcut(QKeySequence(Qt::Key_F4));
+  stop->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+  connect(stop, &QAction::triggered, this, [this] { stop_ = true; });
+  addAction(stop);
 
   panel_ = new PrintPanel(this);
   panel_->setObjectName(QStringLiteral("prtseter1"));
   body()->addWidget(panel_);
   panel_->setRunHandler([this](const PrintRun& r) { output(r); });
-  setCondFlag(EditState::Edit);  // a report screen's inputs are open
 }
-
-PctmdeScreen::~PctmdeScreen() { qApp->removeEventFilter(this); }
-
-bool PctmdeScreen::setup() { return true; }
 
 void PctmdeScreen::created() {
   month_->box()->setText(
@@ -141,14 +100,6 @@ StatementChoice PctmdeScreen::choice() const {
   // The box is offered only with bomprint "2".
   c.components = StatementSettings::fromSettings(frame::globals()).bomprint2 && components_->isChecked();
   return c;
-}
-
-bool PctmdeScreen::eventFilter(QObject* o, QEvent* e) {
-  if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_F4) {
-    stop_ = true;
-    return true;
-  }
-  return FormSet::eventFilter(o, e);
 }
 
 bool PctmdeScreen::stopped() {
@@ -192,7 +143,6 @@ QList<report::ReportResult> PctmdeScreen::run(int mode, const Send& send) {
   base.set(QStringLiteral("cPmark"), QString(s.stmtpaid));
 
   stop_ = false;
-  qApp->installEventFilter(this);
   int index = 0;
   for (const QString& ctmno : customers) {
     if (stopped()) break;
@@ -257,7 +207,6 @@ QList<report::ReportResult> PctmdeScreen::run(int mode, const Send& send) {
     if (!results.isEmpty() && !results.last().ok) break;  // the runtime has shown why
     if (stopped()) break;
   }
-  qApp->removeEventFilter(this);
   return results;
 }
 
@@ -304,7 +253,7 @@ QList<report::ReportResult> PctmdeScreen::renderTo(const QString& file, report::
 
 void registerStatementWindows() {
   auto& r = frame::ScreenRegistry::instance();
-  r.registerScreen(QStringLiteral("pctmde"), [](const frame::ScreenArgs& a) -> QWidget* {
+  r.registerScreen(QLatin1String(PctmdeScreen::kName), [](const frame::ScreenArgs& a) -> QWidget* {
     auto* s = new PctmdeScreen;
     const bool ok = a ? s->start(a->pad, a->entry) : s->start();
     if (ok) return s;

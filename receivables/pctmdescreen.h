@@ -18,8 +18,8 @@ namespace sp::receivables {
 class PctmdeScreen : public forms::FormSet {
   Q_OBJECT
  public:
+  static constexpr char kName[] = "pctmde";
   explicit PctmdeScreen(QWidget* parent = nullptr);
-  ~PctmdeScreen() override;
 
   forms::LabeledText* monthBox() const { return month_; }
   forms::CodeRangePicker* range() const { return range_; }
@@ -39,8 +39,8 @@ class PctmdeScreen : public forms::FormSet {
 
  protected:
   bool setup() override;
+  void build() override;
   void created() override;
-  bool eventFilter(QObject* o, QEvent* e) override;
 
  private:
   using Send =

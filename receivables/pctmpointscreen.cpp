@@ -1,12 +1,13 @@
 #include "receivables/pctmpointscreen.h"
 
-#include <QHBoxLayout>
+#include <QBoxLayout>
 
+#include "forms/framework/formlayout.h"
 #include "frame/msgbox.h"
 #include "frame/screens.h"
 #include "frame/settingscatalog.h"
 #include "platform/text/big5.h"
-#include "receivables/pointsrangewindow.h"
+#include "receivables/customerrange.h"
 #include "receivables/pointsreport.h"
 #include "receivables/pointsrules.h"
 
@@ -16,69 +17,49 @@ using namespace sp::forms;
 namespace st = frame::setting;
 
 namespace {
-
 constexpr char kLayout[] = "rpctmpoint";
-
-LabeledText* freeText(FormSet* form, const QString& name, const QString& caption, int width) {
-  auto* t = new LabeledText(caption, {}, form);
-  t->setObjectName(name);
-  t->box()->setAccessibleName(caption);
-  t->box()->setMinimumWidth(t->box()->fontMetrics().averageCharWidth() * width);
-  return t;
 }
 
-}  // namespace
-
 PctmpointScreen::PctmpointScreen(QWidget* parent)
-    : FormSet(QStringLiteral("pctmpoint"), QStringLiteral("客戶點數餘額明細表"), parent) {
-  const int cw = fontMetrics().averageCharWidth();
-  range_ = new CodeRangePicker(this);
-  range_->setObjectName(QStringLiteral("pchoice_w1"));
-  range_->setCaption(QStringLiteral("客戶代號 從"));
-  range_->label2()->setCaption(QStringLiteral("至"));
-  range_->setLookup(KeyLookup::customer());
-  range_->beginDispValue = 1;
-  range_->endDispValue = 2;
-  range_->endBox()->setAccessibleName(QStringLiteral("至"));
-  for (KeyBox* b : {static_cast<KeyBox*>(range_->beginBox()), static_cast<KeyBox*>(range_->endBox())}) {
-    customerSearchOnRightClick(b, this);
-    b->setMinimumWidth(cw * 12);
-  }
-  addField(range_, 0, 0, 1, 2);
-  address_ = freeText(this, QStringLiteral("Text1"), QStringLiteral("地        址"), 40);
-  addField(address_, 1, 0, 1, 2);
-  area_ = freeText(this, QStringLiteral("Text2"), QStringLiteral("區  域  別"), 30);
-  addField(area_, 2, 0, 1, 2);
+    : FormSet(QLatin1String(kName), QStringLiteral("客戶點數餘額明細表"), parent) {
+  setCondFlag(EditState::Edit);
+}
 
-  auto combo = [&](const QString& name, const QString& caption, int row) {
-    auto* w = new QWidget(this);
-    auto* l = new QHBoxLayout(w);
-    l->setContentsMargins(0, 0, 0, 0);
-    auto* c = new ComboBox({}, w);
-    c->setObjectName(name);
-    c->setEditable(true);
-    c->setAccessibleName(caption);
-    c->setMinimumWidth(cw * 24);
-    l->addWidget(new Label(caption, w));
-    l->addWidget(c);
-    l->addWidget(new Label(QStringLiteral("(空白表全部)"), w));
-    l->addStretch(1);
-    addField(w, row, 0, 1, 2);
-    return c;
+void PctmpointScreen::build() {
+  range_ = customerRange(this, QStringLiteral("pchoice_w1"));
+  const Field all = Field::note(QStringLiteral("(空白表全部)"));
+  auto combo = [&](const char* name, const QString& caption) {
+    return Field::combo(QLatin1String(name), caption, {}, {}, {}, 24).with(all).spans(2);
   };
-  category_ = combo(QStringLiteral("Combo1"), QStringLiteral("類        別"), 3);
-  sales_ = combo(QStringLiteral("Combo2"), QStringLiteral("業務代號"), 4);
+  QList<Row> rows = {
+      {rangeCell(range_).spans(2)},
+      {Field::text(QStringLiteral("Text1"), QStringLiteral("地        址"), {}, 40).spans(2)},
+      {Field::text(QStringLiteral("Text2"), QStringLiteral("區  域  別"), {}, 30).spans(2)},
+      {combo("Combo1", QStringLiteral("類        別"))},
+      {combo("Combo2", QStringLiteral("業務代號"))},
+  };
+  // The customer's own fields, two a row.
   for (int i = 0; i < 5; ++i) {
-    const auto f = st::customField(st::FieldOwner::Customer, i + 1);
-    custom_[i] = freeText(this, QStringLiteral("Text%1").arg(i + 3), f.label, 20);
-    custom_[i]->setVisible(f.shown);
-    addField(custom_[i], 5 + i / 2, i % 2);
+    if (i % 2 == 0) rows << Row{};
+    rows.last() << Field::text(QStringLiteral("Text%1").arg(i + 3),
+                               st::customField(st::FieldOwner::Customer, i + 1).label, {}, 20);
+  }
+  FormLayout form;
+  form.sections = {Section{{}, rows}};
+  FormBuilder b(this);
+  b.build(form);
+  address_ = b.get<LabeledText>(QStringLiteral("Text1"));
+  area_ = b.get<LabeledText>(QStringLiteral("Text2"));
+  category_ = b.get<ComboBox>(QStringLiteral("Combo1"));
+  sales_ = b.get<ComboBox>(QStringLiteral("Combo2"));
+  for (int i = 0; i < 5; ++i) {
+    custom_[i] = b.get<LabeledText>(QStringLiteral("Text%1").arg(i + 3));
+    custom_[i]->setVisible(st::customField(st::FieldOwner::Customer, i + 1).shown);
   }
   panel_ = new PrintPanel(this);
   panel_->setObjectName(QStringLiteral("prtseter1"));
   body()->addWidget(panel_);
   panel_->setRunHandler([this](const PrintRun& r) { output(r); });
-  setCondFlag(EditState::Edit);
 }
 
 void PctmpointScreen::created() {
@@ -133,7 +114,7 @@ report::ReportResult PctmpointScreen::renderTo(const QString& file, report::Outp
 
 void registerPctmpoint() {
   frame::ScreenRegistry::instance().registerScreen(
-      QStringLiteral("pctmpoint"),
+      QLatin1String(PctmpointScreen::kName),
       [](const frame::ScreenArgs& a) -> QWidget* {
         auto* w = new PctmpointScreen;
         w->setAttribute(Qt::WA_DeleteOnClose);

@@ -15,6 +15,7 @@ namespace sp::receivables {
 class PctmpointScreen : public forms::FormSet {
   Q_OBJECT
  public:
+  static constexpr char kName[] = "pctmpoint";
   explicit PctmpointScreen(QWidget* parent = nullptr);
 
   forms::CodeRangePicker* range() const { return range_; }
@@ -31,6 +32,7 @@ class PctmpointScreen : public forms::FormSet {
   const report::ReportResult& lastResult() const { return last_; }
 
  protected:
+  void build() override;
   void created() override;
 
  private:

@@ -1,49 +1,29 @@
 #include "receivables/pointsrangewindow.h"
 
+#include <QBoxLayout>
+
 #include <QApplication>
-#include <QHBoxLayout>
 #include <tuple>
 
 #include "forms/framework/buttons.h"
-#include "forms/framework/pickers.h"
-#include "forms/framework/support.h"
+#include "forms/framework/formlayout.h"
 #include "frame/msgbox.h"
 #include "platform/text/big5.h"
+#include "receivables/customerrange.h"
 #include "receivables/pointsrules.h"
 
 namespace sp::receivables {
 
 using namespace sp::forms;
 
-void customerSearchOnRightClick(KeyBox* box, FormSet* form) {
-  box->onRightClick = [box, form](const QPoint&) {
-    if (!hasPicker(QStringLiteral("ctmsfmt"))) return;
-    const auto answer = openPicker(QStringLiteral("ctmsfmt"), {form, box->text(), 5, 20, {}});
-    if (!answer || isNoShow(*answer)) return;
-    const QString code = answer->toString();
-    if (!code.trimmed().isEmpty()) box->setText(code);
-  };
-  box->setToolTip(QStringLiteral("按滑鼠二下可瀏覽資料,按滑鼠右鍵可查詢客戶資料"));
-}
-
 PointsRangeWindow::PointsRangeWindow(const QString& name, const QString& caption, QWidget* parent)
     : FormSet(name, caption, parent, Data::Private) {}
 
 void PointsRangeWindow::build() {
-  const int cw = fontMetrics().averageCharWidth();
-  range_ = new CodeRangePicker(this);
-  range_->setObjectName(QStringLiteral("pchoice_w1"));
-  range_->setCaption(QStringLiteral("客戶代號 從"));
-  range_->label2()->setCaption(QStringLiteral("至"));
-  range_->setLookup(KeyLookup::customer());
-  range_->beginDispValue = 1;
-  range_->endDispValue = 2;
-  range_->endBox()->setAccessibleName(QStringLiteral("至"));
-  for (KeyBox* b : {static_cast<KeyBox*>(range_->beginBox()), static_cast<KeyBox*>(range_->endBox())}) {
-    customerSearchOnRightClick(b, this);
-    b->setMinimumWidth(cw * 12);
-  }
-  addField(range_);
+  range_ = customerRange(this, QStringLiteral("pchoice_w1"));
+  FormLayout form;
+  form.sections = {Section{{}, {{rangeCell(range_)}}}};
+  FormBuilder(this).build(form);
 
   bottomRow()->addStretch(1);
   std::tie(ok_, quit_) = addConfirmQuit(this, bottomRow(), "cmdok", "cmdquit");

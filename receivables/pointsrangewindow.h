@@ -38,7 +38,4 @@ class PointsRangeWindow : public forms::FormSet {
   std::shared_ptr<RecomputeResult> last_;
 };
 
-// Opens a customer range picker's right-click on the customer search ctmsfmt.
-void customerSearchOnRightClick(forms::KeyBox* box, forms::FormSet* form);
-
 }  // namespace sp::receivables

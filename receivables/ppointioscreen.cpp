@@ -1,12 +1,14 @@
 #include "receivables/ppointioscreen.h"
 
-#include <QHBoxLayout>
+#include <QBoxLayout>
 
 #include "forms/framework/buttons.h"
+#include "forms/framework/formlayout.h"
 #include "forms/framework/pickers.h"
 #include "frame/msgbox.h"
 #include "frame/screens.h"
 #include "platform/text/big5.h"
+#include "receivables/customerrange.h"
 #include "receivables/pointsreport.h"
 
 namespace sp::receivables {
@@ -18,8 +20,11 @@ constexpr char kLayout[] = "rppointio";
 }
 
 PpointioScreen::PpointioScreen(QWidget* parent)
-    : FormSet(QStringLiteral("ppointio"), QStringLiteral("客戶點數異動明細表"), parent) {
-  const int cw = fontMetrics().averageCharWidth();
+    : FormSet(QLatin1String(kName), QStringLiteral("客戶點數異動明細表"), parent) {
+  setCondFlag(EditState::Edit);
+}
+
+void PpointioScreen::build() {
   period_ = new RangePicker(this);
   period_->setObjectName(QStringLiteral("pchoice_x1"));
   period_->setCaption(QStringLiteral("查詢期間 從"));
@@ -27,38 +32,27 @@ PpointioScreen::PpointioScreen(QWidget* parent)
   period_->endBox()->setAccessibleName(QStringLiteral("至"));
   period_->beginFill = {1, QStringLiteral("tradedate"), QStringLiteral("outp")};
   period_->endFill = {2, QStringLiteral("tradedate"), QStringLiteral("outp")};
-  addField(period_, 0, 0, 1, 2);
-
-  auto* row = new QWidget(this);
-  auto* rl = new QHBoxLayout(row);
-  rl->setContentsMargins(0, 0, 0, 0);
-  customer_ = new KeyField(QStringLiteral("客戶代號"), {}, row);
-  customer_->setObjectName(QStringLiteral("fgetkey1"));
-  customer_->box()->setAccessibleName(QStringLiteral("客戶代號"));
-  customer_->box()->setMinimumWidth(cw * 12);
-  search_ = new CommandButton(QStringLiteral("....."), row);
-  search_->setObjectName(QStringLiteral("Command1"));
-  search_->setAccessibleName(QStringLiteral("....."));
-  search_->setToolTip(QStringLiteral("按此鈕可查詢客戶資料"));
-  rl->addWidget(customer_);
-  rl->addWidget(search_);
-  rl->addStretch(1);
-  addField(row, 1, 0, 1, 2);
-  name_ = new LabeledText(QStringLiteral("客戶名稱"), {}, this);
-  name_->setObjectName(QStringLiteral("Text1"));
-  name_->box()->setAccessibleName(QStringLiteral("客戶名稱"));
+  FormLayout form;
+  form.sections = {Section{
+      {},
+      {{rangeCell(period_)},
+       {Field::key(QStringLiteral("fgetkey1"), QStringLiteral("客戶代號"), {}, {}, 10)
+            .button({QStringLiteral("Command1"), QStringLiteral("....."), QStringLiteral("按此鈕可查詢客戶資料"),
+                     QStringLiteral("....."), [this] { searchCustomer(); }})},
+       {Field::text(QStringLiteral("Text1"), QStringLiteral("客戶名稱"), {}, 40)}}}};
+  FormBuilder b(this);
+  b.build(form);
+  customer_ = b.get<KeyField>(QStringLiteral("fgetkey1"));
+  search_ = b.get<CommandButton>(QStringLiteral("Command1"));
+  name_ = b.get<LabeledText>(QStringLiteral("Text1"));
   name_->box()->setReadOnly(true);
   name_->box()->setFocusPolicy(Qt::NoFocus);
-  name_->box()->setMinimumWidth(cw * 40);
-  addField(name_, 2, 0, 1, 2);
   connect(customer_->box(), &QLineEdit::editingFinished, this, [this] { showName(); });
-  connect(search_, &QPushButton::clicked, this, [this] { searchCustomer(); });
 
   panel_ = new PrintPanel(this);
   panel_->setObjectName(QStringLiteral("prtseter1"));
   body()->addWidget(panel_);
   panel_->setRunHandler([this](const PrintRun& r) { output(r); });
-  setCondFlag(EditState::Edit);
 }
 
 void PpointioScreen::created() { period_->fill(); }
@@ -132,7 +126,7 @@ report::ReportResult PpointioScreen::renderTo(const QString& file, report::Outpu
 }
 
 void registerPpointio() {
-  frame::ScreenRegistry::instance().registerScreen(QStringLiteral("ppointio"),
+  frame::ScreenRegistry::instance().registerScreen(QLatin1String(PpointioScreen::kName),
                                                    [](const frame::ScreenArgs& a) -> QWidget* {
                                                      auto* w = new PpointioScreen;
                                                      w->setAttribute(Qt::WA_DeleteOnClose);

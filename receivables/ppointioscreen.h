@@ -14,6 +14,7 @@ namespace sp::receivables {
 class PpointioScreen : public forms::FormSet {
   Q_OBJECT
  public:
+  static constexpr char kName[] = "ppointio";
   explicit PpointioScreen(QWidget* parent = nullptr);
 
   forms::RangePicker* period() const { return period_; }
@@ -30,6 +31,7 @@ class PpointioScreen : public forms::FormSet {
   void showName();
 
  protected:
+  void build() override;
   void created() override;
 
  private:

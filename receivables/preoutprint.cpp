@@ -1,7 +1,8 @@
 #include "receivables/preoutprint.h"
 
-#include <QHBoxLayout>
+#include <QBoxLayout>
 
+#include "forms/framework/formlayout.h"
 #include "forms/framework/inputs.h"
 #include "forms/framework/pickers.h"
 #include "frame/globals.h"
@@ -108,18 +109,15 @@ PpreoutDialog::PpreoutDialog(FormSet* caller, const QString& cashino)
 }
 
 void PpreoutDialog::build() {
-  auto* row = new QHBoxLayout;
-  auto* caption = new Label(QStringLiteral("預收單號"), this);
-  caption->setObjectName(QStringLiteral("label1"));
-  row->addWidget(caption);
-  number_ = new TextBox(this);
-  number_->setObjectName(QStringLiteral("getkey1"));
-  number_->setAccessibleName(QStringLiteral("預收單號"));
-  number_->setAlwaysClosed(true);
+  FormLayout form;
+  form.sections = {Section{{},
+                           {{Field::box(QStringLiteral("getkey1"), QStringLiteral("預收單號"), {}, 10)
+                                 .labelled(QStringLiteral("預收單號"))
+                                 .shownOnly()}}}};
+  FormBuilder b(this);
+  b.build(form);
+  number_ = b.get<TextBox>(QStringLiteral("getkey1"));
   number_->setReadOnly(true);
-  row->addWidget(number_);
-  row->addStretch(1);
-  fieldGrid()->addLayout(row, 0, 0);
   panel_ = new PrintPanel(this);
   panel_->setObjectName(QStringLiteral("prtseter1"));
   panel_->setRunHandler([this](const PrintRun& run) { output(run); });

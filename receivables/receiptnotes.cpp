@@ -1,8 +1,9 @@
 #include "receivables/receiptnotes.h"
 
-#include <QHBoxLayout>
+#include <QBoxLayout>
 
 #include "forms/framework/buttons.h"
+#include "forms/framework/formlayout.h"
 #include "forms/framework/formset.h"
 #include "forms/framework/inputs.h"
 #include "forms/framework/pickers.h"
@@ -45,14 +46,14 @@ class ReceiptNoteDialog : public FormSet {
 
  protected:
   void build() override {
-    int n = 0;
-    for (const NoteBox& b : def_.boxes) {
-      auto* t =
-          new LabeledText(QString::fromUtf8(b.caption), QStringLiteral("cashin_v.") + QLatin1String(b.field), this);
-      t->setObjectName(QStringLiteral("getkey%1").arg(++n));
-      t->enablePhrase = b.phrase;
-      addField(t);
-    }
+    Section boxes;
+    for (const NoteBox& b : def_.boxes)
+      boxes.rows << Row{Field::text(QStringLiteral("getkey%1").arg(boxes.rows.size() + 1), QString::fromUtf8(b.caption),
+                                    QStringLiteral("cashin_v.") + QLatin1String(b.field))
+                            .withPhrase(b.phrase)};
+    FormLayout form;
+    form.sections = {boxes};
+    FormBuilder(this).build(form);
     auto* close = new CommandButton(QStringLiteral("確定"), this);
     close->setObjectName(QStringLiteral("cmdok"));
     close->setAccessibleName(QStringLiteral("確定"));

@@ -1,14 +1,15 @@
 #include "receivables/wzptmarkwindow.h"
 
+#include <QBoxLayout>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QSaveFile>
 #include <tuple>
 
 #include "forms/framework/buttons.h"
+#include "forms/framework/formlayout.h"
 #include "forms/framework/inputs.h"
 #include "forms/framework/support.h"
 #include "frame/msgbox.h"
@@ -22,36 +23,32 @@ namespace sp::receivables {
 using namespace sp::forms;
 
 WzptmarkWindow::WzptmarkWindow(QWidget* parent)
-    : FormSet(QStringLiteral("wzptmark"), QString::fromUtf8(kPointsSettingsCaption), parent, Data::Shared) {
+    : FormSet(QLatin1String(WzptmarkWindow::kName), QString::fromUtf8(kPointsSettingsCaption), parent, Data::Shared) {
   editor_ = [this](const QString& title, const QString& text, int line) {
     return masters::AdjustWindow::editText(this, title, text, line);
   };
 }
 
 void WzptmarkWindow::build() {
-  auto* formulaRow = new QWidget(this);
-  auto* fr = new QHBoxLayout(formulaRow);
-  fr->setContentsMargins(0, 0, 0, 0);
-  auto* label = new Label(QStringLiteral("[2]點數公式計算調整設定"), formulaRow);
-  label->setObjectName(QStringLiteral("Label1"));
-  formula_ = new CommandButton(QStringLiteral("計算公式設定"), formulaRow);
-  formula_->setObjectName(QStringLiteral("Command1"));
-  formula_->setAccessibleName(formula_->caption());
-  fr->addWidget(label);
-  fr->addWidget(formula_);
-  fr->addStretch(1);
-  addField(formulaRow);
-
-  mode_ = new OptionGroup({QStringLiteral("自行輸入"), QStringLiteral("自動計算")}, QString(), this);
-  mode_->setObjectName(QStringLiteral("Optiongroup1"));
-  mode_->setTitle(QStringLiteral("[3]點數及紅利點數計算模式"));
-  mode_->setAccessibleName(QStringLiteral("[3]點數及紅利點數計算模式"));
+  auto* formula = new CommandButton(QStringLiteral("計算公式設定"), this);
+  formula->setObjectName(QStringLiteral("Command1"));
+  formula->setAccessibleName(formula->caption());
+  formula->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+  connect(formula, &QPushButton::clicked, this, [this] { editFormula(); });
+  FormLayout form;
+  form.sections = {
+      Section{{},
+              {{Field::control(formula, QStringLiteral("[2]點數公式計算調整設定"))},
+               {Field::optionGroup(QStringLiteral("Optiongroup1"), QStringLiteral("[3]點數及紅利點數計算模式"), {},
+                                   {QStringLiteral("自行輸入"), QStringLiteral("自動計算")})}}}};
+  FormBuilder b(this);
+  b.build(form);
+  formula_ = formula;
+  mode_ = b.get<OptionGroup>(QStringLiteral("Optiongroup1"));
   mode_->setValue(pointMode() == QLatin1Char('1') ? 2 : 1);
-  addField(mode_);
 
   bottomRow()->addStretch(1);
   std::tie(ok_, quit_) = addConfirmQuit(this, bottomRow(), "cmdok", "cmdquit");
-  connect(formula_, &QPushButton::clicked, this, [this] { editFormula(); });
   connect(ok_, &QPushButton::clicked, this, [this] { store(); });
   connect(quit_, &QPushButton::clicked, this, [this] { release(); });
 }
@@ -106,7 +103,7 @@ void WzptmarkWindow::store() {
 }
 
 void registerWzptmark() {
-  frame::ScreenRegistry::instance().registerScreen(QStringLiteral("wzptmark"),
+  frame::ScreenRegistry::instance().registerScreen(QLatin1String(WzptmarkWindow::kName),
                                                    [](const frame::ScreenArgs& a) -> QWidget* {
                                                      auto* w = new WzptmarkWindow;
                                                      w->setAttribute(Qt::WA_DeleteOnClose);

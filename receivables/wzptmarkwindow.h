@@ -18,6 +18,7 @@ namespace sp::receivables {
 class WzptmarkWindow : public forms::FormSet {
   Q_OBJECT
  public:
+  static constexpr char kName[] = "wzptmark";
   explicit WzptmarkWindow(QWidget* parent = nullptr);
 
   forms::OptionGroup* mode() const { return mode_; }

@@ -104,6 +104,7 @@ TEST_P(CashinScreenTest, NewReceiptLoadsSpreadsAndSaves) {
 
   // The transfer's note dialog edits the receipt being added.
   driveModals({on("getttrem", [](QWidget* m) {
+    sp::test::expectFitsSmallScreen(m, QStringLiteral("getttrem"));
     for (QLineEdit* e : m->findChildren<QLineEdit*>())
       if (e->accessibleName() == QStringLiteral("匯款單號")) {
         e->setFocus();

@@ -8,6 +8,7 @@
 #include "frame/settingscatalog.h"
 #include "frame/workspace.h"
 #include "receivables/cashinsave.h"
+#include "receivables/cashreceiptdata.h"
 #include "schema/ck_builder.h"
 #include "support/programfixture.h"
 
@@ -445,6 +446,70 @@ TEST_P(CashinTest, TwoWorkstationsNeverShareANumberNorLoseAPosting) {
   EXPECT_EQ(all.size(), 10);
   EXPECT_EQ(amount("outp", "tradeno", "S1", "moneypay"), Decimal(100));
   EXPECT_EQ(amount("ctm", "ctmno", "C1", "usecredit"), Decimal(4900));
+}
+
+// What the receipt form reads beside its record, each by its key, without the window.
+TEST_P(CashinTest, TheFormsSideDataReadByKey) {
+  const CashReceiptData data(db());
+  // Tables not yet made read as nothing on file.
+  EXPECT_FALSE(data.exchangeRate(QStringLiteral("USD")));
+  EXPECT_EQ(data.accountName(QStringLiteral("A1")), QString());
+  createTables({"currency", "account", "case", "dept"});
+  add("currency", {{"curtype", QStringLiteral("USD")}, {"exrate", QVariant::fromValue(Decimal::fromString("31.25"))}});
+  add("account", {{"accno", QStringLiteral("A1")}, {"accname", QStringLiteral("第一銀行")}});
+  add("case", {{"caseno", QStringLiteral("P1")}, {"casename", QStringLiteral("春節專案")}});
+  add("dept", {{"deptno", QStringLiteral("D1")}, {"deptname", QStringLiteral("門市部")}});
+  add("ctm", {{"ctmno", QStringLiteral("C3")},
+              {"ctmname", QStringLiteral("大同商行")},
+              {"salesno", QStringLiteral("E1")},
+              {"deptno", QStringLiteral("D1")}});
+  add("outp", {{"tradeno", QStringLiteral("S5")},
+               {"ctmno", QStringLiteral("C3")},
+               {"tradedate", kDay},
+               {"tamount", 900},
+               {"moneypay", 300},
+               {"discount", 50}});
+  add("outback", {{"tradeno", QStringLiteral("B5")},
+                  {"tradedate", kDay},
+                  {"tamount", 120},
+                  {"otradeno", QStringLiteral("S5")},
+                  {"salcno", QStringLiteral("O5")}});
+
+  const ReceiptDocument d = data.document(QStringLiteral("S5  "));
+  EXPECT_TRUE(d.found);
+  EXPECT_EQ(d.date, kDay);
+  EXPECT_EQ(d.tamount, Decimal(900));
+  EXPECT_EQ(d.open, Decimal(550));
+  const ReceiptReturn r = data.saleReturn(QStringLiteral("B5"));
+  EXPECT_TRUE(r.found);
+  EXPECT_EQ(r.tamount, Decimal(120));
+  EXPECT_EQ(r.otradeno + '/' + r.salcno, QStringLiteral("S5/O5"));
+  const ReceiptCustomer c = data.customer(QStringLiteral("C3"));
+  EXPECT_TRUE(c.found);
+  EXPECT_EQ(c.name + '/' + c.salesno + '/' + c.deptno, QStringLiteral("大同商行/E1/D1"));
+  for (const char* none : {"", "   ", "NONE"}) {
+    EXPECT_FALSE(data.document(QLatin1String(none)).found) << none;
+    EXPECT_FALSE(data.saleReturn(QLatin1String(none)).found) << none;
+    EXPECT_FALSE(data.customer(QLatin1String(none)).found) << none;
+  }
+
+  // The prepaid balance of the receipt's currency only.
+  EXPECT_EQ(data.prepaid(QStringLiteral("C1"), QStringLiteral("NTD")), std::optional<Decimal>(Decimal(300)));
+  EXPECT_FALSE(data.prepaid(QStringLiteral("C1"), QStringLiteral("USD")));
+  EXPECT_FALSE(data.prepaid(QStringLiteral("C2"), QStringLiteral("NTD")));
+  EXPECT_EQ(data.exchangeRate(QStringLiteral("USD")), std::optional<Decimal>(Decimal::fromString("31.25")));
+  EXPECT_FALSE(data.exchangeRate(QStringLiteral("JPY")));
+  EXPECT_FALSE(data.exchangeRate(QString()));
+
+  struct Name {
+    QString (CashReceiptData::*read)(const QString&) const;
+    const char *code, *name;
+  };
+  for (const Name& n :
+       {Name{&CashReceiptData::accountName, "A1", "第一銀行"}, Name{&CashReceiptData::caseName, "P1", "春節專案"},
+        Name{&CashReceiptData::deptName, "D1", "門市部"}, Name{&CashReceiptData::accountName, "A9", ""},
+        Name{&CashReceiptData::deptName, "", ""}})
+    EXPECT_EQ((data.*n.read)(QString::fromUtf8(n.code)), QString::fromUtf8(n.name)) << n.code;
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, CashinTest, ::testing::ValuesIn(sp::test::backends()), sp::test::backendParam);

@@ -10,6 +10,7 @@
 #include "masters/adjustwindow.h"
 #include "platform/report/drivers.h"
 #include "receivables/pcashi.h"
+#include "support/fitcheck.h"
 
 namespace sp::receivables::test {
 namespace {
@@ -80,6 +81,7 @@ TEST_P(ReceiptPrintTest, TheDialogRefusesAnEmptyReceiptAndPrintsTheLayout) {
   ASSERT_TRUE(s->start());
   EXPECT_EQ(s->windowTitle(), u8("應收沖帳資料列印"));
   EXPECT_EQ(s->numberField()->box()->text(), QStringLiteral("K002"));
+  sp::test::expectFitsSmallScreen(s, QStringLiteral("pcashi"));
   EXPECT_FALSE(s->output({forms::PrintPreview, 0, 0, {}, {}}));
   EXPECT_EQ(shown, QStringList{u8("無資料")});
   // Its adjust window and the cash receipt form's.

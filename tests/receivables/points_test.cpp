@@ -33,6 +33,7 @@
 #include "schema/st_builder.h"
 #include "schema/tax_tables.h"
 #include "schema/writeoff.h"
+#include "support/fitcheck.h"
 #include "support/programfixture.h"
 
 namespace sp::db {
@@ -323,6 +324,7 @@ TEST_P(PointsTest, TheSettingsWindowWritesOnlyItsPlaceSavesTheFileAndLogs) {
     QWidget* w = frame::ScreenRegistry::instance().open(QStringLiteral("wzptmark"), frame::MenuPair{6, 2});
     auto* s = qobject_cast<WzptmarkWindow*>(w);
     ASSERT_TRUE(s);
+    sp::test::expectFitsSmallScreen(s, QStringLiteral("wzptmark"));
     EXPECT_EQ(s->mode()->value(), 1);  // position 257 holds "0": typed
     s->mode()->button(2)->setChecked(true);
     QTest::mouseClick(s->okButton(), Qt::LeftButton);
@@ -603,6 +605,7 @@ TEST_P(PointsTest, TheScreensOpenThroughTheRegistryAndPrintTheirLayouts) {
   auto* io = qobject_cast<PpointioScreen*>(
       frame::ScreenRegistry::instance().open(QStringLiteral("ppointio"), frame::MenuPair{6, 3}));
   ASSERT_TRUE(io);
+  sp::test::expectFitsSmallScreen(io, QStringLiteral("ppointio"));
   EXPECT_EQ(io->period()->beginValue().toDate(), QDate(2024, 5, 20));
   EXPECT_FALSE(io->renderTo(file("none.txt"), report::OutputMode::TextFile).ok);
   EXPECT_EQ(shown.last(), QStringLiteral("請輸入客戶代號!"));
@@ -630,6 +633,7 @@ TEST_P(PointsTest, TheScreensOpenThroughTheRegistryAndPrintTheirLayouts) {
   {
     PctmpointScreen list;
     ASSERT_TRUE(list.start(6, 4));
+    sp::test::expectFitsSmallScreen(&list, QStringLiteral("pctmpoint"));
     EXPECT_EQ(list.range()->beginValue().trimmed(), QStringLiteral("C1"));
     EXPECT_EQ(list.range()->endValue().trimmed(), QStringLiteral("C4"));
     list.areaBox()->box()->setText(QStringLiteral("01 , 02"));
@@ -646,7 +650,12 @@ TEST_P(PointsTest, TheScreensOpenThroughTheRegistryAndPrintTheirLayouts) {
   // The point rebuild: modal, confirm repairs the balance and says so, quit closes it.
   setCtm("C3", "pointqty", "999");
   shown.clear();
-  driveModals({pressIn("chkctmpoint", "cmdok"), pressIn("chkctmpoint", "cmdquit")});
+  driveModals({on("chkctmpoint",
+                  [](QWidget* m) {
+                    sp::test::expectFitsSmallScreen(m, QStringLiteral("chkctmpoint"));
+                    later(m->findChild<QAbstractButton*>(QStringLiteral("cmdok")));
+                  }),
+               pressIn("chkctmpoint", "cmdquit")});
   frame::ScreenRegistry::instance().open(QStringLiteral("chkctmpoint"), frame::MenuPair{6, 5});
   EXPECT_EQ(stepsLeft(), 0u);
   EXPECT_EQ(shown, QStringList{QStringLiteral("檢核完畢!")});
@@ -654,7 +663,12 @@ TEST_P(PointsTest, TheScreensOpenThroughTheRegistryAndPrintTheirLayouts) {
   // The prepaid rebuild likewise: C2 holds the bill's 20 cash points.
   setCtm("C2", "prepay", "1");
   shown.clear();
-  driveModals({pressIn("chkpreout", "cmdok"), pressIn("chkpreout", "cmdquit")});
+  driveModals({on("chkpreout",
+                  [](QWidget* m) {
+                    sp::test::expectFitsSmallScreen(m, QStringLiteral("chkpreout"));
+                    later(m->findChild<QAbstractButton*>(QStringLiteral("cmdok")));
+                  }),
+               pressIn("chkpreout", "cmdquit")});
   frame::ScreenRegistry::instance().open(QStringLiteral("chkpreout"), frame::MenuPair{6, 6});
   EXPECT_EQ(stepsLeft(), 0u);
   EXPECT_EQ(shown, QStringList{QStringLiteral("檢核完畢!")});

@@ -11,6 +11,7 @@
 #include "receivables/chkall.h"
 #include "receivables/recheck.h"
 #include "schema/writeoff.h"
+#include "support/fitcheck.h"
 #include "support/programfixture.h"
 
 namespace sp::receivables::test {
@@ -246,6 +247,7 @@ TEST_P(RecheckTest, TheWindowRunsOverItsRangesFromTheDataCheckPanel) {
     auto* w = qobject_cast<RecheckWindow*>(m);
     ASSERT_TRUE(w);
     EXPECT_EQ(w->windowTitle(), QStringLiteral("客戶應收沖帳檢核"));
+    sp::test::expectFitsSmallScreen(w, QStringLiteral("chkcashin"));
     // Every number on file by default.
     EXPECT_EQ(w->sales()->beginValue().trimmed(), "S01");
     EXPECT_EQ(w->sales()->endValue().trimmed(), "S04");
@@ -257,6 +259,7 @@ TEST_P(RecheckTest, TheWindowRunsOverItsRangesFromTheDataCheckPanel) {
   DataCheckPanel panel;
   ASSERT_TRUE(panel.start(7, 6));
   EXPECT_EQ(panel.windowTitle(), QStringLiteral("資料檢核處理"));
+  sp::test::expectFitsSmallScreen(&panel, QStringLiteral("chkall"));
   panel.recheckButton()->click();
   EXPECT_EQ(stepsLeft(), 0u);
   EXPECT_TRUE(ran);

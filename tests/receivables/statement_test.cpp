@@ -15,6 +15,7 @@
 #include "receivables/colorstatement.h"
 #include "receivables/pctmdescreen.h"
 #include "receivables/statement.h"
+#include "support/fitcheck.h"
 #include "support/programfixture.h"
 
 namespace sp::receivables::test {
@@ -374,6 +375,7 @@ TEST_P(StatementTest, ScreenPrintsThroughTheRegistry) {
   auto* w = qobject_cast<PctmdeScreen*>(frame::ScreenRegistry::instance().open(QStringLiteral("pctmde")));
   ASSERT_TRUE(w);
   EXPECT_EQ(w->windowTitle(), QStringLiteral("客戶對帳單明細表"));
+  sp::test::expectFitsSmallScreen(w, QStringLiteral("pctmde"));
   EXPECT_EQ(w->monthBox()->box()->text(), QStringLiteral("1512"));
   w->range()->beginBox()->setText(QStringLiteral("A"));
   w->range()->endBox()->setText(QStringLiteral("A"));
@@ -429,6 +431,7 @@ TEST_P(StatementTest, ScreenPrintsThroughTheRegistry) {
     auto* a = qobject_cast<masters::AdjustWindow*>(m);
     if (!a) return;
     layoutPath = a->layoutPath();
+    sp::test::expectFitsSmallScreen(a, QStringLiteral("scr_pctmde"));
     later(a->quitButton());
   })});
   w->printPanel()->adjust();
