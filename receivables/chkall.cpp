@@ -70,11 +70,12 @@ class ReturnSeek : public forms::FormSet {
     grid_ = new forms::PickGrid(this);
     body()->addWidget(grid_, 1);
     auto amount = [](const db::Cursor& r) -> QVariant { return frame::getcomma(r.num(F("tamount")), 14, 0).trimmed(); };
-    grid_->setSource([this]() { return cursor(alias_); }, {{U("銷退單號"), F("tradeno"), 10},
-                                                           {U("銷退日期"), F("tradedate"), 10},
-                                                           {U("客戶代號"), F("ctmno"), 10},
-                                                           forms::GridColumn(U("銷退金額"), amount, 14),
-                                                           {U("出貨單號"), F("otradeno"), 10}});
+    grid_->setSource([this]() { return cursor(alias_); },
+                     {{U("銷退單號"), F("tradeno"), 10},
+                      {U("銷退日期"), F("tradedate"), 10},
+                      {U("客戶代號"), F("ctmno"), 10},
+                      forms::GridColumn(U("銷退金額"), amount, 14).shown(forms::GridNumber::Given),
+                      {U("出貨單號"), F("otradeno"), 10}});
     resize(560, 360);
     noCloseBox(this);
   }

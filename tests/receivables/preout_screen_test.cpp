@@ -125,6 +125,17 @@ TEST_P(PreoutScreenTest, OpenedFromTheSalesDocumentSavesAndDeletes) {
   EXPECT_EQ(ck->text(QStringLiteral("cashino")), QStringLiteral("0000"));
   EXPECT_EQ(ck->num(QStringLiteral("amount")), D("50"));
 
+  // 列印 opens the receipt's print window on its number.
+  QString printed;
+  driveModals({on("ppreout", [&](QWidget* m) {
+    sp::test::expectFitsSmallScreen(m, QStringLiteral("ppreout"));
+    if (auto* n = m->findChild<QLineEdit*>(QStringLiteral("getkey1"))) printed = n->text();
+    later(m->findChild<QAbstractButton*>(QStringLiteral("exitbtn")));
+  })});
+  s->bar()->button(forms::RecordBar::Print)->click();
+  EXPECT_EQ(stepsLeft(), 0u);
+  EXPECT_EQ(printed, QStringLiteral("0113030501"));
+
   shown.clear();
   answers = {frame::kMsgYes};  // "確定刪除本筆資料"
   s->bar()->button(forms::RecordBar::Delete)->click();

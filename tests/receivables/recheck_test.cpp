@@ -6,6 +6,8 @@
 #include <atomic>
 #include <thread>
 
+#include "forms/framework/pickers.h"
+#include "forms/framework/seekwindow.h"
 #include "frame/screens.h"
 #include "receivables/cashsearch.h"
 #include "receivables/chkall.h"
@@ -265,6 +267,21 @@ TEST_P(RecheckTest, TheWindowRunsOverItsRangesFromTheDataCheckPanel) {
   EXPECT_TRUE(ran);
   EXPECT_EQ(shown, QStringList{"存檔完畢!"});
   EXPECT_EQ(one("outp", "S02")->num("moneypay"), Decimal(90));
+
+  // The returns' pick window of the range boxes lists the returns from the typed number on.
+  int listed = 0;
+  driveModals({on("seekoutback", [&](QWidget* m) {
+    sp::test::expectFitsSmallScreen(m, QStringLiteral("seekoutback"));
+    auto* pick = m->findChild<forms::PickGrid*>();
+    ASSERT_TRUE(pick);
+    listed = pick->model()->rowCount();
+    later(pick->okButton());
+  })});
+  const auto picked = forms::openPicker(QStringLiteral("seekoutback"), {&panel, QStringLiteral("R02"), 5, 20, {}});
+  EXPECT_EQ(stepsLeft(), 0u);
+  EXPECT_EQ(listed, 2);
+  ASSERT_TRUE(picked);
+  EXPECT_EQ(picked->toString().trimmed(), QStringLiteral("R02"));
   panel.release();
 }
 
