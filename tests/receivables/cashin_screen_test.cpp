@@ -85,6 +85,14 @@ TEST_P(CashinScreenTest, NewReceiptLoadsSpreadsAndSaves) {
   QTest::mouseClick(s->bar()->button(forms::RecordBar::New), Qt::LeftButton);
   ASSERT_EQ(s->condFlag(), forms::EditState::Add);
   sp::test::expectFitsSmallScreen(s, QStringLiteral("cashin"));
+  // The customer search of the "..." button fits as well.
+  driveModals({on("ctmsfmt", [](QWidget* m) {
+    sp::test::expectFitsSmallScreen(m, QStringLiteral("ctmsfmt"));
+    QMetaObject::invokeMethod(
+        m, [m] { qobject_cast<forms::FormSet*>(m)->release(); }, Qt::QueuedConnection);
+  })});
+  QTest::mouseClick(named<QPushButton>(s, QStringLiteral("客戶資料查詢")), Qt::LeftButton);
+  EXPECT_EQ(stepsLeft(), 0u);
   auto* key = named<QLineEdit>(s, QStringLiteral("沖帳序號"));
   ASSERT_TRUE(key);
   EXPECT_EQ(key->text().trimmed(), QStringLiteral("R00001"));  // peeked
