@@ -18,7 +18,6 @@
 #include "forms/framework/support.h"
 #include "frame/globals.h"
 #include "frame/msgbox.h"
-#include "frame/receivable.h"
 #include "frame/screens.h"
 #include "frame/settingscatalog.h"
 #include "platform/db/cursor.h"

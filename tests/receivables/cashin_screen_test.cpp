@@ -122,6 +122,16 @@ TEST_P(CashinScreenTest, NewReceiptLoadsSpreadsAndSaves) {
   })});
   QTest::mouseClick(named<QPushButton>(s, QStringLiteral("匯款資料")), Qt::LeftButton);
   EXPECT_EQ(stepsLeft(), 0u);
+  // The notes on the other two kinds, one box each.
+  for (const auto& [button, dialog] : {std::pair{"其它1說明", "geto1rem"}, std::pair{"其它2說明", "geto2rem"}}) {
+    driveModals({on(dialog, [dialog](QWidget* m) {
+      sp::test::expectFitsSmallScreen(m, QLatin1String(dialog));
+      EXPECT_TRUE(m->findChild<QLineEdit*>()) << dialog;
+      later(m->findChild<QAbstractButton*>(QStringLiteral("cmdok")));
+    })});
+    QTest::mouseClick(named<QPushButton>(s, QString::fromUtf8(button)), Qt::LeftButton);
+    EXPECT_EQ(stepsLeft(), 0u) << dialog;
+  }
   answers = {frame::kMsgNo};  // not another receipt
   QTest::mouseClick(s->bar()->button(forms::RecordBar::Save), Qt::LeftButton);
   EXPECT_EQ(shown, QStringList{QStringLiteral("存檔完成,是否繼續")});
