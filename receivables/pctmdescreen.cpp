@@ -147,23 +147,14 @@ QList<report::ReportResult> PctmdeScreen::run(int mode, const Send& send) {
   for (const QString& ctmno : customers) {
     if (stopped()) break;
     report::Variables vars = base;
-    QString name, tel, fax, addresss, areano, addressc;
-    if (auto ctm = db::Cursor::openByKey(database(), QStringLiteral("ctm"), QStringLiteral("ctmno"), ctmno, &err);
-        ctm && ctm->first()) {
-      name = ctm->text(QStringLiteral("ctmname"));
-      tel = ctm->text(QStringLiteral("tel1"));
-      fax = ctm->text(QStringLiteral("fax1"));
-      addresss = ctm->text(QStringLiteral("addresss"));
-      areano = ctm->text(QStringLiteral("areano"));
-      addressc = ctm->text(QStringLiteral("addressc"));
-    }
+    const StatementCustomer ctm = statement.customer(ctmno);
     vars.set(QStringLiteral("lcCtmno"), ctmno);
-    vars.set(QStringLiteral("lcCtmname"), name);
-    vars.set(QStringLiteral("lcTel"), tel);
-    vars.set(QStringLiteral("lcFax"), fax);
-    vars.set(QStringLiteral("lcAddresss"), addresss);
-    vars.set(QStringLiteral("lcAreano"), areano);
-    vars.set(QStringLiteral("lcAddressc"), addressc);
+    vars.set(QStringLiteral("lcCtmname"), ctm.name);
+    vars.set(QStringLiteral("lcTel"), ctm.tel);
+    vars.set(QStringLiteral("lcFax"), ctm.fax);
+    vars.set(QStringLiteral("lcAddresss"), ctm.addresss);
+    vars.set(QStringLiteral("lcAreano"), ctm.areano);
+    vars.set(QStringLiteral("lcAddressc"), ctm.addressc);
     if (withPrepaid) {
       PrepaidFigures p;
       if (!statement.prepaid(ctmno, &p, &err)) {

@@ -345,6 +345,20 @@ bool CustomerStatement::figures(QHash<QString, StatementFigures>* out, QString* 
   return true;
 }
 
+StatementCustomer CustomerStatement::customer(const QString& ctmno) const {
+  StatementCustomer c;
+  QString err;
+  auto ctm = db::Cursor::openByKey(db_, QStringLiteral("ctm"), QStringLiteral("ctmno"), ctmno, &err);
+  if (!ctm || !ctm->first()) return c;
+  c.name = ctm->text(QStringLiteral("ctmname"));
+  c.tel = ctm->text(QStringLiteral("tel1"));
+  c.fax = ctm->text(QStringLiteral("fax1"));
+  c.addresss = ctm->text(QStringLiteral("addresss"));
+  c.areano = ctm->text(QStringLiteral("areano"));
+  c.addressc = ctm->text(QStringLiteral("addressc"));
+  return c;
+}
+
 bool CustomerStatement::prepaid(const QString& ctmno, PrepaidFigures* out, QString* error) {
   *out = {};
   const int a = s_.amountDecimals;

@@ -57,6 +57,12 @@ struct StatementFigures {
   Decimal totpay;    // lnTotpay
 };
 
+// The customer's heading of its statement (lcCtmname ... lcAddressc) as stored; blank when
+// the customer is not on file.
+struct StatementCustomer {
+  QString name, tel, fax, addresss, areano, addressc;
+};
+
 struct PrepaidFigures {
   Decimal tprepay, tbprepay, tcsprepay, tucsprepay;
 };
@@ -85,6 +91,7 @@ class CustomerStatement {
   // documents; a customer without documents is missing (all figures 0).
   bool figures(QHash<QString, StatementFigures>* out, QString* error);
   bool prepaid(const QString& ctmno, PrepaidFigures* out, QString* error);
+  StatementCustomer customer(const QString& ctmno) const;
   // The customer's lines of the month: sales lines, then the open returns' lines (clsmark "a"),
   // each in line date and number order, with the components after their combo line when asked.
   std::unique_ptr<db::Cursor> detail(const QString& ctmno, QString* error);

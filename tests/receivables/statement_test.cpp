@@ -219,6 +219,10 @@ TEST_P(StatementTest, CustomersAndDepartment) {
   QString err;
   ASSERT_TRUE(all.customers(&list, &err)) << err.toStdString();
   EXPECT_EQ(list, (QStringList{QStringLiteral("A"), QStringLiteral("B")}));
+  // Each customer's heading as stored; one not on file heads blank.
+  const StatementCustomer a = all.customer(QStringLiteral("A"));
+  EXPECT_EQ(a.name.trimmed() + '/' + a.tel.trimmed(), QStringLiteral("甲公司/02-1234"));
+  EXPECT_TRUE(all.customer(QStringLiteral("Q")).name.isEmpty());
 
   // With a department, returns count nowhere in the list: B, who has only a return, drops out;
   // A's return of another department leaves its figures.
