@@ -205,7 +205,7 @@ bool buildReceiptPrint(db::Database& db, const QString& cashino, int decimals, R
 // ---- the dialog
 
 ReceiptPrintScreen::ReceiptPrintScreen(const QString& cashino, QWidget* parent)
-    : FormSet(F("pcashi"), U("應收沖帳資料列印"), parent), start_(cashino) {
+    : FormSet(QLatin1String(ReceiptPrintScreen::kName), U("應收沖帳資料列印"), parent), start_(cashino) {
   setModal(true);
 }
 
@@ -274,14 +274,14 @@ void registerReceiptPrint() {
     return nullptr;
   };
   frame::ScreenRegistry::instance().registerScreen(
-      F("pcashi"),
+      QLatin1String(ReceiptPrintScreen::kName),
       [open](const frame::ScreenArgs& a) {
         const QVariantList params = frame::ScreenRegistry::instance().openingParams();
         return open(params.value(0).toString(), frame::ScreenRegistry::instance().host(), a);
       },
       frame::ScreenMode::Modal);
   // From the cash receipt form: with its number, its rights string.
-  forms::registerPicker(F("pcashi"), [](const forms::PickRequest& r) -> QVariant {
+  forms::registerPicker(QLatin1String(ReceiptPrintScreen::kName), [](const forms::PickRequest& r) -> QVariant {
     ReceiptPrintScreen s(r.value.toString(), r.caller);
     if (!s.start()) return QString();
     if (r.caller) s.setUserRight(r.caller->userRight());
@@ -292,7 +292,7 @@ void registerReceiptPrint() {
   AdjustPart print;
   print.name = F("scr_pcashi");
   print.caption = U("調整處理視窗");
-  print.screen = F("pcashi");
+  print.screen = QLatin1String(ReceiptPrintScreen::kName);
   print.items = {AdjustPart::Report, AdjustPart::Screen, AdjustPart::Export};
   print.layouts = {F("rpcashi")};
   print.exportProgram = F("ex_pcashi");

@@ -31,6 +31,7 @@ QString amountCell(const db::Decimal& amount, int decimals);
 class ReceiptPrintScreen : public forms::FormSet {
   Q_OBJECT
  public:
+  static constexpr char kName[] = "pcashi";
   ReceiptPrintScreen(const QString& cashino, QWidget* parent);
   forms::KeyField* numberField() const { return number_; }
   forms::PrintPanel* panel() const { return panel_; }

@@ -104,7 +104,7 @@ report::ReportResult AdvancePrintout::renderTo(const QString& file, report::Outp
 }
 
 PpreoutDialog::PpreoutDialog(FormSet* caller, const QString& cashino)
-    : FormSet(QStringLiteral("ppreout"), QStringLiteral("預收單列印"), caller), cashino_(code(cashino)) {
+    : FormSet(QLatin1String(PpreoutDialog::kName), QStringLiteral("預收單列印"), caller), cashino_(code(cashino)) {
   setModal(true);
 }
 
@@ -140,7 +140,7 @@ void PpreoutDialog::output(const PrintRun& run) {
 }
 
 void registerPreoutPrint() {
-  registerPicker(QStringLiteral("ppreout"), [](const PickRequest& r) {
+  registerPicker(QLatin1String(PpreoutDialog::kName), [](const PickRequest& r) {
     PpreoutDialog d(r.caller, r.value.toString());
     if (d.start()) d.exec();
     return QVariant();
@@ -148,7 +148,7 @@ void registerPreoutPrint() {
   masters::AdjustPart print;
   print.name = QStringLiteral("scr_ppreout");
   print.caption = QStringLiteral("調整處理視窗");
-  print.screen = QStringLiteral("ppreout");
+  print.screen = QLatin1String(PpreoutDialog::kName);
   print.items = {masters::AdjustPart::Report, masters::AdjustPart::Screen, masters::AdjustPart::Export};
   print.layouts = {QString::fromLatin1(AdvancePrintout::kLayout)};
   print.exportProgram = QStringLiteral("ex_ppreout");

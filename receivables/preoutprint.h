@@ -31,6 +31,7 @@ class AdvancePrintout {
 class PpreoutDialog : public forms::FormSet {
   Q_OBJECT
  public:
+  static constexpr char kName[] = "ppreout";
   PpreoutDialog(forms::FormSet* caller, const QString& cashino);
   forms::PrintPanel* panel() const { return panel_; }
 
