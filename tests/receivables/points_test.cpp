@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QTest>
@@ -413,6 +414,22 @@ TEST_P(PointsTest, TheFormulaFileIsStoredOnlyOnceItCompiles) {
   w.editFormula();
   EXPECT_EQ(seen, QStringList({QStringLiteral("nNew_point = INT(nOut_amt / 100)")}));
   w.release();
+
+  // The button opens the program's text window over the stored formula; left, nothing changes.
+  WzptmarkWindow own;
+  ASSERT_TRUE(own.start());
+  QString opened;
+  driveModals({on("zqedit", [&](QWidget* m) {
+    sp::test::expectFitsSmallScreen(m, QStringLiteral("zqedit"));
+    if (auto* e = m->findChild<QPlainTextEdit*>(QStringLiteral("editor"))) opened = e->toPlainText();
+    later(m->findChild<QAbstractButton*>(QStringLiteral("quitbtn")));
+  })});
+  own.formulaButton()->click();
+  EXPECT_EQ(stepsLeft(), 0u);
+  EXPECT_EQ(opened, QStringLiteral("nNew_point = INT(nOut_amt / 100)"));
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  EXPECT_EQ(QString::fromUtf8(f.readAll()), opened);
+  own.release();
 }
 
 TEST_P(PointsTest, StrongRebuildsOverARandomSeriesChangeNothingThenRepair) {
