@@ -22,6 +22,7 @@
 #include <QTabBar>
 #include <QTableView>
 #include <QTest>
+#include <QToolButton>
 #include <QWidget>
 
 namespace sp::test {
@@ -86,6 +87,9 @@ inline QStringList fitProblems(QWidget* window, QSize screen = QSize(1024, 768))
       if (!b->icon().isNull()) need += b->iconSize().width() + 4;
       if (qobject_cast<QPushButton*>(b)) {
         have = b->contentsRect().width() - 2 * b->style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, b) / 2;
+      } else if (auto* tb = qobject_cast<QToolButton*>(b)) {
+        // A tool button (the calendar's month and year) draws its text across its face.
+        have = tb->contentsRect().width();
       } else {
         // A check or radio button: its text after the indicator.
         QStyleOptionButton opt;

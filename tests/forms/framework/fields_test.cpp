@@ -5,6 +5,7 @@
 #include "forms/framework/pickers.h"
 #include "forms/framework/support.h"
 #include "formstest.h"
+#include "support/fitcheck.h"
 
 namespace sp::forms::test {
 namespace {
@@ -191,6 +192,8 @@ TEST_F(KeyFieldTest, EveryControlCarriesItsCaption) {
   EXPECT_EQ(calendar.windowTitle(), "萬年曆");
   EXPECT_GE(calendar.calendar()->width(), 300);
   EXPECT_GE(calendar.calendar()->height(), 192);
+  calendar.show();
+  sp::test::expectFitsSmallScreen(&calendar, QStringLiteral("calendar"));
   s->forEachWidget([](QWidget* w) {
     if (qobject_cast<CommandButton*>(w) || qobject_cast<TextBox*>(w)) {
       EXPECT_FALSE(w->accessibleName().isEmpty()) << w->objectName().toStdString();
