@@ -1,5 +1,6 @@
 #include "pos/orderingscreen.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -18,6 +19,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "forms/framework/formlayout.h"
 #include "forms/framework/goodstile.h"
 #include "forms/framework/support.h"
 #include "frame/format.h"
@@ -134,63 +136,64 @@ bool OrderingScreen::setup() {
   return true;
 }
 
-QLineEdit* OrderingScreen::makeBox(const QString& objectName, const QString& label, const QString& field, int row,
-                                   int col) {
-  auto* grid = static_cast<QGridLayout*>(findChild<QWidget*>(QStringLiteral("headerArea"))->layout());
-  auto* e = new QLineEdit(this);
-  e->setObjectName(objectName);
-  e->setReadOnly(true);
-  e->setFocusPolicy(Qt::NoFocus);
-  e->setAccessibleName(label.isEmpty() ? objectName : label);
-  if (!label.isEmpty()) {
-    auto* l = new QLabel(label, this);
-    l->setAccessibleName(label);
-    grid->addWidget(l, row, col * 2, Qt::AlignRight);
-  }
-  grid->addWidget(e, row, col * 2 + 1);
-  boxes_.insert(objectName, e);
-  if (!field.isEmpty()) boxField_.insert(objectName, field);
-  return e;
-}
-
 void OrderingScreen::buildBoxes() {
-  auto* head = new QWidget(this);
-  head->setObjectName(QStringLiteral("headerArea"));
-  auto* hg = new QGridLayout(head);
-  hg->setContentsMargins(2, 2, 2, 2);
-  hg->setHorizontalSpacing(4);
-  hg->setVerticalSpacing(2);
-  body()->addWidget(head);
+  // Three rows of six shown boxes; a column's boxes are as wide as the widest of them.
   struct B {
     const char *name, *label, *field;
-    int row, col;
+    int bytes;
   };
-  static const B kBoxes[] = {
-      {"Fgetkey1", "帳單單號", "tradeno", 0, 0},
-      {"Getkey1", "日期", "tradedate", 0, 1},
-      {"Getkey2", "時間", "tradetime", 0, 2},
-      {"Getkey9", "收銀", "salesno", 0, 3},
-      {"Getkey8", "機台", "stno", 0, 4},
-      {"Getkey13", "班別", "schno", 0, 5},
-      {"Fgetkey2", "客戶代號", "ctmno", 1, 0},
-      {"Getkey4", "客戶名稱", "", 1, 1},
-      {"Getkey5", "統一編號", "idno", 1, 2},
-      {"Getkey14", "目前未收", "", 1, 3},
-      {"Getkey15", "點數", "", 1, 4},
-      {"Getkey16", "預收", "", 1, 5},
-      {"Getkey3", "桌號", "deskno", 2, 0},
-      {"Getkey12", "用餐", "sendtype", 2, 1},
-      {"Getkey17", "送貨地址", "addresss", 2, 2},
-      {"Getkey10", "發票號碼", "recpno", 2, 3},
-      {"Getkey18", "發票", "", 2, 4},
-      {"Getkey11", "稅別", "", 2, 5},
+  static const B kBoxes[3][6] = {
+      {{"Fgetkey1", "帳單單號", "tradeno", 10},
+       {"Getkey1", "日期", "tradedate", 12},
+       {"Getkey2", "時間", "tradetime", 14},
+       {"Getkey9", "收銀", "salesno", 10},
+       {"Getkey8", "機台", "stno", 10},
+       {"Getkey13", "班別", "schno", 8}},
+      {{"Fgetkey2", "客戶代號", "ctmno", 10},
+       {"Getkey4", "客戶名稱", "", 12},
+       {"Getkey5", "統一編號", "idno", 14},
+       {"Getkey14", "目前未收", "", 10},
+       {"Getkey15", "點數", "", 10},
+       {"Getkey16", "預收", "", 8}},
+      {{"Getkey3", "桌號", "deskno", 10},
+       {"Getkey12", "用餐", "sendtype", 12},
+       {"Getkey17", "送貨地址", "addresss", 14},
+       {"Getkey10", "發票號碼", "recpno", 10},
+       {"Getkey18", "發票", "", 10},
+       {"Getkey11", "稅別", "", 8}},
   };
-  for (const B& b : kBoxes)
-    makeBox(QString::fromLatin1(b.name), QString::fromUtf8(b.label), QString::fromLatin1(b.field), b.row, b.col);
-  box(QStringLiteral("Getkey18"))->setVisible(false);
+  forms::Section head;
+  const QFontMetrics fm = fontMetrics();
+  for (const auto& row : kBoxes) {
+    forms::Row r;
+    for (const B& b : row) {
+      const QString name = QString::fromLatin1(b.name);
+      auto* e = new QLineEdit(this);
+      e->setObjectName(name);
+      e->setReadOnly(true);
+      e->setFocusPolicy(Qt::NoFocus);
+      e->setAccessibleName(QString::fromUtf8(b.label));
+      e->setFixedWidth(forms::FormBuilder::boxWidth(fm, b.bytes));
+      boxes_.insert(name, e);
+      if (*b.field) boxField_.insert(name, QString::fromLatin1(b.field));
+      r << forms::Field::control(e, QString::fromUtf8(b.label));
+    }
+    head.rows << r;
+  }
+  QWidget* area = forms::FormBuilder(this).buildFields({head});
+  area->setObjectName(QStringLiteral("headerArea"));
+  static_cast<QGridLayout*>(area->layout())->setVerticalSpacing(2);
+  body()->addWidget(area);
+  showInvoiceBox(false);
   // With typed bill numbers the cashier types the number into its box.
   connect(box(QStringLiteral("Fgetkey1")), &QLineEdit::textEdited, this,
           [this](const QString& t) { bill_->setField(QStringLiteral("tradeno"), t.trimmed()); });
+}
+
+void OrderingScreen::showInvoiceBox(bool on) {
+  QLineEdit* e = box(QStringLiteral("Getkey18"));
+  e->setVisible(on);
+  e->parentWidget()->setVisible(on);  // with its caption
 }
 
 void OrderingScreen::build() {
@@ -346,7 +349,16 @@ void OrderingScreen::build() {
   input_ = new QLineEdit(this);
   input_->setObjectName(QStringLiteral("Stextbox4"));
   input_->setAccessibleName(QStringLiteral("Stextbox4"));
-  input_->installEventFilter(this);
+  // Enter or Tab on the keyboard (a scanner's end) leaves the input box: the mode's leaving
+  // action, and the box keeps the focus.
+  auto* leave = new QAction(input_);
+  leave->setShortcuts({QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter), QKeySequence(Qt::Key_Tab)});
+  leave->setShortcutContext(Qt::WidgetShortcut);
+  connect(leave, &QAction::triggered, this, [this] {
+    if (services_.enter) services_.enter(false);
+    focusInput();
+  });
+  input_->addAction(leave);
   boxes_.insert(input_->objectName(), input_);
   entry->addWidget(mode_, 1);
   entry->addWidget(input_, 2);
@@ -415,7 +427,7 @@ void OrderingScreen::buildKeys() {
 
 void OrderingScreen::created() {
   // Form1: the hook has run.
-  box(QStringLiteral("Getkey18"))->setVisible(prop(QStringLiteral("pshowrecp")).toBool());
+  showInvoiceBox(prop(QStringLiteral("pshowrecp")).toBool());
   clock_ = new QTimer(this);
   clock_->setInterval(1000);
   connect(clock_, &QTimer::timeout, this, [this] {
@@ -755,16 +767,6 @@ void OrderingScreen::exitScreen() {
 }
 
 bool OrderingScreen::eventFilter(QObject* o, QEvent* e) {
-  if (o == input_ && e->type() == QEvent::KeyPress) {
-    auto* k = static_cast<QKeyEvent*>(e);
-    if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter || k->key() == Qt::Key_Tab) {
-      // Enter or Tab on the keyboard (a scanner's end) leaves the input box: the mode's leaving
-      // action, and the box keeps the focus.
-      if (services_.enter) services_.enter(false);
-      focusInput();
-      return true;
-    }
-  }
   if (o == grid_ && e->type() == QEvent::FocusIn && services_.gridFocused) services_.gridFocused();
   if (!tiles_.isEmpty() && o == tiles_.first() &&
       (e->type() == QEvent::ShowToParent || e->type() == QEvent::HideToParent))

@@ -196,8 +196,8 @@ class OrderingScreen : public forms::FormSet {
 
  private:
   void buildBoxes();
+  void showInvoiceBox(bool on);  // Getkey18 with its caption
   void buildKeys();
-  QLineEdit* makeBox(const QString& objectName, const QString& label, const QString& field, int row, int col);
   void fieldChanged(const QString& name);
   void fullScreen(bool on);
   void buildFixtures();

@@ -13,7 +13,6 @@
 #include "pos/rules/paymodes.h"
 
 class QButtonGroup;
-class QLabel;
 class QLineEdit;
 
 namespace sp::pos {
@@ -69,9 +68,6 @@ class PayPanel : public QFrame {
   // The box touched (as its focus-in does): the mode set, or the pending number taken.
   void touch(PayField f);
 
- protected:
-  bool eventFilter(QObject* o, QEvent* e) override;
-
  private:
   void build();
   PayKey* addKey(QWidget* area, const QString& caption, std::function<void()> action);
@@ -92,7 +88,6 @@ class PayPanel : public QFrame {
   QLineEdit* input_ = nullptr;
   QLineEdit* mode_ = nullptr;
   QLineEdit* service_ = nullptr;
-  QLabel* serviceLabel_ = nullptr;
   bool moving_ = false;  // the panel moves the focus itself: no box is "left"
 };
 
