@@ -1,6 +1,7 @@
 // The ordering screen's customer part: finding the customer, adding one on the spot, the header
 // boxes a customer change fills, the history window and the dining-mode window.
 #include "pos_fixture.h"
+#include "support/fitcheck.h"
 
 #include <QKeyEvent>
 #include <QRadioButton>
@@ -277,6 +278,7 @@ TEST_P(CustomerTest, HistoryListsTheCustomersLinesInDocumentAndLineOrder) {
   int rowsShown = 0;
   QString subtotal;
   onModal<HistoryWindow>([&](HistoryWindow* w) {
+    sp::test::expectFitsSmallScreen(w, QStringLiteral("history"));
     rowsShown = w->model()->rowCount();
     subtotal = w->model()->data(w->model()->index(1, 8), Qt::DisplayRole).toString();
     QTest::mouseClick(named<QAbstractButton>(w, QStringLiteral("確定")), Qt::LeftButton);
@@ -343,6 +345,7 @@ TEST_P(CustomerTest, DiningModeWindowAnswersTheChoiceOrTheCurrentMode) {
   ASSERT_TRUE(s);
   ASSERT_TRUE(s->services().dineMode);
   onModal<DineModeWindow>([&](DineModeWindow* w) {
+    sp::test::expectFitsSmallScreen(w, QStringLiteral("outpstype"));
     QTest::mouseClick(w->options()->button(2), Qt::LeftButton);
     QTest::mouseClick(named<QAbstractButton>(w, QStringLiteral("確定")), Qt::LeftButton);
   });
