@@ -575,7 +575,7 @@ QPushButton* OrderingScreen::addKey(KeyArea area, const QString& objectName, con
                                     std::function<void()> action) {
   QPushButton* b = keys_.value(objectName);
   if (!b) {
-    b = new QPushButton(caption, this);
+    b = new ScreenKey(caption, this);
     b->setObjectName(objectName);
     b->setFocusPolicy(Qt::NoFocus);
     b->setMinimumHeight(30);
@@ -772,6 +772,21 @@ bool OrderingScreen::eventFilter(QObject* o, QEvent* e) {
       (e->type() == QEvent::ShowToParent || e->type() == QEvent::HideToParent))
     refreshCatalogueHint();
   return forms::FormSet::eventFilter(o, e);
+}
+
+void ScreenKey::changeEvent(QEvent* e) {
+  QPushButton::changeEvent(e);
+  if (e->type() == QEvent::EnabledChange) emit enabledChanged(isEnabled());
+}
+
+void OrderingScreen::showEvent(QShowEvent* e) {
+  forms::FormSet::showEvent(e);
+  emit placed();
+}
+
+void OrderingScreen::resizeEvent(QResizeEvent* e) {
+  forms::FormSet::resizeEvent(e);
+  emit placed();
 }
 
 void OrderingScreen::keyPressEvent(QKeyEvent* e) {

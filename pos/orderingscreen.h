@@ -9,6 +9,7 @@
 // knows the boxes and the places; the rules live in the parts' plain classes.
 #include <QHash>
 #include <QPointer>
+#include <QPushButton>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -21,7 +22,6 @@ class QBoxLayout;
 class QGridLayout;
 class QLabel;
 class QLineEdit;
-class QPushButton;
 class QTableView;
 class QTimer;
 
@@ -43,6 +43,18 @@ enum class KeyArea {
   Paging,    // 第一頁 .. 最後頁 beside the tabs
   Checkout,  // 結帳, 現金結帳, 快速結帳
   Exit,      // 離開
+};
+
+// A key of the screen: says when it is enabled or disabled, for the panels that repeat it.
+class ScreenKey : public QPushButton {
+  Q_OBJECT
+ public:
+  using QPushButton::QPushButton;
+ signals:
+  void enabledChanged(bool enabled);
+
+ protected:
+  void changeEvent(QEvent* e) override;
 };
 
 // The entry modes' texts (the entry-mode box).
@@ -186,6 +198,8 @@ class OrderingScreen : public forms::FormSet {
 
  signals:
   void billStarted();
+  // The screen was shown or took a new size: floating panels find their place again.
+  void placed();
 
  protected:
   bool setup() override;
@@ -193,6 +207,8 @@ class OrderingScreen : public forms::FormSet {
   void created() override;
   bool eventFilter(QObject* o, QEvent* e) override;
   void keyPressEvent(QKeyEvent* e) override;
+  void showEvent(QShowEvent* e) override;
+  void resizeEvent(QResizeEvent* e) override;
 
  private:
   void buildBoxes();
