@@ -672,7 +672,9 @@ void OrderingScreen::showOverCatalogue(QWidget* panel) {
   const QPoint at = area.isValid() ? area.topLeft() : panelPlace();
   const int maxWidth = std::max(0, gridLeft - 4 - at.x());
   const int maxHeight = std::max(0, height() - at.y());
-  panel->resize(std::min(panel->width(), maxWidth), std::min(panel->height(), maxHeight));
+  // A panel that expands takes the catalogue's whole width: no key of the screen shows beside it.
+  const bool expands = panel->sizePolicy().horizontalPolicy() & QSizePolicy::ExpandFlag;
+  panel->resize(expands ? maxWidth : std::min(panel->width(), maxWidth), std::min(panel->height(), maxHeight));
   panel->move(at);
   panel->show();
   panel->raise();

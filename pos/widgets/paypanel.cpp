@@ -34,7 +34,7 @@ constexpr int kTiles = 30;
 
 }  // namespace
 
-PayKey::PayKey(const QString& caption, QWidget* parent) : QAbstractButton(parent) {
+PayKey::PayKey(const QString& caption, QWidget* parent) : QPushButton(parent) {
   setText(caption);
   setAccessibleName(caption);
   setFocusPolicy(Qt::NoFocus);
@@ -64,6 +64,7 @@ PayPanel::PayPanel(OrderingScreen& screen) : QFrame(nullptr), screen_(screen) {
   setAccessibleName(QString::fromLatin1(kName));
   setFrameShape(QFrame::Box);
   setAutoFillBackground(true);
+  setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
   OrderingScreen* s = &screen;
   PayModes::Hooks h;
   h.pole = [s](const QString& a, const QString& b) {
@@ -133,15 +134,16 @@ void PayPanel::build() {
 
   auto* cards = new QWidget(this);
   cards->setObjectName(QStringLiteral("cardtype"));
-  auto* cl = new QHBoxLayout(cards);
+  // Three a row, so that the boxes leave the keypad its room.
+  auto* cl = new QGridLayout(cards);
   cl->setContentsMargins(0, 0, 0, 0);
   cardType_ = new QButtonGroup(this);
   int id = 1;
   for (const char* c : {"VISA", "MASTER", "JCB", "大萊", "其它"}) {
     auto* rb = new QRadioButton(U(c), cards);
     rb->setAccessibleName(U(c));
+    cl->addWidget(rb, (id - 1) / 3, (id - 1) % 3);
     cardType_->addButton(rb, id++);
-    cl->addWidget(rb);
   }
   connect(cardType_, &QButtonGroup::idClicked, this,
           [this](int id) { screen_.bill().setField(QStringLiteral("cardtype"), Decimal(id)); });

@@ -4,9 +4,9 @@
 // ID, meal number and dining mode, the mode and input lines, and a touch keypad. The rules
 // are PayModes'; the panel shows its state and sends it the keys, the touched and the left
 // boxes. 確認 runs the confirm hook (the checkout's confirmation), 取消 the cancel key.
-#include <QAbstractButton>
 #include <QFrame>
 #include <QHash>
+#include <QPushButton>
 #include <functional>
 #include <memory>
 
@@ -20,7 +20,7 @@ namespace sp::pos {
 class OrderingScreen;
 
 // A touch key drawn by the panel itself, its caption as its accessible name.
-class PayKey : public QAbstractButton {
+class PayKey : public QPushButton {
   Q_OBJECT
  public:
   PayKey(const QString& caption, QWidget* parent);
