@@ -170,6 +170,7 @@ TEST_P(CustomerTest, PanelFindsAttachesAndAddsCustomers) {
   ASSERT_TRUE(panel);
   EXPECT_TRUE(panel->isVisible());
   EXPECT_EQ(panel->diningOption(), 0);
+  sp::test::expectFitsSmallScreen(s, QStringLiteral("output3-ctmsfmt"));
 
   // By code, no dining option, no address: both blank what the bill held.
   s->bill().setField(QStringLiteral("sendtype"), QStringLiteral("內用"));
