@@ -73,6 +73,19 @@ const QHash<QString, KeypadPlace>& keypadPlaces() {
   return places;
 }
 
+// The line grid: it says when it takes the focus (the quantity panel closes then).
+class LinesView : public QTableView {
+ public:
+  using QTableView::QTableView;
+  std::function<void()> focused;
+
+ protected:
+  void focusInEvent(QFocusEvent* e) override {
+    if (focused) focused();
+    QTableView::focusInEvent(e);
+  }
+};
+
 }  // namespace
 
 OrderingScreen::OrderingScreen(QWidget* parent)
@@ -247,7 +260,6 @@ void OrderingScreen::build() {
                      " padding: 16px; font-size: 16px; }"));
   emptyHint_->hide();
   tileArea->addWidget(emptyHint_, 0, 0, masters::kCatalogRows, masters::kCatalogColumns);
-  tiles_.first()->installEventFilter(this);
   auto* paging = new QGridLayout;
   left->addLayout(paging);
   areas_.insert(KeyArea::Paging, paging);
@@ -256,7 +268,7 @@ void OrderingScreen::build() {
   auto* right = new QVBoxLayout;
   middle->addLayout(right, 2);
   model_ = new OrderLinesModel(*bill_, this);
-  grid_ = new QTableView(this);
+  grid_ = new LinesView(this);
   grid_->setObjectName(QStringLiteral("Xbrowse1"));
   grid_->setAccessibleName(QStringLiteral("Xbrowse1"));
   grid_->setModel(model_);
@@ -460,7 +472,9 @@ void OrderingScreen::openingSteps() {
 }
 
 void OrderingScreen::buildGrid() {
-  grid_->installEventFilter(this);
+  static_cast<LinesView*>(grid_)->focused = [this] {
+    if (services_.gridFocused) services_.gridFocused();
+  };
   grid_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked |
                          QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
   model_->setEditable(false);
@@ -680,6 +694,11 @@ void OrderingScreen::showOverCatalogue(QWidget* panel) {
   panel->raise();
 }
 
+void OrderingScreen::showTiles(bool shown) {
+  for (forms::GoodsTile* t : tiles_) t->setVisible(shown);
+  refreshCatalogueHint();
+}
+
 forms::GoodsTile* OrderingScreen::tile(int n) const { return n >= 1 && n <= tiles_.size() ? tiles_[n - 1] : nullptr; }
 
 QPushButton* OrderingScreen::tab(int n) const { return n >= 1 && n <= tabs_.size() ? tabs_[n - 1] : nullptr; }
@@ -766,14 +785,6 @@ void OrderingScreen::exitScreen() {
   header().revertAll();
   lines().revertAll();
   release();
-}
-
-bool OrderingScreen::eventFilter(QObject* o, QEvent* e) {
-  if (o == grid_ && e->type() == QEvent::FocusIn && services_.gridFocused) services_.gridFocused();
-  if (!tiles_.isEmpty() && o == tiles_.first() &&
-      (e->type() == QEvent::ShowToParent || e->type() == QEvent::HideToParent))
-    refreshCatalogueHint();
-  return forms::FormSet::eventFilter(o, e);
 }
 
 void ScreenKey::changeEvent(QEvent* e) {

@@ -106,6 +106,8 @@ class OrderingScreen : public forms::FormSet {
 
   // The catalogue tiles Thobj1 .. Thobj30 and the tabs M1 .. M5 with their captions ML1 .. ML5.
   forms::GoodsTile* tile(int n) const;  // 1-based
+  // All tiles hidden (a payment panel over them) or shown again, with the empty catalogue's line.
+  void showTiles(bool shown);
   // With no goods on any tile, a line over the tile area says where the pages are set up and
   // that codes can still be typed or scanned; run after the tiles were filled.
   void refreshCatalogueHint();
@@ -205,7 +207,6 @@ class OrderingScreen : public forms::FormSet {
   bool setup() override;
   void build() override;
   void created() override;
-  bool eventFilter(QObject* o, QEvent* e) override;
   void keyPressEvent(QKeyEvent* e) override;
   void showEvent(QShowEvent* e) override;
   void resizeEvent(QResizeEvent* e) override;

@@ -9,7 +9,6 @@
 #include <QRadioButton>
 
 #include "forms/framework/formlayout.h"
-#include "forms/framework/goodstile.h"
 #include "forms/framework/pickers.h"
 #include "frame/lookups.h"
 #include "frame/screens.h"
@@ -29,8 +28,6 @@ namespace st = frame::setting;
 namespace {
 
 using sp::text::U;
-
-constexpr int kTiles = 30;
 
 }  // namespace
 
@@ -404,8 +401,7 @@ void PayPanel::open() {
   keys_.value(U("發票序號"))->setEnabled(forms::hasWindow(QStringLiteral("recpseqset")));
   keys_.value(U("錢櫃"))->setEnabled(bool(screen_.services().openDrawer));
   keys_.value(U("選擇用餐"))->setEnabled(bool(screen_.services().dineMode));
-  for (int n = 1; n <= kTiles; ++n)
-    if (forms::GoodsTile* t = screen_.tile(n)) t->hide();
+  screen_.showTiles(false);
   screen_.showOverCatalogue(this);
   refresh();
   backToInput();
@@ -414,8 +410,7 @@ void PayPanel::open() {
 void PayPanel::close() {
   hide();
   move(screen_.panelPlace());
-  for (int n = 1; n <= kTiles; ++n)
-    if (forms::GoodsTile* t = screen_.tile(n)) t->show();
+  screen_.showTiles(true);
 }
 
 void PayPanel::cancel() {

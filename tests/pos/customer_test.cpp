@@ -209,6 +209,7 @@ TEST_P(CustomerTest, PanelFindsAttachesAndAddsCustomers) {
 
   // A new customer typed box by box: leaving a box that finds nobody keeps the typing.
   QTest::keyClicks(panel->codeBox(), QStringLiteral("N1"));
+  named<QLineEdit>(panel, QStringLiteral("客戶名稱"))->setFocus(Qt::MouseFocusReason);
   typeText(named<QLineEdit>(panel, QStringLiteral("客戶名稱")), QStringLiteral("新客"));
   QTest::keyClick(named<QLineEdit>(panel, QStringLiteral("客戶名稱")), Qt::Key_Return);
   EXPECT_EQ(panel->codeBox()->text(), "N1");
