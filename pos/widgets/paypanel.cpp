@@ -161,7 +161,8 @@ void PayPanel::build() {
   mode_ = makeBox(this, QStringLiteral("paymode"), U("狀態說明"), 24, false, false);
   shownBoxes_.insert(U("狀態說明"), mode_);
   input_ = makeBox(this, QStringLiteral("payinput"), QStringLiteral("payinput"), 30, false, false);
-  input_->setFocusPolicy(Qt::StrongFocus);  // only the panel's keys change it
+  // It holds the focus between the keys, read-only: only the panel's keys change it.
+  input_->setFocusPolicy(Qt::StrongFocus);
 
   forms::Section boxes;
   boxes.rows = {
