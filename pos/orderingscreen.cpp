@@ -1,5 +1,6 @@
 #include "pos/orderingscreen.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -18,6 +19,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "forms/framework/formlayout.h"
 #include "forms/framework/goodstile.h"
 #include "forms/framework/support.h"
 #include "frame/format.h"
@@ -70,6 +72,19 @@ const QHash<QString, KeypadPlace>& keypadPlaces() {
   };
   return places;
 }
+
+// The line grid: it says when it takes the focus (the quantity panel closes then).
+class LinesView : public QTableView {
+ public:
+  using QTableView::QTableView;
+  std::function<void()> focused;
+
+ protected:
+  void focusInEvent(QFocusEvent* e) override {
+    if (focused) focused();
+    QTableView::focusInEvent(e);
+  }
+};
 
 }  // namespace
 
@@ -134,63 +149,64 @@ bool OrderingScreen::setup() {
   return true;
 }
 
-QLineEdit* OrderingScreen::makeBox(const QString& objectName, const QString& label, const QString& field, int row,
-                                   int col) {
-  auto* grid = static_cast<QGridLayout*>(findChild<QWidget*>(QStringLiteral("headerArea"))->layout());
-  auto* e = new QLineEdit(this);
-  e->setObjectName(objectName);
-  e->setReadOnly(true);
-  e->setFocusPolicy(Qt::NoFocus);
-  e->setAccessibleName(label.isEmpty() ? objectName : label);
-  if (!label.isEmpty()) {
-    auto* l = new QLabel(label, this);
-    l->setAccessibleName(label);
-    grid->addWidget(l, row, col * 2, Qt::AlignRight);
-  }
-  grid->addWidget(e, row, col * 2 + 1);
-  boxes_.insert(objectName, e);
-  if (!field.isEmpty()) boxField_.insert(objectName, field);
-  return e;
-}
-
 void OrderingScreen::buildBoxes() {
-  auto* head = new QWidget(this);
-  head->setObjectName(QStringLiteral("headerArea"));
-  auto* hg = new QGridLayout(head);
-  hg->setContentsMargins(2, 2, 2, 2);
-  hg->setHorizontalSpacing(4);
-  hg->setVerticalSpacing(2);
-  body()->addWidget(head);
+  // Three rows of six shown boxes; a column's boxes are as wide as the widest of them.
   struct B {
     const char *name, *label, *field;
-    int row, col;
+    int bytes;
   };
-  static const B kBoxes[] = {
-      {"Fgetkey1", "帳單單號", "tradeno", 0, 0},
-      {"Getkey1", "日期", "tradedate", 0, 1},
-      {"Getkey2", "時間", "tradetime", 0, 2},
-      {"Getkey9", "收銀", "salesno", 0, 3},
-      {"Getkey8", "機台", "stno", 0, 4},
-      {"Getkey13", "班別", "schno", 0, 5},
-      {"Fgetkey2", "客戶代號", "ctmno", 1, 0},
-      {"Getkey4", "客戶名稱", "", 1, 1},
-      {"Getkey5", "統一編號", "idno", 1, 2},
-      {"Getkey14", "目前未收", "", 1, 3},
-      {"Getkey15", "點數", "", 1, 4},
-      {"Getkey16", "預收", "", 1, 5},
-      {"Getkey3", "桌號", "deskno", 2, 0},
-      {"Getkey12", "用餐", "sendtype", 2, 1},
-      {"Getkey17", "送貨地址", "addresss", 2, 2},
-      {"Getkey10", "發票號碼", "recpno", 2, 3},
-      {"Getkey18", "發票", "", 2, 4},
-      {"Getkey11", "稅別", "", 2, 5},
+  static const B kBoxes[3][6] = {
+      {{"Fgetkey1", "帳單單號", "tradeno", 10},
+       {"Getkey1", "日期", "tradedate", 12},
+       {"Getkey2", "時間", "tradetime", 14},
+       {"Getkey9", "收銀", "salesno", 10},
+       {"Getkey8", "機台", "stno", 10},
+       {"Getkey13", "班別", "schno", 8}},
+      {{"Fgetkey2", "客戶代號", "ctmno", 10},
+       {"Getkey4", "客戶名稱", "", 12},
+       {"Getkey5", "統一編號", "idno", 14},
+       {"Getkey14", "目前未收", "", 10},
+       {"Getkey15", "點數", "", 10},
+       {"Getkey16", "預收", "", 8}},
+      {{"Getkey3", "桌號", "deskno", 10},
+       {"Getkey12", "用餐", "sendtype", 12},
+       {"Getkey17", "送貨地址", "addresss", 14},
+       {"Getkey10", "發票號碼", "recpno", 10},
+       {"Getkey18", "發票", "", 10},
+       {"Getkey11", "稅別", "", 8}},
   };
-  for (const B& b : kBoxes)
-    makeBox(QString::fromLatin1(b.name), QString::fromUtf8(b.label), QString::fromLatin1(b.field), b.row, b.col);
-  box(QStringLiteral("Getkey18"))->setVisible(false);
+  forms::Section head;
+  const QFontMetrics fm = fontMetrics();
+  for (const auto& row : kBoxes) {
+    forms::Row r;
+    for (const B& b : row) {
+      const QString name = QString::fromLatin1(b.name);
+      auto* e = new QLineEdit(this);
+      e->setObjectName(name);
+      e->setReadOnly(true);
+      e->setFocusPolicy(Qt::NoFocus);
+      e->setAccessibleName(QString::fromUtf8(b.label));
+      e->setFixedWidth(forms::FormBuilder::boxWidth(fm, b.bytes));
+      boxes_.insert(name, e);
+      if (*b.field) boxField_.insert(name, QString::fromLatin1(b.field));
+      r << forms::Field::control(e, QString::fromUtf8(b.label));
+    }
+    head.rows << r;
+  }
+  QWidget* area = forms::FormBuilder(this).buildFields({head});
+  area->setObjectName(QStringLiteral("headerArea"));
+  static_cast<QGridLayout*>(area->layout())->setVerticalSpacing(2);
+  body()->addWidget(area);
+  showInvoiceBox(false);
   // With typed bill numbers the cashier types the number into its box.
   connect(box(QStringLiteral("Fgetkey1")), &QLineEdit::textEdited, this,
           [this](const QString& t) { bill_->setField(QStringLiteral("tradeno"), t.trimmed()); });
+}
+
+void OrderingScreen::showInvoiceBox(bool on) {
+  QLineEdit* e = box(QStringLiteral("Getkey18"));
+  e->setVisible(on);
+  e->parentWidget()->setVisible(on);  // with its caption
 }
 
 void OrderingScreen::build() {
@@ -244,7 +260,6 @@ void OrderingScreen::build() {
                      " padding: 16px; font-size: 16px; }"));
   emptyHint_->hide();
   tileArea->addWidget(emptyHint_, 0, 0, masters::kCatalogRows, masters::kCatalogColumns);
-  tiles_.first()->installEventFilter(this);
   auto* paging = new QGridLayout;
   left->addLayout(paging);
   areas_.insert(KeyArea::Paging, paging);
@@ -253,7 +268,7 @@ void OrderingScreen::build() {
   auto* right = new QVBoxLayout;
   middle->addLayout(right, 2);
   model_ = new OrderLinesModel(*bill_, this);
-  grid_ = new QTableView(this);
+  grid_ = new LinesView(this);
   grid_->setObjectName(QStringLiteral("Xbrowse1"));
   grid_->setAccessibleName(QStringLiteral("Xbrowse1"));
   grid_->setModel(model_);
@@ -346,7 +361,16 @@ void OrderingScreen::build() {
   input_ = new QLineEdit(this);
   input_->setObjectName(QStringLiteral("Stextbox4"));
   input_->setAccessibleName(QStringLiteral("Stextbox4"));
-  input_->installEventFilter(this);
+  // Enter or Tab on the keyboard (a scanner's end) leaves the input box: the mode's leaving
+  // action, and the box keeps the focus.
+  auto* leave = new QAction(input_);
+  leave->setShortcuts({QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter), QKeySequence(Qt::Key_Tab)});
+  leave->setShortcutContext(Qt::WidgetShortcut);
+  connect(leave, &QAction::triggered, this, [this] {
+    if (services_.enter) services_.enter(false);
+    focusInput();
+  });
+  input_->addAction(leave);
   boxes_.insert(input_->objectName(), input_);
   entry->addWidget(mode_, 1);
   entry->addWidget(input_, 2);
@@ -415,7 +439,7 @@ void OrderingScreen::buildKeys() {
 
 void OrderingScreen::created() {
   // Form1: the hook has run.
-  box(QStringLiteral("Getkey18"))->setVisible(prop(QStringLiteral("pshowrecp")).toBool());
+  showInvoiceBox(prop(QStringLiteral("pshowrecp")).toBool());
   clock_ = new QTimer(this);
   clock_->setInterval(1000);
   connect(clock_, &QTimer::timeout, this, [this] {
@@ -448,7 +472,9 @@ void OrderingScreen::openingSteps() {
 }
 
 void OrderingScreen::buildGrid() {
-  grid_->installEventFilter(this);
+  static_cast<LinesView*>(grid_)->focused = [this] {
+    if (services_.gridFocused) services_.gridFocused();
+  };
   grid_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked |
                          QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
   model_->setEditable(false);
@@ -563,7 +589,7 @@ QPushButton* OrderingScreen::addKey(KeyArea area, const QString& objectName, con
                                     std::function<void()> action) {
   QPushButton* b = keys_.value(objectName);
   if (!b) {
-    b = new QPushButton(caption, this);
+    b = new ScreenKey(caption, this);
     b->setObjectName(objectName);
     b->setFocusPolicy(Qt::NoFocus);
     b->setMinimumHeight(30);
@@ -660,10 +686,17 @@ void OrderingScreen::showOverCatalogue(QWidget* panel) {
   const QPoint at = area.isValid() ? area.topLeft() : panelPlace();
   const int maxWidth = std::max(0, gridLeft - 4 - at.x());
   const int maxHeight = std::max(0, height() - at.y());
-  panel->resize(std::min(panel->width(), maxWidth), std::min(panel->height(), maxHeight));
+  // A panel that expands takes the catalogue's whole width: no key of the screen shows beside it.
+  const bool expands = panel->sizePolicy().horizontalPolicy() & QSizePolicy::ExpandFlag;
+  panel->resize(expands ? maxWidth : std::min(panel->width(), maxWidth), std::min(panel->height(), maxHeight));
   panel->move(at);
   panel->show();
   panel->raise();
+}
+
+void OrderingScreen::showTiles(bool shown) {
+  for (forms::GoodsTile* t : tiles_) t->setVisible(shown);
+  refreshCatalogueHint();
 }
 
 forms::GoodsTile* OrderingScreen::tile(int n) const { return n >= 1 && n <= tiles_.size() ? tiles_[n - 1] : nullptr; }
@@ -754,22 +787,19 @@ void OrderingScreen::exitScreen() {
   release();
 }
 
-bool OrderingScreen::eventFilter(QObject* o, QEvent* e) {
-  if (o == input_ && e->type() == QEvent::KeyPress) {
-    auto* k = static_cast<QKeyEvent*>(e);
-    if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter || k->key() == Qt::Key_Tab) {
-      // Enter or Tab on the keyboard (a scanner's end) leaves the input box: the mode's leaving
-      // action, and the box keeps the focus.
-      if (services_.enter) services_.enter(false);
-      focusInput();
-      return true;
-    }
-  }
-  if (o == grid_ && e->type() == QEvent::FocusIn && services_.gridFocused) services_.gridFocused();
-  if (!tiles_.isEmpty() && o == tiles_.first() &&
-      (e->type() == QEvent::ShowToParent || e->type() == QEvent::HideToParent))
-    refreshCatalogueHint();
-  return forms::FormSet::eventFilter(o, e);
+void ScreenKey::changeEvent(QEvent* e) {
+  QPushButton::changeEvent(e);
+  if (e->type() == QEvent::EnabledChange) emit enabledChanged(isEnabled());
+}
+
+void OrderingScreen::showEvent(QShowEvent* e) {
+  forms::FormSet::showEvent(e);
+  emit placed();
+}
+
+void OrderingScreen::resizeEvent(QResizeEvent* e) {
+  forms::FormSet::resizeEvent(e);
+  emit placed();
 }
 
 void OrderingScreen::keyPressEvent(QKeyEvent* e) {

@@ -9,6 +9,7 @@
 // knows the boxes and the places; the rules live in the parts' plain classes.
 #include <QHash>
 #include <QPointer>
+#include <QPushButton>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -21,7 +22,6 @@ class QBoxLayout;
 class QGridLayout;
 class QLabel;
 class QLineEdit;
-class QPushButton;
 class QTableView;
 class QTimer;
 
@@ -43,6 +43,18 @@ enum class KeyArea {
   Paging,    // 第一頁 .. 最後頁 beside the tabs
   Checkout,  // 結帳, 現金結帳, 快速結帳
   Exit,      // 離開
+};
+
+// A key of the screen: says when it is enabled or disabled, for the panels that repeat it.
+class ScreenKey : public QPushButton {
+  Q_OBJECT
+ public:
+  using QPushButton::QPushButton;
+ signals:
+  void enabledChanged(bool enabled);
+
+ protected:
+  void changeEvent(QEvent* e) override;
 };
 
 // The entry modes' texts (the entry-mode box).
@@ -94,6 +106,8 @@ class OrderingScreen : public forms::FormSet {
 
   // The catalogue tiles Thobj1 .. Thobj30 and the tabs M1 .. M5 with their captions ML1 .. ML5.
   forms::GoodsTile* tile(int n) const;  // 1-based
+  // All tiles hidden (a payment panel over them) or shown again, with the empty catalogue's line.
+  void showTiles(bool shown);
   // With no goods on any tile, a line over the tile area says where the pages are set up and
   // that codes can still be typed or scanned; run after the tiles were filled.
   void refreshCatalogueHint();
@@ -186,18 +200,21 @@ class OrderingScreen : public forms::FormSet {
 
  signals:
   void billStarted();
+  // The screen was shown or took a new size: floating panels find their place again.
+  void placed();
 
  protected:
   bool setup() override;
   void build() override;
   void created() override;
-  bool eventFilter(QObject* o, QEvent* e) override;
   void keyPressEvent(QKeyEvent* e) override;
+  void showEvent(QShowEvent* e) override;
+  void resizeEvent(QResizeEvent* e) override;
 
  private:
   void buildBoxes();
+  void showInvoiceBox(bool on);  // Getkey18 with its caption
   void buildKeys();
-  QLineEdit* makeBox(const QString& objectName, const QString& label, const QString& field, int row, int col);
   void fieldChanged(const QString& name);
   void fullScreen(bool on);
   void buildFixtures();

@@ -126,7 +126,29 @@ Field Field::control(QWidget* widget, const QString& caption) {
   return f;
 }
 
-FormBuilder::FormBuilder(FormSet* form) : form_(form) {}
+FormBuilder::FormBuilder(FormSet* form) : form_(form), host_(form) {}
+
+FormBuilder::FormBuilder(QWidget* panel) : host_(panel) {}
+
+QWidget* FormBuilder::buildFields(const QList<Section>& sections) {
+  QList<QWidget*> focus;
+  QList<QList<int>> groups;
+  for (int i = 0; i < sections.size(); ++i) {
+    if (groups.isEmpty() || !sections[i].title.isEmpty()) groups.append(QList<int>());
+    groups.last() << i;
+  }
+  QWidget* area = nullptr;
+  if (groups.size() == 1) {
+    area = sectionGrid(groups.first(), sections, focus);
+  } else {
+    area = new QWidget(host_);
+    auto* v = new QVBoxLayout(area);
+    v->setContentsMargins(0, 0, 0, 0);
+    for (const QList<int>& g : groups) v->addWidget(sectionGrid(g, sections, focus));
+  }
+  for (int i = 1; i < focus.size(); ++i) QWidget::setTabOrder(focus[i - 1], focus[i]);
+  return area;
+}
 
 int FormBuilder::boxWidth(const QFontMetrics& fm, int bytes) {
   // A Big5 byte is half a Chinese character; digits and Latin letters take one each.
@@ -139,7 +161,7 @@ int FormBuilder::fieldWidth(const Field& f) const {
   if (f.width > 0) return f.width;
   if (!f.picture.isEmpty()) return int(f.picture.size()) + 1;
   if (f.source.isEmpty()) return 10;
-  const db::FieldDef* t = Binding(f.source).type(form_);
+  const db::FieldDef* t = form_ ? Binding(f.source).type(form_) : nullptr;
   if (!t) return 10;
   switch (t->type) {
     case db::FieldType::Char: return std::max(t->width, 2);
@@ -171,7 +193,7 @@ QWidget* FormBuilder::makeButton(const SideButton& b, QWidget* parent) {
 }
 
 QWidget* FormBuilder::make(const Field& f, QWidget* parent, QList<QWidget*>& focus) {
-  const QFontMetrics fm = form_->fontMetrics();
+  const QFontMetrics fm = host_->fontMetrics();
   const QString acc = f.accessible.isEmpty() ? f.caption : f.accessible;
   QWidget* made = nullptr;
   auto sizeBox = [&](QWidget* box, int extra = 0) { box->setFixedWidth(boxWidth(fm, fieldWidth(f)) + extra); };
@@ -194,7 +216,7 @@ QWidget* FormBuilder::make(const Field& f, QWidget* parent, QList<QWidget*>& foc
     case FieldKind::Key: {
       auto* k = new KeyField(f.caption, f.source, parent);
       k->lookup() = f.lookup;
-      if (f.lookup.mainKey || !form_->keyInput()) form_->setKeyInput(k->box());
+      if (form_ && (f.lookup.mainKey || !form_->keyInput())) form_->setKeyInput(k->box());
       if (f.readOnly) k->box()->setAlwaysClosed(true);
       if (!f.tip.isEmpty()) k->box()->setToolTip(f.tip);
       if (!f.accessible.isEmpty()) k->box()->setAccessibleName(f.accessible);
@@ -290,13 +312,13 @@ QWidget* FormBuilder::make(const Field& f, QWidget* parent, QList<QWidget*>& foc
 QWidget* FormBuilder::makeCell(const Field& f, int captionWidth, QList<QWidget*>& focus) {
   const bool plain = f.parts.isEmpty() && f.buttons.isEmpty();
   if (captioned(f.kind) && plain) {
-    QWidget* w = make(f, form_, focus);
+    QWidget* w = make(f, host_, focus);
     Label* l = f.kind == FieldKind::Key ? static_cast<KeyField*>(w)->label() : static_cast<LabeledText*>(w)->label();
     l->setFixedWidth(captionWidth);
     l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     return w;
   }
-  auto* cell = new QWidget(form_);
+  auto* cell = new QWidget(host_);
   auto* lay = new QHBoxLayout(cell);
   lay->setContentsMargins(0, 0, 0, 0);
   QWidget* main = nullptr;
@@ -338,9 +360,9 @@ QWidget* FormBuilder::makeCell(const Field& f, int captionWidth, QList<QWidget*>
 }
 
 QWidget* FormBuilder::sectionGrid(const QList<int>& sections, const QList<Section>& all, QList<QWidget*>& focus) {
-  const QFontMetrics fm = form_->fontMetrics();
+  const QFontMetrics fm = host_->fontMetrics();
   const QString title = all[sections.first()].title;
-  QWidget* block = title.isEmpty() ? new QWidget(form_) : new QGroupBox(title, form_);
+  QWidget* block = title.isEmpty() ? new QWidget(host_) : new QGroupBox(title, host_);
   if (!title.isEmpty()) block->setAccessibleName(title);
   auto* grid = new QGridLayout(block);
   if (title.isEmpty()) grid->setContentsMargins(0, 0, 0, 0);

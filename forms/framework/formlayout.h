@@ -172,6 +172,13 @@ class FormBuilder {
   // Makes the controls into the form's body (below what is there, above the bars).
   void build(const FormLayout& layout);
 
+  // A builder for a plain panel (a touch screen's frame, a small window): no form, so the
+  // fields are ready-made controls or unbound boxes sized by their declared widths.
+  explicit FormBuilder(QWidget* panel);
+  // The sections' fields on one grid of captions and boxes (titled sections stacked), made
+  // for the panel and returned for its own layout; no fitting to the screen, no command row.
+  QWidget* buildFields(const QList<Section>& sections);
+
   QWidget* control(const QString& name) const { return controls_.value(name); }
   template <class T>
   T* get(const QString& name) const {
@@ -195,7 +202,8 @@ class FormBuilder {
   QWidget* makeButton(const SideButton& b, QWidget* parent);
   QWidget* sectionGrid(const QList<int>& sections, const QList<Section>& all, QList<QWidget*>& focus);
 
-  FormSet* form_;
+  FormSet* form_ = nullptr;
+  QWidget* host_;  // the form, or the panel the fields are made for
   QHash<QString, QWidget*> controls_;
   Arrangement arrangement_ = Arrangement::Stacked;
 };

@@ -2,7 +2,6 @@
 
 #include <QWidget>
 
-#include "forms/framework/goodstile.h"
 #include "frame/counters.h"
 #include "frame/msgbox.h"
 #include "frame/settingscatalog.h"
@@ -24,7 +23,6 @@ namespace {
 namespace st = frame::setting;
 
 constexpr char kShortPay[] = "S 結帳金額小於應收總計";
-constexpr int kTiles = 30;
 
 schema::Payments paymentsOf(const OrderBill& b) {
   schema::Payments p;
@@ -277,10 +275,7 @@ void CheckoutFlow::cancelQuickCash() {
   screen_.focusInput();
 }
 
-void CheckoutFlow::showCatalogue(bool shown) {
-  for (int n = 1; n <= kTiles; ++n)
-    if (forms::GoodsTile* t = screen_.tile(n)) t->setVisible(shown);
-}
+void CheckoutFlow::showCatalogue(bool shown) { screen_.showTiles(shown); }
 
 void CheckoutFlow::hideQuantityPanel() {
   if (auto* q = screen_.findChild<QWidget*>(QStringLiteral("qtyset"))) {

@@ -1,6 +1,5 @@
 #include "pos/parts/modespart.h"
 
-#include <QEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
@@ -22,19 +21,6 @@ bool inPanelMode(const OrderingScreen& s) {
   const QString m = s.entryMode();
   return m == U(kModeQty) || m == U(kModePrice);
 }
-
-// The grid taking the focus closes the quantity panel without applying it.
-class GridFocusWatch : public QObject {
- public:
-  GridFocusWatch(QtySetPanel* panel) : QObject(panel), panel_(panel) {}
-  bool eventFilter(QObject* o, QEvent* e) override {
-    if (e->type() == QEvent::FocusIn) panel_->closeWithoutApplying();
-    return QObject::eventFilter(o, e);
-  }
-
- private:
-  QtySetPanel* panel_;
-};
 
 }  // namespace
 
@@ -118,7 +104,8 @@ void installEntryModes(OrderingScreen& screen) {
     if (s->services().quantityPanel) s->services().quantityPanel();
   });
 
-  screen.grid()->installEventFilter(new GridFocusWatch(panel));
+  // The grid taking the focus closes the quantity panel without applying it.
+  screen.services().gridFocused = [panel] { panel->closeWithoutApplying(); };
 }
 
 }  // namespace sp::pos

@@ -1,13 +1,13 @@
 #include "pos/widgets/customerpanelwidget.h"
 
 #include <QFocusEvent>
-#include <QGridLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
-#include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QVBoxLayout>
+#include <algorithm>
 
+#include "forms/framework/formlayout.h"
 #include "forms/framework/inputs.h"
 #include "forms/framework/keyfield.h"
 #include "forms/framework/support.h"
@@ -17,6 +17,7 @@
 #include "frame/shell.h"
 #include "platform/text/big5.h"
 #include "pos/orderingscreen.h"
+#include "pos/widgets/focusbox.h"
 
 namespace sp::pos {
 
@@ -39,6 +40,19 @@ class FocusWrap : public QWidget {
   QWidget* target_;
 };
 
+// A box that looks the customer up when left: it tells the panel, with the reason.
+class LookupBox : public forms::TextBox {
+ public:
+  using forms::TextBox::TextBox;
+  std::function<void(Qt::FocusReason)> left;
+
+ protected:
+  void focusOutEvent(QFocusEvent* e) override {
+    if (left) left(e->reason());
+    forms::TextBox::focusOutEvent(e);
+  }
+};
+
 }  // namespace
 
 CustomerPanelWidget::CustomerPanelWidget(OrderingScreen& screen)
@@ -48,24 +62,29 @@ CustomerPanelWidget::CustomerPanelWidget(OrderingScreen& screen)
   setFrameShape(QFrame::Box);
   setLineWidth(2);
   setAutoFillBackground(true);
-  auto* grid = new QGridLayout(this);
-  grid->setContentsMargins(8, 8, 8, 8);
-  grid->setVerticalSpacing(4);
+  auto* lay = new QVBoxLayout(this);
+  lay->setContentsMargins(8, 8, 8, 8);
 
-  auto* codeLabel = new QLabel(QStringLiteral("客戶代號"), this);
   code_ = new forms::KeyBox(false, this);
   code_->setObjectName(QStringLiteral("Fgetkey1"));
   code_->setAccessibleName(QStringLiteral("客戶代號"));
   code_->setMaxLength(10);
+  code_->setFixedWidth(forms::FormBuilder::boxWidth(fontMetrics(), 12));
   // A code not on file stands: 新增 takes it.
   code_->lookup.exitCond = true;
-  grid->addWidget(codeLabel, 0, 0, Qt::AlignRight);
-  grid->addWidget(code_, 0, 1, 1, 4);
-  name_ = addBox(QStringLiteral("客戶名稱"), QStringLiteral("客戶名稱"), 50, 1);
-  contact_ = addBox(QStringLiteral("聯絡人"), QStringLiteral("聯絡人"), 30, 2);
-  tel_ = addBox(QStringLiteral("電　　話"), QStringLiteral("電話"), 20, 3);
-  mobile_ = addBox(QStringLiteral("手　機"), QStringLiteral("手機"), 20, 4);
-  address_ = addBox(QStringLiteral("送貨地址"), QStringLiteral("送貨地址"), 80, 5);
+  name_ = addBox(QStringLiteral("客戶名稱"), 50, 1);
+  contact_ = addBox(QStringLiteral("聯絡人"), 30, 2);
+  tel_ = addBox(QStringLiteral("電話"), 20, 3);
+  mobile_ = addBox(QStringLiteral("手機"), 20, 4);
+  address_ = addBox(QStringLiteral("送貨地址"), 80, 5);
+  using forms::Field;
+  forms::Section boxes;
+  boxes.rows = {
+      {Field::control(code_, QStringLiteral("客戶代號"))},  {Field::control(name_, QStringLiteral("客戶名稱"))},
+      {Field::control(contact_, QStringLiteral("聯絡人"))}, {Field::control(tel_, QStringLiteral("電　　話"))},
+      {Field::control(mobile_, QStringLiteral("手　機"))},  {Field::control(address_, QStringLiteral("送貨地址"))},
+  };
+  lay->addWidget(forms::FormBuilder(static_cast<QWidget*>(this)).buildFields({boxes}));
 
   dining_ = new forms::OptionGroup({diningText(1), diningText(2), diningText(3), diningText(4)}, {}, this);
   dining_->setObjectName(QStringLiteral("Optiongroup1"));
@@ -76,10 +95,10 @@ CustomerPanelWidget::CustomerPanelWidget(OrderingScreen& screen)
     dining_->button(n)->setFocusPolicy(Qt::NoFocus);
     dining_->button(n)->setMinimumHeight(34);
   }
-  grid->addWidget(dining_, 6, 0, 1, 5);
+  lay->addWidget(dining_);
 
   auto* keys = new QHBoxLayout;
-  grid->addLayout(keys, 7, 0, 1, 5);
+  lay->addLayout(keys);
   int col = 0;
   for (auto [caption, action] :
        {std::pair{"代入", &CustomerPanelWidget::fill}, std::pair{"確定", &CustomerPanelWidget::confirm},
@@ -103,7 +122,7 @@ CustomerPanelWidget::CustomerPanelWidget(OrderingScreen& screen)
   auto* wrap = new FocusWrap(code_, this);
   wrap->setObjectName(QStringLiteral("Command7"));
   wrap->setAccessibleName(QStringLiteral("回到客戶代號"));
-  grid->addWidget(wrap, 8, 4);
+  keys->addWidget(wrap);
 
   QWidget* order[] = {code_, name_, contact_, tel_, mobile_, address_, wrap};
   for (int i = 0; i + 1 < int(std::size(order)); ++i) QWidget::setTabOrder(order[i], order[i + 1]);
@@ -111,18 +130,21 @@ CustomerPanelWidget::CustomerPanelWidget(OrderingScreen& screen)
   screen_.addPanel(this);
 }
 
-forms::TextBox* CustomerPanelWidget::addBox(const QString& label, const QString& accessibleName, int width, int row) {
-  auto* grid = static_cast<QGridLayout*>(layout());
-  auto* l = new QLabel(label, this);
-  auto* b = new forms::TextBox(this);
+forms::TextBox* CustomerPanelWidget::addBox(const QString& accessibleName, int width, int row) {
+  auto* b = new LookupBox(this);
   b->setObjectName(QStringLiteral("Getkey%1").arg(row));
   b->setAccessibleName(accessibleName);
   b->setMaxLength(width);
-  grid->addWidget(l, row, 0, Qt::AlignRight);
-  grid->addWidget(b, row, 1, 1, 4);
+  b->setFixedWidth(forms::FormBuilder::boxWidth(fontMetrics(), std::min(width, 60)));
   if (row <= 4) {
-    // The four boxes that look the customer up when left.
-    b->installEventFilter(this);
+    // The four boxes that look the customer up when left, or on Enter before moving on.
+    b->left = [this, b](Qt::FocusReason reason) {
+      if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason && b == pending_) leave(b);
+    };
+    addEnterKey(b, [this, b] {
+      if (b == pending_) leave(b);
+      if (b->hasFocus()) focusNextChild();
+    });
     connect(b, &QLineEdit::textEdited, this, [this, b] { pending_ = b; });
   }
   return b;
@@ -166,22 +188,6 @@ int CustomerPanelWidget::diningOption() const { return dining_->value(); }
 void CustomerPanelWidget::open() {
   screen_.showPanel(this);
   code_->setFocus(Qt::OtherFocusReason);
-}
-
-bool CustomerPanelWidget::eventFilter(QObject* o, QEvent* e) {
-  auto* box = qobject_cast<QLineEdit*>(o);
-  if (box && e->type() == QEvent::FocusOut) {
-    const auto reason = static_cast<QFocusEvent*>(e)->reason();
-    if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason && box == pending_) leave(box);
-  } else if (box && e->type() == QEvent::KeyPress) {
-    const int k = static_cast<QKeyEvent*>(e)->key();
-    if (k == Qt::Key_Return || k == Qt::Key_Enter) {
-      if (box == pending_) leave(box);
-      if (box->hasFocus()) focusNextChild();
-      return true;
-    }
-  }
-  return QFrame::eventFilter(o, e);
 }
 
 void CustomerPanelWidget::leave(QLineEdit* box) {

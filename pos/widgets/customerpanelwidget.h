@@ -41,11 +41,8 @@ class CustomerPanelWidget : public QFrame {
   forms::OptionGroup* dining() const { return dining_; }
   QPushButton* key(const QString& caption) const;
 
- protected:
-  bool eventFilter(QObject* o, QEvent* e) override;
-
  private:
-  forms::TextBox* addBox(const QString& label, const QString& accessibleName, int width, int row);
+  forms::TextBox* addBox(const QString& accessibleName, int width, int row);
   QPushButton* addKey(const QString& caption, int col, void (CustomerPanelWidget::*action)());
   // Leaving a box typed into: fills the panel when it finds a customer.
   void leave(QLineEdit* box);

@@ -1,8 +1,7 @@
 #include "pos/widgets/deskwindows.h"
 
+#include <QAction>
 #include <QHeaderView>
-#include <QKeyEvent>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -46,17 +45,15 @@ std::unique_ptr<db::Cursor> boardCursor(const QList<schema::DeskState>& rows) {
   return c;
 }
 
-// Double-clicks on these columns (and Enter, when asked) do nothing; the others close.
-bool deadClick(QTableView* grid, QObject* o, QEvent* e, const QList<int>& deadColumns, bool eatEnter) {
-  if (o == grid->viewport() && e->type() == QEvent::MouseButtonDblClick) {
-    const QModelIndex i = grid->indexAt(static_cast<QMouseEvent*>(e)->position().toPoint());
-    return !i.isValid() || deadColumns.contains(i.column());
-  }
-  if (eatEnter && o == grid && e->type() == QEvent::KeyPress) {
-    const int k = static_cast<QKeyEvent*>(e)->key();
-    return k == Qt::Key_Return || k == Qt::Key_Enter;
-  }
-  return false;
+// Double-clicks on these columns do nothing; on the others they pick the row and close.
+void deadColumns(forms::PickGrid* pick, const QList<int>& dead) {
+  QTableView* view = pick->grid();
+  QObject::disconnect(view, &QTableView::doubleClicked, pick, nullptr);
+  QObject::connect(view, &QTableView::doubleClicked, pick, [pick, view, dead](const QModelIndex& i) {
+    if (!i.isValid() || dead.contains(i.column())) return;
+    view->setCurrentIndex(pick->model()->index(i.row(), 0));
+    pick->onPick ? pick->onPick() : pick->pick();
+  });
 }
 
 }  // namespace
@@ -108,8 +105,12 @@ DeskStatusWindow::DeskStatusWindow(const QList<schema::DeskState>& rows, forms::
     connect(take, &QPushButton::clicked, this, [this, r] { takeBack(r); });
     view->setIndexWidget(grid_->model()->index(r, 8), take);
   }
-  view->viewport()->installEventFilter(this);
-  view->installEventFilter(this);
+  // 桌號 and 點餐時間 do nothing on a double-click, nor does Enter anywhere: 明細 and 取回 choose.
+  deadColumns(grid_, {0, 2, 7, 8});
+  auto* enter = new QAction(view);
+  enter->setShortcuts({QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
+  enter->setShortcutContext(Qt::WidgetShortcut);
+  view->addAction(enter);
   int width = 60;
   for (const GridColumn& c : columns) width += c.width * fontMetrics().averageCharWidth() + 12;
   resize(std::min(width, 1000), 460);
@@ -129,12 +130,6 @@ void DeskStatusWindow::takeBack(int row) {
     answer = board_->text(QStringLiteral("tradeno"));
   setKeyValue(answer);
   release();
-}
-
-bool DeskStatusWindow::eventFilter(QObject* o, QEvent* e) {
-  // 桌號 and 點餐時間 do nothing on a double-click, nor 桌號 on Enter; the other cells close.
-  if (grid_ && deadClick(grid_->grid(), o, e, {0, 2, 7, 8}, true)) return true;
-  return FormSet::eventFilter(o, e);
 }
 
 QString DeskStatusWindow::run(const QList<schema::DeskState>& rows, forms::FormSet* caller) {
@@ -186,7 +181,8 @@ DeskItemWindow::DeskItemWindow(std::unique_ptr<db::Cursor> lines, forms::FormSet
           10),
   };
   grid_->setSource([this] { return lines_.get(); }, columns);
-  grid_->grid()->viewport()->installEventFilter(this);
+  // 數量 and 總計 do nothing on a double-click; Enter closes only on 項次 (the pick grid's rule).
+  deadColumns(grid_, {2, 5});
   resize(640, 400);
 }
 
@@ -205,12 +201,6 @@ QString DeskItemWindow::goodsName(const QString& code) const {
   const QString name = text::rtrim(v.toString()).trimmed();
   names_.insert(k, name);
   return name;
-}
-
-bool DeskItemWindow::eventFilter(QObject* o, QEvent* e) {
-  // 數量 and 總計 do nothing on a double-click; Enter closes only on 項次 (the pick grid's rule).
-  if (grid_ && deadClick(grid_->grid(), o, e, {2, 5}, false)) return true;
-  return FormSet::eventFilter(o, e);
 }
 
 std::unique_ptr<db::Cursor> DeskItemWindow::heldLines(db::Database& db, const QString& key) {

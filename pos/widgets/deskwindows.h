@@ -33,9 +33,6 @@ class DeskStatusWindow : public forms::FormSet {
 
   static QString run(const QList<schema::DeskState>& rows, forms::FormSet* caller);
 
- protected:
-  bool eventFilter(QObject* o, QEvent* e) override;
-
  private:
   std::unique_ptr<db::Cursor> board_;
   forms::PickGrid* grid_ = nullptr;
@@ -52,9 +49,6 @@ class DeskItemWindow : public forms::FormSet {
   // The lines of the held key (none for a blank key) in line order.
   static std::unique_ptr<db::Cursor> heldLines(db::Database& db, const QString& key);
   static void run(const QString& key, forms::FormSet* caller);
-
- protected:
-  bool eventFilter(QObject* o, QEvent* e) override;
 
  private:
   QString goodsName(const QString& code) const;

@@ -2,12 +2,12 @@
 
 #include <QGuiApplication>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QScreen>
 
 #include "forms/framework/buttons.h"
+#include "forms/framework/formlayout.h"
 #include "forms/framework/inputs.h"
 #include "pos/rules/customerpanel.h"
 
@@ -28,25 +28,21 @@ QString DineModeWindow::answer(const QString& current, int option) {
 }
 
 void DineModeWindow::build() {
-  auto* row = new QWidget(this);
-  auto* lay = new QHBoxLayout(row);
-  lay->setContentsMargins(0, 0, 0, 0);
-  auto* label = new QLabel(QStringLiteral("目前方式"), row);
-  current_ = new QLineEdit(row);
+  current_ = new QLineEdit(this);
   current_->setObjectName(QStringLiteral("Text1"));
   current_->setAccessibleName(QStringLiteral("目前方式"));
   current_->setReadOnly(true);
   current_->setFocusPolicy(Qt::NoFocus);
-  lay->addWidget(label);
-  lay->addWidget(current_, 1);
-  addField(row);
-
-  options_ = new forms::OptionGroup({diningText(1), diningText(2), diningText(3), diningText(4)}, {}, this);
-  options_->setObjectName(QStringLiteral("Optiongroup1"));
-  options_->setTitle(QStringLiteral("用餐方式"));
-  options_->setAccessibleName(QStringLiteral("用餐方式"));
+  current_->setFixedWidth(forms::FormBuilder::boxWidth(fontMetrics(), 12));
+  forms::FormLayout layout;
+  layout.sections = {{QString(),
+                      {{forms::Field::control(current_, QStringLiteral("目前方式"))},
+                       {forms::Field::optionGroup(QStringLiteral("Optiongroup1"), QStringLiteral("用餐方式"), QString(),
+                                                  {diningText(1), diningText(2), diningText(3), diningText(4)})}}}};
+  forms::FormBuilder b(this);
+  b.build(layout);
+  options_ = b.get<forms::OptionGroup>(QStringLiteral("Optiongroup1"));
   for (int n = 1; n <= 4; ++n) options_->button(n)->setMinimumHeight(40);
-  addField(options_);
 
   ok_ = new forms::CommandButton(QStringLiteral("確定"), this);
   ok_->setObjectName(QStringLiteral("Command1"));
@@ -68,11 +64,13 @@ void DineModeWindow::build() {
     release();
   });
 
-  resize(sizeHint().expandedTo(QSize(360, 0)));
+  // Its own size (the form fits itself when shown), in the middle of the main window.
+  setMinimumWidth(360);
+  const QSize size = sizeHint();
   QWidget* main = caller_ ? caller_->window() : nullptr;
   const QRect area =
       main && main->isVisible() ? main->geometry() : QGuiApplication::primaryScreen()->availableGeometry();
-  move(area.center() - QPoint(width() / 2, height() / 2));
+  move(area.center() - QPoint(size.width() / 2, size.height() / 2));
 }
 
 void DineModeWindow::created() {

@@ -196,7 +196,7 @@ void HistoryWindow::build() {
   grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
   grid_->setSelectionMode(QAbstractItemView::SingleSelection);
   grid_->verticalHeader()->hide();
-  const int widths[] = {10, 10, 10, 10, 24, 20, 9, 9, 10};
+  const int widths[] = {10, 10, 10, 10, 20, 14, 9, 9, 10};
   for (int i = 0; i < kColumns; ++i)
     grid_->setColumnWidth(i, grid_->fontMetrics().horizontalAdvance(QString(widths[i], QLatin1Char('0'))) + 16);
   // Enter on the first column (or with no row) closes the window.

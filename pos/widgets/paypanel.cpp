@@ -1,16 +1,14 @@
 #include "pos/widgets/paypanel.h"
 
 #include <QButtonGroup>
-#include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QRadioButton>
 
-#include "forms/framework/goodstile.h"
+#include "forms/framework/formlayout.h"
 #include "forms/framework/pickers.h"
 #include "frame/lookups.h"
 #include "frame/screens.h"
@@ -21,6 +19,7 @@
 #include "pos/orderingscreen.h"
 #include "pos/parts/devicespart.h"
 #include "pos/rules/entrymodes.h"
+#include "pos/widgets/focusbox.h"
 
 namespace sp::pos {
 
@@ -30,11 +29,9 @@ namespace {
 
 using sp::text::U;
 
-constexpr int kTiles = 30;
-
 }  // namespace
 
-PayKey::PayKey(const QString& caption, QWidget* parent) : QAbstractButton(parent) {
+PayKey::PayKey(const QString& caption, QWidget* parent) : QPushButton(parent) {
   setText(caption);
   setAccessibleName(caption);
   setFocusPolicy(Qt::NoFocus);
@@ -64,6 +61,7 @@ PayPanel::PayPanel(OrderingScreen& screen) : QFrame(nullptr), screen_(screen) {
   setAccessibleName(QString::fromLatin1(kName));
   setFrameShape(QFrame::Box);
   setAutoFillBackground(true);
+  setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
   OrderingScreen* s = &screen;
   PayModes::Hooks h;
   h.pole = [s](const QString& a, const QString& b) {
@@ -92,111 +90,112 @@ PayKey* PayPanel::addKey(QWidget* area, const QString& caption, std::function<vo
 void PayPanel::build() {
   auto* top = new QHBoxLayout(this);
   top->setContentsMargins(6, 6, 6, 6);
-  auto* boxes = new QGridLayout;
-  boxes->setVerticalSpacing(2);
-  top->addLayout(boxes, 3);
 
-  int row = 0;
-  const auto addBox = [&](const QString& caption, QGridLayout* g, int r, int c, bool typed) {
-    auto* l = new QLabel(caption, this);
-    l->setAccessibleName(caption + QStringLiteral(":"));
-    auto* e = new QLineEdit(this);
+  // A box the panel fills (shown only) or one the cashier touches and types into.
+  const QFontMetrics fm = fontMetrics();
+  const auto makeBox = [&](QWidget* parent, const QString& name, const QString& caption, int bytes, bool typed,
+                           bool amount) -> QLineEdit* {
+    QLineEdit* e = typed ? new FocusBox(parent) : new QLineEdit(parent);
+    e->setObjectName(name);
     e->setAccessibleName(caption);
-    e->setReadOnly(!typed);
-    if (!typed) e->setFocusPolicy(Qt::NoFocus);
-    if (typed) e->installEventFilter(this);
-    g->addWidget(l, r, c, Qt::AlignRight);
-    g->addWidget(e, r, c + 1);
-    return std::make_pair(l, e);
+    e->setFixedWidth(forms::FormBuilder::boxWidth(fm, bytes));
+    if (amount) e->setAlignment(Qt::AlignRight);
+    if (!typed) {
+      e->setReadOnly(true);
+      e->setFocusPolicy(Qt::NoFocus);
+    }
+    return e;
   };
-  const auto shownBox = [&](const char* caption, const char* name) {
-    QLineEdit* e = addBox(U(caption), boxes, row++, 0, false).second;
-    e->setObjectName(QString::fromLatin1(name));
+  const auto shownBox = [&](const char* caption, const char* name, int bytes, bool amount = false) {
+    QLineEdit* e = makeBox(this, QString::fromLatin1(name), U(caption), bytes, false, amount);
     shownBoxes_.insert(U(caption), e);
-    return e;
+    return forms::Field::control(e, U(caption));
   };
-  const auto fieldBox = [&](PayField f, QGridLayout* g, int r, int c) {
-    QLineEdit* e = addBox(PayModes::modeText(f), g, r, c, true).second;
-    e->setObjectName(PayModes::fieldName(f));
-    if (PayModes::isAmount(f)) e->setAlignment(Qt::AlignRight);
+  const auto fieldBox = [&](QWidget* parent, PayField f, int bytes) {
+    auto* e = static_cast<FocusBox*>(
+        makeBox(parent, PayModes::fieldName(f), PayModes::modeText(f), bytes, true, PayModes::isAmount(f)));
     fieldBoxes_.insert(int(f), e);
-    return e;
+    e->entered = [this, f] {
+      if (!moving_) touch(f);
+    };
+    e->left = [this, f] {
+      if (!moving_) leave(f);
+    };
+    // The keyboard's Enter in a box leaves it for the input line, as the keypad would.
+    addEnterKey(e, [this, f] {
+      leave(f);
+      backToInput();
+    });
+    return forms::Field::control(e, PayModes::modeText(f));
   };
 
-  shownBox("銷貨總計", "amount")->setAlignment(Qt::AlignRight);
-  shownBox("稅　　金", "tax")->setAlignment(Qt::AlignRight);
-  shownBox("應收總計", "tamount")->setAlignment(Qt::AlignRight);
-  fieldBox(PayField::Cash, boxes, row++, 0);
-  fieldBox(PayField::Card, boxes, row++, 0);
-  fieldBox(PayField::CardNo, boxes, row++, 0);
-
-  auto* cardLabel = new QLabel(U("信用卡別"), this);
-  cardLabel->setAccessibleName(U("信用卡別:"));
   auto* cards = new QWidget(this);
   cards->setObjectName(QStringLiteral("cardtype"));
-  auto* cl = new QHBoxLayout(cards);
+  // Three a row, so that the boxes leave the keypad its room.
+  auto* cl = new QGridLayout(cards);
   cl->setContentsMargins(0, 0, 0, 0);
   cardType_ = new QButtonGroup(this);
   int id = 1;
   for (const char* c : {"VISA", "MASTER", "JCB", "大萊", "其它"}) {
     auto* rb = new QRadioButton(U(c), cards);
     rb->setAccessibleName(U(c));
+    cl->addWidget(rb, (id - 1) / 3, (id - 1) % 3);
     cardType_->addButton(rb, id++);
-    cl->addWidget(rb);
   }
   connect(cardType_, &QButtonGroup::idClicked, this,
           [this](int id) { screen_.bill().setField(QStringLiteral("cardtype"), Decimal(id)); });
-  boxes->addWidget(cardLabel, row, 0, Qt::AlignRight);
-  boxes->addWidget(cards, row++, 1);
-
-  shownBox("找零金額", "retcash")->setAlignment(Qt::AlignRight);
-  shownBox("稅別", "paytaxkind");
-  shownBox("客戶代號", "payctmno");
-  shownBox("客戶名稱", "payctmname");
-  fieldBox(PayField::TaxId, boxes, row++, 0);
-  shownBox("用餐編號", "payuseno");
-  shownBox("用餐方式", "paysendtype");
-  auto [sl, se] = addBox(U("服務費用"), boxes, row++, 0, false);
-  serviceLabel_ = sl;
-  service_ = se;
-  service_->setObjectName(QStringLiteral("svcamount"));
-  service_->setAlignment(Qt::AlignRight);
 
   // The five further payment kinds.
   auto* other = new QFrame(this);
   other->setObjectName(QStringLiteral("otherpay"));
   other->setAccessibleName(QStringLiteral("otherpay"));
   other->setFrameShape(QFrame::StyledPanel);
-  auto* og = new QGridLayout(other);
-  og->setContentsMargins(4, 4, 4, 4);
-  int orow = 0;
-  for (PayField f : {PayField::Prepay, PayField::Cheque, PayField::Voucher, PayField::PrepaidCard, PayField::Charge}) {
-    QLineEdit* e = new QLineEdit(other);
-    e->setObjectName(PayModes::fieldName(f));
-    e->setAccessibleName(PayModes::modeText(f));
-    e->setAlignment(Qt::AlignRight);
-    e->installEventFilter(this);
-    auto* l = new QLabel(PayModes::modeText(f), other);
-    l->setAccessibleName(PayModes::modeText(f) + QStringLiteral(":"));
-    og->addWidget(l, orow, 0, Qt::AlignRight);
-    og->addWidget(e, orow++, 1);
-    fieldBoxes_.insert(int(f), e);
-  }
-  boxes->addWidget(other, row++, 0, 1, 2);
+  auto* ol = new QVBoxLayout(other);
+  ol->setContentsMargins(4, 4, 4, 4);
+  forms::Section others;
+  for (PayField f : {PayField::Prepay, PayField::Cheque, PayField::Voucher, PayField::PrepaidCard, PayField::Charge})
+    others.rows << forms::Row{fieldBox(other, f, 12)};
+  ol->addWidget(forms::FormBuilder(other).buildFields({others}));
 
-  mode_ = shownBox("狀態說明", "paymode");
-  input_ = new QLineEdit(this);
-  input_->setObjectName(QStringLiteral("payinput"));
-  input_->setAccessibleName(QStringLiteral("payinput"));
-  input_->setReadOnly(true);  // only the panel's keys change it
-  boxes->addWidget(input_, row++, 0, 1, 2);
+  service_ = makeBox(this, QStringLiteral("svcamount"), U("服務費用"), 12, false, true);
+  mode_ = makeBox(this, QStringLiteral("paymode"), U("狀態說明"), 24, false, false);
+  shownBoxes_.insert(U("狀態說明"), mode_);
+  input_ = makeBox(this, QStringLiteral("payinput"), QStringLiteral("payinput"), 30, false, false);
+  // It holds the focus between the keys, read-only: only the panel's keys change it.
+  input_->setFocusPolicy(Qt::StrongFocus);
+
+  forms::Section boxes;
+  boxes.rows = {
+      {shownBox("銷貨總計", "amount", 12, true)},
+      {shownBox("稅　　金", "tax", 12, true)},
+      {shownBox("應收總計", "tamount", 12, true)},
+      {fieldBox(this, PayField::Cash, 12)},
+      {fieldBox(this, PayField::Card, 12)},
+      {fieldBox(this, PayField::CardNo, 20)},
+      {forms::Field::control(cards, U("信用卡別"))},
+      {shownBox("找零金額", "retcash", 12, true)},
+      {shownBox("稅別", "paytaxkind", 8)},
+      {shownBox("客戶代號", "payctmno", 10)},
+      {shownBox("客戶名稱", "payctmname", 24)},
+      {fieldBox(this, PayField::TaxId, 10)},
+      {shownBox("用餐編號", "payuseno", 8)},
+      {shownBox("用餐方式", "paysendtype", 8)},
+      {forms::Field::control(service_, U("服務費用"))},
+      {forms::Field::control(other)},
+      {forms::Field::control(mode_, U("狀態說明"))},
+      {forms::Field::control(input_)},
+  };
+  auto* fields = new QVBoxLayout;
+  fields->addWidget(forms::FormBuilder(this).buildFields({boxes}));
+  fields->addStretch(1);
+  top->addLayout(fields);
 
   // The keypad and the keys.
   auto* keys = new QWidget(this);
   auto* kg = new QGridLayout(keys);
   kg->setContentsMargins(0, 0, 0, 0);
   kg->setSpacing(3);
-  top->addWidget(keys, 2);
+  top->addWidget(keys, 1);
   const char* digits[] = {"7", "8", "9", "4", "5", "6", "1", "2", "3", "0", "00", "000"};
   for (int i = 0; i < 12; ++i) {
     const QString d = QString::fromLatin1(digits[i]);
@@ -350,7 +349,7 @@ void PayPanel::refresh() {
   service_->setText(modes_->serviceCharge().toString(d));
   const bool svc = !st::text(st::svcgoodno).trimmed().isEmpty();
   service_->setVisible(svc);
-  serviceLabel_->setVisible(svc);
+  service_->parentWidget()->setVisible(svc);  // with its caption
   const int type = int(b.num(QStringLiteral("cardtype")).toLongLong());
   if (QAbstractButton* rb = cardType_->button(type)) {
     rb->setChecked(true);
@@ -397,35 +396,13 @@ void PayPanel::leave(PayField f) {
   refresh();
 }
 
-bool PayPanel::eventFilter(QObject* o, QEvent* e) {
-  if (e->type() == QEvent::KeyPress) {
-    const int k = static_cast<QKeyEvent*>(e)->key();
-    if (k == Qt::Key_Return || k == Qt::Key_Enter) {
-      // The keyboard's Enter in a box leaves it for the input line, as the keypad would.
-      if (const std::optional<PayField> f = fieldOf(o)) {
-        leave(*f);
-        backToInput();
-        return true;
-      }
-    }
-  }
-  if (!moving_ && (e->type() == QEvent::FocusIn || e->type() == QEvent::FocusOut)) {
-    if (const std::optional<PayField> f = fieldOf(o)) {
-      if (e->type() == QEvent::FocusIn) touch(*f);
-      else leave(*f);
-    }
-  }
-  return QFrame::eventFilter(o, e);
-}
-
 void PayPanel::open() {
   modes_->openLine();
   keys_.value(U("點數精靈"))->setEnabled(forms::hasWindow(QStringLiteral("getwzpoint")));
   keys_.value(U("發票序號"))->setEnabled(forms::hasWindow(QStringLiteral("recpseqset")));
   keys_.value(U("錢櫃"))->setEnabled(bool(screen_.services().openDrawer));
   keys_.value(U("選擇用餐"))->setEnabled(bool(screen_.services().dineMode));
-  for (int n = 1; n <= kTiles; ++n)
-    if (forms::GoodsTile* t = screen_.tile(n)) t->hide();
+  screen_.showTiles(false);
   screen_.showOverCatalogue(this);
   refresh();
   backToInput();
@@ -434,8 +411,7 @@ void PayPanel::open() {
 void PayPanel::close() {
   hide();
   move(screen_.panelPlace());
-  for (int n = 1; n <= kTiles; ++n)
-    if (forms::GoodsTile* t = screen_.tile(n)) t->show();
+  screen_.showTiles(true);
 }
 
 void PayPanel::cancel() {

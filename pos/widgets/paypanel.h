@@ -4,16 +4,15 @@
 // ID, meal number and dining mode, the mode and input lines, and a touch keypad. The rules
 // are PayModes'; the panel shows its state and sends it the keys, the touched and the left
 // boxes. 確認 runs the confirm hook (the checkout's confirmation), 取消 the cancel key.
-#include <QAbstractButton>
 #include <QFrame>
 #include <QHash>
+#include <QPushButton>
 #include <functional>
 #include <memory>
 
 #include "pos/rules/paymodes.h"
 
 class QButtonGroup;
-class QLabel;
 class QLineEdit;
 
 namespace sp::pos {
@@ -21,7 +20,7 @@ namespace sp::pos {
 class OrderingScreen;
 
 // A touch key drawn by the panel itself, its caption as its accessible name.
-class PayKey : public QAbstractButton {
+class PayKey : public QPushButton {
   Q_OBJECT
  public:
   PayKey(const QString& caption, QWidget* parent);
@@ -69,9 +68,6 @@ class PayPanel : public QFrame {
   // The box touched (as its focus-in does): the mode set, or the pending number taken.
   void touch(PayField f);
 
- protected:
-  bool eventFilter(QObject* o, QEvent* e) override;
-
  private:
   void build();
   PayKey* addKey(QWidget* area, const QString& caption, std::function<void()> action);
@@ -92,7 +88,6 @@ class PayPanel : public QFrame {
   QLineEdit* input_ = nullptr;
   QLineEdit* mode_ = nullptr;
   QLineEdit* service_ = nullptr;
-  QLabel* serviceLabel_ = nullptr;
   bool moving_ = false;  // the panel moves the focus itself: no box is "left"
 };
 

@@ -1,13 +1,12 @@
 #include "pos/widgets/qtypanel.h"
 
-#include <QEvent>
-#include <QGridLayout>
-#include <QKeyEvent>
-#include <QLabel>
+#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 #include "forms/framework/binding.h"
+#include "forms/framework/formlayout.h"
 #include "frame/globals.h"
 #include "frame/msgbox.h"
 #include "frame/settingscatalog.h"
@@ -16,6 +15,7 @@
 #include "platform/text/literals.h"
 #include "pos/orderingscreen.h"
 #include "pos/rules/entrymodes.h"
+#include "pos/widgets/focusbox.h"
 #include "pos/widgets/orderlinesmodel.h"
 
 namespace sp::pos {
@@ -125,39 +125,26 @@ QtySetPanel::QtySetPanel(OrderingScreen& screen) : QFrame(nullptr), screen_(scre
   setAccessibleName(QStringLiteral("qtyset"));
   setFrameShape(QFrame::Box);
   setAutoFillBackground(true);
-  auto* g = new QGridLayout(this);
-  g->setContentsMargins(6, 6, 6, 6);
-  auto box = [&](const char* name, const QString& caption, int row, bool typed) {
-    auto* e = new QLineEdit(this);
+  auto* lay = new QVBoxLayout(this);
+  lay->setContentsMargins(6, 6, 6, 6);
+  const QFontMetrics fm = fontMetrics();
+  const auto box = [&](const char* name, const QString& caption, int bytes, bool typed) {
+    QLineEdit* e = typed ? new FocusBox(this) : new QLineEdit(this);
     e->setObjectName(QString::fromLatin1(name));
     e->setAccessibleName(caption.isEmpty() ? QString::fromLatin1(name) : caption);
-    e->setReadOnly(!typed);
-    if (!typed) e->setFocusPolicy(Qt::NoFocus);
-    if (!caption.isEmpty()) {
-      auto* l = new QLabel(caption, this);
-      l->setAccessibleName(caption);
-      g->addWidget(l, row, 0, Qt::AlignRight);
+    e->setFixedWidth(forms::FormBuilder::boxWidth(fm, bytes));
+    if (!typed) {
+      e->setReadOnly(true);
+      e->setFocusPolicy(Qt::NoFocus);
     }
-    g->addWidget(e, row, 1, 1, caption.isEmpty() ? 2 : 1);
     return e;
   };
-  line_ = new QLineEdit(this);
-  line_->setObjectName(QStringLiteral("qtyline"));
-  line_->setAccessibleName(QStringLiteral("qtyline"));
-  line_->setReadOnly(true);
-  line_->setFocusPolicy(Qt::NoFocus);
-  lineNo_ = new QLineEdit(this);
-  lineNo_->setObjectName(QStringLiteral("qtylineno"));
-  lineNo_->setAccessibleName(QStringLiteral("qtylineno"));
-  lineNo_->setReadOnly(true);
-  lineNo_->setFocusPolicy(Qt::NoFocus);
-  lineNo_->setMaximumWidth(48);
-  g->addWidget(line_, 0, 0, 1, 2);
-  g->addWidget(lineNo_, 0, 2);
-  qty_ = box("qtybox", U("數量:"), 1, true);
-  price_ = box("pricebox", U("單價:"), 2, true);
-  total_ = box("totalbox", U("總價:"), 3, false);
-  input_ = box("qtyinput", U("輸入:"), 4, false);
+  line_ = box("qtyline", {}, 24, false);
+  lineNo_ = box("qtylineno", {}, 4, false);
+  qty_ = box("qtybox", U("數量:"), 12, true);
+  price_ = box("pricebox", U("單價:"), 12, true);
+  total_ = box("totalbox", U("總價:"), 12, false);
+  input_ = box("qtyinput", U("輸入:"), 12, false);
   for (QLineEdit* e : {qty_, price_, total_}) e->setAlignment(Qt::AlignRight);
   ok_ = new QPushButton(U("確定"), this);
   ok_->setObjectName(QStringLiteral("qtyok"));
@@ -167,13 +154,44 @@ QtySetPanel::QtySetPanel(OrderingScreen& screen) : QFrame(nullptr), screen_(scre
   cancel_->setObjectName(QStringLiteral("qtycancel"));
   cancel_->setAccessibleName(U("取消"));
   cancel_->setFocusPolicy(Qt::NoFocus);
-  for (QPushButton* b : {ok_, cancel_}) b->setMinimumHeight(40);
-  g->addWidget(ok_, 5, 0);
-  g->addWidget(cancel_, 5, 1);
+  for (QPushButton* b : {ok_, cancel_}) b->setMinimumSize(80, 40);
   connect(ok_, &QPushButton::clicked, this, &QtySetPanel::ok);
   connect(cancel_, &QPushButton::clicked, this, &QtySetPanel::cancel);
-  qty_->installEventFilter(this);
-  price_->installEventFilter(this);
+  auto* keys = new QWidget(this);
+  auto* kl = new QHBoxLayout(keys);
+  kl->setContentsMargins(0, 0, 0, 0);
+  kl->addWidget(ok_);
+  kl->addWidget(cancel_);
+  using forms::Field;
+  forms::Section fields;
+  fields.rows = {
+      {Field::control(line_).spans(2), Field::control(lineNo_)},
+      {Field::control(qty_, U("數量:"))},
+      {Field::control(price_, U("單價:"))},
+      {Field::control(total_, U("總價:"))},
+      {Field::control(input_, U("輸入:"))},
+      {Field::control(keys).spans(2)},
+  };
+  lay->addWidget(forms::FormBuilder(this).buildFields({fields}));
+  // Taking a typed box sets its mode; leaving it shows the new total; Enter moves on as the
+  // keypad's 確認 would.
+  for (QLineEdit* e : {qty_, price_}) {
+    auto* b = static_cast<FocusBox*>(e);
+    b->entered = [this, b] {
+      if ((b == qty_ && qtyRight_) || (b == price_ && priceRight_))
+        screen_.setEntryMode(U(b == qty_ ? kModeQty : kModePrice));
+    };
+    b->left = [this] { refreshTotal(); };
+    addEnterKey(b, [this, b] {
+      refreshTotal();
+      if (b == qty_ && priceRight_) {
+        focusBox(price_);
+      } else {
+        ok_->setFocus(Qt::OtherFocusReason);
+        screen_.setEntryMode(U(kModeAdd));
+      }
+    });
+  }
 
   // Which boxes take typing is settled when the screen opens.
   qtyRight_ = QtyPanel::quantityRight();
@@ -317,34 +335,6 @@ void QtySetPanel::closeWithoutApplying() {
   const QString mode = screen_.entryMode();
   if (mode == U(kModeQty) || mode == U(kModePrice)) screen_.setEntryMode(U(kModeAdd));
   input_->clear();
-}
-
-bool QtySetPanel::eventFilter(QObject* o, QEvent* e) {
-  auto* box = qobject_cast<QLineEdit*>(o);
-  if (box && (box == qty_ || box == price_)) {
-    switch (e->type()) {
-      case QEvent::FocusIn:
-        if ((box == qty_ && qtyRight_) || (box == price_ && priceRight_))
-          screen_.setEntryMode(U(box == qty_ ? kModeQty : kModePrice));
-        break;
-      case QEvent::FocusOut: refreshTotal(); break;
-      case QEvent::KeyPress: {
-        const int k = static_cast<QKeyEvent*>(e)->key();
-        if (k == Qt::Key_Return || k == Qt::Key_Enter) {
-          refreshTotal();
-          if (box == qty_ && priceRight_) focusBox(price_);
-          else {
-            ok_->setFocus(Qt::OtherFocusReason);
-            screen_.setEntryMode(U(kModeAdd));
-          }
-          return true;
-        }
-        break;
-      }
-      default: break;
-    }
-  }
-  return QFrame::eventFilter(o, e);
 }
 
 }  // namespace sp::pos

@@ -67,9 +67,6 @@ class QtySetPanel : public QFrame {
   QLineEdit* totalBox() const { return total_; }
   QPushButton* okKey() const { return ok_; }
 
- protected:
-  bool eventFilter(QObject* o, QEvent* e) override;
-
  private:
   void load(const QtyPanel::Values& v);
   void focusBox(QLineEdit* box);

@@ -2,10 +2,11 @@
 
 #include <QApplication>
 #include <QGridLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QVBoxLayout>
 
+#include "forms/framework/formlayout.h"
 #include "frame/msgbox.h"
 #include "frame/settingscatalog.h"
 #include "platform/devices/devicebytes.h"
@@ -78,21 +79,20 @@ QuickCashPanel::QuickCashPanel(OrderingScreen& screen, CheckoutFlow& flow)
   setAccessibleName(QString::fromLatin1(kName));
   setFrameShape(QFrame::Box);
   setAutoFillBackground(true);
-  auto* g = new QGridLayout(this);
-  g->setContentsMargins(6, 6, 6, 6);
-  auto box = [&](const char* name, const QString& caption, int row) {
+  auto* lay = new QVBoxLayout(this);
+  lay->setContentsMargins(6, 6, 6, 6);
+  const QFontMetrics fm = fontMetrics();
+  const auto box = [&](const char* name, const QString& caption) {
     auto* e = new QLineEdit(this);
     e->setObjectName(QString::fromLatin1(name));
     e->setAccessibleName(caption);
     e->setAlignment(Qt::AlignRight);
-    auto* l = new QLabel(caption, this);
-    g->addWidget(l, row, 0, 1, 1, Qt::AlignRight);
-    g->addWidget(e, row, 1, 1, 3);
+    e->setFixedWidth(forms::FormBuilder::boxWidth(fm, 14));
     return e;
   };
-  total_ = box("Getkey3", U("應收總計"), 0);
-  cash_ = box("Getkey4", U("收現金額"), 1);
-  change_ = box("Getkey6", U("找零金額"), 2);
+  total_ = box("Getkey3", U("應收總計"));
+  cash_ = box("Getkey4", U("收現金額"));
+  change_ = box("Getkey6", U("找零金額"));
   for (QLineEdit* e : {total_, change_}) {
     e->setReadOnly(true);
     e->setFocusPolicy(Qt::NoFocus);
@@ -101,16 +101,23 @@ QuickCashPanel::QuickCashPanel(OrderingScreen& screen, CheckoutFlow& flow)
   display_->setObjectName(QStringLiteral("Stextbox1"));
   display_->setAccessibleName(U("輸入"));
   display_->setReadOnly(true);
-  g->addWidget(display_, 3, 0, 1, 4);
+  forms::Section fields;
+  fields.rows = {{forms::Field::control(total_, U("應收總計"))},
+                 {forms::Field::control(cash_, U("收現金額"))},
+                 {forms::Field::control(change_, U("找零金額"))}};
+  lay->addWidget(forms::FormBuilder(static_cast<QWidget*>(this)).buildFields({fields}));
+  lay->addWidget(display_);
+  keys_ = new QGridLayout;
+  lay->addLayout(keys_);
 
   // The keys in a calculator's places.
   const struct {
     const char* name;
     char digit;
     int row, col;
-  } digits[] = {{"Shape5", '4', 5, 0},  {"Shape6", '5', 5, 1}, {"Shape7", '6', 5, 2}, {"Shape41", '7', 4, 0},
-                {"Shape2", '8', 4, 1},  {"Shape3", '9', 4, 2}, {"Shape9", '1', 6, 0}, {"Shape10", '2', 6, 1},
-                {"Shape11", '3', 6, 2}, {"Shape4", '0', 7, 0}};
+  } digits[] = {{"Shape5", '4', 1, 0},  {"Shape6", '5', 1, 1}, {"Shape7", '6', 1, 2}, {"Shape41", '7', 0, 0},
+                {"Shape2", '8', 0, 1},  {"Shape3", '9', 0, 2}, {"Shape9", '1', 2, 0}, {"Shape10", '2', 2, 1},
+                {"Shape11", '3', 2, 2}, {"Shape4", '0', 3, 0}};
   for (const auto& d : digits) {
     const QChar c = QLatin1Char(d.digit);
     key(QString::fromLatin1(d.name), QString(c), d.row, d.col, [this, c] {
@@ -119,19 +126,19 @@ QuickCashPanel::QuickCashPanel(OrderingScreen& screen, CheckoutFlow& flow)
       focusDisplay();
     });
   }
-  key(QStringLiteral("Shape1"), U("清除"), 4, 3, [this] {
+  key(QStringLiteral("Shape1"), U("清除"), 0, 3, [this] {
     pad_.clear();
     showDisplay();
   });
-  key(QStringLiteral("Shape15"), U("輸入"), 5, 3, [this] {
+  key(QStringLiteral("Shape15"), U("輸入"), 1, 3, [this] {
     QString refusal;
     const std::optional<Decimal> v = pad_.enter(&refusal);
     showDisplay();
     if (!refusal.isEmpty()) frame::msgbox(refusal);
     if (v) setCash(*v);
   });
-  key(QStringLiteral("Shape27"), U("取消"), 7, 2, [this] { flow_.cancelQuickCash(); });
-  key(QStringLiteral("Shape28"), U("確認"), 6, 3, [this] {
+  key(QStringLiteral("Shape27"), U("取消"), 3, 2, [this] { flow_.cancelQuickCash(); });
+  key(QStringLiteral("Shape28"), U("確認"), 2, 3, [this] {
     cashTyped();
     flow_.confirmQuickCash();
   });
@@ -164,7 +171,7 @@ QPushButton* QuickCashPanel::key(const QString& objectName, const QString& capti
   b->setAccessibleName(caption);
   b->setFocusPolicy(Qt::NoFocus);
   b->setMinimumSize(48, 40);
-  static_cast<QGridLayout*>(layout())->addWidget(b, row, col);
+  keys_->addWidget(b, row, col);
   connect(b, &QPushButton::clicked, this, std::move(fn));
   return b;
 }

@@ -9,6 +9,7 @@
 #include "platform/db/decimal.h"
 #include "pos/rules/polelines.h"
 
+class QGridLayout;
 class QLineEdit;
 class QPushButton;
 
@@ -73,6 +74,7 @@ class QuickCashPanel : public QFrame {
   QLineEdit* cash_ = nullptr;     // Getkey4
   QLineEdit* change_ = nullptr;   // Getkey6
   QLineEdit* display_ = nullptr;  // Stextbox1
+  QGridLayout* keys_ = nullptr;   // the keypad under the boxes
 };
 
 }  // namespace sp::pos

@@ -2,7 +2,6 @@
 
 #include "pos/widgets/qtypanel.h"
 
-#include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QMouseEvent>
@@ -143,7 +142,7 @@ TastePanelWidget::TastePanelWidget(OrderingScreen& screen) : QFrame(&screen), sc
   connect(&screen, &OrderingScreen::billStarted, this, [this] {
     if (!rules_) prepare();
   });
-  screen.installEventFilter(this);
+  connect(&screen, &OrderingScreen::placed, this, &TastePanelWidget::place);
 }
 
 TasteLabel* TastePanelWidget::option(int n) const { return n >= 1 && n <= options_.size() ? options_[n - 1] : nullptr; }
@@ -190,19 +189,10 @@ void TastePanelWidget::prepare() {
 void TastePanelWidget::followKey(QPushButton* mine, const QString& caption) {
   QPushButton* main = screen_.key(caption);
   mine->setEnabled(main && main->isEnabled());
-  if (main && !mirrors_.contains(main)) {
-    mirrors_.insert(main, mine);
-    main->installEventFilter(this);
+  if (auto* k = qobject_cast<ScreenKey*>(main); k && !mirrors_.contains(k)) {
+    mirrors_.insert(k, mine);
+    connect(k, &ScreenKey::enabledChanged, mine, &QPushButton::setEnabled);
   }
-}
-
-bool TastePanelWidget::eventFilter(QObject* o, QEvent* e) {
-  if (e->type() == QEvent::EnabledChange) {
-    if (QPushButton* mine = mirrors_.value(o)) mine->setEnabled(static_cast<QWidget*>(o)->isEnabled());
-  } else if (o == &screen_ && (e->type() == QEvent::Show || e->type() == QEvent::Resize)) {
-    place();
-  }
-  return QFrame::eventFilter(o, e);
 }
 
 void TastePanelWidget::place() {

@@ -79,9 +79,6 @@ class TastePanelWidget : public QFrame {
   // The beverage-shop style puts the panel at the main window's treat key.
   void place();
 
- protected:
-  bool eventFilter(QObject* o, QEvent* e) override;
-
  private:
   void press(const QString& caption);
   void hideQuantityPanel();

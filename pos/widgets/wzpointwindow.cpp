@@ -3,11 +3,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QGridLayout>
-#include <QGroupBox>
+#include <QHBoxLayout>
 #include <QSaveFile>
 
 #include "forms/framework/buttons.h"
+#include "forms/framework/formlayout.h"
 #include "forms/framework/inputs.h"
 #include "forms/framework/keyfield.h"
 #include "forms/framework/pickers.h"
@@ -33,16 +33,6 @@ namespace {
 const QString kHeader = QStringLiteral("outp_v");
 
 bool computedMode() { return st::pointMode() == st::PointMode::Computed; }
-
-TextBox* shownBox(FormSet* f, const char* name, const QString& caption, const QString& text) {
-  auto* t = new LabeledText(caption, QString(), f);
-  t->setObjectName(QLatin1String(name));
-  t->box()->setAccessibleName(caption);
-  t->box()->setAlwaysClosed(true);
-  t->box()->setText(text);
-  f->addField(t);
-  return t->box();
-}
 
 }  // namespace
 
@@ -77,58 +67,42 @@ void WzPointWindow::build() {
       qWarning("getwzpoint: %s", qPrintable(err));
     }
   }
-  shownBox(this, "getkey1", QStringLiteral("客戶代號"), text::rtrim(ctmno_));
-  shownBox(this, "getkey2", QStringLiteral("客戶名稱"), name);
-  shownBox(this, "getkey3", QStringLiteral("目前點數"), points.toString(0));
-  shownBox(this, "getkey4", QStringLiteral("本次總額"), total_.toString(dec.amount));
-  shownBox(this, "getkey5", QStringLiteral("本次總數"), qty_.toString(dec.qty));
-
   const bool locked = computedMode();
   // The bound boxes take their type from the bill's row: a number is rounded to the field,
   // a text cut to its width, when it is written.
-  const auto field = [&](QGridLayout* g, int row, const char* objName, const QString& caption, const QString& column,
-                         const QString& note) {
-    auto* t = new LabeledText(caption, kHeader + QLatin1Char('.') + column, this);
-    t->setObjectName(QLatin1String(objName));
-    t->box()->setAccessibleName(caption);
-    g->addWidget(t, row, 0);
-    if (!note.isEmpty()) g->addWidget(new QLabel(note, this), row, 1);
-    return t->box();
+  const auto bound = [](const char* column) { return kHeader + QLatin1Char('.') + QLatin1String(column); };
+  const auto shown = [](const char* name, const QString& caption, int width) {
+    return Field::text(QLatin1String(name), caption, QString(), width).shownOnly();
   };
-
-  auto* store = new QGroupBox(QStringLiteral("點數儲值"), this);
-  store->setObjectName(QStringLiteral("grpstore"));
-  auto* sg = new QGridLayout(store);
-  const auto customer = [&](int row, const char* objName, const QString& caption, const QString& column) {
-    auto* k = new KeyField(caption, kHeader + QLatin1Char('.') + column, this);
-    k->setObjectName(QLatin1String(objName));
-    k->box()->setAccessibleName(caption);
-    sg->addWidget(k, row, 0);
+  FormLayout layout;
+  layout.sections = {
+      {QString(),
+       {{shown("getkey1", QStringLiteral("客戶代號"), 10)},
+        {shown("getkey2", QStringLiteral("客戶名稱"), 40)},
+        {shown("getkey3", QStringLiteral("目前點數"), 12)},
+        {shown("getkey4", QStringLiteral("本次總額"), 12)},
+        {shown("getkey5", QStringLiteral("本次總數"), 12)}}},
+      {QStringLiteral("點數儲值"),
+       {{Field::key(QStringLiteral("fgetkey1"), QStringLiteral("點數客戶"), bound("rctmno1"), KeyLookup{})},
+        {Field::key(QStringLiteral("fgetkey2"), QStringLiteral("紅利客戶"), bound("rctmno2"), KeyLookup{})},
+        {Field::text(QStringLiteral("getkey6"), QStringLiteral("新增點數"), bound("addpoint"))
+             .shownOnly(locked)
+             .with(Field::note(QStringLiteral("(非現金點數)")))},
+        {Field::text(QStringLiteral("getkey7"), QStringLiteral("現金點數"), bound("addcash"))
+             .shownOnly(locked)
+             .with(Field::note(QStringLiteral("(現金點數轉入預收款)")))}}},
+      {QStringLiteral("點數使用"),
+       {{Field::text(QStringLiteral("getkey8"), QStringLiteral("使用點數"), bound("usepoint"))},
+        {Field::text(QStringLiteral("getkey9"), QStringLiteral("兌  換  人"), bound("pchanger"))},
+        {Field::remark(QStringLiteral("edtnote"), QStringLiteral("註     記"), bound("pointnote"), 3).wide(50)}}},
   };
-  customer(0, "fgetkey1", QStringLiteral("點數客戶"), QStringLiteral("rctmno1"));
-  customer(1, "fgetkey2", QStringLiteral("紅利客戶"), QStringLiteral("rctmno2"));
-  TextBox* add =
-      field(sg, 2, "getkey6", QStringLiteral("新增點數"), QStringLiteral("addpoint"), QStringLiteral("(非現金點數)"));
-  TextBox* cash = field(sg, 3, "getkey7", QStringLiteral("現金點數"), QStringLiteral("addcash"),
-                        QStringLiteral("(現金點數轉入預收款)"));
+  FormBuilder b(this);
+  b.build(layout);
   // Computed points are the formula's: typing them would be replaced at saving anyway.
-  add->setAlwaysClosed(locked);
-  cash->setAlwaysClosed(locked);
-  addField(store);
-
-  auto* use = new QGroupBox(QStringLiteral("點數使用"), this);
-  use->setObjectName(QStringLiteral("grpuse"));
-  auto* ug = new QGridLayout(use);
-  field(ug, 0, "getkey8", QStringLiteral("使用點數"), QStringLiteral("usepoint"), QString());
-  field(ug, 1, "getkey9", QStringLiteral("兌  換  人"), QStringLiteral("pchanger"), QString());
-  auto* noteLabel = new Label(QStringLiteral("註     記"), this);
-  auto* note = new RemarkBox(kHeader + QStringLiteral(".pointnote"), this);
-  note->setObjectName(QStringLiteral("edtnote"));
-  note->setAccessibleName(QStringLiteral("註     記"));
-  note->setMaximumHeight(note->fontMetrics().lineSpacing() * 4);
-  ug->addWidget(noteLabel, 2, 0, Qt::AlignTop);
-  ug->addWidget(note, 3, 0, 1, 2);
-  addField(use);
+  for (auto [name, text] :
+       {std::pair{"getkey1", text::rtrim(ctmno_)}, std::pair{"getkey2", name}, std::pair{"getkey3", points.toString(0)},
+        std::pair{"getkey4", total_.toString(dec.amount)}, std::pair{"getkey5", qty_.toString(dec.qty)}})
+    b.get<LabeledText>(QLatin1String(name))->box()->setText(text);
 
   compute_ = new CommandButton(QStringLiteral("點數計算"), this);
   compute_->setObjectName(QStringLiteral("cmdcompute"));

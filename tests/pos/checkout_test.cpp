@@ -12,6 +12,7 @@
 #include "pos/parts/paypart.h"
 #include "pos/widgets/paypanel.h"
 #include "pos_fixture.h"
+#include "support/fitcheck.h"
 
 namespace sp::pos::test {
 namespace {
@@ -260,6 +261,12 @@ TEST_P(RealCheckout, ThePaymentPanelCoversTheCatalogueNotTheBill) {
     if (k->isVisible()) {
       EXPECT_TRUE(p->rect().contains(QRect(k->mapTo(p, QPoint(0, 0)), k->size()))) << k->text().toStdString();
     }
+  // The boxes of the panel start at one x, their captions beside them whole.
+  const int left = p->shown(U("銷貨總計"))->mapTo(p, QPoint(0, 0)).x();
+  for (QWidget* b : {static_cast<QWidget*>(p->box(PayField::Cash)), static_cast<QWidget*>(p->box(PayField::TaxId)),
+                     static_cast<QWidget*>(p->shown(U("客戶名稱"))), static_cast<QWidget*>(p->modeLine())})
+    EXPECT_EQ(b->mapTo(p, QPoint(0, 0)).x(), left) << b->objectName().toStdString();
+  EXPECT_TRUE(sp::test::fitProblems(s).isEmpty()) << sp::test::fitProblems(s).join(U("\n")).toStdString();
   press(p, U("取消"));
   EXPECT_FALSE(p->isVisible());
   EXPECT_TRUE(s->tile(1)->isVisible());

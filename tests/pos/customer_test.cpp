@@ -1,6 +1,7 @@
 // The ordering screen's customer part: finding the customer, adding one on the spot, the header
 // boxes a customer change fills, the history window and the dining-mode window.
 #include "pos_fixture.h"
+#include "support/fitcheck.h"
 
 #include <QKeyEvent>
 #include <QRadioButton>
@@ -169,6 +170,7 @@ TEST_P(CustomerTest, PanelFindsAttachesAndAddsCustomers) {
   ASSERT_TRUE(panel);
   EXPECT_TRUE(panel->isVisible());
   EXPECT_EQ(panel->diningOption(), 0);
+  sp::test::expectFitsSmallScreen(s, QStringLiteral("output3-ctmsfmt"));
 
   // By code, no dining option, no address: both blank what the bill held.
   s->bill().setField(QStringLiteral("sendtype"), QStringLiteral("內用"));
@@ -207,6 +209,7 @@ TEST_P(CustomerTest, PanelFindsAttachesAndAddsCustomers) {
 
   // A new customer typed box by box: leaving a box that finds nobody keeps the typing.
   QTest::keyClicks(panel->codeBox(), QStringLiteral("N1"));
+  named<QLineEdit>(panel, QStringLiteral("客戶名稱"))->setFocus(Qt::MouseFocusReason);
   typeText(named<QLineEdit>(panel, QStringLiteral("客戶名稱")), QStringLiteral("新客"));
   QTest::keyClick(named<QLineEdit>(panel, QStringLiteral("客戶名稱")), Qt::Key_Return);
   EXPECT_EQ(panel->codeBox()->text(), "N1");
@@ -277,6 +280,7 @@ TEST_P(CustomerTest, HistoryListsTheCustomersLinesInDocumentAndLineOrder) {
   int rowsShown = 0;
   QString subtotal;
   onModal<HistoryWindow>([&](HistoryWindow* w) {
+    sp::test::expectFitsSmallScreen(w, QStringLiteral("history"));
     rowsShown = w->model()->rowCount();
     subtotal = w->model()->data(w->model()->index(1, 8), Qt::DisplayRole).toString();
     QTest::mouseClick(named<QAbstractButton>(w, QStringLiteral("確定")), Qt::LeftButton);
@@ -343,6 +347,7 @@ TEST_P(CustomerTest, DiningModeWindowAnswersTheChoiceOrTheCurrentMode) {
   ASSERT_TRUE(s);
   ASSERT_TRUE(s->services().dineMode);
   onModal<DineModeWindow>([&](DineModeWindow* w) {
+    sp::test::expectFitsSmallScreen(w, QStringLiteral("outpstype"));
     QTest::mouseClick(w->options()->button(2), Qt::LeftButton);
     QTest::mouseClick(named<QAbstractButton>(w, QStringLiteral("確定")), Qt::LeftButton);
   });

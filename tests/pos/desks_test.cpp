@@ -240,6 +240,14 @@ TEST_P(Desks, BoardWindowsAndSettings) {
                                       db::toText(model->value(r, 2)).trimmed(),
                                       db::toText(model->value(r, 4)).trimmed()}
                               .join('/');
+               // 桌號 takes no double-click, and Enter chooses nothing: 明細 and 取回 do.
+               QTableView* v = w->pickGrid()->grid();
+               QApplication::setActiveWindow(w);
+               v->setFocus();
+               QTest::mouseDClick(v->viewport(), Qt::LeftButton, {}, v->visualRect(model->index(0, 0)).center());
+               QTest::keyClick(v, Qt::Key_Return);
+               EXPECT_TRUE(w->isVisible());
+               EXPECT_EQ(w->answer(), "NOSHOW");
                later(w->findChild<QAbstractButton*>("detail2"));
              }},
             {"lookdeskitem",

@@ -150,6 +150,7 @@ TEST_P(PointWindowTest, TypedPointsOpenEditableAndStayInTheBill) {
   onModals({{"getwzpoint", [&](QWidget* m) {
                seen = true;
                EXPECT_EQ(m->windowTitle(), QStringLiteral("點數精靈處理視窗"));
+               sp::test::expectFitsSmallScreen(m, QStringLiteral("getwzpoint"));
                EXPECT_EQ(boxOf(m, "客戶代號"), "C001");
                EXPECT_EQ(boxOf(m, "客戶名稱"), QStringLiteral("王小明"));
                EXPECT_EQ(boxOf(m, "目前點數"), "50");

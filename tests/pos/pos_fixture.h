@@ -72,6 +72,8 @@ class PosFixture : public sp::test::ProgramFixture {
         frame::ScreenRegistry::instance().open(QString::fromLatin1(OrderingScreen::kName), frame::MenuPair{3, 1});
     auto* s = qobject_cast<OrderingScreen*>(w);
     EXPECT_TRUE(s);
+    // The cashier's screen is the active window: its keys reach the focused box.
+    if (s) QApplication::setActiveWindow(s);
     if (!keepOpeningWarnings) {
       for (const char* m : {"登入者帳號在業務基本資料未建立,請檢查", "機號在庫別基本資料中未建立,請檢查",
                             "折扣代號,未在貨品基本資料建立,請檢查"})
@@ -102,6 +104,8 @@ class PosFixture : public sp::test::ProgramFixture {
   }
   // Types into the screen's input box as a keyboard or scanner would, ending with Enter.
   void scan(OrderingScreen* s, const QString& text) {
+    // The screen is the cashier's active window again once a window over it has closed.
+    if (QApplication::activeWindow() != s) QApplication::setActiveWindow(s);
     QLineEdit* in = s->inputBox();
     in->setFocus();
     in->clear();

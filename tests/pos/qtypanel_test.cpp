@@ -8,6 +8,7 @@
 #include "platform/text/literals.h"
 #include "pos/rules/entrymodes.h"
 #include "pos_fixture.h"
+#include "support/fitcheck.h"
 
 namespace sp::pos::test {
 
@@ -76,6 +77,7 @@ TEST_P(QtyPanelTest, KeypadSetsQuantityThenPriceAndOkWritesTheLine) {
   EXPECT_EQ(p->quantityBox()->text(), QStringLiteral("1"));
   EXPECT_EQ(p->priceBox()->text(), QStringLiteral("30"));
   EXPECT_EQ(named<QLineEdit>(p, QStringLiteral("qtyline"))->text(), U("紅茶  X 1"));
+  sp::test::expectFitsSmallScreen(s, QStringLiteral("output3-qtyset"));
 
   keys(s, "2");
   EXPECT_EQ(p->keypadBox()->text(), QStringLiteral("2"));

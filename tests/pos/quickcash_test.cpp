@@ -1,6 +1,7 @@
 // The quick-cash panel payform: its keypad, the cash and change, and its confirmation (cash
 // only, no invoice, the drawer before the save in the drawer mode).
 #include "pos_fixture.h"
+#include "support/fitcheck.h"
 
 #include "forms/framework/goodstile.h"
 #include "pos/parts/checkoutflow.h"
@@ -90,6 +91,7 @@ TEST_P(QuickCashTest, ShortCashIsRefusedThenTheBillGoesWithoutInvoice) {
   press(s, QStringLiteral("快速結帳"));
   ASSERT_TRUE(panel()->isVisible());
   EXPECT_TRUE(s->tile(1)->isHidden());
+  sp::test::expectFitsSmallScreen(s, QStringLiteral("output3-quickcash"));
   keys(QStringLiteral("80"));
   press(panel(), QStringLiteral("輸入"));
   EXPECT_EQ(named<QLineEdit>(panel(), QStringLiteral("找零金額"))->text(), QStringLiteral("-20"));
