@@ -269,20 +269,19 @@ void FormulaDialog::build() {
     const QString name = b.name.trimmed();
     rows << Row{Field::box(QStringLiteral("name%1").arg(QLatin1String(labels[i])),
                            name.isEmpty() ? QLatin1String(labels[i]) : name, {}, 10)
-                    .shownOnly(),
-                Field::control(value_[i])};
+                    .shownOnly()
+                    .with(Field::control(value_[i]))};
   }
   result_ = numberBox(this, "result", QStringLiteral("計算結果"), price ? 14 : 13, resultDecimals, calc_.result, true);
   rows << Row{Field::box(QStringLiteral("formula"), QStringLiteral("公式"), {}, 50)
                   .labelled(QStringLiteral("公式"))
                   .with(sign("＝"))
-                  .with(Field::control(result_))
-                  .spans(2)};
+                  .with(Field::control(result_))};
   if (price) {
     listPrice_ = numberBox(this, "listprice", QStringLiteral("貨品單價"), 14, unitPriceDecimals(), calc_.listPrice);
     converted_ =
         numberBox(this, "saleprice", QStringLiteral("單位單價"), 14, unitPriceDecimals(), calc_.converted, true);
-    rows << Row{numberCell(listPrice_).spans(2)} << Row{numberCell(converted_).spans(2)};
+    rows << Row{numberCell(listPrice_)} << Row{numberCell(converted_)};
   }
   form.commands = calcCommands([this] { tryIt(); }, [this] { ok(); }, [this] { cancel(); });
   FormBuilder builder(this);

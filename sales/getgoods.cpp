@@ -385,11 +385,12 @@ void GetGoodsDialog::build() {
   connect(ok_, &QPushButton::clicked, this, [this] { confirm(); });
   connect(quit_, &QPushButton::clicked, this, [this] { answer(kBlankCode); });
 
-  adjustSize();
+  // Centred on the opener at the size it asks; the size itself is set once opened, to fit.
   QWidget* main = caller_ ? caller_->window() : nullptr;
   const QRect area =
       main && main->isVisible() ? main->geometry() : QGuiApplication::primaryScreen()->availableGeometry();
-  move(area.center() - QPoint(width() / 2, height() / 2));
+  const QSize own = sizeHint();
+  move(area.center() - QPoint(own.width() / 2, own.height() / 2));
 }
 
 void GetGoodsDialog::created() { setCondFlag(forms::EditState::Edit); }
