@@ -93,10 +93,11 @@ void BigPhotoDialog::build() {
   forms::FormLayout form;
   form.sections = {forms::Section{
       {},
-      {{Field::control(image_).spans(2)},
-       {Field::control(photo_).spans(2)},
-       {Field::control(group),
-        Field::control(rotate_, QStringLiteral("翻轉"))
+      {{Field::control(image_)},
+       {Field::control(photo_)},
+       {Field::control(group)
+            .with(Field::note(QStringLiteral("翻轉")))
+            .with(Field::control(rotate_))
             .button({QStringLiteral("showbtn"), QStringLiteral("顯示"), {}, {}, [this] { apply(); }})}}}};
   form.commands = {{QStringLiteral("closebtn"), QStringLiteral("離開"), {}, {}, [this] {
                       flush();

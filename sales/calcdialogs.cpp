@@ -2,13 +2,11 @@
 
 #include <QApplication>
 #include <QFile>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QRegularExpressionValidator>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
-#include <QVBoxLayout>
 #include <algorithm>
 
 #include "forms/framework/formlayout.h"

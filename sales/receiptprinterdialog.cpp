@@ -1,9 +1,9 @@
 #include "sales/receiptprinterdialog.h"
 
+#include <QBoxLayout>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QHBoxLayout>
 #include <QSerialPortInfo>
 #include <QStyle>
 #include <QTime>

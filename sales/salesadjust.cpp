@@ -2,7 +2,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QHBoxLayout>
 
 #include "forms/framework/buttons.h"
 #include "forms/framework/formlayout.h"
@@ -111,6 +110,8 @@ SalesAdjustWindow::SalesAdjustWindow(SalesAdjustKind kind, const QString& screen
                << forms::Row{Field::text(QStringLiteral("getkey1"), QStringLiteral("檔名"), {}, 50)};
   forms::FormLayout form;
   form.sections = {items};
+  form.commands = {{QStringLiteral("okbtn"), QStringLiteral("確定"), {}, {}, [this] { run(); }},
+                   {QStringLiteral("quitbtn"), QStringLiteral("離開"), {}, {}, [this] { release(); }}};
   forms::FormBuilder builder(this);
   builder.build(form);
   items_ = builder.get<OptionGroup>(QStringLiteral("opkey1"));
@@ -128,17 +129,6 @@ SalesAdjustWindow::SalesAdjustWindow(SalesAdjustKind kind, const QString& screen
     connect(items_, &OptionGroup::valueChanged, this,
             [this](int) { fileName_->setVisible(chosenAction() == AdjustAction::CustomLayout); });
   }
-  auto* ok = new CommandButton(QStringLiteral("確定"), this);
-  ok->setObjectName(QStringLiteral("okbtn"));
-  ok->setAccessibleName(QStringLiteral("確定"));
-  auto* quit = new CommandButton(QStringLiteral("離開"), this);
-  quit->setObjectName(QStringLiteral("quitbtn"));
-  quit->setAccessibleName(QStringLiteral("離開"));
-  bottomRow()->addStretch(1);
-  bottomRow()->addWidget(ok);
-  bottomRow()->addWidget(quit);
-  connect(ok, &QPushButton::clicked, this, &SalesAdjustWindow::run);
-  connect(quit, &QPushButton::clicked, this, &FormSet::release);
 }
 
 void SalesAdjustWindow::created() { setCondFlag(EditState::Edit); }

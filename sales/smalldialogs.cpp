@@ -1,8 +1,5 @@
 #include "sales/smalldialogs.h"
 
-#include <QGridLayout>
-#include <QHBoxLayout>
-
 #include "forms/framework/formlayout.h"
 #include "forms/framework/pickers.h"
 #include "forms/framework/support.h"
