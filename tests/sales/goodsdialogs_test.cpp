@@ -328,6 +328,7 @@ TEST_P(GoodsDialogs, GetgoodsShowsTheCustomBoxesBySetting) {
   forms::openPicker("getgoods", PickRequest{caller_.get(), {}, 5, 20, {}});
   frame::setnmark("3", 84, 1, "1");  // C9: wide
   whenOpen<GetGoodsDialog>([&](GetGoodsDialog* g) {
+    sp::test::expectFitsSmallScreen(g, QStringLiteral("getgoods-wide"));
     wideAfter = g->wide() && g->customBox(9)->isVisibleTo(g);
     g->quitButton()->click();
   });
@@ -479,6 +480,7 @@ TEST_P(NewGoodsDialogs, BarcodeWarningAndDealerPrices) {
   uv->append();
   QString heading;
   whenOpen<NewGoodsDialog>([&](NewGoodsDialog* n) {
+    sp::test::expectFitsSmallScreen(n, QStringLiteral("newgoods-dealer"));
     heading = n->dealerHeading();
     type(n->box("gbarcode")->box(), "4710001");
     emit n->box("gbarcode")->box()->editingFinished();
