@@ -149,6 +149,9 @@ void SalesBulkGoodsDialog::build() {
   source_ = builder.get<forms::OptionGroup>(QStringLiteral("Opkey1"));
   dateFrom_ = builder.get<forms::LabeledText>(QStringLiteral("Getdate1"));
   dateTo_ = builder.get<forms::LabeledText>(QStringLiteral("Getdate2"));
+  // The base sized the window for its own fields: the row above takes its room on top of that.
+  if (auto* row = findChild<QWidget*>(QStringLiteral("fieldscroll")))
+    resize(width(), height() + row->sizeHint().height());
 
   // The load of either source in place of the master's.
   disconnect(loadButton(), &QPushButton::clicked, this, nullptr);
