@@ -86,7 +86,7 @@ struct Fixture {
     }
     settings.outprtfmt = QLatin1Char('0');
     settings.outprtlines = QLatin1Char('0');
-    settings.bomprint = QLatin1Char('2');
+    settings.bomPrint = frame::setting::BomPrint::Components;
     settings.qtydec = 2;
   }
 };

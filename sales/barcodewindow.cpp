@@ -1,13 +1,13 @@
 #include "sales/barcodewindow.h"
 
-#include <QGridLayout>
-#include <QLabel>
+#include <QBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <optional>
 
 #include "forms/framework/buttons.h"
+#include "forms/framework/formlayout.h"
 #include "forms/framework/pickers.h"
 #include "forms/framework/support.h"
 #include "frame/msgbox.h"
@@ -27,6 +27,7 @@ QLineEdit* box(QWidget* parent, const QString& caption, int maxLength) {
   auto* e = new QLineEdit(parent);
   e->setAccessibleName(caption);
   e->setMaxLength(maxLength);
+  e->setFixedWidth(forms::FormBuilder::boxWidth(e->fontMetrics(), maxLength));
   return e;
 }
 
@@ -56,13 +57,6 @@ BarcodeWindow::BarcodeWindow(forms::FormSet* caller)
   panel_ =
       std::make_unique<BarcodePanel>(caller->database(), *caller->cursor(F("outp_v")), *caller->cursor(F("opitem_v")),
                                      BarcodeSettings::read(), MoneyLookups::fromWorkspace(caller->ws()));
-  auto* grid = new QGridLayout;
-  auto row = [&](int r, const char* caption, QLineEdit* e) {
-    auto* l = new QLabel(U(caption), this);
-    l->setBuddy(e);
-    grid->addWidget(l, r, 0);
-    grid->addWidget(e, r, 1);
-  };
   code_ = box(this, U("條碼編號"), kScanWidth);
   code_->setObjectName(F("Text1"));
   qty_ = box(this, U("銷貨數量"), 14);
@@ -79,12 +73,14 @@ BarcodeWindow::BarcodeWindow(forms::FormSet* caller)
   lot_->setObjectName(F("Text4"));
   lot_->setReadOnly(true);
   lot_->setFocusPolicy(Qt::NoFocus);
-  row(0, "條碼編號", code_);
-  row(1, "銷貨數量", qty_);
-  row(2, "貨品代號", goods_);
-  row(3, "批　　號", lot_);
-  code_->setMinimumWidth(code_->fontMetrics().averageCharWidth() * 32);
-  body()->insertLayout(0, grid);
+  using forms::Field;
+  forms::FormLayout form;
+  form.sections = {forms::Section{{},
+                                  {{Field::control(code_, U("條碼編號"))},
+                                   {Field::control(qty_, U("銷貨數量"))},
+                                   {Field::control(goods_, U("貨品代號"))},
+                                   {Field::control(lot_, U("批　　號"))}}}};
+  forms::FormBuilder(this).build(form);
 
   auto* correct = new forms::CommandButton(U("修改數量"), this, QLatin1Char('N'));
   correct->setObjectName(F("Command1"));

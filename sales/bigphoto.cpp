@@ -10,6 +10,7 @@
 #include <QSpinBox>
 #include <QTransform>
 
+#include "forms/framework/formlayout.h"
 #include "forms/framework/pickers.h"
 #include "forms/framework/support.h"
 #include "masters/goodsrecord.h"
@@ -62,19 +63,14 @@ void BigPhotoDialog::build() {
   image_->setObjectName(QStringLiteral("getimage1"));
   image_->nameField()->enablePhoto = true;
   image_->picture()->hide();  // the frame below shows the picture
-  body()->insertWidget(0, image_);
 
   photo_ = new QLabel(this);
   photo_->setObjectName(QStringLiteral("photo"));
   photo_->setAccessibleName(QStringLiteral("照片"));
   photo_->setFixedSize(frameSize());
   photo_->setFrameShape(QFrame::NoFrame);
-  body()->insertWidget(1, photo_, 0, Qt::AlignCenter);
 
-  auto* row = new QWidget(this);
-  auto* lay = new QHBoxLayout(row);
-  lay->setContentsMargins(0, 0, 0, 0);
-  auto* group = new QGroupBox(row);
+  auto* group = new QGroupBox(this);
   group->setObjectName(QStringLiteral("fitgroup"));
   group->setAccessibleName(QStringLiteral("顯示方式"));
   auto* gl = new QHBoxLayout(group);
@@ -87,34 +83,33 @@ void BigPhotoDialog::build() {
     fits_->addButton(b, i + 1);
     gl->addWidget(b);
   }
-  lay->addWidget(group);
-  lay->addWidget(new forms::Label(QStringLiteral("翻轉"), row));
-  rotate_ = new QSpinBox(row);
+  // A plain spinner: the rotation is a way of looking, open in every state.
+  rotate_ = new QSpinBox(this);
   rotate_->setObjectName(QStringLiteral("rotate"));
   rotate_->setAccessibleName(QStringLiteral("翻轉"));
   rotate_->setRange(0, PhotoDisplay::kMaxCode);
-  lay->addWidget(rotate_);
-  auto* show = new CommandButton(QStringLiteral("顯示"), row);
-  show->setObjectName(QStringLiteral("showbtn"));
-  lay->addWidget(show);
-  lay->addStretch(1);
-  body()->insertWidget(2, row);
 
-  auto* leave = new CommandButton(QStringLiteral("離開"), this);
-  leave->setObjectName(QStringLiteral("closebtn"));
-  bottomRow()->addStretch(1);
-  bottomRow()->addWidget(leave);
+  using forms::Field;
+  forms::FormLayout form;
+  form.sections = {forms::Section{
+      {},
+      {{Field::control(image_)},
+       {Field::control(photo_)},
+       {Field::control(group)
+            .with(Field::note(QStringLiteral("翻轉")))
+            .with(Field::control(rotate_))
+            .button({QStringLiteral("showbtn"), QStringLiteral("顯示"), {}, {}, [this] { apply(); }})}}}};
+  form.commands = {{QStringLiteral("closebtn"), QStringLiteral("離開"), {}, {}, [this] {
+                      flush();
+                      release();
+                    }}};
+  forms::FormBuilder(this).build(form);
 
   setFit(PhotoDisplay::Keep);
-  connect(show, &QPushButton::clicked, this, [this] { apply(); });
   connect(fits_, &QButtonGroup::idClicked, this, [this] { apply(); });
   connect(rotate_, &QSpinBox::valueChanged, this, [this] { apply(); });
   connect(image_->nameField()->box(), &QLineEdit::editingFinished, this, [this] { apply(); });
   connect(this, &FormSet::refreshed, this, [this] { apply(); });
-  connect(leave, &QPushButton::clicked, this, [this] {
-    flush();
-    release();
-  });
 }
 
 void BigPhotoDialog::created() {
@@ -151,30 +146,24 @@ PhotoChooser::PhotoChooser(FormSet* caller, const QString& path)
 }
 
 void PhotoChooser::build() {
-  name_ = new forms::LabeledText(QStringLiteral("照片檔名"), {}, this);
-  name_->setObjectName(QStringLiteral("getkey1"));
-  name_->box()->setMinimumWidth(320);
-  auto* choose = new CommandButton(QStringLiteral("選擇"), name_);
-  choose->setObjectName(QStringLiteral("choosebtn"));
-  name_->layout()->addWidget(choose);
-  addField(name_);
   picture_ = new QLabel(this);
   picture_->setObjectName(QStringLiteral("picture"));
   picture_->setAccessibleName(QStringLiteral("照片"));
   picture_->setFixedSize(320, 240);
   picture_->setAlignment(Qt::AlignCenter);
-  body()->insertWidget(1, picture_, 0, Qt::AlignCenter);
-  auto* okb = new CommandButton(QStringLiteral("確定"), this);
-  okb->setObjectName(QStringLiteral("okbtn"));
-  auto* quit = new CommandButton(QStringLiteral("放棄"), this);
-  quit->setObjectName(QStringLiteral("cancelbtn"));
-  bottomRow()->addStretch(1);
-  bottomRow()->addWidget(okb);
-  bottomRow()->addWidget(quit);
-  connect(choose, &QPushButton::clicked, this, [this] { this->choose(); });
+  using forms::Field;
+  forms::FormLayout form;
+  form.sections = {forms::Section{
+      {},
+      {{Field::text(QStringLiteral("getkey1"), QStringLiteral("照片檔名"), {}, 44)
+            .button({QStringLiteral("choosebtn"), QStringLiteral("選擇"), {}, {}, [this] { choose(); }})},
+       {Field::control(picture_)}}}};
+  form.commands = {{QStringLiteral("okbtn"), QStringLiteral("確定"), {}, {}, [this] { ok(); }},
+                   {QStringLiteral("cancelbtn"), QStringLiteral("放棄"), {}, {}, [this] { cancel(); }}};
+  forms::FormBuilder builder(this);
+  builder.build(form);
+  name_ = builder.get<forms::LabeledText>(QStringLiteral("getkey1"));
   connect(name_->box(), &QLineEdit::editingFinished, this, [this] { preview(); });
-  connect(okb, &QPushButton::clicked, this, [this] { ok(); });
-  connect(quit, &QPushButton::clicked, this, [this] { cancel(); });
 }
 
 void PhotoChooser::created() {

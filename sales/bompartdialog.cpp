@@ -1,11 +1,12 @@
 #include "sales/bompartdialog.h"
 
+#include <QBoxLayout>
 #include <QGuiApplication>
-#include <QHBoxLayout>
 #include <QScreen>
 #include <tuple>
 
 #include "forms/framework/buttons.h"
+#include "forms/framework/formlayout.h"
 #include "forms/framework/support.h"
 #include "frame/msgbox.h"
 #include "platform/db/cursor.h"
@@ -38,45 +39,39 @@ bool BomPartDialog::setup() {
 }
 
 void BomPartDialog::build() {
-  goods_ = new forms::KeyField(QStringLiteral("貨品代號"), {}, this);
-  goods_->setObjectName(QStringLiteral("Fgetkey1"));
-  goods_->lookup().showForm = QStringLiteral("seekgood");
-  goods_->lookup().showSelect = QStringLiteral("goods");
-  goods_->lookup().showOrder = QStringLiteral("goodn");
-  goods_->lookup().showKey = QStringLiteral("goodno");
+  forms::KeyLookup goods;
+  goods.showForm = QStringLiteral("seekgood");
+  goods.showSelect = QStringLiteral("goods");
+  goods.showOrder = QStringLiteral("goodn");
+  goods.showKey = QStringLiteral("goodno");
+  using forms::Field;
+  forms::FormLayout form;
+  form.sections = {forms::Section{
+      {},
+      {{Field::key(QStringLiteral("Fgetkey1"), QStringLiteral("貨品代號"), {}, goods, 20)
+            .with(Field::note(QStringLiteral("(空白表整張單)")))},
+       {Field::optionGroup(QStringLiteral("Opkey1"), QStringLiteral("拆解方式"), {},
+                           {bomMethodCaption(BomMethod::SingleLevel), bomMethodCaption(BomMethod::LastLevel)})},
+       {Field::optionGroup(QStringLiteral("Opkey2"), QStringLiteral("數量加總"), {},
+                           {bomTotallingCaption(BomTotalling::None), bomTotallingCaption(BomTotalling::ByGoods)})}}}};
+  forms::FormBuilder builder(this);
+  builder.build(form);
+  goods_ = builder.get<forms::KeyField>(QStringLiteral("Fgetkey1"));
   goods_->box()->setMaxLength(20);
-  goods_->box()->setAccessibleName(QStringLiteral("貨品代號"));
-  auto* codeRow = new QWidget(this);
-  auto* cl = new QHBoxLayout(codeRow);
-  cl->setContentsMargins(0, 0, 0, 0);
-  goods_->setParent(codeRow);
-  cl->addWidget(goods_, 1);
-  cl->addWidget(new forms::Label(QStringLiteral("(空白表整張單)"), codeRow));
-  addField(codeRow, 0, 0);
-
-  method_ = new forms::OptionGroup({bomMethodCaption(BomMethod::SingleLevel), bomMethodCaption(BomMethod::LastLevel)},
-                                   {}, this);
-  method_->setObjectName(QStringLiteral("Opkey1"));
-  method_->setTitle(QStringLiteral("拆解方式"));
-  method_->setAccessibleName(QStringLiteral("拆解方式"));
-  addField(method_, 1, 0);
-  totalling_ = new forms::OptionGroup(
-      {bomTotallingCaption(BomTotalling::None), bomTotallingCaption(BomTotalling::ByGoods)}, {}, this);
-  totalling_->setObjectName(QStringLiteral("Opkey2"));
-  totalling_->setTitle(QStringLiteral("數量加總"));
-  totalling_->setAccessibleName(QStringLiteral("數量加總"));
-  addField(totalling_, 2, 0);
+  method_ = builder.get<forms::OptionGroup>(QStringLiteral("Opkey1"));
+  totalling_ = builder.get<forms::OptionGroup>(QStringLiteral("Opkey2"));
 
   bottomRow()->addStretch(1);
   std::tie(ok_, quit_) = forms::addConfirmQuit(this, bottomRow());
   connect(ok_, &QPushButton::clicked, this, [this] { confirm(); });
   connect(quit_, &QPushButton::clicked, this, [this] { release(); });
 
-  resize(460, 240);
+  // Centred on the opener at the size it asks; the size itself is set once opened, to fit.
   QWidget* main = caller_ ? caller_->window() : nullptr;
   const QRect area =
       main && main->isVisible() ? main->geometry() : QGuiApplication::primaryScreen()->availableGeometry();
-  move(area.center() - QPoint(width() / 2, height() / 2));
+  const QSize own = sizeHint();
+  move(area.center() - QPoint(own.width() / 2, own.height() / 2));
 }
 
 void BomPartDialog::created() { setCondFlag(forms::EditState::Edit); }

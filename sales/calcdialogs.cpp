@@ -2,15 +2,14 @@
 
 #include <QApplication>
 #include <QFile>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QRegularExpressionValidator>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
-#include <QVBoxLayout>
 #include <algorithm>
 
+#include "forms/framework/formlayout.h"
 #include "forms/framework/hook.h"
 #include "forms/framework/linegrid.h"
 #include "forms/framework/pickers.h"
@@ -32,7 +31,12 @@ namespace sp::sales {
 using db::Decimal;
 using forms::CommandButton;
 using forms::EditState;
+using forms::Field;
+using forms::FormBuilder;
+using forms::FormLayout;
 using forms::FormSet;
+using forms::Row;
+using forms::Section;
 namespace st = frame::setting;
 
 namespace {
@@ -52,43 +56,41 @@ EditState stateOfRequest(const QString& request, int pos) {
   return EditState::Browse;
 }
 
-void pictureButton(CommandButton* b, const char* icon) {
-  const QIcon ic = forms::jpgIcon(QLatin1String(icon));
-  if (!ic.isNull()) {
-    b->setIcon(ic);
-    b->setText(QString());
-  }
+// Try, OK and cancel in the button row.
+QList<forms::SideButton> calcCommands(std::function<void()> tryIt, std::function<void()> ok,
+                                      std::function<void()> cancel) {
+  return {{QStringLiteral("trybtn"), QStringLiteral("試算"), QStringLiteral("試算"), {}, std::move(tryIt)},
+          {QStringLiteral("okbtn"),
+           QStringLiteral("確定"),
+           QStringLiteral("確定"),
+           {},
+           std::move(ok),
+           QStringLiteral("zqsure.bmp")},
+          {QStringLiteral("cancelbtn"),
+           QStringLiteral("取消"),
+           QStringLiteral("取消"),
+           {},
+           std::move(cancel),
+           QStringLiteral("zqquit.bmp")}};
 }
 
-// Try, OK and cancel in the bottom row.
-CalcButtons addButtons(FormSet* f, std::function<void()> tryIt, std::function<void()> ok,
-                       std::function<void()> cancel) {
-  CalcButtons b;
-  b.tryButton = new CommandButton(QStringLiteral("試算"), f);
-  b.tryButton->setObjectName(QStringLiteral("trybtn"));
-  b.tryButton->setToolTip(QStringLiteral("試算"));
-  b.okButton = new CommandButton(QStringLiteral("確定"), f);
-  b.okButton->setObjectName(QStringLiteral("okbtn"));
-  b.okButton->setToolTip(QStringLiteral("確定"));
-  pictureButton(b.okButton, "zqsure.bmp");
-  b.cancelButton = new CommandButton(QStringLiteral("取消"), f);
-  b.cancelButton->setObjectName(QStringLiteral("cancelbtn"));
-  b.cancelButton->setToolTip(QStringLiteral("取消"));
-  pictureButton(b.cancelButton, "zqquit.bmp");
-  QObject::connect(b.tryButton, &QPushButton::clicked, f, std::move(tryIt));
-  QObject::connect(b.okButton, &QPushButton::clicked, f, std::move(ok));
-  QObject::connect(b.cancelButton, &QPushButton::clicked, f, std::move(cancel));
-  f->bottomRow()->addStretch(1);
-  f->bottomRow()->addWidget(b.tryButton);
-  f->bottomRow()->addWidget(b.okButton);
-  f->bottomRow()->addWidget(b.cancelButton);
-  return b;
+CalcButtons calcButtons(const FormBuilder& b) {
+  return {b.get<CommandButton>(QStringLiteral("trybtn")), b.get<CommandButton>(QStringLiteral("okbtn")),
+          b.get<CommandButton>(QStringLiteral("cancelbtn"))};
 }
 
-forms::Label* sign(const char* text, QWidget* parent) {
-  auto* l = new forms::Label(QString::fromUtf8(text), parent);
-  l->setAlignment(Qt::AlignCenter);
-  return l;
+// A number box in a declared row: its caption takes the column's caption width.
+Field numberCell(NumberField* n) { return Field::control(n).captionedBy(n->label()); }
+
+Field sign(const char* text) { return Field::note(QString::fromUtf8(text), QStringLiteral("sign")); }
+
+NumberField* numberBox(QWidget* parent, const char* name, const QString& caption, int width, int decimals,
+                       const Decimal& value, bool result = false) {
+  auto* n = new NumberField(caption, width, decimals, parent);
+  n->setObjectName(QLatin1String(name));
+  n->setNumber(value);
+  if (result) n->setReadOnlyBox(true);
+  return n;
 }
 
 void showFailure(const CalcOutcome& o) {
@@ -137,6 +139,10 @@ NumberField::NumberField(const QString& caption, int width, int decimals, QWidge
   box()->setValidator(new QRegularExpressionValidator(QRegularExpression(re), box()));
   box()->setAlignment(Qt::AlignRight);
   box()->setMaxLength(width);
+  box()->setFixedWidth(forms::FormBuilder::boxWidth(box()->fontMetrics(), width));
+  // Placed in a declared row, the box takes the focus in the row's order.
+  setFocusPolicy(Qt::StrongFocus);
+  setFocusProxy(box());
   setNumber(Decimal(0));
 }
 
@@ -159,55 +165,33 @@ QuantityDialog::QuantityDialog(FormSet* caller, const QString& request)
 
 void QuantityDialog::build() {
   const int qd = quantityDecimals();
-  const char* names[3] = {"pqty1", "pqty2", "pqty4"};
-  const char* captions[3] = {"大單位數量", "中單位數量", "小單位數量"};
-  const Decimal qtys[3] = {calc_.values.pqty1, calc_.values.pqty2, calc_.values.pqty4};
+  qty_[0] = numberBox(this, "pqty1", QStringLiteral("大單位數量"), 13, qd, calc_.values.pqty1);
+  qty_[1] = numberBox(this, "pqty2", QStringLiteral("中單位數量"), 13, qd, calc_.values.pqty2);
+  qty_[2] = numberBox(this, "pqty4", QStringLiteral("小單位數量"), 13, qd, calc_.values.pqty4);
+  factor_[0] = numberBox(this, "pquan1", QStringLiteral("大單位換算"), 10, 4, calc_.values.pquan1);
+  factor_[1] = numberBox(this, "pquan2", QStringLiteral("中單位換算"), 10, 4, calc_.values.pquan2);
+  result_ = numberBox(this, "tradeqty", QStringLiteral("出貨數量"), 13, qd, calc_.result, true);
+  const char* unitNames[3] = {"punit1", "punit2", "unit"};
+  auto unit = [&](int i, const QString& accessible) {
+    return Field::text(QLatin1String(unitNames[i]), QStringLiteral("單位"), {}, 6).named(accessible).shownOnly();
+  };
+  const Field none = Field::note({});
+  FormLayout form;
+  form.sections = {
+      Section{{},
+              {{none, numberCell(qty_[0]), sign("ｘ"), numberCell(factor_[0]), unit(0, QStringLiteral("大單位"))},
+               {sign("＋"), numberCell(qty_[1]), sign("ｘ"), numberCell(factor_[1]), unit(1, QStringLiteral("中單位"))},
+               {sign("＋"), numberCell(qty_[2]), none, none, unit(2, QStringLiteral("小單位"))},
+               {sign("＝"), numberCell(result_)}}}};
+  form.commands = calcCommands([this] { tryIt(); }, [this] { ok(); }, [this] { cancel(); });
+  FormBuilder builder(this);
+  builder.build(form);
   for (int i = 0; i < 3; ++i) {
-    qty_[i] = new NumberField(QString::fromUtf8(captions[i]), 13, qd, this);
-    qty_[i]->setObjectName(QLatin1String(names[i]));
-    qty_[i]->setNumber(qtys[i]);
+    forms::TextBox* u = builder.get<forms::LabeledText>(QLatin1String(unitNames[i]))->box();
+    u->setText(calc_.units[i].trimmed());
+    u->setReadOnly(true);
   }
-  const char* fnames[2] = {"pquan1", "pquan2"};
-  const char* fcaptions[2] = {"大單位換算", "中單位換算"};
-  const Decimal factors[2] = {calc_.values.pquan1, calc_.values.pquan2};
-  for (int i = 0; i < 2; ++i) {
-    factor_[i] = new NumberField(QString::fromUtf8(fcaptions[i]), 10, 4, this);
-    factor_[i]->setObjectName(QLatin1String(fnames[i]));
-    factor_[i]->setNumber(factors[i]);
-  }
-  result_ = new NumberField(QStringLiteral("出貨數量"), 13, qd, this);
-  result_->setObjectName(QStringLiteral("tradeqty"));
-  result_->setReadOnlyBox(true);
-  result_->setNumber(calc_.result);
-  const char* unames[3] = {"punit1", "punit2", "unit"};
-  const char* ucaptions[3] = {"大單位", "中單位", "小單位"};
-  forms::LabeledText* units[3];
-  for (int i = 0; i < 3; ++i) {
-    units[i] = new forms::LabeledText(QStringLiteral("單位"), {}, this);
-    units[i]->setObjectName(QLatin1String(unames[i]));
-    units[i]->box()->setAccessibleName(QString::fromUtf8(ucaptions[i]));
-    units[i]->box()->setText(calc_.units[i].trimmed());
-    units[i]->box()->setAlwaysClosed(true);
-    units[i]->box()->setReadOnly(true);
-    units[i]->box()->setMaximumWidth(60);
-  }
-  QGridLayout* g = fieldGrid();
-  g->addWidget(qty_[0], 0, 1);
-  g->addWidget(sign("ｘ", this), 0, 2);
-  g->addWidget(factor_[0], 0, 3);
-  g->addWidget(units[0], 0, 4);
-  g->addWidget(sign("＋", this), 1, 0);
-  g->addWidget(qty_[1], 1, 1);
-  g->addWidget(sign("ｘ", this), 1, 2);
-  g->addWidget(factor_[1], 1, 3);
-  g->addWidget(units[1], 1, 4);
-  g->addWidget(sign("＋", this), 2, 0);
-  g->addWidget(qty_[2], 2, 1);
-  g->addWidget(units[2], 2, 4);
-  g->addWidget(sign("＝", this), 3, 0);
-  g->addWidget(result_, 3, 1);
-  buttons_ = addButtons(
-      this, [this] { tryIt(); }, [this] { ok(); }, [this] { cancel(); });
+  buttons_ = calcButtons(builder);
 }
 
 void QuantityDialog::created() {
@@ -266,62 +250,51 @@ FormulaDialog::FormulaDialog(FormSet* caller, FormulaCalculator::Kind kind, cons
 
 void FormulaDialog::build() {
   const bool price = calc_.kind() == FormulaCalculator::Kind::Price;
+  const int resultDecimals = price ? unitPriceDecimals() : quantityDecimals();
   const char* labels[5] = {"nA", "nB", "nC", "nD", "nE"};
-  QGridLayout* g = fieldGrid();
+  FormLayout form;
+  form.sections = {Section{}};
+  QList<Row>& rows = form.sections[0].rows;
   for (int i = 0; i < 5; ++i) {
     const FormulaCalculator::Box& b = calc_.boxes[i];
-    auto* name = new forms::TextBox(this);
-    name->setObjectName(QStringLiteral("name%1").arg(QLatin1String(labels[i])));
-    name->setText(b.name.trimmed());
-    name->setAccessibleName(b.name.trimmed().isEmpty() ? QLatin1String(labels[i]) : b.name.trimmed());
-    name->setAlwaysClosed(true);
-    name->setReadOnly(true);
-    name->setMaximumWidth(80);
-    value_[i] = new NumberField(b.label, b.width, b.decimals, this);
+    value_[i] = numberBox(this, "", b.label, b.width, b.decimals, b.value);
     value_[i]->setObjectName(QStringLiteral("value%1").arg(QLatin1String(labels[i])));
     value_[i]->box()->setAccessibleName(b.label);
-    value_[i]->setNumber(b.value);
     // The label "(nA)" stands after the box.
     auto* lay = static_cast<QHBoxLayout*>(value_[i]->layout());
     lay->removeWidget(value_[i]->label());
     lay->addWidget(value_[i]->label());
-    g->addWidget(name, i, 0);
-    g->addWidget(value_[i], i, 1);
-    name->setVisible(b.shown);
-    value_[i]->setVisible(b.shown);
+    const QString name = b.name.trimmed();
+    rows << Row{Field::box(QStringLiteral("name%1").arg(QLatin1String(labels[i])),
+                           name.isEmpty() ? QLatin1String(labels[i]) : name, {}, 10)
+                    .shownOnly()
+                    .with(Field::control(value_[i]))};
   }
-  formula_ = new forms::TextBox(this);
-  formula_->setObjectName(QStringLiteral("formula"));
-  formula_->setAccessibleName(QStringLiteral("公式"));
+  result_ = numberBox(this, "result", QStringLiteral("計算結果"), price ? 14 : 13, resultDecimals, calc_.result, true);
+  rows << Row{Field::box(QStringLiteral("formula"), QStringLiteral("公式"), {}, 50)
+                  .labelled(QStringLiteral("公式"))
+                  .with(sign("＝"))
+                  .with(Field::control(result_))};
+  if (price) {
+    listPrice_ = numberBox(this, "listprice", QStringLiteral("貨品單價"), 14, unitPriceDecimals(), calc_.listPrice);
+    converted_ =
+        numberBox(this, "saleprice", QStringLiteral("單位單價"), 14, unitPriceDecimals(), calc_.converted, true);
+    rows << Row{numberCell(listPrice_)} << Row{numberCell(converted_)};
+  }
+  form.commands = calcCommands([this] { tryIt(); }, [this] { ok(); }, [this] { cancel(); });
+  FormBuilder builder(this);
+  builder.build(form);
+  for (int i = 0; i < 5; ++i) {
+    auto* name = builder.get<forms::TextBox>(QStringLiteral("name%1").arg(QLatin1String(labels[i])));
+    name->setText(calc_.boxes[i].name.trimmed());
+    name->setReadOnly(true);
+    name->setVisible(calc_.boxes[i].shown);
+    value_[i]->setVisible(calc_.boxes[i].shown);
+  }
+  formula_ = builder.get<forms::TextBox>(QStringLiteral("formula"));
   formula_->setMaxLength(50);
   formula_->setText(calc_.formula.trimmed());
-  formula_->setMinimumWidth(320);
-  auto* formulaRow = new QWidget(this);
-  auto* fl = new QHBoxLayout(formulaRow);
-  fl->setContentsMargins(0, 0, 0, 0);
-  fl->addWidget(new forms::Label(QStringLiteral("公式"), formulaRow));
-  fl->addWidget(formula_, 1);
-  fl->addWidget(sign("＝", formulaRow));
-  result_ = new NumberField(QStringLiteral("計算結果"), price ? 14 : 13,
-                            price ? unitPriceDecimals() : quantityDecimals(), formulaRow);
-  result_->setObjectName(QStringLiteral("result"));
-  result_->setReadOnlyBox(true);
-  result_->setNumber(calc_.result);
-  fl->addWidget(result_);
-  g->addWidget(formulaRow, 5, 0, 1, 2);
-  if (price) {
-    listPrice_ = new NumberField(QStringLiteral("貨品單價"), 14, unitPriceDecimals(), this);
-    listPrice_->setObjectName(QStringLiteral("listprice"));
-    listPrice_->setNumber(calc_.listPrice);
-    converted_ = new NumberField(QStringLiteral("單位單價"), 14, unitPriceDecimals(), this);
-    converted_->setObjectName(QStringLiteral("saleprice"));
-    converted_->setReadOnlyBox(true);
-    converted_->setNumber(calc_.converted);
-    g->addWidget(listPrice_, 6, 0, 1, 2);
-    g->addWidget(converted_, 7, 0, 1, 2);
-  }
-  buttons_ = addButtons(
-      this, [this] { tryIt(); }, [this] { ok(); }, [this] { cancel(); });
+  buttons_ = calcButtons(builder);
 }
 
 void FormulaDialog::created() {
@@ -409,27 +382,9 @@ RowsDialog::RowsDialog(FormSet* caller, const QString& rem1)
 
 void RowsDialog::build() {
   const int qd = quantityDecimals();
-  coefficient_ = new NumberField(QStringLiteral("銷貨數量係數"), 11, 5, this);
-  coefficient_->setObjectName(QStringLiteral("coefficient"));
-  coefficient_->setNumber(calc_.coefficient);
-  quantity_ = new NumberField(QStringLiteral("銷貨數量"), 13, qd, this);
-  quantity_->setObjectName(QStringLiteral("tradeqty"));
-  quantity_->setReadOnlyBox(true);
-  quantity_->setNumber(calc_.quantity);
-  detail_ = new NumberField(QStringLiteral("明細數量"), 13, qd, this);
-  detail_->setObjectName(QStringLiteral("detail"));
-  detail_->setReadOnlyBox(true);
-  detail_->setNumber(calc_.detail);
-  defaultOp_ = new forms::LabeledText(QStringLiteral("運算符號"), {}, this);
-  defaultOp_->setObjectName(QStringLiteral("defaultop"));
-  defaultOp_->box()->setMaxLength(4);
-  defaultOp_->box()->setMaximumWidth(60);
-  connect(defaultOp_->box(), &QLineEdit::textChanged, this, [this](const QString& t) { calc_.defaultOp = t.left(4); });
-  QGridLayout* g = fieldGrid();
-  g->addWidget(coefficient_, 0, 0);
-  g->addWidget(defaultOp_, 0, 1);
-  g->addWidget(quantity_, 1, 0);
-  g->addWidget(detail_, 1, 1);
+  coefficient_ = numberBox(this, "coefficient", QStringLiteral("銷貨數量係數"), 11, 5, calc_.coefficient);
+  quantity_ = numberBox(this, "tradeqty", QStringLiteral("銷貨數量"), 13, qd, calc_.quantity, true);
+  detail_ = numberBox(this, "detail", QStringLiteral("明細數量"), 13, qd, calc_.detail, true);
 
   grid_ = new QTableWidget(0, 4, this);
   grid_->setObjectName(QStringLiteral("rowsgrid"));
@@ -439,6 +394,31 @@ void RowsDialog::build() {
   grid_->verticalHeader()->hide();
   grid_->setMinimumSize(460, 220);
   grid_->setItemDelegate(new RowsDelegate(grid_));
+
+  FormLayout form;
+  form.sections = {
+      Section{{},
+              {{numberCell(coefficient_), Field::text(QStringLiteral("defaultop"), QStringLiteral("運算符號"), {}, 6)},
+               {numberCell(quantity_), numberCell(detail_)},
+               {Field::control(grid_).spans(2)}}}};
+  form.commands = {{QStringLiteral("deletebtn"),
+                    QStringLiteral("刪除一行"),
+                    QStringLiteral("刪除一行"),
+                    {},
+                    [this] { deleteRow(); }},
+                   {QStringLiteral("adjustbtn"), QStringLiteral("調整劃面"), QStringLiteral("調整劃面"), {}, [this] {
+                      editHook();
+                    }}};
+  form.commands << calcCommands([this] { tryIt(); }, [this] { ok(); }, [this] { cancel(); });
+  FormBuilder builder(this);
+  builder.build(form);
+  defaultOp_ = builder.get<forms::LabeledText>(QStringLiteral("defaultop"));
+  defaultOp_->box()->setMaxLength(4);
+  connect(defaultOp_->box(), &QLineEdit::textChanged, this, [this](const QString& t) { calc_.defaultOp = t.left(4); });
+  // The adjust picture follows the opener's adjust right.
+  if (caller_ && !caller_->allows(forms::RightAdjust)) builder.control(QStringLiteral("adjustbtn"))->hide();
+  buttons_ = calcButtons(builder);
+
   connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
     if (now == grid_) enterGrid();
   });
@@ -447,22 +427,6 @@ void RowsDialog::build() {
       grid_, QKeySequence(Qt::Key_Down),
       [this](const QModelIndex&) { return grid_->currentRow() == calc_.rows.size() - 1; },
       [this](const QModelIndex&) { appendRow(); });
-  body()->insertWidget(1, grid_, 1);
-  auto* del = new CommandButton(QStringLiteral("刪除一行"), this);
-  del->setObjectName(QStringLiteral("deletebtn"));
-  del->setToolTip(QStringLiteral("刪除一行"));
-  connect(del, &QPushButton::clicked, this, [this] { deleteRow(); });
-  bottomRow()->addWidget(del);
-  auto* adjust = new CommandButton(QStringLiteral("調整劃面"), this);
-  adjust->setObjectName(QStringLiteral("adjustbtn"));
-  adjust->setToolTip(QStringLiteral("調整劃面"));
-  connect(adjust, &QPushButton::clicked, this, [this] { editHook(); });
-  // The adjust picture follows the opener's adjust right.
-  if (caller_ && !caller_->allows(forms::RightAdjust)) adjust->hide();
-  bottomRow()->addWidget(adjust);
-  buttons_ = addButtons(
-      this, [this] { tryIt(); }, [this] { ok(); }, [this] { cancel(); });
-
   connect(grid_, &QTableWidget::cellChanged, this, [this](int r, int c) { cellEdited(r, c); });
   connect(grid_, &QTableWidget::currentCellChanged, this, [this](int r, int c, int, int) {
     if (filling_ || r < 0 || c != ColOp) return;
@@ -622,22 +586,16 @@ DiscountDialog::DiscountDialog(FormSet* caller, const Decimal& rate)
 
 void DiscountDialog::build() {
   const int pd = calc_.priceDecimals;
-  price2_ = new NumberField(QStringLiteral("售        價"), 14, pd, this);
-  price2_->setObjectName(QStringLiteral("saleprice2"));
-  price2_->setReadOnlyBox(true);
-  price2_->setNumber(calc_.saleprice2);
-  rate_ = new NumberField(QStringLiteral("折        數"), 10, 4, this);
-  rate_->setObjectName(QStringLiteral("discrate"));
-  rate_->setNumber(calc_.rate);
-  rate_->layout()->addWidget(new forms::Label(QStringLiteral("％"), rate_));
-  result_ = new NumberField(QStringLiteral("單位售價"), 14, pd, this);
-  result_->setObjectName(QStringLiteral("saleprice"));
-  result_->setReadOnlyBox(true);
-  addField(price2_);
-  addField(rate_);
-  addField(result_);
-  buttons_ = addButtons(
-      this, [this] { tryIt(); }, [this] { ok(); }, [this] { cancel(); });
+  price2_ = numberBox(this, "saleprice2", QStringLiteral("售        價"), 14, pd, calc_.saleprice2, true);
+  rate_ = numberBox(this, "discrate", QStringLiteral("折        數"), 10, 4, calc_.rate);
+  result_ = numberBox(this, "saleprice", QStringLiteral("單位售價"), 14, pd, Decimal(0), true);
+  FormLayout form;
+  form.sections = {Section{
+      {}, {{numberCell(price2_)}, {numberCell(rate_).with(Field::note(QStringLiteral("％")))}, {numberCell(result_)}}}};
+  form.commands = calcCommands([this] { tryIt(); }, [this] { ok(); }, [this] { cancel(); });
+  FormBuilder builder(this);
+  builder.build(form);
+  buttons_ = calcButtons(builder);
 }
 
 void DiscountDialog::created() { rate_->box()->setFocus(); }
@@ -697,7 +655,9 @@ void LastPriceDialog::build() {
   grid_->onPick = [this] { pick(); };
   grid_->onQuit = [this] { cancel(); };
   grid_->setMinimumSize(640, 260);
-  body()->insertWidget(0, grid_, 1);
+  FormLayout form;
+  form.sections = {Section{{}, {{Field::control(grid_)}}}};
+  FormBuilder(this).build(form);
 }
 
 void LastPriceDialog::created() {

@@ -1,12 +1,13 @@
 #include "sales/getgoods.h"
 
+#include <QBoxLayout>
 #include <QGuiApplication>
-#include <QHBoxLayout>
 #include <QHash>
 #include <QScreen>
 #include <tuple>
 
 #include "forms/framework/buttons.h"
+#include "forms/framework/formlayout.h"
 #include "forms/framework/support.h"
 #include "frame/msgbox.h"
 #include "frame/tableaccess.h"
@@ -326,54 +327,57 @@ bool GetGoodsDialog::setup() {
 }
 
 void GetGoodsDialog::build() {
-  auto text = [this](const QString& name, const QString& caption, int width) {
-    auto* t = new forms::LabeledText(caption, {}, this);
-    t->setObjectName(name);
+  using forms::Field;
+  forms::KeyLookup sup;
+  sup.showForm = QStringLiteral("seeksup");
+  sup.showSelect = QStringLiteral("sup");
+  sup.showOrder = QStringLiteral("supn");
+  sup.showKey = QStringLiteral("supno");
+  QList<Field> left{Field::text(QStringLiteral("Getkey1"), QStringLiteral("原廠貨號"), {}, 30),
+                    Field::text(QStringLiteral("Getkey2"), QStringLiteral("條碼編號"), {}, 25),
+                    Field::text(QStringLiteral("Getkey3"), QStringLiteral("客戶貨號"), {}, 25),
+                    Field::key(QStringLiteral("Fgetkey1"), QStringLiteral("廠商代號"), {}, sup, 10),
+                    Field::text(QStringLiteral("Getkey4"), QStringLiteral("廠商貨號"), {}, 30),
+                    Field::combo(QStringLiteral("Combo1"), QStringLiteral("貨品類別"), {}, {}, {}, 12),
+                    Field::text(QStringLiteral("Getkey5"), QStringLiteral("貨品規格"), {}, 50),
+                    Field::text(QStringLiteral("Getkey6"), QStringLiteral("貨品名稱"), {}, 50)};
+  // The custom boxes by their show settings: C1 .. C7 under the others, C8 .. C15 in a second
+  // column when the dialog is wide; the hidden ones at the end, out of sight.
+  QList<Field> right, hidden;
+  for (int k = 1; k <= masters::kPickCustomFields; ++k) {
+    const Field f = Field::text(QStringLiteral("Getkeyc%1").arg(k), masters::customFieldLabel(k), {}, 20);
+    if (!masters::customFieldShown(k)) hidden << f;
+    else if (k >= 8 && wide_) right << f;
+    else left << f;
+  }
+  left << hidden;
+  forms::Section s;
+  for (int i = 0; i < left.size(); ++i)
+    s.rows << (i < right.size() ? forms::Row{left[i], right[i]} : forms::Row{left[i]});
+  forms::FormLayout form;
+  form.sections = {s};
+  forms::FormBuilder builder(this);
+  builder.build(form);
+  setKeyInput(nullptr);  // the focus starts on the first box, not on the supplier code
+  auto text = [&](const QString& name, int width) {
+    auto* t = builder.get<forms::LabeledText>(name);
     t->box()->setMaxLength(width);
-    t->box()->setAccessibleName(caption);
     return t;
   };
-  sgoodno_ = text(QStringLiteral("Getkey1"), QStringLiteral("原廠貨號"), 30);
-  barcode_ = text(QStringLiteral("Getkey2"), QStringLiteral("條碼編號"), 25);
-  ctmgno_ = text(QStringLiteral("Getkey3"), QStringLiteral("客戶貨號"), 25);
-  sup_ = new forms::KeyField(QStringLiteral("廠商代號"), {}, this);
-  sup_->setObjectName(QStringLiteral("Fgetkey1"));
-  sup_->lookup().showForm = QStringLiteral("seeksup");
-  sup_->lookup().showSelect = QStringLiteral("sup");
-  sup_->lookup().showOrder = QStringLiteral("supn");
-  sup_->lookup().showKey = QStringLiteral("supno");
+  sgoodno_ = text(QStringLiteral("Getkey1"), 30);
+  barcode_ = text(QStringLiteral("Getkey2"), 25);
+  ctmgno_ = text(QStringLiteral("Getkey3"), 25);
+  sup_ = builder.get<forms::KeyField>(QStringLiteral("Fgetkey1"));
   sup_->box()->setMaxLength(10);
-  sup_->box()->setAccessibleName(QStringLiteral("廠商代號"));
-  supgood_ = text(QStringLiteral("Getkey4"), QStringLiteral("廠商貨號"), 30);
-  kind_ = new forms::ComboBox({}, this);
-  kind_->setObjectName(QStringLiteral("Combo1"));
-  kind_->setAccessibleName(QStringLiteral("貨品類別"));
+  supgood_ = text(QStringLiteral("Getkey4"), 30);
+  kind_ = builder.get<forms::ComboBox>(QStringLiteral("Combo1"));
+  kind_->setEditable(false);
   kind_->setItems(QStringList{QString()} + kinds_);
-  kind_->setMinimumContentsLength(12);
-  spec_ = text(QStringLiteral("Getkey5"), QStringLiteral("貨品規格"), 50);
-  name_ = text(QStringLiteral("Getkey6"), QStringLiteral("貨品名稱"), 50);
-
-  auto* kindRow = new QWidget(this);
-  auto* kl = new QHBoxLayout(kindRow);
-  kl->setContentsMargins(0, 0, 0, 0);
-  kl->addWidget(new forms::Label(QStringLiteral("貨品類別"), kindRow));
-  kind_->setParent(kindRow);
-  kl->addWidget(kind_, 1);
-
-  int row = 0;
-  for (QWidget* w : std::initializer_list<QWidget*>{sgoodno_, barcode_, ctmgno_, sup_, supgood_, kindRow, spec_, name_})
-    addField(w, row++, 0);
-  // The custom boxes by their show settings: C1 .. C7 under the others, C8 .. C15 in a second
-  // column when the dialog is wide.
-  int right = 0;
+  spec_ = text(QStringLiteral("Getkey5"), 50);
+  name_ = text(QStringLiteral("Getkey6"), 50);
   for (int k = 1; k <= masters::kPickCustomFields; ++k) {
-    auto* t = text(QStringLiteral("Getkeyc%1").arg(k), masters::customFieldLabel(k), 20);
-    custom_[k - 1] = t;
-    const bool shown = masters::customFieldShown(k);
-    t->setVisible(shown);
-    if (!shown) continue;
-    if (k >= 8 && wide_) addField(t, right++, 1);
-    else addField(t, row++, 0);
+    custom_[k - 1] = text(QStringLiteral("Getkeyc%1").arg(k), 20);
+    custom_[k - 1]->setVisible(masters::customFieldShown(k));
   }
 
   bottomRow()->addStretch(1);
@@ -381,11 +385,12 @@ void GetGoodsDialog::build() {
   connect(ok_, &QPushButton::clicked, this, [this] { confirm(); });
   connect(quit_, &QPushButton::clicked, this, [this] { answer(kBlankCode); });
 
-  resize(wide_ ? 820 : 460, 120 + row * 34);
+  // Centred on the opener at the size it asks; the size itself is set once opened, to fit.
   QWidget* main = caller_ ? caller_->window() : nullptr;
   const QRect area =
       main && main->isVisible() ? main->geometry() : QGuiApplication::primaryScreen()->availableGeometry();
-  move(area.center() - QPoint(width() / 2, height() / 2));
+  const QSize own = sizeHint();
+  move(area.center() - QPoint(own.width() / 2, own.height() / 2));
 }
 
 void GetGoodsDialog::created() { setCondFlag(forms::EditState::Edit); }

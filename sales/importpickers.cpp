@@ -1,11 +1,11 @@
 #include "sales/importpickers.h"
 
-#include <QHBoxLayout>
 #include <QHash>
 #include <QTableView>
 #include <memory>
 
 #include "forms/framework/buttons.h"
+#include "forms/framework/formlayout.h"
 #include "forms/framework/keyfield.h"
 #include "forms/framework/pickers.h"
 #include "forms/framework/support.h"
@@ -73,44 +73,32 @@ SourceChooser::SourceChooser(forms::FormSet* caller)
   const Source sources[3] = {{"訂單單號", "seeksalc", "salc", "salcn", "salcno"},
                              {"報價單號", "seekquot", "quot", "quotn", "quotno"},
                              {"進貨單號", "seekinp", "inp", "inpn", "tradeno"}};
-  for (int i = 0; i < 3; ++i) {
-    auto* f = new forms::KeyField(U(sources[i].caption), {}, this);
-    f->setObjectName(QStringLiteral("fgetkey%1").arg(i + 1));
-    f->setAccessibleName(U(sources[i].caption));
-    f->box()->setAccessibleName(U(sources[i].caption));
-    forms::KeyLookup& lk = f->lookup();
-    lk.showForm = F(sources[i].picker);
-    lk.showSelect = F(sources[i].table);
-    lk.showOrder = F(sources[i].tag);
-    lk.showKey = F(sources[i].key);
+  forms::FormLayout form;
+  form.sections = {forms::Section{}};
+  for (const Source& src : sources) {
+    forms::KeyLookup lk;
+    lk.showForm = F(src.picker);
+    lk.showSelect = F(src.table);
+    lk.showOrder = F(src.tag);
+    lk.showKey = F(src.key);
     lk.showRow = 3;
     lk.showCol = 5;
+    form.sections[0].rows << forms::Row{forms::Field::key(
+        QStringLiteral("fgetkey%1").arg(form.sections[0].rows.size() + 1), U(src.caption), {}, lk, 14)};
+  }
+  form.commands = {{F("Command1"), U("確定"), {}, {}, [this] { confirm(); }, F("zqsure.bmp")},
+                   {F("Command2"), U("放棄"), {}, {}, [this] { quit(); }, F("zqquit.bmp")}};
+  forms::FormBuilder builder(this);
+  builder.build(form);
+  for (int i = 0; i < 3; ++i) {
+    forms::KeyField* f = builder.get<forms::KeyField>(QStringLiteral("fgetkey%1").arg(i + 1));
+    f->setAccessibleName(U(sources[i].caption));
     f->box()->setMaxLength(kNumberWidth);
-    f->box()->setMinimumWidth(f->box()->fontMetrics().averageCharWidth() * 14);
-    addField(f);
     fields_[i] = f;
     // Only one source at a time: a number in one field closes the other two.
     connect(f->box(), &QLineEdit::textChanged, this, [this] { followFields(); });
     connect(f->box(), &QLineEdit::editingFinished, this, [this] { followFields(); });
   }
-  auto* ok = new forms::CommandButton(U("確定"), this);
-  ok->setObjectName(F("Command1"));
-  ok->setAccessibleName(U("確定"));
-  auto* quitButton = new forms::CommandButton(U("放棄"), this);
-  quitButton->setObjectName(F("Command2"));
-  quitButton->setAccessibleName(U("放棄"));
-  for (auto [b, icon] : {std::pair{ok, "zqsure.bmp"}, std::pair{quitButton, "zqquit.bmp"}}) {
-    const QIcon ic = forms::jpgIcon(F(icon));
-    if (!ic.isNull()) {
-      b->setIcon(ic);
-      b->setText(QString());
-    }
-  }
-  bottomRow()->addStretch(1);
-  bottomRow()->addWidget(ok);
-  bottomRow()->addWidget(quitButton);
-  connect(ok, &QPushButton::clicked, this, [this] { confirm(); });
-  connect(quitButton, &QPushButton::clicked, this, [this] { quit(); });
   // No close box: the window is left through its buttons.
   setWindowFlags((windowFlags() | Qt::CustomizeWindowHint) & ~Qt::WindowCloseButtonHint);
 }
@@ -167,7 +155,6 @@ InvoicePicker::InvoicePicker(forms::FormSet* caller)
   scrPrg = F(kStdHook);
   alias_ = caller ? caller->selectedAlias() : QString();
   grid_ = new forms::PickGrid(this);
-  body()->addWidget(grid_, 1);
   const QString alias = alias_;
   grid_->setSource([this, alias]() -> db::Cursor* { return alias.isEmpty() ? nullptr : cursor(alias); },
                    {{F("INVOICE NO"), F("invono"), 14},
@@ -188,7 +175,9 @@ InvoicePicker::InvoicePicker(forms::FormSet* caller)
     grid_->grid()->setCurrentIndex(grid_->model()->index(idx.row(), 0));
     pick();
   });
-  resize(560, 360);
+  forms::FormLayout form;
+  form.sections = {forms::Section{{}, {{forms::Field::control(grid_)}}}};
+  forms::FormBuilder(this).build(form);
   setWindowFlags((windowFlags() | Qt::CustomizeWindowHint) & ~Qt::WindowCloseButtonHint);
 }
 

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <algorithm>
+#include <array>
 
 #include "forms/framework/formset.h"
 #include "forms/framework/pickers.h"
@@ -189,7 +190,7 @@ bool InvoiceTables::lines(const QString& number, QList<InvoiceLine>* out, QStrin
 
 struct SalesImports::SourceLine {
   QString goodno, ctmno, salcno, rem, rem1;
-  QString gnote[6];  // gnote1 .. gnote5, gnote15
+  std::array<QString, 6> gnote;  // gnote1 .. gnote5, gnote15
   Decimal tradeqty, saleprice, lineNo;
   QDate shipdate;
   bool hasNotes = false;  // order and quotation lines carry ctmno, remarks and notes

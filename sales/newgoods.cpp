@@ -1,11 +1,12 @@
 #include "sales/newgoods.h"
 
-#include <QGridLayout>
+#include <QBoxLayout>
 #include <QGuiApplication>
 #include <QScreen>
 #include <tuple>
 
 #include "forms/framework/buttons.h"
+#include "forms/framework/formlayout.h"
 #include "forms/framework/support.h"
 #include "frame/counters.h"
 #include "frame/globals.h"
@@ -149,95 +150,78 @@ bool NewGoodsDialog::setup() {
 }
 
 void NewGoodsDialog::build() {
-  auto field = [this](const char* f, const QString& caption, int width = 0) {
-    auto* t = new forms::LabeledText(caption, kUv + QLatin1Char('.') + QLatin1String(f), this);
-    t->setObjectName(QStringLiteral("Get_") + QLatin1String(f));
-    t->box()->setAccessibleName(caption);
-    if (width > 0) t->box()->setMaxLength(width);
-    boxes_.insert(QLatin1String(f), t);
-    return t;
+  using forms::Field;
+  // A goods field: its box shows `shown` bytes and takes `width` (0: as the column).
+  QList<QPair<QString, int>> lengths;
+  auto field = [&](const char* f, const QString& caption, int width = 0, int shown = 0) {
+    if (width > 0) lengths << QPair<QString, int>(QLatin1String(f), width);
+    return Field::text(QStringLiteral("Get_") + QLatin1String(f), caption, kUv + QLatin1Char('.') + QLatin1String(f),
+                       shown > 0 ? shown : width);
   };
-  code_ = field("goodno", QStringLiteral("貨品代號"), 20);
-  code_->box()->setAlwaysClosed(true);  // the main key: typed in the line already
-  addField(code_, 0, 0);
-  addField(field("goodname", QStringLiteral("貨品名稱"), 98), 0, 1, 1, 2);
-  addField(field("spec", QStringLiteral("貨品規格"), 98), 1, 1, 1, 2);
-
-  kind_ = new forms::ComboBox(kUv + QStringLiteral(".kindno"), this);
-  kind_->setObjectName(QStringLiteral("Combo1"));
-  kind_->setAccessibleName(QStringLiteral("類別"));
-  kind_->setEditable(true);
-  kind_->setInsertPolicy(QComboBox::NoInsert);
-  kind_->setItems(QStringList{QString()} + kinds_);
-  auto* kindRow = new QWidget(this);
-  auto* kl = new QHBoxLayout(kindRow);
-  kl->setContentsMargins(0, 0, 0, 0);
-  kl->addWidget(new forms::Label(QStringLiteral("類別"), kindRow));
-  kind_->setParent(kindRow);
-  kl->addWidget(kind_, 1);
-  addField(kindRow, 1, 0);
-
-  addField(field("unit", QStringLiteral("計量單位"), 4), 2, 0);
-  addField(field("gw", QStringLiteral("單位重量")), 2, 1);
-  addField(field("punit1", QStringLiteral("大  單  位"), 4), 3, 0);
-  addField(field("pquan1", QStringLiteral("換  算  值")), 3, 1);
-  addField(field("punit2", QStringLiteral("中  單  位"), 4), 4, 0);
-  addField(field("pquan2", QStringLiteral("換  算  值")), 4, 1);
-  boxes_.value(QStringLiteral("pquan1"))->box()->setAccessibleName(QStringLiteral("大單位換算值"));
-  boxes_.value(QStringLiteral("pquan2"))->box()->setAccessibleName(QStringLiteral("中單位換算值"));
-  addField(field("safeqty", QStringLiteral("安全庫存")), 5, 0);
-  addField(field("stocks", QStringLiteral("存放位置"), 15), 5, 1);
-  addField(field("cost", QStringLiteral("平均成本")), 6, 0);
-  addField(field("scost", QStringLiteral("標準成本")), 6, 1);
-  addField(field("limitprice", QStringLiteral("最低成交價")), 7, 0);
-  addField(field("listprice", QStringLiteral("標準售價")), 7, 1);
-  addField(field("discrate", QStringLiteral("折        數")), 8, 0);
-  addField(field("gbarcode", QStringLiteral("條碼編號"), 25), 8, 1);
-  addField(field("sgoodno", QStringLiteral("原廠貨號"), 30), 9, 0);
-  sup_ = new forms::KeyField(QStringLiteral("主供應商"), kUv + QStringLiteral(".supno"), this);
-  sup_->setObjectName(QStringLiteral("Fgetkey1"));
-  sup_->lookup().showForm = QStringLiteral("seeksup");
-  sup_->lookup().showSelect = QStringLiteral("sup");
-  sup_->lookup().showOrder = QStringLiteral("supn");
-  sup_->lookup().showKey = QStringLiteral("supno");
-  sup_->box()->setMaxLength(10);
-  sup_->box()->setAccessibleName(QStringLiteral("主供應商"));
-  addField(sup_, 9, 1);
-  addField(field("datadate", QStringLiteral("建檔日期")), 10, 0);
-
-  auto* descLabel = new forms::Label(QStringLiteral("產品描述"), this);
-  desc_ = new forms::RemarkBox(kUv + QStringLiteral(".desc2"), this);
-  desc_->setObjectName(QStringLiteral("Edit1"));
-  desc_->setAccessibleName(QStringLiteral("產品描述"));
-  desc_->setMaximumHeight(80);
-  addField(descLabel, 11, 0);
-  addField(desc_, 12, 0, 1, 2);
-
+  forms::KeyLookup sup;
+  sup.showForm = QStringLiteral("seeksup");
+  sup.showSelect = QStringLiteral("sup");
+  sup.showOrder = QStringLiteral("supn");
+  sup.showKey = QStringLiteral("supno");
+  forms::Section fields;
+  fields.rows = {
+      {field("goodno", QStringLiteral("貨品代號"), 20).shownOnly(),
+       field("goodname", QStringLiteral("貨品名稱"), 98, 40)},
+      {Field::combo(QStringLiteral("Combo1"), QStringLiteral("類別"), kUv + QStringLiteral(".kindno"), {}, {}, 10),
+       field("spec", QStringLiteral("貨品規格"), 98, 40)},
+      {field("unit", QStringLiteral("計量單位"), 4), field("gw", QStringLiteral("單位重量"))},
+      {field("punit1", QStringLiteral("大  單  位"), 4),
+       field("pquan1", QStringLiteral("換  算  值")).named(QStringLiteral("大單位換算值"))},
+      {field("punit2", QStringLiteral("中  單  位"), 4),
+       field("pquan2", QStringLiteral("換  算  值")).named(QStringLiteral("中單位換算值"))},
+      {field("safeqty", QStringLiteral("安全庫存")), field("stocks", QStringLiteral("存放位置"), 15)},
+      {field("cost", QStringLiteral("平均成本")), field("scost", QStringLiteral("標準成本"))},
+      {field("limitprice", QStringLiteral("最低成交價")), field("listprice", QStringLiteral("標準售價"))},
+      {field("discrate", QStringLiteral("折        數")), field("gbarcode", QStringLiteral("條碼編號"), 25)},
+      {field("sgoodno", QStringLiteral("原廠貨號"), 30, 20),
+       Field::key(QStringLiteral("Fgetkey1"), QStringLiteral("主供應商"), kUv + QStringLiteral(".supno"), sup, 10)},
+      {field("datadate", QStringLiteral("建檔日期"))},
+      {Field::remark(QStringLiteral("Edit1"), QStringLiteral("產品描述"), kUv + QStringLiteral(".desc2"), 3).spans(2)}};
+  forms::FormLayout form;
+  form.sections = {fields};
   // The dealer prices: five of the ten, by the level names of the settings.
-  if (frame::setting::dealerPrices() == frame::setting::DealerPrices::Kept) {
-    dealer_ = new QGroupBox(this);
-    dealer_->setObjectName(QStringLiteral("Container1"));
+  const bool dealer = frame::setting::dealerPrices() == frame::setting::DealerPrices::Kept;
+  if (dealer) {
     dealerHeading_ = frame::setting::priceRule() == frame::setting::PriceRule::DealerPrice ? QStringLiteral("折數%")
                                                                                            : QStringLiteral("盤商價");
-    static_cast<QGroupBox*>(dealer_)->setTitle(dealerHeading_);
-    dealer_->setAccessibleName(dealerHeading_);
-    auto* g = new QGridLayout(dealer_);
     const frame::setting::TextKey names[] = {frame::setting::dlrname1, frame::setting::dlrname2,
                                              frame::setting::dlrname3, frame::setting::dlrname4,
                                              frame::setting::dlrname5};
+    forms::Section prices;
+    prices.title = dealerHeading_;
+    prices.name = QStringLiteral("Container1");
     for (int i = 1; i <= 5; ++i) {
-      const QString level = frame::setting::stored(names[i - 1]);
-      g->addWidget(new forms::Label(QString::number(i), dealer_), i - 1, 0);
-      g->addWidget(new forms::Label(level, dealer_), i - 1, 1);
       const QString f = QStringLiteral("listprice%1").arg(i);
-      auto* t = new forms::LabeledText(QString(), kUv + QLatin1Char('.') + f, dealer_);
-      t->setObjectName(QStringLiteral("Get_") + f);
-      t->box()->setAccessibleName(dealerHeading_ + QString::number(i));
-      boxes_.insert(f, t);
-      g->addWidget(t, i - 1, 2);
+      prices.rows << forms::Row{
+          Field::text(QStringLiteral("Get_") + f,
+                      QStringLiteral("%1 %2").arg(i).arg(frame::setting::stored(names[i - 1]).trimmed()),
+                      kUv + QLatin1Char('.') + f)
+              .named(dealerHeading_ + QString::number(i))};
     }
-    addField(dealer_, 0, 3, 13, 1);
+    form.sections << prices;
   }
+  forms::FormBuilder builder(this);
+  builder.build(form);
+  setKeyInput(nullptr);  // the focus starts on the first box, not on the supplier code
+  for (const forms::Section& s : form.sections)
+    for (const forms::Row& r : s.rows)
+      for (const Field& f : r)
+        if (auto* t = builder.get<forms::LabeledText>(f.name); t && f.name.startsWith(QLatin1String("Get_")))
+          boxes_.insert(f.name.mid(4), t);
+  for (const auto& [f, width] : lengths) boxes_.value(f)->box()->setMaxLength(width);
+  code_ = boxes_.value(QStringLiteral("goodno"));
+  kind_ = builder.get<forms::ComboBox>(QStringLiteral("Combo1"));
+  kind_->setInsertPolicy(QComboBox::NoInsert);
+  kind_->setItems(QStringList{QString()} + kinds_);
+  sup_ = builder.get<forms::KeyField>(QStringLiteral("Fgetkey1"));
+  sup_->box()->setMaxLength(10);
+  desc_ = builder.get<forms::RemarkBox>(QStringLiteral("Edit1"));
+  if (dealer) dealer_ = findChild<QGroupBox*>(QStringLiteral("Container1"));
 
   connect(boxes_.value(QStringLiteral("gbarcode"))->box(), &QLineEdit::editingFinished, this,
           [this] { warnBarcode(); });
@@ -247,11 +231,12 @@ void NewGoodsDialog::build() {
   connect(ok_, &QPushButton::clicked, this, [this] { confirm(); });
   connect(quit_, &QPushButton::clicked, this, [this] { quit(); });
 
-  resize(dealer_ ? 900 : 700, 520);
+  // Centred on the opener at the size it asks; the size itself is set once opened, to fit.
   QWidget* main = caller_ ? caller_->window() : nullptr;
   const QRect area =
       main && main->isVisible() ? main->geometry() : QGuiApplication::primaryScreen()->availableGeometry();
-  move(area.center() - QPoint(width() / 2, height() / 2));
+  const QSize own = sizeHint();
+  move(area.center() - QPoint(own.width() / 2, own.height() / 2));
 }
 
 void NewGoodsDialog::created() {
@@ -281,6 +266,8 @@ void NewGoodsDialog::confirm() {
 }
 
 void NewGoodsDialog::quit() {
+  // Typing not yet written goes in first, so that closing the window writes nothing after the discard.
+  flush();
   if (db::Cursor* c = row()) NewGoods::discard(*c);
   setKeyValue(QString());
   release();

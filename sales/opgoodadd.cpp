@@ -1,9 +1,10 @@
 #include "sales/opgoodadd.h"
 
-#include <QHBoxLayout>
+#include <QBoxLayout>
 #include <QTableView>
 
 #include "forms/framework/binding.h"
+#include "forms/framework/formlayout.h"
 #include "frame/msgbox.h"
 #include "frame/tableaccess.h"
 #include "masters/customfields.h"
@@ -134,25 +135,23 @@ SalesBulkGoodsDialog::SalesBulkGoodsDialog(forms::FormSet* caller, const QString
 
 void SalesBulkGoodsDialog::build() {
   BulkGoodsDialog::build();
-  auto* top = new QWidget(this);
-  auto* l = new QHBoxLayout(top);
-  l->setContentsMargins(0, 0, 0, 0);
-  source_ = new forms::OptionGroup({QStringLiteral("貨品基本檔"), QStringLiteral("銷貨資料檔")}, {}, top);
-  source_->setObjectName(QStringLiteral("Opkey1"));
-  source_->setTitle(QStringLiteral("資料選擇方式"));
-  source_->setAccessibleName(QStringLiteral("資料選擇方式"));
-  dateFrom_ = new forms::LabeledText(QStringLiteral("銷貨日期從"), {}, top);
-  dateFrom_->setObjectName(QStringLiteral("Getdate1"));
-  dateFrom_->box()->setAccessibleName(QStringLiteral("銷貨日期從"));
-  dateTo_ = new forms::LabeledText(QStringLiteral("至"), {}, top);
-  dateTo_->setObjectName(QStringLiteral("Getdate2"));
-  dateTo_->box()->setAccessibleName(QStringLiteral("銷貨日期至"));
-  for (forms::LabeledText* d : {dateFrom_, dateTo_}) d->enableCalendar = true;
-  l->addWidget(source_);
-  l->addWidget(dateFrom_);
-  l->addWidget(dateTo_);
-  l->addStretch(1);
-  body()->insertWidget(0, top);
+  using forms::Field;
+  forms::FormLayout form;
+  form.atTop = true;
+  form.sections = {forms::Section{
+      {},
+      {{Field::optionGroup(QStringLiteral("Opkey1"), QStringLiteral("資料選擇方式"), {},
+                           {QStringLiteral("貨品基本檔"), QStringLiteral("銷貨資料檔")}),
+        Field::date(QStringLiteral("Getdate1"), QStringLiteral("銷貨日期從"), {}),
+        Field::date(QStringLiteral("Getdate2"), QStringLiteral("至"), {}).named(QStringLiteral("銷貨日期至"))}}}};
+  forms::FormBuilder builder(this);
+  builder.build(form);
+  source_ = builder.get<forms::OptionGroup>(QStringLiteral("Opkey1"));
+  dateFrom_ = builder.get<forms::LabeledText>(QStringLiteral("Getdate1"));
+  dateTo_ = builder.get<forms::LabeledText>(QStringLiteral("Getdate2"));
+  // The base sized the window for its own fields: the row above takes its room on top of that.
+  if (auto* row = findChild<QWidget*>(QStringLiteral("fieldscroll")))
+    resize(width(), height() + row->sizeHint().height());
 
   // The load of either source in place of the master's.
   disconnect(loadButton(), &QPushButton::clicked, this, nullptr);

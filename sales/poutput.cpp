@@ -1,7 +1,8 @@
 #include "sales/poutput.h"
 
-#include <QHBoxLayout>
+#include <QBoxLayout>
 
+#include "forms/framework/formlayout.h"
 #include "forms/framework/pickers.h"
 #include "frame/globals.h"
 #include "frame/msgbox.h"
@@ -21,25 +22,15 @@ const QString kHeader = QStringLiteral("outp_v");
 const QString kLines = QStringLiteral("opitem_v");
 const QString kCaption = QStringLiteral("銷貨單列印選擇");
 
-LabeledText* numberBox(const QString& tradeno, QWidget* parent) {
-  auto* n = new LabeledText(QStringLiteral("銷貨單號"), {}, parent);
-  n->setObjectName(QStringLiteral("getkey1"));
+Field tradenoCell() { return Field::text(QStringLiteral("getkey1"), QStringLiteral("銷貨單號"), {}, 14).shownOnly(); }
+
+LabeledText* numberBox(const FormBuilder& b, const QString& tradeno) {
+  auto* n = b.get<LabeledText>(QStringLiteral("getkey1"));
   n->setAccessibleName(QStringLiteral("銷貨單號"));
-  n->box()->setAccessibleName(QStringLiteral("銷貨單號"));
-  n->box()->setAlwaysClosed(true);
   n->box()->setText(tradeno);
   n->showForm = QStringLiteral("seekoutp");
   n->box()->showForm = QStringLiteral("seekoutp");
-  n->box()->setMinimumWidth(n->box()->fontMetrics().averageCharWidth() * 14);
   return n;
-}
-
-CheckBox* tick(const QString& caption, const QString& name, QWidget* parent) {
-  auto* c = new CheckBox(caption, {}, parent);
-  c->setObjectName(name);
-  c->setAccessibleName(caption);
-  c->setChecked(false);
-  return c;
 }
 
 PrintPanel* panelOf(FormSet* form) {
@@ -110,48 +101,38 @@ PoutputDialog::PoutputDialog(const QString& tradeno, bool backMark, FormSet* cal
   declareProperty(QStringLiteral("pa4len"), 0);
   declareProperty(QStringLiteral("pbackmk"), false);
 
-  number_ = numberBox(tradeno, this);
-  addField(number_);
-  hidePrices_ = tick(QStringLiteral("不印單價"), QStringLiteral("chkbox1"), this);
-  addField(hidePrices_);
-  custom_ = tick(QStringLiteral("自訂格式"), QStringLiteral("chkbox2"), this);
-  customName_ = new LabeledText(QStringLiteral("檔名"), {}, this);
-  customName_->setObjectName(QStringLiteral("getkey2"));
+  const bool cg = setting::customerGoodsColumn() == setting::CustomerGoodsColumn::ReadOnly &&
+                  printFormat(setting::flag(setting::outprintmode)) == QLatin1Char('0');
+  const bool bom = setting::bomPrint() == setting::BomPrint::Components;
+  FormLayout form;
+  form.sections = {Section{{},
+                           {{tradenoCell()},
+                            {Field::check(QStringLiteral("chkbox1"), QStringLiteral("不印單價"), {})},
+                            {Field::check(QStringLiteral("chkbox2"), QStringLiteral("自訂格式"), {})
+                                 .with(Field::text(QStringLiteral("getkey2"), QStringLiteral("檔名"), {}, 50))},
+                            {Field::check(QStringLiteral("chkbox3"), QStringLiteral("印客戶貨號"), {})},
+                            {Field::check(QStringLiteral("chkbox4"), QStringLiteral("印組立"), {})
+                                 .with(Field::note(QStringLiteral("註:參考組立表"), QStringLiteral("label1")))}}}};
+  FormBuilder builder(this);
+  builder.build(form);
+  number_ = numberBox(builder, tradeno);
+  hidePrices_ = builder.get<CheckBox>(QStringLiteral("chkbox1"));
+  custom_ = builder.get<CheckBox>(QStringLiteral("chkbox2"));
+  customName_ = builder.get<LabeledText>(QStringLiteral("getkey2"));
   customName_->setAccessibleName(QStringLiteral("檔名"));
-  customName_->box()->setAccessibleName(QStringLiteral("檔名"));
   customName_->box()->setMaxLength(50);
   customName_->box()->setText(prop(QStringLiteral("pudfrpt")).toString());
   customName_->setVisible(false);
-  auto* row = new QWidget(this);
-  auto* rl = new QHBoxLayout(row);
-  rl->setContentsMargins(0, 0, 0, 0);
-  rl->addWidget(custom_);
-  rl->addWidget(customName_);
-  rl->addStretch(1);
-  addField(row);
   connect(custom_, &QCheckBox::toggled, customName_, &QWidget::setVisible);
-
-  const bool cg = setting::customerGoodsColumn() == setting::CustomerGoodsColumn::ReadOnly &&
-                  printFormat(setting::flag(setting::outprintmode)) == QLatin1Char('0');
-  customerGoods_ = tick(QStringLiteral("印客戶貨號"), QStringLiteral("chkbox3"), this);
+  customerGoods_ = builder.get<CheckBox>(QStringLiteral("chkbox3"));
   customerGoods_->setChecked(cg);
   customerGoods_->setVisible(cg);
-  addField(customerGoods_);
-
-  const bool bom = setting::bomPrint() == setting::BomPrint::Components;
-  combo_ = tick(QStringLiteral("印組立"), QStringLiteral("chkbox4"), this);
+  combo_ = builder.get<CheckBox>(QStringLiteral("chkbox4"));
   combo_->setChecked(bom);
-  comboNote_ = new Label(QStringLiteral("註:參考組立表"), this);
-  comboNote_->setObjectName(QStringLiteral("label1"));
+  comboNote_ = builder.get<Label>(QStringLiteral("label1"));
   comboNote_->setAccessibleName(QStringLiteral("註:參考組立表"));
-  auto* comboRow = new QWidget(this);
-  auto* cl = new QHBoxLayout(comboRow);
-  cl->setContentsMargins(0, 0, 0, 0);
-  cl->addWidget(combo_);
-  cl->addWidget(comboNote_);
-  cl->addStretch(1);
-  comboRow->setVisible(bom);
-  addField(comboRow);
+  combo_->setVisible(bom);
+  comboNote_->setVisible(bom);
 
   panel_ = panelOf(this);
   panel_->setRunHandler([this](const PrintRun& r) { output(r); });
@@ -208,10 +189,13 @@ report::ReportResult PoutputDialog::renderTo(const QString& file, report::Output
 
 Poutput2Dialog::Poutput2Dialog(const QString& tradeno, FormSet* caller)
     : FormSet(QStringLiteral("poutput2"), kCaption, caller) {
-  number_ = numberBox(tradeno, this);
-  addField(number_);
-  hidePrices_ = tick(QStringLiteral("不印單價"), QStringLiteral("chkbox1"), this);
-  addField(hidePrices_);
+  FormLayout form;
+  form.sections = {
+      Section{{}, {{tradenoCell()}, {Field::check(QStringLiteral("chkbox1"), QStringLiteral("不印單價"), {})}}}};
+  FormBuilder builder(this);
+  builder.build(form);
+  number_ = numberBox(builder, tradeno);
+  hidePrices_ = builder.get<CheckBox>(QStringLiteral("chkbox1"));
   panel_ = panelOf(this);
   panel_->setRunHandler([this](const PrintRun& r) { output(r); });
   setCondFlag(EditState::Edit);

@@ -174,9 +174,9 @@ PrintSettings PrintSettings::fromGlobals(const frame::Globals& g) {
   PrintSettings s;
   s.outprtfmt = printFormat(setting::flag(setting::outprintmode, g));
   s.outprtlines = setting::flag(setting::outprtlines, g);
-  s.outprtsig = setting::flag(setting::outprtsig, g);
-  s.bomprint = setting::flag(setting::bomprint, g);
-  s.amtdecmode = setting::flag(setting::amtdecmode, g);
+  s.signature = setting::flag(setting::outprtsig, g) == QLatin1Char('1');
+  s.bomPrint = setting::bomPrint(g);
+  s.amountMode = setting::amountDecimals(g);
   s.amtdec = setting::number(setting::amtdec, g);
   s.altdec = setting::number(setting::altdec, g);
   s.qtydec = setting::number(setting::qtydec, g);
@@ -225,7 +225,7 @@ struct SalesPrintTable::Impl {
     v.set(QStringLiteral("cAttention"), ctm ? ctm->text(QStringLiteral("attention")) : blanks(30));
 
     std::unique_ptr<db::Cursor> sig;
-    if (s.outprtsig == QLatin1Char('1'))
+    if (s.signature)
       sig = rowByKey(db, QStringLiteral("sig"), QStringLiteral("signo"), h.text(QStringLiteral("signo")));
     for (int i = 1; i <= 8; ++i) {
       const QString f = QStringLiteral("line_%1").arg(i);
@@ -308,8 +308,9 @@ struct SalesPrintTable::Impl {
 SalesPrintTable::SalesPrintTable(db::Database& db, PrintSettings settings) : db_(db), s_(std::move(settings)) {}
 
 int SalesPrintTable::amountDecimals(const QString& currency) const {
-  int d = (s_.amtdecmode == QLatin1Char('0') || s_.amtdecmode == QLatin1Char('2')) ? s_.amtdec : s_.altdec;
-  if (s_.amtdecmode == QLatin1Char('2')) {
+  using Mode = setting::AmountDecimals;
+  int d = s_.amountMode == Mode::Standard || s_.amountMode == Mode::PerCurrency ? s_.amtdec : s_.altdec;
+  if (s_.amountMode == Mode::PerCurrency) {
     if (auto cur = rowByKey(db_, QStringLiteral("currency"), QStringLiteral("curtype"), currency.trimmed())) {
       const int c = static_cast<int>(cur->integer(QStringLiteral("curdec")));
       if (c >= 0 && c <= 4) d = c;
@@ -380,7 +381,7 @@ PrintJob SalesPrintTable::build(const db::Cursor& h, db::Cursor& lines, const Pr
   job.table = db::Cursor::inMemory(lines.fieldDefs());
   job.table->setAlias(QStringLiteral("poutput_p"));
   db::Cursor& t = *job.table;
-  const bool withComponents = s_.bomprint == QLatin1Char('2') && o.printCombo;
+  const bool withComponents = s_.bomPrint == setting::BomPrint::Components && o.printCombo;
   QHash<QString, QList<QPair<QString, Decimal>>> components;
   const int at = lines.recno();
   QString err;
@@ -400,7 +401,8 @@ PrintJob SalesPrintTable::build(const db::Cursor& h, db::Cursor& lines, const Pr
           {found->text(kGoodno), found->num(QStringLiteral("bomqty"))});
   }
   for (bool ok = lines.first(); ok; ok = lines.next()) {
-    if (s_.bomprint == QLatin1Char('1') && lines.num(QStringLiteral("bommark")) == Decimal(1)) continue;
+    if (s_.bomPrint == setting::BomPrint::WithoutComponents && lines.num(QStringLiteral("bommark")) == Decimal(1))
+      continue;
     t.append();
     for (int i = 0; i < lines.columnCount(); ++i) t.setValue(i, lines.value(i));
     if (!withComponents) continue;

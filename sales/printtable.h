@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "frame/globals.h"
+#include "frame/settingscatalog.h"
 #include "platform/db/cursor.h"
 #include "platform/db/decimal.h"
 #include "platform/report/expression.h"
@@ -77,9 +78,9 @@ struct PrintOptions {
 struct PrintSettings {
   QChar outprtfmt = QLatin1Char('0');
   QChar outprtlines = QLatin1Char('0');
-  QChar outprtsig = QLatin1Char('0');
-  QChar bomprint = QLatin1Char('0');
-  QChar amtdecmode = QLatin1Char('0');
+  bool signature = false;  // outprtsig "1": the signature lines of the document's signo
+  frame::setting::BomPrint bomPrint = frame::setting::BomPrint::AllLines;
+  frame::setting::AmountDecimals amountMode = frame::setting::AmountDecimals::Standard;
   int amtdec = 0;
   int altdec = 0;
   int qtydec = 0;

@@ -1,7 +1,6 @@
 #include "sales/ratedialogs.h"
 
-#include <QHBoxLayout>
-
+#include "forms/framework/formlayout.h"
 #include "forms/framework/pickers.h"
 #include "forms/framework/support.h"
 #include "sales/calcdialogs.h"
@@ -38,25 +37,22 @@ void RateDialog::build() {
   box_ = new NumberField(def_.label, 8, 2, this);
   box_->setObjectName(QStringLiteral("rate"));
   box_->setNumber(def_.start);
-  box_->layout()->addWidget(new forms::Label(QStringLiteral("％"), box_));
-  addField(box_);
-  auto* okb = new forms::CommandButton(QStringLiteral("確定"), this);
-  okb->setObjectName(QStringLiteral("okbtn"));
-  auto* quit = new forms::CommandButton(QStringLiteral("取消"), this);
-  quit->setObjectName(QStringLiteral("cancelbtn"));
-  for (auto [b, icon] : {std::pair{okb, "zqsure.bmp"}, std::pair{quit, "zqquit.bmp"}}) {
-    const QIcon ic = forms::jpgIcon(QLatin1String(icon));
-    b->setToolTip(b->caption());
-    if (!ic.isNull()) {
-      b->setIcon(ic);
-      b->setText(QString());
-    }
-  }
-  connect(okb, &QPushButton::clicked, this, [this] { ok(); });
-  connect(quit, &QPushButton::clicked, this, [this] { cancel(); });
-  bottomRow()->addStretch(1);
-  bottomRow()->addWidget(okb);
-  bottomRow()->addWidget(quit);
+  forms::FormLayout form;
+  form.sections = {forms::Section{
+      {}, {{forms::Field::control(box_).captionedBy(box_->label()).with(forms::Field::note(QStringLiteral("％")))}}}};
+  form.commands = {{QStringLiteral("okbtn"),
+                    QStringLiteral("確定"),
+                    QStringLiteral("確定"),
+                    {},
+                    [this] { ok(); },
+                    QStringLiteral("zqsure.bmp")},
+                   {QStringLiteral("cancelbtn"),
+                    QStringLiteral("取消"),
+                    QStringLiteral("取消"),
+                    {},
+                    [this] { cancel(); },
+                    QStringLiteral("zqquit.bmp")}};
+  forms::FormBuilder(this).build(form);
 }
 
 void RateDialog::created() {

@@ -1,15 +1,16 @@
 #include "sales/receiptprinterdialog.h"
 
+#include <QBoxLayout>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QHBoxLayout>
 #include <QSerialPortInfo>
 #include <QStyle>
 #include <QTime>
 #include <QToolButton>
 
 #include "forms/framework/buttons.h"
+#include "forms/framework/formlayout.h"
 #include "forms/framework/hook.h"
 #include "forms/framework/inputs.h"
 #include "forms/framework/pickers.h"
@@ -68,13 +69,14 @@ QString ReceiptPrinterDialog::templatePath() {
 void ReceiptPrinterDialog::build() {
   declareProperty(QStringLiteral("pcomport"), kind_ == Kind::Receipt ? 1 : 3);
 
-  auto* number = new forms::LabeledText(QStringLiteral("銷貨單號"), {}, this);
-  number->setObjectName(QStringLiteral("getkey1"));
-  number->box()->setAlwaysClosed(true);
-  number->box()->setReadOnly(true);
-  number->box()->setText(tradeno_);
-  number->box()->setAccessibleName(QStringLiteral("銷貨單號"));
-  addField(number);
+  forms::FormLayout form;
+  form.sections = {forms::Section{
+      {}, {{forms::Field::text(QStringLiteral("getkey1"), QStringLiteral("銷貨單號"), {}, 12).shownOnly()}}}};
+  forms::FormBuilder builder(this);
+  builder.build(form);
+  forms::TextBox* number = builder.get<forms::LabeledText>(QStringLiteral("getkey1"))->box();
+  number->setReadOnly(true);
+  number->setText(tradeno_);
 
   auto* ports = pictureButton(this, "image1", QStringLiteral("註冊通訊元件mscomm32"), QStyle::SP_DriveNetIcon);
   connect(ports, &QToolButton::clicked, this, &ReceiptPrinterDialog::listPorts);

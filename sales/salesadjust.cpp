@@ -2,10 +2,9 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QGridLayout>
-#include <QHBoxLayout>
 
 #include "forms/framework/buttons.h"
+#include "forms/framework/formlayout.h"
 #include "forms/framework/hook.h"
 #include "forms/framework/pickers.h"
 #include "forms/framework/rights.h"
@@ -102,42 +101,34 @@ SalesAdjustWindow::SalesAdjustWindow(SalesAdjustKind kind, const QString& screen
       caller_(caller) {
   QStringList captions;
   for (const SalesAdjustItem& i : list_) captions << i.caption;
-  items_ = new OptionGroup(captions, {}, this);
-  items_->setObjectName(QStringLiteral("opkey1"));
-  items_->setTitle(QStringLiteral("調  整  項  目"));
-  items_->setAccessibleName(QStringLiteral("調整項目"));
+  using forms::Field;
+  forms::Section items;
+  items.rows << forms::Row{Field::optionGroup(QStringLiteral("opkey1"), QStringLiteral("調  整  項  目"), {}, captions)
+                               .named(QStringLiteral("調整項目"))};
+  if (kind == SalesAdjustKind::Poutput)
+    items.rows << forms::Row{Field::check(QStringLiteral("chkbox1"), QStringLiteral("客戶貨號"), {})}
+               << forms::Row{Field::text(QStringLiteral("getkey1"), QStringLiteral("檔名"), {}, 50)};
+  forms::FormLayout form;
+  form.sections = {items};
+  form.commands = {{QStringLiteral("okbtn"), QStringLiteral("確定"), {}, {}, [this] { run(); }},
+                   {QStringLiteral("quitbtn"), QStringLiteral("離開"), {}, {}, [this] { release(); }}};
+  forms::FormBuilder builder(this);
+  builder.build(form);
+  items_ = builder.get<OptionGroup>(QStringLiteral("opkey1"));
   items_->setValue(1);
   items_->arrange(1);
-  fieldGrid()->addWidget(items_, 0, 0, Qt::AlignTop);
   if (kind == SalesAdjustKind::Poutput) {
-    customerGoods_ = new CheckBox(QStringLiteral("客戶貨號"), {}, this);
-    customerGoods_->setObjectName(QStringLiteral("chkbox1"));
-    customerGoods_->setAccessibleName(QStringLiteral("客戶貨號"));
+    customerGoods_ = builder.get<CheckBox>(QStringLiteral("chkbox1"));
     customerGoods_->setChecked(false);
     customerGoods_->setVisible(setting::customerGoodsColumn() == setting::CustomerGoodsColumn::ReadOnly);
-    fieldGrid()->addWidget(customerGoods_, 1, 0);
-    fileName_ = new LabeledText(QStringLiteral("檔名"), {}, this);
-    fileName_->setObjectName(QStringLiteral("getkey1"));
+    fileName_ = builder.get<LabeledText>(QStringLiteral("getkey1"));
     fileName_->setAccessibleName(QStringLiteral("檔名"));
-    fileName_->box()->setAccessibleName(QStringLiteral("檔名"));
     fileName_->box()->setMaxLength(50);
     fileName_->box()->setText(QString::fromLatin1(kDefaultCustomLayout));
     fileName_->setVisible(false);
-    fieldGrid()->addWidget(fileName_, 2, 0);
     connect(items_, &OptionGroup::valueChanged, this,
             [this](int) { fileName_->setVisible(chosenAction() == AdjustAction::CustomLayout); });
   }
-  auto* ok = new CommandButton(QStringLiteral("確定"), this);
-  ok->setObjectName(QStringLiteral("okbtn"));
-  ok->setAccessibleName(QStringLiteral("確定"));
-  auto* quit = new CommandButton(QStringLiteral("離開"), this);
-  quit->setObjectName(QStringLiteral("quitbtn"));
-  quit->setAccessibleName(QStringLiteral("離開"));
-  bottomRow()->addStretch(1);
-  bottomRow()->addWidget(ok);
-  bottomRow()->addWidget(quit);
-  connect(ok, &QPushButton::clicked, this, &SalesAdjustWindow::run);
-  connect(quit, &QPushButton::clicked, this, &FormSet::release);
 }
 
 void SalesAdjustWindow::created() { setCondFlag(EditState::Edit); }

@@ -57,13 +57,13 @@ LineSettings LineSettings::read(const frame::Globals& g) {
   // amount cell is the last one shown.
   s.costColumn = st::salesCost(g) == st::SalesCost::UnitCost;
   s.custGoodColumn = st::customerGoodsColumn(g) != st::CustomerGoodsColumn::Hidden;
-  s.goodMatch = st::flag(st::goodmatch, g);
-  s.goodOnlineAdd = st::flag(st::goodonlineadd, g);
-  s.goodNoScheme = st::flag(st::goodnoscheme, g);
+  s.barcodeFirst = st::flag(st::goodmatch, g) != QLatin1Char('0');
+  s.onlineAdd = st::flag(st::goodonlineadd, g) != QLatin1Char('0');
+  s.typedCodes = st::flag(st::goodnoscheme, g) != QLatin1Char('0');
   s.goodPhoto = st::goodsPhoto(g) == st::GoodsPhoto::Shown;
   s.comboOn = st::comboMarks(g) == st::ComboMarks::FromGoods;
-  s.qtyCalc = st::flag(st::qtycalc, g);
-  s.priceCalc = st::flag(st::pricecalc, g);
+  s.quantityCalc = chooseQuantityCalculator(g);
+  s.priceCalc = choosePriceCalculator(g);
   s.dateMode = g.dateMode;
   return s;
 }
@@ -562,7 +562,7 @@ GoodsCheck SalesLines::checkGoods(const QString& typed, bool fromPicker, const G
   const QString code = text::rtrim(typed);
   if (fromPicker || code.trimmed().isEmpty()) return accept(code);
 
-  if (s_.goodMatch != QLatin1Char('0')) {
+  if (s_.barcodeFirst) {
     const frame::LookupRow byBarcode = frame::getrow(F("goods"), {F("gbarcode")}, {code}, ws_);
     if (byBarcode.found) return accept(byBarcode.text(F("goodno")));
     if (goodsExists(code)) return accept(code);
@@ -606,8 +606,8 @@ GoodsCheck SalesLines::checkGoods(const QString& typed, bool fromPicker, const G
     }
     return accept(chosen);
   }
-  if (s_.goodOnlineAdd == QLatin1Char('0')) return refuse(kGoodsMissing);
-  if (s_.goodNoScheme != QLatin1Char('0')) {
+  if (!s_.onlineAdd) return refuse(kGoodsMissing);
+  if (s_.typedCodes) {
     if (ask(hooks, U(kAskAddGoods)) != frame::kMsgYes) return refuse(nullptr);
     const QString saved = hooks.addGoods ? hooks.addGoods(code) : QString();
     return accept(saved);
@@ -645,7 +645,7 @@ LineAction SalesLines::goodsLeft(const GoodsEntryHooks& hooks) {
 DialogRequest SalesLines::quantityCalculator() const {
   DialogRequest r;
   if (!linesOpen() || lines_->eof()) return r;
-  const QuantityCalculatorChoice choice = chooseQuantityCalculator(s_.qtyCalc, s_.priceCalc);
+  const QuantityCalculatorChoice& choice = s_.quantityCalc;
   if (!choice.calculator) {
     r.refusal = choice.refusal;
     return r;
@@ -709,7 +709,7 @@ DialogRequest SalesLines::priceCalculator() const {
   DialogRequest r;
   if (!linesOpen() || lines_->eof()) return r;
   const db::Cursor& l = *lines_;
-  if (choosePriceCalculator(s_.priceCalc) == PriceCalculator::Discount) {
+  if (s_.priceCalc == PriceCalculator::Discount) {
     r.name = F("getprice");
     r.argument = QVariant::fromValue(l.num(F("discrate")));
     return r;

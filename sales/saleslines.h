@@ -68,19 +68,20 @@ inline constexpr char kLookPriceCancel[] = "-0.0009";
 
 // The settings the grid reads, taken when the form opens (and pfuzzyseek from its hook).
 struct LineSettings {
-  bool stockPeek = false;                  // stockpeek "1": entering the quantity shows the stock
-  bool safetyWarn = true;                  // nosafewarn not "1"
-  bool costWarn = true;                    // nocostwarn not "1"
-  bool standardCostWarn = false;           // scostwarn "1"
-  bool costColumn = false;                 // salescost "1": the unit-cost column is shown
-  bool custGoodColumn = false;             // custgoodcol not "0": the customer goods-code column is shown
-  QChar goodMatch = QLatin1Char('0');      // goodmatch: "0" by code, else barcode first
-  QChar goodOnlineAdd = QLatin1Char('0');  // goodonlineadd: "0" no adding of missing goods
-  QChar goodNoScheme = QLatin1Char('0');   // goodnoscheme: "0" serial codes
-  bool goodPhoto = false;                  // goodphoto "1"
-  bool comboOn = false;                    // comboon "1"
-  QChar qtyCalc = QLatin1Char('0');
-  QChar priceCalc = QLatin1Char('0');
+  bool stockPeek = false;         // stockpeek "1": entering the quantity shows the stock
+  bool safetyWarn = true;         // nosafewarn not "1"
+  bool costWarn = true;           // nocostwarn not "1"
+  bool standardCostWarn = false;  // scostwarn "1"
+  bool costColumn = false;        // salescost "1": the unit-cost column is shown
+  bool custGoodColumn = false;    // custgoodcol not "0": the customer goods-code column is shown
+  bool barcodeFirst = false;      // goodmatch not "0": a typed code is looked up as a barcode first
+  bool onlineAdd = false;         // goodonlineadd not "0": a missing goods may be added from the line
+  bool typedCodes = false;        // goodnoscheme not "0" (typed or group codes): it is added under the typed code
+  bool goodPhoto = false;         // goodphoto "1"
+  bool comboOn = false;           // comboon "1"
+  // The quantity calculator (qtycalc, barred by the price formula of pricecalc) and the price one.
+  QuantityCalculatorChoice quantityCalc{QuantityCalculator::ThreeUnit, {}};
+  PriceCalculator priceCalc = PriceCalculator::Discount;
   frame::DateMode dateMode = frame::DateMode::Roc;
   bool fuzzySeek = false;  // the form's pfuzzyseek
 

@@ -1,8 +1,8 @@
 #include "sales/settledialog.h"
 
-#include <QGridLayout>
 #include <QRegularExpressionValidator>
 
+#include "forms/framework/formlayout.h"
 #include "forms/framework/pickers.h"
 #include "frame/msgbox.h"
 #include "frame/settingscatalog.h"
@@ -41,43 +41,42 @@ SettleDialog::SettleDialog(Kind kind, forms::FormSet* caller, const Decimal& bal
     open_ =
         SalesSettle::openAmount(tamount_, doc->num(QStringLiteral("moneypay")), doc->num(QStringLiteral("discount")));
   }
-  if (kind == Kind::EightKinds) {
-    auto* heading = new QLabel(QStringLiteral("本次收款沖帳"), this);
-    heading->setAccessibleName(heading->text());
-    addField(heading);
-  }
-  addAmount(QStringLiteral("應收"), tamount_, dec_, false);
-  addAmount(QStringLiteral("未收"), open_, dec_, false);
+  struct Amount {
+    QString caption;
+    Decimal value;
+    int decimals;
+    bool typed;
+  };
+  QList<Amount> amounts{{QStringLiteral("應收"), tamount_, dec_, false}, {QStringLiteral("未收"), open_, dec_, false}};
   if (kind == Kind::Cash) {
-    addAmount(U(kCash), {}, dec_, true);
+    amounts << Amount{U(kCash), {}, dec_, true};
   } else {
-    for (int i = 0; i < 8; ++i) addAmount(U(kEight[i]), i == 4 ? balance_ : Decimal(), dec_, true);
-    addAmount(QStringLiteral("總計"), {}, dec_, false);
+    for (int i = 0; i < 8; ++i) amounts << Amount{U(kEight[i]), i == 4 ? balance_ : Decimal(), dec_, true};
+    amounts << Amount{QStringLiteral("總計"), {}, dec_, false};
   }
-  addAmount(QStringLiteral("找零金額"), {}, changeDec_, false);
-  auto* card = new forms::LabeledText(QStringLiteral("信用卡號"), {}, this);
+  amounts << Amount{QStringLiteral("找零金額"), {}, changeDec_, false};
+  forms::Section s;
+  if (kind == Kind::EightKinds)
+    s.rows << forms::Row{forms::Field::note(QStringLiteral("本次收款沖帳"), QStringLiteral("heading"))};
+  for (const Amount& a : amounts) s.rows << forms::Row{forms::Field::text(a.caption, a.caption, {}, 14)};
+  s.rows << forms::Row{forms::Field::text(QStringLiteral("cardno"), QStringLiteral("信用卡號"), {}, 20)};
+  forms::FormLayout form;
+  form.sections = {s};
+  form.commands = {{QStringLiteral("Command1"), QStringLiteral("確定"), {}, {}, [this] { confirm(); }},
+                   {QStringLiteral("Command2"), QStringLiteral("放棄"), {}, {}, [this] { quit(); }}};
+  forms::FormBuilder builder(this);
+  builder.build(form);
+  for (const Amount& a : amounts) setUpAmount(builder.get<forms::LabeledText>(a.caption), a.value, a.decimals, a.typed);
+  auto* card = builder.get<forms::LabeledText>(QStringLiteral("cardno"));
   card->box()->setMaxLength(20);
   fields_ << card;
-  addField(card);
-
-  ok_ = new forms::CommandButton(QStringLiteral("確定"), this);
-  ok_->setObjectName(QStringLiteral("Command1"));
-  ok_->setAccessibleName(QStringLiteral("確定"));
-  quit_ = new forms::CommandButton(QStringLiteral("放棄"), this);
-  quit_->setObjectName(QStringLiteral("Command2"));
-  quit_->setAccessibleName(QStringLiteral("放棄"));
-  bottomRow()->addStretch(1);
-  bottomRow()->addWidget(ok_);
-  bottomRow()->addWidget(quit_);
-  connect(ok_, &QPushButton::clicked, this, [this] { confirm(); });
-  connect(quit_, &QPushButton::clicked, this, [this] { quit(); });
+  ok_ = builder.get<forms::CommandButton>(QStringLiteral("Command1"));
+  quit_ = builder.get<forms::CommandButton>(QStringLiteral("Command2"));
   setKeyValue(QStringLiteral("N0"));
   recompute();
 }
 
-forms::LabeledText* SettleDialog::addAmount(const QString& caption, const Decimal& value, int decimals, bool typed) {
-  auto* f = new forms::LabeledText(caption, {}, this);
-  f->setObjectName(caption);
+void SettleDialog::setUpAmount(forms::LabeledText* f, const Decimal& value, int decimals, bool typed) {
   f->box()->setAlignment(Qt::AlignRight);
   f->box()->setText(SalesSettle::amountText(value, decimals));
   if (typed) {
@@ -94,8 +93,6 @@ forms::LabeledText* SettleDialog::addAmount(const QString& caption, const Decima
     f->box()->setReadOnly(true);
   }
   fields_ << f;
-  addField(f);
-  return f;
 }
 
 forms::LabeledText* SettleDialog::field(const QString& caption) const {

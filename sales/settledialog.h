@@ -40,7 +40,7 @@ class SettleDialog : public forms::FormSet {
   static QString run(Kind kind, forms::FormSet* caller, const Decimal& balance);
 
  private:
-  forms::LabeledText* addAmount(const QString& caption, const Decimal& value, int decimals, bool typed);
+  void setUpAmount(forms::LabeledText* f, const Decimal& value, int decimals, bool typed);
   Decimal amountOf(const QString& caption) const;
 
   Kind kind_;

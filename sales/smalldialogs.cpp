@@ -1,8 +1,6 @@
 #include "sales/smalldialogs.h"
 
-#include <QGridLayout>
-#include <QHBoxLayout>
-
+#include "forms/framework/formlayout.h"
 #include "forms/framework/pickers.h"
 #include "forms/framework/support.h"
 #include "frame/settingscatalog.h"
@@ -13,33 +11,21 @@ namespace sp::sales {
 
 using forms::CommandButton;
 using forms::EditState;
+using forms::Field;
+using forms::FormBuilder;
+using forms::FormLayout;
 using forms::FormSet;
 using forms::LabeledText;
+using forms::Row;
+using forms::Section;
 namespace st = frame::setting;
 
 namespace {
 
-CommandButton* pictureButton(FormSet* f, const char* name, const QString& caption, const char* icon,
-                             std::function<void()> fn) {
-  auto* b = new CommandButton(caption, f);
-  b->setObjectName(QLatin1String(name));
-  b->setToolTip(caption);
-  const QIcon ic = forms::jpgIcon(QLatin1String(icon));
-  if (!ic.isNull()) {
-    b->setIcon(ic);
-    b->setText(QString());
-  }
-  QObject::connect(b, &QPushButton::clicked, f, std::move(fn));
-  f->bottomRow()->addStretch(1);
-  f->bottomRow()->addWidget(b);
-  return b;
-}
-
-LabeledText* field(FormSet* f, const char* name, const QString& caption, const QString& source, bool phrase) {
-  auto* t = new LabeledText(caption, source, f);
-  t->setObjectName(QLatin1String(name));
-  t->enablePhrase = phrase;
-  return t;
+// The one button of these dialogs, a picture when the jpg folder has it.
+QList<forms::SideButton> pictureButton(const char* name, const QString& caption, const char* icon,
+                                       std::function<void()> fn) {
+  return {{QLatin1String(name), caption, caption, {}, std::move(fn), QLatin1String(icon)}};
 }
 
 }  // namespace
@@ -85,19 +71,29 @@ ContactsDialog::ContactsDialog(FormSet* caller, EditState state, const QString& 
 }
 
 void ContactsDialog::build() {
-  contact_ = field(this, "getkey1", QStringLiteral("聯絡人2"), QStringLiteral("outp_v.attention"), true);
-  addField(contact_, 0, 0, 1, 3);
-  for (int n = 0; n < 9; ++n) {
-    others_[n] =
-        field(this, QStringLiteral("other%1").arg(n + 1).toLatin1().constData(), QString::number(n + 1), {}, false);
-    others_[n]->box()->setAlwaysClosed(true);
-    addField(others_[n], 1 + n / 3, n % 3);
+  FormLayout form;
+  Section s;
+  s.rows << Row{Field::text(QStringLiteral("getkey1"), QStringLiteral("聯絡人2"), QStringLiteral("outp_v.attention"))
+                    .withPhrase()
+                    .spans(3)};
+  for (int r = 0; r < 3; ++r) {
+    Row row;
+    for (int c = 0; c < 3; ++c) {
+      const int n = 3 * r + c + 1;
+      row << Field::text(QStringLiteral("other%1").arg(n), QString::number(n), {}, 20).shownOnly();
+    }
+    s.rows << row;
   }
-  connect(contact_->box(), &QLineEdit::editingFinished, this, [this] { leaveContact(); });
-  pictureButton(this, "closebtn", QStringLiteral("離開"), "zqclose2.bmp", [this] {
+  form.sections = {s};
+  form.commands = pictureButton("closebtn", QStringLiteral("離開"), "zqclose2.bmp", [this] {
     flush();
     release();
   });
+  FormBuilder builder(this);
+  builder.build(form);
+  contact_ = builder.get<LabeledText>(QStringLiteral("getkey1"));
+  for (int n = 0; n < 9; ++n) others_[n] = builder.get<LabeledText>(QStringLiteral("other%1").arg(n + 1));
+  connect(contact_->box(), &QLineEdit::editingFinished, this, [this] { leaveContact(); });
 }
 
 void ContactsDialog::created() {
@@ -127,15 +123,16 @@ RemarkDialog::RemarkDialog(FormSet* caller, EditState state, const QString& text
 }
 
 void RemarkDialog::build() {
-  box_ = new forms::RemarkBox({}, this);
-  box_->setObjectName(QStringLiteral("edit1"));
-  box_->setAccessibleName(QStringLiteral("詳細備註"));
+  FormLayout form;
+  form.sections = {
+      Section{{}, {{Field::remark(QStringLiteral("edit1"), {}, {}, 14).named(QStringLiteral("詳細備註")).wide(68)}}}};
+  form.commands = pictureButton("closebtn", QStringLiteral("離開"), "zqclose2.bmp", [this] { closeDialog(); });
+  FormBuilder builder(this);
+  builder.build(form);
+  box_ = builder.get<forms::RemarkBox>(QStringLiteral("edit1"));
   box_->enablePhrase = true;
   box_->phraseFilter = QStringLiteral("詳細備註");
-  box_->setMinimumSize(480, 260);
   box_->setPlainText(text_);
-  body()->insertWidget(0, box_, 1);
-  pictureButton(this, "closebtn", QStringLiteral("離開"), "zqclose2.bmp", [this] { closeDialog(); });
 }
 
 void RemarkDialog::created() { setCondFlag(state_); }
@@ -153,13 +150,18 @@ LineRemarkDialog::LineRemarkDialog(FormSet* caller, EditState state)
 }
 
 void LineRemarkDialog::build() {
-  addField(field(this, "getkey1", QStringLiteral("備　　註"), QStringLiteral("opitem_v.rem"), true));
-  addField(field(this, "getkey2", QStringLiteral("銷售類別"), QStringLiteral("opitem_v.okind"), true));
-  auto* combo = new forms::CheckBox(QStringLiteral("組合品"), QStringLiteral("opitem_v.cobmk"), this);
-  combo->setObjectName(QStringLiteral("chkbox1"));
-  combo->setVisible(st::comboMarks() == st::ComboMarks::FromGoods);
-  addField(combo);
-  pictureButton(this, "closebtn", QStringLiteral("離開"), "zqclose2.bmp", [this] { closeDialog(); });
+  FormLayout form;
+  form.sections = {
+      Section{{},
+              {{Field::text(QStringLiteral("getkey1"), QStringLiteral("備　　註"), QStringLiteral("opitem_v.rem"))
+                    .withPhrase()},
+               {Field::text(QStringLiteral("getkey2"), QStringLiteral("銷售類別"), QStringLiteral("opitem_v.okind"))
+                    .withPhrase()},
+               {Field::check(QStringLiteral("chkbox1"), QStringLiteral("組合品"), QStringLiteral("opitem_v.cobmk"))}}}};
+  form.commands = pictureButton("closebtn", QStringLiteral("離開"), "zqclose2.bmp", [this] { closeDialog(); });
+  FormBuilder builder(this);
+  builder.build(form);
+  builder.control(QStringLiteral("chkbox1"))->setVisible(st::comboMarks() == st::ComboMarks::FromGoods);
 }
 
 void LineRemarkDialog::created() {
@@ -181,10 +183,11 @@ ShipDateDialog::ShipDateDialog(FormSet* caller)
 }
 
 void ShipDateDialog::build() {
-  LabeledText* d = field(this, "getkey1", QStringLiteral("預交期"), QStringLiteral("opitem_v.shipdate"), false);
-  d->enableCalendar = true;
-  addField(d);
-  pictureButton(this, "okbtn", QStringLiteral("確定"), "zqsure.bmp", [this] { confirm(); });
+  FormLayout form;
+  form.sections = {Section{
+      {}, {{Field::date(QStringLiteral("getkey1"), QStringLiteral("預交期"), QStringLiteral("opitem_v.shipdate"))}}}};
+  form.commands = pictureButton("okbtn", QStringLiteral("確定"), "zqsure.bmp", [this] { confirm(); });
+  FormBuilder(this).build(form);
 }
 
 void ShipDateDialog::created() {

@@ -364,6 +364,7 @@ QWidget* FormBuilder::sectionGrid(const QList<int>& sections, const QList<Sectio
   const QString title = all[sections.first()].title;
   QWidget* block = title.isEmpty() ? new QWidget(host_) : new QGroupBox(title, host_);
   if (!title.isEmpty()) block->setAccessibleName(title);
+  if (!all[sections.first()].name.isEmpty()) block->setObjectName(all[sections.first()].name);
   auto* grid = new QGridLayout(block);
   if (title.isEmpty()) grid->setContentsMargins(0, 0, 0, 0);
   grid->setHorizontalSpacing(kColumnGap);
@@ -533,8 +534,13 @@ void FormBuilder::build(const FormLayout& layout) {
   scroll->room_ = std::max(budget.height(), 120);
   scroll->setWidget(area);
   area = scroll;
-  body->addWidget(area);
-  if (commands) body->addLayout(commands);
+  if (layout.atTop) {
+    body->insertWidget(0, area);
+    if (commands) body->insertLayout(1, commands);
+  } else {
+    body->addWidget(area);
+    if (commands) body->addLayout(commands);
+  }
 
   // The focus runs in the declared order.
   for (int i = 1; i < focus.size(); ++i) QWidget::setTabOrder(focus[i - 1], focus[i]);

@@ -155,12 +155,14 @@ struct Section {
   QString title;  // blank: no heading (the section joins the grid of the one before)
   QList<Row> rows;
   TabFlow tabFlow = TabFlow::ByRows;
+  QString name = {};  // object name of its group box (a titled section), for the hook and the tests
 };
 
 struct FormLayout {
   QList<Section> sections;
   QList<SideButton> commands;  // the form's button row, above the command bars
   bool helpBar = false;        // the help bar fhelp1 at the right of that row
+  bool atTop = false;          // the fields go above what the body holds already (a row over a base's)
 };
 
 class FormBuilder {

@@ -10,6 +10,7 @@
 #include "sales/barcodepanel.h"
 #include "sales/barcodewindow.h"
 #include "sales/importpickers.h"
+#include "support/fitcheck.h"
 
 namespace sp::sales {
 namespace {
@@ -194,6 +195,7 @@ TEST_P(Barcode, WindowScansLineAfterLine) {
   registerImportPickers();
   driveModals({on("getbarcode", [](QWidget* m) {
     auto* w = static_cast<BarcodeWindow*>(m);
+    sp::test::expectFitsSmallScreen(w, QStringLiteral("getbarcode"));
     for (const char* code : {"A", "B", "A"}) {
       w->codeBox()->setText(QLatin1String(code));
       w->scanTyped();

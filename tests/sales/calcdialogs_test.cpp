@@ -14,6 +14,7 @@
 #include "sales/documentmoney.h"
 #include "sales/linepricing.h"
 #include "sales/ratedialogs.h"
+#include "support/fitcheck.h"
 
 namespace sp::sales::test {
 namespace {
@@ -49,6 +50,7 @@ TEST_P(CalcDialogs, ThreeUnitsAnswerThreeAndFourDecimalsWhateverTheSettings) {
   QuantityDialog w(form.get(), CalcTexts::threeUnitRequest(quantityRequest(QLatin1Char('3')), 0));
   ASSERT_TRUE(w.start());
   w.show();
+  sp::test::expectFitsSmallScreen(&w, QStringLiteral("getoqty"));
   EXPECT_EQ(w.windowTitle(), U("出貨數量計算"));
   EXPECT_EQ(box(&w, "pqty1")->text(), "2");
   EXPECT_EQ(box(&w, "pquan1")->text(), "12.0000");
@@ -107,6 +109,7 @@ TEST_P(CalcDialogs, FormulaQuantityHidesBlankFactorsAndStaysOpenOnAnError) {
                   CalcTexts::formulaRequest(r, factorDecimals(st::quantityFactors())));
   ASSERT_TRUE(w.start());
   w.show();
+  sp::test::expectFitsSmallScreen(&w, QStringLiteral("getoqtyw"));
   EXPECT_EQ(w.windowTitle(), U("出貨數量計算"));
   EXPECT_EQ(box(&w, "namenA")->text(), "LEN");
   EXPECT_EQ(child<forms::LabeledText>(&w, "valuenA")->caption(), "(nA)");
@@ -170,6 +173,7 @@ TEST_P(CalcDialogs, PriceFormulaMultipliesByTheListPriceAsItStandsInItsBox) {
                   CalcTexts::priceRequest(r, factorDecimals(st::priceFactors()), 2));
   ASSERT_TRUE(w.start());
   w.show();
+  sp::test::expectFitsSmallScreen(&w, QStringLiteral("getpricew"));
   EXPECT_EQ(w.windowTitle(), U("單價換算視窗"));
   EXPECT_EQ(child<forms::LabeledText>(&w, "listprice")->caption(), U("貨品單價"));
   EXPECT_EQ(box(&w, "listprice")->text(), "100.00");
@@ -195,6 +199,7 @@ TEST_P(CalcDialogs, RowsCalculatorKeepsItsRowsWithTheLineAndAnswersTheCallersVar
   RowsDialog w(form.get(), rem1);
   ASSERT_TRUE(w.start());
   w.show();
+  sp::test::expectFitsSmallScreen(&w, QStringLiteral("getoqtyf"));
   EXPECT_EQ(w.windowTitle(), U("運算式計算"));
   EXPECT_EQ(box(&w, "coefficient")->text(), "1.00000");  // the line's pquan1
   EXPECT_EQ(box(&w, "tradeqty")->text(), "9");
@@ -320,6 +325,7 @@ TEST_P(CalcDialogs, DiscountRateOnTheUndiscountedPrice) {
     DiscountDialog w(form.get(), d("85"));
     ASSERT_TRUE(w.start());
     w.show();
+    sp::test::expectFitsSmallScreen(&w, QStringLiteral("getprice"));
     EXPECT_EQ(w.windowTitle(), U("輸入折數"));
     EXPECT_EQ(child<forms::LabeledText>(&w, "saleprice2")->caption(), U("售        價"));
     EXPECT_EQ(box(&w, "discrate")->text(), "85.0000");
@@ -363,6 +369,7 @@ TEST_P(CalcDialogs, EarlierPricesPickOneOrCancel) {
     LastPriceDialog w(form.get());
     ASSERT_TRUE(w.start());
     w.show();
+    sp::test::expectFitsSmallScreen(&w, QStringLiteral("lookprice"));
     EXPECT_EQ(w.windowTitle(), U("最近銷貨售價"));
     EXPECT_EQ(w.hookName(), "Scr_stdforms");
     auto* m = w.grid()->model();
@@ -408,6 +415,7 @@ TEST_P(CalcDialogs, RateDialogsStartAnswerAndCancelEachTheirOwnWay) {
       RateDialog w(form.get(), c.kind);
       ASSERT_TRUE(w.start());
       w.show();
+      sp::test::expectFitsSmallScreen(&w, w.hookName());
       EXPECT_EQ(w.objectName(), QLatin1String(c.name));
       EXPECT_EQ(w.windowTitle(), U(c.caption));
       EXPECT_EQ(child<forms::LabeledText>(&w, "rate")->caption(), U(c.label));

@@ -25,6 +25,7 @@
 #include "sales/lookgood2dialog.h"
 #include "sales/newgoods.h"
 #include "sales/opgoodadd.h"
+#include "support/fitcheck.h"
 #include "support/programfixture.h"
 
 namespace sp::sales {
@@ -214,6 +215,7 @@ TEST_P(GoodsDialogs, GetgoodsAnswersThroughCSelgoodno) {
   caller_->setProp("cSelgoodno", pad20(""));
   bool stayed = false;
   whenOpen<GetGoodsDialog>([&](GetGoodsDialog* g) {
+    sp::test::expectFitsSmallScreen(g, QStringLiteral("getgoods"));
     g->okButton()->click();
     stayed = g->isVisible();
     type(g->nameBox()->box(), "綠");
@@ -326,6 +328,7 @@ TEST_P(GoodsDialogs, GetgoodsShowsTheCustomBoxesBySetting) {
   forms::openPicker("getgoods", PickRequest{caller_.get(), {}, 5, 20, {}});
   frame::setnmark("3", 84, 1, "1");  // C9: wide
   whenOpen<GetGoodsDialog>([&](GetGoodsDialog* g) {
+    sp::test::expectFitsSmallScreen(g, QStringLiteral("getgoods-wide"));
     wideAfter = g->wide() && g->customBox(9)->isVisibleTo(g);
     g->quitButton()->click();
   });
@@ -351,6 +354,7 @@ TEST_P(GoodsDialogs, Lookgood2PutsThePickInLcGoodno) {
   caller_->ws().adopt(std::move(list), "cands");
   QString nameShown;
   whenOpen<forms::HitList>([&](forms::HitList* l) {
+    sp::test::expectFitsSmallScreen(l, QStringLiteral("lookgood2"));
     nameShown = l->showGrid()->model()->data(l->showGrid()->model()->index(0, 1), Qt::DisplayRole).toString();
     l->showGrid()->grid()->setCurrentIndex(l->showGrid()->model()->index(1, 0));
     l->showGrid()->okButton()->click();
@@ -377,6 +381,7 @@ class NewGoodsDialogs : public GoodsDialogs {
     uv->append();
     stayedOpen = false;
     whenOpen<NewGoodsDialog>([this, name, ok](NewGoodsDialog* n) {
+      sp::test::expectFitsSmallScreen(n, QStringLiteral("newgoods"));
       codeShown = n->codeBox()->box()->text();
       codeOpen = !n->codeBox()->box()->isReadOnly() && n->codeBox()->box()->isEnabled();
       type(n->box("goodname")->box(), name);
@@ -475,6 +480,7 @@ TEST_P(NewGoodsDialogs, BarcodeWarningAndDealerPrices) {
   uv->append();
   QString heading;
   whenOpen<NewGoodsDialog>([&](NewGoodsDialog* n) {
+    sp::test::expectFitsSmallScreen(n, QStringLiteral("newgoods-dealer"));
     heading = n->dealerHeading();
     type(n->box("gbarcode")->box(), "4710001");
     emit n->box("gbarcode")->box()->editingFinished();
@@ -561,6 +567,7 @@ TEST_P(GoodsDialogs, OpgoodaddLoadsPastSalesOncePerGoods) {
   const db::FieldDef date = db::D("tradedate");
   QStringList first, second, heads;
   whenOpen<SalesBulkGoodsDialog>([&](SalesBulkGoodsDialog* g) {
+    sp::test::expectFitsSmallScreen(g, QStringLiteral("opgoodadd"));
     for (int c = 0; c < g->model()->columnCount(); ++c)
       heads << g->model()->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
     g->sourceGroup()->setValue(2);
@@ -632,6 +639,7 @@ class BomPartDialogs : public GoodsDialogs {
   // Opens bompart, chooses on it and confirms; the lines after, as "goods qty salcno bommark".
   QStringList explode(const QString& code, int method, int totalling, const QVariant& rate = QString("1")) {
     whenOpen<BomPartDialog>([code, method, totalling](BomPartDialog* b) {
+      sp::test::expectFitsSmallScreen(b, QStringLiteral("bompart"));
       type(b->goodsField()->box(), code);
       b->methodGroup()->setValue(method);
       b->totallingGroup()->setValue(totalling);

@@ -14,6 +14,7 @@
 #include "platform/dbf/dbf.h"
 #include "sales/importpickers.h"
 #include "sales/imports.h"
+#include "support/fitcheck.h"
 
 namespace sp::sales {
 namespace {
@@ -57,6 +58,7 @@ class Pickers : public test::SalesDocFixture {
 TEST_P(Pickers, SourceChooserTakesOneSourceAtATime) {
   driveModals({on("salcref", [](QWidget* m) {
     SourceChooser* d = chooser(m);
+    sp::test::expectFitsSmallScreen(m, QStringLiteral("salcref"));
     ASSERT_TRUE(d);
     d->field(1)->box()->setText(QStringLiteral("S1"));
     EXPECT_FALSE(d->field(2)->isEnabled());
@@ -149,6 +151,7 @@ TEST_P(Pickers, InvoiceListPicksTheFirstTenCharacters) {
   QString err;
   ASSERT_TRUE(dbf::write(QDir(dir).filePath(QStringLiteral("invoice.dbf")), t, &err)) << err.toStdString();
   driveModals({on("lookinvo", [](QWidget* m) {
+    sp::test::expectFitsSmallScreen(m, QStringLiteral("lookinvo"));
     EXPECT_EQ(column(m, 0), (QStringList{"INV0000001-XYZ", "INV0000002"}));
     EXPECT_EQ(column(m, 3), (QStringList{u8("甲公司"), u8("甲公司")}));
     later(m->findChild<QAbstractButton*>(QStringLiteral("Command1")));

@@ -9,6 +9,7 @@
 
 #include "forms/framework/pickers.h"
 #include "frame/settings.h"
+#include "support/fitcheck.h"
 #include "support/programfixture.h"
 
 using namespace sp;
@@ -73,6 +74,7 @@ TEST_P(PoutputTest, OptionsFollowTheSettingsAndTheHook) {
   auto form = openForm();
   PoutputDialog d("S001", false, form.get());
   ASSERT_TRUE(d.start());
+  sp::test::expectFitsSmallScreen(&d, QStringLiteral("poutput"));
   EXPECT_EQ(d.windowTitle(), "銷貨單列印選擇");
   EXPECT_EQ(d.numberField()->box()->text(), "S001");
   EXPECT_FALSE(d.numberField()->box()->isOpen());
@@ -130,6 +132,7 @@ TEST_P(PoutputTest, PrintsTheDocumentOnScreen) {
   frame::setmark(269, 1, "1");
   Poutput2Dialog d2("S001", form.get());
   ASSERT_TRUE(d2.start());
+  sp::test::expectFitsSmallScreen(&d2, QStringLiteral("poutput2"));
   ASSERT_TRUE(d2.renderTo(out, report::OutputMode::TextFile).ok);
   EXPECT_TRUE(readText(out).contains("S001"));
   d2.release();

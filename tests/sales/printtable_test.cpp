@@ -236,7 +236,7 @@ TEST_P(PrintTableTest, HeaderValuesAndTotal) {
   header_->setValue("addresss", "台北市中正區重慶南路一段122號5樓");
   line("G1", "2");
   lines_->setValue("salcno", "SO1");
-  s_.outprtsig = QLatin1Char('1');
+  s_.signature = true;
   PrintJob j = build();
   ASSERT_TRUE(j.ok) << j.message.toStdString();
   EXPECT_EQ(text(j, "cCtmname"), "大華商行");
@@ -259,7 +259,7 @@ TEST_P(PrintTableTest, HeaderValuesAndTotal) {
   header_->setValue("ctmno", "NONE");
   header_->setValue("salesno", "X");
   header_->setValue("amount", dec("-5"));
-  s_.outprtsig = QLatin1Char('0');
+  s_.signature = false;
   j = build();
   ASSERT_TRUE(j.ok);
   EXPECT_EQ(text(j, "cCtmname"), "");
@@ -294,7 +294,7 @@ TEST_P(PrintTableTest, CombosByBomprint) {
   line("PART", "99", "0", 1);  // a component line of the combo explode
   line("X", "1");
 
-  s_.bomprint = QLatin1Char('2');
+  s_.bomPrint = frame::setting::BomPrint::Components;
   PrintOptions o;
   o.printCombo = true;
   PrintJob j = build(o);
@@ -309,7 +309,7 @@ TEST_P(PrintTableTest, CombosByBomprint) {
   EXPECT_EQ(rows(build(o)).mid(0, 3), (QStringList{"SET 3", "PART 99", "X 1"}));
 
   // "1": the component lines stay out, and the padding counts without them.
-  s_.bomprint = QLatin1Char('1');
+  s_.bomPrint = frame::setting::BomPrint::WithoutComponents;
   s_.outprtlines = QLatin1Char('1');
   j = build(o);
   EXPECT_EQ(rows(j), (QStringList{"SET 3", "X 1", "***以下空白*** 0", " 0", " 0"}));
@@ -482,16 +482,16 @@ TEST_P(PrintTableTest, SettingsFromTheFlagStrings) {
   const PrintSettings s = PrintSettings::fromGlobals();
   EXPECT_EQ(s.outprtfmt, QLatin1Char('E'));
   EXPECT_EQ(s.outprtlines, QLatin1Char('1'));
-  EXPECT_EQ(s.bomprint, QLatin1Char('2'));
+  EXPECT_EQ(s.bomPrint, frame::setting::BomPrint::Components);
   EXPECT_EQ(s.outisodoc.trimmed(), "ISO-9001");
   // Amount decimals: the alternative ones, or the currency's under "2".
   add("currency", {{"curtype", "USD"}, {"curdec", 2}});
   PrintSettings a;
   a.amtdec = 0;
   a.altdec = 3;
-  a.amtdecmode = QLatin1Char('1');
+  a.amountMode = frame::setting::AmountDecimals::Custom;
   EXPECT_EQ(SalesPrintTable(*db_, a).amountDecimals("USD"), 3);
-  a.amtdecmode = QLatin1Char('2');
+  a.amountMode = frame::setting::AmountDecimals::PerCurrency;
   EXPECT_EQ(SalesPrintTable(*db_, a).amountDecimals("USD"), 2);
   EXPECT_EQ(SalesPrintTable(*db_, a).amountDecimals("JPY"), 0);
 }

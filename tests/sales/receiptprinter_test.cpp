@@ -13,6 +13,7 @@
 #include "platform/text/big5.h"
 #include "sales/receiptprinter.h"
 #include "sales/receiptprinterdialog.h"
+#include "support/fitcheck.h"
 #include "support/programfixture.h"
 
 namespace sp::sales::test {
@@ -220,7 +221,12 @@ class ReceiptPrinterWindows : public sp::test::ProgramFixture {
     frame::globals().extras.insert(QStringLiteral("_xcomport%1").arg(n), frame::StoredValue::ofText(path));
   }
   void print(const char* window) {
-    driveModals({pressIn(window, "command1"), pressIn(window, "command2")});
+    driveModals({on(window,
+                    [window](QWidget* m) {
+                      sp::test::expectFitsSmallScreen(m, QLatin1String(window));
+                      later(m->findChild<QAbstractButton*>(QStringLiteral("command1")));
+                    }),
+                 pressIn(window, "command2")});
     forms::PickRequest r;
     r.caller = caller_.get();
     r.value = QStringLiteral("A001");

@@ -17,6 +17,7 @@
 #include "frame/settings.h"
 #include "sales/poutput.h"
 #include "sales/printtable.h"
+#include "support/fitcheck.h"
 #include "support/programfixture.h"
 
 using namespace sp;
@@ -95,6 +96,7 @@ TEST_P(SalesAdjustTest, LayoutItemAndCustomLayout) {
   frame::setnmark("5", 136, 1, "1");
   SalesAdjustWindow w(SalesAdjustKind::Poutput, "poutput", nullptr);
   ASSERT_TRUE(w.start());
+  sp::test::expectFitsSmallScreen(&w, QStringLiteral("salesadjust"));
   EXPECT_EQ(w.windowTitle(), "調整處理視窗");
   EXPECT_EQ(w.chosenAction(), AdjustAction::Layout);
   EXPECT_EQ(QFileInfo(w.chosenFile()).fileName(), "rpoutfmtio.layout");

@@ -363,9 +363,9 @@ TEST_P(SalesLinesDb, GoodsCodeCheck) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     LineSettings s = settings();
-    s.goodMatch = QLatin1Char(c.match);
-    s.goodOnlineAdd = QLatin1Char(c.onlineAdd);
-    s.goodNoScheme = QLatin1Char(c.scheme);
+    s.barcodeFirst = c.match != '0';
+    s.onlineAdd = c.onlineAdd != '0';
+    s.typedCodes = c.scheme != '0';
     s.fuzzySeek = c.fuzzy;
     auto g = grid(s);
     g->appendLine();
@@ -520,8 +520,8 @@ TEST_P(SalesLinesDb, QuantityCalculators) {
   // With the price multiplication form on, only the row list opens.
   for (char qtycalc : {'0', '1', '2'}) {
     LineSettings s = settings();
-    s.qtyCalc = QLatin1Char(qtycalc);
-    s.priceCalc = QLatin1Char('1');
+    s.quantityCalc = chooseQuantityCalculator(QLatin1Char(qtycalc), QLatin1Char('1'));
+    s.priceCalc = PriceCalculator::Formula;
     r = grid(s, m)->quantityCalculator();
     if (qtycalc == '2') {
       EXPECT_EQ(r.name, "getoqtyf");
@@ -532,7 +532,7 @@ TEST_P(SalesLinesDb, QuantityCalculators) {
     }
   }
   LineSettings w = settings();
-  w.qtyCalc = QLatin1Char('1');
+  w.quantityCalc = {QuantityCalculator::Formula, {}};
   EXPECT_EQ(grid(w, m)->quantityCalculator().name, "getoqtyw");
 
   const RowsAnswer rows = RowsAnswer::fromAnswer(QVariantList{
@@ -564,7 +564,7 @@ TEST_P(SalesLinesDb, PriceCalculatorsAndEarlierPrices) {
 
   // The multiplication form: the base by pricecalclist, dealer level 7 of the customer.
   LineSettings s = settings();
-  s.priceCalc = QLatin1Char('1');
+  s.priceCalc = PriceCalculator::Formula;
   for (bool standard : {true, false}) {
     PricingSettings p = pricing();
     p.calcBaseStandard = standard;

@@ -10,6 +10,7 @@
 #include "frame/settingscatalog.h"
 #include "sales/settle.h"
 #include "sales/settledialog.h"
+#include "support/fitcheck.h"
 #include "support/programfixture.h"
 #include "support/typing.h"
 
@@ -339,6 +340,7 @@ TEST_P(SettleTest, ButtonSettlesThroughTheDialog) {
     auto* d = qobject_cast<SettleDialog*>(m);
     ASSERT_TRUE(d);
     EXPECT_EQ(d->windowTitle(), "結帳收款視窗");
+    sp::test::expectFitsSmallScreen(d, QStringLiteral("getmoney"));
     EXPECT_EQ(d->field("應收")->box()->text(), "100");
     EXPECT_EQ(d->field("未收")->box()->text(), "100");
     d->activateWindow();
@@ -378,6 +380,7 @@ TEST_P(SettleTest, EightKindDialogRefusesAndStaysOpen) {
     auto* d = qobject_cast<SettleDialog*>(m);
     ASSERT_TRUE(d);
     EXPECT_EQ(d->field("預收")->box()->text(), "50") << "starts at the prepaid balance";
+    sp::test::expectFitsSmallScreen(d, QStringLiteral("getmoney2"));
     sp::test::typeInto(d->field("預收")->box(), QStringLiteral("80"));
     EXPECT_EQ(d->field("總計")->box()->text(), "80");
     d->confirm();  // refused, still open

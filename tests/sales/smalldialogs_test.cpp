@@ -13,6 +13,7 @@
 #include "sales/bigphoto.h"
 #include "sales/calcdialogs.h"
 #include "sales/smalldialogs.h"
+#include "support/fitcheck.h"
 
 namespace sp::sales::test {
 namespace {
@@ -36,6 +37,7 @@ TEST_P(SmallDialogs, ContactShortcutsTakeTheCustomersOtherContacts) {
   ContactsDialog w(form.get(), EditState::Edit, QStringLiteral("C1        "));
   ASSERT_TRUE(w.start());
   w.show();
+  sp::test::expectFitsSmallScreen(&w, QStringLiteral("gattention"));
   EXPECT_EQ(w.windowTitle(), U("聯絡人資料"));
   EXPECT_EQ(w.hookName(), "Scr_stdforms");
   EXPECT_EQ(box(&w, "getkey1")->text(), U("王先生"));
@@ -89,6 +91,7 @@ TEST_P(SmallDialogs, DetailedRemarkIsCaptionedByTheNumberAndReadOnlyWhileBrowsin
   RemarkDialog w(form.get(), EditState::Edit, U("原本備註"), QStringLiteral("S001"));
   ASSERT_TRUE(w.start());
   w.show();
+  sp::test::expectFitsSmallScreen(&w, QStringLiteral("editrem"));
   EXPECT_FALSE(w.box()->isReadOnly());
   w.box()->setPlainText(U("第一行\n第二行"));
   press(&w, "closebtn");
@@ -101,6 +104,7 @@ TEST_P(SmallDialogs, LineRemarkEditsTheCurrentLineAndShowsTheComboMarkByItsSetti
     LineRemarkDialog w(form.get(), EditState::Edit);
     ASSERT_TRUE(w.start());
     w.show();
+    sp::test::expectFitsSmallScreen(&w, QStringLiteral("opitemrem"));
     EXPECT_EQ(w.windowTitle(), U("銷貨明細備註欄位輸入視窗"));
     EXPECT_EQ(child<forms::LabeledText>(&w, "getkey1")->caption(), U("備　　註"));
     EXPECT_EQ(child<QCheckBox>(&w, "chkbox1")->isHidden(), comboon != '1');
@@ -127,6 +131,7 @@ TEST_P(SmallDialogs, ShipDateIsAlwaysOpen) {
   ShipDateDialog w(form.get());
   ASSERT_TRUE(w.start());
   w.show();
+  sp::test::expectFitsSmallScreen(&w, QStringLiteral("getshipdate"));
   EXPECT_EQ(w.windowTitle(), U("預交期輸入視窗"));
   EXPECT_EQ(child<forms::LabeledText>(&w, "getkey1")->caption(), U("預交期"));
   QLineEdit* b = box(&w, "getkey1");
@@ -226,6 +231,7 @@ TEST_P(SmallDialogs, BigPhotoShowsTheModeAndCodeChosenInEveryState) {
   BigPhotoDialog w(form.get(), QString(), path, EditState::Browse);
   ASSERT_TRUE(w.start());
   w.show();
+  sp::test::expectFitsSmallScreen(&w, QStringLiteral("bigphoto"));
   EXPECT_EQ(w.windowTitle(), U("圖片放大檢視視窗"));
   EXPECT_EQ(w.hookName(), "Scr_bigphoto");
   EXPECT_EQ(w.imageField()->nameField()->caption(), U("照片檔名"));
@@ -293,6 +299,7 @@ TEST_P(SmallDialogs, PhotoChooserAnswersAPathOrNoShow) {
     PhotoChooser w(form.get(), QStringLiteral("  pic/a.jpg "));
     ASSERT_TRUE(w.start());
     w.show();
+    sp::test::expectFitsSmallScreen(&w, QStringLiteral("showphoto"));
     EXPECT_EQ(w.nameField()->caption(), U("照片檔名"));
     type(&w, "getkey1", "pic/b.jpg");
     press(&w, "okbtn");

@@ -1,5 +1,6 @@
 // The declared layout over the fixture header: names, sizes, alignment, the wrapping the
 // builder chooses as the declared content grows, and the cap every form set gets.
+#include <QGroupBox>
 #include <QScrollArea>
 #include <QTabWidget>
 
@@ -179,6 +180,39 @@ TEST_F(DeclaredLayout, AFormSetLargerThanTheScreenScrollsItsBodyAboveItsButtons)
   EXPECT_LE(s.minimumSizeHint().height(), 768);
   const QRect ok(s.ok->mapTo(&s, QPoint(0, 0)), s.ok->size());
   EXPECT_TRUE(s.rect().contains(ok)) << "the buttons stay on screen";
+}
+
+// A dialog adding a named, titled section above what its base class put in the body.
+class OverABase : public FormSet {
+ public:
+  OverABase() : FormSet(QStringLiteral("overbase"), QStringLiteral("加在上方")) {}
+  QWidget* base = nullptr;
+
+ protected:
+  void build() override {
+    base = new QWidget(this);
+    base->setMinimumSize(200, 100);
+    body()->addWidget(base);
+    Section s;
+    s.title = QStringLiteral("資料選擇");
+    s.name = QStringLiteral("Container1");
+    s.rows = {{Field::text(QStringLiteral("getkey1"), QStringLiteral("名稱"), {}, 10)}};
+    FormLayout form;
+    form.sections = {s};
+    form.atTop = true;
+    FormBuilder(this).build(form);
+  }
+};
+
+TEST_F(DeclaredLayout, ANamedSectionAboveWhatTheBodyHolds) {
+  OverABase s;
+  ASSERT_TRUE(s.start());
+  sp::test::showAt1024(&s);
+  auto* group = s.findChild<QGroupBox*>(QStringLiteral("Container1"));
+  ASSERT_TRUE(group);
+  EXPECT_EQ(group->title(), "資料選擇");
+  const int fieldsAt = s.findChild<LabeledText*>(QStringLiteral("getkey1"))->mapTo(&s, QPoint(0, 0)).y();
+  EXPECT_LT(fieldsAt, s.base->mapTo(&s, QPoint(0, 0)).y());
 }
 
 }  // namespace
