@@ -367,6 +367,12 @@ std::unique_ptr<PagedQuery> receiptPages(db::Database& db, const ReceiptCriteria
 
 namespace {
 
+QStringList sortFields(const masters::BrowseSpec& spec) {
+  QStringList out;
+  for (const auto& s : spec.sorts) out << s.second;
+  return out;
+}
+
 std::unique_ptr<Cursor> everyRow(std::unique_ptr<PagedQuery> pages, QString* error) {
   if (!pages) return nullptr;
   auto out = pages->cursor();
@@ -383,6 +389,39 @@ std::unique_ptr<Cursor> findReceipts(db::Database& db, const ReceiptCriteria& c,
 
 std::unique_ptr<Cursor> allReceipts(db::Database& db, QString* error) {
   return everyRow(withCustomers(db, "preout", false, {QStringLiteral("cashino")}, error), error);
+}
+
+std::unique_ptr<SortedPages> receiptBrowsePages(db::Database& db, const QStringList& sorts, bool shownDates,
+                                                QString* error) {
+  const db::TableDef* t = db.tableDef(QStringLiteral("preout"));
+  const db::TableDef* ctm = db.tableDef(QStringLiteral("ctm"));
+  if (!t || !ctm) {
+    if (error) *error = QStringLiteral("no preout or ctm");
+    return nullptr;
+  }
+  auto col = [](const QString& f) { return QStringLiteral("t.") + db::Database::quote(f); };
+  auto p = std::make_unique<SortedPages>();
+  PagedQuery& query = p->query;
+  query.db = &db;
+  query.from = db.qualified(*t) + QStringLiteral(" t");
+  for (const db::FieldDef& f : t->fields) query.columns.append({col(f.name), f});
+  // The customer's name and contact for the rows of each page (blank for a customer not on file).
+  QHash<QString, QString> names;
+  for (const char* f : {"ctmname", "attention"}) {
+    const QString name = QLatin1String(f);
+    names.insert(name, QStringLiteral("COALESCE(%1, '')")
+                           .arg(nameLookup(db, *ctm, QStringLiteral("ctmno"), name, col(QStringLiteral("ctmno")))));
+    query.columns.append({names.value(name), *ctm->field(name)});
+  }
+  const PagedQuery::Key number{col(QStringLiteral("cashino")), true}, rowid{col(QStringLiteral("_rowid")), false};
+  for (const QString& s : sorts) {
+    const db::FieldDef* f = t->field(s);
+    if (s == QLatin1String("cashino")) p->orders.append({{number, rowid}, {}});
+    else if (f && f->type == db::FieldType::Date && shownDates)
+      p->orders.append(shownDateOrder(col(s), {number, rowid}));
+    else p->orders.append({{{names.value(s, col(s)), !f || f->type == db::FieldType::Char}, number, rowid}, {}});
+  }
+  return p;
 }
 
 std::unique_ptr<PagedQuery> orderPages(db::Database& db, const OrderCriteria& c, QString* error) {
@@ -432,9 +471,6 @@ QString searchOrder(FormSet* caller) { return runSearch<SalcSearch>(caller, kSal
 QString browseReceipts(FormSet* caller) {
   declareSearchVariables(caller);
   caller->setProp(kCashVar, QString(10, QLatin1Char(' ')));
-  QString err;
-  auto rows = allReceipts(caller->database(), &err);
-  if (!rows) return caller->prop(kCashVar).toString();
   auto col = [](const char* h, const char* f, int w) { return GridColumn(U(h), QLatin1String(f), w); };
   const masters::BrowseSpec spec{
       QStringLiteral("lookpreoutbrs"),
@@ -459,7 +495,14 @@ QString browseReceipts(FormSet* caller) {
        {QStringLiteral("訂單單號"), QStringLiteral("salcno")},
        {QStringLiteral("支票號碼"), QStringLiteral("checkno")},
        {QStringLiteral("兌現日期"), QStringLiteral("cashdate")}}};
-  const QString chosen = masters::BrowseWindow::run(spec, std::move(rows), caller);
+  QString err;
+  auto pages = receiptBrowsePages(caller->database(), sortFields(spec), true, &err);
+  if (!pages) {
+    qWarning("lookpreoutbrs: %s", qPrintable(err));
+    return caller->prop(kCashVar).toString();
+  }
+  auto rows = pages->query.cursor();
+  const QString chosen = masters::BrowseWindow::run(spec, std::move(rows), std::move(pages), caller);
   caller->setProp(kCashVar, padded(chosen));
   return caller->prop(kCashVar).toString();
 }
@@ -468,8 +511,6 @@ void registerPreoutSearches() {
   // The pick window of receipt-number boxes: a number, or "NOSHOW" when none was picked.
   registerPicker(QStringLiteral("seekpreout"), [](const PickRequest& r) -> QVariant {
     if (!r.caller) return QString::fromLatin1(kNoShow);
-    auto rows = allReceipts(r.caller->database());
-    if (!rows) return QString::fromLatin1(kNoShow);
     auto col = [](const char* h, const char* f, int w) { return GridColumn(U(h), QLatin1String(f), w); };
     const masters::BrowseSpec spec{
         QStringLiteral("seekpreout"),
@@ -479,7 +520,15 @@ void registerPreoutSearches() {
         {{QStringLiteral("收款單號"), QStringLiteral("cashino")},
          {QStringLiteral("收款日期"), QStringLiteral("datadate")},
          {QStringLiteral("客戶代號"), QStringLiteral("ctmno")}}};
-    const QString chosen = masters::BrowseWindow::run(spec, std::move(rows), r.caller);
+    // Its dates sort as dates.
+    QString err;
+    auto pages = receiptBrowsePages(r.caller->database(), sortFields(spec), false, &err);
+    if (!pages) {
+      qWarning("seekpreout: %s", qPrintable(err));
+      return QString::fromLatin1(kNoShow);
+    }
+    auto rows = pages->query.cursor();
+    const QString chosen = masters::BrowseWindow::run(spec, std::move(rows), std::move(pages), r.caller);
     return chosen.trimmed().isEmpty() ? QString::fromLatin1(kNoShow) : chosen;
   });
   // As pickers for the forms that open them by name: each answers its variable.

@@ -15,6 +15,7 @@ class Database;
 namespace sp::forms {
 class FormSet;
 class PagedQuery;
+class SortedPages;
 struct HitListDef;
 }  // namespace sp::forms
 
@@ -33,6 +34,10 @@ std::unique_ptr<db::Cursor> findReceipts(db::Database& db, const ReceiptCriteria
 std::unique_ptr<forms::PagedQuery> receiptPages(db::Database& db, const ReceiptCriteria& c, QString* error = nullptr);
 // Every receipt, as the browse list shows them.
 std::unique_ptr<db::Cursor> allReceipts(db::Database& db, QString* error = nullptr);
+// The same list read a page at a time, in the order of each of the fields `sorts` (then the
+// number); dates in their shown text's order when `shownDates`, else in the calendar's.
+std::unique_ptr<forms::SortedPages> receiptBrowsePages(db::Database& db, const QStringList& sorts, bool shownDates,
+                                                       QString* error = nullptr);
 
 struct OrderCriteria {
   QDate from, to;
