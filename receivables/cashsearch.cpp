@@ -133,14 +133,13 @@ std::unique_ptr<forms::SortedPages> receiptBrowsePages(db::Database& db, QString
   for (const Name& n : {Name{"ctm", "ctmno", "ctmname"}, Name{"case", "caseno", "casename"},
                         Name{"dept", "deptno", "deptname"}, Name{"sales", "salesno", "salesname"}}) {
     const db::TableDef* t = db.tableDef(QLatin1String(n.table));
-    if (!t) {
-      if (error) *error = QStringLiteral("no table ") + QLatin1String(n.table);
-      return nullptr;
-    }
     const QString name = QLatin1String(n.name), code = QLatin1String(n.code);
-    const QString expr = forms::nameLookup(db, *t, code, name, col(QStringLiteral("c"), n.code));
+    // A master that is not there leaves its names blank.
+    const QString expr = t && t->field(name) && db.tableExists(t->database, t->name)
+                             ? forms::nameLookup(db, *t, code, name, col(QStringLiteral("c"), n.code))
+                             : QStringLiteral("NULL");
     if (name == QLatin1String("ctmname")) customer = expr;
-    q.columns.append({expr, *t->field(name)});
+    q.columns.append({expr, t && t->field(name) ? *t->field(name) : db::C(name, 50)});
   }
   // The date as shown, made from the stored date for each row read.
   const int shown = static_cast<int>(q.columns.size());

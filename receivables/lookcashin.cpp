@@ -27,6 +27,11 @@ forms::GridColumn amountColumn(const char* header) {
       14);
 }
 
+// An empty cursor of the columns the pages read.
+std::unique_ptr<db::Cursor> pageRows(const forms::SortedPages* pages) {
+  return pages ? pages->query.cursor() : nullptr;
+}
+
 void noCloseBox(QWidget* w) {
   w->setWindowFlags((w->windowFlags() | Qt::CustomizeWindowHint) & ~Qt::WindowCloseButtonHint);
 }
@@ -139,9 +144,9 @@ ReceiptBrowse::ReceiptBrowse(std::unique_ptr<db::Cursor> list, forms::FormSet* o
     : ReceiptBrowse(std::move(list), nullptr, opener) {}
 
 ReceiptBrowse::ReceiptBrowse(std::unique_ptr<forms::SortedPages> pages, forms::FormSet* opener)
-    : ReceiptBrowse(pages ? pages->query.cursor() : nullptr, std::move(pages), opener) {}
+    : ReceiptBrowse(pageRows(pages.get()), std::move(pages), opener) {}
 
-ReceiptBrowse::ReceiptBrowse(std::unique_ptr<db::Cursor> list, std::unique_ptr<forms::SortedPages> pages,
+ReceiptBrowse::ReceiptBrowse(std::unique_ptr<db::Cursor> list, std::unique_ptr<forms::SortedPages>&& pages,
                              forms::FormSet* opener)
     : SortableBrowse(spec(), std::move(list), std::move(pages), opener), opener_(opener) {
   setModal(true);

@@ -48,7 +48,8 @@ class ReceiptBrowse : public masters::SortableBrowse {
   static QString run(forms::FormSet* opener);
 
  private:
-  ReceiptBrowse(std::unique_ptr<db::Cursor> list, std::unique_ptr<forms::SortedPages> pages, forms::FormSet* opener);
+  // pages by reference: the rows are made from it before it moves.
+  ReceiptBrowse(std::unique_ptr<db::Cursor> list, std::unique_ptr<forms::SortedPages>&& pages, forms::FormSet* opener);
   forms::FormSet* opener_;
 };
 

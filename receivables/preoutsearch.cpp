@@ -468,67 +468,69 @@ void declareSearchVariables(FormSet* caller) {
 QString searchReceipt(FormSet* caller) { return runSearch<PreoutSearch>(caller, kCashVar); }
 QString searchOrder(FormSet* caller) { return runSearch<SalcSearch>(caller, kSalcVar); }
 
+std::unique_ptr<masters::BrowseWindow> receiptBrowser(FormSet* caller, bool seek) {
+  if (!caller) return nullptr;
+  auto col = [](const char* h, const char* f, int w) { return GridColumn(U(h), QLatin1String(f), w); };
+  const masters::BrowseSpec spec =
+      seek ? masters::BrowseSpec{QStringLiteral("seekpreout"),
+                                 QStringLiteral("預收款單據選擇視窗"),
+                                 {col("收款單號", "cashino", 10), col("收款日期", "datadate", 10),
+                                  col("客戶代號", "ctmno", 10), col("客戶名稱", "ctmname", 20),
+                                  col("合計預收", "preamt", 14)},
+                                 {{QStringLiteral("收款單號"), QStringLiteral("cashino")},
+                                  {QStringLiteral("收款日期"), QStringLiteral("datadate")},
+                                  {QStringLiteral("客戶代號"), QStringLiteral("ctmno")}}}
+           : masters::BrowseSpec{
+                 QStringLiteral("lookpreoutbrs"),
+                 QStringLiteral("預收資料瀏覽"),
+                 {col("收款單號", "cashino", 10), col("建檔日期", "datadate", 10), col("客戶代號", "ctmno", 10),
+                  col("客戶名稱", "ctmname", 20), col("聯絡人", "attention", 12), col("幣別", "curtype", 4),
+                  col("匯率", "exrate", 10), col("訂單單號", "salcno", 10), col("支票號碼", "checkno", 10),
+                  col("票面金額", "amount", 14), col("兌現日期", "cashdate", 10),
+                  GridColumn(
+                      QStringLiteral("外地"),
+                      [](const Cursor& r) {
+                        return QVariant(r.flag(QStringLiteral("outplace")) ? QStringLiteral("V") : QString());
+                      },
+                      4),
+                  col("付款銀行", "paybank", 14), col("託收銀行", "accno", 10), col("預收現金", "cashpay", 14),
+                  col("預收期票", "chkpay", 14), col("合計預收", "preamt", 14)},
+                 {{QStringLiteral("收款單號"), QStringLiteral("cashino")},
+                  {QStringLiteral("建檔日期"), QStringLiteral("datadate")},
+                  {QStringLiteral("客戶代號"), QStringLiteral("ctmno")},
+                  {QStringLiteral("客戶名稱"), QStringLiteral("ctmname")},
+                  {QStringLiteral("聯絡人"), QStringLiteral("attention")},
+                  {QStringLiteral("訂單單號"), QStringLiteral("salcno")},
+                  {QStringLiteral("支票號碼"), QStringLiteral("checkno")},
+                  {QStringLiteral("兌現日期"), QStringLiteral("cashdate")}}};
+  // The pick window's dates sort as dates; the browse's as their shown text.
+  QString err;
+  auto pages = receiptBrowsePages(caller->database(), sortFields(spec), !seek, &err);
+  if (!pages) {
+    qWarning("%s: %s", qPrintable(spec.name), qPrintable(err));
+    return nullptr;
+  }
+  auto rows = pages->query.cursor();
+  return std::make_unique<masters::BrowseWindow>(spec, std::move(rows), std::move(pages), caller);
+}
+
 QString browseReceipts(FormSet* caller) {
   declareSearchVariables(caller);
   caller->setProp(kCashVar, QString(10, QLatin1Char(' ')));
-  auto col = [](const char* h, const char* f, int w) { return GridColumn(U(h), QLatin1String(f), w); };
-  const masters::BrowseSpec spec{
-      QStringLiteral("lookpreoutbrs"),
-      QStringLiteral("預收資料瀏覽"),
-      {col("收款單號", "cashino", 10), col("建檔日期", "datadate", 10), col("客戶代號", "ctmno", 10),
-       col("客戶名稱", "ctmname", 20), col("聯絡人", "attention", 12), col("幣別", "curtype", 4),
-       col("匯率", "exrate", 10), col("訂單單號", "salcno", 10), col("支票號碼", "checkno", 10),
-       col("票面金額", "amount", 14), col("兌現日期", "cashdate", 10),
-       GridColumn(
-           QStringLiteral("外地"),
-           [](const Cursor& r) {
-             return QVariant(r.flag(QStringLiteral("outplace")) ? QStringLiteral("V") : QString());
-           },
-           4),
-       col("付款銀行", "paybank", 14), col("託收銀行", "accno", 10), col("預收現金", "cashpay", 14),
-       col("預收期票", "chkpay", 14), col("合計預收", "preamt", 14)},
-      {{QStringLiteral("收款單號"), QStringLiteral("cashino")},
-       {QStringLiteral("建檔日期"), QStringLiteral("datadate")},
-       {QStringLiteral("客戶代號"), QStringLiteral("ctmno")},
-       {QStringLiteral("客戶名稱"), QStringLiteral("ctmname")},
-       {QStringLiteral("聯絡人"), QStringLiteral("attention")},
-       {QStringLiteral("訂單單號"), QStringLiteral("salcno")},
-       {QStringLiteral("支票號碼"), QStringLiteral("checkno")},
-       {QStringLiteral("兌現日期"), QStringLiteral("cashdate")}}};
-  QString err;
-  auto pages = receiptBrowsePages(caller->database(), sortFields(spec), true, &err);
-  if (!pages) {
-    qWarning("lookpreoutbrs: %s", qPrintable(err));
-    return caller->prop(kCashVar).toString();
-  }
-  auto rows = pages->query.cursor();
-  const QString chosen = masters::BrowseWindow::run(spec, std::move(rows), std::move(pages), caller);
-  caller->setProp(kCashVar, padded(chosen));
+  auto w = receiptBrowser(caller, false);
+  if (!w || !w->start()) return caller->prop(kCashVar).toString();
+  w->exec();
+  caller->setProp(kCashVar, padded(w->chosen()));
   return caller->prop(kCashVar).toString();
 }
 
 void registerPreoutSearches() {
   // The pick window of receipt-number boxes: a number, or "NOSHOW" when none was picked.
   registerPicker(QStringLiteral("seekpreout"), [](const PickRequest& r) -> QVariant {
-    if (!r.caller) return QString::fromLatin1(kNoShow);
-    auto col = [](const char* h, const char* f, int w) { return GridColumn(U(h), QLatin1String(f), w); };
-    const masters::BrowseSpec spec{
-        QStringLiteral("seekpreout"),
-        QStringLiteral("預收款單據選擇視窗"),
-        {col("收款單號", "cashino", 10), col("收款日期", "datadate", 10), col("客戶代號", "ctmno", 10),
-         col("客戶名稱", "ctmname", 20), col("合計預收", "preamt", 14)},
-        {{QStringLiteral("收款單號"), QStringLiteral("cashino")},
-         {QStringLiteral("收款日期"), QStringLiteral("datadate")},
-         {QStringLiteral("客戶代號"), QStringLiteral("ctmno")}}};
-    // Its dates sort as dates.
-    QString err;
-    auto pages = receiptBrowsePages(r.caller->database(), sortFields(spec), false, &err);
-    if (!pages) {
-      qWarning("seekpreout: %s", qPrintable(err));
-      return QString::fromLatin1(kNoShow);
-    }
-    auto rows = pages->query.cursor();
-    const QString chosen = masters::BrowseWindow::run(spec, std::move(rows), std::move(pages), r.caller);
+    auto w = receiptBrowser(r.caller, true);
+    if (!w || !w->start()) return QString::fromLatin1(kNoShow);
+    w->exec();
+    const QString chosen = w->chosen();
     return chosen.trimmed().isEmpty() ? QString::fromLatin1(kNoShow) : chosen;
   });
   // As pickers for the forms that open them by name: each answers its variable.

@@ -19,6 +19,10 @@ class SortedPages;
 struct HitListDef;
 }  // namespace sp::forms
 
+namespace sp::masters {
+class BrowseWindow;
+}  // namespace sp::masters
+
 namespace sp::receivables {
 
 // The criteria of the receipt search once OK was pressed.
@@ -59,6 +63,9 @@ void declareSearchVariables(forms::FormSet* caller);
 // Open the windows modally and answer the caller's variable as it stands afterwards.
 QString searchReceipt(forms::FormSet* caller);
 QString browseReceipts(forms::FormSet* caller);
+// The browse window over every receipt, read a page at a time: lookpreoutbrs, or with `seek` the
+// receipt-number pick window seekpreout. Null when the tables are not there.
+std::unique_ptr<masters::BrowseWindow> receiptBrowser(forms::FormSet* caller, bool seek);
 QString searchOrder(forms::FormSet* caller);
 
 void registerPreoutSearches();
