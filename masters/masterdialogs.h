@@ -38,6 +38,7 @@ class BrowseWindow : public forms::FormSet {
                forms::FormSet* caller);
   ~BrowseWindow() override;
   forms::SortedPages* pages() const { return pages_.get(); }
+  const BrowseSpec& browseSpec() const { return spec_; }
   forms::PickGrid* pickGrid() const { return grid_; }
   QComboBox* sortChooser() const { return sort_; }
   forms::TextBox* quickFind() const { return find_; }
