@@ -321,8 +321,12 @@ void PreoutBrowseEveryRowIntoACursor(benchmark::State& state) {
 BENCHMARK(PreoutBrowseEveryRowIntoACursor)->Unit(benchmark::kMillisecond)->Iterations(1);
 void CashinBrowseEveryRowIntoACursor(benchmark::State& state) {
   everyHit(state, [] {
-    auto list = receivables::receiptBrowseList(*fixture().db);
-    return list ? receivables::ReceiptBrowse::rowsOf(*list) : nullptr;
+    auto pages = receivables::receiptBrowsePages(*fixture().db);
+    auto rows = pages ? pages->query.cursor() : nullptr;
+    if (!rows) return rows;
+    pages->query.keys = pages->orders.first().keys;
+    pages->query.pageSize = 5000;
+    return pages->query.readAll(*rows) ? std::move(rows) : nullptr;
   });
 }
 BENCHMARK(CashinBrowseEveryRowIntoACursor)->Unit(benchmark::kMillisecond)->Iterations(1);

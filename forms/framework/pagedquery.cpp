@@ -265,10 +265,16 @@ void readsOnAsItScrolls(HitList& list, PagedQuery& pages) {
 
 // ---- SortedPages
 
-bool SortedPages::sortBy(int order, db::Cursor& rows, QString* error) {
-  if (order < 0 || order >= orders.size()) return false;
+void SortedPages::use(int order) {
+  if (!from_) from_ = query.from;
   order_ = order;
   query.keys = orders[order].keys;
+  query.from = *from_ + orders[order].join;
+}
+
+bool SortedPages::sortBy(int order, db::Cursor& rows, QString* error) {
+  if (order < 0 || order >= orders.size()) return false;
+  use(order);
   query.restart();
   rows.revertAll();
   return query.readPage(rows, error) >= 0;
@@ -303,7 +309,7 @@ int SortedPages::find(const QString& text, db::Cursor& rows, QString* error) {
 }
 
 int SortedPages::locate(const QString& condition, const QVariantList& binds, db::Cursor& rows, QString* error) {
-  query.keys = orders.value(order_).keys;
+  if (order_ >= 0 && order_ < orders.size()) use(order_);
   const QVariantList keys = query.keysWhere(condition, binds, error);
   if (keys.isEmpty()) {
     sortBy(order_, rows, error);
@@ -342,6 +348,29 @@ SortedPages::Order shownDateOrder(const QString& stored, const QList<PagedQuery:
   o.keys =
       QList<PagedQuery::Key>{{QStringLiteral("(CASE WHEN %1 = '' THEN '' ELSE %2 END)").arg(stored, shown), false}} +
       rest;
+  return o;
+}
+
+SortedPages::Order nameOrder(db::Database& db, const db::TableDef& master, const QString& codeField,
+                             const QString& nameField, const QString& codeExpr, const QString& alias,
+                             const QList<PagedQuery::Key>& rest) {
+  const QString name = QStringLiteral("x.") + db::Database::quote(nameField);
+  const QString table = db.qualified(master);
+  SortedPages::Order o;
+  o.join = QStringLiteral(
+               " LEFT JOIN (SELECT x.%1, row_number() OVER (ORDER BY %2, x.\"_rowid\") AS r FROM %3 x) %4 ON "
+               "%4.%1 = %5")
+               .arg(db::Database::quote(codeField), db.big5Order(name), table, alias, codeExpr);
+  o.keys = QList<PagedQuery::Key>{{QStringLiteral("COALESCE(%1.r, 0)").arg(alias), false}} + rest;
+  const QString before =
+      QStringLiteral("SELECT COUNT(*) FROM %1 x WHERE %2 < %3")
+          .arg(table, db.big5Order(name),
+               db.isSqlite() ? QStringLiteral("?") : db.big5Order(QStringLiteral("CAST(? AS TEXT)")));
+  db::Database* d = &db;
+  o.bound = [d, before](const QString& text) -> QVariant {
+    const QVariant n = d->scalar(before, {text});
+    return n.isValid() ? QVariant(n.toLongLong() + 1) : QVariant();
+  };
   return o;
 }
 

@@ -8,6 +8,7 @@
 #include <QVariantList>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "platform/db/schema.h"
 
@@ -80,9 +81,8 @@ class PagedQuery {
   QVariantList rowOf(const QVariantList& raw) const;  // the columns, typed and shaped; empty when not kept
   bool done_ = false, top_ = true;
   int read_ = 0, total_ = -1;
-  QVariantList last_;            // the keys of the last row read, as stored
-  QVariantList first_;           // the keys of the first row read (or the start), as stored
-  bool firstInclusive_ = false;  // first_ is a start not yet read past: its rows come in the next page
+  QVariantList last_;   // the keys of the last row read, as stored
+  QVariantList first_;  // the keys of the first row read (or the start), as stored
 };
 
 // A hit list opened over a cursor holding the pages read so far (the selected cursor of its
@@ -102,6 +102,7 @@ class SortedPages {
     // The quick find's bound on the first key for a typed text, as stored; the trimmed text
     // when not given. Null: every row sorts before the text.
     std::function<QVariant(const QString& text)> bound;
+    QString join;  // joined to the query's tables while this order is current
   };
   PagedQuery query;  // columns, from, where, binds, shape (its keys are the current order's)
   QList<Order> orders;
@@ -116,13 +117,23 @@ class SortedPages {
   int locate(const QString& condition, const QVariantList& binds, db::Cursor& rows, QString* error = nullptr);
 
  private:
+  void use(int order);  // the order's keys and tables
   int readAround(const QVariantList& from, db::Cursor& rows, QString* error);
   int order_ = 0;
+  std::optional<QString> from_;  // the query's own tables
 };
 
 // The order key of a date shown as text in the current date form (`stored`: the date column):
 // the calendar's order and its index when the form begins with the year, else the text's.
 SortedPages::Order shownDateOrder(const QString& stored, const QList<PagedQuery::Key>& rest);
+
+// The order of a code's name in its master table (a customer's name for documents) that takes no
+// name of any row: the master's rows numbered in Big5 order of the name (its index's order),
+// joined by the code as `alias`. The key is that number, 0 for a code not on file; a quick find
+// counts the names before the text.
+SortedPages::Order nameOrder(db::Database& db, const db::TableDef& master, const QString& codeField,
+                             const QString& nameField, const QString& codeExpr, const QString& alias,
+                             const QList<PagedQuery::Key>& rest);
 
 // A code's name from its master table for the rows of a page (a column or a sort key): the least
 // name where the table holds the code twice, null where it holds none.

@@ -297,7 +297,13 @@ TEST_P(CashSearchTest, TheBrowsesOfEveryReceiptReadAPageAtATime) {
     forms::CursorModel* m = w->pickGrid()->model();
     QTableView* g = w->pickGrid()->grid();
     EXPECT_EQ(m->rowCount(), 200) << "one page";
-    auto listed = [&] {
+    const auto& sorts = w->browseSpec().sorts;
+    const auto& columns = w->browseSpec().columns;
+    auto keyText = [&](const QVariant& v) {
+      return win.shownDates && v.typeId() == QMetaType::QDate ? frame::dateText(v.toDate()) : db::toText(v).trimmed();
+    };
+    // Every row as the grid scrolls to either end: its number and its key in the sort.
+    auto listed = [&](int keyColumn) {
       for (int last = -1; m->rowCount() != last;) {
         last = m->rowCount();
         g->scrollToTop();
@@ -305,38 +311,49 @@ TEST_P(CashSearchTest, TheBrowsesOfEveryReceiptReadAPageAtATime) {
         g->scrollToBottom();
         QCoreApplication::processEvents();
       }
-      QStringList out;
-      for (int r = 0; r < m->rowCount(); ++r) out << db::toText(m->value(r, 0)).trimmed();
+      QList<QStringList> out;
+      for (int r = 0; r < m->rowCount(); ++r)
+        out << QStringList{db::toText(m->value(r, 0)).trimmed(), keyText(m->value(r, keyColumn))};
       return out;
     };
     auto every = win.every();
     ASSERT_TRUE(every);
-    const auto& sorts = w->browseSpec().sorts;
     for (int s = 0; s < sorts.size(); ++s) {
       SCOPED_TRACE(sorts[s].first.toStdString());
       w->sortChooser()->setCurrentIndex(s);
       emit w->sortChooser()->activated(s);
       EXPECT_EQ(m->rowCount(), 200);
-      // The list in memory sorted as the window sorted it before, equal keys by number.
+      // The list in memory sorted as the window sorts it, equal keys by number (names: in
+      // stored order, so that only the names' order is compared).
       const QString field = sorts[s].second;
+      const bool name = field == QLatin1String("ctmname") || field == QLatin1String("attention");
+      int keyColumn = 0;
+      for (int c = 0; c < columns.size(); ++c)
+        if (columns[c].field == field) keyColumn = c;
       every->setOrder({field, QStringLiteral("cashino")});
-      QStringList want, keys;
-      for (bool more = every->first(); more; more = every->next()) {
-        want << every->text(QStringLiteral("cashino")).trimmed();
-        const QVariant v = every->value(field);
-        keys << (win.shownDates && v.typeId() == QMetaType::QDate ? frame::dateText(v.toDate())
-                                                                  : db::toText(v).trimmed());
-      }
-      EXPECT_EQ(listed(), want);
+      QList<QStringList> want;
+      for (bool more = every->first(); more; more = every->next())
+        want << QStringList{every->text(QStringLiteral("cashino")).trimmed(), keyText(every->value(field))};
+      QList<QStringList> got = listed(keyColumn);
+      if (name)
+        for (QList<QStringList>* l : {&want, &got})
+          for (QStringList& r : *l) r.removeFirst();
+      EXPECT_EQ(got, want);
       // The quick find: the first row whose key is the text or after it.
-      QString typed = keys[n / 2 + 7];
+      QString typed = want[n / 2 + 7].last();
       typed.chop(1);
-      const qsizetype at = std::find_if(keys.begin(), keys.end(),
-                                        [&](const QString& k) { return text::toBig5(k) >= text::toBig5(typed); }) -
-                           keys.begin();
+      const auto at = std::find_if(want.begin(), want.end(),
+                                   [&](const QStringList& r) { return text::toBig5(r.last()) >= text::toBig5(typed); });
       w->findText(typed);
       ASSERT_TRUE(g->currentIndex().isValid()) << typed.toStdString();
-      EXPECT_EQ(db::toText(m->value(g->currentIndex().row(), 0)).trimmed(), want[at]) << typed.toStdString();
+      const int row = g->currentIndex().row();
+      EXPECT_EQ(keyText(m->value(row, keyColumn)), at->last()) << typed.toStdString();
+      if (!name) {
+        EXPECT_EQ(db::toText(m->value(row, 0)).trimmed(), at->first()) << typed.toStdString();
+      }
+      if (row > 0) {
+        EXPECT_LT(text::toBig5(keyText(m->value(row - 1, keyColumn))), text::toBig5(typed));
+      }
       EXPECT_LT(m->rowCount(), n);
     }
   }

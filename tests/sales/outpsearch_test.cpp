@@ -347,7 +347,7 @@ TEST_P(OutpSearchTest, BrowseReadsAPageAtATimeInEverySort) {
         << db().lastError().toStdString();
   }
   ASSERT_TRUE(db().commit());
-  // Each sort's key of a document; equal keys in number order.
+  // Each sort's key of a document; equal keys in number order, equal names as entered.
   const std::function<QString(const Doc&)> keyOf[] = {
       [](const Doc& d) { return d.no; },   [](const Doc& d) { return d.date; },  [](const Doc& d) { return d.ctm; },
       [](const Doc& d) { return d.name; }, [](const Doc& d) { return d.month; }, [](const Doc& d) { return d.recp; }};
@@ -355,7 +355,7 @@ TEST_P(OutpSearchTest, BrowseReadsAPageAtATimeInEverySort) {
     QList<Doc> out = docs;
     std::stable_sort(out.begin(), out.end(), [&](const Doc& a, const Doc& b) {
       const QByteArray ka = text::toBig5(keyOf[sort](a)), kb = text::toBig5(keyOf[sort](b));
-      return ka != kb ? ka < kb : text::toBig5(a.no) < text::toBig5(b.no);
+      return ka != kb ? ka < kb : sort != 3 && text::toBig5(a.no) < text::toBig5(b.no);
     });
     return out;
   };
