@@ -74,9 +74,12 @@ void BrowseWindow::sortBy(int index) {
   if (index < 0 || index >= spec_.sorts.size() || !data_) return;
   sortIndex_ = index;
   QString err;
-  if (!pages_) data_->setOrder({spec_.sorts[index].second});
-  else if (!pages_->sortBy(index, *data_, &err)) qWarning("%s: %s", qPrintable(spec_.name), qPrintable(err));
-  data_->first();
+  if (!pages_) {
+    data_->setOrder({spec_.sorts[index].second});
+    data_->first();
+  } else if (!pages_->sortBy(index, *data_, &err)) {  // at its first row, or the row it opens on
+    qWarning("%s: %s", qPrintable(spec_.name), qPrintable(err));
+  }
   grid_->model()->reload();
   focusSortColumn();
 }

@@ -510,8 +510,23 @@ masters::BrowseSpec OutpBrowse::spec() {
            sort("客戶名稱", "ctmname"), sort("帳款月份", "monthsec"), sort("發票號碼", "recpno")}};
 }
 
+namespace {
+
+// The pages opening on the document of the number.
+std::unique_ptr<forms::SortedPages> openingOn(std::unique_ptr<forms::SortedPages> pages, const QString& ctradeno) {
+  const QString want = trimmed(ctradeno);
+  const db::TableDef* outp = pages && !want.isEmpty() ? pages->query.db->tableDef(QStringLiteral("outp")) : nullptr;
+  if (outp) {
+    const db::FieldDef& no = *outp->field(QStringLiteral("tradeno"));
+    pages->openOn(QStringLiteral("o.\"tradeno\" = ?"), {db::toStorage(no, db::normalize(no, want))});
+  }
+  return pages;
+}
+
+}  // namespace
+
 OutpBrowse::OutpBrowse(std::unique_ptr<forms::SortedPages> pages, forms::FormSet* caller, const QString& ctradeno)
-    : OutpBrowse(OutpSearch::browseList(), std::move(pages), caller, ctradeno) {}
+    : OutpBrowse(OutpSearch::browseList(), openingOn(std::move(pages), ctradeno), caller, ctradeno) {}
 
 OutpBrowse::OutpBrowse(std::unique_ptr<db::Cursor> rows, forms::FormSet* caller, const QString& ctradeno)
     : OutpBrowse(std::move(rows), nullptr, caller, ctradeno) {}
@@ -544,7 +559,7 @@ OutpBrowse::OutpBrowse(std::unique_ptr<db::Cursor> rows, std::unique_ptr<forms::
     const QModelIndex cur = pickGrid()->grid()->currentIndex();
     ctradeno_ = cur.isValid() ? numberAt(cur.row()) : QString();
   });
-  toCtradeno();
+  toCtradeno(false);  // a list read a page at a time opened on it
 }
 
 int OutpBrowse::sortColumn() const {
@@ -555,12 +570,14 @@ int OutpBrowse::sortColumn() const {
   return 0;
 }
 
-void OutpBrowse::toCtradeno() {
+void OutpBrowse::toCtradeno(bool read) {
   db::Cursor* c = snapshot();
   if (!c) return;
   const QString want = trimmed(ctradeno_);
   const db::TableDef* outp = pages() ? database().tableDef(QStringLiteral("outp")) : nullptr;
-  if (outp && !want.isEmpty()) {
+  if (outp && !want.isEmpty() && !read) {
+    if (c->eof()) c->first();  // the number is gone
+  } else if (outp && !want.isEmpty()) {
     // The document's page and the one before it, read in the current order.
     const db::FieldDef& no = *outp->field(QStringLiteral("tradeno"));
     QString err;
@@ -596,7 +613,8 @@ QString OutpBrowse::run(forms::FormSet* caller, const QString& listAlias, const 
       return {};
     }
   }
-  OutpBrowse w(rows ? std::move(rows) : OutpSearch::browseList(), std::move(pages), caller, ctradeno);
+  OutpBrowse w(rows ? std::move(rows) : OutpSearch::browseList(), openingOn(std::move(pages), ctradeno), caller,
+               ctradeno);
   if (!w.start()) return {};
   w.exec();
   frame::globals().ctradeno = w.ctradeno();

@@ -129,7 +129,9 @@ class OutpBrowse : public masters::BrowseWindow {
  private:
   OutpBrowse(std::unique_ptr<db::Cursor> rows, std::unique_ptr<forms::SortedPages> pages, forms::FormSet* caller,
              const QString& ctradeno);
-  void toCtradeno();
+  // The row of ctradeno current (read in the current order, unless `read` is false: the pages
+  // opened on it).
+  void toCtradeno(bool read = true);
   QString ctradeno_;
 };
 

@@ -4,6 +4,7 @@
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QTableView>
+#include <utility>
 
 #include "forms/framework/hitlist.h"
 #include "frame/format.h"
@@ -272,9 +273,18 @@ void SortedPages::use(int order) {
   query.from = *from_ + orders[order].join;
 }
 
+void SortedPages::openOn(const QString& condition, const QVariantList& binds) { opening_ = {condition, binds}; }
+
 bool SortedPages::sortBy(int order, db::Cursor& rows, QString* error) {
   if (order < 0 || order >= orders.size()) return false;
   use(order);
+  if (opening_) {
+    const auto [condition, binds] = *std::exchange(opening_, std::nullopt);
+    QString err;
+    locate(condition, binds, rows, &err);
+    if (error) *error = err;
+    return err.isEmpty();
+  }
   query.restart();
   rows.revertAll();
   return query.readPage(rows, error) >= 0;

@@ -107,8 +107,12 @@ class SortedPages {
   PagedQuery query;  // columns, from, where, binds, shape (its keys are the current order's)
   QList<Order> orders;
 
-  // Reads the first page of order i into `rows` (emptied first); false on error.
+  // Reads the first page of order i into `rows` (emptied first); false on error. The first read
+  // after openOn() goes to that row instead.
   bool sortBy(int order, db::Cursor& rows, QString* error = nullptr);
+  // The row the list opens on (locate's condition): its page before and page from it are the
+  // first read, and nothing reads the top first.
+  void openOn(const QString& condition, const QVariantList& binds);
   int current() const { return order_; }
   // Moves to the first row whose first key equals the text or sorts after it, with the page
   // before it above: answers its position in `rows`, -1 past the last row.
@@ -121,6 +125,7 @@ class SortedPages {
   int readAround(const QVariantList& from, db::Cursor& rows, QString* error);
   int order_ = 0;
   std::optional<QString> from_;  // the query's own tables
+  std::optional<std::pair<QString, QVariantList>> opening_;
 };
 
 // The order key of a date shown as text in the current date form (`stored`: the date column):
