@@ -1,7 +1,9 @@
 // The document search lists lookoutp, lookpreout, looksalc and lookcashin when every document is a hit
 // (--rows=N documents of each kind, 100,000 unless told): the search up to its list's first page
 // on screen, each beside its goal, and, as the baseline of the same run, every hit read into one
-// cursor.
+// cursor. The same for the browse windows over every document (lookoutpbrs on the last document,
+// lookpreoutbrs, seekpreout, lookcashibrs): the window opened up to its rows on screen, beside
+// every row of its list read into one cursor.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -13,12 +15,14 @@
 #include "forms/framework/hitlist.h"
 #include "forms/framework/pagedquery.h"
 #include "frame/workspace.h"
+#include "masters/masterdialogs.h"
 #include "platform/db/cursor.h"
 #include "platform/db/database.h"
 #include "receivables/cashsearch.h"
 #include "receivables/lookcashin.h"
 #include "receivables/preoutsearch.h"
 #include "sales/outpsearch.h"
+#include "schema/ga_builder.h"
 #include "schema/st_builder.h"
 #include "support/testdb.h"
 
@@ -56,7 +60,11 @@ void fill(db::Database& d, const QString& table, const QStringList& fields, int 
 
 struct Fixture : bench::BenchProgram {
   std::unique_ptr<forms::FormSet> caller;
-  Fixture() : BenchProgram([](db::Database& d, QString* err) { return schema::_indexst(d, {}, err); }) {
+  // The company tables too: the browse lists name the projects and departments.
+  Fixture()
+      : BenchProgram([](db::Database& d, QString* err) {
+          return schema::_indexst(d, {}, err) && schema::_indexga(d, {}, err);
+        }) {
     auto ctmno = [](int i) { return QStringLiteral("C%1").arg(i % customers(), 7, 10, QLatin1Char('0')); };
     auto day = [](int i) { return dateOf(i).toString(Qt::ISODate); };
     fill(*db, QStringLiteral("ctm"), {QStringLiteral("ctmno"), QStringLiteral("ctmname"), QStringLiteral("attention")},
@@ -243,6 +251,86 @@ void CashinEveryHitIntoACursor(benchmark::State& state) {
 }
 BENCHMARK(CashinEveryHitIntoACursor)->Unit(benchmark::kMillisecond)->Iterations(1);
 
+// ---- the browse windows
+
+// The window made over every document, its rows read, shown and painted.
+void browseOpening(benchmark::State& state, const std::function<std::unique_ptr<masters::BrowseWindow>()>& make) {
+  fixture();
+  for (auto _ : state) {
+    auto w = make();
+    if (!w || !w->start()) {
+      state.SkipWithError("window did not start");
+      break;
+    }
+    w->show();
+    QCoreApplication::processEvents();
+    w->hide();
+    if (w->pickGrid()->model()->rowCount() == 0) state.SkipWithError("no rows");
+  }
+  state.SetLabel("goal < 50 ms");
+}
+
+QString lastNumber() { return QStringLiteral("S%1").arg(documents() - 1, 9, 10, QLatin1Char('0')); }
+
+void LookoutpbrsOpening(benchmark::State& state) {
+  browseOpening(state, [] {
+    Fixture& f = fixture();
+    return std::make_unique<sales::OutpBrowse>(sales::OutpSearch::browsePages(*f.db), f.caller.get(), lastNumber());
+  });
+}
+BENCHMARK(LookoutpbrsOpening)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void LookpreoutbrsOpening(benchmark::State& state) {
+  browseOpening(state, [] { return receivables::receiptBrowser(fixture().caller.get(), false); });
+}
+BENCHMARK(LookpreoutbrsOpening)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void SeekpreoutOpening(benchmark::State& state) {
+  browseOpening(state, [] { return receivables::receiptBrowser(fixture().caller.get(), true); });
+}
+BENCHMARK(SeekpreoutOpening)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void LookcashibrsOpening(benchmark::State& state) {
+  browseOpening(state, [] {
+    Fixture& f = fixture();
+    return std::make_unique<receivables::ReceiptBrowse>(receivables::receiptBrowsePages(*f.db), f.caller.get());
+  });
+}
+BENCHMARK(LookcashibrsOpening)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// A sort by the customer's name, which no index of the documents holds: the page is a sort of
+// every document with its name.
+void LookoutpbrsSortByCustomerName(benchmark::State& state) {
+  Fixture& f = fixture();
+  sales::OutpBrowse w(sales::OutpSearch::browsePages(*f.db), f.caller.get(), QString());
+  for (auto _ : state) {
+    w.sortBy(3);
+    w.sortBy(0);
+  }
+  state.SetLabel("two sorts: by name, by number");
+}
+BENCHMARK(LookoutpbrsSortByCustomerName)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void OutpBrowseEveryRowIntoACursor(benchmark::State& state) {
+  everyHit(state, [] { return sales::OutpSearch::browseRows(*fixture().db); });
+}
+BENCHMARK(OutpBrowseEveryRowIntoACursor)->Unit(benchmark::kMillisecond)->Iterations(1);
+void PreoutBrowseEveryRowIntoACursor(benchmark::State& state) {
+  everyHit(state, [] { return receivables::allReceipts(*fixture().db); });
+}
+BENCHMARK(PreoutBrowseEveryRowIntoACursor)->Unit(benchmark::kMillisecond)->Iterations(1);
+void CashinBrowseEveryRowIntoACursor(benchmark::State& state) {
+  everyHit(state, [] {
+    auto pages = receivables::receiptBrowsePages(*fixture().db);
+    auto rows = pages ? pages->query.cursor() : nullptr;
+    if (!rows) return rows;
+    pages->query.keys = pages->orders.first().keys;
+    pages->query.pageSize = 5000;
+    return pages->query.readAll(*rows) ? std::move(rows) : nullptr;
+  });
+}
+BENCHMARK(CashinBrowseEveryRowIntoACursor)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -250,6 +338,7 @@ int main(int argc, char** argv) {
   bench::takeRowsFlag(&argc, argv);
   QApplication app(argc, argv);
   schema::registerSt();
+  schema::registerGa();
   std::printf("backend: %s, documents: %d\n", sp::test::backendName(bench::benchBackend()), documents());
   std::fflush(stdout);
   explainPages();

@@ -22,7 +22,11 @@ using forms::FormSet;
 // ---- BrowseWindow
 
 BrowseWindow::BrowseWindow(const BrowseSpec& spec, std::unique_ptr<db::Cursor> snapshot, FormSet* caller)
-    : FormSet(spec.name, spec.caption, caller), spec_(spec), data_(std::move(snapshot)) {
+    : BrowseWindow(spec, std::move(snapshot), nullptr, caller) {}
+
+BrowseWindow::BrowseWindow(const BrowseSpec& spec, std::unique_ptr<db::Cursor> rows,
+                           std::unique_ptr<forms::SortedPages> pages, FormSet* caller)
+    : FormSet(spec.name, spec.caption, caller), spec_(spec), data_(std::move(rows)), pages_(std::move(pages)) {
   setCondFlag(forms::EditState::Edit);
   auto* top = new QHBoxLayout;
   auto* sortLabel = new QLabel(QStringLiteral("排序欄位"), this);
@@ -55,6 +59,7 @@ BrowseWindow::BrowseWindow(const BrowseSpec& spec, std::unique_ptr<db::Cursor> s
   resize(qMin(width, 1000), 460);
   connect(sort_, &QComboBox::activated, this, [this](int i) { sortBy(i); });
   connect(find_, &QLineEdit::editingFinished, this, [this] { findText(find_->text()); });
+  if (pages_ && data_) forms::readsOnAsItScrolls(*grid_, data_.get(), pages_->query);
   sortBy(0);
 }
 
@@ -68,8 +73,13 @@ QString BrowseWindow::chosen() const {
 void BrowseWindow::sortBy(int index) {
   if (index < 0 || index >= spec_.sorts.size() || !data_) return;
   sortIndex_ = index;
-  data_->setOrder({spec_.sorts[index].second});
-  data_->first();
+  QString err;
+  if (!pages_) {
+    data_->setOrder({spec_.sorts[index].second});
+    data_->first();
+  } else if (!pages_->sortBy(index, *data_, &err)) {  // at its first row, or the row it opens on
+    qWarning("%s: %s", qPrintable(spec_.name), qPrintable(err));
+  }
   grid_->model()->reload();
   focusSortColumn();
 }
@@ -90,7 +100,14 @@ void BrowseWindow::focusSortColumn() {
 
 void BrowseWindow::findText(const QString& text) {
   if (!data_) return;
-  if (text.trimmed().isEmpty()) {
+  if (pages_) {
+    // The nearest match read from the list's order, with the page before it.
+    QString err;
+    if (pages_->find(text, *data_, &err) < 0 && !err.isEmpty())
+      qWarning("%s: %s", qPrintable(spec_.name), qPrintable(err));
+    grid_->model()->reload();
+    if (data_->eof()) grid_->grid()->scrollToBottom();
+  } else if (text.trimmed().isEmpty()) {
     data_->first();
   } else {
     // The nearest match in the current order: the first row at or after the text.
@@ -111,7 +128,12 @@ void BrowseWindow::findText(const QString& text) {
 }
 
 QString BrowseWindow::run(const BrowseSpec& spec, std::unique_ptr<db::Cursor> snapshot, FormSet* caller) {
-  BrowseWindow w(spec, std::move(snapshot), caller);
+  return run(spec, std::move(snapshot), nullptr, caller);
+}
+
+QString BrowseWindow::run(const BrowseSpec& spec, std::unique_ptr<db::Cursor> rows,
+                          std::unique_ptr<forms::SortedPages> pages, FormSet* caller) {
+  BrowseWindow w(spec, std::move(rows), std::move(pages), caller);
   if (!w.start()) return {};
   w.exec();
   return w.chosen();

@@ -65,7 +65,11 @@ class ColumnColours : public QStyledItemDelegate {
 }  // namespace
 
 SortableBrowse::SortableBrowse(const BrowseSpec& spec, std::unique_ptr<db::Cursor> snapshot, forms::FormSet* caller)
-    : BrowseWindow(spec, std::move(snapshot), caller), spec_(spec) {
+    : SortableBrowse(spec, std::move(snapshot), nullptr, caller) {}
+
+SortableBrowse::SortableBrowse(const BrowseSpec& spec, std::unique_ptr<db::Cursor> rows,
+                               std::unique_ptr<forms::SortedPages> pages, forms::FormSet* caller)
+    : BrowseWindow(spec, std::move(rows), std::move(pages), caller), spec_(spec) {
   setWindowFlags((windowFlags() | Qt::CustomizeWindowHint | Qt::WindowTitleHint) &
                  ~(Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint));
   QTableView* g = pickGrid()->grid();

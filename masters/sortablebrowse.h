@@ -17,6 +17,9 @@ class SortableBrowse : public BrowseWindow {
   Q_OBJECT
  public:
   SortableBrowse(const BrowseSpec& spec, std::unique_ptr<db::Cursor> snapshot, forms::FormSet* caller);
+  // Over a list read a page at a time into `rows`.
+  SortableBrowse(const BrowseSpec& spec, std::unique_ptr<db::Cursor> rows, std::unique_ptr<forms::SortedPages> pages,
+                 forms::FormSet* caller);
   int sortColumn() const { return sortColumn_; }  // the grid column sorted on
   QColor headerColour(int column) const;
   QColor cellColour(int column) const;

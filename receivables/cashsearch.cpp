@@ -4,6 +4,7 @@
 #include "forms/framework/pagedquery.h"
 #include "forms/framework/pickers.h"
 #include "forms/framework/seekwindow.h"
+#include "frame/format.h"
 #include "frame/globals.h"
 #include "frame/screens.h"
 #include "platform/db/database.h"
@@ -111,6 +112,58 @@ std::unique_ptr<db::Cursor> receiptBrowseList(db::Database& db, QString* error) 
                           .arg(cols.join(QStringLiteral(", ")), db.qualified(*cashin), joins,
                                db.big5Order(col(QStringLiteral("c"), "cashino")));
   return db::Cursor::fromQuery(db, sql, {}, types, error);
+}
+
+std::unique_ptr<forms::SortedPages> receiptBrowsePages(db::Database& db, QString* error) {
+  const db::TableDef* cashin = db.tableDef(QStringLiteral("cashin"));
+  if (!cashin) {
+    if (error) *error = QStringLiteral("no table cashin");
+    return nullptr;
+  }
+  auto p = std::make_unique<forms::SortedPages>();
+  forms::PagedQuery& q = p->query;
+  q.db = &db;
+  q.from = db.qualified(*cashin) + QStringLiteral(" c");
+  for (const db::FieldDef& f : cashin->fields)
+    q.columns.append({col(QStringLiteral("c"), f.name.toLatin1().constData()), f});
+  struct Name {
+    const char *table, *code, *name;
+  };
+  QString customer;
+  for (const Name& n : {Name{"ctm", "ctmno", "ctmname"}, Name{"case", "caseno", "casename"},
+                        Name{"dept", "deptno", "deptname"}, Name{"sales", "salesno", "salesname"}}) {
+    const db::TableDef* t = db.tableDef(QLatin1String(n.table));
+    const QString name = QLatin1String(n.name), code = QLatin1String(n.code);
+    // A master that is not there leaves its names blank.
+    const QString expr = t && t->field(name) && db.tableExists(t->database, t->name)
+                             ? forms::nameLookup(db, *t, code, name, col(QStringLiteral("c"), n.code))
+                             : QStringLiteral("NULL");
+    if (name == QLatin1String("ctmname")) customer = expr;
+    q.columns.append({expr, t && t->field(name) ? *t->field(name) : db::C(name, 50)});
+  }
+  // The date as shown, made from the stored date for each row read.
+  const int shown = static_cast<int>(q.columns.size());
+  q.columns.append({col(QStringLiteral("c"), "datadate"), db::C(QStringLiteral("datetext"), 10)});
+  q.shape = [shown](QVariantList& v) {
+    v[shown] = frame::dateText(QDate::fromString(v[shown].toString(), Qt::ISODate));
+  };
+  const forms::PagedQuery::Key number{col(QStringLiteral("c"), "cashino"), true},
+      rowid{col(QStringLiteral("c"), "_rowid"), false};
+  auto by = [&](const QString& expr) { return forms::SortedPages::Order{{{expr, true}, number, rowid}, {}, {}}; };
+  // The customer's name in its own order (equal names in stored order); without customers, blank.
+  const db::TableDef* ctm = db.tableDef(QStringLiteral("ctm"));
+  const forms::SortedPages::Order byName =
+      customer == QLatin1String("NULL")
+          ? by(QStringLiteral("''"))
+          : forms::nameOrder(db, *ctm, QStringLiteral("ctmno"), QStringLiteral("ctmname"),
+                             col(QStringLiteral("c"), "ctmno"), QStringLiteral("cr"), {rowid});
+  // The sorts' orders: each but the customer's name a range of a page order of cashin.
+  p->orders = {{{number, rowid}, {}, {}},
+               forms::shownDateOrder(col(QStringLiteral("c"), "datadate"), {number, rowid}),
+               by(col(QStringLiteral("c"), "ctmno")),
+               byName,
+               by(col(QStringLiteral("c"), "monthsec"))};
+  return p;
 }
 
 void setCashino(forms::FormSet* opener, const QString& value) {

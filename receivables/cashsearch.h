@@ -16,6 +16,7 @@
 namespace sp::forms {
 class FormSet;
 class PagedQuery;
+class SortedPages;
 }  // namespace sp::forms
 
 namespace sp::receivables {
@@ -37,6 +38,9 @@ std::unique_ptr<forms::PagedQuery> receiptSearchPages(db::Database& db, const QD
 // The list the browse window shows: every receipt with every field of cashin and the names
 // ctmname, casename, deptname and salesname by their codes (empty when the code is missing).
 std::unique_ptr<db::Cursor> receiptBrowseList(db::Database& db, QString* error = nullptr);
+// The same list with the date as shown (`datetext`) read a page at a time, in the order of each of
+// the browse's sorts, the names looked up for the rows of each page.
+std::unique_ptr<forms::SortedPages> receiptBrowsePages(db::Database& db, QString* error = nullptr);
 
 // The answer of a window to its opener: cCashino set on the opener.
 void setCashino(forms::FormSet* opener, const QString& value);

@@ -27,6 +27,11 @@ forms::GridColumn amountColumn(const char* header) {
       14);
 }
 
+// An empty cursor of the columns the pages read.
+std::unique_ptr<db::Cursor> pageRows(const forms::SortedPages* pages) {
+  return pages ? pages->query.cursor() : nullptr;
+}
+
 void noCloseBox(QWidget* w) {
   w->setWindowFlags((w->windowFlags() | Qt::CustomizeWindowHint) & ~Qt::WindowCloseButtonHint);
 }
@@ -136,7 +141,14 @@ std::unique_ptr<db::Cursor> ReceiptBrowse::rowsOf(const db::Cursor& list) {
 }
 
 ReceiptBrowse::ReceiptBrowse(std::unique_ptr<db::Cursor> list, forms::FormSet* opener)
-    : SortableBrowse(spec(), std::move(list), opener), opener_(opener) {
+    : ReceiptBrowse(std::move(list), nullptr, opener) {}
+
+ReceiptBrowse::ReceiptBrowse(std::unique_ptr<forms::SortedPages> pages, forms::FormSet* opener)
+    : ReceiptBrowse(pageRows(pages.get()), std::move(pages), opener) {}
+
+ReceiptBrowse::ReceiptBrowse(std::unique_ptr<db::Cursor> list, std::unique_ptr<forms::SortedPages>&& pages,
+                             forms::FormSet* opener)
+    : SortableBrowse(spec(), std::move(list), std::move(pages), opener), opener_(opener) {
   setModal(true);
   // The row's number (blank past the last row) goes to the opener; quit leaves it.
   auto pickRow = pickGrid()->onPick;
@@ -155,20 +167,19 @@ ReceiptBrowse::ReceiptBrowse(std::unique_ptr<db::Cursor> list, forms::FormSet* o
 QString ReceiptBrowse::run(forms::FormSet* opener) {
   if (!opener) return QString();
   forms::setDecimalVariables();
-  std::unique_ptr<db::Cursor> rows;
   const QString alias = opener->prop(F("cTfileBrs")).toString().trimmed();
   if (db::Cursor* given = alias.isEmpty() ? nullptr : opener->cursor(alias)) {
-    rows = rowsOf(*given);
-  } else {
-    QString err;
-    auto list = receiptBrowseList(opener->database(), &err);
-    if (!list) {
-      qWarning("lookcashibrs: %s", qPrintable(err));
-      return cashinoOf(opener);
-    }
-    rows = rowsOf(*list);
+    ReceiptBrowse w(rowsOf(*given), opener);
+    if (w.start()) w.exec();
+    return cashinoOf(opener);
   }
-  ReceiptBrowse w(std::move(rows), opener);
+  QString err;
+  auto pages = receiptBrowsePages(opener->database(), &err);
+  if (!pages) {
+    qWarning("lookcashibrs: %s", qPrintable(err));
+    return cashinoOf(opener);
+  }
+  ReceiptBrowse w(std::move(pages), opener);
   if (w.start()) w.exec();
   return cashinoOf(opener);
 }

@@ -367,6 +367,12 @@ std::unique_ptr<PagedQuery> receiptPages(db::Database& db, const ReceiptCriteria
 
 namespace {
 
+QStringList sortFields(const masters::BrowseSpec& spec) {
+  QStringList out;
+  for (const auto& s : spec.sorts) out << s.second;
+  return out;
+}
+
 std::unique_ptr<Cursor> everyRow(std::unique_ptr<PagedQuery> pages, QString* error) {
   if (!pages) return nullptr;
   auto out = pages->cursor();
@@ -383,6 +389,42 @@ std::unique_ptr<Cursor> findReceipts(db::Database& db, const ReceiptCriteria& c,
 
 std::unique_ptr<Cursor> allReceipts(db::Database& db, QString* error) {
   return everyRow(withCustomers(db, "preout", false, {QStringLiteral("cashino")}, error), error);
+}
+
+std::unique_ptr<SortedPages> receiptBrowsePages(db::Database& db, const QStringList& sorts, bool shownDates,
+                                                QString* error) {
+  const db::TableDef* t = db.tableDef(QStringLiteral("preout"));
+  const db::TableDef* ctm = db.tableDef(QStringLiteral("ctm"));
+  if (!t || !ctm) {
+    if (error) *error = QStringLiteral("no preout or ctm");
+    return nullptr;
+  }
+  auto col = [](const QString& f) { return QStringLiteral("t.") + db::Database::quote(f); };
+  auto p = std::make_unique<SortedPages>();
+  PagedQuery& query = p->query;
+  query.db = &db;
+  query.from = db.qualified(*t) + QStringLiteral(" t");
+  for (const db::FieldDef& f : t->fields) query.columns.append({col(f.name), f});
+  // The customer's name and contact for the rows of each page (blank for a customer not on file).
+  QHash<QString, QString> names;
+  for (const char* f : {"ctmname", "attention"}) {
+    const QString name = QLatin1String(f);
+    names.insert(name, QStringLiteral("COALESCE(%1, '')")
+                           .arg(nameLookup(db, *ctm, QStringLiteral("ctmno"), name, col(QStringLiteral("ctmno")))));
+    query.columns.append({names.value(name), *ctm->field(name)});
+  }
+  const PagedQuery::Key number{col(QStringLiteral("cashino")), true}, rowid{col(QStringLiteral("_rowid")), false};
+  for (const QString& s : sorts) {
+    const db::FieldDef* f = t->field(s);
+    if (s == QLatin1String("cashino")) p->orders.append({{number, rowid}, {}, {}});
+    else if (f && f->type == db::FieldType::Date && shownDates)
+      p->orders.append(shownDateOrder(col(s), {number, rowid}));
+    else if (names.contains(s))  // equal names in stored order
+      p->orders.append(nameOrder(db, *ctm, QStringLiteral("ctmno"), s, col(QStringLiteral("ctmno")),
+                                 QStringLiteral("r_") + s, {rowid}));
+    else p->orders.append({{{col(s), f && f->type == db::FieldType::Char}, number, rowid}, {}, {}});
+  }
+  return p;
 }
 
 std::unique_ptr<PagedQuery> orderPages(db::Database& db, const OrderCriteria& c, QString* error) {
@@ -429,57 +471,69 @@ void declareSearchVariables(FormSet* caller) {
 QString searchReceipt(FormSet* caller) { return runSearch<PreoutSearch>(caller, kCashVar); }
 QString searchOrder(FormSet* caller) { return runSearch<SalcSearch>(caller, kSalcVar); }
 
+std::unique_ptr<masters::BrowseWindow> receiptBrowser(FormSet* caller, bool seek) {
+  if (!caller) return nullptr;
+  auto col = [](const char* h, const char* f, int w) { return GridColumn(U(h), QLatin1String(f), w); };
+  const masters::BrowseSpec spec =
+      seek ? masters::BrowseSpec{QStringLiteral("seekpreout"),
+                                 QStringLiteral("預收款單據選擇視窗"),
+                                 {col("收款單號", "cashino", 10), col("收款日期", "datadate", 10),
+                                  col("客戶代號", "ctmno", 10), col("客戶名稱", "ctmname", 20),
+                                  col("合計預收", "preamt", 14)},
+                                 {{QStringLiteral("收款單號"), QStringLiteral("cashino")},
+                                  {QStringLiteral("收款日期"), QStringLiteral("datadate")},
+                                  {QStringLiteral("客戶代號"), QStringLiteral("ctmno")}}}
+           : masters::BrowseSpec{
+                 QStringLiteral("lookpreoutbrs"),
+                 QStringLiteral("預收資料瀏覽"),
+                 {col("收款單號", "cashino", 10), col("建檔日期", "datadate", 10), col("客戶代號", "ctmno", 10),
+                  col("客戶名稱", "ctmname", 20), col("聯絡人", "attention", 12), col("幣別", "curtype", 4),
+                  col("匯率", "exrate", 10), col("訂單單號", "salcno", 10), col("支票號碼", "checkno", 10),
+                  col("票面金額", "amount", 14), col("兌現日期", "cashdate", 10),
+                  GridColumn(
+                      QStringLiteral("外地"),
+                      [](const Cursor& r) {
+                        return QVariant(r.flag(QStringLiteral("outplace")) ? QStringLiteral("V") : QString());
+                      },
+                      4),
+                  col("付款銀行", "paybank", 14), col("託收銀行", "accno", 10), col("預收現金", "cashpay", 14),
+                  col("預收期票", "chkpay", 14), col("合計預收", "preamt", 14)},
+                 {{QStringLiteral("收款單號"), QStringLiteral("cashino")},
+                  {QStringLiteral("建檔日期"), QStringLiteral("datadate")},
+                  {QStringLiteral("客戶代號"), QStringLiteral("ctmno")},
+                  {QStringLiteral("客戶名稱"), QStringLiteral("ctmname")},
+                  {QStringLiteral("聯絡人"), QStringLiteral("attention")},
+                  {QStringLiteral("訂單單號"), QStringLiteral("salcno")},
+                  {QStringLiteral("支票號碼"), QStringLiteral("checkno")},
+                  {QStringLiteral("兌現日期"), QStringLiteral("cashdate")}}};
+  // The pick window's dates sort as dates; the browse's as their shown text.
+  QString err;
+  auto pages = receiptBrowsePages(caller->database(), sortFields(spec), !seek, &err);
+  if (!pages) {
+    qWarning("%s: %s", qPrintable(spec.name), qPrintable(err));
+    return nullptr;
+  }
+  auto rows = pages->query.cursor();
+  return std::make_unique<masters::BrowseWindow>(spec, std::move(rows), std::move(pages), caller);
+}
+
 QString browseReceipts(FormSet* caller) {
   declareSearchVariables(caller);
   caller->setProp(kCashVar, QString(10, QLatin1Char(' ')));
-  QString err;
-  auto rows = allReceipts(caller->database(), &err);
-  if (!rows) return caller->prop(kCashVar).toString();
-  auto col = [](const char* h, const char* f, int w) { return GridColumn(U(h), QLatin1String(f), w); };
-  const masters::BrowseSpec spec{
-      QStringLiteral("lookpreoutbrs"),
-      QStringLiteral("預收資料瀏覽"),
-      {col("收款單號", "cashino", 10), col("建檔日期", "datadate", 10), col("客戶代號", "ctmno", 10),
-       col("客戶名稱", "ctmname", 20), col("聯絡人", "attention", 12), col("幣別", "curtype", 4),
-       col("匯率", "exrate", 10), col("訂單單號", "salcno", 10), col("支票號碼", "checkno", 10),
-       col("票面金額", "amount", 14), col("兌現日期", "cashdate", 10),
-       GridColumn(
-           QStringLiteral("外地"),
-           [](const Cursor& r) {
-             return QVariant(r.flag(QStringLiteral("outplace")) ? QStringLiteral("V") : QString());
-           },
-           4),
-       col("付款銀行", "paybank", 14), col("託收銀行", "accno", 10), col("預收現金", "cashpay", 14),
-       col("預收期票", "chkpay", 14), col("合計預收", "preamt", 14)},
-      {{QStringLiteral("收款單號"), QStringLiteral("cashino")},
-       {QStringLiteral("建檔日期"), QStringLiteral("datadate")},
-       {QStringLiteral("客戶代號"), QStringLiteral("ctmno")},
-       {QStringLiteral("客戶名稱"), QStringLiteral("ctmname")},
-       {QStringLiteral("聯絡人"), QStringLiteral("attention")},
-       {QStringLiteral("訂單單號"), QStringLiteral("salcno")},
-       {QStringLiteral("支票號碼"), QStringLiteral("checkno")},
-       {QStringLiteral("兌現日期"), QStringLiteral("cashdate")}}};
-  const QString chosen = masters::BrowseWindow::run(spec, std::move(rows), caller);
-  caller->setProp(kCashVar, padded(chosen));
+  auto w = receiptBrowser(caller, false);
+  if (!w || !w->start()) return caller->prop(kCashVar).toString();
+  w->exec();
+  caller->setProp(kCashVar, padded(w->chosen()));
   return caller->prop(kCashVar).toString();
 }
 
 void registerPreoutSearches() {
   // The pick window of receipt-number boxes: a number, or "NOSHOW" when none was picked.
   registerPicker(QStringLiteral("seekpreout"), [](const PickRequest& r) -> QVariant {
-    if (!r.caller) return QString::fromLatin1(kNoShow);
-    auto rows = allReceipts(r.caller->database());
-    if (!rows) return QString::fromLatin1(kNoShow);
-    auto col = [](const char* h, const char* f, int w) { return GridColumn(U(h), QLatin1String(f), w); };
-    const masters::BrowseSpec spec{
-        QStringLiteral("seekpreout"),
-        QStringLiteral("預收款單據選擇視窗"),
-        {col("收款單號", "cashino", 10), col("收款日期", "datadate", 10), col("客戶代號", "ctmno", 10),
-         col("客戶名稱", "ctmname", 20), col("合計預收", "preamt", 14)},
-        {{QStringLiteral("收款單號"), QStringLiteral("cashino")},
-         {QStringLiteral("收款日期"), QStringLiteral("datadate")},
-         {QStringLiteral("客戶代號"), QStringLiteral("ctmno")}}};
-    const QString chosen = masters::BrowseWindow::run(spec, std::move(rows), r.caller);
+    auto w = receiptBrowser(r.caller, true);
+    if (!w || !w->start()) return QString::fromLatin1(kNoShow);
+    w->exec();
+    const QString chosen = w->chosen();
     return chosen.trimmed().isEmpty() ? QString::fromLatin1(kNoShow) : chosen;
   });
   // As pickers for the forms that open them by name: each answers its variable.

@@ -15,8 +15,13 @@ class Database;
 namespace sp::forms {
 class FormSet;
 class PagedQuery;
+class SortedPages;
 struct HitListDef;
 }  // namespace sp::forms
+
+namespace sp::masters {
+class BrowseWindow;
+}  // namespace sp::masters
 
 namespace sp::receivables {
 
@@ -33,6 +38,10 @@ std::unique_ptr<db::Cursor> findReceipts(db::Database& db, const ReceiptCriteria
 std::unique_ptr<forms::PagedQuery> receiptPages(db::Database& db, const ReceiptCriteria& c, QString* error = nullptr);
 // Every receipt, as the browse list shows them.
 std::unique_ptr<db::Cursor> allReceipts(db::Database& db, QString* error = nullptr);
+// The same list read a page at a time, in the order of each of the fields `sorts` (then the
+// number); dates in their shown text's order when `shownDates`, else in the calendar's.
+std::unique_ptr<forms::SortedPages> receiptBrowsePages(db::Database& db, const QStringList& sorts, bool shownDates,
+                                                       QString* error = nullptr);
 
 struct OrderCriteria {
   QDate from, to;
@@ -54,6 +63,9 @@ void declareSearchVariables(forms::FormSet* caller);
 // Open the windows modally and answer the caller's variable as it stands afterwards.
 QString searchReceipt(forms::FormSet* caller);
 QString browseReceipts(forms::FormSet* caller);
+// The browse window over every receipt, read a page at a time: lookpreoutbrs, or with `seek` the
+// receipt-number pick window seekpreout. Null when the tables are not there.
+std::unique_ptr<masters::BrowseWindow> receiptBrowser(forms::FormSet* caller, bool seek);
 QString searchOrder(forms::FormSet* caller);
 
 void registerPreoutSearches();

@@ -46,16 +46,6 @@ QString nameOf(Database& db, const QString& table, const QString& key, const QSt
   return c && c->first() ? trimmed(c->text(field)) : QString();
 }
 
-// Every code and name of a master, for the browse list; empty when the master is not there.
-QHash<QString, QString> namesOf(Database& db, const QString& table, const QString& key, const QString& field) {
-  QHash<QString, QString> out;
-  if (!db.tableDef(table)) return out;
-  QString err;
-  auto c = Cursor::openTable(db, table, db::Buffering::Row, &err);
-  for (bool more = c && c->first(); more; more = c->next()) out.insert(trimmed(c->text(key)), trimmed(c->text(field)));
-  return out;
-}
-
 QList<db::FieldDef> browseFields() {
   using db::C;
   using db::N;
@@ -176,20 +166,70 @@ std::unique_ptr<db::Cursor> OutpSearch::browseRows(const db::Cursor& list) {
   return out;
 }
 
-std::unique_ptr<db::Cursor> OutpSearch::browseRows(db::Database& db, QString* error) {
-  auto docs = Cursor::openTable(db, QStringLiteral("outp"), db::Buffering::Row, error);
-  if (!docs) return nullptr;
-  const auto ctm = namesOf(db, QStringLiteral("ctm"), QStringLiteral("ctmno"), QStringLiteral("ctmname"));
-  const auto sales = namesOf(db, QStringLiteral("sales"), QStringLiteral("salesno"), QStringLiteral("salesname"));
-  const auto cases = namesOf(db, QStringLiteral("case"), QStringLiteral("caseno"), QStringLiteral("casename"));
-  const auto depts = namesOf(db, QStringLiteral("dept"), QStringLiteral("deptno"), QStringLiteral("deptname"));
-  auto rows = browseRows(*docs);
-  for (bool more = rows->first(); more; more = rows->next()) {
-    rows->setValue(QStringLiteral("ctmname"), ctm.value(trimmed(rows->text(QStringLiteral("ctmno")))));
-    rows->setValue(QStringLiteral("salesname"), sales.value(trimmed(rows->text(QStringLiteral("salesno")))));
-    rows->setValue(QStringLiteral("casename"), cases.value(trimmed(rows->text(QStringLiteral("caseno")))));
-    rows->setValue(QStringLiteral("deptname"), depts.value(trimmed(rows->text(QStringLiteral("deptno")))));
+std::unique_ptr<db::Cursor> OutpSearch::browseList() { return Cursor::inMemory(browseFields()); }
+
+std::unique_ptr<forms::SortedPages> OutpSearch::browsePages(db::Database& db, QString* error) {
+  const db::TableDef* outp = db.tableDef(QStringLiteral("outp"));
+  if (!outp) {
+    if (error) *error = QStringLiteral("no table outp");
+    return nullptr;
   }
+  auto o = [](const QString& f) { return QStringLiteral("o.") + Database::quote(f); };
+  struct Name {
+    const char *table, *code, *name;
+  };
+  const Name masters[] = {{"ctm", "ctmno", "ctmname"},
+                          {"sales", "salesno", "salesname"},
+                          {"case", "caseno", "casename"},
+                          {"dept", "deptno", "deptname"}};
+  QHash<QString, QString> names;
+  for (const Name& n : masters) {
+    const db::TableDef* t = db.tableDef(QLatin1String(n.table));
+    const QString name = QLatin1String(n.name), code = QLatin1String(n.code);
+    // A master that is not there leaves its names blank.
+    const bool there = t && t->field(name) && t->field(code) && db.tableExists(t->database, t->name);
+    names.insert(name, there ? forms::nameLookup(db, *t, code, name, o(code)) : QStringLiteral("NULL"));
+  }
+  auto p = std::make_unique<forms::SortedPages>();
+  forms::PagedQuery& q = p->query;
+  q.db = &db;
+  q.from = db.qualified(*outp) + QStringLiteral(" o");
+  int date = -1, tax = -1;
+  for (const db::FieldDef& f : browseFields()) {
+    if (f.name == QLatin1String("tradedate")) date = static_cast<int>(q.columns.size());
+    if (f.name == QLatin1String("taxmark")) tax = static_cast<int>(q.columns.size());
+    if (names.contains(f.name)) q.columns.append({names.value(f.name), f});
+    else if (const db::FieldDef* own = outp->field(f.name)) q.columns.append({o(f.name), *own});
+    else q.columns.append({QStringLiteral("NULL"), f});
+  }
+  q.shape = [date, tax](QVariantList& v) {
+    v[date] = frame::dateText(v[date].toDate());
+    v[tax] = taxKindText(int(db::toDecimal(v[tax]).toLongLong()));
+  };
+  const forms::PagedQuery::Key number{o(QStringLiteral("tradeno")), true}, rowid{o(QStringLiteral("_rowid")), false};
+  auto by = [&](const QString& expr) { return forms::SortedPages::Order{{{expr, true}, number, rowid}, {}, {}}; };
+  // The customer's name in its own order (equal names in stored order); without customers, blank.
+  const db::TableDef* ctm = db.tableDef(QStringLiteral("ctm"));
+  const forms::SortedPages::Order byName =
+      names.value(QStringLiteral("ctmname")) == QLatin1String("NULL")
+          ? by(QStringLiteral("''"))
+          : forms::nameOrder(db, *ctm, QStringLiteral("ctmno"), QStringLiteral("ctmname"), o(QStringLiteral("ctmno")),
+                             QStringLiteral("cr"), {rowid});
+  // The sorts' orders: each but the customer's name a range of a page order of outp.
+  p->orders = {
+      {{number, rowid}, {}, {}},         forms::shownDateOrder(o(QStringLiteral("tradedate")), {number, rowid}),
+      by(o(QStringLiteral("ctmno"))),    byName,
+      by(o(QStringLiteral("monthsec"))), by(o(QStringLiteral("recpno")))};
+  return p;
+}
+
+std::unique_ptr<db::Cursor> OutpSearch::browseRows(db::Database& db, QString* error) {
+  auto pages = browsePages(db, error);
+  if (!pages) return nullptr;
+  auto rows = browseList();
+  pages->query.keys = pages->orders.first().keys;
+  pages->query.pageSize = 5000;  // every row: fewer, larger reads
+  if (!pages->query.readAll(*rows, error)) return nullptr;
   rows->first();
   return rows;
 }
@@ -470,8 +510,30 @@ masters::BrowseSpec OutpBrowse::spec() {
            sort("客戶名稱", "ctmname"), sort("帳款月份", "monthsec"), sort("發票號碼", "recpno")}};
 }
 
+namespace {
+
+// The pages opening on the document of the number.
+std::unique_ptr<forms::SortedPages> openingOn(std::unique_ptr<forms::SortedPages> pages, const QString& ctradeno) {
+  const QString want = trimmed(ctradeno);
+  const db::TableDef* outp = pages && !want.isEmpty() ? pages->query.db->tableDef(QStringLiteral("outp")) : nullptr;
+  if (outp) {
+    const db::FieldDef& no = *outp->field(QStringLiteral("tradeno"));
+    pages->openOn(QStringLiteral("o.\"tradeno\" = ?"), {db::toStorage(no, db::normalize(no, want))});
+  }
+  return pages;
+}
+
+}  // namespace
+
+OutpBrowse::OutpBrowse(std::unique_ptr<forms::SortedPages> pages, forms::FormSet* caller, const QString& ctradeno)
+    : OutpBrowse(OutpSearch::browseList(), openingOn(std::move(pages), ctradeno), caller, ctradeno) {}
+
 OutpBrowse::OutpBrowse(std::unique_ptr<db::Cursor> rows, forms::FormSet* caller, const QString& ctradeno)
-    : BrowseWindow(spec(), std::move(rows), caller), ctradeno_(ctradeno) {
+    : OutpBrowse(std::move(rows), nullptr, caller, ctradeno) {}
+
+OutpBrowse::OutpBrowse(std::unique_ptr<db::Cursor> rows, std::unique_ptr<forms::SortedPages> pages,
+                       forms::FormSet* caller, const QString& ctradeno)
+    : BrowseWindow(spec(), std::move(rows), std::move(pages), caller), ctradeno_(ctradeno) {
   setWindowFlags((windowFlags() | Qt::CustomizeWindowHint | Qt::WindowTitleHint) & ~Qt::WindowMinMaxButtonsHint);
   pickGrid()->grid()->setEditTriggers(QAbstractItemView::NoEditTriggers);
   pickGrid()->grid()->setItemDelegate(new SortColumnCells(this, pickGrid()->grid()));
@@ -497,7 +559,7 @@ OutpBrowse::OutpBrowse(std::unique_ptr<db::Cursor> rows, forms::FormSet* caller,
     const QModelIndex cur = pickGrid()->grid()->currentIndex();
     ctradeno_ = cur.isValid() ? numberAt(cur.row()) : QString();
   });
-  toCtradeno();
+  toCtradeno(false);  // a list read a page at a time opened on it
 }
 
 int OutpBrowse::sortColumn() const {
@@ -508,12 +570,25 @@ int OutpBrowse::sortColumn() const {
   return 0;
 }
 
-void OutpBrowse::toCtradeno() {
+void OutpBrowse::toCtradeno(bool read) {
   db::Cursor* c = snapshot();
   if (!c) return;
   const QString want = trimmed(ctradeno_);
-  if (want.isEmpty() || !c->locate([&](const Cursor& r) { return trimmed(r.text(QStringLiteral("tradeno"))) == want; }))
+  const db::TableDef* outp = pages() ? database().tableDef(QStringLiteral("outp")) : nullptr;
+  if (outp && !want.isEmpty() && !read) {
+    if (c->eof()) c->first();  // the number is gone
+  } else if (outp && !want.isEmpty()) {
+    // The document's page and the one before it, read in the current order.
+    const db::FieldDef& no = *outp->field(QStringLiteral("tradeno"));
+    QString err;
+    pages()->locate(QStringLiteral("o.\"tradeno\" = ?"), {db::toStorage(no, db::normalize(no, want))}, *c, &err);
+    if (!err.isEmpty()) qWarning("lookoutpbrs: %s", qPrintable(err));
+    pickGrid()->model()->reload();
+    if (c->eof()) c->first();
+  } else if (want.isEmpty() ||
+             !c->locate([&](const Cursor& r) { return trimmed(r.text(QStringLiteral("tradeno"))) == want; })) {
     c->first();
+  }
   const int row = c->eof() ? -1 : c->position();
   QTableView* g = pickGrid()->grid();
   g->setCurrentIndex(row >= 0 ? pickGrid()->model()->index(row, sortColumn()) : QModelIndex());
@@ -528,15 +603,18 @@ QString OutpBrowse::run(forms::FormSet* caller, const QString& listAlias, const 
   db::Cursor* list = alias.isEmpty() ? nullptr : caller->cursor(alias);
   if (list && list->columnIndex(QStringLiteral("tradeno")) >= 0 && list->columnIndex(QStringLiteral("ctmname")) >= 0) {
     rows = OutpSearch::browseRows(*list);
-  } else {
+  }
+  std::unique_ptr<forms::SortedPages> pages;
+  if (!rows) {
     QString err;
-    rows = OutpSearch::browseRows(caller->database(), &err);
-    if (!rows) {
+    pages = OutpSearch::browsePages(caller->database(), &err);
+    if (!pages) {
       qWarning("lookoutpbrs: %s", qPrintable(err));
       return {};
     }
   }
-  OutpBrowse w(std::move(rows), caller, ctradeno);
+  OutpBrowse w(rows ? std::move(rows) : OutpSearch::browseList(), openingOn(std::move(pages), ctradeno), caller,
+               ctradeno);
   if (!w.start()) return {};
   w.exec();
   frame::globals().ctradeno = w.ctradeno();

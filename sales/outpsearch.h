@@ -55,6 +55,11 @@ class OutpSearch {
   static std::unique_ptr<db::Cursor> browseRows(const db::Cursor& list);
   // The same list read from outp, the names from their masters (a master not there: blank).
   static std::unique_ptr<db::Cursor> browseRows(db::Database& db, QString* error = nullptr);
+  // The same list read a page at a time in the order of each sort (the browse window's), the
+  // names looked up for the rows of each page.
+  static std::unique_ptr<forms::SortedPages> browsePages(db::Database& db, QString* error = nullptr);
+  // An empty list of the browse's fields.
+  static std::unique_ptr<db::Cursor> browseList();
   static QString taxKindText(int taxmark);
 };
 
@@ -110,16 +115,23 @@ class OutpBrowse : public masters::BrowseWindow {
   Q_OBJECT
  public:
   OutpBrowse(std::unique_ptr<db::Cursor> rows, forms::FormSet* caller, const QString& ctradeno);
+  // Over every document, read a page at a time.
+  OutpBrowse(std::unique_ptr<forms::SortedPages> pages, forms::FormSet* caller, const QString& ctradeno);
   static masters::BrowseSpec spec();
   // ctradeno as the window leaves it: the row clicked or found, "" after quit.
   QString ctradeno() const { return ctradeno_; }
   int sortColumn() const;
 
-  // Opens the browse over the caller's list (or, without one, every document); answers ctradeno.
+  // Opens the browse over the caller's list (or, without one, every document a page at a time);
+  // answers ctradeno.
   static QString run(forms::FormSet* caller, const QString& listAlias, const QString& ctradeno);
 
  private:
-  void toCtradeno();
+  OutpBrowse(std::unique_ptr<db::Cursor> rows, std::unique_ptr<forms::SortedPages> pages, forms::FormSet* caller,
+             const QString& ctradeno);
+  // The row of ctradeno current (read in the current order, unless `read` is false: the pages
+  // opened on it).
+  void toCtradeno(bool read = true);
   QString ctradeno_;
 };
 

@@ -36,6 +36,9 @@ void MakeTable_CASHIN(Builder& b) {
   t.addTag("cashind", "datadate");
   // The order of cashinsfmt's result list.
   t.addPageOrder({QStringLiteral("datadate"), QStringLiteral("cashino")});
+  // The browse window's sorts.
+  t.addPageOrder({QStringLiteral("cashino")});
+  for (const char* f : {"ctmno", "monthsec"}) t.addPageOrder({QLatin1String(f), QStringLiteral("cashino")});
   b.table(t);
 }
 
@@ -64,6 +67,9 @@ void MakeTable_PREOUT(Builder& b) {
   t.addTag("preoutn", "cashino");
   // The order of preoutsfmt's result list.
   t.addPageOrder({QStringLiteral("cashino")});
+  // The browse windows' sorts.
+  for (const char* f : {"datadate", "ctmno", "salcno", "checkno", "cashdate"})
+    t.addPageOrder({QLatin1String(f), QStringLiteral("cashino")});
   b.table(t);
 }
 

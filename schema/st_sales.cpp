@@ -71,6 +71,9 @@ void MakeTable_OUTP(Builder& b) {
   t.addTag("outpn", "tradeno", TagKind::Primary);
   // The order of outpsfmt's result list.
   t.addPageOrder({QStringLiteral("tradedate"), QStringLiteral("tradeno")});
+  // The browse window's sorts.
+  t.addPageOrder({QStringLiteral("tradeno")});
+  for (const char* f : {"ctmno", "monthsec", "recpno"}) t.addPageOrder({QLatin1String(f), QStringLiteral("tradeno")});
   b.table(t);
 }
 

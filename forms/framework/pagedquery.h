@@ -8,6 +8,7 @@
 #include <QVariantList>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "platform/db/schema.h"
 
@@ -39,6 +40,8 @@ class PagedQuery {
   QList<Column> columns;
   // A row the criteria pass that the list still leaves out (values in the columns' order).
   std::function<bool(const QVariantList&)> keep;
+  // The values of a kept row as the list shows them (a date as its text, a code as its name).
+  std::function<void(QVariantList&)> shape;
   int pageSize = 200;
 
   // An empty in-memory cursor of the columns.
@@ -51,19 +54,95 @@ class PagedQuery {
   // Every row of the list, counted when first asked for.
   int count(QString* error = nullptr);
   // The query of the next page, with its binds.
-  QString nextPageQuery(QVariantList* binds) const { return sql(!last_.isEmpty(), pageSize, binds); }
+  QString nextPageQuery(QVariantList* binds) const;
+
+  // From the top again, nothing read (after a change of the keys).
+  void restart();
+  // Starts the list at the first row whose first keys are at or after `from` (stored values of as
+  // many keys), so that pages read on from there and the rows before it are read backwards.
+  void startAt(const QVariantList& from);
+  // The keys (as stored) of the first row, in the list's order, that also meets `condition`;
+  // empty when none.
+  QVariantList keysWhere(const QString& condition, const QVariantList& binds, QString* error = nullptr) const;
+  // Puts the page before the first row read ahead of the rows in `into` (the current row stays
+  // current); the rows added, -1 on error.
+  int readPageBefore(db::Cursor& into, QString* error = nullptr);
+  // Starts the list past its last row: pages are read backwards from there.
+  void startAtEnd();
+  // No row before the first one read.
+  bool atTop() const { return top_; }
+  // The query of the page before the first row read, with its binds.
+  QString pageBeforeQuery(QVariantList* binds) const;
 
  private:
-  QString sql(bool after, int limit, QVariantList* binds) const;
-  bool done_ = false;
+  // The rows after (or before) the keys `bound`, their first bound.size() keys compared, in the
+  // list's order (or backwards); `inclusive` takes the bound's own rows too.
+  QString sql(const QVariantList& bound, bool inclusive, bool backwards, int limit, QVariantList* binds) const;
+  QVariantList rowOf(const QVariantList& raw) const;  // the columns, typed and shaped; empty when not kept
+  bool done_ = false, top_ = true;
   int read_ = 0, total_ = -1;
-  QVariantList last_;  // the keys of the last row read, as stored
+  QVariantList last_;   // the keys of the last row read, as stored
+  QVariantList first_;  // the keys of the first row read (or the start), as stored
 };
 
 // A hit list opened over a cursor holding the pages read so far (the selected cursor of its
 // workspace) reads on from `pages` as its grid scrolls.
 void readsOnAsItScrolls(HitList& list, PagedQuery& pages);
-// The same for a pick grid over `rows`.
+// The same for a pick grid over `rows`; a list started past its top (PagedQuery::startAt) also
+// reads back, a page at a time, when the grid is scrolled to its top.
 void readsOnAsItScrolls(PickGrid& grid, db::Cursor* rows, PagedQuery& pages);
+
+// A list in one of several orders (the sorts of a browse window) read a page at a time into a
+// cursor: each order a range of its index; a quick find or a chosen row reads the page before it
+// and the page from it, the rest as the grid scrolls either way.
+class SortedPages {
+ public:
+  struct Order {
+    QList<PagedQuery::Key> keys;  // the sort's key first; the last one unique (the row id)
+    // The quick find's bound on the first key for a typed text, as stored; the trimmed text
+    // when not given. Null: every row sorts before the text.
+    std::function<QVariant(const QString& text)> bound;
+    QString join;  // joined to the query's tables while this order is current
+  };
+  PagedQuery query;  // columns, from, where, binds, shape (its keys are the current order's)
+  QList<Order> orders;
+
+  // Reads the first page of order i into `rows` (emptied first); false on error. The first read
+  // after openOn() goes to that row instead.
+  bool sortBy(int order, db::Cursor& rows, QString* error = nullptr);
+  // The row the list opens on (locate's condition): its page before and page from it are the
+  // first read, and nothing reads the top first.
+  void openOn(const QString& condition, const QVariantList& binds);
+  int current() const { return order_; }
+  // Moves to the first row whose first key equals the text or sorts after it, with the page
+  // before it above: answers its position in `rows`, -1 past the last row.
+  int find(const QString& text, db::Cursor& rows, QString* error = nullptr);
+  // The same for the first row that meets `condition` (-1: none, and the list is read from its top).
+  int locate(const QString& condition, const QVariantList& binds, db::Cursor& rows, QString* error = nullptr);
+
+ private:
+  void use(int order);  // the order's keys and tables
+  int readAround(const QVariantList& from, db::Cursor& rows, QString* error);
+  int order_ = 0;
+  std::optional<QString> from_;  // the query's own tables
+  std::optional<std::pair<QString, QVariantList>> opening_;
+};
+
+// The order key of a date shown as text in the current date form (`stored`: the date column):
+// the calendar's order and its index when the form begins with the year, else the text's.
+SortedPages::Order shownDateOrder(const QString& stored, const QList<PagedQuery::Key>& rest);
+
+// The order of a code's name in its master table (a customer's name for documents) that takes no
+// name of any row: the master's rows numbered in Big5 order of the name (its index's order),
+// joined by the code as `alias`. The key is that number, 0 for a code not on file; a quick find
+// counts the names before the text.
+SortedPages::Order nameOrder(db::Database& db, const db::TableDef& master, const QString& codeField,
+                             const QString& nameField, const QString& codeExpr, const QString& alias,
+                             const QList<PagedQuery::Key>& rest);
+
+// A code's name from its master table for the rows of a page (a column or a sort key): the least
+// name where the table holds the code twice, null where it holds none.
+QString nameLookup(const db::Database& db, const db::TableDef& master, const QString& codeField,
+                   const QString& nameField, const QString& codeExpr);
 
 }  // namespace sp::forms

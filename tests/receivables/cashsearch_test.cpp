@@ -3,13 +3,18 @@
 // number fields, and the browse of every receipt with its sorts, colours and quick find.
 #include <QComboBox>
 #include <QMap>
+#include <QRegularExpression>
 #include <QTableView>
 #include <QTest>
 
 #include "cashsearch_fixture.h"
 #include "forms/framework/pickers.h"
+#include "frame/format.h"
+#include "platform/text/big5.h"
 #include "receivables/cashsearchdialog.h"
 #include "receivables/lookcashin.h"
+#include "receivables/preoutsearch.h"
+#include "support/queryplan.h"
 
 namespace sp::receivables::test {
 namespace {
@@ -245,6 +250,165 @@ TEST_P(CashSearchTest, TheBrowseSortsMarksAndFinds) {
   forms::openPicker(QStringLiteral("lookcashibrs"), {opener_.get(), {}, 5, 20, {}});
   EXPECT_EQ(cashino(), QStringLiteral("K004      "));
   EXPECT_EQ(stepsLeft(), 0u);
+}
+
+// With many more receipts than a page, the browses of every receipt (lookcashibrs, lookpreoutbrs,
+// seekpreout) open with a page, and each sort lists, and each quick find finds, what the list of
+// every receipt in memory does, dates by their shown text; each page a range of an index.
+TEST_P(CashSearchTest, TheBrowsesOfEveryReceiptReadAPageAtATime) {
+  createTables({"preout"});
+  const int n = 2 * 200 + 33;
+  ASSERT_TRUE(db_->begin());
+  for (int i = 0; i < n; ++i) {
+    const QString no = QStringLiteral("M%1").arg((i * 97) % n, 4, 10, QLatin1Char('0'));
+    const QString day = QDate(2024, 3, 1).addDays((i * 5) % 31).toString(Qt::ISODate);
+    const QString ctm = QStringList{"C1", "C2", "C9"}[i % 3];
+    const QString month = QStringLiteral("14%1").arg(i % 7, 2, 10, QLatin1Char('0'));
+    for (const auto& [table, fields, values] :
+         {std::tuple{"cashin", "cashino, datadate, ctmno, monthsec", QVariantList{no, day, ctm, month}},
+          std::tuple{"preout", "cashino, datadate, ctmno, salcno, checkno, cashdate",
+                     QVariantList{no, day, ctm, QStringLiteral("O%1").arg(i % 13), QStringLiteral("K%1").arg(i % 17),
+                                  QDate(2024, 6, 1).addDays(i % 9).toString(Qt::ISODate)}}}) {
+      QStringList marks(values.size(), QStringLiteral("?"));
+      ASSERT_TRUE(db_->exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                .arg(db_->qualified(QStringLiteral("ST"), QLatin1String(table)), QLatin1String(fields),
+                                     marks.join(QStringLiteral(", "))),
+                            values))
+          << db_->lastError().toStdString();
+    }
+  }
+  ASSERT_TRUE(db_->commit());
+  struct Window {
+    const char* name;
+    std::function<std::unique_ptr<masters::BrowseWindow>()> open;
+    std::function<std::unique_ptr<db::Cursor>()> every;  // every row, in memory
+    bool shownDates;
+  };
+  const Window windows[] = {
+      {"lookcashibrs", [&] { return std::make_unique<ReceiptBrowse>(receiptBrowsePages(*db_), opener_.get()); },
+       [&] { return ReceiptBrowse::rowsOf(*receiptBrowseList(*db_)); }, true},
+      {"lookpreoutbrs", [&] { return receiptBrowser(opener_.get(), false); }, [&] { return allReceipts(*db_); }, true},
+      {"seekpreout", [&] { return receiptBrowser(opener_.get(), true); }, [&] { return allReceipts(*db_); }, false}};
+  for (const Window& win : windows) {
+    SCOPED_TRACE(win.name);
+    auto w = win.open();
+    ASSERT_TRUE(w && w->start());
+    w->show();
+    forms::CursorModel* m = w->pickGrid()->model();
+    QTableView* g = w->pickGrid()->grid();
+    EXPECT_EQ(m->rowCount(), 200) << "one page";
+    const auto& sorts = w->browseSpec().sorts;
+    const auto& columns = w->browseSpec().columns;
+    auto keyText = [&](const QVariant& v) {
+      return win.shownDates && v.typeId() == QMetaType::QDate ? frame::dateText(v.toDate()) : db::toText(v).trimmed();
+    };
+    // Every row as the grid scrolls to either end: its number and its key in the sort.
+    auto listed = [&](int keyColumn) {
+      for (int last = -1; m->rowCount() != last;) {
+        last = m->rowCount();
+        g->scrollToTop();
+        QCoreApplication::processEvents();
+        g->scrollToBottom();
+        QCoreApplication::processEvents();
+      }
+      QList<QStringList> out;
+      for (int r = 0; r < m->rowCount(); ++r)
+        out << QStringList{db::toText(m->value(r, 0)).trimmed(), keyText(m->value(r, keyColumn))};
+      return out;
+    };
+    auto every = win.every();
+    ASSERT_TRUE(every);
+    for (int s = 0; s < sorts.size(); ++s) {
+      SCOPED_TRACE(sorts[s].first.toStdString());
+      w->sortChooser()->setCurrentIndex(s);
+      emit w->sortChooser()->activated(s);
+      EXPECT_EQ(m->rowCount(), 200);
+      // The list in memory sorted as the window sorts it, equal keys by number (names: in
+      // stored order, so that only the names' order is compared).
+      const QString field = sorts[s].second;
+      const bool name = field == QLatin1String("ctmname") || field == QLatin1String("attention");
+      int keyColumn = 0;
+      for (int c = 0; c < columns.size(); ++c)
+        if (columns[c].field == field) keyColumn = c;
+      every->setOrder({field, QStringLiteral("cashino")});
+      QList<QStringList> want;
+      for (bool more = every->first(); more; more = every->next())
+        want << QStringList{every->text(QStringLiteral("cashino")).trimmed(), keyText(every->value(field))};
+      QList<QStringList> got = listed(keyColumn);
+      if (name)
+        for (QList<QStringList>* l : {&want, &got})
+          for (QStringList& r : *l) r.removeFirst();
+      EXPECT_EQ(got, want);
+      // The quick find: the first row whose key is the text or after it.
+      QString typed = want[n / 2 + 7].last();
+      typed.chop(1);
+      const auto at = std::find_if(want.begin(), want.end(),
+                                   [&](const QStringList& r) { return text::toBig5(r.last()) >= text::toBig5(typed); });
+      w->findText(typed);
+      ASSERT_TRUE(g->currentIndex().isValid()) << typed.toStdString();
+      const int row = g->currentIndex().row();
+      EXPECT_EQ(keyText(m->value(row, keyColumn)), at->last()) << typed.toStdString();
+      if (!name) {
+        EXPECT_EQ(db::toText(m->value(row, 0)).trimmed(), at->first()) << typed.toStdString();
+      }
+      if (row > 0) {
+        EXPECT_LT(text::toBig5(keyText(m->value(row - 1, keyColumn))), text::toBig5(typed));
+      }
+      EXPECT_LT(m->rowCount(), n);
+    }
+  }
+
+  // Each page of a sort by the receipt's own fields is a range of an index in its order.
+  const bool pg = !db_->isSqlite();
+  if (pg) {
+    ASSERT_TRUE(db_->exec("SET enable_sort = off"));
+    ASSERT_TRUE(db_->exec("SET enable_seqscan = off"));
+  }
+  struct Pages {
+    std::unique_ptr<forms::SortedPages> pages;
+    QString table, alias;
+    QList<int> sorts;  // the customer's name and contact are no fields of the receipt
+  };
+  Pages all[] = {{receiptBrowsePages(*db_), "cashin", "c", {0, 1, 2, 4}},
+                 {receiptBrowsePages(*db_, {"cashino", "datadate", "ctmno", "salcno", "checkno", "cashdate"}, true),
+                  "preout",
+                  "t",
+                  {0, 1, 2, 3, 4, 5}}};
+  for (Pages& p : all) {
+    forms::PagedQuery& q = p.pages->query;
+    for (int sort : p.sorts) {
+      q.keys = p.pages->orders[sort].keys;
+      q.restart();
+      QVariantList b;
+      QStringList statements{q.nextPageQuery(&b)};
+      QList<QVariantList> binds{b};
+      q.startAt(q.keysWhere(p.alias + QStringLiteral(".\"cashino\" = ?"), {QStringLiteral("M0100")}));
+      statements << q.nextPageQuery(&b);
+      binds << b;
+      statements << q.pageBeforeQuery(&b);
+      binds << b;
+      for (int k = 0; k < statements.size(); ++k) {
+        const QString plan = sp::test::queryPlan(*db_, statements[k], binds[k]);
+        const std::string what =
+            QStringLiteral("%1 sort %2 #%3\n%4").arg(p.table).arg(sort).arg(k).arg(plan).toStdString();
+        if (pg) {
+          EXPECT_FALSE(plan.contains("Sort")) << what;
+          EXPECT_TRUE(plan.contains(QRegularExpression(
+              QStringLiteral("Index (Only )?Scan( Backward)? using %1_\\w+ on %1 %2").arg(p.table, p.alias))))
+              << what;
+        } else {
+          EXPECT_FALSE(plan.contains("TEMP B-TREE")) << what;
+          EXPECT_TRUE(plan.contains(QRegularExpression(
+              QStringLiteral("%1 %2 USING INDEX %3_").arg(k > 0 ? "SEARCH" : "SCAN", p.alias, p.table))))
+              << what;
+        }
+      }
+    }
+  }
+  if (pg) {
+    db_->exec("RESET enable_sort");
+    db_->exec("RESET enable_seqscan");
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, CashSearchTest, ::testing::ValuesIn(sp::test::backends()), sp::test::backendParam);

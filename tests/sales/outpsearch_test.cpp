@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QMap>
+#include <QRegularExpression>
 #include <QTableView>
 
 #include "forms/framework/hitlist.h"
@@ -13,9 +14,11 @@
 #include "frame/format.h"
 #include "frame/globals.h"
 #include "frame/settingscatalog.h"
+#include "platform/text/big5.h"
 #include "sales/outpsearch.h"
 #include "sales/settle.h"
 #include "support/programfixture.h"
+#include "support/queryplan.h"
 #include "support/typing.h"
 
 namespace sp::sales {
@@ -310,6 +313,153 @@ TEST_P(OutpSearchTest, HookShowsTheCustomKeysAndTheListCanBeAdjusted) {
   ASSERT_EQ(shown.size(), 1);
   EXPECT_TRUE(shown[0].startsWith("欄位名稱調整檔(")) << shown[0].toStdString();
   EXPECT_TRUE(shown[0].endsWith("Scr_lookoutp),不存在")) << shown[0].toStdString();
+}
+
+// Many more documents than a page: the browse opens on the document of ctradeno with the page
+// before it and the page from it, reads on in both directions as it is scrolled, and each sort's
+// order, quick find and the names shown are those of the whole list.
+TEST_P(OutpSearchTest, BrowseReadsAPageAtATimeInEverySort) {
+  struct Doc {
+    QString no, date, ctm, name, month, recp;
+  };
+  const QStringList codes{"C1", "C2", "C3", "C9"};  // C9 is no customer: a blank name
+  const QStringList names{"王大明", "李小華", "陳一", ""};
+  add("ctm", {{"ctmno", "C3"}, {"ctmname", "陳一"}});
+  ASSERT_TRUE(
+      db().exec(QStringLiteral("DELETE FROM %1").arg(db().qualified(QStringLiteral("ST"), QStringLiteral("outp")))));
+  const int n = 3 * 200 + 77;
+  QList<Doc> docs;
+  ASSERT_TRUE(db().begin());
+  for (int i = 0; i < n; ++i) {
+    const QDate day = QDate(2024, 1, 1).addDays((i * 7) % 40);
+    const Doc d{QStringLiteral("T%1").arg((i * 241) % n, 4, 10, QLatin1Char('0')),
+                frame::dateText(day),
+                codes[i % 4],
+                names[i % 4],
+                QStringLiteral("14%1").arg(i % 5, 2, 10, QLatin1Char('0')),
+                QStringLiteral("R%1").arg(i % 97, 3, 10, QLatin1Char('0'))};
+    docs << d;
+    ASSERT_TRUE(
+        db().exec(QStringLiteral("INSERT INTO %1 (\"tradeno\", \"tradedate\", \"ctmno\", \"monthsec\", \"recpno\") "
+                                 "VALUES (?, ?, ?, ?, ?)")
+                      .arg(db().qualified(QStringLiteral("ST"), QStringLiteral("outp"))),
+                  {d.no, day.toString(Qt::ISODate), d.ctm, d.month, d.recp}))
+        << db().lastError().toStdString();
+  }
+  ASSERT_TRUE(db().commit());
+  // Each sort's key of a document; equal keys in number order, equal names as entered.
+  const std::function<QString(const Doc&)> keyOf[] = {
+      [](const Doc& d) { return d.no; },   [](const Doc& d) { return d.date; },  [](const Doc& d) { return d.ctm; },
+      [](const Doc& d) { return d.name; }, [](const Doc& d) { return d.month; }, [](const Doc& d) { return d.recp; }};
+  auto inOrder = [&](int sort) {
+    QList<Doc> out = docs;
+    std::stable_sort(out.begin(), out.end(), [&](const Doc& a, const Doc& b) {
+      const QByteArray ka = text::toBig5(keyOf[sort](a)), kb = text::toBig5(keyOf[sort](b));
+      return ka != kb ? ka < kb : sort != 3 && text::toBig5(a.no) < text::toBig5(b.no);
+    });
+    return out;
+  };
+
+  const QString start = inOrder(0)[n - 3].no;  // near the end of the list
+  OutpBrowse w(OutpSearch::browsePages(db()), form_.get(), start);
+  ASSERT_TRUE(w.start());
+  w.show();
+  forms::CursorModel* m = w.pickGrid()->model();
+  QTableView* g = w.pickGrid()->grid();
+  auto cell = [&](int r, int c) { return m->value(r, c).toString().trimmed(); };
+  auto current = [&] { return g->currentIndex().isValid() ? cell(g->currentIndex().row(), 0) : QString(); };
+  EXPECT_EQ(current(), start);
+  EXPECT_LE(m->rowCount(), 2 * 200 + 3) << "the page before and the page from the document, not the list";
+  // Scrolled to either end until no more rows come: the whole list, the current row kept.
+  auto everyRow = [&] {
+    for (int last = -1; m->rowCount() != last;) {
+      last = m->rowCount();
+      g->scrollToTop();
+      QCoreApplication::processEvents();
+      g->scrollToBottom();
+      QCoreApplication::processEvents();
+    }
+    QList<QStringList> rows;
+    for (int r = 0; r < m->rowCount(); ++r) rows << QStringList{cell(r, 0), cell(r, 1), cell(r, 3)};
+    return rows;
+  };
+  auto expected = [&](int sort) {
+    QList<QStringList> rows;
+    for (const Doc& d : inOrder(sort)) rows << QStringList{d.no, d.date, d.name};
+    return rows;
+  };
+  EXPECT_EQ(everyRow(), expected(0));
+  EXPECT_EQ(current(), start) << "reading back kept the current row";
+
+  for (int sort = 0; sort < 6; ++sort) {
+    SCOPED_TRACE(sort);
+    const QString was = w.ctradeno();  // blank after a quick find past the last row
+    w.sortChooser()->setCurrentIndex(sort);
+    emit w.sortChooser()->activated(sort);
+    EXPECT_EQ(current(), was.isEmpty() ? inOrder(sort).first().no : was) << "back on ctradeno";
+    EXPECT_LT(m->rowCount(), n);
+    EXPECT_EQ(everyRow(), expected(sort));
+    // The quick find: the first row whose key is the text or after it, in the whole list.
+    const QList<Doc> list = inOrder(sort);
+    const Doc& mid = list[n / 2 + 11];
+    QString typed = keyOf[sort](mid);
+    typed.chop(1);
+    const auto at = std::find_if(list.begin(), list.end(),
+                                 [&](const Doc& d) { return text::toBig5(keyOf[sort](d)) >= text::toBig5(typed); });
+    w.quickFind()->setText(typed);
+    emit w.quickFind()->editingFinished();
+    EXPECT_EQ(current(), at->no) << typed.toStdString();
+    EXPECT_EQ(w.ctradeno(), at->no);
+    EXPECT_LT(m->rowCount(), n);
+    w.quickFind()->setText(keyOf[sort](list.last()) + QLatin1Char('~'));
+    emit w.quickFind()->editingFinished();
+    EXPECT_EQ(current(), QString()) << "past the last row";
+    EXPECT_EQ(cell(m->rowCount() - 1, 0), list.last().no);
+  }
+}
+
+// Every page of the browse's sorts by the document's own fields is a range of an index in its
+// order, never a sort of the documents: with sorting and whole-table scans made dear, the plan
+// shows an index and no sort.
+TEST_P(OutpSearchTest, BrowsePagesAreRangesOfAnIndex) {
+  auto pages = OutpSearch::browsePages(db());
+  ASSERT_TRUE(pages);
+  const bool pg = !db().isSqlite();
+  if (pg) {
+    ASSERT_TRUE(db().exec("SET enable_sort = off"));
+    ASSERT_TRUE(db().exec("SET enable_seqscan = off"));
+  }
+  forms::PagedQuery& q = pages->query;
+  for (int sort : {0, 1, 2, 4, 5}) {  // 3, the customer's name, is no field of the documents
+    q.keys = pages->orders[sort].keys;
+    q.restart();
+    QVariantList b;
+    QStringList statements{q.nextPageQuery(&b)};
+    QList<QVariantList> binds{b};
+    q.startAt(q.keysWhere(QStringLiteral("o.\"tradeno\" = ?"), {QStringLiteral("S0002")}));
+    statements << q.nextPageQuery(&b);
+    binds << b;
+    statements << q.pageBeforeQuery(&b);
+    binds << b;
+    for (int k = 0; k < statements.size(); ++k) {
+      const QString plan = test::queryPlan(db(), statements[k], binds[k]);
+      const std::string what = QStringLiteral("sort %1 #%2\n%3").arg(sort).arg(k).arg(plan).toStdString();
+      if (pg) {
+        EXPECT_FALSE(plan.contains("Sort")) << what;
+        EXPECT_TRUE(plan.contains(QRegularExpression("Index (Only )?Scan( Backward)? using outp_\\w+ on outp o")))
+            << what;
+      } else {
+        EXPECT_FALSE(plan.contains("TEMP B-TREE")) << what;
+        EXPECT_TRUE(
+            plan.contains(QRegularExpression(k > 0 ? "SEARCH o USING INDEX outp_" : "SCAN o USING INDEX outp_")))
+            << what;
+      }
+    }
+  }
+  if (pg) {
+    db().exec("RESET enable_sort");
+    db().exec("RESET enable_seqscan");
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, OutpSearchTest, ::testing::ValuesIn(sp::test::backends()), sp::test::backendParam);
