@@ -194,6 +194,13 @@ std::unique_ptr<forms::SortedPages> OutpSearch::browsePages(db::Database& db, QS
   forms::PagedQuery& q = p->query;
   q.db = &db;
   q.from = db.qualified(*outp) + QStringLiteral(" o");
+  // The data groups, as the search: a blank group passes, else it must occur in the user's list.
+  const frame::Globals& g = frame::globals();
+  if (g.xdtgmark == 1) {
+    const QString group = QStringLiteral("trim(%1)").arg(o(QStringLiteral("dtgno")));
+    q.where = QStringLiteral("(%1 = '' OR %2)").arg(group, db.contains(QStringLiteral("?"), group));
+    q.binds << g.xdtglist;
+  }
   int date = -1, tax = -1;
   for (const db::FieldDef& f : browseFields()) {
     if (f.name == QLatin1String("tradedate")) date = static_cast<int>(q.columns.size());

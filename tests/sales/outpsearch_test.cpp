@@ -99,6 +99,11 @@ TEST_P(OutpSearchTest, ResultTable) {
   frame::globals().xdtgmark = 1;
   frame::globals().xdtglist = QStringLiteral("G1");
   EXPECT_EQ(found(range(d19, d20)), (QStringList{"S0001", "S0003"})) << "another data group is left out";
+  auto all = OutpSearch::browseRows(db(), &err);
+  ASSERT_TRUE(all) << err.toStdString();
+  QStringList browsed;
+  for (bool more = all->first(); more; more = all->next()) browsed << all->text("tradeno").trimmed();
+  EXPECT_EQ(browsed, (QStringList{"S0001", "S0003", "S0004", "S0005"})) << "the browse leaves it out too";
   EXPECT_TRUE(OutpSearch::groupPasses("  ", true, "G1"));
 }
 
