@@ -290,6 +290,8 @@ void GoodsRankReport(benchmark::State& state) {
   auto db = month();
   QTemporaryDir tmp;
   frame::globals().xtemppath = tmp.path();
+  // The layouts where the program finds them: the run reads the goods columns its layout names.
+  frame::globals().xsyspath = QStringLiteral(STOREPOS_SOURCE_DIR "/rpt");
   rankSettings();
   frame::Workspace ws(*db);
   for (auto _ : state) {
