@@ -3,7 +3,8 @@
 // selection to its prepared rows and on to the counted, rendered report (PDF into the temporary
 // folder), beside the same aggregate query run alone (SQLite: on its C API; PostgreSQL, with
 // STOREPOS_BENCH_BACKEND=postgres on the server of scripts/test-postgres: its rows read straight
-// off the connection). Prints the times and their ratios beside the goal. The month has 1,000,000
+// off the connection; the ranking and its query in turns). Prints the times and their ratios
+// beside the goal. The month has 1,000,000
 // bills unless --lines=N or STOREPOS_BENCH_LINES says otherwise; on SQLite each size is made once
 // and kept in the build folder (a new kVersion makes it again), on PostgreSQL once a run.
 #include <benchmark/benchmark.h>
@@ -286,13 +287,32 @@ void rankSettings() {
   frame::setting::put(frame::setting::rptaxmode, '1');
 }
 
+// The ranking's own SELECT, stepped through on the C API.
+struct RankQuery {
+  QVariantList binds;
+  QByteArray text;
+  explicit RankQuery(db::Database& db) { text = reports::Pogtot::statement(db, rankSelection(), &binds).toUtf8(); }
+};
+
+// Ours and the query alone in turns (ours, query, query, ours, ...), so that the load of a shared
+// machine falls on both alike; the figures are the medians of each.
 void GoodsRankReport(benchmark::State& state) {
   auto db = month();
   QTemporaryDir tmp;
   frame::globals().xtemppath = tmp.path();
+  // The layouts where the program finds them: the run reads the goods columns its layout names.
+  frame::globals().xsyspath = QStringLiteral(STOREPOS_SOURCE_DIR "/rpt");
   rankSettings();
   frame::Workspace ws(*db);
+  const RankQuery query(*db);
+  int round = 0;
   for (auto _ : state) {
+    auto raw = [&] {
+      QElapsedTimer t;
+      t.start();
+      if (stepRaw(*db, query.text, query.binds, state)) g_rankRaw.add(t);
+    };
+    if (round++ % 2 == 1) raw();
     QElapsedTimer t;
     t.start();
     reports::ReportOutput out = reports::Pogtot::run(ws, rankSelection());
@@ -305,29 +325,15 @@ void GoodsRankReport(benchmark::State& state) {
     g_rankOurs.add(t);
     g_rankPages = pages;
     g_rankRows = out.rows->count();
+    if (round % 2 == 1) raw();
   }
   state.counters["seconds"] = g_rankOurs.median();
-}
-
-// The ranking's own SELECT, stepped through on the C API.
-void GoodsRankRawQuery(benchmark::State& state) {
-  auto db = month();
-  rankSettings();
-  QVariantList binds;
-  const QByteArray text = reports::Pogtot::statement(*db, rankSelection(), &binds).toUtf8();
-  for (auto _ : state) {
-    QElapsedTimer t;
-    t.start();
-    if (!stepRaw(*db, text, binds, state)) break;
-    g_rankRaw.add(t);
-  }
-  state.counters["seconds"] = g_rankRaw.median();
+  state.counters["query_seconds"] = g_rankRaw.median();
 }
 
 BENCHMARK(MonthSalesReport)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(MonthSalesRawQuery)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(GoodsRankReport)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(GoodsRankRawQuery)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(GoodsRankReport)->Unit(benchmark::kMillisecond)->Iterations(6);
 
 // One figure beside its goal.
 void printRatio(const char* what, const Times& oursTimes, const Times& rawTimes) {

@@ -266,7 +266,8 @@ ReportOutput Pogtot::run(frame::Workspace& ws, const GoodsRankSelection& s) {
     out.layout = QLatin1String(kChartLayout);
     return out;
   }
-  if (!out.relate(t, QStringLiteral("goods"), QStringLiteral("goods"), QStringLiteral("goodno"))) out.rows.reset();
+  if (!out.relate(t, QStringLiteral("goods"), QStringLiteral("goods"), QStringLiteral("goodno"), out.layout))
+    out.rows.reset();
   return out;
 }
 

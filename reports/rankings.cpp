@@ -266,7 +266,8 @@ ReportOutput Psaltot::run(frame::Workspace& ws, const RankingSelection& s) {
     chartOutput(db, out, QStringLiteral("salesno"), QStringLiteral("saleprice"), s.chart, QLatin1String(kChartLayout));
     return out;
   }
-  if (!out.relate(t, QStringLiteral("sales"), QStringLiteral("sales"), QStringLiteral("salesno"))) out.rows.reset();
+  if (!out.relate(t, QStringLiteral("sales"), QStringLiteral("sales"), QStringLiteral("salesno"), out.layout))
+    out.rows.reset();
   return out;
 }
 

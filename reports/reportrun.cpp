@@ -2,11 +2,15 @@
 
 #include "frame/globals.h"
 #include "frame/msgbox.h"
+#include "frame/reportout.h"
 #include "frame/settingscatalog.h"
+#include "platform/report/layout.h"
 #include "platform/report/value.h"
 #include "reports/reportamount.h"
 
+#include <QFile>
 #include <QRegularExpression>
+#include <QSet>
 
 namespace sp::reports {
 
@@ -131,19 +135,24 @@ std::unique_ptr<db::Cursor> PreparedTable::read() {
   return c;
 }
 
-std::unique_ptr<db::Cursor> PreparedTable::related(const QString& table, const QString& key,
-                                                   const QString& preparedKey) {
+std::unique_ptr<db::Cursor> PreparedTable::related(const QString& table, const QString& key, const QString& preparedKey,
+                                                   const QSet<QString>& only) {
   const db::TableDef* def = db_.tableDef(table);
   if (!def) {
     error_ = table + QStringLiteral(": no such table");
     return nullptr;
   }
   QStringList cols;
-  for (const db::FieldDef& f : def->fields) cols << QStringLiteral("r.") + db::Database::quote(f.name);
+  QList<db::FieldDef> fields;
+  for (const db::FieldDef& f : def->fields) {
+    if (!only.isEmpty() && f.name.compare(key, Qt::CaseInsensitive) != 0 && !only.contains(f.name.toLower())) continue;
+    cols << QStringLiteral("r.") + db::Database::quote(f.name);
+    fields << f;
+  }
   const QString sql = QStringLiteral("SELECT %1 FROM %2 r WHERE r.%3 IN (SELECT %4 FROM %5) ORDER BY r.\"_rowid\"")
                           .arg(cols.join(QStringLiteral(", ")), db_.qualified(*def), db::Database::quote(key),
                                db::Database::quote(preparedKey), qualified());
-  return db::Cursor::fromQuery(db_, sql, {}, def->fields, &error_);
+  return db::Cursor::fromQuery(db_, sql, {}, fields, &error_);
 }
 
 void PreparedTable::drop() {
@@ -155,13 +164,24 @@ void PreparedTable::drop() {
 
 // ---- ReportOutput
 
-bool ReportOutput::relate(PreparedTable& table, const QString& alias, const QString& registryTable,
-                          const QString& key) {
+QSet<QString> layoutWords(const QString& layout) {
+  QSet<QString> out;
+  QFile f(report::findLayout(layout, frame::reportSearchPath()));
+  if (f.fileName().isEmpty() || !f.open(QIODevice::ReadOnly)) return out;
+  const QString text = QString::fromUtf8(f.readAll()).toLower();
+  static const QRegularExpression word(QStringLiteral("[a-z_][a-z0-9_]*"));
+  for (auto it = word.globalMatch(text); it.hasNext();) out.insert(it.next().captured());
+  return out;
+}
+
+bool ReportOutput::relate(PreparedTable& table, const QString& alias, const QString& registryTable, const QString& key,
+                          const QString& layout) {
   auto l = std::make_unique<Lookup>();
   l->alias = alias;
   l->mainKey = key;
   l->key = key;
-  l->rows = table.related(registryTable, key, key);
+  // A wide table (goods) read for thousands of rows costs more than the report's own query.
+  l->rows = table.related(registryTable, key, key, layout.isEmpty() ? QSet<QString>() : layoutWords(layout));
   if (!l->rows) {
     error = table.error();
     return false;

@@ -3,6 +3,7 @@
 // the prepared-table statements (bound ranges, names by outer look-up), the prepared table itself
 // (a temporary table of the screen's connection, filled by one INSERT ... SELECT and read back
 // whole, then dropped) and what a run hands to the report driver.
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -75,8 +76,10 @@ class PreparedTable {
   bool fill(const QString& select, const QVariantList& binds);
   // Every row in stored order, as a cursor of its own (alias: the table's name).
   std::unique_ptr<db::Cursor> read();
-  // The rows of a registry table whose key is named by the prepared rows (for a relation).
-  std::unique_ptr<db::Cursor> related(const QString& table, const QString& key, const QString& preparedKey);
+  // The rows of a registry table whose key is named by the prepared rows (for a relation). With
+  // `only`, the columns named there (lower case) and the key: the rest are never read.
+  std::unique_ptr<db::Cursor> related(const QString& table, const QString& key, const QString& preparedKey,
+                                      const QSet<QString>& only = {});
   void drop();
 
  private:
@@ -106,10 +109,16 @@ struct ReportOutput {
 
   bool failed() const { return !error.isEmpty(); }
   bool empty() const { return !rows || rows->isEmpty(); }
-  // Adds a related table read from the prepared table before it is dropped.
-  bool relate(PreparedTable& table, const QString& alias, const QString& registryTable, const QString& key);
+  // Adds a related table read from the prepared table before it is dropped. With `layout`, only
+  // the columns whose names occur in that layout's text are read (all when it is not found).
+  bool relate(PreparedTable& table, const QString& alias, const QString& registryTable, const QString& key,
+              const QString& layout = {});
   std::vector<report::Relation> relations() const;
 };
+
+// Every word of a layout's text in lower case, the layout found along the report search path: a
+// name no word spells is one no expression of it can read. Empty when the layout is not found.
+QSet<QString> layoutWords(const QString& layout);
 
 // The prepared table made with its fields; false with the engine's message in out.error.
 bool createOutput(ReportOutput& out, PreparedTable& t, const QList<db::FieldDef>& fields);

@@ -81,8 +81,7 @@ bool expandMacros(const Database& db, QString& s, QString* error) {
 
 QVariant bindParam(const QVariant& v) {
   if (v.metaType() == QMetaType::fromType<Decimal>()) return v.value<Decimal>().toString();
-  if (v.metaType().id() == QMetaType::QDate)
-    return v.toDate().isValid() ? v.toDate().toString(Qt::ISODate) : QStringLiteral("");
+  if (v.metaType().id() == QMetaType::QDate) return v.toDate().isValid() ? isoDate(v.toDate()) : QStringLiteral("");
   if (v.metaType().id() == QMetaType::Bool) return v.toBool() ? 1 : 0;
   if (v.metaType().id() == QMetaType::QString) {
     QString s = v.toString();
@@ -353,7 +352,7 @@ bool Cursor::load(QString* error) {
         // As fromStorage and normalize would have it: blanks off the end, a narrower column cuts.
         QString t = sp::text::rtrim(s.toString());
         if (t.size() * 2 > f.width) t = sp::text::rtrim(sp::text::big5Left(t, f.width));
-        r.values.append(QVariant(std::move(t)));
+        r.values.append(QVariant(t));
         continue;
       }
       QVariant v = fromStorage(f, s);
@@ -477,6 +476,35 @@ bool Cursor::setValue(int column, const QVariant& v) {
 }
 
 bool Cursor::setValue(const QString& column, const QVariant& v) { return setValue(columnIndex(column), v); }
+
+Cursor::FillMap Cursor::fillMapFrom(const Cursor& from) const {
+  FillMap m;
+  m.to.reserve(from.columnCount());
+  m.asIs.reserve(from.columnCount());
+  for (const CursorColumn& c : from.columns_) {
+    const int to = columnIndex(c.name);
+    m.to << to;
+    bool same = false;
+    if (to >= 0) {
+      const FieldDef &a = c.type, &b = columns_[to].type;
+      same = a.type == b.type && (a.type != FieldType::Char || a.width <= b.width) &&
+             (a.type != FieldType::Numeric || a.decimals <= b.decimals);
+    }
+    m.asIs << same;
+  }
+  return m;
+}
+
+void Cursor::fillFrom(const QList<QVariant>& values, const FillMap& map) {
+  if (eof()) return;
+  Row& r = rows_[cur_];
+  for (qsizetype i = 0; i < values.size() && i < map.to.size(); ++i) {
+    const int to = map.to[i];
+    if (to < 0) continue;
+    r.values[to] = map.asIs[i] ? values[i] : normalize(columns_[to].type, values[i]);
+  }
+  if (r.state == RowState::Unchanged) r.state = RowState::Modified;
+}
 
 void Cursor::append() {
   if (blankRow_.size() != columns_.size()) {

@@ -105,6 +105,17 @@ class Cursor {
   bool setValue(const QString& column, const char* v) { return setValue(column, QVariant(QString::fromUtf8(v))); }
   bool setValue(const QString& column, int v) { return setValue(column, QVariant(v)); }
 
+  // How a row of another cursor fills this one: for each column of `from`, the column of the same
+  // name here (-1: none), and whether `from` already keeps its values cut to that column (same
+  // type, no wider, no more decimals), so that they are taken as they stand.
+  struct FillMap {
+    QList<int> to;
+    QList<bool> asIs;
+  };
+  FillMap fillMapFrom(const Cursor& from) const;
+  // Sets the current row's columns from a row of that cursor (its rowValues()), cut as setValue cuts.
+  void fillFrom(const QList<QVariant>& values, const FillMap& map);
+
   void append();  // a new row of blanks, made current
   bool remove();  // marks the current row deleted; a deleted appended row is never written
   RowState state() const;

@@ -990,7 +990,8 @@ bool Database::post(const Posting& p) {
   names(p.set, '=');
   names(p.setIfGreater, '>');
   names(p.keys, '?');
-  QVariantList setBinds, whereBinds;
+  // The update's values, then the key values (all a count takes: it has no values to set).
+  QVariantList setBinds;
   setBinds.reserve(p.add.size() + p.set.size() + 2 * p.setIfGreater.size() + p.keys.size());
   for (auto it = p.add.cbegin(); it != p.add.cend(); ++it) {
     const FieldDef* f = field(it.key());
@@ -1011,7 +1012,7 @@ bool Database::post(const Posting& p) {
   for (auto it = p.keys.cbegin(); it != p.keys.cend(); ++it) {
     const FieldDef* f = field(it.key());
     if (!f) return false;
-    whereBinds << toStorage(*f, normalize(*f, it.value()));
+    setBinds << toStorage(*f, normalize(*f, it.value()));
   }
   const QString table = qualified(*def);
   auto found = postings_.find(shape);
@@ -1035,13 +1036,12 @@ bool Database::post(const Posting& p) {
   }
   // The cache may be cleared by a statement below (never by these): work on a copy of the texts.
   const PostingSql sql = *found;
-  const QVariantList updateBinds = sql.update.isEmpty() ? QVariantList() : setBinds + whereBinds;
   auto runUpdate = [&]() -> int {
     if (sql.update.isEmpty()) {
-      QVariant n = scalar(sql.count, whereBinds);
+      QVariant n = scalar(sql.count, setBinds);
       return n.isValid() ? n.toInt() : -1;
     }
-    if (!exec(sql.update, updateBinds)) return -1;
+    if (!exec(sql.update, setBinds)) return -1;
     return lastRowsAffected_;
   };
   int n = runUpdate();
@@ -1051,11 +1051,14 @@ bool Database::post(const Posting& p) {
     lastError_ = QStringLiteral("no row of %1 for the posting").arg(def->name);
     return false;
   }
-  // Another workstation may be creating the same row: hold the table, then look again.
-  if (!lockTables({def->name})) return false;
-  n = runUpdate();
-  if (n < 0) return false;
-  if (n > 0) return true;
+  // Another workstation may be creating the same row: hold the table, then look again. An SQLite
+  // transaction holds every file against other writers from its start: nobody can have made it.
+  if (!isSqlite() || !inTransaction_) {
+    if (!lockTables({def->name})) return false;
+    n = runUpdate();
+    if (n < 0) return false;
+    if (n > 0) return true;
+  }
   QStringList cols;
   QVariantList vals;
   for (const FieldDef& f : def->fields) {

@@ -39,7 +39,7 @@ Decimal toDecimal(const QVariant& v) {
 
 QString toText(const QVariant& v) {
   if (v.metaType() == QMetaType::fromType<Decimal>()) return v.value<Decimal>().toString();
-  if (v.metaType().id() == QMetaType::QDate) return v.toDate().isValid() ? v.toDate().toString(Qt::ISODate) : QString();
+  if (v.metaType().id() == QMetaType::QDate) return v.toDate().isValid() ? isoDate(v.toDate()) : QString();
   return v.toString();
 }
 
@@ -91,6 +91,23 @@ QVariant normalize(const FieldDef& f, const QVariant& v) {
   return v;
 }
 
+QString isoDate(const QDate& d) {
+  int y = 0, m = 0, day = 0;
+  d.getDate(&y, &m, &day);
+  if (!d.isValid() || y < 0 || y > 9999) return d.toString(Qt::ISODate);
+  const char16_t text[10] = {char16_t(u'0' + y / 1000),
+                             char16_t(u'0' + y / 100 % 10),
+                             char16_t(u'0' + y / 10 % 10),
+                             char16_t(u'0' + y % 10),
+                             u'-',
+                             char16_t(u'0' + m / 10),
+                             char16_t(u'0' + m % 10),
+                             u'-',
+                             char16_t(u'0' + day / 10),
+                             char16_t(u'0' + day % 10)};
+  return QString(reinterpret_cast<const QChar*>(text), 10);
+}
+
 QVariant toStorage(const FieldDef& f, const QVariant& n) {
   switch (f.type) {
     case FieldType::Char:
@@ -107,8 +124,8 @@ QVariant toStorage(const FieldDef& f, const QVariant& n) {
     }
     case FieldType::Integer: return QVariant::fromValue<qlonglong>(n.toLongLong());
     case FieldType::Date: {
-      QDate d = n.toDate();
-      return d.isValid() ? d.toString(Qt::ISODate) : QStringLiteral("");
+      const QDate d = n.toDate();
+      return d.isValid() ? isoDate(d) : QStringLiteral("");
     }
     case FieldType::DateTime: {
       QDateTime t = n.toDateTime();

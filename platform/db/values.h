@@ -4,6 +4,7 @@
 // T -> QDateTime (invalid = empty), L -> bool, B -> double.
 // Stored: C/M text, N an integer count of 10^-d units (exact on both backends), I integer,
 // D "yyyy-MM-dd" or "" (sorts and compares as dates), T "yyyy-MM-dd HH:mm:ss" or "", L 0/1, B real.
+#include <QDate>
 #include <QVariant>
 
 #include "platform/db/decimal.h"
@@ -21,6 +22,10 @@ bool sameValue(const FieldDef& f, const QVariant& a, const QVariant& b);
 // -1, 0, 1 in the order of the tables: Big5 bytes for text, the empty date first.
 int compareValues(const FieldDef& f, const QVariant& a, const QVariant& b);
 bool isBlank(const FieldDef& f, const QVariant& v);
+
+// "yyyy-MM-dd" of a valid date, as QDate::toString(Qt::ISODate) gives it, without its formatting
+// machinery (a save stores a date in every line).
+QString isoDate(const QDate& d);
 
 // Reading helpers for values of any type.
 Decimal toDecimal(const QVariant& v);

@@ -9,6 +9,7 @@
 #include <QTemporaryFile>
 #include <cerrno>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <limits>
@@ -17,6 +18,10 @@
 #include "platform/text/big5.h"
 
 namespace sp::dbf {
+namespace {
+// iconv_open's failure is the handle (iconv_t)-1: compared as a number, not made from one.
+bool iconvFailed(iconv_t cd) { return reinterpret_cast<std::intptr_t>(cd) == -1; }
+}  // namespace
 
 using db::Decimal;
 
@@ -80,7 +85,7 @@ QString decodeBig5(const char* p, int n) {
   if (ascii) return QString::fromLatin1(p, n);
   const int end = wholeBig5Bytes(p, n);
   thread_local iconv_t cd = iconv_open("UTF-8", "CP950");
-  if (cd == reinterpret_cast<iconv_t>(-1)) return text::fromBig5(QByteArray(p, end));
+  if (iconvFailed(cd)) return text::fromBig5(QByteArray(p, end));
   iconv(cd, nullptr, nullptr, nullptr, nullptr);
   QByteArray out(end * 3 + 8, '\0');
   char* inp = const_cast<char*>(p);

@@ -4,6 +4,7 @@
 #include <QElapsedTimer>
 #include <QSerialPort>
 #include <QThread>
+#include <algorithm>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -28,17 +29,13 @@ class SerialWriter : public QThread {
   void push(Use use) {
     {
       std::lock_guard lock(mutex_);
-      bool replaced = false;
-      if (use.replaceable) {
-        for (Use& waiting : queue_) {
-          if (waiting.replaceable && waiting.kind == use.kind) {
-            waiting = std::move(use);
-            replaced = true;
-            break;
-          }
-        }
-      }
-      if (!replaced) queue_.push_back(std::move(use));
+      // A replaceable use takes the place of a waiting one of its kind.
+      const auto waiting = use.replaceable
+                               ? std::find_if(queue_.begin(), queue_.end(),
+                                              [&](const Use& w) { return w.replaceable && w.kind == use.kind; })
+                               : queue_.end();
+      if (waiting != queue_.end()) *waiting = std::move(use);
+      else queue_.push_back(std::move(use));
     }
     wake_.notify_one();
   }

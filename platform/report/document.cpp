@@ -92,11 +92,24 @@ void paintPage(QPainter& p, const ReportDocument& doc, int index, double dpiX, d
     p.setFont(qfont(f, fontScale));
     current = f;
   };
+  // Likewise the text colour: a pen set again, even the same one, is written into a PDF again.
+  std::optional<QColor> textPen;
+  auto useTextPen = [&](const QColor& c) {
+    if (textPen && *textPen == c) return;
+    p.setPen(c);
+    textPen = c;
+  };
   for (const DocItem& it : doc.pages[index].items) {
+    if (it.kind != DocItem::Kind::Text) textPen.reset();  // lines, boxes and bars set pens of their own
     switch (it.kind) {
       case DocItem::Kind::Text: {
         useFont(it.font);
-        p.setPen(it.color);
+        useTextPen(it.color);
+        const int flags = int(it.align) | Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextDontClip;
+        if (!it.text.contains(QLatin1Char('\n')) && (it.lineHeight <= 0 || it.lineHeight == it.rect.height())) {
+          p.drawText(R(it.rect), flags, it.text);  // one line filling its box: most items
+          break;
+        }
         const QStringList lines = it.text.split(QLatin1Char('\n'));
         const double lh = it.lineHeight > 0 ? it.lineHeight : it.rect.height();
         double total = lh * lines.size();
@@ -105,7 +118,7 @@ void paintPage(QPainter& p, const ReportDocument& doc, int index, double dpiX, d
         else if (it.valign & Qt::AlignVCenter) top = it.rect.top() + (it.rect.height() - total) / 2;
         for (int i = 0; i < lines.size(); ++i) {
           QRectF lr(it.rect.left(), top + i * lh, it.rect.width(), lh);
-          p.drawText(R(lr), int(it.align) | Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextDontClip, lines[i]);
+          p.drawText(R(lr), flags, lines[i]);
         }
         break;
       }

@@ -177,7 +177,7 @@ struct Totals {
 class Run {
  public:
   Run(const Layout& L, const RenderInput& in, int pageTotal, const Totals* totals = nullptr)
-      : L_(L), in_(in), pageTotal_(pageTotal), totals_(totals) {
+      : L_(L), in_(in), totals_(totals) {
     ctx_.source = in.data;
     ctx_.relations = &in.relations;
     ctx_.locals = &locals_;
@@ -638,7 +638,6 @@ class Run {
 
   const Layout& L_;
   const RenderInput& in_;
-  int pageTotal_;
   const Totals* totals_;
   std::vector<LateObject> late_;
   std::unordered_map<const LayoutObject*, FontSpec> fonts_;

@@ -5,8 +5,14 @@
 #include <QHash>
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 
 namespace sp::text {
+namespace {
+// iconv_open's failure is the handle (iconv_t)-1: compared as a number, not made from one.
+bool iconvFailed(iconv_t cd) { return reinterpret_cast<std::intptr_t>(cd) == -1; }
+}  // namespace
+
 namespace {
 
 // Encodes one character (one or two UTF-16 units) to CP950; empty when it has no CP950 form.
@@ -135,7 +141,7 @@ QByteArray toBig5(const QString& s) {
 
 QString fromCodePage(const char* codePage, const QByteArray& bytes) {
   iconv_t cd = iconv_open("UTF-8", codePage);
-  if (cd == reinterpret_cast<iconv_t>(-1)) return QString::fromLatin1(bytes);
+  if (iconvFailed(cd)) return QString::fromLatin1(bytes);
   QByteArray in = bytes;
   QByteArray out(in.size() * 3 + 8, '\0');
   char* inp = in.data();
@@ -166,7 +172,7 @@ QString fromBig5(const QByteArray& bytes) { return fromCodePage("CP950", bytes);
 QByteArray encodeCharIn(const char* codePage, const QString& ch) {
   QByteArray out;
   iconv_t cd = iconv_open(codePage, "UTF-8");
-  if (cd == reinterpret_cast<iconv_t>(-1)) return out;
+  if (iconvFailed(cd)) return out;
   QByteArray in = ch.toUtf8();
   char buf[16];
   char* inp = in.data();

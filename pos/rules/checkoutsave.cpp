@@ -30,26 +30,14 @@ using db::Database;
 
 QString trimmed(const QString& s) { return text::rtrim(s).trimmed(); }
 
-// The values of the cursor's current row, in its column order.
+// The values of the cursor's current row, in its column order (shared with the cursor until
+// either changes).
 QVariantList rowOf(const Cursor& c) {
+  if (!c.eof()) return c.rowValues();
   QVariantList v;
   v.reserve(c.columnCount());
   for (int i = 0; i < c.columnCount(); ++i) v << c.value(i);
   return v;
-}
-
-// For each column of `from`, the column of `to` of the same name (-1: none).
-QList<int> columnMap(const Cursor& from, const Cursor& to) {
-  QList<int> m;
-  m.reserve(from.columnCount());
-  for (int i = 0; i < from.columnCount(); ++i) m << to.columnIndex(from.column(i).name);
-  return m;
-}
-
-// Fills the current row of `into` from a row of values mapped by columnMap.
-void fill(Cursor& into, const QVariantList& values, const QList<int>& map) {
-  for (int i = 0; i < values.size() && i < map.size(); ++i)
-    if (map[i] >= 0) into.setValue(map[i], values[i]);
 }
 
 enum Appended { OutpRows, OpitemRows, CashinRows, CashtraRows, PreoutRows, BadrecpRows, AppendedTables };
@@ -226,7 +214,7 @@ SaveResult CheckoutSave::save(OrderBill& bill, const SavePlan& plan) {
     Cursor* c = table(OutpRows, &error);
     if (!c) return false;
     c->append();
-    fill(*c, head, columnMap(bill.header(), *c));
+    c->fillFrom(head, c->fillMapFrom(bill.header()));
     c->setValue(QStringLiteral("tradeno"), tradeno);
     c->setValue(QStringLiteral("tkname"), QString::fromUtf8(kCheckoutClerk));
     c->setValue(QStringLiteral("rctmno1"), pts.rctmno1);
@@ -249,10 +237,10 @@ SaveResult CheckoutSave::save(OrderBill& bill, const SavePlan& plan) {
     if (!c) return false;
     QHash<QString, Decimal> costs;
     if (!goodsCosts(db_, stock, costByStandard, &costs, &error)) return false;
-    const QList<int> map = columnMap(bill.lines(), *c);
+    const Cursor::FillMap map = c->fillMapFrom(bill.lines());
     for (const QVariantList& l : lines) {
       c->append();
-      fill(*c, l, map);
+      c->fillFrom(l, map);
       c->setValue(QStringLiteral("tradeno"), tradeno);
       c->setValue(QStringLiteral("ctmno"), ctmno);
       c->setValue(QStringLiteral("tradedate"), date);

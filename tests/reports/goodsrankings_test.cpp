@@ -165,6 +165,37 @@ TEST_P(GoodsRankings, RankedByAmountOrQuantityWithTheFirstLinesColumns) {
   EXPECT_EQ(tempTables(), 0);
 }
 
+TEST_P(GoodsRankings, TheGoodsRelationReadsTheColumnsItsLayoutNames) {
+  fillGoods();
+  const QString layout = file("rpt/rpogtot.layout");
+  QFile f(layout);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  const QByteArray shipped = f.readAll();
+  f.close();
+  struct Case {
+    QByteArray text;  // the layout's text; empty: no layout found
+    bool spec;        // goods.spec read
+    bool unit;
+  } cases[] = {{shipped, false, true}, {shipped + "\n# SPEC for a changed layout\n", true, true}, {{}, true, true}};
+  for (const Case& c : cases) {
+    QFile::remove(layout);
+    if (!c.text.isEmpty()) {
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+      f.write(c.text);
+      f.close();
+    }
+    const ReportOutput out = Pogtot::run(ws(), all(day()));
+    ASSERT_EQ(out.lookups.size(), 1u);
+    db::Cursor& goods = *out.lookups[0]->rows;
+    EXPECT_EQ(goods.columnIndex("spec") >= 0, c.spec) << c.text.size();
+    EXPECT_EQ(goods.columnIndex("unit") >= 0, c.unit) << c.text.size();
+    ASSERT_GE(goods.columnIndex("goodname"), 0);
+    ASSERT_TRUE(goods.first());
+    EXPECT_EQ(goods.text("goodno"), "G01");
+    EXPECT_EQ(goods.text("goodname"), "紅茶");
+  }
+}
+
 TEST_P(GoodsRankings, NumberOfRanksCodeOrderAndRanges) {
   fillGoods();
   struct Case {

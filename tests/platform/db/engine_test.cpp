@@ -158,6 +158,46 @@ TEST_P(Engine, FieldValuesAreCutRoundedAndBlank) {
   EXPECT_EQ(r->num("price").toString(2), "-1.01");
 }
 
+TEST_P(Engine, RowFilledFromAnotherCursorIsCutToItsColumnsAndStored) {
+  // goodname C(30) into C(10), price N(10,4) into N(8,2), quantity N(13,1) into N(13,3): only
+  // what the target cannot hold is cut; a column the target lacks is passed over.
+  auto from = Cursor::inMemory({C("goodno", 20), C("goodname", 30), N("price", 10, 4), N("quantity", 13, 1),
+                                D("lastout"), C("extra", 5), L("stop")});
+  from->append();
+  from->setValue("goodno", "F1");
+  from->setValue("goodname", QString::fromUtf8("一二三四五六七"));
+  from->setValue("price", Decimal::fromString("2.3456"));
+  from->setValue("quantity", Decimal::fromString("-7.5"));
+  from->setValue("lastout", QDate(2024, 5, 20));
+  from->setValue("extra", "x");
+  from->setValue("stop", true);
+  auto c = table(*db_, "tgoods");
+  c->append();
+  c->fillFrom(from->rowValues(), c->fillMapFrom(*from));
+  EXPECT_EQ(c->text("goodname"), QString::fromUtf8("一二三四五"));
+  EXPECT_EQ(c->num("price").toString(2), "2.35");
+  EXPECT_EQ(c->num("quantity").toString(3), "-7.500");
+  ASSERT_TRUE(c->save());
+  auto r = table(*db_, "tgoods");
+  ASSERT_TRUE(r->seek({"F1"}));
+  EXPECT_EQ(r->text("goodname"), QString::fromUtf8("一二三四五"));
+  EXPECT_EQ(r->num("price").toString(2), "2.35");
+  EXPECT_EQ(r->num("quantity").toString(3), "-7.500");
+  EXPECT_EQ(r->date("lastout"), QDate(2024, 5, 20));
+  EXPECT_TRUE(r->flag("stop"));
+  EXPECT_EQ(r->integer("cnt"), 0);
+}
+
+TEST(StoredValues, DatesAreWrittenAsQtWritesThem) {
+  for (const QDate& d : {QDate(2024, 5, 20), QDate(99, 1, 9), QDate(1, 12, 31), QDate(9999, 12, 31), QDate(10000, 1, 1),
+                         QDate(-5, 3, 1), QDate()})
+    EXPECT_EQ(isoDate(d), d.toString(Qt::ISODate)) << d.toString(Qt::ISODate).toStdString();
+  const FieldDef day = D("day");
+  EXPECT_EQ(toStorage(day, QDate(2026, 1, 2)).toString(), "2026-01-02");
+  EXPECT_EQ(toStorage(day, QDate()).toString(), "");
+  EXPECT_EQ(toText(QDate(2026, 11, 30)), "2026-11-30");
+}
+
 TEST_P(Engine, EmptyDateSortsFirstAndDatesCompare) {
   auto c = table(*db_, "tgoods");
   const char* dates[] = {"2026-03-01", "", "2025-12-31"};
