@@ -1,5 +1,6 @@
 #include "forms/framework/seekwindow.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QDialogButtonBox>
@@ -8,7 +9,6 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QSaveFile>
 #include <QScreen>
@@ -48,7 +48,14 @@ PickGrid::PickGrid(QWidget* parent) : QFrame(parent) {
   grid_->setSelectionMode(QAbstractItemView::NoSelection);
   grid_->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
   grid_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-  grid_->installEventFilter(this);
+  // Enter picks on the key column (or with no current cell); elsewhere it does nothing.
+  auto* enter = new QAction(grid_);
+  enter->setShortcuts({QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
+  enter->setShortcutContext(Qt::WidgetShortcut);
+  grid_->addAction(enter);
+  connect(enter, &QAction::triggered, this, [this] {
+    if (grid_->currentIndex().column() == 0 || !grid_->currentIndex().isValid()) onPick ? onPick() : pick();
+  });
   lay->addWidget(grid_, 1);
   auto* buttons = new QHBoxLayout;
   ok_ = new CommandButton(QStringLiteral("確定"), this);
@@ -115,17 +122,6 @@ void PickGrid::quit() {
   f->showMark = false;
   f->setKeyValue(QString::fromLatin1(kNoShow));
   f->release();
-}
-
-bool PickGrid::eventFilter(QObject* o, QEvent* e) {
-  if (o == grid_ && e->type() == QEvent::KeyPress) {
-    auto* k = static_cast<QKeyEvent*>(e);
-    if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter)) {
-      if (grid_->currentIndex().column() == 0 || !grid_->currentIndex().isValid()) onPick ? onPick() : pick();
-      return true;  // Enter elsewhere does not pick
-    }
-  }
-  return QFrame::eventFilter(o, e);
 }
 
 // ---- SeekWindow

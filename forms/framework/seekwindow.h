@@ -29,9 +29,6 @@ class PickGrid : public QFrame {
   void quit();
   std::function<void()> onPick, onQuit;
 
- protected:
-  bool eventFilter(QObject* o, QEvent* e) override;
-
  private:
   QTableView* grid_;
   CursorModel* model_;

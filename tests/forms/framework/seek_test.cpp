@@ -57,6 +57,9 @@ TEST_F(SeekTest, PickAndQuit) {
   {  // Enter on the first column picks the key at its full width
     auto w = open(QStringLiteral("B"));
     QTableView* g = w->showGrid()->grid();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    g->setFocus();
     g->setCurrentIndex(w->showGrid()->model()->index(1, 1));
     QTest::keyClick(g, Qt::Key_Return);
     EXPECT_TRUE(w->isVisible()) << "Enter elsewhere does not pick";
