@@ -22,6 +22,7 @@
 #include <QTabBar>
 #include <QTableView>
 #include <QTest>
+#include <QToolButton>
 #include <QWidget>
 
 namespace sp::test {
@@ -84,7 +85,7 @@ inline QStringList fitProblems(QWidget* window, QSize screen = QSize(1024, 768))
     } else if (auto* b = qobject_cast<QAbstractButton*>(w); b && !b->text().isEmpty()) {
       need = fm.horizontalAdvance(QString(b->text()).remove(QLatin1Char('&')));
       if (!b->icon().isNull()) need += b->iconSize().width() + 4;
-      if (qobject_cast<QPushButton*>(b)) {
+      if (qobject_cast<QPushButton*>(b) || qobject_cast<QToolButton*>(b)) {
         have = b->contentsRect().width() - 2 * b->style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, b) / 2;
       } else {
         // A check or radio button: its text after the indicator.
