@@ -155,6 +155,7 @@ struct Section {
   QString title;  // blank: no heading (the section joins the grid of the one before)
   QList<Row> rows;
   TabFlow tabFlow = TabFlow::ByRows;
+  bool ownGrid = false;  // untitled, yet on a grid of its own (a table of boxes under the fields)
 };
 
 struct FormLayout {
@@ -171,6 +172,9 @@ class FormBuilder {
   explicit FormBuilder(FormSet* form);
   // Makes the controls into the form's body (below what is there, above the bars).
   void build(const FormLayout& layout);
+  // The sections' grids alone, stacked in a widget of `parent`, for a page of tabs a screen
+  // keeps itself; the focus runs in their order. No fitting: the page is the screen's.
+  QWidget* block(const QList<Section>& sections, QWidget* parent);
 
   QWidget* control(const QString& name) const { return controls_.value(name); }
   template <class T>
