@@ -31,6 +31,12 @@ void unregisterPicker(const QString& name) { table().remove(name.trimmed().toLow
 
 bool hasPicker(const QString& name) { return table().contains(name.trimmed().toLower()); }
 
+QStringList pickerNames() {
+  QStringList names = table().keys();
+  names.sort();
+  return names;
+}
+
 std::optional<QVariant> openPicker(const QString& name, const PickRequest& request) {
   auto it = table().constFind(name.trimmed().toLower());
   if (it == table().constEnd()) return std::nullopt;
