@@ -328,7 +328,7 @@ void SetmarkScreen::buildOrderingPage(QWidget* page, FormBuilder& builder) {
           Field::control(textBox(copies[n - 1].id, row + heads[1])),
           Field::control(tick(labels[n - 1], row + heads[2]))};
     for (const bool lab : {false, true}) {
-      const QString head = heads[lab ? 4 : 3];
+      const QString& head = heads[lab ? 4 : 3];
       r << Field::control(textBox((lab ? labForms : rcpForms)[n - 1].id, row + head))
                .button(SideButton(
                    QStringLiteral("%1btn%2").arg(lab ? QStringLiteral("rcplabform") : QStringLiteral("rcpform")).arg(n),

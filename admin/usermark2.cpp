@@ -59,8 +59,8 @@ bool FlagCellDelegate::flagOn(const QModelIndex& index) {
 
 void FlagCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
   QStyleOptionViewItem o(option);
-  QStyledItemDelegate::initStyleOption(&o, index);  // the cell without the item-view check mark
-  o.text.clear();
+  initStyleOption(&o, index);
+  o.features &= ~QStyleOptionViewItem::HasCheckIndicator;  // the box is drawn below, greyed when closed
   QStyle* style = view() ? view()->style() : QApplication::style();
   style->drawControl(QStyle::CE_ItemViewItem, &o, painter, o.widget);
   QStyleOptionButton b;
