@@ -249,10 +249,11 @@ void showHelp(const QString& topic, QWidget* parent) {
 void showScreenHelp(QWidget* w) { showHelp(screenTopic(w), w ? w->window() : nullptr); }
 
 void installHelpKey() {
-  static bool installed = false;
-  if (installed || !qApp) return;
-  installed = true;
+  if (!qApp) return;
   for (QWidget* w : QApplication::topLevelWidgets()) addHelpKey(w);
+  static bool installed = false;
+  if (installed) return;
+  installed = true;
   // Each window takes the key as it first becomes the window in use.
   QObject::connect(qApp, &QApplication::focusChanged, qApp, [](QWidget*, QWidget* now) {
     if (now) addHelpKey(now->window());

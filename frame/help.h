@@ -56,7 +56,7 @@ void showHelp(const QString& topic, QWidget* parent);
 void showScreenHelp(QWidget* w);
 
 // F1 in any window of the program shows the topic of the screen that has the focus: a key of
-// each window, given to it as it first takes the focus. Once.
+// each window, given to it as it first takes the focus (and to the windows open now).
 void installHelpKey();
 
 }  // namespace sp::frame
