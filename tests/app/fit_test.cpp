@@ -154,7 +154,11 @@ const QStringList kPickersNotYetFitting = {};
 // What a picker finds in its caller's workspace when a screen opens it: the cursors, the last
 // one selected.
 const QHash<QString, QStringList> kCallerCursors = {
+    {QStringLiteral("lookcons"), {QStringLiteral("consumer")}},
+    {QStringLiteral("lookcsales"), {QStringLiteral("ctm")}},
+    {QStringLiteral("lookctm"), {QStringLiteral("ctm")}},
     {QStringLiteral("lookphrase"), {QStringLiteral("phrase")}},
+    {QStringLiteral("looksup"), {QStringLiteral("sup")}},
     {QStringLiteral("usermark2"), {QStringLiteral("psusermark_v"), QStringLiteral("psuseritem2_v")}},
 };
 
