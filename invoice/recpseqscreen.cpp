@@ -164,9 +164,7 @@ void RecpseqScreen::build() {
   builder.build(form);
 
   serial_ = builder.get<KeyField>(QStringLiteral("fgetkey1"));
-  setKeyInput(serial_->box());
-  auto* date = builder.get<LabeledText>(QStringLiteral("getkey1"));
-  date_ = date->box();
+  date_ = builder.get<LabeledText>(QStringLiteral("getkey1"))->box();
   // Entering the empty date box gives the working date.
   connect(date_, &TextBox::entered, this, [this] {
     if (inputOpen(condFlag()) && date_->text().trimmed().isEmpty()) date_->setValue(frame::globals().xtoday);
