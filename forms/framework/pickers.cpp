@@ -25,7 +25,7 @@ QHash<QString, Picker>& table() {
 
 }  // namespace
 
-void registerPicker(const QString& name, Picker picker) { table().insert(name.trimmed().toLower(), std::move(picker)); }
+void registerPicker(const QString& name, Picker picker) { table()[name.trimmed().toLower()] = std::move(picker); }
 
 void unregisterPicker(const QString& name) { table().remove(name.trimmed().toLower()); }
 
