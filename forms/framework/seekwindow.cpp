@@ -12,9 +12,12 @@
 #include <QPlainTextEdit>
 #include <QSaveFile>
 #include <QScreen>
+#include <QStyle>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QVBoxLayout>
+#include <QWindow>
+#include <algorithm>
 
 #include "forms/framework/formset.h"
 #include "forms/framework/hook.h"
@@ -124,6 +127,19 @@ void PickGrid::quit() {
   f->release();
 }
 
+QPoint pickWindowPlace(const QWidget* window, const QRect& area, int row, int col) {
+  const QFontMetrics fm(window->font());
+  const QPoint at = area.topLeft() + QPoint(col * fm.averageCharWidth(), row * fm.height());
+  const QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+  const QRect room = screen->availableGeometry();
+  // Its frame as drawn once shown; before that, room for a title bar and borders.
+  QMargins frame(4, std::max(4, window->style()->pixelMetric(QStyle::PM_TitleBarHeight)), 4, 4);
+  if (const QWindow* h = window->windowHandle(); h && h->isVisible()) frame = h->frameMargins();
+  const QSize size = window->size().grownBy(frame);
+  return {std::clamp(at.x(), room.left(), std::max(room.left(), room.right() + 1 - size.width())),
+          std::clamp(at.y(), room.top(), std::max(room.top(), room.bottom() + 1 - size.height()))};
+}
+
 // ---- SeekWindow
 
 SeekWindow::SeekWindow(const SeekList& list, FormSet* caller)
@@ -176,8 +192,7 @@ void SeekWindow::build() {
   if (list_.centred) {
     move(area.center() - QPoint(width() / 2, height() / 2));
   } else {
-    const QFontMetrics fm(font());
-    move(area.topLeft() + QPoint(col_ * fm.averageCharWidth(), row_ * fm.height()));
+    move(pickWindowPlace(this, area, row_, col_));
   }
   grid_->grid()->setFocus();
 }

@@ -35,6 +35,10 @@ class PickGrid : public QFrame {
   CommandButton *ok_, *quit_;
 };
 
+// Where a pick window opened for a field goes: `row` character rows down and `col` columns
+// across `area` (the caller's window), yet wholly on the screen.
+QPoint pickWindowPlace(const QWidget* window, const QRect& area, int row, int col);
+
 struct SeekList {
   QString name;               // the window's name: seeksales ...
   QString caption;            // "業務選擇視窗"
