@@ -63,7 +63,7 @@ bool makeSample(const QString& fixturePath, const QString& folder, QString* erro
       for (auto t = tables.begin(); t != tables.end(); ++t) {
         const db::TableDef* def = db::Registry::instance().table(t.key(), d.key());
         if (!def) return fail(QStringLiteral("%1.%2: no such table").arg(d.key(), t.key()));
-        for (const QJsonValue& rowValue : t.value().toArray()) {
+        for (const QJsonValue rowValue : t.value().toArray()) {
           const QJsonObject row = rowValue.toObject();
           QStringList cols, marks;
           QVariantList values;

@@ -33,8 +33,7 @@ void LookPhrase::build() {
   resize(560, 360);
   QWidget* main = caller_ ? caller_->window() : nullptr;
   const QRect area = main ? main->geometry() : QGuiApplication::primaryScreen()->availableGeometry();
-  const QFontMetrics fm(font());
-  move(area.topLeft() + QPoint(col_ * fm.averageCharWidth(), row_ * fm.height()));
+  move(pickWindowPlace(this, area, row_, col_));
   grid_->grid()->setFocus();
 }
 

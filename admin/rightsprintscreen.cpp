@@ -2,6 +2,7 @@
 
 #include <QHBoxLayout>
 
+#include "forms/framework/formlayout.h"
 #include "forms/framework/pickers.h"
 #include "frame/msgbox.h"
 
@@ -16,19 +17,15 @@ RightsPrintScreen::RightsPrintScreen(FormSet* usersForm, const QString& account)
 }
 
 void RightsPrintScreen::build() {
-  auto* row = new QHBoxLayout;
-  auto* caption = new Label(QStringLiteral("使用識別碼"), this);
-  caption->setObjectName(QStringLiteral("Slabel1"));
-  row->addWidget(caption);
-  account_ = new TextBox(this);
-  account_->setObjectName(QStringLiteral("Stextbox1"));
-  account_->setAccessibleName(QStringLiteral("使用識別碼"));
-  account_->setAlwaysClosed(true);
+  FormLayout form;
+  form.sections = {
+      Section{{},
+              {{Field::note(QStringLiteral("使用識別碼"), QStringLiteral("Slabel1")),
+                Field::box(QStringLiteral("Stextbox1"), QStringLiteral("使用識別碼"), {}, 20).shownOnly()}}}};
+  FormBuilder builder(this);
+  builder.build(form);
+  account_ = builder.get<TextBox>(QStringLiteral("Stextbox1"));
   account_->setReadOnly(true);
-  account_->setMinimumWidth(account_->fontMetrics().averageCharWidth() * 22);
-  row->addWidget(account_);
-  row->addStretch(1);
-  fieldGrid()->addLayout(row, 0, 0);
 
   panel_ = new PrintPanel(this);
   panel_->setObjectName(QStringLiteral("prtseter1"));

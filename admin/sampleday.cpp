@@ -68,10 +68,10 @@ std::optional<SampleDay> SampleDay::read(const QString& path, QString* error) {
   const QJsonObject r = o.value(QLatin1String("invoice")).toObject();
   d.range_ = {str(r, "titleno"), str(r, "rphead3"), str(r, "init3"), str(r, "final3"),
               str(r, "rphead2"), str(r, "init2"),   str(r, "final2")};
-  for (const QJsonValue& v : o.value(QLatin1String("orders")).toArray()) {
+  for (const QJsonValue v : o.value(QLatin1String("orders")).toArray()) {
     const QJsonObject j = v.toObject();
     SampleOrder s;
-    for (const QJsonValue& day : j.value(QLatin1String("days")).toArray()) s.days << day.toInt();
+    for (const QJsonValue day : j.value(QLatin1String("days")).toArray()) s.days << day.toInt();
     s.time = str(j, "time");
     s.schno = str(j, "schno");
     s.salesno = str(j, "salesno");
@@ -79,7 +79,7 @@ std::optional<SampleDay> SampleDay::read(const QString& path, QString* error) {
     s.taxKind = str(j, "tax");
     s.cash = str(j, "cash");
     s.card = j.value(QLatin1String("card")).toBool();
-    for (const QJsonValue& l : j.value(QLatin1String("lines")).toArray()) {
+    for (const QJsonValue l : j.value(QLatin1String("lines")).toArray()) {
       const QJsonArray a = l.toArray();
       s.lines << SampleLine{a.at(0).toString(), a.size() > 1 ? a.at(1).toInt() : 1};
     }

@@ -4,7 +4,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -13,6 +12,7 @@
 #include <algorithm>
 
 #include "forms/framework/buttons.h"
+#include "forms/framework/formlayout.h"
 #include "forms/framework/pickers.h"
 #include "forms/framework/support.h"
 #include "frame/globals.h"
@@ -61,25 +61,6 @@ Label* label(const QString& text, QWidget* parent) {
 }
 
 }  // namespace
-
-// A page's rows: caption at the left, the control, a note at the right.
-struct SetmarkScreen::Rows {
-  QGridLayout* grid;
-  int row = 0;
-  explicit Rows(QWidget* page, QGridLayout* into = nullptr) : grid(into ? into : new QGridLayout(page)) {}
-  void add(const QString& caption, QWidget* control, const QString& note = {}) {
-    QWidget* parent = grid->parentWidget();
-    if (!caption.isEmpty()) grid->addWidget(label(caption, parent), row, 0);
-    grid->addWidget(control, row, 1);
-    if (!note.isEmpty()) grid->addWidget(label(note, parent), row, 2);
-    ++row;
-  }
-  void addWide(QWidget* w) { grid->addWidget(w, row++, 0, 1, 3); }
-  void end() {
-    grid->setRowStretch(row, 1);
-    grid->setColumnStretch(3, 1);
-  }
-};
 
 SetmarkScreen::SetmarkScreen(QWidget* parent)
     : FormSet(QString::fromLatin1(kSetmarkName), QString::fromUtf8(kSetmarkCaption), parent, Data::Shared) {}
@@ -201,6 +182,31 @@ TextBox* SetmarkScreen::counterBox(CounterBoxKind kind, const QString& cap) {
 
 // ---- Pages ----
 
+namespace {
+
+// An item: its caption at the left, the control, a note at the right.
+Field item(const QString& caption, QWidget* control, const QString& note = {}) {
+  Field f = Field::control(control, caption);
+  if (!note.isEmpty()) f.with(Field::note(note));
+  return f;
+}
+Field item(st::Id id, QWidget* control, const QString& note = {}) { return item(caption(id), control, note); }
+
+Section rows(const QList<Row>& r, bool ownGrid = false) {
+  Section s;
+  s.rows = r;
+  s.ownGrid = ownGrid;
+  return s;
+}
+
+}  // namespace
+
+void SetmarkScreen::place(QWidget* page, FormBuilder& builder, const QList<Section>& sections) {
+  auto* lay = new QVBoxLayout(page);
+  lay->setContentsMargins(2, 2, 2, 2);
+  lay->addWidget(builder.block(sections, page));
+}
+
 void SetmarkScreen::build() {
   pages_ = new PageFrame(this, 7);
   pages_->setObjectName(QStringLiteral("Pageframe1"));
@@ -211,13 +217,14 @@ void SetmarkScreen::build() {
     pages_->setTabText(i, titles[i]);
     pages_->page(i + 1)->setAccessibleName(titles[i]);
   }
-  buildSystemPage(pages_->page(1));
-  buildOrderingPage(pages_->page(2));
-  buildLinkPage(pages_->page(3));
-  buildBasicPage(pages_->page(4));
-  buildCustomFieldsPage(pages_->page(5));
-  buildWorkPage(pages_->page(6));
-  buildNumbersPage(pages_->page(7));
+  FormBuilder builder(this);
+  place(pages_->page(1), builder, systemPage());
+  buildOrderingPage(pages_->page(2), builder);
+  place(pages_->page(3), builder, linkPage());
+  place(pages_->page(4), builder, basicPage());
+  buildCustomFieldsPage(pages_->page(5), builder);
+  place(pages_->page(6), builder, workPage());
+  place(pages_->page(7), builder, numbersPage());
   fieldGrid()->addWidget(pages_, 0, 0);
 
   auto* sure = new CommandButton(QStringLiteral("確定"), this);
@@ -240,49 +247,35 @@ void SetmarkScreen::build() {
   connect(quit, &QPushButton::clicked, this, &FormSet::release);
 }
 
-void SetmarkScreen::buildSystemPage(QWidget* page) {
-  Rows r(page);
-  r.add(caption(st::Id::datemode), option(st::datemode));
-  r.add(caption(st::Id::loginmode), option(st::loginmode));
-  {
-    auto* box = new QWidget(page);
-    auto* lay = new QHBoxLayout(box);
-    lay->setContentsMargins(0, 0, 0, 0);
-    sample_ = new QLabel(QStringLiteral(" 背   景 "), box);
-    sample_->setObjectName(QStringLiteral("colorsample"));
-    sample_->setAccessibleName(QStringLiteral("背景"));
-    sample_->setAutoFillBackground(true);
-    sample_->setFrameShape(QFrame::Box);
-    paintSample(editor_.formRgb());
-    auto* change = new CommandButton(QStringLiteral("更改顏色"), box);
-    change->setObjectName(QStringLiteral("colorbtn"));
-    change->setAccessibleName(change->caption());
-    connect(change, &QPushButton::clicked, this, &SetmarkScreen::chooseColour);
-    lay->addWidget(sample_);
-    lay->addWidget(change);
-    lay->addStretch(1);
-    r.add(QStringLiteral("[03]背景顏色"), box);
-  }
-  {
-    auto* t = new TextBox(page);
-    t->setObjectName(QStringLiteral("xtemppath"));
-    t->setAccessibleName(QStringLiteral("[04]暫存目錄"));
-    t->setValidator(new Big5WidthValidator(kTempPathBoxWidth, t));
-    t->setText(editor_.tempPath());
-    fitWidth(t, kTempPathBoxWidth);
-    connect(t, &QLineEdit::textChanged, this, [this](const QString& v) { editor_.setTempPath(v); });
-    r.add(QStringLiteral("[04]暫存目錄"), t);
-  }
-  r.add(caption(st::Id::changelogon), option(st::changelogon));
-  r.add(caption(st::Id::qtydec), spinner(st::qtydec, 0, 4));
-  r.add(caption(st::Id::pricedec), spinner(st::pricedec, 0, 4));
-  r.add(caption(st::Id::amtdec), spinner(st::amtdec, 0, 4));
-  r.add(caption(st::Id::bomdec), spinner(st::bomdec, 0, 6));
-  r.add(caption(st::Id::altdec), spinner(st::altdec, 0, 4));
-  r.end();
+QList<Section> SetmarkScreen::systemPage() {
+  sample_ = new QLabel(QStringLiteral(" 背   景 "), this);
+  sample_->setObjectName(QStringLiteral("colorsample"));
+  sample_->setAccessibleName(QStringLiteral("背景"));
+  sample_->setAutoFillBackground(true);
+  sample_->setFrameShape(QFrame::Box);
+  paintSample(editor_.formRgb());
+  auto* temp = new TextBox(this);
+  temp->setObjectName(QStringLiteral("xtemppath"));
+  temp->setAccessibleName(QStringLiteral("[04]暫存目錄"));
+  temp->setValidator(new Big5WidthValidator(kTempPathBoxWidth, temp));
+  temp->setText(editor_.tempPath());
+  fitWidth(temp, kTempPathBoxWidth);
+  connect(temp, &QLineEdit::textChanged, this, [this](const QString& v) { editor_.setTempPath(v); });
+  return {rows({{item(st::Id::datemode, option(st::datemode))},
+                {item(st::Id::loginmode, option(st::loginmode))},
+                {item(QStringLiteral("[03]背景顏色"), sample_)
+                     .button(SideButton(QStringLiteral("colorbtn"), QStringLiteral("更改顏色"), {}, {},
+                                        [this] { chooseColour(); }))},
+                {item(QStringLiteral("[04]暫存目錄"), temp)},
+                {item(st::Id::changelogon, option(st::changelogon))},
+                {item(st::Id::qtydec, spinner(st::qtydec, 0, 4))},
+                {item(st::Id::pricedec, spinner(st::pricedec, 0, 4))},
+                {item(st::Id::amtdec, spinner(st::amtdec, 0, 4))},
+                {item(st::Id::bomdec, spinner(st::bomdec, 0, 6))},
+                {item(st::Id::altdec, spinner(st::altdec, 0, 4))}})};
 }
 
-void SetmarkScreen::buildOrderingPage(QWidget* page) {
+void SetmarkScreen::buildOrderingPage(QWidget* page, FormBuilder& builder) {
   // Three parts of the page, each on its own tab, so that the page fits a 1024 x 768 screen.
   auto* outer = new QVBoxLayout(page);
   outer->setContentsMargins(2, 2, 2, 2);
@@ -296,135 +289,103 @@ void SetmarkScreen::buildOrderingPage(QWidget* page) {
     parts->page(i + 1)->setAccessibleName(titles[i]);
   }
   outer->addWidget(parts);
-  QWidget* left = parts->page(1);
-  // [11]-[21] in two columns.
-  auto* screenItems = new QHBoxLayout(parts->page(3));
-  auto* right = new QWidget(parts->page(3));
-  auto* right2 = new QWidget(parts->page(3));
-  screenItems->addWidget(right, 0, Qt::AlignTop);
-  screenItems->addWidget(right2, 0, Qt::AlignTop);
-  screenItems->addStretch(1);
-  Rows a(left);
-  a.add(caption(st::Id::poledisp), option(st::poledisp));
-  a.add(caption(st::Id::tillno), textBox(st::Id::tillno), QStringLiteral("[註]此編號參考庫別資料建立"));
-  a.add(caption(st::Id::discgoodno), textBox(st::Id::discgoodno), QStringLiteral("[註]此編號參考貨品資料建立"));
-  a.add(caption(st::Id::recpsetno), textBox(st::Id::recpsetno));
-  a.addWide(
-      label(QStringLiteral("[註]機台號碼與發票購買序號長度為10個       英文數字,而折扣代碼為20個英文數字"), left));
-  a.add(caption(st::Id::pospricerule), option(st::pospricerule, 3), QStringLiteral("[註]選擇盤商價,需設定盤商等級"));
-  a.add(caption(st::Id::ctmdiscdef), option(st::ctmdiscdef),
-        QStringLiteral("[註]當按F8結帳時,系統依所選之客戶折數做折扣項"));
-  a.add(caption(st::Id::invprintmode), option(st::invprintmode, 3));
-  {
-    auto* box = new QWidget(left);
-    auto* lay = new QHBoxLayout(box);
-    lay->setContentsMargins(0, 0, 0, 0);
-    lay->addWidget(option(st::invport));
-    auto* pic = new CommandButton(QStringLiteral("調整劃面"), box);
-    pic->setObjectName(QStringLiteral("poutput3btn"));
-    pic->setAccessibleName(QStringLiteral("調整劃面"));
-    pic->setToolTip(QStringLiteral("調整劃面"));
-    connect(pic, &QPushButton::clicked, this, &SetmarkScreen::openInvoiceLayouts);
-    lay->addWidget(pic);
-    lay->addStretch(1);
-    a.add(caption(st::Id::invport), box);
-  }
-  a.add(caption(st::Id::rcptaxid), textBox(st::Id::rcptaxid));
-  a.add(caption(st::Id::retailon), option(st::retailon));
-  a.add(caption(st::Id::retailctm), textBox(st::Id::retailctm));
-  a.end();
 
-  Rows b(right);
-  b.add(caption(st::Id::btnpicture), option(st::btnpicture));
-  b.add(caption(st::Id::btnprice), option(st::btnprice));
-  b.add(caption(st::Id::comboauto), option(st::comboauto));
-  b.add(caption(st::Id::empsaletime), option(st::empsaletime));
-  b.add(caption(st::Id::inv2title), option(st::inv2title));
-  b.add(caption(st::Id::speakicon), option(st::speakicon));
-  b.add(QStringLiteral("[16]用餐編號目前編號設定"),
-        counterBox(CounterBoxKind::MealNumber, QStringLiteral("[16]用餐編號目前編號設定")));
-  b.end();
-  Rows c(right2);
-  c.add(caption(st::Id::qtypanel), option(st::qtypanel));
-  c.add(caption(st::Id::posstyle), option(st::posstyle));
-  c.add(caption(st::Id::svcgoodno), textBox(st::Id::svcgoodno), QStringLiteral("(空白表不啟動]"));
-  c.add(caption(st::Id::svcrate), textBox(st::Id::svcrate), QStringLiteral("(0或空白表不啟動]"));
-  c.add(caption(st::Id::pointmode), option(st::pointmode));
-  c.end();
+  place(
+      parts->page(1), builder,
+      {rows({{item(st::Id::poledisp, option(st::poledisp))},
+             {item(st::Id::tillno, textBox(st::Id::tillno), QStringLiteral("[註]此編號參考庫別資料建立"))},
+             {item(st::Id::discgoodno, textBox(st::Id::discgoodno), QStringLiteral("[註]此編號參考貨品資料建立"))},
+             {item(st::Id::recpsetno, textBox(st::Id::recpsetno))},
+             {Field::note(
+                 QStringLiteral("[註]機台號碼與發票購買序號長度為10個       英文數字,而折扣代碼為20個英文數字"))},
+             {item(st::Id::pospricerule, option(st::pospricerule, 3), QStringLiteral("[註]選擇盤商價,需設定盤商等級"))},
+             {item(st::Id::ctmdiscdef, option(st::ctmdiscdef),
+                   QStringLiteral("[註]當按F8結帳時,系統依所選之客戶折數做折扣項"))},
+             {item(st::Id::invprintmode, option(st::invprintmode, 3))},
+             {item(st::Id::invport, option(st::invport))
+                  .button(SideButton(QStringLiteral("poutput3btn"), QStringLiteral("調整劃面"),
+                                     QStringLiteral("調整劃面"), QStringLiteral("調整劃面"),
+                                     [this] { openInvoiceLayouts(); }))},
+             {item(st::Id::rcptaxid, textBox(st::Id::rcptaxid))},
+             {item(st::Id::retailon, option(st::retailon))},
+             {item(st::Id::retailctm, textBox(st::Id::retailctm))}})});
 
-  // [10] the receipt printers.
-  QWidget* group = parts->page(2);
-  auto* g = new QGridLayout(group);
-  g->addWidget(label(caption(st::Id::rcpprint), group), 0, 0, 1, 2);
-  g->addWidget(option(st::rcpprint), 0, 2, 1, 4);
+  // [10] the receipt printers: a row each under the column heads.
   const QStringList heads = {QStringLiteral("收據機名稱"), QStringLiteral("列印份數"), QStringLiteral("標簽"),
                              QStringLiteral("報表檔名"), QStringLiteral("標籤檔名")};
-  for (int i = 0; i < heads.size(); ++i) g->addWidget(label(heads[i], group), 1, i + 1);
   static constexpr st::TextKey prn[] = {st::rcpprn1, st::rcpprn2, st::rcpprn3, st::rcpprn4};
   static constexpr st::NumberKey copies[] = {st::rcpcopies1, st::rcpcopies2, st::rcpcopies3, st::rcpcopies4};
   static constexpr st::FlagKey labels[] = {st::rcplabel1, st::rcplabel2, st::rcplabel3, st::rcplabel4};
   static constexpr st::TextKey rcpForms[] = {st::rcpform1, st::rcpform2, st::rcpform3, st::rcpform4};
   static constexpr st::TextKey labForms[] = {st::rcplabform1, st::rcplabform2, st::rcplabform3, st::rcplabform4};
+  QList<Row> table;
+  Row headRow{Field::note({}, QStringLiteral("printerhead"))};
+  for (const QString& h : heads) headRow << Field::note(h, QStringLiteral("printerhead"));
+  table << headRow;
   for (int n = 1; n <= st::kReceiptPrinters; ++n) {
     const QString row = QStringLiteral("#%1").arg(n);
-    const int gr = n + 1;
-    g->addWidget(label(row, group), gr, 0);
-    g->addWidget(textBox(prn[n - 1].id, row + heads[0]), gr, 1);
-    g->addWidget(textBox(copies[n - 1].id, row + heads[1]), gr, 2);
-    g->addWidget(tick(labels[n - 1], row + heads[2]), gr, 3);
-    for (int k = 0; k < 2; ++k) {
-      const bool lab = k == 1;
-      auto* cell = new QWidget(group);
-      auto* lay = new QHBoxLayout(cell);
-      lay->setContentsMargins(0, 0, 0, 0);
-      lay->addWidget(textBox((lab ? labForms : rcpForms)[n - 1].id, row + heads[3 + k]));
-      auto* design = new CommandButton(QStringLiteral("設計"), cell);
-      design->setObjectName(
-          QStringLiteral("%1btn%2").arg(lab ? QStringLiteral("rcplabform") : QStringLiteral("rcpform")).arg(n));
-      design->setAccessibleName(row + heads[3 + k] + QStringLiteral("設計"));
-      connect(design, &QPushButton::clicked, this, [this, n, lab] { openLayout(n, lab); });
-      lay->addWidget(design);
-      lay->addStretch(1);
-      g->addWidget(cell, gr, 4 + k);
+    Row r{Field::note(row, QStringLiteral("printer%1").arg(n)), Field::control(textBox(prn[n - 1].id, row + heads[0])),
+          Field::control(textBox(copies[n - 1].id, row + heads[1])),
+          Field::control(tick(labels[n - 1], row + heads[2]))};
+    for (const bool lab : {false, true}) {
+      const QString& head = heads[lab ? 4 : 3];
+      r << Field::control(textBox((lab ? labForms : rcpForms)[n - 1].id, row + head))
+               .button(SideButton(
+                   QStringLiteral("%1btn%2").arg(lab ? QStringLiteral("rcplabform") : QStringLiteral("rcpform")).arg(n),
+                   QStringLiteral("設計"), {}, row + head + QStringLiteral("設計"),
+                   [this, n, lab] { openLayout(n, lab); }));
     }
+    table << r;
   }
-  g->addWidget(label(QStringLiteral("[註]收據機名稱長度為10個英文數字,列印份數為2位數字"), group), 6, 0, 1, 6);
-  g->setColumnStretch(6, 1);
-  g->setRowStretch(7, 1);
+  table << Row{Field::note(QStringLiteral("[註]收據機名稱長度為10個英文數字,列印份數為2位數字")).spans(6)};
+  place(parts->page(2), builder, {rows({{item(st::Id::rcpprint, option(st::rcpprint))}}), rows(table, true)});
+
+  // [11]-[21] in two columns.
+  const QList<Field> left = {item(st::Id::btnpicture, option(st::btnpicture)),
+                             item(st::Id::btnprice, option(st::btnprice)),
+                             item(st::Id::comboauto, option(st::comboauto)),
+                             item(st::Id::empsaletime, option(st::empsaletime)),
+                             item(st::Id::inv2title, option(st::inv2title)),
+                             item(st::Id::speakicon, option(st::speakicon)),
+                             item(QStringLiteral("[16]用餐編號目前編號設定"),
+                                  counterBox(CounterBoxKind::MealNumber, QStringLiteral("[16]用餐編號目前編號設定")))};
+  const QList<Field> right = {item(st::Id::qtypanel, option(st::qtypanel)),
+                              item(st::Id::posstyle, option(st::posstyle)),
+                              item(st::Id::svcgoodno, textBox(st::Id::svcgoodno), QStringLiteral("(空白表不啟動]")),
+                              item(st::Id::svcrate, textBox(st::Id::svcrate), QStringLiteral("(0或空白表不啟動]")),
+                              item(st::Id::pointmode, option(st::pointmode))};
+  Section screen;
+  screen.tabFlow = TabFlow::ByColumns;
+  for (int i = 0; i < std::max(left.size(), right.size()); ++i) {
+    Row r{i < left.size() ? left[i] : Field::note({})};
+    if (i < right.size()) r << right[i];
+    screen.rows << r;
+  }
+  place(parts->page(3), builder, {screen});
 }
 
-void SetmarkScreen::buildLinkPage(QWidget* page) {
-  Rows r(page);
-  r.add(caption(st::Id::stlink), option(st::stlink));
-  r.add(caption(st::Id::stpath), folderBox(st::Link::Inventory, "stpath", caption(st::Id::stpath)),
-        QStringLiteral("(例:s:\\zqsys\\tirel\\data)"));
-  r.add(caption(st::Id::taxlink), option(st::taxlink));
-  r.add(caption(st::Id::taxpath), folderBox(st::Link::Invoice, "taxpath", caption(st::Id::taxpath)),
-        QStringLiteral("(例:s:\\zqsys\\purnem\\data)"));
-  r.add(caption(st::Id::acclink), option(st::acclink));
-  r.add(caption(st::Id::accpath), folderBox(st::Link::Accounting, "accpath", caption(st::Id::accpath)),
-        QStringLiteral("(例:s:\\zqsys\\wesok\\data)"));
-  r.end();
+QList<Section> SetmarkScreen::linkPage() {
+  return {rows({{item(st::Id::stlink, option(st::stlink))},
+                {item(st::Id::stpath, folderBox(st::Link::Inventory, "stpath", caption(st::Id::stpath)),
+                      QStringLiteral("(例:s:\\zqsys\\tirel\\data)"))},
+                {item(st::Id::taxlink, option(st::taxlink))},
+                {item(st::Id::taxpath, folderBox(st::Link::Invoice, "taxpath", caption(st::Id::taxpath)),
+                      QStringLiteral("(例:s:\\zqsys\\purnem\\data)"))},
+                {item(st::Id::acclink, option(st::acclink))},
+                {item(st::Id::accpath, folderBox(st::Link::Accounting, "accpath", caption(st::Id::accpath)),
+                      QStringLiteral("(例:s:\\zqsys\\wesok\\data)"))}})};
 }
 
-void SetmarkScreen::buildBasicPage(QWidget* page) {
-  Rows r(page);
-  r.add(caption(st::Id::dlrpriceon), option(st::dlrpriceon));
-  auto* box = new QWidget(page);
-  auto* lay = new QHBoxLayout(box);
-  lay->setContentsMargins(0, 0, 0, 0);
+QList<Section> SetmarkScreen::basicPage() {
   static constexpr st::TextKey names[] = {st::dlrname1, st::dlrname2, st::dlrname3, st::dlrname4, st::dlrname5};
-  for (int i = 0; i < 5; ++i) {
-    if (i > 0) lay->addWidget(label(caption(names[i].id), box));
-    lay->addWidget(textBox(names[i].id));
-  }
-  lay->addWidget(label(QStringLiteral("(一個中文字或2個英文字)"), box));
-  lay->addStretch(1);
-  r.add(caption(st::Id::dlrname1), box);
-  r.end();
+  Field dealers = item(st::Id::dlrname1, textBox(names[0].id));
+  for (int i = 1; i < 5; ++i)
+    dealers.with(Field::note(caption(names[i].id))).with(Field::control(textBox(names[i].id)));
+  dealers.with(Field::note(QStringLiteral("(一個中文字或2個英文字)")));
+  return {rows({{item(st::Id::dlrpriceon, option(st::dlrpriceon))}, {dealers}})};
 }
 
-void SetmarkScreen::buildCustomFieldsPage(QWidget* page) {
+void SetmarkScreen::buildCustomFieldsPage(QWidget* page, FormBuilder& builder) {
   auto* outer = new QHBoxLayout(page);
   // The supplier group is held by the editor as read and not shown.
   const std::pair<st::FieldOwner, const char*> groups[] = {{st::FieldOwner::Goods, "貨   品   自   定"},
@@ -433,52 +394,50 @@ void SetmarkScreen::buildCustomFieldsPage(QWidget* page) {
     const int count = st::customFieldCount(owner);
     const int columns = owner == st::FieldOwner::Goods ? 3 : 1;
     const int perColumn = (count + columns - 1) / columns;
-    auto* box = new QGroupBox(QString::fromUtf8(heading), page);
-    box->setAccessibleName(QString::fromUtf8(heading).remove(QLatin1Char(' ')));
-    auto* g = new QGridLayout(box);
-    for (int c = 0; c < columns; ++c) {
-      g->addWidget(label(QStringLiteral("自定欄位"), box), 0, c * 3);
-      g->addWidget(label(QStringLiteral("名    稱"), box), 0, c * 3 + 1);
-      g->addWidget(label(QStringLiteral("顯示"), box), 0, c * 3 + 2);
+    const QString title = QString::fromUtf8(heading);
+    const QString owned = QString(title).remove(QLatin1Char(' ')).left(2);
+    Section s;
+    s.title = title;
+    Row headRow;
+    for (int c = 0; c < columns; ++c)
+      headRow << Field::note(QStringLiteral("自定欄位"), QStringLiteral("customhead"))
+              << Field::note(QStringLiteral("名    稱"), QStringLiteral("customhead"))
+              << Field::note(QStringLiteral("顯示"), QStringLiteral("customhead"));
+    s.rows << headRow;
+    for (int row = 0; row < perColumn; ++row) {
+      Row r;
+      for (int c = 0; c < columns; ++c) {
+        const int n = c * perColumn + row + 1;
+        if (n > count) break;
+        const QString field = QStringLiteral("自定(C%1)").arg(n);
+        r << Field::note(field, QStringLiteral("customfield"))
+          << Field::control(textBox(st::customCaptionKey(owner, n).id, owned + field + QStringLiteral("名稱")))
+          << Field::control(tick(st::customShownKey(owner, n), owned + field + QStringLiteral("顯示")));
+      }
+      s.rows << r;
     }
-    const QString owned = box->accessibleName().left(2);
-    for (int n = 1; n <= count; ++n) {
-      const int c = (n - 1) / perColumn, row = (n - 1) % perColumn + 1;
-      const QString field = QStringLiteral("自定(C%1)").arg(n);
-      g->addWidget(label(field, box), row, c * 3);
-      g->addWidget(textBox(st::customCaptionKey(owner, n).id, owned + field + QStringLiteral("名稱")), row, c * 3 + 1);
-      g->addWidget(tick(st::customShownKey(owner, n), owned + field + QStringLiteral("顯示")), row, c * 3 + 2);
-    }
-    g->addWidget(label(QStringLiteral("(英文8位)"), box), perColumn + 1, 0, 1, columns * 3);
-    outer->addWidget(box, owner == st::FieldOwner::Goods ? 3 : 1, Qt::AlignTop);
+    s.rows << Row{Field::note(QStringLiteral("(英文8位)")).spans(columns * 3)};
+    QWidget* block = builder.block({s}, page);
+    if (auto* box = block->findChild<QGroupBox*>()) box->setAccessibleName(QString(title).remove(QLatin1Char(' ')));
+    outer->addWidget(block, owner == st::FieldOwner::Goods ? 3 : 1, Qt::AlignTop);
   }
 }
 
-void SetmarkScreen::buildWorkPage(QWidget* page) {
-  Rows r(page);
-  r.add(caption(st::Id::taxdefault), option(st::taxdefault));
-  r.add(caption(st::Id::taxedit), option(st::taxedit));
-  {
-    auto* box = new QWidget(page);
-    auto* lay = new QHBoxLayout(box);
-    lay->setContentsMargins(0, 0, 0, 0);
-    lay->addWidget(option(st::curmode));
-    lay->addWidget(label(caption(st::Id::homecur), box));
-    lay->addWidget(textBox(st::Id::homecur));
-    lay->addStretch(1);
-    r.add(caption(st::Id::curmode), box);
-  }
-  r.add(caption(st::Id::costrule), option(st::costrule));
-  r.add(caption(st::Id::salescost), option(st::salescost));
-  r.end();
+QList<Section> SetmarkScreen::workPage() {
+  Field currency = item(st::Id::curmode, option(st::curmode))
+                       .with(Field::note(caption(st::Id::homecur)))
+                       .with(Field::control(textBox(st::Id::homecur)));
+  return {rows({{item(st::Id::taxdefault, option(st::taxdefault))},
+                {item(st::Id::taxedit, option(st::taxedit))},
+                {currency},
+                {item(st::Id::costrule, option(st::costrule))},
+                {item(st::Id::salescost, option(st::salescost))}})};
 }
 
-void SetmarkScreen::buildNumbersPage(QWidget* page) {
-  auto* g = new QGridLayout(page);
+QList<Section> SetmarkScreen::numbersPage() {
   const QStringList heads = {QStringLiteral("單號名稱"), QStringLiteral("功能選擇"), QStringLiteral("起始字元"),
                              QStringLiteral("目前編號")};
-  for (int i = 0; i < heads.size(); ++i) g->addWidget(label(heads[i], page), 0, i);
-  struct Row {
+  struct Line {
     st::FlagKey scheme;
     st::TextKey head;
     CounterBoxKind counter;
@@ -486,33 +445,30 @@ void SetmarkScreen::buildNumbersPage(QWidget* page) {
   };
   static constexpr st::NumberKey ctmDigits = st::ctmnodigits, supDigits = st::supnodigits,
                                  goodDigits = st::goodnodigits;
-  const Row rows[] = {{st::billnoscheme, st::billnohead, CounterBoxKind::SalesBill, nullptr},
-                      {st::ctmnoscheme, st::ctmnohead, CounterBoxKind::CustomerCode, &ctmDigits},
-                      {st::supnoscheme, st::supnohead, CounterBoxKind::SupplierCode, &supDigits},
-                      {st::goodnoscheme, st::goodnohead, CounterBoxKind::GoodsCode, &goodDigits},
-                      {st::recpsetscheme, st::recpsethead, CounterBoxKind::InvoiceSetting, nullptr}};
-  int r = 1;
-  for (const Row& row : rows) {
-    const QString name = caption(row.scheme.id);
-    g->addWidget(label(name, page), r, 0);
-    QWidget* scheme = option(row.scheme);
+  const Line lines[] = {{st::billnoscheme, st::billnohead, CounterBoxKind::SalesBill, nullptr},
+                        {st::ctmnoscheme, st::ctmnohead, CounterBoxKind::CustomerCode, &ctmDigits},
+                        {st::supnoscheme, st::supnohead, CounterBoxKind::SupplierCode, &supDigits},
+                        {st::goodnoscheme, st::goodnohead, CounterBoxKind::GoodsCode, &goodDigits},
+                        {st::recpsetscheme, st::recpsethead, CounterBoxKind::InvoiceSetting, nullptr}};
+  Section table;
+  Row headRow;
+  for (const QString& h : heads) headRow << Field::note(h, QStringLiteral("numberhead"));
+  table.rows << headRow;
+  for (const Line& line : lines) {
+    const QString name = caption(line.scheme.id);
+    QWidget* scheme = option(line.scheme);
     scheme->setAccessibleName(name + heads[1]);
-    g->addWidget(scheme, r, 1);
-    g->addWidget(textBox(row.head.id, name + heads[2]), r, 2);
-    g->addWidget(counterBox(row.counter, name + heads[3]), r, 3);
-    if (row.digits) {
-      auto* cell = new QWidget(page);
-      auto* lay = new QHBoxLayout(cell);
-      lay->setContentsMargins(0, 0, 0, 0);
-      lay->addWidget(label(caption(row.digits->id), cell));
-      QWidget* spin = spinner(*row.digits, 1, 9);
-      if (auto* s = spin->findChild<SpinBox*>()) s->setAccessibleName(name + caption(row.digits->id));
-      lay->addWidget(spin);
-      g->addWidget(cell, r, 4);
+    Row r{Field::note(name, QStringLiteral("numbername")), Field::control(scheme),
+          Field::control(textBox(line.head.id, name + heads[2])),
+          Field::control(counterBox(line.counter, name + heads[3]))};
+    if (line.digits) {
+      QWidget* spin = spinner(*line.digits, 1, 9);
+      if (auto* s = spin->findChild<SpinBox*>()) s->setAccessibleName(name + caption(line.digits->id));
+      r << Field::note(caption(line.digits->id)).with(Field::control(spin));
     }
-    ++r;
+    table.rows << r;
   }
-  g->setRowStretch(r, 1);
+  return {table};
 }
 
 // ---- Buttons ----

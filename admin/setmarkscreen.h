@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "admin/settingseditor.h"
+#include "forms/framework/formlayout.h"
 #include "forms/framework/formset.h"
 #include "forms/framework/inputs.h"
 
-class QGridLayout;
 class QLabel;
 
 namespace sp::admin {
@@ -42,7 +42,6 @@ class SetmarkScreen : public forms::FormSet {
   void created() override;
 
  private:
-  struct Rows;
   QWidget* option(frame::setting::FlagKey key, int columns = 0);
   QWidget* spinner(frame::setting::NumberKey key, int low, int high);
   QWidget* tick(frame::setting::FlagKey key, const QString& caption);
@@ -50,13 +49,15 @@ class SetmarkScreen : public forms::FormSet {
   forms::TextBox* counterBox(CounterBoxKind kind, const QString& caption);
   QWidget* folderBox(frame::setting::Link link, const char* name, const QString& caption);
   void paintSample(qint64 rgb);
-  void buildSystemPage(QWidget* page);
-  void buildOrderingPage(QWidget* page);
-  void buildLinkPage(QWidget* page);
-  void buildBasicPage(QWidget* page);
-  void buildCustomFieldsPage(QWidget* page);
-  void buildWorkPage(QWidget* page);
-  void buildNumbersPage(QWidget* page);
+  // The pages: their items declared, made by the form builder.
+  void place(QWidget* page, forms::FormBuilder& builder, const QList<forms::Section>& sections);
+  QList<forms::Section> systemPage();
+  void buildOrderingPage(QWidget* page, forms::FormBuilder& builder);
+  QList<forms::Section> linkPage();
+  QList<forms::Section> basicPage();
+  void buildCustomFieldsPage(QWidget* page, forms::FormBuilder& builder);
+  QList<forms::Section> workPage();
+  QList<forms::Section> numbersPage();
 
   SettingsEditor editor_;
   forms::PageFrame* pages_ = nullptr;

@@ -1,15 +1,13 @@
 #include "admin/usermark2.h"
 
 #include <QApplication>
-#include <QGridLayout>
-#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPainter>
-#include <QVBoxLayout>
 #include <algorithm>
 
 #include "admin/optionalrights.h"
 #include "admin/rightsprintscreen.h"
+#include "forms/framework/formlayout.h"
 #include "forms/framework/pickers.h"
 #include "frame/msgbox.h"
 
@@ -47,12 +45,6 @@ class FunnoDelegate : public QStyledItemDelegate {
   }
 };
 
-Label* label(QWidget* parent, const char* name, const QString& caption) {
-  auto* l = new Label(caption, parent);
-  l->setObjectName(QLatin1String(name));
-  return l;
-}
-
 }  // namespace
 
 // ---- FlagCellDelegate
@@ -67,8 +59,8 @@ bool FlagCellDelegate::flagOn(const QModelIndex& index) {
 
 void FlagCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
   QStyleOptionViewItem o(option);
-  QStyledItemDelegate::initStyleOption(&o, index);  // the cell without the item-view check mark
-  o.text.clear();
+  initStyleOption(&o, index);
+  o.features &= ~QStyleOptionViewItem::HasCheckIndicator;  // the box is drawn below, greyed when closed
   QStyle* style = view() ? view()->style() : QApplication::style();
   style->drawControl(QStyle::CE_ItemViewItem, &o, painter, o.widget);
   QStyleOptionButton b;
@@ -96,19 +88,6 @@ bool OptionalRightsDialog::setup() {
 }
 
 void OptionalRightsDialog::build() {
-  QGridLayout* g = fieldGrid();
-  auto* top = new QHBoxLayout;
-  top->addWidget(label(this, "Slabel1", QStringLiteral("使用識別碼")));
-  account_ = new TextBox(this);
-  account_->setObjectName(QStringLiteral("Stextbox1"));
-  account_->setAccessibleName(QStringLiteral("使用識別碼"));
-  account_->setAlwaysClosed(true);
-  account_->setReadOnly(true);
-  account_->setMinimumWidth(account_->fontMetrics().averageCharWidth() * 22);
-  top->addWidget(account_);
-  top->addStretch(1);
-  g->addLayout(top, 0, 0);
-
   grid_ = new LineGrid(QLatin1String(kView), this);
   grid_->setObjectName(QStringLiteral("xbrowse1"));
   QList<GridColumn> cols{{QStringLiteral("代 號"), kFunnoField, 6},
@@ -131,22 +110,35 @@ void OptionalRightsDialog::build() {
   connect(header, &QWidget::customContextMenuRequested, this,
           [this, header](const QPoint& at) { headerRightClick(header->logicalIndexAt(at)); });
   grid_->setMinimumSize(760, 300);
-  g->addWidget(grid_, 1, 0);
+  // A flag column shows a tick, yet its caption is whole.
+  connect(this, &FormSet::refreshed, this, [this, header, flags] {
+    for (int c = kFirstFlagColumn; c < kFirstFlagColumn + OptionalRights::kFlags; ++c) {
+      const int need = header->fontMetrics().horizontalAdvance(flags[c - kFirstFlagColumn]) + 12;
+      if (grid_->grid()->columnWidth(c) < need) grid_->grid()->setColumnWidth(c, need);
+    }
+  });
 
-  auto* notes = new QVBoxLayout;
-  notes->addWidget(label(this, "Slabel2", QStringLiteral("選購權限設定說明")));
-  notes->addWidget(label(this, "Slabel3", QStringLiteral("[1]紅色的01-20表大項,黑色01-19為子項功能")));
-  notes->addWidget(label(this, "Slabel4", QStringLiteral("[2]每個大項可以對應19個子項,可以配合上面的權限設定")));
-  notes->addWidget(label(this, "Slabel5", QStringLiteral("     做權限上的設定")));
-  notes->addWidget(label(this, "Slabel6", QStringLiteral("[3]功能說明欄則可配合使用者所選購的名稱,做備註說明")));
-  g->addLayout(notes, 2, 0);
-
-  exit_ = new CommandButton(QStringLiteral("離開"), this);
-  exit_->setObjectName(QStringLiteral("Scmdbtn1"));
-  exit_->setAccessibleName(QStringLiteral("離開"));
-  bottomRow()->addStretch(1);
-  bottomRow()->addWidget(exit_);
-  connect(exit_, &QPushButton::clicked, this, &FormSet::release);
+  FormLayout form;
+  Section top;
+  top.rows = {{Field::note(QStringLiteral("使用識別碼"), QStringLiteral("Slabel1")),
+               Field::box(QStringLiteral("Stextbox1"), QStringLiteral("使用識別碼"), {}, 20).shownOnly()}};
+  Section rest;
+  rest.ownGrid = true;
+  rest.rows = {{Field::control(grid_)}};
+  const std::pair<const char*, const char*> notes[] = {
+      {"Slabel2", "選購權限設定說明"},
+      {"Slabel3", "[1]紅色的01-20表大項,黑色01-19為子項功能"},
+      {"Slabel4", "[2]每個大項可以對應19個子項,可以配合上面的權限設定"},
+      {"Slabel5", "     做權限上的設定"},
+      {"Slabel6", "[3]功能說明欄則可配合使用者所選購的名稱,做備註說明"}};
+  for (const auto& [name, text] : notes) rest.rows << Row{Field::note(QString::fromUtf8(text), QLatin1String(name))};
+  form.sections = {top, rest};
+  form.commands = {SideButton(QStringLiteral("Scmdbtn1"), QStringLiteral("離開"), {}, {}, [this] { release(); })};
+  FormBuilder builder(this);
+  builder.build(form);
+  account_ = builder.get<TextBox>(QStringLiteral("Stextbox1"));
+  account_->setReadOnly(true);
+  exit_ = builder.get<CommandButton>(QStringLiteral("Scmdbtn1"));
 }
 
 void OptionalRightsDialog::created() {

@@ -1,7 +1,6 @@
 #include "frame/about.h"
 
 #include <QDir>
-#include <QEvent>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -140,28 +139,16 @@ QString makerMailAddress() { return textSetting(kMakerMailSetting); }
 
 namespace {
 
+// A link the mouse or the keyboard (Tab to it, Enter) follows.
 QLabel* linkLabel(const QString& text, const QString& tip, QWidget* parent) {
-  auto* l = new QLabel(text.isEmpty() ? QStringLiteral("(未設定)") : text, parent);
+  const QString shown = text.isEmpty() ? QStringLiteral("(未設定)") : text;
+  auto* l =
+      new QLabel(QStringLiteral("<a href=\"#\" style=\"color: #0b3d91;\">%1</a>").arg(shown.toHtmlEscaped()), parent);
+  l->setTextFormat(Qt::RichText);
+  l->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
   l->setToolTip(tip);
-  l->setCursor(Qt::PointingHandCursor);
-  l->setStyleSheet(QStringLiteral("color: #0b3d91; text-decoration: underline;"));
   return l;
 }
-
-class ClickFilter : public QObject {
- public:
-  ClickFilter(QObject* parent, std::function<void()> f) : QObject(parent), f_(std::move(f)) {}
-  bool eventFilter(QObject*, QEvent* e) override {
-    if (e->type() == QEvent::MouseButtonRelease) {
-      f_();
-      return true;
-    }
-    return false;
-  }
-
- private:
-  std::function<void()> f_;
-};
 
 }  // namespace
 
@@ -190,10 +177,10 @@ AboutDialog::AboutDialog(QWidget* parent) : QDialog(parent) {
   program->setObjectName(QStringLiteral("programVersion"));
   row(grid, 2, QStringLiteral("程式版本"), program);
   QLabel* web = linkLabel(makerWebAddress(), QStringLiteral("點此可連結MorvaneERP全球資訊網"), this);
-  web->installEventFilter(new ClickFilter(web, [this] { openWebSite(); }));
+  connect(web, &QLabel::linkActivated, this, [this] { openWebSite(); });
   row(grid, 3, QStringLiteral("Morvane網站"), web);
   QLabel* mail = linkLabel(makerMailAddress(), QStringLiteral("點此可以email連絡Morvane"), this);
-  mail->installEventFilter(new ClickFilter(mail, [this] { mailUs(); }));
+  connect(mail, &QLabel::linkActivated, this, [this] { mailUs(); });
   row(grid, 4, QStringLiteral("與我們聯絡"), mail);
 
   auto* close = new QToolButton(this);

@@ -1,15 +1,16 @@
 #include "frame/help.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDateTime>
 #include <QDialog>
 #include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include "frame/globals.h"
 #include "frame/msgbox.h"
@@ -88,21 +89,21 @@ class HelpWindow : public QDialog {
   }
 };
 
-class HelpKey : public QObject {
- public:
-  using QObject::QObject;
-
- protected:
-  bool eventFilter(QObject* o, QEvent* e) override {
-    if (e->type() != QEvent::KeyPress || !o->isWidgetType()) return false;
-    auto* k = static_cast<QKeyEvent*>(e);
-    if (k->key() != Qt::Key_F1 || k->modifiers() != Qt::NoModifier) return false;
-    // F1 in the help window itself has nothing more to show.
-    const QWidget* modal = QApplication::activeModalWidget();
-    if (!modal || modal->objectName() != QLatin1String("helpzq")) showScreenHelp(static_cast<QWidget*>(o));
-    return true;
-  }
-};
+// F1 as an action of a window: the topic of the control that has the focus there. The help
+// window itself has nothing more to show.
+void addHelpKey(QWidget* window) {
+  if (!window || window->objectName() == QLatin1String("helpzq") || window->property("spHelpKey").toBool()) return;
+  window->setProperty("spHelpKey", true);
+  auto* key = new QAction(window);
+  key->setObjectName(QStringLiteral("helpkey"));
+  key->setShortcut(QKeySequence(Qt::Key_F1));
+  key->setShortcutContext(Qt::WindowShortcut);
+  window->addAction(key);
+  QObject::connect(key, &QAction::triggered, window, [window] {
+    QWidget* at = QApplication::focusWidget();
+    showScreenHelp(at && at->window() == window ? at : window);
+  });
+}
 
 }  // namespace
 
@@ -248,10 +249,19 @@ void showHelp(const QString& topic, QWidget* parent) {
 void showScreenHelp(QWidget* w) { showHelp(screenTopic(w), w ? w->window() : nullptr); }
 
 void installHelpKey() {
-  static HelpKey* key = nullptr;
-  if (key || !qApp) return;
-  key = new HelpKey(qApp);
-  qApp->installEventFilter(key);
+  if (!qApp) return;
+  for (QWidget* w : QApplication::topLevelWidgets()) addHelpKey(w);
+  static bool installed = false;
+  if (installed) return;
+  installed = true;
+  // Each window takes the key as it first becomes the window in use.
+  QObject::connect(qApp, &QApplication::focusChanged, qApp, [](QWidget*, QWidget* now) {
+    if (now) addHelpKey(now->window());
+  });
+  QObject::connect(qApp, &QGuiApplication::focusWindowChanged, qApp, [](QWindow* now) {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (now && w->windowHandle() == now) addHelpKey(w);
+  });
 }
 
 }  // namespace sp::frame

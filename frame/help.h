@@ -55,7 +55,8 @@ QString screenTopic(const QWidget* w);
 void showHelp(const QString& topic, QWidget* parent);
 void showScreenHelp(QWidget* w);
 
-// F1 anywhere in the program shows the topic of the screen that has the focus. Once.
+// F1 in any window of the program shows the topic of the screen that has the focus: a key of
+// each window, given to it as it first takes the focus (and to the windows open now).
 void installHelpKey();
 
 }  // namespace sp::frame

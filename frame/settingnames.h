@@ -121,7 +121,7 @@
 #define SP_OPTIONS_lastpricearchive(O) O(Off, "不使用") O(Searched, "含歷史檔")
 #define SP_OPTION_TEXT(enumerator, caption) "|" caption
 // The captions joined by "|" (the first separator skipped).
-#define SP_OPTS(name) (SP_OPTIONS_##name(SP_OPTION_TEXT) + 1)
+#define SP_OPTS(name) (&SP_OPTIONS_##name(SP_OPTION_TEXT)[1])
 
 #define SP_SETTING_LIST(X)                                                                             \
   /* String 1: blank where never written */                                                            \

@@ -1,8 +1,8 @@
 #include "frame/sqlchannel.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDate>
-#include <QKeyEvent>
 #include <QMap>
 #include <QPointer>
 #include <QRegularExpression>
@@ -12,6 +12,7 @@
 #include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QWidget>
 
 #include "frame/globals.h"
 #include "frame/msgbox.h"
@@ -91,25 +92,26 @@ bool bindAndRun(QSqlQuery& q, const QString& statement, const QVariantList& bind
   return q.exec();
 }
 
-// A Tab key pressed while a lookup retries: taken by the lookup.
-class TabWatch : public QObject {
+// A Tab key pressed in the window in use while a lookup retries: taken by the lookup, as a
+// key of that window for as long as the retries last.
+class TabWatch {
  public:
   TabWatch() {
-    if (QCoreApplication::instance()) QCoreApplication::instance()->installEventFilter(this);
+    QWidget* window = QApplication::activeWindow();
+    if (!window) return;
+    key_ = new QAction(window);
+    key_->setShortcut(QKeySequence(Qt::Key_Tab));
+    key_->setShortcutContext(Qt::WindowShortcut);
+    window->addAction(key_);
+    QObject::connect(key_, &QAction::triggered, key_, [this] { pressed = true; });
   }
-  ~TabWatch() override {
-    if (QCoreApplication::instance()) QCoreApplication::instance()->removeEventFilter(this);
-  }
+  ~TabWatch() { delete key_; }
+  TabWatch(const TabWatch&) = delete;
+  TabWatch& operator=(const TabWatch&) = delete;
   bool pressed = false;
 
- protected:
-  bool eventFilter(QObject* watched, QEvent* e) override {
-    if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Tab) {
-      pressed = true;
-      return true;
-    }
-    return QObject::eventFilter(watched, e);
-  }
+ private:
+  QPointer<QAction> key_;
 };
 
 QVariant blank() { return QString(QLatin1Char(' ')); }

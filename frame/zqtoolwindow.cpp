@@ -373,7 +373,8 @@ ZqToolWindow::ZqToolWindow(QWidget* parent) : QDialog(parent) {
   clock_ = new QLabel(this);
   v->addWidget(clock_);
   v->addStretch();
-  setFixedSize(cw * (kConsoleColumns + 2), ch * kConsoleRows);
+  // A whole row of the console, as the font draws it (its advance is not a whole pixel).
+  setFixedSize(fm.horizontalAdvance(QString(kConsoleColumns, QLatin1Char('M'))) + 2 * cw, ch * kConsoleRows);
 
   choice_->onKey = [this](QChar c) {
     choice_->setText(QString(c));

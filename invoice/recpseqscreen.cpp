@@ -1,9 +1,6 @@
 #include "invoice/recpseqscreen.h"
 
-#include <QGridLayout>
-#include <QGroupBox>
-#include <QHBoxLayout>
-
+#include "forms/framework/formlayout.h"
 #include "forms/framework/pickers.h"
 #include "forms/framework/seekwindow.h"
 #include "forms/framework/support.h"
@@ -65,36 +62,32 @@ class RecpisfmtDialog : public FormSet {
   explicit RecpisfmtDialog(FormSet* caller)
       : FormSet(QStringLiteral("recpisfmt"), QStringLiteral("銷項發票經辦人指定查詢"), caller) {
     setModal(true);
-    box_ = new LabeledText(QStringLiteral("序  號"), QString(), this);
-    box_->setObjectName(QStringLiteral("getkey1"));
+    FormLayout form;
+    form.sections = {Section{{},
+                             {{Field::text(QStringLiteral("getkey1"), QStringLiteral("序  號"), {}, 16)
+                                   .tooltip(QStringLiteral("按滑鼠二下可瀏覽資料及按滑鼠右鍵可代入客貨代號"))}}}};
+    form.commands = {SideButton(QStringLiteral("cmdok"), QStringLiteral("確定"), {}, {},
+                                [this] {
+                                  frame::globals().ctradeno =
+                                      box_->box()->text().leftJustified(10, QLatin1Char(' '), true);
+                                  release();
+                                }),
+                     SideButton(QStringLiteral("cmdquit"), QStringLiteral("放棄"), {}, {}, [this] {
+                       frame::globals().ctradeno = QStringLiteral("NOSHOW");
+                       release();
+                     })};
+    FormBuilder builder(this);
+    builder.build(form);
+    box_ = builder.get<LabeledText>(QStringLiteral("getkey1"));
     box_->box()->setObjectName(QStringLiteral("getkey1box"));
-    box_->box()->setAccessibleName(QStringLiteral("序  號"));
-    box_->box()->setToolTip(QStringLiteral("按滑鼠二下可瀏覽資料及按滑鼠右鍵可代入客貨代號"));
-    box_->box()->setMinimumWidth(box_->box()->fontMetrics().averageCharWidth() * 16);
     box_->box()->onDoubleClick = [this, caller] {
       const auto a = openPicker(QStringLiteral("seekrecpseq"), {caller, box_->box()->text(), 5, 20, {}});
       if (a && !isNoShow(*a)) box_->box()->setText(text::rtrim(a->toString()));
     };
-    addField(box_, 0, 0, 1, 2);
-    auto* ok = new CommandButton(QStringLiteral("確定"), this);
-    ok->setObjectName(QStringLiteral("cmdok"));
-    auto* quit = new CommandButton(QStringLiteral("放棄"), this);
-    quit->setObjectName(QStringLiteral("cmdquit"));
-    bottomRow()->addStretch(1);
-    bottomRow()->addWidget(ok);
-    bottomRow()->addWidget(quit);
-    connect(ok, &QPushButton::clicked, this, [this] {
-      frame::globals().ctradeno = box_->box()->text().leftJustified(10, QLatin1Char(' '), true);
-      release();
-    });
-    connect(quit, &QPushButton::clicked, this, [this] {
-      frame::globals().ctradeno = QStringLiteral("NOSHOW");
-      release();
-    });
   }
 
  private:
-  LabeledText* box_;
+  LabeledText* box_ = nullptr;
 };
 
 }  // namespace
@@ -118,49 +111,65 @@ bool RecpseqScreen::setup() {
 }
 
 void RecpseqScreen::build() {
-  QGridLayout* grid = fieldGrid();
-  auto labeled = [&](const char* name, const QString& caption, const char* fld, int row, int col) {
-    auto* t = new LabeledText(caption, fld ? field(fld) : QString(), this);
-    t->setObjectName(QLatin1String(name));
-    t->box()->setAccessibleName(caption);
-    addField(t, row, col);
-    return t;
-  };
   counted_ = purchaseSerialCounted();
-  serial_ = keyField(QStringLiteral("fgetkey1"), QStringLiteral("序        號"), QStringLiteral("tradeno"),
-                     serialLookup(true), 0, 0);
-  setKeyInput(serial_->box());
-  auto* dateCell = new QWidget(this);
-  auto* date = new LabeledText(QStringLiteral("建檔日期"), field("datadate"), dateCell);
-  {
-    date->setObjectName(QStringLiteral("getkey1"));
-    date->box()->setAccessibleName(QStringLiteral("建檔日期"));
-    date->enableCalendar = true;
-    auto* lay = new QHBoxLayout(dateCell);
-    lay->setContentsMargins(0, 0, 0, 0);
-    auto* cal = new CommandButton(QStringLiteral("..."), dateCell);
-    cal->setObjectName(QStringLiteral("cmdcal1"));
-    cal->setAccessibleName(QStringLiteral("萬年曆"));
-    cal->setToolTip(QStringLiteral("萬年曆"));
-    cal->setMaximumWidth(30);
-    connect(cal, &QPushButton::clicked, this, [this, date] {
+  // The calendar beside a date box, found by its name once it is made.
+  auto calendar = [this](const QString& name, const QString& box) {
+    return SideButton(name, QStringLiteral("..."), QStringLiteral("萬年曆"), QStringLiteral("萬年曆"), [this, box] {
       if (!inputOpen(condFlag())) return;
-      pickCalendar(date->box(), QStringLiteral("zqcalendar"));
+      auto* w = findChild<QWidget*>(box);
+      auto* t = qobject_cast<TextBox*>(w);
+      if (auto* l = qobject_cast<LabeledText*>(w)) t = l->box();
+      pickCalendar(t, QStringLiteral("zqcalendar"));
       refresh();
     });
-    lay->addWidget(date);
-    lay->addWidget(cal);
-    lay->addStretch(1);
+  };
+  FormLayout form;
+  form.helpBar = true;
+  Section fields;
+  fields.rows = {
+      {Field::key(QStringLiteral("fgetkey1"), QStringLiteral("序        號"), field("tradeno"), serialLookup(true)),
+       Field::date(QStringLiteral("getkey1"), QStringLiteral("建檔日期"), field("datadate"))
+           .button(calendar(QStringLiteral("cmdcal1"), QStringLiteral("getkey1")))},
+      {Field::text(QStringLiteral("getkey2"), QStringLiteral("公司代號"), field("titleno")),
+       Field::text(QStringLiteral("stextbox1"), QStringLiteral("公司名稱"), {}, 30).shownOnly()},
+      {Field::text(QStringLiteral("getkey3"), QStringLiteral("始迄月份"), field("brecpmoth"))
+           .with(Field::text(QStringLiteral("getkey4"), QStringLiteral("~"), field("erecpmoth")))
+           .with(Field::note(QStringLiteral("(例如：90年10月，請輸入 9010)"), QStringLiteral("label1")))
+           .spans(2)},
+      {Field::check(QStringLiteral("chkbox1"), QStringLiteral("三聯合併二聯序號"), field("rfixmark"))
+           .with(Field::check(QStringLiteral("chkbox2"), QStringLiteral("結案"), field("clsmark"))),
+       Field::text(QStringLiteral("getkey5"), QStringLiteral("機台號碼"), field("machno")).shownOnly()}};
+  // The two ranges, a row each under their column heads.
+  Section ranges;
+  ranges.ownGrid = true;
+  Row heads;
+  for (const char* h : {"類別", "啟始字母", "啟始號碼", "終止號碼", "目前號碼", "目前日期"})
+    heads << Field::note(QString::fromUtf8(h), QStringLiteral("rangehead"));
+  ranges.rows << heads;
+  for (const auto& [kind, caption] : {std::pair{3, "三聯"}, std::pair{2, "二聯"}}) {
+    const QString k = QString::number(kind), cap = QString::fromUtf8(caption);
+    Row r{Field::note(cap, QStringLiteral("label") + k),
+          Field::combo(QStringLiteral("rphead") + k, {}, kRec + QStringLiteral(".rphead") + k, {}, {}, 8)
+              .named(cap + QStringLiteral("啟始字母"))};
+    for (const auto& [name, head] :
+         {std::pair{"init", "啟始號碼"}, std::pair{"final", "終止號碼"}, std::pair{"nowcount", "目前號碼"}})
+      r << Field::box(QLatin1String(name) + k, cap + QString::fromUtf8(head), kRec + QLatin1Char('.') + name + k, 10);
+    r << Field::box(QStringLiteral("rpdate") + k, cap + QStringLiteral("目前日期"),
+                    kRec + QStringLiteral(".rpdate") + k)
+             .button(calendar(QStringLiteral("cmdcal") + k, QStringLiteral("rpdate") + k));
+    ranges.rows << r;
   }
-  addField(dateCell, 0, 1);
-  date_ = date->box();
+  form.sections = {fields, ranges};
+  FormBuilder builder(this);
+  builder.build(form);
+
+  serial_ = builder.get<KeyField>(QStringLiteral("fgetkey1"));
+  date_ = builder.get<LabeledText>(QStringLiteral("getkey1"))->box();
   // Entering the empty date box gives the working date.
   connect(date_, &TextBox::entered, this, [this] {
     if (inputOpen(condFlag()) && date_->text().trimmed().isEmpty()) date_->setValue(frame::globals().xtoday);
   });
-
-  LabeledText* company = labeled("getkey2", QStringLiteral("公司代號"), "titleno", 1, 0);
-  company_ = company->box();
+  company_ = builder.get<LabeledText>(QStringLiteral("getkey2"))->box();
   company_->onDoubleClick = [this] {
     if (!inputOpen(condFlag()) || !hasPicker(QStringLiteral("seekcompany"))) return;
     const auto a = openPicker(QStringLiteral("seekcompany"), {this, company_->text(), 5, 20, {}});
@@ -170,73 +179,16 @@ void RecpseqScreen::build() {
     }
   };
   connect(company_, &QLineEdit::editingFinished, this, [this] { companyLeft(); });
-  LabeledText* name = labeled("stextbox1", QStringLiteral("公司名稱"), nullptr, 1, 1);
-  companyName_ = name->box();
-  companyName_->setAlwaysClosed(true);
-
-  // 始迄月份 with its hint, ~ and the end month in one cell.
-  auto* months = new QWidget(this);
-  {
-    auto* lay = new QHBoxLayout(months);
-    lay->setContentsMargins(0, 0, 0, 0);
-    auto* first = new LabeledText(QStringLiteral("始迄月份"), field("brecpmoth"), months);
-    first->setObjectName(QStringLiteral("getkey3"));
-    first->box()->setAccessibleName(QStringLiteral("始迄月份"));
-    first->box()->setMaximumWidth(first->box()->fontMetrics().averageCharWidth() * 9);
-    firstMonth_ = first->box();
-    auto* end = new LabeledText(QStringLiteral("~"), field("erecpmoth"), months);
-    end->setObjectName(QStringLiteral("getkey4"));
-    end->box()->setAccessibleName(QStringLiteral("~"));
-    end->box()->setMaximumWidth(end->box()->fontMetrics().averageCharWidth() * 9);
-    auto* hint = new Label(QStringLiteral("(例如：90年10月，請輸入 9010)"), months);
-    hint->setObjectName(QStringLiteral("label1"));
-    lay->addWidget(first);
-    lay->addWidget(end);
-    lay->addWidget(hint);
-    lay->addStretch(1);
-  }
-  addField(months, 2, 0, 1, 2);
+  companyName_ = builder.get<LabeledText>(QStringLiteral("stextbox1"))->box();
+  firstMonth_ = builder.get<LabeledText>(QStringLiteral("getkey3"))->box();
   connect(firstMonth_, &QLineEdit::editingFinished, this, [this] { firstMonthLeft(); });
-
-  auto* marks = new QWidget(this);
-  {
-    auto* lay = new QHBoxLayout(marks);
-    lay->setContentsMargins(0, 0, 0, 0);
-    merged_ = new CheckBox(QStringLiteral("三聯合併二聯序號"), field("rfixmark"), marks);
-    merged_->setObjectName(QStringLiteral("chkbox1"));
-    merged_->setAccessibleName(QStringLiteral("三聯合併二聯序號"));
-    auto* closed = new CheckBox(QStringLiteral("結案"), field("clsmark"), marks);
-    closed->setObjectName(QStringLiteral("chkbox2"));
-    closed->setAccessibleName(QStringLiteral("結案"));
-    lay->addWidget(merged_);
-    lay->addWidget(closed);
-    lay->addStretch(1);
-  }
-  addField(marks, 3, 0);
+  merged_ = builder.get<CheckBox>(QStringLiteral("chkbox1"));
   connect(merged_, &QCheckBox::toggled, this, [this] { followMerge(); });
-  LabeledText* mach = labeled("getkey5", QStringLiteral("機台號碼"), "machno", 3, 1);
-  mach->box()->setAlwaysClosed(true);
 
-  // The two ranges.
-  auto* block = new QGroupBox(this);
-  block->setObjectName(QStringLiteral("ranges"));
-  auto* lay = new QGridLayout(block);
-  const QStringList heads = {QStringLiteral("類別"),     QStringLiteral("啟始字母"), QStringLiteral("啟始號碼"),
-                             QStringLiteral("終止號碼"), QStringLiteral("目前號碼"), QStringLiteral("目前日期")};
-  for (int i = 0; i < heads.size(); ++i) lay->addWidget(new Label(heads[i], block), 0, i);
-  auto rangeRow = [&](int row, int kind, const QString& caption) {
-    QList<QWidget*> widgets;
+  for (int kind : {3, 2}) {
     const QString k = QString::number(kind);
-    auto* cap = new Label(caption, block);
-    cap->setObjectName(QStringLiteral("label") + k);
-    widgets << cap;
-    lay->addWidget(cap, row, 0);
-    auto* list = new ComboBox(field(("rphead" + k.toStdString()).c_str()), block);
-    list->setObjectName(QStringLiteral("rphead") + k);
-    list->setEditable(true);
-    list->setAccessibleName(caption + QStringLiteral("啟始字母"));
+    auto* list = builder.get<ComboBox>(QStringLiteral("rphead") + k);
     list->setItems(tracks(kind, nullptr));
-    list->setMinimumWidth(list->fontMetrics().averageCharWidth() * 8 + 24);
     // While it has the focus the list offers only the tracks of the record's month.
     connect(list, &ComboBox::entered, this, [this, list, kind](Qt::FocusReason why) {
       if (why != Qt::PopupFocusReason) narrowTracks(list, kind, true);
@@ -244,73 +196,12 @@ void RecpseqScreen::build() {
     connect(list, &ComboBox::focusLeft, this, [this, list, kind](Qt::FocusReason why) {
       if (why != Qt::PopupFocusReason) narrowTracks(list, kind, false);
     });
-    widgets << list;
-    lay->addWidget(list, row, 1);
-    const char* names[] = {"init", "final", "nowcount"};
-    const QString captions[] = {QStringLiteral("啟始號碼"), QStringLiteral("終止號碼"), QStringLiteral("目前號碼")};
-    for (int i = 0; i < 3; ++i) {
-      auto* box = new TextBox(block);
-      const QString n = QLatin1String(names[i]) + k;
-      box->setObjectName(n);
-      box->bind(kRec + QLatin1Char('.') + n);
-      box->setAccessibleName(caption + captions[i]);
-      if (i < 2) box->setInputMask(QStringLiteral("99999999"));
-      box->setMinimumWidth(box->fontMetrics().averageCharWidth() * 11);
-      widgets << box;
-      lay->addWidget(box, row, 2 + i);
-    }
-    auto* dateCell = new QWidget(block);
-    auto* dl = new QHBoxLayout(dateCell);
-    dl->setContentsMargins(0, 0, 0, 0);
-    auto* d = new TextBox(dateCell);
-    d->setObjectName(QStringLiteral("rpdate") + k);
-    d->bind(kRec + QStringLiteral(".rpdate") + k);
-    d->setAccessibleName(caption + QStringLiteral("目前日期"));
-    auto* cal = new CommandButton(QStringLiteral("..."), dateCell);
-    cal->setObjectName(QStringLiteral("cmdcal") + k);
-    cal->setAccessibleName(QStringLiteral("萬年曆"));
-    cal->setToolTip(QStringLiteral("萬年曆"));
-    cal->setMaximumWidth(30);
-    connect(cal, &QPushButton::clicked, this, [this, d] {
-      if (!inputOpen(condFlag())) return;
-      pickCalendar(d, QStringLiteral("zqcalendar"));
-      refresh();
-    });
-    dl->addWidget(d, 1);
-    dl->addWidget(cal);
-    widgets << dateCell;
-    lay->addWidget(dateCell, row, 5);
-    return std::make_pair(list, widgets);
-  };
-  auto three = rangeRow(1, 3, QStringLiteral("三聯"));
-  track3_ = three.first;
-  auto two = rangeRow(2, 2, QStringLiteral("二聯"));
-  track2_ = two.first;
-  duplicateRow_ = two.second;
-  grid->addWidget(block, 4, 0, 1, 2);
-  grid->setColumnStretch(1, 1);
-
-  // Short codes get short boxes; the company name keeps the room.
-  const int codeWidth = fontMetrics().averageCharWidth() * 16;
-  for (QLineEdit* b : {static_cast<QLineEdit*>(serial_->box()), static_cast<QLineEdit*>(date_),
-                       static_cast<QLineEdit*>(company_), static_cast<QLineEdit*>(mach->box())})
-    b->setMaximumWidth(codeWidth);
-  for (LabeledText* t : {mach})
-    if (auto* l = qobject_cast<QHBoxLayout*>(t->layout())) l->addStretch(1);
-  grid->setColumnStretch(0, 0);
-
-  // Line the captions up.
-  const int captionWidth = fontMetrics().horizontalAdvance(QStringLiteral("序        號")) + 6;
-  for (LabeledText* t : {date, company, name, mach}) t->label()->setMinimumWidth(captionWidth);
-  serial_->label()->setMinimumWidth(captionWidth);
-  if (auto* l = findChild<LabeledText*>(QStringLiteral("getkey3"))) l->label()->setMinimumWidth(captionWidth);
-
-  auto* help = new HelpBar(this);
-  help->setObjectName(QStringLiteral("fhelp1"));
-  auto* row = new QHBoxLayout;
-  row->addStretch(1);
-  row->addWidget(help);
-  body()->addLayout(row);
+    (kind == 3 ? track3_ : track2_) = list;
+    for (const char* name : {"init", "final"})
+      builder.get<TextBox>(QLatin1String(name) + k)->setInputMask(QStringLiteral("99999999"));
+  }
+  for (const char* name : {"label2", "rphead2", "init2", "final2", "nowcount2", "rpdate2", "cmdcal2"})
+    duplicateRow_ << builder.control(QLatin1String(name));
 
   bar()->button(RecordBar::Print)->hideForGood();
   bar()->setHandler(RecordBar::Save, [this] { save(); });

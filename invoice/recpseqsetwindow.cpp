@@ -76,7 +76,7 @@ QString oskCommand() {
 bool startOsk() {
   const QStringList parts = QProcess::splitCommand(oskCommand());
   if (parts.isEmpty()) return false;
-  const QString program = parts.first();
+  const QString& program = parts.first();
   const QStringList args = parts.mid(1);
   if (oskLauncher()) return oskLauncher()(program, args);
   return QProcess::startDetached(program, args);

@@ -421,16 +421,39 @@ QWidget* FormBuilder::sectionGrid(const QList<int>& sections, const QList<Sectio
   return block;
 }
 
+namespace {
+
+// Consecutive sections without a title share the grid of the one before, unless one asks for its own.
+QList<QList<int>> sectionGroups(const QList<Section>& sections) {
+  QList<QList<int>> groups;
+  for (int i = 0; i < sections.size(); ++i) {
+    if (groups.isEmpty() || !sections[i].title.isEmpty() || sections[i].ownGrid) groups.append(QList<int>());
+    groups.last() << i;
+  }
+  return groups;
+}
+
+}  // namespace
+
+QWidget* FormBuilder::block(const QList<Section>& sections, QWidget* parent) {
+  QList<QWidget*> focus;
+  auto* w = new QWidget(parent);
+  auto* v = new QVBoxLayout(w);
+  for (const QList<int>& g : sectionGroups(sections)) {
+    QWidget* b = sectionGrid(g, sections, focus);
+    b->setParent(w);
+    v->addWidget(b);
+  }
+  v->addStretch(1);
+  for (int i = 1; i < focus.size(); ++i) QWidget::setTabOrder(focus[i - 1], focus[i]);
+  return w;
+}
+
 void FormBuilder::build(const FormLayout& layout) {
   QVBoxLayout* body = form_->body();
   QList<QWidget*> focus;
 
-  // Consecutive sections without a title share the grid of the one before.
-  QList<QList<int>> groups;
-  for (int i = 0; i < layout.sections.size(); ++i) {
-    if (groups.isEmpty() || !layout.sections[i].title.isEmpty()) groups.append(QList<int>());
-    groups.last() << i;
-  }
+  const QList<QList<int>> groups = sectionGroups(layout.sections);
   QList<QWidget*> blocks;
   for (const QList<int>& g : groups) blocks << sectionGrid(g, layout.sections, focus);
 

@@ -156,6 +156,7 @@ struct Section {
   QList<Row> rows;
   TabFlow tabFlow = TabFlow::ByRows;
   QString name = {};  // object name of its group box (a titled section), for the hook and the tests
+  bool ownGrid = false;  // untitled, yet on a grid of its own (a table of boxes under the fields)
 };
 
 struct FormLayout {
@@ -173,6 +174,9 @@ class FormBuilder {
   explicit FormBuilder(FormSet* form);
   // Makes the controls into the form's body (below what is there, above the bars).
   void build(const FormLayout& layout);
+  // The sections' grids alone, stacked in a widget of `parent`, for a page of tabs a screen
+  // keeps itself; the focus runs in their order. No fitting: the page is the screen's.
+  QWidget* block(const QList<Section>& sections, QWidget* parent);
 
   // A builder for a plain panel (a touch screen's frame, a small window): no form, so the
   // fields are ready-made controls or unbound boxes sized by their declared widths.

@@ -25,11 +25,17 @@ QHash<QString, Picker>& table() {
 
 }  // namespace
 
-void registerPicker(const QString& name, Picker picker) { table().insert(name.trimmed().toLower(), std::move(picker)); }
+void registerPicker(const QString& name, Picker picker) { table()[name.trimmed().toLower()] = std::move(picker); }
 
 void unregisterPicker(const QString& name) { table().remove(name.trimmed().toLower()); }
 
 bool hasPicker(const QString& name) { return table().contains(name.trimmed().toLower()); }
+
+QStringList pickerNames() {
+  QStringList names = table().keys();
+  names.sort();
+  return names;
+}
 
 std::optional<QVariant> openPicker(const QString& name, const PickRequest& request) {
   auto it = table().constFind(name.trimmed().toLower());

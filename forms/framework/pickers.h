@@ -5,6 +5,7 @@
 // user quit without choosing. The framework's seek windows and the calendar are
 // registered here; the other subsystems register theirs (seekctm, seekgood ...).
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <functional>
 #include <optional>
@@ -29,6 +30,8 @@ using Picker = std::function<QVariant(const PickRequest&)>;
 void registerPicker(const QString& name, Picker picker);
 void unregisterPicker(const QString& name);
 bool hasPicker(const QString& name);
+// Every registered name, in lower case, sorted.
+QStringList pickerNames();
 // The window's answer; nullopt when no window of that name exists.
 std::optional<QVariant> openPicker(const QString& name, const PickRequest& request);
 

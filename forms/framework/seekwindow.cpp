@@ -1,5 +1,6 @@
 #include "forms/framework/seekwindow.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QDialogButtonBox>
@@ -8,13 +9,15 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QSaveFile>
 #include <QScreen>
+#include <QStyle>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QVBoxLayout>
+#include <QWindow>
+#include <algorithm>
 
 #include "forms/framework/formset.h"
 #include "forms/framework/hook.h"
@@ -48,7 +51,14 @@ PickGrid::PickGrid(QWidget* parent) : QFrame(parent) {
   grid_->setSelectionMode(QAbstractItemView::NoSelection);
   grid_->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
   grid_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-  grid_->installEventFilter(this);
+  // Enter picks on the key column (or with no current cell); elsewhere it does nothing.
+  auto* enter = new QAction(grid_);
+  enter->setShortcuts({QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
+  enter->setShortcutContext(Qt::WidgetShortcut);
+  grid_->addAction(enter);
+  connect(enter, &QAction::triggered, this, [this] {
+    if (grid_->currentIndex().column() == 0 || !grid_->currentIndex().isValid()) onPick ? onPick() : pick();
+  });
   lay->addWidget(grid_, 1);
   auto* buttons = new QHBoxLayout;
   ok_ = new CommandButton(QStringLiteral("確定"), this);
@@ -117,15 +127,17 @@ void PickGrid::quit() {
   f->release();
 }
 
-bool PickGrid::eventFilter(QObject* o, QEvent* e) {
-  if (o == grid_ && e->type() == QEvent::KeyPress) {
-    auto* k = static_cast<QKeyEvent*>(e);
-    if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter)) {
-      if (grid_->currentIndex().column() == 0 || !grid_->currentIndex().isValid()) onPick ? onPick() : pick();
-      return true;  // Enter elsewhere does not pick
-    }
-  }
-  return QFrame::eventFilter(o, e);
+QPoint pickWindowPlace(const QWidget* window, const QRect& area, int row, int col) {
+  const QFontMetrics fm(window->font());
+  const QPoint at = area.topLeft() + QPoint(col * fm.averageCharWidth(), row * fm.height());
+  const QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+  const QRect room = screen->availableGeometry();
+  // Its frame as drawn once shown; before that, room for a title bar and borders.
+  QMargins frame(4, std::max(4, window->style()->pixelMetric(QStyle::PM_TitleBarHeight)), 4, 4);
+  if (const QWindow* h = window->windowHandle(); h && h->isVisible()) frame = h->frameMargins();
+  const QSize size = window->size().grownBy(frame);
+  return {std::clamp(at.x(), room.left(), std::max(room.left(), room.right() + 1 - size.width())),
+          std::clamp(at.y(), room.top(), std::max(room.top(), room.bottom() + 1 - size.height()))};
 }
 
 // ---- SeekWindow
@@ -180,8 +192,7 @@ void SeekWindow::build() {
   if (list_.centred) {
     move(area.center() - QPoint(width() / 2, height() / 2));
   } else {
-    const QFontMetrics fm(font());
-    move(area.topLeft() + QPoint(col_ * fm.averageCharWidth(), row_ * fm.height()));
+    move(pickWindowPlace(this, area, row_, col_));
   }
   grid_->grid()->setFocus();
 }

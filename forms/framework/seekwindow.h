@@ -29,14 +29,15 @@ class PickGrid : public QFrame {
   void quit();
   std::function<void()> onPick, onQuit;
 
- protected:
-  bool eventFilter(QObject* o, QEvent* e) override;
-
  private:
   QTableView* grid_;
   CursorModel* model_;
   CommandButton *ok_, *quit_;
 };
+
+// Where a pick window opened for a field goes: `row` character rows down and `col` columns
+// across `area` (the caller's window), yet wholly on the screen.
+QPoint pickWindowPlace(const QWidget* window, const QRect& area, int row, int col);
 
 struct SeekList {
   QString name;               // the window's name: seeksales ...

@@ -1,6 +1,7 @@
 // The optional rights of a user: the 380 rows made and rebuilt by function number, the 可用 rule
 // and the header right-click, in the rules and in the window the users form opens by name.
 #include "optrights_fixture.h"
+#include "support/fitcheck.h"
 
 using namespace sp;
 using namespace sp::admin;
@@ -206,6 +207,7 @@ TEST_P(RightsWindows, WindowOpenedByNameTicksTheUsersFormRows) {
   driveModals({on("usermark2", [&](QWidget* m) {
     auto* d = qobject_cast<OptionalRightsDialog*>(m);
     ASSERT_TRUE(d);
+    sp::test::expectFitsSmallScreen(d, QStringLiteral("usermark2"));
     title = d->windowTitle();
     account = d->accountBox()->text();
     accountOpen = d->accountBox()->isOpen();

@@ -229,6 +229,7 @@ TEST_P(PhraseTest, AGroupIsAddedWithItsPhrasesNumberedAndAPickAppendsOneOfThem) 
   field->box()->setText(QStringLiteral("  大杯 "));
   QStringList listed;
   driveModals({on("lookphrase", [&](QWidget* m) {
+    sp::test::expectFitsSmallScreen(m, QStringLiteral("lookphrase"));
     auto* grid = m->findChild<QTableView*>(QStringLiteral("Grid1"));
     for (int r = 0; grid && r < grid->model()->rowCount(); ++r)
       listed << grid->model()->data(grid->model()->index(r, 0)).toString().trimmed();

@@ -9,6 +9,7 @@
 #include "optrights_fixture.h"
 #include "platform/db/values.h"
 #include "reports/reports.h"
+#include "support/fitcheck.h"
 
 using namespace sp;
 using namespace sp::admin;
@@ -163,6 +164,7 @@ TEST_P(RightsPrint, WindowOpenedByNameExportsAndOpensItsAdjustWindow) {
                   [&](QWidget* m) {
                     auto* s = qobject_cast<RightsPrintScreen*>(m);
                     ASSERT_TRUE(s);
+                    sp::test::expectFitsSmallScreen(s, QStringLiteral("pusermark"));
                     title = s->windowTitle();
                     account = s->accountBox()->text();
                     for (auto b :

@@ -1,6 +1,6 @@
-// Every screen of the program on a store's 1024x768 screen: each registered screen opens over the
-// sample store, and its window, its minimum size and every visible control lie inside 1024x768,
-// with every caption fitting its control.
+// Every screen and pick window of the program on a store's 1024x768 screen: each registered screen
+// and each registered picker opens over the sample store, and its window, its minimum size and
+// every visible control lie inside 1024x768, with every caption fitting its control.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QHash>
 #include <QHeaderView>
 #include <QLabel>
 #include <QRadioButton>
@@ -23,6 +24,7 @@
 #include "admin/carryoversample.h"
 #include "admin/structureupdate.h"
 #include "forms/framework/formset.h"
+#include "forms/framework/pickers.h"
 #include "frame/screens.h"
 #include "invoice/invoice.h"
 #include "masters/gppricescreen.h"
@@ -141,6 +143,105 @@ TEST_P(ScreensFit, EveryRegisteredScreenFitsTheStoreScreen) {
               qPrintable(QStringLiteral("not opened over the sample store: ") + notOpened.join(QLatin1Char(' '))));
   std::printf("%s\n", qPrintable(report.join(QLatin1Char('\n'))));
   for (const QString& n : kNotYetFitting)
+    if (!report.join(QLatin1Char('\n')).contains(n + QLatin1Char(':')))
+      ADD_FAILURE() << n.toStdString() << " fits now: take it off the list";
+  EXPECT_TRUE(stillFailing.isEmpty()) << "do not fit 1024x768: " << stillFailing.join(QLatin1Char(' ')).toStdString();
+}
+
+// Pick windows of the areas still being moved to the declared layout.
+const QStringList kPickersNotYetFitting = {};
+
+// What a picker finds in its caller's workspace when a screen opens it: the cursors, the last
+// one selected.
+const QHash<QString, QStringList> kCallerCursors = {
+    {QStringLiteral("lookcons"), {QStringLiteral("consumer")}},
+    {QStringLiteral("lookcsales"), {QStringLiteral("ctm")}},
+    {QStringLiteral("lookctm"), {QStringLiteral("ctm")}},
+    {QStringLiteral("lookphrase"), {QStringLiteral("phrase")}},
+    {QStringLiteral("looksup"), {QStringLiteral("sup")}},
+    {QStringLiteral("usermark2"), {QStringLiteral("psusermark_v"), QStringLiteral("psuseritem2_v")}},
+};
+
+// Every visible window goes, its own steps first.
+void closeAll() {
+  for (QWidget* t : QApplication::topLevelWidgets()) {
+    if (!t->isVisible()) continue;
+    if (auto* f = qobject_cast<forms::FormSet*>(t)) f->release();
+    else t->close();
+  }
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  QApplication::processEvents();
+}
+
+TEST_P(ScreensFit, EveryRegisteredPickerFitsTheStoreScreen) {
+  // The caller: a form over the sample store, as a screen that opens the window would be.
+  forms::FormSet caller(QStringLiteral("fitcaller"), QStringLiteral("呼叫畫面"));
+  ASSERT_TRUE(caller.start());
+  caller.show();
+  const QStringList names = forms::pickerNames();
+  ASSERT_FALSE(names.isEmpty());
+  QStringList report, notShown, stillFailing, sizes;
+  for (const QString& name : names) {
+    QStringList problems;
+    bool measured = false;
+    // The window is measured from inside its own loop, then closed: first the window itself,
+    // then whatever it opens meanwhile, until the picker returns.
+    QTimer poll;
+    poll.setInterval(20);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+      QWidget* m = QApplication::activeModalWidget();
+      if (!m) return;
+      if (!measured) {
+        problems = test::fitProblems(m);
+        sizes << sizeLine(name, m);
+        measured = true;
+      }
+      if (auto* f = qobject_cast<forms::FormSet*>(m)) f->release();
+      else m->close();
+    });
+    poll.start();
+    answers.clear();
+    QSet<QWidget*> before;
+    for (QWidget* t : QApplication::topLevelWidgets())
+      if (t->isVisible()) before.insert(t);
+    const QStringList cursors = kCallerCursors.value(name);
+    for (const QString& c : cursors) ASSERT_TRUE(caller.openCursor(c)) << c.toStdString();
+    if (!cursors.isEmpty()) caller.select(cursors.last());
+    forms::openPicker(name, {&caller, QString(), 5, 20, {}});
+    poll.stop();
+    for (const QString& c : cursors) caller.ws().close(c);
+    // A window left open without a loop of its own (a satellite beside its caller).
+    if (!measured)
+      for (QWidget* t : QApplication::topLevelWidgets())
+        if (t->isVisible() && !before.contains(t) && t != &caller) {
+          QApplication::processEvents();
+          problems = test::fitProblems(t);
+          sizes << sizeLine(name, t);
+          measured = true;
+          break;
+        }
+    for (QWidget* t : QApplication::topLevelWidgets())
+      if (t != &caller && t->isVisible() && !before.contains(t)) {
+        if (auto* f = qobject_cast<forms::FormSet*>(t)) f->release();
+        else t->close();
+      }
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QApplication::processEvents();
+    if (!measured) {
+      notShown << name;
+      continue;
+    }
+    if (problems.isEmpty()) continue;
+    report << name + QStringLiteral(":\n    ") + problems.join(QStringLiteral("\n    "));
+    if (!kPickersNotYetFitting.contains(name)) stillFailing << name;
+  }
+  caller.release();
+  closeAll();
+  std::printf("%s\n", qPrintable(sizes.join(QLatin1Char('\n'))));
+  std::printf("%s\n",
+              qPrintable(QStringLiteral("shown no window over the sample store: ") + notShown.join(QLatin1Char(' '))));
+  std::printf("%s\n", qPrintable(report.join(QLatin1Char('\n'))));
+  for (const QString& n : kPickersNotYetFitting)
     if (!report.join(QLatin1Char('\n')).contains(n + QLatin1Char(':')))
       ADD_FAILURE() << n.toStdString() << " fits now: take it off the list";
   EXPECT_TRUE(stillFailing.isEmpty()) << "do not fit 1024x768: " << stillFailing.join(QLatin1Char(' ')).toStdString();

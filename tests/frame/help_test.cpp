@@ -13,6 +13,7 @@
 #include "frame/menu.h"
 #include "frametest.h"
 #include "screentest.h"
+#include "support/fitcheck.h"
 
 using namespace sp::frame;
 
@@ -56,8 +57,7 @@ class Help : public test::FrameTest {
       ASSERT_EQ(m->objectName(), "helpzq");
       EXPECT_EQ(m->windowTitle(), "操作說明");
       *text = m->findChild<QPlainTextEdit*>("details")->toPlainText();
-      if (const QByteArray dir = qgetenv("STOREPOS_SHOTS"); !dir.isEmpty())
-        m->grab().save(QDir(QString::fromLocal8Bit(dir)).filePath("helpwindow.png"));
+      sp::test::expectFitsSmallScreen(m, QStringLiteral("helpwindow"));
       m->findChild<QPushButton*>("closebtn")->click();
     });
   }
@@ -151,6 +151,8 @@ TEST_F(Help, F1ShowsTheTopicOfTheScreenInUseOrSaysItHasNone) {
 
   QWidget* ctm = ScreenRegistry::instance().open(QStringLiteral("ctm"));
   ASSERT_TRUE(ctm);
+  ctm->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(ctm));
   auto* field = new QWidget(ctm);  // a control deep in the screen has the focus
   QString text;
   readHelpWindow(&text);
@@ -161,6 +163,8 @@ TEST_F(Help, F1ShowsTheTopicOfTheScreenInUseOrSaysItHasNone) {
   EXPECT_TRUE(shown.isEmpty());
 
   QWidget* possch = ScreenRegistry::instance().open(QStringLiteral("possch"));
+  possch->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(possch));
   QTest::keyClick(possch, Qt::Key_F1);
   EXPECT_EQ(shown, QStringList{"訊息視窗|此畫面尚無操作說明"});
 

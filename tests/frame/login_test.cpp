@@ -11,6 +11,7 @@
 #include "platform/db/cursor.h"
 #include "platform/db/schema.h"
 #include "schema/st_builder.h"
+#include "support/fitcheck.h"
 #include "support/testdb.h"
 
 using namespace sp::frame;
@@ -246,7 +247,7 @@ TEST_P(SignIn, LoginFormStaysOpenOnRefusalAndOnlyItsButtonAbandons) {
   LoginDialog d(*db_);
   EXPECT_TRUE(d.windowTitle().startsWith("系統登入處理          ["));
   EXPECT_EQ(d.passwordBox()->echoMode(), QLineEdit::Password);
-  d.show();
+  sp::test::expectFitsSmallScreen(&d, QStringLiteral("login"));
   d.accountBox()->setText("amy");
   d.passwordBox()->setText("bad");
   d.enter();

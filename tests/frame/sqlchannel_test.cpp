@@ -8,6 +8,7 @@
 #include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QTcpServer>
+#include <QTest>
 #include <QWidget>
 
 #include "frame/changelog.h"
@@ -285,7 +286,10 @@ TEST_F(Channel, ClosedPortRetriesAsTheSettingsSay) {
 TEST_F(Channel, TabEndsTheRetries) {
   globals().xconnectionid = kSqlConnectFailed;
   setmark(101, 3, "999");
-  QWidget target;
+  QWidget target;  // the window in use
+  target.show();
+  target.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&target));
   int seen = 0;
   setMessageSink([&](const Message&) {
     if (++seen == 3) QCoreApplication::postEvent(&target, new QKeyEvent(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier));

@@ -14,6 +14,7 @@
 #include "frame/shell.h"
 #include "frametest.h"
 #include "platform/text/big5.h"
+#include "support/fitcheck.h"
 
 using namespace sp::frame;
 
@@ -28,6 +29,7 @@ TEST_F(Title, ConfirmCutsToTheWidthsAndSavesCancelKeepsEverything) {
   ASSERT_TRUE(saveSettings());
   {
     CompanyTitleDialog d;
+    sp::test::expectFitsSmallScreen(&d, QStringLiteral("settitle"));
     ASSERT_EQ(d.fields().size(), 9);
     EXPECT_EQ(d.fields()[0]->accessibleName(), "公司名稱");
     EXPECT_EQ(d.fields()[0]->text(), QString(30, QChar(0x5927)));
@@ -52,7 +54,7 @@ TEST_F(Title, ConfirmCutsToTheWidthsAndSavesCancelKeepsEverything) {
 TEST_F(Title, AboutLinksShowTheirFailureAndStayOpen) {
   setUrlOpener([](const QUrl&) { return false; });
   AboutDialog d;
-  d.show();
+  sp::test::expectFitsSmallScreen(&d, QStringLiteral("versview"));
   d.openWebSite();
   d.mailUs();
   setUrlOpener({});

@@ -17,6 +17,7 @@
 #include "frame/zqtoolwindow.h"
 #include "frametest.h"
 #include "platform/text/big5.h"
+#include "support/fitcheck.h"
 #include "support/testdb.h"
 
 using namespace sp::frame;
@@ -112,6 +113,7 @@ TEST_F(Console, MarkerRunsTheConsoleInsteadOfTheProgram) {
   QString screen;
   setConsoleDriver([&](ZqToolWindow& w) {
     EXPECT_EQ(w.windowTitle(), "參數設定管理系統");
+    sp::test::expectFitsSmallScreen(&w, QStringLiteral("zqtool"));
     signIn(w);
     screen = w.screenText();
     type(w, "0");

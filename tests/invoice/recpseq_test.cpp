@@ -303,6 +303,7 @@ TEST_P(RecpseqTest, EditOffersThisMachineAndSearchAndBrowseMove) {
 
   // 查詢: OK moves to the serial typed; quitting leaves the screen where it was.
   driveModals({on("recpisfmt", [&](QWidget* m) {
+    sp::test::expectFitsSmallScreen(m, QStringLiteral("recpisfmt"));
     type(m, "getkey1", "R00002");
     later(m->findChild<QAbstractButton*>("cmdok"));
   })});
@@ -326,7 +327,10 @@ TEST_P(RecpseqTest, EditOffersThisMachineAndSearchAndBrowseMove) {
   EXPECT_EQ(rows->text("machno").trimmed(), "T01");
 
   // Quitting the browse window moves to the first record.
-  driveModals({press("lookrecpbrs", "Command2")});
+  driveModals({on("lookrecpbrs", [&](QWidget* m) {
+    sp::test::expectFitsSmallScreen(m, QStringLiteral("lookrecpbrs"));
+    later(m->findChild<QAbstractButton*>("Command2"));
+  })});
   s->navigator()->browseAction();
   EXPECT_EQ(box(s, "fgetkey1")->text().trimmed(), "R00001");
 }

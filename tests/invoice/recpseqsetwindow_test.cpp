@@ -81,6 +81,7 @@ TEST_P(RecpseqSetTest, TheChoiceListsTheMachinesOpenRecords) {
                   }),
                on("lookrecpseq",
                   [&](QWidget* m) {
+                    sp::test::expectFitsSmallScreen(m, QStringLiteral("lookrecpseq"));
                     QTableView* grid = m->findChild<QTableView*>();
                     for (int r = 0; grid && r < grid->model()->rowCount(); ++r)
                       listed << grid->model()->index(r, 0).data().toString().trimmed();

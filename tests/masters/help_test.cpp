@@ -68,6 +68,8 @@ TEST_P(HelpBarTest, HelpButtonAndF1ShowTheScreensTopic) {
 
   text.clear();
   frame::installHelpKey();
+  s->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(s));
   expectHelpWindow(&text);
   QTest::keyClick(s->codeField()->box(), Qt::Key_F1);
   EXPECT_TRUE(text.startsWith("特價商品建立系統"));

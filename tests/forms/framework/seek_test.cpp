@@ -1,4 +1,6 @@
 // The seek windows: start key, pick by Enter, double-click and OK, quit with "NOSHOW".
+#include <QGuiApplication>
+#include <QScreen>
 #include <QTimer>
 #include "forms/framework/seekwindow.h"
 
@@ -53,10 +55,31 @@ TEST_F(SeekTest, ListStartsAtTheStartKeyInKeyOrder) {
   EXPECT_FALSE(caller_->ws().isOpen("sales_sv")) << "and goes with the window";
 }
 
+TEST_F(SeekTest, OpensBesideItsFieldYetWhollyOnTheScreen) {
+  const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+  struct Case {
+    int row, col;
+  } cases[] = {{5, 5}, {40, 20}, {5, 140}, {60, 200}};
+  for (const Case& c : cases) {
+    SeekWindow w(sales(), caller_.get());
+    ASSERT_TRUE(w.begin(QString(), c.row, c.col));
+    w.show();
+    EXPECT_TRUE(screen.contains(w.frameGeometry())) << c.row << "," << c.col;
+  }
+  SeekWindow near(sales(), caller_.get());
+  ASSERT_TRUE(near.begin(QString(), 2, 3));
+  const QFontMetrics fm(near.font());
+  EXPECT_EQ(near.pos(), caller_->window()->geometry().topLeft() + QPoint(3 * fm.averageCharWidth(), 2 * fm.height()))
+      << "where it fits it stays beside its field";
+}
+
 TEST_F(SeekTest, PickAndQuit) {
   {  // Enter on the first column picks the key at its full width
     auto w = open(QStringLiteral("B"));
     QTableView* g = w->showGrid()->grid();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    g->setFocus();
     g->setCurrentIndex(w->showGrid()->model()->index(1, 1));
     QTest::keyClick(g, Qt::Key_Return);
     EXPECT_TRUE(w->isVisible()) << "Enter elsewhere does not pick";
