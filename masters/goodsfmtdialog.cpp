@@ -84,9 +84,22 @@ GoodsSearchResult searchGoods(frame::Workspace& ws, const QList<GoodsCondition>&
   static const QStringList indexed = {"goodname", "spec", "supno", "sgoodno", "gbarcode"};
   const bool overIndex =
       !conditions.isEmpty() && fields.size() <= 1 && (fields.isEmpty() || indexed.contains(fields.first()));
-  const QString filter =
-      overIndex ? QStringLiteral("\"_rowid\" IN (SELECT \"_rowid\" FROM %1 WHERE %2)").arg(d.qualified(*goods), where)
-                : where;
+  // A name search reads the rows holding the typed text's pieces from the name's piece index
+  // (when the database has it) and tests only those.
+  QVariantList candidateBinds;
+  QString candidates;
+  for (const GoodsCondition& c : conditions)
+    if (c.op == GoodsCondition::Op::Like && candidates.isEmpty())
+      candidates = db::pieceCandidates(d, *goods, c.field, c.value, &candidateBinds);
+  QString filter;
+  if (!candidates.isEmpty()) {
+    filter = candidates + QStringLiteral(" AND ") + where;
+    binds = candidateBinds + binds;
+  } else {
+    filter = overIndex
+                 ? QStringLiteral("\"_rowid\" IN (SELECT \"_rowid\" FROM %1 WHERE %2)").arg(d.qualified(*goods), where)
+                 : where;
+  }
   if (!d.exec(QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM %3 WHERE %4 ORDER BY %5, \"_rowid\"")
                   .arg(d.qualified(QStringLiteral("TEMP"), stem), colList, d.qualified(*goods), filter,
                        d.big5Order(Database::quote(QStringLiteral("goodno")))),

@@ -1,6 +1,7 @@
 #include "platform/db/pattern.h"
 
 #include "platform/db/database.h"
+#include "platform/db/schema.h"
 
 namespace sp::db {
 
@@ -33,7 +34,67 @@ QString likePattern(const QString& typed, PatternAnchor anchor) {
   return p;
 }
 
+// The pieces a match must hold: every pair of neighbours in each run of plain characters, or,
+// with no run of two, its single characters; a few of them spread along the text.
+QStringList typedPieces(const QString& typed) {
+  QList<QList<char32_t>> runs{{}};
+  for (const char32_t ch : typed.toUcs4()) {
+    if (ch == U'%' || ch == U'_') runs.append(QList<char32_t>{});
+    else runs.last().append(ch);
+  }
+  QStringList pairs, singles;
+  for (const QList<char32_t>& run : runs) {
+    for (qsizetype i = 0; i + 1 < run.size(); ++i) {
+      const QString p = QString::fromUcs4(&run[i], 2);
+      if (!pairs.contains(p)) pairs << p;
+    }
+    if (run.size() == 1 && !singles.contains(QString::fromUcs4(&run[0], 1))) singles << QString::fromUcs4(&run[0], 1);
+  }
+  QStringList pieces = pairs.isEmpty() ? singles : pairs;
+  constexpr qsizetype kMost = 4;  // each more narrows less and costs a read
+  if (pieces.size() > kMost) {
+    QStringList spread;
+    for (qsizetype k = 0; k < kMost; ++k) spread << pieces[k * (pieces.size() - 1) / (kMost - 1)];
+    pieces = spread;
+  }
+  return pieces;
+}
+
 }  // namespace
+
+QString pieceCandidates(Database& db, const TableDef& table, const QString& field, const QString& typed,
+                        QVariantList* binds) {
+  const IndexDef* index = table.pieceIndex(field);
+  if (!index) return {};
+  const QStringList pieces = typedPieces(typed);
+  if (pieces.isEmpty()) return {};
+  const QString name = table.name.toLower() + QLatin1Char('_') + index->name;
+  const QString schema = db.schemaOf(table.database);
+  if (db.isSqlite()) {
+    // The table of pieces and the three triggers that keep it.
+    const QVariant kept = db.scalar(
+        QStringLiteral("SELECT COUNT(*) FROM %1.sqlite_master WHERE name IN (?, ?, ?, ?)").arg(Database::quote(schema)),
+        {name, name + QStringLiteral("_ins"), name + QStringLiteral("_del"), name + QStringLiteral("_upd")});
+    if (kept.toInt() != 4) return {};
+    QStringList reads;
+    for (const QString& p : pieces) {
+      reads << QStringLiteral("SELECT rid FROM %1.%2 WHERE piece = ?")
+                   .arg(Database::quote(schema), Database::quote(name));
+      binds->append(p);
+    }
+    return QStringLiteral("(\"_rowid\" IN (%1))").arg(reads.join(QStringLiteral(" INTERSECT ")));
+  }
+  if (!db.scalar(QStringLiteral("SELECT 1 FROM pg_indexes WHERE schemaname = ? AND indexname = ?"), {schema, name})
+           .isValid())
+    return {};
+  QStringList values;
+  for (const QString& p : pieces) {
+    values << QStringLiteral("CAST(? AS TEXT)");
+    binds->append(p);
+  }
+  return QStringLiteral("(public.sp_pieces(%1) @> ARRAY[%2])")
+      .arg(Database::quote(index->fields.value(0)), values.join(QStringLiteral(", ")));
+}
 
 QString patternCondition(const Database& db, const QString& expr, const QString& typed, PatternAnchor anchor,
                          QVariantList* binds) {
