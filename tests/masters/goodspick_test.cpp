@@ -647,6 +647,96 @@ TEST_P(GoodsPick, BrowsePagesKeepTheOrderAcrossPages) {
   EXPECT_EQ(picked, text::big5Pad(expected, 20));
 }
 
+// A quick find far down the list counts no further than its limit: the found row stands one page
+// down a list that starts a page above it, current and shown; scrolling up reads the pages above
+// until the list starts at its first row again, scrolling down reads on to the end, in order, in
+// either sort; an empty find goes back to the first row, and a text past every value leaves no
+// row current.
+TEST_P(GoodsPick, BrowseQuickFindFarDownReadsAroundTheFoundRow) {
+  constexpr int kPage = masters::BrowseRows::kPage;
+  const int n = 5 * kPage + 57;
+  struct Row {
+    QString code, name;
+  };
+  QList<Row> rows;
+  db_->begin();
+  const QString sql = QStringLiteral("INSERT INTO %1 (\"goodno\", \"goodname\") VALUES (?, ?)")
+                          .arg(db_->qualified(QStringLiteral("ST"), QStringLiteral("goods")));
+  for (int i = 0; i < n; ++i) {
+    const Row r{QStringLiteral("Q%1").arg((i * 211) % n, 4, 10, QLatin1Char('0')),
+                QStringLiteral("品%1").arg(i % 97, 2, 10, QLatin1Char('0'))};
+    ASSERT_TRUE(db_->exec(sql, {r.code, r.name})) << db_->lastError().toStdString();
+    rows << r;
+  }
+  db_->commit();
+  auto byCode = rows, byName = rows;
+  std::sort(byCode.begin(), byCode.end(), [](const Row& a, const Row& b) { return a.code < b.code; });
+  std::sort(byName.begin(), byName.end(),
+            [](const Row& a, const Row& b) { return a.name != b.name ? a.name < b.name : a.code < b.code; });
+  QStringList problems;
+  whenOpen<GoodsBrowse>([&](GoodsBrowse* w) {
+    w->setFindCountLimit(50);
+    BrowseModel* m = w->model();
+    auto code = [m](int r) { return m->data(m->index(r, 0), Qt::DisplayRole).toString(); };
+    auto find = [w](const QString& text) {
+      w->findBox()->box()->setText(text);
+      w->quickFind();
+      QCoreApplication::processEvents();
+    };
+    struct Sort {
+      const char* item;
+      const QList<Row>* order;
+      int at;  // the row found, far down
+      QString text;
+    };
+    const int at = 3 * kPage + 17;
+    const Sort sorts[] = {{"貨品代號", &byCode, at, byCode[at].code},
+                          {"貨品名稱", &byName,
+                           static_cast<int>(std::find_if(byName.begin(), byName.end(),
+                                                         [&](const Row& r) { return r.name == byName[at].name; }) -
+                                            byName.begin()),
+                           byName[at].name}};
+    for (const Sort& s : sorts) {
+      const QString what = QString::fromUtf8(s.item) + QLatin1Char(' ');
+      const QList<Row>& order = *s.order;
+      w->sortBox()->setEditText(QString::fromUtf8(s.item));
+      find(s.text);
+      const int cur = w->currentRow();
+      if (cur != kPage || code(cur) != order[s.at].code)
+        problems << what + QStringLiteral("found at row %1: %2").arg(cur).arg(code(cur));
+      if (m->rowCount() < 2 * kPage || code(0) != order[s.at - kPage].code || !w->rows().canReadBefore())
+        problems << what + QStringLiteral("%1 rows from %2").arg(m->rowCount()).arg(code(0));
+      if (!w->grid()->viewport()->rect().intersects(w->grid()->visualRect(m->index(cur, 0))))
+        problems << what + QStringLiteral("the found row not shown");
+      for (int guard = 0; w->rows().canReadBefore() && guard < 20; ++guard) {
+        w->grid()->scrollToTop();
+        QCoreApplication::processEvents();
+      }
+      if (w->currentRow() != s.at || code(w->currentRow()) != order[s.at].code)
+        problems << what + QStringLiteral("after scrolling up the current row %1").arg(w->currentRow());
+      for (int last = -1; m->rowCount() != last;) {
+        last = m->rowCount();
+        w->grid()->scrollToBottom();
+        QCoreApplication::processEvents();
+      }
+      if (m->rowCount() != n) problems << what + QStringLiteral("%1 rows at the end").arg(m->rowCount());
+      for (int r = 0; r < std::min(n, m->rowCount()); ++r)
+        if (code(r) != order[r].code) problems << what + QStringLiteral("row %1: %2").arg(r).arg(code(r));
+    }
+    w->sortBox()->setEditText(QStringLiteral("貨品代號"));
+    find(byCode[at].code);
+    find(QString());
+    if (w->currentRow() != 0 || code(0) != byCode[0].code || w->rows().canReadBefore())
+      problems << QStringLiteral("an empty find: row %1, %2").arg(w->currentRow()).arg(code(0));
+    find(QStringLiteral("Z"));
+    if (w->currentRow() != -1 || code(m->rowCount() - 1) != byCode[n - 1].code)
+      problems << QStringLiteral("past the end: row %1").arg(w->currentRow());
+    w->quitButton()->click();
+  });
+  forms::openPicker("lookgoodbrs", PickRequest{caller_.get(), QString(20, ' '), 5, 20, {}});
+  EXPECT_TRUE(problems.isEmpty()) << problems.mid(0, 10).join("\n").toStdString();
+}
+
 // Every page of every sort is a read of an index in its order, never a sort of the goods: with
 // sorting and whole-table scans made dear, the plan still shows the index and no sort.
 TEST_P(GoodsPick, BrowsePagesAreRangesOfAnIndex) {
