@@ -1,5 +1,7 @@
 #include "platform/db/pattern.h"
 
+#include <algorithm>
+
 #include "platform/db/database.h"
 #include "platform/db/schema.h"
 
@@ -76,13 +78,26 @@ QString pieceCandidates(Database& db, const TableDef& table, const QString& fiel
         QStringLiteral("SELECT COUNT(*) FROM %1.sqlite_master WHERE name IN (?, ?, ?, ?)").arg(Database::quote(schema)),
         {name, name + QStringLiteral("_ins"), name + QStringLiteral("_del"), name + QStringLiteral("_upd")});
     if (kept.toInt() != 4) return {};
+    const QString side = Database::quote(schema) + QLatin1Char('.') + Database::quote(name);
+    // A piece that many rows hold (one common character) leaves the lead to the caller's order:
+    // read along its index, a page of hits comes after a few rows; otherwise the rows holding
+    // the pieces lead, and few rows are read and sorted.
+    constexpr int kMany = 20000;
+    int fewest = kMany;
+    for (const QString& p : pieces)
+      fewest = std::min(
+          fewest,
+          db.scalar(
+                QStringLiteral("SELECT COUNT(*) FROM (SELECT 1 FROM %1 WHERE piece = ? LIMIT %2)").arg(side).arg(kMany),
+                {p})
+              .toInt());
     QStringList reads;
     for (const QString& p : pieces) {
-      reads << QStringLiteral("SELECT rid FROM %1.%2 WHERE piece = ?")
-                   .arg(Database::quote(schema), Database::quote(name));
+      reads << QStringLiteral("SELECT rid FROM %1 WHERE piece = ?").arg(side);
       binds->append(p);
     }
-    return QStringLiteral("(\"_rowid\" IN (%1))").arg(reads.join(QStringLiteral(" INTERSECT ")));
+    return QStringLiteral("(%1\"_rowid\" IN (%2))")
+        .arg(fewest >= kMany ? QStringLiteral("+") : QString(), reads.join(QStringLiteral(" INTERSECT ")));
   }
   if (!db.scalar(QStringLiteral("SELECT 1 FROM pg_indexes WHERE schemaname = ? AND indexname = ?"), {schema, name})
            .isValid())
