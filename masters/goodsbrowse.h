@@ -62,8 +62,9 @@ class BrowseRows {
   // in code order).
   void sortBy(int column);
   int sortedBy() const { return sorted_; }
-  // The first row whose sort value equals `text` or, failing that, comes after it; count() (every
-  // row then known) when none.
+  // The first row whose sort value equals `text` or, failing that, comes after it; count() (the
+  // last rows then known) when none. Far down the list the rows are numbered anew from a page
+  // above the found row (numbering() changes).
   int find(const QString& text);
 
   static constexpr int kPage = 200;
