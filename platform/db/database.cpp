@@ -827,19 +827,21 @@ void Database::createPieceIndex(const TableDef& def, const IndexDef& index) {
   } else {
     // An array of the pieces, which a GIN index over it finds by containment; IMMUTABLE, as the
     // index needs, and plpgsql, so that the planner never inlines it and always matches the index.
-    if (!scalar(QStringLiteral("SELECT 1 FROM pg_proc WHERE proname = 'sp_pieces'")).isValid())
-      ok = exec(QStringLiteral(
-          "CREATE OR REPLACE FUNCTION public.sp_pieces(t text) RETURNS text[] LANGUAGE plpgsql IMMUTABLE STRICT AS $f$ "
-          "DECLARE s text := rtrim(t); n int := length(s); r text[] := '{}'; "
-          "BEGIN "
-          "  FOR i IN 1..n LOOP "
-          "    r := r || substr(s, i, 1); "
-          "    IF i < n THEN r := r || substr(s, i, 2); END IF; "
-          "  END LOOP; "
-          "  RETURN r; "
-          "END $f$"));
-    ok = ok && exec(QStringLiteral("CREATE INDEX %1 ON %2 USING gin (public.sp_pieces(%3))")
-                        .arg(quote(idx), qualified(def), field));
+    // In the table's own schema, where the store's user makes its tables.
+    const QString fn = quote(schemaOf(def.database)) + QStringLiteral(".sp_pieces");
+    ok = exec(
+        QStringLiteral("CREATE OR REPLACE FUNCTION %1(t text) RETURNS text[] LANGUAGE plpgsql IMMUTABLE STRICT AS $f$ "
+                       "DECLARE s text := rtrim(t); n int := length(s); r text[] := '{}'; "
+                       "BEGIN "
+                       "  FOR i IN 1..n LOOP "
+                       "    r := r || substr(s, i, 1); "
+                       "    IF i < n THEN r := r || substr(s, i, 2); END IF; "
+                       "  END LOOP; "
+                       "  RETURN r; "
+                       "END $f$")
+            .arg(fn));
+    ok = ok &&
+         exec(QStringLiteral("CREATE INDEX %1 ON %2 USING gin (%3(%4))").arg(quote(idx), qualified(def), fn, field));
   }
   if (!ok) qInfo("%s: searched without a piece index (%s)", qPrintable(idx), qPrintable(lastError_));
   if (nested) {

@@ -107,8 +107,8 @@ QString pieceCandidates(Database& db, const TableDef& table, const QString& fiel
     values << QStringLiteral("CAST(? AS TEXT)");
     binds->append(p);
   }
-  return QStringLiteral("(public.sp_pieces(%1) @> ARRAY[%2])")
-      .arg(Database::quote(index->fields.value(0)), values.join(QStringLiteral(", ")));
+  return QStringLiteral("(%1.sp_pieces(%2) @> ARRAY[%3])")
+      .arg(Database::quote(schema), Database::quote(index->fields.value(0)), values.join(QStringLiteral(", ")));
 }
 
 QString patternCondition(const Database& db, const QString& expr, const QString& typed, PatternAnchor anchor,
