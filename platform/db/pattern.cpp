@@ -36,6 +36,9 @@ QString likePattern(const QString& typed, PatternAnchor anchor) {
   return p;
 }
 
+// Rows holding a piece beyond which a search reads along its order instead of by the piece.
+constexpr int kManyHolders = 20000;
+
 // The pieces a match must hold: every pair of neighbours in each run of plain characters, or,
 // with no run of two, its single characters; a few of them spread along the text.
 QStringList typedPieces(const QString& typed) {
@@ -82,7 +85,7 @@ QString pieceCandidates(Database& db, const TableDef& table, const QString& fiel
     // A piece that many rows hold (one common character) leaves the lead to the caller's order:
     // read along its index, a page of hits comes after a few rows; otherwise the rows holding
     // the pieces lead, and few rows are read and sorted.
-    constexpr int kMany = 20000;
+    constexpr int kMany = kManyHolders;
     int fewest = kMany;
     for (const QString& p : pieces)
       fewest = std::min(
@@ -103,10 +106,25 @@ QString pieceCandidates(Database& db, const TableDef& table, const QString& fiel
            .isValid())
     return {};
   QStringList values;
+  QVariantList pieceValues;
   for (const QString& p : pieces) {
     values << QStringLiteral("CAST(? AS TEXT)");
-    binds->append(p);
+    pieceValues << p;
   }
+  // Pieces that many rows hold (the index's statistics of its most common pieces): the rows are
+  // better read along the caller's order, tested as they come, than all fetched and sorted.
+  QList<QVariantList> common;
+  if (db.select(QStringLiteral("SELECT COUNT(*), MIN(u.f) * MAX(c.reltuples) FROM pg_stats AS s "
+                               "CROSS JOIN unnest(CAST(CAST(s.most_common_elems AS TEXT) AS TEXT[]), "
+                               "s.most_common_elem_freqs) AS u(e, f) "
+                               "JOIN pg_namespace AS n ON n.nspname = s.schemaname "
+                               "JOIN pg_class AS c ON c.relnamespace = n.oid AND c.relname = ? "
+                               "WHERE s.schemaname = ? AND s.tablename = ? AND u.e IN (%1)")
+                    .arg(values.join(QStringLiteral(", "))),
+                QVariantList{table.name.toLower(), schema, name} + pieceValues, &common) &&
+      common.value(0).value(0).toInt() == pieces.size() && common.value(0).value(1).toDouble() >= kManyHolders)
+    return {};
+  binds->append(pieceValues);
   return QStringLiteral("(%1.sp_pieces(%2) @> ARRAY[%3])")
       .arg(Database::quote(schema), Database::quote(index->fields.value(0)), values.join(QStringLiteral(", ")));
 }

@@ -25,8 +25,10 @@ QString patternCondition(const Database& db, const QString& expr, const QString&
 // For a search of `field` of `table` against `typed` (a pattern as above, matched Whole): a
 // condition on the table's rows (columns unqualified) that holds for every row the pattern can
 // match and for few others, read from the field's piece index (schema.h); its values are appended
-// to binds. Empty when it cannot help: no piece index on this database, or no character in the
-// pattern but wildcards. The caller keeps its own test of the pattern beside it.
+// to binds. Empty when it cannot help: no piece index on this database, no character in the
+// pattern but wildcards, or (PostgreSQL, by the index's statistics) pieces that so many rows hold
+// that reading along the caller's order finds a page of hits sooner. The caller keeps its own
+// test of the pattern beside it.
 QString pieceCandidates(Database& db, const TableDef& table, const QString& field, const QString& typed,
                         QVariantList* binds);
 
