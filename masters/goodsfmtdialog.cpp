@@ -60,14 +60,15 @@ GoodsSearchResult searchGoods(frame::Workspace& ws, const QList<GoodsCondition>&
   for (const GoodsCondition& c : conditions)
     if (c.op == GoodsCondition::Op::Like && candidates.isEmpty())
       candidates = db::pieceCandidates(d, *goods, c.field, c.value, &candidateBinds);
-  // Otherwise conditions on one field that an index of the goods carries (with the code) are met
-  // over that index, which is a fraction of the rows' width.
+  // Otherwise, on SQLite, conditions on one field that an index of the goods carries (with the
+  // code) are met over that index, which is a fraction of the rows' width. PostgreSQL reads along
+  // the code order and tests the rows as they come.
   QStringList fields;
   for (const GoodsCondition& c : conditions)
     if (c.field != QLatin1String("goodno") && !fields.contains(c.field)) fields << c.field;
   static const QStringList indexed = {"goodname", "spec", "supno", "sgoodno", "gbarcode"};
-  const bool overIndex =
-      !conditions.isEmpty() && fields.size() <= 1 && (fields.isEmpty() || indexed.contains(fields.first()));
+  const bool overIndex = d.isSqlite() && !conditions.isEmpty() && fields.size() <= 1 &&
+                         (fields.isEmpty() || indexed.contains(fields.first()));
   forms::PagedSearch search;
   search.table = QStringLiteral("goods");
   search.order = search.codeField = QStringLiteral("goodno");

@@ -1,6 +1,7 @@
 #include "platform/db/pattern.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/db/database.h"
 #include "platform/db/schema.h"
@@ -113,8 +114,11 @@ QString pieceCandidates(Database& db, const TableDef& table, const QString& fiel
   }
   // Pieces that many rows hold (the index's statistics of its most common pieces): the rows are
   // better read along the caller's order, tested as they come, than all fetched and sorted.
+  // Read by the pieces, every holder is fetched and its sort key worked out; read along the
+  // order, about a page's worth of rows per hit found. The first wins while the holders are
+  // fewer than the square root of a page of rows times all rows.
   QList<QVariantList> common;
-  if (db.select(QStringLiteral("SELECT COUNT(*), MIN(u.f) * MAX(c.reltuples) FROM pg_stats AS s "
+  if (db.select(QStringLiteral("SELECT COUNT(*), MIN(u.f) * MAX(c.reltuples), MAX(c.reltuples) FROM pg_stats AS s "
                                "CROSS JOIN unnest(CAST(CAST(s.most_common_elems AS TEXT) AS TEXT[]), "
                                "s.most_common_elem_freqs) AS u(e, f) "
                                "JOIN pg_namespace AS n ON n.nspname = s.schemaname "
@@ -122,8 +126,10 @@ QString pieceCandidates(Database& db, const TableDef& table, const QString& fiel
                                "WHERE s.schemaname = ? AND s.tablename = ? AND u.e IN (%1)")
                     .arg(values.join(QStringLiteral(", "))),
                 QVariantList{table.name.toLower(), schema, name} + pieceValues, &common) &&
-      common.value(0).value(0).toInt() == pieces.size() && common.value(0).value(1).toDouble() >= kManyHolders)
-    return {};
+      common.value(0).value(0).toInt() == pieces.size()) {
+    const double holders = common.value(0).value(1).toDouble(), rows = common.value(0).value(2).toDouble();
+    if (holders >= std::max(1000.0, std::sqrt(200.0 * rows))) return {};
+  }
   binds->append(pieceValues);
   return QStringLiteral("(%1.sp_pieces(%2) @> ARRAY[%3])")
       .arg(Database::quote(schema), Database::quote(index->fields.value(0)), values.join(QStringLiteral(", ")));
