@@ -140,11 +140,12 @@ void BrowseSortByName(benchmark::State& state) {
 }
 BENCHMARK(BrowseSortByName)->Unit(benchmark::kMillisecond)->Iterations(4);
 
-// goodsfmt's name search ("contains", into its table of whole goods rows).
-void GoodsfmtNameSearch(benchmark::State& state) {
+// goodsfmt's name search ("contains", into its table of whole goods rows): two common characters,
+// a rare run of three, two characters no name holds, and one common character (every tenth name).
+void GoodsfmtNameSearch(benchmark::State& state, const char* text) {
   Fixture& f = fixture();
   masters::GoodsSearchCriteria c;
-  c.name = QStringLiteral("珍珠");
+  c.name = QString::fromUtf8(text);
   const masters::GoodsSearchOk ok = masters::goodsSearchOk(c);
   int hits = 0;
   for (auto _ : state) {
@@ -155,7 +156,24 @@ void GoodsfmtNameSearch(benchmark::State& state) {
   state.counters["hits"] = hits;
   state.SetLabel("goal < 50 ms");
 }
-BENCHMARK(GoodsfmtNameSearch)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(GoodsfmtNameSearch, common, "珍珠")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(GoodsfmtNameSearch, rare, "奶茶焦")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(GoodsfmtNameSearch, none, "沒有")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(GoodsfmtNameSearch, one_character, "焦")->Unit(benchmark::kMillisecond);
+
+// The baseline of the same run: the same searches on a database without the name's piece index
+// (built before it, or by an owner without the rights), which test every goods row. Last, as
+// they drop the index.
+void GoodsfmtWithoutPieceIndex(benchmark::State& state, const char* text) {
+  Fixture& f = fixture();
+  f.db->exec(f.db->isSqlite() ? QStringLiteral("DROP TRIGGER IF EXISTS \"goods_goodpcna_ins\"")
+                              : QStringLiteral("DROP INDEX IF EXISTS %1.\"goods_goodpcna\"").arg(f.db->schemaOf("ST")));
+  GoodsfmtNameSearch(state, text);
+  state.SetLabel("baseline");
+}
+BENCHMARK_CAPTURE(GoodsfmtWithoutPieceIndex, common, "珍珠")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(GoodsfmtWithoutPieceIndex, rare, "奶茶焦")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(GoodsfmtWithoutPieceIndex, one_character, "焦")->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

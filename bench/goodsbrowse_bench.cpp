@@ -97,6 +97,55 @@ void BrowseQuickFind(benchmark::State& state) {
 }
 BENCHMARK(BrowseQuickFind)->Unit(benchmark::kMillisecond)->Iterations(8);
 
+// A quick find by code far down the list (nine tenths of the way), shown, and the page above
+// it read when the grid scrolls up to its top.
+void BrowseQuickFindFarDown(benchmark::State& state) {
+  Fixture& f = fixture();
+  masters::GoodsBrowse w(f.caller.get(), kBlank);
+  w.start();
+  w.show();
+  int i = 0;
+  for (auto _ : state) {
+    w.findBox()->box()->setText(bench::goodsCode(goodsCount() * 9 / 10 + i++ % 100));
+    w.quickFind();
+    QCoreApplication::processEvents();
+    benchmark::DoNotOptimize(w.currentRow());
+  }
+  state.SetLabel("goal < 50 ms");
+}
+BENCHMARK(BrowseQuickFindFarDown)->Unit(benchmark::kMillisecond)->Iterations(8);
+
+void BrowseScrollUpFromFarDown(benchmark::State& state) {
+  Fixture& f = fixture();
+  masters::GoodsBrowse w(f.caller.get(), kBlank);
+  w.start();
+  w.show();
+  w.findBox()->box()->setText(bench::goodsCode(goodsCount() * 9 / 10));
+  w.quickFind();
+  for (auto _ : state) {
+    w.grid()->scrollToTop();
+    QCoreApplication::processEvents();
+  }
+  state.counters["rows"] = w.rows().count();
+  state.SetLabel("goal < 50 ms");
+}
+BENCHMARK(BrowseScrollUpFromFarDown)->Unit(benchmark::kMillisecond)->Iterations(8);
+
+// The baseline of the same run: counting the rows before a code far down on the index, which
+// is what the quick find cost when it placed the found row by its count.
+void CountBeforeFarDown(benchmark::State& state) {
+  Fixture& f = fixture();
+  const QString sql = QStringLiteral("SELECT COUNT(*) FROM %1 AS g WHERE %2 < %3")
+                          .arg(f.db->qualified(QStringLiteral("ST"), QStringLiteral("goods")),
+                               f.db->isSqlite() ? QStringLiteral("g.\"goodno\"") : f.db->big5Order("g.\"goodno\""),
+                               f.db->isSqlite() ? QStringLiteral("?") : f.db->big5Order("CAST(? AS TEXT)"));
+  int i = 0;
+  for (auto _ : state)
+    benchmark::DoNotOptimize(f.db->scalar(sql, {bench::goodsCode(goodsCount() * 9 / 10 + i++ % 100)}));
+  state.SetLabel("baseline");
+}
+BENCHMARK(CountBeforeFarDown)->Unit(benchmark::kMillisecond)->Iterations(8);
+
 // Scrolling on from a quick find in the middle: the next page of rows.
 void BrowseNextPage(benchmark::State& state) {
   Fixture& f = fixture();

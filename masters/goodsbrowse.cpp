@@ -7,6 +7,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QScreen>
+#include <QScrollBar>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -115,6 +116,9 @@ bool BrowseRows::restart() {
   known_ = 0;
   atEnd_ = false;
   failed_ = false;
+  origin_.clear();
+  headless_ = false;
+  ++numbering_;
   grow(readAhead());
   return !failed_;
 }
@@ -235,7 +239,9 @@ const QVariantList* BrowseRows::fetch(int n) const {
     if (next.rows.size() < after->start - next.start) next.start = after->start - static_cast<int>(next.rows.size());
   } else {
     next.start = n / kPage * kPage;
-    next.rows = read({}, {}, false, kPage, next.start);
+    next.rows = origin_.isEmpty()
+                    ? read({}, {}, false, kPage, next.start)
+                    : read(keyTuple() + QStringLiteral(" >= ") + bindTuple(), origin_, false, kPage, next.start);
   }
   if (chunks_.size() >= 64) chunks_.clear();  // a bounded cache: far pages are read again when scrolled back to
   chunks_ << next;
@@ -271,15 +277,27 @@ int BrowseRows::find(const QString& text) {
   if (!db_) return 0;
   const QString value = valueExpr(QStringLiteral("g.") + Database::quote(columns()[sorted_].field));
   const QString where = value + QStringLiteral(" >= ") + bindExpr();
-  // The rows before the value are counted on the index; the page from the value on is read
-  // from it, so that the grid shows it without a jump, and the list knows its rows up to there.
-  const QVariant before =
-      db_->scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 < %3").arg(from_, value, bindExpr()), {text});
+  // The rows before the value are counted on the index, up to a limit; the page from the value
+  // on is read from it, so that the grid shows it without a jump, and the list knows its rows up
+  // to there.
+  const QVariant before = db_->scalar(QStringLiteral("SELECT COUNT(*) FROM (SELECT 1 FROM %1 WHERE %2 < %3%4) AS b")
+                                          .arg(from_, value, bindExpr(), db_->limit(countLimit_)),
+                                      {text});
   if (!before.isValid()) {
     qWarning("lookgoodbrs: %s", qPrintable(db_->lastError()));
     return known_;
   }
   const int n = before.toInt();
+  if (n >= countLimit_) return findFarDown(where, text);
+  if (!origin_.isEmpty() || headless_) {
+    // Back to the rows from the first on.
+    chunks_.clear();
+    known_ = 0;
+    atEnd_ = false;
+    origin_.clear();
+    headless_ = false;
+    ++numbering_;
+  }
   Chunk c;
   c.start = n;
   c.rows = read(where, {text}, false, kPage, 0);
@@ -288,6 +306,51 @@ int BrowseRows::find(const QString& text) {
   if (chunks_.size() >= 64) chunks_.clear();
   if (!c.rows.isEmpty()) chunks_ << c;
   return n;
+}
+
+int BrowseRows::findFarDown(const QString& where, const QString& text) {
+  // Far down the list: the page above the found row becomes the list's first rows, and the rows
+  // above that are read when the grid scrolls up to them.
+  Chunk above, from;
+  above.rows = read(
+      valueExpr(QStringLiteral("g.") + Database::quote(columns()[sorted_].field)) + QStringLiteral(" < ") + bindExpr(),
+      {text}, true, kPage, 0);
+  from.rows = read(where, {text}, false, kPage, 0);
+  chunks_.clear();
+  headless_ = above.rows.size() >= kPage;
+  origin_ = headless_ ? keyOf(above.rows.first()) : QVariantList();
+  from.start = static_cast<int>(above.rows.size());
+  known_ = from.start + static_cast<int>(from.rows.size());
+  atEnd_ = from.rows.size() < kPage;
+  if (!above.rows.isEmpty()) chunks_ << above;
+  if (!from.rows.isEmpty()) chunks_ << from;
+  ++numbering_;
+  return from.start;
+}
+
+int BrowseRows::readBefore() {
+  before_.clear();
+  if (!db_ || !headless_) return 0;
+  before_ = read(keyTuple() + QStringLiteral(" < ") + bindTuple(), origin_, true, kPage, 0);
+  return static_cast<int>(before_.size());
+}
+
+void BrowseRows::takeBefore() {
+  if (!headless_) return;
+  const int k = static_cast<int>(before_.size());
+  for (Chunk& c : chunks_) c.start += k;
+  if (k > 0) {
+    if (chunks_.size() >= 64) chunks_.clear();
+    chunks_ << Chunk{0, before_};
+    origin_ = keyOf(before_.first());
+    known_ += k;
+  }
+  if (k < kPage && !failed_) {
+    // The first row of the order: the rows are numbered from it, as a scroll from the top would.
+    headless_ = false;
+    origin_.clear();
+  }
+  before_.clear();
 }
 
 // ---- BrowseModel
@@ -330,6 +393,18 @@ void BrowseModel::fetchMore(const QModelIndex& parent) {
   beginInsertRows({}, rows_->count(), rows_->count() + n - 1);
   rows_->grow(n);
   endInsertRows();
+}
+
+int BrowseModel::fetchBefore() {
+  const int n = rows_->readBefore();
+  if (n <= 0) {
+    rows_->takeBefore();
+    return 0;
+  }
+  beginInsertRows({}, 0, n - 1);
+  rows_->takeBefore();
+  endInsertRows();
+  return n;
 }
 
 // ---- the window
@@ -433,6 +508,14 @@ void GoodsBrowse::build() {
     if (forms::userFocusChange(why)) quickFind();
   });
   connect(hook_, &QPushButton::clicked, this, [this] { editHook(); });
+  // At the top of rows that start in the middle of the order (a quick find far down), the page
+  // above is read and put in front, the rows shown staying where they stand.
+  connect(grid_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int v) {
+    if (finding_ || v != grid_->verticalScrollBar()->minimum() || !rows_.canReadBefore()) return;
+    const int top = std::max(0, grid_->rowAt(0));
+    const int added = model_->fetchBefore();
+    if (added > 0) grid_->scrollTo(model_->index(top + added, 0), QAbstractItemView::PositionAtTop);
+  });
 
   resize(1000, 560);
   QWidget* main = caller_ ? caller_->window() : nullptr;
@@ -475,9 +558,12 @@ void GoodsBrowse::quickFind() {
   const QString t = find_->box()->text().trimmed();
   const int column = rows_.sortedBy();
   int row = 0;
-  const int known = rows_.count();
+  const int known = rows_.count(), numbering = rows_.numbering();
+  finding_ = true;
   if (!t.isEmpty()) row = rows_.find(t);
-  if (rows_.count() != known) model_->reorder();  // the rows up to the found one are known now
+  else if (rows_.canReadBefore()) rows_.sortBy(rows_.sortedBy());  // from the first row of the whole list again
+  // The rows up to the found one are known now, or numbered from a row near it.
+  if (rows_.count() != known || rows_.numbering() != numbering) model_->reorder();
   if (row < rows_.count()) {
     grid_->setCurrentIndex(model_->index(row, column));
     grid_->scrollTo(model_->index(row, column), QAbstractItemView::PositionAtTop);
@@ -485,6 +571,7 @@ void GoodsBrowse::quickFind() {
     grid_->setCurrentIndex(QModelIndex());  // past the last row
     grid_->scrollToBottom();
   }
+  finding_ = false;
   grid_->setFocus();  // into the sort column
   grid_->viewport()->update();
 }

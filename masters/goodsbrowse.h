@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QTableView>
 #include <QVector>
+#include <algorithm>
 #include <array>
 
 #include "forms/framework/buttons.h"
@@ -35,9 +36,20 @@ class BrowseRows {
   // Reads the first page in code order; false with the engine's error.
   bool load(db::Database& db, QString* error = nullptr);
   // The rows known so far: those read, and every row before one a quick find went to. The
-  // list grows a page at a time as the grid scrolls on.
+  // list grows a page at a time as the grid scrolls on. A quick find far down the list starts it
+  // a page above the found row instead, without counting the rows before it: row 0 is then a
+  // row in the middle of the order, and the rows above it are read a page at a time going up.
   int count() const { return known_; }
   bool canReadMore() const { return !atEnd_; }
+  bool canReadBefore() const { return headless_; }
+  // Reads the page before row 0 (the rows it holds; 0 at the start of the order or on a failed
+  // read), which takeBefore() then puts in front, every known row moving down by as many.
+  int readBefore();
+  void takeBefore();
+  // Changes each time the rows are numbered anew (a sort, a quick find far down, the list's start).
+  int numbering() const { return numbering_; }
+  // The rows a quick find counts at most to stand the found row at its place in the whole list.
+  void setFindCountLimit(int rows) { countLimit_ = std::max(rows, 1); }
   // Reads the page after the known rows; the rows it holds (0 at the end or on a failed read),
   // known once grow() has taken them.
   int readAhead();
@@ -50,8 +62,9 @@ class BrowseRows {
   // in code order).
   void sortBy(int column);
   int sortedBy() const { return sorted_; }
-  // The first row whose sort value equals `text` or, failing that, comes after it; count() (every
-  // row then known) when none.
+  // The first row whose sort value equals `text` or, failing that, comes after it; count() (the
+  // last rows then known) when none. Far down the list the rows are numbered anew from a page
+  // above the found row (numbering() changes).
   int find(const QString& text);
 
   static constexpr int kPage = 200;
@@ -67,7 +80,8 @@ class BrowseRows {
     int start = 0;
     QList<QVariantList> rows;
   };
-  bool restart();                          // the first page of the current order
+  bool restart();  // the first page of the current order
+  int findFarDown(const QString& where, const QString& text);
   const QVariantList* row(int n) const;    // a known row
   const QVariantList* fetch(int n) const;  // row n, read with its page when not at hand
   QList<QVariantList> read(const QString& where, const QVariantList& binds, bool backwards, int limit,
@@ -85,6 +99,12 @@ class BrowseRows {
   int qtyDec_ = 3, priDec_ = 4;
   int known_ = 0;
   bool atEnd_ = false;
+  // Row 0 is the row of this key (empty: the first of the order); headless_: rows stand before it.
+  QVariantList origin_;
+  bool headless_ = false;
+  QList<QVariantList> before_;  // the page read by readBefore()
+  int numbering_ = 0;
+  int countLimit_ = 20000;
   mutable bool failed_ = false;  // a read failed since the order began
   int sorted_ = 0;
   mutable QList<Chunk> chunks_;
@@ -104,6 +124,8 @@ class BrowseModel : public QAbstractTableModel {
   void reorder();
   bool canFetchMore(const QModelIndex& parent) const override;
   void fetchMore(const QModelIndex& parent) override;
+  // Puts the page before row 0 in front; the rows it added.
+  int fetchBefore();
 
  private:
   BrowseRows* rows_;
@@ -122,6 +144,7 @@ class GoodsBrowse : public forms::FormSet {
   QTableView* grid() const { return grid_; }
   BrowseModel* model() const { return model_; }
   const BrowseRows& rows() const { return rows_; }
+  void setFindCountLimit(int rows) { rows_.setFindCountLimit(rows); }
   forms::CommandButton* okButton() const { return ok_; }
   forms::CommandButton* quitButton() const { return quit_; }
   forms::CommandButton* hookButton() const { return hook_; }
@@ -151,6 +174,7 @@ class GoodsBrowse : public forms::FormSet {
   forms::ComboBox* sort_ = nullptr;
   forms::LabeledText* find_ = nullptr;
   forms::CommandButton *ok_ = nullptr, *quit_ = nullptr, *hook_ = nullptr;
+  bool finding_ = false;
 };
 
 }  // namespace sp::masters

@@ -5,9 +5,9 @@
 #include <QHBoxLayout>
 #include <QScreen>
 
+#include "forms/framework/listsearch.h"
 #include "forms/framework/support.h"
 #include "frame/msgbox.h"
-#include "frame/tableaccess.h"
 #include "frame/workspace.h"
 #include "masters/customfields.h"
 #include "platform/db/database.h"
@@ -51,64 +51,50 @@ GoodsSearchResult searchGoods(frame::Workspace& ws, const QList<GoodsCondition>&
     r.hits = -1;
     return r;
   }
-  const QString selected = ws.selectedAlias();
-  QStringList defs, cols;
-  for (const db::FieldDef& f : goods->fields) {
-    defs << f.name + QLatin1Char(' ') + f.typeText() + (f.nullable ? QStringLiteral(" null") : QString());
-    cols << Database::quote(f.name);
-  }
-  const QString name = frame::tempfile(QStringLiteral("F"));
-  struct Erase {
-    frame::Workspace& ws;
-    QString name, selected;
-    ~Erase() {
-      frame::erasetemp(name, ws);
-      if (!selected.isEmpty() && ws.isOpen(selected)) ws.select(selected);
-    }
-  } erase{ws, name, selected};
-  QString err;
-  if (!frame::createdbf(name, defs, ws, &err)) {
-    qWarning("goodsfmt: %s", qPrintable(err));
-    r.hits = -1;
-    return r;
-  }
-  const QString stem = frame::tableStem(name);
   QVariantList binds;
   const QString where = goodsConditionSql(d, conditions, &binds);
-  const QString colList = cols.join(QStringLiteral(", "));
-  // Conditions on one field that an index of the goods carries (with the code) are met over that
-  // index, which is a fraction of the rows' width; only the hits' rows are then read whole.
+  // A name search reads the rows holding the typed text's pieces from the name's piece index
+  // (when the database has it) and tests only those.
+  QVariantList candidateBinds;
+  QString candidates;
+  for (const GoodsCondition& c : conditions)
+    if (c.op == GoodsCondition::Op::Like && candidates.isEmpty())
+      candidates = db::pieceCandidates(d, *goods, c.field, c.value, &candidateBinds);
+  // Otherwise, on SQLite, conditions on one field that an index of the goods carries (with the
+  // code) are met over that index, which is a fraction of the rows' width. PostgreSQL reads along
+  // the code order and tests the rows as they come.
   QStringList fields;
   for (const GoodsCondition& c : conditions)
     if (c.field != QLatin1String("goodno") && !fields.contains(c.field)) fields << c.field;
   static const QStringList indexed = {"goodname", "spec", "supno", "sgoodno", "gbarcode"};
-  const bool overIndex =
-      !conditions.isEmpty() && fields.size() <= 1 && (fields.isEmpty() || indexed.contains(fields.first()));
-  const QString filter =
-      overIndex ? QStringLiteral("\"_rowid\" IN (SELECT \"_rowid\" FROM %1 WHERE %2)").arg(d.qualified(*goods), where)
-                : where;
-  if (!d.exec(QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM %3 WHERE %4 ORDER BY %5, \"_rowid\"")
-                  .arg(d.qualified(QStringLiteral("TEMP"), stem), colList, d.qualified(*goods), filter,
-                       d.big5Order(Database::quote(QStringLiteral("goodno")))),
-              binds)) {
-    qWarning("goodsfmt: %s", qPrintable(d.lastError()));
+  const bool overIndex = d.isSqlite() && !conditions.isEmpty() && fields.size() <= 1 &&
+                         (fields.isEmpty() || indexed.contains(fields.first()));
+  forms::PagedSearch search;
+  search.table = QStringLiteral("goods");
+  search.order = search.codeField = QStringLiteral("goodno");
+  if (!candidates.isEmpty()) {
+    search.where = candidates + QStringLiteral(" AND ") + where;
+    search.binds = candidateBinds + binds;
+  } else {
+    search.where =
+        overIndex ? QStringLiteral("\"_rowid\" IN (SELECT \"_rowid\" FROM %1 WHERE %2)").arg(d.qualified(*goods), where)
+                  : where;
+    search.binds = binds;
+  }
+  // The hits come a page at a time in code order, and the list reads on as it scrolls.
+  search.openList = [&openList] { return openList ? openList() : lookgoodAnswer(false); };
+  bool failed = false;
+  const std::optional<QString> code = forms::runPagedSearch(ws, search, &r.hits, &failed);
+  if (failed) {
     r.hits = -1;
     return r;
   }
-  db::Cursor* c = ws.cursor(stem);
-  if (!c || !c->requery(&err)) {
-    qWarning("goodsfmt: %s", qPrintable(err));
-    r.hits = -1;
-    return r;
-  }
-  r.hits = c->count();
-  c->first();
-  const GoodsSearchHits h = goodsSearchHits(r.hits, c->text(QStringLiteral("goodno")));
-  r.goodno = h.goodno;
-  r.message = h.message;
-  if (h.openList) {
-    ws.select(stem);
-    r.goodno = openList ? openList() : lookgoodAnswer(false);
+  if (!code) {
+    const GoodsSearchHits h = goodsSearchHits(0, {});
+    r.goodno = h.goodno;
+    r.message = h.message;
+  } else {
+    r.goodno = *code;
   }
   return r;
 }

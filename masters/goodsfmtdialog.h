@@ -21,11 +21,11 @@ QString goodsConditionSql(const db::Database& db, const QList<GoodsCondition>& c
 struct GoodsSearchResult {
   QString goodno;   // what cGoodno gets
   QString message;  // "W查無此資料" when nothing matched
-  int hits = 0;     // -1 when the search could not run
+  int hits = 0;     // the hits of the first page read (0, 1, or more); -1 when the search could not run
 };
-// Copies the goods meeting every term, whole rows in code order, into a temporary table of the
-// workspace, answers by the number of hits (several: openList over the table, then selected),
-// and erases the table whatever way it ends.
+// The goods meeting every term, whole rows in code order, read a page at a time into a cursor of
+// the workspace: the code of the only hit, or openList over the cursor (then selected) when there
+// are several, which reads on as its grid scrolls; the cursor is closed whatever way it ends.
 GoodsSearchResult searchGoods(frame::Workspace& ws, const QList<GoodsCondition>& conditions,
                               const std::function<QString()>& openList);
 

@@ -105,6 +105,8 @@ void MakeTable_GOODS(Builder& b) {
   t.addIndex("goodbrsu", "supno+goodno", true);
   t.addIndex("goodbrsg", "sgoodno+goodno", true);
   t.addIndex("goodbrbc", "gbarcode+goodno", true);
+  // The search dialogs find names holding the typed text.
+  t.addPieceIndex("goodpcna", "goodname");
   b.table(t);
 }
 

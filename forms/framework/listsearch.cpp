@@ -260,6 +260,40 @@ std::optional<QString> runListSearch(frame::Workspace& ws, const ListSearch& s, 
   return s.openList ? s.openList() : QString(code->width, QLatin1Char(' '));
 }
 
+std::optional<QString> runPagedSearch(frame::Workspace& ws, const PagedSearch& s, int* firstPage, bool* failed) {
+  if (firstPage) *firstPage = 0;
+  if (failed) *failed = true;
+  db::Database& d = ws.db();
+  const db::TableDef* t = db::Registry::instance().table(s.table.trimmed().toLower());
+  const db::FieldDef* code = t ? t->field(s.codeField) : nullptr;
+  if (!code) {
+    qWarning("paged search: no table %s or field %s", qPrintable(s.table), qPrintable(s.codeField));
+    return std::nullopt;
+  }
+  HitPages pages;
+  pages.db = &d;
+  pages.table = d.qualified(*t);
+  pages.fields = t->fields;
+  pages.where = s.where;
+  pages.binds = s.binds;
+  pages.order = t->field(s.order);
+  const ListCursor list(ws, pages.fields);
+  db::Cursor* c = list.cursor();
+  QString err;
+  const int n = readPage(pages, *c, &err);
+  if (n < 0) {
+    qWarning("paged search over %s: %s", qPrintable(t->name), qPrintable(err));
+    return std::nullopt;
+  }
+  if (failed) *failed = false;
+  if (firstPage) *firstPage = n;
+  if (n == 0) return std::nullopt;
+  c->first();
+  if (n == 1) return text::big5Pad(c->text(code->name), code->width);
+  const PagedHitsOpen open(ws, list.alias(), std::move(pages));
+  return s.openList ? s.openList() : QString(code->width, QLatin1Char(' '));
+}
+
 std::optional<QString> findByIdno(frame::Workspace& ws, const QString& table, const QString& codeField,
                                   const QString& typed, bool startsWith) {
   db::Database& d = ws.db();

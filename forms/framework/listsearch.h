@@ -7,6 +7,7 @@
 // on every way out; nothing is copied to a table.
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
 #include <array>
 #include <functional>
 #include <optional>
@@ -51,6 +52,22 @@ struct ListSearch {
 // The code found; nullopt when nothing was found (or the search could not run).
 // keptRows, when given, receives the number of rows that passed the filters.
 std::optional<QString> runListSearch(frame::Workspace& ws, const ListSearch& search, int* keptRows = nullptr);
+
+// A search over a condition of the caller's own: `where` over the columns of `table` (a table of
+// the registry), its values bound, the hits whole rows read a page at a time in `order`'s order
+// as runListSearch reads them. The code of the only hit, the list's answer for several, nullopt
+// for none or when the search could not run (failed then true). firstPage: the hits of the first
+// page (0, 1, or more; nothing counts the others).
+struct PagedSearch {
+  QString table;
+  QString where;
+  QVariantList binds;
+  QString order;
+  QString codeField;
+  std::function<QString()> openList;
+};
+std::optional<QString> runPagedSearch(frame::Workspace& ws, const PagedSearch& search, int* firstPage = nullptr,
+                                      bool* failed = nullptr);
 
 // While the multi-hit list is open, its cursor holds only the rows read so far (the first page
 // at first); the list reads on a page at a time as it scrolls.

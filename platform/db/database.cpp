@@ -746,6 +746,10 @@ bool Database::createIndexes(const TableDef& def) {
   }
   for (const IndexDef& index : def.indexes) {
     if (isSqlite() && !index.sqliteToo) continue;
+    if (index.pieces) {
+      createPieceIndex(def, index);
+      continue;
+    }
     QStringList parts, included;
     for (const QString& f : index.fields) {
       const FieldDef* fd = def.field(f);
@@ -773,6 +777,80 @@ bool Database::createIndexes(const TableDef& def) {
   return true;
 }
 
+void Database::createPieceIndex(const TableDef& def, const IndexDef& index) {
+  if (def.database.compare(QLatin1String("TEMP"), Qt::CaseInsensitive) == 0) return;  // no search runs on a copy
+  const QString field = quote(index.fields.value(0));
+  const QString idx = def.name.toLower() + QLatin1Char('_') + index.name;
+  // Made apart from the table's own indexes: a failure is no failure of the build.
+  const bool nested = inTransaction_;
+  if (nested && !savepoint(QStringLiteral("pieces"))) return;
+  bool ok = true;
+  if (isSqlite()) {
+    // The pieces of one text: every character and every pair of neighbours, trailing blanks
+    // not counted. SQLite allows no WITH in a trigger: the positions come from a list.
+    const FieldDef* fd = def.field(index.fields.value(0));
+    QStringList positions;
+    for (int k = 1; k <= std::max(1, fd ? fd->width : 254); ++k) positions << QStringLiteral("(%1)").arg(k);
+    auto pieces = [&](const QString& text) {
+      return QStringLiteral(
+                 "SELECT DISTINCT substr(rtrim(%1), k.column1, w.column1) AS p FROM (VALUES %2) AS k, "
+                 "(VALUES (1), (2)) AS w WHERE k.column1 + w.column1 - 1 <= length(rtrim(%1))")
+          .arg(text, positions.join(QStringLiteral(", ")));
+    };
+    const QString schema = quote(schemaOf(def.database)), table = quote(def.name.toLower()), side = quote(idx);
+    const QString insert =
+        QStringLiteral("INSERT OR IGNORE INTO %1 (piece, rid) SELECT x.p, new.\"_rowid\" FROM (%2) AS x;")
+            .arg(side, pieces(QStringLiteral("new.") + field));
+    const QString erase = QStringLiteral("DELETE FROM %1 WHERE rid = old.\"_rowid\" AND piece IN (%2);")
+                              .arg(side, pieces(QStringLiteral("old.") + field));
+    const QStringList steps = {
+        QStringLiteral("DROP TRIGGER IF EXISTS %1.%2").arg(schema, quote(idx + QStringLiteral("_ins"))),
+        QStringLiteral("DROP TRIGGER IF EXISTS %1.%2").arg(schema, quote(idx + QStringLiteral("_del"))),
+        QStringLiteral("DROP TRIGGER IF EXISTS %1.%2").arg(schema, quote(idx + QStringLiteral("_upd"))),
+        QStringLiteral("DROP TABLE IF EXISTS %1.%2").arg(schema, side),
+        QStringLiteral("CREATE TABLE %1.%2 (piece TEXT COLLATE BINARY NOT NULL, rid INTEGER NOT NULL, "
+                       "PRIMARY KEY (piece, rid)) WITHOUT ROWID")
+            .arg(schema, side),
+        QStringLiteral("INSERT OR IGNORE INTO %1.%2 (piece, rid) SELECT substr(rtrim(g.%3), k.column1, w.column1), "
+                       "g.\"_rowid\" FROM %1.%4 AS g, (VALUES %5) AS k, (VALUES (1), (2)) AS w "
+                       "WHERE k.column1 + w.column1 - 1 <= length(rtrim(g.%3))")
+            .arg(schema, side, field, table, positions.join(QStringLiteral(", "))),
+        QStringLiteral("CREATE TRIGGER %1.%2 AFTER INSERT ON %3 BEGIN %4 END")
+            .arg(schema, quote(idx + QStringLiteral("_ins")), table, insert),
+        QStringLiteral("CREATE TRIGGER %1.%2 AFTER DELETE ON %3 BEGIN %4 END")
+            .arg(schema, quote(idx + QStringLiteral("_del")), table, erase),
+        QStringLiteral("CREATE TRIGGER %1.%2 AFTER UPDATE OF %3, \"_rowid\" ON %4 BEGIN %5 %6 END")
+            .arg(schema, quote(idx + QStringLiteral("_upd")), field, table, erase, insert),
+    };
+    for (const QString& sql : steps)
+      if (ok && !exec(sql)) ok = false;
+  } else {
+    // An array of the pieces, which a GIN index over it finds by containment; IMMUTABLE, as the
+    // index needs, and plpgsql, so that the planner never inlines it and always matches the index.
+    // In the table's own schema, where the store's user makes its tables.
+    const QString fn = quote(schemaOf(def.database)) + QStringLiteral(".sp_pieces");
+    ok = exec(
+        QStringLiteral("CREATE OR REPLACE FUNCTION %1(t text) RETURNS text[] LANGUAGE plpgsql IMMUTABLE STRICT AS $f$ "
+                       "DECLARE s text := rtrim(t); n int := length(s); r text[] := '{}'; "
+                       "BEGIN "
+                       "  FOR i IN 1..n LOOP "
+                       "    r := r || substr(s, i, 1); "
+                       "    IF i < n THEN r := r || substr(s, i, 2); END IF; "
+                       "  END LOOP; "
+                       "  RETURN r; "
+                       "END $f$")
+            .arg(fn));
+    ok = ok &&
+         exec(QStringLiteral("CREATE INDEX %1 ON %2 USING gin (%3(%4))").arg(quote(idx), qualified(def), fn, field));
+  }
+  if (!ok) qInfo("%s: searched without a piece index (%s)", qPrintable(idx), qPrintable(lastError_));
+  if (nested) {
+    if (ok) releaseSavepoint(QStringLiteral("pieces"));
+    else rollbackToSavepoint(QStringLiteral("pieces"));
+  }
+  lastError_.clear();
+}
+
 bool Database::rebuildIndexes(const TableDef& def) {
   clearStatements();
   const QString schema = schemaOf(def.database);
@@ -798,6 +876,11 @@ bool Database::rebuildIndexes(const TableDef& def) {
 
 bool Database::dropTable(const QString& database, const QString& table) {
   clearStatements();
+  if (const TableDef* def = isSqlite() ? tableDef(table, database) : nullptr)
+    for (const IndexDef& index : def->indexes)
+      if (index.pieces)
+        exec(QStringLiteral("DROP TABLE IF EXISTS %1.%2")
+                 .arg(quote(schemaOf(database)), quote(def->name.toLower() + QLatin1Char('_') + index.name)));
   return exec(QStringLiteral("DROP TABLE IF EXISTS %1").arg(qualified(database, table)));
 }
 

@@ -164,6 +164,8 @@ class Database {
   explicit Database(const ConnectionSettings& s);
   bool connect(QString* error);
   bool createIndexes(const TableDef& def);
+  // A piece index (schema.h); a failure (rights the owner lacks) leaves the table without it.
+  void createPieceIndex(const TableDef& def, const IndexDef& index);
   // A statement of the opening, tried again while another connection holds the files.
   bool openingStep(const QString& sql, const QVariantList& binds = {});
   static constexpr int kOpeningWaitMs = 15000;

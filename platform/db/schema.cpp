@@ -206,6 +206,20 @@ TableDef& TableDef::addIndex(const QString& indexName, const QString& fieldList,
   return *this;
 }
 
+TableDef& TableDef::addPieceIndex(const QString& indexName, const QString& fieldName) {
+  Q_ASSERT_X(fieldIndex(fieldName) >= 0, "TableDef::addPieceIndex", qPrintable(name + QLatin1Char('.') + fieldName));
+  IndexDef d{indexName.toLower(), {fieldName}};
+  d.pieces = true;
+  indexes.append(d);
+  return *this;
+}
+
+const IndexDef* TableDef::pieceIndex(const QString& fieldName) const {
+  for (const IndexDef& d : indexes)
+    if (d.pieces && d.fields.value(0).compare(fieldName, Qt::CaseInsensitive) == 0) return &d;
+  return nullptr;
+}
+
 int ViewDef::columnIndex(const QString& column) const {
   for (int i = 0; i < columns.size(); ++i)
     if (columns[i].name.compare(column, Qt::CaseInsensitive) == 0) return i;

@@ -76,11 +76,17 @@ struct TagDef {
 // one serves reading in Big5 byte order of its fields and then stored order (on PostgreSQL an
 // index over each text field's Big5 bytes and the row id; on SQLite the text columns sort in
 // Big5 already). sqliteToo false: SQLite has a tag for it already.
+//
+// A piece index (pieces true) serves "contains" searches of one text field: it holds every piece of
+// one and of two characters of each row's text, so that a search reads the rows holding the typed
+// pieces instead of every row (on SQLite a table <table>_<name> kept in step by triggers, on
+// PostgreSQL a GIN index over the pieces). See pieceCandidates() in pattern.h.
 struct IndexDef {
   QString name;
   QStringList fields;
   bool big5 = false;
   bool sqliteToo = true;
+  bool pieces = false;
 };
 
 struct TableDef;
@@ -121,6 +127,9 @@ struct TableDef {
   TableDef& addListOrder(const QString& field);
   // Adds an index that is no tag over fields joined by "+" (fields of this table).
   TableDef& addIndex(const QString& name, const QString& fields, bool big5 = false, bool sqliteToo = true);
+  // Adds a piece index of one text field.
+  TableDef& addPieceIndex(const QString& name, const QString& field);
+  const IndexDef* pieceIndex(const QString& field) const;  // nullptr when the field has none
 
  private:
   // Lower-case field name -> position, built on first lookup. Definitions sit in the shared

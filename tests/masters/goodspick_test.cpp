@@ -29,6 +29,7 @@
 #include "masters/ogoodadd.h"
 #include "masters/seekgood.h"
 #include "platform/db/cursor.h"
+#include "platform/db/pattern.h"
 #include "platform/text/big5.h"
 #include "schema/st_builder.h"
 #include "support/testdb.h"
@@ -369,6 +370,89 @@ TEST_P(GoodsPick, GoodsfmtHitsPatternsAndHostileText) {
   EXPECT_EQ(caller_->ws().aliases().size(), 0);
 }
 
+// A name search reads the name's piece index: it finds the same goods in the same order as the
+// plain test of every row, for short and long texts, wildcards, letter case and names changed
+// or deleted after they were stored; without the index (a database built before it, or an owner
+// lacking the rights) the plain test answers alike and nothing is said.
+TEST_P(GoodsPick, GoodsfmtNameSearchByPiecesFindsWhatTheWholeTableDoes) {
+  const char* names[] = {"珍珠奶茶", "奶茶", "茶",       "紅茶拿鐵", "珍奶", "珠", "abcAB", "ABC",  "a b",
+                         "A_B",      "x%y",  "大杯珍珠", "奶 茶",    "珍珠", "珍", "",      "𠀋茶", "拿鐵珍珠奶茶大杯",
+                         "Tea 紅茶", "tea"};
+  int k = 0;
+  for (const char* n : names) goods(QStringLiteral("N%1").arg(k++, 2, 10, QLatin1Char('0')).toUtf8().constData(), n);
+  // Changed and deleted after they were stored: the index follows.
+  const QString table = db_->qualified(QStringLiteral("ST"), QStringLiteral("goods"));
+  ASSERT_TRUE(db_->exec(QStringLiteral("UPDATE %1 SET \"goodname\" = ? WHERE \"goodno\" = ?").arg(table),
+                        {QStringLiteral("烏龍珍珠"), QStringLiteral("N01")}));
+  ASSERT_TRUE(db_->exec(QStringLiteral("DELETE FROM %1 WHERE \"goodno\" = ?").arg(table), {QStringLiteral("N13")}));
+  goods("N13", "珍珠");  // the same code again, a new row
+  const char* typed[] = {"珍珠", "奶茶",      "茶",   "珍",   "珠奶", "珍珠奶茶", "奶 茶", "a",     "A",
+                         "AB",   "b",         "A_B",  "a%B",  "x%y",  "%",        "_",     "珍%茶", "𠀋",
+                         "𠀋茶", "紅茶拿鐵X", "龍珍", "烏龍", "tea",  "Tea 紅",   "沒有"};
+  auto hits = [&](const QString& text) {
+    GoodsSearchCriteria c;
+    c.name = text;
+    QStringList listed;
+    const GoodsSearchResult r = searchGoods(caller_->ws(), goodsSearchOk(c).conditions, [&] {
+      db::Cursor* cur = caller_->ws().cursor(caller_->ws().selectedAlias());
+      for (bool more = cur && cur->first(); more; more = cur->next()) listed << cur->text("goodno").trimmed();
+      return lookgoodAnswer(false);
+    });
+    if (r.hits == 1) listed << r.goodno.trimmed();
+    return listed;
+  };
+  auto plain = [&](const QString& text) {
+    GoodsSearchCriteria c;
+    c.name = text;
+    QVariantList binds;
+    const QString where = goodsConditionSql(*db_, goodsSearchOk(c).conditions, &binds);
+    QList<QVariantList> rows;
+    EXPECT_TRUE(db_->select(QStringLiteral("SELECT \"goodno\" FROM %1 WHERE %2 ORDER BY %3, \"_rowid\"")
+                                .arg(table, where, db_->big5Order(QStringLiteral("\"goodno\""))),
+                            binds, &rows));
+    QStringList out;
+    for (const QVariantList& row : rows) out << row.value(0).toString().trimmed();
+    return out;
+  };
+  QStringList wanted;
+  for (const char* t : typed) {
+    const QStringList p = plain(QString::fromUtf8(t));
+    wanted << p.join(',');
+    EXPECT_EQ(hits(QString::fromUtf8(t)), p) << t;
+  }
+  EXPECT_EQ(wanted.value(0), "N00,N01,N11,N13,N17") << "fixture";
+  EXPECT_EQ(wanted.value(3), "N00,N01,N04,N11,N13,N14,N17");
+  // The search reads the piece index, not every row.
+  QVariantList binds;
+  const QString candidates =
+      db::pieceCandidates(*db_, *db_->tableDef(QStringLiteral("goods")), "goodname", "%珍珠%", &binds);
+  ASSERT_FALSE(candidates.isEmpty());
+  if (!db_->isSqlite()) {
+    ASSERT_TRUE(db_->exec("SET enable_seqscan = off"));  // a few rows: the plan, not the size
+  }
+  QString sql = QStringLiteral("SELECT \"goodno\" FROM %1 WHERE %2").arg(table, candidates);
+  for (const QVariant& b : binds) sql.replace(sql.indexOf('?'), 1, "'" + b.toString() + "'");  // no plan of binds
+  QList<QVariantList> plan;
+  ASSERT_TRUE(db_->select((db_->isSqlite() ? "EXPLAIN QUERY PLAN " : "EXPLAIN ") + sql, {}, &plan))
+      << db_->lastError().toStdString();
+  QStringList lines;
+  for (const QVariantList& r : plan) lines << (db_->isSqlite() ? r.value(3) : r.value(0)).toString();
+  EXPECT_TRUE(lines.join('\n').contains("goods_goodpcna")) << lines.join('\n').toStdString();
+  if (!db_->isSqlite()) db_->exec("RESET enable_seqscan");
+  // Without the index.
+  const QString drop = db_->isSqlite() ? QStringLiteral("DROP TRIGGER \"goods_goodpcna_upd\"")
+                                       : QStringLiteral("DROP INDEX %1.\"goods_goodpcna\"").arg(db_->schemaOf("ST"));
+  ASSERT_TRUE(db_->exec(drop)) << db_->lastError().toStdString();
+  binds.clear();
+  EXPECT_TRUE(
+      db::pieceCandidates(*db_, *db_->tableDef(QStringLiteral("goods")), "goodname", "%珍珠%", &binds).isEmpty());
+  shown.clear();
+  for (int i = 0; i < static_cast<int>(std::size(typed)); ++i)
+    EXPECT_EQ(hits(QString::fromUtf8(typed[i])).join(','), wanted[i]) << typed[i];
+  shown.removeAll(QStringLiteral("查無此資料"));
+  EXPECT_TRUE(shown.isEmpty()) << shown.join('|').toStdString();
+}
+
 TEST_P(GoodsPick, GoodsfmtEnablingRule) {
   GoodsSearchDialog d(caller_.get());
   ASSERT_TRUE(d.start());
@@ -561,6 +645,96 @@ TEST_P(GoodsPick, BrowsePagesKeepTheOrderAcrossPages) {
   picked = forms::openPicker("lookgoodbrs", PickRequest{caller_.get(), QString(20, ' '), 5, 20, {}})->toString();
   EXPECT_TRUE(problems.isEmpty()) << problems.mid(0, 10).join("\n").toStdString();
   EXPECT_EQ(picked, text::big5Pad(expected, 20));
+}
+
+// A quick find far down the list counts no further than its limit: the found row stands one page
+// down a list that starts a page above it, current and shown; scrolling up reads the pages above
+// until the list starts at its first row again, scrolling down reads on to the end, in order, in
+// either sort; an empty find goes back to the first row, and a text past every value leaves no
+// row current.
+TEST_P(GoodsPick, BrowseQuickFindFarDownReadsAroundTheFoundRow) {
+  constexpr int kPage = masters::BrowseRows::kPage;
+  const int n = 5 * kPage + 57;
+  struct Row {
+    QString code, name;
+  };
+  QList<Row> rows;
+  db_->begin();
+  const QString sql = QStringLiteral("INSERT INTO %1 (\"goodno\", \"goodname\") VALUES (?, ?)")
+                          .arg(db_->qualified(QStringLiteral("ST"), QStringLiteral("goods")));
+  for (int i = 0; i < n; ++i) {
+    const Row r{QStringLiteral("Q%1").arg((i * 211) % n, 4, 10, QLatin1Char('0')),
+                QStringLiteral("品%1").arg(i % 97, 2, 10, QLatin1Char('0'))};
+    ASSERT_TRUE(db_->exec(sql, {r.code, r.name})) << db_->lastError().toStdString();
+    rows << r;
+  }
+  db_->commit();
+  auto byCode = rows, byName = rows;
+  std::sort(byCode.begin(), byCode.end(), [](const Row& a, const Row& b) { return a.code < b.code; });
+  std::sort(byName.begin(), byName.end(),
+            [](const Row& a, const Row& b) { return a.name != b.name ? a.name < b.name : a.code < b.code; });
+  QStringList problems;
+  whenOpen<GoodsBrowse>([&](GoodsBrowse* w) {
+    w->setFindCountLimit(50);
+    BrowseModel* m = w->model();
+    auto code = [m](int r) { return m->data(m->index(r, 0), Qt::DisplayRole).toString(); };
+    auto find = [w](const QString& text) {
+      w->findBox()->box()->setText(text);
+      w->quickFind();
+      QCoreApplication::processEvents();
+    };
+    struct Sort {
+      const char* item;
+      const QList<Row>* order;
+      int at;  // the row found, far down
+      QString text;
+    };
+    const int at = 3 * kPage + 17;
+    const Sort sorts[] = {{"貨品代號", &byCode, at, byCode[at].code},
+                          {"貨品名稱", &byName,
+                           static_cast<int>(std::find_if(byName.begin(), byName.end(),
+                                                         [&](const Row& r) { return r.name == byName[at].name; }) -
+                                            byName.begin()),
+                           byName[at].name}};
+    for (const Sort& s : sorts) {
+      const QString what = QString::fromUtf8(s.item) + QLatin1Char(' ');
+      const QList<Row>& order = *s.order;
+      w->sortBox()->setEditText(QString::fromUtf8(s.item));
+      find(s.text);
+      const int cur = w->currentRow();
+      if (cur != kPage || code(cur) != order[s.at].code)
+        problems << what + QStringLiteral("found at row %1: %2").arg(cur).arg(code(cur));
+      if (m->rowCount() < 2 * kPage || code(0) != order[s.at - kPage].code || !w->rows().canReadBefore())
+        problems << what + QStringLiteral("%1 rows from %2").arg(m->rowCount()).arg(code(0));
+      if (!w->grid()->viewport()->rect().intersects(w->grid()->visualRect(m->index(cur, 0))))
+        problems << what + QStringLiteral("the found row not shown");
+      for (int guard = 0; w->rows().canReadBefore() && guard < 20; ++guard) {
+        w->grid()->scrollToTop();
+        QCoreApplication::processEvents();
+      }
+      if (w->currentRow() != s.at || code(w->currentRow()) != order[s.at].code)
+        problems << what + QStringLiteral("after scrolling up the current row %1").arg(w->currentRow());
+      for (int last = -1; m->rowCount() != last;) {
+        last = m->rowCount();
+        w->grid()->scrollToBottom();
+        QCoreApplication::processEvents();
+      }
+      if (m->rowCount() != n) problems << what + QStringLiteral("%1 rows at the end").arg(m->rowCount());
+      for (int r = 0; r < std::min(n, m->rowCount()); ++r)
+        if (code(r) != order[r].code) problems << what + QStringLiteral("row %1: %2").arg(r).arg(code(r));
+    }
+    w->sortBox()->setEditText(QStringLiteral("貨品代號"));
+    find(byCode[at].code);
+    find(QString());
+    if (w->currentRow() != 0 || code(0) != byCode[0].code || w->rows().canReadBefore())
+      problems << QStringLiteral("an empty find: row %1, %2").arg(w->currentRow()).arg(code(0));
+    find(QStringLiteral("Z"));
+    if (w->currentRow() != -1 || code(m->rowCount() - 1) != byCode[n - 1].code)
+      problems << QStringLiteral("past the end: row %1").arg(w->currentRow());
+    w->quitButton()->click();
+  });
+  forms::openPicker("lookgoodbrs", PickRequest{caller_.get(), QString(20, ' '), 5, 20, {}});
+  EXPECT_TRUE(problems.isEmpty()) << problems.mid(0, 10).join("\n").toStdString();
 }
 
 // Every page of every sort is a read of an index in its order, never a sort of the goods: with

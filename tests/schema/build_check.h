@@ -53,7 +53,7 @@ inline QStringList definedIndexes(db::Database& d, const db::TableDef& t) {
   for (const auto& tag : t.tags) out << t.name + "_" + tag.name + (tag.unique() ? "!" : "");
   for (const auto& page : t.pageOrderIndexes(d.isSqlite())) out << page.first;
   for (const auto& index : t.indexes)
-    if (index.sqliteToo || !d.isSqlite()) out << t.name + "_" + index.name;
+    if ((index.sqliteToo && !index.pieces) || !d.isSqlite()) out << t.name + "_" + index.name;  // SQLite: a table
   out.sort();
   return out;
 }
