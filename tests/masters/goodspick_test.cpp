@@ -161,6 +161,8 @@ TEST_P(GoodsPick, SeekgoodListsFromTheStartAndPicks) {
         w->showGrid()->quitButton()->click();
       } else {
         g->setCurrentIndex(w->showGrid()->model()->index(0, 0));
+        QApplication::setActiveWindow(w);
+        g->setFocus();
         QTest::keyClick(g, Qt::Key_F8);
       }
     });
@@ -193,6 +195,8 @@ TEST_P(GoodsPick, SeekgoodReadsPagesAsTheGridScrolls) {
     while (m->canFetchMore({})) m->fetchMore({});
     all = codes(m);
     w->showGrid()->grid()->setCurrentIndex(m->index(m->rowCount() - 1, 0));
+    QApplication::setActiveWindow(w);
+    w->showGrid()->grid()->setFocus();
     QTest::keyClick(w->showGrid()->grid(), Qt::Key_F7);
   });
   const QVariant answer =
