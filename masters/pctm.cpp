@@ -186,7 +186,7 @@ PctmScreen::PctmScreen(QWidget* parent) : FormSet(QLatin1String(kName), QStringL
       {text("Text2", QStringLiteral("區  域  別"), 30)
            .with(Field::note(QStringLiteral("(以','分隔,如:A01,A02)"), QStringLiteral("Label8")))
            .spans(2)},
-      {combo("Combo1", "類        別"), Field::note(all, QStringLiteral("Label9"))},
+      {combo("Combo1", "類        別").with(Field::note(all, QStringLiteral("Label9")))},
       {combo("Combo2", "業務代號")},
   };
   for (int i = 0; i < 5; i += 2) {

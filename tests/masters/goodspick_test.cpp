@@ -31,6 +31,7 @@
 #include "platform/db/cursor.h"
 #include "platform/text/big5.h"
 #include "schema/st_builder.h"
+#include "support/fitcheck.h"
 #include "support/testdb.h"
 
 namespace sp::masters {
@@ -633,6 +634,7 @@ TEST_P(GoodsPick, BulkLoadsAddUpAndOnlyTickAndQuantityTakeTyping) {
         for (int r = 0; r < d->model()->rowCount(); ++r) out << d->model()->value(r, 1).toString();
         return out;
       };
+      sp::test::expectFitsSmallScreen(d, QStringLiteral("ogoodadd"));
       d->kindFrom()->setEditText("K2");  // with the upper bound K3: K2 and K3
       d->loadButton()->click();
       first = rows();
@@ -716,6 +718,7 @@ TEST_P(GoodsPick, GrossWeightFormula) {
   QString tried, afterBad;
   whenOpen<GrossWeightWindow>([&](GrossWeightWindow* w) {
     EXPECT_EQ(w->resultBox()->text(), "1.5000");
+    sp::test::expectFitsSmallScreen(w, QStringLiteral("getgw"));
     w->formulaBox()->box()->setText("(12.5+0.75)*2");
     w->tryButton()->click();
     tried = w->resultBox()->text();
