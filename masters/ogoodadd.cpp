@@ -42,8 +42,9 @@ bool BulkListModel::setData(const QModelIndex& index, const QVariant& value, int
 }
 
 Qt::ItemFlags BulkListModel::flags(const QModelIndex& index) const {
-  Qt::ItemFlags f = QAbstractTableModel::flags(index);
-  if (!index.isValid()) return f;
+  // A plain table cell: only the tick and the quantity take input.
+  if (!index.isValid()) return Qt::NoItemFlags;
+  Qt::ItemFlags f = Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemNeverHasChildren;
   if (index.column() == kTick) f |= Qt::ItemIsUserCheckable;
   if (index.column() == kQuantity) f |= Qt::ItemIsEditable;
   return f;

@@ -446,6 +446,7 @@ TEST_P(ScreensTest, PbomExplodesTheStoredCombo) {
     ran = true;
     EXPECT_EQ(s->windowTitle(), "貨品組立資料列印");
     EXPECT_EQ(s->codeField()->box()->text().trimmed(), "P");
+    sp::test::expectFitsSmallScreen(s, QStringLiteral("pbom_fit"));
     shot(s, "pbom");
     s->typeChoice()->button(2)->click();
     const QString multi = folder() + "/multi.txt";
