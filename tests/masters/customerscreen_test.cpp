@@ -602,6 +602,7 @@ TEST_P(CustomerScreenTest, AUserAddsACustomerWithItsChecksAndSatelliteWindows) {
     EXPECT_TRUE(shown.contains("統一編號有錯"));
     type("getkey10", QStringLiteral("10458570"), w);
     shot(w, "ctmm");
+    sp::test::expectFitsSmallScreen(w, QStringLiteral("ctmm_fit"));
     press("closebtn", w);
   });
   shown.clear();
@@ -613,6 +614,7 @@ TEST_P(CustomerScreenTest, AUserAddsACustomerWithItsChecksAndSatelliteWindows) {
     EXPECT_FALSE(c2->isHidden());
     EXPECT_EQ(c2->caption(), "自定(C2)");
     type("getkey2", QStringLiteral("VIP"), w);
+    sp::test::expectFitsSmallScreen(w, QStringLiteral("ctmsusr"));
     press("closebtn", w);
   });
   press("cmdudc");
@@ -621,6 +623,7 @@ TEST_P(CustomerScreenTest, AUserAddsACustomerWithItsChecksAndSatelliteWindows) {
     type("getkey3a", QStringLiteral("李四"), w);
     type("getkey3t", QStringLiteral("0911"), w);
     shot(w, "attention");
+    sp::test::expectFitsSmallScreen(w, QStringLiteral("attention_fit"));
     press("closebtn", w);
   });
   press("cmdattention");
@@ -638,6 +641,7 @@ TEST_P(CustomerScreenTest, AUserAddsACustomerWithItsChecksAndSatelliteWindows) {
     press("Scmdbtn1", control<QWidget>("getimage1", w));
     type("Getkey1", longPath, control<QWidget>("getimage2", w));
     shot(w, "ctmpict");
+    sp::test::expectFitsSmallScreen(w, QStringLiteral("ctmpict_fit"));
     press("closebtn", w);
   });
   press("cmdphoto");
@@ -768,6 +772,7 @@ TEST_P(CustomerScreenTest, CopyDialogAndCodeBoxesTakeOnlyStoredCustomers) {
   forms::FormSet caller(QStringLiteral("t"), QStringLiteral("t"));
   CustomerCopyDialog dlg(&caller);
   ASSERT_TRUE(dlg.start());
+  sp::test::expectFitsSmallScreen(&dlg, QStringLiteral("ctmcopy"));
   dlg.ok();
   EXPECT_EQ(dlg.keyValue().toString(), QString(10, QLatin1Char(' '))) << "a blank box: ten blanks";
 }
