@@ -12,8 +12,8 @@
 #include "frame/screens.h"
 #include "frame/settingscatalog.h"
 #include "masters/ctmgood.h"
-#include "masters/ctmgoodsidedata.h"
 #include "masters/masterdialogs.h"
+#include "masters/masternames.h"
 #include "masters/ogoodadd.h"
 #include "masters/pctm.h"
 #include "masters/pctmgoodscreen.h"
@@ -223,10 +223,10 @@ void CtmgoodScreen::showName() {
   QString code = code_->box()->text();
   if (condFlag() != EditState::Add)
     if (db::Cursor* h = head(); h && !h->eof()) code = h->text(QStringLiteral("ctmno"));
-  name_->setText(CtmgoodSideData(database()).customerName(code));
+  name_->setText(MasterNames(database()).customerName(code));
 }
 
-QStringList CtmgoodScreen::currencyCodes() const { return CtmgoodSideData(database()).currencies(); }
+QStringList CtmgoodScreen::currencyCodes() const { return MasterNames(database()).currencies(); }
 
 bool CtmgoodScreen::pickCell(int row, int column) {
   const QString picker = column == GoodsCode ? QStringLiteral("seekgood") : QStringLiteral("seeksup");
@@ -257,7 +257,7 @@ QString CtmgoodScreen::goodsColumn(const QString& code, int which) const {
   if (key.isEmpty()) return {};
   auto it = goodsCache_.constFind(key);
   if (it == goodsCache_.constEnd()) {
-    const CtmgoodGoodsShown g = CtmgoodSideData(database()).goods(key);
+    const GoodsShown g = MasterNames(database()).goods(key);
     it = goodsCache_.insert(key, {g.name, g.unit});
   }
   return it->value(which);
@@ -267,14 +267,14 @@ QString CtmgoodScreen::supplierName(const QString& code) const {
   const QString key = code.trimmed();
   if (key.isEmpty()) return {};
   auto it = supCache_.constFind(key);
-  if (it == supCache_.constEnd()) it = supCache_.insert(key, CtmgoodSideData(database()).supplierName(key));
+  if (it == supCache_.constEnd()) it = supCache_.insert(key, MasterNames(database()).supplierName(key));
   return *it;
 }
 
 bool CtmgoodScreen::codeAccepted(int column, const QString& typed) const {
   if (typed.trimmed().isEmpty()) return true;
-  if (column == GoodsCode) return CtmgoodSideData(database()).goodsKnown(typed);
-  if (column == Supplier) return CtmgoodSideData(database()).supplierKnown(typed);
+  if (column == GoodsCode) return MasterNames(database()).goodsKnown(typed);
+  if (column == Supplier) return MasterNames(database()).supplierKnown(typed);
   return true;
 }
 
@@ -352,7 +352,7 @@ void CtmgoodScreen::search() {
 }
 
 void CtmgoodScreen::browse() {
-  auto list = CtmgoodSideData(database()).browseList();
+  auto list = MasterNames(database()).browseList();
   if (!list) return;
   BrowseSpec spec{QStringLiteral("lookcgdbrs"),
                   QStringLiteral("客戶貨品資料瀏覽"),

@@ -21,6 +21,7 @@
 #include "frame/msgbox.h"
 #include "frame/screens.h"
 #include "frame/settingscatalog.h"
+#include "masters/masternames.h"
 #include "masters/stoplistfile.h"
 #include "masters/stopsale.h"
 #include "platform/db/cursor.h"
@@ -138,12 +139,8 @@ QString EndSalesScreen::goodsField(const QString& code, const QString& field) co
   if (key.isEmpty()) return {};
   auto it = names_.find(key);
   if (it == names_.end()) {
-    QPair<QString, QString> v;
-    QString err;
-    auto c = db::Cursor::openByKey(database(), QStringLiteral("goods"), QStringLiteral("goodno"), key, &err);
-    if (c && c->first())
-      v = {text::rtrim(c->text(QStringLiteral("goodname"))), text::rtrim(c->text(QStringLiteral("unit")))};
-    it = names_.insert(key, v);
+    const GoodsShown g = MasterNames(database()).goods(key);
+    it = names_.insert(key, {text::rtrim(g.name), text::rtrim(g.unit)});
   }
   return field == QLatin1String("unit") ? it->second : it->first;
 }

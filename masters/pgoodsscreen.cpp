@@ -12,6 +12,7 @@
 #include "frame/msgbox.h"
 #include "frame/reportout.h"
 #include "frame/screens.h"
+#include "masters/masternames.h"
 #include "platform/db/cursor.h"
 #include "platform/db/schema.h"
 #include "platform/db/values.h"
@@ -180,26 +181,13 @@ void PGoodsScreen::build() {
 
 void PGoodsScreen::created() {
   setCondFlag(EditState::Edit);
-  // The categories in stored order.
-  QString err;
-  QStringList kinds{QString()};
-  if (auto k = db::Cursor::openTable(database(), QStringLiteral("kind"), db::Buffering::Row, &err))
-    for (bool more = k->first(); more; more = k->next()) kinds << text::rtrim(k->text(QStringLiteral("kindno")));
-  else qWarning("pgoods: %s", qPrintable(err));
-  kind_->setItems(kinds);
+  kind_->setItems(MasterNames(database()).goodsKinds());
   kind_->setCurrentIndex(0);
   kind_->setEditText(QString());
 }
 
 void PGoodsScreen::showSupplierName() {
-  const QString code = sup_->box()->text().trimmed();
-  QString name;
-  if (!code.isEmpty()) {
-    QString err;
-    auto c = db::Cursor::openByKey(database(), QStringLiteral("sup"), QStringLiteral("supno"), code, &err);
-    if (c && c->first()) name = text::rtrim(c->text(QStringLiteral("supname")));
-  }
-  supName_->setText(name);
+  supName_->setText(text::rtrim(MasterNames(database()).supplierName(sup_->box()->text())));
 }
 
 void PGoodsScreen::searchSupplier() {

@@ -16,6 +16,7 @@
 #include "frame/reportout.h"
 #include "frame/settingscatalog.h"
 #include "frame/workspace.h"
+#include "masters/masternames.h"
 #include "platform/db/database.h"
 #include "platform/report/value.h"
 #include "platform/text/big5.h"
@@ -334,12 +335,7 @@ PlabelcScreen::PlabelcScreen(QWidget* parent)
 PlabelcScreen::~PlabelcScreen() = default;
 
 void PlabelcScreen::created() {
-  QString err;
-  QStringList kinds{QString()};
-  if (auto k = db::Cursor::openTable(database(), QStringLiteral("ctmkind"), db::Buffering::Row, &err, {}, {},
-                                     {QStringLiteral("line_no")}))
-    for (bool ok = k->first(); ok; ok = k->next()) kinds << k->text(QStringLiteral("ctmkname"));
-  category_->setItems(kinds);
+  category_->setItems(MasterNames(database()).customerKinds());
   category_->setCurrentIndex(0);
   range_->fill();
   period_->fill();

@@ -1,8 +1,9 @@
-#include "masters/ctmgoodsidedata.h"
+#include "masters/masternames.h"
 
 #include "masters/ctmgood.h"
 #include "platform/db/cursor.h"
 #include "platform/db/database.h"
+#include "platform/text/big5.h"
 
 namespace sp::masters {
 
@@ -17,28 +18,28 @@ std::unique_ptr<db::Cursor> byKey(db::Database& db, const QString& table, const 
 
 }  // namespace
 
-CtmgoodGoodsShown CtmgoodSideData::goods(const QString& goodno) const {
+GoodsShown MasterNames::goods(const QString& goodno) const {
   auto g = byKey(db_, QStringLiteral("goods"), QStringLiteral("goodno"), goodno);
   if (!g) return {};
   return {g->text(QStringLiteral("goodname")), g->text(QStringLiteral("unit"))};
 }
 
-QString CtmgoodSideData::supplierName(const QString& supno) const {
+QString MasterNames::supplierName(const QString& supno) const {
   auto s = byKey(db_, QStringLiteral("sup"), QStringLiteral("supno"), supno);
   return s ? s->text(QStringLiteral("supname")) : QString();
 }
 
-QString CtmgoodSideData::customerName(const QString& ctmno) const { return masters::customerName(db_, ctmno); }
+QString MasterNames::customerName(const QString& ctmno) const { return masters::customerName(db_, ctmno); }
 
-bool CtmgoodSideData::goodsKnown(const QString& goodno) const {
+bool MasterNames::goodsKnown(const QString& goodno) const {
   return byKey(db_, QStringLiteral("goods"), QStringLiteral("goodno"), goodno) != nullptr;
 }
 
-bool CtmgoodSideData::supplierKnown(const QString& supno) const {
+bool MasterNames::supplierKnown(const QString& supno) const {
   return byKey(db_, QStringLiteral("sup"), QStringLiteral("supno"), supno) != nullptr;
 }
 
-QStringList CtmgoodSideData::currencies() const {
+QStringList MasterNames::currencies() const {
   QStringList out{QString()};
   QString err;
   if (auto c = db::Cursor::openTable(db_, QStringLiteral("currency"), db::Buffering::Row, &err, {}, {},
@@ -47,7 +48,25 @@ QStringList CtmgoodSideData::currencies() const {
   return out;
 }
 
-std::unique_ptr<db::Cursor> CtmgoodSideData::browseList() const {
+QStringList MasterNames::goodsKinds() const {
+  QStringList out{QString()};
+  QString err;
+  if (auto k = db::Cursor::openTable(db_, QStringLiteral("kind"), db::Buffering::Row, &err))
+    for (bool ok = k->first(); ok; ok = k->next()) out << text::rtrim(k->text(QStringLiteral("kindno")));
+  else qWarning("kind: %s", qPrintable(err));
+  return out;
+}
+
+QStringList MasterNames::customerKinds() const {
+  QStringList out{QString()};
+  QString err;
+  if (auto k = db::Cursor::openTable(db_, QStringLiteral("ctmkind"), db::Buffering::Row, &err, {}, {},
+                                     {QStringLiteral("line_no")}))
+    for (bool ok = k->first(); ok; ok = k->next()) out << k->text(QStringLiteral("ctmkname"));
+  return out;
+}
+
+std::unique_ptr<db::Cursor> MasterNames::browseList() const {
   QString err;
   auto heads = db::Cursor::openTable(db_, QStringLiteral("ctmgood"), db::Buffering::Row, &err, {}, {},
                                      {QStringLiteral("ctmno")});
