@@ -15,6 +15,7 @@
 #include "frame/settingscatalog.h"
 #include "masters/customerrules.h"
 #include "platform/db/cursor.h"
+#include "platform/db/schema.h"
 #include "platform/text/big5.h"
 
 namespace sp::masters {
@@ -65,8 +66,14 @@ CustomerRowWindow::CustomerRowWindow(Kind kind, FormSet* caller)
 
 namespace {
 
+// Long texts show 40 bytes (and scroll), so that the two groups of ctmm stand side by side.
+constexpr int kLongShown = 40;
+
 Field text(const char* name, const char* caption, const char* fld, bool phrase = false) {
-  return Field::text(QLatin1String(name), QString::fromUtf8(caption), field(QLatin1String(fld))).withPhrase(phrase);
+  Field f = Field::text(QLatin1String(name), QString::fromUtf8(caption), field(QLatin1String(fld))).withPhrase(phrase);
+  if (const db::TableDef* t = db::Registry::instance().table(kCtm); t && t->field(QLatin1String(fld)))
+    f.width = std::min(t->field(QLatin1String(fld))->width, kLongShown);
+  return f;
 }
 
 Field options(const char* name, const char* caption, const char* fld, const QStringList& items) {
@@ -114,7 +121,7 @@ FormLayout CustomerRowWindow::moreLayout() {
   };
   for (int n = 1; n <= 4; ++n)
     person.rows << Row{Field::text(QStringLiteral("getkey%1").arg(14 + n), QStringLiteral("備註說明%1").arg(n),
-                                   field(QStringLiteral("sysfld0%1").arg(n)))
+                                   field(QStringLiteral("sysfld0%1").arg(n)), 30)
                            .withPhrase()};
   FormLayout form;
   form.sections = {company, person};
