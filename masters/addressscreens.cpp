@@ -131,8 +131,7 @@ void AddressPad::build() {
       b->setAccessibleName(all[i]);
       b->setFixedSize(34, 30);
       b->setFocusPolicy(Qt::NoFocus);
-      const QString ch = all[i];
-      connect(b, &QPushButton::clicked, this, [this, ch] { pressKey(ch); });
+      connect(b, &QPushButton::clicked, this, [this, ch = all[i]] { pressKey(ch); });
       pad->addWidget(b, r, i - rowStart[r]);
     }
   }

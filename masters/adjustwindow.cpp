@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include "forms/framework/buttons.h"
+#include "forms/framework/formlayout.h"
 #include "forms/framework/hook.h"
 #include "forms/framework/pickers.h"
 #include "frame/globals.h"
@@ -163,7 +164,7 @@ AdjustWindow::AdjustWindow(const AdjustPart& part, FormSet* screen)
   items_->setAccessibleName(QStringLiteral("調整項目"));
   items_->setValue(1);
   items_->arrange(1);
-  fieldGrid()->addWidget(items_, 0, 0, Qt::AlignTop);
+  Row row{Field::control(items_)};
   if (!part.hookOptions.isEmpty()) {
     hooks_ = new OptionGroup(part.hookOptions, {}, this);
     hooks_->setObjectName(QStringLiteral("opkey2"));
@@ -171,7 +172,7 @@ AdjustWindow::AdjustWindow(const AdjustPart& part, FormSet* screen)
     hooks_->setAccessibleName(part.hookGroup);
     hooks_->setValue(1);
     hooks_->arrange(1);
-    fieldGrid()->addWidget(hooks_, 0, 1, Qt::AlignTop);
+    row << Field::control(hooks_);
   }
   if (!part.layoutOptions.isEmpty() && part.layoutOptions.size() > 1) {
     layouts_ = new OptionGroup(part.layoutOptions, {}, this);
@@ -180,8 +181,13 @@ AdjustWindow::AdjustWindow(const AdjustPart& part, FormSet* screen)
     layouts_->setAccessibleName(part.layoutGroup);
     layouts_->setValue(1);
     layouts_->arrange(1);
-    fieldGrid()->addWidget(layouts_, 0, 1, Qt::AlignTop);
+    row << Field::control(layouts_);
   }
+  // The choices side by side, each a titled list, their tops in line (a tall cell keeps to its top).
+  for (Field& f : row) f.tall(2);
+  FormLayout form;
+  form.sections = {Section{{}, {row}}};
+  FormBuilder(this).build(form);
   ok_ = new CommandButton(QStringLiteral("確定"), this);
   ok_->setObjectName(QStringLiteral("okbtn"));
   quit_ = new CommandButton(QStringLiteral("離開"), this);

@@ -2,11 +2,7 @@
 
 #include <QBoxLayout>
 #include <QComboBox>
-#include <QEvent>
-#include <QKeyEvent>
-#include <QPointer>
 #include <QStyledItemDelegate>
-#include <QTimer>
 
 #include "forms/framework/formlayout.h"
 #include "forms/framework/pickers.h"
@@ -17,6 +13,7 @@
 #include "frame/settingscatalog.h"
 #include "masters/ctmgood.h"
 #include "masters/masterdialogs.h"
+#include "masters/masternames.h"
 #include "masters/ogoodadd.h"
 #include "masters/pctm.h"
 #include "masters/pctmgoodscreen.h"
@@ -41,12 +38,6 @@ KeyLookup listLookup() {
   lk.showKey = QStringLiteral("ctmno");
   lk.mainKey = true;
   return lk;
-}
-
-bool existsIn(db::Database& db, const QString& table, const QString& field, const QString& code) {
-  QString err;
-  auto c = db::Cursor::openByKey(db, table, field, code, &err);
-  return c && c->first();
 }
 
 class CellDelegate : public CodeCellDelegate {
@@ -121,7 +112,14 @@ void CtmgoodScreen::build() {
   FormBuilder builder(this);
   builder.build(form);
   date_ = builder.get<LabeledText>(QStringLiteral("getkey2"));
-  date_->box()->installEventFilter(this);
+  // Entering the date while the record is open: a blank date takes today's.
+  connect(date_->box(), &TextBox::entered, this, [this](Qt::FocusReason) {
+    if (!inputOpen(condFlag())) return;
+    if (db::Cursor* h = head(); h && !h->eof() && !h->date(QStringLiteral("indate")).isValid()) {
+      h->setValue(QStringLiteral("indate"), QVariant(frame::globals().xtoday));
+      date_->box()->refreshFromData();
+    }
+  });
   calendar_ = builder.get<CommandButton>(QStringLiteral("Command3"));
   code_ = builder.get<KeyField>(QStringLiteral("fgetkey1"));
   search_ = builder.get<CommandButton>(QStringLiteral("Command4"));
@@ -155,8 +153,15 @@ void CtmgoodScreen::build() {
             {QStringLiteral("批量"), QStringLiteral("maxqty"), 10}},
            QStringLiteral("1011011111110111"));
   grid_->grid()->setItemDelegate(new CellDelegate(this, grid_->grid()));
-  grid_->grid()->installEventFilter(this);
-  grid_->grid()->viewport()->installEventFilter(this);
+  // F2 or a double-click on a goods or supplier cell opens its picker.
+  auto pickable = [this](const QModelIndex& cur) {
+    return cur.isValid() && (cur.column() == GoodsCode || cur.column() == Supplier) && inputOpen(condFlag());
+  };
+  addCellKey(grid_->grid(), Qt::Key_F2, pickable,
+             [this](const QModelIndex& cur) { pickCell(cur.row(), cur.column()); });
+  grid_->grid()->onDoubleClick = [this, pickable](const QModelIndex& cur) {
+    return pickable(cur) && pickCell(cur.row(), cur.column());
+  };
   connect(grid_->grid()->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& cur) {
     // Entering the end-date column: a blank date takes the line above's.
     if (!cur.isValid() || cur.column() != EndDate || !inputOpen(condFlag())) return;
@@ -218,17 +223,10 @@ void CtmgoodScreen::showName() {
   QString code = code_->box()->text();
   if (condFlag() != EditState::Add)
     if (db::Cursor* h = head(); h && !h->eof()) code = h->text(QStringLiteral("ctmno"));
-  name_->setText(customerName(database(), code));
+  name_->setText(MasterNames(database()).customerName(code));
 }
 
-QStringList CtmgoodScreen::currencyCodes() const {
-  QStringList out{QString()};
-  QString err;
-  if (auto c = db::Cursor::openTable(database(), QStringLiteral("currency"), db::Buffering::Row, &err, {}, {},
-                                     {QStringLiteral("curtype")}))
-    for (bool ok = c->first(); ok; ok = c->next()) out << c->text(QStringLiteral("curtype"));
-  return out;
-}
+QStringList CtmgoodScreen::currencyCodes() const { return MasterNames(database()).currencies(); }
 
 bool CtmgoodScreen::pickCell(int row, int column) {
   const QString picker = column == GoodsCode ? QStringLiteral("seekgood") : QStringLiteral("seeksup");
@@ -240,26 +238,6 @@ bool CtmgoodScreen::pickCell(int row, int column) {
   enterCell(row, column, answer->toString());
   grid_->grid()->viewport()->update();
   return true;
-}
-
-bool CtmgoodScreen::eventFilter(QObject* o, QEvent* e) {
-  // F2 or a double-click on a goods or supplier cell opens its picker.
-  if (grid_ && (o == grid_->grid() || o == grid_->grid()->viewport())) {
-    const QModelIndex cur = grid_->grid()->currentIndex();
-    const bool f2 =
-        o == grid_->grid() && e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_F2;
-    const bool dbl = o == grid_->grid()->viewport() && e->type() == QEvent::MouseButtonDblClick;
-    if ((f2 || dbl) && cur.isValid() && (cur.column() == GoodsCode || cur.column() == Supplier) &&
-        pickCell(cur.row(), cur.column()))
-      return true;
-  }
-  if (o == date_->box() && e->type() == QEvent::FocusIn && inputOpen(condFlag())) {
-    if (db::Cursor* h = head(); h && !h->eof() && !h->date(QStringLiteral("indate")).isValid()) {
-      h->setValue(QStringLiteral("indate"), QVariant(frame::globals().xtoday));
-      date_->box()->refreshFromData();
-    }
-  }
-  return RecordScreen::eventFilter(o, e);
 }
 
 void CtmgoodScreen::onNew() {
@@ -279,11 +257,8 @@ QString CtmgoodScreen::goodsColumn(const QString& code, int which) const {
   if (key.isEmpty()) return {};
   auto it = goodsCache_.constFind(key);
   if (it == goodsCache_.constEnd()) {
-    QString err;
-    auto g = db::Cursor::openByKey(database(), QStringLiteral("goods"), QStringLiteral("goodno"), key, &err);
-    QStringList v{QString(), QString()};
-    if (g && g->first()) v = {g->text(QStringLiteral("goodname")), g->text(QStringLiteral("unit"))};
-    it = goodsCache_.insert(key, v);
+    const GoodsShown g = MasterNames(database()).goods(key);
+    it = goodsCache_.insert(key, {g.name, g.unit});
   }
   return it->value(which);
 }
@@ -292,18 +267,14 @@ QString CtmgoodScreen::supplierName(const QString& code) const {
   const QString key = code.trimmed();
   if (key.isEmpty()) return {};
   auto it = supCache_.constFind(key);
-  if (it == supCache_.constEnd()) {
-    QString err;
-    auto s = db::Cursor::openByKey(database(), QStringLiteral("sup"), QStringLiteral("supno"), key, &err);
-    it = supCache_.insert(key, s && s->first() ? s->text(QStringLiteral("supname")) : QString());
-  }
+  if (it == supCache_.constEnd()) it = supCache_.insert(key, MasterNames(database()).supplierName(key));
   return *it;
 }
 
 bool CtmgoodScreen::codeAccepted(int column, const QString& typed) const {
   if (typed.trimmed().isEmpty()) return true;
-  if (column == GoodsCode) return existsIn(database(), QStringLiteral("goods"), QStringLiteral("goodno"), typed);
-  if (column == Supplier) return existsIn(database(), QStringLiteral("sup"), QStringLiteral("supno"), typed);
+  if (column == GoodsCode) return MasterNames(database()).goodsKnown(typed);
+  if (column == Supplier) return MasterNames(database()).supplierKnown(typed);
   return true;
 }
 
@@ -381,21 +352,8 @@ void CtmgoodScreen::search() {
 }
 
 void CtmgoodScreen::browse() {
-  QString err;
-  auto heads = db::Cursor::openTable(database(), QStringLiteral("ctmgood"), db::Buffering::Row, &err, {}, {},
-                                     {QStringLiteral("ctmno")});
-  if (!heads) return;
-  auto list = db::Cursor::inMemory({db::C(QStringLiteral("ctmno"), 10), db::C(QStringLiteral("ctmname"), 50),
-                                    db::D(QStringLiteral("indate")), db::M(QStringLiteral("rem"))});
-  list->setAlias(QStringLiteral("lookcgd_w"));
-  for (bool ok = heads->first(); ok; ok = heads->next()) {
-    list->append();
-    list->setValue(QStringLiteral("ctmno"), heads->value(QStringLiteral("ctmno")));
-    list->setValue(QStringLiteral("ctmname"), QVariant(customerName(database(), heads->text(QStringLiteral("ctmno")))));
-    list->setValue(QStringLiteral("indate"), heads->value(QStringLiteral("indate")));
-    list->setValue(QStringLiteral("rem"), QVariant(heads->text(QStringLiteral("rem")).trimmed()));
-  }
-  list->first();
+  auto list = MasterNames(database()).browseList();
+  if (!list) return;
   BrowseSpec spec{QStringLiteral("lookcgdbrs"),
                   QStringLiteral("客戶貨品資料瀏覽"),
                   {{QStringLiteral("客戶代號"), QStringLiteral("ctmno"), 12},

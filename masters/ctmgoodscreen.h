@@ -62,7 +62,6 @@ class CtmgoodScreen : public forms::RecordScreen {
   void onNew() override;
   void onUndo() override;
   bool beforeSave() override;
-  bool eventFilter(QObject* o, QEvent* e) override;
 
  private:
   void showName();

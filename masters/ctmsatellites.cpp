@@ -6,6 +6,7 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+#include "forms/framework/formlayout.h"
 #include "forms/framework/pickers.h"
 #include "forms/framework/seekwindow.h"
 #include "forms/framework/support.h"
@@ -14,6 +15,7 @@
 #include "frame/settingscatalog.h"
 #include "masters/customerrules.h"
 #include "platform/db/cursor.h"
+#include "platform/db/schema.h"
 #include "platform/text/big5.h"
 
 namespace sp::masters {
@@ -62,189 +64,108 @@ CustomerRowWindow::CustomerRowWindow(Kind kind, FormSet* caller)
   if (kind == Kind::CustomFields || kind == Kind::Pictures) scrPrg = QStringLiteral("Scr_stdforms");
 }
 
-LabeledText* CustomerRowWindow::add(QLayout* into, const QString& name, const QString& caption, const QString& fld,
-                                    bool phrase) {
-  auto* t = new LabeledText(caption, field(fld), this);
-  t->setObjectName(name);
-  t->enablePhrase = phrase;
-  into->addWidget(t);
-  return t;
+namespace {
+
+// Long texts show 40 bytes (and scroll), so that the two groups of ctmm stand side by side.
+constexpr int kLongShown = 40;
+
+Field text(const char* name, const char* caption, const char* fld, bool phrase = false) {
+  Field f = Field::text(QLatin1String(name), QString::fromUtf8(caption), field(QLatin1String(fld))).withPhrase(phrase);
+  if (const db::TableDef* t = db::Registry::instance().table(kCtm); t && t->field(QLatin1String(fld)))
+    f.width = std::min(t->field(QLatin1String(fld))->width, kLongShown);
+  return f;
 }
 
-void CustomerRowWindow::buildMore() {
-  auto* columns = new QHBoxLayout;
-  auto* company = new QGroupBox(QStringLiteral("公司資料"), this);
-  company->setObjectName(QStringLiteral("shape1"));
-  company->setAccessibleName(QStringLiteral("公司資料"));
-  auto* c = new QVBoxLayout(company);
-  add(c, QStringLiteral("getkey1"), QStringLiteral("英文簡稱"), QStringLiteral("abbrname"));
-  add(c, QStringLiteral("getkey2"), QStringLiteral("英文名稱"), QStringLiteral("ectmname"), true);
-  for (int n = 1; n <= 4; ++n)
-    add(c, QStringLiteral("getkey%1").arg(2 + n), n == 1 ? QStringLiteral("英文地址1") : QString::number(n),
-        QStringLiteral("addr%1").arg(n), true);
-  add(c, QStringLiteral("getkey7"), QStringLiteral("資料來源"), QStringLiteral("dts"))->box()->setAlwaysClosed(true);
-  add(c, QStringLiteral("getkey8"), QStringLiteral("公司網址"), QStringLiteral("website"), true);
-  LabeledText* title = add(c, QStringLiteral("getkey9"), QStringLiteral("發票抬頭"), QStringLiteral("ctmnamer"), true);
-  title->box()->setToolTip(QStringLiteral("空白表以客戶名稱為主"));
-  auto* hint = new Label(QStringLiteral("空白表以客戶名稱為主"), company);
-  hint->setObjectName(QStringLiteral("label1"));
-  c->addWidget(hint);
-  taxId_ = add(c, QStringLiteral("getkey10"), QStringLiteral("發票統編"), QStringLiteral("ctmidno"));
-  connect(taxId_->box(), &TextBox::focusLeft, this, [this](Qt::FocusReason why) {
-    if (!userFocusChange(why) || !inputOpen(condFlag()) || CustomerRules::taxIdAccepted(taxId_->box()->text())) return;
-    frame::msgbox(QString::fromUtf8(kMsgTaxIdWrong));
-    // Back into the box once it has been left.
-    QMetaObject::invokeMethod(taxId_->box(), "setFocus", Qt::QueuedConnection);
-  });
-  {
-    auto* bank = new QWidget(company);
-    auto* lay = new QHBoxLayout(bank);
-    lay->setContentsMargins(0, 0, 0, 0);
-    auto* cap = new Label(QStringLiteral("銀行資料\n(Bank)"), bank);
-    cap->setAlignment(Qt::AlignTop);
-    auto* box = new RemarkBox(field(QStringLiteral("tbkname")), bank);
-    box->setObjectName(QStringLiteral("textget1"));
-    box->setAccessibleName(QStringLiteral("銀行資料"));
-    box->enablePhrase = true;
-    box->setMaximumHeight(70);
-    cap->setBuddy(box);
-    lay->addWidget(cap);
-    lay->addWidget(box, 1);
-    c->addWidget(bank);
-  }
-  c->addStretch(1);
+Field options(const char* name, const char* caption, const char* fld, const QStringList& items) {
+  return Field::optionGroup(QLatin1String(name), QString::fromUtf8(caption), field(QLatin1String(fld)), items);
+}
 
-  auto* person = new QGroupBox(QStringLiteral("個人資料"), this);
-  person->setObjectName(QStringLiteral("shape2"));
-  person->setAccessibleName(QStringLiteral("個人資料"));
-  auto* p = new QVBoxLayout(person);
-  auto option = [&](const QString& name, const QString& caption, const QStringList& items, const QString& fld) {
-    auto* row = new QWidget(person);
-    auto* lay = new QHBoxLayout(row);
-    lay->setContentsMargins(0, 0, 0, 0);
-    auto* cap = new Label(caption, row);
-    auto* g = new OptionGroup(items, field(fld), row);
-    g->setObjectName(name);
-    g->setAccessibleName(caption);
-    g->setFlat(true);
-    lay->addWidget(cap);
-    lay->addWidget(g, 1);
-    p->addWidget(row);
+}  // namespace
+
+FormLayout CustomerRowWindow::moreLayout() {
+  Section company{QStringLiteral("公司資料"), {}};
+  company.rows = {
+      {text("getkey1", "英文簡稱", "abbrname")},
+      {text("getkey2", "英文名稱", "ectmname", true)},
+      {text("getkey3", "英文地址1", "addr1", true)},
+      {text("getkey4", "2", "addr2", true)},
+      {text("getkey5", "3", "addr3", true)},
+      {text("getkey6", "4", "addr4", true)},
+      {text("getkey7", "資料來源", "dts").shownOnly()},
+      {text("getkey8", "公司網址", "website", true)},
+      {text("getkey9", "發票抬頭", "ctmnamer", true).tooltip(QStringLiteral("空白表以客戶名稱為主"))},
+      {Field::note(QStringLiteral("空白表以客戶名稱為主"), QStringLiteral("label1"))},
+      {text("getkey10", "發票統編", "ctmidno")},
+      {Field::remark(QStringLiteral("textget1"), QStringLiteral("銀行資料\n(Bank)"), field(QStringLiteral("tbkname")),
+                     3)
+           .named(QStringLiteral("銀行資料"))
+           .withPhrase()},
   };
-  option(QStringLiteral("opkey1"), QStringLiteral("性        別"), {QStringLiteral("男"), QStringLiteral("女")},
-         QStringLiteral("sex"));
-  {
-    auto* row = new QWidget(person);
-    auto* lay = new QHBoxLayout(row);
-    lay->setContentsMargins(0, 0, 0, 0);
-    birth_ = new LabeledText(QStringLiteral("出生日期"), field(QStringLiteral("birthdate")), row);
-    birth_->setObjectName(QStringLiteral("getkey11"));
-    auto* cal = new CommandButton(QString(), row);
-    cal->setObjectName(QStringLiteral("cmdcalendar"));
-    cal->setIcon(jpgIcon(QStringLiteral("calendar.bmp")));
-    if (cal->icon().isNull()) cal->setText(QStringLiteral("..."));
-    cal->setAccessibleName(QStringLiteral("萬年曆"));
-    cal->setToolTip(QStringLiteral("萬年曆"));
-    cal->setMaximumWidth(32);
-    connect(cal, &QPushButton::clicked, this, [this] { openCalendar(); });
-    lay->addWidget(birth_, 1);
-    lay->addWidget(cal);
-    p->addWidget(row);
-  }
-  add(p, QStringLiteral("getkey12"), QStringLiteral("任職公司"), QStringLiteral("ctmname2"), true);
-  option(QStringLiteral("opkey2"), QStringLiteral("血　　型"),
-         {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("AB"), QStringLiteral("O"), QStringLiteral("其他")},
-         QStringLiteral("blood"));
-  {
-    auto* row = new QWidget(person);
-    auto* lay = new QHBoxLayout(row);
-    lay->setContentsMargins(0, 0, 0, 0);
-    auto* cap = new Label(QStringLiteral("最高學歷"), row);
-    auto* edu = new ComboBox(field(QStringLiteral("aceseundem")), row);
-    edu->setObjectName(QStringLiteral("combo1"));
-    edu->setAccessibleName(QStringLiteral("最高學歷"));
-    edu->setEditable(true);
-    edu->setItems({QStringLiteral("國中以下"), QStringLiteral("國中"), QStringLiteral("高中／職"),
-                   QStringLiteral("大學／大專"), QStringLiteral("碩士"), QStringLiteral("博士")});
-    cap->setBuddy(edu);
-    auto* more = new TextBox(row);
-    more->setObjectName(QStringLiteral("stextbox1"));
-    more->bind(field(QStringLiteral("eundem")));
-    more->setAccessibleName(QStringLiteral("最高學歷說明"));
-    lay->addWidget(cap);
-    lay->addWidget(edu, 1);
-    lay->addWidget(more, 1);
-    p->addWidget(row);
-  }
-  add(p, QStringLiteral("getkey13"), QStringLiteral("出  生  地"), QStringLiteral("birthplace"));
-  add(p, QStringLiteral("getkey14"), QStringLiteral("興趣喜好"), QStringLiteral("hobby"));
-  option(QStringLiteral("opkey3"), QStringLiteral("婚姻狀況"), {QStringLiteral("未婚"), QStringLiteral("已婚")},
-         QStringLiteral("marrymk"));
+  Section person{QStringLiteral("個人資料"), {}};
+  person.rows = {
+      {options("opkey1", "性        別", "sex", {QStringLiteral("男"), QStringLiteral("女")})},
+      {text("getkey11", "出生日期", "birthdate")
+           .button({QStringLiteral("cmdcalendar"), QStringLiteral("..."), QStringLiteral("萬年曆"),
+                    QStringLiteral("萬年曆"), [this] { openCalendar(); }, QStringLiteral("calendar.bmp")})},
+      {text("getkey12", "任職公司", "ctmname2", true)},
+      {options("opkey2", "血　　型", "blood",
+               {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("AB"), QStringLiteral("O"),
+                QStringLiteral("其他")})},
+      {Field::combo(QStringLiteral("combo1"), QStringLiteral("最高學歷"), field(QStringLiteral("aceseundem")), {}, {},
+                    12)
+           .with(Field::box(QStringLiteral("stextbox1"), QStringLiteral("最高學歷說明"),
+                            field(QStringLiteral("eundem"))))},
+      {text("getkey13", "出  生  地", "birthplace")},
+      {text("getkey14", "興趣喜好", "hobby")},
+      {options("opkey3", "婚姻狀況", "marrymk", {QStringLiteral("未婚"), QStringLiteral("已婚")})},
+  };
   for (int n = 1; n <= 4; ++n)
-    add(p, QStringLiteral("getkey%1").arg(14 + n), QStringLiteral("備註說明%1").arg(n),
-        QStringLiteral("sysfld0%1").arg(n), true);
-  p->addStretch(1);
-  // One caption width per column, so that the boxes line up.
-  for (QGroupBox* g : {company, person}) {
-    const int w = fontMetrics().horizontalAdvance(QStringLiteral("英文地址1")) + 8;
-    for (LabeledText* t : g->findChildren<LabeledText*>()) t->label()->setMinimumWidth(w);
-    for (Label* l : g->findChildren<Label*>())
-      if (l->parentWidget() != g && !qobject_cast<LabeledText*>(l->parentWidget())) l->setMinimumWidth(w);
-  }
-  company->setMinimumWidth(380);
-  person->setMinimumWidth(380);
-  columns->addWidget(company, 1);
-  columns->addWidget(person, 1);
-  body()->insertLayout(0, columns, 1);
+    person.rows << Row{Field::text(QStringLiteral("getkey%1").arg(14 + n), QStringLiteral("備註說明%1").arg(n),
+                                   field(QStringLiteral("sysfld0%1").arg(n)), 30)
+                           .withPhrase()};
+  FormLayout form;
+  form.sections = {company, person};
+  return form;
 }
 
 void CustomerRowWindow::build() {
+  FormLayout form;
   switch (kind_) {
-    case Kind::More: buildMore(); break;
+    case Kind::More: form = moreLayout(); break;
     case Kind::Contacts: {
-      auto* grid = new QGridLayout;
+      Section contacts;
       for (int n = 2; n <= 10; ++n) {
-        const int row = (n - 2) * 2;
-        auto* a = new LabeledText(QStringLiteral("聯 絡 人"), field(QStringLiteral("attention%1").arg(n)), this);
-        a->setObjectName(QStringLiteral("getkey%1a").arg(n));
-        a->box()->setAccessibleName(QStringLiteral("聯絡人%1").arg(n));
-        auto* t = new LabeledText(QStringLiteral("電   話"), field(QStringLiteral("atel%1").arg(n)), this);
-        t->setObjectName(QStringLiteral("getkey%1t").arg(n));
-        t->box()->setAccessibleName(QStringLiteral("聯絡人%1電話").arg(n));
-        auto* e = new LabeledText(QStringLiteral("E - Mail "), field(QStringLiteral("aemail%1").arg(n)), this);
-        e->setObjectName(QStringLiteral("getkey%1e").arg(n));
-        e->box()->setAccessibleName(QStringLiteral("聯絡人%1 E-Mail").arg(n));
-        for (LabeledText* x : {a, t, e}) x->enablePhrase = true;
-        grid->addWidget(a, row, 0);
-        grid->addWidget(t, row, 1);
-        grid->addWidget(e, row, 2);
-        if (n < 10) {
-          auto* line = new QFrame(this);
-          line->setFrameShape(QFrame::HLine);
-          line->setFrameShadow(QFrame::Sunken);
-          grid->addWidget(line, row + 1, 0, 1, 3);
-        }
+        // Three to a line in the width of the screen.
+        auto contact = [n](const char* suffix, const char* caption, const char* fld, const QString& accessible,
+                           int width) {
+          return Field::text(QStringLiteral("getkey%1").arg(n) + QLatin1String(suffix), QString::fromUtf8(caption),
+                             field(QLatin1String(fld) + QString::number(n)), width)
+              .named(accessible)
+              .withPhrase();
+        };
+        contacts.rows << Row{contact("a", "聯 絡 人", "attention", QStringLiteral("聯絡人%1").arg(n), 30),
+                             contact("t", "電   話", "atel", QStringLiteral("聯絡人%1電話").arg(n), 20),
+                             contact("e", "E - Mail ", "aemail", QStringLiteral("聯絡人%1 E-Mail").arg(n), 40)};
       }
-      grid->setColumnStretch(2, 1);
-      body()->insertLayout(0, grid, 1);
+      form.sections = {contacts};
       break;
     }
     case Kind::CustomFields: {
-      auto* lay = new QVBoxLayout;
+      Section fields;
       for (int n = 1; n <= st::customFieldCount(st::FieldOwner::Customer); ++n) {
         const st::CustomField cf = st::customField(st::FieldOwner::Customer, n);
         // A caption never written holds the zeros of a new flag string: the default caption then.
         const bool untouched = !cf.caption.isEmpty() && cf.caption.count(QLatin1Char('0')) == cf.caption.size();
         const QString caption = untouched ? QStringLiteral("自定(C%1)").arg(n) : cf.label;
-        LabeledText* t = add(lay, QStringLiteral("getkey%1").arg(n), caption, QStringLiteral("udcname%1").arg(n), true);
-        t->setVisible(cf.shown);
+        fields.rows << Row{
+            Field::text(QStringLiteral("getkey%1").arg(n), caption, field(QStringLiteral("udcname%1").arg(n)))
+                .withPhrase()};
       }
-      lay->addStretch(1);
-      body()->insertLayout(0, lay, 1);
+      form.sections = {fields};
       break;
     }
     case Kind::Pictures: {
-      auto* grid = new QGridLayout;
+      Section pictures;
       for (int n = 1; n <= 4; ++n) {
         auto* img = new ImageField(field(QStringLiteral("photo0%1").arg(n)), this);
         img->setObjectName(QStringLiteral("getimage%1").arg(n));
@@ -254,11 +175,32 @@ void CustomerRowWindow::build() {
         img->nameField()->box()->setAccessibleName(QStringLiteral("照片檔名%1").arg(n));
         img->fileButton()->setAccessibleName(QStringLiteral("選擇照片%1").arg(n));
         connect(this, &FormSet::refreshed, img, [img] { img->showPicture(); });
-        grid->addWidget(img, (n - 1) / 2, (n - 1) % 2);
+        if (n % 2 == 1) pictures.rows << Row{};
+        pictures.rows.last() << Field::control(img);
       }
-      body()->insertLayout(0, grid, 1);
+      form.sections = {pictures};
       break;
     }
+  }
+  FormBuilder builder(this);
+  builder.build(form);
+  if (kind_ == Kind::CustomFields)
+    for (int n = 1; n <= st::customFieldCount(st::FieldOwner::Customer); ++n)
+      builder.get<LabeledText>(QStringLiteral("getkey%1").arg(n))
+          ->setVisible(st::customField(st::FieldOwner::Customer, n).shown);
+  if (kind_ == Kind::More) {
+    birth_ = builder.get<LabeledText>(QStringLiteral("getkey11"));
+    builder.get<ComboBox>(QStringLiteral("combo1"))
+        ->setItems({QStringLiteral("國中以下"), QStringLiteral("國中"), QStringLiteral("高中／職"),
+                    QStringLiteral("大學／大專"), QStringLiteral("碩士"), QStringLiteral("博士")});
+    taxId_ = builder.get<LabeledText>(QStringLiteral("getkey10"));
+    connect(taxId_->box(), &TextBox::focusLeft, this, [this](Qt::FocusReason why) {
+      if (!userFocusChange(why) || !inputOpen(condFlag()) || CustomerRules::taxIdAccepted(taxId_->box()->text()))
+        return;
+      frame::msgbox(QString::fromUtf8(kMsgTaxIdWrong));
+      // Back into the box once it has been left.
+      QMetaObject::invokeMethod(taxId_->box(), "setFocus", Qt::QueuedConnection);
+    });
   }
   auto* okb = new CommandButton(kind_ == Kind::Contacts ? QStringLiteral("離開") : QStringLiteral("確定"), this);
   okb->setObjectName(QStringLiteral("closebtn"));
@@ -298,21 +240,16 @@ CustomerCopyDialog::CustomerCopyDialog(FormSet* caller)
 }
 
 void CustomerCopyDialog::build() {
-  code_ = new KeyField(QStringLiteral("客戶代號"), {}, this);
-  code_->setObjectName(QStringLiteral("fgetkey1"));
-  code_->box()->setMinimumWidth(160);
-  auto* row = new QWidget(this);
-  auto* lay = new QHBoxLayout(row);
-  lay->setContentsMargins(0, 0, 0, 0);
-  lay->addWidget(code_, 1);
-  auto* find = new CommandButton(QStringLiteral("..."), row);
-  find->setObjectName(QStringLiteral("cmdfind"));
-  find->setToolTip(QStringLiteral("按此鈕可查詢客戶資料"));
-  find->setAccessibleName(QStringLiteral("按此鈕可查詢客戶資料"));
-  find->setEnabled(hasPicker(QStringLiteral("ctmsfmt")));
-  connect(find, &QPushButton::clicked, this, [this] { search(); });
-  lay->addWidget(find);
-  addField(row);
+  const QString tip = QStringLiteral("按此鈕可查詢客戶資料");
+  FormLayout form;
+  form.sections = {
+      Section{{},
+              {{Field::key(QStringLiteral("fgetkey1"), QStringLiteral("客戶代號"), {}, KeyLookup{}, 20)
+                    .button({QStringLiteral("cmdfind"), QStringLiteral("..."), tip, tip, [this] { search(); }})}}}};
+  FormBuilder builder(this);
+  builder.build(form);
+  code_ = builder.get<KeyField>(QStringLiteral("fgetkey1"));
+  builder.control(QStringLiteral("cmdfind"))->setEnabled(hasPicker(QStringLiteral("ctmsfmt")));
   setKeyInput(code_->box());
   auto* okb = new CommandButton(QStringLiteral("確定"), this);
   okb->setObjectName(QStringLiteral("okbtn"));

@@ -9,6 +9,7 @@
 //   ctmpict       four pictures
 //   ctmcopy       the code of the customer to copy from (ten characters) or empty
 //   lookctmprice  the customer's sales lines (value: the alias of the prepared list)
+#include "forms/framework/formlayout.h"
 #include "forms/framework/formset.h"
 #include "forms/framework/inputs.h"
 #include "forms/framework/keyfield.h"
@@ -33,9 +34,7 @@ class CustomerRowWindow : public forms::FormSet {
   void created() override;
 
  private:
-  forms::LabeledText* add(QLayout* into, const QString& name, const QString& caption, const QString& field,
-                          bool phrase = false);
-  void buildMore();
+  forms::FormLayout moreLayout();
   Kind kind_;
   forms::FormSet* caller_;
   forms::LabeledText* taxId_ = nullptr;

@@ -14,12 +14,14 @@
 #include <QStyledItemDelegate>
 
 #include "forms/framework/checkcelldelegate.h"
+#include "forms/framework/formlayout.h"
 #include "forms/framework/pickers.h"
 #include "forms/framework/support.h"
 #include "frame/globals.h"
 #include "frame/msgbox.h"
 #include "frame/screens.h"
 #include "frame/settingscatalog.h"
+#include "masters/masternames.h"
 #include "masters/stoplistfile.h"
 #include "masters/stopsale.h"
 #include "platform/db/cursor.h"
@@ -109,12 +111,17 @@ class GoodsCodeDelegate : public QStyledItemDelegate {
 
 namespace {
 
-TextBox* makePathBox(QWidget* parent, const QString& name, int chars) {
-  auto* b = new TextBox(parent);
-  b->setObjectName(name);
-  b->setMaxLength(chars);
+constexpr int kPathWidth = 50;
+
+// The folder box of the import and export windows, its caption before it.
+Field pathField(const QString& caption) {
+  return Field::box(QStringLiteral("Stextbox1"), caption, {}, kPathWidth).labelled(caption);
+}
+
+TextBox* builtPathBox(const FormBuilder& builder) {
+  auto* b = builder.get<TextBox>(QStringLiteral("Stextbox1"));
+  b->setMaxLength(kPathWidth);
   b->setText(QStringLiteral("C:\\TEMP\\"));
-  b->setMinimumWidth(b->fontMetrics().averageCharWidth() * chars + 12);
   return b;
 }
 
@@ -132,12 +139,8 @@ QString EndSalesScreen::goodsField(const QString& code, const QString& field) co
   if (key.isEmpty()) return {};
   auto it = names_.find(key);
   if (it == names_.end()) {
-    QPair<QString, QString> v;
-    QString err;
-    auto c = db::Cursor::openByKey(database(), QStringLiteral("goods"), QStringLiteral("goodno"), key, &err);
-    if (c && c->first())
-      v = {text::rtrim(c->text(QStringLiteral("goodname"))), text::rtrim(c->text(QStringLiteral("unit")))};
-    it = names_.insert(key, v);
+    const GoodsShown g = MasterNames(database()).goods(key);
+    it = names_.insert(key, {text::rtrim(g.name), text::rtrim(g.unit)});
   }
   return field == QLatin1String("unit") ? it->second : it->first;
 }
@@ -240,23 +243,22 @@ void EndSalesScreen::openExport() {
 
 EndSalesImport::EndSalesImport(FormSet* caller)
     : FormSet(QStringLiteral("endsalesi"), QStringLiteral("停售貨品資料匯入系統"), caller) {
-  auto* label = new Label(QStringLiteral("匯入檔案路徑及名稱"), this);
-  label->setObjectName(QStringLiteral("Slabel1"));
-  path_ = makePathBox(this, QStringLiteral("Stextbox1"), 50);
-  path_->setAccessibleName(label->text());
-  browse_ = new CommandButton(QStringLiteral("瀏覽"), this);
-  browse_->setObjectName(QStringLiteral("browsebtn"));
+  FormLayout form;
+  form.sections = {
+      Section{{},
+              {{pathField(QStringLiteral("匯入檔案路徑及名稱"))
+                    .button({QStringLiteral("browsebtn"), QStringLiteral("瀏覽"), {}, {}, [this] { browse(); }})}}}};
+  FormBuilder builder(this);
+  builder.build(form);
+  path_ = builtPathBox(builder);
+  browse_ = builder.get<CommandButton>(QStringLiteral("browsebtn"));
   ok_ = new CommandButton(QStringLiteral("確定"), this);
   ok_->setObjectName(QStringLiteral("okbtn"));
   quit_ = new CommandButton(QStringLiteral("離開"), this);
   quit_->setObjectName(QStringLiteral("quitbtn"));
-  fieldGrid()->addWidget(label, 0, 0);
-  fieldGrid()->addWidget(path_, 0, 1);
-  fieldGrid()->addWidget(browse_, 0, 2);
   bottomRow()->addStretch(1);
   bottomRow()->addWidget(ok_);
   bottomRow()->addWidget(quit_);
-  connect(browse_, &QPushButton::clicked, this, &EndSalesImport::browse);
   connect(ok_, &QPushButton::clicked, this, &EndSalesImport::importFile);
   connect(quit_, &QPushButton::clicked, this, &FormSet::release);
 }
@@ -295,26 +297,21 @@ void EndSalesImport::importFile() {
 
 EndSalesExport::EndSalesExport(FormSet* caller)
     : FormSet(QStringLiteral("endsaleso"), QStringLiteral("停售貨品資料匯出系統"), caller) {
-  auto* l1 = new Label(QStringLiteral("匯出路徑"), this);
-  l1->setObjectName(QStringLiteral("Slabel1"));
-  path_ = makePathBox(this, QStringLiteral("Stextbox1"), 50);
-  path_->setAccessibleName(l1->text());
-  auto* l2 = new Label(QStringLiteral("匯出檔名"), this);
-  l2->setObjectName(QStringLiteral("Slabel2"));
-  name_ = new TextBox(this);
-  name_->setObjectName(QStringLiteral("Stextbox2"));
-  name_->setAccessibleName(l2->text());
-  name_->setAlwaysClosed(true);
+  FormLayout form;
+  form.sections = {Section{{},
+                           {{pathField(QStringLiteral("匯出路徑"))},
+                            {Field::box(QStringLiteral("Stextbox2"), QStringLiteral("匯出檔名"), {}, 16)
+                                 .labelled(QStringLiteral("匯出檔名"))
+                                 .shownOnly()}}}};
+  FormBuilder builder(this);
+  builder.build(form);
+  path_ = builtPathBox(builder);
+  name_ = builder.get<TextBox>(QStringLiteral("Stextbox2"));
   name_->setReadOnly(true);
-  name_->setMinimumWidth(name_->fontMetrics().averageCharWidth() * 16 + 12);
   ok_ = new CommandButton(QStringLiteral("確定"), this);
   ok_->setObjectName(QStringLiteral("okbtn"));
   quit_ = new CommandButton(QStringLiteral("離開"), this);
   quit_->setObjectName(QStringLiteral("quitbtn"));
-  fieldGrid()->addWidget(l1, 0, 0);
-  fieldGrid()->addWidget(path_, 0, 1);
-  fieldGrid()->addWidget(l2, 1, 0);
-  fieldGrid()->addWidget(name_, 1, 1, Qt::AlignLeft);
   bottomRow()->addStretch(1);
   bottomRow()->addWidget(ok_);
   bottomRow()->addWidget(quit_);

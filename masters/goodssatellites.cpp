@@ -5,6 +5,7 @@
 #include <QPixmap>
 #include <QVBoxLayout>
 
+#include "forms/framework/formlayout.h"
 #include "forms/framework/pickers.h"
 #include "forms/framework/seekwindow.h"
 #include "forms/framework/support.h"
@@ -79,29 +80,23 @@ GoodsCodePrompt::GoodsCodePrompt(Kind kind, FormSet* caller)
 }
 
 void GoodsCodePrompt::build() {
-  code_ = new KeyField(QStringLiteral("貨品代號"), {}, this);
-  code_->setObjectName(QStringLiteral("fgetkey1"));
-  KeyLookup& lk = code_->lookup();
+  KeyLookup lk;
   lk.showForm = QStringLiteral("seekgood");
   lk.showSelect = kGoods;
   lk.showOrder = QStringLiteral("goodn");
   lk.showKey = QStringLiteral("goodno");
   lk.mainKey = kind_ == Kind::NewCode;
-  code_->box()->setMinimumWidth(200);
-  auto* row = new QWidget(this);
-  auto* lay = new QHBoxLayout(row);
-  lay->setContentsMargins(0, 0, 0, 0);
-  lay->addWidget(code_, 1);
-  if (kind_ == Kind::CopySource) {
-    auto* find = new CommandButton(QStringLiteral("..."), row);
-    find->setObjectName(QStringLiteral("cmdfind"));
-    find->setToolTip(QStringLiteral("按此鈕可查詢貨品資料"));
-    find->setAccessibleName(QStringLiteral("按此鈕可查詢貨品資料"));
+  Field code = Field::key(QStringLiteral("fgetkey1"), QStringLiteral("貨品代號"), {}, lk, 20);
+  if (kind_ == Kind::CopySource)
+    code.button({QStringLiteral("cmdfind"), QStringLiteral("..."), QStringLiteral("按此鈕可查詢貨品資料"),
+                 QStringLiteral("按此鈕可查詢貨品資料"), [this] { searchGoods(); }});
+  FormLayout form;
+  form.sections = {Section{{}, {{code}}}};
+  FormBuilder builder(this);
+  builder.build(form);
+  code_ = builder.get<KeyField>(QStringLiteral("fgetkey1"));
+  if (QWidget* find = builder.control(QStringLiteral("cmdfind")))
     find->setEnabled(hasPicker(QStringLiteral("goodsfmt")));
-    connect(find, &QPushButton::clicked, this, [this] { searchGoods(); });
-    lay->addWidget(find);
-  }
-  addField(row);
   setKeyInput(code_->box());
   auto* okb = new CommandButton(QStringLiteral("確定"), this);
   okb->setObjectName(QStringLiteral("okbtn"));
@@ -180,55 +175,78 @@ GoodsRowWindow::GoodsRowWindow(Kind kind, FormSet* caller)
   if (kind == Kind::CustomFields) scrPrg = QStringLiteral("Scr_goodsurs");
 }
 
-LabeledText* GoodsRowWindow::add(const char* name, const QString& caption, const char* fld, int row, int col,
-                                 bool phrase) {
-  auto* t = new LabeledText(caption, field(fld), this);
-  t->setObjectName(QLatin1String(name));
-  t->enablePhrase = phrase;
-  addField(t, row, col);
-  return t;
-}
-
 void GoodsRowWindow::build() {
+  auto text = [](const char* name, const char* caption, const char* fld) {
+    return Field::text(QLatin1String(name), QString::fromUtf8(caption), field(fld));
+  };
+  auto remark = [](const char* name, const char* caption, const char* fld) {
+    return Field::remark(QLatin1String(name), QString::fromUtf8(caption), field(fld), 3).withPhrase().spans(2);
+  };
+  Section fields;
+  switch (kind_) {
+    case Kind::More:
+      fields.rows = {
+          {text("getkey1", "包裝方式", "packing").withPhrase(), text("getkey2", "包裝數量", "pquan")},
+          {text("getkey3", "材積Meas", "meas"), text("getkey4", "淨重(NW)", "nw")},
+          {text("getkey5", "毛重(GW)", "gw"),
+           text("getkey6", "單位材積", "measunit").with(Field::note(QStringLiteral("CBM")))},
+          {text("getkey7", "商標", "mark1").withPhrase(), text("getkey8", "關稅率%", "grate")},
+          {text("getkey9", "建檔日期", "datadate"), text("getkey10", "來源", "dts").shownOnly()},
+          {text("getkey11", "標準售價", "listprice"), text("getkey12", "平均成本", "cost")},
+          {text("getkey13", "產品類別", "kindno").withPhrase(), text("getkey14", "英文單位", "unitf")},
+          {remark("textget1", "備    註", "rem")},
+          {remark("textget2", "英文描述", "desc1")},
+      };
+      break;
+    case Kind::CustomFields: {
+      // Two columns of fifteen, down each column.
+      fields.tabFlow = TabFlow::ByColumns;
+      const int count = st::customFieldCount(st::FieldOwner::Goods);
+      for (int n = 1; n <= count; ++n) {
+        const st::CustomField cf = st::customField(st::FieldOwner::Goods, n);
+        // A caption never written holds the zeros of a new flag string: the default caption then.
+        const bool untouched = !cf.caption.isEmpty() && cf.caption.count(QLatin1Char('0')) == cf.caption.size();
+        const QString caption = untouched ? QStringLiteral("自定(C%1)").arg(n) : cf.label;
+        const int row = (n - 1) % 15;
+        while (fields.rows.size() <= row) fields.rows << Row{};
+        fields.rows[row] << Field::text(QStringLiteral("getkey%1").arg(n), caption,
+                                        kGoods + QStringLiteral(".udcname%1").arg(n))
+                                .withPhrase();
+      }
+      break;
+    }
+    case Kind::DealerPrices: {
+      const char* numbers[] = {"一", "二", "三", "四", "五", "六", "七", "八", "九", "十"};
+      fields.tabFlow = TabFlow::ByColumns;
+      for (int n = 1; n <= 10; ++n) {
+        const int row = (n - 1) % 5;
+        while (fields.rows.size() <= row) fields.rows << Row{};
+        fields.rows[row] << Field::text(QStringLiteral("getkey%1").arg(n),
+                                        QStringLiteral("盤商") + QString::fromUtf8(numbers[n - 1]),
+                                        kGoods + QStringLiteral(".listprice%1").arg(n));
+      }
+      break;
+    }
+    case Kind::Picture: break;
+  }
+  if (!fields.rows.isEmpty()) {
+    FormLayout form;
+    form.sections = {fields};
+    FormBuilder builder(this);
+    builder.build(form);
+    if (kind_ == Kind::CustomFields)
+      for (int n = 1; n <= st::customFieldCount(st::FieldOwner::Goods); ++n)
+        builder.get<LabeledText>(QStringLiteral("getkey%1").arg(n))
+            ->setVisible(st::customField(st::FieldOwner::Goods, n).shown);
+    if (kind_ == Kind::More) date_ = builder.get<LabeledText>(QStringLiteral("getkey9"));
+  }
   switch (kind_) {
     case Kind::More: {
-      add("getkey1", QStringLiteral("包裝方式"), "packing", 0, 0, true);
-      add("getkey2", QStringLiteral("包裝數量"), "pquan", 0, 1);
-      add("getkey3", QStringLiteral("材積Meas"), "meas", 1, 0);
-      add("getkey4", QStringLiteral("淨重(NW)"), "nw", 1, 1);
-      add("getkey5", QStringLiteral("毛重(GW)"), "gw", 2, 0);
-      LabeledText* mu = add("getkey6", QStringLiteral("單位材積"), "measunit", 2, 1);
-      mu->layout()->addWidget(new Label(QStringLiteral("CBM"), mu));
-      add("getkey7", QStringLiteral("商標"), "mark1", 3, 0, true);
-      add("getkey8", QStringLiteral("關稅率%"), "grate", 3, 1);
-      date_ = add("getkey9", QStringLiteral("建檔日期"), "datadate", 4, 0);
       // An empty creation date takes the working date when the box is entered.
       connect(date_->box(), &TextBox::entered, this, [this] {
         if (inputOpen(condFlag()) && date_->box()->text().trimmed().isEmpty())
           date_->box()->setValue(frame::globals().xtoday);
       });
-      add("getkey10", QStringLiteral("來源"), "dts", 4, 1)->box()->setAlwaysClosed(true);
-      add("getkey11", QStringLiteral("標準售價"), "listprice", 5, 0);
-      add("getkey12", QStringLiteral("平均成本"), "cost", 5, 1);
-      add("getkey13", QStringLiteral("產品類別"), "kindno", 6, 0, true);
-      add("getkey14", QStringLiteral("英文單位"), "unitf", 6, 1);
-      int row = 7;
-      for (auto [name, caption, fld] :
-           {std::tuple{"textget1", "備    註", "rem"}, std::tuple{"textget2", "英文描述", "desc1"}}) {
-        auto* cell = new QWidget(this);
-        auto* lay = new QHBoxLayout(cell);
-        lay->setContentsMargins(0, 0, 0, 0);
-        auto* label = new Label(QString::fromUtf8(caption), cell);
-        label->setAlignment(Qt::AlignTop);
-        auto* box = new RemarkBox(field(fld), cell);
-        box->setObjectName(QLatin1String(name));
-        box->setAccessibleName(QString::fromUtf8(caption));
-        box->enablePhrase = true;
-        box->setMaximumHeight(80);
-        lay->addWidget(label);
-        lay->addWidget(box, 1);
-        addField(cell, row++, 0, 1, 2);
-      }
       auto* spec = new CommandButton(QStringLiteral("詳細規格"), this);
       spec->setObjectName(QStringLiteral("cmddesc"));
       connect(spec, &QPushButton::clicked, this, [this] { openDetailSpec(); });
@@ -239,29 +257,8 @@ void GoodsRowWindow::build() {
       bottomRow()->addWidget(cal);
       break;
     }
-    case Kind::CustomFields: {
-      for (int n = 1; n <= st::customFieldCount(st::FieldOwner::Goods); ++n) {
-        const st::CustomField cf = st::customField(st::FieldOwner::Goods, n);
-        // A caption never written holds the zeros of a new flag string: the default caption then.
-        const bool untouched = !cf.caption.isEmpty() && cf.caption.count(QLatin1Char('0')) == cf.caption.size();
-        const QString caption = untouched ? QStringLiteral("自定(C%1)").arg(n) : cf.label;
-        const QByteArray fld = QStringLiteral("udcname%1").arg(n).toLatin1();
-        LabeledText* t = add(QStringLiteral("getkey%1").arg(n).toLatin1().constData(), caption, fld.constData(),
-                             (n - 1) % 15, (n - 1) / 15, true);
-        t->setVisible(cf.shown);
-      }
-      break;
-    }
-    case Kind::DealerPrices: {
-      const char* numbers[] = {"一", "二", "三", "四", "五", "六", "七", "八", "九", "十"};
-      for (int n = 1; n <= 10; ++n) {
-        const QByteArray name = QStringLiteral("getkey%1").arg(n).toLatin1();
-        const QByteArray fld = QStringLiteral("listprice%1").arg(n).toLatin1();
-        add(name.constData(), QStringLiteral("盤商") + QString::fromUtf8(numbers[n - 1]), fld.constData(), (n - 1) % 5,
-            (n - 1) / 5);
-      }
-      break;
-    }
+    case Kind::CustomFields:
+    case Kind::DealerPrices: break;
     case Kind::Picture: {
       photo_ = new ImageField(field("photopath"), this);
       photo_->setObjectName(QStringLiteral("getimage1"));

@@ -86,8 +86,6 @@ class GoodsRowWindow : public forms::FormSet {
   void created() override;
 
  private:
-  forms::LabeledText* add(const char* name, const QString& caption, const char* field, int row, int col,
-                          bool phrase = false);
   void showPicture();
   Kind kind_;
   forms::FormSet* caller_;

@@ -2,9 +2,9 @@
 
 #include <QGuiApplication>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QScreen>
 
+#include "forms/framework/formlayout.h"
 #include "forms/framework/support.h"
 #include "frame/msgbox.h"
 
@@ -16,25 +16,19 @@ GrossWeightWindow::GrossWeightWindow(forms::FormSet* caller, const QString& pass
 }
 
 void GrossWeightWindow::build() {
-  auto* row = new QWidget(this);
-  auto* lay = new QHBoxLayout(row);
-  lay->setContentsMargins(0, 0, 0, 0);
-  formula_ = new forms::LabeledText(QStringLiteral("計算式:"), {}, row);
-  formula_->setObjectName(QStringLiteral("Getkey1"));
+  forms::FormLayout form;
+  form.sections = {
+      forms::Section{{},
+                     {{forms::Field::text(QStringLiteral("Getkey1"), QStringLiteral("計算式:"), {}, kGwFormulaWidth)
+                           .with(forms::Field::note(QStringLiteral("＝"), QStringLiteral("Label2")))
+                           .with(forms::Field::box(QStringLiteral("Text2"), QStringLiteral("單位毛重"), {}, 14))}}}};
+  forms::FormBuilder builder(this);
+  builder.build(form);
+  formula_ = builder.get<forms::LabeledText>(QStringLiteral("Getkey1"));
   formula_->box()->setMaxLength(kGwFormulaWidth);
-  formula_->box()->setMinimumWidth(fontMetrics().averageCharWidth() * 52);
-  auto* equals = new QLabel(QStringLiteral("＝"), row);
-  equals->setObjectName(QStringLiteral("Label2"));
-  result_ = new forms::TextBox(row);
-  result_->setObjectName(QStringLiteral("Text2"));
-  result_->setAccessibleName(QStringLiteral("單位毛重"));
+  result_ = builder.get<forms::TextBox>(QStringLiteral("Text2"));
   result_->setReadOnly(true);
   result_->setAlignment(Qt::AlignRight);
-  result_->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("999999999.9999")) + 16);
-  lay->addWidget(formula_, 1);
-  lay->addWidget(equals);
-  lay->addWidget(result_);
-  addField(row);
 
   bottomRow()->addStretch(1);
   ok_ = new forms::CommandButton(QStringLiteral("確定"), this);

@@ -8,6 +8,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include "forms/framework/formlayout.h"
 #include "forms/framework/pickers.h"
 #include "forms/framework/support.h"
 #include "platform/db/cursor.h"
@@ -28,24 +29,17 @@ BrowseWindow::BrowseWindow(const BrowseSpec& spec, std::unique_ptr<db::Cursor> r
                            std::unique_ptr<forms::SortedPages> pages, FormSet* caller)
     : FormSet(spec.name, spec.caption, caller), spec_(spec), data_(std::move(rows)), pages_(std::move(pages)) {
   setCondFlag(forms::EditState::Edit);
-  auto* top = new QHBoxLayout;
-  auto* sortLabel = new QLabel(QStringLiteral("排序欄位"), this);
-  sort_ = new QComboBox(this);
-  sort_->setObjectName(QStringLiteral("Combo1"));
-  sort_->setAccessibleName(QStringLiteral("排序欄位"));
+  using forms::Field;
+  Field sort = Field::combo(QStringLiteral("Combo1"), QStringLiteral("排序欄位"), {}, {}, {}, 16);
+  sort.editable = false;
+  const QString find = QStringLiteral("速        查");
+  forms::FormLayout form;
+  form.sections = {forms::Section{{}, {{sort, Field::box(QStringLiteral("Text1"), find, {}, 22).labelled(find)}}}};
+  forms::FormBuilder builder(this);
+  builder.build(form);
+  sort_ = builder.get<QComboBox>(QStringLiteral("Combo1"));
   for (const auto& s : spec_.sorts) sort_->addItem(s.first);
-  auto* findLabel = new QLabel(QStringLiteral("速        查"), this);
-  find_ = new forms::TextBox(this);
-  find_->setObjectName(QStringLiteral("Text1"));
-  find_->setAccessibleName(QStringLiteral("速        查"));
-  find_->setMinimumWidth(find_->fontMetrics().averageCharWidth() * 22);
-  top->addWidget(sortLabel);
-  top->addWidget(sort_);
-  top->addSpacing(16);
-  top->addWidget(findLabel);
-  top->addWidget(find_);
-  top->addStretch(1);
-  body()->insertLayout(0, top);
+  find_ = builder.get<forms::TextBox>(QStringLiteral("Text1"));
   grid_ = new forms::PickGrid(this);
   body()->addWidget(grid_, 1);
   // The code handed back is the row's code; quitting hands back nothing.
@@ -142,26 +136,20 @@ QString BrowseWindow::run(const BrowseSpec& spec, std::unique_ptr<db::Cursor> ro
 // ---- CodeDialog
 
 CodeDialog::CodeDialog(const CodeDialogSpec& spec, FormSet* caller) : FormSet(spec.name, spec.caption, caller) {
-  code_ = new forms::KeyField(spec.label, {}, this);
-  code_->setObjectName(QStringLiteral("fgetkey1"));
-  code_->lookup() = spec.lookup;
-  code_->box()->setMinimumWidth(code_->box()->fontMetrics().averageCharWidth() * 24);
-  auto* row = new QHBoxLayout;
-  row->addWidget(code_);
+  forms::Field key = forms::Field::key(QStringLiteral("fgetkey1"), spec.label, {}, spec.lookup, 24);
   if (spec.goodsSearch) {
-    search_ = new CommandButton(QStringLiteral("..."), this);
-    search_->setObjectName(QStringLiteral("Command3"));
-    search_->setToolTip(QStringLiteral("按此鈕可查詢貨品資料"));
-    search_->setAccessibleName(QStringLiteral("按此鈕可查詢貨品資料"));
-    search_->setFixedWidth(search_->fontMetrics().horizontalAdvance(QStringLiteral("....")) + 16);
-    row->addWidget(search_);
-    connect(search_, &QPushButton::clicked, this, [this] {
-      const QString g = searchGoods(this);
-      if (!g.trimmed().isEmpty()) code_->box()->setText(g.trimmed());
-    });
+    const QString tip = QStringLiteral("按此鈕可查詢貨品資料");
+    key.button({QStringLiteral("Command3"), QStringLiteral("..."), tip, tip, [this] {
+                  const QString g = searchGoods(this);
+                  if (!g.trimmed().isEmpty()) code_->box()->setText(g.trimmed());
+                }});
   }
-  row->addStretch(1);
-  body()->insertLayout(0, row);
+  forms::FormLayout form;
+  form.sections = {forms::Section{{}, {{key}}}};
+  forms::FormBuilder builder(this);
+  builder.build(form);
+  code_ = builder.get<forms::KeyField>(QStringLiteral("fgetkey1"));
+  search_ = builder.get<CommandButton>(QStringLiteral("Command3"));
   ok_ = new CommandButton(QStringLiteral("確定"), this);
   ok_->setObjectName(QStringLiteral("Command1"));
   quit_ = new CommandButton(QStringLiteral("放棄"), this);

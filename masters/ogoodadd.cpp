@@ -8,6 +8,7 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
+#include "forms/framework/formlayout.h"
 #include "forms/framework/support.h"
 #include "frame/msgbox.h"
 #include "frame/tableaccess.h"
@@ -41,8 +42,9 @@ bool BulkListModel::setData(const QModelIndex& index, const QVariant& value, int
 }
 
 Qt::ItemFlags BulkListModel::flags(const QModelIndex& index) const {
-  Qt::ItemFlags f = QAbstractTableModel::flags(index);
-  if (!index.isValid()) return f;
+  // A plain table cell: only the tick and the quantity take input.
+  if (!index.isValid()) return Qt::NoItemFlags;
+  Qt::ItemFlags f = Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemNeverHasChildren;
   if (index.column() == kTick) f |= Qt::ItemIsUserCheckable;
   if (index.column() == kQuantity) f |= Qt::ItemIsEditable;
   return f;
@@ -83,68 +85,57 @@ bool BulkGoodsDialog::setup() {
 }
 
 void BulkGoodsDialog::build() {
-  auto key = [this](const char* name, const QString& caption, const char* table, const char* tag, const char* field,
-                    const char* form, int width) {
-    auto* k = new forms::KeyField(caption, {}, this);
-    k->setObjectName(QLatin1String(name));
-    k->lookup().showSelect = QLatin1String(table);
-    k->lookup().showOrder = QLatin1String(tag);
-    k->lookup().showKey = QLatin1String(field);
-    k->lookup().showForm = QLatin1String(form);
-    k->box()->setMaxLength(width);
-    return k;
+  using forms::Field;
+  auto key = [](const char* name, const char* caption, const char* table, const char* tag, const char* field,
+                const char* form, int width) {
+    forms::KeyLookup lk;
+    lk.showSelect = QLatin1String(table);
+    lk.showOrder = QLatin1String(tag);
+    lk.showKey = QLatin1String(field);
+    lk.showForm = QLatin1String(form);
+    return Field::key(QLatin1String(name), QString::fromUtf8(caption), {}, lk, width);
   };
-  auto text = [](const QString& name, const QString& caption, int width, QWidget* parent) {
-    auto* t = new forms::LabeledText(caption, {}, parent);
-    t->setObjectName(name);
+  auto text = [](const char* name, const char* caption, int width) {
+    return Field::text(QLatin1String(name), QString::fromUtf8(caption), {}, width);
+  };
+  auto combo = [](const char* name, const char* caption) {
+    return Field::combo(QLatin1String(name), QString::fromUtf8(caption), {}, {}, {}, 12);
+  };
+  forms::FormLayout form;
+  form.sections = {forms::Section{
+      {},
+      {
+          {key("Fgetkey1", "貨品代號從", "goods", "goodn", "goodno", "seekgood", 20),
+           key("Fgetkey2", "至", "goods", "goodn", "goodno", "seekgood", 20)},
+          {combo("Combo1", "貨品類別從"), combo("Combo2", "至")},
+          {text("Getkey1", "貨品名稱", 40), text("Getkey2", "規        格", 40)},
+          {text("Getkey3", "條碼編號", 25), key("Fgetkey3", "主供應商", "sup", "supn", "supno", "seeksup", 10)},
+          {text("Getkey4", "原廠貨號", 25)},
+      }}};
+  forms::FormBuilder builder(this);
+  builder.build(form);
+  from_ = builder.get<forms::KeyField>(QStringLiteral("Fgetkey1"));
+  to_ = builder.get<forms::KeyField>(QStringLiteral("Fgetkey2"));
+  sup_ = builder.get<forms::KeyField>(QStringLiteral("Fgetkey3"));
+  kindFrom_ = builder.get<forms::ComboBox>(QStringLiteral("Combo1"));
+  kindTo_ = builder.get<forms::ComboBox>(QStringLiteral("Combo2"));
+  name_ = builder.get<forms::LabeledText>(QStringLiteral("Getkey1"));
+  spec_ = builder.get<forms::LabeledText>(QStringLiteral("Getkey2"));
+  barcode_ = builder.get<forms::LabeledText>(QStringLiteral("Getkey3"));
+  item_ = builder.get<forms::LabeledText>(QStringLiteral("Getkey4"));
+  for (auto [k, width] : {std::pair{from_, 20}, std::pair{to_, 20}, std::pair{sup_, 10}}) k->box()->setMaxLength(width);
+  for (auto [t, width] : {std::pair{name_, 40}, std::pair{spec_, 40}, std::pair{barcode_, 25}, std::pair{item_, 25}})
     t->box()->setMaxLength(width);
-    return t;
-  };
-  auto combo = [this](const char* name, const QString& caption) {
-    auto* c = new forms::ComboBox({}, this);
-    c->setObjectName(QLatin1String(name));
-    c->setAccessibleName(caption);
-    c->setEditable(true);
+  for (forms::ComboBox* c : {kindFrom_, kindTo_}) {
     c->setInsertPolicy(QComboBox::NoInsert);
     c->setItems(QStringList{QString()} + kinds_);
-    c->setMinimumContentsLength(12);
-    return c;
-  };
-  auto labelled = [this](const QString& caption, QWidget* w) {
-    auto* row = new QWidget(this);
-    auto* l = new QHBoxLayout(row);
-    l->setContentsMargins(0, 0, 0, 0);
-    auto* lab = new forms::Label(caption, row);
-    l->addWidget(lab);
-    w->setParent(row);
-    l->addWidget(w, 1);
-    return row;
-  };
-  from_ = key("Fgetkey1", QStringLiteral("貨品代號從"), "goods", "goodn", "goodno", "seekgood", 20);
-  to_ = key("Fgetkey2", QStringLiteral("至"), "goods", "goodn", "goodno", "seekgood", 20);
+  }
   to_->box()->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(to_->box(), &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
     // The usual edit menu, then the lower bound copied into the upper one.
     forms::showEditMenu(to_->box(), to_->box()->mapToGlobal(at));
     if (to_->box()->isEnabled() && !to_->box()->isReadOnly()) to_->box()->setText(from_->box()->text());
   });
-  kindFrom_ = combo("Combo1", QStringLiteral("貨品類別從"));
-  kindTo_ = combo("Combo2", QStringLiteral("至"));
-  name_ = text(QStringLiteral("Getkey1"), QStringLiteral("貨品名稱"), 40, this);
-  spec_ = text(QStringLiteral("Getkey2"), QStringLiteral("規        格"), 40, this);
-  barcode_ = text(QStringLiteral("Getkey3"), QStringLiteral("條碼編號"), 25, this);
-  sup_ = key("Fgetkey3", QStringLiteral("主供應商"), "sup", "supn", "supno", "seeksup", 10);
-  item_ = text(QStringLiteral("Getkey4"), QStringLiteral("原廠貨號"), 25, this);
-
-  addField(from_, 0, 0);
-  addField(to_, 0, 1);
-  addField(labelled(QStringLiteral("貨品類別從"), kindFrom_), 1, 0);
-  addField(labelled(QStringLiteral("至"), kindTo_), 1, 1);
-  addField(name_, 2, 0);
-  addField(spec_, 2, 1);
-  addField(barcode_, 3, 0);
-  addField(sup_, 3, 1);
-  addField(item_, 4, 0);
 
   // The custom-field boxes, shown by "自訂欄位".
   customArea_ = new QWidget(this);
@@ -152,7 +143,9 @@ void BulkGoodsDialog::build() {
   auto* cg = new QGridLayout(customArea_);
   cg->setContentsMargins(0, 0, 0, 0);
   for (int k = 1; k <= kPickCustomFields; ++k) {
-    auto* t = text(QStringLiteral("Getkeyc%1").arg(k), customFieldLabel(k), 20, customArea_);
+    auto* t = new forms::LabeledText(customFieldLabel(k), {}, customArea_);
+    t->setObjectName(QStringLiteral("Getkeyc%1").arg(k));
+    t->box()->setMaxLength(20);
     t->setVisible(false);
     custom_[k - 1] = t;
   }

@@ -2,6 +2,7 @@
 
 #include <QHBoxLayout>
 
+#include "forms/framework/formlayout.h"
 #include "forms/framework/pickers.h"
 #include "frame/globals.h"
 #include "frame/msgbox.h"
@@ -26,37 +27,28 @@ constexpr int kCodeWidth = 20;
 
 PbomScreen::PbomScreen(const QString& prodno, QWidget* parent)
     : FormSet(QStringLiteral("pbom"), QStringLiteral("貨品組立資料列印"), parent) {
-  code_ = new LabeledText(QStringLiteral("成品代號"), {}, this);
-  code_->setObjectName(QStringLiteral("getkey1"));
-  code_->box()->setAlwaysClosed(true);
+  const QString tip = QStringLiteral("按此鈕可查詢貨品資料");
+  FormLayout form;
+  form.sections = {
+      Section{{},
+              {{Field::text(QStringLiteral("getkey1"), QStringLiteral("成品代號"), {}, kCodeWidth + 4)
+                    .shownOnly()
+                    .button({QStringLiteral("Command1"), QStringLiteral("..."), tip, tip,
+                             [this] {
+                               const QString g = searchGoods(this);
+                               if (!g.trimmed().isEmpty()) code_->box()->setText(g);
+                             }})},
+               {Field::optionGroup(QStringLiteral("opkey1"), QStringLiteral("資料型態"), {},
+                                   {QStringLiteral("單階"), QStringLiteral("多階"), QStringLiteral("尾階")})},
+               {Field::check(QStringLiteral("chkbox1"), QStringLiteral("顯示成本"), {})}}}};
+  FormBuilder builder(this);
+  builder.build(form);
+  code_ = builder.get<LabeledText>(QStringLiteral("getkey1"));
   code_->box()->setText(prodno);
-  code_->box()->setMinimumWidth(code_->box()->fontMetrics().averageCharWidth() * 24);
-  auto* search = new CommandButton(QStringLiteral("..."), this);
-  search->setObjectName(QStringLiteral("Command1"));
-  search->setToolTip(QStringLiteral("按此鈕可查詢貨品資料"));
-  search->setAccessibleName(QStringLiteral("按此鈕可查詢貨品資料"));
-  search->setFixedWidth(search->fontMetrics().horizontalAdvance(QStringLiteral("....")) + 16);
-  connect(search, &QPushButton::clicked, this, [this] {
-    const QString g = searchGoods(this);
-    if (!g.trimmed().isEmpty()) code_->box()->setText(g);
-  });
-  auto* row = new QWidget(this);
-  auto* rl = new QHBoxLayout(row);
-  rl->setContentsMargins(0, 0, 0, 0);
-  rl->addWidget(code_);
-  rl->addWidget(search);
-  rl->addStretch(1);
-  addField(row);
-  type_ = new OptionGroup({QStringLiteral("單階"), QStringLiteral("多階"), QStringLiteral("尾階")}, {}, this);
-  type_->setObjectName(QStringLiteral("opkey1"));
-  type_->setTitle(QStringLiteral("資料型態"));
-  type_->setAccessibleName(QStringLiteral("資料型態"));
+  type_ = builder.get<OptionGroup>(QStringLiteral("opkey1"));
   type_->setValue(1);
-  addField(type_);
-  cost_ = new CheckBox(QStringLiteral("顯示成本"), {}, this);
-  cost_->setObjectName(QStringLiteral("chkbox1"));
+  cost_ = builder.get<CheckBox>(QStringLiteral("chkbox1"));
   cost_->setChecked(false);
-  addField(cost_);
   panel_ = new PrintPanel(this);
   panel_->setObjectName(QStringLiteral("prtseter1"));
   body()->addWidget(panel_);

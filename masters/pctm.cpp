@@ -1,11 +1,12 @@
 #include "masters/pctm.h"
 
 #include <QApplication>
-#include <QHBoxLayout>
 #include <QRadioButton>
+#include <QVBoxLayout>
 #include <algorithm>
 
 #include "forms/framework/binding.h"
+#include "forms/framework/formlayout.h"
 #include "forms/framework/pickers.h"
 #include "frame/globals.h"
 #include "frame/msgbox.h"
@@ -37,14 +38,6 @@ void searchInto(KeyBox* box, FormSet* form) {
     if (!code.trimmed().isEmpty()) box->setText(code);
   };
   box->setToolTip(QStringLiteral("按滑鼠二下可瀏覽資料,按滑鼠右鍵可查詢客戶資料"));
-}
-
-LabeledText* freeText(FormSet* form, const QString& name, const QString& caption, int width) {
-  auto* t = new LabeledText(caption, {}, form);
-  t->setObjectName(name);
-  t->box()->setAccessibleName(caption);
-  t->box()->setMinimumWidth(t->box()->fontMetrics().averageCharWidth() * width);
-  return t;
 }
 
 }  // namespace
@@ -167,8 +160,8 @@ bool startWithOpenerRights(FormSet* s) {
 // ---- the screen
 
 PctmScreen::PctmScreen(QWidget* parent) : FormSet(QLatin1String(kName), QStringLiteral("客戶基本資料列印"), parent) {
-  const int cw = fontMetrics().averageCharWidth();
   range_ = new CodeRangePicker(this);
+  range_->setObjectName(QStringLiteral("range1"));
   range_->setCaption(QStringLiteral("客戶代號 從"));
   range_->label2()->setCaption(QStringLiteral("至"));
   range_->setLookup(KeyLookup::customer());
@@ -177,80 +170,55 @@ PctmScreen::PctmScreen(QWidget* parent) : FormSet(QLatin1String(kName), QStringL
   range_->endBox()->setAccessibleName(QStringLiteral("至"));
   for (KeyBox* b : {static_cast<KeyBox*>(range_->beginBox()), static_cast<KeyBox*>(range_->endBox())}) {
     searchInto(b, this);
-    b->setMinimumWidth(cw * 12);
+    b->setFixedWidth(FormBuilder::boxWidth(fontMetrics(), kCodeWidth + 2));
   }
-  auto* rangeRow = new QWidget(this);
-  auto* rr = new QHBoxLayout(rangeRow);
-  rr->setContentsMargins(0, 0, 0, 0);
-  rr->addWidget(range_);
-  auto* hint1 = new Label(QStringLiteral("(空白表全部)"), rangeRow);
-  hint1->setObjectName(QStringLiteral("Label7"));
-  rr->addWidget(hint1);
-  rr->addStretch(1);
-  addField(rangeRow, 0, 0, 1, 2);
-
-  address_ = freeText(this, QStringLiteral("Text1"), QStringLiteral("地        址"), 40);
-  addField(address_, 1, 0, 1, 2);
-  auto* areaRow = new QWidget(this);
-  auto* ar = new QHBoxLayout(areaRow);
-  ar->setContentsMargins(0, 0, 0, 0);
-  area_ = freeText(this, QStringLiteral("Text2"), QStringLiteral("區  域  別"), 30);
-  area_->setParent(areaRow);
-  ar->addWidget(area_);
-  auto* areaHint = new Label(QStringLiteral("(以','分隔,如:A01,A02)"), areaRow);
-  areaHint->setObjectName(QStringLiteral("Label8"));
-  ar->addWidget(areaHint);
-  ar->addStretch(1);
-  addField(areaRow, 2, 0, 1, 2);
-
-  auto combo = [&](const QString& name, const QString& caption, int row) {
-    auto* w = new QWidget(this);
-    auto* l = new QHBoxLayout(w);
-    l->setContentsMargins(0, 0, 0, 0);
-    auto* lab = new Label(caption, w);
-    auto* c = new ComboBox({}, w);
-    c->setObjectName(name);
-    c->setEditable(true);
-    c->setAccessibleName(caption);
-    c->setMinimumWidth(cw * 24);
-    l->addWidget(lab);
-    l->addWidget(c);
-    l->addStretch(1);
-    addField(w, row, 0, 1, 2);
-    return c;
+  const QString all = QStringLiteral("(空白表全部)");
+  auto text = [](const char* name, const QString& caption, int width) {
+    return Field::text(QLatin1String(name), caption, {}, width);
   };
-  category_ = combo(QStringLiteral("Combo1"), QStringLiteral("類        別"), 3);
-  sales_ = combo(QStringLiteral("Combo2"), QStringLiteral("業務代號"), 4);
-  auto* hint2 = new Label(QStringLiteral("(空白表全部)"), this);
-  hint2->setObjectName(QStringLiteral("Label9"));
-  addField(hint2, 5, 0);
-
-  for (int i = 0; i < 5; ++i) {
-    const auto f = setting::customField(setting::FieldOwner::Customer, i + 1);
-    custom_[i] = freeText(this, QStringLiteral("Text%1").arg(i + 3), f.label, 20);
-    custom_[i]->setVisible(f.shown);
-    addField(custom_[i], 6 + i / 2, i % 2);
+  auto combo = [](const char* name, const char* caption) {
+    return Field::combo(QLatin1String(name), QString::fromUtf8(caption), {}, {}, {}, 24);
+  };
+  Section fields;
+  fields.rows = {
+      {Field::control(range_).captionedBy(range_->label1()).with(Field::note(all, QStringLiteral("Label7"))).spans(2)},
+      {text("Text1", QStringLiteral("地        址"), 40).spans(2)},
+      {text("Text2", QStringLiteral("區  域  別"), 30)
+           .with(Field::note(QStringLiteral("(以','分隔,如:A01,A02)"), QStringLiteral("Label8")))
+           .spans(2)},
+      {combo("Combo1", "類        別").with(Field::note(all, QStringLiteral("Label9")))},
+      {combo("Combo2", "業務代號")},
+  };
+  for (int i = 0; i < 5; i += 2) {
+    Row r;
+    for (int k = i; k < std::min(i + 2, 5); ++k)
+      r << text(QStringLiteral("Text%1").arg(k + 3).toLatin1().constData(),
+                setting::customField(setting::FieldOwner::Customer, k + 1).label, kCustomWidth);
+    fields.rows << r;
   }
-
-  auto* choices = new QWidget(this);
-  auto* cl = new QHBoxLayout(choices);
-  cl->setContentsMargins(0, 0, 0, 0);
-  layout_ = new OptionGroup({QStringLiteral("一 般"), QStringLiteral("地 址"), QStringLiteral("區域別")}, {}, choices);
-  layout_->setObjectName(QStringLiteral("opkey1"));
-  layout_->setTitle(QStringLiteral("列印方式"));
-  layout_->setAccessibleName(QStringLiteral("列印方式"));
+  fields.rows << Row{Field::optionGroup(QStringLiteral("opkey1"), QStringLiteral("列印方式"), {},
+                                        {QStringLiteral("一 般"), QStringLiteral("地 址"), QStringLiteral("區域別")})
+                         .spans(2)};
+  fields.rows << Row{Field::optionGroup(QStringLiteral("opkey2"), QStringLiteral("排序方式"), {},
+                                        {QStringLiteral("代號"), QStringLiteral("公司地址"), QStringLiteral("發票地址"),
+                                         QStringLiteral("送貨1"), QStringLiteral("區域別")})
+                         .spans(2)};
+  FormLayout form;
+  form.sections = {fields};
+  FormBuilder builder(this);
+  builder.build(form);
+  address_ = builder.get<LabeledText>(QStringLiteral("Text1"));
+  area_ = builder.get<LabeledText>(QStringLiteral("Text2"));
+  category_ = builder.get<ComboBox>(QStringLiteral("Combo1"));
+  sales_ = builder.get<ComboBox>(QStringLiteral("Combo2"));
+  for (int i = 0; i < 5; ++i) {
+    custom_[i] = builder.get<LabeledText>(QStringLiteral("Text%1").arg(i + 3));
+    custom_[i]->setVisible(setting::customField(setting::FieldOwner::Customer, i + 1).shown);
+  }
+  layout_ = builder.get<OptionGroup>(QStringLiteral("opkey1"));
+  sort_ = builder.get<OptionGroup>(QStringLiteral("opkey2"));
   layout_->setValue(1);
-  sort_ = new OptionGroup({QStringLiteral("代號"), QStringLiteral("公司地址"), QStringLiteral("發票地址"),
-                           QStringLiteral("送貨1"), QStringLiteral("區域別")},
-                          {}, choices);
-  sort_->setObjectName(QStringLiteral("opkey2"));
-  sort_->setTitle(QStringLiteral("排序方式"));
-  sort_->setAccessibleName(QStringLiteral("排序方式"));
   sort_->setValue(1);
-  cl->addWidget(layout_);
-  cl->addWidget(sort_);
-  cl->addStretch(1);
-  addField(choices, 9, 0, 1, 2);
   connect(layout_, &OptionGroup::valueChanged, this, [this](int v) { layoutChosen(v); });
 
   panel_ = new PrintPanel(this);

@@ -7,10 +7,12 @@
 #include <QRegularExpression>
 #include <QVBoxLayout>
 
+#include "forms/framework/formlayout.h"
 #include "forms/framework/pickers.h"
 #include "frame/msgbox.h"
 #include "frame/reportout.h"
 #include "frame/screens.h"
+#include "masters/masternames.h"
 #include "platform/db/cursor.h"
 #include "platform/db/schema.h"
 #include "platform/db/values.h"
@@ -31,20 +33,6 @@ db::Decimal leadingNumber(const QString& text) {
   static const QRegularExpression re(QStringLiteral("^\\s*([-+]?(\\d+(\\.\\d*)?|\\.\\d+))"));
   const auto m = re.match(text);
   return m.hasMatch() ? db::Decimal::fromString(m.captured(1)) : db::Decimal(0);
-}
-
-Label* label(QWidget* parent, const char* name, const QString& caption) {
-  auto* l = new Label(caption, parent);
-  l->setObjectName(QLatin1String(name));
-  return l;
-}
-
-TextBox* box(QWidget* parent, const char* name, const QString& caption, int chars) {
-  auto* b = new TextBox(parent);
-  b->setObjectName(QLatin1String(name));
-  b->setAccessibleName(caption);
-  b->setMaxLength(chars);
-  return b;
 }
 
 // A code box of the range: the goods search dialog on a right-click.
@@ -69,10 +57,8 @@ PGoodsScreen::PGoodsScreen(QWidget* parent)
 bool PGoodsScreen::setup() { return true; }
 
 void PGoodsScreen::build() {
-  QGridLayout* g = fieldGrid();
-  int row = 0;
-
   codes_ = new CodeRangePicker(this);
+  codes_->setObjectName(QStringLiteral("range1"));
   KeyLookup goods;
   goods.showForm = QStringLiteral("seekgood");
   goods.showSelect = QStringLiteral("goods");
@@ -84,25 +70,11 @@ void PGoodsScreen::build() {
   codes_->endDispValue = 2;
   for (BareKeyField* b : {codes_->beginBox(), codes_->endBox()}) {
     b->setMaxLength(20);
-    b->setMinimumWidth(b->fontMetrics().averageCharWidth() * 20 + 12);
+    b->setFixedWidth(FormBuilder::boxWidth(fontMetrics(), 20));
     goodsSearchOnRightClick(b);
   }
-  g->addWidget(codes_, row++, 0, 1, 4, Qt::AlignLeft);
-
-  g->addWidget(label(this, "Slabel3", QStringLiteral("貨品類別")), row, 0);
-  kind_ = new ComboBox({}, this);
-  kind_->setObjectName(QStringLiteral("combo1"));
-  kind_->setAccessibleName(QStringLiteral("貨品類別"));
-  kind_->setEditable(true);
-  kind_->setMinimumWidth(kind_->fontMetrics().averageCharWidth() * 25 + 30);
-  g->addWidget(kind_, row++, 1, 1, 2, Qt::AlignLeft);
-
-  g->addWidget(label(this, "Slabel4", QStringLiteral("存放位置")), row, 0);
-  stocks_ = box(this, "Stextbox1", QStringLiteral("存放位置"), 40);
-  g->addWidget(stocks_, row, 1, 1, 2);
-  g->addWidget(label(this, "Slabel5", QStringLiteral("(空白表全部)")), row++, 3);
-
   dates_ = new RangePicker(this);
+  dates_->setObjectName(QStringLiteral("range2"));
   dates_->setCaption(QStringLiteral("建檔日期 從"));
   if (const db::TableDef* t = db::Registry::instance().table(QStringLiteral("goods"))) {
     const db::FieldDef* d = t->field(QStringLiteral("datadate"));
@@ -113,89 +85,93 @@ void PGoodsScreen::build() {
   }
   dates_->beginFill.dispValue = 0;
   dates_->endFill = RangeFill{2, QStringLiteral("datadate"), QStringLiteral("goods")};
-  g->addWidget(dates_, row++, 0, 1, 4, Qt::AlignLeft);
-
-  g->addWidget(label(this, "Slabel6", QStringLiteral("標準售價")), row, 0);
-  auto* prices = new QHBoxLayout;
-  priceFrom_ = box(this, "Stextbox2", QStringLiteral("標準售價 從"), 14);
-  priceTo_ = box(this, "Stextbox3", QStringLiteral("標準售價 至"), 14);
-  for (TextBox* b : {priceFrom_, priceTo_}) {
-    b->setAlignment(Qt::AlignRight);
-    b->setText(QStringLiteral("0"));
-    b->setMinimumWidth(b->fontMetrics().averageCharWidth() * 14 + 12);
-  }
-  prices->addWidget(label(this, "Slabel7", QStringLiteral("從")));
-  prices->addWidget(priceFrom_);
-  prices->addWidget(label(this, "Slabel8", QStringLiteral("至")));
-  prices->addWidget(priceTo_);
-  prices->addStretch(1);
-  g->addLayout(prices, row++, 1, 1, 3);
-
-  sup_ = new KeyField(QStringLiteral("主供應商"), {}, this);
-  sup_->setObjectName(QStringLiteral("fgetkey1"));
-  KeyLookup sup;
-  sup.showForm = QStringLiteral("seeksup");
-  sup.showSelect = QStringLiteral("sup");
-  sup.showOrder = QStringLiteral("supn");
-  sup.showKey = QStringLiteral("supno");
-  sup_->lookup() = sup;
-  sup_->box()->setMaxLength(10);
-  sup_->box()->setMinimumWidth(sup_->box()->fontMetrics().averageCharWidth() * 10 + 12);
-  auto* more = new CommandButton(QStringLiteral("..."), this);
-  more->setObjectName(QStringLiteral("Scmdbtn1"));
-  more->setAccessibleName(QStringLiteral("查詢廠商"));
-  more->setToolTip(QStringLiteral("按右鍵由報價單抓取資料"));
-  more->setFixedWidth(more->fontMetrics().horizontalAdvance(QStringLiteral("...")) + 16);
-  supName_ = box(this, "Stextbox4", QStringLiteral("廠商名稱"), 50);
-  supName_->setAlwaysClosed(true);
-  supName_->setReadOnly(true);
-  auto* supRow = new QHBoxLayout;
-  supRow->addWidget(sup_);
-  supRow->addWidget(more);
-  supRow->addWidget(label(this, "Slabel9", QStringLiteral("廠商名稱")));
-  supRow->addWidget(supName_, 1);
-  g->addLayout(supRow, row++, 0, 1, 4);
-  connect(sup_->box(), &QLineEdit::textChanged, this, &PGoodsScreen::showSupplierName);
-  connect(more, &QPushButton::clicked, this, &PGoodsScreen::searchSupplier);
-
-  auto textRow = [&](const char* name, const QString& caption) {
-    auto* t = new LabeledText(caption, {}, this);
-    t->setObjectName(QLatin1String(name));
-    t->box()->setMaxLength(40);
-    t->box()->setMinimumWidth(t->box()->fontMetrics().averageCharWidth() * 40 + 12);
-    g->addWidget(t, row++, 0, 1, 4, Qt::AlignLeft);
-    return t;
-  };
-  spec_ = textRow("getkey1", QStringLiteral("貨品規格"));
-  model_ = textRow("getkey2", QStringLiteral("貨品廠牌"));
-  size1_ = textRow("getkey3", QStringLiteral("貨品型別"));
-  goodname_ = textRow("getkey4", QStringLiteral("貨品名稱"));
-  desc2_ = textRow("getkey5", QStringLiteral("貨品描述"));
 
   // The choices beside the fields.
-  auto* side = new QVBoxLayout;
-  stopped_ = new OptionGroup({QStringLiteral("全部"), QStringLiteral("排除"), QStringLiteral("印停產")}, {}, this);
+  auto* side = new QWidget(this);
+  side->setObjectName(QStringLiteral("choices"));
+  auto* sl = new QVBoxLayout(side);
+  sl->setContentsMargins(0, 0, 0, 0);
+  stopped_ = new OptionGroup({QStringLiteral("全部"), QStringLiteral("排除"), QStringLiteral("印停產")}, {}, side);
   stopped_->setObjectName(QStringLiteral("opkey1"));
   stopped_->setTitle(QStringLiteral("停產"));
   stopped_->setAccessibleName(QStringLiteral("停產"));
-  combo_ = new OptionGroup({QStringLiteral("全部"), QStringLiteral("排除"), QStringLiteral("印組合")}, {}, this);
+  combo_ = new OptionGroup({QStringLiteral("全部"), QStringLiteral("排除"), QStringLiteral("印組合")}, {}, side);
   combo_->setObjectName(QStringLiteral("opkey2"));
   combo_->setTitle(QStringLiteral("組合"));
   combo_->setAccessibleName(QStringLiteral("組合"));
   QStringList options;
   for (const GoodsListLayout& l : goodsListLayouts()) options << l.option;
-  layout_ = new OptionGroup(options, {}, this);
+  layout_ = new OptionGroup(options, {}, side);
   layout_->setObjectName(QStringLiteral("opkey3"));
   layout_->setTitle(QStringLiteral("報表類型"));
   layout_->setAccessibleName(QStringLiteral("報表類型"));
   layout_->arrange(2);
   for (OptionGroup* o : {stopped_, combo_, layout_}) {
     o->setValue(1);
-    side->addWidget(o);
+    sl->addWidget(o);
   }
-  side->addStretch(1);
-  g->addLayout(side, 0, 4, row, 1);
-  g->setColumnStretch(3, 1);
+  sl->addStretch(1);
+
+  auto box = [](const char* name, const QString& caption, int width) {
+    return Field::box(QLatin1String(name), caption, {}, width);
+  };
+  auto text = [](const char* name, const char* caption) {
+    return Field::text(QLatin1String(name), QString::fromUtf8(caption), {}, 40);
+  };
+  KeyLookup sup;
+  sup.showForm = QStringLiteral("seeksup");
+  sup.showSelect = QStringLiteral("sup");
+  sup.showOrder = QStringLiteral("supn");
+  sup.showKey = QStringLiteral("supno");
+  Section fields;
+  fields.rows = {
+      {Field::control(codes_).captionedBy(codes_->label1()), Field::control(side).tall(11)},
+      {Field::combo(QStringLiteral("combo1"), QStringLiteral("貨品類別"), {}, {}, {}, 25)},
+      {box("Stextbox1", QStringLiteral("存放位置"), 40)
+           .labelled(QStringLiteral("存放位置"))
+           .with(Field::note(QStringLiteral("(空白表全部)"), QStringLiteral("Slabel5")))},
+      {Field::control(dates_).captionedBy(dates_->label1())},
+      {box("Stextbox2", QStringLiteral("標準售價 從"), 14)
+           .labelled(QStringLiteral("標準售價 從"))
+           .with(Field::note(QStringLiteral("至"), QStringLiteral("Slabel8")))
+           .with(box("Stextbox3", QStringLiteral("標準售價 至"), 14))},
+      {Field::key(QStringLiteral("fgetkey1"), QStringLiteral("主供應商"), {}, sup, 10)
+           .button({QStringLiteral("Scmdbtn1"), QStringLiteral("..."), QStringLiteral("按右鍵由報價單抓取資料"),
+                    QStringLiteral("查詢廠商"), [this] { searchSupplier(); }})
+           .with(Field::note(QStringLiteral("廠商名稱"), QStringLiteral("Slabel9")))
+           .with(box("Stextbox4", QStringLiteral("廠商名稱"), 30).shownOnly())},
+      {text("getkey1", "貨品規格")},
+      {text("getkey2", "貨品廠牌")},
+      {text("getkey3", "貨品型別")},
+      {text("getkey4", "貨品名稱")},
+      {text("getkey5", "貨品描述")},
+  };
+  FormLayout form;
+  form.sections = {fields};
+  FormBuilder builder(this);
+  builder.build(form);
+  kind_ = builder.get<ComboBox>(QStringLiteral("combo1"));
+  stocks_ = builder.get<TextBox>(QStringLiteral("Stextbox1"));
+  stocks_->setMaxLength(40);
+  priceFrom_ = builder.get<TextBox>(QStringLiteral("Stextbox2"));
+  priceTo_ = builder.get<TextBox>(QStringLiteral("Stextbox3"));
+  for (TextBox* b : {priceFrom_, priceTo_}) {
+    b->setMaxLength(14);
+    b->setAlignment(Qt::AlignRight);
+    b->setText(QStringLiteral("0"));
+  }
+  sup_ = builder.get<KeyField>(QStringLiteral("fgetkey1"));
+  sup_->box()->setMaxLength(10);
+  supName_ = builder.get<TextBox>(QStringLiteral("Stextbox4"));
+  supName_->setMaxLength(50);
+  supName_->setReadOnly(true);
+  connect(sup_->box(), &QLineEdit::textChanged, this, &PGoodsScreen::showSupplierName);
+  spec_ = builder.get<LabeledText>(QStringLiteral("getkey1"));
+  model_ = builder.get<LabeledText>(QStringLiteral("getkey2"));
+  size1_ = builder.get<LabeledText>(QStringLiteral("getkey3"));
+  goodname_ = builder.get<LabeledText>(QStringLiteral("getkey4"));
+  desc2_ = builder.get<LabeledText>(QStringLiteral("getkey5"));
+  for (LabeledText* t : {spec_, model_, size1_, goodname_, desc2_}) t->box()->setMaxLength(40);
 
   panel_ = new PrintPanel(this);
   panel_->setObjectName(QStringLiteral("prtseter1"));
@@ -205,26 +181,13 @@ void PGoodsScreen::build() {
 
 void PGoodsScreen::created() {
   setCondFlag(EditState::Edit);
-  // The categories in stored order.
-  QString err;
-  QStringList kinds{QString()};
-  if (auto k = db::Cursor::openTable(database(), QStringLiteral("kind"), db::Buffering::Row, &err))
-    for (bool more = k->first(); more; more = k->next()) kinds << text::rtrim(k->text(QStringLiteral("kindno")));
-  else qWarning("pgoods: %s", qPrintable(err));
-  kind_->setItems(kinds);
+  kind_->setItems(MasterNames(database()).goodsKinds());
   kind_->setCurrentIndex(0);
   kind_->setEditText(QString());
 }
 
 void PGoodsScreen::showSupplierName() {
-  const QString code = sup_->box()->text().trimmed();
-  QString name;
-  if (!code.isEmpty()) {
-    QString err;
-    auto c = db::Cursor::openByKey(database(), QStringLiteral("sup"), QStringLiteral("supno"), code, &err);
-    if (c && c->first()) name = text::rtrim(c->text(QStringLiteral("supname")));
-  }
-  supName_->setText(name);
+  supName_->setText(text::rtrim(MasterNames(database()).supplierName(sup_->box()->text())));
 }
 
 void PGoodsScreen::searchSupplier() {

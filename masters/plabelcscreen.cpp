@@ -9,12 +9,14 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "forms/framework/formlayout.h"
 #include "forms/framework/pickers.h"
 #include "frame/globals.h"
 #include "frame/msgbox.h"
 #include "frame/reportout.h"
 #include "frame/settingscatalog.h"
 #include "frame/workspace.h"
+#include "masters/masternames.h"
 #include "platform/db/database.h"
 #include "platform/report/value.h"
 #include "platform/text/big5.h"
@@ -32,14 +34,6 @@ const QString kListAlias = QStringLiteral("plabel_w");
 enum EditorColumn { CodeCol, NameCol, CopiesCol, AddressCol, ContactCol };
 
 const char* const kAddressFields[] = {"addressc", "addressr", "addresss", "addresss2", "addresss3"};
-
-LabeledText* freeText(QWidget* parent, const QString& name, const QString& caption, int width) {
-  auto* t = new LabeledText(caption, {}, parent);
-  t->setObjectName(name);
-  t->box()->setAccessibleName(caption);
-  t->box()->setMinimumWidth(t->box()->fontMetrics().averageCharWidth() * width);
-  return t;
-}
 
 // The editor's cells go through the dialog, which applies the code and address rules.
 class LabelDelegate : public QStyledItemDelegate {
@@ -249,13 +243,9 @@ void PlabbrocDialog::addressPad(int row) {
 
 PlabelcScreen::PlabelcScreen(QWidget* parent)
     : FormSet(QLatin1String(kName), QStringLiteral("客戶郵寄標籤列印"), parent) {
-  const int cw = fontMetrics().averageCharWidth();
-  auto* top = new QWidget(this);
-  auto* tl = new QHBoxLayout(top);
-  tl->setContentsMargins(0, 0, 0, 0);
   paper_ = new OptionGroup({QStringLiteral("連續標籤紙"), QStringLiteral("A4 標籤紙"), QStringLiteral("自定標籤"),
                             QStringLiteral("制式標籤"), QStringLiteral("大宗郵件")},
-                           {}, top);
+                           {}, this);
   paper_->setObjectName(QStringLiteral("opkey1"));
   paper_->setTitle(QStringLiteral("紙張格式"));
   paper_->setAccessibleName(QStringLiteral("紙張格式"));
@@ -274,32 +264,13 @@ PlabelcScreen::PlabelcScreen(QWidget* parent)
   }
   addrChoice_ = new OptionGroup({QStringLiteral("公司地址"), QStringLiteral("發票地址"), QStringLiteral("送貨一"),
                                  QStringLiteral("送貨二"), QStringLiteral("送貨三")},
-                                {}, top);
+                                {}, this);
   addrChoice_->setObjectName(QStringLiteral("opkey2"));
   addrChoice_->setTitle(QStringLiteral("地址選擇"));
   addrChoice_->setAccessibleName(QStringLiteral("地址選擇"));
   addrChoice_->setValue(1);
-  tl->addWidget(paper_);
-  tl->addWidget(addrChoice_);
-  tl->addStretch(1);
-  addField(top, 0, 0, 1, 2);
-
-  address_ = freeText(this, QStringLiteral("Text1"), QStringLiteral("地        址"), 40);
-  addField(address_, 1, 0, 1, 2);
-  auto* catRow = new QWidget(this);
-  auto* cr = new QHBoxLayout(catRow);
-  cr->setContentsMargins(0, 0, 0, 0);
-  cr->addWidget(new Label(QStringLiteral("類別"), catRow));
-  category_ = new ComboBox({}, catRow);
-  category_->setObjectName(QStringLiteral("Combo1"));
-  category_->setEditable(true);
-  category_->setAccessibleName(QStringLiteral("類別"));
-  category_->setMinimumWidth(cw * 24);
-  cr->addWidget(category_);
-  cr->addStretch(1);
-  addField(catRow, 2, 0, 1, 2);
-
   range_ = new CodeRangePicker(this);
+  range_->setObjectName(QStringLiteral("range1"));
   range_->setCaption(QStringLiteral("客戶代號 從"));
   range_->label2()->setCaption(QStringLiteral("至"));
   range_->setLookup(KeyLookup::customer());
@@ -307,7 +278,7 @@ PlabelcScreen::PlabelcScreen(QWidget* parent)
   range_->endDispValue = 2;
   range_->endBox()->setAccessibleName(QStringLiteral("至"));
   for (KeyBox* b : {static_cast<KeyBox*>(range_->beginBox()), static_cast<KeyBox*>(range_->endBox())}) {
-    b->setMinimumWidth(cw * 12);
+    b->setFixedWidth(FormBuilder::boxWidth(fontMetrics(), 12));
     b->setToolTip(QStringLiteral("按滑鼠二下可瀏覽資料,按滑鼠右鍵可查詢客戶資料"));
     b->onRightClick = [b, this](const QPoint&) {
       if (!hasPicker(QStringLiteral("ctmsfmt"))) return;
@@ -315,31 +286,40 @@ PlabelcScreen::PlabelcScreen(QWidget* parent)
       if (answer && !isNoShow(*answer) && !answer->toString().trimmed().isEmpty()) b->setText(answer->toString());
     };
   }
-  addField(range_, 3, 0, 1, 2);
-
-  auto* tradeRow = new QWidget(this);
-  auto* trl = new QHBoxLayout(tradeRow);
-  trl->setContentsMargins(0, 0, 0, 0);
-  traded_ = new CheckBox(QStringLiteral("交易客戶"), {}, tradeRow);
-  traded_->setObjectName(QStringLiteral("Check1"));
-  traded_->setAccessibleName(QStringLiteral("交易客戶"));
-  period_ = new RangePicker(tradeRow);
+  period_ = new RangePicker(this);
+  period_->setObjectName(QStringLiteral("period1"));
   period_->setCaption(QStringLiteral("銷貨期間 從"));
   period_->label2()->setCaption(QStringLiteral("至"));
   period_->endBox()->setAccessibleName(QStringLiteral("至"));
   period_->beginFill = {1, QStringLiteral("tradedate"), QStringLiteral("outp")};
   period_->endFill = {2, QStringLiteral("tradedate"), QStringLiteral("outp")};
-  trl->addWidget(traded_);
-  trl->addWidget(period_);
-  trl->addStretch(1);
-  addField(tradeRow, 4, 0, 1, 2);
-  connect(traded_, &QCheckBox::toggled, this, [this](bool on) { tradedToggled(on); });
 
+  Section fields;
+  fields.rows = {
+      {Field::control(paper_).spans(2).with(Field::control(addrChoice_))},
+      {Field::text(QStringLiteral("Text1"), QStringLiteral("地        址"), {}, 40).spans(2)},
+      {Field::combo(QStringLiteral("Combo1"), QStringLiteral("類別"), {}, {}, {}, 24)},
+      {Field::control(range_).captionedBy(range_->label1()).spans(2)},
+      {Field::check(QStringLiteral("Check1"), QStringLiteral("交易客戶"), {}).with(Field::control(period_)).spans(2)},
+  };
+  for (int i = 0; i < 5; i += 2) {
+    Row r;
+    for (int k = i; k < std::min(i + 2, 5); ++k)
+      r << Field::text(QStringLiteral("Text%1").arg(k + 2),
+                       setting::customField(setting::FieldOwner::Customer, k + 1).label, {}, 20);
+    fields.rows << r;
+  }
+  FormLayout form;
+  form.sections = {fields};
+  FormBuilder builder(this);
+  builder.build(form);
+  address_ = builder.get<LabeledText>(QStringLiteral("Text1"));
+  category_ = builder.get<ComboBox>(QStringLiteral("Combo1"));
+  traded_ = builder.get<CheckBox>(QStringLiteral("Check1"));
+  connect(traded_, &QCheckBox::toggled, this, [this](bool on) { tradedToggled(on); });
   for (int i = 0; i < 5; ++i) {
-    const auto f = setting::customField(setting::FieldOwner::Customer, i + 1);
-    custom_[i] = freeText(this, QStringLiteral("Text%1").arg(i + 2), f.label, 20);
-    custom_[i]->setVisible(f.shown);
-    addField(custom_[i], 5 + i / 2, i % 2);
+    custom_[i] = builder.get<LabeledText>(QStringLiteral("Text%1").arg(i + 2));
+    custom_[i]->setVisible(setting::customField(setting::FieldOwner::Customer, i + 1).shown);
   }
 
   panel_ = new PrintPanel(this);
@@ -355,12 +335,7 @@ PlabelcScreen::PlabelcScreen(QWidget* parent)
 PlabelcScreen::~PlabelcScreen() = default;
 
 void PlabelcScreen::created() {
-  QString err;
-  QStringList kinds{QString()};
-  if (auto k = db::Cursor::openTable(database(), QStringLiteral("ctmkind"), db::Buffering::Row, &err, {}, {},
-                                     {QStringLiteral("line_no")}))
-    for (bool ok = k->first(); ok; ok = k->next()) kinds << k->text(QStringLiteral("ctmkname"));
-  category_->setItems(kinds);
+  category_->setItems(MasterNames(database()).customerKinds());
   category_->setCurrentIndex(0);
   range_->fill();
   period_->fill();

@@ -2,9 +2,9 @@
 
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QKeyEvent>
 
 #include "forms/framework/keyfield.h"
+#include "forms/framework/linegrid.h"
 #include "forms/framework/pickers.h"
 #include "frame/lookups.h"
 #include "frame/msgbox.h"
@@ -201,7 +201,9 @@ void ReferenceListScreen::build() {
     connect(view, &QAbstractItemView::doubleClicked, this, [this, lookup](const QModelIndex& idx) {
       if (idx.column() == lookup) lookupCustomer(idx.row());
     });
-    view->installEventFilter(this);
+    forms::addCellKey(
+        view, Qt::Key_F2, [lookup](const QModelIndex& idx) { return idx.isValid() && idx.column() == lookup; },
+        [this](const QModelIndex& idx) { lookupCustomer(idx.row()); });
   }
   const int lineNo = def_.screen == QLatin1String("ctmkind") ? columnOf(QStringLiteral("line_no")) : -1;
   if (lineNo >= 0) {
@@ -217,18 +219,6 @@ void ReferenceListScreen::build() {
 
 void ReferenceListScreen::created() {
   if (def_.startOpen) bar()->startOpen();
-}
-
-bool ReferenceListScreen::eventFilter(QObject* o, QEvent* e) {
-  if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_F2 && lineGrid() &&
-      o == lineGrid()->grid()) {
-    const QModelIndex idx = lineGrid()->grid()->currentIndex();
-    if (idx.isValid() && idx.column() == columnOf(QStringLiteral("ctmno2"))) {
-      lookupCustomer(idx.row());
-      return true;
-    }
-  }
-  return ListScreen::eventFilter(o, e);
 }
 
 namespace {

@@ -61,7 +61,6 @@ class ReferenceListScreen : public forms::ListScreen {
   virtual QString columnMask(const RefColumn& c) const { return c.mask; }
   // The clicked button cell of a row.
   virtual void buttonClicked(int /*row*/, const RefColumn& /*c*/) {}
-  bool eventFilter(QObject* o, QEvent* e) override;
 
  private:
   void lookupCustomer(int row);

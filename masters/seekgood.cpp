@@ -2,10 +2,10 @@
 
 #include <QGuiApplication>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QScreen>
 #include <QVBoxLayout>
 
+#include "forms/framework/linegrid.h"
 #include "forms/framework/pickers.h"
 #include "frame/msgbox.h"
 #include "frame/workspace.h"
@@ -137,7 +137,10 @@ void GoodsSeekWindow::build() {
     if (n < 0) qWarning("seekgood: %s", qPrintable(err));
     return n;
   };
-  grid_->grid()->installEventFilter(this);
+  // F7 takes the code, F8 leaves: on the code column (or before any cell is current).
+  auto codeColumn = [](const QModelIndex& cur) { return !cur.isValid() || cur.column() == 0; };
+  forms::addCellKey(grid_->grid(), Qt::Key_F7, codeColumn, [this](const QModelIndex&) { grid_->pick(); });
+  forms::addCellKey(grid_->grid(), Qt::Key_F8, codeColumn, [this](const QModelIndex&) { grid_->quit(); });
   // Wide enough for every column, the row marks and the scroll bar.
   int width = 90 + grid_->grid()->verticalHeader()->sizeHint().width();
   for (int i = 0; i < m->columnCount(); ++i) width += grid_->grid()->columnWidth(i);
@@ -147,23 +150,6 @@ void GoodsSeekWindow::build() {
   const QFontMetrics fm(font());
   move(area.topLeft() + QPoint(col_ * fm.averageCharWidth(), row_ * fm.height()));
   grid_->grid()->setFocus();
-}
-
-bool GoodsSeekWindow::eventFilter(QObject* o, QEvent* e) {
-  if (grid_ && o == grid_->grid() && e->type() == QEvent::KeyPress) {
-    const int key = static_cast<QKeyEvent*>(e)->key();
-    const QModelIndex cur = grid_->grid()->currentIndex();
-    const bool codeColumn = !cur.isValid() || cur.column() == 0;
-    if (codeColumn && key == Qt::Key_F7) {
-      grid_->pick();
-      return true;
-    }
-    if (codeColumn && key == Qt::Key_F8) {
-      grid_->quit();
-      return true;
-    }
-  }
-  return FormSet::eventFilter(o, e);
 }
 
 QVariant GoodsSeekWindow::run(const forms::PickRequest& request) {

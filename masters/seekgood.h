@@ -55,7 +55,6 @@ class GoodsSeekWindow : public forms::FormSet {
  protected:
   bool setup() override;
   void build() override;
-  bool eventFilter(QObject* o, QEvent* e) override;
 
  private:
   forms::FormSet* caller_;

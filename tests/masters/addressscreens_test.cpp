@@ -39,6 +39,7 @@ class AddressScreensTest : public RefListsTest {
         EXPECT_EQ(names, expectNames);
       }
       shot(p, "seekcity1");
+      sp::test::expectFitsSmallScreen(p, QStringLiteral("seekcity1_fit"));
       if (row < 0) {
         QTest::mouseClick(p->pickGrid()->quitButton(), Qt::LeftButton);
         return;
@@ -83,6 +84,7 @@ TEST_P(AddressScreensTest, PadComposesAnAddress) {
     for (const char* k : {"1", "2", "號", "之", "3"}) QTest::mouseClick(button(k), Qt::LeftButton);
     EXPECT_EQ(pad->textBox()->cursorPosition(), pad->textBox()->text().size());
     shot(pad, "getaddr");
+    sp::test::expectFitsSmallScreen(pad, QStringLiteral("getaddr_fit"));
     QTest::mouseClick(pad->findChild<QPushButton*>(QStringLiteral("Command1")), Qt::LeftButton);
   });
   forms::PickRequest r;

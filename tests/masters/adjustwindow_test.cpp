@@ -9,6 +9,7 @@
 #include "masters/adjustwindow.h"
 #include "masters/endsalesscreen.h"
 #include "masters/pgoodsscreen.h"
+#include "support/fitcheck.h"
 
 using namespace sp;
 using namespace sp::forms;
@@ -43,6 +44,7 @@ class AdjustTest : public GoodsScreens {
   }
   static Step edit(const QString& text) {
     return on("zqedit", [text](QWidget* m) {
+      sp::test::expectFitsSmallScreen(m, QStringLiteral("zqedit"));
       child<QPlainTextEdit>(m, "editor")->setPlainText(text);
       later(child<QAbstractButton>(m, "okbtn"));
     });
@@ -179,6 +181,7 @@ TEST_P(AdjustTest, CustomerWindowsEditTheFileTheirChoicesName) {
     ASSERT_TRUE(part);
     AdjustWindow w(*part, nullptr);
     ASSERT_TRUE(w.start());
+    sp::test::expectFitsSmallScreen(&w, QString::fromLatin1(c.window));
     w.items()->setValue(c.item);
     if (c.second) {
       OptionGroup* second = w.hooks() ? w.hooks() : w.layouts();

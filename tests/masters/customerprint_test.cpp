@@ -368,6 +368,8 @@ TEST_P(CustomerPrintTest, CtmgoodScreenNewListBulkAddCopySaveAndPrint) {
   forms::registerPicker(QStringLiteral("seekgood"),
                         [](const forms::PickRequest&) { return QVariant(QStringLiteral("G2")); });
   s->lineGrid()->grid()->setCurrentIndex(s->lineGrid()->model()->index(1, CtmgoodScreen::GoodsCode));
+  QApplication::setActiveWindow(s);
+  s->lineGrid()->grid()->setFocus();
   QTest::keyClick(s->lineGrid()->grid(), Qt::Key_F2);
   lines->go(1);
   EXPECT_EQ(lines->text("goodno"), "G2");

@@ -38,6 +38,7 @@
 #include "platform/db/database.h"
 #include "schema/st_builder.h"
 #include "support/fitcheck.h"
+#include "support/screenfixture.h"
 #include "support/testdb.h"
 #include "support/typing.h"
 
@@ -56,55 +57,21 @@ void whenModal(std::function<void(QWidget*)> fn) {
   });
 }
 
-class CustomerScreenTest : public ::testing::TestWithParam<sp::test::Backend> {
+class CustomerScreenTest : public sp::test::ScreenFixture<CustomerScreen> {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(dir_.isValid());
-    frame::setProgramFolder(dir_.path());
-    frame::globals() = frame::Globals{};
-    frame::fillFlagStrings(frame::globals());
-    frame::globals().xtoday = QDate(2026, 12, 27);
-    schema::registerSt();
-    tdb_ = std::make_unique<sp::test::TestDatabase>(GetParam());
-    QString err;
-    auto d = tdb_->connect(&err);
-    ASSERT_TRUE(d) << err.toStdString();
-    db_ = d.get();
-    frame::setDatabase(std::move(d));
-    other_ = tdb_->connect(&err);
-    ASSERT_TRUE(other_) << err.toStdString();
-    for (const char* t :
-         {"ctm", "baseqno", "ctmkseq", "sales", "ctmkind", "outp", "cashin", "preout", "opitem", "goods"})
-      ASSERT_TRUE(db_->createTable(*db_->tableDef(QLatin1String(t)))) << t << db_->lastError().toStdString();
-    frame::setMessageSink([this](const frame::Message& m) {
-      shown.append(m.text);
-      if (answers.empty()) return int(frame::kMsgNo);
-      const int a = answers.front();
-      answers.pop_front();
-      return a;
-    });
+    startProgram(QDate(2026, 12, 27), Record::All);
+    if (HasFatalFailure()) return;
+    connectOther();
+    createTables({"ctm", "baseqno", "ctmkseq", "sales", "ctmkind", "outp", "cashin", "preout", "opitem", "goods"});
     registerMastersScreens();
   }
   void TearDown() override {
-    for (const QString& n : replaced_) forms::unregisterPicker(n);
+    endScreen();
     registerMastersScreens();
-    screen_.reset();
-    frame::setMessageSink({});
-    frame::setDatabase(nullptr);
-    frame::globals() = frame::Globals{};
-    frame::setProgramFolder(QString());
+    stopProgram();
   }
 
-  void add(const char* table, std::initializer_list<std::pair<const char*, QVariant>> values,
-           db::Database* on = nullptr) {
-    QString err;
-    auto c = db::Cursor::openTable(on ? *on : *db_, QLatin1String(table), db::Buffering::Table, &err,
-                                   QStringLiteral("1 = 0"));
-    ASSERT_TRUE(c) << err.toStdString();
-    c->append();
-    for (const auto& [f, v] : values) ASSERT_TRUE(c->setValue(QLatin1String(f), v)) << f;
-    ASSERT_TRUE(c->save(false, &err)) << err.toStdString();
-  }
   std::unique_ptr<db::Cursor> stored(const QString& code) {
     QString err;
     auto c = db::Cursor::openByKey(*db_, QStringLiteral("ctm"), QStringLiteral("ctmno"), code, &err);
@@ -137,54 +104,11 @@ class CustomerScreenTest : public ::testing::TestWithParam<sp::test::Backend> {
     if (s) QApplication::setActiveWindow(s);
     return s;
   }
-  template <class T = QWidget>
-  T* control(const char* name, QWidget* root = nullptr) {
-    T* w = (root ? root : screen_.get())->findChild<T*>(QLatin1String(name));
-    EXPECT_TRUE(w) << name;
-    return w;
-  }
-  QLineEdit* box(const char* name, QWidget* root = nullptr) { return sp::test::fieldBox(control(name, root)); }
-  // Types into a field as a user would, then leaves it.
-  void type(const char* name, const QString& text, QWidget* root = nullptr) {
-    QLineEdit* b = box(name, root);
-    ASSERT_TRUE(b);
-    sp::test::typeInto(b, text);
-  }
-  void press(RecordBar::Button b) { screen_->bar()->click(b); }
-  void press(const char* button, QWidget* root = nullptr) {
-    auto* b = control<QPushButton>(button, root);
-    ASSERT_TRUE(b);
-    ASSERT_TRUE(b->isEnabled()) << button;
-    b->click();
-  }
-  void answerPicker(const QString& name, QVariant answer) {
-    replaced_ << name;
-    forms::registerPicker(name, [this, name, answer](const forms::PickRequest& r) {
-      asked[name] = r.value;
-      return answer;
-    });
-  }
-  void setFlag(int string, int pos, const QString& v, int len = 1) {
-    if (string == 1) ASSERT_TRUE(frame::setmark(pos, len, v));
-    else ASSERT_TRUE(frame::setnmark(QString::number(string % 10), pos, len, v));
-  }
   static void shot(QWidget* w, const char* name) {
     const QByteArray dir = qgetenv("STOREPOS_SHOTS");
     if (dir.isEmpty() || !w) return;
     w->grab().save(QDir(QString::fromLocal8Bit(dir)).filePath(QLatin1String(name) + QStringLiteral(".png")));
   }
-
-  db::Database* db_ = nullptr;
-  std::unique_ptr<db::Database> other_;
-  QStringList shown;
-  std::deque<int> answers;
-  std::map<QString, QVariant> asked;
-  std::unique_ptr<CustomerScreen> screen_;
-
- private:
-  QTemporaryDir dir_;
-  std::unique_ptr<sp::test::TestDatabase> tdb_;
-  QStringList replaced_;
 };
 
 TEST_P(CustomerScreenTest, MenuEntryAndFrontZoneOpenTheScreenWithTheEntrysRights) {
@@ -602,6 +526,7 @@ TEST_P(CustomerScreenTest, AUserAddsACustomerWithItsChecksAndSatelliteWindows) {
     EXPECT_TRUE(shown.contains("統一編號有錯"));
     type("getkey10", QStringLiteral("10458570"), w);
     shot(w, "ctmm");
+    sp::test::expectFitsSmallScreen(w, QStringLiteral("ctmm_fit"));
     press("closebtn", w);
   });
   shown.clear();
@@ -613,6 +538,7 @@ TEST_P(CustomerScreenTest, AUserAddsACustomerWithItsChecksAndSatelliteWindows) {
     EXPECT_FALSE(c2->isHidden());
     EXPECT_EQ(c2->caption(), "自定(C2)");
     type("getkey2", QStringLiteral("VIP"), w);
+    sp::test::expectFitsSmallScreen(w, QStringLiteral("ctmsusr"));
     press("closebtn", w);
   });
   press("cmdudc");
@@ -621,6 +547,7 @@ TEST_P(CustomerScreenTest, AUserAddsACustomerWithItsChecksAndSatelliteWindows) {
     type("getkey3a", QStringLiteral("李四"), w);
     type("getkey3t", QStringLiteral("0911"), w);
     shot(w, "attention");
+    sp::test::expectFitsSmallScreen(w, QStringLiteral("attention_fit"));
     press("closebtn", w);
   });
   press("cmdattention");
@@ -638,6 +565,7 @@ TEST_P(CustomerScreenTest, AUserAddsACustomerWithItsChecksAndSatelliteWindows) {
     press("Scmdbtn1", control<QWidget>("getimage1", w));
     type("Getkey1", longPath, control<QWidget>("getimage2", w));
     shot(w, "ctmpict");
+    sp::test::expectFitsSmallScreen(w, QStringLiteral("ctmpict_fit"));
     press("closebtn", w);
   });
   press("cmdphoto");
@@ -768,6 +696,7 @@ TEST_P(CustomerScreenTest, CopyDialogAndCodeBoxesTakeOnlyStoredCustomers) {
   forms::FormSet caller(QStringLiteral("t"), QStringLiteral("t"));
   CustomerCopyDialog dlg(&caller);
   ASSERT_TRUE(dlg.start());
+  sp::test::expectFitsSmallScreen(&dlg, QStringLiteral("ctmcopy"));
   dlg.ok();
   EXPECT_EQ(dlg.keyValue().toString(), QString(10, QLatin1Char(' '))) << "a blank box: ten blanks";
 }

@@ -172,7 +172,7 @@ class ExchangeTest : public EndSalesTest {
   void exportTo(EndSalesScreen* s, const QString& typed) {
     EndSalesExport w(s);
     ASSERT_TRUE(w.start());
-    w.show();
+    sp::test::expectFitsSmallScreen(&w, QStringLiteral("endsaleso"));
     EXPECT_EQ(w.pathBox()->text(), "C:\\TEMP\\");
     w.pathBox()->setText(typed);
     click(w.okButton());
@@ -180,7 +180,7 @@ class ExchangeTest : public EndSalesTest {
   bool importFrom(EndSalesScreen* s, const QString& typed) {
     EndSalesImport w(s);
     if (!w.start()) return false;
-    w.show();
+    sp::test::expectFitsSmallScreen(&w, QStringLiteral("endsalesi"));
     w.pathBox()->setText(typed);
     click(w.okButton());
     return true;

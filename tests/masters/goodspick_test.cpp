@@ -32,6 +32,7 @@
 #include "platform/db/pattern.h"
 #include "platform/text/big5.h"
 #include "schema/st_builder.h"
+#include "support/fitcheck.h"
 #include "support/testdb.h"
 
 namespace sp::masters {
@@ -162,6 +163,8 @@ TEST_P(GoodsPick, SeekgoodListsFromTheStartAndPicks) {
         w->showGrid()->quitButton()->click();
       } else {
         g->setCurrentIndex(w->showGrid()->model()->index(0, 0));
+        QApplication::setActiveWindow(w);
+        g->setFocus();
         QTest::keyClick(g, Qt::Key_F8);
       }
     });
@@ -194,6 +197,8 @@ TEST_P(GoodsPick, SeekgoodReadsPagesAsTheGridScrolls) {
     while (m->canFetchMore({})) m->fetchMore({});
     all = codes(m);
     w->showGrid()->grid()->setCurrentIndex(m->index(m->rowCount() - 1, 0));
+    QApplication::setActiveWindow(w);
+    w->showGrid()->grid()->setFocus();
     QTest::keyClick(w->showGrid()->grid(), Qt::Key_F7);
   });
   const QVariant answer =
@@ -803,6 +808,7 @@ TEST_P(GoodsPick, BulkLoadsAddUpAndOnlyTickAndQuantityTakeTyping) {
         for (int r = 0; r < d->model()->rowCount(); ++r) out << d->model()->value(r, 1).toString();
         return out;
       };
+      sp::test::expectFitsSmallScreen(d, QStringLiteral("ogoodadd"));
       d->kindFrom()->setEditText("K2");  // with the upper bound K3: K2 and K3
       d->loadButton()->click();
       first = rows();
@@ -886,6 +892,7 @@ TEST_P(GoodsPick, GrossWeightFormula) {
   QString tried, afterBad;
   whenOpen<GrossWeightWindow>([&](GrossWeightWindow* w) {
     EXPECT_EQ(w->resultBox()->text(), "1.5000");
+    sp::test::expectFitsSmallScreen(w, QStringLiteral("getgw"));
     w->formulaBox()->box()->setText("(12.5+0.75)*2");
     w->tryButton()->click();
     tried = w->resultBox()->text();

@@ -1,10 +1,12 @@
 // The goods form's windows: the two code prompts and the windows that edit the form's
 // buffered row, which is saved or reverted with the form.
 #include <QLabel>
+#include <QScrollArea>
 
 #include "forms/framework/seekwindow.h"
 #include "goods_fixture.h"
 #include "masters/goodssatellites.h"
+#include "support/fitcheck.h"
 
 namespace sp::masters::test {
 namespace {
@@ -24,6 +26,7 @@ TEST_P(GoodsWindows, CodePromptsRefuseByTheirRuleAndAnswerTwentyCharacters) {
     ASSERT_TRUE(ref.start());
     ref.show();
     EXPECT_EQ(ref.windowTitle(), "貨品基本拷貝資料輸入");
+    sp::test::expectFitsSmallScreen(&ref, QStringLiteral("goodref"));
     type("fgetkey1", "ZZ", &ref);
     EXPECT_EQ(shown, QStringList{"此資料不在檔內"});
     ref.ok();
@@ -39,6 +42,7 @@ TEST_P(GoodsWindows, CodePromptsRefuseByTheirRuleAndAnswerTwentyCharacters) {
     add.show();
     EXPECT_EQ(add.windowTitle(), "貨品基本資料新增輸入");
     EXPECT_EQ(add.hookName(), "Scr_stdforms");
+    sp::test::expectFitsSmallScreen(&add, QStringLiteral("goodadd"));
     type("fgetkey1", "B01", &add);
     EXPECT_EQ(shown, QStringList{"此編號已存在檔內"});
     type("fgetkey1", "N01", &add);
@@ -76,6 +80,7 @@ TEST_P(GoodsWindows, DealerPricesTypedInTheirWindowAreSavedOrRevertedWithTheRow)
   press(RecordBar::Edit);
   onModal([this](QWidget* w) {
     EXPECT_EQ(w->windowTitle(), "盤商價輸入視窗");
+    sp::test::expectFitsSmallScreen(w, QStringLiteral("moreprice"));
     EXPECT_EQ(control<forms::LabeledText>("getkey7", w)->caption(), "盤商七");
     type("getkey7", "77", w);
     type("getkey1", "5", w);
@@ -123,6 +128,14 @@ TEST_P(GoodsWindows, CustomFieldsShowByTheirFlagsWithTheirCaptions) {
     EXPECT_EQ(box("getkey16", &w)->text(), "半糖");
     EXPECT_EQ(box("getkey16", &w)->isReadOnly(), st == EditState::Browse);
   }
+  // All thirty shown: the window still fits the screen, every field in view.
+  for (int n = 1; n <= 30; ++n) setFlag(n <= 5 ? 2 : 3, n <= 5 ? 219 + n : n <= 15 ? 75 + n : 247 + n, "1");
+  GoodsRowWindow all(GoodsRowWindow::Kind::CustomFields, s);
+  ASSERT_TRUE(all.start());
+  sp::test::expectFitsSmallScreen(&all, QStringLiteral("goodsusr"));
+  auto* fields = all.findChild<QScrollArea*>(QStringLiteral("fieldscroll"));
+  ASSERT_TRUE(fields);
+  EXPECT_GE(fields->viewport()->height(), fields->widget()->height()) << "no field scrolled out of view";
 }
 
 TEST_P(GoodsWindows, MoreDataFillsAnEmptyDateOnEntryAndTheMemoOnlyChangesWhileEditing) {
@@ -135,6 +148,7 @@ TEST_P(GoodsWindows, MoreDataFillsAnEmptyDateOnEntryAndTheMemoOnlyChangesWhileEd
     ASSERT_TRUE(w.start());
     w.show();
     EXPECT_EQ(w.windowTitle(), "貨品基本資料");
+    sp::test::expectFitsSmallScreen(&w, QStringLiteral("goodsn"));
     EXPECT_TRUE(box("getkey9", &w)->text().trimmed().isEmpty());
     box("getkey9", &w)->setFocus();
     QApplication::processEvents();
@@ -145,6 +159,7 @@ TEST_P(GoodsWindows, MoreDataFillsAnEmptyDateOnEntryAndTheMemoOnlyChangesWhileEd
   // In browsing the memo editor only shows, and the row keeps its memo.
   onModal([this](QWidget* w) {
     EXPECT_EQ(w->windowTitle(), "A1 貨品規格說明");
+    sp::test::expectFitsSmallScreen(w, QStringLiteral("editdesc"));
     auto* memo = control<forms::RemarkBox>("edit1", w);
     EXPECT_TRUE(memo->isReadOnly());
     EXPECT_EQ(memo->toPlainText(), "原本");
@@ -172,6 +187,7 @@ TEST_P(GoodsWindows, ListsShowThePreparedRowsAndEveryButtonCloses) {
   int rows = -1;
   onModal([&](QWidget* w) {
     EXPECT_EQ(w->windowTitle(), "分倉庫存查詢");
+    sp::test::expectFitsSmallScreen(w, QStringLiteral("looksqty"));
     auto* grid = w->findChild<forms::PickGrid*>("showgrid1");
     ASSERT_TRUE(grid);
     rows = grid->model()->rowCount();

@@ -5,6 +5,7 @@
 #include "masters/projects.h"
 #include "platform/text/big5.h"
 #include "reflists_fixture.h"
+#include "support/fitcheck.h"
 
 namespace sp::masters::test {
 namespace {
@@ -115,6 +116,7 @@ TEST_P(ProjectsTest, MemoDialogAndRemark) {
     EXPECT_FALSE(d->memoBox()->isReadOnly());
     d->memoBox()->setPlainText(longMemo);
     shot(d, "editcase");
+    sp::test::expectFitsSmallScreen(d, QStringLiteral("editcase_fit"));
     QTest::mouseClick(d->findChild<QPushButton*>(QStringLiteral("Command1")), Qt::LeftButton);
   });
   clickCell(view, 1, memo);

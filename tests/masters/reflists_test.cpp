@@ -160,6 +160,7 @@ TEST_P(RefListsTest, StockTransferCustomerIsLookedUp) {
     s->cursor("stock_v")->setValue("stno", "W2");
     s->lineGrid()->refreshFromData();
     view->setCurrentIndex(view->model()->index(1, code));
+    view->setFocus();
     QTest::keyClick(view, Qt::Key_F2);
     EXPECT_EQ(view->model()->index(1, name).data().toString(), QStringLiteral("大華商行"));
     shown.clear();

@@ -134,6 +134,7 @@ TEST_P(ScreensTest, PosgsetBrowseAndSearchShowThePageChosen) {
   onModal<BrowseWindow>([&](BrowseWindow* w) {
     EXPECT_EQ(w->windowTitle(), "商品目錄設定資料瀏覽");
     shot(w, "lookposgsetbrs");
+    sp::test::expectFitsSmallScreen(w, QStringLiteral("lookposgsetbrs"));
     w->sortBy(1);
     w->snapshot()->first();
     EXPECT_EQ(w->snapshot()->text("thname").trimmed(), "主餐") << "Big5 order of the names";
@@ -153,6 +154,7 @@ TEST_P(ScreensTest, PosgsetBrowseAndSearchShowThePageChosen) {
   // Search: a code that is no page is refused in the box; quitting shows the first page.
   onModal<CodeDialog>([&](CodeDialog* d) {
     EXPECT_EQ(d->windowTitle(), "商品目錄設定查詢視窗");
+    sp::test::expectFitsSmallScreen(d, QStringLiteral("posgsetsearch"));
     typeInto(d->codeField()->box(), "P9");
     d->okButton()->click();
     EXPECT_EQ(shown.value(0), "此資料不在檔內");
@@ -444,6 +446,7 @@ TEST_P(ScreensTest, PbomExplodesTheStoredCombo) {
     ran = true;
     EXPECT_EQ(s->windowTitle(), "貨品組立資料列印");
     EXPECT_EQ(s->codeField()->box()->text().trimmed(), "P");
+    sp::test::expectFitsSmallScreen(s, QStringLiteral("pbom_fit"));
     shot(s, "pbom");
     s->typeChoice()->button(2)->click();
     const QString multi = folder() + "/multi.txt";

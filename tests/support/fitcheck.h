@@ -127,7 +127,8 @@ inline QStringList fitProblems(QWidget* window, QSize screen = QSize(1024, 768))
 inline void expectFitsSmallScreen(QWidget* window, const QString& shot = {}) {
   ASSERT_TRUE(window);
   if (!window->isVisible()) showAt1024(window);
-  QApplication::processEvents();
+  // The layout requests the first show posts are settled before the check and the picture.
+  for (int i = 0; i < 3; ++i) QApplication::processEvents();
   const QStringList problems = fitProblems(window);
   EXPECT_TRUE(problems.isEmpty()) << window->windowTitle().toStdString() << ":\n"
                                   << problems.join(QLatin1Char('\n')).toStdString();
