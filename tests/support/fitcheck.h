@@ -85,7 +85,7 @@ inline QStringList fitProblems(QWidget* window, QSize screen = QSize(1024, 768))
     } else if (auto* b = qobject_cast<QAbstractButton*>(w); b && !b->text().isEmpty()) {
       need = fm.horizontalAdvance(QString(b->text()).remove(QLatin1Char('&')));
       if (!b->icon().isNull()) need += b->iconSize().width() + 4;
-      if (qobject_cast<QPushButton*>(b) || qobject_cast<QToolButton*>(b)) {
+      if (qobject_cast<QPushButton*>(b)) {
         have = b->contentsRect().width() - 2 * b->style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, b) / 2;
       } else if (auto* tb = qobject_cast<QToolButton*>(b)) {
         // A tool button (the calendar's month and year) draws its text across its face.
