@@ -155,7 +155,7 @@ struct Section {
   QString title;  // blank: no heading (the section joins the grid of the one before)
   QList<Row> rows;
   TabFlow tabFlow = TabFlow::ByRows;
-  QString name = {};  // object name of its group box (a titled section), for the hook and the tests
+  QString name = {};     // object name of its group box (a titled section), for the hook and the tests
   bool ownGrid = false;  // untitled, yet on a grid of its own (a table of boxes under the fields)
 };
 
