@@ -352,6 +352,7 @@ TEST_P(GoodsPick, GoodsfmtHitsPatternsAndHostileText) {
           listOpened = true;
           listed = codes(list->showGrid()->model());
           EXPECT_EQ(list->windowTitle(), "貨品資料瀏覽視窗");
+          sp::test::expectFitsSmallScreen(list, QStringLiteral("lookgood"));
           if (c.pick >= 0) {
             list->showGrid()->grid()->setCurrentIndex(list->showGrid()->model()->index(c.pick, 0));
             list->showGrid()->okButton()->click();

@@ -17,6 +17,7 @@
 #include "platform/text/big5.h"
 #include "sales/outpsearch.h"
 #include "sales/settle.h"
+#include "support/fitcheck.h"
 #include "support/programfixture.h"
 #include "support/queryplan.h"
 #include "support/typing.h"
@@ -137,6 +138,7 @@ TEST_P(OutpSearchTest, ResultListPicksOrQuitsToABlankNumber) {
                  auto* l = qobject_cast<forms::HitList*>(m);
                  ASSERT_TRUE(l);
                  EXPECT_EQ(l->windowTitle(), "銷貨單據瀏覽");
+                 sp::test::expectFitsSmallScreen(l, QStringLiteral("lookoutp"));
                  for (int r = 0; r < l->showGrid()->model()->rowCount(); ++r)
                    listed << l->showGrid()->model()->value(r, 0).toString().trimmed();
                  later(l->showGrid()->quitButton());

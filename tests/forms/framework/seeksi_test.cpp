@@ -1,5 +1,6 @@
 // seeksi: the packed 165-character line and the window over the caller's open order lines.
 #include "forms/framework/seeksi.h"
+#include "support/fitcheck.h"
 
 #include <QTimer>
 
@@ -107,6 +108,7 @@ TEST_F(SeeksiTest, ListsTheCustomersOpenLinesAndPacksThePick) {
   QString title;
   const QVariant answer = open("C1", [&](OpenOrderLinePicker* w) {
     title = w->windowTitle();
+    sp::test::expectFitsSmallScreen(w, QStringLiteral("seeksi"));
     CursorModel* m = w->showGrid()->model();
     for (int r = 0; r < m->rowCount(); ++r) {
       listed << m->value(r, 0).toString();
