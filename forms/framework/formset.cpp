@@ -205,7 +205,7 @@ void FormSet::rightsPass() {
 }
 
 void FormSet::registerCommand(const QString& name, std::function<void()> fn) {
-  commands_.insert(name.trimmed().toLower(), std::move(fn));
+  commands_.emplace(name.trimmed().toLower(), std::move(fn));
 }
 
 bool FormSet::runCommand(const QString& name) {

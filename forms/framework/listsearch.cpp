@@ -71,7 +71,7 @@ QHash<QPair<const frame::Workspace*, QString>, HitPages>& hitPages() {
 class PagedHitsOpen {
  public:
   PagedHitsOpen(const frame::Workspace& ws, const QString& alias, HitPages pages) : key_(&ws, alias) {
-    hitPages().insert(key_, std::move(pages));
+    hitPages().emplace(key_, std::move(pages));
   }
   ~PagedHitsOpen() { hitPages().remove(key_); }
 
