@@ -177,7 +177,6 @@ PlabbrocDialog::PlabbrocDialog(FormSet* caller, const QString& alias, QString* o
                      {QStringLiteral("連絡人"), QStringLiteral("attention"), 14}});
   grid_->grid()->setItemDelegate(new LabelDelegate(this, grid_->grid()));
   grid_->grid()->setMinimumSize(760, 300);
-  grid_->grid()->viewport()->installEventFilter(this);
   if (auto* m = grid_->model())
     m->setHeaderData(AddressCol, Qt::Horizontal,
                      QStringLiteral("#1公司地址 #2發票地址 #3送貨地址1 #4貨送地址2 #5送貨地址3"), Qt::ToolTipRole);

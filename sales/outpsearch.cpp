@@ -428,20 +428,6 @@ forms::HitListDef resultListDef() {
 
 namespace {
 
-// A double-click in the custom-key columns picks nothing.
-class KeyColumnsIgnoreDoubleClick : public QObject {
- public:
-  KeyColumnsIgnoreDoubleClick(QTableView* view) : QObject(view), view_(view) {}
-  bool eventFilter(QObject*, QEvent* e) override {
-    if (e->type() != QEvent::MouseButtonDblClick) return false;
-    const QModelIndex at = view_->indexAt(static_cast<QMouseEvent*>(e)->position().toPoint());
-    return at.isValid() && at.column() >= 6;
-  }
-
- private:
-  QTableView* view_;
-};
-
 // The cells of the sort column in the browse's sort colour.
 class SortColumnCells : public QStyledItemDelegate {
  public:
@@ -477,8 +463,8 @@ QString runResultList(forms::FormSet* caller, forms::PagedQuery* pages) {
   w.scrPrg = QStringLiteral("Scr_lookoutp");
   if (!w.start()) return before;
   if (pages) readsOnAsItScrolls(w, *pages);
-  QTableView* g = w.showGrid()->grid();
-  g->viewport()->installEventFilter(new KeyColumnsIgnoreDoubleClick(g));
+  // The key columns (from the seventh on) pick nothing on a double-click.
+  w.showGrid()->onDoubleClick = [](const QModelIndex& at) { return at.isValid() && at.column() >= 6; };
   if (frame::setting::resultAdjust() == frame::setting::ResultAdjust::Shown) {
     auto* adjust = new forms::CommandButton(QStringLiteral("調整"), &w);
     adjust->setObjectName(QStringLiteral("Command3"));

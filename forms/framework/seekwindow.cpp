@@ -79,6 +79,7 @@ PickGrid::PickGrid(QWidget* parent) : QFrame(parent) {
   connect(ok_, &QPushButton::clicked, this, [this] { onPick ? onPick() : pick(); });
   connect(quit_, &QPushButton::clicked, this, [this] { onQuit ? onQuit() : quit(); });
   connect(grid_, &QTableView::doubleClicked, this, [this](const QModelIndex& idx) {
+    if (onDoubleClick && onDoubleClick(idx)) return;
     if (idx.column() != 0) grid_->setCurrentIndex(model_->index(idx.row(), 0));
     onPick ? onPick() : pick();
   });

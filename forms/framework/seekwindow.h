@@ -28,6 +28,8 @@ class PickGrid : public QFrame {
   void pick();
   void quit();
   std::function<void()> onPick, onQuit;
+  // A double-click it takes instead of picking (a cell that picks nothing): true when taken.
+  std::function<bool(const QModelIndex& cell)> onDoubleClick;
 
  private:
   QTableView* grid_;

@@ -47,13 +47,7 @@ std::unique_ptr<db::Cursor> boardCursor(const QList<schema::DeskState>& rows) {
 
 // Double-clicks on these columns do nothing; on the others they pick the row and close.
 void deadColumns(forms::PickGrid* pick, const QList<int>& dead) {
-  QTableView* view = pick->grid();
-  QObject::disconnect(view, &QTableView::doubleClicked, pick, nullptr);
-  QObject::connect(view, &QTableView::doubleClicked, pick, [pick, view, dead](const QModelIndex& i) {
-    if (!i.isValid() || dead.contains(i.column())) return;
-    view->setCurrentIndex(pick->model()->index(i.row(), 0));
-    pick->onPick ? pick->onPick() : pick->pick();
-  });
+  pick->onDoubleClick = [dead](const QModelIndex& i) { return !i.isValid() || dead.contains(i.column()); };
 }
 
 }  // namespace

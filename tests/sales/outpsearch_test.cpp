@@ -148,14 +148,18 @@ TEST_P(OutpSearchTest, ResultListPicksOrQuitsToABlankNumber) {
   EXPECT_EQ(stepsLeft(), 0u);
   EXPECT_FALSE(form_->cursor("outpsfmt_hits")) << "the result table is gone";
 
-  // A pick hands back its number.
-  driveModals({pressIn("outpsfmt", "Command1"), on("lookoutp", [](QWidget* m) {
+  // A pick hands back its number; a double-click in a custom-key column picks nothing.
+  bool stayedOpen = false;
+  driveModals({pressIn("outpsfmt", "Command1"), on("lookoutp", [&](QWidget* m) {
                  auto* l = qobject_cast<forms::HitList*>(m);
                  QTableView* g = l->showGrid()->grid();
+                 emit g->doubleClicked(l->showGrid()->model()->index(0, 6));
+                 stayedOpen = l->isVisible();
                  g->setCurrentIndex(l->showGrid()->model()->index(1, 0));
                  later(l->showGrid()->okButton());
                })});
   EXPECT_EQ(forms::openPicker("outpsfmt", {form_.get(), {}, 5, 20, {}}).value_or("none").toString(), "S0003     ");
+  EXPECT_TRUE(stayedOpen);
 
   // An empty period: OK on the empty list is the blank number too.
   driveModals({on("outpsfmt",
