@@ -87,23 +87,24 @@ StatementSettings StatementSettings::fromSettings(const frame::Globals& g) {
   s.amountDecimals = digit(mode == QLatin1Char('0') ? st::stored(st::amtdec, g) : st::stored(st::altdec, g));
   s.currencyDecimals = mode == QLatin1Char('2');
   s.stmtpaid = flagOr(st::flag(st::stmtpaid, g), QLatin1Char(' '));
-  s.stmtsubtot = flagOr(st::flag(st::stmtsubtot, g), QLatin1Char(' '));
-  s.stmtform2 = flagOr(st::flag(st::stmtform2, g), QLatin1Char(' '));
-  s.stmtcolor = flagOr(st::flag(st::stmtcolor, g), QLatin1Char('0'));
-  s.stmtstd = flagOr(st::flag(st::stmtstd, g), QLatin1Char('0'));
+  // An unset subtotal flag reads as a blank, which is not "0".
+  s.subtotals = flagOr(st::flag(st::stmtsubtot, g), QLatin1Char(' ')) != QLatin1Char('0');
+  s.secondForm = st::flag(st::stmtform2, g) == QLatin1Char('1');
+  s.colourSize = flagOr(st::flag(st::stmtcolor, g), QLatin1Char('0')) != QLatin1Char('0');
+  s.nonStandard = flagOr(st::flag(st::stmtstd, g), QLatin1Char('0')) != QLatin1Char('0');
   s.bomprint2 = st::bomPrint(g) == st::BomPrint::Components;
   return s;
 }
 
 QString StatementSettings::layout() const {
   if (colourAndSize()) return QStringLiteral("rpctmdecolor");
-  if (stmtsubtot != QLatin1Char('0')) return QStringLiteral("rpctmde1");
-  if (stmtform2 == QLatin1Char('1')) return QStringLiteral("rpctmdeb");
+  if (subtotals) return QStringLiteral("rpctmde1");
+  if (secondForm) return QStringLiteral("rpctmdeb");
   return QStringLiteral("rpctmde");
 }
 
 QString StatementSettings::adjustLayout() const {
-  if (!colourAndSize() && stmtstd != QLatin1Char('0')) return QStringLiteral("rpctmdew");
+  if (!colourAndSize() && nonStandard) return QStringLiteral("rpctmdew");
   return layout();
 }
 

@@ -26,14 +26,17 @@ using db::Decimal;
 struct StatementSettings {
   QChar datemode = QLatin1Char('0');
   int qtyDecimals = 0, priceDecimals = 0, amountDecimals = 0;
-  bool currencyDecimals = false;  // amtdecmode "2": return lines take their currency's decimals
-  QChar stmtpaid = QLatin1Char('0'), stmtsubtot = QLatin1Char('0'), stmtform2 = QLatin1Char('0'),
-        stmtcolor = QLatin1Char('0'), stmtstd = QLatin1Char('0');
-  bool bomprint2 = false;  // 印組立 offered
+  bool currencyDecimals = false;      // amtdecmode "2": return lines take their currency's decimals
+  QChar stmtpaid = QLatin1Char('0');  // as set: the layout sees it as cPmark
+  bool subtotals = false;             // stmtsubtot not "0": the layout with subtotals
+  bool secondForm = false;            // stmtform2 "1"
+  bool colourSize = false;            // stmtcolor not "0": the colour-and-size statement
+  bool nonStandard = false;           // stmtstd not "0": the adjust window opens rpctmdew
+  bool bomprint2 = false;             // 印組立 offered
 
   static StatementSettings fromSettings(const frame::Globals& g);
   bool listsSettled() const { return stmtpaid != QLatin1Char('0'); }
-  bool colourAndSize() const { return stmtcolor != QLatin1Char('0'); }
+  bool colourAndSize() const { return colourSize; }
   // rpctmde1, rpctmdeb, rpctmde or rpctmdecolor.
   QString layout() const;
   // What the adjust window's Report item opens (rpctmdew for the non-standard statement).

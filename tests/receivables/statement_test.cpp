@@ -44,15 +44,15 @@ TEST(StatementRules, BillingMonthOfTodayAndLayouts) {
   EXPECT_EQ(currentBillingMonth(QLatin1Char('0'), QDate(2026, 12, 28)), QStringLiteral("1512"));
   EXPECT_EQ(currentBillingMonth(QLatin1Char('1'), QDate(2026, 3, 1)), QStringLiteral("2603"));
   StatementSettings s;
-  s.stmtsubtot = QLatin1Char('0');
+  s.subtotals = false;
   EXPECT_EQ(s.layout(), QStringLiteral("rpctmde"));
-  s.stmtform2 = QLatin1Char('1');
+  s.secondForm = true;
   EXPECT_EQ(s.layout(), QStringLiteral("rpctmdeb"));
-  s.stmtsubtot = QLatin1Char('1');
+  s.subtotals = true;
   EXPECT_EQ(s.layout(), QStringLiteral("rpctmde1"));
-  s.stmtstd = QLatin1Char('1');
+  s.nonStandard = true;
   EXPECT_EQ(s.adjustLayout(), QStringLiteral("rpctmdew"));
-  s.stmtcolor = QLatin1Char('1');
+  s.colourSize = true;
   EXPECT_EQ(s.layout(), QStringLiteral("rpctmdecolor"));
   EXPECT_EQ(s.adjustLayout(), QStringLiteral("rpctmdecolor"));
 }
