@@ -1,5 +1,6 @@
 #include "frame/counters.h"
 
+#include <QHash>
 #include <QList>
 #include <QSet>
 #include <QVariant>
@@ -87,18 +88,77 @@ QString shapeWhere(const QString& col, int prefixLen, int digits) {
   return w.join(QStringLiteral(" AND "));
 }
 
+// The statements of the counters, each made once for its table, column and shape. A kept text
+// stays the same characters, so the connection finds its prepared statement by them without
+// making or hashing the text again. The texts hold only the tables' places and the shapes (the
+// values are bound), so they are few.
+enum class Sql {
+  ReadRow,        // one-row table: row id and the column of the first row
+  AppendRow,      // one-row table: the blank row
+  WriteRow,       // one-row table: the column of a row
+  HighestStored,  // the highest stored number of a shape
+  GreatestOfShape,
+  UpdateOfShape,
+  InsertValue,
+  GiveBackValue,
+  UsedOfShape,  // the stored codes of a shape from a serial on
+};
+
+struct SqlKey {
+  Sql kind;
+  QString table, column;
+  int prefixLen, digits;
+  bool operator==(const SqlKey&) const = default;
+};
+
+size_t qHash(const SqlKey& k, size_t seed = 0) {
+  return qHashMulti(seed, static_cast<int>(k.kind), k.table, k.column, k.prefixLen, k.digits);
+}
+
+QString makeSql(const Database& d, const SqlKey& k) {
+  const QString& c = k.column;
+  switch (k.kind) {
+    case Sql::ReadRow:
+      return QStringLiteral("SELECT \"_rowid\", %1 FROM %2 ORDER BY \"_rowid\"%3").arg(c, k.table, d.limit(1));
+    case Sql::AppendRow: return QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(k.table);
+    case Sql::WriteRow: return QStringLiteral("UPDATE %1 SET %2 = ? WHERE \"_rowid\" = ?").arg(k.table, c);
+    case Sql::HighestStored:
+      // The range lets the key's index do the work; the shape test makes it exact.
+      return QStringLiteral("SELECT %1 FROM %2 WHERE %1 BETWEEN ? AND ? AND %3 ORDER BY %1 DESC%4")
+          .arg(c, k.table, shapeWhere(c, k.prefixLen, k.digits), d.limit(1));
+    case Sql::GreatestOfShape:
+      return QStringLiteral("SELECT %1 FROM %2 WHERE %3 ORDER BY %1 DESC%4")
+          .arg(c, k.table, shapeWhere(c, k.prefixLen, k.digits), d.limit(1));
+    case Sql::UpdateOfShape:
+      return QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3").arg(k.table, c, shapeWhere(c, k.prefixLen, k.digits));
+    case Sql::InsertValue: return QStringLiteral("INSERT INTO %1 (%2) VALUES (?)").arg(k.table, c);
+    case Sql::GiveBackValue: return QStringLiteral("UPDATE %1 SET %2 = ? WHERE %2 = ?").arg(k.table, c);
+    case Sql::UsedOfShape:
+      return QStringLiteral("SELECT %1 FROM %2 WHERE %1 BETWEEN ? AND ? AND %3")
+          .arg(c, k.table, shapeWhere(c, k.prefixLen, k.digits));
+  }
+  return {};
+}
+
+QString sql(const Database& d, Sql kind, const Target& t, int prefixLen = 0, int digits = 0) {
+  thread_local QHash<SqlKey, QString> made;
+  SqlKey key{kind, t.table, t.column, prefixLen, digits};
+  auto it = made.constFind(key);
+  if (it == made.constEnd()) {
+    const QString text = makeSql(d, key);
+    it = made.insert(std::move(key), text);
+  }
+  return *it;
+}
+
 // The highest serial among the stored numbers prefix + `digits` digits, -1 when there is none.
 bool highestStored(Database& d, const Target& stored, const QString& prefix, int digits, qlonglong* serial,
                    QString* error) {
   *serial = -1;
-  // The range lets the key's index do the work; the shape test makes it exact.
-  const QString sql =
-      QStringLiteral("SELECT %1 FROM %2 WHERE %1 BETWEEN ? AND ? AND %3 ORDER BY %1 DESC%4")
-          .arg(stored.column, stored.table, shapeWhere(stored.column, prefix.size(), digits), d.limit(1));
   QVariantList binds{prefix + QString(digits, QLatin1Char('0')), prefix + QString(digits, QLatin1Char('9'))};
   if (!prefix.isEmpty()) binds << prefix;
   QList<QVariantList> rows;
-  if (!d.select(sql, binds, &rows)) {
+  if (!d.select(sql(d, Sql::HighestStored, stored, static_cast<int>(prefix.size()), digits), binds, &rows)) {
     *error = d.lastError();
     return false;
   }
@@ -153,9 +213,7 @@ struct OneRow {
 
   bool read() {
     QList<QVariantList> rows;
-    if (!d.select(
-            QStringLiteral("SELECT \"_rowid\", %1 FROM %2 ORDER BY \"_rowid\"%3").arg(t.column, t.table, d.limit(1)),
-            {}, &rows)) {
+    if (!d.select(sql(d, Sql::ReadRow, t), {}, &rows)) {
       error = d.lastError();
       return false;
     }
@@ -167,15 +225,14 @@ struct OneRow {
   bool ensure() {
     if (!read()) return false;
     if (rowid) return true;
-    if (!d.exec(QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(t.table))) {
+    if (!d.exec(sql(d, Sql::AppendRow, t))) {
       error = d.lastError();
       return false;
     }
     return read();
   }
   bool write(const QVariant& v) {
-    if (!d.exec(QStringLiteral("UPDATE %1 SET %2 = ? WHERE \"_rowid\" = ?").arg(t.table, t.column),
-                {db::toStorage(*t.field, db::normalize(*t.field, v)), rowid})) {
+    if (!d.exec(sql(d, Sql::WriteRow, t), {db::toStorage(*t.field, db::normalize(*t.field, v)), rowid})) {
       error = d.lastError();
       return false;
     }
@@ -289,15 +346,13 @@ CounterResult takePeriod(const QString& table, const QString& field, const QStri
     return refused(QString::fromUtf8(kMsgNumberTooLong), d);
 
   // Only rows of this period's exact shape: a monthly YYMM never reads a daily YYMMDD row.
-  const QString where = shapeWhere(t.column, period.size(), digits);
+  const int periodLen = static_cast<int>(period.size());
   const QVariantList whereBinds = period.isEmpty() ? QVariantList{} : QVariantList{period};
   CounterResult r;
   QString refusal;
   auto greatest = [&](QString* value) {
     QList<QVariantList> rows;
-    if (!d->select(
-            QStringLiteral("SELECT %1 FROM %2 WHERE %3 ORDER BY %1 DESC%4").arg(t.column, t.table, where, d->limit(1)),
-            whereBinds, &rows)) {
+    if (!d->select(sql(*d, Sql::GreatestOfShape, t, periodLen, digits), whereBinds, &rows)) {
       error = d->lastError();
       return false;
     }
@@ -331,13 +386,11 @@ CounterResult takePeriod(const QString& table, const QString& field, const QStri
         }
         const QString value = period + padded(serial, digits);
         // Every row of the period's shape follows (more than one only in tables written by hand).
-        if (!d->exec(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3").arg(t.table, t.column, where),
-                     QVariantList{value} + whereBinds)) {
+        if (!d->exec(sql(*d, Sql::UpdateOfShape, t, periodLen, digits), QVariantList{value} + whereBinds)) {
           error = d->lastError();
           return false;
         }
-        if (d->lastRowsAffected() == 0 &&
-            !d->exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (?)").arg(t.table, t.column), {value})) {
+        if (d->lastRowsAffected() == 0 && !d->exec(sql(*d, Sql::InsertValue, t), {value})) {
           error = d->lastError();
           return false;
         }
@@ -356,8 +409,7 @@ CounterResult takePeriod(const QString& table, const QString& field, const QStri
         QString current;
         if (!greatest(&current)) return false;
         if (current != value) return true;
-        if (!d->exec(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %2 = ?").arg(t.table, t.column),
-                     {period + padded(serial.toLongLong() - 1, digits), value})) {
+        if (!d->exec(sql(*d, Sql::GiveBackValue, t), {period + padded(serial.toLongLong() - 1, digits), value})) {
           error = d->lastError();
           return false;
         }
@@ -667,9 +719,7 @@ CounterResult groupserial(CodeGroup group, const QString& typed, int serialLengt
     QList<QVariantList> rows;
     QVariantList binds{prefix + padded(from, n), prefix + QString(n, QLatin1Char('9'))};
     if (!prefix.isEmpty()) binds << prefix;
-    if (!d->select(QStringLiteral("SELECT %1 FROM %2 WHERE %1 BETWEEN ? AND ? AND %3")
-                       .arg(codes.column, codes.table, shapeWhere(codes.column, prefix.size(), n)),
-                   binds, &rows)) {
+    if (!d->select(sql(*d, Sql::UsedOfShape, codes, static_cast<int>(prefix.size()), n), binds, &rows)) {
       error = d->lastError();
       return false;
     }

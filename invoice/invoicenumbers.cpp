@@ -1,8 +1,10 @@
 #include "invoice/invoicenumbers.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QVariant>
+#include <utility>
 
 #include "frame/globals.h"
 #include "frame/settingscatalog.h"
@@ -37,26 +39,60 @@ bool isTrack(const QString& s) {
 
 QString pad(qlonglong v) { return QString::number(v).rightJustified(kDigits, QLatin1Char('0')); }
 
-const db::TableDef* seqDef() {
-  schema::registerTax();
-  return db::Registry::instance().table(kSeq, kTax);
-}
-
 const db::TableDef* logDef() {
   schema::registerTax();
   return db::Registry::instance().table(kLog, kTax);
 }
 
-// The first row of the serial with its row id; false only when the engine fails.
-bool readRecord(Database& d, const QString& serial, PurchaseRecord* r, qlonglong* rowid, QString* error) {
-  const db::TableDef* def = seqDef();
+// The statements of the takes, made once for the tables' places: a text kept is found again by
+// the connection without hashing it, and its prepared statement is reused.
+struct Statements {
+  QString read;             // the record's columns of a serial, the first row
+  QString setCounter[2];    // by RangeKind - 1
+  QString closeCounter[2];  // the same, closing the record
+  QString insertLog, logged, onBill;
+};
+
+// The columns a PurchaseRecord holds, in the order the read gives them after the row id.
+constexpr const char* kRecordColumns[] = {"tradeno",   "titleno",   "brecpmoth", "erecpmoth", "rphead3",
+                                          "rphead2",   "init3",     "init2",     "final3",    "final2",
+                                          "nowcount3", "nowcount2", "machno",    "rfixmark",  "clsmark"};
+constexpr int kRecordTexts = 13;  // the columns before the two marks
+
+const Statements& statements(Database& d) {
+  const QString seq = d.qualified(kTax, kSeq);
+  const QString outp = d.qualified(QStringLiteral("ST"), QStringLiteral("outp"));
+  // By the tables' places: one entry for each kind of connection the program opens.
+  thread_local QHash<std::pair<QString, QString>, Statements> made;
+  auto it = made.constFind({seq, outp});
+  if (it != made.constEnd()) return *it;
+  Statements s;
   QStringList cols{QStringLiteral("\"_rowid\"")};
-  for (const db::FieldDef& f : def->fields) cols << Database::quote(f.name);
+  for (const char* c : kRecordColumns) cols << Database::quote(QLatin1String(c));
+  s.read = QStringLiteral("SELECT %1 FROM %2 WHERE \"tradeno\" = ? ORDER BY \"_rowid\"%3")
+               .arg(cols.join(QStringLiteral(", ")), seq, d.limit(1));
+  for (int k = 0; k < 2; ++k) {
+    const QString set =
+        QStringLiteral("UPDATE %1 SET %2 = ?")
+            .arg(seq, Database::quote(k == 0 ? QStringLiteral("nowcount3") : QStringLiteral("nowcount2")));
+    s.setCounter[k] = set + QStringLiteral(" WHERE \"_rowid\" = ?");
+    s.closeCounter[k] = set + QStringLiteral(", \"clsmark\" = 1 WHERE \"_rowid\" = ?");
+  }
+  const QString log = d.qualified(kTax, kLog);
+  s.insertLog = QStringLiteral(
+                    "INSERT INTO %1 (\"recpno\", \"tradeno\", \"machno\", \"userno\", \"takenat\", \"billno\") "
+                    "VALUES (?, ?, ?, ?, ?, ?)")
+                    .arg(log);
+  s.logged = QStringLiteral("SELECT 1 FROM %1 WHERE \"recpno\" = ?").arg(log);
+  s.onBill = QStringLiteral("SELECT 1 FROM %1 WHERE \"recpno\" = ?%2").arg(outp, d.limit(1));
+  return *made.insert({seq, outp}, s);
+}
+
+// The first row of the serial with its row id; false only when the engine fails.
+bool readRecord(Database& d, const Statements& sql, const QString& serial, PurchaseRecord* r, qlonglong* rowid,
+                QString* error) {
   QList<QVariantList> rows;
-  const QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? ORDER BY \"_rowid\"%4")
-                          .arg(cols.join(QStringLiteral(", ")), d.qualified(*def),
-                               Database::quote(QStringLiteral("tradeno")), d.limit(1));
-  if (!d.select(sql, {text::rtrim(serial)}, &rows)) {
+  if (!d.select(sql.read, {text::rtrim(serial)}, &rows)) {
     if (error) *error = d.lastError();
     return false;
   }
@@ -65,27 +101,26 @@ bool readRecord(Database& d, const QString& serial, PurchaseRecord* r, qlonglong
   if (rows.isEmpty()) return true;
   const QVariantList& row = rows.first();
   if (rowid) *rowid = row.value(0).toLongLong();
-  auto value = [&](const char* name) {
-    const int i = def->fieldIndex(QLatin1String(name));
-    return db::fromStorage(def->fields[i], row.value(i + 1));
-  };
-  auto str = [&](const char* name) { return text::rtrim(db::toText(value(name))); };
+  // As stored: texts right-trimmed (a null is blank), the marks integers (a null is 0).
+  QString texts[kRecordTexts];
+  for (int i = 0; i < kRecordTexts; ++i) texts[i] = text::rtrim(row.value(i + 1).toString());
+  auto mark = [&](int i) { return static_cast<int>(row.value(i + 1).toLongLong()); };
   r->found = true;
-  r->tradeno = str("tradeno");
-  r->titleno = str("titleno");
-  r->brecpmoth = str("brecpmoth");
-  r->erecpmoth = str("erecpmoth");
-  r->rphead3 = str("rphead3");
-  r->rphead2 = str("rphead2");
-  r->init3 = str("init3");
-  r->init2 = str("init2");
-  r->final3 = str("final3");
-  r->final2 = str("final2");
-  r->nowcount3 = str("nowcount3");
-  r->nowcount2 = str("nowcount2");
-  r->machno = str("machno");
-  r->rfixmark = value("rfixmark").toInt();
-  r->clsmark = value("clsmark").toInt();
+  r->tradeno = texts[0];
+  r->titleno = texts[1];
+  r->brecpmoth = texts[2];
+  r->erecpmoth = texts[3];
+  r->rphead3 = texts[4];
+  r->rphead2 = texts[5];
+  r->init3 = texts[6];
+  r->init2 = texts[7];
+  r->final3 = texts[8];
+  r->final2 = texts[9];
+  r->nowcount3 = texts[10];
+  r->nowcount2 = texts[11];
+  r->machno = texts[12];
+  r->rfixmark = mark(kRecordTexts);
+  r->clsmark = mark(kRecordTexts + 1);
   return true;
 }
 
@@ -99,11 +134,11 @@ Range rangeOf(const PurchaseRecord& r, RangeKind kind) {
 }
 
 // A number already issued: in the log, or on a stored bill.
-bool alreadyIssued(Database& d, const QString& number, bool billsStored, bool* issued, QString* error) {
+bool alreadyIssued(Database& d, const Statements& sql, const QString& number, bool billsStored, bool* issued,
+                   QString* error) {
   *issued = false;
   QList<QVariantList> rows;
-  if (!d.select(QStringLiteral("SELECT 1 FROM %1 WHERE \"recpno\" = ?").arg(d.qualified(kTax, kLog)), {number},
-                &rows)) {
+  if (!d.select(sql.logged, {number}, &rows)) {
     *error = d.lastError();
     return false;
   }
@@ -112,9 +147,7 @@ bool alreadyIssued(Database& d, const QString& number, bool billsStored, bool* i
     return true;
   }
   if (!billsStored) return true;
-  if (!d.select(QStringLiteral("SELECT 1 FROM %1 WHERE \"recpno\" = ?%2")
-                    .arg(d.qualified(QStringLiteral("ST"), QStringLiteral("outp")), d.limit(1)),
-                {number}, &rows)) {
+  if (!d.select(sql.onBill, {number}, &rows)) {
     *error = d.lastError();
     return false;
   }
@@ -124,14 +157,14 @@ bool alreadyIssued(Database& d, const QString& number, bool billsStored, bool* i
 
 // The next number of a range that is not issued yet, from the counter; `value` past the end when
 // none is left. false only when the engine fails.
-bool nextFree(Database& d, const Range& range, qlonglong* value, QString* error) {
+bool nextFree(Database& d, const Statements& sql, const Range& range, qlonglong* value, QString* error) {
   const qlonglong first = range.first.toLongLong();
   const qlonglong end = range.end.toLongLong();
   qlonglong n = range.counter.isEmpty() ? first : std::max(range.counter.toLongLong() + 1, first);
   const bool bills = d.tableExists(QStringLiteral("ST"), QStringLiteral("outp"));
   for (; n <= end; ++n) {
     bool issued = false;
-    if (!alreadyIssued(d, range.track + pad(n), bills, &issued, error)) return false;
+    if (!alreadyIssued(d, sql, range.track + pad(n), bills, &issued, error)) return false;
     if (!issued) break;
   }
   *value = n;
@@ -155,6 +188,56 @@ bool ensureLog(Database& d, QString* error) {
   return true;
 }
 
+// The log's fields in the order of Statements::insertLog.
+struct LogFields {
+  const db::FieldDef *recpno, *tradeno, *machno, *userno, *takenat, *billno;
+};
+
+LogFields logFields() {
+  const db::TableDef* log = logDef();
+  auto f = [&](const char* name) { return log->field(QLatin1String(name)); };
+  return {f("recpno"), f("tradeno"), f("machno"), f("userno"), f("takenat"), f("billno")};
+}
+
+// Issues the next number of the record's range (read under the lock, row `rowid`) and logs it
+// with the bill. false only when the engine fails; r says what came of it.
+bool issue(Database& d, const Statements& sql, const PurchaseRecord& rec, qlonglong rowid, RangeKind kind,
+           const QString& bill, TakeResult* r, QString* error) {
+  const Range range = rangeOf(rec, kind);
+  if (!setUp(range)) {
+    r->status = TakeStatus::NotSetUp;
+    return true;
+  }
+  const qlonglong end = range.end.toLongLong();
+  qlonglong n = 0;
+  if (!nextFree(d, sql, range, &n, error)) return false;
+  if (n > end) {
+    r->status = TakeStatus::UsedUp;
+    return true;
+  }
+  const QString digits = pad(n);
+  const int k = kind == RangeKind::Triplicate ? 0 : 1;
+  r->closed = n == end;
+  if (!d.exec(r->closed ? sql.closeCounter[k] : sql.setCounter[k], {digits, rowid})) {
+    *error = d.lastError();
+    return false;
+  }
+  const LogFields log = logFields();
+  auto stored = [](const db::FieldDef* f, const QVariant& v) { return db::toStorage(*f, db::normalize(*f, v)); };
+  const QString number = range.track + digits;
+  if (!d.exec(sql.insertLog,
+              {stored(log.recpno, number), stored(log.tradeno, rec.tradeno),
+               stored(log.machno, frame::setting::text(frame::setting::tillno)),
+               stored(log.userno, frame::globals().xnowuser), stored(log.takenat, QDateTime::currentDateTime()),
+               stored(log.billno, text::rtrim(bill))})) {
+    *error = d.lastError();
+    return false;
+  }
+  r->status = TakeStatus::Ok;
+  r->number = number;
+  return true;
+}
+
 TakeResult failedWith(const QString& detail) {
   TakeResult r;
   r.status = TakeStatus::Failed;
@@ -162,77 +245,8 @@ TakeResult failedWith(const QString& detail) {
   return r;
 }
 
-}  // namespace
-
-InvoiceNumbers::InvoiceNumbers(db::Database* db) : db_(db) { schema::registerTax(); }
-
-db::Database& InvoiceNumbers::db() const { return db_ ? *db_ : *frame::database(); }
-
-PurchaseRecord InvoiceNumbers::record(const QString& serial) const {
-  PurchaseRecord r;
-  readRecord(db(), serial, &r, nullptr, nullptr);
-  return r;
-}
-
-TakeResult InvoiceNumbers::take(const QString& serial, RangeKind kind, const QString& bill) {
-  Database& d = db();
-  TakeResult r;
-  QString error;
-  bool ran = false;
-  const bool ok = d.withFileLock({kSeq}, [&] {
-    ran = true;
-    if (!ensureLog(d, &error)) return false;
-    PurchaseRecord rec;
-    qlonglong rowid = 0;
-    if (!readRecord(d, serial, &rec, &rowid, &error)) return false;
-    if (!rec.found) {
-      r.status = TakeStatus::NoRecord;
-      return true;
-    }
-    const Range range = rangeOf(rec, kind);
-    if (!setUp(range)) {
-      r.status = TakeStatus::NotSetUp;
-      return true;
-    }
-    const qlonglong end = range.end.toLongLong();
-    qlonglong n = 0;
-    if (!nextFree(d, range, &n, &error)) return false;
-    if (n > end) {
-      r.status = TakeStatus::UsedUp;
-      return true;
-    }
-    const QString digits = pad(n);
-    const QString counter = kind == RangeKind::Triplicate ? QStringLiteral("nowcount3") : QStringLiteral("nowcount2");
-    r.closed = n == end;
-    const QString set = QStringLiteral("%1 = ?").arg(Database::quote(counter)) +
-                        (r.closed ? QStringLiteral(", \"clsmark\" = 1") : QString());
-    if (!d.exec(QStringLiteral("UPDATE %1 SET %2 WHERE \"_rowid\" = ?").arg(d.qualified(kTax, kSeq), set),
-                {digits, rowid})) {
-      error = d.lastError();
-      return false;
-    }
-    const db::TableDef* log = logDef();
-    auto stored = [&](const char* field, const QVariant& v) {
-      const db::FieldDef* f = log->field(QLatin1String(field));
-      return db::toStorage(*f, db::normalize(*f, v));
-    };
-    const QString number = range.track + digits;
-    if (!d.exec(
-            QStringLiteral("INSERT INTO %1 (\"recpno\", \"tradeno\", \"machno\", \"userno\", \"takenat\", \"billno\") "
-                           "VALUES (?, ?, ?, ?, ?, ?)")
-                .arg(d.qualified(kTax, kLog)),
-            {stored("recpno", number), stored("tradeno", rec.tradeno),
-             stored("machno", frame::setting::text(frame::setting::tillno)),
-             stored("userno", frame::globals().xnowuser), stored("takenat", QDateTime::currentDateTime()),
-             stored("billno", text::rtrim(bill))})) {
-      error = d.lastError();
-      return false;
-    }
-    r.status = TakeStatus::Ok;
-    r.number = number;
-    return true;
-  });
-  if (ok) return r;
+// What a take under the lock comes to when the lock or the engine failed (`ran`: the work began).
+TakeResult notTaken(Database& d, bool ran, const QString& error) {
   if (!ran && !d.inTransaction() && error.isEmpty() &&
       d.lastError().contains(QLatin1String("lock"), Qt::CaseInsensitive)) {
     // The lock stayed busy and the lock handler was answered Cancel (or there was none to ask).
@@ -244,12 +258,47 @@ TakeResult InvoiceNumbers::take(const QString& serial, RangeKind kind, const QSt
   return failedWith(error.isEmpty() ? d.lastError() : error);
 }
 
+}  // namespace
+
+InvoiceNumbers::InvoiceNumbers(db::Database* db) : db_(db) { schema::registerTax(); }
+
+db::Database& InvoiceNumbers::db() const { return db_ ? *db_ : *frame::database(); }
+
+PurchaseRecord InvoiceNumbers::record(const QString& serial) const {
+  PurchaseRecord r;
+  Database& d = db();
+  readRecord(d, statements(d), serial, &r, nullptr, nullptr);
+  return r;
+}
+
+TakeResult InvoiceNumbers::take(const QString& serial, RangeKind kind, const QString& bill) {
+  Database& d = db();
+  const Statements& sql = statements(d);
+  TakeResult r;
+  QString error;
+  bool ran = false;
+  const bool ok = d.withFileLock({kSeq}, [&] {
+    ran = true;
+    if (!ensureLog(d, &error)) return false;
+    PurchaseRecord rec;
+    qlonglong rowid = 0;
+    if (!readRecord(d, sql, serial, &rec, &rowid, &error)) return false;
+    if (!rec.found) {
+      r.status = TakeStatus::NoRecord;
+      return true;
+    }
+    return issue(d, sql, rec, rowid, kind, bill, &r, &error);
+  });
+  return ok ? r : notTaken(d, ran, error);
+}
+
 TakeResult InvoiceNumbers::peek(const QString& serial, RangeKind kind) const {
   Database& d = db();
   TakeResult r;
   QString error;
   PurchaseRecord rec;
-  if (!readRecord(d, serial, &rec, nullptr, &error)) return failedWith(error);
+  const Statements& sql = statements(d);
+  if (!readRecord(d, sql, serial, &rec, nullptr, &error)) return failedWith(error);
   if (!rec.found) {
     r.status = TakeStatus::NoRecord;
     return r;
@@ -261,7 +310,7 @@ TakeResult InvoiceNumbers::peek(const QString& serial, RangeKind kind) const {
   }
   qlonglong n = 0;
   if (d.tableExists(kTax, kLog)) {
-    if (!nextFree(d, range, &n, &error)) return failedWith(error);
+    if (!nextFree(d, sql, range, &n, &error)) return failedWith(error);
   } else {
     n = range.counter.isEmpty() ? range.first.toLongLong()
                                 : std::max(range.counter.toLongLong() + 1, range.first.toLongLong());
@@ -342,21 +391,33 @@ QString InvoiceNumbers::checkDigit(const QString& number, int method) {
 }
 
 BillNumber InvoiceNumbers::takeForBill(const QString& serial, int taxmark, const QDate& billDate, const QString& bill) {
+  Database& d = db();
+  const Statements& sql = statements(d);
   BillNumber out;
-  const PurchaseRecord rec = record(serial);
-  out.message = checkBeforeTake(rec, billDate);
-  if (!out.message.isEmpty()) {
+  PurchaseRecord rec;
+  TakeResult t;
+  QString error;
+  bool ran = false;
+  // The checks read the record the take then counts on, once, under the lock.
+  const bool ok = d.withFileLock({kSeq}, [&] {
+    ran = true;
+    qlonglong rowid = 0;
+    if (!readRecord(d, sql, serial, &rec, &rowid, &error)) return false;
+    out.message = checkBeforeTake(rec, billDate);
+    if (!out.message.isEmpty()) return true;
+    RangeKind kind;
+    if (!rangeFor(taxmark, rec.rfixmark, &kind)) {  // zero-rated with separate ranges: no number
+      t.status = TakeStatus::Ok;
+      return true;
+    }
+    return ensureLog(d, &error) && issue(d, sql, rec, rowid, kind, bill, &t, &error);
+  });
+  if (ok && !out.message.isEmpty()) {
     out.status = rec.found ? TakeStatus::NotSetUp : TakeStatus::NoRecord;
     if (out.message == QString::fromUtf8(kMsgUsedUp)) out.status = TakeStatus::UsedUp;
     return out;
   }
-  RangeKind kind;
-  if (!rangeFor(taxmark, rec.rfixmark, &kind)) {  // zero-rated with separate ranges: no number
-    out.ok = true;
-    out.status = TakeStatus::Ok;
-    return out;
-  }
-  const TakeResult t = take(serial, kind, bill);
+  if (!ok) t = notTaken(d, ran, error);
   out.status = t.status;
   out.detail = t.detail;
   switch (t.status) {
