@@ -13,24 +13,10 @@
 #include "platform/db/decimal.h"
 #include "platform/db/savetx.h"
 #include "schema/st_builder.h"
+#include "support/datafixture.h"
 #include "support/testdb.h"
 
-namespace sp::db {
-inline void PrintTo(const Decimal& d, std::ostream* os) { *os << d.toString().toStdString(); }
-}  // namespace sp::db
-
 namespace sp::test {
-
-// A field value of a test row: text, number, date or decimal.
-struct Val {
-  QVariant v;
-  Val(const char* s) : v(QString::fromUtf8(s)) {}           // NOLINT
-  Val(const QString& s) : v(s) {}                           // NOLINT
-  Val(int i) : v(i) {}                                      // NOLINT
-  Val(const QDate& d) : v(d) {}                             // NOLINT
-  Val(const db::Decimal& d) : v(QVariant::fromValue(d)) {}  // NOLINT
-};
-using Row = std::initializer_list<std::pair<const char*, Val>>;
 
 class RulesDb : public ::testing::TestWithParam<Backend> {
  protected:
@@ -90,7 +76,5 @@ class RulesDb : public ::testing::TestWithParam<Backend> {
   std::unique_ptr<TestDatabase> tdb_;
   std::unique_ptr<db::Database> db_;
 };
-
-inline db::Decimal dec(const char* s) { return db::Decimal::fromString(QString::fromLatin1(s)); }
 
 }  // namespace sp::test
