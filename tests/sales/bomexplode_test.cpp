@@ -16,11 +16,7 @@
 #include "platform/db/database.h"
 #include "schema/line_keys.h"
 #include "schema/st_builder.h"
-#include "support/testdb.h"
-
-namespace sp::db {
-inline void PrintTo(const Decimal& d, std::ostream* os) { *os << d.toString().toStdString(); }
-}  // namespace sp::db
+#include "support/datafixture.h"
 
 using namespace sp;
 using namespace sp::sales;
@@ -30,21 +26,13 @@ namespace {
 
 Decimal dec(const char* s) { return Decimal::fromString(QString::fromLatin1(s)); }
 
-class BomExplodeTest : public ::testing::TestWithParam<sp::test::Backend> {
+class BomExplodeTest : public sp::test::DataFixture {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(dir_.isValid());
-    frame::setProgramFolder(dir_.path());
-    frame::globals() = frame::Globals{};
-    frame::fillFlagStrings(frame::globals());
+    DataFixture::SetUp();
+    if (HasFatalFailure()) return;
     frame::setmark(251, 1, "2");  // pricedec
-    schema::registerSt();
-    tdb_ = std::make_unique<sp::test::TestDatabase>(GetParam());
-    QString err;
-    db_ = tdb_->connect(&err);
-    ASSERT_TRUE(db_) << err.toStdString();
-    for (const char* t : {"goods", "bitem", "pitem", "opitem"})
-      ASSERT_TRUE(db_->createTable(*db_->tableDef(t))) << db_->lastError().toStdString();
+    createTables({"goods", "bitem", "pitem", "opitem"});
     header_ = db::Cursor::inMemory(db_->tableDef("outp")->fields);
     header_->append();
     header_->setValue("imaxno", 7);
@@ -56,19 +44,6 @@ class BomExplodeTest : public ::testing::TestWithParam<sp::test::Backend> {
     goods("X", "5", "6");
     item("A", "B", "2");
     item("B", "C", "3");
-  }
-  void TearDown() override {
-    frame::globals() = frame::Globals{};
-    frame::setProgramFolder(QString());
-  }
-
-  void add(const char* table, std::initializer_list<std::pair<const char*, QVariant>> values) {
-    QString err;
-    auto c = db::Cursor::openTable(*db_, table, db::Buffering::Table, &err, "1 = 0");
-    ASSERT_TRUE(c) << err.toStdString();
-    c->append();
-    for (const auto& [field, v] : values) ASSERT_TRUE(c->setValue(QString::fromLatin1(field), v)) << field;
-    ASSERT_TRUE(c->save(false, &err)) << err.toStdString();
   }
   static QVariant d(const char* s) { return QVariant::fromValue(dec(s)); }
   void goods(const char* code, const char* scost, const char* cost) {
@@ -108,9 +83,6 @@ class BomExplodeTest : public ::testing::TestWithParam<sp::test::Backend> {
     return lines_->num("cost");
   }
 
-  QTemporaryDir dir_;
-  std::unique_ptr<sp::test::TestDatabase> tdb_;
-  std::unique_ptr<db::Database> db_;
   std::unique_ptr<db::Cursor> header_, lines_;
 };
 

@@ -17,11 +17,7 @@
 #include "platform/text/literals.h"
 #include "sales/linepricing.h"
 #include "schema/st_builder.h"
-#include "support/testdb.h"
-
-namespace sp::db {
-inline void PrintTo(const Decimal& d, std::ostream* os) { *os << d.toString().toStdString(); }
-}  // namespace sp::db
+#include "support/datafixture.h"
 
 namespace sp::sales {
 namespace {
@@ -31,18 +27,12 @@ using sp::text::U;
 
 using Fields = std::initializer_list<std::pair<const char*, QVariant>>;
 
-class LinePricingDb : public ::testing::TestWithParam<test::Backend> {
+class LinePricingDb : public test::DataFixture {
  protected:
   void SetUp() override {
-    frame::globals() = frame::Globals{};
-    frame::fillFlagStrings(frame::globals());
-    schema::registerSt();
-    tdb_ = std::make_unique<test::TestDatabase>(GetParam());
-    QString err;
-    db_ = tdb_->connect(&err);
-    ASSERT_TRUE(db_) << err.toStdString();
-    for (const char* t : {"goods", "ctm", "cgitem", "opitem", "pitem"})
-      ASSERT_TRUE(db_->createTable(*db_->tableDef(QLatin1String(t)))) << db_->lastError().toStdString();
+    DataFixture::SetUp();
+    if (HasFatalFailure()) return;
+    createTables({"goods", "ctm", "cgitem", "opitem", "pitem"});
     // Goods: a plain one, dealer prices, a discount goods, one with a goods rate of 0.
     add("goods", {{"goodno", "G1"},
                   {"kindno", "A"},
@@ -86,8 +76,6 @@ class LinePricingDb : public ::testing::TestWithParam<test::Backend> {
                    {"tradedate", QDate(2024, 6, 1)},
                    {"saleprice", "111"}});
   }
-  void TearDown() override { frame::globals() = frame::Globals{}; }
-
   void add(const char* table, Fields values) {
     QString err;
     auto c = db::Cursor::openTable(*db_, QLatin1String(table), db::Buffering::Table, &err, QStringLiteral("1 = 0"));
@@ -112,9 +100,6 @@ class LinePricingDb : public ::testing::TestWithParam<test::Backend> {
     s.priceDecimals = decimals;
     return s;
   }
-
-  std::unique_ptr<test::TestDatabase> tdb_;
-  std::unique_ptr<db::Database> db_;
 };
 
 // The cascade on goods entry and the bulk add, one case a row.

@@ -24,11 +24,7 @@
 #include "sales/calctexts.h"
 #include "sales/poutput.h"
 #include "schema/st_builder.h"
-#include "support/testdb.h"
-
-namespace sp::db {
-inline void PrintTo(const Decimal& d, std::ostream* os) { *os << d.toString().toStdString(); }
-}  // namespace sp::db
+#include "support/datafixture.h"
 
 using namespace sp;
 using namespace sp::sales;
@@ -39,22 +35,14 @@ namespace {
 Decimal dec(const char* s) { return Decimal::fromString(QString::fromLatin1(s)); }
 QVariant d(const char* s) { return QVariant::fromValue(dec(s)); }
 
-class PrintTableTest : public ::testing::TestWithParam<sp::test::Backend> {
+class PrintTableTest : public sp::test::DataFixture {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(dir_.isValid());
-    frame::setProgramFolder(dir_.path());
-    frame::globals() = frame::Globals{};
-    frame::fillFlagStrings(frame::globals());
+    DataFixture::SetUp();
+    if (HasFatalFailure()) return;
     frame::globals().xsyspath = QStringLiteral(STOREPOS_SOURCE_DIR "/rpt");
-    schema::registerSt();
-    tdb_ = std::make_unique<sp::test::TestDatabase>(GetParam());
-    QString err;
-    db_ = tdb_->connect(&err);
-    ASSERT_TRUE(db_) << err.toStdString();
-    for (const char* t :
-         {"goods", "bitem", "opitem", "obitem", "outp", "outback", "cashin", "ctm", "sales", "sig", "salc", "currency"})
-      ASSERT_TRUE(db_->createTable(*db_->tableDef(t))) << t << db_->lastError().toStdString();
+    createTables(
+        {"goods", "bitem", "opitem", "obitem", "outp", "outback", "cashin", "ctm", "sales", "sig", "salc", "currency"});
     header_ = db::Cursor::inMemory(db_->tableDef("outp")->fields);
     header_->append();
     header_->setValue("tradeno", "S001");
@@ -63,19 +51,6 @@ class PrintTableTest : public ::testing::TestWithParam<sp::test::Backend> {
     lines_ = db::Cursor::inMemory(db_->tableDef("opitem")->fields);
     s_.outprtfmt = QLatin1Char('0');
     s_.outprtlines = QLatin1Char('0');
-  }
-  void TearDown() override {
-    frame::globals() = frame::Globals{};
-    frame::setProgramFolder(QString());
-  }
-
-  void add(const char* table, std::initializer_list<std::pair<const char*, QVariant>> values) {
-    QString err;
-    auto c = db::Cursor::openTable(*db_, table, db::Buffering::Table, &err, "1 = 0");
-    ASSERT_TRUE(c) << err.toStdString();
-    c->append();
-    for (const auto& [field, v] : values) ASSERT_TRUE(c->setValue(QString::fromLatin1(field), v)) << field;
-    ASSERT_TRUE(c->save(false, &err)) << err.toStdString();
   }
   void line(const char* goodno, const char* qty, const char* price = "10", int bommark = 0) {
     lines_->append();
@@ -104,9 +79,6 @@ class PrintTableTest : public ::testing::TestWithParam<sp::test::Backend> {
     return j.values.get(QLatin1String(name)).value<Decimal>();
   }
 
-  QTemporaryDir dir_;
-  std::unique_ptr<sp::test::TestDatabase> tdb_;
-  std::unique_ptr<db::Database> db_;
   std::unique_ptr<db::Cursor> header_, lines_;
   PrintSettings s_;
 };
