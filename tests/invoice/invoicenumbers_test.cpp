@@ -20,7 +20,7 @@
 #include "platform/db/database.h"
 #include "schema/st_builder.h"
 #include "schema/tax_tables.h"
-#include "support/testdb.h"
+#include "support/datafixture.h"
 
 using namespace sp;
 using namespace sp::invoice;
@@ -35,23 +35,17 @@ struct Rec {
   int rfixmark = 0;
 };
 
-class Invoice : public ::testing::TestWithParam<test::Backend> {
+class Invoice : public test::DataFixture {
  protected:
   void SetUp() override {
-    frame::globals() = frame::Globals{};
-    frame::fillFlagStrings(frame::globals());
+    DataFixture::SetUp();
+    if (HasFatalFailure()) return;
     frame::setting::put(frame::setting::tillno, QStringLiteral("T01"));
     frame::globals().xnowuser = "U7";
-    tdb_ = std::make_unique<test::TestDatabase>(GetParam());
     QString err;
-    db_ = tdb_->connect(&err);
-    ASSERT_TRUE(db_) << err.toStdString();
     ASSERT_TRUE(schema::_indextax(*db_, {}, &err)) << err.toStdString();
-    schema::registerSt();
     ASSERT_TRUE(db_->createTable(*db::Registry::instance().table("outp", "ST"))) << db_->lastError().toStdString();
   }
-  void TearDown() override { frame::globals() = frame::Globals{}; }
-
   void add(const Rec& r) {
     QString err;
     auto c = db::Cursor::openTable(*db_, "recpseq", db::Buffering::Table, &err, "1 = 0");
@@ -81,9 +75,6 @@ class Invoice : public ::testing::TestWithParam<test::Backend> {
   QString take3(db::Database* d = nullptr) {
     return getrecp("recpseq", "nowcount3", "rphead3", "1", "", 1, "0001", d ? d : db_.get());
   }
-
-  std::unique_ptr<test::TestDatabase> tdb_;
-  std::unique_ptr<db::Database> db_;
 };
 
 struct EdgeCase {
