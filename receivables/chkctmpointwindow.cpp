@@ -1,6 +1,5 @@
 #include "receivables/chkctmpointwindow.h"
 
-#include "frame/screens.h"
 #include "receivables/pointsrules.h"
 
 namespace sp::receivables {
@@ -10,20 +9,6 @@ ChkctmpointWindow::ChkctmpointWindow(QWidget* parent)
 
 RecomputeResult ChkctmpointWindow::recompute() { return recomputePoints(database(), from(), to()); }
 
-void registerChkctmpoint() {
-  frame::ScreenRegistry::instance().registerScreen(
-      QLatin1String(ChkctmpointWindow::kName),
-      [](const frame::ScreenArgs& a) -> QWidget* {
-        auto* w = new ChkctmpointWindow;
-        w->setAttribute(Qt::WA_DeleteOnClose);
-        if (!(a ? w->start(a->pad, a->entry) : w->start())) {
-          delete w;
-          return nullptr;
-        }
-        w->setCondFlag(forms::EditState::Edit);
-        return w;
-      },
-      frame::ScreenMode::Modal);
-}
+void registerChkctmpoint() { registerPointsRangeWindow<ChkctmpointWindow>(); }
 
 }  // namespace sp::receivables

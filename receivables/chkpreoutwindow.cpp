@@ -1,7 +1,6 @@
 #include "receivables/chkpreoutwindow.h"
 
 #include "frame/msgbox.h"
-#include "frame/screens.h"
 #include "receivables/pointsrules.h"
 
 namespace sp::receivables {
@@ -15,20 +14,6 @@ RecomputeResult ChkpreoutWindow::recompute() {
                           [](const QString& note) { frame::msgbox(QStringLiteral("C") + note); });
 }
 
-void registerChkpreout() {
-  frame::ScreenRegistry::instance().registerScreen(
-      QLatin1String(ChkpreoutWindow::kName),
-      [](const frame::ScreenArgs& a) -> QWidget* {
-        auto* w = new ChkpreoutWindow;
-        w->setAttribute(Qt::WA_DeleteOnClose);
-        if (!(a ? w->start(a->pad, a->entry) : w->start())) {
-          delete w;
-          return nullptr;
-        }
-        w->setCondFlag(forms::EditState::Edit);
-        return w;
-      },
-      frame::ScreenMode::Modal);
-}
+void registerChkpreout() { registerPointsRangeWindow<ChkpreoutWindow>(); }
 
 }  // namespace sp::receivables

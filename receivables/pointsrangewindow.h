@@ -3,6 +3,7 @@
 // rebuild and a quit key. Modal, in a private data workspace; stays open for another range.
 #include "forms/framework/formset.h"
 #include "forms/framework/rangepicker.h"
+#include "frame/screens.h"
 
 namespace sp::forms {
 class CommandButton;
@@ -37,5 +38,23 @@ class PointsRangeWindow : public forms::FormSet {
   forms::CommandButton *ok_ = nullptr, *quit_ = nullptr;
   std::shared_ptr<RecomputeResult> last_;
 };
+
+// Registers a rebuild window under its name: modal, open for a range at once.
+template <class Window>
+void registerPointsRangeWindow() {
+  frame::ScreenRegistry::instance().registerScreen(
+      QLatin1String(Window::kName),
+      [](const frame::ScreenArgs& a) -> QWidget* {
+        auto* w = new Window;
+        w->setAttribute(Qt::WA_DeleteOnClose);
+        if (!(a ? w->start(a->pad, a->entry) : w->start())) {
+          delete w;
+          return nullptr;
+        }
+        w->setCondFlag(forms::EditState::Edit);
+        return w;
+      },
+      frame::ScreenMode::Modal);
+}
 
 }  // namespace sp::receivables

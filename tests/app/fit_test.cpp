@@ -82,6 +82,65 @@ class ScreensFit : public test::ProgramFixture {
   void TearDown() override { stopProgram(); }
 };
 
+// A window goes with its own steps (a form set's release) or is closed.
+void closeWindow(QWidget* w) {
+  if (auto* f = qobject_cast<forms::FormSet*>(w)) f->release();
+  else w->close();
+}
+
+// Every visible window goes, its own steps first.
+void closeAll() {
+  for (QWidget* t : QApplication::topLevelWidgets())
+    if (t->isVisible()) closeWindow(t);
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  QApplication::processEvents();
+}
+
+// The first window measured for a name, and the fit problems found in it.
+struct Measured {
+  QStringList problems;
+  bool done = false;
+  void take(const QString& name, QWidget* w, QStringList& sizes) {
+    problems = test::fitProblems(w);
+    sizes << sizeLine(name, w);
+    done = true;
+  }
+};
+
+// While it lives, a modal window that opens is measured from inside its own loop (the first
+// one only), then closed.
+class ModalMeasure {
+ public:
+  ModalMeasure(const QString& name, QStringList& sizes) {
+    poll_.setInterval(20);
+    QObject::connect(&poll_, &QTimer::timeout, [this, name, &sizes] {
+      QWidget* m = QApplication::activeModalWidget();
+      if (!m) return;
+      if (!result.done) result.take(name, m, sizes);
+      closeWindow(m);
+    });
+    poll_.start();
+  }
+  void stop() { poll_.stop(); }
+  Measured result;
+
+ private:
+  QTimer poll_;
+};
+
+// The sizes and problems printed; a listed window that fits now, or one not listed that does
+// not fit, fails.
+void reportFits(const QStringList& sizes, const QString& unopenedCaption, const QStringList& unopened,
+                const QStringList& report, const QStringList& notYetFitting, const QStringList& stillFailing) {
+  std::printf("%s\n", qPrintable(sizes.join(QLatin1Char('\n'))));
+  std::printf("%s\n", qPrintable(unopenedCaption + unopened.join(QLatin1Char(' '))));
+  std::printf("%s\n", qPrintable(report.join(QLatin1Char('\n'))));
+  for (const QString& n : notYetFitting)
+    if (!report.join(QLatin1Char('\n')).contains(n + QLatin1Char(':')))
+      ADD_FAILURE() << n.toStdString() << " fits now: take it off the list";
+  EXPECT_TRUE(stillFailing.isEmpty()) << "do not fit 1024x768: " << stillFailing.join(QLatin1Char(' ')).toStdString();
+}
+
 // Screens that still do not fit: each is moved to the declared layout and taken off this list.
 const QStringList kNotYetFitting = {};
 
@@ -91,61 +150,30 @@ TEST_P(ScreensFit, EveryRegisteredScreenFitsTheStoreScreen) {
   names.sort();
   QStringList report, notOpened, stillFailing, sizes;
   for (const QString& name : names) {
-    QStringList problems;
-    bool measured = false;
-    // A modal screen is measured from inside its own loop, then closed.
-    QTimer poll;
-    poll.setInterval(20);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-      QWidget* m = QApplication::activeModalWidget();
-      if (!m) return;
-      if (!measured) {
-        problems = test::fitProblems(m);
-        sizes << sizeLine(name, m);
-        measured = true;
-      }
-      if (auto* f = qobject_cast<forms::FormSet*>(m)) f->release();
-      else m->close();
-    });
-    poll.start();
+    // A modal screen is measured from inside its own loop.
+    ModalMeasure modal(name, sizes);
+    Measured& measured = modal.result;
     answers.clear();
     if (name == QLatin1String("gpprice")) masters::setPackagePricesGoods(QStringLiteral("A001"));
     QWidget* w = frame::ScreenRegistry::instance().open(name, frame::MenuPair{1, 1});
-    if (w && !measured) {
+    if (w && !measured.done) {
       QApplication::processEvents();
-      problems = test::fitProblems(w->window());
-      sizes << sizeLine(name, w->window());
-      measured = true;
+      measured.take(name, w->window(), sizes);
     }
-    poll.stop();
-    if (w) {
-      if (auto* f = qobject_cast<forms::FormSet*>(w)) f->release();
-      else w->close();
-    }
+    modal.stop();
+    if (w) closeWindow(w);
     // Whatever else it opened goes too.
-    for (QWidget* t : QApplication::topLevelWidgets()) {
-      if (!t->isVisible()) continue;
-      if (auto* f = qobject_cast<forms::FormSet*>(t)) f->release();
-      else t->close();
-    }
-    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QApplication::processEvents();
-    if (!measured) {
+    closeAll();
+    if (!measured.done) {
       notOpened << name;
       continue;
     }
-    if (problems.isEmpty()) continue;
-    report << name + QStringLiteral(":\n    ") + problems.join(QStringLiteral("\n    "));
+    if (measured.problems.isEmpty()) continue;
+    report << name + QStringLiteral(":\n    ") + measured.problems.join(QStringLiteral("\n    "));
     if (!kNotYetFitting.contains(name)) stillFailing << name;
   }
-  std::printf("%s\n", qPrintable(sizes.join(QLatin1Char('\n'))));
-  std::printf("%s\n",
-              qPrintable(QStringLiteral("not opened over the sample store: ") + notOpened.join(QLatin1Char(' '))));
-  std::printf("%s\n", qPrintable(report.join(QLatin1Char('\n'))));
-  for (const QString& n : kNotYetFitting)
-    if (!report.join(QLatin1Char('\n')).contains(n + QLatin1Char(':')))
-      ADD_FAILURE() << n.toStdString() << " fits now: take it off the list";
-  EXPECT_TRUE(stillFailing.isEmpty()) << "do not fit 1024x768: " << stillFailing.join(QLatin1Char(' ')).toStdString();
+  reportFits(sizes, QStringLiteral("not opened over the sample store: "), notOpened, report, kNotYetFitting,
+             stillFailing);
 }
 
 // Pick windows of the areas still being moved to the declared layout.
@@ -162,17 +190,6 @@ const QHash<QString, QStringList> kCallerCursors = {
     {QStringLiteral("usermark2"), {QStringLiteral("psusermark_v"), QStringLiteral("psuseritem2_v")}},
 };
 
-// Every visible window goes, its own steps first.
-void closeAll() {
-  for (QWidget* t : QApplication::topLevelWidgets()) {
-    if (!t->isVisible()) continue;
-    if (auto* f = qobject_cast<forms::FormSet*>(t)) f->release();
-    else t->close();
-  }
-  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  QApplication::processEvents();
-}
-
 TEST_P(ScreensFit, EveryRegisteredPickerFitsTheStoreScreen) {
   // The caller: a form over the sample store, as a screen that opens the window would be.
   forms::FormSet caller(QStringLiteral("fitcaller"), QStringLiteral("呼叫畫面"));
@@ -182,24 +199,10 @@ TEST_P(ScreensFit, EveryRegisteredPickerFitsTheStoreScreen) {
   ASSERT_FALSE(names.isEmpty());
   QStringList report, notShown, stillFailing, sizes;
   for (const QString& name : names) {
-    QStringList problems;
-    bool measured = false;
     // The window is measured from inside its own loop, then closed: first the window itself,
     // then whatever it opens meanwhile, until the picker returns.
-    QTimer poll;
-    poll.setInterval(20);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-      QWidget* m = QApplication::activeModalWidget();
-      if (!m) return;
-      if (!measured) {
-        problems = test::fitProblems(m);
-        sizes << sizeLine(name, m);
-        measured = true;
-      }
-      if (auto* f = qobject_cast<forms::FormSet*>(m)) f->release();
-      else m->close();
-    });
-    poll.start();
+    ModalMeasure modal(name, sizes);
+    Measured& measured = modal.result;
     answers.clear();
     QSet<QWidget*> before;
     for (QWidget* t : QApplication::topLevelWidgets())
@@ -208,43 +211,32 @@ TEST_P(ScreensFit, EveryRegisteredPickerFitsTheStoreScreen) {
     for (const QString& c : cursors) ASSERT_TRUE(caller.openCursor(c)) << c.toStdString();
     if (!cursors.isEmpty()) caller.select(cursors.last());
     forms::openPicker(name, {&caller, QString(), 5, 20, {}});
-    poll.stop();
+    modal.stop();
     for (const QString& c : cursors) caller.ws().close(c);
     // A window left open without a loop of its own (a satellite beside its caller).
-    if (!measured)
+    if (!measured.done)
       for (QWidget* t : QApplication::topLevelWidgets())
         if (t->isVisible() && !before.contains(t) && t != &caller) {
           QApplication::processEvents();
-          problems = test::fitProblems(t);
-          sizes << sizeLine(name, t);
-          measured = true;
+          measured.take(name, t, sizes);
           break;
         }
     for (QWidget* t : QApplication::topLevelWidgets())
-      if (t != &caller && t->isVisible() && !before.contains(t)) {
-        if (auto* f = qobject_cast<forms::FormSet*>(t)) f->release();
-        else t->close();
-      }
+      if (t != &caller && t->isVisible() && !before.contains(t)) closeWindow(t);
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QApplication::processEvents();
-    if (!measured) {
+    if (!measured.done) {
       notShown << name;
       continue;
     }
-    if (problems.isEmpty()) continue;
-    report << name + QStringLiteral(":\n    ") + problems.join(QStringLiteral("\n    "));
+    if (measured.problems.isEmpty()) continue;
+    report << name + QStringLiteral(":\n    ") + measured.problems.join(QStringLiteral("\n    "));
     if (!kPickersNotYetFitting.contains(name)) stillFailing << name;
   }
   caller.release();
   closeAll();
-  std::printf("%s\n", qPrintable(sizes.join(QLatin1Char('\n'))));
-  std::printf("%s\n",
-              qPrintable(QStringLiteral("shown no window over the sample store: ") + notShown.join(QLatin1Char(' '))));
-  std::printf("%s\n", qPrintable(report.join(QLatin1Char('\n'))));
-  for (const QString& n : kPickersNotYetFitting)
-    if (!report.join(QLatin1Char('\n')).contains(n + QLatin1Char(':')))
-      ADD_FAILURE() << n.toStdString() << " fits now: take it off the list";
-  EXPECT_TRUE(stillFailing.isEmpty()) << "do not fit 1024x768: " << stillFailing.join(QLatin1Char(' ')).toStdString();
+  reportFits(sizes, QStringLiteral("shown no window over the sample store: "), notShown, report, kPickersNotYetFitting,
+             stillFailing);
 }
 
 INSTANTIATE_TEST_SUITE_P(SQLite, ScreensFit, ::testing::Values(test::Backend::SQLite), test::backendParam);
