@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "admin/admin.h"
+#include "forms/framedialogs/framedialogs.h"
 #include "frame/globals.h"
 #include "frame/help.h"
 #include "frame/msgbox.h"
@@ -104,7 +105,8 @@ int main(int argc, char** argv) {
     return rc;
   }
 
-  // The screens of the business areas register here as they are built.
+  // The frame's own windows, then the screens of the business areas, register here as they are built.
+  sp::forms::installFrameDialogs();
   sp::masters::registerMastersScreens();
   sp::invoice::registerInvoiceScreens();
   sp::pos::registerPosScreens();

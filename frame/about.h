@@ -1,11 +1,9 @@
 #pragma once
-// The company title screen settitle and the About box versview.
-#include <QDialog>
+// The company identity the company title screen settitle edits, and what the About box
+// versview shows and links to (the screens themselves are forms/framedialogs/).
 #include <QList>
 #include <QString>
 #include <QStringList>
-
-class QLineEdit;
 
 namespace sp::frame {
 
@@ -26,36 +24,15 @@ bool saveCompanyTitle(const QStringList& values);
 // The company name as the captions show it: every blank removed.
 QString compactTitle();
 
-class CompanyTitleDialog : public QDialog {
-  Q_OBJECT
- public:
-  explicit CompanyTitleDialog(QWidget* parent = nullptr);
-  QList<QLineEdit*> fields() const { return fields_; }
-  void confirm();  // "確  定"
-
- private:
-  QList<QLineEdit*> fields_;
-};
-
 // The maker's web site and sales mail box: settings of the installation.
 inline constexpr char kMakerWebSetting[] = "_xmakerweb";
 inline constexpr char kMakerMailSetting[] = "_xmakermail";
 QString makerWebAddress();
 QString makerMailAddress();
 
-class AboutDialog : public QDialog {
-  Q_OBJECT
- public:
-  explicit AboutDialog(QWidget* parent = nullptr);
-  // The two links; each shows its failure message and leaves the box open.
-  void openWebSite();
-  void mailUs();
-
- protected:
-  void paintEvent(QPaintEvent*) override;
-};
-
-// Registers settitle (7, 5) and versview (7, 13) with the screen registry.
-void registerTitleScreens();
+// The About box's two links; each shows its failure message. True when the browser or the
+// mail program took it.
+bool openMakerWebSite();
+bool mailMaker();
 
 }  // namespace sp::frame

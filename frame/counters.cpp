@@ -146,7 +146,7 @@ QString sql(const Database& d, Sql kind, const Target& t, int prefixLen = 0, int
   auto it = made.constFind(key);
   if (it == made.constEnd()) {
     const QString text = makeSql(d, key);
-    it = made.insert(std::move(key), text);
+    it = made.insert(key, text);
   }
   return *it;
 }

@@ -3,15 +3,12 @@
 #include <QAction>
 #include <QApplication>
 #include <QDateTime>
-#include <QDialog>
 #include <QDir>
 #include <QFileInfo>
-#include <QHBoxLayout>
-#include <QPlainTextEdit>
-#include <QPushButton>
-#include <QVBoxLayout>
+#include <QWidget>
 #include <QWindow>
 
+#include "frame/framedialogs.h"
 #include "frame/globals.h"
 #include "frame/msgbox.h"
 #include "frame/screens.h"
@@ -63,36 +60,11 @@ QString openScreenName(const QWidget* w) {
   return {};
 }
 
-class HelpWindow : public QDialog {
- public:
-  HelpWindow(const HelpTopic& t, QWidget* parent) : QDialog(parent) {
-    setObjectName(QStringLiteral("helpzq"));
-    setWindowTitle(QStringLiteral("操作說明"));
-    setAccessibleName(windowTitle());
-    auto* lay = new QVBoxLayout(this);
-    auto* text = new QPlainTextEdit(this);
-    text->setObjectName(QStringLiteral("details"));
-    text->setAccessibleName(QStringLiteral("說明內容"));
-    text->setReadOnly(true);
-    text->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    text->setPlainText(t.details);
-    lay->addWidget(text, 1);
-    auto* row = new QHBoxLayout;
-    row->addStretch(1);
-    auto* close = new QPushButton(QStringLiteral("離開(&C)"), this);
-    close->setObjectName(QStringLiteral("closebtn"));
-    close->setAccessibleName(QStringLiteral("離開"));
-    connect(close, &QPushButton::clicked, this, &QDialog::accept);
-    row->addWidget(close);
-    lay->addLayout(row);
-    resize(640, 480);
-  }
-};
-
 // F1 as an action of a window: the topic of the control that has the focus there. The help
 // window itself has nothing more to show.
 void addHelpKey(QWidget* window) {
-  if (!window || window->objectName() == QLatin1String("helpzq") || window->property("spHelpKey").toBool()) return;
+  if (!window || window->objectName() == QLatin1String(kHelpWindowName) || window->property("spHelpKey").toBool())
+    return;
   window->setProperty("spHelpKey", true);
   auto* key = new QAction(window);
   key->setObjectName(QStringLiteral("helpkey"));
@@ -242,8 +214,12 @@ void showHelp(const QString& topic, QWidget* parent) {
     msgbox(QStringLiteral("S此畫面尚無操作說明"));
     return;
   }
-  HelpWindow w(*t, parent);
-  w.exec();
+  const FrameDialogs& d = frameDialogs();
+  if (!d.help) {
+    qWarning("help: no help window installed");
+    return;
+  }
+  d.help(*t, parent);
 }
 
 void showScreenHelp(QWidget* w) { showHelp(screenTopic(w), w ? w->window() : nullptr); }

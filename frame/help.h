@@ -1,6 +1,6 @@
 #pragma once
 // The help facility: the help table helpzq (a table file of topics), the help source the
-// help keys and the help buttons read, and the help window "操作說明".
+// help keys and the help buttons read, and showing a topic in the help window "操作說明".
 //
 // A screen's topic is the name it is opened under (ctm, goods, pdateclass ...); the front
 // page and the main window share the topic "mainmenu". A site may keep its own helpzq.dbf in
@@ -17,6 +17,8 @@ namespace sp::frame {
 
 inline constexpr char kHelpTableFile[] = "helpzq.dbf";
 inline constexpr char kFrontPageTopic[] = "mainmenu";
+// The object name of the help window, which takes no F1 of its own.
+inline constexpr char kHelpWindowName[] = "helpzq";
 
 // One row of helpzq.
 struct HelpTopic {
@@ -50,7 +52,8 @@ std::optional<HelpTopic> findHelpTopic(const QString& topic);
 // front page's topic.
 QString screenTopic(const QWidget* w);
 
-// Shows the topic in the help window; a topic the source does not hold, or a missing source,
+// Shows the topic in the help window (`forms::HelpWindow`, handed over through
+// frame/framedialogs.h); a topic the source does not hold, or a missing source,
 // is said in a message instead.
 void showHelp(const QString& topic, QWidget* parent);
 void showScreenHelp(QWidget* w);

@@ -1,27 +1,16 @@
 #include "frame/login.h"
 
-#include <QCloseEvent>
 #include <QCryptographicHash>
 #include <QDateTime>
-#include <QGridLayout>
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPainter>
 #include <QPasswordDigestor>
-#include <QPushButton>
 #include <QRandomGenerator>
 #include <QSysInfo>
-#include <QToolButton>
-#include <QVBoxLayout>
 #include <algorithm>
 #include <optional>
 
-#include "frame/about.h"
+#include "frame/framedialogs.h"
 #include "frame/globals.h"
-#include "frame/msgbox.h"
 #include "frame/settings.h"
-#include "frame/shell.h"
 #include "platform/db/cursor.h"
 #include "platform/db/database.h"
 #include "platform/text/big5.h"
@@ -268,167 +257,13 @@ QString loginCaption(const QDateTime& now) {
          now.time().toString(QStringLiteral("HH:mm:ss")) + QStringLiteral("]#") + machineText();
 }
 
-namespace {
-
-// The small pictures beside the buttons, drawn here.
-QIcon drawnIcon(bool enter) {
-  QPixmap pm(40, 40);
-  pm.fill(Qt::transparent);
-  QPainter p(&pm);
-  p.setRenderHint(QPainter::Antialiasing);
-  if (enter) {
-    p.setBrush(QColor(46, 139, 87));
-    p.setPen(Qt::NoPen);
-    p.drawEllipse(4, 4, 32, 32);
-    p.setPen(QPen(Qt::white, 4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    p.drawPolyline(QPolygon({QPoint(12, 21), QPoint(18, 27), QPoint(29, 13)}));
-  } else {
-    p.setBrush(QColor(178, 34, 34));
-    p.setPen(Qt::NoPen);
-    p.drawEllipse(4, 4, 32, 32);
-    p.setPen(QPen(Qt::white, 4, Qt::SolidLine, Qt::RoundCap));
-    p.drawLine(13, 13, 27, 27);
-    p.drawLine(27, 13, 13, 27);
-  }
-  return QIcon(pm);
-}
-
-QIcon keyboardIcon() {
-  QPixmap pm(40, 28);
-  pm.fill(Qt::transparent);
-  QPainter p(&pm);
-  p.setRenderHint(QPainter::Antialiasing);
-  p.setPen(QPen(QColor(60, 60, 60), 1.5));
-  p.setBrush(QColor(235, 235, 235));
-  p.drawRoundedRect(1, 1, 38, 26, 4, 4);
-  p.setBrush(QColor(90, 90, 90));
-  p.setPen(Qt::NoPen);
-  for (int r = 0; r < 3; ++r)
-    for (int c = 0; c < 7; ++c) p.drawRect(5 + c * 4 + (r == 1 ? 2 : 0), 5 + r * 6, 3, 4);
-  p.drawRect(10, 22, 20, 3);
-  return QIcon(pm);
-}
-
-}  // namespace
-
-LoginDialog::LoginDialog(db::Database& database, QWidget* parent) : QDialog(parent), db_(database) {
-  setObjectName(QStringLiteral("password"));
-  setWindowTitle(loginCaption(QDateTime::currentDateTime()));
-  setAccessibleName(QStringLiteral("系統登入處理"));
-  // Centred, no maximise or minimise, not closable from the title bar.
-  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-  setModal(true);
-
-  auto* title = new QLineEdit(compactTitle(), this);
-  title->setReadOnly(true);
-  title->setAccessibleName(QStringLiteral("公司名稱"));
-  title->setAlignment(Qt::AlignCenter);
-  QFont tf = title->font();
-  tf.setPointSizeF(tf.pointSizeF() * 1.4);
-  tf.setBold(true);
-  title->setFont(tf);
-  title->setFocusPolicy(Qt::NoFocus);
-
-  auto* accountLabel = new QLabel(QStringLiteral("使用識別碼"), this);
-  account_ = new QLineEdit(this);
-  account_->setAccessibleName(QStringLiteral("使用識別碼"));
-  accountLabel->setBuddy(account_);
-  auto* passwordLabel = new QLabel(QStringLiteral("使用者密碼"), this);
-  password_ = new QLineEdit(this);
-  password_->setAccessibleName(QStringLiteral("使用者密碼"));
-  password_->setEchoMode(QLineEdit::Password);
-  password_->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));  // "*"
-  passwordLabel->setBuddy(password_);
-
-  auto* enterBtn = new QPushButton(QStringLiteral("進入系統"), this);
-  enterBtn->setAccessibleName(QStringLiteral("進入系統"));
-  enterBtn->setDefault(true);
-  auto* abandonBtn = new QPushButton(QStringLiteral("放棄登入"), this);
-  abandonBtn->setAccessibleName(QStringLiteral("放棄登入"));
-  abandonBtn->setAutoDefault(false);
-  auto picture = [this](bool enter) {
-    auto* b = new QToolButton(this);
-    b->setIcon(drawnIcon(enter));
-    b->setIconSize(QSize(40, 40));
-    b->setAutoRaise(true);
-    b->setFocusPolicy(Qt::NoFocus);
-    const QString cap = enter ? QStringLiteral("進入系統") : QStringLiteral("放棄登入");
-    b->setAccessibleName(cap);
-    b->setToolTip(cap);
-    return b;
-  };
-  QToolButton* enterPic = picture(true);
-  QToolButton* abandonPic = picture(false);
-  auto* keyboard = new QToolButton(this);
-  keyboard->setIcon(keyboardIcon());
-  keyboard->setIconSize(QSize(40, 28));
-  keyboard->setToolTip(QStringLiteral("呼叫螢幕鍵盤"));
-  keyboard->setAccessibleName(QStringLiteral("呼叫螢幕鍵盤"));
-  keyboard->setFocusPolicy(Qt::NoFocus);
-
-  connect(enterBtn, &QPushButton::clicked, this, &LoginDialog::enter);
-  connect(enterPic, &QToolButton::clicked, this, &LoginDialog::enter);
-  connect(abandonBtn, &QPushButton::clicked, this, &LoginDialog::abandon);
-  connect(abandonPic, &QToolButton::clicked, this, &LoginDialog::abandon);
-  connect(keyboard, &QToolButton::clicked, this, [this] {
-    account_->setFocus();
-    startOnScreenKeyboard();
-    account_->setFocus();
-  });
-  connect(account_, &QLineEdit::returnPressed, password_, qOverload<>(&QWidget::setFocus));
-
-  auto* grid = new QGridLayout;
-  grid->addWidget(accountLabel, 0, 0);
-  grid->addWidget(account_, 0, 1);
-  grid->addWidget(passwordLabel, 1, 0);
-  grid->addWidget(password_, 1, 1);
-  grid->addWidget(keyboard, 0, 2, 2, 1);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  buttons->addWidget(enterPic);
-  buttons->addWidget(enterBtn);
-  buttons->addSpacing(24);
-  buttons->addWidget(abandonPic);
-  buttons->addWidget(abandonBtn);
-  buttons->addStretch();
-  auto* layout = new QVBoxLayout(this);
-  layout->addWidget(title);
-  layout->addSpacing(8);
-  layout->addLayout(grid);
-  layout->addSpacing(8);
-  layout->addLayout(buttons);
-  setMinimumWidth(520);
-  account_->setFocus();
-}
-
-void LoginDialog::enter() {
-  const SignInResult r = signIn(db_, account_->text(), password_->text());
-  if (r.ok()) {
-    closing_ = true;
-    accept();
-    return;
-  }
-  msgbox(r.message);
-  account_->setFocus();
-}
-
-void LoginDialog::abandon() {
-  closing_ = true;
-  QDialog::reject();
-}
-
-void LoginDialog::reject() {
-  // Only "放棄登入" abandons the login.
-}
-
-void LoginDialog::closeEvent(QCloseEvent* e) {
-  if (closing_) e->accept();
-  else e->ignore();
-}
-
 bool getpass(db::Database& db, QWidget* parent) {
-  LoginDialog d(db, parent);
-  return d.exec() == QDialog::Accepted;
+  const FrameDialogs& d = frameDialogs();
+  if (!d.login) {
+    qWarning("login: no login form installed");
+    return false;
+  }
+  return d.login(db, parent);
 }
 
 }  // namespace sp::frame

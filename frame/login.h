@@ -1,11 +1,11 @@
 #pragma once
 // Signing in: the password verifiers, the sign-in rules against psusermark and
-// psuseritem, the administrator password of the installation, and the login form
-// getpass that the start-up opens when login is on.
-#include <QDialog>
+// psuseritem, the administrator password of the installation, and getpass, which opens
+// the login form when login is on.
 #include <QString>
 
-class QLineEdit;
+class QDateTime;
+class QWidget;
 
 namespace sp::db {
 class Database;
@@ -72,37 +72,13 @@ SignInResult signIn(db::Database& db, const QString& account, const QString& pas
 // in one transaction. False when the account has no row or a write fails.
 bool setUserPassword(db::Database& db, const QString& account, const QString& password, QString* error = nullptr);
 
-// The login form "系統登入處理".
-class LoginDialog : public QDialog {
-  Q_OBJECT
- public:
-  explicit LoginDialog(db::Database& db, QWidget* parent = nullptr);
-
-  QLineEdit* accountBox() const { return account_; }
-  QLineEdit* passwordBox() const { return password_; }
-  // "進入系統": signs in and closes with Accepted, or shows the refusal and stays open.
-  void enter();
-  // "放棄登入": closes with Rejected.
-  void abandon();
-
-  void reject() override;  // Escape does not abandon: only the button does
-
- protected:
-  void closeEvent(QCloseEvent* e) override;
-
- private:
-  db::Database& db_;
-  QLineEdit* account_;
-  QLineEdit* password_;
-  bool closing_ = false;
-};
-
 // The caption of the login form at `now`.
 QString loginCaption(const QDateTime& now);
 // The machine text of the workstation: computer name, " # ", user name.
 QString machineText();
 
-// Opens the login form modally: true when a user signed in, false when abandoned.
+// Opens the login form (`forms::LoginDialog`, handed over through frame/framedialogs.h) modally:
+// true when a user signed in, false when abandoned or when no form can be shown.
 bool getpass(db::Database& db, QWidget* parent = nullptr);
 
 }  // namespace sp::frame

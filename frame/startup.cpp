@@ -1,18 +1,13 @@
 #include "frame/startup.h"
 
 #include <QApplication>
-#include <QDialog>
-#include <QDialogButtonBox>
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QLabel>
-#include <QLineEdit>
 #include <QPixmap>
 #include <QPointer>
-#include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QSettings>
@@ -20,11 +15,11 @@
 #include <QTemporaryDir>
 #include <QTime>
 #include <QTimer>
-#include <QVBoxLayout>
 #include <QWidget>
 
 #include "frame/about.h"
 #include "frame/changelog.h"
+#include "frame/framedialogs.h"
 #include "frame/frontmenu.h"
 #include "frame/globals.h"
 #include "frame/login.h"
@@ -37,7 +32,7 @@
 #include "frame/sqlchannel.h"
 #include "frame/tableaccess.h"
 #include "frame/workspace.h"
-#include "frame/zqtoolwindow.h"
+#include "frame/zqtool.h"
 #include "platform/db/schema.h"
 #include "platform/text/big5.h"
 #include "schema/builder.h"
@@ -385,39 +380,21 @@ int createDataFolder(const QString& dir, const std::function<void(const QString&
   return 0;
 }
 
+QString machineNumberText(const QString& typed) { return text::big5Left(typed.trimmed(), kMachineNumberWidth); }
+
 QString askMachineNumber(QWidget* parent) {
-  QDialog d(parent);
-  d.setObjectName(QStringLiteral("getmachine"));
-  d.setWindowTitle(QStringLiteral("輸入本機機台號碼"));
-  auto* lay = new QVBoxLayout(&d);
-  auto* caption = new QLabel(QStringLiteral("本機為新櫃台,請輸入機台號碼(參考庫別資料):"), &d);
-  lay->addWidget(caption);
-  auto* box = new QLineEdit(&d);
-  box->setObjectName(QStringLiteral("tillno"));
-  box->setAccessibleName(QStringLiteral("機台號碼"));
-  lay->addWidget(box);
-  auto* buttons = new QDialogButtonBox(&d);
-  QPushButton* ok = buttons->addButton(QStringLiteral("確定"), QDialogButtonBox::AcceptRole);
-  QPushButton* cancel = buttons->addButton(QStringLiteral("放棄"), QDialogButtonBox::RejectRole);
-  ok->setAccessibleName(ok->text());
-  cancel->setAccessibleName(cancel->text());
-  lay->addWidget(buttons);
-  QObject::connect(buttons, &QDialogButtonBox::accepted, &d, &QDialog::accept);
-  QObject::connect(buttons, &QDialogButtonBox::rejected, &d, &QDialog::reject);
-  // Ten Big5 bytes, as the setting holds.
-  QObject::connect(box, &QLineEdit::textEdited, box, [box](const QString& t) {
-    if (text::big5Width(t) > 10) box->setText(text::big5Left(t, 10));
-  });
-  if (d.exec() != QDialog::Accepted) return {};
-  return text::big5Left(box->text().trimmed(), 10);
+  const FrameDialogs& d = frameDialogs();
+  if (!d.machineNumber) {
+    qWarning("startup: no machine number dialog installed");
+    return {};
+  }
+  return machineNumberText(d.machineNumber(parent));
 }
 
 void logRunEvent(const QString& event) {
   insertlog(event, globals().xsysidkey, QStringLiteral("TIREL"), QString(), QString(), QString(),
             QStringLiteral("DBF"));
 }
-
-void registerFrameScreens() { registerTitleScreens(); }
 
 // ---- the run -----------------------------------------------------------------------
 
@@ -549,9 +526,9 @@ void StartUp::scheduleScreenshot() {
 }
 
 StartUp::Outcome StartUp::start() {
-  // The definitions every run needs, and the frame's own screens.
+  // The definitions every run needs; the frame's own screens and windows come from the
+  // layer above (forms::installFrameDialogs).
   schema::registerAll();
-  registerFrameScreens();
 
   const QString folder = resolveProgramFolder(options_.home);
   if (folder.isEmpty() || !QDir().mkpath(folder)) {

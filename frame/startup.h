@@ -118,15 +118,16 @@ int createDataFolder(const QString& dir, const std::function<void(const QString&
 // The parameter editor, opened by name when a link cannot be opened at start-up.
 inline constexpr char kSettingsEditorScreen[] = "setmark";
 
-// Asks a new counter's machine number ("輸入本機機台號碼", object name "getmachine", its box
-// "機台號碼", at most 10 Big5 bytes): the trimmed text, empty when abandoned.
+// A machine number: at most 10 Big5 bytes, as the setting holds.
+inline constexpr int kMachineNumberWidth = 10;
+// The typed number as kept: trimmed, cut to kMachineNumberWidth bytes.
+QString machineNumberText(const QString& typed);
+// Asks a new counter's machine number (`forms::MachineNumberDialog`, handed over through
+// frame/framedialogs.h): the number as kept, empty when abandoned or when nothing can ask.
 QString askMachineNumber(QWidget* parent = nullptr);
 
 // A row of the run in the change log ("進入系統", "離開系統", "密碼錯EXIT").
 void logRunEvent(const QString& event);
-
-// The screens of the frame itself (company title, About box).
-void registerFrameScreens();
 
 // ---- the run
 

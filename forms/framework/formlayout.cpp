@@ -150,6 +150,22 @@ QWidget* FormBuilder::buildFields(const QList<Section>& sections) {
   return area;
 }
 
+QWidget* FormBuilder::buildCommands(const QList<SideButton>& commands, Qt::Alignment align) {
+  auto* row = new QWidget(host_);
+  auto* lay = new QHBoxLayout(row);
+  lay->setContentsMargins(0, 0, 0, 0);
+  if (align & (Qt::AlignRight | Qt::AlignHCenter)) lay->addStretch(1);
+  QWidget* before = nullptr;
+  for (const SideButton& b : commands) {
+    QWidget* w = makeButton(b, row);
+    lay->addWidget(w);
+    if (before) QWidget::setTabOrder(before, w);
+    before = w;
+  }
+  if (!(align & Qt::AlignRight)) lay->addStretch(1);
+  return row;
+}
+
 int FormBuilder::boxWidth(const QFontMetrics& fm, int bytes) {
   // A Big5 byte is half a Chinese character; digits and Latin letters take one each.
   const double perByte =

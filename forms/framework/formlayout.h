@@ -184,6 +184,10 @@ class FormBuilder {
   // The sections' fields on one grid of captions and boxes (titled sections stacked), made
   // for the panel and returned for its own layout; no fitting to the screen, no command row.
   QWidget* buildFields(const QList<Section>& sections);
+  // The panel's button row: each button made as a form's `commands` are (its own size, named,
+  // its caption its accessible name), along a row aligned left, right or centred; for the
+  // panel's own layout, below its fields.
+  QWidget* buildCommands(const QList<SideButton>& commands, Qt::Alignment align = Qt::AlignRight);
 
   QWidget* control(const QString& name) const { return controls_.value(name); }
   template <class T>

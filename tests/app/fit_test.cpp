@@ -23,6 +23,7 @@
 #include "admin/admin.h"
 #include "admin/carryoversample.h"
 #include "admin/structureupdate.h"
+#include "forms/framedialogs/framedialogs.h"
 #include "forms/framework/formset.h"
 #include "forms/framework/pickers.h"
 #include "frame/screens.h"
@@ -71,6 +72,7 @@ class ScreensFit : public test::ProgramFixture {
     admin::StructureUpdate su(*db_, folder());
     QString msg;
     ASSERT_TRUE(su.run(QStringLiteral("SMP\\"), &msg)) << msg.toStdString();
+    forms::installFrameDialogs();
     masters::registerMastersScreens();
     invoice::registerInvoiceScreens();
     pos::registerPosScreens();

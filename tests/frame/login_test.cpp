@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QTimer>
 
+#include "forms/framedialogs/logindialog.h"
 #include "frame/login.h"
 #include "frame/settings.h"
 #include "frametest.h"
@@ -15,6 +16,7 @@
 #include "support/testdb.h"
 
 using namespace sp::frame;
+using sp::forms::LoginDialog;
 namespace db = sp::db;
 namespace schema = sp::schema;
 

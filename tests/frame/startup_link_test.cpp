@@ -17,6 +17,7 @@
 #include "platform/db/cursor.h"
 #include "platform/db/values.h"
 #include "schema/builder.h"
+#include "support/fitcheck.h"
 #include "support/testdb.h"
 
 using namespace sp::frame;
@@ -94,9 +95,8 @@ class ProgramFolders : public test::FrameTest, public ::testing::WithParamInterf
         if (!d || d->objectName() != "getmachine" || !d->isVisible()) continue;
         t->stop();
         t->deleteLater();
-        // A picture for a look at it (STOREPOS_SHOTS names the folder).
-        if (const QByteArray dir = qgetenv("STOREPOS_SHOTS"); !dir.isEmpty())
-          d->grab().save(QDir(QString::fromLocal8Bit(dir)).filePath(QStringLiteral("getmachine.png")));
+        // It fits the counter's screen (STOREPOS_SHOTS takes a picture of it).
+        sp::test::expectFitsSmallScreen(d, QStringLiteral("getmachine"));
         act(d);
         return;
       }

@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QTimer>
 
+#include "forms/framedialogs/logindialog.h"
 #include "frame/frontmenu.h"
 #include "frame/login.h"
 #include "frame/mainwindow.h"
@@ -27,6 +28,7 @@
 #include "screentest.h"
 
 using namespace sp::frame;
+using sp::forms::LoginDialog;
 namespace db = sp::db;
 
 namespace {

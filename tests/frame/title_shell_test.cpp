@@ -8,6 +8,9 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include "forms/framedialogs/aboutdialog.h"
+#include "forms/framedialogs/companytitledialog.h"
+#include "forms/framedialogs/framedialogs.h"
 #include "frame/about.h"
 #include "frame/screens.h"
 #include "frame/settings.h"
@@ -17,6 +20,8 @@
 #include "support/fitcheck.h"
 
 using namespace sp::frame;
+using sp::forms::AboutDialog;
+using sp::forms::CompanyTitleDialog;
 
 namespace {
 class Title : public test::FrameTest {};
@@ -92,7 +97,7 @@ TEST(Shell, EditMenuHasTheFourCommandsInOrder) {
 }
 
 TEST_F(Title, FrameScreensOpenModallyAndAreReleasedWhenClosed) {
-  registerTitleScreens();
+  sp::forms::installFrameDialogs();
   ScreenRegistry& r = ScreenRegistry::instance();
   bool openWhileShown = false;
   QTimer::singleShot(0, [&] {

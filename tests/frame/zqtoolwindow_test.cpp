@@ -8,19 +8,21 @@
 #include <QTcpServer>
 #include <QTest>
 
+#include "forms/framedialogs/zqtoolwindow.h"
 #include "frame/changelog.h"
 #include "frame/login.h"
 #include "frame/settings.h"
 #include "frame/sqlchannel.h"
 #include "frame/startup.h"
 #include "frame/workspace.h"
-#include "frame/zqtoolwindow.h"
 #include "frametest.h"
 #include "platform/text/big5.h"
 #include "support/fitcheck.h"
 #include "support/testdb.h"
 
 using namespace sp::frame;
+using sp::forms::setConsoleDriver;
+using sp::forms::ZqToolWindow;
 using Stage = ZqToolWindow::Stage;
 
 namespace {
@@ -385,6 +387,7 @@ TEST_F(Console, TemporaryFolderAndConnectionTest) {
     enter(w);
     type(w, "J");
     EXPECT_EQ(w.stage(), Stage::Sql);
+    sp::test::expectFitsSmallScreen(&w, QStringLiteral("zqtool-sql"));
     type(w, server);
     enter(w);
     EXPECT_EQ(w.currentEntry()->text(), "ZQERP");

@@ -5,6 +5,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include "forms/framedialogs/framedialogs.h"
 #include "forms/framework/inputs.h"
 #include "forms/framework/recordbar.h"
 #include "frame/help.h"
@@ -21,6 +22,7 @@ class HelpBarTest : public ScreensTest {
  protected:
   void SetUp() override {
     ScreensTest::SetUp();
+    forms::installFrameDialogs();  // the help window, as the program's start gives it
     for (const char* t : {"ctm", "ctmkind", "sales", "ctmgood", "cgitem", "sup", "outp", "currency"})
       ASSERT_TRUE(db_->createTable(*db_->tableDef(QLatin1String(t)))) << t << db_->lastError().toStdString();
     frame::setHelpSource(QString());

@@ -1,11 +1,10 @@
 #pragma once
-// The maintenance console "參數設定管理系統": run instead of the program when the marker
-// file sysinit.exe lies in the program folder. After the administrator password it
+// The rules of the maintenance console "參數設定管理系統": run instead of the program when the
+// marker file sysinit.exe lies in the program folder. After the administrator password it
 // changes single characters of the ten flag strings, the values the settings file keeps,
 // the temporary folder and the page-range prompt, runs registered maintenance commands
 // and tests a server connection. Every saved change is logged; no password is shown or
 // logged.
-#include <QDialog>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -13,9 +12,7 @@
 
 #include "frame/sqlchannel.h"
 
-class QIntValidator;
-class QLabel;
-class QLineEdit;
+class QWidget;
 
 namespace sp::frame {
 
@@ -53,6 +50,10 @@ std::optional<QString> consoleVariableText(const QString& name);
 // Sets it from the typed text (trimmed), saves the settings and logs it.
 bool consoleSetVariable(const QString& name, const QString& typed);
 
+// The administrator password typed at the console; a refusal is logged ("密碼錯", on the
+// last of the tries "密碼錯EXIT").
+bool consolePasswordMatches(const QString& typed, bool lastTry);
+
 bool consoleSetTempPath(const QString& typed);
 bool consolePagePick();  // position 78 of the first string becomes "1"
 // Opens a connection with the typed login into _xconnectionid (an earlier one is
@@ -70,78 +71,8 @@ QStringList consoleCommandNames();
 // message. False when nothing ran.
 bool runConsoleCommand(const QString& line);
 
-// ---- the window
-
-class OneKeyEdit;
-
-class ZqToolWindow : public QDialog {
-  Q_OBJECT
- public:
-  enum class Stage { Password, Menu, FlagPosition, FlagChar, VariableName, VariableValue, Command, TempPath, Sql };
-
-  explicit ZqToolWindow(QWidget* parent = nullptr);
-  ~ZqToolWindow() override;
-
-  Stage stage() const { return stage_; }
-  bool ended() const { return ended_; }
-  ConsoleEnd end() const { return end_; }
-  void finish(ConsoleEnd how);
-
-  // The entry that takes the keys now.
-  QLineEdit* currentEntry() const;
-  QLineEdit* choiceEntry() const;
-  QString promptText() const;  // the prompt beside the choice entry
-  QString screenText() const;  // every line of the window, top to bottom
-
-  void reject() override;  // Escape leaves an option, never the console
-
- protected:
-  void closeEvent(QCloseEvent* e) override;
-
- private:
-  void showMenu(QChar shown);
-  void redraw();
-  void ask(Stage stage, const QString& prompt, const QString& value, int maxLength, int cells);
-  void choose(QChar key);
-  void enterPrompt();
-  void typedInPrompt(QChar ch);
-  void enterPassword();
-  void nextSqlField(QLineEdit* from);
-  void runSqlTest();
-
-  Stage stage_ = Stage::Password;
-  bool ended_ = false;
-  ConsoleEnd end_ = ConsoleEnd::Abandoned;
-  int failures_ = 0;
-  int string_ = 1;    // flag string of the editor
-  int position_ = 1;  // position of the editor
-  QString variable_;
-  QString lastCommand_;
-
-  QLabel* menu_;
-  QLabel* choiceLabel_;
-  OneKeyEdit* choice_;
-  QLabel* promptLabel_;
-  QLineEdit* prompt_;
-  OneKeyEdit* charEntry_;
-  QWidget* sqlLine1_;
-  QWidget* sqlLine2_;
-  QLineEdit* server_;
-  QLineEdit* dbc_;
-  QLineEdit* uid_;
-  QLineEdit* pwd_;
-  QLineEdit* sqlField_ = nullptr;  // the field of the connection test taking the keys
-  QLabel* clock_;
-  QIntValidator* positions_;
-};
-
-// Called with the window once it shows (tests type into it here). When it returns with
-// the console still open and the messages are answered by a sink (nobody at the
-// screen), the console ends as abandoned, so that such a run never waits.
-using ConsoleDriver = std::function<void(ZqToolWindow&)>;
-void setConsoleDriver(ConsoleDriver driver);
-
-// Runs the console until it ends.
+// Runs the console window (`forms::ZqToolWindow`) until it ends; Abandoned when no window can
+// be shown.
 ConsoleEnd zqtool(QWidget* parent = nullptr);
 
 }  // namespace sp::frame

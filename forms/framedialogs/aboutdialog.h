@@ -1,0 +1,22 @@
+#pragma once
+// The About box versview "關於MorvaneERP管理系統": the program's name and versions and the
+// maker's two links (frame/about.h).
+#include <QDialog>
+
+namespace sp::forms {
+
+class AboutDialog : public QDialog {
+  Q_OBJECT
+ public:
+  static constexpr char kName[] = "versview";
+
+  explicit AboutDialog(QWidget* parent = nullptr);
+  // The two links; each shows its failure message and leaves the box open.
+  void openWebSite();
+  void mailUs();
+
+ protected:
+  void paintEvent(QPaintEvent*) override;
+};
+
+}  // namespace sp::forms
