@@ -6,8 +6,10 @@
 #include <QTimer>
 
 #include "forms/framedialogs/logindialog.h"
+#include "frame/framedialogs.h"
 #include "frame/login.h"
 #include "frame/settings.h"
+#include "frame/startup.h"
 #include "frametest.h"
 #include "platform/db/cursor.h"
 #include "platform/db/schema.h"
@@ -266,6 +268,22 @@ TEST_P(SignIn, LoginFormStaysOpenOnRefusalAndOnlyItsButtonAbandons) {
   LoginDialog again(*db_);
   QTimer::singleShot(0, &again, [&again] { again.abandon(); });
   EXPECT_EQ(again.exec(), QDialog::Rejected);
+}
+
+// Without the windows handed over (a program that never installed them) nobody is signed in,
+// no machine number is taken and the console ends as unattended; the number typed is kept
+// trimmed and cut to its width.
+TEST_P(SignIn, WithoutTheFramesWindowsNothingSignsInOrIsTaken) {
+  addUser("amy", makePasswordVerifier("secret"), 0, 1, 1, {{"01-01", "1111111111"}});
+  const FrameDialogs installed = frameDialogs();
+  setFrameDialogs({});
+  EXPECT_FALSE(getpass(*db_));
+  EXPECT_TRUE(askMachineNumber().isEmpty());
+  EXPECT_EQ(zqtool(), ConsoleEnd::Abandoned);
+  setFrameDialogs(installed);
+  EXPECT_TRUE(globals().xnowuser.trimmed().isEmpty());
+  EXPECT_EQ(machineNumberText("  P03  "), "P03");
+  EXPECT_EQ(machineNumberText(QString(6, QChar(0x6AC3))), QString(5, QChar(0x6AC3)));  // 10 Big5 bytes
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, SignIn, ::testing::ValuesIn(sp::test::backends()),
