@@ -512,6 +512,7 @@ TEST_P(GoodsPick, BrowseSortsAndQuickFindInBig5Order) {
   QStringList problems;
   QString picked;
   whenOpen<GoodsBrowse>([&](GoodsBrowse* w) {
+    sp::test::expectFitsSmallScreen(w, QStringLiteral("lookgoodbrs"));
     EXPECT_EQ(w->model()->columnCount(), 19);
     EXPECT_EQ(w->model()->headerData(11, Qt::Horizontal, Qt::DisplayRole).toString(), "廠商名稱");
     int n = 0;
