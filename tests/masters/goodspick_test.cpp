@@ -339,6 +339,7 @@ TEST_P(GoodsPick, GoodsfmtHitsPatternsAndHostileText) {
     QStringList listed;
     bool listOpened = false;
     whenOpen<GoodsSearchDialog>([&](GoodsSearchDialog* d) {
+      sp::test::expectFitsSmallScreen(d, QStringLiteral("goodsfmt"));
       for (const Typed& t : c.input) {
         QLineEdit* box = nullptr;
         if (auto* k = d->findChild<forms::KeyField*>(t.box)) box = k->box();
