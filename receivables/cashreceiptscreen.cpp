@@ -724,6 +724,7 @@ void CashReceiptScreen::recomputeDocumentTotals() {
 }
 
 void CashReceiptScreen::showReceivables(bool all) {
+  receivableLabel_->parentWidget()->setVisible(true);  // the cell of the four
   receivableLabel_->setVisible(true);
   unpay_->setVisible(all || unpay_->isVisible());
   docTotal_->setVisible(true);
@@ -734,6 +735,7 @@ void CashReceiptScreen::hideReceivables() {
   for (QWidget* w : {static_cast<QWidget*>(receivableLabel_), static_cast<QWidget*>(unpay_),
                      static_cast<QWidget*>(docTotal_), static_cast<QWidget*>(docOpen_)})
     if (w) w->setVisible(false);
+  if (receivableLabel_) receivableLabel_->parentWidget()->setVisible(false);  // no empty cell left standing
 }
 
 void CashReceiptScreen::loadOpenItems() {
