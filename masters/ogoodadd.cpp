@@ -256,7 +256,9 @@ void BulkGoodsDialog::showCustom() {
   customArea_ = forms::FormBuilder(this).buildFields({forms::Section{{}, rows}});
   customArea_->setObjectName(QStringLiteral("Container1"));
   for (forms::LabeledText* t : shown) t->setVisible(true);
-  body()->insertWidget(1, customArea_);
+  // Right under the fields' own area, above 資料代入 and 自訂欄位.
+  body()->insertWidget(body()->indexOf(findChild<QWidget*>(QStringLiteral("fieldscroll"))) + 1, customArea_);
+  customArea_->show();  // made while the window is up: shown now, not once the event loop comes round
   resize(width(), height() + customArea_->sizeHint().height());
 }
 
