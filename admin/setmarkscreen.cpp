@@ -54,12 +54,6 @@ void fitWidth(QLineEdit* t, int chars) {
 
 QString caption(st::Id id) { return QString::fromUtf8(st::entry(id).caption); }
 
-Label* label(const QString& text, QWidget* parent) {
-  auto* l = new Label(text, parent);
-  l->setAccessibleName(text);
-  return l;
-}
-
 }  // namespace
 
 SetmarkScreen::SetmarkScreen(QWidget* parent)
@@ -89,7 +83,7 @@ QWidget* SetmarkScreen::option(st::FlagKey key, int columns) {
   return g;
 }
 
-QWidget* SetmarkScreen::spinner(st::NumberKey key, int low, int high) {
+Field SetmarkScreen::spinner(st::NumberKey key, int low, int high) {
   const st::Entry& e = st::entry(key);
   auto* s = new SpinBox({}, this);
   s->setObjectName(QLatin1String(e.name));
@@ -103,14 +97,7 @@ QWidget* SetmarkScreen::spinner(st::NumberKey key, int low, int high) {
     if (n >= low && s->minimum() < low) s->setMinimum(low);
     editor_.setSpinner(key, n);
   });
-  auto* box = new QWidget(this);
-  auto* lay = new QHBoxLayout(box);
-  lay->setContentsMargins(0, 0, 0, 0);
-  lay->addWidget(s);
-  const QString unit = QStringLiteral("位(%1..%2)").arg(low).arg(high);
-  lay->addWidget(label(unit, box));
-  lay->addStretch(1);
-  return box;
+  return Field::control(s).with(Field::note(QStringLiteral("位(%1..%2)").arg(low).arg(high)));
 }
 
 QWidget* SetmarkScreen::tick(st::FlagKey key, const QString& cap) {
@@ -191,6 +178,7 @@ Field item(const QString& caption, QWidget* control, const QString& note = {}) {
   return f;
 }
 Field item(st::Id id, QWidget* control, const QString& note = {}) { return item(caption(id), control, note); }
+Field item(st::Id id, const Field& control) { return Field(control).labelled(caption(id)); }
 
 Section rows(const QList<Row>& r, bool ownGrid = false) {
   Section s;
@@ -462,9 +450,9 @@ QList<Section> SetmarkScreen::numbersPage() {
           Field::control(textBox(line.head.id, name + heads[2])),
           Field::control(counterBox(line.counter, name + heads[3]))};
     if (line.digits) {
-      QWidget* spin = spinner(*line.digits, 1, 9);
-      if (auto* s = spin->findChild<SpinBox*>()) s->setAccessibleName(name + caption(line.digits->id));
-      r << Field::note(caption(line.digits->id)).with(Field::control(spin));
+      Field spin = spinner(*line.digits, 1, 9);
+      spin.widget->setAccessibleName(name + caption(line.digits->id));
+      r << Field::note(caption(line.digits->id)).with(Field::control(spin.widget)).with(spin.parts.first());
     }
     table.rows << r;
   }

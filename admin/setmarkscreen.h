@@ -43,7 +43,8 @@ class SetmarkScreen : public forms::FormSet {
 
  private:
   QWidget* option(frame::setting::FlagKey key, int columns = 0);
-  QWidget* spinner(frame::setting::NumberKey key, int low, int high);
+  // The spinner with its range beside it.
+  forms::Field spinner(frame::setting::NumberKey key, int low, int high);
   QWidget* tick(frame::setting::FlagKey key, const QString& caption);
   forms::TextBox* textBox(frame::setting::Id id, const QString& accessible = {});
   forms::TextBox* counterBox(CounterBoxKind kind, const QString& caption);

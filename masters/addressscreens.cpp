@@ -101,25 +101,24 @@ QStringList AddressPad::keys() {
 void AddressPad::build() {
   text_ = new QLineEdit(this);
   text_->setObjectName(QStringLiteral("Text1"));
-  text_->setAccessibleName(QStringLiteral("地址"));
   text_->setMinimumWidth(420);
-  body()->addWidget(text_);
-  auto* levels = new QHBoxLayout;
+  // The address over its three level pickers; the key pad below is the pad's own grid.
+  forms::FormLayout form;
+  form.atTop = true;
+  form.sections = {forms::Section{{}, {{forms::Field::control(text_, QStringLiteral("地址"))}}}};
   const std::pair<const char*, Level> levelButtons[] = {
       {"縣   市", County}, {"鄉鎮市區", Township}, {"路 村 街", Road}};
   int n = 0;
-  for (const auto& [caption, level] : levelButtons) {
-    auto* b = new forms::CommandButton(QString::fromUtf8(caption), this);
-    b->setObjectName(QStringLiteral("Level%1").arg(++n));
-    b->setAccessibleName(QString::fromUtf8(caption));
-    b->setMinimumWidth(100);
-    const Level l = level;
-    connect(b, &QPushButton::clicked, this, [this, l] { pickLevel(l); });
-    levels->addWidget(b);
-  }
-  levels->addStretch(1);
-  body()->addLayout(levels);
-  auto* pad = new QGridLayout;
+  for (const auto& [caption, level] : levelButtons)
+    form.commands << forms::SideButton(QStringLiteral("Level%1").arg(++n), QString::fromUtf8(caption), {}, {},
+                                       [this, l = level] { pickLevel(l); });
+  forms::FormBuilder builder(this);
+  builder.build(form);
+  for (int i = 1; i <= n; ++i) builder.control(QStringLiteral("Level%1").arg(i))->setMinimumWidth(100);
+  auto* keyPad = new QWidget(this);
+  keyPad->setObjectName(QStringLiteral("keys"));
+  auto* pad = new QGridLayout(keyPad);
+  pad->setContentsMargins(0, 0, 0, 0);
   pad->setSpacing(3);
   const QStringList all = keys();
   // Rows: the address words, the Chinese numerals, the digits and the rest.
@@ -135,7 +134,7 @@ void AddressPad::build() {
       pad->addWidget(b, r, i - rowStart[r]);
     }
   }
-  body()->addLayout(pad);
+  body()->addWidget(keyPad, 0, Qt::AlignLeft);
   auto* ok = new forms::CommandButton(QStringLiteral("確定"), this);
   ok->setObjectName(QStringLiteral("Command1"));
   ok->setAccessibleName(QStringLiteral("確定"));

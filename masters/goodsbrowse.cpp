@@ -3,7 +3,6 @@
 #include <QAction>
 #include <QDir>
 #include <QGuiApplication>
-#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QScreen>
@@ -11,6 +10,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "forms/framework/formlayout.h"
 #include "forms/framework/hook.h"
 #include "forms/framework/support.h"
 #include "frame/format.h"
@@ -428,30 +428,30 @@ bool GoodsBrowse::setup() {
 }
 
 void GoodsBrowse::build() {
-  auto* top = new QHBoxLayout;
-  auto* sortLabel = new forms::Label(QStringLiteral("排序欄位"), this);
-  sortLabel->setObjectName(QStringLiteral("Label1"));
-  sort_ = new forms::ComboBox({}, this);
-  sort_->setObjectName(QStringLiteral("Combo1"));
-  sort_->setAccessibleName(QStringLiteral("排序欄位"));
-  sort_->setEditable(true);
-  sort_->setInsertPolicy(QComboBox::NoInsert);
-  sort_->setItems(BrowseRows::sortItems());
-  sort_->setMinimumContentsLength(10);
-  find_ = new forms::LabeledText(QStringLiteral("速        查"), {}, this);
-  find_->setObjectName(QStringLiteral("Getkey1"));
-  find_->box()->setMinimumWidth(220);
+  using forms::Field;
+  using forms::SideButton;
+  // The sort and find row over the grid, 確定 and 放棄 under it.
   hook_ = new forms::CommandButton(QStringLiteral("程式調整"), this);
   hook_->setObjectName(QStringLiteral("Command3"));
   const QIcon hookIcon = forms::jpgIcon(QStringLiteral("zqedit.bmp"));
   if (!hookIcon.isNull()) hook_->setIcon(hookIcon);
-  top->addWidget(sortLabel);
-  top->addWidget(sort_);
-  top->addSpacing(16);
-  top->addWidget(find_);
-  top->addStretch(1);
-  top->addWidget(hook_);
-  body()->addLayout(top);
+  forms::FormLayout form;
+  form.atTop = true;
+  form.sections = {forms::Section{
+      {},
+      {{Field::combo(QStringLiteral("Combo1"), QStringLiteral("排序欄位"), {}, {}, {}, 20),
+        Field::text(QStringLiteral("Getkey1"), QStringLiteral("速        查"), {}, 30).with(Field::control(hook_))}}}};
+  form.commands = {
+      SideButton(QStringLiteral("Command1"), QStringLiteral("確定"), {}, {}, {}, QStringLiteral("zqsure.bmp")),
+      SideButton(QStringLiteral("Command2"), QStringLiteral("放棄"), {}, {}, {}, QStringLiteral("zqquit.bmp"))};
+  forms::FormBuilder builder(this);
+  builder.build(form);
+  sort_ = builder.get<forms::ComboBox>(QStringLiteral("Combo1"));
+  sort_->setInsertPolicy(QComboBox::NoInsert);
+  sort_->setItems(BrowseRows::sortItems());
+  find_ = builder.get<forms::LabeledText>(QStringLiteral("Getkey1"));
+  ok_ = builder.get<forms::CommandButton>(QStringLiteral("Command1"));
+  quit_ = builder.get<forms::CommandButton>(QStringLiteral("Command2"));
 
   model_ = new BrowseModel(&rows_, this);
   grid_ = new QTableView(this);
@@ -478,23 +478,9 @@ void GoodsBrowse::build() {
     heads << BrowseRows::columns()[i].header;
   }
   grid_->setAccessibleName(heads.join(QLatin1Char(' ')));
-  body()->addWidget(grid_, 1);
-
-  auto* buttons = new QHBoxLayout;
-  ok_ = new forms::CommandButton(QStringLiteral("確定"), this);
-  ok_->setObjectName(QStringLiteral("Command1"));
-  quit_ = new forms::CommandButton(QStringLiteral("放棄"), this);
-  quit_->setObjectName(QStringLiteral("Command2"));
-  for (auto [b, icon] : {std::pair{ok_, "zqsure.bmp"}, std::pair{quit_, "zqquit.bmp"}}) {
-    const QIcon ic = forms::jpgIcon(QLatin1String(icon));
-    if (!ic.isNull()) {
-      b->setIcon(ic);
-      b->setText(QString());
-    }
-    buttons->addWidget(b);
-  }
-  buttons->addStretch(1);
-  body()->addLayout(buttons);
+  body()->insertWidget(1, grid_, 1);  // between the find row and the buttons
+  QWidget::setTabOrder(hook_, grid_);
+  QWidget::setTabOrder(grid_, ok_);
 
   connect(ok_, &QPushButton::clicked, this, [this] { pick(); });
   connect(quit_, &QPushButton::clicked, this, [this] { release(); });

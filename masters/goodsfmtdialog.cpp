@@ -1,10 +1,10 @@
 #include "masters/goodsfmtdialog.h"
 
-#include <QGridLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QScreen>
 
+#include "forms/framework/formlayout.h"
 #include "forms/framework/listsearch.h"
 #include "forms/framework/support.h"
 #include "frame/msgbox.h"
@@ -141,12 +141,14 @@ void GoodsSearchDialog::build() {
     k->lookup().showKey = QLatin1String(field);
     k->lookup().showForm = QLatin1String(form);
     k->box()->setMaxLength(width);
+    k->box()->setFixedWidth(forms::FormBuilder::boxWidth(k->fontMetrics(), width));
     return k;
   };
   auto text = [this](const QString& name, const QString& caption, int width) {
     auto* t = new forms::LabeledText(caption, {}, this);
     t->setObjectName(name);
     t->box()->setMaxLength(width);
+    t->box()->setFixedWidth(forms::FormBuilder::boxWidth(t->fontMetrics(), width));
     return t;
   };
   code_f_ = key("Fgetkey1", QStringLiteral("貨品代號"), "goods", "goodn", "goodno", "seekgood", 20);
@@ -155,38 +157,33 @@ void GoodsSearchDialog::build() {
   sup_f_ = key("Fgetkey2", QStringLiteral("主供應商"), "sup", "supn", "supno", "seeksup", 10);
   item_ = text(QStringLiteral("Getkey3"), QStringLiteral("原廠貨號"), 25);
   barcode_ = text(QStringLiteral("Getkey4"), QStringLiteral("條碼編號"), 25);
-  auto* kindRow = new QWidget(this);
-  kindRow->setObjectName(QStringLiteral("Combo1row"));
-  auto* kl = new QHBoxLayout(kindRow);
-  kl->setContentsMargins(0, 0, 0, 0);
-  auto* kindLabel = new forms::Label(QStringLiteral("貨品類別"), kindRow);
-  kindLabel->setObjectName(QStringLiteral("Label1"));
-  kind_ = new forms::ComboBox({}, kindRow);
+  kind_ = new forms::ComboBox({}, this);
   kind_->setObjectName(QStringLiteral("Combo1"));
   kind_->setAccessibleName(QStringLiteral("貨品類別"));
   kind_->setItems(QStringList{QString()} + kinds_);
   kind_->setMinimumContentsLength(14);
-  kl->addWidget(kindLabel);
-  kl->addWidget(kind_, 1);
-  const QList<QWidget*> first{code_f_, name_, spec_, sup_f_, item_, barcode_, kindRow};
-  for (int i = 0; i < first.size(); ++i) addField(first[i], i, 0);
   for (int k = 1; k <= kPickCustomFields; ++k) {
     auto* t = text(QStringLiteral("Getkeyc%1").arg(k), customFieldLabel(k), 20);
     t->setVisible(customFieldShown(k));
     custom_[k - 1] = t;
-    addField(t, k <= 8 ? k - 1 : k - 9, k <= 8 ? 1 : 2);
   }
-  // The boxes of a column start at one edge: labels as wide as the widest of theirs.
-  const int labelWidth = fontMetrics().horizontalAdvance(QStringLiteral("規        格")) + 4;
-  for (forms::LabeledText* t : {name_, spec_, item_, barcode_}) t->label()->setFixedWidth(labelWidth);
-  for (forms::KeyField* k : {code_f_, sup_f_}) k->label()->setFixedWidth(labelWidth);
-  kindLabel->setFixedWidth(labelWidth);
-  int customWidth = fontMetrics().horizontalAdvance(QStringLiteral("自定(C15)")) + 4;
-  for (forms::LabeledText* t : custom_)
-    customWidth = std::max(customWidth, fontMetrics().horizontalAdvance(t->caption()) + 4);
-  for (forms::LabeledText* t : custom_) t->label()->setFixedWidth(customWidth);
+  // Three columns: the fixed criteria, custom fields 1-8, custom fields 9-15; a column whose
+  // fields are all hidden takes no room.
+  auto cell = [](forms::LabeledText* t) { return forms::Field::control(t).captionedBy(t->label()); };
+  const QList<forms::Field> first{
+      forms::Field::control(code_f_).captionedBy(code_f_->label()), cell(name_), cell(spec_),
+      forms::Field::control(sup_f_).captionedBy(sup_f_->label()),   cell(item_), cell(barcode_),
+      forms::Field::control(kind_, QStringLiteral("貨品類別"))};
+  forms::Section fields;
+  for (int i = 0; i < 8; ++i) {
+    forms::Row r{i < first.size() ? first[i] : forms::Field::note(QString(), QString()), cell(custom_[i])};
+    if (i + 8 < kPickCustomFields) r << cell(custom_[i + 8]);
+    fields.rows << r;
+  }
+  forms::FormLayout form;
+  form.sections = {fields};
+  forms::FormBuilder(this).build(form);
   columns_ = goodsSearchColumns();
-  for (int c = 0; c < 3; ++c) fieldGrid()->setColumnStretch(c, c < columns_ ? 1 : 0);
 
   // OK and Quit side by side, centred below the boxes.
   bottomRow()->addStretch(1);
@@ -215,16 +212,17 @@ void GoodsSearchDialog::build() {
     connect(edit, &QLineEdit::textEdited, this, [this, n](const QString& t) { changed(n, t); });
   }
   connect(kind_, &QComboBox::activated, this, [this](int) { changed(kBoxCategory, kind_->currentText()); });
+}
 
-  const int widths[] = {400, 700, 1000};
-  resize(widths[columns_ - 1], sizeHint().height());
+void GoodsSearchDialog::created() {
+  setCondFlag(forms::EditState::Edit);
+  // Centred on the window that opened it; the form then takes the size of its fields and buttons.
+  const QSize size = testAttribute(Qt::WA_Resized) ? this->size() : sizeHint();
   QWidget* main = caller_ ? caller_->window() : nullptr;
   const QRect area =
       main && main->isVisible() ? main->geometry() : QGuiApplication::primaryScreen()->availableGeometry();
-  move(area.center() - QPoint(width() / 2, height() / 2));
+  move(area.center() - QPoint(size.width() / 2, size.height() / 2));
 }
-
-void GoodsSearchDialog::created() { setCondFlag(forms::EditState::Edit); }
 
 void GoodsSearchDialog::changed(int n, const QString& text) {
   const BoxEnabling e = goodsSearchEnabling(n, text);

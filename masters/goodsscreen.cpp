@@ -1,10 +1,10 @@
 #include "masters/goodsscreen.h"
 
-#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QPixmap>
 #include <QStyle>
+#include <QVBoxLayout>
 
 #include "forms/framework/formlayout.h"
 #include "forms/framework/pickers.h"
@@ -91,31 +91,21 @@ void GoodsScreen::build() {
   dealer_->setObjectName(QStringLiteral("dealer"));
   dealer_->setAccessibleName(dealerHeading());
   {
-    auto* lay = new QGridLayout(dealer_);
+    // Five dealers, each its name and its price, numbered; the window with more below them.
+    Section dealers;
     for (int n = 1; n <= 5; ++n) {
-      auto* num = new Label(QString::number(n), dealer_);
-      num->setObjectName(QStringLiteral("dlrno%1").arg(n));
-      auto* name = new TextBox(dealer_);
-      name->setObjectName(QStringLiteral("dlrname%1").arg(n));
-      name->setAlwaysClosed(true);
-      name->setFixedWidth(FormBuilder::boxWidth(fontMetrics(), 8));
-      name->setAccessibleName(QStringLiteral("盤商%1名稱").arg(n));
-      auto* price = new TextBox(dealer_);
-      price->setObjectName(QStringLiteral("listprice%1").arg(n));
-      price->bind(field("listprice") + QString::number(n));
-      price->setFixedWidth(FormBuilder::boxWidth(fontMetrics(), 14));
-      price->setAccessibleName(dealerHeading() + QString::number(n));
-      lay->addWidget(num, n - 1, 0);
-      lay->addWidget(name, n - 1, 1);
-      lay->addWidget(price, n - 1, 2);
+      Field dealer = Field::box(QStringLiteral("dlrname%1").arg(n), QStringLiteral("盤商%1名稱").arg(n), {}, 8)
+                         .labelled(QString::number(n))
+                         .shownOnly()
+                         .with(Field::box(QStringLiteral("listprice%1").arg(n), dealerHeading() + QString::number(n),
+                                          field("listprice") + QString::number(n), 14));
+      dealers.rows << Row{dealer};
     }
-    auto* more = new CommandButton(QStringLiteral("..."), dealer_);
-    more->setObjectName(QStringLiteral("cmdmore"));
-    more->setAccessibleName(QStringLiteral("盤商價輸入視窗"));
-    more->setToolTip(QStringLiteral("盤商價輸入視窗"));
-    more->setFixedWidth(more->fontMetrics().horizontalAdvance(more->text()) + 16);
-    connect(more, &QPushButton::clicked, this, [this] { openDealerPrices(); });
-    lay->addWidget(more, 5, 2, Qt::AlignRight);
+    dealers.rows << Row{Field::note(QString(), QString())
+                            .button({QStringLiteral("cmdmore"), QStringLiteral("..."), QStringLiteral("盤商價輸入視窗"),
+                                     QStringLiteral("盤商價輸入視窗"), [this] { openDealerPrices(); }})};
+    auto* lay = new QVBoxLayout(dealer_);
+    lay->addWidget(FormBuilder(static_cast<QWidget*>(dealer_)).buildFields({dealers}));
   }
 
   Section fields;

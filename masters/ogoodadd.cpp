@@ -1,6 +1,5 @@
 #include "masters/ogoodadd.h"
 
-#include <QGridLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -112,6 +111,8 @@ void BulkGoodsDialog::build() {
           {text("Getkey3", "條碼編號", 25), key("Fgetkey3", "主供應商", "sup", "supn", "supno", "seeksup", 10)},
           {text("Getkey4", "原廠貨號", 25)},
       }}};
+  form.commands = {forms::SideButton(QStringLiteral("Command3"), QStringLiteral("資料代入")),
+                   forms::SideButton(QStringLiteral("Command4"), QStringLiteral("自訂欄位"))};
   forms::FormBuilder builder(this);
   builder.build(form);
   from_ = builder.get<forms::KeyField>(QStringLiteral("Fgetkey1"));
@@ -137,30 +138,16 @@ void BulkGoodsDialog::build() {
     if (to_->box()->isEnabled() && !to_->box()->isReadOnly()) to_->box()->setText(from_->box()->text());
   });
 
-  // The custom-field boxes, shown by "自訂欄位".
-  customArea_ = new QWidget(this);
-  customArea_->setObjectName(QStringLiteral("Container1"));
-  auto* cg = new QGridLayout(customArea_);
-  cg->setContentsMargins(0, 0, 0, 0);
+  // The custom-field boxes, laid out by "自訂欄位" between the fields and these buttons.
   for (int k = 1; k <= kPickCustomFields; ++k) {
-    auto* t = new forms::LabeledText(customFieldLabel(k), {}, customArea_);
+    auto* t = new forms::LabeledText(customFieldLabel(k), {}, this);
     t->setObjectName(QStringLiteral("Getkeyc%1").arg(k));
     t->box()->setMaxLength(20);
     t->setVisible(false);
     custom_[k - 1] = t;
   }
-  customArea_->setVisible(false);
-  body()->addWidget(customArea_);
-
-  auto* actions = new QHBoxLayout;
-  load_ = new forms::CommandButton(QStringLiteral("資料代入"), this);
-  load_->setObjectName(QStringLiteral("Command3"));
-  customBtn_ = new forms::CommandButton(QStringLiteral("自訂欄位"), this);
-  customBtn_->setObjectName(QStringLiteral("Command4"));
-  actions->addWidget(load_);
-  actions->addWidget(customBtn_);
-  actions->addStretch(1);
-  body()->addLayout(actions);
+  load_ = builder.get<forms::CommandButton>(QStringLiteral("Command3"));
+  customBtn_ = builder.get<forms::CommandButton>(QStringLiteral("Command4"));
 
   model_ = new BulkListModel([this] { return work(); }, this);
   grid_ = new QTableView(this);
@@ -254,20 +241,24 @@ void BulkGoodsDialog::loadRows() {
 }
 
 void BulkGoodsDialog::showCustom() {
-  if (customArea_->isVisible()) return;  // pressed again: nothing changes
-  // The shown boxes side by side, three to a row, in field order.
-  auto* cg = static_cast<QGridLayout*>(customArea_->layout());
-  int n = 0;
+  if (customArea_) return;  // pressed again: nothing changes
+  // The shown boxes side by side, three to a row, in field order, captions lined up.
+  QList<forms::Row> rows;
+  QList<forms::LabeledText*> shown;
   for (int k = 1; k <= kPickCustomFields; ++k) {
-    const bool shown = customFieldShown(k);
-    custom_[k - 1]->setVisible(shown);
-    if (shown) {
-      cg->addWidget(custom_[k - 1], n / 3, n % 3);
-      ++n;
-    }
+    if (!customFieldShown(k)) continue;
+    forms::LabeledText* t = custom_[k - 1];
+    if (shown.size() % 3 == 0) rows.append(forms::Row());
+    rows.last() << forms::Field::control(t).captionedBy(t->label());
+    shown << t;
   }
-  if (n == 0) return;
-  customArea_->setVisible(true);
+  if (shown.isEmpty()) return;
+  customArea_ = forms::FormBuilder(this).buildFields({forms::Section{{}, rows}});
+  customArea_->setObjectName(QStringLiteral("Container1"));
+  for (forms::LabeledText* t : shown) t->setVisible(true);
+  // Right under the fields' own area, above 資料代入 and 自訂欄位.
+  body()->insertWidget(body()->indexOf(findChild<QWidget*>(QStringLiteral("fieldscroll"))) + 1, customArea_);
+  customArea_->show();  // made while the window is up: shown now, not once the event loop comes round
   resize(width(), height() + customArea_->sizeHint().height());
 }
 

@@ -348,32 +348,29 @@ void CashReceiptScreen::build() {
           });
   auto* p1 = new QVBoxLayout(pages_->page(1));
   p1->addWidget(linesGrid_, 1);
-  auto* sums = new QHBoxLayout;
-  tottdis_ = new LabeledText(QStringLiteral("合計:"), kHead + F(".tottdis"), pages_->page(1));
-  tottdis_->setObjectName(F("gettottdis"));
-  tottdis_->box()->setAlwaysClosed(true);
-  tottdis_->box()->setDisplayDecimals(receiptDecimals());
-  tottpay_ = new LabeledText(QString(), kHead + F(".tottpay"), pages_->page(1));
-  tottpay_->setObjectName(F("gettottpay"));
-  tottpay_->box()->setAccessibleName(QStringLiteral("沖帳總額合計"));
-  tottpay_->box()->setAlwaysClosed(true);
-  tottpay_->box()->setDisplayDecimals(receiptDecimals());
-  receivableLabel_ = new QLabel(QStringLiteral("應收"), pages_->page(1));
-  receivableLabel_->setObjectName(F("lblunpay"));
   unpay_ =
       readOnlyBox(pages_->page(1), F("txtunpay"), QStringLiteral("本客戶目前未收總計金額(所有金額經匯率轉換合計)"));
   docTotal_ = readOnlyBox(pages_->page(1), F("txtdoctotal"), QString());
   docTotal_->setAccessibleName(QStringLiteral("銷貨金額合計"));
   docOpen_ = readOnlyBox(pages_->page(1), F("txtdocopen"), QString());
   docOpen_->setAccessibleName(QStringLiteral("目前未收額合計"));
-  sums->addWidget(tottdis_);
-  sums->addWidget(tottpay_);
-  sums->addStretch(1);
-  sums->addWidget(receivableLabel_);
-  sums->addWidget(unpay_);
-  sums->addWidget(docTotal_);
-  sums->addWidget(docOpen_);
-  p1->addLayout(sums);
+  // The totals under the lines, and what the customer still owes.
+  const Row sums{
+      Field::text(F("gettottdis"), QStringLiteral("合計:"), kHead + F(".tottdis")).shownOnly(),
+      Field::text(F("gettottpay"), QString(), kHead + F(".tottpay")).named(QStringLiteral("沖帳總額合計")).shownOnly(),
+      Field::note(QStringLiteral("應收"), F("lblunpay"))
+          .with(Field::control(unpay_))
+          .with(Field::control(docTotal_))
+          .with(Field::control(docOpen_))};
+  FormBuilder totals(this);
+  QWidget* sumsRow = totals.block({Section{{}, {sums}}}, pages_->page(1));
+  sumsRow->layout()->setContentsMargins(0, 0, 0, 0);
+  p1->addWidget(sumsRow);
+  tottdis_ = totals.get<LabeledText>(F("gettottdis"));
+  tottdis_->box()->setDisplayDecimals(receiptDecimals());
+  tottpay_ = totals.get<LabeledText>(F("gettottpay"));
+  tottpay_->box()->setDisplayDecimals(receiptDecimals());
+  receivableLabel_ = totals.get<QLabel>(F("lblunpay"));
 
   chequesGrid_ = new LineGrid(kCheques, pages_->page(2));
   chequesGrid_->setObjectName(F("xbrowse2"));
@@ -727,6 +724,7 @@ void CashReceiptScreen::recomputeDocumentTotals() {
 }
 
 void CashReceiptScreen::showReceivables(bool all) {
+  receivableLabel_->parentWidget()->setVisible(true);  // the cell of the four
   receivableLabel_->setVisible(true);
   unpay_->setVisible(all || unpay_->isVisible());
   docTotal_->setVisible(true);
@@ -737,6 +735,7 @@ void CashReceiptScreen::hideReceivables() {
   for (QWidget* w : {static_cast<QWidget*>(receivableLabel_), static_cast<QWidget*>(unpay_),
                      static_cast<QWidget*>(docTotal_), static_cast<QWidget*>(docOpen_)})
     if (w) w->setVisible(false);
+  if (receivableLabel_) receivableLabel_->parentWidget()->setVisible(false);  // no empty cell left standing
 }
 
 void CashReceiptScreen::loadOpenItems() {

@@ -1,8 +1,8 @@
 #include "receivables/cashsearchdialog.h"
 
-#include <QGridLayout>
 #include <QHBoxLayout>
 
+#include "forms/framework/formlayout.h"
 #include "forms/framework/pagedquery.h"
 #include "forms/framework/pickers.h"
 #include "forms/framework/support.h"
@@ -40,72 +40,50 @@ QDate today() { return frame::globals().xtoday.isValid() ? frame::globals().xtod
 CashSearchDialog::CashSearchDialog(forms::FormSet* opener)
     : FormSet(F("cashinsfmt"), U("收款沖帳查詢處理"), opener), opener_(opener) {
   setModal(true);
-  const int cw = fontMetrics().averageCharWidth();
-  QGridLayout* g = fieldGrid();
-
-  number_ = new forms::KeyField(U("沖帳單號"), {}, this);
-  number_->setObjectName(F("fgetkey1"));
-  number_->box()->setAccessibleName(U("沖帳單號"));
+  from_ = new forms::RangeBox(this);
+  from_->setObjectName(F("Stextbox1"));
+  to_ = new forms::RangeBox(this);
+  to_->setObjectName(F("Stextbox2"));
+  for (forms::RangeBox* b : {from_, to_}) {
+    b->setType(db::D(F("datadate")));
+    b->setFixedWidth(forms::FormBuilder::boxWidth(fontMetrics(), 12));
+    b->enableCalendar = true;
+  }
+  search_ = new forms::CommandButton(F("....."), this);
+  search_->setObjectName(F("Command3"));
+  search_->setToolTip(U("客戶資料查詢"));
+  search_->setAccessibleName(U("客戶資料查詢"));
+  search_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
   forms::KeyLookup lk;
   lk.showForm = F("seekcashin");
   lk.showSelect = F("cashin");
   lk.showOrder = F("cashinn");
   lk.showKey = F("cashino");
-  number_->lookup() = lk;
+  using forms::Field;
+  forms::FormLayout form;
+  forms::Section number{{}, {{Field::key(F("fgetkey1"), U("沖帳單號"), {}, lk, 12).named(U("沖帳單號"))}}};
+  forms::Section dates{
+      U("查詢沖帳日期範圍"),
+      {{Field::control(from_, U("從:")).with(Field::note(U("至:"), F("Slabel3"))).with(Field::control(to_))}},
+      forms::TabFlow::ByRows,
+      F("Slabel1")};
+  forms::Section who{{},
+                     {{Field::key(F("fgetkey2"), U("客戶代號"), {}, forms::KeyLookup::customer(), 12)
+                           .named(U("客戶代號"))
+                           .with(Field::control(search_))
+                           .with(Field::note(U("客戶名稱"), F("Slabel4")))
+                           .with(Field::box(F("Stextbox3"), U("客戶名稱"), {}, 30).shownOnly())}}};
+  who.ownGrid = true;
+  form.sections = {number, dates, who};
+  forms::FormBuilder builder(this);
+  builder.build(form);
+  number_ = builder.get<forms::KeyField>(F("fgetkey1"));
   number_->box()->setMaxLength(kCashinoWidth);
-  number_->box()->setMinimumWidth(cw * 12);
-  g->addWidget(number_, 0, 0, 1, 4, Qt::AlignLeft);
-
-  auto* dates = new QHBoxLayout;
-  auto* range = new forms::Label(U("查詢沖帳日期範圍"), this);
-  range->setObjectName(F("Slabel1"));
-  dates->addWidget(range);
-  auto* fromLabel = new forms::Label(U("從:"), this);
-  fromLabel->setObjectName(F("Slabel2"));
-  from_ = new forms::RangeBox(this);
-  from_->setObjectName(F("Stextbox1"));
-  from_->setAccessibleName(U("從:"));
-  auto* toLabel = new forms::Label(U("至:"), this);
-  toLabel->setObjectName(F("Slabel3"));
-  to_ = new forms::RangeBox(this);
-  to_->setObjectName(F("Stextbox2"));
-  to_->setAccessibleName(U("至:"));
-  for (forms::RangeBox* b : {from_, to_}) {
-    b->setType(db::D(F("datadate")));
-    b->setMinimumWidth(cw * 12);
-    b->enableCalendar = true;
-  }
-  dates->addWidget(fromLabel);
-  dates->addWidget(from_);
-  dates->addWidget(toLabel);
-  dates->addWidget(to_);
-  dates->addStretch(1);
-  g->addLayout(dates, 1, 0, 1, 4);
-
-  auto* who = new QHBoxLayout;
-  customer_ = new forms::KeyField(U("客戶代號"), {}, this);
-  customer_->setObjectName(F("fgetkey2"));
-  customer_->box()->setAccessibleName(U("客戶代號"));
-  customer_->lookup() = forms::KeyLookup::customer();  // seekctm over ctm
+  customer_ = builder.get<forms::KeyField>(F("fgetkey2"));
   customer_->box()->setMaxLength(10);
-  customer_->box()->setMinimumWidth(cw * 12);
-  search_ = new forms::CommandButton(F("....."), this);
-  search_->setObjectName(F("Command3"));
-  search_->setToolTip(U("客戶資料查詢"));
-  search_->setAccessibleName(U("客戶資料查詢"));
-  auto* nameLabel = new forms::Label(U("客戶名稱"), this);
-  nameLabel->setObjectName(F("Slabel4"));
-  name_ = new forms::TextBox(this);
-  name_->setObjectName(F("Stextbox3"));
-  name_->setAccessibleName(U("客戶名稱"));
+  name_ = builder.get<forms::TextBox>(F("Stextbox3"));
   name_->setReadOnly(true);
-  name_->setAlwaysClosed(true);
-  name_->setMinimumWidth(cw * 30);
-  who->addWidget(customer_);
-  who->addWidget(search_);
-  who->addWidget(nameLabel);
-  who->addWidget(name_, 1);
-  g->addLayout(who, 2, 0, 1, 4);
+  to_->setAccessibleName(U("至:"));
 
   ok_ = pictureButton(this, "Command1", "確定", "zqsure.bmp");
   quit_ = pictureButton(this, "Command2", "放棄", "zqquit.bmp");

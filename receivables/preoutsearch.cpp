@@ -1,10 +1,10 @@
 #include "receivables/preoutsearch.h"
 
-#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHash>
 #include <functional>
 
+#include "forms/framework/formlayout.h"
 #include "forms/framework/hitlist.h"
 #include "forms/framework/inputs.h"
 #include "forms/framework/keyfield.h"
@@ -71,24 +71,6 @@ std::unique_ptr<PagedQuery> withCustomers(db::Database& db, const char* table, b
 
 QString isoDate(const QDate& d) { return d.isValid() ? d.toString(Qt::ISODate) : QString(); }
 
-// A labelled box; a code box when lookup is given.
-template <class Box>
-Box* boxIn(FormSet* f, QHBoxLayout* lay, const QString& caption, Box* box) {
-  auto* label = new Label(caption, f);
-  box->setAccessibleName(caption);
-  lay->addWidget(label);
-  lay->addWidget(box);
-  return box;
-}
-
-QHBoxLayout* rowIn(FormSet* f) {
-  auto* cell = new QWidget(f);
-  auto* lay = new QHBoxLayout(cell);
-  lay->setContentsMargins(0, 0, 0, 0);
-  f->addField(cell);
-  return lay;
-}
-
 KeyBox* codeBox(FormSet* f, const char* form, const char* table, const char* order, const char* key) {
   auto* b = new KeyBox(false, f);
   b->lookup.showForm = QLatin1String(form);
@@ -99,15 +81,6 @@ KeyBox* codeBox(FormSet* f, const char* form, const char* table, const char* ord
   return b;
 }
 
-CommandButton* buttonIn(FormSet* f, QHBoxLayout* lay, const char* name, const QString& caption, const QString& tip) {
-  auto* b = new CommandButton(caption, f);
-  b->setObjectName(QLatin1String(name));
-  b->setAccessibleName(tip);
-  b->setToolTip(tip);
-  lay->addWidget(b);
-  return b;
-}
-
 // The shape both search dialogs share: a number box, a date range, a customer with its name.
 class SearchDialog : public FormSet {
  public:
@@ -115,32 +88,51 @@ class SearchDialog : public FormSet {
                const QString& rangeCaption, const char* seekForm, const char* table, const char* order, const char* key)
       : FormSet(QLatin1String(name), caption, caller), caller_(caller) {
     setModal(true);
-    auto* l1 = rowIn(this);
-    number_ = boxIn(this, l1, numberCaption, codeBox(this, seekForm, table, order, key));
+    number_ = codeBox(this, seekForm, table, order, key);
     number_->setObjectName(QStringLiteral("getkey1"));
     number_->lookup.showRow = 3;
     number_->lookup.showCol = 5;
-    l1->addStretch(1);
-    auto* range = new QGroupBox(rangeCaption, this);
-    auto* rl = new QHBoxLayout(range);
-    from_ = boxIn(this, rl, QStringLiteral("從:"), new TextBox(range));
-    to_ = boxIn(this, rl, QStringLiteral("至:"), new TextBox(range));
-    from_->setObjectName(QStringLiteral("getdate1"));
-    to_->setObjectName(QStringLiteral("getdate2"));
-    from_->setValue(frame::globals().xtoday);
-    to_->setValue(frame::globals().xtoday);
-    addField(range);
-    auto* l2 = rowIn(this);
-    customer_ = boxIn(this, l2, QStringLiteral("客戶代號"), codeBox(this, "seekctm", "ctm", "ctmn", "ctmno"));
+    customer_ = codeBox(this, "seekctm", "ctm", "ctmn", "ctmno");
     customer_->setObjectName(QStringLiteral("getkey2"));
     customer_->lookup.showRow = 3;
     customer_->lookup.showCol = 20;
-    findCustomer_ = buttonIn(this, l2, "cmdctm", QStringLiteral("..."), QStringLiteral("查詢客戶資料"));
+    findCustomer_ = new CommandButton(QStringLiteral("..."), this);
+    findCustomer_->setObjectName(QStringLiteral("cmdctm"));
+    findCustomer_->setAccessibleName(QStringLiteral("查詢客戶資料"));
+    findCustomer_->setToolTip(QStringLiteral("查詢客戶資料"));
+    const QFontMetrics fm = fontMetrics();
+    number_->setFixedWidth(FormBuilder::boxWidth(fm, 16));
+    customer_->setFixedWidth(FormBuilder::boxWidth(fm, 12));
+    findCustomer_->setFixedWidth(findCustomer_->fontMetrics().horizontalAdvance(findCustomer_->text()) + 16);
+    Section number{{}, {{Field::control(number_, numberCaption)}}};
+    Section range{rangeCaption,
+                  {{Field::box(QStringLiteral("getdate1"), QStringLiteral("從:"), {}, 12)
+                        .labelled(QStringLiteral("從:"))
+                        .with(Field::note(QStringLiteral("至:")))
+                        .with(Field::box(QStringLiteral("getdate2"), QStringLiteral("至:"), {}, 12))}}};
+    Section customer{
+        {},
+        {{Field::control(customer_, QStringLiteral("客戶代號"))
+              .with(Field::control(findCustomer_))
+              .with(Field::note(QStringLiteral("客戶名稱")))
+              .with(Field::box(QStringLiteral("stext1"), QStringLiteral("客戶名稱"), {}, 30).shownOnly())}}};
+    customer.ownGrid = true;
+    sections_ = {number, range, customer};
+  }
+
+  // The fields with the dialog's own last row under them, and its buttons.
+  void lay(const Field& last) {
+    sections_.last().rows << Row{last};
+    FormLayout form;
+    form.sections = sections_;
+    FormBuilder builder(this);
+    builder.build(form);
+    from_ = builder.get<TextBox>(QStringLiteral("getdate1"));
+    to_ = builder.get<TextBox>(QStringLiteral("getdate2"));
+    name_ = builder.get<TextBox>(QStringLiteral("stext1"));
+    from_->setValue(frame::globals().xtoday);
+    to_->setValue(frame::globals().xtoday);
     findCustomer_->setVisible(hasPicker(QStringLiteral("ctmsfmt")));
-    name_ = boxIn(this, l2, QStringLiteral("客戶名稱"), new TextBox(this));
-    name_->setObjectName(QStringLiteral("stext1"));
-    name_->setAlwaysClosed(true);
-    l2->addStretch(1);
     connect(customer_, &QLineEdit::textEdited, this, [this] { showName(); });
     connect(customer_, &QLineEdit::editingFinished, this, [this] { showName(); });
     connect(findCustomer_, &QPushButton::clicked, this, [this] {
@@ -152,6 +144,7 @@ class SearchDialog : public FormSet {
       customer_->setFocus();
     });
     connect(number_, &QLineEdit::editingFinished, this, [this] { numberLeft(); });
+    addButtons();
   }
 
   void addButtons() {
@@ -205,6 +198,7 @@ class SearchDialog : public FormSet {
   KeyBox* customer_ = nullptr;
   CommandButton* findCustomer_ = nullptr;
   TextBox* name_ = nullptr;
+  QList<Section> sections_;
 };
 
 // Opens a hit list over the first page of `pages`, adopted into the caller's workspace, reading on
@@ -241,11 +235,8 @@ class SalcSearch : public SearchDialog {
       : SearchDialog("salcsfmt", QStringLiteral("客訂單資料查詢"), caller, QStringLiteral("訂單單號"),
                      QStringLiteral("查詢訂單日期範圍"), "seeksalc", "salc", "salcn", "salcno") {
     findCustomer_->setToolTip(QStringLiteral("按此鈕可查詢客戶資料"));
-    auto* l = rowIn(this);
-    ctmpo_ = boxIn(this, l, QStringLiteral("客戶訂單"), new TextBox(this));
-    ctmpo_->setObjectName(QStringLiteral("getkey3"));
-    l->addStretch(1);
-    addButtons();
+    lay(Field::box(QStringLiteral("getkey3"), QStringLiteral("客戶訂單"), {}, 20).labelled(QStringLiteral("客戶訂單")));
+    ctmpo_ = findChild<TextBox*>(QStringLiteral("getkey3"));
   }
 
  protected:
@@ -276,18 +267,17 @@ class PreoutSearch : public SearchDialog {
   explicit PreoutSearch(FormSet* caller)
       : SearchDialog("preoutsfmt", QStringLiteral("預收款單據查詢"), caller, QStringLiteral("收款單號"),
                      QStringLiteral("查詢收款日期範圍"), "seekpreout", "preout", "preoutn", "cashino") {
-    auto* l = rowIn(this);
-    order_ = boxIn(this, l, QStringLiteral("訂單單號"), codeBox(this, "seeksalc", "salc", "salcn", "salcno"));
+    order_ = codeBox(this, "seeksalc", "salc", "salcn", "salcno");
     order_->setObjectName(QStringLiteral("getkey3"));
-    auto* find = buttonIn(this, l, "cmdsalc", QStringLiteral("..."), QStringLiteral("按此鈕可查詢訂單資料"));
-    l->addStretch(1);
-    connect(find, &QPushButton::clicked, this, [this] {
-      const QString a = searchOrder(this);
-      if (!a.startsWith(QLatin1String(kNoShow))) order_->setText(code(a));
-      order_->setFocus();
-    });
+    order_->setFixedWidth(FormBuilder::boxWidth(fontMetrics(), 16));
+    const QString tip = QStringLiteral("按此鈕可查詢訂單資料");
+    lay(Field::control(order_, QStringLiteral("訂單單號"))
+            .button(SideButton(QStringLiteral("cmdsalc"), QStringLiteral("..."), tip, tip, [this] {
+              const QString a = searchOrder(this);
+              if (!a.startsWith(QLatin1String(kNoShow))) order_->setText(code(a));
+              order_->setFocus();
+            })));
     declareSearchVariables(this);
-    addButtons();
   }
 
  protected:

@@ -3,7 +3,6 @@
 #include <QComboBox>
 #include <QDir>
 #include <QEvent>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHash>
 #include <QMouseEvent>
@@ -11,6 +10,7 @@
 #include <QTableView>
 #include <algorithm>
 
+#include "forms/framework/formlayout.h"
 #include "forms/framework/hook.h"
 #include "forms/framework/pickers.h"
 #include "forms/framework/searchdialogs.h"
@@ -247,58 +247,49 @@ OutpSearchDialog::OutpSearchDialog(forms::FormSet* caller)
     : FormSet(QStringLiteral("outpsfmt"), QStringLiteral("客戶銷貨查詢處理"), caller), caller_(caller) {
   setCondFlag(forms::EditState::Edit);
   setKeyValue(OutpSearch::quitAnswer());
-  number_ = new forms::KeyField(QStringLiteral("銷貨單號"), {}, this);
-  number_->setObjectName(QStringLiteral("fgetkey1"));
-  forms::KeyLookup& n = number_->lookup();
+  using forms::Field;
+  forms::KeyLookup n;
   n.showForm = QStringLiteral("seekoutp");
   n.showSelect = QStringLiteral("outp");
   n.showOrder = QStringLiteral("outpn");
   n.showKey = QStringLiteral("tradeno");
   n.exitCond = true;  // an unknown number is said, and handed back all the same
-  number_->box()->setMaxLength(10);
-  connect(number_->box(), &forms::TextBox::entered, this, [this] { setRangeOpen(true); });
-  addField(number_, 0, 0, 1, 3);
-
-  auto* range = new forms::Label(QStringLiteral("查詢銷貨日期範圍"), this);
-  addField(range, 1, 0);
-  const QDate today = frame::globals().xtoday.isValid() ? frame::globals().xtoday : QDate::currentDate();
-  from_ = new forms::LabeledText(QStringLiteral("從:"), {}, this);
-  to_ = new forms::LabeledText(QStringLiteral("至:"), {}, this);
-  for (forms::LabeledText* d : {from_, to_}) {
-    d->enableCalendar = true;
-    d->box()->setText(frame::dateText(today));
-  }
-  from_->setObjectName(QStringLiteral("getkey1"));
-  to_->setObjectName(QStringLiteral("getkey2"));
-  addField(from_, 1, 1);
-  addField(to_, 1, 2);
-
-  customer_ = new forms::KeyField(QStringLiteral("客戶代號"), {}, this);
-  customer_->setObjectName(QStringLiteral("fgetkey2"));
-  customer_->box()->setMaxLength(10);
   search_ = new forms::CommandButton(QStringLiteral("..."), this);
   search_->setObjectName(QStringLiteral("Command3"));
   search_->setToolTip(QStringLiteral("按此鈕可查詢客戶資料"));
   search_->setAccessibleName(QStringLiteral("按此鈕可查詢客戶資料"));
   search_->setFixedWidth(search_->fontMetrics().horizontalAdvance(QStringLiteral("....")) + 16);
-  name_ = new forms::LabeledText(QStringLiteral("客戶名稱"), {}, this);
-  name_->setObjectName(QStringLiteral("getkey3"));
-  name_->box()->setAlwaysClosed(true);
-  auto* who = new QWidget(this);
-  auto* whoRow = new QHBoxLayout(who);
-  whoRow->setContentsMargins(0, 0, 0, 0);
-  whoRow->addWidget(customer_, 1);
-  whoRow->addWidget(search_);
-  addField(who, 2, 0);
-  addField(name_, 2, 1, 1, 2);
-
+  forms::Section number{{}, {{Field::key(QStringLiteral("fgetkey1"), QStringLiteral("銷貨單號"), {}, n, 12)}}};
+  forms::Section range{QStringLiteral("查詢銷貨日期範圍"),
+                       {{Field::date(QStringLiteral("getkey1"), QStringLiteral("從:"), {}).wide(12),
+                         Field::date(QStringLiteral("getkey2"), QStringLiteral("至:"), {}).wide(12)}}};
+  forms::Section who{{},
+                     {{Field::key(QStringLiteral("fgetkey2"), QStringLiteral("客戶代號"), {}, forms::KeyLookup(), 12)
+                           .with(Field::control(search_)),
+                       Field::text(QStringLiteral("getkey3"), QStringLiteral("客戶名稱"), {}, 30).shownOnly()}}};
+  who.ownGrid = true;
   const char* const captions[3] = {"自訂欄一", "自訂欄二", "自訂欄三"};
+  for (int i = 0; i < 3; ++i)
+    who.rows << forms::Row{
+        Field::text(QStringLiteral("udfkey%1").arg(i + 1), QString::fromUtf8(captions[i]), {}, 20).spans(2)};
+  forms::FormLayout form;
+  form.sections = {number, range, who};
+  forms::FormBuilder builder(this);
+  builder.build(form);
+  number_ = builder.get<forms::KeyField>(QStringLiteral("fgetkey1"));
+  number_->box()->setMaxLength(10);
+  connect(number_->box(), &forms::TextBox::entered, this, [this] { setRangeOpen(true); });
+  const QDate today = frame::globals().xtoday.isValid() ? frame::globals().xtoday : QDate::currentDate();
+  from_ = builder.get<forms::LabeledText>(QStringLiteral("getkey1"));
+  to_ = builder.get<forms::LabeledText>(QStringLiteral("getkey2"));
+  for (forms::LabeledText* d : {from_, to_}) d->box()->setText(frame::dateText(today));
+  customer_ = builder.get<forms::KeyField>(QStringLiteral("fgetkey2"));
+  customer_->box()->setMaxLength(10);
+  name_ = builder.get<forms::LabeledText>(QStringLiteral("getkey3"));
   for (int i = 0; i < 3; ++i) {
-    keys_[i] = new forms::LabeledText(QString::fromUtf8(captions[i]), {}, this);
-    keys_[i]->setObjectName(QStringLiteral("udfkey%1").arg(i + 1));
+    keys_[i] = builder.get<forms::LabeledText>(QStringLiteral("udfkey%1").arg(i + 1));
     keys_[i]->box()->setMaxLength(20);
     keys_[i]->setVisible(false);  // the hook shows them
-    addField(keys_[i], 3 + i, 0, 1, 3);
   }
 
   ok_ = new forms::CommandButton(QStringLiteral("確定"), this);

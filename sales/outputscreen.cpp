@@ -473,64 +473,58 @@ void OutputScreen::buildGrid() {
 }
 
 void OutputScreen::buildFooter() {
-  auto* row = new QHBoxLayout;
-  auto money = [&](const char* name, const QString& caption, const char* field, bool closed) {
-    auto* t = new LabeledText(caption, hf(field), this);
-    t->setObjectName(QLatin1String(name));
-    t->box()->setAccessibleName(caption);
-    t->box()->setAlwaysClosed(closed);
-    row->addWidget(t, 1);
-    return t;
+  auto money = [](const char* name, const QString& caption, const char* field, bool closed) {
+    return Field::text(QLatin1String(name), caption, hf(field)).named(caption).shownOnly(closed);
   };
-  auto small = [&](const char* name, const QString& caption, const QString& tip, auto fn) {
-    auto* b = new CommandButton(caption, this);
-    b->setObjectName(QLatin1String(name));
-    b->setAccessibleName(tip);
-    b->setToolTip(tip);
-    b->setMaximumWidth(30);
-    connect(b, &QPushButton::clicked, this, fn);
-    row->addWidget(b);
-    return b;
+  auto small = [](const char* name, const QString& caption, const QString& tip, std::function<void()> fn) {
+    return SideButton(QLatin1String(name), caption, tip, tip, std::move(fn));
   };
+  currency_ = new ComboBox(hf("curtype"), this);
+  currency_->setObjectName(QStringLiteral("combo4"));
+  currency_->setEditable(true);
+  currency_->setList(QStringLiteral("currency"), QStringLiteral("curtype"), QStringLiteral("exrate"));
+  currency_->setFixedWidth(FormBuilder::boxWidth(fontMetrics(), 6) + 24);
+  Section totals;
+  totals.rows = {{
+      money("getkey20", QStringLiteral("金額小計"), "amount", true),
+      money("getkey21", QStringLiteral("加值稅"), "tax", st::taxEntry() != st::TaxEntry::Typed)
+          .button(small("cmdtaxin", QStringLiteral("..."), QStringLiteral("將單價含稅轉未稅"),
+                        [this] { splitTaxIncluded(); })),
+      money("getkey22", QStringLiteral("銷貨總計"), "tamount", true)
+          .button(small("cmddiscount", QStringLiteral("%"), QStringLiteral("產生折扣減項,貨號Z(請於貨品基本資料建立)"),
+                        [this] { discountLine(); })),
+      money("getkey23", QStringLiteral("折數"), "discrate", false).with(Field::note(QStringLiteral("％"))),
+      Field::control(currency_, QStringLiteral("幣        別"))
+          .with(Field::text(QStringLiteral("getkey24"), QStringLiteral("匯率NT$"), hf("exrate"))
+                    .named(QStringLiteral("匯率NT$"))),
+  }};
+  totals.ownGrid = true;
+  FormLayout form;
+  form.sections = {totals};
+  FormBuilder builder(this);
+  builder.build(form);
+
   // Totals show the amount decimals, not the column's four.
   const int amountDecimals = MoneyRules::fromSettings().amountDecimals;
-  money("getkey20", QStringLiteral("金額小計"), "amount", true)->box()->setDisplayDecimals(amountDecimals);
-  tax_ = money("getkey21", QStringLiteral("加值稅"), "tax", st::taxEntry() != st::TaxEntry::Typed);
+  builder.get<LabeledText>(QStringLiteral("getkey20"))->box()->setDisplayDecimals(amountDecimals);
+  builder.get<LabeledText>(QStringLiteral("getkey22"))->box()->setDisplayDecimals(amountDecimals);
+  tax_ = builder.get<LabeledText>(QStringLiteral("getkey21"));
   tax_->box()->setDisplayDecimals(amountDecimals);
   tax_->box()->setToolTip(QStringLiteral("按右鍵可自行輸入稅率"));
   tax_->box()->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(tax_->box(), &QWidget::customContextMenuRequested, this, [this] { taxRateDialog(); });
   afterLeaving(tax_->box(), [this] { taxBoxLeft(); });
-  splitButton_ =
-      small("cmdtaxin", QStringLiteral("..."), QStringLiteral("將單價含稅轉未稅"), [this] { splitTaxIncluded(); });
+  splitButton_ = builder.get<CommandButton>(QStringLiteral("cmdtaxin"));
   splitButton_->setVisible(st::taxEntry() == st::TaxEntry::Typed);
-  money("getkey22", QStringLiteral("銷貨總計"), "tamount", true)->box()->setDisplayDecimals(amountDecimals);
-  discountButton_ = small("cmddiscount", QStringLiteral("%"),
-                          QStringLiteral("產生折扣減項,貨號Z(請於貨品基本資料建立)"), [this] { discountLine(); });
-  discRate_ = money("getkey23", QStringLiteral("折數"), "discrate", false);
+  discountButton_ = builder.get<CommandButton>(QStringLiteral("cmddiscount"));
+  discRate_ = builder.get<LabeledText>(QStringLiteral("getkey23"));
   discRate_->box()->setDisplayDecimals(2);
-  auto* percent = new Label(QStringLiteral("％"), this);
-  row->addWidget(percent);
-  row->addSpacing(12);
   afterLeaving(discRate_->box(), [this] { documentRateLeft(); });
-  const bool rateShown = st::priceRule() == st::PriceRule::DocumentRate;
-  discRate_->setVisible(rateShown);
-  percent->setVisible(rateShown);
-  currency_ = new ComboBox(hf("curtype"), this);
-  currency_->setObjectName(QStringLiteral("combo4"));
-  currency_->setEditable(true);
-  currency_->setAccessibleName(QStringLiteral("幣        別"));
-  currency_->setList(QStringLiteral("currency"), QStringLiteral("curtype"), QStringLiteral("exrate"));
-  auto* curLabel = new Label(QStringLiteral("幣        別"), this);
-  row->addWidget(curLabel);
-  row->addWidget(currency_, 1);
+  // A cell holds its caption, box and parts: the rate and the currency come and go whole.
+  discRate_->parentWidget()->setVisible(st::priceRule() == st::PriceRule::DocumentRate);
   connect(currency_, &QComboBox::activated, this, [this] { currencyLeft(); });
-  LabeledText* rate = money("getkey24", QStringLiteral("匯率NT$"), "exrate", false);
-  rate->box()->setNumberPicture(QStringLiteral("99999.9999"));
-  const bool currencies = st::currencies() == st::Currencies::PerDocument;
-  for (QWidget* w : {static_cast<QWidget*>(curLabel), static_cast<QWidget*>(currency_), static_cast<QWidget*>(rate)})
-    w->setVisible(currencies);
-  body()->addLayout(row);
+  builder.get<LabeledText>(QStringLiteral("getkey24"))->box()->setNumberPicture(QStringLiteral("99999.9999"));
+  currency_->parentWidget()->setVisible(st::currencies() == st::Currencies::PerDocument);
   connect(taxKind_, &OptionGroup::valueChanged, this, [this] { taxKindChosen(); });
 }
 

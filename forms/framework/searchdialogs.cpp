@@ -7,6 +7,7 @@
 #include <QScrollBar>
 #include <QTableView>
 
+#include "forms/framework/formlayout.h"
 #include "forms/framework/hitlist.h"
 #include "forms/framework/pickers.h"
 #include "forms/framework/seeksi.h"
@@ -174,6 +175,7 @@ void SearchDialog::build() {
     auto* t = new LabeledText(caption, {}, this);
     t->setObjectName(QLatin1String(name));
     t->box()->setMaxLength(width);
+    t->box()->setFixedWidth(FormBuilder::boxWidth(t->fontMetrics(), std::min(width, 40)));
     return t;
   };
   auto key = [this](const char* name, const QString& caption, const char* table, const char* tag, const char* field,
@@ -185,6 +187,7 @@ void SearchDialog::build() {
     k->lookup().showKey = QLatin1String(field);
     k->lookup().showForm = QLatin1String(form);
     k->box()->setMaxLength(10);
+    k->box()->setFixedWidth(FormBuilder::boxWidth(k->fontMetrics(), 12));
     return k;
   };
   code_f_ = sup   ? key("Fgetkey1", QStringLiteral("廠商代號"), "sup", "supn", "supno", "seeksup")
@@ -217,10 +220,23 @@ void SearchDialog::build() {
   if (ctm) left << address_ << short_ << sales_f_;
   else if (sup) left << address_;
   else left << short_ << address_ << sales_f_;
-  for (int i = 0; i < left.size(); ++i) addField(left[i], i, 0);
-  int row = 0;
+  QList<LabeledText*> right;
   for (LabeledText* u : user_)
-    if (u->isVisibleTo(this) || !wide_) addField(u, row++, 1);
+    if (u->isVisibleTo(this) || !wide_) right << u;
+  // Two columns of captions and boxes: the fixed criteria, then the custom fields shown.
+  auto cell = [](QWidget* w) {
+    auto* k = qobject_cast<KeyField*>(w);
+    return Field::control(w).captionedBy(k ? k->label() : static_cast<LabeledText*>(w)->label());
+  };
+  Section fields;
+  for (qsizetype i = 0; i < std::max(left.size(), right.size()); ++i) {
+    Row r{i < left.size() ? cell(left[i]) : Field::note(QString(), QString())};
+    if (i < right.size()) r << cell(right[i]);
+    fields.rows << r;
+  }
+  FormLayout form;
+  form.sections = {fields};
+  FormBuilder(this).build(form);
   if (kind_ == Kind::Consumer) {
     auto* look = new QLabel(this);
     look->setObjectName(QStringLiteral("Image1"));
@@ -274,14 +290,16 @@ void SearchDialog::build() {
     rule(sales_f_->box(), {code, idno_, phone_, name_, address_, short_},
          {code, idno_, phone_, name_, address_, short_, sales});
   }
-
-  resize(wide_ ? 760 : 420, sizeHint().height());
-  QWidget* main = caller_ ? caller_->window() : nullptr;
-  const QRect area = main ? main->geometry() : QGuiApplication::primaryScreen()->availableGeometry();
-  move(area.center() - QPoint(width() / 2, height() / 2));
 }
 
-void SearchDialog::created() { setCondFlag(EditState::Edit); }
+void SearchDialog::created() {
+  setCondFlag(EditState::Edit);
+  // Centred on the window that opened it; the form then takes the size of its fields and buttons.
+  const QSize size = testAttribute(Qt::WA_Resized) ? this->size() : sizeHint();
+  QWidget* main = caller_ ? caller_->window() : nullptr;
+  const QRect area = main ? main->geometry() : QGuiApplication::primaryScreen()->availableGeometry();
+  move(area.center() - QPoint(size.width() / 2, size.height() / 2));
+}
 
 void SearchDialog::rule(QLineEdit* source, const QList<QWidget*>& off, const QList<QWidget*>& on) {
   connect(source, &QLineEdit::textEdited, this, [off, on](const QString& t) {

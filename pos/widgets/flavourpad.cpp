@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "forms/framework/buttons.h"
+#include "forms/framework/formlayout.h"
 #include "forms/framework/hook.h"
 #include "frame/globals.h"
 #include "frame/msgbox.h"
@@ -90,17 +91,13 @@ forms::CommandButton* PadWindow::flavourKey(int n) const {
   return n >= 1 && n <= keys_.size() ? keys_[n - 1] : nullptr;
 }
 
-QLineEdit* PadWindow::makeBox(const QString& objectName, const QString& caption, int width, int row) {
-  auto* l = new QLabel(caption, this);
-  l->setAccessibleName(caption);
+QLineEdit* PadWindow::makeBox(const QString& objectName, const QString& caption, int width) {
   auto* e = new QLineEdit(this);
   e->setObjectName(objectName);
   e->setAccessibleName(caption);
   e->setReadOnly(true);
   e->setFocusPolicy(Qt::NoFocus);
   e->setMinimumWidth(width);
-  boxes_->addWidget(l, row, 0, Qt::AlignRight);
-  boxes_->addWidget(e, row, 1);
   return e;
 }
 
@@ -119,11 +116,15 @@ void PadWindow::build() {
     connect(b, &QPushButton::clicked, this, [this, n] { flavourTouched(n); });
     keys_ << b;
   }
-  boxes_ = new QGridLayout;
-  body()->addLayout(boxes_);
-  current_ = makeBox(QStringLiteral("Stextbox1"), QStringLiteral("目前口味"), 320, 0);
-  flavour_ = makeBox(QStringLiteral("Stextbox2"), QStringLiteral("現在口味"), 320, 1);
-  note_ = makeBox(QStringLiteral("Stextbox3"), QStringLiteral("價格說明"), 560, 2);
+  current_ = makeBox(QStringLiteral("Stextbox1"), QStringLiteral("目前口味"), 320);
+  flavour_ = makeBox(QStringLiteral("Stextbox2"), QStringLiteral("現在口味"), 320);
+  note_ = makeBox(QStringLiteral("Stextbox3"), QStringLiteral("價格說明"), 560);
+  forms::FormLayout boxes;
+  boxes.sections = {forms::Section{{},
+                                   {{forms::Field::control(current_, current_->accessibleName())},
+                                    {forms::Field::control(flavour_, flavour_->accessibleName())},
+                                    {forms::Field::control(note_, note_->accessibleName())}}}};
+  forms::FormBuilder(this).build(boxes);  // under the keys; the pad's own keys come below
   extra_ = new QGridLayout;
   extra_->setSpacing(3);
   body()->addLayout(extra_);

@@ -112,13 +112,12 @@ class PadWindow : public forms::FormSet {
   virtual void resetTouched() = 0;
   virtual void confirmTouched() = 0;
   virtual void cancelTouched() = 0;
-  QLineEdit* makeBox(const QString& objectName, const QString& caption, int width, int row);
+  QLineEdit* makeBox(const QString& objectName, const QString& caption, int width);
 
  private:
   QList<forms::CommandButton*> keys_;
   QLineEdit *current_ = nullptr, *flavour_ = nullptr, *note_ = nullptr;
   QGridLayout* extra_ = nullptr;
-  QGridLayout* boxes_ = nullptr;
 };
 
 class FlavourPadWindow : public PadWindow {

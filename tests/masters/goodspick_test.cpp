@@ -20,8 +20,10 @@
 #include "frame/globals.h"
 #include "frame/msgbox.h"
 #include "frame/settings.h"
+#include "frame/settingscatalog.h"
 #include "frame/tableaccess.h"
 #include "frame/workspace.h"
+#include "masters/customfields.h"
 #include "masters/goodsbrowse.h"
 #include "masters/goodsfmtdialog.h"
 #include "masters/grossweightwindow.h"
@@ -94,6 +96,12 @@ class GoodsPick : public ::testing::TestWithParam<sp::test::Backend> {
   static void showCustom(int k, const QString& caption) {
     frame::set2mark(219 + k, 1, QStringLiteral("1"));
     frame::set2mark(180 + 8 * (k - 1), 8, caption);
+  }
+  // Any of the fifteen, through the catalogue (their flags stand in two setting strings).
+  static void showAnyCustom(int k, const QString& caption) {
+    namespace st = frame::setting;
+    st::put(st::customShownKey(st::FieldOwner::Goods, k), '1');
+    st::put(st::customCaptionKey(st::FieldOwner::Goods, k), caption);
   }
 
   // Runs `act` on the modal window that `open` brings up, then answers what `open` answered.
@@ -339,6 +347,7 @@ TEST_P(GoodsPick, GoodsfmtHitsPatternsAndHostileText) {
     QStringList listed;
     bool listOpened = false;
     whenOpen<GoodsSearchDialog>([&](GoodsSearchDialog* d) {
+      sp::test::expectFitsSmallScreen(d, QStringLiteral("goodsfmt"));
       for (const Typed& t : c.input) {
         QLineEdit* box = nullptr;
         if (auto* k = d->findChild<forms::KeyField*>(t.box)) box = k->box();
@@ -478,6 +487,12 @@ TEST_P(GoodsPick, GoodsfmtEnablingRule) {
   EXPECT_EQ(enabled(), "1000000");
   EXPECT_EQ(d.nameBox()->box()->text(), "A") << "disabling keeps the text";
   EXPECT_EQ(d.columnsShown(), 1);
+
+  for (int k = 1; k <= kPickCustomFields; ++k) showAnyCustom(k, QStringLiteral("欄%1").arg(k));
+  GoodsSearchDialog wide(caller_.get());
+  ASSERT_TRUE(wide.start());
+  EXPECT_EQ(wide.columnsShown(), 3);
+  sp::test::expectFitsSmallScreen(&wide, QStringLiteral("goodsfmt-wide"));
 }
 
 // ---- lookgoodbrs
@@ -512,6 +527,7 @@ TEST_P(GoodsPick, BrowseSortsAndQuickFindInBig5Order) {
   QStringList problems;
   QString picked;
   whenOpen<GoodsBrowse>([&](GoodsBrowse* w) {
+    sp::test::expectFitsSmallScreen(w, QStringLiteral("lookgoodbrs"));
     EXPECT_EQ(w->model()->columnCount(), 19);
     EXPECT_EQ(w->model()->headerData(11, Qt::Horizontal, Qt::DisplayRole).toString(), "廠商名稱");
     int n = 0;
@@ -849,8 +865,16 @@ TEST_P(GoodsPick, BulkLoadsAddUpAndOnlyTickAndQuantityTakeTyping) {
   EXPECT_EQ(work->num("saleprice").toString(0), "30");
   frame::erasetemp(alias, caller_->ws());
 
-  // Close empties the list: the opener finds nothing.
+  // Close empties the list: the opener finds nothing. Shown custom fields come in three to a row.
+  for (int k : {1, 2, 4, 9, 15}) showAnyCustom(k, QStringLiteral("自定%1").arg(k));
   whenOpen<BulkGoodsDialog>([](BulkGoodsDialog* d) {
+    d->findChild<QPushButton*>(QStringLiteral("Command4"))->click();
+    QStringList shownBoxes;
+    for (int k = 1; k <= kPickCustomFields; ++k)
+      if (auto* t = d->findChild<forms::LabeledText*>(QStringLiteral("Getkeyc%1").arg(k)); t && t->isVisibleTo(d))
+        shownBoxes << t->objectName();
+    EXPECT_EQ(shownBoxes, (QStringList{"Getkeyc1", "Getkeyc2", "Getkeyc4", "Getkeyc9", "Getkeyc15"}));
+    sp::test::expectFitsSmallScreen(d, QStringLiteral("ogoodadd-custom"));
     d->loadButton()->click();
     d->closeButton()->click();
   });

@@ -292,6 +292,7 @@ TEST_P(GoodsScreenTest, DealerBlockCostBoxesAndCustomFieldButtonFollowTheSetting
   auto* dealer = control<QGroupBox>("dealer");
   EXPECT_FALSE(dealer->isHidden());
   EXPECT_EQ(dealer->title(), "折數%");
+  sp::test::expectFitsSmallScreen(dealer->window(), QStringLiteral("goods-dealers"));
   EXPECT_EQ(control<forms::TextBox>("dlrname1")->text(), "A1");
   EXPECT_EQ(frame::globals().cname1.trimmed(), "A1");
   EXPECT_FALSE(control("cmdudc")->isHidden());

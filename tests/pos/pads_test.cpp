@@ -249,6 +249,7 @@ TEST_P(PadsTest, PackagePadOnTheCurrentLineFromTheLowerCaseHook) {
   EXPECT_EQ(s->bill().lines().num(QStringLiteral("saleprice")), d("50"));
 
   onModal([](QWidget* w) {
+    sp::test::expectFitsSmallScreen(w, QStringLiteral("outprem-package"));
     auto* pearl = w->findChild<forms::CommandButton*>(QStringLiteral("Scmdbtn4"));
     EXPECT_EQ(pearl->toolTip(), QStringLiteral("珍珠"));
     EXPECT_EQ(pearl->text(), QStringLiteral("珍珠\n10"));
@@ -278,6 +279,7 @@ TEST_P(PadsTest, FlavourPadAnswersThroughItsName) {
   OrderingScreen* s = openScreen();
   ASSERT_TRUE(s);
   onModal([](QWidget* w) {
+    sp::test::expectFitsSmallScreen(w, QStringLiteral("outprem-flavour"));
     EXPECT_EQ(w->findChild<QLineEdit*>(QStringLiteral("Stextbox1"))->text(), QStringLiteral("舊"));
     click(w, QStringLiteral("Scmdbtn3"));
     EXPECT_EQ(w->findChild<QLineEdit*>(QStringLiteral("Stextbox4"))->text(), QStringLiteral("5"));

@@ -14,6 +14,7 @@
 #include "receivables/cashsearchdialog.h"
 #include "receivables/lookcashin.h"
 #include "receivables/preoutsearch.h"
+#include "support/fitcheck.h"
 #include "support/queryplan.h"
 
 namespace sp::receivables::test {
@@ -35,6 +36,7 @@ TEST_P(CashSearchTest, TheSearchAnswersANumberBlanksOrNoshow) {
   // A number typed goes back as it is, padded, without a search; the other fields close.
   driveModals({on("cashinsfmt", [](QWidget* m) {
     CashSearchDialog* d = dialog(m);
+    sp::test::expectFitsSmallScreen(d, QStringLiteral("cashinsfmt"));
     d->numberField()->box()->setText(QStringLiteral("K005"));
     d->numberLeft();
     EXPECT_FALSE(d->customerField()->isEnabled());

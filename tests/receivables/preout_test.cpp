@@ -18,6 +18,7 @@
 #include "receivables/preoutsearch.h"
 #include "schema/balances.h"
 #include "schema/ck_builder.h"
+#include "support/fitcheck.h"
 #include "support/programfixture.h"
 
 namespace sp::receivables::test {
@@ -455,6 +456,7 @@ TEST_P(PreoutTest, HitListsReadOnAsTheyScroll) {
     int firstRows = 0;
     driveModals({on(c.dialog,
                     [&](QWidget* m) {
+                      sp::test::expectFitsSmallScreen(m, QLatin1String(c.dialog));
                       m->findChild<QLineEdit*>(QStringLiteral("getdate1"))->setText(frame::dateText(kDay));
                       m->findChild<QLineEdit*>(QStringLiteral("getdate2"))->setText(frame::dateText(kDay.addDays(1)));
                       m->findChild<QLineEdit*>(QLatin1String(c.boxName))->setText(QLatin1String(c.typed));

@@ -114,6 +114,7 @@ TEST_P(OutpSearchTest, TypedNumberSkipsTheListAndQuitAnswersNoShow) {
     ASSERT_TRUE(d);
     EXPECT_EQ(d->windowTitle(), "客戶銷貨查詢處理");
     EXPECT_FALSE(d->keyField(1)->isVisibleTo(d)) << "hidden without a hook";
+    sp::test::expectFitsSmallScreen(d, QStringLiteral("outpsfmt"));
     d->activateWindow();
     QApplication::processEvents();
     sp::test::typeInto(d->numberField()->box(), QStringLiteral("S0002"));

@@ -26,6 +26,7 @@
 #include "frame/workspace.h"
 #include "platform/text/big5.h"
 #include "schema/st_builder.h"
+#include "support/fitcheck.h"
 #include "support/testdb.h"
 
 namespace sp::forms::test {
@@ -375,6 +376,7 @@ TEST_P(CustomerSearchTest, CustomBoxesFollowTheirSettings) {
     captions << d.userField(n)->caption().trimmed();
   }
   EXPECT_EQ(visible, QStringList{"Getkey14"});
+  sp::test::expectFitsSmallScreen(&d, QStringLiteral("ctmsfmt_wide"));
   EXPECT_EQ(captions, (QStringList{"自定(C1)", "自定(C2)", "顏色", "自定(C4)", "自定(C5)"}));
 }
 

@@ -18,6 +18,7 @@
 #include "frame/workspace.h"
 #include "schema/cs_consumer.h"
 #include "schema/st_builder.h"
+#include "support/fitcheck.h"
 #include "support/testdb.h"
 
 namespace sp::forms::test {
@@ -348,6 +349,7 @@ TEST_P(SearchTest, UserFieldsShownAndLabelledBySettings) {
     captions << d.userField(n)->caption().trimmed();
   }
   EXPECT_EQ(visible, (QStringList{"Getkey14", "Getkey17"}));
+  sp::test::expectFitsSmallScreen(&d, QStringLiteral("suppsfmt_wide"));
   EXPECT_EQ(captions, (QStringList{"自定(C1)", "自定(C2)", "顏色", "00000000", "自定(C5)"}));
 }
 
