@@ -7,6 +7,7 @@
 
 #include "frame/globals.h"
 #include "frame/msgbox.h"
+#include "support/programstate.h"
 
 namespace sp::frame::test {
 
@@ -14,19 +15,11 @@ class FrameTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(dir_.isValid());
-    setProgramFolder(dir_.path());
-    globals() = Globals{};
-    setMessageSink([this](const Message& m) {
-      shown.append(m.title + QLatin1Char('|') + m.text);
-      return answer;
-    });
+    sp::test::resetProgramState(dir_.path(), sp::test::Flags::Blank);
+    sp::test::recordMessages(shown, sp::test::always(answer), sp::test::Record::All,
+                             sp::test::MessageForm::TitleAndText);
   }
-  void TearDown() override {
-    setMessageSink({});
-    setInitHook({});
-    globals() = Globals{};
-    setProgramFolder(QString());
-  }
+  void TearDown() override { sp::test::clearProgramState(); }
   QString folder() const { return dir_.path(); }
 
   QStringList shown;  // "title|text" of every message
