@@ -30,17 +30,15 @@ const QString kCodeFull = QString::fromUtf8(kMsgCodeNumberFull).mid(1);
 const QString kGroupFull = QString::fromUtf8(kMsgGroupSerialFull).mid(1);
 const QString kTooLong = QString::fromUtf8(kMsgNumberTooLong).mid(1);
 
-class CounterTest : public frame::test::FrameTest {
+class CounterTest : public frame::test::FrameDbTest {
  protected:
   virtual sp::test::Backend backend() const { return sp::test::Backend::SQLite; }
 
   void SetUp() override {
     FrameTest::SetUp();
     schema::registerSt();
-    tdb_ = std::make_unique<sp::test::TestDatabase>(backend());
-    QString err;
-    db_ = tdb_->connect(&err);
-    ASSERT_TRUE(db_) << err.toStdString();
+    openDatabase(backend());
+    if (HasFatalFailure()) return;
     for (const char* t : {"seqno", "baseqno", "oseqno", "chiseqno", "preoseqno", "ctmkseq", "goodkseq", "outp",
                           "cashin", "preout", "goods", "ctm"}) {
       const db::TableDef* def = db::Registry::instance().table(t, "ST");
@@ -88,9 +86,6 @@ class CounterTest : public frame::test::FrameTest {
     for (const QString& s : shown) out << s.section('|', 1);
     return out;
   }
-
-  std::unique_ptr<sp::test::TestDatabase> tdb_;
-  std::unique_ptr<db::Database> db_;
 };
 
 // The cases whose queries differ by dialect, and the transactions, run on every backend.

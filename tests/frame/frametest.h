@@ -4,10 +4,13 @@
 
 #include <QStringList>
 #include <QTemporaryDir>
+#include <memory>
 
 #include "frame/globals.h"
 #include "frame/msgbox.h"
+#include "platform/db/database.h"
 #include "support/programstate.h"
+#include "support/testdb.h"
 
 namespace sp::frame::test {
 
@@ -27,6 +30,26 @@ class FrameTest : public ::testing::Test {
 
  private:
   QTemporaryDir dir_;
+};
+
+// A frame test over a fresh set of databases and one connection, closed before the program
+// state goes.
+class FrameDbTest : public FrameTest {
+ protected:
+  void openDatabase(sp::test::Backend backend) {
+    tdb_ = std::make_unique<sp::test::TestDatabase>(backend);
+    QString err;
+    db_ = tdb_->connect(&err);
+    ASSERT_TRUE(db_) << err.toStdString();
+  }
+  void TearDown() override {
+    db_.reset();
+    tdb_.reset();
+    FrameTest::TearDown();
+  }
+
+  std::unique_ptr<sp::test::TestDatabase> tdb_;
+  std::unique_ptr<db::Database> db_;
 };
 
 }  // namespace sp::frame::test
