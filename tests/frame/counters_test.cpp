@@ -32,6 +32,7 @@ const QString kTooLong = QString::fromUtf8(kMsgNumberTooLong).mid(1);
 
 class CounterTest : public frame::test::FrameDbTest {
  protected:
+  CounterTest() : FrameDbTest(sp::test::Flags::Filled) {}
   virtual sp::test::Backend backend() const { return sp::test::Backend::SQLite; }
 
   void SetUp() override {
@@ -45,7 +46,6 @@ class CounterTest : public frame::test::FrameDbTest {
       ASSERT_TRUE(def) << t;
       ASSERT_TRUE(db_->createTable(*def)) << db_->lastError().toStdString();
     }
-    fillFlagStrings(globals());
     globals().xtoday = QDate(2024, 1, 5);
   }
 

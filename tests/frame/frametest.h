@@ -14,11 +14,13 @@
 
 namespace sp::frame::test {
 
+// The flag strings stay blank unless a suite asks for those of a new install.
 class FrameTest : public ::testing::Test {
  protected:
+  explicit FrameTest(sp::test::Flags flags = sp::test::Flags::Blank) : flags_(flags) {}
   void SetUp() override {
     ASSERT_TRUE(dir_.isValid());
-    sp::test::resetProgramState(dir_.path(), sp::test::Flags::Blank);
+    sp::test::resetProgramState(dir_.path(), flags_);
     sp::test::recordMessages(shown, sp::test::always(answer), sp::test::Record::All,
                              sp::test::MessageForm::TitleAndText);
   }
@@ -29,6 +31,7 @@ class FrameTest : public ::testing::Test {
   int answer = kMsgOk;
 
  private:
+  sp::test::Flags flags_;
   QTemporaryDir dir_;
 };
 
@@ -36,6 +39,7 @@ class FrameTest : public ::testing::Test {
 // state goes.
 class FrameDbTest : public FrameTest {
  protected:
+  using FrameTest::FrameTest;
   void openDatabase(sp::test::Backend backend) {
     tdb_ = std::make_unique<sp::test::TestDatabase>(backend);
     QString err;
