@@ -1,7 +1,8 @@
 #pragma once
 // The program's process-wide state as a test needs it: a program folder with the globals of a new
-// install (flag strings filled or left blank), put back as they were at the end, and the program's
-// messages recorded and answered as the test says. Frame only: no database, no screens.
+// install (flag strings filled or left blank), cleared at the end so that no test sees another's,
+// and the program's messages recorded and answered as the test says. Frame only: no database, no
+// screens.
 #include <gtest/gtest.h>
 
 #include <QStringList>
@@ -84,7 +85,6 @@ class ProgramState {
   ProgramState(const ProgramState&) = delete;
   ProgramState& operator=(const ProgramState&) = delete;
   QString folder() const { return dir_.path(); }
-  QString filePath(const QString& name) const { return dir_.filePath(name); }
 
  private:
   QTemporaryDir dir_;
