@@ -38,6 +38,37 @@ using Row = std::initializer_list<std::pair<const char*, Val>>;
 
 inline db::Decimal dec(const char* s) { return db::Decimal::fromString(QString::fromLatin1(s)); }
 
+// How a row helper stores a text given for a number field: as given, or as the decimal it spells.
+enum class TextNumbers { AsGiven, AsDecimals };
+
+inline const QVariant& variantOf(const QVariant& v) { return v; }
+inline const QVariant& variantOf(const Val& v) { return v.v; }
+
+// Stores one row of `table` through `d` with the fields given, the rest blank.
+template <class V>
+void addRow(db::Database& d, const char* table, std::initializer_list<std::pair<const char*, V>> values,
+            TextNumbers numbers = TextNumbers::AsGiven) {
+  QString err;
+  auto c = db::Cursor::openTable(d, QLatin1String(table), db::Buffering::Table, &err, QStringLiteral("1 = 0"));
+  ASSERT_TRUE(c) << err.toStdString();
+  c->append();
+  for (const auto& [field, value] : values) {
+    const int col = c->columnIndex(QLatin1String(field));
+    ASSERT_GE(col, 0) << field;
+    QVariant v = variantOf(value);
+    if (numbers == TextNumbers::AsDecimals && v.typeId() == QMetaType::QString &&
+        c->column(col).type.type == db::FieldType::Numeric)
+      v = QVariant::fromValue(db::Decimal::fromString(v.toString()));
+    ASSERT_TRUE(c->setValue(col, v)) << field;
+  }
+  ASSERT_TRUE(c->save(false, &err)) << err.toStdString();
+}
+// The empty tables of the registered definitions, through `d`.
+inline void createTables(db::Database& d, std::initializer_list<const char*> tables) {
+  for (const char* t : tables)
+    ASSERT_TRUE(d.createTable(*d.tableDef(QLatin1String(t)))) << t << ": " << d.lastError().toStdString();
+}
+
 class DbFixture : public ::testing::TestWithParam<Backend> {
  protected:
   void SetUp() override {
@@ -54,21 +85,9 @@ class DbFixture : public ::testing::TestWithParam<Backend> {
     EXPECT_TRUE(d) << err.toStdString();
     return d;
   }
-  // Tables of the registered definitions, empty.
-  void createTables(std::initializer_list<const char*> tables) {
-    for (const char* t : tables)
-      ASSERT_TRUE(db_->createTable(*db_->tableDef(QLatin1String(t)))) << t << ": " << db_->lastError().toStdString();
-  }
+  void createTables(std::initializer_list<const char*> tables) { ::sp::test::createTables(*db_, tables); }
   // Stores a row through the given connection (the fixture's when none).
-  void add(const char* table, Row values, db::Database* on = nullptr) {
-    QString err;
-    auto c = db::Cursor::openTable(on ? *on : *db_, QLatin1String(table), db::Buffering::Table, &err,
-                                   QStringLiteral("1 = 0"));
-    ASSERT_TRUE(c) << err.toStdString();
-    c->append();
-    for (const auto& [field, val] : values) ASSERT_TRUE(c->setValue(QString::fromLatin1(field), val.v)) << field;
-    ASSERT_TRUE(c->save(false, &err)) << err.toStdString();
-  }
+  void add(const char* table, Row values, db::Database* on = nullptr) { addRow(on ? *on : *db_, table, values); }
   void clear(const char* table) { ASSERT_TRUE(db_->exec(QString("DELETE FROM %1").arg(db_->qualified("ST", table)))); }
   // The stored rows of a table that match `where`, in stored order.
   std::unique_ptr<db::Cursor> rows(const char* table, const QString& where = {}, const QVariantList& binds = {}) {

@@ -25,6 +25,7 @@
 #include "platform/db/cursor.h"
 #include "platform/db/database.h"
 #include "schema/st_builder.h"
+#include "support/dbfixture.h"
 #include "support/programstate.h"
 #include "support/testdb.h"
 
@@ -75,20 +76,11 @@ class ProgramFixture : public ::testing::TestWithParam<Backend> {
   }
 
   // Creates the tables of ST by name (the rest of ST is not built).
-  void createTables(std::initializer_list<const char*> tables) {
-    for (const char* t : tables)
-      ASSERT_TRUE(db_->createTable(*db_->tableDef(QLatin1String(t)))) << t << ": " << db_->lastError().toStdString();
-  }
+  void createTables(std::initializer_list<const char*> tables) { ::sp::test::createTables(*db_, tables); }
   // Stores a row through the given connection (the program's when none).
   void add(const char* table, std::initializer_list<std::pair<const char*, QVariant>> values,
            db::Database* on = nullptr) {
-    QString err;
-    auto c = db::Cursor::openTable(on ? *on : *db_, QLatin1String(table), db::Buffering::Table, &err,
-                                   QStringLiteral("1 = 0"));
-    ASSERT_TRUE(c) << err.toStdString();
-    c->append();
-    for (const auto& [f, v] : values) ASSERT_TRUE(c->setValue(QLatin1String(f), v)) << f;
-    ASSERT_TRUE(c->save(false, &err)) << err.toStdString();
+    addRow(on ? *on : *db_, table, values);
   }
   // The stored rows of a table where the filter holds, in stored order.
   std::unique_ptr<db::Cursor> rows(const char* table, const QString& filter = {}) {

@@ -15,6 +15,7 @@
 #include "frame/workspace.h"
 #include "platform/db/cursor.h"
 #include "schema/st_builder.h"
+#include "support/dbfixture.h"
 #include "support/programstate.h"
 #include "support/testdb.h"
 
@@ -117,8 +118,8 @@ class FormsTest : public ::testing::Test {
     ASSERT_TRUE(d) << err.toStdString();
     db_ = d.get();
     frame::setDatabase(std::move(d));
-    for (const char* t : {"fxhead", "fxline", "fxline2", "sales"})
-      ASSERT_TRUE(db_->createTable(*db_->tableDef(QLatin1String(t)))) << db_->lastError().toStdString();
+    sp::test::createTables(*db_, {"fxhead", "fxline", "fxline2", "sales"});
+    if (HasFatalFailure()) return;
     sp::test::recordMessages(shown, sp::test::queued(answers, frame::kMsgNo, sp::test::Queue::Every),
                              sp::test::Record::All, sp::test::MessageForm::TitleAndText);
   }
@@ -129,12 +130,7 @@ class FormsTest : public ::testing::Test {
   }
 
   void add(const char* table, std::initializer_list<std::pair<const char*, QVariant>> values) {
-    QString err;
-    auto c = db::Cursor::openTable(*db_, QLatin1String(table), db::Buffering::Table, &err, QStringLiteral("1 = 0"));
-    ASSERT_TRUE(c) << err.toStdString();
-    c->append();
-    for (const auto& [f, v] : values) ASSERT_TRUE(c->setValue(QLatin1String(f), v)) << f;
-    ASSERT_TRUE(c->save(false, &err)) << err.toStdString();
+    sp::test::addRow(*db_, table, values);
   }
   int count(const char* table, const QString& where = QStringLiteral("1 = 1")) {
     return db_
