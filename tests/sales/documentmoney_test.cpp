@@ -483,7 +483,8 @@ class DocumentMoneyDb : public test::RulesDb {
 };
 
 TEST_P(DocumentMoneyDb, LookupsFromTheWorkspace) {
-  ASSERT_TRUE(db_->createTable(*db_->tableDef("currency"))) << db_->lastError().toStdString();
+  createTables({"currency"});
+  if (HasFatalFailure()) return;
   add("goods", {{"goodno", "A"}, {"listprice", dec("99")}, {"listprice3", dec("80")}});
   add("goods", {{"goodno", "Z"}});
   add("ctm", {{"ctmno", "C3"}, {"outside", 3}});

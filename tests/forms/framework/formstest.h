@@ -132,6 +132,7 @@ class FormsTest : public ::testing::Test {
   void add(const char* table, std::initializer_list<std::pair<const char*, QVariant>> values) {
     sp::test::addRow(*db_, table, values);
   }
+  void createTables(std::initializer_list<const char*> tables) { sp::test::createTables(*db_, tables); }
   int count(const char* table, const QString& where = QStringLiteral("1 = 1")) {
     return db_
         ->scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2")
