@@ -11,6 +11,7 @@
 #include "frame/settingscatalog.h"
 #include "frame/startup.h"
 #include "support/programfixture.h"
+#include "support/programstate.h"
 
 using namespace sp;
 using namespace sp::admin;
@@ -257,13 +258,12 @@ INSTANTIATE_TEST_SUITE_P(Backends, MaintenanceTest, ::testing::ValuesIn(test::ba
 
 // SQLite: a copy of the data with one page of CK overwritten is named damaged; the rest are not.
 TEST(MaintenanceRepair, NamesTheDamagedDatabaseOfACorruptedCopy) {
+  const test::ProgramState state;
   QTemporaryDir live, copy;
   db::ConnectionSettings s;
   s.dataDir = live.path();
   QString err;
   {
-    frame::globals() = frame::Globals{};
-    frame::fillFlagStrings(frame::globals());
     auto d = db::Database::open(s, &err);
     ASSERT_TRUE(d) << err.toStdString();
     ASSERT_TRUE(frame::buildDatabases(*d, {}, &err)) << err.toStdString();
@@ -312,5 +312,4 @@ TEST(MaintenanceRepair, NamesTheDamagedDatabaseOfACorruptedCopy) {
   EXPECT_TRUE(lm.repairRun(&message, &damaged));
   EXPECT_TRUE(damaged.isEmpty());
   EXPECT_EQ(message, "S資料索引完成");
-  frame::globals() = frame::Globals{};
 }

@@ -10,7 +10,7 @@
 
 #include "admin/databackup.h"
 #include "platform/db/database.h"
-#include "support/testdb.h"
+#include "support/dbfixture.h"
 
 using sp::admin::DataBackup;
 using namespace sp;
@@ -85,13 +85,11 @@ CopyCheck checkCopy(const QString& folder) {
   return out;
 }
 
-class BackupTest : public ::testing::TestWithParam<test::Backend> {
+class BackupTest : public test::DbFixture {
  protected:
   void SetUp() override {
-    tdb_ = std::make_unique<test::TestDatabase>(GetParam());
-    QString err;
-    db_ = tdb_->connect(&err);
-    ASSERT_TRUE(db_) << err.toStdString();
+    DbFixture::SetUp();
+    if (HasFatalFailure()) return;
     ASSERT_TRUE(db_->createTable(pairTable("ST", "bk_a"))) << db_->lastError().toStdString();
     ASSERT_TRUE(db_->createTable(pairTable("TAX", "bk_b"))) << db_->lastError().toStdString();
     ASSERT_TRUE(writeFile(program_.filePath("sysinit.ovl"), "settings of the program"));
@@ -116,8 +114,6 @@ class BackupTest : public ::testing::TestWithParam<test::Backend> {
     return QDir(folder).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
   }
 
-  std::unique_ptr<test::TestDatabase> tdb_;
-  std::unique_ptr<db::Database> db_;
   QTemporaryDir program_;
 };
 

@@ -3,23 +3,13 @@
 #include "admin/carryover.h"
 #include "admin/phrasefix.h"
 #include "platform/db/database.h"
-#include "support/testdb.h"
+#include "support/dbfixture.h"
 
 using namespace sp;
 
 namespace {
 
-class CarryOverTest : public ::testing::TestWithParam<test::Backend> {
- protected:
-  void SetUp() override {
-    tdb_ = std::make_unique<test::TestDatabase>(GetParam());
-    QString err;
-    db_ = tdb_->connect(&err);
-    ASSERT_TRUE(db_) << err.toStdString();
-  }
-  std::unique_ptr<test::TestDatabase> tdb_;
-  std::unique_ptr<db::Database> db_;
-};
+class CarryOverTest : public test::DbFixture {};
 
 struct Conversion {
   db::FieldDef from;

@@ -19,21 +19,14 @@ using namespace sp::frame;
 
 namespace {
 
-class ChangeLog : public frame::test::FrameTest, public ::testing::WithParamInterface<sp::test::Backend> {
+class ChangeLog : public frame::test::FrameDbTest, public ::testing::WithParamInterface<sp::test::Backend> {
  protected:
   void SetUp() override {
     FrameTest::SetUp();
-    tdb_ = std::make_unique<sp::test::TestDatabase>(GetParam());
-    QString err;
-    db_ = tdb_->connect(&err);
-    ASSERT_TRUE(db_) << err.toStdString();
+    openDatabase(GetParam());
+    if (HasFatalFailure()) return;
     globals().xsysmark = QString(500, QLatin1Char(' '));
     globals().xtoday = QDate(2024, 5, 20);
-  }
-  void TearDown() override {
-    db_.reset();
-    tdb_.reset();
-    FrameTest::TearDown();
   }
   void logOn(const char* v) { ASSERT_TRUE(setmark(104, 1, v)); }
   bool exists(const QString& t = "syszqlog") { return db_->tableExists("ST", t); }
@@ -57,9 +50,6 @@ class ChangeLog : public frame::test::FrameTest, public ::testing::WithParamInte
                               .arg(db_->qualified("ST", "syszqlog"))))
         << db_->lastError().toStdString();
   }
-
-  std::unique_ptr<sp::test::TestDatabase> tdb_;
-  std::unique_ptr<db::Database> db_;
 };
 
 TEST_P(ChangeLog, RowHoldsTheWorkingDateClockIdentityAndCutTexts) {

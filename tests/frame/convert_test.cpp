@@ -194,7 +194,7 @@ TEST(Convert, Big5AndGbKeepTheirWidths) {
   EXPECT_EQ(convertText(QStringLiteral("國語"), QStringLiteral("XX")), QStringLiteral("國語"));
 }
 
-class SetDbCode : public frame::test::FrameTest, public ::testing::WithParamInterface<sp::test::Backend> {
+class SetDbCode : public frame::test::FrameDbTest, public ::testing::WithParamInterface<sp::test::Backend> {
  protected:
   void SetUp() override {
     FrameTest::SetUp();
@@ -213,10 +213,9 @@ class SetDbCode : public frame::test::FrameTest, public ::testing::WithParamInte
     other.name = "cvother";
     other.add(db::C("code", 4));
     db::Registry::instance().addTable(other);
-    tdb_ = std::make_unique<sp::test::TestDatabase>(GetParam());
+    openDatabase(GetParam());
+    if (HasFatalFailure()) return;
     QString err;
-    db_ = tdb_->connect(&err);
-    ASSERT_TRUE(db_) << err.toStdString();
     ASSERT_TRUE(db_->createTable(t));
     ASSERT_TRUE(db_->createTable(other));
     ws_ = std::make_unique<Workspace>(*db_);
@@ -237,9 +236,7 @@ class SetDbCode : public frame::test::FrameTest, public ::testing::WithParamInte
   }
   void TearDown() override {
     ws_.reset();
-    db_.reset();
-    tdb_.reset();
-    FrameTest::TearDown();
+    FrameDbTest::TearDown();
   }
   QStringList column(const QString& field) {
     QString err;
@@ -248,8 +245,6 @@ class SetDbCode : public frame::test::FrameTest, public ::testing::WithParamInte
     for (c->first(); !c->eof(); c->next()) out << c->text(field);
     return out;
   }
-  std::unique_ptr<sp::test::TestDatabase> tdb_;
-  std::unique_ptr<db::Database> db_;
   std::unique_ptr<Workspace> ws_;
 };
 

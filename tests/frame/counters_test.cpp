@@ -30,24 +30,22 @@ const QString kCodeFull = QString::fromUtf8(kMsgCodeNumberFull).mid(1);
 const QString kGroupFull = QString::fromUtf8(kMsgGroupSerialFull).mid(1);
 const QString kTooLong = QString::fromUtf8(kMsgNumberTooLong).mid(1);
 
-class CounterTest : public frame::test::FrameTest {
+class CounterTest : public frame::test::FrameDbTest {
  protected:
+  CounterTest() : FrameDbTest(sp::test::Flags::Filled) {}
   virtual sp::test::Backend backend() const { return sp::test::Backend::SQLite; }
 
   void SetUp() override {
     FrameTest::SetUp();
     schema::registerSt();
-    tdb_ = std::make_unique<sp::test::TestDatabase>(backend());
-    QString err;
-    db_ = tdb_->connect(&err);
-    ASSERT_TRUE(db_) << err.toStdString();
+    openDatabase(backend());
+    if (HasFatalFailure()) return;
     for (const char* t : {"seqno", "baseqno", "oseqno", "chiseqno", "preoseqno", "ctmkseq", "goodkseq", "outp",
                           "cashin", "preout", "goods", "ctm"}) {
       const db::TableDef* def = db::Registry::instance().table(t, "ST");
       ASSERT_TRUE(def) << t;
       ASSERT_TRUE(db_->createTable(*def)) << db_->lastError().toStdString();
     }
-    fillFlagStrings(globals());
     globals().xtoday = QDate(2024, 1, 5);
   }
 
@@ -88,9 +86,6 @@ class CounterTest : public frame::test::FrameTest {
     for (const QString& s : shown) out << s.section('|', 1);
     return out;
   }
-
-  std::unique_ptr<sp::test::TestDatabase> tdb_;
-  std::unique_ptr<db::Database> db_;
 };
 
 // The cases whose queries differ by dialect, and the transactions, run on every backend.

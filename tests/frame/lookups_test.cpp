@@ -30,14 +30,13 @@ void registerFixture() {
   db::Registry::instance().addTable(p);
 }
 
-class Lookups : public frame::test::FrameTest {
+class Lookups : public frame::test::FrameDbTest {
  protected:
   void SetUp() override {
     FrameTest::SetUp();
     registerFixture();
-    tdb_ = std::make_unique<sp::test::TestDatabase>(sp::test::Backend::SQLite);
-    db_ = tdb_->connect();
-    ASSERT_TRUE(db_);
+    openDatabase(sp::test::Backend::SQLite);
+    if (HasFatalFailure()) return;
     for (const char* t : {"lkctm", "lkprice"}) ASSERT_TRUE(db_->createTable(*db::Registry::instance().table(t)));
     auto c = db::Cursor::openTable(*db_, "lkctm", db::Buffering::Table, nullptr);
     auto add = [&](const char* no, const char* name, const char* debt, QDate birth, int seq) {
@@ -73,16 +72,12 @@ class Lookups : public frame::test::FrameTest {
   }
   void TearDown() override {
     ws_.reset();
-    db_.reset();
-    tdb_.reset();
-    FrameTest::TearDown();
+    FrameDbTest::TearDown();
   }
   QVariant fld(const QVariant& v, const QString& ret, const QString& table = "lkctm", const QString& key = "ctmno") {
     return getfldname(v, table, key, ret, *ws_);
   }
 
-  std::unique_ptr<sp::test::TestDatabase> tdb_;
-  std::unique_ptr<db::Database> db_;
   std::unique_ptr<Workspace> ws_;
 };
 

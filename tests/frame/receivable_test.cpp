@@ -15,21 +15,15 @@ using db::Decimal;
 
 namespace {
 
-class Unpay : public frame::test::FrameTest {
+class Unpay : public frame::test::FrameDbTest {
  protected:
   void SetUp() override {
     FrameTest::SetUp();
     schema::registerSt();
-    tdb_ = std::make_unique<sp::test::TestDatabase>(sp::test::Backend::SQLite);
-    db_ = tdb_->connect();
-    ASSERT_TRUE(db_);
+    openDatabase(sp::test::Backend::SQLite);
+    if (HasFatalFailure()) return;
     ASSERT_TRUE(schema::_indexst(*db_));
     globals().camodec = "0";
-  }
-  void TearDown() override {
-    db_.reset();
-    tdb_.reset();
-    FrameTest::TearDown();
   }
   void doc(const char* no, const char* ctm, const char* total, const char* paid, const char* dis, const char* rate) {
     auto c = db::Cursor::openTable(*db_, "outp", db::Buffering::Row, nullptr);
@@ -53,9 +47,6 @@ class Unpay : public frame::test::FrameTest {
     ASSERT_TRUE(c->save());
   }
   QString unpay(const QString& ctm, int decimals = 0) { return getunpay(ctm, *db_).toString(decimals); }
-
-  std::unique_ptr<sp::test::TestDatabase> tdb_;
-  std::unique_ptr<db::Database> db_;
 };
 
 TEST_F(Unpay, DocumentsLessOpenReturns) {

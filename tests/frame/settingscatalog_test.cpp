@@ -31,10 +31,8 @@ static_assert(ReadsAsFlag<decltype(st::gudshow16)>);
 
 class SettingsCatalogTest : public FrameTest {
  protected:
-  void SetUp() override {
-    FrameTest::SetUp();
-    fillFlagStrings(globals());  // every string as a start-up without a settings file leaves it
-  }
+  // Every string as a start-up without a settings file leaves it.
+  SettingsCatalogTest() : FrameTest(sp::test::Flags::Filled) {}
 
  public:
   // Puts raw characters at a place, as the maintenance console does.

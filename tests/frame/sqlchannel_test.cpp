@@ -51,10 +51,7 @@ int closedPort() {
 
 class Channel : public test::FrameTest {
  protected:
-  void SetUp() override {
-    FrameTest::SetUp();
-    fillFlagStrings(globals());
-  }
+  Channel() : FrameTest(sp::test::Flags::Filled) {}
   void TearDown() override {
     sqldisconnectAll();
     FrameTest::TearDown();

@@ -17,8 +17,8 @@ class CompanyScreens : public sp::masters::test::ScreensTest {
   void SetUp() override {
     ScreensTest::SetUp();
     schema::registerGa();
-    for (const char* t : {"badrecp", "outp", "company"})
-      ASSERT_TRUE(db_->createTable(*db_->tableDef(QLatin1String(t)))) << t << db_->lastError().toStdString();
+    createTables({"badrecp", "outp", "company"});
+    if (HasFatalFailure()) return;
     QString err;
     ASSERT_TRUE(schema::_indextax(*db_, {}, &err)) << err.toStdString();
     registerInvoiceScreens();

@@ -21,6 +21,7 @@
 #include "schema/st_builder.h"
 #include "schema/tax_tables.h"
 #include "support/datafixture.h"
+#include "support/programstate.h"
 
 using namespace sp;
 using namespace sp::invoice;
@@ -384,8 +385,7 @@ TEST(InvoiceRules, RangeByTaxKindAndCombinedRanges) {
 }
 
 TEST(InvoiceRules, ChecksBeforeATake) {
-  frame::globals() = frame::Globals{};
-  frame::fillFlagStrings(frame::globals());
+  const test::ProgramState state;
   frame::setting::put(frame::setting::datemode, '1');  // calendar years on screen; the month key stays Taiwan
   const QDate may(2024, 5, 10);
   EXPECT_EQ(InvoiceNumbers::invoiceMonth(may), "11305");
@@ -419,7 +419,6 @@ TEST(InvoiceRules, ChecksBeforeATake) {
       {"no record", PurchaseRecord{}, may, set03},
   };
   for (const auto& c : cases) EXPECT_EQ(InvoiceNumbers::checkBeforeTake(c.record, c.date), c.message) << c.name;
-  frame::globals() = frame::Globals{};
 }
 
 TEST_P(Invoice, TakeForABill) {

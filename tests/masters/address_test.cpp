@@ -50,7 +50,8 @@ class AddressTreeTest : public MastersDb {
  protected:
   void SetUp() override {
     MastersDb::SetUp();
-    ASSERT_TRUE(db_->createTable(*db_->tableDef("addr"))) << db_->lastError().toStdString();
+    createTables({"addr"});
+    if (HasFatalFailure()) return;
     // Two counties; 台北市 has two districts, and the county 高雄市 holds the code just above them.
     add("addr", {{"serno", "00001"}, {"fatherno", ""}, {"name", "台北市"}, {"areano", ""}, {"type", "縣市"}});
     add("addr", {{"serno", "00002"}, {"fatherno", "00001"}, {"name", "中正區"}, {"areano", "100"}, {"type", "區"}});

@@ -13,7 +13,8 @@ class BulkGoods : public MastersDb {
  protected:
   void SetUp() override {
     MastersDb::SetUp();
-    ASSERT_TRUE(db_->createTable(*db_->tableDef("kind"))) << db_->lastError().toStdString();
+    createTables({"kind"});
+    if (HasFatalFailure()) return;
     work = db::Cursor::inMemory(bulkWorkFields(*db_));
   }
   BulkGoodsCriteria range() {

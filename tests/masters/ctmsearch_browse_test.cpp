@@ -18,7 +18,8 @@ class CustomerBrowseTest : public ScreensTest {
  protected:
   void SetUp() override {
     ScreensTest::SetUp();
-    ASSERT_TRUE(db_->createTable(*db_->tableDef(QStringLiteral("ctm")))) << db_->lastError().toStdString();
+    createTables({"ctm"});
+    if (HasFatalFailure()) return;
     add("ctm", {{"ctmno", "B01"},
                 {"ctmname", "王大明"},
                 {"tel1", "0933"},

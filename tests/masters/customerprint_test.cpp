@@ -70,8 +70,8 @@ class CustomerPrintTest : public ScreensTest {
  protected:
   void SetUp() override {
     ScreensTest::SetUp();
-    for (const char* t : {"ctm", "ctmkind", "sales", "ctmgood", "cgitem", "sup", "outp", "currency"})
-      ASSERT_TRUE(db_->createTable(*db_->tableDef(QLatin1String(t)))) << t << db_->lastError().toStdString();
+    createTables({"ctm", "ctmkind", "sales", "ctmgood", "cgitem", "sup", "outp", "currency"});
+    if (HasFatalFailure()) return;
     frame::globals().xsyspath = QStringLiteral(STOREPOS_SOURCE_DIR "/rpt");
     frame::registerReportFunctions();
   }

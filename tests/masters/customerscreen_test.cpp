@@ -38,6 +38,7 @@
 #include "platform/db/database.h"
 #include "schema/st_builder.h"
 #include "support/fitcheck.h"
+#include "support/programstate.h"
 #include "support/screenfixture.h"
 #include "support/testdb.h"
 #include "support/typing.h"
@@ -702,8 +703,7 @@ TEST_P(CustomerScreenTest, CopyDialogAndCodeBoxesTakeOnlyStoredCustomers) {
 }
 
 TEST(CustomerRulesTest, TaxIdCheckFollowsTheSettingAndChkid) {
-  frame::globals() = frame::Globals{};
-  frame::fillFlagStrings(frame::globals());
+  const sp::test::ProgramState state;
   struct Case {
     const char* check;
     const char* text;
@@ -721,7 +721,6 @@ TEST(CustomerRulesTest, TaxIdCheckFollowsTheSettingAndChkid) {
   EXPECT_TRUE(CustomerRules::dealerLevelAccepted(0));
   EXPECT_TRUE(CustomerRules::dealerLevelAccepted(10));
   EXPECT_FALSE(CustomerRules::dealerLevelAccepted(11));
-  frame::globals() = frame::Globals{};
 }
 
 TEST_P(CustomerScreenTest, FitsA1024By768ScreenWithItsBoxesLinedUp) {

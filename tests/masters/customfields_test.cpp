@@ -2,6 +2,7 @@
 #include "masters/customfields.h"
 
 #include "masters_fixture.h"
+#include "support/programstate.h"
 
 using namespace sp;
 using namespace sp::masters;
@@ -10,11 +11,7 @@ namespace {
 
 class CustomFields : public ::testing::Test {
  protected:
-  void SetUp() override {
-    frame::globals() = frame::Globals{};
-    frame::fillFlagStrings(frame::globals());
-  }
-  void TearDown() override { frame::globals() = frame::Globals{}; }
+  sp::test::ProgramState state_;  // fresh globals with the flag strings of a new install
   // Shows Ck with a caption, at the positions the goods custom-field window also reads.
   static void show(int k, const QString& caption) {
     if (k <= 5) {

@@ -35,54 +35,30 @@
 #include "platform/text/big5.h"
 #include "schema/st_builder.h"
 #include "support/fitcheck.h"
-#include "support/testdb.h"
+#include "support/programfixture.h"
 
 namespace sp::masters {
 namespace {
 
 using forms::PickRequest;
 
-class GoodsPick : public ::testing::TestWithParam<sp::test::Backend> {
+class GoodsPick : public sp::test::ProgramFixture {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(program_.isValid() && temp_.isValid());
-    frame::setProgramFolder(program_.path());
-    frame::globals() = frame::Globals{};
-    frame::fillFlagStrings(frame::globals());
-    frame::globals().xtemppath = temp_.path() + QLatin1Char('/');
-    schema::registerSt();
+    unqueued = frame::kMsgOk;            // every question answered OK
+    startProgram(QDate(), Record::All);  // no working day: the pickers take none
+    if (HasFatalFailure()) return;
     registerMastersScreens();
-    tdb_ = std::make_unique<sp::test::TestDatabase>(GetParam());
-    QString err;
-    auto d = tdb_->connect(&err);
-    ASSERT_TRUE(d) << err.toStdString();
-    db_ = d.get();
-    frame::setDatabase(std::move(d));
-    for (const char* t : {"goods", "sup", "kind"})
-      ASSERT_TRUE(db_->createTable(*db_->tableDef(QLatin1String(t)))) << db_->lastError().toStdString();
-    frame::setMessageSink([this](const frame::Message& m) {
-      shown.append(m.text);
-      return int(frame::kMsgOk);
-    });
+    createTables({"goods", "sup", "kind"});
+    if (HasFatalFailure()) return;
     caller_ = std::make_unique<forms::FormSet>(QStringLiteral("caller"), QStringLiteral("呼叫畫面"));
     ASSERT_TRUE(caller_->start());
   }
   void TearDown() override {
     caller_.reset();
-    frame::setMessageSink({});
-    frame::setDatabase(nullptr);
-    frame::globals() = frame::Globals{};
-    frame::setProgramFolder(QString());
+    stopProgram();
   }
 
-  void add(const char* table, std::initializer_list<std::pair<const char*, QVariant>> values) {
-    QString err;
-    auto c = db::Cursor::openTable(*db_, QLatin1String(table), db::Buffering::Table, &err, QStringLiteral("1 = 0"));
-    ASSERT_TRUE(c) << err.toStdString();
-    c->append();
-    for (const auto& [f, v] : values) ASSERT_TRUE(c->setValue(QLatin1String(f), v)) << f;
-    ASSERT_TRUE(c->save(false, &err)) << err.toStdString();
-  }
   void goods(const char* code, const char* name, std::initializer_list<std::pair<const char*, QVariant>> more = {}) {
     QString err;
     auto c = db::Cursor::openTable(*db_, QStringLiteral("goods"), db::Buffering::Table, &err, QStringLiteral("1 = 0"));
@@ -123,13 +99,7 @@ class GoodsPick : public ::testing::TestWithParam<sp::test::Backend> {
     return out;
   }
 
-  db::Database* db_ = nullptr;
-  QStringList shown;
   std::unique_ptr<forms::FormSet> caller_;
-
- private:
-  QTemporaryDir program_, temp_;
-  std::unique_ptr<sp::test::TestDatabase> tdb_;
 };
 
 // ---- seekgood

@@ -2,6 +2,7 @@
 #include "masters/goodssearch.h"
 
 #include "masters_fixture.h"
+#include "support/programstate.h"
 
 using namespace sp;
 using namespace sp::masters;
@@ -12,11 +13,7 @@ using Op = GoodsCondition::Op;
 
 class GoodsSearch : public ::testing::Test {
  protected:
-  void SetUp() override {
-    frame::globals() = frame::Globals{};
-    frame::fillFlagStrings(frame::globals());
-  }
-  void TearDown() override { frame::globals() = frame::Globals{}; }
+  sp::test::ProgramState state_;  // fresh globals with the flag strings of a new install
   static QString enabled(const BoxEnabling& e) {
     QString s;
     for (bool b : e) s += b ? '1' : '0';

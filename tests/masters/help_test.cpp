@@ -23,8 +23,8 @@ class HelpBarTest : public ScreensTest {
   void SetUp() override {
     ScreensTest::SetUp();
     forms::installFrameDialogs();  // the help window, as the program's start gives it
-    for (const char* t : {"ctm", "ctmkind", "sales", "ctmgood", "cgitem", "sup", "outp", "currency"})
-      ASSERT_TRUE(db_->createTable(*db_->tableDef(QLatin1String(t)))) << t << db_->lastError().toStdString();
+    createTables({"ctm", "ctmkind", "sales", "ctmgood", "cgitem", "sup", "outp", "currency"});
+    if (HasFatalFailure()) return;
     frame::setHelpSource(QString());
   }
   void TearDown() override {

@@ -15,9 +15,8 @@ class RefListsTest : public ScreensTest {
   void SetUp() override {
     ScreensTest::SetUp();
     schema::registerGa();
-    for (const char* t :
-         {"sales", "kind", "ctmkind", "tkind", "desk", "currency", "sender", "stock", "ctm", "addr", "dept", "case"})
-      ASSERT_TRUE(db_->createTable(*db_->tableDef(QLatin1String(t)))) << t << db_->lastError().toStdString();
+    createTables(
+        {"sales", "kind", "ctmkind", "tkind", "desk", "currency", "sender", "stock", "ctm", "addr", "dept", "case"});
   }
 
   // Types `text` into a cell of the view as a user does: the editor opens, takes the keys, Enter.

@@ -7,6 +7,7 @@
 #include "platform/db/cursor.h"
 #include "platform/db/schema.h"
 #include "pos/rules/bill.h"
+#include "support/programstate.h"
 
 namespace sp::pos::test {
 
@@ -76,8 +77,7 @@ TEST(BillTotals, DeletedLinesAreNoLines) {
 // Amounts take altdec instead of amtdec when amtdecmode is not "0".
 TEST(BillTotals, DecimalsFromTheSettings) {
   namespace st = frame::setting;
-  frame::globals() = frame::Globals{};
-  frame::fillFlagStrings(frame::globals());
+  const sp::test::ProgramState state;
   st::put(st::qtydec, 1);
   st::put(st::pricedec, 3);
   st::put(st::amtdec, 0);
@@ -92,7 +92,6 @@ TEST(BillTotals, DecimalsFromTheSettings) {
   EXPECT_EQ(d.amount, 2);
   auto l = lines({{"1", "10.125"}});
   EXPECT_EQ(BillTotals::compute(*l, QString::fromUtf8(kTriplicate), d).total, dec("10.64"));  // 10.13 + 0.51
-  frame::globals() = frame::Globals{};
 }
 
 }  // namespace sp::pos::test

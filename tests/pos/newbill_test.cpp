@@ -2,6 +2,7 @@
 #include "pos_fixture.h"
 
 #include "pos/rules/newbill.h"
+#include "support/programstate.h"
 
 namespace sp::pos::test {
 
@@ -23,12 +24,10 @@ TEST(GetMonthSec, ClosingDays) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.date.toString(Qt::ISODate).toStdString() + " " + std::to_string(c.debtday));
-    frame::globals() = frame::Globals{};
-    frame::fillFlagStrings(frame::globals());
+    const sp::test::ProgramState state;
     st::put(st::datemode, c.datemode);
     EXPECT_EQ(NewBill::getmonthsec(c.date, c.debtday), QString::fromLatin1(c.month));
   }
-  frame::globals() = frame::Globals{};
 }
 
 using NewBillTest = PosFixture;

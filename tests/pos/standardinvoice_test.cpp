@@ -9,6 +9,7 @@
 #include "platform/text/literals.h"
 #include "pos/rules/standardinvoice.h"
 #include "pos_fixture.h"
+#include "support/programstate.h"
 
 using namespace sp;
 using sp::pos::StandardInvoice;
@@ -47,8 +48,7 @@ TEST(StandardInvoiceRules, LayoutsFillingAndCapitals) {
 }
 
 TEST(StandardInvoiceRules, PrinterOfItsOwnNeverTheReceiptPrinter) {
-  frame::globals() = frame::Globals{};
-  frame::fillFlagStrings(frame::globals());
+  const sp::test::ProgramState state;
   frame::setting::ReceiptPrinter receipt;
   receipt.name = "RECEIPT-1";
   receipt.copies = 1;
@@ -57,7 +57,6 @@ TEST(StandardInvoiceRules, PrinterOfItsOwnNeverTheReceiptPrinter) {
   frame::globals().setVariable(StandardInvoice::kPrinterVariable, frame::StoredValue::ofText(" INVOICE-Q "));
   EXPECT_EQ(StandardInvoice::printerFor(""), "INVOICE-Q");
   EXPECT_EQ(StandardInvoice::printerFor("OTHER"), "OTHER");
-  frame::globals() = frame::Globals{};
 }
 
 class StdInvoice : public PosFixture {

@@ -37,10 +37,6 @@
 #include "support/fitcheck.h"
 #include "support/programfixture.h"
 
-namespace sp::db {
-inline void PrintTo(const Decimal& d, std::ostream* os) { *os << d.toString().toStdString(); }
-}  // namespace sp::db
-
 namespace sp::receivables::test {
 
 using db::Decimal;

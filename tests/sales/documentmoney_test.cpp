@@ -12,6 +12,7 @@
 #include "sales/documentmoney.h"
 #include "schema/doc_totals.h"
 #include "schema/rules_fixture.h"
+#include "support/programstate.h"
 
 using namespace sp;
 using namespace sp::sales;
@@ -476,10 +477,14 @@ TEST(DocumentMoney, SaveTotalsQuantityAndBonus) {
 }
 
 // The workspace lookups: goods prices, the customer's dealer level and the currency's rate.
-class DocumentMoneyDb : public test::RulesDb {};
+class DocumentMoneyDb : public test::RulesDb {
+ protected:
+  test::ProgramState state_;  // the workspace reads the program's globals: fresh ones, cleared at the end
+};
 
 TEST_P(DocumentMoneyDb, LookupsFromTheWorkspace) {
-  ASSERT_TRUE(db_->createTable(*db_->tableDef("currency"))) << db_->lastError().toStdString();
+  createTables({"currency"});
+  if (HasFatalFailure()) return;
   add("goods", {{"goodno", "A"}, {"listprice", dec("99")}, {"listprice3", dec("80")}});
   add("goods", {{"goodno", "Z"}});
   add("ctm", {{"ctmno", "C3"}, {"outside", 3}});

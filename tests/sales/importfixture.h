@@ -15,13 +15,8 @@
 #include "platform/text/big5.h"
 #include "support/programfixture.h"
 
-namespace sp::db {
-inline void PrintTo(const Decimal& d, std::ostream* os) { *os << d.toString().toStdString(); }
-}  // namespace sp::db
-
 namespace sp::test {
 
-inline db::Decimal dec(const char* s) { return db::Decimal::fromString(QString::fromLatin1(s)); }
 inline QString u8(const char* s) { return QString::fromUtf8(s); }
 
 // Puts raw characters at a setting's place.
@@ -67,19 +62,7 @@ class SalesDocFixture : public ProgramFixture {
 
   // Values given as text go into number columns as decimals.
   void put(const char* table, std::initializer_list<std::pair<const char*, QVariant>> values) {
-    QString err;
-    auto c = db::Cursor::openTable(db(), QLatin1String(table), db::Buffering::Table, &err, QStringLiteral("1 = 0"));
-    ASSERT_TRUE(c) << err.toStdString();
-    c->append();
-    for (const auto& [f, v] : values) {
-      const int ci = c->columnIndex(QLatin1String(f));
-      ASSERT_GE(ci, 0) << f;
-      const bool number = c->column(ci).type.type == db::FieldType::Numeric;
-      const QVariant val =
-          v.typeId() == QMetaType::QString && number ? QVariant::fromValue(db::Decimal::fromString(v.toString())) : v;
-      ASSERT_TRUE(c->setValue(QLatin1String(f), val)) << f;
-    }
-    ASSERT_TRUE(c->save(false, &err)) << err.toStdString();
+    addRow(db(), table, values, TextNumbers::AsDecimals);
   }
   // A line already on the document.
   void addLine(const char* goodno, const char* qty, const char* price) {

@@ -76,20 +76,7 @@ class LinePricingDb : public test::DataFixture {
                    {"tradedate", QDate(2024, 6, 1)},
                    {"saleprice", "111"}});
   }
-  void add(const char* table, Fields values) {
-    QString err;
-    auto c = db::Cursor::openTable(*db_, QLatin1String(table), db::Buffering::Table, &err, QStringLiteral("1 = 0"));
-    ASSERT_TRUE(c) << err.toStdString();
-    c->append();
-    for (const auto& [f, v] : values) {
-      const QVariant val = v.typeId() == QMetaType::QString &&
-                                   c->column(c->columnIndex(QLatin1String(f))).type.type == db::FieldType::Numeric
-                               ? QVariant::fromValue(Decimal::fromString(v.toString()))
-                               : v;
-      ASSERT_TRUE(c->setValue(QLatin1String(f), val)) << f;
-    }
-    ASSERT_TRUE(c->save(false, &err)) << err.toStdString();
-  }
+  void add(const char* table, Fields values) { test::addRow(*db_, table, values, test::TextNumbers::AsDecimals); }
 
   PricingSettings settings(const char* rule, bool dealer, int decimals = 0) {
     PricingSettings s;

@@ -17,6 +17,7 @@
 #include "sales/saleslines.h"
 #include "schema/line_keys.h"
 #include "schema/rules_fixture.h"
+#include "support/programstate.h"
 
 namespace sp::sales {
 namespace {
@@ -30,10 +31,8 @@ class SalesLinesDb : public test::RulesDb {
   void SetUp() override {
     test::RulesDb::SetUp();
     if (HasFatalFailure()) return;
-    frame::globals() = frame::Globals{};
-    frame::fillFlagStrings(frame::globals());
-    for (const char* t : {"cgitem", "pitem", "currency"})
-      ASSERT_TRUE(db_->createTable(*db_->tableDef(t))) << db_->lastError().toStdString();
+    createTables({"cgitem", "pitem", "currency"});
+    if (HasFatalFailure()) return;
     add("goods", {{"goodno", "A"},
                   {"listprice", dec("200")},
                   {"listprice7", dec("140")},
@@ -58,10 +57,7 @@ class SalesLinesDb : public test::RulesDb {
     header()->setValue("taxmark", 1);
     ASSERT_TRUE(ws_->open("opitem_v", db::Buffering::Table, &err)) << err.toStdString();
   }
-  void TearDown() override {
-    ws_.reset();
-    frame::globals() = frame::Globals{};
-  }
+  void TearDown() override { ws_.reset(); }
 
   db::Cursor* header() { return ws_->cursor("outp_v"); }
   db::Cursor* lines() { return ws_->cursor("opitem_v"); }
@@ -106,6 +102,7 @@ class SalesLinesDb : public test::RulesDb {
     return out;
   }
 
+  test::ProgramState state_;  // fresh globals and flag strings, cleared at the end
   std::unique_ptr<frame::Workspace> ws_;
 };
 

@@ -15,32 +15,22 @@
 #include "schema/ck_tables.h"
 #include "schema/ga_builder.h"
 #include "schema/st_builder.h"
-#include "support/testdb.h"
+#include "support/dbfixture.h"
 
 using namespace sp;
 
 namespace {
 
-class Companion : public ::testing::TestWithParam<test::Backend> {
+class Companion : public test::DbFixture {
  protected:
   void SetUp() override {
-    tdb_ = std::make_unique<test::TestDatabase>(GetParam());
+    DbFixture::SetUp();
+    if (HasFatalFailure()) return;
     QString err;
-    db_ = tdb_->connect(&err);
-    ASSERT_TRUE(db_) << err.toStdString();
     for (auto build : {&schema::_indexga, &schema::_indexst, &schema::_indexck})
       ASSERT_TRUE(build(*db_, {}, &err)) << err.toStdString();
   }
 
-  // Inserts one row of `table` with the fields given (the rest blank).
-  void add(db::Database& d, const char* table, std::initializer_list<std::pair<const char*, QVariant>> values) {
-    QString err;
-    auto c = db::Cursor::openTable(d, table, db::Buffering::Table, &err, "1 = 0");
-    ASSERT_TRUE(c) << err.toStdString();
-    c->append();
-    for (const auto& [f, v] : values) ASSERT_TRUE(c->setValue(QString::fromLatin1(f), v)) << f;
-    ASSERT_TRUE(c->save(false, &err)) << err.toStdString();
-  }
   int count(db::Database& d, const char* db, const char* table) {
     return d.scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(d.qualified(db, table))).toInt();
   }
@@ -56,9 +46,6 @@ class Companion : public ::testing::TestWithParam<test::Backend> {
     for (c.first(); !c.eof(); c.next()) out << c.text(name);
     return out;
   }
-
-  std::unique_ptr<test::TestDatabase> tdb_;
-  std::unique_ptr<db::Database> db_;
 };
 
 TEST_P(Companion, BuildsEveryTableAndViewWithTheMessagesInOrder) {
@@ -111,10 +98,10 @@ TEST_P(Companion, BuildsEveryTableAndViewWithTheMessagesInOrder) {
     }
 
   // A build over data leaves every table empty; ST is not CK's and keeps its rows.
-  add(*db_, "account", {{"accno", "B01"}});
-  add(*db_, "checkin", {{"checkno", "X1"}});
-  add(*db_, "dept", {{"deptno", "01"}});
-  add(*db_, "ctm", {{"ctmno", "C1"}});
+  add("account", {{"accno", "B01"}});
+  add("checkin", {{"checkno", "X1"}});
+  add("dept", {{"deptno", "01"}});
+  add("ctm", {{"ctmno", "C1"}});
   ASSERT_TRUE(schema::_indexck(*db_, {}, &err));
   ASSERT_TRUE(schema::_indexga(*db_, {}, &err));
   EXPECT_EQ(count(*db_, "CK", "account") + count(*db_, "CK", "checkin") + count(*db_, "GA", "dept"), 0);
@@ -122,13 +109,13 @@ TEST_P(Companion, BuildsEveryTableAndViewWithTheMessagesInOrder) {
 }
 
 TEST_P(Companion, ChequeListsJoinTheMainDatabaseAndKeepChequesWithoutACustomer) {
-  add(*db_, "ctm", {{"ctmno", "C1"}, {"ctmname", "好吃餐廳股份有限公司"}, {"shortname", "好吃"}});
-  add(*db_, "sup", {{"supno", "S1"}, {"supname", "大大食品"}, {"shortname", "大大"}});
-  add(*db_, "checkin", {{"cashino", "R002"}, {"checkno", "K2"}, {"ctmno", "C9"}});  // customer gone
-  add(*db_, "checkin", {{"cashino", "R001"}, {"checkno", "K1"}, {"ctmno", "C1"}});
-  add(*db_, "checkin", {{"cashino", "R003"}, {"checkno", "K3"}, {"ctmno", ""}});
-  add(*db_, "checkout", {{"cashino", "P1"}, {"checkno", "Z9"}, {"supno", "S1"}});
-  add(*db_, "checkout", {{"cashino", "P2"}, {"checkno", "A1"}, {"supno", "S7"}});
+  add("ctm", {{"ctmno", "C1"}, {"ctmname", "好吃餐廳股份有限公司"}, {"shortname", "好吃"}});
+  add("sup", {{"supno", "S1"}, {"supname", "大大食品"}, {"shortname", "大大"}});
+  add("checkin", {{"cashino", "R002"}, {"checkno", "K2"}, {"ctmno", "C9"}});  // customer gone
+  add("checkin", {{"cashino", "R001"}, {"checkno", "K1"}, {"ctmno", "C1"}});
+  add("checkin", {{"cashino", "R003"}, {"checkno", "K3"}, {"ctmno", ""}});
+  add("checkout", {{"cashino", "P1"}, {"checkno", "Z9"}, {"supno", "S1"}});
+  add("checkout", {{"cashino", "P2"}, {"checkno", "A1"}, {"supno", "S7"}});
   QString key;
   db::ParamSource params = [&](const QString& n) -> std::optional<QVariant> {
     if (n == "pkeyvalue") return key;
@@ -159,11 +146,11 @@ TEST_P(Companion, ChequeListsJoinTheMainDatabaseAndKeepChequesWithoutACustomer) 
 }
 
 TEST_P(Companion, ReceiptChequesFollowTheCurrentReceiptAtEachRequery) {
-  for (const char* no : {"R001", "R002"}) add(*db_, "cashin", {{"cashino", no}});
-  add(*db_, "checkin", {{"cashino", "R002"}, {"checkno", "B2"}, {"amount", QVariant::fromValue(db::Decimal(200))}});
-  add(*db_, "checkin", {{"cashino", "R002"}, {"checkno", "A2"}});
-  add(*db_, "checkin", {{"cashino", "0000"}, {"checkno", "P1"}});  // an advance receipt's cheque
-  add(*db_, "checkin", {{"cashino", ""}, {"checkno", "N1"}});
+  for (const char* no : {"R001", "R002"}) add("cashin", {{"cashino", no}});
+  add("checkin", {{"cashino", "R002"}, {"checkno", "B2"}, {"amount", QVariant::fromValue(db::Decimal(200))}});
+  add("checkin", {{"cashino", "R002"}, {"checkno", "A2"}});
+  add("checkin", {{"cashino", "0000"}, {"checkno", "P1"}});  // an advance receipt's cheque
+  add("checkin", {{"cashino", ""}, {"checkno", "N1"}});
   QString err;
   auto cashin = open("cashin_v", {});
   ASSERT_TRUE(cashin && cashin->count() == 2);
@@ -198,8 +185,7 @@ TEST_P(Companion, ReceiptChequesFollowTheCurrentReceiptAtEachRequery) {
 
 TEST_P(Companion, OfTwoChequesWithOneNumberAnEditChangesOneRow) {
   for (int amount : {100, 300})
-    add(*db_, "checkin",
-        {{"cashino", "R1"}, {"checkno", "SAME"}, {"amount", QVariant::fromValue(db::Decimal(amount))}});
+    add("checkin", {{"cashino", "R1"}, {"checkno", "SAME"}, {"amount", QVariant::fromValue(db::Decimal(amount))}});
   QString number = "R1";
   db::ParamSource params = [&](const QString& n) -> std::optional<QVariant> {
     if (n == "cashin_v.cashino" || n == "cashisv_v.cashino") return number;
@@ -282,12 +268,12 @@ TEST_P(Companion, ReceiptWithTwoChequesIsSavedWholeOrLeavesNothing) {
 }
 
 TEST_P(Companion, CompanyListsStartAtTheKeyAndVoucherLinesGoByLineNumber) {
-  for (const char* no : {"P2", "P1", "Q1"}) add(*db_, "case", {{"caseno", no}, {"casename", "專案"}});
-  add(*db_, "dept", {{"deptno", "02"}});
-  add(*db_, "dept", {{"deptno", "01"}});
+  for (const char* no : {"P2", "P1", "Q1"}) add("case", {{"caseno", no}, {"casename", "專案"}});
+  add("dept", {{"deptno", "02"}});
+  add("dept", {{"deptno", "01"}});
   for (const char* line : {"2", "1.5", "1"})
-    add(*db_, "pcashitem", {{"tradeno", "V1"}, {"line_no", QVariant::fromValue(db::Decimal::fromString(line))}});
-  add(*db_, "pcashio", {{"tradeno", "V1"}});
+    add("pcashitem", {{"tradeno", "V1"}, {"line_no", QVariant::fromValue(db::Decimal::fromString(line))}});
+  add("pcashio", {{"tradeno", "V1"}});
   QString key;
   auto pcashio = open("pcashio_v", {});
   ASSERT_TRUE(pcashio && pcashio->count() == 1);

@@ -1,6 +1,7 @@
 #pragma once
-// A fresh ST (the tables the posting rules touch) on each backend, with helpers to add rows and
-// read one value back, and a second connection for a second workstation.
+// A fresh ST (the tables the posting rules touch) on each backend over the shared DbFixture, with
+// helpers to read one value back and to run work in a transaction. The rules read no program
+// globals; a test that runs frame code over it adds a ProgramState.
 #include <gtest/gtest.h>
 
 #include <QDate>
@@ -13,46 +14,17 @@
 #include "platform/db/decimal.h"
 #include "platform/db/savetx.h"
 #include "schema/st_builder.h"
-#include "support/datafixture.h"
-#include "support/testdb.h"
+#include "support/dbfixture.h"
 
 namespace sp::test {
 
-class RulesDb : public ::testing::TestWithParam<Backend> {
+class RulesDb : public DbFixture {
  protected:
   void SetUp() override {
     schema::registerSt();
-    tdb_ = std::make_unique<TestDatabase>(GetParam());
-    QString err;
-    db_ = tdb_->connect(&err);
-    ASSERT_TRUE(db_) << err.toStdString();
-    for (const char* t : {"outp", "opitem", "opitembl", "goods", "dgoods", "bgoods", "ctm", "cprepay", "cashin",
-                          "cashtra", "cashtrb", "outback", "preout", "salc", "toutp", "topitem", "desk"})
-      ASSERT_TRUE(db_->createTable(*db_->tableDef(t))) << db_->lastError().toStdString();
-  }
-
-  std::unique_ptr<db::Database> second() {
-    QString err;
-    auto d = tdb_->connect(&err);
-    EXPECT_TRUE(d) << err.toStdString();
-    return d;
-  }
-
-  void add(const char* table, Row values) {
-    QString err;
-    auto c = db::Cursor::openTable(*db_, table, db::Buffering::Table, &err, "1 = 0");
-    ASSERT_TRUE(c) << err.toStdString();
-    c->append();
-    for (const auto& [field, val] : values) ASSERT_TRUE(c->setValue(QString::fromLatin1(field), val.v)) << field;
-    ASSERT_TRUE(c->save(false, &err)) << err.toStdString();
-  }
-
-  // The rows of a table that match `where`, in stored order.
-  std::unique_ptr<db::Cursor> rows(const char* table, const QString& where = {}, const QVariantList& binds = {}) {
-    QString err;
-    auto c = db::Cursor::openTable(*db_, table, db::Buffering::Row, &err, where, binds);
-    EXPECT_TRUE(c) << err.toStdString();
-    return c;
+    DbFixture::SetUp();
+    createTables({"outp", "opitem", "opitembl", "goods", "dgoods", "bgoods", "ctm", "cprepay", "cashin", "cashtra",
+                  "cashtrb", "outback", "preout", "salc", "toutp", "topitem", "desk"});
   }
 
   // One field of the first row whose key field holds key, as text ("" when there is no row).
@@ -72,9 +44,6 @@ class RulesDb : public ::testing::TestWithParam<Backend> {
     tx.addWork(work);
     return tx.run().ok;
   }
-
-  std::unique_ptr<TestDatabase> tdb_;
-  std::unique_ptr<db::Database> db_;
 };
 
 }  // namespace sp::test

@@ -9,7 +9,7 @@
 #include "platform/db/database.h"
 #include "platform/db/schema.h"
 #include "schema/st_tables.h"
-#include "support/testdb.h"
+#include "support/dbfixture.h"
 
 using namespace sp::schema;
 using sp::db::Registry;
@@ -439,13 +439,11 @@ TEST_F(StMasterViews, ParticularColumnsFiltersAndJoins) {
 
 // The definitions run on a real database: every view opens, and the filters,
 // joins and narrowed columns give the rows and values the screens rely on.
-class StMasterViewsOnDatabase : public ::testing::TestWithParam<sp::test::Backend> {
+class StMasterViewsOnDatabase : public sp::test::DbFixture {
  protected:
   void SetUp() override {
-    tdb_ = std::make_unique<sp::test::TestDatabase>(GetParam());
-    QString err;
-    db_ = tdb_->connect(&err);
-    ASSERT_TRUE(db_) << err.toStdString();
+    DbFixture::SetUp();
+    if (HasFatalFailure()) return;
     Builder b(db_.get());
     for (const auto& s : stTableSteps()) s.make(b);
     for (const auto& f : facts()) f.make(b);
@@ -479,9 +477,6 @@ class StMasterViewsOnDatabase : public ::testing::TestWithParam<sp::test::Backen
     for (bool ok = c.first(); ok; ok = c.next()) out.append(c.text(QLatin1String(name)).trimmed());
     return out;
   }
-
-  std::unique_ptr<sp::test::TestDatabase> tdb_;
-  std::unique_ptr<sp::db::Database> db_;
 };
 
 TEST_P(StMasterViewsOnDatabase, EveryViewOpensWithItsColumns) {

@@ -25,25 +25,26 @@
 #include "platform/db/cursor.h"
 #include "platform/db/database.h"
 #include "schema/st_builder.h"
+#include "support/dbfixture.h"
+#include "support/programstate.h"
 #include "support/testdb.h"
 
 namespace sp::test {
 
 class ProgramFixture : public ::testing::TestWithParam<Backend> {
  protected:
-  // Which messages `shown` records: those a user answers (Info, Stop and the questions), or every
-  // one, the status lines too.
-  enum class Record { Answered, All };
+  // Which messages `shown` records (programstate.h): those a user answers, or every one.
+  using Record = ::sp::test::Record;
 
   // The program on the working day `today`, its temporary folder "tmp" in the program folder.
-  void startProgram(const QDate& today, Record record = Record::Answered) {
+  // Messages are recorded as their text (or "title|text"); questions take `answers` in order,
+  // then `unqueued`.
+  void startProgram(const QDate& today, Record record = Record::Answered, MessageForm form = MessageForm::Text) {
     ASSERT_TRUE(dir_.isValid());
-    frame::setProgramFolder(dir_.path());
-    frame::globals() = frame::Globals{};
-    frame::fillFlagStrings(frame::globals());
+    resetProgramState(dir_.path());
     frame::globals().xtoday = today;
     QDir(dir_.path()).mkpath(QStringLiteral("tmp"));
-    frame::globals().xtemppath = dir_.filePath(QStringLiteral("tmp"));
+    frame::globals().xtemppath = dir_.filePath(QStringLiteral("tmp")) + QLatin1Char('/');  // as start-up keeps it
     schema::registerSt();
     tdb_ = std::make_unique<TestDatabase>(GetParam());
     QString err;
@@ -52,16 +53,7 @@ class ProgramFixture : public ::testing::TestWithParam<Backend> {
     db_ = d.get();
     frame::installLockWaitHandler(*d);  // as start-up does
     frame::setDatabase(std::move(d));
-    frame::setMessageSink([this, record](const frame::Message& m) {
-      const bool answered = m.kind != frame::MsgKind::Status && m.kind != frame::MsgKind::None;
-      if (record == Record::All || answered) shown.append(m.text);
-      if (!answered) return int(frame::kMsgOk);
-      if (m.kind == frame::MsgKind::Info || m.kind == frame::MsgKind::Stop) return int(frame::kMsgOk);
-      if (answers.empty()) return int(frame::kMsgNo);
-      const int a = answers.front();
-      answers.pop_front();
-      return a;
-    });
+    recordMessages(shown, queued(answers, unqueued), record, form);
   }
   // Another workstation on the same databases.
   void connectOther() {
@@ -80,25 +72,15 @@ class ProgramFixture : public ::testing::TestWithParam<Backend> {
     other_.reset();
     frame::setMessageSink({});
     frame::setDatabase(nullptr);
-    frame::globals() = frame::Globals{};
-    frame::setProgramFolder(QString());
+    clearProgramState();
   }
 
   // Creates the tables of ST by name (the rest of ST is not built).
-  void createTables(std::initializer_list<const char*> tables) {
-    for (const char* t : tables)
-      ASSERT_TRUE(db_->createTable(*db_->tableDef(QLatin1String(t)))) << t << ": " << db_->lastError().toStdString();
-  }
+  void createTables(std::initializer_list<const char*> tables) { ::sp::test::createTables(*db_, tables); }
   // Stores a row through the given connection (the program's when none).
   void add(const char* table, std::initializer_list<std::pair<const char*, QVariant>> values,
            db::Database* on = nullptr) {
-    QString err;
-    auto c = db::Cursor::openTable(on ? *on : *db_, QLatin1String(table), db::Buffering::Table, &err,
-                                   QStringLiteral("1 = 0"));
-    ASSERT_TRUE(c) << err.toStdString();
-    c->append();
-    for (const auto& [f, v] : values) ASSERT_TRUE(c->setValue(QLatin1String(f), v)) << f;
-    ASSERT_TRUE(c->save(false, &err)) << err.toStdString();
+    addRow(on ? *on : *db_, table, values);
   }
   // The stored rows of a table where the filter holds, in stored order.
   std::unique_ptr<db::Cursor> rows(const char* table, const QString& filter = {}) {
@@ -157,7 +139,8 @@ class ProgramFixture : public ::testing::TestWithParam<Backend> {
   db::Database* db_ = nullptr;
   std::unique_ptr<db::Database> other_;
   QStringList shown;        // the messages' texts, without their letters
-  std::deque<int> answers;  // the answers to the questions, in order; then No
+  std::deque<int> answers;  // the answers to the questions, in order; then `unqueued`
+  int unqueued = frame::kMsgNo;
 
  private:
   QTemporaryDir dir_;

@@ -27,7 +27,7 @@
 #include "platform/text/big5.h"
 #include "schema/st_builder.h"
 #include "support/fitcheck.h"
-#include "support/testdb.h"
+#include "support/programfixture.h"
 
 namespace sp::forms::test {
 namespace {
@@ -59,47 +59,23 @@ void keyIn(QWidget* w, const QString& text) {
   }
 }
 
-class CustomerSearchTest : public ::testing::TestWithParam<sp::test::Backend> {
+class CustomerSearchTest : public sp::test::ProgramFixture {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(program_.isValid() && temp_.isValid());
-    frame::setProgramFolder(program_.path());
-    frame::globals() = frame::Globals{};
-    frame::fillFlagStrings(frame::globals());
-    frame::globals().xtemppath = temp_.path() + QLatin1Char('/');
+    unqueued = frame::kMsgOk;                                                 // every question answered OK
+    startProgram(QDate(), Record::All, sp::test::MessageForm::TitleAndText);  // no working day: the search takes none
+    if (HasFatalFailure()) return;
     for (int n = 1; n <= 5; ++n) frame::set2mark(295 + n, 1, QStringLiteral("1"));  // C1 .. C5 shown
-    schema::registerSt();
-    tdb_ = std::make_unique<sp::test::TestDatabase>(GetParam());
-    QString err;
-    auto d = tdb_->connect(&err);
-    ASSERT_TRUE(d) << err.toStdString();
-    db_ = d.get();
-    frame::setDatabase(std::move(d));
-    for (const char* t : {"ctm", "sales"})
-      ASSERT_TRUE(db_->createTable(*db_->tableDef(QLatin1String(t)))) << db_->lastError().toStdString();
-    frame::setMessageSink([this](const frame::Message& m) {
-      shown.append(m.title + QLatin1Char('|') + m.text);
-      return int(frame::kMsgOk);
-    });
+    createTables({"ctm", "sales"});
+    if (HasFatalFailure()) return;
     caller_ = std::make_unique<FormSet>(QStringLiteral("caller"), QStringLiteral("呼叫畫面"));
     ASSERT_TRUE(caller_->start());
   }
   void TearDown() override {
     caller_.reset();
-    frame::setMessageSink({});
-    frame::setDatabase(nullptr);
-    frame::globals() = frame::Globals{};
-    frame::setProgramFolder(QString());
+    stopProgram();
   }
 
-  void add(const char* table, std::initializer_list<std::pair<const char*, QVariant>> values) {
-    QString err;
-    auto c = db::Cursor::openTable(*db_, QLatin1String(table), db::Buffering::Table, &err, QStringLiteral("1 = 0"));
-    ASSERT_TRUE(c) << err.toStdString();
-    c->append();
-    for (const auto& [f, v] : values) ASSERT_TRUE(c->setValue(QLatin1String(f), v)) << f;
-    ASSERT_TRUE(c->save(false, &err)) << err.toStdString();
-  }
   void customers() {
     add("sales", {{"salesno", "E1"}});
     add("sales", {{"salesno", "E2"}});
@@ -181,15 +157,9 @@ class CustomerSearchTest : public ::testing::TestWithParam<sp::test::Backend> {
     if (seen) *seen = s;
     return d.code();
   }
-  QStringList tempFiles() const { return QDir(temp_.path()).entryList(QDir::Files | QDir::Hidden); }
+  QStringList tempFiles() const { return QDir(frame::globals().xtemppath).entryList(QDir::Files | QDir::Hidden); }
 
-  db::Database* db_ = nullptr;
-  QStringList shown;
   std::unique_ptr<FormSet> caller_;
-
- private:
-  QTemporaryDir program_, temp_;
-  std::unique_ptr<sp::test::TestDatabase> tdb_;
 };
 
 TEST_P(CustomerSearchTest, OutcomesOfEveryCriterion) {

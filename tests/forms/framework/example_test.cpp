@@ -45,7 +45,8 @@ class PhraseScreen : public RecordScreen {
 using ScreenGuideExample = FormsTest;
 
 TEST_F(ScreenGuideExample, SavesAGroupWithItsPhrases) {
-  for (const char* t : {"phmst", "phrase"}) ASSERT_TRUE(db_->createTable(*db_->tableDef(QLatin1String(t))));
+  createTables({"phmst", "phrase"});
+  if (HasFatalFailure()) return;
   PhraseScreen s;
   ASSERT_TRUE(s.start(13, 5));
   sp::test::showAt1024(&s);

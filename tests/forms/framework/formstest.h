@@ -15,6 +15,8 @@
 #include "frame/workspace.h"
 #include "platform/db/cursor.h"
 #include "schema/st_builder.h"
+#include "support/dbfixture.h"
+#include "support/programstate.h"
 #include "support/testdb.h"
 
 namespace sp::forms::test {
@@ -107,9 +109,7 @@ class FormsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(dir_.isValid());
-    frame::setProgramFolder(dir_.path());
-    frame::globals() = frame::Globals{};
-    frame::fillFlagStrings(frame::globals());
+    sp::test::resetProgramState(dir_.path());
     schema::registerSt();
     registerFixture();
     tdb_ = std::make_unique<sp::test::TestDatabase>(sp::test::Backend::SQLite);
@@ -118,31 +118,21 @@ class FormsTest : public ::testing::Test {
     ASSERT_TRUE(d) << err.toStdString();
     db_ = d.get();
     frame::setDatabase(std::move(d));
-    for (const char* t : {"fxhead", "fxline", "fxline2", "sales"})
-      ASSERT_TRUE(db_->createTable(*db_->tableDef(QLatin1String(t)))) << db_->lastError().toStdString();
-    frame::setMessageSink([this](const frame::Message& m) {
-      shown.append(m.title + QLatin1Char('|') + m.text);
-      if (answers.empty()) return int(frame::kMsgNo);
-      const int a = answers.front();
-      answers.pop_front();
-      return a;
-    });
+    sp::test::createTables(*db_, {"fxhead", "fxline", "fxline2", "sales"});
+    if (HasFatalFailure()) return;
+    sp::test::recordMessages(shown, sp::test::queued(answers, frame::kMsgNo, sp::test::Queue::Every),
+                             sp::test::Record::All, sp::test::MessageForm::TitleAndText);
   }
   void TearDown() override {
     frame::setMessageSink({});
     frame::setDatabase(nullptr);
-    frame::globals() = frame::Globals{};
-    frame::setProgramFolder(QString());
+    sp::test::clearProgramState();
   }
 
   void add(const char* table, std::initializer_list<std::pair<const char*, QVariant>> values) {
-    QString err;
-    auto c = db::Cursor::openTable(*db_, QLatin1String(table), db::Buffering::Table, &err, QStringLiteral("1 = 0"));
-    ASSERT_TRUE(c) << err.toStdString();
-    c->append();
-    for (const auto& [f, v] : values) ASSERT_TRUE(c->setValue(QLatin1String(f), v)) << f;
-    ASSERT_TRUE(c->save(false, &err)) << err.toStdString();
+    sp::test::addRow(*db_, table, values);
   }
+  void createTables(std::initializer_list<const char*> tables) { sp::test::createTables(*db_, tables); }
   int count(const char* table, const QString& where = QStringLiteral("1 = 1")) {
     return db_
         ->scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2")

@@ -74,7 +74,7 @@ class ListBarTest : public FormsTest {
   void SetUp() override {
     FormsTest::SetUp();
     registerCaseFixture();
-    ASSERT_TRUE(db_->createTable(*db_->tableDef(QStringLiteral("fxcase")))) << db_->lastError().toStdString();
+    createTables({"fxcase"});
   }
 };
 

@@ -14,7 +14,8 @@ class RangePickerTest : public FormsTest {
  protected:
   void SetUp() override {
     FormsTest::SetUp();
-    for (const char* t : {"outp", "ctm"}) ASSERT_TRUE(db_->createTable(*db_->tableDef(QLatin1String(t))));
+    createTables({"outp", "ctm"});
+    if (HasFatalFailure()) return;
     screen_ = openScreen();
   }
   void TearDown() override {

@@ -67,7 +67,8 @@ class SeeksiTest : public FormsTest {
  protected:
   void SetUp() override {
     FormsTest::SetUp();
-    for (const char* t : {"sitem", "goods"}) ASSERT_TRUE(db_->createTable(*db_->tableDef(QLatin1String(t))));
+    createTables({"sitem", "goods"});
+    if (HasFatalFailure()) return;
     add("goods", {{"goodno", "G1"}, {"goodname", "紅茶"}, {"unit", "杯"}});
     auto line = [&](const char* salcno, const char* ctmno, const char* goodno, int ordered, int shipped) {
       add("sitem", {{"salcno", salcno},

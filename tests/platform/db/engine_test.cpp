@@ -18,7 +18,7 @@
 #include "platform/db/database.h"
 #include "platform/db/savetx.h"
 #include "platform/db/values.h"
-#include "support/testdb.h"
+#include "support/dbfixture.h"
 
 using namespace sp::db;
 
@@ -94,22 +94,14 @@ void registerFixture() {
   Registry::instance().addView(sv);
 }
 
-class Engine : public ::testing::TestWithParam<sp::test::Backend> {
+class Engine : public sp::test::DbFixture {
  protected:
   void SetUp() override {
     registerFixture();
-    tdb_ = std::make_unique<TestDatabase>(GetParam());
-    QString err;
-    db_ = tdb_->connect(&err);
-    ASSERT_TRUE(db_) << err.toStdString();
+    DbFixture::SetUp();
+    if (HasFatalFailure()) return;
     for (const char* t : {"tgoods", "thead", "tline", "tctm", "trecp"})
       ASSERT_TRUE(db_->createTable(*Registry::instance().table(t))) << db_->lastError().toStdString();
-  }
-  std::unique_ptr<Database> second() {
-    QString err;
-    auto d = tdb_->connect(&err);
-    EXPECT_TRUE(d) << err.toStdString();
-    return d;
   }
   std::unique_ptr<Cursor> table(Database& d, const char* name, Buffering b = Buffering::Table) {
     QString err;
@@ -126,8 +118,6 @@ class Engine : public ::testing::TestWithParam<sp::test::Backend> {
     QString err;
     ASSERT_TRUE(c->save(false, &err)) << err.toStdString();
   }
-  std::unique_ptr<TestDatabase> tdb_;
-  std::unique_ptr<Database> db_;
 };
 
 TEST_P(Engine, FieldValuesAreCutRoundedAndBlank) {
