@@ -33,6 +33,10 @@ QMap<QString, QList<double>>& firstPages() {
   static QMap<QString, QList<double>> times;
   return times;
 }
+double median(QList<double> t) {
+  std::sort(t.begin(), t.end());
+  return t.isEmpty() ? 0 : t[t.size() / 2];
+}
 
 struct Fixture : bench::BenchProgram {
   std::unique_ptr<forms::FormSet> caller;
@@ -101,6 +105,8 @@ void firstPage(benchmark::State& state, const forms::SearchCriteria& c, const ch
     });
     if (!found || listed != customers() || opened != QLatin1String(expectList)) state.SkipWithError("unexpected hits");
   }
+  // The figure of the goal, for scripts/bench-all.
+  state.counters["first_page_ms"] = median(firstPages().value(QLatin1String(expectList)));
   state.SetLabel("goal < 50 ms");
 }
 
@@ -130,11 +136,9 @@ int main(int argc, char** argv) {
   const int status = bench::runBenchmarks(&argc, argv);
   // Each list's first page, the median of its runs, beside its goal.
   for (auto it = firstPages().begin(); it != firstPages().end(); ++it) {
-    QList<double> t = it.value();
-    std::sort(t.begin(), t.end());
-    const double median = t.isEmpty() ? 0 : t[t.size() / 2];
-    std::printf("%-10s first page, every customer a hit: %8.1f ms   goal < %.0f ms: %s\n", qPrintable(it.key()), median,
-                kGoalMs, median < kGoalMs ? "met" : "MISSED");
+    const double m = median(it.value());
+    std::printf("%-10s first page, every customer a hit: %8.1f ms   goal < %.0f ms: %s\n", qPrintable(it.key()), m,
+                kGoalMs, m < kGoalMs ? "met" : "MISSED");
   }
   std::fflush(stdout);
   return status;

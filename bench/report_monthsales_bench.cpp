@@ -328,6 +328,7 @@ void GoodsRankReport(benchmark::State& state) {
     if (round % 2 == 1) raw();
   }
   state.counters["seconds"] = g_rankOurs.median();
+  state.counters["rows_seconds"] = g_rankRun.median();
   state.counters["query_seconds"] = g_rankRaw.median();
 }
 
