@@ -298,8 +298,7 @@ void LookcashibrsOpening(benchmark::State& state) {
 }
 BENCHMARK(LookcashibrsOpening)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-// A sort by the customer's name, which no index of the documents holds: the page is a sort of
-// every document with its name.
+// The window sorted by the customer's name and back by number, each up to its first page shown.
 void LookoutpbrsSortByCustomerName(benchmark::State& state) {
   Fixture& f = fixture();
   sales::OutpBrowse w(sales::OutpSearch::browsePages(*f.db), f.caller.get(), QString());
@@ -310,6 +309,90 @@ void LookoutpbrsSortByCustomerName(benchmark::State& state) {
   state.SetLabel("two sorts: by name, by number");
 }
 BENCHMARK(LookoutpbrsSortByCustomerName)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The name sorts a step at a time over the pages alone (no window): `step` after the sort is chosen.
+// The steps: the sort's first page, the next page after it, a quick find halfway down (its page
+// and the page before), and opening on a document halfway down (openOn, as the window does).
+enum class NameStep { FirstPage, NextPage, QuickFind, OpenOn };
+
+void nameSort(benchmark::State& state, const std::function<std::unique_ptr<forms::SortedPages>()>& make, int order,
+              const QString& numberField, const QString& number, NameStep step) {
+  fixture();
+  auto p = make();
+  if (!p) {
+    state.SkipWithError("no pages");
+    return;
+  }
+  auto rows = p->query.cursor();
+  const QString half = QStringLiteral("客戶%1").arg(customers() / 2);
+  for (auto _ : state) {
+    if (step != NameStep::FirstPage && step != NameStep::OpenOn) {
+      state.PauseTiming();
+      p->sortBy(order, *rows);
+      state.ResumeTiming();
+    }
+    bool ok = true;
+    switch (step) {
+      case NameStep::FirstPage: ok = p->sortBy(order, *rows) && rows->count() == p->query.pageSize; break;
+      case NameStep::NextPage: ok = p->query.readPage(*rows) == p->query.pageSize; break;
+      case NameStep::QuickFind: ok = p->find(half, *rows) > 0; break;
+      case NameStep::OpenOn:
+        p->openOn(numberField + QStringLiteral(" = ?"), {number});
+        ok = p->sortBy(order, *rows) && rows->count() > p->query.pageSize;
+        break;
+    }
+    if (!ok) {
+      state.SkipWithError("step read nothing");
+      break;
+    }
+  }
+  state.SetLabel("goal < 50 ms");
+}
+
+// A document of a customer halfway down the name order.
+QString halfNumber(char kind) {
+  return QStringLiteral("%1%2").arg(QLatin1Char(kind)).arg(documents() / 2 + customers() / 2, 9, 10, QLatin1Char('0'));
+}
+std::unique_ptr<forms::SortedPages> outpPages() { return sales::OutpSearch::browsePages(*fixture().db); }
+std::unique_ptr<forms::SortedPages> cashinPages() { return receivables::receiptBrowsePages(*fixture().db); }
+// lookpreoutbrs's sorts by the customer's name and by the contact.
+std::unique_ptr<forms::SortedPages> preoutPages() {
+  return receivables::receiptBrowsePages(
+      *fixture().db, {QStringLiteral("cashino"), QStringLiteral("ctmname"), QStringLiteral("attention")}, true);
+}
+
+void OutpbrsByNameFirstPage(benchmark::State& s) {
+  nameSort(s, outpPages, 3, QStringLiteral("o.\"tradeno\""), halfNumber('S'), NameStep::FirstPage);
+}
+void OutpbrsByNameNextPage(benchmark::State& s) {
+  nameSort(s, outpPages, 3, QStringLiteral("o.\"tradeno\""), halfNumber('S'), NameStep::NextPage);
+}
+void OutpbrsByNameQuickFind(benchmark::State& s) {
+  nameSort(s, outpPages, 3, QStringLiteral("o.\"tradeno\""), halfNumber('S'), NameStep::QuickFind);
+}
+void OutpbrsByNameOpenOn(benchmark::State& s) {
+  nameSort(s, outpPages, 3, QStringLiteral("o.\"tradeno\""), halfNumber('S'), NameStep::OpenOn);
+}
+void CashibrsByNameFirstPage(benchmark::State& s) {
+  nameSort(s, cashinPages, 3, QStringLiteral("c.\"cashino\""), halfNumber('K'), NameStep::FirstPage);
+}
+void CashibrsByNameQuickFind(benchmark::State& s) {
+  nameSort(s, cashinPages, 3, QStringLiteral("c.\"cashino\""), halfNumber('K'), NameStep::QuickFind);
+}
+void PreoutbrsByContactFirstPage(benchmark::State& s) {
+  nameSort(s, preoutPages, 2, QStringLiteral("t.\"cashino\""), halfNumber('A'), NameStep::FirstPage);
+}
+void PreoutbrsByContactOpenOn(benchmark::State& s) {
+  nameSort(s, preoutPages, 2, QStringLiteral("t.\"cashino\""), halfNumber('A'), NameStep::OpenOn);
+}
+BENCHMARK(OutpbrsByNameFirstPage)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(OutpbrsByNameNextPage)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(OutpbrsByNameQuickFind)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(OutpbrsByNameOpenOn)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(CashibrsByNameFirstPage)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(CashibrsByNameQuickFind)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(PreoutbrsByContactFirstPage)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(PreoutbrsByContactOpenOn)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void OutpBrowseEveryRowIntoACursor(benchmark::State& state) {
   everyHit(state, [] { return sales::OutpSearch::browseRows(*fixture().db); });

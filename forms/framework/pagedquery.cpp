@@ -428,8 +428,10 @@ QString NameWalk::groups(const PagedQuery& q, const QVariantList& bound, const Q
   // On PostgreSQL the rows' index holds the code's Big5 bytes: the join says so to use it.
   QString on = QStringLiteral("%1 = %2").arg(codeExpr_, code_);
   if (!sqlite_) on += QStringLiteral(" AND %1 = %2").arg(db.big5Order(codeExpr_), db.big5Order(code_));
-  QString s = QStringLiteral("SELECT 1, %1, %2, %3 FROM %4 x JOIN %5 ON %6")
-                  .arg(name_, codeExpr_, restAndColumns(q).join(QStringLiteral(", ")), master_, q.from, on);
+  // SQLite takes a cross join's left table as the outer loop: the master's index drives the read.
+  QString s = QStringLiteral("SELECT 1, %1, %2, %3 FROM %4 x %5 %6 ON %7")
+                  .arg(name_, codeExpr_, restAndColumns(q).join(QStringLiteral(", ")), master_,
+                       sqlite_ ? QStringLiteral("CROSS JOIN") : QStringLiteral("JOIN"), q.from, on);
   QStringList conds;
   if (!bound.isEmpty()) conds << compareKeys(db, {{name_, true}, {code_, true}}, bound, op, b);
   if (!q.where.isEmpty()) conds << QStringLiteral("(%1)").arg(q.where);

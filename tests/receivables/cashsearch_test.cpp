@@ -378,7 +378,8 @@ TEST_P(CashSearchTest, TheBrowsesOfEveryReceiptReadAPageAtATime) {
                  {receiptBrowsePages(*db_, {"cashino", "datadate", "ctmno", "salcno", "checkno", "cashdate"}, true),
                   "preout",
                   "t",
-                  {0, 1, 2, 3, 4, 5}}};
+                  {0, 1, 2, 3, 4, 5}},
+                 {receiptBrowsePages(*db_, {"cashino", "ctmname", "attention"}, true), "preout", "t", {0}}};
   for (Pages& p : all) {
     forms::PagedQuery& q = p.pages->query;
     for (int sort : p.sorts) {
@@ -406,6 +407,39 @@ TEST_P(CashSearchTest, TheBrowsesOfEveryReceiptReadAPageAtATime) {
           EXPECT_TRUE(plan.contains(QRegularExpression(
               QStringLiteral("%1 %2 USING INDEX %3_").arg(k > 0 ? "SEARCH" : "SCAN", p.alias, p.table))))
               << what;
+        }
+      }
+    }
+  }
+  // The name and contact sorts read along the customers' (name, code) index and each customer's
+  // receipts along (ctmno, cashino).
+  for (Pages& p : all) {
+    forms::PagedQuery& q = p.pages->query;
+    for (int sort = 0; sort < p.pages->orders.size(); ++sort) {
+      const forms::SortedPages::Order& o = p.pages->orders[sort];
+      if (!o.walk) continue;
+      q.keys = o.keys;
+      const QVariantList sample{1, u8("甲公司"), QStringLiteral("C1"), QStringLiteral("M0100"), 2};
+      for (const auto& [sql, b] : o.walk->statements(q, sample)) {
+        const QString plan = sp::test::queryPlan(*db_, sql, b);
+        const std::string what =
+            QStringLiteral("%1 sort %2\n%3\n%4").arg(p.table).arg(sort).arg(sql, plan).toStdString();
+        if (pg) {
+          EXPECT_FALSE(plan.contains(QRegularExpression("(^|> +)Sort"))) << what;
+          EXPECT_TRUE(plan.contains(QRegularExpression(
+              QStringLiteral("Index (Only )?Scan( Backward)? using %1_\\w+ on %1 %2").arg(p.table, p.alias))))
+              << what;
+        } else {
+          EXPECT_FALSE(plan.contains("TEMP B-TREE")) << what;
+          EXPECT_TRUE(plan.contains(
+              QRegularExpression(QStringLiteral("SEARCH %1 USING (COVERING )?INDEX %2_").arg(p.alias, p.table))))
+              << what;
+          // The customers drive the read: their index is the outer loop.
+          if (sql.contains("JOIN")) {
+            EXPECT_TRUE(plan.startsWith(QStringLiteral("SCAN x USING COVERING INDEX ctm__")) ||
+                        plan.startsWith(QStringLiteral("SEARCH x USING COVERING INDEX ctm__")))
+                << what;
+          }
         }
       }
     }

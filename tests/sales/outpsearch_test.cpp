@@ -498,10 +498,10 @@ TEST_P(OutpSearchTest, BrowsePagesAreRangesOfAnIndex) {
             << what;
       }
     } else {
-      EXPECT_FALSE(plan.contains("TEMP B-TREE FOR ORDER BY")) << what;
+      EXPECT_FALSE(plan.contains("TEMP B-TREE")) << what;
       EXPECT_TRUE(plan.contains(QRegularExpression("SEARCH o USING (COVERING )?INDEX outp_"))) << what;
-      if (sql.contains("JOIN")) {
-        EXPECT_TRUE(plan.contains(QRegularExpression("(SCAN|SEARCH) x USING (COVERING )?INDEX ctm__ctmname_ctmno")))
+      if (sql.contains("JOIN")) {  // the customers' index is the outer loop
+        EXPECT_TRUE(plan.contains(QRegularExpression("^(SCAN|SEARCH) x USING (COVERING )?INDEX ctm__ctmname_ctmno")))
             << what;
       }
     }
