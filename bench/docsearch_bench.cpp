@@ -7,6 +7,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <cstdio>
 
 #include "bench/benchprogram.h"
@@ -361,6 +362,49 @@ std::unique_ptr<forms::SortedPages> preoutPages() {
       *fixture().db, {QStringLiteral("cashino"), QStringLiteral("ctmname"), QStringLiteral("attention")}, true);
 }
 
+// With STOREPOS_BENCH_EXPLAIN=1: the plans of the name walks' statements (on PostgreSQL as run,
+// with their times), from a document halfway down the name order.
+void explainNameWalks() {
+  if (qEnvironmentVariable("STOREPOS_BENCH_EXPLAIN") != QLatin1String("1")) return;
+  db::Database& d = *fixture().db;
+  struct Walk {
+    std::unique_ptr<forms::SortedPages> pages;
+    int order;
+    QString condition, number;
+  };
+  Walk walks[] = {{outpPages(), 3, QStringLiteral("o.\"tradeno\" = ?"), halfNumber('S')},
+                  {preoutPages(), 2, QStringLiteral("t.\"cashino\" = ?"), halfNumber('A')}};
+  for (Walk& w : walks) {
+    forms::PagedQuery& q = w.pages->query;
+    const forms::SortedPages::Order& o = w.pages->orders[w.order];
+    q.keys = o.keys;
+    q.walk = o.walk;
+    QElapsedTimer t;
+    t.start();
+    const QVariantList sample = q.keysWhere(w.condition, {w.number});
+    std::printf("keysWhere: %lld ms\n", static_cast<long long>(t.elapsed()));
+    auto statements = o.walk->statements(q, sample);
+    for (auto& [sql, binds] : statements) {
+      QString shown = sql;
+      if (!d.isSqlite()) {
+        for (const QVariant& v : binds) {
+          const qsizetype at = shown.indexOf(QLatin1Char('?'));
+          QString lit = v.toString();
+          lit.replace(QLatin1Char('\''), QStringLiteral("''"));
+          shown.replace(at, 1, v.typeId() == QMetaType::QString ? QLatin1Char('\'') + lit + QLatin1Char('\'') : lit);
+        }
+        binds.clear();
+      }
+      QList<QVariantList> plan;
+      d.select((d.isSqlite() ? QStringLiteral("EXPLAIN QUERY PLAN ") : QStringLiteral("EXPLAIN ANALYZE ")) + shown,
+               binds, &plan);
+      std::printf("%s\n", qPrintable(sql.left(300)));
+      for (const QVariantList& r : plan) std::printf("  %s\n", qPrintable(r.value(d.isSqlite() ? 3 : 0).toString()));
+    }
+  }
+  std::fflush(stdout);
+}
+
 void OutpbrsByNameFirstPage(benchmark::State& s) {
   nameSort(s, outpPages, 3, QStringLiteral("o.\"tradeno\""), halfNumber('S'), NameStep::FirstPage);
 }
@@ -425,5 +469,6 @@ int main(int argc, char** argv) {
   std::printf("backend: %s, documents: %d\n", sp::test::backendName(bench::benchBackend()), documents());
   std::fflush(stdout);
   explainPages();
+  explainNameWalks();
   return bench::runBenchmarks(&argc, argv);
 }

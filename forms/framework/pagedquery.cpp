@@ -399,6 +399,11 @@ SortedPages::Order nameOrder(db::Database& db, const db::TableDef& master, const
 
 // ---- NameWalk
 
+namespace {
+// The master rows one statement reads on PostgreSQL: a few pages' worth at ten rows each.
+constexpr int kMasterBatch = 50;
+}  // namespace
+
 NameWalk::NameWalk(const db::Database& db, const db::TableDef& master, const QString& codeField,
                    const QString& nameField, const QString& codeExpr)
     : master_(db.qualified(master)),
@@ -425,24 +430,48 @@ QStringList restAndColumns(const PagedQuery& q) {
 QString NameWalk::groups(const PagedQuery& q, const QVariantList& bound, const QString& op, bool backwards, int limit,
                          QVariantList* b) const {
   const db::Database& db = *q.db;
-  // On PostgreSQL the rows' index holds the code's Big5 bytes: the join says so to use it.
-  QString on = QStringLiteral("%1 = %2").arg(codeExpr_, code_);
-  if (!sqlite_) on += QStringLiteral(" AND %1 = %2").arg(db.big5Order(codeExpr_), db.big5Order(code_));
-  // SQLite takes a cross join's left table as the outer loop: the master's index drives the read.
-  QString s = QStringLiteral("SELECT 1, %1, %2, %3 FROM %4 x %5 %6 ON %7")
-                  .arg(name_, codeExpr_, restAndColumns(q).join(QStringLiteral(", ")), master_,
-                       sqlite_ ? QStringLiteral("CROSS JOIN") : QStringLiteral("JOIN"), q.from, on);
-  QStringList conds;
-  if (!bound.isEmpty()) conds << compareKeys(db, {{name_, true}, {code_, true}}, bound, op, b);
-  if (!q.where.isEmpty()) conds << QStringLiteral("(%1)").arg(q.where);
+  const QList<PagedQuery::Key> rest = q.keys.mid(3);
+  // The master's row id too: the master's order is then one row a step, and the rows' index
+  // order holds inside each.
+  const QList<PagedQuery::Key> masterOrder{{name_, true}, {code_, true}, {QStringLiteral("x.\"_rowid\""), false}};
+  const QString masterBound =
+      bound.isEmpty() ? QString() : QStringLiteral(" WHERE ") + compareKeys(db, masterOrder, bound, op, b);
+  if (sqlite_) {
+    // SQLite takes a cross join's left table as the outer loop: the master's index drives the read.
+    QString s = QStringLiteral("SELECT 1, %1, %2, %3 FROM %4 x CROSS JOIN %5 ON %2 = %6")
+                    .arg(name_, codeExpr_, restAndColumns(q).join(QStringLiteral(", ")), master_, q.from, code_);
+    QStringList conds;
+    if (!masterBound.isEmpty()) conds << masterBound.mid(7);
+    if (!q.where.isEmpty()) conds << QStringLiteral("(%1)").arg(q.where);
+    *b << q.binds;
+    if (!conds.isEmpty()) s += QStringLiteral(" WHERE ") + conds.join(QStringLiteral(" AND "));
+    s += QStringLiteral(" ORDER BY ") + orderOf(db, masterOrder + rest, backwards) + db.limit(limit);
+    return s;
+  }
+  // PostgreSQL: a batch of master rows along their index, each with its rows from a lateral read
+  // along the rows' (code, rest) index, at most a page of them: whatever the planner guesses, no
+  // more than the batch's rows are sorted. A master row without rows comes once, its rows blank,
+  // so that the next batch starts after it (NameWalk::segment).
+  QStringList inner;
+  QList<PagedQuery::Key> outerOrder{
+      {QStringLiteral("x.n"), true}, {QStringLiteral("x.c"), true}, {QStringLiteral("x.r"), false}};
+  inner << codeExpr_ + QStringLiteral(" AS k0");
+  for (int i = 0; i < rest.size(); ++i) {
+    inner << QStringLiteral("%1 AS r%2").arg(rest[i].expr).arg(i);
+    outerOrder.append({QStringLiteral("d.r%1").arg(i), rest[i].text});
+  }
+  for (int i = 0; i < q.columns.size(); ++i) inner << QStringLiteral("%1 AS v%2").arg(q.columns[i].expr).arg(i);
   *b << q.binds;
-  if (!conds.isEmpty()) s += QStringLiteral(" WHERE ") + conds.join(QStringLiteral(" AND "));
-  // The master's row id too: the master's order is then one row a step, and SQLite keeps the
-  // rows' index order inside it.
-  const QList<PagedQuery::Key> order =
-      QList<PagedQuery::Key>{{name_, true}, {code_, true}, {QStringLiteral("x.\"_rowid\""), false}} + q.keys.mid(3);
-  s += QStringLiteral(" ORDER BY ") + orderOf(db, order, backwards) + db.limit(limit);
-  return s;
+  return QStringLiteral(
+             "SELECT 1, x.n, d.*, x.n, x.c FROM (SELECT %1 AS n, %2 AS c, x.\"_rowid\" AS r FROM %3 x%4 ORDER BY %5%6) "
+             "x "
+             "LEFT JOIN LATERAL (SELECT %7 FROM %8 WHERE %9 = %10 AND %11 = x.c%12 ORDER BY %13%14) d ON true "
+             "ORDER BY %15%16")
+      .arg(name_, code_, master_, masterBound, orderOf(db, masterOrder, backwards), db.limit(kMasterBatch),
+           inner.join(QStringLiteral(", ")), q.from, db.big5Order(codeExpr_), db.big5Order(QStringLiteral("x.c")),
+           codeExpr_, q.where.isEmpty() ? QString() : QStringLiteral(" AND (%1)").arg(q.where),
+           orderOf(db, rest, backwards), db.limit(limit), orderOf(db, outerOrder, backwards),
+           db.limit(limit + kMasterBatch));
 }
 
 // The rows of one code (the first bind) after `restBound` in the rest of the order.
@@ -517,15 +546,41 @@ bool NameWalk::segment(const PagedQuery& q, int seg, const QVariantList& r, bool
     const QString sql = oneCode(q, restBound, how, backwards, limit - static_cast<int>(out->size()), &b);
     return run(sql, b, head);
   };
+  // The master rows after `from`, with their rows, until the page is full or they end.
+  auto masters = [&](QVariantList from, QString how) {
+    while (out->size() < limit) {
+      QVariantList b;
+      const QString sql = groups(q, from, how, backwards, limit - static_cast<int>(out->size()), &b);
+      if (sqlite_) return run(sql, b, {});
+      QList<QVariantList> rows;
+      if (!q.db->select(sql, b, &rows)) {
+        if (error) *error = q.db->lastError();
+        return false;
+      }
+      // Each row ends in its master row's name and code; a master row without rows comes blank.
+      int seen = 0;
+      QVariant lastCode;
+      for (QVariantList& row : rows) {
+        const QVariant code = row.takeLast(), name = row.takeLast();
+        if (code != lastCode || seen == 0) {
+          ++seen;
+          lastCode = code;
+          from = {name, code};
+        }
+        if (!row.value(2).isNull()) out->append(std::move(row));
+      }
+      if (seen < kMasterBatch) return true;  // the master rows ended
+      how = strict;
+    }
+    return true;
+  };
   if (seg == 1) {
     if (r.size() >= 3) {
       if (!ofCode({1, r[0], r[1]}, r.mid(2), op)) return false;
       if (out->size() >= limit) return true;
-      QVariantList b;
-      return run(groups(q, r.mid(0, 2), strict, backwards, limit - static_cast<int>(out->size()), &b), b, {});
+      return masters(r.mid(0, 2), strict);
     }
-    QVariantList b;
-    return run(groups(q, r, op, backwards, limit - static_cast<int>(out->size()), &b), b, {});
+    return masters(r, op);
   }
   QStringList codes;
   if (!strays(q, &codes, error)) return false;

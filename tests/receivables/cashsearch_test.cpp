@@ -425,10 +425,21 @@ TEST_P(CashSearchTest, TheBrowsesOfEveryReceiptReadAPageAtATime) {
         const std::string what =
             QStringLiteral("%1 sort %2\n%3\n%4").arg(p.table).arg(sort).arg(sql, plan).toStdString();
         if (pg) {
-          EXPECT_FALSE(plan.contains(QRegularExpression("(^|> +)Sort"))) << what;
+          // The codes of no customer: a step through the distinct codes, each looked up.
+          if (!sql.startsWith("WITH")) {
+            EXPECT_FALSE(plan.contains("Hash")) << what;
+          }
           EXPECT_TRUE(plan.contains(QRegularExpression(
               QStringLiteral("Index (Only )?Scan( Backward)? using %1_\\w+ on %1 %2").arg(p.table, p.alias))))
               << what;
+          // Only a batch of customers, read along their index, is sorted with its receipts.
+          if (sql.contains("JOIN")) {
+            EXPECT_TRUE(plan.contains(
+                QRegularExpression("Limit[^\\n]*\\n *-> +Index (Only )?Scan( Backward)? using ctm__\\w+ on ctm x")))
+                << what;
+          } else {
+            EXPECT_FALSE(plan.contains(QRegularExpression("(^|> +)Sort"))) << what;
+          }
         } else {
           EXPECT_FALSE(plan.contains("TEMP B-TREE")) << what;
           EXPECT_TRUE(plan.contains(

@@ -489,13 +489,19 @@ TEST_P(OutpSearchTest, BrowsePagesAreRangesOfAnIndex) {
     const QString plan = test::queryPlan(db(), sql, b);
     const std::string what = QStringLiteral("%1\n%2").arg(sql, plan).toStdString();
     if (pg) {
-      // Only the documents of one customer are sorted, behind its index order.
-      EXPECT_FALSE(plan.contains(QRegularExpression("(^|> +)Sort"))) << what;
+      // The codes of no customer: a step through the distinct codes, each looked up.
+      if (!sql.startsWith("WITH")) {
+        EXPECT_FALSE(plan.contains("Hash")) << what;
+      }
       EXPECT_TRUE(plan.contains(QRegularExpression("Index (Only )?Scan( Backward)? using outp_\\w+ on outp o")))
           << what;
+      // Only a batch of customers, read along their index, is sorted with its documents.
       if (sql.contains("JOIN")) {
-        EXPECT_TRUE(plan.contains(QRegularExpression("Index (Only )?Scan( Backward)? using ctm__ctmname_ctmno")))
+        EXPECT_TRUE(plan.contains(QRegularExpression(
+            "Limit[^\\n]*\\n *-> +Index (Only )?Scan( Backward)? using ctm__ctmname_ctmno on ctm x")))
             << what;
+      } else {
+        EXPECT_FALSE(plan.contains(QRegularExpression("(^|> +)Sort"))) << what;
       }
     } else {
       EXPECT_FALSE(plan.contains("TEMP B-TREE")) << what;
