@@ -15,6 +15,7 @@
 #include "forms/framework/formset.h"
 #include "forms/framework/hitlist.h"
 #include "forms/framework/pagedquery.h"
+#include "frame/globals.h"
 #include "frame/workspace.h"
 #include "masters/masterdialogs.h"
 #include "platform/db/cursor.h"
@@ -437,6 +438,39 @@ BENCHMARK(CashibrsByNameFirstPage)->Unit(benchmark::kMillisecond)->Iterations(5)
 BENCHMARK(CashibrsByNameQuickFind)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(PreoutbrsByContactFirstPage)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(PreoutbrsByContactOpenOn)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// lookoutpbrs's date sort with dates shown month first (text order): its first page and a quick
+// find, first without the shown-date index (as the sort was before it), then with it.
+void monthFirstDates(benchmark::State& state, bool indexed, bool find) {
+  Fixture& f = fixture();
+  const frame::DateMode was = frame::globals().dateMode;
+  frame::globals().dateMode = frame::DateMode::Mdy;
+  db::setShownDates(db::ShownDates::MonthFirst);
+  if (indexed && !f.db->createShownDateIndexes(*f.db->tableDef(QStringLiteral("outp")))) {
+    state.SkipWithError("no index");
+    return;
+  }
+  auto p = outpPages();
+  auto rows = p->query.cursor();
+  for (auto _ : state) {
+    const bool ok = find ? p->find(QStringLiteral("06/15"), *rows) > 0 : p->sortBy(1, *rows);
+    if (!ok || rows->isEmpty()) {
+      state.SkipWithError("nothing read");
+      break;
+    }
+  }
+  frame::globals().dateMode = was;
+  db::setShownDates(db::ShownDates::Calendar);
+  state.SetLabel(indexed ? "goal < 50 ms" : "without the index");
+}
+void OutpbrsMonthFirstDateWithoutIndex(benchmark::State& s) { monthFirstDates(s, false, false); }
+void OutpbrsMonthFirstDateFindWithoutIndex(benchmark::State& s) { monthFirstDates(s, false, true); }
+void OutpbrsMonthFirstDate(benchmark::State& s) { monthFirstDates(s, true, false); }
+void OutpbrsMonthFirstDateFind(benchmark::State& s) { monthFirstDates(s, true, true); }
+BENCHMARK(OutpbrsMonthFirstDateWithoutIndex)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(OutpbrsMonthFirstDateFindWithoutIndex)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(OutpbrsMonthFirstDate)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(OutpbrsMonthFirstDateFind)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void OutpBrowseEveryRowIntoACursor(benchmark::State& state) {
   everyHit(state, [] { return sales::OutpSearch::browseRows(*fixture().db); });

@@ -373,14 +373,10 @@ SortedPages::Order shownDateOrder(const QString& stored, const QList<PagedQuery:
     };
     return o;
   }
-  // Month or day first: the text itself, as the stored "yyyy-mm-dd" makes it.
-  const QString y = QStringLiteral("substr(%1, 1, 4)").arg(stored), m = QStringLiteral("substr(%1, 6, 2)").arg(stored),
-                d = QStringLiteral("substr(%1, 9, 2)").arg(stored);
-  const QString slash = QStringLiteral(" || '/' || ");
-  const QString shown = mode == frame::DateMode::Mdy ? m + slash + d + slash + y : d + slash + m + slash + y;
-  o.keys =
-      QList<PagedQuery::Key>{{QStringLiteral("(CASE WHEN %1 = '' THEN '' ELSE %2 END)").arg(stored, shown), false}} +
-      rest;
+  // Month or day first: the text itself, as the stored "yyyy-mm-dd" makes it; the same expression
+  // as the shown-date index of the table, where it has one for this form.
+  const db::ShownDates form = mode == frame::DateMode::Mdy ? db::ShownDates::MonthFirst : db::ShownDates::DayFirst;
+  o.keys = QList<PagedQuery::Key>{{db::shownDateText(stored, form), false}} + rest;
   return o;
 }
 

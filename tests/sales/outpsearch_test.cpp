@@ -478,6 +478,35 @@ TEST_P(OutpSearchTest, BrowsePagesAreRangesOfAnIndex) {
       }
     }
   }
+  // Dates shown month or day first sort by their text: a range of the table's shown-date index
+  // for that form, which is made for the form in use only.
+  for (const auto& [mode, form, tag] : {std::tuple{frame::DateMode::Mdy, db::ShownDates::MonthFirst, "md"},
+                                        std::tuple{frame::DateMode::Dmy, db::ShownDates::DayFirst, "dm"}}) {
+    frame::globals().dateMode = mode;
+    db::setShownDates(form);
+    ASSERT_TRUE(db().createShownDateIndexes(*db().tableDef(QStringLiteral("outp")))) << db().lastError().toStdString();
+    auto dated = OutpSearch::browsePages(db());
+    forms::PagedQuery& dq = dated->query;
+    dq.keys = dated->orders[1].keys;
+    QVariantList b;
+    QStringList statements{dq.nextPageQuery(&b)};
+    QList<QVariantList> binds{b};
+    dq.startAt(dq.keysWhere(QStringLiteral("o.\"tradeno\" = ?"), {QStringLiteral("S0002")}));
+    statements << dq.nextPageQuery(&b);
+    binds << b;
+    statements << dq.pageBeforeQuery(&b);
+    binds << b;
+    const QString index = QStringLiteral("outp__tradedate_%1_tradeno").arg(QLatin1String(tag));
+    for (int k = 0; k < statements.size(); ++k) {
+      const QString plan = test::queryPlan(db(), statements[k], binds[k]);
+      const std::string what = QStringLiteral("%1 #%2\n%3").arg(index).arg(k).arg(plan).toStdString();
+      EXPECT_TRUE(plan.contains(index)) << what;
+      EXPECT_FALSE(plan.contains(pg ? "Sort" : "TEMP B-TREE")) << what;
+    }
+  }
+  db::setShownDates(db::ShownDates::Calendar);
+  frame::globals().dateMode = frame::DateMode::Roc;
+
   // The name sort reads along the customers' (name, code) index, each customer's documents along
   // (ctmno, tradeno): the next customers joined to their documents, the rest of one customer's,
   // and the codes of no customer, each step a seek of an index.
