@@ -452,6 +452,7 @@ void monthFirstDates(benchmark::State& state, bool indexed, bool find) {
   }
   auto p = outpPages();
   auto rows = p->query.cursor();
+  if (find) p->sortBy(1, *rows);
   for (auto _ : state) {
     const bool ok = find ? p->find(QStringLiteral("06/15"), *rows) > 0 : p->sortBy(1, *rows);
     if (!ok || rows->isEmpty()) {
