@@ -7,6 +7,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <cstdio>
 
 #include "bench/benchprogram.h"
@@ -14,6 +15,7 @@
 #include "forms/framework/formset.h"
 #include "forms/framework/hitlist.h"
 #include "forms/framework/pagedquery.h"
+#include "frame/globals.h"
 #include "frame/workspace.h"
 #include "masters/masterdialogs.h"
 #include "platform/db/cursor.h"
@@ -298,8 +300,7 @@ void LookcashibrsOpening(benchmark::State& state) {
 }
 BENCHMARK(LookcashibrsOpening)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-// A sort by the customer's name, which no index of the documents holds: the page is a sort of
-// every document with its name.
+// The window sorted by the customer's name and back by number, each up to its first page shown.
 void LookoutpbrsSortByCustomerName(benchmark::State& state) {
   Fixture& f = fixture();
   sales::OutpBrowse w(sales::OutpSearch::browsePages(*f.db), f.caller.get(), QString());
@@ -310,6 +311,167 @@ void LookoutpbrsSortByCustomerName(benchmark::State& state) {
   state.SetLabel("two sorts: by name, by number");
 }
 BENCHMARK(LookoutpbrsSortByCustomerName)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The name sorts a step at a time over the pages alone (no window): `step` after the sort is chosen.
+// The steps: the sort's first page, the next page after it, a quick find halfway down (its page
+// and the page before), and opening on a document halfway down (openOn, as the window does).
+enum class NameStep { FirstPage, NextPage, QuickFind, OpenOn };
+
+void nameSort(benchmark::State& state, const std::function<std::unique_ptr<forms::SortedPages>()>& make, int order,
+              const QString& numberField, const QString& number, NameStep step) {
+  fixture();
+  auto p = make();
+  if (!p) {
+    state.SkipWithError("no pages");
+    return;
+  }
+  auto rows = p->query.cursor();
+  const QString half = QStringLiteral("客戶%1").arg(customers() / 2);
+  for (auto _ : state) {
+    if (step != NameStep::FirstPage && step != NameStep::OpenOn) {
+      state.PauseTiming();
+      p->sortBy(order, *rows);
+      state.ResumeTiming();
+    }
+    bool ok = true;
+    switch (step) {
+      case NameStep::FirstPage: ok = p->sortBy(order, *rows) && rows->count() == p->query.pageSize; break;
+      case NameStep::NextPage: ok = p->query.readPage(*rows) == p->query.pageSize; break;
+      case NameStep::QuickFind: ok = p->find(half, *rows) > 0; break;
+      case NameStep::OpenOn:
+        p->openOn(numberField + QStringLiteral(" = ?"), {number});
+        ok = p->sortBy(order, *rows) && rows->count() > p->query.pageSize;
+        break;
+    }
+    if (!ok) {
+      state.SkipWithError("step read nothing");
+      break;
+    }
+  }
+  state.SetLabel("goal < 50 ms");
+}
+
+// A document of a customer halfway down the name order.
+QString halfNumber(char kind) {
+  return QStringLiteral("%1%2").arg(QLatin1Char(kind)).arg(documents() / 2 + customers() / 2, 9, 10, QLatin1Char('0'));
+}
+std::unique_ptr<forms::SortedPages> outpPages() { return sales::OutpSearch::browsePages(*fixture().db); }
+std::unique_ptr<forms::SortedPages> cashinPages() { return receivables::receiptBrowsePages(*fixture().db); }
+// lookpreoutbrs's sorts by the customer's name and by the contact.
+std::unique_ptr<forms::SortedPages> preoutPages() {
+  return receivables::receiptBrowsePages(
+      *fixture().db, {QStringLiteral("cashino"), QStringLiteral("ctmname"), QStringLiteral("attention")}, true);
+}
+
+// With STOREPOS_BENCH_EXPLAIN=1: the plans of the name walks' statements (on PostgreSQL as run,
+// with their times), from a document halfway down the name order.
+void explainNameWalks() {
+  if (qEnvironmentVariable("STOREPOS_BENCH_EXPLAIN") != QLatin1String("1")) return;
+  db::Database& d = *fixture().db;
+  struct Walk {
+    std::unique_ptr<forms::SortedPages> pages;
+    int order;
+    QString condition, number;
+  };
+  Walk walks[] = {{outpPages(), 3, QStringLiteral("o.\"tradeno\" = ?"), halfNumber('S')},
+                  {preoutPages(), 2, QStringLiteral("t.\"cashino\" = ?"), halfNumber('A')}};
+  for (Walk& w : walks) {
+    forms::PagedQuery& q = w.pages->query;
+    const forms::SortedPages::Order& o = w.pages->orders[w.order];
+    q.keys = o.keys;
+    q.walk = o.walk;
+    QElapsedTimer t;
+    t.start();
+    const QVariantList sample = q.keysWhere(w.condition, {w.number});
+    std::printf("keysWhere: %lld ms\n", static_cast<long long>(t.elapsed()));
+    auto statements = o.walk->statements(q, sample);
+    for (auto& [sql, binds] : statements) {
+      QString shown = sql;
+      if (!d.isSqlite()) {
+        for (const QVariant& v : binds) {
+          const qsizetype at = shown.indexOf(QLatin1Char('?'));
+          QString lit = v.toString();
+          lit.replace(QLatin1Char('\''), QStringLiteral("''"));
+          shown.replace(at, 1, v.typeId() == QMetaType::QString ? QLatin1Char('\'') + lit + QLatin1Char('\'') : lit);
+        }
+        binds.clear();
+      }
+      QList<QVariantList> plan;
+      d.select((d.isSqlite() ? QStringLiteral("EXPLAIN QUERY PLAN ") : QStringLiteral("EXPLAIN ANALYZE ")) + shown,
+               binds, &plan);
+      std::printf("%s\n", qPrintable(sql.left(300)));
+      for (const QVariantList& r : plan) std::printf("  %s\n", qPrintable(r.value(d.isSqlite() ? 3 : 0).toString()));
+    }
+  }
+  std::fflush(stdout);
+}
+
+void OutpbrsByNameFirstPage(benchmark::State& s) {
+  nameSort(s, outpPages, 3, QStringLiteral("o.\"tradeno\""), halfNumber('S'), NameStep::FirstPage);
+}
+void OutpbrsByNameNextPage(benchmark::State& s) {
+  nameSort(s, outpPages, 3, QStringLiteral("o.\"tradeno\""), halfNumber('S'), NameStep::NextPage);
+}
+void OutpbrsByNameQuickFind(benchmark::State& s) {
+  nameSort(s, outpPages, 3, QStringLiteral("o.\"tradeno\""), halfNumber('S'), NameStep::QuickFind);
+}
+void OutpbrsByNameOpenOn(benchmark::State& s) {
+  nameSort(s, outpPages, 3, QStringLiteral("o.\"tradeno\""), halfNumber('S'), NameStep::OpenOn);
+}
+void CashibrsByNameFirstPage(benchmark::State& s) {
+  nameSort(s, cashinPages, 3, QStringLiteral("c.\"cashino\""), halfNumber('K'), NameStep::FirstPage);
+}
+void CashibrsByNameQuickFind(benchmark::State& s) {
+  nameSort(s, cashinPages, 3, QStringLiteral("c.\"cashino\""), halfNumber('K'), NameStep::QuickFind);
+}
+void PreoutbrsByContactFirstPage(benchmark::State& s) {
+  nameSort(s, preoutPages, 2, QStringLiteral("t.\"cashino\""), halfNumber('A'), NameStep::FirstPage);
+}
+void PreoutbrsByContactOpenOn(benchmark::State& s) {
+  nameSort(s, preoutPages, 2, QStringLiteral("t.\"cashino\""), halfNumber('A'), NameStep::OpenOn);
+}
+BENCHMARK(OutpbrsByNameFirstPage)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(OutpbrsByNameNextPage)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(OutpbrsByNameQuickFind)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(OutpbrsByNameOpenOn)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(CashibrsByNameFirstPage)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(CashibrsByNameQuickFind)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(PreoutbrsByContactFirstPage)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(PreoutbrsByContactOpenOn)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// lookoutpbrs's date sort with dates shown month first (text order): its first page and a quick
+// find, first without the shown-date index (as the sort was before it), then with it.
+void monthFirstDates(benchmark::State& state, bool indexed, bool find) {
+  Fixture& f = fixture();
+  const frame::DateMode was = frame::globals().dateMode;
+  frame::globals().dateMode = frame::DateMode::Mdy;
+  db::setShownDates(db::ShownDates::MonthFirst);
+  if (indexed && !f.db->createShownDateIndexes(*f.db->tableDef(QStringLiteral("outp")))) {
+    state.SkipWithError("no index");
+    return;
+  }
+  auto p = outpPages();
+  auto rows = p->query.cursor();
+  if (find) p->sortBy(1, *rows);
+  for (auto _ : state) {
+    const bool ok = find ? p->find(QStringLiteral("06/15"), *rows) > 0 : p->sortBy(1, *rows);
+    if (!ok || rows->isEmpty()) {
+      state.SkipWithError("nothing read");
+      break;
+    }
+  }
+  frame::globals().dateMode = was;
+  db::setShownDates(db::ShownDates::Calendar);
+  state.SetLabel(indexed ? "goal < 50 ms" : "without the index");
+}
+void OutpbrsMonthFirstDateWithoutIndex(benchmark::State& s) { monthFirstDates(s, false, false); }
+void OutpbrsMonthFirstDateFindWithoutIndex(benchmark::State& s) { monthFirstDates(s, false, true); }
+void OutpbrsMonthFirstDate(benchmark::State& s) { monthFirstDates(s, true, false); }
+void OutpbrsMonthFirstDateFind(benchmark::State& s) { monthFirstDates(s, true, true); }
+BENCHMARK(OutpbrsMonthFirstDateWithoutIndex)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(OutpbrsMonthFirstDateFindWithoutIndex)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(OutpbrsMonthFirstDate)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(OutpbrsMonthFirstDateFind)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void OutpBrowseEveryRowIntoACursor(benchmark::State& state) {
   everyHit(state, [] { return sales::OutpSearch::browseRows(*fixture().db); });
@@ -342,5 +504,6 @@ int main(int argc, char** argv) {
   std::printf("backend: %s, documents: %d\n", sp::test::backendName(bench::benchBackend()), documents());
   std::fflush(stdout);
   explainPages();
+  explainNameWalks();
   return bench::runBenchmarks(&argc, argv);
 }

@@ -12,6 +12,7 @@
 #include "frame/help.h"
 #include "frame/msgbox.h"
 #include "frame/settingscatalog.h"
+#include "platform/db/schema.h"
 #include "platform/text/big5.h"
 
 namespace sp::frame {
@@ -369,6 +370,10 @@ namespace {
 void applyEnvironment(Globals& g) {
   g.statusBarShown = setting::statusBar(g) == setting::StatusBar::Shown;
   g.dateMode = dateModeFromSetting(setting::stored(setting::datemode, g));
+  // The shown-date indexes are made for the form in use.
+  db::setShownDates(g.dateMode == DateMode::Mdy   ? db::ShownDates::MonthFirst
+                    : g.dateMode == DateMode::Dmy ? db::ShownDates::DayFirst
+                                                  : db::ShownDates::Calendar);
 }
 
 // Creates the temporary folder and upd, bak, jpg, prg of the program folder when missing.

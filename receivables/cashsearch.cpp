@@ -149,16 +149,15 @@ std::unique_ptr<forms::SortedPages> receiptBrowsePages(db::Database& db, QString
   };
   const forms::PagedQuery::Key number{col(QStringLiteral("c"), "cashino"), true},
       rowid{col(QStringLiteral("c"), "_rowid"), false};
-  auto by = [&](const QString& expr) { return forms::SortedPages::Order{{{expr, true}, number, rowid}, {}, {}}; };
-  // The customer's name in its own order (equal names in stored order); without customers, blank.
+  auto by = [&](const QString& expr) { return forms::SortedPages::Order{{{expr, true}, number, rowid}, {}, {}, {}}; };
+  // The customer's name in its own order (equal names by code, then number); without customers, blank.
   const db::TableDef* ctm = db.tableDef(QStringLiteral("ctm"));
   const forms::SortedPages::Order byName =
-      customer == QLatin1String("NULL")
-          ? by(QStringLiteral("''"))
-          : forms::nameOrder(db, *ctm, QStringLiteral("ctmno"), QStringLiteral("ctmname"),
-                             col(QStringLiteral("c"), "ctmno"), QStringLiteral("cr"), {rowid});
+      customer == QLatin1String("NULL") ? by(QStringLiteral("''"))
+                                        : forms::nameOrder(db, *ctm, QStringLiteral("ctmno"), QStringLiteral("ctmname"),
+                                                           col(QStringLiteral("c"), "ctmno"), {number, rowid});
   // The sorts' orders: each but the customer's name a range of a page order of cashin.
-  p->orders = {{{number, rowid}, {}, {}},
+  p->orders = {{{number, rowid}, {}, {}, {}},
                forms::shownDateOrder(col(QStringLiteral("c"), "datadate"), {number, rowid}),
                by(col(QStringLiteral("c"), "ctmno")),
                byName,

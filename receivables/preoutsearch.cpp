@@ -406,13 +406,12 @@ std::unique_ptr<SortedPages> receiptBrowsePages(db::Database& db, const QStringL
   const PagedQuery::Key number{col(QStringLiteral("cashino")), true}, rowid{col(QStringLiteral("_rowid")), false};
   for (const QString& s : sorts) {
     const db::FieldDef* f = t->field(s);
-    if (s == QLatin1String("cashino")) p->orders.append({{number, rowid}, {}, {}});
+    if (s == QLatin1String("cashino")) p->orders.append({{number, rowid}, {}, {}, {}});
     else if (f && f->type == db::FieldType::Date && shownDates)
       p->orders.append(shownDateOrder(col(s), {number, rowid}));
-    else if (names.contains(s))  // equal names in stored order
-      p->orders.append(nameOrder(db, *ctm, QStringLiteral("ctmno"), s, col(QStringLiteral("ctmno")),
-                                 QStringLiteral("r_") + s, {rowid}));
-    else p->orders.append({{{col(s), f && f->type == db::FieldType::Char}, number, rowid}, {}, {}});
+    else if (names.contains(s))  // equal names by code, then number
+      p->orders.append(nameOrder(db, *ctm, QStringLiteral("ctmno"), s, col(QStringLiteral("ctmno")), {number, rowid}));
+    else p->orders.append({{{col(s), f && f->type == db::FieldType::Char}, number, rowid}, {}, {}, {}});
   }
   return p;
 }

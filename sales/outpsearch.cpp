@@ -214,17 +214,17 @@ std::unique_ptr<forms::SortedPages> OutpSearch::browsePages(db::Database& db, QS
     v[tax] = taxKindText(int(db::toDecimal(v[tax]).toLongLong()));
   };
   const forms::PagedQuery::Key number{o(QStringLiteral("tradeno")), true}, rowid{o(QStringLiteral("_rowid")), false};
-  auto by = [&](const QString& expr) { return forms::SortedPages::Order{{{expr, true}, number, rowid}, {}, {}}; };
-  // The customer's name in its own order (equal names in stored order); without customers, blank.
+  auto by = [&](const QString& expr) { return forms::SortedPages::Order{{{expr, true}, number, rowid}, {}, {}, {}}; };
+  // The customer's name in its own order (equal names by code, then number); without customers, blank.
   const db::TableDef* ctm = db.tableDef(QStringLiteral("ctm"));
   const forms::SortedPages::Order byName =
       names.value(QStringLiteral("ctmname")) == QLatin1String("NULL")
           ? by(QStringLiteral("''"))
           : forms::nameOrder(db, *ctm, QStringLiteral("ctmno"), QStringLiteral("ctmname"), o(QStringLiteral("ctmno")),
-                             QStringLiteral("cr"), {rowid});
+                             {number, rowid});
   // The sorts' orders: each but the customer's name a range of a page order of outp.
   p->orders = {
-      {{number, rowid}, {}, {}},         forms::shownDateOrder(o(QStringLiteral("tradedate")), {number, rowid}),
+      {{number, rowid}, {}, {}, {}},     forms::shownDateOrder(o(QStringLiteral("tradedate")), {number, rowid}),
       by(o(QStringLiteral("ctmno"))),    byName,
       by(o(QStringLiteral("monthsec"))), by(o(QStringLiteral("recpno")))};
   return p;

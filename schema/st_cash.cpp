@@ -39,6 +39,7 @@ void MakeTable_CASHIN(Builder& b) {
   // The browse window's sorts.
   t.addPageOrder({QStringLiteral("cashino")});
   for (const char* f : {"ctmno", "monthsec"}) t.addPageOrder({QLatin1String(f), QStringLiteral("cashino")});
+  t.addShownDateOrder(QStringLiteral("datadate"), QStringLiteral("cashino"));
   b.table(t);
 }
 
@@ -70,6 +71,7 @@ void MakeTable_PREOUT(Builder& b) {
   // The browse windows' sorts.
   for (const char* f : {"datadate", "ctmno", "salcno", "checkno", "cashdate"})
     t.addPageOrder({QLatin1String(f), QStringLiteral("cashino")});
+  for (const char* f : {"datadate", "cashdate"}) t.addShownDateOrder(QLatin1String(f), QStringLiteral("cashino"));
   b.table(t);
 }
 

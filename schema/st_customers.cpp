@@ -117,6 +117,8 @@ void MakeTable_CTM(Builder& b) {
   t.addTag("ctmid", "idno");
   // The orders of ctmsfmt's hit lists.
   for (const char* f : {"ctmno", "ctmname", "tel1", "shortname", "addressc"}) t.addListOrder(QLatin1String(f));
+  // The document browses' sorts by the customer's name or contact: equal names by code.
+  for (const char* f : {"ctmname", "attention"}) t.addPageOrder({QLatin1String(f), QStringLiteral("ctmno")});
   b.table(t);
 }
 

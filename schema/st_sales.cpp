@@ -74,6 +74,7 @@ void MakeTable_OUTP(Builder& b) {
   // The browse window's sorts.
   t.addPageOrder({QStringLiteral("tradeno")});
   for (const char* f : {"ctmno", "monthsec", "recpno"}) t.addPageOrder({QLatin1String(f), QStringLiteral("tradeno")});
+  t.addShownDateOrder(QStringLiteral("tradedate"), QStringLiteral("tradeno"));
   b.table(t);
 }
 

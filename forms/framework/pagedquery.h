@@ -21,6 +21,7 @@ namespace sp::forms {
 
 class HitList;
 class PickGrid;
+class NameWalk;
 
 class PagedQuery {
  public:
@@ -43,6 +44,8 @@ class PagedQuery {
   // The values of a kept row as the list shows them (a date as its text, a code as its name).
   std::function<void(QVariantList&)> shape;
   int pageSize = 200;
+  // An order that no one statement reads as a range (nameOrder): it reads its pages itself.
+  std::shared_ptr<const NameWalk> walk;
 
   // An empty in-memory cursor of the columns.
   std::unique_ptr<db::Cursor> cursor() const;
@@ -78,6 +81,9 @@ class PagedQuery {
   // The rows after (or before) the keys `bound`, their first bound.size() keys compared, in the
   // list's order (or backwards); `inclusive` takes the bound's own rows too.
   QString sql(const QVariantList& bound, bool inclusive, bool backwards, int limit, QVariantList* binds) const;
+  // The raw rows (keys, then columns) of one read of sql()'s shape.
+  bool fetch(const QVariantList& bound, bool inclusive, bool backwards, QList<QVariantList>* rows,
+             QString* error) const;
   QVariantList rowOf(const QVariantList& raw) const;  // the columns, typed and shaped; empty when not kept
   bool done_ = false, top_ = true;
   int read_ = 0, total_ = -1;
@@ -100,9 +106,10 @@ class SortedPages {
   struct Order {
     QList<PagedQuery::Key> keys;  // the sort's key first; the last one unique (the row id)
     // The quick find's bound on the first key for a typed text, as stored; the trimmed text
-    // when not given. Null: every row sorts before the text.
+    // when not given. Null: every row sorts before the text. A list bounds the first keys.
     std::function<QVariant(const QString& text)> bound;
-    QString join;  // joined to the query's tables while this order is current
+    QString join;                          // joined to the query's tables while this order is current
+    std::shared_ptr<const NameWalk> walk;  // reads the pages of this order (nameOrder)
   };
   PagedQuery query;  // columns, from, where, binds, shape (its keys are the current order's)
   QList<Order> orders;
@@ -132,13 +139,47 @@ class SortedPages {
 // the calendar's order and its index when the form begins with the year, else the text's.
 SortedPages::Order shownDateOrder(const QString& stored, const QList<PagedQuery::Key>& rest);
 
-// The order of a code's name in its master table (a customer's name for documents) that takes no
-// name of any row: the master's rows numbered in Big5 order of the name (its index's order),
-// joined by the code as `alias`. The key is that number, 0 for a code not on file; a quick find
-// counts the names before the text.
+// The order of a code's name in its master table (a customer's name for documents): first the
+// rows whose code no master row holds (a blank code too), by code; then the master's rows by name
+// and code, each followed by its rows; equal codes in the order of `rest`. The keys are the
+// segment (0, 1), the name ('' in segment 0), the code, then `rest`: every page is read along the
+// master's (name, code) index and the rows' (code, rest) index (the page orders `codeField` +
+// the rest on the rows' table and `nameField` + `codeField` on the master), never by ranking
+// every row. A quick find starts at the first name that is the text or sorts after it.
 SortedPages::Order nameOrder(db::Database& db, const db::TableDef& master, const QString& codeField,
-                             const QString& nameField, const QString& codeExpr, const QString& alias,
-                             const QList<PagedQuery::Key>& rest);
+                             const QString& nameField, const QString& codeExpr, const QList<PagedQuery::Key>& rest);
+
+// Reads the pages of a nameOrder. The codes no master row holds are found by stepping through the
+// rows' distinct codes (one statement); they are kept for the walk's life (a new walk each sort,
+// quick find or locate), so only the first read of that segment steps through every code.
+class NameWalk {
+ public:
+  NameWalk(const db::Database& db, const db::TableDef& master, const QString& codeField, const QString& nameField,
+           const QString& codeExpr);
+  // Up to `limit` raw rows after (or before) `bound`, as PagedQuery reads them.
+  bool rows(const PagedQuery& q, const QVariantList& bound, bool inclusive, bool backwards, int limit,
+            QList<QVariantList>* out, QString* error) const;
+  QVariantList keysWhere(const PagedQuery& q, const QString& condition, const QVariantList& binds,
+                         QString* error) const;
+  // The kinds of statement a page runs, each with binds of `sample` (the keys of a row in the
+  // second segment), to read their plans.
+  QList<std::pair<QString, QVariantList>> statements(const PagedQuery& q, const QVariantList& sample) const;
+  // Forgets the codes found without a master row.
+  void forget() const;
+
+ private:
+  QString groups(const PagedQuery& q, const QVariantList& bound, const QString& op, bool backwards, int limit,
+                 QVariantList* binds) const;
+  QString oneCode(const PagedQuery& q, const QVariantList& restBound, const QString& op, bool backwards, int limit,
+                  QVariantList* binds) const;
+  QString strayCodes(const PagedQuery& q) const;
+  bool strays(const PagedQuery& q, QStringList* codes, QString* error) const;
+  bool segment(const PagedQuery& q, int seg, const QVariantList& r, bool inclusive, bool backwards, int limit,
+               QList<QVariantList>* out, QString* error) const;
+  QString master_, code_, name_, codeExpr_;
+  bool sqlite_;
+  mutable std::optional<QStringList> strays_;  // the codes without a master row, in Big5 order
+};
 
 // A code's name from its master table for the rows of a page (a column or a sort key): the least
 // name where the table holds the code twice, null where it holds none.

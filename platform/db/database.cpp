@@ -727,6 +727,7 @@ bool Database::createIndexes(const TableDef& def) {
                                          .arg(quote(idx), name, parts.join(QStringLiteral(", ")));
     if (!exec(sql)) return false;
   }
+  if (!createShownDateIndexes(def)) return false;
   for (const TagDef& tag : def.tags) {
     QStringList parts;
     for (const TagPart& p : tag.parts)
@@ -772,6 +773,26 @@ bool Database::createIndexes(const TableDef& def) {
                   .arg(idx, name, parts.join(QStringLiteral(", ")),
                        included.isEmpty() ? QString()
                                           : QStringLiteral(" INCLUDE (%1)").arg(included.join(QStringLiteral(", "))));
+    if (!exec(sql)) return false;
+  }
+  return true;
+}
+
+bool Database::createShownDateIndexes(const TableDef& def) {
+  const ShownDates form = shownDates();
+  if (form == ShownDates::Calendar || def.database.compare(QLatin1String("TEMP"), Qt::CaseInsensitive) == 0)
+    return true;
+  for (const QStringList& o : def.shownDateOrders) {
+    const QString idx = def.name.toLower() + QStringLiteral("__%1_%2_%3").arg(o[0], shownDatesTag(form), o[1]);
+    // The very expression the list orders by (forms::shownDateOrder), or the planner cannot match it.
+    const QString shown = shownDateText(quote(o[0]), form);
+    const FieldDef* number = def.field(o[1]);
+    const QString by = !isSqlite() && number && number->type == FieldType::Char ? big5Order(quote(o[1])) : quote(o[1]);
+    const QString sql = isSqlite()
+                            ? QStringLiteral("CREATE INDEX IF NOT EXISTS %1.%2 ON %3 (%4, %5)")
+                                  .arg(quote(schemaOf(def.database)), quote(idx), quote(def.name.toLower()), shown, by)
+                            : QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3, %4, \"_rowid\")")
+                                  .arg(quote(idx), qualified(def), shown, by);
     if (!exec(sql)) return false;
   }
   return true;

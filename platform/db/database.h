@@ -159,6 +159,9 @@ class Database {
   bool claimAlone(QString* error = nullptr);
   void releaseAlone();
   bool holdsAlone() const { return alone_; }
+  // The table's shown-date indexes (TableDef::addShownDateOrder) for the form in use
+  // (shownDates()), where missing; made with the table's other indexes too.
+  bool createShownDateIndexes(const TableDef& def);
 
  private:
   explicit Database(const ConnectionSettings& s);

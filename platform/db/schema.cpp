@@ -1,5 +1,7 @@
 #include "platform/db/schema.h"
 
+#include <atomic>
+
 #include <QDate>
 #include <QRegularExpression>
 #include <QSet>
@@ -171,6 +173,32 @@ TableDef& TableDef::addTag(const QString& tagName, const QString& expression, Ta
 }
 
 TableDef& TableDef::addListOrder(const QString& f) { return addPageOrder({f}); }
+
+TableDef& TableDef::addShownDateOrder(const QString& date, const QString& number) {
+  Q_ASSERT_X(fieldIndex(date) >= 0 && fieldIndex(number) >= 0, "TableDef::addShownDateOrder", qPrintable(name));
+  shownDateOrders.append({date.toLower(), number.toLower()});
+  return *this;
+}
+
+namespace {
+std::atomic<int> shownForm{0};
+}  // namespace
+
+void setShownDates(ShownDates form) { shownForm = static_cast<int>(form); }
+ShownDates shownDates() { return static_cast<ShownDates>(shownForm.load()); }
+
+QString shownDateText(const QString& stored, ShownDates form) {
+  if (form == ShownDates::Calendar) return stored;
+  const QString y = QStringLiteral("substr(%1, 1, 4)").arg(stored), m = QStringLiteral("substr(%1, 6, 2)").arg(stored),
+                d = QStringLiteral("substr(%1, 9, 2)").arg(stored);
+  const QString slash = QStringLiteral(" || '/' || ");
+  const QString shown = form == ShownDates::MonthFirst ? m + slash + d + slash + y : d + slash + m + slash + y;
+  return QStringLiteral("(CASE WHEN %1 = '' THEN '' ELSE %2 END)").arg(stored, shown);
+}
+
+QString shownDatesTag(ShownDates form) {
+  return form == ShownDates::MonthFirst ? QStringLiteral("md") : QStringLiteral("dm");
+}
 
 TableDef& TableDef::addPageOrder(const QStringList& fields) {
   QStringList lower;

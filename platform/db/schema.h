@@ -111,6 +111,11 @@ struct TableDef {
   // Big5 order, then stored order, served by its index <table>__<f1>_<f2>...
   QList<QStringList> pageOrders;
   TableDef& addPageOrder(const QStringList& fields);
+  // Orders of a date as shown (the date field, then the number): where dates are shown month
+  // or day first, an index <table>__<date>_md_<number> (or _dm_) over shownDateText, made for
+  // the form in use (shownDates()) only.
+  QList<QStringList> shownDateOrders;
+  TableDef& addShownDateOrder(const QString& date, const QString& number);
   // The indexes the page orders need, by name: on SQLite a text column collates in Big5 order and
   // the row id ends every index, so a tag of the same fields already serves.
   QList<std::pair<QString, QStringList>> pageOrderIndexes(bool sqlite) const;
@@ -222,5 +227,17 @@ class Registry {
   QHash<QString, QList<const TableDef*>> tableByName_;
   QHash<QString, const ViewDef*> viewByName_;
 };
+
+// The form dates are shown in, where a list sorts by their text: only a form that does not begin
+// with the year orders otherwise than the calendar.
+enum class ShownDates { Calendar, MonthFirst, DayFirst };
+// The program's form (the frame sets it from its settings); shown-date indexes are made for it.
+void setShownDates(ShownDates form);
+ShownDates shownDates();
+// The text of a stored date ("yyyy-mm-dd", or empty) as `form` shows it ("mm/dd/yyyy",
+// "dd/mm/yyyy", empty), an SQL expression over `stored`; Calendar: `stored` itself.
+QString shownDateText(const QString& stored, ShownDates form);
+// The name suffix of a form's shown-date indexes ("md", "dm").
+QString shownDatesTag(ShownDates form);
 
 }  // namespace sp::db

@@ -259,12 +259,14 @@ TEST_P(CashSearchTest, TheBrowseSortsMarksAndFinds) {
 // every receipt in memory does, dates by their shown text; each page a range of an index.
 TEST_P(CashSearchTest, TheBrowsesOfEveryReceiptReadAPageAtATime) {
   createTables({"preout"});
+  add("ctm", {{"ctmno", "C3"}, {"ctmname", u8("甲公司")}, {"attention", u8("林先生")}});
   const int n = 2 * 200 + 33;
   ASSERT_TRUE(db_->begin());
   for (int i = 0; i < n; ++i) {
     const QString no = QStringLiteral("M%1").arg((i * 97) % n, 4, 10, QLatin1Char('0'));
     const QString day = QDate(2024, 3, 1).addDays((i * 5) % 31).toString(Qt::ISODate);
-    const QString ctm = QStringList{"C1", "C2", "C9"}[i % 3];
+    // C9 and the blank code are no customer; C3 has C1's name.
+    const QString ctm = QStringList{"C1", "C2", "C9", "C3", ""}[i % 5];
     const QString month = QStringLiteral("14%1").arg(i % 7, 2, 10, QLatin1Char('0'));
     for (const auto& [table, fields, values] :
          {std::tuple{"cashin", "cashino, datadate, ctmno, monthsec", QVariantList{no, day, ctm, month}},
@@ -325,8 +327,8 @@ TEST_P(CashSearchTest, TheBrowsesOfEveryReceiptReadAPageAtATime) {
       w->sortChooser()->setCurrentIndex(s);
       emit w->sortChooser()->activated(s);
       EXPECT_EQ(m->rowCount(), 200);
-      // The list in memory sorted as the window sorts it, equal keys by number (names: in
-      // stored order, so that only the names' order is compared).
+      // The list in memory sorted as the window sorts it, equal keys by number (names: the
+      // receipts of no customer, blank, first; equal names by customer code).
       const QString field = sorts[s].second;
       const bool name = field == QLatin1String("ctmname") || field == QLatin1String("attention");
       int keyColumn = 0;
@@ -334,13 +336,18 @@ TEST_P(CashSearchTest, TheBrowsesOfEveryReceiptReadAPageAtATime) {
         if (columns[c].field == field) keyColumn = c;
       every->setOrder({field, QStringLiteral("cashino")});
       QList<QStringList> want;
-      for (bool more = every->first(); more; more = every->next())
-        want << QStringList{every->text(QStringLiteral("cashino")).trimmed(), keyText(every->value(field))};
-      QList<QStringList> got = listed(keyColumn);
+      QHash<QString, QByteArray> nameKey;  // by number: known or not, the name, the customer code
+      for (bool more = every->first(); more; more = every->next()) {
+        const QString no = every->text(QStringLiteral("cashino")).trimmed(), ctm = every->text(QStringLiteral("ctmno"));
+        want << QStringList{no, keyText(every->value(field))};
+        const bool known = ctm == QLatin1String("C1") || ctm == QLatin1String("C2") || ctm == QLatin1String("C3");
+        nameKey.insert(no, (known ? "1" : "0") + text::toBig5(want.last().last()) + '\1' + text::toBig5(ctm));
+      }
       if (name)
-        for (QList<QStringList>* l : {&want, &got})
-          for (QStringList& r : *l) r.removeFirst();
-      EXPECT_EQ(got, want);
+        std::stable_sort(want.begin(), want.end(), [&](const QStringList& a, const QStringList& b) {
+          return nameKey.value(a.first()) < nameKey.value(b.first());
+        });
+      EXPECT_EQ(listed(keyColumn), want);
       // The quick find: the first row whose key is the text or after it.
       QString typed = want[n / 2 + 7].last();
       typed.chop(1);
@@ -350,9 +357,7 @@ TEST_P(CashSearchTest, TheBrowsesOfEveryReceiptReadAPageAtATime) {
       ASSERT_TRUE(g->currentIndex().isValid()) << typed.toStdString();
       const int row = g->currentIndex().row();
       EXPECT_EQ(keyText(m->value(row, keyColumn)), at->last()) << typed.toStdString();
-      if (!name) {
-        EXPECT_EQ(db::toText(m->value(row, 0)).trimmed(), at->first()) << typed.toStdString();
-      }
+      EXPECT_EQ(db::toText(m->value(row, 0)).trimmed(), at->first()) << typed.toStdString();
       if (row > 0) {
         EXPECT_LT(text::toBig5(keyText(m->value(row - 1, keyColumn))), text::toBig5(typed));
       }
@@ -375,7 +380,8 @@ TEST_P(CashSearchTest, TheBrowsesOfEveryReceiptReadAPageAtATime) {
                  {receiptBrowsePages(*db_, {"cashino", "datadate", "ctmno", "salcno", "checkno", "cashdate"}, true),
                   "preout",
                   "t",
-                  {0, 1, 2, 3, 4, 5}}};
+                  {0, 1, 2, 3, 4, 5}},
+                 {receiptBrowsePages(*db_, {"cashino", "ctmname", "attention"}, true), "preout", "t", {0}}};
   for (Pages& p : all) {
     forms::PagedQuery& q = p.pages->query;
     for (int sort : p.sorts) {
@@ -403,6 +409,50 @@ TEST_P(CashSearchTest, TheBrowsesOfEveryReceiptReadAPageAtATime) {
           EXPECT_TRUE(plan.contains(QRegularExpression(
               QStringLiteral("%1 %2 USING INDEX %3_").arg(k > 0 ? "SEARCH" : "SCAN", p.alias, p.table))))
               << what;
+        }
+      }
+    }
+  }
+  // The name and contact sorts read along the customers' (name, code) index and each customer's
+  // receipts along (ctmno, cashino).
+  for (Pages& p : all) {
+    forms::PagedQuery& q = p.pages->query;
+    for (int sort = 0; sort < p.pages->orders.size(); ++sort) {
+      const forms::SortedPages::Order& o = p.pages->orders[sort];
+      if (!o.walk) continue;
+      q.keys = o.keys;
+      const QVariantList sample{1, u8("甲公司"), QStringLiteral("C1"), QStringLiteral("M0100"), 2};
+      for (const auto& [sql, b] : o.walk->statements(q, sample)) {
+        const QString plan = sp::test::queryPlan(*db_, sql, b);
+        const std::string what =
+            QStringLiteral("%1 sort %2\n%3\n%4").arg(p.table).arg(sort).arg(sql, plan).toStdString();
+        if (pg) {
+          // The codes of no customer: a step through the distinct codes, each looked up.
+          if (!sql.startsWith("WITH")) {
+            EXPECT_FALSE(plan.contains("Hash")) << what;
+          }
+          EXPECT_TRUE(plan.contains(QRegularExpression(
+              QStringLiteral("Index (Only )?Scan( Backward)? using %1_\\w+ on %1 %2").arg(p.table, p.alias))))
+              << what;
+          // Only a batch of customers, read along their index, is sorted with its receipts.
+          if (sql.contains("JOIN")) {
+            EXPECT_TRUE(plan.contains(
+                QRegularExpression("Limit[^\\n]*\\n *-> +Index (Only )?Scan( Backward)? using ctm__\\w+ on ctm x")))
+                << what;
+          } else {
+            EXPECT_FALSE(plan.contains(QRegularExpression("(^|> +)Sort"))) << what;
+          }
+        } else {
+          EXPECT_FALSE(plan.contains("TEMP B-TREE")) << what;
+          EXPECT_TRUE(plan.contains(
+              QRegularExpression(QStringLiteral("SEARCH %1 USING (COVERING )?INDEX %2_").arg(p.alias, p.table))))
+              << what;
+          // The customers drive the read: their index is the outer loop.
+          if (sql.contains("JOIN")) {
+            EXPECT_TRUE(plan.startsWith(QStringLiteral("SCAN x USING COVERING INDEX ctm__")) ||
+                        plan.startsWith(QStringLiteral("SEARCH x USING COVERING INDEX ctm__")))
+                << what;
+          }
         }
       }
     }

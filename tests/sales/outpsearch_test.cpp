@@ -334,9 +334,13 @@ TEST_P(OutpSearchTest, BrowseReadsAPageAtATimeInEverySort) {
   struct Doc {
     QString no, date, ctm, name, month, recp;
   };
-  const QStringList codes{"C1", "C2", "C3", "C9"};  // C9 is no customer: a blank name
-  const QStringList names{"王大明", "李小華", "陳一", ""};
+  // C9 and the blank code are no customer: a blank name, at the top of the name sort; C4 has
+  // C2's name and C5 a blank one.
+  const QStringList codes{"C1", "C2", "C3", "C9", "", "C4", "C5"};
+  const QStringList names{"王大明", "李小華", "陳一", "", "", "李小華", ""};
   add("ctm", {{"ctmno", "C3"}, {"ctmname", "陳一"}});
+  add("ctm", {{"ctmno", "C4"}, {"ctmname", "李小華"}});
+  add("ctm", {{"ctmno", "C5"}, {"ctmname", ""}});
   ASSERT_TRUE(
       db().exec(QStringLiteral("DELETE FROM %1").arg(db().qualified(QStringLiteral("ST"), QStringLiteral("outp")))));
   const int n = 3 * 200 + 77;
@@ -346,8 +350,8 @@ TEST_P(OutpSearchTest, BrowseReadsAPageAtATimeInEverySort) {
     const QDate day = QDate(2024, 1, 1).addDays((i * 7) % 40);
     const Doc d{QStringLiteral("T%1").arg((i * 241) % n, 4, 10, QLatin1Char('0')),
                 frame::dateText(day),
-                codes[i % 4],
-                names[i % 4],
+                codes[i % 7],
+                names[i % 7],
                 QStringLiteral("14%1").arg(i % 5, 2, 10, QLatin1Char('0')),
                 QStringLiteral("R%1").arg(i % 97, 3, 10, QLatin1Char('0'))};
     docs << d;
@@ -359,15 +363,22 @@ TEST_P(OutpSearchTest, BrowseReadsAPageAtATimeInEverySort) {
         << db().lastError().toStdString();
   }
   ASSERT_TRUE(db().commit());
-  // Each sort's key of a document; equal keys in number order, equal names as entered.
+  // Each sort's key of a document; equal keys in number order; in the name sort the documents
+  // of no customer first, equal names by customer code.
   const std::function<QString(const Doc&)> keyOf[] = {
       [](const Doc& d) { return d.no; },   [](const Doc& d) { return d.date; },  [](const Doc& d) { return d.ctm; },
       [](const Doc& d) { return d.name; }, [](const Doc& d) { return d.month; }, [](const Doc& d) { return d.recp; }};
   auto inOrder = [&](int sort) {
     QList<Doc> out = docs;
     std::stable_sort(out.begin(), out.end(), [&](const Doc& a, const Doc& b) {
-      const QByteArray ka = text::toBig5(keyOf[sort](a)), kb = text::toBig5(keyOf[sort](b));
-      return ka != kb ? ka < kb : sort != 3 && text::toBig5(a.no) < text::toBig5(b.no);
+      auto key = [&](const Doc& d) {
+        const QByteArray k = text::toBig5(keyOf[sort](d));
+        if (sort != 3) return std::pair{k, QByteArray()};
+        const bool known = d.ctm != QLatin1String("C9") && !d.ctm.isEmpty();
+        return std::pair{QByteArray(known ? "1" : "0") + k, text::toBig5(d.ctm)};
+      };
+      const auto ka = key(a), kb = key(b);
+      return ka != kb ? ka < kb : text::toBig5(a.no) < text::toBig5(b.no);
     });
     return out;
   };
@@ -464,6 +475,69 @@ TEST_P(OutpSearchTest, BrowsePagesAreRangesOfAnIndex) {
         EXPECT_FALSE(plan.contains("TEMP B-TREE")) << what;
         EXPECT_TRUE(
             plan.contains(QRegularExpression(k > 0 ? "SEARCH o USING INDEX outp_" : "SCAN o USING INDEX outp_")))
+            << what;
+      }
+    }
+  }
+  // Dates shown month or day first sort by their text: a range of the table's shown-date index
+  // for that form, which is made for the form in use only.
+  for (const auto& [mode, form, tag] : {std::tuple{frame::DateMode::Mdy, db::ShownDates::MonthFirst, "md"},
+                                        std::tuple{frame::DateMode::Dmy, db::ShownDates::DayFirst, "dm"}}) {
+    frame::globals().dateMode = mode;
+    db::setShownDates(form);
+    ASSERT_TRUE(db().createShownDateIndexes(*db().tableDef(QStringLiteral("outp")))) << db().lastError().toStdString();
+    auto dated = OutpSearch::browsePages(db());
+    forms::PagedQuery& dq = dated->query;
+    dq.keys = dated->orders[1].keys;
+    QVariantList b;
+    QStringList statements{dq.nextPageQuery(&b)};
+    QList<QVariantList> binds{b};
+    dq.startAt(dq.keysWhere(QStringLiteral("o.\"tradeno\" = ?"), {QStringLiteral("S0002")}));
+    statements << dq.nextPageQuery(&b);
+    binds << b;
+    statements << dq.pageBeforeQuery(&b);
+    binds << b;
+    const QString index = QStringLiteral("outp__tradedate_%1_tradeno").arg(QLatin1String(tag));
+    for (int k = 0; k < statements.size(); ++k) {
+      const QString plan = test::queryPlan(db(), statements[k], binds[k]);
+      const std::string what = QStringLiteral("%1 #%2\n%3").arg(index).arg(k).arg(plan).toStdString();
+      EXPECT_TRUE(plan.contains(index)) << what;
+      EXPECT_FALSE(plan.contains(pg ? "Sort" : "TEMP B-TREE")) << what;
+    }
+  }
+  db::setShownDates(db::ShownDates::Calendar);
+  frame::globals().dateMode = frame::DateMode::Roc;
+
+  // The name sort reads along the customers' (name, code) index, each customer's documents along
+  // (ctmno, tradeno): the next customers joined to their documents, the rest of one customer's,
+  // and the codes of no customer, each step a seek of an index.
+  q.keys = pages->orders[3].keys;
+  q.walk = pages->orders[3].walk;
+  ASSERT_TRUE(q.walk);
+  const QVariantList sample{1, QStringLiteral("李小華"), QStringLiteral("C2"), QStringLiteral("S0002"), 2};
+  for (const auto& [sql, b] : q.walk->statements(q, sample)) {
+    const QString plan = test::queryPlan(db(), sql, b);
+    const std::string what = QStringLiteral("%1\n%2").arg(sql, plan).toStdString();
+    if (pg) {
+      // The codes of no customer: a step through the distinct codes, each looked up.
+      if (!sql.startsWith("WITH")) {
+        EXPECT_FALSE(plan.contains("Hash")) << what;
+      }
+      EXPECT_TRUE(plan.contains(QRegularExpression("Index (Only )?Scan( Backward)? using outp_\\w+ on outp o")))
+          << what;
+      // Only a batch of customers, read along their index, is sorted with its documents.
+      if (sql.contains("JOIN")) {
+        EXPECT_TRUE(plan.contains(QRegularExpression(
+            "Limit[^\\n]*\\n *-> +Index (Only )?Scan( Backward)? using ctm__ctmname_ctmno on ctm x")))
+            << what;
+      } else {
+        EXPECT_FALSE(plan.contains(QRegularExpression("(^|> +)Sort"))) << what;
+      }
+    } else {
+      EXPECT_FALSE(plan.contains("TEMP B-TREE")) << what;
+      EXPECT_TRUE(plan.contains(QRegularExpression("SEARCH o USING (COVERING )?INDEX outp_"))) << what;
+      if (sql.contains("JOIN")) {  // the customers' index is the outer loop
+        EXPECT_TRUE(plan.contains(QRegularExpression("^(SCAN|SEARCH) x USING (COVERING )?INDEX ctm__ctmname_ctmno")))
             << what;
       }
     }
