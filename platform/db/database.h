@@ -201,6 +201,7 @@ class Database {
   // stay prepared and are found by their kept text.
   struct PostingSql {
     QString update, count, insert;  // insert made at the first row created
+    QList<int> fields;              // the places of its fields in the table, in the order of its values
   };
   QHash<QString, PostingSql> postings_;
   // SQLite runs statements without a result straight on its C API, prepared once: the save path
@@ -214,6 +215,7 @@ class Database {
   bool checkLinked(const QString& database, QString* error);
   QHash<QString, ::sqlite3_stmt*> rawStatements_;
   QHash<const void*, ByText<::sqlite3_stmt*>> rawByText_;
+  QByteArray bindText_;  // the UTF-8 of the texts bound to the statement run last
   bool execRaw(const QString& sql, const QVariantList& binds, QVariant* first = nullptr);
   ::sqlite3_stmt* prepareRaw(const QString& sql, const QVariantList& binds);
   void clearStatements();

@@ -137,6 +137,13 @@ QVariant toStorage(const FieldDef& f, const QVariant& n) {
   return n;
 }
 
+QVariant toStorage(const FieldDef& f, const Decimal& d) {
+  if (f.type != FieldType::Numeric) return toStorage(f, normalize(f, QVariant::fromValue(d)));
+  const __int128 m = d.rounded(f.decimals).scaledTo(f.decimals);
+  if (m > std::numeric_limits<qlonglong>::max() || m < -std::numeric_limits<qlonglong>::max()) throw DecimalOverflow();
+  return QVariant::fromValue<qlonglong>(static_cast<qlonglong>(m));
+}
+
 QVariant fromStorage(const FieldDef& f, const QVariant& s) {
   if (s.isNull() || !s.isValid()) return blankValue(f);
   switch (f.type) {
