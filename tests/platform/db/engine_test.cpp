@@ -198,6 +198,16 @@ TEST(StoredValues, DatesAreWrittenAsQtWritesThem) {
   EXPECT_EQ(toText(QDate(2026, 11, 30)), "2026-11-30");
 }
 
+TEST(StoredValues, DateTimesAreWrittenAsQtWritesThem) {
+  const FieldDef at = T("at");
+  for (const QDateTime& t : {QDateTime(QDate(2024, 5, 20), QTime(0, 0)), QDateTime(QDate(2026, 12, 31), QTime(23, 59, 59)),
+                             QDateTime(QDate(1, 1, 1), QTime(9, 5, 7, 999)), QDateTime(QDate(10000, 1, 1), QTime(1, 2, 3)),
+                             QDateTime(QDate(-5, 3, 1), QTime(12, 0))})
+    EXPECT_EQ(toStorage(at, t).toString(), t.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")))
+        << t.toString(Qt::ISODate).toStdString();
+  EXPECT_EQ(toStorage(at, QDateTime()).toString(), "");
+}
+
 TEST_P(Engine, EmptyDateSortsFirstAndDatesCompare) {
   auto c = table(*db_, "tgoods");
   const char* dates[] = {"2026-03-01", "", "2025-12-31"};
