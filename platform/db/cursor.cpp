@@ -5,6 +5,7 @@
 #include <QSqlRecord>
 #include <algorithm>
 #include <limits>
+#include <vector>
 
 #include "platform/db/database.h"
 #include "platform/db/values.h"
@@ -516,12 +517,31 @@ Cursor::FillMap Cursor::fillMapFrom(const Cursor& from) const {
 void Cursor::fillFrom(const QList<QVariant>& values, const FillMap& map) {
   if (eof()) return;
   Row& r = rows_[cur_];
-  QVariant* into = r.values.data();  // detached once, not at every column
   const QVariant* from = values.constData();
   const int* to = map.to.constData();
   const bool* asIs = map.asIs.constData();
   const CursorColumn* cols = columns_.constData();
-  for (qsizetype i = 0, n = std::min(values.size(), map.to.size()); i < n; ++i) {
+  const qsizetype count = std::min(values.size(), map.to.size());
+  if (r.values.constData() == blankRow_.constData() && blankRow_.size() == columns_.size()) {
+    // A new row still sharing the blank row: made from the values at once, not copied and then
+    // overwritten column by column.
+    std::vector<qsizetype> source(static_cast<size_t>(columns_.size()), -1);
+    for (qsizetype i = 0; i < count; ++i)
+      if (to[i] >= 0) source[static_cast<size_t>(to[i])] = i;  // the last of a name wins, as below
+    QList<QVariant> made;
+    made.reserve(columns_.size());
+    const QVariant* blank = blankRow_.constData();
+    for (qsizetype c = 0; c < columns_.size(); ++c) {
+      const qsizetype i = source[static_cast<size_t>(c)];
+      if (i < 0) made.append(blank[c]);
+      else made.append(asIs[i] ? from[i] : normalize(cols[c].type, from[i]));
+    }
+    r.values = std::move(made);
+    if (r.state == RowState::Unchanged) r.state = RowState::Modified;
+    return;
+  }
+  QVariant* into = r.values.data();  // detached once, not at every column
+  for (qsizetype i = 0; i < count; ++i) {
     if (to[i] < 0) continue;
     into[to[i]] = asIs[i] ? from[i] : normalize(cols[to[i]].type, from[i]);
   }
@@ -724,11 +744,33 @@ bool Cursor::writeRow(Row& r, bool forced, QString* error) {
       insertSql_ = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                        .arg(table, cols.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
     }
-    QVariantList vals;
-    vals.reserve(base->fields.size());
     const int* map = std::as_const(insertMap_).constData();
     const CursorColumn* cols = columns_.constData();
     const QVariant* values = std::as_const(r.values).constData();
+    const QString& sql = insertSql_;
+    if (db_->isSqlite()) {
+      // Bound straight from the buffer: a row of a wide table is a hundred values.
+      std::vector<Database::FieldValue> bound;
+      std::vector<QVariant> made;  // values of another type than their field, brought to it
+      bound.reserve(static_cast<size_t>(base->fields.size()));
+      made.reserve(static_cast<size_t>(base->fields.size()));
+      for (int fi = 0; fi < base->fields.size(); ++fi) {
+        const FieldDef& f = base->fields[fi];
+        const int col = map[fi];
+        if (f.nullable && col < 0) continue;
+        if (col >= 0 && cols[col].type.type == f.type && cols[col].type.width == f.width) {
+          bound.push_back({&f, &values[col]});
+        } else {
+          made.push_back(col >= 0 ? normalize(f, values[col]) : blankValue(f));
+          bound.push_back({&f, &made.back()});
+        }
+      }
+      if (!db_->execStored(sql, bound.data(), static_cast<qsizetype>(bound.size()))) return fail(db_->lastError());
+      r.pendingRowid = db_->lastInsertRowid();
+      return true;
+    }
+    QVariantList vals;
+    vals.reserve(base->fields.size());
     for (int fi = 0; fi < base->fields.size(); ++fi) {
       const FieldDef& f = base->fields[fi];
       const int col = map[fi];
@@ -738,17 +780,11 @@ bool Cursor::writeRow(Row& r, bool forced, QString* error) {
                    ? storedAsIs(f, values[col])
                    : toStorage(f, col >= 0 ? normalize(f, values[col]) : blankValue(f)));
     }
-    const QString& sql = insertSql_;
-    if (!db_->isSqlite()) {
-      // Prepared once like every read with values: one round trip a row.
-      QList<QVariantList> made;
-      if (!db_->select(sql + QStringLiteral(" RETURNING \"_rowid\""), vals, &made)) return fail(db_->lastError());
-      if (made.isEmpty()) return fail(QStringLiteral("no row id for the new row of %1").arg(base->name));
-      r.pendingRowid = made.first().value(0).toLongLong();
-    } else {
-      if (!db_->exec(sql, vals)) return fail(db_->lastError());
-      r.pendingRowid = db_->lastInsertRowid();
-    }
+    // Prepared once like every read with values: one round trip a row.
+    QList<QVariantList> made;
+    if (!db_->select(sql + QStringLiteral(" RETURNING \"_rowid\""), vals, &made)) return fail(db_->lastError());
+    if (made.isEmpty()) return fail(QStringLiteral("no row id for the new row of %1").arg(base->name));
+    r.pendingRowid = made.first().value(0).toLongLong();
     return true;
   }
   QStringList where{QStringLiteral("\"_rowid\" = ?")};

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <limits>
 #include <vector>
 
 #include <QAtomicInt>
@@ -544,7 +545,7 @@ qsizetype utf8Into(const QString& text, char* out) {
 }
 }  // namespace
 
-sqlite3_stmt* Database::prepareRaw(const QString& sql, const QVariantList& binds) {
+sqlite3_stmt* Database::rawStatement(const QString& sql) {
   sqlite3_stmt* st = nullptr;
   auto front = rawByText_.constFind(sql.constData());
   if (front != rawByText_.constEnd() && front->size == sql.size()) {
@@ -564,6 +565,12 @@ sqlite3_stmt* Database::prepareRaw(const QString& sql, const QVariantList& binds
     st = *it;
     rawByText_.insert(it.key().constData(), {it.key().size(), st});
   }
+  return st;
+}
+
+sqlite3_stmt* Database::prepareRaw(const QString& sql, const QVariantList& binds) {
+  sqlite3_stmt* st = rawStatement(sql);
+  if (!st) return nullptr;
   // Texts go as UTF-8 into one buffer of the connection, bound without a copy: it stays as it
   // is until the statement has run (execRaw and select step it at once, and every run binds
   // every parameter again), and a save binds hundreds of texts.
@@ -677,7 +684,73 @@ bool Database::select(const QString& sql, const QVariantList& binds, QList<QVari
 
 bool Database::execRaw(const QString& sql, const QVariantList& binds, QVariant* first) {
   sqlite3_stmt* st = prepareRaw(sql, binds);
+  return st && runRaw(st, sql, first);
+}
+
+bool Database::execStored(const QString& sql, const FieldValue* values, qsizetype count) {
+  if (!handle_) {
+    QVariantList binds;
+    binds.reserve(count);
+    for (qsizetype i = 0; i < count; ++i) binds << toStorage(*values[i].field, *values[i].value);
+    return exec(sql, binds);
+  }
+  sqlite3_stmt* st = rawStatement(sql);
   if (!st) return false;
+  // Each value bound as toStorage would give it, straight from the value: texts through the
+  // connection's buffer (as prepareRaw binds them), numbers as their counts of units.
+  // A text cut to its field's width takes at most three bytes a character; a memo takes what
+  // room is left, or is copied by the engine.
+  qsizetype room = 1024;
+  for (qsizetype i = 0; i < count; ++i)
+    if (values[i].field->type == FieldType::Char) room += values[i].field->width * 3;
+  if (bindText_.size() < room) bindText_.resize(room);
+  char* out = bindText_.data();
+  const char* const end = out + bindText_.size();
+  for (qsizetype i = 0; i < count; ++i) {
+    const FieldDef& f = *values[i].field;
+    const QVariant& v = *values[i].value;
+    const int n = static_cast<int>(i) + 1;
+    const QMetaType type = v.metaType();
+    if ((f.type == FieldType::Char || f.type == FieldType::Memo) && type.id() == QMetaType::QString) {
+      const QString& text = *static_cast<const QString*>(v.constData());
+      if (text.isEmpty()) {
+        sqlite3_bind_text(st, n, "", 0, SQLITE_STATIC);
+      } else if (text.size() * 3 <= end - out) {
+        const qsizetype len = utf8Into(text, out);
+        sqlite3_bind_text(st, n, out, static_cast<int>(len), SQLITE_STATIC);
+        out += len;
+      } else {
+        const QByteArray t = text.toUtf8();
+        sqlite3_bind_text(st, n, t.constData(), static_cast<int>(t.size()), SQLITE_TRANSIENT);
+      }
+    } else if (f.type == FieldType::Numeric && type == QMetaType::fromType<Decimal>()) {
+      const __int128 m = static_cast<const Decimal*>(v.constData())->scaledTo(f.decimals);
+      if (m > std::numeric_limits<qlonglong>::max() || m < -std::numeric_limits<qlonglong>::max())
+        throw DecimalOverflow();
+      sqlite3_bind_int64(st, n, static_cast<qlonglong>(m));
+    } else if (f.type == FieldType::Integer && type.id() == QMetaType::LongLong) {
+      sqlite3_bind_int64(st, n, *static_cast<const qlonglong*>(v.constData()));
+    } else if (f.type == FieldType::Logical && type.id() == QMetaType::Bool) {
+      sqlite3_bind_int64(st, n, *static_cast<const bool*>(v.constData()) ? 1 : 0);
+    } else {
+      // Dates and the rest: the general form, copied by the engine.
+      const QVariant stored = toStorage(f, v);
+      switch (stored.metaType().id()) {
+        case QMetaType::LongLong: sqlite3_bind_int64(st, n, stored.toLongLong()); break;
+        case QMetaType::Double: sqlite3_bind_double(st, n, stored.toDouble()); break;
+        default: {
+          const QByteArray t = stored.toString().toUtf8();
+          sqlite3_bind_text(st, n, t.constData(), static_cast<int>(t.size()), SQLITE_TRANSIENT);
+        }
+      }
+    }
+  }
+  for (int n = static_cast<int>(count) + 1, last = sqlite3_bind_parameter_count(st); n <= last; ++n)
+    sqlite3_bind_null(st, n);
+  return runRaw(st, sql, nullptr);
+}
+
+bool Database::runRaw(sqlite3_stmt* st, const QString& sql, QVariant* first) {
   int rc = sqlite3_step(st);
   if (first && rc == SQLITE_ROW) *first = rawColumn(st, 0);
   while (rc == SQLITE_ROW) rc = sqlite3_step(st);

@@ -134,15 +134,9 @@ QVariant toStorage(const FieldDef& f, const QVariant& n) {
       const QDate d = t.date();
       const QTime c = t.time();
       if (d.year() < 0 || d.year() > 9999) return t.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-      const char16_t time[9] = {u' ',
-                                char16_t(u'0' + c.hour() / 10),
-                                char16_t(u'0' + c.hour() % 10),
-                                u':',
-                                char16_t(u'0' + c.minute() / 10),
-                                char16_t(u'0' + c.minute() % 10),
-                                u':',
-                                char16_t(u'0' + c.second() / 10),
-                                char16_t(u'0' + c.second() % 10)};
+      const char16_t time[9] = {u' ', char16_t(u'0' + c.hour() / 10),   char16_t(u'0' + c.hour() % 10),
+                                u':', char16_t(u'0' + c.minute() / 10), char16_t(u'0' + c.minute() % 10),
+                                u':', char16_t(u'0' + c.second() / 10), char16_t(u'0' + c.second() % 10)};
       QString text = isoDate(d);
       text.append(reinterpret_cast<const QChar*>(time), 9);
       return text;
