@@ -11,7 +11,6 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <chrono>
-#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -132,11 +131,6 @@ struct Ours {
   }
 };
 
-int collate(void*, int la, const void* a, int lb, const void* b) {
-  int c = std::memcmp(a, b, static_cast<size_t>(std::min(la, lb)));
-  return c != 0 ? c : la - lb;
-}
-
 // Prepared statements of one connection, run and reset in one call.
 struct Raw {
   sqlite3* h = nullptr;
@@ -205,7 +199,9 @@ struct RawSave {
     const QString dir = f.dir.path();
     f.db.reset();
     sqlite3_open((dir + QStringLiteral("/ST")).toUtf8().constData(), &r.h);
-    sqlite3_create_collation(r.h, "BIG5", SQLITE_UTF8, nullptr, &collate);
+    // The store's own text order: its indexes are in it, so any program writing its files must
+    // compare keys the same way (Big5 bytes, blanks at the end ignored).
+    db::Database::addSqliteCollations(r.h);
     sqlite3_exec(r.h, ("ATTACH DATABASE '" + (dir + QStringLiteral("/TAX")).toUtf8() + "' AS \"tax\"").constData(),
                  nullptr, nullptr, nullptr);
     sqlite3_exec(r.h,

@@ -4,6 +4,8 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <algorithm>
+#include <limits>
+#include <vector>
 
 #include "platform/db/database.h"
 #include "platform/db/values.h"
@@ -477,7 +479,22 @@ bool Cursor::setValue(int column, const QVariant& v) {
 
 bool Cursor::setValue(const QString& column, const QVariant& v) { return setValue(columnIndex(column), v); }
 
+namespace {
+bool sameColumns(const QList<CursorColumn>& a, const QList<CursorColumn>& b) {
+  if (a.size() != b.size()) return false;
+  for (qsizetype i = 0; i < a.size(); ++i) {
+    const CursorColumn &x = a[i], &y = b[i];
+    if (x.type.type != y.type.type || x.type.width != y.type.width || x.type.decimals != y.type.decimals ||
+        (x.name.constData() != y.name.constData() && x.name != y.name))
+      return false;
+  }
+  return true;
+}
+}  // namespace
+
 Cursor::FillMap Cursor::fillMapFrom(const Cursor& from) const {
+  // A save fills from cursors of the same view every time: the map of the last one is kept.
+  if (!fillFromColumns_.isEmpty() && sameColumns(fillFromColumns_, from.columns_)) return fillMap_;
   FillMap m;
   m.to.reserve(from.columnCount());
   m.asIs.reserve(from.columnCount());
@@ -492,16 +509,41 @@ Cursor::FillMap Cursor::fillMapFrom(const Cursor& from) const {
     }
     m.asIs << same;
   }
+  fillFromColumns_ = from.columns_;
+  fillMap_ = m;
   return m;
 }
 
 void Cursor::fillFrom(const QList<QVariant>& values, const FillMap& map) {
   if (eof()) return;
   Row& r = rows_[cur_];
-  for (qsizetype i = 0; i < values.size() && i < map.to.size(); ++i) {
-    const int to = map.to[i];
-    if (to < 0) continue;
-    r.values[to] = map.asIs[i] ? values[i] : normalize(columns_[to].type, values[i]);
+  const QVariant* from = values.constData();
+  const int* to = map.to.constData();
+  const bool* asIs = map.asIs.constData();
+  const CursorColumn* cols = columns_.constData();
+  const qsizetype count = std::min(values.size(), map.to.size());
+  if (r.values.constData() == blankRow_.constData() && blankRow_.size() == columns_.size()) {
+    // A new row still sharing the blank row: made from the values at once, not copied and then
+    // overwritten column by column.
+    std::vector<qsizetype> source(static_cast<size_t>(columns_.size()), -1);
+    for (qsizetype i = 0; i < count; ++i)
+      if (to[i] >= 0) source[static_cast<size_t>(to[i])] = i;  // the last of a name wins, as below
+    QList<QVariant> made;
+    made.reserve(columns_.size());
+    const QVariant* blank = blankRow_.constData();
+    for (qsizetype c = 0; c < columns_.size(); ++c) {
+      const qsizetype i = source[static_cast<size_t>(c)];
+      if (i < 0) made.append(blank[c]);
+      else made.append(asIs[i] ? from[i] : normalize(cols[c].type, from[i]));
+    }
+    r.values = std::move(made);
+    if (r.state == RowState::Unchanged) r.state = RowState::Modified;
+    return;
+  }
+  QVariant* into = r.values.data();  // detached once, not at every column
+  for (qsizetype i = 0; i < count; ++i) {
+    if (to[i] < 0) continue;
+    into[to[i]] = asIs[i] ? from[i] : normalize(cols[to[i]].type, from[i]);
   }
   if (r.state == RowState::Unchanged) r.state = RowState::Modified;
 }
@@ -645,6 +687,30 @@ void Cursor::replaceAll(const QString& column, const std::function<QVariant(cons
   cur_ = keep;
 }
 
+namespace {
+// toStorage of a value already cut to its field; texts and numbers, most of a row, without the
+// general conversions.
+QVariant storedAsIs(const FieldDef& f, const QVariant& v) {
+  switch (f.type) {
+    case FieldType::Char:
+    case FieldType::Memo:
+      if (v.metaType().id() == QMetaType::QString)
+        return static_cast<const QString*>(v.constData())->isNull() ? QVariant(QStringLiteral("")) : v;
+      break;
+    case FieldType::Numeric:
+      if (v.metaType() == QMetaType::fromType<Decimal>()) {
+        const __int128 m = static_cast<const Decimal*>(v.constData())->scaledTo(f.decimals);
+        if (m > std::numeric_limits<qlonglong>::max() || m < -std::numeric_limits<qlonglong>::max())
+          throw DecimalOverflow();
+        return QVariant::fromValue<qlonglong>(static_cast<qlonglong>(m));
+      }
+      break;
+    default: break;
+  }
+  return toStorage(f, v);
+}
+}  // namespace
+
 bool Cursor::writeRow(Row& r, bool forced, QString* error) {
   if (r.state == RowState::Unchanged) return true;
   if (!base_) {
@@ -678,28 +744,47 @@ bool Cursor::writeRow(Row& r, bool forced, QString* error) {
       insertSql_ = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                        .arg(table, cols.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
     }
+    const int* map = std::as_const(insertMap_).constData();
+    const CursorColumn* cols = columns_.constData();
+    const QVariant* values = std::as_const(r.values).constData();
+    const QString& sql = insertSql_;
+    if (db_->isSqlite()) {
+      // Bound straight from the buffer: a row of a wide table is a hundred values.
+      std::vector<Database::FieldValue> bound;
+      std::vector<QVariant> made;  // values of another type than their field, brought to it
+      bound.reserve(static_cast<size_t>(base->fields.size()));
+      made.reserve(static_cast<size_t>(base->fields.size()));
+      for (int fi = 0; fi < base->fields.size(); ++fi) {
+        const FieldDef& f = base->fields[fi];
+        const int col = map[fi];
+        if (f.nullable && col < 0) continue;
+        if (col >= 0 && cols[col].type.type == f.type && cols[col].type.width == f.width) {
+          bound.push_back({&f, &values[col]});
+        } else {
+          made.push_back(col >= 0 ? normalize(f, values[col]) : blankValue(f));
+          bound.push_back({&f, &made.back()});
+        }
+      }
+      if (!db_->execStored(sql, bound.data(), static_cast<qsizetype>(bound.size()))) return fail(db_->lastError());
+      r.pendingRowid = db_->lastInsertRowid();
+      return true;
+    }
     QVariantList vals;
     vals.reserve(base->fields.size());
     for (int fi = 0; fi < base->fields.size(); ++fi) {
       const FieldDef& f = base->fields[fi];
-      const int col = insertMap_[fi];
+      const int col = map[fi];
       if (f.nullable && col < 0) continue;
       // Buffered values are already cut and rounded to their columns (setValue and load do it).
-      vals << (col >= 0 && columns_[col].type.type == f.type && columns_[col].type.width == f.width
-                   ? toStorage(f, r.values[col])
-                   : toStorage(f, col >= 0 ? normalize(f, r.values[col]) : blankValue(f)));
+      vals << (col >= 0 && cols[col].type.type == f.type && cols[col].type.width == f.width
+                   ? storedAsIs(f, values[col])
+                   : toStorage(f, col >= 0 ? normalize(f, values[col]) : blankValue(f)));
     }
-    const QString& sql = insertSql_;
-    if (!db_->isSqlite()) {
-      // Prepared once like every read with values: one round trip a row.
-      QList<QVariantList> made;
-      if (!db_->select(sql + QStringLiteral(" RETURNING \"_rowid\""), vals, &made)) return fail(db_->lastError());
-      if (made.isEmpty()) return fail(QStringLiteral("no row id for the new row of %1").arg(base->name));
-      r.pendingRowid = made.first().value(0).toLongLong();
-    } else {
-      if (!db_->exec(sql, vals)) return fail(db_->lastError());
-      r.pendingRowid = db_->lastInsertRowid();
-    }
+    // Prepared once like every read with values: one round trip a row.
+    QList<QVariantList> made;
+    if (!db_->select(sql + QStringLiteral(" RETURNING \"_rowid\""), vals, &made)) return fail(db_->lastError());
+    if (made.isEmpty()) return fail(QStringLiteral("no row id for the new row of %1").arg(base->name));
+    r.pendingRowid = made.first().value(0).toLongLong();
     return true;
   }
   QStringList where{QStringLiteral("\"_rowid\" = ?")};

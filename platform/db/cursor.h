@@ -180,6 +180,9 @@ class Cursor {
   // Column by lower-case name, made at the first lookup: screens and saves look columns up by
   // name many times a row. The columns never change after the open.
   mutable QHash<QString, int> byName_;
+  // The columns of the cursor last filled from and their map (fillMapFrom).
+  mutable QList<CursorColumn> fillFromColumns_;
+  mutable FillMap fillMap_;
   QList<Row> rows_;
   int cur_ = -1;
   QStringList order_;

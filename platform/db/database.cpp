@@ -6,6 +6,8 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <cstring>
+#include <limits>
 #include <vector>
 
 #include <QAtomicInt>
@@ -525,7 +527,25 @@ QSqlQuery* Database::preparedQuery(const QString& sql) {
   return *it;
 }
 
-sqlite3_stmt* Database::prepareRaw(const QString& sql, const QVariantList& binds) {
+namespace {
+// Writes the UTF-8 of a text to out (room for three bytes a character) and returns its length.
+qsizetype utf8Into(const QString& text, char* out) {
+  const QChar* c = text.constData();
+  const qsizetype n = text.size();
+  for (qsizetype i = 0; i < n; ++i) {
+    const char16_t u = c[i].unicode();
+    if (u >= 0x80) {
+      const QByteArray b = text.toUtf8();
+      std::memcpy(out, b.constData(), static_cast<size_t>(b.size()));
+      return b.size();
+    }
+    out[i] = static_cast<char>(u);
+  }
+  return n;
+}
+}  // namespace
+
+sqlite3_stmt* Database::rawStatement(const QString& sql) {
   sqlite3_stmt* st = nullptr;
   auto front = rawByText_.constFind(sql.constData());
   if (front != rawByText_.constEnd() && front->size == sql.size()) {
@@ -545,18 +565,43 @@ sqlite3_stmt* Database::prepareRaw(const QString& sql, const QVariantList& binds
     st = *it;
     rawByText_.insert(it.key().constData(), {it.key().size(), st});
   }
+  return st;
+}
+
+sqlite3_stmt* Database::prepareRaw(const QString& sql, const QVariantList& binds) {
+  sqlite3_stmt* st = rawStatement(sql);
+  if (!st) return nullptr;
+  // Texts go as UTF-8 into one buffer of the connection, bound without a copy: it stays as it
+  // is until the statement has run (execRaw and select step it at once, and every run binds
+  // every parameter again), and a save binds hundreds of texts.
+  qsizetype room = 0;
+  for (const QVariant& v : binds)
+    if (v.metaType().id() == QMetaType::QString) room += static_cast<const QString*>(v.constData())->size() * 3;
+  if (bindText_.size() < room) bindText_.resize(room);
+  char* out = bindText_.data();
   for (int i = 0; i < binds.size(); ++i) {
     const QVariant& v = binds[i];
     const int n = i + 1;
     switch (v.metaType().id()) {
       case QMetaType::UnknownType: sqlite3_bind_null(st, n); break;
       case QMetaType::Bool: sqlite3_bind_int64(st, n, v.toBool() ? 1 : 0); break;
+      case QMetaType::LongLong: sqlite3_bind_int64(st, n, *static_cast<const qlonglong*>(v.constData())); break;
       case QMetaType::Int:
       case QMetaType::UInt:
-      case QMetaType::LongLong:
       case QMetaType::ULongLong: sqlite3_bind_int64(st, n, v.toLongLong()); break;
       case QMetaType::Double:
       case QMetaType::Float: sqlite3_bind_double(st, n, v.toDouble()); break;
+      case QMetaType::QString: {
+        const QString& text = *static_cast<const QString*>(v.constData());
+        if (text.isEmpty()) {
+          sqlite3_bind_text(st, n, "", 0, SQLITE_STATIC);
+          break;
+        }
+        const qsizetype len = utf8Into(text, out);
+        sqlite3_bind_text(st, n, out, static_cast<int>(len), SQLITE_STATIC);
+        out += len;
+        break;
+      }
       default: {
         if (v.isNull()) {
           sqlite3_bind_null(st, n);
@@ -572,6 +617,9 @@ sqlite3_stmt* Database::prepareRaw(const QString& sql, const QVariantList& binds
       }
     }
   }
+  // Parameters without a value are NULL, as in a statement never run before.
+  for (int n = static_cast<int>(binds.size()) + 1, last = sqlite3_bind_parameter_count(st); n <= last; ++n)
+    sqlite3_bind_null(st, n);
   return st;
 }
 
@@ -603,7 +651,6 @@ bool Database::select(const QString& sql, const QVariantList& binds, QList<QVari
     const bool ok = rc == SQLITE_DONE;
     if (!ok) lastError_ = QString::fromUtf8(sqlite3_errmsg(handle_)) + QStringLiteral(" [") + sql + QLatin1Char(']');
     sqlite3_reset(st);
-    sqlite3_clear_bindings(st);
     return ok;
   }
   auto readAll = [&](QSqlQuery& q) {
@@ -637,14 +684,79 @@ bool Database::select(const QString& sql, const QVariantList& binds, QList<QVari
 
 bool Database::execRaw(const QString& sql, const QVariantList& binds, QVariant* first) {
   sqlite3_stmt* st = prepareRaw(sql, binds);
+  return st && runRaw(st, sql, first);
+}
+
+bool Database::execStored(const QString& sql, const FieldValue* values, qsizetype count) {
+  if (!handle_) {
+    QVariantList binds;
+    binds.reserve(count);
+    for (qsizetype i = 0; i < count; ++i) binds << toStorage(*values[i].field, *values[i].value);
+    return exec(sql, binds);
+  }
+  sqlite3_stmt* st = rawStatement(sql);
   if (!st) return false;
+  // Each value bound as toStorage would give it, straight from the value: texts through the
+  // connection's buffer (as prepareRaw binds them), numbers as their counts of units.
+  // A text cut to its field's width takes at most three bytes a character; a memo takes what
+  // room is left, or is copied by the engine.
+  qsizetype room = 1024;
+  for (qsizetype i = 0; i < count; ++i)
+    if (values[i].field->type == FieldType::Char) room += values[i].field->width * 3;
+  if (bindText_.size() < room) bindText_.resize(room);
+  char* out = bindText_.data();
+  const char* const end = out + bindText_.size();
+  for (qsizetype i = 0; i < count; ++i) {
+    const FieldDef& f = *values[i].field;
+    const QVariant& v = *values[i].value;
+    const int n = static_cast<int>(i) + 1;
+    const QMetaType type = v.metaType();
+    if ((f.type == FieldType::Char || f.type == FieldType::Memo) && type.id() == QMetaType::QString) {
+      const QString& text = *static_cast<const QString*>(v.constData());
+      if (text.isEmpty()) {
+        sqlite3_bind_text(st, n, "", 0, SQLITE_STATIC);
+      } else if (text.size() * 3 <= end - out) {
+        const qsizetype len = utf8Into(text, out);
+        sqlite3_bind_text(st, n, out, static_cast<int>(len), SQLITE_STATIC);
+        out += len;
+      } else {
+        const QByteArray t = text.toUtf8();
+        sqlite3_bind_text(st, n, t.constData(), static_cast<int>(t.size()), SQLITE_TRANSIENT);
+      }
+    } else if (f.type == FieldType::Numeric && type == QMetaType::fromType<Decimal>()) {
+      const __int128 m = static_cast<const Decimal*>(v.constData())->scaledTo(f.decimals);
+      if (m > std::numeric_limits<qlonglong>::max() || m < -std::numeric_limits<qlonglong>::max())
+        throw DecimalOverflow();
+      sqlite3_bind_int64(st, n, static_cast<qlonglong>(m));
+    } else if (f.type == FieldType::Integer && type.id() == QMetaType::LongLong) {
+      sqlite3_bind_int64(st, n, *static_cast<const qlonglong*>(v.constData()));
+    } else if (f.type == FieldType::Logical && type.id() == QMetaType::Bool) {
+      sqlite3_bind_int64(st, n, *static_cast<const bool*>(v.constData()) ? 1 : 0);
+    } else {
+      // Dates and the rest: the general form, copied by the engine.
+      const QVariant stored = toStorage(f, v);
+      switch (stored.metaType().id()) {
+        case QMetaType::LongLong: sqlite3_bind_int64(st, n, stored.toLongLong()); break;
+        case QMetaType::Double: sqlite3_bind_double(st, n, stored.toDouble()); break;
+        default: {
+          const QByteArray t = stored.toString().toUtf8();
+          sqlite3_bind_text(st, n, t.constData(), static_cast<int>(t.size()), SQLITE_TRANSIENT);
+        }
+      }
+    }
+  }
+  for (int n = static_cast<int>(count) + 1, last = sqlite3_bind_parameter_count(st); n <= last; ++n)
+    sqlite3_bind_null(st, n);
+  return runRaw(st, sql, nullptr);
+}
+
+bool Database::runRaw(sqlite3_stmt* st, const QString& sql, QVariant* first) {
   int rc = sqlite3_step(st);
   if (first && rc == SQLITE_ROW) *first = rawColumn(st, 0);
   while (rc == SQLITE_ROW) rc = sqlite3_step(st);
   const bool ok = rc == SQLITE_DONE;
   if (!ok) lastError_ = QString::fromUtf8(sqlite3_errmsg(handle_)) + QStringLiteral(" [") + sql + QLatin1Char(']');
   sqlite3_reset(st);
-  sqlite3_clear_bindings(st);
   if (ok) {
     lastRowsAffected_ = sqlite3_changes(handle_);
     lastInsertRowid_ = sqlite3_last_insert_rowid(handle_);
@@ -1094,49 +1206,76 @@ bool Database::post(const Posting& p) {
   names(p.set, '=');
   names(p.setIfGreater, '>');
   names(p.keys, '?');
-  // The update's values, then the key values (all a count takes: it has no values to set).
-  QVariantList setBinds;
-  setBinds.reserve(p.add.size() + p.set.size() + 2 * p.setIfGreater.size() + p.keys.size());
-  for (auto it = p.add.cbegin(); it != p.add.cend(); ++it) {
-    const FieldDef* f = field(it.key());
-    if (!f) return false;
-    setBinds << toStorage(*f, normalize(*f, QVariant::fromValue(it.value())));
-  }
-  for (auto it = p.set.cbegin(); it != p.set.cend(); ++it) {
-    const FieldDef* f = field(it.key());
-    if (!f) return false;
-    setBinds << toStorage(*f, normalize(*f, it.value()));
-  }
-  for (auto it = p.setIfGreater.cbegin(); it != p.setIfGreater.cend(); ++it) {
-    const FieldDef* f = field(it.key());
-    if (!f) return false;
-    const QVariant v = toStorage(*f, normalize(*f, it.value()));
-    setBinds << v << v;
-  }
-  for (auto it = p.keys.cbegin(); it != p.keys.cend(); ++it) {
-    const FieldDef* f = field(it.key());
-    if (!f) return false;
-    setBinds << toStorage(*f, normalize(*f, it.value()));
-  }
-  const QString table = qualified(*def);
   auto found = postings_.find(shape);
   if (found == postings_.end()) {
-    QStringList sets, where;
-    for (auto it = p.add.cbegin(); it != p.add.cend(); ++it)
-      sets << QStringLiteral("%1 = %1 + ?").arg(quote(def->field(it.key())->name));
-    for (auto it = p.set.cbegin(); it != p.set.cend(); ++it)
-      sets << QStringLiteral("%1 = ?").arg(quote(def->field(it.key())->name));
-    for (auto it = p.setIfGreater.cbegin(); it != p.setIfGreater.cend(); ++it)
-      sets << QStringLiteral("%1 = CASE WHEN %1 < ? THEN ? ELSE %1 END").arg(quote(def->field(it.key())->name));
-    for (auto it = p.keys.cbegin(); it != p.keys.cend(); ++it)
-      where << QStringLiteral("%1 = ?").arg(quote(def->field(it.key())->name));
+    // The fields of the shape, in the order of its values, and its statements: found once.
+    const QString table = qualified(*def);
     PostingSql sql;
+    QStringList sets, where;
+    for (auto it = p.add.cbegin(); it != p.add.cend(); ++it) {
+      const FieldDef* f = field(it.key());
+      if (!f) return false;
+      sql.fields << static_cast<int>(f - def->fields.constData());
+      sets << QStringLiteral("%1 = %1 + ?").arg(quote(f->name));
+    }
+    for (auto it = p.set.cbegin(); it != p.set.cend(); ++it) {
+      const FieldDef* f = field(it.key());
+      if (!f) return false;
+      sql.fields << static_cast<int>(f - def->fields.constData());
+      sets << QStringLiteral("%1 = ?").arg(quote(f->name));
+    }
+    for (auto it = p.setIfGreater.cbegin(); it != p.setIfGreater.cend(); ++it) {
+      const FieldDef* f = field(it.key());
+      if (!f) return false;
+      sql.fields << static_cast<int>(f - def->fields.constData());
+      sets << QStringLiteral("%1 = CASE WHEN %1 < ? THEN ? ELSE %1 END").arg(quote(f->name));
+    }
+    for (auto it = p.keys.cbegin(); it != p.keys.cend(); ++it) {
+      const FieldDef* f = field(it.key());
+      if (!f) return false;
+      sql.fields << static_cast<int>(f - def->fields.constData());
+      where << QStringLiteral("%1 = ?").arg(quote(f->name));
+    }
     if (sets.isEmpty())
       sql.count = QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2").arg(table, where.join(QStringLiteral(" AND ")));
     else
       sql.update = QStringLiteral("UPDATE %1 SET %2 WHERE %3")
                        .arg(table, sets.join(QStringLiteral(", ")), where.join(QStringLiteral(" AND ")));
     found = postings_.insert(shape, sql);
+  }
+  // The update's values, then the key values (all a count takes: it has no values to set).
+  QVariantList setBinds;
+  setBinds.reserve(p.add.size() + p.set.size() + 2 * p.setIfGreater.size() + p.keys.size());
+  {
+    // The field at the kept place, while it is still the one of that name; else found again.
+    const QList<int> places = found->fields;
+    qsizetype k = 0;
+    auto at = [&](const QString& name) -> const FieldDef* {
+      const int i = places.value(k++, -1);
+      if (i >= 0 && i < def->fields.size() && def->fields[i].name == name) return &def->fields[i];
+      return field(name);
+    };
+    for (auto it = p.add.cbegin(); it != p.add.cend(); ++it) {
+      const FieldDef* f = at(it.key());
+      if (!f) return false;
+      setBinds << toStorage(*f, it.value());
+    }
+    for (auto it = p.set.cbegin(); it != p.set.cend(); ++it) {
+      const FieldDef* f = at(it.key());
+      if (!f) return false;
+      setBinds << toStorage(*f, normalize(*f, it.value()));
+    }
+    for (auto it = p.setIfGreater.cbegin(); it != p.setIfGreater.cend(); ++it) {
+      const FieldDef* f = at(it.key());
+      if (!f) return false;
+      const QVariant v = toStorage(*f, normalize(*f, it.value()));
+      setBinds << v << v;
+    }
+    for (auto it = p.keys.cbegin(); it != p.keys.cend(); ++it) {
+      const FieldDef* f = at(it.key());
+      if (!f) return false;
+      setBinds << toStorage(*f, normalize(*f, it.value()));
+    }
   }
   // The cache may be cleared by a statement below (never by these): work on a copy of the texts.
   const PostingSql sql = *found;
@@ -1180,7 +1319,7 @@ bool Database::post(const Posting& p) {
   QStringList marks;
   for (int i = 0; i < cols.size(); ++i) marks << QStringLiteral("?");
   const QString insert = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                             .arg(table, cols.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+                             .arg(qualified(*def), cols.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
   if (again != postings_.end()) again->insert = insert;
   return exec(insert, vals);
 }

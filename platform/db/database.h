@@ -82,6 +82,14 @@ class Database {
   QString lastError() const { return lastError_; }
   qlonglong lastInsertRowid() const { return lastInsertRowid_; }
   int lastRowsAffected() const { return lastRowsAffected_; }
+  // Runs one statement whose values are field values as the fields keep them (normalize): each
+  // is bound in its stored form (toStorage) without a list of stored values being made. A row
+  // insert binds every field of its table.
+  struct FieldValue {
+    const FieldDef* field;
+    const QVariant* value;
+  };
+  bool execStored(const QString& sql, const FieldValue* values, qsizetype count);
   // First column of the first row, or an invalid QVariant.
   QVariant scalar(const QString& sql, const QVariantList& binds = {});
   // Every row of a query, each column as stored (integers, reals or texts).
@@ -204,6 +212,7 @@ class Database {
   // stay prepared and are found by their kept text.
   struct PostingSql {
     QString update, count, insert;  // insert made at the first row created
+    QList<int> fields;              // the places of its fields in the table, in the order of its values
   };
   QHash<QString, PostingSql> postings_;
   // SQLite runs statements without a result straight on its C API, prepared once: the save path
@@ -217,7 +226,10 @@ class Database {
   bool checkLinked(const QString& database, QString* error);
   QHash<QString, ::sqlite3_stmt*> rawStatements_;
   QHash<const void*, ByText<::sqlite3_stmt*>> rawByText_;
+  QByteArray bindText_;  // the UTF-8 of the texts bound to the statement run last
   bool execRaw(const QString& sql, const QVariantList& binds, QVariant* first = nullptr);
+  bool runRaw(::sqlite3_stmt* st, const QString& sql, QVariant* first);
+  ::sqlite3_stmt* rawStatement(const QString& sql);  // prepared once, found by its text
   ::sqlite3_stmt* prepareRaw(const QString& sql, const QVariantList& binds);
   void clearStatements();
 };

@@ -128,13 +128,30 @@ QVariant toStorage(const FieldDef& f, const QVariant& n) {
       return d.isValid() ? isoDate(d) : QStringLiteral("");
     }
     case FieldType::DateTime: {
-      QDateTime t = n.toDateTime();
-      return t.isValid() ? t.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) : QStringLiteral("");
+      const QDateTime t = n.toDateTime();
+      if (!t.isValid()) return QStringLiteral("");
+      // By hand, as isoDate: every invoice number a bill takes is logged with its time.
+      const QDate d = t.date();
+      const QTime c = t.time();
+      if (d.year() < 0 || d.year() > 9999) return t.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+      const char16_t time[9] = {u' ', char16_t(u'0' + c.hour() / 10),   char16_t(u'0' + c.hour() % 10),
+                                u':', char16_t(u'0' + c.minute() / 10), char16_t(u'0' + c.minute() % 10),
+                                u':', char16_t(u'0' + c.second() / 10), char16_t(u'0' + c.second() % 10)};
+      QString text = isoDate(d);
+      text.append(reinterpret_cast<const QChar*>(time), 9);
+      return text;
     }
     case FieldType::Logical: return QVariant::fromValue<qlonglong>(n.toBool() ? 1 : 0);
     case FieldType::Double: return n.toDouble();
   }
   return n;
+}
+
+QVariant toStorage(const FieldDef& f, const Decimal& d) {
+  if (f.type != FieldType::Numeric) return toStorage(f, normalize(f, QVariant::fromValue(d)));
+  const __int128 m = d.rounded(f.decimals).scaledTo(f.decimals);
+  if (m > std::numeric_limits<qlonglong>::max() || m < -std::numeric_limits<qlonglong>::max()) throw DecimalOverflow();
+  return QVariant::fromValue<qlonglong>(static_cast<qlonglong>(m));
 }
 
 QVariant fromStorage(const FieldDef& f, const QVariant& s) {

@@ -17,6 +17,8 @@ QVariant blankValue(const FieldDef& f);
 QVariant normalize(const FieldDef& f, const QVariant& v);
 // Numbers go as 64-bit counts of units; DecimalOverflow for one that does not fit.
 QVariant toStorage(const FieldDef& f, const QVariant& normalized);
+// A number in the field's stored form, as toStorage(f, normalize(f, d)) gives it.
+QVariant toStorage(const FieldDef& f, const Decimal& d);
 QVariant fromStorage(const FieldDef& f, const QVariant& stored);
 bool sameValue(const FieldDef& f, const QVariant& a, const QVariant& b);
 // -1, 0, 1 in the order of the tables: Big5 bytes for text, the empty date first.

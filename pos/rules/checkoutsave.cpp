@@ -136,11 +136,15 @@ SaveResult CheckoutSave::save(OrderBill& bill, const SavePlan& plan) {
   {
     Cursor& l = bill.lines();
     const int keep = l.position();
+    // Columns found once for every line.
+    const int qtyCol = l.columnIndex(QStringLiteral("tradeqty")), goodCol = l.columnIndex(QStringLiteral("goodno"));
+    const int lotCol = l.columnIndex(QStringLiteral("lotno"));
     for (bool more = l.first(); more; more = l.next()) {
-      if (l.num(QStringLiteral("tradeqty")).isZero() || trimmed(l.text(QStringLiteral("goodno"))).isEmpty()) continue;
+      const Decimal qty = db::toDecimal(l.value(qtyCol));
+      const QString goodno = db::toText(l.value(goodCol));
+      if (qty.isZero() || trimmed(goodno).isEmpty()) continue;
       lines << rowOf(l);
-      stock << schema::StockLine{l.text(QStringLiteral("goodno")), l.num(QStringLiteral("tradeqty")),
-                                 l.text(QStringLiteral("lotno"))};
+      stock << schema::StockLine{goodno, qty, db::toText(l.value(lotCol))};
     }
     if (keep >= 0) l.go(keep);
   }
@@ -238,15 +242,20 @@ SaveResult CheckoutSave::save(OrderBill& bill, const SavePlan& plan) {
     QHash<QString, Decimal> costs;
     if (!goodsCosts(db_, stock, costByStandard, &costs, &error)) return false;
     const Cursor::FillMap map = c->fillMapFrom(bill.lines());
+    const int tradenoCol = c->columnIndex(QStringLiteral("tradeno")),
+              ctmnoCol = c->columnIndex(QStringLiteral("ctmno"));
+    const int dateCol = c->columnIndex(QStringLiteral("tradedate")), costCol = c->columnIndex(QStringLiteral("cost"));
+    const int goodCol = c->columnIndex(QStringLiteral("goodno"));
+    const QVariant tradenoValue(tradeno), ctmnoValue(ctmno), dateValue(date);
     for (const QVariantList& l : lines) {
       c->append();
       c->fillFrom(l, map);
-      c->setValue(QStringLiteral("tradeno"), tradeno);
-      c->setValue(QStringLiteral("ctmno"), ctmno);
-      c->setValue(QStringLiteral("tradedate"), date);
-      if (c->num(QStringLiteral("cost")).isZero()) {
-        const auto g = costs.constFind(trimmed(c->text(QStringLiteral("goodno"))));
-        if (g != costs.cend()) c->setValue(QStringLiteral("cost"), *g);
+      c->setValue(tradenoCol, tradenoValue);
+      c->setValue(ctmnoCol, ctmnoValue);
+      c->setValue(dateCol, dateValue);
+      if (db::toDecimal(c->value(costCol)).isZero()) {
+        const auto g = costs.constFind(trimmed(db::toText(c->value(goodCol))));
+        if (g != costs.cend()) c->setValue(costCol, QVariant::fromValue(*g));
       }
     }
     return c->write(true, true, &error);

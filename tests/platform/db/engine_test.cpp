@@ -148,6 +148,36 @@ TEST_P(Engine, FieldValuesAreCutRoundedAndBlank) {
   EXPECT_EQ(r->num("price").toString(2), "-1.01");
 }
 
+TEST_P(Engine, TextsOfRowsWrittenTogetherAreStoredEachWhole) {
+  // Rows written one after another, with long memos (past any fixed room), characters outside
+  // the BMP and texts of every length: each comes back as it went in, none mixed with another's.
+  QString longMemo;
+  for (int i = 0; i < 3000; ++i) longMemo += QString::fromUtf8("備註abc😀") + QString::number(i);
+  const QList<QStringList> rows = {{"M1", QString::fromUtf8("一二三四五"), longMemo},
+                                   {"M2", "ab", QString::fromUtf8("短")},
+                                   {"M3", "", longMemo.left(7777)},
+                                   {"M4", QString::fromUtf8("😀x"), ""}};
+  auto c = table(*db_, "tgoods");
+  for (const QStringList& r : rows) {
+    c->append();
+    c->setValue("goodno", r[0]);
+    c->setValue("goodname", r[1]);
+    c->setValue("memo", r[2]);
+    c->setValue("cnt", 7);
+  }
+  QString err;
+  ASSERT_TRUE(db_->begin());
+  ASSERT_TRUE(c->write(true, true, &err)) << err.toStdString();
+  ASSERT_TRUE(db_->commit());
+  auto back = table(*db_, "tgoods");
+  for (const QStringList& r : rows) {
+    ASSERT_TRUE(back->seek({r[0]})) << r[0].toStdString();
+    EXPECT_EQ(back->text("goodname"), r[1]) << r[0].toStdString();
+    EXPECT_EQ(back->text("memo"), r[2]) << r[0].toStdString();
+    EXPECT_EQ(back->integer("cnt"), 7);
+  }
+}
+
 TEST_P(Engine, RowFilledFromAnotherCursorIsCutToItsColumnsAndStored) {
   // goodname C(30) into C(10), price N(10,4) into N(8,2), quantity N(13,1) into N(13,3): only
   // what the target cannot hold is cut; a column the target lacks is passed over.
@@ -186,6 +216,17 @@ TEST(StoredValues, DatesAreWrittenAsQtWritesThem) {
   EXPECT_EQ(toStorage(day, QDate(2026, 1, 2)).toString(), "2026-01-02");
   EXPECT_EQ(toStorage(day, QDate()).toString(), "");
   EXPECT_EQ(toText(QDate(2026, 11, 30)), "2026-11-30");
+}
+
+TEST(StoredValues, DateTimesAreWrittenAsQtWritesThem) {
+  const FieldDef at = T("at");
+  for (const QDateTime& t :
+       {QDateTime(QDate(2024, 5, 20), QTime(0, 0)), QDateTime(QDate(2026, 12, 31), QTime(23, 59, 59)),
+        QDateTime(QDate(1, 1, 1), QTime(9, 5, 7, 999)), QDateTime(QDate(10000, 1, 1), QTime(1, 2, 3)),
+        QDateTime(QDate(-5, 3, 1), QTime(12, 0))})
+    EXPECT_EQ(toStorage(at, t).toString(), t.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")))
+        << t.toString(Qt::ISODate).toStdString();
+  EXPECT_EQ(toStorage(at, QDateTime()).toString(), "");
 }
 
 TEST_P(Engine, EmptyDateSortsFirstAndDatesCompare) {
