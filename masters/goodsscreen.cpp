@@ -143,13 +143,15 @@ void GoodsScreen::build() {
       {text("getkey23", "廠牌", "model").withPhrase(), text("getkey24", "型別", "size1").withPhrase(),
        text("getkey25", "包裝方式", "packing").withPhrase()},
       {Field::key(QStringLiteral("fgetkey3"), QStringLiteral("原料代號"), field("mgoodno"), other, 14),
-       Field::key(QStringLiteral("fgetkey4"), QStringLiteral("發票貨號"), field("rgoodno"), other, 14),
-       Field::optionGroup(QStringLiteral("opkey1"), QString(), field("gtaxmark"),
+       Field::key(QStringLiteral("fgetkey4"), QStringLiteral("發票貨號"), field("rgoodno"), other, 14)},
+      // The tax options under the codes, not beside them: that column would pass the screen.
+      {Field::optionGroup(QStringLiteral("opkey1"), QString(), field("gtaxmark"),
                           {QStringLiteral("應稅"), QStringLiteral("免稅"), QStringLiteral("零稅")})
-           .named(QStringLiteral("應稅 / 免稅 / 零稅"))},
-      {Field::check(QStringLiteral("chkbox1"), QStringLiteral("停產"), field("stopmark"))
+           .named(QStringLiteral("應稅 / 免稅 / 零稅")),
+       Field::check(QStringLiteral("chkbox1"), QStringLiteral("停產"), field("stopmark"))
            .with(Field::check(QStringLiteral("chkbox2"), QStringLiteral("組合品"), field("cobmk")))
-           .with(Field::check(QStringLiteral("chkbox3"), QStringLiteral("包裝"), field("pgmark")))},
+           .with(Field::check(QStringLiteral("chkbox3"), QStringLiteral("包裝"), field("pgmark")))
+           .spans(2)},
       {Field::remark(QStringLiteral("textget1"), QStringLiteral("產品描述"), field("desc2"), 3).withPhrase().spans(3)},
   };
 

@@ -5,6 +5,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QMetaProperty>
+#include <QStyle>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -48,8 +49,13 @@ BrowseWindow::BrowseWindow(const BrowseSpec& spec, std::unique_ptr<db::Cursor> r
     release();
   };
   grid_->setSource([this] { return data_.get(); }, spec_.columns);
-  int width = 60;
-  for (const auto& c : spec_.columns) width += (c.width > 0 ? c.width : 10) * fontMetrics().averageCharWidth() + 12;
+  // As wide as its columns as the grid sized them (with the sort and find row above them),
+  // up to the screen: only a long list scrolls sideways.
+  QTableView* t = grid_->grid();
+  t->setMinimumWidth(t->horizontalHeader()->length() + t->verticalHeader()->sizeHint().width() + 2 * t->frameWidth() +
+                     t->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, t));
+  const int width = sizeHint().width();
+  t->setMinimumWidth(0);
   resize(qMin(width, 1000), 460);
   connect(sort_, &QComboBox::activated, this, [this](int i) { sortBy(i); });
   connect(find_, &QLineEdit::editingFinished, this, [this] { findText(find_->text()); });

@@ -74,6 +74,8 @@ class PadKey : public QPushButton {
     setMinimumSize(46, 40);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
   }
+  // Eleven keys a row beside the boxes within 1024 px: narrower than a push button's own hint.
+  QSize sizeHint() const override { return {58, 40}; }
 
  protected:
   void paintEvent(QPaintEvent*) override {

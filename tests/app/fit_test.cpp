@@ -7,6 +7,7 @@
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QGroupBox>
 #include <QHash>
 #include <QHeaderView>
@@ -106,6 +107,9 @@ struct Measured {
     problems = test::fitProblems(w);
     sizes << sizeLine(name, w);
     done = true;
+    // With STOREPOS_SHOTS set, a picture of each window for a look at it.
+    if (const QByteArray dir = qgetenv("STOREPOS_SHOTS"); !dir.isEmpty())
+      w->grab().save(QDir(QString::fromLocal8Bit(dir)).filePath(QStringLiteral("fit-%1.png").arg(name)));
   }
 };
 

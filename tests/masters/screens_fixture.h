@@ -19,6 +19,7 @@
 #include "masters/masters.h"
 #include "platform/db/cursor.h"
 #include "schema/st_builder.h"
+#include "support/fitcheck.h"
 #include "support/programfixture.h"
 #include "support/testdb.h"
 
@@ -56,11 +57,12 @@ class ScreensTest : public sp::test::ProgramFixture {
       if (frame::ScreenRegistry::instance().isOpen(QLatin1String(name)) && s->isVisible()) s->release();
     });
   }
-  // A picture of the window for a look at it (STOREPOS_SHOTS names the folder).
+  // A picture of the window for a look at it (STOREPOS_SHOTS names the folder), at the size
+  // the program gives it: adjustSize would cut a window to two thirds of the screen.
   static void shot(QWidget* w, const char* name) {
     const QByteArray dir = qgetenv("STOREPOS_SHOTS");
     if (dir.isEmpty() || !w) return;
-    w->adjustSize();
+    if (!w->isVisible()) sp::test::showAt1024(w);
     w->grab().save(QDir(QString::fromLocal8Bit(dir)).filePath(QLatin1String(name) + QStringLiteral(".png")));
   }
   void setMark(int pos, int len, const char* v) { frame::setmark(pos, len, QLatin1String(v)); }

@@ -1,11 +1,14 @@
 #pragma once
 // Whether a window fits the 1024x768 screen of a shop's counter: the window and its minimum
-// size within the screen, every visible control inside the window, and every caption within
-// its control. Show the window offscreen at 1024x768 first (showAt1024 does), or let
-// expectFitsSmallScreen show and check it.
+// size within the screen, every visible control inside the window, every caption within its
+// control, no body scrolled as the last resort and no field area scrolling sideways. Show the
+// window offscreen at 1024x768 first (showAt1024 does), or let expectFitsSmallScreen show and
+// check it.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QDir>
 #include <QFontMetrics>
@@ -15,6 +18,8 @@
 #include <QLayout>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSet>
 #include <QStringList>
 #include <QStyle>
@@ -75,6 +80,21 @@ inline QStringList fitProblems(QWidget* window, QSize screen = QSize(1024, 768))
     if (QWidget* p = w->parentWidget();
         !scrolled && p && p != window && !p->rect().contains(w->geometry()) && !insideOutside(w))
       out << QStringLiteral("%1 cut by %2").arg(describe(w), describe(p));
+    // A form's fields may scroll down, never sideways: what lies to the right is off screen for
+    // a user who does not know to scroll. A grid's columns (an item view) may.
+    const auto* area = qobject_cast<QScrollArea*>(w);
+    if (auto* sa = qobject_cast<QAbstractScrollArea*>(w);
+        sa &&
+        (area || w->objectName() == QLatin1String("fieldscroll") || w->objectName() == QLatin1String("bodyscroll")) &&
+        !qobject_cast<QAbstractItemView*>(w)) {
+      if (w->objectName() == QLatin1String("bodyscroll"))
+        out << QStringLiteral("%1: the body does not fit and scrolls").arg(describe(w));
+      const int view = sa->viewport()->width();
+      int content = view + sa->horizontalScrollBar()->maximum();
+      if (area && area->widget()) content = std::max(content, area->widget()->width());
+      if (content > view)
+        out << QStringLiteral("%1 scrolls sideways: %2 px wide in %3 px").arg(describe(w)).arg(content).arg(view);
+    }
     const QFontMetrics fm = w->fontMetrics();
     int need = 0, have = 0;
     if (auto* l = qobject_cast<QLabel*>(w); l && !l->text().isEmpty() && !l->wordWrap() &&

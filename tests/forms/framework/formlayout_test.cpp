@@ -2,7 +2,10 @@
 // builder chooses as the declared content grows, and the cap every form set gets.
 #include <QGroupBox>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTabWidget>
+#include <QTableWidget>
+#include <QVBoxLayout>
 
 #include "forms/framework/formlayout.h"
 #include "formstest.h"
@@ -180,6 +183,57 @@ TEST_F(DeclaredLayout, AFormSetLargerThanTheScreenScrollsItsBodyAboveItsButtons)
   EXPECT_LE(s.minimumSizeHint().height(), 768);
   const QRect ok(s.ok->mapTo(&s, QPoint(0, 0)), s.ok->size());
   EXPECT_TRUE(s.rect().contains(ok)) << "the buttons stay on screen";
+}
+
+// Whether the fit check names what is reached only by scrolling sideways, or a body the cap had
+// to scroll, while a grid's many columns may scroll.
+TEST_F(DeclaredLayout, TheFitCheckNamesFieldsScrolledSidewaysAndAScrolledBody) {
+  auto has = [](const QStringList& problems, const char* part) {
+    return problems.filter(QLatin1String(part)).size() == 1;
+  };
+  {
+    HandLaid s;
+    ASSERT_TRUE(s.start());
+    sp::test::showAt1024(&s);
+    const QStringList p = sp::test::fitProblems(&s);
+    EXPECT_TRUE(has(p, "bodyscroll(QScrollArea): the body does not fit")) << p.join(QLatin1Char('\n')).toStdString();
+  }
+  {
+    DeclaredScreen s(1, 2, 7);  // one row of seven boxes: wider than the screen
+    ASSERT_TRUE(s.start());
+    sp::test::showAt1024(&s);
+    const QStringList p = sp::test::fitProblems(&s);
+    EXPECT_TRUE(has(p, "bodyscroll(QScrollArea): the body does not fit")) << p.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(has(p, "fieldscroll(QScrollArea) scrolls sideways")) << p.join(QLatin1Char('\n')).toStdString();
+  }
+  {
+    // A hand-made scrolling area of fields in a window narrower than they are.
+    QWidget w;
+    auto* area = new QScrollArea(&w);
+    area->setObjectName(QStringLiteral("fields"));
+    auto* wide = new QWidget;
+    wide->setMinimumSize(1500, 40);
+    area->setWidget(wide);
+    area->setWidgetResizable(true);
+    (new QVBoxLayout(&w))->addWidget(area);
+    w.resize(600, 200);
+    sp::test::showAt1024(&w);
+    const QStringList p = sp::test::fitProblems(&w);
+    EXPECT_TRUE(has(p, "fields(QScrollArea) scrolls sideways: 1500 px")) << p.join(QLatin1Char('\n')).toStdString();
+  }
+  {
+    DeclaredScreen s(1, 2);
+    ASSERT_TRUE(s.start());
+    sp::test::showAt1024(&s);
+    ASSERT_EQ(sp::test::fitProblems(&s), QStringList());
+    // A grid of many columns beside the fields scrolls sideways as a grid does.
+    auto* grid = new QTableWidget(3, 30, &s);
+    s.body()->addWidget(grid);
+    s.resize(s.sizeHint().width(), s.height());
+    QApplication::processEvents();
+    ASSERT_GT(grid->horizontalScrollBar()->maximum(), 0);
+    EXPECT_EQ(sp::test::fitProblems(&s), QStringList());
+  }
 }
 
 // A dialog adding a named, titled section above what its base class put in the body.
