@@ -4,6 +4,7 @@
 #include <QHash>
 #include <QList>
 #include <QVariant>
+#include <array>
 #include <utility>
 
 #include "frame/globals.h"
@@ -47,9 +48,9 @@ const db::TableDef* logDef() {
 // The statements of the takes, made once for the tables' places: a text kept is found again by
 // the connection without hashing it, and its prepared statement is reused.
 struct Statements {
-  QString read;             // the record's columns of a serial, the first row
-  QString setCounter[2];    // by RangeKind - 1
-  QString closeCounter[2];  // the same, closing the record
+  QString read;                         // the record's columns of a serial, the first row
+  std::array<QString, 2> setCounter;    // by RangeKind - 1
+  std::array<QString, 2> closeCounter;  // the same, closing the record
   QString insertLog, logged, onBill;
 };
 
