@@ -1212,30 +1212,20 @@ bool Database::post(const Posting& p) {
     const QString table = qualified(*def);
     PostingSql sql;
     QStringList sets, where;
-    for (auto it = p.add.cbegin(); it != p.add.cend(); ++it) {
-      const FieldDef* f = field(it.key());
-      if (!f) return false;
-      sql.fields << static_cast<int>(f - def->fields.constData());
-      sets << QStringLiteral("%1 = %1 + ?").arg(quote(f->name));
-    }
-    for (auto it = p.set.cbegin(); it != p.set.cend(); ++it) {
-      const FieldDef* f = field(it.key());
-      if (!f) return false;
-      sql.fields << static_cast<int>(f - def->fields.constData());
-      sets << QStringLiteral("%1 = ?").arg(quote(f->name));
-    }
-    for (auto it = p.setIfGreater.cbegin(); it != p.setIfGreater.cend(); ++it) {
-      const FieldDef* f = field(it.key());
-      if (!f) return false;
-      sql.fields << static_cast<int>(f - def->fields.constData());
-      sets << QStringLiteral("%1 = CASE WHEN %1 < ? THEN ? ELSE %1 END").arg(quote(f->name));
-    }
-    for (auto it = p.keys.cbegin(); it != p.keys.cend(); ++it) {
-      const FieldDef* f = field(it.key());
-      if (!f) return false;
-      sql.fields << static_cast<int>(f - def->fields.constData());
-      where << QStringLiteral("%1 = ?").arg(quote(f->name));
-    }
+    // Each field's place among the values, and its part of the statement.
+    auto place = [&](const auto& values, const QString& form, QStringList& into) {
+      for (auto it = values.cbegin(); it != values.cend(); ++it) {
+        const FieldDef* f = field(it.key());
+        if (!f) return false;
+        sql.fields << static_cast<int>(f - def->fields.constData());
+        into << form.arg(quote(f->name));
+      }
+      return true;
+    };
+    if (!place(p.add, QStringLiteral("%1 = %1 + ?"), sets) || !place(p.set, QStringLiteral("%1 = ?"), sets) ||
+        !place(p.setIfGreater, QStringLiteral("%1 = CASE WHEN %1 < ? THEN ? ELSE %1 END"), sets) ||
+        !place(p.keys, QStringLiteral("%1 = ?"), where))
+      return false;
     if (sets.isEmpty())
       sql.count = QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2").arg(table, where.join(QStringLiteral(" AND ")));
     else
