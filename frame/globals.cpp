@@ -12,6 +12,7 @@
 #include "frame/help.h"
 #include "frame/msgbox.h"
 #include "frame/settingscatalog.h"
+#include "frame/workspace.h"
 #include "platform/db/schema.h"
 #include "platform/text/big5.h"
 
@@ -374,6 +375,7 @@ void applyEnvironment(Globals& g) {
   db::setShownDates(g.dateMode == DateMode::Mdy   ? db::ShownDates::MonthFirst
                     : g.dateMode == DateMode::Dmy ? db::ShownDates::DayFirst
                                                   : db::ShownDates::Calendar);
+  if (db::Database* d = database()) d->ensureShownDateIndexes();
 }
 
 // Creates the temporary folder and upd, bak, jpg, prg of the program folder when missing.

@@ -576,6 +576,8 @@ StartUp::Outcome StartUp::start() {
   setUpWindow();
   if (flagIs(setting::changelogon, '1')) changeLogStep();
   if (!flagIs(setting::vercheckskip, '!') && !versionStep()) return exitCode_ ? Outcome::Failed : Outcome::Ended;
+  // Made for a date format chosen since the last re-index.
+  database()->ensureShownDateIndexes();
 
   if (flagIs(setting::changelogon, '1')) logRunEvent(QStringLiteral("進入系統"));
   window_->setWindowTitle(mainCaption(QString::fromUtf8(kCaptionLead)));

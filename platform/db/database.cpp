@@ -910,6 +910,21 @@ bool Database::createShownDateIndexes(const TableDef& def) {
   return true;
 }
 
+bool Database::ensureShownDateIndexes() {
+  const ShownDates form = shownDates();
+  if (shownIndexed_ == static_cast<int>(form) || inTransaction_) return true;
+  bool ok = true;
+  for (const QString& database : localDatabases())
+    for (const TableDef* def : Registry::instance().tables(database))
+      if (!def->shownDateOrders.isEmpty() && tableExists(def->database, def->name) && !createShownDateIndexes(*def)) {
+        qWarning("%s: no index of the shown dates (%s)", qPrintable(def->name), qPrintable(lastError_));
+        ok = false;
+      }
+  // Tried once per form: a refusal (rights, a lock held long) is not met again at every window.
+  shownIndexed_ = static_cast<int>(form);
+  return ok;
+}
+
 void Database::createPieceIndex(const TableDef& def, const IndexDef& index) {
   if (def.database.compare(QLatin1String("TEMP"), Qt::CaseInsensitive) == 0) return;  // no search runs on a copy
   const QString field = quote(index.fields.value(0));

@@ -170,6 +170,11 @@ class Database {
   // The table's shown-date indexes (TableDef::addShownDateOrder) for the form in use
   // (shownDates()), where missing; made with the table's other indexes too.
   bool createShownDateIndexes(const TableDef& def);
+  // The same for every table of the connection's own databases, once per form in use: a store
+  // that changes its date format gets the new form's indexes on the next window it opens, not at
+  // its next re-index. Waits while a transaction is open. Those of other forms stay: another
+  // counter on the same data may show dates in them.
+  bool ensureShownDateIndexes();
 
  private:
   explicit Database(const ConnectionSettings& s);
@@ -190,6 +195,7 @@ class Database {
   qlonglong lastInsertRowid_ = 0;
   int lastRowsAffected_ = 0;
   bool inTransaction_ = false;
+  int shownIndexed_ = -1;  // the ShownDates whose indexes ensureShownDateIndexes() made
   LockWaitHandler lockHandler_;
   QList<TableDef> temps_;
   QStringList heldExclusive_;

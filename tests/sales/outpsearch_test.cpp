@@ -480,12 +480,21 @@ TEST_P(OutpSearchTest, BrowsePagesAreRangesOfAnIndex) {
     }
   }
   // Dates shown month or day first sort by their text: a range of the table's shown-date index
-  // for that form, which is made for the form in use only.
-  for (const auto& [mode, form, tag] : {std::tuple{frame::DateMode::Mdy, db::ShownDates::MonthFirst, "md"},
-                                        std::tuple{frame::DateMode::Dmy, db::ShownDates::DayFirst, "dm"}}) {
-    frame::globals().dateMode = mode;
-    db::setShownDates(form);
-    ASSERT_TRUE(db().createShownDateIndexes(*db().tableDef(QStringLiteral("outp")))) << db().lastError().toStdString();
+  // for that form, which is made for the form in use only, and made as soon as a window opens
+  // after the format changed (here with the data built under the calendar form).
+  for (const auto& [mode, tag] : {std::pair{'1', "md"}, std::pair{'3', "dm"}}) {
+    const QString index = QStringLiteral("outp__tradedate_%1_tradeno").arg(QLatin1String(tag));
+    auto made = [&] {
+      const QVariant v =
+          pg ? db().scalar(QStringLiteral("SELECT to_regclass(?)::text"), {db().qualified(QStringLiteral("ST"), index)})
+             : db().scalar(QStringLiteral("SELECT 1 FROM main.sqlite_master WHERE type = 'index' AND name = ?"),
+                           {index});
+      return v.isValid() && !v.isNull();
+    };
+    ASSERT_FALSE(made()) << index.toStdString();
+    frame::setting::put(frame::setting::datemode, mode);
+    ASSERT_EQ(frame::init(frame::LoadType::Workspace), frame::InitStatus::Ready);
+    ASSERT_TRUE(made()) << index.toStdString();
     auto dated = OutpSearch::browsePages(db());
     forms::PagedQuery& dq = dated->query;
     dq.keys = dated->orders[1].keys;
@@ -497,7 +506,6 @@ TEST_P(OutpSearchTest, BrowsePagesAreRangesOfAnIndex) {
     binds << b;
     statements << dq.pageBeforeQuery(&b);
     binds << b;
-    const QString index = QStringLiteral("outp__tradedate_%1_tradeno").arg(QLatin1String(tag));
     for (int k = 0; k < statements.size(); ++k) {
       const QString plan = test::queryPlan(db(), statements[k], binds[k]);
       const std::string what = QStringLiteral("%1 #%2\n%3").arg(index).arg(k).arg(plan).toStdString();
@@ -505,8 +513,9 @@ TEST_P(OutpSearchTest, BrowsePagesAreRangesOfAnIndex) {
       EXPECT_FALSE(plan.contains(pg ? "Sort" : "TEMP B-TREE")) << what;
     }
   }
-  db::setShownDates(db::ShownDates::Calendar);
-  frame::globals().dateMode = frame::DateMode::Roc;
+  frame::setting::put(frame::setting::datemode, '0');
+  frame::init(frame::LoadType::Workspace);
+  ASSERT_EQ(db::shownDates(), db::ShownDates::Calendar);
 
   // The name sort reads along the customers' (name, code) index, each customer's documents along
   // (ctmno, tradeno): the next customers joined to their documents, the rest of one customer's,
