@@ -8,6 +8,7 @@
 #include <sqlite3.h>
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <chrono>
@@ -44,22 +45,33 @@ QString lineGoods(int round, int line) {
 using Clock = std::chrono::steady_clock;
 double msSince(Clock::time_point t) { return std::chrono::duration<double, std::milli>(Clock::now() - t).count(); }
 
-struct Fixture {
+// The files both saves start from, made once: the goods in one statement with their indexes
+// made after them, as a re-index leaves them. Each save then works on its own copy, so the two
+// start from the very same pages.
+struct Template {
   QTemporaryDir dir;
-  std::unique_ptr<db::Database> db;
-  Fixture() {
+  Template() {
     db::ConnectionSettings s;
     s.dataDir = dir.path();
     s.databases = {QStringLiteral("ST"), QStringLiteral("TAX")};
     QString err;
-    db = db::Database::open(s, &err);
+    std::unique_ptr<db::Database> db = db::Database::open(s, &err);
     if (!db || !schema::_indextax(*db, {}, &err) || !schema::_indexst(*db, {}, &err))
       qFatal("cannot build: %s", qPrintable(err));
+    const db::TableDef* goods = db->tableDef(QStringLiteral("goods"));
+    QList<QVariantList> made;
+    db->select(QStringLiteral("SELECT type, name FROM main.sqlite_master WHERE tbl_name = 'goods' AND sql IS NOT "
+                              "NULL AND type IN ('index', 'trigger')"),
+               {}, &made);
     db->begin();
-    for (int i = 0, n = goodsRows(); i < n; ++i)
-      db->exec(QStringLiteral("INSERT INTO %1 (\"goodno\", \"goodname\", \"quantity\") VALUES (?, ?, 0)")
-                   .arg(db->qualified("ST", "goods")),
-               {goodsCode(i), QStringLiteral("貨品%1").arg(i)});
+    for (const QVariantList& m : made)
+      db->exec(QStringLiteral("DROP %1 main.%2")
+                   .arg(m.value(0).toString().toUpper(), db::Database::quote(m.value(1).toString())));
+    db->exec(QStringLiteral("INSERT INTO %1 (\"goodno\", \"goodname\", \"quantity\") WITH RECURSIVE n(i) AS "
+                            "(SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i + 1 < ?) "
+                            "SELECT 'G' || substr('000000' || i, -6), '貨品' || i, 0 FROM n")
+                 .arg(db->qualified("ST", "goods")),
+             {goodsRows()});
     db->exec(QStringLiteral("INSERT INTO %1 (\"ctmno\") VALUES ('C1')").arg(db->qualified("ST", "ctm")));
     db->exec(QStringLiteral("INSERT INTO %1 (\"outseqno\", \"ocashseqno\") VALUES ('A00000', 'R00000')")
                  .arg(db->qualified("ST", "seqno")));
@@ -69,7 +81,24 @@ struct Fixture {
             "\"brecpmoth\", \"erecpmoth\", \"rfixmark\", \"clsmark\") VALUES ('0001', 'KM', '00000001', '99999999', "
             "'AB', '00000001', '99999999', '11305', '11306', 1, 0)")
             .arg(db->qualified("TAX", "recpseq")));
-    db->commit();
+    if (!db->commit() || !db->rebuildIndexes(*goods) ||
+        db->scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(db->qualified("ST", "goods"))).toInt() != goodsRows())
+      qFatal("cannot fill: %s", qPrintable(db->lastError()));
+  }
+};
+
+struct Fixture {
+  QTemporaryDir dir;
+  std::unique_ptr<db::Database> db;
+  explicit Fixture(const Template& from) {
+    for (const QString& f : {QStringLiteral("ST"), QStringLiteral("TAX")})
+      if (!QFile::copy(from.dir.filePath(f), dir.filePath(f))) qFatal("cannot copy %s", qPrintable(f));
+    db::ConnectionSettings s;
+    s.dataDir = dir.path();
+    s.databases = {QStringLiteral("ST"), QStringLiteral("TAX")};
+    QString err;
+    db = db::Database::open(s, &err);
+    if (!db) qFatal("cannot open: %s", qPrintable(err));
   }
 };
 
@@ -91,17 +120,17 @@ double g_pos = 0, g_raw = 0;  // median milliseconds a save
 
 // Our save: the bill is made untimed, the save alone is timed.
 struct Ours {
-  Fixture f;
-  pos::CheckoutSave save{*f.db};
-  pos::SavePlan plan;
-  QString error;
-  Ours() {
+  explicit Ours(const Template& t) : f(t) {
     plan.invoicePages = 1;
     plan.points = [](const pos::OrderBill& b) {
       return std::pair<db::Decimal, db::Decimal>{b.num(QStringLiteral("amount")).divided(db::Decimal(100), 0),
                                                  db::Decimal(0)};
     };
   }
+  Fixture f;
+  pos::CheckoutSave save{*f.db};
+  pos::SavePlan plan;
+  QString error;
   double once(int round) {
     frame::Workspace ws(*f.db);
     db::Cursor* head = ws.openEmpty(QStringLiteral("outp_v"), db::Buffering::Row);
@@ -195,7 +224,7 @@ struct RawSave {
   int serial = 0, cashSerial = 0, invoice = 0;
   QString error;
 
-  RawSave() {
+  explicit RawSave(const Template& t) : f(t) {
     const QString dir = f.dir.path();
     f.db.reset();
     sqlite3_open((dir + QStringLiteral("/ST")).toUtf8().constData(), &r.h);
@@ -364,8 +393,10 @@ double median(std::vector<double> v) {
 // One round: one save of each, in turns first, each on its own files. The benchmark's time is ours.
 void CheckoutSaveAgainstRaw(benchmark::State& state) {
   settings();
-  Ours ours;
-  RawSave raw;
+  auto files = std::make_unique<Template>();
+  Ours ours(*files);
+  RawSave raw(*files);
+  files.reset();  // the copies are all the run needs
   std::vector<double> a, b;
   int round = 0;
   for (auto _ : state) {
