@@ -1,9 +1,9 @@
 // The whole checkout save of the ordering screen (bill and its number, eight lines, stock, cash
 // receipt, invoice number, points) through pos::CheckoutSave, against the same statements on the
-// raw SQLite C API with ST and TAX attached, the same journal and sync. The disk's sync time
-// wanders on a shared machine, so single saves alternate (ours, raw, raw, ours, ...) over many
-// rounds and the medians are compared; prints both and the share ours keeps of the raw rate
-// (bound 95%). Goods on file: --rows=N or STOREPOS_BENCH_ROWS (100).
+// raw SQLite C API with ST and TAX attached, the same journal and sync, each on its own copy of
+// the same files. The disk's sync time wanders on a shared machine, so single saves alternate
+// (ours, raw, raw, ours, ...) over many rounds and the medians are compared; prints both and the
+// share ours keeps of the raw rate (bound 95%). Goods on file: --rows=N or STOREPOS_BENCH_ROWS (100).
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
