@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "bench/benchsize.h"
+#include "bench/bulkload.h"
 #include "frame/globals.h"
 #include "frame/settings.h"
 #include "frame/settingscatalog.h"
@@ -58,20 +59,14 @@ struct Template {
     std::unique_ptr<db::Database> db = db::Database::open(s, &err);
     if (!db || !schema::_indextax(*db, {}, &err) || !schema::_indexst(*db, {}, &err))
       qFatal("cannot build: %s", qPrintable(err));
-    const db::TableDef* goods = db->tableDef(QStringLiteral("goods"));
-    QList<QVariantList> made;
-    db->select(QStringLiteral("SELECT type, name FROM main.sqlite_master WHERE tbl_name = 'goods' AND sql IS NOT "
-                              "NULL AND type IN ('index', 'trigger')"),
-               {}, &made);
+    const bool loaded = bench::bulkLoad(*db, QStringLiteral("goods"), [&] {
+      return db->exec(QStringLiteral("INSERT INTO %1 (\"goodno\", \"goodname\", \"quantity\") WITH RECURSIVE n(i) AS "
+                                     "(SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i + 1 < ?) "
+                                     "SELECT 'G' || substr('000000' || i, -6), '貨品' || i, 0 FROM n")
+                          .arg(db->qualified("ST", "goods")),
+                      {goodsRows()});
+    });
     db->begin();
-    for (const QVariantList& m : made)
-      db->exec(QStringLiteral("DROP %1 main.%2")
-                   .arg(m.value(0).toString().toUpper(), db::Database::quote(m.value(1).toString())));
-    db->exec(QStringLiteral("INSERT INTO %1 (\"goodno\", \"goodname\", \"quantity\") WITH RECURSIVE n(i) AS "
-                            "(SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i + 1 < ?) "
-                            "SELECT 'G' || substr('000000' || i, -6), '貨品' || i, 0 FROM n")
-                 .arg(db->qualified("ST", "goods")),
-             {goodsRows()});
     db->exec(QStringLiteral("INSERT INTO %1 (\"ctmno\") VALUES ('C1')").arg(db->qualified("ST", "ctm")));
     db->exec(QStringLiteral("INSERT INTO %1 (\"outseqno\", \"ocashseqno\") VALUES ('A00000', 'R00000')")
                  .arg(db->qualified("ST", "seqno")));
@@ -81,7 +76,7 @@ struct Template {
             "\"brecpmoth\", \"erecpmoth\", \"rfixmark\", \"clsmark\") VALUES ('0001', 'KM', '00000001', '99999999', "
             "'AB', '00000001', '99999999', '11305', '11306', 1, 0)")
             .arg(db->qualified("TAX", "recpseq")));
-    if (!db->commit() || !db->rebuildIndexes(*goods) ||
+    if (!loaded || !db->commit() ||
         db->scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(db->qualified("ST", "goods"))).toInt() != goodsRows())
       qFatal("cannot fill: %s", qPrintable(db->lastError()));
   }

@@ -1,7 +1,8 @@
 #pragma once
 // The goods of the goods benches: n goods with Chinese names as a tea shop keeps them, written a
-// hundred rows a statement so that a million are in place in reasonable time on either backend,
-// and the server's tables left as its autovacuum keeps them (statistics, visibility map).
+// hundred rows a statement with the indexes made after them (bulkLoad), so that a million are in
+// place in reasonable time on either backend, and the server's tables left as its autovacuum keeps
+// them (statistics, visibility map).
 #include <QRandomGenerator>
 #include <QString>
 #include <QStringList>
@@ -10,6 +11,7 @@
 #include <functional>
 
 #include "bench/benchprogram.h"
+#include "bench/bulkload.h"
 #include "platform/db/database.h"
 
 namespace sp::bench {
@@ -45,15 +47,17 @@ inline bool fillRows(db::Database& db, const QString& table, const QStringList& 
 // n goods: code, name, spec, unit, main supplier (300 of them) and every twentieth stopped.
 inline bool fillGoods(db::Database& db, int n) {
   QRandomGenerator rng(7);
-  const bool ok =
-      fillRows(db, QStringLiteral("goods"), {"goodno", "goodname", "spec", "unit", "supno", "stopmark"}, n, [&](int i) {
-        return QVariantList{goodsCode(i),
-                            benchGoodsName(rng, i),
-                            QStringLiteral("規格%1").arg(i % 50),
-                            QStringLiteral("個"),
-                            QStringLiteral("S%1").arg(i % 300, 3, 10, QLatin1Char('0')),
-                            i % 20 == 0 ? 1 : 0};
-      });
+  const bool ok = bulkLoad(db, QStringLiteral("goods"), [&] {
+    return fillRows(db, QStringLiteral("goods"), {"goodno", "goodname", "spec", "unit", "supno", "stopmark"}, n,
+                    [&](int i) {
+                      return QVariantList{goodsCode(i),
+                                          benchGoodsName(rng, i),
+                                          QStringLiteral("規格%1").arg(i % 50),
+                                          QStringLiteral("個"),
+                                          QStringLiteral("S%1").arg(i % 300, 3, 10, QLatin1Char('0')),
+                                          i % 20 == 0 ? 1 : 0};
+                    });
+  });
   if (ok && !db.isSqlite())
     db.exec(QStringLiteral("VACUUM ANALYZE %1").arg(db.qualified(QStringLiteral("ST"), QStringLiteral("goods"))));
   return ok;

@@ -13,6 +13,7 @@
 
 #include "bench/benchprogram.h"
 #include "bench/benchsize.h"
+#include "bench/bulkload.h"
 #include "forms/framework/goodstile.h"
 #include "frame/globals.h"
 #include "frame/msgbox.h"
@@ -48,7 +49,6 @@ struct Fixture : bench::BenchProgram {
     frame::globals().xtoday = QDate(2024, 5, 20);
     const QString pool = QStringLiteral("紅綠奶茶咖啡檸檬蜂蜜珍珠冰熱大中小杯鮮果汁烏龍抹香草莓芒椰子巧克力焦糖");
     auto table = [&](const char* t) { return db->qualified(QStringLiteral("ST"), QLatin1String(t)); };
-    db->begin();
     const QString goods =
         QStringLiteral(
             "INSERT INTO %1 (\"goodno\", \"goodname\", \"listprice\", \"listprice1\", \"cost\", \"scost\", "
@@ -62,21 +62,25 @@ struct Fixture : bench::BenchProgram {
         QStringLiteral("INSERT INTO %1 (\"prodno\", \"goodno\", \"bomqty\", \"line_no\") VALUES (?, ?, ?, ?)")
             .arg(table("bitem"));
     const int rows = goodsRows();
-    for (int i = 0; i < rows; ++i) {
-      QString name;
-      for (int k = 0; k < 2 + i % 4; ++k) name += pool.at((i * 7 + k * 13) % pool.size());
-      db->exec(goods, {code(i), name, 50 + i % 200, 45 + i % 200, 20, 18, barcode(i), QStringLiteral("飲料"),
-                       isCombo(i) ? 1 : 0, 0});
-      // Every tenth item has a stop-sale row; one in three of them stopped today.
-      if (i % 10 == 3)
-        db->exec(stop, {code(i), i % 30 == 3 ? 0 : 1, QDate(2024, 5, 1),
-                        i % 30 == 3 ? QDate(2024, 5, 31) : QDate(2024, 5, 10)});
-      if (isCombo(i)) {
-        db->exec(bom, {code(i)});
-        for (int k = 1; k <= 3; ++k) db->exec(bitem, {code(i), code(i + k * 11), 1, k});
+    const bool loaded = bench::bulkLoad(*db, QStringLiteral("goods"), [&] {
+      db->begin();
+      for (int i = 0; i < rows; ++i) {
+        QString name;
+        for (int k = 0; k < 2 + i % 4; ++k) name += pool.at((i * 7 + k * 13) % pool.size());
+        db->exec(goods, {code(i), name, 50 + i % 200, 45 + i % 200, 20, 18, barcode(i), QStringLiteral("飲料"),
+                         isCombo(i) ? 1 : 0, 0});
+        // Every tenth item has a stop-sale row; one in three of them stopped today.
+        if (i % 10 == 3)
+          db->exec(stop, {code(i), i % 30 == 3 ? 0 : 1, QDate(2024, 5, 1),
+                          i % 30 == 3 ? QDate(2024, 5, 31) : QDate(2024, 5, 10)});
+        if (isCombo(i)) {
+          db->exec(bom, {code(i)});
+          for (int k = 1; k <= 3; ++k) db->exec(bitem, {code(i), code(i + k * 11), 1, k});
+        }
       }
-    }
-    db->commit();
+      return db->commit();
+    });
+    if (!loaded) qFatal("cannot fill the goods");
     if (!db->isSqlite())
       for (const char* t : {"goods", "endsales", "bom", "bitem"}) db->exec(QStringLiteral("ANALYZE %1").arg(table(t)));
 
