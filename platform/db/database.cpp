@@ -1028,9 +1028,9 @@ void Database::dropStrayCodes(const TableDef& rows, const StrayCodes& s) {
 
 bool Database::makeStrayCodes(const TableDef& rows, const StrayCodes& s) {
   dropStrayCodes(rows, s);
-  // Triggers of an SQLite file name tables of that file only.
+  // Triggers of an SQLite file name tables of that file only: the master is of the rows' database.
   const TableDef* master = Registry::instance().table(s.master, rows.database);
-  Q_ASSERT_X(master && master->database == rows.database, "Database::createStrayCodes", qPrintable(s.table));
+  Q_ASSERT_X(master || !Registry::instance().table(s.master), "Database::createStrayCodes", qPrintable(s.table));
   if (!master || !tableExists(rows.database, rows.name) || !tableExists(master->database, master->name)) return true;
   const QString schema = quote(schemaOf(rows.database)), side = quote(s.table);
   const QString rt = quote(rows.name.toLower()), mt = quote(master->name.toLower());
@@ -1090,7 +1090,9 @@ bool Database::makeStrayCodes(const TableDef& rows, const StrayCodes& s) {
                  .arg(sideTable)
           << QStringLiteral("CREATE INDEX %1 ON %2 (%3)")
                  .arg(quote(s.table + QStringLiteral("_big5")), sideTable, big5Order(QStringLiteral("c")));
-    // Which code comes and which goes, by the kind of change.
+    // Which code comes and which goes, by the kind of change. The master row a new code is found
+    // in is held (FOR KEY SHARE) until the row's transaction ends: another workstation removing
+    // it meanwhile waits, and then counts this row in.
     const QString which = QStringLiteral(
         "IF TG_OP = 'INSERT' THEN fresh := NEW.%1; "
         "ELSIF TG_OP = 'DELETE' THEN gone := OLD.%1; "
@@ -1105,8 +1107,11 @@ bool Database::makeStrayCodes(const TableDef& rows, const StrayCodes& s) {
                  "    UPDATE %3 SET n = n - 1 WHERE c = gone; "
                  "    IF FOUND THEN DELETE FROM %3 WHERE c = gone AND n <= 0; END IF; "
                  "  END IF; "
-                 "  IF fresh IS NOT NULL AND NOT EXISTS (SELECT 1 FROM %4 x WHERE x.%5 = fresh) THEN "
-                 "    INSERT INTO %3 AS s (c, n) VALUES (fresh, 1) ON CONFLICT (c) DO UPDATE SET n = s.n + 1; "
+                 "  IF fresh IS NOT NULL THEN "
+                 "    PERFORM 1 FROM %4 x WHERE x.%5 = fresh LIMIT 1 FOR KEY SHARE; "
+                 "    IF NOT FOUND THEN "
+                 "      INSERT INTO %3 AS s (c, n) VALUES (fresh, 1) ON CONFLICT (c) DO UPDATE SET n = s.n + 1; "
+                 "    END IF; "
                  "  END IF; "
                  "  RETURN NULL; "
                  "END $f$")
@@ -1126,6 +1131,10 @@ bool Database::makeStrayCodes(const TableDef& rows, const StrayCodes& s) {
                  "END $f$")
                  .arg(masterFn, which.arg(mf), sideTable, masterTable, mf, rowsTable,
                       big5Order(QStringLiteral("o.") + f), big5Order(QStringLiteral("gone")), f)
+          // A table moved in from another schema brings its triggers along (a structure update).
+          << QStringLiteral("DROP TRIGGER IF EXISTS %1 ON %2").arg(quote(s.table + QStringLiteral("_rows")), rowsTable)
+          << QStringLiteral("DROP TRIGGER IF EXISTS %1 ON %2")
+                 .arg(quote(s.table + QStringLiteral("_master")), masterTable)
           << QStringLiteral(
                  "CREATE TRIGGER %1 AFTER INSERT OR DELETE OR UPDATE OF %2 ON %3 FOR EACH ROW "
                  "EXECUTE PROCEDURE %4()")

@@ -541,6 +541,42 @@ TEST_P(OutpSearchTest, BrowseReadsAPageAtATimeInEverySort) {
   EXPECT_EQ(everyRow(), expected(3));
 }
 
+// The codes of no customer follow either table made again or dropped: a table made anew counts
+// them from the other, and a table dropped takes the side table and the other's triggers along,
+// so that neither table's writes fail on it.
+TEST_P(OutpSearchTest, CodesOfNoCustomerFollowEitherTableMadeAgainOrDropped) {
+  const QString side = db().qualified(QStringLiteral("ST"), QStringLiteral("outp__strays_ctmno"));
+  auto strays = [&] {
+    QList<QVariantList> rows;
+    EXPECT_TRUE(db().select(QStringLiteral("SELECT c, n FROM %1 ORDER BY c").arg(side), {}, &rows))
+        << db().lastError().toStdString();
+    QStringList out;
+    for (const QVariantList& r : rows)
+      out << QStringLiteral("%1:%2").arg(r.value(0).toString()).arg(r.value(1).toInt());
+    return out;
+  };
+  auto sideThere = [&] { return db().tableExists(QStringLiteral("ST"), QStringLiteral("outp__strays_ctmno")); };
+  const db::TableDef& ctm = *db().tableDef(QStringLiteral("ctm"));
+  const db::TableDef& outp = *db().tableDef(QStringLiteral("outp"));
+  EXPECT_EQ(strays(), QStringList{"C9:1"});
+  ASSERT_TRUE(db().createTable(ctm));
+  EXPECT_EQ(strays(), (QStringList{"C1:3", "C2:1", "C9:1"})) << "no customer left";
+  add("ctm", {{"ctmno", "C1"}, {"ctmname", "王大明"}});
+  EXPECT_EQ(strays(), (QStringList{"C2:1", "C9:1"}));
+  ASSERT_TRUE(db().dropTable(QStringLiteral("ST"), QStringLiteral("ctm")));
+  EXPECT_FALSE(sideThere());
+  doc("S0006", QDate(2024, 5, 21), "C8", "", "");
+  ASSERT_TRUE(db().createTable(ctm));
+  EXPECT_EQ(strays(), (QStringList{"C1:3", "C2:1", "C8:1", "C9:1"}));
+  ASSERT_TRUE(db().dropTable(QStringLiteral("ST"), QStringLiteral("outp")));
+  EXPECT_FALSE(sideThere());
+  add("ctm", {{"ctmno", "C2"}, {"ctmname", "李小華"}});
+  ASSERT_TRUE(db().exec(QStringLiteral("DELETE FROM %1").arg(db().qualified(ctm)))) << db().lastError().toStdString();
+  ASSERT_TRUE(db().createTable(outp));
+  doc("S0007", QDate(2024, 5, 21), "C2", "", "");
+  EXPECT_EQ(strays(), QStringList{"C2:1"});
+}
+
 // Every page of the browse's sorts by the document's own fields is a range of an index in its
 // order, never a sort of the documents: with sorting and whole-table scans made dear, the plan
 // shows an index and no sort.
