@@ -411,6 +411,9 @@ bool StructureUpdate::update(Road road, const QString& commandText, QString* err
         break;
       }
     }
+    // A table moved in keeps the staging's triggers: its stray codes are made again in place.
+    if (ok && !sqlite)
+      for (const db::TableDef& t : defs) db_.createStrayCodes(t);
   }
   if (ok && !db_.commit()) {
     err = db_.lastError();

@@ -155,7 +155,7 @@ std::unique_ptr<forms::SortedPages> receiptBrowsePages(db::Database& db, QString
   const forms::SortedPages::Order byName =
       customer == QLatin1String("NULL") ? by(QStringLiteral("''"))
                                         : forms::nameOrder(db, *ctm, QStringLiteral("ctmno"), QStringLiteral("ctmname"),
-                                                           col(QStringLiteral("c"), "ctmno"), {number, rowid});
+                                                           col(QStringLiteral("c"), "ctmno"), {number, rowid}, cashin);
   // The sorts' orders: each but the customer's name a range of a page order of cashin.
   p->orders = {{{number, rowid}, {}, {}, {}},
                forms::shownDateOrder(col(QStringLiteral("c"), "datadate"), {number, rowid}),

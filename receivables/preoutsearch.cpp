@@ -410,7 +410,8 @@ std::unique_ptr<SortedPages> receiptBrowsePages(db::Database& db, const QStringL
     else if (f && f->type == db::FieldType::Date && shownDates)
       p->orders.append(shownDateOrder(col(s), {number, rowid}));
     else if (names.contains(s))  // equal names by code, then number
-      p->orders.append(nameOrder(db, *ctm, QStringLiteral("ctmno"), s, col(QStringLiteral("ctmno")), {number, rowid}));
+      p->orders.append(
+          nameOrder(db, *ctm, QStringLiteral("ctmno"), s, col(QStringLiteral("ctmno")), {number, rowid}, t));
     else p->orders.append({{{col(s), f && f->type == db::FieldType::Char}, number, rowid}, {}, {}, {}});
   }
   return p;

@@ -221,7 +221,7 @@ std::unique_ptr<forms::SortedPages> OutpSearch::browsePages(db::Database& db, QS
       names.value(QStringLiteral("ctmname")) == QLatin1String("NULL")
           ? by(QStringLiteral("''"))
           : forms::nameOrder(db, *ctm, QStringLiteral("ctmno"), QStringLiteral("ctmname"), o(QStringLiteral("ctmno")),
-                             {number, rowid});
+                             {number, rowid}, outp);
   // The sorts' orders: each but the customer's name a range of a page order of outp.
   p->orders = {
       {{number, rowid}, {}, {}, {}},     forms::shownDateOrder(o(QStringLiteral("tradedate")), {number, rowid}),

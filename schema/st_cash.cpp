@@ -40,6 +40,8 @@ void MakeTable_CASHIN(Builder& b) {
   t.addPageOrder({QStringLiteral("cashino")});
   for (const char* f : {"ctmno", "monthsec"}) t.addPageOrder({QLatin1String(f), QStringLiteral("cashino")});
   t.addShownDateOrder(QStringLiteral("datadate"), QStringLiteral("cashino"));
+  // The name sort's receipts of no customer on file.
+  t.addStrayCodes(QStringLiteral("ctmno"), QStringLiteral("ctm"), QStringLiteral("ctmno"));
   b.table(t);
 }
 
@@ -72,6 +74,8 @@ void MakeTable_PREOUT(Builder& b) {
   for (const char* f : {"datadate", "ctmno", "salcno", "checkno", "cashdate"})
     t.addPageOrder({QLatin1String(f), QStringLiteral("cashino")});
   for (const char* f : {"datadate", "cashdate"}) t.addShownDateOrder(QLatin1String(f), QStringLiteral("cashino"));
+  // The name and contact sorts' receipts of no customer on file.
+  t.addStrayCodes(QStringLiteral("ctmno"), QStringLiteral("ctm"), QStringLiteral("ctmno"));
   b.table(t);
 }
 

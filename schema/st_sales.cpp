@@ -75,6 +75,8 @@ void MakeTable_OUTP(Builder& b) {
   t.addPageOrder({QStringLiteral("tradeno")});
   for (const char* f : {"ctmno", "monthsec", "recpno"}) t.addPageOrder({QLatin1String(f), QStringLiteral("tradeno")});
   t.addShownDateOrder(QStringLiteral("tradedate"), QStringLiteral("tradeno"));
+  // The name sort's bills of no customer on file.
+  t.addStrayCodes(QStringLiteral("ctmno"), QStringLiteral("ctm"), QStringLiteral("ctmno"));
   b.table(t);
 }
 

@@ -381,14 +381,15 @@ SortedPages::Order shownDateOrder(const QString& stored, const QList<PagedQuery:
 }
 
 SortedPages::Order nameOrder(db::Database& db, const db::TableDef& master, const QString& codeField,
-                             const QString& nameField, const QString& codeExpr, const QList<PagedQuery::Key>& rest) {
+                             const QString& nameField, const QString& codeExpr, const QList<PagedQuery::Key>& rest,
+                             const db::TableDef* rows) {
   SortedPages::Order o;
   // The walk reads the rows itself: the key expressions only name what each key holds.
   o.keys = QList<PagedQuery::Key>{{QStringLiteral("1"), false},
                                   {QStringLiteral("x.") + db::Database::quote(nameField), true},
                                   {codeExpr, true}} +
            rest;
-  o.walk = std::make_shared<NameWalk>(db, master, codeField, nameField, codeExpr);
+  o.walk = std::make_shared<NameWalk>(db, master, codeField, nameField, codeExpr, rows);
   o.bound = [](const QString& text) -> QVariant { return QVariantList{1, text}; };
   return o;
 }
@@ -401,12 +402,21 @@ constexpr int kMasterBatch = 50;
 }  // namespace
 
 NameWalk::NameWalk(const db::Database& db, const db::TableDef& master, const QString& codeField,
-                   const QString& nameField, const QString& codeExpr)
+                   const QString& nameField, const QString& codeExpr, const db::TableDef* rows)
     : master_(db.qualified(master)),
       code_(QStringLiteral("x.") + db::Database::quote(codeField)),
       name_(QStringLiteral("x.") + db::Database::quote(nameField)),
       codeExpr_(codeExpr),
-      sqlite_(db.isSqlite()) {}
+      sqlite_(db.isSqlite()) {
+  if (rows)
+    for (const db::StrayCodes& s : rows->strayCodes)
+      if (s.master == master.name && s.masterField.compare(codeField, Qt::CaseInsensitive) == 0 && side_.isEmpty()) {
+        sideDatabase_ = rows->database;
+        sideName_ = s.table;
+        side_ = db.qualified(rows->database, s.table);
+        sideOrder_ = db.big5Order(QStringLiteral("s.c"));
+      }
+}
 
 void NameWalk::forget() const { strays_.reset(); }
 
@@ -503,10 +513,24 @@ QString NameWalk::strayCodes(const PagedQuery& q) const {
       .arg(first, after, master_, code_);
 }
 
+// The side table's codes, each checked against the master once more (two workstations adding a
+// row and its master at once may leave a code there that a master row holds).
+QString NameWalk::sideCodes() const {
+  return QStringLiteral(
+             "SELECT s.c FROM %1 s WHERE s.n > 0 AND NOT EXISTS (SELECT 1 FROM %2 x WHERE %3 = s.c) "
+             "ORDER BY %4")
+      .arg(side_, master_, code_, sideOrder_);
+}
+
+bool NameWalk::hasSide(db::Database& db) const {
+  if (!hasSide_) hasSide_ = !side_.isEmpty() && db.tableExists(sideDatabase_, sideName_);
+  return *hasSide_;
+}
+
 bool NameWalk::strays(const PagedQuery& q, QStringList* codes, QString* error) const {
   if (!strays_) {
     QList<QVariantList> rows;
-    if (!q.db->select(strayCodes(q), {}, &rows)) {
+    if (!q.db->select(hasSide(*q.db) ? sideCodes() : strayCodes(q), {}, &rows)) {
       if (error) *error = q.db->lastError();
       return false;
     }
@@ -655,7 +679,7 @@ QList<std::pair<QString, QVariantList>> NameWalk::statements(const PagedQuery& q
     s = oneCode(q, sample.mid(3), op, backwards, q.pageSize, &b);
     out.append({s, b});
   }
-  out.append({strayCodes(q), {}});
+  out.append({hasSide(*q.db) ? sideCodes() : strayCodes(q), {}});
   return out;
 }
 

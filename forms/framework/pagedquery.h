@@ -145,17 +145,20 @@ SortedPages::Order shownDateOrder(const QString& stored, const QList<PagedQuery:
 // segment (0, 1), the name ('' in segment 0), the code, then `rest`: every page is read along the
 // master's (name, code) index and the rows' (code, rest) index (the page orders `codeField` +
 // the rest on the rows' table and `nameField` + `codeField` on the master), never by ranking
-// every row. A quick find starts at the first name that is the text or sorts after it.
+// every row. A quick find starts at the first name that is the text or sorts after it. `rows`:
+// the rows' table, whose stray codes of the master (TableDef::addStrayCodes) give the first segment.
 SortedPages::Order nameOrder(db::Database& db, const db::TableDef& master, const QString& codeField,
-                             const QString& nameField, const QString& codeExpr, const QList<PagedQuery::Key>& rest);
+                             const QString& nameField, const QString& codeExpr, const QList<PagedQuery::Key>& rest,
+                             const db::TableDef* rows);
 
-// Reads the pages of a nameOrder. The codes no master row holds are found by stepping through the
-// rows' distinct codes (one statement); they are kept for the walk's life (a new walk each sort,
-// quick find or locate), so only the first read of that segment steps through every code.
+// Reads the pages of a nameOrder. The codes no master row holds are read from the rows' side table
+// of them where the data have it (made with the table's indexes); else found by stepping through
+// the rows' distinct codes (one statement). They are kept for the walk's life (a new walk each
+// sort, quick find or locate), and whether the side table is there is asked once a walk.
 class NameWalk {
  public:
   NameWalk(const db::Database& db, const db::TableDef& master, const QString& codeField, const QString& nameField,
-           const QString& codeExpr);
+           const QString& codeExpr, const db::TableDef* rows = nullptr);
   // Up to `limit` raw rows after (or before) `bound`, as PagedQuery reads them.
   bool rows(const PagedQuery& q, const QVariantList& bound, bool inclusive, bool backwards, int limit,
             QList<QVariantList>* out, QString* error) const;
@@ -173,10 +176,15 @@ class NameWalk {
   QString oneCode(const PagedQuery& q, const QVariantList& restBound, const QString& op, bool backwards, int limit,
                   QVariantList* binds) const;
   QString strayCodes(const PagedQuery& q) const;
+  QString sideCodes() const;             // the same from the side table
+  bool hasSide(db::Database& db) const;  // whether the data hold the side table
   bool strays(const PagedQuery& q, QStringList* codes, QString* error) const;
   bool segment(const PagedQuery& q, int seg, const QVariantList& r, bool inclusive, bool backwards, int limit,
                QList<QVariantList>* out, QString* error) const;
   QString master_, code_, name_, codeExpr_;
+  // The side table of the stray codes (empty: none declared), bare and qualified; its order.
+  QString sideDatabase_, sideName_, side_, sideOrder_;
+  mutable std::optional<bool> hasSide_;
   bool sqlite_;
   mutable std::optional<QStringList> strays_;  // the codes without a master row, in Big5 order
 };

@@ -887,6 +887,7 @@ bool Database::createIndexes(const TableDef& def) {
                                           : QStringLiteral(" INCLUDE (%1)").arg(included.join(QStringLiteral(", "))));
     if (!exec(sql)) return false;
   }
+  createStrayCodes(def);
   return true;
 }
 
@@ -999,6 +1000,177 @@ void Database::createPieceIndex(const TableDef& def, const IndexDef& index) {
   lastError_.clear();
 }
 
+QList<std::pair<const TableDef*, const StrayCodes*>> Database::strayPairs(const TableDef& def) const {
+  QList<std::pair<const TableDef*, const StrayCodes*>> out;
+  if (def.database.compare(QLatin1String("TEMP"), Qt::CaseInsensitive) == 0 || isLinked(def.database)) return out;
+  for (const StrayCodes& s : def.strayCodes) out.append({&def, &s});
+  for (const TableDef* t : Registry::instance().tables(def.database))
+    if (t->name != def.name)
+      for (const StrayCodes& s : t->strayCodes)
+        if (s.master == def.name) out.append({t, &s});
+  return out;
+}
+
+void Database::createStrayCodes(const TableDef& def) {
+  for (const auto& [rows, s] : strayPairs(def)) {
+    // Made apart from the table's own indexes: a failure is no failure of the build.
+    const bool nested = inTransaction_;
+    if (nested && !savepoint(QStringLiteral("strays"))) continue;
+    const bool ok = makeStrayCodes(*rows, *s);
+    if (!ok) qInfo("%s: stray codes found without a side table (%s)", qPrintable(s->table), qPrintable(lastError_));
+    if (nested) {
+      if (ok) releaseSavepoint(QStringLiteral("strays"));
+      else rollbackToSavepoint(QStringLiteral("strays"));
+    }
+    if (!ok) dropStrayCodes(*rows, *s);
+  }
+  lastError_.clear();
+}
+
+void Database::dropStrayCodes(const TableDef& rows, const StrayCodes& s) {
+  const QString schema = quote(schemaOf(rows.database));
+  if (isSqlite()) {
+    // The triggers on the other table name the side table: they go too.
+    for (const char* t : {"_ins", "_del", "_upd", "_mins", "_mdel", "_mupd", "_mold"})
+      exec(QStringLiteral("DROP TRIGGER IF EXISTS %1.%2").arg(schema, quote(s.table + QLatin1String(t))));
+  } else {
+    // The functions' triggers go with them.
+    for (const char* fn : {"_rows", "_master"})
+      exec(QStringLiteral("DROP FUNCTION IF EXISTS %1.%2() CASCADE").arg(schema, quote(s.table + QLatin1String(fn))));
+  }
+  exec(QStringLiteral("DROP TABLE IF EXISTS %1.%2").arg(schema, quote(s.table)));
+}
+
+bool Database::makeStrayCodes(const TableDef& rows, const StrayCodes& s) {
+  dropStrayCodes(rows, s);
+  // Triggers of an SQLite file name tables of that file only: the master is of the rows' database.
+  const TableDef* master = Registry::instance().table(s.master, rows.database);
+  Q_ASSERT_X(master || !Registry::instance().table(s.master), "Database::createStrayCodes", qPrintable(s.table));
+  if (!master || !tableExists(rows.database, rows.name) || !tableExists(master->database, master->name)) return true;
+  const QString schema = quote(schemaOf(rows.database)), side = quote(s.table);
+  const QString rt = quote(rows.name.toLower()), mt = quote(master->name.toLower());
+  const QString f = quote(s.field), mf = quote(s.masterField);
+  QStringList steps;
+  if (isSqlite()) {
+    // The text columns' own collation (Big5, trailing blanks ignored) makes a code one row however
+    // its rows spell it, as the master's lookup and the rows' index compare it. A trigger's
+    // statements name their tables bare: those of its own file.
+    steps << QStringLiteral(
+                 "CREATE TABLE %1.%2 (c TEXT COLLATE BIG5 NOT NULL PRIMARY KEY, n INTEGER NOT NULL) "
+                 "WITHOUT ROWID")
+                 .arg(schema, side);
+    const QString held = QStringLiteral("EXISTS (SELECT 1 FROM %1 x WHERE x.%2 = %3)");
+    const QString newHeld = held.arg(mt, mf, QStringLiteral("new.") + f);
+    const QString add = QStringLiteral(
+                            "INSERT INTO %1 (c, n) SELECT new.%2, 1 WHERE new.%2 IS NOT NULL AND NOT %3 "
+                            "ON CONFLICT (c) DO UPDATE SET n = n + 1;")
+                            .arg(side, f, newHeld);
+    const QString take =
+        QStringLiteral("UPDATE %1 SET n = n - 1 WHERE c = old.%2; DELETE FROM %1 WHERE c = old.%2 AND n <= 0;")
+            .arg(side, f);
+    // A master row gone whose code no other row holds: its code, with its rows' count.
+    const QString oldGone =
+        QStringLiteral("old.%1 IS NOT NULL AND NOT %2").arg(mf, held.arg(mt, mf, QStringLiteral("old.") + mf));
+    const QString putBack =
+        QStringLiteral(
+            "INSERT OR REPLACE INTO %1 (c, n) SELECT old.%2, k FROM (SELECT COUNT(*) AS k FROM %3 o "
+            "WHERE o.%4 = old.%2) WHERE k > 0;")
+            .arg(side, mf, rt, f);
+    auto trigger = [&](const char* suffix, const QString& event, const QString& table, const QString& when,
+                       const QString& body) {
+      return QStringLiteral("CREATE TRIGGER %1.%2 AFTER %3 ON %4 WHEN %5 BEGIN %6 END")
+          .arg(schema, quote(s.table + QLatin1String(suffix)), event, table, when, body);
+    };
+    steps << trigger("_ins", QStringLiteral("INSERT"), rt,
+                     QStringLiteral("new.%1 IS NOT NULL AND NOT %2").arg(f, newHeld),
+                     QStringLiteral("INSERT INTO %1 (c, n) VALUES (new.%2, 1) ON CONFLICT (c) DO UPDATE SET n = n + 1;")
+                         .arg(side, f))
+          << trigger("_del", QStringLiteral("DELETE"), rt,
+                     QStringLiteral("EXISTS (SELECT 1 FROM %1 WHERE c = old.%2)").arg(side, f), take)
+          << trigger("_upd", QStringLiteral("UPDATE OF %1").arg(f), rt, QStringLiteral("old.%1 IS NOT new.%1").arg(f),
+                     take + QLatin1Char(' ') + add)
+          << trigger("_mins", QStringLiteral("INSERT"), mt, QStringLiteral("new.%1 IS NOT NULL").arg(mf),
+                     QStringLiteral("DELETE FROM %1 WHERE c = new.%2;").arg(side, mf))
+          << trigger("_mdel", QStringLiteral("DELETE"), mt, oldGone, putBack)
+          << trigger("_mupd", QStringLiteral("UPDATE OF %1").arg(mf), mt,
+                     QStringLiteral("old.%1 IS NOT new.%1").arg(mf),
+                     QStringLiteral("DELETE FROM %1 WHERE c = new.%2;").arg(side, mf))
+          << trigger("_mold", QStringLiteral("UPDATE OF %1").arg(mf), mt,
+                     QStringLiteral("old.%1 IS NOT new.%1 AND ").arg(mf) + oldGone, putBack);
+  } else {
+    // The very text, as the master's lookup compares it; read in Big5 order along an index.
+    const QString sideTable = schema + QLatin1Char('.') + side, rowsTable = schema + QLatin1Char('.') + rt,
+                  masterTable = schema + QLatin1Char('.') + mt;
+    steps << QStringLiteral("CREATE TABLE %1 (c TEXT COLLATE \"C\" NOT NULL PRIMARY KEY, n BIGINT NOT NULL)")
+                 .arg(sideTable)
+          << QStringLiteral("CREATE INDEX %1 ON %2 (%3)")
+                 .arg(quote(s.table + QStringLiteral("_big5")), sideTable, big5Order(QStringLiteral("c")));
+    // Which code comes and which goes, by the kind of change. The master row a new code is found
+    // in is held (FOR KEY SHARE) until the row's transaction ends: another workstation removing
+    // it meanwhile waits, and then counts this row in.
+    const QString which = QStringLiteral(
+        "IF TG_OP = 'INSERT' THEN fresh := NEW.%1; "
+        "ELSIF TG_OP = 'DELETE' THEN gone := OLD.%1; "
+        "ELSIF OLD.%1 IS DISTINCT FROM NEW.%1 THEN gone := OLD.%1; fresh := NEW.%1; END IF; ");
+    const QString rowsFn = schema + QLatin1Char('.') + quote(s.table + QStringLiteral("_rows")),
+                  masterFn = schema + QLatin1Char('.') + quote(s.table + QStringLiteral("_master"));
+    steps << QStringLiteral(
+                 "CREATE OR REPLACE FUNCTION %1() RETURNS trigger LANGUAGE plpgsql AS $f$ "
+                 "DECLARE gone text; fresh text; "
+                 "BEGIN %2"
+                 "  IF gone IS NOT NULL THEN "
+                 "    UPDATE %3 SET n = n - 1 WHERE c = gone; "
+                 "    IF FOUND THEN DELETE FROM %3 WHERE c = gone AND n <= 0; END IF; "
+                 "  END IF; "
+                 "  IF fresh IS NOT NULL THEN "
+                 "    PERFORM 1 FROM %4 x WHERE x.%5 = fresh LIMIT 1 FOR KEY SHARE; "
+                 "    IF NOT FOUND THEN "
+                 "      INSERT INTO %3 AS s (c, n) VALUES (fresh, 1) ON CONFLICT (c) DO UPDATE SET n = s.n + 1; "
+                 "    END IF; "
+                 "  END IF; "
+                 "  RETURN NULL; "
+                 "END $f$")
+                 .arg(rowsFn, which.arg(f), sideTable, masterTable, mf)
+          << QStringLiteral(
+                 "CREATE OR REPLACE FUNCTION %1() RETURNS trigger LANGUAGE plpgsql AS $f$ "
+                 "DECLARE gone text; fresh text; k bigint; "
+                 "BEGIN %2"
+                 "  IF fresh IS NOT NULL THEN DELETE FROM %3 WHERE c = fresh; END IF; "
+                 "  IF gone IS NOT NULL AND NOT EXISTS (SELECT 1 FROM %4 x WHERE x.%5 = gone) THEN "
+                 "    SELECT COUNT(*) INTO k FROM %6 o WHERE %7 = %8 AND o.%9 = gone; "
+                 "    IF k > 0 THEN "
+                 "      INSERT INTO %3 AS s (c, n) VALUES (gone, k) ON CONFLICT (c) DO UPDATE SET n = EXCLUDED.n; "
+                 "    END IF; "
+                 "  END IF; "
+                 "  RETURN NULL; "
+                 "END $f$")
+                 .arg(masterFn, which.arg(mf), sideTable, masterTable, mf, rowsTable,
+                      big5Order(QStringLiteral("o.") + f), big5Order(QStringLiteral("gone")), f)
+          // A table moved in from another schema brings its triggers along (a structure update).
+          << QStringLiteral("DROP TRIGGER IF EXISTS %1 ON %2").arg(quote(s.table + QStringLiteral("_rows")), rowsTable)
+          << QStringLiteral("DROP TRIGGER IF EXISTS %1 ON %2")
+                 .arg(quote(s.table + QStringLiteral("_master")), masterTable)
+          << QStringLiteral(
+                 "CREATE TRIGGER %1 AFTER INSERT OR DELETE OR UPDATE OF %2 ON %3 FOR EACH ROW "
+                 "EXECUTE PROCEDURE %4()")
+                 .arg(quote(s.table + QStringLiteral("_rows")), f, rowsTable, rowsFn)
+          << QStringLiteral(
+                 "CREATE TRIGGER %1 AFTER INSERT OR DELETE OR UPDATE OF %2 ON %3 FOR EACH ROW "
+                 "EXECUTE PROCEDURE %4()")
+                 .arg(quote(s.table + QStringLiteral("_master")), mf, masterTable, masterFn);
+  }
+  // Filled before its triggers are made: it is made where no one else writes (a build, a re-index).
+  steps.insert(
+      isSqlite() ? 1 : 2,
+      QStringLiteral("INSERT INTO %1.%2 (c, n) SELECT g.c, g.n FROM (SELECT o.%3 AS c, COUNT(*) AS n FROM %1.%4 o "
+                     "WHERE o.%3 IS NOT NULL GROUP BY o.%3) g "
+                     "WHERE NOT EXISTS (SELECT 1 FROM %1.%5 x WHERE x.%6 = g.c)")
+          .arg(schema, side, f, rt, mt, mf));
+  for (const QString& sql : steps)
+    if (!exec(sql)) return false;
+  return true;
+}
+
 bool Database::rebuildIndexes(const TableDef& def) {
   clearStatements();
   const QString schema = schemaOf(def.database);
@@ -1024,6 +1196,9 @@ bool Database::rebuildIndexes(const TableDef& def) {
 
 bool Database::dropTable(const QString& database, const QString& table) {
   clearStatements();
+  // A side table of stray codes goes with either of its tables, and the other's triggers with it.
+  if (const TableDef* def = tableDef(table, database))
+    for (const auto& [rows, s] : strayPairs(*def)) dropStrayCodes(*rows, *s);
   if (const TableDef* def = isSqlite() ? tableDef(table, database) : nullptr)
     for (const IndexDef& index : def->indexes)
       if (index.pieces)

@@ -175,6 +175,11 @@ class Database {
   // its next re-index. Waits while a transaction is open. Those of other forms stay: another
   // counter on the same data may show dates in them.
   bool ensureShownDateIndexes();
+  // The side tables of stray codes (TableDef::addStrayCodes) where the table is either side of
+  // one, made again and filled from the two tables, with their triggers; made with the table's
+  // indexes. Where either table is missing none is left, nor a trigger of it. A failure (rights
+  // the owner lacks) leaves the pair without it: the walks then find the codes themselves.
+  void createStrayCodes(const TableDef& def);
 
  private:
   explicit Database(const ConnectionSettings& s);
@@ -182,6 +187,10 @@ class Database {
   bool createIndexes(const TableDef& def);
   // A piece index (schema.h); a failure (rights the owner lacks) leaves the table without it.
   void createPieceIndex(const TableDef& def, const IndexDef& index);
+  // The pairs of a table's stray codes: its own, and those of the tables it is the master of.
+  QList<std::pair<const TableDef*, const StrayCodes*>> strayPairs(const TableDef& def) const;
+  bool makeStrayCodes(const TableDef& rows, const StrayCodes& s);
+  void dropStrayCodes(const TableDef& rows, const StrayCodes& s);
   // A statement of the opening, tried again while another connection holds the files.
   bool openingStep(const QString& sql, const QVariantList& binds = {});
   static constexpr int kOpeningWaitMs = 15000;

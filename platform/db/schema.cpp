@@ -180,6 +180,19 @@ TableDef& TableDef::addShownDateOrder(const QString& date, const QString& number
   return *this;
 }
 
+TableDef& TableDef::addStrayCodes(const QString& field, const QString& master, const QString& masterField) {
+  Q_ASSERT_X(fieldIndex(field) >= 0, "TableDef::addStrayCodes", qPrintable(name + QLatin1Char('.') + field));
+  strayCodes.append(
+      {field.toLower(), master.toLower(), masterField.toLower(), name + QStringLiteral("__strays_") + field.toLower()});
+  return *this;
+}
+
+const StrayCodes* TableDef::strays(const QString& f) const {
+  for (const StrayCodes& s : strayCodes)
+    if (s.field.compare(f, Qt::CaseInsensitive) == 0) return &s;
+  return nullptr;
+}
+
 namespace {
 std::atomic<int> shownForm{0};
 }  // namespace

@@ -91,6 +91,18 @@ struct IndexDef {
 
 struct TableDef;
 
+// The codes of one field of a table's rows that no row of a master table holds (a customer's
+// code no customer has), each with how many rows hold it: a side table <table>__strays_<field>
+// (code c, count n) kept in step by triggers on both tables, made and filled with the table's
+// indexes. The codes compare as the master's lookup does (Big5 order, trailing blanks ignored, on
+// SQLite; the very text on PostgreSQL); a null code is no stray. Both tables are of one database.
+struct StrayCodes {
+  QString field;        // of the rows' table
+  QString master;       // the master table
+  QString masterField;  // its code
+  QString table;        // the side table
+};
+
 // The key a tag gives one row, as its expression reads: text at the field's full width,
 // STR(f,w,d) right-aligned in w characters and rounded half away from zero (w "*" when it does
 // not fit), DTOS eight digits (eight blanks for the empty date), UPPER the text in capitals.
@@ -116,6 +128,9 @@ struct TableDef {
   // the form in use (shownDates()) only.
   QList<QStringList> shownDateOrders;
   TableDef& addShownDateOrder(const QString& date, const QString& number);
+  QList<StrayCodes> strayCodes;
+  TableDef& addStrayCodes(const QString& field, const QString& master, const QString& masterField);
+  const StrayCodes* strays(const QString& field) const;  // nullptr when the field has none
   // The indexes the page orders need, by name: on SQLite a text column collates in Big5 order and
   // the row id ends every index, so a tag of the same fields already serves.
   QList<std::pair<QString, QStringList>> pageOrderIndexes(bool sqlite) const;

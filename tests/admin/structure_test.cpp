@@ -148,6 +148,12 @@ TEST_P(StructureUpdateTest, BackupRoadCarriesEveryRowIntoTheNewStructure) {
   // The program goes on writing: new rows get keys of their own.
   add("ctm", {{"ctmno", QStringLiteral("C2")}, {"ctmname", QStringLiteral("客戶二")}});
   EXPECT_EQ(count("ST", "ctm"), 2);
+  // The bills' codes of no customer are kept in the new tables too.
+  add("outp", {{"tradeno", QStringLiteral("S1")}, {"ctmno", QStringLiteral("C9")}});
+  add("outp", {{"tradeno", QStringLiteral("S2")}, {"ctmno", QStringLiteral("C2")}});
+  EXPECT_EQ(count("ST", "outp__strays_ctmno"), 1);
+  EXPECT_EQ(value(QStringLiteral("SELECT c FROM %1").arg(table("ST", "outp__strays_ctmno"))).toString(),
+            QStringLiteral("C9"));
 }
 
 // Failures before the swap: the data stay as they were, byte for byte.

@@ -265,7 +265,7 @@ TEST_P(CashSearchTest, TheBrowsesOfEveryReceiptReadAPageAtATime) {
   for (int i = 0; i < n; ++i) {
     const QString no = QStringLiteral("M%1").arg((i * 97) % n, 4, 10, QLatin1Char('0'));
     const QString day = QDate(2024, 3, 1).addDays((i * 5) % 31).toString(Qt::ISODate);
-    // C9 and the blank code are no customer; C3 has C1's name.
+    // C9 and the blank code are no customer (until C9 is added below); C3 has C1's name.
     const QString ctm = QStringList{"C1", "C2", "C9", "C3", ""}[i % 5];
     const QString month = QStringLiteral("14%1").arg(i % 7, 2, 10, QLatin1Char('0'));
     for (const auto& [table, fields, values] :
@@ -282,6 +282,18 @@ TEST_P(CashSearchTest, TheBrowsesOfEveryReceiptReadAPageAtATime) {
     }
   }
   ASSERT_TRUE(db_->commit());
+  // Then changes of either table that the name sorts must follow: a customer removed that
+  // receipts name, one added whose code receipts held, a receipt moved to a code of no customer
+  // and one removed.
+  for (const char* table : {"cashin", "preout"}) {
+    const QString t = db_->qualified(QStringLiteral("ST"), QLatin1String(table));
+    ASSERT_TRUE(db_->exec(QStringLiteral("UPDATE %1 SET \"ctmno\" = 'C7' WHERE \"cashino\" = 'M0001'").arg(t)));
+    ASSERT_TRUE(db_->exec(QStringLiteral("DELETE FROM %1 WHERE \"cashino\" = 'M0002'").arg(t)));
+  }
+  ASSERT_TRUE(db_->exec(QStringLiteral("DELETE FROM %1 WHERE \"ctmno\" = 'C2'")
+                            .arg(db_->qualified(QStringLiteral("ST"), QStringLiteral("ctm")))));
+  add("ctm", {{"ctmno", "C9"}, {"ctmname", u8("乙公司")}, {"attention", u8("陳小姐")}});
+  const QStringList known{"C1", "C3", "C9"};
   struct Window {
     const char* name;
     std::function<std::unique_ptr<masters::BrowseWindow>()> open;
@@ -340,8 +352,8 @@ TEST_P(CashSearchTest, TheBrowsesOfEveryReceiptReadAPageAtATime) {
       for (bool more = every->first(); more; more = every->next()) {
         const QString no = every->text(QStringLiteral("cashino")).trimmed(), ctm = every->text(QStringLiteral("ctmno"));
         want << QStringList{no, keyText(every->value(field))};
-        const bool known = ctm == QLatin1String("C1") || ctm == QLatin1String("C2") || ctm == QLatin1String("C3");
-        nameKey.insert(no, (known ? "1" : "0") + text::toBig5(want.last().last()) + '\1' + text::toBig5(ctm));
+        nameKey.insert(no,
+                       (known.contains(ctm) ? "1" : "0") + text::toBig5(want.last().last()) + '\1' + text::toBig5(ctm));
       }
       if (name)
         std::stable_sort(want.begin(), want.end(), [&](const QStringList& a, const QStringList& b) {
@@ -426,6 +438,14 @@ TEST_P(CashSearchTest, TheBrowsesOfEveryReceiptReadAPageAtATime) {
         const QString plan = sp::test::queryPlan(*db_, sql, b);
         const std::string what =
             QStringLiteral("%1 sort %2\n%3\n%4").arg(p.table).arg(sort).arg(sql, plan).toStdString();
+        if (sql.contains(p.table + QStringLiteral("__strays_ctmno"))) {
+          // The codes of no customer: their side table in its order, each looked up once more.
+          EXPECT_FALSE(plan.contains(pg ? "Sort" : "TEMP B-TREE")) << what;
+          EXPECT_TRUE(plan.contains(QRegularExpression(pg ? "Index (Only )?Scan using ctm_\\w+ on ctm x"
+                                                          : "SEARCH x USING (COVERING )?INDEX ctm_")))
+              << what;
+          continue;
+        }
         if (pg) {
           // The codes of no customer: a step through the distinct codes, each looked up.
           if (!sql.startsWith("WITH")) {

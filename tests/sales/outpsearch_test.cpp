@@ -332,12 +332,12 @@ TEST_P(OutpSearchTest, HookShowsTheCustomKeysAndTheListCanBeAdjusted) {
 // order, quick find and the names shown are those of the whole list.
 TEST_P(OutpSearchTest, BrowseReadsAPageAtATimeInEverySort) {
   struct Doc {
-    QString no, date, ctm, name, month, recp;
+    QString no, date, ctm, month, recp;
   };
   // C9 and the blank code are no customer: a blank name, at the top of the name sort; C4 has
   // C2's name and C5 a blank one.
   const QStringList codes{"C1", "C2", "C3", "C9", "", "C4", "C5"};
-  const QStringList names{"王大明", "李小華", "陳一", "", "", "李小華", ""};
+  QMap<QString, QString> customers{{"C1", "王大明"}, {"C2", "李小華"}, {"C3", "陳一"}, {"C4", "李小華"}, {"C5", ""}};
   add("ctm", {{"ctmno", "C3"}, {"ctmname", "陳一"}});
   add("ctm", {{"ctmno", "C4"}, {"ctmname", "李小華"}});
   add("ctm", {{"ctmno", "C5"}, {"ctmname", ""}});
@@ -348,10 +348,7 @@ TEST_P(OutpSearchTest, BrowseReadsAPageAtATimeInEverySort) {
   ASSERT_TRUE(db().begin());
   for (int i = 0; i < n; ++i) {
     const QDate day = QDate(2024, 1, 1).addDays((i * 7) % 40);
-    const Doc d{QStringLiteral("T%1").arg((i * 241) % n, 4, 10, QLatin1Char('0')),
-                frame::dateText(day),
-                codes[i % 7],
-                names[i % 7],
+    const Doc d{QStringLiteral("T%1").arg((i * 241) % n, 4, 10, QLatin1Char('0')), frame::dateText(day), codes[i % 7],
                 QStringLiteral("14%1").arg(i % 5, 2, 10, QLatin1Char('0')),
                 QStringLiteral("R%1").arg(i % 97, 3, 10, QLatin1Char('0'))};
     docs << d;
@@ -366,15 +363,16 @@ TEST_P(OutpSearchTest, BrowseReadsAPageAtATimeInEverySort) {
   // Each sort's key of a document; equal keys in number order; in the name sort the documents
   // of no customer first, equal names by customer code.
   const std::function<QString(const Doc&)> keyOf[] = {
-      [](const Doc& d) { return d.no; },   [](const Doc& d) { return d.date; },  [](const Doc& d) { return d.ctm; },
-      [](const Doc& d) { return d.name; }, [](const Doc& d) { return d.month; }, [](const Doc& d) { return d.recp; }};
+      [](const Doc& d) { return d.no; },    [](const Doc& d) { return d.date; },
+      [](const Doc& d) { return d.ctm; },   [&](const Doc& d) { return customers.value(d.ctm); },
+      [](const Doc& d) { return d.month; }, [](const Doc& d) { return d.recp; }};
   auto inOrder = [&](int sort) {
     QList<Doc> out = docs;
     std::stable_sort(out.begin(), out.end(), [&](const Doc& a, const Doc& b) {
       auto key = [&](const Doc& d) {
         const QByteArray k = text::toBig5(keyOf[sort](d));
         if (sort != 3) return std::pair{k, QByteArray()};
-        const bool known = d.ctm != QLatin1String("C9") && !d.ctm.isEmpty();
+        const bool known = customers.contains(d.ctm);
         return std::pair{QByteArray(known ? "1" : "0") + k, text::toBig5(d.ctm)};
       };
       const auto ka = key(a), kb = key(b);
@@ -408,7 +406,7 @@ TEST_P(OutpSearchTest, BrowseReadsAPageAtATimeInEverySort) {
   };
   auto expected = [&](int sort) {
     QList<QStringList> rows;
-    for (const Doc& d : inOrder(sort)) rows << QStringList{d.no, d.date, d.name};
+    for (const Doc& d : inOrder(sort)) rows << QStringList{d.no, d.date, customers.value(d.ctm)};
     return rows;
   };
   EXPECT_EQ(everyRow(), expected(0));
@@ -439,6 +437,144 @@ TEST_P(OutpSearchTest, BrowseReadsAPageAtATimeInEverySort) {
     EXPECT_EQ(current(), QString()) << "past the last row";
     EXPECT_EQ(cell(m->rowCount() - 1, 0), list.last().no);
   }
+
+  // The name sort after each kind of change to the documents and the customers: the documents
+  // of no customer stay first, however they came to be.
+  auto table = [&](const char* name) { return db().qualified(QStringLiteral("ST"), QLatin1String(name)); };
+  // A statement over {outp}, {ctm} and the side table of the codes of no customer, {side}.
+  auto run = [&](QString sql, const QVariantList& binds) {
+    sql.replace(QStringLiteral("{outp}"), table("outp"))
+        .replace(QStringLiteral("{ctm}"), table("ctm"))
+        .replace(QStringLiteral("{side}"), table("outp__strays_ctmno"));
+    ASSERT_TRUE(db().exec(sql, binds)) << db().lastError().toStdString();
+  };
+  auto newDoc = [&](const QString& no, const QString& code) {
+    run(QStringLiteral("INSERT INTO {outp} (\"tradeno\", \"tradedate\", \"ctmno\") VALUES (?, '2024-01-01', ?)"),
+        {no, code});
+    docs << Doc{no, frame::dateText(QDate(2024, 1, 1)), code, QString(), QString()};
+  };
+  auto recode = [&](int i, const QString& code) {
+    run(QStringLiteral("UPDATE {outp} SET \"ctmno\" = ? WHERE \"tradeno\" = ?"), {code, docs[i].no});
+    docs[i].ctm = code;
+  };
+  auto firstOf = [&](const QString& code) {
+    return static_cast<int>(std::find_if(docs.begin(), docs.end(), [&](const Doc& d) { return d.ctm == code; }) -
+                            docs.begin());
+  };
+  // The codes of no customer and how many documents hold each, from the documents themselves.
+  auto strays = [&] {
+    QMap<QString, qlonglong> out;
+    for (const Doc& d : docs)
+      if (!customers.contains(d.ctm)) ++out[d.ctm];
+    return out;
+  };
+  auto sideTable = [&] {
+    QList<QVariantList> rows;
+    EXPECT_TRUE(db().select(QStringLiteral("SELECT c, n FROM %1").arg(table("outp__strays_ctmno")), {}, &rows))
+        << db().lastError().toStdString();
+    QMap<QString, qlonglong> out;
+    for (const QVariantList& r : rows) out[r.value(0).toString()] = r.value(1).toLongLong();
+    return out;
+  };
+  auto byName = [&] {
+    w.sortChooser()->setCurrentIndex(3);
+    emit w.sortChooser()->activated(3);
+    return everyRow();
+  };
+  struct Change {
+    const char* what;
+    std::function<void()> make;
+  };
+  const Change changes[] = {
+      {"a document of a customer not on file", [&] { newDoc(QStringLiteral("T9001"), QStringLiteral("C7")); }},
+      {"that customer added",
+       [&] {
+         run(QStringLiteral("INSERT INTO {ctm} (\"ctmno\", \"ctmname\") VALUES ('C7', '周七')"), {});
+         customers.insert(QStringLiteral("C7"), QStringLiteral("周七"));
+       }},
+      {"a customer removed that documents still name",
+       [&] {
+         run(QStringLiteral("DELETE FROM {ctm} WHERE \"ctmno\" = 'C3'"), {});
+         customers.remove(QStringLiteral("C3"));
+       }},
+      {"a customer's code changed",
+       [&] {
+         run(QStringLiteral("UPDATE {ctm} SET \"ctmno\" = 'C9' WHERE \"ctmno\" = 'C5'"), {});
+         customers.remove(QStringLiteral("C5"));
+         customers.insert(QStringLiteral("C9"), QString());
+       }},
+      {"documents' codes changed to no customer's and to a customer's",
+       [&] {
+         recode(firstOf(QStringLiteral("C1")), QStringLiteral("C8"));
+         recode(firstOf(QStringLiteral("")), QStringLiteral("C2"));
+       }},
+      {"the one document of a code removed, and another",
+       [&] {
+         run(QStringLiteral("DELETE FROM {outp} WHERE \"ctmno\" = 'C8'"), {});
+         docs.removeAt(firstOf(QStringLiteral("C8")));
+         run(QStringLiteral("DELETE FROM {outp} WHERE \"tradeno\" = ?"), {docs[firstOf(QStringLiteral("C3"))].no});
+         docs.removeAt(firstOf(QStringLiteral("C3")));
+       }},
+      {"a document of a blank code", [&] { newDoc(QStringLiteral("T9002"), QStringLiteral("")); }},
+  };
+  for (const Change& c : changes) {
+    SCOPED_TRACE(c.what);
+    c.make();
+    EXPECT_EQ(byName(), expected(3));
+    EXPECT_EQ(sideTable(), strays());
+  }
+  EXPECT_EQ(strays().keys(), (QStringList{"", "C3", "C5"}));
+  // A re-index makes the side table again from the two tables.
+  run(QStringLiteral("DELETE FROM {side}"), {});
+  ASSERT_TRUE(db().rebuildIndexes(*db().tableDef(QStringLiteral("outp"))));
+  EXPECT_EQ(sideTable(), strays());
+
+  // Data made before the side table: the walk finds the same codes itself.
+  run(QStringLiteral("DROP TABLE {side}"), {});
+  OutpBrowse old(OutpSearch::browsePages(db()), form_.get(), QString());
+  ASSERT_TRUE(old.start());
+  old.show();
+  m = old.pickGrid()->model();
+  g = old.pickGrid()->grid();
+  old.sortChooser()->setCurrentIndex(3);
+  emit old.sortChooser()->activated(3);
+  EXPECT_EQ(everyRow(), expected(3));
+}
+
+// The codes of no customer follow either table made again or dropped: a table made anew counts
+// them from the other, and a table dropped takes the side table and the other's triggers along,
+// so that neither table's writes fail on it.
+TEST_P(OutpSearchTest, CodesOfNoCustomerFollowEitherTableMadeAgainOrDropped) {
+  const QString side = db().qualified(QStringLiteral("ST"), QStringLiteral("outp__strays_ctmno"));
+  auto strays = [&] {
+    QList<QVariantList> rows;
+    EXPECT_TRUE(db().select(QStringLiteral("SELECT c, n FROM %1 ORDER BY c").arg(side), {}, &rows))
+        << db().lastError().toStdString();
+    QStringList out;
+    for (const QVariantList& r : rows)
+      out << QStringLiteral("%1:%2").arg(r.value(0).toString()).arg(r.value(1).toInt());
+    return out;
+  };
+  auto sideThere = [&] { return db().tableExists(QStringLiteral("ST"), QStringLiteral("outp__strays_ctmno")); };
+  const db::TableDef& ctm = *db().tableDef(QStringLiteral("ctm"));
+  const db::TableDef& outp = *db().tableDef(QStringLiteral("outp"));
+  EXPECT_EQ(strays(), QStringList{"C9:1"});
+  ASSERT_TRUE(db().createTable(ctm));
+  EXPECT_EQ(strays(), (QStringList{"C1:3", "C2:1", "C9:1"})) << "no customer left";
+  add("ctm", {{"ctmno", "C1"}, {"ctmname", "王大明"}});
+  EXPECT_EQ(strays(), (QStringList{"C2:1", "C9:1"}));
+  ASSERT_TRUE(db().dropTable(QStringLiteral("ST"), QStringLiteral("ctm")));
+  EXPECT_FALSE(sideThere());
+  doc("S0006", QDate(2024, 5, 21), "C8", "", "");
+  ASSERT_TRUE(db().createTable(ctm));
+  EXPECT_EQ(strays(), (QStringList{"C1:3", "C2:1", "C8:1", "C9:1"}));
+  ASSERT_TRUE(db().dropTable(QStringLiteral("ST"), QStringLiteral("outp")));
+  EXPECT_FALSE(sideThere());
+  add("ctm", {{"ctmno", "C2"}, {"ctmname", "李小華"}});
+  ASSERT_TRUE(db().exec(QStringLiteral("DELETE FROM %1").arg(db().qualified(ctm)))) << db().lastError().toStdString();
+  ASSERT_TRUE(db().createTable(outp));
+  doc("S0007", QDate(2024, 5, 21), "C2", "", "");
+  EXPECT_EQ(strays(), QStringList{"C2:1"});
 }
 
 // Every page of the browse's sorts by the document's own fields is a range of an index in its
@@ -527,6 +663,15 @@ TEST_P(OutpSearchTest, BrowsePagesAreRangesOfAnIndex) {
   for (const auto& [sql, b] : q.walk->statements(q, sample)) {
     const QString plan = test::queryPlan(db(), sql, b);
     const std::string what = QStringLiteral("%1\n%2").arg(sql, plan).toStdString();
+    if (sql.contains("outp__strays_ctmno")) {
+      // The codes of no customer: their side table in its order, each looked up once more.
+      EXPECT_FALSE(plan.contains(pg ? "Sort" : "TEMP B-TREE")) << what;
+      EXPECT_FALSE(plan.contains(QRegularExpression(" on outp |SCAN o"))) << what;
+      EXPECT_TRUE(plan.contains(QRegularExpression(pg ? "Index (Only )?Scan using ctm_\\w+ on ctm x"
+                                                      : "SEARCH x USING (COVERING )?INDEX ctm_")))
+          << what;
+      continue;
+    }
     if (pg) {
       // The codes of no customer: a step through the distinct codes, each looked up.
       if (!sql.startsWith("WITH")) {
