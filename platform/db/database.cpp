@@ -914,6 +914,9 @@ bool Database::createShownDateIndexes(const TableDef& def) {
 bool Database::ensureShownDateIndexes() {
   const ShownDates form = shownDates();
   if (shownIndexed_ == static_cast<int>(form) || inTransaction_) return true;
+  // Tried once per form: a refusal (rights, a lock held long) is not met again at every window.
+  shownIndexed_ = static_cast<int>(form);
+  if (form == ShownDates::Calendar) return true;  // dates sort as stored
   bool ok = true;
   for (const QString& database : localDatabases())
     for (const TableDef* def : Registry::instance().tables(database))
@@ -921,8 +924,6 @@ bool Database::ensureShownDateIndexes() {
         qWarning("%s: no index of the shown dates (%s)", qPrintable(def->name), qPrintable(lastError_));
         ok = false;
       }
-  // Tried once per form: a refusal (rights, a lock held long) is not met again at every window.
-  shownIndexed_ = static_cast<int>(form);
   return ok;
 }
 
@@ -1171,9 +1172,20 @@ bool Database::makeStrayCodes(const TableDef& rows, const StrayCodes& s) {
   return true;
 }
 
-bool Database::rebuildIndexes(const TableDef& def) {
+bool Database::rebuildIndexes(const TableDef& def) { return dropIndexes(def) && createIndexes(def); }
+
+bool Database::dropIndexes(const TableDef& def) {
   clearStatements();
   const QString schema = schemaOf(def.database);
+  for (const auto& [rows, s] : strayPairs(def)) dropStrayCodes(*rows, *s);
+  if (isSqlite())
+    for (const IndexDef& index : def.indexes)
+      if (index.pieces) {
+        const QString idx = def.name.toLower() + QLatin1Char('_') + index.name;
+        for (const char* t : {"_ins", "_del", "_upd"})
+          if (!exec(QStringLiteral("DROP TRIGGER IF EXISTS %1.%2").arg(quote(schema), quote(idx + QLatin1String(t)))))
+            return false;
+      }
   QList<QVariantList> found;
   bool ok;
   if (isSqlite()) {
@@ -1191,7 +1203,7 @@ bool Database::rebuildIndexes(const TableDef& def) {
   if (!ok) return false;
   for (const QVariantList& row : found)
     if (!exec(QStringLiteral("DROP INDEX %1.%2").arg(quote(schema), quote(row.value(0).toString())))) return false;
-  return createIndexes(def);
+  return true;
 }
 
 bool Database::dropTable(const QString& database, const QString& table) {

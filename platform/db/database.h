@@ -101,6 +101,9 @@ class Database {
   // Drops every index of an existing table (the row key aside) and makes its tags again from
   // the definition: a tag added, changed or damaged comes out as defined.
   bool rebuildIndexes(const TableDef& def);
+  // The first half of that: the table is left with its row key only, no piece index nor side
+  // table of stray codes, so that a bulk load writes no index row by row; rebuildIndexes after.
+  bool dropIndexes(const TableDef& def);
   bool tableExists(const QString& database, const QString& table);
 
   // Temporary tables of this connection (a cursor made by tempfile/createdbf), known by bare name.
