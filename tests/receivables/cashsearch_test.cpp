@@ -439,11 +439,7 @@ TEST_P(CashSearchTest, TheBrowsesOfEveryReceiptReadAPageAtATime) {
         const std::string what =
             QStringLiteral("%1 sort %2\n%3\n%4").arg(p.table).arg(sort).arg(sql, plan).toStdString();
         if (sql.contains(p.table + QStringLiteral("__strays_ctmno"))) {
-          // The codes of no customer: their side table in its order, each looked up once more.
-          EXPECT_FALSE(plan.contains(pg ? "Sort" : "TEMP B-TREE")) << what;
-          EXPECT_TRUE(plan.contains(QRegularExpression(pg ? "Index (Only )?Scan using ctm_\\w+ on ctm x"
-                                                          : "SEARCH x USING (COVERING )?INDEX ctm_")))
-              << what;
+          sp::test::expectStrayCodesRead(plan, pg, what);
           continue;
         }
         if (pg) {

@@ -664,12 +664,9 @@ TEST_P(OutpSearchTest, BrowsePagesAreRangesOfAnIndex) {
     const QString plan = test::queryPlan(db(), sql, b);
     const std::string what = QStringLiteral("%1\n%2").arg(sql, plan).toStdString();
     if (sql.contains("outp__strays_ctmno")) {
-      // The codes of no customer: their side table in its order, each looked up once more.
-      EXPECT_FALSE(plan.contains(pg ? "Sort" : "TEMP B-TREE")) << what;
+      // The codes of no customer: their side table in its order, the bills not read.
+      test::expectStrayCodesRead(plan, pg, what);
       EXPECT_FALSE(plan.contains(QRegularExpression(" on outp |SCAN o"))) << what;
-      EXPECT_TRUE(plan.contains(QRegularExpression(pg ? "Index (Only )?Scan using ctm_\\w+ on ctm x"
-                                                      : "SEARCH x USING (COVERING )?INDEX ctm_")))
-          << what;
       continue;
     }
     if (pg) {
