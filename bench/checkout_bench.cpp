@@ -49,14 +49,19 @@ double msSince(Clock::time_point t) { return std::chrono::duration<double, std::
 // The files both saves start from, made once: the goods in one statement with their indexes
 // made after them, as a re-index leaves them. Each save then works on its own copy, so the two
 // start from the very same pages.
+// ST and TAX of a folder, on one connection.
+std::unique_ptr<db::Database> openData(const QString& dir, QString* err) {
+  db::ConnectionSettings s;
+  s.dataDir = dir;
+  s.databases = {QStringLiteral("ST"), QStringLiteral("TAX")};
+  return db::Database::open(s, err);
+}
+
 struct Template {
   QTemporaryDir dir;
   Template() {
-    db::ConnectionSettings s;
-    s.dataDir = dir.path();
-    s.databases = {QStringLiteral("ST"), QStringLiteral("TAX")};
     QString err;
-    std::unique_ptr<db::Database> db = db::Database::open(s, &err);
+    std::unique_ptr<db::Database> db = openData(dir.path(), &err);
     if (!db || !schema::_indextax(*db, {}, &err) || !schema::_indexst(*db, {}, &err))
       qFatal("cannot build: %s", qPrintable(err));
     const bool loaded = bench::bulkLoad(*db, QStringLiteral("goods"), [&] {
@@ -88,11 +93,8 @@ struct Fixture {
   explicit Fixture(const Template& from) {
     for (const QString& f : {QStringLiteral("ST"), QStringLiteral("TAX")})
       if (!QFile::copy(from.dir.filePath(f), dir.filePath(f))) qFatal("cannot copy %s", qPrintable(f));
-    db::ConnectionSettings s;
-    s.dataDir = dir.path();
-    s.databases = {QStringLiteral("ST"), QStringLiteral("TAX")};
     QString err;
-    db = db::Database::open(s, &err);
+    db = openData(dir.path(), &err);
     if (!db) qFatal("cannot open: %s", qPrintable(err));
   }
 };
