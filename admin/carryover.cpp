@@ -450,16 +450,18 @@ bool CarryOver::carry(const QString& targetName, const TableDef& target, const Q
     if (!checked) continue;
     QList<QVariantList> bad;
     if (!conn_.select(
-            QStringLiteral("SELECT %1 FROM %2 s WHERE (%3) IS NULL%4")
+            QStringLiteral("SELECT %1, s.\"_rowid\" FROM %2 s WHERE (%3) IS NULL ORDER BY s.\"_rowid\"%4")
                 .arg(QStringLiteral("s.") + Database::quote(from->name.toLower()), sourceName, e, conn_.limit(1)),
             {}, &bad)) {
       if (error) *error = QStringLiteral("%1.%2: %3").arg(table, f.name.toUpper(), conn_.lastError());
       return false;
     }
     if (!bad.isEmpty()) {
+      // The row as the source numbers it: a table file's record number, a database file's row.
       if (error)
-        *error = QStringLiteral("%1.%2: 「%3」不符新欄位 %4")
-                     .arg(table, f.name.toUpper(), bad.first().value(0).toString(), f.typeText());
+        *error = QStringLiteral("%1.%2 第 %3 筆:「%4」不符新欄位 %5")
+                     .arg(table, f.name.toUpper(), bad.first().value(1).toString(), bad.first().value(0).toString(),
+                          f.typeText());
       return false;
     }
   }
@@ -490,8 +492,14 @@ bool CarryOver::carry(const QString& targetName, const TableDef& target, const Q
 
 namespace {
 
-bool insertRows(Database& conn, const TableDef& def, const QList<QVariantList>& rows, QString* error) {
+// The rows, each led by its row number when `numbered`.
+bool insertRows(Database& conn, const TableDef& def, const QList<QVariantList>& rows, QString* error,
+                bool numbered = false) {
   QStringList cols, marks;
+  if (numbered) {
+    cols << QStringLiteral("\"_rowid\"");
+    marks << QStringLiteral("?");
+  }
   for (const FieldDef& f : def.fields) {
     cols << Database::quote(f.name.toLower());
     marks << QStringLiteral("?");
@@ -515,8 +523,17 @@ bool loadDbf(Database& conn, const QString& path, const QString& tempName, Table
   TableDef d;
   d.database = QStringLiteral("TEMP");
   d.name = tempName.toLower();
+  // A number field wider than a stored number's 18 digits is held as its exact text: the
+  // carry-over reads it as any text and names a value that does not fit its new field.
+  QList<bool> wide;
   for (const dbf::Field& f : t.fields) {
     const QString n = f.name.toLower();
+    const bool isNumber = f.type == 'N' || f.type == 'F';
+    wide << (isNumber && f.width - (f.decimals > 0 ? 1 : 0) > 18);
+    if (wide.last()) {
+      d.add(db::C(n, f.width));
+      continue;
+    }
     switch (f.type) {
       case 'C': d.add(db::C(n, f.width)); break;
       case 'N':
@@ -535,15 +552,33 @@ bool loadDbf(Database& conn, const QString& path, const QString& tempName, Table
     if (error) *error = conn.lastError();
     return false;
   }
+  // Each row keeps its record number, so that a value refused later names its row.
   QList<QVariantList> rows;
-  for (const dbf::Row& r : t.rows) {
+  for (int recno = 1; recno <= t.rows.size(); ++recno) {
+    const dbf::Row& r = t.rows[recno - 1];
     if (r.deleted) continue;
-    QVariantList out;
-    for (int i = 0; i < d.fields.size(); ++i)
-      out << db::toStorage(d.fields[i], db::normalize(d.fields[i], r.values.value(i)));
+    QVariantList out{recno};
+    for (int i = 0; i < d.fields.size(); ++i) {
+      const QVariant v = r.values.value(i);
+      if (wide[i]) {
+        const int decimals = t.fields[i].decimals;
+        out << (v.isValid() ? db::toDecimal(v).rounded(decimals).toString(decimals) : QStringLiteral(""));
+        continue;
+      }
+      try {
+        out << db::toStorage(d.fields[i], db::normalize(d.fields[i], v));
+      } catch (const db::DecimalOverflow&) {
+        if (error)
+          *error = QStringLiteral("%1 第 %2 筆:「%3」超出可存放的範圍")
+                       .arg(d.fields[i].name.toUpper())
+                       .arg(recno)
+                       .arg(db::toText(v));
+        return false;
+      }
+    }
     rows << out;
   }
-  if (!insertRows(conn, d, rows, error)) return false;
+  if (!insertRows(conn, d, rows, error, true)) return false;
   *def = d;
   return true;
 }

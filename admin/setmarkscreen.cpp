@@ -484,10 +484,7 @@ QString SetmarkScreen::layoutFor(const QString& box, const QString& defaultName)
   QString name = st::layoutName(box, defaultName);
   if (name.isEmpty()) name = defaultName;
   // Only a layout of the rpt folder: no folder parts in the name.
-  if (name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')) || name.startsWith(QLatin1Char('.')) ||
-      name.contains(QLatin1Char(':')))
-    return {};
-  return name;
+  return frame::isBareFileName(name) ? name : QString();
 }
 
 void SetmarkScreen::openLayout(int printer, bool lab) {

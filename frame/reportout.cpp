@@ -140,6 +140,19 @@ QStringList reportSearchPath() {
   return out;
 }
 
+bool isBareFileName(const QString& name) {
+  const QString n = name.trimmed();
+  if (n.isEmpty() || n == QLatin1String(".") || n.contains(QLatin1String(".."))) return false;
+  for (QChar c : n)
+    if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c == QLatin1Char(':') || c.unicode() < 0x20) return false;
+  return true;
+}
+
+QString layoutFile(const QString& name) {
+  if (!isBareFileName(name)) return {};
+  return report::findLayout(name.trimmed(), reportSearchPath());
+}
+
 report::ReportRequest reportRequest(const QString& layout, const CursorDataSource& data, const QString& alias,
                                     report::Variables* variables) {
   report::ReportRequest req;

@@ -37,6 +37,12 @@ void registerReportFunctions();
 
 // The folders layouts are looked for in: the program folder's rpt, then the search path.
 QStringList reportSearchPath();
+// A name of a file of rpt or prg as the settings and the screens give it: a bare file name, no
+// folder, no "..", no drive, no control character. Nothing outside those folders is ever taken.
+bool isBareFileName(const QString& name);
+// The file of a layout in the layout folders, by bare name; empty when the name is refused or
+// no such layout exists.
+QString layoutFile(const QString& name);
 // The request of a layout printed from `data` (the rows of `alias`) as the program's reports are:
 // the layout search path, the shared functions and the program's date. The caller adds the
 // relations, the output and the file.

@@ -10,7 +10,6 @@
 #include <QPointer>
 #include <QRegularExpression>
 #include <QScreen>
-#include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTime>
@@ -47,57 +46,6 @@ QString resolveProgramFolder(const QString& homeArgument) {
   if (folder.isEmpty()) folder = qEnvironmentVariable("STOREPOS_HOME");
   if (folder.isEmpty()) folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
   return folder.isEmpty() ? QString() : QDir(folder).absolutePath();
-}
-
-DatabaseConfig readDatabaseConfig(const QString& programFolder) {
-  DatabaseConfig c;
-  c.settings.backend = db::Backend::SQLite;
-  c.settings.dataDir = QDir(programFolder).filePath(QStringLiteral("data"));
-  const QString path = QDir(programFolder).filePath(QLatin1String(kDatabaseConfigFile));
-  if (!QFileInfo::exists(path)) return c;
-
-  QSettings ini(path, QSettings::IniFormat);
-  if (ini.status() != QSettings::NoError) {
-    c.error = QStringLiteral("連線設定檔無法讀取:") + QDir::toNativeSeparators(path);
-    return c;
-  }
-  c.tillno = ini.value(QStringLiteral("counter/tillno")).toString().trimmed();
-  ini.beginGroup(QStringLiteral("database"));
-  const QString backend = ini.value(QStringLiteral("backend"), QStringLiteral("sqlite")).toString().trimmed().toLower();
-  if (ini.contains(QStringLiteral("password")))
-    c.warnings << QStringLiteral("連線設定檔不可存放密碼,已略過 password (請改用 ~/.pgpass 或 PGPASSWORD)");
-  if (backend == QLatin1String("sqlite")) {
-    const QString data = ini.value(QStringLiteral("datadir")).toString().trimmed();
-    if (!data.isEmpty()) c.settings.dataDir = QDir(programFolder).absoluteFilePath(data);
-    return c;
-  }
-  if (backend != QLatin1String("postgresql")) {
-    c.error = QStringLiteral("連線設定檔的 backend 只可為 sqlite 或 postgresql:") + backend;
-    return c;
-  }
-  c.settings.backend = db::Backend::PostgreSQL;
-  c.settings.dataDir.clear();
-  c.settings.host = ini.value(QStringLiteral("host"), c.settings.host).toString().trimmed();
-  bool ok = true;
-  const int port = ini.value(QStringLiteral("port"), c.settings.port).toInt(&ok);
-  if (!ok || port < 1 || port > 65535) {
-    c.error = QStringLiteral("連線設定檔的 port 不正確");
-    return c;
-  }
-  c.settings.port = port;
-  c.settings.dbName = ini.value(QStringLiteral("dbname")).toString().trimmed();
-  c.settings.user = ini.value(QStringLiteral("user")).toString().trimmed();
-  c.settings.schemaPrefix = ini.value(QStringLiteral("schemaprefix")).toString().trimmed();
-  c.settings.options = ini.value(QStringLiteral("options")).toString().trimmed();
-  if (c.settings.dbName.isEmpty()) c.error = QStringLiteral("連線設定檔未指定 dbname");
-  ini.endGroup();
-  ini.beginGroup(QStringLiteral("link"));
-  for (const QString& k : ini.childKeys()) {
-    const QString schema = ini.value(k).toString().trimmed();
-    if (!schema.isEmpty()) c.linkSchemas.insert(k.trimmed().toUpper(), schema);
-  }
-  ini.endGroup();
-  return c;
 }
 
 // ---- search path -------------------------------------------------------------------

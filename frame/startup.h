@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 
+#include "frame/databaseconfig.h"
 #include "platform/db/database.h"
 
 class QWidget;
@@ -25,21 +26,6 @@ class FrontMenu;
 
 // --home, else the environment variable STOREPOS_HOME, else the user's application data folder.
 QString resolveProgramFolder(const QString& homeArgument);
-
-// The connection file in the program folder (INI; no password: libpq's ~/.pgpass or
-// PGPASSWORD supplies it). Without the file, or with backend=sqlite, the SQLite data
-// folder `data` in the program folder.
-inline constexpr char kDatabaseConfigFile[] = "database.conf";
-// On a server the linked programs' schemas are named in the section [link] (st=, ck=, tax=, ga=),
-// and a new counter may take its machine number from [counter] tillno=.
-struct DatabaseConfig {
-  db::ConnectionSettings settings;
-  QMap<QString, QString> linkSchemas;  // "ST" -> schema, as [link] names them
-  QString tillno;                      // [counter] tillno, trimmed
-  QStringList warnings;                // shown, the start goes on
-  QString error;                       // the file cannot be used: the start ends
-};
-DatabaseConfig readDatabaseConfig(const QString& programFolder);
 
 // ---- search path
 

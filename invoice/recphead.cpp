@@ -1,6 +1,7 @@
 #include "invoice/recphead.h"
 
 #include <QFileInfo>
+#include <QSet>
 #include <map>
 
 #include "platform/db/cursor.h"
@@ -35,6 +36,29 @@ db::Decimal asDecimal(const QVariant& v) {
 
 }  // namespace
 
+QString trackLineFault(const TrackLine& l) {
+  if (!l.rpbdate.isValid() || !l.rpedate.isValid()) return QStringLiteral("發票日期未輸入");
+  if (l.rpbdate > l.rpedate) return QStringLiteral("發票日期起日晚於迄日");
+  // Two months to an even month: the period's first date in the odd month before its last.
+  const QDate periodStart(l.rpedate.year(), l.rpedate.month() - 1, 1);
+  if (l.rpedate.month() % 2 != 0 || l.rpbdate < periodStart)
+    return QStringLiteral("發票日期須在同一期(單月起、雙月止)內");
+  if (l.rpedate.year() <= 1911) return QStringLiteral("發票日期須在民國元年以後");
+  const QString key =
+      QString::number(l.rpedate.year() - 1911) + QStringLiteral("%1").arg(l.rpedate.month(), 2, 10, QLatin1Char('0'));
+  if (l.monthno != key) return QStringLiteral("所屬年月須為發票日期迄日的民國年月(%1)").arg(key);
+  // line_no N(5,1): up to 999.9, one decimal.
+  if (l.line_no <= db::Decimal(0) || l.line_no >= db::Decimal(1000) || l.line_no.rounded(1) != l.line_no)
+    return QStringLiteral("項次須大於 0、小於 1000,至多一位小數");
+  if (l.taxtype != QLatin1String("3") && l.taxtype != QLatin1String("2"))
+    return QStringLiteral("稅別須為 3(三聯) 或 2(二聯)");
+  const bool letters = l.recphead.size() == 2 && l.recphead.at(0) >= QLatin1Char('A') &&
+                       l.recphead.at(0) <= QLatin1Char('Z') && l.recphead.at(1) >= QLatin1Char('A') &&
+                       l.recphead.at(1) <= QLatin1Char('Z');
+  if (!letters) return QStringLiteral("字軌須為兩個大寫英文字母");
+  return {};
+}
+
 TrackLoad loadTrackFile(const QString& path) {
   TrackLoad out;
   if (path.trimmed().isEmpty()) {
@@ -61,7 +85,9 @@ TrackLoad loadTrackFile(const QString& path) {
     }
   }
   auto text = [](const QVariant& v, int width) { return text::rtrim(text::big5Left(v.toString(), width)); };
-  for (const dbf::Row& r : t.rows) {
+  QSet<QPair<QString, QString>> numbers;  // period and line number of the lines so far
+  for (int recno = 1; recno <= t.rows.size(); ++recno) {
+    const dbf::Row& r = t.rows[recno - 1];
     if (r.deleted) continue;
     TrackLine l;
     l.monthno = text(r.values.value(at[0]), 10);
@@ -71,7 +97,18 @@ TrackLoad loadTrackFile(const QString& path) {
     l.taxtype = text(r.values.value(at[4]), 1);
     l.recphead = text(r.values.value(at[5]), 2);
     l.rem = text(r.values.value(at[6]), 20);
+    QString fault = trackLineFault(l);
+    // rphitem_v keys a line by its period and number.
+    if (fault.isEmpty() && numbers.contains({l.monthno, l.line_no.toString()}))
+      fault = QStringLiteral("同一所屬年月的項次重複");
+    if (!fault.isEmpty()) {
+      out.lines.clear();
+      out.message = QStringLiteral("W發票字軌檔第 %1 筆:%2，請查明").arg(recno).arg(fault);
+      out.error = QStringLiteral("%1: row %2: %3").arg(path).arg(recno).arg(fault);
+      return out;
+    }
     out.lines << l;
+    numbers.insert({l.monthno, l.line_no.toString()});
   }
   return out;
 }

@@ -34,12 +34,21 @@ struct TrackLine {
 // The year of a period key: trimmed, without its last two characters.
 QString trackYear(const QString& monthno);
 
+// What is wrong with a line, in the words the refusal shows; empty for a sound line. A line
+// holds a period (its first and last invoice date, the last in an even month, the first not before
+// the odd month before it, and the key the Taiwan year and month of the last: "11302"), a line
+// number that rphitem holds (above 0, below 1000, one decimal), the kind "3" or "2" and two
+// capital letters.
+QString trackLineFault(const TrackLine& line);
+
 struct TrackLoad {
   QList<TrackLine> lines;  // empty on a refusal
   QString message;         // a refusal
   QString error;           // what the reader could not trust
 };
-// Reads a track file: the seven fields must be there with their types; deleted rows skipped.
+// Reads a track file: the seven fields must be there with their types; deleted rows skipped. A
+// file with one line that is not sound (trackLineFault, or a line number twice in a period) is
+// refused whole, naming the line's record number and the fault.
 TrackLoad loadTrackFile(const QString& path);
 
 // The years the list holds, in order of first appearance.

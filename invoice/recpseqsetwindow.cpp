@@ -1,13 +1,12 @@
 #include "invoice/recpseqsetwindow.h"
 
-#include <QDir>
 #include <QHBoxLayout>
 #include <QProcess>
-#include <QSettings>
 #include <QStyle>
 
 #include "forms/framework/formlayout.h"
 #include "forms/framework/pickers.h"
+#include "frame/databaseconfig.h"
 #include "frame/globals.h"
 #include "frame/msgbox.h"
 #include "frame/screens.h"
@@ -67,10 +66,9 @@ bool storePurchaseSerial(const QString& serial) {
 }
 
 QString oskCommand() {
-  const QString path = QDir(frame::programFolder()).filePath(QLatin1String(frame::kDatabaseConfigFile));
-  if (frame::programFolder().isEmpty() || !QFileInfo::exists(path)) return {};
-  QSettings ini(path, QSettings::IniFormat);
-  return ini.value(QStringLiteral("keyboard/command")).toString().trimmed();
+  if (frame::programFolder().isEmpty()) return {};
+  const frame::DatabaseConfig c = frame::readDatabaseConfig(frame::programFolder());
+  return c.error.isEmpty() ? c.keyboardCommand : QString();
 }
 
 bool startOsk() {

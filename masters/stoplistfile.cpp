@@ -90,6 +90,8 @@ StopListRead readStopListFile(const QString& path) {
     if (!line || *line < 0 || *line > kMaxLineNo) return bad("line_no", QStringLiteral("not a line number"));
     s.lineNo = static_cast<int>(*line);
     s.goodno = text::rtrim(row.values.value(at[1]).toString());
+    // A memo may hold NUL bytes; a stored text, and the list's file, cannot.
+    if (s.goodno.contains(QChar(0))) return bad("goodno", QStringLiteral("holds a NUL byte"));
     if (text::big5Width(s.goodno) > kCodeWidth) return bad("goodno", QStringLiteral("wider than 20"));
     const QVariant g = row.values.value(at[2]);
     if (g.typeId() == QMetaType::Bool) {
@@ -103,6 +105,7 @@ StopListRead readStopListFile(const QString& path) {
     s.eesdate = dateOf(row.values.value(at[4]));
     s.datadate = dateOf(row.values.value(at[5]));
     s.rem = text::rtrim(row.values.value(at[6]).toString());
+    if (s.rem.contains(QChar(0))) return bad("rem", QStringLiteral("holds a NUL byte"));
     if (text::big5Width(s.rem) > kRemWidth) return bad("rem", QStringLiteral("wider than 20"));
     out.rows << s;
   }

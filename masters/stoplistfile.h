@@ -33,8 +33,8 @@ struct StopListRead {
 
 // Reads the file at a path of this system. Refused whole when it cannot be read, lacks one of
 // the seven fields (looked up by name), holds a field of a type its value cannot come from, or
-// a value that endsales cannot hold (a code or remark wider than 20 bytes, a line number that is
-// not a whole number of up to 5 digits).
+// a value that endsales cannot hold (a code or remark wider than 20 bytes or holding a NUL byte,
+// which a memo may, a line number that is not a whole number of up to 5 digits).
 StopListRead readStopListFile(const QString& path);
 
 // Writes the rows as the exchange file; false with the reason, the old file left as it was.

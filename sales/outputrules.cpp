@@ -4,6 +4,7 @@
 #include <QFileInfo>
 
 #include "frame/globals.h"
+#include "frame/reportout.h"
 #include "frame/settingscatalog.h"
 #include "platform/text/big5.h"
 #include "sales/documentmoney.h"
@@ -38,10 +39,7 @@ bool printTakesBackMark(const QString& window) { return window == QLatin1String(
 std::optional<QString> importFileToErase(const QString& folder, const QString& name) {
   const QString bare = name.trimmed();
   const QString dir = folder.trimmed();
-  if (bare.isEmpty() || dir.isEmpty()) return std::nullopt;
-  if (bare.contains(QLatin1Char('/')) || bare.contains(QLatin1Char('\\')) || bare.contains(QLatin1Char(':')) ||
-      bare.contains(QLatin1String("..")) || bare == QLatin1String("."))
-    return std::nullopt;
+  if (!frame::isBareFileName(bare) || dir.isEmpty()) return std::nullopt;
   // The bare name keeps the file directly inside the folder.
   return QDir::cleanPath(QDir::fromNativeSeparators(dir)) + QLatin1Char('/') + bare;
 }

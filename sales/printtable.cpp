@@ -121,19 +121,6 @@ QStringList documentLayoutNames() {
   return out;
 }
 
-bool isBareFileName(const QString& name) {
-  const QString n = name.trimmed();
-  if (n.isEmpty() || n == QLatin1String(".") || n.contains(QLatin1String(".."))) return false;
-  for (QChar c : n)
-    if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c == QLatin1Char(':') || c.unicode() < 0x20) return false;
-  return true;
-}
-
-QString layoutFile(const QString& name) {
-  if (!isBareFileName(name)) return {};
-  return report::findLayout(name.trimmed(), frame::reportSearchPath());
-}
-
 // ---- pure rules --------------------------------------------------------------------
 
 int paddingRows(int rows, int perPage) {
@@ -334,7 +321,7 @@ PrintJob SalesPrintTable::build(const db::Cursor& h, db::Cursor& lines, const Pr
   const QString name =
       o.customLayout ? o.customName.trimmed() : documentLayout(s_.outprtfmt, s_.outprtlines, o.customerGoods);
   job.layout = name;
-  job.layoutPath = layoutFile(name);
+  job.layoutPath = frame::layoutFile(name);
   if (job.layoutPath.isEmpty()) return refuse(QString::fromUtf8(kMsgNoLayoutFile));
   const bool returnsLayout = !o.customLayout && name == QLatin1String(kReturnsLayout);
 
@@ -508,7 +495,7 @@ PrintJob SalesPrintTable::buildSimple(const db::Cursor& h, db::Cursor& lines, bo
   PrintJob job;
   Impl impl{db_, s_};
   job.layout = simpleLayout(s_.outprtlines);
-  job.layoutPath = layoutFile(job.layout);
+  job.layoutPath = frame::layoutFile(job.layout);
   if (job.layoutPath.isEmpty()) {
     job.message = QString::fromUtf8(kMsgNoLayoutFile);
     return job;

@@ -37,12 +37,6 @@ QString simpleLayout(QChar outprtlines);
 // Every layout name either dialog can choose, the custom one aside.
 QStringList documentLayoutNames();
 
-// A name typed for a file of rpt or prg: a bare file name, no folder, no "..", no drive.
-bool isBareFileName(const QString& name);
-// The file of a layout in the layout folders, by bare name; empty when the name is refused or
-// no such layout exists.
-QString layoutFile(const QString& name);
-
 // The row counts of the padding: how many rows a table of `rows` gets added so that it fills
 // whole pages of `perPage` rows (none for a multiple, 0 included).
 int paddingRows(int rows, int perPage);

@@ -76,20 +76,7 @@ int intProp(const frame::Workspace& ws, const char* name, int fallback) {
 
 QString receiptNumber(const Decimal& n, int decimals) { return n.rounded(decimals).toString(decimals); }
 
-QByteArray deviceBytes(const QString& text) {
-  QByteArray out;
-  for (int i = 0; i < text.size(); ++i) {
-    QString ch = text.mid(i, 1);
-    if (text.at(i).isHighSurrogate() && i + 1 < text.size()) ch = text.mid(i++, 2);
-    if (ch.at(0).unicode() < 0x80) {
-      out += char(ch.at(0).unicode());
-      continue;
-    }
-    const QByteArray b = text::encodeCharIn("CP950", ch);
-    out += b.isEmpty() ? QByteArray("?") : b;
-  }
-  return out;
-}
+QByteArray deviceBytes(const QString& text) { return text::toBig5(text, QByteArray("?")); }
 
 ReceiptDocument ReceiptDocument::fromWorkspace(frame::Workspace& ws, const QTime& printed) {
   ReceiptDocument d;

@@ -10,6 +10,7 @@
 #include "forms/framework/rights.h"
 #include "frame/globals.h"
 #include "frame/msgbox.h"
+#include "frame/reportout.h"
 #include "frame/screens.h"
 #include "frame/settingscatalog.h"
 #include "masters/adjustwindow.h"
@@ -88,7 +89,7 @@ QString salesAdjustLayout(SalesAdjustKind kind, QChar outprtfmt, QChar outprtlin
 }
 
 QString prgFilePath(const QString& bareName) {
-  if (!isBareFileName(bareName)) return {};
+  if (!frame::isBareFileName(bareName)) return {};
   const QString found = hookFilePath(bareName.trimmed());
   return found.isEmpty() ? QDir(frame::programFolder()).filePath(QStringLiteral("prg/") + bareName.trimmed()) : found;
 }
@@ -154,9 +155,9 @@ QString SalesAdjustWindow::chosenFile() const {
       const QString name =
           salesAdjustLayout(kind_, setting::flag(setting::outprintmode), setting::flag(setting::outprtlines),
                             customerGoods_ && customerGoods_->isChecked());
-      return layoutFile(name);
+      return frame::layoutFile(name);
     }
-    case AdjustAction::CustomLayout: return layoutFile(fileName_ ? fileName_->box()->text() : QString());
+    case AdjustAction::CustomLayout: return frame::layoutFile(fileName_ ? fileName_->box()->text() : QString());
   }
   return {};
 }

@@ -1,6 +1,5 @@
 #include "platform/dbf/dbf.h"
 
-#include <iconv.h>
 #include <unistd.h>
 
 #include <QDir>
@@ -18,11 +17,6 @@
 #include "platform/text/big5.h"
 
 namespace sp::dbf {
-namespace {
-// iconv_open's failure is the handle (iconv_t)-1: compared as a number, not made from one.
-bool iconvFailed(iconv_t cd) { return reinterpret_cast<std::intptr_t>(cd) == -1; }
-}  // namespace
-
 using db::Decimal;
 
 namespace {
@@ -75,36 +69,7 @@ int wholeBig5Bytes(const char* p, int n) {
 
 // Big5 bytes to text. A lead byte left alone at the end is dropped rather than shown as a
 // wrong character.
-QString decodeBig5(const char* p, int n) {
-  bool ascii = true;
-  for (int i = 0; i < n; ++i)
-    if (static_cast<unsigned char>(p[i]) >= 0x80) {
-      ascii = false;
-      break;
-    }
-  if (ascii) return QString::fromLatin1(p, n);
-  const int end = wholeBig5Bytes(p, n);
-  thread_local iconv_t cd = iconv_open("UTF-8", "CP950");
-  if (iconvFailed(cd)) return text::fromBig5(QByteArray(p, end));
-  iconv(cd, nullptr, nullptr, nullptr, nullptr);
-  QByteArray out(end * 3 + 8, '\0');
-  char* inp = const_cast<char*>(p);
-  size_t inleft = static_cast<size_t>(end);
-  char* outp = out.data();
-  size_t outleft = static_cast<size_t>(out.size());
-  while (inleft > 0) {
-    if (iconv(cd, &inp, &inleft, &outp, &outleft) != static_cast<size_t>(-1)) break;
-    if (errno != EILSEQ && errno != EINVAL) break;
-    ++inp;  // a byte that is no Big5
-    --inleft;
-    if (outleft > 0) {
-      *outp++ = '?';
-      --outleft;
-    }
-  }
-  out.truncate(static_cast<int>(out.size() - static_cast<qsizetype>(outleft)));
-  return QString::fromUtf8(out);
-}
+QString decodeBig5(const char* p, int n) { return text::fromBig5(p, wholeBig5Bytes(p, n)); }
 
 bool isAsciiText(const QString& s) {
   for (QChar c : s)

@@ -27,8 +27,16 @@ QString big5Mid(const QString& s, int from, int len);
 // s is padded with blanks first when shorter than from+len-1 bytes.
 QString big5Stuff(const QString& s, int from, int len, const QString& value);
 
+// Big5 as code page 950 has it, with its user-defined areas (造字: FA40-FEFE, 8E40-A0FE, 8140-8DFE,
+// C6A1-C8FE) as the private-use characters from U+E000 that the CP950 tables of Windows give them,
+// both ways, so that a user-defined character read comes back as the same two bytes. Every Big5
+// conversion of the program goes through these.
+// A character Big5 lacks becomes `standIn` (〼, A1BC, unless given).
 QByteArray toBig5(const QString& s);
+QByteArray toBig5(const QString& s, const QByteArray& standIn);
+// A byte that starts no character becomes "?".
 QString fromBig5(const QByteArray& bytes);
+QString fromBig5(const char* bytes, qsizetype size);
 // The same for another code page of iconv ("CP936" ...): a byte that starts no character
 // becomes "?".
 QString fromCodePage(const char* codePage, const QByteArray& bytes);

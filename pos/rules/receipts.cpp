@@ -94,6 +94,9 @@ class ReportSink : public ReceiptSink {
         pdfFolder_(std::move(pdfFolder)) {}
 
   QString print(const ReceiptJob& job) override {
+    // The name comes from the settings: only a layout of the layout folders, never another file.
+    if (!frame::isBareFileName(job.layout))
+      return QStringLiteral("報表檔名有誤,只能是 rpt 目錄內的檔名,請至系統參數設定修正:") + job.layout;
     report::ReportRequest req;
     req.layout = job.layout;
     req.searchPath = searchPath_;

@@ -387,6 +387,79 @@ TEST_P(StructureUpdateTest, LinkedDatabasesAreNeitherTestedRebuiltNorRefilled) {
   EXPECT_EQ(field("GA", "company", "titlename").toString(), QStringLiteral("公司"));
 }
 
+// The table files of a folder under tests/admin/data, copied to `name` of the program folder.
+QString copyFixture(const QString& fixture, const QString& to) {
+  const QDir from(QStringLiteral(STOREPOS_SOURCE_DIR "/tests/admin/data/") + fixture);
+  EXPECT_TRUE(from.exists()) << fixture.toStdString();
+  EXPECT_TRUE(QDir().mkpath(to));
+  for (const QString& f : from.entryList(QDir::Files)) EXPECT_TRUE(QFile::copy(from.filePath(f), QDir(to).filePath(f)));
+  return to + QLatin1Char('/');
+}
+
+// An old table file's price of 15 integer digits is a legal N(20,4) that no new price holds: the
+// run stops naming the table, the field, the record and the value; nothing changes.
+TEST_P(StructureUpdateTest, AValueTooWideForItsNewFieldStopsTheRunNamingItsRow) {
+  add("goods", {{"goodno", QStringLiteral("KEEP")}});
+  const QString old = copyFixture(QStringLiteral("wideprice"), file(QStringLiteral("old")));
+  const auto before = db_->isSqlite() ? dataFiles() : QMap<QString, QByteArray>{};
+  StructureUpdate su(*db_, folder());
+  QString msg;
+  EXPECT_FALSE(su.run(old, &msg));
+  EXPECT_EQ(msg, QStringLiteral("W資料結構更新失敗,原資料未變動:GOODS.LISTPRICE 第 3 筆:「999999999999999.9999」"
+                                "不符新欄位 N(14,4)"));
+  EXPECT_TRUE(shown.isEmpty()) << shown.join(QLatin1Char('\n')).toStdString();
+  if (db_->isSqlite()) {
+    EXPECT_EQ(dataFiles(), before);
+  }
+  EXPECT_EQ(count("ST", "goods"), 1);
+  EXPECT_EQ(field("ST", "goods", "goodno").toString(), QStringLiteral("KEEP"));
+  EXPECT_FALSE(db_->holdsAlone());
+
+  // The same file with that record corrected goes through, the deleted record left out.
+  dbf::Table t;
+  QString err;
+  ASSERT_TRUE(dbf::read(old + QStringLiteral("GOODS.DBF"), &t, &err)) << err.toStdString();
+  t.rows[2].values[2] = QVariant::fromValue(db::Decimal::fromString(QStringLiteral("40")));
+  ASSERT_TRUE(dbf::write(old + QStringLiteral("GOODS.DBF"), t, &err)) << err.toStdString();
+  ASSERT_TRUE(su.run(old, &msg)) << msg.toStdString();
+  EXPECT_EQ(count("ST", "goods"), 3);
+  EXPECT_EQ(field("ST", "goods", "listprice", QStringLiteral("s.\"goodno\" = 'A2'")).toLongLong(), 400000);
+}
+
+// User-defined characters (造字) of an old table file come over as private-use characters and
+// are written back to a table file as the very bytes they were read from.
+TEST_P(StructureUpdateTest, UserDefinedCharactersComeBackByteForByte) {
+  const QString old = copyFixture(QStringLiteral("userchars"), file(QStringLiteral("old")));
+  StructureUpdate su(*db_, folder());
+  QString msg;
+  ASSERT_TRUE(su.run(old, &msg)) << msg.toStdString();
+  EXPECT_EQ(field("ST", "goods", "goodname", QStringLiteral("s.\"goodno\" = 'E1'")).toString(),
+            QString::fromUtf16(u"王\uE000\uE001麵"));
+
+  dbf::Table source;
+  QString err;
+  ASSERT_TRUE(dbf::read(old + QStringLiteral("GOODS.DBF"), &source, &err)) << err.toStdString();
+  dbf::Table back;
+  back.version = dbf::Version::Dbase3;
+  back.fields = source.fields;
+  for (const char* code : {"E1", "E2"}) {
+    dbf::Row r = back.blankRow();
+    r.values = {QString::fromLatin1(code),
+                field("ST", "goods", "goodname", QStringLiteral("s.\"goodno\" = '%1'").arg(QLatin1String(code)))};
+    back.rows << r;
+  }
+  const QString written = file(QStringLiteral("GOODS.DBF"));
+  ASSERT_TRUE(dbf::write(written, back, &err)) << err.toStdString();
+  auto records = [](const QString& path) {
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray b = f.readAll();
+    const int header = static_cast<unsigned char>(b[8]) | static_cast<unsigned char>(b[9]) << 8;
+    return b.mid(header, b.size() - header - 1);  // the records, without the end mark
+  };
+  EXPECT_EQ(records(written).toHex().toStdString(), records(old + QStringLiteral("GOODS.DBF")).toHex().toStdString());
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, StructureUpdateTest, ::testing::ValuesIn(test::backends()), test::backendParam);
 
 }  // namespace

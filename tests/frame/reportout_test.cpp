@@ -65,6 +65,15 @@ TEST_F(ReportOut, TextFileReportUsesFrameFunctionsAndSays) {
   EXPECT_EQ(t->recno(), 1);  // the screen's cursor stays where it was
 }
 
+// Layout and program names from the settings and the screens: only a file directly inside its folder.
+TEST(ReportFiles, BareNames) {
+  for (const char* ok : {"udfrpt1", "my_layout.layout", "銷貨單A", " rpoutfmtg  "})
+    EXPECT_TRUE(frame::isBareFileName(QString::fromUtf8(ok))) << ok;
+  for (const char* bad : {"", "  ", "../rpoutfmt", "..", ".", "a/b", "a\\b", "/etc/passwd", "c:x", "x..y", "a\tb"})
+    EXPECT_FALSE(frame::isBareFileName(QString::fromUtf8(bad))) << bad;
+  EXPECT_TRUE(frame::layoutFile(QStringLiteral("/etc/passwd")).isEmpty());
+}
+
 TEST_F(ReportOut, MissingLayoutIsOneClearMessage) {
   auto t = table();
   frame::ReportCall call;

@@ -1,6 +1,6 @@
 // The machine's purchase serial: only positions 92-101 of the third string change and the
 // settings file is saved; the choice lists the machine's open records; the keyboard command.
-#include <QSettings>
+#include <QFile>
 #include <QTableView>
 
 #include "invoice/recpseqsetwindow.h"
@@ -112,8 +112,9 @@ TEST_P(RecpseqSetTest, KeyboardCommandComesFromTheSettingWithoutAShell) {
   EXPECT_FALSE(startOsk()) << "nothing set, nothing started";
   EXPECT_TRUE(started.isEmpty());
   {
-    QSettings ini(file("database.conf"), QSettings::IniFormat);
-    ini.setValue("keyboard/command", "onboard --size \"400x200\"; rm -rf /");
+    QFile f(file("database.conf"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("[keyboard]\ncommand=onboard --size \"400x200\"; rm -rf /\n");
   }
   EXPECT_TRUE(startOsk());
   EXPECT_EQ(started, (QStringList{"onboard", "--size", "400x200;", "rm", "-rf", "/"}))

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
+#include <functional>
 
 #include "invoice/recphead.h"
 #include "platform/dbf/dbf.h"
@@ -16,7 +17,7 @@ namespace {
 struct FileRow {
   QString monthno;
   QDate b, e;
-  int line;
+  db::Decimal line;
   QString taxtype, head, rem;
   bool deleted = false;
 };
@@ -37,7 +38,7 @@ class TrackImport : public RecpData {
       set("monthno", r.monthno);
       set("rpbdate", r.b);
       set("rpedate", r.e);
-      set("line_no", QVariant::fromValue(db::Decimal(r.line)));
+      set("line_no", QVariant::fromValue(r.line));
       set("taxtype", r.taxtype);
       set("recphead", r.head);
       set("rem", r.rem);
@@ -97,7 +98,7 @@ TEST_P(TrackImport, LoadRefusesWrongFilesAndSkipsDeletedRows) {
   FileRow gone = one;
   gone.head = "ZZ";
   gone.deleted = true;
-  FileRow longer{"113020000099",
+  FileRow longer{"11302",
                  QDate(2024, 1, 1),
                  QDate(2024, 2, 29),
                  2,
@@ -108,11 +109,77 @@ TEST_P(TrackImport, LoadRefusesWrongFilesAndSkipsDeletedRows) {
   EXPECT_TRUE(l.message.isEmpty()) << l.message.toStdString() << l.error.toStdString();
   ASSERT_EQ(l.lines.size(), 2);
   EXPECT_EQ(l.lines[0].recphead, "KM");
-  EXPECT_EQ(l.lines[1].monthno, "1130200000");
+  EXPECT_EQ(l.lines[1].monthno, "11302");
   EXPECT_EQ(l.lines[1].taxtype, "2");
   EXPECT_EQ(l.lines[1].recphead, "AB");
   EXPECT_EQ(l.lines[1].rem, QString::fromUtf8("統一發票字軌備註文字"));  // 20 Big5 bytes
   EXPECT_EQ(l.lines[1].rpedate, QDate(2024, 2, 29));
+}
+
+// One line that is not sound refuses the whole file, naming its record number and what is wrong.
+TEST_P(TrackImport, ABadLineRefusesTheFile) {
+  const FileRow good{"11302", QDate(2024, 1, 1), QDate(2024, 2, 29), 1, "3", "KM", ""};
+  auto with = [&](const std::function<void(FileRow&)>& change) {
+    FileRow r = good;
+    r.line = 2;
+    r.head = "KN";
+    change(r);
+    return r;
+  };
+  const QString lineNo = QStringLiteral("項次須大於 0、小於 1000,至多一位小數");
+  const QString period = QStringLiteral("發票日期須在同一期(單月起、雙月止)內");
+  const QString key = QStringLiteral("所屬年月須為發票日期迄日的民國年月(11302)");
+  const QString head = QStringLiteral("字軌須為兩個大寫英文字母");
+  const QString kind = QStringLiteral("稅別須為 3(三聯) 或 2(二聯)");
+  const struct {
+    const char* name;
+    FileRow row;
+    QString fault;
+  } cases[] = {
+      {"negative line", with([](FileRow& r) { r.line = -1; }), lineNo},
+      {"line 0", with([](FileRow& r) { r.line = 0; }), lineNo},
+      {"12 digits", with([](FileRow& r) { r.line = db::Decimal(123456789012LL); }), lineNo},
+      {"20 digits", with([](FileRow& r) { r.line = db::Decimal::fromString("12345678901234567890"); }), lineNo},
+      {"two decimals", with([](FileRow& r) { r.line = db::Decimal::fromString("2.25"); }), lineNo},
+      {"same line twice", with([](FileRow& r) { r.line = 1; }), QStringLiteral("同一所屬年月的項次重複")},
+      {"end before start", with([](FileRow& r) { r.b = QDate(2024, 2, 10), r.e = QDate(2024, 2, 1); }),
+       QStringLiteral("發票日期起日晚於迄日")},
+      {"no start", with([](FileRow& r) { r.b = QDate(); }), QStringLiteral("發票日期未輸入")},
+      {"odd end month", with([](FileRow& r) { r.e = QDate(2024, 3, 31), r.monthno = "11303"; }), period},
+      {"three months", with([](FileRow& r) { r.b = QDate(2023, 12, 1); }), period},
+      {"key not the end month", with([](FileRow& r) { r.monthno = "11301"; }), key},
+      {"key with more", with([](FileRow& r) { r.monthno = "113020000099"; }), key},
+      {"western year", with([](FileRow& r) { r.monthno = "202402"; }), key},
+      {"head 中", with([](FileRow& r) { r.head = "中"; }), head},
+      {"small letters", with([](FileRow& r) { r.head = "kn"; }), head},
+      {"one letter", with([](FileRow& r) { r.head = "K"; }), head},
+      {"digits", with([](FileRow& r) { r.head = "12"; }), head},
+      {"kind 1", with([](FileRow& r) { r.taxtype = "1"; }), kind},
+      {"no kind", with([](FileRow& r) { r.taxtype = ""; }), kind},
+  };
+  // Room for the long numbers another program may write: two decimals, or twenty digits.
+  QList<dbf::Field> wide = standardFields(), widest = standardFields();
+  wide[3] = dbf::Field::number("LINE_NO", 20, 2);
+  widest[3] = dbf::Field::number("LINE_NO", 20, 0);
+  FileRow gone = good;
+  gone.deleted = true;
+  gone.head = "??";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto l = loadTrackFile(writeFile({gone, good, c.row}, c.row.line.toString().size() > 15 ? widest : wide));
+    EXPECT_EQ(l.message, QStringLiteral("W發票字軌檔第 3 筆:") + c.fault + QStringLiteral("，請查明"));
+    EXPECT_TRUE(l.lines.isEmpty());
+  }
+  // The sound lines of the same kinds load.
+  const auto l =
+      loadTrackFile(writeFile({gone,
+                               good,
+                               with([](FileRow& r) { r.line = db::Decimal::fromString("1.5"), r.taxtype = "2"; }),
+                               {"11312", QDate(2024, 11, 15), QDate(2024, 12, 31), 1, "3", "ZZ", ""},
+                               {"9902", QDate(2010, 1, 1), QDate(2010, 2, 28), 1, "3", "AB", ""}},
+                              wide));
+  EXPECT_TRUE(l.message.isEmpty()) << l.message.toStdString();
+  EXPECT_EQ(l.lines.size(), 4);
 }
 
 TEST_P(TrackImport, EveryYearOfTheListIsReplaced) {

@@ -6,6 +6,8 @@
 #include <QTemporaryDir>
 
 #include "masters/stoplistfile.h"
+#include "platform/db/decimal.h"
+#include "platform/dbf/dbf.h"
 
 #include "masters_fixture.h"
 
@@ -124,6 +126,56 @@ TEST(StopListFile, ARemarkCutAfterItsPaddingReadsTrimmed) {
   ASSERT_TRUE(read.ok) << read.error.toStdString();
   ASSERT_EQ(read.rows.size(), 1);
   EXPECT_EQ(read.rows[0].rem, "x");
+}
+
+// A remark or code in a memo may hold NUL bytes, which neither endsales nor the list's own file
+// can keep: such a file is refused naming the row; a memo without one reads and writes back whole.
+TEST(StopListFile, AMemoWithANulByteIsRefusedOthersComeBackWhole) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const struct {
+    const char* name;
+    QString goodno, rem;
+    QString error;  // empty: read
+  } cases[] = {
+      {"rem", "A001", QString::fromUtf8("少冰\0去糖", 13), ": row 2, rem: holds a NUL byte"},
+      {"goodno", QString::fromLatin1("A\0", 2), "x", ": row 2, goodno: holds a NUL byte"},
+      {"plain memos", "A001", QString::fromUtf8("少冰\r\n去糖"), {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    dbf::Table t;
+    t.version = dbf::Version::Fox2;
+    t.fields = {dbf::Field::number("LINE_NO", 5),   dbf::Field::ofType("GOODNO", 'M'),
+                dbf::Field::number("GMARK", 4),     dbf::Field::ofType("BESDATE", 'D'),
+                dbf::Field::ofType("EESDATE", 'D'), dbf::Field::ofType("DATADATE", 'D'),
+                dbf::Field::ofType("REM", 'M')};
+    for (int n = 1; n <= 2; ++n) {
+      dbf::Row r = t.blankRow();
+      r.values[0] = QVariant::fromValue(db::Decimal(n));
+      r.values[1] = n == 1 ? QStringLiteral("B001") : c.goodno;
+      r.values[6] = n == 1 ? QStringLiteral("ok") : c.rem;
+      t.rows << r;
+    }
+    const QString path = dir.filePath(QStringLiteral("%1.DBF").arg(QLatin1String(c.name).left(3)));
+    QString err;
+    ASSERT_TRUE(dbf::write(path, t, &err)) << err.toStdString();
+    const StopListRead read = readStopListFile(path);
+    if (!c.error.isEmpty()) {
+      EXPECT_FALSE(read.ok);
+      EXPECT_TRUE(read.rows.isEmpty());
+      EXPECT_EQ(read.error, path + c.error);
+      continue;
+    }
+    ASSERT_TRUE(read.ok) << read.error.toStdString();
+    const QString back = dir.filePath(QStringLiteral("ES000102.DBF"));
+    ASSERT_TRUE(writeStopListFile(back, read.rows, &err)) << err.toStdString();
+    const StopListRead again = readStopListFile(back);
+    ASSERT_TRUE(again.ok) << again.error.toStdString();
+    ASSERT_EQ(again.rows.size(), 2);
+    EXPECT_EQ(again.rows[1].rem, c.rem);
+    EXPECT_EQ(again.rows[1].goodno, c.goodno);
+  }
 }
 
 MASTERS_BACKENDS(StopSaleDb);

@@ -292,6 +292,39 @@ TEST_P(ReceiptsTest, TheShippedReceiptAndLabelLayoutsPrintTheBill) {
   EXPECT_GT(QFileInfo(out + QStringLiteral("/T1-2.pdf")).size(), 0);
 }
 
+// A layout name of the settings that leads out of the layout folders prints nothing and says so;
+// the slots with a plain name print as usual.
+TEST_P(ReceiptsTest, ALayoutNameWithAFolderPartPrintsNothing) {
+  frame::globals().xsyspath = QStringLiteral(STOREPOS_SOURCE_DIR "/rpt");
+  addGoods(QStringLiteral("A01"), QStringLiteral("珍珠奶茶"), QStringLiteral("50"));
+  addBill(QStringLiteral("T1"));
+  addLine(QStringLiteral("T1"), 1, "A01", "", "50", "1");
+  // A real layout outside, where "../out/evil" from the program's rpt folder would find it.
+  ASSERT_TRUE(QDir().mkpath(folder() + QStringLiteral("/rpt")) && QDir().mkpath(folder() + QStringLiteral("/out")));
+  ASSERT_TRUE(QFile::copy(QStringLiteral(STOREPOS_SOURCE_DIR "/rpt/rpoutfmtg.layout"),
+                          folder() + QStringLiteral("/out/evil.layout")));
+  const QString bad[] = {QStringLiteral("../out/evil"), QStringLiteral("/etc/hostname"),
+                         QStringLiteral("..\\out\\evil")};
+  for (int n = 1; n <= 3; ++n) st::putReceiptPrinter(n, {QStringLiteral("front"), 1, n == 2, bad[n - 1], bad[n - 1]});
+  st::putReceiptPrinter(4, {QStringLiteral("back"), 1, false, QStringLiteral("rpoutfmtg"), QString()});
+  const QString out = folder() + QStringLiteral("/pdf");
+  ASSERT_TRUE(QDir().mkpath(out));
+  QMap<int, QString> faults;
+  ReceiptPrints prints(reportReceiptSink(out));
+  QObject::connect(&prints, &ReceiptPrints::failed,
+                   [&](const QString&, int slot, const QString& m) { faults[slot] = m; });
+  EXPECT_TRUE(prints.queueReceipts(db(), QStringLiteral("T1")));
+  ASSERT_TRUE(prints.waitIdle(20000));
+  QApplication::processEvents();
+  EXPECT_EQ(faults.keys(), (QList<int>{1, 2, 3}));
+  for (int n = 1; n <= 3; ++n) {
+    EXPECT_EQ(faults.value(n),
+              QStringLiteral("報表檔名有誤,只能是 rpt 目錄內的檔名,請至系統參數設定修正:") + bad[n - 1]);
+    EXPECT_FALSE(QFileInfo::exists(out + QStringLiteral("/T1-%1.pdf").arg(n))) << n;
+  }
+  EXPECT_GT(QFileInfo(out + QStringLiteral("/T1-4.pdf")).size(), 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, ReceiptsTest, ::testing::ValuesIn(sp::test::backends()), backendParamName);
 
 }  // namespace sp::pos::test

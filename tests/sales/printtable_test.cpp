@@ -135,12 +135,6 @@ TEST(PrintLayouts, ChoiceTable) {
   }
 }
 
-TEST(PrintLayouts, BareNames) {
-  for (const char* ok : {"udfrpt1", "my_layout.layout", "銷貨單A"}) EXPECT_TRUE(isBareFileName(ok)) << ok;
-  for (const char* bad : {"", "  ", "../rpoutfmt", "..", "a/b", "a\\b", "/etc/passwd", "c:x", "x..y"})
-    EXPECT_FALSE(isBareFileName(bad)) << bad;
-}
-
 TEST(PrintLayouts, TotalInCapitals) {
   const TotalDigits t = totalDigits(dec("7654321.5"));
   EXPECT_EQ(t.digits, "07654322");
