@@ -1,6 +1,7 @@
 #include "reports/periodreceipts.h"
 
 #include "frame/screens.h"
+#include "platform/db/values.h"
 #include "platform/text/big5.h"
 
 namespace sp::reports {
@@ -28,7 +29,7 @@ ReportOutput Pdayci::run(frame::Workspace& ws, const PeriodReceiptSelection& s) 
 
   // The heading's name: only a customer whose code is exactly the "from" code.
   QString name;
-  const QString fromCode = s.fromCtm.trimmed();
+  const QString fromCode = db::keyText(s.fromCtm);
   if (!fromCode.isEmpty()) {
     const QVariant v = db.scalar(QStringLiteral("SELECT %1").arg(nameOf.arg(QStringLiteral("?"))), {fromCode});
     name = text::rtrim(v.toString());

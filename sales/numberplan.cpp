@@ -3,6 +3,7 @@
 #include "frame/changelog.h"
 #include "frame/settingscatalog.h"
 #include "platform/db/database.h"
+#include "platform/db/values.h"
 
 namespace sp::sales {
 
@@ -50,7 +51,7 @@ void SalesNumbering::log(const QString& number, const QString& mark, const QStri
 NumberTake SalesNumbering::take(const QDate& date, const QString& typedNumber) const {
   NumberTake t;
   if (typed()) {
-    const QString number = typedNumber.trimmed();
+    const QString number = db::keyText(typedNumber);
     if (number.isEmpty()) {
       t.status = frame::CounterStatus::Refused;
       t.message = QString::fromUtf8(kMsgNoTypedNumber);
