@@ -127,7 +127,7 @@ QString comboRemark(const QStringList& codes, const QString& separator, const QS
   QString out;
   for (int i = 0; i < codes.size(); ++i) {
     const QString part =
-        names.isEmpty() ? text::big5Pad(db::keyText(codes[i], kCodeWidth), kCodeWidth) : names.value(i).trimmed();
+        names.isEmpty() ? text::big5Pad(codes[i].trimmed(), kCodeWidth) : names.value(i).trimmed();
     out += part + separator;
   }
   out.chop(qMin(separator.size(), out.size()));

@@ -264,7 +264,8 @@ ReceiptSaveResult CashReceiptSave::save(bool adding, const Ask& ask, const Recei
   const QString storedNumber = adding ? QString() : db::keyText(h->oldValue(F("cashino")).toString());
   const bool counted = adding && s.numberCounted;
   const int dec = s.decimals;
-  QString cashino = adding ? db::keyText(shownNumber) : storedNumber;
+  // A number typed for a new receipt drops the blanks typed around it; a stored one is kept as it is.
+  QString cashino = adding ? db::keyText(shownNumber).trimmed() : storedNumber;
   QString refusal, error;
   std::optional<schema::ReceiptPosting> stored;
   schema::ReceiptPosting current;

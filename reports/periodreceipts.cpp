@@ -1,7 +1,6 @@
 #include "reports/periodreceipts.h"
 
 #include "frame/screens.h"
-#include "platform/db/values.h"
 #include "platform/text/big5.h"
 
 namespace sp::reports {
@@ -29,7 +28,7 @@ ReportOutput Pdayci::run(frame::Workspace& ws, const PeriodReceiptSelection& s) 
 
   // The heading's name: only a customer whose code is exactly the "from" code.
   QString name;
-  const QString fromCode = db::keyText(s.fromCtm);
+  const QString fromCode = s.fromCtm.trimmed();
   if (!fromCode.isEmpty()) {
     const QVariant v = db.scalar(QStringLiteral("SELECT %1").arg(nameOf.arg(QStringLiteral("?"))), {fromCode});
     name = text::rtrim(v.toString());
