@@ -126,8 +126,7 @@ Decimal comboCost(db::Cursor& lines, int priceDecimals) {
 QString comboRemark(const QStringList& codes, const QString& separator, const QStringList& names) {
   QString out;
   for (int i = 0; i < codes.size(); ++i) {
-    const QString part =
-        names.isEmpty() ? text::big5Pad(codes[i].trimmed(), kCodeWidth) : names.value(i).trimmed();
+    const QString part = names.isEmpty() ? text::big5Pad(codes[i].trimmed(), kCodeWidth) : names.value(i).trimmed();
     out += part + separator;
   }
   out.chop(qMin(separator.size(), out.size()));
