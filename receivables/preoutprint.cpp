@@ -13,7 +13,6 @@
 #include "platform/db/database.h"
 #include "platform/db/values.h"
 #include "platform/report/value.h"
-#include "platform/text/big5.h"
 
 namespace sp::receivables {
 

@@ -3,7 +3,6 @@
 #include "platform/db/cursor.h"
 #include "platform/db/database.h"
 #include "platform/db/values.h"
-#include "platform/text/big5.h"
 
 namespace sp::schema {
 
