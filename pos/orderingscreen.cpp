@@ -199,9 +199,9 @@ void OrderingScreen::buildBoxes() {
   static_cast<QGridLayout*>(area->layout())->setVerticalSpacing(2);
   body()->addWidget(area);
   showInvoiceBox(false);
-  // With typed bill numbers the cashier types the number into its box.
+  // With typed bill numbers the cashier types the number into its box (the blanks around it go).
   connect(box(QStringLiteral("Fgetkey1")), &QLineEdit::textEdited, this,
-          [this](const QString& t) { bill_->setField(QStringLiteral("tradeno"), db::keyText(t)); });
+          [this](const QString& t) { bill_->setField(QStringLiteral("tradeno"), t.trimmed()); });
 }
 
 void OrderingScreen::showInvoiceBox(bool on) {
