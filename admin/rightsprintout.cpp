@@ -1,6 +1,7 @@
 #include "admin/rightsprintout.h"
 
 #include "frame/globals.h"
+#include "platform/db/values.h"
 #include "platform/report/value.h"
 
 namespace sp::admin {
@@ -51,7 +52,7 @@ RightsPrintout RightsPrintout::prepare(db::Database& db, const frame::Workspace*
   const QString wanted = account.trimmed();
   db::Cursor* shownUser = usersForm ? usersForm->cursor(QLatin1String(kUsers)) : nullptr;
   db::Cursor* shownRights = usersForm ? usersForm->cursor(QLatin1String(kRights)) : nullptr;
-  if (shownUser && shownRights && !shownUser->eof() && shownUser->text(kAccount).trimmed() == wanted) {
+  if (shownUser && shownRights && !shownUser->eof() && db::sameKey(shownUser->text(kAccount), wanted, 20)) {
     p.variables = userVariables(*shownUser);
     p.rows = copyRights(db, *shownRights);
   } else {

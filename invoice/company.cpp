@@ -79,12 +79,13 @@ CodeList CompanyRules::codeList(db::Database& d, const QString& table) {
                     .arg(QLatin1String(def->code), QLatin1String(def->name), d.qualified(*t)),
                 {}, &rows))
     return out;
-  for (const QVariantList& r : rows) out.append({db::toText(r.value(0)).trimmed(), db::toText(r.value(1)).trimmed()});
+  for (const QVariantList& r : rows)
+    out.append({db::keyText(db::toText(r.value(0))), db::toText(r.value(1)).trimmed()});
   return out;
 }
 
 QString CompanyRules::nameOf(const CodeList& list, const QString& code) {
-  const QString c = code.trimmed();
+  const QString c = db::keyText(code);
   if (c.isEmpty()) return {};
   for (const auto& [k, n] : list)
     if (k == c) return n;
@@ -123,7 +124,7 @@ void CodeCombo::refreshFromData() {
     const int v = wholeNumber(*c, field_);
     setCurrentIndex(v >= 1 && v <= count() ? v - 1 : -1);
   } else {
-    setCurrentIndex(codes_.indexOf(c->text(field_).trimmed()));
+    setCurrentIndex(codes_.indexOf(db::keyText(c->text(field_))));
   }
 }
 

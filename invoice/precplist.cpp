@@ -93,7 +93,7 @@ StatusListResult buildStatusList(db::Database& db, const StatusListCriteria& c) 
   }
   out.error.clear();
 
-  const QString issuer = c.titleno.trimmed();
+  const QString issuer = db::keyText(c.titleno);
   // track -> day -> serial
   std::map<QString, std::map<QString, std::map<QString, Group>>> groups;
   for (bool more = bills->first(); more; more = bills->next()) {

@@ -14,6 +14,7 @@
 #include "masters/adjustwindow.h"
 #include "platform/db/cursor.h"
 #include "platform/db/schema.h"
+#include "platform/db/values.h"
 #include "platform/text/big5.h"
 
 namespace sp::invoice {
@@ -126,7 +127,7 @@ void PRecpListScreen::created() {
 }
 
 void PRecpListScreen::showIssuerName() {
-  const QString code = issuer_->box()->text().trimmed();
+  const QString code = db::keyText(issuer_->box()->text());
   if (code.isEmpty()) return;  // a blanked code leaves the name shown
   QString err;
   auto c = db::Cursor::openByKey(database(), QStringLiteral("company"), QStringLiteral("titleno"), code, &err);
@@ -134,7 +135,7 @@ void PRecpListScreen::showIssuerName() {
 }
 
 StatusListCriteria PRecpListScreen::criteria() const {
-  return {number(year_), number(month_), issuer_->box()->text().trimmed(), period_->beginValue().toDate(),
+  return {number(year_), number(month_), db::keyText(issuer_->box()->text()), period_->beginValue().toDate(),
           period_->endValue().toDate()};
 }
 

@@ -6,6 +6,7 @@
 #include "frame/workspace.h"
 #include "platform/db/cursor.h"
 #include "platform/db/database.h"
+#include "platform/db/values.h"
 #include "platform/text/big5.h"
 
 namespace sp::invoice {
@@ -107,7 +108,7 @@ QString getnotna(frame::Workspace& ws, const QString& code, const QString& table
   QString answer = QStringLiteral("1");
   if (c) {
     ws.select(table);
-    const QString want = code.trimmed();
+    const QString want = db::keyText(code);
     const bool found = c->order() == QStringList{keyField}
                            ? c->seek({want})
                            : c->locate([&](const db::Cursor& r) { return text::rtrim(r.text(keyField)) == want; });

@@ -14,6 +14,7 @@
 #include "masters/masterdialogs.h"
 #include "platform/db/cursor.h"
 #include "platform/db/database.h"
+#include "platform/db/values.h"
 #include "platform/text/big5.h"
 
 namespace sp::invoice {
@@ -40,7 +41,7 @@ KeyLookup serialLookup(bool mainKey) {
 // The name of a company in the caller's open company cursor, without a message.
 QString companyNameIn(FormSet* f, const QString& code) {
   db::Cursor* c = f ? f->cursor(kCompany) : nullptr;
-  const QString want = code.trimmed();
+  const QString want = db::keyText(code);
   if (!c || want.isEmpty()) return {};
   const int keep = c->recno();
   QString name;
@@ -239,7 +240,7 @@ void RecpseqScreen::followMerge() {
 
 bool RecpseqScreen::findCompany(const QString& code, QString* name, QString* busitype) const {
   db::Cursor* c = cursor(kCompany);
-  const QString want = code.trimmed();
+  const QString want = db::keyText(code);
   if (!c || want.isEmpty()) return false;
   if (!c->locate([&](const db::Cursor& r) { return text::rtrim(r.text(QStringLiteral("titleno"))) == want; }))
     return false;

@@ -16,6 +16,7 @@
 #include "masters/masterdialogs.h"
 #include "platform/db/cursor.h"
 #include "platform/db/database.h"
+#include "platform/db/values.h"
 #include "platform/text/big5.h"
 
 namespace sp::invoice {
@@ -34,7 +35,7 @@ QString tenWide(const QString& s) { return s.trimmed().leftJustified(10, QLatin1
 
 // The company name of a code in the caller's open company cursor, else by a query.
 QString companyName(FormSet* f, const QString& code) {
-  const QString want = code.trimmed();
+  const QString want = db::keyText(code);
   if (want.isEmpty() || !f) return {};
   if (db::Cursor* c = f->cursor(QStringLiteral("company"))) {
     const int keep = c->recno();

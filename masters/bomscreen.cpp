@@ -237,7 +237,7 @@ bool BomScreen::enterCell(int row, int column, const QString& typed) {
 
 QStringList BomScreen::goodsColumns(const QString& code) const {
   // The grid paints often; the goods are read once per code until the next redisplay.
-  const QString key = code.trimmed();
+  const QString key = db::keyText(code, kCodeWidth);
   auto it = goodsCache_.constFind(key);
   if (it != goodsCache_.constEnd()) return *it;
   const GoodsInfo g = goodsInfo(database(), key);
@@ -295,7 +295,7 @@ void BomScreen::copyFrom() {
                       comboLookup(false), true};
   const auto answer = CodeDialog::run(spec, this);
   if (!answer || answer->trimmed().isEmpty() || isNoShow(*answer)) return;
-  const QString from = text::big5Pad(answer->trimmed(), kCodeWidth);
+  const QString from = text::big5Pad(db::keyText(*answer, kCodeWidth), kCodeWidth);
   QString err;
   auto src = db::Cursor::openByKey(database(), QStringLiteral("bom"), QStringLiteral("prodno"), from, &err);
   if (!src || !src->first()) return;
@@ -339,7 +339,7 @@ void BomScreen::search() {
                       comboLookup(false), true};
   const auto answer = CodeDialog::run(spec, this);
   if (!answer) return;  // NOSHOW
-  const QString code = text::big5Pad(answer->trimmed(), kCodeWidth);
+  const QString code = text::big5Pad(db::keyText(*answer, kCodeWidth), kCodeWidth);
   QString err;
   auto found = db::Cursor::openByKey(database(), QStringLiteral("bom"), QStringLiteral("prodno"), code, &err);
   if (!found || !found->first()) frame::msgbox(QStringLiteral("W資料不在檔內"));

@@ -142,7 +142,7 @@ void appendGoodsLines(db::Database& db, db::Cursor& lines, const QStringList& go
     auto g = db::Cursor::openByKey(db, QStringLiteral("goods"), QStringLiteral("goodno"), code, &err);
     lines.last();
     lines.append();
-    lines.setValue(QStringLiteral("goodno"), QVariant(code.trimmed()));
+    lines.setValue(QStringLiteral("goodno"), QVariant(db::keyText(code, 20)));
     if (g && g->first())
       for (const auto& [line, goods] : fields) lines.setValue(line, g->value(goods));
   }

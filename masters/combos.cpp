@@ -7,6 +7,7 @@
 #include "frame/settingscatalog.h"
 #include "platform/db/cursor.h"
 #include "platform/db/database.h"
+#include "platform/db/values.h"
 #include "platform/text/big5.h"
 
 namespace sp::masters {
@@ -224,7 +225,7 @@ BomExplosion bomexplode(db::Database& db, const QString& prodno, BomType type) {
 BomExplosion bomexplode(db::Database& db, const QString& prodno, BomType type, int levels) {
   BomExplosion x;
   const int K = qMax(1, levels);
-  const QString code = text::rtrim(text::big5Left(prodno, kCodeWidth));
+  const QString code = db::keyText(prodno, kCodeWidth);
   if (!blank(code)) {
     auto head = db::Cursor::openByKey(db, QStringLiteral("bom"), QStringLiteral("prodno"), code, &x.error);
     if (!head) return x;

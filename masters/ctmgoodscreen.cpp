@@ -19,6 +19,7 @@
 #include "masters/pctmgoodscreen.h"
 #include "platform/db/cursor.h"
 #include "platform/db/database.h"
+#include "platform/db/values.h"
 #include "platform/text/big5.h"
 
 namespace sp::masters {
@@ -253,7 +254,7 @@ void CtmgoodScreen::onUndo() {
 }
 
 QString CtmgoodScreen::goodsColumn(const QString& code, int which) const {
-  const QString key = code.trimmed();
+  const QString key = db::keyText(code, 20);
   if (key.isEmpty()) return {};
   auto it = goodsCache_.constFind(key);
   if (it == goodsCache_.constEnd()) {
@@ -264,7 +265,7 @@ QString CtmgoodScreen::goodsColumn(const QString& code, int which) const {
 }
 
 QString CtmgoodScreen::supplierName(const QString& code) const {
-  const QString key = code.trimmed();
+  const QString key = db::keyText(code);
   if (key.isEmpty()) return {};
   auto it = supCache_.constFind(key);
   if (it == supCache_.constEnd()) it = supCache_.insert(key, MasterNames(database()).supplierName(key));
@@ -329,7 +330,7 @@ void CtmgoodScreen::copyFrom() {
   // The customer master's copy window asks for the customer to copy from.
   const std::optional<QVariant> answer = openPicker(QStringLiteral("ctmcopy"), {this, QString(), 5, 20, {}});
   if (!answer || isNoShow(*answer) || answer->toString().trimmed().isEmpty()) return;
-  copySpecialPrices(database(), *l, text::big5Pad(answer->toString().trimmed(), kCodeWidth));
+  copySpecialPrices(database(), *l, text::big5Pad(db::keyText(answer->toString(), kCodeWidth), kCodeWidth));
   grid_->refreshFromData();
 }
 
@@ -348,7 +349,7 @@ void CtmgoodScreen::search() {
   const auto answer = openPicker(QStringLiteral("ctmsfmt"), {this, QString(), 5, 20, {}});
   QString code;
   if (answer && !isNoShow(*answer)) code = answer->toString();
-  moveTo(text::big5Pad(code.trimmed(), kCodeWidth));
+  moveTo(text::big5Pad(db::keyText(code, kCodeWidth), kCodeWidth));
 }
 
 void CtmgoodScreen::browse() {

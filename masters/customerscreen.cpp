@@ -19,6 +19,7 @@
 #include "masters/masterdialogs.h"
 #include "platform/db/cursor.h"
 #include "platform/db/database.h"
+#include "platform/db/values.h"
 #include "platform/text/big5.h"
 
 namespace sp::masters {
@@ -217,8 +218,7 @@ void CustomerScreen::followState() {
 void CustomerScreen::showCustomer(const QString& code) {
   db::Cursor* c = customers();
   if (!c) return;
-  const QString want = text::rtrim(code).trimmed();
-  c->locate([&](const db::Cursor& r) { return text::rtrim(r.text(QStringLiteral("ctmno"))).trimmed() == want; });
+  c->locate([&](const db::Cursor& r) { return db::sameKey(r.text(QStringLiteral("ctmno")), code); });
   refresh();
 }
 

@@ -25,6 +25,7 @@
 #include "masters/stoplistfile.h"
 #include "masters/stopsale.h"
 #include "platform/db/cursor.h"
+#include "platform/db/values.h"
 #include "platform/text/big5.h"
 
 namespace sp::masters {
@@ -83,8 +84,8 @@ class GoodsCodeDelegate : public QStyledItemDelegate {
     return new GoodsCodeEditor(form_, parent);
   }
   void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override {
-    const QString code = text::rtrim(static_cast<QLineEdit*>(editor)->text()).trimmed();
-    const QString before = text::rtrim(model->data(index, Qt::EditRole).toString()).trimmed();
+    const QString code = db::keyText(static_cast<QLineEdit*>(editor)->text(), 20);
+    const QString before = db::keyText(model->data(index, Qt::EditRole).toString(), 20);
     if (!code.isEmpty() && code != before && !goodsExists(form_->database(), code)) {
       const_cast<GoodsCodeDelegate*>(this)->refused = true;
       platformBox(editor, QStringLiteral("此資料不在檔內"), BoxIcon::Stop);
@@ -135,7 +136,7 @@ EndSalesScreen::EndSalesScreen(QWidget* parent)
 bool EndSalesScreen::setup() { return list(kView, QStringLiteral("goodno")) != nullptr; }
 
 QString EndSalesScreen::goodsField(const QString& code, const QString& field) const {
-  const QString key = text::rtrim(code).trimmed();
+  const QString key = db::keyText(code, 20);
   if (key.isEmpty()) return {};
   auto it = names_.find(key);
   if (it == names_.end()) {

@@ -102,8 +102,7 @@ GoodsListSelection selectGoodsForList(Database& db, const GoodsListCriteria& c) 
     w.add(w.col("listprice") + QStringLiteral(" >= ") + w.bind("listprice", QVariant::fromValue(lo)));
     w.add(w.col("listprice") + QStringLiteral(" <= ") + w.bind("listprice", QVariant::fromValue(hi)));
   }
-  if (!c.supno.trimmed().isEmpty())
-    w.add(w.col("supno") + QStringLiteral(" = ") + w.bindText(text::rtrim(text::big5Left(c.supno, 10))));
+  if (!c.supno.trimmed().isEmpty()) w.add(w.col("supno") + QStringLiteral(" = ") + w.bindText(db::keyText(c.supno)));
   const std::pair<const char*, const QString*> contains[] = {
       {"size1", &c.size1}, {"model", &c.model}, {"spec", &c.spec}, {"goodname", &c.goodname}, {"desc2", &c.desc2}};
   for (const auto& [field, value] : contains) {

@@ -3,14 +3,13 @@
 #include <algorithm>
 
 #include "masters/customfields.h"
+#include "platform/db/values.h"
 #include "platform/text/big5.h"
 
 namespace sp::masters {
 
 namespace {
 bool blank(const QString& s) { return s.trimmed().isEmpty(); }
-// A text taken as `width` characters, as an equality compares it: cut, trailing blanks dropped.
-QString asWidth(const QString& s, int width) { return text::rtrim(text::big5Left(s, width)); }
 }  // namespace
 
 BoxEnabling goodsSearchEnabling(int box, const QString& text) {
@@ -46,13 +45,13 @@ GoodsSearchOk goodsSearchOk(const GoodsSearchCriteria& c) {
     t.append({QStringLiteral("goodname"), Op::Like, QLatin1Char('%') + c.name.trimmed() + QLatin1Char('%')});
   if (!blank(c.spec))
     t.append({QStringLiteral("spec"), Op::Like, QLatin1Char('%') + c.spec.trimmed() + QLatin1Char('%')});
-  if (!blank(c.supno)) t.append({QStringLiteral("supno"), Op::Equals, asWidth(c.supno, 10)});
-  if (!blank(c.sgoodno)) t.append({QStringLiteral("sgoodno"), Op::Equals, asWidth(c.sgoodno, 30)});
-  if (!blank(c.gbarcode)) t.append({QStringLiteral("gbarcode"), Op::Equals, asWidth(c.gbarcode, 25)});
-  if (!blank(c.kindno)) t.append({QStringLiteral("kindno"), Op::Equals, asWidth(c.kindno, 25)});
+  if (!blank(c.supno)) t.append({QStringLiteral("supno"), Op::Equals, db::keyText(c.supno, 10)});
+  if (!blank(c.sgoodno)) t.append({QStringLiteral("sgoodno"), Op::Equals, db::keyText(c.sgoodno, 30)});
+  if (!blank(c.gbarcode)) t.append({QStringLiteral("gbarcode"), Op::Equals, db::keyText(c.gbarcode, 25)});
+  if (!blank(c.kindno)) t.append({QStringLiteral("kindno"), Op::Equals, db::keyText(c.kindno, 25)});
   for (int k = 1; k <= kPickCustomFields; ++k) {
     const QString& v = c.custom[k - 1];
-    if (!blank(v) && customFieldShown(k)) t.append({customFieldName(k), Op::StartsWith, asWidth(v, 20)});
+    if (!blank(v) && customFieldShown(k)) t.append({customFieldName(k), Op::StartsWith, db::keyText(v, 20)});
   }
   if (t.isEmpty()) {
     ok.step = GoodsSearchOk::Step::NoCriteria;

@@ -12,6 +12,7 @@
 #include "platform/db/cursor.h"
 #include "platform/db/database.h"
 #include "platform/db/savetx.h"
+#include "platform/db/values.h"
 #include "platform/text/big5.h"
 
 namespace sp::masters {
@@ -40,7 +41,7 @@ const QString kFailedCode = QStringLiteral("01111111111");
 
 GppriceScreen::GppriceScreen(const QString& goodno, QWidget* parent)
     : RecordScreen(QLatin1String(kName), QStringLiteral("貨品包裝價目基本資料"), parent),
-      goodno_(text::big5Pad(goodno.trimmed(), kGoodnoWidth)) {}
+      goodno_(text::big5Pad(db::keyText(goodno, kGoodnoWidth), kGoodnoWidth)) {}
 
 bool GppriceScreen::setup() { return header(QStringLiteral("gpprice"), QStringLiteral("goodno")) != nullptr; }
 
@@ -114,8 +115,8 @@ void GppriceScreen::build() {
 void GppriceScreen::created() {
   db::Cursor* c = cursor(QStringLiteral("gpprice"));
   if (!c) return;
-  const QString want = goodno_.trimmed();
-  const bool found = c->locate([&](const db::Cursor& r) { return r.text(QStringLiteral("goodno")).trimmed() == want; });
+  const bool found = c->locate(
+      [&](const db::Cursor& r) { return db::sameKey(r.text(QStringLiteral("goodno")), goodno_, kGoodnoWidth); });
   if (found) {
     bar()->doEdit();
   } else {

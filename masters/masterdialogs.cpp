@@ -67,7 +67,7 @@ BrowseWindow::~BrowseWindow() = default;
 
 QString BrowseWindow::chosen() const {
   const QString k = keyValue().toString();
-  return forms::isNoShow(k) ? QString() : k.trimmed();
+  return forms::isNoShow(k) ? QString() : db::keyText(k, 0);
 }
 
 void BrowseWindow::sortBy(int index) {
@@ -195,9 +195,9 @@ QString searchGoods(FormSet* caller) {
 }
 
 bool goToCode(db::Cursor& c, const QString& field, const QString& code) {
-  const QString want = db::toText(code).trimmed();
   const int ci = c.columnIndex(field);
-  if (ci >= 0 && c.locate([&](const db::Cursor& r) { return db::toText(r.value(ci)).trimmed() == want; })) return true;
+  if (ci >= 0 && c.locate([&](const db::Cursor& r) { return db::sameKey(db::toText(r.value(ci)), code, 0); }))
+    return true;
   return c.first();
 }
 

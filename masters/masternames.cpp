@@ -12,7 +12,7 @@ namespace {
 std::unique_ptr<db::Cursor> byKey(db::Database& db, const QString& table, const QString& field, const QString& code) {
   if (code.trimmed().isEmpty()) return nullptr;
   QString err;
-  auto c = db::Cursor::openByKey(db, table, field, code.trimmed(), &err);
+  auto c = db::Cursor::openByKey(db, table, field, code, &err);
   return c && c->first() ? std::move(c) : nullptr;
 }
 

@@ -12,6 +12,7 @@
 #include "masters/masterdialogs.h"
 #include "platform/db/cursor.h"
 #include "platform/db/database.h"
+#include "platform/db/values.h"
 #include "platform/report/value.h"
 #include "platform/text/big5.h"
 
@@ -71,7 +72,7 @@ QString PbomScreen::layoutName() const {
 }
 
 bool PbomScreen::prepare() {
-  const QString code = text::big5Pad(code_->box()->text().trimmed(), kCodeWidth);
+  const QString code = text::big5Pad(db::keyText(code_->box()->text(), kCodeWidth), kCodeWidth);
   const BomExplosion ex = bomexplode(database(), code, bomType());
   if (!ex.error.isEmpty()) {
     frame::msgbox(QStringLiteral("W") + ex.error);

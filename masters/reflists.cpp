@@ -121,7 +121,7 @@ bool ReferenceListScreen::columnShown(const RefColumn& c) const {
 }
 
 QString ReferenceListScreen::customerName(const QString& code) {
-  const QString key = code.trimmed();
+  const QString key = db::keyText(code);
   if (key.isEmpty()) return {};
   auto it = names_.constFind(key);
   if (it != names_.constEnd()) return *it;
@@ -145,7 +145,7 @@ void ReferenceListScreen::lookupCustomer(int row) {
   r.value = c->value(QStringLiteral("ctmno2"));
   const auto answer = forms::openPicker(QStringLiteral("seekctm"), r);
   if (!answer || forms::isNoShow(*answer) || answer->toString().trimmed().isEmpty()) return;
-  if (c->go(row)) c->setValue(QStringLiteral("ctmno2"), answer->toString().trimmed());
+  if (c->go(row)) c->setValue(QStringLiteral("ctmno2"), db::keyText(answer->toString()));
   lineGrid()->refreshFromData();
 }
 

@@ -30,6 +30,7 @@
 #include "masters/catalogue.h"
 #include "platform/db/cursor.h"
 #include "platform/db/database.h"
+#include "platform/db/values.h"
 #include "platform/text/big5.h"
 #include "pos/parts/fixtures.h"
 #include "pos/parts/parts.h"
@@ -198,7 +199,7 @@ void OrderingScreen::buildBoxes() {
   static_cast<QGridLayout*>(area->layout())->setVerticalSpacing(2);
   body()->addWidget(area);
   showInvoiceBox(false);
-  // With typed bill numbers the cashier types the number into its box.
+  // With typed bill numbers the cashier types the number into its box (the blanks around it go).
   connect(box(QStringLiteral("Fgetkey1")), &QLineEdit::textEdited, this,
           [this](const QString& t) { bill_->setField(QStringLiteral("tradeno"), t.trimmed()); });
 }
@@ -552,7 +553,7 @@ void OrderingScreen::fieldChanged(const QString& name) {
     // The customer's name and points follow the code.
     QString err;
     auto c = db::Cursor::openByKey(database(), QStringLiteral("ctm"), QStringLiteral("ctmno"),
-                                   bill_->text(name).trimmed(), &err);
+                                   db::keyText(bill_->text(name)), &err);
     const bool found = c && c->first();
     setBoxText(QStringLiteral("Getkey4"), found ? c->text(QStringLiteral("ctmname")).trimmed() : QString());
     setBoxText(QStringLiteral("Getkey15"), found ? c->num(QStringLiteral("pointqty")).toString(0) : QString());

@@ -7,6 +7,7 @@
 #include "platform/db/cursor.h"
 #include "platform/db/database.h"
 #include "platform/db/savetx.h"
+#include "platform/db/values.h"
 #include "platform/text/big5.h"
 #include "platform/text/literals.h"
 #include "schema/balances.h"
@@ -19,7 +20,6 @@ using db::Cursor;
 namespace {
 
 using sp::text::U;
-QString code(const QString& s, int width = 10) { return text::rtrim(text::big5Left(s, width)); }
 const QString kPreout = QStringLiteral("preout");
 const QString kCheckin = QStringLiteral("checkin");
 
@@ -81,8 +81,8 @@ bool fail(QString* error, const QString& why) {
 }  // namespace
 
 std::optional<AdvanceRecord> loadAdvanceRecord(db::Database& db, const QString& cashino, QString* error) {
-  if (code(cashino).isEmpty()) return std::nullopt;
-  auto c = Cursor::openByKey(db, kPreout, QStringLiteral("cashino"), code(cashino), error);
+  if (db::keyText(cashino).isEmpty()) return std::nullopt;
+  auto c = Cursor::openByKey(db, kPreout, QStringLiteral("cashino"), db::keyText(cashino), error);
   if (!c || !c->first()) return std::nullopt;
   return recordOf(*c);
 }
@@ -99,11 +99,11 @@ frame::CounterResult peekAdvanceNumber(db::Database& db, const QDate& date) {
 
 Decimal keptRate(const Decimal& rate, const Decimal& currencyRate) { return rate.isZero() ? currencyRate : rate; }
 
-bool ChequeOnFile::ofCashReceipt() const { return code(cashino) != QLatin1String(kAdvanceCheque); }
+bool ChequeOnFile::ofCashReceipt() const { return db::keyText(cashino) != QLatin1String(kAdvanceCheque); }
 
 std::optional<ChequeOnFile> findCheque(db::Database& db, const QString& checkno, QString* error) {
-  if (code(checkno).isEmpty()) return std::nullopt;
-  auto c = Cursor::openByKey(db, kCheckin, QStringLiteral("checkno"), code(checkno), error);
+  if (db::keyText(checkno).isEmpty()) return std::nullopt;
+  auto c = Cursor::openByKey(db, kCheckin, QStringLiteral("checkno"), db::keyText(checkno), error);
   if (!c || !c->first()) return std::nullopt;
   ChequeOnFile f;
   f.cashino = c->text(QStringLiteral("cashino"));
@@ -119,7 +119,7 @@ std::optional<ChequeOnFile> findCheque(db::Database& db, const QString& checkno,
 QStringList chequeQuestions(const std::optional<ChequeOnFile>& cheque, const QString& ctmno) {
   if (!cheque) return {};
   QStringList q{U(kMsgChequeExists)};
-  if (code(cheque->ctmno) != code(ctmno)) q << U(kMsgChequeOtherCustomer);
+  if (db::keyText(cheque->ctmno) != db::keyText(ctmno)) q << U(kMsgChequeOtherCustomer);
   return q;
 }
 
@@ -139,25 +139,27 @@ int AdvanceReceipts::settingsDecimals() {
 // The receipt's own register row of a cheque number: an advance receipt's ("0000") that no other
 // receipt names. A cash receipt's row, or one that another advance receipt still uses, stays.
 bool AdvanceReceipts::dropOwnCheque(const QString& checkno, const QString& cashino, QString* error) {
-  const QString no = code(checkno);
+  const QString no = db::keyText(checkno);
   if (no.isEmpty()) return true;
   QString err;
   auto c = Cursor::openByKey(db_, kCheckin, QStringLiteral("checkno"), no, &err);
   if (!c) return fail(error, err);
-  if (!c->locate(
-          [](const Cursor& r) { return code(r.text(QStringLiteral("cashino"))) == QLatin1String(kAdvanceCheque); }))
+  if (!c->locate([](const Cursor& r) {
+        return db::keyText(r.text(QStringLiteral("cashino"))) == QLatin1String(kAdvanceCheque);
+      }))
     return true;
   auto others = Cursor::openByKey(db_, kPreout, QStringLiteral("checkno"), no, &err);
   if (!others) return fail(error, err);
-  if (others->locate([&](const Cursor& r) { return code(r.text(QStringLiteral("cashino"))) != code(cashino); }))
+  if (others->locate(
+          [&](const Cursor& r) { return db::keyText(r.text(QStringLiteral("cashino"))) != db::keyText(cashino); }))
     return true;
   c->remove();
   return c->write(true, true, error);
 }
 
 bool AdvanceReceipts::writeCheque(const AdvanceRecord& r, const std::optional<AdvanceRecord>& stored, QString* error) {
-  const QString now = code(r.checkno);
-  const QString before = stored ? code(stored->checkno) : QString();
+  const QString now = db::keyText(r.checkno);
+  const QString before = stored ? db::keyText(stored->checkno) : QString();
   QString err;
   auto setData = [&](Cursor& c) {
     c.setValue(QStringLiteral("checkno"), now);
@@ -181,14 +183,15 @@ bool AdvanceReceipts::writeCheque(const AdvanceRecord& r, const std::optional<Ad
     // is not registered yet; otherwise it goes.
     auto own = Cursor::openByKey(db_, kCheckin, QStringLiteral("checkno"), before, &err);
     if (!own) return fail(error, err);
-    const bool mine = own->locate(
-        [](const Cursor& c) { return code(c.text(QStringLiteral("cashino"))) == QLatin1String(kAdvanceCheque); });
+    const bool mine = own->locate([](const Cursor& c) {
+      return db::keyText(c.text(QStringLiteral("cashino"))) == QLatin1String(kAdvanceCheque);
+    });
     bool shared = false;
     if (mine) {
       auto others = Cursor::openByKey(db_, kPreout, QStringLiteral("checkno"), before, &err);
       if (!others) return fail(error, err);
-      shared =
-          others->locate([&](const Cursor& c) { return code(c.text(QStringLiteral("cashino"))) != code(r.cashino); });
+      shared = others->locate(
+          [&](const Cursor& c) { return db::keyText(c.text(QStringLiteral("cashino"))) != db::keyText(r.cashino); });
     }
     if (mine && !shared) {
       if (!now.isEmpty() && !targetFound) {
@@ -202,8 +205,9 @@ bool AdvanceReceipts::writeCheque(const AdvanceRecord& r, const std::optional<Ad
   if (now.isEmpty()) return true;
   if (targetFound) {
     // A cash receipt's cheque stays its own.
-    if (!target->locate(
-            [](const Cursor& c) { return code(c.text(QStringLiteral("cashino"))) == QLatin1String(kAdvanceCheque); }))
+    if (!target->locate([](const Cursor& c) {
+          return db::keyText(c.text(QStringLiteral("cashino"))) == QLatin1String(kAdvanceCheque);
+        }))
       return true;
     setData(*target);
     return target->write(true, true, error);
@@ -226,9 +230,9 @@ AdvanceResult AdvanceReceipts::save(const AdvanceRecord& typed, bool adding, con
   };
   const QString closing = closingRefusal(r.datadate, ClosingAction::Save);
   if (!closing.isEmpty()) return refuse(closing);
-  if (!schema::advanceTotal(r.cashpay, r.chkpay).isZero() && code(r.ctmno).isEmpty())
+  if (!schema::advanceTotal(r.cashpay, r.chkpay).isZero() && db::keyText(r.ctmno).isEmpty())
     return refuse(U(kMsgAdvanceNoCustomer));
-  if (!adding && code(r.cashino).isEmpty()) return refuse(U(kMsgAdvanceSaveFailed));
+  if (!adding && db::keyText(r.cashino).isEmpty()) return refuse(U(kMsgAdvanceSaveFailed));
 
   QString refusal, error;
   std::optional<AdvanceRecord> stored;
@@ -255,9 +259,9 @@ AdvanceResult AdvanceReceipts::save(const AdvanceRecord& typed, bool adding, con
       if (!c) return fail(&error, err);
       c->append();
     } else {
-      c = Cursor::openByKey(db_, kPreout, QStringLiteral("cashino"), code(r.cashino), &err);
+      c = Cursor::openByKey(db_, kPreout, QStringLiteral("cashino"), db::keyText(r.cashino), &err);
       if (!c) return fail(&error, err);
-      if (!c->first()) return fail(&error, QStringLiteral("preout %1 is gone").arg(code(r.cashino)));
+      if (!c->first()) return fail(&error, QStringLiteral("preout %1 is gone").arg(db::keyText(r.cashino)));
       stored = recordOf(*c);
     }
     if (!fill(*c, r)) return fail(&error, QStringLiteral("preout fields"));
@@ -287,7 +291,7 @@ AdvanceResult AdvanceReceipts::save(const AdvanceRecord& typed, bool adding, con
 
 AdvanceResult AdvanceReceipts::remove(const QString& cashino) {
   AdvanceResult res;
-  res.cashino = code(cashino);
+  res.cashino = db::keyText(cashino);
   QString err;
   const std::optional<AdvanceRecord> shown = loadAdvanceRecord(db_, cashino, &err);
   if (!shown) {

@@ -24,7 +24,6 @@ namespace {
 
 using sp::text::F;
 using sp::text::U;
-QString code(const QString& s, int width = 10) { return text::rtrim(text::big5Left(s, width)).trimmed(); }
 
 // Drops the lines the predicate names; the first line is current afterwards.
 void dropLines(Cursor& c, const std::function<bool(const Cursor&)>& drop) {
@@ -203,9 +202,9 @@ ReceiptSaveResult CashReceiptSave::save(bool adding, const Ask& ask, const Recei
   l->first();
   if (linesPaid != total && !(ask && ask(U(kMsgTotalsDiffer)))) return refuse(U(kMsgSaveAbandoned));
 
-  const QString ctmno = code(h->text(F("ctmno")));
+  const QString ctmno = db::keyText(h->text(F("ctmno")));
   for (bool more = l->first(); more; more = l->next()) {
-    const QString no = code(l->text(F("tradeno")));
+    const QString no = db::keyText(l->text(F("tradeno")));
     if (no.isEmpty()) continue;
     QString err;
     auto doc = Cursor::openByKey(db, F("outp"), F("tradeno"), no, &err);
@@ -216,7 +215,7 @@ ReceiptSaveResult CashReceiptSave::save(bool adding, const Ask& ask, const Recei
       res.error = err;
       return res;
     }
-    if (doc->first() && code(doc->text(F("ctmno"))) != ctmno) {
+    if (doc->first() && db::keyText(doc->text(F("ctmno"))) != ctmno) {
       l->first();
       return refuse(U(kMsgCustomerMismatch));
     }
@@ -224,9 +223,11 @@ ReceiptSaveResult CashReceiptSave::save(bool adding, const Ask& ask, const Recei
   l->first();
 
   // Clean-up: what posts nothing is not kept.
-  dropLines(*l, [](const Cursor& c) { return code(c.text(F("tradeno"))).isEmpty() || c.num(F("tpay")).isZero(); });
-  dropLines(*r, [](const Cursor& c) { return code(c.text(F("tradeno"))).isEmpty() || !c.flag(F("cashmark")); });
-  dropLines(*k, [](const Cursor& c) { return code(c.text(F("checkno"))).isEmpty() || c.num(F("amount")).isZero(); });
+  dropLines(*l,
+            [](const Cursor& c) { return db::keyText(c.text(F("tradeno"))).isEmpty() || c.num(F("tpay")).isZero(); });
+  dropLines(*r, [](const Cursor& c) { return db::keyText(c.text(F("tradeno"))).isEmpty() || !c.flag(F("cashmark")); });
+  dropLines(*k,
+            [](const Cursor& c) { return db::keyText(c.text(F("checkno"))).isEmpty() || c.num(F("amount")).isZero(); });
   h->setValue(F("tottdis"), lineTotal(*l, F("tdis")));
   h->setValue(F("tottpay"), lineTotal(*l, F("tpay")));
   for (bool more = k->first(); more; more = k->next()) {
@@ -241,8 +242,8 @@ ReceiptSaveResult CashReceiptSave::save(bool adding, const Ask& ask, const Recei
       h->setValue(F("amount"), h->num(F("cashpay")) + h->num(F("checkpay")) + h->num(F("prepay")) + h->num(F("ttpay")));
     if (h->num(F("cost")).isZero()) {
       QStringList docs, rets;
-      for (bool more = l->first(); more; more = l->next()) docs << code(l->text(F("tradeno")));
-      for (bool more = r->first(); more; more = r->next()) rets << code(r->text(F("tradeno")));
+      for (bool more = l->first(); more; more = l->next()) docs << db::keyText(l->text(F("tradeno")));
+      for (bool more = r->first(); more; more = r->next()) rets << db::keyText(r->text(F("tradeno")));
       l->first();
       r->first();
       Decimal cost;
@@ -260,10 +261,11 @@ ReceiptSaveResult CashReceiptSave::save(bool adding, const Ask& ask, const Recei
 
   // What the transaction changes in the cursors, to put back when it rolls back.
   const QString shownNumber = h->text(F("cashino"));
-  const QString storedNumber = adding ? QString() : code(h->oldValue(F("cashino")).toString());
+  const QString storedNumber = adding ? QString() : db::keyText(h->oldValue(F("cashino")).toString());
   const bool counted = adding && s.numberCounted;
   const int dec = s.decimals;
-  QString cashino = adding ? code(shownNumber) : storedNumber;
+  // A number typed for a new receipt drops the blanks typed around it; a stored one is kept as it is.
+  QString cashino = adding ? db::keyText(shownNumber).trimmed() : storedNumber;
   QString refusal, error;
   std::optional<schema::ReceiptPosting> stored;
   schema::ReceiptPosting current;
@@ -284,7 +286,7 @@ ReceiptSaveResult CashReceiptSave::save(bool adding, const Ask& ask, const Recei
       bool exists = false;
       if (!numberStored(db, cashino, &exists, &error)) return false;
       if (cashino.isEmpty() || exists) {
-        refusal = U(kMsgNumberExists);
+        refusal = U(cashino.isEmpty() ? kMsgNoNumber : kMsgNumberExists);
         return false;
       }
     } else {
@@ -349,7 +351,7 @@ ReceiptSaveResult CashReceiptSave::save(bool adding, const Ask& ask, const Recei
   res.outcome = Outcome::Saved;
   res.cashino = cashino;
   h->requery();
-  h->locate([&](const Cursor& c) { return code(c.text(F("cashino"))) == cashino; });
+  h->locate([&](const Cursor& c) { return db::keyText(c.text(F("cashino"))) == cashino; });
   l->requery();
   k->requery();
   r->requery();
@@ -369,7 +371,7 @@ ReceiptSaveResult CashReceiptSave::remove(const Ask& confirm, const ReceiptSaveS
     res.error = QStringLiteral("the receipt's views are not open");
     return res;
   }
-  const QString cashino = code(h->text(F("cashino")));
+  const QString cashino = db::keyText(h->text(F("cashino")));
   res.cashino = cashino;
   const QString closing = closingRefusal(h->date(F("datadate")), s.closing, ClosingAction::Delete);
   if (!closing.isEmpty()) {
@@ -415,7 +417,7 @@ ReceiptSaveResult CashReceiptSave::remove(const Ask& confirm, const ReceiptSaveS
     l->revertAll();
     k->revertAll();
     r->revertAll();
-    h->locate([&](const Cursor& c) { return code(c.text(F("cashino"))) == cashino; });
+    h->locate([&](const Cursor& c) { return db::keyText(c.text(F("cashino"))) == cashino; });
     res.outcome = Outcome::Failed;
     res.messages << U(kMsgReceiptSaveFailed);
     res.error = error.isEmpty() ? t.error : error;

@@ -41,6 +41,7 @@ inline constexpr char kMsgReceiptSaveFailed[] = "S存檔不成功,請重存!";
 inline constexpr char kMsgReceiptSaved[] = "Y存檔完成,是否繼續";
 inline constexpr char kMsgConfirmReceiptDelete[] = "Y確定刪除本筆資料";
 inline constexpr char kMsgNumberExists[] = "S沖帳序號已存在,請重新輸入";
+inline constexpr char kMsgNoNumber[] = "S沖帳序號未輸入,請重新輸入";
 
 // The eight payment kinds of a receipt, in the order of its boxes.
 QStringList paymentFields();

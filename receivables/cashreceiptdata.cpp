@@ -4,18 +4,17 @@
 
 #include "frame/receivable.h"
 #include "platform/db/cursor.h"
+#include "platform/db/values.h"
 #include "platform/text/big5.h"
 
 namespace sp::receivables {
 
 namespace {
 
-QString code(const QString& s, int width) { return text::rtrim(text::big5Left(s, width)).trimmed(); }
-
 // The first stored row of `table` whose `key` is the code, or none.
 std::unique_ptr<db::Cursor> rowOf(db::Database& db, const char* table, const char* key, const QString& value,
                                   int width = 10) {
-  const QString c = code(value, width);
+  const QString c = db::keyText(value, width);
   if (c.isEmpty() || !db.tableDef(QLatin1String(table))) return nullptr;
   QString err;
   auto row = db::Cursor::openByKey(db, QLatin1String(table), QLatin1String(key), c, &err);
@@ -60,15 +59,15 @@ ReceiptCustomer CashReceiptData::customer(const QString& ctmno) const {
 }
 
 std::optional<db::Decimal> CashReceiptData::prepaid(const QString& ctmno, const QString& curtype) const {
-  const QString cur = code(curtype, 3);
+  const QString cur = db::keyText(curtype, 3);
   auto c = rowOf(db_, "cprepay", "ctmno", ctmno);
   if (c)
     for (bool more = true; more; more = c->next())
-      if (code(c->text(QStringLiteral("curtype")), 3) == cur) return c->num(QStringLiteral("prepay"));
+      if (db::keyText(c->text(QStringLiteral("curtype")), 3) == cur) return c->num(QStringLiteral("prepay"));
   return std::nullopt;
 }
 
-db::Decimal CashReceiptData::unpaid(const QString& ctmno) const { return frame::getunpay(code(ctmno, 10), db_); }
+db::Decimal CashReceiptData::unpaid(const QString& ctmno) const { return frame::getunpay(db::keyText(ctmno, 10), db_); }
 
 std::optional<db::Decimal> CashReceiptData::exchangeRate(const QString& curtype) const {
   if (auto c = rowOf(db_, "currency", "curtype", curtype, 3)) return c->num(QStringLiteral("exrate"));

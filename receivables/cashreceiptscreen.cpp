@@ -48,7 +48,6 @@ constexpr char kMsgNoDate[] = "X進貨日期未輸入";
 
 using sp::text::F;
 using sp::text::U;
-QString code(const QString& s, int width = 10) { return text::rtrim(text::big5Left(s, width)).trimmed(); }
 bool yes(const QString& q) { return frame::msgbox(q) == frame::kMsgYes; }
 
 QString amountText(const db::Decimal& d) { return d.toString(receiptDecimals()); }
@@ -117,7 +116,7 @@ class NumberCellDelegate : public QStyledItemDelegate {
       : QStyledItemDelegate(view), onFile_(std::move(onFile)) {}
   void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override {
     auto* e = qobject_cast<QLineEdit*>(editor);
-    const QString no = e ? code(e->text()) : QString();
+    const QString no = e ? db::keyText(e->text()) : QString();
     if (!no.isEmpty() && !onFile_(no)) {
       platformBox(editor, QStringLiteral("此資料不在檔內"), BoxIcon::Stop);
       return;
@@ -192,8 +191,8 @@ void CashReceiptScreen::build() {
   auto findCustomer = [this] {
     if (!inputOpen(condFlag()) || !hasPicker(F("ctmsfmt"))) return;
     const auto got = openPicker(F("ctmsfmt"), {this, customer_->box()->text(), 5, 20, {}});
-    if (got && !isNoShow(*got) && !code(got->toString()).isEmpty()) {
-      customer_->box()->setValue(code(got->toString()));
+    if (got && !isNoShow(*got) && !db::keyText(got->toString()).isEmpty()) {
+      customer_->box()->setValue(db::keyText(got->toString()));
       customer_->box()->flushToData();
       customerLeft();
     }
@@ -461,7 +460,7 @@ void CashReceiptScreen::build() {
     setProp(QStringLiteral("cCashino"), QString(10, QLatin1Char(' ')));
     openPicker(F("lookcashibrs"), {this, {}, 5, 20, {}});
     const QString no = prop(QStringLiteral("cCashino")).toString();
-    if (!code(no).isEmpty() && !no.startsWith(QLatin1String("NOSHOW"))) showReceipt(no);
+    if (!db::keyText(no).isEmpty() && !no.startsWith(QLatin1String("NOSHOW"))) showReceipt(no);
   };
 }
 
@@ -475,11 +474,12 @@ void CashReceiptScreen::created() {
 
 void CashReceiptScreen::openFor(const QVariantList& params) {
   if (params.size() < 2) return;
-  const QString ctmno = code(params.value(0).toString());
-  const QString tradeno = code(params.value(1).toString());
-  const QString salesno = code(params.value(2).toString());
+  const QString ctmno = db::keyText(params.value(0).toString());
+  const QString tradeno = db::keyText(params.value(1).toString());
+  const QString salesno = db::keyText(params.value(2).toString());
   Cursor* h = head();
-  if (h && !tradeno.isEmpty() && h->locate([&](const Cursor& c) { return code(c.text(F("otradeno"))) == tradeno; })) {
+  if (h && !tradeno.isEmpty() &&
+      h->locate([&](const Cursor& c) { return db::keyText(c.text(F("otradeno"))) == tradeno; })) {
     navigator()->followHeader();
     onEdit();
     return;
@@ -506,7 +506,7 @@ void CashReceiptScreen::onNew() {
   const bool counted = receiptNumberCounted();
   keyClosed(counted);
   if (counted) h->setValue(F("cashino"), peekReceiptNumber(database(), frame::globals().xtoday));
-  QString home = code(st::text(st::homecur), 3);
+  QString home = db::keyText(st::text(st::homecur), 3);
   h->setValue(F("curtype"), home.isEmpty() ? F("NTD") : home);
   h->setValue(F("exrate"), db::Decimal(1));
   docs_.clear();
@@ -594,7 +594,8 @@ void CashReceiptScreen::showReceipt(const QString& cashino) {
   Cursor* h = head();
   if (!h) return;
   h->requery();
-  if (!h->locate([&](const Cursor& c) { return code(c.text(F("cashino"))) == code(cashino); })) h->first();
+  if (!h->locate([&](const Cursor& c) { return db::keyText(c.text(F("cashino"))) == db::keyText(cashino); }))
+    h->first();
   navigator()->followHeader();
 }
 
@@ -632,10 +633,10 @@ void CashReceiptScreen::profitLeft() {
 void CashReceiptScreen::customerLeft() {
   Cursor* h = head();
   if (!h || h->eof() || !inputOpen(condFlag())) return;
-  const QString ctmno = code(h->text(F("ctmno")));
+  const QString ctmno = db::keyText(h->text(F("ctmno")));
   // A receipt being edited keeps its 預收 while its customer stays the stored one: the balance
   // already holds what this receipt used.
-  const bool storedCustomer = condFlag() == EditState::Edit && code(h->oldValue(F("ctmno")).toString()) == ctmno;
+  const bool storedCustomer = condFlag() == EditState::Edit && db::keyText(h->oldValue(F("ctmno")).toString()) == ctmno;
   const CashReceiptData data(database());
   if (!storedCustomer)
     if (const auto prepaid = data.prepaid(ctmno, h->text(F("curtype")))) h->setValue(F("prepay"), *prepaid);
@@ -684,7 +685,7 @@ void CashReceiptScreen::openNote(const QString& dialog) {
 // ---- the open items
 
 ReceiptDocument CashReceiptScreen::document(const QString& tradeno) {
-  const QString no = code(tradeno);
+  const QString no = db::keyText(tradeno);
   if (no.isEmpty()) return {};
   auto it = docs_.find(no);
   if (it != docs_.end()) return *it;
@@ -692,7 +693,7 @@ ReceiptDocument CashReceiptScreen::document(const QString& tradeno) {
 }
 
 ReceiptReturn CashReceiptScreen::saleReturn(const QString& tradeno) {
-  const QString no = code(tradeno);
+  const QString no = db::keyText(tradeno);
   if (no.isEmpty()) return {};
   auto it = returns_.find(no);
   if (it != returns_.end()) return *it;
@@ -747,9 +748,9 @@ void CashReceiptScreen::loadOpenItems() {
     return;
   }
   flush();
-  const QString ctmno = code(h->text(F("ctmno")));
+  const QString ctmno = db::keyText(h->text(F("ctmno")));
   if (condFlag() == EditState::Add) unpay_->setText(amountText(CashReceiptData(database()).unpaid(ctmno)));
-  if (l->first() && !code(l->text(F("tradeno"))).isEmpty() && !yes(U(kMsgReload))) {
+  if (l->first() && !db::keyText(l->text(F("tradeno"))).isEmpty() && !yes(U(kMsgReload))) {
     payments_.first()->box()->setFocus();
     return;
   }
@@ -800,7 +801,7 @@ void CashReceiptScreen::gridEntered(int page) {
   const QString month = text::big5Left(h->text(F("monthsec")), 4);
   if (month.trimmed().isEmpty()) return;
   Cursor* c = page == 1 ? lineCursor() : returnCursor();
-  if (!c || (c->first() && !code(c->text(F("tradeno"))).isEmpty())) return;
+  if (!c || (c->first() && !db::keyText(c->text(F("tradeno"))).isEmpty())) return;
   QStringList found;
   QString err;
   const QString ctmno = text::big5Left(h->text(F("ctmno")), 10);
@@ -832,7 +833,7 @@ void CashReceiptScreen::autoWriteOff() {
   QStringList numbers;
   for (bool more = l->first(); more; more = l->next()) {
     lines << WriteOffLine{l->text(F("tradeno")), l->num(F("tpay")), l->num(F("tdis"))};
-    numbers << code(l->text(F("tradeno")));
+    numbers << db::keyText(l->text(F("tradeno")));
   }
   QHash<QString, db::Decimal> open;
   QString err;
@@ -842,10 +843,10 @@ void CashReceiptScreen::autoWriteOff() {
     return;
   }
   receivables::autoWriteOff(lines, h->num(F("dispay")), h->num(F("totpay")),
-                            [&](const QString& no) { return open.value(code(no)); });
+                            [&](const QString& no) { return open.value(db::keyText(no)); });
   // The lines without a number went; the rest take their amounts in order.
   for (l->first(); !l->eof();) {
-    if (code(l->text(F("tradeno"))).isEmpty()) {
+    if (db::keyText(l->text(F("tradeno"))).isEmpty()) {
       const bool appended = l->state() == db::RowState::Appended;
       l->remove();
       if (appended) continue;

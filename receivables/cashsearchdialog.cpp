@@ -9,6 +9,7 @@
 #include "frame/globals.h"
 #include "frame/msgbox.h"
 #include "platform/db/cursor.h"
+#include "platform/db/values.h"
 #include "platform/text/big5.h"
 #include "platform/text/literals.h"
 #include "receivables/cashsearch.h"
@@ -153,7 +154,7 @@ void CashSearchDialog::searchCustomer() {
   QString code = prop(F("cCtmno")).toString();
   if (answer && !forms::isNoShow(*answer) && !answer->toString().trimmed().isEmpty()) code = answer->toString();
   if (!code.trimmed().isEmpty()) {
-    customer_->box()->setText(code.trimmed());
+    customer_->box()->setText(db::keyText(code));
     showCustomerName();
   }
   customer_->box()->setFocus();

@@ -59,7 +59,7 @@ QString inList(int n) {
   return QStringLiteral("\"ctmno\" IN (") + marks.join(QStringLiteral(", ")) + QStringLiteral(")");
 }
 
-QString code(const QVariant& v) { return text::rtrim(v.toString()); }
+QString code(const QVariant& v) { return db::keyText(v.toString()); }
 
 bool byNumber(const OpenDocument& a, const OpenDocument& b) { return text::big5Compare(a.tradeno, b.tradeno) < 0; }
 
@@ -135,7 +135,7 @@ bool loadOpenItems(db::Database& db, const OpenItemsRequest& r, QChar datemode, 
   for (const QString& m : members) binds << codeValue(db, QStringLiteral("outp"), QStringLiteral("ctmno"), m);
   const std::optional<int> limit = billingMonthKey(r.month, datemode, today);
   const bool monthGiven = !r.month.trimmed().isEmpty();
-  const QString kind = r.kind.trimmed();
+  const QString kind = db::keyText(r.kind);
 
   QList<Row> docs;
   if (!readRows(
@@ -148,7 +148,7 @@ bool loadOpenItems(db::Database& db, const OpenItemsRequest& r, QChar datemode, 
     const Decimal open = db::toDecimal(row[1]) - db::toDecimal(row[2]) - db::toDecimal(row[3]);
     if (open.isZero() || !currencyFits(row[4].toString(), r.curtype, r.homecur)) continue;
     if (monthGiven && laterThan(row[5].toString(), limit, datemode, today)) continue;
-    if (!kind.isEmpty() && row[6].toString().trimmed() != kind) continue;
+    if (!kind.isEmpty() && !db::sameKey(row[6].toString(), kind)) continue;
     out->documents.append({code(row[0]), db::toDecimal(row[1]), open});
   }
   std::stable_sort(out->documents.begin(), out->documents.end(), byNumber);
@@ -162,7 +162,7 @@ bool loadOpenItems(db::Database& db, const OpenItemsRequest& r, QChar datemode, 
   for (const Row& row : rets) {
     if (!currencyFits(row[2].toString(), r.curtype, r.homecur)) continue;
     if (monthGiven && laterThan(row[3].toString(), limit, datemode, today)) continue;
-    if (!kind.isEmpty() && row[4].toString().trimmed() != kind) continue;
+    if (!kind.isEmpty() && !db::sameKey(row[4].toString(), kind)) continue;
     out->returns.append({code(row[0]), db::toDecimal(row[1]), db::toDecimal(row[1])});
   }
   std::stable_sort(out->returns.begin(), out->returns.end(), byNumber);

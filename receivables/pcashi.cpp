@@ -13,6 +13,7 @@
 #include "frame/settingscatalog.h"
 #include "masters/adjustwindow.h"
 #include "platform/db/database.h"
+#include "platform/db/values.h"
 #include "platform/report/value.h"
 #include "platform/text/big5.h"
 #include "platform/text/literals.h"
@@ -228,7 +229,7 @@ void ReceiptPrintScreen::build() {
 
 void ReceiptPrintScreen::created() {
   setCondFlag(forms::EditState::Edit);
-  number_->box()->setText(text::rtrim(text::big5Left(start_, kCashinoWidth)));
+  number_->box()->setText(db::keyText(start_, kCashinoWidth));
   number_->box()->setFocus();
 }
 

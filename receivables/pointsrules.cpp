@@ -27,7 +27,7 @@ int digit(const QString& s) {
   return ok && d >= 0 ? d : 0;
 }
 
-QString code(const QVariant& v) { return text::rtrim(v.toString()); }
+QString code(const QVariant& v) { return db::keyText(v.toString()); }
 
 // Rows of a table, the fields in the order asked, read as stored (inside the caller's transaction).
 bool readRows(db::Database& db, const QString& table, const QStringList& fields, QList<Row>* out, QString* error) {

@@ -11,8 +11,8 @@
 #include "frame/settingscatalog.h"
 #include "masters/adjustwindow.h"
 #include "platform/db/database.h"
+#include "platform/db/values.h"
 #include "platform/report/value.h"
-#include "platform/text/big5.h"
 
 namespace sp::receivables {
 
@@ -20,8 +20,6 @@ using namespace sp::forms;
 namespace st = frame::setting;
 
 namespace {
-
-QString code(const QString& s) { return text::rtrim(text::big5Left(s, 10)); }
 
 // Named value and preout field, as the layout is told them.
 const std::pair<const char*, const char*> kFields[] = {
@@ -32,8 +30,8 @@ const std::pair<const char*, const char*> kFields[] = {
 };
 
 QString nameOf(db::Database& db, const char* table, const char* key, const QString& value, const char* field) {
-  if (code(value).isEmpty() || !db.tableDef(QLatin1String(table))) return {};
-  auto c = db::Cursor::openByKey(db, QLatin1String(table), QLatin1String(key), code(value), nullptr);
+  if (db::keyText(value).isEmpty() || !db.tableDef(QLatin1String(table))) return {};
+  auto c = db::Cursor::openByKey(db, QLatin1String(table), QLatin1String(key), db::keyText(value), nullptr);
   return c && c->first() ? c->text(QLatin1String(field)) : QString();
 }
 
@@ -42,7 +40,8 @@ QString nameOf(db::Database& db, const char* table, const char* key, const QStri
 AdvancePrintout AdvancePrintout::prepare(db::Database& db, const QString& cashino) {
   AdvancePrintout p;
   QString err;
-  auto stored = db::Cursor::openByKey(db, QStringLiteral("preout"), QStringLiteral("cashino"), code(cashino), &err);
+  auto stored =
+      db::Cursor::openByKey(db, QStringLiteral("preout"), QStringLiteral("cashino"), db::keyText(cashino), &err);
   if (!stored) {
     p.error = err;
     const db::TableDef* t = db.tableDef(QStringLiteral("preout"));
@@ -104,7 +103,8 @@ report::ReportResult AdvancePrintout::renderTo(const QString& file, report::Outp
 }
 
 PpreoutDialog::PpreoutDialog(FormSet* caller, const QString& cashino)
-    : FormSet(QLatin1String(PpreoutDialog::kName), QStringLiteral("預收單列印"), caller), cashino_(code(cashino)) {
+    : FormSet(QLatin1String(PpreoutDialog::kName), QStringLiteral("預收單列印"), caller),
+      cashino_(db::keyText(cashino)) {
   setModal(true);
 }
 

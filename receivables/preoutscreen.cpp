@@ -16,6 +16,7 @@
 #include "masters/masterdialogs.h"
 #include "platform/db/cursor.h"
 #include "platform/db/database.h"
+#include "platform/db/values.h"
 #include "platform/text/big5.h"
 #include "platform/text/literals.h"
 #include "receivables/preoutprint.h"
@@ -31,12 +32,11 @@ namespace {
 const QString kRec = QStringLiteral("preout");
 using sp::text::U;
 QString field(const char* name) { return kRec + QLatin1Char('.') + QLatin1String(name); }
-QString code(const QString& s, int width = 10) { return text::rtrim(text::big5Left(s, width)); }
 
 // One stored row of a table by its code, or nothing.
 std::unique_ptr<db::Cursor> rowOf(db::Database& d, const char* table, const char* key, const QString& value) {
-  if (code(value, 20).isEmpty() || !d.tableDef(QLatin1String(table))) return nullptr;
-  auto c = db::Cursor::openByKey(d, QLatin1String(table), QLatin1String(key), code(value, 20), nullptr);
+  if (db::keyText(value, 20).isEmpty() || !d.tableDef(QLatin1String(table))) return nullptr;
+  auto c = db::Cursor::openByKey(d, QLatin1String(table), QLatin1String(key), db::keyText(value, 20), nullptr);
   if (!c || !c->first()) return nullptr;
   return c;
 }
@@ -88,7 +88,7 @@ void PreoutScreen::build() {
     if (!inputOpen(condFlag()) || !hasPicker(QStringLiteral("ctmsfmt"))) return;
     const auto a = openPicker(QStringLiteral("ctmsfmt"), {this, customer_->text(), 5, 20, {}});
     if (a && !isNoShow(*a) && !a->toString().trimmed().isEmpty()) {
-      customer_->setValue(code(a->toString()));
+      customer_->setValue(db::keyText(a->toString()));
       customer_->flushToData();
       customerLeft();
     }
@@ -98,7 +98,7 @@ void PreoutScreen::build() {
     if (!inputOpen(condFlag())) return;
     const QString answer = searchOrder(this);
     if (!answer.startsWith(QLatin1String(kNoShow))) {
-      order_->setValue(code(answer));
+      order_->setValue(db::keyText(answer));
       order_->flushToData();
       showLookups();
     }
@@ -302,7 +302,7 @@ bool PreoutScreen::chequeLeft() {
   db::Cursor* r = rec();
   if (!r || r->eof() || !inputOpen(condFlag())) return true;
   checkno_->flushToData();
-  const QString no = code(r->text(QStringLiteral("checkno")));
+  const QString no = db::keyText(r->text(QStringLiteral("checkno")));
   if (no.isEmpty() || no == chequeAccepted_) return true;
   customer_->flushToData();
   const std::optional<ChequeOnFile> found = findCheque(database(), no);
@@ -323,13 +323,13 @@ void PreoutScreen::orderLinesToRemark() {
   db::Cursor* r = rec();
   if (!r || r->eof()) return;
   flush();
-  const QString order = code(r->text(QStringLiteral("salcno")));
+  const QString order = db::keyText(r->text(QStringLiteral("salcno")));
   QString rem;
   if (!order.isEmpty()) {
     auto lines = db::Cursor::openByKey(database(), QStringLiteral("sitem"), QStringLiteral("salcno"), order, nullptr);
     const int qd = st::stored(st::qtydec).trimmed().toInt();
     for (bool more = lines && lines->first(); more; more = lines->next()) {
-      const QString goodno = lines->text(QStringLiteral("goodno")).trimmed();
+      const QString goodno = db::keyText(lines->text(QStringLiteral("goodno")), 20);
       auto g = rowOf(database(), "goods", "goodno", goodno);
       rem += goodno + QLatin1Char(',') + (g ? g->text(QStringLiteral("goodname")).trimmed() : QString()) +
              QLatin1Char(',') + lines->num(QStringLiteral("tradeqty")).rounded(qd).toString(qd).trimmed() + QChar(13);
@@ -397,7 +397,7 @@ void PreoutScreen::goTo(const QString& cashino, bool lastWhenMissing) {
   db::Cursor* r = rec();
   if (!r) return;
   r->requery();
-  const QString want = code(cashino);
+  const QString want = db::keyText(cashino);
   if (want.isEmpty() || !r->locate([&](const db::Cursor& c) { return c.text(QStringLiteral("cashino")) == want; })) {
     if (lastWhenMissing) r->last();
     else r->first();
@@ -489,9 +489,9 @@ void PreoutScreen::openWith(const QVariantList& params) {
   onNew();
   db::Cursor* r = rec();
   if (condFlag() != EditState::Add || !r) return;
-  r->setValue(QStringLiteral("ctmno"), code(params.value(0).toString()));
-  r->setValue(QStringLiteral("otradeno"), code(params.value(1).toString()));
-  r->setValue(QStringLiteral("curtype"), code(params.value(2).toString(), 3));
+  r->setValue(QStringLiteral("ctmno"), db::keyText(params.value(0).toString()));
+  r->setValue(QStringLiteral("otradeno"), db::keyText(params.value(1).toString()));
+  r->setValue(QStringLiteral("curtype"), db::keyText(params.value(2).toString(), 3));
   const QVariant rate = params.value(3);
   r->setValue(QStringLiteral("exrate"), rate.canConvert<Decimal>() && rate.userType() == qMetaTypeId<Decimal>()
                                             ? rate.value<Decimal>()

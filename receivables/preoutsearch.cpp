@@ -18,6 +18,7 @@
 #include "masters/masterdialogs.h"
 #include "platform/db/cursor.h"
 #include "platform/db/database.h"
+#include "platform/db/values.h"
 #include "platform/text/big5.h"
 #include "platform/text/literals.h"
 
@@ -32,14 +33,13 @@ const QString kCashVar = QStringLiteral("cCashino");
 const QString kSalcVar = QStringLiteral("cSalcno");
 const QString kHits = QStringLiteral("_preouthits");
 using sp::text::U;
-QString code(const QString& s, int width = 10) { return text::rtrim(text::big5Left(s, width)); }
 QString padded(const QString& s) { return text::big5Left(s, 10).leftJustified(10, QLatin1Char(' ')); }
 QString noShow() { return QString::fromLatin1(kNoShow).leftJustified(10, QLatin1Char(' ')); }
 QString q(const char* f) { return db::Database::quote(QLatin1String(f)); }
 
 QString customerName(db::Database& db, const QString& ctmno) {
-  if (code(ctmno).isEmpty()) return {};
-  auto c = Cursor::openByKey(db, QStringLiteral("ctm"), QStringLiteral("ctmno"), code(ctmno), nullptr);
+  if (db::keyText(ctmno).isEmpty()) return {};
+  auto c = Cursor::openByKey(db, QStringLiteral("ctm"), QStringLiteral("ctmno"), db::keyText(ctmno), nullptr);
   return c && c->first() ? c->text(QStringLiteral("ctmname")) : QString();
 }
 
@@ -138,7 +138,7 @@ class SearchDialog : public FormSet {
     connect(findCustomer_, &QPushButton::clicked, this, [this] {
       if (hasPicker(QStringLiteral("ctmsfmt"))) {
         const auto a = openPicker(QStringLiteral("ctmsfmt"), {this, customer_->text(), 5, 20, {}});
-        if (a && !isNoShow(*a) && !a->toString().trimmed().isEmpty()) customer_->setText(code(a->toString()));
+        if (a && !isNoShow(*a) && !a->toString().trimmed().isEmpty()) customer_->setText(db::keyText(a->toString()));
       }
       showName();
       customer_->setFocus();
@@ -174,10 +174,10 @@ class SearchDialog : public FormSet {
   virtual void fillFrom(const QString& number) = 0;
 
   void numberLeft() {
-    const bool typed = !code(number_->text()).isEmpty();
+    const bool typed = !db::keyText(number_->text()).isEmpty();
     for (QWidget* w : {static_cast<QWidget*>(customer_), static_cast<QWidget*>(from_), static_cast<QWidget*>(to_)})
       w->setEnabled(!typed);
-    if (typed) fillFrom(code(number_->text()));
+    if (typed) fillFrom(db::keyText(number_->text()));
   }
   void fill(const QString& ctmno, const QDate& date) {
     customer_->setText(ctmno);
@@ -249,8 +249,8 @@ class SalcSearch : public SearchDialog {
   void answer() override {
     const QString number = padded(number_->text());
     caller_->setProp(kSalcVar, number);
-    if (!code(number).isEmpty()) return;
-    OrderCriteria c{dateOf(from_), dateOf(to_), code(customer_->text()), ctmpo_->text()};
+    if (!db::keyText(number).isEmpty()) return;
+    OrderCriteria c{dateOf(from_), dateOf(to_), db::keyText(customer_->text()), ctmpo_->text()};
     QString err;
     auto pages = orderPages(database(), c, &err);
     if (!pages) return;
@@ -274,7 +274,7 @@ class PreoutSearch : public SearchDialog {
     lay(Field::control(order_, QStringLiteral("訂單單號"))
             .button(SideButton(QStringLiteral("cmdsalc"), QStringLiteral("..."), tip, tip, [this] {
               const QString a = searchOrder(this);
-              if (!a.startsWith(QLatin1String(kNoShow))) order_->setText(code(a));
+              if (!a.startsWith(QLatin1String(kNoShow))) order_->setText(db::keyText(a));
               order_->setFocus();
             })));
     declareSearchVariables(this);
@@ -290,8 +290,8 @@ class PreoutSearch : public SearchDialog {
   void answer() override {
     const QString number = padded(number_->text());
     caller_->setProp(kCashVar, number);
-    if (!code(number).isEmpty()) return;
-    ReceiptCriteria c{dateOf(from_), dateOf(to_), code(order_->text()), code(customer_->text())};
+    if (!db::keyText(number).isEmpty()) return;
+    ReceiptCriteria c{dateOf(from_), dateOf(to_), db::keyText(order_->text()), db::keyText(customer_->text())};
     QString err;
     auto pages = receiptPages(database(), c, &err);
     if (!pages) return;
@@ -345,12 +345,12 @@ std::unique_ptr<PagedQuery> receiptPages(db::Database& db, const ReceiptCriteria
   p->where =
       QStringLiteral("t.") + q("datadate") + QStringLiteral(" >= ? AND t.") + q("datadate") + QStringLiteral(" <= ?");
   p->binds = {isoDate(c.from), isoDate(c.to)};
-  if (!code(c.salcno).isEmpty()) {
+  if (!db::keyText(c.salcno).isEmpty()) {
     p->where += QStringLiteral(" AND t.") + q("salcno") + QStringLiteral(" = ?");
-    p->binds << code(c.salcno);
-  } else if (!code(c.ctmno).isEmpty()) {
+    p->binds << db::keyText(c.salcno);
+  } else if (!db::keyText(c.ctmno).isEmpty()) {
     p->where += QStringLiteral(" AND t.") + q("ctmno") + QStringLiteral(" = ?");
-    p->binds << code(c.ctmno);
+    p->binds << db::keyText(c.ctmno);
   }
   return p;
 }
@@ -423,20 +423,20 @@ std::unique_ptr<PagedQuery> orderPages(db::Database& db, const OrderCriteria& c,
   QStringList where{QStringLiteral("t.") + q("datadate") + QStringLiteral(" >= ? AND t.") + q("datadate") +
                     QStringLiteral(" <= ?")};
   p->binds = {isoDate(c.from), isoDate(c.to)};
-  if (!code(c.ctmno).isEmpty()) {
+  if (!db::keyText(c.ctmno).isEmpty()) {
     where << QStringLiteral("t.") + q("ctmno") + QStringLiteral(" = ?");
-    p->binds << code(c.ctmno);
+    p->binds << db::keyText(c.ctmno);
   }
   // The customer's order number compares on its first ten characters: the query keeps those that
   // begin with it, the list checks the ten.
-  const QString po = code(c.ctmpo);
+  const QString po = db::keyText(c.ctmpo);
   if (!po.isEmpty()) {
     where << db.startsWith(QStringLiteral("t.") + q("ctmpo"), QStringLiteral("?"));
     p->binds << po << po;
     int at = -1;
     for (int i = 0; i < p->columns.size(); ++i)
       if (p->columns[i].type.name == QLatin1String("ctmpo")) at = i;
-    p->keep = [po, at](const QVariantList& v) { return code(v.value(at).toString()) == po; };
+    p->keep = [po, at](const QVariantList& v) { return db::keyText(v.value(at).toString()) == po; };
   }
   // The data groups as listed.
   if (frame::globals().xdtgmark == 1) {

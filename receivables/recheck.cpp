@@ -2,6 +2,7 @@
 
 #include "platform/db/cursor.h"
 #include "platform/db/database.h"
+#include "platform/db/values.h"
 #include "platform/text/big5.h"
 #include "schema/writeoff.h"
 
@@ -12,17 +13,15 @@ namespace {
 using db::Database;
 using db::Decimal;
 
-QString code(const QString& s) { return text::rtrim(text::big5Left(s, 10)); }
-
 QString rangeWhere(const QString& from, const QString& to, QVariantList* binds) {
   QStringList where;
-  if (!code(from).isEmpty()) {
+  if (!db::keyText(from).isEmpty()) {
     where << QStringLiteral("\"tradeno\" >= ?");
-    *binds << code(from);
+    *binds << db::keyText(from);
   }
-  if (!code(to).isEmpty()) {
+  if (!db::keyText(to).isEmpty()) {
     where << QStringLiteral("\"tradeno\" <= ?");
-    *binds << code(to);
+    *binds << db::keyText(to);
   }
   return where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
 }

@@ -567,8 +567,8 @@ int CustomerStatement::lineDecimals(const QString& currency) const {
   int d = s_.amountDecimals;
   if (s_.currencyDecimals && !currency.trimmed().isEmpty()) {
     QString err;
-    if (auto c =
-            db::Cursor::openByKey(db_, QStringLiteral("currency"), QStringLiteral("curtype"), currency.trimmed(), &err))
+    if (auto c = db::Cursor::openByKey(db_, QStringLiteral("currency"), QStringLiteral("curtype"),
+                                       db::keyText(currency, 3), &err))
       if (c->first()) {
         const int cd = static_cast<int>(c->integer(QStringLiteral("curdec")));
         if (cd >= 0 && cd <= 4) d = cd;

@@ -141,7 +141,7 @@ BomExplode::BomExplode(db::Database& db) : db_(db) {}
 bool BomExplode::components(db::Cursor& lines, const BomExplodeRequest& request, int levels, QList<BomComponent>* out,
                             QString* error, bool* tooDeep) {
   out->clear();
-  const QString code = text::rtrim(text::big5Left(request.goodno, kCodeWidth));
+  const QString code = db::keyText(request.goodno, kCodeWidth);
   // The document lines start the walk at level 1; their order numbers go down with them.
   QList<masters::BomRow> walk;
   QStringList orders;
@@ -194,7 +194,7 @@ bool BomExplode::newCost(const QString& goodno, const QString& salcno, const Dec
 
 BomExplodeResult BomExplode::run(db::Cursor& header, db::Cursor& lines, const BomExplodeRequest& request) {
   BomExplodeResult res;
-  const QString code = text::rtrim(text::big5Left(request.goodno, kCodeWidth));
+  const QString code = db::keyText(request.goodno, kCodeWidth);
   if (!blank(code) && !lines.locate([&code](const db::Cursor& c) { return text::rtrim(c.text(kGoodno)) == code; })) {
     res.message = QString::fromUtf8(kMsgBomNoSuchLine);
     lines.first();

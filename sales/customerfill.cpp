@@ -5,6 +5,7 @@
 #include "frame/settingscatalog.h"
 #include "platform/db/cursor.h"
 #include "platform/db/database.h"
+#include "platform/db/values.h"
 #include "platform/text/big5.h"
 #include "schema/balances.h"
 
@@ -17,7 +18,7 @@ namespace {
 constexpr int kCodeWidth = 10;
 constexpr int kTipWidth = 15;  // Big5 bytes of each address in the tooltip
 
-QString code(const QString& typed) { return text::big5Left(typed, kCodeWidth).trimmed(); }
+QString code(const QString& typed) { return db::keyText(typed, kCodeWidth); }
 
 }  // namespace
 
@@ -91,8 +92,9 @@ CustomerFill CustomerFiller::fill(const CustomerFillInput& in) const {
   }
 
   if (st::prepayments() != st::Prepayments::Off) {
-    auto p = db::Cursor::openTable(db_, QStringLiteral("cprepay"), db::Buffering::Row, &err,
-                                   QStringLiteral("\"ctmno\" = ? AND \"curtype\" = ?"), {ctmno, in.curtype.trimmed()});
+    auto p =
+        db::Cursor::openTable(db_, QStringLiteral("cprepay"), db::Buffering::Row, &err,
+                              QStringLiteral("\"ctmno\" = ? AND \"curtype\" = ?"), {ctmno, db::keyText(in.curtype, 3)});
     if (p && p->first()) f.fprepay = p->num(QStringLiteral("prepay"));
   }
   return f;

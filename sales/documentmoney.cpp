@@ -3,6 +3,7 @@
 #include "frame/lookups.h"
 #include "frame/settingscatalog.h"
 #include "platform/db/cursor.h"
+#include "platform/db/values.h"
 #include "platform/text/literals.h"
 #include "schema/doc_totals.h"
 #include "schema/line_keys.h"
@@ -97,7 +98,7 @@ int DocumentMoney::currencyDecimals() const { return currencyDecimals(header_.te
 int DocumentMoney::currencyDecimals(const QString& curtype) const {
   // getcurdec on the decimals the form took when it opened.
   if (!rules_.perCurrency || !lookups_.currency) return rules_.amountDecimals;
-  const auto row = lookups_.currency(curtype.trimmed());
+  const auto row = lookups_.currency(db::keyText(curtype, 3));
   return row && row->curdec >= 0 ? row->curdec : rules_.amountDecimals;
 }
 
@@ -217,10 +218,10 @@ DocumentMoney::DiscountResult DocumentMoney::addDiscountLine(const QString& getd
 
 Decimal DocumentMoney::standardPrice(const QString& goodno) const {
   if (!lookups_.goods) return {};
-  const auto prices = lookups_.goods(goodno.trimmed());
+  const auto prices = lookups_.goods(db::keyText(goodno, 20));
   if (!prices) return {};
   if (!rules_.dealerPrices) return prices->listprice;
-  const QString ctmno = header_.text(F("ctmno")).trimmed();
+  const QString ctmno = db::keyText(header_.text(F("ctmno")));
   const int level = lookups_.dealerLevel ? lookups_.dealerLevel(ctmno).value_or(0) : 0;
   if (level == 0) return prices->listprice;
   if (level >= 1 && level <= 10) return prices->dealer[level - 1];

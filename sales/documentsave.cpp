@@ -34,7 +34,6 @@ using Outcome = DocumentSaveResult::Outcome;
 
 using sp::text::F;
 using sp::text::U;
-QString code(const QString& s, int width) { return text::rtrim(text::big5Left(s, width)).trimmed(); }
 
 // What the stored version of a document posted, read from outp, opitem and opitembl.
 struct Stored {
@@ -49,7 +48,7 @@ struct Stored {
 
 bool loadStored(Database& db, const QString& tradeno, Stored* out, QString* error) {
   *out = Stored{};
-  auto head = Cursor::openByKey(db, F("outp"), F("tradeno"), code(tradeno, 10), error);
+  auto head = Cursor::openByKey(db, F("outp"), F("tradeno"), db::keyText(tradeno, 10), error);
   if (!head) return false;
   if (!head->first()) return true;
   out->exists = true;
@@ -81,7 +80,9 @@ void removeRows(Cursor& c, QList<int> rows) {
   c.first();
 }
 
-bool blankLine(const Cursor& c) { return code(c.text(F("goodno")), 20).isEmpty() || c.num(F("tradeqty")).isZero(); }
+bool blankLine(const Cursor& c) {
+  return db::keyText(c.text(F("goodno")), 20).isEmpty() || c.num(F("tradeqty")).isZero();
+}
 
 // line_no 1, 2, 3 ... in the order of the line numbers.
 void renumber(Cursor& c) {
@@ -97,7 +98,7 @@ void renumber(Cursor& c) {
 // A private copy of stock rows: (warehouse, batch, goods) -> quantity; the batch is blank for dgoods.
 using StockKey = QString;
 StockKey stockKey(const QString& stno, const QString& lotno, const QString& goodno) {
-  return code(stno, 10) + QChar(0x1f) + code(lotno, 30) + QChar(0x1f) + code(goodno, 20);
+  return db::keyText(stno, 10) + QChar(0x1f) + db::keyText(lotno, 30) + QChar(0x1f) + db::keyText(goodno, 20);
 }
 
 bool readStock(Database& db, bool batch, const QStringList& goods, QHash<StockKey, Decimal>* out, QString* error) {
@@ -151,12 +152,12 @@ QString closingDateMessage(const QDate& closing, bool deleting) {
 }
 
 QString stockMissingMessage(const QString& goodno, bool batch, bool component) {
-  return (component ? U("S 配件明細目前") : U("S 目前")) + code(goodno, 20) +
+  return (component ? U("S 配件明細目前") : U("S 目前")) + db::keyText(goodno, 20) +
          (batch ? U("的批號庫存數不足") : U("的庫存數不足"));
 }
 
 QString stockShortMessage(const QString& goodno, const Decimal& stock, bool batch, bool component) {
-  return (component ? U("S 配件明細目前") : U("S 目前")) + code(goodno, 20) +
+  return (component ? U("S 配件明細目前") : U("S 目前")) + db::keyText(goodno, 20) +
          (batch ? U("的批號庫存數為") : U("的庫存數為")) + stock.rounded(0).toString(0) + U("不足");
 }
 
@@ -232,7 +233,7 @@ DocumentSaveResult SalesDocumentSave::save(bool adding, const SaveSettings& s) {
   {
     Decimal comrate;
     if (options_.pcalmark) {
-      const QString salesno = code(h->text(F("salesno")), 10);
+      const QString salesno = db::keyText(h->text(F("salesno")), 10);
       if (!salesno.isEmpty()) {
         QString err;
         auto person = Cursor::openByKey(db, F("sales"), F("salesno"), salesno, &err);
@@ -242,9 +243,9 @@ DocumentSaveResult SalesDocumentSave::save(bool adding, const SaveSettings& s) {
     DocumentMoney money(*h, *l, rules, MoneyLookups::fromWorkspace(ws_));
     money.applySaveTotals(options_.pcalmark, comrate);
   }
-  if (options_.pkeysales && code(h->text(F("salesno")), 10).isEmpty()) return refuse(U(kMsgNoSalesperson));
-  if (code(h->text(F("erpuser")), 20).isEmpty()) h->setValue(F("erpuser"), frame::globals().xnowuser);
-  if (code(h->text(F("dtgno")), 20).isEmpty()) h->setValue(F("dtgno"), frame::globals().xnowdtgno);
+  if (options_.pkeysales && db::keyText(h->text(F("salesno")), 10).isEmpty()) return refuse(U(kMsgNoSalesperson));
+  if (db::keyText(h->text(F("erpuser")), 20).isEmpty()) h->setValue(F("erpuser"), frame::globals().xnowuser);
+  if (db::keyText(h->text(F("dtgno")), 20).isEmpty()) h->setValue(F("dtgno"), frame::globals().xnowdtgno);
 
   // The stored version, for the checks (read again inside the transaction for the postings).
   const QString storedNumber =
@@ -259,7 +260,7 @@ DocumentSaveResult SalesDocumentSave::save(bool adding, const SaveSettings& s) {
   }
 
   // Credit.
-  const QString ctmno = code(h->text(F("ctmno")), 10);
+  const QString ctmno = db::keyText(h->text(F("ctmno")), 10);
   const schema::CreditDoc current{ctmno, h->num(F("tamount")), h->num(F("exrate"))};
   const QChar creditcheck = s.creditCheck;
   if (ctmno.isEmpty()) {
@@ -273,14 +274,26 @@ DocumentSaveResult SalesDocumentSave::save(bool adding, const SaveSettings& s) {
     if (c.verdict == schema::CreditVerdict::Warn) res.messages << c.message;
   }
 
+  // The buyer's tax ID is the customer's, which the form shows beside the code; one the bill took
+  // at the till stays while its customer does.
+  if (!stored.exists || !db::sameKey(stored.credit.ctmno, ctmno) || db::keyText(h->text(F("idno"))).isEmpty()) {
+    QString idno;
+    if (!ctmno.isEmpty()) {
+      QString err;
+      auto c = Cursor::openByKey(db, F("ctm"), F("ctmno"), ctmno, &err);
+      if (c && c->first()) idno = c->text(F("idno"));
+    }
+    if (h->text(F("idno")) != idno) h->setValue(F("idno"), idno);
+  }
+
   // Stock, on private copies: nothing shared changes before every line has passed.
   const bool batchOn = s.batchStock;
   const schema::StockDocument now = schema::stockDocumentOf(*h, *l, b);
   if (s.stockCheck && now.stmark == 0) {
     const bool storedMoved = stored.exists && stored.stock.stmark == 0;
     QStringList goods;
-    for (const auto& x : now.lines) goods << code(x.goodno, 20);
-    for (const auto& x : now.components) goods << code(x.goodno, 20);
+    for (const auto& x : now.lines) goods << db::keyText(x.goodno, 20);
+    for (const auto& x : now.components) goods << db::keyText(x.goodno, 20);
     goods.removeDuplicates();
     QStringList shortages;
     QString err;
@@ -394,14 +407,14 @@ DocumentSaveResult SalesDocumentSave::save(bool adding, const SaveSettings& s) {
   // sitem: never for a document with an INVOICE number, on either side
   tx.addWork([&] {
     const QList<schema::ShippedLine> was =
-        inside.exists && code(inside.invono, 10).isEmpty() ? inside.shipped : QList<schema::ShippedLine>{};
+        inside.exists && db::keyText(inside.invono, 10).isEmpty() ? inside.shipped : QList<schema::ShippedLine>{};
     const QList<schema::ShippedLine> shipping =
-        code(h->text(F("invono")), 10).isEmpty() ? schema::shippedLinesOf(*l) : QList<schema::ShippedLine>{};
+        db::keyText(h->text(F("invono")), 10).isEmpty() ? schema::shippedLinesOf(*l) : QList<schema::ShippedLine>{};
     return schema::postShippedQuantities(db, was, shipping, &error);
   });
   // ctm: a blank customer holds no credit
   tx.addWork([&] {
-    const bool was = inside.exists && !code(inside.credit.ctmno, 10).isEmpty();
+    const bool was = inside.exists && !db::keyText(inside.credit.ctmno, 10).isEmpty();
     return schema::postDocumentCredit(db, was ? &inside.credit : nullptr, ctmno.isEmpty() ? nullptr : &current,
                                       amountDecimals, &error);
   });
@@ -446,7 +459,7 @@ DocumentSaveResult SalesDocumentSave::save(bool adding, const SaveSettings& s) {
   log(tradeno, cmd, U(kMarkCommit));
   if (options_.requery) {
     h->requery();
-    h->locate([&](const Cursor& c) { return code(c.text(F("tradeno")), 10) == code(tradeno, 10); });
+    h->locate([&](const Cursor& c) { return db::keyText(c.text(F("tradeno")), 10) == db::keyText(tradeno, 10); });
     l->requery();
     if (b) b->requery();
   }
@@ -459,9 +472,9 @@ QString SalesDocumentSave::deleteRefusal(const SaveSettings& s) {
   const QDate closing = s.closing;
   const QDate date = h->date(F("tradedate"));
   if (closing.isValid() && date.isValid() && date <= closing) return closingDateMessage(closing, true);
-  const QString upno = code(h->text(F("upno")), 10);
+  const QString upno = db::keyText(h->text(F("upno")), 10);
   if (!upno.isEmpty()) return U("S 若要刪除此單據,請將寄櫃銷貨單號:") + upno + U(" 刪除即可");
-  const QString ctmgkno = code(h->text(F("ctmgkno")), 10);
+  const QString ctmgkno = db::keyText(h->text(F("ctmgkno")), 10);
   if (!ctmgkno.isEmpty()) return U("S 若要刪除此單據,請將寄櫃盤點單號:") + ctmgkno + U(" 刪除即可");
   if (!h->num(F("moneypay")).isZero() || !h->num(F("discount")).isZero()) return U(kMsgWrittenOff);
   return {};
@@ -480,7 +493,7 @@ DocumentSaveResult SalesDocumentSave::remove(const std::function<bool()>& confir
     return res;
   }
   const QString cmd = F("delbtn");
-  const QString tradeno = code(h->text(F("tradeno")), 10);
+  const QString tradeno = db::keyText(h->text(F("tradeno")), 10);
   res.tradeno = tradeno;
   log(tradeno, cmd, U(kMarkStart));
   const QString refusal = deleteRefusal(s);
@@ -540,12 +553,12 @@ DocumentSaveResult SalesDocumentSave::remove(const std::function<bool()>& confir
   });
   // sitem
   tx.addWork([&] {
-    if (!code(stored.invono, 10).isEmpty()) return true;
+    if (!db::keyText(stored.invono, 10).isEmpty()) return true;
     return schema::postShippedQuantities(db, stored.shipped, {}, &error);
   });
   // ctm
   tx.addWork([&] {
-    if (code(stored.credit.ctmno, 10).isEmpty()) return true;
+    if (db::keyText(stored.credit.ctmno, 10).isEmpty()) return true;
     return schema::postDocumentCredit(db, &stored.credit, nullptr, amountDecimals, &error);
   });
   // opitembl
@@ -562,7 +575,7 @@ DocumentSaveResult SalesDocumentSave::remove(const std::function<bool()>& confir
     h->revertAll();
     l->revertAll();
     if (b) b->revertAll();
-    h->locate([&](const Cursor& c) { return code(c.text(F("tradeno")), 10) == tradeno; });
+    h->locate([&](const Cursor& c) { return db::keyText(c.text(F("tradeno")), 10) == tradeno; });
     res.error = error.isEmpty() ? r.error : error;
     if (r.refused && !refused.isEmpty()) {
       res.outcome = Outcome::Refused;
@@ -583,7 +596,7 @@ DocumentSaveResult SalesDocumentSave::remove(const std::function<bool()>& confir
   if (options_.requery) {
     h->requery();
     // The document that followed in number order, else the new last one.
-    if (!h->locate([&](const Cursor& c) { return code(c.text(F("tradeno")), 10) > tradeno; })) h->last();
+    if (!h->locate([&](const Cursor& c) { return db::keyText(c.text(F("tradeno")), 10) > tradeno; })) h->last();
     l->requery();
     if (b) b->requery();
   }

@@ -221,7 +221,7 @@ std::unique_ptr<db::Cursor> GoodsQuery::find(const GoodsQueryCriteria& c, QStrin
     }
     for (const QVariantList& l : lines) {
       const QString g = text::rtrim(db::toText(l.value(0)));
-      if (!firstCode.contains(g)) firstCode.insert(g, text::rtrim(text::big5Left(db::toText(l.value(1)), 20)));
+      if (!firstCode.contains(g)) firstCode.insert(g, db::keyText(db::toText(l.value(1)), 20));
     }
   }
   for (bool more = rows->first(); more;) {

@@ -32,7 +32,7 @@ std::function<QVariant(const db::Cursor&)> nameOf(const char* codeField, const c
                                                   const char* nameField) {
   auto cache = std::make_shared<QHash<QString, QString>>();
   return [=](const db::Cursor& c) -> QVariant {
-    const QString code = c.text(F(codeField)).trimmed();
+    const QString code = db::keyText(c.text(F(codeField)), 20);
     if (code.isEmpty()) return QString();
     auto it = cache->find(code);
     if (it == cache->end())

@@ -13,6 +13,7 @@
 #include "frame/settingscatalog.h"
 #include "platform/db/cursor.h"
 #include "platform/db/database.h"
+#include "platform/db/values.h"
 #include "platform/dbf/dbf.h"
 #include "platform/text/big5.h"
 #include "platform/text/literals.h"
@@ -32,10 +33,8 @@ bool blank(const QString& s) { return s.trimmed().isEmpty(); }
 constexpr int kNumberWidth = 10;
 constexpr int kRemarkWidth = 50;
 
-// A document number as the tables key it: trimmed, blank-filled to ten.
-QString paddedNumber(const QString& number) {
-  return text::big5Pad(text::big5Left(number.trimmed(), kNumberWidth), kNumberWidth);
-}
+// A document number as the tables key it, blank-filled to ten.
+QString paddedNumber(const QString& number) { return text::big5Pad(db::keyText(number, kNumberWidth), kNumberWidth); }
 
 // Sets a column when the cursor has it.
 void put(db::Cursor& c, const QString& field, const QVariant& v) {
@@ -125,7 +124,7 @@ bool InvoiceTables::list(db::Database& db, QList<InvoiceListRow>* rows, QString*
     r.invono = dbfText(t.value(i, F("invono")));
     r.datadate = dbfDate(t.value(i, F("datadate")));
     r.ctmno = dbfText(t.value(i, F("ctmno")));
-    const QString code = text::big5Left(r.ctmno.trimmed(), 10);
+    const QString code = db::keyText(r.ctmno);
     if (!code.isEmpty()) {
       auto it = names.find(code);
       if (it == names.end()) {

@@ -3,6 +3,7 @@
 #include "frame/changelog.h"
 #include "frame/settingscatalog.h"
 #include "platform/db/database.h"
+#include "platform/db/values.h"
 
 namespace sp::sales {
 
@@ -50,7 +51,8 @@ void SalesNumbering::log(const QString& number, const QString& mark, const QStri
 NumberTake SalesNumbering::take(const QDate& date, const QString& typedNumber) const {
   NumberTake t;
   if (typed()) {
-    const QString number = typedNumber.trimmed();
+    // A number typed for a new document drops the blanks typed around it.
+    const QString number = db::keyText(typedNumber).trimmed();
     if (number.isEmpty()) {
       t.status = frame::CounterStatus::Refused;
       t.message = QString::fromUtf8(kMsgNoTypedNumber);

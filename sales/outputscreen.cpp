@@ -32,6 +32,7 @@
 #include "masters/customerscreen.h"
 #include "platform/db/cursor.h"
 #include "platform/db/database.h"
+#include "platform/db/values.h"
 #include "platform/text/big5.h"
 #include "sales/customerfill.h"
 #include "sales/documentmoney.h"
@@ -721,7 +722,7 @@ void OutputScreen::showSideData() {
 }
 
 OutputScreen::GoodsShown OutputScreen::goodsShown(const QString& goodno) const {
-  const QString code = goodno.trimmed();
+  const QString code = db::keyText(goodno, 20);
   if (code.isEmpty()) return {};
   if (auto it = goodsCache_.find(code); it != goodsCache_.end()) return *it;
   const GoodsShown g = OutputSideData(database()).goods(code, goodsNameFormula_);
@@ -732,9 +733,9 @@ OutputScreen::GoodsShown OutputScreen::goodsShown(const QString& goodno) const {
 QString OutputScreen::customerGoodsCode(const QString& goodno) const {
   db::Cursor* h = head();
   if (!h || h->eof() || goodno.trimmed().isEmpty()) return {};
-  const QString ctmno = h->text(QStringLiteral("ctmno")).trimmed();
+  const QString ctmno = db::keyText(h->text(QStringLiteral("ctmno")));
   if (ctmno.isEmpty()) return {};
-  const QString key = QStringLiteral("cg:") + goodno.trimmed() + QLatin1Char('|') + ctmno;
+  const QString key = QStringLiteral("cg:") + db::keyText(goodno, 20) + QLatin1Char('|') + ctmno;
   if (auto it = goodsCache_.find(key); it != goodsCache_.end()) return it->name;
   GoodsShown g;
   g.name = OutputSideData(database()).customerGoodsCode(ctmno, goodno);
@@ -1316,7 +1317,7 @@ void OutputScreen::customerSearch() {
   select(kHead);
   QString code = a ? a->toString() : QString();
   if (isNoShow(code)) code.clear();
-  if (!code.trimmed().isEmpty()) customer_->box()->setText(code.trimmed());
+  if (!code.trimmed().isEmpty()) customer_->box()->setText(db::keyText(code));
   customer_->box()->setFocus();
 }
 
@@ -1395,7 +1396,7 @@ void OutputScreen::floatPhoto(bool up) {
 void OutputScreen::showPhoto() {
   if (!lines_) return;
   db::Cursor* l = items();
-  const QString code = l && !l->eof() ? l->text(QStringLiteral("goodno")).trimmed() : QString();
+  const QString code = l && !l->eof() ? db::keyText(l->text(QStringLiteral("goodno")), 20) : QString();
   showPhotoOf(code, code.isEmpty() ? QString() : lines_->photoOf(code));
 }
 
@@ -1455,9 +1456,9 @@ void OutputScreen::browseAll() {
 
 bool OutputScreen::locateNumber(const QString& tradeno) {
   db::Cursor* h = head();
-  const QString want = tradeno.trimmed();
+  const QString want = db::keyText(tradeno);
   if (!h || want.isEmpty()) return false;
-  return h->locate([&](const db::Cursor& c) { return c.text(QStringLiteral("tradeno")).trimmed() == want; });
+  return h->locate([&](const db::Cursor& c) { return db::sameKey(c.text(QStringLiteral("tradeno")), want); });
 }
 
 void OutputScreen::showDocument(const QString& tradeno) {

@@ -17,7 +17,7 @@ QStringList OutputSideData::firstRow(const QString& table, const QStringList& ke
     const db::FieldDef* k = t->field(keyFields[i]);
     if (!k || keys.value(i).trimmed().isEmpty()) return {};
     where << db::Database::quote(k->name) + QStringLiteral(" = ?");
-    binds << db::toStorage(*k, db::normalize(*k, keys.value(i).trimmed()));
+    binds << db::toStorage(*k, db::normalize(*k, keys.value(i)));
   }
   QStringList columns;
   QList<const db::FieldDef*> defs;
@@ -73,7 +73,7 @@ OutputSideShown OutputSideData::read(const OutputSideKeys& keys) const {
 std::optional<db::Decimal> OutputSideData::unpaid(const QString& ctmno) const {
   if (ctmno.trimmed().isEmpty()) return std::nullopt;
   bool ok = false;
-  const db::Decimal u = frame::getunpay(ctmno.trimmed(), db_, &ok);
+  const db::Decimal u = frame::getunpay(db::keyText(ctmno), db_, &ok);
   if (!ok) return std::nullopt;
   return u;
 }
@@ -86,7 +86,7 @@ QString OutputSideData::customerGoodsCode(const QString& ctmno, const QString& g
 
 OutputGoodsShown OutputSideData::goods(const QString& goodno, const QString& nameFormula) const {
   OutputGoodsShown g;
-  const QString code = goodno.trimmed();
+  const QString code = db::keyText(goodno, 20);
   if (code.isEmpty()) return g;
   QString err;
   auto c = db::Cursor::openByKey(db_, QStringLiteral("goods"), QStringLiteral("goodno"), code, &err);
@@ -111,7 +111,7 @@ bool OutputSideData::orderLineExists(const QString& salcno) const {
   const QString sql =
       QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? LIMIT 1").arg(db_.qualified(*t), db::Database::quote(f->name));
   QList<QVariantList> rows;
-  return db_.select(sql, {db::toStorage(*f, db::normalize(*f, salcno.trimmed()))}, &rows) && !rows.isEmpty();
+  return db_.select(sql, {db::toStorage(*f, db::normalize(*f, salcno))}, &rows) && !rows.isEmpty();
 }
 
 }  // namespace sp::sales

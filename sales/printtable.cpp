@@ -298,7 +298,7 @@ int SalesPrintTable::amountDecimals(const QString& currency) const {
   using Mode = setting::AmountDecimals;
   int d = s_.amountMode == Mode::Standard || s_.amountMode == Mode::PerCurrency ? s_.amtdec : s_.altdec;
   if (s_.amountMode == Mode::PerCurrency) {
-    if (auto cur = rowByKey(db_, QStringLiteral("currency"), QStringLiteral("curtype"), currency.trimmed())) {
+    if (auto cur = rowByKey(db_, QStringLiteral("currency"), QStringLiteral("curtype"), db::keyText(currency, 3))) {
       const int c = static_cast<int>(cur->integer(QStringLiteral("curdec")));
       if (c >= 0 && c <= 4) d = c;
     }

@@ -13,6 +13,7 @@
 #include "frame/workspace.h"
 #include "platform/db/cursor.h"
 #include "platform/db/database.h"
+#include "platform/db/values.h"
 #include "platform/devices/serialsink.h"
 #include "platform/report/expression.h"
 #include "platform/report/value.h"
@@ -122,7 +123,7 @@ ReceiptDocument ReceiptDocument::fromWorkspace(frame::Workspace& ws, const QTime
 
   QHash<QString, std::pair<QString, QString>> names;
   for (Row& r : rows) {
-    const QString code = r.line.goodno.trimmed();
+    const QString code = db::keyText(r.line.goodno, 20);
     if (!names.contains(code)) {
       std::pair<QString, QString> nu;
       auto goods =
@@ -341,8 +342,8 @@ QByteArray ReceiptTemplate::render(frame::Workspace& ws, QString* error) const {
     QSet<QString> seen;
     for (int r = 0; codeCol >= 0 && r < lineSource->rowCount(); ++r) {
       const QString code = lineSource->value(r, codeCol).toString();
-      if (seen.contains(code.trimmed())) continue;
-      seen.insert(code.trimmed());
+      if (seen.contains(db::keyText(code, 20))) continue;
+      seen.insert(db::keyText(code, 20));
       auto goods = db::Cursor::openByKey(ws.db(), QStringLiteral("goods"), QStringLiteral("goodno"), code, nullptr);
       if (goods && goods->first())
         goodsSource->addRow({goods->value(QStringLiteral("goodno")), goods->value(QStringLiteral("goodname")),

@@ -13,6 +13,7 @@
 #include "platform/db/cursor.h"
 #include "platform/db/database.h"
 #include "platform/db/schema.h"
+#include "platform/db/values.h"
 #include "platform/text/big5.h"
 #include "platform/text/literals.h"
 #include "schema/line_keys.h"
@@ -75,12 +76,12 @@ std::optional<OrderLineAnswer> OrderLineAnswer::read(const QString& text, frame:
   auto part = [&](int from, int len) { return text::big5Mid(text, from, len); };
   auto num = [&](int from, int len) { return Decimal::fromString(part(from, len).trimmed()); };
   OrderLineAnswer a;
-  a.salcno = part(1, 10).trimmed();
-  a.goodno = part(11, 20).trimmed();
+  a.salcno = db::keyText(part(1, 10));
+  a.goodno = db::keyText(part(11, 20), 20);
   a.ordered = num(31, 14);
   a.shipped = num(45, 14);
   a.price = num(59, 14);
-  a.curtype = part(73, 3).trimmed();
+  a.curtype = db::keyText(part(73, 3), 3);
   a.rem = text::rtrim(part(76, 40));
   a.gnote15 = text::rtrim(part(116, 40));
   a.shipdate = frame::parseDateText(part(156, 10), mode);
@@ -488,7 +489,7 @@ LineAction SalesLines::applyOrderLine(const QVariant& answer) {
   const QString text = answer.toString();
   const auto line = OrderLineAnswer::read(text, s_.dateMode);
   if (!line) return a;
-  if (line->curtype != header_->text(F("curtype")).trimmed()) {
+  if (!db::sameKey(line->curtype, header_->text(F("curtype")), 3)) {
     a.messages << U(kOtherCurrency);
     return a;
   }
@@ -526,7 +527,7 @@ DialogRequest SalesLines::goodsQuery() const {
 LineAction SalesLines::takeQueriedGoods(const QString& code) {
   LineAction a;
   if (!linesOpen() || lines_->eof() || code.trimmed().isEmpty()) return a;
-  lines_->setValue(F("goodno"), code.trimmed());
+  lines_->setValue(F("goodno"), db::keyText(code, 20));
   a.changed = true;
   a.focusColumn = kColGoodno;
   return a;

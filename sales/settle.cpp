@@ -12,6 +12,7 @@
 #include "platform/db/cursor.h"
 #include "platform/db/database.h"
 #include "platform/db/savetx.h"
+#include "platform/db/values.h"
 #include "platform/text/big5.h"
 #include "sales/documentmoney.h"
 #include "sales/outpsearch.h"
@@ -33,7 +34,7 @@ Decimal lesser(const Decimal& a, const Decimal& b) { return a < b ? a : b; }
 
 bool customerOnFile(Database& db, const QString& ctmno, bool* onFile, QString* error) {
   *onFile = false;
-  if (trimmed(ctmno).isEmpty()) return true;
+  if (db::keyText(ctmno).isEmpty()) return true;
   auto c = Cursor::openByKey(db, QStringLiteral("ctm"), QStringLiteral("ctmno"), ctmno, error);
   if (!c) return false;
   *onFile = c->first();
@@ -99,7 +100,7 @@ Decimal SalesSettle::prepaidBalance(const QString& ctmno, const QString& curtype
   if (!c) return {};
   Decimal sum;
   for (bool more = c->first(); more; more = c->next())
-    if (trimmed(c->text(QStringLiteral("curtype"))) == trimmed(curtype)) sum += c->num(QStringLiteral("prepay"));
+    if (db::sameKey(c->text(QStringLiteral("curtype")), curtype, 3)) sum += c->num(QStringLiteral("prepay"));
   return sum;
 }
 
@@ -143,7 +144,7 @@ SettleResult SalesSettle::post(Mode mode, db::Cursor& document, const SettlePaym
   tx.setGuard([&] {
     Database::Posting hold;
     hold.table = QStringLiteral("outp");
-    hold.keys = {{QStringLiteral("tradeno"), trimmed(tradeno)}};
+    hold.keys = {{QStringLiteral("tradeno"), db::keyText(tradeno)}};
     hold.add = {{QStringLiteral("moneypay"), Decimal()}};
     if (!db_.post(hold)) {
       error = db_.lastError();
@@ -169,7 +170,8 @@ SettleResult SalesSettle::post(Mode mode, db::Cursor& document, const SettlePaym
         // The balance row is held too (and made when missing), so that nobody spends it meanwhile.
         Database::Posting row;
         row.table = QStringLiteral("cprepay");
-        row.keys = {{QStringLiteral("ctmno"), trimmed(ctmno)}, {QStringLiteral("curtype"), trimmed(curtype)}};
+        row.keys = {{QStringLiteral("ctmno"), db::keyText(ctmno)},
+                    {QStringLiteral("curtype"), db::keyText(curtype, 3)}};
         row.add = {{QStringLiteral("prepay"), Decimal()}};
         row.createIfMissing = true;
         if (!db_.post(row)) {
@@ -287,8 +289,7 @@ void backToBrowsing(forms::FormSet* output, db::Cursor* doc, const QString& trad
   if (doc && reread) {
     QString err;
     if (doc->requery(&err)) {
-      const QString want = trimmed(tradeno);
-      if (!doc->locate([&](const Cursor& c) { return trimmed(c.text(QStringLiteral("tradeno"))) == want; }))
+      if (!doc->locate([&](const Cursor& c) { return db::sameKey(c.text(QStringLiteral("tradeno")), tradeno); }))
         doc->first();
     }
   }
@@ -355,7 +356,7 @@ void settleDocument(forms::FormSet* output) {
   if (!pay) return;
   const SettleResult r =
       settle.post(mode, *doc, *pay, frame::globals().xtoday.isValid() ? frame::globals().xtoday : QDate::currentDate());
-  if (!r.error.isEmpty()) qWarning("settle %s: %s", qPrintable(trimmed(tradeno)), qPrintable(r.error));
+  if (!r.error.isEmpty()) qWarning("settle %s: %s", qPrintable(db::keyText(tradeno)), qPrintable(r.error));
   if (!r.message.isEmpty()) frame::msgbox(r.message);
   backToBrowsing(output, doc, tradeno, true);
 }

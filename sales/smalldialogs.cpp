@@ -6,6 +6,7 @@
 #include "frame/settingscatalog.h"
 #include "platform/db/cursor.h"
 #include "platform/db/database.h"
+#include "platform/db/values.h"
 
 namespace sp::sales {
 
@@ -50,7 +51,7 @@ CustomerContacts CustomerContacts::read(db::Database& db, const QString& ctmno) 
   CustomerContacts c;
   if (ctmno.trimmed().isEmpty()) return c;
   QString err;
-  auto row = db::Cursor::openByKey(db, QStringLiteral("ctm"), QStringLiteral("ctmno"), ctmno.trimmed(), &err);
+  auto row = db::Cursor::openByKey(db, QStringLiteral("ctm"), QStringLiteral("ctmno"), db::keyText(ctmno), &err);
   if (!row || !row->first()) return c;
   c.found = true;
   for (int n = 0; n < 9; ++n) c.others[n] = row->text(QStringLiteral("attention%1").arg(n + 2));

@@ -3,7 +3,6 @@
 #include "platform/db/cursor.h"
 #include "platform/db/database.h"
 #include "platform/db/values.h"
-#include "platform/text/big5.h"
 
 namespace sp::schema {
 
@@ -16,15 +15,13 @@ bool fail(QString* error, const QString& e) {
   return false;
 }
 
-QString code(const QString& s, int width) { return text::rtrim(text::big5Left(s, width)); }
-
 // ctm.<field> += delta.
 bool postCustomer(Database& db, const QString& ctmno, const QString& field, const Decimal& delta, QString* error,
                   const CustomerOptions& options = {}) {
   if (delta.isZero()) return true;
   Database::Posting p;
   p.table = QStringLiteral("ctm");
-  p.keys = {{QStringLiteral("ctmno"), code(ctmno, 10)}};
+  p.keys = {{QStringLiteral("ctmno"), db::keyText(ctmno, 10)}};
   p.add = {{field, delta}};
   if (db.post(p)) return true;
   if (options.skipMissing) {
@@ -33,7 +30,7 @@ bool postCustomer(Database& db, const QString& ctmno, const QString& field, cons
     auto ctm = db::Cursor::openByKey(db, QStringLiteral("ctm"), QStringLiteral("ctmno"), ctmno, &err);
     if (ctm && !ctm->first()) return true;
   }
-  return fail(error, QStringLiteral("客戶代號不存在或無法過帳: %1 (%2)").arg(code(ctmno, 10), db.lastError()));
+  return fail(error, QStringLiteral("客戶代號不存在或無法過帳: %1 (%2)").arg(db::keyText(ctmno, 10), db.lastError()));
 }
 
 }  // namespace
@@ -77,7 +74,7 @@ CreditCheck checkCredit(Database& db, const CreditDoc* stored, const CreditDoc& 
   auto ctm = db::Cursor::openByKey(db, QStringLiteral("ctm"), QStringLiteral("ctmno"), current.ctmno, error);
   if (!ctm || !ctm->first()) return {};  // no customer: nothing to hold the document against
   // The stored total is part of this customer's used credit only when it was this customer's.
-  const bool same = stored && code(stored->ctmno, 10) == code(current.ctmno, 10);
+  const bool same = stored && db::keyText(stored->ctmno, 10) == db::keyText(current.ctmno, 10);
   return checkCredit(ctm->num(QStringLiteral("usecredit")), ctm->num(QStringLiteral("credit")),
                      same ? toHome(stored->tamount, stored->exrate, decimals) : Decimal(),
                      toHome(current.tamount, current.exrate, decimals), setting);
@@ -99,7 +96,7 @@ QString monthsec(const QDate& date, int debtday, QChar datemode) {
 }
 
 bool fillReferrers(Database& db, PointsBill& bill, QString* error) {
-  if (!code(bill.rctmno1, 10).isEmpty() && !code(bill.rctmno2, 10).isEmpty()) return true;
+  if (!db::keyText(bill.rctmno1, 10).isEmpty() && !db::keyText(bill.rctmno2, 10).isEmpty()) return true;
   const db::TableDef* ctm = db.tableDef(QStringLiteral("ctm"));
   const db::FieldDef* key = ctm ? ctm->field(QStringLiteral("ctmno")) : nullptr;
   if (!key) return fail(error, QStringLiteral("ctm has no ctmno"));
@@ -111,9 +108,9 @@ bool fillReferrers(Database& db, PointsBill& bill, QString* error) {
     return fail(error, db.lastError());
   const bool found = !rows.isEmpty();
   auto fill = [&](QString& target, int column) {
-    if (!code(target, 10).isEmpty()) return;
+    if (!db::keyText(target, 10).isEmpty()) return;
     const QString own = found ? rows[0].value(column).toString() : QString();
-    target = code(own, 10).isEmpty() ? bill.ctmno : code(own, 10);
+    target = db::keyText(own, 10).isEmpty() ? bill.ctmno : db::keyText(own, 10);
   };
   fill(bill.rctmno1, 0);
   fill(bill.rctmno2, 1);
@@ -134,7 +131,7 @@ bool postPrepaid(Database& db, const QString& ctmno, const QString& curtype, con
     return false;
   Database::Posting p;
   p.table = QStringLiteral("cprepay");
-  p.keys = {{QStringLiteral("ctmno"), code(ctmno, 10)}, {QStringLiteral("curtype"), code(curtype, 3)}};
+  p.keys = {{QStringLiteral("ctmno"), db::keyText(ctmno, 10)}, {QStringLiteral("curtype"), db::keyText(curtype, 3)}};
   p.add = {{QStringLiteral("prepay"), amount}};
   p.createIfMissing = true;
   if (db.post(p)) return true;
@@ -161,14 +158,14 @@ namespace {
 // salc.moneypay += delta, then unpay and clspremark from the new moneypay. The row stays held by
 // the update until commit, so reading it back is safe.
 bool postOrder(Database& db, const QString& salcno, const Decimal& delta, QString* error) {
-  if (code(salcno, 10).isEmpty() || delta.isZero()) return true;
+  if (db::keyText(salcno, 10).isEmpty() || delta.isZero()) return true;
   QString err;
   auto order = db::Cursor::openByKey(db, QStringLiteral("salc"), QStringLiteral("salcno"), salcno, &err);
   if (!order) return fail(error, err);
   if (!order->first()) return true;
   Database::Posting p;
   p.table = QStringLiteral("salc");
-  p.keys = {{QStringLiteral("salcno"), code(salcno, 10)}};
+  p.keys = {{QStringLiteral("salcno"), db::keyText(salcno, 10)}};
   p.add = {{QStringLiteral("moneypay"), delta}};
   if (!db.post(p)) return fail(error, db.lastError());
   if (!order->requery(&err) || !order->first()) return fail(error, err);

@@ -5,15 +5,12 @@
 #include "platform/db/cursor.h"
 #include "platform/db/database.h"
 #include "platform/db/values.h"
-#include "platform/text/big5.h"
 
 namespace sp::schema {
 
 namespace {
 
 using db::Database;
-
-QString code(const QString& s) { return text::rtrim(text::big5Left(s, 10)); }
 
 QString table(Database& db, const char* name) { return db.qualified(QStringLiteral("ST"), QString::fromLatin1(name)); }
 
@@ -55,7 +52,7 @@ QString newHeldKey() {
 
 HoldResult holdOrder(Database& db, const QVariantMap& header, const QList<QVariantMap>& lines, const QString& moving) {
   HoldResult r;
-  const QString desk = code(header.value(QStringLiteral("deskno")).toString());
+  const QString desk = db::keyText(header.value(QStringLiteral("deskno")).toString());
   if (desk.isEmpty()) {
     r.message = QStringLiteral("S 桌號未輸入,故不能點餐");
     return r;
@@ -98,7 +95,7 @@ HoldResult holdOrder(Database& db, const QVariantMap& header, const QList<QVaria
       if (n.toLongLong() == 0) key = k;
     }
     if (key.isEmpty()) return false;
-    if (!code(moving).isEmpty()) {
+    if (!db::keyText(moving).isEmpty()) {
       QString why;
       if (!deleteHeldOrder(db, moving, &why)) {
         if (why.startsWith(QLatin1Char('S'))) refusal = why;
@@ -219,7 +216,7 @@ bool HeldOrderLink::pay(Database& db, QString* error) const {
 }
 
 bool deleteHeldOrder(Database& db, const QString& key, QString* error) {
-  const QString k = code(key);
+  const QString k = db::keyText(key);
   // The header goes first: a counter paying the same order at the same moment waits on its row
   // and then finds nothing left to delete.
   if (!db.exec(QStringLiteral("DELETE FROM %1 WHERE \"tradeno\" = ?").arg(table(db, "toutp")), {k})) {

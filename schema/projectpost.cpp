@@ -1,12 +1,12 @@
 #include "schema/projectpost.h"
 
 #include "platform/db/database.h"
-#include "platform/text/big5.h"
+#include "platform/db/values.h"
 
 namespace sp::schema {
 
 bool ensureProject(db::Database& db, const QString& caseno, QString* error) {
-  const QString no = text::rtrim(text::big5Left(caseno, 10)).trimmed();
+  const QString no = db::keyText(caseno);
   if (no.isEmpty()) return true;
   db::Database::Posting p;
   p.table = QStringLiteral("case");

@@ -6,7 +6,6 @@
 #include "platform/db/cursor.h"
 #include "platform/db/database.h"
 #include "platform/db/values.h"
-#include "platform/text/big5.h"
 
 namespace sp::schema {
 
@@ -14,8 +13,6 @@ namespace {
 
 using db::Database;
 using db::Decimal;
-
-QString code(const QString& s, int width) { return text::rtrim(text::big5Left(s, width)).trimmed(); }
 
 bool fail(QString* error, const QString& e) {
   if (error) *error = e;
@@ -48,9 +45,9 @@ QList<ShippedMove> planShippedMoves(const QList<ShippedLine>& stored, const QLis
   QMap<Key, Decimal> net;
   auto add = [&](const QList<ShippedLine>& lines, int sign) {
     for (const ShippedLine& l : lines) {
-      const QString salcno = code(l.salcno, 10);
+      const QString salcno = db::keyText(l.salcno, 10);
       if (salcno.isEmpty() || l.tradeqty.isZero()) continue;
-      Decimal& d = net[Key{salcno, code(l.goodno, 20), l.shipdate}];
+      Decimal& d = net[Key{salcno, db::keyText(l.goodno, 20), l.shipdate}];
       d = sign > 0 ? d + l.tradeqty : d - l.tradeqty;
     }
   };
@@ -93,7 +90,8 @@ QList<ShippedLine> shippedLinesOf(db::Cursor& lines) {
 }
 
 bool loadShippedLines(Database& db, const QString& tradeno, QList<ShippedLine>* out, QString* error) {
-  auto c = db::Cursor::openByKey(db, QStringLiteral("opitem"), QStringLiteral("tradeno"), code(tradeno, 10), error);
+  auto c =
+      db::Cursor::openByKey(db, QStringLiteral("opitem"), QStringLiteral("tradeno"), db::keyText(tradeno, 10), error);
   if (!c) return false;
   *out = shippedLinesOf(*c);
   return true;

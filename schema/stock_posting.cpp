@@ -6,15 +6,12 @@
 #include "platform/db/cursor.h"
 #include "platform/db/database.h"
 #include "platform/db/values.h"
-#include "platform/text/big5.h"
 
 namespace sp::schema {
 
 namespace {
 
 using db::Database;
-
-QString code(const QString& s, int width) { return text::rtrim(text::big5Left(s, width)); }
 
 QVariant bound(Database& db, const QString& table, const QString& field, const QVariant& v) {
   const db::FieldDef* f = db.tableDef(table)->field(field);
@@ -80,9 +77,9 @@ struct Plan {
 
   // current: the document is posted (stock goes out); otherwise its stored version is taken back.
   void add(const StockDocument& d, bool current, const StockOptions& o) {
-    const QString st = code(d.stno, 10);
+    const QString st = db::keyText(d.stno, 10);
     for (const StockLine& l : d.lines) {
-      const QString g = code(l.goodno, 20);
+      const QString g = db::keyText(l.goodno, 20);
       if (current) {
         StockMove& m = goodsRow(g);
         m.mustExist = !o.skipMissingGoods;
@@ -94,22 +91,22 @@ struct Plan {
       StockMove& dm = dgoodsRow(st, g);
       dm.delta += q;
       dm.create = dm.create || current;
-      if (o.batchStock) bgoodsRow(code(l.lotno, 30), g, st).delta += q;
+      if (o.batchStock) bgoodsRow(db::keyText(l.lotno, 30), g, st).delta += q;
     }
     if (d.stmark == 1) return;
     for (const StockComponent& c : d.components) {
-      const QString g = code(c.goodno, 20);
+      const QString g = db::keyText(c.goodno, 20);
       const bool out = c.ttype == QLatin1String("-");
       const Decimal q = out == current ? -c.tradeqty : c.tradeqty;
       StockMove& gm = goodsRow(g);
       gm.delta += q;
       if (current && !o.skipMissingGoods) gm.mustExist = true;
-      const QString cst = code(c.stno, 10);
+      const QString cst = db::keyText(c.stno, 10);
       StockMove& dm = dgoodsRow(cst, g);
       dm.delta += q;
       dm.create = dm.create || current;
       if (o.batchStock) {
-        StockMove& bm = bgoodsRow(code(c.lotno, 30), g, cst);
+        StockMove& bm = bgoodsRow(db::keyText(c.lotno, 30), g, cst);
         bm.delta += q;
         if (current && !bm.create) {
           bm.create = true;
@@ -250,7 +247,7 @@ bool postStock(Database& db, const StockDocument* stored, const StockDocument* c
 
 std::optional<StockDocument> loadStockDocument(Database& db, const QString& tradeno, QString* error) {
   QString err;
-  const QString no = code(tradeno, 10);
+  const QString no = db::keyText(tradeno, 10);
   auto head = db::Cursor::openByKey(db, QStringLiteral("outp"), QStringLiteral("tradeno"), no, &err);
   if (!head) {
     if (error) *error = err;

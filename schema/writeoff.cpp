@@ -2,7 +2,7 @@
 
 #include "platform/db/cursor.h"
 #include "platform/db/database.h"
-#include "platform/text/big5.h"
+#include "platform/db/values.h"
 #include "schema/balances.h"
 
 namespace sp::schema {
@@ -16,8 +16,6 @@ bool fail(QString* error, const QString& e) {
   return false;
 }
 
-QString code(const QString& s) { return text::rtrim(text::big5Left(s, 10)); }
-
 // sign +1 posts the line, -1 takes it off. The relative update holds the row until commit, so the
 // fields derived from it are computed from what it now holds.
 bool applyWriteOff(Database& db, const WriteOffLine& line, int sign, const std::optional<QDate>& paydate,
@@ -29,7 +27,7 @@ bool applyWriteOff(Database& db, const WriteOffLine& line, int sign, const std::
   const Decimal pay = line.tpay - line.tdis;
   Database::Posting p;
   p.table = QStringLiteral("outp");
-  p.keys = {{QStringLiteral("tradeno"), code(line.tradeno)}};
+  p.keys = {{QStringLiteral("tradeno"), db::keyText(line.tradeno)}};
   p.add = {{QStringLiteral("moneypay"), sign < 0 ? -pay : pay},
            {QStringLiteral("discount"), sign < 0 ? -line.tdis : line.tdis}};
   if (!db.post(p)) return fail(error, db.lastError());
@@ -56,7 +54,7 @@ bool setReturn(Database& db, const QString& tradeno, bool setOff, const std::opt
   const QVariant zero = QVariant::fromValue(Decimal());
   Database::Posting s;
   s.table = QStringLiteral("outback");
-  s.keys = {{QStringLiteral("tradeno"), code(tradeno)}};
+  s.keys = {{QStringLiteral("tradeno"), db::keyText(tradeno)}};
   s.set = {{QStringLiteral("paymark"), setOff ? 2 : 1},
            {QStringLiteral("tpay"), setOff ? tamount : zero},
            {QStringLiteral("moneypay"), setOff ? tamount : zero},
@@ -79,13 +77,13 @@ QString scaled(const QString& expr, int fromDecimals, int toDecimals) {
 
 QString rangeOf(const QString& column, const QString& from, const QString& to, QVariantList* binds) {
   QStringList where;
-  if (!code(from).isEmpty()) {
+  if (!db::keyText(from).isEmpty()) {
     where << column + QStringLiteral(" >= ?");
-    *binds << code(from);
+    *binds << db::keyText(from);
   }
-  if (!code(to).isEmpty()) {
+  if (!db::keyText(to).isEmpty()) {
     where << column + QStringLiteral(" <= ?");
-    *binds << code(to);
+    *binds << db::keyText(to);
   }
   return where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
 }

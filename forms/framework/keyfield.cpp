@@ -122,7 +122,7 @@ bool KeyBox::runLeaveCheck() {
   if (state == EditState::Cancel || value.trimmed().isEmpty() || !f) return accept();
   const bool index = bare_ ? frame::setting::codeLookup() != frame::setting::CodeLookup::ByQuery : lookup.quickSeek;
   const KeyMatch match = bare_ && !index ? KeyMatch::Prefix : KeyMatch::Exact;
-  const bool found = lookupKey(f->ws(), lookup, bare_ && index ? value.trimmed() : value, match, index);
+  const bool found = lookupKey(f->ws(), lookup, bare_ && index ? db::keyText(value, 0) : value, match, index);
   if (found && bare_)
     if (db::Cursor* c = f->ws().cursor(keepAlias)) f->showFind = c->recno();
   if (!keepAlias.isEmpty()) f->select(keepAlias);

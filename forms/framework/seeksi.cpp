@@ -5,6 +5,7 @@
 #include "frame/settings.h"
 #include "frame/settingscatalog.h"
 #include "platform/db/cursor.h"
+#include "platform/db/values.h"
 #include "platform/text/big5.h"
 
 namespace sp::forms {
@@ -46,7 +47,7 @@ QString fixedNumber(const db::Decimal& v, int width, int decimals) {
 }
 
 QString packOrderLine(const OpenOrderLine& l, frame::DateMode mode) {
-  auto code = [](const QString& s, int w) { return text::big5Pad(s.trimmed(), w); };
+  auto code = [](const QString& s, int w) { return text::big5Pad(db::keyText(s, w), w); };
   return code(l.salcno, 10) + code(l.goodno, 20) + fixedNumber(l.tradeqty, 14, 4) + fixedNumber(l.shipqty, 14, 4) +
          fixedNumber(l.saleprice, 14, 4) + code(l.curtype, 3) + text::big5Pad(l.rem, 40) +
          text::big5Pad(l.gnote15, 40) + orderLineDate(l.shipdate, mode);

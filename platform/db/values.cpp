@@ -72,7 +72,7 @@ QVariant normalize(const FieldDef& f, const QVariant& v) {
     return blankValue(f);
   }
   switch (f.type) {
-    case FieldType::Char: return sp::text::rtrim(sp::text::big5Left(toText(v), f.width));
+    case FieldType::Char: return keyText(toText(v), f.width);
     case FieldType::Memo: return toText(v);
     case FieldType::Numeric: return QVariant::fromValue(toDecimal(v).rounded(f.decimals));
     case FieldType::Integer: return QVariant::fromValue<qlonglong>(toDecimal(v).rounded(0).toLongLong());
@@ -212,5 +212,9 @@ bool sameValue(const FieldDef& f, const QVariant& a, const QVariant& b) {
 }
 
 bool isBlank(const FieldDef& f, const QVariant& v) { return sameValue(f, v, blankValue(f)); }
+
+QString keyText(const QString& s, int width) { return sp::text::rtrim(width > 0 ? sp::text::big5Left(s, width) : s); }
+
+bool sameKey(const QString& a, const QString& b, int width) { return keyText(a, width) == keyText(b, width); }
 
 }  // namespace sp::db

@@ -25,6 +25,14 @@ bool sameValue(const FieldDef& f, const QVariant& a, const QVariant& b);
 int compareValues(const FieldDef& f, const QVariant& a, const QVariant& b);
 bool isBlank(const FieldDef& f, const QVariant& v);
 
+// A code or document number as its C(width) key field stores it: cut to the width by Big5 bytes,
+// trailing blanks dropped, leading blanks kept. Keys are looked up, posted and compared in this form
+// only: under the blank head of a fresh install a number is " 00033", which is not "00033".
+// A width of 0 cuts nothing (a key already within its field, of a width the caller does not know).
+QString keyText(const QString& s, int width = 10);
+// Whether two keys name the same row: their stored forms are equal.
+bool sameKey(const QString& a, const QString& b, int width = 10);
+
 // "yyyy-MM-dd" of a valid date, as QDate::toString(Qt::ISODate) gives it, without its formatting
 // machinery (a save stores a date in every line).
 QString isoDate(const QDate& d);

@@ -208,7 +208,7 @@ QList<AddRule::ComboSide> AddRule::comboSides(const QString& prodno, bool standa
     if (error) *error = QStringLiteral("no combo tables");
     return out;
   }
-  const QString code = text::rtrim(text::big5Left(prodno, 20));
+  const QString code = db::keyText(prodno, 20);
   if (code.trimmed().isEmpty()) return out;
   // The lines with the cost of their goods in one read; no header, no lines (as the explosion).
   const QString name = standardCost ? QStringLiteral("combo:scost") : QStringLiteral("combo:cost");

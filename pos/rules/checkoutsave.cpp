@@ -77,7 +77,7 @@ bool goodsCosts(Database& db, const QList<schema::StockLine>& lines, bool standa
     return false;
   }
   for (const QVariantList& r : rows)
-    out->insert(trimmed(db::fromStorage(*code, r.value(0)).toString()),
+    out->insert(db::keyText(db::fromStorage(*code, r.value(0)).toString(), 20),
                 db::fromStorage(*cost, r.value(1)).value<Decimal>());
   return true;
 }
@@ -254,7 +254,7 @@ SaveResult CheckoutSave::save(OrderBill& bill, const SavePlan& plan) {
       c->setValue(ctmnoCol, ctmnoValue);
       c->setValue(dateCol, dateValue);
       if (db::toDecimal(c->value(costCol)).isZero()) {
-        const auto g = costs.constFind(trimmed(db::toText(c->value(goodCol))));
+        const auto g = costs.constFind(db::keyText(db::toText(c->value(goodCol)), 20));
         if (g != costs.cend()) c->setValue(costCol, QVariant::fromValue(*g));
       }
     }
@@ -327,7 +327,7 @@ SaveResult CheckoutSave::save(OrderBill& bill, const SavePlan& plan) {
   tx.addWork([&] {
     Database::Posting row;  // the bonus customer's balance row, also with nothing to post
     row.table = QStringLiteral("cprepay");
-    row.keys = {{QStringLiteral("ctmno"), trimmed(pts.rctmno2)}, {QStringLiteral("curtype"), cur}};
+    row.keys = {{QStringLiteral("ctmno"), db::keyText(pts.rctmno2)}, {QStringLiteral("curtype"), cur}};
     row.add = {{QStringLiteral("prepay"), Decimal(0)}};
     row.createIfMissing = true;
     if (!db_.post(row)) {
@@ -341,7 +341,7 @@ SaveResult CheckoutSave::save(OrderBill& bill, const SavePlan& plan) {
     if (!rows) return false;
     Decimal left;
     for (bool more = rows->first(); more; more = rows->next())
-      if (trimmed(rows->text(QStringLiteral("curtype"))) == cur) left += rows->num(QStringLiteral("prepay"));
+      if (db::sameKey(rows->text(QStringLiteral("curtype")), cur, 3)) left += rows->num(QStringLiteral("prepay"));
     if (left.isNegative()) {
       refusal = QString::fromUtf8(kMsgPrepayOver);
       return false;

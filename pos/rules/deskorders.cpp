@@ -8,6 +8,7 @@
 #include "frame/settingscatalog.h"
 #include "platform/db/cursor.h"
 #include "platform/db/database.h"
+#include "platform/db/values.h"
 #include "pos/rules/bill.h"
 
 namespace sp::pos {
@@ -49,7 +50,7 @@ bool DeskOrders::hold() {
   const int keep = l.position();
   for (bool more = l.first(); more; more = l.next()) lines << rowOf(l);
   if (keep >= 0) l.go(keep);
-  const QString moving = host_.heldKey ? host_.heldKey().trimmed() : QString();
+  const QString moving = host_.heldKey ? db::keyText(host_.heldKey()) : QString();
   const schema::HoldResult r = schema::holdOrder(bill_.db(), header, lines, moving);
   if (!r.ok) {
     if (!r.message.isEmpty()) {

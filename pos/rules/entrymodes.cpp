@@ -5,6 +5,7 @@
 #include "frame/receivable.h"
 #include "frame/settingscatalog.h"
 #include "platform/db/cursor.h"
+#include "platform/db/values.h"
 #include "platform/text/big5.h"
 #include "platform/text/literals.h"
 #include "pos/orderingscreen.h"
@@ -73,7 +74,7 @@ bool EntryModes::hasCurrentLine() const {
 
 QString EntryModes::goodsName(const QString& goodno) const {
   if (hooks_.goodsName) return hooks_.goodsName(goodno);
-  return frame::getfldname(goodno.trimmed(), QStringLiteral("goods"), QStringLiteral("goodno"),
+  return frame::getfldname(db::keyText(goodno, 20), QStringLiteral("goods"), QStringLiteral("goodno"),
                            QStringLiteral("goodname"))
       .toString()
       .trimmed();
@@ -230,7 +231,7 @@ bool EntryModes::setDesk(const QString& code) {
     frame::msgbox(U("S 此桌號已暫停,請選擇其他桌號"));
     return false;
   }
-  bill_.setField(QStringLiteral("deskno"), desk.text(QStringLiteral("deskno")).trimmed());
+  bill_.setField(QStringLiteral("deskno"), db::keyText(desk.text(QStringLiteral("deskno"))));
   return true;
 }
 
@@ -240,7 +241,7 @@ bool EntryModes::setMachine(const QString& code) {
     frame::msgbox(U("S 機號不存在,請先建立機號(庫別)基本資料"));
     return false;
   }
-  const QString stno = stock.text(QStringLiteral("stno")).trimmed();
+  const QString stno = db::keyText(stock.text(QStringLiteral("stno")));
   bill_.setField(QStringLiteral("stno"), stno);
   bill_.setField(QStringLiteral("machno"), stno);
   return true;
@@ -252,7 +253,7 @@ bool EntryModes::setCustomer(const QString& code) {
     frame::msgbox(U("S 無此客戶代號,請重新輸入"));
     return false;
   }
-  const QString ctmno = ctm.text(QStringLiteral("ctmno")).trimmed();
+  const QString ctmno = db::keyText(ctm.text(QStringLiteral("ctmno")));
   bill_.setField(QStringLiteral("ctmno"), ctmno);
   bill_.setField(QStringLiteral("idno"), ctm.text(QStringLiteral("idno")).trimmed());
   if (hooks_.customerChanged) hooks_.customerChanged(ctmno);

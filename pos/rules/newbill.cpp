@@ -6,6 +6,7 @@
 #include "frame/settingscatalog.h"
 #include "platform/db/cursor.h"
 #include "platform/db/database.h"
+#include "platform/db/values.h"
 #include "pos/rules/bill.h"
 #include "schema/balances.h"
 
@@ -71,7 +72,7 @@ std::optional<QString> NewBill::taxKind() const {
 
 CustomerFigures NewBill::customer(const QString& ctmno, const QDate& day) const {
   CustomerFigures f;
-  const QString code = ctmno.trimmed();
+  const QString code = db::keyText(ctmno);
   if (code.isEmpty()) return f;
   QString err;
   auto c = db::Cursor::openByKey(db_, QStringLiteral("ctm"), QStringLiteral("ctmno"), code, &err);

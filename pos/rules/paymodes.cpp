@@ -6,6 +6,7 @@
 #include "frame/msgbox.h"
 #include "frame/settingscatalog.h"
 #include "platform/db/cursor.h"
+#include "platform/db/values.h"
 #include "platform/text/big5.h"
 #include "platform/text/literals.h"
 #include "pos/rules/entrymodes.h"
@@ -253,7 +254,7 @@ bool PayModes::removeServiceLines(OrderBill& bill) {
   bool removed = false;
   for (int r = bill.lineCount() - 1; r >= 0; --r) {
     l.go(r);
-    if (l.text(QStringLiteral("goodno")).trimmed() == code) {
+    if (db::sameKey(l.text(QStringLiteral("goodno")), code, 20)) {
       bill.removeLine(r);
       removed = true;
     }

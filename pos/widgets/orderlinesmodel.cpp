@@ -3,6 +3,7 @@
 #include "platform/db/cursor.h"
 #include "platform/db/database.h"
 #include "platform/db/schema.h"
+#include "platform/db/values.h"
 #include "pos/rules/bill.h"
 
 namespace sp::pos {
@@ -36,7 +37,7 @@ int OrderLinesModel::rowCount(const QModelIndex& parent) const { return parent.i
 int OrderLinesModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : 6; }
 
 QString OrderLinesModel::goodsName(const QString& goodno) const {
-  const QString code = goodno.trimmed();
+  const QString code = db::keyText(goodno, 20);
   auto it = names_.constFind(code);
   if (it != names_.constEnd()) return *it;
   QString name;

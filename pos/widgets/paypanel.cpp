@@ -14,6 +14,7 @@
 #include "frame/screens.h"
 #include "frame/settingscatalog.h"
 #include "platform/db/cursor.h"
+#include "platform/db/values.h"
 #include "platform/text/big5.h"
 #include "platform/text/literals.h"
 #include "pos/orderingscreen.h"
@@ -338,7 +339,7 @@ void PayPanel::refresh() {
   show("應收總計", b.num(QStringLiteral("tamount")).toString(d));
   show("找零金額", b.num(QStringLiteral("retcash")).toString(d));
   show("稅別", b.taxKind());
-  const QString ctmno = b.text(QStringLiteral("ctmno")).trimmed();
+  const QString ctmno = db::keyText(b.text(QStringLiteral("ctmno")));
   if (shownBoxes_.value(U("客戶代號"))->text() != ctmno || ctmno.isEmpty()) {
     show("客戶代號", ctmno);
     const frame::LookupRow ctm = frame::getrow(QStringLiteral("ctm"), {QStringLiteral("ctmno")}, {ctmno});

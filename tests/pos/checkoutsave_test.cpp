@@ -224,6 +224,31 @@ TEST_P(CheckoutSaveTest, RowsOfEachPaymentKind) {
   EXPECT_EQ(count("cashin"), 7);
 }
 
+// Under the blank heads of a fresh install a bill and its receipt are numbered " 00001": the rows
+// of each are stored and found by that number, leading blank and all.
+TEST_P(CheckoutSaveTest, NumbersOfEitherHeadNameTheirRows) {
+  for (const auto& [billHead, receiptHead] : {std::pair{" ", " "}, std::pair{"A", "R"}}) {
+    SCOPED_TRACE(billHead);
+    st::put(st::billnohead, QLatin1String(billHead));
+    st::put(st::cashnohead, QLatin1String(receiptHead));
+    Till till(db());
+    fillBill(*till.bill, {.cash = "300"});
+    SavePlan plan;
+    plan.now = QTime(12, 0);
+    const SaveResult r = CheckoutSave(db()).save(*till.bill, plan);
+    ASSERT_TRUE(r.ok) << r.message.toStdString() << " " << r.error.toStdString();
+    EXPECT_EQ(r.tradeno.left(1), QLatin1String(billHead));
+    EXPECT_EQ(r.cashino.left(1), QLatin1String(receiptHead));
+    EXPECT_EQ(num("outp", "tradeno", r.tradeno, "moneypay"), D("300"));
+    EXPECT_EQ(byKey("opitem", "tradeno", r.tradeno)->count(), 2);
+    auto line = byKey("cashtra", "cashino", r.cashino);
+    ASSERT_TRUE(line->first());
+    EXPECT_EQ(line->text(QStringLiteral("tradeno")), r.tradeno);
+    EXPECT_EQ(num("cashin", "cashino", r.cashino, "totpay"), D("300"));
+  }
+  EXPECT_EQ(num("goods", "goodno", QStringLiteral("G1"), "quantity"), D("96"));
+}
+
 TEST_P(CheckoutSaveTest, CashPointsGoToTheBonusCustomerThroughAnAdvanceReceipt) {
   st::put(st::pointmode, '1');
   add("ctm", {{"ctmno", QStringLiteral("C2")}});

@@ -167,6 +167,39 @@ TEST_P(CashinScreenTest, NewReceiptLoadsSpreadsAndSaves) {
   s->release();
 }
 
+// Typed numbers: an empty one is missing (not taken), and the saved number stays in the key box.
+TEST_P(CashinScreenTest, TypedNumberMissingThenSavedAndShown) {
+  st::put(st::cashnoscheme, '1');
+  auto* s = qobject_cast<CashReceiptScreen*>(
+      frame::ScreenRegistry::instance().open(QStringLiteral("cashin"), frame::MenuPair{4, 2}));
+  ASSERT_TRUE(s);
+  QTest::mouseClick(s->bar()->button(forms::RecordBar::New), Qt::LeftButton);
+  ASSERT_EQ(s->condFlag(), forms::EditState::Add);
+  auto* key = named<QLineEdit>(s, QStringLiteral("沖帳序號"));
+  ASSERT_TRUE(key);
+  EXPECT_TRUE(key->text().trimmed().isEmpty());
+  type(named<QLineEdit>(s, QStringLiteral("客戶代號")), QStringLiteral("C2"));
+  type(named<QLineEdit>(s, QStringLiteral("現金")), QStringLiteral("300"));
+  QTest::mouseClick(named<QPushButton>(s, QStringLiteral("代入未沖")), Qt::LeftButton);
+  QTest::mouseClick(named<QPushButton>(s, QStringLiteral("自動沖帳")), Qt::LeftButton);
+  QTest::mouseClick(s->bar()->button(forms::RecordBar::Save), Qt::LeftButton);
+  EXPECT_EQ(shown, QStringList{QStringLiteral("沖帳序號未輸入,請重新輸入")});
+  EXPECT_EQ(s->condFlag(), forms::EditState::Add);
+  EXPECT_EQ(rows("cashin")->count(), 0);
+
+  shown.clear();
+  type(key, QStringLiteral("T7"));
+  answers = {frame::kMsgNo};
+  QTest::mouseClick(s->bar()->button(forms::RecordBar::Save), Qt::LeftButton);
+  EXPECT_EQ(shown, QStringList{QStringLiteral("存檔完成,是否繼續")});
+  EXPECT_EQ(s->condFlag(), forms::EditState::Browse);
+  EXPECT_EQ(key->text().trimmed(), QStringLiteral("T7"));
+  auto head = rows("cashin");
+  ASSERT_EQ(head->count(), 1);
+  EXPECT_EQ(head->text("cashino"), QStringLiteral("T7"));
+  s->release();
+}
+
 TEST_P(CashinScreenTest, OpenedFromASalesDocument) {
   st::put(st::collectmode, '1');
   auto& reg = frame::ScreenRegistry::instance();

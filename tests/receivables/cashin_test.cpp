@@ -366,10 +366,63 @@ TEST_P(CashinTest, NumbersFromTheSchemes) {
   ReceiptSaveResult r = f.save(true);
   EXPECT_EQ(r.outcome, Outcome::Refused);
   EXPECT_EQ(r.messages, QStringList{QString::fromUtf8(kMsgNumberExists)});
+  // An empty number is not taken: it is missing.
+  f.h().setValue(QStringLiteral("cashino"), "   ");
+  r = f.save(true);
+  EXPECT_EQ(r.outcome, Outcome::Refused);
+  EXPECT_EQ(r.messages, QStringList{QString::fromUtf8(kMsgNoNumber)});
   f.h().setValue(QStringLiteral("cashino"), "T1");
   r = f.save(true);
   EXPECT_TRUE(r.ok());
   EXPECT_EQ(r.cashino, QStringLiteral("T1"));
+  EXPECT_EQ(f.h().text("cashino"), QStringLiteral("T1"));  // the saved receipt stays on screen
+}
+
+// Under the blank head of a fresh install numbers begin with a blank: a receipt numbered so
+// writes off a document numbered so, is edited and deleted, each posting found by its key.
+TEST_P(CashinTest, NumbersOfEitherHeadWriteOffEditAndDelete) {
+  st::put(st::cashnoscheme, '0');
+  for (const char* head : {" ", "R"}) {
+    SCOPED_TRACE(head);
+    st::put(st::cashnohead, QLatin1String(head));
+    const QString docNo = QLatin1String(head) + QStringLiteral("00033");
+    add("outp",
+        {{"tradeno", docNo}, {"ctmno", QStringLiteral("C2")}, {"tamount", 300}, {"amount", 300}, {"unpay", 300}});
+    const QString before = postings(false);
+    Form f(db());
+    f.add("C2", {{"cashpay", 100}}, {{"", 0, 0}});
+    f.l().setValue(QStringLiteral("tradeno"), docNo);
+    f.l().setValue(QStringLiteral("tpay"), Decimal(100));
+    ReceiptSaveResult r = f.save(true);
+    ASSERT_TRUE(r.ok()) << r.error.toStdString();
+    const QString cashino = r.cashino;
+    EXPECT_EQ(cashino.left(1), QLatin1String(head));
+    EXPECT_EQ(cashino.size(), 6);
+    EXPECT_EQ(f.h().text("cashino"), cashino);
+    EXPECT_EQ(field("cashtra", "cashino", qPrintable(cashino), "tradeno"), docNo);
+    EXPECT_EQ(amount("outp", "tradeno", qPrintable(docNo), "moneypay"), Decimal(100));
+    EXPECT_EQ(amount("ctm", "ctmno", "C2", "usecredit"), Decimal(900));
+
+    // Cash 100 becomes 200: the stored 100 is taken back first.
+    f.show(cashino);
+    f.h().setValue(QStringLiteral("cashpay"), Decimal(200));
+    ASSERT_TRUE(f.l().first());
+    f.l().setValue(QStringLiteral("tpay"), Decimal(200));
+    r = f.save(false);
+    ASSERT_TRUE(r.ok()) << r.error.toStdString();
+    EXPECT_EQ(amount("cashin", "cashino", qPrintable(cashino), "cashpay"), Decimal(200));
+    EXPECT_EQ(amount("outp", "tradeno", qPrintable(docNo), "moneypay"), Decimal(200));
+    EXPECT_EQ(amount("outp", "tradeno", qPrintable(docNo), "unpay"), Decimal(100));
+    EXPECT_EQ(amount("ctm", "ctmno", "C2", "usecredit"), Decimal(800));
+
+    f.show(cashino);
+    r = f.remove();
+    ASSERT_TRUE(r.ok()) << r.error.toStdString();
+    EXPECT_EQ(count("cashin") + count("cashtra"), 0);
+    EXPECT_EQ(postings(false), before);
+    ASSERT_TRUE(db().exec(
+        QStringLiteral("DELETE FROM %1 WHERE \"tradeno\" = ?").arg(db().qualified(*db().tableDef("outp"))), {docNo}));
+  }
 }
 
 TEST_P(CashinTest, TheTakeMovesPastStoredNumbersAndAFullSerialSavesNothing) {
@@ -475,6 +528,10 @@ TEST_P(CashinTest, TheFormsSideDataReadByKey) {
                   {"otradeno", QStringLiteral("S5")},
                   {"salcno", QStringLiteral("O5")}});
 
+  // A number under the blank head is found as stored, leading blank and all.
+  add("outp", {{"tradeno", QStringLiteral(" 00033")}, {"ctmno", QStringLiteral("C3")}, {"tamount", 70}});
+  EXPECT_TRUE(data.document(QStringLiteral(" 00033")).found);
+  EXPECT_FALSE(data.document(QStringLiteral("00033")).found);
   const ReceiptDocument d = data.document(QStringLiteral("S5  "));
   EXPECT_TRUE(d.found);
   EXPECT_EQ(d.date, kDay);

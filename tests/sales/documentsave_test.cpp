@@ -430,6 +430,75 @@ TEST_P(DocumentSaveTest, TwoWorkstationsSavingTheSameGoodsBothLand) {
   EXPECT_EQ(postings(), QStringLiteral("goods 0/10 S1 0/10 S2 0 ship 10 used 100/0"));
 }
 
+// Under the blank head of a fresh install the numbers begin with a blank: a document numbered so is
+// edited and deleted, each time taking back what its stored version posted.
+TEST_P(DocumentSaveTest, NumbersOfEitherHeadEditAndDeleteTakeBackWhatWasPosted) {
+  st::put(st::caseon, '1');
+  st::put(st::casebybill, '1');
+  st::put(st::batchstockon, '1');
+  add("bgoods", {{"goodno", QStringLiteral("G1")},
+                 {"lotno", QStringLiteral("L1")},
+                 {"stno", QStringLiteral("S1")},
+                 {"quantity", dec(10)}});
+  auto batch = [&] { return num("bgoods", QStringLiteral("\"lotno\" = 'L1'"), "quantity").toString(); };
+  for (const char* head : {" ", "A"}) {
+    SCOPED_TRACE(head);
+    st::put(st::billnohead, QLatin1String(head));
+    Form f(db());
+    f.add("C1", "S1", {{"G1", 10, 5, "O1"}});
+    ASSERT_TRUE(f.l().first());
+    f.l().setValue(QStringLiteral("lotno"), "L1");
+    DocumentSaveResult r = f.save(true);
+    ASSERT_TRUE(r.ok()) << r.error.toStdString();
+    const QString no = r.tradeno;
+    EXPECT_EQ(no.left(1), QLatin1String(head));
+    EXPECT_EQ(no.size(), 6);
+    const QString key = QStringLiteral("\"tradeno\" = '%1'").arg(no);
+    EXPECT_EQ(count("opitem", key), 1);
+    EXPECT_EQ(count("case", QStringLiteral("\"caseno\" = '%1'").arg(no)), 1);
+    EXPECT_EQ(postings(), QStringLiteral("goods 0/10 S1 0/10 S2 0 ship 10 used 50/0"));
+    EXPECT_EQ(batch(), QStringLiteral("0"));
+
+    // 10 becomes 12: the stored 10 go back first.
+    f.show(no);
+    ASSERT_TRUE(f.l().first());
+    f.l().setValue(QStringLiteral("tradeqty"), Decimal(12));
+    r = f.save(false);
+    ASSERT_TRUE(r.ok()) << r.error.toStdString();
+    EXPECT_EQ(postings(), QStringLiteral("goods -2/10 S1 -2/10 S2 0 ship 12 used 60/0"));
+    EXPECT_EQ(batch(), QStringLiteral("-2"));
+    EXPECT_EQ(count("outp", key), 1);
+
+    f.show(no);
+    r = f.remove();
+    ASSERT_TRUE(r.ok()) << r.error.toStdString();
+    EXPECT_EQ(postings(), QStringLiteral("goods 10/10 S1 10/10 S2 0 ship 0 used 0/0"));
+    EXPECT_EQ(batch(), QStringLiteral("10"));
+    EXPECT_EQ(count("outp") + count("opitem"), 0);
+  }
+}
+
+// The buyer's tax ID follows the customer the form shows, and one taken at the till stays with it.
+TEST_P(DocumentSaveTest, TheBuyersTaxIdIsTheCustomers) {
+  add("ctm", {{"ctmno", QStringLiteral("C5")}, {"idno", QStringLiteral("53212539")}, {"credit", dec(100000)}});
+  auto idno = [&] { return rows("outp")->text(QStringLiteral("idno")); };
+  Form f(db());
+  f.add("C5", "S1", {{"G1", 1, 10}});
+  ASSERT_TRUE(f.save(true).ok());
+  EXPECT_EQ(idno(), QStringLiteral("53212539"));
+  // A tax ID typed at the till is kept while the customer stays.
+  ASSERT_TRUE(
+      db().exec(QStringLiteral("UPDATE %1 SET \"idno\" = '12345675'").arg(db().qualified(*db().tableDef("outp")))));
+  f.show(QStringLiteral("A00001"));
+  ASSERT_TRUE(f.save(false).ok());
+  EXPECT_EQ(idno(), QStringLiteral("12345675"));
+  // Another customer brings its own (none).
+  f.show(QStringLiteral("A00001"));
+  f.h().setValue(QStringLiteral("ctmno"), "C2");
+  ASSERT_TRUE(f.save(false).ok());
+  EXPECT_EQ(idno(), QString());
+}
+
 TEST_P(DocumentSaveTest, ProjectRowAndBatchStock) {
   st::put(st::caseon, '1');
   st::put(st::casebybill, '1');

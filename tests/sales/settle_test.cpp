@@ -119,6 +119,28 @@ TEST_P(SettleTest, CashAboveTheOpenAmountIsChange) {
   EXPECT_EQ(seq->text("ocashseqno"), " 00001");
 }
 
+// A document numbered under the blank head of a fresh install (" 00033") settles as one under a
+// letter does: the document is held and written off by its number as stored.
+TEST_P(SettleTest, DocumentsNumberedUnderEitherHeadSettle) {
+  for (const char* no : {" 00033", "A00034"}) {
+    SCOPED_TRACE(no);
+    document(no, "95", "5", "100", "0");
+    db::Cursor* c = form_->cursor(QStringLiteral("outp_v"));
+    ASSERT_TRUE(c->requery());
+    ASSERT_TRUE(c->locate([&](const db::Cursor& r) { return r.text(QStringLiteral("tradeno")) == QLatin1String(no); }));
+    const SettleResult r = SalesSettle(db(), 0).post(Mode::CashOnly, *c, cash("100"), QDate(2024, 5, 20));
+    ASSERT_TRUE(r.posted()) << r.message.toStdString() << r.error.toStdString();
+    const QString key = QStringLiteral("tradeno = '%1'").arg(QLatin1String(no));
+    auto d = rows("outp", key);
+    ASSERT_TRUE(d->first());
+    EXPECT_EQ(d->num("moneypay"), dec("100"));
+    EXPECT_EQ(d->num("unpay"), dec("0"));
+    EXPECT_EQ(d->text("clsmark"), "Y");
+    EXPECT_EQ(rows("cashtra", key)->count(), 1);
+  }
+  EXPECT_EQ(usecredit(), dec("400"));
+}
+
 TEST_P(SettleTest, CashZeroPostsAReceiptOfZero) {
   const SettleResult r = settle(Mode::CashOnly, "T001", cash("0"));
   ASSERT_TRUE(r.posted()) << r.error.toStdString();

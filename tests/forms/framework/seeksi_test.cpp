@@ -19,7 +19,7 @@ QString blanks(int n) { return QString(n, QLatin1Char(' ')); }
 TEST(OpenOrderLineText, PackedLayout) {
   OpenOrderLine base;
   base.salcno = QStringLiteral("S1");
-  base.goodno = QStringLiteral(" G1");  // leading blanks go
+  base.goodno = QStringLiteral(" G1");  // a code keeps its leading blank (a blank head)
   base.tradeqty = db::Decimal::fromString(QStringLiteral("5"));
   base.shipqty = db::Decimal::fromString(QStringLiteral("2"));
   base.saleprice = db::Decimal::fromString(QStringLiteral("12.5"));
@@ -27,7 +27,7 @@ TEST(OpenOrderLineText, PackedLayout) {
   base.rem = QStringLiteral("  紅色 ");  // its own blanks stay
   base.gnote15 = QStringLiteral(" 註");
   base.shipdate = QDate(2024, 3, 5);
-  const QString head = QStringLiteral("S1        G1                  ");
+  const QString head = QStringLiteral("S1         G1                 ");
   const QString nums = QStringLiteral("        5.0000        2.0000       12.5000NT ");
   const QString notes = text::big5Pad(QStringLiteral("  紅色 "), 40) + text::big5Pad(QStringLiteral(" 註"), 40);
 
