@@ -120,8 +120,9 @@ Field pathField(const QString& caption) {
 
 TextBox* builtPathBox(const FormBuilder& builder) {
   auto* b = builder.get<TextBox>(QStringLiteral("Stextbox1"));
-  b->setMaxLength(kPathWidth);
-  b->setText(QStringLiteral("C:\\TEMP\\"));
+  const QString temp = frame::temporaryFolderShown();
+  b->setMaxLength(std::max(kPathWidth, int(temp.size())));
+  b->setText(temp);
   return b;
 }
 
@@ -341,7 +342,7 @@ void EndSalesExport::exportFile() {
     path_->setFocus();
     return;
   }
-  // The path stays as typed ("C:\TEMP\"): joined to the name first, mapped when the file is written.
+  // The path stays as typed (an older "C:\TEMP\" too): joined to the name first, mapped when the file is written.
   const QString file = stopListLocalPath(typed + name_->text());
   if (QFileInfo::exists(file) && frame::msgbox(QString::fromUtf8(kMsgStopExportExists)) != frame::kMsgYes) return;
   QList<StopListRow> rows;

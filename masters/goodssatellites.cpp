@@ -344,9 +344,7 @@ void GoodsListWindow::build() {
             {QStringLiteral("報價日期"), QStringLiteral("datadate"), 10},
             {QStringLiteral("單位"), QStringLiteral("unit"), 4},
             {QStringLiteral("幣別"), QStringLiteral("curtype"), 4},
-            {QStringLiteral("單    價"),
-             [](const db::Cursor& c) { return QVariant(c.num(QStringLiteral("saleprice")).toString(priceDecimals())); },
-             14}};
+            GridColumn(QStringLiteral("單    價"), QStringLiteral("saleprice"), 14).withDecimals(priceDecimals())};
   }
   const QString alias = alias_;
   grid_->setSource([this, alias] { return cursor(alias); }, cols);

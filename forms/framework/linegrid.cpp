@@ -6,6 +6,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QStyle>
 #include <QVBoxLayout>
 
@@ -297,6 +298,50 @@ void fitGridColumns(QTableView& view, const CursorModel& model, bool onlyGrow) {
     const int now = view.isColumnHidden(i) ? 0 : view.columnWidth(i);
     if (!onlyGrow || need > now) view.setColumnWidth(i, onlyGrow ? std::max(need, now) : need);
   }
+}
+
+int gridColumnsWidth(const QTableView& view) {
+  const int rows = view.verticalHeader()->isHidden() ? 0 : view.verticalHeader()->sizeHint().width();
+  return view.horizontalHeader()->length() + rows + 2 * view.frameWidth() +
+         view.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &view);
+}
+
+namespace {
+
+class WidenOnShow : public QObject {
+ public:
+  explicit WidenOnShow(QTableView* view) : QObject(view), view_(view) { view->installEventFilter(this); }
+  bool eventFilter(QObject* o, QEvent* e) override {
+    if (o == view_ && e->type() == QEvent::Show && !done_) {
+      done_ = true;
+      widen();
+    }
+    return false;
+  }
+
+ private:
+  void widen() {
+    QWidget* w = view_->window();
+    if (!w || w == view_) return;
+    // What the window holds around the view stays; the view takes what its columns need.
+    const int around = w->width() - view_->width();
+    const QRect room = w->screen() ? w->screen()->availableGeometry() : QRect(QPoint(0, 0), FormSet::screenRoom(w));
+    const QSize frame = w->frameGeometry().size() - w->size();
+    const int limit = std::min(FormSet::screenRoom(w).width(), room.width() - frame.width());
+    const int want = std::min(gridColumnsWidth(*view_) + around, limit);
+    if (want <= w->width()) return;
+    const int grow = want - w->width();
+    const int x = std::clamp(w->x() - grow / 2, room.left(), std::max(room.left(), room.right() + 1 - want - frame.width()));
+    w->setGeometry(QRect(QPoint(x, w->geometry().y()), QSize(want, w->height())));
+  }
+  QTableView* view_;
+  bool done_ = false;
+};
+
+}  // namespace
+
+void widenWindowToColumns(QTableView* view) {
+  if (view) new WidenOnShow(view);
 }
 
 void LineGrid::fitColumns() {

@@ -85,6 +85,7 @@ PickGrid::PickGrid(QWidget* parent) : QFrame(parent) {
   });
   // Repaint the current-row colour whenever the current cell moves.
   connect(grid_->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { grid_->viewport()->update(); });
+  widenWindowToColumns(grid_);
 }
 
 void PickGrid::setSource(std::function<db::Cursor*()> source, const QList<GridColumn>& columns) {

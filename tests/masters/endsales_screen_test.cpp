@@ -173,7 +173,9 @@ class ExchangeTest : public EndSalesTest {
     EndSalesExport w(s);
     ASSERT_TRUE(w.start());
     sp::test::expectFitsSmallScreen(&w, QStringLiteral("endsaleso"));
-    EXPECT_EQ(w.pathBox()->text(), "C:\\TEMP\\");
+    // The box offers the settings' temporary folder, not a folder of another system.
+    EXPECT_EQ(QDir(stopListLocalPath(w.pathBox()->text())).absolutePath(),
+              QDir(frame::globals().xtemppath).absolutePath());
     w.pathBox()->setText(typed);
     click(w.okButton());
   }
