@@ -200,6 +200,7 @@ void EndSalesScreen::build() {
   bottomRow()->insertWidget(0, help);
   bottomRow()->insertWidget(1, import_);
   bottomRow()->insertWidget(2, export_);
+  import_->setActsIn(ActsIn::Input);  // the stop list is imported into the list being edited
   connect(import_, &QPushButton::clicked, this, &EndSalesScreen::openImport);
   connect(export_, &QPushButton::clicked, this, &EndSalesScreen::openExport);
   resize(900, 520);
@@ -227,7 +228,6 @@ bool EndSalesScreen::beforeSave() {
 }
 
 void EndSalesScreen::openImport() {
-  if (condFlag() != EditState::Edit) return;
   PickRequest r;
   r.caller = this;
   openPicker(QStringLiteral("endsalesi"), r);

@@ -43,7 +43,7 @@ void fitGridColumns(QTableView& view, const CursorModel& model, bool onlyGrow);
 int gridColumnsWidth(const QTableView& view);
 // As its window is first shown, the window grows as wide as `view` needs to show every column,
 // up to the screen, and stays centred where it was placed and on the screen: only a grid wider
-// than the screen scrolls sideways. The rule of every pick and browse window.
+// than the screen scrolls sideways. The rule of every pick and browse window and line grid.
 void widenWindowToColumns(QTableView* view);
 
 // The grid itself: moving down past the last row adds a line while lines may be edited.

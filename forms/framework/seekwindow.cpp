@@ -104,6 +104,15 @@ void PickGrid::setSource(std::function<db::Cursor*()> source, const QList<GridCo
   if (model_->rowCount() > 0) grid_->setCurrentIndex(model_->index(0, 0));
 }
 
+QSize PickGrid::sizeHint() const {
+  QSize s = QFrame::sizeHint();
+  const QMargins m = contentsMargins() + (layout() ? layout()->contentsMargins() : QMargins());
+  const int need = gridColumnsWidth(*grid_) + m.left() + m.right();
+  // Room for the window's own margins and frame beside it.
+  s.setWidth(std::max(s.width(), std::min(need, FormSet::screenRoom(this).width() - 40)));
+  return s;
+}
+
 void PickGrid::pick() {
   FormSet* f = FormSet::of(this);
   if (!f) return;

@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QSet>
 #include <QTabBar>
 #include <QTimer>
 
@@ -114,11 +115,17 @@ class WindowCloser {
   QTimer poll_;
 };
 
-int visibleWindows() {
-  int n = 0;
-  for (QWidget* t : QApplication::topLevelWidgets()) n += t->isVisible() ? 1 : 0;
-  return n;
+QSet<QWidget*> visibleWindows() {
+  QSet<QWidget*> out;
+  for (QWidget* t : QApplication::topLevelWidgets())
+    if (t->isVisible()) out.insert(t);
+  return out;
 }
+
+// Buttons that work on what the record holds, which the sample's records give them nothing to
+// change: 自動沖帳 spreads the payment over the listed documents (none listed while adding, spread
+// already on a stored receipt); 帶 writes the order's lines into the remark (no order chosen).
+const QSet<QString> kActOnTheirData = {QStringLiteral("cashin cmdautopay"), QStringLiteral("preout cmdsitem")};
 
 // The screens with edit states, each button in each state: the buttons enabled in a state act
 // in it.
@@ -141,17 +148,20 @@ TEST_P(ScreenButtons, EveryEnabledButtonActsInEachEditState) {
           seen << label;
           const QStringList before = look(s);
           const qsizetype messages = shown.size();
-          const int windows = visibleWindows();
+          const QSet<QWidget*> windows = visibleWindows();
           answers.clear();
           WindowCloser closer(s);
           b->click();
           QApplication::processEvents();
-          const bool acted = closer.opened || shown.size() != messages || visibleWindows() != windows ||
-                             look(s) != before;
-          if (!acted) idle << QStringLiteral("%1 %2: %3").arg(name, QLatin1String(stateName(state)), label);
-          for (QWidget* t : QApplication::topLevelWidgets())
-            if (t != s && t->isVisible() && qobject_cast<forms::FormSet*>(t) && t->parentWidget() == s)
-              test::closeWindow(t);
+          const QSet<QWidget*> opened = visibleWindows() - windows;
+          const bool acted = closer.opened || shown.size() != messages || !opened.isEmpty() ||
+                             !s->isVisible() || look(s) != before;
+          if (!acted && !kActOnTheirData.contains(name + QLatin1Char(' ') + b->objectName()))
+            idle << QStringLiteral("%1 %2: %3").arg(name, QLatin1String(stateName(state)), label);
+          // What it opened beside the screen goes before the next button.
+          for (QWidget* t : opened) test::closeWindow(t);
+          QApplication::processEvents();
+          if (!s->isVisible()) return;  // it closed the screen
         }
       }
       enter(s, EditState::Browse);
