@@ -43,8 +43,9 @@ void PhraseScreen::build() {
   head.rows = {
       {Field::key(QStringLiteral("fgetkey1"), QStringLiteral("標題"), kGroups + QLatin1Char('.') + kTitle, key),
        Field::text(QStringLiteral("getkey1"), QStringLiteral("建檔日期"), kGroups + QStringLiteral(".datadate"))
-           .button(SideButton(QStringLiteral("cmdcalendar"), QStringLiteral("..."), QStringLiteral("萬年曆"),
-                              QStringLiteral("萬年曆"), [this] { openCalendar(); }, QStringLiteral("calendar.bmp"))
+           .button(SideButton(
+                       QStringLiteral("cmdcalendar"), QStringLiteral("..."), QStringLiteral("萬年曆"),
+                       QStringLiteral("萬年曆"), [this] { openCalendar(); }, QStringLiteral("calendar.bmp"))
                        .actingIn(ActsIn::Input))},
       {Field::note(QStringLiteral("{(共用片語)為保留字}"), QStringLiteral("slabel1")).spans(2)},
   };

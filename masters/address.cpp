@@ -249,8 +249,7 @@ void ensureAddressTree(db::Database& db) {
   const QString probe = QStringLiteral("SELECT 1 FROM %1 LIMIT 1").arg(db.qualified(*table));
   if (!db.select(probe, {}, &one) || !one.isEmpty()) return;
   const QString own = QDir(frame::programFolder()).filePath(QLatin1String(kShippedAddressFile));
-  const QString path =
-      QFileInfo::exists(own) ? own : frame::shippedFolder(QLatin1String(kShippedAddressFile));
+  const QString path = QFileInfo::exists(own) ? own : frame::shippedFolder(QLatin1String(kShippedAddressFile));
   QFile f(path);
   if (!f.open(QIODevice::ReadOnly)) {
     qWarning("addr: the shipped address list %s cannot be read", qPrintable(path));
@@ -262,7 +261,8 @@ void ensureAddressTree(db::Database& db) {
     qWarning("addr: %s: %s", qPrintable(path), qPrintable(err));
     return;
   }
-  if (!fillEmptyAddressTree(db, *nodes, &err)) qWarning("addr: the shipped address list not loaded: %s", qPrintable(err));
+  if (!fillEmptyAddressTree(db, *nodes, &err))
+    qWarning("addr: the shipped address list not loaded: %s", qPrintable(err));
 }
 
 }  // namespace sp::masters

@@ -305,12 +305,13 @@ void CustomerSalesWindow::build() {
       GridColumn(QStringLiteral("售    價"), QStringLiteral("saleprice"), 12).shown(GridNumber::Price),
       GridColumn(QStringLiteral("數        量"), QStringLiteral("tradeqty"), 12).shown(GridNumber::Quantity),
       {QStringLiteral("單位"), QStringLiteral("unit"), 4},
-      GridColumn(QStringLiteral("總      價"),
-                 [ad](const db::Cursor& c) {
-                   return QVariant::fromValue(
-                       (c.num(QStringLiteral("saleprice")) * c.num(QStringLiteral("tradeqty"))).rounded(ad));
-                 },
-                 14)
+      GridColumn(
+          QStringLiteral("總      價"),
+          [ad](const db::Cursor& c) {
+            return QVariant::fromValue(
+                (c.num(QStringLiteral("saleprice")) * c.num(QStringLiteral("tradeqty"))).rounded(ad));
+          },
+          14)
           .shown(GridNumber::Amount),
   };
   const QString alias = alias_;

@@ -95,8 +95,9 @@ void CustomerScreen::build() {
       {customerKey("fgetkey1", "客戶代號", "ctmno", key),
        customerKey("fgetkey2", "集團編號", "ctmno2", KeyLookup::customer()),
        text("getkey38", "建檔日期", "datadate", 10)
-           .button(SideButton(QStringLiteral("cmdcalendar"), QStringLiteral("..."), QStringLiteral("萬年曆"),
-                              QStringLiteral("萬年曆"), [this] { openCalendar(); }, QStringLiteral("calendar.bmp"))
+           .button(SideButton(
+                       QStringLiteral("cmdcalendar"), QStringLiteral("..."), QStringLiteral("萬年曆"),
+                       QStringLiteral("萬年曆"), [this] { openCalendar(); }, QStringLiteral("calendar.bmp"))
                        .actingIn(ActsIn::Input))},
       {text("getkey1", "客戶名稱", "ctmname", 50).spans(2).withPhrase(), text("getkey2", "客戶簡稱", "shortname")},
   };
@@ -155,8 +156,8 @@ void CustomerScreen::build() {
       {QStringLiteral("cmdmore"), QStringLiteral("MORE"), {}, {}, [this] { openMore(); }},
       {QStringLiteral("cmdattention"), QString(), QStringLiteral("聯絡人資料"), {}, [this] { openContacts(); }},
       {QStringLiteral("cmdudc"), QStringLiteral("自定頁"), {}, {}, [this] { openCustomFields(); }},
-      SideButton(QStringLiteral("cmdcopy"), QStringLiteral("複製"), {}, {}, [this] { copyFromOther(); }, {},
-                 QLatin1Char('Q'))
+      SideButton(
+          QStringLiteral("cmdcopy"), QStringLiteral("複製"), {}, {}, [this] { copyFromOther(); }, {}, QLatin1Char('Q'))
           .actingIn(ActsIn::Input),
       {QStringLiteral("cmdphoto"), QStringLiteral("照　片"), {}, {}, [this] { openPictures(); }},
       {QStringLiteral("cmdsales"), QStringLiteral("銷貨記錄"), {}, {}, [this] { openSalesHistory(); }},
@@ -233,9 +234,7 @@ void CustomerScreen::onNew() {
   focusKeyField();
 }
 
-void CustomerScreen::onEdit() {
-  bar()->doEdit();
-}
+void CustomerScreen::onEdit() { bar()->doEdit(); }
 
 void CustomerScreen::onDelete() {
   if (db::Cursor* c = customers(); c && !c->eof()) {

@@ -158,8 +158,8 @@ void GoodsScreen::build() {
   FormLayout form;
   form.sections = {fields};
   form.commands = {
-      SideButton(QStringLiteral("cmdcopy"), QStringLiteral("複製"), {}, {}, [this] { copyFromOther(); }, {},
-                 QLatin1Char('Q'))
+      SideButton(
+          QStringLiteral("cmdcopy"), QStringLiteral("複製"), {}, {}, [this] { copyFromOther(); }, {}, QLatin1Char('Q'))
           .actingIn(ActsIn::Input),
       {QStringLiteral("cmddesc"), QStringLiteral("詳細規格"), {}, {}, [this] { openDetailSpec(); }},
       {QStringLiteral("cmdmoredata"), QStringLiteral("MORE"), {}, {}, [this] { openMore(); }},

@@ -224,12 +224,13 @@ void CodeCellDelegate::setModelData(QWidget* editor, QAbstractItemModel*, const 
 
 QList<forms::SideButton> bulkAndCopyButtons(std::function<void()> bulk, std::function<void()> copy) {
   // Both fill the open record's lines.
-  return {forms::SideButton(QStringLiteral("Command2"), QStringLiteral("整批代入"), QStringLiteral("整批代入資料做代入"),
-                            QStringLiteral("整批代入"), std::move(bulk))
-              .actingIn(forms::ActsIn::Input),
-          forms::SideButton(QStringLiteral("Command1"), QStringLiteral("複製"), QStringLiteral("按此鈕可拷貝已存在資料"),
-                            QStringLiteral("複製"), std::move(copy), {}, QLatin1Char('Q'))
-              .actingIn(forms::ActsIn::Input)};
+  return {
+      forms::SideButton(QStringLiteral("Command2"), QStringLiteral("整批代入"), QStringLiteral("整批代入資料做代入"),
+                        QStringLiteral("整批代入"), std::move(bulk))
+          .actingIn(forms::ActsIn::Input),
+      forms::SideButton(QStringLiteral("Command1"), QStringLiteral("複製"), QStringLiteral("按此鈕可拷貝已存在資料"),
+                        QStringLiteral("複製"), std::move(copy), {}, QLatin1Char('Q'))
+          .actingIn(forms::ActsIn::Input)};
 }
 
 }  // namespace sp::masters

@@ -46,11 +46,10 @@ AboutDialog::AboutDialog(QWidget* parent) : QDialog(parent) {
   auto* program = new QLabel(frame::packageVersion(), this);
   program->setObjectName(QStringLiteral("programVersion"));
   Section about;
-  about.rows = {
-      {Field::control(new QLabel(QString::fromUtf8(kProductName), this), QStringLiteral("軟體名稱"))},
-      {Field::control(new QLabel(QStringLiteral("Ver ") + frame::globals().xverno, this),
-                      QStringLiteral("版        序"))},
-      {Field::control(program, QStringLiteral("程式版本"))}};
+  about.rows = {{Field::control(new QLabel(QString::fromUtf8(kProductName), this), QStringLiteral("軟體名稱"))},
+                {Field::control(new QLabel(QStringLiteral("Ver ") + frame::globals().xverno, this),
+                                QStringLiteral("版        序"))},
+                {Field::control(program, QStringLiteral("程式版本"))}};
   // The maker's links are settings of the installation: a link not set is not offered.
   if (const QString web = frame::makerWebAddress(); !web.isEmpty()) {
     QLabel* l = linkLabel(web, QStringLiteral("點此可連結MorvaneERP全球資訊網"), this);

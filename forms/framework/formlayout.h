@@ -39,8 +39,8 @@ struct SideButton {
   QString tip;         // tooltip
   QString accessible;  // accessible name: blank takes the caption, else the tip
   std::function<void()> clicked;
-  QString icon;  // a picture of the jpg folder, shown instead of the caption when present
-  QChar letter;  // access letter after the caption
+  QString icon;                  // a picture of the jpg folder, shown instead of the caption when present
+  QChar letter;                  // access letter after the caption
   ActsIn acts = ActsIn::Always;  // disabled in the edit states it cannot act in
 
   SideButton& actingIn(ActsIn when) {

@@ -1,7 +1,6 @@
 #include "forms/framework/linegrid.h"
 
 #include <QAction>
-#include <algorithm>
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -11,6 +10,7 @@
 #include <QStyle>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "forms/framework/formset.h"
 #include "forms/framework/inputs.h"

@@ -63,9 +63,9 @@ bool offered(forms::FormSet* s, QAbstractButton* b) {
   if (!b->isVisibleTo(s) || b->isCheckable()) return false;
   for (QWidget* p = b->parentWidget(); p && p != s; p = p->parentWidget())
     if (qobject_cast<forms::RecordBar*>(p) || qobject_cast<forms::ListSaveBar*>(p) ||
-        qobject_cast<forms::Navigator*>(p) || qobject_cast<forms::PrintPanel*>(p) ||
-        qobject_cast<forms::HelpBar*>(p) || qobject_cast<forms::LineGrid*>(p) || qobject_cast<QTabBar*>(p) ||
-        qobject_cast<QAbstractItemView*>(p) || qobject_cast<forms::FormSet*>(p))
+        qobject_cast<forms::Navigator*>(p) || qobject_cast<forms::PrintPanel*>(p) || qobject_cast<forms::HelpBar*>(p) ||
+        qobject_cast<forms::LineGrid*>(p) || qobject_cast<QTabBar*>(p) || qobject_cast<QAbstractItemView*>(p) ||
+        qobject_cast<forms::FormSet*>(p))
       return false;
   static const QStringList closing = {QStringLiteral("離開"), QStringLiteral("結束"), QStringLiteral("結束離開"),
                                       QStringLiteral("放棄")};
@@ -154,8 +154,8 @@ TEST_P(ScreenButtons, EveryEnabledButtonActsInEachEditState) {
           b->click();
           QApplication::processEvents();
           const QSet<QWidget*> opened = visibleWindows() - windows;
-          const bool acted = closer.opened || shown.size() != messages || !opened.isEmpty() ||
-                             !s->isVisible() || look(s) != before;
+          const bool acted =
+              closer.opened || shown.size() != messages || !opened.isEmpty() || !s->isVisible() || look(s) != before;
           if (!acted && !kActOnTheirData.contains(name + QLatin1Char(' ') + b->objectName()))
             idle << QStringLiteral("%1 %2: %3").arg(name, QLatin1String(stateName(state)), label);
           // What it opened beside the screen goes before the next button.
@@ -176,16 +176,16 @@ TEST_P(ScreenButtons, EveryEnabledButtonActsInEachEditState) {
 // adding or editing; the browse key of a screen with no browse window is never on.
 struct ButtonCase {
   const char* screen;
-  const char* button;   // object name
+  const char* button;              // object name
   bool browsing, adding, editing;  // enabled in each state
 };
 
 const ButtonCase kCases[] = {
-    {"ctm", "cmdcalendar", false, true, true},   {"ctm", "cmdaddr1", false, true, true},
-    {"ctm", "cmdcopy", false, true, true},       {"company", "calbtn_datadate", false, true, true},
-    {"recpseq", "cmdcal1", false, true, true},   {"cashin", "cmdcalendar", false, true, true},
-    {"badrecp", "calbtn", false, true, true},    {"goods", "Scmdbtn1", false, true, true},
-    {"ctmgood", "Command4", false, true, false}, {"phrase", "browbtn", false, false, false},
+    {"ctm", "cmdcalendar", false, true, true},    {"ctm", "cmdaddr1", false, true, true},
+    {"ctm", "cmdcopy", false, true, true},        {"company", "calbtn_datadate", false, true, true},
+    {"recpseq", "cmdcal1", false, true, true},    {"cashin", "cmdcalendar", false, true, true},
+    {"badrecp", "calbtn", false, true, true},     {"goods", "Scmdbtn1", false, true, true},
+    {"ctmgood", "Command4", false, true, false},  {"phrase", "browbtn", false, false, false},
     {"phrase", "cmdcalendar", false, true, true},
 };
 

@@ -182,7 +182,8 @@ TEST(ShippedAddressTree, HoldsTheCountiesAndTownshipsWithTheirPostalCodes) {
   for (const AddressNode& n : nodes) {
     EXPECT_EQ(n.serno.size(), 5) << n.name.toStdString();
     if (n.fatherno.isEmpty()) {
-      EXPECT_TRUE(n.name.endsWith(QStringLiteral("縣")) || n.name.endsWith(QStringLiteral("市"))) << n.name.toStdString();
+      EXPECT_TRUE(n.name.endsWith(QStringLiteral("縣")) || n.name.endsWith(QStringLiteral("市")))
+          << n.name.toStdString();
       EXPECT_TRUE(n.areano.isEmpty()) << "a county has no postal code of its own";
       EXPECT_FALSE(countyOf.values().contains(n.name)) << "county twice: " << n.name.toStdString();
       countyOf.insert(n.serno, n.name);
@@ -201,23 +202,22 @@ TEST(ShippedAddressTree, HoldsTheCountiesAndTownshipsWithTheirPostalCodes) {
   EXPECT_EQ(countyOf.size(), 22);
   EXPECT_EQ(townships, 368 + 3);
   const std::pair<const char*, const char*> known[] = {
-      {"臺北市 中正區", "100"}, {"臺北市 中山區", "104"}, {"臺北市 信義區", "110"}, {"新北市 板橋區", "220"},
-      {"桃園市 中壢區", "320"}, {"臺中市 西屯區", "407"}, {"臺南市 東區", "701"},   {"高雄市 苓雅區", "802"},
-      {"花蓮縣 花蓮市", "970"}, {"臺東縣 臺東市", "950"}, {"澎湖縣 馬公市", "880"}, {"金門縣 金城鎮", "893"},
+      {"臺北市 中正區", "100"}, {"臺北市 中山區", "104"}, {"臺北市 信義區", "110"},   {"新北市 板橋區", "220"},
+      {"桃園市 中壢區", "320"}, {"臺中市 西屯區", "407"}, {"臺南市 東區", "701"},     {"高雄市 苓雅區", "802"},
+      {"花蓮縣 花蓮市", "970"}, {"臺東縣 臺東市", "950"}, {"澎湖縣 馬公市", "880"},   {"金門縣 金城鎮", "893"},
       {"連江縣 南竿鄉", "209"}, {"宜蘭縣 釣魚臺", "290"}, {"高雄市 東沙群島", "817"}, {"高雄市 南沙群島", "819"},
-      {"新竹市 香山區", "300"}, {"嘉義市 西區", "600"},   {"屏東縣 滿州鄉", "947"}, {"基隆市 七堵區", "206"}};
-  for (const auto& [pair, code] : known)
-    EXPECT_EQ(codeOf.value(QString::fromUtf8(pair)), QLatin1String(code)) << pair;
+      {"新竹市 香山區", "300"}, {"嘉義市 西區", "600"},   {"屏東縣 滿州鄉", "947"},   {"基隆市 七堵區", "206"}};
+  for (const auto& [pair, code] : known) EXPECT_EQ(codeOf.value(QString::fromUtf8(pair)), QLatin1String(code)) << pair;
 }
 
 // A list the program cannot trust is refused with its line; nothing is half read.
 TEST(ShippedAddressTree, AFaultyListIsRefusedWithItsLine) {
   const std::pair<const char*, const char*> faulty[] = {
-      {"00001\t\t臺北市\t\t1\n00001\t\t基隆市\t\t1\n", "第 2 行"},          // a code twice
-      {"00002\t00001\t中正區\t100\t2\n", "第 1 行"},                             // its county not before it
-      {"# 註\n00001\t\t臺北市\t\n", "第 2 行"},                                  // four fields
-      {"00001\t\t臺北市臺北市臺北市\t\t1\n", "第 1 行"},                          // a name over 16 bytes
-      {"00001\t\t臺北市\t1000\t1\n", "第 1 行"},                                  // a postal code of four
+      {"00001\t\t臺北市\t\t1\n00001\t\t基隆市\t\t1\n", "第 2 行"},  // a code twice
+      {"00002\t00001\t中正區\t100\t2\n", "第 1 行"},                // its county not before it
+      {"# 註\n00001\t\t臺北市\t\n", "第 2 行"},                     // four fields
+      {"00001\t\t臺北市臺北市臺北市\t\t1\n", "第 1 行"},            // a name over 16 bytes
+      {"00001\t\t臺北市\t1000\t1\n", "第 1 行"},                    // a postal code of four
   };
   for (const auto& [text, where] : faulty) {
     QString err;

@@ -416,8 +416,7 @@ TEST_P(CustomerScreenTest, CopyChangesExactlyTheThirtyFields) {
   auto source = stored("SRC");
   answerPicker("ctmcopy", QStringLiteral("SRC       "));
   open();
-  press("cmdcopy");
-  EXPECT_FALSE(asked.count("ctmcopy")) << "copy acts only while adding or editing";
+  EXPECT_FALSE(control<QPushButton>("cmdcopy")->isEnabled()) << "copy acts only while adding or editing";
   // A new row without a code: refused before the dialog.
   press(RecordBar::New);
   press("cmdcopy");
