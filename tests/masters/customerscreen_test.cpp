@@ -762,6 +762,7 @@ TEST_P(CustomerScreenTest, AddressPadOffersTheShippedCountiesAndTownships) {
         return;
       }
       p->pickGrid()->grid()->setCurrentIndex(m->index(row, 0));
+      shot(p, "seekcity1_shipped");
       QTest::mouseClick(p->pickGrid()->okButton(), Qt::LeftButton);
     });
   };
@@ -779,6 +780,7 @@ TEST_P(CustomerScreenTest, AddressPadOffersTheShippedCountiesAndTownships) {
     pick(QStringLiteral("中山區"), &districts);
     QTest::mouseClick(level(QStringLiteral("鄉鎮市區")), Qt::LeftButton);
     EXPECT_EQ(pad->textBox()->text(), QStringLiteral("臺北市中山區"));
+    shot(pad, "getaddr_shipped");
     QTest::mouseClick(pad->findChild<QPushButton*>(QStringLiteral("Command1")), Qt::LeftButton);
   });
   press("cmdaddr1");
