@@ -105,8 +105,10 @@ FormLayout CustomerRowWindow::moreLayout() {
   person.rows = {
       {options("opkey1", "性        別", "sex", {QStringLiteral("男"), QStringLiteral("女")})},
       {text("getkey11", "出生日期", "birthdate")
-           .button({QStringLiteral("cmdcalendar"), QStringLiteral("..."), QStringLiteral("萬年曆"),
-                    QStringLiteral("萬年曆"), [this] { openCalendar(); }, QStringLiteral("calendar.bmp")})},
+           .button(SideButton(
+                       QStringLiteral("cmdcalendar"), QStringLiteral("..."), QStringLiteral("萬年曆"),
+                       QStringLiteral("萬年曆"), [this] { openCalendar(); }, QStringLiteral("calendar.bmp"))
+                       .actingIn(ActsIn::Input))},
       {text("getkey12", "任職公司", "ctmname2", true)},
       {options("opkey2", "血　　型", "blood",
                {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("AB"), QStringLiteral("O"),

@@ -252,6 +252,7 @@ void GoodsRowWindow::build() {
       connect(spec, &QPushButton::clicked, this, [this] { openDetailSpec(); });
       auto* cal = new CommandButton(QStringLiteral("萬年曆"), this);
       cal->setObjectName(QStringLiteral("cmdcalendar"));
+      cal->setActsIn(ActsIn::Input);  // it fills the date of the record being edited
       connect(cal, &QPushButton::clicked, this, [this] { openCalendar(); });
       bottomRow()->addWidget(spec);
       bottomRow()->addWidget(cal);
