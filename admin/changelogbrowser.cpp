@@ -4,6 +4,7 @@
 #include <QHeaderView>
 
 #include "forms/framework/formlayout.h"
+#include "forms/framework/linegrid.h"
 #include "forms/framework/printpanel.h"
 #include "frame/globals.h"
 #include "frame/msgbox.h"
@@ -96,6 +97,7 @@ void ChangeLogBrowser::build() {
   grid_->setModel(model_);
   for (int i = 0; i < cols.size(); ++i)
     grid_->setColumnWidth(i, grid_->fontMetrics().averageCharWidth() * (cols[i].width + 2));
+  widenWindowToColumns(grid_);
   body()->addWidget(grid_, 1);
 
   query_ = button(this, "querybtn", QStringLiteral("查詢"));

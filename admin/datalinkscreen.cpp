@@ -96,7 +96,7 @@ DataLinkScreen::DataLinkScreen(QWidget* parent)
   };
   folder_ = new forms::Label(shownBackOfficeFolder(frame::setting::stored(frame::setting::stpath)), this);
   folder_->setObjectName(QStringLiteral("pathlabel"));
-  folder_->setAccessibleName(QStringLiteral("後檯管理系統設定路徑"));
+  folder_->setAccessibleName(QStringLiteral("後抬管理系統設定路徑"));
   const Field indent = Field::note(QString(), QString());  // the steps' details stand in a column of their own
   forms::Section steps;
   steps.rows = {{note("ERP 連結設定步驟").spans(2)},
@@ -105,7 +105,7 @@ DataLinkScreen::DataLinkScreen(QWidget* parent)
                 {indent, note("且會自動刪除本獨立系統使用之資料")},
                 {note("(二)脫離本功能,執行系統參數設定之").spans(2)},
                 {indent, note("1.ERP連結使用")},
-                {indent, note("2.後檯管理系統設定路徑 ").with(Field::control(folder_))},
+                {indent, note("2.後抬管理系統設定路徑 ").with(Field::control(folder_))},
                 {Field::control(diagram()).spans(2)}};
   forms::FormLayout form;
   form.sections = {steps};
@@ -128,7 +128,7 @@ void DataLinkScreen::linkData() {
   const QString backOffice = stpath.isEmpty() ? QString() : typedFolder(stpath);
   const QString lacked = backOffice.isEmpty() ? QStringLiteral("ST") : lackedDatabase(backOffice);
   if (!lacked.isEmpty()) {
-    frame::msgbox(QStringLiteral("W後檯管理系統設定路徑沒有%1資料庫,請先於系統參數設定輸入正確路徑").arg(lacked));
+    frame::msgbox(QStringLiteral("W後抬管理系統設定路徑沒有%1資料庫,請先於系統參數設定輸入正確路徑").arg(lacked));
     return;
   }
   db::Database& db = database();
@@ -140,7 +140,7 @@ void DataLinkScreen::linkData() {
   DataBackup backup(db, frame::programFolder());
   const QString data = backup.dataFolder();
   if (DataBackup::sameOrNested(backOffice, data)) {
-    frame::msgbox(QStringLiteral("W後檯管理系統設定路徑不可為本系統資料目錄"));
+    frame::msgbox(QStringLiteral("W後抬管理系統設定路徑不可為本系統資料目錄"));
     return;
   }
   QString made, err;

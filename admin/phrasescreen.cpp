@@ -43,8 +43,10 @@ void PhraseScreen::build() {
   head.rows = {
       {Field::key(QStringLiteral("fgetkey1"), QStringLiteral("標題"), kGroups + QLatin1Char('.') + kTitle, key),
        Field::text(QStringLiteral("getkey1"), QStringLiteral("建檔日期"), kGroups + QStringLiteral(".datadate"))
-           .button({QStringLiteral("cmdcalendar"), QStringLiteral("..."), QStringLiteral("萬年曆"),
-                    QStringLiteral("萬年曆"), [this] { openCalendar(); }, QStringLiteral("calendar.bmp")})},
+           .button(SideButton(
+                       QStringLiteral("cmdcalendar"), QStringLiteral("..."), QStringLiteral("萬年曆"),
+                       QStringLiteral("萬年曆"), [this] { openCalendar(); }, QStringLiteral("calendar.bmp"))
+                       .actingIn(ActsIn::Input))},
       {Field::note(QStringLiteral("{(共用片語)為保留字}"), QStringLiteral("slabel1")).spans(2)},
   };
   FormLayout form;
@@ -58,9 +60,6 @@ void PhraseScreen::build() {
     if (inputOpen(condFlag()) && date_->box()->text().trimmed().isEmpty())
       date_->box()->setValue(frame::globals().xtoday);
   });
-  QWidget* cal = builder.control(QStringLiteral("cmdcalendar"));
-  cal->setEnabled(false);  // only while adding or editing
-  connect(this, &FormSet::stateChanged, cal, [cal](EditState s) { cal->setEnabled(inputOpen(s)); });
 
   grid_ = grid(QStringLiteral("xbrowse1"), kPhrases,
                {{QStringLiteral("片   語  內  容"), QStringLiteral("phrasename"), 40},

@@ -109,14 +109,17 @@ void OptionalRightsDialog::build() {
   header->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(header, &QWidget::customContextMenuRequested, this,
           [this, header](const QPoint& at) { headerRightClick(header->logicalIndexAt(at)); });
-  grid_->setMinimumSize(760, 300);
   // A flag column shows a tick, yet its caption is whole.
-  connect(this, &FormSet::refreshed, this, [this, header, flags] {
+  auto wholeCaptions = [this, header, flags] {
     for (int c = kFirstFlagColumn; c < kFirstFlagColumn + OptionalRights::kFlags; ++c) {
       const int need = header->fontMetrics().horizontalAdvance(flags[c - kFirstFlagColumn]) + 12;
       if (grid_->grid()->columnWidth(c) < need) grid_->grid()->setColumnWidth(c, need);
     }
-  });
+  };
+  wholeCaptions();
+  connect(this, &FormSet::refreshed, this, wholeCaptions);
+  // Every column shown, as far as the screen allows.
+  grid_->setMinimumSize(std::min(gridColumnsWidth(*table), screenRoom(this).width() - 60), 300);
 
   FormLayout form;
   Section top;

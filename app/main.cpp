@@ -37,7 +37,7 @@ bool wantsNoWindow(int argc, char** argv) {
 int printShippedPaths() {
   QTextStream out(stdout);
   int rc = 0;
-  for (const char* name : {"rpt", "prg", "menuitem.txt", "SMP", "helpzq.dbf"}) {
+  for (const char* name : {"rpt", "prg", "menuitem.txt", "addr.txt", "SMP", "helpzq.dbf"}) {
     const QString path = sp::frame::shippedFolder(QLatin1String(name));
     const bool found = QFileInfo::exists(path);
     if (!found) rc = 1;

@@ -343,6 +343,17 @@ QString programFolder() {
 
 void setProgramFolder(const QString& folder) { programFolderRef() = folder; }
 
+QString temporaryFolderShown() {
+  const QString temp = globals().xtemppath.trimmed();
+  if (temp.isEmpty()) return {};
+  const QString program = QDir(programFolder()).absolutePath();
+  const QString abs = QDir::cleanPath(QDir(program).absoluteFilePath(temp));
+  QString shown = abs.startsWith(program + QLatin1Char('/')) ? QDir(program).relativeFilePath(abs) : abs;
+  shown = QDir::toNativeSeparators(shown);
+  if (!shown.endsWith(QDir::separator())) shown += QDir::separator();
+  return shown;
+}
+
 QString shippedFolder(const QString& name) {
   if (!QCoreApplication::instance()) return {};
   const QDir bin(QCoreApplication::applicationDirPath());

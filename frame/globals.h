@@ -137,6 +137,9 @@ bool isPersistentVariable(const QString& name);
 // until set.
 QString programFolder();
 void setProgramFolder(const QString& folder);
+// The temporary folder _xtemppath as a folder box offers it: relative to the program folder when
+// it lies inside it ("temp/"), else whole; the platform's separators, one at the end.
+QString temporaryFolderShown();
 // A file or folder shipped with the program (rpt, prg, SMP, menuitem.txt): beside the executable
 // in a build folder, under the prefix's share/storepos once installed. What a program folder
 // lacks is read from there, so a site's own copy always wins.

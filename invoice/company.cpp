@@ -233,13 +233,15 @@ void CompanyScreen::build() {
 }
 
 SideButton calendarButton(FormSet* form, const QString& name, const QString& dateName) {
-  return {name, QStringLiteral("萬年曆"), {}, {}, [form, dateName] {
-            auto* date = form->findChild<LabeledText*>(dateName);
-            if (!date || (form->condFlag() != EditState::Add && form->condFlag() != EditState::Edit)) return;
-            pickCalendar(date->box(), date->calenForm);
-            date->box()->flushToData();
-            form->refresh();
-          }};
+  return SideButton(name, QStringLiteral("萬年曆"), {}, {},
+                    [form, dateName] {
+                      auto* date = form->findChild<LabeledText*>(dateName);
+                      if (!date) return;
+                      pickCalendar(date->box(), date->calenForm);
+                      date->box()->flushToData();
+                      form->refresh();
+                    })
+      .actingIn(ActsIn::Input);
 }
 
 void CompanyScreen::showNames() {

@@ -76,7 +76,7 @@ class CompanyScreen : public forms::RecordScreen {
 };
 
 // A calendar key for the date field dateName of the form: while adding or editing it opens
-// "萬年曆" and the picked day becomes the field's date; in other states it does nothing.
+// "萬年曆" and the picked day becomes the field's date; in other states it is disabled.
 forms::SideButton calendarButton(forms::FormSet* form, const QString& name, const QString& dateName);
 
 void registerCompany();

@@ -13,7 +13,7 @@ masters::AdjustPart screenOnly(const char* name, const char* screen) {
   p.name = QLatin1String(name);
   p.caption = QStringLiteral("調整視窗");
   p.screen = QLatin1String(screen);
-  p.items = {masters::AdjustPart::Screen, masters::AdjustPart::Screen};
+  p.items = {masters::AdjustPart::Screen};
   return p;
 }
 

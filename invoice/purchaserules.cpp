@@ -49,6 +49,21 @@ bool parsePurchaseMonth(const QString& text, int* year, int* month) {
   return true;
 }
 
+QString purchaseMonthText(const QDate& date) {
+  if (!date.isValid()) return {};
+  return QString::number(date.year() - 1911) + QStringLiteral("%1").arg(date.month(), 2, 10, QLatin1Char('0'));
+}
+
+QString purchaseMonthHint(const QDate& today) {
+  // The first month of today's two-month period: the month a per-period filer starts with.
+  const QDate d = today.isValid() ? today : QDate::currentDate();
+  const QDate first(d.year(), d.month() % 2 == 0 ? d.month() - 1 : d.month(), 1);
+  return QStringLiteral("(例如：%1年%2月，請輸入 %3)")
+      .arg(first.year() - 1911)
+      .arg(first.month())
+      .arg(purchaseMonthText(first));
+}
+
 QString checkPurchase(const PurchaseInput& in) {
   // Compared as the stored texts, so that both blank rows pass as before.
   if (in.triplicate.end < in.triplicate.first || (!in.merged && in.duplicate.end < in.duplicate.first))

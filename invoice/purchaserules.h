@@ -2,6 +2,7 @@
 // The rules of the purchased invoice-number ranges (recpseq of TAX) that the purchase screen
 // applies: the checks at save, the default end month, the record's serial, and the
 // code-to-name lookup of its company box. Plain functions, so that tests run them without a window.
+#include <QDate>
 #include <QString>
 
 #include "frame/counters.h"
@@ -43,6 +44,11 @@ QString checkPurchase(const PurchaseInput& in);
 
 // A month text "9010", "11305": the year (at least 1) and month 1-12; false for anything else.
 bool parsePurchaseMonth(const QString& text, int* year = nullptr, int* month = nullptr);
+
+// The month text of a date ("11511" for 2026-11) and the hint beside the month boxes, whose
+// example is that of `today`, so that it reads like the five-digit months the boxes hold.
+QString purchaseMonthText(const QDate& date);
+QString purchaseMonthHint(const QDate& today);
 
 // The end month given the first month when the end box is blank and the company is known:
 // the next month of the same year for a per-period filer, the first month for others.

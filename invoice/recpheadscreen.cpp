@@ -104,7 +104,7 @@ void RecpHeadTranScreen::build() {
 
 void RecpHeadTranScreen::created() {
   setCondFlag(EditState::Edit);
-  if (path_->text().trimmed().isEmpty()) path_->setText(kTempRoot);
+  if (path_->text().trimmed().isEmpty()) path_->setText(frame::temporaryFolderShown());
 }
 
 void RecpHeadTranScreen::browse() {
@@ -151,7 +151,11 @@ void RecpHeadTranScreen::showLines() {
   for (int r = 0; r < lines_.size(); ++r) {
     const TrackLine& l = lines_[r];
     const QStringList cells{l.monthno, l.line_no.toString(), l.taxtype, l.recphead, l.rem};
-    for (int c = 0; c < cells.size(); ++c) list_->setItem(r, c, new QTableWidgetItem(cells[c]));
+    for (int c = 0; c < cells.size(); ++c) {
+      auto* item = new QTableWidgetItem(cells[c]);
+      if (c == 1) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);  // 項次, a number
+      list_->setItem(r, c, item);
+    }
   }
   if (!lines_.isEmpty()) list_->scrollToTop();
 }
@@ -175,7 +179,8 @@ void RecpHeadScreen::build() {
   auto date = [](const char* name, const char* caption, const char* field, const char* button, const char* accessible) {
     return Field::text(QLatin1String(name), QString::fromUtf8(caption),
                        QStringLiteral("rphead_v.") + QLatin1String(field), 12)
-        .button({QLatin1String(button), QStringLiteral("萬年曆"), {}, QString::fromUtf8(accessible)});
+        .button(SideButton(QLatin1String(button), QStringLiteral("萬年曆"), {}, QString::fromUtf8(accessible))
+                    .actingIn(ActsIn::Input));
   };
   FormLayout form;
   form.sections = {Section{
@@ -198,13 +203,7 @@ void RecpHeadScreen::build() {
                QStringLiteral("1111"));
   grid_->grid()->setItemDelegateForColumn(1, new TaxTypeDelegate(grid_->grid()));
   for (auto [b, box] : {std::pair{fromCal_, from_->box()}, std::pair{toCal_, to_->box()}})
-    connect(b, &QPushButton::clicked, this, [this, box = box] {
-      if (inputOpen(condFlag())) pickCalendar(box, QStringLiteral("zqcalendar"));
-    });
-  connect(this, &FormSet::stateChanged, this, [this](EditState s) {
-    fromCal_->setEnabled(inputOpen(s));
-    toCal_->setEnabled(inputOpen(s));
-  });
+    connect(b, &QPushButton::clicked, this, [box = box] { pickCalendar(box, QStringLiteral("zqcalendar")); });
   connect(grid_->grid()->selectionModel(), &QItemSelectionModel::currentChanged, this,
           [this](const QModelIndex& current, const QModelIndex&) { numberLine(current); });
   bar()->setHandler(RecordBar::Save, [this] {
@@ -215,11 +214,6 @@ void RecpHeadScreen::build() {
   for (RecordBar::Button b : {RecordBar::Search, RecordBar::Print, RecordBar::Adjust})
     if (bar()->button(b)) bar()->button(b)->hide();
   if (navigator()->browseButton()) navigator()->browseButton()->hide();
-}
-
-void RecpHeadScreen::created() {
-  fromCal_->setEnabled(inputOpen(condFlag()));
-  toCal_->setEnabled(inputOpen(condFlag()));
 }
 
 void RecpHeadScreen::numberLine(const QModelIndex& current) {

@@ -59,7 +59,6 @@ class RecpHeadScreen : public forms::RecordScreen {
  protected:
   bool setup() override;
   void build() override;
-  void created() override;
 
  private:
   // Entering the 項次 cell of a line without a number gives it its row number.

@@ -115,14 +115,15 @@ void RecpseqScreen::build() {
   counted_ = purchaseSerialCounted();
   // The calendar beside a date box, found by its name once it is made.
   auto calendar = [this](const QString& name, const QString& box) {
-    return SideButton(name, QStringLiteral("..."), QStringLiteral("萬年曆"), QStringLiteral("萬年曆"), [this, box] {
-      if (!inputOpen(condFlag())) return;
-      auto* w = findChild<QWidget*>(box);
-      auto* t = qobject_cast<TextBox*>(w);
-      if (auto* l = qobject_cast<LabeledText*>(w)) t = l->box();
-      pickCalendar(t, QStringLiteral("zqcalendar"));
-      refresh();
-    });
+    return SideButton(name, QStringLiteral("..."), QStringLiteral("萬年曆"), QStringLiteral("萬年曆"),
+                      [this, box] {
+                        auto* w = findChild<QWidget*>(box);
+                        auto* t = qobject_cast<TextBox*>(w);
+                        if (auto* l = qobject_cast<LabeledText*>(w)) t = l->box();
+                        pickCalendar(t, QStringLiteral("zqcalendar"));
+                        refresh();
+                      })
+        .actingIn(ActsIn::Input);
   };
   FormLayout form;
   form.helpBar = true;
@@ -135,7 +136,7 @@ void RecpseqScreen::build() {
        Field::text(QStringLiteral("stextbox1"), QStringLiteral("公司名稱"), {}, 30).shownOnly()},
       {Field::text(QStringLiteral("getkey3"), QStringLiteral("始迄月份"), field("brecpmoth"))
            .with(Field::text(QStringLiteral("getkey4"), QStringLiteral("~"), field("erecpmoth")))
-           .with(Field::note(QStringLiteral("(例如：90年10月，請輸入 9010)"), QStringLiteral("label1")))
+           .with(Field::note(purchaseMonthHint(frame::globals().xtoday), QStringLiteral("label1")))
            .spans(2)},
       {Field::check(QStringLiteral("chkbox1"), QStringLiteral("三聯合併二聯序號"), field("rfixmark"))
            .with(Field::check(QStringLiteral("chkbox2"), QStringLiteral("結案"), field("clsmark"))),
@@ -482,7 +483,7 @@ void registerRecpseqScreens() {
   part.name = QStringLiteral("scr_recpseq");
   part.caption = QStringLiteral("調整視窗");
   part.screen = kRec;
-  part.items = {masters::AdjustPart::Screen, masters::AdjustPart::Screen};
+  part.items = {masters::AdjustPart::Screen};
   masters::addAdjustParts({part});
 }
 

@@ -1,7 +1,12 @@
 #include "masters/address.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
 #include <memory>
 
+#include "frame/globals.h"
 #include "platform/db/cursor.h"
 #include "platform/db/database.h"
 #include "platform/db/savetx.h"
@@ -182,6 +187,82 @@ AddressSaveResult saveAddressRows(db::Database& db, const QString& parent, const
   if (r.ok) result.newCodes = given;
   if (result.error.isEmpty()) result.error = r.error;
   return result;
+}
+
+std::optional<QList<AddressNode>> parseAddressNodes(const QString& text, QString* error) {
+  QList<AddressNode> out;
+  QSet<QString> codes;
+  const QStringList lines = text.split(QLatin1Char('\n'));
+  for (int i = 0; i < lines.size(); ++i) {
+    QString line = lines[i];
+    if (line.endsWith(QLatin1Char('\r'))) line.chop(1);
+    if (line.trimmed().isEmpty() || line.startsWith(QLatin1Char('#'))) continue;
+    auto refuse = [&](const QString& why) {
+      if (error) *error = QStringLiteral("第 %1 行:%2").arg(i + 1).arg(why);
+      return std::nullopt;
+    };
+    const QStringList f = line.split(QLatin1Char('\t'));
+    if (f.size() != 5) return refuse(QStringLiteral("應有五個欄位(序號、上層代號、名稱、區域號碼、層級)"));
+    AddressNode n{f[0].trimmed(), f[1].trimmed(), f[2].trimmed(), f[3].trimmed(), f[4].trimmed()};
+    if (n.serno.isEmpty() || n.name.isEmpty()) return refuse(QStringLiteral("序號及名稱不可空白"));
+    if (text::big5Width(n.serno) > 5 || text::big5Width(n.fatherno) > 5 || text::big5Width(n.name) > 16 ||
+        text::big5Width(n.areano) > 3 || text::big5Width(n.type) > 4)
+      return refuse(QStringLiteral("欄位超過長度"));
+    if (codes.contains(n.serno)) return refuse(QStringLiteral("序號 %1 重複").arg(n.serno));
+    if (!n.fatherno.isEmpty() && !codes.contains(n.fatherno))
+      return refuse(QStringLiteral("上層代號 %1 不在前面").arg(n.fatherno));
+    codes.insert(n.serno);
+    out.append(n);
+  }
+  return out;
+}
+
+bool fillEmptyAddressTree(db::Database& db, const QList<AddressNode>& nodes, QString* error) {
+  QString err;
+  db::SaveTransaction tx(db);
+  tx.addWork([&]() -> bool {
+    if (!db.lockTables({kAddr})) return false;
+    auto c = db::Cursor::openTable(db, kAddr, db::Buffering::Table, &err);
+    if (!c) return false;
+    if (!c->isEmpty()) return true;  // the store's own tree, or another counter's load just now
+    for (const AddressNode& n : nodes) {
+      c->append();
+      c->setValue(QStringLiteral("serno"), n.serno);
+      c->setValue(QStringLiteral("fatherno"), n.fatherno);
+      c->setValue(QStringLiteral("name"), n.name);
+      c->setValue(QStringLiteral("areano"), n.areano);
+      c->setValue(QStringLiteral("type"), n.type);
+    }
+    return c->write(true, true, &err);
+  });
+  const auto r = tx.run();
+  if (!r.ok && error) *error = err.isEmpty() ? r.error : err;
+  return r.ok;
+}
+
+void ensureAddressTree(db::Database& db) {
+  if (db.isLinked(QStringLiteral("ST"))) return;
+  // Most opens find the tree there: one row read says so.
+  const db::TableDef* table = db.tableDef(kAddr);
+  if (!table) return;
+  QList<QVariantList> one;
+  const QString probe = QStringLiteral("SELECT 1 FROM %1 LIMIT 1").arg(db.qualified(*table));
+  if (!db.select(probe, {}, &one) || !one.isEmpty()) return;
+  const QString own = QDir(frame::programFolder()).filePath(QLatin1String(kShippedAddressFile));
+  const QString path = QFileInfo::exists(own) ? own : frame::shippedFolder(QLatin1String(kShippedAddressFile));
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly)) {
+    qWarning("addr: the shipped address list %s cannot be read", qPrintable(path));
+    return;
+  }
+  QString err;
+  const auto nodes = parseAddressNodes(QString::fromUtf8(f.readAll()), &err);
+  if (!nodes) {
+    qWarning("addr: %s: %s", qPrintable(path), qPrintable(err));
+    return;
+  }
+  if (!fillEmptyAddressTree(db, *nodes, &err))
+    qWarning("addr: the shipped address list not loaded: %s", qPrintable(err));
 }
 
 }  // namespace sp::masters

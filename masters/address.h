@@ -4,6 +4,7 @@
 // as the address pad and the address table editor read and write it.
 #include <QList>
 #include <QString>
+#include <optional>
 
 namespace sp::db {
 class Database;
@@ -53,5 +54,19 @@ struct AddressSaveResult {
   QString error;
 };
 AddressSaveResult saveAddressRows(db::Database& db, const QString& parent, const QList<AddressEditRow>& rows);
+
+// The first two levels of the tree ship with the program (addr.txt beside rpt and prg): one node
+// a line, its five fields separated by tabs in the table's order; blank lines and lines starting
+// with "#" are skipped. A code given twice, a parent not given before its child, or a field
+// wider than its column is refused with the line it is on.
+inline constexpr char kShippedAddressFile[] = "addr.txt";
+std::optional<QList<AddressNode>> parseAddressNodes(const QString& text, QString* error);
+// Writes `nodes` into addr when it holds no row, in one transaction holding the table against
+// other counters doing the same; a tree already there is left as it is (true).
+bool fillEmptyAddressTree(db::Database& db, const QList<AddressNode>& nodes, QString* error);
+// The shipped nodes (the program folder's own addr.txt, else the one beside the program) into an
+// empty addr of this store's own main database (another program's linked one is left alone);
+// what fails goes to the log, the tree stays as it was.
+void ensureAddressTree(db::Database& db);
 
 }  // namespace sp::masters

@@ -98,6 +98,11 @@ QStringList AddressPad::keys() {
       .split(QLatin1Char(' '));
 }
 
+bool AddressPad::setup() {
+  ensureAddressTree(database());
+  return true;
+}
+
 void AddressPad::build() {
   text_ = new QLineEdit(this);
   text_->setObjectName(QStringLiteral("Text1"));
@@ -188,6 +193,7 @@ AddressEditScreen::AddressEditScreen(QWidget* parent)
     : forms::FormSet(QLatin1String(kName), QStringLiteral("全省地址維護處理"), parent) {}
 
 bool AddressEditScreen::setup() {
+  ensureAddressTree(database());
   auto c = db::Cursor::inMemory({db::C(QStringLiteral("serno"), 5), db::C(QStringLiteral("fatherno"), 5),
                                  db::C(QStringLiteral("name"), 16), db::C(QStringLiteral("areano"), 3),
                                  db::C(QStringLiteral("type"), 4), db::N(QStringLiteral("tranmk"), 1, 0)});

@@ -45,6 +45,7 @@ class AddressPad : public forms::FormSet {
   static QStringList keys();  // the 41 character keys
 
  protected:
+  bool setup() override;
   void build() override;
 
  private:

@@ -38,7 +38,7 @@ AdjustPart screenOnly(const char* name, const char* screen) {
   p.name = QLatin1String(name);
   p.caption = QStringLiteral("調整視窗");
   p.screen = QLatin1String(screen);
-  p.items = {AdjustPart::Screen, AdjustPart::Screen};
+  p.items = {AdjustPart::Screen};
   return p;
 }
 
@@ -60,7 +60,7 @@ AdjustPart reportScreen(const char* name, const char* screen, const QString& gro
 AdjustPart customerMaster() {
   AdjustPart p = screenOnly("scr_ctm", "ctm");
   p.hookGroup = QStringLiteral("調整畫面");
-  p.hookOptions = {QStringLiteral("客戶基本"), QStringLiteral("聯絡人"), QStringLiteral("More")};
+  p.hookOptions = {QStringLiteral("客戶基本"), QStringLiteral("聯絡人"), QStringLiteral("其他資料(MORE)")};
   p.hookScreens = {QStringLiteral("ctm"), QStringLiteral("attention"), QStringLiteral("ctmm")};
   return p;
 }
@@ -156,8 +156,13 @@ const AdjustPart* adjustPart(const QString& name) {
 
 AdjustWindow::AdjustWindow(const AdjustPart& part, FormSet* screen)
     : FormSet(part.name, part.caption, screen), part_(part), screen_(screen) {
+  // An item offered twice is one choice: the window lists each once.
+  QList<AdjustPart::Item> once;
+  for (AdjustPart::Item i : part_.items)
+    if (!once.contains(i)) once << i;
+  part_.items = once;
   QStringList captions;
-  for (AdjustPart::Item i : part.items) captions << itemCaption(i);
+  for (AdjustPart::Item i : part_.items) captions << itemCaption(i);
   items_ = new OptionGroup(captions, {}, this);
   items_->setObjectName(QStringLiteral("opkey1"));
   items_->setTitle(QStringLiteral("調  整  項  目"));

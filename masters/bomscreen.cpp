@@ -87,7 +87,7 @@ void BomScreen::build() {
       {Field::key(QStringLiteral("fgetkey1"), QStringLiteral("成品代號"), bomField("prodno"), comboLookup(true), 22),
        Field::text(QStringLiteral("getkey1"), QStringLiteral("成品名稱"), {}, 40).shownOnly().spans(2)},
       {Field::text(QStringLiteral("getkey2"), QStringLiteral("建檔日期"), bomField("datadate"), 10)
-           .button({QStringLiteral("Command3"), QStringLiteral("萬年曆")}),
+           .button(SideButton(QStringLiteral("Command3"), QStringLiteral("萬年曆")).actingIn(ActsIn::Input)),
        Field::text(QStringLiteral("getkey3"), QStringLiteral("基本單位"), bomField("stdqty"))
            .with(Field::note(QStringLiteral("/"), QStringLiteral("slash")))
            .with(Field::note(QString(), QStringLiteral("Label2"))),
@@ -149,18 +149,11 @@ void BomScreen::build() {
   QWidget::setTabOrder(builder.control(QStringLiteral("textget2")), grid_);
   QWidget::setTabOrder(grid_, copy_);
   QWidget::setTabOrder(copy_, bulk_);
-  connect(calendar_, &QPushButton::clicked, this, [this] {
-    if (inputOpen(condFlag())) pickCalendar(date_->box(), QStringLiteral("zqcalendar"));
-  });
+  connect(calendar_, &QPushButton::clicked, this, [this] { pickCalendar(date_->box(), QStringLiteral("zqcalendar")); });
   connect(code_->box(), &QLineEdit::editingFinished, this, [this] { codeLeft(); });
   connect(this, &FormSet::refreshed, this, [this] {
     goodsCache_.clear();
     showGoods();
-  });
-  connect(this, &FormSet::stateChanged, this, [this](EditState s) {
-    const bool open = inputOpen(s);
-    for (QWidget* w : {static_cast<QWidget*>(copy_), static_cast<QWidget*>(bulk_), static_cast<QWidget*>(calendar_)})
-      w->setEnabled(open);
   });
   bar()->seekOperation = [this] { search(); };
   bar()->printOperation = [this] { printList(); };
@@ -178,9 +171,6 @@ void BomScreen::created() {
   auto& g = frame::globals();
   g.cbomdec = setting::stored(setting::bomdec);
   g.cbompic = frame::getimk(13, g.cbomdec);
-  const bool open = inputOpen(condFlag());
-  for (QWidget* w : {static_cast<QWidget*>(copy_), static_cast<QWidget*>(bulk_), static_cast<QWidget*>(calendar_)})
-    w->setEnabled(open);
 }
 
 void BomScreen::showGoods() {

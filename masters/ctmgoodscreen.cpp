@@ -97,10 +97,11 @@ void CtmgoodScreen::build() {
   Section fields;
   fields.rows = {
       {Field::text(QStringLiteral("getkey2"), QStringLiteral("建檔日期"), QStringLiteral("ctmgood_v.indate"), 12)
-           .button({QStringLiteral("Command3"), QStringLiteral("萬年曆")})},
+           .button(SideButton(QStringLiteral("Command3"), QStringLiteral("萬年曆")).actingIn(ActsIn::Input))},
       {Field::key(QStringLiteral("fgetkey1"), QStringLiteral("客戶代號"), QStringLiteral("ctmgood_v.ctmno"),
                   listLookup(), kCodeWidth + 2)
-           .button({QStringLiteral("Command4"), QStringLiteral("..."), QStringLiteral("按此鈕可查詢客戶資料")}),
+           .button(SideButton(QStringLiteral("Command4"), QStringLiteral("..."), QStringLiteral("按此鈕可查詢客戶資料"))
+                       .actingIn(ActsIn::Adding)),
        Field::text(QStringLiteral("getkey1"), QStringLiteral("客戶名稱"), {}, 40).shownOnly()},
       {Field::remark(QStringLiteral("textget1"), QStringLiteral("備    註"), QStringLiteral("ctmgood_v.rem"), 2)
            .withPhrase()
@@ -176,11 +177,8 @@ void CtmgoodScreen::build() {
   QWidget::setTabOrder(builder.control(QStringLiteral("textget1")), grid_);
   QWidget::setTabOrder(grid_, copy_);
   QWidget::setTabOrder(copy_, bulk_);
-  connect(calendar_, &QPushButton::clicked, this, [this] {
-    if (inputOpen(condFlag())) pickCalendar(date_->box(), QStringLiteral("zqcalendar"));
-  });
+  connect(calendar_, &QPushButton::clicked, this, [this] { pickCalendar(date_->box(), QStringLiteral("zqcalendar")); });
   connect(search_, &QPushButton::clicked, this, [this] {
-    if (condFlag() != EditState::Add || !hasPicker(QStringLiteral("ctmsfmt"))) return;
     const auto answer = openPicker(QStringLiteral("ctmsfmt"), {this, code_->box()->text(), 5, 20, {}});
     if (answer && !isNoShow(*answer) && !answer->toString().trimmed().isEmpty()) {
       code_->box()->setText(answer->toString());
@@ -194,12 +192,6 @@ void CtmgoodScreen::build() {
     supCache_.clear();
     showName();
   });
-  connect(this, &FormSet::stateChanged, this, [this](EditState s) {
-    const bool open = inputOpen(s);
-    for (QWidget* w : {static_cast<QWidget*>(copy_), static_cast<QWidget*>(bulk_), static_cast<QWidget*>(calendar_)})
-      w->setEnabled(open);
-    search_->setEnabled(s == EditState::Add);
-  });
   bar()->seekOperation = [this] { search(); };
   bar()->printOperation = [this] { printList(); };
   navigator()->browseAction = [this] { browse(); };
@@ -212,10 +204,7 @@ void CtmgoodScreen::build() {
 
 void CtmgoodScreen::created() {
   setDecimalVariables();
-  const bool open = inputOpen(condFlag());
-  for (QWidget* w : {static_cast<QWidget*>(copy_), static_cast<QWidget*>(bulk_), static_cast<QWidget*>(calendar_)})
-    w->setEnabled(open);
-  search_->setEnabled(condFlag() == EditState::Add);
+  search_->setActsIn(ActsIn::Adding, hasPicker(QStringLiteral("ctmsfmt")));
   showName();
 }
 

@@ -105,8 +105,10 @@ FormLayout CustomerRowWindow::moreLayout() {
   person.rows = {
       {options("opkey1", "性        別", "sex", {QStringLiteral("男"), QStringLiteral("女")})},
       {text("getkey11", "出生日期", "birthdate")
-           .button({QStringLiteral("cmdcalendar"), QStringLiteral("..."), QStringLiteral("萬年曆"),
-                    QStringLiteral("萬年曆"), [this] { openCalendar(); }, QStringLiteral("calendar.bmp")})},
+           .button(SideButton(
+                       QStringLiteral("cmdcalendar"), QStringLiteral("..."), QStringLiteral("萬年曆"),
+                       QStringLiteral("萬年曆"), [this] { openCalendar(); }, QStringLiteral("calendar.bmp"))
+                       .actingIn(ActsIn::Input))},
       {text("getkey12", "任職公司", "ctmname2", true)},
       {options("opkey2", "血　　型", "blood",
                {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("AB"), QStringLiteral("O"),
@@ -145,7 +147,7 @@ void CustomerRowWindow::build() {
         };
         contacts.rows << Row{contact("a", "聯 絡 人", "attention", QStringLiteral("聯絡人%1").arg(n), 30),
                              contact("t", "電   話", "atel", QStringLiteral("聯絡人%1電話").arg(n), 20),
-                             contact("e", "E - Mail ", "aemail", QStringLiteral("聯絡人%1 E-Mail").arg(n), 40)};
+                             contact("e", "E-mail", "aemail", QStringLiteral("聯絡人%1 E-mail").arg(n), 40)};
       }
       form.sections = {contacts};
       break;
@@ -296,29 +298,29 @@ void CustomerSalesWindow::build() {
   grid_ = new PickGrid(this);
   grid_->setObjectName(QStringLiteral("showgrid1"));
   const frame::Globals& g = frame::globals();
-  const int qd = digitsOf(g.cqtydec), pd = digitsOf(g.cpridec), ad = digitsOf(g.camodec);
+  const int ad = digitsOf(g.camodec);
   const QList<GridColumn> cols = {
       {QStringLiteral("銷貨日期"), QStringLiteral("tradedate"), 12},
       {QStringLiteral("銷貨單號"), QStringLiteral("tradeno"), 10},
       {QStringLiteral("貨品代號"), QStringLiteral("goodno"), 14},
       {QStringLiteral("貨品名稱"), QStringLiteral("goodname"), 24},
-      {QStringLiteral("售    價"),
-       [pd](const db::Cursor& c) { return QVariant(c.num(QStringLiteral("saleprice")).toString(pd)); }, 12},
-      {QStringLiteral("數        量"),
-       [qd](const db::Cursor& c) { return QVariant(c.num(QStringLiteral("tradeqty")).toString(qd)); }, 12},
+      GridColumn(QStringLiteral("售    價"), QStringLiteral("saleprice"), 12).shown(GridNumber::Price),
+      GridColumn(QStringLiteral("數        量"), QStringLiteral("tradeqty"), 12).shown(GridNumber::Quantity),
       {QStringLiteral("單位"), QStringLiteral("unit"), 4},
-      {QStringLiteral("總      價"),
-       [ad](const db::Cursor& c) {
-         return QVariant(
-             (c.num(QStringLiteral("saleprice")) * c.num(QStringLiteral("tradeqty"))).rounded(ad).toString(ad));
-       },
-       14},
+      GridColumn(
+          QStringLiteral("總      價"),
+          [ad](const db::Cursor& c) {
+            return QVariant::fromValue(
+                (c.num(QStringLiteral("saleprice")) * c.num(QStringLiteral("tradeqty"))).rounded(ad));
+          },
+          14)
+          .shown(GridNumber::Amount),
   };
   const QString alias = alias_;
   grid_->setSource([this, alias] { return cursor(alias); }, cols);
   grid_->onPick = [this] { release(); };
   grid_->onQuit = [this] { release(); };
-  grid_->setMinimumSize(760, 300);
+  grid_->setMinimumHeight(300);
   body()->insertWidget(0, grid_, 1);
 }
 

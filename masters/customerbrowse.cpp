@@ -41,7 +41,7 @@ BrowseSpec CustomerBrowse::spec() {
            {QStringLiteral("行動電話"), QStringLiteral("mobtel"), 14},
            GridColumn(QStringLiteral("付款方式"), pay, 12),
            {QStringLiteral("結帳日"), QStringLiteral("debtday"), 6},
-           {QStringLiteral("E-MAIL"), QStringLiteral("email"), 24}},
+           {QStringLiteral("E-mail"), QStringLiteral("email"), 24}},
           {{QStringLiteral("客戶代號"), QStringLiteral("ctmno")},
            {QStringLiteral("客戶名稱"), QStringLiteral("ctmname")},
            {QStringLiteral("統一編號"), QStringLiteral("idno")},

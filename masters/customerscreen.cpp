@@ -82,7 +82,8 @@ void CustomerScreen::build() {
   auto pad = [this](int i, const QString& caption) {
     return SideButton{QStringLiteral("cmdaddr%1").arg(i + 1), QStringLiteral("..."),
                       QStringLiteral("按此鈕將出現地址輸入法"), caption + QStringLiteral("地址輸入法"),
-                      [this, i] { openAddressPad(i); }};
+                      [this, i] { openAddressPad(i); }}
+        .actingIn(ActsIn::Input);
   };
   auto address = [&](int i, const char* name, const char* caption, const char* fld, const char* accessible) {
     Field f = text(name, caption, fld, 60).spans(2).withPhrase(i == 1);
@@ -95,8 +96,10 @@ void CustomerScreen::build() {
       {customerKey("fgetkey1", "客戶代號", "ctmno", key),
        customerKey("fgetkey2", "集團編號", "ctmno2", KeyLookup::customer()),
        text("getkey38", "建檔日期", "datadate", 10)
-           .button({QStringLiteral("cmdcalendar"), QStringLiteral("..."), QStringLiteral("萬年曆"),
-                    QStringLiteral("萬年曆"), [this] { openCalendar(); }, QStringLiteral("calendar.bmp")})},
+           .button(SideButton(
+                       QStringLiteral("cmdcalendar"), QStringLiteral("..."), QStringLiteral("萬年曆"),
+                       QStringLiteral("萬年曆"), [this] { openCalendar(); }, QStringLiteral("calendar.bmp"))
+                       .actingIn(ActsIn::Input))},
       {text("getkey1", "客戶名稱", "ctmname", 50).spans(2).withPhrase(), text("getkey2", "客戶簡稱", "shortname")},
   };
   // The addresses first, then the column beside them.
@@ -112,7 +115,7 @@ void CustomerScreen::build() {
   Section terms;
   terms.rows = {
       {text("getkey13", "電 話(一)", "tel1"), text("getkey14", "電話(二)", "tel2"),
-       text("getkey15", "E_MAIL", "email")},
+       text("getkey15", "E-mail", "email")},
       {text("getkey16", "傳 真(一)", "fax1"), text("getkey17", "傳真(二)", "fax2"),
        text("getkey18", "帳    號", "taccount")},
       {Field::optionGroup(QStringLiteral("opkey1"), QStringLiteral("付款方式"), field("paytype"),
@@ -154,7 +157,9 @@ void CustomerScreen::build() {
       {QStringLiteral("cmdmore"), QStringLiteral("MORE"), {}, {}, [this] { openMore(); }},
       {QStringLiteral("cmdattention"), QString(), QStringLiteral("聯絡人資料"), {}, [this] { openContacts(); }},
       {QStringLiteral("cmdudc"), QStringLiteral("自定頁"), {}, {}, [this] { openCustomFields(); }},
-      {QStringLiteral("cmdcopy"), QStringLiteral("複製"), {}, {}, [this] { copyFromOther(); }, {}, QLatin1Char('Q')},
+      SideButton(
+          QStringLiteral("cmdcopy"), QStringLiteral("複製"), {}, {}, [this] { copyFromOther(); }, {}, QLatin1Char('Q'))
+          .actingIn(ActsIn::Input),
       {QStringLiteral("cmdphoto"), QStringLiteral("照　片"), {}, {}, [this] { openPictures(); }},
       {QStringLiteral("cmdsales"), QStringLiteral("銷貨記錄"), {}, {}, [this] { openSalesHistory(); }},
   };
@@ -187,7 +192,6 @@ void CustomerScreen::build() {
     // Back into the box once it has been left.
     QMetaObject::invokeMethod(taxId_->box(), "setFocus", Qt::QueuedConnection);
   });
-  connect(this, &FormSet::stateChanged, this, [this](EditState) { followState(); });
 
   bar()->setHandler(RecordBar::Save, [this] { save(); });
   bar()->seekOperation = [this] { search(); };
@@ -206,13 +210,7 @@ void CustomerScreen::created() {
   if (!hasPicker(QStringLiteral("pctm"))) bar()->button(RecordBar::Print)->hideForGood();
   if (!hasPicker(QStringLiteral("lookctmbrs"))) navigator()->browseButton()->hide();
   if (!showCode_.trimmed().isEmpty()) showCustomer(showCode_);
-  followState();
-}
-
-void CustomerScreen::followState() {
-  const bool open = inputOpen(condFlag());
-  const bool pad = open && hasPicker(QStringLiteral("getaddr"));
-  for (CommandButton* b : pads_) b->setEnabled(pad);
+  for (CommandButton* b : pads_) b->setActsIn(ActsIn::Input, hasPicker(QStringLiteral("getaddr")));
 }
 
 void CustomerScreen::showCustomer(const QString& code) {
@@ -232,15 +230,11 @@ void CustomerScreen::onNew() {
   // Numbered at save: the box only shows what the next number would be.
   if (serial) c->setValue(QStringLiteral("ctmno"), CustomerRules(&database()).previewCode());
   c->setValue(QStringLiteral("dtgno"), frame::globals().xnowdtgno);
-  followState();
   refresh();
   focusKeyField();
 }
 
-void CustomerScreen::onEdit() {
-  bar()->doEdit();
-  followState();
-}
+void CustomerScreen::onEdit() { bar()->doEdit(); }
 
 void CustomerScreen::onDelete() {
   if (db::Cursor* c = customers(); c && !c->eof()) {
@@ -256,7 +250,6 @@ void CustomerScreen::onDelete() {
 
 bool CustomerScreen::beforeSave() {
   db::Cursor* c = customers();
-  followState();
   code_->box()->setAlwaysClosed(false);
   c->setValue(QStringLiteral("paytrem"), CustomerRules::paymentKindAtSave(c->text(QStringLiteral("paytrem"))));
   if (!CustomerRules::dealerLevelAccepted(int(c->num(QStringLiteral("outside")).toLongLong()))) {
@@ -304,10 +297,7 @@ void CustomerScreen::save() {
   };
   onSave();
   bar()->saveGuard = nullptr;
-  if (!guardRan || !bar()->lastSaveRefused()) {
-    followState();
-    return;
-  }
+  if (!guardRan || !bar()->lastSaveRefused()) return;
   // Refused inside the transaction: nothing was written, the typing stays, and a numbered
   // code goes back to what the box held so that the next save numbers again.
   if (db::Cursor* c = customers(); c && condFlag() == EditState::Add) {
@@ -318,7 +308,6 @@ void CustomerScreen::save() {
   if (condFlag() == EditState::Add) code_->box()->setAlwaysClosed(serialScheme());
   code_->box()->applyState(condFlag());
   refresh();
-  followState();
   if (!refusal.isEmpty()) frame::msgbox(refusal);
   else if (check == CustomerRules::CodeCheck::Stored)
     platformBox(this, QString::fromUtf8(kMsgCustomerCodeExists), BoxIcon::Stop);

@@ -43,7 +43,6 @@ class CustomerScreen : public forms::RecordScreen {
   void search();
   void browseAll();
   void goToCode(const QString& code);
-  void followState();
   void nameLeft();
   QVariant openSatellite(const QString& name, const QVariant& value = {});
 

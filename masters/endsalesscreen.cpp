@@ -121,8 +121,9 @@ Field pathField(const QString& caption) {
 
 TextBox* builtPathBox(const FormBuilder& builder) {
   auto* b = builder.get<TextBox>(QStringLiteral("Stextbox1"));
-  b->setMaxLength(kPathWidth);
-  b->setText(QStringLiteral("C:\\TEMP\\"));
+  const QString temp = frame::temporaryFolderShown();
+  b->setMaxLength(std::max(kPathWidth, int(temp.size())));
+  b->setText(temp);
   return b;
 }
 
@@ -200,6 +201,7 @@ void EndSalesScreen::build() {
   bottomRow()->insertWidget(0, help);
   bottomRow()->insertWidget(1, import_);
   bottomRow()->insertWidget(2, export_);
+  import_->setActsIn(ActsIn::Input);  // the stop list is imported into the list being edited
   connect(import_, &QPushButton::clicked, this, &EndSalesScreen::openImport);
   connect(export_, &QPushButton::clicked, this, &EndSalesScreen::openExport);
   resize(900, 520);
@@ -227,7 +229,6 @@ bool EndSalesScreen::beforeSave() {
 }
 
 void EndSalesScreen::openImport() {
-  if (condFlag() != EditState::Edit) return;
   PickRequest r;
   r.caller = this;
   openPicker(QStringLiteral("endsalesi"), r);
@@ -342,7 +343,7 @@ void EndSalesExport::exportFile() {
     path_->setFocus();
     return;
   }
-  // The path stays as typed ("C:\TEMP\"): joined to the name first, mapped when the file is written.
+  // The path stays as typed (an older "C:\TEMP\" too): joined to the name first, mapped when the file is written.
   const QString file = stopListLocalPath(typed + name_->text());
   if (QFileInfo::exists(file) && frame::msgbox(QString::fromUtf8(kMsgStopExportExists)) != frame::kMsgYes) return;
   QList<StopListRow> rows;

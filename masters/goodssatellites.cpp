@@ -252,6 +252,7 @@ void GoodsRowWindow::build() {
       connect(spec, &QPushButton::clicked, this, [this] { openDetailSpec(); });
       auto* cal = new CommandButton(QStringLiteral("萬年曆"), this);
       cal->setObjectName(QStringLiteral("cmdcalendar"));
+      cal->setActsIn(ActsIn::Input);  // it fills the date of the record being edited
       connect(cal, &QPushButton::clicked, this, [this] { openCalendar(); });
       bottomRow()->addWidget(spec);
       bottomRow()->addWidget(cal);
@@ -344,9 +345,7 @@ void GoodsListWindow::build() {
             {QStringLiteral("報價日期"), QStringLiteral("datadate"), 10},
             {QStringLiteral("單位"), QStringLiteral("unit"), 4},
             {QStringLiteral("幣別"), QStringLiteral("curtype"), 4},
-            {QStringLiteral("單    價"),
-             [](const db::Cursor& c) { return QVariant(c.num(QStringLiteral("saleprice")).toString(priceDecimals())); },
-             14}};
+            GridColumn(QStringLiteral("單    價"), QStringLiteral("saleprice"), 14).withDecimals(priceDecimals())};
   }
   const QString alias = alias_;
   grid_->setSource([this, alias] { return cursor(alias); }, cols);

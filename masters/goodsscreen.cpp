@@ -158,7 +158,9 @@ void GoodsScreen::build() {
   FormLayout form;
   form.sections = {fields};
   form.commands = {
-      {QStringLiteral("cmdcopy"), QStringLiteral("複製"), {}, {}, [this] { copyFromOther(); }, {}, QLatin1Char('Q')},
+      SideButton(
+          QStringLiteral("cmdcopy"), QStringLiteral("複製"), {}, {}, [this] { copyFromOther(); }, {}, QLatin1Char('Q'))
+          .actingIn(ActsIn::Input),
       {QStringLiteral("cmddesc"), QStringLiteral("詳細規格"), {}, {}, [this] { openDetailSpec(); }},
       {QStringLiteral("cmdmoredata"), QStringLiteral("MORE"), {}, {}, [this] { openMore(); }},
       {QStringLiteral("cmdudc"), QStringLiteral("自定欄位"), {}, {}, [this] { openCustomFields(); }},

@@ -80,7 +80,7 @@ void GppriceScreen::build() {
   }
   FormLayout form;
   form.sections = {head, table};
-  form.commands = {{QStringLiteral("Command1"), QStringLiteral("存檔")},
+  form.commands = {SideButton(QStringLiteral("Command1"), QStringLiteral("存檔")).actingIn(ActsIn::Input),
                    {QStringLiteral("Command2"), QStringLiteral("放棄")}};
   // New would start a row whose code cannot be typed; search, print and adjust have nothing here.
   // Hidden before the builder measures the form with its bars.
@@ -140,7 +140,12 @@ void GppriceScreen::showGoodsName() {
 
 bool GppriceScreen::saveRow() {
   db::Cursor* c = cursor(QStringLiteral("gpprice"));
-  if (!c || c->eof() || !inputOpen(condFlag())) return false;
+  if (!c || !inputOpen(condFlag())) return false;
+  if (c->eof()) {
+    // 修改 after the new row was given up: there is no row to store.
+    frame::msgbox(QStringLiteral("S檔內無任何資料"));
+    return false;
+  }
   if (!checkPendingFields()) return false;
   flush();
   const bool adding = c->state() == db::RowState::Appended;

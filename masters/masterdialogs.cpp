@@ -49,14 +49,8 @@ BrowseWindow::BrowseWindow(const BrowseSpec& spec, std::unique_ptr<db::Cursor> r
     release();
   };
   grid_->setSource([this] { return data_.get(); }, spec_.columns);
-  // As wide as its columns as the grid sized them (with the sort and find row above them),
-  // up to the screen: only a long list scrolls sideways.
-  QTableView* t = grid_->grid();
-  t->setMinimumWidth(t->horizontalHeader()->length() + t->verticalHeader()->sizeHint().width() + 2 * t->frameWidth() +
-                     t->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, t));
-  const int width = sizeHint().width();
-  t->setMinimumWidth(0);
-  resize(qMin(width, 1000), 460);
+  // The pick grid widens the window to its columns as it is shown.
+  resize(qMin(sizeHint().width(), 1000), 460);
   connect(sort_, &QComboBox::activated, this, [this](int i) { sortBy(i); });
   connect(find_, &QLineEdit::editingFinished, this, [this] { findText(find_->text()); });
   if (pages_ && data_) forms::readsOnAsItScrolls(*grid_, data_.get(), pages_->query);
@@ -229,15 +223,14 @@ void CodeCellDelegate::setModelData(QWidget* editor, QAbstractItemModel*, const 
 }
 
 QList<forms::SideButton> bulkAndCopyButtons(std::function<void()> bulk, std::function<void()> copy) {
-  return {{QStringLiteral("Command2"), QStringLiteral("整批代入"), QStringLiteral("整批代入資料做代入"),
-           QStringLiteral("整批代入"), std::move(bulk)},
-          {QStringLiteral("Command1"),
-           QStringLiteral("複製"),
-           QStringLiteral("按此鈕可拷貝已存在資料"),
-           QStringLiteral("複製"),
-           std::move(copy),
-           {},
-           QLatin1Char('Q')}};
+  // Both fill the open record's lines.
+  return {
+      forms::SideButton(QStringLiteral("Command2"), QStringLiteral("整批代入"), QStringLiteral("整批代入資料做代入"),
+                        QStringLiteral("整批代入"), std::move(bulk))
+          .actingIn(forms::ActsIn::Input),
+      forms::SideButton(QStringLiteral("Command1"), QStringLiteral("複製"), QStringLiteral("按此鈕可拷貝已存在資料"),
+                        QStringLiteral("複製"), std::move(copy), {}, QLatin1Char('Q'))
+          .actingIn(forms::ActsIn::Input)};
 }
 
 }  // namespace sp::masters

@@ -61,7 +61,7 @@ QList<RefListDef> makeLists() {
        col("幣別名稱", "curname", 12), col("更新日期", "datadate", 12), col("幣別小數", "curdec", 8)});
   RefListDef& sender = add("sender", "sales", "送貨人員資料建立", "sender_v", "sendername", 4, 6,
                            {col("送貨人代號", "sender", 10), col("送貨人名稱", "sendername", 12),
-                            col("部門代號", "deptno", 10), col("E-Mail", "email", 30)});
+                            col("部門代號", "deptno", 10), col("E-mail", "email", 30)});
   sender.startOpen = true;
   RefListDef& dept = add("dept", "dept", "部門資料建立", "dept_v", "deptno", 4, 7,
                          {col("部門代號", "deptno", 8), col("部 門 名 稱", "deptname", 16)});
@@ -168,7 +168,6 @@ void ReferenceListScreen::build() {
   hideButtons({forms::ListSaveBar::Print, forms::ListSaveBar::Search, forms::ListSaveBar::Adjust});
   auto* help = new forms::HelpBar(this);
   help->setObjectName(QStringLiteral("fhelp1"));
-  help->topic = def_.caption;
   bottomRow()->insertWidget(0, help);
   QTableView* view = g->grid();
   for (int i = 0; i < def_.columns.size(); ++i) {

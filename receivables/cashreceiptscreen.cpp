@@ -201,10 +201,12 @@ void CashReceiptScreen::build() {
   Section top;
   top.rows = {
       {key("fgetkey1", "沖帳序號", "cashino", mainKey),
-       text("getkey1", "沖帳日期", "datadate").button({F("cmdcalendar"), QStringLiteral("萬年曆"), {}, {}, calendar}),
+       text("getkey1", "沖帳日期", "datadate")
+           .button(SideButton(F("cmdcalendar"), QStringLiteral("萬年曆"), {}, {}, calendar).actingIn(ActsIn::Input)),
        key("fgetkey2", "客戶代號", "ctmno", KeyLookup::of("seekctm", "ctm", "ctmn", "ctmno"))
-           .button({F("cmdctmsfmt"), QStringLiteral("..."), QStringLiteral("客戶資料查詢"),
-                    QStringLiteral("客戶資料查詢"), findCustomer}),
+           .button(SideButton(F("cmdctmsfmt"), QStringLiteral("..."), QStringLiteral("客戶資料查詢"),
+                              QStringLiteral("客戶資料查詢"), findCustomer)
+                       .actingIn(ActsIn::Input)),
        name(customerName_, "ctmname", 20)},
       {text("getkey2", "帳款月份", "monthsec"), Field::control(kind_, QStringLiteral("單據類別")),
        Field::control(salesman_, QStringLiteral("業務人員")), Field::control(currency_, QStringLiteral("幣別"))},

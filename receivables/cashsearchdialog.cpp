@@ -55,6 +55,7 @@ CashSearchDialog::CashSearchDialog(forms::FormSet* opener)
   search_->setToolTip(U("客戶資料查詢"));
   search_->setAccessibleName(U("客戶資料查詢"));
   search_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+  forms::FormBuilder::fitSmallButton(search_);
   forms::KeyLookup lk;
   lk.showForm = F("seekcashin");
   lk.showSelect = F("cashin");

@@ -21,10 +21,7 @@ using sp::text::U;
 
 // totpay in the amount picture.
 forms::GridColumn amountColumn(const char* header) {
-  return forms::GridColumn(
-      U(header),
-      [](const db::Cursor& c) -> QVariant { return c.num(F("totpay")).toString(frame::globals().camodec.toInt()); },
-      14);
+  return forms::GridColumn(U(header), F("totpay"), 14).shown(forms::GridNumber::Amount);
 }
 
 // An empty cursor of the columns the pages read.

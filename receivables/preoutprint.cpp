@@ -156,7 +156,7 @@ void registerPreoutPrint() {
   form.name = QStringLiteral("scr_preout");
   form.caption = QStringLiteral("調整視窗");
   form.screen = QStringLiteral("preout");
-  form.items = {masters::AdjustPart::Screen, masters::AdjustPart::Screen};
+  form.items = {masters::AdjustPart::Screen};
   masters::addAdjustParts({print, form});
 }
 

@@ -76,13 +76,14 @@ void PreoutScreen::build() {
   auto calendar = [this](const char* name, const char* box) {
     return SideButton{QLatin1String(name), QStringLiteral("..."), QStringLiteral("萬年曆"), QStringLiteral("萬年曆"),
                       [this, box = QLatin1String(box)] {
-                        if (!inputOpen(condFlag())) return;
                         pickCalendar(findChild<LabeledText*>(box)->box(), QStringLiteral("zqcalendar"));
                         refresh();
-                      }};
+                      }}
+        .actingIn(ActsIn::Input);
   };
+  // The pickers beside the boxes fill the open record.
   auto tipButton = [](const char* name, const char* caption, const char* tip, std::function<void()> clicked) {
-    return SideButton{QLatin1String(name), U(caption), U(tip), U(tip), std::move(clicked)};
+    return SideButton{QLatin1String(name), U(caption), U(tip), U(tip), std::move(clicked)}.actingIn(ActsIn::Input);
   };
   auto findCustomer = [this] {
     if (!inputOpen(condFlag()) || !hasPicker(QStringLiteral("ctmsfmt"))) return;

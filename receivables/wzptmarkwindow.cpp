@@ -38,8 +38,8 @@ void WzptmarkWindow::build() {
   FormLayout form;
   form.sections = {
       Section{{},
-              {{Field::control(formula, QStringLiteral("[2]點數公式計算調整設定"))},
-               {Field::optionGroup(QStringLiteral("Optiongroup1"), QStringLiteral("[3]點數及紅利點數計算模式"), {},
+              {{Field::control(formula, QStringLiteral("[1]點數公式計算調整設定"))},
+               {Field::optionGroup(QStringLiteral("Optiongroup1"), QStringLiteral("[2]點數及紅利點數計算模式"), {},
                                    {QStringLiteral("自行輸入"), QStringLiteral("自動計算")})}}}};
   FormBuilder b(this);
   b.build(form);

@@ -639,16 +639,13 @@ void LastPriceDialog::build() {
   grid_->setObjectName(QStringLiteral("showgrid1"));
   const int pd = unitPriceDecimals();
   const int qd = quantityDecimals();
-  auto num = [](const char* f, int dec) {
-    return [f, dec](const db::Cursor& c) { return QVariant(c.num(QLatin1String(f)).toString(dec)); };
-  };
   const QList<forms::GridColumn> cols{
       {QStringLiteral("銷貨日期"), QStringLiteral("tradedate"), 10},
       {QStringLiteral("銷貨單號"), QStringLiteral("tradeno"), 10},
       {QStringLiteral("客戶代號"), QStringLiteral("ctmno"), 10},
       {QStringLiteral("客戶名稱"), QStringLiteral("ctmname"), 20},
-      {QStringLiteral("售    價"), num("saleprice", pd), 14},
-      {QStringLiteral("數        量"), num("tradeqty", qd), 13},
+      forms::GridColumn(QStringLiteral("售    價"), QStringLiteral("saleprice"), 14).withDecimals(pd),
+      forms::GridColumn(QStringLiteral("數        量"), QStringLiteral("tradeqty"), 13).withDecimals(qd),
   };
   const QString alias = alias_;
   grid_->setSource([this, alias] { return alias.isEmpty() ? nullptr : cursor(alias); }, cols);

@@ -231,7 +231,7 @@ QList<forms::SeekList> importSeekLists() {
        {{U("送貨人代號"), F("sender"), 10},
         {U("送貨人姓名"), F("sendername"), 10},
         {U("部 門"), F("deptno"), 10},
-        {F("E-Mail"), F("email"), 30}},
+        {F("E-mail"), F("email"), 30}},
        false},
   };
 }

@@ -637,6 +637,7 @@ void OutputScreen::created() {
   if (db::Cursor* h = head(); h && !h->eof()) filledCustomer_ = h->text(QStringLiteral("ctmno"));
   lines_ = std::make_unique<SalesLines>(ws());
   lines_->settings().fuzzySeek = prop(QStringLiteral("pfuzzyseek")).toBool();
+  actingButtons();
   followState();
   showSideData();
 }
@@ -655,25 +656,29 @@ void OutputScreen::bindCustomFields() {
   }
 }
 
+void OutputScreen::actingButtons() {
+  // Each button in the states it can act in, and only when this build has the window it opens.
+  const auto input = ActsIn::Input;
+  bulkButton_->setActsIn(input, hasPicker(QStringLiteral("opgoodadd")));
+  rateButton_->setActsIn(input, hasPicker(QStringLiteral("getdiscrate")));
+  discountButton_->setActsIn(input, hasPicker(QStringLiteral("getdiscount")));
+  splitButton_->setActsIn(input);
+  searchCustomer_->setActsIn(input);
+  importButton_->setActsIn(input, hasPicker(QStringLiteral("salcref")));
+  invoiceImportButton_->setActsIn(input);
+  barcodeButton_->setActsIn(input, hasPicker(QStringLiteral("getbarcode")));
+  calendarButton_->setActsIn(input);
+  assemblyButton_->setActsIn(input, hasPicker(QStringLiteral("bompart")));
+  contactsButton_->setActsIn(ActsIn::Always, hasPicker(QStringLiteral("gattention")));
+  remarkButton_->setActsIn(ActsIn::Always, hasPicker(QStringLiteral("editrem")));
+  masterButton_->setActsIn(ActsIn::Always, frame::ScreenRegistry::instance().exists(QStringLiteral("ctm")));
+  prepayButton_->setActsIn(ActsIn::Always, frame::ScreenRegistry::instance().exists(QStringLiteral("preout")));
+  settleButton_->setActsIn(ActsIn::Browsing, SalesSettle::modeFromSettings() != SalesSettle::Mode::Other);
+}
+
 void OutputScreen::followState() {
   const EditState s = condFlag();
-  const bool open = inputOpen(s);
   if (lines_) lines_->setEditState(int(s));
-  bulkButton_->setEnabled(open && hasPicker(QStringLiteral("opgoodadd")));
-  rateButton_->setEnabled(open && hasPicker(QStringLiteral("getdiscrate")));
-  discountButton_->setEnabled(open && hasPicker(QStringLiteral("getdiscount")));
-  splitButton_->setEnabled(open);
-  searchCustomer_->setEnabled(open);
-  importButton_->setEnabled(open && hasPicker(QStringLiteral("salcref")));
-  invoiceImportButton_->setEnabled(open);
-  barcodeButton_->setEnabled(open && hasPicker(QStringLiteral("getbarcode")));
-  calendarButton_->setEnabled(open);
-  assemblyButton_->setEnabled(open && hasPicker(QStringLiteral("bompart")));
-  contactsButton_->setEnabled(hasPicker(QStringLiteral("gattention")));
-  remarkButton_->setEnabled(hasPicker(QStringLiteral("editrem")));
-  masterButton_->setEnabled(frame::ScreenRegistry::instance().exists(QStringLiteral("ctm")));
-  prepayButton_->setEnabled(frame::ScreenRegistry::instance().exists(QStringLiteral("preout")));
-  settleButton_->setEnabled(s == EditState::Browse && SalesSettle::modeFromSettings() != SalesSettle::Mode::Other);
   // The project code is the document number when projects follow the documents.
   if (st::projects() == st::Projects::Kept && st::projectNumber() == st::ProjectNumber::DocumentNumber)
     project_->box()->setAlwaysClosed(true);

@@ -76,6 +76,7 @@ class OutputScreen : public forms::RecordScreen {
   void buildFooter();
   void buildButtons();
   void buildGrid();
+  void actingButtons();
   void followState();
   void showSideData();
   void save();

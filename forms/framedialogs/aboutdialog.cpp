@@ -15,11 +15,12 @@ namespace sp::forms {
 
 namespace {
 
+constexpr char kProductName[] = "Morvane門市點餐管理系統";
+
 // A link the mouse or the keyboard (Tab to it, Enter) follows.
 QLabel* linkLabel(const QString& text, const QString& tip, QWidget* parent) {
-  const QString shown = text.isEmpty() ? QStringLiteral("(未設定)") : text;
   auto* l =
-      new QLabel(QStringLiteral("<a href=\"#\" style=\"color: #0b3d91;\">%1</a>").arg(shown.toHtmlEscaped()), parent);
+      new QLabel(QStringLiteral("<a href=\"#\" style=\"color: #0b3d91;\">%1</a>").arg(text.toHtmlEscaped()), parent);
   l->setTextFormat(Qt::RichText);
   l->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
   l->setToolTip(tip);
@@ -30,7 +31,8 @@ QLabel* linkLabel(const QString& text, const QString& tip, QWidget* parent) {
 
 AboutDialog::AboutDialog(QWidget* parent) : QDialog(parent) {
   setObjectName(QLatin1String(kName));
-  setWindowTitle(QStringLiteral("關於MorvaneERP管理系統"));
+  // Titled by the product it names.
+  setWindowTitle(QStringLiteral("關於") + QString::fromUtf8(kProductName));
   setAccessibleName(windowTitle());
   setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::CustomizeWindowHint | Qt::WindowCloseButtonHint);
   setModal(true);
@@ -43,18 +45,24 @@ AboutDialog::AboutDialog(QWidget* parent) : QDialog(parent) {
 
   auto* program = new QLabel(frame::packageVersion(), this);
   program->setObjectName(QStringLiteral("programVersion"));
-  QLabel* web = linkLabel(frame::makerWebAddress(), QStringLiteral("點此可連結MorvaneERP全球資訊網"), this);
-  connect(web, &QLabel::linkActivated, this, [this] { openWebSite(); });
-  QLabel* mail = linkLabel(frame::makerMailAddress(), QStringLiteral("點此可以email連絡Morvane"), this);
-  connect(mail, &QLabel::linkActivated, this, [this] { mailUs(); });
   Section about;
-  about.rows = {
-      {Field::control(new QLabel(QStringLiteral("Morvane門市點餐管理系統"), this), QStringLiteral("軟體名稱"))},
-      {Field::control(new QLabel(QStringLiteral("Ver ") + frame::globals().xverno, this),
-                      QStringLiteral("版        序"))},
-      {Field::control(program, QStringLiteral("程式版本"))},
-      {Field::control(web, QStringLiteral("Morvane網站"))},
-      {Field::control(mail, QStringLiteral("與我們聯絡"))}};
+  about.rows = {{Field::control(new QLabel(QString::fromUtf8(kProductName), this), QStringLiteral("軟體名稱"))},
+                {Field::control(new QLabel(QStringLiteral("Ver ") + frame::globals().xverno, this),
+                                QStringLiteral("版        序"))},
+                {Field::control(program, QStringLiteral("程式版本"))}};
+  // The maker's links are settings of the installation: a link not set is not offered.
+  if (const QString web = frame::makerWebAddress(); !web.isEmpty()) {
+    QLabel* l = linkLabel(web, QStringLiteral("點此可連結MorvaneERP全球資訊網"), this);
+    l->setObjectName(QStringLiteral("weblink"));
+    connect(l, &QLabel::linkActivated, this, [this] { openWebSite(); });
+    about.rows << Row{Field::control(l, QStringLiteral("Morvane網站"))};
+  }
+  if (const QString mail = frame::makerMailAddress(); !mail.isEmpty()) {
+    QLabel* l = linkLabel(mail, QStringLiteral("點此可以E-mail連絡Morvane"), this);
+    l->setObjectName(QStringLiteral("maillink"));
+    connect(l, &QLabel::linkActivated, this, [this] { mailUs(); });
+    about.rows << Row{Field::control(l, QStringLiteral("與我們聯絡"))};
+  }
 
   FormBuilder builder(static_cast<QWidget*>(this));
   QWidget* grid = builder.buildFields({about});

@@ -1,5 +1,5 @@
 #pragma once
-// The About box versview "關於MorvaneERP管理系統": the program's name and versions and the
+// The About box versview "關於Morvane門市點餐管理系統": the program's name and versions and the
 // maker's two links (frame/about.h).
 #include <QDialog>
 

@@ -19,6 +19,27 @@ void CommandButton::setCaption(const QString& caption) {
   setAccessibleName(caption);
 }
 
+bool canAct(ActsIn when, EditState s) {
+  switch (when) {
+    case ActsIn::Always: return true;
+    case ActsIn::Input: return inputOpen(s);
+    case ActsIn::Adding: return s == EditState::Add;
+    case ActsIn::Browsing: return s == EditState::Browse;
+  }
+  return true;
+}
+
+void CommandButton::setActsIn(ActsIn when, bool available) {
+  acts_ = when;
+  available_ = available;
+  if (!available_) setEnabled(false);
+  if (const FormSet* f = FormSet::of(this)) followState(f->condFlag());
+}
+
+void CommandButton::followState(EditState s) {
+  if (acts_ != ActsIn::Always || !available_) setEnabled(available_ && canAct(acts_, s));
+}
+
 GuardedButton::GuardedButton(const QString& caption, QChar accessLetter, int right, QWidget* parent)
     : CommandButton(caption, parent, accessLetter), right_(right) {}
 

@@ -166,6 +166,15 @@ QWidget* FormBuilder::buildCommands(const QList<SideButton>& commands, Qt::Align
   return row;
 }
 
+void FormBuilder::fitSmallButton(QPushButton* button) {
+  // A picker's "..." (or "....."), a letter or an icon: as wide as it shows, not a full button.
+  const QString t = button->text();
+  const bool dots = !t.isEmpty() && t.count(QLatin1Char('.')) == t.size();
+  if (t.size() > 3 && !dots) return;
+  const int w = std::max(button->fontMetrics().horizontalAdvance(t) + 16, 28);
+  button->setFixedWidth(button->icon().isNull() ? w : std::max(w, 32));
+}
+
 int FormBuilder::boxWidth(const QFontMetrics& fm, int bytes) {
   // A Big5 byte is half a Chinese character; digits and Latin letters take one each.
   const double perByte =
@@ -199,11 +208,12 @@ QWidget* FormBuilder::makeButton(const SideButton& b, QWidget* parent) {
   button->setAccessibleName(acc);
   // Its own size, never stretched across the cell.
   button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-  if (button->text().size() <= 3) {
-    const int w = std::max(button->fontMetrics().horizontalAdvance(button->text()) + 16, 28);
-    button->setFixedWidth(button->icon().isNull() ? w : std::max(w, 32));
-  }
+  fitSmallButton(button);
   if (b.clicked) QObject::connect(button, &QPushButton::clicked, button, b.clicked);
+  if (b.acts != ActsIn::Always) {
+    button->setActsIn(b.acts);
+    if (form_) button->followState(form_->condFlag());
+  }
   if (!b.name.isEmpty()) controls_.insert(b.name, button);
   return button;
 }

@@ -16,6 +16,7 @@
 
 class QFontMetrics;
 class QGridLayout;
+class QPushButton;
 
 namespace sp::forms {
 
@@ -38,8 +39,14 @@ struct SideButton {
   QString tip;         // tooltip
   QString accessible;  // accessible name: blank takes the caption, else the tip
   std::function<void()> clicked;
-  QString icon;  // a picture of the jpg folder, shown instead of the caption when present
-  QChar letter;  // access letter after the caption
+  QString icon;                  // a picture of the jpg folder, shown instead of the caption when present
+  QChar letter;                  // access letter after the caption
+  ActsIn acts = ActsIn::Always;  // disabled in the edit states it cannot act in
+
+  SideButton& actingIn(ActsIn when) {
+    acts = when;
+    return *this;
+  }
 };
 
 enum class FieldKind {
@@ -196,6 +203,9 @@ class FormBuilder {
   }
   Arrangement arrangement() const { return arrangement_; }
 
+  // A button of a short caption (up to three characters, or only dots) or an icon alone is as
+  // wide as what it shows.
+  static void fitSmallButton(QPushButton* button);
   // The width of a box showing `bytes` Big5 bytes in the font of `fm`.
   static int boxWidth(const QFontMetrics& fm, int bytes);
   // Big5 bytes a field shows: its declared width, else its column's width (date and number

@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "forms/framework/buttons.h"
 #include "forms/framework/controlbase.h"
 #include "forms/framework/hook.h"
 #include "forms/framework/support.h"
@@ -153,6 +154,7 @@ void FormSet::setCondFlag(EditState s) {
   condflag_ = s;
   forEachWidget([s](QWidget* w) {
     if (auto* c = dynamic_cast<StateControl*>(w)) c->applyState(s);
+    else if (auto* b = qobject_cast<CommandButton*>(w)) b->followState(s);
   });
   emit stateChanged(s);
 }

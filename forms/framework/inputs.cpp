@@ -548,6 +548,7 @@ ImageField::ImageField(const QString& source, QWidget* parent) : QWidget(parent)
   name_->setObjectName(QStringLiteral("Getkey1"));
   button_ = new CommandButton(QStringLiteral("選擇"), this);
   button_->setObjectName(QStringLiteral("Scmdbtn1"));
+  button_->setActsIn(ActsIn::Input);
   top->addWidget(name_, 1);
   top->addWidget(button_);
   picture_ = new Picture(this);
@@ -569,7 +570,7 @@ void ImageField::showPicture() {
   else picture_->setPixmap(p);
 }
 
-void ImageField::applyState(EditState s) { setInputOpen(button_, inputOpen(s)); }
+void ImageField::applyState(EditState s) { button_->followState(s); }
 
 void ImageField::refreshFromData() {
   name_->box()->refreshFromData();

@@ -6,8 +6,11 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QStyle>
+#include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "forms/framework/formset.h"
 #include "forms/framework/inputs.h"
@@ -205,6 +208,7 @@ LineGrid::LineGrid(const QString& select, QWidget* parent) : QWidget(parent), br
   grid_->horizontalHeader()->setFixedHeight(25);
   grid_->verticalHeader()->setDefaultSectionSize(25);
   grid_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  widenWindowToColumns(grid_);
   lay->addWidget(grid_, 1);
   auto* buttons = new QHBoxLayout;
   auto make = [&](const char* name, const QString& tip, const char* icon) {
@@ -297,6 +301,64 @@ void fitGridColumns(QTableView& view, const CursorModel& model, bool onlyGrow) {
     const int now = view.isColumnHidden(i) ? 0 : view.columnWidth(i);
     if (!onlyGrow || need > now) view.setColumnWidth(i, onlyGrow ? std::max(need, now) : need);
   }
+}
+
+int gridColumnsWidth(const QTableView& view) {
+  const int rows = view.verticalHeader()->isHidden() ? 0 : view.verticalHeader()->sizeHint().width();
+  return view.horizontalHeader()->length() + rows + 2 * view.frameWidth() +
+         view.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &view);
+}
+
+namespace {
+
+const char kColumnsFitted[] = "spColumnsFitted";
+
+// The width of `view` its window shows: a view inside a scrolling area shows only its part.
+int shownWidth(const QTableView& view) {
+  const QRect seen = view.visibleRegion().boundingRect();
+  return seen.isEmpty() ? view.width() : seen.width();
+}
+
+class WidenOnShow : public QObject {
+ public:
+  explicit WidenOnShow(QTableView* view) : QObject(view), view_(view) { view->installEventFilter(this); }
+  bool eventFilter(QObject* o, QEvent* e) override {
+    if (o == view_ && e->type() == QEvent::Show && !done_) {
+      done_ = true;
+      QWidget* w = view_->window();
+      // Once per window, when it is first shown with every view it shows then; a page shown
+      // later leaves the window as the user has it.
+      if (w && w != view_ && !w->property(kColumnsFitted).toBool()) {
+        w->setProperty(kColumnsFitted, true);
+        QTimer::singleShot(0, w, [w] { widen(w); });
+      }
+    }
+    return false;
+  }
+
+ private:
+  static void widen(QWidget* w) {
+    int want = w->width();
+    for (QTableView* v : w->findChildren<QTableView*>())
+      if (v->findChild<WidenOnShow*>(QString(), Qt::FindDirectChildrenOnly) && v->isVisibleTo(w))
+        want = std::max(want, gridColumnsWidth(*v) + w->width() - shownWidth(*v));
+    const QRect room = w->screen() ? w->screen()->availableGeometry() : QRect(QPoint(0, 0), FormSet::screenRoom(w));
+    const int frame = w->frameGeometry().width() - w->width();
+    want = std::min({want, FormSet::screenRoom(w).width(), room.width() - frame});
+    if (want <= w->width()) return;
+    // Centred where it was placed, and on the screen.
+    const int grow = want - w->width();
+    const int x = std::clamp(w->x() - grow / 2, room.left(), std::max(room.left(), room.right() + 1 - want - frame));
+    w->setGeometry(QRect(QPoint(x, w->geometry().y()), QSize(want, w->height())));
+  }
+  QTableView* view_;
+  bool done_ = false;
+};
+
+}  // namespace
+
+void widenWindowToColumns(QTableView* view) {
+  if (view) new WidenOnShow(view);
 }
 
 void LineGrid::fitColumns() {

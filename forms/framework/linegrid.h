@@ -38,6 +38,13 @@ class LineGrid;
 int gridColumnNeed(const QTableView& view, const CursorModel& model, int column);
 // Every column at the width it needs; with onlyGrow, no column narrower than it is now.
 void fitGridColumns(QTableView& view, const CursorModel& model, bool onlyGrow);
+// The width a view takes to show all its columns: their widths, its row header, frame and
+// vertical scroll bar.
+int gridColumnsWidth(const QTableView& view);
+// As its window is first shown, the window grows as wide as `view` needs to show every column,
+// up to the screen, and stays centred where it was placed and on the screen: only a grid wider
+// than the screen scrolls sideways. The rule of every pick and browse window and line grid.
+void widenWindowToColumns(QTableView* view);
 
 // The grid itself: moving down past the last row adds a line while lines may be edited.
 class LineTable : public QTableView {

@@ -91,7 +91,16 @@ void Navigator::onoffbtn(int mode) {
 }
 
 void Navigator::setAllEnabled(bool on) {
-  for (CommandButton* b : {top_, back_, next_, end_, browse_}) b->setEnabled(on);
+  for (CommandButton* b : {top_, back_, next_, end_}) b->setEnabled(on);
+  enableBrowse(on);
+}
+
+void Navigator::enableBrowse(bool on) { browse_->setEnabled(on && browseAction); }
+
+void Navigator::showEvent(QShowEvent* e) {
+  // The screen hands its action over after the navigator was made.
+  if (!browseAction) browse_->setEnabled(false);
+  QFrame::showEvent(e);
 }
 
 void Navigator::followHeader() {

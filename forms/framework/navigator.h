@@ -40,8 +40,11 @@ class Navigator : public QFrame {
   void last();
   void previous();
   void next();
-  // The screen's browse-all window; the class gives it none.
+  // The screen's browse-all window; the class gives it none, and without one the browse
+  // button stays disabled.
   std::function<void()> browseAction;
+  // The browse button on (when the screen gives it an action) or off.
+  void enableBrowse(bool on);
 
   // 1 at the first record, 2 at the last, 3 in between; the browse button is not touched.
   void onoffbtn(int mode);
@@ -50,6 +53,9 @@ class Navigator : public QFrame {
 
   // Runs the detail views again, each on its first line, and redisplays the form.
   void followHeader();
+
+ protected:
+  void showEvent(QShowEvent* e) override;
 
  private:
   db::Cursor* source() const;

@@ -160,7 +160,7 @@ void RecordBar::onoffpor(const QStringList& codes) {
     }
     if (!b) continue;
     b->setEnabled(on);
-    if (on) n->browseButton()->setEnabled(true);
+    if (on) n->enableBrowse(true);
   }
 }
 
@@ -284,7 +284,7 @@ void RecordBar::doSave() {
     } else {
       toBrowse(f);
       onoffpor({QStringLiteral("ALL")});
-      if (Navigator* n = f->pointer()) n->browseButton()->setEnabled(true);
+      if (Navigator* n = f->pointer()) n->enableBrowse(true);
     }
   }
   f->select(remembered);

@@ -85,6 +85,7 @@ PickGrid::PickGrid(QWidget* parent) : QFrame(parent) {
   });
   // Repaint the current-row colour whenever the current cell moves.
   connect(grid_->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { grid_->viewport()->update(); });
+  widenWindowToColumns(grid_);
 }
 
 void PickGrid::setSource(std::function<db::Cursor*()> source, const QList<GridColumn>& columns) {
@@ -101,6 +102,15 @@ void PickGrid::setSource(std::function<db::Cursor*()> source, const QList<GridCo
   for (const GridColumn& c : columns) heads << c.header.trimmed();
   grid_->setAccessibleName(heads.join(QLatin1Char(' ')));
   if (model_->rowCount() > 0) grid_->setCurrentIndex(model_->index(0, 0));
+}
+
+QSize PickGrid::sizeHint() const {
+  QSize s = QFrame::sizeHint();
+  const QMargins m = contentsMargins() + (layout() ? layout()->contentsMargins() : QMargins());
+  const int need = gridColumnsWidth(*grid_) + m.left() + m.right();
+  // Room for the window's own margins and frame beside it.
+  s.setWidth(std::max(s.width(), std::min(need, FormSet::screenRoom(this).width() - 40)));
+  return s;
 }
 
 void PickGrid::pick() {

@@ -31,6 +31,9 @@ class PickGrid : public QFrame {
   // A double-click it takes instead of picking (a cell that picks nothing): true when taken.
   std::function<bool(const QModelIndex& cell)> onDoubleClick;
 
+  // As wide as its columns need, up to the screen, where a layout sizes it.
+  QSize sizeHint() const override;
+
  private:
   QTableView* grid_;
   CursorModel* model_;

@@ -418,7 +418,7 @@ ZqPreview::ZqPreview(ReportDocument doc, Kind kind, QWidget* parent)
     button(QStringLiteral("轉TIF"), QString(), [this] { exportReport(ExportKind::Tif); });
     button(QStringLiteral("轉XML"), QString(), [this] { exportReport(ExportKind::Xml); });
     bar->addSeparator();
-    button(QStringLiteral("E-MAIL電子郵件"), QString(), [this] { sendMail(); });
+    button(QStringLiteral("E-mail電子郵件"), QString(), [this] { sendMail(); });
   }
   scroll_ = new QScrollArea(this);
   scroll_->setAccessibleName(QStringLiteral("報表預覽"));

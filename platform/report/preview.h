@@ -154,7 +154,7 @@ class ZqPreview : public QDialog {
   bool exportReport(ExportKind kind);  // 轉EXCEL, 轉WORD ... (JPEG: one picture a page)
   bool openReport(const QString& path = QString());
   int find(const QString& text);  // page found (0-based) or -1
-  bool sendMail();                // E-MAIL電子郵件
+  bool sendMail();                // E-mail電子郵件
 
  private:
   void refresh();

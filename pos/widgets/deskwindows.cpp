@@ -73,10 +73,11 @@ DeskStatusWindow::DeskStatusWindow(const QList<schema::DeskState>& rows, forms::
       GridColumn(
           QStringLiteral("經過時間"),
           [](const db::Cursor& r) {
-            const db::Decimal h = getusetime(r.text(QStringLiteral("tradetime")), r.date(QStringLiteral("tradedate")));
-            return QVariant(h.toString(2));
+            return QVariant::fromValue(
+                getusetime(r.text(QStringLiteral("tradetime")), r.date(QStringLiteral("tradedate"))));
           },
-          10),
+          10)
+          .withDecimals(2),
       {QStringLiteral("使用狀況"), QStringLiteral("usestatus"), 8},
       {QStringLiteral("區域位置"), QStringLiteral("desknote1"), 14},
       {QStringLiteral("備註"), QStringLiteral("desknote2"), 14},

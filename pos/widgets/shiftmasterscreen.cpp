@@ -61,7 +61,7 @@ void registerShiftMaster() {
   adjust.name = QStringLiteral("scr_possch");
   adjust.caption = QStringLiteral("調整視窗");
   adjust.screen = QString::fromLatin1(ShiftMasterScreen::kName);
-  adjust.items = {masters::AdjustPart::Screen, masters::AdjustPart::Screen};
+  adjust.items = {masters::AdjustPart::Screen};
   masters::addAdjustParts({adjust});
 }
 

@@ -170,7 +170,7 @@ TEST_P(BackupScreensTest, DataLinkKeepsABackupAndErasesOnlyTheLinkedDatabases) {
     shown.clear();
     answers = {frame::kMsgYes};
     QTest::mouseClick(button(m, "linkbtn"), Qt::LeftButton);
-    EXPECT_EQ(shown.value(1), "後檯管理系統設定路徑沒有ST資料庫,請先於系統參數設定輸入正確路徑");
+    EXPECT_EQ(shown.value(1), "後抬管理系統設定路徑沒有ST資料庫,請先於系統參數設定輸入正確路徑");
   });
   EXPECT_TRUE(DataBackup::holdsCopy(dataFolder()) || !db().isSqlite());
 
@@ -182,7 +182,7 @@ TEST_P(BackupScreensTest, DataLinkKeepsABackupAndErasesOnlyTheLinkedDatabases) {
     shown.clear();
     answers = {frame::kMsgYes};
     QTest::mouseClick(button(m, "linkbtn"), Qt::LeftButton);
-    EXPECT_EQ(shown.value(1), "後檯管理系統設定路徑沒有CK資料庫,請先於系統參數設定輸入正確路徑");
+    EXPECT_EQ(shown.value(1), "後抬管理系統設定路徑沒有CK資料庫,請先於系統參數設定輸入正確路徑");
   });
   // With both; beside the data files a link out and a subfolder.
   ASSERT_TRUE(writeFile(file("erp/CK"), "back-office cheques"));

@@ -1,6 +1,7 @@
 // Every screen and pick window of the program on a store's 1024x768 screen: each registered screen
 // and each registered picker opens over the sample store, and its window, its minimum size and
-// every visible control lie inside 1024x768, with every caption fitting its control.
+// every visible control lie inside 1024x768, with every caption fitting its control and every
+// column of its grids shown while the screen has room for them.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -13,6 +14,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QScrollArea>
 #include <QSet>
@@ -21,23 +23,14 @@
 #include <QTextDocument>
 #include <QTimer>
 
-#include "admin/admin.h"
 #include "admin/carryoversample.h"
-#include "admin/structureupdate.h"
-#include "forms/framedialogs/framedialogs.h"
+#include "forms/framework/cursormodel.h"
 #include "forms/framework/formset.h"
 #include "forms/framework/pickers.h"
 #include "frame/screens.h"
-#include "invoice/invoice.h"
 #include "masters/gppricescreen.h"
-#include "masters/masters.h"
-#include "pos/pos.h"
-#include "receivables/receivables.h"
-#include "reports/reports.h"
-#include "sales/sales.h"
-#include "schema/builder.h"
+#include "samplestore.h"
 #include "support/fitcheck.h"
-#include "support/programfixture.h"
 
 using namespace sp;
 
@@ -56,47 +49,53 @@ QString sizeLine(const QString& name, QWidget* w) {
   return line;
 }
 
-class ScreensFit : public test::ProgramFixture {
- protected:
-  void SetUp() override {
-    startProgram(QDate(2024, 3, 1));
-    if (HasFatalFailure()) return;
-    schema::registerAll();
-    for (const schema::DatabaseBuild& b : schema::databaseBuilds()) {
-      QString err;
-      ASSERT_TRUE(b.build(*db_, {}, &err)) << b.database.toStdString() << ": " << err.toStdString();
-    }
-    QString err;
-    ASSERT_TRUE(admin::makeSample(QStringLiteral(STOREPOS_SOURCE_DIR "/admin/smp/sample.json"),
-                                  file(QStringLiteral("SMP")), &err))
-        << err.toStdString();
-    admin::StructureUpdate su(*db_, folder());
-    QString msg;
-    ASSERT_TRUE(su.run(QStringLiteral("SMP\\"), &msg)) << msg.toStdString();
-    forms::installFrameDialogs();
-    masters::registerMastersScreens();
-    invoice::registerInvoiceScreens();
-    pos::registerPosScreens();
-    reports::registerReportsScreens();
-    sales::registerSalesScreens();
-    receivables::registerReceivablesScreens();
-    admin::registerAdminScreens();
-  }
-  void TearDown() override { stopProgram(); }
-};
+class ScreensFit : public test::SampleStore {};
 
-// A window goes with its own steps (a form set's release) or is closed.
-void closeWindow(QWidget* w) {
-  if (auto* f = qobject_cast<forms::FormSet*>(w)) f->release();
-  else w->close();
+using test::closeAll;
+using test::closeWindow;
+
+// A grid that cuts off columns while its window could still grow on the screen: the grid with
+// how many of its columns it shows.
+QStringList cutColumns(QWidget* window) {
+  QStringList out;
+  if (window->frameGeometry().width() >= kScreen.width() - 24) return out;
+  for (QTableView* v : window->findChildren<QTableView*>()) {
+    if (!v->isVisibleTo(window) || !v->model()) continue;
+    const QHeaderView* h = v->horizontalHeader();
+    int columns = 0, shown = 0;
+    for (int i = 0; i < h->count(); ++i) {
+      if (h->isSectionHidden(i)) continue;
+      ++columns;
+      if (h->sectionPosition(i) + h->sectionSize(i) <= v->viewport()->width()) ++shown;
+    }
+    if (shown < columns)
+      out << QStringLiteral("%1 shows %2 of %3 columns in a window %4 wide")
+                 .arg(test::describe(v))
+                 .arg(shown)
+                 .arg(columns)
+                 .arg(window->width());
+  }
+  return out;
 }
 
-// Every visible window goes, its own steps first.
-void closeAll() {
-  for (QWidget* t : QApplication::topLevelWidgets())
-    if (t->isVisible()) closeWindow(t);
-  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  QApplication::processEvents();
+// A column of numbers shown left-aligned: a grid column over the cursor whose field is no text
+// (a number field, or an expression) and whose first row reads as a number.
+QStringList leftNumbers(QWidget* window) {
+  static const QRegularExpression number(QStringLiteral("^-?[0-9,]*[0-9](\\.[0-9]+)?$"));
+  QStringList out;
+  for (QTableView* v : window->findChildren<QTableView*>()) {
+    const auto* m = qobject_cast<const forms::CursorModel*>(v->model());
+    if (!v->isVisibleTo(window) || !m || m->rowCount() == 0) continue;
+    for (int c = 0; c < m->columnCount(); ++c) {
+      const db::FieldDef* t = m->fieldType(c);
+      if (v->isColumnHidden(c) || (t && t->type == db::FieldType::Char)) continue;
+      const QModelIndex i = m->index(0, c);
+      if (!number.match(i.data().toString().trimmed()).hasMatch()) continue;
+      if (!(Qt::Alignment(i.data(Qt::TextAlignmentRole).toInt()) & Qt::AlignRight))
+        out << QStringLiteral("%1 column %2 shows numbers left-aligned").arg(test::describe(v), m->columns()[c].header);
+    }
+  }
+  return out;
 }
 
 // The first window measured for a name, and the fit problems found in it.
@@ -104,7 +103,7 @@ struct Measured {
   QStringList problems;
   bool done = false;
   void take(const QString& name, QWidget* w, QStringList& sizes) {
-    problems = test::fitProblems(w);
+    problems = test::fitProblems(w) + cutColumns(w) + leftNumbers(w);
     sizes << sizeLine(name, w);
     done = true;
     // With STOREPOS_SHOTS set, a picture of each window for a look at it.

@@ -68,6 +68,30 @@ TEST_F(Title, AboutLinksShowTheirFailureAndStayOpen) {
   EXPECT_TRUE(d.isVisible());
 }
 
+// The About box is titled by the product it names; a maker's link the installation has not set is
+// not offered (no "(未設定)" link that can only fail), one that is set is.
+TEST_F(Title, AboutNamesItsProductAndOffersTheLinksThatAreSet) {
+  auto texts = [](const AboutDialog& d) {
+    QStringList out;
+    for (const QLabel* l : d.findChildren<QLabel*>()) out << l->text();
+    return out.join('|');
+  };
+  {
+    AboutDialog d;
+    EXPECT_EQ(d.windowTitle(), "關於Morvane門市點餐管理系統");
+    EXPECT_TRUE(texts(d).contains("Morvane門市點餐管理系統"));
+    EXPECT_FALSE(texts(d).contains("未設定"));
+    EXPECT_FALSE(d.findChild<QLabel*>("weblink"));
+    EXPECT_FALSE(d.findChild<QLabel*>("maillink"));
+  }
+  ASSERT_TRUE(globals().setVariable(kMakerWebSetting, StoredValue::ofText("https://pos.example.tw")));
+  AboutDialog d;
+  ASSERT_TRUE(d.findChild<QLabel*>("weblink"));
+  EXPECT_TRUE(d.findChild<QLabel*>("weblink")->text().contains("https://pos.example.tw"));
+  EXPECT_FALSE(d.findChild<QLabel*>("maillink"));
+  sp::test::expectFitsSmallScreen(&d, QStringLiteral("versview_links"));
+}
+
 TEST(Shell, DesktopShortcutIsNamedTrimmedAndReplaced) {
   QTemporaryDir desk;
   const QString path =

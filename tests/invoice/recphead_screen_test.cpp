@@ -1,5 +1,6 @@
 // The track import screen worked as a user would: path, load, import, the question and its answer.
 #include <QComboBox>
+#include <QDir>
 #include <QTest>
 #include <QTimer>
 
@@ -57,7 +58,9 @@ TEST_P(RecpHeadScreens, ImportScreenLoadsAndReplacesTheYear) {
   ASSERT_TRUE(s);
   EXPECT_EQ(s->windowTitle(), "發票字軌轉入系統");
   sp::test::expectFitsSmallScreen(s, QStringLiteral("recpheadtran"));
-  EXPECT_EQ(s->path()->text(), "C:\\TEMP\\");
+  // The box offers the settings' temporary folder, where the file is.
+  const QString offered = s->path()->text();
+  EXPECT_EQ(offered, QDir::toNativeSeparators("tmp/"));
 
   QTest::mouseClick(s->importButton(), Qt::LeftButton);
   QTest::mouseClick(s->loadButton(), Qt::LeftButton);  // a folder, not a file
@@ -66,7 +69,7 @@ TEST_P(RecpHeadScreens, ImportScreenLoadsAndReplacesTheYear) {
   EXPECT_EQ(shown, (QStringList{"沒有要匯入的資料", "找不到檔案", "載入發票字軌檔路徑沒有輸入"}));
   shown.clear();
 
-  QTest::keyClicks(s->path(), "C:\\TEMP\\tracks.dbf");
+  QTest::keyClicks(s->path(), offered + "tracks.dbf");
   QTest::mouseClick(s->loadButton(), Qt::LeftButton);
   EXPECT_TRUE(shown.isEmpty()) << shown.join(';').toStdString();
   ASSERT_EQ(s->list()->rowCount(), 3);

@@ -1,4 +1,9 @@
 // The address splitter and the address tree save, on both backends.
+#include <QFile>
+#include <QHash>
+#include <QRegularExpression>
+#include <QSet>
+
 #include "masters/address.h"
 #include "masters_fixture.h"
 #include "platform/text/big5.h"
@@ -152,6 +157,97 @@ TEST_P(AddressTreeTest, TwoWorkstationsNeverShareACode) {
   EXPECT_EQ(codes.size(), 12);
   EXPECT_EQ(codes.first(), QStringLiteral("00001"));
   EXPECT_EQ(codes.last(), QStringLiteral("00012"));
+}
+
+// ---- the shipped first two levels
+
+QList<AddressNode> shippedNodes() {
+  QFile f(QStringLiteral(STOREPOS_SOURCE_DIR "/masters/addr.txt"));
+  EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+  QString err;
+  const auto nodes = parseAddressNodes(QString::fromUtf8(f.readAll()), &err);
+  EXPECT_TRUE(nodes) << err.toStdString();
+  return nodes.value_or(QList<AddressNode>());
+}
+
+// The list itself: Taiwan's 22 counties and cities, the 368 townships and districts with the
+// three special postal areas Chunghwa Post lists (釣魚臺, 東沙群島, 南沙群島), each under its
+// county with a three-digit postal code, every name once in its county and fitting its column.
+TEST(ShippedAddressTree, HoldsTheCountiesAndTownshipsWithTheirPostalCodes) {
+  const QList<AddressNode> nodes = shippedNodes();
+  QHash<QString, QString> countyOf;  // code -> name
+  QSet<QString> pairs;
+  QHash<QString, QString> codeOf;  // "county township" -> postal code
+  int townships = 0;
+  for (const AddressNode& n : nodes) {
+    EXPECT_EQ(n.serno.size(), 5) << n.name.toStdString();
+    if (n.fatherno.isEmpty()) {
+      EXPECT_TRUE(n.name.endsWith(QStringLiteral("縣")) || n.name.endsWith(QStringLiteral("市")))
+          << n.name.toStdString();
+      EXPECT_TRUE(n.areano.isEmpty()) << "a county has no postal code of its own";
+      EXPECT_FALSE(countyOf.values().contains(n.name)) << "county twice: " << n.name.toStdString();
+      countyOf.insert(n.serno, n.name);
+      continue;
+    }
+    ++townships;
+    ASSERT_TRUE(countyOf.contains(n.fatherno)) << n.name.toStdString() << " under no county";
+    static const QRegularExpression threeDigits(QStringLiteral("^[0-9]{3}$"));
+    EXPECT_TRUE(threeDigits.match(n.areano).hasMatch()) << n.name.toStdString() << " " << n.areano.toStdString();
+    const QString pair = countyOf[n.fatherno] + QLatin1Char(' ') + n.name;
+    EXPECT_FALSE(pairs.contains(pair)) << "twice: " << pair.toStdString();
+    pairs.insert(pair);
+    codeOf.insert(pair, n.areano);
+    EXPECT_LE(text::big5Width(n.name), 16);
+  }
+  EXPECT_EQ(countyOf.size(), 22);
+  EXPECT_EQ(townships, 368 + 3);
+  const std::pair<const char*, const char*> known[] = {
+      {"臺北市 中正區", "100"}, {"臺北市 中山區", "104"}, {"臺北市 信義區", "110"},   {"新北市 板橋區", "220"},
+      {"桃園市 中壢區", "320"}, {"臺中市 西屯區", "407"}, {"臺南市 東區", "701"},     {"高雄市 苓雅區", "802"},
+      {"花蓮縣 花蓮市", "970"}, {"臺東縣 臺東市", "950"}, {"澎湖縣 馬公市", "880"},   {"金門縣 金城鎮", "893"},
+      {"連江縣 南竿鄉", "209"}, {"宜蘭縣 釣魚臺", "290"}, {"高雄市 東沙群島", "817"}, {"高雄市 南沙群島", "819"},
+      {"新竹市 香山區", "300"}, {"嘉義市 西區", "600"},   {"屏東縣 滿州鄉", "947"},   {"基隆市 七堵區", "206"}};
+  for (const auto& [pair, code] : known) EXPECT_EQ(codeOf.value(QString::fromUtf8(pair)), QLatin1String(code)) << pair;
+}
+
+// A list the program cannot trust is refused with its line; nothing is half read.
+TEST(ShippedAddressTree, AFaultyListIsRefusedWithItsLine) {
+  const std::pair<const char*, const char*> faulty[] = {
+      {"00001\t\t臺北市\t\t1\n00001\t\t基隆市\t\t1\n", "第 2 行"},  // a code twice
+      {"00002\t00001\t中正區\t100\t2\n", "第 1 行"},                // its county not before it
+      {"# 註\n00001\t\t臺北市\t\n", "第 2 行"},                     // four fields
+      {"00001\t\t臺北市臺北市臺北市\t\t1\n", "第 1 行"},            // a name over 16 bytes
+      {"00001\t\t臺北市\t1000\t1\n", "第 1 行"},                    // a postal code of four
+  };
+  for (const auto& [text, where] : faulty) {
+    QString err;
+    EXPECT_FALSE(parseAddressNodes(QString::fromUtf8(text), &err)) << text;
+    EXPECT_TRUE(err.startsWith(QString::fromUtf8(where))) << text << ": " << err.toStdString();
+  }
+}
+
+// The load: into an empty table the whole list in one go; a tree the store already has (its own
+// roads, its renames) is never touched, and loading again adds nothing.
+TEST_P(AddressTreeTest, ShippedListFillsOnlyAnEmptyTree) {
+  const QList<AddressNode> nodes = shippedNodes();
+  const QStringList before = tree();
+  QString err;
+  ASSERT_TRUE(fillEmptyAddressTree(*db_, nodes, &err)) << err.toStdString();
+  EXPECT_EQ(tree(), before) << "the store's own tree stays";
+  ASSERT_TRUE(db_->exec(QStringLiteral("DELETE FROM %1").arg(db_->qualified(*db_->tableDef("addr")))));
+  ASSERT_TRUE(fillEmptyAddressTree(*db_, nodes, &err)) << err.toStdString();
+  ASSERT_TRUE(fillEmptyAddressTree(*db_, nodes, &err)) << err.toStdString();
+  const QStringList loaded = tree();
+  ASSERT_EQ(loaded.size(), nodes.size());
+  EXPECT_EQ(loaded.first(), QStringLiteral("00001||臺北市||1"));
+  EXPECT_TRUE(loaded.contains(QStringLiteral("00004|00001|中山區|104|2")));
+  QList<AddressNode> taipei;
+  ASSERT_TRUE(addressChildren(*db_, QStringLiteral("00001"), &taipei));
+  EXPECT_EQ(taipei.size(), 12);
+  // A road the store adds under a district takes a code above the shipped ones.
+  const auto r = saveAddressRows(*db_, QStringLiteral("00004"), {row("", "中山北路", "", true)});
+  ASSERT_TRUE(r.ok) << r.error.toStdString();
+  EXPECT_EQ(r.newCodes, QStringList{QStringLiteral("%1").arg(nodes.size() + 1, 5, 10, QLatin1Char('0'))});
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, AddressTreeTest, ::testing::ValuesIn(sp::test::backends()),

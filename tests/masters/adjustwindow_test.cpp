@@ -71,7 +71,7 @@ TEST_P(AdjustTest, EndSalesHookIsCheckedAgainstTheScreenBeforeItIsStored) {
   QTest::mouseClick(adjust, Qt::LeftButton);
   waitForSteps();
   EXPECT_EQ(caption, "調整視窗");
-  EXPECT_EQ(options, "欄位名稱調整(Screen);欄位名稱調整(Screen);");
+  EXPECT_EQ(options, "欄位名稱調整(Screen);") << "one item, offered once";
   const QString path = QDir::toNativeSeparators(file("prg/Scr_endsales"));
   EXPECT_EQ(shown, QStringList{"欄位名稱調整檔(" + path + "),不存在"});
 

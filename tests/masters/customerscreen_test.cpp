@@ -29,6 +29,7 @@
 #include "frame/screens.h"
 #include "frame/settings.h"
 #include "frame/workspace.h"
+#include "masters/addressscreens.h"
 #include "masters/ctmsatellites.h"
 #include "masters/customerrules.h"
 #include "masters/customerscreen.h"
@@ -415,8 +416,7 @@ TEST_P(CustomerScreenTest, CopyChangesExactlyTheThirtyFields) {
   auto source = stored("SRC");
   answerPicker("ctmcopy", QStringLiteral("SRC       "));
   open();
-  press("cmdcopy");
-  EXPECT_FALSE(asked.count("ctmcopy")) << "copy acts only while adding or editing";
+  EXPECT_FALSE(control<QPushButton>("cmdcopy")->isEnabled()) << "copy acts only while adding or editing";
   // A new row without a code: refused before the dialog.
   press(RecordBar::New);
   press("cmdcopy");
@@ -738,6 +738,59 @@ TEST_P(CustomerScreenTest, FitsA1024By768ScreenWithItsBoxesLinedUp) {
   EXPECT_EQ(x("getkey8"), x("getkey15"));
   EXPECT_LT(control("cmdaddr1")->width(), 60) << "the address pad keeps its own size";
   EXPECT_EQ(control("cmdaddr4")->accessibleName(), QStringLiteral("送貨地址 2地址輸入法"));
+}
+
+// The … beside an address box over an empty addr: the pad loads the counties and townships the
+// program ships, 縣   市 lists the 22 counties, 鄉鎮市區 the districts of the one picked, and
+// 臺北市 > 中山區 puts the postal number 104 and both names into the address box.
+TEST_P(CustomerScreenTest, AddressPadOffersTheShippedCountiesAndTownships) {
+  createTables({"addr"});
+  ASSERT_TRUE(open());
+  press(RecordBar::New);
+  ASSERT_EQ(screen_->condFlag(), EditState::Add);
+  // Picks the row named `name` in the level picker once it is up; what it listed is kept.
+  auto pick = [](const QString& name, QStringList* listed) {
+    whenModal([name, listed](QWidget* w) {
+      auto* p = qobject_cast<CityPicker*>(w);
+      ASSERT_TRUE(p) << "not the level picker";
+      QAbstractItemModel* m = p->pickGrid()->grid()->model();
+      for (int i = 0; i < m->rowCount(); ++i) *listed << m->index(i, 0).data().toString();
+      const int row = int(listed->indexOf(name));
+      EXPECT_GE(row, 0) << name.toStdString() << " not listed";
+      if (row < 0) {
+        QTest::mouseClick(p->pickGrid()->quitButton(), Qt::LeftButton);
+        return;
+      }
+      p->pickGrid()->grid()->setCurrentIndex(m->index(row, 0));
+      shot(p, "seekcity1_shipped");
+      QTest::mouseClick(p->pickGrid()->okButton(), Qt::LeftButton);
+    });
+  };
+  QStringList counties, districts;
+  whenModal([&](QWidget* w) {
+    auto* pad = qobject_cast<AddressPad*>(w);
+    ASSERT_TRUE(pad) << "not the address pad";
+    auto level = [pad](const QString& caption) {
+      for (auto* b : pad->findChildren<QPushButton*>())
+        if (b->accessibleName() == caption) return b;
+      return static_cast<QPushButton*>(nullptr);
+    };
+    pick(QStringLiteral("臺北市"), &counties);
+    QTest::mouseClick(level(QStringLiteral("縣   市")), Qt::LeftButton);
+    pick(QStringLiteral("中山區"), &districts);
+    QTest::mouseClick(level(QStringLiteral("鄉鎮市區")), Qt::LeftButton);
+    EXPECT_EQ(pad->textBox()->text(), QStringLiteral("臺北市中山區"));
+    shot(pad, "getaddr_shipped");
+    QTest::mouseClick(pad->findChild<QPushButton*>(QStringLiteral("Command1")), Qt::LeftButton);
+  });
+  press("cmdaddr1");
+  EXPECT_EQ(box("getkey3")->text(), QStringLiteral("104臺北市中山區"));
+  EXPECT_EQ(counties.size(), 22);
+  EXPECT_EQ(counties.value(0), QStringLiteral("臺北市"));
+  EXPECT_TRUE(counties.contains(QStringLiteral("連江縣")) && counties.contains(QStringLiteral("金門縣")));
+  EXPECT_EQ(districts.size(), 12);
+  EXPECT_EQ(districts.value(0), QStringLiteral("中正區"));
+  EXPECT_EQ(count("addr"), 22 + 371) << "the shipped tree, loaded once";
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, CustomerScreenTest, ::testing::ValuesIn(sp::test::backends()),

@@ -93,10 +93,9 @@ TEST_P(EndSalesTest, AUserKeepsTheListAndSavesItWithItsRules) {
   EXPECT_FALSE(barButton(s, "prnbtn")->isVisible());
   EXPECT_FALSE(barButton(s, "seabtn")->isVisible());
 
-  // Browsing: the list takes no typing, import does nothing.
+  // Browsing: the list takes no typing, import cannot be pressed (it imports into the list being edited).
   EXPECT_FALSE(s->lineGrid()->model()->flags(s->lineGrid()->model()->index(0, 1)) & Qt::ItemIsEditable);
-  click(s->importButton());
-  EXPECT_TRUE(shown.isEmpty());
+  EXPECT_FALSE(s->importButton()->isEnabled());
 
   click(barButton(s, "editbtn"));
   EXPECT_EQ(s->condFlag(), EditState::Edit);
@@ -173,7 +172,9 @@ class ExchangeTest : public EndSalesTest {
     EndSalesExport w(s);
     ASSERT_TRUE(w.start());
     sp::test::expectFitsSmallScreen(&w, QStringLiteral("endsaleso"));
-    EXPECT_EQ(w.pathBox()->text(), "C:\\TEMP\\");
+    // The box offers the settings' temporary folder, not a folder of another system.
+    EXPECT_EQ(QDir(stopListLocalPath(w.pathBox()->text())).absolutePath(),
+              QDir(frame::globals().xtemppath).absolutePath());
     w.pathBox()->setText(typed);
     click(w.okButton());
   }

@@ -237,7 +237,7 @@ TEST_P(SmallDialogs, BigPhotoShowsTheModeAndCodeChosenInEveryState) {
   EXPECT_EQ(w.imageField()->nameField()->caption(), U("照片檔名"));
   EXPECT_EQ(w.imageField()->nameField()->box()->text(), path);
   EXPECT_TRUE(w.imageField()->nameField()->box()->isReadOnly());
-  EXPECT_TRUE(w.imageField()->fileButton()->testAttribute(Qt::WA_TransparentForMouseEvents));
+  EXPECT_FALSE(w.imageField()->fileButton()->isEnabled()) << "the file button acts only while adding or editing";
   // Opens in mode 2 without rotation.
   EXPECT_TRUE(child<QRadioButton>(&w, "Option2")->isChecked());
   EXPECT_EQ(w.rotation()->value(), 0);
@@ -290,7 +290,7 @@ TEST_P(SmallDialogs, BigPhotoWritesThePathIntoItsFieldOnlyWhileEditing) {
   BigPhotoDialog w(form.get(), QStringLiteral("opitem_v.rem"), QStringLiteral("x.png"), EditState::Edit);
   ASSERT_TRUE(w.start());
   w.show();
-  EXPECT_FALSE(w.imageField()->fileButton()->testAttribute(Qt::WA_TransparentForMouseEvents));
+  EXPECT_TRUE(w.imageField()->fileButton()->isEnabled());
   EXPECT_EQ(form->lines()->text("rem"), "x.png");
 }
 

@@ -101,7 +101,13 @@ class FixtureScreen : public RecordScreen {
                   {{QStringLiteral("序號"), QStringLiteral("line_no")},
                    {QStringLiteral("貨號"), QStringLiteral("goodno")},
                    {QStringLiteral("數量"), QStringLiteral("qty")}});
+    navigator()->browseAction = [this] { ++browsed; };
   }
+
+ public:
+  int browsed = 0;  // presses of the navigator's browse button
+
+ protected:
   void created() override { tasteAtCreation = prop(QStringLiteral("ptaste1")).toString(); }
 };
 

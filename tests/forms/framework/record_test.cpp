@@ -115,6 +115,22 @@ TEST_F(RecordBarTest, NavigatorStepsAndItsMessagesAtTheEnds) {
   EXPECT_EQ(shown, QStringList{"訊息視窗|已最上一筆"});
 }
 
+// A browse button the screen gives no browse window stays off whatever the bar's codes switch on;
+// with a window it follows them and opens it.
+TEST_F(RecordBarTest, BrowseButtonWithoutAWindowStaysOff) {
+  addHeaders();
+  auto s = openScreen();
+  Navigator* n = s->navigator();
+  n->browseButton()->click();
+  EXPECT_EQ(s->browsed, 1);
+  n->browseAction = nullptr;
+  n->setAllEnabled(true);
+  EXPECT_EQ(navState(n), "11110");
+  s->bar()->button(RecordBar::New)->click();
+  s->bar()->button(RecordBar::Undo)->click();
+  EXPECT_EQ(navState(n), "11110") << "the undo switches every arrow on, the browse button not";
+}
+
 TEST_F(RecordBarTest, NavigatorOnAnEmptyTable) {
   auto s = openScreen();
   Navigator* n = s->navigator();

@@ -150,7 +150,7 @@ TEST_F(Previewer, EveryExportButtonShowsAt1024By768) {
     EXPECT_TRUE(b->isVisible()) << b->text().toStdString() << " is hidden behind the overflow";
     EXPECT_LE(b->mapTo(w.get(), QPoint(b->width(), 0)).x(), w->width()) << b->text().toStdString();
     if (b->text().startsWith(QStringLiteral("轉")) || b->text() == QStringLiteral("開啟報表檔") ||
-        b->text() == QStringLiteral("E-MAIL電子郵件"))
+        b->text() == QStringLiteral("E-mail電子郵件"))
       ++exports;
   }
   EXPECT_EQ(exports, 11);
@@ -199,7 +199,7 @@ TEST_F(Previewer, ControlsCarryTheirCaptions) {
     captions << b->text();
   }
   for (const char* c : {"尋找文字資料", "列印文件", "結束", "轉EXCEL", "轉WORD", "轉英文PDF", "轉HTML", "轉JPG",
-                        "轉文字檔TXT", "轉ZQR行動報表檔", "E-MAIL電子郵件"})
+                        "轉文字檔TXT", "轉ZQR行動報表檔", "E-mail電子郵件"})
     EXPECT_TRUE(captions.contains(QString::fromUtf8(c))) << c;
   EXPECT_EQ(w->windowTitle(), QStringLiteral("Morvane報表預覽器V1.0"));
 
