@@ -212,7 +212,7 @@ ReceiptSaveResult CashReceiptSave::save(bool adding, const Ask& ask, const Recei
     if (!doc) {
       l->first();
       res.outcome = Outcome::Failed;
-      res.messages << U(kMsgReceiptSaveFailed);
+      res.messages << db.withReason(U(kMsgReceiptSaveFailed));
       res.error = err;
       return res;
     }
@@ -249,7 +249,7 @@ ReceiptSaveResult CashReceiptSave::save(bool adding, const Ask& ask, const Recei
       QString err;
       if (!receiptCost(db, docs, rets, &cost, &err)) {
         res.outcome = Outcome::Failed;
-        res.messages << U(kMsgReceiptSaveFailed);
+        res.messages << db.withReason(U(kMsgReceiptSaveFailed));
         res.error = err;
         return res;
       }
@@ -338,7 +338,7 @@ ReceiptSaveResult CashReceiptSave::save(bool adding, const Ask& ask, const Recei
       res.messages << refusal;
     } else {
       res.outcome = Outcome::Failed;
-      res.messages << U(kMsgReceiptSaveFailed);
+      res.messages << db::withFailureReason(U(kMsgReceiptSaveFailed), t.failure, db.backend());
     }
     return res;
   }
@@ -417,7 +417,7 @@ ReceiptSaveResult CashReceiptSave::remove(const Ask& confirm, const ReceiptSaveS
     r->revertAll();
     h->locate([&](const Cursor& c) { return code(c.text(F("cashino"))) == cashino; });
     res.outcome = Outcome::Failed;
-    res.messages << U(kMsgReceiptSaveFailed);
+    res.messages << db::withFailureReason(U(kMsgReceiptSaveFailed), t.failure, db.backend());
     res.error = error.isEmpty() ? t.error : error;
     return res;
   }

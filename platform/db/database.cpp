@@ -16,6 +16,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlRecord>
@@ -620,6 +621,8 @@ bool Database::reconnect(bool now) {
   }
   clearStatements();  // made on the lost session
   inTransaction_ = false;
+  reconnecting_ = true;  // a statement of the new session that fails is not run again from here
+  const auto done = qScopeGuard([this] { reconnecting_ = false; });
   QSqlDatabase c = connection();
   c.close();
   if (!c.open()) {
@@ -821,7 +824,7 @@ bool Database::onServer(const QString& sql, const std::function<bool()>& run) {
   if (!online()) return false;
   if (run()) return true;
   // The session went under this statement: once more on a new one when it changed nothing.
-  if (!broken_ || inTransaction_ || !repeatable(sql) || !reconnect()) return false;
+  if (!broken_ || inTransaction_ || reconnecting_ || !repeatable(sql) || !reconnect()) return false;
   return run();
 }
 
@@ -1461,6 +1464,7 @@ bool Database::isBusyError(const QString& err) const {
 
 bool Database::beginOnce(bool* busy) {
   *busy = false;
+  lastFailure_ = Failure::None;
   if (!exec(QStringLiteral("BEGIN"))) {
     *busy = isBusyError(lastError_);
     return false;
@@ -1487,7 +1491,6 @@ bool Database::begin() {
     lastFailure_ = Failure::Other;
     return false;
   }
-  lastFailure_ = Failure::None;
   for (;;) {
     bool busy = false;
     if (beginOnce(&busy)) return true;

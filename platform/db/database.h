@@ -100,9 +100,16 @@ class Database {
   bool exec(const QString& sql, const QVariantList& binds = {}, QSqlQuery* result = nullptr);
   // The engine's words and the statement, for the log; never shown to a user (failureMessage).
   QString lastError() const { return lastError_; }
-  // Why the last failed statement failed; None again at each begin() and clearFailure().
+  // Why the last failed statement failed; None again at the start of each transaction and at
+  // clearFailure().
   Failure lastFailure() const { return lastFailure_; }
   void clearFailure() { lastFailure_ = Failure::None; }
+  // A refused save's message with the reason of the last failure beside it.
+  QString withReason(const QString& message) const { return withFailureReason(message, lastFailure_, backend()); }
+  // What a screen shows for the last failed read or write ("S資料庫連線中斷,請稍後再試").
+  QString failureText() const {
+    return failureMessage(lastFailure_ == Failure::None ? Failure::Other : lastFailure_, backend());
+  }
   qlonglong lastInsertRowid() const { return lastInsertRowid_; }
   int lastRowsAffected() const { return lastRowsAffected_; }
   // Runs one statement whose values are field values as the fields keep them (normalize): each
@@ -258,6 +265,7 @@ class Database {
   bool inTransaction_ = false;
   Failure lastFailure_ = Failure::None;
   bool broken_ = false;          // PostgreSQL: the session is gone
+  bool reconnecting_ = false;    // PostgreSQL: a new session is being opened
   qint64 lastReconnectMs_ = -1;  // when a reconnect last failed (ms since the epoch), -1: none
   int shownIndexed_ = -1;        // the ShownDates whose indexes ensureShownDateIndexes() made
   LockWaitHandler lockHandler_;

@@ -3,12 +3,14 @@
 // goods, prepaid balance and invoice range.
 #include "pos_fixture.h"
 
+#include <QThread>
 #include <thread>
 
 #include "frame/counters.h"
 #include "frame/workspace.h"
 #include "pos/rules/checkoutsave.h"
 #include "schema/held_orders.h"
+#include "support/diskfaults.h"
 
 namespace sp::pos::test {
 
@@ -447,6 +449,71 @@ TEST_P(CheckoutSaveTest, FailedSaveKeepsBillAndCountersThenStoresOnce) {
   EXPECT_EQ(count("cashin"), 1);
   EXPECT_EQ(count("toutp"), 0);
   EXPECT_EQ(count("topitem"), 0);
+  EXPECT_EQ(num("goods", "goodno", QStringLiteral("G1"), "quantity"), D("98"));
+}
+
+// A save the data refuse (a folder that takes no writing; on a server, the connection cut while
+// the save waits on a row another till holds) says why beside its slots; nothing is taken or
+// stored, and the retry stores the bill once, under the numbers the failed one would have had.
+TEST_P(CheckoutSaveTest, AFaultOfTheDataIsToldAndTheRetryTakesTheSameNumbers) {
+  // A till that waits long for a row, so that only the cut ends its wait.
+  db::ConnectionSettings patient = testDatabase().settings();
+  patient.busyTimeoutMs = 20000;
+  QString err;
+  std::unique_ptr<db::Database> mine = db::Database::open(patient, &err);
+  ASSERT_TRUE(mine) << err.toStdString();
+  Till till(*mine);
+  fillBill(*till.bill, {.cash = "500"});
+  const int linesBefore = till.bill->lineCount();
+  SavePlan plan;
+  plan.invoicePages = 1;
+  SaveResult bad;
+  QString reason;
+  if (mine->isSqlite()) {
+    reason = QStringLiteral("資料夾無法寫入");
+    sp::test::UnwritableFolder folder(patient.dataDir);
+    bad = CheckoutSave(*mine).save(*till.bill, plan);
+  } else {
+    reason = QStringLiteral("資料庫連線中斷");
+    const qlonglong session = mine->scalar(QStringLiteral("SELECT pg_backend_pid()")).toLongLong();
+    ASSERT_TRUE(other().begin());
+    ASSERT_TRUE(other().exec(QStringLiteral("UPDATE %1 SET \"cost\" = \"cost\" WHERE \"goodno\" = 'G1'")
+                                 .arg(other().qualified(QStringLiteral("ST"), QStringLiteral("goods")))));
+    std::thread cutter([&] {
+      std::unique_ptr<db::Database> conn = connectAnother(&err);
+      if (!conn) return;
+      for (int i = 0; i < 1000; ++i) {  // until the save waits on the row
+        if (conn->scalar(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE pid = ? AND wait_event_type = "
+                                        "'Lock'"),
+                         {session})
+                .toInt() > 0)
+          break;
+        QThread::msleep(10);
+      }
+      conn->scalar(QStringLiteral("SELECT pg_terminate_backend(?)"), {session});
+    });
+    bad = CheckoutSave(*mine).save(*till.bill, plan);
+    cutter.join();
+    other().rollback();
+    ASSERT_TRUE(err.isEmpty()) << err.toStdString();
+  }
+  ASSERT_FALSE(bad.ok);
+  EXPECT_TRUE(bad.message.startsWith(saveFailedText(bad.slotCodes))) << bad.message.toStdString();
+  EXPECT_TRUE(bad.message.contains(reason)) << bad.message.toStdString() << " " << bad.error.toStdString();
+  EXPECT_EQ(till.bill->lineCount(), linesBefore);
+  EXPECT_EQ(till.head->state(), db::RowState::Appended);
+  EXPECT_EQ(counter("outseqno"), QString());
+  EXPECT_EQ(counter("ocashseqno"), QString());
+  EXPECT_EQ(invoiceCounter(), QString());
+  for (const char* t : {"outp", "opitem", "cashin", "cashtra"}) EXPECT_EQ(count(t), 0) << t;
+  EXPECT_EQ(num("goods", "goodno", QStringLiteral("G1"), "quantity"), D("100"));
+
+  const SaveResult good = CheckoutSave(*mine).save(*till.bill, plan);
+  ASSERT_TRUE(good.ok) << good.message.toStdString() << good.error.toStdString();
+  EXPECT_EQ(good.tradeno.trimmed(), QStringLiteral("A00001"));
+  EXPECT_EQ(good.cashino.trimmed(), QStringLiteral("R00001"));
+  EXPECT_EQ(good.invoiceNumbers, QStringList{"AB00000001"});
+  EXPECT_EQ(count("outp"), 1);
   EXPECT_EQ(num("goods", "goodno", QStringLiteral("G1"), "quantity"), D("98"));
 }
 

@@ -3,10 +3,6 @@
 // says why, leaves nothing half-saved, and the next save goes through once the fault is gone.
 #include <gtest/gtest.h>
 
-#include <sys/fsuid.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <QElapsedTimer>
 #include <QFile>
 #include <QThread>
@@ -16,6 +12,7 @@
 #include "platform/db/database.h"
 #include "platform/db/savetx.h"
 #include "support/dbfixture.h"
+#include "support/diskfaults.h"
 #include "support/privatepg.h"
 
 using namespace sp::db;
@@ -74,23 +71,6 @@ QStringList stored(Database& d) {
   return out;
 }
 
-// The data folder takes no writing while it lives: its mode for an ordinary user, and for root
-// (whom modes do not stop) the file checks of this thread made as an ordinary user's.
-class Unwritable {
- public:
-  explicit Unwritable(const QString& folder) : folder_(QFile::encodeName(folder)) {
-    ::chmod(folder_.constData(), 0555);
-    if (::geteuid() == 0) ::setfsuid(65534);
-  }
-  ~Unwritable() {
-    if (::geteuid() == 0) ::setfsuid(0);
-    ::chmod(folder_.constData(), 0700);
-  }
-
- private:
-  QByteArray folder_;
-};
-
 class Faults : public sp::test::DbFixture {
  protected:
   void SetUp() override {
@@ -114,7 +94,7 @@ struct FaultCase {
 
 TEST_P(Faults, RefusedSaveSaysWhyAndLeavesNothing) {
   std::unique_ptr<Database> holder;
-  std::unique_ptr<Unwritable> unwritable;
+  std::unique_ptr<sp::test::UnwritableFolder> unwritable;
   const bool sqlite = GetParam() == sp::test::Backend::SQLite;
   const FaultCase cases[] = {
       // The file may grow no further, and the row needs pages of its own.
@@ -127,7 +107,7 @@ TEST_P(Faults, RefusedSaveSaysWhyAndLeavesNothing) {
       // No journal can be made beside the file.
       {"folder read-only", true, false, Failure::ReadOnly, "資料夾無法寫入", 10,
        [&](Faults&, Database&, sp::test::TestDatabase& tdb) -> std::function<void()> {
-         unwritable = std::make_unique<Unwritable>(tdb.settings().dataDir);
+         unwritable = std::make_unique<sp::test::UnwritableFolder>(tdb.settings().dataDir);
          return [&] { unwritable.reset(); };
        }},
       {"server read-only", false, true, Failure::ReadOnly, "資料庫無法寫入", 10,
