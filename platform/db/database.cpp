@@ -580,6 +580,14 @@ void Database::noteFailure(const QString& message, const QString& sql) {
   lastError_ = message + QStringLiteral(" [") + sql + QLatin1Char(']');
   lastFailure_ =
       handle_ ? sqliteFailure(sqlite3_extended_errcode(handle_), sqlite3_system_errno(handle_)) : Failure::Other;
+  // A full disk (and a few other failures) make SQLite end the whole transaction itself.
+  if (handle_ && inTransaction_ && sqlite3_get_autocommit(handle_)) ended_ = true;
+}
+
+bool Database::transactionHeld() {
+  if (!ended_) return true;
+  lastError_ = QStringLiteral("the transaction was ended by the engine after a failure");
+  return false;
 }
 
 void Database::noteServerFailure(const QSqlError& e, const QString& sql) {
@@ -802,6 +810,7 @@ QVariant rawColumn(sqlite3_stmt* st, int i) {
 bool Database::select(const QString& sql, const QVariantList& binds, QList<QVariantList>* rows) {
   rows->clear();
   if (handle_) {
+    if (!transactionHeld()) return false;
     sqlite3_stmt* st = prepareRaw(sql, binds);
     if (!st) return false;
     const int n = sqlite3_column_count(st);
@@ -860,6 +869,7 @@ bool Database::selectServer(const QString& sql, const QVariantList& binds, QList
 }
 
 bool Database::execRaw(const QString& sql, const QVariantList& binds, QVariant* first) {
+  if (!transactionHeld()) return false;
   sqlite3_stmt* st = prepareRaw(sql, binds);
   return st && runRaw(st, sql, first);
 }
@@ -871,6 +881,7 @@ bool Database::execStored(const QString& sql, const FieldValue* values, qsizetyp
     for (qsizetype i = 0; i < count; ++i) binds << toStorage(*values[i].field, *values[i].value);
     return exec(sql, binds);
   }
+  if (!transactionHeld()) return false;
   sqlite3_stmt* st = rawStatement(sql);
   if (!st) return false;
   // Each value bound as toStorage would give it, straight from the value: texts through the
@@ -943,7 +954,7 @@ bool Database::runRaw(sqlite3_stmt* st, const QString& sql, QVariant* first) {
 
 bool Database::exec(const QString& sql, const QVariantList& binds, QSqlQuery* result) {
   if (!result && handle_) return execRaw(sql, binds);
-  if (handle_) return execServer(sql, binds, result);
+  if (handle_) return transactionHeld() && execServer(sql, binds, result);
   return onServer(sql, [&] { return execServer(sql, binds, result); });
 }
 
@@ -1530,8 +1541,9 @@ bool Database::commit() {
 
 bool Database::rollback() {
   if (!inTransaction_) return false;
-  if (broken_) {  // the server rolled it back with the lost session
+  if (broken_ || ended_) {  // rolled back already: by the server with the lost session, or by SQLite
     inTransaction_ = false;
+    ended_ = false;
     return true;
   }
   const bool ok = exec(QStringLiteral("ROLLBACK"));

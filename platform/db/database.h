@@ -249,6 +249,7 @@ class Database {
   // loss met a repeatable one.
   bool onServer(const QString& sql, const std::function<bool()>& run);
   bool execServer(const QString& sql, const QVariantList& binds, QSqlQuery* result);
+  bool transactionHeld();
   bool selectServer(const QString& sql, const QVariantList& binds, QList<QVariantList>* rows);
   // A statement that may run again on a new session after the loss: it changed nothing yet.
   bool repeatable(const QString& sql) const;
@@ -264,8 +265,11 @@ class Database {
   int lastRowsAffected_ = 0;
   bool inTransaction_ = false;
   Failure lastFailure_ = Failure::None;
-  bool broken_ = false;          // PostgreSQL: the session is gone
-  bool reconnecting_ = false;    // PostgreSQL: a new session is being opened
+  bool broken_ = false;        // PostgreSQL: the session is gone
+  bool reconnecting_ = false;  // PostgreSQL: a new session is being opened
+  // SQLite ended the open transaction itself after a failure: every statement is refused until
+  // rollback(), so that none of the save's later ones is stored on its own.
+  bool ended_ = false;
   qint64 lastReconnectMs_ = -1;  // when a reconnect last failed (ms since the epoch), -1: none
   int shownIndexed_ = -1;        // the ShownDates whose indexes ensureShownDateIndexes() made
   LockWaitHandler lockHandler_;

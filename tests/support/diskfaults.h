@@ -42,6 +42,14 @@ class UnwritableFolder {
 // The main file may grow no further, and rows are added to `table` by `fill` until one does not
 // fit: the next row of that size (or a bigger one) finds the disk full.
 inline void fillUntilFull(db::Database& db, const char* table, const std::function<void(db::Cursor&)>& fill) {
+  // The filling needs no flush to the disk at each row.
+  db.exec(QStringLiteral("PRAGMA main.synchronous = OFF"));
+  struct Flushed {
+    db::Database& db;
+    ~Flushed() { db.exec(QStringLiteral("PRAGMA main.synchronous = FULL")); }
+  } flushed{db};
+  // No free pages left over from the building, which rows would take first.
+  ASSERT_TRUE(db.exec(QStringLiteral("VACUUM main"))) << db.lastError().toStdString();
   const QString pages = db.scalar(QStringLiteral("PRAGMA main.page_count")).toString();
   ASSERT_TRUE(db.exec(QStringLiteral("PRAGMA main.max_page_count = ") + pages)) << db.lastError().toStdString();
   QString err;

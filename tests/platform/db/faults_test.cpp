@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QThread>
 #include <functional>
+#include <thread>
 
 #include "platform/db/cursor.h"
 #include "platform/db/database.h"
@@ -31,8 +32,8 @@ void registerTables() {
   Registry::instance().addTable(t);
 }
 
-// A save of one row (its memo as long as asked) and a posting on the first row stored, as a
-// document's save writes its header and posts stock.
+// A save of one row (its memo as long as asked) and a posting on the row A0, as a document's
+// save writes its header and posts stock.
 struct Save {
   Database& db;
   std::unique_ptr<Cursor> rows;
@@ -52,7 +53,7 @@ struct Save {
     tx.addWork([this] {
       Database::Posting p;
       p.table = "fsave";
-      p.keys = {{"tradeno", "A1"}};
+      p.keys = {{"tradeno", "A0"}};
       p.add = {{"amount", Decimal(1)}};
       p.skipIfMissing = true;
       return db.post(p);
@@ -96,6 +97,7 @@ TEST_P(Faults, RefusedSaveSaysWhyAndLeavesNothing) {
   std::unique_ptr<Database> holder;
   std::unique_ptr<sp::test::UnwritableFolder> unwritable;
   const bool sqlite = GetParam() == sp::test::Backend::SQLite;
+  ASSERT_TRUE(Save(*db_).run("A0").ok);
   const FaultCase cases[] = {
       // The file may grow no further, and the row needs pages of its own.
       {"disk full", true, false, Failure::DiskFull, "磁碟空間不足", 512 * 1024,
@@ -148,9 +150,12 @@ TEST_P(Faults, RefusedSaveSaysWhyAndLeavesNothing) {
     EXPECT_TRUE(again.ok) << again.error.toStdString();
     EXPECT_EQ(again.failure, Failure::None);
   }
-  QStringList all;
+  QStringList all{"A0"};
   for (int i = 1; i <= n; ++i) all << QStringLiteral("A%1").arg(i);
   EXPECT_EQ(stored(*db_), all);
+  // Posted by the saves that went through only: no statement of a refused one stayed.
+  EXPECT_EQ(db_->scalar("SELECT amount FROM " + db_->qualified("ST", "fsave") + " WHERE tradeno = 'A0'").toLongLong(),
+            (101 + n) * 10000);
 }
 
 qlonglong sessionOf(Database& db) { return db.scalar("SELECT pg_backend_pid()").toLongLong(); }
@@ -172,6 +177,7 @@ TEST_P(Faults, CutConnectionReconnectsWithItsClaimsAndLosesNoSave) {
   temp.name = "fsavetmp";
   ASSERT_TRUE(db_->createTemp(temp));
   Save save(*db_);
+  ASSERT_TRUE(save.run("A0").ok);
   ASSERT_TRUE(save.run("A1").ok);
 
   // Between two saves: the next one opens a new session and goes through.
@@ -193,12 +199,41 @@ TEST_P(Faults, CutConnectionReconnectsWithItsClaimsAndLosesNoSave) {
   EXPECT_FALSE(midway.ok);
   EXPECT_EQ(midway.failure, Failure::ConnectionLost) << midway.error.toStdString();
   EXPECT_TRUE(withFailureReason("S存檔不成功!", midway.failure, db_->backend()).contains("資料庫連線中斷"));
-  EXPECT_EQ(stored(*db_), QStringList({"A1", "A2"}));
+  EXPECT_EQ(stored(*db_), QStringList({"A0", "A1", "A2"}));
+
+  // At its commit (a check the server runs then takes its time): the new session is asked how it
+  // ended, and it did not.
+  const QString schema = Database::quote(db_->schemaOf("ST"));
+  ASSERT_TRUE(db_->exec("CREATE FUNCTION " + schema +
+                        ".fsave_slow() RETURNS trigger LANGUAGE plpgsql AS $f$ BEGIN IF NEW.tradeno = 'SLOW' THEN "
+                        "PERFORM pg_sleep(10); END IF; RETURN NULL; END $f$"))
+      << db_->lastError().toStdString();
+  ASSERT_TRUE(db_->exec("CREATE CONSTRAINT TRIGGER fsave_slow AFTER INSERT ON " + db_->qualified("ST", "fsave") +
+                        " DEFERRABLE INITIALLY DEFERRED FOR EACH ROW EXECUTE FUNCTION " + schema + ".fsave_slow()"))
+      << db_->lastError().toStdString();
+  const qlonglong committing = sessionOf(*db_);
+  std::thread cutter([&] {
+    auto conn = tdb_->connect();
+    for (int i = 0; conn && i < 500; ++i) {
+      if (conn->scalar("SELECT COUNT(*) FROM pg_stat_activity WHERE pid = ? AND wait_event = 'PgSleep'", {committing})
+              .toInt() > 0) {
+        cut(*conn, committing);
+        return;
+      }
+      QThread::msleep(10);
+    }
+  });
+  const SaveTransaction::Result atCommit = save.run("SLOW");
+  cutter.join();
+  EXPECT_FALSE(atCommit.ok);
+  EXPECT_EQ(atCommit.failure, Failure::ConnectionLost) << atCommit.error.toStdString();
+  EXPECT_EQ(stored(*db_), QStringList({"A0", "A1", "A2"}));
+
   const SaveTransaction::Result after = save.run("A3");
   EXPECT_TRUE(after.ok) << after.error.toStdString();
-  EXPECT_EQ(stored(*db_), QStringList({"A1", "A2", "A3"}));
-  EXPECT_EQ(db_->scalar("SELECT amount FROM " + db_->qualified("ST", "fsave") + " WHERE tradeno = 'A1'").toLongLong(),
-            1030000);  // posted by the three saves that went through, never by the one lost
+  EXPECT_EQ(stored(*db_), QStringList({"A0", "A1", "A2", "A3"}));
+  EXPECT_EQ(db_->scalar("SELECT amount FROM " + db_->qualified("ST", "fsave") + " WHERE tradeno = 'A0'").toLongLong(),
+            1040000);  // posted by the four saves that went through, never by the one lost
 }
 
 DATA_BACKENDS(Faults);
