@@ -6,6 +6,7 @@
 #include "frame/counters.h"
 #include "frame/msgbox.h"
 #include "frame/settings.h"
+#include "frame/workspace.h"
 #include "platform/text/big5.h"
 
 namespace sp::admin {
@@ -329,7 +330,8 @@ CounterBox::Leave CounterBox::leave(const QString& typed) {
   QString error;
   if (!setOneRowValue(QLatin1String(f.table), QLatin1String(f.field), t, db_, &error)) {
     qWarning("counter box %s.%s: %s", f.table, f.field, qUtf8Printable(error));
-    msgbox(QString::fromUtf8(kMsgCounterNotSaved));
+    const db::Database* on = db_ ? db_ : frame::database();
+    msgbox(on ? on->withReason(QString::fromUtf8(kMsgCounterNotSaved)) : QString::fromUtf8(kMsgCounterNotSaved));
     return Leave::Failed;
   }
   if (!reload()) shown_ = t;

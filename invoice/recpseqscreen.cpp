@@ -412,7 +412,7 @@ void RecpseqScreen::save() {
         break;
       }
       [[fallthrough]];
-    default: frame::msgbox(QStringLiteral("S存檔不成功!請重存!"));
+    default: frame::msgbox(database().withReason(QStringLiteral("S存檔不成功!請重存!")));
   }
   focusKeyField();
 }

@@ -346,7 +346,7 @@ void AddressEditScreen::save() {
   status_->clear();
   if (!r.ok) {
     if (!r.error.isEmpty()) qWarning("addr save: %s", qPrintable(r.error));
-    frame::msgbox(QStringLiteral("S存檔不成功,請重存!"));
+    frame::msgbox(database().withReason(QStringLiteral("S存檔不成功,請重存!")));
     c->first();
     grid_->refreshFromData();
     return;

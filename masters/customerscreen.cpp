@@ -272,7 +272,7 @@ bool CustomerScreen::numberInTransaction(QString* refusal) {
     if (!r.shown)
       *refusal = r.status == frame::CounterStatus::Refused && !r.detail.isEmpty()
                      ? r.detail
-                     : QStringLiteral("S存檔不成功!請重存!");
+                     : database().withReason(QStringLiteral("S存檔不成功!請重存!"));
     return false;
   }
   numberedCode_ = r.number;
@@ -311,7 +311,7 @@ void CustomerScreen::save() {
   if (!refusal.isEmpty()) frame::msgbox(refusal);
   else if (check == CustomerRules::CodeCheck::Stored)
     platformBox(this, QString::fromUtf8(kMsgCustomerCodeExists), BoxIcon::Stop);
-  else if (numbered || refusal.isEmpty()) frame::msgbox(QStringLiteral("S存檔不成功!請重存!"));
+  else if (numbered || refusal.isEmpty()) frame::msgbox(database().withReason(QStringLiteral("S存檔不成功!請重存!")));
   focusKeyField();
 }
 

@@ -265,7 +265,7 @@ bool GoodsScreen::beforeSave() {
     if (!r.shown)
       frame::msgbox(r.status == frame::CounterStatus::Refused && !r.detail.isEmpty()
                         ? r.detail
-                        : QStringLiteral("S存檔不成功!請重存!"));
+                        : database().withReason(QStringLiteral("S存檔不成功!請重存!")));
     refresh();
     return false;
   }
@@ -298,7 +298,7 @@ void GoodsScreen::save() {
   }
   refresh();
   if (check == CodeCheck::Stored) platformBox(this, QString::fromUtf8(kMsgGoodsCodeExists), BoxIcon::Stop);
-  else frame::msgbox(QStringLiteral("S存檔不成功!請重存!"));
+  else frame::msgbox(database().withReason(QStringLiteral("S存檔不成功!請重存!")));
   focusKeyField();
 }
 

@@ -171,7 +171,9 @@ bool GppriceScreen::saveRow() {
   const bool ok = r.ok;
   if (!ok && !r.error.isEmpty()) qWarning("save gpprice: %s", qPrintable(r.error));
   if (!ok) {
-    frame::msgbox(QStringLiteral("S存檔不成功!請檢查及重新輸入!(") + kFailedCode + QStringLiteral(")"));
+    frame::msgbox(
+        db::withFailureReason(QStringLiteral("S存檔不成功!請檢查及重新輸入!(") + kFailedCode + QStringLiteral(")"),
+                              r.failure, database().backend()));
     // The typing stays on screen, in its state, so that nothing typed is lost.
     if (adding && c->state() != db::RowState::Appended) c->append();
     for (int i = 0; i < typed.size(); ++i) c->setValue(i, typed[i]);

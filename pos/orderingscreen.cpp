@@ -124,13 +124,15 @@ bool OrderingScreen::setup() {
   QString err;
   db::Cursor* head = ws().openEmpty(QStringLiteral("outp_v"), db::Buffering::Row, &err);
   if (!head) {
-    frame::msgbox(QStringLiteral("W資料表無法開啟:outp_v"));
+    qWarning("output3: %s", qPrintable(err));
+    frame::msgbox(database().withReason(QStringLiteral("W資料表無法開啟:outp_v")));
     return false;
   }
   ownAlias(head->alias());
   db::Cursor* items = ws().openEmpty(QStringLiteral("opitem_v"), db::Buffering::Table, &err);
   if (!items) {
-    frame::msgbox(QStringLiteral("W資料表無法開啟:opitem_v"));
+    qWarning("output3: %s", qPrintable(err));
+    frame::msgbox(database().withReason(QStringLiteral("W資料表無法開啟:opitem_v")));
     return false;
   }
   ownAlias(items->alias());

@@ -284,7 +284,7 @@ AdvanceResult AdvanceReceipts::save(const AdvanceRecord& typed, bool adding, con
   else res.cashino.clear();
   if (!refusal.isEmpty()) return refuse(refusal);
   res.outcome = AdvanceResult::Outcome::Failed;
-  res.message = U(kMsgAdvanceSaveFailed);
+  res.message = db::withFailureReason(U(kMsgAdvanceSaveFailed), run.failure, db_.backend());
   res.error = error.isEmpty() ? run.error : error;
   return res;
 }
@@ -295,7 +295,7 @@ AdvanceResult AdvanceReceipts::remove(const QString& cashino) {
   QString err;
   const std::optional<AdvanceRecord> shown = loadAdvanceRecord(db_, cashino, &err);
   if (!shown) {
-    res.message = U(kMsgAdvanceSaveFailed);
+    res.message = db_.withReason(U(kMsgAdvanceSaveFailed));
     res.error = err.isEmpty() ? QStringLiteral("preout %1 is gone").arg(res.cashino) : err;
     return res;
   }
@@ -329,7 +329,7 @@ AdvanceResult AdvanceReceipts::remove(const QString& cashino) {
     res.outcome = AdvanceResult::Outcome::Saved;
     return res;
   }
-  res.message = U(kMsgAdvanceSaveFailed);
+  res.message = db::withFailureReason(U(kMsgAdvanceSaveFailed), run.failure, db_.backend());
   res.error = error.isEmpty() ? run.error : error;
   return res;
 }

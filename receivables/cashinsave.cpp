@@ -211,7 +211,7 @@ ReceiptSaveResult CashReceiptSave::save(bool adding, const Ask& ask, const Recei
     if (!doc) {
       l->first();
       res.outcome = Outcome::Failed;
-      res.messages << U(kMsgReceiptSaveFailed);
+      res.messages << db.withReason(U(kMsgReceiptSaveFailed));
       res.error = err;
       return res;
     }
@@ -250,7 +250,7 @@ ReceiptSaveResult CashReceiptSave::save(bool adding, const Ask& ask, const Recei
       QString err;
       if (!receiptCost(db, docs, rets, &cost, &err)) {
         res.outcome = Outcome::Failed;
-        res.messages << U(kMsgReceiptSaveFailed);
+        res.messages << db.withReason(U(kMsgReceiptSaveFailed));
         res.error = err;
         return res;
       }
@@ -340,7 +340,7 @@ ReceiptSaveResult CashReceiptSave::save(bool adding, const Ask& ask, const Recei
       res.messages << refusal;
     } else {
       res.outcome = Outcome::Failed;
-      res.messages << U(kMsgReceiptSaveFailed);
+      res.messages << db::withFailureReason(U(kMsgReceiptSaveFailed), t.failure, db.backend());
     }
     return res;
   }
@@ -419,7 +419,7 @@ ReceiptSaveResult CashReceiptSave::remove(const Ask& confirm, const ReceiptSaveS
     r->revertAll();
     h->locate([&](const Cursor& c) { return db::keyText(c.text(F("cashino"))) == cashino; });
     res.outcome = Outcome::Failed;
-    res.messages << U(kMsgReceiptSaveFailed);
+    res.messages << db::withFailureReason(U(kMsgReceiptSaveFailed), t.failure, db.backend());
     res.error = error.isEmpty() ? t.error : error;
     return res;
   }

@@ -766,7 +766,7 @@ void CashReceiptScreen::loadOpenItems() {
   OpenItems items;
   QString err;
   if (!receivables::loadOpenItems(database(), q, st::flag(st::datemode), frame::globals().xtoday, &items, &err)) {
-    frame::msgbox(U(kMsgReceiptSaveFailed));
+    frame::msgbox(database().withReason(U(kMsgReceiptSaveFailed)));
     qWarning("cashin open items: %s", qPrintable(err));
     return;
   }
@@ -840,7 +840,7 @@ void CashReceiptScreen::autoWriteOff() {
   QHash<QString, db::Decimal> open;
   QString err;
   if (!storedOpenAmounts(database(), numbers, &open, &err)) {
-    frame::msgbox(U(kMsgReceiptSaveFailed));
+    frame::msgbox(database().withReason(U(kMsgReceiptSaveFailed)));
     qWarning("cashin open amounts: %s", qPrintable(err));
     return;
   }

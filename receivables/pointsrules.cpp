@@ -103,6 +103,8 @@ RecomputeResult runLocked(db::Database& db, const QStringList& tables, const std
   res.code = code.size() == writes.size() ? code : QString(writes.size(), QLatin1Char('0'));
   if (ok) res.code = QString(writes.size(), QLatin1Char('1'));
   res.error = error->isEmpty() ? db.lastError() : *error;
+  if (!ok) res.failure = db.lastFailure();
+  res.backend = db.backend();
   return res;
 }
 
@@ -123,7 +125,7 @@ bool CodeRange::contains(const QString& c) const {
 
 QString RecomputeResult::message() const {
   if (ok) return QString::fromUtf8(kMsgRecomputeDone);
-  return QStringLiteral("S存檔不成功!請重存!(") + code + QStringLiteral(")");
+  return db::withFailureReason(QStringLiteral("S存檔不成功!請重存!(") + code + QStringLiteral(")"), failure, backend);
 }
 
 RecomputeResult recomputePoints(db::Database& db, const QString& from, const QString& to) {

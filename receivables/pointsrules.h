@@ -37,11 +37,13 @@ class CodeRange {
 
 struct RecomputeResult {
   bool ok = false;
-  QString code;     // one digit per table written in order: "1" written, "0" failed
-  QString error;    // the first failure, for the log
-  int changed = 0;  // balance rows whose stored value was not the rebuilt one
-  int filled = 0;   // bills whose blank point or bonus customer was filled
-  // "S檢核完畢!" or "S存檔不成功!請重存!(" + code + ")".
+  QString code;                             // one digit per table written in order: "1" written, "0" failed
+  QString error;                            // the first failure, for the log
+  int changed = 0;                          // balance rows whose stored value was not the rebuilt one
+  int filled = 0;                           // bills whose blank point or bonus customer was filled
+  db::Failure failure = db::Failure::None;  // why it failed, told beside the message
+  db::Backend backend = db::Backend::SQLite;
+  // "S檢核完畢!" or "S存檔不成功!請重存!(" + code + ")", with the reason of the failure.
   QString message() const;
 };
 

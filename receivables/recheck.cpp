@@ -110,7 +110,8 @@ bool settleReturns(Database& db, const RecheckRanges& r, const RecheckStatus& st
 }  // namespace
 
 QString RecheckResult::message() const {
-  return ok ? QStringLiteral("S存檔完畢!") : QStringLiteral("S存檔不成功!請重存!(") + code + QLatin1Char(')');
+  return ok ? QStringLiteral("S存檔完畢!")
+            : db::withFailureReason(QStringLiteral("S存檔不成功!請重存!(") + code + QLatin1Char(')'), failure, backend);
 }
 
 RecheckResult recheckReceivables(Database& db, const RecheckRanges& ranges, const RecheckStatus& status) {
@@ -140,6 +141,8 @@ RecheckResult recheckReceivables(Database& db, const RecheckRanges& ranges, cons
     // Nothing was kept: a part written before a failed commit counts as not written.
     if (docs && rets) res.code = QStringLiteral("00");
     res.error = !err.isEmpty() ? err : (ran ? db.lastError() : QStringLiteral("lock not had: ") + db.lastError());
+    res.failure = db.lastFailure();
+    res.backend = db.backend();
     return res;
   }
   res.ok = true;

@@ -8,6 +8,8 @@
 #include <QString>
 #include <functional>
 
+#include "platform/db/database.h"
+
 namespace sp::db {
 class Database;
 }
@@ -21,9 +23,11 @@ struct RecheckRanges {
 
 struct RecheckResult {
   bool ok = false;
-  QString code;   // "11": documents written, returns written ("0" for a part that failed)
-  QString error;  // the engine's error, for the log
-  // "S存檔完畢!" or "S存檔不成功!請重存!(" + code + ")".
+  QString code;                             // "11": documents written, returns written ("0" for a part that failed)
+  QString error;                            // the engine's error, for the log
+  db::Failure failure = db::Failure::None;  // why it failed, told beside the message
+  db::Backend backend = db::Backend::SQLite;
+  // "S存檔完畢!" or "S存檔不成功!請重存!(" + code + ")", with the reason of the failure.
   QString message() const;
 };
 

@@ -255,7 +255,7 @@ DocumentSaveResult SalesDocumentSave::save(bool adding, const SaveSettings& s) {
   Stored stored;
   if (!adding && !loadStored(db, storedNumber, &stored, &res.error)) {
     res.outcome = Outcome::Failed;
-    res.messages << U(kMsgSaveFailed);
+    res.messages << db.withReason(U(kMsgSaveFailed));
     return res;
   }
 
@@ -446,7 +446,7 @@ DocumentSaveResult SalesDocumentSave::save(bool adding, const SaveSettings& s) {
       res.outcome = Outcome::Refused;
       res.messages << refusal;
     } else {
-      res.messages << U(kMsgSaveFailed);
+      res.messages << db::withFailureReason(U(kMsgSaveFailed), r.failure, db.backend());
     }
     log(shownNumber, cmd, U(kMarkRevert), res.error.left(40));
     return res;
@@ -583,7 +583,7 @@ DocumentSaveResult SalesDocumentSave::remove(const std::function<bool()>& confir
       log(tradeno, cmd, U(kMarkAbort));
     } else {
       res.outcome = Outcome::Failed;
-      res.messages << U(kMsgSaveFailed);
+      res.messages << db::withFailureReason(U(kMsgSaveFailed), r.failure, db.backend());
       log(tradeno, cmd, U(kMarkRevert), res.error.left(40));
     }
     return res;

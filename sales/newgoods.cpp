@@ -78,7 +78,7 @@ NewGoodsResult NewGoods::save(db::Cursor& row) {
     }
     if (!n.ok()) {
       qWarning("newgoods: group serial: %s", qPrintable(n.detail));
-      frame::msgbox(QString::fromUtf8(kMsgNewGoodsSaveFailed));
+      frame::msgbox(db_.withReason(QString::fromUtf8(kMsgNewGoodsSaveFailed)));
       return r;
     }
     code = n.number;
@@ -107,7 +107,7 @@ NewGoodsResult NewGoods::save(db::Cursor& row) {
   }
   qWarning("newgoods: save: %s", qPrintable(done.error));
   discard(row);
-  frame::msgbox(QString::fromUtf8(kMsgNewGoodsSaveFailed));
+  frame::msgbox(db::withFailureReason(QString::fromUtf8(kMsgNewGoodsSaveFailed), done.failure, db_.backend()));
   r.step = NewGoodsResult::Step::Failed;
   return r;
 }

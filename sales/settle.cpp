@@ -269,7 +269,9 @@ SettleResult SalesSettle::post(Mode mode, db::Cursor& document, const SettlePaym
   const db::SaveTransaction::Result t = tx.run();
   if (!t.ok) {
     res.status = t.refused && !refusal.isEmpty() ? SettleResult::Status::Refused : SettleResult::Status::Failed;
-    res.message = !refusal.isEmpty() ? refusal : QString::fromUtf8(kMsgSettleFailed);
+    res.message = !refusal.isEmpty()
+                      ? refusal
+                      : db::withFailureReason(QString::fromUtf8(kMsgSettleFailed), t.failure, db_.backend());
     res.error = error.isEmpty() ? t.error : error;
     res.cashino.clear();
     return res;

@@ -165,7 +165,7 @@ void ListSaveBar::doSave() {
   lastOk_ = r.ok;
   if (!r.ok) {
     if (!r.error.isEmpty()) qWarning("save %s: %s", qPrintable(tableName), qPrintable(r.error));
-    frame::msgbox(QStringLiteral("W存檔不成功!請重存!"));
+    frame::msgbox(db::withFailureReason(QStringLiteral("W存檔不成功!請重存!"), r.failure, f->database().backend()));
   } else {
     frame::msgbox(QStringLiteral("S存檔完畢!"));
   }

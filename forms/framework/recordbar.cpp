@@ -271,7 +271,8 @@ void RecordBar::doSave() {
   }
   if (!r.ok) {
     if (!r.error.isEmpty()) qWarning("save %s: %s", qPrintable(tableName), qPrintable(r.error));
-    frame::msgbox(QStringLiteral("S存檔不成功!請檢查及重新輸入!(") + r.code + QStringLiteral(")"));
+    frame::msgbox(db::withFailureReason(QStringLiteral("S存檔不成功!請檢查及重新輸入!(") + r.code + QStringLiteral(")"),
+                                        r.failure, f->database().backend()));
     main->last();
     requeryLines();
     toBrowse(f);
@@ -317,7 +318,7 @@ void RecordBar::doDelete() {
     lastCode_ = r.code;
     if (!r.ok) {
       if (!r.error.isEmpty()) qWarning("delete %s: %s", qPrintable(tableName), qPrintable(r.error));
-      frame::msgbox(QStringLiteral("S存檔不成功!請重存!"));
+      frame::msgbox(db::withFailureReason(QStringLiteral("S存檔不成功!請重存!"), r.failure, f->database().backend()));
       main->last();
       requeryLines();
     } else {

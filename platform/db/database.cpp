@@ -16,6 +16,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlRecord>
@@ -136,7 +137,66 @@ bool holdsTablesReadOnly(const QString& path, int waitMs) {
 
 bool pidAlive(qint64 pid) { return pid > 0 && (::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM); }
 
+// The failure of an SQLite call, from its extended code and the system's error number.
+Failure sqliteFailure(int code, int systemErrno) {
+  const int primary = code & 0xff;
+  if (primary == SQLITE_IOERR || primary == SQLITE_CANTOPEN) {
+    if (systemErrno == ENOSPC || systemErrno == EDQUOT || systemErrno == EFBIG) return Failure::DiskFull;
+    // A journal that cannot be made beside the file: the folder takes no writing.
+    if (primary == SQLITE_CANTOPEN || systemErrno == EROFS || systemErrno == EACCES || systemErrno == EPERM)
+      return Failure::ReadOnly;
+    return Failure::Other;
+  }
+  switch (primary) {
+    case SQLITE_FULL: return Failure::DiskFull;
+    case SQLITE_READONLY:
+    case SQLITE_PERM: return Failure::ReadOnly;
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED: return Failure::Locked;
+    default: return Failure::Other;
+  }
+}
+
+// The failure of a server statement by its SQLSTATE.
+Failure serverFailure(const QString& state) {
+  if (state.startsWith(QLatin1String("08")) || state == QLatin1String("57P01") || state == QLatin1String("57P02") ||
+      state == QLatin1String("57P03"))
+    return Failure::ConnectionLost;
+  if (state == QLatin1String("53100")) return Failure::DiskFull;
+  if (state == QLatin1String("25006")) return Failure::ReadOnly;
+  if (state == QLatin1String("55P03") || state == QLatin1String("40P01") || state == QLatin1String("40001"))
+    return Failure::Locked;
+  return Failure::Other;
+}
+
 }  // namespace
+
+QString failureReason(Failure f, Backend backend) {
+  switch (f) {
+    case Failure::DiskFull: return QStringLiteral("磁碟空間不足");
+    case Failure::ReadOnly:
+      return backend == Backend::SQLite ? QStringLiteral("資料夾無法寫入") : QStringLiteral("資料庫無法寫入");
+    case Failure::Locked: return QStringLiteral("資料被其他機台鎖定中");
+    case Failure::ConnectionLost: return QStringLiteral("資料庫連線中斷");
+    default: return {};
+  }
+}
+
+QString withFailureReason(const QString& message, Failure f, Backend backend) {
+  const QString reason = failureReason(f, backend);
+  if (reason.isEmpty()) return message;
+  const QString advice = f == Failure::DiskFull   ? QStringLiteral(",請清出磁碟空間後再存檔")
+                         : f == Failure::ReadOnly ? QStringLiteral(",請檢查資料夾權限後再存檔")
+                                                  : QStringLiteral(",請稍後再試");
+  return message + QStringLiteral("\n原因:") + reason + advice;
+}
+
+QString failureMessage(Failure f, Backend backend) {
+  if (f == Failure::None) return {};
+  const QString reason = failureReason(f, backend);
+  return QStringLiteral("S") + (reason.isEmpty() ? QStringLiteral("資料存取錯誤") : reason) +
+         QStringLiteral(",請稍後再試");
+}
 
 Database::Database(const ConnectionSettings& s) : settings_(s) {
   if (settings_.workstation.isEmpty())
@@ -145,7 +205,9 @@ Database::Database(const ConnectionSettings& s) : settings_(s) {
 }
 
 Database::~Database() {
-  for (const QString& t : QStringList(heldExclusive_)) releaseExclusive(t);
+  // Without the server the rows stay; the next one to open the table takes them over as stale.
+  if (!broken_)
+    for (const QString& t : QStringList(heldExclusive_)) releaseExclusive(t);
   if (presenceFd_ >= 0) ::close(presenceFd_);  // the claim goes with the descriptor
   for (int fd : linkedPresenceFds_) ::close(fd);
   {
@@ -452,25 +514,18 @@ bool Database::connect(QString* error) {
     c.setDatabaseName(settings_.dbName);
     c.setUserName(settings_.user);
     c.setPassword(settings_.password);
-    if (!settings_.options.isEmpty()) c.setConnectOptions(settings_.options);
+    // A server that does not answer is given up after a while: a reconnect must not hang the till.
+    QString options = settings_.options;
+    if (!options.contains(QLatin1String("connect_timeout")))
+      options += (options.isEmpty() ? QString() : QStringLiteral(";")) + QStringLiteral("connect_timeout=5");
+    c.setConnectOptions(options);
     if (!c.open()) {
       *error = c.lastError().text();
       return false;
     }
-    exec(QStringLiteral("SET client_min_messages = warning"));
     for (const QString& name : settings_.databases)
       if (isLinked(name) && !checkLinked(name, error)) return false;
-    QStringList claimed;
-    for (const QString& name : settings_.databases) {
-      const QString schema = schemaOf(name);
-      if (claimed.contains(schema)) continue;
-      if (scalar(QStringLiteral("SELECT pg_try_advisory_lock_shared(?)"), {presenceKey(schema)}).toBool() != true) {
-        *error = QStringLiteral("資料維護中,請稍後再進入本系統");
-        if (isLinked(name)) *error += QStringLiteral("(連結資料結構 %1)").arg(schema);
-        return false;
-      }
-      claimed << schema;
-    }
+    if (!startSession(error)) return false;
     for (const QString& name : localDatabases()) {
       if (!exec(QStringLiteral("CREATE SCHEMA IF NOT EXISTS %1").arg(quote(schemaOf(name))))) {
         *error = lastError_;
@@ -499,6 +554,123 @@ bool Database::connect(QString* error) {
   return true;
 }
 
+bool Database::startSession(QString* error) {
+  exec(QStringLiteral("SET client_min_messages = warning"));
+  QStringList claimed;
+  for (const QString& name : settings_.databases) {
+    const QString schema = schemaOf(name);
+    if (claimed.contains(schema)) continue;
+    const QVariant got = scalar(QStringLiteral("SELECT pg_try_advisory_lock_shared(?)"), {presenceKey(schema)});
+    if (!got.isValid()) {
+      *error = lastError_;
+      return false;
+    }
+    if (!got.toBool()) {
+      *error = QStringLiteral("資料維護中,請稍後再進入本系統");
+      if (isLinked(name)) *error += QStringLiteral("(連結資料結構 %1)").arg(schema);
+      lastFailure_ = Failure::Locked;
+      return false;
+    }
+    claimed << schema;
+  }
+  return true;
+}
+
+void Database::noteFailure(const QString& message, const QString& sql) {
+  lastError_ = message + QStringLiteral(" [") + sql + QLatin1Char(']');
+  lastFailure_ =
+      handle_ ? sqliteFailure(sqlite3_extended_errcode(handle_), sqlite3_system_errno(handle_)) : Failure::Other;
+  // A full disk (and a few other failures) make SQLite end the whole transaction itself.
+  if (handle_ && inTransaction_ && sqlite3_get_autocommit(handle_)) ended_ = true;
+}
+
+bool Database::transactionHeld() {
+  if (!ended_) return true;
+  lastError_ = QStringLiteral("the transaction was ended by the engine after a failure");
+  return false;
+}
+
+void Database::noteServerFailure(const QSqlError& e, const QString& sql) {
+  if (handle_) {
+    noteFailure(e.text(), sql);
+    return;
+  }
+  lastError_ = e.text() + QStringLiteral(" [") + sql + QLatin1Char(']');
+  lastFailure_ = serverFailure(e.nativeErrorCode());
+  // libpq gives its own failures no SQLSTATE; it knows the session is gone all the same.
+  if (lastFailure_ == Failure::ConnectionLost || !connection().isOpen()) {
+    lastFailure_ = Failure::ConnectionLost;
+    if (!broken_) qWarning("database: the connection to the server was lost (%s)", qPrintable(lastError_));
+    broken_ = true;
+  }
+}
+
+void Database::noteLost(const QString& what) {
+  lastError_ = QStringLiteral("no connection to the server: ") + what;
+  lastFailure_ = Failure::ConnectionLost;
+}
+
+bool Database::online() {
+  if (!broken_) return true;
+  if (inTransaction_) {
+    noteLost(QStringLiteral("the transaction went with the lost session"));
+    return false;
+  }
+  return reconnect();
+}
+
+bool Database::reconnect(bool now) {
+  const qint64 t = QDateTime::currentMSecsSinceEpoch();
+  // A server still away is asked again only after a pause: one action's many statements do not
+  // each wait for it.
+  if (!now && lastReconnectMs_ >= 0 && t - lastReconnectMs_ < kReconnectPauseMs) {
+    noteLost(QStringLiteral("the server was away a moment ago"));
+    return false;
+  }
+  clearStatements();  // made on the lost session
+  inTransaction_ = false;
+  reconnecting_ = true;  // a statement of the new session that fails is not run again from here
+  const auto done = qScopeGuard([this] { reconnecting_ = false; });
+  QSqlDatabase c = connection();
+  c.close();
+  if (!c.open()) {
+    lastReconnectMs_ = t;
+    noteLost(c.lastError().text());
+    return false;
+  }
+  broken_ = false;
+  QString err;
+  if (!startSession(&err)) {
+    const Failure why = lastFailure_ == Failure::Locked ? Failure::Locked : Failure::ConnectionLost;
+    clearStatements();
+    c.close();
+    broken_ = true;
+    lastReconnectMs_ = t;
+    lastError_ = QStringLiteral("no connection to the server: ") + err;
+    lastFailure_ = why;
+    return false;
+  }
+  if (alone_) {
+    alone_ = false;
+    QString e;
+    if (!claimAlone(&e)) qWarning("database: the data are no longer held alone (%s)", qPrintable(e));
+  }
+  // Temporary tables went with the session: made again, empty, so that their owners find them.
+  for (const TableDef& temp : QList<TableDef>(temps_))
+    if (!createTable(temp)) qWarning("database: temporary table %s not made again", qPrintable(temp.name));
+  lastReconnectMs_ = -1;
+  lastFailure_ = Failure::None;
+  qInfo("database: connected to the server again");
+  return true;
+}
+
+bool Database::repeatable(const QString& sql) const {
+  const QStringView s = QStringView(sql).trimmed();
+  return s.startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive) ||
+         s.startsWith(QLatin1String("BEGIN"), Qt::CaseInsensitive) ||
+         s.startsWith(QLatin1String("SET "), Qt::CaseInsensitive);
+}
+
 void Database::clearStatements() {
   statementsByText_.clear();
   qDeleteAll(statements_);
@@ -518,7 +690,7 @@ QSqlQuery* Database::preparedQuery(const QString& sql) {
     auto q = std::make_unique<QSqlQuery>(connection());
     q->setForwardOnly(true);
     if (!q->prepare(sql)) {
-      lastError_ = q->lastError().text() + QStringLiteral(" [") + sql + QLatin1Char(']');
+      noteServerFailure(q->lastError(), sql);
       return nullptr;
     }
     it = statements_.insert(sql, q.release());
@@ -556,7 +728,7 @@ sqlite3_stmt* Database::rawStatement(const QString& sql) {
       if (rawStatements_.size() >= kMaxStatements) clearStatements();  // texts made with values in them
       const QByteArray text = sql.toUtf8();
       if (sqlite3_prepare_v2(handle_, text.constData(), static_cast<int>(text.size()), &st, nullptr) != SQLITE_OK) {
-        lastError_ = QString::fromUtf8(sqlite3_errmsg(handle_)) + QStringLiteral(" [") + sql + QLatin1Char(']');
+        noteFailure(QString::fromUtf8(sqlite3_errmsg(handle_)), sql);
         sqlite3_finalize(st);
         return nullptr;
       }
@@ -638,6 +810,7 @@ QVariant rawColumn(sqlite3_stmt* st, int i) {
 bool Database::select(const QString& sql, const QVariantList& binds, QList<QVariantList>* rows) {
   rows->clear();
   if (handle_) {
+    if (!transactionHeld()) return false;
     sqlite3_stmt* st = prepareRaw(sql, binds);
     if (!st) return false;
     const int n = sqlite3_column_count(st);
@@ -649,10 +822,23 @@ bool Database::select(const QString& sql, const QVariantList& binds, QList<QVari
       rows->append(std::move(row));
     }
     const bool ok = rc == SQLITE_DONE;
-    if (!ok) lastError_ = QString::fromUtf8(sqlite3_errmsg(handle_)) + QStringLiteral(" [") + sql + QLatin1Char(']');
+    if (!ok) noteFailure(QString::fromUtf8(sqlite3_errmsg(handle_)), sql);
     sqlite3_reset(st);
     return ok;
   }
+  return onServer(sql, [&] { return selectServer(sql, binds, rows); });
+}
+
+bool Database::onServer(const QString& sql, const std::function<bool()>& run) {
+  if (!online()) return false;
+  if (run()) return true;
+  // The session went under this statement: once more on a new one when it changed nothing.
+  if (!broken_ || inTransaction_ || reconnecting_ || !repeatable(sql) || !reconnect()) return false;
+  return run();
+}
+
+bool Database::selectServer(const QString& sql, const QVariantList& binds, QList<QVariantList>* rows) {
+  rows->clear();
   auto readAll = [&](QSqlQuery& q) {
     const int n = q.record().count();
     while (q.next()) {
@@ -671,18 +857,19 @@ bool Database::select(const QString& sql, const QVariantList& binds, QList<QVari
       lastRowsAffected_ = q->numRowsAffected();
       readAll(*q);
     } else {
-      lastError_ = q->lastError().text() + QStringLiteral(" [") + sql + QLatin1Char(']');
+      noteServerFailure(q->lastError(), sql);
     }
     q->finish();
     return ok;
   }
   QSqlQuery q;
-  if (!exec(sql, binds, &q)) return false;
+  if (!execServer(sql, binds, &q)) return false;
   readAll(q);
   return true;
 }
 
 bool Database::execRaw(const QString& sql, const QVariantList& binds, QVariant* first) {
+  if (!transactionHeld()) return false;
   sqlite3_stmt* st = prepareRaw(sql, binds);
   return st && runRaw(st, sql, first);
 }
@@ -694,6 +881,7 @@ bool Database::execStored(const QString& sql, const FieldValue* values, qsizetyp
     for (qsizetype i = 0; i < count; ++i) binds << toStorage(*values[i].field, *values[i].value);
     return exec(sql, binds);
   }
+  if (!transactionHeld()) return false;
   sqlite3_stmt* st = rawStatement(sql);
   if (!st) return false;
   // Each value bound as toStorage would give it, straight from the value: texts through the
@@ -755,7 +943,7 @@ bool Database::runRaw(sqlite3_stmt* st, const QString& sql, QVariant* first) {
   if (first && rc == SQLITE_ROW) *first = rawColumn(st, 0);
   while (rc == SQLITE_ROW) rc = sqlite3_step(st);
   const bool ok = rc == SQLITE_DONE;
-  if (!ok) lastError_ = QString::fromUtf8(sqlite3_errmsg(handle_)) + QStringLiteral(" [") + sql + QLatin1Char(']');
+  if (!ok) noteFailure(QString::fromUtf8(sqlite3_errmsg(handle_)), sql);
   sqlite3_reset(st);
   if (ok) {
     lastRowsAffected_ = sqlite3_changes(handle_);
@@ -766,13 +954,18 @@ bool Database::runRaw(sqlite3_stmt* st, const QString& sql, QVariant* first) {
 
 bool Database::exec(const QString& sql, const QVariantList& binds, QSqlQuery* result) {
   if (!result && handle_) return execRaw(sql, binds);
+  if (handle_) return transactionHeld() && execServer(sql, binds, result);
+  return onServer(sql, [&] { return execServer(sql, binds, result); });
+}
+
+bool Database::execServer(const QString& sql, const QVariantList& binds, QSqlQuery* result) {
   if (!result && !binds.isEmpty()) {  // PostgreSQL writes: prepared once, reused
     QSqlQuery* q = preparedQuery(sql);
     if (!q) return false;
     for (int i = 0; i < binds.size(); ++i) q->bindValue(i, binds[i]);
     const bool ok = q->exec();
     if (ok) lastRowsAffected_ = q->numRowsAffected();
-    else lastError_ = q->lastError().text() + QStringLiteral(" [") + sql + QLatin1Char(']');
+    else noteServerFailure(q->lastError(), sql);
     q->finish();
     return ok;
   }
@@ -785,7 +978,7 @@ bool Database::exec(const QString& sql, const QVariantList& binds, QSqlQuery* re
     return q.exec();
   }();
   if (!ran) {
-    lastError_ = q.lastError().text() + QStringLiteral(" [") + sql + QLatin1Char(']');
+    noteServerFailure(q.lastError(), sql);
     return false;
   }
   lastRowsAffected_ = q.numRowsAffected();
@@ -1282,6 +1475,7 @@ bool Database::isBusyError(const QString& err) const {
 
 bool Database::beginOnce(bool* busy) {
   *busy = false;
+  lastFailure_ = Failure::None;
   if (!exec(QStringLiteral("BEGIN"))) {
     *busy = isBusyError(lastError_);
     return false;
@@ -1305,6 +1499,7 @@ bool Database::beginOnce(bool* busy) {
 bool Database::begin() {
   if (inTransaction_) {
     lastError_ = QStringLiteral("transaction already open");
+    lastFailure_ = Failure::Other;
     return false;
   }
   for (;;) {
@@ -1316,13 +1511,41 @@ bool Database::begin() {
 
 bool Database::commit() {
   if (!inTransaction_) return false;
-  if (!exec(QStringLiteral("COMMIT"))) return false;
+  // PostgreSQL: the transaction's number, so that a commit whose answer is lost can be asked after.
+  const QVariant xid = handle_ ? QVariant() : scalar(QStringLiteral("SELECT txid_current()"));
+  if (exec(QStringLiteral("COMMIT"))) {
+    inTransaction_ = false;
+    return true;
+  }
+  if (!broken_) return false;
   inTransaction_ = false;
-  return true;
+  const QString err = lastError_;
+  if (xid.isValid() && reconnect(true)) {
+    // The old session may still be finishing: its answer comes within moments.
+    QElapsedTimer waited;
+    waited.start();
+    for (;;) {
+      const QString status = scalar(QStringLiteral("SELECT txid_status(?)"), {xid}).toString();
+      if (status == QLatin1String("committed")) {
+        qWarning("database: the commit went through before the connection was lost");
+        return true;
+      }
+      if (status != QLatin1String("in progress") || waited.elapsed() > kOpeningWaitMs / 5) break;
+      QThread::msleep(50);
+    }
+  }
+  lastError_ = err;
+  lastFailure_ = Failure::ConnectionLost;
+  return false;
 }
 
 bool Database::rollback() {
   if (!inTransaction_) return false;
+  if (broken_ || ended_) {  // rolled back already: by the server with the lost session, or by SQLite
+    inTransaction_ = false;
+    ended_ = false;
+    return true;
+  }
   const bool ok = exec(QStringLiteral("ROLLBACK"));
   inTransaction_ = false;
   return ok;
@@ -1381,15 +1604,20 @@ bool Database::post(const Posting& p) {
   const TableDef* def = tableDef(p.table, p.database);
   if (!def) {
     lastError_ = QStringLiteral("no table %1").arg(p.table);
+    lastFailure_ = Failure::Other;
     return false;
   }
   auto field = [&](const QString& n) -> const FieldDef* {
     const FieldDef* f = def->field(n);
-    if (!f) lastError_ = QStringLiteral("no field %1.%2").arg(def->name, n);
+    if (!f) {
+      lastError_ = QStringLiteral("no field %1.%2").arg(def->name, n);
+      lastFailure_ = Failure::Other;
+    }
     return f;
   };
   if (p.keys.isEmpty()) {
     lastError_ = QStringLiteral("posting without keys");
+    lastFailure_ = Failure::Other;
     return false;
   }
   QString shape;
@@ -1484,6 +1712,7 @@ bool Database::post(const Posting& p) {
   if (n > 0 || p.skipIfMissing) return true;
   if (!p.createIfMissing) {
     lastError_ = QStringLiteral("no row of %1 for the posting").arg(def->name);
+    lastFailure_ = Failure::Other;
     return false;
   }
   // Another workstation may be creating the same row: hold the table, then look again. An SQLite

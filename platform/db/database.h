@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QMap>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QString>
 #include <QStringList>
@@ -43,6 +44,24 @@ struct ConnectionSettings {
 
 enum class LockKind { File, Record };
 
+// Why a statement failed, as far as a user can do something about it.
+enum class Failure {
+  None,
+  Other,           // a fault of the data or the program: the log says which
+  DiskFull,        // no room left on the disk (or the database's size limit)
+  ReadOnly,        // the data folder (or the server's database) takes no writing
+  Locked,          // another workstation holds the data
+  ConnectionLost,  // the server's session is gone; the next statement opens a new one
+};
+// The words a refused save shows beside its own message ("磁碟空間不足" ...); empty for None
+// and Other, whose cause is only in the log.
+QString failureReason(Failure f, Backend backend = Backend::SQLite);
+// A save's message with the reason beside it (unchanged when there is none to tell).
+QString withFailureReason(const QString& message, Failure f, Backend backend = Backend::SQLite);
+// What a screen shows for a read or write that failed, in the system's words: never the
+// statement (that goes to the log). Empty for None.
+QString failureMessage(Failure f, Backend backend = Backend::SQLite);
+
 class Database {
  public:
   // Answers a lock that could not be had: true to try again, false to give up.
@@ -79,7 +98,18 @@ class Database {
 
   // Runs one statement with bound values. On failure returns false and keeps the error in lastError().
   bool exec(const QString& sql, const QVariantList& binds = {}, QSqlQuery* result = nullptr);
+  // The engine's words and the statement, for the log; never shown to a user (failureMessage).
   QString lastError() const { return lastError_; }
+  // Why the last failed statement failed; None again at the start of each transaction and at
+  // clearFailure().
+  Failure lastFailure() const { return lastFailure_; }
+  void clearFailure() { lastFailure_ = Failure::None; }
+  // A refused save's message with the reason of the last failure beside it.
+  QString withReason(const QString& message) const { return withFailureReason(message, lastFailure_, backend()); }
+  // What a screen shows for the last failed read or write ("S資料庫連線中斷,請稍後再試").
+  QString failureText() const {
+    return failureMessage(lastFailure_ == Failure::None ? Failure::Other : lastFailure_, backend());
+  }
   qlonglong lastInsertRowid() const { return lastInsertRowid_; }
   int lastRowsAffected() const { return lastRowsAffected_; }
   // Runs one statement whose values are field values as the fields keep them (normalize): each
@@ -115,8 +145,17 @@ class Database {
 
   // Transactions. begin() takes the write lock at once (SQLite BEGIN IMMEDIATE) and, while another
   // workstation holds it, asks the lock handler whether to try again.
+  // PostgreSQL: a lost session (the server stopped, restarted or cut it) rolls its transaction
+  // back; every statement of it fails after that, rollback() succeeds, and the first statement
+  // outside a transaction opens a new session as the opening did: the session's settings and
+  // in-use claims again, its prepared statements and temporary tables made anew (empty). A read
+  // or a begin() that meets the loss is run once more on the new session. A commit whose answer
+  // was lost asks the new session whether it committed.
   bool begin();
   bool commit();
+  // After a reconnect that found no server, statements fail at once for this long before the
+  // next one tries again: one action's many statements do not each wait for the server.
+  static constexpr int kReconnectPauseMs = 1000;
   bool rollback();
   bool inTransaction() const { return inTransaction_; }
   bool savepoint(const QString& name);
@@ -196,6 +235,24 @@ class Database {
   void dropStrayCodes(const TableDef& rows, const StrayCodes& s);
   // A statement of the opening, tried again while another connection holds the files.
   bool openingStep(const QString& sql, const QVariantList& binds = {});
+  // PostgreSQL: the session's own settings and its shared claims (the opening and a reconnect).
+  bool startSession(QString* error);
+  // PostgreSQL: true when the session can run a statement, reconnecting a lost one outside a
+  // transaction; false (Failure::ConnectionLost) inside the transaction it took with it.
+  bool online();
+  bool reconnect(bool now = false);
+  // Keeps why a statement failed: the engine's text with the statement, and its Failure.
+  void noteFailure(const QString& message, const QString& sql);
+  void noteServerFailure(const QSqlError& error, const QString& sql);
+  void noteLost(const QString& what);
+  // Runs a server statement once the session is there, and once more on a new session when the
+  // loss met a repeatable one.
+  bool onServer(const QString& sql, const std::function<bool()>& run);
+  bool execServer(const QString& sql, const QVariantList& binds, QSqlQuery* result);
+  bool transactionHeld();
+  bool selectServer(const QString& sql, const QVariantList& binds, QList<QVariantList>* rows);
+  // A statement that may run again on a new session after the loss: it changed nothing yet.
+  bool repeatable(const QString& sql) const;
   static constexpr int kOpeningWaitMs = 15000;
   static constexpr int kLeavingWaitMs = 500;
   bool beginOnce(bool* busy);
@@ -207,7 +264,14 @@ class Database {
   qlonglong lastInsertRowid_ = 0;
   int lastRowsAffected_ = 0;
   bool inTransaction_ = false;
-  int shownIndexed_ = -1;  // the ShownDates whose indexes ensureShownDateIndexes() made
+  Failure lastFailure_ = Failure::None;
+  bool broken_ = false;        // PostgreSQL: the session is gone
+  bool reconnecting_ = false;  // PostgreSQL: a new session is being opened
+  // SQLite ended the open transaction itself after a failure: every statement is refused until
+  // rollback(), so that none of the save's later ones is stored on its own.
+  bool ended_ = false;
+  qint64 lastReconnectMs_ = -1;  // when a reconnect last failed (ms since the epoch), -1: none
+  int shownIndexed_ = -1;        // the ShownDates whose indexes ensureShownDateIndexes() made
   LockWaitHandler lockHandler_;
   QList<TableDef> temps_;
   QStringList heldExclusive_;

@@ -31,12 +31,14 @@ SaveTransaction::Result SaveTransaction::run() {
   };
   if (!db_.begin()) {
     r.error = db_.lastError();
+    r.failure = db_.lastFailure();
     r.code = QString(slots_.size(), QLatin1Char('0'));
     revertAll();
     return r;
   }
   if (guard_ && !guard_()) {
     if (r.error.isEmpty()) r.error = db_.lastError();
+    r.failure = db_.lastFailure();  // None when the guard's own check refused
     db_.rollback();
     r.refused = true;
     r.code = QString(slots_.size(), QLatin1Char('1'));
@@ -53,6 +55,7 @@ SaveTransaction::Result SaveTransaction::run() {
     // savepoint there; SQLite keeps going by itself, and a failed save is rolled back whole anyway.
     const bool guard = !db_.isSqlite();
     const QString sp = QStringLiteral("slot%1").arg(i + 1);
+    db_.clearFailure();
     bool ok = !guard || db_.savepoint(sp);
     QString err;
     if (ok) {
@@ -71,6 +74,7 @@ SaveTransaction::Result SaveTransaction::run() {
       err = db_.lastError();
     }
     if (!ok && r.error.isEmpty()) r.error = err;
+    if (!ok && (r.failure == Failure::None || r.failure == Failure::Other)) r.failure = db_.lastFailure();
     all = all && ok;
     r.code += ok ? QLatin1Char('1') : QLatin1Char('0');
   }
@@ -83,7 +87,10 @@ SaveTransaction::Result SaveTransaction::run() {
     r.ok = true;
     return r;
   }
-  if (all) r.error = db_.lastError();  // the commit itself failed
+  if (all) {  // the commit itself failed
+    r.error = db_.lastError();
+    r.failure = db_.lastFailure();
+  }
   db_.rollback();
   revertAll();
   return r;

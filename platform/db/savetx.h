@@ -7,10 +7,11 @@
 #include <QString>
 #include <functional>
 
+#include "platform/db/database.h"
+
 namespace sp::db {
 
 class Cursor;
-class Database;
 
 class SaveTransaction {
  public:
@@ -29,6 +30,9 @@ class SaveTransaction {
     QString code;          // "11011111111"
     QString error;         // the first failure, for the log
     bool refused = false;  // the guard refused: nothing written, nothing reverted
+    // Why it failed, for the user: the most telling failure of the statements (a full disk
+    // rather than the statements the lost write spoiled after it).
+    Failure failure = Failure::None;
   };
   Result run();
 

@@ -290,7 +290,9 @@ AddRule::Result AddRule::add(const QString& entry, bool fromTile, const Hooks& h
   if (!g.found) g = findByCode(code, &err);
   if (!g.found) g = findByBarcode(code, &err);
   if (!g.found) {
-    r.message = err.isEmpty() ? QString::fromUtf8(kMsgNoSuchGoods) : QStringLiteral("S") + err;
+    // A read that failed is told in the system's words; its statement goes to the log.
+    if (!err.isEmpty()) qWarning("add %s: %s", qPrintable(code), qPrintable(err));
+    r.message = err.isEmpty() ? QString::fromUtf8(kMsgNoSuchGoods) : bill_.db().failureText();
     return r;
   }
 

@@ -370,7 +370,8 @@ SaveResult CheckoutSave::save(OrderBill& bill, const SavePlan& plan) {
   res.slotCodes = r.refused ? QString(r.code.size(), QLatin1Char('0')) : r.code;
   res.error = error.isEmpty() ? r.error : error;
   if (!r.ok) {
-    res.message = !refusal.isEmpty() ? refusal : saveFailedText(res.slotCodes);
+    res.message =
+        !refusal.isEmpty() ? refusal : db::withFailureReason(saveFailedText(res.slotCodes), r.failure, db_.backend());
     return res;
   }
   res.ok = true;

@@ -57,7 +57,7 @@ bool DeskOrders::hold() {
       frame::msgbox(r.message);
     } else {
       qWarning("hold: %s", qPrintable(r.error));
-      frame::msgbox(QString::fromUtf8(kMsgHoldFailed));
+      frame::msgbox(bill_.db().withReason(QString::fromUtf8(kMsgHoldFailed)));
     }
     return false;
   }

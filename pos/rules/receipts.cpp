@@ -384,7 +384,8 @@ bool ReceiptPrints::queueReceipts(db::Database& db, const QString& tradeno) {
   ReceiptBill bill;
   QString err;
   if (!readStoredBill(db, tradeno, &bill, &err)) {
-    frame::msgbox(QStringLiteral("C收據未列印(單號 %1):%2").arg(tradeno, err));
+    qWarning("receipts of %s: %s", qPrintable(tradeno), qPrintable(err));
+    frame::msgbox(QStringLiteral("C收據未列印(單號 %1):%2").arg(tradeno, db.failureText().mid(1)));
     return false;
   }
   queueReceipts(bill, printers, Decimals::fromSettings().qty);
@@ -431,7 +432,8 @@ void ReceiptPrints::printScreenBill(OrderingScreen& screen) {
   ReceiptBill copy;
   QString err;
   if (!copyScreenBill(bill.db(), bill.header(), bill.lines(), &copy, &err)) {
-    frame::msgbox(QStringLiteral("C收據未列印:") + err);
+    qWarning("receipts of the screen's bill: %s", qPrintable(err));
+    frame::msgbox(QStringLiteral("C收據未列印:") + bill.db().failureText().mid(1));
     return;
   }
   queueReceipts(copy, printers, bill.decimals().qty);

@@ -118,7 +118,8 @@ void SnosetWindow::store() {
   QString err;
   if (!ok || !setMealCounter(database(), v, &err)) {
     if (!err.isEmpty()) qWarning("snoset: %s", qPrintable(err));
-    frame::msgbox(QStringLiteral("S存檔不成功!請重存!"));
+    frame::msgbox(ok ? database().withReason(QStringLiteral("S存檔不成功!請重存!"))
+                     : QStringLiteral("S存檔不成功!請重存!"));
     number_->setFocus();
     return;
   }

@@ -3,12 +3,15 @@
 // goods, prepaid balance and invoice range.
 #include "pos_fixture.h"
 
+#include <QThread>
+#include <functional>
 #include <thread>
 
 #include "frame/counters.h"
 #include "frame/workspace.h"
 #include "pos/rules/checkoutsave.h"
 #include "schema/held_orders.h"
+#include "support/diskfaults.h"
 
 namespace sp::pos::test {
 
@@ -473,6 +476,98 @@ TEST_P(CheckoutSaveTest, FailedSaveKeepsBillAndCountersThenStoresOnce) {
   EXPECT_EQ(count("toutp"), 0);
   EXPECT_EQ(count("topitem"), 0);
   EXPECT_EQ(num("goods", "goodno", QStringLiteral("G1"), "quantity"), D("98"));
+}
+
+// A save the data refuse (a full disk, a folder that takes no writing; on a server, the
+// connection cut while the save waits on a row another till holds) says why beside its slots;
+// nothing is taken or stored, and the retry stores the bill once, under the numbers the failed
+// one would have had.
+TEST_P(CheckoutSaveTest, AFaultOfTheDataIsToldAndTheRetryTakesTheSameNumbers) {
+  // A till that waits long for a row, so that only the cut ends its wait.
+  db::ConnectionSettings patient = testDatabase().settings();
+  patient.busyTimeoutMs = 20000;
+  QString err;
+  std::unique_ptr<db::Database> mine = db::Database::open(patient, &err);
+  ASSERT_TRUE(mine) << err.toStdString();
+  SavePlan plan;
+  plan.invoicePages = 1;
+  auto saveOn = [&](Till& till) { return CheckoutSave(*mine).save(*till.bill, plan); };
+  struct Fault {
+    const char* reason;
+    std::function<SaveResult(Till&)> failing;
+  };
+  QList<Fault> faults;
+  if (mine->isSqlite()) {
+    faults << Fault{"磁碟空間不足", [&](Till& till) {
+                      int filler = 0;
+                      sp::test::fillUntilFull(*mine, "outp", [&](db::Cursor& c) {
+                        c.setValue(QStringLiteral("tradeno"), QStringLiteral("Z%1").arg(++filler));
+                      });
+                      const SaveResult r = saveOn(till);
+                      sp::test::unlimitGrowth(*mine);
+                      EXPECT_TRUE(mine->exec(QStringLiteral("DELETE FROM %1 WHERE \"tradeno\" LIKE 'Z%'")
+                                                 .arg(mine->qualified(QStringLiteral("ST"), QStringLiteral("outp")))));
+                      return r;
+                    }};
+    faults << Fault{"資料夾無法寫入", [&](Till& till) {
+                      sp::test::UnwritableFolder folder(patient.dataDir);
+                      return saveOn(till);
+                    }};
+  } else {
+    faults << Fault{
+        "資料庫連線中斷", [&](Till& till) {
+          const qlonglong session = mine->scalar(QStringLiteral("SELECT pg_backend_pid()")).toLongLong();
+          EXPECT_TRUE(other().begin());
+          EXPECT_TRUE(other().exec(QStringLiteral("UPDATE %1 SET \"cost\" = \"cost\" WHERE \"goodno\" = 'G1'")
+                                       .arg(other().qualified(QStringLiteral("ST"), QStringLiteral("goods")))));
+          std::thread cutter([&] {
+            std::unique_ptr<db::Database> conn = connectAnother(&err);
+            if (!conn) return;
+            for (int i = 0; i < 1000; ++i) {  // until the save waits on the row
+              if (conn->scalar(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE pid = ? AND "
+                                              "wait_event_type = 'Lock'"),
+                               {session})
+                      .toInt() > 0)
+                break;
+              QThread::msleep(10);
+            }
+            conn->scalar(QStringLiteral("SELECT pg_terminate_backend(?)"), {session});
+          });
+          const SaveResult r = saveOn(till);
+          cutter.join();
+          other().rollback();
+          return r;
+        }};
+  }
+  int stored = 0;
+  for (const Fault& f : faults) {
+    SCOPED_TRACE(f.reason);
+    Till till(*mine);
+    fillBill(*till.bill, {.cash = "500"});
+    const int linesBefore = till.bill->lineCount();
+    const QString before = counter("outseqno");
+    const SaveResult bad = f.failing(till);
+    ASSERT_TRUE(err.isEmpty()) << err.toStdString();
+    ASSERT_FALSE(bad.ok);
+    EXPECT_TRUE(bad.message.startsWith(saveFailedText(bad.slotCodes))) << bad.message.toStdString();
+    EXPECT_TRUE(bad.message.contains(QString::fromUtf8(f.reason)))
+        << bad.message.toStdString() << " " << bad.error.toStdString();
+    EXPECT_EQ(till.bill->lineCount(), linesBefore);
+    EXPECT_EQ(till.head->state(), db::RowState::Appended);
+    EXPECT_EQ(counter("outseqno"), before);
+    for (const auto& [t, perBill] : {std::pair{"outp", 1}, {"opitem", 2}, {"cashin", 1}, {"cashtra", 1}})
+      EXPECT_EQ(count(t), stored * perBill) << t;
+    EXPECT_EQ(num("goods", "goodno", QStringLiteral("G1"), "quantity"), Decimal(100 - 2 * stored));
+
+    const SaveResult good = saveOn(till);
+    ++stored;
+    ASSERT_TRUE(good.ok) << good.message.toStdString() << good.error.toStdString();
+    EXPECT_EQ(good.tradeno.trimmed(), QStringLiteral("A%1").arg(stored, 5, 10, QLatin1Char('0')));
+    EXPECT_EQ(good.cashino.trimmed(), QStringLiteral("R%1").arg(stored, 5, 10, QLatin1Char('0')));
+    EXPECT_EQ(good.invoiceNumbers, QStringList{QStringLiteral("AB%1").arg(stored, 8, 10, QLatin1Char('0'))});
+    EXPECT_EQ(count("outp"), stored);
+    EXPECT_EQ(num("goods", "goodno", QStringLiteral("G1"), "quantity"), Decimal(100 - 2 * stored));
+  }
 }
 
 TEST_P(CheckoutSaveTest, TwoTillsShareNumbersStockAndBalance) {

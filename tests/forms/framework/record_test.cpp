@@ -1,6 +1,10 @@
 // The record bar, the navigator and the record save and delete over the fixture screen.
 #include "formstest.h"
 
+#include <functional>
+
+#include "support/diskfaults.h"
+
 namespace sp::forms::test {
 namespace {
 
@@ -194,6 +198,58 @@ TEST_F(RecordBarTest, OneFailingLineSlotRollsEverythingBack) {
   EXPECT_EQ(s->cursor("fxhead_v")->text("code"), "C") << "the last record";
   EXPECT_FALSE(s->cursor("fxhead_v")->hasChanges());
   EXPECT_EQ(barState(s->bar()), "111110011");
+}
+
+// A save the disk refuses says why beside its slots, keeps nothing, and goes through once the
+// fault is gone.
+TEST_F(RecordBarTest, AFullDiskOrAnUnwritableFolderIsToldBesideTheSlots) {
+  addHeaders();
+  std::unique_ptr<sp::test::UnwritableFolder> folder;
+  struct Case {
+    const char* key;
+    const char* reason;
+    std::function<void()> make, undo;
+  };
+  const Case cases[] = {
+      {"D", "磁碟空間不足",
+       [&] {
+         sp::test::fillUntilFull(*db_, "fxline", [](db::Cursor& c) {
+           c.setValue("code", "Z");
+           c.setValue("goodno", "G1");
+         });
+       },
+       [&] { sp::test::unlimitGrowth(*db_); }},
+      {"E", "資料夾無法寫入", [&] { folder = std::make_unique<sp::test::UnwritableFolder>(db_->settings().dataDir); },
+       [&] { folder.reset(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.reason);
+    auto s = openScreen();
+    auto type = [&] {
+      s->bar()->click(RecordBar::New);
+      s->key->box()->setText(QLatin1String(c.key));
+      db::Cursor* l = s->cursor("fxline_v");
+      l->append();
+      l->setValue("goodno", "G1");
+    };
+    type();
+    c.make();
+    shown.clear();
+    s->bar()->click(RecordBar::Save);
+    c.undo();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown[0].startsWith("訊息視窗|存檔不成功!請檢查及重新輸入!(" + s->bar()->lastCode() + ")"))
+        << shown[0].toStdString();
+    EXPECT_TRUE(shown[0].contains(QString::fromUtf8(c.reason))) << shown[0].toStdString();
+    EXPECT_EQ(count("fxhead", QStringLiteral("code = '%1'").arg(c.key)), 0);
+    EXPECT_EQ(count("fxline", QStringLiteral("code = '%1'").arg(c.key)), 0);
+
+    type();
+    shown.clear();
+    s->bar()->click(RecordBar::Save);
+    EXPECT_EQ(shown, QStringList{"選擇視窗|存檔完畢!是否繼續"});
+    EXPECT_EQ(count("fxhead", QStringLiteral("code = '%1'").arg(c.key)), 1);
+  }
 }
 
 TEST_F(RecordBarTest, UndoOfANewAndOfAnEditedRecord) {
