@@ -393,7 +393,7 @@ void createWorkingFolders(const Globals& g) {
 
 }  // namespace
 
-InitStatus init(LoadType type) {
+InitStatus init(LoadType type, bool newProgramFolder) {
   Globals& g = globals();
   switch (type) {
     case LoadType::Workspace: {
@@ -417,7 +417,7 @@ InitStatus init(LoadType type) {
 
   if (initHook()) initHook()(type, false);
   g = Globals{};
-  restoreSettings(g);
+  restoreSettings(g, !newProgramFolder);
   g.clearRights();
   g.xurt.clear();
   fillFlagStrings(g);

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
 #include "admin/admin.h"
@@ -17,6 +18,7 @@
 #include "admin/setmarkscreen.h"
 #include "admin/structureupdate.h"
 #include "frame/globals.h"
+#include "frame/menu.h"
 #include "frame/msgbox.h"
 #include "frame/screens.h"
 #include "frame/settings.h"
@@ -154,6 +156,81 @@ TEST_P(LinkedProgramTest, MaintenanceWorksOnItsOwnDatabasesOnly) {
   ASSERT_TRUE(backup.restore(copy, &err)) << err.toStdString();
   EXPECT_EQ(count(db(), "GA", "dept"), 1);
   EXPECT_EQ(count(*ownerDb_, "ST", "ctm"), 2);
+}
+
+// 後抬連結處理 run with the link already on: the stand-alone folder's ST and CK (with its 20 bills)
+// are no connection's, yet the dated backup holds them before they are erased; a backup that
+// fails erases nothing.
+TEST_P(LinkedProgramTest, TheLinkScreenBacksUpEveryFileItErases) {
+  if (GetParam() != test::Backend::SQLite) GTEST_SKIP() << "on a server the link erases no file";
+  const QString data = QDir::cleanPath(testDatabase().settings().dataDir);
+  QString err;
+  {
+    // The store's own data from before the link.
+    auto local = db::Database::open(testDatabase().settings(), &err);
+    ASSERT_TRUE(local) << err.toStdString();
+    ASSERT_TRUE(local->createTable(*db::Registry::instance().table("outp", "ST")));
+    ASSERT_TRUE(local->createTable(*db::Registry::instance().table("account", "CK")));
+    for (int i = 1; i <= 20; ++i)
+      ASSERT_TRUE(local->exec(QStringLiteral("INSERT INTO %1 (tradeno) VALUES (?)").arg(local->qualified("ST", "outp")),
+                              {QStringLiteral("B%1").arg(i, 9, 10, QChar('0'))}));
+  }
+  qputenv("STOREPOS_ROOT_Q", owner_->settings().dataDir.toLocal8Bit());
+  frame::setting::put(frame::setting::stlink, '1');
+  frame::setting::putFolder(frame::setting::Link::Inventory, "Q:\\");
+  ASSERT_TRUE(frame::saveSettings());
+  admin::registerAdminScreens();
+  int ended = 0;
+  frame::setEndRunHandler([&] { ++ended; });
+  auto link = [&] {
+    driveModals({on("delstck", [&](QWidget* m) {
+      shown.clear();
+      answers = {frame::kMsgYes};
+      QTest::mouseClick(m->findChild<QAbstractButton*>("linkbtn"), Qt::LeftButton);
+      if (m->isVisible()) m->close();
+    })});
+    frame::ScreenRegistry::instance().open("delst", frame::MenuPair{7, 9});
+    EXPECT_EQ(stepsLeft(), 0u);
+  };
+
+  // A local ST that cannot be copied: refused, nothing erased.
+  const QString st = QDir(data).filePath("ST");
+  ASSERT_TRUE(QFile::rename(st, st + ".kept"));
+  {
+    QFile junk(st);
+    ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+    junk.write(QByteArray(8192, 'x'));
+  }
+  link();
+  ASSERT_EQ(shown.size(), 2) << shown.join('\n').toStdString();
+  EXPECT_TRUE(shown[1].startsWith("資料備份失敗,未刪除任何資料:ST")) << shown[1].toStdString();
+  EXPECT_TRUE(QFile::exists(st));
+  EXPECT_TRUE(QFile::exists(QDir(data).filePath("CK")));
+  EXPECT_EQ(ended, 0);
+  ASSERT_TRUE(QFile::remove(st));
+  ASSERT_TRUE(QFile::rename(st + ".kept", st));
+
+  link();
+  EXPECT_EQ(shown.value(1), "資料連結完成");
+  EXPECT_EQ(ended, 1);
+  EXPECT_FALSE(QFile::exists(st));
+  EXPECT_FALSE(QFile::exists(QDir(data).filePath("CK")));
+  const QStringList dated = QDir(file("bak")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+  ASSERT_EQ(dated.size(), 1);
+  const QString copy = file("bak/" + dated[0]);
+  QStringList files = QDir(copy).entryList(QDir::Files);
+  files.sort();
+  EXPECT_EQ(files, QStringList({"CK", "CS", "GA", "ST", "TAX", "sysinit.ovl"}));
+  // The bills are in the copy.
+  db::ConnectionSettings c;
+  c.dataDir = copy;
+  auto kept = db::Database::open(c, &err);
+  ASSERT_TRUE(kept) << err.toStdString();
+  EXPECT_EQ(count(*kept, "ST", "outp"), 20);
+  EXPECT_TRUE(kept->tableExists("CK", "account"));
+  ownerUntouched();
+  frame::setEndRunHandler({});
+  qunsetenv("STOREPOS_ROOT_Q");
 }
 
 // The administrator at a counter whose link points at the wrong folder: the start stops, the
