@@ -250,10 +250,9 @@ std::optional<TableDef> storedTable(Database& conn, const QString& schema, const
 
 bool hashCarriedPasswords(Database& conn, QString* error) {
   const QString st = QStringLiteral("ST");
-  return frame::hashReadablePasswords(conn, conn.qualified(st, QStringLiteral("psusermark")),
-                                      {conn.qualified(st, QStringLiteral("psuseritem")),
-                                       conn.qualified(st, QStringLiteral("psuseritem2"))},
-                                      error);
+  return frame::hashReadablePasswords(
+      conn, conn.qualified(st, QStringLiteral("psusermark")),
+      {conn.qualified(st, QStringLiteral("psuseritem")), conn.qualified(st, QStringLiteral("psuseritem2"))}, error);
 }
 
 CarryOver::CarryOver(Database& conn) : conn_(conn) {}

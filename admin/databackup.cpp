@@ -471,8 +471,7 @@ QString copyVersion(db::Database& conn, const QString& schema) {
                                       {schema})
                               .isValid();
   if (!held) return {};
-  return conn
-      .scalar(QStringLiteral("SELECT version FROM %1.\"_dataversion\"").arg(db::Database::quote(schema)))
+  return conn.scalar(QStringLiteral("SELECT version FROM %1.\"_dataversion\"").arg(db::Database::quote(schema)))
       .toString()
       .trimmed();
 }
@@ -516,8 +515,7 @@ QStringList DataBackup::structureDifferences(db::Database& conn, const QString& 
   return out;
 }
 
-QString DataBackup::structureRefusal(const QString& database, const QStringList& differences,
-                                     const QString& version) {
+QString DataBackup::structureRefusal(const QString& database, const QStringList& differences, const QString& version) {
   constexpr int kShown = 8;
   QString text = QStringLiteral("備份的 %1 資料庫結構與本系統不符,未還原:\n").arg(database.toUpper()) +
                  differences.mid(0, kShown).join(QLatin1Char('\n'));

@@ -50,8 +50,7 @@ class DataBackup {
   static QStringList structureDifferences(db::Database& conn, const QString& schema, const QString& database,
                                           bool wholeDatabase);
   // The refusal of a copy of other tables, with at most a few of its differences.
-  static QString structureRefusal(const QString& database, const QStringList& differences,
-                                  const QString& copyVersion);
+  static QString structureRefusal(const QString& database, const QStringList& differences, const QString& copyVersion);
 
   // Whether `folder` holds a copy (a database file of this store, or a dump).
   static bool holdsCopy(const QString& folder);

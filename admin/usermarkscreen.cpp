@@ -155,8 +155,9 @@ void UserMarkScreen::build() {
   adminPassword_ = new CommandButton(QStringLiteral("管理者密碼"), bar());
   adminPassword_->setObjectName(QStringLiteral("sapwdbtn"));
   bar()->layout()->addWidget(adminPassword_);
-  connect(adminPassword_, &QPushButton::clicked, this,
-          [this] { openWindow(QLatin1String(AdminPasswordDialog::kName), PickRequest{this, {}, 5, 20, {}}); });
+  connect(adminPassword_, &QPushButton::clicked, this, [this] {
+    openWindow(QLatin1String(AdminPasswordDialog::kName), PickRequest{this, {}, 5, 20, {}});
+  });
   navigator()->browseButton()->hide();
 
   // Whatever was typed into the password box goes when the record changes or is left.

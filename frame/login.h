@@ -64,8 +64,7 @@ QString adminPasswordChangeMessage(AdminPasswordChange outcome);
 // rights rows lose the copies older data kept; `users` and each of `rights` are qualified table
 // names of `db` (psusermark, psuseritem, psuseritem2 or their staging). Runs in the caller's
 // transaction.
-bool hashReadablePasswords(db::Database& db, const QString& users, const QStringList& rights,
-                           QString* error = nullptr);
+bool hashReadablePasswords(db::Database& db, const QString& users, const QStringList& rights, QString* error = nullptr);
 
 enum class SignInOutcome {
   SignedIn,       // a user with a row and rights rows

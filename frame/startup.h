@@ -216,10 +216,10 @@ class StartUp {
   MainMenu* menu_ = nullptr;
   FrontMenu* front_ = nullptr;
   bool signedIn_ = false;
-  bool newFolder_ = false;  // no settings file before this start
-  QString markFolder_;      // the program folder that holds this run's mark
+  bool newFolder_ = false;       // no settings file before this start
+  QString markFolder_;           // the program folder that holds this run's mark
   bool restoreOffered_ = false;  // the start went to the restore instead of the run
-  QString configTillno_;    // the machine number database.conf gives a new counter
+  QString configTillno_;         // the machine number database.conf gives a new counter
   bool shutDown_ = false;
   int exitCode_ = 0;
 };

@@ -247,9 +247,9 @@ TEST_P(BackupTest, ACopyOfOtherTablesOrUnreadableSettingsIsRefusedBeforeAnything
   QString err;
   ASSERT_TRUE(frame::buildDatabases(*db_, {}, &err)) << err.toStdString();
   auto addGood = [&](const char* code) {
-    ASSERT_TRUE(db_->exec(QStringLiteral("INSERT INTO %1 (goodno, goodname) VALUES (?, '名')")
-                              .arg(db_->qualified("ST", "goods")),
-                          {QLatin1String(code)}))
+    ASSERT_TRUE(db_->exec(
+        QStringLiteral("INSERT INTO %1 (goodno, goodname) VALUES (?, '名')").arg(db_->qualified("ST", "goods")),
+        {QLatin1String(code)}))
         << db_->lastError().toStdString();
   };
   auto alter = [&](const QString& sql) { ASSERT_TRUE(db_->exec(sql)) << db_->lastError().toStdString(); };

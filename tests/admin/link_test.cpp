@@ -187,7 +187,8 @@ TEST_P(LinkedProgramTest, TheLinkScreenBacksUpEveryFileItErases) {
       shown.clear();
       answers = {frame::kMsgYes};
       QTest::mouseClick(m->findChild<QAbstractButton*>("linkbtn"), Qt::LeftButton);
-      if (m->isVisible()) m->close();
+      // A refusal leaves the screen open: it is left by its own button.
+      if (m->isVisible()) later(m->findChild<QAbstractButton*>("quitbtn"));
     })});
     frame::ScreenRegistry::instance().open("delst", frame::MenuPair{7, 9});
     EXPECT_EQ(stepsLeft(), 0u);
@@ -290,6 +291,73 @@ TEST(LinkAtStartUp, AWrongFolderIsCorrectedInTheParameterEditor) {
   EXPECT_TRUE(frame::database()->isLinked("ST"));
   EXPECT_EQ(QDir::cleanPath(frame::database()->linkedLocation("ST")), QDir(erp).filePath("data"));
   EXPECT_TRUE(frame::database()->tableExists("ST", "outp"));
+  again.shutdown();
+  frame::setProgramFolder(QString());
+}
+
+// A store whose ST file is gone: the start says so and opens 資料還原處理, where the administrator
+// confirms the offered folders; the next start runs on the restored rows without a question.
+TEST(RestoreAtStartUp, AMissingMainDatabaseIsPutBackFromTheBackup) {
+  QTemporaryDir root;
+  const QString pos = QDir(root.path()).filePath("pos");
+  QDir().mkpath(pos);
+  admin::registerAdminScreens();
+  QStringList shown;
+  frame::ScopedMessageSink sink([&](const frame::Message& m) {
+    if (m.kind != frame::MsgKind::Status) shown << m.text;
+    return int(frame::kMsgYes);
+  });
+  {
+    frame::StartUp first(frame::StartOptions{pos, {}});
+    ASSERT_EQ(first.start(), frame::StartUp::Outcome::Running) << shown.join('\n').toStdString();
+    for (const char* c : {"C1", "C2", "C3"})
+      ASSERT_TRUE(frame::database()->exec(
+          QStringLiteral("INSERT INTO %1 (ctmno) VALUES (?)").arg(frame::database()->qualified("ST", "ctm")),
+          {QLatin1String(c)}));
+    QString err;
+    ASSERT_TRUE(DataBackup(*frame::database(), pos).backup(QDir(pos).filePath("bak"), true, &err)) << err.toStdString();
+  }
+  ASSERT_TRUE(QFile::remove(QDir(pos).filePath("data/ST")));
+
+  auto* typist = new QTimer;
+  typist->setInterval(20);
+  bool confirmed = false;
+  QObject::connect(typist, &QTimer::timeout, [&] {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      if (w->objectName() != "preduce" || !w->isVisible()) continue;
+      auto* ok = w->findChild<QAbstractButton*>("okbtn");
+      auto* quit = w->findChild<QAbstractButton*>("quitbtn");
+      if (!confirmed) {
+        confirmed = true;
+        QTest::mouseClick(ok, Qt::LeftButton);
+      }
+      QMetaObject::invokeMethod(quit, "click", Qt::QueuedConnection);
+      typist->stop();
+      return;
+    }
+  });
+  typist->start();
+  shown.clear();
+  {
+    frame::StartUp run(frame::StartOptions{pos, {}});
+    EXPECT_EQ(run.start(), frame::StartUp::Outcome::Ended);
+  }
+  delete typist;
+  EXPECT_TRUE(confirmed);
+  ASSERT_FALSE(shown.isEmpty());
+  EXPECT_TRUE(
+      shown[0].startsWith("主資料庫 ST 不存在或沒有資料:" + QDir(pos).filePath("data/ST") + "\n(TAX、CK、GA 仍有資料)"))
+      << shown.join('\n').toStdString();
+  EXPECT_TRUE(shown.contains("資料庫還原成功，請重新進入系統")) << shown.join('\n').toStdString();
+
+  shown.clear();
+  frame::StartUp again(frame::StartOptions{pos, {}});
+  ASSERT_EQ(again.start(), frame::StartUp::Outcome::Running) << shown.join('\n').toStdString();
+  EXPECT_TRUE(shown.isEmpty()) << shown.join('\n').toStdString();
+  EXPECT_EQ(frame::database()
+                ->scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(frame::database()->qualified("ST", "ctm")))
+                .toInt(),
+            3);
   again.shutdown();
   frame::setProgramFolder(QString());
 }

@@ -325,11 +325,10 @@ TEST_P(StructureUpdateTest, CarriedOverPasswordsAreKeptOnlyAsVerifiers) {
     }
     return t;
   };
-  for (const auto& [name, table] :
-       {std::pair{"PSUSERMARK.DBF", users({{"amy", "pw1"}, {"bob", ""}}, false)},
-        std::pair{"PSUSERITEM.DBF", users({{"amy", "pw1"}, {"bob", ""}}, true)},
-        std::pair{"USERMARK.DBF", users({{"inv", "inv-pw"}}, false)},
-        std::pair{"USERITEM.DBF", users({{"inv", "inv-pw"}}, true)}})
+  for (const auto& [name, table] : {std::pair{"PSUSERMARK.DBF", users({{"amy", "pw1"}, {"bob", ""}}, false)},
+                                    std::pair{"PSUSERITEM.DBF", users({{"amy", "pw1"}, {"bob", ""}}, true)},
+                                    std::pair{"USERMARK.DBF", users({{"inv", "inv-pw"}}, false)},
+                                    std::pair{"USERITEM.DBF", users({{"inv", "inv-pw"}}, true)}})
     ASSERT_TRUE(dbf::write(QDir(old).filePath(QLatin1String(name)), table, &err)) << err.toStdString();
   StructureUpdate su(*db_, folder());
   QString msg;
@@ -341,8 +340,7 @@ TEST_P(StructureUpdateTest, CarriedOverPasswordsAreKeptOnlyAsVerifiers) {
     SCOPED_TRACE(who);
     EXPECT_TRUE(frame::verifyPassword(logid("psusermark", who), QLatin1String(password)));
     EXPECT_EQ(logid("psuseritem", who), "");
-    EXPECT_EQ(frame::signIn(*db_, QLatin1String(who), QLatin1String(password)).outcome,
-              frame::SignInOutcome::SignedIn);
+    EXPECT_EQ(frame::signIn(*db_, QLatin1String(who), QLatin1String(password)).outcome, frame::SignInOutcome::SignedIn);
   }
   EXPECT_EQ(logid("usermark", "inv"), "inv-pw");
   EXPECT_EQ(logid("useritem", "inv"), "inv-pw");

@@ -339,8 +339,9 @@ TEST_P(ProgramFolders, AMissingMainDatabaseIsOfferedTheRestoreBeforeAnythingIsMa
     StartUp::Outcome outcome;
   };
   const QStringList all = {"ST", "TAX", "CK", "GA"};
-  for (const Case& c : {Case{{"ST"}, kMsgCancel, StartUp::Outcome::Ended}, Case{{"ST"}, kMsgYes, StartUp::Outcome::Ended},
-                        Case{all, kMsgCancel, StartUp::Outcome::Ended}, Case{{"ST"}, kMsgNo, StartUp::Outcome::Running}}) {
+  for (const Case& c :
+       {Case{{"ST"}, kMsgCancel, StartUp::Outcome::Ended}, Case{{"ST"}, kMsgYes, StartUp::Outcome::Ended},
+        Case{all, kMsgCancel, StartUp::Outcome::Ended}, Case{{"ST"}, kMsgNo, StartUp::Outcome::Running}}) {
     SCOPED_TRACE(c.emptied.join(",").toStdString() + " " + std::to_string(c.answer));
     // Each case from a whole store with a customer in ST and a department in GA.
     empty(c.emptied);
@@ -351,9 +352,9 @@ TEST_P(ProgramFolders, AMissingMainDatabaseIsOfferedTheRestoreBeforeAnythingIsMa
     {
       StartUp run(StartOptions{a, {}});
       EXPECT_EQ(run.start(), c.outcome) << shown.join('\n').toStdString();
-      const QString where =
-          sqlite() ? QDir::toNativeSeparators(QDir(own.dataDir).filePath("ST"))
-                   : QStringLiteral("伺服器資料庫 %1 的資料結構 %2st").arg(own.dbName, own.schemaPrefix);
+      const QString where = sqlite()
+                                ? QDir::toNativeSeparators(QDir(own.dataDir).filePath("ST"))
+                                : QStringLiteral("伺服器資料庫 %1 的資料結構 %2st").arg(own.dbName, own.schemaPrefix);
       QString offer = "選擇視窗|主資料庫 ST 不存在或沒有資料:" + where;
       if (c.emptied.size() == 1) offer += "\n(TAX、CK、GA 仍有資料)";
       offer += "\n是:開啟資料還原處理,由備份還原\n否:建立空白的主資料庫\n取消:結束本系統";
@@ -402,11 +403,12 @@ TEST_P(ProgramFolders, AfterTheLinkTheNextStartOffersTheSettingsFirst) {
   });
   int opened = 0;
   QString pair;
-  ScreenRegistry::instance().registerScreen(QLatin1String(kSettingsEditorScreen), [&](const ScreenArgs& args) -> QWidget* {
-    ++opened;
-    pair = args ? QString("%1,%2").arg(args->pad).arg(args->entry) : QString();
-    return nullptr;
-  });
+  ScreenRegistry::instance().registerScreen(
+      QLatin1String(kSettingsEditorScreen), [&](const ScreenArgs& args) -> QWidget* {
+        ++opened;
+        pair = args ? QString("%1,%2").arg(args->pad).arg(args->entry) : QString();
+        return nullptr;
+      });
   StandInRestore restore;
   for (int choice : {kMsgYes, kMsgNo}) {
     SCOPED_TRACE(choice);
@@ -418,8 +420,7 @@ TEST_P(ProgramFolders, AfterTheLinkTheNextStartOffersTheSettingsFirst) {
                              sp::test::MessageForm::TitleAndText);
     StartUp run(StartOptions{a, {}});
     EXPECT_EQ(run.start(), StartUp::Outcome::Ended);
-    EXPECT_EQ(shown.value(0), "選擇視窗|本機主資料庫 ST 已移交後檯資料(" +
-                                  QDir::toNativeSeparators(home("erp/data")) +
+    EXPECT_EQ(shown.value(0), "選擇視窗|本機主資料庫 ST 已移交後檯資料(" + QDir::toNativeSeparators(home("erp/data")) +
                                   "),請於系統參數設定開啟[進銷存後抬連結]。\n是否開啟系統參數設定?")
         << shown.join('\n').toStdString();
     EXPECT_EQ(opened, choice == kMsgYes ? 1 : 0);

@@ -183,7 +183,6 @@ TEST_F(Start, FirstStartBuildsTheDatabasesAndShowsTheCaption) {
   EXPECT_FALSE(shown.contains(kQuestion));
 }
 
-
 TEST_F(Start, DataWithoutTheCompanionDatabasesGetThemAndKeepTheirRows) {
   {
     auto d = openData();
@@ -699,7 +698,8 @@ TEST_F(Start, ADamagedFileIsNamedAndOfferedToTheRestore) {
                                    " 資料庫檔案損壞:" + QDir::toNativeSeparators(path) + "("))
         << msgs[0].toStdString();
     EXPECT_TRUE(msgs[0].endsWith("請由備份還原")) << msgs[0].toStdString();
-    EXPECT_TRUE(msgs[1].startsWith("選擇視窗|是否將損壞的 " + QLatin1String(c.file) + " 移至")) << msgs[1].toStdString();
+    EXPECT_TRUE(msgs[1].startsWith("選擇視窗|是否將損壞的 " + QLatin1String(c.file) + " 移至"))
+        << msgs[1].toStdString();
     EXPECT_FALSE(shown.contains(kQuestion));
     const QStringList aside = QDir(QDir(folder()).filePath("bak")).entryList({"damaged_*"}, QDir::Dirs);
     if (c.answer == kMsgYes) {
@@ -729,9 +729,9 @@ TEST_F(Start, AfterARunThatBrokeOffDamagedPagesAreFoundAndSaid) {
     ASSERT_TRUE(d);
     ASSERT_TRUE(d->begin());
     for (int i = 0; i < 400; ++i)
-      ASSERT_TRUE(d->exec(QStringLiteral("INSERT INTO %1 (goodno, goodname) VALUES (?, ?)")
-                              .arg(d->qualified("ST", "goods")),
-                          {QString("G%1").arg(i, 5, 10, QChar('0')), QString(30, QChar(u'品'))}));
+      ASSERT_TRUE(
+          d->exec(QStringLiteral("INSERT INTO %1 (goodno, goodname) VALUES (?, ?)").arg(d->qualified("ST", "goods")),
+                  {QString("G%1").arg(i, 5, 10, QChar('0')), QString(30, QChar(u'品'))}));
     ASSERT_TRUE(d->commit());
     root = d->scalar("SELECT rootpage FROM main.sqlite_master WHERE name = 'goods'").toInt();
   }
