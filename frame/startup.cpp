@@ -526,11 +526,13 @@ bool StartUp::connect(bool offerCorrection) {
   QString err;
   std::unique_ptr<db::Database> d = db::Database::open(config.settings, &err);
   if (!d) {
-    const std::optional<db::Database::DamagedFile> damaged = db::Database::damagedFile(config.settings);
+    // A damaged file of this program's own can be set aside for the restore; a linked one is its
+    // program's, and the link's own message names it.
+    std::optional<db::Database::DamagedFile> damaged = db::Database::damagedFile(config.settings);
+    if (damaged && damaged->linked) damaged.reset();
     msgbox(QStringLiteral("W資料庫無法開啟:") + err +
            (damaged ? QStringLiteral("\n無法開啟的檔案不能以系統資料索引 @FIX 修復,請由備份還原") : QString()));
-    // A file of this program's own can be set aside for the restore; a linked one is its program's.
-    if (offerCorrection && damaged && !damaged->linked) {
+    if (offerCorrection && damaged) {
       restoreOffered_ = offerDamagedRestore(*damaged, config.settings);
       return false;
     }

@@ -166,7 +166,8 @@ std::unique_ptr<Database> Database::open(const ConnectionSettings& settings, QSt
   if (!db->connect(&err)) {
     // The engine blames the statement that met the damage ("ATTACH DATABASE ? AS tax" for a
     // damaged ST): name the file itself.
-    if (const auto d = damagedFile(settings))
+    // A linked file is reported by the link's own check, naming its folder.
+    if (const auto d = damagedFile(settings); d && !d->linked)
       err = QStringLiteral("%1 資料庫檔案損壞:%2(%3)").arg(d->database, QDir::toNativeSeparators(d->path), d->detail);
     if (error) *error = err;
     return nullptr;

@@ -50,7 +50,7 @@ class Database {
   // Never called while a transaction of this connection is open.
   using LockWaitHandler = std::function<bool(LockKind)>;
 
-  // On SQLite a failure caused by a damaged file names that file (damagedFile()).
+  // On SQLite a failure caused by a damaged file of its own names that file (damagedFile()).
   static std::unique_ptr<Database> open(const ConnectionSettings& settings, QString* error);
   // SQLite: the first database file of `settings` (its own or a linked one) whose header or
   // table of tables the engine cannot read, with the engine's words; nothing on PostgreSQL.
