@@ -12,6 +12,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+#include "frame/login.h"
 #include "platform/db/database.h"
 #include "platform/db/values.h"
 #include "platform/dbf/dbf.h"
@@ -246,6 +247,13 @@ std::optional<TableDef> storedTable(Database& conn, const QString& schema, const
 }
 
 // ---- the carry-over ------------------------------------------------------------------------
+
+bool hashCarriedPasswords(Database& conn, QString* error) {
+  const QString st = QStringLiteral("ST");
+  return frame::hashReadablePasswords(
+      conn, conn.qualified(st, QStringLiteral("psusermark")),
+      {conn.qualified(st, QStringLiteral("psuseritem")), conn.qualified(st, QStringLiteral("psuseritem2"))}, error);
+}
 
 CarryOver::CarryOver(Database& conn) : conn_(conn) {}
 

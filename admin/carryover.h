@@ -62,6 +62,12 @@ class CarryOver {
   db::Database& conn_;
 };
 
+// The passwords of this program's users (psusermark) carried over readable become the sign-in's
+// verifiers, and the rights rows (psuseritem, psuseritem2) keep no copy, inside the caller's
+// transaction. The inventory program's own users (usermark, useritem) are that program's to read
+// and stay as they came.
+bool hashCarriedPasswords(db::Database& conn, QString* error);
+
 // Loads a source the connection cannot read in place into a temporary table `tempName` of `conn`,
 // typed as the source was: a DBF table file (its memo beside it; rows marked deleted are left out),
 // or a table of one of our SQLite database files. `def` answers the temporary table's definition.

@@ -15,7 +15,12 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include "admin/carryover.h"
+#include "frame/globals.h"
+#include "frame/settings.h"
+#include "frame/startup.h"
 #include "platform/db/database.h"
+#include "schema/builder.h"
 
 namespace sp::admin {
 namespace {
@@ -217,7 +222,10 @@ bool DataBackup::holdsCopy(const QString& folder) {
 }
 
 bool DataBackup::backup(const QString& target, bool withSettings, QString* error) {
-  QString err;
+  return backup(target, withSettings, {}, error);
+}
+
+bool DataBackup::backup(const QString& target, bool withSettings, const QStringList& alsoLocal, QString* error) {
   const QString t = cleanAbsolute(target);
   if (!QFileInfo(t).isDir()) {
     *error = QStringLiteral("目錄不存在: %1").arg(QDir::toNativeSeparators(t));
@@ -237,7 +245,8 @@ bool DataBackup::backup(const QString& target, bool withSettings, QString* error
     return false;
   }
   QStringList files;
-  if (!(db_.isSqlite() ? backupSqlite(staging.path(), &files, error) : backupPostgres(staging.path(), &files, error)))
+  if (!(db_.isSqlite() ? backupSqlite(staging.path(), alsoLocal, &files, error)
+                       : backupPostgres(staging.path(), &files, error)))
     return false;
   const QString settings = QDir(programDir_).filePath(QLatin1String(kSettingsFile));
   if (withSettings && QFileInfo(settings).isFile()) {
@@ -250,7 +259,8 @@ bool DataBackup::backup(const QString& target, bool withSettings, QString* error
   return replaceGeneration(t, staging.path(), files, error);
 }
 
-bool DataBackup::backupSqlite(const QString& staging, QStringList* files, QString* error) {
+bool DataBackup::backupSqlite(const QString& staging, const QStringList& alsoLocal, QStringList* files,
+                              QString* error) {
   sqlite3* live = db_.sqliteHandle();
   const QStringList names = db_.localDatabases();  // the linked ones are their own program's to copy
   QHash<QString, QStringList> tables;
@@ -294,6 +304,30 @@ bool DataBackup::backupSqlite(const QString& staging, QStringList* files, QStrin
   }
   for (const QString& n : names)
     if (!checkCopy(QDir(staging).filePath(n.toUpper()), n, tables.value(n), error)) return false;
+  // The data folder's own files of databases a link opens elsewhere: no connection has them
+  // open, so each is copied from a handle of its own.
+  const QStringList inData = filesIn(dataFolder());
+  for (const QString& n : alsoLocal) {
+    if (names.contains(n, Qt::CaseInsensitive) || files->contains(n.toUpper())) continue;
+    QString file;
+    for (const QString& f : inData)
+      if (f.compare(n, Qt::CaseInsensitive) == 0) file = f;
+    if (file.isEmpty()) continue;
+    QString err;
+    SqliteFile from, dest;
+    const QString copy = QDir(staging).filePath(n.toUpper());
+    if (!from.open(QDir(dataFolder()).filePath(file), false, &err) || !dest.open(copy, true, &err) ||
+        !copyDatabase(dest.h, "main", from.h, "main", &err)) {
+      *error = QStringLiteral("%1: %2").arg(n.toUpper(), err);
+      return false;
+    }
+    const QStringList held = tablesOf(from.h, QStringLiteral("main"), &err);
+    if (!err.isEmpty() || !checkCopy(copy, n.toUpper(), held, error)) {
+      if (!err.isEmpty()) *error = QStringLiteral("%1: %2").arg(n.toUpper(), err);
+      return false;
+    }
+    files->append(n.toUpper());
+  }
   return true;
 }
 
@@ -395,7 +429,8 @@ bool DataBackup::backupPostgres(const QString& staging, QStringList* files, QStr
   return true;
 }
 
-bool DataBackup::backupDated(const QString& bakFolder, const QDateTime& when, QString* made, QString* error) {
+bool DataBackup::backupDated(const QString& bakFolder, const QDateTime& when, QString* made, QString* error,
+                             const QStringList& alsoLocal) {
   const QString folder = QDir(cleanAbsolute(bakFolder)).filePath(when.toString(QStringLiteral("yyyyMMdd_HHmmss")));
   if (QFileInfo::exists(folder)) {
     *error = QStringLiteral("目錄已存在: %1").arg(QDir::toNativeSeparators(folder));
@@ -405,7 +440,7 @@ bool DataBackup::backupDated(const QString& bakFolder, const QDateTime& when, QS
     *error = QStringLiteral("無法建立目錄 %1").arg(QDir::toNativeSeparators(folder));
     return false;
   }
-  if (!backup(folder, true, error)) {
+  if (!backup(folder, true, alsoLocal, error)) {
     QDir(folder).removeRecursively();
     return false;
   }
@@ -413,7 +448,89 @@ bool DataBackup::backupDated(const QString& bakFolder, const QDateTime& when, QS
   return true;
 }
 
-bool DataBackup::restore(const QString& source, QString* error) {
+namespace {
+// What the settings store's reader found wrong with a settings file.
+QString settingsProblem(frame::SettingsReadStatus status) {
+  switch (status) {
+    case frame::SettingsReadStatus::Ok: break;
+    case frame::SettingsReadStatus::Missing: return QStringLiteral("不存在");
+    case frame::SettingsReadStatus::Damaged: return QStringLiteral("內容不完整或損壞");
+    case frame::SettingsReadStatus::WrongVersion: return QStringLiteral("版本不符");
+  }
+  return {};
+}
+
+// The data version a copy's ST keeps; empty when it keeps none.
+QString copyVersion(db::Database& conn, const QString& schema) {
+  const bool held = conn.isSqlite()
+                        ? conn.scalar(QStringLiteral("SELECT 1 FROM %1.sqlite_master WHERE name = '_dataversion'")
+                                          .arg(db::Database::quote(schema)))
+                              .isValid()
+                        : conn.scalar(QStringLiteral("SELECT 1 FROM information_schema.tables WHERE table_schema = ? "
+                                                     "AND table_name = '_dataversion'"),
+                                      {schema})
+                              .isValid();
+  if (!held) return {};
+  return conn.scalar(QStringLiteral("SELECT version FROM %1.\"_dataversion\"").arg(db::Database::quote(schema)))
+      .toString()
+      .trimmed();
+}
+
+// Two definitions of a field that read the same stored values alike: the same type and, for
+// numbers kept as counts of their smallest unit, the same decimals. Text widths may differ.
+bool sameStorage(const db::FieldDef& a, const db::FieldDef& b) {
+  if (a.type != b.type) return false;
+  return a.type != db::FieldType::Numeric || a.decimals == b.decimals;
+}
+}  // namespace
+
+QStringList DataBackup::structureDifferences(db::Database& conn, const QString& schema, const QString& database,
+                                             bool wholeDatabase) {
+  schema::registerAll();
+  QStringList out, missing;
+  bool anyDefined = false;
+  for (const db::TableDef* t : db::Registry::instance().tables(database)) {
+    // The change log is made by whoever logs first: a copy without it is whole.
+    if (t->name.startsWith(QLatin1String("syszqlog"), Qt::CaseInsensitive)) continue;
+    const std::optional<db::TableDef> stored = storedTable(conn, schema, t->name, database);
+    if (!stored) {
+      missing << t->name.toUpper();
+      continue;
+    }
+    anyDefined = true;
+    const QString table = t->name.toUpper();
+    for (const db::FieldDef& f : t->fields) {
+      const db::FieldDef* held = stored->field(f.name);
+      if (!held) out << QStringLiteral("%1.%2 欄位不存在").arg(table, f.name);
+      else if (!sameStorage(f, *held))
+        out << QStringLiteral("%1.%2 型態為 %3,本系統為 %4").arg(table, f.name, held->typeText(), f.typeText());
+    }
+    for (const db::FieldDef& f : stored->fields)
+      if (!t->field(f.name)) out << QStringLiteral("%1.%2 非本系統欄位").arg(table, f.name);
+  }
+  // A copy that holds none of the tables has none of this program's: its other tables are left
+  // to the checks of the live tables.
+  if (wholeDatabase && anyDefined)
+    for (const QString& t : missing) out << QStringLiteral("%1 資料表不存在").arg(t);
+  return out;
+}
+
+QString DataBackup::structureRefusal(const QString& database, const QStringList& differences, const QString& version) {
+  constexpr int kShown = 8;
+  QString text = QStringLiteral("備份的 %1 資料庫結構與本系統不符,未還原:\n").arg(database.toUpper()) +
+                 differences.mid(0, kShown).join(QLatin1Char('\n'));
+  if (differences.size() > kShown) text += QStringLiteral("\n…等 %1 項").arg(differences.size());
+  const QString own = QLatin1String(frame::kProgramVersion);
+  if (!version.isEmpty() && version != own)
+    text += QStringLiteral("\n備份的資料版本為 %1,本程式為 %2:請以 系統資料索引 的結構更新,於目錄欄輸入備份目錄載入")
+                .arg(version, own);
+  return text;
+}
+
+bool DataBackup::restore(const QString& source, QString* error, bool* unfit) {
+  bool ignored = false;
+  if (!unfit) unfit = &ignored;
+  *unfit = false;
   const QString s = cleanAbsolute(source);
   if (!QFileInfo(s).isDir()) {
     *error = QStringLiteral("目錄不存在: %1").arg(QDir::toNativeSeparators(s));
@@ -427,11 +544,24 @@ bool DataBackup::restore(const QString& source, QString* error) {
     *error = QStringLiteral("restore inside an open transaction");
     return false;
   }
+  // The copy's settings are read as the next start will read them, before anything is replaced:
+  // a file that start would throw away would set every setting and the administrator password
+  // back to the defaults.
+  const QString settings = QDir(s).filePath(QLatin1String(kSettingsFile));
+  if (QFileInfo(settings).isFile()) {
+    const frame::SettingsReadResult r = frame::readSettingsFile(settings);
+    if (r.status != frame::SettingsReadStatus::Ok) {
+      *unfit = true;
+      *error = QStringLiteral("備份的系統參數檔 %1 無法讀取(%2),未還原")
+                   .arg(QDir::toNativeSeparators(settings), settingsProblem(r.status));
+      return false;
+    }
+  }
   // The exclusive opens held now stay held; those the copy remembers from its day are gone.
   const QString locks = db_.qualified(QStringLiteral("ST"), QStringLiteral("_locks"));
   QList<QVariantList> held;
   db_.select(QStringLiteral("SELECT name, holder, since FROM %1").arg(locks), {}, &held);
-  if (!(db_.isSqlite() ? restoreSqlite(s, error) : restorePostgres(s, error))) return false;
+  if (!(db_.isSqlite() ? restoreSqlite(s, error, unfit) : restorePostgres(s, error, unfit))) return false;
   // A linked ST is not put back: its lock table is the other program's, as it stands.
   if (!db_.isLinked(QStringLiteral("ST")) && db_.begin()) {
     bool ok = db_.exec(QStringLiteral("DELETE FROM %1").arg(locks));
@@ -457,7 +587,7 @@ bool DataBackup::putSettings(const QString& file, QString* error) {
   return true;
 }
 
-bool DataBackup::restoreSqlite(const QString& source, QString* error) {
+bool DataBackup::restoreSqlite(const QString& source, QString* error, bool* unfit) {
   if (sameOrNested(source, dataFolder())) {
     *error = QStringLiteral("還原來源不可與資料目錄相同或互相包含");
     return false;
@@ -500,7 +630,26 @@ bool DataBackup::restoreSqlite(const QString& source, QString* error) {
       *error = err;
       return false;
     }
-    if (!checkCopy(staged, n, needed, error)) return false;
+    if (!checkCopy(staged, n, needed, error)) {
+      *unfit = true;
+      return false;
+    }
+    // The copy's tables as this program defines them, read from the staged file itself.
+    const QString check = QStringLiteral("restore_check");
+    if (!db_.exec(QStringLiteral("ATTACH DATABASE ? AS %1").arg(db::Database::quote(check)), {staged})) {
+      *error = QStringLiteral("%1: %2").arg(n, db_.lastError());
+      return false;
+    }
+    // Live data without this program's tables (gone, or never made) give no measure: the copy
+    // is to hold them all.
+    const QStringList differences = structureDifferences(db_, check, n, !frame::databaseHoldsTables(db_, n));
+    const QString version = n == QLatin1String("ST") ? copyVersion(db_, check) : QString();
+    db_.exec(QStringLiteral("DETACH DATABASE %1").arg(db::Database::quote(check)));
+    if (!differences.isEmpty()) {
+      *unfit = true;
+      *error = structureRefusal(n, differences, version);
+      return false;
+    }
   }
   // The live content aside, each database in place through the engine (other workstations keep
   // their files open), and everything put back when one fails.
@@ -540,7 +689,7 @@ bool DataBackup::restoreSqlite(const QString& source, QString* error) {
   return true;
 }
 
-bool DataBackup::restorePostgres(const QString& source, QString* error) {
+bool DataBackup::restorePostgres(const QString& source, QString* error, bool* unfit) {
   const db::ConnectionSettings& s = db_.settings();
   const QString file = QDir(source).filePath(QLatin1String(kDumpFile));
   if (!QFileInfo(file).isFile()) {
@@ -559,6 +708,7 @@ bool DataBackup::restorePostgres(const QString& source, QString* error) {
   for (const QString& sc : schemas)
     if (inDump.contains(sc)) restored << sc;
   if (restored.isEmpty() || restored.size() != inDump.size()) {
+    *unfit = true;
     *error = QStringLiteral("備份不屬於本資料庫");
     return false;
   }
@@ -578,6 +728,11 @@ bool DataBackup::restorePostgres(const QString& source, QString* error) {
     }
     return db_.commit();
   };
+  QSet<QString> emptyLive;  // restored schemas whose live data hold none of this program's tables
+  for (const QString& sc : restored) {
+    const QString database = sc.mid(s.schemaPrefix.size()).toUpper();
+    if (!frame::databaseHoldsTables(db_, database)) emptyLive.insert(sc);
+  }
   if (!renameAll(true)) return false;
   auto undo = [&](const QString& why) {
     for (const QString& sc : restored)
@@ -598,6 +753,17 @@ bool DataBackup::restorePostgres(const QString& source, QString* error) {
                     {sc, t.section(QLatin1Char('.'), 1)})
              .isValid())
       return undo(QStringLiteral("還原缺少資料表 %1").arg(t));
+  }
+  // The restored schemas' tables as this program defines them, while the live ones still stand
+  // aside to be put back.
+  for (const QString& sc : restored) {
+    const QString database = sc.mid(s.schemaPrefix.size()).toUpper();
+    const QStringList differences = structureDifferences(db_, sc, database, emptyLive.contains(sc));
+    if (!differences.isEmpty()) {
+      *unfit = true;
+      const QString version = database == QLatin1String("ST") ? copyVersion(db_, sc) : QString();
+      return undo(structureRefusal(database, differences, version));
+    }
   }
   const QString settings = QDir(source).filePath(QLatin1String(kSettingsFile));
   if (QFileInfo(settings).isFile() && !putSettings(settings, &err)) return undo(err);

@@ -25,15 +25,32 @@ class DataBackup {
   // Runs outside a transaction of the connection (inside one it is refused: the copy would hold
   // what is not committed); other workstations may go on committing meanwhile.
   bool backup(const QString& target, bool withSettings, QString* error);
+  // The same, and also the files in the data folder of `alsoLocal` (SQLite) that a link leaves
+  // unopened: the data link erases them, so its backup holds them whatever the links say.
+  bool backup(const QString& target, bool withSettings, const QStringList& alsoLocal, QString* error);
 
   // A dated copy in a new subfolder of `bakFolder` named "yyyyMMdd_hhmmss" from `when`; `made`
   // answers the folder's path.
-  bool backupDated(const QString& bakFolder, const QDateTime& when, QString* made, QString* error);
+  bool backupDated(const QString& bakFolder, const QDateTime& when, QString* made, QString* error,
+                   const QStringList& alsoLocal = {});
 
   // Puts the copy in `source` back: every staged database verified first; each live database then
   // replaced in place (never deleted or renamed under another process), its content put back on
   // any failure; the copy's sysinit.ovl, when it holds one, replaces the program's settings file.
-  bool restore(const QString& source, QString* error);
+  // A copy that is not fit to be put back is refused before anything is replaced, with
+  // `unfit` set and `error` saying why: a settings file the settings store cannot read, a
+  // damaged file, or tables whose columns and types differ from this program's definitions.
+  bool restore(const QString& source, QString* error, bool* unfit = nullptr);
+
+  // What the tables of `database` in `schema` of `conn` (an attached copy, a restored schema)
+  // have otherwise than this program defines them: a column missing, of another type or
+  // decimals, or one the definitions lack; with `wholeDatabase`, also a table of the definitions
+  // missing while others are there (a copy of data that are gone must be whole). Empty when they
+  // agree; tables of no definition (the engine's, side tables) count not.
+  static QStringList structureDifferences(db::Database& conn, const QString& schema, const QString& database,
+                                          bool wholeDatabase);
+  // The refusal of a copy of other tables, with at most a few of its differences.
+  static QString structureRefusal(const QString& database, const QStringList& differences, const QString& copyVersion);
 
   // Whether `folder` holds a copy (a database file of this store, or a dump).
   static bool holdsCopy(const QString& folder);
@@ -54,10 +71,10 @@ class DataBackup {
   static bool sameOrNested(const QString& a, const QString& b);
 
  private:
-  bool backupSqlite(const QString& staging, QStringList* files, QString* error);
+  bool backupSqlite(const QString& staging, const QStringList& alsoLocal, QStringList* files, QString* error);
   bool backupPostgres(const QString& staging, QStringList* files, QString* error);
-  bool restoreSqlite(const QString& source, QString* error);
-  bool restorePostgres(const QString& source, QString* error);
+  bool restoreSqlite(const QString& source, QString* error, bool* unfit);
+  bool restorePostgres(const QString& source, QString* error, bool* unfit);
   // Puts the program's settings file from `file`, whole or not at all.
   bool putSettings(const QString& file, QString* error);
 

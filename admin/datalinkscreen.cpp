@@ -143,24 +143,36 @@ void DataLinkScreen::linkData() {
     frame::msgbox(QStringLiteral("W後抬管理系統設定路徑不可為本系統資料目錄"));
     return;
   }
+  // Only the files of the databases the links give away, directly in the data folder and never
+  // through a link; the other databases stay, as does the presence marker, since the other
+  // workstations' claims are on it.
+  const QStringList away = givenAway();
+  QList<QFileInfo> erased;
+  const QDir dir(data);
+  for (const QFileInfo& f : dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks)) {
+    if (f.isSymLink() || !f.isFile() || f.fileName() == QLatin1String(DataBackup::kPresenceMarker)) continue;
+    if (fileOfDatabase(f.fileName(), away)) erased << f;
+  }
+  // The backup holds every database it erases, also one a link already switched on opens
+  // elsewhere (its local file is then in no connection's copy).
   QString made, err;
   if (!backup.backupDated(QDir(frame::programFolder()).filePath(QStringLiteral("bak")), QDateTime::currentDateTime(),
-                          &made, &err)) {
+                          &made, &err, away)) {
     qWarning("delst: %s", qPrintable(err));
     frame::msgbox(QStringLiteral("W資料備份失敗,未刪除任何資料:") + err);
     return;
   }
-  // Only the files of the databases the links give away, directly in the data folder and never
-  // through a link; the other databases stay, as does the presence marker, since the other
-  // workstations' claims are on it.
-  QStringList failed;
-  const QStringList away = givenAway();
-  const QDir dir(data);
-  for (const QFileInfo& f : dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks)) {
-    if (f.isSymLink() || !f.isFile() || f.fileName() == QLatin1String(DataBackup::kPresenceMarker)) continue;
-    if (!fileOfDatabase(f.fileName(), away)) continue;
-    if (!QFile::remove(f.filePath())) failed << f.fileName();
+  for (const QFileInfo& f : erased) {
+    // A journal's content is in its database's copy.
+    if (f.fileName().contains(QLatin1Char('-'))) continue;
+    if (!QFileInfo(QDir(made).filePath(f.fileName().toUpper())).isFile()) {
+      frame::msgbox(QStringLiteral("W資料備份不完整(缺少 %1),未刪除任何資料").arg(f.fileName()));
+      return;
+    }
   }
+  QStringList failed;
+  for (const QFileInfo& f : erased)
+    if (!QFile::remove(f.filePath())) failed << f.fileName();
   if (!failed.isEmpty())
     frame::msgbox(QStringLiteral("W下列檔案無法刪除:") + failed.join(QStringLiteral("、")) +
                   QStringLiteral(",備份在 ") + QDir::toNativeSeparators(made));

@@ -46,9 +46,11 @@ void RestoreScreen::confirm() {
     return;
   }
   QString err;
-  if (!backup.restore(copy, &err)) {
+  bool unfit = false;
+  if (!backup.restore(copy, &err, &unfit)) {
     qWarning("preduce: %s", qPrintable(err));
-    frame::msgbox(QStringLiteral("W ") + b + QString::fromUtf8(kInUseText));
+    // A copy that is not fit says why; a failure while copying is the files being in use.
+    frame::msgbox(unfit ? QStringLiteral("W ") + err : QStringLiteral("W ") + b + QString::fromUtf8(kInUseText));
     return;
   }
   const QString note = backup.leftOutNote(true);

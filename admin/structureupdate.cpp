@@ -340,6 +340,7 @@ bool StructureUpdate::update(Road road, const QString& commandText, QString* err
         if (progress) progress(done, total);
       }
     }
+    if (ok && processed.contains(QLatin1String("ST"))) ok = hashCarriedPasswords(*stg, &err);
   }
   if (ok && !stg->commit()) {
     err = stg->lastError();

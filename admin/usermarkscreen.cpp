@@ -7,6 +7,7 @@
 #include <QStandardItemModel>
 #include <QTableView>
 
+#include "admin/adminpassword.h"
 #include "admin/optionalrights.h"
 #include "forms/framework/checkcelldelegate.h"
 #include "forms/framework/formlayout.h"
@@ -150,6 +151,13 @@ void UserMarkScreen::build() {
   optional_->setObjectName(QStringLiteral("optbtn"));
   bar()->layout()->addWidget(optional_);
   connect(optional_, &QPushButton::clicked, this, &UserMarkScreen::openOptionalRights);
+  // The built-in administrator has no row here: its password is the installation's own.
+  adminPassword_ = new CommandButton(QStringLiteral("管理者密碼"), bar());
+  adminPassword_->setObjectName(QStringLiteral("sapwdbtn"));
+  bar()->layout()->addWidget(adminPassword_);
+  connect(adminPassword_, &QPushButton::clicked, this, [this] {
+    openWindow(QLatin1String(AdminPasswordDialog::kName), PickRequest{this, {}, 5, 20, {}});
+  });
   navigator()->browseButton()->hide();
 
   // Whatever was typed into the password box goes when the record changes or is left.
@@ -179,6 +187,7 @@ void UserMarkScreen::created() {
   view->setMinimumWidth(view->horizontalHeader()->length() + 24);
   // The neighbouring windows are part of another area of the build: without them the buttons go.
   if (!hasWindow(QStringLiteral("usermark2"))) optional_->hide();
+  if (!hasWindow(QLatin1String(AdminPasswordDialog::kName))) adminPassword_->hide();
   if (!hasWindow(QStringLiteral("pusermark"))) bar()->button(RecordBar::Print)->hideForGood();
   if (db::Cursor* r = cursor(kRights)) r->first();
   refresh();
@@ -308,6 +317,7 @@ void registerUsermark() {
       });
   const SeekList seek = userSeekList();
   registerPicker(seek.name, [seek](const PickRequest& r) { return SeekWindow::run(seek, r); });
+  registerAdminPassword();
 }
 
 }  // namespace sp::admin

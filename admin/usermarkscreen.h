@@ -23,6 +23,8 @@ class UserMarkScreen : public forms::RecordScreen {
   forms::LabeledText* passwordField() const { return password_; }
   forms::LineGrid* rightsGrid() const { return grid_; }
   forms::CommandButton* optionalButton() const { return optional_; }
+  // "管理者密碼": the administrator's password (sapwd).
+  forms::CommandButton* adminPasswordButton() const { return adminPassword_; }
 
   // "選購權限": the optional rights set made ready (adding or editing), then usermark2.
   void openOptionalRights();
@@ -46,6 +48,7 @@ class UserMarkScreen : public forms::RecordScreen {
   forms::ComboBox* sales_ = nullptr;
   forms::LineGrid* grid_ = nullptr;
   forms::CommandButton* optional_ = nullptr;
+  forms::CommandButton* adminPassword_ = nullptr;
 };
 
 // seekuser: accounts and names from the given account on.

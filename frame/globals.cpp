@@ -404,7 +404,7 @@ void createWorkingFolders(const Globals& g) {
 
 }  // namespace
 
-InitStatus init(LoadType type) {
+InitStatus init(LoadType type, bool newProgramFolder) {
   Globals& g = globals();
   switch (type) {
     case LoadType::Workspace: {
@@ -428,7 +428,7 @@ InitStatus init(LoadType type) {
 
   if (initHook()) initHook()(type, false);
   g = Globals{};
-  restoreSettings(g);
+  restoreSettings(g, !newProgramFolder);
   g.clearRights();
   g.xurt.clear();
   fillFlagStrings(g);

@@ -153,7 +153,8 @@ using InitHook = std::function<void(LoadType type, bool everyFile)>;
 void setInitHook(InitHook hook);
 
 // Load type 1 at start, 2 by a screen with its own workspace, 0 at shut-down.
-InitStatus init(LoadType type);
+// `newProgramFolder` (load type 1): the settings file is missing by nature, which is not said.
+InitStatus init(LoadType type, bool newProgramFolder = false);
 
 // What the start program sets after init(1): phraselist on, the version, the cost,
 // price and quantity marks, the program's folder list, the run key, the data groups

@@ -140,6 +140,50 @@ bool adminPasswordMatches(const QString& typed) {
   return verifyPassword(adminPasswordVerifier(), typed);
 }
 
+AdminPasswordChange changeAdminPassword(const QString& current, const QString& typed, const QString& repeated) {
+  const QString password = signInText(typed);
+  if (!adminPasswordMatches(signInText(current))) return AdminPasswordChange::WrongPassword;
+  if (password.isEmpty()) return AdminPasswordChange::Blank;
+  if (password != signInText(repeated)) return AdminPasswordChange::NotRepeated;
+  Globals& g = globals();
+  const std::optional<StoredValue> before = g.variable(QLatin1String(kAdminPasswordSetting));
+  if (setAdminPassword(password, true)) return AdminPasswordChange::Changed;
+  // Not in the file: the password in force stays the one the next start reads.
+  if (before) g.setVariable(QLatin1String(kAdminPasswordSetting), *before);
+  return AdminPasswordChange::NotSaved;
+}
+
+QString adminPasswordChangeMessage(AdminPasswordChange outcome) {
+  switch (outcome) {
+    case AdminPasswordChange::Changed: return QStringLiteral("S管理者密碼已變更");
+    case AdminPasswordChange::WrongPassword: return QStringLiteral("W原密碼不符,請重新輸入");
+    case AdminPasswordChange::NotRepeated: return QStringLiteral("W兩次輸入的新密碼不同,請重新輸入");
+    case AdminPasswordChange::Blank: return QStringLiteral("W新密碼不可空白,請重新輸入");
+    case AdminPasswordChange::NotSaved: break;
+  }
+  return {};
+}
+
+bool hashReadablePasswords(db::Database& db, const QString& users, const QStringList& rights, QString* error) {
+  auto fail = [&] {
+    if (error) *error = db.lastError();
+    return false;
+  };
+  QList<QVariantList> rows;
+  if (!db.select(QStringLiteral("SELECT \"_rowid\", logid FROM %1").arg(users), {}, &rows)) return fail();
+  for (const QVariantList& r : rows) {
+    const QString stored = r.value(1).toString();
+    if (isPasswordVerifier(stored)) continue;
+    // What the sign-in compares: trailing blanks dropped, the first 20 bytes.
+    if (!db.exec(QStringLiteral("UPDATE %1 SET logid = ? WHERE \"_rowid\" = ?").arg(users),
+                 {makePasswordVerifier(storedForm(stored)), r.value(0)}))
+      return fail();
+  }
+  for (const QString& table : rights)
+    if (!db.exec(QStringLiteral("UPDATE %1 SET logid = '' WHERE logid <> ''").arg(table))) return fail();
+  return true;
+}
+
 SignInResult signIn(db::Database& db, const QString& typedAccount, const QString& typedPassword) {
   Globals& g = globals();
   SignInResult r;

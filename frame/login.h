@@ -3,6 +3,7 @@
 // psuseritem, the administrator password of the installation, and getpass, which opens
 // the login form when login is on.
 #include <QString>
+#include <QStringList>
 
 class QDateTime;
 class QWidget;
@@ -45,6 +46,25 @@ bool setAdminPassword(const QString& password, bool save = true);
 // The typed administrator password against the setting (an older readable one is
 // turned into a verifier once it has been proved).
 bool adminPasswordMatches(const QString& typed);
+
+enum class AdminPasswordChange {
+  Changed,        // the new verifier is in the settings file
+  WrongPassword,  // `current` is not the password in force
+  NotRepeated,    // the new one typed differently the second time
+  Blank,          // no new password typed
+  NotSaved,       // the settings file could not be written: the old password stays
+};
+// Changes the administrator password from the one in force (`current`) to `typed`, typed again as
+// `repeated`; each compared as the sign-in compares it (blanks at both ends dropped, 20 bytes).
+AdminPasswordChange changeAdminPassword(const QString& current, const QString& typed, const QString& repeated);
+// The message of each outcome ("S管理者密碼已變更" ...); NotSaved has had its own already.
+QString adminPasswordChangeMessage(AdminPasswordChange outcome);
+
+// Carried-over users whose passwords are still readable get the sign-in's verifiers, and their
+// rights rows lose the copies older data kept; `users` and each of `rights` are qualified table
+// names of `db` (psusermark, psuseritem, psuseritem2 or their staging). Runs in the caller's
+// transaction.
+bool hashReadablePasswords(db::Database& db, const QString& users, const QStringList& rights, QString* error = nullptr);
 
 enum class SignInOutcome {
   SignedIn,       // a user with a row and rights rows

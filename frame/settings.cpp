@@ -317,11 +317,13 @@ QList<NamedValue> persistentValues(const Globals& g) {
   return out;
 }
 
-SettingsReadStatus restoreSettings(Globals& g) {
+SettingsReadStatus restoreSettings(Globals& g, bool announceMissing) {
   const SettingsReadResult r = readSettingsFile(settingsFilePath());
   switch (r.status) {
     case SettingsReadStatus::Ok: break;
-    case SettingsReadStatus::Missing: msgbox(QStringLiteral("S系統參數檔不存在,已使用預設值")); return r.status;
+    case SettingsReadStatus::Missing:
+      if (announceMissing) msgbox(QStringLiteral("S系統參數檔不存在,已使用預設值"));
+      return r.status;
     case SettingsReadStatus::Damaged: msgbox(QStringLiteral("S系統參數檔不完整,已使用預設值")); return r.status;
     case SettingsReadStatus::WrongVersion: msgbox(QStringLiteral("S系統參數檔版本不符,已使用預設值")); return r.status;
   }

@@ -62,8 +62,9 @@ QString settingsFilePath();  // sysinit.ovl in the program folder
 QList<NamedValue> persistentValues(const Globals& g);
 
 // Reads the file into `g` whole, or nothing of it when the file is missing, damaged
-// or of another version; then says so with one message. Returns the read status.
-SettingsReadStatus restoreSettings(Globals& g);
+// or of another version; then says so with one message (a missing file only when
+// `announceMissing`). Returns the read status.
+SettingsReadStatus restoreSettings(Globals& g, bool announceMissing = true);
 // Saves the globals' settings whole; a failure is shown and answered false.
 bool saveSettings();
 

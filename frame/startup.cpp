@@ -1,6 +1,10 @@
 #include "frame/startup.h"
 
+#include <errno.h>
+#include <signal.h>
+
 #include <QApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
@@ -9,6 +13,7 @@
 #include <QPixmap>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QSaveFile>
 #include <QScreen>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -209,6 +214,20 @@ bool databaseIsEmpty(db::Database& db) {
   return !holdsTables(db, QStringLiteral("ST"));
 }
 
+bool databaseHoldsTables(db::Database& db, const QString& database) {
+  schema::registerAll();
+  return holdsTables(db, database.toUpper());
+}
+
+QString databaseLocation(const db::Database& db, const QString& database) {
+  const QString name = database.toUpper();
+  if (db.isSqlite()) {
+    const QString folder = db.isLinked(name) ? db.linkedLocation(name) : db.settings().dataDir;
+    return QDir::toNativeSeparators(QDir(folder).absoluteFilePath(name));
+  }
+  return QStringLiteral("伺服器資料庫 %1 的資料結構 %2").arg(db.settings().dbName, db.schemaOf(name));
+}
+
 QStringList databasesWithoutTables(db::Database& db) {
   schema::registerAll();
   QStringList out;
@@ -248,7 +267,32 @@ bool& structureUpdated() {
 
 void noteStructureUpdated() { structureUpdated() = true; }
 
-VersionStep dataVersionStep(db::Database& db, bool* signedIn) {
+namespace {
+// Builds what holds no table yet and stores the version, in the settings and with the data.
+bool buildAndStoreVersion(db::Database& db) {
+  Globals& g = globals();
+  if (!databasesWithoutTables(db).isEmpty()) {
+    QString error;
+    if (!buildDatabases(
+            db, [](const QString& line) { msgbox(QStringLiteral("C") + line); }, &error)) {
+      msgbox(QStringLiteral("W資料庫建立失敗:") + error);
+      return false;
+    }
+  }
+  g.xoldverno = g.xverno;
+  saveSettings();
+  if (!storeDataVersion(db, g.xverno)) qWarning("data version not stored: %s", qUtf8Printable(db.lastError()));
+  return true;
+}
+
+// Where the store's data are, for the message of a new store.
+QString dataPlace(const db::Database& db) {
+  if (db.isSqlite()) return QDir::toNativeSeparators(QDir(db.settings().dataDir).absolutePath());
+  return QStringLiteral("伺服器資料庫 %1").arg(db.settings().dbName);
+}
+}  // namespace
+
+VersionStep dataVersionStep(db::Database& db, bool* signedIn, bool newProgramFolder) {
   Globals& g = globals();
   const QString refusal = QStringLiteral("S請重新確認後再執行本系統!");
   // A data folder that lost its tables, or lacks a database this build added (or a new server
@@ -260,6 +304,16 @@ VersionStep dataVersionStep(db::Database& db, bool* signedIn) {
     // counter on them finds it.
     if (storedDataVersion(db).isEmpty()) storeDataVersion(db, g.xverno);
     return VersionStep::NotDue;
+  }
+  // A new store: nothing holds data, so there is nothing to back up and nobody to ask.
+  bool anyData = false;
+  for (const QString& d : db.settings().databases) anyData = anyData || holdsTables(db, d.toUpper());
+  if (!anyData && g.xoldverno.trimmed().isEmpty()) {
+    if (!buildAndStoreVersion(db)) return VersionStep::Failed;
+    msgbox(QStringLiteral("S已建立新門市資料庫:") + dataPlace(db) +
+           (newProgramFolder ? QStringLiteral("\n系統參數為預設值,請於 系統維護 > 系統參數設定 輸入門市資料")
+                             : QString()));
+    return VersionStep::Updated;
   }
   if (msgbox(QStringLiteral("Y請確認已先作備份及所有使用者已離線,是否繼續")) != kMsgYes) {
     msgbox(refusal);
@@ -290,19 +344,9 @@ VersionStep dataVersionStep(db::Database& db, bool* signedIn) {
       return VersionStep::Refused;
     }
   }
-  // What is still without tables (a first start, a database this build added) is built empty;
-  // databases holding tables are left as they are.
-  if (!databasesWithoutTables(db).isEmpty()) {
-    QString error;
-    if (!buildDatabases(
-            db, [](const QString& line) { msgbox(QStringLiteral("C") + line); }, &error)) {
-      msgbox(QStringLiteral("W資料庫建立失敗:") + error);
-      return VersionStep::Failed;
-    }
-  }
-  g.xoldverno = g.xverno;
-  saveSettings();
-  if (!storeDataVersion(db, g.xverno)) qWarning("data version not stored: %s", qUtf8Printable(db.lastError()));
+  // What is still without tables (a database this build added) is built empty; databases
+  // holding tables are left as they are.
+  if (!buildAndStoreVersion(db)) return VersionStep::Failed;
   msgbox(QStringLiteral("S版本已更新為") + g.xverno);
   return VersionStep::Updated;
 }
@@ -344,6 +388,61 @@ void logRunEvent(const QString& event) {
             QStringLiteral("DBF"));
 }
 
+// ---- the run's mark ----------------------------------------------------------------
+
+namespace {
+QString runMarkPath(const QString& programFolder) { return QDir(programFolder).filePath(QLatin1String(kRunMarkFile)); }
+
+qint64 markedProcess(const QString& programFolder) {
+  QFile f(runMarkPath(programFolder));
+  if (!f.open(QIODevice::ReadOnly)) return 0;
+  bool ok = false;
+  const qint64 pid = f.read(32).trimmed().toLongLong(&ok);
+  return ok && pid > 0 ? pid : -1;  // -1: a mark that names no process
+}
+
+// Whether the process is another run of this program (its number may have been given again).
+bool anotherRunGoing(qint64 pid) {
+  if (pid <= 0 || pid == QCoreApplication::applicationPid()) return false;
+  if (::kill(pid_t(pid), 0) != 0 && errno != EPERM) return false;
+  const QFileInfo exe(QStringLiteral("/proc/%1/exe").arg(pid));
+  if (!exe.exists()) return true;  // cannot tell: counted as running
+  return exe.symLinkTarget() == QFileInfo(QCoreApplication::applicationFilePath()).canonicalFilePath();
+}
+}  // namespace
+
+bool markRun(const QString& programFolder) {
+  const qint64 before = markedProcess(programFolder);
+  const bool clean = before == 0 || anotherRunGoing(before);
+  QSaveFile out(runMarkPath(programFolder));
+  if (out.open(QIODevice::WriteOnly)) {
+    out.write(QByteArray::number(QCoreApplication::applicationPid()) + '\n');
+    if (!out.commit()) qWarning("startup: run mark not written");
+  }
+  return clean;
+}
+
+void unmarkRun(const QString& programFolder) {
+  if (markedProcess(programFolder) == QCoreApplication::applicationPid()) QFile::remove(runMarkPath(programFolder));
+}
+
+QStringList quickCheckDatabases(db::Database& db) {
+  QStringList damaged;
+  if (!db.isSqlite()) return damaged;
+  for (const QString& n : db.localDatabases()) {
+    QList<QVariantList> rows;
+    if (!db.select(QStringLiteral("PRAGMA %1.quick_check(5)").arg(db::Database::quote(db.schemaOf(n))), {}, &rows)) {
+      damaged << n + QStringLiteral(": ") + db.lastError();
+      continue;
+    }
+    if (rows.size() == 1 && rows.first().value(0).toString() == QLatin1String("ok")) continue;
+    QStringList found;
+    for (const QVariantList& r : rows) found << r.value(0).toString();
+    damaged << n + QStringLiteral(": ") + found.join(QStringLiteral("; ")).left(300);
+  }
+  return damaged;
+}
+
 // ---- the run -----------------------------------------------------------------------
 
 namespace {
@@ -375,7 +474,16 @@ bool StartUp::connect(bool offerCorrection) {
   QString err;
   std::unique_ptr<db::Database> d = db::Database::open(config.settings, &err);
   if (!d) {
-    msgbox(QStringLiteral("W資料庫無法開啟:") + err);
+    // A damaged file of this program's own can be set aside for the restore; a linked one is its
+    // program's, and the link's own message names it.
+    std::optional<db::Database::DamagedFile> damaged = db::Database::damagedFile(config.settings);
+    if (damaged && damaged->linked) damaged.reset();
+    msgbox(QStringLiteral("W資料庫無法開啟:") + err +
+           (damaged ? QStringLiteral("\n無法開啟的檔案不能以系統資料索引 @FIX 修復,請由備份還原") : QString()));
+    if (offerCorrection && damaged) {
+      restoreOffered_ = offerDamagedRestore(*damaged, config.settings);
+      return false;
+    }
     if (offerCorrection && !config.settings.linked.isEmpty()) offerLinkCorrection();
     return false;
   }
@@ -384,10 +492,140 @@ bool StartUp::connect(bool offerCorrection) {
   return true;
 }
 
-void StartUp::offerLinkCorrection() {
+namespace {
+// With login on, what the start offers on data it cannot run on is for the administrator or a
+// user holding its right. The users are read from the data when they hold them; otherwise only
+// the administrator can sign in.
+bool signInFor(db::Database* data, int pad, int entry) {
+  if (!setting::is(setting::loginmode, '1')) return true;
+  QTemporaryDir scratch;
+  std::unique_ptr<db::Database> aside;
+  db::Database* users = data;
+  if (!users || !users->tableExists(QStringLiteral("ST"), QStringLiteral("psusermark"))) {
+    db::ConnectionSettings s;
+    s.dataDir = scratch.path();
+    QString err;
+    aside = scratch.isValid() ? db::Database::open(s, &err) : nullptr;
+    const db::TableDef* table = db::Registry::instance().table(QStringLiteral("psusermark"), QStringLiteral("ST"));
+    if (!aside || !table || !aside->createTable(*table)) return false;
+    users = aside.get();
+  }
+  if (!getpass(*users, ScreenRegistry::instance().host())) return false;
+  if (globals().rights(pad, entry).startsWith(QLatin1Char('1'))) return true;
+  msgbox(QString::fromUtf8(kRightsDenied));
+  return false;
+}
+
+// Opens a screen of the registry and waits until it is closed.
+void openAndWait(const QString& name, MenuPair pair) {
+  QPointer<QWidget> screen = ScreenRegistry::instance().open(name, pair);
+  if (!screen) return;
+  QEventLoop wait;
+  QObject::connect(screen.data(), &QObject::destroyed, &wait, &QEventLoop::quit);
+  wait.exec();
+}
+
+constexpr char kRestoreScreen[] = "preduce";
+const QString kRefusal = QStringLiteral("S請重新確認後再執行本系統!");
+}  // namespace
+
+bool StartUp::offerDamagedRestore(const db::Database::DamagedFile& damaged, const db::ConnectionSettings& settings) {
+  if (!ScreenRegistry::instance().exists(QLatin1String(kRestoreScreen))) return false;
+  const QString aside = QDir(programFolder())
+                            .filePath(QStringLiteral("bak/damaged_") +
+                                      QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd_HHmmss")));
+  if (msgbox(QStringLiteral("Y是否將損壞的 %1 移至 %2,並開啟資料還原處理由備份還原?")
+                 .arg(damaged.database, QDir::toNativeSeparators(aside))) != kMsgYes)
+    return false;
+  // The file and its journal go together: what was in the file stays where it can be looked at.
+  bool ok = QDir().mkpath(aside);
+  for (const QString& f : {damaged.path, damaged.path + QStringLiteral("-journal")})
+    if (ok && QFileInfo::exists(f)) ok = QFile::rename(f, QDir(aside).filePath(QFileInfo(f).fileName()));
+  if (!ok) {
+    msgbox(QStringLiteral("W無法移動損壞的檔案:") + QDir::toNativeSeparators(damaged.path));
+    return true;  // nothing more to do in this run
+  }
+  QString err;
+  std::unique_ptr<db::Database> d = db::Database::open(settings, &err);
+  if (!d) {
+    msgbox(QStringLiteral("W資料庫無法開啟:") + err);
+    return true;
+  }
+  installLockWaitHandler(*d);
+  setDatabase(std::move(d));
+  restoreStep();
+  return true;
+}
+
+void StartUp::restoreStep() {
+  db::Database* live = database();
+  if (!live || !ScreenRegistry::instance().exists(QLatin1String(kRestoreScreen))) return;
+  if (!signInFor(live, 7, 8)) {
+    msgbox(kRefusal);
+    return;
+  }
+  openAndWait(QLatin1String(kRestoreScreen), MenuPair{7, 8});
+  // Restored or not, the run ends: the copy's settings take effect only at the next start.
+  if (database() && !databaseHoldsTables(*database(), QStringLiteral("ST"))) msgbox(kRefusal);
+}
+
+void StartUp::checkAfterBrokenRun() {
+  if (!database() || !database()->isSqlite()) return;
+  msgbox(QStringLiteral("C上次未正常結束,資料庫檢查中,請稍後!"));
+  const QStringList damaged = quickCheckDatabases(*database());
+  clearStatus();
+  if (damaged.isEmpty()) return;
+  msgbox(QStringLiteral("W上次未正常結束,資料庫檢查發現損壞:\n") + damaged.join(QLatin1Char('\n')) +
+         QStringLiteral("\n請於 系統維護 > 系統資料索引 的目錄欄輸入 @FIX 後執行維護;無法修復時請以 資料還原處理 "
+                        "由備份還原"));
+}
+
+bool StartUp::mainDatabaseStep() {
+  db::Database& db = *database();
+  const QString st = QStringLiteral("ST");
+  if (db.isLinked(st) || databaseHoldsTables(db, st)) return true;
+  QStringList held;
+  for (const QString& d : db.localDatabases())
+    if (d != st && databaseHoldsTables(db, d)) held << d;
+  // Nothing anywhere and no data known to the settings: a new store, which the version step builds.
+  if (held.isEmpty() && globals().xoldverno.trimmed().isEmpty()) return true;
+
+  // The data link prepared (the local ST and CK handed over) but not switched on yet.
+  const QString backOffice = db.isSqlite() ? mapLegacyPath(setting::folder(setting::Link::Inventory),
+                                                           PathRoots::fromEnvironment(), programFolder())
+                                           : QString();
+  auto holds = [&](const char* name) { return QFileInfo(QDir(backOffice).filePath(QLatin1String(name))).size() > 0; };
+  if (!backOffice.isEmpty() && !setting::linked(setting::Link::Inventory) && holds("ST") && holds("CK") &&
+      msgbox(QStringLiteral("Y本機主資料庫 ST 已移交後檯資料(%1),請於系統參數設定開啟[進銷存後抬連結]。\n"
+                            "是否開啟系統參數設定?")
+                 .arg(QDir::toNativeSeparators(backOffice))) == kMsgYes) {
+    openSettingsEditorAside();
+    return false;
+  }
+
+  QString text = QStringLiteral("Z主資料庫 ST 不存在或沒有資料:") + databaseLocation(db, st);
+  if (!held.isEmpty()) text += QStringLiteral("\n(%1 仍有資料)").arg(held.join(QStringLiteral("、")));
+  text += QStringLiteral("\n是:開啟資料還原處理,由備份還原\n否:建立空白的主資料庫\n取消:結束本系統");
+  const int choice = msgbox(text);
+  if (choice == kMsgYes) {
+    restoreStep();
+    return false;
+  }
+  if (choice != kMsgNo) {
+    msgbox(kRefusal);
+    return false;
+  }
+  if (!buildAndStoreVersion(db)) {
+    exitCode_ = 1;
+    return false;
+  }
+  msgbox(QStringLiteral("S已建立空白的主資料庫:") + databaseLocation(db, st));
+  return true;
+}
+
+void StartUp::openSettingsEditorAside() {
   ScreenRegistry& screens = ScreenRegistry::instance();
   if (!screens.exists(QLatin1String(kSettingsEditorScreen))) return;
-  if (msgbox(QStringLiteral("Y是否開啟系統參數設定,修正連結設定")) != kMsgYes) return;
   // The editor needs a connection: one on an empty scratch folder, so that neither the local
   // data nor the linked ones are touched; its counter boxes find no counter there and stay closed.
   QTemporaryDir scratch;
@@ -404,19 +642,14 @@ void StartUp::offerLinkCorrection() {
     d->createTable(*users);
   db::Database* scratchDb = d.get();
   setDatabase(std::move(d));
-  const bool allowed = !flagIs(setting::loginmode, '1') ||
-                       (getpass(*scratchDb, screens.host()) && globals().rights(7, 4).startsWith(QLatin1Char('1')));
-  if (allowed) {
-    QPointer<QWidget> editor = screens.open(QLatin1String(kSettingsEditorScreen), MenuPair{7, 4});
-    if (editor) {
-      QEventLoop wait;
-      QObject::connect(editor.data(), &QObject::destroyed, &wait, &QEventLoop::quit);
-      wait.exec();
-    }
-  } else {
-    msgbox(QString::fromUtf8(kRightsDenied));
-  }
+  if (signInFor(scratchDb, 7, 4)) openAndWait(QLatin1String(kSettingsEditorScreen), MenuPair{7, 4});
   setDatabase(nullptr);
+}
+
+void StartUp::offerLinkCorrection() {
+  if (!ScreenRegistry::instance().exists(QLatin1String(kSettingsEditorScreen))) return;
+  if (msgbox(QStringLiteral("Y是否開啟系統參數設定,修正連結設定")) != kMsgYes) return;
+  openSettingsEditorAside();
 }
 
 bool StartUp::joinAsCounter(const QString& tillno) {
@@ -491,27 +724,33 @@ StartUp::Outcome StartUp::start() {
   scheduleScreenshot();
 
   newFolder_ = !QFileInfo::exists(QDir(folder).filePath(QLatin1String(kSettingsFileName)));
-  if (init(LoadType::Startup) == InitStatus::ConsoleRequested) return runConsole();
+  // A new program folder has no settings file by nature: the new store's message says so once.
+  if (init(LoadType::Startup, newFolder_) == InitStatus::ConsoleRequested) return runConsole();
   startProgramDefaults();
   // The administrator password is kept only as a verifier; an installation without one
   // starts from the default.
   if (!globals().variable(QLatin1String(kAdminPasswordSetting)))
     setAdminPassword(QLatin1String(kDefaultAdminPassword), false);
+  const bool brokenOff = !markRun(folder);
+  markFolder_ = folder;
 
   if (!connect()) {
+    if (restoreOffered_) return Outcome::Ended;
     exitCode_ = 1;
     return Outcome::Failed;
   }
+  if (brokenOff) checkAfterBrokenRun();
   setSearchPath(buildSearchPath(globals(), PathRoots::fromEnvironment(), programFolder()));
   // A new program folder over data that are built and at this version is one more counter of
   // the store: it takes its own settings and goes to work, with no structure maintenance.
   if (newFolder_ && databasesWithoutTables(*database()).isEmpty() &&
       storedDataVersion(*database()) == globals().xverno && !joinAsCounter(configTillno_))
     return Outcome::Ended;
+  if (!mainDatabaseStep()) return exitCode_ ? Outcome::Failed : Outcome::Ended;
 
   bool versionSignIn = false;  // the administrator signed in for the version step
   auto versionStep = [this, &versionSignIn]() -> bool {
-    const VersionStep v = dataVersionStep(*database(), &versionSignIn);
+    const VersionStep v = dataVersionStep(*database(), &versionSignIn, newFolder_);
     if (v == VersionStep::Refused) return false;
     if (v == VersionStep::Failed) {
       exitCode_ = 1;
@@ -575,6 +814,9 @@ void StartUp::shutdown() {
   }
   sqldisconnectAll();
   init(LoadType::Shutdown);
+  // A clean end: the next start finds no mark.
+  if (!markFolder_.isEmpty()) unmarkRun(markFolder_);
+  markFolder_.clear();
   screens.setHost(nullptr);
   setSearchPath({});
   if (window_) {

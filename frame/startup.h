@@ -71,6 +71,11 @@ bool storeDataVersion(db::Database& db, const QString& version);
 
 // True when no table of ST exists yet: a first start.
 bool databaseIsEmpty(db::Database& db);
+// Whether a database of the connection holds a table of its definitions (a linked one too).
+bool databaseHoldsTables(db::Database& db, const QString& database);
+// Where a database of the connection lies, as the messages name it: its file on SQLite, the
+// server database and schema on PostgreSQL.
+QString databaseLocation(const db::Database& db, const QString& database);
 // The databases of this build that hold no table yet, in building order (TAX, GA, ST, CK);
 // TAX never while it is linked (`taxlink` "1").
 QStringList databasesWithoutTables(db::Database& db);
@@ -90,7 +95,10 @@ enum class VersionStep {
 // `signedIn` is then set true: that sign-in holds for the run), and the version is stored only when a
 // structure update there succeeded. A first start, and databases this build added, are built
 // empty directly.
-VersionStep dataVersionStep(db::Database& db, bool* signedIn = nullptr);
+// A new store (no database holds a table and the settings know of no data) is built without a
+// question and said once ("已建立新門市資料庫"; with `newProgramFolder` also that the settings are
+// the defaults).
+VersionStep dataVersionStep(db::Database& db, bool* signedIn = nullptr, bool newProgramFolder = false);
 
 // The structure maintenance screen reports a structure update that ended with
 // "S資料結構更新完成"; the version step waits for one before it stores the version.
@@ -114,6 +122,20 @@ QString askMachineNumber(QWidget* parent = nullptr);
 
 // A row of the run in the change log ("進入系統", "離開系統", "密碼錯EXIT").
 void logRunEvent(const QString& event);
+
+// ---- the run's mark
+
+// A file of the program folder that holds the process id while a run is on; a clean shut-down
+// takes it away, so that one left behind tells the next start that the last run broke off.
+inline constexpr char kRunMarkFile[] = "running.pid";
+// Writes this run's mark; false when the mark of an earlier run that is no longer running was
+// still there (a mark of a run still going counts as clean).
+bool markRun(const QString& programFolder);
+// Takes this run's mark away (another run's stays).
+void unmarkRun(const QString& programFolder);
+// SQLite: `PRAGMA quick_check` of each of the connection's own databases; the damaged ones with
+// what the engine found ("ST: ..."). Nothing on PostgreSQL, whose server recovers by itself.
+QStringList quickCheckDatabases(db::Database& db);
 
 // ---- the run
 
@@ -155,6 +177,20 @@ class StartUp {
   // A new program folder over data already built and at this version: its own settings file.
   // false when the user gave no machine number (the program ends).
   bool joinAsCounter(const QString& tillno);
+  // After a run that broke off: the quick check of the data, and what to do about damage.
+  void checkAfterBrokenRun();
+  // ST without tables while other databases hold data, or while the settings know of data: says
+  // so with where it is and offers the restore (or, after the data link was prepared, the
+  // settings editor) before anything is made; builds only when the user chooses so. false when
+  // the program is to end.
+  bool mainDatabaseStep();
+  // The restore screen over the open connection, after the sign-in its right needs.
+  void restoreStep();
+  // A damaged local file that keeps the data from opening: offered to be moved into `bak` so
+  // that the restore can put a copy in its place. true when the restore screen was opened.
+  bool offerDamagedRestore(const db::Database::DamagedFile& damaged, const db::ConnectionSettings& settings);
+  // The settings editor on a scratch connection (the data are not to be touched).
+  void openSettingsEditorAside();
   // The maintenance console in place of the run; the marker goes when it was ended by its keys.
   Outcome runConsole();
   void setUpWindow();
@@ -166,8 +202,10 @@ class StartUp {
   MainMenu* menu_ = nullptr;
   FrontMenu* front_ = nullptr;
   bool signedIn_ = false;
-  bool newFolder_ = false;  // no settings file before this start
-  QString configTillno_;    // the machine number database.conf gives a new counter
+  bool newFolder_ = false;       // no settings file before this start
+  QString markFolder_;           // the program folder that holds this run's mark
+  bool restoreOffered_ = false;  // the start went to the restore instead of the run
+  QString configTillno_;         // the machine number database.conf gives a new counter
   bool shutDown_ = false;
   int exitCode_ = 0;
 };

@@ -226,10 +226,38 @@ std::unique_ptr<Database> Database::open(const ConnectionSettings& settings, QSt
   std::unique_ptr<Database> db(new Database(settings));
   QString err;
   if (!db->connect(&err)) {
+    // The engine blames the statement that met the damage ("ATTACH DATABASE ? AS tax" for a
+    // damaged ST): name the file itself.
+    // A linked file is reported by the link's own check, naming its folder.
+    if (const auto d = damagedFile(settings); d && !d->linked)
+      err = QStringLiteral("%1 資料庫檔案損壞:%2(%3)").arg(d->database, QDir::toNativeSeparators(d->path), d->detail);
     if (error) *error = err;
     return nullptr;
   }
   return db;
+}
+
+std::optional<Database::DamagedFile> Database::damagedFile(const ConnectionSettings& settings) {
+  if (settings.backend != Backend::SQLite) return std::nullopt;
+  for (const QString& name : settings.databases) {
+    DamagedFile d;
+    d.database = name.toUpper();
+    d.linked = settings.linked.contains(d.database);
+    d.path = QDir(d.linked ? settings.linked.value(d.database) : settings.dataDir).absoluteFilePath(d.database);
+    const QFileInfo f(d.path);
+    if (!f.isFile() || f.size() == 0) continue;  // made on opening: no damage
+    sqlite3* h = nullptr;
+    int rc = sqlite3_open_v2(QFile::encodeName(d.path).constData(), &h, SQLITE_OPEN_READONLY, nullptr);
+    if (rc == SQLITE_OK) {
+      sqlite3_busy_timeout(h, settings.busyTimeoutMs);
+      rc = sqlite3_exec(h, "SELECT COUNT(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+    }
+    const int primary = rc & 0xff;
+    if (primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB) d.detail = QString::fromUtf8(sqlite3_errmsg(h));
+    sqlite3_close(h);
+    if (!d.detail.isEmpty()) return d;
+  }
+  return std::nullopt;
 }
 
 void Database::addSqliteCollations(sqlite3* handle) {
@@ -500,8 +528,11 @@ bool Database::connect(QString* error) {
     for (const QString& name : settings_.databases) {
       const QString s = quote(schemaOf(name));
       // Rollback journal, not WAL: only then does a transaction over attached files commit atomically.
+      // Each file's table of tables is read now: one that cannot be read stops the opening here,
+      // instead of reading as a database without tables later.
       if (!openingStep(QStringLiteral("PRAGMA %1.journal_mode=DELETE").arg(s)) ||
-          !openingStep(QStringLiteral("PRAGMA %1.synchronous=FULL").arg(s))) {
+          !openingStep(QStringLiteral("PRAGMA %1.synchronous=FULL").arg(s)) ||
+          !openingStep(QStringLiteral("SELECT COUNT(*) FROM %1.sqlite_master").arg(s))) {
         *error = lastError_;
         return false;
       }

@@ -13,6 +13,7 @@
 #include <QVariant>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "platform/db/decimal.h"
 #include "platform/db/schema.h"
@@ -68,7 +69,17 @@ class Database {
   // Never called while a transaction of this connection is open.
   using LockWaitHandler = std::function<bool(LockKind)>;
 
+  // On SQLite a failure caused by a damaged file of its own names that file (damagedFile()).
   static std::unique_ptr<Database> open(const ConnectionSettings& settings, QString* error);
+  // SQLite: the first database file of `settings` (its own or a linked one) whose header or
+  // table of tables the engine cannot read, with the engine's words; nothing on PostgreSQL.
+  struct DamagedFile {
+    QString database;  // "ST", "TAX" ...
+    QString path;
+    QString detail;  // "database disk image is malformed"
+    bool linked = false;
+  };
+  static std::optional<DamagedFile> damagedFile(const ConnectionSettings& settings);
   ~Database();
   Database(const Database&) = delete;
   Database& operator=(const Database&) = delete;

@@ -9,7 +9,10 @@
 #include <thread>
 
 #include "admin/databackup.h"
+#include "frame/settings.h"
+#include "frame/startup.h"
 #include "platform/db/database.h"
+#include "schema/builder.h"
 #include "support/dbfixture.h"
 
 using sp::admin::DataBackup;
@@ -34,6 +37,11 @@ bool writeFile(const QString& path, const QByteArray& bytes) {
 QByteArray readFile(const QString& path) {
   QFile f(path);
   return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+// A settings file as the program writes it, told apart by its company title.
+QByteArray settingsFile(const char* title) {
+  return frame::encodeSettings({{QStringLiteral("_xtitle"), frame::StoredValue::ofText(QString::fromUtf8(title))}});
 }
 
 // Damages a database file from page 2 on, as a failing disk would, and bumps its change counter
@@ -92,7 +100,7 @@ class BackupTest : public test::DbFixture {
     if (HasFatalFailure()) return;
     ASSERT_TRUE(db_->createTable(pairTable("ST", "bk_a"))) << db_->lastError().toStdString();
     ASSERT_TRUE(db_->createTable(pairTable("TAX", "bk_b"))) << db_->lastError().toStdString();
-    ASSERT_TRUE(writeFile(program_.filePath("sysinit.ovl"), "settings of the program"));
+    ASSERT_TRUE(writeFile(program_.filePath("sysinit.ovl"), settingsFile("of the program")));
     QDir(program_.path()).mkpath("bak");
   }
   void addPair(db::Database& d, int n) {
@@ -125,7 +133,7 @@ TEST_P(BackupTest, RoundTripPutsTheCopyBackAndMovesTheSettings) {
   ASSERT_TRUE(backup.backup(bak(), true, &err)) << err.toStdString();
   db_->releaseExclusive("bk_a");
   EXPECT_TRUE(DataBackup::holdsCopy(bak()));
-  EXPECT_EQ(readFile(QDir(bak()).filePath("sysinit.ovl")), "settings of the program");
+  EXPECT_EQ(readFile(QDir(bak()).filePath("sysinit.ovl")), settingsFile("of the program"));
   EXPECT_FALSE(QFile::exists(QDir(bak()).filePath(DataBackup::kPresenceMarker)));
   EXPECT_TRUE(leftovers(bak()).isEmpty()) << leftovers(bak()).join(',').toStdString();
 
@@ -147,8 +155,8 @@ TEST_P(BackupTest, RoundTripPutsTheCopyBackAndMovesTheSettings) {
   ASSERT_TRUE(other) << e2.toStdString();
   addPair(*other, 4);
   ASSERT_TRUE(other->acquireExclusive("bk_b"));
-  ASSERT_TRUE(writeFile(program_.filePath("sysinit.ovl"), "changed since"));
-  ASSERT_TRUE(writeFile(QDir(bak()).filePath("sysinit.ovl"), "settings of the copy"));
+  ASSERT_TRUE(writeFile(program_.filePath("sysinit.ovl"), settingsFile("changed since")));
+  ASSERT_TRUE(writeFile(QDir(bak()).filePath("sysinit.ovl"), settingsFile("of the copy")));
   ASSERT_TRUE(backup.restore(bak(), &err)) << err.toStdString();
   EXPECT_EQ(count(*db_, "ST", "bk_a"), 3);
   EXPECT_EQ(count(*db_, "TAX", "bk_b"), 3);
@@ -156,7 +164,7 @@ TEST_P(BackupTest, RoundTripPutsTheCopyBackAndMovesTheSettings) {
   EXPECT_EQ(count(*other, "TAX", "bk_b"), 3);
   addPair(*other, 1);  // the restored files take writes as before
   EXPECT_EQ(count(*db_, "TAX", "bk_b"), 4);
-  EXPECT_EQ(readFile(program_.filePath("sysinit.ovl")), "settings of the copy");
+  EXPECT_EQ(readFile(program_.filePath("sysinit.ovl")), settingsFile("of the copy"));
   // The exclusive opens are those of now, not of the copy's day.
   EXPECT_EQ(db_->exclusiveHolder("bk_a"), "");
   EXPECT_EQ(db_->exclusiveHolder("bk_b"), other->workstation());
@@ -168,7 +176,7 @@ TEST_P(BackupTest, RoundTripPutsTheCopyBackAndMovesTheSettings) {
   // A copy without the settings file leaves the program's as it is.
   ASSERT_TRUE(QFile::remove(QDir(bak()).filePath("sysinit.ovl")));
   ASSERT_TRUE(backup.restore(bak(), &err)) << err.toStdString();
-  EXPECT_EQ(readFile(program_.filePath("sysinit.ovl")), "settings of the copy");
+  EXPECT_EQ(readFile(program_.filePath("sysinit.ovl")), settingsFile("of the copy"));
 }
 
 TEST_P(BackupTest, FoldersThatAreNoCopyOrOverlapTheDataAreRefused) {
@@ -215,7 +223,7 @@ TEST_P(BackupTest, ADamagedCopyIsNeverPutBack) {
     // Cut at the end: the table of contents reads, the data do not.
     ASSERT_TRUE(writeFile(copyFile, dump.left(dump.size() - 64)));
   }
-  ASSERT_TRUE(writeFile(QDir(bak()).filePath("sysinit.ovl"), "settings of the copy"));
+  ASSERT_TRUE(writeFile(QDir(bak()).filePath("sysinit.ovl"), settingsFile("of the copy")));
   EXPECT_FALSE(backup.restore(bak(), &err));
   if (!db_->isSqlite()) {
     // The dump's contents read, its data did not: the live schemas were set aside and are back.
@@ -229,7 +237,60 @@ TEST_P(BackupTest, ADamagedCopyIsNeverPutBack) {
   EXPECT_FALSE(err.isEmpty());
   EXPECT_EQ(count(*db_, "ST", "bk_a"), 41);
   EXPECT_EQ(count(*db_, "TAX", "bk_b"), 41);
-  EXPECT_EQ(readFile(program_.filePath("sysinit.ovl")), "settings of the program");
+  EXPECT_EQ(readFile(program_.filePath("sysinit.ovl")), settingsFile("of the program"));
+}
+
+// Copies of the store's own databases: put back while they are this program's; refused, with
+// the differences, when their tables have other columns, and when their settings file does not read.
+TEST_P(BackupTest, ACopyOfOtherTablesOrUnreadableSettingsIsRefusedBeforeAnythingIsReplaced) {
+  schema::registerAll();
+  QString err;
+  ASSERT_TRUE(frame::buildDatabases(*db_, {}, &err)) << err.toStdString();
+  auto addGood = [&](const char* code) {
+    ASSERT_TRUE(db_->exec(
+        QStringLiteral("INSERT INTO %1 (goodno, goodname) VALUES (?, '名')").arg(db_->qualified("ST", "goods")),
+        {QLatin1String(code)}))
+        << db_->lastError().toStdString();
+  };
+  auto alter = [&](const QString& sql) { ASSERT_TRUE(db_->exec(sql)) << db_->lastError().toStdString(); };
+  const QString goods = db_->qualified("ST", "goods"), ctm = db_->qualified("ST", "ctm");
+  addGood("G1");
+  DataBackup backup(*db_, program_.path());
+  ASSERT_TRUE(backup.backup(bak(), true, &err)) << err.toStdString();
+  addGood("G2");
+  bool unfit = true;
+  ASSERT_TRUE(backup.restore(bak(), &err, &unfit)) << err.toStdString();
+  EXPECT_FALSE(unfit);
+  EXPECT_EQ(count(*db_, "ST", "goods"), 1);
+
+  // A copy whose goods name their column otherwise and whose customers have one more.
+  alter(QStringLiteral("ALTER TABLE %1 RENAME COLUMN goodname TO gname").arg(goods));
+  alter(QStringLiteral("ALTER TABLE %1 ADD COLUMN junk INTEGER").arg(ctm));
+  ASSERT_TRUE(backup.backup(bak(), true, &err)) << err.toStdString();
+  alter(QStringLiteral("ALTER TABLE %1 RENAME COLUMN gname TO goodname").arg(goods));
+  alter(QStringLiteral("ALTER TABLE %1 DROP COLUMN junk").arg(ctm));
+  addGood("G3");
+  ASSERT_TRUE(writeFile(program_.filePath("sysinit.ovl"), settingsFile("since")));
+  EXPECT_FALSE(backup.restore(bak(), &err, &unfit));
+  EXPECT_TRUE(unfit);
+  EXPECT_TRUE(err.startsWith("備份的 ST 資料庫結構與本系統不符,未還原:")) << err.toStdString();
+  for (const char* d : {"GOODS.goodname 欄位不存在", "GOODS.gname 非本系統欄位", "CTM.junk 非本系統欄位"})
+    EXPECT_TRUE(err.contains(QString::fromUtf8(d))) << d << "\n" << err.toStdString();
+  EXPECT_EQ(db_->scalar(QStringLiteral("SELECT COUNT(goodname) FROM %1").arg(goods)).toInt(), 2);
+  EXPECT_EQ(readFile(program_.filePath("sysinit.ovl")), settingsFile("since"));
+
+  // A copy of this program whose settings file does not read: every setting would go back to
+  // its default at the next start.
+  ASSERT_TRUE(backup.backup(bak(), true, &err)) << err.toStdString();
+  addGood("G4");
+  for (const QByteArray& bad : {QByteArray("settings of another program"), settingsFile("cut").left(20)}) {
+    ASSERT_TRUE(writeFile(QDir(bak()).filePath("sysinit.ovl"), bad));
+    EXPECT_FALSE(backup.restore(bak(), &err, &unfit));
+    EXPECT_TRUE(unfit);
+    EXPECT_TRUE(err.contains("sysinit.ovl") && err.contains("無法讀取")) << err.toStdString();
+    EXPECT_EQ(count(*db_, "ST", "goods"), 3);
+    EXPECT_EQ(readFile(program_.filePath("sysinit.ovl")), settingsFile("since"));
+  }
 }
 
 // A second workstation commits to both tables all through the copy: the copy holds as many rows
@@ -307,7 +368,7 @@ TEST_P(SqliteBackupTest, AFailureMidCopyKeepsTheOldGeneration) {
   EXPECT_TRUE(err.contains("TAX")) << err.toStdString();
   EXPECT_EQ(readFile(QDir(bak()).filePath("ST")), st);
   EXPECT_EQ(readFile(QDir(bak()).filePath("TAX")), tax);
-  EXPECT_EQ(readFile(QDir(bak()).filePath("sysinit.ovl")), "settings of the program");
+  EXPECT_EQ(readFile(QDir(bak()).filePath("sysinit.ovl")), settingsFile("of the program"));
   EXPECT_EQ(leftovers(bak()), QStringList{"20260101_010101"});
 }
 

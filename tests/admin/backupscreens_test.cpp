@@ -14,6 +14,7 @@
 #include "forms/framework/inputs.h"
 #include "frame/menu.h"
 #include "frame/screens.h"
+#include "frame/settings.h"
 #include "frame/settingscatalog.h"
 #include "support/fitcheck.h"
 #include "support/programfixture.h"
@@ -36,6 +37,11 @@ QByteArray readFile(const QString& path) {
 
 QString backslashed(QString path) { return path.replace('/', '\\'); }
 
+// A settings file as the program writes it, told apart by its company title.
+QByteArray settingsFile(const char* title) {
+  return frame::encodeSettings({{QStringLiteral("_xtitle"), frame::StoredValue::ofText(QString::fromUtf8(title))}});
+}
+
 class BackupScreensTest : public test::ProgramFixture {
  protected:
   void SetUp() override {
@@ -43,7 +49,7 @@ class BackupScreensTest : public test::ProgramFixture {
     admin::registerAdminScreens();  // as the program does: the menu entries find them by name
     createTables({"sales"});
     add("sales", {{"salesno", "S1"}, {"salesname", "王小明"}});
-    ASSERT_TRUE(writeFile(file("sysinit.ovl"), "settings of the program"));
+    ASSERT_TRUE(writeFile(file("sysinit.ovl"), settingsFile("of the program")));
     QDir(folder()).mkpath("bak");
     frame::setEndRunHandler([this] { ++ended; });
   }
@@ -97,11 +103,11 @@ TEST_P(BackupScreensTest, BackupThenRestoreThroughTheScreens) {
               QStringList{"資料庫備份完成，請重新進入系統"});
   });
   EXPECT_TRUE(DataBackup::holdsCopy(file("bak")));
-  EXPECT_EQ(readFile(file("bak/sysinit.ovl")), "settings of the program");
+  EXPECT_EQ(readFile(file("bak/sysinit.ovl")), settingsFile("of the program"));
 
   // preduce: the copy back over a later change, and its settings file beside the program.
   add("sales", {{"salesno", "S2"}});
-  ASSERT_TRUE(writeFile(file("bak/sysinit.ovl"), "settings of the copy"));
+  ASSERT_TRUE(writeFile(file("bak/sysinit.ovl"), settingsFile("of the copy")));
   openAndRun("preduce", 8, [&](QWidget* m) {
     EXPECT_EQ(m->windowTitle(), "資料庫還原");
     EXPECT_EQ(box(m, "Stextbox1")->text(), QDir::toNativeSeparators(file("bak") + "/"));
@@ -109,11 +115,32 @@ TEST_P(BackupScreensTest, BackupThenRestoreThroughTheScreens) {
               QStringList{"資料庫還原成功，請重新進入系統"});
   });
   EXPECT_EQ(rows("sales")->count(), 1);
-  EXPECT_EQ(readFile(file("sysinit.ovl")), "settings of the copy");
+  EXPECT_EQ(readFile(file("sysinit.ovl")), settingsFile("of the copy"));
   if (db().isSqlite()) {
     EXPECT_FALSE(QFile::exists(QDir(dataFolder()).filePath("sysinit.ovl")));
   }
   EXPECT_EQ(ended, 0);
+}
+
+// A copy whose tables are not this program's is refused on the screen with what differs, and
+// the data and settings stay as they are.
+TEST_P(BackupScreensTest, ACopyOfOtherTablesIsRefusedWithItsDifferences) {
+  const QString sales = db().qualified("ST", "sales");
+  ASSERT_TRUE(db().exec(QStringLiteral("ALTER TABLE %1 RENAME COLUMN salesname TO empname").arg(sales)));
+  openAndRun("pbackup", 7, [&](QWidget* m) {
+    EXPECT_EQ(confirm(m, box(m, "Stextbox1")->text(), box(m, "Stextbox2")->text()),
+              QStringList{"資料庫備份完成，請重新進入系統"});
+  });
+  ASSERT_TRUE(db().exec(QStringLiteral("ALTER TABLE %1 RENAME COLUMN empname TO salesname").arg(sales)));
+  add("sales", {{"salesno", "S2"}});
+  openAndRun("preduce", 8, [&](QWidget* m) {
+    const QStringList said = confirm(m, box(m, "Stextbox1")->text(), box(m, "Stextbox2")->text());
+    ASSERT_EQ(said.size(), 1);
+    EXPECT_EQ(said[0],
+              "備份的 ST 資料庫結構與本系統不符,未還原:\nSALES.salesname 欄位不存在\nSALES.empname 非本系統欄位");
+  });
+  EXPECT_EQ(rows("sales")->count(), 2);
+  EXPECT_EQ(readFile(file("sysinit.ovl")), settingsFile("of the program"));
 }
 
 TEST_P(BackupScreensTest, RefusedFoldersTouchNothing) {
@@ -142,7 +169,7 @@ TEST_P(BackupScreensTest, RefusedFoldersTouchNothing) {
   }
   EXPECT_FALSE(DataBackup::holdsCopy(file("bak")));
   EXPECT_EQ(rows("sales")->count(), 1);
-  EXPECT_EQ(readFile(file("sysinit.ovl")), "settings of the program");
+  EXPECT_EQ(readFile(file("sysinit.ovl")), settingsFile("of the program"));
 }
 
 TEST_P(BackupScreensTest, CancelledFolderDialogEmptiesTheBox) {

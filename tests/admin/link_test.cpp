@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
 #include "admin/admin.h"
@@ -17,6 +18,7 @@
 #include "admin/setmarkscreen.h"
 #include "admin/structureupdate.h"
 #include "frame/globals.h"
+#include "frame/menu.h"
 #include "frame/msgbox.h"
 #include "frame/screens.h"
 #include "frame/settings.h"
@@ -156,6 +158,82 @@ TEST_P(LinkedProgramTest, MaintenanceWorksOnItsOwnDatabasesOnly) {
   EXPECT_EQ(count(*ownerDb_, "ST", "ctm"), 2);
 }
 
+// 後抬連結處理 run with the link already on: the stand-alone folder's ST and CK (with its 20 bills)
+// are no connection's, yet the dated backup holds them before they are erased; a backup that
+// fails erases nothing.
+TEST_P(LinkedProgramTest, TheLinkScreenBacksUpEveryFileItErases) {
+  if (GetParam() != test::Backend::SQLite) GTEST_SKIP() << "on a server the link erases no file";
+  const QString data = QDir::cleanPath(testDatabase().settings().dataDir);
+  QString err;
+  {
+    // The store's own data from before the link.
+    auto local = db::Database::open(testDatabase().settings(), &err);
+    ASSERT_TRUE(local) << err.toStdString();
+    ASSERT_TRUE(local->createTable(*db::Registry::instance().table("outp", "ST")));
+    ASSERT_TRUE(local->createTable(*db::Registry::instance().table("account", "CK")));
+    for (int i = 1; i <= 20; ++i)
+      ASSERT_TRUE(local->exec(QStringLiteral("INSERT INTO %1 (tradeno) VALUES (?)").arg(local->qualified("ST", "outp")),
+                              {QStringLiteral("B%1").arg(i, 9, 10, QChar('0'))}));
+  }
+  qputenv("STOREPOS_ROOT_Q", owner_->settings().dataDir.toLocal8Bit());
+  frame::setting::put(frame::setting::stlink, '1');
+  frame::setting::putFolder(frame::setting::Link::Inventory, "Q:\\");
+  ASSERT_TRUE(frame::saveSettings());
+  admin::registerAdminScreens();
+  int ended = 0;
+  frame::setEndRunHandler([&] { ++ended; });
+  auto link = [&] {
+    driveModals({on("delstck", [&](QWidget* m) {
+      shown.clear();
+      answers = {frame::kMsgYes};
+      QTest::mouseClick(m->findChild<QAbstractButton*>("linkbtn"), Qt::LeftButton);
+      // A refusal leaves the screen open: it is left by its own button.
+      if (m->isVisible()) later(m->findChild<QAbstractButton*>("quitbtn"));
+    })});
+    frame::ScreenRegistry::instance().open("delst", frame::MenuPair{7, 9});
+    EXPECT_EQ(stepsLeft(), 0u);
+  };
+
+  // A local ST that cannot be copied: refused, nothing erased.
+  const QString st = QDir(data).filePath("ST");
+  ASSERT_TRUE(QFile::rename(st, st + ".kept"));
+  {
+    QFile junk(st);
+    ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+    junk.write(QByteArray(8192, 'x'));
+  }
+  link();
+  ASSERT_EQ(shown.size(), 2) << shown.join('\n').toStdString();
+  EXPECT_TRUE(shown[1].startsWith("資料備份失敗,未刪除任何資料:ST")) << shown[1].toStdString();
+  EXPECT_TRUE(QFile::exists(st));
+  EXPECT_TRUE(QFile::exists(QDir(data).filePath("CK")));
+  EXPECT_EQ(ended, 0);
+  ASSERT_TRUE(QFile::remove(st));
+  ASSERT_TRUE(QFile::rename(st + ".kept", st));
+
+  link();
+  EXPECT_EQ(shown.value(1), "資料連結完成");
+  EXPECT_EQ(ended, 1);
+  EXPECT_FALSE(QFile::exists(st));
+  EXPECT_FALSE(QFile::exists(QDir(data).filePath("CK")));
+  const QStringList dated = QDir(file("bak")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+  ASSERT_EQ(dated.size(), 1);
+  const QString copy = file("bak/" + dated[0]);
+  QStringList files = QDir(copy).entryList(QDir::Files);
+  files.sort();
+  EXPECT_EQ(files, QStringList({"CK", "CS", "GA", "ST", "TAX", "sysinit.ovl"}));
+  // The bills are in the copy.
+  db::ConnectionSettings c;
+  c.dataDir = copy;
+  auto kept = db::Database::open(c, &err);
+  ASSERT_TRUE(kept) << err.toStdString();
+  EXPECT_EQ(count(*kept, "ST", "outp"), 20);
+  EXPECT_TRUE(kept->tableExists("CK", "account"));
+  ownerUntouched();
+  frame::setEndRunHandler({});
+  qunsetenv("STOREPOS_ROOT_Q");
+}
+
 // The administrator at a counter whose link points at the wrong folder: the start stops, the
 // parameter editor opens, the folder is typed in, and the next start works on the back office's data.
 TEST(LinkAtStartUp, AWrongFolderIsCorrectedInTheParameterEditor) {
@@ -213,6 +291,73 @@ TEST(LinkAtStartUp, AWrongFolderIsCorrectedInTheParameterEditor) {
   EXPECT_TRUE(frame::database()->isLinked("ST"));
   EXPECT_EQ(QDir::cleanPath(frame::database()->linkedLocation("ST")), QDir(erp).filePath("data"));
   EXPECT_TRUE(frame::database()->tableExists("ST", "outp"));
+  again.shutdown();
+  frame::setProgramFolder(QString());
+}
+
+// A store whose ST file is gone: the start says so and opens 資料還原處理, where the administrator
+// confirms the offered folders; the next start runs on the restored rows without a question.
+TEST(RestoreAtStartUp, AMissingMainDatabaseIsPutBackFromTheBackup) {
+  QTemporaryDir root;
+  const QString pos = QDir(root.path()).filePath("pos");
+  QDir().mkpath(pos);
+  admin::registerAdminScreens();
+  QStringList shown;
+  frame::ScopedMessageSink sink([&](const frame::Message& m) {
+    if (m.kind != frame::MsgKind::Status) shown << m.text;
+    return int(frame::kMsgYes);
+  });
+  {
+    frame::StartUp first(frame::StartOptions{pos, {}});
+    ASSERT_EQ(first.start(), frame::StartUp::Outcome::Running) << shown.join('\n').toStdString();
+    for (const char* c : {"C1", "C2", "C3"})
+      ASSERT_TRUE(frame::database()->exec(
+          QStringLiteral("INSERT INTO %1 (ctmno) VALUES (?)").arg(frame::database()->qualified("ST", "ctm")),
+          {QLatin1String(c)}));
+    QString err;
+    ASSERT_TRUE(DataBackup(*frame::database(), pos).backup(QDir(pos).filePath("bak"), true, &err)) << err.toStdString();
+  }
+  ASSERT_TRUE(QFile::remove(QDir(pos).filePath("data/ST")));
+
+  auto* typist = new QTimer;
+  typist->setInterval(20);
+  bool confirmed = false;
+  QObject::connect(typist, &QTimer::timeout, [&] {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      if (w->objectName() != "preduce" || !w->isVisible()) continue;
+      auto* ok = w->findChild<QAbstractButton*>("okbtn");
+      auto* quit = w->findChild<QAbstractButton*>("quitbtn");
+      if (!confirmed) {
+        confirmed = true;
+        QTest::mouseClick(ok, Qt::LeftButton);
+      }
+      QMetaObject::invokeMethod(quit, "click", Qt::QueuedConnection);
+      typist->stop();
+      return;
+    }
+  });
+  typist->start();
+  shown.clear();
+  {
+    frame::StartUp run(frame::StartOptions{pos, {}});
+    EXPECT_EQ(run.start(), frame::StartUp::Outcome::Ended);
+  }
+  delete typist;
+  EXPECT_TRUE(confirmed);
+  ASSERT_FALSE(shown.isEmpty());
+  EXPECT_TRUE(
+      shown[0].startsWith("主資料庫 ST 不存在或沒有資料:" + QDir(pos).filePath("data/ST") + "\n(TAX、CK、GA 仍有資料)"))
+      << shown.join('\n').toStdString();
+  EXPECT_TRUE(shown.contains("資料庫還原成功，請重新進入系統")) << shown.join('\n').toStdString();
+
+  shown.clear();
+  frame::StartUp again(frame::StartOptions{pos, {}});
+  ASSERT_EQ(again.start(), frame::StartUp::Outcome::Running) << shown.join('\n').toStdString();
+  EXPECT_TRUE(shown.isEmpty()) << shown.join('\n').toStdString();
+  EXPECT_EQ(frame::database()
+                ->scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(frame::database()->qualified("ST", "ctm")))
+                .toInt(),
+            3);
   again.shutdown();
   frame::setProgramFolder(QString());
 }

@@ -11,6 +11,7 @@
 #include "admin/databaselists.h"
 #include "admin/phrasefix.h"
 #include "admin/structureupdate.h"
+#include "frame/login.h"
 #include "frame/settingscatalog.h"
 #include "platform/dbf/dbf.h"
 #include "schema/builder.h"
@@ -301,6 +302,49 @@ TEST_P(StructureUpdateTest, DbfFolderCarriesRowsAndGroupsLoosePhrases) {
     EXPECT_FALSE(QFile::exists(QDir(bak()).filePath(QStringLiteral("ST"))));
     EXPECT_FALSE(datedFolders().isEmpty());
   }
+}
+
+// The older program kept this program's passwords readable: they are carried over as the
+// sign-in's verifiers, while the inventory program's users come over as that program keeps them.
+TEST_P(StructureUpdateTest, CarriedOverPasswordsAreKeptOnlyAsVerifiers) {
+  const int iterations = frame::passwordIterations();
+  frame::setPasswordIterations(500);
+  const QString old = file(QStringLiteral("olddbf"));
+  ASSERT_TRUE(QDir().mkpath(old));
+  QString err;
+  auto users = [](const QList<std::pair<const char*, const char*>>& rows, bool rights) {
+    dbf::Table t;
+    t.version = dbf::Version::Fox2;
+    t.fields = {dbf::Field::text("LOGNO", 20), dbf::Field::text("LOGID", 20)};
+    if (rights) t.fields << dbf::Field::text("FUNNO", 5) << dbf::Field::text("USRIGHT", 10);
+    for (const auto& [logno, logid] : rows) {
+      dbf::Row r = t.blankRow();
+      r.values = {QString::fromUtf8(logno), QString::fromUtf8(logid)};
+      if (rights) r.values << QStringLiteral("01-01") << QStringLiteral("1111111111");
+      t.rows << r;
+    }
+    return t;
+  };
+  for (const auto& [name, table] : {std::pair{"PSUSERMARK.DBF", users({{"amy", "pw1"}, {"bob", ""}}, false)},
+                                    std::pair{"PSUSERITEM.DBF", users({{"amy", "pw1"}, {"bob", ""}}, true)},
+                                    std::pair{"USERMARK.DBF", users({{"inv", "inv-pw"}}, false)},
+                                    std::pair{"USERITEM.DBF", users({{"inv", "inv-pw"}}, true)}})
+    ASSERT_TRUE(dbf::write(QDir(old).filePath(QLatin1String(name)), table, &err)) << err.toStdString();
+  StructureUpdate su(*db_, folder());
+  QString msg;
+  ASSERT_TRUE(su.run(old + QLatin1Char('/'), &msg)) << msg.toStdString();
+  auto logid = [&](const char* t, const char* who) {
+    return field("ST", t, "logid", QStringLiteral("s.\"logno\" = '%1'").arg(QLatin1String(who))).toString();
+  };
+  for (const auto& [who, password] : {std::pair{"amy", "pw1"}, {"bob", ""}}) {
+    SCOPED_TRACE(who);
+    EXPECT_TRUE(frame::verifyPassword(logid("psusermark", who), QLatin1String(password)));
+    EXPECT_EQ(logid("psuseritem", who), "");
+    EXPECT_EQ(frame::signIn(*db_, QLatin1String(who), QLatin1String(password)).outcome, frame::SignInOutcome::SignedIn);
+  }
+  EXPECT_EQ(logid("usermark", "inv"), "inv-pw");
+  EXPECT_EQ(logid("useritem", "inv"), "inv-pw");
+  frame::setPasswordIterations(iterations);
 }
 
 TEST_P(StructureUpdateTest, SampleRoadLoadsTheSampleAndNewEmptiesEverything) {

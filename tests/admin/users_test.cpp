@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QLineEdit>
 #include <QTest>
 
 #include "admin/admin.h"
@@ -16,6 +17,7 @@
 #include "frame/login.h"
 #include "frame/menu.h"
 #include "frame/screens.h"
+#include "frame/settings.h"
 #include "frame/settingscatalog.h"
 #include "support/fitcheck.h"
 #include "support/programfixture.h"
@@ -42,6 +44,7 @@ class UsersScreen : public test::ProgramFixture {
     stopProgram();
     unregisterPicker(QStringLiteral("usermark2"));
     unregisterPicker(QStringLiteral("pusermark"));
+    unregisterPicker(QStringLiteral("sapwd"));
     frame::setPasswordIterations(iterations_);
   }
 
@@ -352,6 +355,41 @@ TEST_P(UsersScreen, TheEntrysRightsGuardTheBar) {
   for (const char* b : {"editbtn", "delbtn"}) EXPECT_FALSE(s->findChild<QAbstractButton*>(b)->isVisible()) << b;
   s->bar()->click(RecordBar::Edit);
   EXPECT_EQ(s->condFlag(), EditState::Browse) << "修改 refused";
+}
+
+// The administrator's own password: the form's button, the one in force typed wrong and then
+// right, the new one twice; the sign-in then takes only the new one, also at the next start.
+TEST_P(UsersScreen, TheAdministratorsPasswordIsChangedFromTheForm) {
+  UserMarkScreen* s = open();
+  ASSERT_TRUE(s);
+  driveModals({on("sapwd", [this](QWidget* d) {
+    EXPECT_EQ(d->windowTitle(), "管理者密碼變更");
+    test::expectFitsSmallScreen(d, QStringLiteral("sapwd"));
+    auto fill = [d](const char* current, const char* typed, const char* again) {
+      for (auto [box, text] : {std::pair{"oldpwd", current}, {"newpwd", typed}, {"newpwd2", again}}) {
+        auto* e = d->findChild<QLineEdit*>(QLatin1String(box));
+        ASSERT_TRUE(e) << box;
+        EXPECT_EQ(e->echoMode(), QLineEdit::Password);
+        test::typeInto(e, QString::fromUtf8(text));
+      }
+      QTest::mouseClick(d->findChild<QAbstractButton*>("okbtn"), Qt::LeftButton);
+    };
+    shown.clear();
+    fill("0000", "Kiwi-77", "Kiwi-77");
+    EXPECT_EQ(shown, QStringList{"原密碼不符,請重新輸入"});
+    EXPECT_TRUE(d->findChild<QLineEdit*>("oldpwd")->text().isEmpty());
+    fill("6093", "Kiwi-77", "Kiwi-77");
+  })});
+  click(s, "sapwdbtn");
+  EXPECT_EQ(stepsLeft(), 0u);
+  EXPECT_TRUE(shown.contains("管理者密碼已變更")) << shown.join('\n').toStdString();
+  EXPECT_EQ(frame::signIn(db(), "SA", "6093").outcome, frame::SignInOutcome::WrongPassword);
+  EXPECT_EQ(frame::signIn(db(), "SA", "Kiwi-77").outcome, frame::SignInOutcome::Administrator);
+  frame::Globals g;
+  ASSERT_EQ(frame::restoreSettings(g), frame::SettingsReadStatus::Ok);
+  ASSERT_TRUE(g.variable("_xsapwd"));
+  EXPECT_TRUE(frame::verifyPassword(g.variable("_xsapwd")->text, "Kiwi-77"));
+  s->close();
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, UsersScreen, ::testing::ValuesIn(sp::test::backends()), sp::test::backendParam);

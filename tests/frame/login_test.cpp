@@ -1,6 +1,7 @@
 // Signing in: verifiers, the sign-in rules against the user and rights tables, the
 // administrator password and the login form.
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QTimer>
@@ -215,6 +216,60 @@ TEST_P(SignIn, AdministratorPasswordIsKeptOnlyAsAVerifier) {
   EXPECT_EQ(signIn(*db_, "SA", "old-pw").outcome, SignInOutcome::Administrator);
   EXPECT_TRUE(isPasswordVerifier(globals().variable("_xsapwd")->text));
   EXPECT_EQ(signIn(*db_, "SA", "old-pw").outcome, SignInOutcome::Administrator);
+}
+
+TEST_P(SignIn, AdministratorPasswordChangesOnlyFromTheOneInForceAndTypedTwice) {
+  struct Case {
+    const char* current;
+    const char* typed;
+    const char* repeated;
+    AdminPasswordChange outcome;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"6092", "n3w", "n3w", AdminPasswordChange::WrongPassword, "W原密碼不符,請重新輸入"},
+      {"6093", "n3w", "n3v", AdminPasswordChange::NotRepeated, "W兩次輸入的新密碼不同,請重新輸入"},
+      {"6093", "   ", "", AdminPasswordChange::Blank, "W新密碼不可空白,請重新輸入"},
+      {" 6093 ", " n3w pass ", "n3w pass", AdminPasswordChange::Changed, "S管理者密碼已變更"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    EXPECT_EQ(changeAdminPassword(c.current, c.typed, c.repeated), c.outcome);
+    EXPECT_EQ(adminPasswordChangeMessage(c.outcome), c.message);
+    EXPECT_EQ(signIn(*db_, "SA", "6093").outcome,
+              c.outcome == AdminPasswordChange::Changed ? SignInOutcome::WrongPassword : SignInOutcome::Administrator);
+  }
+  EXPECT_EQ(signIn(*db_, "SA", "n3w pass").outcome, SignInOutcome::Administrator);
+  // Saved whole, as a verifier: the next start reads it.
+  Globals g;
+  ASSERT_EQ(restoreSettings(g), SettingsReadStatus::Ok);
+  ASSERT_TRUE(g.variable("_xsapwd"));
+  EXPECT_TRUE(verifyPassword(g.variable("_xsapwd")->text, "n3w pass"));
+  // A settings file that cannot be written keeps the password in force.
+  const QString path = settingsFilePath();
+  ASSERT_TRUE(QFile::remove(path));
+  ASSERT_TRUE(QDir().mkpath(path));  // a folder in its place
+  EXPECT_EQ(changeAdminPassword("n3w pass", "other", "other"), AdminPasswordChange::NotSaved);
+  EXPECT_EQ(signIn(*db_, "SA", "n3w pass").outcome, SignInOutcome::Administrator);
+  EXPECT_EQ(signIn(*db_, "SA", "other").outcome, SignInOutcome::WrongPassword);
+  QDir().rmdir(path);
+}
+
+TEST_P(SignIn, CarriedOverPasswordsBecomeVerifiersBeforeAnySignIn) {
+  addUser("old", "plain  ", 0, 1, 1, {{"01-01", "1111111111"}});
+  addUser("new", makePasswordVerifier("kept"), 0, 1, 1, {{"01-01", "1111111111"}});
+  const QString keptVerifier = storedLogid("psusermark", "new");
+  QString err;
+  ASSERT_TRUE(db_->begin());
+  ASSERT_TRUE(hashReadablePasswords(*db_, db_->qualified("ST", "psusermark"),
+                                    {db_->qualified("ST", "psuseritem"), db_->qualified("ST", "psuseritem2")}, &err))
+      << err.toStdString();
+  ASSERT_TRUE(db_->commit());
+  EXPECT_TRUE(verifyPassword(storedLogid("psusermark", "old"), "plain"));
+  EXPECT_EQ(storedLogid("psusermark", "new"), keptVerifier);
+  EXPECT_EQ(storedLogid("psuseritem", "old"), "");
+  EXPECT_EQ(signIn(*db_, "old", "plain").outcome, SignInOutcome::SignedIn);
+  EXPECT_EQ(signIn(*db_, "new", "kept").outcome, SignInOutcome::SignedIn);
 }
 
 TEST_P(SignIn, ReadablePasswordsOfOlderDataBecomeVerifiers) {

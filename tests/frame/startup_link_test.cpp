@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QTimer>
+#include <algorithm>
 
 #include "frame/globals.h"
 #include "frame/screens.h"
@@ -80,10 +81,15 @@ class ProgramFolders : public test::FrameTest, public ::testing::WithParamInterf
     shown.clear();
     StartUp run(StartOptions{programFolder, {}});
     EXPECT_EQ(run.start(), StartUp::Outcome::Running);
-    EXPECT_TRUE(shown.contains(kQuestion));
+    // A new store: made without a question.
+    EXPECT_FALSE(shown.contains(kQuestion));
+    EXPECT_TRUE(said("訊息視窗|已建立新門市資料庫:")) << shown.join('\n').toStdString();
     db::ConnectionSettings s = database() ? database()->settings() : db::ConnectionSettings{};
     s.workstation.clear();
     return s;
+  }
+  bool said(const QString& start) const {
+    return std::any_of(shown.begin(), shown.end(), [&](const QString& m) { return m.startsWith(start); });
   }
   // Acts on the machine number dialog once it shows.
   void onMachineDialog(std::function<void(QDialog*)> act) {
@@ -106,6 +112,21 @@ class ProgramFolders : public test::FrameTest, public ::testing::WithParamInterf
 
   std::unique_ptr<sp::test::TestDatabase> store_;
   std::unique_ptr<sp::test::TestDatabase> second_;  // PostgreSQL: the linked program's own schemas
+};
+
+// The restore screen as the start opens it: counted, with its menu pair, and closed at once.
+class StandInRestore {
+ public:
+  StandInRestore() {
+    ScreenRegistry::instance().registerScreen("preduce", [this](const ScreenArgs& args) -> QWidget* {
+      ++opened;
+      pair = args ? QString("%1,%2").arg(args->pad).arg(args->entry) : QString();
+      return nullptr;
+    });
+  }
+  ~StandInRestore() { ScreenRegistry::instance().unregisterScreen("preduce"); }
+  int opened = 0;
+  QString pair;
 };
 
 int count(db::Database& d, const QString& database, const QString& table,
@@ -284,6 +305,131 @@ TEST_P(ProgramFolders, NewCounterOnBuiltDataStartsWithoutTheQuestion) {
   EXPECT_EQ(run.start(), StartUp::Outcome::Ended);
   EXPECT_TRUE(shown.contains("訊息視窗|請重新確認後再執行本系統!"));
   EXPECT_FALSE(QFile::exists(QDir(folder).filePath(kSettingsFileName)));
+}
+
+// ST gone (its file, or its schema's tables) beside the other databases' data, or every
+// database empty while the settings know the store's data: the start says where ST should be and
+// offers the restore; nothing is made unless the user chooses to.
+TEST_P(ProgramFolders, AMissingMainDatabaseIsOfferedTheRestoreBeforeAnythingIsMade) {
+  const QString a = home("a");
+  writeConfig(a, {});
+  const db::ConnectionSettings own = firstStart(a);
+  QString err;
+  {
+    auto d = db::Database::open(own, &err);
+    ASSERT_TRUE(d) << err.toStdString();
+    ASSERT_TRUE(d->exec(QStringLiteral("INSERT INTO %1 (ctmno) VALUES ('C1')").arg(d->qualified("ST", "ctm"))));
+    ASSERT_TRUE(d->exec(QStringLiteral("INSERT INTO %1 (deptno) VALUES ('01')").arg(d->qualified("GA", "dept"))));
+  }
+  // Empties ST (or every database): on SQLite by removing the files, on a server the schemas.
+  auto empty = [&](const QStringList& databases) {
+    if (sqlite()) {
+      for (const QString& n : databases) ASSERT_TRUE(QFile::remove(QDir(own.dataDir).filePath(n)));
+      return;
+    }
+    auto d = db::Database::open(own, &err);
+    ASSERT_TRUE(d) << err.toStdString();
+    for (const QString& n : databases)
+      ASSERT_TRUE(d->exec(QStringLiteral("DROP SCHEMA %1 CASCADE").arg(db::Database::quote(d->schemaOf(n)))));
+  };
+  StandInRestore restore;
+  struct Case {
+    QStringList emptied;
+    int answer;
+    StartUp::Outcome outcome;
+  };
+  const QStringList all = {"ST", "TAX", "CK", "GA"};
+  for (const Case& c :
+       {Case{{"ST"}, kMsgCancel, StartUp::Outcome::Ended}, Case{{"ST"}, kMsgYes, StartUp::Outcome::Ended},
+        Case{all, kMsgCancel, StartUp::Outcome::Ended}, Case{{"ST"}, kMsgNo, StartUp::Outcome::Running}}) {
+    SCOPED_TRACE(c.emptied.join(",").toStdString() + " " + std::to_string(c.answer));
+    // Each case from a whole store with a customer in ST and a department in GA.
+    empty(c.emptied);
+    restore.opened = 0;
+    restore.pair.clear();
+    shown.clear();
+    answer = c.answer;
+    {
+      StartUp run(StartOptions{a, {}});
+      EXPECT_EQ(run.start(), c.outcome) << shown.join('\n').toStdString();
+      const QString where = sqlite()
+                                ? QDir::toNativeSeparators(QDir(own.dataDir).filePath("ST"))
+                                : QStringLiteral("伺服器資料庫 %1 的資料結構 %2st").arg(own.dbName, own.schemaPrefix);
+      QString offer = "選擇視窗|主資料庫 ST 不存在或沒有資料:" + where;
+      if (c.emptied.size() == 1) offer += "\n(TAX、CK、GA 仍有資料)";
+      offer += "\n是:開啟資料還原處理,由備份還原\n否:建立空白的主資料庫\n取消:結束本系統";
+      EXPECT_EQ(shown.value(0), offer) << shown.join('\n').toStdString();
+      EXPECT_FALSE(shown.contains(kQuestion));
+      EXPECT_EQ(restore.opened, c.answer == kMsgYes ? 1 : 0);
+      EXPECT_EQ(restore.pair, c.answer == kMsgYes ? "7,8" : "");
+      ASSERT_TRUE(database());
+      // Nothing was built, unless asked for.
+      EXPECT_EQ(databaseHoldsTables(*database(), "ST"), c.answer == kMsgNo);
+      EXPECT_EQ(databaseHoldsTables(*database(), "GA"), c.emptied.size() == 1);
+      if (c.answer == kMsgNo) {
+        EXPECT_TRUE(shown.contains("訊息視窗|已建立空白的主資料庫:" + where));
+        EXPECT_EQ(count(*database(), "GA", "dept"), 1);
+        EXPECT_EQ(count(*database(), "ST", "ctm"), 0);
+      } else {
+        EXPECT_TRUE(shown.contains("訊息視窗|請重新確認後再執行本系統!") || c.answer == kMsgYes);
+      }
+    }
+    // The next case starts from a whole store again.
+    if (c.answer != kMsgNo) {
+      auto d = db::Database::open(own, &err);
+      ASSERT_TRUE(d) << err.toStdString();
+      ASSERT_TRUE(buildDatabases(*d, {}, &err)) << err.toStdString();
+      if (count(*d, "GA", "dept") == 0) {
+        ASSERT_TRUE(d->exec(QStringLiteral("INSERT INTO %1 (deptno) VALUES ('01')").arg(d->qualified("GA", "dept"))));
+      }
+      ASSERT_TRUE(storeDataVersion(*d, kVersion));
+    }
+  }
+}
+
+// After 後抬連結處理 handed the local ST and CK over, while the link is not switched on yet: the
+// next start offers the settings editor before anything else, and builds nothing.
+TEST_P(ProgramFolders, AfterTheLinkTheNextStartOffersTheSettingsFirst) {
+  if (!sqlite()) GTEST_SKIP() << "on a server the link erases nothing";
+  const QString a = home("a");
+  writeConfig(a, {});
+  const db::ConnectionSettings own = firstStart(a);
+  QString err;
+  ASSERT_EQ(createDataFolder(home("erp/data"), {}, &err), 0) << err.toStdString();
+  for (const char* f : {"ST", "CK"}) ASSERT_TRUE(QFile::remove(QDir(own.dataDir).filePath(f)));
+  saveSettingsIn(a, [](Globals& g) {
+    setting::putFolder(setting::Link::Inventory, "..\\erp\\data");
+    g.xoldverno = kVersion;
+  });
+  int opened = 0;
+  QString pair;
+  ScreenRegistry::instance().registerScreen(
+      QLatin1String(kSettingsEditorScreen), [&](const ScreenArgs& args) -> QWidget* {
+        ++opened;
+        pair = args ? QString("%1,%2").arg(args->pad).arg(args->entry) : QString();
+        return nullptr;
+      });
+  StandInRestore restore;
+  for (int choice : {kMsgYes, kMsgNo}) {
+    SCOPED_TRACE(choice);
+    opened = 0;
+    pair.clear();
+    shown.clear();
+    std::deque<int> answers{choice, kMsgCancel};
+    sp::test::recordMessages(shown, sp::test::queued(answers), sp::test::Record::Answered,
+                             sp::test::MessageForm::TitleAndText);
+    StartUp run(StartOptions{a, {}});
+    EXPECT_EQ(run.start(), StartUp::Outcome::Ended);
+    EXPECT_EQ(shown.value(0), "選擇視窗|本機主資料庫 ST 已移交後檯資料(" + QDir::toNativeSeparators(home("erp/data")) +
+                                  "),請於系統參數設定開啟[進銷存後抬連結]。\n是否開啟系統參數設定?")
+        << shown.join('\n').toStdString();
+    EXPECT_EQ(opened, choice == kMsgYes ? 1 : 0);
+    EXPECT_EQ(pair, choice == kMsgYes ? "7,4" : "");
+    // Declined: the restore is offered next, and given up.
+    EXPECT_EQ(shown.size() > 1 && shown[1].startsWith("選擇視窗|主資料庫 ST 不存在或沒有資料:"), choice == kMsgNo);
+    EXPECT_FALSE(shown.contains(kQuestion));
+    EXPECT_EQ(QFileInfo(QDir(own.dataDir).filePath("CK")).size(), 0);  // nothing built in its place
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, ProgramFolders, ::testing::ValuesIn(sp::test::backends()),

@@ -1,5 +1,6 @@
 // The start program over a real program folder: first start, the data-version step, the
 // change-log rows of the run, the login and shift login, and the helpers it is built from.
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <QApplication>
@@ -9,6 +10,7 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QTimer>
+#include <algorithm>
 
 #include "forms/framedialogs/logindialog.h"
 #include "frame/frontmenu.h"
@@ -103,17 +105,44 @@ class Start : public test::FrameTest {
   }
 
   StartOptions options() const { return StartOptions{folder(), {}}; }
+
+  // The messages a user answers (the status lines left out), as "title|text".
+  QStringList answered() const {
+    QStringList out;
+    for (const QString& m : shown)
+      if (m.startsWith("訊息視窗|") || m.startsWith("警示視窗|") || m.startsWith("選擇視窗|")) out << m;
+    return out;
+  }
+  QString newStoreMessage(bool newFolder) const {
+    return "訊息視窗|已建立新門市資料庫:" + QDir::toNativeSeparators(QDir(folder()).filePath("data")) +
+           (newFolder ? "\n系統參數為預設值,請於 系統維護 > 系統參數設定 輸入門市資料" : "");
+  }
 };
 
 }  // namespace
+
+// A new program folder: the settings file that is not there yet, the store that was made and no
+// question, in one message; the next start says nothing.
+TEST_F(Start, NewProgramFolderSaysOnceThatANewStoreWasMade) {
+  {
+    StartUp run(options());
+    ASSERT_EQ(run.start(), StartUp::Outcome::Running);
+    EXPECT_EQ(answered(), QStringList{newStoreMessage(true)});
+    EXPECT_TRUE(databasesWithoutTables(*database()).isEmpty());
+  }
+  shown.clear();
+  StartUp again(options());
+  ASSERT_EQ(again.start(), StartUp::Outcome::Running);
+  EXPECT_TRUE(answered().isEmpty()) << answered().join('\n').toStdString();
+}
 
 TEST_F(Start, FirstStartBuildsTheDatabasesAndShowsTheCaption) {
   saveFlags({});
   {
     StartUp run(options());
     ASSERT_EQ(run.start(), StartUp::Outcome::Running);
-    EXPECT_TRUE(shown.contains(kQuestion));
-    EXPECT_TRUE(shown.contains("訊息視窗|版本已更新為" + kVersion));
+    // A new store: nothing to back up, nothing to ask, one message.
+    EXPECT_EQ(answered(), QStringList{newStoreMessage(false)});
     ASSERT_TRUE(database());
     EXPECT_TRUE(QFile::exists(QDir(folder()).filePath("data/ST")));
     EXPECT_FALSE(databaseIsEmpty(*database()));
@@ -154,14 +183,6 @@ TEST_F(Start, FirstStartBuildsTheDatabasesAndShowsTheCaption) {
   EXPECT_FALSE(shown.contains(kQuestion));
 }
 
-TEST_F(Start, DataFolderWithoutTablesIsBuiltAlsoAtTheCurrentVersion) {
-  saveFlags({}, kVersion);
-  StartUp run(options());
-  ASSERT_EQ(run.start(), StartUp::Outcome::Running);
-  EXPECT_TRUE(shown.contains(kQuestion));
-  EXPECT_FALSE(databaseIsEmpty(*database()));
-}
-
 TEST_F(Start, DataWithoutTheCompanionDatabasesGetThemAndKeepTheirRows) {
   {
     auto d = openData();
@@ -182,12 +203,20 @@ TEST_F(Start, DataWithoutTheCompanionDatabasesGetThemAndKeepTheirRows) {
 }
 
 TEST_F(Start, RefusedUpdateEndsAndAsksAgainNextTime) {
+  {
+    // Data of a store from before CK, GA and TAX: the question is due.
+    auto d = openData();
+    ASSERT_TRUE(d);
+    QString err;
+    ASSERT_TRUE(sp::schema::_indexst(*d, {}, &err)) << err.toStdString();
+  }
   saveFlags({});
   answer = kMsgNo;
   StartUp run(options());
   EXPECT_EQ(run.start(), StartUp::Outcome::Ended);
+  EXPECT_TRUE(shown.contains(kQuestion));
   EXPECT_TRUE(shown.contains("訊息視窗|請重新確認後再執行本系統!"));
-  EXPECT_TRUE(databaseIsEmpty(*database()));
+  EXPECT_FALSE(database()->tableExists("CK", "account"));
   EXPECT_FALSE(run.menu());
   run.shutdown();
   Globals g;
@@ -196,7 +225,13 @@ TEST_F(Start, RefusedUpdateEndsAndAsksAgainNextTime) {
 }
 
 TEST_F(Start, EarlyVersionCheckAsksBeforeTheWindowAndOnlyOnce) {
-  saveFlags({{105, "0"}});
+  {
+    auto d = openData();
+    ASSERT_TRUE(d);
+    QString err;
+    ASSERT_TRUE(sp::schema::_indexst(*d, {}, &err)) << err.toStdString();
+  }
+  saveFlags({{105, "0"}}, kVersion);
   StartUp* current = nullptr;
   int asked = 0;
   bool windowAtQuestion = true;
@@ -598,4 +633,179 @@ TEST(StartHelpers, LinkedInvoiceDatabaseIsNeverBuilt) {
   EXPECT_TRUE(databasesWithoutTables(*d).isEmpty());
   globals() = Globals{};
   EXPECT_EQ(databasesWithoutTables(*d), QStringList({"TAX"}));
+}
+
+namespace {
+
+// Writes `bytes` at `offset` of a file, as a failing disk or a stray write would.
+void overwrite(const QString& path, qint64 offset, const QByteArray& bytes) {
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::ReadWrite)) << path.toStdString();
+  ASSERT_TRUE(f.seek(offset));
+  ASSERT_EQ(f.write(bytes), bytes.size());
+}
+
+// A screen of the registry that counts its openings and closes again at once.
+class StandInScreen {
+ public:
+  explicit StandInScreen(const char* name, std::function<void()> act = {}) : name_(QLatin1String(name)) {
+    ScreenRegistry::instance().registerScreen(name_, [this, act](const ScreenArgs& args) -> QWidget* {
+      ++opened;
+      pair = args ? QString("%1,%2").arg(args->pad).arg(args->entry) : QString();
+      if (act) act();
+      return nullptr;
+    });
+  }
+  ~StandInScreen() { ScreenRegistry::instance().unregisterScreen(name_); }
+  int opened = 0;
+  QString pair;
+
+ private:
+  QString name_;
+};
+
+}  // namespace
+
+// A database file too damaged to open is named, whichever it is; the start offers to set it aside
+// and open the restore, and nothing is built in its place before the user chose so.
+TEST_F(Start, ADamagedFileIsNamedAndOfferedToTheRestore) {
+  struct Case {
+    const char* file;
+    QByteArray bytes;  // written over the file's first page
+    qint64 at;
+    int answer;
+  };
+  for (const Case& c : {Case{"ST", QByteArray(3000, '\x5a'), 100, kMsgYes}, Case{"TAX", "not a database", 0, kMsgNo},
+                        Case{"GA", QByteArray(2000, '\x01'), 100, kMsgYes}}) {
+    SCOPED_TRACE(c.file);
+    QDir(QDir(folder()).filePath("data")).removeRecursively();
+    QDir(QDir(folder()).filePath("bak")).removeRecursively();
+    prepareData({});
+    const QString path = QDir(folder()).filePath("data/" + QLatin1String(c.file));
+    overwrite(path, c.at, c.bytes);
+    const QByteArray damaged = [&] {
+      QFile f(path);
+      return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    StandInScreen restore("preduce");
+    shown.clear();
+    answer = c.answer;
+    StartUp run(options());
+    EXPECT_EQ(run.start(), c.answer == kMsgYes ? StartUp::Outcome::Ended : StartUp::Outcome::Failed);
+    const QStringList msgs = answered();
+    ASSERT_GE(msgs.size(), 2) << shown.join('\n').toStdString();
+    EXPECT_TRUE(msgs[0].startsWith("警示視窗|資料庫無法開啟:" + QLatin1String(c.file) +
+                                   " 資料庫檔案損壞:" + QDir::toNativeSeparators(path) + "("))
+        << msgs[0].toStdString();
+    EXPECT_TRUE(msgs[0].endsWith("請由備份還原")) << msgs[0].toStdString();
+    EXPECT_TRUE(msgs[1].startsWith("選擇視窗|是否將損壞的 " + QLatin1String(c.file) + " 移至"))
+        << msgs[1].toStdString();
+    EXPECT_FALSE(shown.contains(kQuestion));
+    const QStringList aside = QDir(QDir(folder()).filePath("bak")).entryList({"damaged_*"}, QDir::Dirs);
+    if (c.answer == kMsgYes) {
+      EXPECT_EQ(restore.opened, 1);
+      EXPECT_EQ(restore.pair, "7,8");
+      ASSERT_EQ(aside.size(), 1);
+      QFile kept(QDir(folder()).filePath("bak/" + aside[0] + "/" + QLatin1String(c.file)));
+      ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+      EXPECT_EQ(kept.readAll(), damaged);
+    } else {
+      EXPECT_EQ(restore.opened, 0);
+      EXPECT_TRUE(aside.isEmpty());
+      QFile still(path);
+      ASSERT_TRUE(still.open(QIODevice::ReadOnly));
+      EXPECT_EQ(still.readAll(), damaged);
+    }
+  }
+}
+
+// Pages damaged inside ST open without a complaint: after a run that broke off (its mark left
+// behind) the start checks the data and says what to do; after a clean end it does not.
+TEST_F(Start, AfterARunThatBrokeOffDamagedPagesAreFoundAndSaid) {
+  prepareData({});
+  int root = 0;
+  {
+    auto d = openData();
+    ASSERT_TRUE(d);
+    ASSERT_TRUE(d->begin());
+    for (int i = 0; i < 400; ++i)
+      ASSERT_TRUE(
+          d->exec(QStringLiteral("INSERT INTO %1 (goodno, goodname) VALUES (?, ?)").arg(d->qualified("ST", "goods")),
+                  {QString("G%1").arg(i, 5, 10, QChar('0')), QString(30, QChar(u'品'))}));
+    ASSERT_TRUE(d->commit());
+    root = d->scalar("SELECT rootpage FROM main.sqlite_master WHERE name = 'goods'").toInt();
+  }
+  ASSERT_GT(root, 1);
+  const QString st = QDir(folder()).filePath("data/ST");
+  const int pageSize = 4096;
+  overwrite(st, qint64(root - 1) * pageSize, QByteArray(pageSize, '\x7f'));
+  const QString check = "警示視窗|上次未正常結束,資料庫檢查發現損壞:\nST: ";
+
+  // A clean end leaves no mark: no check.
+  {
+    StartUp run(options());
+    ASSERT_EQ(run.start(), StartUp::Outcome::Running);
+  }
+  EXPECT_FALSE(QFile::exists(QDir(folder()).filePath(kRunMarkFile)));
+  EXPECT_FALSE(std::any_of(shown.begin(), shown.end(), [&](const QString& m) { return m.startsWith(check); }));
+
+  // The mark of a run that is gone.
+  pid_t gone = fork();
+  if (gone == 0) _exit(0);
+  waitpid(gone, nullptr, 0);
+  QFile mark(QDir(folder()).filePath(kRunMarkFile));
+  ASSERT_TRUE(mark.open(QIODevice::WriteOnly));
+  mark.write(QByteArray::number(gone) + "\n");
+  mark.close();
+  shown.clear();
+  StartUp run(options());
+  ASSERT_EQ(run.start(), StartUp::Outcome::Running);
+  const QStringList msgs = answered();
+  ASSERT_EQ(msgs.size(), 1) << shown.join('\n').toStdString();
+  EXPECT_TRUE(msgs[0].startsWith(check)) << msgs[0].toStdString();
+  EXPECT_TRUE(msgs[0].contains("系統資料索引") && msgs[0].contains("@FIX") && msgs[0].contains("資料還原處理"));
+  run.shutdown();
+  EXPECT_FALSE(QFile::exists(QDir(folder()).filePath(kRunMarkFile)));
+}
+
+TEST(StartHelpers, RunMarkTellsARunThatBrokeOff) {
+  QTemporaryDir dir;
+  const QString path = QDir(dir.path()).filePath(kRunMarkFile);
+  auto writeMark = [&](const QByteArray& text) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(text);
+  };
+  pid_t gone = fork();
+  if (gone == 0) _exit(0);
+  waitpid(gone, nullptr, 0);
+  // Another run of this very program, still going.
+  pid_t going = fork();
+  if (going == 0) {
+    pause();
+    _exit(0);
+  }
+  struct Case {
+    QByteArray mark;  // empty: no mark
+    bool clean;
+  };
+  for (const Case& c : {Case{{}, true}, Case{QByteArray::number(gone), false}, Case{QByteArray::number(going), true},
+                        Case{"??", false}}) {
+    SCOPED_TRACE(c.mark.toStdString());
+    QFile::remove(path);
+    if (!c.mark.isEmpty()) writeMark(c.mark);
+    EXPECT_EQ(markRun(dir.path()), c.clean);
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll().trimmed(), QByteArray::number(QCoreApplication::applicationPid()));
+    f.close();
+    unmarkRun(dir.path());
+    EXPECT_FALSE(QFile::exists(path));
+  }
+  // Another run's mark is not this run's to take away.
+  writeMark(QByteArray::number(going));
+  unmarkRun(dir.path());
+  EXPECT_TRUE(QFile::exists(path));
+  kill(going, SIGKILL);
+  waitpid(going, nullptr, 0);
 }
