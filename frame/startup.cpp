@@ -346,6 +346,7 @@ VersionStep dataVersionStep(db::Database& db, bool* signedIn) {
   // databases holding tables are left as they are.
   if (!databasesWithoutTables(db).isEmpty()) {
     QString error;
+    const ScopedStatus note;
     if (!buildDatabases(
             db, [](const QString& line) { msgbox(QStringLiteral("C") + line); }, &error)) {
       msgbox(QStringLiteral("W資料庫建立失敗:") + error);
