@@ -277,7 +277,7 @@ TEST_P(DailyReports, LeavingWithAMessageOverThePreviewerClosesInTurn) {
       },
       [&] {
         if (preview && preview->isVisible()) return false;  // 結束 has landed
-        QTest::qWait(300);                                   // and 結束離開 too
+        QTest::qWait(300);                                  // and 結束離開 too
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         waited = screen && preview && box && box->isVisible();
         for (QAbstractButton* b : box ? box->buttons() : QList<QAbstractButton*>())
@@ -299,7 +299,8 @@ TEST_P(DailyReports, LeavingWithAMessageOverThePreviewerClosesInTurn) {
   guard.start(10000);
   ASSERT_TRUE(clickLater(s->printPanel()->button(forms::PrintPanel::ToFile)));  // opens the previewer
   EXPECT_TRUE(QTest::qWaitFor([&] { return screen.isNull(); }, 20000)) << "the screen went in the end";
-  EXPECT_EQ(steps.size(), 0u) << "preview " << bool(preview) << (preview && preview->isVisible()) << " box " << bool(box);
+  EXPECT_EQ(steps.size(), 0u) << "preview " << bool(preview) << (preview && preview->isVisible()) << " box "
+                              << bool(box);
   EXPECT_TRUE(told.startsWith(QStringLiteral("本機沒有可開啟此檔的程式,檔案已存於:"))) << told.toStdString();
   EXPECT_TRUE(waited) << "the screen and the previewer stayed while the message was open";
   EXPECT_TRUE(preview.isNull());

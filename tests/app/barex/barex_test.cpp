@@ -76,12 +76,20 @@ TEST_P(BareX, OrderingScreenAndTheMainWindowUnderItAre1024x768) {
   const auto where = [](QWidget* w) {
     const QRect g = w->geometry(), f = w->frameGeometry();
     return QStringLiteral("%1,%2 %3x%4 frame %5,%6 %7x%8")
-        .arg(g.x()).arg(g.y()).arg(g.width()).arg(g.height()).arg(f.x()).arg(f.y()).arg(f.width()).arg(f.height())
+        .arg(g.x())
+        .arg(g.y())
+        .arg(g.width())
+        .arg(g.height())
+        .arg(f.x())
+        .arg(f.y())
+        .arg(f.width())
+        .arg(f.height())
         .toStdString();
   };
   EXPECT_TRUE(placed(s, QRect(0, 0, 1024, 768))) << where(s);
   if (const QByteArray dir = qgetenv("STOREPOS_SHOTS"); !dir.isEmpty())
-    QGuiApplication::primaryScreen()->grabWindow(0).save(QDir(QString::fromLocal8Bit(dir)).filePath("barex-output3.png"));
+    QGuiApplication::primaryScreen()->grabWindow(0).save(
+        QDir(QString::fromLocal8Bit(dir)).filePath("barex-output3.png"));
   EXPECT_TRUE(placed(&main, QRect(0, 0, 1024, 768)));
   press(s, QStringLiteral("離開"));
   QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
