@@ -169,10 +169,7 @@ void AutondxScreen::runStructureUpdate(bool asked) {
   QString message;
   bool ok = false;
   {
-    // The status lines go with the run, however it ends.
-    struct StatusDown {
-      ~StatusDown() { frame::clearStatus(); }
-    } down;
+    const frame::ScopedStatus note;  // the status lines go with the run, however it ends
     ok = update.run(text, &message);
   }
   if (ok) {

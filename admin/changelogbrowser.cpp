@@ -157,8 +157,11 @@ void ChangeLogBrowser::runQuery() {
   exit_->setEnabled(true);
   shown_ = criteria();
   setFiltersOpen(false);
-  frame::msgbox(QStringLiteral("C處理中,請稍待 "));
-  ChangeLogResult r = ChangeLogQuery(database()).run(shown_);
+  ChangeLogResult r;
+  {
+    const frame::ScopedStatus note(QStringLiteral("處理中,請稍待"));
+    r = ChangeLogQuery(database()).run(shown_);
+  }
   if (!r.ok()) qWarning("pstlog: %s", qPrintable(r.error));
   showResult(std::move(r.rows));
   if (!r.ok()) frame::msgbox(QStringLiteral("W資料讀取失敗,請重試"));

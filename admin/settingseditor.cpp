@@ -1,6 +1,7 @@
 #include "admin/settingseditor.h"
 
 #include <array>
+#include <utility>
 
 #include "frame/changelog.h"
 #include "frame/counters.h"
@@ -52,24 +53,23 @@ const char* layoutDefault(st::Id id) {
 
 constexpr std::array<st::Link, 3> kLinks = {st::Link::Inventory, st::Link::Invoice, st::Link::Accounting};
 
-// What the box of a folder shows: `stpath` blank when it opens with ten "0"; the two halves of
-// the others as stored, the second blank when it is all "0".
-QString folderBox(st::Link link, const Globals& g) {
+// The two halves of the folder a link names (the second empty for `stpath`).
+std::pair<QString, QString> folderHalves(st::Link link, const Globals& g) {
   switch (link) {
-    case st::Link::Inventory: {
-      const QString s = st::stored(st::stpath, g);
-      return allZeros(s.left(10)) ? QString(kFolderBoxWidth, QLatin1Char(' ')) : s;
-    }
-    case st::Link::Invoice:
-    case st::Link::Accounting: {
-      const bool tax = link == st::Link::Invoice;
-      const QString first = st::stored(tax ? st::taxpath : st::accpath, g);
-      const QString second = st::stored(tax ? st::taxpath2 : st::accpath2, g);
-      return first +
-             (allZeros(second) ? QString(st::entry(tax ? st::taxpath2 : st::accpath2).len, QLatin1Char(' ')) : second);
-    }
+    case st::Link::Inventory: return {st::stored(st::stpath, g), QString()};
+    case st::Link::Invoice: return {st::stored(st::taxpath, g), st::stored(st::taxpath2, g)};
+    case st::Link::Accounting: return {st::stored(st::accpath, g), st::stored(st::accpath2, g)};
   }
   return {};
+}
+
+// What the box of a folder shows: blank for one never set (the "0" fill): `stpath` when it
+// opens with ten "0", each half of the others when it is all "0".
+QString folderBox(st::Link link, const Globals& g) {
+  const auto [first, second] = folderHalves(link, g);
+  if (link == st::Link::Inventory) return allZeros(first.left(10)) ? QString(kFolderBoxWidth, QLatin1Char(' ')) : first;
+  const auto shown = [](const QString& half) { return allZeros(half) ? QString(half.size(), QLatin1Char(' ')) : half; };
+  return shown(first) + shown(second);
 }
 
 struct Snapshot {
@@ -120,7 +120,7 @@ bool SettingsEditor::isHeld(st::Id id) {
 }
 
 bool SettingsEditor::isName(st::Id id) {
-  for (st::TextKey k : {st::rcpprn1, st::rcpprn2, st::rcpprn3, st::rcpprn4})
+  for (st::TextKey k : {st::rcpprn1, st::rcpprn2, st::rcpprn3, st::rcpprn4, st::rcptaxid})
     if (k.id == id) return true;
   for (st::FieldOwner owner : {st::FieldOwner::Goods, st::FieldOwner::Customer, st::FieldOwner::Supplier})
     for (int n = 1; n <= st::customFieldCount(owner); ++n)
@@ -166,7 +166,11 @@ void SettingsEditor::load(const Globals& g) {
       case Control::Folder: break;
     }
   }
-  for (st::Link link : kLinks) folders_[linkIndex(link)] = folderBox(link, g);
+  for (st::Link link : kLinks) {
+    folders_[linkIndex(link)] = folderBox(link, g);
+    const QString first = folderHalves(link, g).first;
+    heldFill_[linkIndex(link)] = link != st::Link::Inventory && allZeros(first) ? first : QString();
+  }
   formRgb_ = g.xformrgb;
   tempPath_ = text::big5Pad(g.xtemppath, kTempPathBoxWidth);
 }
@@ -228,8 +232,13 @@ bool SettingsEditor::storeInto(Globals& g, QString* refusal) const {
       case Control::Folder: break;
     }
   }
-  for (st::Link link : kLinks)
-    st::putFolder(link, text::big5Left(folders_[linkIndex(link)].trimmed(), kFolderBoxWidth), g);
+  for (st::Link link : kLinks) {
+    const QString box = text::big5Left(folders_[linkIndex(link)].trimmed(), kFolderBoxWidth);
+    st::putFolder(link, box, g);
+    // A folder never set, left blank, keeps its fill.
+    if (box.isEmpty() && !heldFill_[linkIndex(link)].isEmpty())
+      st::putStored(link == st::Link::Invoice ? st::Id::taxpath : st::Id::accpath, heldFill_[linkIndex(link)], g);
+  }
   g.xtemppath = temp;
   g.xformrgb = formRgb_;
   return true;

@@ -43,7 +43,8 @@ class SettingsEditor {
   // The supplier custom fields: held as read, never written back.
   static bool isHeld(frame::setting::Id id);
   // The names the editor shows blank while they hold the untouched "0" fill (the receipt
-  // printers' names, the custom fields' captions); left blank, they store back as read.
+  // printers' names, the receipt's tax ID, the custom fields' captions); left blank, they store
+  // back as read.
   static bool isName(frame::setting::Id id);
   // The folder box a path setting belongs to.
   static frame::setting::Link folderOf(frame::setting::Id id);
@@ -75,7 +76,8 @@ class SettingsEditor {
   void setText(frame::setting::Key<Tag> key, const QString& t) {
     setText(key.id, t);
   }
-  // The three folder boxes, 30 characters as shown.
+  // The three folder boxes, 30 characters as shown; blank for a folder never set, which keeps
+  // its fill while left blank.
   QString folder(frame::setting::Link link) const;
   void setFolder(frame::setting::Link link, const QString& text);
   // Page 1 [03] and [04].
@@ -102,6 +104,7 @@ class SettingsEditor {
   std::vector<QString> values_ = std::vector<QString>(frame::setting::kSettingCount);
   std::vector<bool> untouchedName_ = std::vector<bool>(frame::setting::kSettingCount);
   QString folders_[3];
+  QString heldFill_[3];  // the "0" fill of a first half shown blank
   qint64 formRgb_ = frame::kDefaultFormRgb;
   QString tempPath_;
 };

@@ -200,7 +200,7 @@ void UserMarkScreen::clearPassword() {
 void UserMarkScreen::onNew() {
   bar()->doNew();
   if (condFlag() != EditState::Add) return;
-  frame::msgbox(QStringLiteral("C功能表整理中,請稍待!"));
+  const frame::ScopedStatus note(QStringLiteral("功能表整理中,請稍待!"));
   clearPassword();
   db::Cursor* opt = cursor(kOptional);
   // The optional rights stay empty until "選購權限" is pressed.
@@ -223,12 +223,16 @@ void UserMarkScreen::onEdit() {
   if (!users || users->eof()) return;  // no user to edit
   bar()->doEdit();
   if (condFlag() != EditState::Edit) return;
-  frame::msgbox(QStringLiteral("C項目檢核中,請稍待!"));
-  clearPassword();
   db::Cursor* r = cursor(kRights);
-  if (!r) return;
   QString err;
-  if (rights_.bringUpToDate(database(), account(), *r, &err)) {
+  bool updated = false;
+  {
+    const frame::ScopedStatus note(QStringLiteral("項目檢核中,請稍待!"));
+    clearPassword();
+    if (!r) return;
+    updated = rights_.bringUpToDate(database(), account(), *r, &err);
+  }
+  if (updated) {
     frame::msgbox(QStringLiteral("S檢核項目有更新,請再定義權限"));
   } else {
     if (!err.isEmpty()) qWarning("usermark: stored rights of %s: %s", qPrintable(account()), qPrintable(err));
@@ -258,7 +262,10 @@ bool UserMarkScreen::beforeSave() {
 }
 
 void UserMarkScreen::save() {
-  onSave();
+  {
+    const frame::ScopedStatus note;  // the checks' notes go with the save
+    onSave();
+  }
   if (bar()->lastSaveRefused()) {
     frame::msgbox(QStringLiteral("S此編號已存在檔內"));
     focusKeyField();

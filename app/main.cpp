@@ -16,6 +16,7 @@
 #include "invoice/invoice.h"
 #include "masters/masters.h"
 #include "platform/db/decimal.h"
+#include "platform/ui/translations.h"
 #include "pos/pos.h"
 #include "receivables/receivables.h"
 #include "reports/reports.h"
@@ -68,6 +69,8 @@ int main(int argc, char** argv) {
   const bool noWindow = wantsNoWindow(argc, argv);
   if (noWindow) app = std::make_unique<QCoreApplication>(argc, argv);
   else app = std::make_unique<StoreApplication>(argc, argv);
+  // Qt's own dialogs (files, folders, printers) speak the store's language too.
+  if (!noWindow) sp::ui::installQtTranslations();
   QCoreApplication::setApplicationName(QStringLiteral("storepos"));
   QCoreApplication::setOrganizationName(QStringLiteral("storepos"));
   QCoreApplication::setApplicationVersion(sp::frame::packageVersion());

@@ -193,7 +193,7 @@ ZqlogArchiveResult archivezqlog(db::Database& db, const QTime& now) {
   r.rows = db.scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(table)).toInt();
   r.status = ZqlogArchive::NotDue;
   if (r.rows <= kZqlogArchiveRows) return r;
-  msgbox(QStringLiteral("C封存異動記錄檔中,請稍後........."));
+  const ScopedStatus note(QStringLiteral("封存異動記錄檔中,請稍後........."));
 
   // One archiver at a time, seen by every workstation.
   while (!db.acquireExclusive(def.name)) {

@@ -571,7 +571,7 @@ void FrontMenu::openNewsPage() {
 
 void FrontMenu::adjustHookProgram() {
   const QString path = hookProgramPath(QStringLiteral("mainmenu"));
-  // The staff see the file's name; where the program folder lies is not theirs to read.
+  // The staff see the file's name; where it lies only when they must open it themselves.
   const QString shown = QFileInfo(path).fileName();
   if (!QFile::exists(path)) {
     if (msgbox(QStringLiteral("Y欄位名稱及程式調整檔(") + shown + QStringLiteral(")不存在,是否建立?")) != kMsgYes)
@@ -582,14 +582,16 @@ void FrontMenu::adjustHookProgram() {
       return;
     }
   }
-  bool ok = openUrl(QUrl::fromLocalFile(path));
-  if (ok) {
-    // The editor runs on its own; this message waits until the user has finished.
-    msgbox(QStringLiteral("S按確定編譯程式") + shown);
-    QString err;
-    if (hookCompiler()) ok = hookCompiler()(path, &err);
+  if (!openUrl(QUrl::fromLocalFile(path))) {
+    // Nothing was edited, so nothing is wrong with the program: the user is told where it lies.
+    msgbox(QString::fromUtf8(kNoEditor) + QDir::toNativeSeparators(path));
+    return;
   }
-  if (!ok) msgbox(QStringLiteral("W程式") + shown + QStringLiteral("編寫錯誤,請修正"));
+  // The editor runs on its own; this message waits until the user has finished.
+  msgbox(QStringLiteral("S按確定編譯程式") + shown);
+  QString err;
+  if (hookCompiler() && !hookCompiler()(path, &err))
+    msgbox(QStringLiteral("W程式") + shown + QStringLiteral("編寫錯誤,請修正"));
 }
 
 FrontMenu* fmenu(QWidget* host) {

@@ -39,6 +39,8 @@ ZoneDecision decideZone(const FrontZone& zone);
 
 inline constexpr char kRightsDenied[] = "S 使用權限不足,不可使用此功能";
 inline constexpr char kNetworkFailed[] = "W網路無法連接或網路未設定完成,請洽硬體管理人員";
+// The hook program could not be opened for editing: what to do and where the file is.
+inline constexpr char kNoEditor[] = "W本機沒有可編輯此檔的程式,請以文字編輯程式開啟檔案:";
 // The vendor's news page: a setting of the installation.
 inline constexpr char kNewsPageSetting[] = "_xnewsweb";
 

@@ -1,15 +1,14 @@
 #include "frame/mainwindow.h"
 
 #include <QCloseEvent>
-#include <QGuiApplication>
 #include <QLinearGradient>
 #include <QMenuBar>
 #include <QPainter>
 #include <QPainterPath>
-#include <QScreen>
 
 #include "frame/about.h"
 #include "frame/globals.h"
+#include "platform/ui/placement.h"
 
 namespace sp::frame {
 
@@ -58,6 +57,18 @@ std::optional<QRect> mainWindowGeometry(const QRect& available) {
   return r;
 }
 
+void placeMainWindow(QWidget* window, bool show) {
+  if (!window) return;
+  if (const auto g = mainWindowGeometry(ui::availableArea(window))) {
+    window->setGeometry(*g);
+    if (show) window->showNormal();
+  } else if (show) {
+    ui::showMaximized(window);
+  } else {
+    window->setGeometry(ui::availableArea(window));
+  }
+}
+
 QIcon programIcon() {
   QIcon icon;
   for (int size : {16, 32, 48, 64}) {
@@ -99,14 +110,7 @@ void MainWindow::setUp() {
   // No close box; maximise stays.
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                  Qt::WindowMinMaxButtonsHint);
-  QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
-  const QRect available = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
-  if (const auto g = mainWindowGeometry(available)) {
-    setGeometry(*g);
-    showNormal();
-  } else {
-    showMaximized();
-  }
+  placeMainWindow(this);
 }
 
 void MainWindow::restorePlain() {

@@ -18,13 +18,17 @@ inline constexpr char kCaptionLead[] = "門市點餐管理系統";
 // The size rule: on a screen whose maximised window is wider than 1024 pixels the
 // window is 1024 x 720, centred in `available`; otherwise it stays maximised (nullopt).
 std::optional<QRect> mainWindowGeometry(const QRect& available);
+// Gives the main window its place by that rule on its screen, with or without a window manager
+// (only a window manager maximises): the 1024 x 720 window centred, else the whole available
+// area, maximised as well. Shows it when `show`.
+void placeMainWindow(QWidget* window, bool show = true);
 
 class MainWindow : public QMainWindow {
   Q_OBJECT
  public:
   MainWindow();
 
-  // Caption, icon, background, no close box; then maximised or the 1024 x 720 window.
+  // Caption, icon, background, no close box; then the screen's available area or the 1024 x 720 window.
   void setUp();
   // The window as it is after the shut-down: no menu, caption, icon or picture.
   void restorePlain();

@@ -15,6 +15,8 @@
 #include <algorithm>
 
 #include "frame/globals.h"
+#include "platform/ui/modal.h"
+#include "platform/ui/placement.h"
 
 namespace sp::frame {
 
@@ -148,7 +150,11 @@ int showBox(const Message& m) {
     if (b == buttons.first()) box.setDefaultButton(btn);
     if (b == escape) box.setEscapeButton(btn);
   }
-  box.exec();
+  // Shown first at its own size, then in the middle of its window: Qt centres it before its
+  // size is known, and on a guess at a title bar that a bare X server does not draw.
+  box.show();
+  ui::centreOn(&box, box.parentWidget());
+  ui::runModal(box);
   return ids.value(box.clickedButton(), escape);
 }
 
@@ -233,6 +239,12 @@ QPointer<StatusNote>& noteRef() {
   return note;
 }
 
+// Counts the status notes put up: each replaces the one before, also one that goes to a sink.
+quint64& noteCount() {
+  static quint64 n = 0;
+  return n;
+}
+
 void showStatus(const Message& m) {
   QWidget* parent = mainWindow();
   QPointer<StatusNote>& note = noteRef();
@@ -253,6 +265,16 @@ void clearStatus() {
   if (QPointer<StatusNote>& note = noteRef()) note->retire();
 }
 
+ScopedStatus::ScopedStatus() : before_(noteCount()) {}
+
+ScopedStatus::ScopedStatus(const QString& text) : ScopedStatus() { say(text); }
+
+ScopedStatus::~ScopedStatus() {
+  if (noteCount() != before_) clearStatus();
+}
+
+void ScopedStatus::say(const QString& text) { msgbox(QStringLiteral("C") + text); }
+
 bool statusShown() { return noteRef() && noteRef()->isVisible(); }
 
 QString statusText() { return statusShown() ? noteRef()->text() : QString(); }
@@ -267,8 +289,10 @@ int msgbox(const QString& text) {
   const Message m = parseMessage(text);
   int result = kMsgNone;
   const bool isStatus = m.kind == MsgKind::Wait || m.kind == MsgKind::Status;
+  if (isStatus) ++noteCount();
   if (m.kind != MsgKind::None) {
     if (sinkRef()) {
+      if (isStatus) clearStatus();  // the note answered elsewhere replaces the one up
       const int answer = sinkRef()(m);
       const QList<int> buttons = msgButtons(m.kind);
       if (!isStatus) result = buttons.contains(answer) ? answer : buttons.first();

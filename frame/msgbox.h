@@ -73,6 +73,23 @@ inline constexpr char kAmountOutOfRange[] = "S 金額超過允許範圍,請重�
 
 // Takes down the status note of kinds "C" and "D" (a long step has ended, however it ended).
 void clearStatus();
+
+// The status notes of one step: every note put up while the scope lives (by say(), or by the
+// step's own code as a "C" message) goes when the step ends, however it ends.
+class ScopedStatus {
+ public:
+  ScopedStatus();
+  explicit ScopedStatus(const QString& text);
+  ~ScopedStatus();
+  ScopedStatus(const ScopedStatus&) = delete;
+  ScopedStatus& operator=(const ScopedStatus&) = delete;
+
+  void say(const QString& text);
+
+ private:
+  quint64 before_;  // notes put up before the step began
+};
+
 // The status note is up, and its text.
 bool statusShown();
 QString statusText();

@@ -42,6 +42,9 @@ report::DateStyle dateStyle() {
 
 db::Decimal number(const QVariant& v) { return report::toDecimal(v); }
 
+// The previewer tells through the program's own message boxes.
+void previewerMessage(const QString& text) { msgbox(QStringLiteral("S") + text); }
+
 report::DriverContext context(ReportCall& call, std::unique_ptr<CursorDataSource>& source) {
   report::DriverContext ctx;
   if (call.table) source = std::make_unique<CursorDataSource>(*call.table);
@@ -54,6 +57,7 @@ report::DriverContext context(ReportCall& call, std::unique_ptr<CursorDataSource
   ctx.request.today = globals().xtoday;
   ctx.request.printerName = call.printerName;
   ctx.request.parent = call.parent;
+  ctx.request.message = previewerMessage;
   ctx.variables = &call.variables;
   ctx.settings.pagecountmode = setting::flag(setting::pagecountmode);
   ctx.settings.pagepick = setting::flag(setting::pagepick);
@@ -164,6 +168,7 @@ report::ReportRequest reportRequest(const QString& layout, const CursorDataSourc
   req.functions = &report::FunctionRegistry::shared();
   req.today = globals().xtoday;
   req.exportFolder = globals().xtemppath;
+  req.message = previewerMessage;
   return req;
 }
 
@@ -172,6 +177,7 @@ report::ReportResult xreport2(ReportCall& call, int mode, const QString& report,
   std::unique_ptr<CursorDataSource> source;
   report::DriverContext ctx = context(call, source);
   globals().nTotpage = call.variables.get(QStringLiteral("nTotpage")).toInt();
+  const ScopedStatus note;  // "報表資料整理中" and the rest go with the run
   auto r = report::xreport2(ctx, mode, report, firstPage, lastPage, exportName);
   globals().nTotpage = call.variables.get(QStringLiteral("nTotpage")).toInt();
   return shown(r);
@@ -180,6 +186,7 @@ report::ReportResult xreport2(ReportCall& call, int mode, const QString& report,
 report::ReportResult xreport(ReportCall& call, int mode, const QString& report, int fileType) {
   std::unique_ptr<CursorDataSource> source;
   report::DriverContext ctx = context(call, source);
+  const ScopedStatus note;
   return shown(report::xreport(ctx, mode, report, fileType));
 }
 
@@ -212,6 +219,7 @@ report::ReportResult eprint(report::SheetReportRequest request) {
   if (request.tempFolder.isEmpty()) request.tempFolder = g.xtemppath;
   if (!request.functions) request.functions = &report::FunctionRegistry::shared();
   if (!request.status) request.status = [](const QString& t) { msgbox(QStringLiteral("C") + t); };
+  const ScopedStatus note;
   return shown(report::eprint(request));
 }
 

@@ -154,6 +154,7 @@ QVariant lookup(const QVariantList& keys, const QString& table, const QStringLis
 
   const int limit = sqlReadRetries();
   TabWatch tab;
+  const ScopedStatus note;  // the retries' notes go once the value is read or given up
   for (int count = 0;; ++count) {
     if (limit > 0 && count >= limit) return blank();
     const int handle = globals().xconnectionid;
@@ -191,6 +192,7 @@ QVariant lookup(const QVariantList& keys, const QString& table, const QStringLis
 int withRetries(const std::function<int()>& attempt, const QString& note, const QString& stop) {
   const int tries = sqlTransRetries();
   int result = -1;
+  const ScopedStatus notes;
   for (int k = 1;; ++k) {
     result = attempt();
     if (result == 1) return 1;

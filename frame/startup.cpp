@@ -273,6 +273,7 @@ bool buildAndStoreVersion(db::Database& db) {
   Globals& g = globals();
   if (!databasesWithoutTables(db).isEmpty()) {
     QString error;
+    const ScopedStatus note;
     if (!buildDatabases(
             db, [](const QString& line) { msgbox(QStringLiteral("C") + line); }, &error)) {
       msgbox(QStringLiteral("W資料庫建立失敗:") + error);

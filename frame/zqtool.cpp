@@ -202,9 +202,12 @@ bool consolePagePick() {
 }
 
 int consoleSqlTest(const SqlLogin& login) {
-  msgbox(QStringLiteral("C連結登入SQL SERVER 中..........."));
-  if (globals().xconnectionid > 0) sqldisconnect(globals().xconnectionid);
-  const int handle = sqlconnect(login);
+  int handle = 0;
+  {
+    const ScopedStatus note(QStringLiteral("連結登入SQL SERVER 中..........."));
+    if (globals().xconnectionid > 0) sqldisconnect(globals().xconnectionid);
+    handle = sqlconnect(login);
+  }
   globals().xconnectionid = handle;
   // The server is logged, never the user or the password.
   logConsole(QStringLiteral("Sql通道測試"), handle > 0 ? QStringLiteral("成功") : QStringLiteral("失敗"),

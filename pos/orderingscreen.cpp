@@ -11,7 +11,6 @@
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QScreen>
 #include <QShortcut>
 #include <QStatusBar>
 #include <QTableView>
@@ -32,6 +31,7 @@
 #include "platform/db/database.h"
 #include "platform/db/values.h"
 #include "platform/text/big5.h"
+#include "platform/ui/placement.h"
 #include "pos/parts/fixtures.h"
 #include "pos/parts/parts.h"
 #include "pos/rules/checkout.h"
@@ -773,10 +773,7 @@ void OrderingScreen::fullScreen(bool on) {
     mainWindow_->enterFullScreen(MainWindowState::mainWindow());
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
     resize(1024, 768);
-    if (QScreen* s = screen()) {
-      const QRect a = s->availableGeometry();
-      move(a.center() - QPoint(512, 384));
-    }
+    ui::centreOn(this, nullptr);  // in the middle of the screen: at its top left on one of 1024x768
   } else {
     mainWindow_->restore();
   }

@@ -163,8 +163,11 @@ void RecheckWindow::created() {
 bool RecheckWindow::run() {
   if (!checkPendingFields()) return false;
   const RecheckRanges r{sales_->beginValue(), sales_->endValue(), returns_->beginValue(), returns_->endValue()};
-  const RecheckResult res =
-      recheckReceivables(database(), r, [](const QString& line) { frame::msgbox(U("C") + line); });
+  RecheckResult res;
+  {
+    const frame::ScopedStatus note;
+    res = recheckReceivables(database(), r, [](const QString& line) { frame::msgbox(U("C") + line); });
+  }
   if (!res.ok) qWarning("chkcashin: %s", qPrintable(res.error));
   frame::msgbox(res.message());
   return res.ok;

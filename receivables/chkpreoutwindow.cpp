@@ -9,7 +9,8 @@ ChkpreoutWindow::ChkpreoutWindow(QWidget* parent)
     : PointsRangeWindow(QLatin1String(ChkpreoutWindow::kName), QStringLiteral("現金點數檢核計算"), parent) {}
 
 RecomputeResult ChkpreoutWindow::recompute() {
-  // The progress note does not wait.
+  // The progress note does not wait, and goes when the run ends.
+  const frame::ScopedStatus note;
   return recomputePrepaid(database(), from(), to(), postingDecimals(),
                           [](const QString& note) { frame::msgbox(QStringLiteral("C") + note); });
 }

@@ -17,6 +17,7 @@
 #include "forms/framework/support.h"
 #include "frame/globals.h"
 #include "frame/msgbox.h"
+#include "platform/ui/modal.h"
 
 namespace sp::forms {
 
@@ -42,6 +43,8 @@ FormSet::FormSet(const QString& name, const QString& caption, FormSet* caller) :
 }
 
 void FormSet::init(const QString& name, const QString& caption) {
+  // A window closed while a dialog of its own still runs waits for that dialog's loop.
+  ui::watchModalRuns();
   setObjectName(name);
   setWindowTitle(caption);
   setAccessibleName(caption);
@@ -270,50 +273,27 @@ bool FormSet::event(QEvent* e) {
   return QDialog::event(e);
 }
 
-namespace {
-// The child windows of a form set that are open, the innermost first.
-QList<QDialog*> openChildDialogs(const QWidget* w) {
-  QList<QDialog*> out;
-  // Windows only: a form set placed inside the form (a pick grid) is one of its controls.
-  for (QDialog* d : w->findChildren<QDialog*>(Qt::FindDirectChildrenOnly)) {
-    if (!d->isVisible() || !d->isWindow()) continue;
-    out << openChildDialogs(d);
-    out << d;
-  }
-  // Children of the form's own controls (a platform dialog parented to a button).
-  for (QWidget* c : w->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-    if (!c->isWindow())
-      for (QDialog* d : c->findChildren<QDialog*>())
-        if (d->isVisible() && d->isWindow() && !out.contains(d)) out << d;
-  return out;
-}
-}  // namespace
-
 bool FormSet::hasOpenChild() const {
-  for (QDialog* d : openChildDialogs(this)) {
-    auto* f = qobject_cast<FormSet*>(d);
-    if (f ? f->inExec_ : d->isModal() || d->windowModality() != Qt::NonModal) return true;
-  }
+  for (QDialog* d : ui::openChildWindows(this))
+    if (ui::inModalLoop(d)) return true;
   return false;
 }
 
 int FormSet::exec() {
-  const QPointer<FormSet> self(this);
-  inExec_ = true;
-  const int r = QDialog::exec();
-  if (self) inExec_ = false;
-  return r;
+  const ui::ModalLoopMark mark(this);
+  return QDialog::exec();
 }
 
 void FormSet::release() {
-  const QList<QDialog*> children = openChildDialogs(this);
+  const QList<QDialog*> children = ui::openChildWindows(this);
   if (!children.isEmpty()) {
     bool looping = false;
     for (QDialog* d : children) {
       const QPointer<QDialog> alive(d);
-      // A platform dialog (colour, file) is always run modally.
+      looping = looping || ui::inModalLoop(d);
+      // One that has hidden itself already only waits for a window over it to close.
+      if (!d->isVisible()) continue;
       auto* childSet = qobject_cast<FormSet*>(d);
-      looping = looping || (childSet ? childSet->inExec_ : d->isModal() || d->windowModality() != Qt::NonModal);
       if (childSet) childSet->release();
       else d->reject();
       // A child that stays (it asked, and was told to) keeps this screen open; one that waits

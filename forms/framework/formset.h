@@ -123,9 +123,9 @@ class FormSet : public QDialog {
   // whose opener still waits on the stack in this screen's code), the screen ends only once
   // that loop has returned.
   void release();
-  // A modal window of this screen (a pick window, a satellite, a platform dialog) is open on it.
+  // A modal window of this screen (a pick window, a satellite, a platform dialog) runs on it.
   bool hasOpenChild() const;
-  // A modal run that a release from inside it can end safely (see release()).
+  // A modal run that a window closing under it waits for (see release()).
   int exec() override;
 
   // The rights pass over the guarded buttons of cmdmenu1, prtseter1 and prtseter2.
@@ -180,7 +180,6 @@ class FormSet : public QDialog {
   bool opened_ = false;
   bool releasing_ = false;
   bool releaseWaiting_ = false;  // release() waits for the child windows' loops to return
-  bool inExec_ = false;
   void releaseWhenReturned(int loopLevel);
   QList<int> buttonRowBreaks() const;
   void wrapButtonRow();

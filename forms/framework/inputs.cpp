@@ -74,6 +74,11 @@ void Label::setCaption(const QString& caption) {
 
 TextBox::TextBox(QWidget* parent) : QLineEdit(parent) {
   connect(this, &QLineEdit::textEdited, this, [this] { dirty_ = true; });
+  // A text set (not typed) while the box has no focus shows from its first character, not
+  // scrolled to its end (a name padded with blanks would show only its tail).
+  connect(this, &QLineEdit::textChanged, this, [this] {
+    if (!hasFocus() && !isModified()) setCursorPosition(0);
+  });
   connect(this, &QLineEdit::editingFinished, this, [this] { flushToData(); });
 }
 
@@ -158,6 +163,10 @@ void TextBox::focusInEvent(QFocusEvent* e) {
   }
   emit entered(e->reason());
   QLineEdit::focusInEvent(e);
+  // Entered with all its text selected (not by a click, which places the cursor): the selection
+  // runs back to the first character, so that the box shows its text from there.
+  if (hasSelectedText() && selectionStart() == 0 && selectedText().size() == text().size())
+    setSelection(int(text().size()), -int(text().size()));
 }
 
 void ComboBox::focusInEvent(QFocusEvent* e) {
@@ -601,6 +610,9 @@ QCalendarWidget* makeCalendar(QWidget* parent) {
   cal->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
   cal->setHorizontalHeaderFormat(QCalendarWidget::ShortDayNames);
   cal->setGridVisible(true);
+  // The set-up above moves the grid's columns under its highlighted cell: the date is set again
+  // after it, so that the cell highlighted is the date selected.
+  cal->setSelectedDate(cal->selectedDate());
   cal->setAccessibleName(QStringLiteral("萬年曆"));
   // Seven columns wide enough for their day names and dates.
   const QSize hint = cal->sizeHint();

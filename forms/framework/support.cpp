@@ -18,12 +18,15 @@
 #include "frame/settingscatalog.h"
 #include "platform/db/cursor.h"
 #include "platform/db/values.h"
+#include "platform/ui/modal.h"
+#include "platform/ui/placement.h"
 
 namespace sp::forms {
 
 int platformBox(QWidget* parent, const QString& text, BoxIcon icon, bool yesNo) {
   if (frame::hasMessageSink()) return frame::msgbox((yesNo ? QStringLiteral("Y") : QStringLiteral("S")) + text);
   QMessageBox box(parent);
+  box.setWindowModality(Qt::ApplicationModal);  // shown first, to be placed once its size is known
   box.setWindowTitle(QStringLiteral("訊息視窗"));
   box.setText(text);
   box.setIcon(icon == BoxIcon::Stop       ? QMessageBox::Critical
@@ -33,11 +36,15 @@ int platformBox(QWidget* parent, const QString& text, BoxIcon icon, bool yesNo) 
     QPushButton* yes = box.addButton(frame::msgButtonCaption(frame::kMsgYes), QMessageBox::YesRole);
     QPushButton* no = box.addButton(frame::msgButtonCaption(frame::kMsgNo), QMessageBox::NoRole);
     box.setDefaultButton(no);
-    box.exec();
+    box.show();
+    ui::centreOn(&box, parent);
+    ui::runModal(box);
     return box.clickedButton() == static_cast<QAbstractButton*>(yes) ? frame::kMsgYes : frame::kMsgNo;
   }
   box.addButton(frame::msgButtonCaption(frame::kMsgOk), QMessageBox::AcceptRole);
-  box.exec();
+  box.show();
+  ui::centreOn(&box, parent);
+  ui::runModal(box);
   return frame::kMsgOk;
 }
 

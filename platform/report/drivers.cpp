@@ -12,6 +12,8 @@
 
 #include "platform/report/preview.h"
 #include "platform/text/big5.h"
+#include "platform/ui/modal.h"
+#include "platform/ui/placement.h"
 
 namespace sp::report {
 
@@ -73,11 +75,13 @@ QString layoutPrinter(const ReportRequest& req) {
 
 ReportResult showPreviewWindow(ReportDocument& doc, bool previewer, const ReportRequest& req) {
   ReportResult r;
-  ZqPreview w(doc, previewer ? ZqPreview::Kind::Previewer : ZqPreview::Kind::Runtime, req.parent);
-  w.setPrinterName(layoutPrinter(req));
-  w.setExportFolder(req.exportFolder);
-  w.showMaximized();
-  w.exec();
+  // Not on the stack: it is a child of the window that asked for it.
+  auto* w = new ZqPreview(doc, previewer ? ZqPreview::Kind::Previewer : ZqPreview::Kind::Runtime, req.parent);
+  w->setPrinterName(layoutPrinter(req));
+  w->setExportFolder(req.exportFolder);
+  if (req.message) w->message = w->waitMessage = req.message;
+  ui::showMaximized(w);
+  ui::runOwned(w);
   r.ok = true;
   r.pageCount = doc.pageCount();
   r.lastPage = doc.pageCount();

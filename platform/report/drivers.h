@@ -50,6 +50,8 @@ struct ReportRequest {
   bool textBig5 = false;
   QWidget* parent = nullptr;  // owner of preview windows
   QString exportFolder;       // where the previewer suggests its exports
+  // How the previewer tells (the program's own message boxes); empty: its own box.
+  std::function<void(const QString&)> message;
   // A variable of `variables` that the layout prints as its page total (nTotpage): the run shows
   // its own page count there, laid out once (RenderInput::pageTotalVariable). Empty: as handed over.
   QString pageTotalVariable;

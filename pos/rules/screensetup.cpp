@@ -78,14 +78,7 @@ void MainWindowState::restore() {
   const bool shown = window->isVisible();
   window->setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                          Qt::WindowMinMaxButtonsHint);
-  QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
-  const QRect available = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
-  if (const auto g = frame::mainWindowGeometry(available)) {
-    window->setGeometry(*g);
-    if (shown) window->showNormal();
-  } else if (shown) {
-    window->showMaximized();
-  }
+  frame::placeMainWindow(window, shown);
 }
 
 }  // namespace sp::pos

@@ -255,8 +255,10 @@ TEST_P(SettingsEditorTest, WhatTheBoxesShowWhenTheEditorOpens) {
   EXPECT_EQ(e.text(st::gudcap30), "");
   EXPECT_EQ(e.text(st::cudcap1), "");
   EXPECT_EQ(e.text(st::tillno), "0000000000");
-  EXPECT_EQ(e.folder(st::Link::Inventory), QString(30, ' '));
-  EXPECT_EQ(e.folder(st::Link::Invoice), "000000000000000" + QString(15, ' '));
+  // Settings never set show blank, not their "0" fill: the receipt's tax ID and the link folders.
+  EXPECT_EQ(e.text(st::rcptaxid), "");
+  for (st::Link link : {st::Link::Inventory, st::Link::Invoice, st::Link::Accounting})
+    EXPECT_EQ(e.folder(link), QString(30, ' ')) << int(link);
   EXPECT_EQ(e.tempPath(), "/srv/tmp/" + QString(21, ' '));
   EXPECT_EQ(e.formRgb(), 123456);
   EXPECT_EQ(SettingsEditor::items().size(), 164u);

@@ -181,4 +181,17 @@ TEST_F(Front, AdjustPictureNamesTheHookProgramAndOffersToMakeIt) {
   EXPECT_EQ(shown, QStringList({"選擇視窗|欄位名稱及程式調整檔(Scr_mainmenu)不存在,是否建立?",
                                 "訊息視窗|按確定編譯程式Scr_mainmenu", "警示視窗|程式Scr_mainmenu編寫錯誤,請修正"}));
   for (const QString& m : shown) EXPECT_FALSE(m.contains(folder())) << m.toStdString();
+
+  // No program takes the file: nothing was edited, so nothing is called wrong; the user is told
+  // where the file lies to open it himself.
+  shown.clear();
+  urlAnswer = false;
+  setHookCompiler([](const QString&, QString*) {
+    ADD_FAILURE() << "nothing to compile";
+    return false;
+  });
+  page.adjustHookProgram();
+  setHookCompiler({});
+  EXPECT_EQ(shown, QStringList({"警示視窗|本機沒有可編輯此檔的程式,請以文字編輯程式開啟檔案:" +
+                                QDir::toNativeSeparators(path)}));
 }

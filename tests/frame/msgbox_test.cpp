@@ -8,6 +8,7 @@
 #include <QSet>
 #include <QTableWidget>
 #include <QTimer>
+#include <stdexcept>
 
 #include "frametest.h"
 
@@ -147,6 +148,41 @@ TEST_F(MsgboxTest, StatusWindowThatWaitsReturnsAfterAKeyAndStays) {
   msgbox("C");
   QApplication::sendEvent(statusNote(), &key);
   EXPECT_FALSE(statusNote()->isVisible());
+}
+
+// A step's status notes go when the step ends, however it ends: done, left early, or thrown out
+// of; a note put up after the step has ended stays. Notes answered by a sink replace the one up.
+TEST_F(MsgboxTest, StepsStatusNotesGoWhenTheStepEnds) {
+  setMessageSink({});
+  const auto step = [](int how) {
+    ScopedStatus note(QStringLiteral("報表資料整理中,請稍後!...."));
+    EXPECT_EQ(statusText(), QStringLiteral("報表資料整理中,請稍後!...."));
+    if (how == 1) return;
+    msgbox("C MS.Excel資料轉檔中");  // the step's own code says more
+    EXPECT_EQ(statusText(), QStringLiteral("MS.Excel資料轉檔中"));
+    if (how == 2) throw std::runtime_error("step failed");
+  };
+  for (int how : {0, 1, 2}) {
+    SCOPED_TRACE(how);
+    try {
+      step(how);
+    } catch (const std::runtime_error&) {
+    }
+    EXPECT_FALSE(statusShown()) << statusText().toStdString();
+  }
+  {
+    const ScopedStatus step;  // the step's code alone puts its note up
+    msgbox("C檢核中,請稍待!");
+  }
+  EXPECT_FALSE(statusShown());
+  msgbox("C之前的訊息");
+  { const ScopedStatus quiet; }  // a step that says nothing leaves the note before it
+  EXPECT_EQ(statusText(), QStringLiteral("之前的訊息"));
+  {
+    const ScopedMessageSink answered([](const Message&) { return 0; });
+    msgbox("C另一個訊息");
+  }
+  EXPECT_FALSE(statusShown()) << "replaced by the one answered elsewhere";
 }
 
 TEST_F(MsgboxTest, TempfileNamesAreUniqueAndTheAliasKeepsTheBareName) {

@@ -1,14 +1,23 @@
 // The daily shift and daily sales reports: their prepared rows on both backends, and one of
 // them from its menu entry to a PDF read back.
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QMainWindow>
+#include <QMessageBox>
+#include <QPointer>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <deque>
+#include <functional>
 
 #include "frame/format.h"
 #include "frame/frontmenu.h"
 #include "frame/menu.h"
 #include "frame/screens.h"
+#include "platform/report/preview.h"
 #include "reportfixture.h"
 #include "reports/dailyreports.h"
 #include "support/typing.h"
@@ -210,6 +219,93 @@ TEST_P(DailyReports, BillsWithoutAShiftInTheRangeTheScreenFills) {
     s->release();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
+}
+
+namespace {
+// A button's default action through the accessibility interface, which a modal window open over
+// it does not hold off; it lands a moment later, as a user's does.
+bool press(QWidget* w) {
+  QAccessibleInterface* a = w ? QAccessible::queryAccessibleInterface(w) : nullptr;
+  if (!a || !a->actionInterface()) return false;
+  a->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+  return true;
+}
+// A click on a button that opens a window, from the event queue (a press lands from a timer,
+// under which the window's own loop would see no timer of the test's steps).
+bool clickLater(QAbstractButton* b) {
+  return b && QMetaObject::invokeMethod(b, &QAbstractButton::click, Qt::QueuedConnection);
+}
+}  // namespace
+
+// 報表轉檔 > 轉EXCEL with the message "本機沒有可開啟此檔的程式…" open over the previewer, then the
+// previewer's 結束 and the screen's 結束離開: the screen waits for the previewer's loop, which waits
+// for the message; once it is answered, all three go in turn and nothing is freed twice. The
+// report's status note goes with the run.
+TEST_P(DailyReports, LeavingWithAMessageOverThePreviewerClosesInTurn) {
+  fillDay();
+  frame::ScopedMessageSink windows({});  // the real boxes
+  QMainWindow host;                      // the messages' window, as the program's main window
+  host.show();
+  QMainWindow w;
+  auto* s = openFromMenu<SalesDayReportScreen>(w, QStringLiteral("每日銷售日報"), "pdatesales");
+  ASSERT_TRUE(s);
+  const QPointer<SalesDayReportScreen> screen(s);
+  QPointer<report::ZqPreview> preview;
+  QPointer<QMessageBox> box;
+  QString told;
+  bool waited = false;
+  // Each step once the window it works on is up.
+  std::deque<std::function<bool()>> steps{
+      [&] {
+        preview = s->findChild<report::ZqPreview*>();
+        if (!preview || !preview->isVisible()) return false;
+        // No program on this computer takes the workbook; it goes where it was suggested.
+        preview->fileOpener = [](const QString&) { return false; };
+        preview->optionsPrompt = [](report::ExportOptions& o, const QString&) {
+          o.outputFile += QStringLiteral(".xlsx");  // 產生檔案 with the name the window offers
+          return true;
+        };
+        preview->savePrompt = [](const QString& suggested) { return suggested; };
+        return clickLater(preview->findChild<QToolButton*>(QStringLiteral("轉EXCEL")));
+      },
+      [&] {
+        box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box) return false;
+        told = box->text();
+        return press(preview->findChild<QToolButton*>(QStringLiteral("結束"))) &&
+               press(s->printPanel()->button(forms::PrintPanel::Exit));
+      },
+      [&] {
+        if (preview && preview->isVisible()) return false;  // 結束 has landed
+        QTest::qWait(300);                                  // and 結束離開 too
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        waited = screen && preview && box && box->isVisible();
+        for (QAbstractButton* b : box ? box->buttons() : QList<QAbstractButton*>())
+          if (b->text() == QStringLiteral("確定")) return press(b);
+        return true;
+      },
+  };
+  QTimer stepper;
+  stepper.setInterval(20);
+  QObject::connect(&stepper, &QTimer::timeout, [&] {
+    if (!steps.empty() && steps.front()()) steps.pop_front();
+  });
+  stepper.start();
+  // A stuck window would keep the test waiting for ever: every modal one is shut after a while.
+  QTimer guard;
+  QObject::connect(&guard, &QTimer::timeout, [] {
+    if (QWidget* m = QApplication::activeModalWidget()) m->close();
+  });
+  guard.start(10000);
+  ASSERT_TRUE(clickLater(s->printPanel()->button(forms::PrintPanel::ToFile)));  // opens the previewer
+  EXPECT_TRUE(QTest::qWaitFor([&] { return screen.isNull(); }, 20000)) << "the screen went in the end";
+  EXPECT_EQ(steps.size(), 0u) << "preview " << bool(preview) << (preview && preview->isVisible()) << " box "
+                              << bool(box);
+  EXPECT_TRUE(told.startsWith(QStringLiteral("本機沒有可開啟此檔的程式,檔案已存於:"))) << told.toStdString();
+  EXPECT_TRUE(waited) << "the screen and the previewer stayed while the message was open";
+  EXPECT_TRUE(preview.isNull());
+  EXPECT_TRUE(QFileInfo::exists(file("tmp/output.xlsx"))) << tempFiles().join(' ').toStdString();
+  EXPECT_FALSE(frame::statusShown()) << frame::statusText().toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, DailyReports, ::testing::ValuesIn(sp::test::backends()),

@@ -201,6 +201,38 @@ TEST_F(KeyFieldTest, EveryControlCarriesItsCaption) {
   });
 }
 
+// A box shows its text from the first character, however the text came (set, stored value,
+// read from the record) and when it is entered with its text selected, not scrolled to the end of
+// a text padded with blanks; what is typed then replaces the text.
+TEST_F(KeyFieldTest, BoxesShowTheirTextFromTheFirstCharacter) {
+  addHeaders();
+  auto s = openScreen();
+  s->show();
+  TextBox* box = s->name->box();
+  const QString padded = QStringLiteral("BAK\\").leftJustified(64, QLatin1Char(' '));
+  const std::function<void()> ways[] = {
+      [&] { box->setText(padded); },
+      [&] { box->setValue(QStringLiteral("乙").leftJustified(20, QLatin1Char(' '))); },
+      [&] { s->refresh(); },
+  };
+  for (const auto& way : ways) {
+    box->setCursorPosition(3);
+    way();
+    EXPECT_EQ(box->cursorPosition(), 0) << box->text().toStdString();
+  }
+  s->bar()->click(RecordBar::Edit);
+  QApplication::setActiveWindow(s.get());
+  s->group->box()->setFocus();
+  box->setText(padded);
+  box->setFocus(Qt::TabFocusReason);  // as a window gives its first box the focus when it opens
+  ASSERT_TRUE(box->hasFocus());
+  EXPECT_EQ(box->selectedText(), padded);
+  EXPECT_EQ(box->cursorPosition(), 0);
+  QTest::keyClicks(box, QStringLiteral("x"));
+  EXPECT_EQ(box->text(), QStringLiteral("x"));
+  EXPECT_EQ(box->cursorPosition(), 1);
+}
+
 TEST(GoodsTileFace, WhatEachTileShows) {
   struct Case {
     bool blank, pic, pri;

@@ -128,5 +128,28 @@ TEST(Calendar, TraditionalChineseWithSevenReadableColumnsUnderAnyLocale) {
   QLocale::setDefault(before);
 }
 
+// The cell highlighted is the date selected: today as the calendar opens, and a date set later
+// (a date field's), in the calendar window and in a bare calendar.
+TEST(Calendar, HighlightsTheSelectedDate) {
+  const auto highlighted = [](QCalendarWidget* cal) {
+    auto* view = cal->findChild<QTableView*>("qt_calendar_calendarview");
+    if (!view) return QString();
+    const QModelIndexList sel = view->selectionModel()->selectedIndexes();
+    return sel.size() == 1 ? view->model()->data(sel.first()).toString() : QString();
+  };
+  CalendarWindow w(nullptr);
+  w.show();
+  QApplication::processEvents();
+  std::unique_ptr<QCalendarWidget> bare(makeCalendar(nullptr));
+  for (QCalendarWidget* cal : {w.calendar(), bare.get()}) {
+    EXPECT_EQ(highlighted(cal), QString::number(QDate::currentDate().day()));
+    for (const QDate d : {QDate(2026, 3, 29), QDate(2026, 3, 1), QDate(2024, 2, 29)}) {
+      cal->setSelectedDate(d);
+      EXPECT_EQ(cal->selectedDate(), d);
+      EXPECT_EQ(highlighted(cal), QString::number(d.day())) << d.toString(Qt::ISODate).toStdString();
+    }
+  }
+}
+
 }  // namespace
 }  // namespace sp::forms
