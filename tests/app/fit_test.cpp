@@ -36,6 +36,7 @@
 #include "reports/reports.h"
 #include "sales/sales.h"
 #include "schema/builder.h"
+#include "numberboxes.h"
 #include "support/fitcheck.h"
 #include "support/programfixture.h"
 
@@ -102,9 +103,13 @@ void closeAll() {
 // The first window measured for a name, and the fit problems found in it.
 struct Measured {
   QStringList problems;
+  QStringList numbers;
   bool done = false;
   void take(const QString& name, QWidget* w, QStringList& sizes) {
     problems = test::fitProblems(w);
+    numbers = test::ownDecimalNumbers(w);
+    if (qEnvironmentVariableIsSet("STOREPOS_NUMBERS"))
+      for (const QString& n : numbers) std::printf("NUMBER %s %s\n", qPrintable(name), qPrintable(n));
     sizes << sizeLine(name, w);
     done = true;
     // With STOREPOS_SHOTS set, a picture of each window for a look at it.
