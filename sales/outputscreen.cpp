@@ -225,9 +225,9 @@ void OutputScreen::buildHeader() {
        Field::check(QStringLiteral("chkbox1"), QStringLiteral("不計存貨"), hf("stmark")),
        text("getkey11", QStringLiteral("經  辦  人"), "erpuser", 12).shownOnly()},
       // Shown only when a site's hook makes them visible.
-      {text("getkey13", QStringLiteral("前次預收"), "fprepay", 12).shownOnly(),
-       text("getkey14", QStringLiteral("數量總計"), "totqty", 12).shownOnly(),
-       text("getkey15", QStringLiteral("獎　　金"), "comamt", 12).shownOnly(),
+      {text("getkey13", QStringLiteral("前次預收"), "fprepay", 12).as(Figure::DocumentAmount).shownOnly(),
+       text("getkey14", QStringLiteral("數量總計"), "totqty", 12).as(Figure::Quantity).shownOnly(),
+       text("getkey15", QStringLiteral("獎　　金"), "comamt", 12).as(Figure::DocumentAmount).shownOnly(),
        text("getkey12", QStringLiteral("群        組"), "dtgno", 12).shownOnly()},
       {udf(1), udf(2), udf(3), udf(4)},
       {udf(5), udf(6), udf(7), udf(8)},

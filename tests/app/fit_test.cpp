@@ -1,6 +1,7 @@
 // Every screen and pick window of the program on a store's 1024x768 screen: each registered screen
 // and each registered picker opens over the sample store, and its window, its minimum size and
-// every visible control lie inside 1024x768, with every caption fitting its control.
+// every visible control lie inside 1024x768, with every caption fitting its control; and every
+// box and column of a quantity, price, amount or combo quantity takes its settings' decimals.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -103,13 +104,12 @@ void closeAll() {
 // The first window measured for a name, and the fit problems found in it.
 struct Measured {
   QStringList problems;
-  QStringList numbers;
+  QStringList numbers;  // its number boxes that show their field's decimals where a setting gives them
   bool done = false;
   void take(const QString& name, QWidget* w, QStringList& sizes) {
     problems = test::fitProblems(w);
     numbers = test::ownDecimalNumbers(w);
-    if (qEnvironmentVariableIsSet("STOREPOS_NUMBERS"))
-      for (const QString& n : numbers) std::printf("NUMBER %s %s\n", qPrintable(name), qPrintable(n));
+    if (!numbers.isEmpty()) numbers.prepend(name + QLatin1Char(':'));
     sizes << sizeLine(name, w);
     done = true;
     // With STOREPOS_SHOTS set, a picture of each window for a look at it.
@@ -159,7 +159,7 @@ TEST_P(ScreensFit, EveryRegisteredScreenFitsTheStoreScreen) {
   ASSERT_EQ(QGuiApplication::primaryScreen()->size(), kScreen);
   QStringList names = frame::ScreenRegistry::instance().names();
   names.sort();
-  QStringList report, notOpened, stillFailing, sizes;
+  QStringList report, notOpened, stillFailing, sizes, numbers;
   for (const QString& name : names) {
     // A modal screen is measured from inside its own loop.
     ModalMeasure modal(name, sizes);
@@ -179,12 +179,15 @@ TEST_P(ScreensFit, EveryRegisteredScreenFitsTheStoreScreen) {
       notOpened << name;
       continue;
     }
+    numbers << measured.numbers;
     if (measured.problems.isEmpty()) continue;
     report << name + QStringLiteral(":\n    ") + measured.problems.join(QStringLiteral("\n    "));
     if (!kNotYetFitting.contains(name)) stillFailing << name;
   }
   reportFits(sizes, QStringLiteral("not opened over the sample store: "), notOpened, report, kNotYetFitting,
              stillFailing);
+  EXPECT_TRUE(numbers.isEmpty()) << "numbers without their settings' decimals:\n"
+                                 << numbers.join(QStringLiteral("\n    ")).toStdString();
 }
 
 // Pick windows of the areas still being moved to the declared layout.
@@ -208,7 +211,7 @@ TEST_P(ScreensFit, EveryRegisteredPickerFitsTheStoreScreen) {
   caller.show();
   const QStringList names = forms::pickerNames();
   ASSERT_FALSE(names.isEmpty());
-  QStringList report, notShown, stillFailing, sizes;
+  QStringList report, notShown, stillFailing, sizes, numbers;
   for (const QString& name : names) {
     // The window is measured from inside its own loop, then closed: first the window itself,
     // then whatever it opens meanwhile, until the picker returns.
@@ -240,6 +243,7 @@ TEST_P(ScreensFit, EveryRegisteredPickerFitsTheStoreScreen) {
       notShown << name;
       continue;
     }
+    numbers << measured.numbers;
     if (measured.problems.isEmpty()) continue;
     report << name + QStringLiteral(":\n    ") + measured.problems.join(QStringLiteral("\n    "));
     if (!kPickersNotYetFitting.contains(name)) stillFailing << name;
@@ -248,6 +252,8 @@ TEST_P(ScreensFit, EveryRegisteredPickerFitsTheStoreScreen) {
   closeAll();
   reportFits(sizes, QStringLiteral("shown no window over the sample store: "), notShown, report, kPickersNotYetFitting,
              stillFailing);
+  EXPECT_TRUE(numbers.isEmpty()) << "numbers without their settings' decimals:\n"
+                                 << numbers.join(QStringLiteral("\n    ")).toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(SQLite, ScreensFit, ::testing::Values(test::Backend::SQLite), test::backendParam);

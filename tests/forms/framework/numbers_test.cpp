@@ -142,11 +142,10 @@ TEST_F(NumbersTest, TheFieldTheRangeTheAmountRuleAndFixedPictures) {
   EXPECT_EQ(stored("rate"), Decimal::fromString(QStringLiteral("31.1235")));
   EXPECT_EQ(box("rate")->text(), "31.1235");
 
-  // A value stored with more decimals than the setting shows them: nothing is hidden.
-  st::put(st::pricedec, 0);
+  // A value stored with more decimals than the setting (blank: none) shows its field's: nothing is hidden.
   form_->cursor(QStringLiteral("nums"))->setValue(QStringLiteral("price"), Decimal::fromString("45.125"));
   box("price")->refreshFromData();
-  EXPECT_EQ(box("price")->text(), "45.125");
+  EXPECT_EQ(box("price")->text(), "45.1250");
 
   // An unbound box of whole points: what is typed is rounded to it, and read so.
   TextBox* points = box("points");
