@@ -36,8 +36,6 @@ int Decimals::of(Figure kind) const {
 
 int pictureWidth(Figure kind) { return kind == Figure::Quantity || kind == Figure::Combo ? 13 : 14; }
 
-QString picture(Figure kind, const Decimals& d) {
-  return getimk(pictureWidth(kind), QString::number(d.of(kind)));
-}
+QString picture(Figure kind, const Decimals& d) { return getimk(pictureWidth(kind), QString::number(d.of(kind))); }
 
 }  // namespace sp::frame

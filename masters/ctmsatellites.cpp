@@ -300,12 +300,13 @@ void CustomerSalesWindow::build() {
       GridColumn(QStringLiteral("售    價"), QStringLiteral("saleprice"), 12).as(Figure::Price),
       GridColumn(QStringLiteral("數        量"), QStringLiteral("tradeqty"), 12).as(Figure::Quantity),
       {QStringLiteral("單位"), QStringLiteral("unit"), 4},
-      GridColumn(QStringLiteral("總      價"),
-                 [ad](const db::Cursor& c) {
-                   return QVariant::fromValue(
-                       (c.num(QStringLiteral("saleprice")) * c.num(QStringLiteral("tradeqty"))).rounded(ad));
-                 },
-                 14)
+      GridColumn(
+          QStringLiteral("總      價"),
+          [ad](const db::Cursor& c) {
+            return QVariant::fromValue(
+                (c.num(QStringLiteral("saleprice")) * c.num(QStringLiteral("tradeqty"))).rounded(ad));
+          },
+          14)
           .as(Figure::Amount),
   };
   const QString alias = alias_;

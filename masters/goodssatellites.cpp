@@ -226,7 +226,7 @@ void GoodsRowWindow::build() {
         fields.rows[row] << Field::text(QStringLiteral("getkey%1").arg(n),
                                         QStringLiteral("盤商") + QString::fromUtf8(numbers[n - 1]),
                                         kGoods + QStringLiteral(".listprice%1").arg(n))
-                                    .as(frame::Figure::Price);
+                                .as(frame::Figure::Price);
       }
       break;
     }

@@ -137,8 +137,7 @@ void GoodsScreen::build() {
        text("getkey16", "折數", "discrate", 10).with(Field::note(QStringLiteral("％"), QStringLiteral("label1"))),
        Field::control(dealer_).tall(7)},
       {text("getkey17", "標準售價", "listprice").as(Figure::Price),
-       text("getkey18", "平均成本", "cost").as(Figure::Price),
-       text("getkey19", "標準成本", "scost").as(Figure::Price)},
+       text("getkey18", "平均成本", "cost").as(Figure::Price), text("getkey19", "標準成本", "scost").as(Figure::Price)},
       {text("getkey22", "最低成交價", "limitprice").as(Figure::Price),
        Field::key(QStringLiteral("fgetkey2"), QStringLiteral("主供應商"), field("supno"), sup, 14),
        Field::box(QStringLiteral("stextbox2"), QStringLiteral("廠商名稱"), QString(), 14)

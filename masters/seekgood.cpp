@@ -99,11 +99,11 @@ QList<forms::GridColumn> GoodsSeekWindow::columns() {
     return QVariant(c.text(QStringLiteral("goodname")).trimmed() + QLatin1Char(' ') +
                     c.text(QStringLiteral("spec")).trimmed());
   };
-  QList<forms::GridColumn> cols{{QStringLiteral("貨品代號"), QStringLiteral("goodno"), 20},
-                                forms::GridColumn(QStringLiteral("貨品名稱／貨品規格"), nameSpec, 40),
-                                {QStringLiteral("單位"), QStringLiteral("unit"), 6},
-                                forms::GridColumn(QStringLiteral("目前庫存量"), QStringLiteral("quantity"), 12)
-                                    .as(frame::Figure::Quantity)};
+  QList<forms::GridColumn> cols{
+      {QStringLiteral("貨品代號"), QStringLiteral("goodno"), 20},
+      forms::GridColumn(QStringLiteral("貨品名稱／貨品規格"), nameSpec, 40),
+      {QStringLiteral("單位"), QStringLiteral("unit"), 6},
+      forms::GridColumn(QStringLiteral("目前庫存量"), QStringLiteral("quantity"), 12).as(frame::Figure::Quantity)};
   for (const PickColumn& p : seekgoodCustomColumns(static_cast<int>(cols.size())))
     cols.append({p.caption, p.name, std::max(12, text::big5Width(p.caption) + 2)});
   return cols;

@@ -358,16 +358,17 @@ void CashReceiptScreen::build() {
   docOpen_ = readOnlyBox(pages_->page(1), F("txtdocopen"), QString());
   docOpen_->setAccessibleName(QStringLiteral("目前未收額合計"));
   // The totals under the lines, and what the customer still owes.
-  const Row sums{
-      Field::text(F("gettottdis"), QStringLiteral("合計:"), kHead + F(".tottdis")).as(Figure::DocumentAmount).shownOnly(),
-      Field::text(F("gettottpay"), QString(), kHead + F(".tottpay"))
-          .as(Figure::DocumentAmount)
-          .named(QStringLiteral("沖帳總額合計"))
-          .shownOnly(),
-      Field::note(QStringLiteral("應收"), F("lblunpay"))
-          .with(Field::control(unpay_))
-          .with(Field::control(docTotal_))
-          .with(Field::control(docOpen_))};
+  const Row sums{Field::text(F("gettottdis"), QStringLiteral("合計:"), kHead + F(".tottdis"))
+                     .as(Figure::DocumentAmount)
+                     .shownOnly(),
+                 Field::text(F("gettottpay"), QString(), kHead + F(".tottpay"))
+                     .as(Figure::DocumentAmount)
+                     .named(QStringLiteral("沖帳總額合計"))
+                     .shownOnly(),
+                 Field::note(QStringLiteral("應收"), F("lblunpay"))
+                     .with(Field::control(unpay_))
+                     .with(Field::control(docTotal_))
+                     .with(Field::control(docOpen_))};
   FormBuilder totals(this);
   QWidget* sumsRow = totals.block({Section{{}, {sums}}}, pages_->page(1));
   sumsRow->layout()->setContentsMargins(0, 0, 0, 0);

@@ -480,8 +480,8 @@ std::unique_ptr<masters::BrowseWindow> receiptBrowser(FormSet* caller, bool seek
                  QStringLiteral("預收資料瀏覽"),
                  {col("收款單號", "cashino", 10), col("建檔日期", "datadate", 10), col("客戶代號", "ctmno", 10),
                   col("客戶名稱", "ctmname", 20), col("聯絡人", "attention", 12), col("幣別", "curtype", 4),
-                  col("匯率", "exrate", 10).withPicture(QStringLiteral("99999.9999")), col("訂單單號", "salcno", 10), col("支票號碼", "checkno", 10),
-                  money("票面金額", "amount", 14), col("兌現日期", "cashdate", 10),
+                  col("匯率", "exrate", 10).withPicture(QStringLiteral("99999.9999")), col("訂單單號", "salcno", 10),
+                  col("支票號碼", "checkno", 10), money("票面金額", "amount", 14), col("兌現日期", "cashdate", 10),
                   GridColumn(
                       QStringLiteral("外地"),
                       [](const Cursor& r) {

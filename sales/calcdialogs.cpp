@@ -125,7 +125,7 @@ CalcOutcome DiscountCalculator::ok() {
 
 NumberField::NumberField(const QString& caption, int width, int decimals, QWidget* parent)
     : forms::LabeledText(caption, {}, parent), width_(width), decimals_(decimals) {
-  box()->setNumberPicture(frame::getimk(width, QString::number(decimals)));
+  box()->setNumberPicture(frame::getimk(width, QString::number(decimals)), true);
   box()->setAlignment(Qt::AlignRight);
   box()->setFixedWidth(forms::FormBuilder::boxWidth(box()->fontMetrics(), width));
   // Placed in a declared row, the box takes the focus in the row's order.

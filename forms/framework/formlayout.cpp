@@ -82,8 +82,7 @@ Field Field::number(const QString& name, const QString& caption, const QString& 
   f.picture = picture;
   return f;
 }
-Field Field::number(const QString& name, const QString& caption, const QString& source, frame::Figure kind,
-                    int width) {
+Field Field::number(const QString& name, const QString& caption, const QString& source, frame::Figure kind, int width) {
   Field f = make(FieldKind::Number, name, caption, source);
   f.figure = kind;
   f.width = width;

@@ -61,28 +61,28 @@ enum class FieldKind {
 
 struct Field {
   FieldKind kind = FieldKind::Text;
-  QString name;                    // object name
-  QString caption;                 // caption in the grid; also the accessible name
-  QString source;                  // bound field "alias.field"
-  int width = 0;                   // Big5 bytes (a Chinese character counts two); 0 = the bound column's width
-  int span = 1;                    // columns of the row the cell takes
-  int rowSpan = 1;                 // rows it takes (a picture beside several rows); later rows skip its columns
-  QString tip;                     // tooltip of the box
-  QString accessible;              // the box's accessible name when it is not the caption
-  KeyLookup lookup;                // Key
-  QString picture;                 // Number: a fixed picture "99999.99"
+  QString name;                         // object name
+  QString caption;                      // caption in the grid; also the accessible name
+  QString source;                       // bound field "alias.field"
+  int width = 0;                        // Big5 bytes (a Chinese character counts two); 0 = the bound column's width
+  int span = 1;                         // columns of the row the cell takes
+  int rowSpan = 1;                      // rows it takes (a picture beside several rows); later rows skip its columns
+  QString tip;                          // tooltip of the box
+  QString accessible;                   // the box's accessible name when it is not the caption
+  KeyLookup lookup;                     // Key
+  QString picture;                      // Number: a fixed picture "99999.99"
   std::optional<frame::Figure> figure;  // Number: the picture and decimals the settings give it
-  QStringList options;             // Options: the buttons' captions
-  QString listAlias, listColumn;   // Combo: the choices
-  int lines = 3;                   // Remark: the lines shown
-  int minimum = 0, maximum = 999;  // Spin
-  bool phrase = false;             // double-click opens the phrase pickers
-  bool readOnly = false;           // shows only
-  bool editable = true;            // Combo: typing allowed
-  QWidget* widget = nullptr;       // Widget
-  QWidget* ownCaption = nullptr;   // Widget: its own leading caption label, put in the caption column
-  QList<Field> parts;              // further controls in the same cell (a spinner, a unit)
-  QList<SideButton> buttons;       // buttons at the right of the cell
+  QStringList options;                  // Options: the buttons' captions
+  QString listAlias, listColumn;        // Combo: the choices
+  int lines = 3;                        // Remark: the lines shown
+  int minimum = 0, maximum = 999;       // Spin
+  bool phrase = false;                  // double-click opens the phrase pickers
+  bool readOnly = false;                // shows only
+  bool editable = true;                 // Combo: typing allowed
+  QWidget* widget = nullptr;            // Widget
+  QWidget* ownCaption = nullptr;        // Widget: its own leading caption label, put in the caption column
+  QList<Field> parts;                   // further controls in the same cell (a spinner, a unit)
+  QList<SideButton> buttons;            // buttons at the right of the cell
 
   static Field text(const QString& name, const QString& caption, const QString& source, int width = 0);
   static Field key(const QString& name, const QString& caption, const QString& source, const KeyLookup& lookup,
@@ -236,7 +236,7 @@ class FormBuilder {
   void makeNumber(const Field& f, TextBox* box) const;
 
   FormSet* form_ = nullptr;
-  QWidget* host_;  // the form, or the panel the fields are made for
+  QWidget* host_;                                               // the form, or the panel the fields are made for
   frame::Decimals decimals_ = frame::Decimals::fromSettings();  // read as the form opens
   QHash<QString, QWidget*> controls_;
   Arrangement arrangement_ = Arrangement::Stacked;

@@ -138,13 +138,16 @@ void TextBox::setValue(const QVariant& v) {
   flushToData();
 }
 
-void TextBox::setNumberPicture(const QString& picture) {
+void TextBox::setNumberPicture(const QString& picture, bool negative) {
   const qsizetype point = picture.indexOf(QLatin1Char('.'));
   const int whole = int(picture.left(point < 0 ? picture.size() : point).count(QLatin1Char('9')));
   const int decimals = point < 0 ? 0 : int(picture.mid(point + 1).count(QLatin1Char('9')));
   // A point and decimals past the picture's may be typed: they are rounded away on leaving,
   // never dropped key by key (1.5 must not become 15).
-  const QString pattern = QStringLiteral("^\\s*-?\\d{0,%1}(\\.\\d{0,%2})?\\s*$").arg(whole).arg(kTypedDecimals);
+  const QString pattern = QStringLiteral("^\\s*%1\\d{0,%2}(\\.\\d{0,%3})?\\s*$")
+                              .arg(negative ? QStringLiteral("-?") : QString())
+                              .arg(whole)
+                              .arg(kTypedDecimals);
   delete validator();
   setValidator(new QRegularExpressionValidator(QRegularExpression(pattern), this));
   setDisplayDecimals(decimals);
@@ -153,7 +156,7 @@ void TextBox::setNumberPicture(const QString& picture) {
 }
 
 void TextBox::setFigure(frame::Figure kind, const frame::Decimals& d) {
-  setNumberPicture(frame::picture(kind, d));
+  setNumberPicture(frame::picture(kind, d), true);
   figure_ = kind;
 }
 

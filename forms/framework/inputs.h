@@ -85,13 +85,13 @@ class TextBox : public QLineEdit, public StateControl, public DataControl {
   // Shows a number with this many decimals instead of its column's (amounts in the screen's
   // amount decimals) when it has no more than that; -1 keeps the column's.
   void setDisplayDecimals(int decimals) { displayDecimals_ = decimals; }
-  // A number box held to a picture such as "99999.9999": typing is held to a sign, its whole
-  // digits and a point; the number shows with the picture's decimals, and one typed with
-  // more is rounded to them (halves away from zero) when it is written or the box is left.
-  // A bound box never takes more decimals than its column holds.
-  void setNumberPicture(const QString& picture);
+  // A number box held to a picture such as "99999.9999": typing is held to the picture's whole
+  // digits and a point (and a sign when `negative`); the number shows with the picture's
+  // decimals, and one typed with more is rounded to them (halves away from zero) when it is
+  // written or the box is left. A bound box never takes more decimals than its column holds.
+  void setNumberPicture(const QString& picture, bool negative = false);
   // A number box of a kind whose decimals the settings give: the kind's picture with the
-  // decimals `d` holds (read when the form opens).
+  // decimals `d` holds (read when the form opens); such a number may be negative.
   void setFigure(frame::Figure kind, const frame::Decimals& d);
   // The kind it was given; none for a fixed picture or a box that holds no number.
   std::optional<frame::Figure> figure() const { return figure_; }

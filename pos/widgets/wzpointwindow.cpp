@@ -86,12 +86,10 @@ void WzPointWindow::build() {
       {QStringLiteral("點數儲值"),
        {{Field::key(QStringLiteral("fgetkey1"), QStringLiteral("點數客戶"), bound("rctmno1"), KeyLookup{})},
         {Field::key(QStringLiteral("fgetkey2"), QStringLiteral("紅利客戶"), bound("rctmno2"), KeyLookup{})},
-        {Field::number(QStringLiteral("getkey6"), QStringLiteral("新增點數"), bound("addpoint"),
-                       Figure::StandardAmount)
+        {Field::number(QStringLiteral("getkey6"), QStringLiteral("新增點數"), bound("addpoint"), Figure::StandardAmount)
              .shownOnly(locked)
              .with(Field::note(QStringLiteral("(非現金點數)")))},
-        {Field::number(QStringLiteral("getkey7"), QStringLiteral("現金點數"), bound("addcash"),
-                       Figure::StandardAmount)
+        {Field::number(QStringLiteral("getkey7"), QStringLiteral("現金點數"), bound("addcash"), Figure::StandardAmount)
              .shownOnly(locked)
              .with(Field::note(QStringLiteral("(現金點數轉入預收款)")))}}},
       {QStringLiteral("點數使用"),

@@ -32,12 +32,12 @@
 #include "invoice/invoice.h"
 #include "masters/gppricescreen.h"
 #include "masters/masters.h"
+#include "numberboxes.h"
 #include "pos/pos.h"
 #include "receivables/receivables.h"
 #include "reports/reports.h"
 #include "sales/sales.h"
 #include "schema/builder.h"
-#include "numberboxes.h"
 #include "support/fitcheck.h"
 #include "support/programfixture.h"
 

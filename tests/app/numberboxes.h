@@ -22,8 +22,8 @@ inline bool settingGoverned(const QString& field) {
       // prices and costs
       "listprice", "cost", "scost", "limitprice", "saleprice", "unitcost", "tcost", "inprice",
       // amounts
-      "amount", "tax", "tamount", "gamount", "totpay", "cashpay", "chkpay", "preamt", "ttpay", "checkpay",
-      "fprepay", "comamt", "tdis", "tpay", "addpoint", "addcash",
+      "amount", "tax", "tamount", "gamount", "totpay", "cashpay", "chkpay", "preamt", "ttpay", "checkpay", "fprepay",
+      "comamt", "tdis", "tpay", "addpoint", "addcash",
       // combo quantities
       "bomqty", "mbomqty"};
   if (plain.contains(field)) return true;

@@ -430,7 +430,8 @@ TEST_P(GoodsScreenTest, NumberBoxesShowAndKeepTheDecimalsOfTheSettings) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string("'") + c.decimals + "'");
-    ASSERT_TRUE(db_->exec(QStringLiteral("DELETE FROM %1").arg(db_->qualified(QStringLiteral("ST"), QStringLiteral("goods")))));
+    ASSERT_TRUE(
+        db_->exec(QStringLiteral("DELETE FROM %1").arg(db_->qualified(QStringLiteral("ST"), QStringLiteral("goods")))));
     add("goods", {{"goodno", "A1"},
                   {"goodname", "奶茶"},
                   {"listprice", QVariant::fromValue(Decimal(45))},

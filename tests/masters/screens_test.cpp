@@ -187,7 +187,7 @@ class BomScreenTest : public ScreensTest {
                   {"cost", QVariant::fromValue(dec("4.125"))},
                   {"scost", QVariant::fromValue(dec("3"))}});
     add("goods", {{"goodno", "M01"}, {"goodname", "糖漿"}});
-    setMark(251, 1, "2");  // price decimals
+    setMark(251, 1, "2");                                               // price decimals
     frame::setnmark(QStringLiteral("2"), 129, 1, QStringLiteral("2"));  // combo quantities with two decimals
   }
 };
@@ -316,9 +316,8 @@ TEST_P(BomScreenTest, HeaderAndLinesShowAndKeepTheDecimalsOfTheSettings) {
     SCOPED_TRACE(std::string("'") + c.decimals + "' " + c.bomdec);
     for (const char* t : {"bom", "bitem"})
       ASSERT_TRUE(db_->exec(QStringLiteral("DELETE FROM %1").arg(db_->qualified("ST", QLatin1String(t)))));
-    add("bom", {{"prodno", "SET1"},
-                {"stdqty", QVariant::fromValue(dec("1"))},
-                {"tcost", QVariant::fromValue(dec("20"))}});
+    add("bom",
+        {{"prodno", "SET1"}, {"stdqty", QVariant::fromValue(dec("1"))}, {"tcost", QVariant::fromValue(dec("20"))}});
     add("bitem", {{"prodno", "SET1"},
                   {"goodno", "A001"},
                   {"bomqty", QVariant::fromValue(dec("2"))},

@@ -33,12 +33,13 @@ class NumbersForm : public FormSet {
   void build() override {
     auto field = [](const char* f) { return QStringLiteral("nums.") + QLatin1String(f); };
     Section s;
-    s.rows = {{Field::text(QStringLiteral("qty"), QStringLiteral("數量"), field("qty")).as(Figure::Quantity)},
-              {Field::box(QStringLiteral("price"), QStringLiteral("單價"), field("price")).as(Figure::Price)},
-              {Field::number(QStringLiteral("amount"), QStringLiteral("金額"), field("amount"), Figure::Amount)},
-              {Field::text(QStringLiteral("bomqty"), QStringLiteral("標準用量"), field("bomqty")).as(Figure::Combo)},
-              {Field::number(QStringLiteral("rate"), QStringLiteral("匯率"), field("rate"), QStringLiteral("99999.9999"))},
-              {Field::text(QStringLiteral("points"), QStringLiteral("點數"), {}).withPicture(QStringLiteral("999999999"))}};
+    s.rows = {
+        {Field::text(QStringLiteral("qty"), QStringLiteral("數量"), field("qty")).as(Figure::Quantity)},
+        {Field::box(QStringLiteral("price"), QStringLiteral("單價"), field("price")).as(Figure::Price)},
+        {Field::number(QStringLiteral("amount"), QStringLiteral("金額"), field("amount"), Figure::Amount)},
+        {Field::text(QStringLiteral("bomqty"), QStringLiteral("標準用量"), field("bomqty")).as(Figure::Combo)},
+        {Field::number(QStringLiteral("rate"), QStringLiteral("匯率"), field("rate"), QStringLiteral("99999.9999"))},
+        {Field::text(QStringLiteral("points"), QStringLiteral("點數"), {}).withPicture(QStringLiteral("999999999"))}};
     FormLayout form;
     form.sections = {s};
     FormBuilder(this).build(form);
@@ -90,12 +91,9 @@ TEST_F(NumbersTest, BoxesAndColumnsShowAndKeepTheDecimalsOfTheirSetting) {
     const char* shownAfter;
     const char* kept;
   } cases[] = {
-      {" ", "45", "1.5", "2", "2"},  // a fresh install's blank: no decimals
-      {"0", "45", "1.5", "2", "2"},
-      {"0", "45", "-2.5", "-3", "-3"},  // halves away from zero
-      {"2", "45.00", "1.5", "1.50", "1.5"},
-      {"2", "45.00", "1.255", "1.26", "1.26"},
-      {"2", "45.00", "7", "7.00", "7"},
+      {" ", "45", "1.5", "2", "2"},                                           // a fresh install's blank: no decimals
+      {"0", "45", "1.5", "2", "2"},         {"0", "45", "-2.5", "-3", "-3"},  // halves away from zero
+      {"2", "45.00", "1.5", "1.50", "1.5"}, {"2", "45.00", "1.255", "1.26", "1.26"}, {"2", "45.00", "7", "7.00", "7"},
   };
   for (const Case& c : cases) {
     for (const FigureCase& f : kFigures) {
@@ -154,10 +152,10 @@ TEST_F(NumbersTest, TheFieldTheRangeTheAmountRuleAndFixedPictures) {
   sp::test::typeInto(points, QStringLiteral("3.6"));
   EXPECT_EQ(points->text(), "4");
   EXPECT_EQ(points->number(), Decimal(4));
-  // Only a number goes in: a sign, the picture's whole digits and a point.
+  // Only a number goes in: the picture's whole digits and a point; no sign for a fixed picture.
   sp::test::typeInto(points, QStringLiteral("1234567890"));
   EXPECT_EQ(points->text(), "123456789");
-  sp::test::typeInto(points, QStringLiteral("ab"));
+  sp::test::typeInto(points, QStringLiteral("-ab"));
   EXPECT_EQ(points->text(), "");
 }
 
