@@ -215,6 +215,7 @@ TEST_P(PointWindowTest, BoxesShowAndKeepTheDecimalsOfTheSettings) {
     frame::setmark(250, 1, QLatin1String(c.decimals));
     frame::setmark(252, 1, QLatin1String(c.decimals));
     onModals({{"getwzpoint", [&](QWidget* m) {
+                 QApplication::setActiveWindow(m);  // Tab leaves a box only in the active window
                  EXPECT_EQ(boxOf(m, "目前點數"), "50");
                  EXPECT_EQ(boxOf(m, "本次總額"), c.total);
                  EXPECT_EQ(boxOf(m, "本次總數"), c.qty);
