@@ -13,11 +13,11 @@
 #include "forms/framework/pickers.h"
 #include "forms/framework/seekwindow.h"
 #include "forms/framework/support.h"
+#include "frame/decimals.h"
 #include "frame/format.h"
 #include "frame/globals.h"
 #include "frame/msgbox.h"
 #include "frame/screens.h"
-#include "frame/settingscatalog.h"
 #include "masters/bulkgoods.h"
 #include "masters/combos.h"
 #include "masters/masterdialogs.h"
@@ -31,7 +31,7 @@
 namespace sp::masters {
 
 using namespace sp::forms;
-namespace setting = frame::setting;
+using frame::Figure;
 
 namespace {
 
@@ -89,9 +89,10 @@ void BomScreen::build() {
       {Field::text(QStringLiteral("getkey2"), QStringLiteral("建檔日期"), bomField("datadate"), 10)
            .button(SideButton(QStringLiteral("Command3"), QStringLiteral("萬年曆")).actingIn(ActsIn::Input)),
        Field::text(QStringLiteral("getkey3"), QStringLiteral("基本單位"), bomField("stdqty"))
+           .as(Figure::Quantity)
            .with(Field::note(QStringLiteral("/"), QStringLiteral("slash")))
            .with(Field::note(QString(), QStringLiteral("Label2"))),
-       Field::text(QStringLiteral("getkey4"), QStringLiteral("總計成本"), bomField("tcost"))},
+       Field::text(QStringLiteral("getkey4"), QStringLiteral("總計成本"), bomField("tcost")).as(Figure::Price)},
       {Field::remark(QStringLiteral("textget1"), QStringLiteral("備  註"), bomField("rem"), 2).withPhrase().spans(3)},
       {Field::remark(QStringLiteral("textget2"), QStringLiteral("附    註"), bomField("rem2"), 2)
            .withPhrase()
@@ -129,15 +130,15 @@ void BomScreen::build() {
            QStringLiteral("貨品名稱/規格/廠牌/型別"),
            [this](const db::Cursor& c) { return QVariant(goodsColumns(c.text(QStringLiteral("goodno"))).value(0)); },
            30),
-       {QStringLiteral("標準用量"), QStringLiteral("bomqty"), 12},
+       GridColumn(QStringLiteral("標準用量"), QStringLiteral("bomqty"), 12).as(Figure::Combo),
        GridColumn(
            QStringLiteral("單位"),
            [this](const db::Cursor& c) { return QVariant(goodsColumns(c.text(QStringLiteral("goodno"))).value(1)); },
            6),
-       {QStringLiteral("單位成本"), QStringLiteral("unitcost"), 12},
+       GridColumn(QStringLiteral("單位成本"), QStringLiteral("unitcost"), 12).as(Figure::Price),
        {QStringLiteral("說明"), QStringLiteral("desc2"), 20},
        {QStringLiteral("原料代號"), QStringLiteral("mgoodno"), 16},
-       {QStringLiteral("原料用量"), QStringLiteral("mbomqty"), 10}},
+       GridColumn(QStringLiteral("原料用量"), QStringLiteral("mbomqty"), 10).as(Figure::Combo)},
       QStringLiteral("10101111"));
   grid_->grid()->setItemDelegate(new CodeCellDelegate(
       this, grid_->grid(), [this](int column, const QString& text) { return codeAccepted(column, text); },
@@ -163,14 +164,6 @@ void BomScreen::build() {
     if (db::Cursor* l = items()) l->first();
     grid_->refreshFromData();
   });
-}
-
-void BomScreen::created() {
-  // The shared decimals and pictures of this form, the combo quantity's included.
-  setDecimalVariables();
-  auto& g = frame::globals();
-  g.cbomdec = setting::stored(setting::bomdec);
-  g.cbompic = frame::getimk(13, g.cbomdec);
 }
 
 void BomScreen::showGoods() {
@@ -243,7 +236,7 @@ void BomScreen::rollUp() {
   db::Cursor* h = head();
   db::Cursor* l = items();
   if (!h || !l || h->eof()) return;
-  const int dec = setting::number(setting::pricedec);
+  const int dec = frame::Decimals::fromSettings().price;
   h->setValue(QStringLiteral("tcost"), comboCost(*l, dec));
   cost_->box()->refreshFromData();
 }
@@ -348,9 +341,9 @@ void BomScreen::browse() {
                   QStringLiteral("貨品組立資料瀏覽"),
                   {{QStringLiteral("成品代號"), QStringLiteral("prodno"), 16},
                    {QStringLiteral("成  品  名  稱"), QStringLiteral("goodname"), 30},
-                   {QStringLiteral("基本單位"), QStringLiteral("stdqty"), 10},
+                   GridColumn(QStringLiteral("基本單位"), QStringLiteral("stdqty"), 10).as(Figure::Quantity),
                    {QStringLiteral("單位"), QStringLiteral("unit"), 6},
-                   {QStringLiteral("總計成本"), QStringLiteral("tcost"), 12},
+                   GridColumn(QStringLiteral("總計成本"), QStringLiteral("tcost"), 12).as(Figure::Price),
                    GridColumn(QStringLiteral("備 註"), remark, 24),
                    {QStringLiteral("建檔日期"), QStringLiteral("datadate"), 10}},
                   {{QStringLiteral("成品代號"), QStringLiteral("prodno")},
@@ -371,7 +364,7 @@ void registerBomWindows() {
                       {{QStringLiteral("成品代號"), QStringLiteral("prodno"), 16},
                        {QStringLiteral("成品名稱"), QStringLiteral("goodname"), 30},
                        {QStringLiteral("單位"), QStringLiteral("unit"), 6},
-                       {QStringLiteral("目前庫存量"), QStringLiteral("quantity"), 12}},
+                       GridColumn(QStringLiteral("目前庫存量"), QStringLiteral("quantity"), 12).as(Figure::Quantity)},
                       false};
   registerPicker(seek.name, [seek](const PickRequest& r) { return SeekWindow::run(seek, r); });
 }

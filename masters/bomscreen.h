@@ -40,7 +40,6 @@ class BomScreen : public forms::RecordScreen {
  protected:
   bool setup() override;
   void build() override;
-  void created() override;
   void onNew() override;
   void onUndo() override;
   bool beforeSave() override;

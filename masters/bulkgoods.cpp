@@ -41,13 +41,22 @@ QList<ListColumn> bulkListColumns() {
       {QStringLiteral("選擇"), QStringLiteral("chktype")},
       {QStringLiteral("貨品代號"), QStringLiteral("goodno")},
       {QStringLiteral("貨品名稱"), QStringLiteral("goodname")},
-      {QStringLiteral("目前庫存"), QStringLiteral("quantity")},
-      {QStringLiteral("本次數量"), QStringLiteral("tradeqty")},
+      {QStringLiteral("目前庫存"), QStringLiteral("quantity"), frame::Figure::Quantity},
+      {QStringLiteral("本次數量"), QStringLiteral("tradeqty"), frame::Figure::Quantity},
       {QStringLiteral("單位"), QStringLiteral("unit")},
-      {QStringLiteral("標準售價"), QStringLiteral("listprice")},
+      {QStringLiteral("標準售價"), QStringLiteral("listprice"), frame::Figure::Price},
   };
   for (const PickColumn& p : getcolumn(static_cast<int>(cols.size()))) cols.append({p.caption, p.name});
   return cols;
+}
+
+QList<forms::GridColumn> listGridColumns(const QList<ListColumn>& columns) {
+  QList<forms::GridColumn> out;
+  for (const ListColumn& c : columns) {
+    out << forms::GridColumn(c.caption, c.field);
+    if (c.figure) out.last().as(*c.figure);
+  }
+  return out;
 }
 
 int BulkGoodsSelection::load(Database& db, const BulkGoodsCriteria& c, db::Cursor& work, QString* error) {

@@ -6,7 +6,10 @@
 #include <QPair>
 #include <QString>
 #include <array>
+#include <optional>
 
+#include "forms/framework/cursormodel.h"
+#include "frame/decimals.h"
 #include "platform/db/schema.h"
 
 namespace sp::db {
@@ -37,10 +40,13 @@ BulkGoodsDefaults bulkGoodsDefaults(db::Database& db, QString* error = nullptr);
 
 struct ListColumn {
   QString caption, field;
+  std::optional<frame::Figure> figure = {};  // a number whose decimals the settings give
 };
 // "選擇", "貨品代號", "貨品名稱", "目前庫存", "本次數量", "單位", "標準售價", then getcolumn's
 // custom fields from the eighth column on.
 QList<ListColumn> bulkListColumns();
+// The list's grid columns, the numbers with their settings' decimals.
+QList<forms::GridColumn> listGridColumns(const QList<ListColumn>& columns);
 
 // The goods a bulk selection handed back, appended to a screen's lines: a line for each code
 // with the goods fields `fields` names (line field, goods field) copied when the goods exist,

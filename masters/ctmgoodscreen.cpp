@@ -10,7 +10,6 @@
 #include "frame/globals.h"
 #include "frame/msgbox.h"
 #include "frame/screens.h"
-#include "frame/settingscatalog.h"
 #include "masters/ctmgood.h"
 #include "masters/masterdialogs.h"
 #include "masters/masternames.h"
@@ -25,7 +24,7 @@
 namespace sp::masters {
 
 using namespace sp::forms;
-namespace setting = frame::setting;
+using frame::Figure;
 
 namespace {
 
@@ -48,18 +47,6 @@ class CellDelegate : public CodeCellDelegate {
             screen, view, [screen](int column, const QString& text) { return screen->codeAccepted(column, text); },
             [screen](int row, int column, const QString& text) { return screen->enterCell(row, column, text); }),
         screen_(screen) {}
-  // Prices and the batch quantity show the decimals of the price and quantity settings.
-  void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
-    QStyledItemDelegate::initStyleOption(option, index);
-    const int c = index.column();
-    const bool price = c == CtmgoodScreen::Price || c == CtmgoodScreen::LowestPrice || c == CtmgoodScreen::InPrice;
-    if (!price && c != CtmgoodScreen::BatchQty) return;
-    const auto d = db::Decimal::parse(index.data(Qt::DisplayRole).toString().trimmed());
-    if (!d) return;
-    const int places = setting::number(price ? setting::pricedec : setting::qtydec);
-    option->text = d->rounded(places).toString(places);
-    option->displayAlignment = Qt::AlignRight | Qt::AlignVCenter;
-  }
   // The two currency columns take a drop-down list of the codes in currency.
   QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
     if (index.column() != CtmgoodScreen::Currency && index.column() != CtmgoodScreen::Currency2)
@@ -141,8 +128,8 @@ void CtmgoodScreen::build() {
             {QStringLiteral("有效日期"), QStringLiteral("edate"), 12},
             GridColumn(QStringLiteral("單位"), goods(1), 5),
             {QStringLiteral("幣別"), QStringLiteral("curtype"), 4},
-            {QStringLiteral("單          價"), QStringLiteral("saleprice"), 12},
-            {QStringLiteral("最低成交價"), QStringLiteral("limitprice"), 12},
+            GridColumn(QStringLiteral("單          價"), QStringLiteral("saleprice"), 12).as(Figure::Price),
+            GridColumn(QStringLiteral("最低成交價"), QStringLiteral("limitprice"), 12).as(Figure::Price),
             {QStringLiteral("客戶品 名"), QStringLiteral("ctmgname"), 24},
             {QStringLiteral("客戶貨品規格"), QStringLiteral("ctmgspec"), 24},
             {QStringLiteral("說  明"), QStringLiteral("remark"), 16},
@@ -151,8 +138,8 @@ void CtmgoodScreen::build() {
                 QStringLiteral("廠商名稱"),
                 [this](const db::Cursor& c) { return QVariant(supplierName(c.text(QStringLiteral("supno")))); }, 20),
             {QStringLiteral("幣別"), QStringLiteral("curtype2"), 4},
-            {QStringLiteral("進價"), QStringLiteral("inprice"), 12},
-            {QStringLiteral("批量"), QStringLiteral("maxqty"), 10}},
+            GridColumn(QStringLiteral("進價"), QStringLiteral("inprice"), 12).as(Figure::Price),
+            GridColumn(QStringLiteral("批量"), QStringLiteral("maxqty"), 10).as(Figure::Quantity)},
            QStringLiteral("1011011111110111"));
   grid_->grid()->setItemDelegate(new CellDelegate(this, grid_->grid()));
   // F2 or a double-click on a goods or supplier cell opens its picker.
@@ -203,7 +190,6 @@ void CtmgoodScreen::build() {
 }
 
 void CtmgoodScreen::created() {
-  setDecimalVariables();
   search_->setActsIn(ActsIn::Adding, hasPicker(QStringLiteral("ctmsfmt")));
   showName();
 }
@@ -276,16 +262,8 @@ bool CtmgoodScreen::enterCell(int row, int column, const QString& typed) {
     return false;
   }
   if (column == EndDate) carryEndDate(*l, row);
-  QString value = typed;
-  // Prices and quantities take the decimals their masks show.
-  const bool price = column == Price || column == LowestPrice || column == InPrice;
-  if (price || column == BatchQty)
-    if (const auto d = db::Decimal::parse(typed.trimmed())) {
-      const int places = setting::number(price ? setting::pricedec : setting::qtydec);
-      value = d->rounded(places).toString(places);
-    }
   const QModelIndex idx = grid_->model()->index(row, column);
-  if (!grid_->model()->setData(idx, value, Qt::EditRole)) return false;
+  if (!grid_->model()->setData(idx, typed, Qt::EditRole)) return false;
   l->go(row);
   return true;
 }

@@ -10,6 +10,7 @@
 #include "forms/framework/pickers.h"
 #include "forms/framework/seekwindow.h"
 #include "forms/framework/support.h"
+#include "frame/decimals.h"
 #include "frame/globals.h"
 #include "frame/msgbox.h"
 #include "frame/settingscatalog.h"
@@ -29,12 +30,6 @@ const QString kCtm = QStringLiteral("ctm");
 QString field(const QString& name) { return kCtm + QLatin1Char('.') + name; }
 
 EditState stateOfCaller(const FormSet* caller) { return caller ? caller->condFlag() : EditState::Browse; }
-
-int digitsOf(const QString& s) {
-  bool ok = false;
-  const int d = s.trimmed().toInt(&ok);
-  return ok ? d : 0;
-}
 
 template <class W, class... Args>
 QVariant runModal(Args&&... args) {
@@ -297,15 +292,15 @@ CustomerSalesWindow::CustomerSalesWindow(FormSet* caller, const QString& alias)
 void CustomerSalesWindow::build() {
   grid_ = new PickGrid(this);
   grid_->setObjectName(QStringLiteral("showgrid1"));
-  const frame::Globals& g = frame::globals();
-  const int ad = digitsOf(g.camodec);
+  using frame::Figure;
+  const int ad = frame::Decimals::fromSettings().amount;
   const QList<GridColumn> cols = {
       {QStringLiteral("銷貨日期"), QStringLiteral("tradedate"), 12},
       {QStringLiteral("銷貨單號"), QStringLiteral("tradeno"), 10},
       {QStringLiteral("貨品代號"), QStringLiteral("goodno"), 14},
       {QStringLiteral("貨品名稱"), QStringLiteral("goodname"), 24},
-      GridColumn(QStringLiteral("售    價"), QStringLiteral("saleprice"), 12).shown(GridNumber::Price),
-      GridColumn(QStringLiteral("數        量"), QStringLiteral("tradeqty"), 12).shown(GridNumber::Quantity),
+      GridColumn(QStringLiteral("售    價"), QStringLiteral("saleprice"), 12).as(Figure::Price),
+      GridColumn(QStringLiteral("數        量"), QStringLiteral("tradeqty"), 12).as(Figure::Quantity),
       {QStringLiteral("單位"), QStringLiteral("unit"), 4},
       GridColumn(
           QStringLiteral("總      價"),
@@ -314,7 +309,7 @@ void CustomerSalesWindow::build() {
                 (c.num(QStringLiteral("saleprice")) * c.num(QStringLiteral("tradeqty"))).rounded(ad));
           },
           14)
-          .shown(GridNumber::Amount),
+          .as(Figure::Amount),
   };
   const QString alias = alias_;
   grid_->setSource([this, alias] { return cursor(alias); }, cols);

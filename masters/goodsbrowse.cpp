@@ -13,8 +13,8 @@
 #include "forms/framework/formlayout.h"
 #include "forms/framework/hook.h"
 #include "forms/framework/support.h"
+#include "frame/decimals.h"
 #include "frame/format.h"
-#include "frame/globals.h"
 #include "frame/msgbox.h"
 #include "platform/db/database.h"
 #include "platform/db/values.h"
@@ -27,12 +27,6 @@ using db::Database;
 namespace {
 
 const QColor kSortHeader(236, 236, 255), kSortCells(128, 255, 128), kHeader(236, 233, 216), kCells(255, 255, 255);
-
-int decimalsOf(const QString& setting, int fallback) {
-  bool ok = false;
-  const int d = setting.trimmed().toInt(&ok);
-  return ok ? d : fallback;
-}
 
 }  // namespace
 
@@ -100,8 +94,9 @@ bool BrowseRows::load(Database& db, QString* error) {
   from_ = db.qualified(*goods) + QStringLiteral(" AS g");
   types_.clear();
   for (int i = 0; i < kBrowseColumns; ++i) types_ << (types[i] ? *types[i] : db::C(columns()[i].field, 50));
-  qtyDec_ = decimalsOf(frame::globals().cqtydec, 3);
-  priDec_ = decimalsOf(frame::globals().cpridec, 4);
+  const frame::Decimals d = frame::Decimals::fromSettings();
+  qtyDec_ = d.qty;
+  priDec_ = d.price;
   sorted_ = 0;
   if (!restart()) {
     if (error) *error = db.lastError();
@@ -257,7 +252,10 @@ QString BrowseRows::cell(int row, int column) const {
   switch (t.type) {
     case db::FieldType::Numeric: {
       const bool qty = column == 5 || column == 6;  // 目前庫存, 安全庫存
-      return db::toDecimal(db::fromStorage(t, v)).toString(qty ? qtyDec_ : priDec_);
+      const db::Decimal n = db::toDecimal(db::fromStorage(t, v));
+      const int places = qty ? qtyDec_ : priDec_;
+      // A value with more decimals than the settings' shows them, as a number box does.
+      return n.rounded(places) == n ? n.toString(places) : n.toString();
     }
     case db::FieldType::Date: {
       const QDate d = db::fromStorage(t, v).toDate();

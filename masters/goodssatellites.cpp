@@ -190,9 +190,11 @@ void GoodsRowWindow::build() {
           {text("getkey3", "材積Meas", "meas"), text("getkey4", "淨重(NW)", "nw")},
           {text("getkey5", "毛重(GW)", "gw"),
            text("getkey6", "單位材積", "measunit").with(Field::note(QStringLiteral("CBM")))},
-          {text("getkey7", "商標", "mark1").withPhrase(), text("getkey8", "關稅率%", "grate")},
+          {text("getkey7", "商標", "mark1").withPhrase(),
+           text("getkey8", "關稅率%", "grate").withPicture(QStringLiteral("99999.9999"))},
           {text("getkey9", "建檔日期", "datadate"), text("getkey10", "來源", "dts").shownOnly()},
-          {text("getkey11", "標準售價", "listprice"), text("getkey12", "平均成本", "cost")},
+          {text("getkey11", "標準售價", "listprice").as(frame::Figure::Price),
+           text("getkey12", "平均成本", "cost").as(frame::Figure::Price)},
           {text("getkey13", "產品類別", "kindno").withPhrase(), text("getkey14", "英文單位", "unitf")},
           {remark("textget1", "備    註", "rem")},
           {remark("textget2", "英文描述", "desc1")},
@@ -223,7 +225,8 @@ void GoodsRowWindow::build() {
         while (fields.rows.size() <= row) fields.rows << Row{};
         fields.rows[row] << Field::text(QStringLiteral("getkey%1").arg(n),
                                         QStringLiteral("盤商") + QString::fromUtf8(numbers[n - 1]),
-                                        kGoods + QStringLiteral(".listprice%1").arg(n));
+                                        kGoods + QStringLiteral(".listprice%1").arg(n))
+                                .as(frame::Figure::Price);
       }
       break;
     }
@@ -337,7 +340,7 @@ void GoodsListWindow::build() {
   QList<GridColumn> cols;
   if (kind_ == Kind::Stock) {
     cols = {{QStringLiteral("庫別代號"), QStringLiteral("stno"), 10},
-            {QStringLiteral("分倉庫存"), QStringLiteral("quantity"), 14}};
+            GridColumn(QStringLiteral("分倉庫存"), QStringLiteral("quantity"), 14).as(frame::Figure::Quantity)};
   } else {
     cols = {{QStringLiteral("廠商代號"), QStringLiteral("supno"), 10},
             {QStringLiteral("廠商名稱"), QStringLiteral("supname"), 20},
@@ -345,7 +348,7 @@ void GoodsListWindow::build() {
             {QStringLiteral("報價日期"), QStringLiteral("datadate"), 10},
             {QStringLiteral("單位"), QStringLiteral("unit"), 4},
             {QStringLiteral("幣別"), QStringLiteral("curtype"), 4},
-            GridColumn(QStringLiteral("單    價"), QStringLiteral("saleprice"), 14).withDecimals(priceDecimals())};
+            GridColumn(QStringLiteral("單    價"), QStringLiteral("saleprice"), 14).as(frame::Figure::Price)};
   }
   const QString alias = alias_;
   grid_->setSource([this, alias] { return cursor(alias); }, cols);

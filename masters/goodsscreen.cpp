@@ -27,6 +27,7 @@
 namespace sp::masters {
 
 using namespace sp::forms;
+using frame::Figure;
 namespace st = frame::setting;
 
 namespace {
@@ -98,7 +99,8 @@ void GoodsScreen::build() {
                          .labelled(QString::number(n))
                          .shownOnly()
                          .with(Field::box(QStringLiteral("listprice%1").arg(n), dealerHeading() + QString::number(n),
-                                          field("listprice") + QString::number(n), 14));
+                                          field("listprice") + QString::number(n), 14)
+                                   .as(Figure::Price));
       dealers.rows << Row{dealer};
     }
     dealers.rows << Row{Field::note(QString(), QString())
@@ -118,24 +120,25 @@ void GoodsScreen::build() {
       {text("getkey2", "貨品規格", "spec", 40).spans(2).withPhrase(),
        text("getkey20", "條碼編號", "gbarcode").withPhrase()},
       {text("getkey3", "計量單位", "unit"), text("getkey4", "大  單  位", "punit1"),
-       text("getkey5", "換  算  值", "pquan1")},
+       text("getkey5", "換  算  值", "pquan1").withPicture(QStringLiteral("99999.9999"))},
       {text("getkey21", "原廠貨號", "sgoodno").withPhrase(), text("getkey6", "中  單  位", "punit2"),
-       text("getkey7", "換  算  值", "pquan2")},
+       text("getkey7", "換  算  值", "pquan2").withPicture(QStringLiteral("99999.9999"))},
       {text("getkey8", "單位重量", "gw", 8)
            .with(Field::box(QStringLiteral("stextbox1"), QStringLiteral("重量單位"), field("gwunit"), 4)
                      .tooltip(QStringLiteral("重量單位,如KG"))),
        text("getkey9", "單位毛重", "unitgw", 8)
+           .withPicture(QStringLiteral("999999999.9999"))
            .button({QStringLiteral("cmdgw"), QStringLiteral("算"), {}, {}, [this] { openGrossWeight(); }}),
        text("getkey10", "存放位置", "stocks")},
-      {shown("getkey11", "目前庫存", "quantity"),
-       shown("getkey12", "訂單庫存", "scqty").tooltip(QStringLiteral("進貨+,進退-,訂單+")),
-       text("getkey13", "安全庫存", "safeqty")},
+      {shown("getkey11", "目前庫存", "quantity").as(Figure::Quantity),
+       shown("getkey12", "訂單庫存", "scqty").as(Figure::Quantity).tooltip(QStringLiteral("進貨+,進退-,訂單+")),
+       text("getkey13", "安全庫存", "safeqty").as(Figure::Quantity)},
       {text("getkey14", "最近入庫", "lastin"), text("getkey15", "最近出庫", "lastout"),
        text("getkey16", "折數", "discrate", 10).with(Field::note(QStringLiteral("％"), QStringLiteral("label1"))),
        Field::control(dealer_).tall(7)},
-      {text("getkey17", "標準售價", "listprice"), text("getkey18", "平均成本", "cost"),
-       text("getkey19", "標準成本", "scost")},
-      {text("getkey22", "最低成交價", "limitprice"),
+      {text("getkey17", "標準售價", "listprice").as(Figure::Price),
+       text("getkey18", "平均成本", "cost").as(Figure::Price), text("getkey19", "標準成本", "scost").as(Figure::Price)},
+      {text("getkey22", "最低成交價", "limitprice").as(Figure::Price),
        Field::key(QStringLiteral("fgetkey2"), QStringLiteral("主供應商"), field("supno"), sup, 14),
        Field::box(QStringLiteral("stextbox2"), QStringLiteral("廠商名稱"), QString(), 14)
            .labelled(QStringLiteral("廠商名稱"))

@@ -1,10 +1,7 @@
 #include "masters/gppricescreen.h"
 
-#include <QRegularExpressionValidator>
-
 #include "forms/framework/formlayout.h"
 #include "forms/framework/keyfield.h"
-#include "forms/framework/support.h"
 #include "frame/lookups.h"
 #include "frame/msgbox.h"
 #include "frame/screens.h"
@@ -46,11 +43,6 @@ GppriceScreen::GppriceScreen(const QString& goodno, QWidget* parent)
 bool GppriceScreen::setup() { return header(QStringLiteral("gpprice"), QStringLiteral("goodno")) != nullptr; }
 
 void GppriceScreen::build() {
-  // The price picture cpripic: 14 places with the price decimals of the settings.
-  setDecimalVariables();
-  const int d = priceDecimals();
-  const QString pattern =
-      d > 0 ? QStringLiteral("-?\\d{0,%1}(\\.\\d{0,%2})?").arg(14 - d - 1).arg(d) : QStringLiteral("-?\\d{0,14}");
   Section head;
   head.rows = {{Field::text(QStringLiteral("getkey1"), QStringLiteral("貨品代號"), QStringLiteral("gpprice.goodno"))
                     .shownOnly()},
@@ -76,7 +68,8 @@ void GppriceScreen::build() {
                           .labelled(QString::number(n)),
                       Field::control(gd),
                       Field::box(QStringLiteral("gprice%1").arg(n), QStringLiteral("起始字元%1").arg(n),
-                                 QStringLiteral("gpprice.gprice%1").arg(n), 14)};
+                                 QStringLiteral("gpprice.gprice%1").arg(n), 14)
+                          .as(frame::Figure::Price)};
   }
   FormLayout form;
   form.sections = {head, table};
@@ -94,7 +87,6 @@ void GppriceScreen::build() {
     names_[n - 1] = builder.get<TextBox>(QStringLiteral("gpname%1").arg(n));
     TextBox* pr = builder.get<TextBox>(QStringLiteral("gprice%1").arg(n));
     pr->setAlignment(Qt::AlignRight);
-    pr->setValidator(new QRegularExpressionValidator(QRegularExpression(pattern), pr));
     prices_[n - 1] = pr;
   }
   save_ = builder.get<CommandButton>(QStringLiteral("Command1"));

@@ -197,8 +197,7 @@ void BulkGoodsDialog::created() {
   kindTo_->setEditText(defaults_.kindTo);
   kindFrom_->setEditText(QString());
   // The list's columns as getcolumn lays them out.
-  QList<forms::GridColumn> cols;
-  for (const ListColumn& c : bulkListColumns()) cols << forms::GridColumn(c.caption, c.field);
+  const QList<forms::GridColumn> cols = listGridColumns(bulkListColumns());
   model_->setColumns(cols);
   QStringList heads;
   for (const forms::GridColumn& c : cols) heads << c.header;
@@ -230,8 +229,7 @@ void BulkGoodsDialog::loadRows() {
   QString err;
   if (BulkGoodsSelection::load(database(), criteria(), *work(), &err) < 0) qWarning("ogoodadd: %s", qPrintable(err));
   // The columns again, as at opening (the shown custom fields are read afresh).
-  QList<forms::GridColumn> cols;
-  for (const ListColumn& c : bulkListColumns()) cols << forms::GridColumn(c.caption, c.field);
+  const QList<forms::GridColumn> cols = listGridColumns(bulkListColumns());
   if (cols.size() != model_->columns().size()) {
     model_->setColumns(cols);
   } else {

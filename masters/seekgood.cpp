@@ -99,10 +99,11 @@ QList<forms::GridColumn> GoodsSeekWindow::columns() {
     return QVariant(c.text(QStringLiteral("goodname")).trimmed() + QLatin1Char(' ') +
                     c.text(QStringLiteral("spec")).trimmed());
   };
-  QList<forms::GridColumn> cols{{QStringLiteral("貨品代號"), QStringLiteral("goodno"), 20},
-                                forms::GridColumn(QStringLiteral("貨品名稱／貨品規格"), nameSpec, 40),
-                                {QStringLiteral("單位"), QStringLiteral("unit"), 6},
-                                {QStringLiteral("目前庫存量"), QStringLiteral("quantity"), 12}};
+  QList<forms::GridColumn> cols{
+      {QStringLiteral("貨品代號"), QStringLiteral("goodno"), 20},
+      forms::GridColumn(QStringLiteral("貨品名稱／貨品規格"), nameSpec, 40),
+      {QStringLiteral("單位"), QStringLiteral("unit"), 6},
+      forms::GridColumn(QStringLiteral("目前庫存量"), QStringLiteral("quantity"), 12).as(frame::Figure::Quantity)};
   for (const PickColumn& p : seekgoodCustomColumns(static_cast<int>(cols.size())))
     cols.append({p.caption, p.name, std::max(12, text::big5Width(p.caption) + 2)});
   return cols;
@@ -202,7 +203,7 @@ forms::HitListDef lookgoodList() {
 
 forms::HitListDef lookgetgList() {
   QList<forms::GridColumn> cols = hitColumns();
-  cols << col("目前庫存", "quantity", 12) << col("客戶貨品代號", "ctmgno", 20);
+  cols << col("目前庫存", "quantity", 12).as(frame::Figure::Quantity) << col("客戶貨品代號", "ctmgno", 20);
   return {QStringLiteral("lookgetg"), QStringLiteral("貨品資料瀏覽視窗"), cols, false};
 }
 

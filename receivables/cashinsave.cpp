@@ -1,6 +1,7 @@
 #include "receivables/cashinsave.h"
 
 #include "frame/counters.h"
+#include "frame/decimals.h"
 #include "frame/format.h"
 #include "frame/globals.h"
 #include "frame/settingscatalog.h"
@@ -101,12 +102,7 @@ void recomputePayments(Cursor& header, bool profitBlock) {
   header.setValue(F("profit"), header.num(F("amount")) - header.num(F("taxpay")) - header.num(F("cost")));
 }
 
-int receiptDecimals() {
-  // As the sales documents round their amounts.
-  const bool amtdec =
-      st::amountDecimals() == st::AmountDecimals::Standard || st::amountDecimals() == st::AmountDecimals::PerCurrency;
-  return amtdec ? st::number(st::amtdec) : st::number(st::altdec);
-}
+int receiptDecimals() { return frame::Decimals::fromSettings().documentAmount; }  // as the sales documents
 
 bool profitBlockOn() { return st::receiptProfit() == st::ReceiptProfit::Computed; }
 

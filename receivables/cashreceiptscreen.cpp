@@ -32,6 +32,7 @@
 namespace sp::receivables {
 
 using namespace sp::forms;
+using frame::Figure;
 namespace st = frame::setting;
 using db::Cursor;
 
@@ -232,11 +233,13 @@ void CashReceiptScreen::build() {
   const QStringList fields = paymentFields();
   for (int i = 0; i < fields.size(); ++i)
     pay.rows[i / 4] << Field::text(QStringLiteral("getpay%1").arg(i + 1), captions[i],
-                                   kHead + QLatin1Char('.') + fields[i]);
+                                   kHead + QLatin1Char('.') + fields[i])
+                           .as(Figure::DocumentAmount);
   auto note = [this](const char* object, const char* caption, const char* dialog) {
     return SideButton{QLatin1String(object), U(caption), {}, {}, [this, d = QLatin1String(dialog)] { openNote(d); }};
   };
   pay.rows << Row{text("gettotpay", "沖帳總計", "totpay")
+                      .as(Figure::DocumentAmount)
                       .shownOnly()
                       .spans(4)
                       .button(note("cmdttrem", "匯款資料", "getttrem"))
@@ -244,8 +247,10 @@ void CashReceiptScreen::build() {
                       .button(note("cmdo2rem", "其它2說明", "geto2rem"))};
   auto* how = new Label(QStringLiteral("毛利計算:    實收-        稅額-        成本    自行輸入"), this);
   how->setObjectName(F("lblprofit"));
-  pay.rows << Row{text("getamount", "實收", "amount"), text("gettaxpay", "實收稅額", "taxpay"),
-                  text("getcost", "成本", "cost"), text("getprofit", "毛利", "profit").shownOnly()};
+  pay.rows << Row{text("getamount", "實收", "amount").as(Figure::DocumentAmount),
+                  text("gettaxpay", "實收稅額", "taxpay").as(Figure::DocumentAmount),
+                  text("getcost", "成本", "cost").as(Figure::DocumentAmount),
+                  text("getprofit", "毛利", "profit").as(Figure::DocumentAmount).shownOnly()};
   pay.rows << Row{Field::control(how).spans(4)};
   pay.rows << Row{
       Field::remark(F("txtremark"), QStringLiteral("備註"), at("remark"), 2)
@@ -280,10 +285,8 @@ void CashReceiptScreen::build() {
   source_->setVisible(st::collectMode() != st::CollectMode::CashOnly);
   connect(currency_, QOverload<int>::of(&QComboBox::activated), this, [this] { currencyLeft(); });
 
-  total_->box()->setDisplayDecimals(receiptDecimals());
   for (int i = 0; i < fields.size(); ++i) {
     auto* t = b.get<LabeledText>(QStringLiteral("getpay%1").arg(i + 1));
-    t->box()->setDisplayDecimals(receiptDecimals());
     // Only money received makes 實收: 折讓, 退貨 and the other kinds do not.
     const bool received = i <= 2 || fields[i] == QLatin1String("prepay");
     connect(t->box(), &QLineEdit::editingFinished, this, [this, t, received] {
@@ -328,8 +331,8 @@ void CashReceiptScreen::build() {
        GridColumn(QStringLiteral("目前未收額"),
                   docField([](const ReceiptDocument& d) { return QVariant(amountText(d.open)); }), 12)
            .shown(GridNumber::Given),
-       GridColumn(QStringLiteral("本筆折讓金額"), F("tdis"), 12).withDecimals(receiptDecimals()),
-       GridColumn(QStringLiteral("沖帳總額(含折讓)"), F("tpay"), 14).withDecimals(receiptDecimals())});
+       GridColumn(QStringLiteral("本筆折讓金額"), F("tdis"), 12).as(Figure::DocumentAmount),
+       GridColumn(QStringLiteral("沖帳總額(含折讓)"), F("tpay"), 14).as(Figure::DocumentAmount)});
   linesGrid_->grid()->setItemDelegateForColumn(
       0, new NumberCellDelegate(linesGrid_->grid(), [data](const QString& no) { return data.document(no).found; }));
   linesGrid_->grid()->setToolTip(QStringLiteral("按F4 自動代該筆未沖"));
@@ -356,21 +359,23 @@ void CashReceiptScreen::build() {
   docOpen_ = readOnlyBox(pages_->page(1), F("txtdocopen"), QString());
   docOpen_->setAccessibleName(QStringLiteral("目前未收額合計"));
   // The totals under the lines, and what the customer still owes.
-  const Row sums{
-      Field::text(F("gettottdis"), QStringLiteral("合計:"), kHead + F(".tottdis")).shownOnly(),
-      Field::text(F("gettottpay"), QString(), kHead + F(".tottpay")).named(QStringLiteral("沖帳總額合計")).shownOnly(),
-      Field::note(QStringLiteral("應收"), F("lblunpay"))
-          .with(Field::control(unpay_))
-          .with(Field::control(docTotal_))
-          .with(Field::control(docOpen_))};
+  const Row sums{Field::text(F("gettottdis"), QStringLiteral("合計:"), kHead + F(".tottdis"))
+                     .as(Figure::DocumentAmount)
+                     .shownOnly(),
+                 Field::text(F("gettottpay"), QString(), kHead + F(".tottpay"))
+                     .as(Figure::DocumentAmount)
+                     .named(QStringLiteral("沖帳總額合計"))
+                     .shownOnly(),
+                 Field::note(QStringLiteral("應收"), F("lblunpay"))
+                     .with(Field::control(unpay_))
+                     .with(Field::control(docTotal_))
+                     .with(Field::control(docOpen_))};
   FormBuilder totals(this);
   QWidget* sumsRow = totals.block({Section{{}, {sums}}}, pages_->page(1));
   sumsRow->layout()->setContentsMargins(0, 0, 0, 0);
   p1->addWidget(sumsRow);
   tottdis_ = totals.get<LabeledText>(F("gettottdis"));
-  tottdis_->box()->setDisplayDecimals(receiptDecimals());
   tottpay_ = totals.get<LabeledText>(F("gettottpay"));
-  tottpay_->box()->setDisplayDecimals(receiptDecimals());
   receivableLabel_ = totals.get<QLabel>(F("lblunpay"));
 
   chequesGrid_ = new LineGrid(kCheques, pages_->page(2));
@@ -378,7 +383,7 @@ void CashReceiptScreen::build() {
   chequesGrid_->browMark = F("111111010");
   auto accountName = [data](const Cursor& c) -> QVariant { return data.accountName(c.text(F("accno"))); };
   chequesGrid_->setColumns({GridColumn(QStringLiteral("票據號碼"), F("checkno"), 10),
-                            GridColumn(QStringLiteral("票面金額"), F("amount"), 12).withDecimals(receiptDecimals()),
+                            GridColumn(QStringLiteral("票面金額"), F("amount"), 12).as(Figure::DocumentAmount),
                             GridColumn(QStringLiteral("兌現日期"), F("cashdate"), 10),
                             GridColumn(QStringLiteral("付   款  銀  行"), F("paybank"), 20),
                             GridColumn(QStringLiteral("外地"), F("outplace"), 4),

@@ -25,6 +25,7 @@
 namespace sp::receivables {
 
 using namespace sp::forms;
+using frame::Figure;
 namespace st = frame::setting;
 
 namespace {
@@ -121,8 +122,9 @@ void PreoutScreen::build() {
       {Field::control(currency_, QStringLiteral("幣別")),
        Field::number(QStringLiteral("getkey4"), QStringLiteral("匯率NT$"), field("exrate"),
                      QStringLiteral("99999.9999"))},
-      {text("getkey5", "預收現金", "cashpay"), text("getkey6", "預收期票", "chkpay"),
-       shown("getkey7", "合計預收", "preamt")},
+      {text("getkey5", "預收現金", "cashpay").as(Figure::Amount),
+       text("getkey6", "預收期票", "chkpay").as(Figure::Amount),
+       shown("getkey7", "合計預收", "preamt").as(Figure::Amount)},
       {key("getkey8", "訂單單號", "salcno", KeyLookup::of("seeksalc", "salc", "salcn", "salcno"))
            .button(tipButton("cmdsalc", "...", "按此鈕可查詢訂單資料", findOrder))
            .button(tipButton("cmdsitem", "帶", "按此鈕可帶訂單資料",
@@ -135,7 +137,7 @@ void PreoutScreen::build() {
   };
   Section cheque{
       QStringLiteral("票據資料"),
-      {{text("getkey11", "支票號碼", "checkno"), text("getkey12", "票面金額", "amount")},
+      {{text("getkey11", "支票號碼", "checkno"), text("getkey12", "票面金額", "amount").as(Figure::Amount)},
        {text("getkey13", "兌現日期", "cashdate").button(calendar("cmdcal2", "getkey13")),
         Field::check(QStringLiteral("chkbox1"), QStringLiteral("外地"), field("outplace"))},
        {text("getkey14", "付款銀行", "paybank"),

@@ -321,10 +321,11 @@ QString runSearch(FormSet* caller, const QString& variable) {
 
 HitListDef lookpreout() {
   auto col = [](const char* h, const char* f, int w) { return GridColumn(U(h), QLatin1String(f), w); };
+  auto money = [&](const char* h, const char* f, int w) { return col(h, f, w).as(frame::Figure::Amount); };
   return {QStringLiteral("lookpreout"),
           QStringLiteral("預收款單據流覽"),
           {col("收款單號", "cashino", 10), col("收款日期", "datadate", 10), col("客戶代號", "ctmno", 10),
-           col("客戶名稱", "ctmname", 20), col("預收現金", "cashpay", 14), col("預收期票", "chkpay", 14),
+           col("客戶名稱", "ctmname", 20), money("預收現金", "cashpay", 14), money("預收期票", "chkpay", 14),
            col("支票號碼", "checkno", 10), col("訂單單號", "salcno", 10)},
           false};
 }
@@ -464,12 +465,13 @@ QString searchOrder(FormSet* caller) { return runSearch<SalcSearch>(caller, kSal
 std::unique_ptr<masters::BrowseWindow> receiptBrowser(FormSet* caller, bool seek) {
   if (!caller) return nullptr;
   auto col = [](const char* h, const char* f, int w) { return GridColumn(U(h), QLatin1String(f), w); };
+  auto money = [&](const char* h, const char* f, int w) { return col(h, f, w).as(frame::Figure::Amount); };
   const masters::BrowseSpec spec =
       seek ? masters::BrowseSpec{QStringLiteral("seekpreout"),
                                  QStringLiteral("預收款單據選擇視窗"),
                                  {col("收款單號", "cashino", 10), col("收款日期", "datadate", 10),
                                   col("客戶代號", "ctmno", 10), col("客戶名稱", "ctmname", 20),
-                                  col("合計預收", "preamt", 14)},
+                                  money("合計預收", "preamt", 14)},
                                  {{QStringLiteral("收款單號"), QStringLiteral("cashino")},
                                   {QStringLiteral("收款日期"), QStringLiteral("datadate")},
                                   {QStringLiteral("客戶代號"), QStringLiteral("ctmno")}}}
@@ -478,16 +480,16 @@ std::unique_ptr<masters::BrowseWindow> receiptBrowser(FormSet* caller, bool seek
                  QStringLiteral("預收資料瀏覽"),
                  {col("收款單號", "cashino", 10), col("建檔日期", "datadate", 10), col("客戶代號", "ctmno", 10),
                   col("客戶名稱", "ctmname", 20), col("聯絡人", "attention", 12), col("幣別", "curtype", 4),
-                  col("匯率", "exrate", 10), col("訂單單號", "salcno", 10), col("支票號碼", "checkno", 10),
-                  col("票面金額", "amount", 14), col("兌現日期", "cashdate", 10),
+                  col("匯率", "exrate", 10).withPicture(QStringLiteral("99999.9999")), col("訂單單號", "salcno", 10),
+                  col("支票號碼", "checkno", 10), money("票面金額", "amount", 14), col("兌現日期", "cashdate", 10),
                   GridColumn(
                       QStringLiteral("外地"),
                       [](const Cursor& r) {
                         return QVariant(r.flag(QStringLiteral("outplace")) ? QStringLiteral("V") : QString());
                       },
                       4),
-                  col("付款銀行", "paybank", 14), col("託收銀行", "accno", 10), col("預收現金", "cashpay", 14),
-                  col("預收期票", "chkpay", 14), col("合計預收", "preamt", 14)},
+                  col("付款銀行", "paybank", 14), col("託收銀行", "accno", 10), money("預收現金", "cashpay", 14),
+                  money("預收期票", "chkpay", 14), money("合計預收", "preamt", 14)},
                  {{QStringLiteral("收款單號"), QStringLiteral("cashino")},
                   {QStringLiteral("建檔日期"), QStringLiteral("datadate")},
                   {QStringLiteral("客戶代號"), QStringLiteral("ctmno")},

@@ -15,6 +15,8 @@
 #include "forms/framework/pickers.h"
 #include "forms/framework/seekwindow.h"
 #include "forms/framework/support.h"
+#include "frame/decimals.h"
+#include "frame/format.h"
 #include "frame/globals.h"
 #include "frame/msgbox.h"
 #include "frame/settings.h"
@@ -40,14 +42,6 @@ using forms::Section;
 namespace st = frame::setting;
 
 namespace {
-
-int decimalsOf(const QString& variable, st::NumberKey fallback) {
-  bool ok = false;
-  int d = variable.trimmed().toInt(&ok);
-  if (!ok) d = st::stored(fallback).trimmed().toInt(&ok);
-  if (!ok) return 0;
-  return std::clamp(d, 0, 4);
-}
 
 EditState stateOfRequest(const QString& request, int pos) {
   const QChar c = pos <= request.size() ? request.at(pos - 1) : QChar();
@@ -99,8 +93,8 @@ void showFailure(const CalcOutcome& o) {
 
 }  // namespace
 
-int quantityDecimals() { return decimalsOf(frame::globals().cqtydec, st::qtydec); }
-int unitPriceDecimals() { return decimalsOf(frame::globals().cpridec, st::pricedec); }
+int quantityDecimals() { return frame::Decimals::fromSettings().qty; }
+int unitPriceDecimals() { return frame::Decimals::fromSettings().price; }
 
 // ---- DiscountCalculator
 
@@ -131,14 +125,8 @@ CalcOutcome DiscountCalculator::ok() {
 
 NumberField::NumberField(const QString& caption, int width, int decimals, QWidget* parent)
     : forms::LabeledText(caption, {}, parent), width_(width), decimals_(decimals) {
-  // Digits before the point: the width less the point and the decimals; a sign takes one.
-  const int whole = std::max(1, width - (decimals > 0 ? decimals + 1 : 0));
-  QString re = QStringLiteral("^(-\\d{0,%1}|\\d{0,%2})").arg(whole - 1).arg(whole);
-  if (decimals > 0) re += QStringLiteral("(\\.\\d{0,%1})?").arg(decimals);
-  re += QLatin1Char('$');
-  box()->setValidator(new QRegularExpressionValidator(QRegularExpression(re), box()));
+  box()->setNumberPicture(frame::getimk(width, QString::number(decimals)), true);
   box()->setAlignment(Qt::AlignRight);
-  box()->setMaxLength(width);
   box()->setFixedWidth(forms::FormBuilder::boxWidth(box()->fontMetrics(), width));
   // Placed in a declared row, the box takes the focus in the row's order.
   setFocusPolicy(Qt::StrongFocus);
@@ -148,7 +136,7 @@ NumberField::NumberField(const QString& caption, int width, int decimals, QWidge
 
 void NumberField::setNumber(const Decimal& v) { box()->setText(v.rounded(decimals_).toString(decimals_)); }
 
-Decimal NumberField::number() const { return Decimal::fromString(box()->text()).rounded(decimals_); }
+Decimal NumberField::number() const { return box()->number(); }
 
 void NumberField::setReadOnlyBox(bool on) {
   box()->setAlwaysClosed(on);

@@ -35,7 +35,7 @@ namespace sp::sales {
 // rate and small dialogs, bigphoto and showphoto).
 void registerCalcDialogs();
 
-// cqtydec and cpridec as the form set them when it loaded; the settings when never set.
+// The quantity and price decimals of the settings (frame::Decimals).
 int quantityDecimals();
 int unitPriceDecimals();
 

@@ -1,5 +1,6 @@
 #include "sales/documentmoney.h"
 
+#include "frame/decimals.h"
 #include "frame/lookups.h"
 #include "frame/settingscatalog.h"
 #include "platform/db/cursor.h"
@@ -17,11 +18,6 @@ const Decimal kTaxFactor = Decimal::fromScaled(105, 2);  // 1.05
 
 using sp::text::F;
 
-int digitOf(const QString& s) {
-  const QString t = s.trimmed();
-  return t.size() == 1 && t[0].isDigit() ? t[0].digitValue() : 0;
-}
-
 int taxmarkOf(const db::Cursor& header) { return static_cast<int>(header.num(F("taxmark")).toLongLong()); }
 
 }  // namespace
@@ -31,11 +27,10 @@ MoneyRules MoneyRules::fromSettings() { return fromSettings(frame::globals()); }
 MoneyRules MoneyRules::fromSettings(const frame::Globals& g) {
   namespace st = frame::setting;
   MoneyRules r;
-  r.qtyDecimals = digitOf(st::stored(st::qtydec, g));
-  r.priceDecimals = digitOf(st::stored(st::pricedec, g));
-  const bool amtdec =
-      st::amountDecimals(g) == st::AmountDecimals::Standard || st::amountDecimals(g) == st::AmountDecimals::PerCurrency;
-  r.amountDecimals = digitOf(amtdec ? st::stored(st::amtdec, g) : st::stored(st::altdec, g));
+  const frame::Decimals d = frame::Decimals::fromSettings(g);
+  r.qtyDecimals = d.qty;
+  r.priceDecimals = d.price;
+  r.amountDecimals = d.documentAmount;
   r.perCurrency = st::amountDecimals(g) == st::AmountDecimals::PerCurrency;
   r.taxEdit = st::taxEntry(g) != st::TaxEntry::Computed;
   r.dealerPrices = st::dealerPrices(g) != st::DealerPrices::None;

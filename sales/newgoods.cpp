@@ -151,6 +151,8 @@ bool NewGoodsDialog::setup() {
 
 void NewGoodsDialog::build() {
   using forms::Field;
+  using frame::Figure;
+  const QString factorPicture = QStringLiteral("99999.9999");  // base units in one package unit, as the goods form
   // A goods field: its box shows `shown` bytes and takes `width` (0: as the column).
   QList<QPair<QString, int>> lengths;
   auto field = [&](const char* f, const QString& caption, int width = 0, int shown = 0) {
@@ -171,12 +173,15 @@ void NewGoodsDialog::build() {
        field("spec", QStringLiteral("貨品規格"), 98, 40)},
       {field("unit", QStringLiteral("計量單位"), 4), field("gw", QStringLiteral("單位重量"))},
       {field("punit1", QStringLiteral("大  單  位"), 4),
-       field("pquan1", QStringLiteral("換  算  值")).named(QStringLiteral("大單位換算值"))},
+       field("pquan1", QStringLiteral("換  算  值")).withPicture(factorPicture).named(QStringLiteral("大單位換算值"))},
       {field("punit2", QStringLiteral("中  單  位"), 4),
-       field("pquan2", QStringLiteral("換  算  值")).named(QStringLiteral("中單位換算值"))},
-      {field("safeqty", QStringLiteral("安全庫存")), field("stocks", QStringLiteral("存放位置"), 15)},
-      {field("cost", QStringLiteral("平均成本")), field("scost", QStringLiteral("標準成本"))},
-      {field("limitprice", QStringLiteral("最低成交價")), field("listprice", QStringLiteral("標準售價"))},
+       field("pquan2", QStringLiteral("換  算  值")).withPicture(factorPicture).named(QStringLiteral("中單位換算值"))},
+      {field("safeqty", QStringLiteral("安全庫存")).as(Figure::Quantity),
+       field("stocks", QStringLiteral("存放位置"), 15)},
+      {field("cost", QStringLiteral("平均成本")).as(Figure::Price),
+       field("scost", QStringLiteral("標準成本")).as(Figure::Price)},
+      {field("limitprice", QStringLiteral("最低成交價")).as(Figure::Price),
+       field("listprice", QStringLiteral("標準售價")).as(Figure::Price)},
       {field("discrate", QStringLiteral("折        數")), field("gbarcode", QStringLiteral("條碼編號"), 25)},
       {field("sgoodno", QStringLiteral("原廠貨號"), 30, 20),
        Field::key(QStringLiteral("Fgetkey1"), QStringLiteral("主供應商"), kUv + QStringLiteral(".supno"), sup, 10)},
@@ -201,6 +206,7 @@ void NewGoodsDialog::build() {
           Field::text(QStringLiteral("Get_") + f,
                       QStringLiteral("%1 %2").arg(i).arg(frame::setting::stored(names[i - 1]).trimmed()),
                       kUv + QLatin1Char('.') + f)
+              .as(Figure::Price)
               .named(dealerHeading_ + QString::number(i))};
     }
     form.sections << prices;

@@ -170,9 +170,7 @@ void SalesBulkGoodsDialog::created() {
   const QString today = forms::displayText(&date, QDate::currentDate());
   dateFrom_->box()->setText(today);
   dateTo_->box()->setText(today);
-  QList<forms::GridColumn> cols;
-  for (const masters::ListColumn& c : SalesBulkGoods::columns()) cols << forms::GridColumn(c.caption, c.field);
-  model()->setColumns(cols);
+  model()->setColumns(masters::listGridColumns(SalesBulkGoods::columns()));
 }
 
 SalesBulkCriteria SalesBulkGoodsDialog::salesCriteria() const {
@@ -194,9 +192,7 @@ void SalesBulkGoodsDialog::load() {
   if (!checkPendingFields() || !work()) return;
   QString err;
   if (SalesBulkGoods::load(database(), salesCriteria(), *work(), &err) < 0) qWarning("opgoodadd: %s", qPrintable(err));
-  QList<forms::GridColumn> cols;
-  for (const masters::ListColumn& c : SalesBulkGoods::columns()) cols << forms::GridColumn(c.caption, c.field);
-  model()->setColumns(cols);
+  model()->setColumns(masters::listGridColumns(SalesBulkGoods::columns()));
   if (model()->rowCount() > 0) grid()->setCurrentIndex(model()->index(0, 0));
 }
 

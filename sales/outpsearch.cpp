@@ -476,22 +476,26 @@ QString runResultList(forms::FormSet* caller, forms::PagedQuery* pages) {
 // ---- lookoutpbrs
 
 masters::BrowseSpec OutpBrowse::spec() {
+  using frame::Figure;
   auto col = [](const char* header, const char* field, int width) {
     return forms::GridColumn(QString::fromUtf8(header), QString::fromLatin1(field), width);
   };
   auto sort = [](const char* caption, const char* field) {
     return QPair<QString, QString>(QString::fromUtf8(caption), QString::fromLatin1(field));
   };
-  return {QStringLiteral("stdforms"),
-          QStringLiteral("客戶銷貨資料瀏覽"),
-          {col("銷貨單號", "tradeno", 10), col("銷貨日期", "tradedate", 10), col("客戶代號", "ctmno", 10),
-           col("客戶名稱", "ctmname", 24), col("帳款月份", "monthsec", 6), col("發票號碼", "recpno", 10),
-           col("出貨庫別", "stno", 8), col("加值稅", "taxmark", 6), col("幣別", "curtype", 4), col("匯率", "exrate", 8),
-           col("金額小計", "amount", 12), col("營業稅", "tax", 10), col("銷貨總計", "tamount", 12),
-           col("業務代號", "salesno", 8), col("業務人員", "salesname", 10), col("專案代號", "caseno", 8),
-           col("專案名稱", "casename", 16), col("部門代號", "deptno", 6), col("部門名稱", "deptname", 12)},
-          {sort("銷貨單號", "tradeno"), sort("銷貨日期", "tradedate"), sort("客戶代號", "ctmno"),
-           sort("客戶名稱", "ctmname"), sort("帳款月份", "monthsec"), sort("發票號碼", "recpno")}};
+  return {
+      QStringLiteral("stdforms"),
+      QStringLiteral("客戶銷貨資料瀏覽"),
+      {col("銷貨單號", "tradeno", 10), col("銷貨日期", "tradedate", 10), col("客戶代號", "ctmno", 10),
+       col("客戶名稱", "ctmname", 24), col("帳款月份", "monthsec", 6), col("發票號碼", "recpno", 10),
+       col("出貨庫別", "stno", 8), col("加值稅", "taxmark", 6), col("幣別", "curtype", 4),
+       col("匯率", "exrate", 8).withPicture(QStringLiteral("99999.9999")),
+       col("金額小計", "amount", 12).as(Figure::DocumentAmount), col("營業稅", "tax", 10).as(Figure::DocumentAmount),
+       col("銷貨總計", "tamount", 12).as(Figure::DocumentAmount), col("業務代號", "salesno", 8),
+       col("業務人員", "salesname", 10), col("專案代號", "caseno", 8), col("專案名稱", "casename", 16),
+       col("部門代號", "deptno", 6), col("部門名稱", "deptname", 12)},
+      {sort("銷貨單號", "tradeno"), sort("銷貨日期", "tradedate"), sort("客戶代號", "ctmno"),
+       sort("客戶名稱", "ctmname"), sort("帳款月份", "monthsec"), sort("發票號碼", "recpno")}};
 }
 
 namespace {

@@ -22,6 +22,7 @@
 #include "forms/framework/pickers.h"
 #include "forms/framework/support.h"
 #include "frame/changelog.h"
+#include "frame/decimals.h"
 #include "frame/format.h"
 #include "frame/globals.h"
 #include "frame/msgbox.h"
@@ -47,6 +48,7 @@
 namespace sp::sales {
 
 using namespace sp::forms;
+using frame::Figure;
 namespace st = frame::setting;
 
 namespace {
@@ -57,17 +59,11 @@ const QString kComponents = QStringLiteral("opitembl_v");
 
 QString hf(const char* field) { return kHead + QLatin1Char('.') + QLatin1String(field); }
 
-int digitsOf(const QString& d) {
-  bool ok = false;
-  const int n = d.trimmed().toInt(&ok);
-  return ok ? n : 0;
-}
-
 // A number as the grid shows it: right-aligned with the column's decimals.
 QVariant shownNumber(const db::Decimal& v, int decimals) { return v.rounded(decimals).toString(decimals); }
 
-// The cells of the line grid: numbers shown with the form's decimals, right-aligned; what is
-// typed goes through the screen, which runs the grid's rules on it.
+// The cells of the line grid: what is typed goes through the screen, which runs the grid's
+// rules on it.
 class LineCells : public QStyledItemDelegate {
  public:
   using Commit = std::function<void(const QModelIndex& index, const QString& text)>;
@@ -75,30 +71,12 @@ class LineCells : public QStyledItemDelegate {
   QString displayText(const QVariant& value, const QLocale& locale) const override {
     return QStyledItemDelegate::displayText(value, locale);
   }
-  void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
-    QStyledItemDelegate::initStyleOption(option, index);
-    const int dec = decimalsOf(index.column());
-    if (dec < 0) return;
-    option->displayAlignment = Qt::AlignRight | Qt::AlignVCenter;
-    if (const std::optional<db::Decimal> d = db::Decimal::parse(option->text.trimmed()))
-      option->text = d->rounded(dec).toString(dec);
-  }
   void setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex& index) const override {
     const QByteArray prop = editor->metaObject()->userProperty().name();
     commit_(index, editor->property(prop.isEmpty() ? "text" : prop.constData()).toString());
   }
 
  private:
-  static int decimalsOf(int column) {
-    const frame::Globals& g = frame::globals();
-    switch (column + 1) {
-      case kColQuantity: return digitsOf(g.cqtydec);
-      case kColPrice:
-      case kColCost: return digitsOf(g.cpridec);
-      case kColAmount: return digitsOf(g.camodec);
-      default: return -1;
-    }
-  }
   Commit commit_;
 };
 
@@ -248,9 +226,9 @@ void OutputScreen::buildHeader() {
        Field::check(QStringLiteral("chkbox1"), QStringLiteral("不計存貨"), hf("stmark")),
        text("getkey11", QStringLiteral("經  辦  人"), "erpuser", 12).shownOnly()},
       // Shown only when a site's hook makes them visible.
-      {text("getkey13", QStringLiteral("前次預收"), "fprepay", 12).shownOnly(),
-       text("getkey14", QStringLiteral("數量總計"), "totqty", 12).shownOnly(),
-       text("getkey15", QStringLiteral("獎　　金"), "comamt", 12).shownOnly(),
+      {text("getkey13", QStringLiteral("前次預收"), "fprepay", 12).as(Figure::DocumentAmount).shownOnly(),
+       text("getkey14", QStringLiteral("數量總計"), "totqty", 12).as(Figure::Quantity).shownOnly(),
+       text("getkey15", QStringLiteral("獎　　金"), "comamt", 12).as(Figure::DocumentAmount).shownOnly(),
        text("getkey12", QStringLiteral("群        組"), "dtgno", 12).shownOnly()},
       {udf(1), udf(2), udf(3), udf(4)},
       {udf(5), udf(6), udf(7), udf(8)},
@@ -372,7 +350,7 @@ void OutputScreen::buildGrid() {
        << GridColumn(
               QStringLiteral("總     價"),
               [](const db::Cursor& c) {
-                const int dec = digitsOf(frame::globals().camodec);
+                const int dec = frame::Decimals::fromSettings().documentAmount;
                 if (st::amountDecimals() == st::AmountDecimals::PerCurrency)
                   return shownNumber(c.num(QStringLiteral("gamount")), dec);
                 return shownNumber(c.num(QStringLiteral("tradeqty")) * c.num(QStringLiteral("saleprice")), dec);
@@ -487,16 +465,19 @@ void OutputScreen::buildFooter() {
   currency_->setFixedWidth(FormBuilder::boxWidth(fontMetrics(), 6) + 24);
   Section totals;
   totals.rows = {{
-      money("getkey20", QStringLiteral("金額小計"), "amount", true),
+      money("getkey20", QStringLiteral("金額小計"), "amount", true).as(Figure::DocumentAmount),
       money("getkey21", QStringLiteral("加值稅"), "tax", st::taxEntry() != st::TaxEntry::Typed)
+          .as(Figure::DocumentAmount)
           .button(small("cmdtaxin", QStringLiteral("..."), QStringLiteral("將單價含稅轉未稅"),
                         [this] { splitTaxIncluded(); })),
       money("getkey22", QStringLiteral("銷貨總計"), "tamount", true)
+          .as(Figure::DocumentAmount)
           .button(small("cmddiscount", QStringLiteral("%"), QStringLiteral("產生折扣減項,貨號Z(請於貨品基本資料建立)"),
                         [this] { discountLine(); })),
       money("getkey23", QStringLiteral("折數"), "discrate", false).with(Field::note(QStringLiteral("％"))),
       Field::control(currency_, QStringLiteral("幣        別"))
           .with(Field::text(QStringLiteral("getkey24"), QStringLiteral("匯率NT$"), hf("exrate"))
+                    .withPicture(QStringLiteral("99999.9999"))
                     .named(QStringLiteral("匯率NT$"))),
   }};
   totals.ownGrid = true;
@@ -505,12 +486,7 @@ void OutputScreen::buildFooter() {
   FormBuilder builder(this);
   builder.build(form);
 
-  // Totals show the amount decimals, not the column's four.
-  const int amountDecimals = MoneyRules::fromSettings().amountDecimals;
-  builder.get<LabeledText>(QStringLiteral("getkey20"))->box()->setDisplayDecimals(amountDecimals);
-  builder.get<LabeledText>(QStringLiteral("getkey22"))->box()->setDisplayDecimals(amountDecimals);
   tax_ = builder.get<LabeledText>(QStringLiteral("getkey21"));
-  tax_->box()->setDisplayDecimals(amountDecimals);
   tax_->box()->setToolTip(QStringLiteral("按右鍵可自行輸入稅率"));
   tax_->box()->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(tax_->box(), &QWidget::customContextMenuRequested, this, [this] { taxRateDialog(); });
@@ -524,7 +500,6 @@ void OutputScreen::buildFooter() {
   // A cell holds its caption, box and parts: the rate and the currency come and go whole.
   discRate_->parentWidget()->setVisible(st::priceRule() == st::PriceRule::DocumentRate);
   connect(currency_, &QComboBox::activated, this, [this] { currencyLeft(); });
-  builder.get<LabeledText>(QStringLiteral("getkey24"))->box()->setNumberPicture(QStringLiteral("99999.9999"));
   currency_->parentWidget()->setVisible(st::currencies() == st::Currencies::PerDocument);
   connect(taxKind_, &OptionGroup::valueChanged, this, [this] { taxKindChosen(); });
 }
@@ -717,7 +692,7 @@ void OutputScreen::showSideData() {
   QString unpaid;
   if (c.found && prop(QStringLiteral("pshowunpay")).toBool())
     if (const std::optional<db::Decimal> u = data.unpaid(keys.ctmno)) {
-      const int dec = digitsOf(frame::globals().camodec);
+      const int dec = frame::Decimals::fromSettings().documentAmount;
       unpaid = u->rounded(dec).toString(dec);
     }
   show(QStringLiteral("未收"), unpaid);
@@ -888,14 +863,17 @@ void OutputScreen::cellTyped(int row, int column, const QString& text) {
   }
   const int ci = l->columnIndex(grid_->model()->columns().value(column - 1).field);
   if (ci < 0) return;
-  // A number wider than its column could be neither stored nor worked with: the line keeps its value.
-  if (const auto typed = forms::parseText(&l->column(ci).type, text);
-      typed && !forms::fitsColumn(&l->column(ci).type, *typed)) {
+  // A number is kept at its column's decimals; one wider than its column could be neither
+  // stored nor worked with: the line keeps its value.
+  auto typed = forms::parseText(&l->column(ci).type, text);
+  if (typed) typed = grid_->model()->accepted(column - 1, *typed);
+  if (typed && !forms::fitsColumn(&l->column(ci).type, *typed)) {
     frame::msgbox(QString::fromUtf8(frame::kAmountOutOfRange));
     grid_->refreshFromData();
     return;
   }
-  l->setValue(ci, text);
+  if (typed) l->setValue(ci, *typed);
+  else l->setValue(ci, text);
   if (column == kColQuantity) act(lines_->leaveQuantity());
   else if (column == kColPrice) act(lines_->leavePrice());
   else act({});

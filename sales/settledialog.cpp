@@ -1,9 +1,8 @@
 #include "sales/settledialog.h"
 
-#include <QRegularExpressionValidator>
-
 #include "forms/framework/formlayout.h"
 #include "forms/framework/pickers.h"
+#include "frame/format.h"
 #include "frame/msgbox.h"
 #include "frame/settingscatalog.h"
 #include "platform/db/cursor.h"
@@ -80,12 +79,10 @@ void SettleDialog::setUpAmount(forms::LabeledText* f, const Decimal& value, int 
   f->box()->setAlignment(Qt::AlignRight);
   f->box()->setText(SalesSettle::amountText(value, decimals));
   if (typed) {
-    // Amounts received: digits and the form's decimals, never below 0.
-    const QString pattern =
-        decimals > 0 ? QStringLiteral("\\d{0,11}(\\.\\d{0,%1})?").arg(decimals) : QStringLiteral("\\d{0,11}");
-    f->box()->setValidator(new QRegularExpressionValidator(QRegularExpression(pattern), f->box()));
+    // Amounts received, never below 0: the box rounds what is typed to the form's decimals.
+    f->box()->setNumberPicture(frame::getimk(14, QString::number(decimals)));
     connect(f->box(), &QLineEdit::editingFinished, this, [this, f, decimals] {
-      f->box()->setText(SalesSettle::amountText(Decimal::fromString(f->box()->text()), decimals));
+      f->box()->setText(SalesSettle::amountText(f->box()->number(), decimals));
       recompute();
     });
   } else {

@@ -11,12 +11,26 @@
 
 namespace sp::forms {
 
+GridColumn& GridColumn::as(frame::Figure kind) {
+  using frame::Figure;
+  switch (kind) {
+    case Figure::Quantity: number = GridNumber::Quantity; break;
+    case Figure::Price: number = GridNumber::Price; break;
+    case Figure::Amount: number = GridNumber::Amount; break;
+    case Figure::StandardAmount: number = GridNumber::StandardAmount; break;
+    case Figure::DocumentAmount: number = GridNumber::DocumentAmount; break;
+    case Figure::Combo: number = GridNumber::Combo; break;
+  }
+  return *this;
+}
+
 CursorModel::CursorModel(std::function<db::Cursor*()> source, QObject* parent)
     : QAbstractTableModel(parent), source_(std::move(source)) {}
 
 void CursorModel::setColumns(const QList<GridColumn>& columns) {
   beginResetModel();
   columns_ = columns;
+  decimals_ = frame::Decimals::fromSettings();
   endResetModel();
 }
 
@@ -38,12 +52,6 @@ QVariant CursorModel::value(int row, int column) const {
 }
 
 namespace {
-
-int digits(const QString& setting) {
-  bool ok = false;
-  const int n = setting.trimmed().toInt(&ok);
-  return ok ? std::clamp(n, 0, 9) : 0;
-}
 
 bool numericType(const db::FieldDef* t) {
   return t &&
@@ -68,12 +76,15 @@ const db::FieldDef* CursorModel::fieldType(int column) const {
 int CursorModel::shownDecimals(int column) const {
   if (column < 0 || column >= columns_.size()) return -1;
   const GridColumn& gc = columns_[column];
-  const frame::Globals& g = frame::globals();
+  using frame::Figure;
   switch (gc.number) {
     case GridNumber::Whole: return 0;
-    case GridNumber::Quantity: return digits(g.cqtydec);
-    case GridNumber::Price: return digits(g.cpridec);
-    case GridNumber::Amount: return digits(g.camodec);
+    case GridNumber::Quantity: return decimals_.of(Figure::Quantity);
+    case GridNumber::Price: return decimals_.of(Figure::Price);
+    case GridNumber::Amount: return decimals_.of(Figure::Amount);
+    case GridNumber::StandardAmount: return decimals_.of(Figure::StandardAmount);
+    case GridNumber::DocumentAmount: return decimals_.of(Figure::DocumentAmount);
+    case GridNumber::Combo: return decimals_.of(Figure::Combo);
     case GridNumber::Fixed: return std::max(gc.decimals, 0);
     case GridNumber::Given: return -1;
     case GridNumber::Auto: break;
@@ -89,6 +100,20 @@ int CursorModel::shownDecimals(int column) const {
     return 0;
   const db::FieldDef* t = fieldType(column);
   return t && t->type == db::FieldType::Numeric ? t->decimals : -1;
+}
+
+QVariant CursorModel::accepted(int column, const QVariant& typed) const {
+  const db::FieldDef* t = fieldType(column);
+  const int places = acceptedDecimals(column);
+  if (!t || t->type != db::FieldType::Numeric || places < 0) return typed;
+  return QVariant::fromValue(db::toDecimal(typed).rounded(std::min(places, t->decimals)));
+}
+
+int CursorModel::acceptedDecimals(int column) const {
+  if (column < 0 || column >= columns_.size()) return -1;
+  const GridColumn& gc = columns_[column];
+  if (gc.number == GridNumber::Given || (gc.number == GridNumber::Auto && gc.picture.isEmpty())) return -1;
+  return shownDecimals(column);
 }
 
 bool CursorModel::isNumber(int column) const {
@@ -145,8 +170,9 @@ bool CursorModel::setData(const QModelIndex& index, const QVariant& value, int r
   if (!c || gc.field.isEmpty()) return false;
   const int ci = c->columnIndex(gc.field);
   if (ci < 0) return false;
-  const auto parsed = parseText(&c->column(ci).type, value.toString());
+  auto parsed = parseText(&c->column(ci).type, value.toString());
   if (!parsed) return false;
+  parsed = accepted(index.column(), *parsed);
   if (!fitsColumn(&c->column(ci).type, *parsed)) {
     frame::msgbox(QString::fromUtf8(frame::kAmountOutOfRange));
     return false;

@@ -4,15 +4,19 @@
 #include <QAbstractTableModel>
 #include <functional>
 
+#include "frame/decimals.h"
 #include "platform/db/cursor.h"
 
 namespace sp::forms {
 
 // How a column shows its numbers. Auto: a numeric field with its own decimals, a line-number
-// field (or a 項次 column) as whole numbers. Quantity, Price and Amount: with the screen's
-// decimals (cqtydec, cpridec, camodec), more only when the value has more; Fixed: with the
-// column's `decimals` so. Given: the expression's text as it stands, right-aligned like any number.
-enum class GridNumber { Auto, Whole, Quantity, Price, Amount, Fixed, Given };
+// field (or a 項次 column) as whole numbers. Quantity, Price, Amount, StandardAmount,
+// DocumentAmount and Combo: with the decimals the settings give that kind of number
+// (frame::Figure) when the columns are set, more only when the value has more; Fixed: with the
+// column's `decimals` so. Given: the expression's text as it stands, right-aligned like any
+// number. A number typed into a column of fixed decimals (any but Auto without a picture, and
+// Given) is rounded to them, and never kept with more than its field holds.
+enum class GridNumber { Auto, Whole, Quantity, Price, Amount, StandardAmount, DocumentAmount, Combo, Fixed, Given };
 
 struct GridColumn {
   GridColumn() = default;
@@ -34,6 +38,8 @@ struct GridColumn {
     number = n;
     return *this;
   }
+  // A number whose decimals the settings give.
+  GridColumn& as(frame::Figure kind);
   GridColumn& withDecimals(int d) {
     number = GridNumber::Fixed;
     decimals = d;
@@ -82,12 +88,21 @@ class CursorModel : public QAbstractTableModel {
   int shownDecimals(int column) const;
   // The text a cell shows.
   QString text(int row, int column) const;
+  // A value typed into column n as the column keeps it: a number at the column's decimals.
+  QVariant accepted(int column, const QVariant& typed) const;
+  // The decimals its settings-given columns show and take: the settings' when the columns were set.
+  const frame::Decimals& decimals() const { return decimals_; }
+  void setDecimals(const frame::Decimals& d) { decimals_ = d; }
   // The cursor's rows changed (moved, added, removed): show them again.
   void reload();
 
  private:
+  // The decimals a typed number keeps in column n; -1 for any.
+  int acceptedDecimals(int column) const;
+
   std::function<db::Cursor*()> source_;
   QList<GridColumn> columns_;
+  frame::Decimals decimals_;
 };
 
 }  // namespace sp::forms

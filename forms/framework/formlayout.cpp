@@ -82,6 +82,12 @@ Field Field::number(const QString& name, const QString& caption, const QString& 
   f.picture = picture;
   return f;
 }
+Field Field::number(const QString& name, const QString& caption, const QString& source, frame::Figure kind, int width) {
+  Field f = make(FieldKind::Number, name, caption, source);
+  f.figure = kind;
+  f.width = width;
+  return f;
+}
 Field Field::date(const QString& name, const QString& caption, const QString& source) {
   return make(FieldKind::Date, name, caption, source);
 }
@@ -184,6 +190,7 @@ int FormBuilder::boxWidth(const QFontMetrics& fm, int bytes) {
 
 int FormBuilder::fieldWidth(const Field& f) const {
   if (f.width > 0) return f.width;
+  if (f.figure) return frame::pictureWidth(*f.figure) + 1;
   if (!f.picture.isEmpty()) return int(f.picture.size()) + 1;
   if (f.source.isEmpty()) return 10;
   const db::FieldDef* t = form_ ? Binding(f.source).type(form_) : nullptr;
@@ -194,6 +201,11 @@ int FormBuilder::fieldWidth(const Field& f) const {
     case db::FieldType::DateTime: return 19;
     default: return 10;
   }
+}
+
+void FormBuilder::makeNumber(const Field& f, TextBox* box) const {
+  if (f.figure) box->setFigure(*f.figure, decimals_);
+  else if (!f.picture.isEmpty()) box->setNumberPicture(f.picture);
 }
 
 QWidget* FormBuilder::makeButton(const SideButton& b, QWidget* parent) {
@@ -230,7 +242,7 @@ QWidget* FormBuilder::make(const Field& f, QWidget* parent, QList<QWidget*>& foc
       auto* t = new LabeledText(f.caption, f.source, parent);
       t->enablePhrase = f.phrase;
       t->enableCalendar = f.kind == FieldKind::Date;
-      if (f.kind == FieldKind::Number) t->box()->setNumberPicture(f.picture);
+      if (f.kind == FieldKind::Number) makeNumber(f, t->box());
       if (f.readOnly) t->box()->setAlwaysClosed(true);
       if (!f.tip.isEmpty()) t->box()->setToolTip(f.tip);
       if (!f.accessible.isEmpty()) t->box()->setAccessibleName(f.accessible);
@@ -304,6 +316,7 @@ QWidget* FormBuilder::make(const Field& f, QWidget* parent, QList<QWidget*>& foc
     case FieldKind::Box: {
       auto* b = new TextBox(parent);
       b->bind(f.source);
+      makeNumber(f, b);
       b->setAccessibleName(acc);
       if (!f.tip.isEmpty()) b->setToolTip(f.tip);
       if (f.readOnly) b->setAlwaysClosed(true);

@@ -10,9 +10,11 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
 #include <utility>
 
 #include "forms/framework/keyfield.h"
+#include "frame/decimals.h"
 
 class QFontMetrics;
 class QGridLayout;
@@ -66,32 +68,35 @@ enum class FieldKind {
 
 struct Field {
   FieldKind kind = FieldKind::Text;
-  QString name;                    // object name
-  QString caption;                 // caption in the grid; also the accessible name
-  QString source;                  // bound field "alias.field"
-  int width = 0;                   // Big5 bytes (a Chinese character counts two); 0 = the bound column's width
-  int span = 1;                    // columns of the row the cell takes
-  int rowSpan = 1;                 // rows it takes (a picture beside several rows); later rows skip its columns
-  QString tip;                     // tooltip of the box
-  QString accessible;              // the box's accessible name when it is not the caption
-  KeyLookup lookup;                // Key
-  QString picture;                 // Number: "99999.99"
-  QStringList options;             // Options: the buttons' captions
-  QString listAlias, listColumn;   // Combo: the choices
-  int lines = 3;                   // Remark: the lines shown
-  int minimum = 0, maximum = 999;  // Spin
-  bool phrase = false;             // double-click opens the phrase pickers
-  bool readOnly = false;           // shows only
-  bool editable = true;            // Combo: typing allowed
-  QWidget* widget = nullptr;       // Widget
-  QWidget* ownCaption = nullptr;   // Widget: its own leading caption label, put in the caption column
-  QList<Field> parts;              // further controls in the same cell (a spinner, a unit)
-  QList<SideButton> buttons;       // buttons at the right of the cell
+  QString name;                         // object name
+  QString caption;                      // caption in the grid; also the accessible name
+  QString source;                       // bound field "alias.field"
+  int width = 0;                        // Big5 bytes (a Chinese character counts two); 0 = the bound column's width
+  int span = 1;                         // columns of the row the cell takes
+  int rowSpan = 1;                      // rows it takes (a picture beside several rows); later rows skip its columns
+  QString tip;                          // tooltip of the box
+  QString accessible;                   // the box's accessible name when it is not the caption
+  KeyLookup lookup;                     // Key
+  QString picture;                      // Number: a fixed picture "99999.99"
+  std::optional<frame::Figure> figure;  // Number: the picture and decimals the settings give it
+  QStringList options;                  // Options: the buttons' captions
+  QString listAlias, listColumn;        // Combo: the choices
+  int lines = 3;                        // Remark: the lines shown
+  int minimum = 0, maximum = 999;       // Spin
+  bool phrase = false;                  // double-click opens the phrase pickers
+  bool readOnly = false;                // shows only
+  bool editable = true;                 // Combo: typing allowed
+  QWidget* widget = nullptr;            // Widget
+  QWidget* ownCaption = nullptr;        // Widget: its own leading caption label, put in the caption column
+  QList<Field> parts;                   // further controls in the same cell (a spinner, a unit)
+  QList<SideButton> buttons;            // buttons at the right of the cell
 
   static Field text(const QString& name, const QString& caption, const QString& source, int width = 0);
   static Field key(const QString& name, const QString& caption, const QString& source, const KeyLookup& lookup,
                    int width = 0);
   static Field number(const QString& name, const QString& caption, const QString& source, const QString& picture);
+  static Field number(const QString& name, const QString& caption, const QString& source, frame::Figure kind,
+                      int width = 0);
   static Field date(const QString& name, const QString& caption, const QString& source);
   static Field check(const QString& name, const QString& caption, const QString& source);
   static Field combo(const QString& name, const QString& caption, const QString& source, const QString& listAlias,
@@ -135,6 +140,21 @@ struct Field {
   }
   Field& wide(int bytes) {
     width = bytes;
+    return *this;
+  }
+  // A text or a bare box that holds a number of this kind: its picture (width and decimals) and
+  // the decimals it keeps of the typing come from the settings when the form opens.
+  Field& as(frame::Figure kind) {
+    if (this->kind == FieldKind::Text) this->kind = FieldKind::Number;
+    figure = kind;
+    picture.clear();
+    return *this;
+  }
+  // The same held to a fixed picture (a rate "99999.9999", points "999999999").
+  Field& withPicture(const QString& p) {
+    if (this->kind == FieldKind::Text) this->kind = FieldKind::Number;
+    figure.reset();
+    picture = p;
     return *this;
   }
   Field& with(const Field& part) {
@@ -222,8 +242,12 @@ class FormBuilder {
   QWidget* makeButton(const SideButton& b, QWidget* parent);
   QWidget* sectionGrid(const QList<int>& sections, const QList<Section>& all, QList<QWidget*>& focus);
 
+  // A number box of a declared kind: its picture, decimals and, unless declared, width.
+  void makeNumber(const Field& f, TextBox* box) const;
+
   FormSet* form_ = nullptr;
-  QWidget* host_;  // the form, or the panel the fields are made for
+  QWidget* host_;                                               // the form, or the panel the fields are made for
+  frame::Decimals decimals_ = frame::Decimals::fromSettings();  // read as the form opens
   QHash<QString, QWidget*> controls_;
   Arrangement arrangement_ = Arrangement::Stacked;
 };

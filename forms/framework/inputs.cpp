@@ -39,6 +39,9 @@ EditState stateOf(const QWidget* control) {
 
 namespace {
 
+// Decimals a number box takes from the keys before rounding them to its own.
+constexpr int kTypedDecimals = 9;
+
 // A closed control keeps its look but takes neither the focus nor the mouse.
 void setInputOpen(QWidget* w, bool open, Qt::FocusPolicy openPolicy = Qt::StrongFocus) {
   w->setFocusPolicy(open ? openPolicy : Qt::NoFocus);
@@ -79,7 +82,11 @@ TextBox::TextBox(QWidget* parent) : QLineEdit(parent) {
   connect(this, &QLineEdit::textChanged, this, [this] {
     if (!hasFocus() && !isModified()) setCursorPosition(0);
   });
-  connect(this, &QLineEdit::editingFinished, this, [this] { flushToData(); });
+  connect(this, &QLineEdit::editingFinished, this, [this] {
+    // An unbound number box shows what it keeps of the typing; a bound one shows the value written.
+    if (!binding_.isBound() && pictureDecimals_ >= 0 && !text().trimmed().isEmpty()) setNumber(number());
+    flushToData();
+  });
 }
 
 bool TextBox::isOpen() const { return !alwaysClosed_ && keyInputOpen(stateOf(this), mainKey_); }
@@ -99,11 +106,35 @@ QVariant TextBox::value() const {
 QString TextBox::shown(const QVariant& v) const {
   const db::FieldDef* type = fieldType();
   if (displayDecimals_ >= 0 && type && type->type == db::FieldType::Numeric) {
-    // A value with more decimals than that (typed so) shows them all rather than a rounded one.
+    // A value with more decimals than that (stored so) shows them all rather than a rounded one.
     const db::Decimal d = db::toDecimal(v);
-    if (d.rounded(displayDecimals_) == d) return d.toString(displayDecimals_);
+    const int places = std::min(displayDecimals_, type->decimals);
+    if (d.rounded(places) == d) return d.toString(places);
   }
   return forms::displayText(type, v);
+}
+
+int TextBox::acceptedDecimals() const {
+  if (pictureDecimals_ < 0) return -1;
+  const db::FieldDef* type = binding_.isBound() ? fieldType() : nullptr;
+  return type && type->type == db::FieldType::Numeric ? std::min(pictureDecimals_, type->decimals) : pictureDecimals_;
+}
+
+QVariant TextBox::accepted(const QVariant& v) const {
+  const int places = acceptedDecimals();
+  const db::FieldDef* type = fieldType();
+  if (places < 0 || !type || type->type != db::FieldType::Numeric) return v;
+  return QVariant::fromValue(db::toDecimal(v).rounded(places));
+}
+
+db::Decimal TextBox::number() const {
+  const db::Decimal d = db::Decimal::fromString(text());
+  return pictureDecimals_ >= 0 ? d.rounded(acceptedDecimals()) : d;
+}
+
+void TextBox::setNumber(const db::Decimal& v) {
+  const int places = displayDecimals_ >= 0 ? displayDecimals_ : pictureDecimals_;
+  setText(places >= 0 && v.rounded(places) == v ? v.toString(places) : v.toString());
 }
 
 void TextBox::setValue(const QVariant& v) {
@@ -112,14 +143,26 @@ void TextBox::setValue(const QVariant& v) {
   flushToData();
 }
 
-void TextBox::setNumberPicture(const QString& picture) {
+void TextBox::setNumberPicture(const QString& picture, bool negative) {
   const qsizetype point = picture.indexOf(QLatin1Char('.'));
   const int whole = int(picture.left(point < 0 ? picture.size() : point).count(QLatin1Char('9')));
   const int decimals = point < 0 ? 0 : int(picture.mid(point + 1).count(QLatin1Char('9')));
-  const QString pattern = decimals > 0 ? QStringLiteral("^\\s*\\d{0,%1}(\\.\\d{0,%2})?\\s*$").arg(whole).arg(decimals)
-                                       : QStringLiteral("^\\s*\\d{0,%1}\\s*$").arg(whole);
+  // A point and decimals past the picture's may be typed: they are rounded away on leaving,
+  // never dropped key by key (1.5 must not become 15).
+  const QString pattern = QStringLiteral("^\\s*%1\\d{0,%2}(\\.\\d{0,%3})?\\s*$")
+                              .arg(negative ? QStringLiteral("-?") : QString())
+                              .arg(whole)
+                              .arg(kTypedDecimals);
+  delete validator();
   setValidator(new QRegularExpressionValidator(QRegularExpression(pattern), this));
   setDisplayDecimals(decimals);
+  pictureDecimals_ = decimals;
+  figure_.reset();
+}
+
+void TextBox::setFigure(frame::Figure kind, const frame::Decimals& d) {
+  setNumberPicture(frame::picture(kind, d), true);
+  figure_ = kind;
 }
 
 void TextBox::refreshFromData() {
@@ -132,11 +175,12 @@ void TextBox::flushToData() {
   if (!binding_.isBound() || !dirty_) return;
   dirty_ = false;
   if (!isOpen()) return;
-  const auto v = parseText(fieldType(), text());
+  auto v = parseText(fieldType(), text());
   if (!v) {
     refreshFromData();  // a number or date that cannot be read keeps the stored value
     return;
   }
+  v = accepted(*v);
   if (!fitsColumn(fieldType(), *v)) {
     // Wider than its field: it could not be stored, nor what is worked out from it.
     frame::msgbox(QString::fromUtf8(frame::kAmountOutOfRange));
@@ -144,6 +188,7 @@ void TextBox::flushToData() {
     return;
   }
   binding_.write(this, *v);
+  if (pictureDecimals_ >= 0 && text() != shown(*v)) setText(shown(*v));  // what it keeps of the typing
 }
 
 void Label::mouseDoubleClickEvent(QMouseEvent* e) {

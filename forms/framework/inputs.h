@@ -13,10 +13,12 @@
 #include <QTabWidget>
 #include <QWidget>
 #include <functional>
+#include <optional>
 
 #include "forms/framework/binding.h"
 #include "forms/framework/buttons.h"
 #include "forms/framework/controlbase.h"
+#include "frame/decimals.h"
 
 class QCalendarWidget;
 class QRadioButton;
@@ -83,9 +85,22 @@ class TextBox : public QLineEdit, public StateControl, public DataControl {
   // Shows a number with this many decimals instead of its column's (amounts in the screen's
   // amount decimals) when it has no more than that; -1 keeps the column's.
   void setDisplayDecimals(int decimals) { displayDecimals_ = decimals; }
-  // A number picture such as "99999.9999": typing is held to its digits before and after the
-  // point, and the value shows with its decimals.
-  void setNumberPicture(const QString& picture);
+  // A number box held to a picture such as "99999.9999": typing is held to the picture's whole
+  // digits and a point (and a sign when `negative`); the number shows with the picture's
+  // decimals, and one typed with more is rounded to them (halves away from zero) when it is
+  // written or the box is left. A bound box never takes more decimals than its column holds.
+  void setNumberPicture(const QString& picture, bool negative = false);
+  // A number box of a kind whose decimals the settings give: the kind's picture with the
+  // decimals `d` holds (read when the form opens); such a number may be negative.
+  void setFigure(frame::Figure kind, const frame::Decimals& d);
+  // The kind it was given; none for a fixed picture or a box that holds no number.
+  std::optional<frame::Figure> figure() const { return figure_; }
+  // The decimals a number typed here keeps; -1 when it is no number box.
+  int acceptedDecimals() const;
+  // An unbound number box: the typed number (what its text begins with) at the accepted
+  // decimals, and a number shown with them.
+  db::Decimal number() const;
+  void setNumber(const db::Decimal& v);
 
   // What a double-click does (a labelled field replaces it with its own pickers).
   std::function<void()> onDoubleClick;
@@ -119,10 +134,15 @@ class TextBox : public QLineEdit, public StateControl, public DataControl {
  private:
   QString shown(const QVariant& v) const;
 
+  // A number of a number box at the accepted decimals.
+  QVariant accepted(const QVariant& v) const;
+
   Binding binding_;
   bool mainKey_ = false;
   bool alwaysClosed_ = false;
   int displayDecimals_ = -1;
+  int pictureDecimals_ = -1;  // a number box's, -1 for any other box
+  std::optional<frame::Figure> figure_;
 };
 
 // getkey: a caption label and a text box, with the phrase, calendar, photo and

@@ -1,6 +1,7 @@
 #include "forms/framework/seeksi.h"
 
 #include "forms/framework/binding.h"
+#include "frame/decimals.h"
 #include "frame/format.h"
 #include "frame/settings.h"
 #include "frame/settingscatalog.h"
@@ -57,18 +58,13 @@ QString packOrderLine(const OpenOrderLine& l, frame::DateMode mode) {
 
 namespace {
 
-int decimalsOf(const QString& setting) {
-  bool ok = false;
-  const int d = setting.trimmed().toInt(&ok);
-  return ok ? d : 0;
-}
-
 GridColumn numberColumn(const QString& header, std::function<db::Decimal(const db::Cursor&)> f, bool price) {
+  const frame::Decimals d = frame::Decimals::fromSettings();
+  const int places = price ? d.price : d.qty;
   return GridColumn(
       header,
-      [f = std::move(f), price](const db::Cursor& c) -> QVariant {
-        const frame::Globals& g = frame::globals();
-        return fixedNumber(f(c), price ? 14 : 13, decimalsOf(price ? g.cpridec : g.cqtydec));
+      [f = std::move(f), price, places](const db::Cursor& c) -> QVariant {
+        return fixedNumber(f(c), price ? 14 : 13, places);
       },
       price ? 14 : 13);
 }

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QTextEdit>
 
+#include "frame/decimals.h"
 #include "frame/format.h"
 #include "frame/globals.h"
 #include "frame/msgbox.h"
@@ -90,19 +91,21 @@ QIcon jpgIcon(const QString& file) {
 void setDecimalVariables() {
   frame::Globals& g = frame::globals();
   namespace st = frame::setting;
+  using frame::Figure;
+  // The variables keep the stored characters (a hook or a layout reads them); the pictures
+  // are those the form's number boxes take.
   g.cqtydec = st::stored(st::qtydec);
   g.cpridec = st::stored(st::pricedec);
   g.camodec = st::amountDecimals() == st::AmountDecimals::Standard ? st::stored(st::amtdec) : st::stored(st::altdec);
-  g.cqtypic = frame::getimk(13, g.cqtydec);
-  g.cpripic = frame::getimk(14, g.cpridec);
-  g.camopic = frame::getimk(14, g.camodec);
+  g.cbomdec = st::stored(st::bomdec);
+  const frame::Decimals d = frame::Decimals::fromSettings(g);
+  g.cqtypic = frame::picture(Figure::Quantity, d);
+  g.cpripic = frame::picture(Figure::Price, d);
+  g.camopic = frame::picture(Figure::Amount, d);
+  g.cbompic = frame::picture(Figure::Combo, d);
 }
 
-int priceDecimals() {
-  bool ok = false;
-  const int d = frame::globals().cpridec.trimmed().toInt(&ok);
-  return ok ? d : 0;
-}
+int priceDecimals() { return frame::Decimals::fromSettings().price; }
 
 bool hasTyping(db::Cursor& c) {
   if (!c.hasChanges()) return false;

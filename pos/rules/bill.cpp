@@ -7,12 +7,6 @@ namespace sp::pos {
 
 namespace {
 
-int digit(const QString& s) {
-  bool ok = false;
-  const int d = s.trimmed().toInt(&ok);
-  return ok && d >= 0 ? d : 0;
-}
-
 // Keeps the lines cursor on its row while a pass walks the lines.
 class KeepPosition {
  public:
@@ -28,16 +22,6 @@ class KeepPosition {
 };
 
 }  // namespace
-
-Decimals Decimals::fromSettings() {
-  namespace st = frame::setting;
-  Decimals d;
-  d.qty = digit(st::stored(st::qtydec));
-  d.price = digit(st::stored(st::pricedec));
-  d.amount =
-      digit(st::amountDecimals() == st::AmountDecimals::Standard ? st::stored(st::amtdec) : st::stored(st::altdec));
-  return d;
-}
 
 int taxmarkOf(const QString& taxKind) {
   const QString k = taxKind.trimmed();

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QVariant>
 
+#include "frame/decimals.h"
 #include "platform/db/decimal.h"
 
 namespace sp::db {
@@ -18,12 +19,8 @@ namespace sp::pos {
 
 using db::Decimal;
 
-// Decimals of quantities, prices and amounts (cqtydec, cpridec, camodec).
-struct Decimals {
-  int qty = 0, price = 0, amount = 0;
-  // From the settings, as the screens set them when they open.
-  static Decimals fromSettings();
-};
+// Decimals of quantities, prices and amounts (cqtydec, cpridec, camodec), as every form takes them.
+using Decimals = frame::Decimals;
 
 // The tax kinds of the 稅別 box and their taxmark.
 inline constexpr char kTriplicate[] = "三聯";

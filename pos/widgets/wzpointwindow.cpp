@@ -19,13 +19,13 @@
 #include "platform/db/values.h"
 #include "platform/text/big5.h"
 #include "pos/parts/fixtures.h"
-#include "pos/rules/bill.h"
 #include "pos/rules/pointsformula.h"
 #include "pos/widgets/snosetwindow.h"
 
 namespace sp::pos {
 
 using namespace sp::forms;
+using frame::Figure;
 namespace st = frame::setting;
 
 namespace {
@@ -54,15 +54,14 @@ bool WzPointWindow::setup() {
 }
 
 void WzPointWindow::build() {
-  const Decimals dec = Decimals::fromSettings();
   QString name;
-  db::Decimal points;
+  db::Decimal pointqty;
   QString err;
   if (!ctmno_.trimmed().isEmpty()) {
     if (auto c = db::Cursor::openByKey(database(), QStringLiteral("ctm"), QStringLiteral("ctmno"), ctmno_, &err);
         c && !c->eof()) {
       name = text::rtrim(c->text(QStringLiteral("ctmname")));
-      points = c->num(QStringLiteral("pointqty"));
+      pointqty = c->num(QStringLiteral("pointqty"));
     } else if (!c) {
       qWarning("getwzpoint: %s", qPrintable(err));
     }
@@ -74,35 +73,37 @@ void WzPointWindow::build() {
   const auto shown = [](const char* name, const QString& caption, int width) {
     return Field::text(QLatin1String(name), caption, QString(), width).shownOnly();
   };
+  // Points are whole; the amounts take amtdec, the quantity the ordering screen's decimals.
+  const QString points = QStringLiteral("999999999");
   FormLayout layout;
   layout.sections = {
       {QString(),
        {{shown("getkey1", QStringLiteral("客戶代號"), 10)},
         {shown("getkey2", QStringLiteral("客戶名稱"), 40)},
-        {shown("getkey3", QStringLiteral("目前點數"), 12)},
-        {shown("getkey4", QStringLiteral("本次總額"), 12)},
-        {shown("getkey5", QStringLiteral("本次總數"), 12)}}},
+        {shown("getkey3", QStringLiteral("目前點數"), 12).withPicture(points)},
+        {shown("getkey4", QStringLiteral("本次總額"), 12).as(Figure::StandardAmount)},
+        {shown("getkey5", QStringLiteral("本次總數"), 12).as(Figure::Quantity)}}},
       {QStringLiteral("點數儲值"),
        {{Field::key(QStringLiteral("fgetkey1"), QStringLiteral("點數客戶"), bound("rctmno1"), KeyLookup{})},
         {Field::key(QStringLiteral("fgetkey2"), QStringLiteral("紅利客戶"), bound("rctmno2"), KeyLookup{})},
-        {Field::text(QStringLiteral("getkey6"), QStringLiteral("新增點數"), bound("addpoint"))
+        {Field::number(QStringLiteral("getkey6"), QStringLiteral("新增點數"), bound("addpoint"), Figure::StandardAmount)
              .shownOnly(locked)
              .with(Field::note(QStringLiteral("(非現金點數)")))},
-        {Field::text(QStringLiteral("getkey7"), QStringLiteral("現金點數"), bound("addcash"))
+        {Field::number(QStringLiteral("getkey7"), QStringLiteral("現金點數"), bound("addcash"), Figure::StandardAmount)
              .shownOnly(locked)
              .with(Field::note(QStringLiteral("(現金點數轉入預收款)")))}}},
       {QStringLiteral("點數使用"),
-       {{Field::text(QStringLiteral("getkey8"), QStringLiteral("使用點數"), bound("usepoint"))},
+       {{Field::number(QStringLiteral("getkey8"), QStringLiteral("使用點數"), bound("usepoint"), points)},
         {Field::text(QStringLiteral("getkey9"), QStringLiteral("兌  換  人"), bound("pchanger"))},
         {Field::remark(QStringLiteral("edtnote"), QStringLiteral("註     記"), bound("pointnote"), 3).wide(50)}}},
   };
   FormBuilder b(this);
   b.build(layout);
   // Computed points are the formula's: typing them would be replaced at saving anyway.
-  for (auto [name, text] :
-       {std::pair{"getkey1", text::rtrim(ctmno_)}, std::pair{"getkey2", name}, std::pair{"getkey3", points.toString(0)},
-        std::pair{"getkey4", total_.toString(dec.amount)}, std::pair{"getkey5", qty_.toString(dec.qty)}})
-    b.get<LabeledText>(QLatin1String(name))->box()->setText(text);
+  b.get<LabeledText>(QStringLiteral("getkey1"))->box()->setText(text::rtrim(ctmno_));
+  b.get<LabeledText>(QStringLiteral("getkey2"))->box()->setText(name);
+  for (auto [name, number] : {std::pair{"getkey3", pointqty}, std::pair{"getkey4", total_}, std::pair{"getkey5", qty_}})
+    b.get<LabeledText>(QLatin1String(name))->box()->setNumber(number);
 
   compute_ = new CommandButton(QStringLiteral("點數計算"), this);
   compute_->setObjectName(QStringLiteral("cmdcompute"));

@@ -1,7 +1,8 @@
 // Every screen and pick window of the program on a store's 1024x768 screen: each registered screen
 // and each registered picker opens over the sample store, and its window, its minimum size and
 // every visible control lie inside 1024x768, with every caption fitting its control and every
-// column of its grids shown while the screen has room for them.
+// column of its grids shown while the screen has room for them; and every box and column of a
+// quantity, price, amount or combo quantity takes its settings' decimals.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -29,7 +30,14 @@
 #include "forms/framework/pickers.h"
 #include "frame/screens.h"
 #include "masters/gppricescreen.h"
+#include "masters/masters.h"
+#include "numberboxes.h"
+#include "pos/pos.h"
+#include "receivables/receivables.h"
+#include "reports/reports.h"
+#include "sales/sales.h"
 #include "samplestore.h"
+#include "schema/builder.h"
 #include "support/fitcheck.h"
 
 using namespace sp;
@@ -101,9 +109,12 @@ QStringList leftNumbers(QWidget* window) {
 // The first window measured for a name, and the fit problems found in it.
 struct Measured {
   QStringList problems;
+  QStringList numbers;  // its number boxes that show their field's decimals where a setting gives them
   bool done = false;
   void take(const QString& name, QWidget* w, QStringList& sizes) {
     problems = test::fitProblems(w) + cutColumns(w) + leftNumbers(w);
+    numbers = test::ownDecimalNumbers(w);
+    if (!numbers.isEmpty()) numbers.prepend(name + QLatin1Char(':'));
     sizes << sizeLine(name, w);
     done = true;
     // With STOREPOS_SHOTS set, a picture of each window for a look at it.
@@ -153,7 +164,7 @@ TEST_P(ScreensFit, EveryRegisteredScreenFitsTheStoreScreen) {
   ASSERT_EQ(QGuiApplication::primaryScreen()->size(), kScreen);
   QStringList names = frame::ScreenRegistry::instance().names();
   names.sort();
-  QStringList report, notOpened, stillFailing, sizes;
+  QStringList report, notOpened, stillFailing, sizes, numbers;
   for (const QString& name : names) {
     // A modal screen is measured from inside its own loop.
     ModalMeasure modal(name, sizes);
@@ -173,12 +184,15 @@ TEST_P(ScreensFit, EveryRegisteredScreenFitsTheStoreScreen) {
       notOpened << name;
       continue;
     }
+    numbers << measured.numbers;
     if (measured.problems.isEmpty()) continue;
     report << name + QStringLiteral(":\n    ") + measured.problems.join(QStringLiteral("\n    "));
     if (!kNotYetFitting.contains(name)) stillFailing << name;
   }
   reportFits(sizes, QStringLiteral("not opened over the sample store: "), notOpened, report, kNotYetFitting,
              stillFailing);
+  EXPECT_TRUE(numbers.isEmpty()) << "numbers without their settings' decimals:\n"
+                                 << numbers.join(QStringLiteral("\n    ")).toStdString();
 }
 
 // Pick windows of the areas still being moved to the declared layout.
@@ -202,7 +216,7 @@ TEST_P(ScreensFit, EveryRegisteredPickerFitsTheStoreScreen) {
   caller.show();
   const QStringList names = forms::pickerNames();
   ASSERT_FALSE(names.isEmpty());
-  QStringList report, notShown, stillFailing, sizes;
+  QStringList report, notShown, stillFailing, sizes, numbers;
   for (const QString& name : names) {
     // The window is measured from inside its own loop, then closed: first the window itself,
     // then whatever it opens meanwhile, until the picker returns.
@@ -234,6 +248,7 @@ TEST_P(ScreensFit, EveryRegisteredPickerFitsTheStoreScreen) {
       notShown << name;
       continue;
     }
+    numbers << measured.numbers;
     if (measured.problems.isEmpty()) continue;
     report << name + QStringLiteral(":\n    ") + measured.problems.join(QStringLiteral("\n    "));
     if (!kPickersNotYetFitting.contains(name)) stillFailing << name;
@@ -242,6 +257,8 @@ TEST_P(ScreensFit, EveryRegisteredPickerFitsTheStoreScreen) {
   closeAll();
   reportFits(sizes, QStringLiteral("shown no window over the sample store: "), notShown, report, kPickersNotYetFitting,
              stillFailing);
+  EXPECT_TRUE(numbers.isEmpty()) << "numbers without their settings' decimals:\n"
+                                 << numbers.join(QStringLiteral("\n    ")).toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(SQLite, ScreensFit, ::testing::Values(test::Backend::SQLite), test::backendParam);

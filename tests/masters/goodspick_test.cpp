@@ -221,7 +221,8 @@ TEST_P(GoodsPick, SeekgoodCustomColumnsAndTheCodeBox) {
     forms::openPicker("seekgood", PickRequest{caller_.get(), QString(), 5, 20, {}});
     return h;
   };
-  const QStringList fixed{"貨品代號=G001", "貨品名稱／貨品規格=甲 ", "單位=", "目前庫存量=0.000"};
+  // A fresh install's blank quantity decimals: none.
+  const QStringList fixed{"貨品代號=G001", "貨品名稱／貨品規格=甲 ", "單位=", "目前庫存量=0"};
   EXPECT_EQ(headers(), fixed);
   showCustom(2, "尺寸");
   showCustom(1, "        ");  // shown without a caption: no column

@@ -413,6 +413,55 @@ TEST_P(GoodsScreenTest, SearchAndBrowseMoveToTheChosenCodeOrTheFirstRow) {
   forms::unregisterPicker("lookgoodbrs");
 }
 
+TEST_P(GoodsScreenTest, NumberBoxesShowAndKeepTheDecimalsOfTheSettings) {
+  using db::Decimal;
+  struct Case {
+    const char* decimals;  // qtydec and pricedec as the settings string holds them
+    const char* price;     // 標準售價 45, 標準成本 30, 安全庫存 2 and 目前庫存 0 as shown
+    const char* cost;
+    const char* qty;
+    const char* onHand;
+    const char* typedShown;  // a typed 1.5 as the box shows it after leaving, and as stored
+    const char* kept;
+  } cases[] = {
+      {" ", "45", "30", "2", "0", "2", "2"},  // a fresh install: no decimals
+      {"0", "45", "30", "2", "0", "2", "2"},
+      {"2", "45.00", "30.00", "2.00", "0.00", "1.50", "1.5"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string("'") + c.decimals + "'");
+    ASSERT_TRUE(
+        db_->exec(QStringLiteral("DELETE FROM %1").arg(db_->qualified(QStringLiteral("ST"), QStringLiteral("goods")))));
+    add("goods", {{"goodno", "A1"},
+                  {"goodname", "奶茶"},
+                  {"listprice", QVariant::fromValue(Decimal(45))},
+                  {"scost", QVariant::fromValue(Decimal(30))},
+                  {"safeqty", QVariant::fromValue(Decimal(2))},
+                  {"pquan1", QVariant::fromValue(Decimal(12))}});
+    setFlag(1, 250, QLatin1String(c.decimals));
+    setFlag(1, 251, QLatin1String(c.decimals));
+    open();
+    EXPECT_EQ(box("getkey17")->text(), c.price);
+    EXPECT_EQ(box("getkey19")->text(), c.cost);
+    EXPECT_EQ(box("getkey13")->text(), c.qty);
+    EXPECT_EQ(box("getkey11")->text(), c.onHand);
+    EXPECT_EQ(box("getkey5")->text(), "12.0000") << "a factor keeps its own picture";
+    press(RecordBar::Edit);
+    type("getkey17", QStringLiteral("1.5"));
+    type("getkey13", QStringLiteral("1.5"));
+    type("getkey5", QStringLiteral("1.5"));
+    EXPECT_EQ(box("getkey17")->text(), c.typedShown);
+    answers = {frame::kMsgNo};
+    press(RecordBar::Save);
+    auto row = stored(QStringLiteral("A1"));
+    ASSERT_TRUE(row && row->first());
+    EXPECT_EQ(row->num("listprice"), Decimal::fromString(QLatin1String(c.kept)));
+    EXPECT_EQ(row->num("safeqty"), Decimal::fromString(QLatin1String(c.kept)));
+    EXPECT_EQ(row->num("pquan1"), Decimal::fromString(QStringLiteral("1.5")));
+    screen_.reset();
+  }
+}
+
 TEST_P(GoodsScreenTest, FitsA1024By768ScreenWithItsBoxesLinedUp) {
   GoodsScreen* s = open();
   ASSERT_TRUE(s);

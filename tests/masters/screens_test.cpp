@@ -187,7 +187,8 @@ class BomScreenTest : public ScreensTest {
                   {"cost", QVariant::fromValue(dec("4.125"))},
                   {"scost", QVariant::fromValue(dec("3"))}});
     add("goods", {{"goodno", "M01"}, {"goodname", "糖漿"}});
-    setMark(251, 1, "2");  // price decimals
+    setMark(251, 1, "2");                                               // price decimals
+    frame::setnmark(QStringLiteral("2"), 129, 1, QStringLiteral("2"));  // combo quantities with two decimals
   }
 };
 
@@ -294,6 +295,55 @@ TEST_P(BomScreenTest, NewComboWithTwoLinesCostFillRemarkSaveAndReopen) {
   EXPECT_FALSE(again->codeField()->box()->runLeaveCheck());
   EXPECT_EQ(shown, QStringList{"此編號已存在檔內"});
   again->bar()->click(RecordBar::Undo);
+}
+
+TEST_P(BomScreenTest, HeaderAndLinesShowAndKeepTheDecimalsOfTheSettings) {
+  struct Case {
+    const char* decimals;  // qtydec and pricedec
+    const char* bomdec;
+    const char* stdqty;  // the stored 1, 20, 2 and 10 as shown
+    const char* tcost;
+    const char* bomqty;
+    const char* unitcost;
+    const char* kept;  // a typed 1.5 of 標準用量 as stored
+  } cases[] = {
+      {" ", "0", "1", "20", "2", "10", "2"},  // a fresh install: blank, and "0" in the second string
+      {"0", "0", "1", "20", "2", "10", "2"},
+      {"2", "2", "1.00", "20.00", "2.00", "10.00", "1.5"},
+      {"0", "6", "1", "20", "2.000000", "10", "1.5"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string("'") + c.decimals + "' " + c.bomdec);
+    for (const char* t : {"bom", "bitem"})
+      ASSERT_TRUE(db_->exec(QStringLiteral("DELETE FROM %1").arg(db_->qualified("ST", QLatin1String(t)))));
+    add("bom",
+        {{"prodno", "SET1"}, {"stdqty", QVariant::fromValue(dec("1"))}, {"tcost", QVariant::fromValue(dec("20"))}});
+    add("bitem", {{"prodno", "SET1"},
+                  {"goodno", "A001"},
+                  {"bomqty", QVariant::fromValue(dec("2"))},
+                  {"unitcost", QVariant::fromValue(dec("10"))},
+                  {"line_no", QVariant::fromValue(dec("1"))}});
+    setMark(250, 1, c.decimals);
+    setMark(251, 1, c.decimals);
+    frame::setnmark(QStringLiteral("2"), 129, 1, QLatin1String(c.bomdec));
+    auto* s = open<BomScreen>("bom", 2, 4);
+    ASSERT_TRUE(s);
+    forms::CursorModel* m = s->lineGrid()->model();
+    EXPECT_EQ(s->findChild<forms::LabeledText*>("getkey3")->box()->text(), c.stdqty);
+    EXPECT_EQ(s->findChild<forms::LabeledText*>("getkey4")->box()->text(), c.tcost);
+    EXPECT_EQ(m->text(0, BomScreen::Quantity), c.bomqty);
+    EXPECT_EQ(m->text(0, BomScreen::UnitCost), c.unitcost);
+    s->bar()->click(RecordBar::Edit);
+    EXPECT_TRUE(s->enterCell(0, BomScreen::Quantity, "1.5"));
+    EXPECT_EQ(s->cursor("bitem_v")->num("bomqty"), dec(c.kept));
+    answers = {frame::kMsgNo};
+    s->bar()->click(RecordBar::Save);
+    auto l = rows("bitem");
+    ASSERT_TRUE(l->first());
+    EXPECT_EQ(l->num("bomqty"), dec(c.kept));
+    s->bar()->click(RecordBar::Close);
+    QApplication::processEvents();
+  }
 }
 
 TEST_P(BomScreenTest, CopyNeedsACodeAndRemarkKeptWithBlankSeparator) {

@@ -10,6 +10,7 @@
 #include "pos/widgets/wzpointwindow.h"
 #include "pos_fixture.h"
 #include "support/fitcheck.h"
+#include "support/typing.h"
 
 namespace sp::pos::test {
 namespace {
@@ -192,6 +193,43 @@ TEST_P(PointWindowTest, TypedPointsOpenEditableAndStayInTheBill) {
              }}});
   press(s, QStringLiteral("點數精靈"));
   EXPECT_EQ(stepsLeft(), 0u);
+}
+
+TEST_P(PointWindowTest, BoxesShowAndKeepTheDecimalsOfTheSettings) {
+  st::put(st::pointmode, '0');
+  OrderingScreen* s = openWithBill();
+  ASSERT_TRUE(s);
+  struct Case {
+    const char* decimals;  // qtydec and amtdec as the settings string holds them
+    const char* total;     // 本次總額 1050, 本次總數 2 as shown
+    const char* qty;
+    const char* added;  // a typed 1.5 of 新增點數, shown and kept
+    const char* kept;
+  } cases[] = {
+      {" ", "1050", "2", "2", "2"},  // a fresh install: no decimals
+      {"0", "1050", "2", "2", "2"},
+      {"2", "1050.00", "2.00", "1.50", "1.5"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string("'") + c.decimals + "'");
+    frame::setmark(250, 1, QLatin1String(c.decimals));
+    frame::setmark(252, 1, QLatin1String(c.decimals));
+    onModals({{"getwzpoint", [&](QWidget* m) {
+                 QApplication::setActiveWindow(m);  // Tab leaves a box only in the active window
+                 EXPECT_EQ(boxOf(m, "目前點數"), "50");
+                 EXPECT_EQ(boxOf(m, "本次總額"), c.total);
+                 EXPECT_EQ(boxOf(m, "本次總數"), c.qty);
+                 sp::test::typeInto(named<QLineEdit>(m, QStringLiteral("新增點數")), QStringLiteral("1.5"));
+                 sp::test::typeInto(named<QLineEdit>(m, QStringLiteral("使用點數")), QStringLiteral("2.5"));
+                 EXPECT_EQ(boxOf(m, "新增點數"), c.added);
+                 EXPECT_EQ(boxOf(m, "使用點數"), "3") << "points are whole";
+                 later(named<QPushButton>(m, QStringLiteral("確定")));
+               }}});
+    press(s, QStringLiteral("點數精靈"));
+    EXPECT_EQ(stepsLeft(), 0u);
+    EXPECT_EQ(s->bill().num("addpoint"), Decimal::fromString(QLatin1String(c.kept)));
+    EXPECT_EQ(s->bill().num("usepoint"), Decimal(3));
+  }
 }
 
 TEST_P(PointWindowTest, ComputedPointsShowWhatTheSaveStores) {

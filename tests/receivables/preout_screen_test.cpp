@@ -80,14 +80,15 @@ TEST_P(PreoutScreenTest, OpenedFromTheSalesDocumentSavesAndDeletes) {
   EXPECT_EQ(s->contact(), QStringLiteral("王小明"));
   s->currencyLeft();  // the currency's own rate does not replace the document's
   EXPECT_EQ(D(box(s, "匯率NT$")->text().trimmed().toLatin1().constData()), D("30.5"));
-  // The currency list gives each code with its rate; the rate takes five digits and four decimals.
+  // The currency list gives each code with its rate; the rate takes five digits, and four
+  // decimals of what is typed (more are rounded away on leaving).
   auto* cur = s->findChild<QComboBox*>(QStringLiteral("combo1"));
   ASSERT_TRUE(cur);
   const int usd = cur->findText(QStringLiteral("USD"));
   ASSERT_GE(usd, 0);
   EXPECT_EQ(cur->itemData(usd, Qt::AccessibleTextRole).toString(), QStringLiteral("USD 32.0000"));
   for (const auto& [typed, taken] :
-       {std::pair{"12345.6789", true}, {"123456", false}, {"1.23456", false}, {"-1", false}}) {
+       {std::pair{"12345.6789", true}, {"123456", false}, {"1.23456", true}, {"-1", false}}) {
     QString t = QLatin1String(typed);
     int pos = 0;
     EXPECT_EQ(box(s, "匯率NT$")->validator()->validate(t, pos) == QValidator::Acceptable, taken) << typed;

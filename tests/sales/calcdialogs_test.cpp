@@ -427,10 +427,10 @@ TEST_P(CalcDialogs, RateDialogsStartAnswerAndCancelEachTheirOwnWay) {
       RateDialog w(form.get(), c.kind);
       ASSERT_TRUE(w.start());
       w.show();
-      type(&w, "rate", "12345.678");  // the mask "99999.99" takes two decimals
+      type(&w, "rate", "12345.678");  // the mask "99999.99" keeps two decimals: rounded to them
       press(&w, "okbtn");
-      EXPECT_EQ(w.answer(), "Y12345.67") << c.name;
-      EXPECT_EQ(rateAnswer(w.answer()), d("12345.67")) << c.name;
+      EXPECT_EQ(w.answer(), "Y12345.68") << c.name;
+      EXPECT_EQ(rateAnswer(w.answer()), d("12345.68")) << c.name;
     }
     {
       RateDialog w(form.get(), c.kind);

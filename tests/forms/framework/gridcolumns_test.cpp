@@ -6,6 +6,7 @@
 #include "forms/framework/linegrid.h"
 #include "formstest.h"
 #include "frame/format.h"
+#include "frame/settingscatalog.h"
 #include "platform/text/literals.h"
 
 namespace sp::forms::test {
@@ -54,9 +55,10 @@ class GridColumnsTest : public FormsTest {
 };
 
 TEST_F(GridColumnsTest, TextsDecimalsAlignmentAndWidths) {
-  frame::globals().cqtydec = QStringLiteral("2");
-  frame::globals().cpridec = QStringLiteral("2");
-  frame::globals().camodec = QStringLiteral("0");
+  namespace st = frame::setting;
+  st::put(st::qtydec, 2);
+  st::put(st::pricedec, 2);
+  st::put(st::amtdec, 0);
   const QDate day(2026, 1, 15);
   const QList<GridColumn> columns{
       {QStringLiteral("項次"), QStringLiteral("line_no"), 4},
