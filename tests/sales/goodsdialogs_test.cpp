@@ -287,7 +287,7 @@ TEST_P(GoodsDialogs, GetgoodsListReadsOnAsItScrolls) {
   int firstRows = 0;
   const int at = GoodsHitPages::kPage + 30;
   driveModals({on("getgoods",
-                  [this](QWidget* m) {
+                  [](QWidget* m) {
                     auto* g = static_cast<GetGoodsDialog*>(m);
                     type(g->nameBox()->box(), "紅");
                     later(g->okButton());
