@@ -38,6 +38,12 @@ mkdir "$tmp/root"
 dpkg-deb -x "$deb" "$tmp/root"
 gzip -dc "$tmp/root/usr/share/doc/storepos/changelog.gz" | head -n 1 | grep -q "^storepos ($version) " ||
   fail "the changelog's latest entry is not $version"
+# The copyright file names the package of every library the program links (dpkg-shlibdeps found
+# them for Depends), so a newly linked library cannot ship without its licence named.
+for pkg in $(echo "$depends" | tr ',|' '\n\n' | sed 's/(.*//; s/[[:space:]]//g'); do
+  case "$pkg" in fonts-noto-cjk | qt6-translations-l10n | "") continue ;; esac
+  grep -qw -- "$pkg" "$tmp/root/usr/share/doc/storepos/copyright" || fail "copyright does not name $pkg, which the program links"
+done
 
 # Debian's own check of the package: no error and no warning (overrides carry their reason).
 if command -v lintian >/dev/null; then
