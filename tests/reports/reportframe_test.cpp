@@ -8,6 +8,7 @@
 #include "frame/format.h"
 #include "frame/globals.h"
 #include "frame/screens.h"
+#include "platform/report/report_test_support.h"
 #include "reportfixture.h"
 #include "reports/birthdays.h"
 #include "reports/cardweek.h"
@@ -195,10 +196,11 @@ TEST_P(ReportFrame, ExportProfileWritesItsColumnsIntoAWorkbook) {
   ASSERT_EQ(s->lastResult().files.size(), 1);
   const QString book = s->lastResult().files[0];
   EXPECT_TRUE(book.endsWith(".xlsx") && book.startsWith(file("tmp"))) << book.toStdString();
-  const QString strings = run("unzip", {"-p", book, "xl/sharedStrings.xml"});
+  using report::testing::zipEntry;
+  const QString strings = QString::fromUtf8(zipEntry(book, "xl/sharedStrings.xml"));
   for (const char* t : {"交班匯出", "班別", "名稱", "來客數", "早班", "晚班", "150.50", "20240520"})
     EXPECT_TRUE(strings.contains(QString::fromUtf8(t))) << t << "\n" << strings.toStdString();
-  const QString sheet = run("unzip", {"-p", book, "xl/worksheets/sheet1.xml"});
+  const QString sheet = QString::fromUtf8(zipEntry(book, "xl/worksheets/sheet1.xml"));
   EXPECT_TRUE(sheet.contains("<v>2</v>")) << "counts stay numbers\n" << sheet.toStdString();
   s->release();
 }
