@@ -8,6 +8,7 @@
 #include "frame/format.h"
 #include "frame/globals.h"
 #include "frame/screens.h"
+#include "platform/report/report_test_support.h"
 #include "reportfixture.h"
 #include "reports/birthdays.h"
 #include "reports/cardweek.h"
@@ -196,10 +197,13 @@ TEST_P(ReportFrame, ExportProfileWritesItsColumnsIntoAWorkbook) {
   const QString book = s->lastResult().files[0];
   EXPECT_TRUE(book.endsWith(".xlsx") && book.startsWith(file("tmp"))) << book.toStdString();
   const QString strings = run("unzip", {"-p", book, "xl/sharedStrings.xml"});
-  for (const char* t : {"交班匯出", "班別", "名稱", "來客數", "早班", "晚班", "150.50", "20240520"})
+  for (const char* t : {"交班匯出", "班別", "名稱", "來客數", "早班", "晚班", "20240520"})
     EXPECT_TRUE(strings.contains(QString::fromUtf8(t))) << t << "\n" << strings.toStdString();
-  const QString sheet = run("unzip", {"-p", book, "xl/worksheets/sheet1.xml"});
-  EXPECT_TRUE(sheet.contains("<v>2</v>")) << "counts stay numbers\n" << sheet.toStdString();
+  // Counts and amounts are numbers a sum adds up, the amount in its mask's format.
+  const QMap<QString, report::testing::XlsxCell> cells = report::testing::xlsxCells(book);
+  EXPECT_EQ(report::testing::xlsxFind(cells, "2"), QStringList{"C3 n General"});
+  EXPECT_EQ(report::testing::xlsxFind(cells, "150.5"), QStringList{"D3 n #,##0.00"});
+  EXPECT_FALSE(strings.contains("150.50"));
   s->release();
 }
 
