@@ -65,6 +65,8 @@ std::optional<SampleDay> SampleDay::read(const QString& path, QString* error) {
   d.settings_.tillno = str(o, "machine");
   d.settings_.discgoodno = str(o, "discgoodno");
   d.settings_.retailctm = str(o, "retailctm");
+  d.settings_.taxdefault = str(o, "taxdefault").left(1);
+  d.settings_.invprintmode = str(o, "invprintmode").left(1);
   const QJsonObject r = o.value(QLatin1String("invoice")).toObject();
   d.range_ = {str(r, "titleno"), str(r, "rphead3"), str(r, "init3"), str(r, "final3"),
               str(r, "rphead2"), str(r, "init2"),   str(r, "final2")};
@@ -216,10 +218,15 @@ bool SampleDay::sell(db::Database& db, const SampleOrder& order, const QDate& da
 
 bool SampleDay::apply(db::Database& db, const QDate& today, bool withRange, bool withBills, QString* error) {
   if (withRange && !addRange(db, today, error)) return false;
+  if (!withRange) {
+    settings_.recpsetno.clear();
+    settings_.invprintmode.clear();
+  }
   if (!withBills) {
-    const QString serial = settings_.recpsetno;
-    settings_ = SampleSettings{};
-    settings_.recpsetno = serial;
+    SampleSettings left;
+    left.recpsetno = settings_.recpsetno;
+    left.invprintmode = settings_.invprintmode;
+    settings_ = left;
     return true;
   }
   // Oldest day first, each day in the order of the clock, so that the numbers run with time.
@@ -240,6 +247,9 @@ bool SampleDay::putSettings(const SampleSettings& s) {
   for (const auto& [key, value] : {std::pair{st::tillno, s.tillno}, std::pair{st::discgoodno, s.discgoodno},
                                    std::pair{st::retailctm, s.retailctm}, std::pair{st::recpsetno, s.recpsetno}})
     if (!value.isEmpty()) st::put(key, value);
+  for (const auto& [key, value] :
+       {std::pair{st::taxdefault, s.taxdefault}, std::pair{st::invprintmode, s.invprintmode}})
+    if (!value.isEmpty()) st::put(key, value.at(0));
   return frame::saveSettings();
 }
 

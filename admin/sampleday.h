@@ -4,7 +4,8 @@
 // period's tracks) and a week of bills before that day. The bills go through the checkout's own
 // rules and save, so that their lines, totals, stock, receipts and counters agree as if a
 // cashier had sold them. The plan also names what the settings must point at: the machine, the
-// discount goods and the retail customer; the range's serial comes from the run.
+// discount goods and the retail customer, and how the till bills as the week's bills were made
+// (the tax kind of a new bill, the invoice device); the range's serial comes from the run.
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -22,6 +23,9 @@ inline constexpr char kSamplePlanFile[] = "dated.json";
 // The settings the load puts once the data are in place.
 struct SampleSettings {
   QString tillno, discgoodno, retailctm, recpsetno;
+  // One-digit choices, blank when the load leaves them: taxdefault goes with the bills,
+  // invprintmode with the range it issues from.
+  QString taxdefault, invprintmode;
   bool operator==(const SampleSettings&) const = default;
 };
 
@@ -51,8 +55,8 @@ class SampleDay {
 
   // Writes the range (`withRange`, into TAX) and the week of bills (`withBills`, into ST) into
   // `db`, with no transaction open: every bill is one save. settings() then names only what was
-  // written: the range's serial with the range, the machine, discount goods and retail customer
-  // with the bills.
+  // written: the range's serial and the invoice device with the range, the machine, discount
+  // goods, retail customer and tax kind with the bills.
   bool apply(db::Database& db, const QDate& today, bool withRange, bool withBills, QString* error);
   SampleSettings settings() const { return settings_; }
 

@@ -4,6 +4,7 @@
 #include "frame/globals.h"
 #include "frame/screens.h"
 #include "platform/report/value.h"
+#include "schema/doc_totals.h"
 
 namespace sp::reports {
 
@@ -16,21 +17,29 @@ const QString kMessage = QStringLiteral("S此期間內沒有資料");
 
 QString q(const QString& name) { return Database::quote(name); }
 
-// The day and shift range of both reports, as bound conditions on outp's columns.
-Selection dailyWhere(Database& db, const DailySelection& s, const QString& prefix) {
+// The ordering screen's bills of the day: a back-office document of the same day is no guest
+// and no money of the drawer.
+Selection billsOfDay(Database& db, const DailySelection& s, const QString& prefix) {
   Selection w(db);
   w.equals(prefix + q(QStringLiteral("tradedate")), s.date.isValid() ? s.date.toString(Qt::ISODate) : QString());
+  w.equals(prefix + q(QStringLiteral("tkname")), QString::fromUtf8(schema::kBillSource));
+  return w;
+}
+
+// The day and shift range of both reports, as bound conditions on outp's columns.
+Selection dailyWhere(Database& db, const DailySelection& s, const QString& prefix) {
+  Selection w = billsOfDay(db, s, prefix);
   w.codeRange(prefix + q(QStringLiteral("schno")), s.fromShift, s.toShift, s.shifts);
   return w;
 }
 
 // No bill in a typed shift range, while the day has bills outside it: say so.
 void explainEmpty(Database& db, ReportOutput& out, const DailySelection& s) {
-  Selection day(db);
-  day.equals(QStringLiteral("o.") + q(QStringLiteral("tradedate")),
-             s.date.isValid() ? s.date.toString(Qt::ISODate) : QString());
-  explainOutsideShifts(db, out, s.shifts, day);
+  explainOutsideShifts(db, out, s.shifts, billsOfDay(db, s, QStringLiteral("o.")));
 }
+
+// The cash the drawer keeps of what was handed over: the change went back.
+QString cashKept(const QString& cash, const QString& change) { return QStringLiteral("%1 - %2").arg(cash, change); }
 
 void setDailyVariables(ReportOutput& out, const DailySelection& s) {
   out.variables.set(QStringLiteral("dDate"), s.date);
@@ -49,18 +58,27 @@ ReportOutput Pdateclass::run(frame::Workspace& ws, const DailySelection& s) {
   const db::FieldDef* amount = db.tableDef(QStringLiteral("outp"))->field(QStringLiteral("amount"));
   QList<db::FieldDef> fields = outp;
   fields << db::C(QStringLiteral("schname"), 20) << db::N(QStringLiteral("a"), amount->width, amount->decimals)
-         << db::N(QStringLiteral("b"), amount->width, amount->decimals);
+         << db::N(QStringLiteral("b"), amount->width, amount->decimals)
+         << db::N(QStringLiteral("cashkept"), amount->width, amount->decimals)
+         << db::N(QStringLiteral("recpcount"), amount->width, amount->decimals);
   PreparedTable t(db);
   if (!createOutput(out, t, fields)) return out;
-  // One group per shift code: the sums, the count, and the group's first bill by stored order.
+  // One group per shift code: the sums, the counts, and the group's first bill by stored order.
   const Selection w = dailyWhere(db, s, QStringLiteral("o."));
   const QString possch = db.qualified(QStringLiteral("ST"), QStringLiteral("possch"));
+  const QString one = QString::number(storedCount(1, amount->decimals));
   const QStringList extra{
       QStringLiteral("COALESCE((SELECT p.%1 FROM %2 p WHERE p.%3 = g.k ORDER BY p.\"_rowid\"%4), '')")
           .arg(q(QStringLiteral("schname")), possch, q(QStringLiteral("schno")), db.limit(1)),
-      QStringLiteral("g.n * %1").arg(storedCount(1, amount->decimals)), QStringLiteral("0")};
+      QStringLiteral("g.n * ") + one, QStringLiteral("0"),
+      cashKept(QStringLiteral("g.") + q(QStringLiteral("cashpay")),
+               QStringLiteral("g.") + q(QStringLiteral("retcash"))),
+      QStringLiteral("g.recps * ") + one};
+  // An invoice issued is a bill that holds its number (the earlier pages of a long ticket are voided).
+  const QStringList counts{QStringLiteral("SUM(CASE WHEN TRIM(COALESCE(o.%1, '')) <> '' THEN 1 ELSE 0 END) AS recps")
+                               .arg(q(QStringLiteral("recpno")))};
   const QString sql =
-      groupedSelect(db, QStringLiteral("outp"), outp, QStringLiteral("schno"), kShiftSums, w, extra, true);
+      groupedSelect(db, QStringLiteral("outp"), outp, QStringLiteral("schno"), kShiftSums, w, extra, true, counts);
   fillOutput(out, t, sql, w.binds());
   explainEmpty(db, out, s);
   return out;
@@ -72,10 +90,15 @@ ReportOutput Pdatesales::run(frame::Workspace& ws, const DailySelection& s) {
   setDailyVariables(out, s);
   Database& db = ws.db();
   const QList<db::FieldDef> outp = tableFields(db, QStringLiteral("outp"));
+  const db::FieldDef* cash = db.tableDef(QStringLiteral("outp"))->field(QStringLiteral("cashpay"));
+  QList<db::FieldDef> fields = outp;
+  fields << db::N(QStringLiteral("cashkept"), cash->width, cash->decimals);
   PreparedTable t(db);
-  if (!createOutput(out, t, outp)) return out;
+  if (!createOutput(out, t, fields)) return out;
   QStringList cols;
   for (const db::FieldDef& f : outp) cols << QStringLiteral("o.") + q(f.name);
+  cols << cashKept(QStringLiteral("o.") + q(QStringLiteral("cashpay")),
+                   QStringLiteral("o.") + q(QStringLiteral("retcash")));
   const Selection w = dailyWhere(db, s, QStringLiteral("o."));
   const QString sql =
       QStringLiteral("SELECT %1 FROM %2 o%3 ORDER BY %4, o.\"_rowid\"")

@@ -18,20 +18,25 @@ struct DailySelection {
   OpenEnds shifts{};  // the screen's own filling left alone: bills of any shift, blank included
 };
 
-// The columns outp's bills are summed over per shift.
+// The columns outp's bills are summed over per shift (billpay: the gift vouchers the shift took).
 inline const QStringList kShiftSums = {QStringLiteral("amount"),  QStringLiteral("crdpay"),  QStringLiteral("cashpay"),
-                                       QStringLiteral("debtamt"), QStringLiteral("tamount"), QStringLiteral("retcash")};
+                                       QStringLiteral("debtamt"), QStringLiteral("tamount"), QStringLiteral("retcash"),
+                                       QStringLiteral("billpay")};
 
+// Both reports read the ordering screen's bills only (tkname "前台收銀"), and add `cashkept`, the
+// cash handed over less the change: what the drawer holds.
+//
 // One row per shift with bills on the day: every column of the shift's first bill, its name
-// (empty when the shift is not on file), the sums, A the number of bills and B 0; by shift code.
+// (empty when the shift is not on file), the sums, A the number of bills (the shift's guests),
+// B 0, cashkept and recpcount, the invoices issued (bills holding an invoice number); by shift code.
 class Pdateclass {
  public:
   static constexpr char kLayout[] = "rpdateclass";
   static ReportOutput run(frame::Workspace& ws, const DailySelection& s);
 };
 
-// Every bill of the day within the shift range, all its columns, by bill number; the layout
-// may print the bill's customer (relation ctm by ctmno).
+// Every bill of the day within the shift range, all its columns and cashkept, by bill number;
+// the layout may print the bill's customer (relation ctm by ctmno).
 class Pdatesales {
  public:
   static constexpr char kLayout[] = "rpdatesales";

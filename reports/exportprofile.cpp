@@ -17,6 +17,13 @@ namespace sp::reports {
 
 namespace {
 
+// The decimals a number format shows ("#,##0.00;-#,##0.00;" 2).
+int formatDecimals(const QString& format) {
+  const QString first = format.section(QLatin1Char(';'), 0, 0);
+  const int point = first.indexOf(QLatin1Char('.'));
+  return point < 0 ? 0 : static_cast<int>(first.size()) - point - 1;
+}
+
 // key=value pairs of one line; values with blanks in double quotes (\" a quote, \\ a backslash).
 std::optional<QList<QPair<QString, QString>>> attributes(const QString& line, QString* error) {
   QList<QPair<QString, QString>> out;
@@ -205,11 +212,24 @@ bool ExportProfile::write(const report::DataSource& rows, const report::Variable
       }
       report::SheetCell& c = grid.cell(row, k + 1);
       c.hasValue = true;
-      if (cols[k].mask.isEmpty() && report::typeOf(v) == report::ValueType::Number) {
+      const bool isNumber = report::typeOf(v) == report::ValueType::Number;
+      const QString numberMask = isNumber ? report::sheetNumberFormat(cols[k].mask) : QString();
+      const QString shown =
+          text::rtrim(cols[k].mask.isEmpty() ? report::toText(v, style) : report::transform(v, cols[k].mask, style));
+      // A number written as text by its expression is the number it shows.
+      const std::optional<report::Decimal> written =
+          !isNumber && exprs[k].writesNumber() ? report::shownNumber(shown) : std::nullopt;
+      if (isNumber && cols[k].mask.isEmpty()) {
         c.value = v;
+      } else if (!numberMask.isEmpty()) {
+        // The number as the mask shows it, in a number cell the workbook adds up.
+        c.value = report::number(v.value<report::Decimal>().rounded(formatDecimals(numberMask)));
+        c.numberFormat = numberMask;
+      } else if (written) {
+        c.value = report::number(*written);
+        c.numberFormat = report::sheetFormatOfShown(shown);
       } else {
-        c.value =
-            text::rtrim(cols[k].mask.isEmpty() ? report::toText(v, style) : report::transform(v, cols[k].mask, style));
+        c.value = shown;
         c.textFormat = true;
       }
     }

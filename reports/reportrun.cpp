@@ -198,11 +198,13 @@ std::vector<report::Relation> ReportOutput::relations() const {
 }
 
 QString groupedSelect(db::Database& db, const QString& source, const QList<db::FieldDef>& columns, const QString& key,
-                      const QStringList& sums, const Selection& where, const QStringList& extra, bool textKey) {
+                      const QStringList& sums, const Selection& where, const QStringList& extra, bool textKey,
+                      const QStringList& aggregates) {
   auto q = [](const QString& n) { return db::Database::quote(n); };
   QStringList group{QStringLiteral("o.%1 AS k").arg(q(key)), QStringLiteral("MIN(o.\"_rowid\") AS f"),
                     QStringLiteral("COUNT(*) AS n")};
   for (const QString& c : sums) group << QStringLiteral("SUM(o.%1) AS %1").arg(q(c));
+  group << aggregates;
   QStringList cols;
   for (const db::FieldDef& f : columns)
     cols << (sums.contains(f.name) ? QStringLiteral("g.%1").arg(q(f.name)) : QStringLiteral("r.%1").arg(q(f.name)));

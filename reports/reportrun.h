@@ -131,9 +131,11 @@ bool fillOutput(ReportOutput& out, PreparedTable& t, const QList<db::FieldDef>& 
 // The grouping rule as one SELECT over a registry table `source` (alias o): one row per value of
 // `key` among the rows `where` selects, the `sums` summed, every other column of `columns` from
 // the group's first row in stored order, then the `extra` expressions (over g.k the key and
-// g.n the row count of the group); ordered by the key (texts in Big5 order).
+// g.n the row count of the group, and the aliases of `aggregates`, further "SUM(...) AS name"
+// over o); ordered by the key (texts in Big5 order).
 QString groupedSelect(db::Database& db, const QString& source, const QList<db::FieldDef>& columns, const QString& key,
-                      const QStringList& sums, const Selection& where, const QStringList& extra, bool textKey);
+                      const QStringList& sums, const Selection& where, const QStringList& extra, bool textKey,
+                      const QStringList& aggregates = {});
 
 // The rows of a registry table that `where` (over alias o) selects; -1 when the query fails.
 qlonglong countRows(db::Database& db, const QString& table, const Selection& where);

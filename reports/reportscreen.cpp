@@ -142,7 +142,7 @@ void ReportScreen::run(const PrintRun& run) {
   }
 }
 
-report::ReportResult ReportScreen::renderTo(const QString& file, report::OutputMode mode) {
+report::ReportResult ReportScreen::renderTo(const QString& file, report::OutputMode mode, report::ExportKind kind) {
   last_ = {};
   ReportOutput out;
   if (!prepared(out)) return last_;
@@ -158,6 +158,7 @@ report::ReportResult ReportScreen::renderTo(const QString& file, report::OutputM
   }
   out.variables.set(QStringLiteral("nTotpage"), report::number(db::Decimal(counted.pageCount)));
   req.mode = mode;
+  req.exportKind = kind;
   req.outputFile = file;
   last_ = report::outputDocument(req, doc);
   if (!last_.ok) frame::msgbox(QStringLiteral("W") + last_.message);

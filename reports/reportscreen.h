@@ -34,8 +34,10 @@ class ReportScreen : public forms::FormSet {
 
   // runbtn: one output of the print panel.
   void run(const forms::PrintRun& run);
-  // The same rows rendered straight into a file (PDF, text ...); false after the screen's message.
-  report::ReportResult renderTo(const QString& file, report::OutputMode mode);
+  // The same rows rendered straight into a file (PDF, text, an export of `kind` ...); false after
+  // the screen's message.
+  report::ReportResult renderTo(const QString& file, report::OutputMode mode,
+                                report::ExportKind kind = report::ExportKind::Pdf);
   const report::ReportResult& lastResult() const { return last_; }
 
   // Steps 2 to 4: the controls' values through the screen's rules class.

@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QSet>
 #include <QTime>
+#include <algorithm>
 
 #include "frame/format.h"
 #include "frame/receivable.h"
@@ -155,6 +156,11 @@ QString formulaCells(const QString& rem1, int perRow, int decimals, int width) {
   return out;
 }
 
+QString lineMask(int decimals) {
+  const int d = std::clamp(decimals, 0, 4);
+  return QStringLiteral("@Z 99,999,999") + (d > 0 ? QLatin1Char('.') + QString(d, QLatin1Char('9')) : QString());
+}
+
 // ---- settings ----------------------------------------------------------------------
 
 PrintSettings PrintSettings::fromGlobals(const frame::Globals& g) {
@@ -167,9 +173,15 @@ PrintSettings PrintSettings::fromGlobals(const frame::Globals& g) {
   s.amtdec = setting::number(setting::amtdec, g);
   s.altdec = setting::number(setting::altdec, g);
   s.qtydec = setting::number(setting::qtydec, g);
-  s.rcptaxid = setting::stored(setting::rcptaxid, g);
-  s.outisodoc = setting::stored(setting::outisodoc, g);
-  s.outisover = setting::stored(setting::outisover, g);
+  s.pricedec = setting::number(setting::pricedec, g);
+  // A new store holds "0" in every place of these: nothing to print.
+  auto footText = [&g](setting::TextKey key) {
+    const QString v = setting::stored(key, g);
+    return v == setting::untouched(setting::entry(key.id)) ? QString() : v.trimmed();
+  };
+  s.rcptaxid = footText(setting::rcptaxid);
+  s.outisodoc = footText(setting::outisodoc);
+  s.outisover = footText(setting::outisover);
   s.dateMode = g.dateMode;
   return s;
 }
@@ -184,6 +196,8 @@ struct SalesPrintTable::Impl {
   void commonValues(const db::Cursor& h, db::Cursor& lines, report::Variables& v) const {
     v.set(QStringLiteral("cOIsod"), s.outisodoc.leftJustified(20, QLatin1Char(' '), true));
     v.set(QStringLiteral("cOIsos"), s.outisover.leftJustified(20, QLatin1Char(' '), true));
+    v.set(QStringLiteral("lcQtymask"), lineMask(s.qtydec));
+    v.set(QStringLiteral("lcPrimask"), lineMask(s.pricedec));
     v.set(QStringLiteral("cTradeno"), h.text(QStringLiteral("tradeno")));
     v.set(QStringLiteral("cCtmno"), h.text(QStringLiteral("ctmno")));
     v.set(QStringLiteral("cCurtype"), h.text(QStringLiteral("curtype")));

@@ -37,6 +37,10 @@ QString simpleLayout(QChar outprtlines);
 // Every layout name either dialog can choose, the custom one aside.
 QStringList documentLayoutNames();
 
+// The print mask of the lines' quantities and unit prices: thousands marks, `decimals` places and
+// nothing for a zero ("@Z 99,999,999.99").
+QString lineMask(int decimals);
+
 // The row counts of the padding: how many rows a table of `rows` gets added so that it fills
 // whole pages of `perPage` rows (none for a multiple, 0 included).
 int paddingRows(int rows, int perPage);
@@ -78,6 +82,8 @@ struct PrintSettings {
   int amtdec = 0;
   int altdec = 0;
   int qtydec = 0;
+  int pricedec = 0;
+  // The foot texts; blank while the setting is blank or untouched (all "0").
   QString rcptaxid, outisodoc, outisover;
   frame::DateMode dateMode = frame::DateMode::Roc;
   static PrintSettings fromGlobals(const frame::Globals& g = frame::globals());

@@ -19,6 +19,10 @@ using db::Decimal;
 // outp.taxmark
 enum TaxMark { kTriplicate = 1, kDuplicate = 2, kZeroRated = 3 };
 
+// outp.tkname of a bill the ordering screen's checkout stored; back-office documents leave it
+// blank, and this tells the two apart in one table.
+inline constexpr char kBillSource[] = "前台收銀";
+
 struct TotalsLine {
   Decimal tradeqty;
   Decimal saleprice;

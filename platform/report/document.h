@@ -32,7 +32,8 @@ struct DocItem {
   QColor color = Qt::black;
   QColor fill;
   double penWidth = 0.2;
-  QVariant value;  // the raw value of a field (numbers stay numbers in a spreadsheet)
+  QVariant value;       // the raw value of a field (numbers stay numbers in a spreadsheet)
+  QString sheetFormat;  // a number field's spreadsheet format from its mask; empty: from the text
   QImage image;
   BarcodePattern bars;
   int chartKind = 0;

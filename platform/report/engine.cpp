@@ -437,8 +437,14 @@ class Run {
         if (o.kind == ObjectKind::Field) {
           QVariant v = eval(o.expr, o.line);
           s = sp::text::rtrim(o.mask.isEmpty() ? toText(v, ctx_.dateStyle) : transform(v, o.mask, ctx_.dateStyle));
+          // A number the layout writes as text (ALLTRIM(STR(amount, 16, 2))) stays the number it
+          // shows, so that a workbook can add it up.
+          const std::optional<Decimal> shown =
+              isNumberVariant(v) || !o.expr.writesNumber() ? std::nullopt : shownNumber(s);
           if (isNumberVariant(v)) it.value = v;
+          else if (shown) it.value = number(*shown);
           else it.value = s;
+          if (isNumberVariant(v) && !o.mask.isEmpty()) it.sheetFormat = sheetNumberFormat(o.mask);
         } else {
           s = o.text;
           it.value = s;

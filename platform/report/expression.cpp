@@ -643,6 +643,31 @@ bool nodeUses(const Node& n, const QString& name) {
   return false;
 }
 
+// A blank text literal: the branch of an IIF that leaves a zero out.
+bool blankText(const Node& n) {
+  return n.kind == Node::Const && typeOf(n.value) == ValueType::Text && n.value.toString().trimmed().isEmpty();
+}
+
+bool nodeWritesNumber(const Node& n) {
+  if (n.kind == Node::Iif)
+    return n.kids.size() == 3 && (nodeWritesNumber(*n.kids[1]) || nodeWritesNumber(*n.kids[2])) &&
+           (nodeWritesNumber(*n.kids[1]) || blankText(*n.kids[1])) &&
+           (nodeWritesNumber(*n.kids[2]) || blankText(*n.kids[2]));
+  if (n.kind != Node::Call || n.kids.empty()) return false;
+  const QString f = n.name.toUpper();
+  if (f == QLatin1String("STR") || f == QLatin1String("GETCOMMA")) return true;
+  if (f == QLatin1String("TRANSFORM")) {
+    // A picture of digits, or one the caller hands over; "@!" and the like write texts.
+    if (n.kids.size() < 2 || n.kids[1]->kind != Node::Const) return n.kids.size() == 2;
+    const QString mask = n.kids[1]->value.toString();
+    return mask.contains(QLatin1Char('9')) || mask.contains(QLatin1Char('#'));
+  }
+  static const QStringList kKeeps = {QStringLiteral("ALLTRIM"), QStringLiteral("LTRIM"), QStringLiteral("RTRIM"),
+                                     QStringLiteral("TRIM"),    QStringLiteral("PADL"),  QStringLiteral("PADR"),
+                                     QStringLiteral("PADC")};
+  return kKeeps.contains(f) && nodeWritesNumber(*n.kids[0]);
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- Expression
@@ -690,6 +715,8 @@ QVariant Expression::evaluateOrThrow(const EvalContext& ctx) const {
 bool Expression::usesName(const QString& name) const { return root_ && nodeUses(*root_, name); }
 
 int Expression::plainField() const { return root_ && root_->kind == Node::Field ? root_->index : -1; }
+
+bool Expression::writesNumber() const { return root_ && nodeWritesNumber(*root_); }
 
 QVariant evaluateText(const QString& text, const Variables& variables, QString* error,
                       const FunctionRegistry* functions) {

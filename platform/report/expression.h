@@ -130,6 +130,10 @@ class Expression {
   bool usesName(const QString& name) const;
   // The column when the expression is one plain field of the main source, else -1.
   int plainField() const;
+  // True when the expression writes a number as text (STR, TRANSFORM with a digit picture,
+  // GETCOMMA, seen through trims and pads and through an IIF whose other branch is blank): its
+  // result, read back by shownNumber(), is that number as printed.
+  bool writesNumber() const;
 
  private:
   std::shared_ptr<const Node> root_;

@@ -459,16 +459,6 @@ int columnFor(const std::vector<double>& edges, double x) {
   return best;
 }
 
-QString numberFormatOf(const QString& shown) {
-  int point = shown.lastIndexOf(QLatin1Char('.'));
-  int decimals = 0;
-  if (point >= 0)
-    for (int i = point + 1; i < shown.size() && shown[i].isDigit(); ++i) ++decimals;
-  QString f = shown.contains(QLatin1Char(',')) ? QStringLiteral("#,##0") : QStringLiteral("0");
-  if (decimals > 0) f += QLatin1Char('.') + QString(decimals, QLatin1Char('0'));
-  return f;
-}
-
 }  // namespace
 
 bool writeXlsx(const ReportDocument& doc, const QString& path, const QList<int>& pagesIn, QString* error) {
@@ -551,8 +541,9 @@ bool writeXlsx(const ReportDocument& doc, const QString& path, const QList<int>&
     if (c.col >= 16384) continue;
     const lxw_col_t col = static_cast<lxw_col_t>(c.col);
     if (isNumberVariant(it.value)) {
-      worksheet_write_number(ws, c.row, col, it.value.value<Decimal>().toDouble(),
-                             formatFor(it, numberFormatOf(it.text), false));
+      worksheet_write_number(
+          ws, c.row, col, it.value.value<Decimal>().toDouble(),
+          formatFor(it, it.sheetFormat.isEmpty() ? sheetFormatOfShown(it.text) : it.sheetFormat, false));
     } else {
       QByteArray s = it.text.toUtf8();
       worksheet_write_string(ws, c.row, col, s.constData(),

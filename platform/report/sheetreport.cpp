@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QUrl>
+#include <algorithm>
 
 #include "platform/report/layout.h"
 #include "platform/report/mail.h"
@@ -101,7 +102,8 @@ bool SheetGrid::saveXlsx(const QString& path, QString* error) const {
     QString fk = c.fontName + QLatin1Char('|') + c.fontStyle + QLatin1Char('|') + QString::number(c.size) +
                  QLatin1Char('|') + QString::number(int(c.left)) + QString::number(int(c.top)) +
                  QString::number(int(c.bottom)) + QString::number(int(c.right)) + QChar('0' + c.wrap) +
-                 QChar('0' + c.alignTop) + QChar('0' + c.centre) + QChar('0' + c.textFormat);
+                 QChar('0' + c.alignTop) + QChar('0' + c.centre) + QChar('0' + c.textFormat) + QLatin1Char('|') +
+                 (isNumberVariant(c.value) ? c.numberFormat : QString());
     lxw_format*& fmt = formats[fk];
     if (!fmt) {
       fmt = workbook_add_format(wb);
@@ -120,6 +122,10 @@ bool SheetGrid::saveXlsx(const QString& path, QString* error) const {
       if (c.alignTop) format_set_align(fmt, LXW_ALIGN_VERTICAL_TOP);
       if (c.centre) format_set_align(fmt, LXW_ALIGN_CENTER);
       if (c.textFormat) format_set_num_format(fmt, "@");
+      if (isNumberVariant(c.value) && !c.numberFormat.isEmpty()) {
+        const QByteArray nf = c.numberFormat.toUtf8();
+        format_set_num_format(fmt, nf.constData());
+      }
     }
     const lxw_row_t r = static_cast<lxw_row_t>(key.first - 1);
     const lxw_col_t col = static_cast<lxw_col_t>(key.second - 1);
@@ -177,7 +183,16 @@ void setFont(SheetCell& c, const QString& face, const QString& style, int size) 
 
 }  // namespace
 
-void SheetReport::writeValue(SheetCell& cell, const QString& value) {
+namespace {
+// A number column's cells show the column's decimals, with thousands marks.
+QString columnFormat(const SheetColumn* column) {
+  const int d = column ? std::clamp(column->decimals, 0, 9) : 0;
+  return QStringLiteral("#,##0") + (d > 0 ? QLatin1Char('.') + QString(d, QLatin1Char('0')) : QString());
+}
+}  // namespace
+
+void SheetReport::writeValue(SheetCell& cell, const QString& value, const SheetColumn* column) {
+  cell.numberFormat = columnFormat(column);
   if (value.startsWith(QLatin1Char('$'))) {
     auto d = Decimal::parse(value.mid(1));
     cell.value = d ? number(*d) : QVariant(value.mid(1));
@@ -191,7 +206,13 @@ void SheetReport::writeValue(SheetCell& cell, const QString& value) {
     switch (typeOf(v)) {
       case ValueType::Number: cell.value = v; break;
       case ValueType::Null: cell.value = QString(); break;
-      case ValueType::Text: cell.value = sp::text::rtrim(v.toString()); break;
+      case ValueType::Text: {
+        // A number the column writes as text (STR, TRANSFORM) is still that number.
+        const std::optional<Decimal> n =
+            compiled_.value(value).writesNumber() ? shownNumber(v.toString()) : std::nullopt;
+        cell.value = n ? number(*n) : QVariant(sp::text::rtrim(v.toString()));
+        break;
+      }
       default: cell.value = toText(v, req_.dateStyle);
     }
   }
@@ -214,7 +235,7 @@ void SheetReport::listdata(int columnCount, const QString& rowString, int lineTy
       const int size = seg.mid(3, 2).trimmed().toInt();
       const QString value = seg.mid(6);
       if (value != QLatin1String("NULL")) {
-        writeValue(c, value);
+        writeValue(c, value, i <= static_cast<int>(columns.size()) ? &columns[i - 1] : nullptr);
         if (!face.isEmpty() && !style.isEmpty()) setFont(c, face, style, size);
       }
       if (lineType < 0) {

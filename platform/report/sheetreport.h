@@ -55,6 +55,7 @@ struct SheetCell {
   bool alignTop = false;
   bool centre = false;
   bool textFormat = false;
+  QString numberFormat;  // of a number: "#,##0.00" ...; empty keeps the workbook's general one
 };
 
 // Sheet 1 of the workbook, rows and columns counted from 1.
@@ -138,7 +139,7 @@ class SheetReport {
   void eprintL();  // eprint_l: customer-name row (column 2 the field ctmname)
 
  private:
-  void writeValue(SheetCell& cell, const QString& value);
+  void writeValue(SheetCell& cell, const QString& value, const SheetColumn* column);
   const SheetReportRequest& req_;
   EvalContext ctx_;
   QHash<QString, Expression> compiled_;

@@ -307,4 +307,55 @@ QString transform(const QVariant& raw, const QString& mask, DateStyle style) {
   return out;
 }
 
+std::optional<Decimal> shownNumber(const QString& text) {
+  static const QRegularExpression kShown(
+      QStringLiteral("^(\\()?(-?)([0-9]{1,3}(,[0-9]{3})+|[0-9]+)(\\.[0-9]+)?(\\))?$"));
+  const QString t = text.trimmed();
+  const QRegularExpressionMatch m = kShown.match(t);
+  if (!m.hasMatch() || m.hasCaptured(1) != m.hasCaptured(6)) return std::nullopt;
+  const QString digits = m.captured(3).remove(QLatin1Char(','));
+  // Leading zeros belong to codes and numbers padded on purpose; no printed amount has them.
+  if (digits.size() > 1 && digits.startsWith(QLatin1Char('0'))) return std::nullopt;
+  const bool negative = m.hasCaptured(1) || !m.captured(2).isEmpty();
+  std::optional<Decimal> d = Decimal::parse((negative ? QStringLiteral("-") : QString()) + digits + m.captured(5));
+  return d;
+}
+
+QString sheetFormatOfShown(const QString& shown) {
+  int point = shown.lastIndexOf(QLatin1Char('.'));
+  int decimals = 0;
+  if (point >= 0)
+    for (int i = point + 1; i < shown.size() && shown[i].isDigit(); ++i) ++decimals;
+  QString f = shown.contains(QLatin1Char(',')) ? QStringLiteral("#,##0") : QStringLiteral("0");
+  if (decimals > 0) f += QLatin1Char('.') + QString(decimals, QLatin1Char('0'));
+  // A negative printed in brackets keeps them.
+  if (shown.trimmed().startsWith(QLatin1Char('('))) f += QStringLiteral(";(") + f + QLatin1Char(')');
+  return f;
+}
+
+QString sheetNumberFormat(const QString& mask) {
+  const MaskParts m = splitMask(mask);
+  bool digits = false;
+  for (QChar c : m.tmpl) {
+    if (isDigitPos(c)) digits = true;
+    else if (c != QLatin1Char(',') && c != QLatin1Char('.') && c != QLatin1Char(' ') && c != QLatin1Char('-') &&
+             c != QLatin1Char('(') && c != QLatin1Char(')'))
+      return {};  // a picture with literal characters writes a text
+  }
+  if (!digits || m.functions.contains(QLatin1Char('R')) || m.functions.contains(QLatin1Char('!'))) return {};
+  const int point = m.tmpl.indexOf(QLatin1Char('.'));
+  int decimals = 0;
+  if (point >= 0)
+    for (int i = point + 1; i < m.tmpl.size(); ++i)
+      if (isDigitPos(m.tmpl[i])) ++decimals;
+  QString f = m.tmpl.contains(QLatin1Char(',')) ? QStringLiteral("#,##0") : QStringLiteral("0");
+  if (decimals > 0) f += QLatin1Char('.') + QString(decimals, QLatin1Char('0'));
+  const QString negative =
+      m.functions.contains(QLatin1Char('(')) ? QLatin1Char('(') + f + QLatin1Char(')') : QLatin1Char('-') + f;
+  // @Z: a zero shows nothing, as on the page.
+  if (m.functions.contains(QLatin1Char('Z'))) return f + QLatin1Char(';') + negative + QLatin1Char(';');
+  if (m.functions.contains(QLatin1Char('('))) return f + QLatin1Char(';') + negative;
+  return f;
+}
+
 }  // namespace sp::report

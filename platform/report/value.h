@@ -6,6 +6,7 @@
 #include <QDate>
 #include <QString>
 #include <QVariant>
+#include <optional>
 
 #include "platform/db/decimal.h"
 
@@ -34,6 +35,16 @@ bool isEmptyValue(const QVariant& v);                // EMPTY(): blank text, 0, 
 // STR(n, len, dec): right-aligned in len characters, rounded half away from zero; when the
 // number does not fit, decimals are dropped first, then the field is filled with "*".
 QString xbaseStr(const Decimal& n, int len = 10, int dec = 0);
+
+// A number as STR and TRANSFORM write it ("1,234.50", "-12", "(7)" for a negative in brackets),
+// blanks around it allowed; nullopt for any other text (a code with leading zeros, "*****").
+std::optional<Decimal> shownNumber(const QString& text);
+
+// The spreadsheet number format of a number picture ("@Z 9,999.99" gives "#,##0.00;-#,##0.00;"),
+// or of what a printed number shows; empty when the mask is no number picture ("@R 99-99", "@!").
+QString sheetNumberFormat(const QString& mask);
+// The same from a number as printed: its thousands marks, its decimals ("1,234.50": "#,##0.00").
+QString sheetFormatOfShown(const QString& shown);
 
 // TRANSFORM(value, mask): xBase picture masks ("999,999.99", "@Z 9,999", "@R 99-99", "@!").
 QString transform(const QVariant& v, const QString& mask, DateStyle style);

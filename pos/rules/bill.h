@@ -106,7 +106,9 @@ class OrderBill : public QObject {
   db::Cursor& header_;
   db::Cursor& lines_;
   Decimals dec_;
-  QString taxKind_ = QString::fromUtf8(kTriplicate);
+  // A new screen's box, kept by New while taxdefault names no kind: a walk-in bill at menu price,
+  // as deleting the last line leaves it.
+  QString taxKind_ = QString::fromUtf8(kDuplicate);
   Totals totals_;
 };
 

@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "platform/db/decimal.h"
+#include "schema/doc_totals.h"
 
 namespace sp::db {
 class Cursor;
@@ -27,7 +28,7 @@ using db::Decimal;
 inline constexpr char kMsgNumberStored[] = "此編號已存在檔內";
 inline constexpr char kMsgNonCashOver[] = "S 非現金付款金額大於應收總計,請檢查";
 inline constexpr char kMsgPrepayOver[] = "S 預收金額大於預收餘額,請檢查";
-inline constexpr char kCheckoutClerk[] = "前台收銀";
+inline constexpr const char* kCheckoutClerk = schema::kBillSource;
 inline constexpr char kReceiptRemark[] = "前台收銀轉帳";
 inline constexpr char kAdvanceRemark[] = "前台點數轉單";
 

@@ -17,13 +17,14 @@
 #include "frame/settingscatalog.h"
 #include "invoice/invoice.h"
 #include "masters/masters.h"
-#include "platform/devices/ptypair.h"
+#include "platform/db/cursor.h"
 #include "platform/text/literals.h"
 #include "pos/orderingscreen.h"
 #include "pos/parts/paypart.h"
 #include "pos/pos.h"
 #include "pos/widgets/paypanel.h"
 #include "reports/dailyreports.h"
+#include "sales/documentmoney.h"
 #include "schema/builder.h"
 #include "support/programfixture.h"
 
@@ -144,9 +145,15 @@ TEST_P(SampleTest, LoadsAStoreThatCanSellWithAWeekOfBillsAndLoadsTheSameTwice) {
   EXPECT_EQ(st::text(st::tillno), till);
   EXPECT_EQ(st::text(st::discgoodno), disc);
   EXPECT_EQ(st::text(st::recpsetno), serial);
+  // The till bills as the week was billed: walk-in guests on 二聯 at menu price, invoices on the
+  // issuer's form from the range.
+  EXPECT_EQ(st::taxDefault(), st::TaxDefault::Duplicate);
+  EXPECT_EQ(st::invoicePrinting(), st::InvoicePrinting::DotMatrix);
   frame::globals().xtoday = kLoadDay;
 
   EXPECT_EQ(count("ST", "stock", QStringLiteral("stno = ?"), {till}), 1);
+  // One discount goods serves the checkout's discount line and the sales document's "%" button.
+  EXPECT_EQ(disc, QString::fromUtf8(sales::kDiscountGoods));
   EXPECT_EQ(count("ST", "goods", QStringLiteral("goodno = ?"), {disc}), 1);
   EXPECT_EQ(count("ST", "ctm", QStringLiteral("idno <> ''")), 1);
   EXPECT_EQ(count("GA", "company"), 1);
@@ -261,29 +268,29 @@ TEST_P(SampleTest, APlanThatCannotBeSoldChangesNothing) {
 TEST_P(SampleTest, WithTheInvoiceDatabaseLinkedTheSampleBringsNoRange) {
   st::put(st::taxlink, '1');
   const QString serial = st::text(st::recpsetno);
+  const QChar device = st::flag(st::invprintmode);
   load();
   if (HasFatalFailure()) return;
   EXPECT_EQ(count("TAX", "recpseq"), 0);
   EXPECT_EQ(count("TAX", "rphitem"), 0);
   EXPECT_EQ(st::text(st::recpsetno), serial);
+  EXPECT_EQ(st::flag(st::invprintmode), device) << "no range of the sample's to issue from";
+  EXPECT_EQ(st::taxDefault(), st::TaxDefault::Duplicate);
   EXPECT_EQ(st::text(st::tillno), U("01"));
   EXPECT_EQ(count("ST", "outp"), 31);
 }
 
-// A cashier on the sample: the ordering screen opens without the set-up warnings, shows the
-// sample's goods on its tiles, and sells a bill with an invoice number from the sample's range;
-// the daily sales report finds the sample's week.
+// A cashier on the sample, with the settings the load made: the ordering screen opens without
+// the set-up warnings, shows the sample's goods on its tiles, and sells a walk-in bill of 215 for
+// 215 on 二聯 with an invoice number from the sample's range; the daily sales report finds the
+// sample's week.
 TEST_P(SampleTest, ACashierSellsOnTheSampleAndTheDailyReportFindsItsWeek) {
   load();
   if (HasFatalFailure()) return;
   masters::registerMastersScreens();
   invoice::registerInvoiceScreens();
   pos::registerPosScreens();
-  st::put(st::invprintmode, '2');  // the invoice printer on the box port
-  st::put(st::invport, '0');
-  test::PtyPair box;
-  ASSERT_TRUE(box.ok());
-  frame::globals().extras.insert(QStringLiteral("_xcomport3"), frame::StoredValue::ofText(box.path()));
+  frame::globals().xsyspath = QStringLiteral(STOREPOS_SOURCE_DIR "/rpt");  // the issuer's invoice form
 
   shown.clear();
   auto* s = qobject_cast<pos::OrderingScreen*>(
@@ -292,7 +299,6 @@ TEST_P(SampleTest, ACashierSellsOnTheSampleAndTheDailyReportFindsItsWeek) {
   for (const char* warning : {"機號在庫別基本資料中未建立,請檢查", "折扣代號,未在貨品基本資料建立,請檢查"})
     EXPECT_FALSE(shown.contains(U(warning))) << warning;
   EXPECT_TRUE(shown.isEmpty()) << shown.join(U("|")).toStdString();
-  s->setProp(U("pboxport"), 3);
   s->activateWindow();
   QApplication::setActiveWindow(s);
 
@@ -300,37 +306,45 @@ TEST_P(SampleTest, ACashierSellsOnTheSampleAndTheDailyReportFindsItsWeek) {
   EXPECT_EQ(s->tab(2)->text().trimmed(), U("餐點"));
   EXPECT_EQ(s->tile(1)->goodNo.trimmed(), U("A001"));
   QTest::mouseClick(s->tab(2), Qt::LeftButton);
-  forms::GoodsTile* tile = s->tile(1);
-  ASSERT_EQ(tile->goodNo.trimmed(), U("B001"));
-  QWidget* touch = tile->childAt(tile->rect().center());
-  QTest::mouseClick(touch ? touch : tile, Qt::LeftButton, {}, touch ? touch->rect().center() : tile->rect().center());
-  ASSERT_EQ(s->bill().lineCount(), 1);
+  // 雞腿便當 95, 排骨便當 90, 燙青菜 30.
+  for (int n : {1, 2, 6}) {
+    forms::GoodsTile* tile = s->tile(n);
+    QWidget* touch = tile->childAt(tile->rect().center());
+    QTest::mouseClick(touch ? touch : tile, Qt::LeftButton, {}, touch ? touch->rect().center() : tile->rect().center());
+  }
+  ASSERT_EQ(s->bill().lineCount(), 3);
   EXPECT_EQ(s->boxText(U("Getkey8")), U("01"));
-  EXPECT_EQ(s->boxText(U("Stextbox3")), U("100"));  // 95 and 5% on the triplicate default
+  EXPECT_EQ(s->boxText(U("Getkey11")), U("二聯"));
+  EXPECT_EQ(s->boxText(U("Stextbox3")), U("215"));  // the menu price, tax inside
 
   press(s, "結帳");
   pos::PayPanel* p = pos::payPanel(*s);
   ASSERT_TRUE(p);
-  for (const char* k : {"1", "00", "現金"}) press(p, k);
+  for (const char* k : {"2", "1", "5", "現金"}) press(p, k);
   shown.clear();
   press(p, "確認");
-  EXPECT_TRUE(shown.isEmpty()) << shown.join(U("|")).toStdString();
+  // The invoice goes to the issuer's form on the printer; a machine without one says so, after the save.
+  for (const QString& m : shown) EXPECT_TRUE(m.contains(U("印表機"))) << m.toStdString();
 
-  QList<QVariantList> sold;
-  ASSERT_TRUE(db_->select(
-      QStringLiteral("SELECT tradedate, recpno, tamount, cashpay FROM %1 WHERE tradedate = ?").arg(t("ST", "outp")),
-      {kLoadDay.toString(Qt::ISODate)}, &sold));
-  ASSERT_EQ(sold.size(), 1);
+  QString err;
+  auto sold = db::Cursor::openTable(*db_, QStringLiteral("outp"), db::Buffering::Row, &err,
+                                    QStringLiteral("\"tradedate\" = ?"), {kLoadDay.toString(Qt::ISODate)});
+  ASSERT_TRUE(sold) << err.toStdString();
+  ASSERT_EQ(sold->count(), 1);
+  sold->first();
+  QStringList stored;
+  for (const char* f : {"taxmark", "amount", "tax", "tamount", "cashpay", "retcash"})
+    stored << sold->num(QLatin1String(f)).toString();
+  EXPECT_EQ(stored.join(U(" ")).toStdString(), "2 215 0 215 215 0");
+  // The first number of the duplicate range, logged and counted on the purchase record.
   QList<QVariantList> range;
-  // The invoice printer holds the duplicate forms unless rfixmark says triplicate.
   ASSERT_TRUE(
       db_->select(QStringLiteral("SELECT rphead2, init2, nowcount2 FROM %1").arg(t("TAX", "recpseq")), {}, &range));
   ASSERT_EQ(range.size(), 1);
   const QString first = range[0][0].toString().trimmed() + range[0][1].toString().trimmed();
-  EXPECT_EQ(sold[0][1].toString().trimmed(), first);
+  EXPECT_EQ(sold->text(QStringLiteral("recpno")).trimmed(), first);
   EXPECT_EQ(range[0][2].toString().trimmed(), range[0][1].toString().trimmed());
-  EXPECT_EQ(count("TAX", "recplog"), 1);
-  EXPECT_FALSE(box.read(10, 2000).isEmpty());
+  EXPECT_EQ(count("TAX", "recplog", QStringLiteral("recpno = ?"), {first}), 1);
 
   // 每日銷售日報: every bill of each day of the sample's week, the new one on the load day.
   frame::Workspace& ws = frame::defaultWorkspace();

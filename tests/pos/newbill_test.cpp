@@ -116,6 +116,25 @@ TEST_P(NewBillTest, TaxKindByDefaultSetting) {
   EXPECT_EQ(rules.taxKind(), zero);
 }
 
+// A fresh install leaves taxdefault blank, which keeps the box as it is: the screen starts it at
+// 二聯, so a walk-in guest pays the menu price (215, not 215 and 11 tax); a kind chosen by the
+// setting before stays on the next bill.
+using FreshBillTest = BillFixture;
+TEST_P(FreshBillTest, ABlankTaxDefaultBillsTheMenuPrice) {
+  ASSERT_EQ(st::flag(st::taxdefault), QLatin1Char(' '));
+  const NewBill rules(db());
+  NewBill::apply(*bill_, rules.defaults(QTime(12, 0)));
+  EXPECT_EQ(bill_->taxKind(), QString::fromUtf8(kDuplicate));
+  EXPECT_EQ(BillTotals::tax(Decimal(215), bill_->taxKind(), 0), Decimal(0));
+  st::put(st::taxdefault, '0');
+  NewBill::apply(*bill_, rules.defaults(QTime(12, 1)));
+  st::put(st::taxdefault, ' ');
+  NewBill::apply(*bill_, rules.defaults(QTime(12, 2)));
+  EXPECT_EQ(bill_->taxKind(), QString::fromUtf8(kTriplicate));
+  EXPECT_EQ(BillTotals::tax(Decimal(215), bill_->taxKind(), 0), Decimal(11));
+}
+INSTANTIATE_TEST_SUITE_P(Backends, FreshBillTest, ::testing::ValuesIn(sp::test::backends()), backendParamName);
+
 TEST_P(NewBillTest, BillNumberSchemes) {
   const NewBill rules(db());
   st::put(st::datemode, '0');

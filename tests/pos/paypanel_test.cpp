@@ -37,6 +37,7 @@ class PayPanelTest : public PosFixture {
 };
 
 TEST_P(PayPanelTest, ACashierPaysSplitsCancelsAndConfirms) {
+  st::put(st::taxdefault, '0');  // a triplicate bill, its tax on top
   st::put(st::poledisp, '1');
   st::put(st::svcgoodno, QStringLiteral("SVC"));
   st::put(st::svcrate, Decimal(10));

@@ -64,6 +64,7 @@ class QtyPanelTest : public PosFixture {
 };
 
 TEST_P(QtyPanelTest, KeypadSetsQuantityThenPriceAndOkWritesTheLine) {
+  frame::setting::put(frame::setting::taxdefault, '0');  // triplicate: the total carries its tax
   frame::setting::put(frame::setting::poledisp, '1');
   goods(QStringLiteral("A"), U("雞腿飯"), QStringLiteral("100"));
   goods(QStringLiteral("B"), U("紅茶"), QStringLiteral("30"));

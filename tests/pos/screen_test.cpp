@@ -203,6 +203,7 @@ TEST_P(OrderingScreenTest, ExitKeyGivesTheMainWindowBack) {
 }
 
 TEST_P(OrderingScreenTest, GridTakesTypingOnlyInTheKindColumn) {
+  frame::setting::put(frame::setting::taxdefault, '0');  // triplicate: the tax follows the typed lines
   addGoods(QStringLiteral("G1"), QStringLiteral("紅茶"), QStringLiteral("30"));
   OrderingScreen* s = openScreen();
   ASSERT_TRUE(s);

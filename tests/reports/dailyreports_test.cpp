@@ -18,6 +18,7 @@
 #include "frame/menu.h"
 #include "frame/screens.h"
 #include "platform/report/preview.h"
+#include "platform/report/report_test_support.h"
 #include "reportfixture.h"
 #include "reports/dailyreports.h"
 #include "support/typing.h"
@@ -183,6 +184,76 @@ TEST_P(DailyReports, SalesDayReportPrintsTheBillsWithTheirCustomers) {
     EXPECT_TRUE(text.contains(QString::fromUtf8(part))) << part << "\n" << text.toStdString();
   EXPECT_FALSE(text.contains("T000")) << "the day before";
   s->release();
+}
+
+// The drawer of a day: a bill paid with 500 for 215 gave 285 back, so the cash kept is 215; a
+// back-office document of the same day and shift is neither a guest nor the drawer's money.
+// The shift report counts its guests and the invoices issued, and both print what the drawer
+// holds beside what was handed over.
+TEST_P(DailyReports, TheDrawerHoldsTheCashLessTheChangeOfTheBillsOnly) {
+  add("possch", {{"schno", QStringLiteral("A")}, {"schname", QStringLiteral("早班")}});
+  auto sale = [&](const char* no, const char* tkname, const char* total, const char* cash, const char* card,
+                  const char* change, const char* voucher, const char* recpno) {
+    add("outp", {{"tradeno", QLatin1String(no)},
+                 {"tradedate", day()},
+                 {"schno", QStringLiteral("A")},
+                 {"amount", dec(total)},
+                 {"tamount", dec(total)},
+                 {"cashpay", dec(cash)},
+                 {"crdpay", dec(card)},
+                 {"retcash", dec(change)},
+                 {"billpay", dec(voucher)},
+                 {"recpno", QString::fromUtf8(recpno)},
+                 {"tkname", QString::fromUtf8(tkname)}});
+  };
+  sale("T001", "前台收銀", "215", "500", "0", "285", "0", "CD20000000");
+  sale("T002", "前台收銀", "120", "0", "120", "0", "0", "");
+  sale("T003", "前台收銀", "66", "20", "0", "4", "50", "CD20000001");
+  sale("D001", "", "9000", "9000", "0", "0", "0", "AB10000000");  // entered in the back office
+
+  ReportOutput shift = Pdateclass::run(ws(), {day(), "", "Z"});
+  ASSERT_FALSE(shift.failed()) << shift.error.toStdString();
+  ASSERT_EQ(shift.rows->count(), 1);
+  shift.rows->first();
+  const struct {
+    const char *column, *value;
+  } sums[] = {{"a", "3"},         {"recpcount", "2"},  {"amount", "401"}, {"tamount", "401"}, {"cashpay", "520"},
+              {"retcash", "289"}, {"cashkept", "231"}, {"crdpay", "120"}, {"billpay", "50"}};
+  for (const auto& c : sums) EXPECT_EQ(n(*shift.rows, c.column), c.value) << c.column;
+
+  ReportOutput sales = Pdatesales::run(ws(), {day(), "", "Z"});
+  ASSERT_FALSE(sales.failed()) << sales.error.toStdString();
+  QStringList kept;
+  for (bool ok = sales.rows->first(); ok; ok = sales.rows->next())
+    kept << sales.rows->text("tradeno") + QLatin1Char(' ') + n(*sales.rows, "cashkept");
+  EXPECT_EQ(kept, (QStringList{"T001 215", "T002 0", "T003 16"}));
+
+  // Printed: the columns the drawer is counted against, and their totals.
+  for (const char* name : {"pdateclass", "pdatesales"}) {
+    SCOPED_TRACE(name);
+    auto* s = qobject_cast<DailyReportScreen*>(frame::ScreenRegistry::instance().open(QLatin1String(name)));
+    ASSERT_TRUE(s);
+    s->shiftRange()->endBox()->setText("Z");
+    const QString pdf = file(QStringLiteral("tmp/%1.pdf").arg(QLatin1String(name)));
+    ASSERT_TRUE(s->renderTo(pdf, report::OutputMode::Pdf).ok) << s->lastResult().message.toStdString();
+    const QString text = run("pdftotext", {"-layout", pdf, "-"}).normalized(QString::NormalizationForm_KC);
+    const bool byShift = QLatin1String(name) == QLatin1String("pdateclass");
+    const QStringList parts =
+        byShift ? QStringList{"來客數", "發票張數", "現金收款", "找零", "現金實收", "禮券", "520", "289", "231"}
+                : QStringList{"收取現金", "找零", "現金實收", "合計 3 筆", "285", "520", "289", "231", "401"};
+    for (const QString& part : parts)
+      EXPECT_TRUE(text.contains(part)) << part.toStdString() << "\n" << text.toStdString();
+    EXPECT_FALSE(text.contains("9000")) << "the back-office document";
+    // 轉EXCEL: the drawer's total is a number the workbook adds up, as the report prints it.
+    const QString book = file(QStringLiteral("tmp/%1.xlsx").arg(QLatin1String(name)));
+    ASSERT_TRUE(s->renderTo(book, report::OutputMode::Export, report::ExportKind::Xls).ok);
+    const QStringList drawer = report::testing::xlsxFind(report::testing::xlsxCells(book), "231");
+    ASSERT_EQ(drawer.size(), byShift ? 2 : 1)
+        << drawer.join(QLatin1Char('|')).toStdString();  // the shift and the total
+    for (const QString& c : drawer) EXPECT_TRUE(c.endsWith(" n 0")) << c.toStdString();
+    s->release();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
 }
 
 // A store without shift login keeps its bills with a blank shift. Both screens, left as they

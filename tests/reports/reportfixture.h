@@ -54,6 +54,7 @@ class ReportFixture : public ProgramFixture {
 
   static QVariant dec(const char* v) { return QVariant::fromValue(db::Decimal::fromString(QLatin1String(v))); }
 
+  // A bill of the ordering screen's checkout.
   void bill(const char* no, QDate date, const char* shift, const char* amount, const char* cash, const char* card,
             const char* ctmno = "", const char* remark = "") {
     add("outp", {{"tradeno", QLatin1String(no)},
@@ -66,7 +67,8 @@ class ReportFixture : public ProgramFixture {
                  {"cashpay", dec(cash)},
                  {"crdpay", dec(card)},
                  {"retcash", dec("0")},
-                 {"debtamt", dec("0")}});
+                 {"debtamt", dec("0")},
+                 {"tkname", QStringLiteral("前台收銀")}});
   }
 
   // Stored order differs from bill order: T003 is the first bill of shift A.

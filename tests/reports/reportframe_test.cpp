@@ -198,10 +198,13 @@ TEST_P(ReportFrame, ExportProfileWritesItsColumnsIntoAWorkbook) {
   EXPECT_TRUE(book.endsWith(".xlsx") && book.startsWith(file("tmp"))) << book.toStdString();
   using report::testing::zipEntry;
   const QString strings = QString::fromUtf8(zipEntry(book, "xl/sharedStrings.xml"));
-  for (const char* t : {"交班匯出", "班別", "名稱", "來客數", "早班", "晚班", "150.50", "20240520"})
+  for (const char* t : {"交班匯出", "班別", "名稱", "來客數", "早班", "晚班", "20240520"})
     EXPECT_TRUE(strings.contains(QString::fromUtf8(t))) << t << "\n" << strings.toStdString();
-  const QString sheet = QString::fromUtf8(zipEntry(book, "xl/worksheets/sheet1.xml"));
-  EXPECT_TRUE(sheet.contains("<v>2</v>")) << "counts stay numbers\n" << sheet.toStdString();
+  // Counts and amounts are numbers a sum adds up, the amount in its mask's format.
+  const QMap<QString, report::testing::XlsxCell> cells = report::testing::xlsxCells(book);
+  EXPECT_EQ(report::testing::xlsxFind(cells, "2"), QStringList{"C3 n General"});
+  EXPECT_EQ(report::testing::xlsxFind(cells, "150.5"), QStringList{"D3 n #,##0.00"});
+  EXPECT_FALSE(strings.contains("150.50"));
   s->release();
 }
 

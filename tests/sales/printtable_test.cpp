@@ -485,6 +485,45 @@ TEST_P(PrintTableTest, LayoutToPdfReadBack) {
     EXPECT_TRUE(out.contains(QString::fromUtf8(s))) << s << "\n" << out.toStdString();
 }
 
+// A new store's settings: the two foot texts hold twenty "0" each and print nothing, and the
+// lines show their quantities and unit prices at the decimals the settings give, on both dialogs.
+TEST_P(PrintTableTest, ANewStorePrintsNoZeroFootAndLinesAtTheirDecimals) {
+  frame::set2mark(41, 40, QString(40, QLatin1Char('0')));
+  frame::setnmark(QStringLiteral("4"), 263, 8, QString(8, QLatin1Char('0')));
+  add("goods", {{"goodno", "G1"}, {"goodname", "烏龍茶"}});
+  line("G1", "2", "95.25");
+  const struct {
+    const char *qtydec, *pricedec, *qty, *price;
+  } cases[] = {{" ", " ", "2", "95"}, {"1", "2", "2.0", "95.25"}, {"0", "4", "2", "95.2500"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.qtydec) + "/" + c.pricedec);
+    frame::setmark(250, 1, QLatin1String(c.qtydec));
+    frame::setmark(251, 1, QLatin1String(c.pricedec));
+    s_ = PrintSettings::fromGlobals();
+    EXPECT_EQ(s_.outisodoc, "");
+    EXPECT_EQ(s_.outisover, "");
+    EXPECT_EQ(s_.rcptaxid, "");
+    for (bool simple : {false, true}) {
+      PrintJob j = simple ? SalesPrintTable(*db_, s_).buildSimple(*header_, *lines_, false) : build();
+      ASSERT_TRUE(j.ok) << j.message.toStdString();
+      const QString out = dir_.filePath("foot.txt");
+      ASSERT_TRUE(renderPrintJob(j, out, report::OutputMode::TextFile).ok);
+      QFile f(out);
+      ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+      const QString page = QString::fromUtf8(f.readAll());
+      EXPECT_FALSE(page.contains("0000")) << j.layout.toStdString() << "\n" << page.toStdString();
+      const QStringList row = page.section(QStringLiteral("烏龍茶"), 1)
+                                  .section(QLatin1Char('\n'), 0, 0)
+                                  .split(QLatin1Char(' '), Qt::SkipEmptyParts);
+      EXPECT_TRUE(row.contains(QLatin1String(c.qty))) << row.join(QLatin1Char('|')).toStdString();
+      EXPECT_TRUE(row.contains(QLatin1String(c.price))) << row.join(QLatin1Char('|')).toStdString();
+    }
+  }
+  // A foot text the store typed prints.
+  frame::set2mark(41, 20, QStringLiteral("ISO-9001"));
+  EXPECT_EQ(PrintSettings::fromGlobals().outisodoc, "ISO-9001");
+}
+
 // Every shipped layout runs over the table and values its dialog gives it, one sheet for a
 // sheet's rows; eleven rows take a second sheet except on the unlimited A4 layout.
 TEST_P(PrintTableTest, EveryLayoutPrintsItsPages) {

@@ -161,6 +161,53 @@ TEST_F(Export, EveryKindWritesAFileItsReaderOpens) {
   EXPECT_TRUE(err.startsWith(QStringLiteral("報表檔格式錯誤")));
 }
 
+// A workbook of a report adds its amounts up: what the layout prints of a number, through a mask
+// or written as text by STR, goes into a number cell with the format it printed in; codes,
+// captions and texts that hold a number among words stay texts.
+TEST_F(Export, AmountsPrintedAsTextAreNumberCellsInTheirFormat) {
+  testing::writeText(path(QStringLiteral("sums.layout")), QStringLiteral(R"L(
+[variables]
+var nTotal calc=sum expr=amount
+[band detail height=6]
+field x=0 y=0 w=20 h=5 expr=goodno
+field x=30 y=0 w=30 h=5 align=right expr="ALLTRIM(STR(amount, 16, 2))"
+field x=70 y=0 w=30 h=5 align=right expr="IIF(amount = 0, '', TRANSFORM(amount, '@Z 99,999.9'))"
+field x=110 y=0 w=30 h=5 expr="ALLTRIM(STR(amount, 10, 0)) + ' 杯'"
+field x=150 y=0 w=30 h=5 align=right expr=qty mask="@( 9,999"
+[band summary height=6]
+field x=30 y=0 w=30 h=5 align=right expr="ALLTRIM(STR(nTotal, 16, 2))"
+)L"));
+  MemoryDataSource d({{QStringLiteral("goodno"), ColumnType::Text},
+                      {QStringLiteral("amount"), ColumnType::Number},
+                      {QStringLiteral("qty"), ColumnType::Number}});
+  d.addRow({QStringLiteral("00012"), dec("1234.5"), dec("-3")});
+  d.addRow({QStringLiteral("007"), dec("0.25"), dec("2")});
+  ReportRequest r;
+  r.layout = QStringLiteral("sums");
+  r.searchPath = {dir_.path()};
+  r.data = &d;
+  ReportDocument doc;
+  ASSERT_TRUE(renderRequest(r, &doc).ok);
+  QString err;
+  const QString book = path(QStringLiteral("sums.xlsx"));
+  ASSERT_TRUE(writeXlsx(doc, book, {}, &err)) << err.toStdString();
+  const QMap<QString, testing::XlsxCell> cells = testing::xlsxCells(book);
+  ASSERT_FALSE(cells.isEmpty());
+  const struct {
+    const char *value, *cell;
+  } expected[] = {
+      {"00012", "A1 s General"},   {"007", "A2 s General"},       // codes keep their zeros
+      {"1234.5", "B1 n 0.00"},     {"0.25", "B2 n 0.00"},         // STR(amount, 16, 2)
+      {"1234.5", "C1 n #,##0.0"},  {"1234.75", "B3 n 0.00"},      // TRANSFORM; the summary's total
+      {"1235 杯", "D1 s General"}, {"-3", "E1 n #,##0;(#,##0)"},  // a number among words; brackets
+  };
+  for (const auto& e : expected)
+    EXPECT_TRUE(testing::xlsxFind(cells, QString::fromUtf8(e.value)).contains(QString::fromUtf8(e.cell)))
+        << e.cell << ": "
+        << testing::xlsxFind(cells, QString::fromUtf8(e.value)).join(QStringLiteral(", ")).toStdString();
+  EXPECT_EQ(cells.value(QStringLiteral("C2")).value, QStringLiteral("0.3")) << "0.25 as its mask shows it";
+}
+
 TEST_F(Export, PrinterThatIsMissingGivesItsMessage) {
   PrintOptions o;
   o.printerName = QStringLiteral("NoSuchPrinter-1");

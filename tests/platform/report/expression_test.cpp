@@ -70,6 +70,62 @@ TEST(Expression, EvaluatesTheFunctionsLayoutsUse) {
   for (const auto& c : cases) EXPECT_EQ(evalText(QString::fromUtf8(c.expr), vars).toStdString(), c.expected) << c.expr;
 }
 
+// What a spreadsheet takes for a number: an expression that writes one as text, the text it
+// writes, and the format of a number picture.
+TEST(Expression, NumbersWrittenAsTextAndTheirSheetFormats) {
+  Variables vars;
+  vars.set(QStringLiteral("a"), dec("5"));
+  vars.set(QStringLiteral("c"), QStringLiteral("x"));
+  vars.set(QStringLiteral("m"), QStringLiteral("999.99"));
+  const struct {
+    const char* expr;
+    bool writes;
+  } exprs[] = {{"STR(a, 16, 2)", true},
+               {"ALLTRIM(STR(a, 16, VAL('2')))", true},
+               {"IIF(a = 0, '', ALLTRIM(STR(a, 16, 2)))", true},
+               {"PADL(TRANSFORM(a, '9,999.99'), 12)", true},
+               {"TRANSFORM(a, m)", true},
+               {"a", false},  // a number already
+               {"'合計 ' + ALLTRIM(STR(a))", false},
+               {"TRANSFORM(c, '@!')", false},
+               {"IIF(a = 0, 'none', STR(a))", false},
+               {"ALLTRIM(c)", false}};
+  for (const auto& e : exprs) {
+    CompileScope scope;
+    scope.variables = &vars;
+    QString err;
+    const Expression x = Expression::compile(QString::fromUtf8(e.expr), scope, &err);
+    ASSERT_TRUE(x.isValid()) << e.expr << ": " << err.toStdString();
+    EXPECT_EQ(x.writesNumber(), e.writes) << e.expr;
+  }
+  const struct {
+    const char* text;
+    const char* number;  // nullptr: no number
+  } shown[] = {{" 1,234.50", "1234.5"}, {"-12", "-12"},     {"(7)", "-7"},
+               {"0.75", "0.75"},        {"0", "0"},         {"00012", nullptr},
+               {"*****", nullptr},      {"12 杯", nullptr}, {"1,23", nullptr},
+               {"(7", nullptr},         {"", nullptr}};
+  for (const auto& c : shown) {
+    const std::optional<Decimal> n = shownNumber(QString::fromUtf8(c.text));
+    EXPECT_EQ(n.has_value(), c.number != nullptr) << c.text;
+    if (n && c.number) {
+      EXPECT_EQ(*n, Decimal::fromString(QLatin1String(c.number))) << c.text;
+    }
+  }
+  const struct {
+    const char *mask, *format;
+  } masks[] = {{"9,999.99", "#,##0.00"},
+               {"@Z 99,999", "#,##0;-#,##0;"},
+               {"@( 999.9", "0.0;(0.0)"},
+               {"999", "0"},
+               {"@T 9,999.999", "#,##0.000"},
+               {"@R 99-99", ""},
+               {"@!", ""},
+               {"XXX", ""}};
+  for (const auto& m : masks)
+    EXPECT_EQ(sheetNumberFormat(QString::fromUtf8(m.mask)), QString::fromUtf8(m.format)) << m.mask;
+}
+
 TEST(Expression, ReportsFaultsWithoutRunningAnything) {
   const struct {
     const char* expr;

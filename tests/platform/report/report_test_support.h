@@ -6,9 +6,11 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QMap>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QXmlStreamReader>
 
 #include "platform/report/datasource.h"
 #include "platform/report/value.h"
@@ -76,6 +78,70 @@ inline QByteArray zipEntry(const QString& zip, const QString& entry) {
       {QStringLiteral("-c"),
        QStringLiteral("import sys,zipfile;sys.stdout.buffer.write(zipfile.ZipFile(sys.argv[1]).read(sys.argv[2]))"),
        zip, entry});
+}
+
+// One cell of a workbook's first sheet as the file holds it: its type ("n" a number, "s" a shared
+// string, "str" ...), its value (a shared string looked up) and the number format of its style.
+struct XlsxCell {
+  QString type, value, format;
+};
+inline QMap<QString, XlsxCell> xlsxCells(const QString& book) {
+  QStringList strings;
+  {
+    QXmlStreamReader r(zipEntry(book, QStringLiteral("xl/sharedStrings.xml")));
+    QString cur;
+    while (!r.atEnd()) {
+      r.readNext();
+      if (r.isStartElement() && r.name() == QLatin1String("si")) cur.clear();
+      else if (r.isCharacters()) cur += r.text();
+      else if (r.isEndElement() && r.name() == QLatin1String("si")) strings << cur;
+    }
+  }
+  // The built-in formats a writer names by number only.
+  QMap<int, QString> formats{{0, QStringLiteral("General")},  {1, QStringLiteral("0")},
+                             {2, QStringLiteral("0.00")},     {3, QStringLiteral("#,##0")},
+                             {4, QStringLiteral("#,##0.00")}, {49, QStringLiteral("@")}};
+  QList<int> styleFormat;
+  {
+    QXmlStreamReader r(zipEntry(book, QStringLiteral("xl/styles.xml")));
+    bool xfs = false;
+    while (!r.atEnd()) {
+      r.readNext();
+      if (r.isStartElement() && r.name() == QLatin1String("numFmt"))
+        formats[r.attributes().value(QLatin1String("numFmtId")).toInt()] =
+            r.attributes().value(QLatin1String("formatCode")).toString();
+      else if (r.isStartElement() && r.name() == QLatin1String("cellXfs")) xfs = true;
+      else if (r.isEndElement() && r.name() == QLatin1String("cellXfs")) xfs = false;
+      else if (xfs && r.isStartElement() && r.name() == QLatin1String("xf"))
+        styleFormat << r.attributes().value(QLatin1String("numFmtId")).toInt();
+    }
+  }
+  QMap<QString, XlsxCell> cells;
+  QXmlStreamReader r(zipEntry(book, QStringLiteral("xl/worksheets/sheet1.xml")));
+  QString ref;
+  while (!r.atEnd()) {
+    r.readNext();
+    if (r.isStartElement() && r.name() == QLatin1String("c")) {
+      ref = r.attributes().value(QLatin1String("r")).toString();
+      XlsxCell& c = cells[ref];
+      c.type = r.attributes().hasAttribute(QLatin1String("t")) ? r.attributes().value(QLatin1String("t")).toString()
+                                                               : QStringLiteral("n");
+      const int style = r.attributes().value(QLatin1String("s")).toInt();
+      c.format = formats.value(styleFormat.value(style), QStringLiteral("#%1").arg(styleFormat.value(style)));
+    } else if (r.isStartElement() && r.name() == QLatin1String("v") && cells.contains(ref)) {
+      XlsxCell& c = cells[ref];
+      c.value = r.readElementText();
+      if (c.type == QLatin1String("s")) c.value = strings.value(c.value.toInt());
+    }
+  }
+  return cells;
+}
+// The cells whose value is `value`, as "ref type format".
+inline QStringList xlsxFind(const QMap<QString, XlsxCell>& cells, const QString& value) {
+  QStringList out;
+  for (auto it = cells.begin(); it != cells.end(); ++it)
+    if (it->value == value) out << it.key() + QLatin1Char(' ') + it->type + QLatin1Char(' ') + it->format;
+  return out;
 }
 
 // Names in a zip archive in stored order, with "name:method" (0 stored, 8 deflated).

@@ -93,6 +93,31 @@ TEST_F(SheetReportTest, WritesTitleRowsGroupsSubtotalsAndTotal) {
   EXPECT_TRUE(sheet.contains("showGridLines=\"0\""));
 }
 
+// The workbook adds its amounts up: numbers, also those a column writes as text, are number
+// cells shown with their column's decimals, the total row too; codes stay texts.
+TEST_F(SheetReportTest, NumbersAreNumberCellsWithTheirColumnsDecimals) {
+  MemoryDataSource d({{QStringLiteral("tradeno"), ColumnType::Text}, {QStringLiteral("amount"), ColumnType::Number}});
+  d.addRow({QStringLiteral("T1"), dec("10.255")});
+  d.addRow({QStringLiteral("T2"), dec("13.5")});
+  d.addRow({QStringLiteral("T3"), dec("100")});
+  req_.data = &d;
+  req_.columns = {QStringLiteral("C,0,10.5,12,10,00,單號,tradeno"), QStringLiteral("S,2,12.5,12,10,00,金額,amount"),
+                  QStringLiteral("C,1,12.5,12,10,00,金額(文字),ALLTRIM(STR(amount, 10, 1))")};
+  req_.end = SheetStep::star();
+  ASSERT_TRUE(eprint(req_).ok);
+  const QMap<QString, testing::XlsxCell> cells = testing::xlsxCells(req_.outputFile);
+  auto kinds = [&](const char* value) {
+    QStringList out;
+    for (const QString& c : testing::xlsxFind(cells, QString::fromUtf8(value))) out << c.section(QLatin1Char(' '), 1);
+    return out;
+  };
+  EXPECT_EQ(kinds("10.255"), QStringList{"n #,##0.00"});
+  EXPECT_EQ(kinds("10.3"), QStringList{"n #,##0.0"});
+  EXPECT_EQ(kinds("100"), (QStringList{"n #,##0.00", "n #,##0.0"}));
+  EXPECT_EQ(kinds("123.76"), QStringList{"n #,##0.00"});  // the total row: 10.26 + 13.5 + 100
+  EXPECT_EQ(kinds("T1"), QStringList{"s General"});
+}
+
 TEST_F(SheetReportTest, EdgeCasesOfTheRequest) {
   // A definition with fewer than seven commas stops before anything is written.
   req_.columns << QStringLiteral("S,2,12.5,12,10,金額");
