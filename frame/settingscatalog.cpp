@@ -185,6 +185,11 @@ QString stored(Id id, const Globals& g) {
   return storedUncached(id, g);
 }
 
+QString printedText(TextKey key, const Globals& g) {
+  const QString v = stored(key, g);
+  return v == untouched(entry(key.id)) ? QString() : v.trimmed();
+}
+
 QChar flag(FlagKey key, const Globals& g) {
   if (const auto* v = decoded(g, key.id)) return v->flag;
   const QString v = storedUncached(key.id, g);

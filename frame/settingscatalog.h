@@ -60,6 +60,10 @@ QString stored(Key<Tag> key, const Globals& g = globals()) {
   return stored(key.id, g);
 }
 
+// A text as a print shows it: trimmed, and blank when the store never wrote it (a fresh
+// install holds zeros in some texts, which must not print as a number).
+QString printedText(TextKey key, const Globals& g = globals());
+
 // The character at a one-place setting; a blank when the string ends before it.
 QChar flag(FlagKey key, const Globals& g = globals());
 // Exact compare: every other character, blank and "0" included, is false.

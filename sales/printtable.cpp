@@ -175,13 +175,9 @@ PrintSettings PrintSettings::fromGlobals(const frame::Globals& g) {
   s.qtydec = setting::number(setting::qtydec, g);
   s.pricedec = setting::number(setting::pricedec, g);
   // A new store holds "0" in every place of these: nothing to print.
-  auto footText = [&g](setting::TextKey key) {
-    const QString v = setting::stored(key, g);
-    return v == setting::untouched(setting::entry(key.id)) ? QString() : v.trimmed();
-  };
-  s.rcptaxid = footText(setting::rcptaxid);
-  s.outisodoc = footText(setting::outisodoc);
-  s.outisover = footText(setting::outisover);
+  s.rcptaxid = setting::printedText(setting::rcptaxid, g);
+  s.outisodoc = setting::printedText(setting::outisodoc, g);
+  s.outisover = setting::printedText(setting::outisover, g);
   s.dateMode = g.dateMode;
   return s;
 }

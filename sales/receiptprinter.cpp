@@ -56,11 +56,17 @@ QString dateTime(const ReceiptDocument& d) {
          d.printed.toString(QStringLiteral("HH:mm:ss"));
 }
 
+// A store that never set its tax id prints an empty row, not "No." and zeros.
+QString taxIdRow(const ReceiptDocument& d) {
+  const QString id = trimmed(d.rcptaxid);
+  return id.isEmpty() || id.count(QLatin1Char('0')) == id.size() ? QString() : QStringLiteral("No.") + id;
+}
+
 QStringList headerRows(const ReceiptDocument& d) {
   return {QStringLiteral(" ") + trimmed(text::big5Left(d.title, 22)),
           addressPart(d, 1),
           addressPart(d, 25),
-          QStringLiteral("No.") + trimmed(d.rcptaxid),
+          taxIdRow(d),
           QStringLiteral("TEL:") + trimmed(d.tel),
           dateTime(d)};
 }
@@ -87,7 +93,7 @@ ReceiptDocument ReceiptDocument::fromWorkspace(frame::Workspace& ws, const QTime
   d.address = g.xaddress;
   d.tel = g.xtel;
   d.tillno = st::stored(st::tillno);
-  d.rcptaxid = st::stored(st::rcptaxid);
+  d.rcptaxid = st::printedText(st::rcptaxid);
   d.standardPriceAmounts = st::priceRule() == st::PriceRule::CustomerRate;
   const MoneyRules rules = MoneyRules::fromSettings(g);
   d.qtyDecimals = intProp(ws, "cqtydec", rules.qtyDecimals);
@@ -196,7 +202,7 @@ QByteArray receiptStream(const ReceiptDocument& d) {
     line(headerTitle(d));
     line(addressPart(d, 1));
     line(addressPart(d, 25));
-    line(QStringLiteral("No.") + d.rcptaxid.trimmed());
+    line(taxIdRow(d));
     line(QStringLiteral("TEL:") + d.tel.trimmed());
     line(dateTime(d));
   }
@@ -326,7 +332,7 @@ QByteArray ReceiptTemplate::render(frame::Workspace& ws, QString* error) const {
   vars.set(QStringLiteral("_xaddress"), g.xaddress);
   vars.set(QStringLiteral("_xtel"), g.xtel);
   vars.set(QStringLiteral("tillno"), st::stored(st::tillno));
-  vars.set(QStringLiteral("rcptaxid"), st::stored(st::rcptaxid));
+  vars.set(QStringLiteral("rcptaxid"), st::printedText(st::rcptaxid));
   if (head && !head->eof()) {
     for (int c = 0; c < head->columnCount(); ++c) vars.set(head->column(c).name, head->value(c));
   }

@@ -158,6 +158,19 @@ TEST(ReceiptStream, PagesFootersAndTheTotal) {
   EXPECT_EQ(receiptStream(doc), kPulse + number + big5(QStringLiteral("頁1/1\n")) + kPageEnd);
 }
 
+TEST(ReceiptRows, AStoreWithoutATaxIdPrintsAnEmptyRowForIt) {
+  for (const char* id : {"", "        ", "00000000"}) {
+    SCOPED_TRACE(id);
+    ReceiptDocument doc = document();
+    doc.rcptaxid = QString::fromLatin1(id);
+    doc.lines = {line(QStringLiteral("紅茶"), "1", "30", "30")};
+    const QStringList rows = receiptRows(doc);
+    ASSERT_GE(rows.size(), 6);
+    EXPECT_EQ(rows.at(3), QString(24, QLatin1Char(' ')));
+    EXPECT_FALSE(rows.join(QString()).contains(QStringLiteral("No.")));
+  }
+}
+
 TEST(ReceiptStream, CharactersOutsideBig5GoOutAsQuestionMarks) {
   EXPECT_EQ(deviceBytes(QStringLiteral("A茶\U0001F600B")), QByteArray("A") + big5(QStringLiteral("茶")) + "?B");
 }
