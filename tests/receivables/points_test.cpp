@@ -566,8 +566,10 @@ TEST_P(PointsTest, ARebuildWaitsForASaveInProgressAndCountsIt) {
     if (!ok) otherError = other ? other->lastError() : err;
     phase = ok ? 1 : -1;
     std::this_thread::sleep_for(std::chrono::milliseconds(600));
-    if (ok && !other->commit()) otherError = other->lastError();
+    // Marked before the commit: the rebuild can go on only once the commit frees the tables, and the
+    // rebuild may end before this thread runs again after it.
     phase = 2;
+    if (ok && !other->commit()) otherError = other->lastError();
   });
   while (phase == 0) std::this_thread::sleep_for(std::chrono::milliseconds(5));
   // The frame's lock handler asks whether to try again; the user says yes.

@@ -316,6 +316,8 @@ TEST_P(PreoutTest, SaveKilledInTheMiddleLeavesStAndCkAsTheyWere) {
 TEST_P(PreoutTest, TwoWorkstationsNeverShareANumber) {
   constexpr int kEach = 8;
   auto station = [](db::Database& on, QStringList* numbers, QStringList* failures) {
+    // Each cashier answers 是 when the other one holds the tables longer than the wait.
+    on.setLockWaitHandler([](db::LockKind) { return true; });
     for (int i = 0; i < kEach; ++i) {
       AdvanceRecord r = receipt("C1", "10");
       r.salcno = QStringLiteral("S1");
