@@ -546,9 +546,15 @@ bool Database::connect(QString* error) {
     c.setUserName(settings_.user);
     c.setPassword(settings_.password);
     // A server that does not answer is given up after a while: a reconnect must not hang the till.
+    // Keepalives notice a server that vanished without closing (a cable pulled) in half a minute,
+    // not the system's two hours. Options the store wrote itself win.
     QString options = settings_.options;
-    if (!options.contains(QLatin1String("connect_timeout")))
-      options += (options.isEmpty() ? QString() : QStringLiteral(";")) + QStringLiteral("connect_timeout=5");
+    for (const char* option :
+         {"connect_timeout=5", "keepalives=1", "keepalives_idle=10", "keepalives_interval=5", "keepalives_count=3"}) {
+      const QString o = QString::fromLatin1(option);
+      if (!options.contains(o.section(QLatin1Char('='), 0, 0) + QLatin1Char('=')))
+        options += (options.isEmpty() ? QString() : QStringLiteral(";")) + o;
+    }
     c.setConnectOptions(options);
     if (!c.open()) {
       *error = c.lastError().text();
