@@ -30,13 +30,8 @@ class RecpHeadScreens : public RecpScreens {
       // The dates of the period the key names ("11304": March and April of 2024).
       const QDate end = QDate(1911 + p.left(3).toInt(), p.mid(3).toInt(), 1).addMonths(1).addDays(-1);
       dbf::Row r = t.blankRow();
-      r.values = {p,
-                  QDate(end.year(), end.month() - 1, 1),
-                  end,
-                  QVariant::fromValue(db::Decimal(++n)),
-                  "3",
-                  QStringLiteral("K%1").arg(QChar('A' + n)),
-                  "r"};
+      r.values = {p,   QDate(end.year(), end.month() - 1, 1),     end, QVariant::fromValue(db::Decimal(++n)),
+                  "3", QStringLiteral("K%1").arg(QChar('A' + n)), "r"};
       t.rows << r;
     }
     QString err;
