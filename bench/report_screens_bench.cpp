@@ -620,18 +620,30 @@ bool sameRows(db::Database& db, db::Cursor& ours, const Bare& b, QString* error)
   return stepped && !more;
 }
 
-// The report as 螢幕預視 shows it: the driver counts the pages and opens the preview window, which
-// the bench closes as soon as it is up. The page count, or -1 with the message.
-int preview(reports::ReportOutput& out, QString* error) {
+// The report as 螢幕預視 shows it, through the driver: its pages counted and the first drawn, as the
+// preview window opens on them. With `window`, the preview window itself too (opened and closed as
+// soon as it is up): its making costs the same whatever the report. The page count, or -1 with
+// the message.
+int preview(reports::ReportOutput& out, QString* error, bool window = false) {
   out.variables.set(QStringLiteral("nTotpage"), report::number(db::Decimal(-1)));
   out.rows->first();
   frame::ReportCall call;
   call.table = out.rows.get();
   call.variables = out.variables;
   call.relations = out.relations();
-  QTimer::singleShot(0, [] {
-    if (QWidget* w = QApplication::activeModalWidget()) w->close();
-  });
+  if (window) {
+    QTimer::singleShot(0, [] {
+      if (QWidget* w = QApplication::activeModalWidget()) w->close();
+    });
+  } else {
+    call.showPreview = [](report::ReportDocument& doc, bool) {
+      report::ReportResult r;
+      r.ok = true;
+      r.pageCount = doc.pageCount();
+      if (doc.pageCount() > 0) benchmark::DoNotOptimize(doc.page(0).items.size());
+      return r;
+    };
+  }
   const report::ReportResult r = frame::xreport2(call, 2, out.layout);
   if (!r.ok) return *error = r.message, -1;
   return r.pageCount;

@@ -12,6 +12,7 @@
 #include <QVariant>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "platform/db/decimal.h"
 #include "platform/db/schema.h"
@@ -42,6 +43,20 @@ struct ConnectionSettings {
 };
 
 enum class LockKind { File, Record };
+
+// One row of a query as it streams (Database::selectEach), each column as stored: read in place,
+// without a value being made of it.
+class StoredRow {
+ public:
+  enum class Kind { Null, Integer, Real, Text };
+  virtual ~StoredRow() = default;
+  virtual int columnCount() const = 0;
+  virtual Kind kind(int column) const = 0;
+  virtual qint64 integer(int column) const = 0;  // of an integer (a real is rounded)
+  virtual double real(int column) const = 0;
+  // Appends the text of the column (any kind, as the engine spells it) as UTF-16; its length.
+  virtual qsizetype appendText(int column, std::vector<char16_t>& out) const = 0;
+};
 
 class Database {
  public:
@@ -94,6 +109,9 @@ class Database {
   QVariant scalar(const QString& sql, const QVariantList& binds = {});
   // Every row of a query, each column as stored (integers, reals or texts).
   bool select(const QString& sql, const QVariantList& binds, QList<QVariantList>* rows);
+  // The same rows handed to `row` one by one as they are read, never held whole (a report of a
+  // million rows); `row` returns false to stop, and the select is then false without an error.
+  bool selectEach(const QString& sql, const QVariantList& binds, const std::function<bool(const StoredRow&)>& row);
 
   // Structure. createTable replaces a table of the same name: the builders always make empty tables.
   bool createTable(const TableDef& def);
