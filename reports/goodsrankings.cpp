@@ -171,7 +171,10 @@ Sql groupedSql(Database& db, const GoodsLineSelection& s, const LineRules& lr, c
               .arg(cols.join(QStringLiteral(", ")), value, db.big5Order(QStringLiteral("g0.k"))));
   // By category: the lines grouped by goods first, then each goods by the category of its first
   // goods row, as a look-up by code would find it.
-  if (lr.kindKey) sql.add(QStringLiteral("SELECT COALESCE(gk.\"kindno\", '') AS k, p.f, p.amt, p.qty FROM ("));
+  if (lr.kindKey)
+    sql.add(QStringLiteral("SELECT COALESCE((SELECT x.\"kindno\" FROM %1 x WHERE x.\"goodno\" = p.k ORDER BY "
+                           "x.\"_rowid\"%2), '') AS k, p.f, p.amt, p.qty FROM (")
+                .arg(db.qualified(QStringLiteral("ST"), QStringLiteral("goods")), db.limit(1)));
   sql.add(QStringLiteral("SELECT u.k AS k, MIN(u.s * %1 + u.rid) AS f, SUM(u.amt) AS amt, SUM(u.qty) AS qty FROM (")
               .arg(kReturnBase));
   appendLines(sql, db, s, lr, false);
@@ -180,10 +183,7 @@ Sql groupedSql(Database& db, const GoodsLineSelection& s, const LineRules& lr, c
     appendLines(sql, db, s, lr, true);
   }
   sql.add(QStringLiteral(") u GROUP BY ") + bytes(QStringLiteral("u.k")));
-  if (lr.kindKey)
-    sql.add(QStringLiteral(") p LEFT JOIN (SELECT x.\"goodno\", x.\"kindno\" FROM %1 x WHERE x.\"_rowid\" IN "
-                           "(SELECT MIN(y.\"_rowid\") FROM %1 y GROUP BY y.\"goodno\")) gk ON gk.\"goodno\" = p.k")
-                .arg(db.qualified(QStringLiteral("ST"), QStringLiteral("goods"))));
+  if (lr.kindKey) sql.add(QStringLiteral(") p"));
   sql.add(QStringLiteral(") t GROUP BY %1) g0) g LEFT JOIN %2 ri ON g.f < %3 AND ri.\"_rowid\" = g.f "
                          "LEFT JOIN %4 hi ON hi.\"tradeno\" = ri.\"tradeno\"")
               .arg(bytes(QStringLiteral("t.k")), db.qualified(QStringLiteral("ST"), QStringLiteral("opitem")))

@@ -258,21 +258,22 @@ ReportOutput Psaltot::run(frame::Workspace& ws, const RankingSelection& s) {
   // Lines without a bill take no part.
   const QString outpTable = db.qualified(QStringLiteral("ST"), QStringLiteral("outp"));
   const QString opitemTable = db.qualified(QStringLiteral("ST"), QStringLiteral("opitem"));
-  const QString rows = QStringLiteral("SELECT o.%1 AS k, l.\"_rowid\" AS f, %2 AS v FROM %3 l JOIN %4 o ON o.%5 = l.%5%6")
-                           .arg(q(QStringLiteral("salesno")),
-                                lineAmountSql(db, qty, decimalsOf(db, QStringLiteral("opitem"), QStringLiteral("tradeqty")),
-                                              price, decimalsOf(db, QStringLiteral("opitem"), QStringLiteral("saleprice")), a),
-                                opitemTable, outpTable, q(QStringLiteral("tradeno")), w.where());
+  const QString rows =
+      QStringLiteral("SELECT o.%1 AS k, l.\"_rowid\" AS f, %2 AS v FROM %3 l JOIN %4 o ON o.%5 = l.%5%6")
+          .arg(q(QStringLiteral("salesno")),
+               lineAmountSql(db, qty, decimalsOf(db, QStringLiteral("opitem"), QStringLiteral("tradeqty")), price,
+                             decimalsOf(db, QStringLiteral("opitem"), QStringLiteral("saleprice")), a),
+               opitemTable, outpTable, q(QStringLiteral("tradeno")), w.where());
   // The employee's first line gives the other columns, and its bill of the employee the tax kind.
   QStringList cols;
   for (const db::FieldDef& f : opitem)
     cols << (f.name == QLatin1String("saleprice") ? QStringLiteral("g.net") : QStringLiteral("r.") + q(f.name));
   cols << QStringLiteral("g.k") << QStringLiteral("h.") + q(QStringLiteral("taxmark"));
-  const QString sql =
-      QStringLiteral("SELECT %1 FROM (%2) g JOIN %3 r ON r.\"_rowid\" = g.f JOIN %4 h ON h.\"_rowid\" = (SELECT "
-                     "MIN(x.\"_rowid\") FROM %4 x WHERE x.%5 = r.%5 AND x.%6 = g.k)%7 ORDER BY g.rk")
-          .arg(cols.join(QStringLiteral(", ")), rankedGroups(db, rows), opitemTable, outpTable,
-               q(QStringLiteral("tradeno")), q(QStringLiteral("salesno")), rankLimit(s.ranks, binds));
+  const QString sql = QStringLiteral(
+                          "SELECT %1 FROM (%2) g JOIN %3 r ON r.\"_rowid\" = g.f JOIN %4 h ON h.\"_rowid\" = (SELECT "
+                          "MIN(x.\"_rowid\") FROM %4 x WHERE x.%5 = r.%5 AND x.%6 = g.k)%7 ORDER BY g.rk")
+                          .arg(cols.join(QStringLiteral(", ")), rankedGroups(db, rows), opitemTable, outpTable,
+                               q(QStringLiteral("tradeno")), q(QStringLiteral("salesno")), rankLimit(s.ranks, binds));
   if (!fillOutput(out, t, sql, binds)) return out;
   if (out.rows->isEmpty()) return out;
   if (chartChosen(s.chart)) {

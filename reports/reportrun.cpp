@@ -168,13 +168,21 @@ std::unique_ptr<db::Cursor> PreparedTable::related(const QString& table, const Q
   }
   std::unique_ptr<db::Cursor> out;
   if (ok) {
+    // From the codes into the table by its key: the table is never read whole for a few codes.
     const QString sql =
-        QStringLiteral("SELECT %1 FROM %2 r WHERE r.%3 IN (SELECT s.\"k\" FROM %4 s) ORDER BY r.\"_rowid\"")
-            .arg(cols.join(QStringLiteral(", ")), db_.qualified(*def), db::Database::quote(key), scratch);
-    out = db::Cursor::fromQuery(db_, sql, {}, fields, &error_);
-  } else {
-    error_ = db_.lastError();
+        QStringLiteral("SELECT %1 FROM %2 s CROSS JOIN %3 r WHERE r.%4 = s.\"k\" ORDER BY r.\"_rowid\"")
+            .arg(cols.join(QStringLiteral(", ")), scratch, db_.qualified(*def), db::Database::quote(key));
+    auto rows = std::make_shared<db::PackedRows>(fields);
+    ok = db_.selectEach(sql, {}, [&rows](const db::StoredRow& r) {
+      rows->add(r);
+      return true;
+    });
+    if (ok) {
+      out = db::Cursor::overPacked(std::move(rows));
+      out->setAlias(table);
+    }
   }
+  if (!ok) error_ = db_.lastError();
   db_.dropTable(QStringLiteral("TEMP"), keys.name);
   db_.dropTemp(keys.name);
   return out;
