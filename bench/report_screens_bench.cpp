@@ -516,8 +516,17 @@ const std::vector<Case>& cases() {
 
 // ---- the sides
 
-// A stored value as the prepared rows hold it (as a cursor reads it back).
+// A stored value as the prepared rows hold it (as a table of the field gives it back: a number is
+// a count of the field's units, also where the engine hands a sum over as a decimal text).
 QVariant asRead(const db::FieldDef& f, const QVariant& stored) {
+  if (f.type == db::FieldType::Numeric && !stored.isNull()) {
+    const int type = stored.metaType().id();
+    if (type == QMetaType::QString || type == QMetaType::Double) {
+      const db::Decimal d = type == QMetaType::Double ? db::Decimal::fromDouble(stored.toDouble(), 0)
+                                                      : db::Decimal::fromString(stored.toString());
+      return QVariant::fromValue(db::Decimal::fromScaled(qint64(d.scaledTo(0)), f.decimals));
+    }
+  }
   if (f.type == db::FieldType::Char && stored.metaType().id() == QMetaType::QString) {
     QString t = text::rtrim(stored.toString());
     if (t.size() * 2 > f.width) t = text::rtrim(text::big5Left(t, f.width));
