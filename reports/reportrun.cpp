@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QSet>
+#include <algorithm>
 
 namespace sp::reports {
 
@@ -137,13 +138,36 @@ std::unique_ptr<db::Cursor> PreparedTable::related(const QString& table, const Q
     cols << QStringLiteral("r.") + db::Database::quote(f.name);
     fields << f;
   }
-  // The codes the rows name, each once, in a scratch table of their own.
+  // The codes the rows name, each once.
   QStringList codes;
   QSet<QString> seen;
   for (int r = 0; r < (rows_ ? rows_->rowCount() : 0); ++r) {
     const QString code = rows_->value(r, keyColumn).toString();
     if (!seen.contains(code)) seen.insert(code), codes << code;
   }
+  // From the codes into the table by its key: the table is never read whole for a few codes.
+  auto read = [&](const QString& sql, const QVariantList& binds) -> std::unique_ptr<db::Cursor> {
+    auto rows = std::make_shared<db::PackedRows>(fields);
+    if (!db_.selectEach(sql, binds, [&rows](const db::StoredRow& r) {
+          rows->add(r);
+          return true;
+        })) {
+      error_ = db_.lastError();
+      return nullptr;
+    }
+    auto c = db::Cursor::overPacked(std::move(rows));
+    c->setAlias(table);
+    return c;
+  };
+  const QChar apart(1);
+  if (!db_.isSqlite() && !seen.contains(QString()) &&
+      std::none_of(codes.begin(), codes.end(), [&](const QString& c) { return c.contains(apart); })) {
+    // PostgreSQL: the codes as one bound array; a table made for them costs more than the look-up.
+    return read(QStringLiteral("SELECT %1 FROM %2 r WHERE r.%3 = ANY(string_to_array(?, chr(1))) ORDER BY r.\"_rowid\"")
+                    .arg(cols.join(QStringLiteral(", ")), db_.qualified(*def), db::Database::quote(key)),
+                {codes.join(apart)});
+  }
+  // Else in a scratch table of their own, dropped at once.
   db::TableDef keys;
   keys.database = QStringLiteral("TEMP");
   keys.name = name_ + QStringLiteral("k");
@@ -167,22 +191,11 @@ std::unique_ptr<db::Cursor> PreparedTable::related(const QString& table, const Q
                   binds);
   }
   std::unique_ptr<db::Cursor> out;
-  if (ok) {
-    // From the codes into the table by its key: the table is never read whole for a few codes.
-    const QString sql =
-        QStringLiteral("SELECT %1 FROM %2 s CROSS JOIN %3 r WHERE r.%4 = s.\"k\" ORDER BY r.\"_rowid\"")
-            .arg(cols.join(QStringLiteral(", ")), scratch, db_.qualified(*def), db::Database::quote(key));
-    auto rows = std::make_shared<db::PackedRows>(fields);
-    ok = db_.selectEach(sql, {}, [&rows](const db::StoredRow& r) {
-      rows->add(r);
-      return true;
-    });
-    if (ok) {
-      out = db::Cursor::overPacked(std::move(rows));
-      out->setAlias(table);
-    }
-  }
-  if (!ok) error_ = db_.lastError();
+  if (ok)
+    out = read(QStringLiteral("SELECT %1 FROM %2 s CROSS JOIN %3 r WHERE r.%4 = s.\"k\" ORDER BY r.\"_rowid\"")
+                   .arg(cols.join(QStringLiteral(", ")), scratch, db_.qualified(*def), db::Database::quote(key)),
+               {});
+  else error_ = db_.lastError();
   db_.dropTable(QStringLiteral("TEMP"), keys.name);
   db_.dropTemp(keys.name);
   return out;
