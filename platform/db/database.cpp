@@ -688,19 +688,23 @@ namespace {
 // UTF-8 of a valid SQLite text as UTF-16 at the end of out (a broken sequence reads as U+FFFD).
 qsizetype appendUtf8(const unsigned char* s, int n, std::vector<char16_t>& out) {
   const size_t start = out.size();
-  // Grown by doubling: a reserve of the exact need would copy the whole buffer at every text.
+  // Room for the longest outcome (a unit per byte), grown by doubling: a reserve of the exact
+  // need would copy the whole buffer at every text.
   if (out.capacity() < start + static_cast<size_t>(n))
     out.reserve(std::max(start + static_cast<size_t>(n), 2 * out.capacity()));
+  out.resize(start + static_cast<size_t>(n));
+  char16_t* d = out.data() + start;
+  char16_t* const begin = d;
   for (int i = 0; i < n;) {
     const unsigned char c = s[i];
     if (c < 0x80) {
-      out.push_back(c);
+      *d++ = c;
       ++i;
       continue;
     }
     const int len = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
     if (len == 1 || i + len > n) {
-      out.push_back(0xFFFD);
+      *d++ = 0xFFFD;
       ++i;
       continue;
     }
@@ -711,16 +715,19 @@ qsizetype appendUtf8(const unsigned char* s, int n, std::vector<char16_t>& out) 
       u = (u << 6) | (s[i + k] & 0x3F);
     }
     i += ok ? len : 1;
-    if (!ok) out.push_back(0xFFFD);
-    else if (u >= 0x10000) {
+    if (!ok) {
+      *d++ = 0xFFFD;
+    } else if (u >= 0x10000) {
       u -= 0x10000;
-      out.push_back(static_cast<char16_t>(0xD800 + (u >> 10)));
-      out.push_back(static_cast<char16_t>(0xDC00 + (u & 0x3FF)));
+      *d++ = static_cast<char16_t>(0xD800 + (u >> 10));
+      *d++ = static_cast<char16_t>(0xDC00 + (u & 0x3FF));
     } else {
-      out.push_back(static_cast<char16_t>(u));
+      *d++ = static_cast<char16_t>(u);
     }
   }
-  return static_cast<qsizetype>(out.size() - start);
+  const qsizetype written = d - begin;
+  out.resize(start + static_cast<size_t>(written));
+  return written;
 }
 
 class SqliteRow : public StoredRow {
