@@ -117,12 +117,13 @@ struct Case {
 reports::DailySelection daily() { return {kDay, QString(), QString(), kOpen}; }
 
 Bare pdateclass(db::Database& db) {
-  return {QStringLiteral("SELECT %1, COALESCE(p.\"schname\", ''), g.n * 10000, 0 FROM (SELECT o.\"schno\" AS k, "
-                         "MIN(o.\"_rowid\") AS f, COUNT(*) AS n, %2 FROM %3 o WHERE o.\"tradedate\" = ? GROUP BY "
-                         "o.\"schno\") g JOIN %3 r ON r.\"_rowid\" = g.f LEFT JOIN %4 p ON p.\"schno\" = g.k ORDER BY %5")
-              .arg(columns(db, "outp", "r", sums(reports::kShiftSums)), sumList(reports::kShiftSums), st(db, "outp"),
-                   st(db, "possch"), big5(db, QStringLiteral("g.k"))),
-          {iso(kDay)}};
+  return {
+      QStringLiteral("SELECT %1, COALESCE(p.\"schname\", ''), g.n * 10000, 0 FROM (SELECT o.\"schno\" AS k, "
+                     "MIN(o.\"_rowid\") AS f, COUNT(*) AS n, %2 FROM %3 o WHERE o.\"tradedate\" = ? GROUP BY "
+                     "o.\"schno\") g JOIN %3 r ON r.\"_rowid\" = g.f LEFT JOIN %4 p ON p.\"schno\" = g.k ORDER BY %5")
+          .arg(columns(db, "outp", "r", sums(reports::kShiftSums)), sumList(reports::kShiftSums), st(db, "outp"),
+               st(db, "possch"), big5(db, QStringLiteral("g.k"))),
+      {iso(kDay)}};
 }
 
 Bare pdatesales(db::Database& db) {
@@ -171,14 +172,15 @@ Bare pgoodsales(db::Database& db) {
 }
 
 Bare pdatesales1(db::Database& db) {
-  return {QStringLiteral("SELECT %1, COALESCE(s.\"salesname\", ''), g.n * 10000, g.lc * 10000 FROM (SELECT "
-                         "o.\"salesno\" AS k, MIN(o.\"_rowid\") AS f, COUNT(*) AS n, SUM((SELECT CASE WHEN COUNT(*) = 0 "
-                         "THEN 1 ELSE COUNT(*) END FROM %2 i WHERE i.\"tradeno\" = o.\"tradeno\")) AS lc, %3 FROM %4 o "
-                         "WHERE o.\"tradedate\" = ? GROUP BY o.\"salesno\") g JOIN %4 r ON r.\"_rowid\" = g.f "
-                         "LEFT JOIN %5 s ON s.\"salesno\" = g.k ORDER BY %6")
-              .arg(columns(db, "outp", "r", sums(reports::kEmployeeSums)), st(db, "opitem"),
-                   sumList(reports::kEmployeeSums), st(db, "outp"), st(db, "sales"), big5(db, QStringLiteral("g.k"))),
-          {iso(kDay)}};
+  return {
+      QStringLiteral("SELECT %1, COALESCE(s.\"salesname\", ''), g.n * 10000, g.lc * 10000 FROM (SELECT "
+                     "o.\"salesno\" AS k, MIN(o.\"_rowid\") AS f, COUNT(*) AS n, SUM((SELECT CASE WHEN COUNT(*) = 0 "
+                     "THEN 1 ELSE COUNT(*) END FROM %2 i WHERE i.\"tradeno\" = o.\"tradeno\")) AS lc, %3 FROM %4 o "
+                     "WHERE o.\"tradedate\" = ? GROUP BY o.\"salesno\") g JOIN %4 r ON r.\"_rowid\" = g.f "
+                     "LEFT JOIN %5 s ON s.\"salesno\" = g.k ORDER BY %6")
+          .arg(columns(db, "outp", "r", sums(reports::kEmployeeSums)), st(db, "opitem"),
+               sumList(reports::kEmployeeSums), st(db, "outp"), st(db, "sales"), big5(db, QStringLiteral("g.k"))),
+      {iso(kDay)}};
 }
 
 Bare pmonthsales(db::Database& db) {
@@ -190,10 +192,11 @@ Bare pmonthsales(db::Database& db) {
 }
 
 Bare pdayci(db::Database& db) {
-  return {QStringLiteral("SELECT %1, COALESCE(m.\"ctmname\", '') FROM %2 c LEFT JOIN %3 m ON m.\"ctmno\" = c.\"ctmno\" "
-                         "WHERE c.\"datadate\" >= ? AND c.\"datadate\" <= ? ORDER BY %4, c.\"datadate\", c.\"_rowid\"")
-              .arg(columns(db, "cashin", "c"), st(db, "cashin"), st(db, "ctm"), big5(db, QStringLiteral("c.\"ctmno\""))),
-          {iso(kFrom), iso(kTo)}};
+  return {
+      QStringLiteral("SELECT %1, COALESCE(m.\"ctmname\", '') FROM %2 c LEFT JOIN %3 m ON m.\"ctmno\" = c.\"ctmno\" "
+                     "WHERE c.\"datadate\" >= ? AND c.\"datadate\" <= ? ORDER BY %4, c.\"datadate\", c.\"_rowid\"")
+          .arg(columns(db, "cashin", "c"), st(db, "cashin"), st(db, "ctm"), big5(db, QStringLiteral("c.\"ctmno\""))),
+      {iso(kFrom), iso(kTo)}};
 }
 
 Bare pdayoa(db::Database& db) {
@@ -268,21 +271,22 @@ Bare pctmtot(db::Database& db) {
       if (b->decimals < f.decimals) ret += QStringLiteral(" * %1").arg(scale);
       else if (b->decimals > f.decimals) ret += QStringLiteral(" / %1").arg(scale);
     }
-    own.insert(f.name, QStringLiteral("CASE WHEN g.f < %1 THEN r.%2 ELSE %3 END")
-                           .arg(kReturns)
-                           .arg(db::Database::quote(f.name), ret));
+    own.insert(
+        f.name,
+        QStringLiteral("CASE WHEN g.f < %1 THEN r.%2 ELSE %3 END").arg(kReturns).arg(db::Database::quote(f.name), ret));
   }
-  return {QStringLiteral("SELECT %1, COALESCE(c.\"ctmname\", ''), COALESCE(c.\"ctmkname\", '') FROM (SELECT u.k, "
-                         "u.f, u.net, ROW_NUMBER() OVER (ORDER BY u.net DESC, %2) AS rk FROM (SELECT v.k, MIN(v.f) AS f, "
-                         "SUM(v.a) AS net FROM (SELECT o.\"ctmno\" AS k, o.\"_rowid\" AS f, %3 AS a FROM %4 o WHERE "
-                         "o.\"tradedate\" >= ? AND o.\"tradedate\" <= ? UNION ALL SELECT b.\"ctmno\", %5 + "
-                         "b.\"_rowid\", -%6 FROM %7 b WHERE b.\"tradedate\" >= ? AND b.\"tradedate\" <= ?) v GROUP BY "
-                         "v.k) u) g LEFT JOIN %4 r ON r.\"_rowid\" = g.f LEFT JOIN %7 rb ON rb.\"_rowid\" = g.f - %5 "
-                         "LEFT JOIN %8 c ON c.\"ctmno\" = g.k ORDER BY g.rk")
-              .arg(columns(db, "outp", "r", own), big5(db, QStringLiteral("u.k")), amount("o"), st(db, "outp"))
-              .arg(kReturns)
-              .arg(amount("b"), st(db, "outback"), st(db, "ctm")),
-          {iso(kFrom), iso(kTo), iso(kFrom), iso(kTo)}};
+  return {
+      QStringLiteral("SELECT %1, COALESCE(c.\"ctmname\", ''), COALESCE(c.\"ctmkname\", '') FROM (SELECT u.k, "
+                     "u.f, u.net, ROW_NUMBER() OVER (ORDER BY u.net DESC, %2) AS rk FROM (SELECT v.k, MIN(v.f) AS f, "
+                     "SUM(v.a) AS net FROM (SELECT o.\"ctmno\" AS k, o.\"_rowid\" AS f, %3 AS a FROM %4 o WHERE "
+                     "o.\"tradedate\" >= ? AND o.\"tradedate\" <= ? UNION ALL SELECT b.\"ctmno\", %5 + "
+                     "b.\"_rowid\", -%6 FROM %7 b WHERE b.\"tradedate\" >= ? AND b.\"tradedate\" <= ?) v GROUP BY "
+                     "v.k) u) g LEFT JOIN %4 r ON r.\"_rowid\" = g.f LEFT JOIN %7 rb ON rb.\"_rowid\" = g.f - %5 "
+                     "LEFT JOIN %8 c ON c.\"ctmno\" = g.k ORDER BY g.rk")
+          .arg(columns(db, "outp", "r", own), big5(db, QStringLiteral("u.k")), amount("o"), st(db, "outp"))
+          .arg(kReturns)
+          .arg(amount("b"), st(db, "outback"), st(db, "ctm")),
+      {iso(kFrom), iso(kTo), iso(kFrom), iso(kTo)}};
 }
 
 reports::GoodsLineSelection goodsLines() {
@@ -297,9 +301,10 @@ reports::GoodsLineSelection goodsLines() {
 QString netLines(db::Database& db, const QString& key, const QString& join) {
   const QString tax = QStringLiteral("CASE WHEN h.\"taxmark\" = 2 THEN 1 ELSE 0 END");
   auto part = [&](const char* lines, const char* head, const char* sign) {
-    return QStringLiteral("SELECT %1 AS s, i.\"_rowid\" AS rid, %2 AS k, %3 AS amt, %4i.\"tradeqty\" AS qty FROM %5 i "
-                          "LEFT JOIN %6 h ON h.\"tradeno\" = i.\"tradeno\"%7 WHERE i.\"tradedate\" >= ? AND "
-                          "i.\"tradedate\" <= ?")
+    return QStringLiteral(
+               "SELECT %1 AS s, i.\"_rowid\" AS rid, %2 AS k, %3 AS amt, %4i.\"tradeqty\" AS qty FROM %5 i "
+               "LEFT JOIN %6 h ON h.\"tradeno\" = i.\"tradeno\"%7 WHERE i.\"tradedate\" >= ? AND "
+               "i.\"tradedate\" <= ?")
         .arg(*sign ? 1 : 0)
         .arg(key,
              *sign ? QStringLiteral("-") + lineAmount(db, "i", QStringLiteral("i.\"exrate\""), tax, 2)
@@ -315,19 +320,19 @@ QString goodsColumns(db::Database& db, const QString& lineNo) {
   QHash<QString, QString> own{{QStringLiteral("saleprice"), QStringLiteral("g.amt")},
                               {QStringLiteral("tradeqty"), QStringLiteral("g.qty")}};
   if (!lineNo.isEmpty()) own.insert(QStringLiteral("line_no"), lineNo);
-  return columns(db, "opitem", "r", own) +
-         QStringLiteral(", COALESCE(h.\"taxmark\", 0), COALESCE(h.\"salesno\", '')");
+  return columns(db, "opitem", "r", own) + QStringLiteral(", COALESCE(h.\"taxmark\", 0), COALESCE(h.\"salesno\", '')");
 }
 
 Bare pogtot(db::Database& db) {
-  return {QStringLiteral("SELECT %1 FROM (SELECT t.k, MIN(t.s * %2 + t.rid) AS f, SUM(t.amt) AS amt, SUM(t.qty) AS qty, "
-                         "ROW_NUMBER() OVER (ORDER BY SUM(t.amt) DESC, %3) AS rk FROM (%4) t GROUP BY t.k) g JOIN %5 r "
-                         "ON r.\"_rowid\" = g.f LEFT JOIN %6 h ON h.\"tradeno\" = r.\"tradeno\" ORDER BY g.rk")
-              .arg(goodsColumns(db, QStringLiteral("g.rk * 10")))
-              .arg(kReturns)
-              .arg(big5(db, QStringLiteral("t.k")), netLines(db, QStringLiteral("i.\"goodno\""), QString()),
-                   st(db, "opitem"), st(db, "outp")),
-          {iso(kFrom), iso(kTo), iso(kFrom), iso(kTo)}};
+  return {
+      QStringLiteral("SELECT %1 FROM (SELECT t.k, MIN(t.s * %2 + t.rid) AS f, SUM(t.amt) AS amt, SUM(t.qty) AS qty, "
+                     "ROW_NUMBER() OVER (ORDER BY SUM(t.amt) DESC, %3) AS rk FROM (%4) t GROUP BY t.k) g JOIN %5 r "
+                     "ON r.\"_rowid\" = g.f LEFT JOIN %6 h ON h.\"tradeno\" = r.\"tradeno\" ORDER BY g.rk")
+          .arg(goodsColumns(db, QStringLiteral("g.rk * 10")))
+          .arg(kReturns)
+          .arg(big5(db, QStringLiteral("t.k")), netLines(db, QStringLiteral("i.\"goodno\""), QString()),
+               st(db, "opitem"), st(db, "outp")),
+      {iso(kFrom), iso(kTo), iso(kFrom), iso(kTo)}};
 }
 
 Bare pgktot(db::Database& db) {
@@ -357,76 +362,89 @@ Bare psaltot(db::Database& db) {
 Bare pterp(db::Database& db) {
   // The bill time with its leading zero, compared byte by byte.
   const QString t = QStringLiteral("TRIM(COALESCE(o.\"tradetime\", ''))");
-  const QString time = QStringLiteral("(CASE WHEN LENGTH(%1) = 5 THEN %1 ELSE '0' || (CASE WHEN SUBSTR(%1, 1, 1) "
-                                      "BETWEEN '0' AND '9' THEN SUBSTR(%1, 1, 1) ELSE '0' END) || SUBSTR(%1, 2, 3) END)")
+  const QString time = QStringLiteral(
+                           "(CASE WHEN LENGTH(%1) = 5 THEN %1 ELSE '0' || (CASE WHEN SUBSTR(%1, 1, 1) "
+                           "BETWEEN '0' AND '9' THEN SUBSTR(%1, 1, 1) ELSE '0' END) || SUBSTR(%1, 2, 3) END)")
                            .arg(t) +
                        (db.isSqlite() ? QStringLiteral(" COLLATE BINARY") : QStringLiteral(" COLLATE \"C\""));
-  const QString slot = QStringLiteral("CASE WHEN x.t >= '03:00' AND x.t <= '10:59' THEN 1 WHEN x.t >= '11:00' AND "
-                                      "x.t <= '14:30' THEN 2 WHEN x.t >= '14:31' AND x.t <= '17:29' THEN 3 WHEN x.t >= "
-                                      "'17:30' AND x.t <= '22:00' THEN 4 WHEN x.t >= '22:01' AND x.t <= '24:00' THEN 5 "
-                                      "WHEN x.t >= '00:00' AND x.t <= '02:59' THEN 5 END");
-  const QString names =
-      QStringLiteral("(SELECT 1 AS n, '1' AS tline, '早餐時間' AS tname, '03:00~10:59' AS ttime UNION ALL SELECT 2, '2', "
-                     "'午餐時間', '11:00~14:30' UNION ALL SELECT 3, '3', '午茶時間', '14:31~17:29' UNION ALL SELECT 4, "
-                     "'4', '晚餐時間', '17:30~22:00' UNION ALL SELECT 5, '5', '宵夜時間', '22:01~02:59')");
-  return {QStringLiteral("SELECT y.gno, COALESCE(SUBSTR(gd.\"goodname\", 1, 40), ''), z.tline, z.tname, z.ttime, y.tqty, "
-                         "y.tprice FROM (SELECT x.gno, %1 AS n, SUM(x.qty) AS tqty, SUM(x.amt) AS tprice FROM (SELECT "
-                         "i.\"goodno\" AS gno, %2 AS t, i.\"tradeqty\" AS qty, %3 AS amt FROM %4 i JOIN %5 o ON "
-                         "o.\"tradeno\" = i.\"tradeno\" WHERE o.\"tradedate\" >= ? AND o.\"tradedate\" <= ?) x GROUP BY "
-                         "x.gno, %1) y JOIN %6 z ON z.n = y.n LEFT JOIN %7 gd ON gd.\"goodno\" = y.gno ORDER BY z.tline, %8")
+  const QString slot = QStringLiteral(
+      "CASE WHEN x.t >= '03:00' AND x.t <= '10:59' THEN 1 WHEN x.t >= '11:00' AND "
+      "x.t <= '14:30' THEN 2 WHEN x.t >= '14:31' AND x.t <= '17:29' THEN 3 WHEN x.t >= "
+      "'17:30' AND x.t <= '22:00' THEN 4 WHEN x.t >= '22:01' AND x.t <= '24:00' THEN 5 "
+      "WHEN x.t >= '00:00' AND x.t <= '02:59' THEN 5 END");
+  const QString names = QStringLiteral(
+      "(SELECT 1 AS n, '1' AS tline, '早餐時間' AS tname, '03:00~10:59' AS ttime UNION ALL SELECT 2, '2', "
+      "'午餐時間', '11:00~14:30' UNION ALL SELECT 3, '3', '午茶時間', '14:31~17:29' UNION ALL SELECT 4, "
+      "'4', '晚餐時間', '17:30~22:00' UNION ALL SELECT 5, '5', '宵夜時間', '22:01~02:59')");
+  return {QStringLiteral(
+              "SELECT y.gno, COALESCE(SUBSTR(gd.\"goodname\", 1, 40), ''), z.tline, z.tname, z.ttime, y.tqty, "
+              "y.tprice FROM (SELECT x.gno, %1 AS n, SUM(x.qty) AS tqty, SUM(x.amt) AS tprice FROM (SELECT "
+              "i.\"goodno\" AS gno, %2 AS t, i.\"tradeqty\" AS qty, %3 AS amt FROM %4 i JOIN %5 o ON "
+              "o.\"tradeno\" = i.\"tradeno\" WHERE o.\"tradedate\" >= ? AND o.\"tradedate\" <= ?) x GROUP BY "
+              "x.gno, %1) y JOIN %6 z ON z.n = y.n LEFT JOIN %7 gd ON gd.\"goodno\" = y.gno ORDER BY z.tline, %8")
               .arg(slot, time, lineAmount(db, "i", QStringLiteral("o.\"exrate\""), QString(), 2), st(db, "opitem"),
                    st(db, "outp"), names, st(db, "goods"), big5(db, QStringLiteral("y.gno"))),
           {iso(kFrom), iso(kTo)}};
 }
 
 Bare pweek(db::Database& db) {
-  const QString weekday = db.isSqlite()
-                              ? QStringLiteral("((CAST(strftime('%w', o.\"tradedate\") AS INTEGER) + 6) % 7)")
-                              : QStringLiteral("(CAST(EXTRACT(ISODOW FROM CAST(o.\"tradedate\" AS date)) AS INTEGER) - 1)");
+  const QString weekday =
+      db.isSqlite() ? QStringLiteral("((CAST(strftime('%w', o.\"tradedate\") AS INTEGER) + 6) % 7)")
+                    : QStringLiteral("(CAST(EXTRACT(ISODOW FROM CAST(o.\"tradedate\" AS date)) AS INTEGER) - 1)");
   const QString list = db.isSqlite() ? QStringLiteral("group_concat(e, ',')") : QStringLiteral("string_agg(e, ',')");
-  return {QStringLiteral("WITH l AS (SELECT i.\"tradeno\" AS t, o.\"tradedate\" AS d, %1 AS wd, %2 AS v FROM %3 i JOIN %4 "
-                         "o ON o.\"tradeno\" = i.\"tradeno\" WHERE o.\"tradedate\" >= ? AND o.\"tradedate\" <= ? AND "
-                         "o.\"tradedate\" <> ''), "
-                         "e AS (SELECT wd, d, CAST(CAST(substr(d, 9, 2) AS INTEGER) AS TEXT) AS e FROM (SELECT DISTINCT "
-                         "wd, d FROM l) u), "
-                         "x AS (SELECT wd, d, SUM(LENGTH(e) + 1) OVER (PARTITION BY wd ORDER BY d) - 1 AS ln, %5 OVER "
-                         "(PARTITION BY wd ORDER BY d) AS list FROM e), "
-                         "y AS (SELECT wd, list, ROW_NUMBER() OVER (PARTITION BY wd ORDER BY d DESC) AS rn FROM x WHERE "
-                         "ln <= 60) "
-                         "SELECT w.name, COALESCE(y.list, ''), COALESCE(a.amount, 0), COALESCE(a.cnt, 0) FROM (SELECT 0 "
-                         "AS k, '一' AS name UNION ALL SELECT 1, '二' UNION ALL SELECT 2, '三' UNION ALL SELECT 3, '四' "
-                         "UNION ALL SELECT 4, '五' UNION ALL SELECT 5, '六' UNION ALL SELECT 6, '日') w LEFT JOIN (SELECT "
-                         "wd, SUM(v) AS amount, COUNT(DISTINCT t) AS cnt FROM l GROUP BY wd) a ON a.wd = w.k LEFT JOIN y "
-                         "ON y.wd = w.k AND y.rn = 1 ORDER BY w.k")
-              .arg(weekday, lineAmount(db, "i", QStringLiteral("o.\"exrate\""), QString(), 2), st(db, "opitem"),
-                   st(db, "outp"), list),
-          {iso(kFrom), iso(kTo)}};
+  return {
+      QStringLiteral("WITH l AS (SELECT i.\"tradeno\" AS t, o.\"tradedate\" AS d, %1 AS wd, %2 AS v FROM %3 i JOIN %4 "
+                     "o ON o.\"tradeno\" = i.\"tradeno\" WHERE o.\"tradedate\" >= ? AND o.\"tradedate\" <= ? AND "
+                     "o.\"tradedate\" <> ''), "
+                     "e AS (SELECT wd, d, CAST(CAST(substr(d, 9, 2) AS INTEGER) AS TEXT) AS e FROM (SELECT DISTINCT "
+                     "wd, d FROM l) u), "
+                     "x AS (SELECT wd, d, SUM(LENGTH(e) + 1) OVER (PARTITION BY wd ORDER BY d) - 1 AS ln, %5 OVER "
+                     "(PARTITION BY wd ORDER BY d) AS list FROM e), "
+                     "y AS (SELECT wd, list, ROW_NUMBER() OVER (PARTITION BY wd ORDER BY d DESC) AS rn FROM x WHERE "
+                     "ln <= 60) "
+                     "SELECT w.name, COALESCE(y.list, ''), COALESCE(a.amount, 0), COALESCE(a.cnt, 0) FROM (SELECT 0 "
+                     "AS k, '一' AS name UNION ALL SELECT 1, '二' UNION ALL SELECT 2, '三' UNION ALL SELECT 3, '四' "
+                     "UNION ALL SELECT 4, '五' UNION ALL SELECT 5, '六' UNION ALL SELECT 6, '日') w LEFT JOIN (SELECT "
+                     "wd, SUM(v) AS amount, COUNT(DISTINCT t) AS cnt FROM l GROUP BY wd) a ON a.wd = w.k LEFT JOIN y "
+                     "ON y.wd = w.k AND y.rn = 1 ORDER BY w.k")
+          .arg(weekday, lineAmount(db, "i", QStringLiteral("o.\"exrate\""), QString(), 2), st(db, "opitem"),
+               st(db, "outp"), list),
+      {iso(kFrom), iso(kTo)}};
 }
 
 Bare ptotcard(db::Database& db) {
-  return {QStringLiteral("SELECT %1, CASE g.k WHEN 1 THEN 'VISA' WHEN 2 THEN 'MASTER' WHEN 3 THEN 'JCB' WHEN 4 THEN "
-                         "'大萊' WHEN 5 THEN '其它' ELSE '' END, g.n FROM (SELECT o.\"cardtype\" AS k, MIN(o.\"_rowid\") "
-                         "AS f, COUNT(*) AS n, SUM(o.\"crdpay\") AS \"crdpay\" FROM %2 o WHERE o.\"tradedate\" >= ? AND "
-                         "o.\"tradedate\" <= ? AND o.\"crdno\" <> '' GROUP BY o.\"cardtype\") g JOIN %2 r ON "
-                         "r.\"_rowid\" = g.f ORDER BY g.k")
-              .arg(columns(db, "outp", "r", sums({QStringLiteral("crdpay")})), st(db, "outp")),
-          {iso(kFrom), iso(kTo)}};
+  return {
+      QStringLiteral("SELECT %1, CASE g.k WHEN 1 THEN 'VISA' WHEN 2 THEN 'MASTER' WHEN 3 THEN 'JCB' WHEN 4 THEN "
+                     "'大萊' WHEN 5 THEN '其它' ELSE '' END, g.n FROM (SELECT o.\"cardtype\" AS k, MIN(o.\"_rowid\") "
+                     "AS f, COUNT(*) AS n, SUM(o.\"crdpay\") AS \"crdpay\" FROM %2 o WHERE o.\"tradedate\" >= ? AND "
+                     "o.\"tradedate\" <= ? AND o.\"crdno\" <> '' GROUP BY o.\"cardtype\") g JOIN %2 r ON "
+                     "r.\"_rowid\" = g.f ORDER BY g.k")
+          .arg(columns(db, "outp", "r", sums({QStringLiteral("crdpay")})), st(db, "outp")),
+      {iso(kFrom), iso(kTo)}};
 }
 
 const std::vector<Case>& cases() {
   using namespace reports;
   static const std::vector<Case> all{
-      {"pdateclass", true, AmountDecimals::Amtdec, [](frame::Workspace& ws) { return Pdateclass::run(ws, daily()); }, pdateclass},
-      {"pdatesales", false, AmountDecimals::Amtdec, [](frame::Workspace& ws) { return Pdatesales::run(ws, daily()); }, pdatesales},
+      {"pdateclass", true, AmountDecimals::Amtdec, [](frame::Workspace& ws) { return Pdateclass::run(ws, daily()); },
+       pdateclass},
+      {"pdatesales", false, AmountDecimals::Amtdec, [](frame::Workspace& ws) { return Pdatesales::run(ws, daily()); },
+       pdatesales},
       {"pclasssales", true, AmountDecimals::Amtdec,
-       [](frame::Workspace& ws) { return Pclasssales::run(ws, {kFrom, kTo, QString(), QString(), {}, kOpen}); },
+       [](frame::Workspace& ws) {
+         return Pclasssales::run(ws, {kFrom, kTo, QString(), QString(), {}, kOpen});
+       },
        pclasssales},
       {"psales", false, AmountDecimals::Amtdec,
        [](frame::Workspace& ws) {
          return Psales::run(ws, {kFrom, kTo, QString(), QString(), QString(), QString(), {}, kOpen, kOpen});
        },
        psales},
-      {"pcard", false, AmountDecimals::Amtdec, [](frame::Workspace& ws) { return Pcard::run(ws, {kFrom, kTo, 6, {}}); }, pcard},
+      {"pcard", false, AmountDecimals::Amtdec,
+       [](frame::Workspace& ws) {
+         return Pcard::run(ws, {kFrom, kTo, 6, {}});
+       },
+       pcard},
       {"pgoodsales", false, AmountDecimals::Amtdec,
        [](frame::Workspace& ws) {
          GoodsSalesSelection s;
@@ -445,7 +463,9 @@ const std::vector<Case>& cases() {
        },
        pdatesales1},
       {"pmonthsales", true, AmountDecimals::Amtdec,
-       [](frame::Workspace& ws) { return Pmonthsales::run(ws, {kFrom, kTo, QString(), QString(), {}, kOpen}); },
+       [](frame::Workspace& ws) {
+         return Pmonthsales::run(ws, {kFrom, kTo, QString(), QString(), {}, kOpen});
+       },
        pmonthsales},
       {"pdayci", false, AmountDecimals::ByMode,
        [](frame::Workspace& ws) {
@@ -481,7 +501,8 @@ const std::vector<Case>& cases() {
          return Pbirth::run(ws, s);
        },
        pbirth},
-      {"pctmtot", true, AmountDecimals::ByMode, [](frame::Workspace& ws) { return Pctmtot::run(ws, ranking()); }, pctmtot},
+      {"pctmtot", true, AmountDecimals::ByMode, [](frame::Workspace& ws) { return Pctmtot::run(ws, ranking()); },
+       pctmtot},
       {"pogtot", true, AmountDecimals::ByMode,
        [](frame::Workspace& ws) {
          GoodsRankSelection s;
@@ -489,7 +510,8 @@ const std::vector<Case>& cases() {
          return Pogtot::run(ws, s);
        },
        pogtot},
-      {"psaltot", true, AmountDecimals::ByMode, [](frame::Workspace& ws) { return Psaltot::run(ws, ranking()); }, psaltot},
+      {"psaltot", true, AmountDecimals::ByMode, [](frame::Workspace& ws) { return Psaltot::run(ws, ranking()); },
+       psaltot},
       {"pterp", true, AmountDecimals::Amtdec,
        [](frame::Workspace& ws) {
          TimeSlotSelection s;
@@ -508,8 +530,13 @@ const std::vector<Case>& cases() {
          return Pweek::run(ws, s);
        },
        pweek},
-      {"ptotcard", true, AmountDecimals::Amtdec, [](frame::Workspace& ws) { return Ptotcard::run(ws, {kFrom, kTo, {}}); }, ptotcard},
-      {"pgktot", true, AmountDecimals::ByMode, [](frame::Workspace& ws) { return Pgktot::run(ws, goodsLines()); }, pgktot},
+      {"ptotcard", true, AmountDecimals::Amtdec,
+       [](frame::Workspace& ws) {
+         return Ptotcard::run(ws, {kFrom, kTo, {}});
+       },
+       ptotcard},
+      {"pgktot", true, AmountDecimals::ByMode, [](frame::Workspace& ws) { return Pgktot::run(ws, goodsLines()); },
+       pgktot},
   };
   return all;
 }
@@ -717,7 +744,8 @@ void Report(benchmark::State& state, Figures* fig) {
       return;
     }
     if (!sameRows(db, *out.rows, bare, &error)) {
-      state.SkipWithError(qPrintable(QStringLiteral("%1: the sides disagree: %2").arg(QLatin1String(fig->c->screen), error)));
+      state.SkipWithError(
+          qPrintable(QStringLiteral("%1: the sides disagree: %2").arg(QLatin1String(fig->c->screen), error)));
       return;
     }
   }

@@ -29,9 +29,7 @@ inline int monthCustomers() { return std::max(kMonthBuyers, monthLines() / 10); 
 // The month's make; 4: customers, card numbers, returns and cash receipts beside the bills.
 constexpr char kMonthVersion[] = "4";
 
-inline bool monthOnPostgres() {
-  return qEnvironmentVariable("STOREPOS_BENCH_BACKEND") == QLatin1String("postgres");
-}
+inline bool monthOnPostgres() { return qEnvironmentVariable("STOREPOS_BENCH_BACKEND") == QLatin1String("postgres"); }
 
 // --lines=N, else STOREPOS_BENCH_LINES, else a million; the flag is taken out before the bench's own.
 inline void takeLinesFlag(int& argc, char** argv) {
@@ -83,7 +81,8 @@ struct MonthSql {
 inline bool fillMonth(db::Database& db) {
   const detail::MonthSql m(db);
   const int bills = monthLines(), returns = std::max(1, bills / 100);
-  for (const char* t : {"outp", "possch", "opitem", "goods", "sales", "ctm", "cashin", "outback", "obitem", "currency"}) {
+  for (const char* t :
+       {"outp", "possch", "opitem", "goods", "sales", "ctm", "cashin", "outback", "obitem", "currency"}) {
     db.dropTable(QStringLiteral("ST"), QLatin1String(t));
     if (!db.createTable(*db.tableDef(QLatin1String(t)))) return false;
   }
@@ -113,9 +112,9 @@ inline bool fillMonth(db::Database& db) {
                  "CASE i % 4 WHEN 0 THEN (100 + i % 500) * 10500 ELSE 0 END, i % 6, "
                  "CASE i % 4 WHEN 0 THEN '4311' || %8 ELSE '' END, CASE i % 10 WHEN 0 THEN 50000 ELSE 0 END, 0, "
                  "'AB' || %8, 'DBUSER' FROM n")
-                 .arg(m.st("outp"), m.digits(QStringLiteral("i"), 9),
-                      m.day(QStringLiteral("i * 30 / %1").arg(bills)), m.digits(QStringLiteral("(i / 60) % 24"), 2),
-                      m.digits(QStringLiteral("i % 60"), 2), m.digits(QStringLiteral("i % 50"), 2), buyer)
+                 .arg(m.st("outp"), m.digits(QStringLiteral("i"), 9), m.day(QStringLiteral("i * 30 / %1").arg(bills)),
+                      m.digits(QStringLiteral("(i / 60) % 24"), 2), m.digits(QStringLiteral("i % 60"), 2),
+                      m.digits(QStringLiteral("i % 50"), 2), buyer)
                  .arg(m.digits(QStringLiteral("i"), 8)));
        });
   // One line per bill: its goods, 1 to 5 pieces at 20 to 219, the rate and customer of its bill.

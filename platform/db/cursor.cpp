@@ -1041,8 +1041,8 @@ void PackedRows::add(const StoredRow& row) {
             code = t.toLongLong(&whole);
             if (!whole) {
               const __int128 m = Decimal::fromString(t).scaledTo(f.decimals);
-              code = static_cast<qint64>(std::clamp<__int128>(m, -std::numeric_limits<qint64>::max(),
-                                                              std::numeric_limits<qint64>::max()));
+              code = static_cast<qint64>(
+                  std::clamp<__int128>(m, -std::numeric_limits<qint64>::max(), std::numeric_limits<qint64>::max()));
             }
           } else {
             code = row.integer(c);
@@ -1086,7 +1086,8 @@ void PackedRows::add(const StoredRow& row) {
             // As a cursor keeps it: no blanks at the end, cut to the width in Big5 bytes.
             while (len > 0 && text_[at + static_cast<size_t>(len) - 1] == u' ') --len;
             if (len * 2 > f.width) {
-              const QString cut = sp::text::rtrim(sp::text::big5Left(QString::fromUtf16(text_.data() + at, len), f.width));
+              const QString cut =
+                  sp::text::rtrim(sp::text::big5Left(QString::fromUtf16(text_.data() + at, len), f.width));
               text_.resize(at);
               text_.insert(text_.end(), cut.utf16(), cut.utf16() + cut.size());
               len = cut.size();

@@ -252,11 +252,12 @@ class Run {
       it.font = L_.defaultFont;
       it.font.family = fontFamilyFor(it.font.family);
       it.lineHeight = TextMetrics::lineHeight(it.font);
-      it.rect = QRectF(L_.paper.marginLeft, L_.paper.marginTop, page_.width() - L_.paper.marginLeft - L_.paper.marginRight,
-                       it.lineHeight * 3);
+      it.rect = QRectF(L_.paper.marginLeft, L_.paper.marginTop,
+                       page_.width() - L_.paper.marginLeft - L_.paper.marginRight, it.lineHeight * 3);
       it.text = e.message;
       it.value = e.message;
-      page.items.assign(1, std::move(it));
+      page.items.clear();
+      page.items.push_back(std::move(it));
     }
     return page;
   }
