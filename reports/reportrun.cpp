@@ -9,9 +9,10 @@
 #include "reports/reportamount.h"
 
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QRegularExpression>
 #include <QSet>
-#include <algorithm>
 
 namespace sp::reports {
 
@@ -159,46 +160,15 @@ std::unique_ptr<db::Cursor> PreparedTable::related(const QString& table, const Q
     c->setAlias(table);
     return c;
   };
-  const QChar apart(1);
-  if (!db_.isSqlite() && !seen.contains(QString()) &&
-      std::none_of(codes.begin(), codes.end(), [&](const QString& c) { return c.contains(apart); })) {
-    // PostgreSQL: the codes as one bound array; a table made for them costs more than the look-up.
-    return read(QStringLiteral("SELECT %1 FROM %2 r WHERE r.%3 = ANY(string_to_array(?, chr(1))) ORDER BY r.\"_rowid\"")
-                    .arg(cols.join(QStringLiteral(", ")), db_.qualified(*def), db::Database::quote(key)),
-                {codes.join(apart)});
-  }
-  // Else in a scratch table of their own, dropped at once.
-  db::TableDef keys;
-  keys.database = QStringLiteral("TEMP");
-  keys.name = name_ + QStringLiteral("k");
-  db::FieldDef k = fields_[keyColumn];
-  k.name = QStringLiteral("k");
-  keys.add(k);
-  if (!db_.createTemp(keys)) {
-    error_ = db_.lastError();
-    return nullptr;
-  }
-  const QString scratch = db_.qualified(QStringLiteral("TEMP"), keys.name);
-  bool ok = true;
-  constexpr int kChunk = 500;
-  for (int from = 0; ok && from < codes.size(); from += kChunk) {
-    const QStringList part = codes.mid(from, kChunk);
-    QStringList marks(part.size(), QStringLiteral("(?)"));
-    QVariantList binds;
-    // An empty code is a blank text, never a NULL, on every engine.
-    for (const QString& c : part) binds << (c.isNull() ? QStringLiteral("") : c);
-    ok = db_.exec(QStringLiteral("INSERT INTO %1 (\"k\") VALUES %2").arg(scratch, marks.join(QStringLiteral(", "))),
-                  binds);
-  }
-  std::unique_ptr<db::Cursor> out;
-  if (ok)
-    out = read(QStringLiteral("SELECT %1 FROM %2 s CROSS JOIN %3 r WHERE r.%4 = s.\"k\" ORDER BY r.\"_rowid\"")
-                   .arg(cols.join(QStringLiteral(", ")), scratch, db_.qualified(*def), db::Database::quote(key)),
-               {});
-  else error_ = db_.lastError();
-  db_.dropTable(QStringLiteral("TEMP"), keys.name);
-  db_.dropTemp(keys.name);
-  return out;
+  // The codes handed over as one bound JSON array: no statement text made of them, no table made
+  // for them.
+  QJsonArray list;
+  for (const QString& c : codes) list.append(c.isNull() ? QStringLiteral("") : c);
+  const QString from = db_.isSqlite() ? QStringLiteral("json_each(?) s")
+                                      : QStringLiteral("json_array_elements_text(CAST(? AS json)) s(value)");
+  return read(QStringLiteral("SELECT %1 FROM %2 CROSS JOIN %3 r WHERE r.%4 = s.value ORDER BY r.\"_rowid\"")
+                  .arg(cols.join(QStringLiteral(", ")), from, db_.qualified(*def), db::Database::quote(key)),
+              {QString::fromUtf8(QJsonDocument(list).toJson(QJsonDocument::Compact))});
 }
 
 void PreparedTable::drop() { rows_.reset(); }

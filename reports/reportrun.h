@@ -58,9 +58,8 @@ class Selection {
 };
 
 // The prepared table of one run: the rows of its statements in the order they give them, kept
-// packed in memory (db::PackedRows) and read back whole as a cursor of its own. Only a relation
-// touches the connection again: the codes it looks up go into a scratch table there for the one
-// statement that reads them, dropped at once.
+// packed in memory (db::PackedRows) and read back whole as a cursor of its own. A relation reads
+// the rows of the codes named, handed to its one statement as a bound list.
 class PreparedTable {
  public:
   explicit PreparedTable(db::Database& db);
