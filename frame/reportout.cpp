@@ -76,6 +76,7 @@ report::DriverContext context(ReportCall& call, std::unique_ptr<CursorDataSource
     getpageno(vars->get(QStringLiteral("nTotpage")).toInt(), first, last, parent);
   };
   if (call.sheetReport) ctx.hooks.sheetReport = [&call] { return sp::frame::eprint(call.sheetReport()); };
+  ctx.hooks.showPreview = call.showPreview;
   return ctx;
 }
 
@@ -89,6 +90,10 @@ report::ReportResult shown(const report::ReportResult& r) {
 CursorDataSource::CursorDataSource(const db::Cursor& cursor) {
   for (const db::CursorColumn& c : cursor.columns())
     columns_.append({c.name, columnType(c.type.type), c.type.width, c.type.decimals});
+  if (cursor.packedRows()) {
+    packed_ = cursor.packedRows();
+    return;
+  }
   // The cursor's own position is left alone: walk a copy of its visible rows by position.
   auto& cur = const_cast<db::Cursor&>(cursor);
   const int keep = cur.recno();
@@ -100,7 +105,8 @@ CursorDataSource::CursorDataSource(const db::Cursor& cursor) {
 }
 
 QVariant CursorDataSource::value(int row, int column) const {
-  if (row < 0 || row >= static_cast<int>(rows_.size())) return {};
+  if (row < 0 || row >= rowCount()) return {};
+  if (packed_) return column >= 0 && column < packed_->columnCount() ? packed_->value(row, column) : QVariant();
   return rows_[row].value(column);
 }
 

@@ -18,17 +18,19 @@ class QWidget;
 namespace sp::frame {
 
 // The rows of a cursor as a report source, in the cursor's order (a snapshot taken when made).
+// Packed rows are read where they are, each value made as the report reads it.
 class CursorDataSource : public report::DataSource {
  public:
   explicit CursorDataSource(const db::Cursor& cursor);
   int columnCount() const override { return static_cast<int>(columns_.size()); }
   report::Column column(int index) const override { return columns_.value(index); }
-  int rowCount() const override { return static_cast<int>(rows_.size()); }
+  int rowCount() const override { return packed_ ? packed_->rowCount() : static_cast<int>(rows_.size()); }
   QVariant value(int row, int column) const override;
 
  private:
   QList<report::Column> columns_;
   std::vector<QVariantList> rows_;
+  std::shared_ptr<const db::PackedRows> packed_;
 };
 
 // Adds the frame's formatting procedures to the layouts' functions: getcomma, capprice, capdate,
@@ -58,6 +60,8 @@ struct ReportCall {
   QWidget* parent = nullptr;
   std::function<bool(const QString& exportProgram)> runExportProgram;  // the screen's export, when it has one
   std::function<report::SheetReportRequest()> sheetReport;  // the screen's spreadsheet request for xreport type 1
+  // Takes the counted document of modes 2 and 3 in place of the preview windows (a bench).
+  std::function<report::ReportResult(report::ReportDocument&, bool previewer)> showPreview;
 };
 
 // xreport2(mode, report, first page, last page, export name): 1 printer, 2 preview, 3 previewer, 6 export.

@@ -28,12 +28,10 @@ QString q(const QString& name) { return Database::quote(name); }
 int countPages(ReportOutput& out, QString* error) {
   frame::CursorDataSource data(*out.rows);
   report::ReportRequest req = outputRequest(out, data);
-  req.mode = report::OutputMode::TextFile;
-  req.outputFile = report::uniqueFileName(frame::globals().xtemppath, QStringLiteral("txt"));
+  // Drawn whole, so that a fault on any page stops the run as the printed report would, but
+  // written nowhere.
+  req.mode = report::OutputMode::Count;
   const report::ReportResult r = report::runReport(req);
-  const QFileInfo fi(req.outputFile);
-  for (const QString& f : fi.dir().entryList({fi.completeBaseName() + QStringLiteral(".*")}, QDir::Files))
-    QFile::remove(fi.dir().filePath(f));
   if (!r.ok) {
     *error = r.message.isEmpty() ? QStringLiteral("報表格式 %1 無法產生").arg(out.layout) : r.message;
     return 0;

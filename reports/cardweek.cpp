@@ -49,9 +49,12 @@ ReportOutput Ptotcard::run(frame::Workspace& ws, const CardSelection& s) {
   if (!createOutput(out, t, fields)) return out;
   Selection w(db);
   w.dateRange(QStringLiteral("o.") + q(QStringLiteral("tradedate")), s.from, s.to, s.period);
-  // A bill paid by card is one with a card number, whatever its card amount.
-  const QString where = w.where() + (w.where().isEmpty() ? QStringLiteral(" WHERE ") : QStringLiteral(" AND ")) +
-                        QStringLiteral("TRIM(COALESCE(o.%1, '')) <> ''").arg(q(QStringLiteral("crdno")));
+  // A bill paid by card is one with a card number, whatever its card amount. SQLite's text order
+  // passes over trailing blanks: a number of blanks alone is no number there without a TRIM.
+  const QString where =
+      w.where() + (w.where().isEmpty() ? QStringLiteral(" WHERE ") : QStringLiteral(" AND ")) +
+      (db.isSqlite() ? QStringLiteral("o.%1 <> ''") : QStringLiteral("TRIM(COALESCE(o.%1, '')) <> ''"))
+          .arg(q(QStringLiteral("crdno")));
   QStringList cols;
   for (const db::FieldDef& f : outp)
     cols << (f.name == QLatin1String("crdpay") ? QStringLiteral("g.%1") : QStringLiteral("r.%1")).arg(q(f.name));

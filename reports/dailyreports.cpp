@@ -105,7 +105,8 @@ ReportOutput Pdatesales::run(frame::Workspace& ws, const DailySelection& s) {
           .arg(cols.join(QStringLiteral(", ")), db.qualified(QStringLiteral("ST"), QStringLiteral("outp")), w.where(),
                db.big5Order(QStringLiteral("o.") + q(QStringLiteral("tradeno"))));
   if (!fillOutput(out, t, sql, w.binds())) return out;
-  if (!out.relate(t, QStringLiteral("ctm"), QStringLiteral("ctm"), QStringLiteral("ctmno"))) out.rows.reset();
+  if (!out.relate(t, QStringLiteral("ctm"), QStringLiteral("ctm"), QStringLiteral("ctmno"), out.layout))
+    out.rows.reset();
   explainEmpty(db, out, s);
   return out;
 }

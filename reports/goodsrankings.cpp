@@ -67,7 +67,7 @@ struct LineRules {
 };
 
 // The working lines, one row per selected sales or return line: s 0 a sale, 1 a return; rid its
-// stored row; k the key; amt its amount and qty its quantity (both negative for a return).
+// stored row; k its goods; amt its amount and qty its quantity (both negative for a return).
 void appendLines(Sql& sql, Database& db, const GoodsLineSelection& s, const LineRules& r, bool ret) {
   const QString lines = ret ? QStringLiteral("obitem") : QStringLiteral("opitem");
   const QString head = ret ? QStringLiteral("outback") : QStringLiteral("outp");
@@ -84,7 +84,7 @@ void appendLines(Sql& sql, Database& db, const GoodsLineSelection& s, const Line
                     : QStringLiteral("CASE WHEN h.\"taxmark\" = 2 THEN 1 ELSE 0 END");
   t.decimals = r.decimals;
   t.outScale = 4;
-  const QString key = r.kindKey ? QStringLiteral("COALESCE(gk.\"kindno\", '')") : QStringLiteral("i.\"goodno\"");
+  const QString key = QStringLiteral("i.\"goodno\"");
   sql.add(QStringLiteral("SELECT %1 AS s, i.\"_rowid\" AS rid, %2 AS k, %3 AS amt, %4i.\"tradeqty\" AS qty FROM %5 i "
                          "LEFT JOIN %6 h ON h.\"tradeno\" = i.\"tradeno\"")
               .arg(ret ? 1 : 0)
@@ -92,14 +92,6 @@ void appendLines(Sql& sql, Database& db, const GoodsLineSelection& s, const Line
                    lineAmountSql(db, QStringLiteral("(%1i.\"tradeqty\")").arg(sign), qty ? qty->decimals : 3,
                                  QStringLiteral("i.\"saleprice\""), price ? price->decimals : 4, t),
                    sign, db.qualified(QStringLiteral("ST"), lines), db.qualified(QStringLiteral("ST"), head)));
-  if (r.kindKey) {
-    // The category of the first goods row of the code, as a look-up by code would find it.
-    const QString goods = db.qualified(QStringLiteral("ST"), QStringLiteral("goods"));
-    sql.add(
-        QStringLiteral(" LEFT JOIN (SELECT x.\"goodno\", x.\"kindno\" FROM %1 x WHERE x.\"_rowid\" IN "
-                       "(SELECT MIN(y.\"_rowid\") FROM %1 y GROUP BY y.\"goodno\")) gk ON gk.\"goodno\" = i.\"goodno\"")
-            .arg(goods));
-  }
   Selection w(db);
   w.codeRange(QStringLiteral("i.\"goodno\""), s.fromGoods, s.toGoods, s.goods);
   w.dateRange(QStringLiteral("i.\"tradedate\""), s.from, s.to, s.period);
@@ -171,23 +163,32 @@ Sql groupedSql(Database& db, const GoodsLineSelection& s, const LineRules& lr, c
 
   Sql sql;
   const QString value = gr.byQuantity ? QStringLiteral("g0.qty") : QStringLiteral("g0.amt");
+  // Codes are equal only when their bytes are: no collation needed to group them.
+  auto bytes = [&](const QString& e) { return db.isSqlite() ? e + QStringLiteral(" COLLATE BINARY") : e; };
   sql.add(QStringLiteral(
               "SELECT %1 FROM (SELECT g0.k, g0.f, g0.amt, g0.qty, ROW_NUMBER() OVER (ORDER BY %2 DESC, %3) AS rk "
-              "FROM (SELECT t.k AS k, MIN(t.s * %4 + t.rid) AS f, SUM(t.amt) AS amt, SUM(t.qty) AS qty FROM (")
-              .arg(cols.join(QStringLiteral(", ")), value, db.big5Order(QStringLiteral("g0.k")))
+              "FROM (SELECT t.k AS k, MIN(t.f) AS f, SUM(t.amt) AS amt, SUM(t.qty) AS qty FROM (")
+              .arg(cols.join(QStringLiteral(", ")), value, db.big5Order(QStringLiteral("g0.k"))));
+  // By category: the lines grouped by goods first, then each goods by the category of its first
+  // goods row, as a look-up by code would find it.
+  if (lr.kindKey)
+    sql.add(QStringLiteral("SELECT COALESCE((SELECT x.\"kindno\" FROM %1 x WHERE x.\"goodno\" = p.k ORDER BY "
+                           "x.\"_rowid\"%2), '') AS k, p.f, p.amt, p.qty FROM (")
+                .arg(db.qualified(QStringLiteral("ST"), QStringLiteral("goods")), db.limit(1)));
+  sql.add(QStringLiteral("SELECT u.k AS k, MIN(u.s * %1 + u.rid) AS f, SUM(u.amt) AS amt, SUM(u.qty) AS qty FROM (")
               .arg(kReturnBase));
   appendLines(sql, db, s, lr, false);
   if (lr.returns) {
     sql.add(QStringLiteral(" UNION ALL "));
     appendLines(sql, db, s, lr, true);
   }
-  sql.add(QStringLiteral(") t GROUP BY %4) g0) g LEFT JOIN %1 ri ON g.f < %2 AND ri.\"_rowid\" = g.f "
-                         "LEFT JOIN %3 hi ON hi.\"tradeno\" = ri.\"tradeno\"")
-              .arg(db.qualified(QStringLiteral("ST"), QStringLiteral("opitem")))
+  sql.add(QStringLiteral(") u GROUP BY ") + bytes(QStringLiteral("u.k")));
+  if (lr.kindKey) sql.add(QStringLiteral(") p"));
+  sql.add(QStringLiteral(") t GROUP BY %1) g0) g LEFT JOIN %2 ri ON g.f < %3 AND ri.\"_rowid\" = g.f "
+                         "LEFT JOIN %4 hi ON hi.\"tradeno\" = ri.\"tradeno\"")
+              .arg(bytes(QStringLiteral("t.k")), db.qualified(QStringLiteral("ST"), QStringLiteral("opitem")))
               .arg(kReturnBase)
-              .arg(db.qualified(QStringLiteral("ST"), QStringLiteral("outp")))
-              // Codes are equal only when their bytes are: no collation needed to group them.
-              .arg(db.isSqlite() ? QStringLiteral("t.k COLLATE BINARY") : QStringLiteral("t.k")));
+              .arg(db.qualified(QStringLiteral("ST"), QStringLiteral("outp"))));
   if (lr.returns)
     sql.add(QStringLiteral(" LEFT JOIN %1 rb ON g.f >= %2 AND rb.\"_rowid\" = g.f - %2 LEFT JOIN %3 hb ON "
                            "hb.\"tradeno\" = rb.\"tradeno\"")

@@ -53,7 +53,7 @@ ReportOutput Pdayci::run(frame::Workspace& ws, const PeriodReceiptSelection& s) 
                db.big5Order(QStringLiteral("c.") + q(QStringLiteral("ctmno"))), q(QStringLiteral("datadate")));
   if (!fillOutput(out, t, sql, w.binds())) return out;
   if (out.rows->isEmpty()) return out;
-  if (!out.relate(t, QStringLiteral("ctm"), QStringLiteral("ctm"), QStringLiteral("ctmno")) ||
+  if (!out.relate(t, QStringLiteral("ctm"), QStringLiteral("ctm"), QStringLiteral("ctmno"), out.layout) ||
       !out.relate(t, QStringLiteral("currency"), QStringLiteral("currency"), QStringLiteral("curtype")))
     out.rows.reset();
   return out;

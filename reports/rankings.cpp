@@ -55,24 +55,27 @@ void addDataGroup(Database& db, const QString& column, QString& where, QVariantL
   binds << g.xdtglist;
 }
 
-// Wraps rows carrying rk_v (value), rk_s/rk_r (stored order) and the key into the ranking:
-// the key's net value rk_net, its first row, its rank rk_no by value down and code up.
-QString rankedRows(Database& db, const QString& rows, const QString& key, const QString& order) {
-  const QString k = q(key);
-  const QString grouped = QStringLiteral(
-                              "SELECT u.*, SUM(u.rk_v) OVER (PARTITION BY u.%1) AS rk_net, "
-                              "ROW_NUMBER() OVER (PARTITION BY u.%1 ORDER BY %2) AS rk_first FROM (%3) u")
-                              .arg(k, order, rows);
+// Sales documents and return documents share one ordering of "first row": every return after
+// every sale, each kind in stored order.
+constexpr qlonglong kReturnBase = 1000000000000LL;
+
+// Groups rows of k (the key), f (the row's place in the first-row order) and v (its value) into
+// one row per key before anything is joined: g.k, its first row g.f, its net value g.net and its
+// rank g.rk by value down and code up.
+QString rankedGroups(Database& db, const QString& rows) {
+  // Codes are equal only when their bytes are: no collation needed to group them.
+  const QString key = db.isSqlite() ? QStringLiteral("t.k COLLATE BINARY") : QStringLiteral("t.k");
   return QStringLiteral(
-             "SELECT f.*, ROW_NUMBER() OVER (ORDER BY f.rk_net DESC, %1) AS rk_no FROM (%2) f WHERE f.rk_first = 1")
-      .arg(db.big5Order(QStringLiteral("f.") + k), grouped);
+             "SELECT g0.k, g0.f, g0.net, ROW_NUMBER() OVER (ORDER BY g0.net DESC, %1) AS rk FROM (SELECT t.k AS k, "
+             "MIN(t.f) AS f, SUM(t.v) AS net FROM (%2) t GROUP BY %3) g0")
+      .arg(db.big5Order(QStringLiteral("g0.k")), rows, key);
 }
 
 // The first N ranks (0 all; a negative N keeps none).
 QString rankLimit(int ranks, QVariantList& binds) {
   if (ranks == 0) return {};
   binds << ranks;
-  return QStringLiteral(" WHERE r.rk_no <= ?");
+  return QStringLiteral(" WHERE g.rk <= ?");
 }
 
 void setRankingVariables(ReportOutput& out, const RankingSelection& s, const QString& codeName) {
@@ -165,47 +168,56 @@ ReportOutput Pctmtot::run(frame::Workspace& ws, const RankingSelection& s) {
     return sql;
   };
   QVariantList binds;
-  QStringList billCols, returnCols;
+  QString rows = QStringLiteral("SELECT o.%1 AS k, o.\"_rowid\" AS f, %2 AS v FROM %3 o")
+                     .arg(q(QStringLiteral("ctmno")), amount(QStringLiteral("outp"), QStringLiteral("o.")),
+                          db.qualified(QStringLiteral("ST"), QStringLiteral("outp")));
+  rows += where(QStringLiteral("o."), binds);
+  if (returns) {
+    rows += QStringLiteral(" UNION ALL SELECT b.%1, %2 + b.\"_rowid\", -(%3) FROM %4 b")
+                .arg(q(QStringLiteral("ctmno")))
+                .arg(kReturnBase)
+                .arg(amount(QStringLiteral("outback"), QStringLiteral("b.")), db.qualified(*outback));
+    rows += where(QStringLiteral("b."), binds);
+  }
+  const QString ctm = db.qualified(QStringLiteral("ST"), QStringLiteral("ctm"));
+  auto name = [&](const char* field) {
+    return QStringLiteral("COALESCE((SELECT c.%1 FROM %2 c WHERE c.%3 = g.k ORDER BY c.\"_rowid\"%4), '')")
+        .arg(q(QLatin1String(field)), ctm, q(QStringLiteral("ctmno")), db.limit(1));
+  };
+  const int taxScale = decimalsOf(db, QStringLiteral("outp"), QStringLiteral("tax"));
+  // The customer's first document gives the other columns: a bill, else a return, which fills
+  // the columns it shares with the bill at the bill's scale.
+  QStringList cols;
   for (const db::FieldDef& f : outp) {
-    billCols << QStringLiteral("o.%1 AS %1").arg(q(f.name));
-    // A return fills the columns it shares with the bill, at the bill's scale.
+    if (f.name == QLatin1String("tamount")) {
+      cols << QStringLiteral("g.net");
+      continue;
+    }
+    if (f.name == QLatin1String("tax")) {
+      cols << QStringLiteral("g.rk * %1").arg(storedCount(1, taxScale));
+      continue;
+    }
     const db::FieldDef* b = outback->field(f.name);
     QString v = blankSql(f);
-    if (b && b->type == f.type) {
-      v = QStringLiteral("b.") + q(f.name);
+    if (returns && b && b->type == f.type) {
+      v = QStringLiteral("rb.") + q(f.name);
       if (f.type == db::FieldType::Numeric && b->decimals < f.decimals)
         v = QStringLiteral("%1 * %2").arg(v).arg(storedCount(1, f.decimals - b->decimals));
       else if (f.type == db::FieldType::Numeric && b->decimals > f.decimals)
         v = QStringLiteral("%1 / %2").arg(v).arg(storedCount(1, b->decimals - f.decimals));
     }
-    returnCols << v;
-  }
-  QString rows = QStringLiteral("SELECT %1, %2 AS rk_v, 0 AS rk_s, o.\"_rowid\" AS rk_r FROM %3 o")
-                     .arg(billCols.join(QStringLiteral(", ")), amount(QStringLiteral("outp"), QStringLiteral("o.")),
-                          db.qualified(QStringLiteral("ST"), QStringLiteral("outp")));
-  rows += where(QStringLiteral("o."), binds);
-  if (returns) {
-    rows += QStringLiteral(" UNION ALL SELECT %1, -(%2), 1, b.\"_rowid\" FROM %3 b")
-                .arg(returnCols.join(QStringLiteral(", ")), amount(QStringLiteral("outback"), QStringLiteral("b.")),
-                     db.qualified(*outback));
-    rows += where(QStringLiteral("b."), binds);
-  }
-  const QString ctm = db.qualified(QStringLiteral("ST"), QStringLiteral("ctm"));
-  auto name = [&](const char* field) {
-    return QStringLiteral("COALESCE((SELECT c.%1 FROM %2 c WHERE c.%3 = r.%3 ORDER BY c.\"_rowid\"%4), '')")
-        .arg(q(QLatin1String(field)), ctm, q(QStringLiteral("ctmno")), db.limit(1));
-  };
-  const int taxScale = decimalsOf(db, QStringLiteral("outp"), QStringLiteral("tax"));
-  QStringList cols;
-  for (const db::FieldDef& f : outp) {
-    if (f.name == QLatin1String("tamount")) cols << QStringLiteral("r.rk_net");
-    else if (f.name == QLatin1String("tax")) cols << QStringLiteral("r.rk_no * %1").arg(storedCount(1, taxScale));
-    else cols << QStringLiteral("r.") + q(f.name);
+    cols << QStringLiteral("CASE WHEN g.f < %1 THEN ro.%2 ELSE %3 END").arg(kReturnBase).arg(q(f.name), v);
   }
   cols << name("ctmname") << name("ctmkname");
-  const QString ranked = rankedRows(db, rows, QStringLiteral("ctmno"), QStringLiteral("u.rk_s, u.rk_r"));
-  const QString sql = QStringLiteral("SELECT %1 FROM (%2) r%3 ORDER BY r.rk_no")
-                          .arg(cols.join(QStringLiteral(", ")), ranked, rankLimit(s.ranks, binds));
+  QString sql = QStringLiteral("SELECT %1 FROM (%2) g LEFT JOIN %3 ro ON g.f < %4 AND ro.\"_rowid\" = g.f")
+                    .arg(cols.join(QStringLiteral(", ")), rankedGroups(db, rows),
+                         db.qualified(QStringLiteral("ST"), QStringLiteral("outp")))
+                    .arg(kReturnBase);
+  if (returns)
+    sql += QStringLiteral(" LEFT JOIN %1 rb ON g.f >= %2 AND rb.\"_rowid\" = g.f - %2")
+               .arg(db.qualified(*outback))
+               .arg(kReturnBase);
+  sql += rankLimit(s.ranks, binds) + QStringLiteral(" ORDER BY g.rk");
   if (!fillOutput(out, t, sql, binds)) return out;
   if (chartChosen(s.chart) && !out.rows->isEmpty())
     chartOutput(db, out, QStringLiteral("ctmno"), QStringLiteral("tamount"), s.chart, QLatin1String(kChartLayout));
@@ -243,23 +255,25 @@ ReportOutput Psaltot::run(frame::Workspace& ws, const RankingSelection& s) {
   w.dateRange(QStringLiteral("l.") + q(QStringLiteral("tradedate")), s.from, s.to, s.period);
   w.codeRange(QStringLiteral("o.") + q(QStringLiteral("salesno")), s.fromCode, s.toCode, s.codes);
   QVariantList binds = w.binds();
-  QStringList lineCols;
-  for (const db::FieldDef& f : opitem) lineCols << QStringLiteral("l.%1 AS %1").arg(q(f.name));
   // Lines without a bill take no part.
+  const QString outpTable = db.qualified(QStringLiteral("ST"), QStringLiteral("outp"));
+  const QString opitemTable = db.qualified(QStringLiteral("ST"), QStringLiteral("opitem"));
   const QString rows =
-      QStringLiteral(
-          "SELECT %1, o.%2 AS %2, o.%3 AS %3, %4 AS rk_v, l.\"_rowid\" AS rk_r FROM %5 l JOIN %6 o ON o.%7 = l.%7%8")
-          .arg(lineCols.join(QStringLiteral(", ")), q(QStringLiteral("salesno")), q(QStringLiteral("taxmark")),
+      QStringLiteral("SELECT o.%1 AS k, l.\"_rowid\" AS f, %2 AS v FROM %3 l JOIN %4 o ON o.%5 = l.%5%6")
+          .arg(q(QStringLiteral("salesno")),
                lineAmountSql(db, qty, decimalsOf(db, QStringLiteral("opitem"), QStringLiteral("tradeqty")), price,
                              decimalsOf(db, QStringLiteral("opitem"), QStringLiteral("saleprice")), a),
-               db.qualified(QStringLiteral("ST"), QStringLiteral("opitem")),
-               db.qualified(QStringLiteral("ST"), QStringLiteral("outp")), q(QStringLiteral("tradeno")), w.where());
+               opitemTable, outpTable, q(QStringLiteral("tradeno")), w.where());
+  // The employee's first line gives the other columns, and its bill of the employee the tax kind.
   QStringList cols;
-  for (const db::FieldDef& f : fields)
-    cols << (f.name == QLatin1String("saleprice") ? QStringLiteral("r.rk_net") : QStringLiteral("r.") + q(f.name));
-  const QString ranked = rankedRows(db, rows, QStringLiteral("salesno"), QStringLiteral("u.rk_r"));
-  const QString sql = QStringLiteral("SELECT %1 FROM (%2) r%3 ORDER BY r.rk_no")
-                          .arg(cols.join(QStringLiteral(", ")), ranked, rankLimit(s.ranks, binds));
+  for (const db::FieldDef& f : opitem)
+    cols << (f.name == QLatin1String("saleprice") ? QStringLiteral("g.net") : QStringLiteral("r.") + q(f.name));
+  cols << QStringLiteral("g.k") << QStringLiteral("h.") + q(QStringLiteral("taxmark"));
+  const QString sql = QStringLiteral(
+                          "SELECT %1 FROM (%2) g JOIN %3 r ON r.\"_rowid\" = g.f JOIN %4 h ON h.\"_rowid\" = (SELECT "
+                          "MIN(x.\"_rowid\") FROM %4 x WHERE x.%5 = r.%5 AND x.%6 = g.k)%7 ORDER BY g.rk")
+                          .arg(cols.join(QStringLiteral(", ")), rankedGroups(db, rows), opitemTable, outpTable,
+                               q(QStringLiteral("tradeno")), q(QStringLiteral("salesno")), rankLimit(s.ranks, binds));
   if (!fillOutput(out, t, sql, binds)) return out;
   if (out.rows->isEmpty()) return out;
   if (chartChosen(s.chart)) {

@@ -9,6 +9,8 @@
 #include "reports/reportamount.h"
 
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QRegularExpression>
 #include <QSet>
 
@@ -94,52 +96,40 @@ PreparedTable::PreparedTable(db::Database& db) : db_(db) {
 
 PreparedTable::~PreparedTable() { drop(); }
 
-QString PreparedTable::qualified() const { return db_.qualified(QStringLiteral("TEMP"), name_); }
-
 bool PreparedTable::create(const QList<db::FieldDef>& fields) {
-  db::TableDef t;
-  t.database = QStringLiteral("TEMP");
-  t.name = name_;
-  for (const db::FieldDef& f : fields) t.add(f);
   fields_ = fields;
-  if (!db_.createTemp(t)) {
-    error_ = db_.lastError();
-    return false;
-  }
-  made_ = true;
+  rows_ = std::make_shared<db::PackedRows>(fields);
   return true;
 }
 
 bool PreparedTable::fill(const QString& select, const QVariantList& binds) {
-  QStringList cols;
-  for (const db::FieldDef& f : fields_) cols << db::Database::quote(f.name);
-  const QString sql =
-      QStringLiteral("INSERT INTO %1 (%2) %3").arg(qualified(), cols.join(QStringLiteral(", ")), select);
-  if (!db_.exec(sql, binds)) {
-    error_ = db_.lastError();
-    return false;
-  }
-  return true;
+  if (!rows_) create(fields_);
+  // Rows already handed out stay as they were read.
+  if (rows_.use_count() > 1) rows_ = std::make_shared<db::PackedRows>(*rows_);
+  if (db_.selectEach(select, binds, [this](const db::StoredRow& r) {
+        rows_->add(r);
+        return true;
+      }))
+    return true;
+  error_ = db_.lastError();
+  return false;
 }
 
 std::unique_ptr<db::Cursor> PreparedTable::read() {
-  QStringList cols;
-  for (const db::FieldDef& f : fields_) cols << db::Database::quote(f.name);
-  const QString sql =
-      QStringLiteral("SELECT %1 FROM %2 ORDER BY \"_rowid\"").arg(cols.join(QStringLiteral(", ")), qualified());
-  auto c = db::Cursor::fromQuery(db_, sql, {}, fields_, &error_);
-  if (c) {
-    c->setAlias(name_);
-    c->first();
-  }
+  if (!rows_) create(fields_);
+  auto c = db::Cursor::overPacked(rows_);
+  c->setAlias(name_);
   return c;
 }
 
 std::unique_ptr<db::Cursor> PreparedTable::related(const QString& table, const QString& key, const QString& preparedKey,
                                                    const QSet<QString>& only) {
   const db::TableDef* def = db_.tableDef(table);
-  if (!def) {
-    error_ = table + QStringLiteral(": no such table");
+  int keyColumn = -1;
+  for (int i = 0; i < fields_.size(); ++i)
+    if (fields_[i].name.compare(preparedKey, Qt::CaseInsensitive) == 0) keyColumn = i;
+  if (!def || keyColumn < 0) {
+    error_ = (def ? preparedKey : table) + QStringLiteral(": no such table or column");
     return nullptr;
   }
   QStringList cols;
@@ -149,18 +139,39 @@ std::unique_ptr<db::Cursor> PreparedTable::related(const QString& table, const Q
     cols << QStringLiteral("r.") + db::Database::quote(f.name);
     fields << f;
   }
-  const QString sql = QStringLiteral("SELECT %1 FROM %2 r WHERE r.%3 IN (SELECT %4 FROM %5) ORDER BY r.\"_rowid\"")
-                          .arg(cols.join(QStringLiteral(", ")), db_.qualified(*def), db::Database::quote(key),
-                               db::Database::quote(preparedKey), qualified());
-  return db::Cursor::fromQuery(db_, sql, {}, fields, &error_);
+  // The codes the rows name, each once.
+  QStringList codes;
+  QSet<QString> seen;
+  for (int r = 0; r < (rows_ ? rows_->rowCount() : 0); ++r) {
+    const QString code = rows_->value(r, keyColumn).toString();
+    if (!seen.contains(code)) seen.insert(code), codes << code;
+  }
+  // From the codes into the table by its key: the table is never read whole for a few codes.
+  auto read = [&](const QString& sql, const QVariantList& binds) -> std::unique_ptr<db::Cursor> {
+    auto rows = std::make_shared<db::PackedRows>(fields);
+    if (!db_.selectEach(sql, binds, [&rows](const db::StoredRow& r) {
+          rows->add(r);
+          return true;
+        })) {
+      error_ = db_.lastError();
+      return nullptr;
+    }
+    auto c = db::Cursor::overPacked(std::move(rows));
+    c->setAlias(table);
+    return c;
+  };
+  // The codes handed over as one bound JSON array: no statement text made of them, no table made
+  // for them.
+  QJsonArray list;
+  for (const QString& c : codes) list.append(c.isNull() ? QStringLiteral("") : c);
+  const QString from = db_.isSqlite() ? QStringLiteral("json_each(?) s")
+                                      : QStringLiteral("json_array_elements_text(CAST(? AS json)) s(value)");
+  return read(QStringLiteral("SELECT %1 FROM %2 CROSS JOIN %3 r WHERE r.%4 = s.value ORDER BY r.\"_rowid\"")
+                  .arg(cols.join(QStringLiteral(", ")), from, db_.qualified(*def), db::Database::quote(key)),
+              {QString::fromUtf8(QJsonDocument(list).toJson(QJsonDocument::Compact))});
 }
 
-void PreparedTable::drop() {
-  if (!made_) return;
-  made_ = false;
-  db_.dropTable(QStringLiteral("TEMP"), name_);
-  db_.dropTemp(name_);
-}
+void PreparedTable::drop() { rows_.reset(); }
 
 // ---- ReportOutput
 

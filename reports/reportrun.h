@@ -1,8 +1,7 @@
 #pragma once
 // What every report run shares, without a window: the decimals the layouts read, the pieces of
 // the prepared-table statements (bound ranges, names by outer look-up), the prepared table itself
-// (a temporary table of the screen's connection, filled by one INSERT ... SELECT and read back
-// whole, then dropped) and what a run hands to the report driver.
+// (the rows of its statements, held in memory) and what a run hands to the report driver.
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -58,7 +57,9 @@ class Selection {
   QVariantList binds_;
 };
 
-// The prepared table of one run. Dropped with this object (every way out of a run).
+// The prepared table of one run: the rows of its statements in the order they give them, kept
+// packed in memory (db::PackedRows) and read back whole as a cursor of its own. A relation reads
+// the rows of the codes named, handed to its one statement as a bound list.
 class PreparedTable {
  public:
   explicit PreparedTable(db::Database& db);
@@ -67,14 +68,13 @@ class PreparedTable {
   PreparedTable& operator=(const PreparedTable&) = delete;
 
   const QString& name() const { return name_; }
-  QString qualified() const;
   const QString& error() const { return error_; }
   const QList<db::FieldDef>& fields() const { return fields_; }
 
   bool create(const QList<db::FieldDef>& fields);
-  // INSERT INTO the table (its columns, in order) the rows of `select`.
+  // Adds the rows of `select` (its columns by position, typed by the table's fields).
   bool fill(const QString& select, const QVariantList& binds);
-  // Every row in stored order, as a cursor of its own (alias: the table's name).
+  // Every row in the order added, as a cursor of its own (alias: the table's name).
   std::unique_ptr<db::Cursor> read();
   // The rows of a registry table whose key is named by the prepared rows (for a relation). With
   // `only`, the columns named there (lower case) and the key: the rest are never read.
@@ -87,7 +87,7 @@ class PreparedTable {
   QString name_;
   QString error_;
   QList<db::FieldDef> fields_;
-  bool made_ = false;
+  std::shared_ptr<db::PackedRows> rows_;
 };
 
 // What a run gives the driver: the finished rows, the layout and the variables. The rows are a

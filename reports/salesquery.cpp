@@ -127,8 +127,9 @@ ReportOutput Pdayoa::run(frame::Workspace& ws, const SalesQuerySelection& s) {
                    outpTable, q("tradeno"), w.where(), order);
   }
   if (!fillOutput(out, t, sql, w.binds())) return out;
-  if (!out.relate(t, QStringLiteral("ctm"), QStringLiteral("ctm"), QStringLiteral("ctmno")) ||
-      (!s.totals && !out.relate(t, QStringLiteral("goods"), QStringLiteral("goods"), QStringLiteral("goodno"))))
+  if (!out.relate(t, QStringLiteral("ctm"), QStringLiteral("ctm"), QStringLiteral("ctmno"), out.layout) ||
+      (!s.totals &&
+       !out.relate(t, QStringLiteral("goods"), QStringLiteral("goods"), QStringLiteral("goodno"), out.layout)))
     out.rows.reset();
   return out;
 }
@@ -174,7 +175,8 @@ ReportOutput Pdayogk::run(frame::Workspace& ws, const GoodsDetailSelection& s) {
                db.big5Order(QStringLiteral("COALESCE(g.%1, '')").arg(q("kindno"))),
                db.big5Order(QStringLiteral("l.") + q("goodno")), q("tradedate"));
   if (!fillOutput(out, t, sql, w.binds())) return out;
-  if (!out.relate(t, QStringLiteral("ctm"), QStringLiteral("ctm"), QStringLiteral("ctmno"))) out.rows.reset();
+  if (!out.relate(t, QStringLiteral("ctm"), QStringLiteral("ctm"), QStringLiteral("ctmno"), out.layout))
+    out.rows.reset();
   return out;
 }
 

@@ -19,15 +19,6 @@ QString literal(const QString& s) {
   return QLatin1Char('\'') + QString(s).replace(QLatin1Char('\''), QLatin1String("''")) + QLatin1Char('\'');
 }
 
-// The slots as a derived table (tline, tname, ttime, lo, hi): constants of ours, not input.
-QString slotTable(const QList<TimeSlot>& spans) {
-  QStringList rows;
-  for (const TimeSlot& s : spans)
-    rows << QStringLiteral("SELECT %1 AS tline, %2 AS tname, %3 AS ttime, %4 AS lo, %5 AS hi")
-                .arg(literal(s.tline), literal(s.tname), literal(s.ttime), literal(s.first), literal(s.last));
-  return QLatin1Char('(') + rows.join(QStringLiteral(" UNION ALL ")) + QLatin1Char(')');
-}
-
 // The bill time as five characters: a time not five long (a till's "8:00") gets its leading
 // zero, so that it falls in its slot instead of comparing as text after "22:01". A blank time
 // becomes "00", which lies in no slot. Compared byte by byte on both engines.
@@ -107,15 +98,35 @@ ReportOutput Pterp::run(frame::Workspace& ws, const TimeSlotSelection& s) {
   value.outScale = 4;
   const QString tm = billTime(db, QStringLiteral("o.") + q(QStringLiteral("tradetime")));
   const QString goods = db.qualified(QStringLiteral("ST"), QStringLiteral("goods"));
-  const QString grouped = QStringLiteral(
-                              "SELECT i.%1 AS gno, s.tline, s.tname, s.ttime, SUM(i.%2) AS tqty, SUM(%3) AS tprice "
-                              "FROM %4 i JOIN %5 o ON o.%6 = i.%6 JOIN %7 s ON %8 >= s.lo AND %8 <= s.hi%9 "
-                              "GROUP BY i.%1, s.tline, s.tname, s.ttime")
-                              .arg(q(QStringLiteral("goodno")), q(qty->name),
-                                   lineAmountSql(db, QStringLiteral("i.") + q(qty->name), qty->decimals,
-                                                 QStringLiteral("i.") + q(price->name), price->decimals, value),
-                                   db.qualified(*opitem), db.qualified(QStringLiteral("ST"), QStringLiteral("outp")),
-                                   q(QStringLiteral("tradeno")), slotTable(timeSlots(s.mode)), tm, w.where());
+  // Each line into the number of its slot (the slots do not overlap; a slot of two spans is one
+  // number), the lines summed by goods and slot, and only then the slots' names joined.
+  const QList<TimeSlot> spans = timeSlots(s.mode);
+  QList<TimeSlot> named;
+  QStringList when;
+  for (const TimeSlot& span : spans) {
+    int n = 0;
+    while (n < named.size() &&
+           !(named[n].tline == span.tline && named[n].tname == span.tname && named[n].ttime == span.ttime))
+      ++n;
+    if (n == named.size()) named << span;
+    when << QStringLiteral("WHEN y.t >= %1 AND y.t <= %2 THEN %3").arg(literal(span.first), literal(span.last)).arg(n);
+  }
+  QStringList names;
+  for (int n = 0; n < named.size(); ++n)
+    names << QStringLiteral("SELECT %1 AS sl, %2 AS tline, %3 AS tname, %4 AS ttime")
+                 .arg(n)
+                 .arg(literal(named[n].tline), literal(named[n].tname), literal(named[n].ttime));
+  const QString grouped =
+      QStringLiteral(
+          "SELECT z.gno, s.tline, s.tname, s.ttime, z.tqty, z.tprice FROM (SELECT y.gno, CASE %1 END AS sl, "
+          "SUM(y.qty) AS tqty, SUM(y.amt) AS tprice FROM (SELECT i.\"goodno\" AS gno, %2 AS t, i.%3 AS qty, %4 AS amt "
+          "FROM %5 i JOIN %6 o ON o.\"tradeno\" = i.\"tradeno\"%7) y GROUP BY y.gno, CASE %1 END) z JOIN (%8) s ON "
+          "s.sl = z.sl")
+          .arg(when.join(QLatin1Char(' ')), tm, q(qty->name),
+               lineAmountSql(db, QStringLiteral("i.") + q(qty->name), qty->decimals,
+                             QStringLiteral("i.") + q(price->name), price->decimals, value),
+               db.qualified(*opitem), db.qualified(QStringLiteral("ST"), QStringLiteral("outp")), w.where(),
+               names.join(QStringLiteral(" UNION ALL ")));
   const QString name =
       QStringLiteral(
           "COALESCE((SELECT SUBSTR(gd.%1, 1, 40) FROM %2 gd WHERE gd.%3 = x.gno ORDER BY gd.\"_rowid\"%4), '')")

@@ -4,6 +4,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <algorithm>
+#include <cstring>
 #include <limits>
 #include <vector>
 
@@ -255,6 +256,27 @@ std::unique_ptr<Cursor> Cursor::fromQuery(Database& db, const QString& sql, cons
   return c;
 }
 
+std::unique_ptr<Cursor> Cursor::overPacked(std::shared_ptr<const PackedRows> rows) {
+  auto c = inMemory(rows->fields());
+  c->packed_ = std::move(rows);
+  c->first();
+  return c;
+}
+
+void Cursor::unpack() const {
+  if (!packed_) return;
+  const std::shared_ptr<const PackedRows> from = std::move(packed_);
+  packed_.reset();
+  rows_.clear();
+  rows_.reserve(from->rowCount());
+  for (int i = 0; i < from->rowCount(); ++i) {
+    Row r;
+    r.values = from->rowValues(i);
+    r.fetched = r.values;
+    rows_.append(std::move(r));
+  }
+}
+
 std::unique_ptr<Cursor> Cursor::inMemory(const QList<FieldDef>& columns) {
   std::unique_ptr<Cursor> c(new Cursor);
   c->readOnly_ = true;
@@ -274,9 +296,15 @@ QString Cursor::baseTable() const { return view_ ? view_->baseTable : QString();
 bool Cursor::load(QString* error) {
   base_ = nullptr;  // a temporary table may have been made again under the same name
   insertMap_.clear();
-  rows_.clear();
   cur_ = -1;
-  if (!db_) return true;
+  if (!db_) {
+    // Packed rows (a cursor of its own has nothing to read again) come back as they were.
+    if (packed_) rows_.clear();
+    first();
+    return true;
+  }
+  packed_.reset();
+  rows_.clear();
   QString sql;
   QVariantList binds;
   const bool hasRowid = view_ != nullptr;
@@ -392,6 +420,7 @@ QList<FieldDef> Cursor::fieldDefs() const {
 }
 
 int Cursor::count() const {
+  if (packed_) return packed_->rowCount();
   return static_cast<int>(
       std::count_if(rows_.begin(), rows_.end(), [](const Row& r) { return r.state != RowState::Deleted; }));
 }
@@ -403,37 +432,41 @@ int Cursor::visibleIndexOf(int rowIdx) const {
   return n;
 }
 
-int Cursor::position() const { return eof() ? -1 : visibleIndexOf(cur_); }
+int Cursor::position() const { return eof() ? -1 : packed_ ? cur_ : visibleIndexOf(cur_); }
 
 bool Cursor::first() {
-  for (int i = 0; i < rows_.size(); ++i)
-    if (rows_[i].state != RowState::Deleted) return cur_ = i, true;
-  cur_ = static_cast<int>(rows_.size());
+  for (int i = 0, n = rowsSize(); i < n; ++i)
+    if (!deletedAt(i)) return cur_ = i, true;
+  cur_ = rowsSize();
   return false;
 }
 
 bool Cursor::last() {
-  for (int i = static_cast<int>(rows_.size()) - 1; i >= 0; --i)
-    if (rows_[i].state != RowState::Deleted) return cur_ = i, true;
-  cur_ = static_cast<int>(rows_.size());
+  for (int i = rowsSize() - 1; i >= 0; --i)
+    if (!deletedAt(i)) return cur_ = i, true;
+  cur_ = rowsSize();
   return false;
 }
 
 bool Cursor::next() {
-  for (int i = std::max(cur_ + 1, 0); i < rows_.size(); ++i)
-    if (rows_[i].state != RowState::Deleted) return cur_ = i, true;
-  cur_ = static_cast<int>(rows_.size());
+  for (int i = std::max(cur_ + 1, 0), n = rowsSize(); i < n; ++i)
+    if (!deletedAt(i)) return cur_ = i, true;
+  cur_ = rowsSize();
   return false;
 }
 
 bool Cursor::prev() {
-  const int from = eof() ? static_cast<int>(rows_.size()) - 1 : cur_ - 1;
+  const int from = eof() ? rowsSize() - 1 : cur_ - 1;
   for (int i = from; i >= 0; --i)
-    if (rows_[i].state != RowState::Deleted) return cur_ = i, true;
+    if (!deletedAt(i)) return cur_ = i, true;
   return false;  // stays on the first row (bof)
 }
 
 bool Cursor::go(int position) {
+  if (packed_) {
+    cur_ = position >= 0 && position < rowsSize() ? position : rowsSize();
+    return cur_ == position;
+  }
   int n = 0;
   for (int i = 0; i < rows_.size(); ++i) {
     if (rows_[i].state == RowState::Deleted) continue;
@@ -444,7 +477,7 @@ bool Cursor::go(int position) {
 }
 
 bool Cursor::goRecno(int recno) {
-  if (recno < 1 || recno > rows_.size() || rows_[recno - 1].state == RowState::Deleted) return false;
+  if (recno < 1 || recno > rowsSize() || deletedAt(recno - 1)) return false;
   cur_ = recno - 1;
   return true;
 }
@@ -452,7 +485,13 @@ bool Cursor::goRecno(int recno) {
 QVariant Cursor::value(int column) const {
   if (column < 0 || column >= columns_.size()) return {};
   if (eof()) return blankValue(columns_[column].type);
+  if (packed_) return packed_->value(cur_, column);
   return rows_[cur_].values[column];
+}
+
+QList<QVariant> Cursor::rowValues() const {
+  if (eof()) return {};
+  return packed_ ? packed_->rowValues(cur_) : rows_[cur_].values;
 }
 
 QVariant Cursor::value(const QString& column) const { return value(columnIndex(column)); }
@@ -465,12 +504,14 @@ bool Cursor::flag(const QString& column) const { return value(column).toBool(); 
 QVariant Cursor::oldValue(const QString& column) const {
   const int i = columnIndex(column);
   if (i < 0) return {};
+  if (packed_) return value(i);
   if (eof() || rows_[cur_].state == RowState::Appended) return blankValue(columns_[i].type);
   return rows_[cur_].fetched[i];
 }
 
 bool Cursor::setValue(int column, const QVariant& v) {
   if (column < 0 || column >= columns_.size() || eof()) return false;
+  unpack();
   Row& r = rows_[cur_];
   r.values[column] = normalize(columns_[column].type, v);
   if (r.state == RowState::Unchanged) r.state = RowState::Modified;
@@ -516,6 +557,7 @@ Cursor::FillMap Cursor::fillMapFrom(const Cursor& from) const {
 
 void Cursor::fillFrom(const QList<QVariant>& values, const FillMap& map) {
   if (eof()) return;
+  unpack();
   Row& r = rows_[cur_];
   const QVariant* from = values.constData();
   const int* to = map.to.constData();
@@ -549,6 +591,7 @@ void Cursor::fillFrom(const QList<QVariant>& values, const FillMap& map) {
 }
 
 void Cursor::append() {
+  unpack();
   if (blankRow_.size() != columns_.size()) {
     blankRow_.clear();
     for (const auto& c : columns_) blankRow_.append(blankValue(c.type));
@@ -563,6 +606,7 @@ void Cursor::append() {
 
 bool Cursor::remove() {
   if (eof()) return false;
+  unpack();
   if (rows_[cur_].state == RowState::Appended) {
     rows_.removeAt(cur_);  // never written
     if (cur_ >= rows_.size() || rows_[cur_].state == RowState::Deleted) next();
@@ -572,18 +616,19 @@ bool Cursor::remove() {
   return true;
 }
 
-RowState Cursor::state() const { return eof() ? RowState::Unchanged : rows_[cur_].state; }
+RowState Cursor::state() const { return eof() || packed_ ? RowState::Unchanged : rows_[cur_].state; }
 
 RowState Cursor::stateAt(int recno) const {
-  return (recno < 1 || recno > rows_.size()) ? RowState::Unchanged : rows_[recno - 1].state;
+  return (packed_ || recno < 1 || recno > rows_.size()) ? RowState::Unchanged : rows_[recno - 1].state;
 }
 
 bool Cursor::hasChanges() const {
-  return std::any_of(rows_.begin(), rows_.end(), [](const Row& r) { return r.state != RowState::Unchanged; });
+  return !packed_ &&
+         std::any_of(rows_.begin(), rows_.end(), [](const Row& r) { return r.state != RowState::Unchanged; });
 }
 
 void Cursor::revert() {
-  if (cur_ < 0 || cur_ >= rows_.size()) return;
+  if (packed_ || cur_ < 0 || cur_ >= rows_.size()) return;
   Row& r = rows_[cur_];
   if (r.state == RowState::Appended) {
     rows_.removeAt(cur_);
@@ -596,6 +641,7 @@ void Cursor::revert() {
 }
 
 void Cursor::revertAll() {
+  if (packed_) return first(), void();
   const qlonglong keepRowid = eof() ? -1 : rows_[cur_].rowid;
   for (int i = static_cast<int>(rows_.size()) - 1; i >= 0; --i) {
     Row& r = rows_[i];
@@ -618,6 +664,7 @@ void Cursor::revertAll() {
 bool Cursor::requery(QString* error) { return load(error); }
 
 void Cursor::sortRows() {
+  unpack();
   QList<int> idx;
   for (const QString& o : order_) {
     int i = columnIndex(o.contains(QLatin1Char('.')) ? o.section(QLatin1Char('.'), 1) : o);
@@ -646,6 +693,7 @@ void Cursor::setOrder(const QStringList& columns) {
 }
 
 bool Cursor::seek(const QVariantList& values, bool soft) {
+  unpack();
   QList<int> idx;
   const QStringList ord = order_.isEmpty() && view_ ? view_->order : order_;
   for (const QString& o : ord) {
@@ -845,6 +893,7 @@ bool Cursor::write(bool forced, bool allRows, QString* error) {
 }
 
 void Cursor::accept() {
+  if (packed_) return;
   const qlonglong keep = eof() ? -1 : (rows_[cur_].state == RowState::Appended ? -2 : rows_[cur_].rowid);
   const int keepIdx = cur_;
   for (int i = static_cast<int>(rows_.size()) - 1; i >= 0; --i) {
@@ -893,6 +942,7 @@ bool Cursor::save(bool forced, QString* error) {
 }
 
 std::unique_ptr<Cursor> Cursor::totalByKey(const QStringList& keys, const QStringList& sums) const {
+  unpack();
   auto out = inMemory(fieldDefs());
   QList<int> k, s;
   for (const QString& n : keys) k << columnIndex(n);
@@ -923,6 +973,187 @@ std::unique_ptr<Cursor> Cursor::totalByKey(const QStringList& keys, const QStrin
     g.fetched = g.values;
   }
   out->first();
+  return out;
+}
+
+// ---- PackedRows
+
+namespace {
+
+// A value no stored count, day or text reference takes: the column's NULL (or empty date).
+constexpr qint64 kNone = std::numeric_limits<qint64>::min();
+
+// A text in the buffer: where it starts and its length, one number.
+constexpr int kLengthBits = 24;
+constexpr qint64 textRef(size_t at, qsizetype length) {
+  return (static_cast<qint64>(at) << kLengthBits) | static_cast<qint64>(length);
+}
+constexpr size_t textAt(qint64 ref) { return static_cast<size_t>(ref >> kLengthBits); }
+constexpr qsizetype textLength(qint64 ref) { return static_cast<qsizetype>(ref & ((qint64(1) << kLengthBits) - 1)); }
+
+// A stored date "yyyy-MM-dd" as its day number; kNone for the empty date or anything else.
+qint64 dayOf(const char16_t* t, qsizetype n) {
+  if (n != 10 || t[4] != u'-' || t[7] != u'-') return kNone;
+  int v[3] = {0, 0, 0};
+  const int from[3] = {0, 5, 8}, len[3] = {4, 2, 2};
+  for (int p = 0; p < 3; ++p)
+    for (int k = 0; k < len[p]; ++k) {
+      const char16_t c = t[from[p] + k];
+      if (c < u'0' || c > u'9') return kNone;
+      v[p] = v[p] * 10 + (c - u'0');
+    }
+  const QDate d(v[0], v[1], v[2]);
+  return d.isValid() ? d.toJulianDay() : kNone;
+}
+
+}  // namespace
+
+void PackedRows::Column::add(qint64 code, int row) {
+  if (codes.empty()) {
+    if (row == 0) same = code;
+    if (code == same) return;
+    codes.assign(static_cast<size_t>(row), same);
+  }
+  codes.push_back(code);
+}
+
+PackedRows::PackedRows(QList<FieldDef> fields) : fields_(std::move(fields)), columns_(fields_.size()) {}
+
+PackedRows::~PackedRows() = default;
+
+void PackedRows::add(const StoredRow& row) {
+  const int n = std::min<int>(row.columnCount(), static_cast<int>(fields_.size()));
+  for (int c = 0; c < static_cast<int>(fields_.size()); ++c) {
+    const FieldDef& f = fields_[c];
+    Column& col = columns_[static_cast<size_t>(c)];
+    const StoredRow::Kind kind = c < n ? row.kind(c) : StoredRow::Kind::Null;
+    qint64 code = kNone;
+    if (kind != StoredRow::Kind::Null) {
+      switch (f.type) {
+        case FieldType::Numeric:
+          // A count, as the column of a table keeps it; a decimal text is the value itself.
+          if (kind == StoredRow::Kind::Text) {
+            const size_t at = text_.size();
+            const qsizetype len = row.appendText(c, text_);
+            const QString t = QString::fromUtf16(text_.data() + at, len);
+            text_.resize(at);
+            bool whole = false;
+            code = t.toLongLong(&whole);
+            if (!whole) {
+              const __int128 m = Decimal::fromString(t).scaledTo(f.decimals);
+              code = static_cast<qint64>(
+                  std::clamp<__int128>(m, -std::numeric_limits<qint64>::max(), std::numeric_limits<qint64>::max()));
+            }
+          } else {
+            code = row.integer(c);
+          }
+          break;
+        case FieldType::Integer:
+        case FieldType::Logical:
+          if (kind == StoredRow::Kind::Text) {
+            const size_t at = text_.size();
+            const qsizetype len = row.appendText(c, text_);
+            const QVariant v = fromStorage(f, QString::fromUtf16(text_.data() + at, len));
+            text_.resize(at);
+            code = v.toLongLong();
+          } else {
+            code = row.integer(c);
+            if (f.type == FieldType::Logical) code = code != 0;
+          }
+          break;
+        case FieldType::Double: {
+          const double d = kind == StoredRow::Kind::Real ? row.real(c) : static_cast<double>(row.integer(c));
+          std::memcpy(&code, &d, sizeof d);
+          break;
+        }
+        case FieldType::Date: {
+          const size_t at = text_.size();
+          const qsizetype len = row.appendText(c, text_);
+          code = dayOf(text_.data() + at, len);
+          if (code == kNone && len > 0) {
+            const QDate d = fromStorage(f, QString::fromUtf16(text_.data() + at, len)).toDate();
+            if (d.isValid()) code = d.toJulianDay();
+          }
+          text_.resize(at);
+          break;
+        }
+        case FieldType::Char:
+        case FieldType::Memo:
+        case FieldType::DateTime: {
+          const size_t at = text_.size();
+          qsizetype len = row.appendText(c, text_);
+          if (f.type == FieldType::Char) {
+            // As a cursor keeps it: no blanks at the end, cut to the width in Big5 bytes.
+            while (len > 0 && text_[at + static_cast<size_t>(len) - 1] == u' ') --len;
+            if (len * 2 > f.width) {
+              const QString cut =
+                  sp::text::rtrim(sp::text::big5Left(QString::fromUtf16(text_.data() + at, len), f.width));
+              text_.resize(at);
+              text_.insert(text_.end(), cut.utf16(), cut.utf16() + cut.size());
+              len = cut.size();
+            }
+          }
+          len = std::min<qsizetype>(len, (qsizetype(1) << kLengthBits) - 1);
+          text_.resize(at + static_cast<size_t>(len));
+          if (len == 0) {
+            code = textRef(0, 0);
+            break;
+          }
+          // The same text as the row before keeps one copy: a column of one value stays one value.
+          const qint64 before = rows_ > 0 ? col.at(rows_ - 1) : kNone;
+          if (before != kNone && textLength(before) == len &&
+              std::equal(text_.begin() + static_cast<std::ptrdiff_t>(at), text_.end(),
+                         text_.begin() + static_cast<std::ptrdiff_t>(textAt(before)))) {
+            text_.resize(at);
+            code = before;
+          } else {
+            code = textRef(at, len);
+          }
+          break;
+        }
+      }
+    } else if (f.type == FieldType::Char || f.type == FieldType::Memo || f.type == FieldType::DateTime) {
+      code = textRef(0, 0);  // a NULL text reads as the empty text
+    } else if (f.type != FieldType::Numeric && f.type != FieldType::Date) {
+      code = 0;  // NULL integers, logicals and reals read as 0
+    }
+    col.add(code, rows_);
+  }
+  ++rows_;
+}
+
+QVariant PackedRows::value(int row, int column) const {
+  const FieldDef& f = fields_[column];
+  const qint64 code = columns_[static_cast<size_t>(column)].at(row);
+  switch (f.type) {
+    case FieldType::Numeric:
+      return code == kNone ? blankValue(f) : QVariant::fromValue(Decimal::fromScaled(code, f.decimals));
+    case FieldType::Integer: return QVariant::fromValue<qlonglong>(code);
+    case FieldType::Logical: return code != 0;
+    case FieldType::Double: {
+      double d;
+      std::memcpy(&d, &code, sizeof d);
+      return d;
+    }
+    case FieldType::Date: return code == kNone ? QDate() : QDate::fromJulianDay(code);
+    case FieldType::Char:
+    case FieldType::Memo: {
+      const qsizetype len = textLength(code);
+      if (len == 0) return QString();
+      return QString(reinterpret_cast<const QChar*>(text_.data() + textAt(code)), len);
+    }
+    case FieldType::DateTime: {
+      const qsizetype len = textLength(code);
+      return fromStorage(f, len == 0 ? QString() : QString::fromUtf16(text_.data() + textAt(code), len));
+    }
+  }
+  return {};
+}
+
+QList<QVariant> PackedRows::rowValues(int row) const {
+  QList<QVariant> out;
+  out.reserve(fields_.size());
+  for (int c = 0; c < static_cast<int>(fields_.size()); ++c) out.append(value(row, c));
   return out;
 }
 

@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "platform/db/decimal.h"
 #include "platform/db/schema.h"
@@ -19,6 +20,39 @@
 namespace sp::db {
 
 class Database;
+class StoredRow;
+
+// The rows of a query kept as they are stored, column by column: numbers as their counts, dates
+// as day numbers, texts in one buffer of the whole table, and a column that holds one value in
+// every row so far as that value once. A value is made only when it is read, as a table of these
+// fields filled by the same query would give it back. A report of a million bills keeps its rows in a fraction of what
+// a cursor's rows take, and reads only the columns its layout prints. Never changed once filled.
+class PackedRows {
+ public:
+  explicit PackedRows(QList<FieldDef> fields);
+  ~PackedRows();
+  // Adds a row of a select (its columns by position), each value cut and typed to its field.
+  void add(const StoredRow& row);
+  int rowCount() const { return rows_; }
+  int columnCount() const { return static_cast<int>(fields_.size()); }
+  const QList<FieldDef>& fields() const { return fields_; }
+  QVariant value(int row, int column) const;
+  QList<QVariant> rowValues(int row) const;
+
+ private:
+  // One code a row (a count, a day, a text's place and length ...); none at all while every row
+  // so far holds `same`.
+  struct Column {
+    std::vector<qint64> codes;
+    qint64 same = 0;
+    void add(qint64 code, int row);
+    qint64 at(int row) const { return codes.empty() ? same : codes[static_cast<size_t>(row)]; }
+  };
+  QList<FieldDef> fields_;
+  std::vector<Column> columns_;
+  std::vector<char16_t> text_;  // every text, one after another
+  int rows_ = 0;
+};
 
 // Supplies view parameters by name: "pkeyvalue", "outp_v.tradeno", "_xdtgmark".
 using ParamSource = std::function<std::optional<QVariant>(const QString& name)>;
@@ -56,6 +90,9 @@ class Cursor {
                                            const QList<FieldDef>& columns, QString* error);
   // A cursor of its own, with no table behind it.
   static std::unique_ptr<Cursor> inMemory(const QList<FieldDef>& columns);
+  // A read-only cursor over packed rows, which it shares: a change to the cursor (a value set,
+  // a row added, an order) makes its rows its own first, and the packed rows stay as they are.
+  static std::unique_ptr<Cursor> overPacked(std::shared_ptr<const PackedRows> rows);
 
   ~Cursor();
 
@@ -76,7 +113,7 @@ class Cursor {
   int count() const;
   bool isEmpty() const { return count() == 0; }
   int position() const;  // 0-based among visible rows, -1 at eof
-  bool eof() const { return cur_ < 0 || cur_ >= static_cast<int>(rows_.size()); }
+  bool eof() const { return cur_ < 0 || cur_ >= rowsSize(); }
   bool first();
   bool last();
   bool next();  // false and eof past the last row
@@ -95,7 +132,7 @@ class Cursor {
   QDate date(const QString& column) const;
   bool flag(const QString& column) const;
   // Every value of the current row, in column order (shared with the buffer, not copied); empty at eof.
-  QList<QVariant> rowValues() const { return eof() ? QList<QVariant>() : rows_[cur_].values; }
+  QList<QVariant> rowValues() const;
   // The value as fetched, before this cursor's changes.
   QVariant oldValue(const QString& column) const;
   // Sets a column of the current row, cut and rounded to its type. false at eof or for an unknown column.
@@ -151,6 +188,8 @@ class Cursor {
   std::unique_ptr<Cursor> totalByKey(const QStringList& keys, const QStringList& sums) const;
 
   Database* database() const { return db_; }
+  // The packed rows the cursor still reads from; null once its rows are its own.
+  const std::shared_ptr<const PackedRows>& packedRows() const { return packed_; }
 
  private:
   struct Row {
@@ -166,6 +205,10 @@ class Cursor {
   QString baseTable() const;
   int visibleIndexOf(int rowIdx) const;
   void sortRows();
+  int rowsSize() const { return packed_ ? packed_->rowCount() : static_cast<int>(rows_.size()); }
+  bool deletedAt(int i) const { return !packed_ && rows_[i].state == RowState::Deleted; }
+  // The packed rows made into rows of the cursor's own, before anything reads rows_ or changes them.
+  void unpack() const;
 
   Database* db_ = nullptr;
   QString alias_;
@@ -183,7 +226,9 @@ class Cursor {
   // The columns of the cursor last filled from and their map (fillMapFrom).
   mutable QList<CursorColumn> fillFromColumns_;
   mutable FillMap fillMap_;
-  QList<Row> rows_;
+  // Filled from packed_ at the first call that needs rows of its own (unpack()).
+  mutable QList<Row> rows_;
+  mutable std::shared_ptr<const PackedRows> packed_;
   int cur_ = -1;
   QStringList order_;
   QList<int> insertMap_;  // for each field of the base table, the column that fills it (-1: blank)

@@ -6,6 +6,7 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 #include <vector>
@@ -902,6 +903,163 @@ bool Database::selectServer(const QString& sql, const QVariantList& binds, QList
   QSqlQuery q;
   if (!execServer(sql, binds, &q)) return false;
   readAll(q);
+  return true;
+}
+
+namespace {
+
+// UTF-8 of a valid SQLite text as UTF-16 at the end of out (a broken sequence reads as U+FFFD).
+qsizetype appendUtf8(const unsigned char* s, int n, std::vector<char16_t>& out) {
+  const size_t start = out.size();
+  // Room for the longest outcome (a unit per byte), grown by doubling: a reserve of the exact
+  // need would copy the whole buffer at every text.
+  if (out.capacity() < start + static_cast<size_t>(n))
+    out.reserve(std::max(start + static_cast<size_t>(n), 2 * out.capacity()));
+  out.resize(start + static_cast<size_t>(n));
+  char16_t* d = out.data() + start;
+  char16_t* const begin = d;
+  for (int i = 0; i < n;) {
+    const unsigned char c = s[i];
+    if (c < 0x80) {
+      *d++ = c;
+      ++i;
+      continue;
+    }
+    const int len = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+    if (len == 1 || i + len > n) {
+      *d++ = 0xFFFD;
+      ++i;
+      continue;
+    }
+    char32_t u = c & (0x3F >> (len - 1));
+    bool ok = true;
+    for (int k = 1; k < len; ++k) {
+      if ((s[i + k] & 0xC0) != 0x80) ok = false;
+      u = (u << 6) | (s[i + k] & 0x3F);
+    }
+    i += ok ? len : 1;
+    if (!ok) {
+      *d++ = 0xFFFD;
+    } else if (u >= 0x10000) {
+      u -= 0x10000;
+      *d++ = static_cast<char16_t>(0xD800 + (u >> 10));
+      *d++ = static_cast<char16_t>(0xDC00 + (u & 0x3FF));
+    } else {
+      *d++ = static_cast<char16_t>(u);
+    }
+  }
+  const qsizetype written = d - begin;
+  out.resize(start + static_cast<size_t>(written));
+  return written;
+}
+
+class SqliteRow : public StoredRow {
+ public:
+  explicit SqliteRow(sqlite3_stmt* st) : st_(st), n_(sqlite3_column_count(st)) {}
+  int columnCount() const override { return n_; }
+  Kind kind(int c) const override {
+    switch (sqlite3_column_type(st_, c)) {
+      case SQLITE_NULL: return Kind::Null;
+      case SQLITE_INTEGER: return Kind::Integer;
+      case SQLITE_FLOAT: return Kind::Real;
+      default: return Kind::Text;
+    }
+  }
+  qint64 integer(int c) const override {
+    return sqlite3_column_type(st_, c) == SQLITE_FLOAT ? qRound64(sqlite3_column_double(st_, c))
+                                                       : sqlite3_column_int64(st_, c);
+  }
+  double real(int c) const override { return sqlite3_column_double(st_, c); }
+  qsizetype appendText(int c, std::vector<char16_t>& out) const override {
+    const unsigned char* t = sqlite3_column_text(st_, c);
+    return t ? appendUtf8(t, sqlite3_column_bytes(st_, c), out) : 0;
+  }
+
+ private:
+  sqlite3_stmt* st_;
+  int n_;
+};
+
+// A row of Qt's driver (PostgreSQL).
+class QueryRow : public StoredRow {
+ public:
+  explicit QueryRow(const QSqlQuery& q) : q_(q), n_(q.record().count()) {}
+  void next() {
+    values_.clear();
+    for (int i = 0; i < n_; ++i) values_.append(q_.value(i));
+  }
+  int columnCount() const override { return n_; }
+  Kind kind(int c) const override {
+    const QVariant& v = values_[c];
+    if (!v.isValid() || v.isNull()) return Kind::Null;
+    switch (v.metaType().id()) {
+      case QMetaType::Bool:
+      case QMetaType::Int:
+      case QMetaType::UInt:
+      case QMetaType::LongLong:
+      case QMetaType::ULongLong: return Kind::Integer;
+      case QMetaType::Double:
+      case QMetaType::Float: return Kind::Real;
+      default: return Kind::Text;
+    }
+  }
+  qint64 integer(int c) const override {
+    const QVariant& v = values_[c];
+    return v.metaType().id() == QMetaType::Double ? qRound64(v.toDouble()) : v.toLongLong();
+  }
+  double real(int c) const override { return values_[c].toDouble(); }
+  qsizetype appendText(int c, std::vector<char16_t>& out) const override {
+    const QString t = values_[c].toString();
+    out.insert(out.end(), t.utf16(), t.utf16() + t.size());
+    return t.size();
+  }
+
+ private:
+  const QSqlQuery& q_;
+  int n_;
+  QVariantList values_;
+};
+
+}  // namespace
+
+bool Database::selectEach(const QString& sql, const QVariantList& binds,
+                          const std::function<bool(const StoredRow&)>& row) {
+  if (handle_) {
+    sqlite3_stmt* st = prepareRaw(sql, binds);
+    if (!st) return false;
+    const SqliteRow r(st);
+    int rc;
+    bool stopped = false;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW)
+      if (!row(r)) {
+        stopped = true;
+        break;
+      }
+    const bool ok = stopped || rc == SQLITE_DONE;
+    if (!ok) lastError_ = QString::fromUtf8(sqlite3_errmsg(handle_)) + QStringLiteral(" [") + sql + QLatin1Char(']');
+    sqlite3_reset(st);
+    return ok && !stopped;
+  }
+  // Forward only: the driver need not keep the rows it has handed over.
+  QSqlQuery q(connection());
+  q.setForwardOnly(true);
+  const bool ran = q.prepare(sql) && [&] {
+    for (const QVariant& v : binds) q.addBindValue(v);
+    return q.exec();
+  }();
+  if (!ran) {
+    lastError_ = q.lastError().text() + QStringLiteral(" [") + sql + QLatin1Char(']');
+    return false;
+  }
+  QueryRow r(q);
+  while (q.next()) {
+    r.next();
+    if (!row(r)) return false;
+  }
+  if (q.lastError().isValid()) {
+    lastError_ = q.lastError().text() + QStringLiteral(" [") + sql + QLatin1Char(']');
+    return false;
+  }
   return true;
 }
 

@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "platform/db/decimal.h"
 #include "platform/db/schema.h"
@@ -62,6 +63,19 @@ QString withFailureReason(const QString& message, Failure f, Backend backend = B
 // What a screen shows for a read or write that failed, in the system's words: never the
 // statement (that goes to the log). Empty for None.
 QString failureMessage(Failure f, Backend backend = Backend::SQLite);
+// One row of a query as it streams (Database::selectEach), each column as stored: read in place,
+// without a value being made of it.
+class StoredRow {
+ public:
+  enum class Kind { Null, Integer, Real, Text };
+  virtual ~StoredRow() = default;
+  virtual int columnCount() const = 0;
+  virtual Kind kind(int column) const = 0;
+  virtual qint64 integer(int column) const = 0;  // of an integer (a real is rounded)
+  virtual double real(int column) const = 0;
+  // Appends the text of the column (any kind, as the engine spells it) as UTF-16; its length.
+  virtual qsizetype appendText(int column, std::vector<char16_t>& out) const = 0;
+};
 
 class Database {
  public:
@@ -135,6 +149,9 @@ class Database {
   QVariant scalar(const QString& sql, const QVariantList& binds = {});
   // Every row of a query, each column as stored (integers, reals or texts).
   bool select(const QString& sql, const QVariantList& binds, QList<QVariantList>* rows);
+  // The same rows handed to `row` one by one as they are read, never held whole (a report of a
+  // million rows); `row` returns false to stop, and the select is then false without an error.
+  bool selectEach(const QString& sql, const QVariantList& binds, const std::function<bool(const StoredRow&)>& row);
 
   // Structure. createTable replaces a table of the same name: the builders always make empty tables.
   bool createTable(const TableDef& def);

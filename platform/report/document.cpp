@@ -64,7 +64,7 @@ QFont qfont(const FontSpec& f, double scale = 1.0) {
 QString ReportDocument::pageText(int index) const {
   if (index < 0 || index >= pageCount()) return {};
   std::vector<const DocItem*> texts;
-  for (const DocItem& it : pages[index].items)
+  for (const DocItem& it : page(index).items)
     if (it.kind == DocItem::Kind::Text || (it.kind == DocItem::Kind::Barcode && !it.text.isEmpty()))
       texts.push_back(&it);
   std::stable_sort(texts.begin(), texts.end(), [](const DocItem* a, const DocItem* b) {
@@ -99,7 +99,7 @@ void paintPage(QPainter& p, const ReportDocument& doc, int index, double dpiX, d
     p.setPen(c);
     textPen = c;
   };
-  for (const DocItem& it : doc.pages[index].items) {
+  for (const DocItem& it : doc.page(index).items) {
     if (it.kind != DocItem::Kind::Text) textPen.reset();  // lines, boxes and bars set pens of their own
     switch (it.kind) {
       case DocItem::Kind::Text: {
@@ -219,7 +219,7 @@ QByteArray documentToXml(const ReportDocument& doc, const QList<int>& pages) {
     if (pi < 0 || pi >= doc.pageCount()) continue;
     w.writeStartElement(QStringLiteral("page"));
     w.writeAttribute(QStringLiteral("number"), QString::number(++number));
-    for (const DocItem& it : doc.pages[pi].items) {
+    for (const DocItem& it : doc.page(pi).items) {
       w.writeStartElement(kindName(it.kind));
       if (it.kind == DocItem::Kind::Line) {
         w.writeAttribute(QStringLiteral("x1"), num(it.line.x1()));

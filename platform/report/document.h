@@ -8,6 +8,7 @@
 #include <QSizeF>
 #include <QString>
 #include <QVariant>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -45,6 +46,18 @@ struct DocPage {
   std::vector<DocItem> items;
 };
 
+// The pages of a document drawn only as they are asked for (a preview of a long report): laid out
+// at once, so that their count and breaks are known, drawn one by one when shown.
+class PageSource {
+ public:
+  virtual ~PageSource() = default;
+  virtual int pageCount() const = 0;
+  // Page `index` (0-based), drawn at its first use; a page that cannot be drawn says why on it.
+  virtual const DocPage& page(int index) = 0;
+  // The fault of the last page that could not be drawn; empty when every page drew.
+  virtual QString error() const { return {}; }
+};
+
 struct ReportDocument {
   QString name;  // layout name
   QString title;
@@ -53,9 +66,11 @@ struct ReportDocument {
   int copies = 1;
   int paperSize = 9;
   int paperSource = 0;
-  std::vector<DocPage> pages;
+  std::vector<DocPage> pages;  // every page, unless `source` draws them
+  std::shared_ptr<PageSource> source;
 
-  int pageCount() const { return static_cast<int>(pages.size()); }
+  int pageCount() const { return source ? source->pageCount() : static_cast<int>(pages.size()); }
+  const DocPage& page(int index) const { return source ? source->page(index) : pages[static_cast<size_t>(index)]; }
   QString pageText(int index) const;  // the texts of one page, top to bottom, for searching
 };
 

@@ -51,7 +51,13 @@ ReportResult renderRequest(const ReportRequest& req, ReportDocument* doc) {
   in.today = req.today;
   in.searchPath = req.searchPath;
   in.pageTotalVariable = req.pageTotalVariable;
-  auto d = renderReport(*layout, in, &err);
+  auto d = req.lazyPages ? renderReportLazily(std::move(*layout), in, &err) : renderReport(*layout, in, &err);
+  // A layout that fails on the first page fails the run, drawn late or not.
+  if (d && d->source && d->pageCount() > 0) {
+    d->source->page(0);
+    err = d->source->error();
+    if (!err.isEmpty()) d.reset();
+  }
   if (!d) {
     r.message = err;
     return r;
@@ -223,6 +229,7 @@ ReportResult xreport2(DriverContext& ctx, int mode, const QString& report, int f
   if (mode == 1 || mode == 2 || mode == 3) {
     if (ctx.hooks.status) ctx.hooks.status(QStringLiteral("報表資料整理中,請稍後!...."));
     ReportRequest req = requestFor(ctx, report);
+    req.lazyPages = mode == 2 || mode == 3;
     ReportDocument doc;
     if (!countedDocument(ctx, req, doc, r)) return r;
     if (mode == 1) {

@@ -55,6 +55,8 @@ struct ReportRequest {
   // A variable of `variables` that the layout prints as its page total (nTotpage): the run shows
   // its own page count there, laid out once (RenderInput::pageTotalVariable). Empty: as handed over.
   QString pageTotalVariable;
+  // Pages laid out at once and drawn as they are shown (renderReportLazily): the previews'.
+  bool lazyPages = false;
 };
 
 struct ReportResult {

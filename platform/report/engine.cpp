@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QImage>
 #include <algorithm>
+#include <deque>
 #include <memory>
 #include <unordered_map>
 #include <unordered_set>
@@ -174,10 +175,26 @@ struct Totals {
   std::unordered_set<const LayoutObject*> late;  // objects whose value names one of them
 };
 
+// Where a band went on a page, for drawing it later: its row and, when its objects read report
+// variables, their values then.
+struct Placed {
+  const Band* band;
+  double ox, oy, height;
+  int row;
+  int state;  // index into Plan::states, -1: the band reads none
+};
+
+struct Plan {
+  std::vector<std::vector<Placed>> pages;
+  std::vector<std::vector<QVariant>> states;
+};
+
 class Run {
  public:
-  Run(const Layout& L, const RenderInput& in, int pageTotal, const Totals* totals = nullptr)
-      : L_(L), in_(in), totals_(totals) {
+  // With a plan, the run lays the pages out only: each band's place is kept there and nothing is
+  // drawn (drawPlaced() draws a page of it later).
+  Run(const Layout& L, const RenderInput& in, int pageTotal, const Totals* totals = nullptr, Plan* plan = nullptr)
+      : L_(L), in_(in), totals_(totals), plan_(plan) {
     ctx_.source = in.data;
     ctx_.relations = &in.relations;
     ctx_.locals = &locals_;
@@ -198,6 +215,51 @@ class Run {
     locals_.set(QStringLiteral("_PAGENO"), number(Decimal(0)));
     locals_.set(QStringLiteral("PAGENO"), number(Decimal(0)));
     locals_.set(QStringLiteral("_RECNO"), number(Decimal(0)));
+    if (plan_) {
+      for (const Band& b : L.bands) {
+        bool reads = false;
+        for (const ReportVariable& v : L.variables)
+          for (const LayoutObject& o : b.objects)
+            reads = reads || o.expr.usesName(v.name) || o.printWhen.usesName(v.name) || o.chartKind.usesName(v.name) ||
+                    o.chartData.usesName(v.name);
+        if (reads) readsVariables_.insert(&b);
+      }
+    }
+  }
+
+  // Draws page `index` of the plan with `pageTotal` as the page total; a fault is said on the page.
+  DocPage drawPlaced(const Plan& plan, int index, int pageTotal, QString* error) {
+    DocPage page;
+    const QVariant total = number(Decimal(std::max(0, pageTotal)));
+    locals_.set(QStringLiteral("_PAGETOTAL"), total);
+    if (!in_.pageTotalVariable.isEmpty()) locals_.set(in_.pageTotalVariable, total);
+    locals_.set(QStringLiteral("_PAGENO"), number(Decimal(index + 1)));
+    locals_.set(QStringLiteral("PAGENO"), number(Decimal(index + 1)));
+    try {
+      for (const Placed& p : plan.pages[static_cast<size_t>(index)]) {
+        setRow(p.row);
+        if (p.state >= 0) {
+          const std::vector<QVariant>& values = plan.states[static_cast<size_t>(p.state)];
+          for (size_t i = 0; i < values.size(); ++i) locals_.set(L_.variables[i].name, values[i]);
+        }
+        for (const LayoutObject& o : p.band->objects)
+          if (whenTrue(o.printWhen, o.line)) drawObject(page, *p.band, o, p.ox, p.oy, p.height, false);
+      }
+    } catch (const EvalError& e) {
+      if (error) *error = e.message;
+      DocItem it;
+      it.kind = DocItem::Kind::Text;
+      it.font = L_.defaultFont;
+      it.font.family = fontFamilyFor(it.font.family);
+      it.lineHeight = TextMetrics::lineHeight(it.font);
+      it.rect = QRectF(L_.paper.marginLeft, L_.paper.marginTop,
+                       page_.width() - L_.paper.marginLeft - L_.paper.marginRight, it.lineHeight * 3);
+      it.text = e.message;
+      it.value = e.message;
+      page.items.clear();
+      page.items.push_back(std::move(it));
+    }
+    return page;
   }
 
   std::optional<ReportDocument> run(QString* error) {
@@ -317,6 +379,7 @@ class Run {
 
   void startPage(bool withHeader = true) {
     doc_.pages.emplace_back();
+    if (plan_) plan_->pages.emplace_back();
     ++pageNo_;
     locals_.set(QStringLiteral("_PAGENO"), number(Decimal(pageNo_)));
     locals_.set(QStringLiteral("PAGENO"), number(Decimal(pageNo_)));
@@ -365,6 +428,19 @@ class Run {
   }
 
   void place(const Band& b, double ox, double oy, double height, bool advance = true) {
+    if (plan_) {
+      int state = -1;
+      if (readsVariables_.count(&b)) {
+        std::vector<QVariant> values;
+        values.reserve(L_.variables.size());
+        for (const ReportVariable& v : L_.variables) values.push_back(locals_.get(v.name));
+        plan_->states.push_back(std::move(values));
+        state = static_cast<int>(plan_->states.size()) - 1;
+      }
+      plan_->pages.back().push_back({&b, ox, oy, height, ctx_.row, state});
+      if (advance) y_ = oy + height;
+      return;
+    }
     DocPage& page = doc_.pages.back();
     for (const LayoutObject& o : b.objects) {
       if (!whenTrue(o.printWhen, o.line)) continue;
@@ -645,6 +721,8 @@ class Run {
   const Layout& L_;
   const RenderInput& in_;
   const Totals* totals_;
+  Plan* plan_;
+  std::unordered_set<const Band*> readsVariables_;
   std::vector<LateObject> late_;
   std::unordered_map<const LayoutObject*, FontSpec> fonts_;
   ReportDocument doc_;
@@ -694,6 +772,84 @@ bool lateTotals(const Layout& layout, Totals& t) {
 }
 
 }  // namespace
+
+namespace {
+
+// The pages of one run laid out, drawn as they are asked for; the latest few are kept.
+class LazyPages : public PageSource {
+ public:
+  LazyPages(Layout layout, RenderInput input) : layout_(std::move(layout)), input_(std::move(input)) {}
+  Layout& layout() { return layout_; }
+  const RenderInput& input() const { return input_; }
+  void setPlan(Plan plan, int pageTotal) {
+    plan_ = std::move(plan);
+    total_ = pageTotal;
+    drawer_ = std::make_unique<Run>(layout_, input_, pageTotal);
+  }
+  int pageCount() const override { return static_cast<int>(plan_.pages.size()); }
+  const DocPage& page(int index) override {
+    for (auto& [i, p] : kept_)
+      if (i == index) return p;
+    if (kept_.size() >= kKept) kept_.pop_front();
+    kept_.emplace_back(index, drawer_->drawPlaced(plan_, index, total_, &error_));
+    return kept_.back().second;
+  }
+  QString error() const override { return error_; }
+
+ private:
+  static constexpr size_t kKept = 8;
+  Layout layout_;
+  RenderInput input_;
+  Plan plan_;
+  int total_ = 0;
+  std::unique_ptr<Run> drawer_;
+  std::deque<std::pair<int, DocPage>> kept_;  // a page handed out stays where it is while others come
+  QString error_;
+};
+
+}  // namespace
+
+std::optional<ReportDocument> renderReportLazily(Layout layout, RenderInput input, QString* error) {
+  // The layout and the input live with the pages: expressions are bound to this copy.
+  auto lazy = std::make_shared<LazyPages>(std::move(layout), std::move(input));
+  Layout& L = lazy->layout();
+  const RenderInput& in = lazy->input();
+  CompileScope scope;
+  scope.source = in.data;
+  scope.sourceAlias = in.sourceAlias;
+  scope.relations = &in.relations;
+  scope.variables = in.variables;
+  scope.functions = in.functions;
+  if (!in.pageTotalVariable.isEmpty()) scope.runtimeNames << in.pageTotalVariable;
+  if (!L.bind(scope, in.searchPath, error)) return std::nullopt;
+  Totals totals;
+  for (const QString& n : {QStringLiteral("_PAGETOTAL"), in.pageTotalVariable})
+    if (!n.isEmpty() && L.usesName(n)) totals.names << n;
+  // As renderReport lays the pages out: a total that moves nothing is filled in afterwards,
+  // else a first pass counts the pages the second shows.
+  auto layOut = [&](int pageTotal, Plan* plan) {
+    Run run(L, in, pageTotal, nullptr, plan);
+    return run.run(error);
+  };
+  Plan plan;
+  std::optional<ReportDocument> doc;
+  int shown = -1;
+  if (totals.names.isEmpty() || lateTotals(L, totals)) {
+    doc = layOut(0, &plan);
+    if (doc && !totals.names.isEmpty()) shown = doc->pageCount();
+  } else {
+    Plan first;
+    auto counted = layOut(0, &first);
+    if (!counted) return std::nullopt;
+    shown = counted->pageCount();
+    doc = layOut(shown, &plan);
+  }
+  if (!doc) return std::nullopt;
+  doc->pages.clear();
+  lazy->setPlan(std::move(plan), shown);
+  doc->source = lazy;
+  return doc;
+}
 
 std::optional<ReportDocument> renderReport(Layout& layout, const RenderInput& input, QString* error) {
   CompileScope scope;

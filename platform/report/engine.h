@@ -36,6 +36,12 @@ struct RenderInput {
 // pass counts the pages.
 std::optional<ReportDocument> renderReport(Layout& layout, const RenderInput& input, QString* error);
 
+// The same laid out at once and drawn page by page as the document's pages are asked for (the
+// preview of a long report): the same pages, each drawn when first shown. The document keeps the
+// layout and a copy of the input, and reads the input's data, relations and variables whenever it
+// draws: they must outlive it. A fault that only a later page meets is said on that page.
+std::optional<ReportDocument> renderReportLazily(Layout layout, RenderInput input, QString* error);
+
 // Rendering of an already bound layout; pageTotal is what _PAGETOTAL shows.
 std::optional<ReportDocument> renderBound(const Layout& layout, const RenderInput& input, int pageTotal,
                                           QString* error);

@@ -12,10 +12,35 @@ namespace sp::report {
 
 // ---------------------------------------------------------------- Variables
 
-void Variables::set(const QString& name, const QVariant& value) { values_.insert(name.toLower(), Entry{name, value}); }
+namespace {
+
+// The key of a name: its lower case. A report sets the same few names for every row: their keys
+// are kept rather than made again each time.
+QString keyOf(const QString& name) {
+  if (std::all_of(name.begin(), name.end(), [](QChar c) { return c.unicode() < 0x80 && !(c >= u'A' && c <= u'Z'); }))
+    return name;
+  thread_local QHash<QString, QString> keys;
+  auto it = keys.constFind(name);
+  if (it != keys.constEnd()) return *it;
+  if (keys.size() > 1024) keys.clear();
+  return *keys.insert(name, name.toLower());
+}
+
+}  // namespace
+
+void Variables::set(const QString& name, const QVariant& value) {
+  const QString key = keyOf(name);
+  auto it = values_.find(key);
+  if (it == values_.end()) {
+    values_.insert(key, Entry{name, value});
+    return;
+  }
+  it->name = name;
+  it->value = value;
+}
 
 QVariant Variables::get(const QString& name, bool* found) const {
-  auto it = values_.constFind(name.toLower());
+  auto it = values_.constFind(keyOf(name));
   if (found) *found = it != values_.constEnd();
   return it == values_.constEnd() ? QVariant() : it->value;
 }

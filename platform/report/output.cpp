@@ -247,7 +247,7 @@ double median(std::vector<double> v, double fallback) {
 
 QString pageGrid(const ReportDocument& doc, int index, double colW, double lineH, double left) {
   std::vector<TextPiece> pieces;
-  for (const DocItem& it : doc.pages[index].items) {
+  for (const DocItem& it : doc.page(index).items) {
     if (it.kind != DocItem::Kind::Text && !(it.kind == DocItem::Kind::Barcode && !it.text.isEmpty())) continue;
     const QStringList lines = it.text.split(QLatin1Char('\n'));
     const double lh = it.lineHeight > 0 ? it.lineHeight : lineH;
@@ -295,8 +295,8 @@ QString pageGrid(const ReportDocument& doc, int index, double colW, double lineH
 
 QString documentPlainText(const ReportDocument& doc, const QList<int>& pages) {
   std::vector<double> sizes, heights;
-  for (const DocPage& p : doc.pages)
-    for (const DocItem& it : p.items)
+  for (int pi = 0; pi < doc.pageCount(); ++pi)
+    for (const DocItem& it : doc.page(pi).items)
       if (it.kind == DocItem::Kind::Text) {
         sizes.push_back(it.font.size);
         heights.push_back(it.lineHeight);
@@ -308,7 +308,7 @@ QString documentPlainText(const ReportDocument& doc, const QList<int>& pages) {
   const QList<int> list = resolve(doc, pages);
   double left = 1e9;
   for (int pi : list)
-    for (const DocItem& it : doc.pages[pi].items)
+    for (const DocItem& it : doc.page(pi).items)
       if (it.kind == DocItem::Kind::Text) left = std::min(left, it.rect.left());
   if (left > 1e8) left = 0;
   QStringList out;
@@ -373,7 +373,7 @@ bool writeHtml(const ReportDocument& doc, const QString& path, const QList<int>&
     w.writeAttribute(QStringLiteral("height"), mm(doc.pageSize.height()));
     w.writeAttribute(QStringLiteral("viewBox"),
                      QStringLiteral("0 0 %1 %2").arg(doc.pageSize.width()).arg(doc.pageSize.height()));
-    for (const DocItem& it : doc.pages[pi].items) {
+    for (const DocItem& it : doc.page(pi).items) {
       if (it.kind == DocItem::Kind::Line) {
         w.writeEmptyElement(QStringLiteral("line"));
         w.writeAttribute(QStringLiteral("x1"), QString::number(it.line.x1()));
@@ -394,7 +394,7 @@ bool writeHtml(const ReportDocument& doc, const QString& path, const QList<int>&
       }
     }
     w.writeEndElement();  // svg
-    for (const DocItem& it : doc.pages[pi].items) {
+    for (const DocItem& it : doc.page(pi).items) {
       const QString box = QStringLiteral("left:%1;top:%2;width:%3;height:%4;")
                               .arg(mm(it.rect.x()), mm(it.rect.y()), mm(it.rect.width()), mm(it.rect.height()));
       if (it.kind == DocItem::Kind::Text) {
@@ -443,7 +443,7 @@ namespace {
 std::vector<double> columnEdges(const ReportDocument& doc, const QList<int>& pages) {
   std::vector<double> xs;
   for (int pi : pages)
-    for (const DocItem& it : doc.pages[pi].items)
+    for (const DocItem& it : doc.page(pi).items)
       if (it.kind == DocItem::Kind::Text) xs.push_back(it.rect.left());
   std::sort(xs.begin(), xs.end());
   std::vector<double> edges;
@@ -483,7 +483,7 @@ bool writeXlsx(const ReportDocument& doc, const QString& path, const QList<int>&
   lxw_row_t row = 0;
   for (int pi : pages) {
     std::vector<const DocItem*> texts;
-    for (const DocItem& it : doc.pages[pi].items)
+    for (const DocItem& it : doc.page(pi).items)
       if (it.kind == DocItem::Kind::Text) texts.push_back(&it);
     std::stable_sort(texts.begin(), texts.end(),
                      [](const DocItem* a, const DocItem* b) { return a->rect.top() < b->rect.top(); });
@@ -638,7 +638,7 @@ bool writeOdt(const ReportDocument& doc, const QString& path, const QList<int>& 
     };
     std::map<QString, const DocItem*> textSamples, shapeSamples;
     for (int pi : pages)
-      for (const DocItem& it : doc.pages[pi].items) {
+      for (const DocItem& it : doc.page(pi).items) {
         if (it.kind == DocItem::Kind::Text) textSamples.emplace(textStyleFor(it), &it);
         if (it.kind == DocItem::Kind::Line || it.kind == DocItem::Kind::Box)
           shapeSamples.emplace(shapeStyleFor(it), &it);
@@ -727,7 +727,7 @@ bool writeOdt(const ReportDocument& doc, const QString& path, const QList<int>& 
         w.writeAttribute(text, QStringLiteral("anchor-type"), QStringLiteral("page"));
         w.writeAttribute(text, QStringLiteral("anchor-page-number"), pn);
       };
-      for (const DocItem& it : doc.pages[pi].items) {
+      for (const DocItem& it : doc.page(pi).items) {
         switch (it.kind) {
           case DocItem::Kind::Text: {
             w.writeStartElement(draw, QStringLiteral("frame"));

@@ -456,7 +456,7 @@ void ZqPreview::refresh() {
   const double dpi = std::max(48, logicalDpiX()) * zoom_;
   QList<QRectF> marks;
   if (!lastFind_.isEmpty() && page_ < doc_.pageCount()) {
-    for (const DocItem& it : doc_.pages[page_].items)
+    for (const DocItem& it : doc_.page(page_).items)
       if (it.kind == DocItem::Kind::Text && it.text.contains(lastFind_, Qt::CaseInsensitive))
         marks << QRectF(it.rect.x() * dpi / 25.4, it.rect.y() * dpi / 25.4, it.rect.width() * dpi / 25.4,
                         it.rect.height() * dpi / 25.4);

@@ -21,6 +21,7 @@
 #include "platform/report/report_test_support.h"
 #include "reportfixture.h"
 #include "reports/dailyreports.h"
+#include "reports/reportrun.h"
 #include "support/typing.h"
 
 using namespace sp;
@@ -91,6 +92,27 @@ TEST_P(DailyReports, SalesDayListsTheBillsByNumberWithTheirCustomersOnly) {
   EXPECT_EQ(out.variables.get("cBschno").toString(), "A");
   ASSERT_EQ(out.lookups.size(), 1u);
   EXPECT_EQ(out.lookups[0]->rows->count(), 1) << "only the customers the bills name";
+  EXPECT_EQ(tempTables(), 0);
+}
+
+// A relation reads the rows of exactly the codes the prepared rows name, once each, in stored
+// order, whatever characters the codes hold (quotes, Chinese, blank) and only the columns asked for.
+TEST_P(DailyReports, RelationReadsTheNamedCodesWhateverTheirCharacters) {
+  // A blank text, never a NULL.
+  auto text = [](const char* s) { return *s ? QString::fromUtf8(s) : QStringLiteral(""); };
+  for (const char* no : {"X1", "C'1", "C\"2", "客戶", "", "C'1x"})
+    add("ctm", {{"ctmno", text(no)}, {"ctmname", QStringLiteral("名") + text(no)}});
+  db::Database& db = frame::defaultWorkspace().db();
+  PreparedTable t(db);
+  ASSERT_TRUE(t.create({db::C(QStringLiteral("ctmno"), 10)}));
+  for (const char* no : {"客戶", "C'1", "NONE", "", "C'1", "C\"2"})
+    ASSERT_TRUE(t.fill(QStringLiteral("SELECT ?"), {text(no)})) << t.error().toStdString();
+  auto rows = t.related(QStringLiteral("ctm"), QStringLiteral("ctmno"), QStringLiteral("ctmno"), {"ctmname"});
+  ASSERT_TRUE(rows) << t.error().toStdString();
+  QStringList got;
+  for (bool ok = rows->first(); ok; ok = rows->next()) got << rows->text("ctmno") + "=" + rows->text("ctmname");
+  EXPECT_EQ(got, (QStringList{"C'1=名C'1", "C\"2=名C\"2", "客戶=名客戶", "=名"}));
+  EXPECT_EQ(rows->columnIndex("addresss"), -1) << "only the columns asked for";
   EXPECT_EQ(tempTables(), 0);
 }
 

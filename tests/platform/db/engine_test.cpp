@@ -928,6 +928,111 @@ TEST_P(Engine, ColumnsAreFoundByNameInAnyCaseTheFirstOfANameWins) {
   EXPECT_EQ(q->text("name"), "G1");
 }
 
+// Rows kept packed read back as a table of their fields filled by the same query gives them back:
+// stored and computed columns (sums, NULLs of outer joins), texts cut to their width in Big5
+// bytes, a column of one value; and a cursor over them that is changed makes the rows its own.
+TEST_P(Engine, PackedRowsReadAsATableFilledByTheSameQuery) {
+  auto c = table(*db_, "tgoods");
+  const struct {
+    const char* no;
+    const char* name;
+    const char* qty;
+    int cnt;
+    bool stop;
+    QDate day;
+    QString memo;
+  } rows[] = {{"A1", "中文字ab", "1.500", 3, true, QDate(2024, 5, 1), QString::fromUtf8("備註😀")},
+              {"A2", "", "-2.005", 0, false, QDate(), QString()},
+              {"B1", "一二三四五", "0", -7, true, QDate(1999, 12, 31), QStringLiteral("x").repeated(5000)},
+              {"B2", "一二三四五", "123456789.125", 1, false, QDate(2024, 5, 1), QStringLiteral("m")}};
+  for (const auto& r : rows) {
+    c->append();
+    c->setValue("goodno", QString::fromUtf8(r.no));
+    c->setValue("goodname", QString::fromUtf8(r.name));
+    c->setValue("quantity", Decimal::fromString(r.qty));
+    c->setValue("price", Decimal::fromString("9.99"));
+    c->setValue("cnt", r.cnt);
+    c->setValue("stop", r.stop);
+    c->setValue("lastout", r.day);
+    c->setValue("memo", r.memo);
+  }
+  ASSERT_TRUE(c->save());
+  const QString goods = db_->qualified("ST", "tgoods");
+  // goodname into C(4): 中文 of 中文字ab, 一二 of 一二三四五; a sum of each code's first letter.
+  const QString sql =
+      QStringLiteral(
+          "SELECT g.\"goodno\", g.\"goodname\", g.\"goodname\", g.\"quantity\", g.\"price\", g.\"cnt\", "
+          "g.\"stop\", g.\"lastout\", g.\"memo\", s.total, s.total FROM %1 g JOIN (SELECT "
+          "SUBSTR(\"goodno\", 1, 1) AS k, SUM(\"quantity\") AS total FROM %1 GROUP BY SUBSTR(\"goodno\", 1, "
+          "1)) s ON s.k = SUBSTR(g.\"goodno\", 1, 1) ORDER BY g.\"goodno\"")
+          .arg(goods);
+  const QList<FieldDef> fields{C("goodno", 20),  C("goodname", 10), C("short", 4),     N("quantity", 13, 3),
+                               N("price", 8, 2), I("cnt"),          L("stop"),         D("lastout"),
+                               M("memo"),        N("total", 14, 3), N("total1", 14, 1)};
+  TableDef filled;
+  filled.name = "_packed";
+  QStringList names;
+  for (const FieldDef& f : fields) filled.add(f), names << Database::quote(f.name);
+  ASSERT_TRUE(db_->createTemp(filled)) << db_->lastError().toStdString();
+  const QString temp = db_->qualified("TEMP", "_packed");
+  ASSERT_TRUE(db_->exec(QStringLiteral("INSERT INTO %1 (%2) %3").arg(temp, names.join(", "), sql)))
+      << db_->lastError().toStdString();
+  QString err;
+  auto cursor = Cursor::fromQuery(
+      *db_, QStringLiteral("SELECT %1 FROM %2 ORDER BY \"_rowid\"").arg(names.join(", "), temp), {}, fields, &err);
+  ASSERT_TRUE(cursor) << err.toStdString();
+  auto packed = std::make_shared<PackedRows>(fields);
+  ASSERT_TRUE(db_->selectEach(sql, {}, [&](const StoredRow& r) {
+    packed->add(r);
+    return true;
+  })) << db_->lastError().toStdString();
+  ASSERT_EQ(packed->rowCount(), cursor->count());
+  ASSERT_EQ(packed->rowCount(), 4);
+  auto over = Cursor::overPacked(packed);
+  for (int row = 0; row < packed->rowCount(); ++row, cursor->next(), over->next()) {
+    for (int col = 0; col < fields.size(); ++col) {
+      const QVariant theirs = cursor->value(col), ours = packed->value(row, col);
+      EXPECT_TRUE(sameValue(fields[col], ours, theirs) && ours.metaType() == theirs.metaType())
+          << "row " << row << " " << fields[col].name.toStdString() << ": " << toText(ours).toStdString() << " beside "
+          << toText(theirs).toStdString();
+      EXPECT_TRUE(sameValue(fields[col], over->value(col), theirs));
+    }
+  }
+  over->first();
+  EXPECT_EQ(over->text("short"), QString::fromUtf8("中文"));
+  EXPECT_EQ(over->num("total").toString(3), "-0.505");
+  over->go(2);
+  EXPECT_EQ(over->text("short"), QString::fromUtf8("一二"));
+  EXPECT_EQ(over->text("memo").size(), 5000);
+  // The NULLs of an outer join that finds nothing: blanks.
+  PackedRows none({C("name", 10), D("day"), N("qty", 13, 3), I("n"), L("flag")});
+  ASSERT_TRUE(db_->selectEach(
+      QStringLiteral("SELECT x.\"goodname\", x.\"lastout\", x.\"quantity\", x.\"cnt\", x.\"stop\" FROM %1 g LEFT "
+                     "JOIN %1 x ON x.\"goodno\" = 'none' WHERE g.\"goodno\" = 'A1'")
+          .arg(goods),
+      {}, [&](const StoredRow& r) {
+        none.add(r);
+        return true;
+      }));
+  ASSERT_EQ(none.rowCount(), 1);
+  EXPECT_EQ(none.value(0, 0).toString(), "");
+  EXPECT_FALSE(none.value(0, 1).toDate().isValid());
+  EXPECT_EQ(toDecimal(none.value(0, 2)).toString(3), "0.000");
+  EXPECT_EQ(none.value(0, 3).toLongLong(), 0);
+  EXPECT_FALSE(none.value(0, 4).toBool());
+  // Changed: its own rows, the packed ones as they were.
+  over->first();
+  ASSERT_TRUE(over->setValue(over->columnIndex("goodname"), QStringLiteral("new")));
+  over->append();
+  EXPECT_EQ(over->count(), 5);
+  over->first();
+  EXPECT_EQ(over->text("goodname"), "new");
+  EXPECT_EQ(packed->value(0, 1).toString(), QString::fromUtf8("中文字ab"));
+  EXPECT_EQ(packed->rowCount(), 4);
+  EXPECT_TRUE(db_->dropTable("TEMP", "_packed"));
+  db_->dropTemp("_packed");
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, Engine, ::testing::ValuesIn(sp::test::backends()),
                          [](const auto& info) { return std::string(sp::test::backendName(info.param)); });
 

@@ -172,6 +172,77 @@ TEST_F(Render, PageCountOfTheRunItselfGivesTheCountedDocument) {
       << "in its place, first on the page";
 }
 
+// A preview draws its pages only as they are shown: whatever the order they are asked for in,
+// each is the page the whole run draws (groups and their subtotals, page sums, page totals counted
+// first or filled in, a band whose height a late total moves), and a fault only a later page meets
+// is said on that page.
+TEST_F(Render, PagesDrawnAsShownAreThePagesOfTheWholeRun) {
+  MemoryDataSource lines = testing::salesLines();
+  MemoryDataSource g = testing::goods();
+  MemoryDataSource numbers = numbered(100);
+  QString footerWhen = QString::fromUtf8(kLongLayout);
+  footerWhen.replace(QStringLiteral("[band detail height=6]"),
+                     QStringLiteral("[band detail height=6 printwhen=\"n <= nTotpage * 20\"]"));
+  QString stretched = QString::fromUtf8(kLongLayout);
+  stretched.replace(QStringLiteral("field x=0 y=0 w=120 h=6 expr=\"'第"),
+                    QStringLiteral("field x=0 y=0 w=12 h=6 stretch wrap expr=\"'第"));
+  const struct {
+    QString layout;  // text, or empty for the example of rpt/
+    const DataSource* data;
+    bool ownTotal;  // the run prints its own page count
+  } cases[] = {
+      {QString(), &lines, false},
+      {QString::fromUtf8(kLongLayout), &numbers, false},
+      {QString::fromUtf8(kLongLayout), &numbers, true},
+      {footerWhen, &numbers, true},
+      {stretched, &numbers, true},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(n);
+    const QString name =
+        c.layout.isEmpty() ? QStringLiteral("example_sales") : layout(QStringLiteral("lazy%1").arg(++n), c.layout);
+    ReportRequest r = request(name, c.data);
+    if (c.layout.isEmpty()) {
+      r.searchPath = {QStringLiteral(STOREPOS_SOURCE_DIR "/rpt")};
+      r.relations.emplace_back(QStringLiteral("goods"), &g, QStringLiteral("goodno"), QStringLiteral("goodno"));
+      vars_.set(QStringLiteral("cTitle"), QStringLiteral("測試門市"));
+    }
+    if (c.ownTotal) r.pageTotalVariable = QStringLiteral("nTotpage");
+    vars_.set(QStringLiteral("nTotpage"), dec("3"));
+    ReportDocument whole, shown;
+    const ReportResult all = renderRequest(r, &whole);
+    ASSERT_TRUE(all.ok) << all.message.toStdString();
+    r.lazyPages = true;
+    const ReportResult res = renderRequest(r, &shown);
+    ASSERT_TRUE(res.ok) << res.message.toStdString();
+    ASSERT_EQ(shown.pageCount(), whole.pageCount());
+    EXPECT_EQ(res.pageCount, whole.pageCount());
+    EXPECT_TRUE(shown.pages.empty()) << "drawn when shown, not at once";
+    // Last page first, then from the start: more pages than the few it keeps drawn.
+    QList<int> order{whole.pageCount() - 1};
+    for (int p = 0; p < whole.pageCount(); ++p) order << p;
+    for (int p : order) EXPECT_EQ(documentToXml(shown, {p}), documentToXml(whole, {p})) << "page " << p + 1;
+  }
+
+  // Row 41 (page 2) takes the root of a negative number.
+  layout(QStringLiteral("late"),
+         QString::fromUtf8(kLongLayout)
+             .replace(QStringLiteral("expr=\"'row' + ALLTRIM(STR(n))\""),
+                      QStringLiteral("expr=\"'row' + ALLTRIM(STR(IIF(n = 41, SQRT(-1), n)))\"")));
+  ReportRequest r = request(QStringLiteral("late"), &numbers);
+  r.lazyPages = true;
+  ReportDocument doc;
+  const ReportResult res = renderRequest(r, &doc);
+  ASSERT_TRUE(res.ok) << "the first page draws: " << res.message.toStdString();
+  ASSERT_EQ(doc.pageCount(), 4);
+  EXPECT_TRUE(doc.source->error().isEmpty());
+  const QString fault = doc.pageText(1);
+  EXPECT_FALSE(doc.source->error().isEmpty());
+  EXPECT_TRUE(fault.contains(doc.source->error())) << fault.toStdString();
+  EXPECT_TRUE(doc.pageText(2).contains(QStringLiteral("row"))) << "the pages after it still draw";
+}
+
 TEST_F(Render, LabelLayoutPlacesLabelsAcrossThenDown) {
   MemoryDataSource d = numbered(7);
   layout(QStringLiteral("labels"), QStringLiteral(R"L(
