@@ -101,15 +101,22 @@ QStringList tablesOf(sqlite3* h, const QString& schema, QString* error) {
                error);
 }
 
+// How closely a copied file is checked. The backup API copies the pages as they are, so a backup
+// needs only to know that their structure reads (quick_check, a fraction of the time); a copy that
+// is put back in place of the data is checked in full, indexes against their rows.
+enum class Check { Quick, Full };
+
 // A copied file is good when the engine finds no damage in it and it holds every table named.
-bool checkCopy(const QString& path, const QString& database, const QStringList& tables, QString* error) {
+bool checkCopy(const QString& path, const QString& database, const QStringList& tables, Check level,
+               QString* error) {
   SqliteFile f;
   QString err;
   if (!f.open(path, false, &err)) {
     *error = QStringLiteral("%1: %2").arg(database, err);
     return false;
   }
-  const QStringList check = texts(f.h, QStringLiteral("PRAGMA integrity_check"), &err);
+  const QStringList check = texts(
+      f.h, level == Check::Full ? QStringLiteral("PRAGMA integrity_check") : QStringLiteral("PRAGMA quick_check"), &err);
   if (!err.isEmpty() || check != QStringList{QStringLiteral("ok")}) {
     *error = QStringLiteral("%1 資料庫損壞: %2")
                  .arg(database, err.isEmpty() ? check.join(QStringLiteral("; ")).left(300) : err);
@@ -293,7 +300,7 @@ bool DataBackup::backupSqlite(const QString& staging, QStringList* files, QStrin
     QThread::msleep(20);
   }
   for (const QString& n : names)
-    if (!checkCopy(QDir(staging).filePath(n.toUpper()), n, tables.value(n), error)) return false;
+    if (!checkCopy(QDir(staging).filePath(n.toUpper()), n, tables.value(n), Check::Quick, error)) return false;
   return true;
 }
 
@@ -500,7 +507,7 @@ bool DataBackup::restoreSqlite(const QString& source, QString* error) {
       *error = err;
       return false;
     }
-    if (!checkCopy(staged, n, needed, error)) return false;
+    if (!checkCopy(staged, n, needed, Check::Full, error)) return false;
   }
   // The live content aside, each database in place through the engine (other workstations keep
   // their files open), and everything put back when one fails.
