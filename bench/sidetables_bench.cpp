@@ -2,12 +2,14 @@
 // advance receipts keep (and the goods names' pieces), against the same store without them. At
 // --rows=N customers and N bills (100,000 unless told; a tenth as many receipts and advance
 // receipts, one bill in fifty of a customer not on file):
-// - customers added, bills added and customers removed, a batch of one statement a row in one
-//   transaction (rolled back after, so every round starts from the same rows), the two sides in
-//   turns (with, without, without, with ...), the medians compared;
-// - the full re-index of 系統資料索引管理, both sides in turns;
+// - customers added, bills added and customers removed: rounds of a batch of one statement a row
+//   in one transaction, rolled back after, each side in turn (the side tables dropped inside the
+//   transaction for the side without them), so that both work on the very same rows a moment
+//   apart;
+// - the full re-index of 系統資料索引管理, the tables declaring their side tables or none, in turns;
 // - the bulk fill of the rows (the side tables made after it), once.
-// Each benchmark's counters: with_ms, without_ms (medians) and ratio (with / without; bound 1.3).
+// Each benchmark's counters: with_ms, without_ms (medians) and ratio (with / without, the median of
+// the rounds' ratios for the writes; bound 1.3).
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -20,6 +22,7 @@
 #include "admin/maintenance.h"
 #include "bench/benchprogram.h"
 #include "bench/benchsize.h"
+#include "bench/numberedrows.h"
 #include "frame/globals.h"
 #include "platform/db/database.h"
 #include "schema/builder.h"
@@ -29,7 +32,7 @@ using namespace sp;
 namespace {
 
 int rowCount() { return bench::rows(100000); }
-constexpr int kBatch = 1000;
+constexpr int kBatch = 300;
 
 using Clock = std::chrono::steady_clock;
 double msSince(Clock::time_point t) { return std::chrono::duration<double, std::milli>(Clock::now() - t).count(); }
@@ -47,20 +50,6 @@ QString billCustomer(qint64 i) {
                      : customerCode(i * 7919 % rowCount());
 }
 
-// The rows, a number sequence turned into codes by SQL: a million in one statement a table.
-QString numbers(const db::Database& db, const QString& count) {
-  return db.isSqlite() ? QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i + 1 < %1) ")
-                             .arg(count)
-                       : QString();
-}
-QString fromNumbers(const db::Database& db, const QString& count) {
-  return db.isSqlite() ? QStringLiteral("FROM n") : QStringLiteral("FROM generate_series(0, %1 - 1) AS n(i)").arg(count);
-}
-QString code(const db::Database& db, const QString& head, const QString& number) {
-  return db.isSqlite() ? QStringLiteral("'%1' || substr('0000000' || (%2), -7)").arg(head, number)
-                       : QStringLiteral("'%1' || lpad(CAST(%2 AS TEXT), 7, '0')").arg(head, number);
-}
-
 struct Store : bench::BenchProgram {
   QList<const db::TableDef*> tables;  // every table of the databases, in the maintenance lists' order
   QList<db::TableDef> declared;       // their definitions as the program declares them
@@ -76,28 +65,28 @@ struct Store : bench::BenchProgram {
     for (const admin::MaintainedDatabase& d : admin::maintenanceLists(*db))
       for (const QString& x : d.tables)
         if (const db::TableDef* t = db::Registry::instance().table(x.toLower(), d.name)) tables << t, declared << *t;
-    const QString n = QString::number(rowCount()), tenth = QString::number(std::max(1, rowCount() / 10));
+    const qint64 n = rowCount(), tenth = std::max(1, rowCount() / 10);
     auto q = [&](const char* t) { return db->qualified(QStringLiteral("ST"), QLatin1String(t)); };
+    using bench::numberedCode;
     // The bills' customers: most on file, one in fifty not.
     const QString billCtm =
-        db->isSqlite()
-            ? QStringLiteral("CASE WHEN i % 50 = 7 THEN %1 ELSE %2 END")
-                  .arg(code(*db, "X", "i % 997"), code(*db, "C", QStringLiteral("i * 7919 % %1").arg(n)))
-            : QStringLiteral("CASE WHEN i % 50 = 7 THEN %1 ELSE %2 END")
-                  .arg(code(*db, "X", "i % 997"), code(*db, "C", QStringLiteral("CAST(i AS BIGINT) * 7919 % %1").arg(n)));
+        QStringLiteral("CASE WHEN i % 50 = 7 THEN %1 ELSE %2 END")
+            .arg(numberedCode(*db, "X", "i % 997"), numberedCode(*db, "C", QStringLiteral("i * 7919 % %1").arg(n)));
     const QStringList fills = {
-        numbers(*db, n) + QStringLiteral("INSERT INTO %1 (\"ctmno\", \"ctmname\", \"tel1\", \"addressc\") SELECT %2, "
-                                         "'客戶' || i || '有限公司', '02-' || i, '台北市中正路' || i || '號' %3")
-                              .arg(q("ctm"), code(*db, "C", "i"), fromNumbers(*db, n)),
-        numbers(*db, n) + QStringLiteral("INSERT INTO %1 (\"tradeno\", \"tradedate\", \"ctmno\", \"tamount\") SELECT "
-                                         "%2, '2024-05-20', %3, 100000 %4")
-                              .arg(q("outp"), code(*db, "S", "i"), billCtm, fromNumbers(*db, n)),
-        numbers(*db, tenth) + QStringLiteral("INSERT INTO %1 (\"cashino\", \"datadate\", \"ctmno\", \"totpay\") SELECT "
-                                             "%2, '2024-05-20', %3, 10000 %4")
-                                  .arg(q("cashin"), code(*db, "K", "i"), billCtm, fromNumbers(*db, tenth)),
-        numbers(*db, tenth) + QStringLiteral("INSERT INTO %1 (\"cashino\", \"datadate\", \"ctmno\", \"cashpay\") SELECT "
-                                             "%2, '2024-05-20', %3, 10000 %4")
-                                  .arg(q("preout"), code(*db, "A", "i"), billCtm, fromNumbers(*db, tenth)),
+        bench::insertNumbered(
+            *db, q("ctm"), QStringLiteral("\"ctmno\", \"ctmname\", \"tel1\", \"addressc\""),
+            numberedCode(*db, "C", "i") +
+                QStringLiteral(", '客戶' || i || '有限公司', '02-' || i, '台北市中正路' || i || '號'"),
+            n),
+        bench::insertNumbered(*db, q("outp"), QStringLiteral("\"tradeno\", \"tradedate\", \"ctmno\", \"tamount\""),
+                              numberedCode(*db, "S", "i") + QStringLiteral(", '2024-05-20', %1, 100000").arg(billCtm),
+                              n),
+        bench::insertNumbered(*db, q("cashin"), QStringLiteral("\"cashino\", \"datadate\", \"ctmno\", \"totpay\""),
+                              numberedCode(*db, "K", "i") + QStringLiteral(", '2024-05-20', %1, 10000").arg(billCtm),
+                              tenth),
+        bench::insertNumbered(*db, q("preout"), QStringLiteral("\"cashino\", \"datadate\", \"ctmno\", \"cashpay\""),
+                              numberedCode(*db, "A", "i") + QStringLiteral(", '2024-05-20', %1, 10000").arg(billCtm),
+                              tenth),
     };
     // As a bulk path loads them: the indexes and side tables after the rows, each in one pass.
     const Clock::time_point t = Clock::now();
@@ -125,7 +114,8 @@ struct Store : bench::BenchProgram {
         registry.addTable(bare);
       }
       if (!db->isSqlite())  // the GIN index of the goods names, an index there
-        db->exec(QStringLiteral("DROP INDEX IF EXISTS %1.\"goods_goodpcna\"").arg(db::Database::quote(db->schemaOf("ST"))));
+        db->exec(
+            QStringLiteral("DROP INDEX IF EXISTS %1.\"goods_goodpcna\"").arg(db::Database::quote(db->schemaOf("ST"))));
     } else {
       for (const db::TableDef& d : declared) registry.addTable(d);
       if (!db->rebuildIndexes(*registry.table(QStringLiteral("goods"), QStringLiteral("ST"))))
@@ -141,107 +131,119 @@ Store& store() {
   return s;
 }
 
-// Rounds in turns, the side tables on and off between them: each round both sides, the first of a
-// round the second of the next, so that a change of the machine's load falls on both.
-void alternate(benchmark::State& state, const std::function<double()>& once) {
+// One batch of statements in a transaction, timed, then rolled back: without the side tables they
+// are dropped inside the transaction (and come back with the rollback), so that both sides work on
+// the very same rows, in turns a moment apart. The first statement of a batch is not timed: it
+// prepares the statement anew after the change of structure.
+double batch(bool sides, const QString& sql, const std::function<QVariantList(int)>& binds) {
   Store& s = store();
-  std::vector<double> with, without;
-  bool first = true;  // with
+  db::Database& db = *s.db;
+  if (!db.begin()) return -1;
+  if (!sides) db.dropSideTables(s.tables);
+  bool ok = db.exec(sql, binds(0));
+  const Clock::time_point t = Clock::now();
+  for (int k = 1; ok && k <= kBatch; ++k) ok = db.exec(sql, binds(k));
+  const double ms = msSince(t);
+  db.rollback();
+  return ok ? ms : -1;
+}
+
+// Rounds of both sides in turns (with, without; then without, with ...): the ratio of each round,
+// whose two sides ran a moment apart, and the medians over the rounds.
+void alternate(benchmark::State& state, const QString& sql, const std::function<QVariantList(int, int)>& binds) {
+  std::vector<double> with, without, ratios;
+  int round = 0;
   for (auto _ : state) {
-    for (bool on : {first, !first}) {
-      s.setSides(on);
-      const double ms = once();
-      if (ms < 0) {
-        state.SkipWithError(qPrintable(s.db->lastError()));
+    ++round;
+    double ms[2] = {0, 0};
+    for (bool on : {round % 2 == 1, round % 2 == 0}) {
+      ms[on] = batch(on, sql, [&](int k) { return binds(round, k); });
+      if (ms[on] < 0) {
+        state.SkipWithError(qPrintable(store().db->lastError()));
         return;
       }
-      (on ? with : without).push_back(ms);
     }
-    first = !first;
-    state.SetIterationTime((with.back() + without.back()) / 2000.0);
+    with.push_back(ms[1]);
+    without.push_back(ms[0]);
+    ratios.push_back(ms[1] / ms[0]);
+    state.SetIterationTime(ms[1] / 1000.0);
+  }
+  state.counters["with_ms"] = median(with);
+  state.counters["without_ms"] = median(without);
+  state.counters["ratio"] = median(ratios);
+  state.counters["rows"] = rowCount();
+}
+
+void CustomerInsert(benchmark::State& state) {
+  alternate(state,
+            QStringLiteral("INSERT INTO %1 (\"ctmno\", \"ctmname\", \"tel1\") VALUES (?, ?, ?)")
+                .arg(store().db->qualified(QStringLiteral("ST"), QStringLiteral("ctm"))),
+            [](int round, int k) -> QVariantList {
+              // New codes, one in ten a code bills already hold.
+              const QString no = k % 10 == 3
+                                     ? QStringLiteral("X%1").arg((round * 31 + k) % 997, 7, 10, QLatin1Char('0'))
+                                     : QStringLiteral("N%1").arg(round * (kBatch + 1) + k, 7, 10, QLatin1Char('0'));
+              return {no, QStringLiteral("新客戶%1").arg(k), QStringLiteral("03-%1").arg(k)};
+            });
+}
+
+void BillInsert(benchmark::State& state) {
+  alternate(state,
+            QStringLiteral("INSERT INTO %1 (\"tradeno\", \"tradedate\", \"ctmno\", \"tamount\") VALUES (?, ?, ?, ?)")
+                .arg(store().db->qualified(QStringLiteral("ST"), QStringLiteral("outp"))),
+            [](int round, int k) -> QVariantList {
+              const qint64 i = qint64(round) * (kBatch + 1) + k;
+              return {QStringLiteral("T%1").arg(i, 9, 10, QLatin1Char('0')), QStringLiteral("2024-05-21"),
+                      billCustomer(i), 100000};
+            });
+}
+
+void CustomerDelete(benchmark::State& state) {
+  alternate(state,
+            QStringLiteral("DELETE FROM %1 WHERE \"ctmno\" = ?")
+                .arg(store().db->qualified(QStringLiteral("ST"), QStringLiteral("ctm"))),
+            [](int round, int k) -> QVariantList {
+              // Customers spread over the file, most of them holding a bill or two.
+              return {customerCode((qint64(round) * (kBatch + 1) + k) * 104729 % rowCount())};
+            });
+}
+
+// The whole run of 系統資料索引管理 over every table, the store's tables declaring their side tables
+// or none, in turns.
+void FullReindex(benchmark::State& state) {
+  Store& s = store();
+  std::vector<double> with, without;
+  int round = 0;
+  for (auto _ : state) {
+    ++round;
+    for (bool on : {round % 2 == 1, round % 2 == 0}) {
+      s.setSides(on);
+      admin::Maintenance m(*s.db, s.dir.path());
+      QString message;
+      const Clock::time_point t = Clock::now();
+      const bool ok = m.claimOffline(&message) && m.reindex(false, &message);
+      (on ? with : without).push_back(msSince(t));
+      m.releaseOffline();
+      if (!ok) {
+        state.SkipWithError(qPrintable(message));
+        return;
+      }
+    }
+    state.SetIterationTime(with.back() / 1000.0);
   }
   s.setSides(true);
   state.counters["with_ms"] = median(with);
   state.counters["without_ms"] = median(without);
   state.counters["ratio"] = median(without) > 0 ? median(with) / median(without) : 0;
   state.counters["rows"] = rowCount();
-}
-
-// One batch of statements in a transaction, timed, then rolled back.
-double batch(const QString& sql, const std::function<QVariantList(int)>& binds) {
-  db::Database& db = *store().db;
-  if (!db.begin()) return -1;
-  const Clock::time_point t = Clock::now();
-  for (int k = 0; k < kBatch; ++k)
-    if (!db.exec(sql, binds(k))) {
-      db.rollback();
-      return -1;
-    }
-  const double ms = msSince(t);
-  db.rollback();
-  return ms;
-}
-
-int g_round = 0;
-
-void CustomerInsert(benchmark::State& state) {
-  const QString sql = QStringLiteral("INSERT INTO %1 (\"ctmno\", \"ctmname\", \"tel1\") VALUES (?, ?, ?)")
-                          .arg(store().db->qualified(QStringLiteral("ST"), QStringLiteral("ctm")));
-  alternate(state, [&] {
-    ++g_round;
-    // New codes, one in ten a code bills already hold.
-    return batch(sql, [](int k) -> QVariantList {
-      const QString no = k % 10 == 3 ? QStringLiteral("X%1").arg(k % 997, 7, 10, QLatin1Char('0'))
-                                     : QStringLiteral("N%1").arg(g_round * kBatch + k, 7, 10, QLatin1Char('0'));
-      return {no, QStringLiteral("新客戶%1").arg(k), QStringLiteral("03-%1").arg(k)};
-    });
-  });
-}
-
-void BillInsert(benchmark::State& state) {
-  const QString sql =
-      QStringLiteral("INSERT INTO %1 (\"tradeno\", \"tradedate\", \"ctmno\", \"tamount\") VALUES (?, ?, ?, ?)")
-          .arg(store().db->qualified(QStringLiteral("ST"), QStringLiteral("outp")));
-  alternate(state, [&] {
-    ++g_round;
-    return batch(sql, [](int k) -> QVariantList {
-      const qint64 i = qint64(g_round) * kBatch + k;
-      return {QStringLiteral("T%1").arg(i, 9, 10, QLatin1Char('0')), QStringLiteral("2024-05-21"), billCustomer(i),
-              100000};
-    });
-  });
-}
-
-void CustomerDelete(benchmark::State& state) {
-  const QString sql = QStringLiteral("DELETE FROM %1 WHERE \"ctmno\" = ?")
-                          .arg(store().db->qualified(QStringLiteral("ST"), QStringLiteral("ctm")));
-  alternate(state, [&] {
-    ++g_round;
-    // Customers spread over the file, most of them holding a bill or two.
-    return batch(sql, [](int k) -> QVariantList {
-      return {customerCode((qint64(g_round) * kBatch + k) * 104729 % rowCount())};
-    });
-  });
-}
-
-void FullReindex(benchmark::State& state) {
-  alternate(state, [] {
-    admin::Maintenance m(*store().db, store().dir.path());
-    QString message;
-    const Clock::time_point t = Clock::now();
-    if (!m.claimOffline(&message) || !m.reindex(false, &message)) return -1.0;
-    const double ms = msSince(t);
-    m.releaseOffline();
-    return ms;
-  });
-  state.counters["fill_s"] = store().fillSeconds;
+  state.counters["fill_s"] = s.fillSeconds;
 }
 
 }  // namespace
 
-BENCHMARK(CustomerInsert)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(6);
-BENCHMARK(BillInsert)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(6);
-BENCHMARK(CustomerDelete)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(6);
+BENCHMARK(CustomerInsert)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
+BENCHMARK(BillInsert)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
+BENCHMARK(CustomerDelete)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
 BENCHMARK(FullReindex)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
 
 int main(int argc, char** argv) {
