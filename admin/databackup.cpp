@@ -278,7 +278,9 @@ bool DataBackup::backupSqlite(const QString& staging, QStringList* files, QStrin
       for (const QString& n : names) {
         const QString file = n.toUpper();
         SqliteFile dest;
-        if (!dest.open(QDir(staging).filePath(file), true, &err) ||
+        // A copy in staging needs no journal of its own: a failure throws the staging away. Its
+        // pages still reach the disk before it counts as made (synchronous stays FULL).
+        if (!dest.open(QDir(staging).filePath(file), true, &err) || !run(dest.h, "PRAGMA journal_mode=OFF", &err) ||
             !copyDatabase(dest.h, "main", live, db_.schemaOf(n).toUtf8().constData(), &err)) {
           QString ignored;
           run(live, "ROLLBACK", &ignored);

@@ -1,7 +1,7 @@
 // 資料備份處理 and 資料還原處理 at --rows=N bills (100,000 unless told; each with three lines and
 // a cash receipt), against copying the same files in the same run: on SQLite the databases'
-// files, on PostgreSQL the files the server keeps the store's schemas in; each copy written to
-// the disk (fsync), as a backup must be. The backup (SQLite backup API and its check of the copy,
+// files, on PostgreSQL the files the server keeps the store's schemas in (after a checkpoint, which
+// writes the rows into them); each copy written to the disk (fsync), as a backup must be. The backup (SQLite backup API and its check of the copy,
 // or pg_dump) and the copy in turns over a few rounds, then the restore (the copy checked in
 // full and put in place, or pg_restore). Counters: backup_s, copy_s, restore_s (medians) and
 // ratio (backup / copy; bound 2).
@@ -75,7 +75,7 @@ struct Store : bench::BenchProgram {
     for (const QString& sql : fills) ok = ok && db->exec(sql);
     ok = ok && db->rebuildIndexes(tables) && db->commit();
     if (!ok) qFatal("cannot fill: %s", qPrintable(db->lastError()));
-    if (!db->isSqlite()) db->exec(QStringLiteral("ANALYZE"));
+    if (!db->isSqlite()) db->exec(QStringLiteral("ANALYZE")), db->exec(QStringLiteral("CHECKPOINT"));
   }
 
   // The files the data are in: SQLite's database files; the server's files of the store's schemas.
@@ -140,6 +140,8 @@ bool copyFiles(const QStringList& files, const QString& to) {
 void BackupAgainstCopy(benchmark::State& state) {
   Store& s = store();
   const QStringList files = s.dataFiles();
+  qint64 bytes = 0;  // before the restore, which on PostgreSQL makes the tables' files anew
+  for (const QString& f : files) bytes += QFileInfo(f).size();
   const QString work = QDir(s.temp.path()).filePath(QStringLiteral("backup-bench"));
   const QString bak = QDir(work).filePath(QStringLiteral("bak")), copy = QDir(work).filePath(QStringLiteral("copy"));
   QDir().mkpath(bak);
@@ -150,7 +152,9 @@ void BackupAgainstCopy(benchmark::State& state) {
     for (bool b : {backupFirst, !backupFirst}) {
       const Clock::time_point t = Clock::now();
       QString err;
-      if (b ? !backup.backup(bak, true, &err) : !copyFiles(files, copy)) {
+      // The server's files hold the rows once its buffers are written out: a copy of them starts there.
+      const bool copied = b || ((s.db->isSqlite() || s.db->exec(QStringLiteral("CHECKPOINT"))) && copyFiles(files, copy));
+      if (b ? !backup.backup(bak, true, &err) : !copied) {
         state.SkipWithError(qPrintable(b ? err : QStringLiteral("cannot copy the files")));
         return;
       }
@@ -176,8 +180,6 @@ void BackupAgainstCopy(benchmark::State& state) {
   state.counters["restore_s"] = median(restores);
   state.counters["ratio"] = median(copies) > 0 ? median(backups) / median(copies) : 0;
   state.counters["files"] = files.size();
-  qint64 bytes = 0;
-  for (const QString& f : files) bytes += QFileInfo(f).size();
   state.counters["megabytes"] = static_cast<double>(bytes) / 1e6;
 }
 
