@@ -106,15 +106,22 @@ QStringList tablesOf(sqlite3* h, const QString& schema, QString* error) {
                error);
 }
 
+// How closely a copied file is checked. The backup API copies the pages as they are, so a backup
+// needs only to know that their structure reads (quick_check, a fraction of the time); a copy that
+// is put back in place of the data is checked in full, indexes against their rows.
+enum class Check { Quick, Full };
+
 // A copied file is good when the engine finds no damage in it and it holds every table named.
-bool checkCopy(const QString& path, const QString& database, const QStringList& tables, QString* error) {
+bool checkCopy(const QString& path, const QString& database, const QStringList& tables, Check level,
+               QString* error) {
   SqliteFile f;
   QString err;
   if (!f.open(path, false, &err)) {
     *error = QStringLiteral("%1: %2").arg(database, err);
     return false;
   }
-  const QStringList check = texts(f.h, QStringLiteral("PRAGMA integrity_check"), &err);
+  const QStringList check = texts(
+      f.h, level == Check::Full ? QStringLiteral("PRAGMA integrity_check") : QStringLiteral("PRAGMA quick_check"), &err);
   if (!err.isEmpty() || check != QStringList{QStringLiteral("ok")}) {
     *error = QStringLiteral("%1 資料庫損壞: %2")
                  .arg(database, err.isEmpty() ? check.join(QStringLiteral("; ")).left(300) : err);
@@ -281,7 +288,9 @@ bool DataBackup::backupSqlite(const QString& staging, const QStringList& alsoLoc
       for (const QString& n : names) {
         const QString file = n.toUpper();
         SqliteFile dest;
-        if (!dest.open(QDir(staging).filePath(file), true, &err) ||
+        // A copy in staging needs no journal of its own: a failure throws the staging away. Its
+        // pages still reach the disk before it counts as made (synchronous stays FULL).
+        if (!dest.open(QDir(staging).filePath(file), true, &err) || !run(dest.h, "PRAGMA journal_mode=OFF", &err) ||
             !copyDatabase(dest.h, "main", live, db_.schemaOf(n).toUtf8().constData(), &err)) {
           QString ignored;
           run(live, "ROLLBACK", &ignored);
@@ -303,7 +312,7 @@ bool DataBackup::backupSqlite(const QString& staging, const QStringList& alsoLoc
     QThread::msleep(20);
   }
   for (const QString& n : names)
-    if (!checkCopy(QDir(staging).filePath(n.toUpper()), n, tables.value(n), error)) return false;
+    if (!checkCopy(QDir(staging).filePath(n.toUpper()), n, tables.value(n), Check::Quick, error)) return false;
   // The data folder's own files of databases a link opens elsewhere: no connection has them
   // open, so each is copied from a handle of its own.
   const QStringList inData = filesIn(dataFolder());
@@ -322,7 +331,7 @@ bool DataBackup::backupSqlite(const QString& staging, const QStringList& alsoLoc
       return false;
     }
     const QStringList held = tablesOf(from.h, QStringLiteral("main"), &err);
-    if (!err.isEmpty() || !checkCopy(copy, n.toUpper(), held, error)) {
+    if (!err.isEmpty() || !checkCopy(copy, n.toUpper(), held, Check::Quick, error)) {
       if (!err.isEmpty()) *error = QStringLiteral("%1: %2").arg(n.toUpper(), err);
       return false;
     }
@@ -630,7 +639,7 @@ bool DataBackup::restoreSqlite(const QString& source, QString* error, bool* unfi
       *error = err;
       return false;
     }
-    if (!checkCopy(staged, n, needed, error)) {
+    if (!checkCopy(staged, n, needed, Check::Full, error)) {
       *unfit = true;
       return false;
     }

@@ -127,19 +127,33 @@ bool Maintenance::reindex(bool zap, QString* message) {
   };
   // All or nothing: a run cut off keeps every table and index as it was.
   if (!db_.begin()) return fail(QString(), db_.lastError());
+  struct Table {
+    QString where;
+    const db::TableDef* def;
+    bool spared;
+  };
+  QList<Table> tables;
+  QList<const db::TableDef*> defs;
   for (const MaintainedDatabase& d : work) {
     for (const QString& x : d.tables) {
       const QString where = d.name + QLatin1Char('.') + x;
       const db::TableDef* def = db::Registry::instance().table(x.toLower(), d.name);
       if (!def) return fail(where, QStringLiteral("無此資料表定義"));
       if (!db_.tableExists(d.name, def->name)) return fail(where, QStringLiteral("資料表不存在,請執行結構更新"));
-      // The help topics are spared by ZAP.
-      if (zap && x != kHelpTable && !db_.exec(QStringLiteral("DELETE FROM %1").arg(db_.qualified(*def))))
-        return fail(where, db_.lastError());
-      if (!db_.rebuildIndexes(*def)) return fail(where, db_.lastError());
-      report(++done, total);
+      tables.append({where, def, x == kHelpTable});  // the help topics are spared by ZAP
+      defs << def;
     }
   }
+  // The side tables go first and come back once at the end, each filled in one statement: none
+  // is kept row by row while ZAP empties its tables, nor filled twice from its two tables.
+  db_.dropSideTables(defs);
+  for (const Table& t : tables) {
+    if (zap && !t.spared && !db_.exec(QStringLiteral("DELETE FROM %1").arg(db_.qualified(*t.def))))
+      return fail(t.where, db_.lastError());
+    if (!db_.rebuildIndexes(*t.def, db::Database::Indexing::WithoutSides)) return fail(t.where, db_.lastError());
+    report(++done, total);
+  }
+  db_.createSideTables(defs);
   if (!db_.commit()) return fail(QString(), db_.lastError());
   report(total, total);
   if (message) *message = QString::fromUtf8(kIndexDone);

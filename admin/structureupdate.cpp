@@ -260,6 +260,24 @@ bool StructureUpdate::update(Road road, const QString& commandText, QString* err
   }
 
   // ---- carry-over ----
+  // The rows go in before the indexes and side tables of their tables: each is then made in one
+  // sorted pass, and no trigger runs for every row carried.
+  const QString plan = road == Road::Sample ? QDir(folder).filePath(QLatin1String(kSamplePlanFile)) : QString();
+  const bool sampleDay = !plan.isEmpty() && QFileInfo::exists(plan);
+  QList<const db::TableDef*> carried;
+  if (ok && road != Road::Empty) {
+    for (const MaintainedDatabase& d : lists)
+      if (!d.linked)
+        for (const QString& x : d.tables)
+          if (const db::TableDef* t = db::Registry::instance().table(x.toLower(), d.name)) carried << t;
+    for (const db::TableDef* t : carried) {
+      if (!stg->dropIndexes(*t)) {
+        err = QStringLiteral("%1: %2").arg(t->name.toUpper(), stg->lastError());
+        ok = false;
+        break;
+      }
+    }
+  }
   if (ok && road != Road::Empty) {
     say(QStringLiteral("資料回覆中請稍後!............."));
     const int total = tablesInAll(lists);
@@ -342,14 +360,19 @@ bool StructureUpdate::update(Road road, const QString& commandText, QString* err
     }
     if (ok && processed.contains(QLatin1String("ST"))) ok = hashCarriedPasswords(*stg, &err);
   }
+  // On SQLite the rows are copied into the data bare and indexed there: staging needs its indexes
+  // only for the sample's day, whose saves read and write it as the program does.
+  if (ok && !carried.isEmpty() && (!sqlite || sampleDay) && !stg->rebuildIndexes(carried)) {
+    err = stg->lastError();
+    ok = false;
+  }
   if (ok && !stg->commit()) {
     err = stg->lastError();
     ok = false;
   }
   // What the sample holds of the day it is loaded on, written into staging by the checkout's own
   // saves (one transaction each): a failure throws staging away like any other.
-  const QString plan = road == Road::Sample ? QDir(folder).filePath(QLatin1String(kSamplePlanFile)) : QString();
-  if (ok && !plan.isEmpty() && QFileInfo::exists(plan)) {
+  if (ok && sampleDay) {
     const QDate today = frame::globals().xtoday.isValid() ? frame::globals().xtoday : QDate::currentDate();
     std::optional<SampleDay> day = SampleDay::read(plan, &err);
     // A linked database is not the sample's: nothing of the sample is written into it.
@@ -392,13 +415,16 @@ bool StructureUpdate::update(Road road, const QString& commandText, QString* err
     for (const QString& x : d.tables)
       if (const db::TableDef* t = db::Registry::instance().table(x.toLower(), d.name)) defs << *t;
     defs << structureTableDef(d.name);
+    QList<const db::TableDef*> made;
+    for (const db::TableDef& t : std::as_const(defs)) made << &t;
     for (const db::TableDef& t : defs) {
       const QString name = t.name.toLower();
       if (sqlite) {
         QStringList cols{QStringLiteral("\"_rowid\"")};
         for (const db::FieldDef& f : t.fields) cols << Database::quote(f.name.toLower());
         const QString c = cols.join(QStringLiteral(", "));
-        ok = db_.createTable(t) &&
+        // Bare, filled, then indexed below with its side tables in one pass.
+        ok = db_.createTable(t, Database::Indexing::None) &&
              db_.exec(QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM %3.%4 ORDER BY \"_rowid\"")
                           .arg(db_.qualified(t), c, Database::quote(stagingSchemaName(d.name)), Database::quote(name)));
       } else {
@@ -412,9 +438,12 @@ bool StructureUpdate::update(Road road, const QString& commandText, QString* err
         break;
       }
     }
-    // A table moved in keeps the staging's triggers: its stray codes are made again in place.
-    if (ok && !sqlite)
-      for (const db::TableDef& t : defs) db_.createStrayCodes(t);
+    if (ok && sqlite && !db_.rebuildIndexes(made)) {
+      err = QStringLiteral("%1: %2").arg(d.name, db_.lastError());
+      ok = false;
+    }
+    // A table moved in keeps the staging's triggers: its side tables are made again in place.
+    if (ok && !sqlite) db_.createSideTables(made);
   }
   if (ok && !db_.commit()) {
     err = db_.lastError();

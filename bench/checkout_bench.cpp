@@ -12,6 +12,8 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -157,7 +159,9 @@ struct Ours {
   }
 };
 
-// Prepared statements of one connection, run and reset in one call.
+// Prepared statements of one connection, run and reset in one call, bound as a C program binds
+// them: the blanks of an insert once, when it is prepared (bindings stay through sqlite3_reset),
+// and per save only the fields it sets, straight from C values; nothing read is converted.
 struct Raw {
   sqlite3* h = nullptr;
   QList<sqlite3_stmt*> all;
@@ -168,44 +172,49 @@ struct Raw {
     all << st;
     return st;
   }
-  // An insert of every field of the table, blanks bound.
-  sqlite3_stmt* insertAll(const QString& schemaName, const db::TableDef& t) {
+  // An insert of every field of the table, each bound to its blank as stored; `set` names the
+  // fields a save binds, whose parameter numbers at(k) answers in that order.
+  struct Insert {
+    sqlite3_stmt* st = nullptr;
+    std::vector<int> columns;
+    int at(int k) const { return columns[static_cast<size_t>(k)]; }
+  };
+  Insert insertAll(const QString& schemaName, const db::TableDef& t, std::initializer_list<const char*> set) {
     QStringList cols, marks;
     for (const auto& fd : t.fields) cols << db::Database::quote(fd.name), marks << QStringLiteral("?");
-    return prepare(QStringLiteral("INSERT INTO \"%1\".\"%2\" (%3) VALUES (%4)")
-                       .arg(schemaName, t.name, cols.join(','), marks.join(',')));
-  }
-  static void bind(sqlite3_stmt* st, int i, const QVariant& v) {
-    switch (v.typeId()) {
-      case QMetaType::LongLong:
-      case QMetaType::Int:
-      case QMetaType::Bool: sqlite3_bind_int64(st, i, v.toLongLong()); break;
-      case QMetaType::Double: sqlite3_bind_double(st, i, v.toDouble()); break;
-      default: {
-        const QByteArray b = v.toString().toUtf8();
-        sqlite3_bind_text(st, i, b.constData(), b.size(), SQLITE_TRANSIENT);
-      }
-    }
-  }
-  // Binds a full row: every field blank except the ones given (stored forms).
-  static void bindRow(sqlite3_stmt* st, const db::TableDef& t, const QMap<QString, QVariant>& values) {
+    Insert ins;
+    ins.st = prepare(QStringLiteral("INSERT INTO \"%1\".\"%2\" (%3) VALUES (%4)")
+                         .arg(schemaName, t.name, cols.join(','), marks.join(',')));
     for (int i = 0; i < t.fields.size(); ++i) {
       const db::FieldDef& fd = t.fields[i];
-      const auto it = values.constFind(fd.name);
-      bind(st, i + 1, db::toStorage(fd, db::normalize(fd, it == values.cend() ? QVariant() : *it)));
+      const QVariant blank = db::toStorage(fd, db::normalize(fd, QVariant()));
+      if (blank.typeId() == QMetaType::LongLong) sqlite3_bind_int64(ins.st, i + 1, blank.toLongLong());
+      else if (blank.typeId() == QMetaType::Double) sqlite3_bind_double(ins.st, i + 1, blank.toDouble());
+      else if (blank.isNull()) sqlite3_bind_null(ins.st, i + 1);
+      else sqlite3_bind_text(ins.st, i + 1, "", 0, SQLITE_STATIC);
     }
+    for (const char* f : set) {
+      const int i = t.fieldIndex(QLatin1String(f));
+      if (i < 0) qFatal("no field %s.%s", qPrintable(t.name), f);
+      ins.columns.push_back(i + 1);
+    }
+    return ins;
   }
+  // A field's stored number for `units` of its value (an amount of 840 is 8400000 at four decimals).
+  static sqlite3_int64 stored(const db::TableDef* t, const char* field, qint64 units) {
+    return db::toStorage(*t->field(QLatin1String(field)), db::Decimal(units)).toLongLong();
+  }
+  static void text(sqlite3_stmt* st, int i, const char* s) { sqlite3_bind_text(st, i, s, -1, SQLITE_STATIC); }
+  static void integer(sqlite3_stmt* st, int i, sqlite3_int64 v) { sqlite3_bind_int64(st, i, v); }
   bool step(sqlite3_stmt* st) {
     const int rc = sqlite3_step(st);
     sqlite3_reset(st);
     return rc == SQLITE_DONE || rc == SQLITE_ROW;
   }
-  QString text(sqlite3_stmt* st) {
-    QString s;
-    if (sqlite3_step(st) == SQLITE_ROW && sqlite3_column_text(st, 0))
-      s = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+  // A read whose answer the save does not need beyond its row being there.
+  void read(sqlite3_stmt* st) {
+    if (sqlite3_step(st) == SQLITE_ROW) (void)sqlite3_column_text(st, 0);
     sqlite3_reset(st);
-    return s;
   }
 };
 
@@ -215,10 +224,13 @@ struct RawSave {
   Raw r;
   const db::TableDef *outp, *opitem, *cashin, *cashtra, *dgoods, *cprepay, *recplog;
   sqlite3_stmt *lock, *selBill, *maxBill, *updBill, *selCash, *maxCash, *updCash, *selInv, *logged, *onBill, *updInv,
-      *insLog, *referrers, *insOutp, *cost, *insItem, *updGoods, *updDgoods, *insDgoods, *insCash, *insTra, *points,
-      *updPre, *insPre;
-  QVariant day, minusOne, pointsDelta;
+      *referrers, *cost, *updGoods, *updDgoods, *points, *updPre;
+  Raw::Insert insLog, insOutp, insItem, insDgoods, insCash, insTra, insPre;
+  // The stored forms of the save's numbers, worked out once as a C program has them as constants.
+  sqlite3_int64 amount, tax, tamount, one, hundredPrice, oneQty, minusOne, cashTotal, tpay, pointsDelta, addpoint,
+      lineNo, minusOneStock;
   int serial = 0, cashSerial = 0, invoice = 0;
+  char no[16] = {}, cno[16] = {}, inv[16] = {}, invSerial[16] = {}, goods[kLines][16] = {};
   QString error;
 
   explicit RawSave(const Template& t) : f(t) {
@@ -249,26 +261,36 @@ struct RawSave {
     logged = r.prepare("SELECT COUNT(*) FROM \"tax\".\"recplog\" WHERE \"recpno\" = ?");
     onBill = r.prepare("SELECT COUNT(*) FROM \"main\".\"outp\" WHERE \"recpno\" = ?");
     updInv = r.prepare("UPDATE \"tax\".\"recpseq\" SET \"nowcount3\" = ? WHERE \"tradeno\" = '0001'");
-    insLog = r.insertAll("tax", *recplog);
+    insLog = r.insertAll("tax", *recplog, {"recpno", "tradeno", "billno"});
     referrers = r.prepare("SELECT \"rctmno1\", \"rctmno2\" FROM \"main\".\"ctm\" WHERE \"ctmno\" = 'C1'");
-    insOutp = r.insertAll("main", *outp);
+    insOutp = r.insertAll("main", *outp,
+                          {"tradeno", "ctmno", "tradedate", "recpno", "taxmark", "amount", "tax", "tamount",
+                           "moneypay", "cashpay", "remark", "tkname", "curtype", "exrate", "rctmno1", "rctmno2",
+                           "addpoint", "stno", "tradetime"});
     cost = r.prepare("SELECT \"cost\" FROM \"main\".\"goods\" WHERE \"goodno\" = ?");
-    insItem = r.insertAll("main", *opitem);
+    insItem = r.insertAll("main", *opitem,
+                          {"tradeno", "ctmno", "tradedate", "goodno", "tradeqty", "saleprice", "line_no", "pkno"});
     updGoods = r.prepare(
         "UPDATE \"main\".\"goods\" SET \"quantity\" = \"quantity\" + ?, \"lastout\" = CASE WHEN "
         "\"lastout\" < ? THEN ? ELSE \"lastout\" END WHERE \"goodno\" = ?");
     updDgoods = r.prepare(
         "UPDATE \"main\".\"dgoods\" SET \"quantity\" = \"quantity\" + ? WHERE \"stno\" = 'T01' AND \"goodno\" = ?");
-    insDgoods = r.insertAll("main", *dgoods);
-    insCash = r.insertAll("main", *cashin);
-    insTra = r.insertAll("main", *cashtra);
+    insDgoods = r.insertAll("main", *dgoods, {"stno", "goodno", "quantity"});
+    insCash = r.insertAll(
+        "main", *cashin, {"cashino", "ctmno", "datadate", "curtype", "exrate", "cashpay", "totpay", "remark"});
+    insTra = r.insertAll("main", *cashtra, {"cashino", "tradeno", "tpay"});
     points = r.prepare("UPDATE \"main\".\"ctm\" SET \"pointqty\" = \"pointqty\" + ? WHERE \"ctmno\" = 'C1'");
     updPre = r.prepare(
         "UPDATE \"main\".\"cprepay\" SET \"prepay\" = \"prepay\" + 0 WHERE \"ctmno\" = 'C1' AND \"curtype\" = 'NTD'");
-    insPre = r.insertAll("main", *cprepay);
-    day = db::toStorage(*outp->field("tradedate"), kDay);
-    minusOne = db::toStorage(*opitem->field("tradeqty"), QVariant::fromValue(db::Decimal(-1)));
-    pointsDelta = db::toStorage(*reg.table("ctm", "ST")->field("pointqty"), QVariant::fromValue(db::Decimal(8)));
+    insPre = r.insertAll("main", *cprepay, {"ctmno", "curtype"});
+    amount = Raw::stored(outp, "amount", 800), tax = Raw::stored(outp, "tax", 40);
+    tamount = Raw::stored(outp, "tamount", 840), one = Raw::stored(outp, "exrate", 1);
+    addpoint = Raw::stored(outp, "addpoint", 8);
+    hundredPrice = Raw::stored(opitem, "saleprice", 100), oneQty = Raw::stored(opitem, "tradeqty", 1);
+    lineNo = Raw::stored(opitem, "line_no", 1);
+    minusOne = Raw::stored(opitem, "tradeqty", -1), minusOneStock = Raw::stored(dgoods, "quantity", -1);
+    cashTotal = Raw::stored(cashin, "cashpay", 840), tpay = Raw::stored(cashtra, "tpay", 840);
+    pointsDelta = Raw::stored(reg.table("ctm", "ST"), "pointqty", 8);
   }
 
   ~RawSave() {
@@ -277,101 +299,115 @@ struct RawSave {
   }
 
   double once(int round) {
+    static const char* const kDayText = "2024-05-20";
+    for (int i = 0; i < kLines; ++i)  // the bill's goods, as the till has them
+      std::snprintf(goods[i], sizeof goods[i], "%s", qPrintable(lineGoods(round, i)));
     const Clock::time_point t = Clock::now();
     bool ok = sqlite3_exec(r.h, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK && r.step(lock);
     // Numbers: bill, cash receipt, invoice, each moved past the stored ones.
-    r.text(selBill);
-    r.text(maxBill);
-    const QString no = QStringLiteral("A%1").arg(++serial, 5, 10, QLatin1Char('0'));
-    Raw::bind(updBill, 1, no);
+    r.read(selBill);
+    r.read(maxBill);
+    std::snprintf(no, sizeof no, "A%05d", ++serial);
+    Raw::text(updBill, 1, no);
     ok = ok && r.step(updBill);
-    r.text(selCash);
-    r.text(maxCash);
-    const QString cno = QStringLiteral("R%1").arg(++cashSerial, 5, 10, QLatin1Char('0'));
-    Raw::bind(updCash, 1, cno);
+    r.read(selCash);
+    r.read(maxCash);
+    std::snprintf(cno, sizeof cno, "R%05d", ++cashSerial);
+    Raw::text(updCash, 1, cno);
     ok = ok && r.step(updCash);
-    r.text(selInv);
-    const QString inv = QStringLiteral("KM%1").arg(++invoice, 8, 10, QLatin1Char('0'));
-    Raw::bind(logged, 1, inv);
-    r.text(logged);
-    Raw::bind(onBill, 1, inv);
-    r.text(onBill);
-    Raw::bind(updInv, 1, inv.mid(2));
+    r.read(selInv);
+    std::snprintf(inv, sizeof inv, "KM%08d", ++invoice);
+    std::snprintf(invSerial, sizeof invSerial, "%08d", invoice);
+    Raw::text(logged, 1, inv);
+    r.read(logged);
+    Raw::text(onBill, 1, inv);
+    r.read(onBill);
+    Raw::text(updInv, 1, invSerial);
     ok = ok && r.step(updInv);
-    Raw::bindRow(insLog, *recplog, {{"recpno", inv}, {"tradeno", QStringLiteral("0001")}, {"billno", no}});
-    ok = ok && r.step(insLog);
-    r.text(referrers);
-    Raw::bindRow(insOutp, *outp,
-                 {{"tradeno", no},
-                  {"ctmno", QStringLiteral("C1")},
-                  {"tradedate", kDay},
-                  {"recpno", inv},
-                  {"taxmark", 1},
-                  {"amount", QVariant::fromValue(db::Decimal(800))},
-                  {"tax", QVariant::fromValue(db::Decimal(40))},
-                  {"tamount", QVariant::fromValue(db::Decimal(840))},
-                  {"moneypay", QVariant::fromValue(db::Decimal(840))},
-                  {"cashpay", QVariant::fromValue(db::Decimal(840))},
-                  {"remark", QStringLiteral("前檯")},
-                  {"tkname", QStringLiteral("前台收銀")},
-                  {"curtype", QStringLiteral("NTD")},
-                  {"exrate", 1},
-                  {"rctmno1", QStringLiteral("C1")},
-                  {"rctmno2", QStringLiteral("C1")},
-                  {"addpoint", 8},
-                  {"stno", QStringLiteral("T01")},
-                  {"tradetime", QStringLiteral("12:00")}});
-    ok = ok && r.step(insOutp);
-    for (int i = 0; i < kLines; ++i) {
-      const QString g = lineGoods(round, i);
-      Raw::bind(cost, 1, g);
-      r.text(cost);
-      Raw::bindRow(insItem, *opitem,
-                   {{"tradeno", no},
-                    {"ctmno", QStringLiteral("C1")},
-                    {"tradedate", kDay},
-                    {"goodno", g},
-                    {"tradeqty", 1},
-                    {"saleprice", 100},
-                    {"line_no", i + 1},
-                    {"pkno", i + 1}});
-      ok = ok && r.step(insItem);
+    Raw::text(insLog.st, insLog.at(0), inv);
+    Raw::text(insLog.st, insLog.at(1), "0001");
+    Raw::text(insLog.st, insLog.at(2), no);
+    ok = ok && r.step(insLog.st);
+    r.read(referrers);
+    {
+      sqlite3_stmt* st = insOutp.st;
+      int k = 0;
+      Raw::text(st, insOutp.at(k++), no);
+      Raw::text(st, insOutp.at(k++), "C1");
+      Raw::text(st, insOutp.at(k++), kDayText);
+      Raw::text(st, insOutp.at(k++), inv);
+      Raw::integer(st, insOutp.at(k++), 1);
+      Raw::integer(st, insOutp.at(k++), amount);
+      Raw::integer(st, insOutp.at(k++), tax);
+      Raw::integer(st, insOutp.at(k++), tamount);
+      Raw::integer(st, insOutp.at(k++), tamount);
+      Raw::integer(st, insOutp.at(k++), tamount);
+      Raw::text(st, insOutp.at(k++), "前檯");
+      Raw::text(st, insOutp.at(k++), "前台收銀");
+      Raw::text(st, insOutp.at(k++), "NTD");
+      Raw::integer(st, insOutp.at(k++), one);
+      Raw::text(st, insOutp.at(k++), "C1");
+      Raw::text(st, insOutp.at(k++), "C1");
+      Raw::integer(st, insOutp.at(k++), addpoint);
+      Raw::text(st, insOutp.at(k++), "T01");
+      Raw::text(st, insOutp.at(k++), "12:00");
+      ok = ok && r.step(st);
     }
     for (int i = 0; i < kLines; ++i) {
-      Raw::bind(updGoods, 1, minusOne);
-      Raw::bind(updGoods, 2, day);
-      Raw::bind(updGoods, 3, day);
-      Raw::bind(updGoods, 4, lineGoods(round, i));
+      Raw::text(cost, 1, goods[i]);
+      r.read(cost);
+      sqlite3_stmt* st = insItem.st;
+      Raw::text(st, insItem.at(0), no);
+      Raw::text(st, insItem.at(1), "C1");
+      Raw::text(st, insItem.at(2), kDayText);
+      Raw::text(st, insItem.at(3), goods[i]);
+      Raw::integer(st, insItem.at(4), oneQty);
+      Raw::integer(st, insItem.at(5), hundredPrice);
+      Raw::integer(st, insItem.at(6), lineNo * (i + 1));
+      Raw::integer(st, insItem.at(7), i + 1);
+      ok = ok && r.step(st);
+    }
+    for (int i = 0; i < kLines; ++i) {
+      Raw::integer(updGoods, 1, minusOne);
+      Raw::text(updGoods, 2, kDayText);
+      Raw::text(updGoods, 3, kDayText);
+      Raw::text(updGoods, 4, goods[i]);
       ok = ok && r.step(updGoods);
     }
     for (int i = 0; i < kLines; ++i) {
-      Raw::bind(updDgoods, 1, minusOne);
-      Raw::bind(updDgoods, 2, lineGoods(round, i));
+      Raw::integer(updDgoods, 1, minusOneStock);
+      Raw::text(updDgoods, 2, goods[i]);
       ok = ok && r.step(updDgoods);
       if (sqlite3_changes(r.h) == 0) {
-        Raw::bindRow(insDgoods, *dgoods,
-                     {{"stno", QStringLiteral("T01")}, {"goodno", lineGoods(round, i)}, {"quantity", -1}});
-        ok = ok && r.step(insDgoods);
+        Raw::text(insDgoods.st, insDgoods.at(0), "T01");
+        Raw::text(insDgoods.st, insDgoods.at(1), goods[i]);
+        Raw::integer(insDgoods.st, insDgoods.at(2), minusOneStock);
+        ok = ok && r.step(insDgoods.st);
       }
     }
-    Raw::bindRow(insCash, *cashin,
-                 {{"cashino", cno},
-                  {"ctmno", QStringLiteral("C1")},
-                  {"datadate", kDay},
-                  {"curtype", QStringLiteral("NTD")},
-                  {"exrate", 1},
-                  {"cashpay", 840},
-                  {"totpay", 840},
-                  {"remark", QStringLiteral("前台收銀轉帳")}});
-    ok = ok && r.step(insCash);
-    Raw::bindRow(insTra, *cashtra, {{"cashino", cno}, {"tradeno", no}, {"tpay", 840}});
-    ok = ok && r.step(insTra);
-    Raw::bind(points, 1, pointsDelta);
+    {
+      sqlite3_stmt* st = insCash.st;
+      Raw::text(st, insCash.at(0), cno);
+      Raw::text(st, insCash.at(1), "C1");
+      Raw::text(st, insCash.at(2), kDayText);
+      Raw::text(st, insCash.at(3), "NTD");
+      Raw::integer(st, insCash.at(4), one);
+      Raw::integer(st, insCash.at(5), cashTotal);
+      Raw::integer(st, insCash.at(6), cashTotal);
+      Raw::text(st, insCash.at(7), "前台收銀轉帳");
+      ok = ok && r.step(st);
+    }
+    Raw::text(insTra.st, insTra.at(0), cno);
+    Raw::text(insTra.st, insTra.at(1), no);
+    Raw::integer(insTra.st, insTra.at(2), tpay);
+    ok = ok && r.step(insTra.st);
+    Raw::integer(points, 1, pointsDelta);
     ok = ok && r.step(points);
     ok = ok && r.step(updPre);
     if (sqlite3_changes(r.h) == 0) {
-      Raw::bindRow(insPre, *cprepay, {{"ctmno", QStringLiteral("C1")}, {"curtype", QStringLiteral("NTD")}});
-      ok = ok && r.step(insPre);
+      Raw::text(insPre.st, insPre.at(0), "C1");
+      Raw::text(insPre.st, insPre.at(1), "NTD");
+      ok = ok && r.step(insPre.st);
     }
     if (!ok || sqlite3_exec(r.h, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
       error = QString::fromUtf8(sqlite3_errmsg(r.h));

@@ -1196,7 +1196,7 @@ QVariant Database::scalar(const QString& sql, const QVariantList& binds) {
   return q.value(0);
 }
 
-bool Database::createTable(const TableDef& def) {
+bool Database::createTable(const TableDef& def, Indexing indexing) {
   clearStatements();  // prepared statements must not outlive the structure they were made for
   const QString name = qualified(def);
   if (!exec(QStringLiteral("DROP TABLE IF EXISTS %1").arg(name))) return false;
@@ -1208,10 +1208,10 @@ bool Database::createTable(const TableDef& def) {
                            ? QStringLiteral("TEMP ")
                            : QString();
   if (!exec(QStringLiteral("CREATE %1TABLE %2 (%3)").arg(temp, name, cols.join(QStringLiteral(", "))))) return false;
-  return createIndexes(def);
+  return indexing == Indexing::None || createIndexes(def, indexing == Indexing::Full);
 }
 
-bool Database::createIndexes(const TableDef& def) {
+bool Database::createIndexes(const TableDef& def, bool sides) {
   const QString name = qualified(def);
   // The page orders: each page an index range read in the list's order.
   for (const auto& [idx, fields] : def.pageOrderIndexes(isSqlite())) {
@@ -1248,7 +1248,7 @@ bool Database::createIndexes(const TableDef& def) {
   for (const IndexDef& index : def.indexes) {
     if (isSqlite() && !index.sqliteToo) continue;
     if (index.pieces) {
-      createPieceIndex(def, index);
+      if (!isSqlite()) createPieceIndex(def, index);  // SQLite: a side table
       continue;
     }
     QStringList parts, included;
@@ -1275,7 +1275,7 @@ bool Database::createIndexes(const TableDef& def) {
                                           : QStringLiteral(" INCLUDE (%1)").arg(included.join(QStringLiteral(", "))));
     if (!exec(sql)) return false;
   }
-  createStrayCodes(def);
+  if (sides) createSideTables(def);
   return true;
 }
 
@@ -1317,70 +1317,27 @@ bool Database::ensureShownDateIndexes() {
 
 void Database::createPieceIndex(const TableDef& def, const IndexDef& index) {
   if (def.database.compare(QLatin1String("TEMP"), Qt::CaseInsensitive) == 0) return;  // no search runs on a copy
+  // An array of the pieces, which a GIN index over it finds by containment; IMMUTABLE, as the
+  // index needs, and plpgsql, so that the planner never inlines it and always matches the index.
+  // In the table's own schema, where the store's user makes its tables. Made apart from the
+  // table's own indexes: a failure is no failure of the build.
   const QString field = quote(index.fields.value(0));
   const QString idx = def.name.toLower() + QLatin1Char('_') + index.name;
-  // Made apart from the table's own indexes: a failure is no failure of the build.
   const bool nested = inTransaction_;
   if (nested && !savepoint(QStringLiteral("pieces"))) return;
-  bool ok = true;
-  if (isSqlite()) {
-    // The pieces of one text: every character and every pair of neighbours, trailing blanks
-    // not counted. SQLite allows no WITH in a trigger: the positions come from a list.
-    const FieldDef* fd = def.field(index.fields.value(0));
-    QStringList positions;
-    for (int k = 1; k <= std::max(1, fd ? fd->width : 254); ++k) positions << QStringLiteral("(%1)").arg(k);
-    auto pieces = [&](const QString& text) {
-      return QStringLiteral(
-                 "SELECT DISTINCT substr(rtrim(%1), k.column1, w.column1) AS p FROM (VALUES %2) AS k, "
-                 "(VALUES (1), (2)) AS w WHERE k.column1 + w.column1 - 1 <= length(rtrim(%1))")
-          .arg(text, positions.join(QStringLiteral(", ")));
-    };
-    const QString schema = quote(schemaOf(def.database)), table = quote(def.name.toLower()), side = quote(idx);
-    const QString insert =
-        QStringLiteral("INSERT OR IGNORE INTO %1 (piece, rid) SELECT x.p, new.\"_rowid\" FROM (%2) AS x;")
-            .arg(side, pieces(QStringLiteral("new.") + field));
-    const QString erase = QStringLiteral("DELETE FROM %1 WHERE rid = old.\"_rowid\" AND piece IN (%2);")
-                              .arg(side, pieces(QStringLiteral("old.") + field));
-    const QStringList steps = {
-        QStringLiteral("DROP TRIGGER IF EXISTS %1.%2").arg(schema, quote(idx + QStringLiteral("_ins"))),
-        QStringLiteral("DROP TRIGGER IF EXISTS %1.%2").arg(schema, quote(idx + QStringLiteral("_del"))),
-        QStringLiteral("DROP TRIGGER IF EXISTS %1.%2").arg(schema, quote(idx + QStringLiteral("_upd"))),
-        QStringLiteral("DROP TABLE IF EXISTS %1.%2").arg(schema, side),
-        QStringLiteral("CREATE TABLE %1.%2 (piece TEXT COLLATE BINARY NOT NULL, rid INTEGER NOT NULL, "
-                       "PRIMARY KEY (piece, rid)) WITHOUT ROWID")
-            .arg(schema, side),
-        QStringLiteral("INSERT OR IGNORE INTO %1.%2 (piece, rid) SELECT substr(rtrim(g.%3), k.column1, w.column1), "
-                       "g.\"_rowid\" FROM %1.%4 AS g, (VALUES %5) AS k, (VALUES (1), (2)) AS w "
-                       "WHERE k.column1 + w.column1 - 1 <= length(rtrim(g.%3))")
-            .arg(schema, side, field, table, positions.join(QStringLiteral(", "))),
-        QStringLiteral("CREATE TRIGGER %1.%2 AFTER INSERT ON %3 BEGIN %4 END")
-            .arg(schema, quote(idx + QStringLiteral("_ins")), table, insert),
-        QStringLiteral("CREATE TRIGGER %1.%2 AFTER DELETE ON %3 BEGIN %4 END")
-            .arg(schema, quote(idx + QStringLiteral("_del")), table, erase),
-        QStringLiteral("CREATE TRIGGER %1.%2 AFTER UPDATE OF %3, \"_rowid\" ON %4 BEGIN %5 %6 END")
-            .arg(schema, quote(idx + QStringLiteral("_upd")), field, table, erase, insert),
-    };
-    for (const QString& sql : steps)
-      if (ok && !exec(sql)) ok = false;
-  } else {
-    // An array of the pieces, which a GIN index over it finds by containment; IMMUTABLE, as the
-    // index needs, and plpgsql, so that the planner never inlines it and always matches the index.
-    // In the table's own schema, where the store's user makes its tables.
-    const QString fn = quote(schemaOf(def.database)) + QStringLiteral(".sp_pieces");
-    ok = exec(
-        QStringLiteral("CREATE OR REPLACE FUNCTION %1(t text) RETURNS text[] LANGUAGE plpgsql IMMUTABLE STRICT AS $f$ "
-                       "DECLARE s text := rtrim(t); n int := length(s); r text[] := '{}'; "
-                       "BEGIN "
-                       "  FOR i IN 1..n LOOP "
-                       "    r := r || substr(s, i, 1); "
-                       "    IF i < n THEN r := r || substr(s, i, 2); END IF; "
-                       "  END LOOP; "
-                       "  RETURN r; "
-                       "END $f$")
-            .arg(fn));
-    ok = ok &&
-         exec(QStringLiteral("CREATE INDEX %1 ON %2 USING gin (%3(%4))").arg(quote(idx), qualified(def), fn, field));
-  }
+  const QString fn = quote(schemaOf(def.database)) + QStringLiteral(".sp_pieces");
+  bool ok = exec(
+      QStringLiteral("CREATE OR REPLACE FUNCTION %1(t text) RETURNS text[] LANGUAGE plpgsql IMMUTABLE STRICT AS $f$ "
+                     "DECLARE s text := rtrim(t); n int := length(s); r text[] := '{}'; "
+                     "BEGIN "
+                     "  FOR i IN 1..n LOOP "
+                     "    r := r || substr(s, i, 1); "
+                     "    IF i < n THEN r := r || substr(s, i, 2); END IF; "
+                     "  END LOOP; "
+                     "  RETURN r; "
+                     "END $f$")
+          .arg(fn));
+  ok = ok && exec(QStringLiteral("CREATE INDEX %1 ON %2 USING gin (%3(%4))").arg(quote(idx), qualified(def), fn, field));
   if (!ok) qInfo("%s: searched without a piece index (%s)", qPrintable(idx), qPrintable(lastError_));
   if (nested) {
     if (ok) releaseSavepoint(QStringLiteral("pieces"));
@@ -1389,9 +1346,52 @@ void Database::createPieceIndex(const TableDef& def, const IndexDef& index) {
   lastError_.clear();
 }
 
+namespace {
+
+bool isTemp(const TableDef& def) { return def.database.compare(QLatin1String("TEMP"), Qt::CaseInsensitive) == 0; }
+
+bool hasPieces(const TableDef& def) {
+  return std::any_of(def.indexes.begin(), def.indexes.end(), [](const IndexDef& i) { return i.pieces; });
+}
+
+// The pieces of one text on SQLite: every character and every pair of neighbours, trailing blanks
+// not counted. SQLite allows no WITH in a trigger: the positions come from a list.
+QString piecePositions(const FieldDef* field) {
+  QStringList positions;
+  for (int k = 1; k <= std::max(1, field ? field->width : 254); ++k) positions << QStringLiteral("(%1)").arg(k);
+  return positions.join(QStringLiteral(", "));
+}
+
+// The table's triggers that keep its side tables, one per event ("_ins", "_del", "_upd").
+QString sideTrigger(const TableDef& t, const char* event) {
+  return t.name.toLower() + QStringLiteral("__side") + QLatin1String(event);
+}
+
+}  // namespace
+
+QString Database::pieceTable(const TableDef& def, const IndexDef& index) {
+  return def.name.toLower() + QLatin1Char('_') + index.name;
+}
+
+bool Database::makePieceTable(const TableDef& def, const IndexDef& index) {
+  const QString schema = quote(schemaOf(def.database)), side = quote(pieceTable(def, index));
+  const QString field = quote(index.fields.value(0));
+  // Filled in one statement, in the order of its key: the pieces then go into their table as a
+  // sorted run instead of a million scattered inserts.
+  return exec(QStringLiteral("DROP TABLE IF EXISTS %1.%2").arg(schema, side)) &&
+         exec(QStringLiteral("CREATE TABLE %1.%2 (piece TEXT COLLATE BINARY NOT NULL, rid INTEGER NOT NULL, "
+                             "PRIMARY KEY (piece, rid)) WITHOUT ROWID")
+                  .arg(schema, side)) &&
+         exec(QStringLiteral("INSERT OR IGNORE INTO %1.%2 (piece, rid) SELECT substr(rtrim(g.%3), k.column1, "
+                             "w.column1), g.\"_rowid\" FROM %1.%4 AS g, (VALUES %5) AS k, (VALUES (1), (2)) AS w "
+                             "WHERE k.column1 + w.column1 - 1 <= length(rtrim(g.%3)) ORDER BY 1, 2")
+                  .arg(schema, side, field, quote(def.name.toLower()),
+                       piecePositions(def.field(index.fields.value(0)))));
+}
+
 QList<std::pair<const TableDef*, const StrayCodes*>> Database::strayPairs(const TableDef& def) const {
   QList<std::pair<const TableDef*, const StrayCodes*>> out;
-  if (def.database.compare(QLatin1String("TEMP"), Qt::CaseInsensitive) == 0 || isLinked(def.database)) return out;
+  if (isTemp(def) || isLinked(def.database)) return out;
   for (const StrayCodes& s : def.strayCodes) out.append({&def, &s});
   for (const TableDef* t : Registry::instance().tables(def.database))
     if (t->name != def.name)
@@ -1400,180 +1400,345 @@ QList<std::pair<const TableDef*, const StrayCodes*>> Database::strayPairs(const 
   return out;
 }
 
-void Database::createStrayCodes(const TableDef& def) {
-  for (const auto& [rows, s] : strayPairs(def)) {
-    // Made apart from the table's own indexes: a failure is no failure of the build.
-    const bool nested = inTransaction_;
-    if (nested && !savepoint(QStringLiteral("strays"))) continue;
-    const bool ok = makeStrayCodes(*rows, *s);
-    if (!ok) qInfo("%s: stray codes found without a side table (%s)", qPrintable(s->table), qPrintable(lastError_));
+namespace {
+// The tables whose triggers follow a change of side tables, each once.
+struct Touched {
+  QList<const TableDef*> tables;
+  void add(const TableDef* t) {
+    if (!t) return;
+    for (const TableDef* x : tables)
+      if (x->name == t->name && x->database.compare(t->database, Qt::CaseInsensitive) == 0) return;
+    tables << t;
+  }
+};
+}  // namespace
+
+void Database::createSideTables(const TableDef& def) { createSideTables(QList<const TableDef*>{&def}); }
+
+void Database::createSideTables(const QList<const TableDef*>& defs) {
+  Touched touched;
+  QStringList made;
+  const bool nested = inTransaction_;
+  // Each made apart from the table's own indexes: a failure (rights the owner lacks) is no
+  // failure of the build, and leaves the table without that side table.
+  auto apart = [&](const QString& what, const std::function<bool()>& make, const std::function<void()>& undo) {
+    if (nested && !savepoint(QStringLiteral("sides"))) return;
+    const bool ok = make();
+    if (!ok) qInfo("%s: worked without a side table (%s)", qPrintable(what), qPrintable(lastError_));
     if (nested) {
-      if (ok) releaseSavepoint(QStringLiteral("strays"));
-      else rollbackToSavepoint(QStringLiteral("strays"));
+      if (ok) releaseSavepoint(QStringLiteral("sides"));
+      else rollbackToSavepoint(QStringLiteral("sides"));
     }
-    if (!ok) dropStrayCodes(*rows, *s);
+    if (!ok) undo();
+  };
+  for (const TableDef* def : defs) {
+    if (isTemp(*def) || isLinked(def->database)) continue;
+    touched.add(def);
+    if (isSqlite())
+      for (const IndexDef& index : def->indexes)
+        if (index.pieces)
+          apart(
+              pieceTable(*def, index), [&] { return makePieceTable(*def, index); },
+              [&] {
+                exec(QStringLiteral("DROP TABLE IF EXISTS %1.%2")
+                         .arg(quote(schemaOf(def->database)), quote(pieceTable(*def, index))));
+              });
+    for (const auto& [rows, s] : strayPairs(*def)) {
+      if (made.contains(s->table)) continue;
+      made << s->table;
+      touched.add(rows);
+      touched.add(Registry::instance().table(s->master, rows->database));
+      apart(
+          s->table, [&] { return makeStrayTable(*rows, *s); }, [&] { dropStrayTable(*rows, *s); });
+    }
+  }
+  for (const TableDef* t : touched.tables) {
+    bool ok = false;
+    apart(
+        sideTrigger(*t, ""), [&] { return ok = makeSideTriggers(*t); }, [] {});
+    // Side tables no trigger keeps would go stale: without them the readers find the rows themselves.
+    if (!ok) dropSideTables(QList<const TableDef*>{t});
   }
   lastError_.clear();
 }
 
-void Database::dropStrayCodes(const TableDef& rows, const StrayCodes& s) {
+void Database::dropSideTables(const QList<const TableDef*>& defs) {
+  Touched touched;
+  for (const TableDef* def : defs) {
+    if (isTemp(*def) || isLinked(def->database)) continue;
+    touched.add(def);
+    const QString schema = quote(schemaOf(def->database));
+    if (isSqlite())
+      for (const IndexDef& index : def->indexes)
+        if (index.pieces) {
+          // The piece table's own triggers, as older data have them.
+          for (const char* t : {"_ins", "_del", "_upd"})
+            exec(QStringLiteral("DROP TRIGGER IF EXISTS %1.%2")
+                     .arg(schema, quote(pieceTable(*def, index) + QLatin1String(t))));
+          exec(QStringLiteral("DROP TABLE IF EXISTS %1.%2").arg(schema, quote(pieceTable(*def, index))));
+        }
+    for (const auto& [rows, s] : strayPairs(*def)) {
+      touched.add(rows);
+      touched.add(Registry::instance().table(s->master, rows->database));
+      dropStrayTable(*rows, *s);
+    }
+  }
+  // The tables' triggers again, over the side tables left.
+  for (const TableDef* t : touched.tables)
+    if (!makeSideTriggers(*t)) qWarning("%s: side triggers not made (%s)", qPrintable(t->name), qPrintable(lastError_));
+  lastError_.clear();
+}
+
+void Database::dropStrayTable(const TableDef& rows, const StrayCodes& s) {
   const QString schema = quote(schemaOf(rows.database));
+  // The triggers of older data that kept this side table alone.
   if (isSqlite()) {
-    // The triggers on the other table name the side table: they go too.
     for (const char* t : {"_ins", "_del", "_upd", "_mins", "_mdel", "_mupd", "_mold"})
       exec(QStringLiteral("DROP TRIGGER IF EXISTS %1.%2").arg(schema, quote(s.table + QLatin1String(t))));
   } else {
-    // The functions' triggers go with them.
     for (const char* fn : {"_rows", "_master"})
       exec(QStringLiteral("DROP FUNCTION IF EXISTS %1.%2() CASCADE").arg(schema, quote(s.table + QLatin1String(fn))));
   }
   exec(QStringLiteral("DROP TABLE IF EXISTS %1.%2").arg(schema, quote(s.table)));
 }
 
-bool Database::makeStrayCodes(const TableDef& rows, const StrayCodes& s) {
-  dropStrayCodes(rows, s);
+bool Database::makeStrayTable(const TableDef& rows, const StrayCodes& s) {
+  dropStrayTable(rows, s);
   // Triggers of an SQLite file name tables of that file only: the master is of the rows' database.
   const TableDef* master = Registry::instance().table(s.master, rows.database);
-  Q_ASSERT_X(master || !Registry::instance().table(s.master), "Database::createStrayCodes", qPrintable(s.table));
+  Q_ASSERT_X(master || !Registry::instance().table(s.master), "Database::createSideTables", qPrintable(s.table));
   if (!master || !tableExists(rows.database, rows.name) || !tableExists(master->database, master->name)) return true;
   const QString schema = quote(schemaOf(rows.database)), side = quote(s.table);
-  const QString rt = quote(rows.name.toLower()), mt = quote(master->name.toLower());
-  const QString f = quote(s.field), mf = quote(s.masterField);
   QStringList steps;
   if (isSqlite()) {
     // The text columns' own collation (Big5, trailing blanks ignored) makes a code one row however
-    // its rows spell it, as the master's lookup and the rows' index compare it. A trigger's
-    // statements name their tables bare: those of its own file.
+    // its rows spell it, as the master's lookup and the rows' index compare it.
     steps << QStringLiteral(
                  "CREATE TABLE %1.%2 (c TEXT COLLATE BIG5 NOT NULL PRIMARY KEY, n INTEGER NOT NULL) "
                  "WITHOUT ROWID")
                  .arg(schema, side);
-    const QString held = QStringLiteral("EXISTS (SELECT 1 FROM %1 x WHERE x.%2 = %3)");
-    const QString newHeld = held.arg(mt, mf, QStringLiteral("new.") + f);
-    const QString add = QStringLiteral(
-                            "INSERT INTO %1 (c, n) SELECT new.%2, 1 WHERE new.%2 IS NOT NULL AND NOT %3 "
-                            "ON CONFLICT (c) DO UPDATE SET n = n + 1;")
-                            .arg(side, f, newHeld);
-    const QString take =
-        QStringLiteral("UPDATE %1 SET n = n - 1 WHERE c = old.%2; DELETE FROM %1 WHERE c = old.%2 AND n <= 0;")
-            .arg(side, f);
-    // A master row gone whose code no other row holds: its code, with its rows' count.
-    const QString oldGone =
-        QStringLiteral("old.%1 IS NOT NULL AND NOT %2").arg(mf, held.arg(mt, mf, QStringLiteral("old.") + mf));
-    const QString putBack =
-        QStringLiteral(
-            "INSERT OR REPLACE INTO %1 (c, n) SELECT old.%2, k FROM (SELECT COUNT(*) AS k FROM %3 o "
-            "WHERE o.%4 = old.%2) WHERE k > 0;")
-            .arg(side, mf, rt, f);
-    auto trigger = [&](const char* suffix, const QString& event, const QString& table, const QString& when,
-                       const QString& body) {
-      return QStringLiteral("CREATE TRIGGER %1.%2 AFTER %3 ON %4 WHEN %5 BEGIN %6 END")
-          .arg(schema, quote(s.table + QLatin1String(suffix)), event, table, when, body);
-    };
-    steps << trigger("_ins", QStringLiteral("INSERT"), rt,
-                     QStringLiteral("new.%1 IS NOT NULL AND NOT %2").arg(f, newHeld),
-                     QStringLiteral("INSERT INTO %1 (c, n) VALUES (new.%2, 1) ON CONFLICT (c) DO UPDATE SET n = n + 1;")
-                         .arg(side, f))
-          << trigger("_del", QStringLiteral("DELETE"), rt,
-                     QStringLiteral("EXISTS (SELECT 1 FROM %1 WHERE c = old.%2)").arg(side, f), take)
-          << trigger("_upd", QStringLiteral("UPDATE OF %1").arg(f), rt, QStringLiteral("old.%1 IS NOT new.%1").arg(f),
-                     take + QLatin1Char(' ') + add)
-          << trigger("_mins", QStringLiteral("INSERT"), mt, QStringLiteral("new.%1 IS NOT NULL").arg(mf),
-                     QStringLiteral("DELETE FROM %1 WHERE c = new.%2;").arg(side, mf))
-          << trigger("_mdel", QStringLiteral("DELETE"), mt, oldGone, putBack)
-          << trigger("_mupd", QStringLiteral("UPDATE OF %1").arg(mf), mt,
-                     QStringLiteral("old.%1 IS NOT new.%1").arg(mf),
-                     QStringLiteral("DELETE FROM %1 WHERE c = new.%2;").arg(side, mf))
-          << trigger("_mold", QStringLiteral("UPDATE OF %1").arg(mf), mt,
-                     QStringLiteral("old.%1 IS NOT new.%1 AND ").arg(mf) + oldGone, putBack);
   } else {
     // The very text, as the master's lookup compares it; read in Big5 order along an index.
-    const QString sideTable = schema + QLatin1Char('.') + side, rowsTable = schema + QLatin1Char('.') + rt,
-                  masterTable = schema + QLatin1Char('.') + mt;
-    steps << QStringLiteral("CREATE TABLE %1 (c TEXT COLLATE \"C\" NOT NULL PRIMARY KEY, n BIGINT NOT NULL)")
-                 .arg(sideTable)
-          << QStringLiteral("CREATE INDEX %1 ON %2 (%3)")
-                 .arg(quote(s.table + QStringLiteral("_big5")), sideTable, big5Order(QStringLiteral("c")));
-    // Which code comes and which goes, by the kind of change. The master row a new code is found
-    // in is held (FOR KEY SHARE) until the row's transaction ends: another workstation removing
-    // it meanwhile waits, and then counts this row in.
-    const QString which = QStringLiteral(
-        "IF TG_OP = 'INSERT' THEN fresh := NEW.%1; "
-        "ELSIF TG_OP = 'DELETE' THEN gone := OLD.%1; "
-        "ELSIF OLD.%1 IS DISTINCT FROM NEW.%1 THEN gone := OLD.%1; fresh := NEW.%1; END IF; ");
-    const QString rowsFn = schema + QLatin1Char('.') + quote(s.table + QStringLiteral("_rows")),
-                  masterFn = schema + QLatin1Char('.') + quote(s.table + QStringLiteral("_master"));
-    steps << QStringLiteral(
-                 "CREATE OR REPLACE FUNCTION %1() RETURNS trigger LANGUAGE plpgsql AS $f$ "
-                 "DECLARE gone text; fresh text; "
-                 "BEGIN %2"
-                 "  IF gone IS NOT NULL THEN "
-                 "    UPDATE %3 SET n = n - 1 WHERE c = gone; "
-                 "    IF FOUND THEN DELETE FROM %3 WHERE c = gone AND n <= 0; END IF; "
-                 "  END IF; "
-                 "  IF fresh IS NOT NULL THEN "
-                 "    PERFORM 1 FROM %4 x WHERE x.%5 = fresh LIMIT 1 FOR KEY SHARE; "
-                 "    IF NOT FOUND THEN "
-                 "      INSERT INTO %3 AS s (c, n) VALUES (fresh, 1) ON CONFLICT (c) DO UPDATE SET n = s.n + 1; "
-                 "    END IF; "
-                 "  END IF; "
-                 "  RETURN NULL; "
-                 "END $f$")
-                 .arg(rowsFn, which.arg(f), sideTable, masterTable, mf)
-          << QStringLiteral(
-                 "CREATE OR REPLACE FUNCTION %1() RETURNS trigger LANGUAGE plpgsql AS $f$ "
-                 "DECLARE gone text; fresh text; k bigint; "
-                 "BEGIN %2"
-                 "  IF fresh IS NOT NULL THEN DELETE FROM %3 WHERE c = fresh; END IF; "
-                 "  IF gone IS NOT NULL AND NOT EXISTS (SELECT 1 FROM %4 x WHERE x.%5 = gone) THEN "
-                 "    SELECT COUNT(*) INTO k FROM %6 o WHERE %7 = %8 AND o.%9 = gone; "
-                 "    IF k > 0 THEN "
-                 "      INSERT INTO %3 AS s (c, n) VALUES (gone, k) ON CONFLICT (c) DO UPDATE SET n = EXCLUDED.n; "
-                 "    END IF; "
-                 "  END IF; "
-                 "  RETURN NULL; "
-                 "END $f$")
-                 .arg(masterFn, which.arg(mf), sideTable, masterTable, mf, rowsTable,
-                      big5Order(QStringLiteral("o.") + f), big5Order(QStringLiteral("gone")), f)
-          // A table moved in from another schema brings its triggers along (a structure update).
-          << QStringLiteral("DROP TRIGGER IF EXISTS %1 ON %2").arg(quote(s.table + QStringLiteral("_rows")), rowsTable)
-          << QStringLiteral("DROP TRIGGER IF EXISTS %1 ON %2")
-                 .arg(quote(s.table + QStringLiteral("_master")), masterTable)
-          << QStringLiteral(
-                 "CREATE TRIGGER %1 AFTER INSERT OR DELETE OR UPDATE OF %2 ON %3 FOR EACH ROW "
-                 "EXECUTE PROCEDURE %4()")
-                 .arg(quote(s.table + QStringLiteral("_rows")), f, rowsTable, rowsFn)
-          << QStringLiteral(
-                 "CREATE TRIGGER %1 AFTER INSERT OR DELETE OR UPDATE OF %2 ON %3 FOR EACH ROW "
-                 "EXECUTE PROCEDURE %4()")
-                 .arg(quote(s.table + QStringLiteral("_master")), mf, masterTable, masterFn);
+    steps << QStringLiteral("CREATE TABLE %1.%2 (c TEXT COLLATE \"C\" NOT NULL PRIMARY KEY, n BIGINT NOT NULL)")
+                 .arg(schema, side)
+          << QStringLiteral("CREATE INDEX %1 ON %2.%3 (%4)")
+                 .arg(quote(s.table + QStringLiteral("_big5")), schema, side, big5Order(QStringLiteral("c")));
   }
-  // Filled before its triggers are made: it is made where no one else writes (a build, a re-index).
-  steps.insert(
-      isSqlite() ? 1 : 2,
-      QStringLiteral("INSERT INTO %1.%2 (c, n) SELECT g.c, g.n FROM (SELECT o.%3 AS c, COUNT(*) AS n FROM %1.%4 o "
-                     "WHERE o.%3 IS NOT NULL GROUP BY o.%3) g "
-                     "WHERE NOT EXISTS (SELECT 1 FROM %1.%5 x WHERE x.%6 = g.c)")
-          .arg(schema, side, f, rt, mt, mf));
+  // Filled in one statement: it is made where no one else writes (a build, a re-index).
+  steps << QStringLiteral(
+               "INSERT INTO %1.%2 (c, n) SELECT g.c, g.n FROM (SELECT o.%3 AS c, COUNT(*) AS n FROM %1.%4 o "
+               "WHERE o.%3 IS NOT NULL GROUP BY o.%3) g "
+               "WHERE NOT EXISTS (SELECT 1 FROM %1.%5 x WHERE x.%6 = g.c)")
+               .arg(schema, side, quote(s.field), quote(rows.name.toLower()), quote(master->name.toLower()),
+                    quote(s.masterField));
   for (const QString& sql : steps)
     if (!exec(sql)) return false;
   return true;
 }
 
-bool Database::rebuildIndexes(const TableDef& def) { return dropIndexes(def) && createIndexes(def); }
+bool Database::makeSideTriggers(const TableDef& t) {
+  // Only a table with a piece index or a pair of stray codes ever has them.
+  if (strayPairs(t).isEmpty() && !(isSqlite() && hasPieces(t))) return true;
+  const QString schema = quote(schemaOf(t.database)), table = quote(t.name.toLower());
+  const QString qualifiedTable = schema + QLatin1Char('.') + table;
+  const bool exists = tableExists(t.database, t.name);
+  const char* const events[] = {"_ins", "_del", "_upd"};
+  for (const char* e : events) {
+    if (isSqlite()) {
+      if (!exec(QStringLiteral("DROP TRIGGER IF EXISTS %1.%2").arg(schema, quote(sideTrigger(t, e))))) return false;
+    } else {
+      // A table moved in from another schema brings its triggers along (a structure update).
+      if (exists && !exec(QStringLiteral("DROP TRIGGER IF EXISTS %1 ON %2").arg(quote(sideTrigger(t, e)), qualifiedTable)))
+        return false;
+      if (!exec(QStringLiteral("DROP FUNCTION IF EXISTS %1.%2() CASCADE").arg(schema, quote(sideTrigger(t, e)))))
+        return false;
+    }
+  }
+  if (!exists) return true;
+  // What each event does to each side table the table has now.
+  QStringList ins, del, upd, watched, changed;
+  auto watch = [&](const QString& field) {
+    if (watched.contains(field)) return;
+    watched << field;
+    changed << QStringLiteral("OLD.%1 IS DISTINCT FROM NEW.%1").arg(field);
+  };
+  if (isSqlite()) {
+    for (const IndexDef& index : t.indexes) {
+      if (!index.pieces || !tableExists(t.database, pieceTable(t, index))) continue;
+      const QString field = quote(index.fields.value(0)), side = quote(pieceTable(t, index));
+      const QString positions = piecePositions(t.field(index.fields.value(0)));
+      auto pieces = [&](const QString& text) {
+        return QStringLiteral(
+                   "SELECT DISTINCT substr(rtrim(%1), k.column1, w.column1) AS p FROM (VALUES %2) AS k, "
+                   "(VALUES (1), (2)) AS w WHERE k.column1 + w.column1 - 1 <= length(rtrim(%1))")
+            .arg(text, positions);
+      };
+      // Compared byte for byte: two texts the Big5 order holds equal may still differ.
+      const QString moved =
+          QStringLiteral("(old.%1 IS NOT new.%1 COLLATE BINARY OR old.\"_rowid\" IS NOT new.\"_rowid\")").arg(field);
+      const QString erase = QStringLiteral("DELETE FROM %1 WHERE rid = old.\"_rowid\" AND piece IN (%2)%3;")
+                                .arg(side, pieces(QStringLiteral("old.") + field));
+      const QString insert = QStringLiteral("INSERT OR IGNORE INTO %1 (piece, rid) SELECT x.p, new.\"_rowid\" FROM (%2) AS x%3;")
+                                 .arg(side, pieces(QStringLiteral("new.") + field));
+      ins << insert.arg(QString());
+      del << erase.arg(QString());
+      upd << erase.arg(QStringLiteral(" AND ") + moved) << insert.arg(QStringLiteral(" WHERE ") + moved);
+      watch(field);
+      watch(QStringLiteral("\"_rowid\""));
+    }
+  }
+  for (const auto& [rows, s] : strayPairs(t)) {
+    const TableDef* master = Registry::instance().table(s->master, rows->database);
+    if (!master || !tableExists(rows->database, s->table)) continue;
+    const bool own = rows->name == t.name;
+    const QString f = quote(s->field), mf = quote(s->masterField);
+    const QString rt = quote(rows->name.toLower()), mt = quote(master->name.toLower());
+    if (isSqlite()) {
+      // A trigger's statements name their tables bare: those of its own file.
+      const QString side = quote(s->table);
+      const QString held = QStringLiteral("EXISTS (SELECT 1 FROM %1 x WHERE x.%2 = %3)");
+      if (own) {
+        const QString add = QStringLiteral(
+                                "INSERT INTO %1 (c, n) SELECT new.%2, 1 WHERE %4new.%2 IS NOT NULL AND NOT %3 "
+                                "ON CONFLICT (c) DO UPDATE SET n = n + 1;")
+                                .arg(side, f, held.arg(mt, mf, QStringLiteral("new.") + f));
+        const QString take = QStringLiteral(
+                                 "UPDATE %1 SET n = n - 1 WHERE %3c = old.%2; DELETE FROM %1 WHERE %3c = old.%2 AND "
+                                 "n <= 0;")
+                                 .arg(side, f);
+        const QString moved = QStringLiteral("old.%1 IS NOT new.%1 AND ").arg(f);
+        ins << add.arg(QString());
+        del << take.arg(QString());
+        upd << take.arg(moved) << add.arg(moved);
+        watch(f);
+      } else {
+        // A master row gone whose code no other row holds: its code, with its rows' count.
+        const QString putBack = QStringLiteral(
+                                    "INSERT OR REPLACE INTO %1 (c, n) SELECT old.%2, k FROM (SELECT COUNT(*) AS k "
+                                    "FROM %3 o WHERE o.%4 = old.%2) WHERE %6k > 0 AND old.%2 IS NOT NULL AND NOT %5;")
+                                    .arg(side, mf, rt, f, held.arg(mt, mf, QStringLiteral("old.") + mf));
+        const QString found = QStringLiteral("DELETE FROM %1 WHERE %3c = new.%2;").arg(side, mf);
+        const QString moved = QStringLiteral("old.%1 IS NOT new.%1 AND ").arg(mf);
+        ins << found.arg(QString());
+        del << putBack.arg(QString());
+        upd << found.arg(moved) << putBack.arg(moved);
+        watch(mf);
+      }
+      continue;
+    }
+    // PostgreSQL: the rows of a statement at once, from its transition table.
+    const QString sideTable = schema + QLatin1Char('.') + quote(s->table),
+                  rowsTable = schema + QLatin1Char('.') + rt, masterTable = schema + QLatin1Char('.') + mt;
+    if (own) {
+      // The master row a new code is found in is held (FOR KEY SHARE) until the row's transaction
+      // ends: another workstation removing it meanwhile waits, and then counts this row in.
+      ins << QStringLiteral(
+                 "INSERT INTO %1 AS s (c, n) SELECT r.%2, COUNT(*) FROM new_rows r LEFT JOIN LATERAL (SELECT 1 AS held "
+                 "FROM %3 x WHERE x.%4 = r.%2 LIMIT 1 FOR KEY SHARE) h ON true WHERE r.%2 IS NOT NULL AND h.held IS "
+                 "NULL GROUP BY r.%2 ON CONFLICT (c) DO UPDATE SET n = s.n + EXCLUDED.n;")
+                 .arg(sideTable, f, masterTable, mf);
+      del << QStringLiteral(
+                 "UPDATE %1 AS s SET n = s.n - g.k FROM (SELECT r.%2 AS c, COUNT(*) AS k FROM old_rows r WHERE r.%2 "
+                 "IS NOT NULL GROUP BY r.%2) g WHERE s.c = g.c; "
+                 "DELETE FROM %1 WHERE n <= 0 AND c IN (SELECT r.%2 FROM old_rows r);")
+                 .arg(sideTable, f);
+      upd << QStringLiteral(
+                 "IF OLD.%2 IS DISTINCT FROM NEW.%2 THEN "
+                 "  UPDATE %1 SET n = n - 1 WHERE c = OLD.%2; "
+                 "  IF FOUND THEN DELETE FROM %1 WHERE c = OLD.%2 AND n <= 0; END IF; "
+                 "  IF NEW.%2 IS NOT NULL THEN "
+                 "    PERFORM 1 FROM %3 x WHERE x.%4 = NEW.%2 LIMIT 1 FOR KEY SHARE; "
+                 "    IF NOT FOUND THEN "
+                 "      INSERT INTO %1 AS s (c, n) VALUES (NEW.%2, 1) ON CONFLICT (c) DO UPDATE SET n = s.n + 1; "
+                 "    END IF; "
+                 "  END IF; "
+                 "END IF;")
+                 .arg(sideTable, f, masterTable, mf);
+      watch(f);
+    } else {
+      const QString count = QStringLiteral("SELECT COUNT(*) AS k FROM %1 o WHERE %2 = %3 AND o.%4 = %5")
+                                .arg(rowsTable, big5Order(QStringLiteral("o.") + f), big5Order(QStringLiteral("%1")), f,
+                                     QStringLiteral("%1"));
+      ins << QStringLiteral("DELETE FROM %1 WHERE c IN (SELECT r.%2 FROM new_rows r);").arg(sideTable, mf);
+      del << QStringLiteral(
+                 "INSERT INTO %1 AS s (c, n) SELECT g.c, k.k FROM (SELECT DISTINCT r.%2 AS c FROM old_rows r WHERE "
+                 "r.%2 IS NOT NULL AND NOT EXISTS (SELECT 1 FROM %3 x WHERE x.%2 = r.%2)) g CROSS JOIN LATERAL (%4) k "
+                 "WHERE k.k > 0 ON CONFLICT (c) DO UPDATE SET n = EXCLUDED.n;")
+                 .arg(sideTable, mf, masterTable, count.arg(QStringLiteral("g.c")));
+      upd << QStringLiteral(
+                 "IF OLD.%2 IS DISTINCT FROM NEW.%2 THEN "
+                 "  DELETE FROM %1 WHERE c = NEW.%2; "
+                 "  IF OLD.%2 IS NOT NULL AND NOT EXISTS (SELECT 1 FROM %3 x WHERE x.%2 = OLD.%2) THEN "
+                 "    %4 INTO k; "
+                 "    IF k > 0 THEN "
+                 "      INSERT INTO %1 AS s (c, n) VALUES (OLD.%2, k) ON CONFLICT (c) DO UPDATE SET n = EXCLUDED.n; "
+                 "    END IF; "
+                 "  END IF; "
+                 "END IF;")
+                 .arg(sideTable, mf, masterTable, count.arg(QStringLiteral("OLD.") + mf));
+      watch(mf);
+    }
+  }
+  QStringList steps;
+  if (isSqlite()) {
+    auto trigger = [&](const char* event, const QString& on, const QStringList& body) {
+      if (!body.isEmpty())
+        steps << QStringLiteral("CREATE TRIGGER %1.%2 AFTER %3 ON %4 BEGIN %5 END")
+                     .arg(schema, quote(sideTrigger(t, event)), on, table, body.join(QLatin1Char(' ')));
+    };
+    trigger("_ins", QStringLiteral("INSERT"), ins);
+    trigger("_del", QStringLiteral("DELETE"), del);
+    trigger("_upd", QStringLiteral("UPDATE OF ") + watched.join(QStringLiteral(", ")), upd);
+  } else {
+    // Inserts and deletes once per statement over its rows; a changed code, rare and alone, per
+    // row, and only when the code did change.
+    auto function = [&](const char* event, const QString& body) {
+      return QStringLiteral(
+                 "CREATE OR REPLACE FUNCTION %1.%2() RETURNS trigger LANGUAGE plpgsql AS $f$ DECLARE k bigint; "
+                 "BEGIN %3 RETURN NULL; END $f$")
+          .arg(schema, quote(sideTrigger(t, event)), body);
+    };
+    if (!ins.isEmpty())
+      steps << function("_ins", ins.join(QLatin1Char(' ')))
+            << QStringLiteral(
+                   "CREATE TRIGGER %1 AFTER INSERT ON %2 REFERENCING NEW TABLE AS new_rows FOR EACH STATEMENT "
+                   "EXECUTE PROCEDURE %3.%1()")
+                   .arg(quote(sideTrigger(t, "_ins")), qualifiedTable, schema);
+    if (!del.isEmpty())
+      steps << function("_del", del.join(QLatin1Char(' ')))
+            << QStringLiteral(
+                   "CREATE TRIGGER %1 AFTER DELETE ON %2 REFERENCING OLD TABLE AS old_rows FOR EACH STATEMENT "
+                   "EXECUTE PROCEDURE %3.%1()")
+                   .arg(quote(sideTrigger(t, "_del")), qualifiedTable, schema);
+    if (!upd.isEmpty())
+      steps << function("_upd", upd.join(QLatin1Char(' ')))
+            << QStringLiteral(
+                   "CREATE TRIGGER %1 AFTER UPDATE OF %2 ON %3 FOR EACH ROW WHEN (%4) EXECUTE PROCEDURE %5.%1()")
+                   .arg(quote(sideTrigger(t, "_upd")), watched.join(QStringLiteral(", ")), qualifiedTable,
+                        changed.join(QStringLiteral(" OR ")), schema);
+  }
+  for (const QString& sql : steps)
+    if (!exec(sql)) return false;
+  return true;
+}
+
+bool Database::rebuildIndexes(const TableDef& def, Indexing indexing) {
+  if (!dropIndexes(def)) return false;
+  return indexing == Indexing::None || createIndexes(def, indexing == Indexing::Full);
+}
+
+bool Database::rebuildIndexes(const QList<const TableDef*>& defs) {
+  dropSideTables(defs);
+  for (const TableDef* def : defs)
+    if (!rebuildIndexes(*def, Indexing::WithoutSides)) return false;
+  createSideTables(defs);
+  return true;
+}
 
 bool Database::dropIndexes(const TableDef& def) {
   clearStatements();
   const QString schema = schemaOf(def.database);
-  for (const auto& [rows, s] : strayPairs(def)) dropStrayCodes(*rows, *s);
-  if (isSqlite())
-    for (const IndexDef& index : def.indexes)
-      if (index.pieces) {
-        const QString idx = def.name.toLower() + QLatin1Char('_') + index.name;
-        for (const char* t : {"_ins", "_del", "_upd"})
-          if (!exec(QStringLiteral("DROP TRIGGER IF EXISTS %1.%2").arg(quote(schema), quote(idx + QLatin1String(t)))))
-            return false;
-      }
+  dropSideTables(QList<const TableDef*>{&def});
   QList<QVariantList> found;
   bool ok;
   if (isSqlite()) {
@@ -1596,14 +1761,8 @@ bool Database::dropIndexes(const TableDef& def) {
 
 bool Database::dropTable(const QString& database, const QString& table) {
   clearStatements();
-  // A side table of stray codes goes with either of its tables, and the other's triggers with it.
-  if (const TableDef* def = tableDef(table, database))
-    for (const auto& [rows, s] : strayPairs(*def)) dropStrayCodes(*rows, *s);
-  if (const TableDef* def = isSqlite() ? tableDef(table, database) : nullptr)
-    for (const IndexDef& index : def->indexes)
-      if (index.pieces)
-        exec(QStringLiteral("DROP TABLE IF EXISTS %1.%2")
-                 .arg(quote(schemaOf(database)), quote(def->name.toLower() + QLatin1Char('_') + index.name)));
+  // Its side tables go with it, and the triggers of the other tables keep only theirs.
+  if (const TableDef* def = tableDef(table, database)) dropSideTables(QList<const TableDef*>{def});
   return exec(QStringLiteral("DROP TABLE IF EXISTS %1").arg(qualified(database, table)));
 }
 

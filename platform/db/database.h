@@ -154,11 +154,20 @@ class Database {
   bool selectEach(const QString& sql, const QVariantList& binds, const std::function<bool(const StoredRow&)>& row);
 
   // Structure. createTable replaces a table of the same name: the builders always make empty tables.
-  bool createTable(const TableDef& def);
+  // A table comes with what it declares beside its rows: its indexes and its side tables (the
+  // piece tables of a piece index on SQLite, the stray codes where it is either side of a pair,
+  // and the table's one trigger per event that keeps them). A run over many tables makes the side
+  // tables once, after them all (WithoutSides, then createSideTables); a bulk load makes neither
+  // before the rows are in (None, then rebuildIndexes).
+  enum class Indexing { Full, WithoutSides, None };
+  bool createTable(const TableDef& def, Indexing indexing = Indexing::Full);
   bool dropTable(const QString& database, const QString& table);
   // Drops every index of an existing table (the row key aside) and makes its tags again from
   // the definition: a tag added, changed or damaged comes out as defined.
-  bool rebuildIndexes(const TableDef& def);
+  bool rebuildIndexes(const TableDef& def, Indexing indexing = Indexing::Full);
+  // The same for many tables in one pass: every side table dropped first, so that none is filled
+  // twice nor kept by a trigger meanwhile, each table's indexes made, then each side table once.
+  bool rebuildIndexes(const QList<const TableDef*>& defs);
   // The first half of that: the table is left with its row key only, no piece index nor side
   // table of stray codes, so that a bulk load writes no index row by row; rebuildIndexes after.
   bool dropIndexes(const TableDef& def);
@@ -245,22 +254,33 @@ class Database {
   // its next re-index. Waits while a transaction is open. Those of other forms stay: another
   // counter on the same data may show dates in them.
   bool ensureShownDateIndexes();
-  // The side tables of stray codes (TableDef::addStrayCodes) where the table is either side of
-  // one, made again and filled from the two tables, with their triggers; made with the table's
-  // indexes. Where either table is missing none is left, nor a trigger of it. A failure (rights
-  // the owner lacks) leaves the pair without it: the walks then find the codes themselves.
-  void createStrayCodes(const TableDef& def);
+  // The side tables of the tables (the SQLite piece tables of their piece indexes, the stray codes
+  // of TableDef::addStrayCodes where a table is either side of one), made again, each filled by
+  // one statement from its tables, and every table's triggers made again over the side tables it
+  // then has: on SQLite one trigger per event, on PostgreSQL one per statement for inserts and
+  // deletes (over its transition table) and one per row for a changed code. Where either table of
+  // a pair is missing its side table is not made. A failure (rights the owner lacks) leaves the
+  // table without it: the readers then find the rows themselves. Made with the tables' indexes.
+  void createSideTables(const TableDef& def);
+  void createSideTables(const QList<const TableDef*>& defs);
+  // Drops them, with the triggers that kept them; the other table of a pair keeps its other ones.
+  void dropSideTables(const QList<const TableDef*>& defs);
+  // The name of a piece index's table on SQLite ("goods_goodpcna").
+  static QString pieceTable(const TableDef& def, const IndexDef& index);
 
  private:
   explicit Database(const ConnectionSettings& s);
   bool connect(QString* error);
-  bool createIndexes(const TableDef& def);
-  // A piece index (schema.h); a failure (rights the owner lacks) leaves the table without it.
+  bool createIndexes(const TableDef& def, bool sides);
+  // PostgreSQL: a piece index (schema.h); a failure (rights the owner lacks) leaves the table without it.
   void createPieceIndex(const TableDef& def, const IndexDef& index);
+  bool makePieceTable(const TableDef& def, const IndexDef& index);  // SQLite
   // The pairs of a table's stray codes: its own, and those of the tables it is the master of.
   QList<std::pair<const TableDef*, const StrayCodes*>> strayPairs(const TableDef& def) const;
-  bool makeStrayCodes(const TableDef& rows, const StrayCodes& s);
-  void dropStrayCodes(const TableDef& rows, const StrayCodes& s);
+  bool makeStrayTable(const TableDef& rows, const StrayCodes& s);
+  void dropStrayTable(const TableDef& rows, const StrayCodes& s);
+  // The table's triggers over the side tables it has now (none when it has none).
+  bool makeSideTriggers(const TableDef& t);
   // A statement of the opening, tried again while another connection holds the files.
   bool openingStep(const QString& sql, const QVariantList& binds = {});
   // PostgreSQL: the session's own settings and its shared claims (the opening and a reconnect).

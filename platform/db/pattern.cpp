@@ -74,13 +74,17 @@ QString pieceCandidates(Database& db, const TableDef& table, const QString& fiel
   if (!index) return {};
   const QStringList pieces = typedPieces(typed);
   if (pieces.isEmpty()) return {};
-  const QString name = table.name.toLower() + QLatin1Char('_') + index->name;
+  const QString name = Database::pieceTable(table, *index);
   const QString schema = db.schemaOf(table.database);
   if (db.isSqlite()) {
-    // The table of pieces and the three triggers that keep it.
+    // The table of pieces and the table's three triggers, each of which keeps it.
+    const QString triggers = table.name.toLower() + QStringLiteral("__side");
     const QVariant kept = db.scalar(
-        QStringLiteral("SELECT COUNT(*) FROM %1.sqlite_master WHERE name IN (?, ?, ?, ?)").arg(Database::quote(schema)),
-        {name, name + QStringLiteral("_ins"), name + QStringLiteral("_del"), name + QStringLiteral("_upd")});
+        QStringLiteral("SELECT COUNT(*) FROM %1.sqlite_master WHERE (type = 'table' AND name = ?) OR "
+                       "(type = 'trigger' AND name IN (?, ?, ?) AND instr(sql, ?) > 0)")
+            .arg(Database::quote(schema)),
+        {name, triggers + QStringLiteral("_ins"), triggers + QStringLiteral("_del"), triggers + QStringLiteral("_upd"),
+         Database::quote(name)});
     if (kept.toInt() != 4) return {};
     const QString side = Database::quote(schema) + QLatin1Char('.') + Database::quote(name);
     // A piece that many rows hold (one common character) leaves the lead to the caller's order:

@@ -426,7 +426,7 @@ TEST_P(GoodsPick, GoodsfmtNameSearchByPiecesFindsWhatTheWholeTableDoes) {
   EXPECT_TRUE(lines.join('\n').contains("goods_goodpcna")) << lines.join('\n').toStdString();
   if (!db_->isSqlite()) db_->exec("RESET enable_seqscan");
   // Without the index.
-  const QString drop = db_->isSqlite() ? QStringLiteral("DROP TRIGGER \"goods_goodpcna_upd\"")
+  const QString drop = db_->isSqlite() ? QStringLiteral("DROP TRIGGER \"goods__side_upd\"")
                                        : QStringLiteral("DROP INDEX %1.\"goods_goodpcna\"").arg(db_->schemaOf("ST"));
   ASSERT_TRUE(db_->exec(drop)) << db_->lastError().toStdString();
   binds.clear();
