@@ -57,7 +57,7 @@ StructureUpdate::StructureUpdate(db::Database& db, QString programDir)
     : db_(db), programDir_(std::move(programDir)), builds_(schema::databaseBuilds()) {}
 
 void StructureUpdate::say(const QString& text) const {
-  if (status) status(text);
+  if (progress) progress->setText(text);
 }
 
 StructureUpdate::Road StructureUpdate::roadOf(const QString& commandText) const {
@@ -165,7 +165,7 @@ bool StructureUpdate::run(const QString& commandText, QString* message) {
 
   say(QStringLiteral("資料結構更新中,請稍後!............."));
   sampleSettings_.reset();
-  if (!update(road, commandText, &err)) return finish(false, failed(err));
+  if (!update(road, commandText, &err)) return finish(false, progress && progress->stopped() ? QString() : failed(err));
   // Only once the sample is in place do the settings point at it.
   if (sampleSettings_) SampleDay::putSettings(*sampleSettings_);
   return finish(true, kDone);
@@ -183,6 +183,7 @@ bool StructureUpdate::update(Road road, const QString& commandText, QString* err
   st.linked.clear();  // the staging databases are all new and all here
   QString stagingDir;
   auto dropStagingSchemas = [&] {
+    const db::CleanUp cleaning(db_);
     for (const QString& d : kStagingDatabases)
       db_.exec(QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE")
                    .arg(Database::quote(st.schemaPrefix.toLower() + d.toLower())));
@@ -224,6 +225,7 @@ bool StructureUpdate::update(Road road, const QString& commandText, QString* err
   const QString folder = sourceFolder(road, commandText);
   QStringList attached;
   auto detachAll = [&] {
+    const db::CleanUp cleaning(*stg);
     for (const QString& a : attached) stg->exec(QStringLiteral("DETACH DATABASE %1").arg(Database::quote(a)));
     attached.clear();
   };
@@ -240,6 +242,9 @@ bool StructureUpdate::update(Road road, const QString& commandText, QString* err
     }
   }
 
+  // Building, carrying over and the sample's day: long statements keep the window alive and stop
+  // with it; staging then goes.
+  std::optional<db::ProgressScope> watchStaging(std::in_place, *stg, progress);
   bool ok = stg->begin();
   if (!ok) err = stg->lastError();
   // ---- rebuild ----
@@ -263,13 +268,14 @@ bool StructureUpdate::update(Road road, const QString& commandText, QString* err
   if (ok && road != Road::Empty) {
     say(QStringLiteral("資料回覆中請稍後!............."));
     const int total = tablesInAll(lists);
+    if (progress) progress->setTotal(total);
     int done = 0;
     int serial = 0;
     for (const MaintainedDatabase& d : lists) {
       if (!ok) break;
       if (d.linked) {
         done += d.tables.size();
-        if (progress) progress(done, total);
+        if (progress) progress->setDone(done);
         continue;
       }
       const QString dbFile = road == Road::Backup && !sqlite ? QString() : databaseFileIn(folder, d.name);
@@ -337,7 +343,11 @@ bool StructureUpdate::update(Road road, const QString& commandText, QString* err
           }
         }
         ++done;
-        if (progress) progress(done, total);
+        if (progress && !progress->setDone(done)) {
+          err = QStringLiteral("stopped");
+          ok = false;
+          break;
+        }
       }
     }
     if (ok && processed.contains(QLatin1String("ST"))) ok = hashCarriedPasswords(*stg, &err);
@@ -357,6 +367,7 @@ bool StructureUpdate::update(Road road, const QString& commandText, QString* err
                            processed.contains(QLatin1String("ST")), &err);
     if (ok) sampleSettings_ = day->settings();
   }
+  watchStaging.reset();
   if (!ok) {
     if (stg->inTransaction()) stg->rollback();
     detachAll();
@@ -380,8 +391,12 @@ bool StructureUpdate::update(Road road, const QString& commandText, QString* err
     }
   }
   auto detachLive = [&] {
+    const db::CleanUp cleaning(db_);
     for (const QString& a : live) db_.exec(QStringLiteral("DETACH DATABASE %1").arg(Database::quote(a)));
   };
+  // The swap is one transaction: a stop rolls it back.
+  std::optional<db::ProgressScope> watchLive(std::in_place, db_, progress);
+  if (ok && progress) ok = progress->keepAlive();
   if (ok && !db_.begin()) {
     err = db_.lastError();
     ok = false;
@@ -421,6 +436,7 @@ bool StructureUpdate::update(Road road, const QString& commandText, QString* err
     ok = false;
   }
   if (!ok && db_.inTransaction()) db_.rollback();
+  watchLive.reset();
   detachLive();
   if (!ok && error) *error = err;
   return ok;

@@ -58,6 +58,7 @@ struct ReportCall {
   QWidget* parent = nullptr;
   std::function<bool(const QString& exportProgram)> runExportProgram;  // the screen's export, when it has one
   std::function<report::SheetReportRequest()> sheetReport;  // the screen's spreadsheet request for xreport type 1
+  db::Progress* progress = nullptr;  // the run's long work: rendering and printing counted on it, 取消 ends the run
 };
 
 // xreport2(mode, report, first page, last page, export name): 1 printer, 2 preview, 3 previewer, 6 export.

@@ -51,9 +51,11 @@ ReportResult renderRequest(const ReportRequest& req, ReportDocument* doc) {
   in.today = req.today;
   in.searchPath = req.searchPath;
   in.pageTotalVariable = req.pageTotalVariable;
+  in.progress = req.progress;
   auto d = renderReport(*layout, in, &err);
   if (!d) {
-    r.message = err;
+    r.stopped = req.progress && req.progress->stopped();
+    if (!r.stopped) r.message = err;
     return r;
   }
   r.ok = true;
@@ -76,7 +78,9 @@ QString layoutPrinter(const ReportRequest& req) {
 ReportResult showPreviewWindow(ReportDocument& doc, bool previewer, const ReportRequest& req) {
   ReportResult r;
   // Not on the stack: it is a child of the window that asked for it.
+  if (req.progress) req.progress->finish();
   auto* w = new ZqPreview(doc, previewer ? ZqPreview::Kind::Previewer : ZqPreview::Kind::Runtime, req.parent);
+  w->longWork = req.longWork;
   w->setPrinterName(layoutPrinter(req));
   w->setExportFolder(req.exportFolder);
   if (req.message) w->message = w->waitMessage = req.message;
@@ -117,6 +121,19 @@ ReportResult outputDocument(const ReportRequest& req, ReportDocument& doc) {
   }
   r.lastPage = pages.isEmpty() ? 0 : pages.last() + 1;
   QString err;
+  db::Progress* progress = req.progress;
+  if (progress && req.mode != OutputMode::Count && req.mode != OutputMode::Preview && req.mode != OutputMode::Previewer)
+    progress->stage(
+        req.mode == OutputMode::Printer ? QStringLiteral("報表列印中,請稍後!") : QStringLiteral("報表轉檔中,請稍後!"),
+        pages.isEmpty() ? doc.pageCount() : pages.size(), QStringLiteral("頁"));
+  // A stop leaves nothing output and says nothing more.
+  auto outcome = [&](ReportResult& res) -> ReportResult& {
+    if (!res.ok && progress && progress->stopped()) {
+      res.stopped = true;
+      res.message.clear();
+    }
+    return res;
+  };
   switch (req.mode) {
     case OutputMode::Count: return r;
     case OutputMode::Printer: {
@@ -129,23 +146,25 @@ ReportResult outputDocument(const ReportRequest& req, ReportDocument& doc) {
       o.printerName = layoutPrinter(req);
       o.pages = pages;
       o.copies = req.copies;
+      o.progress = progress;
       r.ok = printDocument(doc, o, &err);
       break;
     }
     case OutputMode::Preview:
     case OutputMode::Previewer: return showPreviewWindow(doc, req.mode == OutputMode::Previewer, req);
     case OutputMode::TextFile: r.ok = writeText(doc, req.outputFile, pages, &err, req.textBig5); break;
-    case OutputMode::Pdf: r.ok = writePdf(doc, req.outputFile, pages, &err); break;
+    case OutputMode::Pdf: r.ok = writePdf(doc, req.outputFile, pages, &err, progress); break;
     case OutputMode::Export: {
       QStringList files;
-      r.ok = exportDocument(doc, req.exportKind, req.outputFile, pages, &files, &err);
+      r.ok = exportDocument(doc, req.exportKind, req.outputFile, pages, &files, &err, progress);
       if (r.ok) r.files = files;
-      return r.ok ? r : (r.message = err, r);
+      if (!r.ok) r.message = err;
+      return outcome(r);
     }
   }
   if (!r.ok) r.message = err;
   else if (req.mode == OutputMode::TextFile || req.mode == OutputMode::Pdf) r.files << req.outputFile;
-  return r;
+  return outcome(r);
 }
 
 // ---------------------------------------------------------------- xreport2 / xreport
@@ -223,6 +242,9 @@ ReportResult xreport2(DriverContext& ctx, int mode, const QString& report, int f
   if (mode == 1 || mode == 2 || mode == 3) {
     if (ctx.hooks.status) ctx.hooks.status(QStringLiteral("報表資料整理中,請稍後!...."));
     ReportRequest req = requestFor(ctx, report);
+    if (req.progress)
+      req.progress->stage(QStringLiteral("報表資料整理中,請稍後!...."), req.data ? req.data->rowCount() : 0,
+                          QStringLiteral("筆"));
     ReportDocument doc;
     if (!countedDocument(ctx, req, doc, r)) return r;
     if (mode == 1) {
@@ -231,6 +253,7 @@ ReportResult xreport2(DriverContext& ctx, int mode, const QString& report, int f
       req.lastPage = lastPage;
       return outputDocument(req, doc);
     }
+    if (req.progress) req.progress->finish();
     if (ctx.hooks.showPreview) return ctx.hooks.showPreview(doc, mode == 3);
     return showPreviewWindow(doc, mode == 3, req);
   }
@@ -242,7 +265,8 @@ ReportResult xreport2(DriverContext& ctx, int mode, const QString& report, int f
   const QString program = findExportProgram(ctx, exportName);
   if (!program.isEmpty()) {
     r.ok = ctx.hooks.runExportProgram ? ctx.hooks.runExportProgram(program) : false;
-    if (!r.ok && r.message.isEmpty()) r.message = QStringLiteral("匯出程式執行失敗:%1").arg(program);
+    r.stopped = !r.ok && ctx.request.progress && ctx.request.progress->stopped();
+    if (!r.ok && !r.stopped && r.message.isEmpty()) r.message = QStringLiteral("匯出程式執行失敗:%1").arg(program);
     return r;
   }
   auto ask = [&](const QString& q) { return ctx.hooks.askYesNo && ctx.hooks.askYesNo(q); };

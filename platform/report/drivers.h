@@ -7,8 +7,10 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
 #include <vector>
 
+#include "platform/db/progress.h"
 #include "platform/report/datasource.h"
 #include "platform/report/engine.h"
 #include "platform/report/expression.h"
@@ -55,14 +57,20 @@ struct ReportRequest {
   // A variable of `variables` that the layout prints as its page total (nTotpage): the run shows
   // its own page count there, laid out once (RenderInput::pageTotalVariable). Empty: as handed over.
   QString pageTotalVariable;
+  // The run's long work (null: none): the rows laid out and the pages printed are counted on it,
+  // and a stop ends the run with ReportResult::stopped. It is finished before a preview opens.
+  db::Progress* progress = nullptr;
+  // The window of the previewer's own long work (its exports and prints); none when empty.
+  std::function<std::unique_ptr<db::Progress>(const QString& text)> longWork;
 };
 
 struct ReportResult {
   bool ok = false;
-  QString message;    // the fault, to show to the user
-  int pageCount = 0;  // pages of the whole run
-  int lastPage = 0;   // number of the last page the output reached
-  QStringList files;  // files written
+  QString message;       // the fault, to show to the user
+  int pageCount = 0;     // pages of the whole run
+  int lastPage = 0;      // number of the last page the output reached
+  QStringList files;     // files written
+  bool stopped = false;  // the user stopped it: nothing was output, and no message is due
 };
 
 // Renders the request's layout over its data; the document is left in *doc.

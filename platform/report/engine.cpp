@@ -215,6 +215,11 @@ class Run {
  private:
   [[noreturn]] void fault(int line, const QString& what) { throw EvalError{L_.message(line, what)}; }
 
+  // The rows laid out so far, to the run's long work; a stop ends the run here.
+  void rowDone(int done) {
+    if (in_.progress && !in_.progress->setDone(done)) throw EvalError{QStringLiteral("作業已取消")};
+  }
+
   QVariant eval(const Expression& e, int line) {
     QString err;
     QVariant v = e.evaluate(ctx_, &err);
@@ -571,6 +576,7 @@ class Run {
     const Band* detail = L_.band(BandKind::Detail);
     std::vector<QVariant> keys;
     for (int r = 0; r < rows; ++r) {
+      rowDone(r);
       setRow(r);
       std::vector<QVariant> now = groupKeys();
       if (r == 0) {
@@ -621,6 +627,7 @@ class Run {
     resetVars(ReportVariable::Reset::Report);
     long long slot = 0;
     for (int r = 0; r < rows; ++r) {
+      rowDone(r);
       setRow(r);
       if (!whenTrue(detail->printWhen, detail->line)) continue;
       if (slot % perPage == 0) startPage(false);

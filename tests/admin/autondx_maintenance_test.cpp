@@ -35,7 +35,8 @@ class MaintenanceTest : public test::ProgramFixture {
       asked << q;
       return yes;
     };
-    m->progress = [this](int done, int total) { steps << std::pair{done, total}; };
+    work.onCount = [this](qint64 done, qint64 total) { steps << std::pair{int(done), int(total)}; };
+    m->progress = &work;
     m->datedBackup = [this](const QString& bak, QString* made, QString* error) {
       backups << bak;
       if (!backupWorks) *error = QStringLiteral("磁碟已滿");
@@ -81,6 +82,7 @@ class MaintenanceTest : public test::ProgramFixture {
   }
 
   QStringList asked, backups;
+  db::Progress work;
   QList<std::pair<int, int>> steps;
   bool yes = true;
   bool backupWorks = true;

@@ -108,7 +108,9 @@ TEST_P(StructureUpdateTest, BackupRoadCarriesEveryRowIntoTheNewStructure) {
 
   StructureUpdate su(*db_, folder());
   QStringList said;
-  su.status = [&](const QString& s) { said << s; };
+  db::Progress work;
+  work.onText = [&](const QString& s) { said << s; };
+  su.progress = &work;
   QString msg;
   ASSERT_TRUE(su.run(QStringLiteral("  bak\\  "), &msg)) << msg.toStdString();
   EXPECT_EQ(msg, kDone);
@@ -361,11 +363,13 @@ TEST_P(StructureUpdateTest, SampleRoadLoadsTheSampleAndNewEmptiesEverything) {
   EXPECT_TRUE(su.tablesWithoutSource(QStringLiteral("BAK\\")).isEmpty());
   EXPECT_TRUE(su.tablesWithoutSource(QStringLiteral("NEW")).isEmpty());
   int done = -1, total = -1;
-  su.progress = [&](int d, int t) {
+  db::Progress work;
+  work.onCount = [&](qint64 d, qint64 t) {
     EXPECT_GT(d, done);
-    done = d;
-    total = t;
+    done = int(d);
+    total = int(t);
   };
+  su.progress = &work;
   QString msg;
   ASSERT_TRUE(su.run(QStringLiteral("SMP\\"), &msg)) << msg.toStdString();
   EXPECT_EQ(msg, kDone);
@@ -416,10 +420,12 @@ TEST_P(StructureUpdateTest, LinkedDatabasesAreNeitherTestedRebuiltNorRefilled) {
 
   QList<int> steps;
   int total = 0;
-  su.progress = [&](int d, int t) {
-    steps << d;
-    total = t;
+  db::Progress work;
+  work.onCount = [&](qint64 d, qint64 t) {
+    steps << int(d);
+    total = int(t);
   };
+  su.progress = &work;
   ASSERT_TRUE(su.run(QStringLiteral("BAK\\"), &msg)) << msg.toStdString();
   // ST and CK are counted as done at once; GA begins at 79.
   ASSERT_GE(steps.size(), 3);
