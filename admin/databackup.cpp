@@ -29,7 +29,7 @@ namespace {
 constexpr char kSettingsFile[] = "sysinit.ovl";
 constexpr int kBusyWaitMs = 15000;  // another workstation's commit holds a file this long at most
 constexpr int kPagesAStep = 1024;   // pages of a watched copy between two looks at its window
-const QString kStopped = QStringLiteral("作業已取消");
+const QString kStopped = QString::fromUtf8(db::kStoppedText);
 
 bool stoppedWork(db::Progress* progress, QString* error) {
   if (!progress || !progress->stopped()) return false;
@@ -714,7 +714,8 @@ bool DataBackup::restoreSqlite(const QString& source, QString* error, bool* unfi
     }
   }
   // The live content aside, each database in place through the engine (other workstations keep
-  // their files open), and everything put back when one fails.
+  // their files open), and everything put back when one fails or the work is stopped.
+  if (stoppedWork(progress, error)) return false;
   QStringList replaced;
   auto putBack = [&](const QString& why) {
     bool all = true;
@@ -744,6 +745,8 @@ bool DataBackup::restoreSqlite(const QString& source, QString* error, bool* unfi
     // A stop puts back what was replaced: the live data stay as they were.
     if (!copyDatabase(live, db_.schemaOf(n).toUtf8().constData(), staged.h, "main", &err, progress))
       return putBack(err == kStopped ? err : QStringLiteral("%1: %2").arg(n, err));
+    // A copy done in one step has not looked at the work: a stop meanwhile still puts back.
+    if (stoppedWork(progress, &err)) return putBack(err);
   }
   const QString settings = QDir(source).filePath(QLatin1String(kSettingsFile));
   if (QFileInfo(settings).isFile()) {
@@ -797,7 +800,7 @@ bool DataBackup::restorePostgres(const QString& source, QString* error, bool* un
     const QString database = sc.mid(s.schemaPrefix.size()).toUpper();
     if (!frame::databaseHoldsTables(db_, database)) emptyLive.insert(sc);
   }
-  if (!renameAll(true)) return false;
+  if (stoppedWork(progress, error) || !renameAll(true)) return false;
   auto undo = [&](const QString& why) {
     for (const QString& sc : restored)
       db_.exec(QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE").arg(db::Database::quote(sc)));
@@ -811,7 +814,7 @@ bool DataBackup::restorePostgres(const QString& source, QString* error, bool* un
   QString err;
   if (progress) progress->stage(QStringLiteral("資料還原中,請稍後!"));
   // A stop ends the tool inside its one transaction: nothing of it stays, the live schemas go back.
-  if (!runTool(c, nullptr, &err, progress)) return undo(err);
+  if (!runTool(c, nullptr, &err, progress) || stoppedWork(progress, &err)) return undo(err);
   for (const QString& t : held) {
     const QString sc = t.section(QLatin1Char('.'), 0, 0);
     if (!restored.contains(sc)) continue;

@@ -54,7 +54,7 @@ void RestoreScreen::confirm() {
   const bool ok = backup.restore(copy, &err, &unfit);
   work.finish();
   // Stopped and all put back: the note says it. What could not be put back is told as a failure.
-  if (work.stopped() && !ok && err == QStringLiteral("作業已取消")) return;
+  if (work.stopped() && !ok && err == QString::fromUtf8(db::kStoppedText)) return;
   if (!ok) {
     qWarning("preduce: %s", qPrintable(err));
     // A copy that is not fit says why; a failure while copying is the files being in use.

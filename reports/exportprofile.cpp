@@ -153,7 +153,7 @@ bool ExportProfile::write(const report::DataSource& rows, const report::Variable
   // Nothing is on the disk before the last row: a stop leaves no file.
   auto rowDone = [&](int r) {
     if (!progress || progress->setDone(r)) return true;
-    if (error) *error = QStringLiteral("作業已取消");
+    if (error) *error = QString::fromUtf8(db::kStoppedText);
     return false;
   };
   if (format == Format::Csv) {

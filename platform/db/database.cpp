@@ -183,7 +183,7 @@ QString failureReason(Failure f, Backend backend) {
       return backend == Backend::SQLite ? QStringLiteral("資料夾無法寫入") : QStringLiteral("資料庫無法寫入");
     case Failure::Locked: return QStringLiteral("資料被其他機台鎖定中");
     case Failure::ConnectionLost: return QStringLiteral("資料庫連線中斷");
-    case Failure::Cancelled: return QStringLiteral("作業已取消");
+    case Failure::Cancelled: return QString::fromUtf8(kStoppedText);
     default: return {};
   }
 }
@@ -200,7 +200,7 @@ QString withFailureReason(const QString& message, Failure f, Backend backend) {
 
 QString failureMessage(Failure f, Backend backend) {
   if (f == Failure::None) return {};
-  if (f == Failure::Cancelled) return QStringLiteral("S作業已取消");
+  if (f == Failure::Cancelled) return QStringLiteral("S") + QString::fromUtf8(kStoppedText);
   const QString reason = failureReason(f, backend);
   return QStringLiteral("S") + (reason.isEmpty() ? QStringLiteral("資料存取錯誤") : reason) +
          QStringLiteral(",請稍後再試");
@@ -621,6 +621,12 @@ void Database::noteFailure(const QString& message, const QString& sql) {
       handle_ ? sqliteFailure(sqlite3_extended_errcode(handle_), sqlite3_system_errno(handle_)) : Failure::Other;
   // A full disk (and a few other failures) make SQLite end the whole transaction itself.
   if (handle_ && inTransaction_ && sqlite3_get_autocommit(handle_)) ended_ = true;
+  noteIfStopped();
+}
+
+void Database::noteIfStopped() {
+  if (lastFailure_ == Failure::Cancelled)
+    lastError_ = QString::fromUtf8(kStoppedText) + QStringLiteral(": ") + lastError_;
 }
 
 bool Database::mayRun(const QString& sql) {
@@ -630,7 +636,7 @@ bool Database::mayRun(const QString& sql) {
     return false;
   }
   if (refusedStopped()) {
-    lastError_ = QStringLiteral("the work was stopped [") + sql + QLatin1Char(']');
+    lastError_ = QString::fromUtf8(kStoppedText) + QStringLiteral(" [") + sql + QLatin1Char(']');
     lastFailure_ = Failure::Cancelled;
     return false;
   }
@@ -663,7 +669,7 @@ void Database::noteServerFailure(const QSqlError& e, const QString& sql) {
   }
   lastError_ = e.text() + QStringLiteral(" [") + sql + QLatin1Char(']');
   lastFailure_ = serverFailure(e.nativeErrorCode());
-  if (lastFailure_ == Failure::Cancelled) return;  // the session goes on
+  if (lastFailure_ == Failure::Cancelled) return noteIfStopped();  // the session goes on
   // libpq gives its own failures no SQLSTATE; it knows the session is gone all the same.
   if (lastFailure_ == Failure::ConnectionLost || !connection().isOpen()) {
     lastFailure_ = Failure::ConnectionLost;
@@ -2013,6 +2019,7 @@ bool Database::execWatched(const QString& sql, const QVariantList& binds) {
       ok = false;
       lastError_ = QString::fromUtf8(PQresultErrorMessage(r)).trimmed() + QStringLiteral(" [") + sql + QLatin1Char(']');
       lastFailure_ = serverFailure(QString::fromLatin1(PQresultErrorField(r, PG_DIAG_SQLSTATE)));
+      noteIfStopped();
     }
     PQclear(r);
   }

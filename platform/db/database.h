@@ -273,6 +273,8 @@ class Database {
   // and no statement is under way below this one (the window kept alive from inside it).
   bool mayRun(const QString& sql);
   bool refusedStopped() const;
+  // A statement that failed because the work was stopped says so first in lastError().
+  void noteIfStopped();
   // From inside a running statement: keeps the window alive; false to interrupt it.
   bool keepWatch();
   static int sqliteWatch(void* db);

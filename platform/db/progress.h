@@ -10,6 +10,9 @@
 
 namespace sp::db {
 
+// What a stopped step says where it says why it ended (its error, the engine's message).
+inline constexpr char kStoppedText[] = "作業已取消";
+
 class Progress {
  public:
   Progress() = default;
@@ -65,19 +68,6 @@ class Progress {
   bool stopped_ = false;
   bool dirty_ = false;
   QElapsedTimer sincePoll_;
-};
-
-// The work the caller gave, or a quiet one of the callee's own when it gave none.
-class ProgressOr {
- public:
-  explicit ProgressOr(Progress* given) : p_(given ? given : &own_) {}
-  Progress& operator*() const { return *p_; }
-  Progress* operator->() const { return p_; }
-  Progress* get() const { return p_; }
-
- private:
-  Progress own_;
-  Progress* p_;
 };
 
 }  // namespace sp::db

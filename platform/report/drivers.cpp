@@ -277,10 +277,12 @@ ReportResult xreport2(DriverContext& ctx, int mode, const QString& report, int f
     }
     QString csv = uniqueFileName(ctx.tempFolder, QStringLiteral("csv"));
     QString err;
-    if (!writeCsv(*ctx.request.data, csv, &err)) {
-      r.message = err;
+    if (!writeCsv(*ctx.request.data, csv, &err, ctx.request.progress)) {
+      r.stopped = ctx.request.progress && ctx.request.progress->stopped();
+      if (!r.stopped) r.message = err;
       return r;
     }
+    if (ctx.request.progress) ctx.request.progress->finish();
     r.files << csv;
     r.ok = ctx.hooks.openSpreadsheet ? ctx.hooks.openSpreadsheet(csv) : true;
     return r;
@@ -357,7 +359,7 @@ ReportResult xreport(DriverContext& ctx, int mode, const QString& report, int fi
 
 // ---------------------------------------------------------------- CSV
 
-bool writeCsv(const DataSource& data, const QString& path, QString* error) {
+bool writeCsv(const DataSource& data, const QString& path, QString* error, db::Progress* progress) {
   auto quote = [](const QString& s) {
     QString q = s;
     q.replace(QLatin1Char('"'), QStringLiteral("\"\""));
@@ -367,7 +369,13 @@ bool writeCsv(const DataSource& data, const QString& path, QString* error) {
   QStringList head;
   for (int c = 0; c < data.columnCount(); ++c) head << data.column(c).name;
   out += head.join(QLatin1Char(',')) + QStringLiteral("\r\n");
+  if (progress) progress->stage(QStringLiteral("資料匯出中,請稍後!"), data.rowCount(), QStringLiteral("筆"));
   for (int r = 0; r < data.rowCount(); ++r) {
+    // Nothing is on the disk before the last row: a stop leaves no file.
+    if (progress && !progress->setDone(r)) {
+      if (error) *error = QString::fromUtf8(db::kStoppedText);
+      return false;
+    }
     QStringList cells;
     for (int c = 0; c < data.columnCount(); ++c) {
       QVariant v = normalize(data.value(r, c));

@@ -119,8 +119,9 @@ ReportResult xreport2(DriverContext& ctx, int mode, const QString& report, int f
 // 2 preview, 3 file (type 0 from rptfiletype, 1 spreadsheet through hooks.sheetReport, 3 text).
 ReportResult xreport(DriverContext& ctx, int mode, const QString& report, int fileType);
 
-// The comma-separated copy of a table (a first line of field names, then one line per row).
-bool writeCsv(const DataSource& data, const QString& path, QString* error);
+// The comma-separated copy of a table (a first line of field names, then one line per row). The
+// rows are counted on `progress`; a stop leaves no file.
+bool writeCsv(const DataSource& data, const QString& path, QString* error, db::Progress* progress = nullptr);
 
 // A new unique file name in `folder` with the extension (tempfile).
 QString uniqueFileName(const QString& folder, const QString& extension);

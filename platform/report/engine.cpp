@@ -217,7 +217,7 @@ class Run {
 
   // The rows laid out so far, to the run's long work; a stop ends the run here.
   void rowDone(int done) {
-    if (in_.progress && !in_.progress->setDone(done)) throw EvalError{QStringLiteral("作業已取消")};
+    if (in_.progress && !in_.progress->setDone(done)) throw EvalError{QString::fromUtf8(db::kStoppedText)};
   }
 
   QVariant eval(const Expression& e, int line) {

@@ -114,7 +114,7 @@ QPageLayout pageLayoutOf(const ReportDocument& doc) {
 // One page of an output done; false (with the message) once the work was stopped.
 bool pageDone(db::Progress* progress, QString* error) {
   if (!progress || progress->advance()) return true;
-  if (error) *error = QStringLiteral("作業已取消");
+  if (error) *error = QString::fromUtf8(db::kStoppedText);
   return false;
 }
 

@@ -16,6 +16,7 @@
 #include "platform/dbf/dbf.h"
 #include "schema/builder.h"
 #include "support/programfixture.h"
+#include "support/stoppingwork.h"
 
 using namespace sp;
 using admin::StructureUpdate;
@@ -211,6 +212,46 @@ TEST_P(StructureUpdateTest, AnyFailureLeavesTheDataAsTheyWere) {
               10000000000000000LL);
     EXPECT_FALSE(db_->holdsAlone());
   }
+}
+
+// 取消 while staging is built, while the rows are carried over or at the last table: the data as
+// they were, staging gone, no message but the note.
+TEST_P(StructureUpdateTest, StoppedRunLeavesTheDataAsTheyWere) {
+  makeOldSales();
+  add("goods", {{"goodno", QStringLiteral("A001")}});
+  using When = std::function<bool(const test::StoppingWork&)>;
+  const std::pair<const char*, When> cases[] = {
+      {"building", [](const test::StoppingWork& w) { return w.text().startsWith(QStringLiteral("Creating table")); }},
+      {"carrying", [](const test::StoppingWork& w) { return w.total() > 0 && w.done() == 5; }},
+      {"last table", [](const test::StoppingWork& w) { return w.total() > 0 && w.done() == w.total(); }},
+  };
+  for (const auto& [name, when] : cases) {
+    SCOPED_TRACE(name);
+    const auto before = db_->isSqlite() ? dataFiles() : QMap<QString, QByteArray>{};
+    test::StoppingWork work(when);
+    StructureUpdate su(*db_, folder());
+    su.progress = &work;
+    QString msg;
+    EXPECT_FALSE(su.run(QStringLiteral("BAK\\"), &msg));
+    EXPECT_TRUE(work.stopped());
+    EXPECT_TRUE(msg.isEmpty()) << msg.toStdString();
+    if (db_->isSqlite()) {
+      EXPECT_EQ(dataFiles(), before);
+      EXPECT_FALSE(QDir(db_->settings().dataDir + QStringLiteral(".update")).exists());
+    } else {
+      EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM information_schema.schemata WHERE schema_name LIKE ?"),
+                      {db_->settings().schemaPrefix.toLower() + QStringLiteral("%upd%")})
+                    .toInt(),
+                0);
+    }
+    EXPECT_EQ(field("ST", "sales", "oldfield").toString(), QStringLiteral("gone"));
+    EXPECT_EQ(count("ST", "goods"), 1);
+    EXPECT_FALSE(db_->holdsAlone());
+    EXPECT_FALSE(db_->inTransaction());
+  }
+  QString msg;
+  EXPECT_TRUE(StructureUpdate(*db_, folder()).run(QStringLiteral("BAK\\"), &msg)) << msg.toStdString();
+  EXPECT_FALSE(field("ST", "sales", "oldfield").isValid());
 }
 
 TEST_P(StructureUpdateTest, AnotherWorkstationStopsTheRunBeforeAnything) {

@@ -8,6 +8,7 @@
 #include "frame/format.h"
 #include "frame/globals.h"
 #include "frame/screens.h"
+#include "platform/report/preview.h"
 #include "reportfixture.h"
 #include "reports/birthdays.h"
 #include "reports/cardweek.h"
@@ -22,6 +23,7 @@
 #include "reports/salesquery.h"
 #include "reports/timeslots.h"
 #include "support/fitcheck.h"
+#include "support/longwork.h"
 
 using namespace sp;
 using namespace sp::reports;
@@ -102,6 +104,62 @@ TEST_P(ReportFrame, EmptyResultShowsTheMessageAndLeavesNothing) {
   }
   EXPECT_EQ(tempTables(), 0);
   EXPECT_TRUE(tempFiles().isEmpty()) << tempFiles().join(",").toStdString();
+  s->release();
+}
+
+// A preparation stopped from inside its statement leaves no prepared table, says why, and the
+// connection goes on: the same report runs whole afterwards.
+TEST_P(ReportFrame, StoppedPreparationLeavesNothingAndSaysSo) {
+  fillDay();
+  ASSERT_TRUE(db().begin());
+  for (int i = 0; i < 300; ++i) {
+    const QByteArray no = QStringLiteral("U%1").arg(i, 4, 10, QLatin1Char('0')).toLatin1();
+    bill(no.constData(), day(), "A", "1", "1", "0");
+  }
+  ASSERT_TRUE(db().commit());
+  const DailySelection all{day(), "", "Z"};
+  sp::test::StoppingWork work(sp::test::StoppingWork::atPoll(1));
+  ReportOutput out;
+  {
+    const db::ProgressScope watch(db(), &work);
+    out = Pdateclass::run(frame::defaultWorkspace(), all);
+  }
+  EXPECT_GE(work.polls, 1);
+  EXPECT_TRUE(out.failed());
+  EXPECT_TRUE(out.error.startsWith("作業已取消")) << out.error.toStdString();
+  EXPECT_FALSE(out.rows);
+  EXPECT_EQ(tempTables(), 0);
+
+  out = Pdateclass::run(frame::defaultWorkspace(), all);
+  ASSERT_FALSE(out.failed()) << out.error.toStdString();
+  EXPECT_EQ(out.rows->count(), 3);
+  out = {};
+  EXPECT_EQ(tempTables(), 0);
+}
+
+// 取消 on the window of a run, pressed as the user would: no preview, no file, nothing left of the
+// run, and only the note that it was stopped.
+TEST_P(ReportFrame, CancelOnTheProgressWindowShowsNothing) {
+  fillDay();
+  ShiftDayReportScreen* s = open();
+  ASSERT_TRUE(s);
+  for (int mode : {2, 6}) {
+    SCOPED_TRACE(mode);
+    shown.clear();
+    answers = {frame::kMsgYes};  // the raw rows, were the export asked about
+    sp::test::CancelLongWork cancel;
+    s->run({mode, 0, 0, "ex_pdateclass", {}});
+    EXPECT_EQ(cancel.pressed, 1);
+    EXPECT_TRUE(cancel.shown.startsWith("報表")) << cancel.shown.toStdString();
+    EXPECT_EQ(shown.value(shown.size() - 1), "作業已取消") << shown.join("|").toStdString();
+    EXPECT_FALSE(s->lastResult().ok);
+    EXPECT_TRUE(s->lastResult().files.isEmpty());
+    for (QWidget* w : QApplication::topLevelWidgets())
+      EXPECT_FALSE(w->isVisible() && (qobject_cast<report::ZqPreview*>(w) || qobject_cast<QProgressDialog*>(w)))
+          << w->metaObject()->className();
+    EXPECT_EQ(tempTables(), 0);
+    EXPECT_TRUE(tempFiles().isEmpty()) << tempFiles().join(",").toStdString();
+  }
   s->release();
 }
 

@@ -5,26 +5,12 @@
 
 #include "platform/db/progress.h"
 #include "support/dbfixture.h"
+#include "support/stoppingwork.h"
 
 namespace sp::test {
 namespace {
 
 using db::Failure;
-
-// Work that the user stops once it has been kept alive `stopAfter` times.
-class StoppingWork : public db::Progress {
- public:
-  explicit StoppingWork(int stopAfter) : stopAfter_(stopAfter) {}
-  int polls = 0;
-
- protected:
-  void poll() override {
-    if (++polls == stopAfter_) stop();
-  }
-
- private:
-  int stopAfter_;
-};
 
 class ProgressTest : public DbFixture {
  protected:
@@ -44,7 +30,7 @@ class ProgressTest : public DbFixture {
 
 TEST_P(ProgressTest, StopInterruptsTheRunningStatementAndRefusesTheRest) {
   const QVariant before = session();
-  StoppingWork work(3);
+  StoppingWork work(StoppingWork::atPoll(3));
   QElapsedTimer took;
   took.start();
   {
