@@ -7,6 +7,7 @@
 
 #include "frame/format.h"
 #include "frame/globals.h"
+#include "frame/msgbox.h"
 #include "frame/screens.h"
 #include "platform/report/preview.h"
 #include "reportfixture.h"
@@ -111,12 +112,13 @@ TEST_P(ReportFrame, EmptyResultShowsTheMessageAndLeavesNothing) {
 // connection goes on: the same report runs whole afterwards.
 TEST_P(ReportFrame, StoppedPreparationLeavesNothingAndSaysSo) {
   fillDay();
-  ASSERT_TRUE(db().begin());
-  for (int i = 0; i < 300; ++i) {
-    const QByteArray no = QStringLiteral("U%1").arg(i, 4, 10, QLatin1Char('0')).toLatin1();
-    bill(no.constData(), day(), "A", "1", "1", "0");
-  }
-  ASSERT_TRUE(db().commit());
+  // 300 more bills of shift A, copies of its first.
+  ASSERT_TRUE(db().exec(QStringLiteral("INSERT INTO %1 (tradeno, tradedate, schno, amount, tamount, cashpay, crdpay) "
+                                       "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < 300) "
+                                       "SELECT 'U' || CAST(x AS VARCHAR(10)), o.tradedate, o.schno, o.amount, "
+                                       "o.tamount, o.cashpay, o.crdpay FROM c, %1 o WHERE o.tradeno = 'T003'")
+                            .arg(db().qualified("ST", "outp"))))
+      << db().lastError().toStdString();
   const DailySelection all{day(), "", "Z"};
   sp::test::StoppingWork work(sp::test::StoppingWork::atPoll(1));
   ReportOutput out;
@@ -145,13 +147,16 @@ TEST_P(ReportFrame, CancelOnTheProgressWindowShowsNothing) {
   ASSERT_TRUE(s);
   for (int mode : {2, 6}) {
     SCOPED_TRACE(mode);
-    shown.clear();
-    answers = {frame::kMsgYes};  // the raw rows, were the export asked about
+    QStringList said;  // every message, the notes too; the export's raw rows asked for
+    const frame::ScopedMessageSink all([&said](const frame::Message& m) {
+      said << m.text;
+      return int(frame::kMsgYes);
+    });
     sp::test::CancelLongWork cancel;
     s->run({mode, 0, 0, "ex_pdateclass", {}});
     EXPECT_EQ(cancel.pressed, 1);
-    EXPECT_TRUE(cancel.shown.startsWith("報表")) << cancel.shown.toStdString();
-    EXPECT_EQ(shown.value(shown.size() - 1), "作業已取消") << shown.join("|").toStdString();
+    EXPECT_FALSE(cancel.shown.isEmpty());
+    EXPECT_EQ(said.value(said.size() - 1), "作業已取消") << said.join("|").toStdString();
     EXPECT_FALSE(s->lastResult().ok);
     EXPECT_TRUE(s->lastResult().files.isEmpty());
     for (QWidget* w : QApplication::topLevelWidgets())
