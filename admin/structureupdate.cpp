@@ -147,12 +147,15 @@ bool StructureUpdate::run(const QString& commandText, QString* message) {
 
   // The copy the run starts from, and a dated one that no later run replaces.
   DataBackup backup(db_, programDir_);
+  backup.progress = progress;  // a stop leaves the earlier copies as they were
+  const auto backupFailed = [&](const QString& err) {
+    return finish(false, progress && progress->stopped() ? QString() : failed(QStringLiteral("備份 ") + err));
+  };
   const QString bak = QDir(programDir_).filePath(QStringLiteral("bak"));
   QString err;
   if (road == Road::Backup) {
     say(QStringLiteral("資料備份中(1)......,請稍後!"));
-    if (!QDir().mkpath(bak) || !backup.backup(bak, false, &err))
-      return finish(false, failed(QStringLiteral("備份 ") + err));
+    if (!QDir().mkpath(bak) || !backup.backup(bak, false, &err)) return backupFailed(err);
   }
   say(QStringLiteral("資料備份中(2)......,請稍後!"));
   QString made;
@@ -160,8 +163,7 @@ bool StructureUpdate::run(const QString& commandText, QString* message) {
   QDateTime when = QDateTime::currentDateTime();
   while (QFileInfo::exists(QDir(bak).filePath(when.toString(QStringLiteral("yyyyMMdd_HHmmss")))))
     when = when.addSecs(1);
-  if (!QDir().mkpath(bak) || !backup.backupDated(bak, when, &made, &err))
-    return finish(false, failed(QStringLiteral("備份 ") + err));
+  if (!QDir().mkpath(bak) || !backup.backupDated(bak, when, &made, &err)) return backupFailed(err);
 
   say(QStringLiteral("資料結構更新中,請稍後!............."));
   sampleSettings_.reset();

@@ -220,14 +220,22 @@ TEST_P(StructureUpdateTest, StoppedRunLeavesTheDataAsTheyWere) {
   makeOldSales();
   add("goods", {{"goodno", QStringLiteral("A001")}});
   using When = std::function<bool(const test::StoppingWork&)>;
-  const std::pair<const char*, When> cases[] = {
-      {"building", [](const test::StoppingWork& w) { return w.text().startsWith(QStringLiteral("Creating table")); }},
-      {"carrying", [](const test::StoppingWork& w) { return w.total() > 0 && w.done() == 5; }},
-      {"last table", [](const test::StoppingWork& w) { return w.total() > 0 && w.done() == w.total(); }},
+  struct Case {
+    const char* name;
+    When when;
+    int dated;  // dated copies the run has made by then
   };
-  for (const auto& [name, when] : cases) {
+  const Case cases[] = {
+      {"backing up", [](const test::StoppingWork& w) { return w.text().startsWith(QStringLiteral("資料備份中,")); }, 0},
+      {"building", [](const test::StoppingWork& w) { return w.text().startsWith(QStringLiteral("Creating table")); },
+       1},
+      {"carrying", [](const test::StoppingWork& w) { return w.total() > 0 && w.done() == 5; }, 1},
+      {"last table", [](const test::StoppingWork& w) { return w.total() > 0 && w.done() == w.total(); }, 1},
+  };
+  for (const auto& [name, when, dated] : cases) {
     SCOPED_TRACE(name);
     const auto before = db_->isSqlite() ? dataFiles() : QMap<QString, QByteArray>{};
+    const qsizetype copies = datedFolders().size();
     test::StoppingWork work(when);
     StructureUpdate su(*db_, folder());
     su.progress = &work;
@@ -244,6 +252,8 @@ TEST_P(StructureUpdateTest, StoppedRunLeavesTheDataAsTheyWere) {
                     .toInt(),
                 0);
     }
+    EXPECT_EQ(datedFolders().size(), copies + dated);
+    EXPECT_TRUE(QDir(bak()).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot).filter(".").isEmpty());
     EXPECT_EQ(field("ST", "sales", "oldfield").toString(), QStringLiteral("gone"));
     EXPECT_EQ(count("ST", "goods"), 1);
     EXPECT_FALSE(db_->holdsAlone());
