@@ -15,6 +15,7 @@
 #include "forms/framework/formlayout.h"
 #include "forms/framework/inputs.h"
 #include "frame/globals.h"
+#include "frame/longwork.h"
 #include "frame/msgbox.h"
 #include "frame/screens.h"
 #include "frame/startup.h"
@@ -131,12 +132,20 @@ void AutondxScreen::showProgress(int done, int total) {
 }
 
 void AutondxScreen::runMaintenance() {
+  // The panel's own bar and percent follow the run's count; the window tells what it does and
+  // offers 取消, which leaves every table and index as it was.
+  frame::LongWork work(QStringLiteral("索引重建中,請稍後!"), this);
+  work.onCount = [this](qint64 done, qint64 total) { showProgress(int(done), int(total)); };
   Maintenance m(database(), frame::programFolder());
   m.setRepairMode(repairMode());
-  m.ask = [](const QString& q) { return frame::msgbox(q) == frame::kMsgYes; };
-  m.progress = [this](int done, int total) { showProgress(done, total); };
-  m.datedBackup = [this](const QString& bak, QString* made, QString* error) {
+  m.ask = [&work](const QString& q) {
+    work.finish();
+    return frame::msgbox(q) == frame::kMsgYes;
+  };
+  m.progress = &work;
+  m.datedBackup = [this, &work](const QString& bak, QString* made, QString* error) {
     DataBackup b(database(), frame::programFolder());
+    b.progress = &work;
     // A run within the second of an earlier one keeps a dated copy of its own.
     QDateTime when = QDateTime::currentDateTime();
     while (QFileInfo::exists(QDir(bak).filePath(when.toString(QStringLiteral("yyyyMMdd_HHmmss")))))
@@ -144,7 +153,9 @@ void AutondxScreen::runMaintenance() {
     return b.backupDated(bak, when, made, error);
   };
   const MaintenanceResult r = m.execute(folderText());
+  work.finish();
   setProp(QStringLiteral("pfixdbf"), m.repairMode());
+  if (r.stopped) showProgress(0, 1);
   if (!r.message.isEmpty()) frame::msgbox(r.message);
   if (r.closeScreen) {
     release();
@@ -157,8 +168,6 @@ void AutondxScreen::runMaintenance() {
 void AutondxScreen::runStructureUpdate(bool asked) {
   const QString text = folderText().trimmed();
   StructureUpdate update(database(), frame::programFolder());
-  update.status = [](const QString& line) { frame::msgbox(QStringLiteral("C") + line); };
-  update.progress = [this](int done, int total) { showProgress(done, total); };
   // The full road from the backup asks nothing; every other road replaces the data.
   if (!asked && text.compare(QLatin1String("BAK\\"), Qt::CaseInsensitive) != 0) {
     const QString lead = text == QLatin1String("NEW") ? QStringLiteral("Y資料結構更新(NEW)將會清除原有資料,無法回覆")
@@ -168,15 +177,25 @@ void AutondxScreen::runStructureUpdate(bool asked) {
   }
   QString message;
   bool ok = false;
+  frame::LongWork work(QStringLiteral("資料結構更新中,請稍後!"), this);
+  work.onCount = [this](qint64 done, qint64 total) { showProgress(int(done), int(total)); };
+  update.progress = &work;
   {
-    const frame::ScopedStatus note;  // the status lines go with the run, however it ends
+    const frame::ScopedStatus note;  // a status line up before goes with the run, however it ends
     ok = update.run(text, &message);
   }
+  work.finish();
+  const bool stopped = work.stopped();
   if (ok) {
     showProgress(1, 1);
     frame::noteStructureUpdated();
   }
   if (!message.isEmpty()) frame::msgbox(message);
+  // Stopped, the data are as they were: the screen stays for another try.
+  if (stopped) {
+    showProgress(0, 1);
+    return;
+  }
   release();
 }
 

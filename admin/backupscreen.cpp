@@ -14,6 +14,7 @@
 #include "forms/framework/formlayout.h"
 #include "forms/framework/inputs.h"
 #include "frame/globals.h"
+#include "frame/longwork.h"
 #include "frame/msgbox.h"
 #include "frame/screens.h"
 #include "frame/startup.h"
@@ -171,7 +172,13 @@ void BackupScreen::confirm() {
     return;
   }
   QString err;
-  if (!backup.backup(target, true, &err)) {
+  // 取消 keeps the previous generation as it was; the note says so, nothing else does.
+  frame::LongWork work(QStringLiteral("資料備份中,請稍後!"), this);
+  backup.progress = &work;
+  const bool ok = backup.backup(target, true, &err);
+  work.finish();
+  if (!ok && work.stopped()) return;
+  if (!ok) {
     qWarning("pbackup: %s", qPrintable(err));
     frame::msgbox(QStringLiteral("W ") + s + QString::fromUtf8(kInUseText));
     return;

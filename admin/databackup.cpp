@@ -20,6 +20,7 @@
 #include "frame/settings.h"
 #include "frame/startup.h"
 #include "platform/db/database.h"
+#include "platform/db/progress.h"
 #include "schema/builder.h"
 
 namespace sp::admin {
@@ -27,6 +28,31 @@ namespace {
 
 constexpr char kSettingsFile[] = "sysinit.ovl";
 constexpr int kBusyWaitMs = 15000;  // another workstation's commit holds a file this long at most
+constexpr int kPagesAStep = 1024;   // pages of a watched copy between two looks at its window
+const QString kStopped = QString::fromUtf8(db::kStoppedText);
+
+bool stoppedWork(db::Progress* progress, QString* error) {
+  if (!progress || !progress->stopped()) return false;
+  *error = kStopped;
+  return true;
+}
+
+// A handle's long statements keep the work's window alive, and stop with it.
+class WatchedHandle {
+ public:
+  WatchedHandle(sqlite3* h, db::Progress* progress) : h_(progress ? h : nullptr) {
+    if (h_) sqlite3_progress_handler(h_, 4000, &WatchedHandle::step, progress);
+  }
+  ~WatchedHandle() {
+    if (h_) sqlite3_progress_handler(h_, 0, nullptr, nullptr);
+  }
+  WatchedHandle(const WatchedHandle&) = delete;
+  WatchedHandle& operator=(const WatchedHandle&) = delete;
+
+ private:
+  static int step(void* p) { return static_cast<db::Progress*>(p)->keepAlive() ? 0 : 1; }
+  sqlite3* h_;
+};
 
 QString sqliteError(sqlite3* h) { return h ? QString::fromUtf8(sqlite3_errmsg(h)) : QStringLiteral("out of memory"); }
 
@@ -51,8 +77,11 @@ struct SqliteFile {
 bool isBusy(int rc) { return (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED; }
 
 // Copies database `fromName` of `from` over database `toName` of `to`, in one step: the source is
-// read under one read lock, so the copy is what one moment of the source held.
-bool copyDatabase(sqlite3* to, const char* toName, sqlite3* from, const char* fromName, QString* error) {
+// read under one read lock, so the copy is what one moment of the source held. Watched by
+// `progress`, a step at a time (the caller holds the source in one read transaction), the pages
+// counted on it; a stop ends it with the destination as it was.
+bool copyDatabase(sqlite3* to, const char* toName, sqlite3* from, const char* fromName, QString* error,
+                  db::Progress* progress = nullptr) {
   QElapsedTimer waited;
   waited.start();
   for (;;) {
@@ -61,7 +90,16 @@ bool copyDatabase(sqlite3* to, const char* toName, sqlite3* from, const char* fr
       *error = sqliteError(to);
       return false;
     }
-    const int rc = sqlite3_backup_step(b, -1);
+    int rc = sqlite3_backup_step(b, progress ? kPagesAStep : -1);
+    while (progress && rc == SQLITE_OK) {
+      progress->setTotal(sqlite3_backup_pagecount(b));
+      if (!progress->setDone(sqlite3_backup_pagecount(b) - sqlite3_backup_remaining(b))) {
+        sqlite3_backup_finish(b);  // the destination's transaction goes back
+        *error = kStopped;
+        return false;
+      }
+      rc = sqlite3_backup_step(b, kPagesAStep);
+    }
     const int fin = sqlite3_backup_finish(b);
     if (rc == SQLITE_DONE && fin == SQLITE_OK) return true;
     if (!(isBusy(rc) && waited.elapsed() < kBusyWaitMs)) {
@@ -113,15 +151,18 @@ enum class Check { Quick, Full };
 
 // A copied file is good when the engine finds no damage in it and it holds every table named.
 bool checkCopy(const QString& path, const QString& database, const QStringList& tables, Check level,
-               QString* error) {
+               QString* error, db::Progress* progress = nullptr) {
   SqliteFile f;
   QString err;
   if (!f.open(path, false, &err)) {
     *error = QStringLiteral("%1: %2").arg(database, err);
     return false;
   }
+  if (progress) progress->stage(QStringLiteral("資料檢查中,請稍後! ") + database);
+  const WatchedHandle watch(f.h, progress);
   const QStringList check = texts(
       f.h, level == Check::Full ? QStringLiteral("PRAGMA integrity_check") : QStringLiteral("PRAGMA quick_check"), &err);
+  if (stoppedWork(progress, error)) return false;
   if (!err.isEmpty() || check != QStringList{QStringLiteral("ok")}) {
     *error = QStringLiteral("%1 資料庫損壞: %2")
                  .arg(database, err.isEmpty() ? check.join(QStringLiteral("; ")).left(300) : err);
@@ -255,6 +296,8 @@ bool DataBackup::backup(const QString& target, bool withSettings, const QStringL
   if (!(db_.isSqlite() ? backupSqlite(staging.path(), alsoLocal, &files, error)
                        : backupPostgres(staging.path(), &files, error)))
     return false;
+  // Up to here the previous generation is untouched; once it is replaced, nothing goes back.
+  if (stoppedWork(progress, error)) return false;
   const QString settings = QDir(programDir_).filePath(QLatin1String(kSettingsFile));
   if (withSettings && QFileInfo(settings).isFile()) {
     if (!QFile::copy(settings, QDir(staging.path()).filePath(QLatin1String(kSettingsFile)))) {
@@ -290,8 +333,9 @@ bool DataBackup::backupSqlite(const QString& staging, const QStringList& alsoLoc
         SqliteFile dest;
         // A copy in staging needs no journal of its own: a failure throws the staging away. Its
         // pages still reach the disk before it counts as made (synchronous stays FULL).
+        if (progress) progress->stage(QStringLiteral("資料備份中,請稍後! ") + file, 0, QStringLiteral("頁"));
         if (!dest.open(QDir(staging).filePath(file), true, &err) || !run(dest.h, "PRAGMA journal_mode=OFF", &err) ||
-            !copyDatabase(dest.h, "main", live, db_.schemaOf(n).toUtf8().constData(), &err)) {
+            !copyDatabase(dest.h, "main", live, db_.schemaOf(n).toUtf8().constData(), &err, progress)) {
           QString ignored;
           run(live, "ROLLBACK", &ignored);
           *error = QStringLiteral("%1: %2").arg(n, err);
@@ -312,7 +356,7 @@ bool DataBackup::backupSqlite(const QString& staging, const QStringList& alsoLoc
     QThread::msleep(20);
   }
   for (const QString& n : names)
-    if (!checkCopy(QDir(staging).filePath(n.toUpper()), n, tables.value(n), Check::Quick, error)) return false;
+    if (!checkCopy(QDir(staging).filePath(n.toUpper()), n, tables.value(n), Check::Quick, error, progress)) return false;
   // The data folder's own files of databases a link opens elsewhere: no connection has them
   // open, so each is copied from a handle of its own.
   const QStringList inData = filesIn(dataFolder());
@@ -325,13 +369,14 @@ bool DataBackup::backupSqlite(const QString& staging, const QStringList& alsoLoc
     QString err;
     SqliteFile from, dest;
     const QString copy = QDir(staging).filePath(n.toUpper());
+    if (progress) progress->stage(QStringLiteral("資料備份中,請稍後! ") + n.toUpper(), 0, QStringLiteral("頁"));
     if (!from.open(QDir(dataFolder()).filePath(file), false, &err) || !dest.open(copy, true, &err) ||
-        !copyDatabase(dest.h, "main", from.h, "main", &err)) {
+        !copyDatabase(dest.h, "main", from.h, "main", &err, progress)) {
       *error = QStringLiteral("%1: %2").arg(n.toUpper(), err);
       return false;
     }
     const QStringList held = tablesOf(from.h, QStringLiteral("main"), &err);
-    if (!err.isEmpty() || !checkCopy(copy, n.toUpper(), held, Check::Quick, error)) {
+    if (!err.isEmpty() || !checkCopy(copy, n.toUpper(), held, Check::Quick, error, progress)) {
       if (!err.isEmpty()) *error = QStringLiteral("%1: %2").arg(n.toUpper(), err);
       return false;
     }
@@ -362,7 +407,9 @@ PgCommand pgCommand(const db::ConnectionSettings& s, const QString& program) {
   return c;
 }
 
-bool runTool(const PgCommand& c, QString* output, QString* error) {
+// Runs a server tool to its end; watched by `progress`, its window kept alive meanwhile and a
+// stop ending the tool (what it wrote is the caller's to throw away).
+bool runTool(const PgCommand& c, QString* output, QString* error, db::Progress* progress = nullptr) {
   QProcess p;
   p.setProcessEnvironment(c.env);
   p.start(c.program, c.args);
@@ -371,6 +418,17 @@ bool runTool(const PgCommand& c, QString* output, QString* error) {
     return false;
   }
   p.closeWriteChannel();
+  if (progress) {
+    while (!p.waitForFinished(db::Progress::kPollMs)) {
+      if (p.state() == QProcess::NotRunning) break;
+      if (!progress->keepAlive()) {
+        p.kill();
+        p.waitForFinished(-1);
+        *error = kStopped;
+        return false;
+      }
+    }
+  }
   p.waitForFinished(-1);
   const QString out = QString::fromUtf8(p.readAllStandardOutput());
   if (output) *output = out;
@@ -426,7 +484,8 @@ bool DataBackup::backupPostgres(const QString& staging, QStringList* files, QStr
     for (const auto& r : rows) live << schema + QLatin1Char('.') + r.value(0).toString();
   }
   c.args << QStringLiteral("--dbname") << s.dbName;
-  if (!runTool(c, nullptr, error)) return false;
+  if (progress) progress->stage(QStringLiteral("資料備份中,請稍後!"));
+  if (!runTool(c, nullptr, error, progress)) return false;
   QSet<QString> held;
   if (!dumpTables(s, file, &held, error)) return false;
   for (const QString& t : live)
@@ -630,6 +689,8 @@ bool DataBackup::restoreSqlite(const QString& source, QString* error, bool* unfi
   for (const QString& n : names) {
     QString err;
     const QString staged = QDir(staging.path()).filePath(n.toUpper());
+    if (progress) progress->stage(QStringLiteral("資料還原準備中,請稍後! ") + n.toUpper());
+    if (stoppedWork(progress, error)) return false;
     if (!QFile::copy(QDir(source).filePath(fileOf(n)), staged)) {
       *error = QStringLiteral("無法複製 %1").arg(QDir::toNativeSeparators(QDir(source).filePath(fileOf(n))));
       return false;
@@ -639,8 +700,8 @@ bool DataBackup::restoreSqlite(const QString& source, QString* error, bool* unfi
       *error = err;
       return false;
     }
-    if (!checkCopy(staged, n, needed, Check::Full, error)) {
-      *unfit = true;
+    if (!checkCopy(staged, n, needed, Check::Full, error, progress)) {
+      *unfit = !stoppedWork(progress, error);
       return false;
     }
     // The copy's tables as this program defines them, read from the staged file itself.
@@ -661,7 +722,8 @@ bool DataBackup::restoreSqlite(const QString& source, QString* error, bool* unfi
     }
   }
   // The live content aside, each database in place through the engine (other workstations keep
-  // their files open), and everything put back when one fails.
+  // their files open), and everything put back when one fails or the work is stopped.
+  if (stoppedWork(progress, error)) return false;
   QStringList replaced;
   auto putBack = [&](const QString& why) {
     bool all = true;
@@ -687,8 +749,12 @@ bool DataBackup::restoreSqlite(const QString& source, QString* error, bool* unfi
     if (!staged.open(QDir(staging.path()).filePath(n.toUpper()), false, &err))
       return putBack(QStringLiteral("%1: %2").arg(n, err));
     replaced << n;  // from here on a failure may have touched it
-    if (!copyDatabase(live, db_.schemaOf(n).toUtf8().constData(), staged.h, "main", &err))
-      return putBack(QStringLiteral("%1: %2").arg(n, err));
+    if (progress) progress->stage(QStringLiteral("資料還原中,請稍後! ") + n.toUpper(), 0, QStringLiteral("頁"));
+    // A stop puts back what was replaced: the live data stay as they were.
+    if (!copyDatabase(live, db_.schemaOf(n).toUtf8().constData(), staged.h, "main", &err, progress))
+      return putBack(err == kStopped ? err : QStringLiteral("%1: %2").arg(n, err));
+    // A copy done in one step has not looked at the work: a stop meanwhile still puts back.
+    if (stoppedWork(progress, &err)) return putBack(err);
   }
   const QString settings = QDir(source).filePath(QLatin1String(kSettingsFile));
   if (QFileInfo(settings).isFile()) {
@@ -742,7 +808,7 @@ bool DataBackup::restorePostgres(const QString& source, QString* error, bool* un
     const QString database = sc.mid(s.schemaPrefix.size()).toUpper();
     if (!frame::databaseHoldsTables(db_, database)) emptyLive.insert(sc);
   }
-  if (!renameAll(true)) return false;
+  if (stoppedWork(progress, error) || !renameAll(true)) return false;
   auto undo = [&](const QString& why) {
     for (const QString& sc : restored)
       db_.exec(QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE").arg(db::Database::quote(sc)));
@@ -754,7 +820,9 @@ bool DataBackup::restorePostgres(const QString& source, QString* error, bool* un
   c.args << QStringLiteral("--exit-on-error") << QStringLiteral("--single-transaction") << QStringLiteral("--no-owner");
   c.args << QStringLiteral("--dbname") << s.dbName << file;
   QString err;
-  if (!runTool(c, nullptr, &err)) return undo(err);
+  if (progress) progress->stage(QStringLiteral("資料還原中,請稍後!"));
+  // A stop ends the tool inside its one transaction: nothing of it stays, the live schemas go back.
+  if (!runTool(c, nullptr, &err, progress) || stoppedWork(progress, &err)) return undo(err);
   for (const QString& t : held) {
     const QString sc = t.section(QLatin1Char('.'), 0, 0);
     if (!restored.contains(sc)) continue;

@@ -10,7 +10,8 @@
 
 namespace sp::db {
 class Database;
-}
+class Progress;
+}  // namespace sp::db
 
 namespace sp::admin {
 
@@ -18,6 +19,11 @@ class DataBackup {
  public:
   // `programDir` holds sysinit.ovl.
   DataBackup(db::Database& db, QString programDir);
+
+  // The long work of a backup or a restore: what it copies or checks, and the pages copied of
+  // each database. A stop ends it as a failure would (`error` "作業已取消"): a backup leaves the
+  // previous generation as it was, a restore the live data.
+  db::Progress* progress = nullptr;
 
   // One generation of every database of the connection (and sysinit.ovl when `withSettings` and it
   // exists) in `target`; subfolders of the target stay. The same folder as the data, or one inside

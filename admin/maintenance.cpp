@@ -5,6 +5,7 @@
 
 #include "forms/framework/hook.h"
 #include "platform/db/database.h"
+#include "platform/db/progress.h"
 #include "platform/db/schema.h"
 
 namespace sp::admin {
@@ -74,7 +75,8 @@ MaintenanceResult Maintenance::execute(const QString& folderBoxText) {
 
   // Every database linked: nothing to open, the run ends at once.
   if (processed().isEmpty()) {
-    report(0, 0);
+    begin(QStringLiteral("索引重建中,請稍後!"), 0);
+    report(0);
     return {QString::fromUtf8(kIndexDone), true};
   }
   const bool zap = w.kind == MaintenanceWord::Kind::Zap && !repair_;
@@ -95,6 +97,7 @@ MaintenanceResult Maintenance::execute(const QString& folderBoxText) {
   if (repair_) repairRun(&message);
   else reindex(zap, &message);
   releaseOffline();
+  if (stopped()) return {QString(), false, true};
   return {message, true};
 }
 
@@ -119,10 +122,13 @@ bool Maintenance::reindex(bool zap, QString* message) {
   const QList<MaintainedDatabase> work = processed();
   const int total = tablesToProcess(lists);
   int done = 0;
-  report(0, total);
+  begin(zap ? QStringLiteral("資料清除及索引重建中,請稍後!") : QStringLiteral("索引重建中,請稍後!"), total);
+  report(0);
+  // The long statements (an index over a million rows) keep the window alive and stop with it.
+  const db::ProgressScope watch(db_, progress);
   auto fail = [&](const QString& where, const QString& why) {
     if (db_.inTransaction()) db_.rollback();
-    if (message) *message = QStringLiteral("W資料索引失敗:") + where + QLatin1Char(' ') + why;
+    if (message) *message = stopped() ? QString() : QStringLiteral("W資料索引失敗:") + where + QLatin1Char(' ') + why;
     return false;
   };
   // All or nothing: a run cut off keeps every table and index as it was.
@@ -151,11 +157,11 @@ bool Maintenance::reindex(bool zap, QString* message) {
     if (zap && !t.spared && !db_.exec(QStringLiteral("DELETE FROM %1").arg(db_.qualified(*t.def))))
       return fail(t.where, db_.lastError());
     if (!db_.rebuildIndexes(*t.def, db::Database::Indexing::WithoutSides)) return fail(t.where, db_.lastError());
-    report(++done, total);
+    if (!report(++done)) return fail(t.where, QString());
   }
   db_.createSideTables(defs);
   if (!db_.commit()) return fail(QString(), db_.lastError());
-  report(total, total);
+  report(total);
   if (message) *message = QString::fromUtf8(kIndexDone);
   return true;
 }
@@ -176,9 +182,12 @@ bool Maintenance::repairRun(QString* message, QStringList* damagedOut) {
   const QList<MaintainedDatabase> work = processed();
   const int total = tablesToProcess(lists);
   int done = 0;
-  report(0, total);
+  begin(QStringLiteral("資料庫修復中,請稍後!"), total);
+  report(0);
+  const db::ProgressScope watch(db_, progress);
   QStringList damaged, notes;
   for (const MaintainedDatabase& d : work) {
+    if (stopped()) break;
     QString detail;
     // SQLite tests the file first; PostgreSQL reports a damaged index when it rebuilds it.
     bool bad = db_.isSqlite() && !checkIntegrity(d.name, &detail);
@@ -193,8 +202,9 @@ bool Maintenance::repairRun(QString* message, QStringList* damagedOut) {
         }
         if (!db_.isSqlite() && !db_.exec(QStringLiteral("VACUUM %1").arg(name))) failed = true;
       }
-      report(++done, total);
+      if (!report(++done)) break;
     }
+    if (stopped()) break;
     if (db_.isSqlite() && !db_.exec(QStringLiteral("VACUUM %1").arg(db::Database::quote(db_.schemaOf(d.name)))))
       failed = true;
     if (!bad) continue;
@@ -203,7 +213,11 @@ bool Maintenance::repairRun(QString* message, QStringList* damagedOut) {
     damaged << d.name;
     notes << d.name + (still ? QStringLiteral("(無法修復,請由備份還原)") : QStringLiteral("(已修復)"));
   }
-  report(total, total);
+  if (stopped()) {
+    if (message) message->clear();
+    return false;
+  }
+  report(total);
   if (damagedOut) *damagedOut = damaged;
   if (damaged.isEmpty()) {
     if (message) *message = QString::fromUtf8(kIndexDone);

@@ -2,12 +2,14 @@
 // The work of "執行維護" on the structure maintenance screen: reading the folder box's word,
 // the offline test, re-indexing every table of the databases that are not linked (emptying
 // them first for "ZAP"), and the repair run. Nothing here shows a window: questions go
-// through `ask`, progress through `progress`, and the closing message comes back.
+// through `ask`, how far it is through `progress`, and the closing message comes back. A stop
+// of the progress leaves every table and index as it was before the run.
 #include <QString>
 #include <QStringList>
 #include <functional>
 
 #include "admin/databaselists.h"
+#include "platform/db/progress.h"
 
 namespace sp::db {
 class Database;
@@ -40,7 +42,8 @@ QString offlineRefusal(const QString& database);
 
 struct MaintenanceResult {
   QString message;           // to show (with its letter); empty: nothing to show
-  bool closeScreen = false;  // a run ends the screen; "@" words and a No leave it open
+  bool closeScreen = false;  // a run ends the screen; "@" words, a No and a stop leave it open
+  bool stopped = false;      // the user stopped the run: nothing was changed
 };
 
 class Maintenance {
@@ -51,8 +54,10 @@ class Maintenance {
   // The lists to work through; maintenanceLists() of the current settings unless set.
   QList<MaintainedDatabase> lists;
 
-  std::function<bool(const QString& question)> ask;   // true for Yes
-  std::function<void(int done, int total)> progress;  // after every table, and once at the end
+  std::function<bool(const QString& question)> ask;  // true for Yes
+  // The run's long work: the tables done of the tables to do, counted at the start, after every
+  // table and once at the end; its stop ends the run (MaintenanceResult::stopped).
+  db::Progress* progress = nullptr;
   // The dated copy ZAP takes after the offline test and before it empties anything: a new
   // subfolder of `bakFolder`; false with `error` stops the ZAP.
   std::function<bool(const QString& bakFolder, QString* made, QString* error)> datedBackup;
@@ -69,20 +74,25 @@ class Maintenance {
   bool claimOffline(QString* message);
   void releaseOffline();
   // One transaction over every processed table: emptied (zap, HELPZQ spared) and its indexes
-  // made again from the definitions. On failure nothing is changed and `message` names the table.
+  // made again from the definitions. On failure or a stop nothing is changed and `message`
+  // names the table (empty after a stop).
   bool reindex(bool zap, QString* message);
   // Per processed database: the integrity test (SQLite `PRAGMA integrity_check`; PostgreSQL
   // REINDEX reports damage itself), then REINDEX of every table and VACUUM. `damaged` gets the
   // databases whose test failed; `message` names them and whether they passed afterwards.
+  // Each statement stands or falls whole: a stop ends the run after the one under way.
   bool repairRun(QString* message, QStringList* damaged = nullptr);
 
   // The databases a run works on: those not linked.
   QList<MaintainedDatabase> processed() const;
 
  private:
-  void report(int done, int total) const {
-    if (progress) progress(done, total);
+  // The count of the tables done; false once the run is stopped.
+  bool report(int done) const { return !progress || progress->setDone(done); }
+  void begin(const QString& text, int total) const {
+    if (progress) progress->stage(text, total, QStringLiteral("個資料表"));
   }
+  bool stopped() const { return progress && progress->stopped(); }
   bool checkIntegrity(const QString& database, QString* detail);
 
   db::Database& db_;

@@ -6,6 +6,7 @@
 #include "admin/databackup.h"
 #include "forms/framework/inputs.h"
 #include "frame/globals.h"
+#include "frame/longwork.h"
 #include "frame/msgbox.h"
 #include "platform/db/database.h"
 
@@ -47,7 +48,14 @@ void RestoreScreen::confirm() {
   }
   QString err;
   bool unfit = false;
-  if (!backup.restore(copy, &err, &unfit)) {
+  // 取消 leaves the live data as they were.
+  frame::LongWork work(QStringLiteral("資料還原中,請稍後!"), this);
+  backup.progress = &work;
+  const bool ok = backup.restore(copy, &err, &unfit);
+  work.finish();
+  // Stopped and all put back: the note says it. What could not be put back is told as a failure.
+  if (work.stopped() && !ok && err == QString::fromUtf8(db::kStoppedText)) return;
+  if (!ok) {
     qWarning("preduce: %s", qPrintable(err));
     // A copy that is not fit says why; a failure while copying is the files being in use.
     frame::msgbox(unfit ? QStringLiteral("W ") + err : QStringLiteral("W ") + b + QString::fromUtf8(kInUseText));

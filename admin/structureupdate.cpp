@@ -57,7 +57,7 @@ StructureUpdate::StructureUpdate(db::Database& db, QString programDir)
     : db_(db), programDir_(std::move(programDir)), builds_(schema::databaseBuilds()) {}
 
 void StructureUpdate::say(const QString& text) const {
-  if (status) status(text);
+  if (progress) progress->setText(text);
 }
 
 StructureUpdate::Road StructureUpdate::roadOf(const QString& commandText) const {
@@ -147,12 +147,15 @@ bool StructureUpdate::run(const QString& commandText, QString* message) {
 
   // The copy the run starts from, and a dated one that no later run replaces.
   DataBackup backup(db_, programDir_);
+  backup.progress = progress;  // a stop leaves the earlier copies as they were
+  const auto backupFailed = [&](const QString& err) {
+    return finish(false, progress && progress->stopped() ? QString() : failed(QStringLiteral("備份 ") + err));
+  };
   const QString bak = QDir(programDir_).filePath(QStringLiteral("bak"));
   QString err;
   if (road == Road::Backup) {
     say(QStringLiteral("資料備份中(1)......,請稍後!"));
-    if (!QDir().mkpath(bak) || !backup.backup(bak, false, &err))
-      return finish(false, failed(QStringLiteral("備份 ") + err));
+    if (!QDir().mkpath(bak) || !backup.backup(bak, false, &err)) return backupFailed(err);
   }
   say(QStringLiteral("資料備份中(2)......,請稍後!"));
   QString made;
@@ -160,12 +163,11 @@ bool StructureUpdate::run(const QString& commandText, QString* message) {
   QDateTime when = QDateTime::currentDateTime();
   while (QFileInfo::exists(QDir(bak).filePath(when.toString(QStringLiteral("yyyyMMdd_HHmmss")))))
     when = when.addSecs(1);
-  if (!QDir().mkpath(bak) || !backup.backupDated(bak, when, &made, &err))
-    return finish(false, failed(QStringLiteral("備份 ") + err));
+  if (!QDir().mkpath(bak) || !backup.backupDated(bak, when, &made, &err)) return backupFailed(err);
 
   say(QStringLiteral("資料結構更新中,請稍後!............."));
   sampleSettings_.reset();
-  if (!update(road, commandText, &err)) return finish(false, failed(err));
+  if (!update(road, commandText, &err)) return finish(false, progress && progress->stopped() ? QString() : failed(err));
   // Only once the sample is in place do the settings point at it.
   if (sampleSettings_) SampleDay::putSettings(*sampleSettings_);
   return finish(true, kDone);
@@ -183,6 +185,7 @@ bool StructureUpdate::update(Road road, const QString& commandText, QString* err
   st.linked.clear();  // the staging databases are all new and all here
   QString stagingDir;
   auto dropStagingSchemas = [&] {
+    const db::CleanUp cleaning(db_);
     for (const QString& d : kStagingDatabases)
       db_.exec(QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE")
                    .arg(Database::quote(st.schemaPrefix.toLower() + d.toLower())));
@@ -224,6 +227,7 @@ bool StructureUpdate::update(Road road, const QString& commandText, QString* err
   const QString folder = sourceFolder(road, commandText);
   QStringList attached;
   auto detachAll = [&] {
+    const db::CleanUp cleaning(*stg);
     for (const QString& a : attached) stg->exec(QStringLiteral("DETACH DATABASE %1").arg(Database::quote(a)));
     attached.clear();
   };
@@ -240,6 +244,9 @@ bool StructureUpdate::update(Road road, const QString& commandText, QString* err
     }
   }
 
+  // Building, carrying over and the sample's day: long statements keep the window alive and stop
+  // with it; staging then goes.
+  std::optional<db::ProgressScope> watchStaging(std::in_place, *stg, progress);
   bool ok = stg->begin();
   if (!ok) err = stg->lastError();
   // ---- rebuild ----
@@ -281,13 +288,14 @@ bool StructureUpdate::update(Road road, const QString& commandText, QString* err
   if (ok && road != Road::Empty) {
     say(QStringLiteral("資料回覆中請稍後!............."));
     const int total = tablesInAll(lists);
+    if (progress) progress->setTotal(total);
     int done = 0;
     int serial = 0;
     for (const MaintainedDatabase& d : lists) {
       if (!ok) break;
       if (d.linked) {
         done += d.tables.size();
-        if (progress) progress(done, total);
+        if (progress) progress->setDone(done);
         continue;
       }
       const QString dbFile = road == Road::Backup && !sqlite ? QString() : databaseFileIn(folder, d.name);
@@ -355,7 +363,11 @@ bool StructureUpdate::update(Road road, const QString& commandText, QString* err
           }
         }
         ++done;
-        if (progress) progress(done, total);
+        if (progress && !progress->setDone(done)) {
+          err = QStringLiteral("stopped");
+          ok = false;
+          break;
+        }
       }
     }
     if (ok && processed.contains(QLatin1String("ST"))) ok = hashCarriedPasswords(*stg, &err);
@@ -380,6 +392,7 @@ bool StructureUpdate::update(Road road, const QString& commandText, QString* err
                            processed.contains(QLatin1String("ST")), &err);
     if (ok) sampleSettings_ = day->settings();
   }
+  watchStaging.reset();
   if (!ok) {
     if (stg->inTransaction()) stg->rollback();
     detachAll();
@@ -403,8 +416,12 @@ bool StructureUpdate::update(Road road, const QString& commandText, QString* err
     }
   }
   auto detachLive = [&] {
+    const db::CleanUp cleaning(db_);
     for (const QString& a : live) db_.exec(QStringLiteral("DETACH DATABASE %1").arg(Database::quote(a)));
   };
+  // The swap is one transaction: a stop rolls it back.
+  std::optional<db::ProgressScope> watchLive(std::in_place, db_, progress);
+  if (ok && progress) ok = progress->keepAlive();
   if (ok && !db_.begin()) {
     err = db_.lastError();
     ok = false;
@@ -450,6 +467,7 @@ bool StructureUpdate::update(Road road, const QString& commandText, QString* err
     ok = false;
   }
   if (!ok && db_.inTransaction()) db_.rollback();
+  watchLive.reset();
   detachLive();
   if (!ok && error) *error = err;
   return ok;

@@ -7,6 +7,7 @@
 
 #include "frame/format.h"
 #include "frame/globals.h"
+#include "frame/longwork.h"
 #include "frame/msgbox.h"
 #include "frame/settings.h"
 #include "frame/settingscatalog.h"
@@ -58,6 +59,11 @@ report::DriverContext context(ReportCall& call, std::unique_ptr<CursorDataSource
   ctx.request.printerName = call.printerName;
   ctx.request.parent = call.parent;
   ctx.request.message = previewerMessage;
+  ctx.request.progress = call.progress;
+  // Over the window it is asked from (the previewer, the active window then).
+  ctx.request.longWork = [](const QString& text) -> std::unique_ptr<db::Progress> {
+    return std::make_unique<LongWork>(text);
+  };
   ctx.variables = &call.variables;
   ctx.settings.pagecountmode = setting::flag(setting::pagecountmode);
   ctx.settings.pagepick = setting::flag(setting::pagepick);

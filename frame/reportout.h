@@ -62,6 +62,7 @@ struct ReportCall {
   std::function<report::SheetReportRequest()> sheetReport;  // the screen's spreadsheet request for xreport type 1
   // Takes the counted document of modes 2 and 3 in place of the preview windows (a bench).
   std::function<report::ReportResult(report::ReportDocument&, bool previewer)> showPreview;
+  db::Progress* progress = nullptr;  // the run's long work: rendering and printing counted on it, 取消 ends the run
 };
 
 // xreport2(mode, report, first page, last page, export name): 1 printer, 2 preview, 3 previewer, 6 export.

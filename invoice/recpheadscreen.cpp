@@ -9,10 +9,12 @@
 
 #include "forms/framework/formlayout.h"
 #include "frame/globals.h"
+#include "frame/longwork.h"
 #include "frame/msgbox.h"
 #include "frame/screens.h"
 #include "frame/startup.h"
 #include "platform/db/cursor.h"
+#include "platform/db/database.h"
 
 namespace sp::invoice {
 
@@ -136,7 +138,16 @@ void RecpHeadTranScreen::importList() {
   }
   if (frame::msgbox(trackImportQuestion(lines_)) != frame::kMsgYes) return;
   QString err;
-  if (!importTracks(database(), lines_, &err)) {
+  // One transaction: 取消 rolls it back and every year stays as it was.
+  frame::LongWork work(QStringLiteral("發票字軌匯入中,請稍後!"), this);
+  bool ok = false;
+  {
+    const db::ProgressScope watch(database(), &work);
+    ok = importTracks(database(), lines_, &err);
+  }
+  work.finish();
+  if (!ok && work.stopped()) return;
+  if (!ok) {
     qWarning("recpheadtran: %s", qPrintable(err));
     frame::msgbox(QStringLiteral("W資料寫入失敗,請重試"));
     return;

@@ -18,6 +18,7 @@
 #include "forms/framework/pickers.h"
 #include "forms/framework/support.h"
 #include "frame/globals.h"
+#include "frame/longwork.h"
 #include "frame/msgbox.h"
 #include "frame/screens.h"
 #include "frame/settingscatalog.h"
@@ -284,7 +285,11 @@ void EndSalesImport::importFile() {
     frame::msgbox(QString::fromUtf8(kMsgStopImportNotList));
     return;
   }
-  const StopListRead file = readStopListFile(stopListLocalPath(typed));
+  // 取消 while the file is read leaves the list as it was.
+  frame::LongWork work(QStringLiteral("停售貨品資料匯入中,請稍後!"), this);
+  const StopListRead file = readStopListFile(stopListLocalPath(typed), &work);
+  work.finish();
+  if (work.stopped()) return;
   if (!file.ok) {
     qWarning("endsalesi: %s", qPrintable(file.error));
     frame::msgbox(QString::fromUtf8(kMsgStopImportNotList));

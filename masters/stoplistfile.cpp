@@ -50,7 +50,7 @@ QDate dateOf(const QVariant& v) {
 
 }  // namespace
 
-StopListRead readStopListFile(const QString& path) {
+StopListRead readStopListFile(const QString& path, db::Progress* progress) {
   StopListRead out;
   dbf::Table t;
   if (!dbf::read(path, &t, &out.error)) return out;
@@ -76,7 +76,13 @@ StopListRead readStopListFile(const QString& path) {
       return out;
     }
   }
+  if (progress) progress->stage(progress->text(), t.rows.size(), QStringLiteral("筆"));
   for (int r = 0; r < t.rows.size(); ++r) {
+    if (progress && !progress->setDone(r)) {
+      out.error = path + QStringLiteral(": stopped");
+      out.rows.clear();
+      return out;
+    }
     const dbf::Row& row = t.rows[r];
     if (row.deleted) continue;
     auto bad = [&](const char* field, const QString& why) {

@@ -6,6 +6,8 @@
 #include <QList>
 #include <QString>
 
+#include "platform/db/progress.h"
+
 namespace sp::db {
 class Cursor;
 class Database;
@@ -34,8 +36,9 @@ struct StopListRead {
 // Reads the file at a path of this system. Refused whole when it cannot be read, lacks one of
 // the seven fields (looked up by name), holds a field of a type its value cannot come from, or
 // a value that endsales cannot hold (a code or remark wider than 20 bytes or holding a NUL byte,
-// which a memo may, a line number that is not a whole number of up to 5 digits).
-StopListRead readStopListFile(const QString& path);
+// which a memo may, a line number that is not a whole number of up to 5 digits). The rows read
+// are counted on `progress`; a stop ends the read as a refusal (nothing to put in the list).
+StopListRead readStopListFile(const QString& path, db::Progress* progress = nullptr);
 
 // Writes the rows as the exchange file; false with the reason, the old file left as it was.
 bool writeStopListFile(const QString& path, const QList<StopListRow>& rows, QString* error);

@@ -141,7 +141,7 @@ bool ExportProfile::check(const report::DataSource& rows, const report::Variable
 }
 
 bool ExportProfile::write(const report::DataSource& rows, const report::Variables& vars, const QString& file,
-                          QString* error) const {
+                          QString* error, db::Progress* progress) const {
   const QList<Column> cols = columnsOf(*this, rows);
   report::CompileScope scope;
   scope.source = &rows;
@@ -156,6 +156,13 @@ bool ExportProfile::write(const report::DataSource& rows, const report::Variable
     }
   }
   const report::DateStyle style = report::DateStyle::Ymd;
+  if (progress) progress->stage(QStringLiteral("資料匯出中,請稍後!"), rows.rowCount(), QStringLiteral("筆"));
+  // Nothing is on the disk before the last row: a stop leaves no file.
+  auto rowDone = [&](int r) {
+    if (!progress || progress->setDone(r)) return true;
+    if (error) *error = QString::fromUtf8(db::kStoppedText);
+    return false;
+  };
   if (format == Format::Csv) {
     auto quote = [](QString s) {
       return QLatin1Char('"') + s.replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
@@ -166,6 +173,7 @@ bool ExportProfile::write(const report::DataSource& rows, const report::Variable
     for (const Column& c : cols) head << quote(c.caption);
     out += head.join(QLatin1Char(',')) + QStringLiteral("\r\n");
     for (int r = 0; r < rows.rowCount(); ++r) {
+      if (!rowDone(r)) return false;
       QStringList cells;
       for (int k = 0; k < cols.size(); ++k) {
         QString err;
@@ -203,6 +211,7 @@ bool ExportProfile::write(const report::DataSource& rows, const report::Variable
   }
   ++row;
   for (int r = 0; r < rows.rowCount(); ++r, ++row) {
+    if (!rowDone(r)) return false;
     for (int k = 0; k < cols.size(); ++k) {
       QString err;
       const QVariant v = report::normalize(exprs[k].evaluate(context(rows, vars, r), &err));
@@ -238,7 +247,7 @@ bool ExportProfile::write(const report::DataSource& rows, const report::Variable
 }
 
 bool runExportProfile(const QString& path, const report::DataSource& rows, const report::Variables& vars,
-                      QString* written) {
+                      QString* written, db::Progress* progress) {
   const QString bad = QStringLiteral("W調整程式") + QDir::toNativeSeparators(path) + QStringLiteral("有誤,請修正");
   QFile in(path);
   if (!in.open(QIODevice::ReadOnly)) {
@@ -252,8 +261,10 @@ bool runExportProfile(const QString& path, const report::DataSource& rows, const
     return false;
   }
   const QString file = report::uniqueFileName(frame::globals().xtemppath, profile->extension());
-  if (!profile->write(rows, vars, file, &err)) {
-    frame::msgbox(QStringLiteral("W") + err);
+  const bool ok = profile->write(rows, vars, file, &err, progress);
+  if (progress) progress->finish();
+  if (!ok) {
+    if (!(progress && progress->stopped())) frame::msgbox(QStringLiteral("W") + err);
     return false;
   }
   if (written) *written = file;

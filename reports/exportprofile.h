@@ -8,6 +8,7 @@
 #include <QString>
 #include <optional>
 
+#include "platform/db/progress.h"
 #include "platform/report/datasource.h"
 #include "platform/report/expression.h"
 
@@ -28,15 +29,18 @@ struct ExportProfile {
   static std::optional<ExportProfile> parse(const QString& text, QString* error);
   // Compiles the columns against the rows' columns and the run's variables.
   bool check(const report::DataSource& rows, const report::Variables& vars, QString* error) const;
-  // Writes the rows into `file`; false with the reason.
-  bool write(const report::DataSource& rows, const report::Variables& vars, const QString& file, QString* error) const;
+  // Writes the rows into `file`; false with the reason. The rows written are counted on
+  // `progress`; a stop leaves no file ("作業已取消").
+  bool write(const report::DataSource& rows, const report::Variables& vars, const QString& file, QString* error,
+             db::Progress* progress = nullptr) const;
   QString extension() const { return format == Format::Csv ? QStringLiteral("csv") : QStringLiteral("xlsx"); }
 };
 
 // Runs the profile file for a report's rows: read, checked, written into a new file of the
 // temporary folder and opened in the spreadsheet program. Faults are shown as the profile's
-// "W調整程式...有誤,請修正" with the line. The file written goes into *written.
+// "W調整程式...有誤,請修正" with the line. The file written goes into *written. A stop of
+// `progress` ends it with nothing written and nothing said.
 bool runExportProfile(const QString& path, const report::DataSource& rows, const report::Variables& vars,
-                      QString* written = nullptr);
+                      QString* written = nullptr, db::Progress* progress = nullptr);
 
 }  // namespace sp::reports

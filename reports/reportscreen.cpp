@@ -12,6 +12,7 @@
 #include "forms/framework/rights.h"
 #include "frame/format.h"
 #include "frame/globals.h"
+#include "frame/longwork.h"
 #include "frame/msgbox.h"
 #include "frame/reportout.h"
 #include "platform/report/value.h"
@@ -80,7 +81,7 @@ QString ReportScreen::dateMessage(const QString& caption, const QString& typed) 
   return QStringLiteral("%1「%2」日期錯誤,請重新輸入").arg(caption, typed);
 }
 
-bool ReportScreen::prepared(ReportOutput& out) {
+bool ReportScreen::prepared(ReportOutput& out, db::Progress& work) {
   report::Variables decimals;
   setRunDecimals(info_.decimals, decimals);
   // A date that cannot be read would silently widen or empty the selection: nothing runs on it.
@@ -88,7 +89,13 @@ bool ReportScreen::prepared(ReportOutput& out) {
     frame::msgbox(QStringLiteral("W") + bad);
     return false;
   }
-  out = prepare();
+  {
+    const db::ProgressScope watch(database(), &work);
+    out = prepare();
+  }
+  work.finish();  // a message may follow
+  // Stopped: the temporary tables are gone with the run, and no message comes but the note.
+  if (work.stopped()) return false;
   for (const QString& n : decimals.names())
     if (!out.variables.contains(n)) out.variables.set(n, decimals.get(n));
   if (out.failed()) {
@@ -108,8 +115,9 @@ bool ReportScreen::prepared(ReportOutput& out) {
 
 void ReportScreen::run(const PrintRun& run) {
   last_ = {};
+  frame::LongWork work(QStringLiteral("報表資料整理中,請稍後!...."), this);
   ReportOutput out;
-  if (!prepared(out)) return;
+  if (!prepared(out, work)) return;
   // A run that counted its own pages keeps the count; the driver counts again only when told to.
   if (!out.variables.contains(QStringLiteral("nTotpage")))
     out.variables.set(QStringLiteral("nTotpage"), report::number(db::Decimal(-1)));
@@ -120,12 +128,13 @@ void ReportScreen::run(const PrintRun& run) {
   call.relations = out.relations();
   call.printerName = run.printer;
   call.parent = this;
+  call.progress = &work;
   const report::Variables& vars = out.variables;
   const db::Cursor& rows = *out.rows;
   QString written;
-  call.runExportProgram = [&vars, &rows, &written](const QString& path) {
+  call.runExportProgram = [&vars, &rows, &written, &work](const QString& path) {
     frame::CursorDataSource data(rows);
-    return runExportProfile(path, data, vars, &written);
+    return runExportProfile(path, data, vars, &written, &work);
   };
   const QString exportName = run.mode == PrintExport ? run.exportProgram : QString();
   last_ = frame::xreport2(call, run.mode, out.layout, run.firstPage, run.lastPage, exportName);
@@ -144,16 +153,22 @@ void ReportScreen::run(const PrintRun& run) {
 
 report::ReportResult ReportScreen::renderTo(const QString& file, report::OutputMode mode, report::ExportKind kind) {
   last_ = {};
+  frame::LongWork work(QStringLiteral("報表資料整理中,請稍後!...."), this);
   ReportOutput out;
-  if (!prepared(out)) return last_;
+  if (!prepared(out, work)) {
+    last_.stopped = work.stopped();
+    return last_;
+  }
   frame::CursorDataSource data(*out.rows);
   report::ReportRequest req = outputRequest(out, data);
+  req.progress = &work;
+  work.stage(work.text(), out.rows->count(), QStringLiteral("筆"));
   // The page total as the driver counts it, in the same run.
   req.pageTotalVariable = QStringLiteral("nTotpage");
   report::ReportDocument doc;
   report::ReportResult counted = report::renderRequest(req, &doc);
   if (!counted.ok) {
-    frame::msgbox(QStringLiteral("W") + counted.message);
+    if (!counted.stopped) frame::msgbox(QStringLiteral("W") + counted.message);
     return last_ = counted;
   }
   out.variables.set(QStringLiteral("nTotpage"), report::number(db::Decimal(counted.pageCount)));
@@ -161,7 +176,7 @@ report::ReportResult ReportScreen::renderTo(const QString& file, report::OutputM
   req.exportKind = kind;
   req.outputFile = file;
   last_ = report::outputDocument(req, doc);
-  if (!last_.ok) frame::msgbox(QStringLiteral("W") + last_.message);
+  if (!last_.ok && !last_.stopped) frame::msgbox(QStringLiteral("W") + last_.message);
   return last_;
 }
 

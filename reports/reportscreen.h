@@ -3,7 +3,8 @@
 // (or the shared one), a selection panel of the screen's own and the print panel prtseter1,
 // whose hidden runbtn runs the screen's rules class: the decimals, the prepared rows, the
 // screen's message when there are none, xreport2 with the layout and the variables, and
-// nothing of the run left behind on any way out.
+// nothing of the run left behind on any way out. A run is long work (frame::LongWork): its
+// preparation and rendering show how far they are, and 取消 ends the run with nothing shown.
 #include "forms/framework/formlayout.h"
 #include "forms/framework/formset.h"
 #include "forms/framework/keyfield.h"
@@ -71,8 +72,9 @@ class ReportScreen : public forms::FormSet {
                                     int widthChars = 12);
 
  private:
-  // Decimals, rows, and the empty or failed message: false when nothing is to be printed.
-  bool prepared(ReportOutput& out);
+  // Decimals, rows, and the empty or failed message: false when nothing is to be printed. The
+  // preparation's statements are watched by `work`; after a stop nothing more is said.
+  bool prepared(ReportOutput& out, db::Progress& work);
 
   ReportScreenInfo info_;
   QList<forms::Row> rows_;

@@ -1,6 +1,8 @@
 #include "platform/db/database.h"
 
 #include <fcntl.h>
+#include <libpq-fe.h>
+#include <poll.h>
 #include <signal.h>
 #include <sqlite3.h>
 #include <sys/file.h>
@@ -25,6 +27,7 @@
 #include <QThread>
 #include <QUrl>
 
+#include "platform/db/progress.h"
 #include "platform/db/values.h"
 #include "platform/text/big5.h"
 
@@ -154,6 +157,7 @@ Failure sqliteFailure(int code, int systemErrno) {
     case SQLITE_PERM: return Failure::ReadOnly;
     case SQLITE_BUSY:
     case SQLITE_LOCKED: return Failure::Locked;
+    case SQLITE_INTERRUPT: return Failure::Cancelled;
     default: return Failure::Other;
   }
 }
@@ -167,6 +171,7 @@ Failure serverFailure(const QString& state) {
   if (state == QLatin1String("25006")) return Failure::ReadOnly;
   if (state == QLatin1String("55P03") || state == QLatin1String("40P01") || state == QLatin1String("40001"))
     return Failure::Locked;
+  if (state == QLatin1String("57014")) return Failure::Cancelled;  // our own cancel request
   return Failure::Other;
 }
 
@@ -179,6 +184,7 @@ QString failureReason(Failure f, Backend backend) {
       return backend == Backend::SQLite ? QStringLiteral("資料夾無法寫入") : QStringLiteral("資料庫無法寫入");
     case Failure::Locked: return QStringLiteral("資料被其他機台鎖定中");
     case Failure::ConnectionLost: return QStringLiteral("資料庫連線中斷");
+    case Failure::Cancelled: return QString::fromUtf8(kStoppedText);
     default: return {};
   }
 }
@@ -186,6 +192,7 @@ QString failureReason(Failure f, Backend backend) {
 QString withFailureReason(const QString& message, Failure f, Backend backend) {
   const QString reason = failureReason(f, backend);
   if (reason.isEmpty()) return message;
+  if (f == Failure::Cancelled) return message + QStringLiteral("\n原因:") + reason;
   const QString advice = f == Failure::DiskFull   ? QStringLiteral(",請清出磁碟空間後再存檔")
                          : f == Failure::ReadOnly ? QStringLiteral(",請檢查資料夾權限後再存檔")
                                                   : QStringLiteral(",請稍後再試");
@@ -194,6 +201,7 @@ QString withFailureReason(const QString& message, Failure f, Backend backend) {
 
 QString failureMessage(Failure f, Backend backend) {
   if (f == Failure::None) return {};
+  if (f == Failure::Cancelled) return QStringLiteral("S") + QString::fromUtf8(kStoppedText);
   const QString reason = failureReason(f, backend);
   return QStringLiteral("S") + (reason.isEmpty() ? QStringLiteral("資料存取錯誤") : reason) +
          QStringLiteral(",請稍後再試");
@@ -620,7 +628,40 @@ void Database::noteFailure(const QString& message, const QString& sql) {
       handle_ ? sqliteFailure(sqlite3_extended_errcode(handle_), sqlite3_system_errno(handle_)) : Failure::Other;
   // A full disk (and a few other failures) make SQLite end the whole transaction itself.
   if (handle_ && inTransaction_ && sqlite3_get_autocommit(handle_)) ended_ = true;
+  noteIfStopped();
 }
+
+void Database::noteIfStopped() {
+  if (lastFailure_ == Failure::Cancelled)
+    lastError_ = QString::fromUtf8(kStoppedText) + QStringLiteral(": ") + lastError_;
+}
+
+bool Database::mayRun(const QString& sql) {
+  if (watching_) {
+    lastError_ = QStringLiteral("a statement of this connection is under way [") + sql + QLatin1Char(']');
+    lastFailure_ = Failure::Other;
+    return false;
+  }
+  if (refusedStopped()) {
+    lastError_ = QString::fromUtf8(kStoppedText) + QStringLiteral(" [") + sql + QLatin1Char(']');
+    lastFailure_ = Failure::Cancelled;
+    return false;
+  }
+  return !handle_ || transactionHeld();
+}
+
+bool Database::refusedStopped() const { return progress_ && cleaning_ == 0 && progress_->stopped(); }
+
+bool Database::keepWatch() {
+  if (!progress_ || cleaning_ > 0) return true;
+  if (progress_->stopped()) return false;
+  watching_ = true;
+  const bool go = progress_->keepAlive();
+  watching_ = false;
+  return go;
+}
+
+int Database::sqliteWatch(void* db) { return static_cast<Database*>(db)->keepWatch() ? 0 : 1; }
 
 bool Database::transactionHeld() {
   if (!ended_) return true;
@@ -635,6 +676,7 @@ void Database::noteServerFailure(const QSqlError& e, const QString& sql) {
   }
   lastError_ = e.text() + QStringLiteral(" [") + sql + QLatin1Char(']');
   lastFailure_ = serverFailure(e.nativeErrorCode());
+  if (lastFailure_ == Failure::Cancelled) return noteIfStopped();  // the session goes on
   // libpq gives its own failures no SQLSTATE; it knows the session is gone all the same.
   if (lastFailure_ == Failure::ConnectionLost || !connection().isOpen()) {
     lastFailure_ = Failure::ConnectionLost;
@@ -848,7 +890,7 @@ QVariant rawColumn(sqlite3_stmt* st, int i) {
 bool Database::select(const QString& sql, const QVariantList& binds, QList<QVariantList>* rows) {
   rows->clear();
   if (handle_) {
-    if (!transactionHeld()) return false;
+    if (!mayRun(sql)) return false;
     sqlite3_stmt* st = prepareRaw(sql, binds);
     if (!st) return false;
     const int n = sqlite3_column_count(st);
@@ -868,7 +910,7 @@ bool Database::select(const QString& sql, const QVariantList& binds, QList<QVari
 }
 
 bool Database::onServer(const QString& sql, const std::function<bool()>& run) {
-  if (!online()) return false;
+  if (!mayRun(sql) || !online()) return false;
   if (run()) return true;
   // The session went under this statement: once more on a new one when it changed nothing.
   if (!broken_ || inTransaction_ || reconnecting_ || !repeatable(sql) || !reconnect()) return false;
@@ -1064,7 +1106,7 @@ bool Database::selectEach(const QString& sql, const QVariantList& binds,
 }
 
 bool Database::execRaw(const QString& sql, const QVariantList& binds, QVariant* first) {
-  if (!transactionHeld()) return false;
+  if (!mayRun(sql)) return false;
   sqlite3_stmt* st = prepareRaw(sql, binds);
   return st && runRaw(st, sql, first);
 }
@@ -1076,7 +1118,7 @@ bool Database::execStored(const QString& sql, const FieldValue* values, qsizetyp
     for (qsizetype i = 0; i < count; ++i) binds << toStorage(*values[i].field, *values[i].value);
     return exec(sql, binds);
   }
-  if (!transactionHeld()) return false;
+  if (!mayRun(sql)) return false;
   sqlite3_stmt* st = rawStatement(sql);
   if (!st) return false;
   // Each value bound as toStorage would give it, straight from the value: texts through the
@@ -1149,11 +1191,12 @@ bool Database::runRaw(sqlite3_stmt* st, const QString& sql, QVariant* first) {
 
 bool Database::exec(const QString& sql, const QVariantList& binds, QSqlQuery* result) {
   if (!result && handle_) return execRaw(sql, binds);
-  if (handle_) return transactionHeld() && execServer(sql, binds, result);
+  if (handle_) return mayRun(sql) && execServer(sql, binds, result);
   return onServer(sql, [&] { return execServer(sql, binds, result); });
 }
 
 bool Database::execServer(const QString& sql, const QVariantList& binds, QSqlQuery* result) {
+  if (!handle_ && !result && progress_ && cleaning_ == 0) return execWatched(sql, binds);
   if (!result && !binds.isEmpty()) {  // PostgreSQL writes: prepared once, reused
     QSqlQuery* q = preparedQuery(sql);
     if (!q) return false;
@@ -1760,6 +1803,9 @@ bool Database::dropIndexes(const TableDef& def) {
 }
 
 bool Database::dropTable(const QString& database, const QString& table) {
+  // What a stopped run made for itself goes however it ended.
+  std::optional<CleanUp> cleaning;
+  if (database.compare(QLatin1String("TEMP"), Qt::CaseInsensitive) == 0) cleaning.emplace(*this);
   clearStatements();
   // Its side tables go with it, and the triggers of the other tables keep only theirs.
   if (const TableDef* def = tableDef(table, database)) dropSideTables(QList<const TableDef*>{def});
@@ -1895,6 +1941,7 @@ bool Database::commit() {
 
 bool Database::rollback() {
   if (!inTransaction_) return false;
+  const CleanUp cleaning(*this);
   if (broken_ || ended_) {  // rolled back already: by the server with the lost session, or by SQLite
     inTransaction_ = false;
     ended_ = false;
@@ -1910,6 +1957,7 @@ bool Database::releaseSavepoint(const QString& name) {
   return exec(QStringLiteral("RELEASE SAVEPOINT %1").arg(quote(name)));
 }
 bool Database::rollbackToSavepoint(const QString& name) {
+  const CleanUp cleaning(*this);
   return exec(QStringLiteral("ROLLBACK TO SAVEPOINT %1").arg(quote(name)));
 }
 
@@ -2156,5 +2204,165 @@ QString Database::contains(const QString& hay, const QString& needle) const {
   return isSqlite() ? QStringLiteral("(instr(%1, %2) > 0)").arg(hay, needle)
                     : QStringLiteral("(strpos(CAST(%1 AS TEXT), CAST(%2 AS TEXT)) > 0)").arg(hay, needle);
 }
+
+}  // namespace sp::db
+
+// ---------------------------------------------------------------- watched work
+
+namespace sp::db {
+
+namespace {
+
+// VM steps between two calls of the SQLite handler: a few microseconds of work.
+constexpr int kWatchSteps = 4000;
+// How long one wait on the server's answer lasts before the window is kept alive again.
+constexpr int kServerWaitMs = 20;
+
+PGconn* serverHandle(const QSqlDatabase& c) {
+  const QVariant v = c.driver() ? c.driver()->handle() : QVariant();
+  // The driver names the type by libpq's struct: "pg_conn*" (older ones "PGconn*").
+  if (!v.isValid() || (qstrcmp(v.typeName(), "pg_conn*") != 0 && qstrcmp(v.typeName(), "PGconn*") != 0)) return nullptr;
+  return *static_cast<PGconn* const*>(v.constData());
+}
+
+// "?" placeholders as libpq's "$1", "$2" ..., none inside quoted texts or names.
+QByteArray numberedPlaceholders(const QString& sql) {
+  QString out;
+  out.reserve(sql.size() + 16);
+  int n = 0;
+  QChar quote;
+  for (const QChar c : sql) {
+    if (!quote.isNull()) {
+      if (c == quote) quote = QChar();
+      out += c;
+    } else if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+      quote = c;
+      out += c;
+    } else if (c == QLatin1Char('?')) {
+      out += QLatin1Char('$') + QString::number(++n);
+    } else {
+      out += c;
+    }
+  }
+  return out.toUtf8();
+}
+
+// A bound value as libpq's text and type: numbers typed as Qt's own literals are, texts left to
+// the statement to type.
+struct ServerParam {
+  QByteArray text;
+  Oid type = 0;
+  bool null = false;
+};
+ServerParam serverParam(const QVariant& v) {
+  constexpr Oid kInt8 = 20, kFloat8 = 701;
+  ServerParam p;
+  if (!v.isValid()) {
+    p.null = true;
+    return p;
+  }
+  switch (v.metaType().id()) {
+    case QMetaType::Bool:
+      p.text = v.toBool() ? "1" : "0";
+      p.type = kInt8;
+      break;
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+      p.text = QByteArray::number(v.toLongLong());
+      p.type = kInt8;
+      break;
+    case QMetaType::Double:
+    case QMetaType::Float:
+      p.text = QByteArray::number(v.toDouble(), 'g', 17);
+      p.type = kFloat8;
+      break;
+    case QMetaType::QDate: p.text = v.toDate().toString(Qt::ISODate).toUtf8(); break;
+    default: p.text = v.toString().toUtf8();
+  }
+  return p;
+}
+
+}  // namespace
+
+bool Database::execWatched(const QString& sql, const QVariantList& binds) {
+  PGconn* conn = serverHandle(connection());
+  // The driver's own query still under way: that statement runs as it always does.
+  if (!conn || PQtransactionStatus(conn) == PQTRANS_ACTIVE) {
+    const CleanUp plain(*this);
+    return execServer(sql, binds, nullptr);
+  }
+  std::vector<ServerParam> params;
+  params.reserve(binds.size());
+  for (const QVariant& v : binds) params.push_back(serverParam(v));
+  std::vector<const char*> values;
+  std::vector<Oid> types;
+  for (const ServerParam& p : params) {
+    values.push_back(p.null ? nullptr : p.text.constData());
+    types.push_back(p.type);
+  }
+  const QByteArray text = binds.isEmpty() ? sql.toUtf8() : numberedPlaceholders(sql);
+  auto lost = [&] {
+    noteFailure(QString::fromUtf8(PQerrorMessage(conn)), sql);
+    lastFailure_ = Failure::ConnectionLost;
+    if (!broken_) qWarning("database: the connection to the server was lost (%s)", qPrintable(lastError_));
+    broken_ = true;
+    return false;
+  };
+  // Without values as Qt sends it (several statements in one text are allowed then).
+  const int sent = binds.isEmpty() ? PQsendQuery(conn, text.constData())
+                                   : PQsendQueryParams(conn, text.constData(), static_cast<int>(params.size()),
+                                                       types.data(), values.data(), nullptr, nullptr, 0);
+  if (!sent)
+    return PQstatus(conn) == CONNECTION_BAD ? lost()
+                                            : (noteFailure(QString::fromUtf8(PQerrorMessage(conn)), sql), false);
+  bool cancelSent = false;
+  for (;;) {
+    if (!PQconsumeInput(conn)) return lost();
+    if (!PQisBusy(conn)) break;
+    // The answer is not there yet: the window is kept alive, and a stop asks the server to cancel.
+    if (!keepWatch() && !cancelSent) {
+      cancelSent = true;
+      if (PGcancel* c = PQgetCancel(conn)) {
+        char why[256];
+        if (!PQcancel(c, why, sizeof why)) qWarning("database: the cancel request failed (%s)", why);
+        PQfreeCancel(c);
+      }
+    }
+    pollfd fd{PQsocket(conn), POLLIN, 0};
+    ::poll(&fd, 1, kServerWaitMs);
+  }
+  bool ok = true;
+  while (PGresult* r = PQgetResult(conn)) {
+    const ExecStatusType status = PQresultStatus(r);
+    if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK) {
+      lastRowsAffected_ = QByteArray(PQcmdTuples(r)).toInt();
+    } else if (ok) {
+      ok = false;
+      lastError_ = QString::fromUtf8(PQresultErrorMessage(r)).trimmed() + QStringLiteral(" [") + sql + QLatin1Char(']');
+      lastFailure_ = serverFailure(QString::fromLatin1(PQresultErrorField(r, PG_DIAG_SQLSTATE)));
+      noteIfStopped();
+    }
+    PQclear(r);
+  }
+  if (PQstatus(conn) == CONNECTION_BAD) return lost();
+  return ok;
+}
+
+ProgressScope::ProgressScope(Database& db, Progress* progress) : db_(db), previous_(db.progress_) {
+  if (!progress) return;
+  db_.progress_ = progress;
+  if (db_.handle_) sqlite3_progress_handler(db_.handle_, kWatchSteps, &Database::sqliteWatch, &db_);
+}
+
+ProgressScope::~ProgressScope() {
+  if (db_.progress_ == previous_) return;
+  db_.progress_ = previous_;
+  if (db_.handle_ && !previous_) sqlite3_progress_handler(db_.handle_, 0, nullptr, nullptr);
+}
+
+CleanUp::CleanUp(Database& db) : db_(db) { ++db_.cleaning_; }
+CleanUp::~CleanUp() { --db_.cleaning_; }
 
 }  // namespace sp::db

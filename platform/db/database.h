@@ -24,6 +24,8 @@ struct sqlite3_stmt;
 
 namespace sp::db {
 
+class Progress;
+
 enum class Backend { SQLite, PostgreSQL };
 
 struct ConnectionSettings {
@@ -54,6 +56,7 @@ enum class Failure {
   ReadOnly,        // the data folder (or the server's database) takes no writing
   Locked,          // another workstation holds the data
   ConnectionLost,  // the server's session is gone; the next statement opens a new one
+  Cancelled,       // the user stopped the long work it belonged to (ProgressScope)
 };
 // The words a refused save shows beside its own message ("磁碟空間不足" ...); empty for None
 // and Other, whose cause is only in the log.
@@ -268,7 +271,12 @@ class Database {
   // The name of a piece index's table on SQLite ("goods_goodpcna").
   static QString pieceTable(const TableDef& def, const IndexDef& index);
 
+  // The long work watching the connection (ProgressScope), or null.
+  Progress* progress() const { return progress_; }
+
  private:
+  friend class ProgressScope;
+  friend class CleanUp;
   explicit Database(const ConnectionSettings& s);
   bool connect(QString* error);
   bool createIndexes(const TableDef& def, bool sides);
@@ -298,6 +306,18 @@ class Database {
   bool onServer(const QString& sql, const std::function<bool()>& run);
   bool execServer(const QString& sql, const QVariantList& binds, QSqlQuery* result);
   bool transactionHeld();
+  // A statement may start: the work watching the connection is not stopped (outside a clean-up)
+  // and no statement is under way below this one (the window kept alive from inside it).
+  bool mayRun(const QString& sql);
+  bool refusedStopped() const;
+  // A statement that failed because the work was stopped says so first in lastError().
+  void noteIfStopped();
+  // From inside a running statement: keeps the window alive; false to interrupt it.
+  bool keepWatch();
+  static int sqliteWatch(void* db);
+  // PostgreSQL: one statement without a result sent and waited for while the work is watched;
+  // a stop sends the server a cancel request.
+  bool execWatched(const QString& sql, const QVariantList& binds);
   bool selectServer(const QString& sql, const QVariantList& binds, QList<QVariantList>* rows);
   // A statement that may run again on a new session after the loss: it changed nothing yet.
   bool repeatable(const QString& sql) const;
@@ -321,6 +341,9 @@ class Database {
   qint64 lastReconnectMs_ = -1;  // when a reconnect last failed (ms since the epoch), -1: none
   int shownIndexed_ = -1;        // the ShownDates whose indexes ensureShownDateIndexes() made
   LockWaitHandler lockHandler_;
+  Progress* progress_ = nullptr;
+  int cleaning_ = 0;       // CleanUp scopes open
+  bool watching_ = false;  // the work's window is being kept alive from inside a statement
   QList<TableDef> temps_;
   QStringList heldExclusive_;
   mutable QHash<QString, QString> qualified_;  // "ST.outp" -> "main"."outp"
@@ -362,6 +385,38 @@ class Database {
   ::sqlite3_stmt* rawStatement(const QString& sql);  // prepared once, found by its text
   ::sqlite3_stmt* prepareRaw(const QString& sql, const QVariantList& binds);
   void clearStatements();
+};
+
+// While it lives, `progress` (null: nothing changes) watches the connection's statements: SQLite
+// calls back from inside a long one, PostgreSQL runs each statement without a result without
+// blocking; both keep the window alive through Progress::keepAlive. Once the work is stopped the
+// running statement is interrupted (SQLite) or cancelled on the server (PostgreSQL, SQLSTATE
+// 57014, not taken for a lost connection) and every later one is refused, all with
+// Failure::Cancelled, so that nothing more of the work is written or committed: its owner rolls
+// back as after any failure. Scopes nest; the innermost watches.
+class ProgressScope {
+ public:
+  ProgressScope(Database& db, Progress* progress);
+  ~ProgressScope();
+  ProgressScope(const ProgressScope&) = delete;
+  ProgressScope& operator=(const ProgressScope&) = delete;
+
+ private:
+  Database& db_;
+  Progress* previous_;
+};
+
+// The clean-up of stopped work (dropping what it made): its statements run and are not watched.
+// rollback(), rollbackToSavepoint() and dropping a temporary table are clean-ups of their own.
+class CleanUp {
+ public:
+  explicit CleanUp(Database& db);
+  ~CleanUp();
+  CleanUp(const CleanUp&) = delete;
+  CleanUp& operator=(const CleanUp&) = delete;
+
+ private:
+  Database& db_;
 };
 
 }  // namespace sp::db

@@ -51,6 +51,7 @@ ReportResult renderRequest(const ReportRequest& req, ReportDocument* doc) {
   in.today = req.today;
   in.searchPath = req.searchPath;
   in.pageTotalVariable = req.pageTotalVariable;
+  in.progress = req.progress;
   auto d = req.lazyPages ? renderReportLazily(std::move(*layout), in, &err) : renderReport(*layout, in, &err);
   // A layout that fails on the first page fails the run, drawn late or not.
   if (d && d->source && d->pageCount() > 0) {
@@ -59,7 +60,8 @@ ReportResult renderRequest(const ReportRequest& req, ReportDocument* doc) {
     if (!err.isEmpty()) d.reset();
   }
   if (!d) {
-    r.message = err;
+    r.stopped = req.progress && req.progress->stopped();
+    if (!r.stopped) r.message = err;
     return r;
   }
   r.ok = true;
@@ -82,7 +84,9 @@ QString layoutPrinter(const ReportRequest& req) {
 ReportResult showPreviewWindow(ReportDocument& doc, bool previewer, const ReportRequest& req) {
   ReportResult r;
   // Not on the stack: it is a child of the window that asked for it.
+  if (req.progress) req.progress->finish();
   auto* w = new ZqPreview(doc, previewer ? ZqPreview::Kind::Previewer : ZqPreview::Kind::Runtime, req.parent);
+  w->longWork = req.longWork;
   w->setPrinterName(layoutPrinter(req));
   w->setExportFolder(req.exportFolder);
   if (req.message) w->message = w->waitMessage = req.message;
@@ -123,6 +127,19 @@ ReportResult outputDocument(const ReportRequest& req, ReportDocument& doc) {
   }
   r.lastPage = pages.isEmpty() ? 0 : pages.last() + 1;
   QString err;
+  db::Progress* progress = req.progress;
+  if (progress && req.mode != OutputMode::Count && req.mode != OutputMode::Preview && req.mode != OutputMode::Previewer)
+    progress->stage(
+        req.mode == OutputMode::Printer ? QStringLiteral("報表列印中,請稍後!") : QStringLiteral("報表轉檔中,請稍後!"),
+        pages.isEmpty() ? doc.pageCount() : pages.size(), QStringLiteral("頁"));
+  // A stop leaves nothing output and says nothing more.
+  auto outcome = [&](ReportResult& res) -> ReportResult& {
+    if (!res.ok && progress && progress->stopped()) {
+      res.stopped = true;
+      res.message.clear();
+    }
+    return res;
+  };
   switch (req.mode) {
     case OutputMode::Count: return r;
     case OutputMode::Printer: {
@@ -135,23 +152,25 @@ ReportResult outputDocument(const ReportRequest& req, ReportDocument& doc) {
       o.printerName = layoutPrinter(req);
       o.pages = pages;
       o.copies = req.copies;
+      o.progress = progress;
       r.ok = printDocument(doc, o, &err);
       break;
     }
     case OutputMode::Preview:
     case OutputMode::Previewer: return showPreviewWindow(doc, req.mode == OutputMode::Previewer, req);
     case OutputMode::TextFile: r.ok = writeText(doc, req.outputFile, pages, &err, req.textBig5); break;
-    case OutputMode::Pdf: r.ok = writePdf(doc, req.outputFile, pages, &err); break;
+    case OutputMode::Pdf: r.ok = writePdf(doc, req.outputFile, pages, &err, progress); break;
     case OutputMode::Export: {
       QStringList files;
-      r.ok = exportDocument(doc, req.exportKind, req.outputFile, pages, &files, &err);
+      r.ok = exportDocument(doc, req.exportKind, req.outputFile, pages, &files, &err, progress);
       if (r.ok) r.files = files;
-      return r.ok ? r : (r.message = err, r);
+      if (!r.ok) r.message = err;
+      return outcome(r);
     }
   }
   if (!r.ok) r.message = err;
   else if (req.mode == OutputMode::TextFile || req.mode == OutputMode::Pdf) r.files << req.outputFile;
-  return r;
+  return outcome(r);
 }
 
 // ---------------------------------------------------------------- xreport2 / xreport
@@ -230,6 +249,9 @@ ReportResult xreport2(DriverContext& ctx, int mode, const QString& report, int f
     if (ctx.hooks.status) ctx.hooks.status(QStringLiteral("報表資料整理中,請稍後!...."));
     ReportRequest req = requestFor(ctx, report);
     req.lazyPages = mode == 2 || mode == 3;
+    if (req.progress)
+      req.progress->stage(QStringLiteral("報表資料整理中,請稍後!...."), req.data ? req.data->rowCount() : 0,
+                          QStringLiteral("筆"));
     ReportDocument doc;
     if (!countedDocument(ctx, req, doc, r)) return r;
     if (mode == 1) {
@@ -238,6 +260,7 @@ ReportResult xreport2(DriverContext& ctx, int mode, const QString& report, int f
       req.lastPage = lastPage;
       return outputDocument(req, doc);
     }
+    if (req.progress) req.progress->finish();
     if (ctx.hooks.showPreview) return ctx.hooks.showPreview(doc, mode == 3);
     return showPreviewWindow(doc, mode == 3, req);
   }
@@ -249,7 +272,8 @@ ReportResult xreport2(DriverContext& ctx, int mode, const QString& report, int f
   const QString program = findExportProgram(ctx, exportName);
   if (!program.isEmpty()) {
     r.ok = ctx.hooks.runExportProgram ? ctx.hooks.runExportProgram(program) : false;
-    if (!r.ok && r.message.isEmpty()) r.message = QStringLiteral("匯出程式執行失敗:%1").arg(program);
+    r.stopped = !r.ok && ctx.request.progress && ctx.request.progress->stopped();
+    if (!r.ok && !r.stopped && r.message.isEmpty()) r.message = QStringLiteral("匯出程式執行失敗:%1").arg(program);
     return r;
   }
   auto ask = [&](const QString& q) { return ctx.hooks.askYesNo && ctx.hooks.askYesNo(q); };
@@ -260,10 +284,12 @@ ReportResult xreport2(DriverContext& ctx, int mode, const QString& report, int f
     }
     QString csv = uniqueFileName(ctx.tempFolder, QStringLiteral("csv"));
     QString err;
-    if (!writeCsv(*ctx.request.data, csv, &err)) {
-      r.message = err;
+    if (!writeCsv(*ctx.request.data, csv, &err, ctx.request.progress)) {
+      r.stopped = ctx.request.progress && ctx.request.progress->stopped();
+      if (!r.stopped) r.message = err;
       return r;
     }
+    if (ctx.request.progress) ctx.request.progress->finish();
     r.files << csv;
     r.ok = ctx.hooks.openSpreadsheet ? ctx.hooks.openSpreadsheet(csv) : true;
     return r;
@@ -340,7 +366,7 @@ ReportResult xreport(DriverContext& ctx, int mode, const QString& report, int fi
 
 // ---------------------------------------------------------------- CSV
 
-bool writeCsv(const DataSource& data, const QString& path, QString* error) {
+bool writeCsv(const DataSource& data, const QString& path, QString* error, db::Progress* progress) {
   auto quote = [](const QString& s) {
     QString q = s;
     q.replace(QLatin1Char('"'), QStringLiteral("\"\""));
@@ -350,7 +376,13 @@ bool writeCsv(const DataSource& data, const QString& path, QString* error) {
   QStringList head;
   for (int c = 0; c < data.columnCount(); ++c) head << data.column(c).name;
   out += head.join(QLatin1Char(',')) + QStringLiteral("\r\n");
+  if (progress) progress->stage(QStringLiteral("資料匯出中,請稍後!"), data.rowCount(), QStringLiteral("筆"));
   for (int r = 0; r < data.rowCount(); ++r) {
+    // Nothing is on the disk before the last row: a stop leaves no file.
+    if (progress && !progress->setDone(r)) {
+      if (error) *error = QString::fromUtf8(db::kStoppedText);
+      return false;
+    }
     QStringList cells;
     for (int c = 0; c < data.columnCount(); ++c) {
       QVariant v = normalize(data.value(r, c));

@@ -7,8 +7,10 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
 #include <vector>
 
+#include "platform/db/progress.h"
 #include "platform/report/datasource.h"
 #include "platform/report/engine.h"
 #include "platform/report/expression.h"
@@ -57,14 +59,20 @@ struct ReportRequest {
   QString pageTotalVariable;
   // Pages laid out at once and drawn as they are shown (renderReportLazily): the previews'.
   bool lazyPages = false;
+  // The run's long work (null: none): the rows laid out and the pages printed are counted on it,
+  // and a stop ends the run with ReportResult::stopped. It is finished before a preview opens.
+  db::Progress* progress = nullptr;
+  // The window of the previewer's own long work (its exports and prints); none when empty.
+  std::function<std::unique_ptr<db::Progress>(const QString& text)> longWork;
 };
 
 struct ReportResult {
   bool ok = false;
-  QString message;    // the fault, to show to the user
-  int pageCount = 0;  // pages of the whole run
-  int lastPage = 0;   // number of the last page the output reached
-  QStringList files;  // files written
+  QString message;       // the fault, to show to the user
+  int pageCount = 0;     // pages of the whole run
+  int lastPage = 0;      // number of the last page the output reached
+  QStringList files;     // files written
+  bool stopped = false;  // the user stopped it: nothing was output, and no message is due
 };
 
 // Renders the request's layout over its data; the document is left in *doc.
@@ -113,8 +121,9 @@ ReportResult xreport2(DriverContext& ctx, int mode, const QString& report, int f
 // 2 preview, 3 file (type 0 from rptfiletype, 1 spreadsheet through hooks.sheetReport, 3 text).
 ReportResult xreport(DriverContext& ctx, int mode, const QString& report, int fileType);
 
-// The comma-separated copy of a table (a first line of field names, then one line per row).
-bool writeCsv(const DataSource& data, const QString& path, QString* error);
+// The comma-separated copy of a table (a first line of field names, then one line per row). The
+// rows are counted on `progress`; a stop leaves no file.
+bool writeCsv(const DataSource& data, const QString& path, QString* error, db::Progress* progress = nullptr);
 
 // A new unique file name in `folder` with the extension (tempfile).
 QString uniqueFileName(const QString& folder, const QString& extension);

@@ -277,6 +277,11 @@ class Run {
  private:
   [[noreturn]] void fault(int line, const QString& what) { throw EvalError{L_.message(line, what)}; }
 
+  // The rows laid out so far, to the run's long work; a stop ends the run here.
+  void rowDone(int done) {
+    if (in_.progress && !in_.progress->setDone(done)) throw EvalError{QString::fromUtf8(db::kStoppedText)};
+  }
+
   QVariant eval(const Expression& e, int line) {
     QString err;
     QVariant v = e.evaluate(ctx_, &err);
@@ -653,6 +658,7 @@ class Run {
     const Band* detail = L_.band(BandKind::Detail);
     std::vector<QVariant> keys;
     for (int r = 0; r < rows; ++r) {
+      rowDone(r);
       setRow(r);
       std::vector<QVariant> now = groupKeys();
       if (r == 0) {
@@ -703,6 +709,7 @@ class Run {
     resetVars(ReportVariable::Reset::Report);
     long long slot = 0;
     for (int r = 0; r < rows; ++r) {
+      rowDone(r);
       setRow(r);
       if (!whenTrue(detail->printWhen, detail->line)) continue;
       if (slot % perPage == 0) startPage(false);
@@ -782,6 +789,9 @@ class LazyPages : public PageSource {
   Layout& layout() { return layout_; }
   const RenderInput& input() const { return input_; }
   void setPlan(Plan plan, int pageTotal) {
+    // The run's long work ends with the layout: pages drawn later, while the preview is open,
+    // count on nothing (that progress window is gone by then).
+    input_.progress = nullptr;
     plan_ = std::move(plan);
     total_ = pageTotal;
     drawer_ = std::make_unique<Run>(layout_, input_, pageTotal);

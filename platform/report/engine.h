@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/db/progress.h"
 #include "platform/report/datasource.h"
 #include "platform/report/document.h"
 #include "platform/report/expression.h"
@@ -25,6 +26,8 @@ struct RenderInput {
   // A caller's variable that prints this run's own page count (nTotpage): the layout shows the
   // count of its pages, as _PAGETOTAL does. Empty: the caller's value.
   QString pageTotalVariable;
+  // The run's long work: each row laid out is counted; a stop ends the run without a document.
+  db::Progress* progress = nullptr;
 };
 
 // Compiles the layout against the input and renders it. A fault in the layout (syntax, an

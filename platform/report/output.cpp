@@ -111,6 +111,13 @@ QPageLayout pageLayoutOf(const ReportDocument& doc) {
                      QPageLayout::Millimeter);
 }
 
+// One page of an output done; false (with the message) once the work was stopped.
+bool pageDone(db::Progress* progress, QString* error) {
+  if (!progress || progress->advance()) return true;
+  if (error) *error = QString::fromUtf8(db::kStoppedText);
+  return false;
+}
+
 bool writeFile(const QString& path, const QByteArray& data, QString* error) {
   QFile f(path);
   if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(data) != data.size() || !f.flush()) {
@@ -191,6 +198,11 @@ bool printDocument(const ReportDocument& doc, const PrintOptions& options, QStri
     }
     first = false;
     paintPage(p, doc, pi, dpi, dpi);
+    if (!pageDone(options.progress, error)) {
+      printer.abort();  // the pages sent so far are no print job
+      p.end();
+      return false;
+    }
   }
   p.end();
   if (printer.printerState() == QPrinter::Error || printer.printerState() == QPrinter::Aborted) {
@@ -200,7 +212,8 @@ bool printDocument(const ReportDocument& doc, const PrintOptions& options, QStri
   return true;
 }
 
-bool writePdf(const ReportDocument& doc, const QString& path, const QList<int>& pages, QString* error) {
+bool writePdf(const ReportDocument& doc, const QString& path, const QList<int>& pages, QString* error,
+              db::Progress* progress) {
   const QList<int> list = resolve(doc, pages);
   {
     QFile probe(path);
@@ -224,6 +237,11 @@ bool writePdf(const ReportDocument& doc, const QString& path, const QList<int>& 
     if (!first) pdf.newPage();
     first = false;
     paintPage(p, doc, pi, 600, 600);
+    if (!pageDone(progress, error)) {
+      p.end();
+      QFile::remove(path);
+      return false;
+    }
   }
   p.end();
   return true;
@@ -338,7 +356,8 @@ QString cssFont(const FontSpec& f) {
 
 }  // namespace
 
-bool writeHtml(const ReportDocument& doc, const QString& path, const QList<int>& pages, QString* error) {
+bool writeHtml(const ReportDocument& doc, const QString& path, const QList<int>& pages, QString* error,
+               db::Progress* progress) {
   QByteArray out;
   QXmlStreamWriter w(&out);
   w.writeStartDocument();
@@ -362,6 +381,7 @@ bool writeHtml(const ReportDocument& doc, const QString& path, const QList<int>&
   w.writeEndElement();  // head
   w.writeStartElement(QStringLiteral("body"));
   for (int pi : resolve(doc, pages)) {
+    if (!pageDone(progress, error)) return false;
     w.writeStartElement(QStringLiteral("div"));
     w.writeAttribute(QStringLiteral("class"), QStringLiteral("page"));
     w.writeAttribute(QStringLiteral("id"), QStringLiteral("page%1").arg(pi + 1));
@@ -461,7 +481,8 @@ int columnFor(const std::vector<double>& edges, double x) {
 
 }  // namespace
 
-bool writeXlsx(const ReportDocument& doc, const QString& path, const QList<int>& pagesIn, QString* error) {
+bool writeXlsx(const ReportDocument& doc, const QString& path, const QList<int>& pagesIn, QString* error,
+               db::Progress* progress) {
   const QList<int> pages = resolve(doc, pagesIn);
   QByteArray file = QFile::encodeName(path);
   lxw_workbook* wb = workbook_new(file.constData());
@@ -482,6 +503,11 @@ bool writeXlsx(const ReportDocument& doc, const QString& path, const QList<int>&
   std::vector<Cell> cells;
   lxw_row_t row = 0;
   for (int pi : pages) {
+    if (!pageDone(progress, error)) {
+      workbook_close(wb);
+      QFile::remove(path);
+      return false;
+    }
     std::vector<const DocItem*> texts;
     for (const DocItem& it : doc.page(pi).items)
       if (it.kind == DocItem::Kind::Text) texts.push_back(&it);
@@ -560,7 +586,8 @@ bool writeXlsx(const ReportDocument& doc, const QString& path, const QList<int>&
 
 // ---------------------------------------------------------------- word processor (OpenDocument text)
 
-bool writeOdt(const ReportDocument& doc, const QString& path, const QList<int>& pagesIn, QString* error) {
+bool writeOdt(const ReportDocument& doc, const QString& path, const QList<int>& pagesIn, QString* error,
+              db::Progress* progress) {
   const QList<int> pages = resolve(doc, pagesIn);
   const QString office = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:office:1.0");
   const QString style = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:style:1.0");
@@ -721,6 +748,7 @@ bool writeOdt(const ReportDocument& doc, const QString& path, const QList<int>& 
     w.writeStartElement(office, QStringLiteral("text"));
     int pageNumber = 0;
     for (int pi : pages) {
+      if (!pageDone(progress, error)) return false;  // nothing is written before the end
       ++pageNumber;
       const QString pn = QString::number(pageNumber);
       auto anchor = [&] {
@@ -840,7 +868,8 @@ bool writeOdt(const ReportDocument& doc, const QString& path, const QList<int>& 
 
 // ---------------------------------------------------------------- pictures
 
-bool writeTiff(const ReportDocument& doc, const QString& path, const QList<int>& pagesIn, QString* error, double dpi) {
+bool writeTiff(const ReportDocument& doc, const QString& path, const QList<int>& pagesIn, QString* error, double dpi,
+               db::Progress* progress) {
   // One RGB page per report page, PackBits compressed, through libtiff.
   const QList<int> pages = resolve(doc, pagesIn);
   if (pages.isEmpty()) {
@@ -874,6 +903,11 @@ bool writeTiff(const ReportDocument& doc, const QString& path, const QList<int>&
     for (int y = 0; ok && y < img.height(); ++y)
       ok = TIFFWriteScanline(tif, const_cast<uchar*>(img.constScanLine(y)), static_cast<uint32_t>(y), 0) == 1;
     ok = ok && TIFFWriteDirectory(tif) == 1;
+    if (ok && !pageDone(progress, error)) {
+      TIFFClose(tif);
+      QFile::remove(part);
+      return false;
+    }
   }
   TIFFClose(tif);
   if (!ok) {
@@ -897,12 +931,17 @@ QStringList jpegPageFileNames(const QString& fileName, int count) {
 }
 
 bool writeJpegPages(const ReportDocument& doc, const QString& fileName, QStringList* written, QString* error,
-                    double dpi) {
+                    double dpi, db::Progress* progress) {
   const QStringList names = jpegPageFileNames(fileName, doc.pageCount());
   for (int i = 0; i < names.size(); ++i) {
     QImage img = renderPageImage(doc, i, dpi);
     if (!img.save(names[i], "JPG", 80)) {
       if (error) *error = QStringLiteral("無法寫入檔案 %1").arg(names[i]);
+      return false;
+    }
+    if (!pageDone(progress, error)) {
+      for (int k = 0; k <= i; ++k) QFile::remove(names[k]);
+      if (written) written->clear();
       return false;
     }
     if (written) *written << names[i];
@@ -959,18 +998,21 @@ std::optional<ExportKind> exportKindFromCode(const QString& code) {
 }
 
 bool exportDocument(const ReportDocument& doc, ExportKind kind, const QString& path, const QList<int>& pages,
-                    QStringList* written, QString* error) {
+                    QStringList* written, QString* error, db::Progress* progress) {
+  if (progress)
+    progress->stage(QStringLiteral("報表轉檔中,請稍後!"),
+                    kind == ExportKind::Jpg ? doc.pageCount() : resolve(doc, pages).size(), QStringLiteral("頁"));
   bool ok = false;
   switch (kind) {
-    case ExportKind::Xls: ok = writeXlsx(doc, path, pages, error); break;
-    case ExportKind::Html: ok = writeHtml(doc, path, pages, error); break;
-    case ExportKind::Pdf: ok = writePdf(doc, path, pages, error); break;
-    case ExportKind::Doc: ok = writeOdt(doc, path, pages, error); break;
+    case ExportKind::Xls: ok = writeXlsx(doc, path, pages, error, progress); break;
+    case ExportKind::Html: ok = writeHtml(doc, path, pages, error, progress); break;
+    case ExportKind::Pdf: ok = writePdf(doc, path, pages, error, progress); break;
+    case ExportKind::Doc: ok = writeOdt(doc, path, pages, error, progress); break;
     case ExportKind::SavedReport: ok = saveReportFile(doc, path, resolve(doc, pages), error); break;
     case ExportKind::Xml: ok = writeXml(doc, path, pages, error); break;
     case ExportKind::Txt: ok = writeText(doc, path, pages, error); break;
-    case ExportKind::Tif: ok = writeTiff(doc, path, pages, error); break;
-    case ExportKind::Jpg: return writeJpegPages(doc, path, written, error);
+    case ExportKind::Tif: ok = writeTiff(doc, path, pages, error, 150, progress); break;
+    case ExportKind::Jpg: return writeJpegPages(doc, path, written, error, 150, progress);
   }
   if (ok && written) *written << path;
   return ok;

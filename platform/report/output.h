@@ -5,9 +5,13 @@
 #include <QStringList>
 #include <optional>
 
+#include "platform/db/progress.h"
 #include "platform/report/document.h"
 
 namespace sp::report {
+
+// The outputs below that take a db::Progress count their pages on it; a stop ends them with
+// the message "作業已取消" and no file (nor a print job) left behind.
 
 // Pages first..last (1-based, inclusive) as 0-based indexes; 0 and 0 (or either 0) is the
 // whole report. A reversed range gives no page (the printer is told exactly what was asked).
@@ -33,6 +37,7 @@ struct PrintOptions {
   QList<int> pages;     // empty: all
   int copies = 0;       // 0: the layout's
   bool collate = true;
+  db::Progress* progress = nullptr;
 };
 
 // Names of the installed printers and the default one (empty when none).
@@ -43,7 +48,8 @@ QString defaultPrinterName();
 // document is untouched either way.
 bool printDocument(const ReportDocument& doc, const PrintOptions& options, QString* error);
 
-bool writePdf(const ReportDocument& doc, const QString& path, const QList<int>& pages, QString* error);
+bool writePdf(const ReportDocument& doc, const QString& path, const QList<int>& pages, QString* error,
+              db::Progress* progress = nullptr);
 
 // Plain text: each page laid on a character grid (Chinese characters take two columns),
 // pages separated by a form feed. UTF-8 unless big5 is asked for.
@@ -51,18 +57,21 @@ QString documentPlainText(const ReportDocument& doc, const QList<int>& pages = {
 bool writeText(const ReportDocument& doc, const QString& path, const QList<int>& pages, QString* error,
                bool big5 = false);
 
-bool writeHtml(const ReportDocument& doc, const QString& path, const QList<int>& pages, QString* error);
+bool writeHtml(const ReportDocument& doc, const QString& path, const QList<int>& pages, QString* error,
+               db::Progress* progress = nullptr);
 bool writeXml(const ReportDocument& doc, const QString& path, const QList<int>& pages, QString* error);
-bool writeXlsx(const ReportDocument& doc, const QString& path, const QList<int>& pages, QString* error);
-bool writeOdt(const ReportDocument& doc, const QString& path, const QList<int>& pages, QString* error);
+bool writeXlsx(const ReportDocument& doc, const QString& path, const QList<int>& pages, QString* error,
+               db::Progress* progress = nullptr);
+bool writeOdt(const ReportDocument& doc, const QString& path, const QList<int>& pages, QString* error,
+              db::Progress* progress = nullptr);
 bool writeTiff(const ReportDocument& doc, const QString& path, const QList<int>& pages, QString* error,
-               double dpi = 150);
+               double dpi = 150, db::Progress* progress = nullptr);
 
 // One JPEG picture per page: the main name is the file name without a trailing ".JPG"
 // (only that upper-case form is removed), the pictures main name + 1 + ".JPG" and so on.
 QStringList jpegPageFileNames(const QString& fileName, int count);
 bool writeJpegPages(const ReportDocument& doc, const QString& fileName, QStringList* written, QString* error,
-                    double dpi = 150);
+                    double dpi = 150, db::Progress* progress = nullptr);
 
 // The previewer's export kinds, in the order of its format list.
 enum class ExportKind { Xls, Html, Pdf, Doc, SavedReport, Xml, Txt, Tif, Jpg };
@@ -72,7 +81,8 @@ QString exportExtension(ExportKind kind);  // file extension written: xlsx, html
 std::optional<ExportKind> exportKindFromCode(const QString& code);
 
 // Writes one export; `written` receives every file made (several for JPEG).
+// With `progress`, the stage "報表轉檔中" over the pages written.
 bool exportDocument(const ReportDocument& doc, ExportKind kind, const QString& path, const QList<int>& pages,
-                    QStringList* written, QString* error);
+                    QStringList* written, QString* error, db::Progress* progress = nullptr);
 
 }  // namespace sp::report

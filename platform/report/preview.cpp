@@ -494,9 +494,12 @@ bool ZqPreview::printReport() {
   PrintOptions o;
   o.printerName = printer_;
   o.pages = pagesOf(s, doc_.pageCount());
+  const std::unique_ptr<db::Progress> work = longWork ? longWork(QStringLiteral("報表列印中,請稍後!")) : nullptr;
+  if (work) work->stage(work->text(), o.pages.isEmpty() ? doc_.pageCount() : o.pages.size(), QStringLiteral("頁"));
+  o.progress = work.get();
   QString err;
   if (!printDocument(doc_, o, &err)) {
-    if (message) message(err);
+    if (message && !(work && work->stopped())) message(err);
     return false;
   }
   return true;
@@ -518,9 +521,12 @@ bool ZqPreview::exportReport(ExportKind kind) {
   QString err;
   QStringList written;
   bool ok;
+  const std::unique_ptr<db::Progress> work = longWork ? longWork(QStringLiteral("報表轉檔中,請稍後!")) : nullptr;
   if (kind == ExportKind::Jpg) {
     // One picture a page of the whole report; a range in the dialog is not used.
-    ok = writeJpegPages(doc_, o.outputFile, &written, &err);
+    if (work) work->stage(work->text(), doc_.pageCount(), QStringLiteral("頁"));
+    ok = writeJpegPages(doc_, o.outputFile, &written, &err, 150, work.get());
+    if (work) work->finish();
     if (ok && message) {
       QString main = o.outputFile;
       if (main.endsWith(QLatin1String(".JPG"))) main.chop(4);
@@ -537,10 +543,11 @@ bool ZqPreview::exportReport(ExportKind kind) {
         return false;
       }
     }
-    ok = exportDocument(doc_, kind, o.outputFile, pages, &written, &err);
+    ok = exportDocument(doc_, kind, o.outputFile, pages, &written, &err, work.get());
   }
+  if (work) work->finish();
   if (!ok) {
-    if (message) message(err);
+    if (message && !(work && work->stopped())) message(err);
     return false;
   }
   lastFiles_ = written;

@@ -7,7 +7,9 @@
 #include <QFrame>
 #include <QString>
 #include <functional>
+#include <memory>
 
+#include "platform/db/progress.h"
 #include "platform/report/document.h"
 #include "platform/report/mail.h"
 #include "platform/report/output.h"
@@ -139,6 +141,8 @@ class ZqPreview : public QDialog {
   std::function<QString(const QString& suggested)> savePrompt;
   // Opens a written export with the desktop's program for it; false when none could.
   std::function<bool(const QString& file)> fileOpener;
+  // The window of an export or a print while it runs (取消 leaves no file, no print job).
+  std::function<std::unique_ptr<db::Progress>(const QString& text)> longWork;
   // The folder an export is suggested in (the temporary folder of the settings).
   void setExportFolder(const QString& folder) { exportFolder_ = folder; }
 

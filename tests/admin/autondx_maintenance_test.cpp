@@ -12,6 +12,7 @@
 #include "frame/startup.h"
 #include "support/programfixture.h"
 #include "support/programstate.h"
+#include "support/stoppingwork.h"
 
 using namespace sp;
 using namespace sp::admin;
@@ -35,7 +36,8 @@ class MaintenanceTest : public test::ProgramFixture {
       asked << q;
       return yes;
     };
-    m->progress = [this](int done, int total) { steps << std::pair{done, total}; };
+    work.onCount = [this](qint64 done, qint64 total) { steps << std::pair{int(done), int(total)}; };
+    m->progress = &work;
     m->datedBackup = [this](const QString& bak, QString* made, QString* error) {
       backups << bak;
       if (!backupWorks) *error = QStringLiteral("磁碟已滿");
@@ -81,6 +83,7 @@ class MaintenanceTest : public test::ProgramFixture {
   }
 
   QStringList asked, backups;
+  db::Progress work;
   QList<std::pair<int, int>> steps;
   bool yes = true;
   bool backupWorks = true;
@@ -239,6 +242,57 @@ TEST_P(MaintenanceTest, ZapStopsBeforeErasingAnything) {
   EXPECT_EQ(count("GA", "dept"), 1);
   // A plain re-index needs the data alone as well.
   EXPECT_EQ(make()->execute(QStringLiteral("BAK\\")).message, "W資料庫:GA使用中,請離線後,確認無使用者正在使用");
+}
+
+// 取消 at any table of a re-index or a ZAP: every table and index as before the run, no message
+// but the note, the screen left open; the next run is whole.
+TEST_P(MaintenanceTest, StoppedRunLeavesEveryTableAndIndexAsItWas) {
+  fill();
+  const QString lost =
+      QStringLiteral("DROP INDEX %1.%2").arg(db::Database::quote(db().schemaOf("ST")), "\"outp_outpn\"");
+  ASSERT_TRUE(db().exec(lost));  // a lost index that a whole run makes again
+  // Every index of every database, by name.
+  auto indexes = [this] {
+    QStringList out;
+    for (const char* d : {"ST", "GA", "CK", "TAX"}) {
+      const QString schema = db().schemaOf(QLatin1String(d));
+      QList<QVariantList> rows;
+      if (db().isSqlite())
+        db().select(QStringLiteral("SELECT name FROM %1.sqlite_master WHERE type = 'index' AND sql IS NOT NULL")
+                        .arg(db::Database::quote(schema)),
+                    {}, &rows);
+      else db().select(QStringLiteral("SELECT indexname FROM pg_indexes WHERE schemaname = ?"), {schema}, &rows);
+      for (const QVariantList& r : rows) out << schema + QLatin1Char('.') + r.value(0).toString();
+    }
+    out.sort();
+    return out;
+  };
+  const QStringList before = indexes();
+  ASSERT_GT(before.size(), 50);
+  EXPECT_FALSE(before.contains(db().schemaOf("ST") + QStringLiteral(".outp_outpn")));
+  const int total = tablesToProcess(maintenanceLists(db()));
+  for (const char* word : {"ZAP", "BAK\\"}) {
+    for (int at : {0, 1, total / 2, total}) {
+      SCOPED_TRACE(QStringLiteral("%1 at %2").arg(QLatin1String(word)).arg(at).toStdString());
+      auto m = make();
+      test::StoppingWork stopping([at](const test::StoppingWork& w) { return w.total() > 0 && w.done() == at; });
+      m->progress = &stopping;
+      const MaintenanceResult r = m->execute(QLatin1String(word));
+      EXPECT_TRUE(stopping.stopped());
+      EXPECT_TRUE(r.stopped);
+      EXPECT_TRUE(r.message.isEmpty()) << r.message.toStdString();
+      EXPECT_FALSE(r.closeScreen);
+      EXPECT_EQ(count("ST", "outp"), 1);
+      EXPECT_EQ(count("GA", "dept"), 1);
+      EXPECT_EQ(count("TAX", "taxarea"), 1);
+      EXPECT_EQ(indexes(), before);
+      EXPECT_FALSE(db().holdsAlone());
+      EXPECT_FALSE(db().inTransaction());
+    }
+  }
+  const MaintenanceResult r = make()->execute(QStringLiteral("BAK\\"));
+  EXPECT_EQ(r.message, "S資料索引完成");
+  EXPECT_TRUE(hasIndex("ST", "outp", "outp_outpn"));
 }
 
 TEST_P(MaintenanceTest, RepairOfSoundDatabasesReportsNothing) {

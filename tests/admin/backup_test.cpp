@@ -14,6 +14,7 @@
 #include "platform/db/database.h"
 #include "schema/builder.h"
 #include "support/dbfixture.h"
+#include "support/stoppingwork.h"
 
 using sp::admin::DataBackup;
 using namespace sp;
@@ -177,6 +178,57 @@ TEST_P(BackupTest, RoundTripPutsTheCopyBackAndMovesTheSettings) {
   ASSERT_TRUE(QFile::remove(QDir(bak()).filePath("sysinit.ovl")));
   ASSERT_TRUE(backup.restore(bak(), &err)) << err.toStdString();
   EXPECT_EQ(readFile(program_.filePath("sysinit.ovl")), settingsFile("of the copy"));
+}
+
+// 取消 while a backup copies or checks leaves the previous generation as it was and no half copy
+// beside it; while a restore stages or replaces, the live data as they were.
+TEST_P(BackupTest, StoppedBackupOrRestoreChangesNothing) {
+  addPair(*db_, 3);
+  DataBackup backup(*db_, program_.path());
+  QString err;
+  ASSERT_TRUE(backup.backup(bak(), true, &err)) << err.toStdString();
+  auto files = [this] {
+    QMap<QString, QByteArray> out;
+    for (const QString& f : QDir(bak()).entryList(QDir::Files | QDir::Hidden))
+      out[f] = readFile(QDir(bak()).filePath(f));
+    return out;
+  };
+  const QMap<QString, QByteArray> generation = files();
+  const QStringList beside = QDir(program_.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+  addPair(*db_, 2);
+  auto startsWith = [](const char* text) {
+    return [t = QString::fromUtf8(text)](const test::StoppingWork& w) { return w.text().startsWith(t); };
+  };
+  struct Case {
+    const char* at;  // the step's text when 取消 is pressed
+    bool restore;
+  };
+  QList<Case> cases{{"資料備份中", false}, {"資料還原中", true}};
+  if (db_->isSqlite()) cases << Case{"資料檢查中", false} << Case{"資料還原準備中", true};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.at);
+    test::StoppingWork work(startsWith(c.at));
+    backup.progress = &work;
+    bool unfit = false;
+    err.clear();
+    EXPECT_FALSE(c.restore ? backup.restore(bak(), &err, &unfit) : backup.backup(bak(), true, &err));
+    backup.progress = nullptr;
+    EXPECT_TRUE(work.stopped());
+    EXPECT_EQ(err, "作業已取消");
+    EXPECT_FALSE(unfit);
+    EXPECT_EQ(files(), generation);
+    EXPECT_TRUE(leftovers(bak()).isEmpty()) << leftovers(bak()).join(',').toStdString();
+    EXPECT_EQ(QDir(program_.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), beside);
+    EXPECT_EQ(count(*db_, "ST", "bk_a"), 5);
+    EXPECT_EQ(count(*db_, "TAX", "bk_b"), 5);
+    if (db_->isSqlite()) {
+      EXPECT_TRUE(leftovers(tdb_->settings().dataDir).isEmpty());
+    }
+  }
+  // The connection goes on: the next backup is whole.
+  ASSERT_TRUE(backup.backup(bak(), true, &err)) << err.toStdString();
+  ASSERT_TRUE(backup.restore(bak(), &err)) << err.toStdString();
+  EXPECT_EQ(count(*db_, "ST", "bk_a"), 5);
 }
 
 TEST_P(BackupTest, FoldersThatAreNoCopyOrOverlapTheDataAreRefused) {

@@ -121,7 +121,9 @@ TEST_P(LinkedProgramTest, MaintenanceWorksOnItsOwnDatabasesOnly) {
     return DataBackup(db(), folder()).backupDated(bak, QDateTime(QDate(2026, 12, 28), QTime(9, 0)), made, error);
   };
   int total = -1;
-  m.progress = [&](int, int t) { total = t; };
+  db::Progress work;
+  work.onCount = [&](qint64, qint64 t) { total = int(t); };
+  m.progress = &work;
   const MaintenanceResult r = m.execute("ZAP");
   EXPECT_EQ(r.message, QString::fromUtf8(kIndexDone));
   EXPECT_EQ(total, tablesToProcess(maintenanceLists(db())));

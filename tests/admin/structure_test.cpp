@@ -16,6 +16,7 @@
 #include "platform/dbf/dbf.h"
 #include "schema/builder.h"
 #include "support/programfixture.h"
+#include "support/stoppingwork.h"
 
 using namespace sp;
 using admin::StructureUpdate;
@@ -108,7 +109,9 @@ TEST_P(StructureUpdateTest, BackupRoadCarriesEveryRowIntoTheNewStructure) {
 
   StructureUpdate su(*db_, folder());
   QStringList said;
-  su.status = [&](const QString& s) { said << s; };
+  db::Progress work;
+  work.onText = [&](const QString& s) { said << s; };
+  su.progress = &work;
   QString msg;
   ASSERT_TRUE(su.run(QStringLiteral("  bak\\  "), &msg)) << msg.toStdString();
   EXPECT_EQ(msg, kDone);
@@ -209,6 +212,56 @@ TEST_P(StructureUpdateTest, AnyFailureLeavesTheDataAsTheyWere) {
               10000000000000000LL);
     EXPECT_FALSE(db_->holdsAlone());
   }
+}
+
+// 取消 while staging is built, while the rows are carried over or at the last table: the data as
+// they were, staging gone, no message but the note.
+TEST_P(StructureUpdateTest, StoppedRunLeavesTheDataAsTheyWere) {
+  makeOldSales();
+  add("goods", {{"goodno", QStringLiteral("A001")}});
+  using When = std::function<bool(const test::StoppingWork&)>;
+  struct Case {
+    const char* name;
+    When when;
+    int dated;  // dated copies the run has made by then
+  };
+  const Case cases[] = {
+      {"backing up", [](const test::StoppingWork& w) { return w.text().startsWith(QStringLiteral("資料備份中,")); }, 0},
+      {"building", [](const test::StoppingWork& w) { return w.text().startsWith(QStringLiteral("Creating table")); },
+       1},
+      {"carrying", [](const test::StoppingWork& w) { return w.total() > 0 && w.done() == 5; }, 1},
+      {"last table", [](const test::StoppingWork& w) { return w.total() > 0 && w.done() == w.total(); }, 1},
+  };
+  for (const auto& [name, when, dated] : cases) {
+    SCOPED_TRACE(name);
+    const auto before = db_->isSqlite() ? dataFiles() : QMap<QString, QByteArray>{};
+    const qsizetype copies = datedFolders().size();
+    test::StoppingWork work(when);
+    StructureUpdate su(*db_, folder());
+    su.progress = &work;
+    QString msg;
+    EXPECT_FALSE(su.run(QStringLiteral("BAK\\"), &msg));
+    EXPECT_TRUE(work.stopped());
+    EXPECT_TRUE(msg.isEmpty()) << msg.toStdString();
+    if (db_->isSqlite()) {
+      EXPECT_EQ(dataFiles(), before);
+      EXPECT_FALSE(QDir(db_->settings().dataDir + QStringLiteral(".update")).exists());
+    } else {
+      EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM information_schema.schemata WHERE schema_name LIKE ?"),
+                      {db_->settings().schemaPrefix.toLower() + QStringLiteral("%upd%")})
+                    .toInt(),
+                0);
+    }
+    EXPECT_EQ(datedFolders().size(), copies + dated);
+    EXPECT_TRUE(QDir(bak()).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot).filter(".").isEmpty());
+    EXPECT_EQ(field("ST", "sales", "oldfield").toString(), QStringLiteral("gone"));
+    EXPECT_EQ(count("ST", "goods"), 1);
+    EXPECT_FALSE(db_->holdsAlone());
+    EXPECT_FALSE(db_->inTransaction());
+  }
+  QString msg;
+  EXPECT_TRUE(StructureUpdate(*db_, folder()).run(QStringLiteral("BAK\\"), &msg)) << msg.toStdString();
+  EXPECT_FALSE(field("ST", "sales", "oldfield").isValid());
 }
 
 TEST_P(StructureUpdateTest, AnotherWorkstationStopsTheRunBeforeAnything) {
@@ -361,11 +414,13 @@ TEST_P(StructureUpdateTest, SampleRoadLoadsTheSampleAndNewEmptiesEverything) {
   EXPECT_TRUE(su.tablesWithoutSource(QStringLiteral("BAK\\")).isEmpty());
   EXPECT_TRUE(su.tablesWithoutSource(QStringLiteral("NEW")).isEmpty());
   int done = -1, total = -1;
-  su.progress = [&](int d, int t) {
+  db::Progress work;
+  work.onCount = [&](qint64 d, qint64 t) {
     EXPECT_GT(d, done);
-    done = d;
-    total = t;
+    done = int(d);
+    total = int(t);
   };
+  su.progress = &work;
   QString msg;
   ASSERT_TRUE(su.run(QStringLiteral("SMP\\"), &msg)) << msg.toStdString();
   EXPECT_EQ(msg, kDone);
@@ -416,10 +471,12 @@ TEST_P(StructureUpdateTest, LinkedDatabasesAreNeitherTestedRebuiltNorRefilled) {
 
   QList<int> steps;
   int total = 0;
-  su.progress = [&](int d, int t) {
-    steps << d;
-    total = t;
+  db::Progress work;
+  work.onCount = [&](qint64 d, qint64 t) {
+    steps << int(d);
+    total = int(t);
   };
+  su.progress = &work;
   ASSERT_TRUE(su.run(QStringLiteral("BAK\\"), &msg)) << msg.toStdString();
   // ST and CK are counted as done at once; GA begins at 79.
   ASSERT_GE(steps.size(), 3);

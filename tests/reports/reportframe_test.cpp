@@ -7,8 +7,10 @@
 
 #include "frame/format.h"
 #include "frame/globals.h"
+#include "frame/msgbox.h"
 #include "frame/screens.h"
 #include "platform/report/report_test_support.h"
+#include "platform/report/preview.h"
 #include "reportfixture.h"
 #include "reports/birthdays.h"
 #include "reports/cardweek.h"
@@ -23,6 +25,7 @@
 #include "reports/salesquery.h"
 #include "reports/timeslots.h"
 #include "support/fitcheck.h"
+#include "support/longwork.h"
 
 using namespace sp;
 using namespace sp::reports;
@@ -103,6 +106,66 @@ TEST_P(ReportFrame, EmptyResultShowsTheMessageAndLeavesNothing) {
   }
   EXPECT_EQ(tempTables(), 0);
   EXPECT_TRUE(tempFiles().isEmpty()) << tempFiles().join(",").toStdString();
+  s->release();
+}
+
+// A preparation stopped from inside its statement leaves no prepared table, says why, and the
+// connection goes on: the same report runs whole afterwards.
+TEST_P(ReportFrame, StoppedPreparationLeavesNothingAndSaysSo) {
+  fillDay();
+  // 300 more bills of shift A, copies of its first.
+  ASSERT_TRUE(db().exec(QStringLiteral("INSERT INTO %1 (tradeno, tradedate, schno, amount, tamount, cashpay, crdpay) "
+                                       "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < 300) "
+                                       "SELECT 'U' || CAST(x AS VARCHAR(10)), o.tradedate, o.schno, o.amount, "
+                                       "o.tamount, o.cashpay, o.crdpay FROM c, %1 o WHERE o.tradeno = 'T003'")
+                            .arg(db().qualified("ST", "outp"))))
+      << db().lastError().toStdString();
+  const DailySelection all{day(), "", "Z"};
+  sp::test::StoppingWork work(sp::test::StoppingWork::atPoll(1));
+  ReportOutput out;
+  {
+    const db::ProgressScope watch(db(), &work);
+    out = Pdateclass::run(frame::defaultWorkspace(), all);
+  }
+  EXPECT_GE(work.polls, 1);
+  EXPECT_TRUE(out.failed());
+  EXPECT_TRUE(out.error.startsWith("作業已取消")) << out.error.toStdString();
+  EXPECT_FALSE(out.rows);
+  EXPECT_EQ(tempTables(), 0);
+
+  out = Pdateclass::run(frame::defaultWorkspace(), all);
+  ASSERT_FALSE(out.failed()) << out.error.toStdString();
+  EXPECT_EQ(out.rows->count(), 3);
+  out = {};
+  EXPECT_EQ(tempTables(), 0);
+}
+
+// 取消 on the window of a run, pressed as the user would: no preview, no file, nothing left of the
+// run, and only the note that it was stopped.
+TEST_P(ReportFrame, CancelOnTheProgressWindowShowsNothing) {
+  fillDay();
+  ShiftDayReportScreen* s = open();
+  ASSERT_TRUE(s);
+  for (int mode : {2, 6}) {
+    SCOPED_TRACE(mode);
+    QStringList said;  // every message, the notes too; the export's raw rows asked for
+    const frame::ScopedMessageSink all([&said](const frame::Message& m) {
+      said << m.text;
+      return int(frame::kMsgYes);
+    });
+    sp::test::CancelLongWork cancel;
+    s->run({mode, 0, 0, "ex_pdateclass", {}});
+    EXPECT_EQ(cancel.pressed, 1);
+    EXPECT_FALSE(cancel.shown.isEmpty());
+    EXPECT_EQ(said.value(said.size() - 1), "作業已取消") << said.join("|").toStdString();
+    EXPECT_FALSE(s->lastResult().ok);
+    EXPECT_TRUE(s->lastResult().files.isEmpty());
+    for (QWidget* w : QApplication::topLevelWidgets())
+      EXPECT_FALSE(w->isVisible() && (qobject_cast<report::ZqPreview*>(w) || qobject_cast<QProgressDialog*>(w)))
+          << w->metaObject()->className();
+    EXPECT_EQ(tempTables(), 0);
+    EXPECT_TRUE(tempFiles().isEmpty()) << tempFiles().join(",").toStdString();
+  }
   s->release();
 }
 

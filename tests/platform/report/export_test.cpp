@@ -11,6 +11,7 @@
 #include "platform/report/output.h"
 #include "platform/report/zipwriter.h"
 #include "report_test_support.h"
+#include "support/stoppingwork.h"
 
 namespace sp::report {
 namespace {
@@ -206,6 +207,36 @@ field x=30 y=0 w=30 h=5 align=right expr="ALLTRIM(STR(nTotal, 16, 2))"
         << e.cell << ": "
         << testing::xlsxFind(cells, QString::fromUtf8(e.value)).join(QStringLiteral(", ")).toStdString();
   EXPECT_EQ(cells.value(QStringLiteral("C2")).value, QStringLiteral("0.3")) << "0.25 as its mask shows it";
+// 取消 while an export writes its pages leaves no file of it, not even the pages done; while
+// rendering, no document and no message.
+TEST_F(Export, StoppedExportLeavesNoFileAndStoppedRenderingNoDocument) {
+  const QStringList before = QDir(dir_.path()).entryList(QDir::Files);
+  for (ExportKind kind :
+       {ExportKind::Xls, ExportKind::Html, ExportKind::Pdf, ExportKind::Doc, ExportKind::Tif, ExportKind::Jpg}) {
+    SCOPED_TRACE(exportCode(kind).toStdString());
+    sp::test::StoppingWork work([](const sp::test::StoppingWork& w) { return w.done() == 2; });
+    QStringList written;
+    QString err;
+    EXPECT_FALSE(
+        exportDocument(doc_, kind, path(QStringLiteral("r.") + exportExtension(kind)), {}, &written, &err, &work));
+    EXPECT_EQ(err, QStringLiteral("作業已取消"));
+    EXPECT_EQ(work.total(), 3);
+    EXPECT_TRUE(written.isEmpty());
+    EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files), before);
+  }
+
+  sp::test::StoppingWork work([](const sp::test::StoppingWork& w) { return w.done() == 1; });
+  ReportRequest r;
+  r.layout = QStringLiteral("three");
+  r.searchPath = {dir_.path()};
+  r.data = &data_;
+  r.progress = &work;
+  ReportDocument doc;
+  const ReportResult res = renderRequest(r, &doc);
+  EXPECT_FALSE(res.ok);
+  EXPECT_TRUE(res.stopped);
+  EXPECT_TRUE(res.message.isEmpty()) << res.message.toStdString();
+  EXPECT_EQ(doc.pageCount(), 0);
 }
 
 TEST_F(Export, PrinterThatIsMissingGivesItsMessage) {

@@ -1,0 +1,99 @@
+// Long work watching a connection: a long statement keeps calling back, a stop interrupts it
+// (SQLite) or cancels it on the server (PostgreSQL) without the session being taken for lost,
+// nothing of it stays written, later statements are refused and the clean-up still runs.
+#include <QElapsedTimer>
+
+#include "platform/db/progress.h"
+#include "support/dbfixture.h"
+#include "support/stoppingwork.h"
+
+namespace sp::test {
+namespace {
+
+using db::Failure;
+
+class ProgressTest : public DbFixture {
+ protected:
+  void SetUp() override {
+    DbFixture::SetUp();
+    ASSERT_TRUE(db_->exec(QStringLiteral("CREATE TEMPORARY TABLE w (n BIGINT, t TEXT, d DOUBLE PRECISION)")));
+  }
+  qlonglong rowsOfW() { return db_->scalar(QStringLiteral("SELECT COUNT(*) FROM w")).toLongLong(); }
+  QVariant session() { return db_->isSqlite() ? QVariant(1) : db_->scalar(QStringLiteral("SELECT pg_backend_pid()")); }
+  // Far more rows than a test waits for.
+  static QString longInsert() {
+    return QStringLiteral(
+        "INSERT INTO w (n) WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < 200000000) "
+        "SELECT x FROM c");
+  }
+};
+
+TEST_P(ProgressTest, StopInterruptsTheRunningStatementAndRefusesTheRest) {
+  const QVariant before = session();
+  StoppingWork work(StoppingWork::atPoll(3));
+  QElapsedTimer took;
+  took.start();
+  {
+    db::ProgressScope watch(*db_, &work);
+    ASSERT_TRUE(db_->begin());
+    EXPECT_FALSE(db_->exec(longInsert()));
+    EXPECT_EQ(db_->lastFailure(), Failure::Cancelled) << db_->lastError().toStdString();
+    EXPECT_GE(work.polls, 3);
+    EXPECT_LT(took.elapsed(), 20000);
+    // Nothing more of the stopped work runs, nor is committed.
+    EXPECT_FALSE(db_->exec(QStringLiteral("INSERT INTO w (n) VALUES (1)")));
+    EXPECT_EQ(db_->lastFailure(), Failure::Cancelled);
+    EXPECT_FALSE(db_->commit());
+    EXPECT_TRUE(db_->rollback());
+    // Its clean-up runs.
+    {
+      db::CleanUp cleaning(*db_);
+      EXPECT_TRUE(db_->exec(QStringLiteral("DELETE FROM w"))) << db_->lastError().toStdString();
+    }
+    EXPECT_FALSE(db_->scalar(QStringLiteral("SELECT 1")).isValid());
+  }
+  EXPECT_EQ(rowsOfW(), 0);
+  // The same session goes on: a cancel is not a lost connection.
+  EXPECT_EQ(session(), before);
+  EXPECT_TRUE(db_->exec(QStringLiteral("INSERT INTO w (n) VALUES (2)")));
+  EXPECT_EQ(rowsOfW(), 1);
+}
+
+TEST_P(ProgressTest, WatchedStatementsStoreTheirValuesAndDropTheirTemporaryTables) {
+  db::Progress work;
+  int polls = 0;
+  work.onCount = [&](qint64, qint64) { ++polls; };
+  db::ProgressScope watch(*db_, &work);
+  // Every kind of value, and a '?' inside a literal that is no placeholder.
+  ASSERT_TRUE(db_->exec(QStringLiteral("INSERT INTO w (n, t, d) SELECT ?, ?, ? WHERE 'a?' = 'a?'"),
+                        {QVariant::fromValue<qlonglong>(-12345678901LL), QStringLiteral("它's ? 中文"), 2.5}))
+      << db_->lastError().toStdString();
+  ASSERT_TRUE(db_->exec(QStringLiteral("INSERT INTO w (n, t) VALUES (?, ?)"), {true, QString()}));
+  ASSERT_TRUE(db_->exec(QStringLiteral("INSERT INTO w (n, t) VALUES (?, ?)"), {QVariant(), QStringLiteral("x")}));
+  EXPECT_EQ(db_->lastRowsAffected(), 1);
+  QList<QVariantList> rows;
+  ASSERT_TRUE(db_->select(QStringLiteral("SELECT n, t, d FROM w ORDER BY t"), {}, &rows));
+  ASSERT_EQ(rows.size(), 3);
+  EXPECT_EQ(rows[0][0].toLongLong(), 1);
+  EXPECT_EQ(rows[0][1].toString(), QString());
+  EXPECT_TRUE(rows[1][0].isNull() || rows[1][0].toString().isEmpty());  // NULL
+  EXPECT_EQ(rows[2][0].toLongLong(), -12345678901LL);
+  EXPECT_EQ(rows[2][1].toString(), QStringLiteral("它's ? 中文"));
+  EXPECT_DOUBLE_EQ(rows[2][2].toDouble(), 2.5);
+
+  // A temporary table of the work goes also after a stop.
+  db::TableDef t;
+  t.database = QStringLiteral("TEMP");
+  t.name = QStringLiteral("_rpwork");
+  t.fields << db::N(QStringLiteral("n"), 5);
+  ASSERT_TRUE(db_->createTemp(t));
+  work.stop();
+  EXPECT_TRUE(db_->dropTable(QStringLiteral("TEMP"), t.name)) << db_->lastError().toStdString();
+  db::CleanUp cleaning(*db_);
+  EXPECT_FALSE(db_->tableExists(QStringLiteral("TEMP"), t.name));
+}
+
+DATA_BACKENDS(ProgressTest);
+
+}  // namespace
+}  // namespace sp::test
