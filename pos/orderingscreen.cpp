@@ -36,6 +36,7 @@
 #include "pos/parts/parts.h"
 #include "pos/rules/checkout.h"
 #include "pos/rules/newbill.h"
+#include "pos/mainwindowstate.h"
 #include "pos/rules/screensetup.h"
 #include "pos/widgets/orderlinesmodel.h"
 

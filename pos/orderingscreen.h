@@ -17,6 +17,7 @@
 
 #include "forms/framework/formset.h"
 #include "pos/rules/bill.h"
+#include "pos/rules/entrymodes.h"
 
 class QBoxLayout;
 class QGridLayout;
@@ -56,9 +57,6 @@ class ScreenKey : public QPushButton {
  protected:
   void changeEvent(QEvent* e) override;
 };
-
-// The entry modes' texts (the entry-mode box).
-inline constexpr char kModeAdd[] = "新增項目";
 
 class OrderingScreen : public forms::FormSet {
   Q_OBJECT

@@ -51,8 +51,9 @@ CheckoutFlow::CheckoutFlow(OrderingScreen& screen, Hooks hooks) : screen_(screen
   if (!hooks_.settings) hooks_.settings = &CheckoutSettings::read;
   if (!hooks_.printSlip)
     hooks_.printSlip = [&screen](const QString& tradeno) {
-      // The bill is stored: a slip that did not print says so itself, the sale stands.
-      printSalesSlip(screen.database(), tradeno, &screen);
+      // The bill is stored: a slip that did not print says so, the sale stands.
+      const PrintOutcome r = printSalesSlip(screen.database(), tradeno, &screen);
+      if (!r.notice.isEmpty()) frame::msgbox(r.notice);
     };
   quick_ = new QuickCashPanel(screen, *this);
   screen.addPanel(quick_);
@@ -60,7 +61,12 @@ CheckoutFlow::CheckoutFlow(OrderingScreen& screen, Hooks hooks) : screen_(screen
 
 CheckoutFlow::~CheckoutFlow() { delete quick_.data(); }
 
-Decimal CheckoutFlow::addServiceCharge(OrderBill& bill) { return PayModes::addServiceLine(bill); }
+Decimal CheckoutFlow::addServiceCharge(OrderBill& bill) {
+  QString message;
+  const Decimal charge = PayModes::addServiceLine(bill, &message);
+  if (!message.isEmpty()) frame::msgbox(message);
+  return charge;
+}
 
 CheckoutSettings CheckoutSettings::read() {
   CheckoutSettings s;

@@ -4,6 +4,7 @@
 #include <QTableView>
 
 #include "forms/framework/pickers.h"
+#include "frame/msgbox.h"
 #include "frame/screens.h"
 #include "platform/db/cursor.h"
 #include "pos/orderingscreen.h"
@@ -43,7 +44,7 @@ void installLineKeys(OrderingScreen& s) {
   // Keys on the current line.
   s.addKey(KeyArea::Line, QStringLiteral("delitembtn"), u("刪除明細"), [&s, keys] {
     switch (keys->deleteLine()) {
-      case LineKeys::Deleted::Refused:
+      case LineKeys::Deleted::Refused: frame::msgbox(QString::fromUtf8(LineKeys::kMsgNoLines)); return;
       case LineKeys::Deleted::NoLine: return;
       case LineKeys::Deleted::Line: showCurrentLine(s); break;
       case LineKeys::Deleted::Emptied: s.showLastLine(QString(), Decimal(0), Decimal(0)); break;

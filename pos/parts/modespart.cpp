@@ -5,6 +5,7 @@
 #include <QTableView>
 #include <memory>
 
+#include "frame/msgbox.h"
 #include "platform/text/literals.h"
 #include "pos/orderingscreen.h"
 #include "pos/rules/entrymodes.h"
@@ -42,6 +43,7 @@ void installEntryModes(OrderingScreen& screen) {
     if (s->services().customerChanged) s->services().customerChanged(ctmno);
   };
   hooks.goodsName = [s](const QString& goodno) { return s->linesModel()->goodsName(goodno); };
+  hooks.refused = [](const QString& m) { frame::msgbox(m); };
   auto modes = std::make_shared<EntryModes>(screen.bill(), std::move(hooks));
 
   if (!screen.services().customerChanged)

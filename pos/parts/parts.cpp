@@ -12,7 +12,7 @@
 #include "pos/parts/padspart.h"
 #include "pos/parts/paypart.h"
 #include "pos/parts/shiftpart.h"
-#include "pos/rules/receipts.h"
+#include "pos/parts/receiptspart.h"
 
 namespace sp::pos {
 

@@ -1,5 +1,6 @@
 #include "pos/parts/paypart.h"
 
+#include "frame/msgbox.h"
 #include "pos/orderingscreen.h"
 #include "pos/rules/paymodes.h"
 #include "pos/widgets/paypanel.h"
@@ -32,7 +33,9 @@ void setPayReceipts(OrderingScreen& screen, std::function<void()> receipts) {
 }
 
 db::Decimal addServiceCharge(OrderingScreen& screen) {
-  const db::Decimal charge = PayModes::addServiceLine(screen.bill());
+  QString message;
+  const db::Decimal charge = PayModes::addServiceLine(screen.bill(), &message);
+  if (!message.isEmpty()) frame::msgbox(message);
   if (PayPanel* p = payPanel(screen)) p->setServiceCharge(charge);
   return charge;
 }

@@ -11,6 +11,7 @@
 #include "forms/framework/formlayout.h"
 #include "forms/framework/pickers.h"
 #include "frame/lookups.h"
+#include "frame/msgbox.h"
 #include "frame/screens.h"
 #include "frame/settingscatalog.h"
 #include "platform/db/cursor.h"
@@ -71,6 +72,7 @@ PayPanel::PayPanel(OrderingScreen& screen) : QFrame(nullptr), screen_(screen) {
   h.customerChanged = [s](const QString& ctmno) {
     if (s->services().customerChanged) s->services().customerChanged(ctmno);
   };
+  h.refused = [](const QString& m) { frame::msgbox(m); };
   modes_ = std::make_unique<PayModes>(screen.bill(), std::move(h));
   build();
   connect(&screen.bill(), &OrderBill::fieldChanged, this, [this](const QString&) {

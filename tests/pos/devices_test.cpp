@@ -4,6 +4,8 @@
 
 #include "platform/devices/ptypair.h"
 #include "pos/parts/devicespart.h"
+#include "pos/rules/siteports.h"
+#include "pos/rules/tillports.h"
 
 namespace sp::pos::test {
 
@@ -16,8 +18,8 @@ void pointPort(int port, const QString& path) {
 }
 
 TEST_P(DevicesTest, PoleAndDrawerGoToThePortsOfTheScreen) {
-  EXPECT_EQ(serialDevicePath(1), QStringLiteral("/dev/ttyS0"));
-  EXPECT_EQ(serialDevicePath(0), QString());
+  EXPECT_EQ(serialDevicePath(1, frame::globals()), QStringLiteral("/dev/ttyS0"));
+  EXPECT_EQ(serialDevicePath(0, frame::globals()), QString());
   sp::test::PtyPair display, drawer;
   ASSERT_TRUE(display.ok() && drawer.ok());
   pointPort(2, display.path());
@@ -46,7 +48,7 @@ TEST_P(DevicesTest, PoleAndDrawerGoToThePortsOfTheScreen) {
   sv.openDrawer();
   EXPECT_EQ(drawer.read(8), QByteArray("\x1b\x70\x00\x19\xfa\x0a\x05\x01", 8));
   // The checkout's own pulse goes the same way.
-  sendToBoxPort(*s, {QByteArray("\x1b\x70\x30\x32\xfa", 5)});
+  tillPorts(*s).sendToBoxPort({QByteArray("\x1b\x70\x30\x32\xfa", 5)});
   EXPECT_EQ(drawer.read(5), QByteArray("\x1b\x70\x30\x32\xfa", 5));
 
   QTest::qWait(50);

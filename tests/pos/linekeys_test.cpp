@@ -122,7 +122,6 @@ TEST_P(LineKeysTest, DeletingTheLastLineStartsOverAsDuplicate) {
   frame::setting::put(frame::setting::poledisp, '1');
   // A new bill has had no line: refused.
   EXPECT_EQ(keys_->deleteLine(), LineKeys::Deleted::Refused);
-  EXPECT_EQ(shown, QStringList{QStringLiteral("未輸入明細")});
   addLines({{"A", "100"}});
   EXPECT_EQ(bill_->totals().amount.toString(0), QStringLiteral("100"));
   EXPECT_EQ(keys_->deleteLine(), LineKeys::Deleted::Emptied);
@@ -134,7 +133,12 @@ TEST_P(LineKeysTest, DeletingTheLastLineStartsOverAsDuplicate) {
   EXPECT_EQ(poles, QStringList{blank + QStringLiteral("|") + blank});
   // Once the bill had lines, deleting on an empty bill repeats the empty state, no message.
   EXPECT_EQ(keys_->deleteLine(), LineKeys::Deleted::Emptied);
-  EXPECT_EQ(shown.size(), 1);
+  EXPECT_TRUE(shown.isEmpty()) << shown.join(u'|').toStdString();
+  // The refusal is the screen's message: its key on a new bill.
+  OrderingScreen* s = openScreen();
+  ASSERT_TRUE(s);
+  press(s, QStringLiteral("刪除明細"));
+  EXPECT_EQ(shown, QStringList{QStringLiteral("未輸入明細")});
 }
 
 TEST_P(LineKeysTest, ARecalledBillsLinesCanBeDeleted) {
