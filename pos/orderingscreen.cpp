@@ -38,6 +38,7 @@
 #include "pos/rules/newbill.h"
 #include "pos/mainwindowstate.h"
 #include "pos/rules/screensetup.h"
+#include "pos/tillsessionnow.h"
 #include "pos/widgets/orderlinesmodel.h"
 
 namespace sp::pos {
@@ -464,7 +465,7 @@ void OrderingScreen::openingSteps() {
   setProp(QStringLiteral("pshowpri"), st::tilePrice() == st::TilePrice::Shown);
   showBell();
   // The checks only warn; the screen opens in every case.
-  for (const QString& m : openingWarnings(database())) frame::msgbox(m);
+  for (const QString& m : openingWarnings(database(), tillSessionNow())) frame::msgbox(m);
   fullScreen(true);
   if (services_.firstPage) services_.firstPage();
   refreshCatalogueHint();
@@ -728,7 +729,7 @@ void OrderingScreen::newBill() {
   l.requery();
   h.append();
   bill_->linesReplaced();
-  const NewBillDefaults d = NewBill(database()).defaults(QTime::currentTime());
+  const NewBillDefaults d = NewBill(database()).defaults(tillSessionNow(), QTime::currentTime());
   NewBill::apply(*bill_, d);
   // Every bound box shows the new row: a field New leaves blank (the invoice number, the desk,
   // the tax ID ...) must not go on showing the bill just stored.
@@ -762,7 +763,7 @@ void OrderingScreen::setCheckout(std::shared_ptr<Checkout> checkout) {
 }
 
 bool OrderingScreen::checkPriceRight() const {
-  if (frame::setting::loginMode() == frame::setting::LoginMode::Passwords && frame::globals().xnpricemark == 0) {
+  if (!tillSessionNow().mayChangePrice()) {
     frame::msgbox(QStringLiteral("W無修改權限,請洽系統管理員!"));
     return false;
   }

@@ -4,6 +4,7 @@
 
 #include "frame/msgbox.h"
 #include "pos/orderingscreen.h"
+#include "pos/tillsessionnow.h"
 #include "pos/rules/addrule.h"
 
 namespace sp::pos {
@@ -14,7 +15,7 @@ void installAddRule(OrderingScreen& screen) {
   screen.services().addGoods = [s, rule](const QString& code, bool fromTile) {
     AddRule::Hooks hooks;
     hooks.packagePad = [s] { return s->services().packagePad ? s->services().packagePad() : false; };
-    const AddRule::Result r = rule->add(code, fromTile, hooks);
+    const AddRule::Result r = rule->add(code, fromTile, hooks, AddSettings::read(tillSessionNow()));
     if (!r.added) {
       if (!r.message.isEmpty()) frame::msgbox(r.message);
       return false;

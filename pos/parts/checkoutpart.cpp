@@ -4,6 +4,7 @@
 #include "frame/settingscatalog.h"
 #include "frame/globals.h"
 #include "pos/orderingscreen.h"
+#include "pos/tillsessionnow.h"
 #include "pos/parts/devicespart.h"
 #include "pos/parts/paypart.h"
 #include "pos/rules/bill.h"
@@ -50,6 +51,8 @@ CheckoutFlow::Hooks screenCheckoutHooks(OrderingScreen& screen) {
     plan.invoicePages = invoicePages;
     plan.ticket = invoicePages > 0 && st::invoicePrinting() == st::InvoicePrinting::InvoicePrinter;
     plan.heldKey = heldKey;
+    const TillSession session = tillSessionNow();
+    plan.taker = {session.tillNo, session.user, {}};
     auto fault = std::make_shared<QString>();
     plan.points = [fault](const OrderBill& b) {
       PointsFormula f;
@@ -89,7 +92,7 @@ CheckoutFlow::Hooks screenCheckoutHooks(OrderingScreen& screen) {
   };
   h.queueReceipts = [s, db](const QString& tradeno) { receiptPrints(*s).queueReceipts(*db, tradeno); };
   h.drawer = [s](char pulse) {
-    const DrawerSettings settings = DrawerSettings::fromSettings();
+    const DrawerSettings settings = DrawerSettings::read();
     TillPorts& ports = tillPorts(*s);
     switch (pulse) {
       case kPulseA:

@@ -12,6 +12,7 @@
 #include <memory>
 #include <utility>
 
+#include "invoice/invoicenumbers.h"
 #include "platform/db/decimal.h"
 
 namespace sp::db {
@@ -44,6 +45,7 @@ struct SavePlan {
   // The points formula: (addpoint, addcash) of the bill when pointmode is "1"; absent gives 0, 0.
   std::function<std::pair<Decimal, Decimal>(const OrderBill&)> points;
   QTime now;  // tradetime stamped; invalid: the clock
+  invoice::NumberTaker taker;  // the machine and user the invoice numbers are logged with
 };
 
 struct SaveResult {

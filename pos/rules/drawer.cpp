@@ -18,9 +18,7 @@ QList<QByteArray> keyOutputs(const DrawerSettings& s) {
 
 }  // namespace
 
-DrawerSettings DrawerSettings::fromSettings(const frame::Globals& g) {
-  return {st::invoicePrinting(g), st::receiptPrint(g), st::invoicePort(g)};
-}
+DrawerSettings DrawerSettings::read() { return {st::invoicePrinting(), st::receiptPrint(), st::invoicePort()}; }
 
 DrawerUse drawerUse(DrawerSender sender, const DrawerSettings& s) {
   const QByteArray pulseA = devices::drawerPulse(true);

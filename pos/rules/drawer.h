@@ -36,7 +36,7 @@ struct DrawerSettings {
   frame::setting::ReceiptPrint receipts = frame::setting::ReceiptPrint::None;        // rcpprint
   frame::setting::InvoicePort port = frame::setting::InvoicePort::Other;             // invport
   // As they stand now.
-  static DrawerSettings fromSettings(const frame::Globals& g = frame::globals());
+  static DrawerSettings read();
 };
 
 // What one sender writes with the settings given (None and no bytes when it writes nothing).

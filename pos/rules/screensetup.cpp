@@ -18,11 +18,11 @@ bool exists(db::Database& db, const char* table, const char* key, const QString&
 
 }  // namespace
 
-QStringList openingWarnings(db::Database& db) {
+QStringList openingWarnings(db::Database& db, const TillSession& session) {
   QStringList out;
-  const QString sales = NewBill(db).openingSalesperson();
+  const QString sales = NewBill(db).openingSalesperson(session);
   if (!sales.isEmpty() && !exists(db, "sales", "salesno", sales)) out << QString::fromUtf8(kMsgNoSalesperson);
-  const QString till = st::text(st::tillno);
+  const QString till = session.tillNo;
   if (!till.isEmpty() && !exists(db, "stock", "stno", till)) out << QString::fromUtf8(kMsgNoMachine);
   // Also a blank or all-zero code is looked for: the discount key needs a goods row.
   if (!exists(db, "goods", "goodno", st::text(st::discgoodno))) out << QString::fromUtf8(kMsgNoDiscountGoods);

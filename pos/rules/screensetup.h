@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include "platform/db/decimal.h"
+#include "pos/rules/tillsession.h"
 
 namespace sp::db {
 class Database;
@@ -18,7 +19,7 @@ inline constexpr char kMsgNoMachine[] = "S 機號在庫別基本資料中未建�
 inline constexpr char kMsgNoDiscountGoods[] = "S 折扣代號,未在貨品基本資料建立,請檢查";
 
 // The opening's warnings in their order (each with its kind letter); none when all is set up.
-QStringList openingWarnings(db::Database& db);
+QStringList openingWarnings(db::Database& db, const TillSession& session);
 
 // A taste option's caption: the hook's caption, and when it carries a surcharge a line break
 // and the surcharge with the price decimals.

@@ -11,6 +11,7 @@
 #include "platform/text/big5.h"
 #include "platform/text/literals.h"
 #include "pos/rules/addrule.h"
+#include "pos/tillsessionnow.h"
 #include "pos/widgets/orderlinesmodel.h"
 #include "schema/line_keys.h"
 
@@ -165,14 +166,15 @@ TEST_P(AddRuleTest, StopSaleRefusesTilesOnlyByTheFirstRow) {
   add("endsales", {{"goodno", U("S2")}, {"gmark", 0}, {"besdate", QDate(2024, 5, 1)}, {"eesdate", QDate(2024, 5, 31)}});
   add("endsales", {{"goodno", U("S3")}, {"gmark", 0}, {"besdate", QDate(2024, 5, 1)}, {"eesdate", QDate(2024, 5, 19)}});
 
-  const AddRule::Result refused = rule_->add(QStringLiteral("S1"), true);
+  const AddSettings onTheDay = AddSettings::read(tillSessionNow());
+  const AddRule::Result refused = rule_->add(QStringLiteral("S1"), true, {}, onTheDay);
   EXPECT_FALSE(refused.added);
   EXPECT_EQ(refused.message, masters::stopSaleMessage(QDate(2024, 5, 1), QDate(2024, 5, 20)));
   EXPECT_TRUE(refused.message.startsWith(U("S 此商品目前於")));
   EXPECT_EQ(bill_->lineCount(), 0);
-  EXPECT_TRUE(rule_->add(QStringLiteral("S1"), false).added);  // typed or scanned
-  EXPECT_TRUE(rule_->add(QStringLiteral("S2"), true).added);
-  EXPECT_TRUE(rule_->add(QStringLiteral("S3"), true).added);
+  EXPECT_TRUE(rule_->add(QStringLiteral("S1"), false, {}, onTheDay).added);  // typed or scanned
+  EXPECT_TRUE(rule_->add(QStringLiteral("S2"), true, {}, onTheDay).added);
+  EXPECT_TRUE(rule_->add(QStringLiteral("S3"), true, {}, onTheDay).added);
   EXPECT_EQ(bill_->lineCount(), 3);
 }
 
@@ -296,12 +298,12 @@ TEST_P(AddRuleTest, TileAddShowsTheLineAndThePoleLines) {
   st::put(st::loginmode, '1');
   frame::globals().xnqtymark = 0;
   frame::globals().xnpricemark = 0;
-  r = rule_->add(QStringLiteral("T1"), true);
+  r = rule_->add(QStringLiteral("T1"), true, {}, AddSettings::read(tillSessionNow()));
   EXPECT_TRUE(r.added);
   EXPECT_FALSE(r.openQuantityPanel);
   EXPECT_EQ(r.panelMessage, U(kMsgNoEditRight));
   frame::globals().xnpricemark = 1;
-  EXPECT_TRUE(rule_->add(QStringLiteral("T1"), true).openQuantityPanel);
+  EXPECT_TRUE(rule_->add(QStringLiteral("T1"), true, {}, AddSettings::read(tillSessionNow())).openQuantityPanel);
 
   // A long name is cut to 16 bytes without splitting a character, and a number too wide
   // for its place takes the room from the name.

@@ -24,7 +24,7 @@ DrawerSettings digits(const char* mode, const char* rcpprint = "", const char* i
           st::option<st::InvoicePort>(at(invport))};
 }
 // The senders on the screen's ports with the settings as they stand.
-void send(OrderingScreen& s, DrawerSender sender) { sendDrawer(tillPorts(s), sender, DrawerSettings::fromSettings()); }
+void send(OrderingScreen& s, DrawerSender sender) { sendDrawer(tillPorts(s), sender, DrawerSettings::read()); }
 
 TEST(DrawerSenders, TheTableOfSenders) {
   struct Case {

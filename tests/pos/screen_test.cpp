@@ -13,6 +13,7 @@
 #include <functional>
 
 #include "pos/rules/screensetup.h"
+#include "pos/tillsessionnow.h"
 #include "pos/widgets/orderlinesmodel.h"
 #include "support/fitcheck.h"
 
@@ -110,11 +111,11 @@ TEST_P(OrderingScreenTest, OpeningWarnsAndOpensAllTheSame) {
   add("sales", {{"salesno", QStringLiteral("u1")}});
   add("stock", {{"stno", QStringLiteral("T01")}});
   addGoods(QStringLiteral("DISC"), QStringLiteral("折扣"), QStringLiteral("0"));
-  EXPECT_TRUE(openingWarnings(db()).isEmpty());
+  EXPECT_TRUE(openingWarnings(db(), tillSessionNow()).isEmpty());
   // With login on the salesperson is the user's own code of psusermark.
   st::put(st::loginmode, '1');
   add("psusermark", {{"logno", QStringLiteral("u1")}, {"salesno", QStringLiteral("S9")}});
-  EXPECT_EQ(openingWarnings(db()), QStringList{QString::fromUtf8(kMsgNoSalesperson)});
+  EXPECT_EQ(openingWarnings(db(), tillSessionNow()), QStringList{QString::fromUtf8(kMsgNoSalesperson)});
 }
 
 // Each warning fires exactly when its code is missing: a blank machine is not checked, a blank
@@ -133,7 +134,7 @@ TEST_P(OrderingScreenTest, EachOpeningWarningNamesWhatIsMissing) {
   for (const auto& c : cases) {
     st::put(st::tillno, QString::fromLatin1(c.tillno));
     st::put(st::discgoodno, QString::fromLatin1(c.discgoodno));
-    EXPECT_EQ(openingWarnings(db()), c.warnings) << c.tillno << "/" << c.discgoodno;
+    EXPECT_EQ(openingWarnings(db(), tillSessionNow()), c.warnings) << c.tillno << "/" << c.discgoodno;
   }
   // The screen shows them without their kind letter, in that order.
   shown.clear();
