@@ -251,7 +251,7 @@ void OrderingScreen::build() {
     tileArea->addWidget(tile, n / masters::kCatalogColumns, n % masters::kCatalogColumns);
     tiles_ << tile;
     connect(tile, &forms::GoodsTile::touched, this, [this](const QString& code) {
-      if (services_.addGoods) services_.addGoods(code, true);
+      parts_.adding->addGoods(code, true);
     });
   }
   // An empty catalogue says what the cashier can do instead of showing blank keys.
@@ -372,7 +372,7 @@ void OrderingScreen::build() {
   leave->setShortcuts({QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter), QKeySequence(Qt::Key_Tab)});
   leave->setShortcutContext(Qt::WidgetShortcut);
   connect(leave, &QAction::triggered, this, [this] {
-    if (services_.enter) services_.enter(false);
+    parts_.keypad->enter(false);
     focusInput();
   });
   input_->addAction(leave);
@@ -432,7 +432,7 @@ void OrderingScreen::buildKeys() {
     });
   }
   addKey(KeyArea::Keypad, QStringLiteral("keyenter"), QStringLiteral("確認"), [this] {
-    if (services_.enter) services_.enter(true);
+    parts_.keypad->enter(true);
     focusInput();
   });
   addKey(KeyArea::Keypad, QStringLiteral("keyclear"), QStringLiteral("清除"), [this] {
@@ -467,7 +467,7 @@ void OrderingScreen::openingSteps() {
   // The checks only warn; the screen opens in every case.
   for (const QString& m : openingWarnings(database(), tillSessionNow())) frame::msgbox(m);
   fullScreen(true);
-  if (services_.firstPage) services_.firstPage();
+  parts_.catalogue->firstPage();
   refreshCatalogueHint();
   newBill();
   if (st::loginMode() == st::LoginMode::Passwords) {
@@ -478,7 +478,7 @@ void OrderingScreen::openingSteps() {
 
 void OrderingScreen::buildGrid() {
   static_cast<LinesView*>(grid_)->focused = [this] {
-    if (services_.gridFocused) services_.gridFocused();
+    parts_.quantityPanel->gridFocused();
   };
   grid_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked |
                          QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
@@ -505,7 +505,7 @@ void OrderingScreen::buildGrid() {
 
 void OrderingScreen::buildFixtures() {
   bell_ = addKey(KeyArea::Exit, QStringLiteral("Image1"), QStringLiteral("歡迎光臨"), [this] {
-    if (services_.play) services_.play(prop(QStringLiteral("pspeak_welcome")).toString());
+    parts_.devices->play(prop(QStringLiteral("pspeak_welcome")).toString());
   });
   bell_->hide();
   adjust_ = addKey(KeyArea::Exit, QStringLiteral("Image2"), QStringLiteral("調整劃面"), [this] { adjustHook(*this); });

@@ -40,9 +40,7 @@ schema::Payments paymentsOf(const OrderBill& b) {
 
 CheckoutFlow::CheckoutFlow(OrderingScreen& screen, Hooks hooks) : screen_(screen), hooks_(std::move(hooks)) {
   if (!hooks_.play)
-    hooks_.play = [&screen](const QString& f) {
-      if (screen.services().play) screen.services().play(f);
-    };
+    hooks_.play = [&screen](const QString& f) { screen.parts().devices->play(f); };
   if (!hooks_.mealNumber)
     hooks_.mealNumber = [&screen] {
       return frame::getusesno(QStringLiteral("seqno"), QStringLiteral("usesno"), &screen.database());
@@ -110,8 +108,8 @@ void CheckoutFlow::checkout(Kind kind, OrderingScreen& screen, const QString&, c
         frame::msgbox(QStringLiteral("S 付款視窗尚未安裝,請使用現金結帳"));
         return;
       }
-      if (hooks_.settings().pole && screen_.services().pole)
-        screen_.services().pole(
+      if (hooks_.settings().pole)
+        screen_.parts().devices->pole(
             devices::labelled(QStringLiteral("應收總計:"), bill.num(QStringLiteral("tamount")).toString(d.amount),
                               devices::kPoleWidth),
             QString(devices::kPoleWidth, QLatin1Char(' ')));
@@ -273,8 +271,8 @@ void CheckoutFlow::cancelQuickCash() {
   screen_.clearInput();
   screen_.setEntryMode(QString::fromUtf8(kModeAdd));
   hideQuantityPanel();
-  if (hooks_.settings().pole && screen_.services().pole)
-    screen_.services().pole(
+  if (hooks_.settings().pole)
+    screen_.parts().devices->pole(
         QString(devices::kPoleWidth, QLatin1Char(' ')),
         devices::labelled(QStringLiteral("小計:"), bill.num(QStringLiteral("tamount")).toString(bill.decimals().amount),
                           devices::kPoleWidth));
@@ -294,8 +292,8 @@ void CheckoutFlow::closingSteps() {
   showCatalogue(true);
   if (hooks_.closePayPanel) hooks_.closePayPanel();
   hideQuantityPanel();
-  if (hooks_.settings().pole && screen_.services().pole)
-    screen_.services().pole(QString(devices::kPoleWidth, QLatin1Char(' ')),
+  if (hooks_.settings().pole)
+    screen_.parts().devices->pole(QString(devices::kPoleWidth, QLatin1Char(' ')),
                             QString(devices::kPoleWidth, QLatin1Char(' ')));
   screen_.refresh();
 }

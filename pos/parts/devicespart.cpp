@@ -39,18 +39,20 @@ class NoPorts : public TillPorts {
 };
 
 // The devices of one opening of the screen: their writer threads end with it.
-class TillDevices : public QObject, public TillPorts {
+class TillDevices : public QObject, public TillPorts, public Devices {
  public:
   explicit TillDevices(OrderingScreen& screen) : QObject(&screen), screen_(screen), sink_(this) {
     connect(&sink_, &devices::SerialSink::failed, this,
             [this](const QString& kind, const QString& path, const QString&) { failed(kind, path); });
   }
 
-  void pole(const QString& line1, const QString& line2) {
+  void pole(const QString& line1, const QString& line2) override {
     const int port = portOf("pdispport", 0);
     if (port < 1 || st::poleDisplay() != st::PoleDisplay::Com) return;
     sink_.send(serialDevicePath(port, frame::globals()), {devices::poleBytes(line1, line2)}, kPole, true);
   }
+
+  void play(const QString& file) override { playSound(file); }
 
   void openDrawer() override {
     boxPort(devices::drawerOutputs(st::invoicePrinting() == st::InvoicePrinting::InvoicePrinter), kDrawer);
@@ -130,9 +132,9 @@ TillPorts& tillPorts(OrderingScreen& screen) {
 void installDevices(OrderingScreen& screen) {
   auto* d = new TillDevices(screen);
   d->setObjectName(QStringLiteral("tillDevices"));
-  screen.services().pole = [d](const QString& line1, const QString& line2) { d->pole(line1, line2); };
-  screen.services().openDrawer = [d] { d->openDrawer(); };
-  screen.services().play = [](const QString& file) { playSound(file); };
+  // The screen owns the devices as its child; the parts reach them through a handle that
+  // leaves the object to the screen.
+  screen.parts().devices = std::shared_ptr<Devices>(std::shared_ptr<Devices>(), d);
 }
 
 }  // namespace sp::pos

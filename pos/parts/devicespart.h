@@ -31,7 +31,7 @@ void startOnScreenKeyboard();
 // that write nothing.
 TillPorts& tillPorts(OrderingScreen& screen);
 
-// Fills the screen's services pole, openDrawer and play.
+// The screen's Devices (parts().devices) and TillPorts.
 void installDevices(OrderingScreen& screen);
 
 }  // namespace sp::pos

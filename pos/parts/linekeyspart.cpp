@@ -25,7 +25,7 @@ void showCurrentLine(OrderingScreen& s) {
 // A quantity panel left open on the line would write its old price back on OK: it reloads
 // the line the pads changed.
 void reloadQuantityPanel(OrderingScreen& s) {
-  if (s.services().loadQuantityPanel) s.services().loadQuantityPanel();
+  s.parts().quantityPanel->reload();
 }
 
 }  // namespace
@@ -33,9 +33,7 @@ void reloadQuantityPanel(OrderingScreen& s) {
 void installLineKeys(OrderingScreen& s) {
   LineKeys::Hooks hooks;
   hooks.priceRight = [&s] { return s.checkPriceRight(); };
-  hooks.pole = [&s](const QString& a, const QString& b) {
-    if (s.services().pole) s.services().pole(a, b);
-  };
+  hooks.pole = [&s](const QString& a, const QString& b) { s.parts().devices->pole(a, b); };
   hooks.goodsName = [&s](const QString& code) { return s.linesModel()->goodsName(code); };
   auto* keys = new LineKeys(s.bill(), std::move(hooks), &s);
 
@@ -67,9 +65,9 @@ void installLineKeys(OrderingScreen& s) {
   modeKey(KeyArea::Line, "itemdiscbtn", LineKeys::kModeItemDisc);
 
   s.addKey(KeyArea::Line, QStringLiteral("flavourbtn"), u("口味"), [&s, keys] {
-    if (s.bill().currentRow() < 0 || !s.services().flavourPad) return;
+    if (s.bill().currentRow() < 0 || !s.parts().pads->installed()) return;
     keys->flavour([&s](const QString& rem, const Decimal& price) -> std::optional<LineKeys::Flavour> {
-      const auto got = s.services().flavourPad(rem, price);
+      const auto got = s.parts().pads->flavourPad(rem, price);
       if (!got) return std::nullopt;
       return LineKeys::Flavour{got->rem, got->rem2, got->price};
     });
@@ -77,8 +75,8 @@ void installLineKeys(OrderingScreen& s) {
   });
   s.addKey(KeyArea::Line, QStringLiteral("packagebtn"), u("包裝價目"), [&s] {
     const int row = s.bill().currentRow();
-    if (row < 0 || !s.services().packagePad) return;
-    if (s.services().packagePad()) {
+    if (row < 0 || !s.parts().pads->installed()) return;
+    if (s.parts().pads->packagePad()) {
       // The pad may have put other goods on the line.
       s.bill().lineEdited(s.bill().currentRow());
       s.billtotals();
@@ -99,7 +97,7 @@ void installLineKeys(OrderingScreen& s) {
   modeKey(KeyArea::Function, "orderdiscbtn", LineKeys::kModeOrderDisc);
   modeKey(KeyArea::Function, "ctmmodebtn", LineKeys::kModeCustomer);
   s.addKey(KeyArea::Function, QStringLiteral("ctmpanelbtn"), u("客戶查詢"), [&s] {
-    if (s.services().customerPanel) s.services().customerPanel();
+    s.parts().customer->openPanel();
   });
   s.addKey(KeyArea::Function, QStringLiteral("ctmbtn"), u("客戶資料"), [] {
      QWidget* w = frame::ScreenRegistry::instance().open(QStringLiteral("ctm"), frame::MenuPair{1, 1});
@@ -112,7 +110,7 @@ void installLineKeys(OrderingScreen& s) {
      w->activateWindow();
    })->setEnabled(frame::ScreenRegistry::instance().exists(QStringLiteral("ctm")));
   s.addKey(KeyArea::Function, QStringLiteral("sendtypebtn"), u("用餐方式"), [&s] {
-    if (s.services().dineMode) s.services().dineMode();
+    s.parts().customer->dineMode();
   });
 
   // Windows of other issues: shown disabled until they are registered.
@@ -146,16 +144,17 @@ void installLineKeys(OrderingScreen& s) {
     return r;
   });
   s.addKey(KeyArea::Function, QStringLiteral("drawerbtn"), u("錢櫃"), [&s] {
-    if (s.services().openDrawer) s.services().openDrawer();
+    s.parts().devices->openDrawer();
   });
 
   // Keys whose work another part provides are shown disabled while it is missing; the parts
   // are all installed by the time the first bill starts.
   QObject::connect(&s, &OrderingScreen::billStarted, keys, [&s] {
-    const OrderingScreen::Services& v = s.services();
+    const TillParts& v = s.parts();
     const std::pair<const char*, bool> needs[] = {
-        {"flavourbtn", bool(v.flavourPad)}, {"packagebtn", bool(v.packagePad)}, {"ctmpanelbtn", bool(v.customerPanel)},
-        {"sendtypebtn", bool(v.dineMode)},  {"drawerbtn", bool(v.openDrawer)},
+        {"flavourbtn", v.pads->installed()},      {"packagebtn", v.pads->installed()},
+        {"ctmpanelbtn", v.customer->installed()}, {"sendtypebtn", v.customer->installed()},
+        {"drawerbtn", v.devices->installed()},
     };
     for (const auto& [name, there] : needs)
       if (QPushButton* b = s.key(QString::fromLatin1(name))) b->setEnabled(there);

@@ -40,12 +40,24 @@ db::Decimal addServiceCharge(OrderingScreen& screen) {
   return charge;
 }
 
+namespace {
+
+class ScreenPayment : public PaymentPanel {
+ public:
+  explicit ScreenPayment(OrderingScreen& screen) : screen_(screen) {}
+  void open() override { openPayPanel(screen_); }
+  void close() override { closePayPanel(screen_); }
+
+ private:
+  OrderingScreen& screen_;
+};
+
+}  // namespace
+
 void installPayPanel(OrderingScreen& screen) {
   auto* panel = new PayPanel(screen);
   screen.addPanel(panel);
-  OrderingScreen* s = &screen;
-  screen.services().payPanel = [s] { openPayPanel(*s); };
-  screen.services().closePayPanel = [s] { closePayPanel(*s); };
+  screen.parts().payment = std::make_shared<ScreenPayment>(screen);
   // A new bill starts with an empty service-charge box.
   screen.addNewStep([panel] { panel->modes().setServiceCharge(db::Decimal(0)); });
 }

@@ -226,9 +226,9 @@ void QtySetPanel::ok() {
   hide();
   OrderBill& bill = screen_.bill();
   if (QtyPanel::apply(bill, Decimal::fromString(lineNo_->text()), qty, price)) {
-    if (st::poleDisplay() == st::PoleDisplay::Com && screen_.services().pole) {
+    if (st::poleDisplay() == st::PoleDisplay::Com) {
       const auto [a, b] = poleLines(goodName(), qty, QtyPanel::total(qty, price, d), bill.totals().total, d);
-      screen_.services().pole(a, b);
+      screen_.parts().devices->pole(a, b);
     }
   }
   finish();

@@ -10,6 +10,7 @@
 #include "masters/stopsale.h"
 #include "platform/text/big5.h"
 #include "platform/text/literals.h"
+#include "partspies.h"
 #include "pos/rules/addrule.h"
 #include "pos/tillsessionnow.h"
 #include "pos/widgets/orderlinesmodel.h"
@@ -327,16 +328,14 @@ TEST_P(AddPartTest, TileOnTheScreenAddsOneGridRowAndRunsThePads) {
   ASSERT_TRUE(s);
   shown.clear();  // the opening's warnings
   s->bill().setTaxKind(QString::fromUtf8(kDuplicate));
-  int pads = 0, panels = 0;
-  QStringList pole;
-  s->services().packagePad = [&] {
-    ++pads;
+  SpyPads& pads = spyOn<SpyPads>(s->parts().pads);
+  pads.package = [&] {
     EXPECT_EQ(s->lines().text(QStringLiteral("goodno")).trimmed(), QStringLiteral("PK"));
     s->lines().setValue(QStringLiteral("saleprice"), db::Decimal(60));
     return true;
   };
-  s->services().quantityPanel = [&] { ++panels; };
-  s->services().pole = [&](const QString& a, const QString& b) { pole << a << b; };
+  const SpyQuantityPanel& panel = spyOn<SpyQuantityPanel>(s->parts().quantityPanel);
+  const QStringList& pole = spyOn<SpyDevices>(s->parts().devices).poles;
   QSignalSpy reset(s->linesModel(), &QAbstractItemModel::modelReset);
 
   s->setInputText(QStringLiteral("12"));
@@ -352,8 +351,8 @@ TEST_P(AddPartTest, TileOnTheScreenAddsOneGridRowAndRunsThePads) {
   emit s->tile(1)->touched(QStringLiteral("PK"));
   ASSERT_EQ(s->grid()->model()->rowCount(), 1);
   EXPECT_EQ(reset.count(), 0);
-  EXPECT_EQ(pads, 1);
-  EXPECT_EQ(panels, 1);
+  EXPECT_EQ(pads.packages, 1);
+  EXPECT_EQ(panel.opened, 1);
   EXPECT_EQ(s->boxText(QStringLiteral("Stextbox1")), U("包裝茶"));
   EXPECT_EQ(s->boxText(QStringLiteral("Stextbox2")), QStringLiteral("1"));
   EXPECT_EQ(s->grid()->model()->index(0, 5).data().toString(), QStringLiteral("60"));
@@ -364,11 +363,11 @@ TEST_P(AddPartTest, TileOnTheScreenAddsOneGridRowAndRunsThePads) {
   EXPECT_EQ(s->inputText(), QStringLiteral("12"));
 
   // The keypad's add: no pad, no panel, the boxes stay.
-  ASSERT_TRUE(s->services().addGoods(QStringLiteral("PK"), false));
-  EXPECT_EQ(pads, 1);
-  EXPECT_EQ(panels, 1);
+  ASSERT_TRUE(s->parts().adding->addGoods(QStringLiteral("PK"), false));
+  EXPECT_EQ(pads.packages, 1);
+  EXPECT_EQ(panel.opened, 1);
   EXPECT_EQ(s->boxText(QStringLiteral("Stextbox2")), QStringLiteral("1"));
-  EXPECT_FALSE(s->services().addGoods(QStringLiteral("NONE"), false));
+  EXPECT_FALSE(s->parts().adding->addGoods(QStringLiteral("NONE"), false));
   EXPECT_EQ(shown.last(), U(kMsgNoSuchGoods).mid(2));
 }
 

@@ -26,8 +26,8 @@ TEST_P(DevicesTest, PoleAndDrawerGoToThePortsOfTheScreen) {
   pointPort(3, drawer.path());
   OrderingScreen* s = openScreen();
   ASSERT_TRUE(s);
-  auto& sv = s->services();
-  ASSERT_TRUE(sv.pole && sv.openDrawer && sv.play);
+  Devices& sv = *s->parts().devices;
+  ASSERT_TRUE(sv.installed());
 
   // No display: port 0, or poledisp other than "1".
   st::put(st::poledisp, '1');
@@ -65,9 +65,9 @@ TEST_P(DevicesTest, AnUnopenableDeviceIsReportedAndNeverStopsTheScreen) {
   ASSERT_TRUE(s);
   s->setProp(QStringLiteral("pdispport"), 5);
   // pboxport keeps its default, port 1.
-  s->services().openDrawer();
-  s->services().openDrawer();
-  for (int i = 0; i < 3; ++i) s->services().pole(QStringLiteral("x"), QStringLiteral("y"));
+  s->parts().devices->openDrawer();
+  s->parts().devices->openDrawer();
+  for (int i = 0; i < 3; ++i) s->parts().devices->pole(QStringLiteral("x"), QStringLiteral("y"));
   const QString drawerMsg = QStringLiteral("錢櫃無法開啟,請檢查連接埠:") + gone;
   const QString poleMsg = QStringLiteral("客戶顯示器無法開啟,請檢查連接埠:") + gone + QStringLiteral("5");
   QTRY_COMPARE(shown.count(drawerMsg), 2);
@@ -89,14 +89,14 @@ TEST_P(DevicesTest, SoundsAndTheKeyboardStartTheConfiguredPrograms) {
   extras.insert(QStringLiteral("_xoskcommand"), frame::StoredValue::ofText(QStringLiteral("touch ") + played + "/osk"));
   OrderingScreen* s = openScreen();
   ASSERT_TRUE(s);
-  s->services().play(QStringLiteral("zqwel.wav"));  // a file of the program folder
+  s->parts().devices->play(QStringLiteral("zqwel.wav"));  // a file of the program folder
   startOnScreenKeyboard();
   QTRY_VERIFY(QFile::exists(played + QStringLiteral("/zqwel.wav")));
   QTRY_VERIFY(QFile::exists(played + QStringLiteral("/osk")));
   // Missing programs and files: nothing, and no message.
   extras.insert(QStringLiteral("_xsoundplayer"), frame::StoredValue::ofText(QStringLiteral("no-such-player")));
   extras.insert(QStringLiteral("_xoskcommand"), frame::StoredValue::ofText(QStringLiteral("no-such-keyboard")));
-  s->services().play(QStringLiteral("zqwel.wav"));
+  s->parts().devices->play(QStringLiteral("zqwel.wav"));
   startOnScreenKeyboard();
   EXPECT_TRUE(shown.isEmpty());
 }

@@ -7,6 +7,7 @@
 #include "platform/text/big5.h"
 #include "pos/rules/linekeys.h"
 #include "pos/widgets/orderlinesmodel.h"
+#include "partspies.h"
 #include "pos_fixture.h"
 #include "support/fitcheck.h"
 
@@ -270,11 +271,10 @@ TEST_P(LineKeysScreenTest, EveryKeyIsThereByItsCaption) {
   press(s, QStringLiteral("發票購買序號"));
   EXPECT_EQ(handed.toString().trimmed(), QStringLiteral("M02"));
   // The drawer key opens once a part provides the drawer.
-  int drawers = 0;
-  s->services().openDrawer = [&] { ++drawers; };
+  const SpyDevices& devices = spyOn<SpyDevices>(s->parts().devices);
   s->newBill();
   press(s, QStringLiteral("錢櫃"));
-  EXPECT_EQ(drawers, 1);
+  EXPECT_EQ(devices.drawers, 1);
   // Delete on a bill that never had a line.
   press(s, QStringLiteral("刪除明細"));
   EXPECT_EQ(shown, QStringList{QStringLiteral("未輸入明細")});
@@ -353,7 +353,7 @@ TEST_P(LineKeysScreenTest, DeleteAndPackageKeysShowTheCurrentLine) {
   OrderingScreen* s = openScreen();
   ASSERT_TRUE(s);
   // The pad puts other goods on the line; the boxes show them.
-  s->services().packagePad = [&] {
+  spyOn<SpyPads>(s->parts().pads).package = [&] {
     s->lines().setValue(QStringLiteral("goodno"), QStringLiteral("P"));
     s->lines().setValue(QStringLiteral("saleprice"), Decimal(45));
     return true;
@@ -368,10 +368,9 @@ TEST_P(LineKeysScreenTest, DeleteAndPackageKeysShowTheCurrentLine) {
   b.lineEdited(row);
   b.billtotals();
   // The quantity panel reloads the changed line.
-  int reloads = 0;
-  s->services().loadQuantityPanel = [&] { ++reloads; };
+  const SpyQuantityPanel& panel = spyOn<SpyQuantityPanel>(s->parts().quantityPanel);
   press(s, QStringLiteral("包裝價目"));
-  EXPECT_EQ(reloads, 1);
+  EXPECT_EQ(panel.reloaded, 1);
   EXPECT_EQ(s->boxText(QStringLiteral("Stextbox1")), QStringLiteral("大杯綠茶"));
   EXPECT_EQ(s->boxText(QStringLiteral("Getkey6")), QStringLiteral("90"));
   EXPECT_TRUE(s->grid()->model()->index(0, 1).data().toString().contains(QStringLiteral("大杯綠茶")));

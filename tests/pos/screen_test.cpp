@@ -1,4 +1,5 @@
 // The ordering screen as a cashier finds it: opened from its menu entry, a new bill on it.
+#include "partspies.h"
 #include "pos_fixture.h"
 
 #include <QFile>
@@ -233,11 +234,10 @@ TEST_P(OrderingScreenTest, GridTakesTypingOnlyInTheKindColumn) {
   EXPECT_FALSE(m->flags(m->index(0, 4)) & Qt::ItemIsEditable);
   EXPECT_FALSE(m->setData(m->index(0, 4), QStringLiteral("贈品")));
 
-  int focused = 0;
-  s->services().gridFocused = [&] { ++focused; };
+  const SpyQuantityPanel& panel = spyOn<SpyQuantityPanel>(s->parts().quantityPanel);
   QFocusEvent in(QEvent::FocusIn);
   QApplication::sendEvent(s->grid(), &in);
-  EXPECT_EQ(focused, 1);
+  EXPECT_EQ(panel.gridFocuses, 1);
 }
 
 TEST_P(OrderingScreenTest, AdjustIconEditsTheHookWithItsRight) {
@@ -298,10 +298,9 @@ TEST_P(OrderingScreenTest, WelcomeBellPlaysTheHookSound) {
   s = openScreen();
   ASSERT_TRUE(s);
   ASSERT_FALSE(s->bell()->isHidden());
-  QString played;
-  s->services().play = [&](const QString& f) { played = f; };
+  const SpyDevices& devices = spyOn<SpyDevices>(s->parts().devices);
   press(s, QStringLiteral("歡迎光臨"));
-  EXPECT_EQ(played, QStringLiteral("zqwel.wav"));
+  EXPECT_EQ(devices.played, QStringLiteral("zqwel.wav"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, OrderingScreenTest, ::testing::ValuesIn(sp::test::backends()), backendParamName);
