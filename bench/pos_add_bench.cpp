@@ -189,7 +189,8 @@ void KeypadComposite(benchmark::State& state) {
   runAdds(
       state,
       [&](pos::OrderingScreen& s) {
-        s.parts().adding->addGoods(QStringLiteral("2") + code(50002 + (i++ % 4000) * 10) + QStringLiteral("001505"), false);
+        s.parts().adding->addGoods(QStringLiteral("2") + code(50002 + (i++ % 4000) * 10) + QStringLiteral("001505"),
+                                   false);
       },
       1);
   st::put(st::combarcode, '0');

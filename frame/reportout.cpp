@@ -30,7 +30,6 @@ report::ColumnType columnType(db::FieldType t) {
   return report::ColumnType::Text;
 }
 
-
 db::Decimal number(const QVariant& v) { return report::toDecimal(v); }
 
 // The previewer tells through the program's own message boxes.

@@ -224,11 +224,10 @@ bool issue(Database& d, const Statements& sql, const PurchaseRecord& rec, qlongl
   const LogFields log = logFields();
   auto stored = [](const db::FieldDef* f, const QVariant& v) { return db::toStorage(*f, db::normalize(*f, v)); };
   const QString number = range.track + digits;
-  if (!d.exec(sql.insertLog,
-              {stored(log.recpno, number), stored(log.tradeno, rec.tradeno),
-               stored(log.machno, taker.machine), stored(log.userno, taker.user),
-               stored(log.takenat, taker.at.isValid() ? taker.at : QDateTime::currentDateTime()),
-               stored(log.billno, text::rtrim(bill))})) {
+  if (!d.exec(sql.insertLog, {stored(log.recpno, number), stored(log.tradeno, rec.tradeno),
+                              stored(log.machno, taker.machine), stored(log.userno, taker.user),
+                              stored(log.takenat, taker.at.isValid() ? taker.at : QDateTime::currentDateTime()),
+                              stored(log.billno, text::rtrim(bill))})) {
     *error = d.lastError();
     return false;
   }

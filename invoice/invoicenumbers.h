@@ -109,7 +109,8 @@ class InvoiceNumbers {
 };
 
 // The routines under their own names. getrecp(table, counter field, track field, mode, unused,
-// kind, serial): mode "1" takes (logged with NumberTaker::now()), "0" peeks; only ("recpseq", "nowcount3", "rphead3", 1) and
+// kind, serial): mode "1" takes (logged with NumberTaker::now()), "0" peeks; only ("recpseq", "nowcount3", "rphead3",
+// 1) and
 // ("recpseq", "nowcount2", "rphead2", 2) are accepted. "NODATA" for every refusal.
 QString getrecp(const QString& table, const QString& counterField, const QString& trackField, const QString& mode,
                 const QString& unused, int kind, const QString& serial, db::Database* db = nullptr);

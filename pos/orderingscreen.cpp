@@ -32,11 +32,11 @@
 #include "platform/db/values.h"
 #include "platform/text/big5.h"
 #include "platform/ui/placement.h"
+#include "pos/mainwindowstate.h"
 #include "pos/parts/fixtures.h"
 #include "pos/parts/parts.h"
 #include "pos/rules/checkout.h"
 #include "pos/rules/newbill.h"
-#include "pos/mainwindowstate.h"
 #include "pos/rules/screensetup.h"
 #include "pos/tillsessionnow.h"
 #include "pos/widgets/orderlinesmodel.h"
@@ -250,9 +250,8 @@ void OrderingScreen::build() {
     tile->setSizePolicy(policy);
     tileArea->addWidget(tile, n / masters::kCatalogColumns, n % masters::kCatalogColumns);
     tiles_ << tile;
-    connect(tile, &forms::GoodsTile::touched, this, [this](const QString& code) {
-      parts_.adding->addGoods(code, true);
-    });
+    connect(tile, &forms::GoodsTile::touched, this,
+            [this](const QString& code) { parts_.adding->addGoods(code, true); });
   }
   // An empty catalogue says what the cashier can do instead of showing blank keys.
   emptyHint_ = new QLabel(this);
@@ -477,9 +476,7 @@ void OrderingScreen::openingSteps() {
 }
 
 void OrderingScreen::buildGrid() {
-  static_cast<LinesView*>(grid_)->focused = [this] {
-    parts_.quantityPanel->gridFocused();
-  };
+  static_cast<LinesView*>(grid_)->focused = [this] { parts_.quantityPanel->gridFocused(); };
   grid_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked |
                          QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
   model_->setEditable(false);
@@ -504,9 +501,8 @@ void OrderingScreen::buildGrid() {
 }
 
 void OrderingScreen::buildFixtures() {
-  bell_ = addKey(KeyArea::Exit, QStringLiteral("Image1"), QStringLiteral("歡迎光臨"), [this] {
-    parts_.devices->play(prop(QStringLiteral("pspeak_welcome")).toString());
-  });
+  bell_ = addKey(KeyArea::Exit, QStringLiteral("Image1"), QStringLiteral("歡迎光臨"),
+                 [this] { parts_.devices->play(prop(QStringLiteral("pspeak_welcome")).toString()); });
   bell_->hide();
   adjust_ = addKey(KeyArea::Exit, QStringLiteral("Image2"), QStringLiteral("調整劃面"), [this] { adjustHook(*this); });
   adjust_->setVisible(adjustIconShown());

@@ -156,7 +156,8 @@ void ReceiptPrinterDialog::listPorts() {
   QStringList names;
   for (const QSerialPortInfo& p : found) names << p.systemLocation();
   frame::msgbox(QStringLiteral("I可用的通訊埠:\n") + names.join(QLatin1Char('\n')) +
-                QStringLiteral("\n\n目前設定 (pcomport %1): ").arg(port()) + pos::serialDevicePath(port(), frame::globals()));
+                QStringLiteral("\n\n目前設定 (pcomport %1): ").arg(port()) +
+                pos::serialDevicePath(port(), frame::globals()));
 }
 
 void ReceiptPrinterDialog::adjust() {

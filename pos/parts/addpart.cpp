@@ -4,8 +4,8 @@
 
 #include "frame/msgbox.h"
 #include "pos/orderingscreen.h"
-#include "pos/tillsessionnow.h"
 #include "pos/rules/addrule.h"
+#include "pos/tillsessionnow.h"
 
 namespace sp::pos {
 

@@ -117,10 +117,10 @@ void cashCheckout(OrderingScreen& screen, Checkout::Kind kind) {
     return;
   }
   if (st::poleDisplay() == st::PoleDisplay::Com)
-    screen.parts().devices->pole(devices::labelled(QStringLiteral("應收總計:"),
-                                                   t.total.toString(screen.bill().decimals().amount),
-                                                   devices::kPoleWidth),
-                                 QString(devices::kPoleWidth, QLatin1Char(' ')));
+    screen.parts().devices->pole(
+        devices::labelled(QStringLiteral("應收總計:"), t.total.toString(screen.bill().decimals().amount),
+                          devices::kPoleWidth),
+        QString(devices::kPoleWidth, QLatin1Char(' ')));
   c->checkout(kind, screen, screen.bill().taxKind(), screen.prop(QStringLiteral("pttemp")).toString());
 }
 

@@ -39,8 +39,7 @@ schema::Payments paymentsOf(const OrderBill& b) {
 }  // namespace
 
 CheckoutFlow::CheckoutFlow(OrderingScreen& screen, Hooks hooks) : screen_(screen), hooks_(std::move(hooks)) {
-  if (!hooks_.play)
-    hooks_.play = [&screen](const QString& f) { screen.parts().devices->play(f); };
+  if (!hooks_.play) hooks_.play = [&screen](const QString& f) { screen.parts().devices->play(f); };
   if (!hooks_.mealNumber)
     hooks_.mealNumber = [&screen] {
       return frame::getusesno(QStringLiteral("seqno"), QStringLiteral("usesno"), &screen.database());
@@ -294,7 +293,7 @@ void CheckoutFlow::closingSteps() {
   hideQuantityPanel();
   if (hooks_.settings().pole)
     screen_.parts().devices->pole(QString(devices::kPoleWidth, QLatin1Char(' ')),
-                            QString(devices::kPoleWidth, QLatin1Char(' ')));
+                                  QString(devices::kPoleWidth, QLatin1Char(' ')));
   screen_.refresh();
 }
 

@@ -1,22 +1,22 @@
 #include "pos/parts/checkoutpart.h"
 
+#include "frame/globals.h"
 #include "frame/msgbox.h"
 #include "frame/settingscatalog.h"
-#include "frame/globals.h"
 #include "pos/orderingscreen.h"
-#include "pos/tillsessionnow.h"
 #include "pos/parts/devicespart.h"
 #include "pos/parts/paypart.h"
+#include "pos/parts/receiptspart.h"
 #include "pos/rules/bill.h"
 #include "pos/rules/checkoutsave.h"
 #include "pos/rules/drawer.h"
 #include "pos/rules/invoiceticket.h"
 #include "pos/rules/pointsformula.h"
-#include "pos/parts/receiptspart.h"
 #include "pos/rules/receipts.h"
 #include "pos/rules/siteports.h"
 #include "pos/rules/standardinvoice.h"
 #include "pos/rules/tillports.h"
+#include "pos/tillsessionnow.h"
 #include "pos/widgets/paypanel.h"
 
 namespace sp::pos {
@@ -87,7 +87,7 @@ CheckoutFlow::Hooks screenCheckoutHooks(OrderingScreen& screen) {
   };
   h.printInvoiceReport = [s, db](const QString& tradeno) {
     const PrintOutcome r = InvoiceTicket::printReport(*db, tradeno, s->prop(QStringLiteral("preclineno")).toInt(),
-                                                     siteInvoicePrinter(), s);
+                                                      siteInvoicePrinter(), s);
     if (!r.notice.isEmpty()) frame::msgbox(r.notice);
   };
   h.queueReceipts = [s, db](const QString& tradeno) { receiptPrints(*s).queueReceipts(*db, tradeno); };

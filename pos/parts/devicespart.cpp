@@ -27,7 +27,9 @@ const QString kDrawer = QStringLiteral("drawer");
 const QString kBox = QStringLiteral("box");
 const QString kBoxNote = QStringLiteral("boxnote");
 
-QString siteText(const QString& name, const QString& fallback) { return pos::siteText(frame::globals(), name, fallback); }
+QString siteText(const QString& name, const QString& fallback) {
+  return pos::siteText(frame::globals(), name, fallback);
+}
 
 // Before the devices are installed: nothing is written.
 class NoPorts : public TillPorts {

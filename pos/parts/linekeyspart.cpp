@@ -24,9 +24,7 @@ void showCurrentLine(OrderingScreen& s) {
 
 // A quantity panel left open on the line would write its old price back on OK: it reloads
 // the line the pads changed.
-void reloadQuantityPanel(OrderingScreen& s) {
-  s.parts().quantityPanel->reload();
-}
+void reloadQuantityPanel(OrderingScreen& s) { s.parts().quantityPanel->reload(); }
 
 }  // namespace
 
@@ -96,9 +94,7 @@ void installLineKeys(OrderingScreen& s) {
   });
   modeKey(KeyArea::Function, "orderdiscbtn", LineKeys::kModeOrderDisc);
   modeKey(KeyArea::Function, "ctmmodebtn", LineKeys::kModeCustomer);
-  s.addKey(KeyArea::Function, QStringLiteral("ctmpanelbtn"), u("客戶查詢"), [&s] {
-    s.parts().customer->openPanel();
-  });
+  s.addKey(KeyArea::Function, QStringLiteral("ctmpanelbtn"), u("客戶查詢"), [&s] { s.parts().customer->openPanel(); });
   s.addKey(KeyArea::Function, QStringLiteral("ctmbtn"), u("客戶資料"), [] {
      QWidget* w = frame::ScreenRegistry::instance().open(QStringLiteral("ctm"), frame::MenuPair{1, 1});
      if (!w) return;
@@ -109,9 +105,7 @@ void installLineKeys(OrderingScreen& s) {
      w->raise();
      w->activateWindow();
    })->setEnabled(frame::ScreenRegistry::instance().exists(QStringLiteral("ctm")));
-  s.addKey(KeyArea::Function, QStringLiteral("sendtypebtn"), u("用餐方式"), [&s] {
-    s.parts().customer->dineMode();
-  });
+  s.addKey(KeyArea::Function, QStringLiteral("sendtypebtn"), u("用餐方式"), [&s] { s.parts().customer->dineMode(); });
 
   // Windows of other issues: shown disabled until they are registered.
   const auto windowKey = [&s](const char* name, const char* caption, const char* window,
@@ -143,9 +137,7 @@ void installLineKeys(OrderingScreen& s) {
     r.value = s.bill().text(QStringLiteral("machno"));
     return r;
   });
-  s.addKey(KeyArea::Function, QStringLiteral("drawerbtn"), u("錢櫃"), [&s] {
-    s.parts().devices->openDrawer();
-  });
+  s.addKey(KeyArea::Function, QStringLiteral("drawerbtn"), u("錢櫃"), [&s] { s.parts().devices->openDrawer(); });
 
   // Keys whose work another part provides are shown disabled while it is missing; the parts
   // are all installed by the time the first bill starts.

@@ -119,9 +119,8 @@ void installEntryModes(OrderingScreen& screen) {
     s->setEntryMode(U(kModeMachine));
     s->focusInput();
   });
-  screen.addKey(KeyArea::Keypad, QStringLiteral("qtypanelbtn"), U("數量單價"), [s] {
-    s->parts().quantityPanel->open();
-  });
+  screen.addKey(KeyArea::Keypad, QStringLiteral("qtypanelbtn"), U("數量單價"),
+                [s] { s->parts().quantityPanel->open(); });
 }
 
 }  // namespace sp::pos

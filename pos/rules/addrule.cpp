@@ -384,8 +384,7 @@ AddRule::Result AddRule::add(const QString& entry, bool fromTile, const Hooks& h
   }
   if (fromTile && s.quantityPanel) {
     // The panel changes the quantity or the price: either right opens it.
-    if (!s.panelRight)
-      r.panelMessage = QString::fromUtf8(kMsgNoEditRight);
+    if (!s.panelRight) r.panelMessage = QString::fromUtf8(kMsgNoEditRight);
     else r.openQuantityPanel = true;
   }
   return r;

@@ -15,9 +15,9 @@
 #include "frame/settingscatalog.h"
 #include "masters/scanrules.h"
 #include "platform/db/decimal.h"
-#include "pos/rules/tillsession.h"
 #include "pos/rules/bill.h"
 #include "pos/rules/polelines.h"
+#include "pos/rules/tillsession.h"
 
 namespace sp::db {
 class Database;
@@ -54,8 +54,8 @@ struct AddSettings {
   bool comboAuto = false;      // comboauto "1"
   bool pole = false;           // poledisp "1"
   bool quantityPanel = false;  // qtypanel "1"
-  bool panelRight = true;  // the quantity or the price right (always with login off) opens the panel
-  QDate workDate;          // stop-sale periods run by it; null: the clock's date
+  bool panelRight = true;      // the quantity or the price right (always with login off) opens the panel
+  QDate workDate;              // stop-sale periods run by it; null: the clock's date
   // The settings as they stand, with the session's working date and rights.
   static AddSettings read(const TillSession& session = {});
 };

@@ -24,7 +24,8 @@ DrawerUse drawerUse(DrawerSender sender, const DrawerSettings& s) {
   const QByteArray pulseA = devices::drawerPulse(true);
   switch (sender) {
     case DrawerSender::DrawerKey: return box(keyOutputs(s));
-    case DrawerSender::AfterSave: return s.receipts == st::ReceiptPrint::PrintAndDrawer ? box(keyOutputs(s)) : DrawerUse{};
+    case DrawerSender::AfterSave:
+      return s.receipts == st::ReceiptPrint::PrintAndDrawer ? box(keyOutputs(s)) : DrawerUse{};
     case DrawerSender::Confirmation: return s.printing == st::InvoicePrinting::Drawer ? box({pulseA}) : DrawerUse{};
     case DrawerSender::NothingToPrint:
       if (s.printing != st::InvoicePrinting::InvoicePrinter) return {};

@@ -319,7 +319,7 @@ void InvoiceTicket::writeSerial(devices::SerialSink& sink, const QString& device
 }
 
 TicketSent InvoiceTicket::send(TillPorts& ports, st::InvoicePort port, const QByteArray& serialBytes,
-                                const QByteArray& parallelBytes) {
+                               const QByteArray& parallelBytes) {
   if (port == st::InvoicePort::Com) {
     ports.sendToBoxPort({serialBytes});
     return {true, {}};
@@ -395,7 +395,7 @@ TicketReport InvoiceTicket::reportRun(db::Database& db, const QString& tradeno, 
 }
 
 PrintOutcome InvoiceTicket::printReport(db::Database& db, const QString& tradeno, int preclineno,
-                                       const QString& printer, QWidget* parent, int* totalPages) {
+                                        const QString& printer, QWidget* parent, int* totalPages) {
   TicketReport run = reportRun(db, tradeno, preclineno);
   if (!run.ok) {
     PrintOutcome r;

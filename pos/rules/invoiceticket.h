@@ -49,8 +49,6 @@ struct TicketSent {
   explicit operator bool() const { return ok; }
 };
 
-
-
 inline constexpr int kTicketWidth = 24;
 inline constexpr int kTicketLinesPerPage = 7;
 
@@ -169,7 +167,7 @@ class InvoiceTicket {
   // `printer` is the invoice printer of the layouts (siteports.h); `totalPages` receives the
   // nTotpage handed to the layout.
   static PrintOutcome printReport(db::Database& db, const QString& tradeno, int preclineno, const QString& printer,
-                                 QWidget* parent = nullptr, int* totalPages = nullptr);
+                                  QWidget* parent = nullptr, int* totalPages = nullptr);
   static constexpr char kReportLayout[] = "rprecps2";
 };
 

@@ -46,7 +46,7 @@ struct InvoicePrintOptions {
   QString printerName;     // empty: the invoice printer of this machine (see printerFor())
   QString machinePrinter;  // the invoice printer of this machine, else the system's default
   QDate today;             // the working date; null: the clock's
-  int preclineno = 0;   // lines per page of format 2; 0 means 8
+  int preclineno = 0;      // lines per page of format 2; 0 means 8
   // Printer, or TextFile: a text file in the temporary folder (tests, a check of a new layout).
   report::OutputMode mode = report::OutputMode::Printer;
 };

@@ -8,11 +8,11 @@
 namespace sp::pos {
 
 struct TillSession {
-  QDate workDate;           // the working date; null: the clock's
-  QString user;             // the user signed in, trimmed; blank for none
-  QString shift;            // the shift chosen, blank for none
-  QString tillNo;           // this machine's code (tillno), trimmed
-  bool passwords = false;   // login on (loginmode): the rights below apply
+  QDate workDate;          // the working date; null: the clock's
+  QString user;            // the user signed in, trimmed; blank for none
+  QString shift;           // the shift chosen, blank for none
+  QString tillNo;          // this machine's code (tillno), trimmed
+  bool passwords = false;  // login on (loginmode): the rights below apply
   bool quantityRight = true;
   bool priceRight = true;
 

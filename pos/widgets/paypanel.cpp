@@ -266,10 +266,7 @@ void PayPanel::build() {
              [this] {
                if (receipts_) receipts_();
              }),
-      addKey(this, U("錢櫃"),
-             [s] {
-               s->parts().devices->openDrawer();
-             }),
+      addKey(this, U("錢櫃"), [s] { s->parts().devices->openDrawer(); }),
       addKey(this, U("螢幕鍵盤"),
              [this] {
                moving_ = true;

@@ -14,8 +14,8 @@
 #include "platform/text/big5.h"
 #include "platform/text/literals.h"
 #include "pos/orderingscreen.h"
-#include "pos/tillsessionnow.h"
 #include "pos/rules/entrymodes.h"
+#include "pos/tillsessionnow.h"
 #include "pos/widgets/focusbox.h"
 #include "pos/widgets/orderlinesmodel.h"
 

@@ -372,7 +372,8 @@ TEST_P(InvoiceTicketTest, LayoutPrintPadsToWholePages) {
   frame::globals().extras.insert("_xinvprinter", frame::StoredValue::ofText("no-such-invoice-printer"));
   st::putReceiptPrinter(1, {QStringLiteral("receipt-printer"), 1, false, {}, {}});
   int total = 0;
-  const report::ReportResult r = InvoiceTicket::printReport(db(), "T1", 0, invoicePrinter(frame::globals()), nullptr, &total);
+  const report::ReportResult r =
+      InvoiceTicket::printReport(db(), "T1", 0, invoicePrinter(frame::globals()), nullptr, &total);
   EXPECT_FALSE(r.ok);
   EXPECT_EQ(total, 2);
   EXPECT_TRUE(r.message.contains("no-such-invoice-printer")) << r.message.toStdString();

@@ -4,10 +4,10 @@
 
 #include "forms/framework/pickers.h"
 #include "frame/workspace.h"
+#include "partspies.h"
 #include "platform/text/big5.h"
 #include "pos/rules/linekeys.h"
 #include "pos/widgets/orderlinesmodel.h"
-#include "partspies.h"
 #include "pos_fixture.h"
 #include "support/fitcheck.h"
 

@@ -68,7 +68,8 @@ TEST_P(NewBillTest, DefaultsOfTheWalkInBill) {
 
   // Only peeked: the next New shows the same number and the counter holds none taken.
   EXPECT_EQ(rules.defaults(tillSessionNow(), QTime(9, 6)).tradeno, QStringLiteral("A00001"));
-  EXPECT_EQ(NewBill(other()).defaults(tillSessionNow(), QTime(9, 6)).tradeno, QStringLiteral("A00001"));  // another till
+  EXPECT_EQ(NewBill(other()).defaults(tillSessionNow(), QTime(9, 6)).tradeno,
+            QStringLiteral("A00001"));  // another till
   auto seq = rows("seqno");
   if (seq->first()) {
     EXPECT_NE(seq->text(QStringLiteral("outseqno")), QStringLiteral("A00001"));

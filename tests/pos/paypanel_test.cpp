@@ -9,10 +9,10 @@
 #include "forms/framework/goodstile.h"
 #include "forms/framework/pickers.h"
 #include "frame/settingscatalog.h"
+#include "partspies.h"
 #include "platform/text/literals.h"
 #include "pos/parts/paypart.h"
 #include "pos/rules/entrymodes.h"
-#include "partspies.h"
 #include "pos_fixture.h"
 
 namespace sp::pos::test {

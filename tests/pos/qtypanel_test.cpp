@@ -4,10 +4,10 @@
 
 #include <QTableView>
 
+#include "partspies.h"
 #include "platform/text/big5.h"
 #include "platform/text/literals.h"
 #include "pos/rules/entrymodes.h"
-#include "partspies.h"
 #include "pos_fixture.h"
 #include "support/fitcheck.h"
 
