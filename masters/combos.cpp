@@ -101,8 +101,7 @@ void fillComboLine(db::Cursor& lines, db::Database& db) {
   const bool needMaterial = blank(lines.text(QStringLiteral("mgoodno")));
   if (!needCost && !needMaterial) return;
   const ComponentGoods g = componentGoods(db, lines.text(QStringLiteral("goodno")));
-  if (needCost)
-    lines.setValue(QStringLiteral("unitcost"), filledUnitCost(g, frame::setting::costRule()));
+  if (needCost) lines.setValue(QStringLiteral("unitcost"), filledUnitCost(g, frame::setting::costRule()));
   if (needMaterial && g.found) lines.setValue(QStringLiteral("mgoodno"), QVariant(g.mgoodno));
 }
 
