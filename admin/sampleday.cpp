@@ -9,6 +9,7 @@
 #include <initializer_list>
 
 #include "frame/counters.h"
+#include "frame/globals.h"
 #include "frame/settings.h"
 #include "frame/settingscatalog.h"
 #include "frame/workspace.h"
@@ -19,7 +20,8 @@
 #include "pos/rules/bill.h"
 #include "pos/rules/checkoutsave.h"
 #include "pos/rules/newbill.h"
-#include "pos/widgets/qtypanel.h"
+#include "pos/rules/qtypanel.h"
+#include "pos/tillsessionnow.h"
 
 namespace sp::admin {
 
@@ -186,7 +188,7 @@ bool SampleDay::sell(db::Database& db, const SampleOrder& order, const QDate& da
 
   pos::AddRule add(bill);
   for (const SampleLine& l : order.lines) {
-    const pos::AddRule::Result r = add.add(l.goodno, true);
+    const pos::AddRule::Result r = add.add(l.goodno, true, {}, pos::AddSettings::read(pos::tillSessionNow()));
     if (!r.added) {
       *error = where + l.goodno + QLatin1Char(' ') + r.message;
       return false;
@@ -208,6 +210,7 @@ bool SampleDay::sell(db::Database& db, const SampleOrder& order, const QDate& da
   pos::CheckoutSave save(db);
   pos::SavePlan plan;
   plan.now = QTime::fromString(order.time, QStringLiteral("hh:mm"));
+  plan.taker = invoice::NumberTaker::now();
   const pos::SaveResult r = save.save(bill, plan);
   if (!r.ok) {
     *error = where + r.message + QLatin1Char(' ') + r.error;

@@ -91,7 +91,7 @@ struct Fixture : bench::BenchProgram {
     st::put(st::cbpricelen, 5);
     screen = new pos::OrderingScreen;
     if (!screen->start()) qFatal("cannot open the ordering screen");
-    for (int i = 0; i < kBillLines; ++i) screen->services().addGoods(code(1000 + i * 10), false);
+    for (int i = 0; i < kBillLines; ++i) screen->parts().adding->addGoods(code(1000 + i * 10), false);
     if (screen->bill().lineCount() != kBillLines) qFatal("the bill has %d lines", screen->bill().lineCount());
     QApplication::processEvents();
   }
@@ -179,7 +179,7 @@ void KeypadBarcode(benchmark::State& state) {
   st::put(st::combarcode, '0');
   int i = 0;
   runAdds(
-      state, [&](pos::OrderingScreen& s) { s.services().addGoods(barcode(40001 + (i++ % 5000) * 10), false); }, 1);
+      state, [&](pos::OrderingScreen& s) { s.parts().adding->addGoods(barcode(40001 + (i++ % 5000) * 10), false); }, 1);
 }
 BENCHMARK(KeypadBarcode)->Unit(benchmark::kMillisecond);
 
@@ -189,7 +189,8 @@ void KeypadComposite(benchmark::State& state) {
   runAdds(
       state,
       [&](pos::OrderingScreen& s) {
-        s.services().addGoods(QStringLiteral("2") + code(50002 + (i++ % 4000) * 10) + QStringLiteral("001505"), false);
+        s.parts().adding->addGoods(QStringLiteral("2") + code(50002 + (i++ % 4000) * 10) + QStringLiteral("001505"),
+                                   false);
       },
       1);
   st::put(st::combarcode, '0');

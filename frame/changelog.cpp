@@ -20,7 +20,7 @@
 namespace sp::frame {
 namespace {
 
-QChar changelogon() { return setting::flag(setting::changelogon); }
+setting::ChangeLog changelogon() { return setting::changeLog(); }
 
 // Registered once per name; the table itself is made on demand.
 const db::TableDef* registered(const db::TableDef& def) {
@@ -135,7 +135,7 @@ bool insertServerLog(const db::TableDef& def, const QVariantList& values) {
 
 bool insertlog(db::Database& db, const QString& sysname, const QString& tradeno, const QString& cmdname,
                const QString& mark, const QString& note, const QString& table, const QString& kind) {
-  if (changelogon() == QLatin1Char('0')) return false;
+  if (changelogon() == setting::ChangeLog::Off) return false;
   const std::optional<db::TableDef> def = zqlogTableDef(table);
   if (!def) return false;
   const QVariantList values = zqlogValues(sysname, tradeno, cmdname, mark, note);
@@ -162,7 +162,7 @@ bool insertlog(db::Database& db, const QString& sysname, const QString& tradeno,
 bool insertlog(const QString& sysname, const QString& tradeno, const QString& cmdname, const QString& mark,
                const QString& note, const QString& table, const QString& kind) {
   if (isServerKind(kind)) {
-    if (changelogon() == QLatin1Char('0')) return false;
+    if (changelogon() == setting::ChangeLog::Off) return false;
     const std::optional<db::TableDef> def = zqlogTableDef(table);
     return def && insertServerLog(*def, zqlogValues(sysname, tradeno, cmdname, mark, note));
   }
@@ -177,7 +177,7 @@ QString zqlogArchivePath(const QDate& day, const QTime& time) {
 
 ZqlogArchiveResult archivezqlog(db::Database& db, const QTime& now) {
   ZqlogArchiveResult r;
-  if (changelogon() != QLatin1Char('1')) return r;
+  if (changelogon() != setting::ChangeLog::Recorded) return r;
   const db::TableDef def = *zqlogTableDef();
   if (db.inTransaction()) {  // the copy and the emptying need a transaction of their own
     r.status = ZqlogArchive::Failed;

@@ -19,9 +19,14 @@
 namespace sp::frame {
 
 DateMode dateModeFromSetting(const QString& datemode) {
-  if (datemode == QLatin1String("1")) return DateMode::Mdy;
-  if (datemode == QLatin1String("2")) return DateMode::Ymd;
-  if (datemode == QLatin1String("3")) return DateMode::Dmy;
+  if (datemode.size() != 1) return DateMode::Roc;
+  switch (setting::option<setting::DateForm>(datemode.at(0).unicode())) {
+    case setting::DateForm::MonthDayYear: return DateMode::Mdy;
+    case setting::DateForm::YearMonthDay: return DateMode::Ymd;
+    case setting::DateForm::DayMonthYear: return DateMode::Dmy;
+    case setting::DateForm::TaiwanYear:
+    case setting::DateForm::Other: break;
+  }
   return DateMode::Roc;
 }
 

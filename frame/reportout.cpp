@@ -31,16 +31,6 @@ report::ColumnType columnType(db::FieldType t) {
   return report::ColumnType::Text;
 }
 
-report::DateStyle dateStyle() {
-  switch (globals().dateMode) {
-    case DateMode::Mdy: return report::DateStyle::Mdy;
-    case DateMode::Ymd: return report::DateStyle::Ymd;
-    case DateMode::Dmy: return report::DateStyle::Dmy;
-    case DateMode::Roc: break;
-  }
-  return report::DateStyle::Roc;
-}
-
 db::Decimal number(const QVariant& v) { return report::toDecimal(v); }
 
 // The previewer tells through the program's own message boxes.
@@ -54,7 +44,7 @@ report::DriverContext context(ReportCall& call, std::unique_ptr<CursorDataSource
   ctx.request.relations = call.relations;
   ctx.request.searchPath = reportSearchPath();
   ctx.request.functions = &report::FunctionRegistry::shared();
-  ctx.request.dateStyle = dateStyle();
+  ctx.request.dateStyle = reportDateStyle();
   ctx.request.today = globals().xtoday;
   ctx.request.printerName = call.printerName;
   ctx.request.parent = call.parent;
@@ -148,6 +138,16 @@ void registerReportFunctions() {
         [](const QVariantList& a, const report::EvalContext&) { return QVariant(dateText(a[0].toDate())); });
 }
 
+report::DateStyle reportDateStyle() {
+  switch (globals().dateMode) {
+    case DateMode::Mdy: return report::DateStyle::Mdy;
+    case DateMode::Ymd: return report::DateStyle::Ymd;
+    case DateMode::Dmy: return report::DateStyle::Dmy;
+    case DateMode::Roc: break;
+  }
+  return report::DateStyle::Roc;
+}
+
 QStringList reportSearchPath() {
   QStringList out{QDir(programFolder()).filePath(QStringLiteral("rpt"))};
   for (const QString& p : globals().xsyspath.split(QLatin1Char(';'), Qt::SkipEmptyParts)) out << p.trimmed();
@@ -227,7 +227,7 @@ report::ReportResult eprint(report::SheetReportRequest request) {
   request.tel = g.xtel;
   request.fax = g.xfax;
   request.today = g.xtoday;
-  request.dateStyle = dateStyle();
+  request.dateStyle = reportDateStyle();
   if (request.tempFolder.isEmpty()) request.tempFolder = g.xtemppath;
   if (!request.functions) request.functions = &report::FunctionRegistry::shared();
   if (!request.status) request.status = [](const QString& t) { msgbox(QStringLiteral("C") + t); };

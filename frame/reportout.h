@@ -39,6 +39,8 @@ void registerReportFunctions();
 
 // The folders layouts are looked for in: the program folder's rpt, then the search path.
 QStringList reportSearchPath();
+// The layouts' date style by the program's date mode.
+report::DateStyle reportDateStyle();
 // A name of a file of rpt or prg as the settings and the screens give it: a bare file name, no
 // folder, no "..", no drive, no control character. Nothing outside those folders is ever taken.
 bool isBareFileName(const QString& name);

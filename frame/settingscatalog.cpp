@@ -197,6 +197,8 @@ QChar flag(FlagKey key, const Globals& g) {
 }
 
 bool is(FlagKey key, char value, const Globals& g) { return flag(key, g) == QLatin1Char(value); }
+bool on(FlagKey key, const Globals& g) { return is(key, '1', g); }
+bool off(FlagKey key, const Globals& g) { return is(key, '0', g); }
 
 namespace {
 

@@ -68,6 +68,10 @@ QString printedText(TextKey key, const Globals& g = globals());
 QChar flag(FlagKey key, const Globals& g = globals());
 // Exact compare: every other character, blank and "0" included, is false.
 bool is(FlagKey key, char value, const Globals& g = globals());
+// A one-place switch without options: on at "1" (every other character is not), off at "0"
+// (a blank is not off).
+bool on(FlagKey key, const Globals& g = globals());
+bool off(FlagKey key, const Globals& g = globals());
 // A typed choice (settingnames.h: SP_CHOICE_LIST): the option at the stored digit, `Other`
 // for any other character. Each choice has its reader: `setting::priceRule()`.
 template <class E>

@@ -498,7 +498,7 @@ namespace {
 // user holding its right. The users are read from the data when they hold them; otherwise only
 // the administrator can sign in.
 bool signInFor(db::Database* data, int pad, int entry) {
-  if (!setting::is(setting::loginmode, '1')) return true;
+  if (setting::loginMode() != setting::LoginMode::Passwords) return true;
   QTemporaryDir scratch;
   std::unique_ptr<db::Database> aside;
   db::Database* users = data;

@@ -7,8 +7,6 @@
 #include <array>
 #include <utility>
 
-#include "frame/globals.h"
-#include "frame/settingscatalog.h"
 #include "frame/workspace.h"
 #include "platform/db/database.h"
 #include "platform/db/schema.h"
@@ -203,7 +201,7 @@ LogFields logFields() {
 // Issues the next number of the record's range (read under the lock, row `rowid`) and logs it
 // with the bill. false only when the engine fails; r says what came of it.
 bool issue(Database& d, const Statements& sql, const PurchaseRecord& rec, qlonglong rowid, RangeKind kind,
-           const QString& bill, TakeResult* r, QString* error) {
+           const QString& bill, const NumberTaker& taker, TakeResult* r, QString* error) {
   const Range range = rangeOf(rec, kind);
   if (!setUp(range)) {
     r->status = TakeStatus::NotSetUp;
@@ -226,11 +224,10 @@ bool issue(Database& d, const Statements& sql, const PurchaseRecord& rec, qlongl
   const LogFields log = logFields();
   auto stored = [](const db::FieldDef* f, const QVariant& v) { return db::toStorage(*f, db::normalize(*f, v)); };
   const QString number = range.track + digits;
-  if (!d.exec(sql.insertLog,
-              {stored(log.recpno, number), stored(log.tradeno, rec.tradeno),
-               stored(log.machno, frame::setting::text(frame::setting::tillno)),
-               stored(log.userno, frame::globals().xnowuser), stored(log.takenat, QDateTime::currentDateTime()),
-               stored(log.billno, text::rtrim(bill))})) {
+  if (!d.exec(sql.insertLog, {stored(log.recpno, number), stored(log.tradeno, rec.tradeno),
+                              stored(log.machno, taker.machine), stored(log.userno, taker.user),
+                              stored(log.takenat, taker.at.isValid() ? taker.at : QDateTime::currentDateTime()),
+                              stored(log.billno, text::rtrim(bill))})) {
     *error = d.lastError();
     return false;
   }
@@ -261,7 +258,9 @@ TakeResult notTaken(Database& d, bool ran, const QString& error) {
 
 }  // namespace
 
-InvoiceNumbers::InvoiceNumbers(db::Database* db) : db_(db) { schema::registerTax(); }
+InvoiceNumbers::InvoiceNumbers(db::Database* db, NumberTaker taker) : db_(db), taker_(std::move(taker)) {
+  schema::registerTax();
+}
 
 db::Database& InvoiceNumbers::db() const { return db_ ? *db_ : *frame::database(); }
 
@@ -288,7 +287,7 @@ TakeResult InvoiceNumbers::take(const QString& serial, RangeKind kind, const QSt
       r.status = TakeStatus::NoRecord;
       return true;
     }
-    return issue(d, sql, rec, rowid, kind, bill, &r, &error);
+    return issue(d, sql, rec, rowid, kind, bill, taker_, &r, &error);
   });
   return ok ? r : notTaken(d, ran, error);
 }
@@ -411,7 +410,7 @@ BillNumber InvoiceNumbers::takeForBill(const QString& serial, int taxmark, const
       t.status = TakeStatus::Ok;
       return true;
     }
-    return ensureLog(d, &error) && issue(d, sql, rec, rowid, kind, bill, &t, &error);
+    return ensureLog(d, &error) && issue(d, sql, rec, rowid, kind, bill, taker_, &t, &error);
   });
   if (ok && !out.message.isEmpty()) {
     out.status = rec.found ? TakeStatus::NotSetUp : TakeStatus::NoRecord;
@@ -447,7 +446,7 @@ QString getrecp(const QString& table, const QString& counterField, const QString
   else if (t == kSeq && c == QLatin1String("nowcount2") && h == QLatin1String("rphead2") && kind == 2)
     range = RangeKind::Duplicate;
   else return nodata;
-  InvoiceNumbers numbers(db);
+  InvoiceNumbers numbers(db, NumberTaker::now());
   TakeResult r;
   if (mode == QLatin1String("1")) r = numbers.take(serial, range);
   else if (mode == QLatin1String("0")) r = numbers.peek(serial, range);

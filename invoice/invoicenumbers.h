@@ -17,6 +17,8 @@
 #include <QDate>
 #include <QString>
 
+#include "invoice/numbertaker.h"
+
 namespace sp::db {
 class Database;
 }
@@ -69,7 +71,8 @@ struct BillNumber {
 
 class InvoiceNumbers {
  public:
-  explicit InvoiceNumbers(db::Database* db = nullptr);  // nullptr: the program's connection
+  // nullptr: the program's connection. The numbers taken are logged with `taker`.
+  explicit InvoiceNumbers(db::Database* db = nullptr, NumberTaker taker = {});
 
   // The first record whose serial equals `serial` (trailing blanks ignored); read without a lock.
   PurchaseRecord record(const QString& serial) const;
@@ -102,10 +105,12 @@ class InvoiceNumbers {
  private:
   db::Database& db() const;
   db::Database* db_;
+  NumberTaker taker_;
 };
 
 // The routines under their own names. getrecp(table, counter field, track field, mode, unused,
-// kind, serial): mode "1" takes, "0" peeks; only ("recpseq", "nowcount3", "rphead3", 1) and
+// kind, serial): mode "1" takes (logged with NumberTaker::now()), "0" peeks; only ("recpseq", "nowcount3", "rphead3",
+// 1) and
 // ("recpseq", "nowcount2", "rphead2", 2) are accepted. "NODATA" for every refusal.
 QString getrecp(const QString& table, const QString& counterField, const QString& trackField, const QString& mode,
                 const QString& unused, int kind, const QString& serial, db::Database* db = nullptr);

@@ -1,6 +1,5 @@
 #include "invoice/purchaserules.h"
 
-#include "frame/msgbox.h"
 #include "frame/settings.h"
 #include "frame/settingscatalog.h"
 #include "frame/workspace.h"
@@ -129,7 +128,6 @@ QString getnotna(frame::Workspace& ws, const QString& code, const QString& table
                            : c->locate([&](const db::Cursor& r) { return text::rtrim(r.text(keyField)) == want; });
     if (found) answer = c->text(nameField);
   }
-  if (answer == QLatin1String("1")) frame::msgbox(QString::fromUtf8(kMsgNotOnFile));
   if (!before.isEmpty()) ws.select(before);
   return answer;
 }

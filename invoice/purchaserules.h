@@ -66,8 +66,8 @@ frame::CounterResult purchaseSerial(frame::CounterMode mode, db::Database* db = 
 bool purchaseSerialStored(db::Database& db, const QString& serial, bool* stored, QString* error = nullptr);
 
 // getnotna: the name of the row of `table` (open in the workspace) whose key field equals the
-// code; empty for a blank code; "1" after "S資料不在檔內" when no row has it. The alias the
-// caller had selected is selected again.
+// code; empty for a blank code; "1" when no row has it (the screen says kMsgNotOnFile). The
+// alias the caller had selected is selected again.
 QString getnotna(frame::Workspace& ws, const QString& code, const QString& table, const QString& keyField,
                  const QString& nameField);
 

@@ -259,7 +259,8 @@ void RecpseqScreen::showCompany() {
 void RecpseqScreen::companyLeft() {
   if (!inputOpen(condFlag())) return;
   const QString r = getnotna(ws(), company_->text(), kCompany, QStringLiteral("titleno"), QStringLiteral("titlename"));
-  if (r != QLatin1String("1")) companyName_->setText(text::rtrim(r));
+  if (r == QLatin1String("1")) frame::msgbox(QString::fromUtf8(kMsgNotOnFile));
+  else companyName_->setText(text::rtrim(r));
 }
 
 void RecpseqScreen::firstMonthLeft() {

@@ -90,9 +90,9 @@ ComponentGoods componentGoods(db::Database& db, const QString& goodno, QString* 
   return g;
 }
 
-Decimal filledUnitCost(const ComponentGoods& goods, const QString& costrule) {
+Decimal filledUnitCost(const ComponentGoods& goods, frame::setting::CostRule costrule) {
   if (!goods.found) return Decimal();
-  return costrule == QLatin1String("1") ? goods.cost : goods.scost;
+  return costrule == frame::setting::CostRule::MovingAverage ? goods.cost : goods.scost;
 }
 
 void fillComboLine(db::Cursor& lines, db::Database& db) {
@@ -101,8 +101,7 @@ void fillComboLine(db::Cursor& lines, db::Database& db) {
   const bool needMaterial = blank(lines.text(QStringLiteral("mgoodno")));
   if (!needCost && !needMaterial) return;
   const ComponentGoods g = componentGoods(db, lines.text(QStringLiteral("goodno")));
-  if (needCost)
-    lines.setValue(QStringLiteral("unitcost"), filledUnitCost(g, frame::setting::stored(frame::setting::costrule)));
+  if (needCost) lines.setValue(QStringLiteral("unitcost"), filledUnitCost(g, frame::setting::costRule()));
   if (needMaterial && g.found) lines.setValue(QStringLiteral("mgoodno"), QVariant(g.mgoodno));
 }
 

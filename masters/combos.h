@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <memory>
 
+#include "frame/settingscatalog.h"
 #include "platform/db/decimal.h"
 
 namespace sp::db {
@@ -29,9 +30,9 @@ struct ComponentGoods {
 };
 ComponentGoods componentGoods(db::Database& db, const QString& goodno, QString* error = nullptr);
 
-// The unit cost a line with unit cost 0 takes: cost when costrule (first string, 328) is "1",
-// else scost; 0 when the code is not a goods code.
-db::Decimal filledUnitCost(const ComponentGoods& goods, const QString& costrule);
+// The unit cost a line with unit cost 0 takes: cost under the moving average (costrule), else
+// scost; 0 when the code is not a goods code.
+db::Decimal filledUnitCost(const ComponentGoods& goods, frame::setting::CostRule costrule);
 // Leaving the quantity cell of the current line of the lines cursor (bitem_v): a unit cost of
 // 0 is filled, a blank material code takes the goods' mgoodno; the rest stays.
 void fillComboLine(db::Cursor& lines, db::Database& db);

@@ -1,7 +1,6 @@
 #include "masters/customerrules.h"
 
 #include "frame/identity.h"
-#include "frame/msgbox.h"
 #include "frame/settings.h"
 #include "frame/settingscatalog.h"
 #include "frame/workspace.h"
@@ -61,10 +60,6 @@ CounterResult CustomerRules::codeAtSave(bool adding, const QString& typed) const
     r.status = CounterStatus::Refused;
     r.number.clear();
     r.detail = QString::fromUtf8(kMsgCustomerCodeBlank);
-    if (!db().inTransaction()) {
-      frame::msgbox(r.detail);
-      r.shown = true;
-    }
   }
   return r;
 }

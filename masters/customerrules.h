@@ -47,7 +47,7 @@ class CustomerRules {
   // The code to save. Adding: the serial schemes take the next serial past the stored codes;
   // the group scheme numbers a code typed as "?" + prefix; otherwise the code as typed.
   // Editing: the typed code unchanged. Ok (a number was taken) or Typed with `number`;
-  // Refused with the message (shown unless a transaction is open), also for a blank code;
+  // Refused with the message for the screen to show, also for a blank code;
   // Failed when the engine failed. Run inside the save's transaction, a failed save gives
   // the number back.
   frame::CounterResult codeAtSave(bool adding, const QString& typed) const;

@@ -32,11 +32,13 @@
 #include "platform/db/values.h"
 #include "platform/text/big5.h"
 #include "platform/ui/placement.h"
+#include "pos/mainwindowstate.h"
 #include "pos/parts/fixtures.h"
 #include "pos/parts/parts.h"
 #include "pos/rules/checkout.h"
 #include "pos/rules/newbill.h"
 #include "pos/rules/screensetup.h"
+#include "pos/tillsessionnow.h"
 #include "pos/widgets/orderlinesmodel.h"
 
 namespace sp::pos {
@@ -248,9 +250,8 @@ void OrderingScreen::build() {
     tile->setSizePolicy(policy);
     tileArea->addWidget(tile, n / masters::kCatalogColumns, n % masters::kCatalogColumns);
     tiles_ << tile;
-    connect(tile, &forms::GoodsTile::touched, this, [this](const QString& code) {
-      if (services_.addGoods) services_.addGoods(code, true);
-    });
+    connect(tile, &forms::GoodsTile::touched, this,
+            [this](const QString& code) { parts_.adding->addGoods(code, true); });
   }
   // An empty catalogue says what the cashier can do instead of showing blank keys.
   emptyHint_ = new QLabel(this);
@@ -370,7 +371,7 @@ void OrderingScreen::build() {
   leave->setShortcuts({QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter), QKeySequence(Qt::Key_Tab)});
   leave->setShortcutContext(Qt::WidgetShortcut);
   connect(leave, &QAction::triggered, this, [this] {
-    if (services_.enter) services_.enter(false);
+    parts_.keypad->enter(false);
     focusInput();
   });
   input_->addAction(leave);
@@ -430,7 +431,7 @@ void OrderingScreen::buildKeys() {
     });
   }
   addKey(KeyArea::Keypad, QStringLiteral("keyenter"), QStringLiteral("確認"), [this] {
-    if (services_.enter) services_.enter(true);
+    parts_.keypad->enter(true);
     focusInput();
   });
   addKey(KeyArea::Keypad, QStringLiteral("keyclear"), QStringLiteral("清除"), [this] {
@@ -463,9 +464,9 @@ void OrderingScreen::openingSteps() {
   setProp(QStringLiteral("pshowpri"), st::tilePrice() == st::TilePrice::Shown);
   showBell();
   // The checks only warn; the screen opens in every case.
-  for (const QString& m : openingWarnings(database())) frame::msgbox(m);
+  for (const QString& m : openingWarnings(database(), tillSessionNow())) frame::msgbox(m);
   fullScreen(true);
-  if (services_.firstPage) services_.firstPage();
+  parts_.catalogue->firstPage();
   refreshCatalogueHint();
   newBill();
   if (st::loginMode() == st::LoginMode::Passwords) {
@@ -475,9 +476,7 @@ void OrderingScreen::openingSteps() {
 }
 
 void OrderingScreen::buildGrid() {
-  static_cast<LinesView*>(grid_)->focused = [this] {
-    if (services_.gridFocused) services_.gridFocused();
-  };
+  static_cast<LinesView*>(grid_)->focused = [this] { parts_.quantityPanel->gridFocused(); };
   grid_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked |
                          QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
   model_->setEditable(false);
@@ -502,9 +501,8 @@ void OrderingScreen::buildGrid() {
 }
 
 void OrderingScreen::buildFixtures() {
-  bell_ = addKey(KeyArea::Exit, QStringLiteral("Image1"), QStringLiteral("歡迎光臨"), [this] {
-    if (services_.play) services_.play(prop(QStringLiteral("pspeak_welcome")).toString());
-  });
+  bell_ = addKey(KeyArea::Exit, QStringLiteral("Image1"), QStringLiteral("歡迎光臨"),
+                 [this] { parts_.devices->play(prop(QStringLiteral("pspeak_welcome")).toString()); });
   bell_->hide();
   adjust_ = addKey(KeyArea::Exit, QStringLiteral("Image2"), QStringLiteral("調整劃面"), [this] { adjustHook(*this); });
   adjust_->setVisible(adjustIconShown());
@@ -727,7 +725,7 @@ void OrderingScreen::newBill() {
   l.requery();
   h.append();
   bill_->linesReplaced();
-  const NewBillDefaults d = NewBill(database()).defaults(QTime::currentTime());
+  const NewBillDefaults d = NewBill(database()).defaults(tillSessionNow(), QTime::currentTime());
   NewBill::apply(*bill_, d);
   // Every bound box shows the new row: a field New leaves blank (the invoice number, the desk,
   // the tax ID ...) must not go on showing the bill just stored.
@@ -761,7 +759,7 @@ void OrderingScreen::setCheckout(std::shared_ptr<Checkout> checkout) {
 }
 
 bool OrderingScreen::checkPriceRight() const {
-  if (frame::setting::loginMode() == frame::setting::LoginMode::Passwords && frame::globals().xnpricemark == 0) {
+  if (!tillSessionNow().mayChangePrice()) {
     frame::msgbox(QStringLiteral("W無修改權限,請洽系統管理員!"));
     return false;
   }

@@ -4,7 +4,7 @@
 // and tiles, the line grid, the keypad with its input and entry-mode boxes, and the key areas.
 //
 // The screen is assembled from parts: each part (adding lines, entry modes, line keys, pads,
-// desks, customer panel, devices ...) installs its keys, panels and services through the
+// desks, customer panel, devices ...) installs its keys, panels and its interface (pos/parts/tillparts.h) through the
 // install functions listed in pos/parts.cpp, before the hook file runs. The screen itself only
 // knows the boxes and the places; the rules live in the parts' plain classes.
 #include <QHash>
@@ -16,7 +16,9 @@
 #include <optional>
 
 #include "forms/framework/formset.h"
+#include "pos/parts/tillparts.h"
 #include "pos/rules/bill.h"
+#include "pos/rules/entrymodes.h"
 
 class QBoxLayout;
 class QGridLayout;
@@ -56,9 +58,6 @@ class ScreenKey : public QPushButton {
  protected:
   void changeEvent(QEvent* e) override;
 };
-
-// The entry modes' texts (the entry-mode box).
-inline constexpr char kModeAdd[] = "新增項目";
 
 class OrderingScreen : public forms::FormSet {
   Q_OBJECT
@@ -123,51 +122,8 @@ class OrderingScreen : public forms::FormSet {
   // billtotals and the boxes that show the totals.
   void billtotals();
 
-  // Services the parts provide to one another; each is set by the part named beside it and may
-  // be empty until that part is installed.
-  struct Services {
-    // Adding a line (adding rules): a goods code, barcode or composite barcode typed, or a
-    // tile's code; false after its message when nothing was added.
-    std::function<bool(const QString& code, bool fromTile)> addGoods;
-    // The keypad's 確認 (keypadEnter true) or leaving the input box (false) in the current mode.
-    std::function<void(bool keypadEnter)> enter;
-    // The pole display's two lines (devices); nothing without a display.
-    std::function<void(const QString& line1, const QString& line2)> pole;
-    // The bill's customer changed (customer panel / New): unpaid, points, prepaid, billing month.
-    std::function<void(const QString& ctmno)> customerChanged;
-    // Opens the quantity and price panel on the current line.
-    std::function<void()> quantityPanel;
-    // The taste-and-package key on the current line (package pad); false when cancelled.
-    std::function<bool()> packagePad;
-    // Opens the drawer (devices); the message of an unopenable device is shown by it.
-    std::function<void()> openDrawer;
-    // Plays a sound file of the program folder (devices); silent when no player.
-    std::function<void(const QString& file)> play;
-    // Opens the customer panel ctmsfmt (customer part): the customer keys, the taste panel's shortcut.
-    std::function<void()> customerPanel;
-    // The dining-mode key: outpstype over the bill's sendtype, the answer into 用餐 (customer part).
-    std::function<void()> dineMode;
-    // Fills the five tabs with the first catalogue pages and opens tab 1 (catalogue paging);
-    // the opening runs it before the first New.
-    std::function<void()> firstPage;
-    // The line grid took the focus: the quantity panel hides without applying (quantity panel).
-    std::function<void()> gridFocused;
-    // Loads the quantity and price panel's boxes from the current line (quantity, unit price,
-    // amount), leaving it shown or hidden as it is (quantity panel).
-    std::function<void()> loadQuantityPanel;
-    // The flavour key's pad outprem (pads): the line's flavour text and unit price in; the new
-    // flavour text, price note and unit price out, nothing when cancelled.
-    struct Flavour {
-      QString rem, rem2;
-      Decimal price;
-    };
-    std::function<std::optional<Flavour>(const QString& rem, const Decimal& price)> flavourPad;
-    // Shows the payment panel pospay over the catalogue, the tiles hidden (payment panel).
-    std::function<void()> payPanel;
-    // Hides the payment panel at its resting place, the tiles shown again (payment panel).
-    std::function<void()> closePayPanel;
-  };
-  Services& services() { return services_; }
+  // What the parts offer one another (pos/parts/tillparts.h), each set by its part.
+  TillParts& parts() { return parts_; }
 
   // New (newbtn): the one way a new bill starts.
   void newBill();
@@ -237,7 +193,7 @@ class OrderingScreen : public forms::FormSet {
   QBoxLayout* tasteArea_ = nullptr;
   QList<std::function<void()>> newSteps_;
   std::shared_ptr<Checkout> checkout_;
-  Services services_;
+  TillParts parts_;
   QTimer* clock_ = nullptr;
   QPushButton* bell_ = nullptr;
   QPushButton* adjust_ = nullptr;

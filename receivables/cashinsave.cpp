@@ -160,7 +160,7 @@ ReceiptSaveSettings ReceiptSaveSettings::read() {
   return s;
 }
 
-ReceiptSaveResult CashReceiptSave::save(bool adding, const Ask& ask, const ReceiptSaveSettings& s) {
+ReceiptSaveResult CashReceiptSave::save(bool adding, const Ask& agrees, const ReceiptSaveSettings& s) {
   ReceiptSaveResult res;
   Database& db = ws_.db();
   Cursor* h = ws_.cursor(views_.header);
@@ -196,7 +196,7 @@ ReceiptSaveResult CashReceiptSave::save(bool adding, const Ask& ask, const Recei
   Decimal linesPaid;
   for (bool more = l->first(); more; more = l->next()) linesPaid += l->num(F("tpay"));
   l->first();
-  if (linesPaid != total && !(ask && ask(U(kMsgTotalsDiffer)))) return refuse(U(kMsgSaveAbandoned));
+  if (linesPaid != total && !(agrees && agrees(U(kMsgTotalsDiffer)))) return refuse(U(kMsgSaveAbandoned));
 
   const QString ctmno = db::keyText(h->text(F("ctmno")));
   for (bool more = l->first(); more; more = l->next()) {
@@ -250,7 +250,7 @@ ReceiptSaveResult CashReceiptSave::save(bool adding, const Ask& ask, const Recei
         res.error = err;
         return res;
       }
-      if (ask && ask(U(kMsgFullCost))) h->setValue(F("cost"), cost.rounded(4));
+      if (agrees && agrees(U(kMsgFullCost))) h->setValue(F("cost"), cost.rounded(4));
     }
     h->setValue(F("profit"), h->num(F("amount")) - h->num(F("taxpay")) - h->num(F("cost")));
   }

@@ -108,7 +108,7 @@ class CashReceiptSave {
   explicit CashReceiptSave(frame::Workspace& ws, CashReceiptViews views = {});
 
   // Save of the header's current receipt: `adding` for a new one, else editing.
-  ReceiptSaveResult save(bool adding, const Ask& ask,
+  ReceiptSaveResult save(bool adding, const Ask& agrees,
                          const ReceiptSaveSettings& settings = ReceiptSaveSettings::read());
   // Delete of the header's current (stored) receipt; `confirm` asks kMsgConfirmReceiptDelete.
   ReceiptSaveResult remove(const Ask& confirm, const ReceiptSaveSettings& settings = ReceiptSaveSettings::read());

@@ -293,9 +293,8 @@ RecomputeResult recomputePrepaid(db::Database& db, const QString& from, const QS
   return res;
 }
 
-QChar pointMode() {
-  const QChar m = st::flag(st::pointmode);
-  return m == QLatin1Char('1') ? m : QLatin1Char('0');
+st::PointMode pointMode() {
+  return st::pointMode() == st::PointMode::Computed ? st::PointMode::Computed : st::PointMode::Typed;
 }
 
 bool savePointMode(QChar mode) {

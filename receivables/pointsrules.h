@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 
+#include "frame/settingscatalog.h"
 #include "masters/pctm.h"
 #include "platform/db/cursor.h"
 #include "platform/db/database.h"
@@ -62,7 +63,8 @@ RecomputeResult recomputePrepaid(db::Database& db, const QString& from, const QS
 // settings file whole, with the change-log rows "START" before and "END" after.
 inline constexpr char kPointsSettingsCaption[] = "點數精靈參數設定處理";
 bool savePointMode(QChar mode);
-QChar pointMode();
+// Any other stored value reads as typed.
+frame::setting::PointMode pointMode();
 
 // The points formula file: an empty text stands; otherwise it must compile. The fault message
 // ("W程式" + path + "編寫錯誤,請修正") is empty when the text is sound.

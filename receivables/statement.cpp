@@ -89,7 +89,7 @@ StatementSettings StatementSettings::fromSettings(const frame::Globals& g) {
   s.stmtpaid = flagOr(st::flag(st::stmtpaid, g), QLatin1Char(' '));
   // An unset subtotal flag reads as a blank, which is not "0".
   s.subtotals = flagOr(st::flag(st::stmtsubtot, g), QLatin1Char(' ')) != QLatin1Char('0');
-  s.secondForm = st::flag(st::stmtform2, g) == QLatin1Char('1');
+  s.secondForm = st::on(st::stmtform2, g);
   s.colourSize = flagOr(st::flag(st::stmtcolor, g), QLatin1Char('0')) != QLatin1Char('0');
   s.nonStandard = flagOr(st::flag(st::stmtstd, g), QLatin1Char('0')) != QLatin1Char('0');
   s.bomprint2 = st::bomPrint(g) == st::BomPrint::Components;

@@ -45,7 +45,7 @@ void WzptmarkWindow::build() {
   b.build(form);
   formula_ = formula;
   mode_ = b.get<OptionGroup>(QStringLiteral("Optiongroup1"));
-  mode_->setValue(pointMode() == QLatin1Char('1') ? 2 : 1);
+  mode_->setValue(pointMode() == frame::setting::PointMode::Computed ? 2 : 1);
 
   bottomRow()->addStretch(1);
   std::tie(ok_, quit_) = addConfirmQuit(this, bottomRow(), "cmdok", "cmdquit");

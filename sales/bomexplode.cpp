@@ -47,12 +47,14 @@ class CostSource {
 
   bool cost(const QString& goodno, const QString& salcno, const Decimal& exrate, std::optional<Decimal>* out,
             QString* error) {
-    const QString rule = setting::stored(setting::costrule);
+    const setting::CostRule rule = setting::costRule();
     *out = std::nullopt;
-    if (rule != QLatin1String("0") && rule != QLatin1String("1") && rule != QLatin1String("2")) return true;
+    if (rule != setting::CostRule::StandardCost && rule != setting::CostRule::MovingAverage &&
+        rule != setting::CostRule::PurchasePrice)
+      return true;
     const Decimal r = rateOrOne(exrate);
     const int dec = setting::number(setting::pricedec);
-    if (rule == QLatin1String("2")) {
+    if (rule == setting::CostRule::PurchasePrice) {
       std::optional<Decimal> p;
       if (!purchasePrice(goodno, salcno, dec, &p, error)) return false;
       *out = p ? p->divided(r, dec) : Decimal();
@@ -60,7 +62,7 @@ class CostSource {
     }
     const Goods* g = goods(goodno, error);
     if (!g) return false;
-    const Decimal base = !g->found ? Decimal() : rule == QLatin1String("0") ? g->scost : g->cost;
+    const Decimal base = !g->found ? Decimal() : rule == setting::CostRule::StandardCost ? g->scost : g->cost;
     *out = base.divided(r, dec);
     return true;
   }

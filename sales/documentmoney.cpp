@@ -71,10 +71,15 @@ Decimal homeRate(const Decimal& exrate) { return exrate.isZero() ? Decimal(1) : 
 
 Decimal toHomeCurrency(const Decimal& amount, const Decimal& exrate) { return amount * homeRate(exrate); }
 
-std::optional<int> defaultTaxMark(const QString& taxdefault) {
-  if (taxdefault == QLatin1String("0")) return schema::kTriplicate;
-  if (taxdefault == QLatin1String("1")) return schema::kDuplicate;
-  if (taxdefault == QLatin1String("2")) return schema::kZeroRated;
+std::optional<int> defaultTaxMark(frame::setting::TaxDefault taxdefault) {
+  using frame::setting::TaxDefault;
+  switch (taxdefault) {
+    case TaxDefault::Triplicate: return schema::kTriplicate;
+    case TaxDefault::Duplicate: return schema::kDuplicate;
+    case TaxDefault::ZeroRated: return schema::kZeroRated;
+    case TaxDefault::FromParty:
+    case TaxDefault::Other: break;
+  }
   return std::nullopt;
 }
 

@@ -11,6 +11,7 @@
 #include <functional>
 #include <optional>
 
+#include "frame/settingscatalog.h"
 #include "platform/db/decimal.h"
 
 namespace sp::db {
@@ -70,9 +71,9 @@ std::optional<Decimal> rateAnswer(const QString& answer);
 Decimal homeRate(const Decimal& exrate);
 Decimal toHomeCurrency(const Decimal& amount, const Decimal& exrate);
 
-// taxmark of a new document by taxdefault: "0" 1, "1" 2, "2" 3; nullopt for "3" (offered from
-// the customer) and any other value.
-std::optional<int> defaultTaxMark(const QString& taxdefault);
+// taxmark of a new document by taxdefault: triplicate 1, duplicate 2, zero-rated 3; nullopt for
+// the customer's own (offered from the customer) and any other value.
+std::optional<int> defaultTaxMark(frame::setting::TaxDefault taxdefault);
 
 class DocumentMoney {
  public:

@@ -60,7 +60,7 @@ NewDocument newDocument(const QDate& today, QChar datemode) {
   const frame::Globals& g = frame::globals();
   NewDocument d;
   d.tradedate = today;
-  d.taxmark = defaultTaxMark(st::stored(st::taxdefault));
+  d.taxmark = defaultTaxMark(st::taxDefault());
   d.curtype = st::text(st::homecur);
   if (d.curtype.isEmpty()) d.curtype = QStringLiteral("NTD");
   d.erpuser = g.xnowuser;

@@ -167,7 +167,7 @@ PrintSettings PrintSettings::fromGlobals(const frame::Globals& g) {
   PrintSettings s;
   s.outprtfmt = printFormat(setting::flag(setting::outprintmode, g));
   s.outprtlines = setting::flag(setting::outprtlines, g);
-  s.signature = setting::flag(setting::outprtsig, g) == QLatin1Char('1');
+  s.signature = setting::on(setting::outprtsig, g);
   s.bomPrint = setting::bomPrint(g);
   s.amountMode = setting::amountDecimals(g);
   s.amtdec = setting::number(setting::amtdec, g);

@@ -18,7 +18,7 @@
 #include "frame/msgbox.h"
 #include "masters/adjustwindow.h"
 #include "platform/db/decimal.h"
-#include "pos/parts/devicespart.h"
+#include "pos/rules/siteports.h"
 #include "sales/receiptprinter.h"
 
 namespace sp::sales {
@@ -112,7 +112,7 @@ int ReceiptPrinterDialog::port() const {
 }
 
 bool ReceiptPrinterDialog::print() {
-  const QString device = pos::serialDevicePath(port());
+  const QString device = pos::serialDevicePath(port(), frame::globals());
   QByteArray bytes;
   if (kind_ == Kind::Receipt) {
     bytes = receiptStream(ReceiptDocument::fromWorkspace(ws(), QTime::currentTime()));
@@ -156,7 +156,8 @@ void ReceiptPrinterDialog::listPorts() {
   QStringList names;
   for (const QSerialPortInfo& p : found) names << p.systemLocation();
   frame::msgbox(QStringLiteral("I可用的通訊埠:\n") + names.join(QLatin1Char('\n')) +
-                QStringLiteral("\n\n目前設定 (pcomport %1): ").arg(port()) + pos::serialDevicePath(port()));
+                QStringLiteral("\n\n目前設定 (pcomport %1): ").arg(port()) +
+                pos::serialDevicePath(port(), frame::globals()));
 }
 
 void ReceiptPrinterDialog::adjust() {

@@ -58,9 +58,9 @@ LineSettings LineSettings::read(const frame::Globals& g) {
   // amount cell is the last one shown.
   s.costColumn = st::salesCost(g) == st::SalesCost::UnitCost;
   s.custGoodColumn = st::customerGoodsColumn(g) != st::CustomerGoodsColumn::Hidden;
-  s.barcodeFirst = st::flag(st::goodmatch, g) != QLatin1Char('0');
-  s.onlineAdd = st::flag(st::goodonlineadd, g) != QLatin1Char('0');
-  s.typedCodes = st::flag(st::goodnoscheme, g) != QLatin1Char('0');
+  s.barcodeFirst = !st::off(st::goodmatch, g);
+  s.onlineAdd = !st::off(st::goodonlineadd, g);
+  s.typedCodes = !st::off(st::goodnoscheme, g);
   s.goodPhoto = st::goodsPhoto(g) == st::GoodsPhoto::Shown;
   s.comboOn = st::comboMarks(g) == st::ComboMarks::FromGoods;
   s.quantityCalc = chooseQuantityCalculator(g);

@@ -28,8 +28,6 @@ QByteArray drawerPulse(bool longPulse) {
 
 QByteArray drawerTail() { return QByteArray("\x0a\x05\x01", 3); }
 
-QList<QByteArray> drawerOutputs(const QString& invprintmode) {
-  return {drawerPulse(invprintmode.trimmed() == QLatin1String("2")), drawerTail()};
-}
+QList<QByteArray> drawerOutputs(bool longPulse) { return {drawerPulse(longPulse), drawerTail()}; }
 
 }  // namespace sp::devices

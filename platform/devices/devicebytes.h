@@ -19,9 +19,9 @@ QByteArray poleBytes(const QString& line1, const QString& line2);
 // does not fit no blanks are put in (the line is cut where it is sent).
 QString labelled(const QString& label, const QString& value, int width);
 
-// The drawer's pulse and the key tail 0A 05 01, as two outputs. The invoice-printer mode
-// "2" takes the longer pulse 1B 70 30 32 FA, every other mode 1B 70 00 19 FA.
-QList<QByteArray> drawerOutputs(const QString& invprintmode);
+// The drawer's pulse and the key tail 0A 05 01, as two outputs: the longer pulse
+// 1B 70 30 32 FA (the invoice printer's mode) or 1B 70 00 19 FA.
+QList<QByteArray> drawerOutputs(bool longPulse);
 QByteArray drawerPulse(bool longPulse);
 QByteArray drawerTail();
 

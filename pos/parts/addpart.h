@@ -5,7 +5,7 @@ namespace sp::pos {
 
 class OrderingScreen;
 
-// Fills services().addGoods.
+// The screen's LineAdding (parts().adding).
 void installAddRule(OrderingScreen& screen);
 
 }  // namespace sp::pos

@@ -89,6 +89,25 @@ void openCatalogueTab(OrderingScreen& screen, int n) {
   screen.refreshCatalogueHint();
 }
 
+namespace {
+
+// The opening's first pages: the tiles look as the settings say, whatever the hook file set.
+class ScreenPaging : public CataloguePaging {
+ public:
+  ScreenPaging(OrderingScreen& screen, CataloguePart* part) : screen_(screen), part_(part) {}
+  void firstPage() override {
+    screen_.setProp(QStringLiteral("pshowpic"), st::tilePicture() == st::TilePicture::Shown);
+    screen_.setProp(QStringLiteral("pshowpri"), st::tilePrice() == st::TilePrice::Shown);
+    part_->page(&CataloguePager::first);
+  }
+
+ private:
+  OrderingScreen& screen_;
+  CataloguePart* part_;
+};
+
+}  // namespace
+
 void cashCheckout(OrderingScreen& screen, Checkout::Kind kind) {
   Checkout* c = screen.checkout();
   if (!c) return;  // nothing to hand the bill to yet
@@ -97,10 +116,11 @@ void cashCheckout(OrderingScreen& screen, Checkout::Kind kind) {
     frame::msgbox(QStringLiteral("S 結帳金額為0,故不可做現金結帳"));
     return;
   }
-  if (st::poleDisplay() == st::PoleDisplay::Com && screen.services().pole)
-    screen.services().pole(devices::labelled(QStringLiteral("應收總計:"),
-                                             t.total.toString(screen.bill().decimals().amount), devices::kPoleWidth),
-                           QString(devices::kPoleWidth, QLatin1Char(' ')));
+  if (st::poleDisplay() == st::PoleDisplay::Com)
+    screen.parts().devices->pole(
+        devices::labelled(QStringLiteral("應收總計:"), t.total.toString(screen.bill().decimals().amount),
+                          devices::kPoleWidth),
+        QString(devices::kPoleWidth, QLatin1Char(' ')));
   c->checkout(kind, screen, screen.bill().taxKind(), screen.prop(QStringLiteral("pttemp")).toString());
 }
 
@@ -118,12 +138,7 @@ void installCatalogue(OrderingScreen& screen) {
                 [part] { part->page(&CataloguePager::next); });
   screen.addKey(KeyArea::Paging, QStringLiteral("lastpagebtn"), QStringLiteral("最後頁"),
                 [part] { part->page(&CataloguePager::last); });
-  screen.services().firstPage = [part, &screen] {
-    // The opening decides how the tiles look, whatever the hook file set.
-    screen.setProp(QStringLiteral("pshowpic"), st::tilePicture() == st::TilePicture::Shown);
-    screen.setProp(QStringLiteral("pshowpri"), st::tilePrice() == st::TilePrice::Shown);
-    part->page(&CataloguePager::first);
-  };
+  screen.parts().catalogue = std::make_shared<ScreenPaging>(screen, part);
 
   OrderingScreen* s = &screen;
   screen.addKey(KeyArea::Checkout, QStringLiteral("checkoutbtn"), QStringLiteral("結帳"), [s] {

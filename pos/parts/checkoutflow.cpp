@@ -39,10 +39,7 @@ schema::Payments paymentsOf(const OrderBill& b) {
 }  // namespace
 
 CheckoutFlow::CheckoutFlow(OrderingScreen& screen, Hooks hooks) : screen_(screen), hooks_(std::move(hooks)) {
-  if (!hooks_.play)
-    hooks_.play = [&screen](const QString& f) {
-      if (screen.services().play) screen.services().play(f);
-    };
+  if (!hooks_.play) hooks_.play = [&screen](const QString& f) { screen.parts().devices->play(f); };
   if (!hooks_.mealNumber)
     hooks_.mealNumber = [&screen] {
       return frame::getusesno(QStringLiteral("seqno"), QStringLiteral("usesno"), &screen.database());
@@ -51,8 +48,9 @@ CheckoutFlow::CheckoutFlow(OrderingScreen& screen, Hooks hooks) : screen_(screen
   if (!hooks_.settings) hooks_.settings = &CheckoutSettings::read;
   if (!hooks_.printSlip)
     hooks_.printSlip = [&screen](const QString& tradeno) {
-      // The bill is stored: a slip that did not print says so itself, the sale stands.
-      printSalesSlip(screen.database(), tradeno, &screen);
+      // The bill is stored: a slip that did not print says so, the sale stands.
+      const PrintOutcome r = printSalesSlip(screen.database(), tradeno, &screen);
+      if (!r.notice.isEmpty()) frame::msgbox(r.notice);
     };
   quick_ = new QuickCashPanel(screen, *this);
   screen.addPanel(quick_);
@@ -60,7 +58,12 @@ CheckoutFlow::CheckoutFlow(OrderingScreen& screen, Hooks hooks) : screen_(screen
 
 CheckoutFlow::~CheckoutFlow() { delete quick_.data(); }
 
-Decimal CheckoutFlow::addServiceCharge(OrderBill& bill) { return PayModes::addServiceLine(bill); }
+Decimal CheckoutFlow::addServiceCharge(OrderBill& bill) {
+  QString message;
+  const Decimal charge = PayModes::addServiceLine(bill, &message);
+  if (!message.isEmpty()) frame::msgbox(message);
+  return charge;
+}
 
 CheckoutSettings CheckoutSettings::read() {
   CheckoutSettings s;
@@ -104,8 +107,8 @@ void CheckoutFlow::checkout(Kind kind, OrderingScreen& screen, const QString&, c
         frame::msgbox(QStringLiteral("S 付款視窗尚未安裝,請使用現金結帳"));
         return;
       }
-      if (hooks_.settings().pole && screen_.services().pole)
-        screen_.services().pole(
+      if (hooks_.settings().pole)
+        screen_.parts().devices->pole(
             devices::labelled(QStringLiteral("應收總計:"), bill.num(QStringLiteral("tamount")).toString(d.amount),
                               devices::kPoleWidth),
             QString(devices::kPoleWidth, QLatin1Char(' ')));
@@ -267,8 +270,8 @@ void CheckoutFlow::cancelQuickCash() {
   screen_.clearInput();
   screen_.setEntryMode(QString::fromUtf8(kModeAdd));
   hideQuantityPanel();
-  if (hooks_.settings().pole && screen_.services().pole)
-    screen_.services().pole(
+  if (hooks_.settings().pole)
+    screen_.parts().devices->pole(
         QString(devices::kPoleWidth, QLatin1Char(' ')),
         devices::labelled(QStringLiteral("小計:"), bill.num(QStringLiteral("tamount")).toString(bill.decimals().amount),
                           devices::kPoleWidth));
@@ -288,9 +291,9 @@ void CheckoutFlow::closingSteps() {
   showCatalogue(true);
   if (hooks_.closePayPanel) hooks_.closePayPanel();
   hideQuantityPanel();
-  if (hooks_.settings().pole && screen_.services().pole)
-    screen_.services().pole(QString(devices::kPoleWidth, QLatin1Char(' ')),
-                            QString(devices::kPoleWidth, QLatin1Char(' ')));
+  if (hooks_.settings().pole)
+    screen_.parts().devices->pole(QString(devices::kPoleWidth, QLatin1Char(' ')),
+                                  QString(devices::kPoleWidth, QLatin1Char(' ')));
   screen_.refresh();
 }
 

@@ -1,16 +1,22 @@
 #include "pos/parts/checkoutpart.h"
 
+#include "frame/globals.h"
 #include "frame/msgbox.h"
 #include "frame/settingscatalog.h"
 #include "pos/orderingscreen.h"
+#include "pos/parts/devicespart.h"
 #include "pos/parts/paypart.h"
+#include "pos/parts/receiptspart.h"
 #include "pos/rules/bill.h"
 #include "pos/rules/checkoutsave.h"
 #include "pos/rules/drawer.h"
 #include "pos/rules/invoiceticket.h"
 #include "pos/rules/pointsformula.h"
 #include "pos/rules/receipts.h"
+#include "pos/rules/siteports.h"
 #include "pos/rules/standardinvoice.h"
+#include "pos/rules/tillports.h"
+#include "pos/tillsessionnow.h"
 #include "pos/widgets/paypanel.h"
 
 namespace sp::pos {
@@ -45,6 +51,8 @@ CheckoutFlow::Hooks screenCheckoutHooks(OrderingScreen& screen) {
     plan.invoicePages = invoicePages;
     plan.ticket = invoicePages > 0 && st::invoicePrinting() == st::InvoicePrinting::InvoicePrinter;
     plan.heldKey = heldKey;
+    const TillSession session = tillSessionNow();
+    plan.taker = {session.tillNo, session.user, {}};
     auto fault = std::make_shared<QString>();
     plan.points = [fault](const OrderBill& b) {
       PointsFormula f;
@@ -67,22 +75,40 @@ CheckoutFlow::Hooks screenCheckoutHooks(OrderingScreen& screen) {
       frame::msgbox(t.message);
       return;
     }
-    InvoiceTicket::send(*s, t);
+    if (const TicketSent sent = InvoiceTicket::send(tillPorts(*s), st::invoicePort(), t); !sent)
+      frame::msgbox(sent.message);
   };
-  h.printInvoice = [db](const QString& tradeno, const QStringList&) { StandardInvoice::print(*db, tradeno); };
+  h.printInvoice = [db](const QString& tradeno, const QStringList&) {
+    InvoicePrintOptions o;
+    o.machinePrinter = machineInvoicePrinter();
+    o.today = frame::globals().xtoday;
+    const InvoicePrintResult r = StandardInvoice::print(*db, tradeno, o);
+    if (!r.notice.isEmpty()) frame::msgbox(r.notice);
+  };
   h.printInvoiceReport = [s, db](const QString& tradeno) {
-    InvoiceTicket::printReport(*db, tradeno, s->prop(QStringLiteral("preclineno")).toInt(), s);
+    const PrintOutcome r = InvoiceTicket::printReport(*db, tradeno, s->prop(QStringLiteral("preclineno")).toInt(),
+                                                      siteInvoicePrinter(), s);
+    if (!r.notice.isEmpty()) frame::msgbox(r.notice);
   };
-  h.queueReceipts = [s, db](const QString& tradeno) { ReceiptPrints::of(*s).queueReceipts(*db, tradeno); };
+  h.queueReceipts = [s, db](const QString& tradeno) { receiptPrints(*s).queueReceipts(*db, tradeno); };
   h.drawer = [s](char pulse) {
+    const DrawerSettings settings = DrawerSettings::read();
+    TillPorts& ports = tillPorts(*s);
     switch (pulse) {
       case kPulseA:
-        sendDrawer(*s, st::invoicePrinting() == st::InvoicePrinting::InvoicePrinter ? DrawerSender::NothingToPrint
-                                                                                    : DrawerSender::Confirmation);
+        sendDrawer(ports,
+                   settings.printing == st::InvoicePrinting::InvoicePrinter ? DrawerSender::NothingToPrint
+                                                                            : DrawerSender::Confirmation,
+                   settings);
         break;
-      case kPulseAParallel: InvoiceTicket::send(*s, QByteArray(), InvoiceTicket::drawerOnly(true)); break;
-      case kPulseBTail: sendDrawer(*s, DrawerSender::QuickCash); break;
-      case kDrawerKey: sendDrawer(*s, DrawerSender::AfterSave); break;
+      case kPulseAParallel:
+        if (const TicketSent sent =
+                InvoiceTicket::send(ports, settings.port, QByteArray(), InvoiceTicket::drawerOnly(true));
+            !sent)
+          frame::msgbox(sent.message);
+        break;
+      case kPulseBTail: sendDrawer(ports, DrawerSender::QuickCash, settings); break;
+      case kDrawerKey: sendDrawer(ports, DrawerSender::AfterSave, settings); break;
       default: break;
     }
   };
@@ -111,7 +137,7 @@ void installCheckout(OrderingScreen& screen) {
     const auto f = weak.lock();
     return f && f->confirm();
   });
-  setPayReceipts(screen, [s] { ReceiptPrints::of(*s).printScreenBill(*s); });
+  setPayReceipts(screen, [s] { printScreenBill(*s); });
 }
 
 }  // namespace sp::pos

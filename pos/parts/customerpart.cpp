@@ -39,6 +39,28 @@ void showHistory(OrderingScreen& screen) {
   screen.focusInput();
 }
 
+namespace {
+
+class ScreenCustomer : public CustomerPart {
+ public:
+  ScreenCustomer(OrderingScreen& screen, CustomerPanelWidget* panel) : screen_(screen), panel_(panel) {}
+  void customerChanged(const QString& ctmno) override { showCustomer(screen_, ctmno); }
+  void openPanel() override { panel_->open(); }
+  void dineMode() override {
+    const QString current = screen_.bill().text(QStringLiteral("sendtype"));
+    const std::optional<QVariant> a =
+        forms::openPicker(QString::fromLatin1(DineModeWindow::kName), {&screen_, current, 5, 20, {}});
+    if (a && a->toString() != current) screen_.bill().setField(QStringLiteral("sendtype"), a->toString());
+    screen_.focusInput();
+  }
+
+ private:
+  OrderingScreen& screen_;
+  CustomerPanelWidget* panel_;
+};
+
+}  // namespace
+
 void installCustomer(OrderingScreen& screen) {
   auto* panel = new CustomerPanelWidget(screen);
   // The name and the points follow the bill's customer code, however it changes (a recall too).
@@ -49,16 +71,7 @@ void installCustomer(OrderingScreen& screen) {
     screen.setBoxText(QStringLiteral("Getkey4"), c.text(QStringLiteral("ctmname")).trimmed());
     screen.setBoxText(QStringLiteral("Getkey15"), c.num(QStringLiteral("pointqty")).toString(0));
   });
-  OrderingScreen::Services& sv = screen.services();
-  sv.customerChanged = [&screen](const QString& ctmno) { showCustomer(screen, ctmno); };
-  sv.customerPanel = [panel] { panel->open(); };
-  sv.dineMode = [&screen] {
-    const QString current = screen.bill().text(QStringLiteral("sendtype"));
-    const std::optional<QVariant> a =
-        forms::openPicker(QString::fromLatin1(DineModeWindow::kName), {&screen, current, 5, 20, {}});
-    if (a && a->toString() != current) screen.bill().setField(QStringLiteral("sendtype"), a->toString());
-    screen.focusInput();
-  };
+  screen.parts().customer = std::make_shared<ScreenCustomer>(screen, panel);
   screen.addKey(KeyArea::Function, QStringLiteral("historybtn"), QStringLiteral("歷史資料"),
                 [&screen] { showHistory(screen); });
 }

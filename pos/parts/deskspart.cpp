@@ -10,11 +10,6 @@
 
 namespace sp::pos {
 
-namespace {
-// The desk entry mode; the entry modes take the typed desk code.
-constexpr char kModeDesk[] = "設定桌號";
-}  // namespace
-
 void installDesks(OrderingScreen& screen) {
   OrderingScreen* s = &screen;
   DeskOrders::Host host;
@@ -26,7 +21,12 @@ void installDesks(OrderingScreen& screen) {
   auto orders = std::make_shared<DeskOrders>(screen.bill(), std::move(host));
 
   screen.addKey(KeyArea::Function, QStringLiteral("holdbtn"), QStringLiteral("點餐完畢"), [s, orders] {
-    orders->hold();
+    const DeskOrders::HoldOutcome r = orders->hold();
+    if (!r.message.isEmpty()) frame::msgbox(r.message);
+    if (r.held) {
+      s->setProp(QStringLiteral("pttemp"), QString());
+      s->newBill();
+    }
     s->focusInput();
   });
   screen.addKey(KeyArea::Function, QStringLiteral("deskbtn"), QStringLiteral("桌況"), [s, orders] {

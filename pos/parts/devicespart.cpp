@@ -1,6 +1,7 @@
 #include "pos/parts/devicespart.h"
 
 #include <QObject>
+#include <QPrinterInfo>
 #include <optional>
 
 #include "frame/globals.h"
@@ -12,6 +13,8 @@
 #include "platform/devices/launcher.h"
 #include "platform/devices/serialsink.h"
 #include "pos/orderingscreen.h"
+#include "pos/rules/siteports.h"
+#include "pos/rules/tillports.h"
 
 namespace sp::pos {
 
@@ -24,33 +27,50 @@ const QString kDrawer = QStringLiteral("drawer");
 const QString kBox = QStringLiteral("box");
 const QString kBoxNote = QStringLiteral("boxnote");
 
-// A site setting of the settings file by its name; the fallback when missing, blank or no text.
 QString siteText(const QString& name, const QString& fallback) {
-  const std::optional<frame::StoredValue> v = frame::globals().variable(name);
-  if (!v || v->type != frame::StoredValue::Type::Text || v->text.trimmed().isEmpty()) return fallback;
-  return v->text.trimmed();
+  return pos::siteText(frame::globals(), name, fallback);
 }
 
+// Before the devices are installed: nothing is written.
+class NoPorts : public TillPorts {
+ public:
+  void openDrawer() override {}
+  void sendToBoxPort(const QList<QByteArray>&) override {}
+  void noteToBoxPort(const QList<QByteArray>&) override {}
+  QString parallelDevicePath() const override { return {}; }
+};
+
 // The devices of one opening of the screen: their writer threads end with it.
-class TillDevices : public QObject {
+class TillDevices : public QObject, public TillPorts, public Devices {
  public:
   explicit TillDevices(OrderingScreen& screen) : QObject(&screen), screen_(screen), sink_(this) {
     connect(&sink_, &devices::SerialSink::failed, this,
             [this](const QString& kind, const QString& path, const QString&) { failed(kind, path); });
   }
 
-  void pole(const QString& line1, const QString& line2) {
+  void pole(const QString& line1, const QString& line2) override {
     const int port = portOf("pdispport", 0);
     if (port < 1 || st::poleDisplay() != st::PoleDisplay::Com) return;
-    sink_.send(serialDevicePath(port), {devices::poleBytes(line1, line2)}, kPole, true);
+    sink_.send(serialDevicePath(port, frame::globals()), {devices::poleBytes(line1, line2)}, kPole, true);
   }
 
-  void drawer() { boxPort(devices::drawerOutputs(st::stored(st::invprintmode)), kDrawer); }
+  void play(const QString& file) override { playSound(file); }
+
+  void openDrawer() override {
+    boxPort(devices::drawerOutputs(st::invoicePrinting() == st::InvoicePrinting::InvoicePrinter), kDrawer);
+  }
+  void sendToBoxPort(const QList<QByteArray>& outputs) override { boxPort(outputs, kBox); }
+  void noteToBoxPort(const QList<QByteArray>& outputs) override { boxPort(outputs, kBoxNote); }
+  QString parallelDevicePath() const override {
+    QString port = screen_.prop(QStringLiteral("pportname")).toString().trimmed();
+    if (port.isEmpty()) port = QStringLiteral("lpt1");
+    return pos::parallelDevicePath(port, frame::globals());
+  }
 
   void boxPort(const QList<QByteArray>& outputs, const QString& kind) {
     const int port = portOf("pboxport", 1);
     if (port < 1) return;
-    sink_.send(serialDevicePath(port), outputs, kind);
+    sink_.send(serialDevicePath(port, frame::globals()), outputs, kind);
   }
 
  private:
@@ -86,11 +106,6 @@ class TillDevices : public QObject {
 
 }  // namespace
 
-QString serialDevicePath(int port) {
-  if (port < 1) return {};
-  return siteText(QStringLiteral("_xcomport%1").arg(port), QStringLiteral("/dev/ttyS%1").arg(port - 1));
-}
-
 void playSound(const QString& file) {
   if (file.trimmed().isEmpty()) return;
   const QString local =
@@ -98,26 +113,30 @@ void playSound(const QString& file) {
   devices::playSound(siteText(QStringLiteral("_xsoundplayer"), QStringLiteral("aplay")), local);
 }
 
+QString siteInvoicePrinter() { return invoicePrinter(frame::globals()); }
+
+QString machineInvoicePrinter() {
+  const QString name = siteInvoicePrinter();
+  return name.isEmpty() ? QPrinterInfo::defaultPrinterName() : name;
+}
+
 void startOnScreenKeyboard() {
   devices::startDetached(siteText(QStringLiteral("_xoskcommand"), QStringLiteral("onboard")));
 }
 
-void sendToBoxPort(OrderingScreen& screen, const QList<QByteArray>& outputs) {
+TillPorts& tillPorts(OrderingScreen& screen) {
   if (QObject* d = screen.findChild<QObject*>(QStringLiteral("tillDevices"), Qt::FindDirectChildrenOnly))
-    static_cast<TillDevices*>(d)->boxPort(outputs, kBox);
-}
-
-void noteToBoxPort(OrderingScreen& screen, const QList<QByteArray>& outputs) {
-  if (QObject* d = screen.findChild<QObject*>(QStringLiteral("tillDevices"), Qt::FindDirectChildrenOnly))
-    static_cast<TillDevices*>(d)->boxPort(outputs, kBoxNote);
+    return *static_cast<TillDevices*>(d);
+  static NoPorts none;
+  return none;
 }
 
 void installDevices(OrderingScreen& screen) {
   auto* d = new TillDevices(screen);
   d->setObjectName(QStringLiteral("tillDevices"));
-  screen.services().pole = [d](const QString& line1, const QString& line2) { d->pole(line1, line2); };
-  screen.services().openDrawer = [d] { d->drawer(); };
-  screen.services().play = [](const QString& file) { playSound(file); };
+  // The screen owns the devices as its child; the parts reach them through a handle that
+  // leaves the object to the screen.
+  screen.parts().devices = std::shared_ptr<Devices>(std::shared_ptr<Devices>(), d);
 }
 
 }  // namespace sp::pos

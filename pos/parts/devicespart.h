@@ -3,10 +3,9 @@
 // cash drawer (port pboxport), the sounds and the on-screen keyboard. The ports are the
 // screen's properties, read at each use, so the hook file may set them.
 //
-// Where each COM port lies is a site setting of the settings file: `_xcomport<n>` holds the
-// device of port n (default /dev/ttyS<n-1>); `_xsoundplayer` the sound player (default
-// "aplay"); `_xoskcommand` the on-screen keyboard (default "onboard"). See
-// docs/settings-file.md.
+// Where each port lies is a site setting of the settings file (pos/rules/siteports.h);
+// `_xsoundplayer` is the sound player (default "aplay"), `_xoskcommand` the on-screen keyboard
+// (default "onboard"). See docs/settings-file.md.
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -14,25 +13,25 @@
 namespace sp::pos {
 
 class OrderingScreen;
-
-// The device path of COM port n (1 and up); empty for a port below 1.
-QString serialDevicePath(int port);
+class TillPorts;
 
 // The sound file as the hook names it ("zqwel.wav", "D:\POS\zqwel.wav") as a file of this
 // system, and the player started on it; silent when either is missing.
 void playSound(const QString& file);
 
+// The invoice printer of the layouts (`_xinvprinter`), blank for none; and the machine's invoice
+// printer, which falls back on the system's default printer.
+QString siteInvoicePrinter();
+QString machineInvoicePrinter();
+
 // Starts the on-screen keyboard without waiting; nothing when it is not installed.
 void startOnScreenKeyboard();
 
-// Writes to the drawer's port (pboxport) in the drawer key's queue: the checkout's own pulses
-// and the invoice printer's stream keep their order with the key's.
-void sendToBoxPort(OrderingScreen& screen, const QList<QByteArray>& outputs);
-// The same after a stored bill: a port that will not open gives a status note that does not
-// wait, so the next bill starts at once.
-void noteToBoxPort(OrderingScreen& screen, const QList<QByteArray>& outputs);
+// The ports of the screen's devices, for the checkout rules; before installDevices, ports
+// that write nothing.
+TillPorts& tillPorts(OrderingScreen& screen);
 
-// Fills the screen's services pole, openDrawer and play.
+// The screen's Devices (parts().devices) and TillPorts.
 void installDevices(OrderingScreen& screen);
 
 }  // namespace sp::pos

@@ -4,6 +4,7 @@
 #include <QTableView>
 
 #include "forms/framework/pickers.h"
+#include "frame/msgbox.h"
 #include "frame/screens.h"
 #include "platform/db/cursor.h"
 #include "pos/orderingscreen.h"
@@ -23,18 +24,14 @@ void showCurrentLine(OrderingScreen& s) {
 
 // A quantity panel left open on the line would write its old price back on OK: it reloads
 // the line the pads changed.
-void reloadQuantityPanel(OrderingScreen& s) {
-  if (s.services().loadQuantityPanel) s.services().loadQuantityPanel();
-}
+void reloadQuantityPanel(OrderingScreen& s) { s.parts().quantityPanel->reload(); }
 
 }  // namespace
 
 void installLineKeys(OrderingScreen& s) {
   LineKeys::Hooks hooks;
   hooks.priceRight = [&s] { return s.checkPriceRight(); };
-  hooks.pole = [&s](const QString& a, const QString& b) {
-    if (s.services().pole) s.services().pole(a, b);
-  };
+  hooks.pole = [&s](const QString& a, const QString& b) { s.parts().devices->pole(a, b); };
   hooks.goodsName = [&s](const QString& code) { return s.linesModel()->goodsName(code); };
   auto* keys = new LineKeys(s.bill(), std::move(hooks), &s);
 
@@ -43,7 +40,7 @@ void installLineKeys(OrderingScreen& s) {
   // Keys on the current line.
   s.addKey(KeyArea::Line, QStringLiteral("delitembtn"), u("刪除明細"), [&s, keys] {
     switch (keys->deleteLine()) {
-      case LineKeys::Deleted::Refused:
+      case LineKeys::Deleted::Refused: frame::msgbox(QString::fromUtf8(LineKeys::kMsgNoLines)); return;
       case LineKeys::Deleted::NoLine: return;
       case LineKeys::Deleted::Line: showCurrentLine(s); break;
       case LineKeys::Deleted::Emptied: s.showLastLine(QString(), Decimal(0), Decimal(0)); break;
@@ -66,9 +63,9 @@ void installLineKeys(OrderingScreen& s) {
   modeKey(KeyArea::Line, "itemdiscbtn", LineKeys::kModeItemDisc);
 
   s.addKey(KeyArea::Line, QStringLiteral("flavourbtn"), u("口味"), [&s, keys] {
-    if (s.bill().currentRow() < 0 || !s.services().flavourPad) return;
+    if (s.bill().currentRow() < 0 || !s.parts().pads->installed()) return;
     keys->flavour([&s](const QString& rem, const Decimal& price) -> std::optional<LineKeys::Flavour> {
-      const auto got = s.services().flavourPad(rem, price);
+      const auto got = s.parts().pads->flavourPad(rem, price);
       if (!got) return std::nullopt;
       return LineKeys::Flavour{got->rem, got->rem2, got->price};
     });
@@ -76,8 +73,8 @@ void installLineKeys(OrderingScreen& s) {
   });
   s.addKey(KeyArea::Line, QStringLiteral("packagebtn"), u("包裝價目"), [&s] {
     const int row = s.bill().currentRow();
-    if (row < 0 || !s.services().packagePad) return;
-    if (s.services().packagePad()) {
+    if (row < 0 || !s.parts().pads->installed()) return;
+    if (s.parts().pads->packagePad()) {
       // The pad may have put other goods on the line.
       s.bill().lineEdited(s.bill().currentRow());
       s.billtotals();
@@ -97,9 +94,7 @@ void installLineKeys(OrderingScreen& s) {
   });
   modeKey(KeyArea::Function, "orderdiscbtn", LineKeys::kModeOrderDisc);
   modeKey(KeyArea::Function, "ctmmodebtn", LineKeys::kModeCustomer);
-  s.addKey(KeyArea::Function, QStringLiteral("ctmpanelbtn"), u("客戶查詢"), [&s] {
-    if (s.services().customerPanel) s.services().customerPanel();
-  });
+  s.addKey(KeyArea::Function, QStringLiteral("ctmpanelbtn"), u("客戶查詢"), [&s] { s.parts().customer->openPanel(); });
   s.addKey(KeyArea::Function, QStringLiteral("ctmbtn"), u("客戶資料"), [] {
      QWidget* w = frame::ScreenRegistry::instance().open(QStringLiteral("ctm"), frame::MenuPair{1, 1});
      if (!w) return;
@@ -110,9 +105,7 @@ void installLineKeys(OrderingScreen& s) {
      w->raise();
      w->activateWindow();
    })->setEnabled(frame::ScreenRegistry::instance().exists(QStringLiteral("ctm")));
-  s.addKey(KeyArea::Function, QStringLiteral("sendtypebtn"), u("用餐方式"), [&s] {
-    if (s.services().dineMode) s.services().dineMode();
-  });
+  s.addKey(KeyArea::Function, QStringLiteral("sendtypebtn"), u("用餐方式"), [&s] { s.parts().customer->dineMode(); });
 
   // Windows of other issues: shown disabled until they are registered.
   const auto windowKey = [&s](const char* name, const char* caption, const char* window,
@@ -144,17 +137,16 @@ void installLineKeys(OrderingScreen& s) {
     r.value = s.bill().text(QStringLiteral("machno"));
     return r;
   });
-  s.addKey(KeyArea::Function, QStringLiteral("drawerbtn"), u("錢櫃"), [&s] {
-    if (s.services().openDrawer) s.services().openDrawer();
-  });
+  s.addKey(KeyArea::Function, QStringLiteral("drawerbtn"), u("錢櫃"), [&s] { s.parts().devices->openDrawer(); });
 
   // Keys whose work another part provides are shown disabled while it is missing; the parts
   // are all installed by the time the first bill starts.
   QObject::connect(&s, &OrderingScreen::billStarted, keys, [&s] {
-    const OrderingScreen::Services& v = s.services();
+    const TillParts& v = s.parts();
     const std::pair<const char*, bool> needs[] = {
-        {"flavourbtn", bool(v.flavourPad)}, {"packagebtn", bool(v.packagePad)}, {"ctmpanelbtn", bool(v.customerPanel)},
-        {"sendtypebtn", bool(v.dineMode)},  {"drawerbtn", bool(v.openDrawer)},
+        {"flavourbtn", v.pads->installed()},      {"packagebtn", v.pads->installed()},
+        {"ctmpanelbtn", v.customer->installed()}, {"sendtypebtn", v.customer->installed()},
+        {"drawerbtn", v.devices->installed()},
     };
     for (const auto& [name, there] : needs)
       if (QPushButton* b = s.key(QString::fromLatin1(name))) b->setEnabled(there);

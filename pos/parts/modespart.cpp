@@ -5,6 +5,7 @@
 #include <QTableView>
 #include <memory>
 
+#include "frame/msgbox.h"
 #include "platform/text/literals.h"
 #include "pos/orderingscreen.h"
 #include "pos/rules/entrymodes.h"
@@ -22,6 +23,47 @@ bool inPanelMode(const OrderingScreen& s) {
   return m == U(kModeQty) || m == U(kModePrice);
 }
 
+// The panel over the current line; the grid taking the focus closes it without applying.
+class ScreenQuantityPanel : public QuantityPanel {
+ public:
+  explicit ScreenQuantityPanel(QtySetPanel* panel) : panel_(panel) {}
+  void open() override { panel_->open(); }
+  void reload() override { panel_->reload(); }
+  void gridFocused() override { panel_->closeWithoutApplying(); }
+
+ private:
+  QtySetPanel* panel_;
+};
+
+// 確認 and leaving the input box in the current mode.
+class ScreenKeypad : public Keypad {
+ public:
+  ScreenKeypad(OrderingScreen& screen, std::shared_ptr<EntryModes> modes, QtySetPanel* panel)
+      : screen_(screen), modes_(std::move(modes)), panel_(panel) {}
+
+  void enter(bool keypadEnter) override {
+    if (inPanelMode(screen_)) {
+      // The panel's modes take the keypad's Enter; leaving the input box ends them.
+      if (keypadEnter && panel_->isVisible()) {
+        if (screen_.inputText().isEmpty() && panel_->keypadBox()->text().trimmed().isEmpty()) return;
+        panel_->keypadEnter();
+        return;
+      }
+      screen_.clearInput();
+      screen_.setEntryMode(U(kModeAdd));
+      return;
+    }
+    const EntryModes::Outcome out = modes_->confirm(screen_.entryMode(), screen_.inputText(), keypadEnter);
+    if (out.clearInput) screen_.clearInput();
+    screen_.setEntryMode(out.mode);
+  }
+
+ private:
+  OrderingScreen& screen_;
+  std::shared_ptr<EntryModes> modes_;
+  QtySetPanel* panel_;
+};
+
 }  // namespace
 
 void installEntryModes(OrderingScreen& screen) {
@@ -30,40 +72,17 @@ void installEntryModes(OrderingScreen& screen) {
   screen.addPanel(panel);
 
   EntryModes::Hooks hooks;
-  hooks.addGoods = [s](const QString& code) {
-    return s->services().addGoods ? s->services().addGoods(code, false) : false;
-  };
-  hooks.pole = [s](const QString& a, const QString& b) {
-    if (s->services().pole) s->services().pole(a, b);
-  };
+  hooks.addGoods = [s](const QString& code) { return s->parts().adding->addGoods(code, false); };
+  hooks.pole = [s](const QString& a, const QString& b) { s->parts().devices->pole(a, b); };
   hooks.showBox = [s](const QString& box, const QString& text) { s->setBoxText(box, text); };
   hooks.priceRight = [s] { return s->checkPriceRight(); };
-  hooks.customerChanged = [s](const QString& ctmno) {
-    if (s->services().customerChanged) s->services().customerChanged(ctmno);
-  };
+  hooks.customerChanged = [s](const QString& ctmno) { s->parts().customer->customerChanged(ctmno); };
   hooks.goodsName = [s](const QString& goodno) { return s->linesModel()->goodsName(goodno); };
+  hooks.refused = [](const QString& m) { frame::msgbox(m); };
   auto modes = std::make_shared<EntryModes>(screen.bill(), std::move(hooks));
 
-  if (!screen.services().customerChanged)
-    screen.services().customerChanged = [modes](const QString& ctmno) { modes->showCustomer(ctmno); };
-  screen.services().quantityPanel = [panel] { panel->open(); };
-  screen.services().loadQuantityPanel = [panel] { panel->reload(); };
-  screen.services().enter = [s, modes, panel](bool keypadEnter) {
-    if (inPanelMode(*s)) {
-      // The panel's modes take the keypad's Enter; leaving the input box ends them.
-      if (keypadEnter && panel->isVisible()) {
-        if (s->inputText().isEmpty() && panel->keypadBox()->text().trimmed().isEmpty()) return;
-        panel->keypadEnter();
-        return;
-      }
-      s->clearInput();
-      s->setEntryMode(U(kModeAdd));
-      return;
-    }
-    const EntryModes::Outcome out = modes->confirm(s->entryMode(), s->inputText(), keypadEnter);
-    if (out.clearInput) s->clearInput();
-    s->setEntryMode(out.mode);
-  };
+  screen.parts().quantityPanel = std::make_shared<ScreenQuantityPanel>(panel);
+  screen.parts().keypad = std::make_shared<ScreenKeypad>(screen, std::move(modes), panel);
 
   // The keypad types into the panel's 輸入: while the panel's modes last, else into the input box.
   auto target = [s, panel]() -> QLineEdit* {
@@ -79,7 +98,7 @@ void installEntryModes(OrderingScreen& screen) {
     });
   }
   screen.addKey(KeyArea::Keypad, QStringLiteral("keyenter"), U("確認"), [s, panel] {
-    if (s->services().enter) s->services().enter(true);
+    s->parts().keypad->enter(true);
     if (!panel->isVisible()) s->focusInput();
   });
   screen.addKey(KeyArea::Keypad, QStringLiteral("keyclear"), U("清除"), [s, target] {
@@ -100,12 +119,8 @@ void installEntryModes(OrderingScreen& screen) {
     s->setEntryMode(U(kModeMachine));
     s->focusInput();
   });
-  screen.addKey(KeyArea::Keypad, QStringLiteral("qtypanelbtn"), U("數量單價"), [s] {
-    if (s->services().quantityPanel) s->services().quantityPanel();
-  });
-
-  // The grid taking the focus closes the quantity panel without applying it.
-  screen.services().gridFocused = [panel] { panel->closeWithoutApplying(); };
+  screen.addKey(KeyArea::Keypad, QStringLiteral("qtypanelbtn"), U("數量單價"),
+                [s] { s->parts().quantityPanel->open(); });
 }
 
 }  // namespace sp::pos

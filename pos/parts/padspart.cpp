@@ -14,16 +14,28 @@
 
 namespace sp::pos {
 
+namespace {
+
+class ScreenPads : public Pads {
+ public:
+  explicit ScreenPads(OrderingScreen& screen) : screen_(screen) {}
+  bool packagePad() override { return runPackagePad(screen_); }
+  std::optional<Flavour> flavourPad(const QString& rem, const Decimal& price) override {
+    const FlavourPad::Result r = openFlavourPad(&screen_, price, rem);
+    if (!r.confirmed) return std::nullopt;
+    return Flavour{r.rem, r.rem2, r.price};
+  }
+
+ private:
+  OrderingScreen& screen_;
+};
+
+}  // namespace
+
 void installPads(OrderingScreen& screen) {
   auto* panel = new TastePanelWidget(screen);
   screen.tasteArea()->addWidget(panel);
-  screen.services().packagePad = [&screen] { return runPackagePad(screen); };
-  screen.services().flavourPad = [&screen](const QString& rem,
-                                           const Decimal& price) -> std::optional<OrderingScreen::Services::Flavour> {
-    const FlavourPad::Result r = openFlavourPad(&screen, price, rem);
-    if (!r.confirmed) return std::nullopt;
-    return OrderingScreen::Services::Flavour{r.rem, r.rem2, r.price};
-  };
+  screen.parts().pads = std::make_shared<ScreenPads>(screen);
 }
 
 bool runPackagePad(OrderingScreen& screen) {
@@ -50,7 +62,7 @@ bool runPackagePad(OrderingScreen& screen) {
                       l.num(QStringLiteral("tradeqty")));
   screen.billtotals();
   bill.setCurrentRow(row);
-  if (screen.services().loadQuantityPanel) screen.services().loadQuantityPanel();
+  screen.parts().quantityPanel->reload();
   return r.confirmed;
 }
 

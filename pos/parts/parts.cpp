@@ -11,8 +11,8 @@
 #include "pos/parts/modespart.h"
 #include "pos/parts/padspart.h"
 #include "pos/parts/paypart.h"
+#include "pos/parts/receiptspart.h"
 #include "pos/parts/shiftpart.h"
-#include "pos/rules/receipts.h"
 
 namespace sp::pos {
 

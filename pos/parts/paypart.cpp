@@ -1,5 +1,6 @@
 #include "pos/parts/paypart.h"
 
+#include "frame/msgbox.h"
 #include "pos/orderingscreen.h"
 #include "pos/rules/paymodes.h"
 #include "pos/widgets/paypanel.h"
@@ -32,17 +33,31 @@ void setPayReceipts(OrderingScreen& screen, std::function<void()> receipts) {
 }
 
 db::Decimal addServiceCharge(OrderingScreen& screen) {
-  const db::Decimal charge = PayModes::addServiceLine(screen.bill());
+  QString message;
+  const db::Decimal charge = PayModes::addServiceLine(screen.bill(), &message);
+  if (!message.isEmpty()) frame::msgbox(message);
   if (PayPanel* p = payPanel(screen)) p->setServiceCharge(charge);
   return charge;
 }
 
+namespace {
+
+class ScreenPayment : public PaymentPanel {
+ public:
+  explicit ScreenPayment(OrderingScreen& screen) : screen_(screen) {}
+  void open() override { openPayPanel(screen_); }
+  void close() override { closePayPanel(screen_); }
+
+ private:
+  OrderingScreen& screen_;
+};
+
+}  // namespace
+
 void installPayPanel(OrderingScreen& screen) {
   auto* panel = new PayPanel(screen);
   screen.addPanel(panel);
-  OrderingScreen* s = &screen;
-  screen.services().payPanel = [s] { openPayPanel(*s); };
-  screen.services().closePayPanel = [s] { closePayPanel(*s); };
+  screen.parts().payment = std::make_shared<ScreenPayment>(screen);
   // A new bill starts with an empty service-charge box.
   screen.addNewStep([panel] { panel->modes().setServiceCharge(db::Decimal(0)); });
 }

@@ -31,7 +31,7 @@ void setPayReceipts(OrderingScreen& screen, std::function<void()> receipts);
 // 服務費用 box showing it; returns the charge, 0 when no line was added.
 db::Decimal addServiceCharge(OrderingScreen& screen);
 
-// Fills the screen's payPanel and closePayPanel services.
+// The screen's PaymentPanel (parts().payment).
 void installPayPanel(OrderingScreen& screen);
 
 }  // namespace sp::pos

@@ -1,6 +1,5 @@
 #include "pos/rules/addrule.h"
 
-#include "frame/globals.h"
 #include "frame/settingscatalog.h"
 #include "masters/combos.h"
 #include "masters/specialprice.h"
@@ -95,8 +94,10 @@ struct KeepRow {
 
 }  // namespace
 
-AddSettings AddSettings::read() {
+AddSettings AddSettings::read(const TillSession& session) {
   AddSettings s;
+  s.workDate = session.workDate;
+  s.panelRight = session.mayChangeQuantity() || session.mayChangePrice();
   s.priceRule = st::posPriceRule();
   s.dealerPrices = st::dealerPrices() != st::DealerPrices::None;
   s.composite = masters::CompositeLayout::fromSettings();
@@ -104,7 +105,6 @@ AddSettings AddSettings::read() {
   s.comboAuto = st::comboSides() == st::ComboSides::Automatic;
   s.pole = st::poleDisplay() == st::PoleDisplay::Com;
   s.quantityPanel = st::quantityPanel() == st::QuantityPanel::OnAdd;
-  s.rightsChecked = st::loginMode() == st::LoginMode::Passwords;
   return s;
 }
 
@@ -246,9 +246,8 @@ AddRule::Result AddRule::add(const QString& entry, bool fromTile, const Hooks& h
   const QString code = entry.trimmed();
   if (code.isEmpty()) return r;
   db::Database& db = bill_.db();
-  const frame::Globals& glob = frame::globals();
   // Stop-sale periods run by the working date, special prices end by the system date.
-  const QDate today = glob.xtoday.isValid() ? glob.xtoday : QDate::currentDate();
+  const QDate today = s.workDate.isValid() ? s.workDate : QDate::currentDate();
   const QDate systemDay = QDate::currentDate();
 
   if (fromTile) {
@@ -385,8 +384,7 @@ AddRule::Result AddRule::add(const QString& entry, bool fromTile, const Hooks& h
   }
   if (fromTile && s.quantityPanel) {
     // The panel changes the quantity or the price: either right opens it.
-    if (s.rightsChecked && glob.xnqtymark == 0 && glob.xnpricemark == 0)
-      r.panelMessage = QString::fromUtf8(kMsgNoEditRight);
+    if (!s.panelRight) r.panelMessage = QString::fromUtf8(kMsgNoEditRight);
     else r.openQuantityPanel = true;
   }
   return r;

@@ -17,6 +17,7 @@
 #include "platform/db/decimal.h"
 #include "pos/rules/bill.h"
 #include "pos/rules/polelines.h"
+#include "pos/rules/tillsession.h"
 
 namespace sp::db {
 class Database;
@@ -53,8 +54,10 @@ struct AddSettings {
   bool comboAuto = false;      // comboauto "1"
   bool pole = false;           // poledisp "1"
   bool quantityPanel = false;  // qtypanel "1"
-  bool rightsChecked = false;  // loginmode "1": the panel needs the quantity or the price right
-  static AddSettings read();
+  bool panelRight = true;      // the quantity or the price right (always with login off) opens the panel
+  QDate workDate;              // stop-sale periods run by it; null: the clock's date
+  // The settings as they stand, with the session's working date and rights.
+  static AddSettings read(const TillSession& session = {});
 };
 
 // Which price the rules give. `special` is the customer's special price line (客戶價格檔):

@@ -120,14 +120,14 @@ SaveResult CheckoutSave::save(OrderBill& bill, const SavePlan& plan) {
   const QString ctmno = bill.text(QStringLiteral("ctmno"));
   const QString stno = bill.text(QStringLiteral("stno"));
   Decimal addpoint = bill.num(QStringLiteral("addpoint")), addcash = bill.num(QStringLiteral("addcash"));
-  if (is(setting::pointmode, '1')) {
+  if (setting::pointMode() == setting::PointMode::Computed) {
     const auto p = plan.points ? plan.points(bill) : std::pair<Decimal, Decimal>{};
     addpoint = p.first;
     addcash = p.second;
   }
   const schema::CheckoutReceipt receipt = schema::checkoutReceipt(total, debtamt, ckpay, prepay);
   const QString tradetime = (plan.now.isValid() ? plan.now : QTime::currentTime()).toString(QStringLiteral("hh:mm"));
-  const bool costByStandard = is(setting::costrule, '0');
+  const bool costByStandard = setting::costRule() == setting::CostRule::StandardCost;
   const schema::CustomerOptions skip{true};
 
   const QVariantList head = rowOf(bill.header());
@@ -196,7 +196,7 @@ SaveResult CheckoutSave::save(OrderBill& bill, const SavePlan& plan) {
         !taken(frame::nextNumber(frame::NumberKind::AdvanceReceipt, frame::CounterMode::Take, date, &db_), &advanceno))
       return false;
     if (plan.invoicePages > 0) {
-      invoice::InvoiceNumbers numbers(&db_);
+      invoice::InvoiceNumbers numbers(&db_, plan.taker);
       const QString serial = setting::text(setting::recpsetno);
       for (int page = 0; page < plan.invoicePages; ++page) {
         const invoice::BillNumber n = plan.ticket

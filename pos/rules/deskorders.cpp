@@ -3,7 +3,6 @@
 #include <QVariantMap>
 
 #include "frame/counters.h"
-#include "frame/msgbox.h"
 #include "frame/receivable.h"
 #include "frame/settingscatalog.h"
 #include "platform/db/cursor.h"
@@ -39,10 +38,10 @@ db::Decimal getusetime(const QString& time, const QDate& date, const QDateTime& 
 
 DeskOrders::DeskOrders(OrderBill& bill, Host host) : bill_(bill), host_(std::move(host)) {}
 
-bool DeskOrders::hold() {
+DeskOrders::HoldOutcome DeskOrders::hold() {
   db::Cursor& h = bill_.header();
   db::Cursor& l = bill_.lines();
-  if (h.eof()) return false;
+  if (h.eof()) return {};
   QVariantMap header = rowOf(h);
   // The 稅別 box is bound to no field: the held order keeps it as taxmark for the recall.
   header.insert(QStringLiteral("taxmark"), taxmarkOf(bill_.taxKind()));
@@ -53,18 +52,11 @@ bool DeskOrders::hold() {
   const QString moving = host_.heldKey ? db::keyText(host_.heldKey()) : QString();
   const schema::HoldResult r = schema::holdOrder(bill_.db(), header, lines, moving);
   if (!r.ok) {
-    if (!r.message.isEmpty()) {
-      frame::msgbox(r.message);
-    } else {
-      qWarning("hold: %s", qPrintable(r.error));
-      frame::msgbox(bill_.db().withReason(QString::fromUtf8(kMsgHoldFailed)));
-    }
-    return false;
+    if (!r.message.isEmpty()) return {false, r.message};
+    qWarning("hold: %s", qPrintable(r.error));
+    return {false, bill_.db().withReason(QString::fromUtf8(kMsgHoldFailed))};
   }
-  frame::msgbox(r.message);
-  if (host_.setHeldKey) host_.setHeldKey(QString());
-  if (host_.newBill) host_.newBill();
-  return true;
+  return {true, r.message};
 }
 
 schema::DeskBoard DeskOrders::board() const {

@@ -33,8 +33,13 @@ class DeskOrders {
   DeskOrders(OrderBill& bill, Host host);
 
   // The hold key: parks the bill on its desk (moving it when it was recalled from another
-  // desk) and starts a new bill. Refused or failed, the bill stays as it is, with the message.
-  bool hold();
+  // desk). Held, the screen shows the message, forgets the held key and starts a new bill;
+  // refused or failed, the bill stays as it is, with the message.
+  struct HoldOutcome {
+    bool held = false;
+    QString message;  // with its kind letter
+  };
+  HoldOutcome hold();
 
   // The desk board: suspended desks only when showclsdesk is "1".
   schema::DeskBoard board() const;

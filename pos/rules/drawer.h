@@ -16,9 +16,11 @@
 #include <QList>
 #include <QString>
 
+#include "frame/settingscatalog.h"
+
 namespace sp::pos {
 
-class OrderingScreen;
+class TillPorts;
 
 enum class DrawerSender { DrawerKey, AfterSave, Confirmation, NothingToPrint, Ticket, QuickCash };
 enum class DrawerPort { None, Box, Parallel };
@@ -28,20 +30,26 @@ struct DrawerUse {
   QList<QByteArray> outputs;  // written in one use of the port, in order
 };
 
+// The settings the senders read.
+struct DrawerSettings {
+  frame::setting::InvoicePrinting printing = frame::setting::InvoicePrinting::None;  // invprintmode
+  frame::setting::ReceiptPrint receipts = frame::setting::ReceiptPrint::None;        // rcpprint
+  frame::setting::InvoicePort port = frame::setting::InvoicePort::Other;             // invport
+  // As they stand now.
+  static DrawerSettings read();
+};
+
 // What one sender writes with the settings given (None and no bytes when it writes nothing).
-DrawerUse drawerUse(DrawerSender sender, const QString& invprintmode, const QString& rcpprint = {},
-                    const QString& invport = {});
-// The same with the settings as they stand now.
-DrawerUse drawerUse(DrawerSender sender);
+DrawerUse drawerUse(DrawerSender sender, const DrawerSettings& settings);
 
 // A checkout's drawer uses on the box port, in the order they are sent: the confirmation's are
 // the posting save's (after the receipts) then the confirmation's own; the quick cash's come
 // before its save.
-QList<DrawerUse> checkoutDrawerUses(bool quickCash, const QString& invprintmode, const QString& rcpprint);
+QList<DrawerUse> checkoutDrawerUses(bool quickCash, const DrawerSettings& settings);
 
-// Sends a box-port use of the sender on the screen's box port (a parallel or empty use is
+// Sends a box-port use of the sender on the till's box port (a parallel or empty use is
 // left out: the invoice printer's stream owns the parallel port). After the commit an
 // unopenable port gives a status note that does not wait.
-void sendDrawer(OrderingScreen& screen, DrawerSender sender);
+void sendDrawer(TillPorts& ports, DrawerSender sender, const DrawerSettings& settings);
 
 }  // namespace sp::pos

@@ -1,14 +1,12 @@
 #include "pos/rules/entrymodes.h"
 
 #include "frame/lookups.h"
-#include "frame/msgbox.h"
 #include "frame/receivable.h"
 #include "frame/settingscatalog.h"
 #include "platform/db/cursor.h"
 #include "platform/db/values.h"
 #include "platform/text/big5.h"
 #include "platform/text/literals.h"
-#include "pos/orderingscreen.h"
 #include "schema/balances.h"
 #include "schema/line_keys.h"
 
@@ -84,6 +82,10 @@ void EntryModes::show(const char* box, const QString& text) const {
   if (hooks_.showBox) hooks_.showBox(QString::fromLatin1(box), text);
 }
 
+void EntryModes::refuse(const QString& message) const {
+  if (hooks_.refused) hooks_.refused(message);
+}
+
 void EntryModes::sendPole() {
   if (!hooks_.pole || st::poleDisplay() != st::PoleDisplay::Com || bill_.currentRow() < 0) return;
   db::Cursor& l = bill_.lines();
@@ -147,7 +149,7 @@ bool EntryModes::orderDiscount(const Decimal& v, bool leaving) {
   if (v <= Decimal(0) || v > Decimal(100)) return false;
   const QString discgoodno = st::text(st::discgoodno);
   if (discgoodno.isEmpty() || !frame::getrow(QStringLiteral("goods"), {QStringLiteral("goodno")}, {discgoodno}).found) {
-    frame::msgbox(U("S 折扣代號,未在貨品基本資料建立,請檢查"));
+    refuse(U("S 折扣代號,未在貨品基本資料建立,請檢查"));
     return false;
   }
   const Decimals d = bill_.decimals();
@@ -157,7 +159,7 @@ bool EntryModes::orderDiscount(const Decimal& v, bool leaving) {
   QString message;
   const auto key = schema::nextLineKey(int(bill_.num(QStringLiteral("imaxno")).toLongLong()), &message);
   if (!key) {
-    frame::msgbox(message);
+    refuse(message);
     return false;
   }
   db::Cursor& l = bill_.lines();
@@ -224,11 +226,11 @@ void EntryModes::setTaxId(const QString& text) { bill_.setField(QStringLiteral("
 bool EntryModes::setDesk(const QString& code) {
   const frame::LookupRow desk = frame::getrow(QStringLiteral("desk"), {QStringLiteral("deskno")}, {code10(code)});
   if (!desk.found) {
-    frame::msgbox(U("S 無此桌號,請重新輸入"));
+    refuse(U("S 無此桌號,請重新輸入"));
     return false;
   }
   if (desk.num(QStringLiteral("clsmark")) == Decimal(1)) {
-    frame::msgbox(U("S 此桌號已暫停,請選擇其他桌號"));
+    refuse(U("S 此桌號已暫停,請選擇其他桌號"));
     return false;
   }
   bill_.setField(QStringLiteral("deskno"), db::keyText(desk.text(QStringLiteral("deskno"))));
@@ -238,7 +240,7 @@ bool EntryModes::setDesk(const QString& code) {
 bool EntryModes::setMachine(const QString& code) {
   const frame::LookupRow stock = frame::getrow(QStringLiteral("stock"), {QStringLiteral("stno")}, {code10(code)});
   if (!stock.found) {
-    frame::msgbox(U("S 機號不存在,請先建立機號(庫別)基本資料"));
+    refuse(U("S 機號不存在,請先建立機號(庫別)基本資料"));
     return false;
   }
   const QString stno = db::keyText(stock.text(QStringLiteral("stno")));
@@ -250,7 +252,7 @@ bool EntryModes::setMachine(const QString& code) {
 bool EntryModes::setCustomer(const QString& code) {
   const frame::LookupRow ctm = frame::getrow(QStringLiteral("ctm"), {QStringLiteral("ctmno")}, {code10(code)});
   if (!ctm.found) {
-    frame::msgbox(U("S 無此客戶代號,請重新輸入"));
+    refuse(U("S 無此客戶代號,請重新輸入"));
     return false;
   }
   const QString ctmno = db::keyText(ctm.text(QStringLiteral("ctmno")));

@@ -18,6 +18,8 @@
 
 namespace sp::pos {
 
+// The entry modes' texts (the entry-mode box).
+inline constexpr char kModeAdd[] = "新增項目";
 inline constexpr char kModeOrderDisc[] = "輸入折扣%";
 inline constexpr char kModeItemDisc[] = "單品折扣%";
 inline constexpr char kModeAllow[] = "折讓";
@@ -54,6 +56,8 @@ class EntryModes {
     std::function<void(const QString& ctmno)> customerChanged;
     // The goods name of a code (the grid's cache); absent: read from goods.
     std::function<QString(const QString& goodno)> goodsName;
+    // A refusal for the screen to show (with its kind letter); absent: not shown.
+    std::function<void(const QString& message)> refused;
   };
 
   struct Outcome {
@@ -89,6 +93,7 @@ class EntryModes {
   QString goodsName(const QString& goodno) const;
   void sendPole();  // the current line and the bill total
   void show(const char* box, const QString& text) const;
+  void refuse(const QString& message) const;
 
   OrderBill& bill_;
   Hooks hooks_;

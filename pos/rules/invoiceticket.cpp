@@ -11,8 +11,6 @@
 #include <QHash>
 #include <optional>
 
-#include "frame/globals.h"
-#include "frame/msgbox.h"
 #include "frame/reportout.h"
 #include "frame/settingscatalog.h"
 #include "platform/db/cursor.h"
@@ -21,8 +19,7 @@
 #include "platform/devices/serialsink.h"
 #include "platform/report/value.h"
 #include "platform/text/big5.h"
-#include "pos/orderingscreen.h"
-#include "pos/parts/devicespart.h"
+#include "pos/rules/tillports.h"
 
 namespace sp::pos {
 
@@ -48,12 +45,6 @@ TicketRecord record(Kind kind, const QString& text) {
 QString str(const Decimal& n, int width, int decimals) { return report::xbaseStr(n, width, decimals).trimmed(); }
 
 QString fixed(const QString& s, int bytes) { return text::big5Pad(s, bytes); }
-
-QString siteText(const QString& name) {
-  const std::optional<frame::StoredValue> v = frame::globals().variable(name);
-  if (!v || v->type != frame::StoredValue::Type::Text) return {};
-  return v->text.trimmed();
-}
 
 void addHeaders(QList<TicketRecord>& out, const TicketBill& b, int page, int pages) {
   const QString date = b.date.isValid() ? b.date.toString(QStringLiteral("yyyyMMdd")) : QString(8, QLatin1Char(' '));
@@ -288,19 +279,6 @@ QByteArray InvoiceTicket::drawerOnly(bool parallel) {
   return parallel ? devices::drawerPulse(true) + '\x0c' : devices::drawerPulse(true);
 }
 
-QString InvoiceTicket::parallelDevicePath(const QString& portName) {
-  const QString name = portName.trimmed();
-  if (name.size() > 3 && name.left(3).compare(QLatin1String("lpt"), Qt::CaseInsensitive) == 0) {
-    bool ok = false;
-    const int n = name.mid(3).toInt(&ok);
-    if (ok && n >= 1) {
-      const QString site = siteText(QStringLiteral("_xlpt%1").arg(n));
-      return site.isEmpty() ? QStringLiteral("/dev/lp%1").arg(n - 1) : site;
-    }
-  }
-  return name;
-}
-
 bool InvoiceTicket::writeParallel(const QString& devicePath, const QByteArray& bytes, QString* error, int timeoutMs) {
   auto fail = [error](const QString& why) {
     if (error) *error = why;
@@ -340,19 +318,17 @@ void InvoiceTicket::writeSerial(devices::SerialSink& sink, const QString& device
   sink.send(devicePath, {bytes}, QStringLiteral("box"));
 }
 
-bool InvoiceTicket::send(OrderingScreen& screen, const QByteArray& serialBytes, const QByteArray& parallelBytes) {
-  if (st::invoicePort() == st::InvoicePort::Com) {
-    sendToBoxPort(screen, {serialBytes});
-    return true;
+TicketSent InvoiceTicket::send(TillPorts& ports, st::InvoicePort port, const QByteArray& serialBytes,
+                               const QByteArray& parallelBytes) {
+  if (port == st::InvoicePort::Com) {
+    ports.sendToBoxPort({serialBytes});
+    return {true, {}};
   }
-  if (st::invoicePort() != st::InvoicePort::Lpt) return false;
-  QString port = screen.prop(QStringLiteral("pportname")).toString().trimmed();
-  if (port.isEmpty()) port = QStringLiteral("lpt1");
-  const QString path = parallelDevicePath(port);
+  if (port != st::InvoicePort::Lpt) return {};
+  const QString path = ports.parallelDevicePath();
   QString err;
-  if (writeParallel(path, parallelBytes, &err)) return true;
-  frame::msgbox(QStringLiteral("S 發票機無法開啟,請檢查連接埠:") + path);
-  return false;
+  if (writeParallel(path, parallelBytes, &err)) return {true, {}};
+  return {false, QStringLiteral("S 發票機無法開啟,請檢查連接埠:") + path};
 }
 
 TicketReport InvoiceTicket::reportRun(db::Database& db, const QString& tradeno, int preclineno) {
@@ -418,26 +394,24 @@ TicketReport InvoiceTicket::reportRun(db::Database& db, const QString& tradeno, 
   return run;
 }
 
-report::ReportResult InvoiceTicket::printReport(db::Database& db, const QString& tradeno, int preclineno,
-                                                QWidget* parent, int* totalPages) {
+PrintOutcome InvoiceTicket::printReport(db::Database& db, const QString& tradeno, int preclineno,
+                                        const QString& printer, QWidget* parent, int* totalPages) {
   TicketReport run = reportRun(db, tradeno, preclineno);
   if (!run.ok) {
-    frame::msgbox(run.message);
-    report::ReportResult r;
-    r.message = run.message;
+    PrintOutcome r;
+    r.message = r.notice = run.message;
     return r;
   }
   frame::ReportCall call;
   call.table = run.lines.get();
   call.variables = run.variables;
   call.relations = run.relations;
-  call.printerName = invoicePrinter();
+  call.printerName = printer;
   call.parent = parent;
-  report::ReportResult r = frame::xreport2(call, 1, QString::fromLatin1(kReportLayout));
+  PrintOutcome r;
+  static_cast<report::ReportResult&>(r) = frame::xreport2(call, 1, QString::fromLatin1(kReportLayout));
   if (totalPages) *totalPages = int(report::toDecimal(call.variables.get(QStringLiteral("nTotpage"))).toLongLong());
   return r;
 }
-
-QString InvoiceTicket::invoicePrinter() { return siteText(QStringLiteral("_xinvprinter")); }
 
 }  // namespace sp::pos

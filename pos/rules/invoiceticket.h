@@ -20,10 +20,12 @@
 #include <memory>
 #include <vector>
 
+#include "frame/settingscatalog.h"
 #include "invoice/invoicenumbers.h"
 #include "platform/db/decimal.h"
 #include "platform/report/drivers.h"
 #include "pos/rules/bill.h"
+#include "pos/rules/printoutcome.h"
 
 class QWidget;
 
@@ -38,7 +40,14 @@ class SerialSink;
 
 namespace sp::pos {
 
-class OrderingScreen;
+class TillPorts;
+
+// What a send did: false with the message to show when nothing was sent.
+struct TicketSent {
+  bool ok = false;
+  QString message;
+  explicit operator bool() const { return ok; }
+};
 
 inline constexpr int kTicketWidth = 24;
 inline constexpr int kTicketLinesPerPage = 7;
@@ -135,9 +144,6 @@ class InvoiceTicket {
   // The drawer's pulse alone (nothing printed): on the parallel port with a page eject.
   static QByteArray drawerOnly(bool parallel);
 
-  // The printer port's device: "lpt<n>" is the site setting `_xlpt<n>` (default /dev/lp<n-1>);
-  // any other name is taken as the device's path.
-  static QString parallelDevicePath(const QString& portName);
   // Writes the bytes to the parallel device unchanged; false with the reason when it fails or
   // the device takes them not within the time limit.
   static constexpr int kParallelTimeoutMs = 5000;
@@ -145,22 +151,23 @@ class InvoiceTicket {
                             int timeoutMs = kParallelTimeoutMs);
   // Queues the bytes for the serial device on the sink (outcome: the sink's signals, kind "box").
   static void writeSerial(devices::SerialSink& sink, const QString& devicePath, const QByteArray& bytes);
-  // Sends the ticket by invport from the ordering screen: serial on pboxport in the drawer's
-  // queue, parallel to pportname; false for any other invport. False with the message shown
-  // when the parallel port fails. The drawer alone: send(screen, drawerOnly(false), drawerOnly(true)).
-  static bool send(OrderingScreen& screen, const QByteArray& serialBytes, const QByteArray& parallelBytes);
-  static bool send(OrderingScreen& screen, const Ticket& ticket) {
-    return send(screen, ticket.serial, ticket.parallel);
+  // Sends the ticket by invport to the till's ports: serial on the box port in the drawer's
+  // queue, parallel to the parallel port; not sent for any other invport, nor when the parallel
+  // port fails (with the message for the screen). The drawer alone:
+  // send(ports, port, drawerOnly(false), drawerOnly(true)).
+  static TicketSent send(TillPorts& ports, frame::setting::InvoicePort port, const QByteArray& serialBytes,
+                         const QByteArray& parallelBytes);
+  static TicketSent send(TillPorts& ports, frame::setting::InvoicePort port, const Ticket& ticket) {
+    return send(ports, port, ticket.serial, ticket.parallel);
   }
 
   // The report branch: the run of the bill (lines padded to a multiple of `preclineno`, 8 when
   // 0), and its print to the invoice printer with the page count from a first run.
   static TicketReport reportRun(db::Database& db, const QString& tradeno, int preclineno);
-  // `totalPages` receives the nTotpage handed to the layout.
-  static report::ReportResult printReport(db::Database& db, const QString& tradeno, int preclineno,
-                                          QWidget* parent = nullptr, int* totalPages = nullptr);
-  // The invoice printer of the layouts (`_xinvprinter`), trimmed; blank for none.
-  static QString invoicePrinter();
+  // `printer` is the invoice printer of the layouts (siteports.h); `totalPages` receives the
+  // nTotpage handed to the layout.
+  static PrintOutcome printReport(db::Database& db, const QString& tradeno, int preclineno, const QString& printer,
+                                  QWidget* parent = nullptr, int* totalPages = nullptr);
   static constexpr char kReportLayout[] = "rprecps2";
 };
 

@@ -1,6 +1,5 @@
 #include "pos/rules/linekeys.h"
 
-#include "frame/msgbox.h"
 #include "frame/settingscatalog.h"
 #include "platform/db/cursor.h"
 #include "platform/text/big5.h"
@@ -48,10 +47,7 @@ void LineKeys::sendCurrentLine() {
 
 LineKeys::Deleted LineKeys::deleteLine() {
   if (bill_.lineCount() == 0) {
-    if (!hadLines()) {
-      frame::msgbox(QString::fromUtf8(kMsgNoLines));
-      return Deleted::Refused;
-    }
+    if (!hadLines()) return Deleted::Refused;
   } else {
     const int row = bill_.currentRow();
     if (row < 0) return Deleted::NoLine;

@@ -1,7 +1,6 @@
 #include "pos/rules/newbill.h"
 
 #include "frame/counters.h"
-#include "frame/globals.h"
 #include "frame/receivable.h"
 #include "frame/settingscatalog.h"
 #include "platform/db/cursor.h"
@@ -16,9 +15,8 @@ namespace st = frame::setting;
 
 NewBill::NewBill(db::Database& db) : db_(db) {}
 
-QString NewBill::userSalesno(bool* found) const {
+QString NewBill::userSalesno(const QString& user, bool* found) const {
   *found = false;
-  const QString user = frame::globals().xnowuser.trimmed();
   if (user.isEmpty()) return {};
   QString err;
   auto c = db::Cursor::openByKey(db_, QStringLiteral("psusermark"), QStringLiteral("logno"), user, &err);
@@ -27,23 +25,21 @@ QString NewBill::userSalesno(bool* found) const {
   return c->text(QStringLiteral("salesno")).trimmed();
 }
 
-QString NewBill::cashier() const {
-  const QString user = frame::globals().xnowuser.trimmed();
-  if (!user.isEmpty() && st::loginMode() == st::LoginMode::Passwords) {
+QString NewBill::cashier(const TillSession& session) const {
+  if (!session.user.isEmpty() && session.passwords) {
     bool found = false;
-    return userSalesno(&found);
+    return userSalesno(session.user, &found);
   }
-  return user;
+  return session.user;
 }
 
-QString NewBill::openingSalesperson() const {
-  const QString user = frame::globals().xnowuser.trimmed();
-  if (!user.isEmpty() && st::loginMode() == st::LoginMode::Passwords) {
+QString NewBill::openingSalesperson(const TillSession& session) const {
+  if (!session.user.isEmpty() && session.passwords) {
     bool found = false;
-    const QString s = userSalesno(&found);
+    const QString s = userSalesno(session.user, &found);
     if (found) return s;
   }
-  return user;
+  return session.user;
 }
 
 QString NewBill::peekBillNumber(const QDate& day, bool* typed) const {
@@ -91,14 +87,13 @@ QString NewBill::getmonthsec(const QDate& date, int debtday) {
   return schema::monthsec(date, debtday, st::flag(st::datemode));
 }
 
-NewBillDefaults NewBill::defaults(const QTime& now) const {
-  const frame::Globals& g = frame::globals();
+NewBillDefaults NewBill::defaults(const TillSession& session, const QTime& now) const {
   NewBillDefaults d;
-  d.tradedate = g.xtoday.isValid() ? g.xtoday : QDate::currentDate();
+  d.tradedate = session.day();
   d.tradetime = now.toString(QStringLiteral("hh:mm"));
-  d.stno = d.machno = st::text(st::tillno);
-  d.schno = g.xschno.trimmed() == QLatin1String(frame::kNoShift) ? QString() : g.xschno.trimmed();
-  d.salesno = cashier();
+  d.stno = d.machno = session.tillNo;
+  d.schno = session.shift;
+  d.salesno = cashier(session);
   d.ctmno = st::stored(st::retailctm).trimmed();
   d.tradeno = peekBillNumber(d.tradedate, &d.typedNumber);
   d.taxKind = taxKind();

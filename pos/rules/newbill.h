@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "platform/db/decimal.h"
+#include "pos/rules/tillsession.h"
 
 namespace sp::db {
 class Database;
@@ -44,17 +45,17 @@ class NewBill {
  public:
   explicit NewBill(db::Database& db);
 
-  // Every default for a bill started at `now` on the working date.
-  NewBillDefaults defaults(const QTime& now) const;
+  // Every default for a bill started at `now` on the session's working date and machine.
+  NewBillDefaults defaults(const TillSession& session, const QTime& now) const;
   // Writes the defaults into the bill's new header row (machno last) and its tax kind.
   static void apply(OrderBill& bill, const NewBillDefaults& d);
 
   // The cashier: with login on and a user signed in, the user's salesperson code from
   // psusermark (blank when the user has none); otherwise the user code.
-  QString cashier() const;
+  QString cashier(const TillSession& session) const;
   // The salesperson the opening checks: as cashier(), but the user code stays when the user
   // has no salesperson code.
-  QString openingSalesperson() const;
+  QString openingSalesperson(const TillSession& session) const;
   // The number the next bill would take, by billnoscheme; blank (typed true) when typed.
   QString peekBillNumber(const QDate& day, bool* typed) const;
   // The tax kind by taxdefault; nullopt keeps the box as it is.
@@ -65,7 +66,7 @@ class NewBill {
   static QString getmonthsec(const QDate& date, int debtday);
 
  private:
-  QString userSalesno(bool* found) const;
+  QString userSalesno(const QString& user, bool* found) const;
   db::Database& db_;
 };
 

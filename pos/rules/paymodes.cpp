@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "frame/counters.h"
-#include "frame/msgbox.h"
 #include "frame/settingscatalog.h"
 #include "platform/db/cursor.h"
 #include "platform/db/values.h"
@@ -125,6 +124,7 @@ bool PayModes::take(PayField f, bool viaEnter) {
     case PayField::Customer: {
       EntryModes::Hooks h;
       h.customerChanged = hooks_.customerChanged;
+      h.refused = hooks_.refused;
       EntryModes(bill_, std::move(h)).setCustomer(text::big5Left(text, 10));
       break;
     }
@@ -139,7 +139,7 @@ bool PayModes::take(PayField f, bool viaEnter) {
 bool PayModes::takeAmount(PayField f, bool zeroChanges) {
   const Decimal v = Decimal::parse(input_.trimmed()).value_or(Decimal(0));
   if (!fits(v)) {
-    frame::msgbox(U(kMsgAmountTooWide));
+    refuse(U(kMsgAmountTooWide));
     input_.clear();  // the mode stays for the number typed again
     return false;
   }
@@ -150,7 +150,7 @@ bool PayModes::takeAmount(PayField f, bool zeroChanges) {
 
 bool PayModes::typed(PayField f, const Decimal& amount) {
   if (!fits(amount)) {
-    frame::msgbox(U(kMsgAmountTooWide));
+    refuse(U(kMsgAmountTooWide));
     return false;
   }
   bill_.setField(fieldName(f), amount);
@@ -216,16 +216,16 @@ bool PayModes::serviceOn() {
   return !st::text(st::svcgoodno).trimmed().isEmpty() && st::rate(st::svcrate) != Decimal(0);
 }
 
-Decimal PayModes::addServiceLine(OrderBill& bill) {
+void PayModes::refuse(const QString& message) const {
+  if (hooks_.refused) hooks_.refused(message);
+}
+
+Decimal PayModes::addServiceLine(OrderBill& bill, QString* message) {
   if (!serviceOn()) return Decimal(0);
   const Decimals d = bill.decimals();
   const Decimal price = serviceCharge(bill.num(QStringLiteral("amount")), st::rate(st::svcrate), d.amount);
-  QString message;
-  const auto key = schema::nextLineKey(int(bill.num(QStringLiteral("imaxno")).toLongLong()), &message);
-  if (!key) {
-    frame::msgbox(message);
-    return Decimal(0);
-  }
+  const auto key = schema::nextLineKey(int(bill.num(QStringLiteral("imaxno")).toLongLong()), message);
+  if (!key) return Decimal(0);
   db::Cursor& l = bill.lines();
   Decimal maxLine(0);
   for (int r = 0; r < l.count(); ++r) {

@@ -40,6 +40,8 @@ class PayModes {
     std::function<void(const QString& ctmno)> customerChanged;
     // The meal-number counter's next value; absent: getusesno. 0 when none was taken.
     std::function<qlonglong()> nextMealNumber;
+    // A refusal for the panel to show (with its kind letter); absent: not shown.
+    std::function<void(const QString& message)> refused;
   };
 
   PayModes(OrderBill& bill, Hooks hooks = {});
@@ -102,8 +104,8 @@ class PayModes {
   static bool serviceOn();
   // The checkout key's service line: goods svcgoodno, quantity 1, the charge as price, the
   // next line number and key, the totals recomputed. Returns the charge (0 and no line when
-  // the settings ask for none, or when the bill has run out of line keys, after its message).
-  static Decimal addServiceLine(OrderBill& bill);
+  // the settings ask for none, or when the bill has run out of line keys, with *message).
+  static Decimal addServiceLine(OrderBill& bill, QString* message);
   // Deletes every line of the service goods and recomputes the totals; false when none.
   static bool removeServiceLines(OrderBill& bill);
 
@@ -112,6 +114,7 @@ class PayModes {
   bool takeAmount(PayField f, bool zeroChanges);
   void done();  // input and mode emptied
   void pole(const QString& a, const QString& b) const;
+  void refuse(const QString& message) const;
 
   OrderBill& bill_;
   Hooks hooks_;

@@ -13,8 +13,6 @@
 #include <mutex>
 #include <thread>
 
-#include "frame/globals.h"
-#include "frame/msgbox.h"
 #include "frame/reportout.h"
 #include "platform/db/cursor.h"
 #include "platform/db/database.h"
@@ -22,7 +20,6 @@
 #include "platform/report/output.h"
 #include "platform/report/value.h"
 #include "platform/text/big5.h"
-#include "pos/orderingscreen.h"
 #include "pos/rules/bill.h"
 
 namespace sp::pos {
@@ -73,25 +70,15 @@ QVariantList rowOf(const report::DataSource& src, int r) {
   return row;
 }
 
-report::DateStyle dateStyleNow() {
-  switch (frame::globals().dateMode) {
-    case frame::DateMode::Mdy: return report::DateStyle::Mdy;
-    case frame::DateMode::Ymd: return report::DateStyle::Ymd;
-    case frame::DateMode::Dmy: return report::DateStyle::Dmy;
-    case frame::DateMode::Roc: break;
-  }
-  return report::DateStyle::Roc;
-}
-
 // The report runtime to a named printer. Rendering takes turns (the layouts' functions are
 // shared); the slow part, the printer, runs on each printer's own thread.
 class ReportSink : public ReceiptSink {
  public:
-  explicit ReportSink(QString pdfFolder)
-      : searchPath_(frame::reportSearchPath()),
-        dateStyle_(dateStyleNow()),
-        today_(frame::globals().xtoday),
-        pdfFolder_(std::move(pdfFolder)) {}
+  explicit ReportSink(const ReceiptOutput& output)
+      : searchPath_(output.searchPath),
+        dateStyle_(output.dateStyle),
+        today_(output.today),
+        pdfFolder_(output.pdfFolder) {}
 
   QString print(const ReceiptJob& job) override {
     // The name comes from the settings: only a layout of the layout folders, never another file.
@@ -312,8 +299,8 @@ std::array<st::ReceiptPrinter, 4> receiptSlots() {
   return out;
 }
 
-std::shared_ptr<ReceiptSink> reportReceiptSink(const QString& pdfFolder) {
-  return std::make_shared<ReportSink>(pdfFolder);
+std::shared_ptr<ReceiptSink> reportReceiptSink(const ReceiptOutput& output) {
+  return std::make_shared<ReportSink>(output);
 }
 
 // ---------------------------------------------------------------- the printers' queues
@@ -359,7 +346,7 @@ struct ReceiptPrints::Queues {
 
 ReceiptPrints::ReceiptPrints(std::shared_ptr<ReceiptSink> sink, QObject* parent)
     : QObject(parent), queues_(std::make_shared<Queues>()) {
-  queues_->sink = sink ? std::move(sink) : reportReceiptSink();
+  queues_->sink = std::move(sink);
   queues_->owner = this;
 }
 
@@ -370,14 +357,6 @@ ReceiptPrints::~ReceiptPrints() {
   queues_->cv.notify_all();
 }
 
-ReceiptPrints& ReceiptPrints::of(OrderingScreen& screen) {
-  const QString name = QStringLiteral("receiptPrints");
-  if (auto* p = screen.findChild<ReceiptPrints*>(name, Qt::FindDirectChildrenOnly)) return *p;
-  auto* p = new ReceiptPrints({}, &screen);
-  p->setObjectName(name);
-  return *p;
-}
-
 bool ReceiptPrints::queueReceipts(db::Database& db, const QString& tradeno) {
   const auto printers = receiptSlots();
   if (receiptJobs(printers).isEmpty()) return true;
@@ -385,7 +364,7 @@ bool ReceiptPrints::queueReceipts(db::Database& db, const QString& tradeno) {
   QString err;
   if (!readStoredBill(db, tradeno, &bill, &err)) {
     qWarning("receipts of %s: %s", qPrintable(tradeno), qPrintable(err));
-    frame::msgbox(QStringLiteral("C收據未列印(單號 %1):%2").arg(tradeno, db.failureText().mid(1)));
+    emit note(QStringLiteral("C收據未列印(單號 %1):%2").arg(tradeno, db.failureText().mid(1)));
     return false;
   }
   queueReceipts(bill, printers, Decimals::fromSettings().qty);
@@ -424,16 +403,15 @@ void ReceiptPrints::queueReceipts(const ReceiptBill& bill, const std::array<st::
   queues_->cv.notify_all();
 }
 
-void ReceiptPrints::printScreenBill(OrderingScreen& screen) {
-  OrderBill& bill = screen.bill();
-  bill.setField(QStringLiteral("tradetime"), receiptTime(QTime::currentTime()));
+void ReceiptPrints::printBill(OrderBill& bill, const QTime& now) {
+  bill.setField(QStringLiteral("tradetime"), receiptTime(now));
   const auto printers = receiptSlots();
   if (receiptJobs(printers).isEmpty()) return;
   ReceiptBill copy;
   QString err;
   if (!copyScreenBill(bill.db(), bill.header(), bill.lines(), &copy, &err)) {
     qWarning("receipts of the screen's bill: %s", qPrintable(err));
-    frame::msgbox(QStringLiteral("C收據未列印:") + bill.db().failureText().mid(1));
+    emit note(QStringLiteral("C收據未列印:") + bill.db().failureText().mid(1));
     return;
   }
   queueReceipts(copy, printers, bill.decimals().qty);
@@ -450,13 +428,8 @@ void ReceiptPrints::report(const ReceiptJob& job, const QString& fault) {
     return;
   }
   const QString what = job.labels ? QStringLiteral("標籤") : QStringLiteral("收據");
-  frame::msgbox(QStringLiteral("C%1未列印(單號 %2,印表機 %3):%4").arg(what, job.tradeno, job.printer, fault));
   emit failed(job.tradeno, job.slot, fault);
-}
-
-void installReceipts(OrderingScreen& screen) {
-  screen.addKey(KeyArea::Function, QStringLiteral("Shape47"), QStringLiteral("收據"),
-                [&screen] { ReceiptPrints::of(screen).printScreenBill(screen); });
+  emit note(QStringLiteral("C%1未列印(單號 %2,印表機 %3):%4").arg(what, job.tradeno, job.printer, fault));
 }
 
 }  // namespace sp::pos

@@ -26,7 +26,7 @@ class Database;
 
 namespace sp::pos {
 
-class OrderingScreen;
+class OrderBill;
 
 // The bill as the prints see it: its header values and snapshots of its lines and their goods.
 struct ReceiptBill {
@@ -85,20 +85,23 @@ class ReceiptSink {
   virtual QString print(const ReceiptJob& job) = 0;
 };
 
-// The report runtime's printer output. Made on the screen thread (it reads the search path and
-// the date style there). With `pdfFolder` each print is written there as a PDF instead
-// (<tradeno>-<slot>.pdf), for a look at a site's layouts without paper.
-std::shared_ptr<ReceiptSink> reportReceiptSink(const QString& pdfFolder = {});
+// What the report runtime's printer output reads of the program, taken on the screen thread.
+// With `pdfFolder` each print is written there as a PDF instead (<tradeno>-<slot>.pdf), for a
+// look at a site's layouts without paper.
+struct ReceiptOutput {
+  QStringList searchPath;  // the layout folders
+  report::DateStyle dateStyle = report::DateStyle::Roc;
+  QDate today;  // the working date; null: the clock's
+  QString pdfFolder;
+};
+std::shared_ptr<ReceiptSink> reportReceiptSink(const ReceiptOutput& output);
 
 class ReceiptPrints : public QObject {
   Q_OBJECT
  public:
-  explicit ReceiptPrints(std::shared_ptr<ReceiptSink> sink = {}, QObject* parent = nullptr);
+  explicit ReceiptPrints(std::shared_ptr<ReceiptSink> sink, QObject* parent = nullptr);
   // Jobs still queued finish on their threads; nothing is reported any more.
   ~ReceiptPrints() override;
-
-  // The prints of one opening of the ordering screen (made on first use, ended with it).
-  static ReceiptPrints& of(OrderingScreen& screen);
 
   // The stored bill `tradeno`, read now through `db`, printed by the settings' slots. Returns at
   // once; false (with a note) when the bill could not be read. Nothing is read when no slot is in use.
@@ -109,25 +112,23 @@ class ReceiptPrints : public QObject {
   void queueReceipts(const ReceiptBill& bill, const std::array<frame::setting::ReceiptPrinter, 4>& printers,
                      int qtyDecimals);
 
-  // The receipt key and the print area of the ordering screen: the bill on screen gets the time,
-  // then is printed from a copy.
-  void printScreenBill(OrderingScreen& screen);
+  // The bill on screen, stamped with the time (tradetime) first, printed from a copy by the
+  // settings' slots (the receipt key and the print area of the ordering screen).
+  void printBill(OrderBill& bill, const QTime& now);
 
   // Waits until every printer's queue is empty (tests, closing the program); false on timeout.
   bool waitIdle(int msecs);
 
  signals:
   void printed(const QString& tradeno, int slot);
-  // Also shown as a status note ("C").
   void failed(const QString& tradeno, int slot, const QString& message);
+  // Every fault and unread bill as a status note ("C"...) for the screen to show.
+  void note(const QString& message);
 
  private:
   struct Queues;
   void report(const ReceiptJob& job, const QString& fault);
   std::shared_ptr<Queues> queues_;
 };
-
-// The print area Shape47 of the ordering screen ("收據"): the bill on screen, printed by the slots.
-void installReceipts(OrderingScreen& screen);
 
 }  // namespace sp::pos

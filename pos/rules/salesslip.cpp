@@ -3,8 +3,6 @@
 #include <QSet>
 
 #include "frame/format.h"
-#include "frame/globals.h"
-#include "frame/msgbox.h"
 #include "frame/reportout.h"
 #include "platform/db/database.h"
 #include "platform/report/value.h"
@@ -114,12 +112,12 @@ SalesSlip gatherSalesSlip(Database& db, const QString& tradeno) {
   return s;
 }
 
-report::ReportResult printSalesSlip(Database& db, const QString& tradeno, QWidget* parent) {
+PrintOutcome printSalesSlip(Database& db, const QString& tradeno, QWidget* parent) {
   SalesSlip s = gatherSalesSlip(db, tradeno);
+  PrintOutcome r;
   if (!s.error.isEmpty()) {
-    report::ReportResult r;
     r.message = s.error;
-    frame::msgbox(QStringLiteral("W") + r.message);
+    r.notice = QStringLiteral("W") + r.message;
     return r;
   }
   frame::CursorDataSource goods(*s.goods);
@@ -129,7 +127,8 @@ report::ReportResult printSalesSlip(Database& db, const QString& tradeno, QWidge
   call.relations.emplace_back(QStringLiteral("goods"), &goods, QStringLiteral("goodno"), QStringLiteral("goodno"));
   call.parent = parent;
   // Counted first (nTotpage 0), then every page without the page-range question.
-  return frame::xreport2(call, 1, QString::fromLatin1(kSlipLayout), 0, 0);
+  static_cast<report::ReportResult&>(r) = frame::xreport2(call, 1, QString::fromLatin1(kSlipLayout), 0, 0);
+  return r;
 }
 
 }  // namespace sp::pos

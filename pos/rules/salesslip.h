@@ -8,6 +8,7 @@
 #include "platform/db/cursor.h"
 #include "platform/report/drivers.h"
 #include "platform/report/expression.h"
+#include "pos/rules/printoutcome.h"
 
 class QWidget;
 
@@ -31,7 +32,8 @@ struct SalesSlip {
 SalesSlip gatherSalesSlip(db::Database& db, const QString& tradeno);
 
 // Counts its pages into nTotpage and prints every page to the layout's printer; a failure
-// (no such bill, no layout, no printer) is shown and returned.
-report::ReportResult printSalesSlip(db::Database& db, const QString& tradeno, QWidget* parent = nullptr);
+// (no such bill, no layout, no printer) is returned; the report output shows its own, the
+// rest is the notice.
+PrintOutcome printSalesSlip(db::Database& db, const QString& tradeno, QWidget* parent = nullptr);
 
 }  // namespace sp::pos

@@ -1,12 +1,5 @@
 #include "pos/rules/screensetup.h"
 
-#include <QApplication>
-#include <QGuiApplication>
-#include <QScreen>
-#include <QStatusBar>
-
-#include "frame/mainwindow.h"
-#include "frame/screens.h"
 #include "frame/settingscatalog.h"
 #include "platform/db/cursor.h"
 #include "pos/rules/newbill.h"
@@ -17,10 +10,6 @@ namespace st = frame::setting;
 
 namespace {
 
-// Without creating them: statusBar() and menuBar() would make one.
-QStatusBar* statusOf(QMainWindow* w) { return w->findChild<QStatusBar*>(QString(), Qt::FindDirectChildrenOnly); }
-QWidget* menuOf(QMainWindow* w) { return w->menuWidget(); }
-
 bool exists(db::Database& db, const char* table, const char* key, const QString& value) {
   QString err;
   auto c = db::Cursor::openByKey(db, QLatin1String(table), QLatin1String(key), value, &err);
@@ -29,11 +18,11 @@ bool exists(db::Database& db, const char* table, const char* key, const QString&
 
 }  // namespace
 
-QStringList openingWarnings(db::Database& db) {
+QStringList openingWarnings(db::Database& db, const TillSession& session) {
   QStringList out;
-  const QString sales = NewBill(db).openingSalesperson();
+  const QString sales = NewBill(db).openingSalesperson(session);
   if (!sales.isEmpty() && !exists(db, "sales", "salesno", sales)) out << QString::fromUtf8(kMsgNoSalesperson);
-  const QString till = st::text(st::tillno);
+  const QString till = session.tillNo;
   if (!till.isEmpty() && !exists(db, "stock", "stno", till)) out << QString::fromUtf8(kMsgNoMachine);
   // Also a blank or all-zero code is looked for: the discount key needs a goods row.
   if (!exists(db, "goods", "goodno", st::text(st::discgoodno))) out << QString::fromUtf8(kMsgNoDiscountGoods);
@@ -43,42 +32,6 @@ QStringList openingWarnings(db::Database& db) {
 QString tasteCaption(const QString& caption, const db::Decimal& price, int priceDecimals) {
   if (price.isZero()) return caption;
   return caption + QLatin1Char('\n') + price.toString(priceDecimals).trimmed();
-}
-
-QMainWindow* MainWindowState::mainWindow() {
-  if (auto* m = qobject_cast<QMainWindow*>(frame::ScreenRegistry::instance().host())) return m;
-  for (QWidget* w : QApplication::topLevelWidgets())
-    if (auto* m = qobject_cast<QMainWindow*>(w)) return m;
-  return nullptr;
-}
-
-void MainWindowState::enterFullScreen(QMainWindow* window) {
-  if (!window) return;
-  window_ = window;
-  statusShown_ = statusOf(window) && !statusOf(window)->isHidden();
-  if (QWidget* bar = menuOf(window)) bar->hide();
-  if (QStatusBar* bar = statusOf(window)) bar->hide();
-  const bool shown = window->isVisible();
-  // No title bar and no close box; the maximise button stays.
-  window->setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowMaximizeButtonHint);
-  QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
-  const QRect available = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
-  QRect r(0, 0, 1024, 768);
-  r.moveCenter(available.center());
-  window->setGeometry(r);
-  if (shown) window->showNormal();
-}
-
-void MainWindowState::restore() {
-  QMainWindow* window = window_;
-  window_ = nullptr;
-  if (!window) return;
-  if (QWidget* bar = menuOf(window)) bar->show();
-  if (QStatusBar* bar = statusOf(window); bar && statusShown_) bar->show();
-  const bool shown = window->isVisible();
-  window->setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                         Qt::WindowMinMaxButtonsHint);
-  frame::placeMainWindow(window, shown);
 }
 
 }  // namespace sp::pos

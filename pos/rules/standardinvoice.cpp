@@ -1,11 +1,8 @@
 #include "pos/rules/standardinvoice.h"
 
 #include <QHash>
-#include <QPrinterInfo>
 
 #include "frame/format.h"
-#include "frame/globals.h"
-#include "frame/msgbox.h"
 #include "frame/reportout.h"
 #include "frame/settingscatalog.h"
 #include "invoice/invoicenumbers.h"
@@ -89,16 +86,9 @@ QStringList StandardInvoice::singleCapitals(const Decimal& sum) {
   return out;
 }
 
-QString StandardInvoice::invoicePrinterName() {
-  const auto v = frame::globals().variable(QLatin1String(kPrinterVariable));
-  return v && v->type == frame::StoredValue::Type::Text ? v->text.trimmed() : QString();
-}
-
-QString StandardInvoice::printerFor(const QString& chosen) {
-  QString name = chosen.trimmed();
-  if (name.isEmpty()) name = invoicePrinterName();
-  if (name.isEmpty()) name = QPrinterInfo::defaultPrinterName();
-  return name;
+QString StandardInvoice::printerFor(const QString& chosen, const QString& machinePrinter) {
+  const QString name = chosen.trimmed();
+  return name.isEmpty() ? machinePrinter.trimmed() : name;
 }
 
 QString StandardInvoice::check(db::Database& db, int taxmark, const QDate& billDate) {
@@ -253,7 +243,7 @@ InvoicePrintResult StandardInvoice::print(db::Database& db, const QString& trade
   InvoiceContent content;
   InvoicePrintResult r = prepare(db, tradeno, options, serial, &content);
   if (!r.ok) {
-    frame::msgbox(r.message);
+    r.notice = r.message;
     return r;
   }
   frame::registerReportFunctions();
@@ -266,13 +256,12 @@ InvoicePrintResult StandardInvoice::print(db::Database& db, const QString& trade
     count.data = &source;
     count.variables = &content.values;
     count.functions = &report::FunctionRegistry::shared();
-    count.today = frame::globals().xtoday;
+    count.today = options.today;
     count.mode = report::OutputMode::Count;
     const report::ReportResult c = report::runReport(count);
     if (!c.ok) {
       r.ok = false;
-      r.message = QStringLiteral("W") + c.message;
-      frame::msgbox(r.message);
+      r.message = r.notice = QStringLiteral("W") + c.message;
       return r;
     }
     r.pages = c.pageCount;
@@ -284,7 +273,7 @@ InvoicePrintResult StandardInvoice::print(db::Database& db, const QString& trade
   call.variables = content.values;
   // The invoice printer of its own; blank is the system's default, never the receipt printer
   // a receipt print chose last.
-  call.printerName = printerFor(options.printerName);
+  call.printerName = printerFor(options.printerName, options.machinePrinter);
   // The whole invoice, never the page-range question: xreport2 prints pages 0..0 as all.
   const report::ReportResult out = options.mode == report::OutputMode::TextFile
                                        ? frame::xreport(call, 3, content.layout.name, 3)

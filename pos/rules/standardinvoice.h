@@ -43,8 +43,10 @@ struct InvoiceContent {
 };
 
 struct InvoicePrintOptions {
-  QString printerName;  // empty: the invoice printer of this machine (see printerFor())
-  int preclineno = 0;   // lines per page of format 2; 0 means 8
+  QString printerName;     // empty: the invoice printer of this machine (see printerFor())
+  QString machinePrinter;  // the invoice printer of this machine, else the system's default
+  QDate today;             // the working date; null: the clock's
+  int preclineno = 0;      // lines per page of format 2; 0 means 8
   // Printer, or TextFile: a text file in the temporary folder (tests, a check of a new layout).
   report::OutputMode mode = report::OutputMode::Printer;
 };
@@ -52,6 +54,7 @@ struct InvoicePrintOptions {
 struct InvoicePrintResult {
   bool ok = false;
   QString message;    // the fault, with its kind letter, as msgbox shows it
+  QString notice;     // the fault for the screen to show; empty when the report output showed it
   int pages = 0;      // nTotpage
   QStringList files;  // TextFile: the file written
 };
@@ -98,11 +101,9 @@ class StandardInvoice {
   // The sum rounded to a whole number, its last eight digits as single capitals (ten millions
   // to units); a negative sum is written by its size.
   static QStringList singleCapitals(const db::Decimal& sum);
-  // The invoice printer of this machine: the settings-file value, trimmed.
-  static QString invoicePrinterName();
-  // The printer an invoice goes to: the one chosen, else the invoice printer, else the system's
-  // default; never a receipt printer.
-  static QString printerFor(const QString& chosen);
+  // The printer an invoice goes to: the one chosen, else the machine's (its invoice printer,
+  // else the system's default); never a receipt printer.
+  static QString printerFor(const QString& chosen, const QString& machinePrinter);
 };
 
 }  // namespace sp::pos

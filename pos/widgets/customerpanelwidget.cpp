@@ -236,7 +236,7 @@ void CustomerPanelWidget::confirm() {
   OrderBill& bill = screen_.bill();
   bill.setField(QStringLiteral("ctmno"), c->ctmno);
   bill.setField(QStringLiteral("idno"), c->idno);
-  if (screen_.services().customerChanged) screen_.services().customerChanged(c->ctmno);
+  screen_.parts().customer->customerChanged(c->ctmno);
   attachDiningAndAddress();
   finish();
 }
@@ -256,7 +256,7 @@ void CustomerPanelWidget::addNew() {
   if (r == CustomerPanel::AddResult::Added) {
     const QString code = text::rtrim(e.code);
     screen_.bill().setField(QStringLiteral("ctmno"), code);
-    if (screen_.services().customerChanged) screen_.services().customerChanged(code);
+    screen_.parts().customer->customerChanged(code);
     attachDiningAndAddress();
   }
   finish();

@@ -11,6 +11,7 @@
 #include "forms/framework/formlayout.h"
 #include "forms/framework/pickers.h"
 #include "frame/lookups.h"
+#include "frame/msgbox.h"
 #include "frame/screens.h"
 #include "frame/settingscatalog.h"
 #include "platform/db/cursor.h"
@@ -65,12 +66,9 @@ PayPanel::PayPanel(OrderingScreen& screen) : QFrame(nullptr), screen_(screen) {
   setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
   OrderingScreen* s = &screen;
   PayModes::Hooks h;
-  h.pole = [s](const QString& a, const QString& b) {
-    if (s->services().pole) s->services().pole(a, b);
-  };
-  h.customerChanged = [s](const QString& ctmno) {
-    if (s->services().customerChanged) s->services().customerChanged(ctmno);
-  };
+  h.pole = [s](const QString& a, const QString& b) { s->parts().devices->pole(a, b); };
+  h.customerChanged = [s](const QString& ctmno) { s->parts().customer->customerChanged(ctmno); };
+  h.refused = [](const QString& m) { frame::msgbox(m); };
   modes_ = std::make_unique<PayModes>(screen.bill(), std::move(h));
   build();
   connect(&screen.bill(), &OrderBill::fieldChanged, this, [this](const QString&) {
@@ -247,7 +245,7 @@ void PayPanel::build() {
       fieldKey("客戶", PayField::Customer),
       addKey(this, U("選擇用餐"),
              [this, s] {
-               if (s->services().dineMode) s->services().dineMode();
+               s->parts().customer->dineMode();
                refresh();
              }),
       addKey(this, U("取用餐號"),
@@ -268,10 +266,7 @@ void PayPanel::build() {
              [this] {
                if (receipts_) receipts_();
              }),
-      addKey(this, U("錢櫃"),
-             [s] {
-               if (s->services().openDrawer) s->services().openDrawer();
-             }),
+      addKey(this, U("錢櫃"), [s] { s->parts().devices->openDrawer(); }),
       addKey(this, U("螢幕鍵盤"),
              [this] {
                moving_ = true;
@@ -401,8 +396,8 @@ void PayPanel::open() {
   modes_->openLine();
   keys_.value(U("點數精靈"))->setEnabled(forms::hasWindow(QStringLiteral("getwzpoint")));
   keys_.value(U("發票序號"))->setEnabled(forms::hasWindow(QStringLiteral("recpseqset")));
-  keys_.value(U("錢櫃"))->setEnabled(bool(screen_.services().openDrawer));
-  keys_.value(U("選擇用餐"))->setEnabled(bool(screen_.services().dineMode));
+  keys_.value(U("錢櫃"))->setEnabled(screen_.parts().devices->installed());
+  keys_.value(U("選擇用餐"))->setEnabled(screen_.parts().customer->installed());
   screen_.showTiles(false);
   screen_.showOverCatalogue(this);
   refresh();
@@ -425,7 +420,7 @@ void PayPanel::cancel() {
     qty->hide();
     qty->move(screen_.panelPlace());
   }
-  if (screen_.services().loadQuantityPanel) screen_.services().loadQuantityPanel();
+  screen_.parts().quantityPanel->reload();
   screen_.focusInput();
   moving_ = false;
 }

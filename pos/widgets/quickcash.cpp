@@ -195,9 +195,9 @@ void QuickCashPanel::setCash(const Decimal& cash) {
   const Decimal total = bill.num(QStringLiteral("tamount"));
   bill.setField(QStringLiteral("cashpay"), cash);
   bill.setField(QStringLiteral("retcash"), cash - total);
-  if (st::poleDisplay() == st::PoleDisplay::Com && screen_.services().pole) {
+  if (st::poleDisplay() == st::PoleDisplay::Com) {
     const PoleLines p = QuickCashPad::pole(total, cash, cash - total, bill.decimals().amount);
-    screen_.services().pole(p.line1, p.line2);
+    screen_.parts().devices->pole(p.line1, p.line2);
   }
 }
 

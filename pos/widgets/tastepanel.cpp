@@ -221,7 +221,7 @@ void TastePanelWidget::touch(int n) {
   if (row < 0 || row >= bill.lineCount()) {
     // No current line: the first becomes current and nothing else changes.
     if (bill.lineCount() > 0) bill.setCurrentRow(0);
-    if (screen_.services().loadQuantityPanel) screen_.services().loadQuantityPanel();
+    screen_.parts().quantityPanel->reload();
     return;
   }
   db::Cursor& l = bill.lines();
@@ -234,7 +234,7 @@ void TastePanelWidget::touch(int n) {
   bill.lineEdited(row);
   screen_.billtotals();
   bill.setCurrentRow(row);
-  if (screen_.services().loadQuantityPanel) screen_.services().loadQuantityPanel();
+  screen_.parts().quantityPanel->reload();
 }
 
 }  // namespace sp::pos

@@ -28,9 +28,11 @@ TEST_P(ComboDb, UnitCostFillByCostRule) {
   add("goods", {{"goodno", "A001"}, {"cost", dec("12.5")}, {"scost", dec("10")}, {"mgoodno", "M01"}});
   const ComponentGoods g = componentGoods(*db_, "A001");
   ASSERT_TRUE(g.found);
-  EXPECT_EQ(filledUnitCost(g, "1"), dec("12.5"));
-  for (const char* rule : {"0", "2", "3", " ", ""}) EXPECT_EQ(filledUnitCost(g, rule), dec("10")) << rule;
-  EXPECT_EQ(filledUnitCost(componentGoods(*db_, "NONE"), "1"), Decimal());
+  using frame::setting::CostRule;
+  const auto rule = [](char16_t c) { return frame::setting::option<CostRule>(c); };
+  EXPECT_EQ(filledUnitCost(g, rule(u'1')), dec("12.5"));
+  for (char16_t c : {u'0', u'2', u'3', u' '}) EXPECT_EQ(filledUnitCost(g, rule(c)), dec("10")) << char(c);
+  EXPECT_EQ(filledUnitCost(componentGoods(*db_, "NONE"), rule(u'1')), Decimal());
 
   auto c = lines();
   frame::setmark(328, 1, "1");

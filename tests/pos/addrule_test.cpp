@@ -8,9 +8,11 @@
 #include "forms/framework/goodstile.h"
 #include "frame/workspace.h"
 #include "masters/stopsale.h"
+#include "partspies.h"
 #include "platform/text/big5.h"
 #include "platform/text/literals.h"
 #include "pos/rules/addrule.h"
+#include "pos/tillsessionnow.h"
 #include "pos/widgets/orderlinesmodel.h"
 #include "schema/line_keys.h"
 
@@ -165,14 +167,15 @@ TEST_P(AddRuleTest, StopSaleRefusesTilesOnlyByTheFirstRow) {
   add("endsales", {{"goodno", U("S2")}, {"gmark", 0}, {"besdate", QDate(2024, 5, 1)}, {"eesdate", QDate(2024, 5, 31)}});
   add("endsales", {{"goodno", U("S3")}, {"gmark", 0}, {"besdate", QDate(2024, 5, 1)}, {"eesdate", QDate(2024, 5, 19)}});
 
-  const AddRule::Result refused = rule_->add(QStringLiteral("S1"), true);
+  const AddSettings onTheDay = AddSettings::read(tillSessionNow());
+  const AddRule::Result refused = rule_->add(QStringLiteral("S1"), true, {}, onTheDay);
   EXPECT_FALSE(refused.added);
   EXPECT_EQ(refused.message, masters::stopSaleMessage(QDate(2024, 5, 1), QDate(2024, 5, 20)));
   EXPECT_TRUE(refused.message.startsWith(U("S 此商品目前於")));
   EXPECT_EQ(bill_->lineCount(), 0);
-  EXPECT_TRUE(rule_->add(QStringLiteral("S1"), false).added);  // typed or scanned
-  EXPECT_TRUE(rule_->add(QStringLiteral("S2"), true).added);
-  EXPECT_TRUE(rule_->add(QStringLiteral("S3"), true).added);
+  EXPECT_TRUE(rule_->add(QStringLiteral("S1"), false, {}, onTheDay).added);  // typed or scanned
+  EXPECT_TRUE(rule_->add(QStringLiteral("S2"), true, {}, onTheDay).added);
+  EXPECT_TRUE(rule_->add(QStringLiteral("S3"), true, {}, onTheDay).added);
   EXPECT_EQ(bill_->lineCount(), 3);
 }
 
@@ -296,12 +299,12 @@ TEST_P(AddRuleTest, TileAddShowsTheLineAndThePoleLines) {
   st::put(st::loginmode, '1');
   frame::globals().xnqtymark = 0;
   frame::globals().xnpricemark = 0;
-  r = rule_->add(QStringLiteral("T1"), true);
+  r = rule_->add(QStringLiteral("T1"), true, {}, AddSettings::read(tillSessionNow()));
   EXPECT_TRUE(r.added);
   EXPECT_FALSE(r.openQuantityPanel);
   EXPECT_EQ(r.panelMessage, U(kMsgNoEditRight));
   frame::globals().xnpricemark = 1;
-  EXPECT_TRUE(rule_->add(QStringLiteral("T1"), true).openQuantityPanel);
+  EXPECT_TRUE(rule_->add(QStringLiteral("T1"), true, {}, AddSettings::read(tillSessionNow())).openQuantityPanel);
 
   // A long name is cut to 16 bytes without splitting a character, and a number too wide
   // for its place takes the room from the name.
@@ -325,16 +328,14 @@ TEST_P(AddPartTest, TileOnTheScreenAddsOneGridRowAndRunsThePads) {
   ASSERT_TRUE(s);
   shown.clear();  // the opening's warnings
   s->bill().setTaxKind(QString::fromUtf8(kDuplicate));
-  int pads = 0, panels = 0;
-  QStringList pole;
-  s->services().packagePad = [&] {
-    ++pads;
+  SpyPads& pads = spyOn<SpyPads>(s->parts().pads);
+  pads.package = [&] {
     EXPECT_EQ(s->lines().text(QStringLiteral("goodno")).trimmed(), QStringLiteral("PK"));
     s->lines().setValue(QStringLiteral("saleprice"), db::Decimal(60));
     return true;
   };
-  s->services().quantityPanel = [&] { ++panels; };
-  s->services().pole = [&](const QString& a, const QString& b) { pole << a << b; };
+  const SpyQuantityPanel& panel = spyOn<SpyQuantityPanel>(s->parts().quantityPanel);
+  const QStringList& pole = spyOn<SpyDevices>(s->parts().devices).poles;
   QSignalSpy reset(s->linesModel(), &QAbstractItemModel::modelReset);
 
   s->setInputText(QStringLiteral("12"));
@@ -350,8 +351,8 @@ TEST_P(AddPartTest, TileOnTheScreenAddsOneGridRowAndRunsThePads) {
   emit s->tile(1)->touched(QStringLiteral("PK"));
   ASSERT_EQ(s->grid()->model()->rowCount(), 1);
   EXPECT_EQ(reset.count(), 0);
-  EXPECT_EQ(pads, 1);
-  EXPECT_EQ(panels, 1);
+  EXPECT_EQ(pads.packages, 1);
+  EXPECT_EQ(panel.opened, 1);
   EXPECT_EQ(s->boxText(QStringLiteral("Stextbox1")), U("包裝茶"));
   EXPECT_EQ(s->boxText(QStringLiteral("Stextbox2")), QStringLiteral("1"));
   EXPECT_EQ(s->grid()->model()->index(0, 5).data().toString(), QStringLiteral("60"));
@@ -362,11 +363,11 @@ TEST_P(AddPartTest, TileOnTheScreenAddsOneGridRowAndRunsThePads) {
   EXPECT_EQ(s->inputText(), QStringLiteral("12"));
 
   // The keypad's add: no pad, no panel, the boxes stay.
-  ASSERT_TRUE(s->services().addGoods(QStringLiteral("PK"), false));
-  EXPECT_EQ(pads, 1);
-  EXPECT_EQ(panels, 1);
+  ASSERT_TRUE(s->parts().adding->addGoods(QStringLiteral("PK"), false));
+  EXPECT_EQ(pads.packages, 1);
+  EXPECT_EQ(panel.opened, 1);
   EXPECT_EQ(s->boxText(QStringLiteral("Stextbox2")), QStringLiteral("1"));
-  EXPECT_FALSE(s->services().addGoods(QStringLiteral("NONE"), false));
+  EXPECT_FALSE(s->parts().adding->addGoods(QStringLiteral("NONE"), false));
   EXPECT_EQ(shown.last(), U(kMsgNoSuchGoods).mid(2));
 }
 

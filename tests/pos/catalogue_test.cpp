@@ -276,10 +276,10 @@ TEST_P(CatalogueScreenTest, AnEmptyCatalogueSaysWhatTheCashierCanDo) {
   EXPECT_EQ(s->bill().lineCount(), 1);
   shot(s, "output3-empty");
 
-  ASSERT_TRUE(s->services().payPanel);
-  s->services().payPanel();
+  ASSERT_TRUE(s->parts().payment->installed());
+  s->parts().payment->open();
   EXPECT_FALSE(hint->isVisible());
-  s->services().closePayPanel();
+  s->parts().payment->close();
   EXPECT_TRUE(hint->isVisible());
 
   // A page of no goods: the line says so; a page with goods: the tiles alone.

@@ -337,8 +337,9 @@ TEST_P(CheckoutFlowTest, SalesSlipOfTheStoredBill) {
 
   // No layout beside the program: said once; the page-range setting is left as it was.
   st::put(st::pagepick, '1');
-  EXPECT_FALSE(printSalesSlip(db(), QStringLiteral("S0001")).ok);
-  EXPECT_EQ(shown.size(), 1) << shown.join('|').toStdString();
+  const PrintOutcome printed = printSalesSlip(db(), QStringLiteral("S0001"));
+  EXPECT_FALSE(printed.ok);
+  EXPECT_EQ(shown.size() + (printed.notice.isEmpty() ? 0 : 1), 1) << shown.join('|').toStdString();
   EXPECT_EQ(st::flag(st::pagepick), QLatin1Char('1'));
 }
 

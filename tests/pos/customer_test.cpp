@@ -141,10 +141,10 @@ TEST_P(CustomerTest, ACustomerChangeFillsTheHeaderBoxes) {
                {"moneypay", QVariant::fromValue(dec("100"))}});
   OrderingScreen* s = openScreen();
   ASSERT_TRUE(s);
-  ASSERT_TRUE(s->services().customerChanged);
+  ASSERT_TRUE(s->parts().customer->installed());
   s->bill().setField(QStringLiteral("tradedate"), QVariant(QDate(2024, 4, 26)));  // after the 25th: next month
   s->bill().setField(QStringLiteral("ctmno"), QStringLiteral("C1"));
-  s->services().customerChanged(QStringLiteral("C1"));
+  s->parts().customer->customerChanged(QStringLiteral("C1"));
   EXPECT_EQ(s->boxText("Getkey4"), "王小明");
   EXPECT_EQ(s->boxText("Getkey14"), "400");
   EXPECT_EQ(s->boxText("Getkey15"), "13");
@@ -153,7 +153,7 @@ TEST_P(CustomerTest, ACustomerChangeFillsTheHeaderBoxes) {
 
   // A code not on file: name and points follow it, the other figures stay.
   s->bill().setField(QStringLiteral("ctmno"), QStringLiteral("ZZ"));
-  s->services().customerChanged(QStringLiteral("ZZ"));
+  s->parts().customer->customerChanged(QStringLiteral("ZZ"));
   EXPECT_EQ(s->boxText("Getkey4"), "");
   EXPECT_EQ(s->boxText("Getkey15"), "0");
   EXPECT_EQ(s->boxText("Getkey14"), "400");
@@ -163,9 +163,9 @@ TEST_P(CustomerTest, ACustomerChangeFillsTheHeaderBoxes) {
 TEST_P(CustomerTest, PanelFindsAttachesAndAddsCustomers) {
   OrderingScreen* s = openScreen();
   ASSERT_TRUE(s);
-  ASSERT_TRUE(s->services().customerPanel);
+  ASSERT_TRUE(s->parts().customer->installed());
   s->setEntryMode(QStringLiteral("客戶代號"));
-  s->services().customerPanel();
+  s->parts().customer->openPanel();
   auto* panel = s->findChild<CustomerPanelWidget*>(QStringLiteral("ctmsfmt"));
   ASSERT_TRUE(panel);
   EXPECT_TRUE(panel->isVisible());
@@ -181,7 +181,7 @@ TEST_P(CustomerTest, PanelFindsAttachesAndAddsCustomers) {
   EXPECT_EQ(s->bill().text("sendtype"), "");
   EXPECT_EQ(s->bill().text("addresss"), "");
   s->bill().setField(QStringLiteral("ctmno"), QStringLiteral("C2"));
-  s->services().customerPanel();
+  s->parts().customer->openPanel();
 
   // A telephone typed and 確定 pressed: leaving the box fills the panel (外送), then it attaches.
   QTest::keyClicks(named<QLineEdit>(panel, QStringLiteral("電話")), QStringLiteral("5555"));
@@ -200,7 +200,7 @@ TEST_P(CustomerTest, PanelFindsAttachesAndAddsCustomers) {
   EXPECT_EQ(named<QLineEdit>(panel, QStringLiteral("電話"))->text(), "");
 
   // Nothing matches: the message, the boxes cleared, the panel stays.
-  s->services().customerPanel();
+  s->parts().customer->openPanel();
   QTest::keyClicks(panel->codeBox(), QStringLiteral("N1"));
   press(panel, QStringLiteral("確定"));
   EXPECT_EQ(shown.last(), "查無此客戶");
@@ -225,7 +225,7 @@ TEST_P(CustomerTest, PanelFindsAttachesAndAddsCustomers) {
   EXPECT_EQ(s->bill().text("addresss"), "");
 
   // Adding it again is refused; the panel keeps the typing.
-  s->services().customerPanel();
+  s->parts().customer->openPanel();
   QTest::keyClicks(panel->codeBox(), QStringLiteral("N1"));
   press(panel, QStringLiteral("新增"));
   EXPECT_EQ(shown.last(), "此客戶編號已存在,請檢查後再新增");
@@ -345,13 +345,13 @@ TEST_P(CustomerTest, DiningModeWindowAnswersTheChoiceOrTheCurrentMode) {
   // The dining-mode key writes the answer into the bill and its 用餐 box.
   OrderingScreen* s = openScreen();
   ASSERT_TRUE(s);
-  ASSERT_TRUE(s->services().dineMode);
+  ASSERT_TRUE(s->parts().customer->installed());
   onModal<DineModeWindow>([&](DineModeWindow* w) {
     sp::test::expectFitsSmallScreen(w, QStringLiteral("outpstype"));
     QTest::mouseClick(w->options()->button(2), Qt::LeftButton);
     QTest::mouseClick(named<QAbstractButton>(w, QStringLiteral("確定")), Qt::LeftButton);
   });
-  s->services().dineMode();
+  s->parts().customer->dineMode();
   EXPECT_EQ(s->bill().text("sendtype"), "外帶");
   EXPECT_EQ(s->boxText("Getkey12"), "外帶");
 }

@@ -4,6 +4,8 @@
 
 #include "platform/devices/ptypair.h"
 #include "pos/parts/devicespart.h"
+#include "pos/rules/siteports.h"
+#include "pos/rules/tillports.h"
 
 namespace sp::pos::test {
 
@@ -16,16 +18,16 @@ void pointPort(int port, const QString& path) {
 }
 
 TEST_P(DevicesTest, PoleAndDrawerGoToThePortsOfTheScreen) {
-  EXPECT_EQ(serialDevicePath(1), QStringLiteral("/dev/ttyS0"));
-  EXPECT_EQ(serialDevicePath(0), QString());
+  EXPECT_EQ(serialDevicePath(1, frame::globals()), QStringLiteral("/dev/ttyS0"));
+  EXPECT_EQ(serialDevicePath(0, frame::globals()), QString());
   sp::test::PtyPair display, drawer;
   ASSERT_TRUE(display.ok() && drawer.ok());
   pointPort(2, display.path());
   pointPort(3, drawer.path());
   OrderingScreen* s = openScreen();
   ASSERT_TRUE(s);
-  auto& sv = s->services();
-  ASSERT_TRUE(sv.pole && sv.openDrawer && sv.play);
+  Devices& sv = *s->parts().devices;
+  ASSERT_TRUE(sv.installed());
 
   // No display: port 0, or poledisp other than "1".
   st::put(st::poledisp, '1');
@@ -46,7 +48,7 @@ TEST_P(DevicesTest, PoleAndDrawerGoToThePortsOfTheScreen) {
   sv.openDrawer();
   EXPECT_EQ(drawer.read(8), QByteArray("\x1b\x70\x00\x19\xfa\x0a\x05\x01", 8));
   // The checkout's own pulse goes the same way.
-  sendToBoxPort(*s, {QByteArray("\x1b\x70\x30\x32\xfa", 5)});
+  tillPorts(*s).sendToBoxPort({QByteArray("\x1b\x70\x30\x32\xfa", 5)});
   EXPECT_EQ(drawer.read(5), QByteArray("\x1b\x70\x30\x32\xfa", 5));
 
   QTest::qWait(50);
@@ -63,9 +65,9 @@ TEST_P(DevicesTest, AnUnopenableDeviceIsReportedAndNeverStopsTheScreen) {
   ASSERT_TRUE(s);
   s->setProp(QStringLiteral("pdispport"), 5);
   // pboxport keeps its default, port 1.
-  s->services().openDrawer();
-  s->services().openDrawer();
-  for (int i = 0; i < 3; ++i) s->services().pole(QStringLiteral("x"), QStringLiteral("y"));
+  s->parts().devices->openDrawer();
+  s->parts().devices->openDrawer();
+  for (int i = 0; i < 3; ++i) s->parts().devices->pole(QStringLiteral("x"), QStringLiteral("y"));
   const QString drawerMsg = QStringLiteral("錢櫃無法開啟,請檢查連接埠:") + gone;
   const QString poleMsg = QStringLiteral("客戶顯示器無法開啟,請檢查連接埠:") + gone + QStringLiteral("5");
   QTRY_COMPARE(shown.count(drawerMsg), 2);
@@ -87,14 +89,14 @@ TEST_P(DevicesTest, SoundsAndTheKeyboardStartTheConfiguredPrograms) {
   extras.insert(QStringLiteral("_xoskcommand"), frame::StoredValue::ofText(QStringLiteral("touch ") + played + "/osk"));
   OrderingScreen* s = openScreen();
   ASSERT_TRUE(s);
-  s->services().play(QStringLiteral("zqwel.wav"));  // a file of the program folder
+  s->parts().devices->play(QStringLiteral("zqwel.wav"));  // a file of the program folder
   startOnScreenKeyboard();
   QTRY_VERIFY(QFile::exists(played + QStringLiteral("/zqwel.wav")));
   QTRY_VERIFY(QFile::exists(played + QStringLiteral("/osk")));
   // Missing programs and files: nothing, and no message.
   extras.insert(QStringLiteral("_xsoundplayer"), frame::StoredValue::ofText(QStringLiteral("no-such-player")));
   extras.insert(QStringLiteral("_xoskcommand"), frame::StoredValue::ofText(QStringLiteral("no-such-keyboard")));
-  s->services().play(QStringLiteral("zqwel.wav"));
+  s->parts().devices->play(QStringLiteral("zqwel.wav"));
   startOnScreenKeyboard();
   EXPECT_TRUE(shown.isEmpty());
 }

@@ -7,6 +7,7 @@
 #include "platform/devices/ptypair.h"
 #include "pos/parts/devicespart.h"
 #include "pos/rules/drawer.h"
+#include "pos/rules/tillports.h"
 
 namespace sp::pos::test {
 
@@ -15,6 +16,15 @@ namespace st = frame::setting;
 const QByteArray kPulseA("\x1b\x70\x30\x32\xfa", 5);
 const QByteArray kPulseB("\x1b\x70\x00\x19\xfa", 5);
 const QByteArray kTail("\x0a\x05\x01", 3);
+
+// The settings as their digits are stored (blank or any other character: none of the options).
+DrawerSettings digits(const char* mode, const char* rcpprint = "", const char* invport = "") {
+  auto at = [](const char* v) { return char16_t(*v ? *v : ' '); };
+  return {st::option<st::InvoicePrinting>(at(mode)), st::option<st::ReceiptPrint>(at(rcpprint)),
+          st::option<st::InvoicePort>(at(invport))};
+}
+// The senders on the screen's ports with the settings as they stand.
+void send(OrderingScreen& s, DrawerSender sender) { sendDrawer(tillPorts(s), sender, DrawerSettings::read()); }
 
 TEST(DrawerSenders, TheTableOfSenders) {
   struct Case {
@@ -43,17 +53,17 @@ TEST(DrawerSenders, TheTableOfSenders) {
   int i = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(i++);
-    const DrawerUse u = drawerUse(c.sender, QLatin1String(c.mode), QLatin1String(c.rcpprint), QLatin1String(c.invport));
+    const DrawerUse u = drawerUse(c.sender, digits(c.mode, c.rcpprint, c.invport));
     EXPECT_EQ(u.port, c.port);
     EXPECT_EQ(u.outputs, c.bytes);
   }
   // Mode "4" with rcpprint "2": the drawer key's bytes from the save, then pulse A; quick cash
   // sends B and the tail before its save.
-  const QList<DrawerUse> confirm = checkoutDrawerUses(false, QStringLiteral("4"), QStringLiteral("2"));
+  const QList<DrawerUse> confirm = checkoutDrawerUses(false, digits("4", "2"));
   ASSERT_EQ(confirm.size(), 2);
   EXPECT_EQ(confirm[0].outputs, QList<QByteArray>({kPulseB, kTail}));
   EXPECT_EQ(confirm[1].outputs, QList<QByteArray>({kPulseA}));
-  const QList<DrawerUse> quick = checkoutDrawerUses(true, QStringLiteral("4"), QStringLiteral("0"));
+  const QList<DrawerUse> quick = checkoutDrawerUses(true, digits("4", "0"));
   ASSERT_EQ(quick.size(), 1);
   EXPECT_EQ(quick[0].outputs, QList<QByteArray>({kPulseB, kTail}));
 }
@@ -70,16 +80,16 @@ TEST_P(DrawerTest, CheckoutSendersWriteTheirBytesOnTheBoxPort) {
 
   st::put(st::invprintmode, '4');
   st::put(st::rcpprint, '2');
-  sendDrawer(*s, DrawerSender::QuickCash);  // before the save
-  sendDrawer(*s, DrawerSender::AfterSave);  // after the receipts
-  sendDrawer(*s, DrawerSender::Confirmation);
+  send(*s, DrawerSender::QuickCash);  // before the save
+  send(*s, DrawerSender::AfterSave);  // after the receipts
+  send(*s, DrawerSender::Confirmation);
   EXPECT_EQ(box.read(21), kPulseB + kTail + kPulseB + kTail + kPulseA);
 
   st::put(st::invprintmode, '2');
   st::put(st::rcpprint, '1');
-  sendDrawer(*s, DrawerSender::AfterSave);     // nothing: receipts only
-  sendDrawer(*s, DrawerSender::Confirmation);  // nothing in mode "2"
-  sendDrawer(*s, DrawerSender::DrawerKey);
+  send(*s, DrawerSender::AfterSave);     // nothing: receipts only
+  send(*s, DrawerSender::Confirmation);  // nothing in mode "2"
+  send(*s, DrawerSender::DrawerKey);
   EXPECT_EQ(box.read(8), kPulseA + kTail);
   EXPECT_TRUE(box.read(1, 100).isEmpty());
   EXPECT_TRUE(shown.isEmpty()) << shown.join(QLatin1Char('|')).toStdString();
@@ -97,12 +107,12 @@ TEST_P(DrawerTest, AfterTheCommitAnUnopenablePortIsANoteThatDoesNotWait) {
   });
   st::put(st::invprintmode, '4');
   st::put(st::rcpprint, '2');
-  sendDrawer(*s, DrawerSender::AfterSave);
-  sendDrawer(*s, DrawerSender::Confirmation);
+  send(*s, DrawerSender::AfterSave);
+  send(*s, DrawerSender::Confirmation);
   QTRY_COMPARE(notes.size(), 2);
   EXPECT_EQ(notes[0], QStringLiteral("錢櫃無法開啟,請檢查連接埠:") + gone);
   // The cashier's own key still says so plainly.
-  sendDrawer(*s, DrawerSender::DrawerKey);
+  send(*s, DrawerSender::DrawerKey);
   QTRY_COMPARE(waits.size(), 1);
   EXPECT_EQ(waits[0], QStringLiteral("錢櫃無法開啟,請檢查連接埠:") + gone);
 }

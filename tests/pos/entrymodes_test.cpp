@@ -2,6 +2,7 @@
 // the modes look up, with their refusals.
 #include "pos/rules/entrymodes.h"
 
+#include "frame/msgbox.h"
 #include "platform/text/big5.h"
 #include "platform/text/literals.h"
 #include "pos_fixture.h"
@@ -34,6 +35,7 @@ class EntryModesTest : public BillFixture {
     h.pole = [this](const QString& a, const QString& b) { pole << a << b; };
     h.showBox = [this](const QString& box, const QString& text) { boxes[box] = text; };
     h.goodsName = [](const QString& code) { return code.trimmed(); };
+    h.refused = [](const QString& m) { frame::msgbox(m); };  // as the screen shows it
     modes_ = std::make_unique<EntryModes>(*bill_, std::move(h));
   }
   void TearDown() override {

@@ -6,7 +6,9 @@
 #include "platform/devices/ptypair.h"
 #include "platform/devices/serialsink.h"
 #include "platform/text/big5.h"
+#include "pos/parts/devicespart.h"
 #include "pos/rules/invoiceticket.h"
+#include "pos/rules/siteports.h"
 #include "pos_fixture.h"
 
 namespace sp::pos::test {
@@ -290,12 +292,12 @@ TEST_P(InvoiceTicketTest, SerialAndParallelPorts) {
     EXPECT_EQ(printer.read(t.serial.size()).toHex(' '), t.serial.toHex(' '));
   }
 
-  EXPECT_EQ(InvoiceTicket::parallelDevicePath("lpt1"), "/dev/lp0");
-  EXPECT_EQ(InvoiceTicket::parallelDevicePath("LPT2"), "/dev/lp1");
+  EXPECT_EQ(parallelDevicePath("lpt1", frame::globals()), "/dev/lp0");
+  EXPECT_EQ(parallelDevicePath("LPT2", frame::globals()), "/dev/lp1");
   const QString file = folder() + "/lp";
   frame::globals().extras.insert("_xlpt1", frame::StoredValue::ofText(file));
-  EXPECT_EQ(InvoiceTicket::parallelDevicePath("lpt1"), file);
-  EXPECT_EQ(InvoiceTicket::parallelDevicePath(file + "x"), file + "x");
+  EXPECT_EQ(parallelDevicePath("lpt1", frame::globals()), file);
+  EXPECT_EQ(parallelDevicePath(file + "x", frame::globals()), file + "x");
   QFile(file).open(QIODevice::WriteOnly);  // a device exists before it is written
   QString err;
   ASSERT_TRUE(InvoiceTicket::writeParallel(file, t.parallel, &err)) << err.toStdString();
@@ -326,22 +328,22 @@ TEST_P(InvoiceTicketTest, SendFromTheScreenByInvport) {
   ASSERT_TRUE(s);
   s->setProp("pboxport", 3);
   st::put(st::invport, '0');
-  EXPECT_TRUE(InvoiceTicket::send(*s, t));
+  EXPECT_TRUE(InvoiceTicket::send(tillPorts(*s), st::invoicePort(), t));
   EXPECT_EQ(box.read(t.serial.size()).toHex(' '), t.serial.toHex(' '));
 
   const QString file = folder() + "/lp";
   QFile(file).open(QIODevice::WriteOnly);
   s->setProp("pportname", file);
   st::put(st::invport, '1');
-  EXPECT_TRUE(InvoiceTicket::send(*s, t));
+  EXPECT_TRUE(InvoiceTicket::send(tillPorts(*s), st::invoicePort(), t));
   QFile f(file);
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));
   EXPECT_EQ(f.readAll(), t.parallel);
   EXPECT_TRUE(shown.isEmpty()) << shown.join('|').toStdString();
   s->setProp("pportname", folder() + "/none/lp");
-  EXPECT_FALSE(InvoiceTicket::send(*s, t));
-  ASSERT_EQ(shown.size(), 1);
-  EXPECT_TRUE(shown[0].contains(QStringLiteral("發票機無法開啟,請檢查連接埠:") + folder() + "/none/lp"));
+  const TicketSent refused = InvoiceTicket::send(tillPorts(*s), st::invoicePort(), t);
+  EXPECT_FALSE(refused);
+  EXPECT_TRUE(refused.message.contains(QStringLiteral("發票機無法開啟,請檢查連接埠:") + folder() + "/none/lp"));
   EXPECT_TRUE(box.read(1, 100).isEmpty());
 }
 
@@ -370,7 +372,8 @@ TEST_P(InvoiceTicketTest, LayoutPrintPadsToWholePages) {
   frame::globals().extras.insert("_xinvprinter", frame::StoredValue::ofText("no-such-invoice-printer"));
   st::putReceiptPrinter(1, {QStringLiteral("receipt-printer"), 1, false, {}, {}});
   int total = 0;
-  const report::ReportResult r = InvoiceTicket::printReport(db(), "T1", 0, nullptr, &total);
+  const report::ReportResult r =
+      InvoiceTicket::printReport(db(), "T1", 0, invoicePrinter(frame::globals()), nullptr, &total);
   EXPECT_FALSE(r.ok);
   EXPECT_EQ(total, 2);
   EXPECT_TRUE(r.message.contains("no-such-invoice-printer")) << r.message.toStdString();

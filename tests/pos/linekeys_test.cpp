@@ -4,6 +4,7 @@
 
 #include "forms/framework/pickers.h"
 #include "frame/workspace.h"
+#include "partspies.h"
 #include "platform/text/big5.h"
 #include "pos/rules/linekeys.h"
 #include "pos/widgets/orderlinesmodel.h"
@@ -122,7 +123,6 @@ TEST_P(LineKeysTest, DeletingTheLastLineStartsOverAsDuplicate) {
   frame::setting::put(frame::setting::poledisp, '1');
   // A new bill has had no line: refused.
   EXPECT_EQ(keys_->deleteLine(), LineKeys::Deleted::Refused);
-  EXPECT_EQ(shown, QStringList{QStringLiteral("未輸入明細")});
   addLines({{"A", "100"}});
   EXPECT_EQ(bill_->totals().amount.toString(0), QStringLiteral("100"));
   EXPECT_EQ(keys_->deleteLine(), LineKeys::Deleted::Emptied);
@@ -134,7 +134,12 @@ TEST_P(LineKeysTest, DeletingTheLastLineStartsOverAsDuplicate) {
   EXPECT_EQ(poles, QStringList{blank + QStringLiteral("|") + blank});
   // Once the bill had lines, deleting on an empty bill repeats the empty state, no message.
   EXPECT_EQ(keys_->deleteLine(), LineKeys::Deleted::Emptied);
-  EXPECT_EQ(shown.size(), 1);
+  EXPECT_TRUE(shown.isEmpty()) << shown.join(u'|').toStdString();
+  // The refusal is the screen's message: its key on a new bill.
+  OrderingScreen* s = openScreen();
+  ASSERT_TRUE(s);
+  press(s, QStringLiteral("刪除明細"));
+  EXPECT_EQ(shown, QStringList{QStringLiteral("未輸入明細")});
 }
 
 TEST_P(LineKeysTest, ARecalledBillsLinesCanBeDeleted) {
@@ -266,11 +271,10 @@ TEST_P(LineKeysScreenTest, EveryKeyIsThereByItsCaption) {
   press(s, QStringLiteral("發票購買序號"));
   EXPECT_EQ(handed.toString().trimmed(), QStringLiteral("M02"));
   // The drawer key opens once a part provides the drawer.
-  int drawers = 0;
-  s->services().openDrawer = [&] { ++drawers; };
+  const SpyDevices& devices = spyOn<SpyDevices>(s->parts().devices);
   s->newBill();
   press(s, QStringLiteral("錢櫃"));
-  EXPECT_EQ(drawers, 1);
+  EXPECT_EQ(devices.drawers, 1);
   // Delete on a bill that never had a line.
   press(s, QStringLiteral("刪除明細"));
   EXPECT_EQ(shown, QStringList{QStringLiteral("未輸入明細")});
@@ -349,7 +353,7 @@ TEST_P(LineKeysScreenTest, DeleteAndPackageKeysShowTheCurrentLine) {
   OrderingScreen* s = openScreen();
   ASSERT_TRUE(s);
   // The pad puts other goods on the line; the boxes show them.
-  s->services().packagePad = [&] {
+  spyOn<SpyPads>(s->parts().pads).package = [&] {
     s->lines().setValue(QStringLiteral("goodno"), QStringLiteral("P"));
     s->lines().setValue(QStringLiteral("saleprice"), Decimal(45));
     return true;
@@ -364,10 +368,9 @@ TEST_P(LineKeysScreenTest, DeleteAndPackageKeysShowTheCurrentLine) {
   b.lineEdited(row);
   b.billtotals();
   // The quantity panel reloads the changed line.
-  int reloads = 0;
-  s->services().loadQuantityPanel = [&] { ++reloads; };
+  const SpyQuantityPanel& panel = spyOn<SpyQuantityPanel>(s->parts().quantityPanel);
   press(s, QStringLiteral("包裝價目"));
-  EXPECT_EQ(reloads, 1);
+  EXPECT_EQ(panel.reloaded, 1);
   EXPECT_EQ(s->boxText(QStringLiteral("Stextbox1")), QStringLiteral("大杯綠茶"));
   EXPECT_EQ(s->boxText(QStringLiteral("Getkey6")), QStringLiteral("90"));
   EXPECT_TRUE(s->grid()->model()->index(0, 1).data().toString().contains(QStringLiteral("大杯綠茶")));

@@ -2,6 +2,7 @@
 #include "pos_fixture.h"
 
 #include "pos/rules/newbill.h"
+#include "pos/tillsessionnow.h"
 #include "support/programstate.h"
 
 namespace sp::pos::test {
@@ -49,7 +50,7 @@ TEST_P(NewBillTest, DefaultsOfTheWalkInBill) {
                   {"prepay", QVariant::fromValue(Decimal::fromString(QStringLiteral("50")))}});
 
   const NewBill rules(db());
-  const NewBillDefaults d = rules.defaults(QTime(9, 5, 33));
+  const NewBillDefaults d = rules.defaults(tillSessionNow(), QTime(9, 5, 33));
   EXPECT_EQ(d.tradedate, QDate(2024, 5, 20));
   EXPECT_EQ(d.tradetime, QStringLiteral("09:05"));
   EXPECT_EQ(d.stno, QStringLiteral("T01"));
@@ -66,8 +67,9 @@ TEST_P(NewBillTest, DefaultsOfTheWalkInBill) {
   EXPECT_EQ(d.customer.monthsec, QStringLiteral("1306"));
 
   // Only peeked: the next New shows the same number and the counter holds none taken.
-  EXPECT_EQ(rules.defaults(QTime(9, 6)).tradeno, QStringLiteral("A00001"));
-  EXPECT_EQ(NewBill(other()).defaults(QTime(9, 6)).tradeno, QStringLiteral("A00001"));  // another till
+  EXPECT_EQ(rules.defaults(tillSessionNow(), QTime(9, 6)).tradeno, QStringLiteral("A00001"));
+  EXPECT_EQ(NewBill(other()).defaults(tillSessionNow(), QTime(9, 6)).tradeno,
+            QStringLiteral("A00001"));  // another till
   auto seq = rows("seqno");
   if (seq->first()) {
     EXPECT_NE(seq->text(QStringLiteral("outseqno")), QStringLiteral("A00001"));
@@ -75,7 +77,7 @@ TEST_P(NewBillTest, DefaultsOfTheWalkInBill) {
 
   // A walk-in code that is no customer: no figures, no billing month.
   st::put(st::retailctm, QStringLiteral("NONE"));
-  const NewBillDefaults none = rules.defaults(QTime(9, 7));
+  const NewBillDefaults none = rules.defaults(tillSessionNow(), QTime(9, 7));
   EXPECT_FALSE(none.customer.found);
   EXPECT_TRUE(none.customer.monthsec.isEmpty());
   EXPECT_TRUE(none.customer.unpaid.isZero());
@@ -87,16 +89,16 @@ TEST_P(NewBillTest, CashierByLogin) {
   auto& g = frame::globals();
   g.xnowuser = QStringLiteral("u1");
   st::put(st::loginmode, '0');
-  EXPECT_EQ(rules.cashier(), QStringLiteral("u1"));
+  EXPECT_EQ(rules.cashier(tillSessionNow()), QStringLiteral("u1"));
   st::put(st::loginmode, '1');
-  EXPECT_EQ(rules.cashier(), QStringLiteral("S01"));
+  EXPECT_EQ(rules.cashier(tillSessionNow()), QStringLiteral("S01"));
   g.xnowuser = QStringLiteral("u2");  // no salesperson of his own
-  EXPECT_EQ(rules.cashier(), QString());
-  EXPECT_EQ(rules.openingSalesperson(), QStringLiteral("u2"));
+  EXPECT_EQ(rules.cashier(tillSessionNow()), QString());
+  EXPECT_EQ(rules.openingSalesperson(tillSessionNow()), QStringLiteral("u2"));
   g.xnowuser.clear();
-  EXPECT_EQ(rules.cashier(), QString());
+  EXPECT_EQ(rules.cashier(tillSessionNow()), QString());
   g.xschno = QStringLiteral("A1");
-  EXPECT_EQ(rules.defaults(QTime(8, 0)).schno, QStringLiteral("A1"));
+  EXPECT_EQ(rules.defaults(tillSessionNow(), QTime(8, 0)).schno, QStringLiteral("A1"));
 }
 
 TEST_P(NewBillTest, TaxKindByDefaultSetting) {

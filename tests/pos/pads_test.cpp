@@ -234,8 +234,8 @@ TEST_P(PadsTest, PackagePadOnTheCurrentLineFromTheLowerCaseHook) {
                                                           "form1.Scmdbtn4.caption = [珍珠]\n"));
   OrderingScreen* s = openScreen();
   ASSERT_TRUE(s);
-  ASSERT_TRUE(s->services().packagePad);
-  EXPECT_FALSE(s->services().packagePad());  // no line: nothing happens
+  ASSERT_TRUE(s->parts().pads->installed());
+  EXPECT_FALSE(s->parts().pads->packagePad());  // no line: nothing happens
   addLine(s, QStringLiteral("G1"), "50", "2");
 
   // Cancel first: the line stays.
@@ -245,7 +245,7 @@ TEST_P(PadsTest, PackagePadOnTheCurrentLineFromTheLowerCaseHook) {
     click(w, QStringLiteral("Gpbtn1"));
     click(w, QStringLiteral("Scmdbtn2"));
   });
-  EXPECT_FALSE(s->services().packagePad());
+  EXPECT_FALSE(s->parts().pads->packagePad());
   EXPECT_EQ(s->bill().lines().num(QStringLiteral("saleprice")), d("50"));
 
   onModal([](QWidget* w) {
@@ -263,7 +263,7 @@ TEST_P(PadsTest, PackagePadOnTheCurrentLineFromTheLowerCaseHook) {
     click(w, QStringLiteral("Gpbtn2"));
     click(w, QStringLiteral("Scmdbtn1"));
   });
-  EXPECT_TRUE(s->services().packagePad());
+  EXPECT_TRUE(s->parts().pads->packagePad());
   EXPECT_EQ(line(s, "goodno"), QStringLiteral("G2"));
   EXPECT_EQ(line(s, "rem"), QStringLiteral("少冰/珍珠"));
   EXPECT_EQ(line(s, "rem2"), "珍珠" + CR + "10");
@@ -310,7 +310,7 @@ TEST_P(PadsTest, AdjustKeyNeedsTheRightAndRefusesAFaultyHook) {
     click(w, QStringLiteral("Scmdbtn30"));
     click(w, QStringLiteral("Scmdbtn2"));
   });
-  s->services().packagePad();
+  s->parts().pads->packagePad();
   ASSERT_EQ(shown, QStringList{QStringLiteral("本功能未授權,請洽資訊管理人員")});
   shown.clear();
 
@@ -320,7 +320,7 @@ TEST_P(PadsTest, AdjustKeyNeedsTheRightAndRefusesAFaultyHook) {
     click(w, QStringLiteral("Scmdbtn30"));
     click(w, QStringLiteral("Scmdbtn2"));
   });
-  s->services().packagePad();
+  s->parts().pads->packagePad();
   ASSERT_EQ(shown.size(), 1);
   EXPECT_TRUE(shown[0].startsWith(QStringLiteral("欄位名稱調整檔("))) << shown[0].toStdString();
   EXPECT_TRUE(shown[0].endsWith(QStringLiteral("scr_outprem),不存在"))) << shown[0].toStdString();
@@ -345,7 +345,7 @@ TEST_P(PadsTest, AdjustKeyNeedsTheRightAndRefusesAFaultyHook) {
         pad);
     click(pad, QStringLiteral("Scmdbtn30"));
   });
-  s->services().packagePad();
+  s->parts().pads->packagePad();
   const QString path = QDir::toNativeSeparators(QDir(folder()).filePath(QStringLiteral("prg/SCR_OUTPREM")));
   EXPECT_EQ(shown,
             (QStringList{"請按確定鈕開始編譯程式!", "調整程式" + path + "有誤,請修正", "請按確定鈕開始編譯程式!"}));

@@ -3,6 +3,7 @@
 // key's reset and the service charge.
 #include "pos/rules/paymodes.h"
 
+#include "frame/msgbox.h"
 #include "frame/settingscatalog.h"
 #include "platform/text/big5.h"
 #include "platform/text/literals.h"
@@ -33,6 +34,7 @@ class PayModesTest : public BillFixture {
     st::put(st::poledisp, '1');
     PayModes::Hooks h;
     h.pole = [this](const QString& a, const QString& b) { pole.append({a, b}); };
+    h.refused = [](const QString& m) { frame::msgbox(m); };  // as the payment panel shows it
     modes_ = std::make_unique<PayModes>(*bill_, std::move(h));
   }
   void TearDown() override {
@@ -340,7 +342,7 @@ TEST_P(PayModesTest, ServiceChargeAndCancel) {
     line("A001", "250");
     st::put(st::svcgoodno, QString::fromLatin1(c.goodno));
     st::put(st::svcrate, dec(c.rate));
-    const Decimal charge = PayModes::addServiceLine(*bill_);
+    const Decimal charge = PayModes::addServiceLine(*bill_, nullptr);
     EXPECT_EQ(charge, dec(c.charge));
     EXPECT_EQ(bill_->lineCount(), charge == Decimal(0) ? 1 : 2);
     EXPECT_EQ(num("amount"), dec(c.amount));
@@ -353,8 +355,8 @@ TEST_P(PayModesTest, ServiceChargeAndCancel) {
   st::put(st::svcrate, dec("10"));
   while (bill_->lineCount() > 0) bill_->removeLine(0);
   line("A001", "250");
-  modes_->setServiceCharge(PayModes::addServiceLine(*bill_));
-  modes_->setServiceCharge(PayModes::addServiceLine(*bill_));
+  modes_->setServiceCharge(PayModes::addServiceLine(*bill_, nullptr));
+  modes_->setServiceCharge(PayModes::addServiceLine(*bill_, nullptr));
   EXPECT_EQ(bill_->lineCount(), 3);
   bill_->setField(QStringLiteral("cashpay"), Decimal(300));
   bill_->setField(QStringLiteral("crdpay"), Decimal(50));

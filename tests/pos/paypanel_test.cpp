@@ -9,6 +9,7 @@
 #include "forms/framework/goodstile.h"
 #include "forms/framework/pickers.h"
 #include "frame/settingscatalog.h"
+#include "partspies.h"
 #include "platform/text/literals.h"
 #include "pos/parts/paypart.h"
 #include "pos/rules/entrymodes.h"
@@ -33,7 +34,9 @@ class PayPanelTest : public PosFixture {
   void keys(QWidget* p, const char* digits) {
     for (const QString& k : QString::fromLatin1(digits).split(QLatin1Char(' '), Qt::SkipEmptyParts)) press(p, k);
   }
-  QStringList pole;
+  // The pole display's lines as the screen sends them.
+  std::shared_ptr<SpyDevices> poles_ = std::make_shared<SpyDevices>();
+  QStringList& pole = poles_->poles;
 };
 
 TEST_P(PayPanelTest, ACashierPaysSplitsCancelsAndConfirms) {
@@ -48,7 +51,7 @@ TEST_P(PayPanelTest, ACashierPaysSplitsCancelsAndConfirms) {
   s->activateWindow();
   QApplication::setActiveWindow(s);
   s->bill().setDecimals({0, 0, 0});
-  s->services().pole = [this](const QString& a, const QString& b) { pole << a << b; };
+  s->parts().devices = poles_;
   scan(s, QStringLiteral("A001"));
   ASSERT_EQ(s->bill().lineCount(), 1);
   // The points window is not there: its key shows disabled.
@@ -59,8 +62,8 @@ TEST_P(PayPanelTest, ACashierPaysSplitsCancelsAndConfirms) {
 
   // The checkout key's steps: the service line, then the panel over the hidden tiles.
   EXPECT_EQ(addServiceCharge(*s), Decimal(25));
-  ASSERT_TRUE(s->services().payPanel);
-  s->services().payPanel();
+  ASSERT_TRUE(s->parts().payment->installed());
+  s->parts().payment->open();
   ASSERT_TRUE(p->isVisible());
   EXPECT_FALSE(s->tile(1)->isVisible());
   EXPECT_TRUE(p->payKey(U("點數精靈"))->isEnabled());  // getwzpoint is registered
@@ -153,7 +156,7 @@ TEST_P(PayPanelTest, ACashierPaysSplitsCancelsAndConfirms) {
     ++confirms;
     return closes;
   });
-  s->services().payPanel();
+  s->parts().payment->open();
   ASSERT_TRUE(p->isVisible());
   press(p, U("點數精靈"));
   EXPECT_EQ(asked.toString(), s->bill().text(QStringLiteral("ctmno")));  // the default customer's too

@@ -4,6 +4,7 @@
 
 #include <QTableView>
 
+#include "partspies.h"
 #include "platform/text/big5.h"
 #include "platform/text/literals.h"
 #include "pos/rules/entrymodes.h"
@@ -27,7 +28,7 @@ class QtyPanelTest : public PosFixture {
     OrderingScreen* s = openScreen();
     if (!s) return nullptr;
     s->bill().setDecimals({0, 0, 0});
-    s->services().pole = [this](const QString& a, const QString& b) { pole << a << b; };
+    s->parts().devices = poles_;
     return s;
   }
   // Lines as an add leaves them, numbered from `firstNo`, the last one current.
@@ -60,7 +61,9 @@ class QtyPanelTest : public PosFixture {
         {{"goodno", code}, {"goodname", name}, {"listprice", QVariant::fromValue(Decimal::fromString(price))}});
   }
 
-  QStringList pole;
+  // The pole display's lines as the screen sends them.
+  std::shared_ptr<SpyDevices> poles_ = std::make_shared<SpyDevices>();
+  QStringList& pole = poles_->poles;
 };
 
 TEST_P(QtyPanelTest, KeypadSetsQuantityThenPriceAndOkWritesTheLine) {

@@ -9,6 +9,7 @@
 #include <mutex>
 #include <optional>
 
+#include "pos/parts/receiptspart.h"
 #include "pos/rules/receipts.h"
 
 namespace sp::pos::test {
@@ -193,6 +194,7 @@ TEST_P(ReceiptsTest, AJammedPrinterHoldsUpNeitherTheNextBillNorTheOtherPrinters)
   });
   {
     ReceiptPrints prints(sink);
+    showReceiptNotes(prints);
     QObject::connect(&prints, &ReceiptPrints::printed,
                      [&](const QString& no, int slot) { printed << no + QLatin1Char('/') + QString::number(slot); });
     EXPECT_TRUE(prints.queueReceipts(db(), QStringLiteral("T1")));
@@ -244,7 +246,8 @@ TEST_P(ReceiptsTest, MissingLayoutOrPrinterIsANoteAndTheScreenBillGetsItsTime) {
     else ADD_FAILURE() << "a message that waits: " << m.text.toStdString();
     return 0;
   });
-  ReceiptPrints prints;
+  ReceiptPrints prints(reportReceiptSink(receiptOutput()));
+  showReceiptNotes(prints);
   QStringList faults;
   QObject::connect(&prints, &ReceiptPrints::failed,
                    [&](const QString&, int slot, const QString& m) { faults << QString::number(slot) + m; });
@@ -265,7 +268,7 @@ TEST_P(ReceiptsTest, MissingLayoutOrPrinterIsANoteAndTheScreenBillGetsItsTime) {
   OrderingScreen* s = openScreen();
   ASSERT_TRUE(s);
   press(s, QStringLiteral("收據"));
-  EXPECT_EQ(&ReceiptPrints::of(*s), &ReceiptPrints::of(*s));
+  EXPECT_EQ(&receiptPrints(*s), &receiptPrints(*s));
   EXPECT_EQ(s->bill().text(QStringLiteral("tradetime")), receiptTime(QTime::currentTime()).left(5));
   EXPECT_EQ(receiptTime(QTime(9, 5, 59)), QStringLiteral("09:05"));
 }
@@ -282,7 +285,7 @@ TEST_P(ReceiptsTest, TheShippedReceiptAndLabelLayoutsPrintTheBill) {
   const QString out = folder() + QStringLiteral("/pdf");
   ASSERT_TRUE(QDir().mkpath(out));
   QStringList faults;
-  ReceiptPrints prints(reportReceiptSink(out));
+  ReceiptPrints prints(reportReceiptSink(receiptOutput(out)));
   QObject::connect(&prints, &ReceiptPrints::failed, [&](const QString&, int, const QString& m) { faults << m; });
   EXPECT_TRUE(prints.queueReceipts(db(), QStringLiteral("T1")));
   ASSERT_TRUE(prints.waitIdle(20000));
@@ -310,7 +313,7 @@ TEST_P(ReceiptsTest, ALayoutNameWithAFolderPartPrintsNothing) {
   const QString out = folder() + QStringLiteral("/pdf");
   ASSERT_TRUE(QDir().mkpath(out));
   QMap<int, QString> faults;
-  ReceiptPrints prints(reportReceiptSink(out));
+  ReceiptPrints prints(reportReceiptSink(receiptOutput(out)));
   QObject::connect(&prints, &ReceiptPrints::failed,
                    [&](const QString&, int slot, const QString& m) { faults[slot] = m; });
   EXPECT_TRUE(prints.queueReceipts(db(), QStringLiteral("T1")));

@@ -1,4 +1,5 @@
 // The ordering screen as a cashier finds it: opened from its menu entry, a new bill on it.
+#include "partspies.h"
 #include "pos_fixture.h"
 
 #include <QFile>
@@ -13,6 +14,7 @@
 #include <functional>
 
 #include "pos/rules/screensetup.h"
+#include "pos/tillsessionnow.h"
 #include "pos/widgets/orderlinesmodel.h"
 #include "support/fitcheck.h"
 
@@ -110,11 +112,11 @@ TEST_P(OrderingScreenTest, OpeningWarnsAndOpensAllTheSame) {
   add("sales", {{"salesno", QStringLiteral("u1")}});
   add("stock", {{"stno", QStringLiteral("T01")}});
   addGoods(QStringLiteral("DISC"), QStringLiteral("折扣"), QStringLiteral("0"));
-  EXPECT_TRUE(openingWarnings(db()).isEmpty());
+  EXPECT_TRUE(openingWarnings(db(), tillSessionNow()).isEmpty());
   // With login on the salesperson is the user's own code of psusermark.
   st::put(st::loginmode, '1');
   add("psusermark", {{"logno", QStringLiteral("u1")}, {"salesno", QStringLiteral("S9")}});
-  EXPECT_EQ(openingWarnings(db()), QStringList{QString::fromUtf8(kMsgNoSalesperson)});
+  EXPECT_EQ(openingWarnings(db(), tillSessionNow()), QStringList{QString::fromUtf8(kMsgNoSalesperson)});
 }
 
 // Each warning fires exactly when its code is missing: a blank machine is not checked, a blank
@@ -133,7 +135,7 @@ TEST_P(OrderingScreenTest, EachOpeningWarningNamesWhatIsMissing) {
   for (const auto& c : cases) {
     st::put(st::tillno, QString::fromLatin1(c.tillno));
     st::put(st::discgoodno, QString::fromLatin1(c.discgoodno));
-    EXPECT_EQ(openingWarnings(db()), c.warnings) << c.tillno << "/" << c.discgoodno;
+    EXPECT_EQ(openingWarnings(db(), tillSessionNow()), c.warnings) << c.tillno << "/" << c.discgoodno;
   }
   // The screen shows them without their kind letter, in that order.
   shown.clear();
@@ -233,11 +235,10 @@ TEST_P(OrderingScreenTest, GridTakesTypingOnlyInTheKindColumn) {
   EXPECT_FALSE(m->flags(m->index(0, 4)) & Qt::ItemIsEditable);
   EXPECT_FALSE(m->setData(m->index(0, 4), QStringLiteral("贈品")));
 
-  int focused = 0;
-  s->services().gridFocused = [&] { ++focused; };
+  const SpyQuantityPanel& panel = spyOn<SpyQuantityPanel>(s->parts().quantityPanel);
   QFocusEvent in(QEvent::FocusIn);
   QApplication::sendEvent(s->grid(), &in);
-  EXPECT_EQ(focused, 1);
+  EXPECT_EQ(panel.gridFocuses, 1);
 }
 
 TEST_P(OrderingScreenTest, AdjustIconEditsTheHookWithItsRight) {
@@ -298,10 +299,9 @@ TEST_P(OrderingScreenTest, WelcomeBellPlaysTheHookSound) {
   s = openScreen();
   ASSERT_TRUE(s);
   ASSERT_FALSE(s->bell()->isHidden());
-  QString played;
-  s->services().play = [&](const QString& f) { played = f; };
+  const SpyDevices& devices = spyOn<SpyDevices>(s->parts().devices);
   press(s, QStringLiteral("歡迎光臨"));
-  EXPECT_EQ(played, QStringLiteral("zqwel.wav"));
+  EXPECT_EQ(devices.played, QStringLiteral("zqwel.wav"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, OrderingScreenTest, ::testing::ValuesIn(sp::test::backends()), backendParamName);

@@ -7,6 +7,7 @@
 #include "invoice/invoicenumbers.h"
 #include "platform/report/value.h"
 #include "platform/text/literals.h"
+#include "pos/parts/devicespart.h"
 #include "pos/rules/standardinvoice.h"
 #include "pos_fixture.h"
 #include "support/programstate.h"
@@ -53,10 +54,10 @@ TEST(StandardInvoiceRules, PrinterOfItsOwnNeverTheReceiptPrinter) {
   receipt.name = "RECEIPT-1";
   receipt.copies = 1;
   frame::setting::putReceiptPrinter(1, receipt);
-  EXPECT_EQ(StandardInvoice::printerFor(""), QPrinterInfo::defaultPrinterName());
+  EXPECT_EQ(StandardInvoice::printerFor("", pos::machineInvoicePrinter()), QPrinterInfo::defaultPrinterName());
   frame::globals().setVariable(StandardInvoice::kPrinterVariable, frame::StoredValue::ofText(" INVOICE-Q "));
-  EXPECT_EQ(StandardInvoice::printerFor(""), "INVOICE-Q");
-  EXPECT_EQ(StandardInvoice::printerFor("OTHER"), "OTHER");
+  EXPECT_EQ(StandardInvoice::printerFor("", pos::machineInvoicePrinter()), "INVOICE-Q");
+  EXPECT_EQ(StandardInvoice::printerFor("OTHER", pos::machineInvoicePrinter()), "OTHER");
 }
 
 class StdInvoice : public PosFixture {
@@ -283,8 +284,9 @@ field x=0 y=0 w=120 h=5 expr="goodname"
 
   // A missing bill is shown and nothing printed.
   shown.clear();
-  EXPECT_FALSE(StandardInvoice::print(db(), "B999", o).ok);
-  EXPECT_EQ(shown.size(), 1);
+  const pos::InvoicePrintResult missing = StandardInvoice::print(db(), "B999", o);
+  EXPECT_FALSE(missing.ok);
+  EXPECT_FALSE(missing.notice.isEmpty());
 }
 
 class StdInvoiceBill : public sp::pos::test::BillFixture {};

@@ -337,7 +337,7 @@ TEST_P(PointsTest, TheSettingsWindowWritesOnlyItsPlaceSavesTheFileAndLogs) {
     ASSERT_TRUE(frame::setnmark(QStringLiteral("7"), 257, 1, QStringLiteral("0")));
     ASSERT_EQ(frame::restoreSettings(frame::globals()), frame::SettingsReadStatus::Ok);
     EXPECT_EQ(frame::getnmark(QStringLiteral("7"), 257, 1), QStringLiteral("1"));
-    EXPECT_EQ(pointMode(), QLatin1Char('1'));
+    EXPECT_EQ(pointMode(), frame::setting::PointMode::Computed);
 
     auto log = rows("syszqlog");
     if (logOn) {

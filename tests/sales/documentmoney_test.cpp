@@ -100,11 +100,13 @@ TEST(DocumentMoney, RateAnswersAndHomeRate) {
   EXPECT_EQ(toHomeCurrency(dec("10"), dec("0")), dec("10"));
   EXPECT_EQ(toHomeCurrency(dec("10"), dec("31.5")), dec("315"));
 
-  EXPECT_EQ(defaultTaxMark("0"), 1);
-  EXPECT_EQ(defaultTaxMark("1"), 2);
-  EXPECT_EQ(defaultTaxMark("2"), 3);
-  EXPECT_FALSE(defaultTaxMark("3"));
-  EXPECT_FALSE(defaultTaxMark(" "));
+  using frame::setting::option;
+  using frame::setting::TaxDefault;
+  EXPECT_EQ(defaultTaxMark(option<TaxDefault>(u'0')), 1);
+  EXPECT_EQ(defaultTaxMark(option<TaxDefault>(u'1')), 2);
+  EXPECT_EQ(defaultTaxMark(option<TaxDefault>(u'2')), 3);
+  EXPECT_FALSE(defaultTaxMark(option<TaxDefault>(u'3')));
+  EXPECT_FALSE(defaultTaxMark(option<TaxDefault>(u' ')));
 }
 
 TEST(DocumentMoney, RulesFromTheSettings) {

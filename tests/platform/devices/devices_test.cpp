@@ -58,13 +58,12 @@ TEST(PoleBytes, LabelledAmountEndsAtTheLastByte) {
             QStringLiteral("收款:1234567890123"));
 }
 
-TEST(DrawerBytes, PulseByInvoicePrinterMode) {
-  EXPECT_EQ(drawerOutputs(QStringLiteral("2")),
+// Which mode takes which pulse is the till's drawer table (tests/pos/drawer_test.cpp).
+TEST(DrawerBytes, LongAndShortPulseWithTheKeyTail) {
+  EXPECT_EQ(drawerOutputs(true),
             (QList<QByteArray>{QByteArray("\x1b\x70\x30\x32\xfa", 5), QByteArray("\x0a\x05\x01", 3)}));
-  for (const char* mode : {"4", "0", "1", " "})
-    EXPECT_EQ(drawerOutputs(QString::fromLatin1(mode)),
-              (QList<QByteArray>{QByteArray("\x1b\x70\x00\x19\xfa", 5), QByteArray("\x0a\x05\x01", 3)}))
-        << mode;
+  EXPECT_EQ(drawerOutputs(false),
+            (QList<QByteArray>{QByteArray("\x1b\x70\x00\x19\xfa", 5), QByteArray("\x0a\x05\x01", 3)}));
 }
 
 TEST(SerialSink, WritesEachUseInOrderToTheDevice) {
@@ -73,7 +72,7 @@ TEST(SerialSink, WritesEachUseInOrderToTheDevice) {
   SerialSink sink;
   Outcomes out(sink);
   sink.send(pty.path(), {poleBytes(QStringLiteral("A"), QStringLiteral("B"))}, QStringLiteral("pole"));
-  sink.send(pty.path(), drawerOutputs(QStringLiteral("4")), QStringLiteral("drawer"));
+  sink.send(pty.path(), drawerOutputs(false), QStringLiteral("drawer"));
   const QByteArray expected =
       poleBytes(QStringLiteral("A"), QStringLiteral("B")) + QByteArray("\x1b\x70\x00\x19\xfa\x0a\x05\x01", 8);
   EXPECT_EQ(pty.read(expected.size()), expected);
@@ -107,7 +106,7 @@ TEST(SerialSink, AnUnopenableDeviceIsReportedWithItsPath) {
   SerialSink sink;
   Outcomes out(sink);
   const QString path = QStringLiteral("/nonexistent/ttyS9");
-  sink.send(path, drawerOutputs(QStringLiteral("2")), QStringLiteral("drawer"));
+  sink.send(path, drawerOutputs(true), QStringLiteral("drawer"));
   QTRY_COMPARE(out.failed.size(), 1);
   EXPECT_EQ(out.failed.at(0), (QStringList{QStringLiteral("drawer"), path}));
 }
