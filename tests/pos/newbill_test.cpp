@@ -125,13 +125,13 @@ using FreshBillTest = BillFixture;
 TEST_P(FreshBillTest, ABlankTaxDefaultBillsTheMenuPrice) {
   ASSERT_EQ(st::flag(st::taxdefault), QLatin1Char(' '));
   const NewBill rules(db());
-  NewBill::apply(*bill_, rules.defaults(QTime(12, 0)));
+  NewBill::apply(*bill_, rules.defaults(tillSessionNow(), QTime(12, 0)));
   EXPECT_EQ(bill_->taxKind(), QString::fromUtf8(kDuplicate));
   EXPECT_EQ(BillTotals::tax(Decimal(215), bill_->taxKind(), 0), Decimal(0));
   st::put(st::taxdefault, '0');
-  NewBill::apply(*bill_, rules.defaults(QTime(12, 1)));
+  NewBill::apply(*bill_, rules.defaults(tillSessionNow(), QTime(12, 1)));
   st::put(st::taxdefault, ' ');
-  NewBill::apply(*bill_, rules.defaults(QTime(12, 2)));
+  NewBill::apply(*bill_, rules.defaults(tillSessionNow(), QTime(12, 2)));
   EXPECT_EQ(bill_->taxKind(), QString::fromUtf8(kTriplicate));
   EXPECT_EQ(BillTotals::tax(Decimal(215), bill_->taxKind(), 0), Decimal(11));
 }

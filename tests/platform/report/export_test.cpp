@@ -207,6 +207,8 @@ field x=30 y=0 w=30 h=5 align=right expr="ALLTRIM(STR(nTotal, 16, 2))"
         << e.cell << ": "
         << testing::xlsxFind(cells, QString::fromUtf8(e.value)).join(QStringLiteral(", ")).toStdString();
   EXPECT_EQ(cells.value(QStringLiteral("C2")).value, QStringLiteral("0.3")) << "0.25 as its mask shows it";
+}
+
 // 取消 while an export writes its pages leaves no file of it, not even the pages done; while
 // rendering, no document and no message.
 TEST_F(Export, StoppedExportLeavesNoFileAndStoppedRenderingNoDocument) {
