@@ -1250,7 +1250,9 @@ void Database::createSideTables(const QList<const TableDef*>& defs) {
                 exec(QStringLiteral("DROP TABLE IF EXISTS %1.%2")
                          .arg(quote(schemaOf(def->database)), quote(pieceTable(*def, index))));
               });
-    for (const auto& [rows, s] : strayPairs(*def)) {
+    for (const auto& pair : strayPairs(*def)) {
+      const TableDef* rows = pair.first;
+      const StrayCodes* s = pair.second;
       if (made.contains(s->table)) continue;
       made << s->table;
       touched.add(rows);
