@@ -159,19 +159,40 @@ bool startWithOpenerRights(FormSet* s) {
 
 // ---- the screen
 
-PctmScreen::PctmScreen(QWidget* parent) : FormSet(QLatin1String(kName), QStringLiteral("客戶基本資料列印"), parent) {
-  range_ = new CodeRangePicker(this);
-  range_->setObjectName(QStringLiteral("range1"));
-  range_->setCaption(QStringLiteral("客戶代號 從"));
-  range_->label2()->setCaption(QStringLiteral("至"));
-  range_->setLookup(KeyLookup::customer());
-  range_->beginDispValue = 1;
-  range_->endDispValue = 2;
-  range_->endBox()->setAccessibleName(QStringLiteral("至"));
-  for (KeyBox* b : {static_cast<KeyBox*>(range_->beginBox()), static_cast<KeyBox*>(range_->endBox())}) {
-    searchInto(b, this);
-    b->setFixedWidth(FormBuilder::boxWidth(fontMetrics(), kCodeWidth + 2));
+CodeRangePicker* customerCodeRange(FormSet* form) {
+  auto* range = new CodeRangePicker(form);
+  range->setObjectName(QStringLiteral("range1"));
+  range->setCaption(QStringLiteral("客戶代號 從"));
+  range->label2()->setCaption(QStringLiteral("至"));
+  range->setLookup(KeyLookup::customer());
+  range->beginDispValue = 1;
+  range->endDispValue = 2;
+  range->endBox()->setAccessibleName(QStringLiteral("至"));
+  for (KeyBox* b : {static_cast<KeyBox*>(range->beginBox()), static_cast<KeyBox*>(range->endBox())}) {
+    searchInto(b, form);
+    b->setFixedWidth(FormBuilder::boxWidth(form->fontMetrics(), kCodeWidth + 2));
   }
+  return range;
+}
+
+PctmScreen::PctmScreen(QWidget* parent) : FormSet(QLatin1String(kName), QStringLiteral("客戶基本資料列印"), parent) {
+  range_ = customerCodeRange(this);
+  FormLayout form;
+  form.sections = {choiceFields()};
+  FormBuilder(this).build(form);
+  layout_->setValue(1);
+  sort_->setValue(1);
+  connect(layout_, &OptionGroup::valueChanged, this, [this](int v) { layoutChosen(v); });
+  panel_ = new PrintPanel(this);
+  panel_->setObjectName(QStringLiteral("prtseter1"));
+  body()->addWidget(panel_);
+  panel_->setRunHandler([this](const PrintRun& r) { output(r); });
+  setCondFlag(EditState::Edit);  // a report screen's inputs are open
+}
+
+// The code range, the address, areas, category, salesperson and custom fields chosen, and how
+// the list is laid out and ordered.
+Section PctmScreen::choiceFields() {
   const QString all = QStringLiteral("(空白表全部)");
   auto text = [](const char* name, const QString& caption, int width) {
     return Field::text(QLatin1String(name), caption, {}, width);
@@ -182,50 +203,34 @@ PctmScreen::PctmScreen(QWidget* parent) : FormSet(QLatin1String(kName), QStringL
   Section fields;
   fields.rows = {
       {Field::control(range_).captionedBy(range_->label1()).with(Field::note(all, QStringLiteral("Label7"))).spans(2)},
-      {text("Text1", QStringLiteral("地        址"), 40).spans(2)},
+      {text("Text1", QStringLiteral("地        址"), 40).spans(2).into(&address_)},
       {text("Text2", QStringLiteral("區  域  別"), 30)
            .with(Field::note(QStringLiteral("(以','分隔,如:A01,A02)"), QStringLiteral("Label8")))
-           .spans(2)},
-      {combo("Combo1", "類        別").with(Field::note(all, QStringLiteral("Label9")))},
-      {combo("Combo2", "業務代號")},
+           .spans(2)
+           .into(&area_)},
+      {combo("Combo1", "類        別").with(Field::note(all, QStringLiteral("Label9"))).into(&category_)},
+      {combo("Combo2", "業務代號").into(&sales_)},
   };
   for (int i = 0; i < 5; i += 2) {
     Row r;
-    for (int k = i; k < std::min(i + 2, 5); ++k)
-      r << text(QStringLiteral("Text%1").arg(k + 3).toLatin1().constData(),
-                setting::customField(setting::FieldOwner::Customer, k + 1).label, kCustomWidth);
+    for (int k = i; k < std::min(i + 2, 5); ++k) {
+      const setting::CustomField cf = setting::customField(setting::FieldOwner::Customer, k + 1);
+      r << text(QStringLiteral("Text%1").arg(k + 3).toLatin1().constData(), cf.label, kCustomWidth)
+               .shownWhen(cf.shown)
+               .into(&custom_[k]);
+    }
     fields.rows << r;
   }
   fields.rows << Row{Field::optionGroup(QStringLiteral("opkey1"), QStringLiteral("列印方式"), {},
                                         {QStringLiteral("一 般"), QStringLiteral("地 址"), QStringLiteral("區域別")})
-                         .spans(2)};
+                         .spans(2)
+                         .into(&layout_)};
   fields.rows << Row{Field::optionGroup(QStringLiteral("opkey2"), QStringLiteral("排序方式"), {},
                                         {QStringLiteral("代號"), QStringLiteral("公司地址"), QStringLiteral("發票地址"),
                                          QStringLiteral("送貨1"), QStringLiteral("區域別")})
-                         .spans(2)};
-  FormLayout form;
-  form.sections = {fields};
-  FormBuilder builder(this);
-  builder.build(form);
-  address_ = builder.get<LabeledText>(QStringLiteral("Text1"));
-  area_ = builder.get<LabeledText>(QStringLiteral("Text2"));
-  category_ = builder.get<ComboBox>(QStringLiteral("Combo1"));
-  sales_ = builder.get<ComboBox>(QStringLiteral("Combo2"));
-  for (int i = 0; i < 5; ++i) {
-    custom_[i] = builder.get<LabeledText>(QStringLiteral("Text%1").arg(i + 3));
-    custom_[i]->setVisible(setting::customField(setting::FieldOwner::Customer, i + 1).shown);
-  }
-  layout_ = builder.get<OptionGroup>(QStringLiteral("opkey1"));
-  sort_ = builder.get<OptionGroup>(QStringLiteral("opkey2"));
-  layout_->setValue(1);
-  sort_->setValue(1);
-  connect(layout_, &OptionGroup::valueChanged, this, [this](int v) { layoutChosen(v); });
-
-  panel_ = new PrintPanel(this);
-  panel_->setObjectName(QStringLiteral("prtseter1"));
-  body()->addWidget(panel_);
-  panel_->setRunHandler([this](const PrintRun& r) { output(r); });
-  setCondFlag(EditState::Edit);  // a report screen's inputs are open
+                         .spans(2)
+                         .into(&sort_)};
+  return fields;
 }
 
 PctmScreen::~PctmScreen() = default;

@@ -214,6 +214,19 @@ void TextBox::focusInEvent(QFocusEvent* e) {
     setSelection(int(text().size()), -int(text().size()));
 }
 
+void takeTodayWhenEmpty(TextBox* box, std::function<QVariant(const QDate&)> as) {
+  QObject::connect(box, &TextBox::entered, box, [box, as = std::move(as)](Qt::FocusReason why) {
+    const QDate today = frame::globals().xtoday;
+    if (!userFocusChange(why) || !box->isOpen() || !today.isValid() || !box->text().trimmed().isEmpty()) return;
+    const QVariant v = as ? as(today) : QVariant(today);
+    if (!box->binding().isBound()) {
+      box->setValue(v);
+      return;
+    }
+    if (box->binding().write(box, v)) box->refreshFromData();
+  });
+}
+
 void ComboBox::focusInEvent(QFocusEvent* e) {
   emit entered(e->reason());
   QComboBox::focusInEvent(e);
