@@ -87,13 +87,12 @@ bool BulkGoodsDialog::setup() {
 void BulkGoodsDialog::build() {
   forms::FormLayout form;
   form.sections = {criteriaFields()};
-  form.commands = {
-      forms::SideButton(QStringLiteral("Command3"), QStringLiteral("資料代入"), {}, {}, [this] { loadRows(); })
-          .into(&load_),
-      forms::SideButton(QStringLiteral("Command4"), QStringLiteral("自訂欄位"), {}, {}, [this] {
-        showCustom();
-      }).into(&customBtn_)};
+  form.commands = {forms::SideButton(QStringLiteral("Command3"), QStringLiteral("資料代入")).into(&load_),
+                   forms::SideButton(QStringLiteral("Command4"), QStringLiteral("自訂欄位")).into(&customBtn_)};
   fieldArea_ = forms::FormBuilder(this).build(form);
+  // Connected to this dialog, so that a dialog built on it can put its own loading in place.
+  connect(load_, &QPushButton::clicked, this, [this] { loadRows(); });
+  connect(customBtn_, &QPushButton::clicked, this, [this] { showCustom(); });
   for (forms::ComboBox* c : {kindFrom_, kindTo_}) {
     c->setInsertPolicy(QComboBox::NoInsert);
     c->setItems(QStringList{QString()} + kinds_);
