@@ -4,6 +4,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
+#include <array>
 
 #include "forms/framework/formlayout.h"
 #include "forms/framework/pickers.h"
@@ -39,14 +40,6 @@ QString pickFrom(forms::FormSet* f, const QString& parent) {
   const auto answer = forms::openPicker(QStringLiteral("seekcity1"), r);
   f->ws().close(kLevelList);
   return answer ? answer->toString() : QString::fromLatin1(forms::kNoShow);
-}
-
-void pictureButton(forms::CommandButton* b, const char* icon) {
-  const QIcon ic = forms::jpgIcon(QLatin1String(icon));
-  if (!ic.isNull()) {
-    b->setIcon(ic);
-    b->setText(QString());
-  }
 }
 
 }  // namespace
@@ -113,20 +106,38 @@ void AddressPad::build() {
   form.sections = {forms::Section{{}, {{forms::Field::control(text_, QStringLiteral("地址"))}}}};
   const std::pair<const char*, Level> levelButtons[] = {
       {"縣   市", County}, {"鄉鎮市區", Township}, {"路 村 街", Road}};
+  std::array<forms::CommandButton*, 3> levels{};
   int n = 0;
-  for (const auto& [caption, level] : levelButtons)
-    form.commands << forms::SideButton(QStringLiteral("Level%1").arg(++n), QString::fromUtf8(caption), {}, {},
-                                       [this, l = level] { pickLevel(l); });
-  forms::FormBuilder builder(this);
-  builder.build(form);
-  for (int i = 1; i <= n; ++i) builder.control(QStringLiteral("Level%1").arg(i))->setMinimumWidth(100);
+  for (const auto& [caption, level] : levelButtons) {
+    form.commands << forms::SideButton(QStringLiteral("Level%1").arg(n + 1), QString::fromUtf8(caption), {}, {},
+                                       [this, l = level] { pickLevel(l); })
+                         .into(&levels[n]);
+    ++n;
+  }
+  forms::FormBuilder(this).build(form);
+  for (forms::CommandButton* b : levels) b->setMinimumWidth(100);
+  makeKeyPad();
+  bottomRow()->addStretch(1);
+  auto [ok, quit] = forms::addConfirmQuit(this, bottomRow());
+  connect(ok, &QPushButton::clicked, this, [this] {
+    setKeyValue(QString(postal_).remove(QLatin1Char(' ')) + text_->text());
+    release();
+  });
+  connect(quit, &QPushButton::clicked, this, [this] {
+    setKeyValue(QString());
+    release();
+  });
+  setCondFlag(forms::EditState::Edit);
+}
+
+// Rows of keys: the address words, the Chinese numerals, the digits and the rest.
+void AddressPad::makeKeyPad() {
   auto* keyPad = new QWidget(this);
   keyPad->setObjectName(QStringLiteral("keys"));
   auto* pad = new QGridLayout(keyPad);
   pad->setContentsMargins(0, 0, 0, 0);
   pad->setSpacing(3);
   const QStringList all = keys();
-  // Rows: the address words, the Chinese numerals, the digits and the rest.
   const int rowStart[] = {0, 15, 27, 37, 41};
   for (int r = 0; r < 4; ++r) {
     for (int i = rowStart[r]; i < rowStart[r + 1]; ++i) {
@@ -140,26 +151,6 @@ void AddressPad::build() {
     }
   }
   body()->addWidget(keyPad, 0, Qt::AlignLeft);
-  auto* ok = new forms::CommandButton(QStringLiteral("確定"), this);
-  ok->setObjectName(QStringLiteral("Command1"));
-  ok->setAccessibleName(QStringLiteral("確定"));
-  pictureButton(ok, "zqsure.bmp");
-  auto* quit = new forms::CommandButton(QStringLiteral("放棄"), this);
-  quit->setObjectName(QStringLiteral("Command2"));
-  quit->setAccessibleName(QStringLiteral("放棄"));
-  pictureButton(quit, "zqquit.bmp");
-  bottomRow()->addStretch(1);
-  bottomRow()->addWidget(ok);
-  bottomRow()->addWidget(quit);
-  connect(ok, &QPushButton::clicked, this, [this] {
-    setKeyValue(QString(postal_).remove(QLatin1Char(' ')) + text_->text());
-    release();
-  });
-  connect(quit, &QPushButton::clicked, this, [this] {
-    setKeyValue(QString());
-    release();
-  });
-  setCondFlag(forms::EditState::Edit);
 }
 
 void AddressPad::append(const QString& s) {
@@ -204,26 +195,30 @@ bool AddressEditScreen::setup() {
 
 void AddressEditScreen::build() {
   using forms::Field;
+  using forms::SideButton;
   const QString tip = QStringLiteral("按滑鼠二下可瀏覽資料");
   forms::Section fields;
-  fields.rows = {{Field::text(QStringLiteral("getcity"), QStringLiteral("縣  市"), {}).tooltip(tip),
-                  Field::text(QStringLiteral("gettown"), QStringLiteral("鄉鎮市區"), {}).tooltip(tip)}};
+  fields.rows = {{Field::text(QStringLiteral("getcity"), QStringLiteral("縣  市"), {}).tooltip(tip).into(&countyBox_),
+                  Field::text(QStringLiteral("gettown"), QStringLiteral("鄉鎮市區"), {}).tooltip(tip).into(&townBox_)}};
   forms::FormLayout form;
   form.sections = {fields};
-  form.commands = {{QStringLiteral("loadbtn"), QStringLiteral("代入資料"), {}, {}, [this] { load(); }},
-                   {QStringLiteral("savebtn"), QStringLiteral("存檔"), {}, {}, [this] { save(); }},
-                   {QStringLiteral("closebtn"), QStringLiteral("離開"), {}, {}, [this] { release(); }}};
-  forms::FormBuilder builder(this);
-  builder.build(form);
-  countyBox_ = builder.get<forms::LabeledText>(QStringLiteral("getcity"));
+  form.commands = {
+      SideButton(QStringLiteral("loadbtn"), QStringLiteral("代入資料"), {}, {}, [this] { load(); }).into(&loadBtn_),
+      SideButton(QStringLiteral("savebtn"), QStringLiteral("存檔"), {}, {}, [this] { save(); }).into(&saveBtn_),
+      SideButton(QStringLiteral("closebtn"), QStringLiteral("離開"), {}, {}, [this] { release(); }).into(&closeBtn_)};
+  forms::FormBuilder(this).build(form);
   countyBox_->box()->onDoubleClick = [this] { pickCounty(); };
-  townBox_ = builder.get<forms::LabeledText>(QStringLiteral("gettown"));
   townBox_->box()->onDoubleClick = [this] { pickTownship(); };
-  loadBtn_ = builder.get<forms::CommandButton>(QStringLiteral("loadbtn"));
-  saveBtn_ = builder.get<forms::CommandButton>(QStringLiteral("savebtn"));
-  closeBtn_ = builder.get<forms::CommandButton>(QStringLiteral("closebtn"));
   saveBtn_->setEnabled(false);
+  addNotes();
+  makeGrid();
+  status_ = new QLabel(this);
+  status_->setObjectName(QStringLiteral("status"));
+  body()->addWidget(status_);
+  resize(640, 520);
+}
 
+void AddressEditScreen::addNotes() {
   const char* notes[] = {"代入資料說明：1.當[縣市][鄉鎮市區]空白,則代入[縣市]。",
                          "2.當[縣市]有輸入,而[鄉鎮市區]空白,則代入此[縣市]項下的[鄉鎮市區]。",
                          "3.當[縣市]及[鄉鎮市區]皆有輸入,則代入此[縣市]及[鄉鎮市區]項下的[路村街]。",
@@ -233,7 +228,9 @@ void AddressEditScreen::build() {
     l->setStyleSheet(QStringLiteral("color: #0000a0"));
     body()->addWidget(l);
   }
+}
 
+void AddressEditScreen::makeGrid() {
   grid_ = new forms::LineGrid(kGrid, this);
   grid_->setObjectName(QStringLiteral("xbrowse1"));
   grid_->browMark = QStringLiteral("00111");
@@ -245,10 +242,6 @@ void AddressEditScreen::build() {
   grid_->grid()->setItemDelegateForColumn(4, new ListCellDelegate(CellKind::Check, grid_->grid()));
   for (auto* b : {grid_->insertButton(), grid_->deleteButton(), grid_->copyButton()}) b->hide();
   body()->addWidget(grid_, 1);
-  status_ = new QLabel(this);
-  status_->setObjectName(QStringLiteral("status"));
-  body()->addWidget(status_);
-  resize(640, 520);
 }
 
 void AddressEditScreen::created() {

@@ -49,6 +49,7 @@ class AddressPad : public forms::FormSet {
   void build() override;
 
  private:
+  void makeKeyPad();
   void append(const QString& s);
   QLineEdit* text_ = nullptr;
   QString county_, township_;
@@ -75,6 +76,8 @@ class AddressEditScreen : public forms::FormSet {
   void created() override;
 
  private:
+  void addNotes();
+  void makeGrid();
   void fill(const QList<AddressNode>& nodes);
   QString pick(const QString& parent);
   forms::LabeledText *countyBox_ = nullptr, *townBox_ = nullptr;

@@ -81,48 +81,51 @@ bool BomScreen::setup() {
 }
 
 void BomScreen::build() {
+  FormLayout form;
+  form.sections = {headerFields()};
+  form.commands = bulkAndCopyButtons([this] { bulkAdd(); }, &bulk_, [this] { copyFrom(); }, &copy_);
+  form.helpBar = true;
+  FormBuilder(this).build(form);
+  unit_->setAccessibleName(QStringLiteral("單位"));
+  unit_->setMinimumWidth(fontMetrics().averageCharWidth() * 6);
+  buildLines();
+  connectSteps();
+}
+
+Section BomScreen::headerFields() {
   auto bomField = [](const char* fld) { return QStringLiteral("bom_v.") + QLatin1String(fld); };
   Section fields;
   fields.rows = {
-      {Field::key(QStringLiteral("fgetkey1"), QStringLiteral("成品代號"), bomField("prodno"), comboLookup(true), 22),
-       Field::text(QStringLiteral("getkey1"), QStringLiteral("成品名稱"), {}, 40).shownOnly().spans(2)},
+      {Field::key(QStringLiteral("fgetkey1"), QStringLiteral("成品代號"), bomField("prodno"), comboLookup(true), 22)
+           .into(&code_),
+       Field::text(QStringLiteral("getkey1"), QStringLiteral("成品名稱"), {}, 40)
+           .shownOnly()
+           .spans(2)
+           .into(&goodsName_)},
       {Field::text(QStringLiteral("getkey2"), QStringLiteral("建檔日期"), bomField("datadate"), 10)
-           .button(SideButton(QStringLiteral("Command3"), QStringLiteral("萬年曆")).actingIn(ActsIn::Input)),
+           .todayWhenEmpty()
+           .into(&date_)
+           .button(SideButton(QStringLiteral("Command3"), QStringLiteral("萬年曆"))
+                       .actingIn(ActsIn::Input)
+                       .into(&calendar_)),
        Field::text(QStringLiteral("getkey3"), QStringLiteral("基本單位"), bomField("stdqty"))
            .as(Figure::Quantity)
            .with(Field::note(QStringLiteral("/"), QStringLiteral("slash")))
-           .with(Field::note(QString(), QStringLiteral("Label2"))),
-       Field::text(QStringLiteral("getkey4"), QStringLiteral("總計成本"), bomField("tcost")).as(Figure::Price)},
+           .with(Field::note(QString(), QStringLiteral("Label2")).into(&unit_)),
+       Field::text(QStringLiteral("getkey4"), QStringLiteral("總計成本"), bomField("tcost"))
+           .as(Figure::Price)
+           .into(&cost_)},
       {Field::remark(QStringLiteral("textget1"), QStringLiteral("備  註"), bomField("rem"), 2).withPhrase().spans(3)},
       {Field::remark(QStringLiteral("textget2"), QStringLiteral("附    註"), bomField("rem2"), 2)
            .withPhrase()
-           .spans(3)},
+           .spans(3)
+           .into(&lastRemark_)},
   };
-  FormLayout form;
-  form.sections = {fields};
-  form.commands = bulkAndCopyButtons([this] { bulkAdd(); }, [this] { copyFrom(); });
-  form.helpBar = true;
-  FormBuilder builder(this);
-  builder.build(form);
-  code_ = builder.get<KeyField>(QStringLiteral("fgetkey1"));
-  goodsName_ = builder.get<LabeledText>(QStringLiteral("getkey1"))->box();
-  date_ = builder.get<LabeledText>(QStringLiteral("getkey2"));
-  // Entering the date in adding or editing: an empty date becomes today's.
-  connect(date_->box(), &TextBox::entered, this, [this] {
-    if (!inputOpen(condFlag())) return;
-    if (db::Cursor* h = head(); h && !h->eof() && !h->date(QStringLiteral("datadate")).isValid()) {
-      h->setValue(QStringLiteral("datadate"), QVariant(frame::globals().xtoday));
-      date_->box()->refreshFromData();
-    }
-  });
-  calendar_ = builder.get<CommandButton>(QStringLiteral("Command3"));
-  unit_ = builder.get<Label>(QStringLiteral("Label2"));
-  unit_->setAccessibleName(QStringLiteral("單位"));
-  unit_->setMinimumWidth(fontMetrics().averageCharWidth() * 6);
-  cost_ = builder.get<LabeledText>(QStringLiteral("getkey4"));
-  copy_ = builder.get<CommandButton>(QStringLiteral("Command1"));
-  bulk_ = builder.get<CommandButton>(QStringLiteral("Command2"));
+  return fields;
+}
 
+// The component lines, between the fields and the button row; the focus keeps that order too.
+void BomScreen::buildLines() {
   grid_ = grid(
       QStringLiteral("xbrowse1"), QStringLiteral("bitem_v"),
       {{QStringLiteral("貨 品 代 號"), QStringLiteral("goodno"), 16},
@@ -143,13 +146,10 @@ void BomScreen::build() {
   grid_->grid()->setItemDelegate(new CodeCellDelegate(
       this, grid_->grid(), [this](int column, const QString& text) { return codeAccepted(column, text); },
       [this](int row, int column, const QString& text) { return enterCell(row, column, text); }));
+  placeLinesBeforeButtons(*this, grid_, lastRemark_, copy_, bulk_);
+}
 
-  // The lines stand between the fields and the button row; the focus keeps that order too.
-  body()->removeWidget(grid_);
-  body()->insertWidget(body()->count() - 1, grid_, 1);
-  QWidget::setTabOrder(builder.control(QStringLiteral("textget2")), grid_);
-  QWidget::setTabOrder(grid_, copy_);
-  QWidget::setTabOrder(copy_, bulk_);
+void BomScreen::connectSteps() {
   connect(calendar_, &QPushButton::clicked, this, [this] { pickCalendar(date_->box(), QStringLiteral("zqcalendar")); });
   connect(code_->box(), &QLineEdit::editingFinished, this, [this] { codeLeft(); });
   connect(this, &FormSet::refreshed, this, [this] {

@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QStringList>
 
+#include "forms/framework/formlayout.h"
 #include "forms/framework/screens.h"
 
 namespace sp::masters {
@@ -45,6 +46,9 @@ class BomScreen : public forms::RecordScreen {
   bool beforeSave() override;
 
  private:
+  forms::Section headerFields();
+  void buildLines();
+  void connectSteps();
   void codeLeft();
   void showGoods();
   void moveTo(const QString& code);
@@ -58,6 +62,7 @@ class BomScreen : public forms::RecordScreen {
   forms::Label* unit_ = nullptr;
   forms::LabeledText* date_ = nullptr;
   forms::LabeledText* cost_ = nullptr;
+  forms::RemarkBox* lastRemark_ = nullptr;  // 附註, the last field before the lines
   forms::LineGrid* grid_ = nullptr;
   forms::CommandButton *copy_ = nullptr, *bulk_ = nullptr, *calendar_ = nullptr;
 };

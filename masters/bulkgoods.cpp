@@ -59,17 +59,14 @@ QList<forms::GridColumn> listGridColumns(const QList<ListColumn>& columns) {
   return out;
 }
 
-int BulkGoodsSelection::load(Database& db, const BulkGoodsCriteria& c, db::Cursor& work, QString* error) {
-  const db::TableDef* goods = db.tableDef(QStringLiteral("goods"));
-  if (!goods) {
-    if (error) *error = QStringLiteral("no table goods");
-    return -1;
-  }
+namespace {
+
+// The criteria as terms over goods, their values appended to `binds`.
+QStringList criteriaTerms(Database& db, const db::TableDef& goods, const BulkGoodsCriteria& c, QVariantList& binds) {
   QStringList terms;
-  QVariantList binds;
   auto col = [](const QString& f) { return Database::quote(f); };
   auto bind = [&](const QString& field, const QString& v) {
-    const db::FieldDef& fd = *goods->field(field);
+    const db::FieldDef& fd = *goods.field(field);
     binds << db::toStorage(fd, db::normalize(fd, v));  // cut to the field, trailing blanks dropped
     return QStringLiteral("?");
   };
@@ -103,28 +100,46 @@ int BulkGoodsSelection::load(Database& db, const BulkGoodsCriteria& c, db::Curso
     const QString kindno = QStringLiteral("kindno");
     terms << db.fromKey(col(kindno), bind(kindno, c.kindFrom)) << db.fromKey(bind(kindno, c.kindTo), col(kindno));
   }
+  return terms;
+}
 
-  QString err;
-  auto found = db::Cursor::openTable(db, QStringLiteral("goods"), db::Buffering::Row, &err,
-                                     terms.join(QStringLiteral(" AND ")), binds, {goodno});
-  if (!found) {
-    if (error) *error = err;
-    return -1;
-  }
+// The found goods appended to the work table, unticked, at their list price; how many.
+int appendFound(db::Cursor& found, db::Cursor& work) {
   QList<int> target;
-  for (int i = 0; i < found->columnCount(); ++i) target << work.columnIndex(found->column(i).name);
+  for (int i = 0; i < found.columnCount(); ++i) target << work.columnIndex(found.column(i).name);
   int added = 0;
-  for (bool more = found->first(); more; more = found->next()) {
+  for (bool more = found.first(); more; more = found.next()) {
     work.append();
     for (int i = 0; i < target.size(); ++i)
-      if (target[i] >= 0) work.setValue(target[i], found->value(i));
-    const QVariant price = found->value(QStringLiteral("listprice"));
+      if (target[i] >= 0) work.setValue(target[i], found.value(i));
+    const QVariant price = found.value(QStringLiteral("listprice"));
     work.setValue(QStringLiteral("chktype"), 0);
     work.setValue(QStringLiteral("tradeqty"), 0);
     work.setValue(QStringLiteral("saleprice2"), price);
     work.setValue(QStringLiteral("saleprice"), price);
     ++added;
   }
+  return added;
+}
+
+}  // namespace
+
+int BulkGoodsSelection::load(Database& db, const BulkGoodsCriteria& c, db::Cursor& work, QString* error) {
+  const db::TableDef* goods = db.tableDef(QStringLiteral("goods"));
+  if (!goods) {
+    if (error) *error = QStringLiteral("no table goods");
+    return -1;
+  }
+  QVariantList binds;
+  const QStringList terms = criteriaTerms(db, *goods, c, binds);
+  QString err;
+  auto found = db::Cursor::openTable(db, QStringLiteral("goods"), db::Buffering::Row, &err,
+                                     terms.join(QStringLiteral(" AND ")), binds, {QStringLiteral("goodno")});
+  if (!found) {
+    if (error) *error = err;
+    return -1;
+  }
+  const int added = appendFound(*found, work);
   work.first();
   return added;
 }

@@ -84,38 +84,34 @@ void CtmgoodScreen::build() {
   Section fields;
   fields.rows = {
       {Field::text(QStringLiteral("getkey2"), QStringLiteral("建檔日期"), QStringLiteral("ctmgood_v.indate"), 12)
-           .button(SideButton(QStringLiteral("Command3"), QStringLiteral("萬年曆")).actingIn(ActsIn::Input))},
+           .todayWhenEmpty()
+           .into(&date_)
+           .button(SideButton(QStringLiteral("Command3"), QStringLiteral("萬年曆"))
+                       .actingIn(ActsIn::Input)
+                       .into(&calendar_))},
       {Field::key(QStringLiteral("fgetkey1"), QStringLiteral("客戶代號"), QStringLiteral("ctmgood_v.ctmno"),
                   listLookup(), kCodeWidth + 2)
+           .into(&code_)
            .button(SideButton(QStringLiteral("Command4"), QStringLiteral("..."), QStringLiteral("按此鈕可查詢客戶資料"))
-                       .actingIn(ActsIn::Adding)),
-       Field::text(QStringLiteral("getkey1"), QStringLiteral("客戶名稱"), {}, 40).shownOnly()},
+                       .actingIn(ActsIn::Adding)
+                       .into(&search_)),
+       Field::text(QStringLiteral("getkey1"), QStringLiteral("客戶名稱"), {}, 40).shownOnly().into(&name_)},
       {Field::remark(QStringLiteral("textget1"), QStringLiteral("備    註"), QStringLiteral("ctmgood_v.rem"), 2)
            .withPhrase()
-           .spans(2)},
+           .spans(2)
+           .into(&remark_)},
   };
   FormLayout form;
   form.sections = {fields};
-  form.commands = bulkAndCopyButtons([this] { bulkAdd(); }, [this] { copyFrom(); });
+  form.commands = bulkAndCopyButtons([this] { bulkAdd(); }, &bulk_, [this] { copyFrom(); }, &copy_);
   form.helpBar = true;
-  FormBuilder builder(this);
-  builder.build(form);
-  date_ = builder.get<LabeledText>(QStringLiteral("getkey2"));
-  // Entering the date while the record is open: a blank date takes today's.
-  connect(date_->box(), &TextBox::entered, this, [this](Qt::FocusReason) {
-    if (!inputOpen(condFlag())) return;
-    if (db::Cursor* h = head(); h && !h->eof() && !h->date(QStringLiteral("indate")).isValid()) {
-      h->setValue(QStringLiteral("indate"), QVariant(frame::globals().xtoday));
-      date_->box()->refreshFromData();
-    }
-  });
-  calendar_ = builder.get<CommandButton>(QStringLiteral("Command3"));
-  code_ = builder.get<KeyField>(QStringLiteral("fgetkey1"));
-  search_ = builder.get<CommandButton>(QStringLiteral("Command4"));
-  name_ = builder.get<LabeledText>(QStringLiteral("getkey1"))->box();
-  copy_ = builder.get<CommandButton>(QStringLiteral("Command1"));
-  bulk_ = builder.get<CommandButton>(QStringLiteral("Command2"));
+  FormBuilder(this).build(form);
+  buildLines();
+  connectLineKeys();
+  connectSteps();
+}
 
+void CtmgoodScreen::buildLines() {
   auto goods = [this](int which) {
     return
         [this, which](const db::Cursor& c) { return QVariant(goodsColumn(c.text(QStringLiteral("goodno")), which)); };
@@ -142,7 +138,12 @@ void CtmgoodScreen::build() {
             GridColumn(QStringLiteral("批量"), QStringLiteral("maxqty"), 10).as(Figure::Quantity)},
            QStringLiteral("1011011111110111"));
   grid_->grid()->setItemDelegate(new CellDelegate(this, grid_->grid()));
-  // F2 or a double-click on a goods or supplier cell opens its picker.
+  placeLinesBeforeButtons(*this, grid_, remark_, copy_, bulk_);
+}
+
+// F2 or a double-click on a goods or supplier cell opens its picker; entering a blank end date
+// takes the line above's.
+void CtmgoodScreen::connectLineKeys() {
   auto pickable = [this](const QModelIndex& cur) {
     return cur.isValid() && (cur.column() == GoodsCode || cur.column() == Supplier) && inputOpen(condFlag());
   };
@@ -152,18 +153,13 @@ void CtmgoodScreen::build() {
     return pickable(cur) && pickCell(cur.row(), cur.column());
   };
   connect(grid_->grid()->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& cur) {
-    // Entering the end-date column: a blank date takes the line above's.
     if (!cur.isValid() || cur.column() != EndDate || !inputOpen(condFlag())) return;
     db::Cursor* l = items();
     if (l && carryEndDate(*l, cur.row())) grid_->grid()->viewport()->update();
   });
+}
 
-  // The lines stand between the fields and the button row; the focus keeps that order too.
-  body()->removeWidget(grid_);
-  body()->insertWidget(body()->count() - 1, grid_, 1);
-  QWidget::setTabOrder(builder.control(QStringLiteral("textget1")), grid_);
-  QWidget::setTabOrder(grid_, copy_);
-  QWidget::setTabOrder(copy_, bulk_);
+void CtmgoodScreen::connectSteps() {
   connect(calendar_, &QPushButton::clicked, this, [this] { pickCalendar(date_->box(), QStringLiteral("zqcalendar")); });
   connect(search_, &QPushButton::clicked, this, [this] {
     const auto answer = openPicker(QStringLiteral("ctmsfmt"), {this, code_->box()->text(), 5, 20, {}});

@@ -64,6 +64,9 @@ class CtmgoodScreen : public forms::RecordScreen {
   bool beforeSave() override;
 
  private:
+  void buildLines();
+  void connectLineKeys();
+  void connectSteps();
   void showName();
   void moveTo(const QString& code);
   QString goodsColumn(const QString& code, int which) const;
@@ -71,6 +74,7 @@ class CtmgoodScreen : public forms::RecordScreen {
   forms::KeyField* code_ = nullptr;
   forms::LabeledText* date_ = nullptr;
   forms::TextBox* name_ = nullptr;
+  forms::RemarkBox* remark_ = nullptr;
   forms::LineGrid* grid_ = nullptr;
   forms::CommandButton *copy_ = nullptr, *bulk_ = nullptr, *search_ = nullptr, *calendar_ = nullptr;
   mutable QHash<QString, QStringList> goodsCache_;

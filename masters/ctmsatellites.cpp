@@ -90,7 +90,7 @@ FormLayout CustomerRowWindow::moreLayout() {
       {text("getkey8", "公司網址", "website", true)},
       {text("getkey9", "發票抬頭", "ctmnamer", true).tooltip(QStringLiteral("空白表以客戶名稱為主"))},
       {Field::note(QStringLiteral("空白表以客戶名稱為主"), QStringLiteral("label1"))},
-      {text("getkey10", "發票統編", "ctmidno")},
+      {text("getkey10", "發票統編", "ctmidno").into(&taxId_)},
       {Field::remark(QStringLiteral("textget1"), QStringLiteral("銀行資料\n(Bank)"), field(QStringLiteral("tbkname")),
                      3)
            .named(QStringLiteral("銀行資料"))
@@ -100,6 +100,7 @@ FormLayout CustomerRowWindow::moreLayout() {
   person.rows = {
       {options("opkey1", "性        別", "sex", {QStringLiteral("男"), QStringLiteral("女")})},
       {text("getkey11", "出生日期", "birthdate")
+           .into(&birth_)
            .button(SideButton(
                        QStringLiteral("cmdcalendar"), QStringLiteral("..."), QStringLiteral("萬年曆"),
                        QStringLiteral("萬年曆"), [this] { openCalendar(); }, QStringLiteral("calendar.bmp"))
@@ -110,6 +111,7 @@ FormLayout CustomerRowWindow::moreLayout() {
                 QStringLiteral("其他")})},
       {Field::combo(QStringLiteral("combo1"), QStringLiteral("最高學歷"), field(QStringLiteral("aceseundem")), {}, {},
                     12)
+           .into(&schooling_)
            .with(Field::box(QStringLiteral("stextbox1"), QStringLiteral("最高學歷說明"),
                             field(QStringLiteral("eundem"))))},
       {text("getkey13", "出  生  地", "birthplace")},
@@ -129,81 +131,80 @@ void CustomerRowWindow::build() {
   FormLayout form;
   switch (kind_) {
     case Kind::More: form = moreLayout(); break;
-    case Kind::Contacts: {
-      Section contacts;
-      for (int n = 2; n <= 10; ++n) {
-        // Three to a line in the width of the screen.
-        auto contact = [n](const char* suffix, const char* caption, const char* fld, const QString& accessible,
-                           int width) {
-          return Field::text(QStringLiteral("getkey%1").arg(n) + QLatin1String(suffix), QString::fromUtf8(caption),
-                             field(QLatin1String(fld) + QString::number(n)), width)
-              .named(accessible)
-              .withPhrase();
-        };
-        contacts.rows << Row{contact("a", "聯 絡 人", "attention", QStringLiteral("聯絡人%1").arg(n), 30),
-                             contact("t", "電   話", "atel", QStringLiteral("聯絡人%1電話").arg(n), 20),
-                             contact("e", "E-mail", "aemail", QStringLiteral("聯絡人%1 E-mail").arg(n), 40)};
-      }
-      form.sections = {contacts};
-      break;
-    }
-    case Kind::CustomFields: {
-      Section fields;
-      for (int n = 1; n <= st::customFieldCount(st::FieldOwner::Customer); ++n) {
-        const st::CustomField cf = st::customField(st::FieldOwner::Customer, n);
-        // A caption never written holds the zeros of a new flag string: the default caption then.
-        const bool untouched = !cf.caption.isEmpty() && cf.caption.count(QLatin1Char('0')) == cf.caption.size();
-        const QString caption = untouched ? QStringLiteral("自定(C%1)").arg(n) : cf.label;
-        fields.rows << Row{
-            Field::text(QStringLiteral("getkey%1").arg(n), caption, field(QStringLiteral("udcname%1").arg(n)))
-                .withPhrase()};
-      }
-      form.sections = {fields};
-      break;
-    }
-    case Kind::Pictures: {
-      Section pictures;
-      for (int n = 1; n <= 4; ++n) {
-        auto* img = new ImageField(field(QStringLiteral("photo0%1").arg(n)), this);
-        img->setObjectName(QStringLiteral("getimage%1").arg(n));
-        img->setAccessibleName(QStringLiteral("照片%1").arg(n));
-        img->picture()->setMinimumSize(240, 180);
-        img->picture()->setFrameShape(QFrame::Box);
-        img->nameField()->box()->setAccessibleName(QStringLiteral("照片檔名%1").arg(n));
-        img->fileButton()->setAccessibleName(QStringLiteral("選擇照片%1").arg(n));
-        connect(this, &FormSet::refreshed, img, [img] { img->showPicture(); });
-        if (n % 2 == 1) pictures.rows << Row{};
-        pictures.rows.last() << Field::control(img);
-      }
-      form.sections = {pictures};
-      break;
-    }
+    case Kind::Contacts: form.sections = {contactRows()}; break;
+    case Kind::CustomFields: form.sections = {customFieldRows()}; break;
+    case Kind::Pictures: form.sections = {pictureRows()}; break;
   }
-  FormBuilder builder(this);
-  builder.build(form);
-  if (kind_ == Kind::CustomFields)
-    for (int n = 1; n <= st::customFieldCount(st::FieldOwner::Customer); ++n)
-      builder.get<LabeledText>(QStringLiteral("getkey%1").arg(n))
-          ->setVisible(st::customField(st::FieldOwner::Customer, n).shown);
-  if (kind_ == Kind::More) {
-    birth_ = builder.get<LabeledText>(QStringLiteral("getkey11"));
-    builder.get<ComboBox>(QStringLiteral("combo1"))
-        ->setItems({QStringLiteral("國中以下"), QStringLiteral("國中"), QStringLiteral("高中／職"),
-                    QStringLiteral("大學／大專"), QStringLiteral("碩士"), QStringLiteral("博士")});
-    taxId_ = builder.get<LabeledText>(QStringLiteral("getkey10"));
-    connect(taxId_->box(), &TextBox::focusLeft, this, [this](Qt::FocusReason why) {
-      if (!userFocusChange(why) || !inputOpen(condFlag()) || CustomerRules::taxIdAccepted(taxId_->box()->text()))
-        return;
-      frame::msgbox(QString::fromUtf8(kMsgTaxIdWrong));
-      // Back into the box once it has been left.
-      QMetaObject::invokeMethod(taxId_->box(), "setFocus", Qt::QueuedConnection);
-    });
-  }
+  FormBuilder(this).build(form);
+  if (kind_ == Kind::More) connectMore();
   auto* okb = new CommandButton(kind_ == Kind::Contacts ? QStringLiteral("離開") : QStringLiteral("確定"), this);
   okb->setObjectName(QStringLiteral("closebtn"));
   connect(okb, &QPushButton::clicked, this, [this] { close(); });
   bottomRow()->addStretch(1);
   bottomRow()->addWidget(okb);
+}
+
+// Nine contacts, three fields to a line in the width of the screen.
+Section CustomerRowWindow::contactRows() {
+  Section contacts;
+  for (int n = 2; n <= 10; ++n) {
+    auto contact = [n](const char* suffix, const char* caption, const char* fld, const QString& accessible, int width) {
+      return Field::text(QStringLiteral("getkey%1").arg(n) + QLatin1String(suffix), QString::fromUtf8(caption),
+                         field(QLatin1String(fld) + QString::number(n)), width)
+          .named(accessible)
+          .withPhrase();
+    };
+    contacts.rows << Row{contact("a", "聯 絡 人", "attention", QStringLiteral("聯絡人%1").arg(n), 30),
+                         contact("t", "電   話", "atel", QStringLiteral("聯絡人%1電話").arg(n), 20),
+                         contact("e", "E-mail", "aemail", QStringLiteral("聯絡人%1 E-mail").arg(n), 40)};
+  }
+  return contacts;
+}
+
+// The customer's custom fields, each shown as its setting says.
+Section CustomerRowWindow::customFieldRows() {
+  Section fields;
+  for (int n = 1; n <= st::customFieldCount(st::FieldOwner::Customer); ++n) {
+    const st::CustomField cf = st::customField(st::FieldOwner::Customer, n);
+    // A caption never written holds the zeros of a new flag string: the default caption then.
+    const bool untouched = !cf.caption.isEmpty() && cf.caption.count(QLatin1Char('0')) == cf.caption.size();
+    const QString caption = untouched ? QStringLiteral("自定(C%1)").arg(n) : cf.label;
+    fields.rows << Row{
+        Field::text(QStringLiteral("getkey%1").arg(n), caption, field(QStringLiteral("udcname%1").arg(n)))
+            .withPhrase()
+            .shownWhen(cf.shown)};
+  }
+  return fields;
+}
+
+// Four pictures, two to a line.
+Section CustomerRowWindow::pictureRows() {
+  Section pictures;
+  for (int n = 1; n <= 4; ++n) {
+    auto* img = new ImageField(field(QStringLiteral("photo0%1").arg(n)), this);
+    img->setObjectName(QStringLiteral("getimage%1").arg(n));
+    img->setAccessibleName(QStringLiteral("照片%1").arg(n));
+    img->picture()->setMinimumSize(240, 180);
+    img->picture()->setFrameShape(QFrame::Box);
+    img->nameField()->box()->setAccessibleName(QStringLiteral("照片檔名%1").arg(n));
+    img->fileButton()->setAccessibleName(QStringLiteral("選擇照片%1").arg(n));
+    connect(this, &FormSet::refreshed, img, [img] { img->showPicture(); });
+    if (n % 2 == 1) pictures.rows << Row{};
+    pictures.rows.last() << Field::control(img);
+  }
+  return pictures;
+}
+
+// ctmm: the schooling choices, and a wrong tax ID refused as it is left.
+void CustomerRowWindow::connectMore() {
+  schooling_->setItems({QStringLiteral("國中以下"), QStringLiteral("國中"), QStringLiteral("高中／職"),
+                        QStringLiteral("大學／大專"), QStringLiteral("碩士"), QStringLiteral("博士")});
+  connect(taxId_->box(), &TextBox::focusLeft, this, [this](Qt::FocusReason why) {
+    if (!userFocusChange(why) || !inputOpen(condFlag()) || CustomerRules::taxIdAccepted(taxId_->box()->text())) return;
+    frame::msgbox(QString::fromUtf8(kMsgTaxIdWrong));
+    // Back into the box once it has been left.
+    QMetaObject::invokeMethod(taxId_->box(), "setFocus", Qt::QueuedConnection);
+  });
 }
 
 void CustomerRowWindow::created() {
@@ -238,15 +239,17 @@ CustomerCopyDialog::CustomerCopyDialog(FormSet* caller)
 
 void CustomerCopyDialog::build() {
   const QString tip = QStringLiteral("按此鈕可查詢客戶資料");
+  CommandButton* find = nullptr;
   FormLayout form;
   form.sections = {
       Section{{},
-              {{Field::key(QStringLiteral("fgetkey1"), QStringLiteral("客戶代號"), {}, KeyLookup{}, 20)
-                    .button({QStringLiteral("cmdfind"), QStringLiteral("..."), tip, tip, [this] { search(); }})}}}};
-  FormBuilder builder(this);
-  builder.build(form);
-  code_ = builder.get<KeyField>(QStringLiteral("fgetkey1"));
-  builder.control(QStringLiteral("cmdfind"))->setEnabled(hasPicker(QStringLiteral("ctmsfmt")));
+              {{Field::key(QStringLiteral("fgetkey1"), QStringLiteral("客戶代號"), {}, KeyLookup::customer(), 20)
+                    .into(&code_)
+                    .button(SideButton(QStringLiteral("cmdfind"), QStringLiteral("..."), tip, tip, [this] {
+                              search();
+                            }).into(&find))}}}};
+  FormBuilder(this).build(form);
+  find->setEnabled(hasPicker(QStringLiteral("ctmsfmt")));
   setKeyInput(code_->box());
   auto* okb = new CommandButton(QStringLiteral("確定"), this);
   okb->setObjectName(QStringLiteral("okbtn"));

@@ -35,10 +35,15 @@ class CustomerRowWindow : public forms::FormSet {
 
  private:
   forms::FormLayout moreLayout();
+  forms::Section contactRows();
+  forms::Section customFieldRows();
+  forms::Section pictureRows();
+  void connectMore();
   Kind kind_;
   forms::FormSet* caller_;
   forms::LabeledText* taxId_ = nullptr;
   forms::LabeledText* birth_ = nullptr;
+  forms::ComboBox* schooling_ = nullptr;  // 最高學歷
 };
 
 // ctmcopy: "客戶資料拷貝視窗".

@@ -69,66 +69,95 @@ bool CustomerScreen::setup() {
   return true;
 }
 
+namespace {
+
+Field textField(const char* name, const char* caption, const char* fld, int width = 20) {
+  return Field::text(QLatin1String(name), QString::fromUtf8(caption), field(fld), width);
+}
+
+Field customerKey(const char* name, const char* caption, const char* fld, const KeyLookup& lk) {
+  return Field::key(QLatin1String(name), QString::fromUtf8(caption), field(fld), lk, 20);
+}
+
+}  // namespace
+
 void CustomerScreen::build() {
   setDecimalVariables();
+  FormLayout form;
+  form.sections = {headFields(), addressFields(), termFields()};
+  form.commands = commandButtons();
+  form.helpBar = true;
+  FormBuilder(this).build(form);
+  connectChecks();
+  bar()->setHandler(RecordBar::Save, [this] { save(); });
+  bar()->seekOperation = [this] { search(); };
+  bar()->printOperation = [this] { openPicker(QStringLiteral("pctm"), {this, {}, 5, 20, {}}); };
+  navigator()->browseAction = [this] { browseAll(); };
+}
+
+Section CustomerScreen::headFields() {
   KeyLookup key = KeyLookup::customer();
   key.mainKey = true;
-  auto text = [](const char* name, const char* caption, const char* fld, int width = 20) {
-    return Field::text(QLatin1String(name), QString::fromUtf8(caption), field(fld), width);
-  };
-  auto customerKey = [](const char* name, const char* caption, const char* fld, const KeyLookup& lk) {
-    return Field::key(QLatin1String(name), QString::fromUtf8(caption), field(fld), lk, 20);
-  };
-  auto pad = [this](int i, const QString& caption) {
-    return SideButton{QStringLiteral("cmdaddr%1").arg(i + 1), QStringLiteral("..."),
-                      QStringLiteral("按此鈕將出現地址輸入法"), caption + QStringLiteral("地址輸入法"),
-                      [this, i] { openAddressPad(i); }}
-        .actingIn(ActsIn::Input);
-  };
-  auto address = [&](int i, const char* name, const char* caption, const char* fld, const char* accessible) {
-    Field f = text(name, caption, fld, 60).spans(2).withPhrase(i == 1);
-    if (accessible) f.named(QString::fromUtf8(accessible));
-    return f.button(pad(i, QString::fromUtf8(accessible ? accessible : caption)));
-  };
-
   Section head;
   head.rows = {
-      {customerKey("fgetkey1", "客戶代號", "ctmno", key),
+      {customerKey("fgetkey1", "客戶代號", "ctmno", key).into(&code_),
        customerKey("fgetkey2", "集團編號", "ctmno2", KeyLookup::customer()),
-       text("getkey38", "建檔日期", "datadate", 10)
+       textField("getkey38", "建檔日期", "datadate", 10)
+           .into(&date_)
            .button(SideButton(
                        QStringLiteral("cmdcalendar"), QStringLiteral("..."), QStringLiteral("萬年曆"),
                        QStringLiteral("萬年曆"), [this] { openCalendar(); }, QStringLiteral("calendar.bmp"))
                        .actingIn(ActsIn::Input))},
-      {text("getkey1", "客戶名稱", "ctmname", 50).spans(2).withPhrase(), text("getkey2", "客戶簡稱", "shortname")},
+      {textField("getkey1", "客戶名稱", "ctmname", 50).spans(2).withPhrase().into(&name_),
+       textField("getkey2", "客戶簡稱", "shortname")},
   };
-  // The addresses first, then the column beside them.
+  return head;
+}
+
+// The addresses, each with its address pad "...", and the column beside them.
+Section CustomerScreen::addressFields() {
+  auto address = [&](int i, const char* name, const char* caption, const char* fld, const char* accessible) {
+    Field f = textField(name, caption, fld, 60).spans(2).withPhrase(i == 1).into(&addresses_[i]);
+    if (accessible) f.named(QString::fromUtf8(accessible));
+    const QString pad = QString::fromUtf8(accessible ? accessible : caption) + QStringLiteral("地址輸入法");
+    return f.button(SideButton{QStringLiteral("cmdaddr%1").arg(i + 1), QStringLiteral("..."),
+                               QStringLiteral("按此鈕將出現地址輸入法"), pad, [this, i] { openAddressPad(i); }}
+                        .actingIn(ActsIn::Input)
+                        .into(&pads_[i]));
+  };
   Section addresses;
   addresses.tabFlow = TabFlow::ByColumns;
   addresses.rows = {
-      {address(0, "getkey3", "發票地址", "addressr", nullptr), text("getkey8", "郵遞區號", "areano", 10)},
-      {address(1, "getkey4", "公司地址", "addressc", nullptr), text("getkey9", "統一編號", "idno", 10)},
-      {address(2, "getkey5", "送貨地址 1", "addresss", nullptr), text("getkey10", "負  責  人", "president")},
-      {address(3, "getkey6", "2", "addresss2", "送貨地址 2"), text("getkey11", "聯  絡  人", "attention")},
-      {address(4, "getkey7", "3", "addresss3", "送貨地址 3"), text("getkey12", "行動電話", "mobtel")},
+      {address(0, "getkey3", "發票地址", "addressr", nullptr), textField("getkey8", "郵遞區號", "areano", 10)},
+      {address(1, "getkey4", "公司地址", "addressc", nullptr),
+       textField("getkey9", "統一編號", "idno", 10).into(&taxId_)},
+      {address(2, "getkey5", "送貨地址 1", "addresss", nullptr), textField("getkey10", "負  責  人", "president")},
+      {address(3, "getkey6", "2", "addresss2", "送貨地址 2"), textField("getkey11", "聯  絡  人", "attention")},
+      {address(4, "getkey7", "3", "addresss3", "送貨地址 3"), textField("getkey12", "行動電話", "mobtel")},
   };
+  return addresses;
+}
+
+// Phones, payment and credit terms, the codes of the customer's kind, and the remark.
+Section CustomerScreen::termFields() {
   Section terms;
   terms.rows = {
-      {text("getkey13", "電 話(一)", "tel1"), text("getkey14", "電話(二)", "tel2"),
-       text("getkey15", "E-mail", "email")},
-      {text("getkey16", "傳 真(一)", "fax1"), text("getkey17", "傳真(二)", "fax2"),
-       text("getkey18", "帳    號", "taccount")},
+      {textField("getkey13", "電 話(一)", "tel1"), textField("getkey14", "電話(二)", "tel2"),
+       textField("getkey15", "E-mail", "email")},
+      {textField("getkey16", "傳 真(一)", "fax1"), textField("getkey17", "傳真(二)", "fax2"),
+       textField("getkey18", "帳    號", "taccount")},
       {Field::optionGroup(QStringLiteral("opkey1"), QStringLiteral("付款方式"), field("paytype"),
                           {QStringLiteral("貨到"), QStringLiteral("月結")})
            .with(Field::spin(QStringLiteral("spinner1"), QStringLiteral("付款天數"), field("payday"), 0, 999))
            .with(Field::note(QStringLiteral("天"), QStringLiteral("unit"))),
-       text("getkey19", "結 帳 日", "debtday", 4), text("getkey20", "信用額度", "credit", 12)},
-      {text("getkey21", "使用額度", "usecredit", 12).shownOnly(),
-       text("getkey22", "折數", "discrate", 10).with(Field::note(QStringLiteral("％"))),
-       text("getkey23", "盤商等級", "outside", 4)
+       textField("getkey19", "結 帳 日", "debtday", 4), textField("getkey20", "信用額度", "credit", 12)},
+      {textField("getkey21", "使用額度", "usecredit", 12).shownOnly(),
+       textField("getkey22", "折數", "discrate", 10).with(Field::note(QStringLiteral("％"))),
+       textField("getkey23", "盤商等級", "outside", 4)
            .tooltip(QStringLiteral("(0~10)"))
-           .with(Field::note(QStringLiteral("(0~10)")))},
-      {text("getkey24", "區  域  別", "placeno", 10), text("getkey25", "國  家  別", "countryno", 10),
+           .with(Field::note(QStringLiteral("(0~10)")))
+           .into(&dealerLevel_)},
+      {textField("getkey24", "區  域  別", "placeno", 10), textField("getkey25", "國  家  別", "countryno", 10),
        Field::combo(QStringLiteral("combo1"), QStringLiteral("業務代號"), field("salesno"), QStringLiteral("sales"),
                     QStringLiteral("salesno"), 12)},
       {Field::combo(QStringLiteral("combo2"), QStringLiteral("客戶類別"), field("ctmkname"), QStringLiteral("ctmkind"),
@@ -140,46 +169,38 @@ void CustomerScreen::build() {
       {Field::spin(QStringLiteral("spinner2"), QStringLiteral("收款天數"), field("paymday"), 0, 31),
        Field::check(QStringLiteral("chkbox1"), QStringLiteral("三聯稅內含"), field("tax3in"))
            .with(Field::note(QStringLiteral("(銷貨單售價除1.05)"))),
-       text("getkey26", "付款種類", "paytrem", 10)
+       textField("getkey26", "付款種類", "paytrem", 10)
            .tooltip(QStringLiteral("期票,現金,T/T,其他"))
            .with(Field::note(QStringLiteral("(空白表期票)")))},
       {customerKey("fgetkey3", "點數客戶", "rctmno1", KeyLookup::customer()),
        customerKey("fgetkey4", "紅利客戶", "rctmno2", KeyLookup::customer()),
-       text("getkey27", "群組代號", "dtgno", 10).shownOnly()},
+       textField("getkey27", "群組代號", "dtgno", 10).shownOnly().into(&dtg_)},
       {Field::remark(QStringLiteral("textget1"), QStringLiteral("備        註"), field("rem"), 3)
            .withPhrase()
            .spans(3)},
   };
+  return terms;
+}
 
-  FormLayout form;
-  form.sections = {head, addresses, terms};
-  form.commands = {
+QList<SideButton> CustomerScreen::commandButtons() {
+  return {
       {QStringLiteral("cmdmore"), QStringLiteral("MORE"), {}, {}, [this] { openMore(); }},
-      {QStringLiteral("cmdattention"), QString(), QStringLiteral("聯絡人資料"), {}, [this] { openContacts(); }},
-      {QStringLiteral("cmdudc"), QStringLiteral("自定頁"), {}, {}, [this] { openCustomFields(); }},
+      SideButton(QStringLiteral("cmdattention"), QString(), QStringLiteral("聯絡人資料"), {},
+                 [this] { openContacts(); })
+          .into(&contacts_),
+      SideButton(QStringLiteral("cmdudc"), QStringLiteral("自定頁"), {}, {}, [this] { openCustomFields(); })
+          .into(&userFields_),
       SideButton(
           QStringLiteral("cmdcopy"), QStringLiteral("複製"), {}, {}, [this] { copyFromOther(); }, {}, QLatin1Char('Q'))
           .actingIn(ActsIn::Input),
       {QStringLiteral("cmdphoto"), QStringLiteral("照　片"), {}, {}, [this] { openPictures(); }},
       {QStringLiteral("cmdsales"), QStringLiteral("銷貨記錄"), {}, {}, [this] { openSalesHistory(); }},
   };
-  form.helpBar = true;
-  FormBuilder builder(this);
-  builder.build(form);
+}
 
-  code_ = builder.get<KeyField>(QStringLiteral("fgetkey1"));
-  date_ = builder.get<LabeledText>(QStringLiteral("getkey38"));
-  name_ = builder.get<LabeledText>(QStringLiteral("getkey1"));
-  taxId_ = builder.get<LabeledText>(QStringLiteral("getkey9"));
-  dtg_ = builder.get<LabeledText>(QStringLiteral("getkey27"));
-  userFields_ = builder.get<CommandButton>(QStringLiteral("cmdudc"));
-  for (int i = 0; i < 5; ++i) {
-    addresses_ << builder.get<LabeledText>(QStringLiteral("getkey%1").arg(3 + i));
-    pads_ << builder.get<CommandButton>(QStringLiteral("cmdaddr%1").arg(i + 1));
-  }
-  builder.get<CommandButton>(QStringLiteral("cmdattention"))
-      ->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
-
+// A changed name and a tax ID are checked as they are left.
+void CustomerScreen::connectChecks() {
+  contacts_->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
   connect(name_->box(), &TextBox::focusLeft, this, [this](Qt::FocusReason why) {
     if (!userFocusChange(why) || !inputOpen(condFlag())) return;
     // Only a changed name warns: leaving it as stored says nothing.
@@ -192,11 +213,6 @@ void CustomerScreen::build() {
     // Back into the box once it has been left.
     QMetaObject::invokeMethod(taxId_->box(), "setFocus", Qt::QueuedConnection);
   });
-
-  bar()->setHandler(RecordBar::Save, [this] { save(); });
-  bar()->seekOperation = [this] { search(); };
-  bar()->printOperation = [this] { openPicker(QStringLiteral("pctm"), {this, {}, 5, 20, {}}); };
-  navigator()->browseAction = [this] { browseAll(); };
 }
 
 void CustomerScreen::created() {
@@ -255,7 +271,7 @@ bool CustomerScreen::beforeSave() {
   if (!CustomerRules::dealerLevelAccepted(int(c->num(QStringLiteral("outside")).toLongLong()))) {
     frame::msgbox(QString::fromUtf8(kMsgDealerLevel));
     refresh();
-    if (auto* b = findChild<LabeledText*>(QStringLiteral("getkey23"))) b->box()->setFocus();
+    dealerLevel_->box()->setFocus();
     return false;
   }
   typedBeforeNumbering_ = c->text(QStringLiteral("ctmno"));
@@ -392,7 +408,7 @@ void CustomerScreen::openSalesHistory() {
 }
 
 void CustomerScreen::openAddressPad(int n) {
-  if (!inputOpen(condFlag()) || n < 0 || n >= addresses_.size() || !hasPicker(QStringLiteral("getaddr"))) return;
+  if (!inputOpen(condFlag()) || n < 0 || n >= int(addresses_.size()) || !hasPicker(QStringLiteral("getaddr"))) return;
   TextBox* box = addresses_[n]->box();
   const std::optional<QVariant> a = openPicker(QStringLiteral("getaddr"), {this, {}, 5, 20, {}});
   const QString got = a && !isNoShow(*a) ? a->toString() : QString();

@@ -3,6 +3,9 @@
 // written optimistically; new codes are numbered at save by ctmnoscheme inside the save's
 // transaction, which also checks that no other workstation stored the code meanwhile. The
 // satellite windows (ctmsatellites.h) edit further fields of the same buffered row.
+#include <array>
+
+#include "forms/framework/formlayout.h"
 #include "forms/framework/screens.h"
 
 namespace sp::masters {
@@ -36,6 +39,11 @@ class CustomerScreen : public forms::RecordScreen {
   bool beforeSave() override;
 
  private:
+  forms::Section headFields();
+  forms::Section addressFields();
+  forms::Section termFields();
+  QList<forms::SideButton> commandButtons();
+  void connectChecks();
   db::Cursor* customers() const;
   QString currentCode() const;
   void save();
@@ -52,9 +60,11 @@ class CustomerScreen : public forms::RecordScreen {
   forms::LabeledText* taxId_ = nullptr;
   forms::LabeledText* date_ = nullptr;
   forms::LabeledText* dtg_ = nullptr;
+  forms::LabeledText* dealerLevel_ = nullptr;  // 盤商等級
   forms::CommandButton* userFields_ = nullptr;
-  QList<forms::LabeledText*> addresses_;
-  QList<forms::CommandButton*> pads_;
+  forms::CommandButton* contacts_ = nullptr;
+  std::array<forms::LabeledText*, 5> addresses_{};
+  std::array<forms::CommandButton*, 5> pads_{};
   QString typedBeforeNumbering_;  // the code box as typed, given back when the save is refused
   QString numberedCode_;          // the code the running save writes
 };

@@ -115,18 +115,17 @@ namespace {
 
 constexpr int kPathWidth = 50;
 
-// The folder box of the import and export windows, its caption before it.
-Field pathField(const QString& caption) {
-  return Field::box(QStringLiteral("Stextbox1"), caption, {}, kPathWidth).labelled(caption);
+// The folder box of the import and export windows, its caption before it; it fills `box`.
+Field pathField(const QString& caption, TextBox** box) {
+  const QString temp = frame::temporaryFolderShown();
+  return Field::box(QStringLiteral("Stextbox1"), caption, {}, kPathWidth)
+      .labelled(caption)
+      .maxLength(std::max(kPathWidth, int(temp.size())))
+      .into(box);
 }
 
-TextBox* builtPathBox(const FormBuilder& builder) {
-  auto* b = builder.get<TextBox>(QStringLiteral("Stextbox1"));
-  const QString temp = frame::temporaryFolderShown();
-  b->setMaxLength(std::max(kPathWidth, int(temp.size())));
-  b->setText(temp);
-  return b;
-}
+// It starts at the temporary folder.
+void showTemporaryFolder(TextBox* box) { box->setText(frame::temporaryFolderShown()); }
 
 }  // namespace
 
@@ -249,12 +248,12 @@ EndSalesImport::EndSalesImport(FormSet* caller)
   FormLayout form;
   form.sections = {
       Section{{},
-              {{pathField(QStringLiteral("匯入檔案路徑及名稱"))
-                    .button({QStringLiteral("browsebtn"), QStringLiteral("瀏覽"), {}, {}, [this] { browse(); }})}}}};
-  FormBuilder builder(this);
-  builder.build(form);
-  path_ = builtPathBox(builder);
-  browse_ = builder.get<CommandButton>(QStringLiteral("browsebtn"));
+              {{pathField(QStringLiteral("匯入檔案路徑及名稱"), &path_)
+                    .button(SideButton(QStringLiteral("browsebtn"), QStringLiteral("瀏覽"), {}, {}, [this] {
+                              browse();
+                            }).into(&browse_))}}}};
+  FormBuilder(this).build(form);
+  showTemporaryFolder(path_);
   ok_ = new CommandButton(QStringLiteral("確定"), this);
   ok_->setObjectName(QStringLiteral("okbtn"));
   quit_ = new CommandButton(QStringLiteral("離開"), this);
@@ -306,14 +305,13 @@ EndSalesExport::EndSalesExport(FormSet* caller)
     : FormSet(QStringLiteral("endsaleso"), QStringLiteral("停售貨品資料匯出系統"), caller) {
   FormLayout form;
   form.sections = {Section{{},
-                           {{pathField(QStringLiteral("匯出路徑"))},
+                           {{pathField(QStringLiteral("匯出路徑"), &path_)},
                             {Field::box(QStringLiteral("Stextbox2"), QStringLiteral("匯出檔名"), {}, 16)
                                  .labelled(QStringLiteral("匯出檔名"))
-                                 .shownOnly()}}}};
-  FormBuilder builder(this);
-  builder.build(form);
-  path_ = builtPathBox(builder);
-  name_ = builder.get<TextBox>(QStringLiteral("Stextbox2"));
+                                 .shownOnly()
+                                 .into(&name_)}}}};
+  FormBuilder(this).build(form);
+  showTemporaryFolder(path_);
   name_->setReadOnly(true);
   ok_ = new CommandButton(QStringLiteral("確定"), this);
   ok_->setObjectName(QStringLiteral("okbtn"));

@@ -435,22 +435,36 @@ void GoodsBrowse::build() {
   if (!hookIcon.isNull()) hook_->setIcon(hookIcon);
   forms::FormLayout form;
   form.atTop = true;
-  form.sections = {forms::Section{
-      {},
-      {{Field::combo(QStringLiteral("Combo1"), QStringLiteral("排序欄位"), {}, {}, {}, 20),
-        Field::text(QStringLiteral("Getkey1"), QStringLiteral("速        查"), {}, 30).with(Field::control(hook_))}}}};
+  form.sections = {
+      forms::Section{{},
+                     {{Field::combo(QStringLiteral("Combo1"), QStringLiteral("排序欄位"), {}, {}, {}, 20).into(&sort_),
+                       Field::text(QStringLiteral("Getkey1"), QStringLiteral("速        查"), {}, 30)
+                           .with(Field::control(hook_))
+                           .into(&find_)}}}};
   form.commands = {
-      SideButton(QStringLiteral("Command1"), QStringLiteral("確定"), {}, {}, {}, QStringLiteral("zqsure.bmp")),
-      SideButton(QStringLiteral("Command2"), QStringLiteral("放棄"), {}, {}, {}, QStringLiteral("zqquit.bmp"))};
-  forms::FormBuilder builder(this);
-  builder.build(form);
-  sort_ = builder.get<forms::ComboBox>(QStringLiteral("Combo1"));
+      SideButton(
+          QStringLiteral("Command1"), QStringLiteral("確定"), {}, {}, [this] { pick(); }, QStringLiteral("zqsure.bmp"))
+          .into(&ok_),
+      SideButton(
+          QStringLiteral("Command2"), QStringLiteral("放棄"), {}, {}, [this] { release(); },
+          QStringLiteral("zqquit.bmp"))
+          .into(&quit_)};
+  forms::FormBuilder(this).build(form);
   sort_->setInsertPolicy(QComboBox::NoInsert);
   sort_->setItems(BrowseRows::sortItems());
-  find_ = builder.get<forms::LabeledText>(QStringLiteral("Getkey1"));
-  ok_ = builder.get<forms::CommandButton>(QStringLiteral("Command1"));
-  quit_ = builder.get<forms::CommandButton>(QStringLiteral("Command2"));
+  buildGrid();
+  body()->insertWidget(1, grid_, 1);  // between the find row and the buttons
+  QWidget::setTabOrder(hook_, grid_);
+  QWidget::setTabOrder(grid_, ok_);
+  connectSteps();
+  resize(1000, 560);
+  QWidget* main = caller_ ? caller_->window() : nullptr;
+  const QRect area =
+      main && main->isVisible() ? main->geometry() : QGuiApplication::primaryScreen()->availableGeometry();
+  move(area.center() - QPoint(width() / 2, height() / 2));
+}
 
+void GoodsBrowse::buildGrid() {
   model_ = new BrowseModel(&rows_, this);
   grid_ = new QTableView(this);
   grid_->setObjectName(QStringLiteral("Grid1"));
@@ -476,12 +490,9 @@ void GoodsBrowse::build() {
     heads << BrowseRows::columns()[i].header;
   }
   grid_->setAccessibleName(heads.join(QLatin1Char(' ')));
-  body()->insertWidget(1, grid_, 1);  // between the find row and the buttons
-  QWidget::setTabOrder(hook_, grid_);
-  QWidget::setTabOrder(grid_, ok_);
+}
 
-  connect(ok_, &QPushButton::clicked, this, [this] { pick(); });
-  connect(quit_, &QPushButton::clicked, this, [this] { release(); });
+void GoodsBrowse::connectSteps() {
   connect(grid_, &QTableView::doubleClicked, this, [this](const QModelIndex& idx) {
     grid_->setCurrentIndex(idx);
     pick();
@@ -500,12 +511,6 @@ void GoodsBrowse::build() {
     const int added = model_->fetchBefore();
     if (added > 0) grid_->scrollTo(model_->index(top + added, 0), QAbstractItemView::PositionAtTop);
   });
-
-  resize(1000, 560);
-  QWidget* main = caller_ ? caller_->window() : nullptr;
-  const QRect area =
-      main && main->isVisible() ? main->geometry() : QGuiApplication::primaryScreen()->availableGeometry();
-  move(area.center() - QPoint(width() / 2, height() / 2));
 }
 
 void GoodsBrowse::created() {

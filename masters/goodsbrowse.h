@@ -166,6 +166,8 @@ class GoodsBrowse : public forms::FormSet {
   void created() override;
 
  private:
+  void buildGrid();
+  void connectSteps();
   forms::FormSet* caller_;
   QString code_;
   BrowseRows rows_;

@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QScreen>
+#include <tuple>
 
 #include "forms/framework/formlayout.h"
 #include "forms/framework/listsearch.h"
@@ -132,14 +133,22 @@ bool GoodsSearchDialog::setup() {
 }
 
 void GoodsSearchDialog::build() {
+  makeFields();
+  forms::FormLayout form;
+  form.sections = {fieldColumns()};
+  forms::FormBuilder(this).build(form);
+  columns_ = goodsSearchColumns();
+  makeButtons();
+  connectEnabling();
+}
+
+// The criteria's boxes, each held to the width it is searched by.
+void GoodsSearchDialog::makeFields() {
   auto key = [this](const char* name, const QString& caption, const char* table, const char* tag, const char* field,
                     const char* form, int width) {
     auto* k = new forms::KeyField(caption, {}, this);
     k->setObjectName(QLatin1String(name));
-    k->lookup().showSelect = QLatin1String(table);
-    k->lookup().showOrder = QLatin1String(tag);
-    k->lookup().showKey = QLatin1String(field);
-    k->lookup().showForm = QLatin1String(form);
+    k->lookup() = forms::KeyLookup::of(form, table, tag, field);
     k->box()->setMaxLength(width);
     k->box()->setFixedWidth(forms::FormBuilder::boxWidth(k->fontMetrics(), width));
     return k;
@@ -167,8 +176,11 @@ void GoodsSearchDialog::build() {
     t->setVisible(customFieldShown(k));
     custom_[k - 1] = t;
   }
-  // Three columns: the fixed criteria, custom fields 1-8, custom fields 9-15; a column whose
-  // fields are all hidden takes no room.
+}
+
+// Three columns: the fixed criteria, custom fields 1-8, custom fields 9-15; a column whose
+// fields are all hidden takes no room.
+forms::Section GoodsSearchDialog::fieldColumns() const {
   auto cell = [](forms::LabeledText* t) { return forms::Field::control(t).captionedBy(t->label()); };
   const QList<forms::Field> first{
       forms::Field::control(code_f_).captionedBy(code_f_->label()), cell(name_), cell(spec_),
@@ -180,30 +192,20 @@ void GoodsSearchDialog::build() {
     if (i + 8 < kPickCustomFields) r << cell(custom_[i + 8]);
     fields.rows << r;
   }
-  forms::FormLayout form;
-  form.sections = {fields};
-  forms::FormBuilder(this).build(form);
-  columns_ = goodsSearchColumns();
+  return fields;
+}
 
-  // OK and Quit side by side, centred below the boxes.
+// OK and Quit side by side, centred below the boxes.
+void GoodsSearchDialog::makeButtons() {
   bottomRow()->addStretch(1);
-  ok_ = new forms::CommandButton(QStringLiteral("確定"), this);
-  ok_->setObjectName(QStringLiteral("Scmdbtn1"));
-  quit_ = new forms::CommandButton(QStringLiteral("放棄"), this);
-  quit_->setObjectName(QStringLiteral("Scmdbtn2"));
-  for (auto [b, icon] : {std::pair{ok_, "zqsure.bmp"}, std::pair{quit_, "zqquit.bmp"}}) {
-    const QIcon ic = forms::jpgIcon(QLatin1String(icon));
-    if (!ic.isNull()) {
-      b->setIcon(ic);
-      b->setText(QString());
-    }
-    bottomRow()->addWidget(b);
-  }
+  std::tie(ok_, quit_) = forms::addConfirmQuit(this, bottomRow(), "Scmdbtn1", "Scmdbtn2");
   bottomRow()->addStretch(1);
   connect(ok_, &QPushButton::clicked, this, [this] { onOk(); });
   connect(quit_, &QPushButton::clicked, this, [this] { onQuit(); });
+}
 
-  // The enabling rule runs on the user's changes only: a picker's value runs none.
+// The enabling rule runs on the user's changes only: a picker's value runs none.
+void GoodsSearchDialog::connectEnabling() {
   for (int n = 0; n < kGoodsSearchBoxes; ++n) {
     if (n == kBoxCategory) continue;
     QLineEdit* edit = n == kBoxCode       ? code_f_->box()

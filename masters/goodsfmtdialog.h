@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "forms/framework/buttons.h"
+#include "forms/framework/formlayout.h"
 #include "forms/framework/formset.h"
 #include "forms/framework/inputs.h"
 #include "forms/framework/keyfield.h"
@@ -59,6 +60,10 @@ class GoodsSearchDialog : public forms::FormSet {
   void created() override;
 
  private:
+  void makeFields();
+  forms::Section fieldColumns() const;
+  void makeButtons();
+  void connectEnabling();
   void changed(int box, const QString& text);
   void onOk();
   void onQuit();

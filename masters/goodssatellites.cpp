@@ -80,23 +80,18 @@ GoodsCodePrompt::GoodsCodePrompt(Kind kind, FormSet* caller)
 }
 
 void GoodsCodePrompt::build() {
-  KeyLookup lk;
-  lk.showForm = QStringLiteral("seekgood");
-  lk.showSelect = kGoods;
-  lk.showOrder = QStringLiteral("goodn");
-  lk.showKey = QStringLiteral("goodno");
+  KeyLookup lk = KeyLookup::of("seekgood", "goods", "goodn", "goodno");
   lk.mainKey = kind_ == Kind::NewCode;
-  Field code = Field::key(QStringLiteral("fgetkey1"), QStringLiteral("貨品代號"), {}, lk, 20);
+  CommandButton* find = nullptr;
+  Field code = Field::key(QStringLiteral("fgetkey1"), QStringLiteral("貨品代號"), {}, lk, 20).into(&code_);
   if (kind_ == Kind::CopySource)
-    code.button({QStringLiteral("cmdfind"), QStringLiteral("..."), QStringLiteral("按此鈕可查詢貨品資料"),
-                 QStringLiteral("按此鈕可查詢貨品資料"), [this] { searchGoods(); }});
+    code.button(SideButton(QStringLiteral("cmdfind"), QStringLiteral("..."), QStringLiteral("按此鈕可查詢貨品資料"),
+                           QStringLiteral("按此鈕可查詢貨品資料"), [this] { searchGoods(); })
+                    .into(&find));
   FormLayout form;
   form.sections = {Section{{}, {{code}}}};
-  FormBuilder builder(this);
-  builder.build(form);
-  code_ = builder.get<KeyField>(QStringLiteral("fgetkey1"));
-  if (QWidget* find = builder.control(QStringLiteral("cmdfind")))
-    find->setEnabled(hasPicker(QStringLiteral("goodsfmt")));
+  FormBuilder(this).build(form);
+  if (find) find->setEnabled(hasPicker(QStringLiteral("goodsfmt")));
   setKeyInput(code_->box());
   auto* okb = new CommandButton(QStringLiteral("確定"), this);
   okb->setObjectName(QStringLiteral("okbtn"));
@@ -176,107 +171,115 @@ GoodsRowWindow::GoodsRowWindow(Kind kind, FormSet* caller)
 }
 
 void GoodsRowWindow::build() {
-  auto text = [](const char* name, const char* caption, const char* fld) {
-    return Field::text(QLatin1String(name), QString::fromUtf8(caption), field(fld));
-  };
-  auto remark = [](const char* name, const char* caption, const char* fld) {
-    return Field::remark(QLatin1String(name), QString::fromUtf8(caption), field(fld), 3).withPhrase().spans(2);
-  };
   Section fields;
   switch (kind_) {
-    case Kind::More:
-      fields.rows = {
-          {text("getkey1", "包裝方式", "packing").withPhrase(), text("getkey2", "包裝數量", "pquan")},
-          {text("getkey3", "材積Meas", "meas"), text("getkey4", "淨重(NW)", "nw")},
-          {text("getkey5", "毛重(GW)", "gw"),
-           text("getkey6", "單位材積", "measunit").with(Field::note(QStringLiteral("CBM")))},
-          {text("getkey7", "商標", "mark1").withPhrase(),
-           text("getkey8", "關稅率%", "grate").withPicture(QStringLiteral("99999.9999"))},
-          {text("getkey9", "建檔日期", "datadate"), text("getkey10", "來源", "dts").shownOnly()},
-          {text("getkey11", "標準售價", "listprice").as(frame::Figure::Price),
-           text("getkey12", "平均成本", "cost").as(frame::Figure::Price)},
-          {text("getkey13", "產品類別", "kindno").withPhrase(), text("getkey14", "英文單位", "unitf")},
-          {remark("textget1", "備    註", "rem")},
-          {remark("textget2", "英文描述", "desc1")},
-      };
-      break;
-    case Kind::CustomFields: {
-      // Two columns of fifteen, down each column.
-      fields.tabFlow = TabFlow::ByColumns;
-      const int count = st::customFieldCount(st::FieldOwner::Goods);
-      for (int n = 1; n <= count; ++n) {
-        const st::CustomField cf = st::customField(st::FieldOwner::Goods, n);
-        // A caption never written holds the zeros of a new flag string: the default caption then.
-        const bool untouched = !cf.caption.isEmpty() && cf.caption.count(QLatin1Char('0')) == cf.caption.size();
-        const QString caption = untouched ? QStringLiteral("自定(C%1)").arg(n) : cf.label;
-        const int row = (n - 1) % 15;
-        while (fields.rows.size() <= row) fields.rows << Row{};
-        fields.rows[row] << Field::text(QStringLiteral("getkey%1").arg(n), caption,
-                                        kGoods + QStringLiteral(".udcname%1").arg(n))
-                                .withPhrase();
-      }
-      break;
-    }
-    case Kind::DealerPrices: {
-      const char* numbers[] = {"一", "二", "三", "四", "五", "六", "七", "八", "九", "十"};
-      fields.tabFlow = TabFlow::ByColumns;
-      for (int n = 1; n <= 10; ++n) {
-        const int row = (n - 1) % 5;
-        while (fields.rows.size() <= row) fields.rows << Row{};
-        fields.rows[row] << Field::text(QStringLiteral("getkey%1").arg(n),
-                                        QStringLiteral("盤商") + QString::fromUtf8(numbers[n - 1]),
-                                        kGoods + QStringLiteral(".listprice%1").arg(n))
-                                .as(frame::Figure::Price);
-      }
-      break;
-    }
+    case Kind::More: fields = moreRows(); break;
+    case Kind::CustomFields: fields = customFieldRows(); break;
+    case Kind::DealerPrices: fields = dealerPriceRows(); break;
     case Kind::Picture: break;
   }
   if (!fields.rows.isEmpty()) {
     FormLayout form;
     form.sections = {fields};
-    FormBuilder builder(this);
-    builder.build(form);
-    if (kind_ == Kind::CustomFields)
-      for (int n = 1; n <= st::customFieldCount(st::FieldOwner::Goods); ++n)
-        builder.get<LabeledText>(QStringLiteral("getkey%1").arg(n))
-            ->setVisible(st::customField(st::FieldOwner::Goods, n).shown);
-    if (kind_ == Kind::More) date_ = builder.get<LabeledText>(QStringLiteral("getkey9"));
+    FormBuilder(this).build(form);
   }
-  switch (kind_) {
-    case Kind::More: {
-      // An empty creation date takes the working date when the box is entered.
-      connect(date_->box(), &TextBox::entered, this, [this] {
-        if (inputOpen(condFlag()) && date_->box()->text().trimmed().isEmpty())
-          date_->box()->setValue(frame::globals().xtoday);
-      });
-      auto* spec = new CommandButton(QStringLiteral("詳細規格"), this);
-      spec->setObjectName(QStringLiteral("cmddesc"));
-      connect(spec, &QPushButton::clicked, this, [this] { openDetailSpec(); });
-      auto* cal = new CommandButton(QStringLiteral("萬年曆"), this);
-      cal->setObjectName(QStringLiteral("cmdcalendar"));
-      cal->setActsIn(ActsIn::Input);  // it fills the date of the record being edited
-      connect(cal, &QPushButton::clicked, this, [this] { openCalendar(); });
-      bottomRow()->addWidget(spec);
-      bottomRow()->addWidget(cal);
-      break;
-    }
-    case Kind::CustomFields:
-    case Kind::DealerPrices: break;
-    case Kind::Picture: {
-      photo_ = new ImageField(field("photopath"), this);
-      photo_->setObjectName(QStringLiteral("getimage1"));
-      photo_->picture()->setMinimumSize(560, 420);
-      photo_->picture()->setFrameShape(QFrame::Box);
-      photo_->picture()->setAlignment(Qt::AlignCenter);
-      connect(photo_->nameField()->box(), &QLineEdit::editingFinished, this, [this] { showPicture(); });
-      connect(this, &FormSet::refreshed, this, [this] { showPicture(); });
-      body()->insertWidget(0, photo_, 1);
-      break;
-    }
-  }
+  if (kind_ == Kind::More) addMoreButtons();
+  if (kind_ == Kind::Picture) addPicture();
   bottomRow()->addStretch(1);
   bottomRow()->addWidget(closeButton(this, QStringLiteral("離開"), [this] { close(); }));
+}
+
+namespace {
+
+Field text(const char* name, const char* caption, const char* fld) {
+  return Field::text(QLatin1String(name), QString::fromUtf8(caption), field(fld));
+}
+
+Field remark(const char* name, const char* caption, const char* fld) {
+  return Field::remark(QLatin1String(name), QString::fromUtf8(caption), field(fld), 3).withPhrase().spans(2);
+}
+
+}  // namespace
+
+// goodsn: packing, weights and the other fields of the goods row the form has no room for.
+Section GoodsRowWindow::moreRows() {
+  Section fields;
+  fields.rows = {
+      {text("getkey1", "包裝方式", "packing").withPhrase(), text("getkey2", "包裝數量", "pquan")},
+      {text("getkey3", "材積Meas", "meas"), text("getkey4", "淨重(NW)", "nw")},
+      {text("getkey5", "毛重(GW)", "gw"),
+       text("getkey6", "單位材積", "measunit").with(Field::note(QStringLiteral("CBM")))},
+      {text("getkey7", "商標", "mark1").withPhrase(),
+       text("getkey8", "關稅率%", "grate").withPicture(QStringLiteral("99999.9999"))},
+      {text("getkey9", "建檔日期", "datadate").todayWhenEmpty().into(&date_),
+       text("getkey10", "來源", "dts").shownOnly()},
+      {text("getkey11", "標準售價", "listprice").as(frame::Figure::Price),
+       text("getkey12", "平均成本", "cost").as(frame::Figure::Price)},
+      {text("getkey13", "產品類別", "kindno").withPhrase(), text("getkey14", "英文單位", "unitf")},
+      {remark("textget1", "備    註", "rem")},
+      {remark("textget2", "英文描述", "desc1")},
+  };
+  return fields;
+}
+
+// goodsusr: two columns of fifteen, down each column, each shown as its setting says.
+Section GoodsRowWindow::customFieldRows() {
+  Section fields;
+  fields.tabFlow = TabFlow::ByColumns;
+  const int count = st::customFieldCount(st::FieldOwner::Goods);
+  for (int n = 1; n <= count; ++n) {
+    const st::CustomField cf = st::customField(st::FieldOwner::Goods, n);
+    // A caption never written holds the zeros of a new flag string: the default caption then.
+    const bool untouched = !cf.caption.isEmpty() && cf.caption.count(QLatin1Char('0')) == cf.caption.size();
+    const QString caption = untouched ? QStringLiteral("自定(C%1)").arg(n) : cf.label;
+    const int row = (n - 1) % 15;
+    while (fields.rows.size() <= row) fields.rows << Row{};
+    fields.rows[row] << Field::text(QStringLiteral("getkey%1").arg(n), caption,
+                                    kGoods + QStringLiteral(".udcname%1").arg(n))
+                            .withPhrase()
+                            .shownWhen(cf.shown);
+  }
+  return fields;
+}
+
+// moreprice: the ten dealer prices, five to a column.
+Section GoodsRowWindow::dealerPriceRows() {
+  const char* numbers[] = {"一", "二", "三", "四", "五", "六", "七", "八", "九", "十"};
+  Section fields;
+  fields.tabFlow = TabFlow::ByColumns;
+  for (int n = 1; n <= 10; ++n) {
+    const int row = (n - 1) % 5;
+    while (fields.rows.size() <= row) fields.rows << Row{};
+    fields.rows[row] << Field::text(QStringLiteral("getkey%1").arg(n),
+                                    QStringLiteral("盤商") + QString::fromUtf8(numbers[n - 1]),
+                                    kGoods + QStringLiteral(".listprice%1").arg(n))
+                            .as(frame::Figure::Price);
+  }
+  return fields;
+}
+
+void GoodsRowWindow::addMoreButtons() {
+  auto* spec = new CommandButton(QStringLiteral("詳細規格"), this);
+  spec->setObjectName(QStringLiteral("cmddesc"));
+  connect(spec, &QPushButton::clicked, this, [this] { openDetailSpec(); });
+  auto* cal = new CommandButton(QStringLiteral("萬年曆"), this);
+  cal->setObjectName(QStringLiteral("cmdcalendar"));
+  cal->setActsIn(ActsIn::Input);  // it fills the date of the record being edited
+  connect(cal, &QPushButton::clicked, this, [this] { openCalendar(); });
+  bottomRow()->addWidget(spec);
+  bottomRow()->addWidget(cal);
+}
+
+// goodspg: the goods picture, as large as the window.
+void GoodsRowWindow::addPicture() {
+  photo_ = new ImageField(field("photopath"), this);
+  photo_->setObjectName(QStringLiteral("getimage1"));
+  photo_->picture()->setMinimumSize(560, 420);
+  photo_->picture()->setFrameShape(QFrame::Box);
+  photo_->picture()->setAlignment(Qt::AlignCenter);
+  connect(photo_->nameField()->box(), &QLineEdit::editingFinished, this, [this] { showPicture(); });
+  connect(this, &FormSet::refreshed, this, [this] { showPicture(); });
+  body()->insertWidget(0, photo_, 1);
 }
 
 void GoodsRowWindow::created() {

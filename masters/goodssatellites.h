@@ -12,6 +12,7 @@
 //   looksqprice supplier quotations (value: the alias of the prepared list)
 #include <memory>
 
+#include "forms/framework/formlayout.h"
 #include "forms/framework/formset.h"
 #include "forms/framework/inputs.h"
 #include "forms/framework/keyfield.h"
@@ -86,6 +87,11 @@ class GoodsRowWindow : public forms::FormSet {
   void created() override;
 
  private:
+  forms::Section moreRows();
+  forms::Section customFieldRows();
+  forms::Section dealerPriceRows();
+  void addMoreButtons();
+  void addPicture();
   void showPicture();
   Kind kind_;
   forms::FormSet* caller_;

@@ -64,87 +64,110 @@ bool GoodsScreen::setup() {
   return true;
 }
 
-void GoodsScreen::build() {
-  auto text = [](const char* name, const char* caption, const char* fld, int width = 14) {
-    return Field::text(QLatin1String(name), QString::fromUtf8(caption), field(fld), width);
-  };
-  auto shown = [&](const char* name, const char* caption, const char* fld) {
-    return text(name, caption, fld).shownOnly();
-  };
-  KeyLookup key = goodsLookup();
-  key.mainKey = true;
-  KeyLookup sup;
-  sup.showForm = QStringLiteral("seeksup");
-  sup.showSelect = QStringLiteral("sup");
-  sup.showOrder = QStringLiteral("supn");
-  sup.showKey = QStringLiteral("supno");
-  const KeyLookup other = goodsLookup();
+namespace {
 
-  // The picture and the dealer block stand at the right of the fields.
+Field textField(const char* name, const char* caption, const char* fld, int width = 14) {
+  return Field::text(QLatin1String(name), QString::fromUtf8(caption), field(fld), width);
+}
+
+Field shown(const char* name, const char* caption, const char* fld) {
+  return textField(name, caption, fld).shownOnly();
+}
+
+}  // namespace
+
+void GoodsScreen::build() {
+  makePicture();
+  makeDealerBlock();
+  FormLayout form;
+  form.sections = {fields()};
+  form.commands = commandButtons();
+  form.helpBar = true;
+  FormBuilder(this).build(form);
+  connectSteps();
+  bar()->setHandler(RecordBar::Save, [this] { save(); });
+  bar()->seekOperation = [this] { search(); };
+  bar()->printOperation = [this] { openPicker(QStringLiteral("pgoods"), {this, {}, 5, 20, {}}); };
+  navigator()->browseAction = [this] { browseAll(); };
+}
+
+// The picture at the right of the fields.
+void GoodsScreen::makePicture() {
   photo_ = new ImageField(field("photopath"), this);
   photo_->setObjectName(QStringLiteral("getimage1"));
   connect(photo_->picture(), &Picture::doubleClicked, this, [this] { openPicture(); });
   photo_->picture()->setMinimumSize(200, 150);
   photo_->picture()->setFrameShape(QFrame::Box);
   connect(photo_->nameField()->box(), &QLineEdit::editingFinished, this, [this] { showPicture(); });
+}
 
+// Five dealers at the right of the fields, each its name and its price, numbered; the window
+// with more below them.
+void GoodsScreen::makeDealerBlock() {
   dealer_ = new QGroupBox(dealerHeading(), this);
   dealer_->setObjectName(QStringLiteral("dealer"));
   dealer_->setAccessibleName(dealerHeading());
-  {
-    // Five dealers, each its name and its price, numbered; the window with more below them.
-    Section dealers;
-    for (int n = 1; n <= 5; ++n) {
-      Field dealer = Field::box(QStringLiteral("dlrname%1").arg(n), QStringLiteral("盤商%1名稱").arg(n), {}, 8)
-                         .labelled(QString::number(n))
-                         .shownOnly()
-                         .with(Field::box(QStringLiteral("listprice%1").arg(n), dealerHeading() + QString::number(n),
-                                          field("listprice") + QString::number(n), 14)
-                                   .as(Figure::Price));
-      dealers.rows << Row{dealer};
-    }
-    dealers.rows << Row{Field::note(QString(), QString())
-                            .button({QStringLiteral("cmdmore"), QStringLiteral("..."), QStringLiteral("盤商價輸入視窗"),
-                                     QStringLiteral("盤商價輸入視窗"), [this] { openDealerPrices(); }})};
-    auto* lay = new QVBoxLayout(dealer_);
-    lay->addWidget(FormBuilder(static_cast<QWidget*>(dealer_)).buildFields({dealers}));
+  Section dealers;
+  for (int n = 1; n <= 5; ++n) {
+    Field dealer = Field::box(QStringLiteral("dlrname%1").arg(n), QStringLiteral("盤商%1名稱").arg(n), {}, 8)
+                       .labelled(QString::number(n))
+                       .shownOnly()
+                       .into(&dealerNames_[n - 1])
+                       .with(Field::box(QStringLiteral("listprice%1").arg(n), dealerHeading() + QString::number(n),
+                                        field("listprice") + QString::number(n), 14)
+                                 .as(Figure::Price));
+    dealers.rows << Row{dealer};
   }
+  dealers.rows << Row{Field::note(QString(), QString())
+                          .button({QStringLiteral("cmdmore"), QStringLiteral("..."), QStringLiteral("盤商價輸入視窗"),
+                                   QStringLiteral("盤商價輸入視窗"), [this] { openDealerPrices(); }})};
+  auto* lay = new QVBoxLayout(dealer_);
+  lay->addWidget(FormBuilder(static_cast<QWidget*>(dealer_)).buildFields({dealers}));
+}
 
+Section GoodsScreen::fields() {
+  KeyLookup key = goodsLookup();
+  key.mainKey = true;
+  const KeyLookup sup = KeyLookup::of("seeksup", "sup", "supn", "supno");
+  const KeyLookup other = goodsLookup();
   Section fields;
   fields.rows = {
-      {Field::key(QStringLiteral("fgetkey1"), QStringLiteral("貨品代號"), field("goodno"), key, 20),
+      {Field::key(QStringLiteral("fgetkey1"), QStringLiteral("貨品代號"), field("goodno"), key, 20).into(&code_),
        Field::combo(QStringLiteral("combo1"), QStringLiteral("類別"), field("kindno"), QStringLiteral("kind"),
                     QStringLiteral("kindno"), 12),
-       text("getkey30", "建檔日期", "datadate", 10), Field::control(photo_).tall(7)},
-      {text("getkey1", "貨品名稱", "goodname", 40).spans(2).withPhrase(), shown("getkey31", "來源", "dts")},
-      {text("getkey2", "貨品規格", "spec", 40).spans(2).withPhrase(),
-       text("getkey20", "條碼編號", "gbarcode").withPhrase()},
-      {text("getkey3", "計量單位", "unit"), text("getkey4", "大  單  位", "punit1"),
-       text("getkey5", "換  算  值", "pquan1").withPicture(QStringLiteral("99999.9999"))},
-      {text("getkey21", "原廠貨號", "sgoodno").withPhrase(), text("getkey6", "中  單  位", "punit2"),
-       text("getkey7", "換  算  值", "pquan2").withPicture(QStringLiteral("99999.9999"))},
-      {text("getkey8", "單位重量", "gw", 8)
+       textField("getkey30", "建檔日期", "datadate", 10), Field::control(photo_).tall(7)},
+      {textField("getkey1", "貨品名稱", "goodname", 40).spans(2).withPhrase(), shown("getkey31", "來源", "dts")},
+      {textField("getkey2", "貨品規格", "spec", 40).spans(2).withPhrase(),
+       textField("getkey20", "條碼編號", "gbarcode").withPhrase().into(&barcode_)},
+      {textField("getkey3", "計量單位", "unit"), textField("getkey4", "大  單  位", "punit1"),
+       textField("getkey5", "換  算  值", "pquan1").withPicture(QStringLiteral("99999.9999"))},
+      {textField("getkey21", "原廠貨號", "sgoodno").withPhrase(), textField("getkey6", "中  單  位", "punit2"),
+       textField("getkey7", "換  算  值", "pquan2").withPicture(QStringLiteral("99999.9999"))},
+      {textField("getkey8", "單位重量", "gw", 8)
            .with(Field::box(QStringLiteral("stextbox1"), QStringLiteral("重量單位"), field("gwunit"), 4)
                      .tooltip(QStringLiteral("重量單位,如KG"))),
-       text("getkey9", "單位毛重", "unitgw", 8)
+       textField("getkey9", "單位毛重", "unitgw", 8)
            .withPicture(QStringLiteral("999999999.9999"))
-           .button({QStringLiteral("cmdgw"), QStringLiteral("算"), {}, {}, [this] { openGrossWeight(); }}),
-       text("getkey10", "存放位置", "stocks")},
+           .button(SideButton(QStringLiteral("cmdgw"), QStringLiteral("算"), {}, {}, [this] { openGrossWeight(); })
+                       .into(&gwButton_)),
+       textField("getkey10", "存放位置", "stocks")},
       {shown("getkey11", "目前庫存", "quantity").as(Figure::Quantity),
        shown("getkey12", "訂單庫存", "scqty").as(Figure::Quantity).tooltip(QStringLiteral("進貨+,進退-,訂單+")),
-       text("getkey13", "安全庫存", "safeqty").as(Figure::Quantity)},
-      {text("getkey14", "最近入庫", "lastin"), text("getkey15", "最近出庫", "lastout"),
-       text("getkey16", "折數", "discrate", 10).with(Field::note(QStringLiteral("％"), QStringLiteral("label1"))),
+       textField("getkey13", "安全庫存", "safeqty").as(Figure::Quantity)},
+      {textField("getkey14", "最近入庫", "lastin"), textField("getkey15", "最近出庫", "lastout"),
+       textField("getkey16", "折數", "discrate", 10).with(Field::note(QStringLiteral("％"), QStringLiteral("label1"))),
        Field::control(dealer_).tall(7)},
-      {text("getkey17", "標準售價", "listprice").as(Figure::Price),
-       text("getkey18", "平均成本", "cost").as(Figure::Price), text("getkey19", "標準成本", "scost").as(Figure::Price)},
-      {text("getkey22", "最低成交價", "limitprice").as(Figure::Price),
-       Field::key(QStringLiteral("fgetkey2"), QStringLiteral("主供應商"), field("supno"), sup, 14),
+      {textField("getkey17", "標準售價", "listprice").as(Figure::Price),
+       textField("getkey18", "平均成本", "cost").as(Figure::Price).into(&costBoxes_[0]),
+       textField("getkey19", "標準成本", "scost").as(Figure::Price).into(&costBoxes_[1])},
+      {textField("getkey22", "最低成交價", "limitprice").as(Figure::Price).into(&costBoxes_[2]),
+       Field::key(QStringLiteral("fgetkey2"), QStringLiteral("主供應商"), field("supno"), sup, 14).into(&supplier_),
        Field::box(QStringLiteral("stextbox2"), QStringLiteral("廠商名稱"), QString(), 14)
            .labelled(QStringLiteral("廠商名稱"))
-           .shownOnly()},
-      {text("getkey23", "廠牌", "model").withPhrase(), text("getkey24", "型別", "size1").withPhrase(),
-       text("getkey25", "包裝方式", "packing").withPhrase()},
+           .shownOnly()
+           .into(&supName_)},
+      {textField("getkey23", "廠牌", "model").withPhrase(), textField("getkey24", "型別", "size1").withPhrase(),
+       textField("getkey25", "包裝方式", "packing").withPhrase()},
       {Field::key(QStringLiteral("fgetkey3"), QStringLiteral("原料代號"), field("mgoodno"), other, 14),
        Field::key(QStringLiteral("fgetkey4"), QStringLiteral("發票貨號"), field("rgoodno"), other, 14)},
       // The tax options under the codes, not beside them: that column would pass the screen.
@@ -157,38 +180,33 @@ void GoodsScreen::build() {
            .spans(2)},
       {Field::remark(QStringLiteral("textget1"), QStringLiteral("產品描述"), field("desc2"), 3).withPhrase().spans(3)},
   };
+  return fields;
+}
 
-  FormLayout form;
-  form.sections = {fields};
-  form.commands = {
+QList<SideButton> GoodsScreen::commandButtons() {
+  return {
       SideButton(
           QStringLiteral("cmdcopy"), QStringLiteral("複製"), {}, {}, [this] { copyFromOther(); }, {}, QLatin1Char('Q'))
-          .actingIn(ActsIn::Input),
+          .actingIn(ActsIn::Input)
+          .into(&copy_),
       {QStringLiteral("cmddesc"), QStringLiteral("詳細規格"), {}, {}, [this] { openDetailSpec(); }},
       {QStringLiteral("cmdmoredata"), QStringLiteral("MORE"), {}, {}, [this] { openMore(); }},
-      {QStringLiteral("cmdudc"), QStringLiteral("自定欄位"), {}, {}, [this] { openCustomFields(); }},
-      {QStringLiteral("cmdgpprice"), QStringLiteral("包裝價目"), {}, {}, [this] { openPackagePrices(); }},
-      {QStringLiteral("cmdsqprice"), QString(), QStringLiteral("廠商詢價價格"), {}, [this] { openQuotations(); }},
-      {QStringLiteral("cmdsqty"), QString(), QStringLiteral("查詢各個分倉庫存"), {}, [this] { openStockList(); }},
+      SideButton(QStringLiteral("cmdudc"), QStringLiteral("自定欄位"), {}, {}, [this] { openCustomFields(); })
+          .into(&userFields_),
+      SideButton(QStringLiteral("cmdgpprice"), QStringLiteral("包裝價目"), {}, {}, [this] { openPackagePrices(); })
+          .into(&packPrices_),
+      SideButton(QStringLiteral("cmdsqprice"), QString(), QStringLiteral("廠商詢價價格"), {},
+                 [this] { openQuotations(); })
+          .into(&quotations_),
+      SideButton(QStringLiteral("cmdsqty"), QString(), QStringLiteral("查詢各個分倉庫存"), {},
+                 [this] { openStockList(); })
+          .into(&stocks_),
   };
-  form.helpBar = true;
-  FormBuilder builder(this);
-  builder.build(form);
+}
 
-  code_ = builder.get<KeyField>(QStringLiteral("fgetkey1"));
-  barcode_ = builder.get<LabeledText>(QStringLiteral("getkey20"));
-  supplier_ = builder.get<KeyField>(QStringLiteral("fgetkey2"));
-  supName_ = builder.get<TextBox>(QStringLiteral("stextbox2"));
-  gwButton_ = builder.get<CommandButton>(QStringLiteral("cmdgw"));
-  copy_ = builder.get<CommandButton>(QStringLiteral("cmdcopy"));
-  userFields_ = builder.get<CommandButton>(QStringLiteral("cmdudc"));
-  packPrices_ = builder.get<CommandButton>(QStringLiteral("cmdgpprice"));
-  costBoxes_ << builder.control(QStringLiteral("getkey18")) << builder.control(QStringLiteral("getkey19"))
-             << builder.control(QStringLiteral("getkey22"));
-  builder.get<CommandButton>(QStringLiteral("cmdsqprice"))
-      ->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
-  builder.get<CommandButton>(QStringLiteral("cmdsqty"))->setIcon(style()->standardIcon(QStyle::SP_DriveHDIcon));
-
+void GoodsScreen::connectSteps() {
+  quotations_->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
+  stocks_->setIcon(style()->standardIcon(QStyle::SP_DriveHDIcon));
   connect(barcode_->label(), &Label::doubleClicked, this, [this] { makeBarcode(); });
   connect(barcode_->box(), &TextBox::focusLeft, this, [this](Qt::FocusReason why) {
     if (userFocusChange(why)) barcodeLeft();
@@ -198,25 +216,19 @@ void GoodsScreen::build() {
     showSupplier();
     showPicture();
   });
-
-  bar()->setHandler(RecordBar::Save, [this] { save(); });
-  bar()->seekOperation = [this] { search(); };
-  bar()->printOperation = [this] { openPicker(QStringLiteral("pgoods"), {this, {}, 5, 20, {}}); };
-  navigator()->browseAction = [this] { browseAll(); };
 }
 
 void GoodsScreen::created() {
   // Decided once at opening.
   const bool costHidden = st::loginMode() == st::LoginMode::Passwords && frame::globals().xncostmark == 0;
-  for (QWidget* w : costBoxes_) w->setVisible(!costHidden);
+  for (LabeledText* w : costBoxes_) w->setVisible(!costHidden);
   dealer_->setVisible(st::dealerPrices() == st::DealerPrices::Kept);
   const st::TextKey names[] = {st::dlrname1, st::dlrname2, st::dlrname3, st::dlrname4, st::dlrname5};
   frame::Globals& g = frame::globals();
   QString* shared[] = {&g.cname1, &g.cname2, &g.cname3, &g.cname4, &g.cname5};
   for (int n = 1; n <= 5; ++n) {
     *shared[n - 1] = st::stored(names[n - 1]);
-    if (auto* b = findChild<TextBox*>(QStringLiteral("dlrname%1").arg(n)))
-      b->setText(st::stored(names[n - 1]).trimmed());
+    dealerNames_[n - 1]->setText(st::stored(names[n - 1]).trimmed());
   }
   bool anyCustom = false;
   for (int n = 1; n <= st::customFieldCount(st::FieldOwner::Goods); ++n)

@@ -3,8 +3,10 @@
 // optimistically; new codes are numbered at save by goodnoscheme, and the save checks inside
 // its transaction that no other workstation stored the code meanwhile. The satellite windows
 // (goodssatellites.h) edit further fields of the same buffered row.
+#include <array>
 #include <memory>
 
+#include "forms/framework/formlayout.h"
 #include "forms/framework/screens.h"
 
 class QLabel;
@@ -42,6 +44,11 @@ class GoodsScreen : public forms::RecordScreen {
   bool beforeSave() override;
 
  private:
+  void makePicture();
+  void makeDealerBlock();
+  forms::Section fields();
+  QList<forms::SideButton> commandButtons();
+  void connectSteps();
   db::Cursor* goods() const;
   QString currentCode() const;
   void save();
@@ -64,11 +71,14 @@ class GoodsScreen : public forms::RecordScreen {
   forms::CommandButton* userFields_ = nullptr;
   forms::CommandButton* gwButton_ = nullptr;
   forms::CommandButton* packPrices_ = nullptr;
+  forms::CommandButton* quotations_ = nullptr;  // 廠商詢價價格
+  forms::CommandButton* stocks_ = nullptr;      // 查詢各個分倉庫存
   QGroupBox* dealer_ = nullptr;
-  QList<QWidget*> costBoxes_;
-  QString typedBeforeNumbering_;  // the code box as typed, given back when the save is refused
-  QString numberedCode_;          // the code the running save writes
-  bool codeTaken_ = false;        // the running save found its code stored meanwhile
+  std::array<forms::TextBox*, 5> dealerNames_{};
+  std::array<forms::LabeledText*, 3> costBoxes_{};  // 平均成本, 標準成本, 最低成交價
+  QString typedBeforeNumbering_;                    // the code box as typed, given back when the save is refused
+  QString numberedCode_;                            // the code the running save writes
+  bool codeTaken_ = false;                          // the running save found its code stored meanwhile
 };
 
 // Registers the screen "goods" with the frame and the satellite windows with the pickers.

@@ -46,8 +46,36 @@ void GppriceScreen::build() {
   Section head;
   head.rows = {{Field::text(QStringLiteral("getkey1"), QStringLiteral("貨品代號"), QStringLiteral("gpprice.goodno"))
                     .shownOnly()},
-               {Field::text(QStringLiteral("getkey2"), QStringLiteral("貨品名稱"), {}, 40).shownOnly().spans(3)}};
-  // The slots as a table: a heading over each column, the slot's number before each line.
+               {Field::text(QStringLiteral("getkey2"), QStringLiteral("貨品名稱"), {}, 40)
+                    .shownOnly()
+                    .spans(3)
+                    .into(&goodsName_)}};
+  FormLayout form;
+  form.sections = {head, slotTable()};
+  // The window closes only after a save that stored the row.
+  form.commands = {SideButton(QStringLiteral("Command1"), QStringLiteral("存檔"), {}, {},
+                              [this] {
+                                if (saveRow()) release();
+                              })
+                       .actingIn(ActsIn::Input)
+                       .into(&save_),
+                   SideButton(QStringLiteral("Command2"), QStringLiteral("放棄"), {}, {}, [this] {
+                     if (inputOpen(condFlag())) bar()->doUndo();
+                     release();
+                   }).into(&giveUp_)};
+  // New would start a row whose code cannot be typed; search, print and adjust have nothing here.
+  // Hidden before the builder measures the form with its bars.
+  for (RecordBar::Button b : {RecordBar::New, RecordBar::Search, RecordBar::Print, RecordBar::Adjust})
+    bar()->button(b)->hideForGood();
+  navigator()->browseButton()->hide();
+  FormBuilder(this).build(form);
+  for (TextBox* price : prices_) price->setAlignment(Qt::AlignRight);
+  bar()->setHandler(RecordBar::Save, [this] { saveRow(); });
+  connect(this, &FormSet::refreshed, this, [this] { showGoodsName(); });
+}
+
+// The slots as a table: a heading over each column, the slot's number before each line.
+Section GppriceScreen::slotTable() {
   auto heading = [this](int n, const QString& text) {
     auto* l = new Label(text, this);
     l->setObjectName(QStringLiteral("Label%1").arg(n));
@@ -65,43 +93,15 @@ void GppriceScreen::build() {
     goods_[n - 1] = gd;
     table.rows << Row{Field::box(QStringLiteral("gpname%1").arg(n), QStringLiteral("包裝名稱%1").arg(n),
                                  QStringLiteral("gpprice.gpname%1").arg(n), 20)
-                          .labelled(QString::number(n)),
+                          .labelled(QString::number(n))
+                          .into(&names_[n - 1]),
                       Field::control(gd),
                       Field::box(QStringLiteral("gprice%1").arg(n), QStringLiteral("起始字元%1").arg(n),
                                  QStringLiteral("gpprice.gprice%1").arg(n), 14)
-                          .as(frame::Figure::Price)};
+                          .as(frame::Figure::Price)
+                          .into(&prices_[n - 1])};
   }
-  FormLayout form;
-  form.sections = {head, table};
-  form.commands = {SideButton(QStringLiteral("Command1"), QStringLiteral("存檔")).actingIn(ActsIn::Input),
-                   {QStringLiteral("Command2"), QStringLiteral("放棄")}};
-  // New would start a row whose code cannot be typed; search, print and adjust have nothing here.
-  // Hidden before the builder measures the form with its bars.
-  for (RecordBar::Button b : {RecordBar::New, RecordBar::Search, RecordBar::Print, RecordBar::Adjust})
-    bar()->button(b)->hideForGood();
-  navigator()->browseButton()->hide();
-  FormBuilder builder(this);
-  builder.build(form);
-  goodsName_ = builder.get<LabeledText>(QStringLiteral("getkey2"))->box();
-  for (int n = 1; n <= kPackageSlotsShown; ++n) {
-    names_[n - 1] = builder.get<TextBox>(QStringLiteral("gpname%1").arg(n));
-    TextBox* pr = builder.get<TextBox>(QStringLiteral("gprice%1").arg(n));
-    pr->setAlignment(Qt::AlignRight);
-    prices_[n - 1] = pr;
-  }
-  save_ = builder.get<CommandButton>(QStringLiteral("Command1"));
-  giveUp_ = builder.get<CommandButton>(QStringLiteral("Command2"));
-  // The window closes only after a save that stored the row.
-  connect(save_, &QPushButton::clicked, this, [this] {
-    if (saveRow()) release();
-  });
-  connect(giveUp_, &QPushButton::clicked, this, [this] {
-    if (inputOpen(condFlag())) bar()->doUndo();
-    release();
-  });
-
-  bar()->setHandler(RecordBar::Save, [this] { saveRow(); });
-  connect(this, &FormSet::refreshed, this, [this] { showGoodsName(); });
+  return table;
 }
 
 void GppriceScreen::created() {

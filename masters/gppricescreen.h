@@ -4,6 +4,7 @@
 // 20 keep what they hold.
 #include <array>
 
+#include "forms/framework/formlayout.h"
 #include "forms/framework/screens.h"
 
 namespace sp::masters {
@@ -32,6 +33,7 @@ class GppriceScreen : public forms::RecordScreen {
   void created() override;
 
  private:
+  forms::Section slotTable();
   void showGoodsName();
   QString goodno_;
   forms::TextBox* goodsName_ = nullptr;

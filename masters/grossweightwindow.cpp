@@ -17,16 +17,14 @@ GrossWeightWindow::GrossWeightWindow(forms::FormSet* caller, const QString& pass
 
 void GrossWeightWindow::build() {
   forms::FormLayout form;
-  form.sections = {
-      forms::Section{{},
-                     {{forms::Field::text(QStringLiteral("Getkey1"), QStringLiteral("計算式:"), {}, kGwFormulaWidth)
-                           .with(forms::Field::note(QStringLiteral("＝"), QStringLiteral("Label2")))
-                           .with(forms::Field::box(QStringLiteral("Text2"), QStringLiteral("單位毛重"), {}, 14))}}}};
-  forms::FormBuilder builder(this);
-  builder.build(form);
-  formula_ = builder.get<forms::LabeledText>(QStringLiteral("Getkey1"));
-  formula_->box()->setMaxLength(kGwFormulaWidth);
-  result_ = builder.get<forms::TextBox>(QStringLiteral("Text2"));
+  form.sections = {forms::Section{
+      {},
+      {{forms::Field::text(QStringLiteral("Getkey1"), QStringLiteral("計算式:"), {}, kGwFormulaWidth)
+            .maxLength(kGwFormulaWidth)
+            .into(&formula_)
+            .with(forms::Field::note(QStringLiteral("＝"), QStringLiteral("Label2")))
+            .with(forms::Field::box(QStringLiteral("Text2"), QStringLiteral("單位毛重"), {}, 14).into(&result_))}}}};
+  forms::FormBuilder(this).build(form);
   result_->setReadOnly(true);
   result_->setAlignment(Qt::AlignRight);
 

@@ -6,6 +6,7 @@
 #include <QPoint>
 #include <QScreen>
 #include <QVBoxLayout>
+#include <tuple>
 
 #include "forms/framework/formlayout.h"
 #include "forms/framework/support.h"
@@ -84,49 +85,14 @@ bool BulkGoodsDialog::setup() {
 }
 
 void BulkGoodsDialog::build() {
-  using forms::Field;
-  auto key = [](const char* name, const char* caption, const char* table, const char* tag, const char* field,
-                const char* form, int width) {
-    forms::KeyLookup lk;
-    lk.showSelect = QLatin1String(table);
-    lk.showOrder = QLatin1String(tag);
-    lk.showKey = QLatin1String(field);
-    lk.showForm = QLatin1String(form);
-    return Field::key(QLatin1String(name), QString::fromUtf8(caption), {}, lk, width);
-  };
-  auto text = [](const char* name, const char* caption, int width) {
-    return Field::text(QLatin1String(name), QString::fromUtf8(caption), {}, width);
-  };
-  auto combo = [](const char* name, const char* caption) {
-    return Field::combo(QLatin1String(name), QString::fromUtf8(caption), {}, {}, {}, 12);
-  };
   forms::FormLayout form;
-  form.sections = {forms::Section{
-      {},
-      {
-          {key("Fgetkey1", "貨品代號從", "goods", "goodn", "goodno", "seekgood", 20),
-           key("Fgetkey2", "至", "goods", "goodn", "goodno", "seekgood", 20)},
-          {combo("Combo1", "貨品類別從"), combo("Combo2", "至")},
-          {text("Getkey1", "貨品名稱", 40), text("Getkey2", "規        格", 40)},
-          {text("Getkey3", "條碼編號", 25), key("Fgetkey3", "主供應商", "sup", "supn", "supno", "seeksup", 10)},
-          {text("Getkey4", "原廠貨號", 25)},
-      }}};
-  form.commands = {forms::SideButton(QStringLiteral("Command3"), QStringLiteral("資料代入")),
-                   forms::SideButton(QStringLiteral("Command4"), QStringLiteral("自訂欄位"))};
-  forms::FormBuilder builder(this);
-  builder.build(form);
-  from_ = builder.get<forms::KeyField>(QStringLiteral("Fgetkey1"));
-  to_ = builder.get<forms::KeyField>(QStringLiteral("Fgetkey2"));
-  sup_ = builder.get<forms::KeyField>(QStringLiteral("Fgetkey3"));
-  kindFrom_ = builder.get<forms::ComboBox>(QStringLiteral("Combo1"));
-  kindTo_ = builder.get<forms::ComboBox>(QStringLiteral("Combo2"));
-  name_ = builder.get<forms::LabeledText>(QStringLiteral("Getkey1"));
-  spec_ = builder.get<forms::LabeledText>(QStringLiteral("Getkey2"));
-  barcode_ = builder.get<forms::LabeledText>(QStringLiteral("Getkey3"));
-  item_ = builder.get<forms::LabeledText>(QStringLiteral("Getkey4"));
-  for (auto [k, width] : {std::pair{from_, 20}, std::pair{to_, 20}, std::pair{sup_, 10}}) k->box()->setMaxLength(width);
-  for (auto [t, width] : {std::pair{name_, 40}, std::pair{spec_, 40}, std::pair{barcode_, 25}, std::pair{item_, 25}})
-    t->box()->setMaxLength(width);
+  form.sections = {criteriaFields()};
+  form.commands = {forms::SideButton(QStringLiteral("Command3"), QStringLiteral("資料代入")).into(&load_),
+                   forms::SideButton(QStringLiteral("Command4"), QStringLiteral("自訂欄位")).into(&customBtn_)};
+  fieldArea_ = forms::FormBuilder(this).build(form);
+  // Connected to this dialog, so that a dialog built on it can put its own loading in place.
+  connect(load_, &QPushButton::clicked, this, [this] { loadRows(); });
+  connect(customBtn_, &QPushButton::clicked, this, [this] { showCustom(); });
   for (forms::ComboBox* c : {kindFrom_, kindTo_}) {
     c->setInsertPolicy(QComboBox::NoInsert);
     c->setItems(QStringList{QString()} + kinds_);
@@ -137,8 +103,46 @@ void BulkGoodsDialog::build() {
     forms::showEditMenu(to_->box(), to_->box()->mapToGlobal(at));
     if (to_->box()->isEnabled() && !to_->box()->isReadOnly()) to_->box()->setText(from_->box()->text());
   });
+  makeCustomBoxes();
+  makeList();
+  makeButtons();
+  resize(860, 560);
+  QWidget* main = caller_ ? caller_->window() : nullptr;
+  const QRect area =
+      main && main->isVisible() ? main->geometry() : QGuiApplication::primaryScreen()->availableGeometry();
+  move(area.center() - QPoint(width() / 2, height() / 2));
+}
 
-  // The custom-field boxes, laid out by "自訂欄位" between the fields and these buttons.
+// The criteria, each box held to the width of its field.
+forms::Section BulkGoodsDialog::criteriaFields() {
+  using forms::Field;
+  auto key = [](const char* name, const char* caption, const char* table, const char* tag, const char* field,
+                const char* form, int width) {
+    return Field::key(QLatin1String(name), QString::fromUtf8(caption), {},
+                      forms::KeyLookup::of(form, table, tag, field), width)
+        .maxLength(width);
+  };
+  auto text = [](const char* name, const char* caption, int width) {
+    return Field::text(QLatin1String(name), QString::fromUtf8(caption), {}, width).maxLength(width);
+  };
+  auto combo = [](const char* name, const char* caption) {
+    return Field::combo(QLatin1String(name), QString::fromUtf8(caption), {}, {}, {}, 12);
+  };
+  return forms::Section{
+      {},
+      {
+          {key("Fgetkey1", "貨品代號從", "goods", "goodn", "goodno", "seekgood", 20).into(&from_),
+           key("Fgetkey2", "至", "goods", "goodn", "goodno", "seekgood", 20).into(&to_)},
+          {combo("Combo1", "貨品類別從").into(&kindFrom_), combo("Combo2", "至").into(&kindTo_)},
+          {text("Getkey1", "貨品名稱", 40).into(&name_), text("Getkey2", "規        格", 40).into(&spec_)},
+          {text("Getkey3", "條碼編號", 25).into(&barcode_),
+           key("Fgetkey3", "主供應商", "sup", "supn", "supno", "seeksup", 10).into(&sup_)},
+          {text("Getkey4", "原廠貨號", 25).into(&item_)},
+      }};
+}
+
+// The custom-field boxes, laid out by "自訂欄位" between the fields and these buttons.
+void BulkGoodsDialog::makeCustomBoxes() {
   for (int k = 1; k <= kPickCustomFields; ++k) {
     auto* t = new forms::LabeledText(customFieldLabel(k), {}, this);
     t->setObjectName(QStringLiteral("Getkeyc%1").arg(k));
@@ -146,9 +150,9 @@ void BulkGoodsDialog::build() {
     t->setVisible(false);
     custom_[k - 1] = t;
   }
-  load_ = builder.get<forms::CommandButton>(QStringLiteral("Command3"));
-  customBtn_ = builder.get<forms::CommandButton>(QStringLiteral("Command4"));
+}
 
+void BulkGoodsDialog::makeList() {
   model_ = new BulkListModel([this] { return work(); }, this);
   grid_ = new QTableView(this);
   grid_->setObjectName(QStringLiteral("Grid1"));
@@ -157,23 +161,11 @@ void BulkGoodsDialog::build() {
                          QAbstractItemView::AnyKeyPressed);
   grid_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
   body()->addWidget(grid_, 1);
+}
 
+void BulkGoodsDialog::makeButtons() {
   bottomRow()->addStretch(1);
-  ok_ = new forms::CommandButton(QStringLiteral("確定"), this);
-  ok_->setObjectName(QStringLiteral("Command1"));
-  close_ = new forms::CommandButton(QStringLiteral("放棄"), this);
-  close_->setObjectName(QStringLiteral("Command2"));
-  for (auto [b, icon] : {std::pair{ok_, "zqsure.bmp"}, std::pair{close_, "zqquit.bmp"}}) {
-    const QIcon ic = forms::jpgIcon(QLatin1String(icon));
-    if (!ic.isNull()) {
-      b->setIcon(ic);
-      b->setText(QString());
-    }
-    bottomRow()->addWidget(b);
-  }
-
-  connect(load_, &QPushButton::clicked, this, [this] { loadRows(); });
-  connect(customBtn_, &QPushButton::clicked, this, [this] { showCustom(); });
+  std::tie(ok_, close_) = forms::addConfirmQuit(this, bottomRow());
   connect(ok_, &QPushButton::clicked, this, [this] {
     if (work()) work()->first();
     release();
@@ -182,12 +174,6 @@ void BulkGoodsDialog::build() {
     if (work()) BulkGoodsSelection::clear(*work());
     release();
   });
-
-  resize(860, 560);
-  QWidget* main = caller_ ? caller_->window() : nullptr;
-  const QRect area =
-      main && main->isVisible() ? main->geometry() : QGuiApplication::primaryScreen()->availableGeometry();
-  move(area.center() - QPoint(width() / 2, height() / 2));
 }
 
 void BulkGoodsDialog::created() {
@@ -255,7 +241,7 @@ void BulkGoodsDialog::showCustom() {
   customArea_->setObjectName(QStringLiteral("Container1"));
   for (forms::LabeledText* t : shown) t->setVisible(true);
   // Right under the fields' own area, above 資料代入 and 自訂欄位.
-  body()->insertWidget(body()->indexOf(findChild<QWidget*>(QStringLiteral("fieldscroll"))) + 1, customArea_);
+  body()->insertWidget(body()->indexOf(fieldArea_) + 1, customArea_);
   customArea_->show();  // made while the window is up: shown now, not once the event loop comes round
   resize(width(), height() + customArea_->sizeHint().height());
 }

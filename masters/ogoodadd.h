@@ -5,6 +5,7 @@
 
 #include "forms/framework/buttons.h"
 #include "forms/framework/cursormodel.h"
+#include "forms/framework/formlayout.h"
 #include "forms/framework/formset.h"
 #include "forms/framework/inputs.h"
 #include "forms/framework/keyfield.h"
@@ -57,6 +58,10 @@ class BulkGoodsDialog : public forms::FormSet {
   void created() override;
 
  private:
+  forms::Section criteriaFields();
+  void makeCustomBoxes();
+  void makeList();
+  void makeButtons();
   void loadRows();
   void showCustom();
 
@@ -68,6 +73,7 @@ class BulkGoodsDialog : public forms::FormSet {
   forms::ComboBox *kindFrom_ = nullptr, *kindTo_ = nullptr;
   forms::LabeledText *name_ = nullptr, *spec_ = nullptr, *barcode_ = nullptr, *item_ = nullptr;
   forms::LabeledText* custom_[15] = {};
+  QWidget* fieldArea_ = nullptr;  // the criteria's area the builder placed
   QWidget* customArea_ = nullptr;
   QTableView* grid_ = nullptr;
   BulkListModel* model_ = nullptr;

@@ -34,21 +34,19 @@ PbomScreen::PbomScreen(const QString& prodno, QWidget* parent)
       Section{{},
               {{Field::text(QStringLiteral("getkey1"), QStringLiteral("成品代號"), {}, kCodeWidth + 4)
                     .shownOnly()
+                    .into(&code_)
                     .button({QStringLiteral("Command1"), QStringLiteral("..."), tip, tip,
                              [this] {
                                const QString g = searchGoods(this);
                                if (!g.trimmed().isEmpty()) code_->box()->setText(g);
                              }})},
                {Field::optionGroup(QStringLiteral("opkey1"), QStringLiteral("資料型態"), {},
-                                   {QStringLiteral("單階"), QStringLiteral("多階"), QStringLiteral("尾階")})},
-               {Field::check(QStringLiteral("chkbox1"), QStringLiteral("顯示成本"), {})}}}};
-  FormBuilder builder(this);
-  builder.build(form);
-  code_ = builder.get<LabeledText>(QStringLiteral("getkey1"));
+                                   {QStringLiteral("單階"), QStringLiteral("多階"), QStringLiteral("尾階")})
+                    .into(&type_)},
+               {Field::check(QStringLiteral("chkbox1"), QStringLiteral("顯示成本"), {}).into(&cost_)}}}};
+  FormBuilder(this).build(form);
   code_->box()->setText(prodno);
-  type_ = builder.get<OptionGroup>(QStringLiteral("opkey1"));
   type_->setValue(1);
-  cost_ = builder.get<CheckBox>(QStringLiteral("chkbox1"));
   cost_->setChecked(false);
   panel_ = new PrintPanel(this);
   panel_->setObjectName(QStringLiteral("prtseter1"));

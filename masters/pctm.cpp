@@ -56,6 +56,87 @@ QString customerListLayout(int layout) {
   }
 }
 
+namespace {
+
+// The choice's criteria as a row of ctm is compared with them.
+class CustomerFilter {
+ public:
+  explicit CustomerFilter(const CustomerListChoice& ch)
+      : from_(text::big5Pad(text::big5Left(ch.from, kCodeWidth), kCodeWidth)),
+        to_(text::big5Pad(text::big5Left(ch.to, kCodeWidth), kCodeWidth)),
+        address_(ch.address.trimmed()),
+        areas_(ch.areas.trimmed()),
+        category_(ch.category.trimmed()),
+        salesno_(ch.salesno.trimmed()) {
+    for (int i = 0; i < 5; ++i) custom_[i] = text::rtrim(text::big5Left(ch.custom[i].trimmed(), kCustomWidth));
+  }
+
+  bool keeps(const db::Cursor& c) const {
+    const QString code = text::big5Pad(c.text(QStringLiteral("ctmno")), kCodeWidth);
+    if (text::big5Compare(code, from_) < 0 || text::big5Compare(code, to_) > 0) return false;
+    if (!address_.isEmpty() && !c.text(QStringLiteral("addressc")).contains(address_, Qt::CaseSensitive)) return false;
+    for (int i = 0; i < 5; ++i)
+      if (!custom_[i].isEmpty() && c.text(QStringLiteral("udcname%1").arg(i + 1)) != custom_[i]) return false;
+    if (!areas_.isEmpty() && !areaListed(areas_, c.text(QStringLiteral("placeno")))) return false;
+    if (!category_.isEmpty() && c.text(QStringLiteral("ctmkname")).trimmed() != category_) return false;
+    return salesno_.isEmpty() || c.text(QStringLiteral("salesno")).trimmed() == salesno_;
+  }
+
+ private:
+  QString from_, to_, address_, areas_, category_, salesno_;
+  std::array<QString, 5> custom_;
+};
+
+struct ListedCustomer {
+  QVariantList values;
+  QString ctmno, addressc, salesno, placeno;
+};
+
+// A kept customer's row of the list: its fields, the address its order prints, the
+// salesperson's name and the tax ID as text.
+ListedCustomer listed(const db::Cursor& src, int sort, const QHash<QString, QString>& salesNames) {
+  ListedCustomer r;
+  for (int i = 0; i < src.columnCount(); ++i) r.values.append(src.value(i));
+  r.ctmno = text::big5Pad(src.text(QStringLiteral("ctmno")), kCodeWidth);
+  r.salesno = src.text(QStringLiteral("salesno"));
+  r.placeno = src.text(QStringLiteral("placeno"));
+  // The invoice and delivery orders print their address in the company-address column.
+  QString shown = src.text(QStringLiteral("addressc"));
+  if (sort == 3) shown = src.text(QStringLiteral("addressr"));
+  if (sort == 4) shown = src.text(QStringLiteral("addresss"));
+  r.values[src.columnIndex(QStringLiteral("addressc"))] = shown;
+  r.addressc = shown;
+  r.values.append(salesNames.value(r.salesno));
+  r.values.append(QVariant(text::big5Left(QStringLiteral("'") + src.text(QStringLiteral("idno")).trimmed(), 10)));
+  return r;
+}
+
+// Salesperson codes and their names, the first of a code repeated.
+QHash<QString, QString> salesNames(db::Database& db) {
+  QHash<QString, QString> names;
+  QString err;
+  if (auto s = db::Cursor::openTable(db, QStringLiteral("sales"), db::Buffering::Row, &err))
+    for (bool ok = s->first(); ok; ok = s->next())
+      if (!names.contains(s->text(QStringLiteral("salesno"))))
+        names.insert(s->text(QStringLiteral("salesno")), s->text(QStringLiteral("salesname")));
+  return names;
+}
+
+// By code (the table's order); by the shown address for 2 to 4; by salesperson and area first for 5.
+void sortListed(std::vector<ListedCustomer>& rows, int sort) {
+  auto less = [sort](const ListedCustomer& a, const ListedCustomer& b) {
+    if (sort == 5) {
+      if (int c = text::big5Compare(a.salesno, b.salesno)) return c < 0;
+      if (int c = text::big5Compare(a.placeno, b.placeno)) return c < 0;
+    }
+    if (sort >= 2) return text::big5Compare(a.addressc, b.addressc) < 0;
+    return false;
+  };
+  std::stable_sort(rows.begin(), rows.end(), less);
+}
+
+}  // namespace
+
 CustomerList selectCustomerList(db::Database& db, const CustomerListChoice& ch) {
   CustomerList out;
   const db::TableDef* ctm = db.tableDef(QStringLiteral("ctm"));
@@ -66,67 +147,16 @@ CustomerList selectCustomerList(db::Database& db, const CustomerListChoice& ch) 
   out.rows->setAlias(QStringLiteral("pctm_w"));
   out.lcCkname = ch.category.trimmed().isEmpty() ? QStringLiteral("全部") : ch.category.trimmed();
 
+  const QHash<QString, QString> names = salesNames(db);
   QString err;
-  QHash<QString, QString> salesNames;
-  if (auto s = db::Cursor::openTable(db, QStringLiteral("sales"), db::Buffering::Row, &err))
-    for (bool ok = s->first(); ok; ok = s->next())
-      if (!salesNames.contains(s->text(QStringLiteral("salesno"))))
-        salesNames.insert(s->text(QStringLiteral("salesno")), s->text(QStringLiteral("salesname")));
   auto src = db::Cursor::openTable(db, ctm->name, db::Buffering::Row, &err, {}, {}, {QStringLiteral("ctmno")});
   if (!src) return out;
-
-  const QString from = text::big5Pad(text::big5Left(ch.from, kCodeWidth), kCodeWidth);
-  const QString to = text::big5Pad(text::big5Left(ch.to, kCodeWidth), kCodeWidth);
-  const QString address = ch.address.trimmed();
-  const QString areas = ch.areas.trimmed();
-  const QString category = ch.category.trimmed();
-  const QString salesno = ch.salesno.trimmed();
-  std::array<QString, 5> custom;
-  for (int i = 0; i < 5; ++i) custom[i] = text::rtrim(text::big5Left(ch.custom[i].trimmed(), kCustomWidth));
-
-  struct Row {
-    QVariantList values;
-    QString ctmno, addressc, salesno, placeno;
-  };
-  std::vector<Row> rows;
-  const int nCtm = src->columnCount();
-  const int iAddr = src->columnIndex(QStringLiteral("addressc"));
-  for (bool ok = src->first(); ok; ok = src->next()) {
-    const QString code = text::big5Pad(src->text(QStringLiteral("ctmno")), kCodeWidth);
-    if (text::big5Compare(code, from) < 0 || text::big5Compare(code, to) > 0) continue;
-    if (!address.isEmpty() && !src->text(QStringLiteral("addressc")).contains(address, Qt::CaseSensitive)) continue;
-    bool keep = true;
-    for (int i = 0; i < 5 && keep; ++i)
-      if (!custom[i].isEmpty() && src->text(QStringLiteral("udcname%1").arg(i + 1)) != custom[i]) keep = false;
-    if (!keep) continue;
-    if (!areas.isEmpty() && !areaListed(areas, src->text(QStringLiteral("placeno")))) continue;
-    if (!category.isEmpty() && src->text(QStringLiteral("ctmkname")).trimmed() != category) continue;
-    if (!salesno.isEmpty() && src->text(QStringLiteral("salesno")).trimmed() != salesno) continue;
-    Row r;
-    for (int i = 0; i < nCtm; ++i) r.values.append(src->value(i));
-    r.ctmno = code;
-    r.salesno = src->text(QStringLiteral("salesno"));
-    r.placeno = src->text(QStringLiteral("placeno"));
-    // The invoice and delivery orders print their address in the company-address column.
-    QString shown = src->text(QStringLiteral("addressc"));
-    if (ch.sort == 3) shown = src->text(QStringLiteral("addressr"));
-    if (ch.sort == 4) shown = src->text(QStringLiteral("addresss"));
-    r.values[iAddr] = shown;
-    r.addressc = shown;
-    r.values.append(salesNames.value(r.salesno));
-    r.values.append(QVariant(text::big5Left(QStringLiteral("'") + src->text(QStringLiteral("idno")).trimmed(), 10)));
-    rows.push_back(std::move(r));
-  }
-  auto less = [&](const Row& a, const Row& b) {
-    if (ch.sort == 5) {
-      if (int c = text::big5Compare(a.salesno, b.salesno)) return c < 0;
-      if (int c = text::big5Compare(a.placeno, b.placeno)) return c < 0;
-    }
-    if (ch.sort >= 2) return text::big5Compare(a.addressc, b.addressc) < 0;
-    return false;
-  };
-  std::stable_sort(rows.begin(), rows.end(), less);
-  for (const Row& r : rows) {
+  const CustomerFilter filter(ch);
+  std::vector<ListedCustomer> rows;
+  for (bool ok = src->first(); ok; ok = src->next())
+    if (filter.keeps(*src)) rows.push_back(listed(*src, ch.sort, names));
+  sortListed(rows, ch.sort);
+  for (const ListedCustomer& r : rows) {
     out.rows->append();
     for (int i = 0; i < r.values.size(); ++i) out.rows->setValue(i, r.values[i]);
   }
@@ -159,19 +189,40 @@ bool startWithOpenerRights(FormSet* s) {
 
 // ---- the screen
 
-PctmScreen::PctmScreen(QWidget* parent) : FormSet(QLatin1String(kName), QStringLiteral("客戶基本資料列印"), parent) {
-  range_ = new CodeRangePicker(this);
-  range_->setObjectName(QStringLiteral("range1"));
-  range_->setCaption(QStringLiteral("客戶代號 從"));
-  range_->label2()->setCaption(QStringLiteral("至"));
-  range_->setLookup(KeyLookup::customer());
-  range_->beginDispValue = 1;
-  range_->endDispValue = 2;
-  range_->endBox()->setAccessibleName(QStringLiteral("至"));
-  for (KeyBox* b : {static_cast<KeyBox*>(range_->beginBox()), static_cast<KeyBox*>(range_->endBox())}) {
-    searchInto(b, this);
-    b->setFixedWidth(FormBuilder::boxWidth(fontMetrics(), kCodeWidth + 2));
+CodeRangePicker* customerCodeRange(FormSet* form) {
+  auto* range = new CodeRangePicker(form);
+  range->setObjectName(QStringLiteral("range1"));
+  range->setCaption(QStringLiteral("客戶代號 從"));
+  range->label2()->setCaption(QStringLiteral("至"));
+  range->setLookup(KeyLookup::customer());
+  range->beginDispValue = 1;
+  range->endDispValue = 2;
+  range->endBox()->setAccessibleName(QStringLiteral("至"));
+  for (KeyBox* b : {static_cast<KeyBox*>(range->beginBox()), static_cast<KeyBox*>(range->endBox())}) {
+    searchInto(b, form);
+    b->setFixedWidth(FormBuilder::boxWidth(form->fontMetrics(), kCodeWidth + 2));
   }
+  return range;
+}
+
+PctmScreen::PctmScreen(QWidget* parent) : FormSet(QLatin1String(kName), QStringLiteral("客戶基本資料列印"), parent) {
+  range_ = customerCodeRange(this);
+  FormLayout form;
+  form.sections = {choiceFields()};
+  FormBuilder(this).build(form);
+  layout_->setValue(1);
+  sort_->setValue(1);
+  connect(layout_, &OptionGroup::valueChanged, this, [this](int v) { layoutChosen(v); });
+  panel_ = new PrintPanel(this);
+  panel_->setObjectName(QStringLiteral("prtseter1"));
+  body()->addWidget(panel_);
+  panel_->setRunHandler([this](const PrintRun& r) { output(r); });
+  setCondFlag(EditState::Edit);  // a report screen's inputs are open
+}
+
+// The code range, the address, areas, category, salesperson and custom fields chosen, and how
+// the list is laid out and ordered.
+Section PctmScreen::choiceFields() {
   const QString all = QStringLiteral("(空白表全部)");
   auto text = [](const char* name, const QString& caption, int width) {
     return Field::text(QLatin1String(name), caption, {}, width);
@@ -182,50 +233,34 @@ PctmScreen::PctmScreen(QWidget* parent) : FormSet(QLatin1String(kName), QStringL
   Section fields;
   fields.rows = {
       {Field::control(range_).captionedBy(range_->label1()).with(Field::note(all, QStringLiteral("Label7"))).spans(2)},
-      {text("Text1", QStringLiteral("地        址"), 40).spans(2)},
+      {text("Text1", QStringLiteral("地        址"), 40).spans(2).into(&address_)},
       {text("Text2", QStringLiteral("區  域  別"), 30)
            .with(Field::note(QStringLiteral("(以','分隔,如:A01,A02)"), QStringLiteral("Label8")))
-           .spans(2)},
-      {combo("Combo1", "類        別").with(Field::note(all, QStringLiteral("Label9")))},
-      {combo("Combo2", "業務代號")},
+           .spans(2)
+           .into(&area_)},
+      {combo("Combo1", "類        別").with(Field::note(all, QStringLiteral("Label9"))).into(&category_)},
+      {combo("Combo2", "業務代號").into(&sales_)},
   };
   for (int i = 0; i < 5; i += 2) {
     Row r;
-    for (int k = i; k < std::min(i + 2, 5); ++k)
-      r << text(QStringLiteral("Text%1").arg(k + 3).toLatin1().constData(),
-                setting::customField(setting::FieldOwner::Customer, k + 1).label, kCustomWidth);
+    for (int k = i; k < std::min(i + 2, 5); ++k) {
+      const setting::CustomField cf = setting::customField(setting::FieldOwner::Customer, k + 1);
+      r << text(QStringLiteral("Text%1").arg(k + 3).toLatin1().constData(), cf.label, kCustomWidth)
+               .shownWhen(cf.shown)
+               .into(&custom_[k]);
+    }
     fields.rows << r;
   }
   fields.rows << Row{Field::optionGroup(QStringLiteral("opkey1"), QStringLiteral("列印方式"), {},
                                         {QStringLiteral("一 般"), QStringLiteral("地 址"), QStringLiteral("區域別")})
-                         .spans(2)};
+                         .spans(2)
+                         .into(&layout_)};
   fields.rows << Row{Field::optionGroup(QStringLiteral("opkey2"), QStringLiteral("排序方式"), {},
                                         {QStringLiteral("代號"), QStringLiteral("公司地址"), QStringLiteral("發票地址"),
                                          QStringLiteral("送貨1"), QStringLiteral("區域別")})
-                         .spans(2)};
-  FormLayout form;
-  form.sections = {fields};
-  FormBuilder builder(this);
-  builder.build(form);
-  address_ = builder.get<LabeledText>(QStringLiteral("Text1"));
-  area_ = builder.get<LabeledText>(QStringLiteral("Text2"));
-  category_ = builder.get<ComboBox>(QStringLiteral("Combo1"));
-  sales_ = builder.get<ComboBox>(QStringLiteral("Combo2"));
-  for (int i = 0; i < 5; ++i) {
-    custom_[i] = builder.get<LabeledText>(QStringLiteral("Text%1").arg(i + 3));
-    custom_[i]->setVisible(setting::customField(setting::FieldOwner::Customer, i + 1).shown);
-  }
-  layout_ = builder.get<OptionGroup>(QStringLiteral("opkey1"));
-  sort_ = builder.get<OptionGroup>(QStringLiteral("opkey2"));
-  layout_->setValue(1);
-  sort_->setValue(1);
-  connect(layout_, &OptionGroup::valueChanged, this, [this](int v) { layoutChosen(v); });
-
-  panel_ = new PrintPanel(this);
-  panel_->setObjectName(QStringLiteral("prtseter1"));
-  body()->addWidget(panel_);
-  panel_->setRunHandler([this](const PrintRun& r) { output(r); });
-  setCondFlag(EditState::Edit);  // a report screen's inputs are open
+                         .spans(2)
+                         .into(&sort_)};
+  return fields;
 }
 
 PctmScreen::~PctmScreen() = default;

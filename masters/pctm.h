@@ -5,6 +5,7 @@
 #include <array>
 #include <memory>
 
+#include "forms/framework/formlayout.h"
 #include "forms/framework/formset.h"
 #include "forms/framework/inputs.h"
 #include "forms/framework/printpanel.h"
@@ -69,6 +70,7 @@ class PctmScreen : public forms::FormSet {
   void created() override;
 
  private:
+  forms::Section choiceFields();
   bool prepare();
   void layoutChosen(int layout);
   forms::CodeRangePicker* range_ = nullptr;
@@ -88,6 +90,10 @@ void setOpenerRights(const QString& rights);
 QString takeOpenerRights();
 // Starts a print window opened by another screen with that screen's rights.
 bool startWithOpenerRights(forms::FormSet* s);
+
+// The customer code range of the customer prints (range1, "客戶代號 從" .. "至"), filled with
+// the first and last codes; a right-click on either end opens the customer search.
+forms::CodeRangePicker* customerCodeRange(forms::FormSet* form);
 
 // Registers pctm, pctmgood, ctmgood, lookcgdbrs, plabelc and their windows.
 void registerCustomerPrintScreens();

@@ -27,11 +27,9 @@ QString pendingCode;
 PctmgoodScreen::PctmgoodScreen(const QString& ctmno, QWidget* parent)
     : FormSet(QLatin1String(kName), QStringLiteral("客戶貨號明細列印"), parent), ctmno_(ctmno) {
   FormLayout form;
-  form.sections = {
-      Section{{}, {{Field::text(QStringLiteral("getkey1"), QStringLiteral("客戶代號"), {}, 12).shownOnly()}}}};
-  FormBuilder builder(this);
-  builder.build(form);
-  code_ = builder.get<LabeledText>(QStringLiteral("getkey1"));
+  form.sections = {Section{
+      {}, {{Field::text(QStringLiteral("getkey1"), QStringLiteral("客戶代號"), {}, 12).shownOnly().into(&code_)}}}};
+  FormBuilder(this).build(form);
   code_->box()->setText(ctmno);
   panel_ = new PrintPanel(this);
   panel_->setObjectName(QStringLiteral("prtseter1"));

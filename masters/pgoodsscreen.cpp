@@ -57,14 +57,28 @@ PGoodsScreen::PGoodsScreen(QWidget* parent)
 bool PGoodsScreen::setup() { return true; }
 
 void PGoodsScreen::build() {
+  makeRanges();
+  QWidget* side = makeChoices();
+  FormLayout form;
+  form.sections = {choiceFields(side)};
+  FormBuilder(this).build(form);
+  for (TextBox* b : {priceFrom_, priceTo_}) {
+    b->setAlignment(Qt::AlignRight);
+    b->setText(QStringLiteral("0"));
+  }
+  supName_->setReadOnly(true);
+  connect(sup_->box(), &QLineEdit::textChanged, this, &PGoodsScreen::showSupplierName);
+  panel_ = new PrintPanel(this);
+  panel_->setObjectName(QStringLiteral("prtseter1"));
+  panel_->setRunHandler([this](const PrintRun& run) { output(run); });
+  bottomRow()->addWidget(panel_);
+}
+
+// The goods codes, filled with the first and last, and the creation dates up to the last.
+void PGoodsScreen::makeRanges() {
   codes_ = new CodeRangePicker(this);
   codes_->setObjectName(QStringLiteral("range1"));
-  KeyLookup goods;
-  goods.showForm = QStringLiteral("seekgood");
-  goods.showSelect = QStringLiteral("goods");
-  goods.showOrder = QStringLiteral("goodn");
-  goods.showKey = QStringLiteral("goodno");
-  codes_->setLookup(goods);
+  codes_->setLookup(KeyLookup::of("seekgood", "goods", "goodn", "goodno"));
   codes_->setCaption(QStringLiteral("貨品代號 從"));
   codes_->beginDispValue = 1;
   codes_->endDispValue = 2;
@@ -85,98 +99,75 @@ void PGoodsScreen::build() {
   }
   dates_->beginFill.dispValue = 0;
   dates_->endFill = RangeFill{2, QStringLiteral("datadate"), QStringLiteral("goods")};
+}
 
-  // The choices beside the fields.
+// The choices beside the fields: stopped goods, combos, and the report's layout.
+QWidget* PGoodsScreen::makeChoices() {
   auto* side = new QWidget(this);
   side->setObjectName(QStringLiteral("choices"));
   auto* sl = new QVBoxLayout(side);
   sl->setContentsMargins(0, 0, 0, 0);
-  stopped_ = new OptionGroup({QStringLiteral("全部"), QStringLiteral("排除"), QStringLiteral("印停產")}, {}, side);
-  stopped_->setObjectName(QStringLiteral("opkey1"));
-  stopped_->setTitle(QStringLiteral("停產"));
-  stopped_->setAccessibleName(QStringLiteral("停產"));
-  combo_ = new OptionGroup({QStringLiteral("全部"), QStringLiteral("排除"), QStringLiteral("印組合")}, {}, side);
-  combo_->setObjectName(QStringLiteral("opkey2"));
-  combo_->setTitle(QStringLiteral("組合"));
-  combo_->setAccessibleName(QStringLiteral("組合"));
+  auto group = [side](const QStringList& options, const char* name, const QString& title) {
+    auto* o = new OptionGroup(options, {}, side);
+    o->setObjectName(QLatin1String(name));
+    o->setTitle(title);
+    o->setAccessibleName(title);
+    return o;
+  };
+  stopped_ = group({QStringLiteral("全部"), QStringLiteral("排除"), QStringLiteral("印停產")}, "opkey1",
+                   QStringLiteral("停產"));
+  combo_ = group({QStringLiteral("全部"), QStringLiteral("排除"), QStringLiteral("印組合")}, "opkey2",
+                 QStringLiteral("組合"));
   QStringList options;
   for (const GoodsListLayout& l : goodsListLayouts()) options << l.option;
-  layout_ = new OptionGroup(options, {}, side);
-  layout_->setObjectName(QStringLiteral("opkey3"));
-  layout_->setTitle(QStringLiteral("報表類型"));
-  layout_->setAccessibleName(QStringLiteral("報表類型"));
+  layout_ = group(options, "opkey3", QStringLiteral("報表類型"));
   layout_->arrange(2);
   for (OptionGroup* o : {stopped_, combo_, layout_}) {
     o->setValue(1);
     sl->addWidget(o);
   }
   sl->addStretch(1);
+  return side;
+}
 
+Section PGoodsScreen::choiceFields(QWidget* side) {
   auto box = [](const char* name, const QString& caption, int width) {
     return Field::box(QLatin1String(name), caption, {}, width);
   };
   auto text = [](const char* name, const char* caption) {
-    return Field::text(QLatin1String(name), QString::fromUtf8(caption), {}, 40);
+    return Field::text(QLatin1String(name), QString::fromUtf8(caption), {}, 40).maxLength(40);
   };
-  KeyLookup sup;
-  sup.showForm = QStringLiteral("seeksup");
-  sup.showSelect = QStringLiteral("sup");
-  sup.showOrder = QStringLiteral("supn");
-  sup.showKey = QStringLiteral("supno");
   Section fields;
   fields.rows = {
       {Field::control(codes_).captionedBy(codes_->label1()), Field::control(side).tall(11)},
-      {Field::combo(QStringLiteral("combo1"), QStringLiteral("貨品類別"), {}, {}, {}, 25)},
+      {Field::combo(QStringLiteral("combo1"), QStringLiteral("貨品類別"), {}, {}, {}, 25).into(&kind_)},
       {box("Stextbox1", QStringLiteral("存放位置"), 40)
            .labelled(QStringLiteral("存放位置"))
+           .maxLength(40)
+           .into(&stocks_)
            .with(Field::note(QStringLiteral("(空白表全部)"), QStringLiteral("Slabel5")))},
       {Field::control(dates_).captionedBy(dates_->label1())},
       {box("Stextbox2", QStringLiteral("標準售價 從"), 14)
            .labelled(QStringLiteral("標準售價 從"))
+           .maxLength(14)
+           .into(&priceFrom_)
            .with(Field::note(QStringLiteral("至"), QStringLiteral("Slabel8")))
-           .with(box("Stextbox3", QStringLiteral("標準售價 至"), 14))},
-      {Field::key(QStringLiteral("fgetkey1"), QStringLiteral("主供應商"), {}, sup, 10)
+           .with(box("Stextbox3", QStringLiteral("標準售價 至"), 14).maxLength(14).into(&priceTo_))},
+      {Field::key(QStringLiteral("fgetkey1"), QStringLiteral("主供應商"), {},
+                  KeyLookup::of("seeksup", "sup", "supn", "supno"), 10)
+           .maxLength(10)
+           .into(&sup_)
            .button({QStringLiteral("Scmdbtn1"), QStringLiteral("..."), QStringLiteral("按右鍵由報價單抓取資料"),
                     QStringLiteral("查詢廠商"), [this] { searchSupplier(); }})
            .with(Field::note(QStringLiteral("廠商名稱"), QStringLiteral("Slabel9")))
-           .with(box("Stextbox4", QStringLiteral("廠商名稱"), 30).shownOnly())},
-      {text("getkey1", "貨品規格")},
-      {text("getkey2", "貨品廠牌")},
-      {text("getkey3", "貨品型別")},
-      {text("getkey4", "貨品名稱")},
-      {text("getkey5", "貨品描述")},
+           .with(box("Stextbox4", QStringLiteral("廠商名稱"), 30).shownOnly().maxLength(50).into(&supName_))},
+      {text("getkey1", "貨品規格").into(&spec_)},
+      {text("getkey2", "貨品廠牌").into(&model_)},
+      {text("getkey3", "貨品型別").into(&size1_)},
+      {text("getkey4", "貨品名稱").into(&goodname_)},
+      {text("getkey5", "貨品描述").into(&desc2_)},
   };
-  FormLayout form;
-  form.sections = {fields};
-  FormBuilder builder(this);
-  builder.build(form);
-  kind_ = builder.get<ComboBox>(QStringLiteral("combo1"));
-  stocks_ = builder.get<TextBox>(QStringLiteral("Stextbox1"));
-  stocks_->setMaxLength(40);
-  priceFrom_ = builder.get<TextBox>(QStringLiteral("Stextbox2"));
-  priceTo_ = builder.get<TextBox>(QStringLiteral("Stextbox3"));
-  for (TextBox* b : {priceFrom_, priceTo_}) {
-    b->setMaxLength(14);
-    b->setAlignment(Qt::AlignRight);
-    b->setText(QStringLiteral("0"));
-  }
-  sup_ = builder.get<KeyField>(QStringLiteral("fgetkey1"));
-  sup_->box()->setMaxLength(10);
-  supName_ = builder.get<TextBox>(QStringLiteral("Stextbox4"));
-  supName_->setMaxLength(50);
-  supName_->setReadOnly(true);
-  connect(sup_->box(), &QLineEdit::textChanged, this, &PGoodsScreen::showSupplierName);
-  spec_ = builder.get<LabeledText>(QStringLiteral("getkey1"));
-  model_ = builder.get<LabeledText>(QStringLiteral("getkey2"));
-  size1_ = builder.get<LabeledText>(QStringLiteral("getkey3"));
-  goodname_ = builder.get<LabeledText>(QStringLiteral("getkey4"));
-  desc2_ = builder.get<LabeledText>(QStringLiteral("getkey5"));
-  for (LabeledText* t : {spec_, model_, size1_, goodname_, desc2_}) t->box()->setMaxLength(40);
-
-  panel_ = new PrintPanel(this);
-  panel_->setObjectName(QStringLiteral("prtseter1"));
-  panel_->setRunHandler([this](const PrintRun& run) { output(run); });
-  bottomRow()->addWidget(panel_);
+  return fields;
 }
 
 void PGoodsScreen::created() {

@@ -1,6 +1,7 @@
 #pragma once
 // pgoods: the goods list print. Its controls give the selection of goodslist.h; each output
 // button of the print panel selects the goods again and prints them in the chosen layout.
+#include "forms/framework/formlayout.h"
 #include "forms/framework/formset.h"
 #include "forms/framework/inputs.h"
 #include "forms/framework/keyfield.h"
@@ -47,6 +48,9 @@ class PGoodsScreen : public forms::FormSet {
   void created() override;
 
  private:
+  void makeRanges();
+  QWidget* makeChoices();
+  forms::Section choiceFields(QWidget* side);
   void showSupplierName();
   void searchSupplier();
 

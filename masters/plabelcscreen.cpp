@@ -17,6 +17,7 @@
 #include "frame/settingscatalog.h"
 #include "frame/workspace.h"
 #include "masters/masternames.h"
+#include "masters/pctm.h"
 #include "platform/db/database.h"
 #include "platform/report/value.h"
 #include "platform/text/big5.h"
@@ -242,6 +243,38 @@ void PlabbrocDialog::addressPad(int row) {
 
 PlabelcScreen::PlabelcScreen(QWidget* parent)
     : FormSet(QLatin1String(kName), QStringLiteral("客戶郵寄標籤列印"), parent) {
+  makePaperChoice();
+  addrChoice_ = new OptionGroup({QStringLiteral("公司地址"), QStringLiteral("發票地址"), QStringLiteral("送貨一"),
+                                 QStringLiteral("送貨二"), QStringLiteral("送貨三")},
+                                {}, this);
+  addrChoice_->setObjectName(QStringLiteral("opkey2"));
+  addrChoice_->setTitle(QStringLiteral("地址選擇"));
+  addrChoice_->setAccessibleName(QStringLiteral("地址選擇"));
+  addrChoice_->setValue(1);
+  range_ = customerCodeRange(this);
+  period_ = new RangePicker(this);
+  period_->setObjectName(QStringLiteral("period1"));
+  period_->setCaption(QStringLiteral("銷貨期間 從"));
+  period_->label2()->setCaption(QStringLiteral("至"));
+  period_->endBox()->setAccessibleName(QStringLiteral("至"));
+  period_->beginFill = {1, QStringLiteral("tradedate"), QStringLiteral("outp")};
+  period_->endFill = {2, QStringLiteral("tradedate"), QStringLiteral("outp")};
+  FormLayout form;
+  form.sections = {choiceFields()};
+  FormBuilder(this).build(form);
+  connect(traded_, &QCheckBox::toggled, this, [this](bool on) { tradedToggled(on); });
+  panel_ = new PrintPanel(this);
+  panel_->setObjectName(QStringLiteral("prtseter1"));
+  body()->addWidget(panel_);
+  // Labels are printed or previewed only.
+  panel_->button(PrintPanel::ToFile)->hideForGood();
+  panel_->button(PrintPanel::Export)->hideForGood();
+  panel_->setRunHandler([this](const PrintRun& r) { output(r); });
+  setCondFlag(EditState::Edit);
+}
+
+// The papers, each with its size note beside it.
+void PlabelcScreen::makePaperChoice() {
   paper_ = new OptionGroup({QStringLiteral("連續標籤紙"), QStringLiteral("A4 標籤紙"), QStringLiteral("自定標籤"),
                             QStringLiteral("制式標籤"), QStringLiteral("大宗郵件")},
                            {}, this);
@@ -249,7 +282,6 @@ PlabelcScreen::PlabelcScreen(QWidget* parent)
   paper_->setTitle(QStringLiteral("紙張格式"));
   paper_->setAccessibleName(QStringLiteral("紙張格式"));
   paper_->setValue(1);
-  // Each paper with its size note beside it.
   delete paper_->layout();
   auto* pl = new QGridLayout(paper_);
   int n = 0;
@@ -261,74 +293,29 @@ PlabelcScreen::PlabelcScreen(QWidget* parent)
     pl->addWidget(l, n, 1);
     ++n;
   }
-  addrChoice_ = new OptionGroup({QStringLiteral("公司地址"), QStringLiteral("發票地址"), QStringLiteral("送貨一"),
-                                 QStringLiteral("送貨二"), QStringLiteral("送貨三")},
-                                {}, this);
-  addrChoice_->setObjectName(QStringLiteral("opkey2"));
-  addrChoice_->setTitle(QStringLiteral("地址選擇"));
-  addrChoice_->setAccessibleName(QStringLiteral("地址選擇"));
-  addrChoice_->setValue(1);
-  range_ = new CodeRangePicker(this);
-  range_->setObjectName(QStringLiteral("range1"));
-  range_->setCaption(QStringLiteral("客戶代號 從"));
-  range_->label2()->setCaption(QStringLiteral("至"));
-  range_->setLookup(KeyLookup::customer());
-  range_->beginDispValue = 1;
-  range_->endDispValue = 2;
-  range_->endBox()->setAccessibleName(QStringLiteral("至"));
-  for (KeyBox* b : {static_cast<KeyBox*>(range_->beginBox()), static_cast<KeyBox*>(range_->endBox())}) {
-    b->setFixedWidth(FormBuilder::boxWidth(fontMetrics(), 12));
-    b->setToolTip(QStringLiteral("按滑鼠二下可瀏覽資料,按滑鼠右鍵可查詢客戶資料"));
-    b->onRightClick = [b, this](const QPoint&) {
-      if (!hasPicker(QStringLiteral("ctmsfmt"))) return;
-      const auto answer = openPicker(QStringLiteral("ctmsfmt"), {this, b->text(), 5, 20, {}});
-      if (answer && !isNoShow(*answer) && !answer->toString().trimmed().isEmpty()) b->setText(answer->toString());
-    };
-  }
-  period_ = new RangePicker(this);
-  period_->setObjectName(QStringLiteral("period1"));
-  period_->setCaption(QStringLiteral("銷貨期間 從"));
-  period_->label2()->setCaption(QStringLiteral("至"));
-  period_->endBox()->setAccessibleName(QStringLiteral("至"));
-  period_->beginFill = {1, QStringLiteral("tradedate"), QStringLiteral("outp")};
-  period_->endFill = {2, QStringLiteral("tradedate"), QStringLiteral("outp")};
+}
 
+Section PlabelcScreen::choiceFields() {
   Section fields;
   fields.rows = {
       {Field::control(paper_).spans(2).with(Field::control(addrChoice_))},
-      {Field::text(QStringLiteral("Text1"), QStringLiteral("地        址"), {}, 40).spans(2)},
-      {Field::combo(QStringLiteral("Combo1"), QStringLiteral("類別"), {}, {}, {}, 24)},
+      {Field::text(QStringLiteral("Text1"), QStringLiteral("地        址"), {}, 40).spans(2).into(&address_)},
+      {Field::combo(QStringLiteral("Combo1"), QStringLiteral("類別"), {}, {}, {}, 24).into(&category_)},
       {Field::control(range_).captionedBy(range_->label1()).spans(2)},
-      {Field::check(QStringLiteral("Check1"), QStringLiteral("交易客戶"), {}).with(Field::control(period_)).spans(2)},
+      {Field::check(QStringLiteral("Check1"), QStringLiteral("交易客戶"), {})
+           .with(Field::control(period_))
+           .spans(2)
+           .into(&traded_)},
   };
   for (int i = 0; i < 5; i += 2) {
     Row r;
-    for (int k = i; k < std::min(i + 2, 5); ++k)
-      r << Field::text(QStringLiteral("Text%1").arg(k + 2),
-                       setting::customField(setting::FieldOwner::Customer, k + 1).label, {}, 20);
+    for (int k = i; k < std::min(i + 2, 5); ++k) {
+      const setting::CustomField cf = setting::customField(setting::FieldOwner::Customer, k + 1);
+      r << Field::text(QStringLiteral("Text%1").arg(k + 2), cf.label, {}, 20).shownWhen(cf.shown).into(&custom_[k]);
+    }
     fields.rows << r;
   }
-  FormLayout form;
-  form.sections = {fields};
-  FormBuilder builder(this);
-  builder.build(form);
-  address_ = builder.get<LabeledText>(QStringLiteral("Text1"));
-  category_ = builder.get<ComboBox>(QStringLiteral("Combo1"));
-  traded_ = builder.get<CheckBox>(QStringLiteral("Check1"));
-  connect(traded_, &QCheckBox::toggled, this, [this](bool on) { tradedToggled(on); });
-  for (int i = 0; i < 5; ++i) {
-    custom_[i] = builder.get<LabeledText>(QStringLiteral("Text%1").arg(i + 2));
-    custom_[i]->setVisible(setting::customField(setting::FieldOwner::Customer, i + 1).shown);
-  }
-
-  panel_ = new PrintPanel(this);
-  panel_->setObjectName(QStringLiteral("prtseter1"));
-  body()->addWidget(panel_);
-  // Labels are printed or previewed only.
-  panel_->button(PrintPanel::ToFile)->hideForGood();
-  panel_->button(PrintPanel::Export)->hideForGood();
-  panel_->setRunHandler([this](const PrintRun& r) { output(r); });
-  setCondFlag(EditState::Edit);
+  return fields;
 }
 
 PlabelcScreen::~PlabelcScreen() = default;

@@ -6,6 +6,7 @@
 #include <array>
 #include <memory>
 
+#include "forms/framework/formlayout.h"
 #include "forms/framework/formset.h"
 #include "forms/framework/inputs.h"
 #include "forms/framework/linegrid.h"
@@ -95,6 +96,8 @@ class PlabelcScreen : public forms::FormSet {
   void created() override;
 
  private:
+  void makePaperChoice();
+  forms::Section choiceFields();
   report::ReportResult run(int mode, int firstPage, int lastPage, const QString& printer, const QString& file,
                            report::OutputMode fileMode);
   void tradedToggled(bool on);

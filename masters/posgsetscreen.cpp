@@ -46,7 +46,8 @@ void PosgsetScreen::build() {
   Section fields;
   fields.rows = {
       {Field::key(QStringLiteral("fgetkey1"), QStringLiteral("設定編號"), field(QStringLiteral("thno")),
-                  pageLookup(true)),
+                  pageLookup(true))
+           .into(&code_),
        Field::text(QStringLiteral("getkey1"), QStringLiteral("設定名稱"), field(QStringLiteral("thname"))).spans(2),
        Field::text(QStringLiteral("getkey2"), QStringLiteral("排\u3000\u3000序"), field(QStringLiteral("tindex")))}};
   // The catalogue's pages as rows of goods codes.
@@ -55,7 +56,8 @@ void PosgsetScreen::build() {
     for (int c = 1; c <= kCatalogColumns; ++c) {
       const int n = catalogSlot(r, c);
       row << Field::key(QStringLiteral("fgetkey%1").arg(n + 1), catalogSlotCaption(r, c), field(catalogSlotField(n)),
-                        goodsLookup(), 12);
+                        goodsLookup(), 12)
+                 .into(&slots_[n - 1]);
     }
     fields.rows << row;
   }
@@ -64,11 +66,7 @@ void PosgsetScreen::build() {
   form.helpBar = true;
   // Hidden before the builder measures the form with its bars.
   bar()->button(RecordBar::Print)->hideForGood();
-  FormBuilder builder(this);
-  builder.build(form);
-  code_ = builder.get<KeyField>(QStringLiteral("fgetkey1"));
-  for (int n = 1; n <= kCatalogSlots; ++n)
-    slots_[n - 1] = builder.get<KeyField>(QStringLiteral("fgetkey%1").arg(n + 1));
+  FormBuilder(this).build(form);
   setKeyInput(code_->box());
   bar()->seekOperation = [this] { search(); };
   navigator()->browseAction = [this] { browse(); };

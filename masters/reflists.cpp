@@ -170,6 +170,19 @@ void ReferenceListScreen::build() {
   help->setObjectName(QStringLiteral("fhelp1"));
   bottomRow()->insertWidget(0, help);
   QTableView* view = g->grid();
+  setCellEditors(view);
+  // Wide enough for every shown column, as far as the screen allows.
+  view->setMinimumSize(std::min(view->horizontalHeader()->length() + view->verticalHeader()->width() + 24, 980), 300);
+  connect(this, &forms::FormSet::refreshed, this, [this] { names_.clear(); });
+  connect(view, &QAbstractItemView::clicked, this, [this](const QModelIndex& idx) {
+    if (idx.column() < def_.columns.size() && def_.columns[idx.column()].kind == CellKind::Button)
+      buttonClicked(idx.row(), def_.columns[idx.column()]);
+  });
+  connectCellSteps(view);
+}
+
+// Each column's editor by its kind; the columns a setting leaves out are hidden.
+void ReferenceListScreen::setCellEditors(QTableView* view) {
   for (int i = 0; i < def_.columns.size(); ++i) {
     const RefColumn& rc = def_.columns[i];
     if (!columnShown(rc)) view->setColumnHidden(i, true);
@@ -186,13 +199,10 @@ void ReferenceListScreen::build() {
     }
     view->setItemDelegateForColumn(i, d);
   }
-  // Wide enough for every shown column, as far as the screen allows.
-  view->setMinimumSize(std::min(view->horizontalHeader()->length() + view->verticalHeader()->width() + 24, 980), 300);
-  connect(this, &forms::FormSet::refreshed, this, [this] { names_.clear(); });
-  connect(view, &QAbstractItemView::clicked, this, [this](const QModelIndex& idx) {
-    if (idx.column() < def_.columns.size() && def_.columns[idx.column()].kind == CellKind::Button)
-      buttonClicked(idx.row(), def_.columns[idx.column()]);
-  });
+}
+
+// The transfer customer's picker, and the numbering of a customer kind's item number.
+void ReferenceListScreen::connectCellSteps(QTableView* view) {
   const int lookup = columnOf(QStringLiteral("ctmno2"));
   if (lookup >= 0) {
     // Double-click or F2 on the transfer customer opens the customer picker.

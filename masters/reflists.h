@@ -13,6 +13,8 @@ namespace sp::db {
 class Cursor;
 }
 
+class QTableView;
+
 namespace sp::masters {
 
 struct RefColumn {
@@ -63,6 +65,8 @@ class ReferenceListScreen : public forms::ListScreen {
   virtual void buttonClicked(int /*row*/, const RefColumn& /*c*/) {}
 
  private:
+  void setCellEditors(QTableView* view);
+  void connectCellSteps(QTableView* view);
   void lookupCustomer(int row);
   QString customerName(const QString& code);
   bool customerKnown(const QString& code);

@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <climits>
 #include <optional>
+#include <utility>
 
 #include "frame/globals.h"
 #include "frame/startup.h"
@@ -50,18 +51,14 @@ QDate dateOf(const QVariant& v) {
 
 }  // namespace
 
-StopListRead readStopListFile(const QString& path, db::Progress* progress) {
-  StopListRead out;
-  dbf::Table t;
-  if (!dbf::read(path, &t, &out.error)) return out;
-  int at[7];
+namespace {
+
+// The columns of the seven fields in `t`, each of a type it can be read from; the error otherwise.
+QString fieldColumns(const dbf::Table& t, int (&at)[7]) {
   for (int i = 0; i < 7; ++i) {
     const QString name = QString::fromLatin1(kFields[i]);
     at[i] = t.fieldIndex(name);
-    if (at[i] < 0) {
-      out.error = path + QStringLiteral(": no field ") + name;
-      return out;
-    }
+    if (at[i] < 0) return QStringLiteral("no field ") + name;
     const char type = t.fields[at[i]].type;
     bool fits = false;
     switch (i) {
@@ -71,10 +68,48 @@ StopListRead readStopListFile(const QString& path, db::Progress* progress) {
       case 6: fits = type == 'C' || type == 'M'; break;
       default: fits = type == 'D' || type == 'T'; break;
     }
-    if (!fits) {
-      out.error = path + QStringLiteral(": field ") + name + QStringLiteral(" of type ") + QLatin1Char(type);
-      return out;
-    }
+    if (!fits) return QStringLiteral("field ") + name + QStringLiteral(" of type ") + QLatin1Char(type);
+  }
+  return {};
+}
+
+// A row of the file as a line of the list; the field and why it cannot be, otherwise.
+std::optional<std::pair<const char*, QString>> readRow(const dbf::Row& row, const int (&at)[7], StopListRow& s) {
+  using Bad = std::pair<const char*, QString>;
+  const auto line = wholeNumber(row.values.value(at[0]));
+  if (!line || *line < 0 || *line > kMaxLineNo) return Bad("line_no", QStringLiteral("not a line number"));
+  s.lineNo = static_cast<int>(*line);
+  s.goodno = text::rtrim(row.values.value(at[1]).toString());
+  // A memo may hold NUL bytes; a stored text, and the list's file, cannot.
+  if (s.goodno.contains(QChar(0))) return Bad("goodno", QStringLiteral("holds a NUL byte"));
+  if (text::big5Width(s.goodno) > kCodeWidth) return Bad("goodno", QStringLiteral("wider than 20"));
+  const QVariant g = row.values.value(at[2]);
+  if (g.typeId() == QMetaType::Bool) {
+    s.gmark = g.toBool() ? 1 : 0;
+  } else {
+    const auto mark = wholeNumber(g);
+    if (!mark || *mark < INT_MIN || *mark > INT_MAX) return Bad("gmark", QStringLiteral("not a 4-byte integer"));
+    s.gmark = static_cast<int>(*mark);
+  }
+  s.besdate = dateOf(row.values.value(at[3]));
+  s.eesdate = dateOf(row.values.value(at[4]));
+  s.datadate = dateOf(row.values.value(at[5]));
+  s.rem = text::rtrim(row.values.value(at[6]).toString());
+  if (s.rem.contains(QChar(0))) return Bad("rem", QStringLiteral("holds a NUL byte"));
+  if (text::big5Width(s.rem) > kRemWidth) return Bad("rem", QStringLiteral("wider than 20"));
+  return std::nullopt;
+}
+
+}  // namespace
+
+StopListRead readStopListFile(const QString& path, db::Progress* progress) {
+  StopListRead out;
+  dbf::Table t;
+  if (!dbf::read(path, &t, &out.error)) return out;
+  int at[7];
+  if (const QString why = fieldColumns(t, at); !why.isEmpty()) {
+    out.error = path + QStringLiteral(": ") + why;
+    return out;
   }
   if (progress) progress->stage(progress->text(), t.rows.size(), QStringLiteral("筆"));
   for (int r = 0; r < t.rows.size(); ++r) {
@@ -83,36 +118,14 @@ StopListRead readStopListFile(const QString& path, db::Progress* progress) {
       out.rows.clear();
       return out;
     }
-    const dbf::Row& row = t.rows[r];
-    if (row.deleted) continue;
-    auto bad = [&](const char* field, const QString& why) {
+    if (t.rows[r].deleted) continue;
+    StopListRow s;
+    if (const auto bad = readRow(t.rows[r], at, s)) {
       out.error = path + QStringLiteral(": row ") + QString::number(r + 1) + QStringLiteral(", ") +
-                  QLatin1String(field) + QStringLiteral(": ") + why;
+                  QLatin1String(bad->first) + QStringLiteral(": ") + bad->second;
       out.rows.clear();
       return out;
-    };
-    StopListRow s;
-    const auto line = wholeNumber(row.values.value(at[0]));
-    if (!line || *line < 0 || *line > kMaxLineNo) return bad("line_no", QStringLiteral("not a line number"));
-    s.lineNo = static_cast<int>(*line);
-    s.goodno = text::rtrim(row.values.value(at[1]).toString());
-    // A memo may hold NUL bytes; a stored text, and the list's file, cannot.
-    if (s.goodno.contains(QChar(0))) return bad("goodno", QStringLiteral("holds a NUL byte"));
-    if (text::big5Width(s.goodno) > kCodeWidth) return bad("goodno", QStringLiteral("wider than 20"));
-    const QVariant g = row.values.value(at[2]);
-    if (g.typeId() == QMetaType::Bool) {
-      s.gmark = g.toBool() ? 1 : 0;
-    } else {
-      const auto mark = wholeNumber(g);
-      if (!mark || *mark < INT_MIN || *mark > INT_MAX) return bad("gmark", QStringLiteral("not a 4-byte integer"));
-      s.gmark = static_cast<int>(*mark);
     }
-    s.besdate = dateOf(row.values.value(at[3]));
-    s.eesdate = dateOf(row.values.value(at[4]));
-    s.datadate = dateOf(row.values.value(at[5]));
-    s.rem = text::rtrim(row.values.value(at[6]).toString());
-    if (s.rem.contains(QChar(0))) return bad("rem", QStringLiteral("holds a NUL byte"));
-    if (text::big5Width(s.rem) > kRemWidth) return bad("rem", QStringLiteral("wider than 20"));
     out.rows << s;
   }
   out.ok = true;

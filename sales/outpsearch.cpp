@@ -263,10 +263,11 @@ OutpSearchDialog::OutpSearchDialog(forms::FormSet* caller)
   forms::Section range{QStringLiteral("查詢銷貨日期範圍"),
                        {{Field::date(QStringLiteral("getkey1"), QStringLiteral("從:"), {}).wide(12),
                          Field::date(QStringLiteral("getkey2"), QStringLiteral("至:"), {}).wide(12)}}};
-  forms::Section who{{},
-                     {{Field::key(QStringLiteral("fgetkey2"), QStringLiteral("客戶代號"), {}, forms::KeyLookup(), 12)
-                           .with(Field::control(search_)),
-                       Field::text(QStringLiteral("getkey3"), QStringLiteral("客戶名稱"), {}, 30).shownOnly()}}};
+  forms::Section who{
+      {},
+      {{Field::key(QStringLiteral("fgetkey2"), QStringLiteral("客戶代號"), {}, forms::KeyLookup::customer(), 12)
+            .with(Field::control(search_)),
+        Field::text(QStringLiteral("getkey3"), QStringLiteral("客戶名稱"), {}, 30).shownOnly()}}};
   who.ownGrid = true;
   const char* const captions[3] = {"自訂欄一", "自訂欄二", "自訂欄三"};
   for (int i = 0; i < 3; ++i)

@@ -43,6 +43,9 @@ class ZqToolWindow : public QDialog {
   void closeEvent(QCloseEvent* e) override;
 
  private:
+  QWidget* makeEntryLine(int cw);
+  void makeSqlLines(int cw);
+  void connectEntries();
   void showMenu(QChar shown);
   void redraw();
   void ask(Stage stage, const QString& prompt, const QString& value, int maxLength, int cells);

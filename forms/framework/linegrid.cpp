@@ -215,11 +215,7 @@ LineGrid::LineGrid(const QString& select, QWidget* parent) : QWidget(parent), br
     auto* b = new CommandButton(tip, this);
     b->setObjectName(QLatin1String(name));
     b->setToolTip(tip);
-    const QIcon ic = jpgIcon(QLatin1String(icon));
-    if (!ic.isNull()) {
-      b->setIcon(ic);
-      b->setText(QString());
-    }
+    showJpgIcon(b, QLatin1String(icon));
     buttons->addWidget(b);
     return b;
   };

@@ -88,6 +88,13 @@ QIcon jpgIcon(const QString& file) {
   return QFile::exists(path) ? QIcon(path) : QIcon();
 }
 
+void showJpgIcon(QAbstractButton* button, const QString& file) {
+  const QIcon icon = jpgIcon(file);
+  if (icon.isNull()) return;
+  button->setIcon(icon);
+  button->setText(QString());
+}
+
 void setDecimalVariables() {
   frame::Globals& g = frame::globals();
   namespace st = frame::setting;

@@ -66,6 +66,7 @@ CustomerPanelWidget::CustomerPanelWidget(OrderingScreen& screen)
   lay->setContentsMargins(8, 8, 8, 8);
 
   code_ = new forms::KeyBox(false, this);
+  code_->lookup = forms::KeyLookup::customer();
   code_->setObjectName(QStringLiteral("Fgetkey1"));
   code_->setAccessibleName(QStringLiteral("客戶代號"));
   code_->setMaxLength(10);
