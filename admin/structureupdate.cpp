@@ -8,7 +8,7 @@
 #include "admin/databackup.h"
 #include "admin/databaselists.h"
 #include "admin/phrasefix.h"
-#include "frame/globals.h"
+#include "frame/settings/globals.h"
 #include "platform/db/database.h"
 #include "platform/db/schema.h"
 

@@ -8,8 +8,8 @@
 #include <QVBoxLayout>
 
 #include "forms/framework/formlayout.h"
-#include "frame/about.h"
-#include "frame/globals.h"
+#include "frame/settings/globals.h"
+#include "frame/startup/about.h"
 
 namespace sp::forms {
 

@@ -15,8 +15,8 @@
 #include <QVBoxLayout>
 
 #include "forms/framework/formlayout.h"
-#include "frame/globals.h"
-#include "frame/msgbox.h"
+#include "frame/messages/msgbox.h"
+#include "frame/settings/globals.h"
 #include "platform/text/big5.h"
 
 namespace sp::forms {

@@ -17,7 +17,7 @@
 #include <utility>
 
 #include "forms/framework/keyfield.h"
-#include "frame/decimals.h"
+#include "frame/settings/decimals.h"
 
 class QFontMetrics;
 class QGridLayout;

@@ -19,7 +19,7 @@
 #include "forms/framework/binding.h"
 #include "forms/framework/buttons.h"
 #include "forms/framework/controlbase.h"
-#include "frame/decimals.h"
+#include "frame/settings/decimals.h"
 
 class QCalendarWidget;
 class QRadioButton;
@@ -338,7 +338,7 @@ class HelpBar : public QWidget {
   CommandButton* helpButton() const { return help_; }
   void openCalculator();
   void openCalendar();
-  // The topic of the bar when it names one, else the topic of its screen (frame/help.h).
+  // The topic of the bar when it names one, else the topic of its screen (frame/messages/help.h).
   void openHelp();
 
  private:

@@ -15,9 +15,9 @@
 #include "forms/framework/formset.h"
 #include "forms/framework/inputs.h"
 #include "forms/framework/support.h"
-#include "frame/format.h"
-#include "frame/settings.h"
-#include "frame/settingscatalog.h"
+#include "frame/procedures/format.h"
+#include "frame/settings/settings.h"
+#include "frame/settings/settingscatalog.h"
 #include "platform/db/values.h"
 
 namespace sp::forms {

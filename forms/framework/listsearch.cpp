@@ -3,9 +3,9 @@
 #include <QHash>
 #include <QPair>
 
-#include "frame/msgbox.h"
-#include "frame/tableaccess.h"
-#include "frame/workspace.h"
+#include "frame/data/tableaccess.h"
+#include "frame/data/workspace.h"
+#include "frame/messages/msgbox.h"
 #include "platform/db/cursor.h"
 #include "platform/db/database.h"
 #include "platform/db/pattern.h"

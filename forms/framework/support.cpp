@@ -11,12 +11,12 @@
 #include <QPushButton>
 #include <QTextEdit>
 
-#include "frame/decimals.h"
-#include "frame/format.h"
-#include "frame/globals.h"
-#include "frame/msgbox.h"
-#include "frame/settings.h"
-#include "frame/settingscatalog.h"
+#include "frame/messages/msgbox.h"
+#include "frame/procedures/format.h"
+#include "frame/settings/decimals.h"
+#include "frame/settings/globals.h"
+#include "frame/settings/settings.h"
+#include "frame/settings/settingscatalog.h"
 #include "platform/db/cursor.h"
 #include "platform/db/values.h"
 #include "platform/ui/modal.h"
