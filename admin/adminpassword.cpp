@@ -8,9 +8,9 @@
 #include "forms/framework/formlayout.h"
 #include "forms/framework/formset.h"
 #include "forms/framework/pickers.h"
-#include "frame/changelog.h"
-#include "frame/login.h"
-#include "frame/msgbox.h"
+#include "frame/data/changelog.h"
+#include "frame/messages/msgbox.h"
+#include "frame/startup/login.h"
 
 namespace sp::admin {
 

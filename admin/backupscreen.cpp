@@ -13,11 +13,11 @@
 #include "forms/framework/buttons.h"
 #include "forms/framework/formlayout.h"
 #include "forms/framework/inputs.h"
-#include "frame/globals.h"
-#include "frame/longwork.h"
-#include "frame/msgbox.h"
-#include "frame/screens.h"
-#include "frame/startup.h"
+#include "frame/menus/screens.h"
+#include "frame/messages/longwork.h"
+#include "frame/messages/msgbox.h"
+#include "frame/settings/globals.h"
+#include "frame/startup/startup.h"
 #include "platform/db/database.h"
 
 namespace sp::admin {

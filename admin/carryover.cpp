@@ -12,7 +12,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
-#include "frame/login.h"
+#include "frame/startup/login.h"
 #include "platform/db/database.h"
 #include "platform/db/values.h"
 #include "platform/dbf/dbf.h"

@@ -6,10 +6,10 @@
 #include "forms/framework/formlayout.h"
 #include "forms/framework/linegrid.h"
 #include "forms/framework/printpanel.h"
-#include "frame/globals.h"
-#include "frame/msgbox.h"
-#include "frame/reportout.h"
-#include "frame/screens.h"
+#include "frame/menus/screens.h"
+#include "frame/messages/msgbox.h"
+#include "frame/procedures/reportout.h"
+#include "frame/settings/globals.h"
 
 namespace sp::admin {
 

@@ -16,9 +16,9 @@
 #include <QThread>
 
 #include "admin/carryover.h"
-#include "frame/globals.h"
-#include "frame/settings.h"
-#include "frame/startup.h"
+#include "frame/settings/globals.h"
+#include "frame/settings/settings.h"
+#include "frame/startup/startup.h"
 #include "platform/db/database.h"
 #include "platform/db/progress.h"
 #include "schema/builder.h"

@@ -2,9 +2,9 @@
 
 #include <QMap>
 
-#include "frame/changelog.h"
-#include "frame/globals.h"
-#include "frame/settingscatalog.h"
+#include "frame/data/changelog.h"
+#include "frame/settings/globals.h"
+#include "frame/settings/settingscatalog.h"
 #include "platform/db/database.h"
 #include "platform/db/schema.h"
 #include "schema/builder.h"

@@ -12,10 +12,10 @@
 #include "forms/framework/buttons.h"
 #include "forms/framework/formlayout.h"
 #include "forms/framework/inputs.h"
-#include "frame/globals.h"
-#include "frame/menu.h"
-#include "frame/msgbox.h"
-#include "frame/settingscatalog.h"
+#include "frame/menus/menu.h"
+#include "frame/messages/msgbox.h"
+#include "frame/settings/globals.h"
+#include "frame/settings/settingscatalog.h"
 #include "platform/db/database.h"
 
 namespace sp::admin {

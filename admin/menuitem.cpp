@@ -5,8 +5,8 @@
 #include <QFileInfo>
 #include <QWidget>
 
-#include "frame/globals.h"
-#include "frame/menu.h"
+#include "frame/menus/menu.h"
+#include "frame/settings/globals.h"
 
 namespace sp::admin {
 

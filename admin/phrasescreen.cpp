@@ -10,8 +10,8 @@
 #include "forms/framework/formlayout.h"
 #include "forms/framework/pickers.h"
 #include "forms/framework/support.h"
-#include "frame/globals.h"
-#include "frame/screens.h"
+#include "frame/menus/screens.h"
+#include "frame/settings/globals.h"
 #include "platform/db/cursor.h"
 
 namespace sp::admin {

@@ -1,6 +1,6 @@
 #include "admin/pstlogquery.h"
 
-#include "frame/changelog.h"
+#include "frame/data/changelog.h"
 #include "platform/db/values.h"
 
 namespace sp::admin {

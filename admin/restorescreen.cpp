@@ -5,9 +5,9 @@
 
 #include "admin/databackup.h"
 #include "forms/framework/inputs.h"
-#include "frame/globals.h"
-#include "frame/longwork.h"
-#include "frame/msgbox.h"
+#include "frame/messages/longwork.h"
+#include "frame/messages/msgbox.h"
+#include "frame/settings/globals.h"
 #include "platform/db/database.h"
 
 namespace sp::admin {

@@ -1,6 +1,6 @@
 #include "admin/rightsprintout.h"
 
-#include "frame/globals.h"
+#include "frame/settings/globals.h"
 #include "platform/db/values.h"
 #include "platform/report/value.h"
 

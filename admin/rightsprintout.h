@@ -6,8 +6,8 @@
 #include <memory>
 
 #include "forms/framework/printpanel.h"
-#include "frame/reportout.h"
-#include "frame/workspace.h"
+#include "frame/data/workspace.h"
+#include "frame/procedures/reportout.h"
 #include "platform/db/cursor.h"
 #include "platform/db/database.h"
 #include "platform/report/drivers.h"

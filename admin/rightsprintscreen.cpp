@@ -4,7 +4,7 @@
 
 #include "forms/framework/formlayout.h"
 #include "forms/framework/pickers.h"
-#include "frame/msgbox.h"
+#include "frame/messages/msgbox.h"
 
 namespace sp::admin {
 

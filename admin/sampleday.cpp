@@ -8,11 +8,11 @@
 #include <algorithm>
 #include <initializer_list>
 
-#include "frame/counters.h"
-#include "frame/globals.h"
-#include "frame/settings.h"
-#include "frame/settingscatalog.h"
-#include "frame/workspace.h"
+#include "frame/data/counters.h"
+#include "frame/data/workspace.h"
+#include "frame/settings/globals.h"
+#include "frame/settings/settings.h"
+#include "frame/settings/settingscatalog.h"
 #include "invoice/invoicenumbers.h"
 #include "platform/db/cursor.h"
 #include "platform/db/database.h"

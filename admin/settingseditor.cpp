@@ -3,11 +3,11 @@
 #include <array>
 #include <utility>
 
-#include "frame/changelog.h"
-#include "frame/counters.h"
-#include "frame/msgbox.h"
-#include "frame/settings.h"
-#include "frame/workspace.h"
+#include "frame/data/changelog.h"
+#include "frame/data/counters.h"
+#include "frame/data/workspace.h"
+#include "frame/messages/msgbox.h"
+#include "frame/settings/settings.h"
 #include "platform/text/big5.h"
 
 namespace sp::admin {

@@ -8,8 +8,8 @@
 #include <optional>
 #include <vector>
 
-#include "frame/globals.h"
-#include "frame/settingscatalog.h"
+#include "frame/settings/globals.h"
+#include "frame/settings/settingscatalog.h"
 
 namespace sp::db {
 class Database;

@@ -8,7 +8,7 @@
 #include "admin/databackup.h"
 #include "admin/databaselists.h"
 #include "admin/phrasefix.h"
-#include "frame/globals.h"
+#include "frame/settings/globals.h"
 #include "platform/db/database.h"
 #include "platform/db/schema.h"
 
@@ -373,11 +373,20 @@ bool StructureUpdate::update(Road road, const QString& commandText, QString* err
     if (ok && processed.contains(QLatin1String("ST"))) ok = hashCarriedPasswords(*stg, &err);
   }
   // On SQLite the rows are copied into the data bare and indexed there: staging needs its indexes
-  // only for the sample's day, whose saves read and write it as the program does.
-  if (ok && !carried.isEmpty() && (!sqlite || sampleDay) && !stg->rebuildIndexes(carried)) {
+  // only for the sample's day, whose saves read and write it as the program does. PostgreSQL moves
+  // the tables with their indexes and makes their side tables in place (below): staging makes them
+  // only for the sample's day.
+  if (ok && !carried.isEmpty() && sampleDay && !stg->rebuildIndexes(carried)) {
     err = stg->lastError();
     ok = false;
   }
+  if (ok && !sqlite && !sampleDay)
+    for (const db::TableDef* t : carried)
+      if (!stg->rebuildIndexes(*t, Database::Indexing::WithoutSides)) {
+        err = QStringLiteral("%1: %2").arg(t->name.toUpper(), stg->lastError());
+        ok = false;
+        break;
+      }
   if (ok && !stg->commit()) {
     err = stg->lastError();
     ok = false;

@@ -9,7 +9,7 @@
 #include "admin/rightsprintscreen.h"
 #include "forms/framework/formlayout.h"
 #include "forms/framework/pickers.h"
-#include "frame/msgbox.h"
+#include "frame/messages/msgbox.h"
 
 namespace sp::admin {
 

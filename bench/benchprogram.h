@@ -8,9 +8,9 @@
 #include <functional>
 #include <memory>
 
-#include "frame/globals.h"
-#include "frame/msgbox.h"
-#include "frame/workspace.h"
+#include "frame/data/workspace.h"
+#include "frame/messages/msgbox.h"
+#include "frame/settings/globals.h"
 #include "platform/db/database.h"
 #include "support/testdb.h"
 

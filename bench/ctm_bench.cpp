@@ -11,9 +11,9 @@
 #include "forms/framework/listsearch.h"
 #include "forms/framework/searchdialogs.h"
 #include "forms/framework/seekwindow.h"
-#include "frame/globals.h"
-#include "frame/settings.h"
-#include "frame/workspace.h"
+#include "frame/data/workspace.h"
+#include "frame/settings/globals.h"
+#include "frame/settings/settings.h"
 #include "platform/db/database.h"
 #include "schema/st_builder.h"
 

@@ -15,7 +15,7 @@
 #include "forms/framework/hitlist.h"
 #include "forms/framework/listsearch.h"
 #include "forms/framework/searchdialogs.h"
-#include "frame/msgbox.h"
+#include "frame/messages/msgbox.h"
 #include "platform/db/cursor.h"
 #include "platform/db/database.h"
 #include "schema/st_builder.h"

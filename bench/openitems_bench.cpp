@@ -5,8 +5,8 @@
 #include <QTemporaryDir>
 #include <memory>
 
-#include "frame/globals.h"
-#include "frame/settings.h"
+#include "frame/settings/globals.h"
+#include "frame/settings/settings.h"
 #include "platform/db/database.h"
 #include "receivables/openitems.h"
 #include "schema/st_builder.h"

@@ -23,11 +23,11 @@
 #include <functional>
 #include <vector>
 
-#include "frame/globals.h"
-#include "frame/msgbox.h"
-#include "frame/reportout.h"
-#include "frame/settingscatalog.h"
-#include "frame/workspace.h"
+#include "frame/data/workspace.h"
+#include "frame/messages/msgbox.h"
+#include "frame/procedures/reportout.h"
+#include "frame/settings/globals.h"
+#include "frame/settings/settingscatalog.h"
 #include "platform/db/values.h"
 #include "platform/report/value.h"
 #include "platform/text/big5.h"

@@ -10,13 +10,13 @@
 #include <cstdio>
 
 #include "bench/benchprogram.h"
-#include "frame/globals.h"
-#include "frame/msgbox.h"
-#include "frame/settings.h"
+#include "frame/messages/msgbox.h"
+#include "frame/settings/globals.h"
+#include "frame/settings/settings.h"
 #include "platform/db/cursor.h"
 #include "platform/db/database.h"
-#include "sales/poutput.h"
-#include "sales/printtable.h"
+#include "sales/prints/poutput.h"
+#include "sales/prints/printtable.h"
 #include "schema/st_builder.h"
 #include "support/testdb.h"
 

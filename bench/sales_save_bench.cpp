@@ -8,13 +8,13 @@
 #include <cstdio>
 #include <memory>
 
-#include "frame/globals.h"
-#include "frame/settings.h"
-#include "frame/settingscatalog.h"
-#include "frame/workspace.h"
+#include "frame/data/workspace.h"
+#include "frame/settings/globals.h"
+#include "frame/settings/settings.h"
+#include "frame/settings/settingscatalog.h"
 #include "platform/db/cursor.h"
 #include "platform/db/database.h"
-#include "sales/documentsave.h"
+#include "sales/documents/documentsave.h"
 #include "schema/ga_builder.h"
 #include "schema/st_builder.h"
 

@@ -23,7 +23,7 @@
 #include "bench/benchprogram.h"
 #include "bench/benchsize.h"
 #include "bench/numberedrows.h"
-#include "frame/globals.h"
+#include "frame/settings/globals.h"
 #include "platform/db/database.h"
 #include "schema/builder.h"
 

@@ -6,9 +6,9 @@
 #include <QTemporaryDir>
 #include <memory>
 
-#include "frame/globals.h"
-#include "frame/settings.h"
-#include "frame/settingscatalog.h"
+#include "frame/settings/globals.h"
+#include "frame/settings/settings.h"
+#include "frame/settings/settingscatalog.h"
 #include "platform/db/database.h"
 #include "receivables/statement.h"
 #include "schema/st_builder.h"

@@ -7,7 +7,7 @@
 #include <array>
 #include <utility>
 
-#include "frame/workspace.h"
+#include "frame/data/workspace.h"
 #include "platform/db/database.h"
 #include "platform/db/schema.h"
 #include "platform/db/values.h"

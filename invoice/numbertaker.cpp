@@ -1,7 +1,7 @@
 #include "invoice/numbertaker.h"
 
-#include "frame/globals.h"
-#include "frame/settingscatalog.h"
+#include "frame/settings/globals.h"
+#include "frame/settings/settingscatalog.h"
 
 namespace sp::invoice {
 

@@ -1,8 +1,8 @@
 #include "invoice/purchaserules.h"
 
-#include "frame/settings.h"
-#include "frame/settingscatalog.h"
-#include "frame/workspace.h"
+#include "frame/data/workspace.h"
+#include "frame/settings/settings.h"
+#include "frame/settings/settingscatalog.h"
 #include "platform/db/cursor.h"
 #include "platform/db/database.h"
 #include "platform/db/values.h"

@@ -5,7 +5,7 @@
 #include <QDate>
 #include <QString>
 
-#include "frame/counters.h"
+#include "frame/data/counters.h"
 
 namespace sp::db {
 class Database;

@@ -8,11 +8,11 @@
 #include <QStyledItemDelegate>
 
 #include "forms/framework/formlayout.h"
-#include "frame/globals.h"
-#include "frame/longwork.h"
-#include "frame/msgbox.h"
-#include "frame/screens.h"
-#include "frame/startup.h"
+#include "frame/menus/screens.h"
+#include "frame/messages/longwork.h"
+#include "frame/messages/msgbox.h"
+#include "frame/settings/globals.h"
+#include "frame/startup/startup.h"
 #include "platform/db/cursor.h"
 #include "platform/db/database.h"
 

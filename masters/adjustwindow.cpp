@@ -18,11 +18,11 @@
 #include "forms/framework/formlayout.h"
 #include "forms/framework/hook.h"
 #include "forms/framework/pickers.h"
-#include "frame/globals.h"
-#include "frame/msgbox.h"
-#include "frame/reportout.h"
-#include "frame/screens.h"
-#include "masters/goodslist.h"
+#include "frame/menus/screens.h"
+#include "frame/messages/msgbox.h"
+#include "frame/procedures/reportout.h"
+#include "frame/settings/globals.h"
+#include "masters/goods/goodslist.h"
 #include "platform/report/layout.h"
 
 namespace sp::masters {

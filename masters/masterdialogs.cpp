@@ -35,12 +35,10 @@ BrowseWindow::BrowseWindow(const BrowseSpec& spec, std::unique_ptr<db::Cursor> r
   sort.editable = false;
   const QString find = QStringLiteral("速        查");
   forms::FormLayout form;
-  form.sections = {forms::Section{{}, {{sort, Field::box(QStringLiteral("Text1"), find, {}, 22).labelled(find)}}}};
-  forms::FormBuilder builder(this);
-  builder.build(form);
-  sort_ = builder.get<QComboBox>(QStringLiteral("Combo1"));
+  form.sections = {forms::Section{
+      {}, {{sort.into(&sort_), Field::box(QStringLiteral("Text1"), find, {}, 22).labelled(find).into(&find_)}}}};
+  forms::FormBuilder(this).build(form);
   for (const auto& s : spec_.sorts) sort_->addItem(s.first);
-  find_ = builder.get<forms::TextBox>(QStringLiteral("Text1"));
   grid_ = new forms::PickGrid(this);
   body()->addWidget(grid_, 1);
   // The code handed back is the row's code; quitting hands back nothing.
@@ -136,20 +134,17 @@ QString BrowseWindow::run(const BrowseSpec& spec, std::unique_ptr<db::Cursor> ro
 // ---- CodeDialog
 
 CodeDialog::CodeDialog(const CodeDialogSpec& spec, FormSet* caller) : FormSet(spec.name, spec.caption, caller) {
-  forms::Field key = forms::Field::key(QStringLiteral("fgetkey1"), spec.label, {}, spec.lookup, 24);
+  forms::Field key = forms::Field::key(QStringLiteral("fgetkey1"), spec.label, {}, spec.lookup, 24).into(&code_);
   if (spec.goodsSearch) {
     const QString tip = QStringLiteral("按此鈕可查詢貨品資料");
-    key.button({QStringLiteral("Command3"), QStringLiteral("..."), tip, tip, [this] {
-                  const QString g = searchGoods(this);
-                  if (!g.trimmed().isEmpty()) code_->box()->setText(g.trimmed());
-                }});
+    key.button(forms::SideButton(QStringLiteral("Command3"), QStringLiteral("..."), tip, tip, [this] {
+                 const QString g = searchGoods(this);
+                 if (!g.trimmed().isEmpty()) code_->box()->setText(g.trimmed());
+               }).into(&search_));
   }
   forms::FormLayout form;
   form.sections = {forms::Section{{}, {{key}}}};
-  forms::FormBuilder builder(this);
-  builder.build(form);
-  code_ = builder.get<forms::KeyField>(QStringLiteral("fgetkey1"));
-  search_ = builder.get<CommandButton>(QStringLiteral("Command3"));
+  forms::FormBuilder(this).build(form);
   ok_ = new CommandButton(QStringLiteral("確定"), this);
   ok_->setObjectName(QStringLiteral("Command1"));
   quit_ = new CommandButton(QStringLiteral("放棄"), this);
@@ -222,15 +217,27 @@ void CodeCellDelegate::setModelData(QWidget* editor, QAbstractItemModel*, const 
   if (enter_(index.row(), index.column(), text)) view_->viewport()->update();
 }
 
-QList<forms::SideButton> bulkAndCopyButtons(std::function<void()> bulk, std::function<void()> copy) {
+QList<forms::SideButton> bulkAndCopyButtons(std::function<void()> bulk, CommandButton** bulkButton,
+                                            std::function<void()> copy, CommandButton** copyButton) {
   // Both fill the open record's lines.
   return {
       forms::SideButton(QStringLiteral("Command2"), QStringLiteral("整批代入"), QStringLiteral("整批代入資料做代入"),
                         QStringLiteral("整批代入"), std::move(bulk))
-          .actingIn(forms::ActsIn::Input),
+          .actingIn(forms::ActsIn::Input)
+          .into(bulkButton),
       forms::SideButton(QStringLiteral("Command1"), QStringLiteral("複製"), QStringLiteral("按此鈕可拷貝已存在資料"),
                         QStringLiteral("複製"), std::move(copy), {}, QLatin1Char('Q'))
-          .actingIn(forms::ActsIn::Input)};
+          .actingIn(forms::ActsIn::Input)
+          .into(copyButton)};
+}
+
+void placeLinesBeforeButtons(FormSet& screen, forms::LineGrid* lines, QWidget* lastField, CommandButton* copy,
+                             CommandButton* bulk) {
+  screen.body()->removeWidget(lines);
+  screen.body()->insertWidget(screen.body()->count() - 1, lines, 1);
+  QWidget::setTabOrder(lastField, lines);
+  QWidget::setTabOrder(lines, copy);
+  QWidget::setTabOrder(copy, bulk);
 }
 
 }  // namespace sp::masters

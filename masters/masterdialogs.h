@@ -12,6 +12,7 @@
 #include "forms/framework/formlayout.h"
 #include "forms/framework/formset.h"
 #include "forms/framework/keyfield.h"
+#include "forms/framework/linegrid.h"
 #include "forms/framework/pagedquery.h"
 #include "forms/framework/seekwindow.h"
 
@@ -118,7 +119,13 @@ class CodeCellDelegate : public QStyledItemDelegate {
 };
 
 // The button row of the master screens with lines (combo meals, customer goods): 整批代入
-// (Command2) and 複製 (Command1, access letter Q).
-QList<forms::SideButton> bulkAndCopyButtons(std::function<void()> bulk, std::function<void()> copy);
+// (Command2) and 複製 (Command1, access letter Q), each filling its member.
+QList<forms::SideButton> bulkAndCopyButtons(std::function<void()> bulk, forms::CommandButton** bulkButton,
+                                            std::function<void()> copy, forms::CommandButton** copyButton);
+
+// The lines of such a screen stand between its fields and that button row, and the focus
+// keeps that order: from `lastField` into the lines, then 複製 and 整批代入.
+void placeLinesBeforeButtons(forms::FormSet& screen, forms::LineGrid* lines, QWidget* lastField,
+                             forms::CommandButton* copy, forms::CommandButton* bulk);
 
 }  // namespace sp::masters

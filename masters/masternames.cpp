@@ -1,6 +1,6 @@
 #include "masters/masternames.h"
 
-#include "masters/ctmgood.h"
+#include "masters/customers/ctmgood.h"
 #include "platform/db/cursor.h"
 #include "platform/db/database.h"
 #include "platform/text/big5.h"

@@ -5,8 +5,8 @@
 #include <QScreen>
 #include <QStatusBar>
 
-#include "frame/mainwindow.h"
-#include "frame/screens.h"
+#include "frame/menus/mainwindow.h"
+#include "frame/menus/screens.h"
 
 namespace sp::pos {
 

@@ -1,6 +1,6 @@
 #include "pos/pos.h"
 
-#include "frame/screens.h"
+#include "frame/menus/screens.h"
 #include "pos/orderingscreen.h"
 #include "pos/parts/customerpart.h"
 #include "pos/parts/padspart.h"

@@ -1,7 +1,7 @@
 #include "pos/tillsessionnow.h"
 
-#include "frame/globals.h"
-#include "frame/settingscatalog.h"
+#include "frame/settings/globals.h"
+#include "frame/settings/settingscatalog.h"
 
 namespace sp::pos {
 

@@ -1,9 +1,9 @@
 #include "receivables/advancereceipt.h"
 
-#include "frame/format.h"
-#include "frame/globals.h"
-#include "frame/msgbox.h"
-#include "frame/settingscatalog.h"
+#include "frame/messages/msgbox.h"
+#include "frame/procedures/format.h"
+#include "frame/settings/globals.h"
+#include "frame/settings/settingscatalog.h"
 #include "platform/db/cursor.h"
 #include "platform/db/database.h"
 #include "platform/db/savetx.h"

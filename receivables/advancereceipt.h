@@ -13,7 +13,7 @@
 #include <QString>
 #include <optional>
 
-#include "frame/counters.h"
+#include "frame/data/counters.h"
 #include "platform/db/decimal.h"
 #include "receivables/closingdate.h"
 

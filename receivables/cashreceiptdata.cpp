@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "frame/receivable.h"
+#include "frame/procedures/receivable.h"
 #include "platform/db/cursor.h"
 #include "platform/db/values.h"
 #include "platform/text/big5.h"

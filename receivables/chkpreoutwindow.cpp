@@ -1,6 +1,6 @@
 #include "receivables/chkpreoutwindow.h"
 
-#include "frame/msgbox.h"
+#include "frame/messages/msgbox.h"
 #include "receivables/pointsrules.h"
 
 namespace sp::receivables {

@@ -1,7 +1,7 @@
 #include "receivables/closingdate.h"
 
-#include "frame/format.h"
-#include "frame/settingscatalog.h"
+#include "frame/procedures/format.h"
+#include "frame/settings/settingscatalog.h"
 
 namespace sp::receivables {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "frame/settingscatalog.h"
+#include "frame/settings/settingscatalog.h"
 #include "platform/db/values.h"
 #include "platform/text/big5.h"
 

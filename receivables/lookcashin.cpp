@@ -5,8 +5,8 @@
 
 #include "forms/framework/pagedquery.h"
 #include "forms/framework/support.h"
-#include "frame/format.h"
-#include "frame/globals.h"
+#include "frame/procedures/format.h"
+#include "frame/settings/globals.h"
 #include "platform/db/values.h"
 #include "platform/text/big5.h"
 #include "platform/text/literals.h"

@@ -3,9 +3,9 @@
 #include <QBoxLayout>
 
 #include "forms/framework/formlayout.h"
-#include "frame/msgbox.h"
-#include "frame/screens.h"
-#include "frame/settingscatalog.h"
+#include "frame/menus/screens.h"
+#include "frame/messages/msgbox.h"
+#include "frame/settings/settingscatalog.h"
 #include "platform/text/big5.h"
 #include "receivables/customerrange.h"
 #include "receivables/pointsreport.h"

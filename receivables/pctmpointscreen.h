@@ -7,7 +7,7 @@
 #include "forms/framework/inputs.h"
 #include "forms/framework/printpanel.h"
 #include "forms/framework/rangepicker.h"
-#include "masters/pctm.h"
+#include "masters/customers/pctm.h"
 #include "platform/report/drivers.h"
 
 namespace sp::receivables {

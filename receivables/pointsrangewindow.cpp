@@ -7,7 +7,7 @@
 
 #include "forms/framework/buttons.h"
 #include "forms/framework/formlayout.h"
-#include "frame/msgbox.h"
+#include "frame/messages/msgbox.h"
 #include "platform/text/big5.h"
 #include "receivables/customerrange.h"
 #include "receivables/pointsrules.h"

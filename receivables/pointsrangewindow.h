@@ -3,7 +3,7 @@
 // rebuild and a quit key. Modal, in a private data workspace; stays open for another range.
 #include "forms/framework/formset.h"
 #include "forms/framework/rangepicker.h"
-#include "frame/screens.h"
+#include "frame/menus/screens.h"
 
 namespace sp::forms {
 class CommandButton;

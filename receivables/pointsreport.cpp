@@ -1,8 +1,8 @@
 #include "receivables/pointsreport.h"
 
-#include "frame/globals.h"
-#include "frame/reportout.h"
-#include "frame/settingscatalog.h"
+#include "frame/procedures/reportout.h"
+#include "frame/settings/globals.h"
+#include "frame/settings/settingscatalog.h"
 #include "platform/report/value.h"
 
 namespace sp::receivables {

@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <map>
 
-#include "frame/changelog.h"
-#include "frame/settingscatalog.h"
+#include "frame/data/changelog.h"
+#include "frame/settings/settingscatalog.h"
 #include "platform/db/values.h"
 #include "platform/text/big5.h"
 #include "pos/rules/pointsformula.h"

@@ -9,8 +9,8 @@
 #include <functional>
 #include <memory>
 
-#include "frame/settingscatalog.h"
-#include "masters/pctm.h"
+#include "frame/settings/settingscatalog.h"
+#include "masters/customers/pctm.h"
 #include "platform/db/cursor.h"
 #include "platform/db/database.h"
 #include "platform/db/decimal.h"

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "frame/globals.h"
-#include "frame/settingscatalog.h"
+#include "frame/settings/globals.h"
+#include "frame/settings/settingscatalog.h"
 #include "platform/db/values.h"
 #include "platform/text/big5.h"
 #include "receivables/openitems.h"

@@ -6,10 +6,10 @@
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
 
-#include "frame/format.h"
-#include "frame/globals.h"
-#include "frame/reportout.h"
-#include "frame/screens.h"
+#include "frame/menus/screens.h"
+#include "frame/procedures/format.h"
+#include "frame/procedures/reportout.h"
+#include "frame/settings/globals.h"
 #include "platform/report/value.h"
 #include "platform/text/big5.h"
 #include "reports/periodreceipts.h"

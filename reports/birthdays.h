@@ -6,7 +6,7 @@
 
 #include "forms/framework/inputs.h"
 #include "forms/framework/rangepicker.h"
-#include "frame/workspace.h"
+#include "frame/data/workspace.h"
 #include "reports/reportscreen.h"
 
 namespace sp::reports {

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "frame/format.h"
-#include "frame/globals.h"
-#include "frame/screens.h"
-#include "frame/settingscatalog.h"
+#include "frame/menus/screens.h"
+#include "frame/procedures/format.h"
+#include "frame/settings/globals.h"
+#include "frame/settings/settingscatalog.h"
 #include "platform/report/value.h"
 #include "reports/reportamount.h"
 

@@ -1,8 +1,8 @@
 #include "reports/dailyreports.h"
 
-#include "frame/format.h"
-#include "frame/globals.h"
-#include "frame/screens.h"
+#include "frame/menus/screens.h"
+#include "frame/procedures/format.h"
+#include "frame/settings/globals.h"
 #include "platform/report/value.h"
 #include "schema/doc_totals.h"
 

@@ -1,9 +1,9 @@
 #include "reports/empdaily.h"
 
-#include "frame/format.h"
-#include "frame/globals.h"
-#include "frame/screens.h"
-#include "frame/settingscatalog.h"
+#include "frame/menus/screens.h"
+#include "frame/procedures/format.h"
+#include "frame/settings/globals.h"
+#include "frame/settings/settingscatalog.h"
 #include "platform/text/big5.h"
 
 namespace sp::reports {

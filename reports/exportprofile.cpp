@@ -5,9 +5,9 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
-#include "frame/globals.h"
-#include "frame/msgbox.h"
-#include "frame/reportout.h"
+#include "frame/messages/msgbox.h"
+#include "frame/procedures/reportout.h"
+#include "frame/settings/globals.h"
 #include "platform/report/drivers.h"
 #include "platform/report/sheetreport.h"
 #include "platform/report/value.h"

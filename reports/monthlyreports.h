@@ -4,7 +4,7 @@
 #include <QDate>
 
 #include "forms/framework/rangepicker.h"
-#include "frame/workspace.h"
+#include "frame/data/workspace.h"
 #include "reports/reportscreen.h"
 
 namespace sp::reports {

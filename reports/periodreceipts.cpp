@@ -1,6 +1,6 @@
 #include "reports/periodreceipts.h"
 
-#include "frame/screens.h"
+#include "frame/menus/screens.h"
 #include "platform/text/big5.h"
 
 namespace sp::reports {

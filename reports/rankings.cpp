@@ -5,10 +5,10 @@
 #include <QIntValidator>
 #include <QRadioButton>
 
-#include "frame/globals.h"
-#include "frame/reportout.h"
-#include "frame/screens.h"
-#include "frame/settingscatalog.h"
+#include "frame/menus/screens.h"
+#include "frame/procedures/reportout.h"
+#include "frame/settings/globals.h"
+#include "frame/settings/settingscatalog.h"
 #include "platform/report/chart.h"
 #include "platform/report/value.h"
 #include "reports/reportamount.h"

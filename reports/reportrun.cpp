@@ -1,9 +1,9 @@
 #include "reports/reportrun.h"
 
-#include "frame/globals.h"
-#include "frame/msgbox.h"
-#include "frame/reportout.h"
-#include "frame/settingscatalog.h"
+#include "frame/messages/msgbox.h"
+#include "frame/procedures/reportout.h"
+#include "frame/settings/globals.h"
+#include "frame/settings/settingscatalog.h"
 #include "platform/report/layout.h"
 #include "platform/report/value.h"
 #include "reports/reportamount.h"

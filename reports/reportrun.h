@@ -9,7 +9,7 @@
 #include <memory>
 #include <vector>
 
-#include "frame/reportout.h"
+#include "frame/procedures/reportout.h"
 #include "platform/db/cursor.h"
 #include "platform/db/database.h"
 #include "platform/report/expression.h"

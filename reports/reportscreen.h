@@ -10,7 +10,7 @@
 #include "forms/framework/keyfield.h"
 #include "forms/framework/printpanel.h"
 #include "forms/framework/rangepicker.h"
-#include "frame/screens.h"
+#include "frame/menus/screens.h"
 #include "platform/report/drivers.h"
 #include "reports/reportrun.h"
 

@@ -1,6 +1,6 @@
 #include "reports/salesdetails.h"
 
-#include "frame/screens.h"
+#include "frame/menus/screens.h"
 #include "platform/report/value.h"
 
 namespace sp::reports {

@@ -4,7 +4,7 @@
 #include <QMenu>
 
 #include "forms/framework/keyfield.h"
-#include "frame/screens.h"
+#include "frame/menus/screens.h"
 #include "platform/report/value.h"
 #include "platform/text/big5.h"
 

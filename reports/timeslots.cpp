@@ -1,8 +1,8 @@
 #include "reports/timeslots.h"
 
-#include "frame/globals.h"
-#include "frame/screens.h"
-#include "frame/settingscatalog.h"
+#include "frame/menus/screens.h"
+#include "frame/settings/globals.h"
+#include "frame/settings/settingscatalog.h"
 #include "platform/report/value.h"
 #include "reports/reportamount.h"
 

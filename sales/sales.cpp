@@ -1,12 +1,12 @@
 #include "sales/sales.h"
 
-#include "sales/calcdialogs.h"
-#include "sales/getgoods.h"
-#include "sales/importpickers.h"
-#include "sales/outputscreen.h"
-#include "sales/poutput.h"
-#include "sales/receiptprinterdialog.h"
-#include "sales/settle.h"
+#include "sales/dialogs/calcdialogs.h"
+#include "sales/dialogs/getgoods.h"
+#include "sales/dialogs/importpickers.h"
+#include "sales/documents/outputscreen.h"
+#include "sales/documents/settle.h"
+#include "sales/prints/poutput.h"
+#include "sales/prints/receiptprinterdialog.h"
 
 namespace sp::sales {
 

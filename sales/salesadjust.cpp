@@ -8,16 +8,16 @@
 #include "forms/framework/hook.h"
 #include "forms/framework/pickers.h"
 #include "forms/framework/rights.h"
-#include "frame/globals.h"
-#include "frame/msgbox.h"
-#include "frame/reportout.h"
-#include "frame/screens.h"
-#include "frame/settingscatalog.h"
+#include "frame/menus/screens.h"
+#include "frame/messages/msgbox.h"
+#include "frame/procedures/reportout.h"
+#include "frame/settings/globals.h"
+#include "frame/settings/settingscatalog.h"
 #include "masters/adjustwindow.h"
 #include "platform/db/database.h"
 #include "platform/report/datasource.h"
 #include "platform/report/expression.h"
-#include "sales/printtable.h"
+#include "sales/prints/printtable.h"
 
 namespace sp::sales {
 

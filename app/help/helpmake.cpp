@@ -3,7 +3,7 @@
 #include <QFile>
 #include <cstdio>
 
-#include "frame/help.h"
+#include "frame/messages/help.h"
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);

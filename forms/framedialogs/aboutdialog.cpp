@@ -8,8 +8,8 @@
 #include <QVBoxLayout>
 
 #include "forms/framework/formlayout.h"
-#include "frame/about.h"
-#include "frame/globals.h"
+#include "frame/settings/globals.h"
+#include "frame/startup/about.h"
 
 namespace sp::forms {
 
@@ -72,10 +72,13 @@ AboutDialog::AboutDialog(QWidget* parent) : QDialog(parent) {
   layout->setContentsMargins(170, 40, 30, 20);
   layout->addWidget(grid);
   layout->addStretch();
-  layout->addWidget(builder.buildCommands({SideButton(QStringLiteral("closebtn"), QStringLiteral("關閉"),
-                                                      QStringLiteral("關閉"), {}, [this] { accept(); })}));
+  CommandButton* close = nullptr;
+  layout->addWidget(builder.buildCommands(
+      {SideButton(QStringLiteral("closebtn"), QStringLiteral("關閉"), QStringLiteral("關閉"), {}, [this] {
+         accept();
+       }).into(&close)}));
   // The round button's padding is its style's: as wide as that asks.
-  if (QWidget* close = builder.control(QStringLiteral("closebtn"))) close->setFixedWidth(close->sizeHint().width());
+  close->setFixedWidth(close->sizeHint().width());
 }
 
 void AboutDialog::paintEvent(QPaintEvent*) {

@@ -1,6 +1,6 @@
 #pragma once
 // The About box versview "關於Morvane門市點餐管理系統": the program's name and versions and the
-// maker's two links (frame/about.h).
+// maker's two links (frame/startup/about.h).
 #include <QDialog>
 
 namespace sp::forms {

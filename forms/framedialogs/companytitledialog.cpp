@@ -5,8 +5,8 @@
 
 #include "forms/framedialogs/framedialogs.h"
 #include "forms/framework/formlayout.h"
-#include "frame/about.h"
-#include "frame/msgbox.h"
+#include "frame/messages/msgbox.h"
+#include "frame/startup/about.h"
 #include "platform/text/big5.h"
 
 namespace sp::forms {

@@ -1,6 +1,6 @@
 #pragma once
 // The company title screen settitle "公司抬頭設定": the nine items of the company identity
-// (frame/about.h), each held to its width.
+// (frame/startup/about.h), each held to its width.
 #include <QDialog>
 #include <QList>
 

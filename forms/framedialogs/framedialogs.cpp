@@ -9,8 +9,8 @@
 #include "forms/framedialogs/logindialog.h"
 #include "forms/framedialogs/machinedialog.h"
 #include "forms/framedialogs/zqtoolwindow.h"
-#include "frame/framedialogs.h"
-#include "frame/screens.h"
+#include "frame/menus/framedialogs.h"
+#include "frame/menus/screens.h"
 #include "platform/text/big5.h"
 
 namespace sp::forms {

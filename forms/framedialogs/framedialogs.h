@@ -8,7 +8,7 @@ class QLineEdit;
 namespace sp::forms {
 
 // Gives the frame its login form, machine number dialog, console and help window
-// (frame/framedialogs.h) and registers settitle (7, 5) and versview (7, 13) with the screen
+// (frame/menus/framedialogs.h) and registers settitle (7, 5) and versview (7, 13) with the screen
 // registry. Idempotent.
 void installFrameDialogs();
 

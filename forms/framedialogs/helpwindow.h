@@ -1,8 +1,8 @@
 #pragma once
-// The help window "操作說明": one topic of the help table (frame/help.h), read only.
+// The help window "操作說明": one topic of the help table (frame/messages/help.h), read only.
 #include <QDialog>
 
-#include "frame/help.h"
+#include "frame/messages/help.h"
 
 namespace sp::forms {
 

@@ -9,10 +9,10 @@
 #include <QVBoxLayout>
 
 #include "forms/framework/formlayout.h"
-#include "frame/about.h"
-#include "frame/login.h"
-#include "frame/msgbox.h"
-#include "frame/shell.h"
+#include "frame/menus/shell.h"
+#include "frame/messages/msgbox.h"
+#include "frame/startup/about.h"
+#include "frame/startup/login.h"
 
 namespace sp::forms {
 

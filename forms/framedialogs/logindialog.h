@@ -1,6 +1,6 @@
 #pragma once
 // The login form getpass "系統登入處理" that the start-up opens when login is on; the sign-in
-// rules it runs are frame/login.h.
+// rules it runs are frame/startup/login.h.
 #include <QDialog>
 
 class QLineEdit;

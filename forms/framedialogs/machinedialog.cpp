@@ -6,7 +6,7 @@
 
 #include "forms/framedialogs/framedialogs.h"
 #include "forms/framework/formlayout.h"
-#include "frame/startup.h"
+#include "frame/startup/startup.h"
 
 namespace sp::forms {
 

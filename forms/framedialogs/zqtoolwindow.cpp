@@ -15,8 +15,8 @@
 #include <QVBoxLayout>
 
 #include "forms/framework/formlayout.h"
-#include "frame/globals.h"
-#include "frame/msgbox.h"
+#include "frame/messages/msgbox.h"
+#include "frame/settings/globals.h"
 #include "platform/text/big5.h"
 
 namespace sp::forms {
@@ -86,15 +86,50 @@ ZqToolWindow::ZqToolWindow(QWidget* parent) : QDialog(parent) {
   setFont(f);
   const QFontMetrics fm(f);
   const int cw = fm.horizontalAdvance(QLatin1Char('M')), ch = fm.height();
-  auto cells = [cw](QWidget* w, int n) {
-    w->setFixedWidth(cw * n + cw);
-    return w;
-  };
-
   menu_ = new QLabel(this);
   menu_->setAccessibleName(QStringLiteral("功能選單"));
-  // The entry line, a console's: the option key, or the prompt of an option with its entry,
-  // each shown only at its stage.
+  QWidget* entryLine = makeEntryLine(cw);
+  makeSqlLines(cw);
+  clock_ = new QLabel(this);
+  auto* v = new QVBoxLayout(this);
+  v->setSpacing(0);
+  v->setContentsMargins(cw, ch / 2, cw, ch / 2);
+  const QString rule(kConsoleColumns, QLatin1Char('-'));
+  for (QWidget* w : {static_cast<QWidget*>(menu_), static_cast<QWidget*>(new QLabel(rule, this)), entryLine, sqlLines_,
+                     static_cast<QWidget*>(new QLabel(rule, this)), static_cast<QWidget*>(clock_)})
+    v->addWidget(w);
+  v->addStretch();
+  // A whole row of the console, as the font draws it (its advance is not a whole pixel).
+  setFixedSize(fm.horizontalAdvance(QString(kConsoleColumns, QLatin1Char('M'))) + 2 * cw, ch * kConsoleRows);
+  connectEntries();
+  // The administrator password comes first.
+  stage_ = Stage::Password;
+  menu_->hide();
+  choiceLabel_->hide();
+  choice_->hide();
+  sqlLines_->hide();
+  ask(Stage::Password, QStringLiteral("輸入管理者密碼:"), QString(), 20, 20);
+  prompt_->setEchoMode(QLineEdit::Password);
+  redraw();
+  if (QScreen* s = QGuiApplication::primaryScreen()) {
+    const QRect r = s->availableGeometry();
+    move(r.center() - QPoint(width() / 2, height() / 2));
+  }
+}
+
+namespace {
+
+// A box `n` characters of the console wide.
+QWidget* cells(QWidget* w, int n, int cw) {
+  w->setFixedWidth(cw * n + cw);
+  return w;
+}
+
+}  // namespace
+
+// The entry line, a console's: the option key, or the prompt of an option with its entry,
+// each shown only at its stage.
+QWidget* ZqToolWindow::makeEntryLine(int cw) {
   auto* entryLine = new QWidget(this);
   auto* h = new QHBoxLayout(entryLine);
   h->setContentsMargins(0, 0, 0, 0);
@@ -106,16 +141,20 @@ ZqToolWindow::ZqToolWindow(QWidget* parent) : QDialog(parent) {
   prompt_ = new QLineEdit(entryLine);
   positions_ = new QIntValidator(1, kConsoleLastPosition, this);
   charEntry_ = new OneKeyEdit(entryLine);
-  for (QWidget* w : {static_cast<QWidget*>(choiceLabel_), cells(choice_, 1), static_cast<QWidget*>(promptLabel_),
-                     static_cast<QWidget*>(prompt_), cells(charEntry_, 1)})
+  for (QWidget* w : {static_cast<QWidget*>(choiceLabel_), cells(choice_, 1, cw), static_cast<QWidget*>(promptLabel_),
+                     static_cast<QWidget*>(prompt_), cells(charEntry_, 1, cw)})
     h->addWidget(w);
   h->addStretch();
-  // The connection test asks on two lines.
+  return entryLine;
+}
+
+// The connection test asks on two lines.
+void ZqToolWindow::makeSqlLines(int cw) {
   auto sqlBox = [&](const QString& name) {
     auto* e = new QLineEdit(this);
     e->setObjectName(name);
     e->setMaxLength(40);
-    cells(e, 15);
+    cells(e, 15, cw);
     return e;
   };
   server_ = sqlBox(QStringLiteral("server"));
@@ -126,22 +165,11 @@ ZqToolWindow::ZqToolWindow(QWidget* parent) : QDialog(parent) {
   Section sql;
   sql.rows = {{Field::control(server_, QStringLiteral("Server:")), Field::control(dbc_, QStringLiteral("Dbc:"))},
               {Field::control(uid_, QStringLiteral("Uid:")), Field::control(pwd_, QStringLiteral("Pwd:"))}};
-  FormBuilder builder(static_cast<QWidget*>(this));
-  sqlLines_ = builder.buildFields({sql});
+  sqlLines_ = FormBuilder(static_cast<QWidget*>(this)).buildFields({sql});
   static_cast<QGridLayout*>(sqlLines_->layout())->setVerticalSpacing(0);
-  clock_ = new QLabel(this);
+}
 
-  auto* v = new QVBoxLayout(this);
-  v->setSpacing(0);
-  v->setContentsMargins(cw, ch / 2, cw, ch / 2);
-  const QString rule(kConsoleColumns, QLatin1Char('-'));
-  for (QWidget* w : {static_cast<QWidget*>(menu_), static_cast<QWidget*>(new QLabel(rule, this)), entryLine, sqlLines_,
-                     static_cast<QWidget*>(new QLabel(rule, this)), static_cast<QWidget*>(clock_)})
-    v->addWidget(w);
-  v->addStretch();
-  // A whole row of the console, as the font draws it (its advance is not a whole pixel).
-  setFixedSize(fm.horizontalAdvance(QString(kConsoleColumns, QLatin1Char('M'))) + 2 * cw, ch * kConsoleRows);
-
+void ZqToolWindow::connectEntries() {
   choice_->onKey = [this](QChar c) {
     choice_->setText(QString(c));
     choose(c);
@@ -161,21 +189,6 @@ ZqToolWindow::ZqToolWindow(QWidget* parent) : QDialog(parent) {
   });
   for (QLineEdit* e : {server_, dbc_, uid_, pwd_})
     connect(e, &QLineEdit::returnPressed, this, [this, e] { nextSqlField(e); });
-
-  // The administrator password comes first.
-  stage_ = Stage::Password;
-  menu_->hide();
-  choiceLabel_->hide();
-  choice_->hide();
-  sqlLines_->hide();
-  ask(Stage::Password, QStringLiteral("輸入管理者密碼:"), QString(), 20, 20);
-  prompt_->setEchoMode(QLineEdit::Password);
-  redraw();
-
-  if (QScreen* s = QGuiApplication::primaryScreen()) {
-    const QRect r = s->availableGeometry();
-    move(r.center() - QPoint(width() / 2, height() / 2));
-  }
 }
 
 ZqToolWindow::~ZqToolWindow() = default;

@@ -1,12 +1,12 @@
 #pragma once
 // The window of the maintenance console "參數設定管理系統" (`frame::zqtool`): a console of
 // 20 lines of 70 columns, the administrator password first, then the option keys. The rules
-// it runs are those of frame/zqtool.h.
+// it runs are those of frame/startup/zqtool.h.
 #include <QDialog>
 #include <QString>
 #include <functional>
 
-#include "frame/zqtool.h"
+#include "frame/startup/zqtool.h"
 
 class QIntValidator;
 class QLabel;
@@ -43,6 +43,9 @@ class ZqToolWindow : public QDialog {
   void closeEvent(QCloseEvent* e) override;
 
  private:
+  QWidget* makeEntryLine(int cw);
+  void makeSqlLines(int cw);
+  void connectEntries();
   void showMenu(QChar shown);
   void redraw();
   void ask(Stage stage, const QString& prompt, const QString& value, int maxLength, int cells);

@@ -1,7 +1,7 @@
 #include "forms/framework/binding.h"
 
 #include "forms/framework/formset.h"
-#include "frame/format.h"
+#include "frame/procedures/format.h"
 #include "platform/db/values.h"
 
 namespace sp::forms {

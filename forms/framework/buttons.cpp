@@ -90,11 +90,7 @@ std::pair<CommandButton*, CommandButton*> addConfirmQuit(QWidget* parent, QHBoxL
   for (auto [b, icon] : {std::pair{ok, "zqsure.bmp"}, std::pair{quit, "zqquit.bmp"}}) {
     b->setAccessibleName(b->caption());
     b->setToolTip(b->caption());
-    const QIcon ic = jpgIcon(QLatin1String(icon));
-    if (!ic.isNull()) {
-      b->setIcon(ic);
-      b->setText(QString());
-    }
+    showJpgIcon(b, QLatin1String(icon));
     row->addWidget(b);
   }
   return {ok, quit};

@@ -4,9 +4,9 @@
 
 #include "forms/framework/binding.h"
 #include "forms/framework/linegrid.h"
-#include "frame/format.h"
-#include "frame/globals.h"
-#include "frame/msgbox.h"
+#include "frame/messages/msgbox.h"
+#include "frame/procedures/format.h"
+#include "frame/settings/globals.h"
 #include "platform/db/values.h"
 
 namespace sp::forms {

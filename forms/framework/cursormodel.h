@@ -4,7 +4,7 @@
 #include <QAbstractTableModel>
 #include <functional>
 
-#include "frame/decimals.h"
+#include "frame/settings/decimals.h"
 #include "platform/db/cursor.h"
 
 namespace sp::forms {

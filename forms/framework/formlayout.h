@@ -5,24 +5,64 @@
 // keyfield.h from it, sizes each box from its width in the screen's font, lines captions and
 // boxes up on one grid and, when the whole does not fit the screen, wraps the sections into
 // column groups, pages or a scrolling area. See docs/screens.md.
+#include <QDate>
 #include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 #include <functional>
 #include <optional>
+#include <type_traits>
 #include <utility>
 
 #include "forms/framework/keyfield.h"
-#include "frame/decimals.h"
+#include "frame/settings/decimals.h"
 
 class QFontMetrics;
 class QGridLayout;
+class QHBoxLayout;
 class QPushButton;
 
 namespace sp::forms {
 
 class FormSet;
+
+// The member a declaration fills: a pointer to a screen's member pointer, typed. The builder
+// sets it as it makes the control and stops the program, naming the field, when the control
+// made is not of the member's type (a declaration that does not match its member is a bug,
+// found the first time the screen opens). A captioned field (text, number, date, key) fills
+// a box member (TextBox*, KeyBox*) with its box.
+class MemberSlot {
+ public:
+  MemberSlot() = default;
+  template <class T>
+  explicit MemberSlot(T** member) : fill_([member](QWidget* made) { return fillMember(member, made); }) {
+    static_assert(std::is_base_of_v<QWidget, T>, "a declared member is a control");
+    type_ = T::staticMetaObject.className();
+  }
+  explicit operator bool() const { return bool(fill_); }
+  // Sets the member to `made`; false when `made` is not of its type.
+  bool fill(QWidget* made) const { return fill_ && fill_(made); }
+  const char* type() const { return type_; }
+
+ private:
+  template <class T>
+  static bool fillMember(T** member, QWidget* made) {
+    T* control = dynamic_cast<T*>(made);
+    if constexpr (std::is_base_of_v<TextBox, T>) {
+      if (!control) {
+        if (auto* t = dynamic_cast<LabeledText*>(made)) control = dynamic_cast<T*>(t->box());
+        else if (auto* k = dynamic_cast<KeyField*>(made)) control = dynamic_cast<T*>(k->box());
+      }
+    }
+    if (!control) return false;
+    *member = control;
+    return true;
+  }
+  std::function<bool(QWidget*)> fill_;
+  const char* type_ = "";
+};
 
 // A button beside a field or in the form's button row.
 struct SideButton {
@@ -44,9 +84,21 @@ struct SideButton {
   QString icon;                  // a picture of the jpg folder, shown instead of the caption when present
   QChar letter;                  // access letter after the caption
   ActsIn acts = ActsIn::Always;  // disabled in the edit states it cannot act in
+  bool shown = true;             // false: made hidden
+  MemberSlot member;             // the member it fills
 
   SideButton& actingIn(ActsIn when) {
     acts = when;
+    return *this;
+  }
+  // Made hidden unless `on` (a button of a setting or of a window this build may lack).
+  SideButton& shownWhen(bool on) {
+    shown = on;
+    return *this;
+  }
+  template <class T>
+  SideButton& into(T** m) {
+    member = MemberSlot(m);
     return *this;
   }
 };
@@ -82,6 +134,7 @@ struct Field {
   QStringList options;                  // Options: the buttons' captions
   QString listAlias, listColumn;        // Combo: the choices
   int lines = 3;                        // Remark: the lines shown
+  int maxChars = 0;                     // the characters a box takes; 0: no limit
   int minimum = 0, maximum = 999;       // Spin
   bool phrase = false;                  // double-click opens the phrase pickers
   bool readOnly = false;                // shows only
@@ -90,6 +143,10 @@ struct Field {
   QWidget* ownCaption = nullptr;        // Widget: its own leading caption label, put in the caption column
   QList<Field> parts;                   // further controls in the same cell (a spinner, a unit)
   QList<SideButton> buttons;            // buttons at the right of the cell
+  MemberSlot member;                    // the member it fills
+  bool shown = true;                    // false: the control is made hidden (a hook may show it)
+  bool todayWhenBlank = false;          // entering it empty puts the working date in
+  std::function<QVariant(const QDate&)> todayAs;  // what it stores of that date (blank: the date)
 
   static Field text(const QString& name, const QString& caption, const QString& source, int width = 0);
   static Field key(const QString& name, const QString& caption, const QString& source, const KeyLookup& lookup,
@@ -142,6 +199,11 @@ struct Field {
     width = bytes;
     return *this;
   }
+  // Typing is held to this many characters (a criterion counted to its field's width).
+  Field& maxLength(int chars) {
+    maxChars = chars;
+    return *this;
+  }
   // A text or a bare box that holds a number of this kind: its picture (width and decimals) and
   // the decimals it keeps of the typing come from the settings when the form opens.
   Field& as(frame::Figure kind) {
@@ -169,6 +231,24 @@ struct Field {
   }
   Field& button(const SideButton& b) {
     buttons << b;
+    return *this;
+  }
+  // The member the control fills (see MemberSlot): Field::text(...).into(&nameBox_).
+  template <class T>
+  Field& into(T** m) {
+    member = MemberSlot(m);
+    return *this;
+  }
+  // Made hidden unless `on`: a custom field not in use, a column a setting leaves out.
+  Field& shownWhen(bool on) {
+    shown = on;
+    return *this;
+  }
+  // A box that, entered empty while the record is open, takes the working date: the date
+  // itself, or what `as` makes of it for a field that stores the date otherwise.
+  Field& todayWhenEmpty(std::function<QVariant(const QDate&)> as = {}) {
+    todayWhenBlank = true;
+    todayAs = std::move(as);
     return *this;
   }
 };
@@ -199,8 +279,9 @@ class FormBuilder {
   enum class Arrangement { Stacked, Columns, Pages, Scrolled };
 
   explicit FormBuilder(FormSet* form);
-  // Makes the controls into the form's body (below what is there, above the bars).
-  void build(const FormLayout& layout);
+  // Makes the controls into the form's body (below what is there, above the bars); answers the
+  // field area it placed there (a scroll area round the arranged sections).
+  QWidget* build(const FormLayout& layout);
   // The sections' grids alone, stacked in a widget of `parent`, for a page of tabs a screen
   // keeps itself; the focus runs in their order. No fitting: the page is the screen's.
   QWidget* block(const QList<Section>& sections, QWidget* parent);
@@ -216,6 +297,8 @@ class FormBuilder {
   // panel's own layout, below its fields.
   QWidget* buildCommands(const QList<SideButton>& commands, Qt::Alignment align = Qt::AlignRight);
 
+  // A control by its object name. Screens take their controls through into(); these serve
+  // code that still looks them up.
   QWidget* control(const QString& name) const { return controls_.value(name); }
   template <class T>
   T* get(const QString& name) const {
@@ -233,22 +316,38 @@ class FormBuilder {
   int fieldWidth(const Field& f) const;
 
  private:
-  struct Cell {
-    QWidget* widget;
-    int row, col, span;
-  };
-  QWidget* make(const Field& f, QWidget* parent, QList<QWidget*>& focus);
-  QWidget* makeCell(const Field& f, int captionWidth, QList<QWidget*>& focus);
+  // The focus order of the controls made, in the order they take it.
+  using FocusChain = QList<QWidget*>;
+
+  QWidget* make(const Field& f, QWidget* parent, FocusChain& focus);
+  QWidget* makeCaptioned(const Field& f, QWidget* parent, FocusChain& focus);
+  QWidget* makeChoice(const Field& f, QWidget* parent, FocusChain& focus);
+  QWidget* makePlain(const Field& f, QWidget* parent, FocusChain& focus);
+  // What every control made from a declaration gets: its name, its member, its visibility.
+  void finish(const Field& f, QWidget* made);
+  QWidget* makeCell(const Field& f, int captionWidth, FocusChain& focus);
   QWidget* makeButton(const SideButton& b, QWidget* parent);
-  QWidget* sectionGrid(const QList<int>& sections, const QList<Section>& all, QList<QWidget*>& focus);
+  QWidget* sectionGrid(const QList<int>& sections, const QList<Section>& all, FocusChain& focus);
 
   // A number box of a declared kind: its picture, decimals and, unless declared, width.
   void makeNumber(const Field& f, TextBox* box) const;
+
+  // build()'s steps: the form's button row, the room the fields have, their arrangement.
+  QHBoxLayout* commandRow(const FormLayout& layout, FocusChain& focus);
+  QSize fieldBudget(const QHBoxLayout* commands) const;
+  QWidget* arrange(const QList<QWidget*>& blocks, const QStringList& titles, const QSize& budget);
+  QWidget* stacked(const QList<QWidget*>& blocks) const;
+  QWidget* columnGroups(const QList<QWidget*>& blocks, int height) const;
+  QWidget* pages(const QList<QWidget*>& blocks, const QStringList& titles) const;
+  // Hides the controls declared hidden, once the arrangement is settled.
+  void hideDeclaredHidden();
 
   FormSet* form_ = nullptr;
   QWidget* host_;                                               // the form, or the panel the fields are made for
   frame::Decimals decimals_ = frame::Decimals::fromSettings();  // read as the form opens
   QHash<QString, QWidget*> controls_;
+  QList<QWidget*>
+      hidden_;  // declared hidden: hidden after the fitting, which counts them as a screen opened before did
   Arrangement arrangement_ = Arrangement::Stacked;
 };
 

@@ -15,8 +15,8 @@
 #include "forms/framework/controlbase.h"
 #include "forms/framework/hook.h"
 #include "forms/framework/support.h"
-#include "frame/globals.h"
-#include "frame/msgbox.h"
+#include "frame/messages/msgbox.h"
+#include "frame/settings/globals.h"
 #include "platform/ui/modal.h"
 
 namespace sp::forms {

@@ -16,7 +16,7 @@
 #include <memory>
 
 #include "forms/framework/rights.h"
-#include "frame/workspace.h"
+#include "frame/data/workspace.h"
 
 class QGridLayout;
 class QMenu;

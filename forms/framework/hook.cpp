@@ -14,8 +14,8 @@
 #include <QWidget>
 #include <functional>
 
-#include "frame/globals.h"
-#include "frame/msgbox.h"
+#include "frame/messages/msgbox.h"
+#include "frame/settings/globals.h"
 
 namespace sp::forms {
 

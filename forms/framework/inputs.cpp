@@ -23,11 +23,12 @@
 #include "forms/framework/formset.h"
 #include "forms/framework/pickers.h"
 #include "forms/framework/support.h"
-#include "frame/globals.h"
-#include "frame/help.h"
-#include "frame/msgbox.h"
-#include "frame/settings.h"
-#include "frame/settingscatalog.h"
+#include "frame/messages/help.h"
+#include "frame/messages/msgbox.h"
+#include "frame/settings/globals.h"
+#include "frame/settings/settings.h"
+#include "frame/settings/settingscatalog.h"
+#include "platform/db/cursor.h"
 #include "platform/db/values.h"
 
 namespace sp::forms {
@@ -212,6 +213,36 @@ void TextBox::focusInEvent(QFocusEvent* e) {
   // runs back to the first character, so that the box shows its text from there.
   if (hasSelectedText() && selectionStart() == 0 && selectedText().size() == text().size())
     setSelection(int(text().size()), -int(text().size()));
+}
+
+namespace {
+
+// Empty as its column holds it: no date in a date column (a blank date may still show its
+// separators), else no text; a bound box without a row to write to is not.
+bool holdsNothing(const TextBox* box) {
+  if (!box->binding().isBound()) return box->text().trimmed().isEmpty();
+  const db::Cursor* c = box->binding().cursor(box);
+  if (!c || c->eof()) return false;
+  const QVariant v = box->binding().read(box);
+  const db::FieldDef* type = box->fieldType();
+  if (type && (type->type == db::FieldType::Date || type->type == db::FieldType::DateTime))
+    return !v.toDate().isValid();
+  return v.toString().trimmed().isEmpty();
+}
+
+}  // namespace
+
+void takeTodayWhenEmpty(TextBox* box, std::function<QVariant(const QDate&)> as) {
+  QObject::connect(box, &TextBox::entered, box, [box, as = std::move(as)](Qt::FocusReason why) {
+    const QDate today = frame::globals().xtoday;
+    if (!userFocusChange(why) || !box->isOpen() || !today.isValid() || !holdsNothing(box)) return;
+    const QVariant v = as ? as(today) : QVariant(today);
+    if (!box->binding().isBound()) {
+      box->setValue(v);
+      return;
+    }
+    if (box->binding().write(box, v)) box->refreshFromData();
+  });
 }
 
 void ComboBox::focusInEvent(QFocusEvent* e) {

@@ -4,6 +4,7 @@
 // screen's workspace and writes what is typed back into the cursor's current row.
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDate>
 #include <QDialog>
 #include <QGroupBox>
 #include <QLabel>
@@ -18,7 +19,7 @@
 #include "forms/framework/binding.h"
 #include "forms/framework/buttons.h"
 #include "forms/framework/controlbase.h"
-#include "frame/decimals.h"
+#include "frame/settings/decimals.h"
 
 class QCalendarWidget;
 class QRadioButton;
@@ -144,6 +145,11 @@ class TextBox : public QLineEdit, public StateControl, public DataControl {
   int pictureDecimals_ = -1;  // a number box's, -1 for any other box
   std::optional<frame::Figure> figure_;
 };
+
+// An empty box entered by the user while it is open (the record being added or edited) takes
+// the working date: the date itself, or what `as` makes of it for a field that stores the date
+// otherwise. A bound box writes it into its row (none: nothing); an unbound one only shows it.
+void takeTodayWhenEmpty(TextBox* box, std::function<QVariant(const QDate&)> as = {});
 
 // getkey: a caption label and a text box, with the phrase, calendar, photo and
 // spreadsheet pickers on double-click (the first flag that is on chooses).
@@ -332,7 +338,7 @@ class HelpBar : public QWidget {
   CommandButton* helpButton() const { return help_; }
   void openCalculator();
   void openCalendar();
-  // The topic of the bar when it names one, else the topic of its screen (frame/help.h).
+  // The topic of the bar when it names one, else the topic of its screen (frame/messages/help.h).
   void openHelp();
 
  private:

@@ -8,9 +8,9 @@
 #include "forms/framework/formset.h"
 #include "forms/framework/pickers.h"
 #include "forms/framework/support.h"
-#include "frame/settings.h"
-#include "frame/settingscatalog.h"
-#include "frame/workspace.h"
+#include "frame/data/workspace.h"
+#include "frame/settings/settings.h"
+#include "frame/settings/settingscatalog.h"
 #include "platform/db/values.h"
 #include "platform/text/big5.h"
 

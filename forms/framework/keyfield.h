@@ -14,17 +14,18 @@ class Workspace;
 
 namespace sp::forms {
 
-// The lookup properties of a key field.
+// The lookup properties of a key field. None names a table until its screen says which
+// (of(), customer()).
 struct KeyLookup {
-  QString showForm = QStringLiteral("seekctm");  // pshowform: the pick window
-  QString showSelect = QStringLiteral("ctm");    // pshowselect: the table the code names a row of
-  QString showOrder = QStringLiteral("ctmn");    // pshoworder: its index tag on the key
-  QString showKey = QStringLiteral("ctmno");     // pshowkey: the key field
-  bool exitCond = false;                         // pexitcond: true lets a code outside the table stand
-  int showRow = 5;                               // pshowrow
-  int showCol = 20;                              // pshowcol (5 for the bare box)
-  bool mainKey = false;                          // pmainkey: the field holds the screen's own main key
-  bool quickSeek = false;                        // pquickseek (fgetkey): search the open table instead of a query
+  QString showForm;        // pshowform: the pick window
+  QString showSelect;      // pshowselect: the table the code names a row of
+  QString showOrder;       // pshoworder: its index tag on the key
+  QString showKey;         // pshowkey: the key field
+  bool exitCond = false;   // pexitcond: true lets a code outside the table stand
+  int showRow = 5;         // pshowrow
+  int showCol = 20;        // pshowcol (5 for the bare box)
+  bool mainKey = false;    // pmainkey: the field holds the screen's own main key
+  bool quickSeek = false;  // pquickseek (fgetkey): search the open table instead of a query
 
   // A code of `table` by its key field `key` (index tag `order`), picked in the window `form`.
   static KeyLookup of(const char* form, const char* table, const char* order, const char* key, bool exitCond = false) {
@@ -36,8 +37,7 @@ struct KeyLookup {
     lk.exitCond = exitCond;
     return lk;
   }
-  // A customer code (seekctm over ctm). The member defaults are the same, as the hook files
-  // know them; screens say customer() so that none depends on the defaults.
+  // A customer code (seekctm over ctm).
   static KeyLookup customer() { return of("seekctm", "ctm", "ctmn", "ctmno"); }
 };
 

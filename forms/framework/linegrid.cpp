@@ -15,9 +15,9 @@
 #include "forms/framework/formset.h"
 #include "forms/framework/inputs.h"
 #include "forms/framework/support.h"
-#include "frame/format.h"
-#include "frame/settings.h"
-#include "frame/settingscatalog.h"
+#include "frame/procedures/format.h"
+#include "frame/settings/settings.h"
+#include "frame/settings/settingscatalog.h"
 #include "platform/db/values.h"
 
 namespace sp::forms {
@@ -215,11 +215,7 @@ LineGrid::LineGrid(const QString& select, QWidget* parent) : QWidget(parent), br
     auto* b = new CommandButton(tip, this);
     b->setObjectName(QLatin1String(name));
     b->setToolTip(tip);
-    const QIcon ic = jpgIcon(QLatin1String(icon));
-    if (!ic.isNull()) {
-      b->setIcon(ic);
-      b->setText(QString());
-    }
+    showJpgIcon(b, QLatin1String(icon));
     buttons->addWidget(b);
     return b;
   };

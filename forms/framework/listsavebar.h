@@ -24,10 +24,10 @@ class ListSaveBar : public QFrame, public GuardedBar {
 
   explicit ListSaveBar(QWidget* parent = nullptr);
 
-  QString tableName = QStringLiteral("sales_v");  // ptablename
+  QString tableName;  // ptablename (ListScreen::list())
   // pdelkey: true for a blank row, deleted before the save. By default the field named by
   // blankField is blank.
-  QString blankField = QStringLiteral("salesno");
+  QString blankField;
   std::function<bool(const db::Cursor&)> isBlankRow;
   bool viewDbf = true;  // pviewdbf: run the view again after a save and an undo
   // The current row of the cursor is a blank row (pdelkey).

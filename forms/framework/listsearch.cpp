@@ -3,9 +3,9 @@
 #include <QHash>
 #include <QPair>
 
-#include "frame/msgbox.h"
-#include "frame/tableaccess.h"
-#include "frame/workspace.h"
+#include "frame/data/tableaccess.h"
+#include "frame/data/workspace.h"
+#include "frame/messages/msgbox.h"
 #include "platform/db/cursor.h"
 #include "platform/db/database.h"
 #include "platform/db/pattern.h"
@@ -176,6 +176,37 @@ int readMoreHits(frame::Workspace& ws, const QString& alias) {
   return n;
 }
 
+namespace {
+
+// The test of the query on its field, its values appended to `binds`; every row without a field.
+QString hitCondition(db::Database& d, const db::FieldDef* test, const HitQuery& q, QVariantList& binds) {
+  if (!test) return QStringLiteral("1 = 1");
+  const QString f = db::Database::quote(test->name);
+  switch (q.test) {
+    case HitQuery::Test::StartsWith: return db::patternCondition(d, f, q.value, db::PatternAnchor::Start, &binds);
+    case HitQuery::Test::Contains: return db::patternCondition(d, f, q.value, db::PatternAnchor::Anywhere, &binds);
+    case HitQuery::Test::Prefix: binds << q.value << q.value; return d.startsWith(f, QStringLiteral("?"));
+    case HitQuery::Test::Substring: binds << q.value; return d.contains(f, QStringLiteral("?"));
+    default: binds << text::rtrim(q.value); return f + QStringLiteral(" = ?");
+  }
+}
+
+// The user-field filters: user field N equals filter N, where the list reads that field.
+QStringList userFieldFilters(const db::TableDef& t, const ListSearch& s, QVariantList& binds) {
+  QStringList keep;
+  for (int i = 0; i < 5; ++i) {
+    if (s.filters[i].isEmpty()) continue;
+    const QString name = QStringLiteral("udcname%1").arg(i + 1);
+    if (!s.query.fields.isEmpty() && !s.query.fields.contains(name, Qt::CaseInsensitive)) continue;
+    if (!t.field(name)) continue;
+    keep << db::Database::quote(name) + QStringLiteral(" = ?");
+    binds << s.filters[i];
+  }
+  return keep;
+}
+
+}  // namespace
+
 std::optional<QString> runListSearch(frame::Workspace& ws, const ListSearch& s, int* keptRows) {
   if (keptRows) *keptRows = 0;
   db::Database& d = ws.db();
@@ -203,41 +234,9 @@ std::optional<QString> runListSearch(frame::Workspace& ws, const ListSearch& s, 
     qWarning("list search over %s: %s", qPrintable(t->name), qPrintable(err));
     return std::nullopt;
   };
-  QString where = QStringLiteral("1 = 1");
   QVariantList binds;
-  if (test) {
-    const QString f = db::Database::quote(test->name);
-    switch (q.test) {
-      case HitQuery::Test::StartsWith:
-        where = db::patternCondition(d, f, q.value, db::PatternAnchor::Start, &binds);
-        break;
-      case HitQuery::Test::Contains:
-        where = db::patternCondition(d, f, q.value, db::PatternAnchor::Anywhere, &binds);
-        break;
-      case HitQuery::Test::Prefix:
-        where = d.startsWith(f, QStringLiteral("?"));
-        binds << q.value << q.value;
-        break;
-      case HitQuery::Test::Substring:
-        where = d.contains(f, QStringLiteral("?"));
-        binds << q.value;
-        break;
-      default:
-        where = f + QStringLiteral(" = ?");
-        binds << text::rtrim(q.value);
-        break;
-    }
-  }
-  // The user-field filters: user field N equals filter N.
-  QStringList keep{where};
-  for (int i = 0; i < 5; ++i) {
-    if (s.filters[i].isEmpty()) continue;
-    const QString name = QStringLiteral("udcname%1").arg(i + 1);
-    if (!q.fields.isEmpty() && !q.fields.contains(name, Qt::CaseInsensitive)) continue;
-    if (!t->field(name)) continue;
-    keep << db::Database::quote(name) + QStringLiteral(" = ?");
-    binds << s.filters[i];
-  }
+  QStringList keep{hitCondition(d, test, q, binds)};
+  keep << userFieldFilters(*t, s, binds);
   HitPages pages;
   pages.db = &d;
   pages.table = d.qualified(*t);

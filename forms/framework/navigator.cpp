@@ -8,9 +8,9 @@
 
 #include "forms/framework/formset.h"
 #include "forms/framework/support.h"
-#include "frame/msgbox.h"
-#include "frame/settings.h"
-#include "frame/settingscatalog.h"
+#include "frame/messages/msgbox.h"
+#include "frame/settings/settings.h"
+#include "frame/settings/settingscatalog.h"
 #include "platform/db/cursor.h"
 #include "platform/db/values.h"
 

@@ -24,11 +24,11 @@ class Navigator : public QFrame {
  public:
   explicit Navigator(QWidget* parent = nullptr);
 
-  QString tableName = QStringLiteral("outp_v");  // ptablename: the header source
-  QString mainKey = QStringLiteral("ctmno");     // pmainkey
-  bool viewDbf = false;                          // pviewdbf: the source is a view
-  bool potom = false;                            // potom: detail views follow the header
-  QStringList itemTables;                        // pitemtable .. pitemtablea
+  QString tableName;       // ptablename: the header source (RecordScreen::header())
+  QString mainKey;         // pmainkey
+  bool viewDbf = false;    // pviewdbf: the source is a view
+  bool potom = false;      // potom: detail views follow the header
+  QStringList itemTables;  // pitemtable .. pitemtablea
 
   CommandButton* topButton() const { return top_; }
   CommandButton* backButton() const { return back_; }

@@ -7,9 +7,9 @@
 #include <utility>
 
 #include "forms/framework/hitlist.h"
-#include "frame/format.h"
-#include "frame/globals.h"
-#include "frame/workspace.h"
+#include "frame/data/workspace.h"
+#include "frame/procedures/format.h"
+#include "frame/settings/globals.h"
 #include "platform/db/cursor.h"
 #include "platform/db/database.h"
 #include "platform/db/values.h"

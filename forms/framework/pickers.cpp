@@ -3,7 +3,7 @@
 #include <QHash>
 #include <QWidget>
 
-#include "frame/screens.h"
+#include "frame/menus/screens.h"
 
 namespace sp::forms {
 

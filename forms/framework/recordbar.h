@@ -34,12 +34,13 @@ class RecordBar : public QFrame, public GuardedBar {
 
   explicit RecordBar(QWidget* parent = nullptr);
 
-  QString tableName = QStringLiteral("outp_v");           // ptablename
-  QString mainField = QStringLiteral("tradeno");          // pmainfield
-  bool potom = false;                                     // potom: the record has lines
-  bool viewDbf = false;                                   // pviewdbf: main and lines are views
-  QStringList itemTables = {QStringLiteral("opitem_v")};  // pitemtable .. pitemtablea (ten slots)
-  bool delAsk = true;                                     // pdelask
+  // The screen names its tables (RecordScreen::header() and lines()).
+  QString tableName;       // ptablename
+  QString mainField;       // pmainfield
+  bool potom = false;      // potom: the record has lines
+  bool viewDbf = false;    // pviewdbf: main and lines are views
+  QStringList itemTables;  // pitemtable .. pitemtablea (ten slots)
+  bool delAsk = true;      // pdelask
   // The header of a record with lines is written forced unless this is false: then a header
   // row changed meanwhile by another workstation (a counter it keeps for its lines) fails the save.
   bool forceHeader = true;

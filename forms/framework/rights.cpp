@@ -1,8 +1,8 @@
 #include "forms/framework/rights.h"
 
-#include "frame/globals.h"
-#include "frame/settings.h"
-#include "frame/settingscatalog.h"
+#include "frame/settings/globals.h"
+#include "frame/settings/settings.h"
+#include "frame/settings/settingscatalog.h"
 
 namespace sp::forms {
 

@@ -13,8 +13,6 @@ RecordScreen::RecordScreen(const QString& name, const QString& caption, QWidget*
     : FormSet(name, caption, parent, data) {
   nav_ = new Navigator(this);
   bar_ = new RecordBar(this);
-  bar_->itemTables.clear();
-  nav_->itemTables.clear();
   setPointer(nav_);
   bottomRow()->addWidget(nav_);
   bottomRow()->addStretch(1);

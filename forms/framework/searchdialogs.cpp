@@ -6,6 +6,7 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QTableView>
+#include <tuple>
 
 #include "forms/framework/formlayout.h"
 #include "forms/framework/hitlist.h"
@@ -13,9 +14,9 @@
 #include "forms/framework/seeksi.h"
 #include "forms/framework/seekwindow.h"
 #include "forms/framework/support.h"
-#include "frame/msgbox.h"
-#include "frame/settings.h"
-#include "frame/settingscatalog.h"
+#include "frame/messages/msgbox.h"
+#include "frame/settings/settings.h"
+#include "frame/settings/settingscatalog.h"
 #include "platform/db/cursor.h"
 #include "platform/db/database.h"
 #include "platform/text/big5.h"
@@ -169,6 +170,17 @@ bool SearchDialog::setup() {
 }
 
 void SearchDialog::build() {
+  makeFields();
+  FormLayout form;
+  form.sections = {fieldColumns()};
+  FormBuilder(this).build(form);
+  makeButtons();
+  connectOneCriterion();
+}
+
+// The criteria's boxes, each held to the width it is searched by; the custom fields each
+// shown as its setting says.
+void SearchDialog::makeFields() {
   const bool sup = kind_ == Kind::Supplier;
   const bool ctm = kind_ == Kind::Customer;
   auto text = [this](const char* name, const QString& caption, int width) {
@@ -182,10 +194,7 @@ void SearchDialog::build() {
                     const char* form) {
     auto* k = new KeyField(caption, {}, this);
     k->setObjectName(QLatin1String(name));
-    k->lookup().showSelect = QLatin1String(table);
-    k->lookup().showOrder = QLatin1String(tag);
-    k->lookup().showKey = QLatin1String(field);
-    k->lookup().showForm = QLatin1String(form);
+    k->lookup() = KeyLookup::of(form, table, tag, field);
     k->box()->setMaxLength(10);
     k->box()->setFixedWidth(FormBuilder::boxWidth(k->fontMetrics(), 12));
     return k;
@@ -204,26 +213,29 @@ void SearchDialog::build() {
   address_ = text("Getkey4", QStringLiteral("公司地址"), 60);
   if (!sup) sales_f_ = key("Fgetkey2", QStringLiteral("業務代號"), "sales", "salesn", "salesno", "seeksales");
   const char* userNames[5] = {"Getkey5", "Getkey13", "Getkey14", "Getkey17", "Getkey20"};
+  namespace st = frame::setting;
+  const st::FieldOwner owner = sup   ? st::FieldOwner::Supplier
+                               : ctm ? st::FieldOwner::Customer
+                                     : st::FieldOwner::Consumer;
   for (int n = 1; n <= 5; ++n) {
-    const frame::setting::CustomField field = frame::setting::customField(sup   ? frame::setting::FieldOwner::Supplier
-                                                                          : ctm ? frame::setting::FieldOwner::Customer
-                                                                                : frame::setting::FieldOwner::Consumer,
-                                                                          n);
+    const st::CustomField field = st::customField(owner, n);
     auto* u = text(userNames[n - 1], field.label, 20);
     u->box()->setMaxLength(60);  // only the first 20 characters count
     u->setVisible(field.shown);
     wide_ = wide_ || field.shown;
     user_[n - 1] = u;
   }
+}
 
+// Two columns of captions and boxes: the fixed criteria, then the custom fields shown.
+Section SearchDialog::fieldColumns() const {
   QList<QWidget*> left{code_f_, idno_, phone_, name_};
-  if (ctm) left << address_ << short_ << sales_f_;
-  else if (sup) left << address_;
+  if (kind_ == Kind::Customer) left << address_ << short_ << sales_f_;
+  else if (kind_ == Kind::Supplier) left << address_;
   else left << short_ << address_ << sales_f_;
   QList<LabeledText*> right;
   for (LabeledText* u : user_)
     if (u->isVisibleTo(this) || !wide_) right << u;
-  // Two columns of captions and boxes: the fixed criteria, then the custom fields shown.
   auto cell = [](QWidget* w) {
     auto* k = qobject_cast<KeyField*>(w);
     return Field::control(w).captionedBy(k ? k->label() : static_cast<LabeledText*>(w)->label());
@@ -234,9 +246,10 @@ void SearchDialog::build() {
     if (i < right.size()) r << cell(right[i]);
     fields.rows << r;
   }
-  FormLayout form;
-  form.sections = {fields};
-  FormBuilder(this).build(form);
+  return fields;
+}
+
+void SearchDialog::makeButtons() {
   if (kind_ == Kind::Consumer) {
     auto* look = new QLabel(this);
     look->setObjectName(QStringLiteral("Image1"));
@@ -245,26 +258,17 @@ void SearchDialog::build() {
     bottomRow()->addWidget(look);
   }
   bottomRow()->addStretch(1);
-  ok_ = new CommandButton(QStringLiteral("確定"), this);
-  ok_->setObjectName(QStringLiteral("Scmdbtn1"));
-  quit_ = new CommandButton(QStringLiteral("放棄"), this);
-  quit_->setObjectName(QStringLiteral("Scmdbtn2"));
-  for (auto [b, icon] : {std::pair{ok_, "zqsure.bmp"}, std::pair{quit_, "zqquit.bmp"}}) {
-    const QIcon ic = jpgIcon(QLatin1String(icon));
-    if (!ic.isNull()) {
-      b->setIcon(ic);
-      b->setText(QString());
-    }
-    bottomRow()->addWidget(b);
-  }
+  std::tie(ok_, quit_) = addConfirmQuit(this, bottomRow(), "Scmdbtn1", "Scmdbtn2");
   connect(ok_, &QPushButton::clicked, this, [this] { onOk(); });
   connect(quit_, &QPushButton::clicked, this, [this] { onQuit(); });
+}
 
-  // One criterion at a time.
+// One criterion at a time: typing in one closes the others, emptying it opens them again.
+void SearchDialog::connectOneCriterion() {
   QList<QWidget*> users;
   for (LabeledText* u : user_) users << u;
   QWidget* code = code_f_;
-  if (sup) {
+  if (kind_ == Kind::Supplier) {
     const QList<QWidget*> all = QList<QWidget*>{code, idno_, phone_, name_, address_} + users;
     rule(code_f_->box(), QList<QWidget*>{idno_, phone_, name_, address_} + users, all);
     rule(idno_->box(), QList<QWidget*>{code, phone_, name_, address_} + users, all);
@@ -275,21 +279,21 @@ void SearchDialog::build() {
         if (o != t) off << o;
       rule(t->box(), off, {code, idno_, phone_, name_, address_});
     }
-  } else {
-    QWidget* sales = sales_f_;
-    const QList<QWidget*> all = QList<QWidget*>{code, sales, idno_, phone_, name_, address_, short_} + users;
-    rule(code_f_->box(), QList<QWidget*>{sales, idno_, phone_, name_, address_, short_} + users, all);
-    rule(idno_->box(), QList<QWidget*>{code, sales, phone_, name_, address_, short_} + users, all);
-    const QList<LabeledText*> four{phone_, name_, address_, short_};
-    for (LabeledText* t : four) {
-      QList<QWidget*> off{code, sales, idno_};
-      for (LabeledText* o : four)
-        if (o != t) off << o;
-      rule(t->box(), off, {code, sales, idno_, phone_, name_, address_, short_});
-    }
-    rule(sales_f_->box(), {code, idno_, phone_, name_, address_, short_},
-         {code, idno_, phone_, name_, address_, short_, sales});
+    return;
   }
+  QWidget* sales = sales_f_;
+  const QList<QWidget*> all = QList<QWidget*>{code, sales, idno_, phone_, name_, address_, short_} + users;
+  rule(code_f_->box(), QList<QWidget*>{sales, idno_, phone_, name_, address_, short_} + users, all);
+  rule(idno_->box(), QList<QWidget*>{code, sales, phone_, name_, address_, short_} + users, all);
+  const QList<LabeledText*> four{phone_, name_, address_, short_};
+  for (LabeledText* t : four) {
+    QList<QWidget*> off{code, sales, idno_};
+    for (LabeledText* o : four)
+      if (o != t) off << o;
+    rule(t->box(), off, {code, sales, idno_, phone_, name_, address_, short_});
+  }
+  rule(sales_f_->box(), {code, idno_, phone_, name_, address_, short_},
+       {code, idno_, phone_, name_, address_, short_, sales});
 }
 
 void SearchDialog::created() {

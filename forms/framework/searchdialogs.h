@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 
+#include "forms/framework/formlayout.h"
 #include "forms/framework/formset.h"
 #include "forms/framework/inputs.h"
 #include "forms/framework/keyfield.h"
@@ -63,6 +64,10 @@ class SearchDialog : public FormSet {
   void created() override;
 
  private:
+  void makeFields();
+  Section fieldColumns() const;
+  void makeButtons();
+  void connectOneCriterion();
   void onOk();
   void onQuit();
   // Typing in `source`: holding text it disables `off`; emptied it enables `on`.

@@ -5,7 +5,7 @@
 #include <QDate>
 
 #include "forms/framework/seekwindow.h"
-#include "frame/globals.h"
+#include "frame/settings/globals.h"
 #include "platform/db/decimal.h"
 
 namespace sp::forms {

@@ -24,8 +24,8 @@
 #include "forms/framework/inputs.h"
 #include "forms/framework/linegrid.h"
 #include "forms/framework/support.h"
-#include "frame/globals.h"
-#include "frame/msgbox.h"
+#include "frame/messages/msgbox.h"
+#include "frame/settings/globals.h"
 #include "platform/db/values.h"
 #include "platform/text/big5.h"
 

@@ -11,12 +11,12 @@
 #include <QPushButton>
 #include <QTextEdit>
 
-#include "frame/decimals.h"
-#include "frame/format.h"
-#include "frame/globals.h"
-#include "frame/msgbox.h"
-#include "frame/settings.h"
-#include "frame/settingscatalog.h"
+#include "frame/messages/msgbox.h"
+#include "frame/procedures/format.h"
+#include "frame/settings/decimals.h"
+#include "frame/settings/globals.h"
+#include "frame/settings/settings.h"
+#include "frame/settings/settingscatalog.h"
 #include "platform/db/cursor.h"
 #include "platform/db/values.h"
 #include "platform/ui/modal.h"
@@ -86,6 +86,13 @@ QColor formBackColor() {
 QIcon jpgIcon(const QString& file) {
   const QString path = QDir(frame::programFolder()).filePath(QStringLiteral("jpg/") + file);
   return QFile::exists(path) ? QIcon(path) : QIcon();
+}
+
+void showJpgIcon(QAbstractButton* button, const QString& file) {
+  const QIcon icon = jpgIcon(file);
+  if (icon.isNull()) return;
+  button->setIcon(icon);
+  button->setText(QString());
 }
 
 void setDecimalVariables() {

@@ -7,6 +7,8 @@
 #include <QString>
 #include <functional>
 
+class QAbstractButton;
+
 class QWidget;
 
 namespace sp::db {
@@ -45,6 +47,8 @@ bool leaveAfterAsking(bool& leaving, const std::function<bool()>& save, const st
 
 // A button icon from the jpg folder of the program folder; an empty icon when missing.
 QIcon jpgIcon(const QString& file);
+// Shows that picture on the button in place of its caption; the caption stays when it is missing.
+void showJpgIcon(QAbstractButton* button, const QString& file);
 
 // cqtydec, cpridec, camodec and their masks cqtypic, cpripic, camopic, from settings
 // 250 to 252 of the first string and 288/289 of the third.

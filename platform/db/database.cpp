@@ -1380,7 +1380,8 @@ void Database::createPieceIndex(const TableDef& def, const IndexDef& index) {
                      "  RETURN r; "
                      "END $f$")
           .arg(fn));
-  ok = ok && exec(QStringLiteral("CREATE INDEX %1 ON %2 USING gin (%3(%4))").arg(quote(idx), qualified(def), fn, field));
+  ok =
+      ok && exec(QStringLiteral("CREATE INDEX %1 ON %2 USING gin (%3(%4))").arg(quote(idx), qualified(def), fn, field));
   if (!ok) qInfo("%s: searched without a piece index (%s)", qPrintable(idx), qPrintable(lastError_));
   if (nested) {
     if (ok) releaseSavepoint(QStringLiteral("pieces"));
@@ -1486,7 +1487,9 @@ void Database::createSideTables(const QList<const TableDef*>& defs) {
                 exec(QStringLiteral("DROP TABLE IF EXISTS %1.%2")
                          .arg(quote(schemaOf(def->database)), quote(pieceTable(*def, index))));
               });
-    for (const auto& [rows, s] : strayPairs(*def)) {
+    for (const auto& pair : strayPairs(*def)) {
+      const TableDef* rows = pair.first;
+      const StrayCodes* s = pair.second;
       if (made.contains(s->table)) continue;
       made << s->table;
       touched.add(rows);
@@ -1591,7 +1594,8 @@ bool Database::makeSideTriggers(const TableDef& t) {
       if (!exec(QStringLiteral("DROP TRIGGER IF EXISTS %1.%2").arg(schema, quote(sideTrigger(t, e))))) return false;
     } else {
       // A table moved in from another schema brings its triggers along (a structure update).
-      if (exists && !exec(QStringLiteral("DROP TRIGGER IF EXISTS %1 ON %2").arg(quote(sideTrigger(t, e)), qualifiedTable)))
+      if (exists &&
+          !exec(QStringLiteral("DROP TRIGGER IF EXISTS %1 ON %2").arg(quote(sideTrigger(t, e)), qualifiedTable)))
         return false;
       if (!exec(QStringLiteral("DROP FUNCTION IF EXISTS %1.%2() CASCADE").arg(schema, quote(sideTrigger(t, e)))))
         return false;
@@ -1600,6 +1604,7 @@ bool Database::makeSideTriggers(const TableDef& t) {
   if (!exists) return true;
   // What each event does to each side table the table has now.
   QStringList ins, del, upd, watched, changed;
+  QMap<QString, QStringList> masterIns, masterDel;  // PostgreSQL, by the master's field
   auto watch = [&](const QString& field) {
     if (watched.contains(field)) return;
     watched << field;
@@ -1621,8 +1626,9 @@ bool Database::makeSideTriggers(const TableDef& t) {
           QStringLiteral("(old.%1 IS NOT new.%1 COLLATE BINARY OR old.\"_rowid\" IS NOT new.\"_rowid\")").arg(field);
       const QString erase = QStringLiteral("DELETE FROM %1 WHERE rid = old.\"_rowid\" AND piece IN (%2)%3;")
                                 .arg(side, pieces(QStringLiteral("old.") + field));
-      const QString insert = QStringLiteral("INSERT OR IGNORE INTO %1 (piece, rid) SELECT x.p, new.\"_rowid\" FROM (%2) AS x%3;")
-                                 .arg(side, pieces(QStringLiteral("new.") + field));
+      const QString insert =
+          QStringLiteral("INSERT OR IGNORE INTO %1 (piece, rid) SELECT x.p, new.\"_rowid\" FROM (%2) AS x%3;")
+              .arg(side, pieces(QStringLiteral("new.") + field));
       ins << insert.arg(QString());
       del << erase.arg(QString());
       upd << erase.arg(QStringLiteral(" AND ") + moved) << insert.arg(QStringLiteral(" WHERE ") + moved);
@@ -1670,8 +1676,8 @@ bool Database::makeSideTriggers(const TableDef& t) {
       continue;
     }
     // PostgreSQL: the rows of a statement at once, from its transition table.
-    const QString sideTable = schema + QLatin1Char('.') + quote(s->table),
-                  rowsTable = schema + QLatin1Char('.') + rt, masterTable = schema + QLatin1Char('.') + mt;
+    const QString sideTable = schema + QLatin1Char('.') + quote(s->table), rowsTable = schema + QLatin1Char('.') + rt,
+                  masterTable = schema + QLatin1Char('.') + mt;
     if (own) {
       // The master row a new code is found in is held (FOR KEY SHARE) until the row's transaction
       // ends: another workstation removing it meanwhile waits, and then counts this row in.
@@ -1702,12 +1708,12 @@ bool Database::makeSideTriggers(const TableDef& t) {
       const QString count = QStringLiteral("SELECT COUNT(*) AS k FROM %1 o WHERE %2 = %3 AND o.%4 = %5")
                                 .arg(rowsTable, big5Order(QStringLiteral("o.") + f), big5Order(QStringLiteral("%1")), f,
                                      QStringLiteral("%1"));
-      ins << QStringLiteral("DELETE FROM %1 WHERE c IN (SELECT r.%2 FROM new_rows r);").arg(sideTable, mf);
-      del << QStringLiteral(
-                 "INSERT INTO %1 AS s (c, n) SELECT g.c, k.k FROM (SELECT DISTINCT r.%2 AS c FROM old_rows r WHERE "
-                 "r.%2 IS NOT NULL AND NOT EXISTS (SELECT 1 FROM %3 x WHERE x.%2 = r.%2)) g CROSS JOIN LATERAL (%4) k "
-                 "WHERE k.k > 0 ON CONFLICT (c) DO UPDATE SET n = EXCLUDED.n;")
-                 .arg(sideTable, mf, masterTable, count.arg(QStringLiteral("g.c")));
+      // Joined below into one statement over all the table's pairs of this field.
+      masterIns[mf] << QStringLiteral("DELETE FROM %1 WHERE c IN (SELECT r.%2 FROM new_rows r)").arg(sideTable, mf);
+      masterDel[mf] << QStringLiteral(
+                           "INSERT INTO %1 AS s (c, n) SELECT g.c, k.k FROM gone g CROSS JOIN LATERAL (%2) k "
+                           "WHERE k.k > 0 ON CONFLICT (c) DO UPDATE SET n = EXCLUDED.n")
+                           .arg(sideTable, count.arg(QStringLiteral("g.c")));
       upd << QStringLiteral(
                  "IF OLD.%2 IS DISTINCT FROM NEW.%2 THEN "
                  "  DELETE FROM %1 WHERE c = NEW.%2; "
@@ -1722,6 +1728,22 @@ bool Database::makeSideTriggers(const TableDef& t) {
       watch(mf);
     }
   }
+  // PostgreSQL: the master's statements on its side tables (independent of each other) as one
+  // statement each event, its parts in data-modifying WITH clauses: a removed code is looked up in
+  // the master once, and the trigger runs one plan instead of one a pair.
+  auto joined = [](const QStringList& parts, const QString& head) {
+    QStringList with;
+    if (!head.isEmpty()) with << head;
+    for (qsizetype i = 0; i + 1 < parts.size(); ++i) with << QStringLiteral("w%1 AS (%2)").arg(i).arg(parts[i]);
+    return (with.isEmpty() ? QString() : QStringLiteral("WITH ") + with.join(QStringLiteral(", ")) + QLatin1Char(' ')) +
+           parts.last() + QLatin1Char(';');
+  };
+  for (auto it = masterIns.cbegin(); it != masterIns.cend(); ++it) ins << joined(it.value(), QString());
+  for (auto it = masterDel.cbegin(); it != masterDel.cend(); ++it)
+    del << joined(it.value(),
+                  QStringLiteral("gone AS MATERIALIZED (SELECT DISTINCT r.%1 AS c FROM old_rows r WHERE "
+                                 "r.%1 IS NOT NULL AND NOT EXISTS (SELECT 1 FROM %2.%3 x WHERE x.%1 = r.%1))")
+                      .arg(it.key(), schema, table));
   QStringList steps;
   if (isSqlite()) {
     auto trigger = [&](const char* event, const QString& on, const QStringList& body) {
@@ -2125,26 +2147,47 @@ bool Database::post(const Posting& p) {
     if (n < 0) return false;
     if (n > 0) return true;
   }
-  QStringList cols;
-  QVariantList vals;
-  for (const FieldDef& f : def->fields) {
-    QVariant v = blankValue(f);
-    if (p.keys.contains(f.name)) v = normalize(f, p.keys.value(f.name));
-    if (p.add.contains(f.name)) v = normalize(f, QVariant::fromValue(p.add.value(f.name)));
-    if (p.set.contains(f.name)) v = normalize(f, p.set.value(f.name));
-    if (p.setIfGreater.contains(f.name)) v = normalize(f, p.setIfGreater.value(f.name));
-    if (f.nullable && !p.keys.contains(f.name) && !p.add.contains(f.name) && !p.set.contains(f.name)) continue;
-    cols << quote(f.name);
-    vals << toStorage(f, v);
-  }
   auto again = postings_.find(shape);
-  if (again != postings_.end() && !again->insert.isEmpty()) return exec(again->insert, vals);
-  QStringList marks;
-  for (int i = 0; i < cols.size(); ++i) marks << QStringLiteral("?");
-  const QString insert = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                             .arg(qualified(*def), cols.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
-  if (again != postings_.end()) again->insert = insert;
-  return exec(insert, vals);
+  if (again == postings_.end()) again = postings_.insert(shape, sql);
+  if (again->insert.isEmpty()) {
+    // Which value fills each column, found once for the shape: the last of keys, add, set and
+    // setIfGreater that names the field, else its blank.
+    using Source = PostingSql::Source;
+    QStringList cols, marks;
+    again->insertFrom.clear();
+    again->insertBlanks.clear();
+    for (int i = 0; i < def->fields.size(); ++i) {
+      const FieldDef& f = def->fields[i];
+      Source from = Source::Blank;
+      if (p.keys.contains(f.name)) from = Source::Key;
+      if (p.add.contains(f.name)) from = Source::Add;
+      if (p.set.contains(f.name)) from = Source::Set;
+      // A field left empty (NULL) unless the posting names it; a later date alone does not.
+      if (f.nullable && from == Source::Blank) continue;
+      if (p.setIfGreater.contains(f.name)) from = Source::SetIfGreater;
+      cols << quote(f.name);
+      marks << QStringLiteral("?");
+      again->insertFrom.append({i, from});
+      again->insertBlanks.append(toStorage(f, blankValue(f)));
+    }
+    again->insert = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                        .arg(qualified(*def), cols.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+  }
+  const PostingSql made = *again;
+  QVariantList vals;
+  vals.reserve(made.insertFrom.size());
+  for (qsizetype k = 0; k < made.insertFrom.size(); ++k) {
+    const auto [i, from] = made.insertFrom[k];
+    const FieldDef& f = def->fields[i];
+    switch (from) {
+      case PostingSql::Blank: vals << made.insertBlanks[k]; break;
+      case PostingSql::Key: vals << toStorage(f, normalize(f, p.keys.value(f.name))); break;
+      case PostingSql::Add: vals << toStorage(f, normalize(f, QVariant::fromValue(p.add.value(f.name)))); break;
+      case PostingSql::Set: vals << toStorage(f, normalize(f, p.set.value(f.name))); break;
+      case PostingSql::SetIfGreater: vals << toStorage(f, normalize(f, p.setIfGreater.value(f.name))); break;
+    }
+  }
+  return exec(made.insert, vals);
 }
 
 bool Database::acquireExclusive(const QString& table, QString* holder) {

@@ -366,6 +366,11 @@ class Database {
   struct PostingSql {
     QString update, count, insert;  // insert made at the first row created
     QList<int> fields;              // the places of its fields in the table, in the order of its values
+    // The insert's values: per column its field and where its value comes from (Blank, or the
+    // posting's map of that name), the blanks stored once.
+    enum Source : char { Blank, Key, Add, Set, SetIfGreater };
+    QList<std::pair<int, Source>> insertFrom;
+    QVariantList insertBlanks;
   };
   QHash<QString, PostingSql> postings_;
   // SQLite runs statements without a result straight on its C API, prepared once: the save path

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "frame/msgbox.h"
+#include "frame/messages/msgbox.h"
 #include "pos/orderingscreen.h"
 #include "pos/rules/addrule.h"
 #include "pos/tillsessionnow.h"

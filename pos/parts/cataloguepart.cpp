@@ -4,10 +4,10 @@
 #include <QPushButton>
 
 #include "forms/framework/goodstile.h"
-#include "frame/msgbox.h"
-#include "frame/settingscatalog.h"
-#include "masters/catalogue.h"
-#include "masters/goodsrecord.h"
+#include "frame/messages/msgbox.h"
+#include "frame/settings/settingscatalog.h"
+#include "masters/catalogue/catalogue.h"
+#include "masters/goods/goodsrecord.h"
 #include "platform/db/cursor.h"
 #include "platform/devices/devicebytes.h"
 #include "pos/orderingscreen.h"

@@ -2,9 +2,9 @@
 
 #include <QWidget>
 
-#include "frame/counters.h"
-#include "frame/msgbox.h"
-#include "frame/settingscatalog.h"
+#include "frame/data/counters.h"
+#include "frame/messages/msgbox.h"
+#include "frame/settings/settingscatalog.h"
 #include "platform/db/cursor.h"
 #include "platform/devices/devicebytes.h"
 #include "pos/orderingscreen.h"

@@ -14,7 +14,7 @@
 #include <QStringList>
 #include <functional>
 
-#include "frame/settingnames.h"
+#include "frame/settings/settingnames.h"
 #include "platform/db/decimal.h"
 #include "pos/rules/checkout.h"
 #include "pos/widgets/quickcash.h"

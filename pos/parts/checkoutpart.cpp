@@ -1,8 +1,8 @@
 #include "pos/parts/checkoutpart.h"
 
-#include "frame/globals.h"
-#include "frame/msgbox.h"
-#include "frame/settingscatalog.h"
+#include "frame/messages/msgbox.h"
+#include "frame/settings/globals.h"
+#include "frame/settings/settingscatalog.h"
 #include "pos/orderingscreen.h"
 #include "pos/parts/devicespart.h"
 #include "pos/parts/paypart.h"

@@ -1,9 +1,9 @@
 #include "pos/parts/customerpart.h"
 
 #include "forms/framework/pickers.h"
-#include "frame/lookups.h"
-#include "frame/msgbox.h"
-#include "frame/settingscatalog.h"
+#include "frame/data/lookups.h"
+#include "frame/messages/msgbox.h"
+#include "frame/settings/settingscatalog.h"
 #include "pos/orderingscreen.h"
 #include "pos/widgets/customerpanelwidget.h"
 #include "pos/widgets/dinemodewindow.h"

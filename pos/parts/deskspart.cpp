@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "forms/framework/pickers.h"
-#include "frame/msgbox.h"
+#include "frame/messages/msgbox.h"
 #include "pos/orderingscreen.h"
 #include "pos/rules/deskorders.h"
 #include "pos/widgets/deskwindows.h"

@@ -4,10 +4,10 @@
 #include <QPrinterInfo>
 #include <optional>
 
-#include "frame/globals.h"
-#include "frame/msgbox.h"
-#include "frame/settingscatalog.h"
-#include "frame/startup.h"
+#include "frame/messages/msgbox.h"
+#include "frame/settings/globals.h"
+#include "frame/settings/settingscatalog.h"
+#include "frame/startup/startup.h"
 #include "platform/db/decimal.h"
 #include "platform/devices/devicebytes.h"
 #include "platform/devices/launcher.h"

@@ -7,9 +7,9 @@
 
 #include "forms/framework/formset.h"
 #include "forms/framework/hook.h"
-#include "frame/globals.h"
-#include "frame/msgbox.h"
-#include "frame/settingscatalog.h"
+#include "frame/messages/msgbox.h"
+#include "frame/settings/globals.h"
+#include "frame/settings/settingscatalog.h"
 #include "masters/adjustwindow.h"
 
 namespace sp::pos {

@@ -4,8 +4,8 @@
 #include <QTableView>
 
 #include "forms/framework/pickers.h"
-#include "frame/msgbox.h"
-#include "frame/screens.h"
+#include "frame/menus/screens.h"
+#include "frame/messages/msgbox.h"
 #include "platform/db/cursor.h"
 #include "pos/orderingscreen.h"
 #include "pos/rules/linekeys.h"

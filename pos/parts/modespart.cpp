@@ -5,7 +5,7 @@
 #include <QTableView>
 #include <memory>
 
-#include "frame/msgbox.h"
+#include "frame/messages/msgbox.h"
 #include "platform/text/literals.h"
 #include "pos/orderingscreen.h"
 #include "pos/rules/entrymodes.h"

@@ -4,7 +4,7 @@
 #include <QVariantMap>
 
 #include "forms/framework/pickers.h"
-#include "frame/lookups.h"
+#include "frame/data/lookups.h"
 #include "platform/db/cursor.h"
 #include "platform/text/big5.h"
 #include "pos/orderingscreen.h"

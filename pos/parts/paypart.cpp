@@ -1,6 +1,6 @@
 #include "pos/parts/paypart.h"
 
-#include "frame/msgbox.h"
+#include "frame/messages/msgbox.h"
 #include "pos/orderingscreen.h"
 #include "pos/rules/paymodes.h"
 #include "pos/widgets/paypanel.h"

@@ -2,9 +2,9 @@
 
 #include <QTime>
 
-#include "frame/globals.h"
-#include "frame/msgbox.h"
-#include "frame/reportout.h"
+#include "frame/messages/msgbox.h"
+#include "frame/procedures/reportout.h"
+#include "frame/settings/globals.h"
 #include "pos/orderingscreen.h"
 #include "pos/rules/receipts.h"
 

@@ -3,8 +3,8 @@
 #include <QPushButton>
 
 #include "forms/framework/pickers.h"
-#include "frame/msgbox.h"
-#include "frame/settingscatalog.h"
+#include "frame/messages/msgbox.h"
+#include "frame/settings/settingscatalog.h"
 #include "pos/orderingscreen.h"
 #include "pos/widgets/shiftlogin.h"
 #include "pos/widgets/shiftmasterscreen.h"

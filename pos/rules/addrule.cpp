@@ -1,9 +1,9 @@
 #include "pos/rules/addrule.h"
 
-#include "frame/settingscatalog.h"
-#include "masters/combos.h"
-#include "masters/specialprice.h"
-#include "masters/stopsale.h"
+#include "frame/settings/settingscatalog.h"
+#include "masters/combos/combos.h"
+#include "masters/customers/specialprice.h"
+#include "masters/stoplist/stopsale.h"
 #include "platform/db/cursor.h"
 #include "platform/db/database.h"
 #include "platform/db/values.h"

@@ -12,8 +12,8 @@
 #include <functional>
 #include <optional>
 
-#include "frame/settingscatalog.h"
-#include "masters/scanrules.h"
+#include "frame/settings/settingscatalog.h"
+#include "masters/goods/scanrules.h"
 #include "platform/db/decimal.h"
 #include "pos/rules/bill.h"
 #include "pos/rules/polelines.h"

@@ -1,6 +1,6 @@
 #include "pos/rules/bill.h"
 
-#include "frame/settingscatalog.h"
+#include "frame/settings/settingscatalog.h"
 #include "platform/db/cursor.h"
 
 namespace sp::pos {

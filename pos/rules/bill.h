@@ -7,7 +7,7 @@
 #include <QString>
 #include <QVariant>
 
-#include "frame/decimals.h"
+#include "frame/settings/decimals.h"
 #include "platform/db/decimal.h"
 
 namespace sp::db {

@@ -7,7 +7,7 @@
 #include <QString>
 #include <array>
 
-#include "masters/catalogue.h"
+#include "masters/catalogue/catalogue.h"
 
 namespace sp::pos {
 

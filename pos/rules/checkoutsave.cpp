@@ -5,8 +5,8 @@
 #include <memory>
 #include <optional>
 
-#include "frame/counters.h"
-#include "frame/settingscatalog.h"
+#include "frame/data/counters.h"
+#include "frame/settings/settingscatalog.h"
 #include "invoice/invoicenumbers.h"
 #include "platform/db/cursor.h"
 #include "platform/db/database.h"

@@ -1,8 +1,8 @@
 #include "pos/rules/customerpanel.h"
 
-#include "frame/receivable.h"
-#include "frame/settingscatalog.h"
-#include "masters/customerrules.h"
+#include "frame/procedures/receivable.h"
+#include "frame/settings/settingscatalog.h"
+#include "masters/customers/customerrules.h"
 #include "platform/db/cursor.h"
 #include "platform/db/database.h"
 #include "platform/db/values.h"

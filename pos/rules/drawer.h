@@ -16,7 +16,7 @@
 #include <QList>
 #include <QString>
 
-#include "frame/settingscatalog.h"
+#include "frame/settings/settingscatalog.h"
 
 namespace sp::pos {
 

@@ -1,8 +1,8 @@
 #include "pos/rules/entrymodes.h"
 
-#include "frame/lookups.h"
-#include "frame/receivable.h"
-#include "frame/settingscatalog.h"
+#include "frame/data/lookups.h"
+#include "frame/procedures/receivable.h"
+#include "frame/settings/settingscatalog.h"
 #include "platform/db/cursor.h"
 #include "platform/db/values.h"
 #include "platform/text/big5.h"

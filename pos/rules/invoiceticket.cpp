@@ -11,8 +11,8 @@
 #include <QHash>
 #include <optional>
 
-#include "frame/reportout.h"
-#include "frame/settingscatalog.h"
+#include "frame/procedures/reportout.h"
+#include "frame/settings/settingscatalog.h"
 #include "platform/db/cursor.h"
 #include "platform/db/database.h"
 #include "platform/devices/devicebytes.h"

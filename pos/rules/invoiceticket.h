@@ -20,7 +20,7 @@
 #include <memory>
 #include <vector>
 
-#include "frame/settingscatalog.h"
+#include "frame/settings/settingscatalog.h"
 #include "invoice/invoicenumbers.h"
 #include "platform/db/decimal.h"
 #include "platform/report/drivers.h"

@@ -1,6 +1,6 @@
 #include "pos/rules/linekeys.h"
 
-#include "frame/settingscatalog.h"
+#include "frame/settings/settingscatalog.h"
 #include "platform/db/cursor.h"
 #include "platform/text/big5.h"
 

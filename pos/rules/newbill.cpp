@@ -1,8 +1,8 @@
 #include "pos/rules/newbill.h"
 
-#include "frame/counters.h"
-#include "frame/receivable.h"
-#include "frame/settingscatalog.h"
+#include "frame/data/counters.h"
+#include "frame/procedures/receivable.h"
+#include "frame/settings/settingscatalog.h"
 #include "platform/db/cursor.h"
 #include "platform/db/database.h"
 #include "platform/db/values.h"

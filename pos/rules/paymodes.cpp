@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "frame/counters.h"
-#include "frame/settingscatalog.h"
+#include "frame/data/counters.h"
+#include "frame/settings/settingscatalog.h"
 #include "platform/db/cursor.h"
 #include "platform/db/values.h"
 #include "platform/text/big5.h"

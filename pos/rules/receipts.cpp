@@ -13,7 +13,7 @@
 #include <mutex>
 #include <thread>
 
-#include "frame/reportout.h"
+#include "frame/procedures/reportout.h"
 #include "platform/db/cursor.h"
 #include "platform/db/database.h"
 #include "platform/report/drivers.h"

@@ -15,7 +15,7 @@
 #include <array>
 #include <memory>
 
-#include "frame/settingscatalog.h"
+#include "frame/settings/settingscatalog.h"
 #include "platform/report/datasource.h"
 #include "platform/report/expression.h"
 

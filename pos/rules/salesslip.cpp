@@ -2,8 +2,8 @@
 
 #include <QSet>
 
-#include "frame/format.h"
-#include "frame/reportout.h"
+#include "frame/procedures/format.h"
+#include "frame/procedures/reportout.h"
 #include "platform/db/database.h"
 #include "platform/report/value.h"
 

@@ -1,6 +1,6 @@
 #include "pos/rules/screensetup.h"
 
-#include "frame/settingscatalog.h"
+#include "frame/settings/settingscatalog.h"
 #include "platform/db/cursor.h"
 #include "pos/rules/newbill.h"
 

@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "frame/globals.h"
+#include "frame/settings/globals.h"
 
 namespace sp::pos {
 

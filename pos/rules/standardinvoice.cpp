@@ -2,9 +2,9 @@
 
 #include <QHash>
 
-#include "frame/format.h"
-#include "frame/reportout.h"
-#include "frame/settingscatalog.h"
+#include "frame/procedures/format.h"
+#include "frame/procedures/reportout.h"
+#include "frame/settings/settingscatalog.h"
 #include "invoice/invoicenumbers.h"
 #include "platform/db/cursor.h"
 #include "platform/db/database.h"

@@ -11,10 +11,10 @@
 #include "forms/framework/inputs.h"
 #include "forms/framework/keyfield.h"
 #include "forms/framework/support.h"
-#include "frame/globals.h"
-#include "frame/lookups.h"
-#include "frame/msgbox.h"
-#include "frame/shell.h"
+#include "frame/data/lookups.h"
+#include "frame/menus/shell.h"
+#include "frame/messages/msgbox.h"
+#include "frame/settings/globals.h"
 #include "platform/text/big5.h"
 #include "pos/orderingscreen.h"
 #include "pos/widgets/focusbox.h"
@@ -66,6 +66,7 @@ CustomerPanelWidget::CustomerPanelWidget(OrderingScreen& screen)
   lay->setContentsMargins(8, 8, 8, 8);
 
   code_ = new forms::KeyBox(false, this);
+  code_->lookup = forms::KeyLookup::customer();
   code_->setObjectName(QStringLiteral("Fgetkey1"));
   code_->setAccessibleName(QStringLiteral("客戶代號"));
   code_->setMaxLength(10);

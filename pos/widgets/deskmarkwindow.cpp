@@ -6,10 +6,10 @@
 #include "forms/framework/formlayout.h"
 #include "forms/framework/inputs.h"
 #include "forms/framework/support.h"
-#include "frame/changelog.h"
-#include "frame/msgbox.h"
-#include "frame/screens.h"
-#include "frame/settingscatalog.h"
+#include "frame/data/changelog.h"
+#include "frame/menus/screens.h"
+#include "frame/messages/msgbox.h"
+#include "frame/settings/settingscatalog.h"
 
 namespace sp::pos {
 

@@ -8,8 +8,8 @@
 
 #include "forms/framework/pickers.h"
 #include "forms/framework/seekwindow.h"
-#include "frame/screens.h"
-#include "frame/settingscatalog.h"
+#include "frame/menus/screens.h"
+#include "frame/settings/settingscatalog.h"
 #include "platform/db/cursor.h"
 #include "platform/db/database.h"
 #include "platform/text/big5.h"

@@ -9,7 +9,7 @@
 
 #include "forms/framework/buttons.h"
 #include "forms/framework/linegrid.h"
-#include "frame/format.h"
+#include "frame/procedures/format.h"
 #include "platform/db/database.h"
 #include "platform/db/values.h"
 #include "platform/text/big5.h"

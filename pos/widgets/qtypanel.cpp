@@ -7,9 +7,9 @@
 
 #include "forms/framework/binding.h"
 #include "forms/framework/formlayout.h"
-#include "frame/globals.h"
-#include "frame/msgbox.h"
-#include "frame/settingscatalog.h"
+#include "frame/messages/msgbox.h"
+#include "frame/settings/globals.h"
+#include "frame/settings/settingscatalog.h"
 #include "platform/db/cursor.h"
 #include "platform/text/big5.h"
 #include "platform/text/literals.h"

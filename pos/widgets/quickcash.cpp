@@ -7,8 +7,8 @@
 #include <QVBoxLayout>
 
 #include "forms/framework/formlayout.h"
-#include "frame/msgbox.h"
-#include "frame/settingscatalog.h"
+#include "frame/messages/msgbox.h"
+#include "frame/settings/settingscatalog.h"
 #include "platform/devices/devicebytes.h"
 #include "platform/text/literals.h"
 #include "pos/orderingscreen.h"

@@ -3,7 +3,7 @@
 #include <QBoxLayout>
 #include <QItemSelectionModel>
 
-#include "frame/screens.h"
+#include "frame/menus/screens.h"
 #include "masters/adjustwindow.h"
 #include "platform/db/cursor.h"
 

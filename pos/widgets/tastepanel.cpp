@@ -8,7 +8,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "frame/settingscatalog.h"
+#include "frame/settings/settingscatalog.h"
 #include "platform/db/cursor.h"
 #include "platform/text/big5.h"
 #include "pos/orderingscreen.h"

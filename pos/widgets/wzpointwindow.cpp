@@ -12,8 +12,8 @@
 #include "forms/framework/keyfield.h"
 #include "forms/framework/pickers.h"
 #include "forms/framework/support.h"
-#include "frame/msgbox.h"
-#include "frame/settingscatalog.h"
+#include "frame/messages/msgbox.h"
+#include "frame/settings/settingscatalog.h"
 #include "masters/adjustwindow.h"
 #include "platform/db/cursor.h"
 #include "platform/db/values.h"
@@ -84,8 +84,8 @@ void WzPointWindow::build() {
         {shown("getkey4", QStringLiteral("本次總額"), 12).as(Figure::StandardAmount)},
         {shown("getkey5", QStringLiteral("本次總數"), 12).as(Figure::Quantity)}}},
       {QStringLiteral("點數儲值"),
-       {{Field::key(QStringLiteral("fgetkey1"), QStringLiteral("點數客戶"), bound("rctmno1"), KeyLookup{})},
-        {Field::key(QStringLiteral("fgetkey2"), QStringLiteral("紅利客戶"), bound("rctmno2"), KeyLookup{})},
+       {{Field::key(QStringLiteral("fgetkey1"), QStringLiteral("點數客戶"), bound("rctmno1"), KeyLookup::customer())},
+        {Field::key(QStringLiteral("fgetkey2"), QStringLiteral("紅利客戶"), bound("rctmno2"), KeyLookup::customer())},
         {Field::number(QStringLiteral("getkey6"), QStringLiteral("新增點數"), bound("addpoint"), Figure::StandardAmount)
              .shownOnly(locked)
              .with(Field::note(QStringLiteral("(非現金點數)")))},

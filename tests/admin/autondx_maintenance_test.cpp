@@ -7,9 +7,9 @@
 #include <QFile>
 
 #include "admin/maintenance.h"
-#include "frame/changelog.h"
-#include "frame/settingscatalog.h"
-#include "frame/startup.h"
+#include "frame/data/changelog.h"
+#include "frame/settings/settingscatalog.h"
+#include "frame/startup/startup.h"
 #include "support/programfixture.h"
 #include "support/programstate.h"
 #include "support/stoppingwork.h"

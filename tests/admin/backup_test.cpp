@@ -9,8 +9,8 @@
 #include <thread>
 
 #include "admin/databackup.h"
-#include "frame/settings.h"
-#include "frame/startup.h"
+#include "frame/settings/settings.h"
+#include "frame/startup/startup.h"
 #include "platform/db/database.h"
 #include "schema/builder.h"
 #include "support/dbfixture.h"

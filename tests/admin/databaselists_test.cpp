@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "admin/databaselists.h"
-#include "frame/globals.h"
-#include "frame/settingscatalog.h"
+#include "frame/settings/globals.h"
+#include "frame/settings/settingscatalog.h"
 
 using namespace sp::admin;
 

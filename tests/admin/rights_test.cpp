@@ -7,7 +7,7 @@
 #include "admin/menuitem.h"
 #include "admin/optionalrights.h"
 #include "admin/rightsrows.h"
-#include "frame/menu.h"
+#include "frame/menus/menu.h"
 #include "support/programfixture.h"
 
 using namespace sp;

@@ -14,11 +14,11 @@
 #include <functional>
 #include <set>
 
-#include "frame/changelog.h"
-#include "frame/counters.h"
-#include "frame/globals.h"
-#include "frame/settings.h"
-#include "frame/settingscatalog.h"
+#include "frame/data/changelog.h"
+#include "frame/data/counters.h"
+#include "frame/settings/globals.h"
+#include "frame/settings/settings.h"
+#include "frame/settings/settingscatalog.h"
 #include "platform/text/big5.h"
 #include "support/programfixture.h"
 

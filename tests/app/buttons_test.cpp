@@ -22,7 +22,7 @@
 #include "forms/framework/navigator.h"
 #include "forms/framework/printpanel.h"
 #include "forms/framework/recordbar.h"
-#include "frame/screens.h"
+#include "frame/menus/screens.h"
 #include "samplestore.h"
 
 using namespace sp;

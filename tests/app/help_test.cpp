@@ -11,7 +11,7 @@
 #include <QTimer>
 
 #include "forms/framework/inputs.h"
-#include "frame/help.h"
+#include "frame/messages/help.h"
 #include "samplestore.h"
 
 using namespace sp;

@@ -4,11 +4,11 @@
 #include <QFile>
 #include <QTime>
 
-#include "frame/changelog.h"
-#include "frame/globals.h"
-#include "frame/msgbox.h"
-#include "frame/settings.h"
-#include "frame/workspace.h"
+#include "frame/data/changelog.h"
+#include "frame/data/workspace.h"
+#include "frame/messages/msgbox.h"
+#include "frame/settings/globals.h"
+#include "frame/settings/settings.h"
 #include "frametest.h"
 #include "platform/db/cursor.h"
 #include "platform/text/big5.h"

@@ -7,9 +7,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "frame/convert.h"
-#include "frame/tableaccess.h"
-#include "frame/workspace.h"
+#include "frame/data/convert.h"
+#include "frame/data/tableaccess.h"
+#include "frame/data/workspace.h"
 #include "frametest.h"
 #include "platform/db/cursor.h"
 #include "platform/dbf/dbf.h"

@@ -1,6 +1,6 @@
 // Document and master-record counters: every number shape, the move past stored numbers,
 // full serials, group serials, the meal number, give-back, and takes from two workstations.
-#include "frame/counters.h"
+#include "frame/data/counters.h"
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -12,8 +12,8 @@
 #include <QTemporaryDir>
 #include <optional>
 
-#include "frame/globals.h"
-#include "frame/settings.h"
+#include "frame/settings/globals.h"
+#include "frame/settings/settings.h"
 #include "frametest.h"
 #include "platform/db/database.h"
 #include "platform/db/schema.h"

@@ -3,9 +3,9 @@
 #include <QDir>
 #include <QFile>
 
-#include "frame/databaseconfig.h"
-#include "frame/startup.h"
-#include "frame/workspace.h"
+#include "frame/data/workspace.h"
+#include "frame/startup/databaseconfig.h"
+#include "frame/startup/startup.h"
 #include "frametest.h"
 #include "platform/text/big5.h"
 

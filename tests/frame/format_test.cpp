@@ -1,6 +1,6 @@
-#include "frame/format.h"
+#include "frame/procedures/format.h"
 
-#include "frame/settings.h"
+#include "frame/settings/settings.h"
 #include "frametest.h"
 #include "platform/text/big5.h"
 

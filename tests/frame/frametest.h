@@ -6,8 +6,8 @@
 #include <QTemporaryDir>
 #include <memory>
 
-#include "frame/globals.h"
-#include "frame/msgbox.h"
+#include "frame/messages/msgbox.h"
+#include "frame/settings/globals.h"
 #include "platform/db/database.h"
 #include "support/programstate.h"
 #include "support/testdb.h"

@@ -6,11 +6,11 @@
 #include <QFileInfo>
 #include <QUrl>
 
-#include "frame/frontmenu.h"
-#include "frame/menu.h"
-#include "frame/settings.h"
-#include "frame/shell.h"
-#include "frame/workspace.h"
+#include "frame/data/workspace.h"
+#include "frame/menus/frontmenu.h"
+#include "frame/menus/menu.h"
+#include "frame/menus/shell.h"
+#include "frame/settings/settings.h"
 #include "frametest.h"
 #include "screentest.h"
 #include "support/testdb.h"

@@ -8,9 +8,9 @@
 #include <QTest>
 #include <QTimer>
 
-#include "frame/frontmenu.h"
-#include "frame/help.h"
-#include "frame/menu.h"
+#include "frame/menus/frontmenu.h"
+#include "frame/menus/menu.h"
+#include "frame/messages/help.h"
 #include "frametest.h"
 #include "screentest.h"
 #include "support/fitcheck.h"

@@ -1,6 +1,6 @@
-#include "frame/identity.h"
+#include "frame/procedures/identity.h"
 
-#include "frame/settings.h"
+#include "frame/settings/settings.h"
 #include "frametest.h"
 
 namespace sp::frame::test {

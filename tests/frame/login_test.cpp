@@ -7,10 +7,10 @@
 #include <QTimer>
 
 #include "forms/framedialogs/logindialog.h"
-#include "frame/framedialogs.h"
-#include "frame/login.h"
-#include "frame/settings.h"
-#include "frame/startup.h"
+#include "frame/menus/framedialogs.h"
+#include "frame/settings/settings.h"
+#include "frame/startup/login.h"
+#include "frame/startup/startup.h"
 #include "frametest.h"
 #include "platform/db/cursor.h"
 #include "platform/db/schema.h"

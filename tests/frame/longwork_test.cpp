@@ -9,7 +9,7 @@
 #include <QThread>
 #include <QTimer>
 
-#include "frame/longwork.h"
+#include "frame/messages/longwork.h"
 #include "frametest.h"
 #include "support/longwork.h"
 

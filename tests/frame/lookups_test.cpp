@@ -1,9 +1,9 @@
 // Lookups by key over a table held in the workspace and over the stored table.
 #include <gtest/gtest.h>
 
-#include "frame/globals.h"
-#include "frame/lookups.h"
-#include "frame/workspace.h"
+#include "frame/data/lookups.h"
+#include "frame/data/workspace.h"
+#include "frame/settings/globals.h"
 #include "frametest.h"
 #include "platform/db/cursor.h"
 #include "platform/db/values.h"

@@ -5,10 +5,10 @@
 #include <QMenu>
 #include <QMenuBar>
 
-#include "frame/changelog.h"
-#include "frame/menu.h"
-#include "frame/settings.h"
-#include "frame/workspace.h"
+#include "frame/data/changelog.h"
+#include "frame/data/workspace.h"
+#include "frame/menus/menu.h"
+#include "frame/settings/settings.h"
 #include "frametest.h"
 #include "screentest.h"
 #include "support/testdb.h"

@@ -1,9 +1,9 @@
 // A customer's open receivable over sales documents and returns, and due dates from payment terms.
 #include <gtest/gtest.h>
 
-#include "frame/globals.h"
-#include "frame/receivable.h"
-#include "frame/workspace.h"
+#include "frame/data/workspace.h"
+#include "frame/procedures/receivable.h"
+#include "frame/settings/globals.h"
 #include "frametest.h"
 #include "platform/db/cursor.h"
 #include "schema/st_builder.h"

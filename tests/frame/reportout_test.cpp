@@ -3,7 +3,7 @@
 #include <QDir>
 #include <QFile>
 
-#include "frame/reportout.h"
+#include "frame/procedures/reportout.h"
 #include "frametest.h"
 #include "platform/db/cursor.h"
 

@@ -7,7 +7,7 @@
 #include <QStringList>
 #include <QWidget>
 
-#include "frame/screens.h"
+#include "frame/menus/screens.h"
 
 namespace sp::frame::test {
 

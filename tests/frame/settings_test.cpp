@@ -1,7 +1,7 @@
 #include <QDir>
 #include <QFile>
 
-#include "frame/settings.h"
+#include "frame/settings/settings.h"
 #include "frametest.h"
 #include "platform/text/big5.h"
 

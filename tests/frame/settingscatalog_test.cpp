@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <functional>
 
-#include "frame/settings.h"
-#include "frame/settingscatalog.h"
+#include "frame/settings/settings.h"
+#include "frame/settings/settingscatalog.h"
 #include "frametest.h"
 #include "platform/text/big5.h"
 

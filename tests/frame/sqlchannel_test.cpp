@@ -11,9 +11,9 @@
 #include <QTest>
 #include <QWidget>
 
-#include "frame/changelog.h"
-#include "frame/settings.h"
-#include "frame/sqlchannel.h"
+#include "frame/data/changelog.h"
+#include "frame/data/sqlchannel.h"
+#include "frame/settings/settings.h"
 #include "frametest.h"
 #include "platform/text/big5.h"
 #include "support/testdb.h"

@@ -8,12 +8,12 @@
 #include <QTimer>
 #include <algorithm>
 
-#include "frame/globals.h"
-#include "frame/screens.h"
-#include "frame/settings.h"
-#include "frame/settingscatalog.h"
-#include "frame/startup.h"
-#include "frame/workspace.h"
+#include "frame/data/workspace.h"
+#include "frame/menus/screens.h"
+#include "frame/settings/globals.h"
+#include "frame/settings/settings.h"
+#include "frame/settings/settingscatalog.h"
+#include "frame/startup/startup.h"
 #include "frametest.h"
 #include "platform/db/cursor.h"
 #include "platform/db/values.h"

@@ -5,10 +5,10 @@
 #include <QDir>
 #include <QFile>
 
-#include "frame/globals.h"
-#include "frame/msgbox.h"
-#include "frame/tableaccess.h"
-#include "frame/workspace.h"
+#include "frame/data/tableaccess.h"
+#include "frame/data/workspace.h"
+#include "frame/messages/msgbox.h"
+#include "frame/settings/globals.h"
 #include "frametest.h"
 #include "platform/db/cursor.h"
 #include "support/testdb.h"

@@ -1,8 +1,8 @@
 // A workspace answers view parameters from its open cursors, its properties and the globals.
 #include <gtest/gtest.h>
 
-#include "frame/globals.h"
-#include "frame/workspace.h"
+#include "frame/data/workspace.h"
+#include "frame/settings/globals.h"
 #include "schema/st_builder.h"
 #include "support/testdb.h"
 

@@ -9,12 +9,12 @@
 #include <QTest>
 
 #include "forms/framedialogs/zqtoolwindow.h"
-#include "frame/changelog.h"
-#include "frame/login.h"
-#include "frame/settings.h"
-#include "frame/sqlchannel.h"
-#include "frame/startup.h"
-#include "frame/workspace.h"
+#include "frame/data/changelog.h"
+#include "frame/data/sqlchannel.h"
+#include "frame/data/workspace.h"
+#include "frame/settings/settings.h"
+#include "frame/startup/login.h"
+#include "frame/startup/startup.h"
 #include "frametest.h"
 #include "platform/text/big5.h"
 #include "support/fitcheck.h"

@@ -2,7 +2,7 @@
 // it, reads as the same lines and gives the same connection; a refusal names a line of the file.
 #include <QRegularExpression>
 
-#include "frame/databaseconfig.h"
+#include "frame/startup/databaseconfig.h"
 #include "fuzzsupport.h"
 
 namespace {

@@ -2,8 +2,8 @@
 // the program keeps from it survive a save and a restore.
 #include <QDir>
 
-#include "frame/globals.h"
-#include "frame/settings.h"
+#include "frame/settings/globals.h"
+#include "frame/settings/settings.h"
 #include "fuzzsupport.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // The stopped-sale exchange file: a list the reader takes is written and read back the same.
 #include "fuzzsupport.h"
-#include "masters/stoplistfile.h"
+#include "masters/stoplist/stoplistfile.h"
 
 namespace {
 

@@ -232,7 +232,7 @@ INSTANTIATE_TEST_SUITE_P(Backends, CompanyScreenTest, ::testing::ValuesIn(sp::te
 }  // namespace
 }  // namespace sp::invoice::test
 
-#include "frame/menu.h"
+#include "frame/menus/menu.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 
 #include <QWidget>
 
-#include "frame/menu.h"
-#include "frame/screens.h"
+#include "frame/menus/menu.h"
+#include "frame/menus/screens.h"
 #include "invoice/invoice.h"
 #include "masters/masters.h"
 

@@ -13,9 +13,9 @@
 #include <QSet>
 #include <QTemporaryDir>
 
-#include "frame/globals.h"
-#include "frame/settings.h"
-#include "frame/settingscatalog.h"
+#include "frame/settings/globals.h"
+#include "frame/settings/settings.h"
+#include "frame/settings/settingscatalog.h"
 #include "platform/db/cursor.h"
 #include "platform/db/database.h"
 #include "schema/st_builder.h"

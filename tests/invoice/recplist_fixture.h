@@ -5,8 +5,8 @@
 #include <initializer_list>
 #include <memory>
 
-#include "frame/globals.h"
-#include "frame/settings.h"
+#include "frame/settings/globals.h"
+#include "frame/settings/settings.h"
 #include "platform/db/cursor.h"
 #include "platform/db/database.h"
 #include "platform/db/decimal.h"

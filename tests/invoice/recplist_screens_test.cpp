@@ -3,7 +3,7 @@
 #include <QProcess>
 #include <QTest>
 
-#include "frame/reportout.h"
+#include "frame/procedures/reportout.h"
 #include "invoice/precplistscreen.h"
 #include "masters/adjustwindow.h"
 #include "platform/report/drivers.h"

@@ -4,7 +4,7 @@
 #include <QRegularExpression>
 #include <QSet>
 
-#include "masters/address.h"
+#include "masters/addresses/address.h"
 #include "masters_fixture.h"
 #include "platform/text/big5.h"
 
@@ -162,7 +162,7 @@ TEST_P(AddressTreeTest, TwoWorkstationsNeverShareACode) {
 // ---- the shipped first two levels
 
 QList<AddressNode> shippedNodes() {
-  QFile f(QStringLiteral(STOREPOS_SOURCE_DIR "/masters/addr.txt"));
+  QFile f(QStringLiteral(STOREPOS_SOURCE_DIR "/masters/addresses/addr.txt"));
   EXPECT_TRUE(f.open(QIODevice::ReadOnly));
   QString err;
   const auto nodes = parseAddressNodes(QString::fromUtf8(f.readAll()), &err);

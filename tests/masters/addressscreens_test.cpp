@@ -2,7 +2,7 @@
 #include <QPushButton>
 
 #include "forms/framework/pickers.h"
-#include "masters/addressscreens.h"
+#include "masters/addresses/addressscreens.h"
 #include "reflists_fixture.h"
 #include "support/fitcheck.h"
 

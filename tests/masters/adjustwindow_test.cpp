@@ -7,8 +7,8 @@
 #include "forms/framework/pickers.h"
 #include "goodsscreens_fixture.h"
 #include "masters/adjustwindow.h"
-#include "masters/endsalesscreen.h"
-#include "masters/pgoodsscreen.h"
+#include "masters/goods/pgoodsscreen.h"
+#include "masters/stoplist/endsalesscreen.h"
 #include "support/fitcheck.h"
 
 using namespace sp;

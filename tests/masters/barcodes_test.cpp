@@ -1,6 +1,6 @@
 // Barcodes: the GS1 check digit, the EAN-13 generator over its stored serial, the check-digit
 // warning and the warning about a barcode another item carries.
-#include "masters/barcodes.h"
+#include "masters/goods/barcodes.h"
 
 #include "masters_fixture.h"
 

@@ -1,5 +1,5 @@
 // The bulk goods selection: loads over goods that add up, the category bounds, the hand-over.
-#include "masters/bulkgoods.h"
+#include "masters/goods/bulkgoods.h"
 
 #include "masters_fixture.h"
 

@@ -1,5 +1,5 @@
 // Catalogue pages: the slot of a row and column, and the order of the pages.
-#include "masters/catalogue.h"
+#include "masters/catalogue/catalogue.h"
 
 #include "masters_fixture.h"
 

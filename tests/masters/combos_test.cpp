@@ -1,6 +1,6 @@
 // Combo meals: the unit-cost fill, the cost roll-up, the remark and line clean-up of the save,
 // and the explosion of a combo through the combos its components are.
-#include "masters/combos.h"
+#include "masters/combos/combos.h"
 
 #include "masters_fixture.h"
 

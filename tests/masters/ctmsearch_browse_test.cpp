@@ -6,7 +6,7 @@
 #include <QInputMethodEvent>
 
 #include "forms/framework/pickers.h"
-#include "masters/customerbrowse.h"
+#include "masters/customers/customerbrowse.h"
 #include "screens_fixture.h"
 
 namespace sp::masters::test {

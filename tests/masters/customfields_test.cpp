@@ -1,5 +1,5 @@
 // Custom goods fields: shown flags and captions at their places, and the pick columns they add.
-#include "masters/customfields.h"
+#include "masters/goods/customfields.h"
 
 #include "masters_fixture.h"
 #include "support/programstate.h"

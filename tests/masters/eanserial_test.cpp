@@ -3,7 +3,7 @@
 #include <QFile>
 
 #include "goodsscreens_fixture.h"
-#include "masters/goodsrecord.h"
+#include "masters/goods/goodsrecord.h"
 #include "platform/dbf/dbf.h"
 
 using namespace sp;

@@ -10,10 +10,10 @@
 
 #include "forms/framework/linegrid.h"
 #include "forms/framework/listsavebar.h"
-#include "frame/settings.h"
+#include "frame/settings/settings.h"
 #include "goodsscreens_fixture.h"
-#include "masters/endsalesscreen.h"
-#include "masters/stoplistfile.h"
+#include "masters/stoplist/endsalesscreen.h"
+#include "masters/stoplist/stoplistfile.h"
 #include "support/fitcheck.h"
 
 using namespace sp;

@@ -1,6 +1,6 @@
 // New goods codes: the serial scheme past the codes stored, the typed scheme, and group
 // prefixes that skip codes typed by hand earlier.
-#include "masters/goodscode.h"
+#include "masters/goods/goodscode.h"
 
 #include "masters_fixture.h"
 

@@ -1,5 +1,5 @@
 // The goods list print's selection over goods, on both backends.
-#include "masters/goodslist.h"
+#include "masters/goods/goodslist.h"
 
 #include "masters_fixture.h"
 

@@ -5,7 +5,7 @@
 
 #include "forms/framework/seekwindow.h"
 #include "goods_fixture.h"
-#include "masters/goodssatellites.h"
+#include "masters/goods/goodssatellites.h"
 #include "support/fitcheck.h"
 
 namespace sp::masters::test {

@@ -7,8 +7,8 @@
 #include <atomic>
 #include <functional>
 
-#include "masters/goodscode.h"
-#include "masters/goodsrecord.h"
+#include "masters/goods/goodscode.h"
+#include "masters/goods/goodsrecord.h"
 #include "masters_fixture.h"
 #include "platform/db/savetx.h"
 

@@ -7,10 +7,10 @@
 #include <QLabel>
 #include <QMainWindow>
 
-#include "frame/frontmenu.h"
-#include "frame/menu.h"
+#include "frame/menus/frontmenu.h"
+#include "frame/menus/menu.h"
 #include "goods_fixture.h"
-#include "masters/goodssatellites.h"
+#include "masters/goods/goodssatellites.h"
 #include "support/fitcheck.h"
 
 namespace sp::masters::test {

@@ -15,11 +15,11 @@
 #include <functional>
 
 #include "forms/framework/formset.h"
-#include "frame/globals.h"
-#include "frame/msgbox.h"
-#include "frame/screens.h"
-#include "frame/settings.h"
-#include "frame/workspace.h"
+#include "frame/data/workspace.h"
+#include "frame/menus/screens.h"
+#include "frame/messages/msgbox.h"
+#include "frame/settings/globals.h"
+#include "frame/settings/settings.h"
 #include "masters/masters.h"
 #include "platform/db/cursor.h"
 #include "platform/db/database.h"

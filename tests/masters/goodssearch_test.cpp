@@ -1,5 +1,5 @@
 // The goods search dialog: enabling of its boxes, what OK does, the terms, and the hits.
-#include "masters/goodssearch.h"
+#include "masters/goods/goodssearch.h"
 
 #include "masters_fixture.h"
 #include "support/programstate.h"

@@ -1,5 +1,5 @@
 // The unit gross weight formula: exact arithmetic, refusals, and the 65-character texts.
-#include "masters/grossweight.h"
+#include "masters/goods/grossweight.h"
 
 #include "masters_fixture.h"
 

@@ -8,8 +8,8 @@
 #include "forms/framedialogs/framedialogs.h"
 #include "forms/framework/inputs.h"
 #include "forms/framework/recordbar.h"
-#include "frame/help.h"
-#include "masters/ctmgoodscreen.h"
+#include "frame/messages/help.h"
+#include "masters/customers/ctmgoodscreen.h"
 #include "screens_fixture.h"
 
 namespace sp::masters::test {

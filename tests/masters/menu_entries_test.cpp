@@ -2,9 +2,9 @@
 // screens are registered, each opening the screen its menu pair names.
 #include <gtest/gtest.h>
 
-#include "frame/frontmenu.h"
-#include "frame/menu.h"
-#include "frame/screens.h"
+#include "frame/menus/frontmenu.h"
+#include "frame/menus/menu.h"
+#include "frame/menus/screens.h"
 #include "masters/masters.h"
 
 namespace {

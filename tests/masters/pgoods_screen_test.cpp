@@ -4,9 +4,9 @@
 #include <QRadioButton>
 
 #include "forms/framework/printpanel.h"
-#include "frame/reportout.h"
+#include "frame/procedures/reportout.h"
 #include "goodsscreens_fixture.h"
-#include "masters/pgoodsscreen.h"
+#include "masters/goods/pgoodsscreen.h"
 #include "platform/report/drivers.h"
 #include "platform/report/expression.h"
 #include "support/fitcheck.h"

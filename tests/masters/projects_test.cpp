@@ -1,8 +1,8 @@
 // The project list: the repeated-code refusal, the 30-byte remark, the memo dialog, the budget mask.
 #include <QPlainTextEdit>
 
-#include "frame/settingscatalog.h"
-#include "masters/projects.h"
+#include "frame/settings/settingscatalog.h"
+#include "masters/reflists/projects.h"
 #include "platform/text/big5.h"
 #include "reflists_fixture.h"
 #include "support/fitcheck.h"

@@ -3,9 +3,9 @@
 #include <QHeaderView>
 
 #include "forms/framework/pickers.h"
-#include "frame/settingscatalog.h"
-#include "masters/projects.h"
-#include "masters/reflists.h"
+#include "frame/settings/settingscatalog.h"
+#include "masters/reflists/projects.h"
+#include "masters/reflists/reflists.h"
 #include "reflists_fixture.h"
 
 namespace sp::masters::test {

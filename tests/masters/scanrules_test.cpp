@@ -1,11 +1,11 @@
 // What the ordering screen's adds and the sales barcode panel share of a scan: the composite
 // barcode's layout read from the settings, its cut, and the percent rates.
-#include "masters/scanrules.h"
+#include "masters/goods/scanrules.h"
 
 #include <gtest/gtest.h>
 
-#include "frame/globals.h"
-#include "frame/settingscatalog.h"
+#include "frame/settings/globals.h"
+#include "frame/settings/settingscatalog.h"
 
 namespace sp::masters {
 namespace {

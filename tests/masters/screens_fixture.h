@@ -11,11 +11,11 @@
 #include <deque>
 
 #include "forms/framework/screens.h"
-#include "frame/globals.h"
-#include "frame/msgbox.h"
-#include "frame/screens.h"
-#include "frame/settings.h"
-#include "frame/workspace.h"
+#include "frame/data/workspace.h"
+#include "frame/menus/screens.h"
+#include "frame/messages/msgbox.h"
+#include "frame/settings/globals.h"
+#include "frame/settings/settings.h"
 #include "masters/masters.h"
 #include "platform/db/cursor.h"
 #include "schema/st_builder.h"

@@ -5,13 +5,13 @@
 #include <QRadioButton>
 
 #include "forms/framework/pickers.h"
-#include "frame/reportout.h"
+#include "frame/procedures/reportout.h"
 #include "masters/adjustwindow.h"
-#include "masters/bomscreen.h"
-#include "masters/gppricescreen.h"
+#include "masters/catalogue/posgsetscreen.h"
+#include "masters/combos/bomscreen.h"
+#include "masters/combos/pbomscreen.h"
+#include "masters/goods/gppricescreen.h"
 #include "masters/masterdialogs.h"
-#include "masters/pbomscreen.h"
-#include "masters/posgsetscreen.h"
 #include "platform/db/decimal.h"
 #include "platform/text/big5.h"
 #include "screens_fixture.h"

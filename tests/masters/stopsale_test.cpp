@@ -1,11 +1,11 @@
 // The stopped-sale list: the stop test of one row and of a goods code, the list's save rules
 // and its exchange file's name and path check.
-#include "masters/stopsale.h"
+#include "masters/stoplist/stopsale.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "masters/stoplistfile.h"
+#include "masters/stoplist/stoplistfile.h"
 #include "platform/db/decimal.h"
 #include "platform/dbf/dbf.h"
 

@@ -6,8 +6,8 @@
 #include <QTableView>
 
 #include "forms/framework/goodstile.h"
-#include "frame/workspace.h"
-#include "masters/stopsale.h"
+#include "frame/data/workspace.h"
+#include "masters/stoplist/stopsale.h"
 #include "partspies.h"
 #include "platform/text/big5.h"
 #include "platform/text/literals.h"

@@ -1,9 +1,9 @@
 // billtotals over the bill's lines: rounded line amounts, 5% on 三聯 only, deleted lines left out.
 #include <gtest/gtest.h>
 
-#include "frame/globals.h"
-#include "frame/settings.h"
-#include "frame/settingscatalog.h"
+#include "frame/settings/globals.h"
+#include "frame/settings/settings.h"
+#include "frame/settings/settingscatalog.h"
 #include "platform/db/cursor.h"
 #include "platform/db/schema.h"
 #include "pos/rules/bill.h"

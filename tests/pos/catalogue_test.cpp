@@ -8,7 +8,7 @@
 
 #include "forms/framework/goodstile.h"
 #include "forms/framework/recordbar.h"
-#include "masters/posgsetscreen.h"
+#include "masters/catalogue/posgsetscreen.h"
 #include "platform/devices/ptypair.h"
 #include "platform/text/big5.h"
 #include "pos/rules/cataloguepager.h"

@@ -5,7 +5,7 @@
 #include <QThread>
 #include <csignal>
 
-#include "frame/workspace.h"
+#include "frame/data/workspace.h"
 #include "pos/rules/bill.h"
 #include "pos/rules/checkoutsave.h"
 #include "pos_fixture.h"

@@ -3,7 +3,7 @@
 #include "pos_fixture.h"
 
 #include "forms/framework/goodstile.h"
-#include "frame/format.h"
+#include "frame/procedures/format.h"
 #include "platform/devices/ptypair.h"
 #include "pos/parts/checkoutflow.h"
 #include "pos/parts/checkoutpart.h"

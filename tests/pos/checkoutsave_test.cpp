@@ -7,8 +7,8 @@
 #include <functional>
 #include <thread>
 
-#include "frame/counters.h"
-#include "frame/workspace.h"
+#include "frame/data/counters.h"
+#include "frame/data/workspace.h"
 #include "pos/rules/checkoutsave.h"
 #include "schema/held_orders.h"
 #include "support/diskfaults.h"

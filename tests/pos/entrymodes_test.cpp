@@ -2,7 +2,7 @@
 // the modes look up, with their refusals.
 #include "pos/rules/entrymodes.h"
 
-#include "frame/msgbox.h"
+#include "frame/messages/msgbox.h"
 #include "platform/text/big5.h"
 #include "platform/text/literals.h"
 #include "pos_fixture.h"

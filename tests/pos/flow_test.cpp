@@ -3,8 +3,8 @@
 #include <QTableView>
 
 #include "forms/framework/goodstile.h"
-#include "frame/frontmenu.h"
-#include "frame/menu.h"
+#include "frame/menus/frontmenu.h"
+#include "frame/menus/menu.h"
 #include "platform/text/literals.h"
 #include "pos/rules/checkout.h"
 #include "pos/widgets/deskwindows.h"

@@ -2,7 +2,7 @@
 // line tables the printing code hands over and prints the bill's number, totals and page count.
 #include <QFile>
 
-#include "frame/reportout.h"
+#include "frame/procedures/reportout.h"
 #include "platform/report/value.h"
 #include "platform/text/literals.h"
 #include "pos/rules/invoiceticket.h"

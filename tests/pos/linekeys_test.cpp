@@ -3,7 +3,7 @@
 #include <QTableView>
 
 #include "forms/framework/pickers.h"
-#include "frame/workspace.h"
+#include "frame/data/workspace.h"
 #include "partspies.h"
 #include "platform/text/big5.h"
 #include "pos/rules/linekeys.h"

@@ -4,7 +4,7 @@
 #include <QThread>
 
 #include "forms/framework/goodstile.h"
-#include "frame/tableaccess.h"
+#include "frame/data/tableaccess.h"
 #include "platform/text/literals.h"
 #include "pos/parts/paypart.h"
 #include "pos/widgets/paypanel.h"

@@ -3,8 +3,8 @@
 // key's reset and the service charge.
 #include "pos/rules/paymodes.h"
 
-#include "frame/msgbox.h"
-#include "frame/settingscatalog.h"
+#include "frame/messages/msgbox.h"
+#include "frame/settings/settingscatalog.h"
 #include "platform/text/big5.h"
 #include "platform/text/literals.h"
 #include "pos/rules/entrymodes.h"

@@ -8,7 +8,7 @@
 
 #include "forms/framework/goodstile.h"
 #include "forms/framework/pickers.h"
-#include "frame/settingscatalog.h"
+#include "frame/settings/settingscatalog.h"
 #include "partspies.h"
 #include "platform/text/literals.h"
 #include "pos/parts/paypart.h"

@@ -3,7 +3,7 @@
 #include <QInputMethodEvent>
 #include <QPlainTextEdit>
 
-#include "frame/counters.h"
+#include "frame/data/counters.h"
 #include "pos/parts/fixtures.h"
 #include "pos/rules/pointsformula.h"
 #include "pos/widgets/snosetwindow.h"

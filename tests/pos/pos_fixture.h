@@ -19,12 +19,12 @@
 #include <memory>
 
 #include "forms/framework/formset.h"
-#include "frame/globals.h"
-#include "frame/msgbox.h"
-#include "frame/screens.h"
-#include "frame/settings.h"
-#include "frame/settingscatalog.h"
-#include "frame/workspace.h"
+#include "frame/data/workspace.h"
+#include "frame/menus/screens.h"
+#include "frame/messages/msgbox.h"
+#include "frame/settings/globals.h"
+#include "frame/settings/settings.h"
+#include "frame/settings/settingscatalog.h"
 #include "invoice/invoice.h"
 #include "masters/masters.h"
 #include "platform/db/cursor.h"

@@ -5,9 +5,9 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "frame/changelog.h"
-#include "frame/screens.h"
-#include "frame/settingscatalog.h"
+#include "frame/data/changelog.h"
+#include "frame/menus/screens.h"
+#include "frame/settings/settingscatalog.h"
 #include "receivables/cashreceiptscreen.h"
 #include "schema/ck_builder.h"
 #include "schema/ga_builder.h"

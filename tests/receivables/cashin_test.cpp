@@ -4,9 +4,9 @@
 
 #include <thread>
 
-#include "frame/counters.h"
-#include "frame/settingscatalog.h"
-#include "frame/workspace.h"
+#include "frame/data/counters.h"
+#include "frame/data/workspace.h"
+#include "frame/settings/settingscatalog.h"
 #include "receivables/cashinsave.h"
 #include "receivables/cashreceiptdata.h"
 #include "schema/ck_builder.h"

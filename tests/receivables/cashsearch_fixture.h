@@ -6,8 +6,8 @@
 
 #include "forms/framework/formset.h"
 #include "forms/framework/seekwindow.h"
-#include "frame/settingnames.h"
-#include "frame/settingscatalog.h"
+#include "frame/settings/settingnames.h"
+#include "frame/settings/settingscatalog.h"
 #include "platform/db/values.h"
 #include "receivables/cashsearch.h"
 #include "schema/ck_builder.h"

@@ -9,7 +9,7 @@
 
 #include "cashsearch_fixture.h"
 #include "forms/framework/pickers.h"
-#include "frame/format.h"
+#include "frame/procedures/format.h"
 #include "platform/text/big5.h"
 #include "receivables/cashsearchdialog.h"
 #include "receivables/lookcashin.h"

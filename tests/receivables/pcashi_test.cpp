@@ -6,7 +6,7 @@
 
 #include "cashsearch_fixture.h"
 #include "forms/framework/pickers.h"
-#include "frame/reportout.h"
+#include "frame/procedures/reportout.h"
 #include "masters/adjustwindow.h"
 #include "platform/report/drivers.h"
 #include "receivables/pcashi.h"

@@ -17,9 +17,9 @@
 #include <thread>
 
 #include "forms/framework/pickers.h"
-#include "frame/screens.h"
-#include "frame/settingscatalog.h"
-#include "frame/workspace.h"
+#include "frame/data/workspace.h"
+#include "frame/menus/screens.h"
+#include "frame/settings/settingscatalog.h"
 #include "masters/masters.h"
 #include "pos/rules/bill.h"
 #include "pos/rules/checkoutsave.h"

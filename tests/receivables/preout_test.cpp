@@ -11,8 +11,8 @@
 #include <thread>
 
 #include "forms/framework/hitlist.h"
-#include "frame/format.h"
-#include "frame/settingscatalog.h"
+#include "frame/procedures/format.h"
+#include "frame/settings/settingscatalog.h"
 #include "receivables/advancereceipt.h"
 #include "receivables/preoutprint.h"
 #include "receivables/preoutsearch.h"

@@ -8,7 +8,7 @@
 
 #include "forms/framework/pickers.h"
 #include "forms/framework/seekwindow.h"
-#include "frame/screens.h"
+#include "frame/menus/screens.h"
 #include "receivables/cashsearch.h"
 #include "receivables/chkall.h"
 #include "receivables/recheck.h"

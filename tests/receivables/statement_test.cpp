@@ -9,8 +9,8 @@
 #include <QProcess>
 #include <QRegularExpression>
 
-#include "frame/screens.h"
-#include "frame/settingscatalog.h"
+#include "frame/menus/screens.h"
+#include "frame/settings/settingscatalog.h"
 #include "masters/adjustwindow.h"
 #include "receivables/colorstatement.h"
 #include "receivables/pctmdescreen.h"

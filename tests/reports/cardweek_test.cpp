@@ -4,9 +4,9 @@
 #include <QFile>
 #include <QMainWindow>
 
-#include "frame/format.h"
-#include "frame/menu.h"
-#include "frame/screens.h"
+#include "frame/menus/menu.h"
+#include "frame/menus/screens.h"
+#include "frame/procedures/format.h"
 #include "reportfixture.h"
 #include "reports/cardweek.h"
 

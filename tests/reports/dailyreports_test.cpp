@@ -13,10 +13,10 @@
 #include <deque>
 #include <functional>
 
-#include "frame/format.h"
-#include "frame/frontmenu.h"
-#include "frame/menu.h"
-#include "frame/screens.h"
+#include "frame/menus/frontmenu.h"
+#include "frame/menus/menu.h"
+#include "frame/menus/screens.h"
+#include "frame/procedures/format.h"
 #include "platform/report/preview.h"
 #include "platform/report/report_test_support.h"
 #include "reportfixture.h"

@@ -2,9 +2,9 @@
 // backends, and the screen in each mode, from its menu entry to a PDF read back.
 #include <QMainWindow>
 
-#include "frame/format.h"
-#include "frame/menu.h"
-#include "frame/screens.h"
+#include "frame/menus/menu.h"
+#include "frame/menus/screens.h"
+#include "frame/procedures/format.h"
 #include "reportfixture.h"
 #include "reports/empdaily.h"
 

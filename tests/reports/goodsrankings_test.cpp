@@ -7,8 +7,8 @@
 
 #include "forms/framework/pickers.h"
 
-#include "frame/menu.h"
-#include "frame/screens.h"
+#include "frame/menus/menu.h"
+#include "frame/menus/screens.h"
 #include "reportfixture.h"
 #include "reports/goodsrankings.h"
 

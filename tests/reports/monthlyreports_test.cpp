@@ -1,7 +1,7 @@
 // The monthly sales report: one row per day with bills, the day's first bill and its sums.
 #include <QFile>
 
-#include "frame/screens.h"
+#include "frame/menus/screens.h"
 #include "reportfixture.h"
 #include "reports/monthlyreports.h"
 

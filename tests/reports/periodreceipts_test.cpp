@@ -6,7 +6,7 @@
 
 #include "forms/framework/pickers.h"
 
-#include "frame/screens.h"
+#include "frame/menus/screens.h"
 #include "reportfixture.h"
 #include "reports/periodreceipts.h"
 

@@ -7,9 +7,9 @@
 #include <QRadioButton>
 
 #include "forms/framework/pickers.h"
-#include "frame/format.h"
-#include "frame/menu.h"
-#include "frame/screens.h"
+#include "frame/menus/menu.h"
+#include "frame/menus/screens.h"
+#include "frame/procedures/format.h"
 #include "reportfixture.h"
 #include "reports/rankings.h"
 

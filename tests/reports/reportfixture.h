@@ -7,9 +7,9 @@
 #include <QMainWindow>
 #include <QProcess>
 
-#include "frame/menu.h"
-#include "frame/screens.h"
-#include "frame/settingscatalog.h"
+#include "frame/menus/menu.h"
+#include "frame/menus/screens.h"
+#include "frame/settings/settingscatalog.h"
 #include "platform/db/decimal.h"
 #include "reports/reports.h"
 #include "support/programfixture.h"

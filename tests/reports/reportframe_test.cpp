@@ -5,12 +5,12 @@
 
 #include <functional>
 
-#include "frame/format.h"
-#include "frame/globals.h"
-#include "frame/msgbox.h"
-#include "frame/screens.h"
-#include "platform/report/report_test_support.h"
+#include "frame/menus/screens.h"
+#include "frame/messages/msgbox.h"
+#include "frame/procedures/format.h"
+#include "frame/settings/globals.h"
 #include "platform/report/preview.h"
+#include "platform/report/report_test_support.h"
 #include "reportfixture.h"
 #include "reports/birthdays.h"
 #include "reports/cardweek.h"

@@ -6,9 +6,9 @@
 #include <QMainWindow>
 #include <QRadioButton>
 
-#include "frame/frontmenu.h"
-#include "frame/menu.h"
-#include "frame/screens.h"
+#include "frame/menus/frontmenu.h"
+#include "frame/menus/menu.h"
+#include "frame/menus/screens.h"
 #include "reportfixture.h"
 #include "reports/salesdetails.h"
 

@@ -4,9 +4,9 @@
 #include <QMainWindow>
 #include <QRadioButton>
 
-#include "frame/format.h"
-#include "frame/menu.h"
-#include "frame/screens.h"
+#include "frame/menus/menu.h"
+#include "frame/menus/screens.h"
+#include "frame/procedures/format.h"
 #include "reportfixture.h"
 #include "reports/timeslots.h"
 #include "support/typing.h"

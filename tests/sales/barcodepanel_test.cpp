@@ -7,9 +7,9 @@
 
 #include "forms/framework/pickers.h"
 #include "importfixture.h"
-#include "sales/barcodepanel.h"
-#include "sales/barcodewindow.h"
-#include "sales/importpickers.h"
+#include "sales/dialogs/barcodewindow.h"
+#include "sales/dialogs/importpickers.h"
+#include "sales/documents/barcodepanel.h"
 #include "support/fitcheck.h"
 
 namespace sp::sales {

@@ -1,7 +1,7 @@
 // Combo explode of a sales document's lines: one level or the last level, the quantities rounded
 // at every level, totalling by goods, the clean-up, keys and numbering of the lines, and the
 // re-costing by the cost rule.
-#include "sales/bomexplode.h"
+#include "sales/documents/bomexplode.h"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +10,8 @@
 #include <tuple>
 #include <utility>
 
-#include "frame/globals.h"
-#include "frame/settings.h"
+#include "frame/settings/globals.h"
+#include "frame/settings/settings.h"
 #include "platform/db/cursor.h"
 #include "platform/db/database.h"
 #include "schema/line_keys.h"

@@ -2,11 +2,11 @@
 // row list kept in `rem1`, the arithmetic-only formula language and the three calculators.
 #include <gtest/gtest.h>
 
-#include "frame/globals.h"
-#include "frame/settingscatalog.h"
+#include "frame/settings/globals.h"
+#include "frame/settings/settingscatalog.h"
 #include "platform/text/literals.h"
-#include "sales/calctexts.h"
-#include "sales/formula.h"
+#include "sales/documents/calctexts.h"
+#include "sales/documents/formula.h"
 
 namespace sp::sales::test {
 

@@ -6,7 +6,7 @@
 #include "forms/framework/formset.h"
 #include "forms/framework/inputs.h"
 #include "forms/framework/support.h"
-#include "frame/settingscatalog.h"
+#include "frame/settings/settingscatalog.h"
 #include "platform/db/cursor.h"
 #include "platform/text/literals.h"
 #include "support/programfixture.h"

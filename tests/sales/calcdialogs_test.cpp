@@ -8,12 +8,12 @@
 #include "calcdialogs_fixture.h"
 #include "forms/framework/pickers.h"
 #include "forms/framework/seekwindow.h"
-#include "frame/globals.h"
-#include "sales/calcdialogs.h"
-#include "sales/calctexts.h"
-#include "sales/documentmoney.h"
-#include "sales/linepricing.h"
-#include "sales/ratedialogs.h"
+#include "frame/settings/globals.h"
+#include "sales/dialogs/calcdialogs.h"
+#include "sales/dialogs/ratedialogs.h"
+#include "sales/documents/calctexts.h"
+#include "sales/documents/documentmoney.h"
+#include "sales/documents/linepricing.h"
 #include "support/fitcheck.h"
 
 namespace sp::sales::test {

@@ -4,12 +4,12 @@
 
 #include <QMap>
 
-#include "frame/globals.h"
-#include "frame/settingscatalog.h"
-#include "frame/workspace.h"
+#include "frame/data/workspace.h"
+#include "frame/settings/globals.h"
+#include "frame/settings/settingscatalog.h"
 #include "platform/db/cursor.h"
 #include "platform/db/schema.h"
-#include "sales/documentmoney.h"
+#include "sales/documents/documentmoney.h"
 #include "schema/doc_totals.h"
 #include "schema/rules_fixture.h"
 #include "support/programstate.h"

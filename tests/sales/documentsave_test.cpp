@@ -4,11 +4,11 @@
 
 #include <thread>
 
-#include "frame/changelog.h"
-#include "frame/counters.h"
-#include "frame/settingscatalog.h"
-#include "frame/workspace.h"
-#include "sales/documentsave.h"
+#include "frame/data/changelog.h"
+#include "frame/data/counters.h"
+#include "frame/data/workspace.h"
+#include "frame/settings/settingscatalog.h"
+#include "sales/documents/documentsave.h"
 #include "schema/ga_builder.h"
 #include "schema/shippedqty.h"
 #include "schema/st_builder.h"

@@ -9,8 +9,8 @@
 #include <memory>
 
 #include "forms/framework/formset.h"
-#include "frame/globals.h"
-#include "frame/settingscatalog.h"
+#include "frame/settings/globals.h"
+#include "frame/settings/settingscatalog.h"
 #include "platform/db/cursor.h"
 #include "platform/text/big5.h"
 #include "support/programfixture.h"

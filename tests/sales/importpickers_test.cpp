@@ -12,8 +12,8 @@
 #include "importfixture.h"
 #include "platform/db/values.h"
 #include "platform/dbf/dbf.h"
-#include "sales/importpickers.h"
-#include "sales/imports.h"
+#include "sales/dialogs/importpickers.h"
+#include "sales/documents/imports.h"
 #include "support/fitcheck.h"
 
 namespace sp::sales {

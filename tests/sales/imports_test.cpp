@@ -9,11 +9,11 @@
 
 #include "forms/framework/pickers.h"
 #include "forms/framework/seekwindow.h"
-#include "frame/msgbox.h"
+#include "frame/messages/msgbox.h"
 #include "importfixture.h"
 #include "platform/dbf/dbf.h"
-#include "sales/importpickers.h"
-#include "sales/imports.h"
+#include "sales/dialogs/importpickers.h"
+#include "sales/documents/imports.h"
 #include "schema/balances.h"
 
 namespace sp::sales {

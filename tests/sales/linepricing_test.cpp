@@ -9,13 +9,13 @@
 #include <tuple>
 #include <utility>
 
-#include "frame/globals.h"
-#include "frame/settings.h"
-#include "frame/settingscatalog.h"
+#include "frame/settings/globals.h"
+#include "frame/settings/settings.h"
+#include "frame/settings/settingscatalog.h"
 #include "platform/db/cursor.h"
 #include "platform/db/database.h"
 #include "platform/text/literals.h"
-#include "sales/linepricing.h"
+#include "sales/documents/linepricing.h"
 #include "schema/st_builder.h"
 #include "support/datafixture.h"
 

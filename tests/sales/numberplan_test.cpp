@@ -2,11 +2,11 @@
 // fill-in, on both backends.
 #include <gtest/gtest.h>
 
-#include "frame/changelog.h"
-#include "frame/settingscatalog.h"
+#include "frame/data/changelog.h"
+#include "frame/settings/settingscatalog.h"
 #include "platform/db/savetx.h"
-#include "sales/customerfill.h"
-#include "sales/numberplan.h"
+#include "sales/documents/customerfill.h"
+#include "sales/documents/numberplan.h"
 #include "schema/balances.h"
 #include "schema/ga_builder.h"
 #include "support/programfixture.h"

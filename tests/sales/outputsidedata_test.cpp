@@ -4,7 +4,7 @@
 // nothing.
 #include <gtest/gtest.h>
 
-#include "sales/outputsidedata.h"
+#include "sales/documents/outputsidedata.h"
 #include "schema/ga_builder.h"
 #include "schema/st_builder.h"
 #include "support/programfixture.h"

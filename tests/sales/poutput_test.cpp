@@ -1,14 +1,14 @@
 // The print dialogs on the sales document form's workspace: their options by the settings, the
 // properties a site's hook sets, the caller's return mark and rights, and a print of the
 // document on screen.
-#include "sales/poutput.h"
+#include "sales/prints/poutput.h"
 
 #include <gtest/gtest.h>
 
 #include <QFile>
 
 #include "forms/framework/pickers.h"
-#include "frame/settings.h"
+#include "frame/settings/settings.h"
 #include "support/fitcheck.h"
 #include "support/programfixture.h"
 

@@ -1,7 +1,7 @@
 // The print table of a stored sales document: lines by the combo setting, formula cells,
 // returns of the sales-and-returns layout, padding to whole pages, the named values, the
 // layout choice and its refusals, and one layout rendered to PDF and read back.
-#include "sales/printtable.h"
+#include "sales/prints/printtable.h"
 
 #include <gtest/gtest.h>
 
@@ -14,15 +14,15 @@
 #include <initializer_list>
 #include <tuple>
 
-#include "frame/globals.h"
-#include "frame/settings.h"
-#include "masters/address.h"
+#include "frame/settings/globals.h"
+#include "frame/settings/settings.h"
+#include "masters/addresses/address.h"
 #include "platform/db/cursor.h"
 #include "platform/db/database.h"
 #include "platform/report/layout.h"
 #include "platform/report/value.h"
-#include "sales/calctexts.h"
-#include "sales/poutput.h"
+#include "sales/documents/calctexts.h"
+#include "sales/prints/poutput.h"
 #include "schema/st_builder.h"
 #include "support/datafixture.h"
 

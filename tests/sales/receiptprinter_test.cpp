@@ -7,12 +7,12 @@
 #include <QFile>
 
 #include "forms/framework/pickers.h"
-#include "frame/globals.h"
-#include "frame/settingscatalog.h"
+#include "frame/settings/globals.h"
+#include "frame/settings/settingscatalog.h"
 #include "platform/devices/ptypair.h"
 #include "platform/text/big5.h"
-#include "sales/receiptprinter.h"
-#include "sales/receiptprinterdialog.h"
+#include "sales/prints/receiptprinter.h"
+#include "sales/prints/receiptprinterdialog.h"
 #include "support/fitcheck.h"
 #include "support/programfixture.h"
 

@@ -14,9 +14,9 @@
 #include <QTimer>
 
 #include "forms/framework/pickers.h"
-#include "frame/settings.h"
-#include "sales/poutput.h"
-#include "sales/printtable.h"
+#include "frame/settings/settings.h"
+#include "sales/prints/poutput.h"
+#include "sales/prints/printtable.h"
 #include "support/fitcheck.h"
 #include "support/programfixture.h"
 

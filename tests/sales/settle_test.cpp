@@ -5,11 +5,11 @@
 #include <QLineEdit>
 
 #include "forms/framework/pickers.h"
-#include "frame/counters.h"
-#include "frame/screens.h"
-#include "frame/settingscatalog.h"
-#include "sales/settle.h"
-#include "sales/settledialog.h"
+#include "frame/data/counters.h"
+#include "frame/menus/screens.h"
+#include "frame/settings/settingscatalog.h"
+#include "sales/dialogs/settledialog.h"
+#include "sales/documents/settle.h"
 #include "support/fitcheck.h"
 #include "support/programfixture.h"
 #include "support/typing.h"

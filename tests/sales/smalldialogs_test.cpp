@@ -9,10 +9,10 @@
 
 #include "calcdialogs_fixture.h"
 #include "forms/framework/pickers.h"
-#include "frame/globals.h"
-#include "sales/bigphoto.h"
-#include "sales/calcdialogs.h"
-#include "sales/smalldialogs.h"
+#include "frame/settings/globals.h"
+#include "sales/dialogs/bigphoto.h"
+#include "sales/dialogs/calcdialogs.h"
+#include "sales/dialogs/smalldialogs.h"
 #include "support/fitcheck.h"
 
 namespace sp::sales::test {

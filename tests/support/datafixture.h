@@ -7,7 +7,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
-#include "frame/msgbox.h"
+#include "frame/messages/msgbox.h"
 #include "schema/st_builder.h"
 #include "support/dbfixture.h"
 #include "support/programstate.h"

@@ -9,7 +9,7 @@
 #include <QTest>
 #include <QTimer>
 
-#include "frame/longwork.h"
+#include "frame/messages/longwork.h"
 #include "support/stoppingwork.h"
 
 namespace sp::test {

@@ -18,10 +18,10 @@
 #include <memory>
 
 #include "forms/framework/formset.h"
-#include "frame/globals.h"
-#include "frame/msgbox.h"
-#include "frame/settings.h"
-#include "frame/tableaccess.h"
+#include "frame/data/tableaccess.h"
+#include "frame/messages/msgbox.h"
+#include "frame/settings/globals.h"
+#include "frame/settings/settings.h"
 #include "platform/db/cursor.h"
 #include "platform/db/database.h"
 #include "schema/st_builder.h"

@@ -11,9 +11,9 @@
 #include <functional>
 #include <utility>
 
-#include "frame/globals.h"
-#include "frame/msgbox.h"
-#include "frame/settings.h"
+#include "frame/messages/msgbox.h"
+#include "frame/settings/globals.h"
+#include "frame/settings/settings.h"
 
 namespace sp::test {
 

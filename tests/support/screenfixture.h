@@ -9,7 +9,7 @@
 
 #include "forms/framework/pickers.h"
 #include "forms/framework/recordbar.h"
-#include "frame/settings.h"
+#include "frame/settings/settings.h"
 #include "support/programfixture.h"
 #include "support/typing.h"
 

@@ -12,8 +12,8 @@
 #include <QTimer>
 #include <QToolButton>
 
-#include "frame/mainwindow.h"
-#include "frame/menu.h"
+#include "frame/menus/mainwindow.h"
+#include "frame/menus/menu.h"
 #include "pos/pos_fixture.h"
 
 namespace sp::pos::test {

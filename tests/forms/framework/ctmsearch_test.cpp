@@ -19,11 +19,11 @@
 #include "forms/framework/rangepicker.h"
 #include "forms/framework/searchdialogs.h"
 #include "forms/framework/seekwindow.h"
-#include "frame/globals.h"
-#include "frame/msgbox.h"
-#include "frame/settings.h"
-#include "frame/tableaccess.h"
-#include "frame/workspace.h"
+#include "frame/data/tableaccess.h"
+#include "frame/data/workspace.h"
+#include "frame/messages/msgbox.h"
+#include "frame/settings/globals.h"
+#include "frame/settings/settings.h"
 #include "platform/text/big5.h"
 #include "schema/st_builder.h"
 #include "support/fitcheck.h"
@@ -378,8 +378,9 @@ TEST_P(CustomerSearchTest, UserSearchesAndPicksThroughTheRegistry) {
   EXPECT_EQ(title, "客戶主檔查詢視窗");
   EXPECT_EQ(listTitle, "客戶資料瀏覽視窗");
 
-  // A customer code box with no pick window of its own opens seekctm from its value on.
+  // A customer code box opens seekctm from its value on.
   KeyField field(QStringLiteral("客戶代號"), {}, caller_.get());
+  field.lookup() = KeyLookup::customer();
   EXPECT_EQ(field.lookup().showForm, "seekctm");
   field.box()->setText(QStringLiteral("K04"));
   QStringList listed, headers;
@@ -402,8 +403,9 @@ TEST_P(CustomerSearchTest, UserSearchesAndPicksThroughTheRegistry) {
   EXPECT_EQ(headers, (QStringList{"客戶代號", "客  戶  名  稱", "*"}));
   EXPECT_EQ(listed, (QStringList{"K04", "K05", "K06"}));
 
-  // The range boxes name seekctm; quitting answers NOSHOW.
+  // The boxes of a customer range name seekctm; quitting answers NOSHOW.
   CodeRangePicker range;
+  range.setLookup(KeyLookup::customer());
   EXPECT_EQ(range.beginBox()->lookup.showForm, "seekctm");
   QTimer::singleShot(0, [] {
     auto* w = qobject_cast<CustomerSeekWindow*>(QApplication::activeModalWidget());

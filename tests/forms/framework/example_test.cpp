@@ -10,6 +10,8 @@ class PhraseScreen : public RecordScreen {
  public:
   explicit PhraseScreen(QWidget* parent = nullptr)
       : RecordScreen(QStringLiteral("phrase"), QStringLiteral("片語資料建立"), parent) {}
+  KeyField* group() const { return group_; }
+  LineGrid* phrases() const { return phrases_; }
 
  protected:
   bool setup() override {
@@ -18,18 +20,13 @@ class PhraseScreen : public RecordScreen {
   }
 
   void build() override {
-    KeyLookup group;
-    group.showSelect = QStringLiteral("phmst");
-    group.showKey = QStringLiteral("phmstno");
-    group.mainKey = true;
     FormLayout form;
-    form.sections = {Section{{},
-                             {{Field::key(QStringLiteral("fgetkey1"), QStringLiteral("片語類別"),
-                                          QStringLiteral("phmst_v.phmstno"), group)}}}};
+    form.sections = {groupFields()};
     FormBuilder(this).build(form);
-    grid(QStringLiteral("xbrowse1"), QStringLiteral("phrase_v"),
-         {{QStringLiteral("片語代號"), QStringLiteral("phraseno"), 10},
-          {QStringLiteral("片語內容"), QStringLiteral("phrasename"), 40}});
+    phrases_ = grid(QStringLiteral("xbrowse1"), QStringLiteral("phrase_v"),
+                    {{QStringLiteral("片語代號"), QStringLiteral("phraseno"), 10},
+                     {QStringLiteral("片語內容"), QStringLiteral("phrasename"), 40}});
+    connectGroup();
     bar()->button(RecordBar::Search)->hideForGood();
     bar()->button(RecordBar::Print)->hideForGood();
   }
@@ -40,6 +37,24 @@ class PhraseScreen : public RecordScreen {
     for (bool ok = c->first(); ok; ok = c->next()) c->setValue(QStringLiteral("pkno"), ++n);
     return true;
   }
+
+ private:
+  Section groupFields() {
+    KeyLookup group = KeyLookup::of("", "phmst", "", "phmstno");
+    group.mainKey = true;
+    return Section{
+        {},
+        {{Field::key(QStringLiteral("fgetkey1"), QStringLiteral("片語類別"), QStringLiteral("phmst_v.phmstno"), group)
+              .into(&group_)}}};
+  }
+  void connectGroup() {
+    connect(group_->box(), &TextBox::left, this, [this] {
+      if (condFlag() == EditState::Add) phrases_->setFocus();
+    });
+  }
+
+  KeyField* group_ = nullptr;
+  LineGrid* phrases_ = nullptr;
 };
 
 using ScreenGuideExample = FormsTest;
@@ -52,8 +67,14 @@ TEST_F(ScreenGuideExample, SavesAGroupWithItsPhrases) {
   sp::test::showAt1024(&s);
   EXPECT_EQ(sp::test::fitProblems(&s), QStringList());
   s.bar()->click(RecordBar::New);
-  auto* key = s.findChild<KeyField*>(QStringLiteral("fgetkey1"));
-  key->box()->setText(QStringLiteral("飲料"));
+  ASSERT_EQ(s.group(), s.findChild<KeyField*>(QStringLiteral("fgetkey1")));
+  QApplication::setActiveWindow(&s);
+  s.group()->box()->setFocus(Qt::TabFocusReason);
+  s.group()->box()->insert(QStringLiteral("飲料"));
+  QTest::keyClick(s.group()->box(), Qt::Key_Tab);
+  QApplication::processEvents();
+  EXPECT_TRUE(s.phrases()->isAncestorOf(QApplication::focusWidget()) || s.phrases() == QApplication::focusWidget())
+      << "a new group's code accepted, the phrases follow";
   db::Cursor* lines = s.cursor(QStringLiteral("phrase_v"));
   for (const char* p : {"去冰", "", "少糖"}) {  // the blank line is dropped
     lines->append();

@@ -9,10 +9,10 @@
 #include <deque>
 
 #include "forms/framework/screens.h"
-#include "frame/globals.h"
-#include "frame/msgbox.h"
-#include "frame/settings.h"
-#include "frame/workspace.h"
+#include "frame/data/workspace.h"
+#include "frame/messages/msgbox.h"
+#include "frame/settings/globals.h"
+#include "frame/settings/settings.h"
 #include "platform/db/cursor.h"
 #include "schema/st_builder.h"
 #include "support/dbfixture.h"

@@ -5,8 +5,8 @@
 
 #include "forms/framework/linegrid.h"
 #include "formstest.h"
-#include "frame/format.h"
-#include "frame/settingscatalog.h"
+#include "frame/procedures/format.h"
+#include "frame/settings/settingscatalog.h"
 #include "platform/text/literals.h"
 
 namespace sp::forms::test {

@@ -5,7 +5,7 @@
 #include "forms/framework/formlayout.h"
 #include "forms/framework/linegrid.h"
 #include "formstest.h"
-#include "frame/settingscatalog.h"
+#include "frame/settings/settingscatalog.h"
 #include "support/typing.h"
 
 namespace sp::forms::test {

@@ -6,7 +6,7 @@
 
 #include "forms/framework/pickers.h"
 #include "formstest.h"
-#include "frame/format.h"
+#include "frame/procedures/format.h"
 #include "platform/text/big5.h"
 
 namespace sp::forms::test {

@@ -616,6 +616,37 @@ TEST_P(Engine, RelativePostingsFromTwoWorkstationsBothLand) {
   EXPECT_EQ(table(*db_, "tgoods")->count(), 2);
 }
 
+// The rows that postings of one shape create share its statement, never each other's values.
+TEST_P(Engine, RowsCreatedByPostingsOfOneShapeTakeTheirOwnValues) {
+  struct Case {
+    const char* goodno;
+    int qty;
+    QDate lastout;
+  };
+  const Case cases[] = {{"N1", 3, QDate(2026, 2, 1)}, {"N2", -5, QDate(2026, 3, 9)}, {"N3", 0, QDate(2025, 12, 31)}};
+  ASSERT_TRUE(db_->begin());
+  for (const Case& k : cases) {
+    Database::Posting p;
+    p.table = "tgoods";
+    p.keys = {{"goodno", k.goodno}};
+    p.add = {{"quantity", Decimal(k.qty)}};
+    p.setIfGreater = {{"lastout", k.lastout}};
+    p.createIfMissing = true;
+    ASSERT_TRUE(db_->post(p)) << db_->lastError().toStdString();
+  }
+  ASSERT_TRUE(db_->commit());
+  auto c = table(*db_, "tgoods");
+  ASSERT_EQ(c->count(), 3);
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.goodno);
+    ASSERT_TRUE(c->locate([&](const Cursor& r) { return r.text("goodno") == QLatin1String(k.goodno); }));
+    EXPECT_EQ(c->num("quantity"), Decimal(k.qty));
+    EXPECT_EQ(c->date("lastout"), k.lastout);
+    EXPECT_EQ(c->text("goodname"), QString());  // the rest blank
+    EXPECT_EQ(c->num("price"), Decimal(0));
+  }
+}
+
 TEST_P(Engine, FailedSlotRollsBackEverySlotAndRevertsEveryBuffer) {
   addGoods("G1", "x", "10");
   auto h = table(*db_, "thead");

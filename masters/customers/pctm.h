@@ -1,0 +1,101 @@
+#pragma once
+// pctm "客戶基本資料列印": the customer list by code range, company address, areas, category,
+// salesperson and custom fields, in one of three layouts (rpctm, rpctm1, rpctm2) and five
+// orders. The selection is a plain function; the screen reads its controls and prints.
+#include <array>
+#include <memory>
+
+#include "forms/framework/formlayout.h"
+#include "forms/framework/formset.h"
+#include "forms/framework/inputs.h"
+#include "forms/framework/printpanel.h"
+#include "forms/framework/rangepicker.h"
+#include "platform/db/cursor.h"
+#include "platform/report/drivers.h"
+
+namespace sp::masters {
+
+struct CustomerListChoice {
+  QString from, to;               // code range, both ends included
+  QString address;                // contained in the company address (case-sensitive); blank: all
+  QString areas;                  // area codes separated by commas; blank: all
+  QString category;               // ctmkname; blank: all
+  QString salesno;                // blank: all
+  std::array<QString, 5> custom;  // udcname1..5, compared over 20 bytes; blank: all
+  int layout = 1;                 // 1 一般, 2 地址, 3 區域別
+  int sort = 1;                   // 1 代號, 2 公司地址, 3 發票地址, 4 送貨1, 5 區域別
+};
+
+struct CustomerList {
+  std::unique_ptr<db::Cursor> rows;  // every ctm field, salesname, idno1; in the chosen order
+  QString lcCkname;                  // the category, or "全部"
+};
+
+// Whether a customer of area `placeno` is kept by the area list (its code and a comma occur
+// in the list followed by a comma; a blank area never).
+bool areaListed(const QString& areas, const QString& placeno);
+
+// The prepared table of the print run.
+CustomerList selectCustomerList(db::Database& db, const CustomerListChoice& choice);
+
+// rpctm, rpctm1 or rpctm2.
+QString customerListLayout(int layout);
+
+class PctmScreen : public forms::FormSet {
+  Q_OBJECT
+ public:
+  static constexpr char kName[] = "pctm";
+  explicit PctmScreen(QWidget* parent = nullptr);
+  ~PctmScreen() override;
+
+  forms::CodeRangePicker* range() const { return range_; }
+  forms::LabeledText* addressBox() const { return address_; }
+  forms::LabeledText* areaBox() const { return area_; }
+  forms::ComboBox* categoryBox() const { return category_; }
+  forms::ComboBox* salesBox() const { return sales_; }
+  forms::LabeledText* customBox(int n) const { return custom_[n - 1]; }
+  forms::OptionGroup* layoutChoice() const { return layout_; }
+  forms::OptionGroup* sortChoice() const { return sort_; }
+  forms::PrintPanel* printPanel() const { return panel_; }
+
+  CustomerListChoice choice() const;
+  // One output of the panel.
+  void output(const forms::PrintRun& run);
+  // The same list into a file (what the previewer saves); also used by the tests.
+  report::ReportResult renderTo(const QString& file, report::OutputMode mode);
+  const report::ReportResult& lastResult() const { return last_; }
+
+ protected:
+  bool setup() override;
+  void created() override;
+
+ private:
+  forms::Section choiceFields();
+  bool prepare();
+  void layoutChosen(int layout);
+  forms::CodeRangePicker* range_ = nullptr;
+  forms::LabeledText *address_ = nullptr, *area_ = nullptr;
+  forms::ComboBox *category_ = nullptr, *sales_ = nullptr;
+  std::array<forms::LabeledText*, 5> custom_{};
+  forms::OptionGroup *layout_ = nullptr, *sort_ = nullptr;
+  forms::PrintPanel* panel_ = nullptr;
+  CustomerList list_;
+  report::Variables vars_;
+  report::ReportResult last_;
+};
+
+// The rights the next print window takes from the screen that opens it (empty: its opener
+// is looked for among the active windows; none found: every right).
+void setOpenerRights(const QString& rights);
+QString takeOpenerRights();
+// Starts a print window opened by another screen with that screen's rights.
+bool startWithOpenerRights(forms::FormSet* s);
+
+// The customer code range of the customer prints (range1, "客戶代號 從" .. "至"), filled with
+// the first and last codes; a right-click on either end opens the customer search.
+forms::CodeRangePicker* customerCodeRange(forms::FormSet* form);
+
+// Registers pctm, pctmgood, ctmgood, lookcgdbrs, plabelc and their windows.
+void registerCustomerPrintScreens();
+
+}  // namespace sp::masters

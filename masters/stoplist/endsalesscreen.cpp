@@ -1,0 +1,390 @@
+#include "masters/stoplist/endsalesscreen.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QStyledItemDelegate>
+
+#include "forms/framework/checkcelldelegate.h"
+#include "forms/framework/formlayout.h"
+#include "forms/framework/pickers.h"
+#include "forms/framework/support.h"
+#include "frame/menus/screens.h"
+#include "frame/messages/longwork.h"
+#include "frame/messages/msgbox.h"
+#include "frame/settings/globals.h"
+#include "frame/settings/settingscatalog.h"
+#include "masters/masternames.h"
+#include "masters/stoplist/stoplistfile.h"
+#include "masters/stoplist/stopsale.h"
+#include "platform/db/cursor.h"
+#include "platform/db/values.h"
+#include "platform/text/big5.h"
+
+namespace sp::masters {
+
+using namespace sp::forms;
+
+namespace {
+
+const QString kView = QStringLiteral("endsales_v");
+
+bool goodsExists(db::Database& db, const QString& code) {
+  QString err;
+  auto c = db::Cursor::openByKey(db, QStringLiteral("goods"), QStringLiteral("goodno"), code, &err);
+  return c && c->first();
+}
+
+// The goods code cell: the goods picker on F2 or a double-click.
+class GoodsCodeEditor : public QLineEdit {
+ public:
+  GoodsCodeEditor(FormSet* form, QWidget* parent) : QLineEdit(parent), form_(form) {
+    setMaxLength(20);
+    setAccessibleName(QStringLiteral("貨品代號"));
+  }
+
+ protected:
+  void keyPressEvent(QKeyEvent* e) override {
+    if (e->key() == Qt::Key_F2) {
+      pick();
+      return;
+    }
+    QLineEdit::keyPressEvent(e);
+  }
+  void mouseDoubleClickEvent(QMouseEvent*) override { pick(); }
+
+ private:
+  void pick() {
+    PickRequest r;
+    r.caller = form_;
+    r.value = text();
+    const auto answer = openPicker(QStringLiteral("seekgood"), r);
+    if (answer && !isNoShow(*answer) && !answer->toString().trimmed().isEmpty())
+      setText(text::rtrim(answer->toString()));
+  }
+  FormSet* form_;
+};
+
+}  // namespace
+
+// A typed code must be a goods code; a refused one is not written and the cell opens again.
+class GoodsCodeDelegate : public QStyledItemDelegate {
+ public:
+  GoodsCodeDelegate(FormSet* form, QAbstractItemView* view) : QStyledItemDelegate(view), form_(form), view_(view) {}
+  bool refused = false;  // the last code typed was refused
+
+  QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex&) const override {
+    return new GoodsCodeEditor(form_, parent);
+  }
+  void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override {
+    const QString code = db::keyText(static_cast<QLineEdit*>(editor)->text(), 20);
+    const QString before = db::keyText(model->data(index, Qt::EditRole).toString(), 20);
+    if (!code.isEmpty() && code != before && !goodsExists(form_->database(), code)) {
+      const_cast<GoodsCodeDelegate*>(this)->refused = true;
+      platformBox(editor, QStringLiteral("此資料不在檔內"), BoxIcon::Stop);
+      // The view is still closing this editor and opens no other meanwhile: once it is done.
+      QMetaObject::invokeMethod(
+          view_,
+          [v = view_, cell = QPersistentModelIndex(index)] {
+            if (cell.isValid() && (v->model()->flags(cell) & Qt::ItemIsEditable)) {
+              v->setCurrentIndex(cell);
+              v->edit(cell);
+            }
+          },
+          Qt::QueuedConnection);
+      return;
+    }
+    const_cast<GoodsCodeDelegate*>(this)->refused = false;
+    model->setData(index, code, Qt::EditRole);
+  }
+
+ private:
+  FormSet* form_;
+  QAbstractItemView* view_;
+};
+
+namespace {
+
+constexpr int kPathWidth = 50;
+
+// The folder box of the import and export windows, its caption before it; it fills `box`.
+Field pathField(const QString& caption, TextBox** box) {
+  const QString temp = frame::temporaryFolderShown();
+  return Field::box(QStringLiteral("Stextbox1"), caption, {}, kPathWidth)
+      .labelled(caption)
+      .maxLength(std::max(kPathWidth, int(temp.size())))
+      .into(box);
+}
+
+// It starts at the temporary folder.
+void showTemporaryFolder(TextBox* box) { box->setText(frame::temporaryFolderShown()); }
+
+}  // namespace
+
+// ---- endsales
+
+EndSalesScreen::EndSalesScreen(QWidget* parent)
+    : ListScreen(QLatin1String(kName), QStringLiteral("停售貨品設定處理系統"), parent, Data::Shared) {}
+
+bool EndSalesScreen::setup() { return list(kView, QStringLiteral("goodno")) != nullptr; }
+
+QString EndSalesScreen::goodsField(const QString& code, const QString& field) const {
+  const QString key = db::keyText(code, 20);
+  if (key.isEmpty()) return {};
+  auto it = names_.find(key);
+  if (it == names_.end()) {
+    const GoodsShown g = MasterNames(database()).goods(key);
+    it = names_.insert(key, {text::rtrim(g.name), text::rtrim(g.unit)});
+  }
+  return field == QLatin1String("unit") ? it->second : it->first;
+}
+
+void EndSalesScreen::build() {
+  auto name = [this](const QString& field) {
+    return [this, field](const db::Cursor& c) { return QVariant(goodsField(c.text(QStringLiteral("goodno")), field)); };
+  };
+  LineGrid* g = grid({{QStringLiteral("項次"), QStringLiteral("line_no"), 5},
+                      {QStringLiteral("貨品代號"), QStringLiteral("goodno"), 16},
+                      GridColumn(QStringLiteral("名稱"), name(QStringLiteral("goodname")), 24),
+                      GridColumn(QStringLiteral("單位"), name(QStringLiteral("unit")), 5),
+                      {QStringLiteral("復賣"), QStringLiteral("gmark"), 5},
+                      {QStringLiteral("停售起始日"), QStringLiteral("besdate"), 11},
+                      {QStringLiteral("停售終止日"), QStringLiteral("eesdate"), 11},
+                      {QStringLiteral("更新日期"), QStringLiteral("datadate"), 11},
+                      {QStringLiteral("備註"), QStringLiteral("rem"), 20}},
+                     QStringLiteral("110011111"));
+  codes_ = new GoodsCodeDelegate(this, g->grid());
+  g->grid()->setItemDelegateForColumn(Goodno, codes_);
+  // 復賣 as a check box, written "1" or "0" into the row.
+  g->grid()->setItemDelegateForColumn(
+      Resume, new CheckCellDelegate(
+                  g->grid(),
+                  [](const QModelIndex& i) { return i.data(Qt::EditRole).toString().trimmed() == QLatin1String("1"); },
+                  [m = g->model()](const QModelIndex& i, bool on) {
+                    m->setData(i, on ? QStringLiteral("1") : QStringLiteral("0"), Qt::EditRole);
+                  }));
+  // The headers are wider than some of their fields.
+  QHeaderView* head = g->grid()->horizontalHeader();
+  for (int i = 0; i < g->model()->columnCount(); ++i) {
+    const int need =
+        head->fontMetrics().horizontalAdvance(g->model()->headerData(i, Qt::Horizontal, Qt::DisplayRole).toString()) +
+        16;
+    if (g->grid()->columnWidth(i) < need) g->grid()->setColumnWidth(i, need);
+  }
+  connect(g->grid()->selectionModel(), &QItemSelectionModel::currentChanged, this,
+          [this](const QModelIndex& current) { cellEntered(current); });
+  connect(this, &FormSet::refreshed, this, [this] {
+    names_.clear();
+    codes_->refused = false;  // the list was read again (undo, save, import)
+  });
+  // Escape leaves the cell with its old code: nothing refused stands any more.
+  connect(codes_, &QAbstractItemDelegate::closeEditor, this, [this](QWidget*, QAbstractItemDelegate::EndEditHint hint) {
+    if (hint == QAbstractItemDelegate::RevertModelCache) codes_->refused = false;
+  });
+  connect(g->model(), &QAbstractItemModel::dataChanged, this, [this] { names_.clear(); });
+
+  hideButtons({ListSaveBar::Print, ListSaveBar::Search});
+  import_ = new CommandButton(QStringLiteral("匯入"), this);
+  import_->setObjectName(QStringLiteral("importbtn"));
+  export_ = new CommandButton(QStringLiteral("匯出"), this);
+  export_->setObjectName(QStringLiteral("exportbtn"));
+  auto* help = new HelpBar(this);
+  help->setObjectName(QStringLiteral("fhelp1"));
+  bottomRow()->insertWidget(0, help);
+  bottomRow()->insertWidget(1, import_);
+  bottomRow()->insertWidget(2, export_);
+  import_->setActsIn(ActsIn::Input);  // the stop list is imported into the list being edited
+  connect(import_, &QPushButton::clicked, this, &EndSalesScreen::openImport);
+  connect(export_, &QPushButton::clicked, this, &EndSalesScreen::openExport);
+  resize(900, 520);
+}
+
+void EndSalesScreen::cellEntered(const QModelIndex& index) {
+  if (!index.isValid() || condFlag() != EditState::Edit) return;
+  db::Cursor* c = cursor(kView);
+  if (!c || !c->go(index.row())) return;
+  bool changed = false;
+  if (index.column() == LineNo && c->num(QStringLiteral("line_no")).isZero())
+    changed = c->setValue(QStringLiteral("line_no"), index.row() + 1);
+  else if (index.column() == Updated && !c->date(QStringLiteral("datadate")).isValid())
+    changed = c->setValue(QStringLiteral("datadate"), QVariant(frame::globals().xtoday));
+  if (changed) lineGrid()->grid()->viewport()->update();
+}
+
+bool EndSalesScreen::beforeSave() {
+  // A refused code still stands in its cell: nothing is saved until it is corrected.
+  if (codes_ && codes_->refused) return false;
+  db::Cursor* c = cursor(kView);
+  if (!c) return false;
+  prepareStopListSave(*c, frame::globals().xtoday);
+  return true;
+}
+
+void EndSalesScreen::openImport() {
+  PickRequest r;
+  r.caller = this;
+  openPicker(QStringLiteral("endsalesi"), r);
+  refresh();
+}
+
+void EndSalesScreen::openExport() {
+  PickRequest r;
+  r.caller = this;
+  openPicker(QStringLiteral("endsaleso"), r);
+}
+
+// ---- endsalesi
+
+EndSalesImport::EndSalesImport(FormSet* caller)
+    : FormSet(QStringLiteral("endsalesi"), QStringLiteral("停售貨品資料匯入系統"), caller) {
+  FormLayout form;
+  form.sections = {
+      Section{{},
+              {{pathField(QStringLiteral("匯入檔案路徑及名稱"), &path_)
+                    .button(SideButton(QStringLiteral("browsebtn"), QStringLiteral("瀏覽"), {}, {}, [this] {
+                              browse();
+                            }).into(&browse_))}}}};
+  FormBuilder(this).build(form);
+  showTemporaryFolder(path_);
+  ok_ = new CommandButton(QStringLiteral("確定"), this);
+  ok_->setObjectName(QStringLiteral("okbtn"));
+  quit_ = new CommandButton(QStringLiteral("離開"), this);
+  quit_->setObjectName(QStringLiteral("quitbtn"));
+  bottomRow()->addStretch(1);
+  bottomRow()->addWidget(ok_);
+  bottomRow()->addWidget(quit_);
+  connect(ok_, &QPushButton::clicked, this, &EndSalesImport::importFile);
+  connect(quit_, &QPushButton::clicked, this, &FormSet::release);
+}
+
+void EndSalesImport::created() { setCondFlag(EditState::Edit); }
+
+void EndSalesImport::browse() {
+  QFileDialog d(this, QStringLiteral("請選擇欲匯入之資料檔"), stopListLocalPath(path_->text()),
+                QStringLiteral("資料檔 (*.dbf *.DBF)"));
+  d.setFileMode(QFileDialog::ExistingFile);
+  d.setLabelText(QFileDialog::Accept, QStringLiteral("開啟"));
+  path_->setText(d.exec() == QDialog::Accepted && !d.selectedFiles().isEmpty() ? d.selectedFiles().first() : QString());
+}
+
+void EndSalesImport::importFile() {
+  const QString typed = path_->text().trimmed();
+  db::Cursor* list = cursor(kView);
+  if (!list) return;
+  // The whole file is read and checked before the question, so a refused file leaves the list as it was.
+  if (!isStopListPath(typed)) {
+    frame::msgbox(QString::fromUtf8(kMsgStopImportNotList));
+    return;
+  }
+  // 取消 while the file is read leaves the list as it was.
+  frame::LongWork work(QStringLiteral("停售貨品資料匯入中,請稍後!"), this);
+  const StopListRead file = readStopListFile(stopListLocalPath(typed), &work);
+  work.finish();
+  if (work.stopped()) return;
+  if (!file.ok) {
+    qWarning("endsalesi: %s", qPrintable(file.error));
+    frame::msgbox(QString::fromUtf8(kMsgStopImportNotList));
+    return;
+  }
+  if (!list->isEmpty() && frame::msgbox(QString::fromUtf8(kMsgStopImportReplace)) != frame::kMsgYes) return;
+  replaceStopList(*list, file.rows);
+  if (auto* caller = qobject_cast<FormSet*>(parentWidget())) caller->refresh();
+}
+
+// ---- endsaleso
+
+EndSalesExport::EndSalesExport(FormSet* caller)
+    : FormSet(QStringLiteral("endsaleso"), QStringLiteral("停售貨品資料匯出系統"), caller) {
+  FormLayout form;
+  form.sections = {Section{{},
+                           {{pathField(QStringLiteral("匯出路徑"), &path_)},
+                            {Field::box(QStringLiteral("Stextbox2"), QStringLiteral("匯出檔名"), {}, 16)
+                                 .labelled(QStringLiteral("匯出檔名"))
+                                 .shownOnly()
+                                 .into(&name_)}}}};
+  FormBuilder(this).build(form);
+  showTemporaryFolder(path_);
+  name_->setReadOnly(true);
+  ok_ = new CommandButton(QStringLiteral("確定"), this);
+  ok_->setObjectName(QStringLiteral("okbtn"));
+  quit_ = new CommandButton(QStringLiteral("離開"), this);
+  quit_->setObjectName(QStringLiteral("quitbtn"));
+  bottomRow()->addStretch(1);
+  bottomRow()->addWidget(ok_);
+  bottomRow()->addWidget(quit_);
+  // The file name follows the folder while either box is worked in.
+  connect(path_, &TextBox::entered, this, [this] { name_->setText(fileName()); });
+  connect(path_, &TextBox::focusLeft, this, [this] { name_->setText(fileName()); });
+  connect(name_, &TextBox::entered, this, [this] { name_->setText(fileName()); });
+  connect(ok_, &QPushButton::clicked, this, &EndSalesExport::exportFile);
+  connect(quit_, &QPushButton::clicked, this, &FormSet::release);
+}
+
+void EndSalesExport::created() {
+  setCondFlag(EditState::Edit);
+  name_->setText(fileName());
+}
+
+QString EndSalesExport::fileName() {
+  const QString mode = frame::setting::stored(frame::setting::datemode);
+  return stopListFileName(frame::globals().xtoday, frame::dateModeFromSetting(mode));
+}
+
+void EndSalesExport::exportFile() {
+  name_->setText(fileName());
+  const QString typed = path_->text().trimmed();
+  if (typed.isEmpty()) {
+    frame::msgbox(QString::fromUtf8(kMsgStopExportNoPath));
+    path_->setFocus();
+    return;
+  }
+  // The path stays as typed (an older "C:\TEMP\" too): joined to the name first, mapped when the file is written.
+  const QString file = stopListLocalPath(typed + name_->text());
+  if (QFileInfo::exists(file) && frame::msgbox(QString::fromUtf8(kMsgStopExportExists)) != frame::kMsgYes) return;
+  QList<StopListRow> rows;
+  QString err;
+  if (!storedStopList(database(), &rows, &err) || !writeStopListFile(file, rows, &err)) {
+    qWarning("endsaleso: %s", qPrintable(err));
+    frame::msgbox(QString::fromUtf8(kMsgStopExportFailed));
+    return;
+  }
+  frame::msgbox(QString::fromUtf8(kMsgStopExportDone));
+}
+
+// ---- registration
+
+namespace {
+template <typename Window>
+QVariant runWindow(const PickRequest& r) {
+  Window w(r.caller);
+  if (!w.start()) return {};
+  w.exec();
+  return {};
+}
+}  // namespace
+
+void registerEndSales() {
+  frame::ScreenRegistry::instance().registerScreen(
+      QLatin1String(EndSalesScreen::kName), [](const frame::ScreenArgs& args) -> QWidget* {
+        auto* s = new EndSalesScreen(frame::ScreenRegistry::instance().host());
+        s->setAttribute(Qt::WA_DeleteOnClose);
+        const bool ok = args ? s->start(args->pad, args->entry) : s->start();
+        if (!ok) {
+          delete s;
+          return nullptr;
+        }
+        return s;
+      });
+  registerPicker(QStringLiteral("endsalesi"), runWindow<EndSalesImport>);
+  registerPicker(QStringLiteral("endsaleso"), runWindow<EndSalesExport>);
+}
+
+}  // namespace sp::masters

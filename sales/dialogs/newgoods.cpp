@@ -1,0 +1,291 @@
+#include "sales/dialogs/newgoods.h"
+
+#include <QBoxLayout>
+#include <QGuiApplication>
+#include <QScreen>
+#include <tuple>
+
+#include "forms/framework/buttons.h"
+#include "forms/framework/formlayout.h"
+#include "forms/framework/support.h"
+#include "frame/data/counters.h"
+#include "frame/messages/msgbox.h"
+#include "frame/settings/globals.h"
+#include "frame/settings/settingscatalog.h"
+#include "masters/goods/goodscode.h"
+#include "masters/goods/goodsrecord.h"
+#include "platform/db/cursor.h"
+#include "platform/db/database.h"
+#include "platform/db/savetx.h"
+#include "platform/db/values.h"
+#include "platform/text/big5.h"
+#include "sales/dialogs/getgoods.h"
+
+namespace sp::sales {
+
+namespace {
+const QString kUv = QStringLiteral("goods_uv");
+}
+
+// ---- the rules
+
+NewGoods::NewGoods(db::Database& db) : db_(db) {}
+
+void NewGoods::begin(db::Cursor& row, const QString& typed, const QDate& today) {
+  row.setValue(QStringLiteral("goodno"), QVariant(text::rtrim(typed)));
+  row.setValue(QStringLiteral("datadate"), QVariant(today));
+}
+
+QString NewGoods::barcodeWarning(const QString& barcode, const QString& goodno) const {
+  if (barcode.trimmed().isEmpty()) return {};
+  const db::TableDef* goods = db_.tableDef(QStringLiteral("goods"));
+  const db::FieldDef* f = goods ? goods->field(QStringLiteral("gbarcode")) : nullptr;
+  if (!f) return {};
+  const QVariant code =
+      db_.scalar(QStringLiteral("SELECT \"goodno\" FROM %1 WHERE \"gbarcode\" = ? ORDER BY \"_rowid\"%2")
+                     .arg(db_.qualified(*goods), db_.limit(1)),
+                 {db::toStorage(*f, db::normalize(*f, barcode))});
+  if (!code.isValid()) return {};
+  const QString other = text::rtrim(db::toText(code));
+  if (text::big5Pad(other, 20) == text::big5Pad(goodno, 20)) return {};
+  return QString::fromUtf8(kMsgNewGoodsSameBarcode) + other;
+}
+
+NewGoodsResult NewGoods::save(db::Cursor& row) {
+  NewGoodsResult r;
+  if (row.eof()) {
+    r.step = NewGoodsResult::Step::Failed;
+    frame::msgbox(QString::fromUtf8(kMsgNewGoodsSaveFailed));
+    return r;
+  }
+  const QString typed = row.text(QStringLiteral("goodno"));
+  if (typed.trimmed().isEmpty()) {
+    frame::msgbox(QString::fromUtf8(masters::kMsgGoodsCodeBlank));
+    return r;
+  }
+  QString code = typed;
+  if (masters::goodsNoScheme() == masters::GoodsNoScheme::Group && typed.trimmed().startsWith(QLatin1Char('?'))) {
+    // Without serial digits the prefix itself is the code: one already stored is refused as such.
+    if (frame::setting::number(frame::setting::goodnodigits) == 0 &&
+        masters::goodsCodeStored(db_, typed.trimmed().mid(1).trimmed())) {
+      frame::msgbox(QString::fromUtf8(kMsgNewGoodsCodeStored));
+      return r;
+    }
+    const frame::CounterResult n = frame::groupserial(frame::CodeGroup::Goods, typed, &db_);
+    if (n.status == frame::CounterStatus::Refused) {
+      if (!n.shown) frame::msgbox(n.detail);
+      return r;
+    }
+    if (!n.ok()) {
+      qWarning("newgoods: group serial: %s", qPrintable(n.detail));
+      frame::msgbox(db_.withReason(QString::fromUtf8(kMsgNewGoodsSaveFailed)));
+      return r;
+    }
+    code = n.number;
+    row.setValue(QStringLiteral("goodno"), QVariant(code));
+  }
+
+  // goods has no key that refuses a second row of a code: the check runs under its lock.
+  masters::CodeCheck check = masters::CodeCheck::Failed;
+  db::SaveTransaction tx(db_);
+  tx.addCursor(&row, true, false);
+  tx.setGuard([&] {
+    check = masters::checkGoodsCodeInTransaction(db_, code);
+    return check == masters::CodeCheck::Free;
+  });
+  const db::SaveTransaction::Result done = tx.run();
+  if (done.ok) {
+    r.step = NewGoodsResult::Step::Saved;
+    r.code = text::rtrim(code);
+    return r;
+  }
+  if (done.refused && check == masters::CodeCheck::Stored) {
+    // Back to the code as typed: another try takes a fresh serial.
+    row.setValue(QStringLiteral("goodno"), QVariant(typed));
+    frame::msgbox(QString::fromUtf8(kMsgNewGoodsCodeStored));
+    return r;
+  }
+  qWarning("newgoods: save: %s", qPrintable(done.error));
+  discard(row);
+  frame::msgbox(db::withFailureReason(QString::fromUtf8(kMsgNewGoodsSaveFailed), done.failure, db_.backend()));
+  r.step = NewGoodsResult::Step::Failed;
+  return r;
+}
+
+void NewGoods::discard(db::Cursor& row) {
+  if (!row.eof() && row.state() == db::RowState::Appended) row.revert();
+}
+
+// ---- the dialog
+
+NewGoodsDialog::NewGoodsDialog(forms::FormSet* caller, const QString& typed)
+    : FormSet(QStringLiteral("newgoods"), QStringLiteral("貨品資料線上新增"), caller), caller_(caller), typed_(typed) {
+  setModal(true);
+  setKeyValue(QString());
+}
+
+db::Cursor* NewGoodsDialog::row() const { return cursor(kUv); }
+
+forms::LabeledText* NewGoodsDialog::box(const QString& field) const { return boxes_.value(field.toLower()); }
+
+bool NewGoodsDialog::setup() {
+  // The caller's appended row; a caller that has none gets one, so that no stored goods is edited.
+  db::Cursor* c = row();
+  if (!c) {
+    QString err;
+    c = ws().openEmpty(kUv, db::Buffering::Row, &err);
+    if (!c) {
+      qWarning("newgoods: %s", qPrintable(err));
+      return false;
+    }
+  }
+  if (c->eof() || c->state() != db::RowState::Appended) c->append();
+  QList<QVariantList> rows;
+  const db::TableDef* kind = database().tableDef(QStringLiteral("kind"));
+  if (kind &&
+      database().select(
+          QStringLiteral("SELECT \"kindno\" FROM %1 ORDER BY \"_rowid\"").arg(database().qualified(*kind)), {}, &rows))
+    for (const QVariantList& r : rows) kinds_ << text::rtrim(db::toText(r.value(0)));
+  return true;
+}
+
+void NewGoodsDialog::build() {
+  using forms::Field;
+  using frame::Figure;
+  const QString factorPicture = QStringLiteral("99999.9999");  // base units in one package unit, as the goods form
+  // A goods field: its box shows `shown` bytes and takes `width` (0: as the column).
+  QList<QPair<QString, int>> lengths;
+  auto field = [&](const char* f, const QString& caption, int width = 0, int shown = 0) {
+    if (width > 0) lengths << QPair<QString, int>(QLatin1String(f), width);
+    return Field::text(QStringLiteral("Get_") + QLatin1String(f), caption, kUv + QLatin1Char('.') + QLatin1String(f),
+                       shown > 0 ? shown : width);
+  };
+  forms::KeyLookup sup;
+  sup.showForm = QStringLiteral("seeksup");
+  sup.showSelect = QStringLiteral("sup");
+  sup.showOrder = QStringLiteral("supn");
+  sup.showKey = QStringLiteral("supno");
+  forms::Section fields;
+  fields.rows = {
+      {field("goodno", QStringLiteral("貨品代號"), 20).shownOnly(),
+       field("goodname", QStringLiteral("貨品名稱"), 98, 40)},
+      {Field::combo(QStringLiteral("Combo1"), QStringLiteral("類別"), kUv + QStringLiteral(".kindno"), {}, {}, 10),
+       field("spec", QStringLiteral("貨品規格"), 98, 40)},
+      {field("unit", QStringLiteral("計量單位"), 4), field("gw", QStringLiteral("單位重量"))},
+      {field("punit1", QStringLiteral("大  單  位"), 4),
+       field("pquan1", QStringLiteral("換  算  值")).withPicture(factorPicture).named(QStringLiteral("大單位換算值"))},
+      {field("punit2", QStringLiteral("中  單  位"), 4),
+       field("pquan2", QStringLiteral("換  算  值")).withPicture(factorPicture).named(QStringLiteral("中單位換算值"))},
+      {field("safeqty", QStringLiteral("安全庫存")).as(Figure::Quantity),
+       field("stocks", QStringLiteral("存放位置"), 15)},
+      {field("cost", QStringLiteral("平均成本")).as(Figure::Price),
+       field("scost", QStringLiteral("標準成本")).as(Figure::Price)},
+      {field("limitprice", QStringLiteral("最低成交價")).as(Figure::Price),
+       field("listprice", QStringLiteral("標準售價")).as(Figure::Price)},
+      {field("discrate", QStringLiteral("折        數")), field("gbarcode", QStringLiteral("條碼編號"), 25)},
+      {field("sgoodno", QStringLiteral("原廠貨號"), 30, 20),
+       Field::key(QStringLiteral("Fgetkey1"), QStringLiteral("主供應商"), kUv + QStringLiteral(".supno"), sup, 10)},
+      {field("datadate", QStringLiteral("建檔日期"))},
+      {Field::remark(QStringLiteral("Edit1"), QStringLiteral("產品描述"), kUv + QStringLiteral(".desc2"), 3).spans(2)}};
+  forms::FormLayout form;
+  form.sections = {fields};
+  // The dealer prices: five of the ten, by the level names of the settings.
+  const bool dealer = frame::setting::dealerPrices() == frame::setting::DealerPrices::Kept;
+  if (dealer) {
+    dealerHeading_ = frame::setting::priceRule() == frame::setting::PriceRule::DealerPrice ? QStringLiteral("折數%")
+                                                                                           : QStringLiteral("盤商價");
+    const frame::setting::TextKey names[] = {frame::setting::dlrname1, frame::setting::dlrname2,
+                                             frame::setting::dlrname3, frame::setting::dlrname4,
+                                             frame::setting::dlrname5};
+    forms::Section prices;
+    prices.title = dealerHeading_;
+    prices.name = QStringLiteral("Container1");
+    for (int i = 1; i <= 5; ++i) {
+      const QString f = QStringLiteral("listprice%1").arg(i);
+      prices.rows << forms::Row{
+          Field::text(QStringLiteral("Get_") + f,
+                      QStringLiteral("%1 %2").arg(i).arg(frame::setting::stored(names[i - 1]).trimmed()),
+                      kUv + QLatin1Char('.') + f)
+              .as(Figure::Price)
+              .named(dealerHeading_ + QString::number(i))};
+    }
+    form.sections << prices;
+  }
+  forms::FormBuilder builder(this);
+  builder.build(form);
+  setKeyInput(nullptr);  // the focus starts on the first box, not on the supplier code
+  for (const forms::Section& s : form.sections)
+    for (const forms::Row& r : s.rows)
+      for (const Field& f : r)
+        if (auto* t = builder.get<forms::LabeledText>(f.name); t && f.name.startsWith(QLatin1String("Get_")))
+          boxes_.insert(f.name.mid(4), t);
+  for (const auto& [f, width] : lengths) boxes_.value(f)->box()->setMaxLength(width);
+  code_ = boxes_.value(QStringLiteral("goodno"));
+  kind_ = builder.get<forms::ComboBox>(QStringLiteral("Combo1"));
+  kind_->setInsertPolicy(QComboBox::NoInsert);
+  kind_->setItems(QStringList{QString()} + kinds_);
+  sup_ = builder.get<forms::KeyField>(QStringLiteral("Fgetkey1"));
+  sup_->box()->setMaxLength(10);
+  desc_ = builder.get<forms::RemarkBox>(QStringLiteral("Edit1"));
+  if (dealer) dealer_ = findChild<QGroupBox*>(QStringLiteral("Container1"));
+
+  connect(boxes_.value(QStringLiteral("gbarcode"))->box(), &QLineEdit::editingFinished, this,
+          [this] { warnBarcode(); });
+
+  bottomRow()->addStretch(1);
+  std::tie(ok_, quit_) = forms::addConfirmQuit(this, bottomRow());
+  connect(ok_, &QPushButton::clicked, this, [this] { confirm(); });
+  connect(quit_, &QPushButton::clicked, this, [this] { quit(); });
+
+  // Centred on the opener at the size it asks; the size itself is set once opened, to fit.
+  QWidget* main = caller_ ? caller_->window() : nullptr;
+  const QRect area =
+      main && main->isVisible() ? main->geometry() : QGuiApplication::primaryScreen()->availableGeometry();
+  const QSize own = sizeHint();
+  move(area.center() - QPoint(own.width() / 2, own.height() / 2));
+}
+
+void NewGoodsDialog::created() {
+  if (db::Cursor* c = row()) NewGoods::begin(*c, typed_, frame::globals().xtoday);
+  setCondFlag(forms::EditState::Edit);
+  refresh();
+}
+
+void NewGoodsDialog::warnBarcode() {
+  forms::LabeledText* b = boxes_.value(QStringLiteral("gbarcode"));
+  const QString w = NewGoods(database()).barcodeWarning(b->box()->text(), code_->box()->text());
+  if (!w.isEmpty()) frame::msgbox(w);
+}
+
+void NewGoodsDialog::confirm() {
+  if (!checkPendingFields()) return;
+  flush();
+  db::Cursor* c = row();
+  if (!c) return;
+  const NewGoodsResult r = NewGoods(database()).save(*c);
+  if (r.step == NewGoodsResult::Step::StayOpen) {
+    refresh();
+    return;
+  }
+  setKeyValue(r.step == NewGoodsResult::Step::Saved ? r.code : QString());
+  release();
+}
+
+void NewGoodsDialog::quit() {
+  // Typing not yet written goes in first, so that closing the window writes nothing after the discard.
+  flush();
+  if (db::Cursor* c = row()) NewGoods::discard(*c);
+  setKeyValue(QString());
+  release();
+}
+
+QVariant NewGoodsDialog::run(const forms::PickRequest& request) {
+  QString typed = request.value.toString();
+  if (typed.trimmed().isEmpty()) typed = callerVariable(request.caller, QStringLiteral("lcGoodno")).toString();
+  NewGoodsDialog d(request.caller, typed);
+  if (!d.start()) return QString();
+  d.exec();
+  return d.result();
+}
+
+}  // namespace sp::sales
