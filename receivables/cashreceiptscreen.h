@@ -81,9 +81,9 @@ class CashReceiptScreen : public forms::RecordScreen {
   void buildChequesPage(const CashReceiptData& data);
   void buildReturnsPage(const CashReceiptData& data);
   void wireHeader();
-  void pickDate();        // 萬年曆
-  void findCustomer();    // "..." beside the customer code
-  void browseReceipts();  // the navigator's browse button
+  void pickDate();                                   // 萬年曆
+  void findCustomer();                               // "..." beside the customer code
+  void browseReceipts();                             // the navigator's browse button
   ReceiptDocument document(const QString& tradeno);  // read once, kept until the lines change
   ReceiptReturn saleReturn(const QString& tradeno);
 

@@ -215,11 +215,10 @@ void ReceiptPrintScreen::build() {
   form.sections = {forms::Section{
       {},
       {{forms::Field::key(F("fgetkey1"), U("沖帳單號"), {},
-                          forms::KeyLookup::of("seekcashin", "cashin", "cashinn", "cashino"), kCashinoWidth)}}}};
-  forms::FormBuilder b(this);
-  b.build(form);
-  number_ = b.get<forms::KeyField>(F("fgetkey1"));
-  number_->box()->setMaxLength(kCashinoWidth);
+                          forms::KeyLookup::of("seekcashin", "cashin", "cashinn", "cashino"), kCashinoWidth)
+            .maxLength(kCashinoWidth)
+            .into(&number_)}}}};
+  forms::FormBuilder(this).build(form);
   panel_ = new forms::PrintPanel(this);
   panel_->setObjectName(F("prtseter1"));
   panel_->setRunHandler([this](const forms::PrintRun& run) { output(run); });

@@ -133,8 +133,8 @@ Section PreoutScreen::headFields() {
        recShown("getkey2", "收款單號", "cashino").into(&number_)},
       {recKey("getkey3", "客戶代號", "ctmno", KeyLookup::of("seekctm", "ctm", "ctmn", "ctmno"))
            .into(&customer_)
-           .button(tipButton("cmdctm", "查詢客戶資料", "查詢客戶資料", [this] { findCustomer(); })
-                       .into(&findCustomer_)),
+           .button(
+               tipButton("cmdctm", "查詢客戶資料", "查詢客戶資料", [this] { findCustomer(); }).into(&findCustomer_)),
        recShown("stext1", "客戶名稱", nullptr, 30).into(&customerName_),
        recShown("stext2", "聯絡人", nullptr, 20).into(&contact_)},
       {Field::control(currency_, QStringLiteral("幣別")),
@@ -161,22 +161,21 @@ Section PreoutScreen::headFields() {
 
 // 票據資料: the cheque of the receipt.
 Section PreoutScreen::chequeFields() {
-  Section cheque{
-      QStringLiteral("票據資料"),
-      {{recText("getkey11", "支票號碼", "checkno").into(&checkno_),
-        recText("getkey12", "票面金額", "amount").as(Figure::Amount).into(&face_)},
-       {recText("getkey13", "兌現日期", "cashdate")
-            .todayWhenEmpty()
-            .into(&cashdate_)
-            .button(calendarFor("cmdcal2", &cashdate_)),
-        Field::check(QStringLiteral("chkbox1"), QStringLiteral("外地"), field("outplace"))},
-       {recText("getkey14", "付款銀行", "paybank"),
-        Field::combo(QStringLiteral("combo2"), QStringLiteral("託收銀行"), field("accno"), QStringLiteral("account"),
-                     QStringLiteral("accno"), 10)
-            .into(&account_)
-            .with(Field::box(QStringLiteral("stext4"), QStringLiteral("託收銀行名稱"), QString(), 20)
-                      .shownOnly()
-                      .into(&accountName_))}}};
+  Section cheque{QStringLiteral("票據資料"),
+                 {{recText("getkey11", "支票號碼", "checkno").into(&checkno_),
+                   recText("getkey12", "票面金額", "amount").as(Figure::Amount).into(&face_)},
+                  {recText("getkey13", "兌現日期", "cashdate")
+                       .todayWhenEmpty()
+                       .into(&cashdate_)
+                       .button(calendarFor("cmdcal2", &cashdate_)),
+                   Field::check(QStringLiteral("chkbox1"), QStringLiteral("外地"), field("outplace"))},
+                  {recText("getkey14", "付款銀行", "paybank"),
+                   Field::combo(QStringLiteral("combo2"), QStringLiteral("託收銀行"), field("accno"),
+                                QStringLiteral("account"), QStringLiteral("accno"), 10)
+                       .into(&account_)
+                       .with(Field::box(QStringLiteral("stext4"), QStringLiteral("託收銀行名稱"), QString(), 20)
+                                 .shownOnly()
+                                 .into(&accountName_))}}};
   cheque.name = QStringLiteral("chequebox");
   return cheque;
 }

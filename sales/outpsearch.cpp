@@ -277,16 +277,18 @@ forms::FormLayout OutpSearchDialog::fields() {
   n.showKey = QStringLiteral("tradeno");
   n.exitCond = true;  // an unknown number is said, and handed back all the same
   forms::Section number{
-      {}, {{Field::key(QStringLiteral("fgetkey1"), QStringLiteral("銷貨單號"), {}, n, 12).maxLength(10).into(&number_)}}};
+      {},
+      {{Field::key(QStringLiteral("fgetkey1"), QStringLiteral("銷貨單號"), {}, n, 12).maxLength(10).into(&number_)}}};
   forms::Section range{QStringLiteral("查詢銷貨日期範圍"),
                        {{Field::date(QStringLiteral("getkey1"), QStringLiteral("從:"), {}).wide(12).into(&from_),
                          Field::date(QStringLiteral("getkey2"), QStringLiteral("至:"), {}).wide(12).into(&to_)}}};
-  forms::Section who{{},
-                     {{Field::key(QStringLiteral("fgetkey2"), QStringLiteral("客戶代號"), {}, forms::KeyLookup(), 12)
-                           .maxLength(10)
-                           .into(&customer_)
-                           .with(Field::control(search_)),
-                       Field::text(QStringLiteral("getkey3"), QStringLiteral("客戶名稱"), {}, 30).shownOnly().into(&name_)}}};
+  forms::Section who{
+      {},
+      {{Field::key(QStringLiteral("fgetkey2"), QStringLiteral("客戶代號"), {}, forms::KeyLookup(), 12)
+            .maxLength(10)
+            .into(&customer_)
+            .with(Field::control(search_)),
+        Field::text(QStringLiteral("getkey3"), QStringLiteral("客戶名稱"), {}, 30).shownOnly().into(&name_)}}};
   who.ownGrid = true;
   const char* const captions[3] = {"自訂欄一", "自訂欄二", "自訂欄三"};
   for (int i = 0; i < 3; ++i)

@@ -213,7 +213,8 @@ QList<Row> OutputScreen::documentRows() {
        headText("getkey1", QStringLiteral("銷貨日期"), "tradedate")
            .todayWhenEmpty()
            .into(&date_)
-           .button(pictureButton("cmdcalendar", QStringLiteral("萬年曆"), [this] { calendar(); }).into(&calendarButton_)),
+           .button(
+               pictureButton("cmdcalendar", QStringLiteral("萬年曆"), [this] { calendar(); }).into(&calendarButton_)),
        headText("getkey2", QStringLiteral("發票號碼"), "recpno"),
        headText("getkey3", QStringLiteral("INVOICE"), "invono").into(&invoiceNo_)},
       {headKey("fgetkey2", QStringLiteral("客戶代號"), "ctmno", KeyLookup::customer())
@@ -224,9 +225,9 @@ QList<Row> OutputScreen::documentRows() {
                               {},
                               [this] { customerSearch(); }}
                        .into(&searchCustomer_))
-           .button(pictureButton("cmdctmmaster", QStringLiteral("按此可查詢增修客戶基本資料"), [this] {
-                     customerMaster();
-                   }).into(&masterButton_)),
+           .button(
+               pictureButton("cmdctmmaster", QStringLiteral("按此可查詢增修客戶基本資料"), [this] { customerMaster(); })
+                   .into(&masterButton_)),
        customerData(QStringLiteral("客戶名稱"), "ctmname", 24).spans(2), customerData(QStringLiteral("統編"), "idno")},
       {headText("getkey4", QStringLiteral("送貨地址"), "addresss", 60).spans(3).withPhrase().into(&address_),
        customerData(QStringLiteral("聯絡人"), "attention")

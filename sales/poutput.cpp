@@ -106,24 +106,23 @@ PoutputDialog::PoutputDialog(const QString& tradeno, bool backMark, FormSet* cal
                   printFormat(setting::flag(setting::outprintmode)) == QLatin1Char('0');
   const bool bom = setting::bomPrint() == setting::BomPrint::Components;
   FormLayout form;
-  form.sections = {Section{{},
-                           {{tradenoCell(&number_)},
-                            {Field::check(QStringLiteral("chkbox1"), QStringLiteral("不印單價"), {}).into(&hidePrices_)},
-                            {Field::check(QStringLiteral("chkbox2"), QStringLiteral("自訂格式"), {})
-                                 .into(&custom_)
-                                 .with(Field::text(QStringLiteral("getkey2"), QStringLiteral("檔名"), {}, 50)
-                                           .maxLength(50)
-                                           .shownWhen(false)
-                                           .into(&customName_))},
-                            {Field::check(QStringLiteral("chkbox3"), QStringLiteral("印客戶貨號"), {})
-                                 .shownWhen(cg)
-                                 .into(&customerGoods_)},
-                            {Field::check(QStringLiteral("chkbox4"), QStringLiteral("印組立"), {})
-                                 .shownWhen(bom)
-                                 .into(&combo_)
-                                 .with(Field::note(QStringLiteral("註:參考組立表"), QStringLiteral("label1"))
-                                           .shownWhen(bom)
-                                           .into(&comboNote_))}}}};
+  form.sections = {Section{
+      {},
+      {{tradenoCell(&number_)},
+       {Field::check(QStringLiteral("chkbox1"), QStringLiteral("不印單價"), {}).into(&hidePrices_)},
+       {Field::check(QStringLiteral("chkbox2"), QStringLiteral("自訂格式"), {})
+            .into(&custom_)
+            .with(Field::text(QStringLiteral("getkey2"), QStringLiteral("檔名"), {}, 50)
+                      .maxLength(50)
+                      .shownWhen(false)
+                      .into(&customName_))},
+       {Field::check(QStringLiteral("chkbox3"), QStringLiteral("印客戶貨號"), {}).shownWhen(cg).into(&customerGoods_)},
+       {Field::check(QStringLiteral("chkbox4"), QStringLiteral("印組立"), {})
+            .shownWhen(bom)
+            .into(&combo_)
+            .with(Field::note(QStringLiteral("註:參考組立表"), QStringLiteral("label1"))
+                      .shownWhen(bom)
+                      .into(&comboNote_))}}}};
   FormBuilder(this).build(form);
   showNumber(number_, tradeno);
   customName_->setAccessibleName(QStringLiteral("檔名"));
