@@ -152,8 +152,9 @@ void SalesBulkGoodsDialog::build() {
   if (auto* row = findChild<QWidget*>(QStringLiteral("fieldscroll")))
     resize(width(), height() + row->sizeHint().height());
 
-  // The load of either source in place of the master's.
-  disconnect(loadButton(), &QPushButton::clicked, this, nullptr);
+  // The load of either source in place of the master's, which the declared button runs in its
+  // own context: every receiver of the click goes.
+  disconnect(loadButton(), &QPushButton::clicked, nullptr, nullptr);
   connect(loadButton(), &QPushButton::clicked, this, [this] { load(); });
   // A double-click on a goods code ends the choosing, as the pick grids do.
   connect(grid(), &QTableView::doubleClicked, this, [this](const QModelIndex& i) {

@@ -817,49 +817,60 @@ bool OutputScreen::orderLineExists(const QString& salcno) const {
   return OutputSideData(database()).orderLineExists(salcno);
 }
 
+// How the goods cell picks a goods and adds a new one, as far as this build has their windows.
+GoodsEntryHooks OutputScreen::goodsHooks() {
+  GoodsEntryHooks hooks;
+  hooks.pickGoods = [this](db::Cursor&) {
+    setProp(QStringLiteral("lcGoodno"), QString(20, QLatin1Char(' ')));
+    openPicker(QStringLiteral("lookgood2"), {this, {}, 5, 20, {}});
+    return prop(QStringLiteral("lcGoodno")).toString();
+  };
+  if (hasPicker(QStringLiteral("newgoods")))
+    hooks.addGoods = [this](const QString& typed) {
+      QString err;
+      db::Cursor* g = ws().cursor(QStringLiteral("goods_uv"));
+      if (!g && (g = ws().open(QStringLiteral("goods_uv"), db::Buffering::Row, &err)))
+        ownAlias(QStringLiteral("goods_uv"));
+      if (!g) return QString();
+      g->append();
+      g->setValue(QStringLiteral("goodno"), typed);
+      setProp(QStringLiteral("lcGoodno"), typed);
+      const QVariant a = openPicker(QStringLiteral("newgoods"), {this, typed, 5, 20, {}}).value_or(QVariant());
+      select(kItems);
+      return a.toString();
+    };
+  if (!hasPicker(QStringLiteral("lookgood2"))) hooks.pickGoods = nullptr;
+  return hooks;
+}
+
+// A goods code typed: checked, and the line filled from it, or the cell entered again.
+void OutputScreen::goodsTyped(int row, const QString& text) {
+  const GoodsEntryHooks hooks = goodsHooks();
+  const GoodsCheck c = lines_->checkGoods(text, false, hooks);
+  for (const QString& m : c.messages) frame::msgbox(m);
+  if (!c.accepted) {
+    act({});
+    // The view is still closing the cell editor and may move on by its hint: the goods
+    // cell is made current again once it is done.
+    QMetaObject::invokeMethod(
+        this,
+        [this, row] {
+          QTableView* t = grid_->grid();
+          t->setCurrentIndex(t->model()->index(row, kColGoodno - 1));
+          t->setFocus();
+        },
+        Qt::QueuedConnection);
+    return;
+  }
+  goodsCache_.clear();
+  act(lines_->goodsLeft(hooks));
+}
+
 void OutputScreen::cellTyped(int row, int column, const QString& text) {
   db::Cursor* l = items();
   if (!l || !lines_ || !lines_->linesOpen() || !l->go(row)) return;
   if (column == kColGoodno) {
-    GoodsEntryHooks hooks;
-    hooks.pickGoods = [this](db::Cursor&) {
-      setProp(QStringLiteral("lcGoodno"), QString(20, QLatin1Char(' ')));
-      openPicker(QStringLiteral("lookgood2"), {this, {}, 5, 20, {}});
-      return prop(QStringLiteral("lcGoodno")).toString();
-    };
-    if (hasPicker(QStringLiteral("newgoods")))
-      hooks.addGoods = [this](const QString& typed) {
-        QString err;
-        db::Cursor* g = ws().cursor(QStringLiteral("goods_uv"));
-        if (!g && (g = ws().open(QStringLiteral("goods_uv"), db::Buffering::Row, &err)))
-          ownAlias(QStringLiteral("goods_uv"));
-        if (!g) return QString();
-        g->append();
-        g->setValue(QStringLiteral("goodno"), typed);
-        setProp(QStringLiteral("lcGoodno"), typed);
-        const QVariant a = openPicker(QStringLiteral("newgoods"), {this, typed, 5, 20, {}}).value_or(QVariant());
-        select(kItems);
-        return a.toString();
-      };
-    if (!hasPicker(QStringLiteral("lookgood2"))) hooks.pickGoods = nullptr;
-    const GoodsCheck c = lines_->checkGoods(text, false, hooks);
-    for (const QString& m : c.messages) frame::msgbox(m);
-    if (!c.accepted) {
-      act({});
-      // The view is still closing the cell editor and may move on by its hint: the goods
-      // cell is made current again once it is done.
-      QMetaObject::invokeMethod(
-          this,
-          [this, row] {
-            QTableView* t = grid_->grid();
-            t->setCurrentIndex(t->model()->index(row, kColGoodno - 1));
-            t->setFocus();
-          },
-          Qt::QueuedConnection);
-      return;
-    }
-    goodsCache_.clear();
-    act(lines_->goodsLeft(hooks));
+    goodsTyped(row, text);
     return;
   }
   if (column == kColOrderNo && !text.trimmed().isEmpty() && !orderLineExists(text)) {

@@ -26,6 +26,7 @@ namespace sp::sales {
 class DocumentMoney;
 class SalesLines;
 struct LineAction;
+struct GoodsEntryHooks;
 struct DialogRequest;
 struct DocumentSaveOptions;
 
@@ -128,6 +129,8 @@ class OutputScreen : public forms::RecordScreen {
   void act(const LineAction& a);
   QVariant openDialog(const DialogRequest& r);
   void cellTyped(int row, int column, const QString& text);  // columns 1-based
+  GoodsEntryHooks goodsHooks();
+  void goodsTyped(int row, const QString& text);
   // A typed order number must be one of the order lines.
   bool orderLineExists(const QString& salcno) const;
   void cellEntered(int column);
