@@ -153,80 +153,106 @@ bool CashReceiptScreen::setup() {
   return true;
 }
 
+namespace {
+
+QString at(const char* f) { return kHead + QLatin1Char('.') + QLatin1String(f); }
+
+Field headText(const char* name, const char* caption, const char* f, int width = 0) {
+  return Field::text(QLatin1String(name), U(caption), at(f), width);
+}
+
+Field headKey(const char* name, const char* caption, const char* f, const KeyLookup& lookup) {
+  return Field::key(QLatin1String(name), U(caption), at(f), lookup);
+}
+
+// A name shown beside its code, as wide as the longest name (in Chinese), so that a long one
+// moves no box.
+Field shownName(QWidget* parent, QLabel*& label, const char* object, int chars, const QString& accessible = {}) {
+  label = new Label(QString(), parent);
+  label->setObjectName(QLatin1String(object));
+  label->setFixedWidth(chars * parent->fontMetrics().horizontalAdvance(QChar(0x4E2D)));
+  if (!accessible.isEmpty()) label->setAccessibleName(accessible);
+  return Field::control(label);
+}
+
+}  // namespace
+
 void CashReceiptScreen::build() {
-  auto at = [](const char* f) { return kHead + QLatin1Char('.') + QLatin1String(f); };
-  auto text = [&](const char* name, const char* caption, const char* f, int width = 0) {
-    return Field::text(QLatin1String(name), U(caption), at(f), width);
-  };
-  auto key = [&](const char* name, const char* caption, const char* f, const KeyLookup& lookup) {
-    return Field::key(QLatin1String(name), U(caption), at(f), lookup);
-  };
-  // A name shown beside its code, as wide as the longest name (in Chinese), so that a long one
-  // moves no box.
-  const int hanzi = fontMetrics().horizontalAdvance(QChar(0x4E2D));
-  auto name = [&](QLabel*& label, const char* object, int chars) {
-    label = new Label(QString(), this);
-    label->setObjectName(QLatin1String(object));
-    label->setFixedWidth(chars * hanzi);
-    return Field::control(label);
-  };
-  // The code lists show names; their value is the code.
-  auto list = [&](const char* object, const char* f, const char* alias, const char* column, const QStringList& shown,
-                  int bytes) {
-    auto* l = new CodeList(at(f), QLatin1String(alias), QLatin1String(column), shown, this);
-    l->setObjectName(QLatin1String(object));
-    l->setFixedWidth(FormBuilder::boxWidth(fontMetrics(), bytes) + 24);
-    return l;
-  };
-  kind_ = list("cbotkind", "tkindno", "tkind_cv", "tkindno", {F("tkindname")}, 16);
-  salesman_ = list("cbosales", "salesno", "sales_cv", "salesno", {F("salesno"), F("salesname")}, 16);
-  currency_ = list("cbocurtype", "curtype", "currency_cv", "curtype", {F("curtype"), F("exrate")}, 12);
+  FormLayout form;
+  form.sections = {headerFields(), paymentSection()};
+  FormBuilder(this).build(form);
+  wirePayments();
+  pages_ = new PageFrame(this, 3);
+  pages_->setObjectName(F("pageframe1"));
+  pages_->setTabText(0, QStringLiteral("銷貨沖帳"));
+  pages_->setTabText(1, QStringLiteral("票據明細"));
+  pages_->setTabText(2, QStringLiteral("退貨沖帳"));
+  body()->addWidget(pages_, 1);
+  const CashReceiptData data(database());
+  buildLinesPage(data);
+  buildChequesPage(data);
+  buildReturnsPage(data);
+  wireHeader();
+  bar()->setHandler(RecordBar::Save, [this] { saveReceipt(); });
+  navigator()->browseAction = [this] { browseReceipts(); };
+}
+
+// The code lists show names; their value is the code.
+CodeList* CashReceiptScreen::codeList(const char* object, const char* f, const char* alias, const char* column,
+                                      const QStringList& shown, int bytes) {
+  auto* l = new CodeList(at(f), QLatin1String(alias), QLatin1String(column), shown, this);
+  l->setObjectName(QLatin1String(object));
+  l->setFixedWidth(FormBuilder::boxWidth(fontMetrics(), bytes) + 24);
+  return l;
+}
+
+// Number, date, customer and the codes of the receipt.
+Section CashReceiptScreen::headerFields() {
+  kind_ = codeList("cbotkind", "tkindno", "tkind_cv", "tkindno", {F("tkindname")}, 16);
+  salesman_ = codeList("cbosales", "salesno", "sales_cv", "salesno", {F("salesno"), F("salesname")}, 16);
+  currency_ = codeList("cbocurtype", "curtype", "currency_cv", "curtype", {F("curtype"), F("exrate")}, 12);
   KeyLookup mainKey = KeyLookup::of("seekcashin", "cashin", "cashinn", "cashino");
   mainKey.mainKey = true;
-
-  auto calendar = [this] {
-    if (!inputOpen(condFlag())) return;
-    pickCalendar(date_->box(), date_->calenForm);
-    date_->box()->flushToData();
-  };
-  auto findCustomer = [this] {
-    if (!inputOpen(condFlag()) || !hasPicker(F("ctmsfmt"))) return;
-    const auto got = openPicker(F("ctmsfmt"), {this, customer_->box()->text(), 5, 20, {}});
-    if (got && !isNoShow(*got) && !db::keyText(got->toString()).isEmpty()) {
-      customer_->box()->setValue(db::keyText(got->toString()));
-      customer_->box()->flushToData();
-      customerLeft();
-    }
-  };
-
   Section top;
   top.rows = {
-      {key("fgetkey1", "沖帳序號", "cashino", mainKey),
-       text("getkey1", "沖帳日期", "datadate")
-           .button(SideButton(F("cmdcalendar"), QStringLiteral("萬年曆"), {}, {}, calendar).actingIn(ActsIn::Input)),
-       key("fgetkey2", "客戶代號", "ctmno", KeyLookup::of("seekctm", "ctm", "ctmn", "ctmno"))
-           .button(SideButton(F("cmdctmsfmt"), QStringLiteral("..."), QStringLiteral("客戶資料查詢"),
-                              QStringLiteral("客戶資料查詢"), findCustomer)
+      {headKey("fgetkey1", "沖帳序號", "cashino", mainKey).into(&key_),
+       headText("getkey1", "沖帳日期", "datadate")
+           .todayWhenEmpty()
+           .into(&date_)
+           .button(SideButton(F("cmdcalendar"), QStringLiteral("萬年曆"), {}, {}, [this] { pickDate(); })
                        .actingIn(ActsIn::Input)),
-       name(customerName_, "ctmname", 20)},
-      {text("getkey2", "帳款月份", "monthsec"), Field::control(kind_, QStringLiteral("單據類別")),
+       headKey("fgetkey2", "客戶代號", "ctmno", KeyLookup::of("seekctm", "ctm", "ctmn", "ctmno"))
+           .into(&customer_)
+           .button(SideButton(F("cmdctmsfmt"), QStringLiteral("..."), QStringLiteral("客戶資料查詢"),
+                              QStringLiteral("客戶資料查詢"), [this] { findCustomer(); })
+                       .actingIn(ActsIn::Input)),
+       shownName(this, customerName_, "ctmname", 20, QStringLiteral("客戶名稱"))},
+      {headText("getkey2", "帳款月份", "monthsec"), Field::control(kind_, QStringLiteral("單據類別")),
        Field::control(salesman_, QStringLiteral("業務人員")), Field::control(currency_, QStringLiteral("幣別"))},
-      {Field::number(F("getkey3"), QStringLiteral("匯率NT$"), at("exrate"), F("99999.9999")),
-       key("fgetkey3", "專案代號", "caseno", KeyLookup::of("seekcase", "case", "casen", "caseno"))
-           .with(name(caseName_, "casename", 10))
+      {Field::number(F("getkey3"), QStringLiteral("匯率NT$"), at("exrate"), F("99999.9999"))
+           .shownWhen(st::currencies() == st::Currencies::PerDocument),
+       headKey("fgetkey3", "專案代號", "caseno", KeyLookup::of("seekcase", "case", "casen", "caseno"))
+           .into(&caseField_)
+           .with(shownName(this, caseName_, "casename", 10))
            .spans(2),
-       key("fgetkey4", "部門代號", "deptno", KeyLookup::of("seekdept", "dept", "deptn", "deptno"))
-           .with(name(deptName_, "deptname", 7))},
-      {key("fgetkey5", "公司", "titleno", KeyLookup::of("seekcompany", "company", "companyn", "titleno")),
-       key("fgetkey6", "來源", "otradeno", KeyLookup::of("seekoutp", "outp", "outpn", "tradeno"))
-           .tooltip(QStringLiteral("此單號為經銷貨單直接沖帳之銷貨單號")),
+       headKey("fgetkey4", "部門代號", "deptno", KeyLookup::of("seekdept", "dept", "deptn", "deptno"))
+           .into(&dept_)
+           .with(shownName(this, deptName_, "deptname", 7))},
+      {headKey("fgetkey5", "公司", "titleno", KeyLookup::of("seekcompany", "company", "companyn", "titleno")),
+       headKey("fgetkey6", "來源", "otradeno", KeyLookup::of("seekoutp", "outp", "outpn", "tradeno"))
+           .tooltip(QStringLiteral("此單號為經銷貨單直接沖帳之銷貨單號"))
+           .shownWhen(st::collectMode() != st::CollectMode::CashOnly),
        Field::check(F("chkctm2mark"), QStringLiteral("集團"), at("ctm2mark"))
            .tooltip(QStringLiteral("點選此欄,代入未沖時客戶代號為客戶廠編"))},
   };
+  return top;
+}
 
-  // 本次收款沖帳: the eight kinds, their total with the notes, the profit block, the remark and
-  // the buttons that fill the write-off lines.
+// 本次收款沖帳: the eight kinds, their total with the notes, the profit block, the remark and
+// the buttons that fill the write-off lines.
+Section CashReceiptScreen::paymentSection() {
   Section pay{QStringLiteral("本次收款沖帳"), {{}, {}}};
+  pay.name = F("grppay");
   const QStringList captions = {QStringLiteral("現金"),  QStringLiteral("匯款"), QStringLiteral("期票"),
                                 QStringLiteral("折讓"),  QStringLiteral("預收"), QStringLiteral("退貨"),
                                 QStringLiteral("其它1"), QStringLiteral("其它2")};
@@ -234,24 +260,27 @@ void CashReceiptScreen::build() {
   for (int i = 0; i < fields.size(); ++i)
     pay.rows[i / 4] << Field::text(QStringLiteral("getpay%1").arg(i + 1), captions[i],
                                    kHead + QLatin1Char('.') + fields[i])
-                           .as(Figure::DocumentAmount);
+                           .as(Figure::DocumentAmount)
+                           .into(&payments_[i]);
   auto note = [this](const char* object, const char* caption, const char* dialog) {
     return SideButton{QLatin1String(object), U(caption), {}, {}, [this, d = QLatin1String(dialog)] { openNote(d); }};
   };
-  pay.rows << Row{text("gettotpay", "沖帳總計", "totpay")
+  pay.rows << Row{headText("gettotpay", "沖帳總計", "totpay")
                       .as(Figure::DocumentAmount)
                       .shownOnly()
                       .spans(4)
                       .button(note("cmdttrem", "匯款資料", "getttrem"))
                       .button(note("cmdo1rem", "其它1說明", "geto1rem"))
                       .button(note("cmdo2rem", "其它2說明", "geto2rem"))};
+  const bool profit = profitBlockOn();
   auto* how = new Label(QStringLiteral("毛利計算:    實收-        稅額-        成本    自行輸入"), this);
   how->setObjectName(F("lblprofit"));
-  pay.rows << Row{text("getamount", "實收", "amount").as(Figure::DocumentAmount),
-                  text("gettaxpay", "實收稅額", "taxpay").as(Figure::DocumentAmount),
-                  text("getcost", "成本", "cost").as(Figure::DocumentAmount),
-                  text("getprofit", "毛利", "profit").as(Figure::DocumentAmount).shownOnly()};
-  pay.rows << Row{Field::control(how).spans(4)};
+  pay.rows << Row{headText("getamount", "實收", "amount").as(Figure::DocumentAmount),
+                  headText("gettaxpay", "實收稅額", "taxpay").as(Figure::DocumentAmount),
+                  headText("getcost", "成本", "cost").as(Figure::DocumentAmount),
+                  headText("getprofit", "毛利", "profit").as(Figure::DocumentAmount).shownOnly()};
+  for (int i = 0; i < 4; ++i) pay.rows.last()[i].shownWhen(profit).into(&profitBoxes_[i]);
+  pay.rows << Row{Field::control(how).spans(4).shownWhen(profit)};
   pay.rows << Row{
       Field::remark(F("txtremark"), QStringLiteral("備註"), at("remark"), 2)
           .spans(4)
@@ -263,62 +292,33 @@ void CashReceiptScreen::build() {
           .button({F("cmdautopay"), QStringLiteral("自動沖帳"), QStringLiteral("按左鍵,自動沖帳"), {}, [this] {
                      autoWriteOff();
                    }})};
+  return pay;
+}
 
-  FormLayout form;
-  form.sections = {top, pay};
-  FormBuilder b(this);
-  b.build(form);
-
-  key_ = b.get<KeyField>(F("fgetkey1"));
-  date_ = b.get<LabeledText>(F("getkey1"));
-  customer_ = b.get<KeyField>(F("fgetkey2"));
-  month_ = b.get<LabeledText>(F("getkey2"));
-  rate_ = b.get<LabeledText>(F("getkey3"));
-  caseField_ = b.get<KeyField>(F("fgetkey3"));
-  dept_ = b.get<KeyField>(F("fgetkey4"));
-  source_ = b.get<KeyField>(F("fgetkey6"));
-  group_ = b.get<CheckBox>(F("chkctm2mark"));
-  total_ = b.get<LabeledText>(F("gettotpay"));
-  customerName_->setAccessibleName(QStringLiteral("客戶名稱"));
-  if (auto* g = qobject_cast<QGroupBox*>(total_->parentWidget())) g->setObjectName(F("grppay"));
-  rate_->setVisible(st::currencies() == st::Currencies::PerDocument);
-  source_->setVisible(st::collectMode() != st::CollectMode::CashOnly);
-  connect(currency_, QOverload<int>::of(&QComboBox::activated), this, [this] { currencyLeft(); });
-
+// Each payment box and profit box, left, recomputes the totals.
+void CashReceiptScreen::wirePayments() {
+  const QStringList fields = paymentFields();
   for (int i = 0; i < fields.size(); ++i) {
-    auto* t = b.get<LabeledText>(QStringLiteral("getpay%1").arg(i + 1));
+    LabeledText* t = payments_[i];
     // Only money received makes 實收: 折讓, 退貨 and the other kinds do not.
     const bool received = i <= 2 || fields[i] == QLatin1String("prepay");
     connect(t->box(), &QLineEdit::editingFinished, this, [this, t, received] {
       t->box()->flushToData();
       paymentLeft(received);
     });
-    payments_ << t;
   }
-  for (const char* f : {"getamount", "gettaxpay", "getcost", "getprofit"}) {
-    auto* t = b.get<LabeledText>(QLatin1String(f));
-    if (QLatin1String(f) != QLatin1String("getprofit"))
-      connect(t->box(), &QLineEdit::editingFinished, this, [this, t] {
-        t->box()->flushToData();
-        profitLeft();
-      });
-    profitBoxes_ << t;
-  }
-  for (LabeledText* t : profitBoxes_) t->setVisible(profitBlockOn());
-  how->setVisible(profitBlockOn());
+  for (LabeledText* t : {profitBoxes_[0], profitBoxes_[1], profitBoxes_[2]})  // 毛利 is shown only
+    connect(t->box(), &QLineEdit::editingFinished, this, [this, t] {
+      t->box()->flushToData();
+      profitLeft();
+    });
+}
 
-  // The three pages
-  pages_ = new PageFrame(this, 3);
-  pages_->setObjectName(F("pageframe1"));
-  pages_->setTabText(0, QStringLiteral("銷貨沖帳"));
-  pages_->setTabText(1, QStringLiteral("票據明細"));
-  pages_->setTabText(2, QStringLiteral("退貨沖帳"));
-  body()->addWidget(pages_, 1);
-
+// 銷貨沖帳: the sales documents written off, their totals and what the customer still owes.
+void CashReceiptScreen::buildLinesPage(const CashReceiptData& data) {
   auto docField = [this](auto get) {
     return [this, get](const Cursor& c) -> QVariant { return get(document(c.text(F("tradeno")))); };
   };
-  const CashReceiptData data(database());
   linesGrid_ = new LineGrid(kLines, pages_->page(1));
   linesGrid_->setObjectName(F("xbrowse1"));
   linesGrid_->browMark = F("100011");
@@ -352,32 +352,57 @@ void CashReceiptScreen::build() {
           });
   auto* p1 = new QVBoxLayout(pages_->page(1));
   p1->addWidget(linesGrid_, 1);
-  unpay_ =
-      readOnlyBox(pages_->page(1), F("txtunpay"), QStringLiteral("本客戶目前未收總計金額(所有金額經匯率轉換合計)"));
-  docTotal_ = readOnlyBox(pages_->page(1), F("txtdoctotal"), QString());
+  p1->addWidget(lineSums());
+}
+
+// The totals under the lines, and what the customer still owes.
+QWidget* CashReceiptScreen::lineSums() {
+  QWidget* page = pages_->page(1);
+  unpay_ = readOnlyBox(page, F("txtunpay"), QStringLiteral("本客戶目前未收總計金額(所有金額經匯率轉換合計)"));
+  docTotal_ = readOnlyBox(page, F("txtdoctotal"), QString());
   docTotal_->setAccessibleName(QStringLiteral("銷貨金額合計"));
-  docOpen_ = readOnlyBox(pages_->page(1), F("txtdocopen"), QString());
+  docOpen_ = readOnlyBox(page, F("txtdocopen"), QString());
   docOpen_->setAccessibleName(QStringLiteral("目前未收額合計"));
-  // The totals under the lines, and what the customer still owes.
   const Row sums{Field::text(F("gettottdis"), QStringLiteral("合計:"), kHead + F(".tottdis"))
                      .as(Figure::DocumentAmount)
-                     .shownOnly(),
+                     .shownOnly()
+                     .into(&tottdis_),
                  Field::text(F("gettottpay"), QString(), kHead + F(".tottpay"))
                      .as(Figure::DocumentAmount)
                      .named(QStringLiteral("沖帳總額合計"))
-                     .shownOnly(),
+                     .shownOnly()
+                     .into(&tottpay_),
                  Field::note(QStringLiteral("應收"), F("lblunpay"))
+                     .into(&receivableLabel_)
                      .with(Field::control(unpay_))
                      .with(Field::control(docTotal_))
                      .with(Field::control(docOpen_))};
-  FormBuilder totals(this);
-  QWidget* sumsRow = totals.block({Section{{}, {sums}}}, pages_->page(1));
+  QWidget* sumsRow = FormBuilder(this).block({Section{{}, {sums}}}, page);
   sumsRow->layout()->setContentsMargins(0, 0, 0, 0);
-  p1->addWidget(sumsRow);
-  tottdis_ = totals.get<LabeledText>(F("gettottdis"));
-  tottpay_ = totals.get<LabeledText>(F("gettottpay"));
-  receivableLabel_ = totals.get<QLabel>(F("lblunpay"));
+  return sumsRow;
+}
 
+namespace {
+
+// A tick in a grid's cell for a flag of its cursor.
+CheckCellDelegate* tick(LineGrid* g, const char* field) {
+  return new CheckCellDelegate(
+      g->grid(),
+      [g, field](const QModelIndex& i) {
+        Cursor* c = g->cursor();
+        return c && c->go(i.row()) && c->flag(QLatin1String(field));
+      },
+      [g, field](const QModelIndex& i, bool on) {
+        Cursor* c = g->cursor();
+        if (c && c->go(i.row())) c->setValue(QLatin1String(field), on);
+        g->model()->reload();
+      });
+}
+
+}  // namespace
+
+// 票據明細: the cheques; a cheque's estimated cash date follows its days.
+void CashReceiptScreen::buildChequesPage(const CashReceiptData& data) {
   chequesGrid_ = new LineGrid(kCheques, pages_->page(2));
   chequesGrid_->setObjectName(F("xbrowse2"));
   chequesGrid_->browMark = F("111111010");
@@ -391,19 +416,6 @@ void CashReceiptScreen::build() {
                             GridColumn(QStringLiteral("銀行名稱"), accountName, 16),
                             GridColumn(QStringLiteral("預估兌現天數"), F("cashday"), 6),
                             GridColumn(QStringLiteral("預估兌現日"), F("pcashdate"), 10)});
-  auto tick = [](LineGrid* g, const char* field) {
-    return new CheckCellDelegate(
-        g->grid(),
-        [g, field](const QModelIndex& i) {
-          Cursor* c = g->cursor();
-          return c && c->go(i.row()) && c->flag(QLatin1String(field));
-        },
-        [g, field](const QModelIndex& i, bool on) {
-          Cursor* c = g->cursor();
-          if (c && c->go(i.row())) c->setValue(QLatin1String(field), on);
-          g->model()->reload();
-        });
-  };
   chequesGrid_->grid()->setItemDelegateForColumn(4, tick(chequesGrid_, "outplace"));
   connect(chequesGrid_->model(), &QAbstractItemModel::dataChanged, this,
           [this](const QModelIndex& a, const QModelIndex& b) {
@@ -414,7 +426,10 @@ void CashReceiptScreen::build() {
                         c->date(F("cashdate")).addDays(c->num(F("cashday")).rounded(0).toString(0).toInt()));
           });
   (new QVBoxLayout(pages_->page(2)))->addWidget(chequesGrid_);
+}
 
+// 退貨沖帳: the returns the receipt sets off.
+void CashReceiptScreen::buildReturnsPage(const CashReceiptData& data) {
   auto retField = [this](auto get) {
     return [this, get](const Cursor& c) -> QVariant { return get(saleReturn(c.text(F("tradeno")))); };
   };
@@ -436,7 +451,11 @@ void CashReceiptScreen::build() {
   returnsGrid_->grid()->setItemDelegateForColumn(5, tick(returnsGrid_, "cashmark"));
   connect(returnsGrid_->grid(), &LineTable::focusEntered, this, [this] { gridEntered(3); });
   (new QVBoxLayout(pages_->page(3)))->addWidget(returnsGrid_);
+}
 
+// Leaving the customer, the date or the currency runs its check; a refresh shows the names.
+void CashReceiptScreen::wireHeader() {
+  connect(currency_, QOverload<int>::of(&QComboBox::activated), this, [this] { currencyLeft(); });
   connect(customer_->box(), &QLineEdit::editingFinished, this, [this] {
     if (!inputOpen(condFlag())) return;
     // Left by the mouse: the code's own check runs first, and the box says when it was left.
@@ -451,24 +470,31 @@ void CashReceiptScreen::build() {
     date_->box()->flushToData();
     dateConfirmed();
   });
-  connect(date_->box(), &TextBox::entered, this, [this] {
-    // Entering an empty date makes it today.
-    if (!inputOpen(condFlag())) return;
-    if (Cursor* h = head(); h && !h->date(F("datadate")).isValid()) {
-      h->setValue(F("datadate"), frame::globals().xtoday);
-      date_->box()->refreshFromData();
-    }
-  });
   connect(this, &FormSet::refreshed, this, [this] { namesChanged(); });
+}
 
-  bar()->setHandler(RecordBar::Save, [this] { saveReceipt(); });
-  navigator()->browseAction = [this] {
-    if (!hasPicker(F("lookcashibrs"))) return;
-    setProp(QStringLiteral("cCashino"), QString(10, QLatin1Char(' ')));
-    openPicker(F("lookcashibrs"), {this, {}, 5, 20, {}});
-    const QString no = prop(QStringLiteral("cCashino")).toString();
-    if (!db::keyText(no).isEmpty() && !no.startsWith(QLatin1String("NOSHOW"))) showReceipt(no);
-  };
+void CashReceiptScreen::pickDate() {
+  if (!inputOpen(condFlag())) return;
+  pickCalendar(date_->box(), date_->calenForm);
+  date_->box()->flushToData();
+}
+
+void CashReceiptScreen::findCustomer() {
+  if (!inputOpen(condFlag()) || !hasPicker(F("ctmsfmt"))) return;
+  const auto got = openPicker(F("ctmsfmt"), {this, customer_->box()->text(), 5, 20, {}});
+  if (got && !isNoShow(*got) && !db::keyText(got->toString()).isEmpty()) {
+    customer_->box()->setValue(db::keyText(got->toString()));
+    customer_->box()->flushToData();
+    customerLeft();
+  }
+}
+
+void CashReceiptScreen::browseReceipts() {
+  if (!hasPicker(F("lookcashibrs"))) return;
+  setProp(QStringLiteral("cCashino"), QString(10, QLatin1Char(' ')));
+  openPicker(F("lookcashibrs"), {this, {}, 5, 20, {}});
+  const QString no = prop(QStringLiteral("cCashino")).toString();
+  if (!db::keyText(no).isEmpty() && !no.startsWith(QLatin1String("NOSHOW"))) showReceipt(no);
 }
 
 void CashReceiptScreen::created() {
@@ -758,7 +784,7 @@ void CashReceiptScreen::loadOpenItems() {
   const QString ctmno = db::keyText(h->text(F("ctmno")));
   if (condFlag() == EditState::Add) unpay_->setText(amountText(CashReceiptData(database()).unpaid(ctmno)));
   if (l->first() && !db::keyText(l->text(F("tradeno"))).isEmpty() && !yes(U(kMsgReload))) {
-    payments_.first()->box()->setFocus();
+    payments_.front()->box()->setFocus();
     return;
   }
   OpenItemsRequest q;
@@ -799,7 +825,7 @@ void CashReceiptScreen::loadOpenItems() {
   showReceivables(false);
   pages_->setCurrentIndex(0);
   refresh();
-  payments_.first()->box()->setFocus();
+  payments_.front()->box()->setFocus();
 }
 
 void CashReceiptScreen::gridEntered(int page) {

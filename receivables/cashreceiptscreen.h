@@ -5,7 +5,9 @@
 // openitems.h, the screen only wires them to its boxes and grids.
 #include <QHash>
 #include <QVariantList>
+#include <array>
 
+#include "forms/framework/formlayout.h"
 #include "forms/framework/screens.h"
 #include "platform/db/decimal.h"
 #include "receivables/cashreceiptdata.h"
@@ -68,18 +70,28 @@ class CashReceiptScreen : public forms::RecordScreen {
   void showReceipt(const QString& cashino);
   void keyClosed(bool closed);
   void namesChanged();
+  // build()'s steps: the declared fields, the three pages of lines, the wiring.
+  CodeList* codeList(const char* object, const char* field, const char* alias, const char* column,
+                     const QStringList& shown, int bytes);
+  forms::Section headerFields();
+  forms::Section paymentSection();
+  void wirePayments();
+  void buildLinesPage(const CashReceiptData& data);
+  QWidget* lineSums();
+  void buildChequesPage(const CashReceiptData& data);
+  void buildReturnsPage(const CashReceiptData& data);
+  void wireHeader();
+  void pickDate();                                   // 萬年曆
+  void findCustomer();                               // "..." beside the customer code
+  void browseReceipts();                             // the navigator's browse button
   ReceiptDocument document(const QString& tradeno);  // read once, kept until the lines change
   ReceiptReturn saleReturn(const QString& tradeno);
 
-  forms::KeyField *key_ = nullptr, *customer_ = nullptr, *caseField_ = nullptr, *dept_ = nullptr, *source_ = nullptr;
+  forms::KeyField *key_ = nullptr, *customer_ = nullptr, *caseField_ = nullptr, *dept_ = nullptr;
   forms::LabeledText* date_ = nullptr;
-  forms::LabeledText* month_ = nullptr;
-  forms::LabeledText* rate_ = nullptr;
-  QList<forms::LabeledText*> payments_;
-  forms::LabeledText* total_ = nullptr;
-  QList<forms::LabeledText*> profitBoxes_;
+  std::array<forms::LabeledText*, 8> payments_{};     // the eight kinds, in the order of paymentFields()
+  std::array<forms::LabeledText*, 4> profitBoxes_{};  // 實收, 實收稅額, 成本, 毛利
   CodeList *kind_ = nullptr, *salesman_ = nullptr, *currency_ = nullptr;
-  forms::CheckBox* group_ = nullptr;
   QLabel *customerName_ = nullptr, *caseName_ = nullptr, *deptName_ = nullptr;
   forms::PageFrame* pages_ = nullptr;
   forms::LineGrid *linesGrid_ = nullptr, *chequesGrid_ = nullptr, *returnsGrid_ = nullptr;

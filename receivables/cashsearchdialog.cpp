@@ -56,34 +56,7 @@ CashSearchDialog::CashSearchDialog(forms::FormSet* opener)
   search_->setAccessibleName(U("客戶資料查詢"));
   search_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
   forms::FormBuilder::fitSmallButton(search_);
-  forms::KeyLookup lk;
-  lk.showForm = F("seekcashin");
-  lk.showSelect = F("cashin");
-  lk.showOrder = F("cashinn");
-  lk.showKey = F("cashino");
-  using forms::Field;
-  forms::FormLayout form;
-  forms::Section number{{}, {{Field::key(F("fgetkey1"), U("沖帳單號"), {}, lk, 12).named(U("沖帳單號"))}}};
-  forms::Section dates{
-      U("查詢沖帳日期範圍"),
-      {{Field::control(from_, U("從:")).with(Field::note(U("至:"), F("Slabel3"))).with(Field::control(to_))}},
-      forms::TabFlow::ByRows,
-      F("Slabel1")};
-  forms::Section who{{},
-                     {{Field::key(F("fgetkey2"), U("客戶代號"), {}, forms::KeyLookup::customer(), 12)
-                           .named(U("客戶代號"))
-                           .with(Field::control(search_))
-                           .with(Field::note(U("客戶名稱"), F("Slabel4")))
-                           .with(Field::box(F("Stextbox3"), U("客戶名稱"), {}, 30).shownOnly())}}};
-  who.ownGrid = true;
-  form.sections = {number, dates, who};
-  forms::FormBuilder builder(this);
-  builder.build(form);
-  number_ = builder.get<forms::KeyField>(F("fgetkey1"));
-  number_->box()->setMaxLength(kCashinoWidth);
-  customer_ = builder.get<forms::KeyField>(F("fgetkey2"));
-  customer_->box()->setMaxLength(10);
-  name_ = builder.get<forms::TextBox>(F("Stextbox3"));
+  forms::FormBuilder(this).build(fields());
   name_->setReadOnly(true);
   to_->setAccessibleName(U("至:"));
 
@@ -104,6 +77,38 @@ CashSearchDialog::CashSearchDialog(forms::FormSet* opener)
   connect(customer_->box(), &QLineEdit::textEdited, this, [this] { showCustomerName(); });
   connect(customer_->box(), &QLineEdit::editingFinished, this, [this] { showCustomerName(); });
   noCloseBox();
+}
+
+// The receipt's number, the date range and the customer.
+forms::FormLayout CashSearchDialog::fields() {
+  forms::KeyLookup lk;
+  lk.showForm = F("seekcashin");
+  lk.showSelect = F("cashin");
+  lk.showOrder = F("cashinn");
+  lk.showKey = F("cashino");
+  using forms::Field;
+  forms::FormLayout form;
+  forms::Section number{{},
+                        {{Field::key(F("fgetkey1"), U("沖帳單號"), {}, lk, 12)
+                              .named(U("沖帳單號"))
+                              .maxLength(kCashinoWidth)
+                              .into(&number_)}}};
+  forms::Section dates{
+      U("查詢沖帳日期範圍"),
+      {{Field::control(from_, U("從:")).with(Field::note(U("至:"), F("Slabel3"))).with(Field::control(to_))}},
+      forms::TabFlow::ByRows,
+      F("Slabel1")};
+  forms::Section who{{},
+                     {{Field::key(F("fgetkey2"), U("客戶代號"), {}, forms::KeyLookup::customer(), 12)
+                           .named(U("客戶代號"))
+                           .maxLength(10)
+                           .into(&customer_)
+                           .with(Field::control(search_))
+                           .with(Field::note(U("客戶名稱"), F("Slabel4")))
+                           .with(Field::box(F("Stextbox3"), U("客戶名稱"), {}, 30).shownOnly().into(&name_))}}};
+  who.ownGrid = true;
+  form.sections = {number, dates, who};
+  return form;
 }
 
 void CashSearchDialog::noCloseBox() {

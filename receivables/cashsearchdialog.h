@@ -3,6 +3,7 @@
 // date range (and a customer) listed in lookcashin. The opener's cCashino gets the number typed,
 // the number picked from the list (ten blanks when none), or "NOSHOW" and four blanks on quit.
 #include "forms/framework/buttons.h"
+#include "forms/framework/formlayout.h"
 #include "forms/framework/formset.h"
 #include "forms/framework/keyfield.h"
 #include "forms/framework/rangepicker.h"
@@ -36,6 +37,7 @@ class CashSearchDialog : public forms::FormSet {
   void created() override;
 
  private:
+  forms::FormLayout fields();
   void followNumber();
   void noCloseBox();
   forms::FormSet* opener_;

@@ -120,12 +120,10 @@ DataCheckPanel::DataCheckPanel(QWidget* parent) : FormSet(QLatin1String(kName), 
 
 void DataCheckPanel::build() {
   forms::FormLayout form;
-  form.commands = {{F("Command1"), U("應收沖帳檢核"), {}, {}, [] {
-                      frame::ScreenRegistry::instance().open(QLatin1String(RecheckWindow::kName));
-                    }}};
-  forms::FormBuilder b(this);
-  b.build(form);
-  recheck_ = b.get<forms::CommandButton>(F("Command1"));
+  form.commands = {forms::SideButton(F("Command1"), U("應收沖帳檢核"), {}, {}, [] {
+                     frame::ScreenRegistry::instance().open(QLatin1String(RecheckWindow::kName));
+                   }).into(&recheck_)};
+  forms::FormBuilder(this).build(form);
   close_ = button(this, "Command2", "結束離開", "zqquit.bmp");
   bottomRow()->addStretch(1);
   bottomRow()->addWidget(close_);

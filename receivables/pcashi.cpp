@@ -93,14 +93,14 @@ QString amountCell(const Decimal& amount, int decimals) {
   return amount.rounded(decimals).toString(decimals).rightJustified(14, QLatin1Char(' '));
 }
 
-bool buildReceiptPrint(db::Database& db, const QString& cashino, int decimals, ReceiptPrint* out, QString* error) {
+namespace {
+
+// The receipt's own fields and the names of its codes, as the layout's variables.
+bool headerVariables(db::Database& db, const QString& no, int decimals, report::Variables& v, QString* error) {
   QString err;
-  const QString no = cashinoText(cashino);
-  report::Variables& v = out->header;
-  v.clear();
   auto head = byKey(db, "cashin", "cashino", no, &err);
   if (!err.isEmpty()) {
-    if (error) *error = err;
+    *error = err;
     return false;
   }
   auto text = [&](const char* f) { return head ? text::rtrim(head->text(F(f))) : QString(); };
@@ -122,10 +122,7 @@ bool buildReceiptPrint(db::Database& db, const QString& cashino, int decimals, R
                         Name{"cCasename", "case", "caseno", "caseno", "casename"},
                         Name{"cDeptname", "dept", "deptno", "deptno", "deptname"}}) {
     QString name;
-    if (!readName(db, n.table, n.key, text(n.codeField), n.field, &name, &err)) {
-      if (error) *error = err;
-      return false;
-    }
+    if (!readName(db, n.table, n.key, text(n.codeField), n.field, &name, error)) return false;
     v.set(F(n.var), name);
   }
   for (auto [var, field] :
@@ -134,34 +131,26 @@ bool buildReceiptPrint(db::Database& db, const QString& cashino, int decimals, R
         std::pair{"nOth1", "oth1pay"}, std::pair{"nOth2", "oth2pay"}, std::pair{"nTotpay", "totpay"}})
     v.set(F(var), money(field));
   v.set(F("camopic"), frame::getimk(14, QString::number(decimals)));
+  return true;
+}
 
+// 銷貨資料: each document written off, with its date, amount and what is still open on it.
+Section salesSection(db::Database& db, db::Cursor& lines, int decimals) {
   Section sales{
       U("銷貨資料"),
       {U("銷貨單號"), U("銷貨日期"), U("銷貨金額"), U("未收款金額"), U("本筆折讓金額"), U("沖帳總額(含折讓)")},
       {},
       {3, 4, 5, 6}};
-  Section cheques{U("票據資料"),
-                  {U("票據號碼"), U("兌現日期"), U("票面金額"), U("付款銀行"), U("託收行銀"), U("銀行名稱"), F("*")},
-                  {},
-                  {3}};
-  Section returns{U("退貨資料"), {U("退貨單號"), U("退貨日期"), U("退貨金額"), U("出貨單號"), U("訂單單號")}, {}, {3}};
-
-  auto lines = db::Cursor::openByKey(db, F("cashtra"), F("cashino"), no, &err);
-  auto checks = lines ? db::Cursor::openByKey(db, F("checkin"), F("cashino"), no, &err) : nullptr;
-  auto rets = checks ? db::Cursor::openByKey(db, F("cashtrb"), F("cashino"), no, &err) : nullptr;
-  if (!rets) {
-    if (error) *error = err;
-    return false;
-  }
-  for (bool more = lines->first(); more; more = lines->next()) {
-    const QString tradeno = lines->text(F("tradeno"));
+  for (bool more = lines.first(); more; more = lines.next()) {
+    const QString tradeno = lines.text(F("tradeno"));
+    QString err;
     auto doc = byKey(db, "outp", "tradeno", tradeno, &err);
     QStringList l{tradeno,
                   QString(),
                   QString(),
                   QString(),
-                  amountCell(lines->num(F("tdis")), decimals),
-                  amountCell(lines->num(F("tpay")), decimals)};
+                  amountCell(lines.num(F("tdis")), decimals),
+                  amountCell(lines.num(F("tpay")), decimals)};
     if (doc) {
       l[1] = frame::dateText(doc->date(F("tradedate")));
       l[2] = amountCell(doc->num(F("tamount")), decimals);
@@ -169,28 +158,67 @@ bool buildReceiptPrint(db::Database& db, const QString& cashino, int decimals, R
     }
     sales.lines << l;
   }
-  for (bool more = checks->first(); more; more = checks->next()) {
+  return sales;
+}
+
+// 票據資料: the cheques with their collecting bank's name.
+bool chequesSection(db::Database& db, db::Cursor& checks, int decimals, Section* cheques, QString* error) {
+  *cheques = {U("票據資料"),
+              {U("票據號碼"), U("兌現日期"), U("票面金額"), U("付款銀行"), U("託收行銀"), U("銀行名稱"), F("*")},
+              {},
+              {3}};
+  for (bool more = checks.first(); more; more = checks.next()) {
     QString accname;
-    if (!readName(db, "account", "accno", checks->text(F("accno")), "accname", &accname, &err)) {
-      if (error) *error = err;
-      return false;
-    }
-    cheques.lines << QStringList{checks->text(F("checkno")),
-                                 frame::dateText(checks->date(F("cashdate"))),
-                                 amountCell(checks->num(F("amount")), decimals),
-                                 checks->text(F("paybank")),
-                                 checks->text(F("accno")),
-                                 text::big5Left(accname, kCellWidth),
-                                 checks->flag(F("outplace")) ? U("外地") : QString()};
+    if (!readName(db, "account", "accno", checks.text(F("accno")), "accname", &accname, error)) return false;
+    cheques->lines << QStringList{checks.text(F("checkno")),
+                                  frame::dateText(checks.date(F("cashdate"))),
+                                  amountCell(checks.num(F("amount")), decimals),
+                                  checks.text(F("paybank")),
+                                  checks.text(F("accno")),
+                                  text::big5Left(accname, kCellWidth),
+                                  checks.flag(F("outplace")) ? U("外地") : QString()};
   }
-  for (bool more = rets->first(); more; more = rets->next()) {
-    const QString tradeno = rets->text(F("tradeno"));
+  return true;
+}
+
+// 退貨資料: the returns set off.
+Section returnsSection(db::Database& db, db::Cursor& rets, int decimals) {
+  Section returns{U("退貨資料"), {U("退貨單號"), U("退貨日期"), U("退貨金額"), U("出貨單號"), U("訂單單號")}, {}, {3}};
+  for (bool more = rets.first(); more; more = rets.next()) {
+    const QString tradeno = rets.text(F("tradeno"));
+    QString err;
     auto ret = byKey(db, "outback", "tradeno", tradeno, &err);
     returns.lines << QStringList{tradeno, ret ? frame::dateText(ret->date(F("tradedate"))) : QString(),
                                  ret ? amountCell(ret->num(F("tamount")), decimals) : QString(),
                                  ret ? ret->text(F("otradeno")) : QString(), ret ? ret->text(F("salcno")) : QString()};
   }
+  return returns;
+}
 
+}  // namespace
+
+bool buildReceiptPrint(db::Database& db, const QString& cashino, int decimals, ReceiptPrint* out, QString* error) {
+  QString err;
+  const QString no = cashinoText(cashino);
+  out->header.clear();
+  if (!headerVariables(db, no, decimals, out->header, &err)) {
+    if (error) *error = err;
+    return false;
+  }
+  auto lines = db::Cursor::openByKey(db, F("cashtra"), F("cashino"), no, &err);
+  auto checks = lines ? db::Cursor::openByKey(db, F("checkin"), F("cashino"), no, &err) : nullptr;
+  auto rets = checks ? db::Cursor::openByKey(db, F("cashtrb"), F("cashino"), no, &err) : nullptr;
+  if (!rets) {
+    if (error) *error = err;
+    return false;
+  }
+  Section sales = salesSection(db, *lines, decimals);
+  Section cheques;
+  if (!chequesSection(db, *checks, decimals, &cheques, &err)) {
+    if (error) *error = err;
+    return false;
+  }
+  Section returns = returnsSection(db, *rets, decimals);
   QList<db::FieldDef> cells;
   for (int i = 1; i <= kCells; ++i) {
     db::FieldDef f = db::C(cellName(i), kCellWidth);
@@ -215,11 +243,10 @@ void ReceiptPrintScreen::build() {
   form.sections = {forms::Section{
       {},
       {{forms::Field::key(F("fgetkey1"), U("沖帳單號"), {},
-                          forms::KeyLookup::of("seekcashin", "cashin", "cashinn", "cashino"), kCashinoWidth)}}}};
-  forms::FormBuilder b(this);
-  b.build(form);
-  number_ = b.get<forms::KeyField>(F("fgetkey1"));
-  number_->box()->setMaxLength(kCashinoWidth);
+                          forms::KeyLookup::of("seekcashin", "cashin", "cashinn", "cashino"), kCashinoWidth)
+            .maxLength(kCashinoWidth)
+            .into(&number_)}}}};
+  forms::FormBuilder(this).build(form);
   panel_ = new forms::PrintPanel(this);
   panel_->setObjectName(F("prtseter1"));
   panel_->setRunHandler([this](const forms::PrintRun& run) { output(run); });

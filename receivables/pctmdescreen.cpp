@@ -42,26 +42,22 @@ bool PctmdeScreen::setup() { return true; }
 void PctmdeScreen::build() {
   range_ = customerRange(this, QStringLiteral("pchoice_w1"));
   const QString all = QStringLiteral("空白表示全部");
-  FormLayout form;
-  form.sections = {Section{
-      {},
-      {{Field::text(QStringLiteral("Text1"), QStringLiteral("對帳月份"), {}, 4)},
-       {rangeCell(range_)},
-       {Field::combo(QStringLiteral("Combo1"), QStringLiteral("單據類別"), {}, {}, {}, 14).with(Field::note(all))},
-       {Field::combo(QStringLiteral("Combo2"), QStringLiteral("部       門"), {}, {}, {}, 22)},
-       {Field::check(QStringLiteral("Check1"), QStringLiteral("印組立"), {})
-            .with(Field::note(QStringLiteral("註:參考組立表"), QStringLiteral("bomnote")))},
-       {Field::note(QStringLiteral("按F4中斷列印"), QStringLiteral("Label9"))}}}};
-  FormBuilder b(this);
-  b.build(form);
-  month_ = b.get<LabeledText>(QStringLiteral("Text1"));
-  month_->box()->setMaxLength(4);
-  kind_ = b.get<ComboBox>(QStringLiteral("Combo1"));
-  dept_ = b.get<ComboBox>(QStringLiteral("Combo2"));
-  components_ = b.get<CheckBox>(QStringLiteral("Check1"));
   const bool bom = StatementSettings::fromSettings(frame::globals()).bomprint2;
-  components_->setVisible(bom);
-  b.control(QStringLiteral("bomnote"))->setVisible(bom);
+  FormLayout form;
+  form.sections = {
+      Section{{},
+              {{Field::text(QStringLiteral("Text1"), QStringLiteral("對帳月份"), {}, 4).maxLength(4).into(&month_)},
+               {rangeCell(range_)},
+               {Field::combo(QStringLiteral("Combo1"), QStringLiteral("單據類別"), {}, {}, {}, 14)
+                    .into(&kind_)
+                    .with(Field::note(all))},
+               {Field::combo(QStringLiteral("Combo2"), QStringLiteral("部       門"), {}, {}, {}, 22).into(&dept_)},
+               {Field::check(QStringLiteral("Check1"), QStringLiteral("印組立"), {})
+                    .shownWhen(bom)
+                    .into(&components_)
+                    .with(Field::note(QStringLiteral("註:參考組立表"), QStringLiteral("bomnote")).shownWhen(bom))},
+               {Field::note(QStringLiteral("按F4中斷列印"), QStringLiteral("Label9"))}}}};
+  FormBuilder(this).build(form);
   components_->setChecked(bom);
 
   // F4 anywhere in the screen stops a run between two customers (the run lets events through).
@@ -107,6 +103,55 @@ bool PctmdeScreen::stopped() {
   return stop_;
 }
 
+namespace {
+
+// The report's variables every customer's statement shares.
+report::Variables commonVariables(CustomerStatement& statement, const StatementChoice& c, const StatementSettings& s) {
+  report::Variables base;
+  base.set(QStringLiteral("cTitle"), frame::globals().xtitle);
+  base.set(QStringLiteral("lcMonthsec"), statement.month());
+  base.set(QStringLiteral("lxBeginno"), text::big5Pad(c.from, kCodeWidth));
+  base.set(QStringLiteral("lxEndno"), text::big5Pad(c.to, kCodeWidth));
+  base.set(QStringLiteral("lcTkindno"), c.kind);
+  base.set(QStringLiteral("lcDeptno"), c.dept);
+  base.set(QStringLiteral("cQtydec"), QString::number(s.qtyDecimals));
+  base.set(QStringLiteral("cPridec"), QString::number(s.priceDecimals));
+  base.set(QStringLiteral("cAmodec"), QString::number(s.amountDecimals));
+  base.set(QStringLiteral("cPmark"), QString(s.stmtpaid));
+  return base;
+}
+
+// One customer's name and addresses, prepaid money (when asked) and figures; false when the
+// prepaid money cannot be read.
+bool customerVariables(CustomerStatement& statement, const QString& ctmno, const StatementFigures& f, bool withPrepaid,
+                       report::Variables* vars, QString* err) {
+  const StatementCustomer ctm = statement.customer(ctmno);
+  vars->set(QStringLiteral("lcCtmno"), ctmno);
+  vars->set(QStringLiteral("lcCtmname"), ctm.name);
+  vars->set(QStringLiteral("lcTel"), ctm.tel);
+  vars->set(QStringLiteral("lcFax"), ctm.fax);
+  vars->set(QStringLiteral("lcAddresss"), ctm.addresss);
+  vars->set(QStringLiteral("lcAreano"), ctm.areano);
+  vars->set(QStringLiteral("lcAddressc"), ctm.addressc);
+  if (withPrepaid) {
+    PrepaidFigures p;
+    if (!statement.prepaid(ctmno, &p, err)) return false;
+    vars->set(QStringLiteral("lnTprepay"), num(p.tprepay));
+    vars->set(QStringLiteral("lnTbprepay"), num(p.tbprepay));
+    vars->set(QStringLiteral("lnTcsprepay"), num(p.tcsprepay));
+    vars->set(QStringLiteral("lnTucsprepay"), num(p.tucsprepay));
+  }
+  vars->set(QStringLiteral("lnPredebt"), num(f.predebt));
+  vars->set(QStringLiteral("lnPredent"), num(f.predent));
+  vars->set(QStringLiteral("lnPredent1"), num(f.predent1));
+  vars->set(QStringLiteral("lnAmount"), num(f.amount));
+  vars->set(QStringLiteral("lnTax"), num(f.tax));
+  vars->set(QStringLiteral("lnTotpay"), num(f.totpay));
+  return true;
+}
+
+}  // namespace
+
 QList<report::ReportResult> PctmdeScreen::run(int mode, const Send& send) {
   QList<report::ReportResult> results;
   const StatementSettings s = StatementSettings::fromSettings(frame::globals());
@@ -130,50 +175,17 @@ QList<report::ReportResult> PctmdeScreen::run(int mode, const Send& send) {
   const bool withPrepaid = prop(QStringLiteral("pctmprepay")).toBool();
   const SizeTable sizes = SizeTable::fromSettings(frame::globals());
 
-  report::Variables base;
-  base.set(QStringLiteral("cTitle"), frame::globals().xtitle);
-  base.set(QStringLiteral("lcMonthsec"), statement.month());
-  base.set(QStringLiteral("lxBeginno"), text::big5Pad(c.from, kCodeWidth));
-  base.set(QStringLiteral("lxEndno"), text::big5Pad(c.to, kCodeWidth));
-  base.set(QStringLiteral("lcTkindno"), c.kind);
-  base.set(QStringLiteral("lcDeptno"), c.dept);
-  base.set(QStringLiteral("cQtydec"), QString::number(s.qtyDecimals));
-  base.set(QStringLiteral("cPridec"), QString::number(s.priceDecimals));
-  base.set(QStringLiteral("cAmodec"), QString::number(s.amountDecimals));
-  base.set(QStringLiteral("cPmark"), QString(s.stmtpaid));
+  const report::Variables base = commonVariables(statement, c, s);
 
   stop_ = false;
   int index = 0;
   for (const QString& ctmno : customers) {
     if (stopped()) break;
     report::Variables vars = base;
-    const StatementCustomer ctm = statement.customer(ctmno);
-    vars.set(QStringLiteral("lcCtmno"), ctmno);
-    vars.set(QStringLiteral("lcCtmname"), ctm.name);
-    vars.set(QStringLiteral("lcTel"), ctm.tel);
-    vars.set(QStringLiteral("lcFax"), ctm.fax);
-    vars.set(QStringLiteral("lcAddresss"), ctm.addresss);
-    vars.set(QStringLiteral("lcAreano"), ctm.areano);
-    vars.set(QStringLiteral("lcAddressc"), ctm.addressc);
-    if (withPrepaid) {
-      PrepaidFigures p;
-      if (!statement.prepaid(ctmno, &p, &err)) {
-        frame::msgbox(QStringLiteral("S") + err);
-        break;
-      }
-      vars.set(QStringLiteral("lnTprepay"), num(p.tprepay));
-      vars.set(QStringLiteral("lnTbprepay"), num(p.tbprepay));
-      vars.set(QStringLiteral("lnTcsprepay"), num(p.tcsprepay));
-      vars.set(QStringLiteral("lnTucsprepay"), num(p.tucsprepay));
+    if (!customerVariables(statement, ctmno, figures.value(ctmno), withPrepaid, &vars, &err)) {
+      frame::msgbox(QStringLiteral("S") + err);
+      break;
     }
-    const StatementFigures f = figures.value(ctmno);
-    vars.set(QStringLiteral("lnPredebt"), num(f.predebt));
-    vars.set(QStringLiteral("lnPredent"), num(f.predent));
-    vars.set(QStringLiteral("lnPredent1"), num(f.predent1));
-    vars.set(QStringLiteral("lnAmount"), num(f.amount));
-    vars.set(QStringLiteral("lnTax"), num(f.tax));
-    vars.set(QStringLiteral("lnTotpay"), num(f.totpay));
-
     auto detail = statement.detail(ctmno, &err);
     if (!detail) {
       frame::msgbox(QStringLiteral("S") + err);

@@ -33,29 +33,21 @@ void PctmpointScreen::build() {
   };
   QList<Row> rows = {
       {rangeCell(range_).spans(2)},
-      {Field::text(QStringLiteral("Text1"), QStringLiteral("地        址"), {}, 40).spans(2)},
-      {Field::text(QStringLiteral("Text2"), QStringLiteral("區  域  別"), {}, 30).spans(2)},
-      {combo("Combo1", QStringLiteral("類        別"))},
-      {combo("Combo2", QStringLiteral("業務代號"))},
+      {Field::text(QStringLiteral("Text1"), QStringLiteral("地        址"), {}, 40).spans(2).into(&address_)},
+      {Field::text(QStringLiteral("Text2"), QStringLiteral("區  域  別"), {}, 30).spans(2).into(&area_)},
+      {combo("Combo1", QStringLiteral("類        別")).into(&category_)},
+      {combo("Combo2", QStringLiteral("業務代號")).into(&sales_)},
   };
   // The customer's own fields, two a row.
   for (int i = 0; i < 5; ++i) {
     if (i % 2 == 0) rows << Row{};
-    rows.last() << Field::text(QStringLiteral("Text%1").arg(i + 3),
-                               st::customField(st::FieldOwner::Customer, i + 1).label, {}, 20);
+    const st::CustomField own = st::customField(st::FieldOwner::Customer, i + 1);
+    rows.last()
+        << Field::text(QStringLiteral("Text%1").arg(i + 3), own.label, {}, 20).shownWhen(own.shown).into(&custom_[i]);
   }
   FormLayout form;
   form.sections = {Section{{}, rows}};
-  FormBuilder b(this);
-  b.build(form);
-  address_ = b.get<LabeledText>(QStringLiteral("Text1"));
-  area_ = b.get<LabeledText>(QStringLiteral("Text2"));
-  category_ = b.get<ComboBox>(QStringLiteral("Combo1"));
-  sales_ = b.get<ComboBox>(QStringLiteral("Combo2"));
-  for (int i = 0; i < 5; ++i) {
-    custom_[i] = b.get<LabeledText>(QStringLiteral("Text%1").arg(i + 3));
-    custom_[i]->setVisible(st::customField(st::FieldOwner::Customer, i + 1).shown);
-  }
+  FormBuilder(this).build(form);
   panel_ = new PrintPanel(this);
   panel_->setObjectName(QStringLiteral("prtseter1"));
   body()->addWidget(panel_);

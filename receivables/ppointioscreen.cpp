@@ -33,18 +33,16 @@ void PpointioScreen::build() {
   period_->beginFill = {1, QStringLiteral("tradedate"), QStringLiteral("outp")};
   period_->endFill = {2, QStringLiteral("tradedate"), QStringLiteral("outp")};
   FormLayout form;
-  form.sections = {Section{
-      {},
-      {{rangeCell(period_)},
-       {Field::key(QStringLiteral("fgetkey1"), QStringLiteral("客戶代號"), {}, {}, 10)
-            .button({QStringLiteral("Command1"), QStringLiteral("....."), QStringLiteral("按此鈕可查詢客戶資料"),
-                     QStringLiteral("....."), [this] { searchCustomer(); }})},
-       {Field::text(QStringLiteral("Text1"), QStringLiteral("客戶名稱"), {}, 40)}}}};
-  FormBuilder b(this);
-  b.build(form);
-  customer_ = b.get<KeyField>(QStringLiteral("fgetkey1"));
-  search_ = b.get<CommandButton>(QStringLiteral("Command1"));
-  name_ = b.get<LabeledText>(QStringLiteral("Text1"));
+  form.sections = {Section{{},
+                           {{rangeCell(period_)},
+                            {Field::key(QStringLiteral("fgetkey1"), QStringLiteral("客戶代號"), {}, {}, 10)
+                                 .into(&customer_)
+                                 .button(SideButton(QStringLiteral("Command1"), QStringLiteral("....."),
+                                                    QStringLiteral("按此鈕可查詢客戶資料"), QStringLiteral("....."),
+                                                    [this] { searchCustomer(); })
+                                             .into(&search_))},
+                            {Field::text(QStringLiteral("Text1"), QStringLiteral("客戶名稱"), {}, 40).into(&name_)}}}};
+  FormBuilder(this).build(form);
   name_->box()->setReadOnly(true);
   name_->box()->setFocusPolicy(Qt::NoFocus);
   connect(customer_->box(), &QLineEdit::editingFinished, this, [this] { showName(); });

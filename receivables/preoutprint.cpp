@@ -113,10 +113,9 @@ void PpreoutDialog::build() {
   form.sections = {Section{{},
                            {{Field::box(QStringLiteral("getkey1"), QStringLiteral("預收單號"), {}, 10)
                                  .labelled(QStringLiteral("預收單號"))
-                                 .shownOnly()}}}};
-  FormBuilder b(this);
-  b.build(form);
-  number_ = b.get<TextBox>(QStringLiteral("getkey1"));
+                                 .shownOnly()
+                                 .into(&number_)}}}};
+  FormBuilder(this).build(form);
   number_->setReadOnly(true);
   panel_ = new PrintPanel(this);
   panel_->setObjectName(QStringLiteral("prtseter1"));

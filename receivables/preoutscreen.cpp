@@ -63,120 +63,125 @@ bool PreoutScreen::setup() {
   return true;
 }
 
+namespace {
+
+Field recText(const char* name, const char* caption, const char* fld, int width = 0) {
+  return Field::text(QLatin1String(name), U(caption), fld ? field(fld) : QString(), width);
+}
+
+Field recShown(const char* name, const char* caption, const char* fld = nullptr, int width = 0) {
+  return recText(name, caption, fld, width).shownOnly();
+}
+
+Field recKey(const char* name, const char* caption, const char* fld, const KeyLookup& lk) {
+  return Field::key(QLatin1String(name), U(caption), field(fld), lk);
+}
+
+// The pickers beside the boxes fill the open record.
+SideButton tipButton(const char* name, const char* caption, const char* tip, std::function<void()> clicked) {
+  return SideButton{QLatin1String(name), U(caption), U(tip), U(tip), std::move(clicked)}.actingIn(ActsIn::Input);
+}
+
+}  // namespace
+
 void PreoutScreen::build() {
-  auto text = [](const char* name, const char* caption, const char* fld, int width = 0) {
-    return Field::text(QLatin1String(name), U(caption), fld ? field(fld) : QString(), width);
-  };
-  auto shown = [&](const char* name, const char* caption, const char* fld = nullptr, int width = 0) {
-    return text(name, caption, fld, width).shownOnly();
-  };
-  auto key = [](const char* name, const char* caption, const char* fld, const KeyLookup& lk) {
-    return Field::key(QLatin1String(name), U(caption), field(fld), lk);
-  };
-  // A calendar button "萬年曆" beside a date box, working only while the record takes input.
-  auto calendar = [this](const char* name, const char* box) {
-    return SideButton{QLatin1String(name), QStringLiteral("..."), QStringLiteral("萬年曆"), QStringLiteral("萬年曆"),
-                      [this, box = QLatin1String(box)] {
-                        pickCalendar(findChild<LabeledText*>(box)->box(), QStringLiteral("zqcalendar"));
-                        refresh();
-                      }}
-        .actingIn(ActsIn::Input);
-  };
-  // The pickers beside the boxes fill the open record.
-  auto tipButton = [](const char* name, const char* caption, const char* tip, std::function<void()> clicked) {
-    return SideButton{QLatin1String(name), U(caption), U(tip), U(tip), std::move(clicked)}.actingIn(ActsIn::Input);
-  };
-  auto findCustomer = [this] {
-    if (!inputOpen(condFlag()) || !hasPicker(QStringLiteral("ctmsfmt"))) return;
-    const auto a = openPicker(QStringLiteral("ctmsfmt"), {this, customer_->text(), 5, 20, {}});
-    if (a && !isNoShow(*a) && !a->toString().trimmed().isEmpty()) {
-      customer_->setValue(db::keyText(a->toString()));
-      customer_->flushToData();
-      customerLeft();
-    }
-    customer_->setFocus();
-  };
-  auto findOrder = [this] {
-    if (!inputOpen(condFlag())) return;
-    const QString answer = searchOrder(this);
-    if (!answer.startsWith(QLatin1String(kNoShow))) {
-      order_->setValue(db::keyText(answer));
-      order_->flushToData();
-      showLookups();
-    }
-    order_->setFocus();
-  };
   currency_ = new ComboBox(field("curtype"), this);
   currency_->setObjectName(QStringLiteral("combo1"));
   currency_->setEditable(true);
   currency_->setList(QStringLiteral("currency"), QStringLiteral("curtype"), QStringLiteral("exrate"));
   currency_->setFixedWidth(FormBuilder::boxWidth(fontMetrics(), 14) + 24);
+  FormLayout form;
+  form.sections = {headFields(), chequeFields(),
+                   Section{QStringLiteral("備註"),
+                           {{Field::remark(QStringLiteral("edit1"), QString(), field("rem"), 4)
+                                 .named(QStringLiteral("備註"))
+                                 .wide(90)
+                                 .into(&remark_)}}}};
+  FormBuilder(this).build(form);
+  number_->setMainKey(true);  // given at save, never typed
+  setKeyInput(date_);
+  wireLeaving();
+  connect(customer_, &QLineEdit::editingFinished, this, [this] { customerLeft(); });
+  connect(currency_, &QComboBox::activated, this, [this] { currencyLeft(); });
+  for (TextBox* t : {cash_, cheques_}) connect(t, &QLineEdit::editingFinished, this, [this] { amountsLeft(); });
+  connect(order_, &QLineEdit::editingFinished, this, [this] { showLookups(); });
+  connect(account_, &QComboBox::activated, this, [this] { showLookups(); });
+  bar()->printOperation = [this] { print(); };
+  bar()->setHandler(RecordBar::Save, [this] { save(); });
+  bar()->setHandler(RecordBar::Delete, [this] { remove(); });
+  bar()->seekOperation = [this] { search(); };
+  navigator()->browseAction = [this] { browse(); };
+  connect(this, &FormSet::refreshed, this, [this] { showLookups(); });
+  declareSearchVariables(this);
+}
 
+// A calendar button "萬年曆" beside a date box, working only while the record takes input.
+SideButton PreoutScreen::calendarFor(const char* name, TextBox* const* box) {
+  return SideButton{QLatin1String(name), QStringLiteral("..."), QStringLiteral("萬年曆"), QStringLiteral("萬年曆"),
+                    [this, box] {
+                      pickCalendar(*box, QStringLiteral("zqcalendar"));
+                      refresh();
+                    }}
+      .actingIn(ActsIn::Input);
+}
+
+// Date and number, customer, currency, the amounts, the order and the sales document.
+Section PreoutScreen::headFields() {
   Section head;
   head.rows = {
-      {text("getkey1", "收款日期", "datadate").button(calendar("cmdcal1", "getkey1")),
-       shown("getkey2", "收款單號", "cashino")},
-      {key("getkey3", "客戶代號", "ctmno", KeyLookup::of("seekctm", "ctm", "ctmn", "ctmno"))
-           .button(tipButton("cmdctm", "查詢客戶資料", "查詢客戶資料", findCustomer)),
-       shown("stext1", "客戶名稱", nullptr, 30), shown("stext2", "聯絡人", nullptr, 20)},
+      {recText("getkey1", "收款日期", "datadate").into(&date_).button(calendarFor("cmdcal1", &date_)),
+       recShown("getkey2", "收款單號", "cashino").into(&number_)},
+      {recKey("getkey3", "客戶代號", "ctmno", KeyLookup::of("seekctm", "ctm", "ctmn", "ctmno"))
+           .into(&customer_)
+           .button(
+               tipButton("cmdctm", "查詢客戶資料", "查詢客戶資料", [this] { findCustomer(); }).into(&findCustomer_)),
+       recShown("stext1", "客戶名稱", nullptr, 30).into(&customerName_),
+       recShown("stext2", "聯絡人", nullptr, 20).into(&contact_)},
       {Field::control(currency_, QStringLiteral("幣別")),
        Field::number(QStringLiteral("getkey4"), QStringLiteral("匯率NT$"), field("exrate"),
-                     QStringLiteral("99999.9999"))},
-      {text("getkey5", "預收現金", "cashpay").as(Figure::Amount),
-       text("getkey6", "預收期票", "chkpay").as(Figure::Amount),
-       shown("getkey7", "合計預收", "preamt").as(Figure::Amount)},
-      {key("getkey8", "訂單單號", "salcno", KeyLookup::of("seeksalc", "salc", "salcn", "salcno"))
-           .button(tipButton("cmdsalc", "...", "按此鈕可查詢訂單資料", findOrder))
+                     QStringLiteral("99999.9999"))
+           .shownWhen(st::currencies() == st::Currencies::PerDocument)
+           .into(&rate_)},
+      {recText("getkey5", "預收現金", "cashpay").as(Figure::Amount).into(&cash_),
+       recText("getkey6", "預收期票", "chkpay").as(Figure::Amount).into(&cheques_),
+       recShown("getkey7", "合計預收", "preamt").as(Figure::Amount).into(&total_)},
+      {recKey("getkey8", "訂單單號", "salcno", KeyLookup::of("seeksalc", "salc", "salcn", "salcno"))
+           .into(&order_)
+           .button(tipButton("cmdsalc", "...", "按此鈕可查詢訂單資料", [this] { findOrder(); }))
            .button(tipButton("cmdsitem", "帶", "按此鈕可帶訂單資料",
                              [this] {
                                if (inputOpen(condFlag())) orderLinesToRemark();
                              })),
-       shown("stext3", "客戶訂單", nullptr, 20)},
-      {shown("getkey9", "銷貨單號", "otradeno"),
-       key("getkey10", "公司代號", "titleno", KeyLookup::of("seekcompany", "company", "companyn", "titleno"))},
+       recShown("stext3", "客戶訂單", nullptr, 20).into(&customerOrder_)},
+      {recShown("getkey9", "銷貨單號", "otradeno"),
+       recKey("getkey10", "公司代號", "titleno", KeyLookup::of("seekcompany", "company", "companyn", "titleno"))},
   };
-  Section cheque{
-      QStringLiteral("票據資料"),
-      {{text("getkey11", "支票號碼", "checkno"), text("getkey12", "票面金額", "amount").as(Figure::Amount)},
-       {text("getkey13", "兌現日期", "cashdate").button(calendar("cmdcal2", "getkey13")),
-        Field::check(QStringLiteral("chkbox1"), QStringLiteral("外地"), field("outplace"))},
-       {text("getkey14", "付款銀行", "paybank"),
-        Field::combo(QStringLiteral("combo2"), QStringLiteral("託收銀行"), field("accno"), QStringLiteral("account"),
-                     QStringLiteral("accno"), 10)
-            .with(Field::box(QStringLiteral("stext4"), QStringLiteral("託收銀行名稱"), QString(), 20).shownOnly())}}};
-  Section remark{
-      QStringLiteral("備註"),
-      {{Field::remark(QStringLiteral("edit1"), QString(), field("rem"), 4).named(QStringLiteral("備註")).wide(90)}}};
-  FormLayout form;
-  form.sections = {head, cheque, remark};
-  FormBuilder b(this);
-  b.build(form);
+  return head;
+}
 
-  auto box = [&](const char* name) { return b.get<LabeledText>(QLatin1String(name))->box(); };
-  date_ = box("getkey1");
-  number_ = box("getkey2");
-  customer_ = b.get<KeyField>(QStringLiteral("getkey3"))->box();
-  findCustomer_ = b.get<CommandButton>(QStringLiteral("cmdctm"));
-  customerName_ = box("stext1");
-  contact_ = box("stext2");
-  rate_ = box("getkey4");
-  cash_ = box("getkey5");
-  cheques_ = box("getkey6");
-  total_ = box("getkey7");
-  order_ = b.get<KeyField>(QStringLiteral("getkey8"))->box();
-  customerOrder_ = box("stext3");
-  checkno_ = box("getkey11");
-  face_ = box("getkey12");
-  cashdate_ = box("getkey13");
-  account_ = b.get<ComboBox>(QStringLiteral("combo2"));
-  accountName_ = b.get<TextBox>(QStringLiteral("stext4"));
-  remark_ = b.get<RemarkBox>(QStringLiteral("edit1"));
-  number_->setMainKey(true);  // given at save, never typed
-  setKeyInput(date_);
-  if (auto* g = qobject_cast<QGroupBox*>(b.control(QStringLiteral("getkey11"))->parentWidget()))
-    g->setObjectName(QStringLiteral("chequebox"));
-  b.control(QStringLiteral("getkey4"))->setVisible(st::currencies() == st::Currencies::PerDocument);
+// 票據資料: the cheque of the receipt.
+Section PreoutScreen::chequeFields() {
+  Section cheque{QStringLiteral("票據資料"),
+                 {{recText("getkey11", "支票號碼", "checkno").into(&checkno_),
+                   recText("getkey12", "票面金額", "amount").as(Figure::Amount).into(&face_)},
+                  {recText("getkey13", "兌現日期", "cashdate")
+                       .todayWhenEmpty()
+                       .into(&cashdate_)
+                       .button(calendarFor("cmdcal2", &cashdate_)),
+                   Field::check(QStringLiteral("chkbox1"), QStringLiteral("外地"), field("outplace"))},
+                  {recText("getkey14", "付款銀行", "paybank"),
+                   Field::combo(QStringLiteral("combo2"), QStringLiteral("託收銀行"), field("accno"),
+                                QStringLiteral("account"), QStringLiteral("accno"), 10)
+                       .into(&account_)
+                       .with(Field::box(QStringLiteral("stext4"), QStringLiteral("託收銀行名稱"), QString(), 20)
+                                 .shownOnly()
+                                 .into(&accountName_))}}};
+  cheque.name = QStringLiteral("chequebox");
+  return cheque;
+}
 
+// The checks that run as a box is left, and the face amount an empty one takes.
+void PreoutScreen::wireLeaving() {
   connect(date_, &TextBox::focusLeft, this, [this](Qt::FocusReason why) {
     if (condFlag() == EditState::Add && leaves(why) && !runLeaving([this] { return dateLeft(); }))
       QMetaObject::invokeMethod(date_, "setFocus", Qt::QueuedConnection);  // once it has been left
@@ -200,12 +205,6 @@ void PreoutScreen::build() {
     r->setValue(QStringLiteral("amount"), r->num(QStringLiteral("chkpay")));
     face_->refreshFromData();
   });
-  connect(cashdate_, &TextBox::entered, this, [this] {
-    db::Cursor* r = rec();
-    if (!inputOpen(condFlag()) || !r || r->eof() || r->date(QStringLiteral("cashdate")).isValid()) return;
-    r->setValue(QStringLiteral("cashdate"), QVariant(frame::globals().xtoday));
-    cashdate_->refreshFromData();
-  });
   connect(account_, &ComboBox::focusLeft, this, [this](Qt::FocusReason why) {
     if (leaves(why))
       runLeaving([this] {
@@ -214,19 +213,28 @@ void PreoutScreen::build() {
         return true;
       });
   });
-  connect(customer_, &QLineEdit::editingFinished, this, [this] { customerLeft(); });
-  connect(currency_, &QComboBox::activated, this, [this] { currencyLeft(); });
-  for (TextBox* t : {cash_, cheques_}) connect(t, &QLineEdit::editingFinished, this, [this] { amountsLeft(); });
-  connect(order_, &QLineEdit::editingFinished, this, [this] { showLookups(); });
-  connect(account_, &QComboBox::activated, this, [this] { showLookups(); });
+}
 
-  bar()->printOperation = [this] { print(); };
-  bar()->setHandler(RecordBar::Save, [this] { save(); });
-  bar()->setHandler(RecordBar::Delete, [this] { remove(); });
-  bar()->seekOperation = [this] { search(); };
-  navigator()->browseAction = [this] { browse(); };
-  connect(this, &FormSet::refreshed, this, [this] { showLookups(); });
-  declareSearchVariables(this);
+void PreoutScreen::findCustomer() {
+  if (!inputOpen(condFlag()) || !hasPicker(QStringLiteral("ctmsfmt"))) return;
+  const auto a = openPicker(QStringLiteral("ctmsfmt"), {this, customer_->text(), 5, 20, {}});
+  if (a && !isNoShow(*a) && !a->toString().trimmed().isEmpty()) {
+    customer_->setValue(db::keyText(a->toString()));
+    customer_->flushToData();
+    customerLeft();
+  }
+  customer_->setFocus();
+}
+
+void PreoutScreen::findOrder() {
+  if (!inputOpen(condFlag())) return;
+  const QString answer = searchOrder(this);
+  if (!answer.startsWith(QLatin1String(kNoShow))) {
+    order_->setValue(db::keyText(answer));
+    order_->flushToData();
+    showLookups();
+  }
+  order_->setFocus();
 }
 
 void PreoutScreen::created() {

@@ -6,6 +6,7 @@
 #include <QVariantList>
 #include <functional>
 
+#include "forms/framework/formlayout.h"
 #include "forms/framework/screens.h"
 #include "receivables/advancereceipt.h"
 
@@ -56,6 +57,13 @@ class PreoutScreen : public forms::RecordScreen {
   void goTo(const QString& cashino, bool lastWhenMissing);
   void showLookups();
   void toBrowse();
+  // build()'s steps.
+  forms::SideButton calendarFor(const char* name, forms::TextBox* const* box);
+  forms::Section headFields();
+  forms::Section chequeFields();
+  void wireLeaving();
+  void findCustomer();  // the customer picker "查詢客戶資料"
+  void findOrder();     // the order picker "..."
 
   forms::TextBox* date_ = nullptr;
   forms::TextBox* number_ = nullptr;

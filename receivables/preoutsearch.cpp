@@ -108,14 +108,16 @@ class SearchDialog : public FormSet {
     Section range{rangeCaption,
                   {{Field::box(QStringLiteral("getdate1"), QStringLiteral("從:"), {}, 12)
                         .labelled(QStringLiteral("從:"))
+                        .into(&from_)
                         .with(Field::note(QStringLiteral("至:")))
-                        .with(Field::box(QStringLiteral("getdate2"), QStringLiteral("至:"), {}, 12))}}};
+                        .with(Field::box(QStringLiteral("getdate2"), QStringLiteral("至:"), {}, 12).into(&to_))}}};
     Section customer{
         {},
         {{Field::control(customer_, QStringLiteral("客戶代號"))
               .with(Field::control(findCustomer_))
               .with(Field::note(QStringLiteral("客戶名稱")))
-              .with(Field::box(QStringLiteral("stext1"), QStringLiteral("客戶名稱"), {}, 30).shownOnly())}}};
+              .with(
+                  Field::box(QStringLiteral("stext1"), QStringLiteral("客戶名稱"), {}, 30).shownOnly().into(&name_))}}};
     customer.ownGrid = true;
     sections_ = {number, range, customer};
   }
@@ -125,11 +127,7 @@ class SearchDialog : public FormSet {
     sections_.last().rows << Row{last};
     FormLayout form;
     form.sections = sections_;
-    FormBuilder builder(this);
-    builder.build(form);
-    from_ = builder.get<TextBox>(QStringLiteral("getdate1"));
-    to_ = builder.get<TextBox>(QStringLiteral("getdate2"));
-    name_ = builder.get<TextBox>(QStringLiteral("stext1"));
+    FormBuilder(this).build(form);
     from_->setValue(frame::globals().xtoday);
     to_->setValue(frame::globals().xtoday);
     findCustomer_->setVisible(hasPicker(QStringLiteral("ctmsfmt")));

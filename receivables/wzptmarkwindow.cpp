@@ -40,11 +40,10 @@ void WzptmarkWindow::build() {
       Section{{},
               {{Field::control(formula, QStringLiteral("[1]點數公式計算調整設定"))},
                {Field::optionGroup(QStringLiteral("Optiongroup1"), QStringLiteral("[2]點數及紅利點數計算模式"), {},
-                                   {QStringLiteral("自行輸入"), QStringLiteral("自動計算")})}}}};
-  FormBuilder b(this);
-  b.build(form);
+                                   {QStringLiteral("自行輸入"), QStringLiteral("自動計算")})
+                    .into(&mode_)}}}};
+  FormBuilder(this).build(form);
   formula_ = formula;
-  mode_ = b.get<OptionGroup>(QStringLiteral("Optiongroup1"));
   mode_->setValue(pointMode() == frame::setting::PointMode::Computed ? 2 : 1);
 
   bottomRow()->addStretch(1);

@@ -105,28 +105,27 @@ SalesAdjustWindow::SalesAdjustWindow(SalesAdjustKind kind, const QString& screen
   using forms::Field;
   forms::Section items;
   items.rows << forms::Row{Field::optionGroup(QStringLiteral("opkey1"), QStringLiteral("調  整  項  目"), {}, captions)
-                               .named(QStringLiteral("調整項目"))};
+                               .named(QStringLiteral("調整項目"))
+                               .into(&items_)};
   if (kind == SalesAdjustKind::Poutput)
-    items.rows << forms::Row{Field::check(QStringLiteral("chkbox1"), QStringLiteral("客戶貨號"), {})}
-               << forms::Row{Field::text(QStringLiteral("getkey1"), QStringLiteral("檔名"), {}, 50)};
+    items.rows << forms::Row{Field::check(QStringLiteral("chkbox1"), QStringLiteral("客戶貨號"), {})
+                                 .shownWhen(setting::customerGoodsColumn() == setting::CustomerGoodsColumn::ReadOnly)
+                                 .into(&customerGoods_)}
+               << forms::Row{Field::text(QStringLiteral("getkey1"), QStringLiteral("檔名"), {}, 50)
+                                 .maxLength(50)
+                                 .shownWhen(false)
+                                 .into(&fileName_)};
   forms::FormLayout form;
   form.sections = {items};
   form.commands = {{QStringLiteral("okbtn"), QStringLiteral("確定"), {}, {}, [this] { run(); }},
                    {QStringLiteral("quitbtn"), QStringLiteral("離開"), {}, {}, [this] { release(); }}};
-  forms::FormBuilder builder(this);
-  builder.build(form);
-  items_ = builder.get<OptionGroup>(QStringLiteral("opkey1"));
+  forms::FormBuilder(this).build(form);
   items_->setValue(1);
   items_->arrange(1);
   if (kind == SalesAdjustKind::Poutput) {
-    customerGoods_ = builder.get<CheckBox>(QStringLiteral("chkbox1"));
     customerGoods_->setChecked(false);
-    customerGoods_->setVisible(setting::customerGoodsColumn() == setting::CustomerGoodsColumn::ReadOnly);
-    fileName_ = builder.get<LabeledText>(QStringLiteral("getkey1"));
     fileName_->setAccessibleName(QStringLiteral("檔名"));
-    fileName_->box()->setMaxLength(50);
     fileName_->box()->setText(QString::fromLatin1(kDefaultCustomLayout));
-    fileName_->setVisible(false);
     connect(items_, &OptionGroup::valueChanged, this,
             [this](int) { fileName_->setVisible(chosenAction() == AdjustAction::CustomLayout); });
   }

@@ -156,13 +156,12 @@ void PhotoChooser::build() {
   form.sections = {forms::Section{
       {},
       {{Field::text(QStringLiteral("getkey1"), QStringLiteral("照片檔名"), {}, 44)
+            .into(&name_)
             .button({QStringLiteral("choosebtn"), QStringLiteral("選擇"), {}, {}, [this] { choose(); }})},
        {Field::control(picture_)}}}};
   form.commands = {{QStringLiteral("okbtn"), QStringLiteral("確定"), {}, {}, [this] { ok(); }},
                    {QStringLiteral("cancelbtn"), QStringLiteral("放棄"), {}, {}, [this] { cancel(); }}};
-  forms::FormBuilder builder(this);
-  builder.build(form);
-  name_ = builder.get<forms::LabeledText>(QStringLiteral("getkey1"));
+  forms::FormBuilder(this).build(form);
   connect(name_->box(), &QLineEdit::editingFinished, this, [this] { preview(); });
 }
 

@@ -49,17 +49,16 @@ void BomPartDialog::build() {
   form.sections = {forms::Section{
       {},
       {{Field::key(QStringLiteral("Fgetkey1"), QStringLiteral("貨品代號"), {}, goods, 20)
+            .maxLength(20)
+            .into(&goods_)
             .with(Field::note(QStringLiteral("(空白表整張單)")))},
        {Field::optionGroup(QStringLiteral("Opkey1"), QStringLiteral("拆解方式"), {},
-                           {bomMethodCaption(BomMethod::SingleLevel), bomMethodCaption(BomMethod::LastLevel)})},
+                           {bomMethodCaption(BomMethod::SingleLevel), bomMethodCaption(BomMethod::LastLevel)})
+            .into(&method_)},
        {Field::optionGroup(QStringLiteral("Opkey2"), QStringLiteral("數量加總"), {},
-                           {bomTotallingCaption(BomTotalling::None), bomTotallingCaption(BomTotalling::ByGoods)})}}}};
-  forms::FormBuilder builder(this);
-  builder.build(form);
-  goods_ = builder.get<forms::KeyField>(QStringLiteral("Fgetkey1"));
-  goods_->box()->setMaxLength(20);
-  method_ = builder.get<forms::OptionGroup>(QStringLiteral("Opkey1"));
-  totalling_ = builder.get<forms::OptionGroup>(QStringLiteral("Opkey2"));
+                           {bomTotallingCaption(BomTotalling::None), bomTotallingCaption(BomTotalling::ByGoods)})
+            .into(&totalling_)}}}};
+  forms::FormBuilder(this).build(form);
 
   bottomRow()->addStretch(1);
   std::tie(ok_, quit_) = forms::addConfirmQuit(this, bottomRow());

@@ -8,6 +8,7 @@
 #include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <algorithm>
+#include <array>
 
 #include "forms/framework/formlayout.h"
 #include "forms/framework/hook.h"
@@ -50,27 +51,18 @@ EditState stateOfRequest(const QString& request, int pos) {
   return EditState::Browse;
 }
 
-// Try, OK and cancel in the button row.
-QList<forms::SideButton> calcCommands(std::function<void()> tryIt, std::function<void()> ok,
+// Try, OK and cancel in the button row, filling `made` as they are made.
+QList<forms::SideButton> calcCommands(CalcButtons& made, std::function<void()> tryIt, std::function<void()> ok,
                                       std::function<void()> cancel) {
-  return {{QStringLiteral("trybtn"), QStringLiteral("試算"), QStringLiteral("試算"), {}, std::move(tryIt)},
-          {QStringLiteral("okbtn"),
-           QStringLiteral("確定"),
-           QStringLiteral("確定"),
-           {},
-           std::move(ok),
-           QStringLiteral("zqsure.bmp")},
-          {QStringLiteral("cancelbtn"),
-           QStringLiteral("取消"),
-           QStringLiteral("取消"),
-           {},
-           std::move(cancel),
-           QStringLiteral("zqquit.bmp")}};
-}
-
-CalcButtons calcButtons(const FormBuilder& b) {
-  return {b.get<CommandButton>(QStringLiteral("trybtn")), b.get<CommandButton>(QStringLiteral("okbtn")),
-          b.get<CommandButton>(QStringLiteral("cancelbtn"))};
+  return {
+      forms::SideButton(QStringLiteral("trybtn"), QStringLiteral("試算"), QStringLiteral("試算"), {}, std::move(tryIt))
+          .into(&made.tryButton),
+      forms::SideButton(QStringLiteral("okbtn"), QStringLiteral("確定"), QStringLiteral("確定"), {}, std::move(ok),
+                        QStringLiteral("zqsure.bmp"))
+          .into(&made.okButton),
+      forms::SideButton(QStringLiteral("cancelbtn"), QStringLiteral("取消"), QStringLiteral("取消"), {},
+                        std::move(cancel), QStringLiteral("zqquit.bmp"))
+          .into(&made.cancelButton)};
 }
 
 // A number box in a declared row: its caption takes the column's caption width.
@@ -160,8 +152,12 @@ void QuantityDialog::build() {
   factor_[1] = numberBox(this, "pquan2", QStringLiteral("中單位換算"), 10, 4, calc_.values.pquan2);
   result_ = numberBox(this, "tradeqty", QStringLiteral("出貨數量"), 13, qd, calc_.result, true);
   const char* unitNames[3] = {"punit1", "punit2", "unit"};
+  std::array<forms::TextBox*, 3> units{};
   auto unit = [&](int i, const QString& accessible) {
-    return Field::text(QLatin1String(unitNames[i]), QStringLiteral("單位"), {}, 6).named(accessible).shownOnly();
+    return Field::text(QLatin1String(unitNames[i]), QStringLiteral("單位"), {}, 6)
+        .named(accessible)
+        .shownOnly()
+        .into(&units[i]);
   };
   const Field none = Field::note({});
   FormLayout form;
@@ -171,15 +167,13 @@ void QuantityDialog::build() {
                {sign("＋"), numberCell(qty_[1]), sign("ｘ"), numberCell(factor_[1]), unit(1, QStringLiteral("中單位"))},
                {sign("＋"), numberCell(qty_[2]), none, none, unit(2, QStringLiteral("小單位"))},
                {sign("＝"), numberCell(result_)}}}};
-  form.commands = calcCommands([this] { tryIt(); }, [this] { ok(); }, [this] { cancel(); });
-  FormBuilder builder(this);
-  builder.build(form);
+  form.commands = calcCommands(
+      buttons_, [this] { tryIt(); }, [this] { ok(); }, [this] { cancel(); });
+  FormBuilder(this).build(form);
   for (int i = 0; i < 3; ++i) {
-    forms::TextBox* u = builder.get<forms::LabeledText>(QLatin1String(unitNames[i]))->box();
-    u->setText(calc_.units[i].trimmed());
-    u->setReadOnly(true);
+    units[i]->setText(calc_.units[i].trimmed());
+    units[i]->setReadOnly(true);
   }
-  buttons_ = calcButtons(builder);
 }
 
 void QuantityDialog::created() {
@@ -243,6 +237,7 @@ void FormulaDialog::build() {
   FormLayout form;
   form.sections = {Section{}};
   QList<Row>& rows = form.sections[0].rows;
+  std::array<forms::TextBox*, 5> names{};
   for (int i = 0; i < 5; ++i) {
     const FormulaCalculator::Box& b = calc_.boxes[i];
     value_[i] = numberBox(this, "", b.label, b.width, b.decimals, b.value);
@@ -256,11 +251,15 @@ void FormulaDialog::build() {
     rows << Row{Field::box(QStringLiteral("name%1").arg(QLatin1String(labels[i])),
                            name.isEmpty() ? QLatin1String(labels[i]) : name, {}, 10)
                     .shownOnly()
-                    .with(Field::control(value_[i]))};
+                    .shownWhen(b.shown)
+                    .into(&names[i])
+                    .with(Field::control(value_[i]).shownWhen(b.shown))};
   }
   result_ = numberBox(this, "result", QStringLiteral("計算結果"), price ? 14 : 13, resultDecimals, calc_.result, true);
   rows << Row{Field::box(QStringLiteral("formula"), QStringLiteral("公式"), {}, 50)
                   .labelled(QStringLiteral("公式"))
+                  .maxLength(50)
+                  .into(&formula_)
                   .with(sign("＝"))
                   .with(Field::control(result_))};
   if (price) {
@@ -269,20 +268,14 @@ void FormulaDialog::build() {
         numberBox(this, "saleprice", QStringLiteral("單位單價"), 14, unitPriceDecimals(), calc_.converted, true);
     rows << Row{numberCell(listPrice_)} << Row{numberCell(converted_)};
   }
-  form.commands = calcCommands([this] { tryIt(); }, [this] { ok(); }, [this] { cancel(); });
-  FormBuilder builder(this);
-  builder.build(form);
+  form.commands = calcCommands(
+      buttons_, [this] { tryIt(); }, [this] { ok(); }, [this] { cancel(); });
+  FormBuilder(this).build(form);
   for (int i = 0; i < 5; ++i) {
-    auto* name = builder.get<forms::TextBox>(QStringLiteral("name%1").arg(QLatin1String(labels[i])));
-    name->setText(calc_.boxes[i].name.trimmed());
-    name->setReadOnly(true);
-    name->setVisible(calc_.boxes[i].shown);
-    value_[i]->setVisible(calc_.boxes[i].shown);
+    names[i]->setText(calc_.boxes[i].name.trimmed());
+    names[i]->setReadOnly(true);
   }
-  formula_ = builder.get<forms::TextBox>(QStringLiteral("formula"));
-  formula_->setMaxLength(50);
   formula_->setText(calc_.formula.trimmed());
-  buttons_ = calcButtons(builder);
 }
 
 void FormulaDialog::created() {
@@ -384,28 +377,25 @@ void RowsDialog::build() {
   grid_->setItemDelegate(new RowsDelegate(grid_));
 
   FormLayout form;
-  form.sections = {
-      Section{{},
-              {{numberCell(coefficient_), Field::text(QStringLiteral("defaultop"), QStringLiteral("運算符號"), {}, 6)},
-               {numberCell(quantity_), numberCell(detail_)},
-               {Field::control(grid_).spans(2)}}}};
+  form.sections = {Section{
+      {},
+      {{numberCell(coefficient_),
+        Field::text(QStringLiteral("defaultop"), QStringLiteral("運算符號"), {}, 6).maxLength(4).into(&defaultOp_)},
+       {numberCell(quantity_), numberCell(detail_)},
+       {Field::control(grid_).spans(2)}}}};
   form.commands = {{QStringLiteral("deletebtn"),
                     QStringLiteral("刪除一行"),
                     QStringLiteral("刪除一行"),
                     {},
                     [this] { deleteRow(); }},
-                   {QStringLiteral("adjustbtn"), QStringLiteral("調整劃面"), QStringLiteral("調整劃面"), {}, [this] {
-                      editHook();
-                    }}};
-  form.commands << calcCommands([this] { tryIt(); }, [this] { ok(); }, [this] { cancel(); });
-  FormBuilder builder(this);
-  builder.build(form);
-  defaultOp_ = builder.get<forms::LabeledText>(QStringLiteral("defaultop"));
-  defaultOp_->box()->setMaxLength(4);
+                   // The adjust picture follows the opener's adjust right.
+                   forms::SideButton(QStringLiteral("adjustbtn"), QStringLiteral("調整劃面"),
+                                     QStringLiteral("調整劃面"), {}, [this] { editHook(); })
+                       .shownWhen(!caller_ || caller_->allows(forms::RightAdjust))};
+  form.commands << calcCommands(
+      buttons_, [this] { tryIt(); }, [this] { ok(); }, [this] { cancel(); });
+  FormBuilder(this).build(form);
   connect(defaultOp_->box(), &QLineEdit::textChanged, this, [this](const QString& t) { calc_.defaultOp = t.left(4); });
-  // The adjust picture follows the opener's adjust right.
-  if (caller_ && !caller_->allows(forms::RightAdjust)) builder.control(QStringLiteral("adjustbtn"))->hide();
-  buttons_ = calcButtons(builder);
 
   connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
     if (now == grid_) enterGrid();
@@ -580,10 +570,9 @@ void DiscountDialog::build() {
   FormLayout form;
   form.sections = {Section{
       {}, {{numberCell(price2_)}, {numberCell(rate_).with(Field::note(QStringLiteral("％")))}, {numberCell(result_)}}}};
-  form.commands = calcCommands([this] { tryIt(); }, [this] { ok(); }, [this] { cancel(); });
-  FormBuilder builder(this);
-  builder.build(form);
-  buttons_ = calcButtons(builder);
+  form.commands = calcCommands(
+      buttons_, [this] { tryIt(); }, [this] { ok(); }, [this] { cancel(); });
+  FormBuilder(this).build(form);
 }
 
 void DiscountDialog::created() { rate_->box()->setFocus(); }

@@ -326,27 +326,36 @@ bool GetGoodsDialog::setup() {
   return true;
 }
 
-void GetGoodsDialog::build() {
+// The criteria, each held to its field's width; the custom boxes by their show settings: C1 ..
+// C7 under the others, C8 .. C15 in a second column when the dialog is wide; the hidden ones
+// at the end, out of sight.
+forms::Section GetGoodsDialog::criteriaFields() {
   using forms::Field;
   forms::KeyLookup sup;
   sup.showForm = QStringLiteral("seeksup");
   sup.showSelect = QStringLiteral("sup");
   sup.showOrder = QStringLiteral("supn");
   sup.showKey = QStringLiteral("supno");
-  QList<Field> left{Field::text(QStringLiteral("Getkey1"), QStringLiteral("原廠貨號"), {}, 30),
-                    Field::text(QStringLiteral("Getkey2"), QStringLiteral("條碼編號"), {}, 25),
-                    Field::text(QStringLiteral("Getkey3"), QStringLiteral("客戶貨號"), {}, 25),
-                    Field::key(QStringLiteral("Fgetkey1"), QStringLiteral("廠商代號"), {}, sup, 10),
-                    Field::text(QStringLiteral("Getkey4"), QStringLiteral("廠商貨號"), {}, 30),
-                    Field::combo(QStringLiteral("Combo1"), QStringLiteral("貨品類別"), {}, {}, {}, 12),
-                    Field::text(QStringLiteral("Getkey5"), QStringLiteral("貨品規格"), {}, 50),
-                    Field::text(QStringLiteral("Getkey6"), QStringLiteral("貨品名稱"), {}, 50)};
-  // The custom boxes by their show settings: C1 .. C7 under the others, C8 .. C15 in a second
-  // column when the dialog is wide; the hidden ones at the end, out of sight.
+  auto text = [](const char* name, const QString& caption, int width, forms::LabeledText** into) {
+    return Field::text(QLatin1String(name), caption, {}, width).maxLength(width).into(into);
+  };
+  QList<Field> left{
+      text("Getkey1", QStringLiteral("原廠貨號"), 30, &sgoodno_),
+      text("Getkey2", QStringLiteral("條碼編號"), 25, &barcode_),
+      text("Getkey3", QStringLiteral("客戶貨號"), 25, &ctmgno_),
+      Field::key(QStringLiteral("Fgetkey1"), QStringLiteral("廠商代號"), {}, sup, 10).maxLength(10).into(&sup_),
+      text("Getkey4", QStringLiteral("廠商貨號"), 30, &supgood_),
+      Field::combo(QStringLiteral("Combo1"), QStringLiteral("貨品類別"), {}, {}, {}, 12).into(&kind_),
+      text("Getkey5", QStringLiteral("貨品規格"), 50, &spec_),
+      text("Getkey6", QStringLiteral("貨品名稱"), 50, &name_)};
   QList<Field> right, hidden;
   for (int k = 1; k <= masters::kPickCustomFields; ++k) {
-    const Field f = Field::text(QStringLiteral("Getkeyc%1").arg(k), masters::customFieldLabel(k), {}, 20);
-    if (!masters::customFieldShown(k)) hidden << f;
+    const bool shown = masters::customFieldShown(k);
+    const Field f = Field::text(QStringLiteral("Getkeyc%1").arg(k), masters::customFieldLabel(k), {}, 20)
+                        .maxLength(20)
+                        .shownWhen(shown)
+                        .into(&custom_[k - 1]);
+    if (!shown) hidden << f;
     else if (k >= 8 && wide_) right << f;
     else left << f;
   }
@@ -354,31 +363,16 @@ void GetGoodsDialog::build() {
   forms::Section s;
   for (int i = 0; i < left.size(); ++i)
     s.rows << (i < right.size() ? forms::Row{left[i], right[i]} : forms::Row{left[i]});
+  return s;
+}
+
+void GetGoodsDialog::build() {
   forms::FormLayout form;
-  form.sections = {s};
-  forms::FormBuilder builder(this);
-  builder.build(form);
+  form.sections = {criteriaFields()};
+  forms::FormBuilder(this).build(form);
   setKeyInput(nullptr);  // the focus starts on the first box, not on the supplier code
-  auto text = [&](const QString& name, int width) {
-    auto* t = builder.get<forms::LabeledText>(name);
-    t->box()->setMaxLength(width);
-    return t;
-  };
-  sgoodno_ = text(QStringLiteral("Getkey1"), 30);
-  barcode_ = text(QStringLiteral("Getkey2"), 25);
-  ctmgno_ = text(QStringLiteral("Getkey3"), 25);
-  sup_ = builder.get<forms::KeyField>(QStringLiteral("Fgetkey1"));
-  sup_->box()->setMaxLength(10);
-  supgood_ = text(QStringLiteral("Getkey4"), 30);
-  kind_ = builder.get<forms::ComboBox>(QStringLiteral("Combo1"));
   kind_->setEditable(false);
   kind_->setItems(QStringList{QString()} + kinds_);
-  spec_ = text(QStringLiteral("Getkey5"), 50);
-  name_ = text(QStringLiteral("Getkey6"), 50);
-  for (int k = 1; k <= masters::kPickCustomFields; ++k) {
-    custom_[k - 1] = text(QStringLiteral("Getkeyc%1").arg(k), 20);
-    custom_[k - 1]->setVisible(masters::customFieldShown(k));
-  }
 
   bottomRow()->addStretch(1);
   std::tie(ok_, quit_) = forms::addConfirmQuit(this, bottomRow());

@@ -12,6 +12,7 @@
 #include <array>
 #include <memory>
 
+#include "forms/framework/formlayout.h"
 #include "forms/framework/formset.h"
 #include "forms/framework/inputs.h"
 #include "forms/framework/keyfield.h"
@@ -116,6 +117,7 @@ class GetGoodsDialog : public forms::FormSet {
   void created() override;
 
  private:
+  forms::Section criteriaFields();
   void confirm();
   void answer(const QString& code);
 

@@ -83,18 +83,18 @@ SourceChooser::SourceChooser(forms::FormSet* caller)
     lk.showKey = F(src.key);
     lk.showRow = 3;
     lk.showCol = 5;
-    form.sections[0].rows << forms::Row{forms::Field::key(
-        QStringLiteral("fgetkey%1").arg(form.sections[0].rows.size() + 1), U(src.caption), {}, lk, 14)};
+    const qsizetype i = form.sections[0].rows.size();
+    form.sections[0].rows << forms::Row{
+        forms::Field::key(QStringLiteral("fgetkey%1").arg(i + 1), U(src.caption), {}, lk, 14)
+            .maxLength(kNumberWidth)
+            .into(&fields_[i])};
   }
   form.commands = {{F("Command1"), U("確定"), {}, {}, [this] { confirm(); }, F("zqsure.bmp")},
                    {F("Command2"), U("放棄"), {}, {}, [this] { quit(); }, F("zqquit.bmp")}};
-  forms::FormBuilder builder(this);
-  builder.build(form);
+  forms::FormBuilder(this).build(form);
   for (int i = 0; i < 3; ++i) {
-    forms::KeyField* f = builder.get<forms::KeyField>(QStringLiteral("fgetkey%1").arg(i + 1));
+    forms::KeyField* f = fields_[i];
     f->setAccessibleName(U(sources[i].caption));
-    f->box()->setMaxLength(kNumberWidth);
-    fields_[i] = f;
     // Only one source at a time: a number in one field closes the other two.
     connect(f->box(), &QLineEdit::textChanged, this, [this] { followFields(); });
     connect(f->box(), &QLineEdit::editingFinished, this, [this] { followFields(); });

@@ -126,7 +126,10 @@ NewGoodsDialog::NewGoodsDialog(forms::FormSet* caller, const QString& typed)
 
 db::Cursor* NewGoodsDialog::row() const { return cursor(kUv); }
 
-forms::LabeledText* NewGoodsDialog::box(const QString& field) const { return boxes_.value(field.toLower()); }
+forms::LabeledText* NewGoodsDialog::box(const QString& field) const {
+  const auto it = boxes_.find(field.toLower());
+  return it == boxes_.end() ? nullptr : it->second;
+}
 
 bool NewGoodsDialog::setup() {
   // The caller's appended row; a caller that has none gets one, so that no stored goods is edited.
@@ -149,16 +152,20 @@ bool NewGoodsDialog::setup() {
   return true;
 }
 
-void NewGoodsDialog::build() {
+// A goods field: its box shows `shown` bytes and takes `width` (0: as the column).
+forms::Field NewGoodsDialog::goodsField(const char* f, const QString& caption, int width, int shown) {
+  forms::Field field = forms::Field::text(QStringLiteral("Get_") + QLatin1String(f), caption,
+                                          kUv + QLatin1Char('.') + QLatin1String(f), shown > 0 ? shown : width);
+  if (width > 0) field.maxLength(width);
+  return field.into(&boxes_[QLatin1String(f)]);
+}
+
+forms::Section NewGoodsDialog::goodsFields() {
   using forms::Field;
   using frame::Figure;
   const QString factorPicture = QStringLiteral("99999.9999");  // base units in one package unit, as the goods form
-  // A goods field: its box shows `shown` bytes and takes `width` (0: as the column).
-  QList<QPair<QString, int>> lengths;
-  auto field = [&](const char* f, const QString& caption, int width = 0, int shown = 0) {
-    if (width > 0) lengths << QPair<QString, int>(QLatin1String(f), width);
-    return Field::text(QStringLiteral("Get_") + QLatin1String(f), caption, kUv + QLatin1Char('.') + QLatin1String(f),
-                       shown > 0 ? shown : width);
+  auto field = [this](const char* f, const QString& caption, int width = 0, int shown = 0) {
+    return goodsField(f, caption, width, shown);
   };
   forms::KeyLookup sup;
   sup.showForm = QStringLiteral("seeksup");
@@ -169,7 +176,8 @@ void NewGoodsDialog::build() {
   fields.rows = {
       {field("goodno", QStringLiteral("貨品代號"), 20).shownOnly(),
        field("goodname", QStringLiteral("貨品名稱"), 98, 40)},
-      {Field::combo(QStringLiteral("Combo1"), QStringLiteral("類別"), kUv + QStringLiteral(".kindno"), {}, {}, 10),
+      {Field::combo(QStringLiteral("Combo1"), QStringLiteral("類別"), kUv + QStringLiteral(".kindno"), {}, {}, 10)
+           .into(&kind_),
        field("spec", QStringLiteral("貨品規格"), 98, 40)},
       {field("unit", QStringLiteral("計量單位"), 4), field("gw", QStringLiteral("單位重量"))},
       {field("punit1", QStringLiteral("大  單  位"), 4),
@@ -184,53 +192,51 @@ void NewGoodsDialog::build() {
        field("listprice", QStringLiteral("標準售價")).as(Figure::Price)},
       {field("discrate", QStringLiteral("折        數")), field("gbarcode", QStringLiteral("條碼編號"), 25)},
       {field("sgoodno", QStringLiteral("原廠貨號"), 30, 20),
-       Field::key(QStringLiteral("Fgetkey1"), QStringLiteral("主供應商"), kUv + QStringLiteral(".supno"), sup, 10)},
+       Field::key(QStringLiteral("Fgetkey1"), QStringLiteral("主供應商"), kUv + QStringLiteral(".supno"), sup, 10)
+           .maxLength(10)
+           .into(&sup_)},
       {field("datadate", QStringLiteral("建檔日期"))},
-      {Field::remark(QStringLiteral("Edit1"), QStringLiteral("產品描述"), kUv + QStringLiteral(".desc2"), 3).spans(2)}};
-  forms::FormLayout form;
-  form.sections = {fields};
-  // The dealer prices: five of the ten, by the level names of the settings.
-  const bool dealer = frame::setting::dealerPrices() == frame::setting::DealerPrices::Kept;
-  if (dealer) {
-    dealerHeading_ = frame::setting::priceRule() == frame::setting::PriceRule::DealerPrice ? QStringLiteral("折數%")
-                                                                                           : QStringLiteral("盤商價");
-    const frame::setting::TextKey names[] = {frame::setting::dlrname1, frame::setting::dlrname2,
-                                             frame::setting::dlrname3, frame::setting::dlrname4,
-                                             frame::setting::dlrname5};
-    forms::Section prices;
-    prices.title = dealerHeading_;
-    prices.name = QStringLiteral("Container1");
-    for (int i = 1; i <= 5; ++i) {
-      const QString f = QStringLiteral("listprice%1").arg(i);
-      prices.rows << forms::Row{
-          Field::text(QStringLiteral("Get_") + f,
-                      QStringLiteral("%1 %2").arg(i).arg(frame::setting::stored(names[i - 1]).trimmed()),
-                      kUv + QLatin1Char('.') + f)
-              .as(Figure::Price)
-              .named(dealerHeading_ + QString::number(i))};
-    }
-    form.sections << prices;
+      {Field::remark(QStringLiteral("Edit1"), QStringLiteral("產品描述"), kUv + QStringLiteral(".desc2"), 3)
+           .spans(2)
+           .into(&desc_)}};
+  return fields;
+}
+
+// The dealer prices: five of the ten, by the level names of the settings.
+forms::Section NewGoodsDialog::dealerPrices() {
+  dealerHeading_ = frame::setting::priceRule() == frame::setting::PriceRule::DealerPrice ? QStringLiteral("折數%")
+                                                                                         : QStringLiteral("盤商價");
+  const frame::setting::TextKey names[] = {frame::setting::dlrname1, frame::setting::dlrname2, frame::setting::dlrname3,
+                                           frame::setting::dlrname4, frame::setting::dlrname5};
+  forms::Section prices;
+  prices.title = dealerHeading_;
+  prices.name = QStringLiteral("Container1");
+  for (int i = 1; i <= 5; ++i) {
+    const QString f = QStringLiteral("listprice%1").arg(i);
+    prices.rows << forms::Row{
+        forms::Field::text(QStringLiteral("Get_") + f,
+                           QStringLiteral("%1 %2").arg(i).arg(frame::setting::stored(names[i - 1]).trimmed()),
+                           kUv + QLatin1Char('.') + f)
+            .as(frame::Figure::Price)
+            .named(dealerHeading_ + QString::number(i))
+            .into(&boxes_[f])};
   }
-  forms::FormBuilder builder(this);
-  builder.build(form);
+  return prices;
+}
+
+void NewGoodsDialog::build() {
+  forms::FormLayout form;
+  form.sections = {goodsFields()};
+  const bool dealer = frame::setting::dealerPrices() == frame::setting::DealerPrices::Kept;
+  if (dealer) form.sections << dealerPrices();
+  forms::FormBuilder(this).build(form);
   setKeyInput(nullptr);  // the focus starts on the first box, not on the supplier code
-  for (const forms::Section& s : form.sections)
-    for (const forms::Row& r : s.rows)
-      for (const Field& f : r)
-        if (auto* t = builder.get<forms::LabeledText>(f.name); t && f.name.startsWith(QLatin1String("Get_")))
-          boxes_.insert(f.name.mid(4), t);
-  for (const auto& [f, width] : lengths) boxes_.value(f)->box()->setMaxLength(width);
-  code_ = boxes_.value(QStringLiteral("goodno"));
-  kind_ = builder.get<forms::ComboBox>(QStringLiteral("Combo1"));
+  code_ = boxes_.at(QStringLiteral("goodno"));
   kind_->setInsertPolicy(QComboBox::NoInsert);
   kind_->setItems(QStringList{QString()} + kinds_);
-  sup_ = builder.get<forms::KeyField>(QStringLiteral("Fgetkey1"));
-  sup_->box()->setMaxLength(10);
-  desc_ = builder.get<forms::RemarkBox>(QStringLiteral("Edit1"));
   if (dealer) dealer_ = findChild<QGroupBox*>(QStringLiteral("Container1"));
 
-  connect(boxes_.value(QStringLiteral("gbarcode"))->box(), &QLineEdit::editingFinished, this,
-          [this] { warnBarcode(); });
+  connect(boxes_.at(QStringLiteral("gbarcode"))->box(), &QLineEdit::editingFinished, this, [this] { warnBarcode(); });
 
   bottomRow()->addStretch(1);
   std::tie(ok_, quit_) = forms::addConfirmQuit(this, bottomRow());
@@ -252,7 +258,7 @@ void NewGoodsDialog::created() {
 }
 
 void NewGoodsDialog::warnBarcode() {
-  forms::LabeledText* b = boxes_.value(QStringLiteral("gbarcode"));
+  forms::LabeledText* b = boxes_.at(QStringLiteral("gbarcode"));
   const QString w = NewGoods(database()).barcodeWarning(b->box()->text(), code_->box()->text());
   if (!w.isEmpty()) frame::msgbox(w);
 }

@@ -10,7 +10,9 @@
 #include <QDate>
 #include <QString>
 #include <QVariant>
+#include <map>
 
+#include "forms/framework/formlayout.h"
 #include "forms/framework/formset.h"
 #include "forms/framework/inputs.h"
 #include "forms/framework/keyfield.h"
@@ -89,11 +91,14 @@ class NewGoodsDialog : public forms::FormSet {
   void confirm();
   void quit();
   void warnBarcode();
+  forms::Field goodsField(const char* field, const QString& caption, int width, int shown);
+  forms::Section goodsFields();
+  forms::Section dealerPrices();
 
   forms::FormSet* caller_;
   QString typed_;
   QStringList kinds_;
-  QHash<QString, forms::LabeledText*> boxes_;
+  std::map<QString, forms::LabeledText*> boxes_;  // by field; a map, as the declaration fills its entries
   forms::LabeledText* code_ = nullptr;
   forms::KeyField* sup_ = nullptr;
   forms::ComboBox* kind_ = nullptr;

@@ -138,23 +138,23 @@ void SalesBulkGoodsDialog::build() {
   using forms::Field;
   forms::FormLayout form;
   form.atTop = true;
-  form.sections = {forms::Section{
-      {},
-      {{Field::optionGroup(QStringLiteral("Opkey1"), QStringLiteral("資料選擇方式"), {},
-                           {QStringLiteral("貨品基本檔"), QStringLiteral("銷貨資料檔")}),
-        Field::date(QStringLiteral("Getdate1"), QStringLiteral("銷貨日期從"), {}),
-        Field::date(QStringLiteral("Getdate2"), QStringLiteral("至"), {}).named(QStringLiteral("銷貨日期至"))}}}};
-  forms::FormBuilder builder(this);
-  builder.build(form);
-  source_ = builder.get<forms::OptionGroup>(QStringLiteral("Opkey1"));
-  dateFrom_ = builder.get<forms::LabeledText>(QStringLiteral("Getdate1"));
-  dateTo_ = builder.get<forms::LabeledText>(QStringLiteral("Getdate2"));
+  form.sections = {
+      forms::Section{{},
+                     {{Field::optionGroup(QStringLiteral("Opkey1"), QStringLiteral("資料選擇方式"), {},
+                                          {QStringLiteral("貨品基本檔"), QStringLiteral("銷貨資料檔")})
+                           .into(&source_),
+                       Field::date(QStringLiteral("Getdate1"), QStringLiteral("銷貨日期從"), {}).into(&dateFrom_),
+                       Field::date(QStringLiteral("Getdate2"), QStringLiteral("至"), {})
+                           .named(QStringLiteral("銷貨日期至"))
+                           .into(&dateTo_)}}}};
+  forms::FormBuilder(this).build(form);
   // The base sized the window for its own fields: the row above takes its room on top of that.
   if (auto* row = findChild<QWidget*>(QStringLiteral("fieldscroll")))
     resize(width(), height() + row->sizeHint().height());
 
-  // The load of either source in place of the master's.
-  disconnect(loadButton(), &QPushButton::clicked, this, nullptr);
+  // The load of either source in place of the master's, which the declared button runs in its
+  // own context: every receiver of the click goes.
+  disconnect(loadButton(), &QPushButton::clicked, nullptr, nullptr);
   connect(loadButton(), &QPushButton::clicked, this, [this] { load(); });
   // A double-click on a goods code ends the choosing, as the pick grids do.
   connect(grid(), &QTableView::doubleClicked, this, [this](const QModelIndex& i) {

@@ -247,52 +247,14 @@ OutpSearchDialog::OutpSearchDialog(forms::FormSet* caller)
     : FormSet(QStringLiteral("outpsfmt"), QStringLiteral("客戶銷貨查詢處理"), caller), caller_(caller) {
   setCondFlag(forms::EditState::Edit);
   setKeyValue(OutpSearch::quitAnswer());
-  using forms::Field;
-  forms::KeyLookup n;
-  n.showForm = QStringLiteral("seekoutp");
-  n.showSelect = QStringLiteral("outp");
-  n.showOrder = QStringLiteral("outpn");
-  n.showKey = QStringLiteral("tradeno");
-  n.exitCond = true;  // an unknown number is said, and handed back all the same
   search_ = new forms::CommandButton(QStringLiteral("..."), this);
   search_->setObjectName(QStringLiteral("Command3"));
   search_->setToolTip(QStringLiteral("按此鈕可查詢客戶資料"));
   search_->setAccessibleName(QStringLiteral("按此鈕可查詢客戶資料"));
   search_->setFixedWidth(search_->fontMetrics().horizontalAdvance(QStringLiteral("....")) + 16);
-  forms::Section number{{}, {{Field::key(QStringLiteral("fgetkey1"), QStringLiteral("銷貨單號"), {}, n, 12)}}};
-  forms::Section range{QStringLiteral("查詢銷貨日期範圍"),
-                       {{Field::date(QStringLiteral("getkey1"), QStringLiteral("從:"), {}).wide(12),
-                         Field::date(QStringLiteral("getkey2"), QStringLiteral("至:"), {}).wide(12)}}};
-  forms::Section who{
-      {},
-      {{Field::key(QStringLiteral("fgetkey2"), QStringLiteral("客戶代號"), {}, forms::KeyLookup::customer(), 12)
-            .with(Field::control(search_)),
-        Field::text(QStringLiteral("getkey3"), QStringLiteral("客戶名稱"), {}, 30).shownOnly()}}};
-  who.ownGrid = true;
-  const char* const captions[3] = {"自訂欄一", "自訂欄二", "自訂欄三"};
-  for (int i = 0; i < 3; ++i)
-    who.rows << forms::Row{
-        Field::text(QStringLiteral("udfkey%1").arg(i + 1), QString::fromUtf8(captions[i]), {}, 20).spans(2)};
-  forms::FormLayout form;
-  form.sections = {number, range, who};
-  forms::FormBuilder builder(this);
-  builder.build(form);
-  number_ = builder.get<forms::KeyField>(QStringLiteral("fgetkey1"));
-  number_->box()->setMaxLength(10);
-  connect(number_->box(), &forms::TextBox::entered, this, [this] { setRangeOpen(true); });
+  forms::FormBuilder(this).build(fields());
   const QDate today = frame::globals().xtoday.isValid() ? frame::globals().xtoday : QDate::currentDate();
-  from_ = builder.get<forms::LabeledText>(QStringLiteral("getkey1"));
-  to_ = builder.get<forms::LabeledText>(QStringLiteral("getkey2"));
   for (forms::LabeledText* d : {from_, to_}) d->box()->setText(frame::dateText(today));
-  customer_ = builder.get<forms::KeyField>(QStringLiteral("fgetkey2"));
-  customer_->box()->setMaxLength(10);
-  name_ = builder.get<forms::LabeledText>(QStringLiteral("getkey3"));
-  for (int i = 0; i < 3; ++i) {
-    keys_[i] = builder.get<forms::LabeledText>(QStringLiteral("udfkey%1").arg(i + 1));
-    keys_[i]->box()->setMaxLength(20);
-    keys_[i]->setVisible(false);  // the hook shows them
-  }
-
   ok_ = new forms::CommandButton(QStringLiteral("確定"), this);
   ok_->setObjectName(QStringLiteral("Command1"));
   ok_->setAccessibleName(QStringLiteral("確定"));
@@ -302,7 +264,46 @@ OutpSearchDialog::OutpSearchDialog(forms::FormSet* caller)
   bottomRow()->addStretch(1);
   bottomRow()->addWidget(ok_);
   bottomRow()->addWidget(quit_);
+  wire();
+}
 
+// The number, the date range, the customer and the three custom criteria (the hook shows them).
+forms::FormLayout OutpSearchDialog::fields() {
+  using forms::Field;
+  forms::KeyLookup n;
+  n.showForm = QStringLiteral("seekoutp");
+  n.showSelect = QStringLiteral("outp");
+  n.showOrder = QStringLiteral("outpn");
+  n.showKey = QStringLiteral("tradeno");
+  n.exitCond = true;  // an unknown number is said, and handed back all the same
+  forms::Section number{
+      {},
+      {{Field::key(QStringLiteral("fgetkey1"), QStringLiteral("銷貨單號"), {}, n, 12).maxLength(10).into(&number_)}}};
+  forms::Section range{QStringLiteral("查詢銷貨日期範圍"),
+                       {{Field::date(QStringLiteral("getkey1"), QStringLiteral("從:"), {}).wide(12).into(&from_),
+                         Field::date(QStringLiteral("getkey2"), QStringLiteral("至:"), {}).wide(12).into(&to_)}}};
+  forms::Section who{
+      {},
+      {{Field::key(QStringLiteral("fgetkey2"), QStringLiteral("客戶代號"), {}, forms::KeyLookup::customer(), 12)
+            .maxLength(10)
+            .into(&customer_)
+            .with(Field::control(search_)),
+        Field::text(QStringLiteral("getkey3"), QStringLiteral("客戶名稱"), {}, 30).shownOnly().into(&name_)}}};
+  who.ownGrid = true;
+  const char* const captions[3] = {"自訂欄一", "自訂欄二", "自訂欄三"};
+  for (int i = 0; i < 3; ++i)
+    who.rows << forms::Row{Field::text(QStringLiteral("udfkey%1").arg(i + 1), QString::fromUtf8(captions[i]), {}, 20)
+                               .spans(2)
+                               .maxLength(20)
+                               .shownWhen(false)
+                               .into(&keys_[i])};
+  forms::FormLayout form;
+  form.sections = {number, range, who};
+  return form;
+}
+
+void OutpSearchDialog::wire() {
+  connect(number_->box(), &forms::TextBox::entered, this, [this] { setRangeOpen(true); });
   connect(number_->box(), &QLineEdit::editingFinished, this, [this] { numberLeft(); });
   connect(customer_->box(), &QLineEdit::textChanged, this, [this] { showCustomerName(); });
   connect(search_, &QPushButton::clicked, this, [this] {

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "forms/framework/buttons.h"
+#include "forms/framework/formlayout.h"
 #include "forms/framework/formset.h"
 #include "forms/framework/hitlist.h"
 #include "forms/framework/inputs.h"
@@ -90,6 +91,8 @@ class OutpSearchDialog : public forms::FormSet {
   static QString run(forms::FormSet* caller);
 
  private:
+  forms::FormLayout fields();
+  void wire();
   void showCustomerName();
   void setRangeOpen(bool open);
 

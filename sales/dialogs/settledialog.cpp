@@ -45,6 +45,7 @@ SettleDialog::SettleDialog(Kind kind, forms::FormSet* caller, const Decimal& bal
     Decimal value;
     int decimals;
     bool typed;
+    forms::LabeledText* made = nullptr;
   };
   QList<Amount> amounts{{QStringLiteral("應收"), tamount_, dec_, false}, {QStringLiteral("未收"), open_, dec_, false}};
   if (kind == Kind::Cash) {
@@ -57,20 +58,18 @@ SettleDialog::SettleDialog(Kind kind, forms::FormSet* caller, const Decimal& bal
   forms::Section s;
   if (kind == Kind::EightKinds)
     s.rows << forms::Row{forms::Field::note(QStringLiteral("本次收款沖帳"), QStringLiteral("heading"))};
-  for (const Amount& a : amounts) s.rows << forms::Row{forms::Field::text(a.caption, a.caption, {}, 14)};
-  s.rows << forms::Row{forms::Field::text(QStringLiteral("cardno"), QStringLiteral("信用卡號"), {}, 20)};
+  for (Amount& a : amounts) s.rows << forms::Row{forms::Field::text(a.caption, a.caption, {}, 14).into(&a.made)};
+  forms::LabeledText* card = nullptr;
+  s.rows << forms::Row{
+      forms::Field::text(QStringLiteral("cardno"), QStringLiteral("信用卡號"), {}, 20).maxLength(20).into(&card)};
   forms::FormLayout form;
   form.sections = {s};
-  form.commands = {{QStringLiteral("Command1"), QStringLiteral("確定"), {}, {}, [this] { confirm(); }},
-                   {QStringLiteral("Command2"), QStringLiteral("放棄"), {}, {}, [this] { quit(); }}};
-  forms::FormBuilder builder(this);
-  builder.build(form);
-  for (const Amount& a : amounts) setUpAmount(builder.get<forms::LabeledText>(a.caption), a.value, a.decimals, a.typed);
-  auto* card = builder.get<forms::LabeledText>(QStringLiteral("cardno"));
-  card->box()->setMaxLength(20);
+  form.commands = {
+      forms::SideButton(QStringLiteral("Command1"), QStringLiteral("確定"), {}, {}, [this] { confirm(); }).into(&ok_),
+      forms::SideButton(QStringLiteral("Command2"), QStringLiteral("放棄"), {}, {}, [this] { quit(); }).into(&quit_)};
+  forms::FormBuilder(this).build(form);
+  for (const Amount& a : amounts) setUpAmount(a.made, a.value, a.decimals, a.typed);
   fields_ << card;
-  ok_ = builder.get<forms::CommandButton>(QStringLiteral("Command1"));
-  quit_ = builder.get<forms::CommandButton>(QStringLiteral("Command2"));
   setKeyValue(QStringLiteral("N0"));
   recompute();
 }

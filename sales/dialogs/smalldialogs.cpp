@@ -76,12 +76,15 @@ void ContactsDialog::build() {
   Section s;
   s.rows << Row{Field::text(QStringLiteral("getkey1"), QStringLiteral("聯絡人2"), QStringLiteral("outp_v.attention"))
                     .withPhrase()
-                    .spans(3)};
+                    .spans(3)
+                    .into(&contact_)};
   for (int r = 0; r < 3; ++r) {
     Row row;
     for (int c = 0; c < 3; ++c) {
       const int n = 3 * r + c + 1;
-      row << Field::text(QStringLiteral("other%1").arg(n), QString::number(n), {}, 20).shownOnly();
+      row << Field::text(QStringLiteral("other%1").arg(n), QString::number(n), {}, 20)
+                 .shownOnly()
+                 .into(&others_[n - 1]);
     }
     s.rows << row;
   }
@@ -90,10 +93,7 @@ void ContactsDialog::build() {
     flush();
     release();
   });
-  FormBuilder builder(this);
-  builder.build(form);
-  contact_ = builder.get<LabeledText>(QStringLiteral("getkey1"));
-  for (int n = 0; n < 9; ++n) others_[n] = builder.get<LabeledText>(QStringLiteral("other%1").arg(n + 1));
+  FormBuilder(this).build(form);
   connect(contact_->box(), &QLineEdit::editingFinished, this, [this] { leaveContact(); });
 }
 
@@ -125,12 +125,11 @@ RemarkDialog::RemarkDialog(FormSet* caller, EditState state, const QString& text
 
 void RemarkDialog::build() {
   FormLayout form;
-  form.sections = {
-      Section{{}, {{Field::remark(QStringLiteral("edit1"), {}, {}, 14).named(QStringLiteral("詳細備註")).wide(68)}}}};
+  form.sections = {Section{
+      {},
+      {{Field::remark(QStringLiteral("edit1"), {}, {}, 14).named(QStringLiteral("詳細備註")).wide(68).into(&box_)}}}};
   form.commands = pictureButton("closebtn", QStringLiteral("離開"), "zqclose2.bmp", [this] { closeDialog(); });
-  FormBuilder builder(this);
-  builder.build(form);
-  box_ = builder.get<forms::RemarkBox>(QStringLiteral("edit1"));
+  FormBuilder(this).build(form);
   box_->enablePhrase = true;
   box_->phraseFilter = QStringLiteral("詳細備註");
   box_->setPlainText(text_);
@@ -158,11 +157,10 @@ void LineRemarkDialog::build() {
                     .withPhrase()},
                {Field::text(QStringLiteral("getkey2"), QStringLiteral("銷售類別"), QStringLiteral("opitem_v.okind"))
                     .withPhrase()},
-               {Field::check(QStringLiteral("chkbox1"), QStringLiteral("組合品"), QStringLiteral("opitem_v.cobmk"))}}}};
+               {Field::check(QStringLiteral("chkbox1"), QStringLiteral("組合品"), QStringLiteral("opitem_v.cobmk"))
+                    .shownWhen(st::comboMarks() == st::ComboMarks::FromGoods)}}}};
   form.commands = pictureButton("closebtn", QStringLiteral("離開"), "zqclose2.bmp", [this] { closeDialog(); });
-  FormBuilder builder(this);
-  builder.build(form);
-  builder.control(QStringLiteral("chkbox1"))->setVisible(st::comboMarks() == st::ComboMarks::FromGoods);
+  FormBuilder(this).build(form);
 }
 
 void LineRemarkDialog::created() {

@@ -142,144 +142,165 @@ void OutputScreen::build() {
   navigator()->browseAction = [this] { browseAll(); };
 }
 
-void OutputScreen::buildHeader() {
-  const int cw = fontMetrics().averageCharWidth();
-  auto text = [](const char* name, const QString& caption, const char* field, int width = 10) {
-    return Field::text(QLatin1String(name), caption, hf(field), width);
-  };
-  auto key = [](const char* name, const QString& caption, const char* field, const KeyLookup& lookup) {
-    return Field::key(QLatin1String(name), caption, hf(field), lookup, 10);
-  };
-  // The customer's data, shown only.
-  auto shown = [&](const QString& caption, const char* name, int chars = 10) {
-    auto* l = new QLabel(this);
-    l->setObjectName(QLatin1String(name));
-    l->setFrameShape(QFrame::Panel);
-    l->setFrameShadow(QFrame::Sunken);
-    l->setAccessibleName(caption);
-    l->setMinimumWidth(cw * chars);
-    shown_.insert(caption, l);
-    return Field::control(l, caption);
-  };
-  auto nameLabel = [&](const char* name, const QString& accessible) {
-    auto* l = new QLabel(this);
-    l->setObjectName(QLatin1String(name));
-    l->setMinimumWidth(cw * 8);
-    if (!accessible.isEmpty()) l->setAccessibleName(accessible);
-    return Field::control(l);
-  };
-  // Picture buttons take their icon once made.
-  auto picture = [](const char* name, const QString& tip, std::function<void()> fn) {
-    return SideButton{QLatin1String(name), QString(), tip, tip, std::move(fn)};
-  };
-  KeyLookup numberKey = KeyLookup::of("seekoutp", "outp", "outpn", "tradeno");
-  numberKey.mainKey = true;
-  auto udf = [&](int i) {
-    return Field::text(QStringLiteral("UDFKEY%1").arg(i), QStringLiteral("UDFKEY%1").arg(i), {}, 12);
-  };
+namespace {
 
+Field headText(const char* name, const QString& caption, const char* field, int width = 10) {
+  return Field::text(QLatin1String(name), caption, hf(field), width);
+}
+
+Field headKey(const char* name, const QString& caption, const char* field, const KeyLookup& lookup) {
+  return Field::key(QLatin1String(name), caption, hf(field), lookup, 10);
+}
+
+// A button that shows a picture (given once made) and names itself by its tip.
+SideButton pictureButton(const char* name, const QString& tip, std::function<void()> fn) {
+  return SideButton{QLatin1String(name), QString(), tip, tip, std::move(fn)};
+}
+
+// A box of the document's custom fields, bound only when a site's hook names its field.
+Field customField(int i) {
+  return Field::text(QStringLiteral("UDFKEY%1").arg(i), QStringLiteral("UDFKEY%1").arg(i), {}, 12).shownWhen(false);
+}
+
+}  // namespace
+
+// The customer's data, shown only.
+Field OutputScreen::customerData(const QString& caption, const char* name, int chars) {
+  auto* l = new QLabel(this);
+  l->setObjectName(QLatin1String(name));
+  l->setFrameShape(QFrame::Panel);
+  l->setFrameShadow(QFrame::Sunken);
+  l->setAccessibleName(caption);
+  l->setMinimumWidth(fontMetrics().averageCharWidth() * chars);
+  shown_.insert(caption, l);
+  return Field::control(l, caption);
+}
+
+// The name beside a code.
+Field OutputScreen::codeName(QLabel*& label, const char* name, const QString& accessible) {
+  label = new QLabel(this);
+  label->setObjectName(QLatin1String(name));
+  label->setMinimumWidth(fontMetrics().averageCharWidth() * 8);
+  if (!accessible.isEmpty()) label->setAccessibleName(accessible);
+  return Field::control(label);
+}
+
+void OutputScreen::buildHeader() {
   Section header;
-  header.rows = {
-      {key("fgetkey1", QStringLiteral("銷貨單號"), "tradeno", numberKey),
-       text("getkey1", QStringLiteral("銷貨日期"), "tradedate")
-           .button(picture("cmdcalendar", QStringLiteral("萬年曆"), [this] { calendar(); })),
-       text("getkey2", QStringLiteral("發票號碼"), "recpno"), text("getkey3", QStringLiteral("INVOICE"), "invono")},
-      {key("fgetkey2", QStringLiteral("客戶代號"), "ctmno", KeyLookup::customer())
-           .button({QStringLiteral("cmdctm"),
-                    QStringLiteral("..."),
-                    QStringLiteral("按此鈕可查詢客戶資料"),
-                    {},
-                    [this] { customerSearch(); }})
-           .button(picture("cmdctmmaster", QStringLiteral("按此可查詢增修客戶基本資料"), [this] { customerMaster(); })),
-       shown(QStringLiteral("客戶名稱"), "ctmname", 24).spans(2), shown(QStringLiteral("統編"), "idno")},
-      {text("getkey4", QStringLiteral("送貨地址"), "addresss", 60).spans(3).withPhrase(),
-       shown(QStringLiteral("聯絡人"), "attention")
-           .button(picture("cmdattention", QStringLiteral("聯絡人資料"), [this] { contacts(); }))},
-      {text("getkey5", QStringLiteral("備        註"), "remark", 40)
-           .spans(2)
-           .withPhrase()
-           .button(picture("cmdrem", QStringLiteral("詳細備註"), [this] { longRemark(); })),
-       shown(QStringLiteral("電        話"), "tel1").with(shown(QStringLiteral("電話2"), "tel2")),
-       shown(QStringLiteral("手機"), "mobtel").with(shown(QStringLiteral("未收"), "unpay"))},
-      {text("getkey6", QStringLiteral("送貨方式"), "sendtype", 40).spans(2).withPhrase(),
-       text("getkey7", QStringLiteral("付款方式"), "payment", 16).withPhrase(),
-       text("getkey8", QStringLiteral("帳款月份"), "monthsec", 6)},
-      {Field::optionGroup(QStringLiteral("opkey1"), {}, hf("taxmark"),
-                          {QStringLiteral("三聯"), QStringLiteral("二聯"), QStringLiteral("零稅")})
-           .named(QStringLiteral("稅別")),
-       Field::combo(QStringLiteral("combo1"), QStringLiteral("業務人員"), hf("salesno"), {}, {}, 10)
-           .with(nameLabel("salesname", {})),
-       Field::combo(QStringLiteral("combo2"), QStringLiteral("出貨庫別"), hf("stno"), QStringLiteral("stock"),
-                    QStringLiteral("stno"), 10),
-       Field::combo(QStringLiteral("combo3"), QStringLiteral("單據類別"), hf("tkindno"), QStringLiteral("tkind_cv"),
-                    QStringLiteral("tkindname"), 12)},
-      {key("fgetkey3", QStringLiteral("送貨人員"), "sender",
-           KeyLookup::of("seeksender", "sender", "sendern", "sender", true)),
-       key("fgetkey4", QStringLiteral("公司代號"), "titleno",
-           KeyLookup::of("seekcompany", "company", "companyn", "titleno")),
-       key("fgetkey5", QStringLiteral("專案代號"), "caseno", KeyLookup::of("seekcase", "case", "casen", "caseno"))
-           .with(nameLabel("casename", QStringLiteral("專案名稱"))),
-       key("fgetkey6", QStringLiteral("部門代號"), "deptno", KeyLookup::of("seekdept", "dept", "deptn", "deptno"))
-           .with(nameLabel("deptname", QStringLiteral("部門名稱")))},
-      {text("getkey9", QStringLiteral("預計收款日"), "paymdate"),
-       text("getkey10", QStringLiteral("預收兌現日"), "pcashdate"),
-       Field::check(QStringLiteral("chkbox1"), QStringLiteral("不計存貨"), hf("stmark")),
-       text("getkey11", QStringLiteral("經  辦  人"), "erpuser", 12).shownOnly()},
-      // Shown only when a site's hook makes them visible.
-      {text("getkey13", QStringLiteral("前次預收"), "fprepay", 12).as(Figure::DocumentAmount).shownOnly(),
-       text("getkey14", QStringLiteral("數量總計"), "totqty", 12).as(Figure::Quantity).shownOnly(),
-       text("getkey15", QStringLiteral("獎　　金"), "comamt", 12).as(Figure::DocumentAmount).shownOnly(),
-       text("getkey12", QStringLiteral("群        組"), "dtgno", 12).shownOnly()},
-      {udf(1), udf(2), udf(3), udf(4)},
-      {udf(5), udf(6), udf(7), udf(8)},
-  };
+  header.rows = documentRows() + codeRows();
   FormLayout form;
   form.sections = {header};
-  FormBuilder builder(this);
-  builder.build(form);
-
-  number_ = builder.get<KeyField>(QStringLiteral("fgetkey1"));
-  date_ = builder.get<LabeledText>(QStringLiteral("getkey1"));
-  invoiceNo_ = builder.get<LabeledText>(QStringLiteral("getkey3"));
-  customer_ = builder.get<KeyField>(QStringLiteral("fgetkey2"));
-  address_ = builder.get<LabeledText>(QStringLiteral("getkey4"));
-  taxKind_ = builder.get<OptionGroup>(QStringLiteral("opkey1"));
-  project_ = builder.get<KeyField>(QStringLiteral("fgetkey5"));
-  department_ = builder.get<KeyField>(QStringLiteral("fgetkey6"));
-  paymDate_ = builder.get<LabeledText>(QStringLiteral("getkey9"));
-  pcashDate_ = builder.get<LabeledText>(QStringLiteral("getkey10"));
-  erpUser_ = builder.get<LabeledText>(QStringLiteral("getkey11"));
-  dataGroup_ = builder.get<LabeledText>(QStringLiteral("getkey12"));
-  salesName_ = builder.get<QLabel>(QStringLiteral("salesname"));
-  projectName_ = builder.get<QLabel>(QStringLiteral("casename"));
-  departmentName_ = builder.get<QLabel>(QStringLiteral("deptname"));
-  mobileBox_ = builder.control(QStringLiteral("mobtel"));
-  unpaidBox_ = builder.control(QStringLiteral("unpay"));
-  searchCustomer_ = builder.get<CommandButton>(QStringLiteral("cmdctm"));
-  calendarButton_ = builder.get<CommandButton>(QStringLiteral("cmdcalendar"));
-  masterButton_ = builder.get<CommandButton>(QStringLiteral("cmdctmmaster"));
-  contactsButton_ = builder.get<CommandButton>(QStringLiteral("cmdattention"));
-  remarkButton_ = builder.get<CommandButton>(QStringLiteral("cmdrem"));
+  FormBuilder(this).build(form);
   for (const auto& [b, pix] :
        {std::pair{calendarButton_, QStyle::SP_FileDialogDetailedView}, std::pair{masterButton_, QStyle::SP_DirHomeIcon},
         std::pair{contactsButton_, QStyle::SP_FileDialogContentsView}, std::pair{remarkButton_, QStyle::SP_FileIcon}})
     b->setIcon(style()->standardIcon(pix));
-  unpaidBox_->hide();
-  projectName_->hide();
-  departmentName_->hide();
-  for (const char* name : {"getkey13", "getkey14", "getkey15"}) builder.control(QLatin1String(name))->hide();
-  for (int i = 1; i <= 8; ++i) {
-    auto* u = builder.get<LabeledText>(QStringLiteral("UDFKEY%1").arg(i));
-    // The hook binds a field to it by naming it here ("udfkey1" or "outp_v.udfkey1").
-    declareHookProperty(u, QStringLiteral("controlsource"), QString());
-    u->hide();
-    customFields_ << u;
-  }
-  auto* salesCombo = builder.get<ComboBox>(QStringLiteral("combo1"));
-  salesCombo->setList(QStringLiteral("sales"), QStringLiteral("salesno"), QStringLiteral("salesname"));
-  connect(salesCombo, &QComboBox::currentTextChanged, this, [this, salesCombo] {
+  // The hook binds a field to a custom box by naming it here ("udfkey1" or "outp_v.udfkey1").
+  for (LabeledText* u : customFields_) declareHookProperty(u, QStringLiteral("controlsource"), QString());
+  auto* sig = new ComboBox(hf("signo"), this);
+  sig->setObjectName(QStringLiteral("combo5"));
+  sig->setAccessibleName(QStringLiteral("單尾"));
+  sig->hide();
+  wireHeader();
+}
+
+// Number, date, customer, addresses and the terms of the document.
+QList<Row> OutputScreen::documentRows() {
+  KeyLookup numberKey = KeyLookup::of("seekoutp", "outp", "outpn", "tradeno");
+  numberKey.mainKey = true;
+  return {
+      {headKey("fgetkey1", QStringLiteral("銷貨單號"), "tradeno", numberKey).into(&number_),
+       headText("getkey1", QStringLiteral("銷貨日期"), "tradedate")
+           .todayWhenEmpty()
+           .into(&date_)
+           .button(
+               pictureButton("cmdcalendar", QStringLiteral("萬年曆"), [this] { calendar(); }).into(&calendarButton_)),
+       headText("getkey2", QStringLiteral("發票號碼"), "recpno"),
+       headText("getkey3", QStringLiteral("INVOICE"), "invono").into(&invoiceNo_)},
+      {headKey("fgetkey2", QStringLiteral("客戶代號"), "ctmno", KeyLookup::customer())
+           .into(&customer_)
+           .button(SideButton{QStringLiteral("cmdctm"),
+                              QStringLiteral("..."),
+                              QStringLiteral("按此鈕可查詢客戶資料"),
+                              {},
+                              [this] { customerSearch(); }}
+                       .into(&searchCustomer_))
+           .button(
+               pictureButton("cmdctmmaster", QStringLiteral("按此可查詢增修客戶基本資料"), [this] { customerMaster(); })
+                   .into(&masterButton_)),
+       customerData(QStringLiteral("客戶名稱"), "ctmname", 24).spans(2), customerData(QStringLiteral("統編"), "idno")},
+      {headText("getkey4", QStringLiteral("送貨地址"), "addresss", 60).spans(3).withPhrase().into(&address_),
+       customerData(QStringLiteral("聯絡人"), "attention")
+           .button(pictureButton("cmdattention", QStringLiteral("聯絡人資料"), [this] { contacts(); })
+                       .into(&contactsButton_))},
+      {headText("getkey5", QStringLiteral("備        註"), "remark", 40)
+           .spans(2)
+           .withPhrase()
+           .button(pictureButton("cmdrem", QStringLiteral("詳細備註"), [this] { longRemark(); }).into(&remarkButton_)),
+       customerData(QStringLiteral("電        話"), "tel1").with(customerData(QStringLiteral("電話2"), "tel2")),
+       customerData(QStringLiteral("手機"), "mobtel")
+           .into(&mobileBox_)
+           .with(customerData(QStringLiteral("未收"), "unpay").shownWhen(false).into(&unpaidBox_))},
+      {headText("getkey6", QStringLiteral("送貨方式"), "sendtype", 40).spans(2).withPhrase(),
+       headText("getkey7", QStringLiteral("付款方式"), "payment", 16).withPhrase(),
+       headText("getkey8", QStringLiteral("帳款月份"), "monthsec", 6)},
+  };
+}
+
+// Tax kind, the people, stock and codes, the due dates, the hook's boxes and the custom fields.
+QList<Row> OutputScreen::codeRows() {
+  return {
+      {Field::optionGroup(QStringLiteral("opkey1"), {}, hf("taxmark"),
+                          {QStringLiteral("三聯"), QStringLiteral("二聯"), QStringLiteral("零稅")})
+           .named(QStringLiteral("稅別"))
+           .into(&taxKind_),
+       Field::combo(QStringLiteral("combo1"), QStringLiteral("業務人員"), hf("salesno"), {}, {}, 10)
+           .into(&salesCombo_)
+           .with(codeName(salesName_, "salesname", {})),
+       Field::combo(QStringLiteral("combo2"), QStringLiteral("出貨庫別"), hf("stno"), QStringLiteral("stock"),
+                    QStringLiteral("stno"), 10),
+       Field::combo(QStringLiteral("combo3"), QStringLiteral("單據類別"), hf("tkindno"), QStringLiteral("tkind_cv"),
+                    QStringLiteral("tkindname"), 12)},
+      {headKey("fgetkey3", QStringLiteral("送貨人員"), "sender",
+               KeyLookup::of("seeksender", "sender", "sendern", "sender", true)),
+       headKey("fgetkey4", QStringLiteral("公司代號"), "titleno",
+               KeyLookup::of("seekcompany", "company", "companyn", "titleno")),
+       headKey("fgetkey5", QStringLiteral("專案代號"), "caseno", KeyLookup::of("seekcase", "case", "casen", "caseno"))
+           .into(&project_)
+           .with(codeName(projectName_, "casename", QStringLiteral("專案名稱")).shownWhen(false)),
+       headKey("fgetkey6", QStringLiteral("部門代號"), "deptno", KeyLookup::of("seekdept", "dept", "deptn", "deptno"))
+           .into(&department_)
+           .with(codeName(departmentName_, "deptname", QStringLiteral("部門名稱")).shownWhen(false))},
+      {headText("getkey9", QStringLiteral("預計收款日"), "paymdate").todayWhenEmpty(),
+       headText("getkey10", QStringLiteral("預收兌現日"), "pcashdate").todayWhenEmpty([](const QDate& today) {
+         return QVariant(CustomerFiller::pcashdateText(today));
+       }),
+       Field::check(QStringLiteral("chkbox1"), QStringLiteral("不計存貨"), hf("stmark")),
+       headText("getkey11", QStringLiteral("經  辦  人"), "erpuser", 12).shownOnly().into(&erpUser_)},
+      // Shown only when a site's hook makes them visible.
+      {headText("getkey13", QStringLiteral("前次預收"), "fprepay", 12)
+           .as(Figure::DocumentAmount)
+           .shownOnly()
+           .shownWhen(false),
+       headText("getkey14", QStringLiteral("數量總計"), "totqty", 12).as(Figure::Quantity).shownOnly().shownWhen(false),
+       headText("getkey15", QStringLiteral("獎　　金"), "comamt", 12)
+           .as(Figure::DocumentAmount)
+           .shownOnly()
+           .shownWhen(false),
+       headText("getkey12", QStringLiteral("群        組"), "dtgno", 12).shownOnly().into(&dataGroup_)},
+      {customField(1).into(&customFields_[0]), customField(2).into(&customFields_[1]),
+       customField(3).into(&customFields_[2]), customField(4).into(&customFields_[3])},
+      {customField(5).into(&customFields_[4]), customField(6).into(&customFields_[5]),
+       customField(7).into(&customFields_[6]), customField(8).into(&customFields_[7])},
+  };
+}
+
+// What leaving or choosing in the header's boxes runs.
+void OutputScreen::wireHeader() {
+  salesCombo_->setList(QStringLiteral("sales"), QStringLiteral("salesno"), QStringLiteral("salesname"));
+  connect(salesCombo_, &QComboBox::currentTextChanged, this, [this] {
     // Every choice is the document's salesperson at once.
-    if (inputOpen(condFlag())) salesCombo->flushToData();
+    if (inputOpen(condFlag())) salesCombo_->flushToData();
     showSideData();
   });
   invoiceNo_->box()->onDoubleClick = [this] {
@@ -289,38 +310,6 @@ void OutputScreen::buildHeader() {
     select(kHead);
     refresh();
   };
-  {
-    auto* sig = new ComboBox(hf("signo"), this);
-    sig->setObjectName(QStringLiteral("combo5"));
-    sig->setAccessibleName(QStringLiteral("單尾"));
-    sig->hide();
-  }
-
-  // Entering an empty date puts the working date in.
-  connect(date_->box(), &TextBox::entered, this, [this](Qt::FocusReason why) {
-    db::Cursor* h = head();
-    if (!userFocusChange(why) || !inputOpen(condFlag()) || !h || h->eof() ||
-        h->date(QStringLiteral("tradedate")).isValid())
-      return;
-    h->setValue(QStringLiteral("tradedate"), QVariant(frame::globals().xtoday));
-    date_->box()->refreshFromData();
-  });
-  connect(paymDate_->box(), &TextBox::entered, this, [this](Qt::FocusReason why) {
-    db::Cursor* h = head();
-    if (!userFocusChange(why) || !inputOpen(condFlag()) || !h || h->eof() ||
-        h->date(QStringLiteral("paymdate")).isValid())
-      return;
-    h->setValue(QStringLiteral("paymdate"), QVariant(frame::globals().xtoday));
-    paymDate_->box()->refreshFromData();
-  });
-  connect(pcashDate_->box(), &TextBox::entered, this, [this](Qt::FocusReason why) {
-    db::Cursor* h = head();
-    if (!userFocusChange(why) || !inputOpen(condFlag()) || !h || h->eof() ||
-        !h->text(QStringLiteral("pcashdate")).trimmed().isEmpty())
-      return;
-    h->setValue(QStringLiteral("pcashdate"), CustomerFiller::pcashdateText(frame::globals().xtoday));
-    pcashDate_->box()->refreshFromData();
-  });
   afterLeaving(date_->box(), [this] { dateLeft(); });
   afterLeaving(customer_->box(), [this] { customerLeft(); });
   afterLeaving(address_->box(), [this] { addressLeft(); });
@@ -328,7 +317,8 @@ void OutputScreen::buildHeader() {
   afterLeaving(department_->box(), [this] { departmentLeft(); });
 }
 
-void OutputScreen::buildGrid() {
+// The line grid's columns: a customer goods code typed on the line, and the widths the settings give.
+QList<GridColumn> OutputScreen::gridColumns() {
   QList<GridColumn> cols;
   cols << GridColumn(QStringLiteral("項次"), QStringLiteral("line_no"), 5)
        << GridColumn(QStringLiteral("訂單單號"), QStringLiteral("salcno"), 10)
@@ -373,7 +363,11 @@ void OutputScreen::buildGrid() {
   const int nameWidth = st::number(st::namecolwidth);
   if (goodWidth > 0) cols[2].width = goodWidth;
   if (nameWidth > 0) cols[3].width = nameWidth;
-  grid_ = grid(QStringLiteral("xbrowse1"), kItems, cols, QStringLiteral("1110011011"));
+  return cols;
+}
+
+void OutputScreen::buildGrid() {
+  grid_ = grid(QStringLiteral("xbrowse1"), kItems, gridColumns(), QStringLiteral("1110011011"));
   grid_->setAccessibleName(QStringLiteral("銷貨明細"));
   grid_->grid()->setColumnHidden(8, !(st::salesCost() == st::SalesCost::UnitCost && frame::globals().xncostmark == 1));
   grid_->grid()->setColumnHidden(9, !(st::customerGoodsColumn() == st::CustomerGoodsColumn::ReadOnly ||
@@ -381,6 +375,21 @@ void OutputScreen::buildGrid() {
   grid_->grid()->setItemDelegate(new LineCells(grid_->grid(), [this](const QModelIndex& index, const QString& text) {
     cellTyped(index.row(), index.column() + 1, text);
   }));
+  wireGridMoves();
+  gridButtons();
+  grid_->grid()->setToolTip(QStringLiteral("快速鈕-F8存檔/F7放棄/F6帳款月份"));
+  buildGridKeys();
+  connect(grid_->grid(), &LineTable::focusEntered, this, [this](Qt::FocusReason why) {
+    if (userFocusChange(why)) floatPhoto(inputOpen(condFlag()));
+  });
+  connect(grid_->grid(), &LineTable::focusLeft, this, [this](Qt::FocusReason why) {
+    if (userFocusChange(why)) floatPhoto(false);
+  });
+  connect(grid_->grid(), &QTableView::clicked, this, [this] { showPhoto(); });
+}
+
+// Entering a cell, its menu and a double-click run the grid's rules.
+void OutputScreen::wireGridMoves() {
   // Queued: the rules may show a message or read the grid again, which must wait until the
   // view has finished moving to the new cell.
   connect(
@@ -412,7 +421,10 @@ void OutputScreen::buildGrid() {
     cellDoubleClicked(column);
     return true;
   };
-  // The framework grid's buttons run the grid's rules instead of its own.
+}
+
+// The framework grid's buttons run the grid's rules instead of its own; 整批代入 and ％ beside them.
+void OutputScreen::gridButtons() {
   for (CommandButton* b : {grid_->insertButton(), grid_->deleteButton(), grid_->copyButton()})
     disconnect(b, nullptr, grid_, nullptr);
   connect(grid_->insertButton(), &QPushButton::clicked, this, [this] { act(lines_->insertLine()); });
@@ -440,15 +452,6 @@ void OutputScreen::buildGrid() {
         h->insertWidget(4, rateButton_);
         break;
       }
-  grid_->grid()->setToolTip(QStringLiteral("快速鈕-F8存檔/F7放棄/F6帳款月份"));
-  buildGridKeys();
-  connect(grid_->grid(), &LineTable::focusEntered, this, [this](Qt::FocusReason why) {
-    if (userFocusChange(why)) floatPhoto(inputOpen(condFlag()));
-  });
-  connect(grid_->grid(), &LineTable::focusLeft, this, [this](Qt::FocusReason why) {
-    if (userFocusChange(why)) floatPhoto(false);
-  });
-  connect(grid_->grid(), &QTableView::clicked, this, [this] { showPhoto(); });
 }
 
 void OutputScreen::buildFooter() {
@@ -468,13 +471,19 @@ void OutputScreen::buildFooter() {
       money("getkey20", QStringLiteral("金額小計"), "amount", true).as(Figure::DocumentAmount),
       money("getkey21", QStringLiteral("加值稅"), "tax", st::taxEntry() != st::TaxEntry::Typed)
           .as(Figure::DocumentAmount)
+          .into(&tax_)
           .button(small("cmdtaxin", QStringLiteral("..."), QStringLiteral("將單價含稅轉未稅"),
-                        [this] { splitTaxIncluded(); })),
+                        [this] { splitTaxIncluded(); })
+                      .shownWhen(st::taxEntry() == st::TaxEntry::Typed)
+                      .into(&splitButton_)),
       money("getkey22", QStringLiteral("銷貨總計"), "tamount", true)
           .as(Figure::DocumentAmount)
           .button(small("cmddiscount", QStringLiteral("%"), QStringLiteral("產生折扣減項,貨號Z(請於貨品基本資料建立)"),
-                        [this] { discountLine(); })),
-      money("getkey23", QStringLiteral("折數"), "discrate", false).with(Field::note(QStringLiteral("％"))),
+                        [this] { discountLine(); })
+                      .into(&discountButton_)),
+      money("getkey23", QStringLiteral("折數"), "discrate", false)
+          .into(&discRate_)
+          .with(Field::note(QStringLiteral("％"))),
       Field::control(currency_, QStringLiteral("幣        別"))
           .with(Field::text(QStringLiteral("getkey24"), QStringLiteral("匯率NT$"), hf("exrate"))
                     .withPicture(QStringLiteral("99999.9999"))
@@ -483,18 +492,12 @@ void OutputScreen::buildFooter() {
   totals.ownGrid = true;
   FormLayout form;
   form.sections = {totals};
-  FormBuilder builder(this);
-  builder.build(form);
+  FormBuilder(this).build(form);
 
-  tax_ = builder.get<LabeledText>(QStringLiteral("getkey21"));
   tax_->box()->setToolTip(QStringLiteral("按右鍵可自行輸入稅率"));
   tax_->box()->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(tax_->box(), &QWidget::customContextMenuRequested, this, [this] { taxRateDialog(); });
   afterLeaving(tax_->box(), [this] { taxBoxLeft(); });
-  splitButton_ = builder.get<CommandButton>(QStringLiteral("cmdtaxin"));
-  splitButton_->setVisible(st::taxEntry() == st::TaxEntry::Typed);
-  discountButton_ = builder.get<CommandButton>(QStringLiteral("cmddiscount"));
-  discRate_ = builder.get<LabeledText>(QStringLiteral("getkey23"));
   discRate_->box()->setDisplayDecimals(2);
   afterLeaving(discRate_->box(), [this] { documentRateLeft(); });
   // A cell holds its caption, box and parts: the rate and the currency come and go whole.
@@ -549,7 +552,16 @@ void OutputScreen::buildButtons() {
   assemblyButton_->hide();
   prepayButton_ = button("cmdprepay", QStringLiteral("預收"), QLatin1Char('N'), [this] { advanceReceipt(); });
   row->addStretch(1);
+  buildPhotoPanel(row);
+  auto* help = new HelpBar(this);
+  help->setObjectName(QStringLiteral("fhelp1"));
+  if (st::calendarButton() == st::CalendarButton::Hidden) help->calendarButton()->hide();
+  row->addWidget(help);
+  body()->addLayout(row);
+}
 
+// The goods photo beside the buttons (over the form while the grid has the focus).
+void OutputScreen::buildPhotoPanel(QHBoxLayout* row) {
   photoPanel_ = new QWidget(this);
   photoPanel_->setObjectName(QStringLiteral("photopanel"));
   auto* pl = new QVBoxLayout(photoPanel_);
@@ -569,12 +581,6 @@ void OutputScreen::buildButtons() {
   photoPanel_->setVisible(st::goodsPhoto() == st::GoodsPhoto::Shown);
   row->addWidget(photoPanel_);
   photoRow_ = row;
-
-  auto* help = new HelpBar(this);
-  help->setObjectName(QStringLiteral("fhelp1"));
-  if (st::calendarButton() == st::CalendarButton::Hidden) help->calendarButton()->hide();
-  row->addWidget(help);
-  body()->addLayout(row);
 }
 
 void OutputScreen::created() {
@@ -811,49 +817,60 @@ bool OutputScreen::orderLineExists(const QString& salcno) const {
   return OutputSideData(database()).orderLineExists(salcno);
 }
 
+// How the goods cell picks a goods and adds a new one, as far as this build has their windows.
+GoodsEntryHooks OutputScreen::goodsHooks() {
+  GoodsEntryHooks hooks;
+  hooks.pickGoods = [this](db::Cursor&) {
+    setProp(QStringLiteral("lcGoodno"), QString(20, QLatin1Char(' ')));
+    openPicker(QStringLiteral("lookgood2"), {this, {}, 5, 20, {}});
+    return prop(QStringLiteral("lcGoodno")).toString();
+  };
+  if (hasPicker(QStringLiteral("newgoods")))
+    hooks.addGoods = [this](const QString& typed) {
+      QString err;
+      db::Cursor* g = ws().cursor(QStringLiteral("goods_uv"));
+      if (!g && (g = ws().open(QStringLiteral("goods_uv"), db::Buffering::Row, &err)))
+        ownAlias(QStringLiteral("goods_uv"));
+      if (!g) return QString();
+      g->append();
+      g->setValue(QStringLiteral("goodno"), typed);
+      setProp(QStringLiteral("lcGoodno"), typed);
+      const QVariant a = openPicker(QStringLiteral("newgoods"), {this, typed, 5, 20, {}}).value_or(QVariant());
+      select(kItems);
+      return a.toString();
+    };
+  if (!hasPicker(QStringLiteral("lookgood2"))) hooks.pickGoods = nullptr;
+  return hooks;
+}
+
+// A goods code typed: checked, and the line filled from it, or the cell entered again.
+void OutputScreen::goodsTyped(int row, const QString& text) {
+  const GoodsEntryHooks hooks = goodsHooks();
+  const GoodsCheck c = lines_->checkGoods(text, false, hooks);
+  for (const QString& m : c.messages) frame::msgbox(m);
+  if (!c.accepted) {
+    act({});
+    // The view is still closing the cell editor and may move on by its hint: the goods
+    // cell is made current again once it is done.
+    QMetaObject::invokeMethod(
+        this,
+        [this, row] {
+          QTableView* t = grid_->grid();
+          t->setCurrentIndex(t->model()->index(row, kColGoodno - 1));
+          t->setFocus();
+        },
+        Qt::QueuedConnection);
+    return;
+  }
+  goodsCache_.clear();
+  act(lines_->goodsLeft(hooks));
+}
+
 void OutputScreen::cellTyped(int row, int column, const QString& text) {
   db::Cursor* l = items();
   if (!l || !lines_ || !lines_->linesOpen() || !l->go(row)) return;
   if (column == kColGoodno) {
-    GoodsEntryHooks hooks;
-    hooks.pickGoods = [this](db::Cursor&) {
-      setProp(QStringLiteral("lcGoodno"), QString(20, QLatin1Char(' ')));
-      openPicker(QStringLiteral("lookgood2"), {this, {}, 5, 20, {}});
-      return prop(QStringLiteral("lcGoodno")).toString();
-    };
-    if (hasPicker(QStringLiteral("newgoods")))
-      hooks.addGoods = [this](const QString& typed) {
-        QString err;
-        db::Cursor* g = ws().cursor(QStringLiteral("goods_uv"));
-        if (!g && (g = ws().open(QStringLiteral("goods_uv"), db::Buffering::Row, &err)))
-          ownAlias(QStringLiteral("goods_uv"));
-        if (!g) return QString();
-        g->append();
-        g->setValue(QStringLiteral("goodno"), typed);
-        setProp(QStringLiteral("lcGoodno"), typed);
-        const QVariant a = openPicker(QStringLiteral("newgoods"), {this, typed, 5, 20, {}}).value_or(QVariant());
-        select(kItems);
-        return a.toString();
-      };
-    if (!hasPicker(QStringLiteral("lookgood2"))) hooks.pickGoods = nullptr;
-    const GoodsCheck c = lines_->checkGoods(text, false, hooks);
-    for (const QString& m : c.messages) frame::msgbox(m);
-    if (!c.accepted) {
-      act({});
-      // The view is still closing the cell editor and may move on by its hint: the goods
-      // cell is made current again once it is done.
-      QMetaObject::invokeMethod(
-          this,
-          [this, row] {
-            QTableView* t = grid_->grid();
-            t->setCurrentIndex(t->model()->index(row, kColGoodno - 1));
-            t->setFocus();
-          },
-          Qt::QueuedConnection);
-      return;
-    }
-    goodsCache_.clear();
-    act(lines_->goodsLeft(hooks));
+    goodsTyped(row, text);
     return;
   }
   if (column == kColOrderNo && !text.trimmed().isEmpty() && !orderLineExists(text)) {

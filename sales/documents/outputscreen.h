@@ -6,10 +6,12 @@
 // part of this build stays disabled.
 #include <QHash>
 #include <QPointer>
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
 
+#include "forms/framework/formlayout.h"
 #include "forms/framework/screens.h"
 #include "platform/db/decimal.h"
 #include "sales/documents/numberplan.h"
@@ -24,6 +26,7 @@ namespace sp::sales {
 class DocumentMoney;
 class SalesLines;
 struct LineAction;
+struct GoodsEntryHooks;
 struct DialogRequest;
 struct DocumentSaveOptions;
 
@@ -73,9 +76,19 @@ class OutputScreen : public forms::RecordScreen {
 
  private:
   void buildHeader();
+  // buildHeader()'s steps: the declared rows, their shown-only parts, the wiring.
+  QList<forms::Row> documentRows();
+  QList<forms::Row> codeRows();
+  forms::Field customerData(const QString& caption, const char* name, int chars = 10);
+  forms::Field codeName(QLabel*& label, const char* name, const QString& accessible);
+  void wireHeader();
   void buildFooter();
   void buildButtons();
   void buildGrid();
+  QList<forms::GridColumn> gridColumns();
+  void wireGridMoves();
+  void gridButtons();
+  void buildPhotoPanel(QHBoxLayout* row);
   void actingButtons();
   void followState();
   void showSideData();
@@ -116,6 +129,8 @@ class OutputScreen : public forms::RecordScreen {
   void act(const LineAction& a);
   QVariant openDialog(const DialogRequest& r);
   void cellTyped(int row, int column, const QString& text);  // columns 1-based
+  GoodsEntryHooks goodsHooks();
+  void goodsTyped(int row, const QString& text);
   // A typed order number must be one of the order lines.
   bool orderLineExists(const QString& salcno) const;
   void cellEntered(int column);
@@ -139,9 +154,8 @@ class OutputScreen : public forms::RecordScreen {
   forms::LabeledText* discRate_ = nullptr;
   forms::LabeledText* erpUser_ = nullptr;
   forms::LabeledText* dataGroup_ = nullptr;
-  forms::LabeledText* paymDate_ = nullptr;
-  forms::LabeledText* pcashDate_ = nullptr;
   forms::OptionGroup* taxKind_ = nullptr;
+  forms::ComboBox* salesCombo_ = nullptr;
   forms::ComboBox* currency_ = nullptr;
   forms::LineGrid* grid_ = nullptr;
   std::unique_ptr<SalesLines> lines_;
@@ -172,7 +186,7 @@ class OutputScreen : public forms::RecordScreen {
   QString photoPath_;
   QHBoxLayout* photoRow_ = nullptr;
   bool photoFloating_ = false;
-  QList<forms::LabeledText*> customFields_;
+  std::array<forms::LabeledText*, 8> customFields_{};
   QString goodsNameFormula_;  // prg/gudc with gudcshow "1"
   QString filledCustomer_;    // the customer code the fill-in last ran for
   mutable QHash<QString, GoodsShown> goodsCache_;

@@ -22,15 +22,16 @@ const QString kHeader = QStringLiteral("outp_v");
 const QString kLines = QStringLiteral("opitem_v");
 const QString kCaption = QStringLiteral("銷貨單列印選擇");
 
-Field tradenoCell() { return Field::text(QStringLiteral("getkey1"), QStringLiteral("銷貨單號"), {}, 14).shownOnly(); }
+Field tradenoCell(LabeledText** number) {
+  return Field::text(QStringLiteral("getkey1"), QStringLiteral("銷貨單號"), {}, 14).shownOnly().into(number);
+}
 
-LabeledText* numberBox(const FormBuilder& b, const QString& tradeno) {
-  auto* n = b.get<LabeledText>(QStringLiteral("getkey1"));
+// The document's number, shown with the lookup that finds it.
+void showNumber(LabeledText* n, const QString& tradeno) {
   n->setAccessibleName(QStringLiteral("銷貨單號"));
   n->box()->setText(tradeno);
   n->showForm = QStringLiteral("seekoutp");
   n->box()->showForm = QStringLiteral("seekoutp");
-  return n;
 }
 
 PrintPanel* panelOf(FormSet* form) {
@@ -105,34 +106,31 @@ PoutputDialog::PoutputDialog(const QString& tradeno, bool backMark, FormSet* cal
                   printFormat(setting::flag(setting::outprintmode)) == QLatin1Char('0');
   const bool bom = setting::bomPrint() == setting::BomPrint::Components;
   FormLayout form;
-  form.sections = {Section{{},
-                           {{tradenoCell()},
-                            {Field::check(QStringLiteral("chkbox1"), QStringLiteral("不印單價"), {})},
-                            {Field::check(QStringLiteral("chkbox2"), QStringLiteral("自訂格式"), {})
-                                 .with(Field::text(QStringLiteral("getkey2"), QStringLiteral("檔名"), {}, 50))},
-                            {Field::check(QStringLiteral("chkbox3"), QStringLiteral("印客戶貨號"), {})},
-                            {Field::check(QStringLiteral("chkbox4"), QStringLiteral("印組立"), {})
-                                 .with(Field::note(QStringLiteral("註:參考組立表"), QStringLiteral("label1")))}}}};
-  FormBuilder builder(this);
-  builder.build(form);
-  number_ = numberBox(builder, tradeno);
-  hidePrices_ = builder.get<CheckBox>(QStringLiteral("chkbox1"));
-  custom_ = builder.get<CheckBox>(QStringLiteral("chkbox2"));
-  customName_ = builder.get<LabeledText>(QStringLiteral("getkey2"));
+  form.sections = {Section{
+      {},
+      {{tradenoCell(&number_)},
+       {Field::check(QStringLiteral("chkbox1"), QStringLiteral("不印單價"), {}).into(&hidePrices_)},
+       {Field::check(QStringLiteral("chkbox2"), QStringLiteral("自訂格式"), {})
+            .into(&custom_)
+            .with(Field::text(QStringLiteral("getkey2"), QStringLiteral("檔名"), {}, 50)
+                      .maxLength(50)
+                      .shownWhen(false)
+                      .into(&customName_))},
+       {Field::check(QStringLiteral("chkbox3"), QStringLiteral("印客戶貨號"), {}).shownWhen(cg).into(&customerGoods_)},
+       {Field::check(QStringLiteral("chkbox4"), QStringLiteral("印組立"), {})
+            .shownWhen(bom)
+            .into(&combo_)
+            .with(Field::note(QStringLiteral("註:參考組立表"), QStringLiteral("label1"))
+                      .shownWhen(bom)
+                      .into(&comboNote_))}}}};
+  FormBuilder(this).build(form);
+  showNumber(number_, tradeno);
   customName_->setAccessibleName(QStringLiteral("檔名"));
-  customName_->box()->setMaxLength(50);
   customName_->box()->setText(prop(QStringLiteral("pudfrpt")).toString());
-  customName_->setVisible(false);
   connect(custom_, &QCheckBox::toggled, customName_, &QWidget::setVisible);
-  customerGoods_ = builder.get<CheckBox>(QStringLiteral("chkbox3"));
   customerGoods_->setChecked(cg);
-  customerGoods_->setVisible(cg);
-  combo_ = builder.get<CheckBox>(QStringLiteral("chkbox4"));
   combo_->setChecked(bom);
-  comboNote_ = builder.get<Label>(QStringLiteral("label1"));
   comboNote_->setAccessibleName(QStringLiteral("註:參考組立表"));
-  combo_->setVisible(bom);
-  comboNote_->setVisible(bom);
 
   panel_ = panelOf(this);
   panel_->setRunHandler([this](const PrintRun& r) { output(r); });
@@ -191,11 +189,11 @@ Poutput2Dialog::Poutput2Dialog(const QString& tradeno, FormSet* caller)
     : FormSet(QStringLiteral("poutput2"), kCaption, caller) {
   FormLayout form;
   form.sections = {
-      Section{{}, {{tradenoCell()}, {Field::check(QStringLiteral("chkbox1"), QStringLiteral("不印單價"), {})}}}};
-  FormBuilder builder(this);
-  builder.build(form);
-  number_ = numberBox(builder, tradeno);
-  hidePrices_ = builder.get<CheckBox>(QStringLiteral("chkbox1"));
+      Section{{},
+              {{tradenoCell(&number_)},
+               {Field::check(QStringLiteral("chkbox1"), QStringLiteral("不印單價"), {}).into(&hidePrices_)}}}};
+  FormBuilder(this).build(form);
+  showNumber(number_, tradeno);
   panel_ = panelOf(this);
   panel_->setRunHandler([this](const PrintRun& r) { output(r); });
   setCondFlag(EditState::Edit);

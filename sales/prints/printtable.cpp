@@ -184,6 +184,15 @@ PrintSettings PrintSettings::fromGlobals(const frame::Globals& g) {
 
 // ---- the print table ---------------------------------------------------------------
 
+namespace {
+
+// What the returns layout sums of the returns and the receipts of the document.
+struct ReturnTotals {
+  Decimal bamount, btax, btamount, tpay, tdiscount, tbackpay, outQty, backQty;
+};
+
+}  // namespace
+
 struct SalesPrintTable::Impl {
   db::Database& db;
   const PrintSettings& s;
@@ -276,6 +285,140 @@ struct SalesPrintTable::Impl {
     return out;
   }
 
+  // The header's values, the total in digits and capitals, and the prices hidden when asked.
+  void headerValues(const db::Cursor& h, db::Cursor& lines, int d, const PrintOptions& o, report::Variables& v) const {
+    commonValues(h, lines, v);
+    v.set(QStringLiteral("nTaxmark"), num(h.num(QStringLiteral("taxmark"))));
+    v.set(QStringLiteral("dTradedate"), h.date(QStringLiteral("tradedate")));
+    const masters::AddressParts parts = masters::addr_part(h.text(QStringLiteral("addresss")));
+    for (int i = 0; i < 8; ++i) v.set(QStringLiteral("lcSec%1").arg(i + 1), parts.sec[i]);
+    v.set(QStringLiteral("lnTotunpay"), num(frame::getunpay(h.text(QStringLiteral("ctmno")), db).rounded(d)));
+    v.set(QStringLiteral("nMoneypay"), num(h.num(QStringLiteral("moneypay"))));
+    v.set(QStringLiteral("nDiscount"), num(h.num(QStringLiteral("discount"))));
+    v.set(QStringLiteral("cPayment"), h.text(QStringLiteral("payment")));
+    v.set(QStringLiteral("cRem"), h.text(QStringLiteral("rem")));
+    v.set(QStringLiteral("xIdno"), s.rcptaxid);
+    v.set(QStringLiteral("cTime"), QTime::currentTime().toString(QStringLiteral("HH:mm:ss")));
+    for (int i = 1; i <= 5; ++i) v.set(QStringLiteral("lcUdfkey%1").arg(i), h.text(QStringLiteral("udfkey%1").arg(i)));
+    v.set(QStringLiteral("cRctmname"), h.text(QStringLiteral("rctmname")));
+    v.set(QStringLiteral("cRtel1"), h.text(QStringLiteral("rtel1")));
+    v.set(QStringLiteral("cRmobtel"), h.text(QStringLiteral("rmobtel")));
+    v.set(QStringLiteral("cRemail"), h.text(QStringLiteral("remail")));
+
+    // 3. the total in digits and capitals
+    const Decimal total = h.num(QStringLiteral("amount")) + h.num(QStringLiteral("tax"));
+    v.set(QStringLiteral("nTamount"), num(total));
+    const TotalDigits digits = totalDigits(total);
+    v.set(QStringLiteral("cTamount"), digits.digits);
+    for (int i = 0; i < 8; ++i) v.set(QStringLiteral("cGtamo%1").arg(i + 1), digits.capitals.value(i));
+
+    // 4. hidden prices (the rows below)
+    if (o.hidePrices) {
+      v.set(QStringLiteral("nAmount"), num(Decimal(0)));
+      v.set(QStringLiteral("nTax"), num(Decimal(0)));
+      v.set(QStringLiteral("cCapprice"), QString());
+    }
+  }
+
+  // The lines into the table by bomprint: with their components, or without assembled goods.
+  bool copyLines(db::Cursor& lines, db::Cursor& t, const PrintOptions& o, QString* error) const {
+    const bool withComponents = s.bomPrint == setting::BomPrint::Components && o.printCombo;
+    QHash<QString, QList<QPair<QString, Decimal>>> components;
+    const int at = lines.recno();
+    if (withComponents) {
+      QStringList codes;
+      for (bool ok = lines.first(); ok; ok = lines.next())
+        if (!lines.text(kGoodno).trimmed().isEmpty()) codes << lines.text(kGoodno);
+      codes.removeDuplicates();
+      auto found = rowsIn(QStringLiteral("bitem"), QStringLiteral("prodno"), codes, error);
+      if (!found) {
+        lines.goRecno(at);
+        return false;
+      }
+      found->setOrder({QStringLiteral("prodno"), kLineNo});
+      for (bool ok = found->first(); ok; ok = found->next())
+        components[found->text(QStringLiteral("prodno"))].append(
+            {found->text(kGoodno), found->num(QStringLiteral("bomqty"))});
+    }
+    for (bool ok = lines.first(); ok; ok = lines.next()) {
+      if (s.bomPrint == setting::BomPrint::WithoutComponents && lines.num(QStringLiteral("bommark")) == Decimal(1))
+        continue;
+      t.append();
+      for (int i = 0; i < lines.columnCount(); ++i) t.setValue(i, lines.value(i));
+      if (!withComponents) continue;
+      const Decimal qty = lines.num(kTradeqty);
+      for (const auto& [code, bomqty] : components.value(lines.text(kGoodno))) {
+        t.append();
+        t.setValue(kGoodno, QVariant(code));
+        t.setValue(kTradeqty, QVariant::fromValue((bomqty * qty).rounded(s.qtydec)));
+      }
+    }
+    lines.goRecno(at);
+    return true;
+  }
+
+  // The returns layout: the returns of the document (or its negative lines) and what was
+  // received on it; the table numbered and padded.
+  bool returnFigures(const db::Cursor& h, const PrintOptions& o, int d, PrintJob& job, ReturnTotals& f,
+                     QString* error) const {
+    db::Cursor& t = *job.table;
+    report::Variables& v = job.values;
+    const QString tradeno = h.text(QStringLiteral("tradeno"));
+    // Returns that point to the document: their lines follow, negated.
+    if (!o.backMark) {
+      auto backs = rowsByKey(db, QStringLiteral("outback"), QStringLiteral("otradeno"), tradeno,
+                             {QStringLiteral("tradeno")}, error);
+      if (!backs) return false;
+      for (bool ok = backs->first(); ok; ok = backs->next()) {
+        // Every return is printed, so every return is summed.
+        f.bamount += backs->num(QStringLiteral("amount"));
+        f.btax += backs->num(QStringLiteral("tax"));
+        f.btamount += backs->num(QStringLiteral("tamount"));
+        auto items = rowsByKey(db, QStringLiteral("obitem"), QStringLiteral("tradeno"),
+                               backs->text(QStringLiteral("tradeno")), {kLineNo}, error);
+        if (!items) return false;
+        const QList<int> map = columnMap(t, *items);
+        for (bool more = items->first(); more; more = items->next()) {
+          appendByName(t, *items, map);
+          t.setValue(kTradeqty, QVariant::fromValue(-items->num(kTradeqty)));
+          if (o.hidePrices) t.setValue(kSaleprice, QVariant::fromValue(Decimal(0)));
+        }
+      }
+    } else {
+      auto stored = rowsByKey(db, QStringLiteral("opitem"), QStringLiteral("tradeno"), tradeno, {}, error);
+      if (!stored) return false;
+      Decimal sum = 0;
+      for (bool ok = stored->first(); ok; ok = stored->next())
+        if (stored->num(kTradeqty).isNegative()) sum += (stored->num(kSaleprice) * stored->num(kTradeqty)).rounded(d);
+      f.bamount = sum.abs();
+      f.btax = 0;
+      f.btamount = f.bamount;
+    }
+    int n = 0;
+    for (bool ok = t.first(); ok; ok = t.next()) {
+      t.setValue(kLineNo, QVariant::fromValue(Decimal(++n)));
+      const Decimal q = t.num(kTradeqty).rounded(s.qtydec);
+      if (q.isNegative()) f.backQty += q;
+      else f.outQty += q;
+    }
+    job.rowsBeforePadding = t.count();
+    appendPadding(t, o.pageLines != 0 ? o.pageLines : 15);
+
+    auto cash = rowsByKey(db, QStringLiteral("cashin"), QStringLiteral("otradeno"), tradeno, {}, error);
+    if (!cash) return false;
+    for (bool ok = cash->first(); ok; ok = cash->next()) {
+      f.tpay += cash->num(QStringLiteral("totpay")).rounded(d);
+      f.tdiscount += cash->num(QStringLiteral("dispay")).rounded(d);
+      f.tbackpay += cash->num(QStringLiteral("backpay")).rounded(d);
+    }
+    if (o.hidePrices) {
+      f.bamount = f.btax = f.btamount = Decimal(0);
+    } else if (o.backMark) {
+      v.set(QStringLiteral("nAmount"), num(h.num(QStringLiteral("amount")) + f.bamount));
+    }
+    return true;
+  }
+
   // The goods of the table's rows, for the relation by goodno.
   std::unique_ptr<db::Cursor> goodsOf(const db::Cursor& table, QString* error) const {
     const db::TableDef* gd = db.tableDef(QStringLiteral("goods"));
@@ -341,76 +484,14 @@ PrintJob SalesPrintTable::build(const db::Cursor& h, db::Cursor& lines, const Pr
   v.set(QStringLiteral("cAmodec"), QString::number(d));
   v.set(QStringLiteral("lnCurdec"), num(Decimal(d)));
 
-  // 2. header values
-  impl.commonValues(h, lines, v);
-  v.set(QStringLiteral("nTaxmark"), num(h.num(QStringLiteral("taxmark"))));
-  v.set(QStringLiteral("dTradedate"), h.date(QStringLiteral("tradedate")));
-  const masters::AddressParts parts = masters::addr_part(h.text(QStringLiteral("addresss")));
-  for (int i = 0; i < 8; ++i) v.set(QStringLiteral("lcSec%1").arg(i + 1), parts.sec[i]);
-  v.set(QStringLiteral("lnTotunpay"), num(frame::getunpay(h.text(QStringLiteral("ctmno")), db_).rounded(d)));
-  v.set(QStringLiteral("nMoneypay"), num(h.num(QStringLiteral("moneypay"))));
-  v.set(QStringLiteral("nDiscount"), num(h.num(QStringLiteral("discount"))));
-  v.set(QStringLiteral("cPayment"), h.text(QStringLiteral("payment")));
-  v.set(QStringLiteral("cRem"), h.text(QStringLiteral("rem")));
-  v.set(QStringLiteral("xIdno"), s_.rcptaxid);
-  v.set(QStringLiteral("cTime"), QTime::currentTime().toString(QStringLiteral("HH:mm:ss")));
-  for (int i = 1; i <= 5; ++i) v.set(QStringLiteral("lcUdfkey%1").arg(i), h.text(QStringLiteral("udfkey%1").arg(i)));
-  v.set(QStringLiteral("cRctmname"), h.text(QStringLiteral("rctmname")));
-  v.set(QStringLiteral("cRtel1"), h.text(QStringLiteral("rtel1")));
-  v.set(QStringLiteral("cRmobtel"), h.text(QStringLiteral("rmobtel")));
-  v.set(QStringLiteral("cRemail"), h.text(QStringLiteral("remail")));
-
-  // 3. the total in digits and capitals
-  const Decimal total = h.num(QStringLiteral("amount")) + h.num(QStringLiteral("tax"));
-  v.set(QStringLiteral("nTamount"), num(total));
-  const TotalDigits digits = totalDigits(total);
-  v.set(QStringLiteral("cTamount"), digits.digits);
-  for (int i = 0; i < 8; ++i) v.set(QStringLiteral("cGtamo%1").arg(i + 1), digits.capitals.value(i));
-
-  // 4. hidden prices (the rows below)
-  if (o.hidePrices) {
-    v.set(QStringLiteral("nAmount"), num(Decimal(0)));
-    v.set(QStringLiteral("nTax"), num(Decimal(0)));
-    v.set(QStringLiteral("cCapprice"), QString());
-  }
+  impl.headerValues(h, lines, d, o, v);
 
   // 5. the lines by bomprint
   job.table = db::Cursor::inMemory(lines.fieldDefs());
   job.table->setAlias(QStringLiteral("poutput_p"));
   db::Cursor& t = *job.table;
-  const bool withComponents = s_.bomPrint == setting::BomPrint::Components && o.printCombo;
-  QHash<QString, QList<QPair<QString, Decimal>>> components;
-  const int at = lines.recno();
   QString err;
-  if (withComponents) {
-    QStringList codes;
-    for (bool ok = lines.first(); ok; ok = lines.next())
-      if (!lines.text(kGoodno).trimmed().isEmpty()) codes << lines.text(kGoodno);
-    codes.removeDuplicates();
-    auto found = impl.rowsIn(QStringLiteral("bitem"), QStringLiteral("prodno"), codes, &err);
-    if (!found) {
-      lines.goRecno(at);
-      return refuse(QStringLiteral("W") + err);
-    }
-    found->setOrder({QStringLiteral("prodno"), kLineNo});
-    for (bool ok = found->first(); ok; ok = found->next())
-      components[found->text(QStringLiteral("prodno"))].append(
-          {found->text(kGoodno), found->num(QStringLiteral("bomqty"))});
-  }
-  for (bool ok = lines.first(); ok; ok = lines.next()) {
-    if (s_.bomPrint == setting::BomPrint::WithoutComponents && lines.num(QStringLiteral("bommark")) == Decimal(1))
-      continue;
-    t.append();
-    for (int i = 0; i < lines.columnCount(); ++i) t.setValue(i, lines.value(i));
-    if (!withComponents) continue;
-    const Decimal qty = lines.num(kTradeqty);
-    for (const auto& [code, bomqty] : components.value(lines.text(kGoodno))) {
-      t.append();
-      t.setValue(kGoodno, QVariant(code));
-      t.setValue(kTradeqty, QVariant::fromValue((bomqty * qty).rounded(s_.qtydec)));
-    }
-  }
-  lines.goRecno(at);
+  if (!impl.copyLines(lines, t, o, &err)) return refuse(QStringLiteral("W") + err);
   if (o.hidePrices) zeroColumn(t, kSaleprice);
   job.rowsBeforePadding = t.count();
 
@@ -426,73 +507,21 @@ PrintJob SalesPrintTable::build(const db::Cursor& h, db::Cursor& lines, const Pr
   const bool pads = s_.outprtfmt != QLatin1Char('B') && s_.outprtfmt != QLatin1Char('E');
   const int perPage = o.pageLines != 0 ? o.pageLines : (s_.outprtlines == QLatin1Char('0') ? 10 : 5);
 
-  Decimal nBamount = 0, nBtax = 0, nBtamount = 0, nTpay = 0, nTdiscount = 0, nTbackpay = 0, outQty = 0, backQty = 0;
+  ReturnTotals f;
   if (returnsLayout) {
-    const QString tradeno = h.text(QStringLiteral("tradeno"));
-    // Returns that point to the document: their lines follow, negated.
-    if (!o.backMark) {
-      auto backs = rowsByKey(db_, QStringLiteral("outback"), QStringLiteral("otradeno"), tradeno,
-                             {QStringLiteral("tradeno")}, &err);
-      if (!backs) return refuse(QStringLiteral("W") + err);
-      for (bool ok = backs->first(); ok; ok = backs->next()) {
-        // Every return is printed, so every return is summed.
-        nBamount += backs->num(QStringLiteral("amount"));
-        nBtax += backs->num(QStringLiteral("tax"));
-        nBtamount += backs->num(QStringLiteral("tamount"));
-        auto items = rowsByKey(db_, QStringLiteral("obitem"), QStringLiteral("tradeno"),
-                               backs->text(QStringLiteral("tradeno")), {kLineNo}, &err);
-        if (!items) return refuse(QStringLiteral("W") + err);
-        const QList<int> map = columnMap(t, *items);
-        for (bool more = items->first(); more; more = items->next()) {
-          appendByName(t, *items, map);
-          t.setValue(kTradeqty, QVariant::fromValue(-items->num(kTradeqty)));
-          if (o.hidePrices) t.setValue(kSaleprice, QVariant::fromValue(Decimal(0)));
-        }
-      }
-    } else {
-      auto stored = rowsByKey(db_, QStringLiteral("opitem"), QStringLiteral("tradeno"), tradeno, {}, &err);
-      if (!stored) return refuse(QStringLiteral("W") + err);
-      Decimal sum = 0;
-      for (bool ok = stored->first(); ok; ok = stored->next())
-        if (stored->num(kTradeqty).isNegative()) sum += (stored->num(kSaleprice) * stored->num(kTradeqty)).rounded(d);
-      nBamount = sum.abs();
-      nBtax = 0;
-      nBtamount = nBamount;
-    }
-    int n = 0;
-    for (bool ok = t.first(); ok; ok = t.next()) {
-      t.setValue(kLineNo, QVariant::fromValue(Decimal(++n)));
-      const Decimal q = t.num(kTradeqty).rounded(s_.qtydec);
-      if (q.isNegative()) backQty += q;
-      else outQty += q;
-    }
-    job.rowsBeforePadding = t.count();
-    appendPadding(t, o.pageLines != 0 ? o.pageLines : 15);
-
-    auto cash = rowsByKey(db_, QStringLiteral("cashin"), QStringLiteral("otradeno"), tradeno, {}, &err);
-    if (!cash) return refuse(QStringLiteral("W") + err);
-    for (bool ok = cash->first(); ok; ok = cash->next()) {
-      nTpay += cash->num(QStringLiteral("totpay")).rounded(d);
-      nTdiscount += cash->num(QStringLiteral("dispay")).rounded(d);
-      nTbackpay += cash->num(QStringLiteral("backpay")).rounded(d);
-    }
-    if (o.hidePrices) {
-      nBamount = nBtax = nBtamount = 0;
-    } else if (o.backMark) {
-      v.set(QStringLiteral("nAmount"), num(h.num(QStringLiteral("amount")) + nBamount));
-    }
+    if (!impl.returnFigures(h, o, d, job, f, &err)) return refuse(QStringLiteral("W") + err);
   } else if (pads) {
     appendPadding(t, perPage);
   }
   v.set(QStringLiteral("nTotrecno"), num(Decimal(job.rowsBeforePadding)));
-  v.set(QStringLiteral("nTpay"), num(nTpay));
-  v.set(QStringLiteral("nTdiscount"), num(nTdiscount));
-  v.set(QStringLiteral("nTbackpay"), num(nTbackpay));
-  v.set(QStringLiteral("nBamount"), num(nBamount));
-  v.set(QStringLiteral("nBtax"), num(nBtax));
-  v.set(QStringLiteral("nBtamount"), num(nBtamount));
-  v.set(QStringLiteral("nOutqty"), num(outQty));
-  v.set(QStringLiteral("nBoutqty"), num(backQty));
+  v.set(QStringLiteral("nTpay"), num(f.tpay));
+  v.set(QStringLiteral("nTdiscount"), num(f.tdiscount));
+  v.set(QStringLiteral("nTbackpay"), num(f.tbackpay));
+  v.set(QStringLiteral("nBamount"), num(f.bamount));
+  v.set(QStringLiteral("nBtax"), num(f.btax));
+  v.set(QStringLiteral("nBtamount"), num(f.btamount));
+  v.set(QStringLiteral("nOutqty"), num(f.outQty));
+  v.set(QStringLiteral("nBoutqty"), num(f.backQty));
 
   job.goods = impl.goodsOf(t, &err);
   if (!job.goods) return refuse(QStringLiteral("W") + err);

@@ -69,12 +69,12 @@ QString ReceiptPrinterDialog::templatePath() {
 void ReceiptPrinterDialog::build() {
   declareProperty(QStringLiteral("pcomport"), kind_ == Kind::Receipt ? 1 : 3);
 
+  forms::TextBox* number = nullptr;
   forms::FormLayout form;
   form.sections = {forms::Section{
-      {}, {{forms::Field::text(QStringLiteral("getkey1"), QStringLiteral("銷貨單號"), {}, 12).shownOnly()}}}};
-  forms::FormBuilder builder(this);
-  builder.build(form);
-  forms::TextBox* number = builder.get<forms::LabeledText>(QStringLiteral("getkey1"))->box();
+      {},
+      {{forms::Field::text(QStringLiteral("getkey1"), QStringLiteral("銷貨單號"), {}, 12).shownOnly().into(&number)}}}};
+  forms::FormBuilder(this).build(form);
   number->setReadOnly(true);
   number->setText(tradeno_);
 
