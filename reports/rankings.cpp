@@ -180,10 +180,8 @@ ReportOutput Pctmtot::run(frame::Workspace& ws, const RankingSelection& s) {
     rows += where(QStringLiteral("b."), binds);
   }
   const QString ctm = db.qualified(QStringLiteral("ST"), QStringLiteral("ctm"));
-  auto name = [&](const char* field) {
-    return QStringLiteral("COALESCE((SELECT c.%1 FROM %2 c WHERE c.%3 = g.k ORDER BY c.\"_rowid\"%4), '')")
-        .arg(q(QLatin1String(field)), ctm, q(QStringLiteral("ctmno")), db.limit(1));
-  };
+  // The names of the code's first customer row.
+  auto name = [&](const char* field) { return QStringLiteral("COALESCE(c.%1, '')").arg(q(QLatin1String(field))); };
   const int taxScale = decimalsOf(db, QStringLiteral("outp"), QStringLiteral("tax"));
   // The customer's first document gives the other columns: a bill, else a return, which fills
   // the columns it shares with the bill at the bill's scale.
@@ -217,6 +215,8 @@ ReportOutput Pctmtot::run(frame::Workspace& ws, const RankingSelection& s) {
     sql += QStringLiteral(" LEFT JOIN %1 rb ON g.f >= %2 AND rb.\"_rowid\" = g.f - %2")
                .arg(db.qualified(*outback))
                .arg(kReturnBase);
+  sql += QStringLiteral(" LEFT JOIN %1 c ON c.\"_rowid\" = (SELECT MIN(x.\"_rowid\") FROM %1 x WHERE x.%2 = g.k)")
+             .arg(ctm, q(QStringLiteral("ctmno")));
   sql += rankLimit(s.ranks, binds) + QStringLiteral(" ORDER BY g.rk");
   if (!fillOutput(out, t, sql, binds)) return out;
   if (chartChosen(s.chart) && !out.rows->isEmpty())

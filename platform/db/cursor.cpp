@@ -1026,7 +1026,10 @@ void PackedRows::add(const StoredRow& row) {
   for (int c = 0; c < static_cast<int>(fields_.size()); ++c) {
     const FieldDef& f = fields_[c];
     Column& col = columns_[static_cast<size_t>(c)];
-    const StoredRow::Kind kind = c < n ? row.kind(c) : StoredRow::Kind::Null;
+    // A NULL text or date reads as the empty one: read as a text, with no question of its kind.
+    const bool textual = f.type == FieldType::Char || f.type == FieldType::Memo || f.type == FieldType::DateTime ||
+                         f.type == FieldType::Date;
+    const StoredRow::Kind kind = c >= n ? StoredRow::Kind::Null : textual ? StoredRow::Kind::Text : row.kind(c);
     qint64 code = kNone;
     if (kind != StoredRow::Kind::Null) {
       switch (f.type) {

@@ -1000,7 +1000,11 @@ class SqliteRow : public StoredRow {
   explicit SqliteRow(sqlite3_stmt* st) : st_(st), n_(sqlite3_column_count(st)) {}
   int columnCount() const override { return n_; }
   Kind kind(int c) const override {
-    switch (sqlite3_column_type(st_, c)) {
+    // Kept for integer(), which mostly asks next of the same column: each call into the
+    // library takes the connection's lock.
+    kindColumn_ = c;
+    kindType_ = sqlite3_column_type(st_, c);
+    switch (kindType_) {
       case SQLITE_NULL: return Kind::Null;
       case SQLITE_INTEGER: return Kind::Integer;
       case SQLITE_FLOAT: return Kind::Real;
@@ -1008,9 +1012,11 @@ class SqliteRow : public StoredRow {
     }
   }
   qint64 integer(int c) const override {
-    return sqlite3_column_type(st_, c) == SQLITE_FLOAT ? qRound64(sqlite3_column_double(st_, c))
-                                                       : sqlite3_column_int64(st_, c);
+    const int type = c == kindColumn_ ? kindType_ : sqlite3_column_type(st_, c);
+    return type == SQLITE_FLOAT ? qRound64(sqlite3_column_double(st_, c)) : sqlite3_column_int64(st_, c);
   }
+  // Before each row: the kept kind is of the row before.
+  void next() { kindColumn_ = -1; }
   double real(int c) const override { return sqlite3_column_double(st_, c); }
   qsizetype appendText(int c, std::vector<char16_t>& out) const override {
     const unsigned char* t = sqlite3_column_text(st_, c);
@@ -1020,6 +1026,8 @@ class SqliteRow : public StoredRow {
  private:
   sqlite3_stmt* st_;
   int n_;
+  mutable int kindColumn_ = -1;
+  mutable int kindType_ = SQLITE_NULL;
 };
 
 // A row of Qt's driver (PostgreSQL).
@@ -1069,14 +1077,16 @@ bool Database::selectEach(const QString& sql, const QVariantList& binds,
   if (handle_) {
     sqlite3_stmt* st = prepareRaw(sql, binds);
     if (!st) return false;
-    const SqliteRow r(st);
+    SqliteRow r(st);
     int rc;
     bool stopped = false;
-    while ((rc = sqlite3_step(st)) == SQLITE_ROW)
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+      r.next();
       if (!row(r)) {
         stopped = true;
         break;
       }
+    }
     const bool ok = stopped || rc == SQLITE_DONE;
     if (!ok) lastError_ = QString::fromUtf8(sqlite3_errmsg(handle_)) + QStringLiteral(" [") + sql + QLatin1Char(']');
     sqlite3_reset(st);
