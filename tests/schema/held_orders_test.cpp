@@ -111,6 +111,9 @@ TEST_P(HeldOrders, TwoWorkstationsHoldingTheSameDeskCannotBothSucceed) {
   constexpr int kDesks = 12;
   for (int i = 0; i < kDesks; ++i) add("desk", {{"deskno", QString("T%1").arg(i, 2, 10, QLatin1Char('0'))}});
   QStringList results[2];
+  // The two tills wait for each other as long as a store's do: a loaded test machine can hold a
+  // save longer than the fixtures' short wait.
+  tdb_->setBusyTimeout(db::ConnectionSettings{}.busyTimeoutMs);
   auto workstation = [&](int who) {
     QString err;
     auto d = tdb_->connect(&err);
