@@ -150,8 +150,8 @@ QStringList tablesOf(sqlite3* h, const QString& schema, QString* error) {
 enum class Check { Quick, Full };
 
 // A copied file is good when the engine finds no damage in it and it holds every table named.
-bool checkCopy(const QString& path, const QString& database, const QStringList& tables, Check level,
-               QString* error, db::Progress* progress = nullptr) {
+bool checkCopy(const QString& path, const QString& database, const QStringList& tables, Check level, QString* error,
+               db::Progress* progress = nullptr) {
   SqliteFile f;
   QString err;
   if (!f.open(path, false, &err)) {
@@ -160,8 +160,9 @@ bool checkCopy(const QString& path, const QString& database, const QStringList& 
   }
   if (progress) progress->stage(QStringLiteral("資料檢查中,請稍後! ") + database);
   const WatchedHandle watch(f.h, progress);
-  const QStringList check = texts(
-      f.h, level == Check::Full ? QStringLiteral("PRAGMA integrity_check") : QStringLiteral("PRAGMA quick_check"), &err);
+  const QStringList check =
+      texts(f.h, level == Check::Full ? QStringLiteral("PRAGMA integrity_check") : QStringLiteral("PRAGMA quick_check"),
+            &err);
   if (stoppedWork(progress, error)) return false;
   if (!err.isEmpty() || check != QStringList{QStringLiteral("ok")}) {
     *error = QStringLiteral("%1 資料庫損壞: %2")
@@ -356,7 +357,8 @@ bool DataBackup::backupSqlite(const QString& staging, const QStringList& alsoLoc
     QThread::msleep(20);
   }
   for (const QString& n : names)
-    if (!checkCopy(QDir(staging).filePath(n.toUpper()), n, tables.value(n), Check::Quick, error, progress)) return false;
+    if (!checkCopy(QDir(staging).filePath(n.toUpper()), n, tables.value(n), Check::Quick, error, progress))
+      return false;
   // The data folder's own files of databases a link opens elsewhere: no connection has them
   // open, so each is copied from a handle of its own.
   const QStringList inData = filesIn(dataFolder());

@@ -1,8 +1,8 @@
 // 資料備份處理 and 資料還原處理 at --rows=N bills (100,000 unless told; each with three lines and
 // a cash receipt), against copying the same files in the same run: on SQLite the databases'
 // files, on PostgreSQL the files the server keeps the store's schemas in (after a checkpoint, which
-// writes the rows into them); each copy written to the disk (fsync), as a backup must be. The backup (SQLite backup API and its check of the copy,
-// or pg_dump) and the copy in turns over a few rounds, then the restore (the copy checked in
+// writes the rows into them); each copy written to the disk (fsync), as a backup must be. The backup (SQLite backup API
+// and its check of the copy, or pg_dump) and the copy in turns over a few rounds, then the restore (the copy checked in
 // full and put in place, or pg_restore). Counters: backup_s, copy_s, restore_s (medians) and
 // ratio (backup / copy; bound 2).
 #include <benchmark/benchmark.h>
@@ -153,7 +153,8 @@ void BackupAgainstCopy(benchmark::State& state) {
       const Clock::time_point t = Clock::now();
       QString err;
       // The server's files hold the rows once its buffers are written out: a copy of them starts there.
-      const bool copied = b || ((s.db->isSqlite() || s.db->exec(QStringLiteral("CHECKPOINT"))) && copyFiles(files, copy));
+      const bool copied =
+          b || ((s.db->isSqlite() || s.db->exec(QStringLiteral("CHECKPOINT"))) && copyFiles(files, copy));
       if (b ? !backup.backup(bak, true, &err) : !copied) {
         state.SkipWithError(qPrintable(b ? err : QStringLiteral("cannot copy the files")));
         return;

@@ -263,10 +263,10 @@ struct RawSave {
     updInv = r.prepare("UPDATE \"tax\".\"recpseq\" SET \"nowcount3\" = ? WHERE \"tradeno\" = '0001'");
     insLog = r.insertAll("tax", *recplog, {"recpno", "tradeno", "billno"});
     referrers = r.prepare("SELECT \"rctmno1\", \"rctmno2\" FROM \"main\".\"ctm\" WHERE \"ctmno\" = 'C1'");
-    insOutp = r.insertAll("main", *outp,
-                          {"tradeno", "ctmno", "tradedate", "recpno", "taxmark", "amount", "tax", "tamount",
-                           "moneypay", "cashpay", "remark", "tkname", "curtype", "exrate", "rctmno1", "rctmno2",
-                           "addpoint", "stno", "tradetime"});
+    insOutp = r.insertAll(
+        "main", *outp,
+        {"tradeno", "ctmno", "tradedate", "recpno", "taxmark", "amount", "tax", "tamount", "moneypay", "cashpay",
+         "remark", "tkname", "curtype", "exrate", "rctmno1", "rctmno2", "addpoint", "stno", "tradetime"});
     cost = r.prepare("SELECT \"cost\" FROM \"main\".\"goods\" WHERE \"goodno\" = ?");
     insItem = r.insertAll("main", *opitem,
                           {"tradeno", "ctmno", "tradedate", "goodno", "tradeqty", "saleprice", "line_no", "pkno"});
@@ -276,8 +276,8 @@ struct RawSave {
     updDgoods = r.prepare(
         "UPDATE \"main\".\"dgoods\" SET \"quantity\" = \"quantity\" + ? WHERE \"stno\" = 'T01' AND \"goodno\" = ?");
     insDgoods = r.insertAll("main", *dgoods, {"stno", "goodno", "quantity"});
-    insCash = r.insertAll(
-        "main", *cashin, {"cashino", "ctmno", "datadate", "curtype", "exrate", "cashpay", "totpay", "remark"});
+    insCash = r.insertAll("main", *cashin,
+                          {"cashino", "ctmno", "datadate", "curtype", "exrate", "cashpay", "totpay", "remark"});
     insTra = r.insertAll("main", *cashtra, {"cashino", "tradeno", "tpay"});
     points = r.prepare("UPDATE \"main\".\"ctm\" SET \"pointqty\" = \"pointqty\" + ? WHERE \"ctmno\" = 'C1'");
     updPre = r.prepare(

@@ -79,12 +79,12 @@ QString pieceCandidates(Database& db, const TableDef& table, const QString& fiel
   if (db.isSqlite()) {
     // The table of pieces and the table's three triggers, each of which keeps it.
     const QString triggers = table.name.toLower() + QStringLiteral("__side");
-    const QVariant kept = db.scalar(
-        QStringLiteral("SELECT COUNT(*) FROM %1.sqlite_master WHERE (type = 'table' AND name = ?) OR "
-                       "(type = 'trigger' AND name IN (?, ?, ?) AND instr(sql, ?) > 0)")
-            .arg(Database::quote(schema)),
-        {name, triggers + QStringLiteral("_ins"), triggers + QStringLiteral("_del"), triggers + QStringLiteral("_upd"),
-         Database::quote(name)});
+    const QVariant kept =
+        db.scalar(QStringLiteral("SELECT COUNT(*) FROM %1.sqlite_master WHERE (type = 'table' AND name = ?) OR "
+                                 "(type = 'trigger' AND name IN (?, ?, ?) AND instr(sql, ?) > 0)")
+                      .arg(Database::quote(schema)),
+                  {name, triggers + QStringLiteral("_ins"), triggers + QStringLiteral("_del"),
+                   triggers + QStringLiteral("_upd"), Database::quote(name)});
     if (kept.toInt() != 4) return {};
     const QString side = Database::quote(schema) + QLatin1Char('.') + Database::quote(name);
     // A piece that many rows hold (one common character) leaves the lead to the caller's order:

@@ -51,7 +51,9 @@ class SideTables : public sp::test::DbFixture {
     createTables({"smaster", "srows", "sother"});
   }
   QString t(const char* name) const { return db_->qualified("ST", name); }
-  void run(const QString& sql) { ASSERT_TRUE(db_->exec(sql)) << db_->lastError().toStdString() << "\n" << sql.toStdString(); }
+  void run(const QString& sql) {
+    ASSERT_TRUE(db_->exec(sql)) << db_->lastError().toStdString() << "\n" << sql.toStdString();
+  }
   QMap<QString, qlonglong> read(const QString& sql) {
     QList<QVariantList> rows;
     EXPECT_TRUE(db_->select(sql, {}, &rows)) << db_->lastError().toStdString();
@@ -98,13 +100,13 @@ class SideTables : public sp::test::DbFixture {
   }
   QStringList triggers(const char* table) {
     QList<QVariantList> rows;
-    EXPECT_TRUE(db_->select(db_->isSqlite()
-                                ? QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'trigger' AND tbl_name = ? "
-                                                 "ORDER BY name")
-                                : QStringLiteral("SELECT g.tgname FROM pg_trigger g JOIN pg_class c ON c.oid = g.tgrelid "
-                                                 "JOIN pg_namespace n ON n.oid = c.relnamespace WHERE c.relname = ? AND "
-                                                 "n.nspname = ? AND NOT g.tgisinternal ORDER BY g.tgname"),
-                            db_->isSqlite() ? QVariantList{table} : QVariantList{table, db_->schemaOf("ST")}, &rows));
+    EXPECT_TRUE(db_->select(
+        db_->isSqlite() ? QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'trigger' AND tbl_name = ? "
+                                         "ORDER BY name")
+                        : QStringLiteral("SELECT g.tgname FROM pg_trigger g JOIN pg_class c ON c.oid = g.tgrelid "
+                                         "JOIN pg_namespace n ON n.oid = c.relnamespace WHERE c.relname = ? AND "
+                                         "n.nspname = ? AND NOT g.tgisinternal ORDER BY g.tgname"),
+        db_->isSqlite() ? QVariantList{table} : QVariantList{table, db_->schemaOf("ST")}, &rows));
     QStringList out;
     for (const QVariantList& r : rows) out << r.value(0).toString();
     return out;
@@ -129,10 +131,12 @@ TEST_P(SideTables, StatementsOfManyRowsKeepThemAsTheirTablesHold) {
       {"masters of stray codes and of none", "INSERT INTO {m} (code) VALUES ('X1'), ('X9')"},
       {"masters held by rows removed", "DELETE FROM {m} WHERE code IN ('M1', 'M3')"},
       {"rows removed", "DELETE FROM {r} WHERE code = 'X2' OR no = '1'"},
-      {"codes of rows changed", "UPDATE {r} SET code = CASE WHEN code = 'M1' THEN 'X5' ELSE 'M2' END "
-                                "WHERE code IN ('M1', '')"},
-      {"codes of masters changed", "UPDATE {m} SET code = CASE WHEN code = 'M2' THEN 'M7' ELSE 'X8' END "
-                                   "WHERE code IN ('M2', 'X1')"},
+      {"codes of rows changed",
+       "UPDATE {r} SET code = CASE WHEN code = 'M1' THEN 'X5' ELSE 'M2' END "
+       "WHERE code IN ('M1', '')"},
+      {"codes of masters changed",
+       "UPDATE {m} SET code = CASE WHEN code = 'M2' THEN 'M7' ELSE 'X8' END "
+       "WHERE code IN ('M2', 'X1')"},
       {"names changed, codes not", "UPDATE {r} SET name = name || '杯'"},
       {"the same names written again", "UPDATE {r} SET name = name, code = code"},
       {"every master removed", "DELETE FROM {m}"},
@@ -140,10 +144,7 @@ TEST_P(SideTables, StatementsOfManyRowsKeepThemAsTheirTablesHold) {
   };
   for (const Step& s : steps) {
     SCOPED_TRACE(s.what);
-    run(QString::fromUtf8(s.sql)
-            .replace("{m}", t("smaster"))
-            .replace("{r}", t("srows"))
-            .replace("{o}", t("sother")));
+    run(QString::fromUtf8(s.sql).replace("{m}", t("smaster")).replace("{r}", t("srows")).replace("{o}", t("sother")));
     expectKept();
   }
   EXPECT_EQ(side("srows"), (QMap<QString, qlonglong>{{"X1", 2}, {"X5", 1}, {"M2", 2}}));
@@ -153,7 +154,8 @@ TEST_P(SideTables, StatementsOfManyRowsKeepThemAsTheirTablesHold) {
 // meanwhile is counted then, and the triggers older data kept one side table with go too.
 TEST_P(SideTables, OnePassRebuildMakesThemFromTheirTables) {
   run(QStringLiteral("INSERT INTO %1 (code) VALUES ('M1')").arg(t("smaster")));
-  run(QStringLiteral("INSERT INTO %1 (no, code, name) VALUES ('1', 'M1', '奶茶'), ('2', 'X1', '紅茶')").arg(t("srows")));
+  run(QStringLiteral("INSERT INTO %1 (no, code, name) VALUES ('1', 'M1', '奶茶'), ('2', 'X1', '紅茶')")
+          .arg(t("srows")));
   const QList<const TableDef*> all = {db_->tableDef("smaster"), db_->tableDef("srows"), db_->tableDef("sother")};
   db_->dropSideTables(all);
   EXPECT_FALSE(db_->tableExists("ST", "srows__strays_code"));
@@ -168,7 +170,8 @@ TEST_P(SideTables, OnePassRebuildMakesThemFromTheirTables) {
   // An older store's trigger of the side table alone, which would count every row twice.
   const QString sideTable = t("srows__strays_code");
   if (db_->isSqlite()) {
-    run(QStringLiteral("CREATE TRIGGER \"srows__strays_code_ins\" AFTER INSERT ON \"srows\" BEGIN "
+    run(
+        QStringLiteral("CREATE TRIGGER \"srows__strays_code_ins\" AFTER INSERT ON \"srows\" BEGIN "
                        "UPDATE \"srows__strays_code\" SET n = n + 100; END"));
   } else {
     const QString fn = db_->qualified("ST", "srows__strays_code_rows");
