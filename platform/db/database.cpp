@@ -1074,18 +1074,38 @@ class QueryRow : public StoredRow {
 
 bool Database::selectEach(const QString& sql, const QVariantList& binds,
                           const std::function<bool(const StoredRow&)>& row) {
+  if (!mayRun(sql)) return false;
+  // Long work watching the connection is asked before the read and between rows too: a grouped
+  // read may end before the engine's own watch comes round, and PostgreSQL's reads have none.
+  qint64 seen = 0;
+  auto goOn = [&] {
+    if ((seen++ & 255) != 0 || keepWatch()) return true;
+    lastError_ = QString::fromUtf8(kStoppedText) + QStringLiteral(" [") + sql + QLatin1Char(']');
+    lastFailure_ = Failure::Cancelled;
+    return false;
+  };
+  if (!goOn()) return false;  // asked once before the read starts
   if (handle_) {
     sqlite3_stmt* st = prepareRaw(sql, binds);
     if (!st) return false;
     SqliteRow r(st);
     int rc;
     bool stopped = false;
+    bool cancelled = false;
     while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
       r.next();
       if (!row(r)) {
         stopped = true;
         break;
       }
+      if (!goOn()) {
+        cancelled = true;
+        break;
+      }
+    }
+    if (cancelled) {
+      sqlite3_reset(st);
+      return false;
     }
     const bool ok = stopped || rc == SQLITE_DONE;
     if (!ok) lastError_ = QString::fromUtf8(sqlite3_errmsg(handle_)) + QStringLiteral(" [") + sql + QLatin1Char(']');
@@ -1106,7 +1126,7 @@ bool Database::selectEach(const QString& sql, const QVariantList& binds,
   QueryRow r(q);
   while (q.next()) {
     r.next();
-    if (!row(r)) return false;
+    if (!row(r) || !goOn()) return false;
   }
   if (q.lastError().isValid()) {
     lastError_ = q.lastError().text() + QStringLiteral(" [") + sql + QLatin1Char(']');
