@@ -1030,6 +1030,53 @@ class SqliteRow : public StoredRow {
   mutable int kindType_ = SQLITE_NULL;
 };
 
+PGconn* serverHandle(const QSqlDatabase& c);
+
+// A row of libpq's answer, read in place (PostgreSQL): libpq sends every value as text.
+class ServerRow : public StoredRow {
+ public:
+  void next(const PGresult* r) {
+    r_ = r;
+    n_ = PQnfields(r);
+  }
+  int columnCount() const override { return n_; }
+  Kind kind(int c) const override {
+    if (PQgetisnull(r_, 0, c)) return Kind::Null;
+    switch (PQftype(r_, c)) {
+      case kBool:
+      case kInt2:
+      case kInt4:
+      case kInt8:
+      case kOid: return Kind::Integer;
+      case kFloat4:
+      case kFloat8: return Kind::Real;
+      default: return Kind::Text;  // a NUMERIC too: its decimal text is the value, as the driver gives it
+    }
+  }
+  qint64 integer(int c) const override {
+    const char* v = PQgetvalue(r_, 0, c);
+    switch (PQftype(r_, c)) {
+      case kBool: return v[0] == 't' ? 1 : 0;
+      case kFloat4:
+      case kFloat8: return qRound64(std::strtod(v, nullptr));
+      default: return std::strtoll(v, nullptr, 10);
+    }
+  }
+  double real(int c) const override { return std::strtod(PQgetvalue(r_, 0, c), nullptr); }
+  qsizetype appendText(int c, std::vector<char16_t>& out) const override {
+    if (PQftype(r_, c) == kBool) {
+      const char* word = PQgetvalue(r_, 0, c)[0] == 't' ? "true" : "false";
+      return appendUtf8(reinterpret_cast<const unsigned char*>(word), static_cast<int>(std::strlen(word)), out);
+    }
+    return appendUtf8(reinterpret_cast<const unsigned char*>(PQgetvalue(r_, 0, c)), PQgetlength(r_, 0, c), out);
+  }
+
+ private:
+  static constexpr Oid kBool = 16, kInt8 = 20, kInt2 = 21, kInt4 = 23, kOid = 26, kFloat4 = 700, kFloat8 = 701;
+  const PGresult* r_ = nullptr;
+  int n_ = 0;
+};
+
 // A row of Qt's driver (PostgreSQL).
 class QueryRow : public StoredRow {
  public:
@@ -1108,9 +1155,19 @@ bool Database::selectEach(const QString& sql, const QVariantList& binds,
       return false;
     }
     const bool ok = stopped || rc == SQLITE_DONE;
-    if (!ok) lastError_ = QString::fromUtf8(sqlite3_errmsg(handle_)) + QStringLiteral(" [") + sql + QLatin1Char(']');
+    // An interrupt from the watch says the work was stopped.
+    if (!ok) noteFailure(QString::fromUtf8(sqlite3_errmsg(handle_)), sql);
     sqlite3_reset(st);
     return ok && !stopped;
+  }
+  if (PGconn* conn = serverHandle(connection()); conn && PQtransactionStatus(conn) != PQTRANS_ACTIVE) {
+    if (!online()) return false;
+    bool handed = false;
+    if (selectEachServer(conn, sql, binds, row, goOn, &handed)) return true;
+    // The session went under the read before a row was handed over: once more on a new one.
+    if (handed || !broken_ || inTransaction_ || reconnecting_ || !repeatable(sql) || !reconnect()) return false;
+    conn = serverHandle(connection());
+    return conn && selectEachServer(conn, sql, binds, row, goOn, &handed);
   }
   // Forward only: the driver need not keep the rows it has handed over.
   QSqlQuery q(connection());
@@ -2420,6 +2477,96 @@ bool Database::execWatched(const QString& sql, const QVariantList& binds) {
     PQclear(r);
   }
   if (PQstatus(conn) == CONNECTION_BAD) return lost();
+  return ok;
+}
+
+bool Database::selectEachServer(PGconn* conn, const QString& sql, const QVariantList& binds,
+                                const std::function<bool(const StoredRow&)>& row, const std::function<bool()>& goOn,
+                                bool* handed) {
+  std::vector<ServerParam> params;
+  params.reserve(binds.size());
+  for (const QVariant& v : binds) params.push_back(serverParam(v));
+  std::vector<const char*> values;
+  std::vector<Oid> types;
+  for (const ServerParam& p : params) {
+    values.push_back(p.null ? nullptr : p.text.constData());
+    types.push_back(p.type);
+  }
+  const QByteArray text = binds.isEmpty() ? sql.toUtf8() : numberedPlaceholders(sql);
+  auto lost = [&] {
+    noteFailure(QString::fromUtf8(PQerrorMessage(conn)), sql);
+    lastFailure_ = Failure::ConnectionLost;
+    if (!broken_) qWarning("database: the connection to the server was lost (%s)", qPrintable(lastError_));
+    broken_ = true;
+    return false;
+  };
+  if (!PQsendQueryParams(conn, text.constData(), static_cast<int>(params.size()), types.data(), values.data(), nullptr,
+                         nullptr, 0))
+    return PQstatus(conn) == CONNECTION_BAD ? lost()
+                                            : (noteFailure(QString::fromUtf8(PQerrorMessage(conn)), sql), false);
+  // Row by row as the server sends them: neither libpq nor we keep the whole answer.
+  PQsetSingleRowMode(conn);
+  bool cancelSent = false;
+  auto cancel = [&] {
+    if (cancelSent) return;
+    cancelSent = true;
+    if (PGcancel* c = PQgetCancel(conn)) {
+      char why[256];
+      if (!PQcancel(c, why, sizeof why)) qWarning("database: the cancel request failed (%s)", why);
+      PQfreeCancel(c);
+    }
+  };
+  ServerRow current;
+  bool ok = true;
+  bool reading = true;  // false once the caller had enough or the work was stopped: the rest is drained
+  QString failure;
+  for (;;) {
+    // Waiting for the server keeps the window alive, and a stop asks the server to cancel.
+    while (PQisBusy(conn)) {
+      if (!PQconsumeInput(conn)) return lost();
+      if (!PQisBusy(conn)) break;
+      if (reading && !keepWatch()) {
+        reading = false;
+        ok = false;
+        failure = QString::fromUtf8(kStoppedText) + QStringLiteral(" [") + sql + QLatin1Char(']');
+        lastFailure_ = Failure::Cancelled;
+      }
+      if (!reading) cancel();
+      pollfd fd{PQsocket(conn), POLLIN, 0};
+      ::poll(&fd, 1, kServerWaitMs);
+    }
+    PGresult* r = PQgetResult(conn);
+    if (!r) break;
+    const ExecStatusType status = PQresultStatus(r);
+    if (status == PGRES_SINGLE_TUPLE) {
+      if (reading) {
+        current.next(r);
+        *handed = true;
+        if (!row(current)) {
+          // The caller had enough: the rest is drained, not cancelled (a cancel would end the
+          // transaction it may be in).
+          reading = false;
+          ok = false;
+        } else if (!goOn()) {
+          reading = false;
+          ok = false;
+          failure = lastError_;
+          cancel();
+        }
+      }
+    } else if (status != PGRES_TUPLES_OK && reading) {
+      reading = false;
+      ok = false;
+      failure = QString::fromUtf8(PQresultErrorMessage(r)).trimmed() + QStringLiteral(" [") + sql + QLatin1Char(']');
+      lastFailure_ = serverFailure(QString::fromLatin1(PQresultErrorField(r, PG_DIAG_SQLSTATE)));
+    }
+    PQclear(r);
+  }
+  if (PQstatus(conn) == CONNECTION_BAD) return lost();
+  if (!failure.isEmpty()) {
+    lastError_ = failure;
+    noteIfStopped();
+  }
   return ok;
 }
 

@@ -21,6 +21,7 @@
 
 struct sqlite3;
 struct sqlite3_stmt;
+struct pg_conn;
 
 namespace sp::db {
 
@@ -319,6 +320,11 @@ class Database {
   // a stop sends the server a cancel request.
   bool execWatched(const QString& sql, const QVariantList& binds);
   bool selectServer(const QString& sql, const QVariantList& binds, QList<QVariantList>* rows);
+  // PostgreSQL: selectEach through libpq, watched while it waits; `handed` is set once a row was
+  // handed to `row` (a read that failed after that is not repeated).
+  bool selectEachServer(pg_conn* conn, const QString& sql, const QVariantList& binds,
+                        const std::function<bool(const StoredRow&)>& row, const std::function<bool()>& goOn,
+                        bool* handed);
   // A statement that may run again on a new session after the loss: it changed nothing yet.
   bool repeatable(const QString& sql) const;
   static constexpr int kOpeningWaitMs = 15000;

@@ -59,6 +59,53 @@ TEST_P(ProgressTest, StopInterruptsTheRunningStatementAndRefusesTheRest) {
   EXPECT_EQ(rowsOfW(), 1);
 }
 
+// A long read keeps the window alive while the engine or the server works on it, a stop ends it
+// with nothing handed over, and the session goes on.
+TEST_P(ProgressTest, StopEndsALongReadAndTheSessionGoesOn) {
+  const QVariant before = session();
+  const QString longRead =
+      db_->isSqlite() ? QStringLiteral(
+                            "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < 200000000) "
+                            "SELECT SUM(x) FROM c")
+                      : QStringLiteral("SELECT SUM(x) FROM generate_series(1, 2000000000) x");
+  StoppingWork work(StoppingWork::atPoll(3));
+  QElapsedTimer took;
+  took.start();
+  int handed = 0;
+  {
+    db::ProgressScope watch(*db_, &work);
+    EXPECT_FALSE(db_->selectEach(longRead, {}, [&](const db::StoredRow&) { return ++handed, true; }));
+    EXPECT_EQ(db_->lastFailure(), Failure::Cancelled) << db_->lastError().toStdString();
+    EXPECT_TRUE(db_->lastError().startsWith(QString::fromUtf8(db::kStoppedText)));
+  }
+  EXPECT_EQ(handed, 0);
+  EXPECT_GE(work.polls, 3);
+  EXPECT_LT(took.elapsed(), 20000);
+  EXPECT_EQ(session(), before);
+}
+
+// A reader that has had enough ends the read; the transaction it runs in goes on.
+TEST_P(ProgressTest, AReadEndedByItsReaderLeavesTheTransactionUsable) {
+  ASSERT_TRUE(
+      db_->exec(QStringLiteral("INSERT INTO w (n, t, d) SELECT x, 'a', 1.5 FROM (SELECT 1 AS x UNION ALL "
+                               "SELECT 2 UNION ALL SELECT 3) s")));
+  db::Progress work;
+  db::ProgressScope watch(*db_, &work);
+  ASSERT_TRUE(db_->begin());
+  QList<qint64> seen;
+  EXPECT_FALSE(db_->selectEach(QStringLiteral("SELECT n, t, d FROM w ORDER BY n"), {}, [&](const db::StoredRow& r) {
+    EXPECT_EQ(r.kind(0), db::StoredRow::Kind::Integer);
+    EXPECT_EQ(r.kind(2), db::StoredRow::Kind::Real);
+    EXPECT_DOUBLE_EQ(r.real(2), 1.5);
+    seen << r.integer(0);
+    return seen.size() < 2;
+  }));
+  EXPECT_EQ(seen, (QList<qint64>{1, 2}));
+  EXPECT_TRUE(db_->exec(QStringLiteral("INSERT INTO w (n) VALUES (4)"))) << db_->lastError().toStdString();
+  EXPECT_TRUE(db_->commit()) << db_->lastError().toStdString();
+  EXPECT_EQ(rowsOfW(), 4);
+}
+
 TEST_P(ProgressTest, WatchedStatementsStoreTheirValuesAndDropTheirTemporaryTables) {
   db::Progress work;
   int polls = 0;
