@@ -50,37 +50,47 @@ bool numberStored(Database& db, const QString& tradeno, bool* stored, QString* e
   return true;
 }
 
-// The cost a line without one takes, for every goods code of the lines on file: scost or cost.
-bool goodsCosts(Database& db, const QList<schema::StockLine>& lines, bool standard, QHash<QString, Decimal>* out,
-                QString* error) {
-  const db::TableDef* goods = db.tableDef(QStringLiteral("goods"));
-  const db::FieldDef* code = goods ? goods->field(QStringLiteral("goodno")) : nullptr;
-  const db::FieldDef* cost =
-      goods ? goods->field(standard ? QStringLiteral("scost") : QStringLiteral("cost")) : nullptr;
-  if (!code || !cost) {
-    *error = QStringLiteral("goods has no goodno or cost");
-    return false;
+// The cost a line without one takes (scost or cost of its goods), read once per goods code of
+// the save by one kept statement: a point read by the key, as any lookup of one goods.
+class GoodsCosts {
+ public:
+  GoodsCosts(Database& db, bool standard) : db_(db) {
+    goods_ = db.tableDef(QStringLiteral("goods"));
+    code_ = goods_ ? goods_->field(QStringLiteral("goodno")) : nullptr;
+    cost_ = goods_ ? goods_->field(standard ? QStringLiteral("scost") : QStringLiteral("cost")) : nullptr;
+    if (code_ && cost_)
+      sql_ = QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+                 .arg(Database::quote(cost_->name), db.qualified(*goods_), Database::quote(code_->name));
   }
-  QVariantList binds;
-  QStringList marks;
-  for (const schema::StockLine& l : lines) {
-    binds << db::toStorage(*code, db::normalize(*code, l.goodno));
-    marks << QStringLiteral("?");
+  // The cost of `key` (a goods code as keyText gives it); none when the goods is not on file.
+  bool find(const QString& key, std::optional<Decimal>* cost, QString* error) {
+    if (!code_ || !cost_) {
+      *error = QStringLiteral("goods has no goodno or cost");
+      return false;
+    }
+    const auto known = found_.constFind(key);
+    if (known != found_.cend()) {
+      *cost = *known;
+      return true;
+    }
+    QList<QVariantList> rows;
+    if (!db_.select(sql_, {db::toStorage(*code_, key)}, &rows)) {
+      *error = db_.lastError();
+      return false;
+    }
+    *cost = rows.isEmpty() ? std::nullopt
+                           : std::optional<Decimal>(db::fromStorage(*cost_, rows.first().value(0)).value<Decimal>());
+    found_.insert(key, *cost);
+    return true;
   }
-  if (binds.isEmpty()) return true;
-  QList<QVariantList> rows;
-  if (!db.select(QStringLiteral("SELECT %1, %2 FROM %3 WHERE %1 IN (%4)")
-                     .arg(Database::quote(code->name), Database::quote(cost->name), db.qualified(*goods),
-                          marks.join(QLatin1Char(','))),
-                 binds, &rows)) {
-    *error = db.lastError();
-    return false;
-  }
-  for (const QVariantList& r : rows)
-    out->insert(db::keyText(db::fromStorage(*code, r.value(0)).toString(), 20),
-                db::fromStorage(*cost, r.value(1)).value<Decimal>());
-  return true;
-}
+
+ private:
+  Database& db_;
+  const db::TableDef* goods_ = nullptr;
+  const db::FieldDef *code_ = nullptr, *cost_ = nullptr;
+  QString sql_;
+  QHash<QString, std::optional<Decimal>> found_;
+};
 
 }  // namespace
 
@@ -239,8 +249,7 @@ SaveResult CheckoutSave::save(OrderBill& bill, const SavePlan& plan) {
   tx.addWork([&] {
     Cursor* c = table(OpitemRows, &error);
     if (!c) return false;
-    QHash<QString, Decimal> costs;
-    if (!goodsCosts(db_, stock, costByStandard, &costs, &error)) return false;
+    GoodsCosts costs(db_, costByStandard);
     const Cursor::FillMap map = c->fillMapFrom(bill.lines());
     const int tradenoCol = c->columnIndex(QStringLiteral("tradeno")),
               ctmnoCol = c->columnIndex(QStringLiteral("ctmno"));
@@ -254,8 +263,9 @@ SaveResult CheckoutSave::save(OrderBill& bill, const SavePlan& plan) {
       c->setValue(ctmnoCol, ctmnoValue);
       c->setValue(dateCol, dateValue);
       if (db::toDecimal(c->value(costCol)).isZero()) {
-        const auto g = costs.constFind(db::keyText(db::toText(c->value(goodCol)), 20));
-        if (g != costs.cend()) c->setValue(costCol, QVariant::fromValue(*g));
+        std::optional<Decimal> cost;
+        if (!costs.find(db::keyText(db::toText(c->value(goodCol)), 20), &cost, &error)) return false;
+        if (cost) c->setValue(costCol, QVariant::fromValue(*cost));
       }
     }
     return c->write(true, true, &error);
