@@ -10,7 +10,7 @@
 
 #include "admin/admin.h"
 #include "admin/lookphrase.h"
-#include "admin/phrasebook.h"
+#include "admin/phrasenumbers.h"
 #include "admin/phrasescreen.h"
 #include "forms/framework/inputs.h"
 #include "forms/framework/linegrid.h"
