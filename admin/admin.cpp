@@ -4,7 +4,7 @@
 #include "admin/backupscreen.h"
 #include "admin/changelogbrowser.h"
 #include "admin/optionalrightsdialog.h"
-#include "admin/phrasescreen.h"
+#include "admin/phrases/phrasescreen.h"
 #include "admin/setmarkscreen.h"
 #include "admin/usermarkscreen.h"
 

@@ -1,4 +1,4 @@
-#include "admin/phrasenumbers.h"
+#include "admin/phrases/phrasenumbers.h"
 
 #include <algorithm>
 

@@ -1,12 +1,12 @@
-#include "admin/phrasescreen.h"
+#include "admin/phrases/phrasescreen.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QItemSelectionModel>
 
-#include "admin/lookphrase.h"
-#include "admin/phrasenumbers.h"
-#include "admin/seekphra.h"
+#include "admin/phrases/lookphrase.h"
+#include "admin/phrases/phrasenumbers.h"
+#include "admin/phrases/seekphra.h"
 #include "forms/framework/formlayout.h"
 #include "forms/framework/pickers.h"
 #include "forms/framework/support.h"
