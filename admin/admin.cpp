@@ -3,9 +3,9 @@
 #include "admin/autondxscreen.h"
 #include "admin/backupscreen.h"
 #include "admin/changelogbrowser.h"
-#include "admin/phrasescreen.h"
+#include "admin/optionalrightsdialog.h"
+#include "admin/phrases/phrasescreen.h"
 #include "admin/setmarkscreen.h"
-#include "admin/usermark2.h"
 #include "admin/usermarkscreen.h"
 
 namespace sp::admin {

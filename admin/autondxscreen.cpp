@@ -46,7 +46,22 @@ AutondxScreen::AutondxScreen(QWidget* parent)
 }
 
 void AutondxScreen::build() {
-  // The notice: a stop picture and four lines read together.
+  Section s = notice();
+  makeProgress();
+  s.rows << Row{Field::control(percent_).spans(2)} << Row{Field::control(frame_).spans(2)};
+  FormLayout form;
+  form.sections = {s};
+  form.commands = {{QStringLiteral("cmdindex"), QStringLiteral("執行維護"), {}, {}, [this] { runMaintenance(); }},
+                   {QStringLiteral("cmdupdate"), QStringLiteral("結構更新"), {}, {}, [this] { runStructureUpdate(); }},
+                   {QStringLiteral("cmdsample"), QStringLiteral("載入範例"), {}, {}, [this] { loadSample(); }},
+                   {QStringLiteral("cmdexit"), QStringLiteral("離     開"), {}, {}, [this] { release(); }}};
+  FormBuilder(this).build(form);
+  folder_->box()->setText(QStringLiteral("BAK\\").leftJustified(kBoxWidth, QLatin1Char(' ')));
+}
+
+// The notice (a stop picture and four lines read together), the folder box and the databases
+// a linked program owns: shown, and never touched by any button here.
+Section AutondxScreen::notice() {
   auto* stop = new QLabel(this);
   stop->setObjectName(QStringLiteral("image1"));
   stop->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxCritical).pixmap(48, 48));
@@ -60,9 +75,10 @@ void AutondxScreen::build() {
             {line("執行本功能,系統必需於專用狀況下,")},
             {line("請確認無使用者,進入本系統,否則會")},
             {line("造成資料遺失,產生系統程式錯誤.")},
-            {Field::text(QStringLiteral("getkey1"), QStringLiteral("暫存目錄"), QString(), 30).spans(2)}};
-
-  // The databases a linked program owns: shown, and never touched by any button here.
+            {Field::text(QStringLiteral("getkey1"), QStringLiteral("暫存目錄"), QString(), 30)
+                 .spans(2)
+                 .maxLength(kBoxWidth)
+                 .into(&folder_)}};
   const QString linked = linkedListText(maintenanceLists(database()));
   if (!linked.isEmpty()) {
     auto* l = new Label(QStringLiteral("連結資料庫,本系統不處理:\n") + linked, this);
@@ -71,7 +87,11 @@ void AutondxScreen::build() {
     l->setWordWrap(true);
     s.rows << Row{Field::control(l).spans(2)};
   }
+  return s;
+}
 
+// The percentage box and the progress frame with its bar.
+void AutondxScreen::makeProgress() {
   percent_ = new TextBox(this);
   percent_->setObjectName(QStringLiteral("stextbox1"));
   percent_->setAccessibleName(QStringLiteral("完成百分比"));
@@ -94,19 +114,6 @@ void AutondxScreen::build() {
   pal.setColor(QPalette::Window, pal.color(QPalette::Highlight));
   bar_->setPalette(pal);
   bar_->setGeometry(2, 2, 0, 18);
-  s.rows << Row{Field::control(percent_).spans(2)} << Row{Field::control(frame_).spans(2)};
-
-  FormLayout form;
-  form.sections = {s};
-  form.commands = {{QStringLiteral("cmdindex"), QStringLiteral("執行維護"), {}, {}, [this] { runMaintenance(); }},
-                   {QStringLiteral("cmdupdate"), QStringLiteral("結構更新"), {}, {}, [this] { runStructureUpdate(); }},
-                   {QStringLiteral("cmdsample"), QStringLiteral("載入範例"), {}, {}, [this] { loadSample(); }},
-                   {QStringLiteral("cmdexit"), QStringLiteral("離     開"), {}, {}, [this] { release(); }}};
-  FormBuilder builder(this);
-  builder.build(form);
-  folder_ = builder.get<LabeledText>(QStringLiteral("getkey1"));
-  folder_->box()->setMaxLength(kBoxWidth);
-  folder_->box()->setText(QStringLiteral("BAK\\").leftJustified(kBoxWidth, QLatin1Char(' ')));
 }
 
 void AutondxScreen::created() {

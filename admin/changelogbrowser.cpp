@@ -52,34 +52,37 @@ void ChangeLogBrowser::build() {
   period_->endBox()->setType(date);
   period_->beginFill.dispValue = 0;  // the month of the working date, set below
   period_->endFill.dispValue = 0;
+  FormLayout form;
+  form.sections = {filters()};
+  FormBuilder(this).build(form);
+  action_->setValue(kChangeLogAllActions);
+  order_->setValue(1);
+  makeResultGrid();
+  makeButtons();
+}
 
-  const auto filter = [](const char* name, const char* caption) {
-    return Field::text(QLatin1String(name), QString::fromUtf8(caption), QString(), kFilterChars);
+// The period, the five text filters, the action and the order.
+Section ChangeLogBrowser::filters() {
+  const auto filter = [](const char* name, const char* caption, LabeledText** member) {
+    return Field::text(QLatin1String(name), QString::fromUtf8(caption), QString(), kFilterChars)
+        .maxLength(kFilterChars)
+        .into(member);
   };
   Section s;
   s.rows = {{Field::control(period_).spans(2)},
-            {filter("getkey1", "功能名稱"), filter("getkey2", "電腦名稱")},
-            {filter("getkey3", "使  用  者"), filter("getkey4", "單         號 ")},
-            {filter("getkey5", "OS登錄者")},
+            {filter("getkey1", "功能名稱", &sysname_), filter("getkey2", "電腦名稱", &hostid_)},
+            {filter("getkey3", "使  用  者", &dbuser_), filter("getkey4", "單         號 ", &tradeno_)},
+            {filter("getkey5", "OS登錄者", &osuser_)},
             {Field::optionGroup(QStringLiteral("opkey1"), QStringLiteral("異  動  別"), QString(), changeLogActions())
-                 .spans(2)},
+                 .spans(2)
+                 .into(&action_)},
             {Field::optionGroup(QStringLiteral("opkey2"), QStringLiteral("排列方式"), QString(), changeLogOrders())
-                 .spans(2)}};
-  FormLayout form;
-  form.sections = {s};
-  FormBuilder builder(this);
-  builder.build(form);
-  sysname_ = builder.get<LabeledText>(QStringLiteral("getkey1"));
-  hostid_ = builder.get<LabeledText>(QStringLiteral("getkey2"));
-  dbuser_ = builder.get<LabeledText>(QStringLiteral("getkey3"));
-  tradeno_ = builder.get<LabeledText>(QStringLiteral("getkey4"));
-  osuser_ = builder.get<LabeledText>(QStringLiteral("getkey5"));
-  for (LabeledText* t : {sysname_, hostid_, dbuser_, tradeno_, osuser_}) t->box()->setMaxLength(kFilterChars);
-  action_ = builder.get<OptionGroup>(QStringLiteral("opkey1"));
-  action_->setValue(kChangeLogAllActions);
-  order_ = builder.get<OptionGroup>(QStringLiteral("opkey2"));
-  order_->setValue(1);
+                 .spans(2)
+                 .into(&order_)}};
+  return s;
+}
 
+void ChangeLogBrowser::makeResultGrid() {
   // The result, read-only: no line buttons, no typing.
   grid_ = new QTableView(this);
   grid_->setObjectName(QStringLiteral("xbrowse1"));
@@ -99,7 +102,9 @@ void ChangeLogBrowser::build() {
     grid_->setColumnWidth(i, grid_->fontMetrics().averageCharWidth() * (cols[i].width + 2));
   widenWindowToColumns(grid_);
   body()->addWidget(grid_, 1);
+}
 
+void ChangeLogBrowser::makeButtons() {
   query_ = button(this, "querybtn", QStringLiteral("查詢"));
   print_ = button(this, "printbtn", QStringLiteral("列印"));
   clear_ = button(this, "clearbtn", QStringLiteral("清除"));

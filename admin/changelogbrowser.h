@@ -4,9 +4,10 @@
 // layout rpstlog, 清除 empties it and opens the filters again. The log is only read.
 #include <QTableView>
 
-#include "admin/pstlogquery.h"
+#include "admin/changelogquery.h"
 #include "forms/framework/buttons.h"
 #include "forms/framework/cursormodel.h"
+#include "forms/framework/formlayout.h"
 #include "forms/framework/formset.h"
 #include "forms/framework/inputs.h"
 #include "forms/framework/rangepicker.h"
@@ -53,6 +54,9 @@ class ChangeLogBrowser : public forms::FormSet {
   void created() override;
 
  private:
+  forms::Section filters();
+  void makeResultGrid();
+  void makeButtons();
   void setFiltersOpen(bool open);
   void showResult(std::unique_ptr<db::Cursor> rows);
   forms::RangePicker* period_ = nullptr;

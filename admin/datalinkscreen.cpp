@@ -7,8 +7,8 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 
-#include "admin/backupscreen.h"
 #include "admin/databackup.h"
+#include "admin/foldercopyscreen.h"
 #include "forms/framework/buttons.h"
 #include "forms/framework/formlayout.h"
 #include "forms/framework/inputs.h"

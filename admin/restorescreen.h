@@ -1,7 +1,7 @@
 #pragma once
 // preduce "資料庫還原": the backup folder's copy put back over the data and the program's
 // settings file; laid out as the backup screen.
-#include "admin/backupscreen.h"
+#include "admin/foldercopyscreen.h"
 
 namespace sp::admin {
 

@@ -18,13 +18,11 @@ RightsPrintScreen::RightsPrintScreen(FormSet* usersForm, const QString& account)
 
 void RightsPrintScreen::build() {
   FormLayout form;
-  form.sections = {
-      Section{{},
-              {{Field::note(QStringLiteral("使用識別碼"), QStringLiteral("Slabel1")),
-                Field::box(QStringLiteral("Stextbox1"), QStringLiteral("使用識別碼"), {}, 20).shownOnly()}}}};
-  FormBuilder builder(this);
-  builder.build(form);
-  account_ = builder.get<TextBox>(QStringLiteral("Stextbox1"));
+  form.sections = {Section{
+      {},
+      {{Field::note(QStringLiteral("使用識別碼"), QStringLiteral("Slabel1")),
+        Field::box(QStringLiteral("Stextbox1"), QStringLiteral("使用識別碼"), {}, 20).shownOnly().into(&account_)}}}};
+  FormBuilder(this).build(form);
   account_->setReadOnly(true);
 
   panel_ = new PrintPanel(this);

@@ -278,27 +278,34 @@ void SetmarkScreen::buildOrderingPage(QWidget* page, FormBuilder& builder) {
   }
   outer->addWidget(parts);
 
-  place(
-      parts->page(1), builder,
-      {rows({{item(st::Id::poledisp, option(st::poledisp))},
-             {item(st::Id::tillno, textBox(st::Id::tillno), QStringLiteral("[註]此編號參考庫別資料建立"))},
-             {item(st::Id::discgoodno, textBox(st::Id::discgoodno), QStringLiteral("[註]此編號參考貨品資料建立"))},
-             {item(st::Id::recpsetno, textBox(st::Id::recpsetno))},
-             {Field::note(
-                 QStringLiteral("[註]機台號碼與發票購買序號長度為10個       英文數字,而折扣代碼為20個英文數字"))},
-             {item(st::Id::pospricerule, option(st::pospricerule, 3), QStringLiteral("[註]選擇盤商價,需設定盤商等級"))},
-             {item(st::Id::ctmdiscdef, option(st::ctmdiscdef),
-                   QStringLiteral("[註]當按F8結帳時,系統依所選之客戶折數做折扣項"))},
-             {item(st::Id::invprintmode, option(st::invprintmode, 3))},
-             {item(st::Id::invport, option(st::invport))
-                  .button(SideButton(QStringLiteral("poutput3btn"), QStringLiteral("調整劃面"),
-                                     QStringLiteral("調整劃面"), QStringLiteral("調整劃面"),
-                                     [this] { openInvoiceLayouts(); }))},
-             {item(st::Id::rcptaxid, textBox(st::Id::rcptaxid))},
-             {item(st::Id::retailon, option(st::retailon))},
-             {item(st::Id::retailctm, textBox(st::Id::retailctm))}})});
+  place(parts->page(1), builder, tillAndInvoiceItems());
+  const QList<Row> printers = receiptPrinters();
+  place(parts->page(2), builder, {rows({{item(st::Id::rcpprint, option(st::rcpprint))}}), rows(printers, true)});
+  place(parts->page(3), builder, {orderingScreenItems()});
+}
 
-  // [10] the receipt printers: a row each under the column heads.
+// [01]-[09]: the till, its invoices and the retail customer.
+QList<Section> SetmarkScreen::tillAndInvoiceItems() {
+  return {rows(
+      {{item(st::Id::poledisp, option(st::poledisp))},
+       {item(st::Id::tillno, textBox(st::Id::tillno), QStringLiteral("[註]此編號參考庫別資料建立"))},
+       {item(st::Id::discgoodno, textBox(st::Id::discgoodno), QStringLiteral("[註]此編號參考貨品資料建立"))},
+       {item(st::Id::recpsetno, textBox(st::Id::recpsetno))},
+       {Field::note(QStringLiteral("[註]機台號碼與發票購買序號長度為10個       英文數字,而折扣代碼為20個英文數字"))},
+       {item(st::Id::pospricerule, option(st::pospricerule, 3), QStringLiteral("[註]選擇盤商價,需設定盤商等級"))},
+       {item(st::Id::ctmdiscdef, option(st::ctmdiscdef),
+             QStringLiteral("[註]當按F8結帳時,系統依所選之客戶折數做折扣項"))},
+       {item(st::Id::invprintmode, option(st::invprintmode, 3))},
+       {item(st::Id::invport, option(st::invport))
+            .button(SideButton(QStringLiteral("poutput3btn"), QStringLiteral("調整劃面"), QStringLiteral("調整劃面"),
+                               QStringLiteral("調整劃面"), [this] { openInvoiceLayouts(); }))},
+       {item(st::Id::rcptaxid, textBox(st::Id::rcptaxid))},
+       {item(st::Id::retailon, option(st::retailon))},
+       {item(st::Id::retailctm, textBox(st::Id::retailctm))}})};
+}
+
+// [10] the receipt printers: a row each under the column heads.
+QList<Row> SetmarkScreen::receiptPrinters() {
   const QStringList heads = {QStringLiteral("收據機名稱"), QStringLiteral("列印份數"), QStringLiteral("標簽"),
                              QStringLiteral("報表檔名"), QStringLiteral("標籤檔名")};
   static constexpr st::TextKey prn[] = {st::rcpprn1, st::rcpprn2, st::rcpprn3, st::rcpprn4};
@@ -326,9 +333,11 @@ void SetmarkScreen::buildOrderingPage(QWidget* page, FormBuilder& builder) {
     table << r;
   }
   table << Row{Field::note(QStringLiteral("[註]收據機名稱長度為10個英文數字,列印份數為2位數字")).spans(6)};
-  place(parts->page(2), builder, {rows({{item(st::Id::rcpprint, option(st::rcpprint))}}), rows(table, true)});
+  return table;
+}
 
-  // [11]-[21] in two columns.
+// [11]-[21] in two columns.
+Section SetmarkScreen::orderingScreenItems() {
   const QList<Field> left = {item(st::Id::btnpicture, option(st::btnpicture)),
                              item(st::Id::btnprice, option(st::btnprice)),
                              item(st::Id::comboauto, option(st::comboauto)),
@@ -349,7 +358,7 @@ void SetmarkScreen::buildOrderingPage(QWidget* page, FormBuilder& builder) {
     if (i < right.size()) r << right[i];
     screen.rows << r;
   }
-  place(parts->page(3), builder, {screen});
+  return screen;
 }
 
 QList<Section> SetmarkScreen::linkPage() {

@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "admin/counterbox.h"
 #include "admin/settingseditor.h"
 #include "forms/framework/formlayout.h"
 #include "forms/framework/formset.h"
@@ -54,6 +55,9 @@ class SetmarkScreen : public forms::FormSet {
   void place(QWidget* page, forms::FormBuilder& builder, const QList<forms::Section>& sections);
   QList<forms::Section> systemPage();
   void buildOrderingPage(QWidget* page, forms::FormBuilder& builder);
+  QList<forms::Section> tillAndInvoiceItems();
+  QList<forms::Row> receiptPrinters();
+  forms::Section orderingScreenItems();
   QList<forms::Section> linkPage();
   QList<forms::Section> basicPage();
   void buildCustomFieldsPage(QWidget* page, forms::FormBuilder& builder);

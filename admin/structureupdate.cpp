@@ -7,7 +7,7 @@
 #include "admin/carryover.h"
 #include "admin/databackup.h"
 #include "admin/databaselists.h"
-#include "admin/phrasefix.h"
+#include "admin/phrases/phrasefix.h"
 #include "frame/settings/globals.h"
 #include "platform/db/database.h"
 #include "platform/db/schema.h"

@@ -7,7 +7,7 @@
 #include <QStandardItemModel>
 #include <QTableView>
 
-#include "admin/adminpassword.h"
+#include "admin/adminpassworddialog.h"
 #include "admin/optionalrights.h"
 #include "forms/framework/checkcelldelegate.h"
 #include "forms/framework/formlayout.h"
@@ -81,6 +81,23 @@ bool UserMarkScreen::setup() {
 }
 
 void UserMarkScreen::build() {
+  FormLayout form;
+  form.sections = {recordFields()};
+  FormBuilder(this).build(form);
+  password_->box()->setEchoMode(QLineEdit::Password);
+  password_->box()->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));  // "*"
+  sales_->setInsertPolicy(QComboBox::NoInsert);
+  makeRightsGrid();
+  setBarButtons();
+
+  // Whatever was typed into the password box goes when the record changes or is left.
+  connect(this, &FormSet::refreshed, this, [this] {
+    if (!inputOpen(condFlag())) clearPassword();
+  });
+  resize(980, 640);
+}
+
+Section UserMarkScreen::recordFields() {
   KeyLookup users;
   users.showForm = QStringLiteral("seekuser");
   users.showSelect = QStringLiteral("psusermark");
@@ -95,13 +112,17 @@ void UserMarkScreen::build() {
                         kUsers + QLatin1Char('.') + QLatin1String(fld));
   };
   Field sales =
-      Field::combo(QStringLiteral("combo1"), QStringLiteral("人員代號"), kUsers + QStringLiteral(".salesno"), {}, {});
+      Field::combo(QStringLiteral("combo1"), QStringLiteral("人員代號"), kUsers + QStringLiteral(".salesno"), {}, {})
+          .into(&sales_);
   // Not bound: the box holds only what is typed now; empty leaves the stored password as it is.
   Section record;
   record.rows = {
       {Field::key(QStringLiteral("fgetkey1"), QStringLiteral("使用識別碼"), kUsers + QStringLiteral(".logno"), users),
        text("getkey1", "名    稱", "logname")},
-      {Field::text(QStringLiteral("getkey2"), QStringLiteral("使用者密碼"), QString(), kAccountWidth), sales},
+      {Field::text(QStringLiteral("getkey2"), QStringLiteral("使用者密碼"), QString(), kAccountWidth)
+           .maxLength(kAccountWidth)
+           .into(&password_),
+       sales},
       {text("getkey3", "地      址", "address"), text("getkey4", "連絡電話", "tel")},
       {text("getkey5", "部    門", "deptno"), mark(1, "啟動結帳", "posmark")
                                                   .with(mark(2, "前檯單價修改", "pricemark"))
@@ -109,17 +130,11 @@ void UserMarkScreen::build() {
       {Field::remark(QStringLiteral("textget1"), QStringLiteral("備    註"), kUsers + QStringLiteral(".rem"), 2)
            .spans(2)},
   };
-  FormLayout form;
-  form.sections = {record};
-  FormBuilder builder(this);
-  builder.build(form);
-  password_ = builder.get<LabeledText>(QStringLiteral("getkey2"));
-  password_->box()->setEchoMode(QLineEdit::Password);
-  password_->box()->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));  // "*"
-  password_->box()->setMaxLength(kAccountWidth);
-  sales_ = builder.get<ComboBox>(QStringLiteral("combo1"));
-  sales_->setInsertPolicy(QComboBox::NoInsert);
+  return record;
+}
 
+// One row per function with its right flags.
+void UserMarkScreen::makeRightsGrid() {
   QList<GridColumn> columns{{QStringLiteral("代 號"), QStringLiteral("funno"), 6},
                             {QStringLiteral("功 能 名 稱"), QStringLiteral("funname"), 22}};
   const char* flagCaptions[RightsRows::kFlags] = {"可用", "新增", "查詢", "修改", "刪除",
@@ -144,7 +159,9 @@ void UserMarkScreen::build() {
                      16;
     if (grid_->grid()->columnWidth(i) < need) grid_->grid()->setColumnWidth(i, need);
   }
+}
 
+void UserMarkScreen::setBarButtons() {
   bar()->button(RecordBar::Search)->hideForGood();
   bar()->button(RecordBar::Adjust)->hideForGood();
   optional_ = new CommandButton(QStringLiteral("選購權限"), bar());
@@ -159,12 +176,6 @@ void UserMarkScreen::build() {
     openWindow(QLatin1String(AdminPasswordDialog::kName), PickRequest{this, {}, 5, 20, {}});
   });
   navigator()->browseButton()->hide();
-
-  // Whatever was typed into the password box goes when the record changes or is left.
-  connect(this, &FormSet::refreshed, this, [this] {
-    if (!inputOpen(condFlag())) clearPassword();
-  });
-  resize(980, 640);
 }
 
 void UserMarkScreen::created() {

@@ -5,6 +5,7 @@
 // of the rights rows are admin::RightsRows; the optional rights open in usermark2 and the
 // printout in pusermark, both by name. seekuser picks an account.
 #include "admin/rightsrows.h"
+#include "forms/framework/formlayout.h"
 #include "forms/framework/screens.h"
 #include "forms/framework/seekwindow.h"
 
@@ -38,6 +39,9 @@ class UserMarkScreen : public forms::RecordScreen {
   bool beforeSave() override;
 
  private:
+  forms::Section recordFields();
+  void makeRightsGrid();
+  void setBarButtons();
   void save();
   void printRights();
   void clearPassword();

@@ -1,7 +1,7 @@
 #include "invoice/invoiceadjust.h"
 
-#include "invoice/badrecp.h"
-#include "invoice/company.h"
+#include "invoice/badrecpscreen.h"
+#include "invoice/companyscreen.h"
 #include "masters/adjustwindow.h"
 
 namespace sp::invoice {

@@ -11,6 +11,8 @@
 #include "frame/settings/globals.h"
 #include "frame/settings/settingnames.h"
 #include "frame/settings/settingscatalog.h"
+#include "invoice/p2recplistscreen.h"
+#include "invoice/recplistoutput.h"
 #include "masters/adjustwindow.h"
 #include "platform/db/cursor.h"
 #include "platform/db/schema.h"
@@ -23,26 +25,7 @@ using namespace sp::forms;
 
 namespace {
 
-const db::FieldDef& dateType() {
-  static const db::FieldDef d = db::D(QStringLiteral("tradedate"));
-  return d;
-}
-
 int number(const TextBox* b) { return b->text().trimmed().toInt(); }
-
-// An output of a list: the table to the report driver with the layout and its variables.
-bool print(FormSet* screen, const db::Cursor& rows, const QString& layout, report::Variables vars,
-           const PrintRun& run) {
-  frame::ReportCall call;
-  call.table = &rows;
-  call.parent = screen;
-  call.printerName = run.printer;
-  call.variables = std::move(vars);
-  call.variables.set(QStringLiteral("nTotpage"), QVariant::fromValue(db::Decimal(-1)));
-  return frame::xreport2(call, run.mode, layout, run.firstPage, run.lastPage,
-                         run.mode == PrintExport ? run.exportProgram : QString())
-      .ok;
-}
 
 }  // namespace
 
@@ -52,14 +35,6 @@ void statusListVariables(report::Variables& v, const StatusListCriteria& c, cons
   v.set(QStringLiteral("cTitlename"), titlename.trimmed());
   v.set(QStringLiteral("camopic"), frame::globals().camopic);
 }
-
-void duplicateListVariables(report::Variables& v, const DuplicateListCriteria& c) {
-  v.set(QStringLiteral("dFrom"), c.from);
-  v.set(QStringLiteral("dTo"), c.to);
-  v.set(QStringLiteral("camopic"), frame::globals().camopic);
-}
-
-// ---- precplist ----
 
 PRecpListScreen::PRecpListScreen(QWidget* parent)
     : FormSet(QLatin1String(kName), QStringLiteral("發票狀況明細"), parent) {}
@@ -72,41 +47,39 @@ void PRecpListScreen::build() {
   lk.showKey = QStringLiteral("titleno");
   period_ = new RangePicker(this);
   period_->setCaption(QStringLiteral("月份期間 從"));
-  period_->beginBox()->setType(dateType());
-  period_->endBox()->setType(dateType());
+  period_->beginBox()->setType(recpListDateType());
+  period_->endBox()->setType(recpListDateType());
   period_->beginFill.dispValue = 0;
   period_->endFill.dispValue = 0;
   auto* note = new Label(QStringLiteral("註:月份輸入如90年2月,月份期間限月份輸入期間"), this);
   note->setObjectName(QStringLiteral("Slabel5"));
   FormLayout form;
-  form.sections = {
-      Section{{},
-              {{Field::box(QStringLiteral("Stextbox1"), QStringLiteral("發票年月份"), {}, 4)
-                    .labelled(QStringLiteral("發票年月份"))
-                    .with(Field::note(QStringLiteral("年"), QStringLiteral("Slabel2")))
-                    .with(Field::box(QStringLiteral("Stextbox2"), QStringLiteral("月"), {}, 2))
-                    .with(Field::note(QStringLiteral("月"), QStringLiteral("Slabel3")))},
-               {Field::key(QStringLiteral("fgetkey1"), QStringLiteral("公司代號"), {}, lk, 10)
-                    .with(Field::note(QStringLiteral("公司名稱"), QStringLiteral("Slabel4")))
-                    .with(Field::box(QStringLiteral("Stextbox3"), QStringLiteral("公司名稱"), {}, 40).shownOnly())},
-               {Field::control(period_)},
-               {Field::control(note)}}}};
-  FormBuilder builder(this);
-  builder.build(form);
-  year_ = builder.get<TextBox>(QStringLiteral("Stextbox1"));
-  month_ = builder.get<TextBox>(QStringLiteral("Stextbox2"));
+  form.sections = {Section{
+      {},
+      {{Field::box(QStringLiteral("Stextbox1"), QStringLiteral("發票年月份"), {}, 4)
+            .labelled(QStringLiteral("發票年月份"))
+            .maxLength(4)
+            .into(&year_)
+            .with(Field::note(QStringLiteral("年"), QStringLiteral("Slabel2")))
+            .with(Field::box(QStringLiteral("Stextbox2"), QStringLiteral("月"), {}, 2).maxLength(2).into(&month_))
+            .with(Field::note(QStringLiteral("月"), QStringLiteral("Slabel3")))},
+       {Field::key(QStringLiteral("fgetkey1"), QStringLiteral("公司代號"), {}, lk, 10)
+            .maxLength(10)
+            .into(&issuer_)
+            .with(Field::note(QStringLiteral("公司名稱"), QStringLiteral("Slabel4")))
+            .with(Field::box(QStringLiteral("Stextbox3"), QStringLiteral("公司名稱"), {}, 40)
+                      .shownOnly()
+                      .maxLength(40)
+                      .into(&issuerName_))},
+       {Field::control(period_)},
+       {Field::control(note)}}}};
+  FormBuilder(this).build(form);
   if (auto* caption = year_->parentWidget()->findChild<Label*>(QStringLiteral("caption")))
     caption->setObjectName(QStringLiteral("Slabel1"));
-  year_->setMaxLength(4);
-  month_->setMaxLength(2);
   for (TextBox* b : {year_, month_}) {
     b->setAlignment(Qt::AlignRight);
     b->setInputMask(QString());
   }
-  issuer_ = builder.get<KeyField>(QStringLiteral("fgetkey1"));
-  issuer_->box()->setMaxLength(10);
-  issuerName_ = builder.get<TextBox>(QStringLiteral("Stextbox3"));
-  issuerName_->setMaxLength(40);
   issuerName_->setReadOnly(true);
   connect(issuer_->box(), &QLineEdit::editingFinished, this, &PRecpListScreen::showIssuerName);
 
@@ -155,79 +128,7 @@ bool PRecpListScreen::output(const PrintRun& run) {
   }
   report::Variables v;
   statusListVariables(v, c, issuerName_->text());
-  return print(this, *r.rows, QStringLiteral("rprecplist"), v, run);
-}
-
-// ---- p2recplist ----
-
-P2RecpListScreen::P2RecpListScreen(QWidget* parent)
-    : FormSet(QLatin1String(kName), QStringLiteral("二聯式發票免稅明細表"), parent) {}
-
-void P2RecpListScreen::build() {
-  dates_ = new RangePicker(this);
-  dates_->setObjectName(QStringLiteral("pchoice_x1"));
-  dates_->setCaption(QStringLiteral("銷售期間 從"));
-  dates_->beginBox()->setType(dateType());
-  dates_->endBox()->setType(dateType());
-  dates_->beginFill.dispValue = 0;
-  dates_->endFill.dispValue = 0;
-  numbers_ = new RangePicker(this);
-  numbers_->setObjectName(QStringLiteral("pchoice_x2"));
-  numbers_->setCaption(QStringLiteral("發票號碼 從"));
-  numbers_->beginFill.dispValue = 0;
-  numbers_->endFill.dispValue = 0;
-  for (RangeBox* b : {numbers_->beginBox(), numbers_->endBox()}) {
-    b->setMaxLength(10);
-    b->setMinimumWidth(b->fontMetrics().averageCharWidth() * 10 + 14);
-  }
-  FormLayout form;
-  form.sections = {Section{{}, {{Field::control(dates_)}, {Field::control(numbers_)}}}};
-  FormBuilder(this).build(form);
-  panel_ = new PrintPanel(this);
-  panel_->setObjectName(QStringLiteral("prtseter1"));
-  panel_->setRunHandler([this](const PrintRun& run) { output(run); });
-  bottomRow()->addWidget(panel_);
-}
-
-void P2RecpListScreen::created() {
-  setCondFlag(EditState::Edit);
-  const QDate today = frame::globals().xtoday.isValid() ? frame::globals().xtoday : QDate::currentDate();
-  dates_->beginBox()->setRangeValue(QVariant(QDate()));
-  dates_->endBox()->setRangeValue(today);
-  const auto stored = storedRecpnoRange(database());
-  numbers_->beginBox()->setText(stored.first);
-  numbers_->endBox()->setText(stored.second);
-}
-
-DuplicateListCriteria P2RecpListScreen::criteria() const {
-  namespace st = frame::setting;
-  // The amount decimals of the setting itself, whatever the alternative decimals say.
-  return {dates_->beginValue().toDate(), dates_->endValue().toDate(), numbers_->beginBox()->text(),
-          numbers_->endBox()->text(), st::stored(st::amtdec).trimmed().toInt()};
-}
-
-bool P2RecpListScreen::output(const PrintRun& run) {
-  if (!checkPendingFields()) return false;
-  frame::Globals& g = frame::globals();
-  namespace st = frame::setting;
-  g.cqtydec = st::stored(st::qtydec);
-  g.cpridec = st::stored(st::pricedec);
-  g.camodec = st::stored(st::amtdec);
-  g.camopic = frame::getimk(14, g.camodec);
-  const DuplicateListCriteria c = criteria();
-  DuplicateListResult r = buildDuplicateList(database(), c);
-  if (!r.error.isEmpty()) {
-    qWarning("p2recplist: %s", qPrintable(r.error));
-    frame::msgbox(QStringLiteral("W資料讀取失敗,請重試"));
-    return false;
-  }
-  if (!r.ok()) {
-    frame::msgbox(r.message);
-    return false;
-  }
-  report::Variables v;
-  duplicateListVariables(v, c);
-  return print(this, *r.rows, QStringLiteral("rp2recplist"), v, run);
+  return printRecpList(this, *r.rows, QStringLiteral("rprecplist"), v, run);
 }
 
 namespace {

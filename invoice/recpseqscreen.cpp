@@ -66,7 +66,8 @@ class RecpisfmtDialog : public FormSet {
     FormLayout form;
     form.sections = {Section{{},
                              {{Field::text(QStringLiteral("getkey1"), QStringLiteral("序  號"), {}, 16)
-                                   .tooltip(QStringLiteral("按滑鼠二下可瀏覽資料及按滑鼠右鍵可代入客貨代號"))}}}};
+                                   .tooltip(QStringLiteral("按滑鼠二下可瀏覽資料及按滑鼠右鍵可代入客貨代號"))
+                                   .into(&box_)}}}};
     form.commands = {SideButton(QStringLiteral("cmdok"), QStringLiteral("確定"), {}, {},
                                 [this] {
                                   frame::globals().ctradeno =
@@ -77,9 +78,7 @@ class RecpisfmtDialog : public FormSet {
                        frame::globals().ctradeno = QStringLiteral("NOSHOW");
                        release();
                      })};
-    FormBuilder builder(this);
-    builder.build(form);
-    box_ = builder.get<LabeledText>(QStringLiteral("getkey1"));
+    FormBuilder(this).build(form);
     box_->box()->setObjectName(QStringLiteral("getkey1box"));
     box_->box()->onDoubleClick = [this, caller] {
       const auto a = openPicker(QStringLiteral("seekrecpseq"), {caller, box_->box()->text(), 5, 20, {}});
@@ -113,97 +112,13 @@ bool RecpseqScreen::setup() {
 
 void RecpseqScreen::build() {
   counted_ = purchaseSerialCounted();
-  // The calendar beside a date box, found by its name once it is made.
-  auto calendar = [this](const QString& name, const QString& box) {
-    return SideButton(name, QStringLiteral("..."), QStringLiteral("萬年曆"), QStringLiteral("萬年曆"),
-                      [this, box] {
-                        auto* w = findChild<QWidget*>(box);
-                        auto* t = qobject_cast<TextBox*>(w);
-                        if (auto* l = qobject_cast<LabeledText*>(w)) t = l->box();
-                        pickCalendar(t, QStringLiteral("zqcalendar"));
-                        refresh();
-                      })
-        .actingIn(ActsIn::Input);
-  };
   FormLayout form;
   form.helpBar = true;
-  Section fields;
-  fields.rows = {
-      {Field::key(QStringLiteral("fgetkey1"), QStringLiteral("序        號"), field("tradeno"), serialLookup(true)),
-       Field::date(QStringLiteral("getkey1"), QStringLiteral("建檔日期"), field("datadate"))
-           .button(calendar(QStringLiteral("cmdcal1"), QStringLiteral("getkey1")))},
-      {Field::text(QStringLiteral("getkey2"), QStringLiteral("公司代號"), field("titleno")),
-       Field::text(QStringLiteral("stextbox1"), QStringLiteral("公司名稱"), {}, 30).shownOnly()},
-      {Field::text(QStringLiteral("getkey3"), QStringLiteral("始迄月份"), field("brecpmoth"))
-           .with(Field::text(QStringLiteral("getkey4"), QStringLiteral("~"), field("erecpmoth")))
-           .with(Field::note(purchaseMonthHint(frame::globals().xtoday), QStringLiteral("label1")))
-           .spans(2)},
-      {Field::check(QStringLiteral("chkbox1"), QStringLiteral("三聯合併二聯序號"), field("rfixmark"))
-           .with(Field::check(QStringLiteral("chkbox2"), QStringLiteral("結案"), field("clsmark"))),
-       Field::text(QStringLiteral("getkey5"), QStringLiteral("機台號碼"), field("machno")).shownOnly()}};
-  // The two ranges, a row each under their column heads.
-  Section ranges;
-  ranges.ownGrid = true;
-  Row heads;
-  for (const char* h : {"類別", "啟始字母", "啟始號碼", "終止號碼", "目前號碼", "目前日期"})
-    heads << Field::note(QString::fromUtf8(h), QStringLiteral("rangehead"));
-  ranges.rows << heads;
-  for (const auto& [kind, caption] : {std::pair{3, "三聯"}, std::pair{2, "二聯"}}) {
-    const QString k = QString::number(kind), cap = QString::fromUtf8(caption);
-    Row r{Field::note(cap, QStringLiteral("label") + k),
-          Field::combo(QStringLiteral("rphead") + k, {}, kRec + QStringLiteral(".rphead") + k, {}, {}, 8)
-              .named(cap + QStringLiteral("啟始字母"))};
-    for (const auto& [name, head] :
-         {std::pair{"init", "啟始號碼"}, std::pair{"final", "終止號碼"}, std::pair{"nowcount", "目前號碼"}})
-      r << Field::box(QLatin1String(name) + k, cap + QString::fromUtf8(head), kRec + QLatin1Char('.') + name + k, 10);
-    r << Field::box(QStringLiteral("rpdate") + k, cap + QStringLiteral("目前日期"),
-                    kRec + QStringLiteral(".rpdate") + k)
-             .button(calendar(QStringLiteral("cmdcal") + k, QStringLiteral("rpdate") + k));
-    ranges.rows << r;
-  }
-  form.sections = {fields, ranges};
-  FormBuilder builder(this);
-  builder.build(form);
-
-  serial_ = builder.get<KeyField>(QStringLiteral("fgetkey1"));
-  date_ = builder.get<LabeledText>(QStringLiteral("getkey1"))->box();
-  // Entering the empty date box gives the working date.
-  connect(date_, &TextBox::entered, this, [this] {
-    if (inputOpen(condFlag()) && date_->text().trimmed().isEmpty()) date_->setValue(frame::globals().xtoday);
-  });
-  company_ = builder.get<LabeledText>(QStringLiteral("getkey2"))->box();
-  company_->onDoubleClick = [this] {
-    if (!inputOpen(condFlag()) || !hasPicker(QStringLiteral("seekcompany"))) return;
-    const auto a = openPicker(QStringLiteral("seekcompany"), {this, company_->text(), 5, 20, {}});
-    if (a && !isNoShow(*a)) {
-      company_->setValue(text::rtrim(a->toString()));
-      companyLeft();
-    }
-  };
-  connect(company_, &QLineEdit::editingFinished, this, [this] { companyLeft(); });
-  companyName_ = builder.get<LabeledText>(QStringLiteral("stextbox1"))->box();
-  firstMonth_ = builder.get<LabeledText>(QStringLiteral("getkey3"))->box();
-  connect(firstMonth_, &QLineEdit::editingFinished, this, [this] { firstMonthLeft(); });
-  merged_ = builder.get<CheckBox>(QStringLiteral("chkbox1"));
-  connect(merged_, &QCheckBox::toggled, this, [this] { followMerge(); });
-
-  for (int kind : {3, 2}) {
-    const QString k = QString::number(kind);
-    auto* list = builder.get<ComboBox>(QStringLiteral("rphead") + k);
-    list->setItems(tracks(kind, nullptr));
-    // While it has the focus the list offers only the tracks of the record's month.
-    connect(list, &ComboBox::entered, this, [this, list, kind](Qt::FocusReason why) {
-      if (why != Qt::PopupFocusReason) narrowTracks(list, kind, true);
-    });
-    connect(list, &ComboBox::focusLeft, this, [this, list, kind](Qt::FocusReason why) {
-      if (why != Qt::PopupFocusReason) narrowTracks(list, kind, false);
-    });
-    (kind == 3 ? track3_ : track2_) = list;
-    for (const char* name : {"init", "final"})
-      builder.get<TextBox>(QLatin1String(name) + k)->setInputMask(QStringLiteral("99999999"));
-  }
-  for (const char* name : {"label2", "rphead2", "init2", "final2", "nowcount2", "rpdate2", "cmdcal2"})
-    duplicateRow_ << builder.control(QLatin1String(name));
+  form.sections = {recordFields(), rangeFields()};
+  FormBuilder(this).build(form);
+  connectCompany();
+  connectMonthsAndMerge();
+  connectTracks();
 
   bar()->button(RecordBar::Print)->hideForGood();
   bar()->setHandler(RecordBar::Save, [this] { save(); });
@@ -215,6 +130,115 @@ void RecpseqScreen::build() {
   });
 }
 
+// The calendar beside a date box, found by its name once it is made.
+SideButton RecpseqScreen::calendar(const QString& name, const QString& box) {
+  return SideButton(name, QStringLiteral("..."), QStringLiteral("萬年曆"), QStringLiteral("萬年曆"),
+                    [this, box] {
+                      auto* w = findChild<QWidget*>(box);
+                      auto* t = qobject_cast<TextBox*>(w);
+                      if (auto* l = qobject_cast<LabeledText*>(w)) t = l->box();
+                      pickCalendar(t, QStringLiteral("zqcalendar"));
+                      refresh();
+                    })
+      .actingIn(ActsIn::Input);
+}
+
+// The serial and its date (an empty one takes the working date), the issuer, the months, the
+// merge and close marks.
+Section RecpseqScreen::recordFields() {
+  Section fields;
+  fields.rows = {
+      {Field::key(QStringLiteral("fgetkey1"), QStringLiteral("序        號"), field("tradeno"), serialLookup(true))
+           .into(&serial_),
+       Field::date(QStringLiteral("getkey1"), QStringLiteral("建檔日期"), field("datadate"))
+           .button(calendar(QStringLiteral("cmdcal1"), QStringLiteral("getkey1")))
+           .todayWhenEmpty()},
+      {Field::text(QStringLiteral("getkey2"), QStringLiteral("公司代號"), field("titleno")).into(&company_),
+       Field::text(QStringLiteral("stextbox1"), QStringLiteral("公司名稱"), {}, 30).shownOnly().into(&companyName_)},
+      {Field::text(QStringLiteral("getkey3"), QStringLiteral("始迄月份"), field("brecpmoth"))
+           .into(&firstMonth_)
+           .with(Field::text(QStringLiteral("getkey4"), QStringLiteral("~"), field("erecpmoth")))
+           .with(Field::note(purchaseMonthHint(frame::globals().xtoday), QStringLiteral("label1")))
+           .spans(2)},
+      {Field::check(QStringLiteral("chkbox1"), QStringLiteral("三聯合併二聯序號"), field("rfixmark"))
+           .into(&merged_)
+           .with(Field::check(QStringLiteral("chkbox2"), QStringLiteral("結案"), field("clsmark"))),
+       Field::text(QStringLiteral("getkey5"), QStringLiteral("機台號碼"), field("machno")).shownOnly()}};
+  return fields;
+}
+
+// The two ranges, a row each under their column heads.
+Section RecpseqScreen::rangeFields() {
+  Section ranges;
+  ranges.ownGrid = true;
+  Row heads;
+  for (const char* h : {"類別", "啟始字母", "啟始號碼", "終止號碼", "目前號碼", "目前日期"})
+    heads << Field::note(QString::fromUtf8(h), QStringLiteral("rangehead"));
+  ranges.rows << heads;
+  for (const auto& [kind, caption] : {std::pair{3, "三聯"}, std::pair{2, "二聯"}}) {
+    const QString k = QString::number(kind), cap = QString::fromUtf8(caption);
+    RangeRow& m = range(kind);
+    auto number = [&](const char* name, const char* head, TextBox** member) {
+      return Field::box(QLatin1String(name) + k, cap + QString::fromUtf8(head), kRec + QLatin1Char('.') + name + k, 10)
+          .into(member);
+    };
+    ranges.rows << Row{
+        Field::note(cap, QStringLiteral("label") + k).into(&m.label),
+        Field::combo(QStringLiteral("rphead") + k, {}, kRec + QStringLiteral(".rphead") + k, {}, {}, 8)
+            .named(cap + QStringLiteral("啟始字母"))
+            .into(&m.track),
+        number("init", "啟始號碼", &m.init),
+        number("final", "終止號碼", &m.last),
+        number("nowcount", "目前號碼", &m.now),
+        Field::box(QStringLiteral("rpdate") + k, cap + QStringLiteral("目前日期"), kRec + QStringLiteral(".rpdate") + k)
+            .into(&m.date)
+            .button(calendar(QStringLiteral("cmdcal") + k, QStringLiteral("rpdate") + k).into(&m.calendar))};
+  }
+  return ranges;
+}
+
+// The issuer's code: a double-click picks it, leaving it shows its name.
+void RecpseqScreen::connectCompany() {
+  company_->onDoubleClick = [this] {
+    if (!inputOpen(condFlag()) || !hasPicker(QStringLiteral("seekcompany"))) return;
+    const auto a = openPicker(QStringLiteral("seekcompany"), {this, company_->text(), 5, 20, {}});
+    if (a && !isNoShow(*a)) {
+      company_->setValue(text::rtrim(a->toString()));
+      companyLeft();
+    }
+  };
+  connect(company_, &QLineEdit::editingFinished, this, [this] { companyLeft(); });
+}
+
+void RecpseqScreen::connectMonthsAndMerge() {
+  connect(firstMonth_, &QLineEdit::editingFinished, this, [this] { firstMonthLeft(); });
+  connect(merged_, &QCheckBox::toggled, this, [this] { followMerge(); });
+}
+
+void RecpseqScreen::connectTracks() {
+  for (int kind : {3, 2}) {
+    ComboBox* list = range(kind).track;
+    list->setItems(tracks(kind, nullptr));
+    // While it has the focus the list offers only the tracks of the record's month.
+    connect(list, &ComboBox::entered, this, [this, list, kind](Qt::FocusReason why) {
+      if (why != Qt::PopupFocusReason) narrowTracks(list, kind, true);
+    });
+    connect(list, &ComboBox::focusLeft, this, [this, list, kind](Qt::FocusReason why) {
+      if (why != Qt::PopupFocusReason) narrowTracks(list, kind, false);
+    });
+    for (TextBox* b : {range(kind).init, range(kind).last}) b->setInputMask(QStringLiteral("99999999"));
+  }
+}
+
+RecpseqScreen::RangeRow& RecpseqScreen::range(int kind) { return ranges_[kind == 3 ? 0 : 1]; }
+
+const RecpseqScreen::RangeRow& RecpseqScreen::range(int kind) const { return ranges_[kind == 3 ? 0 : 1]; }
+
+QList<QWidget*> RecpseqScreen::duplicateRow() const {
+  const RangeRow& r = range(2);
+  return {r.label, r.track, r.init, r.last, r.now, r.date, r.calendar};
+}
+
 void RecpseqScreen::created() {
   frame::globals().ctradeno.clear();
   if (counted_) serial_->box()->setAlwaysClosed(true);
@@ -224,10 +248,10 @@ void RecpseqScreen::created() {
 
 QString RecpseqScreen::companyName() const { return companyName_->text(); }
 
-bool RecpseqScreen::duplicateShown() const { return !duplicateRow_.isEmpty() && !duplicateRow_.first()->isHidden(); }
+bool RecpseqScreen::duplicateShown() const { return range(2).label && !range(2).label->isHidden(); }
 
 QStringList RecpseqScreen::trackItems(int kind) const {
-  ComboBox* list = kind == 3 ? track3_ : track2_;
+  ComboBox* list = range(kind).track;
   QStringList out;
   for (int i = 0; i < list->count(); ++i) out << list->itemText(i);
   return out;
@@ -236,7 +260,7 @@ QStringList RecpseqScreen::trackItems(int kind) const {
 void RecpseqScreen::followMerge() {
   // The check box while it is being changed, the record otherwise.
   const bool merged = merged_->isChecked();
-  for (QWidget* w : duplicateRow_) w->setVisible(!merged);
+  for (QWidget* w : duplicateRow()) w->setVisible(!merged);
 }
 
 bool RecpseqScreen::findCompany(const QString& code, QString* name, QString* busitype) const {

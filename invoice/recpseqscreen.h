@@ -3,6 +3,7 @@
 // period and machine, with its triplicate and duplicate ranges. The serial is counted at save
 // (a preview at 新增) or typed, and checked again inside the save's transaction; the ranges and
 // months are checked before anything is written (purchaserules.h).
+#include "forms/framework/formlayout.h"
 #include "forms/framework/screens.h"
 
 namespace sp::invoice {
@@ -45,15 +46,32 @@ class RecpseqScreen : public forms::RecordScreen {
   QStringList tracks(int kind, const QString* month) const;
   void narrowTracks(forms::ComboBox* list, int kind, bool narrow);
 
+  // build()'s declaration and wiring steps.
+  forms::SideButton calendar(const QString& name, const QString& box);
+  forms::Section recordFields();
+  forms::Section rangeFields();
+  void connectCompany();
+  void connectMonthsAndMerge();
+  void connectTracks();
+
+  // The controls of one range row (三聯 or 二聯).
+  struct RangeRow {
+    forms::Label* label = nullptr;
+    forms::ComboBox* track = nullptr;
+    forms::TextBox *init = nullptr, *last = nullptr, *now = nullptr, *date = nullptr;
+    forms::CommandButton* calendar = nullptr;
+  };
+  RangeRow& range(int kind);  // 3 or 2
+  const RangeRow& range(int kind) const;
+  // The duplicate row's controls, hidden while the ranges are merged.
+  QList<QWidget*> duplicateRow() const;
+
   forms::KeyField* serial_ = nullptr;
-  forms::TextBox* date_ = nullptr;
   forms::TextBox* company_ = nullptr;
   forms::TextBox* companyName_ = nullptr;
   forms::TextBox* firstMonth_ = nullptr;
   forms::CheckBox* merged_ = nullptr;
-  forms::ComboBox* track3_ = nullptr;
-  forms::ComboBox* track2_ = nullptr;
-  QList<QWidget*> duplicateRow_;
+  RangeRow ranges_[2];
   bool counted_ = false;
 };
 

@@ -102,16 +102,15 @@ void RecpseqSetWindow::build() {
   FormLayout form;
   form.sections = {Section{
       {},
-      {{Field::text(QStringLiteral("getkey1"), QStringLiteral("機台編號"), {}, 14).shownOnly()},
-       {Field::text(QStringLiteral("getkey2"), QStringLiteral("目前購買序號"), {}, 14).shownOnly()},
+      {{Field::text(QStringLiteral("getkey1"), QStringLiteral("機台編號"), {}, 14).shownOnly().into(&machine_)},
+       {Field::text(QStringLiteral("getkey2"), QStringLiteral("目前購買序號"), {}, 14).shownOnly().into(&current_)},
        {Field::key(QStringLiteral("fgetkey1"), QStringLiteral("發票購買序號"), {}, lk, 14)
-            .button({QStringLiteral("cmdosk"), {}, QStringLiteral("呼叫螢幕鍵盤"), {}, [this] { keyboard(); }})}}}};
-  FormBuilder builder(this);
-  builder.build(form);
-  machine_ = builder.get<LabeledText>(QStringLiteral("getkey1"))->box();
-  current_ = builder.get<LabeledText>(QStringLiteral("getkey2"))->box();
-  serial_ = builder.get<KeyField>(QStringLiteral("fgetkey1"));
-  builder.get<CommandButton>(QStringLiteral("cmdosk"))->setIcon(style()->standardIcon(QStyle::SP_ComputerIcon));
+            .into(&serial_)
+            .button(SideButton(QStringLiteral("cmdosk"), {}, QStringLiteral("呼叫螢幕鍵盤"), {}, [this] {
+                      keyboard();
+                    }).into(&keyboard_))}}}};
+  FormBuilder(this).build(form);
+  keyboard_->setIcon(style()->standardIcon(QStyle::SP_ComputerIcon));
   auto* ok = new CommandButton(QStringLiteral("確定"), this);
   ok->setObjectName(QStringLiteral("cmdok"));
   auto* quit = new CommandButton(QStringLiteral("放棄"), this);

@@ -50,6 +50,7 @@ class RecpseqSetWindow : public forms::FormSet {
   forms::TextBox* machine_ = nullptr;
   forms::TextBox* current_ = nullptr;
   forms::KeyField* serial_ = nullptr;
+  forms::CommandButton* keyboard_ = nullptr;
 };
 
 // Registers recpseqset (screen and picker, the machine number as the value; tillno when none)

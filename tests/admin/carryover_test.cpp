@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "admin/carryover.h"
-#include "admin/phrasefix.h"
+#include "admin/phrases/phrasefix.h"
 #include "platform/db/database.h"
 #include "support/dbfixture.h"
 

@@ -10,7 +10,7 @@
 
 #include "admin/admin.h"
 #include "admin/changelogbrowser.h"
-#include "admin/pstlogquery.h"
+#include "admin/changelogquery.h"
 #include "forms/framework/printpanel.h"
 #include "frame/data/changelog.h"
 #include "frame/menus/screens.h"

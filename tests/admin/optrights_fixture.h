@@ -7,7 +7,7 @@
 #include <QTest>
 
 #include "admin/optionalrights.h"
-#include "admin/usermark2.h"
+#include "admin/optionalrightsdialog.h"
 #include "forms/framework/formset.h"
 #include "forms/framework/inputs.h"
 #include "forms/framework/pickers.h"

@@ -9,9 +9,9 @@
 #include <set>
 
 #include "admin/admin.h"
-#include "admin/lookphrase.h"
-#include "admin/phrasebook.h"
-#include "admin/phrasescreen.h"
+#include "admin/phrases/lookphrase.h"
+#include "admin/phrases/phrasenumbers.h"
+#include "admin/phrases/phrasescreen.h"
 #include "forms/framework/inputs.h"
 #include "forms/framework/linegrid.h"
 #include "forms/framework/seekwindow.h"

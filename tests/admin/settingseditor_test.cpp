@@ -1,6 +1,7 @@
 // The parameter editor's model: what confirm stores for each control, the bytes it leaves alone,
 // the change-log rows around it, and the counter boxes against another workstation taking numbers.
 #include "admin/settingseditor.h"
+#include "admin/counterbox.h"
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>

@@ -9,7 +9,7 @@
 #include "admin/carryoversample.h"
 #include "admin/databackup.h"
 #include "admin/databaselists.h"
-#include "admin/phrasefix.h"
+#include "admin/phrases/phrasefix.h"
 #include "admin/structureupdate.h"
 #include "frame/settings/settingscatalog.h"
 #include "frame/startup/login.h"

@@ -8,7 +8,8 @@
 
 #include "company_fixture.h"
 #include "forms/framework/pickers.h"
-#include "invoice/badrecp.h"
+#include "invoice/badrecprules.h"
+#include "invoice/badrecpscreen.h"
 #include "masters/adjustwindow.h"
 #include "support/fitcheck.h"
 

@@ -9,7 +9,7 @@
 #include "company_fixture.h"
 #include "forms/framework/pickers.h"
 #include "forms/framework/seekwindow.h"
-#include "invoice/company.h"
+#include "invoice/companyscreen.h"
 #include "masters/adjustwindow.h"
 #include "masters/masterdialogs.h"
 #include "support/fitcheck.h"

@@ -5,6 +5,7 @@
 #include <QTimer>
 
 #include "invoice/recpheadscreen.h"
+#include "invoice/recpheadtranscreen.h"
 #include "platform/dbf/dbf.h"
 #include "recplist_screens_fixture.h"
 #include "support/fitcheck.h"

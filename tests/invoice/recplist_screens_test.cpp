@@ -4,6 +4,7 @@
 #include <QTest>
 
 #include "frame/procedures/reportout.h"
+#include "invoice/p2recplistscreen.h"
 #include "invoice/precplistscreen.h"
 #include "masters/adjustwindow.h"
 #include "platform/report/drivers.h"

@@ -1,4 +1,4 @@
-#include "admin/pstlogquery.h"
+#include "admin/changelogquery.h"
 
 #include "frame/data/changelog.h"
 #include "platform/db/values.h"

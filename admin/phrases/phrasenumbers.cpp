@@ -1,4 +1,4 @@
-#include "admin/phrasebook.h"
+#include "admin/phrases/phrasenumbers.h"
 
 #include <algorithm>
 

@@ -5,34 +5,10 @@
 // seekbadrecp, the search dialog badrecpsfmt and the adjust window scr_badrecp.
 #include <QString>
 
+#include "forms/framework/formlayout.h"
 #include "forms/framework/screens.h"
-#include "platform/db/decimal.h"
-
-namespace sp::db {
-class Database;
-}
 
 namespace sp::invoice {
-
-inline constexpr char kMsgBadRecpForm[] = "W發票號碼格式不正確,請檢查";
-
-// The bill shown for a voided number: the first in bill-number order that carries it.
-struct BadRecpBill {
-  QString tradeno, idno;
-  db::Decimal tamount;
-  bool found = false;
-};
-
-class BadRecpRules {
- public:
-  // Trimmed and upper-cased, as the register stores it.
-  static QString normalise(const QString& recpno);
-  // Two capital letters and eight digits (after normalise).
-  static bool wellFormed(const QString& recpno);
-  // A row of the register already holds the number (trailing blanks aside).
-  static bool stored(db::Database& d, const QString& recpno);
-  static BadRecpBill billFor(db::Database& d, const QString& recpno);
-};
 
 class BadRecpScreen : public forms::RecordScreen {
   Q_OBJECT
@@ -48,9 +24,11 @@ class BadRecpScreen : public forms::RecordScreen {
   void build() override;
 
  private:
+  forms::Section fields();
   void save();
   void showBill();
   forms::KeyField* number_ = nullptr;
+  forms::CommandButton* calendar_ = nullptr;
   forms::LabeledText *date_ = nullptr, *tradeno_ = nullptr, *amount_ = nullptr, *idno_ = nullptr;
 };
 

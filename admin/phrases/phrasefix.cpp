@@ -1,4 +1,4 @@
-#include "admin/phrasefix.h"
+#include "admin/phrases/phrasefix.h"
 
 #include "platform/db/database.h"
 

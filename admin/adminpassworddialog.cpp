@@ -1,4 +1,4 @@
-#include "admin/adminpassword.h"
+#include "admin/adminpassworddialog.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -1,4 +1,4 @@
-#include "admin/lookphrase.h"
+#include "admin/phrases/lookphrase.h"
 
 #include <QGuiApplication>
 #include <QScreen>

@@ -1,10 +1,11 @@
-#include "admin/usermark2.h"
+#include "admin/optionalrightsdialog.h"
 
 #include <QApplication>
 #include <QHeaderView>
 #include <QPainter>
 #include <algorithm>
 
+#include "admin/flagcelldelegate.h"
 #include "admin/optionalrights.h"
 #include "admin/rightsprintscreen.h"
 #include "forms/framework/formlayout.h"
@@ -46,32 +47,6 @@ class FunnoDelegate : public QStyledItemDelegate {
 };
 
 }  // namespace
-
-// ---- FlagCellDelegate
-
-FlagCellDelegate::FlagCellDelegate(QAbstractItemView* view, Toggled toggled)
-    : CheckCellDelegate(view, &FlagCellDelegate::flagOn, std::move(toggled)) {}
-
-bool FlagCellDelegate::flagOn(const QModelIndex& index) {
-  const QString v = index.data(Qt::EditRole).toString().trimmed().toUpper();
-  return v == QLatin1String("Y") || v == QLatin1String("1") || v == QLatin1String("T") || v == QLatin1String(".T.");
-}
-
-void FlagCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
-  QStyleOptionViewItem o(option);
-  initStyleOption(&o, index);
-  o.features &= ~QStyleOptionViewItem::HasCheckIndicator;  // the box is drawn below, greyed when closed
-  QStyle* style = view() ? view()->style() : QApplication::style();
-  style->drawControl(QStyle::CE_ItemViewItem, &o, painter, o.widget);
-  QStyleOptionButton b;
-  const QSize box(style->pixelMetric(QStyle::PM_IndicatorWidth), style->pixelMetric(QStyle::PM_IndicatorHeight));
-  b.rect = QRect(option.rect.center() - QPoint(box.width() / 2, box.height() / 2), box);
-  b.state = (index.flags() & Qt::ItemIsEditable ? QStyle::State_Enabled : QStyle::State_None) |
-            (isOn(index) ? QStyle::State_On : QStyle::State_Off);
-  style->drawControl(QStyle::CE_CheckBox, &b, painter);
-}
-
-// ---- the dialog
 
 OptionalRightsDialog::OptionalRightsDialog(FormSet* caller, EditState state, const QString& account)
     : FormSet(QStringLiteral("usermark2"), QStringLiteral("選購權限設定視窗"), caller),
@@ -123,8 +98,9 @@ void OptionalRightsDialog::build() {
 
   FormLayout form;
   Section top;
-  top.rows = {{Field::note(QStringLiteral("使用識別碼"), QStringLiteral("Slabel1")),
-               Field::box(QStringLiteral("Stextbox1"), QStringLiteral("使用識別碼"), {}, 20).shownOnly()}};
+  top.rows = {
+      {Field::note(QStringLiteral("使用識別碼"), QStringLiteral("Slabel1")),
+       Field::box(QStringLiteral("Stextbox1"), QStringLiteral("使用識別碼"), {}, 20).shownOnly().into(&account_)}};
   Section rest;
   rest.ownGrid = true;
   rest.rows = {{Field::control(grid_)}};
@@ -136,12 +112,10 @@ void OptionalRightsDialog::build() {
       {"Slabel6", "[3]功能說明欄則可配合使用者所選購的名稱,做備註說明"}};
   for (const auto& [name, text] : notes) rest.rows << Row{Field::note(QString::fromUtf8(text), QLatin1String(name))};
   form.sections = {top, rest};
-  form.commands = {SideButton(QStringLiteral("Scmdbtn1"), QStringLiteral("離開"), {}, {}, [this] { release(); })};
-  FormBuilder builder(this);
-  builder.build(form);
-  account_ = builder.get<TextBox>(QStringLiteral("Stextbox1"));
+  form.commands = {
+      SideButton(QStringLiteral("Scmdbtn1"), QStringLiteral("離開"), {}, {}, [this] { release(); }).into(&exit_)};
+  FormBuilder(this).build(form);
   account_->setReadOnly(true);
-  exit_ = builder.get<CommandButton>(QStringLiteral("Scmdbtn1"));
 }
 
 void OptionalRightsDialog::created() {

@@ -5,23 +5,11 @@
 // argument; the window makes the set ready (OptionalRights) and works in the form's workspace,
 // so what is ticked is saved or dropped with the user.
 #include "forms/framework/buttons.h"
-#include "forms/framework/checkcelldelegate.h"
 #include "forms/framework/formset.h"
 #include "forms/framework/inputs.h"
 #include "forms/framework/linegrid.h"
 
 namespace sp::admin {
-
-// A logical cell as a check box that looks disabled while the grid does not let it be
-// edited; a tick hands the new value to `toggled`.
-class FlagCellDelegate : public forms::CheckCellDelegate {
-  Q_OBJECT
- public:
-  FlagCellDelegate(QAbstractItemView* view, Toggled toggled);
-  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
-  // Y, 1, T or .T. in any case, blanks aside.
-  static bool flagOn(const QModelIndex& index);
-};
 
 class OptionalRightsDialog : public forms::FormSet {
   Q_OBJECT

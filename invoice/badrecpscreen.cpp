@@ -1,8 +1,6 @@
-#include "invoice/badrecp.h"
-#include "invoice/company.h"
+#include "invoice/badrecpscreen.h"
 
 #include <QHBoxLayout>
-#include <QRegularExpression>
 #include <QValidator>
 
 #include "forms/framework/formlayout.h"
@@ -14,6 +12,8 @@
 #include "frame/procedures/format.h"
 #include "frame/settings/globals.h"
 #include "frame/settings/settingscatalog.h"
+#include "invoice/badrecprules.h"
+#include "invoice/companyscreen.h"
 #include "masters/masterdialogs.h"
 #include "platform/db/cursor.h"
 #include "platform/db/database.h"
@@ -50,36 +50,6 @@ KeyLookup numberLookup(bool mainKey) {
 
 }  // namespace
 
-QString BadRecpRules::normalise(const QString& recpno) { return recpno.trimmed().toUpper(); }
-
-bool BadRecpRules::wellFormed(const QString& recpno) {
-  static const QRegularExpression form(QStringLiteral("^[A-Z]{2}[0-9]{8}$"));
-  return form.match(recpno).hasMatch();
-}
-
-bool BadRecpRules::stored(db::Database& d, const QString& recpno) {
-  const db::TableDef* t = d.tableDef(kTable);
-  if (!t) return false;
-  const QVariant n = d.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE \"recpno\" = ?").arg(d.qualified(*t)),
-                              {normalise(recpno)});
-  return n.toLongLong() > 0;
-}
-
-BadRecpBill BadRecpRules::billFor(db::Database& d, const QString& recpno) {
-  BadRecpBill b;
-  const QString number = recpno.trimmed();
-  if (number.isEmpty() || !d.tableDef(QStringLiteral("outp"))) return b;
-  QString err;
-  auto c = db::Cursor::openTable(d, QStringLiteral("outp"), db::Buffering::Row, &err, QStringLiteral("\"recpno\" = ?"),
-                                 {number}, {QStringLiteral("tradeno")});
-  if (!c || !c->first()) return b;
-  b.found = true;
-  b.tradeno = c->text(QStringLiteral("tradeno"));
-  b.tamount = c->num(QStringLiteral("tamount"));
-  b.idno = c->text(QStringLiteral("idno"));
-  return b;
-}
-
 BadRecpScreen::BadRecpScreen(QWidget* parent)
     : RecordScreen(QLatin1String(kName), QStringLiteral("發票作廢作業處理"), parent, Data::Shared) {}
 
@@ -101,43 +71,13 @@ bool BadRecpScreen::setup() {
 }
 
 void BadRecpScreen::build() {
-  auto shown = [](const char* name, const char* caption, int width) {
-    return Field::text(QLatin1String(name), QString::fromUtf8(caption), {}, width).shownOnly();
-  };
-  Section fields;
-  fields.rows = {
-      {Field::key(QStringLiteral("fgetkey1"), QStringLiteral("發票號碼"), kTable + QLatin1Char('.') + kField,
-                  numberLookup(true)),
-       Field::date(QStringLiteral("getkey1"), QStringLiteral("作廢日期"), kTable + QStringLiteral(".datadate"))
-           .button(calendarButton(this, QStringLiteral("calbtn"), QStringLiteral("getkey1")))},
-      {shown("getkey2", "帳單單號", 10), shown("getkey3", "應收總計", 16)},
-      {shown("getkey4", "統一編號", 10)},
-      {Field::remark(QStringLiteral("textget1"), QStringLiteral("備　　註"), kTable + QStringLiteral(".rem"), 5)
-           .spans(2)},
-  };
   FormLayout form;
-  form.sections = {fields};
+  form.sections = {fields()};
   form.helpBar = true;
-  FormBuilder builder(this);
-  builder.build(form);
-  number_ = builder.get<KeyField>(QStringLiteral("fgetkey1"));
+  FormBuilder(this).build(form);
   number_->box()->setValidator(new UpperCase(number_->box()));
-  number_->box()->setMaxLength(10);
-  date_ = builder.get<LabeledText>(QStringLiteral("getkey1"));
-  builder.control(QStringLiteral("calbtn"))->setFocusPolicy(Qt::NoFocus);
-  tradeno_ = builder.get<LabeledText>(QStringLiteral("getkey2"));
-  amount_ = builder.get<LabeledText>(QStringLiteral("getkey3"));
-  idno_ = builder.get<LabeledText>(QStringLiteral("getkey4"));
+  calendar_->setFocusPolicy(Qt::NoFocus);
   amount_->box()->setAlignment(Qt::AlignRight);
-  // Entering an empty void date starts it at today's working date.
-  connect(date_->box(), &TextBox::entered, this, [this] {
-    if (!date_->box()->isOpen()) return;
-    if (db::Cursor* c = cursor(kTable); c && c->date(QStringLiteral("datadate")).isNull()) {
-      c->setValue(QStringLiteral("datadate"), frame::globals().xtoday);
-      date_->box()->refreshFromData();
-    }
-  });
-
   connect(number_->box(), &QLineEdit::editingFinished, this, [this] { showBill(); });
   connect(this, &FormSet::refreshed, this, [this] { showBill(); });
 
@@ -145,6 +85,30 @@ void BadRecpScreen::build() {
   bar()->seekOperation = [this] { search(); };
   bar()->setHandler(RecordBar::Save, [this] { save(); });
   navigator()->browseButton()->hide();
+}
+
+// The number and its void date (an empty one starts at the working date), the bill that
+// carries the number, shown only, and the note.
+Section BadRecpScreen::fields() {
+  auto shown = [](const char* name, const char* caption, int width, LabeledText** member) {
+    return Field::text(QLatin1String(name), QString::fromUtf8(caption), {}, width).shownOnly().into(member);
+  };
+  Section fields;
+  fields.rows = {
+      {Field::key(QStringLiteral("fgetkey1"), QStringLiteral("發票號碼"), kTable + QLatin1Char('.') + kField,
+                  numberLookup(true))
+           .maxLength(10)
+           .into(&number_),
+       Field::date(QStringLiteral("getkey1"), QStringLiteral("作廢日期"), kTable + QStringLiteral(".datadate"))
+           .button(calendarButton(this, QStringLiteral("calbtn"), QStringLiteral("getkey1")).into(&calendar_))
+           .todayWhenEmpty()
+           .into(&date_)},
+      {shown("getkey2", "帳單單號", 10, &tradeno_), shown("getkey3", "應收總計", 16, &amount_)},
+      {shown("getkey4", "統一編號", 10, &idno_)},
+      {Field::remark(QStringLiteral("textget1"), QStringLiteral("備　　註"), kTable + QStringLiteral(".rem"), 5)
+           .spans(2)},
+  };
+  return fields;
 }
 
 void BadRecpScreen::showBill() {

@@ -1,12 +1,12 @@
-#include "admin/phrasescreen.h"
+#include "admin/phrases/phrasescreen.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QItemSelectionModel>
 
-#include "admin/lookphrase.h"
-#include "admin/phrasebook.h"
-#include "admin/seekphra.h"
+#include "admin/phrases/lookphrase.h"
+#include "admin/phrases/phrasenumbers.h"
+#include "admin/phrases/seekphra.h"
 #include "forms/framework/formlayout.h"
 #include "forms/framework/pickers.h"
 #include "forms/framework/support.h"
@@ -41,8 +41,11 @@ void PhraseScreen::build() {
   key.mainKey = true;
   Section head;
   head.rows = {
-      {Field::key(QStringLiteral("fgetkey1"), QStringLiteral("標題"), kGroups + QLatin1Char('.') + kTitle, key),
+      {Field::key(QStringLiteral("fgetkey1"), QStringLiteral("標題"), kGroups + QLatin1Char('.') + kTitle, key)
+           .into(&title_),
        Field::text(QStringLiteral("getkey1"), QStringLiteral("建檔日期"), kGroups + QStringLiteral(".datadate"))
+           .todayWhenEmpty()
+           .into(&date_)
            .button(SideButton(
                        QStringLiteral("cmdcalendar"), QStringLiteral("..."), QStringLiteral("萬年曆"),
                        QStringLiteral("萬年曆"), [this] { openCalendar(); }, QStringLiteral("calendar.bmp"))
@@ -51,15 +54,7 @@ void PhraseScreen::build() {
   };
   FormLayout form;
   form.sections = {head};
-  FormBuilder builder(this);
-  builder.build(form);
-  title_ = builder.get<KeyField>(QStringLiteral("fgetkey1"));
-  date_ = builder.get<LabeledText>(QStringLiteral("getkey1"));
-  // An empty date takes the working date when the box is entered.
-  connect(date_->box(), &TextBox::entered, this, [this] {
-    if (inputOpen(condFlag()) && date_->box()->text().trimmed().isEmpty())
-      date_->box()->setValue(frame::globals().xtoday);
-  });
+  FormBuilder(this).build(form);
 
   grid_ = grid(QStringLiteral("xbrowse1"), kPhrases,
                {{QStringLiteral("片   語  內  容"), QStringLiteral("phrasename"), 40},

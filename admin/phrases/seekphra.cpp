@@ -1,4 +1,4 @@
-#include "admin/seekphra.h"
+#include "admin/phrases/seekphra.h"
 
 namespace sp::admin {
 

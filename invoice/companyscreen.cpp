@@ -1,4 +1,4 @@
-#include "invoice/company.h"
+#include "invoice/companyscreen.h"
 
 #include <algorithm>
 
@@ -35,107 +35,7 @@ KeyLookup companyLookup(bool mainKey) {
   return lk;
 }
 
-struct ListDef {
-  const char *table, *code, *name;
-};
-const ListDef kAreas{"taxarea", "areano", "areaname"};
-const ListDef kKinds{"busitype", "busitypeno", "busitypena"};
-const ListDef kPays{"tpay", "tpayno", "tpayname"};
-
 }  // namespace
-
-const QStringList& CompanyRules::checkDigitMethods() {
-  static const QStringList m = {QStringLiteral("1.由左最高起依* 1 3 7 9 之數 2.累加 3.以9-累加值之個位數"),
-                                QStringLiteral("A=數字8碼 B=A/13取商 A-B*13取個位"),
-                                QStringLiteral("檢查碼使用方式請參考使用說明"),
-                                QStringLiteral("3x6+4x5+7x10+8x9/100餘"), QStringLiteral("自訂函數udfchkrecno")};
-  return m;
-}
-
-const QStringList& CompanyRules::printFormats() {
-  static const QStringList f = {QStringLiteral("八行"),
-                                QStringLiteral("N行"),
-                                QStringLiteral("八行(不套表)"),
-                                QStringLiteral("六行"),
-                                QStringLiteral("六行[不套表]"),
-                                QStringLiteral("20行不套表"),
-                                QStringLiteral("5行"),
-                                QStringLiteral("A4"),
-                                QStringLiteral("二聯式發票列印機"),
-                                QStringLiteral("三聯140X75"),
-                                QStringLiteral("二聯式發票機(報表)")};
-  return f;
-}
-
-CodeList CompanyRules::codeList(db::Database& d, const QString& table) {
-  CodeList out;
-  const ListDef* def = nullptr;
-  for (const ListDef* l : {&kAreas, &kKinds, &kPays})
-    if (table == QLatin1String(l->table)) def = l;
-  const db::TableDef* t = def ? d.tableDef(table) : nullptr;
-  if (!t) return out;
-  QList<QVariantList> rows;
-  if (!d.select(QStringLiteral("SELECT \"%1\", \"%2\" FROM %3 ORDER BY \"%1\"")
-                    .arg(QLatin1String(def->code), QLatin1String(def->name), d.qualified(*t)),
-                {}, &rows))
-    return out;
-  for (const QVariantList& r : rows)
-    out.append({db::keyText(db::toText(r.value(0))), db::toText(r.value(1)).trimmed()});
-  return out;
-}
-
-QString CompanyRules::nameOf(const CodeList& list, const QString& code) {
-  const QString c = db::keyText(code);
-  if (c.isEmpty()) return {};
-  for (const auto& [k, n] : list)
-    if (k == c) return n;
-  return {};
-}
-
-CodeCombo::CodeCombo(const QString& alias, const QString& field, bool numeric, QWidget* parent)
-    : ComboBox(QString(), parent), alias_(alias), field_(field), numeric_(numeric) {
-  // Every change the user makes (keys, wheel or the list) is written; the redisplay blocks it.
-  connect(this, &QComboBox::currentIndexChanged, this, [this] { flushToData(); });
-}
-
-void CodeCombo::setEntries(const QStringList& captions, const QStringList& codes) {
-  const QSignalBlocker block(this);
-  clear();
-  addItems(captions);
-  codes_ = codes;
-  setCurrentIndex(-1);
-}
-
-QString CodeCombo::code() const {
-  const int i = currentIndex();
-  if (i < 0) return {};
-  return numeric_ ? QString::number(i + 1) : codes_.value(i);
-}
-
-void CodeCombo::refreshFromData() {
-  const QSignalBlocker block(this);
-  FormSet* f = FormSet::of(this);
-  db::Cursor* c = f ? f->cursor(alias_) : nullptr;
-  if (!c || c->isEmpty()) {
-    setCurrentIndex(-1);
-    return;
-  }
-  if (numeric_) {
-    const int v = wholeNumber(*c, field_);
-    setCurrentIndex(v >= 1 && v <= count() ? v - 1 : -1);
-  } else {
-    setCurrentIndex(codes_.indexOf(db::keyText(c->text(field_))));
-  }
-}
-
-void CodeCombo::flushToData() {
-  FormSet* f = FormSet::of(this);
-  if (!f || (f->condFlag() != EditState::Add && f->condFlag() != EditState::Edit)) return;
-  db::Cursor* c = f->cursor(alias_);
-  if (!c || currentIndex() < 0) return;
-  if (numeric_) c->setValue(field_, currentIndex() + 1);
-  else c->setValue(field_, codes_.value(currentIndex()));
-}
 
 CompanyScreen::CompanyScreen(QWidget* parent)
     : RecordScreen(QLatin1String(kName), QStringLiteral("公司資料建立系統"), parent) {}
@@ -149,80 +49,18 @@ bool CompanyScreen::setup() {
 }
 
 void CompanyScreen::build() {
-  const QString alias = kTable;
-  auto text = [&](const char* name, const char* caption, const char* field, int width = 0) {
-    return Field::text(QLatin1String(name), QString::fromUtf8(caption), alias + QLatin1Char('.') + QLatin1String(field),
-                       width);
-  };
-  auto date = [&](const char* name, const char* caption, const char* field) {
-    return Field::date(QLatin1String(name), QString::fromUtf8(caption), alias + QLatin1Char('.') + QLatin1String(field))
-        .button(calendarButton(this, QStringLiteral("calbtn_") + QLatin1String(field), QLatin1String(name)));
-  };
-  // A code list with the name of the chosen code beside it.
-  auto list = [&](const char* name, const char* caption, const char* field, const char* nameCaption,
-                  const CodeList& l) {
-    auto* combo = new CodeCombo(alias, QLatin1String(field), false, this);
-    combo->setObjectName(QLatin1String(name));
-    QStringList captions, codes;
-    for (const auto& [k, n] : l) {
-      captions << k + QLatin1Char(' ') + n;
-      codes << k;
-    }
-    combo->setEntries(captions, codes);
-    connect(combo, &QComboBox::currentIndexChanged, this, [this] { showNames(); });
-    return Field::control(combo, QString::fromUtf8(caption))
-        .spans(2)
-        .with(Field::note(QString::fromUtf8(nameCaption)))
-        .with(Field::box(QLatin1String(name) + QStringLiteral("name"), QString::fromUtf8(nameCaption), {}, 24)
-                  .shownOnly());
-  };
-  auto fixed = [&](const char* name, const char* caption, const char* field, const QStringList& entries) {
-    auto* combo = new CodeCombo(alias, QLatin1String(field), true, this);
-    combo->setObjectName(QLatin1String(name));
-    combo->setEntries(entries, {});
-    return Field::control(combo, QString::fromUtf8(caption)).spans(2);
-  };
   areas_ = CompanyRules::codeList(database(), QStringLiteral("taxarea"));
   kinds_ = CompanyRules::codeList(database(), QStringLiteral("busitype"));
   pays_ = CompanyRules::codeList(database(), QStringLiteral("tpay"));
-
-  Section fields;
-  fields.rows = {
-      {Field::key(QStringLiteral("fgetkey1"), QStringLiteral("公司代號"), alias + QStringLiteral(".titleno"),
-                  companyLookup(true)),
-       text("getkey2", "負  責  人", "president")},
-      {text("getkey1", "公司名稱", "titlename").spans(2)},
-      {text("getkey3", "統一編號", "idno"), text("getkey4", "稅籍編號", "taxno")},
-      {text("getkey5", "電        話", "tel1"), text("getkey6", "傳        真", "fax1")},
-      {text("getkey7", "住        址", "addresss").spans(2)},
-      {date("getkey8", "建立日期", "datadate"), text("getkey11", "申報書檔案編號", "ap401no")},
-      {date("getkey9", "進項關帳日期", "clsdate"), date("getkey10", "銷項關帳日期", "clsdate1")},
-      {list("combo1", "區域代號", "areano", "區域名稱", areas_)},
-      {list("combo2", "申報種類", "busitypeno", "申報名稱", kinds_)},
-      {list("combo3", "總繳代號", "tpayno", "總繳名稱", pays_)},
-      {fixed("combo4", "發票檢查碼", "chkrpno", CompanyRules::checkDigitMethods())},
-      {fixed("combo5", "發 票 格 式", "recpform", CompanyRules::printFormats())},
-  };
   FormLayout form;
-  form.sections = {fields};
+  form.sections = {fields()};
   form.helpBar = true;
-  FormBuilder builder(this);
-  builder.build(form);
-  code_ = builder.get<KeyField>(QStringLiteral("fgetkey1"));
-  area_ = builder.get<CodeCombo>(QStringLiteral("combo1"));
-  kind_ = builder.get<CodeCombo>(QStringLiteral("combo2"));
-  pay_ = builder.get<CodeCombo>(QStringLiteral("combo3"));
-  chk_ = builder.get<CodeCombo>(QStringLiteral("combo4"));
-  form_ = builder.get<CodeCombo>(QStringLiteral("combo5"));
-  areaName_ = builder.get<TextBox>(QStringLiteral("combo1name"));
-  kindName_ = builder.get<TextBox>(QStringLiteral("combo2name"));
-  payName_ = builder.get<TextBox>(QStringLiteral("combo3name"));
+  FormBuilder(this).build(form);
   // The three code lists as wide as the widest, so that their names line up.
   int listWidth = 0;
   for (CodeCombo* c : {area_, kind_, pay_}) listWidth = std::max(listWidth, c->sizeHint().width());
   for (CodeCombo* c : {area_, kind_, pay_}) c->setFixedWidth(listWidth);
-  for (const char* field : {"datadate", "clsdate", "clsdate1"})
-    builder.control(QStringLiteral("calbtn_") + QLatin1String(field))->setFocusPolicy(Qt::NoFocus);
+  for (CommandButton* b : calendars_) b->setFocusPolicy(Qt::NoFocus);
 
   connect(this, &FormSet::refreshed, this, [this] { showNames(); });
 
@@ -230,6 +68,69 @@ void CompanyScreen::build() {
   bar()->seekOperation = [this] { search(); };
   bar()->setHandler(RecordBar::Save, [this] { save(); });
   navigator()->browseAction = [this] { browse(); };
+}
+
+Section CompanyScreen::fields() {
+  const QString alias = kTable;
+  auto text = [&](const char* name, const char* caption, const char* field, int width = 0) {
+    return Field::text(QLatin1String(name), QString::fromUtf8(caption), alias + QLatin1Char('.') + QLatin1String(field),
+                       width);
+  };
+  auto date = [&](const char* name, const char* caption, const char* field, CommandButton** calendar) {
+    return Field::date(QLatin1String(name), QString::fromUtf8(caption), alias + QLatin1Char('.') + QLatin1String(field))
+        .button(
+            calendarButton(this, QStringLiteral("calbtn_") + QLatin1String(field), QLatin1String(name)).into(calendar));
+  };
+  Section fields;
+  fields.rows = {
+      {Field::key(QStringLiteral("fgetkey1"), QStringLiteral("公司代號"), alias + QStringLiteral(".titleno"),
+                  companyLookup(true))
+           .into(&code_),
+       text("getkey2", "負  責  人", "president")},
+      {text("getkey1", "公司名稱", "titlename").spans(2)},
+      {text("getkey3", "統一編號", "idno"), text("getkey4", "稅籍編號", "taxno")},
+      {text("getkey5", "電        話", "tel1"), text("getkey6", "傳        真", "fax1")},
+      {text("getkey7", "住        址", "addresss").spans(2)},
+      {date("getkey8", "建立日期", "datadate", &calendars_[0]), text("getkey11", "申報書檔案編號", "ap401no")},
+      {date("getkey9", "進項關帳日期", "clsdate", &calendars_[1]),
+       date("getkey10", "銷項關帳日期", "clsdate1", &calendars_[2])},
+      {codeList("combo1", "區域代號", "areano", "區域名稱", areas_, &area_, &areaName_)},
+      {codeList("combo2", "申報種類", "busitypeno", "申報名稱", kinds_, &kind_, &kindName_)},
+      {codeList("combo3", "總繳代號", "tpayno", "總繳名稱", pays_, &pay_, &payName_)},
+      {fixedList("combo4", "發票檢查碼", "chkrpno", CompanyRules::checkDigitMethods(), &chk_)},
+      {fixedList("combo5", "發 票 格 式", "recpform", CompanyRules::printFormats(), &form_)},
+  };
+  return fields;
+}
+
+// A code list with the name of the chosen code beside it.
+Field CompanyScreen::codeList(const char* name, const char* caption, const char* field, const char* nameCaption,
+                              const CodeList& l, CodeCombo** combo, TextBox** nameBox) {
+  auto* c = new CodeCombo(kTable, QLatin1String(field), false, this);
+  c->setObjectName(QLatin1String(name));
+  QStringList captions, codes;
+  for (const auto& [k, n] : l) {
+    captions << k + QLatin1Char(' ') + n;
+    codes << k;
+  }
+  c->setEntries(captions, codes);
+  connect(c, &QComboBox::currentIndexChanged, this, [this] { showNames(); });
+  return Field::control(c, QString::fromUtf8(caption))
+      .spans(2)
+      .into(combo)
+      .with(Field::note(QString::fromUtf8(nameCaption)))
+      .with(Field::box(QLatin1String(name) + QStringLiteral("name"), QString::fromUtf8(nameCaption), {}, 24)
+                .shownOnly()
+                .into(nameBox));
+}
+
+// A list of fixed entries, stored as the entry's position from 1.
+Field CompanyScreen::fixedList(const char* name, const char* caption, const char* field, const QStringList& entries,
+                               CodeCombo** combo) {
+  auto* c = new CodeCombo(kTable, QLatin1String(field), true, this);
+  c->setObjectName(QLatin1String(name));
+  c->setEntries(entries, {});
+  return Field::control(c, QString::fromUtf8(caption)).spans(2).into(combo);
 }
 
 SideButton calendarButton(FormSet* form, const QString& name, const QString& dateName) {
