@@ -5,9 +5,9 @@
 #include "frame/settings/globals.h"
 #include "frame/settings/settingscatalog.h"
 #include "platform/report/value.h"
+#include "reports/preparedtable.h"
 #include "reports/reportamount.h"
 #include "reports/selection.h"
-#include "reports/preparedtable.h"
 
 namespace sp::reports {
 
@@ -16,11 +16,9 @@ using db::Database;
 
 using namespace timeslots;
 
-ReportOutput TimeSlotReport::run(frame::Workspace& ws, const TimeSlotSelection& s) {
-  ReportOutput out;
-  out.layout = QLatin1String(kLayout);
-  const bool hours = s.mode == TimeSlotSelection::Hours;
-  const bool byGoods = s.order == TimeSlotSelection::ByGoods;
+namespace {
+
+void setTimeSlotVariables(ReportOutput& out, const TimeSlotSelection& s, bool hours, bool byGoods) {
   out.variables.set(QStringLiteral("dBdate"), s.from);
   out.variables.set(QStringLiteral("dEdate"), s.to);
   out.variables.set(QStringLiteral("cBgoodno"), s.fromGoods);
@@ -28,6 +26,35 @@ ReportOutput TimeSlotReport::run(frame::Workspace& ws, const TimeSlotSelection& 
   out.variables.set(QStringLiteral("cMode"), hours ? QStringLiteral("24段式") : QStringLiteral("五段式"));
   out.variables.set(QStringLiteral("cOrder"), byGoods ? QStringLiteral("依貨號") : QStringLiteral("依時段"));
   out.variables.set(QStringLiteral("nOrder"), report::number(db::Decimal(byGoods ? 2 : 1)));
+}
+
+// The slot number of a bill time as CASE branches (`when`), and each number's printed slot as a
+// one-row SELECT (`names`).
+void slotCases(int mode, QStringList* when, QStringList* names) {
+  const QList<TimeSlot> spans = timeSlots(mode);
+  QList<TimeSlot> named;
+  for (const TimeSlot& span : spans) {
+    int n = 0;
+    while (n < named.size() &&
+           !(named[n].tline == span.tline && named[n].tname == span.tname && named[n].ttime == span.ttime))
+      ++n;
+    if (n == named.size()) named << span;
+    *when << QStringLiteral("WHEN y.t >= %1 AND y.t <= %2 THEN %3").arg(literal(span.first), literal(span.last)).arg(n);
+  }
+  for (int n = 0; n < named.size(); ++n)
+    *names << QStringLiteral("SELECT %1 AS sl, %2 AS tline, %3 AS tname, %4 AS ttime")
+                  .arg(n)
+                  .arg(literal(named[n].tline), literal(named[n].tname), literal(named[n].ttime));
+}
+
+}  // namespace
+
+ReportOutput TimeSlotReport::run(frame::Workspace& ws, const TimeSlotSelection& s) {
+  ReportOutput out;
+  out.layout = QLatin1String(kLayout);
+  const bool hours = s.mode == TimeSlotSelection::Hours;
+  const bool byGoods = s.order == TimeSlotSelection::ByGoods;
+  setTimeSlotVariables(out, s, hours, byGoods);
   Database& db = ws.db();
   const db::TableDef* opitem = db.tableDef(QStringLiteral("opitem"));
   if (!opitem || !db.tableDef(QStringLiteral("outp"))) {
@@ -57,22 +84,8 @@ ReportOutput TimeSlotReport::run(frame::Workspace& ws, const TimeSlotSelection& 
   const QString goods = db.qualified(QStringLiteral("ST"), QStringLiteral("goods"));
   // Each line into the number of its slot (the slots do not overlap; a slot of two spans is one
   // number), the lines summed by goods and slot, and only then the slots' names joined.
-  const QList<TimeSlot> spans = timeSlots(s.mode);
-  QList<TimeSlot> named;
-  QStringList when;
-  for (const TimeSlot& span : spans) {
-    int n = 0;
-    while (n < named.size() &&
-           !(named[n].tline == span.tline && named[n].tname == span.tname && named[n].ttime == span.ttime))
-      ++n;
-    if (n == named.size()) named << span;
-    when << QStringLiteral("WHEN y.t >= %1 AND y.t <= %2 THEN %3").arg(literal(span.first), literal(span.last)).arg(n);
-  }
-  QStringList names;
-  for (int n = 0; n < named.size(); ++n)
-    names << QStringLiteral("SELECT %1 AS sl, %2 AS tline, %3 AS tname, %4 AS ttime")
-                 .arg(n)
-                 .arg(literal(named[n].tline), literal(named[n].tname), literal(named[n].ttime));
+  QStringList when, names;
+  slotCases(s.mode, &when, &names);
   const QString grouped =
       QStringLiteral(
           "SELECT z.gno, s.tline, s.tname, s.ttime, z.tqty, z.tprice FROM (SELECT y.gno, CASE %1 END AS sl, "
