@@ -6,8 +6,8 @@
 #include "frame/settings/globals.h"
 #include "frame/settings/settingscatalog.h"
 #include "platform/text/big5.h"
-#include "reports/selection.h"
 #include "reports/preparedtable.h"
+#include "reports/selection.h"
 
 namespace sp::reports {
 
@@ -24,11 +24,10 @@ QString EmployeeDayReport::normalTime(const QString& typed) {
   return QStringLiteral("0") + QString::number(digit) + t.mid(1, 3);
 }
 
-ReportOutput EmployeeDayReport::run(frame::Workspace& ws, const EmpDailySelection& s) {
-  ReportOutput out;
-  out.layout = QLatin1String(kLayout);
-  const QString bTime = s.timeMode ? normalTime(s.startTime) : QString(QLatin1String(""));
-  const QString eTime = s.timeMode ? normalTime(s.endTime) : QString(QLatin1String(""));
+namespace {
+
+void setEmployeeDayVariables(ReportOutput& out, const EmpDailySelection& s, const QString& bTime,
+                             const QString& eTime) {
   out.variables.set(QStringLiteral("dBDate"), s.date);
   out.variables.set(QStringLiteral("dEdate"), s.timeMode ? QVariant(s.endDate) : QVariant(QString(QLatin1String(""))));
   out.variables.set(QStringLiteral("dBtime"), bTime);
@@ -38,6 +37,38 @@ ReportOutput EmployeeDayReport::run(frame::Workspace& ws, const EmpDailySelectio
   const QString& mark = frame::globals().xsysmark;
   out.variables.set(QStringLiteral("cname1"), text::big5Mid(mark, 265, 10));
   out.variables.set(QStringLiteral("cname2"), text::big5Mid(mark, 275, 10));
+}
+
+// The bills of the selection as a WHERE part on outp o, its values in `binds`: the day (or the
+// dates of the window) and the employee range.
+QString billWindow(Database& db, const EmpDailySelection& s, const QString& bTime, const QString& eTime,
+                   QVariantList* binds) {
+  const QString date = QStringLiteral("o.") + q(QStringLiteral("tradedate"));
+  const QString time = QStringLiteral("o.") + q(QStringLiteral("tradetime"));
+  Selection w(db);
+  if (s.timeMode) w.dateRange(date, s.date, s.endDate);
+  else w.equals(date, isoOrEmpty(s.date));
+  w.codeRange(QStringLiteral("o.") + q(QStringLiteral("salesno")), s.fromSales, s.toSales, s.sales);
+  QString where = w.where();
+  *binds = w.binds();
+  if (s.timeMode) {
+    // The window's edges: the start date from its time on, the end date up to its time.
+    where += QStringLiteral(" AND NOT (%1 = ? AND %2) AND NOT (%1 = ? AND %3)")
+                 .arg(date, timeCompare(db, time, "<"), timeCompare(db, time, ">"));
+    *binds << isoOrEmpty(s.date) << bTime << isoOrEmpty(s.endDate) << eTime;
+  }
+
+  return where;
+}
+
+}  // namespace
+
+ReportOutput EmployeeDayReport::run(frame::Workspace& ws, const EmpDailySelection& s) {
+  ReportOutput out;
+  out.layout = QLatin1String(kLayout);
+  const QString bTime = s.timeMode ? normalTime(s.startTime) : QString(QLatin1String(""));
+  const QString eTime = s.timeMode ? normalTime(s.endTime) : QString(QLatin1String(""));
+  setEmployeeDayVariables(out, s, bTime, eTime);
 
   Database& db = ws.db();
   const QList<db::FieldDef> outp = tableFields(db, QStringLiteral("outp"));
@@ -48,20 +79,8 @@ ReportOutput EmployeeDayReport::run(frame::Workspace& ws, const EmpDailySelectio
   PreparedTable t(db);
   if (!createOutput(out, t, fields)) return out;
 
-  const QString date = QStringLiteral("o.") + q(QStringLiteral("tradedate"));
-  const QString time = QStringLiteral("o.") + q(QStringLiteral("tradetime"));
-  Selection w(db);
-  if (s.timeMode) w.dateRange(date, s.date, s.endDate);
-  else w.equals(date, isoOrEmpty(s.date));
-  w.codeRange(QStringLiteral("o.") + q(QStringLiteral("salesno")), s.fromSales, s.toSales, s.sales);
-  QString where = w.where();
-  QVariantList binds = w.binds();
-  if (s.timeMode) {
-    // The window's edges: the start date from its time on, the end date up to its time.
-    where += QStringLiteral(" AND NOT (%1 = ? AND %2) AND NOT (%1 = ? AND %3)")
-                 .arg(date, timeCompare(db, time, "<"), timeCompare(db, time, ">"));
-    binds << isoOrEmpty(s.date) << bTime << isoOrEmpty(s.endDate) << eTime;
-  }
+  QVariantList binds;
+  const QString where = billWindow(db, s, bTime, eTime, &binds);
 
   // Each selected bill with its number of lines (one for a bill without lines), grouped per
   // employee: the sums, the counts and the group's first bill in stored order.
