@@ -8,8 +8,8 @@
 #include "frame/menus/screens.h"
 #include "platform/report/value.h"
 #include "platform/text/big5.h"
-#include "reports/selection.h"
 #include "reports/preparedtable.h"
+#include "reports/selection.h"
 
 namespace sp::reports {
 
@@ -20,10 +20,9 @@ using namespace salesquery;
 
 // ---- SalesQueryReport
 
-ReportOutput SalesQueryReport::run(frame::Workspace& ws, const SalesQuerySelection& s) {
-  ReportOutput out;
-  out.layout = QLatin1String(s.totals ? kTotalsLayout : kLayout);
-  const QString category = s.category.trimmed();
+namespace {
+
+void setQueryVariables(ReportOutput& out, const SalesQuerySelection& s, const QString& category) {
   out.variables.set(QStringLiteral("ldBdayno"), s.from);
   out.variables.set(QStringLiteral("ldEdayno"), s.to);
   out.variables.set(QStringLiteral("lcBctmno"), s.fromCtm);
@@ -33,6 +32,15 @@ ReportOutput SalesQueryReport::run(frame::Workspace& ws, const SalesQuerySelecti
   out.variables.set(QStringLiteral("lcBsalesno"), s.fromSales);
   out.variables.set(QStringLiteral("lcEsalesno"), s.toSales);
   out.variables.set(QStringLiteral("lcCtmkname"), category);
+}
+
+}  // namespace
+
+ReportOutput SalesQueryReport::run(frame::Workspace& ws, const SalesQuerySelection& s) {
+  ReportOutput out;
+  out.layout = QLatin1String(s.totals ? kTotalsLayout : kLayout);
+  const QString category = s.category.trimmed();
+  setQueryVariables(out, s, category);
   Database& db = ws.db();
   const QString outpTable = db.qualified(QStringLiteral("ST"), QStringLiteral("outp"));
   const QList<db::FieldDef> outp = tableFields(db, QStringLiteral("outp"));
