@@ -14,8 +14,8 @@
 #include "platform/report/value.h"
 #include "platform/text/big5.h"
 #include "reports/periodreceipts.h"
-#include "reports/selection.h"
 #include "reports/preparedtable.h"
+#include "reports/selection.h"
 
 namespace sp::reports {
 
@@ -32,11 +32,9 @@ int BirthdayReport::monthNumber(const QString& month) {
   return n;
 }
 
-ReportOutput BirthdayReport::run(frame::Workspace& ws, const BirthdaySelection& s) {
-  ReportOutput out;
-  out.layout = QLatin1String(kLayout);
-  const QString from = s.fromCtm.trimmed().isEmpty() ? QString(10, QLatin1Char(' ')) : text::big5Pad(s.fromCtm, 10);
-  const QString to = text::big5Pad(s.toCtm, 10);
+namespace {
+
+void setBirthdayVariables(ReportOutput& out, const BirthdaySelection& s, const QString& from, const QString& to) {
   out.variables.set(QStringLiteral("cBctmno"), from);
   out.variables.set(QStringLiteral("cEctmno"), to);
   out.variables.set(QStringLiteral("dBdate"), s.from);
@@ -45,6 +43,16 @@ ReportOutput BirthdayReport::run(frame::Workspace& ws, const BirthdaySelection& 
   out.variables.set(QStringLiteral("ckindno"), text::rtrim(s.category));
   out.variables.set(QStringLiteral("cDeptno"), text::rtrim(s.dept));
   out.variables.set(QStringLiteral("nSextype"), report::number(db::Decimal(s.sex == 1 || s.sex == 2 ? s.sex : 3)));
+}
+
+}  // namespace
+
+ReportOutput BirthdayReport::run(frame::Workspace& ws, const BirthdaySelection& s) {
+  ReportOutput out;
+  out.layout = QLatin1String(kLayout);
+  const QString from = s.fromCtm.trimmed().isEmpty() ? QString(10, QLatin1Char(' ')) : text::big5Pad(s.fromCtm, 10);
+  const QString to = text::big5Pad(s.toCtm, 10);
+  setBirthdayVariables(out, s, from, to);
   Database& db = ws.db();
   const QList<db::FieldDef> ctm = tableFields(db, QStringLiteral("ctm"));
   PreparedTable t(db);
