@@ -8,9 +8,9 @@
 #include "frame/settings/globals.h"
 #include "frame/settings/settingscatalog.h"
 #include "platform/report/value.h"
+#include "reports/preparedtable.h"
 #include "reports/reportamount.h"
 #include "reports/selection.h"
-#include "reports/preparedtable.h"
 
 namespace sp::reports {
 
@@ -19,13 +19,21 @@ using db::Database;
 
 using namespace cardweek;
 
-ReportOutput WeekdayReport::run(frame::Workspace& ws, const WeekSelection& s) {
-  ReportOutput out;
-  out.layout = QLatin1String(kLayout);
+namespace {
+
+void setWeekVariables(ReportOutput& out, const WeekSelection& s) {
   out.variables.set(QStringLiteral("cBgoodno"), s.fromGood);
   out.variables.set(QStringLiteral("cEgoodno"), s.toGood);
   out.variables.set(QStringLiteral("dBdate"), s.from);
   out.variables.set(QStringLiteral("dEdate"), s.to);
+}
+
+}  // namespace
+
+ReportOutput WeekdayReport::run(frame::Workspace& ws, const WeekSelection& s) {
+  ReportOutput out;
+  out.layout = QLatin1String(kLayout);
+  setWeekVariables(out, s);
   Database& db = ws.db();
   const db::TableDef* lines = db.tableDef(QStringLiteral("opitem"));
   const db::TableDef* bills = db.tableDef(QStringLiteral("outp"));
