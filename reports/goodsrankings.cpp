@@ -11,9 +11,9 @@
 #include "platform/report/value.h"
 #include "reports/goodskindscreen.h"
 #include "reports/goodsrankscreen.h"
+#include "reports/preparedtable.h"
 #include "reports/reportamount.h"
 #include "reports/selection.h"
-#include "reports/preparedtable.h"
 
 namespace sp::reports {
 
@@ -114,7 +114,11 @@ void setLineVariables(ReportOutput& out, const GoodsLineSelection& s) {
   out.variables.set(QStringLiteral("cEsalesno"), s.toSales);
 }
 
-Sql groupedSql(Database& db, const GoodsLineSelection& s, const LineRules& lr, const GroupRules& gr) {
+namespace {
+
+// The prepared row's columns over the group g: the sums, the rank, every other column from the
+// group's first line (ri a sales line, rb a return line) and the taxmark and salesno of its bill.
+QStringList groupedColumns(Database& db, const LineRules& lr, const GroupRules& gr) {
   const QList<db::FieldDef> opitem = tableFields(db, QStringLiteral("opitem"));
   const QList<db::FieldDef> obitem = lr.returns ? tableFields(db, QStringLiteral("obitem")) : QList<db::FieldDef>{};
   QStringList cols;
@@ -141,6 +145,14 @@ Sql groupedSql(Database& db, const GoodsLineSelection& s, const LineRules& lr, c
   cols << (lr.returns ? QStringLiteral("COALESCE(hi.\"salesno\", hb.\"salesno\", '')")
                       : QStringLiteral("COALESCE(hi.\"salesno\", '')"));
   if (gr.kindColumn) cols << QStringLiteral("g.k");
+
+  return cols;
+}
+
+}  // namespace
+
+Sql groupedSql(Database& db, const GoodsLineSelection& s, const LineRules& lr, const GroupRules& gr) {
+  const QStringList cols = groupedColumns(db, lr, gr);
 
   Sql sql;
   const QString value = gr.byQuantity ? QStringLiteral("g0.qty") : QStringLiteral("g0.amt");
