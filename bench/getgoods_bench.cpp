@@ -18,6 +18,8 @@
 #include "platform/db/cursor.h"
 #include "platform/db/database.h"
 #include "sales/dialogs/getgoods.h"
+#include "sales/dialogs/goodshitpages.h"
+#include "sales/dialogs/goodsquery.h"
 #include "schema/st_builder.h"
 #include "support/testdb.h"
 

@@ -32,19 +32,38 @@
 #include "platform/report/value.h"
 #include "platform/text/big5.h"
 #include "reportmonth.h"
+#include "reports/birthdayreport.h"
 #include "reports/birthdays.h"
+#include "reports/cardsalesreport.h"
+#include "reports/cardtypereport.h"
 #include "reports/cardweek.h"
+#include "reports/customerrankingreport.h"
 #include "reports/dailyreports.h"
 #include "reports/empdaily.h"
+#include "reports/employeedayreport.h"
+#include "reports/employeerankingreport.h"
+#include "reports/goodsdetailreport.h"
+#include "reports/goodskindreport.h"
 #include "reports/goodsrankings.h"
+#include "reports/goodsrankreport.h"
+#include "reports/goodssalesreport.h"
 #include "reports/monthlyreports.h"
+#include "reports/monthsalesreport.h"
 #include "reports/periodreceipts.h"
+#include "reports/periodreceiptsreport.h"
 #include "reports/rankings.h"
 #include "reports/reportamount.h"
 #include "reports/reportscreen.h"
+#include "reports/salesdayreport.h"
 #include "reports/salesdetails.h"
 #include "reports/salesquery.h"
+#include "reports/salesqueryreport.h"
+#include "reports/shiftdayreport.h"
+#include "reports/shiftsalesreport.h"
+#include "reports/staffsalesreport.h"
+#include "reports/timeslotreport.h"
 #include "reports/timeslots.h"
+#include "reports/weekdayreport.h"
 #include "schema/ga_builder.h"
 #include "schema/st_builder.h"
 
@@ -426,23 +445,23 @@ Bare ptotcard(db::Database& db) {
 const std::vector<Case>& cases() {
   using namespace reports;
   static const std::vector<Case> all{
-      {"pdateclass", true, AmountDecimals::Amtdec, [](frame::Workspace& ws) { return Pdateclass::run(ws, daily()); },
-       pdateclass},
-      {"pdatesales", false, AmountDecimals::Amtdec, [](frame::Workspace& ws) { return Pdatesales::run(ws, daily()); },
-       pdatesales},
+      {"pdateclass", true, AmountDecimals::Amtdec,
+       [](frame::Workspace& ws) { return ShiftDayReport::run(ws, daily()); }, pdateclass},
+      {"pdatesales", false, AmountDecimals::Amtdec,
+       [](frame::Workspace& ws) { return SalesDayReport::run(ws, daily()); }, pdatesales},
       {"pclasssales", true, AmountDecimals::Amtdec,
        [](frame::Workspace& ws) {
-         return Pclasssales::run(ws, {kFrom, kTo, QString(), QString(), {}, kOpen});
+         return ShiftSalesReport::run(ws, {kFrom, kTo, QString(), QString(), {}, kOpen});
        },
        pclasssales},
       {"psales", false, AmountDecimals::Amtdec,
        [](frame::Workspace& ws) {
-         return Psales::run(ws, {kFrom, kTo, QString(), QString(), QString(), QString(), {}, kOpen, kOpen});
+         return StaffSalesReport::run(ws, {kFrom, kTo, QString(), QString(), QString(), QString(), {}, kOpen, kOpen});
        },
        psales},
       {"pcard", false, AmountDecimals::Amtdec,
        [](frame::Workspace& ws) {
-         return Pcard::run(ws, {kFrom, kTo, 6, {}});
+         return CardSalesReport::run(ws, {kFrom, kTo, 6, {}});
        },
        pcard},
       {"pgoodsales", false, AmountDecimals::Amtdec,
@@ -451,7 +470,7 @@ const std::vector<Case>& cases() {
          s.from = kFrom;
          s.to = kTo;
          s.shifts = s.staff = s.goods = kOpen;
-         return Pgoodsales::run(ws, s);
+         return GoodsSalesReport::run(ws, s);
        },
        pgoodsales},
       {"pdatesales1", true, AmountDecimals::Amtdec,
@@ -459,12 +478,12 @@ const std::vector<Case>& cases() {
          EmpDailySelection s;
          s.date = kDay;
          s.sales = kOpen;
-         return Pdatesales1::run(ws, s);
+         return EmployeeDayReport::run(ws, s);
        },
        pdatesales1},
       {"pmonthsales", true, AmountDecimals::Amtdec,
        [](frame::Workspace& ws) {
-         return Pmonthsales::run(ws, {kFrom, kTo, QString(), QString(), {}, kOpen});
+         return MonthSalesReport::run(ws, {kFrom, kTo, QString(), QString(), {}, kOpen});
        },
        pmonthsales},
       {"pdayci", false, AmountDecimals::ByMode,
@@ -473,7 +492,7 @@ const std::vector<Case>& cases() {
          s.from = kFrom;
          s.to = kTo;
          s.customers = kOpen;
-         return Pdayci::run(ws, s);
+         return PeriodReceiptsReport::run(ws, s);
        },
        pdayci},
       {"pdayoa", false, AmountDecimals::ByMode,
@@ -482,7 +501,7 @@ const std::vector<Case>& cases() {
          s.from = kFrom;
          s.to = kTo;
          s.customers = s.goods = s.sales = kOpen;
-         return Pdayoa::run(ws, s);
+         return SalesQueryReport::run(ws, s);
        },
        pdayoa},
       {"pdayogk", false, AmountDecimals::ByMode,
@@ -490,7 +509,7 @@ const std::vector<Case>& cases() {
          GoodsDetailSelection s;
          s.from = kFrom;
          s.to = kTo;
-         return Pdayogk::run(ws, s);
+         return GoodsDetailReport::run(ws, s);
        },
        pdayogk},
       {"pbirth", false, AmountDecimals::None,
@@ -498,27 +517,27 @@ const std::vector<Case>& cases() {
          BirthdaySelection s;
          s.month = QStringLiteral("05");
          s.dates = s.customers = kOpen;
-         return Pbirth::run(ws, s);
+         return BirthdayReport::run(ws, s);
        },
        pbirth},
-      {"pctmtot", true, AmountDecimals::ByMode, [](frame::Workspace& ws) { return Pctmtot::run(ws, ranking()); },
-       pctmtot},
+      {"pctmtot", true, AmountDecimals::ByMode,
+       [](frame::Workspace& ws) { return CustomerRankingReport::run(ws, ranking()); }, pctmtot},
       {"pogtot", true, AmountDecimals::ByMode,
        [](frame::Workspace& ws) {
          GoodsRankSelection s;
          static_cast<GoodsLineSelection&>(s) = goodsLines();
-         return Pogtot::run(ws, s);
+         return GoodsRankReport::run(ws, s);
        },
        pogtot},
-      {"psaltot", true, AmountDecimals::ByMode, [](frame::Workspace& ws) { return Psaltot::run(ws, ranking()); },
-       psaltot},
+      {"psaltot", true, AmountDecimals::ByMode,
+       [](frame::Workspace& ws) { return EmployeeRankingReport::run(ws, ranking()); }, psaltot},
       {"pterp", true, AmountDecimals::Amtdec,
        [](frame::Workspace& ws) {
          TimeSlotSelection s;
          s.from = kFrom;
          s.to = kTo;
          s.goods = kOpen;
-         return Pterp::run(ws, s);
+         return TimeSlotReport::run(ws, s);
        },
        pterp},
       {"pweek", true, AmountDecimals::Amtdec,
@@ -527,16 +546,16 @@ const std::vector<Case>& cases() {
          s.from = kFrom;
          s.to = kTo;
          s.goods = kOpen;
-         return Pweek::run(ws, s);
+         return WeekdayReport::run(ws, s);
        },
        pweek},
       {"ptotcard", true, AmountDecimals::Amtdec,
        [](frame::Workspace& ws) {
-         return Ptotcard::run(ws, {kFrom, kTo, {}});
+         return CardTypeReport::run(ws, {kFrom, kTo, {}});
        },
        ptotcard},
-      {"pgktot", true, AmountDecimals::ByMode, [](frame::Workspace& ws) { return Pgktot::run(ws, goodsLines()); },
-       pgktot},
+      {"pgktot", true, AmountDecimals::ByMode,
+       [](frame::Workspace& ws) { return GoodsKindReport::run(ws, goodsLines()); }, pgktot},
   };
   return all;
 }

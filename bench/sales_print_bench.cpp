@@ -16,7 +16,7 @@
 #include "platform/db/cursor.h"
 #include "platform/db/database.h"
 #include "sales/prints/poutput.h"
-#include "sales/prints/printtable.h"
+#include "sales/prints/salesprinttable.h"
 #include "schema/st_builder.h"
 #include "support/testdb.h"
 

@@ -14,7 +14,7 @@
 #include "frame/settings/settingscatalog.h"
 #include "platform/db/cursor.h"
 #include "platform/db/database.h"
-#include "sales/documents/documentsave.h"
+#include "sales/documents/salesdocumentsave.h"
 #include "schema/ga_builder.h"
 #include "schema/st_builder.h"
 

@@ -24,8 +24,8 @@
 #include "platform/db/values.h"
 #include "platform/text/big5.h"
 #include "platform/text/literals.h"
-#include "receivables/cashinsave.h"
 #include "receivables/cashreceiptdata.h"
+#include "receivables/cashreceiptsave.h"
 #include "receivables/openitems.h"
 #include "receivables/receiptnotes.h"
 

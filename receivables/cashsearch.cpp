@@ -14,7 +14,9 @@
 #include "receivables/cashsearchdialog.h"
 #include "receivables/chkall.h"
 #include "receivables/lookcashin.h"
-#include "receivables/pcashi.h"
+#include "receivables/receiptbrowse.h"
+#include "receivables/receipthitlist.h"
+#include "receivables/receiptprintscreen.h"
 
 namespace sp::receivables {
 

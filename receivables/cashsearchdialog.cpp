@@ -14,6 +14,7 @@
 #include "platform/text/literals.h"
 #include "receivables/cashsearch.h"
 #include "receivables/lookcashin.h"
+#include "receivables/receipthitlist.h"
 
 namespace sp::receivables {
 

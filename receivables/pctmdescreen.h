@@ -11,7 +11,7 @@
 #include "forms/framework/rangepicker.h"
 #include "platform/report/drivers.h"
 #include "platform/report/expression.h"
-#include "receivables/statement.h"
+#include "receivables/customerstatement.h"
 
 namespace sp::receivables {
 

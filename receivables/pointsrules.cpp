@@ -9,6 +9,7 @@
 #include "platform/db/values.h"
 #include "platform/text/big5.h"
 #include "pos/rules/pointsformula.h"
+#include "receivables/coderange.h"
 #include "schema/balances.h"
 
 namespace sp::receivables {
@@ -16,8 +17,6 @@ namespace sp::receivables {
 namespace st = frame::setting;
 
 namespace {
-
-constexpr int kCodeWidth = 10;
 
 using Row = QList<QVariant>;
 
@@ -112,15 +111,6 @@ RecomputeResult runLocked(db::Database& db, const QStringList& tables, const std
 
 int postingDecimals() {
   return digit(st::amountDecimals() == st::AmountDecimals::Standard ? st::stored(st::amtdec) : st::stored(st::altdec));
-}
-
-CodeRange::CodeRange(const QString& from, const QString& to)
-    : from_(text::big5Pad(text::big5Left(from, kCodeWidth), kCodeWidth)),
-      to_(text::big5Pad(text::big5Left(to, kCodeWidth), kCodeWidth)) {}
-
-bool CodeRange::contains(const QString& c) const {
-  const QString padded = text::big5Pad(text::big5Left(c, kCodeWidth), kCodeWidth);
-  return text::big5Compare(padded, from_) >= 0 && text::big5Compare(padded, to_) <= 0;
 }
 
 QString RecomputeResult::message() const {

@@ -26,16 +26,6 @@ inline constexpr char kMsgNoData[] = "S無資料";
 // amtdecmode is not "0"), so that a rebuild agrees with what the saves posted.
 int postingDecimals();
 
-// A customer code range: both ends cut to 10 characters and blank-filled; ends included.
-class CodeRange {
- public:
-  CodeRange(const QString& from, const QString& to);
-  bool contains(const QString& code) const;
-
- private:
-  QString from_, to_;
-};
-
 struct RecomputeResult {
   bool ok = false;
   QString code;                             // one digit per table written in order: "1" written, "0" failed

@@ -13,39 +13,6 @@
 
 namespace sp::receivables {
 
-class AdvancePrintout {
- public:
-  static constexpr char kLayout[] = "rppreout";
-
-  std::unique_ptr<db::Cursor> rows;  // the receipt's preout rows
-  report::Variables variables;       // lcCashino ... lcRem, the decimals, nTotpage
-  QString error;                     // why the rows could not be read
-
-  static AdvancePrintout prepare(db::Database& db, const QString& cashino);
-  // One output of the print panel.
-  report::ReportResult run(const forms::PrintRun& run, QWidget* parent);
-  // The same report into a file.
-  report::ReportResult renderTo(const QString& file, report::OutputMode mode);
-};
-
-class PpreoutDialog : public forms::FormSet {
-  Q_OBJECT
- public:
-  static constexpr char kName[] = "ppreout";
-  PpreoutDialog(forms::FormSet* caller, const QString& cashino);
-  forms::PrintPanel* panel() const { return panel_; }
-
- protected:
-  void build() override;
-  void created() override;
-
- private:
-  void output(const forms::PrintRun& run);
-  QString cashino_;
-  forms::TextBox* number_ = nullptr;
-  forms::PrintPanel* panel_ = nullptr;
-};
-
 // ppreout with its adjust window scr_ppreout, and the form's adjust window scr_preout.
 void registerPreoutPrint();
 

@@ -8,7 +8,7 @@
 
 #include "forms/framework/formlayout.h"
 #include "forms/framework/screens.h"
-#include "receivables/advancereceipt.h"
+#include "receivables/advancereceipts.h"
 
 namespace sp::receivables {
 

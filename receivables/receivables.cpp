@@ -2,9 +2,9 @@
 
 #include "receivables/cashreceiptscreen.h"
 #include "receivables/cashsearch.h"
+#include "receivables/customerstatement.h"
 #include "receivables/points.h"
 #include "receivables/preoutscreen.h"
-#include "receivables/statement.h"
 
 namespace sp::receivables {
 

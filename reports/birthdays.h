@@ -22,44 +22,16 @@ struct BirthdaySelection {
   OpenEnds dates{}, customers{};
 };
 
-// Every column of ctm, one row per selected customer, by customer code.
-class Pbirth {
- public:
-  static constexpr char kLayout[] = "rpbirth";
-  // The month box's number: a blank or unreadable text counts as 0.
-  static int monthNumber(const QString& month);
-  // With rows, nTotpage holds the page count of rpbirth over them (a layout that cannot be
-  // rendered fails the run with the runtime's message).
-  static ReportOutput run(frame::Workspace& ws, const BirthdaySelection& s);
-};
-
-class BirthdayScreen : public ReportScreen {
-  Q_OBJECT
- public:
-  static constexpr char kName[] = "pbirth";
-  explicit BirthdayScreen(QWidget* parent = nullptr);
-  forms::LabeledText* monthBox() const { return month_; }
-  forms::ComboBox* categoryBox() const { return category_; }
-  forms::ComboBox* deptBox() const { return dept_; }
-  forms::RangePicker* entryDates() const { return dates_; }
-  forms::CodeRangePicker* customers() const { return customers_; }
-  forms::OptionGroup* sexGroup() const { return sex_; }
-  BirthdaySelection selection() const;
-  ReportOutput prepare() override { return Pbirth::run(ws(), selection()); }
-
- protected:
-  void buildSelection() override;
-  void fillDefaults() override;
-
- private:
-  forms::LabeledText* month_ = nullptr;
-  forms::ComboBox* category_ = nullptr;
-  forms::ComboBox* dept_ = nullptr;
-  forms::RangePicker* dates_ = nullptr;
-  forms::CodeRangePicker* customers_ = nullptr;
-  forms::OptionGroup* sex_ = nullptr;
-};
-
 void registerBirthdayReports();
+
+// The pieces its classes share.
+namespace birthdays {
+QString q(const QString& name);
+// Renders rpbirth over the rows into a scratch text file and takes its last page; the file goes
+// at once. 0 with the runtime's message when the layout cannot be rendered.
+int countPages(ReportOutput& out, QString* error);
+// A drop-down list with a blank first choice (all), then the rows of `sql` in their order.
+void adoptList(forms::FormSet* form, const QString& alias, const QString& sql, const QList<db::FieldDef>& columns);
+}  // namespace birthdays
 
 }  // namespace sp::reports

@@ -18,15 +18,6 @@ struct CardSelection {
 // The printed name of a card type: VISA, MASTER, JCB, 大萊, 其它 for 1 to 5, blank otherwise.
 QString cardTypeName(int cardtype);
 
-// One row per card type among the bills of the period that carry a card number, by card type:
-// every column of the type's first bill, crdpay summed, cdname its name and a the bill count.
-// Nothing is converted or rounded: crdpay is summed as stored.
-class Ptotcard {
- public:
-  static constexpr char kLayout[] = "rptotcard";
-  static ReportOutput run(frame::Workspace& ws, const CardSelection& s);
-};
-
 struct WeekSelection {
   QString fromGood;  // blank: from the lowest
   QString toGood;
@@ -34,52 +25,17 @@ struct WeekSelection {
   OpenEnds goods{}, period{};
 };
 
-// Seven rows, Monday to Sunday: weekname (一 … 日), amount the lines of the goods range on
-// bills of that weekday valued at quantity × price × rate (0 as 1) rounded to amtdec, scount
-// the distinct bills, dateitem the distinct days of the month in date order, "3,10,17" (whole
-// entries within 60 characters; empty when the weekday had no bill).
-class Pweek {
- public:
-  static constexpr char kLayout[] = "rpweek";
-  static constexpr int kDateItemWidth = 60;
-  static ReportOutput run(frame::Workspace& ws, const WeekSelection& s);
-};
-
-class CardTypeScreen : public ReportScreen {
-  Q_OBJECT
- public:
-  static constexpr char kName[] = "ptotcard";
-  explicit CardTypeScreen(QWidget* parent = nullptr);
-  forms::RangePicker* period() const { return period_; }
-  CardSelection selection() const;
-  ReportOutput prepare() override;
-
- protected:
-  void buildSelection() override;
-
- private:
-  forms::RangePicker* period_ = nullptr;
-};
-
-class WeekdayScreen : public ReportScreen {
-  Q_OBJECT
- public:
-  static constexpr char kName[] = "pweek";
-  explicit WeekdayScreen(QWidget* parent = nullptr);
-  forms::CodeRangePicker* goodsRange() const { return goods_; }
-  forms::RangePicker* period() const { return period_; }
-  WeekSelection selection() const;
-  ReportOutput prepare() override;
-
- protected:
-  void buildSelection() override;
-  void fillDefaults() override;
-
- private:
-  forms::CodeRangePicker* goods_ = nullptr;
-  forms::RangePicker* period_ = nullptr;
-};
-
 void registerCardWeekReports();
+
+// The pieces its classes share.
+namespace cardweek {
+QString q(const QString& name);
+inline const char* const kCardNames[] = {"VISA", "MASTER", "JCB", "大萊", "其它"};
+inline const char* const kWeekNames[] = {"一", "二", "三", "四", "五", "六", "日"};
+// Constant texts of our own into the statement (never a selection value).
+QString literal(const char* utf8);
+// The weekday of a stored date, 0 Monday to 6 Sunday; NULL for the empty date.
+QString weekdaySql(const db::Database& db, const QString& date);
+}  // namespace cardweek
 
 }  // namespace sp::reports

@@ -8,6 +8,7 @@
 #include "forms/framework/rangepicker.h"
 #include "frame/data/workspace.h"
 #include "reports/reportscreen.h"
+#include "reports/selection.h"
 
 namespace sp::reports {
 
@@ -23,61 +24,19 @@ inline const QStringList kShiftSums = {QStringLiteral("amount"),  QStringLiteral
                                        QStringLiteral("debtamt"), QStringLiteral("tamount"), QStringLiteral("retcash"),
                                        QStringLiteral("billpay")};
 
-// Both reports read the ordering screen's bills only (tkname "前台收銀"), and add `cashkept`, the
-// cash handed over less the change: what the drawer holds.
-//
-// One row per shift with bills on the day: every column of the shift's first bill, its name
-// (empty when the shift is not on file), the sums, A the number of bills (the shift's guests),
-// B 0, cashkept and recpcount, the invoices issued (bills holding an invoice number); by shift code.
-class Pdateclass {
- public:
-  static constexpr char kLayout[] = "rpdateclass";
-  static ReportOutput run(frame::Workspace& ws, const DailySelection& s);
-};
-
-// Every bill of the day within the shift range, all its columns and cashkept, by bill number;
-// the layout may print the bill's customer (relation ctm by ctmno).
-class Pdatesales {
- public:
-  static constexpr char kLayout[] = "rpdatesales";
-  static ReportOutput run(frame::Workspace& ws, const DailySelection& s);
-};
-
-// The selection panel both share: the day and the shift range.
-class DailyReportScreen : public ReportScreen {
-  Q_OBJECT
- public:
-  DailyReportScreen(ReportScreenInfo info, QString dateCaption, QWidget* parent = nullptr);
-  forms::LabeledText* dateBox() const { return date_; }
-  forms::CodeRangePicker* shiftRange() const { return range_; }
-  DailySelection selection() const;
-
- protected:
-  void buildSelection() override;
-  void fillDefaults() override;
-
- private:
-  QString dateCaption_;
-  forms::LabeledText* date_ = nullptr;
-  forms::CodeRangePicker* range_ = nullptr;
-};
-
-class ShiftDayReportScreen : public DailyReportScreen {
-  Q_OBJECT
- public:
-  static constexpr char kName[] = "pdateclass";
-  explicit ShiftDayReportScreen(QWidget* parent = nullptr);
-  ReportOutput prepare() override { return Pdateclass::run(ws(), selection()); }
-};
-
-class SalesDayReportScreen : public DailyReportScreen {
-  Q_OBJECT
- public:
-  static constexpr char kName[] = "pdatesales";
-  explicit SalesDayReportScreen(QWidget* parent = nullptr);
-  ReportOutput prepare() override { return Pdatesales::run(ws(), selection()); }
-};
-
 void registerDailyReports();
+
+// The pieces its classes share.
+namespace daily {
+inline const QString kMessage = QStringLiteral("S此期間內沒有資料");
+QString q(const QString& name);
+// The day and shift range of both reports, as bound conditions on outp's columns.
+Selection dailyWhere(db::Database& db, const DailySelection& s, const QString& prefix);
+// No bill in a typed shift range, while the day has bills outside it: say so.
+void explainEmpty(db::Database& db, ReportOutput& out, const DailySelection& s);
+// The cash the drawer keeps of what was handed over: the change went back.
+QString cashKept(const QString& cash, const QString& change);
+void setDailyVariables(ReportOutput& out, const DailySelection& s);
+}  // namespace daily
 
 }  // namespace sp::reports

@@ -9,7 +9,11 @@
 #include "frame/settings/settingscatalog.h"
 #include "platform/report/chart.h"
 #include "platform/report/value.h"
+#include "reports/goodskindscreen.h"
+#include "reports/goodsrankscreen.h"
+#include "reports/preparedtable.h"
 #include "reports/reportamount.h"
+#include "reports/selection.h"
 
 namespace sp::reports {
 
@@ -17,9 +21,10 @@ using namespace sp::forms;
 using db::Database;
 namespace setting = frame::setting;
 
+using namespace goodslines;
+
 namespace {
 
-const QString kMessage = QStringLiteral("W無此資料");
 // Sales lines and return lines share one ordering of "first row": every return line after
 // every sales line, each kind in stored order.
 constexpr qlonglong kReturnBase = 1000000000000LL;
@@ -47,24 +52,6 @@ const db::FieldDef* fieldOf(const QList<db::FieldDef>& fields, const QString& na
     if (f.name == name) return &f;
   return nullptr;
 }
-
-// The statements of one run: SQL pieces and their bound values in the order they appear.
-struct Sql {
-  QString text;
-  QVariantList binds;
-  void add(const QString& s, const QVariantList& b = {}) {
-    text += s;
-    binds += b;
-  }
-};
-
-struct LineRules {
-  bool kindKey = false;    // the key is the goods' category (else the goods code)
-  bool dataGroup = false;  // the data-group limit on the lines' dtgno
-  bool returns = false;    // the period's return lines, subtracted
-  bool withTax = false;
-  int decimals = 0;
-};
 
 // The working lines, one row per selected sales or return line: s 0 a sale, 1 a return; rid its
 // stored row; k its goods; amt its amount and qty its quantity (both negative for a return).
@@ -107,6 +94,17 @@ void appendLines(Sql& sql, Database& db, const GoodsLineSelection& s, const Line
             {frame::globals().xdtglist});
 }
 
+QList<db::FieldDef> preparedFields(Database& db, bool kindColumn) {
+  QList<db::FieldDef> fields = tableFields(db, QStringLiteral("opitem"));
+  fields << db::N(QStringLiteral("taxmark"), 1, 0) << db::C(QStringLiteral("salesno"), 10);
+  if (kindColumn) fields << db::C(QStringLiteral("gkindno"), 30);
+  return fields;
+}
+
+}  // namespace
+
+namespace goodslines {
+
 void setLineVariables(ReportOutput& out, const GoodsLineSelection& s) {
   out.variables.set(QStringLiteral("cBgoodno"), s.fromGoods);
   out.variables.set(QStringLiteral("cEgoodno"), s.toGoods);
@@ -116,24 +114,11 @@ void setLineVariables(ReportOutput& out, const GoodsLineSelection& s) {
   out.variables.set(QStringLiteral("cEsalesno"), s.toSales);
 }
 
-struct GroupRules {
-  bool rank = false;  // line_no takes the rank
-  bool byQuantity = false;
-  bool byCode = true;  // the rows by key (else by rank)
-  int ranks = 0;       // rank <= N when not 0
-  bool kindColumn = false;
-};
+namespace {
 
-QList<db::FieldDef> preparedFields(Database& db, bool kindColumn) {
-  QList<db::FieldDef> fields = tableFields(db, QStringLiteral("opitem"));
-  fields << db::N(QStringLiteral("taxmark"), 1, 0) << db::C(QStringLiteral("salesno"), 10);
-  if (kindColumn) fields << db::C(QStringLiteral("gkindno"), 30);
-  return fields;
-}
-
-// The prepared rows as one SELECT: one row per key, the sums, the rank, and every other column
-// from the group's first line (a sales line, else a return line, each with its header).
-Sql groupedSql(Database& db, const GoodsLineSelection& s, const LineRules& lr, const GroupRules& gr) {
+// The prepared row's columns over the group g: the sums, the rank, every other column from the
+// group's first line (ri a sales line, rb a return line) and the taxmark and salesno of its bill.
+QStringList groupedColumns(Database& db, const LineRules& lr, const GroupRules& gr) {
   const QList<db::FieldDef> opitem = tableFields(db, QStringLiteral("opitem"));
   const QList<db::FieldDef> obitem = lr.returns ? tableFields(db, QStringLiteral("obitem")) : QList<db::FieldDef>{};
   QStringList cols;
@@ -161,16 +146,21 @@ Sql groupedSql(Database& db, const GoodsLineSelection& s, const LineRules& lr, c
                       : QStringLiteral("COALESCE(hi.\"salesno\", '')"));
   if (gr.kindColumn) cols << QStringLiteral("g.k");
 
+  return cols;
+}
+
+}  // namespace
+
+Sql groupedSql(Database& db, const GoodsLineSelection& s, const LineRules& lr, const GroupRules& gr) {
+  const QStringList cols = groupedColumns(db, lr, gr);
+
   Sql sql;
   const QString value = gr.byQuantity ? QStringLiteral("g0.qty") : QStringLiteral("g0.amt");
-  // Codes are equal only when their bytes are: no collation needed to group them.
   auto bytes = [&](const QString& e) { return db.isSqlite() ? e + QStringLiteral(" COLLATE BINARY") : e; };
   sql.add(QStringLiteral(
               "SELECT %1 FROM (SELECT g0.k, g0.f, g0.amt, g0.qty, ROW_NUMBER() OVER (ORDER BY %2 DESC, %3) AS rk "
               "FROM (SELECT t.k AS k, MIN(t.f) AS f, SUM(t.amt) AS amt, SUM(t.qty) AS qty FROM (")
               .arg(cols.join(QStringLiteral(", ")), value, db.big5Order(QStringLiteral("g0.k"))));
-  // By category: the lines grouped by goods first, then each goods by the category of its first
-  // goods row, as a look-up by code would find it.
   if (lr.kindKey)
     sql.add(QStringLiteral("SELECT COALESCE((SELECT x.\"kindno\" FROM %1 x WHERE x.\"goodno\" = p.k ORDER BY "
                            "x.\"_rowid\"%2), '') AS k, p.f, p.amt, p.qty FROM (")
@@ -231,7 +221,6 @@ GroupRules rankGroupRules(const GoodsRankSelection& s) {
   return gr;
 }
 
-// The chart table of the ranking rows, in their order: gengraph's template row of the kind.
 std::unique_ptr<db::Cursor> chartTable(const db::Cursor& ranking, int kind, QString* error) {
   const report::GengraphResult g = frame::gengraph(ranking, 1, QStringLiteral("銷貨額"), QStringLiteral("goodno"),
                                                    QStringLiteral("saleprice"), kind);
@@ -250,130 +239,7 @@ std::unique_ptr<db::Cursor> chartTable(const db::Cursor& ranking, int kind, QStr
   return c;
 }
 
-}  // namespace
-
-ReportOutput Pogtot::run(frame::Workspace& ws, const GoodsRankSelection& s) {
-  ReportOutput out;
-  out.layout = QLatin1String(kLayout);
-  setLineVariables(out, s);
-  out.variables.set(QStringLiteral("nRanks"), report::number(db::Decimal(s.ranks)));
-  out.variables.set(QStringLiteral("cRankby"), s.byQuantity ? QStringLiteral("依數量") : QStringLiteral("依金額"));
-  Database& db = ws.db();
-  PreparedTable t(db);
-  if (!fillGrouped(out, t, db, s, rankLineRules(), rankGroupRules(s)) || out.rows->isEmpty()) return out;
-  if (s.chart >= 1 && s.chart <= 11) {
-    // The chart always shows the amounts, in the order the rows are printed.
-    out.rows = chartTable(*out.rows, s.chart, &out.error);
-    out.layout = QLatin1String(kChartLayout);
-    return out;
-  }
-  if (!out.relate(t, QStringLiteral("goods"), QStringLiteral("goods"), QStringLiteral("goodno"), out.layout))
-    out.rows.reset();
-  return out;
-}
-
-QString Pogtot::statement(db::Database& db, const GoodsRankSelection& s, QVariantList* binds) {
-  registerAmountFunction(db);
-  const Sql sql = groupedSql(db, s, rankLineRules(), rankGroupRules(s));
-  *binds = sql.binds;
-  return sql.text;
-}
-
-ReportOutput Pgktot::run(frame::Workspace& ws, const GoodsLineSelection& s) {
-  ReportOutput out;
-  out.layout = QLatin1String(kLayout);
-  setLineVariables(out, s);
-  Database& db = ws.db();
-  GroupRules gr;
-  gr.kindColumn = true;
-  PreparedTable t(db);
-  fillGrouped(out, t, db, s, lineRules(true), gr);
-  return out;
-}
-
-// ---- screens
-
-GoodsLinesScreen::GoodsLinesScreen(ReportScreenInfo info, QString salesCaption, QWidget* parent)
-    : ReportScreen(std::move(info), parent), salesCaption_(std::move(salesCaption)) {}
-
-void GoodsLinesScreen::buildSelection() {
-  goods_ = codeRange(QStringLiteral("Pchoice_w1"), QStringLiteral("貨品代號"), goodsLookup(), 22);
-  searchOnRightClick(goods_, this, QStringLiteral("goodsfmt"),
-                     QStringLiteral("按滑鼠二下可查詢貨品資料,按滑鼠右鍵可查詢貨品資料"));
-  addRow({cell(goods_)});
-
-  period_ = dateRange(QStringLiteral("Pchoice_x1"), QStringLiteral("銷售期間"));
-  fillFromTable(period_, QStringLiteral("tradedate"), QStringLiteral("outp"));
-  addRow({cell(period_)});
-
-  sales_ = codeRange(QStringLiteral("Pchoice_w2"), salesCaption_, salesLookup());
-  addRow({cell(sales_)});
-}
-
-GoodsLineSelection GoodsLinesScreen::lineSelection() const {
-  GoodsLineSelection s;
-  s.fromGoods = goods_->beginValue();
-  s.toGoods = goods_->endValue();
-  s.from = period_->beginValue().toDate();
-  s.to = period_->endValue().toDate();
-  s.fromSales = sales_->beginValue();
-  s.toSales = sales_->endValue();
-  s.goods = openEnds(goods_);
-  s.period = openEnds(period_);
-  s.sales = openEnds(sales_);
-  return s;
-}
-
-GoodsRankScreen::GoodsRankScreen(QWidget* parent)
-    : GoodsLinesScreen({QLatin1String(kName), QStringLiteral("貨品銷售排名列印"), AmountDecimals::ByMode, kMessage},
-                       QStringLiteral("員工代號"), parent) {}
-
-void GoodsRankScreen::buildSelection() {
-  GoodsLinesScreen::buildSelection();
-  const int cw = fontMetrics().averageCharWidth();
-  ranks_ = new LabeledText(QStringLiteral("顯示名次"), {}, this);
-  ranks_->setObjectName(QStringLiteral("Getkey1"));
-  ranks_->box()->setAccessibleName(QStringLiteral("顯示名次"));
-  ranks_->box()->setValidator(new QIntValidator(-99999, 99999, ranks_->box()));
-  ranks_->box()->setMaximumWidth(cw * 10);
-  addRow({cell(ranks_)});
-
-  byQty_ = new CheckBox(QStringLiteral("依數量排名次"), {}, this);
-  byQty_->setObjectName(QStringLiteral("Chkbox1"));
-  byQty_->setAccessibleName(QStringLiteral("依數量排名次"));
-  addRow({cell(byQty_)});
-  byCode_ = new CheckBox(QStringLiteral("依貨號排列"), {}, this);
-  byCode_->setObjectName(QStringLiteral("Chkbox2"));
-  byCode_->setAccessibleName(QStringLiteral("依貨號排列"));
-  addRow({cell(byCode_)});
-
-  chart_ = new OptionGroup(report::chartKindCaptions(), {}, this);
-  chart_->setObjectName(QStringLiteral("Opkey1"));
-  chart_->setAccessibleName(QStringLiteral("圖表選擇"));
-  chart_->arrange(6);
-  addRow({cell(chart_)});
-}
-
-void GoodsRankScreen::fillDefaults() {
-  ranks_->box()->setText(QStringLiteral("0"));
-  byQty_->setChecked(false);
-  byCode_->setChecked(false);
-  chart_->setValue(12);
-}
-
-GoodsRankSelection GoodsRankScreen::selection() const {
-  GoodsRankSelection s;
-  static_cast<GoodsLineSelection&>(s) = lineSelection();
-  s.ranks = ranks_->box()->text().trimmed().toInt();  // an empty box reads 0: every rank
-  s.byQuantity = byQty_->isChecked();
-  s.byCode = byCode_->isChecked();
-  s.chart = chart_->value();
-  return s;
-}
-
-GoodsKindScreen::GoodsKindScreen(QWidget* parent)
-    : GoodsLinesScreen({QLatin1String(kName), QStringLiteral("貨品類別銷售統計表"), AmountDecimals::ByMode, kMessage},
-                       QStringLiteral("業務代號"), parent) {}
+}  // namespace goodslines
 
 void registerGoodsRankingReports() {
   registerReportScreen<GoodsRankScreen>(QLatin1String(GoodsRankScreen::kName));

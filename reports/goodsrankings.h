@@ -10,6 +10,7 @@
 #include "forms/framework/rangepicker.h"
 #include "frame/data/workspace.h"
 #include "reports/reportscreen.h"
+#include "reports/preparedtable.h"
 
 namespace sp::reports {
 
@@ -27,78 +28,46 @@ struct GoodsRankSelection : GoodsLineSelection {
   int chart = 12;           // 1 to 11 a chart kind; 12 the ranking table
 };
 
-// One row per goods code: the columns of one line of the goods (the group's first), saleprice
-// the net amount, tradeqty the net quantity, line_no the rank, the taxmark and salesno of that
-// line's bill; related to goods by goodno. A chart kind gives the chart table instead.
-class Pogtot {
- public:
-  static constexpr char kLayout[] = "rpogtot";
-  static constexpr char kChartLayout[] = "rpogtoto";
-  static ReportOutput run(frame::Workspace& ws, const GoodsRankSelection& s);
-  // The SELECT that fills the prepared table, with its bound values (for timing it alone).
-  static QString statement(db::Database& db, const GoodsRankSelection& s, QVariantList* binds);
-};
-
-// One row per goods category (gkindno: the kindno of the line's goods, blank when the goods
-// are not on file), saleprice and tradeqty summed; by category.
-class Pgktot {
- public:
-  static constexpr char kLayout[] = "rpgktot";
-  static ReportOutput run(frame::Workspace& ws, const GoodsLineSelection& s);
-};
-
-// The selection both share: goods, period and employee ranges.
-class GoodsLinesScreen : public ReportScreen {
-  Q_OBJECT
- public:
-  GoodsLinesScreen(ReportScreenInfo info, QString salesCaption, QWidget* parent = nullptr);
-  forms::CodeRangePicker* goodsRange() const { return goods_; }
-  forms::RangePicker* period() const { return period_; }
-  forms::CodeRangePicker* salesRange() const { return sales_; }
-  GoodsLineSelection lineSelection() const;
-
- protected:
-  void buildSelection() override;
-
- private:
-  QString salesCaption_;  // the employee range's caption, without " 從"
-  forms::CodeRangePicker* goods_ = nullptr;
-  forms::RangePicker* period_ = nullptr;
-  forms::CodeRangePicker* sales_ = nullptr;
-};
-
-class GoodsRankScreen : public GoodsLinesScreen {
-  Q_OBJECT
- public:
-  static constexpr char kName[] = "pogtot";
-  explicit GoodsRankScreen(QWidget* parent = nullptr);
-  forms::LabeledText* ranksBox() const { return ranks_; }
-  forms::CheckBox* byQuantityBox() const { return byQty_; }
-  forms::CheckBox* byCodeBox() const { return byCode_; }
-  forms::OptionGroup* chartOption() const { return chart_; }
-  GoodsRankSelection selection() const;
-  ReportOutput prepare() override { return Pogtot::run(ws(), selection()); }
-
- protected:
-  void buildSelection() override;
-  void fillDefaults() override;
-
- private:
-  forms::LabeledText* ranks_ = nullptr;
-  forms::CheckBox* byQty_ = nullptr;
-  forms::CheckBox* byCode_ = nullptr;
-  forms::OptionGroup* chart_ = nullptr;
-};
-
-class GoodsKindScreen : public GoodsLinesScreen {
-  Q_OBJECT
- public:
-  static constexpr char kName[] = "pgktot";
-  explicit GoodsKindScreen(QWidget* parent = nullptr);
-  GoodsLineSelection selection() const { return lineSelection(); }
-  ReportOutput prepare() override { return Pgktot::run(ws(), selection()); }
-};
-
 void registerGoodsRankingReports();
+
+struct LineRules {
+  bool kindKey = false;    // the key is the goods' category (else the goods code)
+  bool dataGroup = false;  // the data-group limit on the lines' dtgno
+  bool returns = false;    // the period's return lines, subtracted
+  bool withTax = false;
+  int decimals = 0;
+};
+
+// The pieces its classes share.
+namespace goodslines {
+inline const QString kMessage = QStringLiteral("W無此資料");
+// The statements of one run: SQL pieces and their bound values in the order they appear.
+struct Sql {
+  QString text;
+  QVariantList binds;
+  void add(const QString& s, const QVariantList& b = {}) {
+    text += s;
+    binds += b;
+  }
+};
+void setLineVariables(ReportOutput& out, const GoodsLineSelection& s);
+struct GroupRules {
+  bool rank = false;  // line_no takes the rank
+  bool byQuantity = false;
+  bool byCode = true;  // the rows by key (else by rank)
+  int ranks = 0;       // rank <= N when not 0
+  bool kindColumn = false;
+};
+// The prepared rows as one SELECT: one row per key, the sums, the rank, and every other column
+// from the group's first line (a sales line, else a return line, each with its header).
+Sql groupedSql(db::Database& db, const GoodsLineSelection& s, const LineRules& lr, const GroupRules& gr);
+bool fillGrouped(ReportOutput& out, PreparedTable& t, db::Database& db, const GoodsLineSelection& s,
+                 const LineRules& lr, const GroupRules& gr);
+LineRules lineRules(bool kindKey);
+LineRules rankLineRules();
+GroupRules rankGroupRules(const GoodsRankSelection& s);
+// The chart table of the ranking rows, in their order: gengraph's template row of the kind.
+std::unique_ptr<db::Cursor> chartTable(const db::Cursor& ranking, int kind, QString* error);
+}  // namespace goodslines
 
 }  // namespace sp::reports

@@ -18,37 +18,11 @@ struct PeriodReceiptSelection {
   OpenEnds period{}, customers{};
 };
 
-// Every receipt of cashin in the selection with all its columns and the customer's ctmname
-// (empty when the customer is not on file); the layouts may print the related customer and
-// currency rows.
-class Pdayci {
- public:
-  static constexpr char kLayout[] = "rpdayci";    // 分張列印
-  static constexpr char kLayout2[] = "rpdayci2";  // one list
-  static ReportOutput run(frame::Workspace& ws, const PeriodReceiptSelection& s);
-};
-
-class PeriodReceiptsScreen : public ReportScreen {
-  Q_OBJECT
- public:
-  static constexpr char kName[] = "pdayci";
-  explicit PeriodReceiptsScreen(QWidget* parent = nullptr);
-  forms::RangePicker* period() const { return period_; }
-  forms::CodeRangePicker* customers() const { return customers_; }
-  forms::CheckBox* separate() const { return separate_; }
-  PeriodReceiptSelection selection() const;
-  ReportOutput prepare() override { return Pdayci::run(ws(), selection()); }
-
- protected:
-  void buildSelection() override;
-  void fillDefaults() override;
-
- private:
-  forms::RangePicker* period_ = nullptr;
-  forms::CodeRangePicker* customers_ = nullptr;
-  forms::CheckBox* separate_ = nullptr;
-};
-
 void registerPeriodReceiptReports();
+
+// The pieces its classes share.
+namespace periodreceipts {
+QString q(const QString& name);
+}  // namespace periodreceipts
 
 }  // namespace sp::reports

@@ -25,71 +25,34 @@ struct RankingSelection {
   OpenEnds period{}, codes{};
 };
 
-// One row per customer with bills (or returns) in the ranges: the columns of the customer's
-// first bill, tamount the net amount, tax the rank, ctmname and ctmkname of ctm (empty when
-// the customer is not on file); in rank order. With a chart: the chart table instead.
-class Pctmtot {
- public:
-  static constexpr char kLayout[] = "rpctmtot";
-  static constexpr char kChartLayout[] = "rpctmtoo";
-  static ReportOutput run(frame::Workspace& ws, const RankingSelection& s);
-};
-
-// One row per employee code of the bills whose lines fall in the period: the columns of the
-// employee's first line, the bill's salesno and taxmark, saleprice the amount; stored in rank
-// order, related to sales by salesno. With a chart: the chart table instead.
-class Psaltot {
- public:
-  static constexpr char kLayout[] = "rpsaltot";
-  static constexpr char kChartLayout[] = "rpsaltoo";
-  static ReportOutput run(frame::Workspace& ws, const RankingSelection& s);
-};
-
-// The panel both share: a code range, a period, the number of ranks and the chart option.
-class RankingScreen : public ReportScreen {
-  Q_OBJECT
- public:
-  forms::CodeRangePicker* codeRange() const { return codes_; }
-  forms::RangePicker* period() const { return period_; }
-  forms::LabeledText* ranksBox() const { return ranks_; }
-  forms::OptionGroup* chartOption() const { return chart_; }
-  RankingSelection selection() const;
-
- protected:
-  struct Captions {
-    QString codes, period, chartTitle;
-    forms::KeyLookup lookup;
-    bool customerSearch = false;  // right-click on a code box: the customer search
-    bool codesFirst = false;
-  };
-  RankingScreen(ReportScreenInfo info, Captions captions, QWidget* parent);
-  void buildSelection() override;
-  void fillDefaults() override;
-
- private:
-  Captions captions_;
-  forms::CodeRangePicker* codes_ = nullptr;
-  forms::RangePicker* period_ = nullptr;
-  forms::LabeledText* ranks_ = nullptr;
-  forms::OptionGroup* chart_ = nullptr;
-};
-
-class CustomerRankingScreen : public RankingScreen {
-  Q_OBJECT
- public:
-  static constexpr char kName[] = "pctmtot";
-  explicit CustomerRankingScreen(QWidget* parent = nullptr);
-  ReportOutput prepare() override { return Pctmtot::run(ws(), selection()); }
-};
-
-class EmployeeRankingScreen : public RankingScreen {
-  Q_OBJECT
- public:
-  static constexpr char kName[] = "psaltot";
-  explicit EmployeeRankingScreen(QWidget* parent = nullptr);
-  ReportOutput prepare() override { return Psaltot::run(ws(), selection()); }
-};
-
 void registerRankingReports();
+
+// The pieces its classes share.
+namespace rankings {
+QString q(const QString& name);
+int decimalsOf(db::Database& db, const QString& table, const QString& field);
+// The amount decimals the run chose (camodec), as a number.
+int amountDecimals(ReportOutput& out);
+// The value of a column's empty field, as SQL.
+QString blankSql(const db::FieldDef& f);
+// The data-group rule: with _xdtgmark 1 only the groups of _xdtglist take part.
+void addDataGroup(db::Database& db, const QString& column, QString& where, QVariantList& binds);
+// Sales documents and return documents share one ordering of "first row": every return after
+// every sale, each kind in stored order.
+inline constexpr qlonglong kReturnBase = 1000000000000LL;
+// Groups rows of k (the key), f (the row's place in the first-row order) and v (its value) into
+// one row per key before anything is joined: g.k, its first row g.f, its net value g.net and its
+// rank g.rk by value down and code up.
+QString rankedGroups(db::Database& db, const QString& rows);
+// The first N ranks (0 all; a negative N keeps none).
+QString rankLimit(int ranks, QVariantList& binds);
+void setRankingVariables(ReportOutput& out, const RankingSelection& s, const QString& codeName);
+bool chartChosen(int chart);
+// The chart output: the template row of the chosen kind with the ranking's chart data (one
+// category per ranked row, labelled by the key, valued by the amount), printed by the chart
+// layout in place of the ranking.
+void chartOutput(db::Database& db, ReportOutput& out, const QString& key, const QString& value, int chart,
+                 const QString& layout);
+}  // namespace rankings
 
 }  // namespace sp::reports

@@ -2,6 +2,8 @@
 // What every report run shares, without a window: the decimals the layouts read, the pieces of
 // the prepared-table statements (bound ranges, names by outer look-up), the prepared table itself
 // (the rows of its statements, held in memory) and what a run hands to the report driver.
+#include "reports/preparedtable.h"
+#include "reports/selection.h"
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -25,70 +27,6 @@ enum class AmountDecimals {
 
 // Sets cqtydec, cpridec and camodec (program-wide and in `vars`) from the settings.
 void setRunDecimals(AmountDecimals kind, report::Variables& vars);
-
-// The ends of a range that bound nothing: the screen filled them by itself with the lowest or
-// highest value on file, and the user left them so. Such a range means every row, also rows whose
-// code is blank (bills stored without a shift or an employee) or no longer on file, and rows
-// stored after the screen was opened.
-struct OpenEnds {
-  bool from = false;
-  bool to = false;
-  bool any() const { return from || to; }
-};
-
-// Builds the WHERE part and the bound values of a selection.
-class Selection {
- public:
-  explicit Selection(db::Database& db) : db_(db) {}
-  // column = value
-  void equals(const QString& column, const QVariant& value);
-  // A code range: a blank "from" sets no lower bound; texts compare in Big5 byte order with
-  // trailing blanks ignored; both ends included. An open end sets no bound.
-  void codeRange(const QString& column, const QString& from, const QString& to, OpenEnds open = {});
-  // A date range, both ends included; an empty "from" sets no lower bound, nor does an open end.
-  void dateRange(const QString& column, const QDate& from, const QDate& to, OpenEnds open = {});
-  QString where() const;  // " WHERE ...", "1 = 1" when nothing is bound
-  const QVariantList& binds() const { return binds_; }
-
- private:
-  QString text(const QString& expr) const;
-  db::Database& db_;
-  QStringList terms_;
-  QVariantList binds_;
-};
-
-// The prepared table of one run: the rows of its statements in the order they give them, kept
-// packed in memory (db::PackedRows) and read back whole as a cursor of its own. A relation reads
-// the rows of the codes named, handed to its one statement as a bound list.
-class PreparedTable {
- public:
-  explicit PreparedTable(db::Database& db);
-  ~PreparedTable();
-  PreparedTable(const PreparedTable&) = delete;
-  PreparedTable& operator=(const PreparedTable&) = delete;
-
-  const QString& name() const { return name_; }
-  const QString& error() const { return error_; }
-  const QList<db::FieldDef>& fields() const { return fields_; }
-
-  bool create(const QList<db::FieldDef>& fields);
-  // Adds the rows of `select` (its columns by position, typed by the table's fields).
-  bool fill(const QString& select, const QVariantList& binds);
-  // Every row in the order added, as a cursor of its own (alias: the table's name).
-  std::unique_ptr<db::Cursor> read();
-  // The rows of a registry table whose key is named by the prepared rows (for a relation). With
-  // `only`, the columns named there (lower case) and the key: the rest are never read.
-  std::unique_ptr<db::Cursor> related(const QString& table, const QString& key, const QString& preparedKey,
-                                      const QSet<QString>& only = {});
-  void drop();
-
- private:
-  db::Database& db_;
-  QString name_;
-  QString error_;
-  QList<db::FieldDef> fields_;
-  std::shared_ptr<db::PackedRows> rows_;
-};
 
 // What a run gives the driver: the finished rows, the layout and the variables. The rows are a
 // copy in memory; the temporary table is gone by then.

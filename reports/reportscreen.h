@@ -13,6 +13,7 @@
 #include "frame/menus/screens.h"
 #include "platform/report/drivers.h"
 #include "reports/reportrun.h"
+#include "reports/selection.h"
 
 namespace sp::reports {
 

@@ -48,122 +48,28 @@ inline const QStringList kShiftDaySums = {QStringLiteral("amount"), QStringLiter
 // The card kinds by cardtype 1 to 5; any other type has no name. Option 6 is "全部".
 const QStringList& cardKindNames();
 
-// One row per date and shift code with bills: every column of the pair's first bill, the
-// sums, then schname (empty when the shift is not on file); by date, then shift code.
-class Pclasssales {
- public:
-  static constexpr char kLayout[] = "rpclasssales";
-  static ReportOutput run(frame::Workspace& ws, const ShiftSalesSelection& s);
-};
-
-// One row per bill: every column of outp, salesname and schname; by date, bill number, shift.
-class Psales {
- public:
-  static constexpr char kLayout[] = "rpsales";
-  static ReportOutput run(frame::Workspace& ws, const StaffSalesSelection& s);
-};
-
-// One row per bill with a card amount (crdpay not 0) of the chosen kind: every column of outp
-// and cdname; by date.
-class Pcard {
- public:
-  static constexpr char kLayout[] = "rpcard";
-  static ReportOutput run(frame::Workspace& ws, const CardSalesSelection& s);
-};
-
-// One row per sales line whose bill is on file: saleprice, tradeqty, every column of the
-// bill, schname, goodno and goodname of the goods master (empty when the goods is not on
-// file), salesname; in the chosen order.
-class Pgoodsales {
- public:
-  static constexpr char kLayout[] = "rpgoodsales";
-  static ReportOutput run(frame::Workspace& ws, const GoodsSalesSelection& s);
-};
-
 // ---- screens
 
-class ShiftSalesScreen : public ReportScreen {
-  Q_OBJECT
- public:
-  static constexpr char kName[] = "pclasssales";
-  explicit ShiftSalesScreen(QWidget* parent = nullptr);
-  forms::RangePicker* period() const { return period_; }
-  forms::CodeRangePicker* shiftRange() const { return shifts_; }
-  ShiftSalesSelection selection() const;
-  ReportOutput prepare() override;
-
- protected:
-  void buildSelection() override;
-
- private:
-  forms::RangePicker* period_ = nullptr;
-  forms::CodeRangePicker* shifts_ = nullptr;
-};
-
-class StaffSalesScreen : public ReportScreen {
-  Q_OBJECT
- public:
-  static constexpr char kName[] = "psales";
-  explicit StaffSalesScreen(QWidget* parent = nullptr);
-  forms::RangePicker* period() const { return period_; }
-  forms::CodeRangePicker* staffRange() const { return staff_; }
-  forms::CodeRangePicker* shiftRange() const { return shifts_; }
-  StaffSalesSelection selection() const;
-  ReportOutput prepare() override;
-
- protected:
-  void buildSelection() override;
-
- private:
-  forms::RangePicker* period_ = nullptr;
-  forms::CodeRangePicker* staff_ = nullptr;
-  forms::CodeRangePicker* shifts_ = nullptr;
-};
-
-class CardSalesScreen : public ReportScreen {
-  Q_OBJECT
- public:
-  static constexpr char kName[] = "pcard";
-  explicit CardSalesScreen(QWidget* parent = nullptr);
-  forms::RangePicker* period() const { return period_; }
-  forms::OptionGroup* cardKind() const { return kind_; }
-  CardSalesSelection selection() const;
-  ReportOutput prepare() override;
-
- protected:
-  void buildSelection() override;
-  void fillDefaults() override;
-
- private:
-  forms::RangePicker* period_ = nullptr;
-  forms::OptionGroup* kind_ = nullptr;
-};
-
-class GoodsSalesScreen : public ReportScreen {
-  Q_OBJECT
- public:
-  static constexpr char kName[] = "pgoodsales";
-  explicit GoodsSalesScreen(QWidget* parent = nullptr);
-  forms::CodeRangePicker* shiftRange() const { return shifts_; }
-  forms::CodeRangePicker* cashierRange() const { return staff_; }
-  forms::CodeRangePicker* goodsRange() const { return goods_; }
-  forms::OptionGroup* order() const { return order_; }
-  forms::RangePicker* period() const { return period_; }
-  GoodsSalesSelection selection() const;
-  ReportOutput prepare() override;
-
- protected:
-  void buildSelection() override;
-  void fillDefaults() override;
-
- private:
-  forms::CodeRangePicker* shifts_ = nullptr;
-  forms::CodeRangePicker* staff_ = nullptr;
-  forms::CodeRangePicker* goods_ = nullptr;
-  forms::OptionGroup* order_ = nullptr;
-  forms::RangePicker* period_ = nullptr;
-};
-
 void registerSalesDetailReports();
+
+// The pieces its classes share.
+namespace salesdetails {
+inline const QString kMessage = QStringLiteral("S此期間內沒有資料");
+QString q(const QString& name);
+QString col(const char* alias, const char* name);
+QString st(db::Database& db, const char* table);
+// Every column of outp as r.<name> (or the group's sum as g.<name>).
+QStringList outpColumns(const QList<db::FieldDef>& outp, const char* alias, const QStringList& sums = {});
+// A name table joined by its code: the code's first row in stored order, so that a code on
+// file twice never doubles a bill; no row when the code is not on file.
+QString firstRowJoin(db::Database& db, const char* table, const char* alias, const char* key, const QString& code);
+QString nameOf(const char* alias, const char* field);
+db::FieldDef fieldOf(db::Database& db, const char* table, const char* field, const db::FieldDef& fallback);
+void setPeriod(ReportOutput& out, const QDate& from, const QDate& to);
+void setCodes(ReportOutput& out, const char* from, const char* to, const QString& a, const QString& b);
+// ---- the selection controls
+// An option group; its caption, beside it, is also its accessible name.
+forms::OptionGroup* optionGroup(ReportScreen* s, const QString& objectName, const QStringList& options);
+}  // namespace salesdetails
 
 }  // namespace sp::reports

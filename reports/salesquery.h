@@ -9,6 +9,7 @@
 #include "forms/framework/rangepicker.h"
 #include "frame/data/workspace.h"
 #include "reports/reportscreen.h"
+#include "reports/selection.h"
 
 class QMenu;
 
@@ -24,17 +25,6 @@ struct SalesQuerySelection {
   OpenEnds period{}, customers{}, goods{}, sales{};
 };
 
-// The line list: every column of opitem (recpno the document's), then the document's tax,
-// salesno, remark, recpno1, amount and tamount, the three totals only on the document's last
-// line in the list, by date, document and stored order. The document list: every column of
-// outp, by date. A category keeps the rows whose customer is on file with that category.
-class Pdayoa {
- public:
-  static constexpr char kLayout[] = "rpdayoa";
-  static constexpr char kTotalsLayout[] = "rpdayoat";
-  static ReportOutput run(frame::Workspace& ws, const SalesQuerySelection& s);
-};
-
 struct GoodsDetailSelection {
   QDate from, to;
   QString kind;   // kindno; blank: every category
@@ -43,68 +33,21 @@ struct GoodsDetailSelection {
   OpenEnds period{};
 };
 
-// The lines of the period: dtgno, tradeno, ctmno, goodno, tradeqty, curtype, saleprice, the
-// goods' kindno, goodname, model, size1 and unit (empty when not on file) and tradedate; by
-// category, goods and date. A category, brand or model keeps only goods on file that match.
-class Pdayogk {
- public:
-  static constexpr char kLayout[] = "rpdayogk";
-  static ReportOutput run(frame::Workspace& ws, const GoodsDetailSelection& s);
-};
-
-class SalesQueryScreen : public ReportScreen {
-  Q_OBJECT
- public:
-  static constexpr char kName[] = "pdayoa";
-  explicit SalesQueryScreen(QWidget* parent = nullptr);
-  forms::RangePicker* period() const { return period_; }
-  forms::CodeRangePicker* customers() const { return customers_; }
-  forms::CodeRangePicker* goods() const { return goods_; }
-  forms::CodeRangePicker* staff() const { return staff_; }
-  forms::CheckBox* totalsBox() const { return totals_; }
-  forms::ComboBox* categoryBox() const { return category_; }
-  SalesQuerySelection selection() const;
-  ReportOutput prepare() override { return Pdayoa::run(ws(), selection()); }
-
-  // The form's right-click menu: the edit items, the site's items and "貨品銷貨明細列印".
-  QMenu* contextMenu();
-  // Opens pdayogk with this screen's rights (its menu pair, or none).
-  QWidget* openGoodsDetail();
-
- protected:
-  void buildSelection() override;
-  void fillDefaults() override;
-  void contextMenuEvent(QContextMenuEvent* e) override;
-
- private:
-  forms::RangePicker* period_ = nullptr;
-  forms::CodeRangePicker *customers_ = nullptr, *goods_ = nullptr, *staff_ = nullptr;
-  forms::CheckBox* totals_ = nullptr;
-  forms::ComboBox* category_ = nullptr;
-};
-
-class GoodsDetailScreen : public ReportScreen {
-  Q_OBJECT
- public:
-  static constexpr char kName[] = "pdayogk";
-  explicit GoodsDetailScreen(QWidget* parent = nullptr);
-  forms::RangePicker* period() const { return period_; }
-  forms::ComboBox* kindBox() const { return kind_; }
-  forms::LabeledText* brandBox() const { return brand_; }
-  forms::LabeledText* modelBox() const { return model_; }
-  GoodsDetailSelection selection() const;
-  ReportOutput prepare() override { return Pdayogk::run(ws(), selection()); }
-
- protected:
-  void buildSelection() override;
-  void fillDefaults() override;
-
- private:
-  forms::RangePicker* period_ = nullptr;
-  forms::ComboBox* kind_ = nullptr;
-  forms::LabeledText *brand_ = nullptr, *model_ = nullptr;
-};
-
 void registerSalesQueryReports();
+
+// The pieces its classes share.
+namespace salesquery {
+inline const QString kMessage = QStringLiteral("S無資料");
+QString q(const QString& name);
+QString q(const char* name);
+const db::FieldDef* fieldOf(db::Database& db, const char* table, const char* field);
+// A category keeps the rows whose customer (the first on file with the code) has it.
+void categoryTerm(db::Database& db, Selection& w, const QString& ctmnoExpr, const QString& category);
+// The values of one column of a small list table, each once, after a blank: by `order`, then
+// in stored order (by stored order alone without one).
+QStringList listItems(db::Database& db, const char* table, const char* column, const char* order = nullptr);
+// A caption and a drop-down list, the list named by the caption.
+forms::ComboBox* comboBox(forms::FormSet* form, const char* name);
+}  // namespace salesquery
 
 }  // namespace sp::reports

@@ -29,40 +29,17 @@ struct TimeSlot {
 };
 QList<TimeSlot> timeSlots(int mode);
 
-// One row per goods code and slot: tgno, tgname (the goods name cut to 40 characters, empty when
-// the code is not on file), tline, tname, ttime, tqty and tprice (quantity × price × the bill's
-// rate, 0 as 1, rounded to amtdec per line) summed over the lines whose bill time lies in the
-// slot. Bill times without their leading zero ("8:00") count as "08:00"; a time in no slot is
-// left out.
-class Pterp {
- public:
-  static constexpr char kLayout[] = "rpterp";
-  static ReportOutput run(frame::Workspace& ws, const TimeSlotSelection& s);
-};
-
-class TimeSlotScreen : public ReportScreen {
-  Q_OBJECT
- public:
-  static constexpr char kName[] = "pterp";
-  explicit TimeSlotScreen(QWidget* parent = nullptr);
-  forms::OptionGroup* modeGroup() const { return mode_; }
-  forms::OptionGroup* orderGroup() const { return order_; }
-  forms::CodeRangePicker* goodsRange() const { return goods_; }
-  forms::RangePicker* period() const { return period_; }
-  TimeSlotSelection selection() const;
-  ReportOutput prepare() override { return Pterp::run(ws(), selection()); }
-
- protected:
-  void buildSelection() override;
-  void fillDefaults() override;
-
- private:
-  forms::OptionGroup* mode_ = nullptr;
-  forms::OptionGroup* order_ = nullptr;
-  forms::CodeRangePicker* goods_ = nullptr;
-  forms::RangePicker* period_ = nullptr;
-};
-
 void registerTimeSlotReports();
+
+// The pieces its classes share.
+namespace timeslots {
+QString q(const QString& name);
+QString literal(const QString& s);
+// The bill time as five characters: a time not five long (a till's "8:00") gets its leading
+// zero, so that it falls in its slot instead of comparing as text after "22:01". A blank time
+// becomes "00", which lies in no slot. Compared byte by byte on both engines.
+QString billTime(const db::Database& db, const QString& column);
+QString two(int n);
+}  // namespace timeslots
 
 }  // namespace sp::reports

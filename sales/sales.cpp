@@ -4,7 +4,7 @@
 #include "sales/dialogs/getgoods.h"
 #include "sales/dialogs/importpickers.h"
 #include "sales/documents/outputscreen.h"
-#include "sales/documents/settle.h"
+#include "sales/documents/salessettle.h"
 #include "sales/prints/poutput.h"
 #include "sales/prints/receiptprinterdialog.h"
 

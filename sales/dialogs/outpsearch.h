@@ -64,46 +64,6 @@ class OutpSearch {
   static QString taxKindText(int taxmark);
 };
 
-// outpsfmt: a number, or a date range with customer and custom keys.
-class OutpSearchDialog : public forms::FormSet {
-  Q_OBJECT
- public:
-  explicit OutpSearchDialog(forms::FormSet* caller);
-
-  forms::KeyField* numberField() const { return number_; }
-  forms::LabeledText* fromField() const { return from_; }
-  forms::LabeledText* toField() const { return to_; }
-  forms::KeyField* customerField() const { return customer_; }
-  forms::LabeledText* customerName() const { return name_; }
-  forms::LabeledText* keyField(int n) const { return keys_[n - 1]; }  // 1..3, hidden unless the hook shows them
-  forms::CommandButton* customerSearchButton() const { return search_; }
-  forms::CommandButton* okButton() const { return ok_; }
-  forms::CommandButton* quitButton() const { return quit_; }
-  OutpCriteria criteria() const;
-
-  // What leaving the number box does: the document's customer and date, the other boxes closed
-  // while a number stands.
-  void numberLeft();
-  void confirm();
-  void quit();
-  QString answer() const { return keyValue().toString(); }
-
-  static QString run(forms::FormSet* caller);
-
- private:
-  forms::FormLayout fields();
-  void wire();
-  void showCustomerName();
-  void setRangeOpen(bool open);
-
-  forms::FormSet* caller_;
-  forms::KeyField* number_ = nullptr;
-  forms::LabeledText *from_ = nullptr, *to_ = nullptr, *name_ = nullptr;
-  forms::KeyField* customer_ = nullptr;
-  forms::LabeledText* keys_[3] = {};
-  forms::CommandButton *search_ = nullptr, *ok_ = nullptr, *quit_ = nullptr;
-};
-
 // lookoutp over the caller's selected result table: the picked number padded to 10, or
 // ctradeno unchanged when quit. With `pages`, the table holds the pages read so far and the list
 // reads on from them as it scrolls.
@@ -113,34 +73,14 @@ QString runResultList(forms::FormSet* caller, forms::PagedQuery* pages = nullptr
 void editResultListHook(forms::FormSet* list);
 forms::HitListDef resultListDef();
 
-// lookoutpbrs: nineteen read-only columns, six sorts, a quick find by the nearest value.
-class OutpBrowse : public masters::BrowseWindow {
-  Q_OBJECT
- public:
-  OutpBrowse(std::unique_ptr<db::Cursor> rows, forms::FormSet* caller, const QString& ctradeno);
-  // Over every document, read a page at a time.
-  OutpBrowse(std::unique_ptr<forms::SortedPages> pages, forms::FormSet* caller, const QString& ctradeno);
-  static masters::BrowseSpec spec();
-  // ctradeno as the window leaves it: the row clicked or found, "" after quit.
-  QString ctradeno() const { return ctradeno_; }
-  int sortColumn() const;
-
-  // Opens the browse over the caller's list (or, without one, every document a page at a time);
-  // answers ctradeno.
-  static QString run(forms::FormSet* caller, const QString& listAlias, const QString& ctradeno);
-
- private:
-  OutpBrowse(std::unique_ptr<db::Cursor> rows, std::unique_ptr<forms::SortedPages> pages, forms::FormSet* caller,
-             const QString& ctradeno);
-  // The row of ctradeno current (read in the current order, unless `read` is false: the pages
-  // opened on it).
-  void toCtradeno(bool read = true);
-  QString ctradeno_;
-};
-
 // Registers by name: outpsfmt (answers the number, "NOSHOW    " when quit), lookoutp (over the
 // caller's selected table), lookoutpbrs (request.value: ctradeno in; request.extra[0]: the alias
 // of the list the caller prepared, else its selected cursor; answers the number or "").
 void registerOutpSearch();
+
+// The pieces its classes share.
+namespace outpparts {
+QString trimmed(const QString& s);
+}  // namespace outpparts
 
 }  // namespace sp::sales

@@ -8,6 +8,7 @@
 
 #include "forms/framework/formset.h"
 #include "platform/db/decimal.h"
+#include "sales/dialogs/numberfield.h"
 
 namespace sp::sales {
 
@@ -23,32 +24,6 @@ struct RateDialogDef {
   QString cancelAnswer;
 };
 RateDialogDef rateDialogDef(RateKind kind);
-
-class RateTexts {
- public:
-  static constexpr int kAnswerLength = 9;
-  // "Y" and the rate right-aligned in 8 with 2 decimals; the form reads it back with
-  // rateAnswer() (documentmoney.h).
-  static QString answer(const db::Decimal& rate);
-};
-
-class RateDialog : public forms::FormSet {
-  Q_OBJECT
- public:
-  RateDialog(forms::FormSet* caller, RateKind kind);
-  QString answer() const { return keyValue().toString(); }
-  NumberField* box() const { return box_; }
-  void ok();
-  void cancel();
-
- protected:
-  void build() override;
-  void created() override;
-
- private:
-  RateDialogDef def_;
-  NumberField* box_ = nullptr;
-};
 
 void registerRateDialogs();
 

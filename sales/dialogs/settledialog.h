@@ -10,7 +10,7 @@
 #include "forms/framework/buttons.h"
 #include "forms/framework/formset.h"
 #include "forms/framework/inputs.h"
-#include "sales/documents/settle.h"
+#include "sales/documents/salessettle.h"
 
 namespace sp::sales {
 

@@ -9,8 +9,10 @@
 // An edit state is 1 adding or 3 editing (a number or its digit); any other value browses.
 #include <QString>
 #include <array>
+#include <functional>
 #include <optional>
 
+#include "forms/framework/formlayout.h"
 #include "forms/framework/formset.h"
 #include "forms/framework/inputs.h"
 
@@ -31,70 +33,13 @@ struct CustomerContacts {
 // that digit (blank for a customer not found); nullopt leaves the text as typed.
 std::optional<QString> contactShortcut(const QString& text, const CustomerContacts& contacts);
 
-class ContactsDialog : public forms::FormSet {
-  Q_OBJECT
- public:
-  ContactsDialog(forms::FormSet* caller, forms::EditState state, const QString& ctmno);
-  forms::LabeledText* contact() const { return contact_; }
-  void leaveContact();
-
- protected:
-  void build() override;
-  void created() override;
-
- private:
-  forms::EditState state_;
-  QString ctmno_;
-  forms::LabeledText* contact_ = nullptr;
-  std::array<forms::LabeledText*, 9> others_{};
-};
-
-class RemarkDialog : public forms::FormSet {
-  Q_OBJECT
- public:
-  RemarkDialog(forms::FormSet* caller, forms::EditState state, const QString& text, const QString& tradeno);
-  forms::RemarkBox* box() const { return box_; }
-  QString answer() const { return keyValue().toString(); }
-  void closeDialog();
-
- protected:
-  void build() override;
-  void created() override;
-
- private:
-  forms::EditState state_;
-  QString text_;
-  forms::RemarkBox* box_ = nullptr;
-};
-
-class LineRemarkDialog : public forms::FormSet {
-  Q_OBJECT
- public:
-  LineRemarkDialog(forms::FormSet* caller, forms::EditState state);
-  void closeDialog();
-
- protected:
-  void build() override;
-  void created() override;
-
- private:
-  forms::EditState state_;
-};
-
-class ShipDateDialog : public forms::FormSet {
-  Q_OBJECT
- public:
-  explicit ShipDateDialog(forms::FormSet* caller);
-  void confirm();
-
- protected:
-  void build() override;
-  void created() override;
-};
-
 // An edit state handed in as an argument; `otherwise` when there is none.
 forms::EditState editStateArgument(const QVariant& v, forms::EditState otherwise);
 
 void registerSmallDialogs();
+
+// The one button of these dialogs, a picture when the jpg folder has it.
+QList<forms::SideButton> pictureButton(const char* name, const QString& caption, const char* icon,
+                                       std::function<void()> fn);
 
 }  // namespace sp::sales

@@ -18,7 +18,7 @@
 
 #include "frame/settings/settingnames.h"
 #include "platform/db/decimal.h"
-#include "sales/documents/customerfill.h"
+#include "sales/documents/customerfiller.h"
 #include "sales/documents/documentmoney.h"
 
 namespace sp::db {
@@ -89,57 +89,6 @@ struct ImportResult {
 // The invoice folder as a path: relative names count from the program folder.
 QString invoiceFolderPath(const QString& setting);
 
-// The outside invoice tables, read with the project's table-file reader. A missing folder or
-// file reads as no rows; a file that cannot be trusted gives the reader's error.
-class InvoiceTables {
- public:
-  explicit InvoiceTables(QString folder) : folder_(std::move(folder)) {}
-  // The file of that name in the folder in any letter case; empty when there is none.
-  QString file(const QString& name) const;
-  // Every invoice, in invono order, with the customer's name looked up in ctm.
-  bool list(db::Database& db, QList<InvoiceListRow>* rows, QString* error) const;
-  // The invoice whose first ten characters equal the number (padded to ten).
-  bool header(const QString& number, std::optional<InvoiceHeader>* found, QString* error) const;
-  // Its lines in line_no order.
-  bool lines(const QString& number, QList<InvoiceLine>* lines, QString* error) const;
-
- private:
-  QString folder_;
-};
-
-class SalesImports {
- public:
-  // header: the form's outp_v, lines: its opitem_v.
-  SalesImports(db::Database& db, db::Cursor& header, db::Cursor& lines, ImportSettings settings, MoneyLookups lookups);
-
-  // The first line of the document holds a goods code: an import asks kMsgReplaceLines first.
-  bool hasLines() const;
-
-  // Imports source `number` of `kind` (the question was asked before). Nothing changes when the
-  // source has no lines to import (the message says which) or a read fails.
-  ImportResult importDocument(ImportKind kind, const QString& number);
-
-  // Imports the export invoice of `number` from the tables of the invoice folder.
-  ImportResult importInvoice(const InvoiceTables& tables, const QString& number);
-
-  // "S目前庫存:" ... "低於安全庫存:" ... for a line of `qty` of the goods; empty when the stock
-  // stays at or above the safety stock.
-  QString safetyWarning(const QString& goodno, const Decimal& qty) const;
-
- private:
-  struct SourceLine;
-  bool collect(ImportKind kind, const QString& number, QList<SourceLine>* out, QString* error) const;
-  void fillCustomer(const QString& ctmno, bool salesPerson, ImportResult& r);
-  bool replaceLines(const QList<SourceLine>& src, ImportKind kind, const QString& number, QString* message);
-  void costLine(const QString& salcno);
-
-  db::Database& db_;
-  db::Cursor& header_;
-  db::Cursor& lines_;
-  ImportSettings s_;
-  MoneyLookups lookups_;
-};
-
 // The import button: opens salcref in the form's workspace (the form's cType and cSalctemp carry
 // its answer), asks before replacing lines, imports and shows the messages. True when the
 // document changed; the form then shows its header and lines again.
@@ -152,5 +101,16 @@ bool pickInvoiceNumber(forms::FormSet* output);
 // The INVOICE import button: imports the invoice named by outp_v.invono. With the field blank the
 // invoice list is offered first. True when the document changed.
 bool runInvoiceImport(forms::FormSet* output, ImportResult* result = nullptr);
+
+// What the imports share: blank tests, document numbers as keyed, columns set when present.
+namespace importparts {
+inline constexpr int kNumberWidth = 10;
+bool blank(const QString& s);
+// A document number as the tables key it, blank-filled to ten.
+QString paddedNumber(const QString& number);
+// Sets a column when the cursor has it.
+void put(db::Cursor& c, const QString& field, const QVariant& v);
+void put(db::Cursor& c, const QString& field, const db::Decimal& v);
+}  // namespace importparts
 
 }  // namespace sp::sales

@@ -35,15 +35,15 @@
 #include "platform/db/database.h"
 #include "platform/db/values.h"
 #include "platform/text/big5.h"
-#include "sales/documents/customerfill.h"
+#include "sales/documents/customerfiller.h"
 #include "sales/documents/documentmoney.h"
-#include "sales/documents/documentsave.h"
 #include "sales/documents/imports.h"
 #include "sales/documents/outputrules.h"
 #include "sales/documents/outputsidedata.h"
+#include "sales/documents/salesdocumentsave.h"
 #include "sales/documents/saleslines.h"
-#include "sales/documents/settle.h"
-#include "sales/prints/printtable.h"
+#include "sales/documents/salessettle.h"
+#include "sales/prints/salesprinttable.h"
 
 namespace sp::sales {
 

@@ -14,8 +14,8 @@
 #include "forms/framework/formlayout.h"
 #include "forms/framework/screens.h"
 #include "platform/db/decimal.h"
-#include "sales/documents/numberplan.h"
 #include "sales/documents/outputsidedata.h"
+#include "sales/documents/salesnumbering.h"
 
 class QAction;
 class QHBoxLayout;

@@ -9,18 +9,18 @@
 #include "frame/settings/globals.h"
 #include "frame/settings/settingscatalog.h"
 #include "platform/report/value.h"
-#include "sales/salesadjust.h"
+#include "sales/prints/poutput2dialog.h"
+#include "sales/prints/poutputdialog.h"
+#include "sales/salesadjustwindow.h"
 
 namespace sp::sales {
+
+using namespace printchoice;
 
 using namespace sp::forms;
 namespace setting = frame::setting;
 
-namespace {
-
-const QString kHeader = QStringLiteral("outp_v");
-const QString kLines = QStringLiteral("opitem_v");
-const QString kCaption = QStringLiteral("銷貨單列印選擇");
+namespace printchoice {
 
 Field tradenoCell(LabeledText** number) {
   return Field::text(QStringLiteral("getkey1"), QStringLiteral("銷貨單號"), {}, 14).shownOnly().into(number);
@@ -59,7 +59,7 @@ bool documentCursors(FormSet* f, db::Cursor** header, db::Cursor** lines) {
   return true;
 }
 
-}  // namespace
+}  // namespace printchoice
 
 report::ReportResult outputPrintJob(PrintJob& job, QWidget* parent, const PrintRun& run) {
   frame::CursorDataSource goods(*job.goods);
@@ -91,144 +91,9 @@ report::ReportResult renderPrintJob(PrintJob& job, const QString& file, report::
   return r;
 }
 
-// ---- poutput -------------------------------------------------------------------------
-
-PoutputDialog::PoutputDialog(const QString& tradeno, bool backMark, FormSet* caller)
-    : FormSet(QStringLiteral("poutput"), kCaption, caller), backMarkArg_(backMark) {
-  declareProperty(QStringLiteral("pudfrpt"), QString::fromLatin1(kDefaultCustomLayout));
-  declareProperty(QStringLiteral("xpage_line"), 0);
-  declareProperty(QStringLiteral("pa4set"), 0);
-  declareProperty(QStringLiteral("pa4dec"), 0);
-  declareProperty(QStringLiteral("pa4len"), 0);
-  declareProperty(QStringLiteral("pbackmk"), false);
-
-  const bool cg = setting::customerGoodsColumn() == setting::CustomerGoodsColumn::ReadOnly &&
-                  printFormat(setting::flag(setting::outprintmode)) == QLatin1Char('0');
-  const bool bom = setting::bomPrint() == setting::BomPrint::Components;
-  FormLayout form;
-  form.sections = {Section{
-      {},
-      {{tradenoCell(&number_)},
-       {Field::check(QStringLiteral("chkbox1"), QStringLiteral("不印單價"), {}).into(&hidePrices_)},
-       {Field::check(QStringLiteral("chkbox2"), QStringLiteral("自訂格式"), {})
-            .into(&custom_)
-            .with(Field::text(QStringLiteral("getkey2"), QStringLiteral("檔名"), {}, 50)
-                      .maxLength(50)
-                      .shownWhen(false)
-                      .into(&customName_))},
-       {Field::check(QStringLiteral("chkbox3"), QStringLiteral("印客戶貨號"), {}).shownWhen(cg).into(&customerGoods_)},
-       {Field::check(QStringLiteral("chkbox4"), QStringLiteral("印組立"), {})
-            .shownWhen(bom)
-            .into(&combo_)
-            .with(Field::note(QStringLiteral("註:參考組立表"), QStringLiteral("label1"))
-                      .shownWhen(bom)
-                      .into(&comboNote_))}}}};
-  FormBuilder(this).build(form);
-  showNumber(number_, tradeno);
-  customName_->setAccessibleName(QStringLiteral("檔名"));
-  customName_->box()->setText(prop(QStringLiteral("pudfrpt")).toString());
-  connect(custom_, &QCheckBox::toggled, customName_, &QWidget::setVisible);
-  customerGoods_->setChecked(cg);
-  combo_->setChecked(bom);
-  comboNote_->setAccessibleName(QStringLiteral("註:參考組立表"));
-
-  panel_ = panelOf(this);
-  panel_->setRunHandler([this](const PrintRun& r) { output(r); });
-}
-
 PoutputDialog::~PoutputDialog() = default;
 
-void PoutputDialog::created() {
-  // The caller's mark wins over what the hook set.
-  setProp(QStringLiteral("pbackmk"), backMarkArg_);
-  setCondFlag(EditState::Edit);
-}
-
-PrintOptions PoutputDialog::options() const {
-  PrintOptions o;
-  o.hidePrices = hidePrices_->isChecked();
-  o.customLayout = custom_->isChecked();
-  o.customName = customName_->box()->text();
-  o.customerGoods = customerGoods_->isChecked();
-  o.printCombo = combo_->isChecked();
-  o.backMark = prop(QStringLiteral("pbackmk")).toBool();
-  o.pageLines = prop(QStringLiteral("xpage_line")).toInt();
-  o.cellsPerRow = prop(QStringLiteral("pa4set")).toInt();
-  o.cellDecimals = prop(QStringLiteral("pa4dec")).toInt();
-  o.cellWidth = prop(QStringLiteral("pa4len")).toInt();
-  return o;
-}
-
-PrintJob PoutputDialog::prepare() const {
-  db::Cursor *h = nullptr, *l = nullptr;
-  if (!documentCursors(const_cast<PoutputDialog*>(this), &h, &l)) return {};
-  SalesPrintTable t(database(), PrintSettings::fromGlobals());
-  PrintJob job = t.build(*h, *l, options());
-  if (!job.ok && !job.message.isEmpty()) frame::msgbox(job.message);
-  return job;
-}
-
-void PoutputDialog::output(const PrintRun& run) {
-  last_ = {};
-  PrintJob job = prepare();
-  if (job.ok) last_ = outputPrintJob(job, this, run);
-  select(kHeader);
-}
-
-report::ReportResult PoutputDialog::renderTo(const QString& file, report::OutputMode mode) {
-  last_ = {};
-  PrintJob job = prepare();
-  if (job.ok) last_ = renderPrintJob(job, file, mode);
-  select(kHeader);
-  return last_;
-}
-
-// ---- poutput2 ------------------------------------------------------------------------
-
-Poutput2Dialog::Poutput2Dialog(const QString& tradeno, FormSet* caller)
-    : FormSet(QStringLiteral("poutput2"), kCaption, caller) {
-  FormLayout form;
-  form.sections = {
-      Section{{},
-              {{tradenoCell(&number_)},
-               {Field::check(QStringLiteral("chkbox1"), QStringLiteral("不印單價"), {}).into(&hidePrices_)}}}};
-  FormBuilder(this).build(form);
-  showNumber(number_, tradeno);
-  panel_ = panelOf(this);
-  panel_->setRunHandler([this](const PrintRun& r) { output(r); });
-  setCondFlag(EditState::Edit);
-}
-
 Poutput2Dialog::~Poutput2Dialog() = default;
-
-void Poutput2Dialog::output(const PrintRun& run) {
-  last_ = {};
-  db::Cursor *h = nullptr, *l = nullptr;
-  if (!documentCursors(this, &h, &l)) return;
-  PrintJob job =
-      SalesPrintTable(database(), PrintSettings::fromGlobals()).buildSimple(*h, *l, hidePrices_->isChecked());
-  if (!job.ok) {
-    if (!job.message.isEmpty()) frame::msgbox(job.message);
-    return;
-  }
-  last_ = outputPrintJob(job, this, run);
-  select(kHeader);
-}
-
-report::ReportResult Poutput2Dialog::renderTo(const QString& file, report::OutputMode mode) {
-  last_ = {};
-  db::Cursor *h = nullptr, *l = nullptr;
-  if (!documentCursors(this, &h, &l)) return last_;
-  PrintJob job =
-      SalesPrintTable(database(), PrintSettings::fromGlobals()).buildSimple(*h, *l, hidePrices_->isChecked());
-  if (!job.ok) {
-    if (!job.message.isEmpty()) frame::msgbox(job.message);
-    return last_;
-  }
-  last_ = renderPrintJob(job, file, mode);
-  select(kHeader);
-  return last_;
-}
 
 void registerPrintDialogs() {
   registerPicker(QStringLiteral("poutput"), [](const PickRequest& r) {

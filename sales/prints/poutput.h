@@ -5,74 +5,14 @@
 // goods related by goodno, and lets the table go.
 #include <memory>
 
+#include "forms/framework/formlayout.h"
 #include "forms/framework/formset.h"
 #include "forms/framework/inputs.h"
 #include "forms/framework/printpanel.h"
 #include "platform/report/drivers.h"
-#include "sales/prints/printtable.h"
+#include "sales/prints/salesprinttable.h"
 
 namespace sp::sales {
-
-class PoutputDialog : public forms::FormSet {
-  Q_OBJECT
- public:
-  // The document number shown and the caller's pbackmk.
-  PoutputDialog(const QString& tradeno, bool backMark, forms::FormSet* caller);
-  ~PoutputDialog() override;
-
-  forms::LabeledText* numberField() const { return number_; }
-  forms::CheckBox* hidePricesTick() const { return hidePrices_; }
-  forms::CheckBox* customTick() const { return custom_; }
-  forms::LabeledText* customName() const { return customName_; }
-  forms::CheckBox* customerGoodsTick() const { return customerGoods_; }
-  forms::CheckBox* comboTick() const { return combo_; }
-  forms::PrintPanel* printPanel() const { return panel_; }
-
-  // The options as the controls and the hook's properties stand.
-  PrintOptions options() const;
-  // One output of the panel.
-  void output(const forms::PrintRun& run);
-  // The same print into a file (PDF, text ...), for the previewer's saves and the tests.
-  report::ReportResult renderTo(const QString& file, report::OutputMode mode);
-  const report::ReportResult& lastResult() const { return last_; }
-
- protected:
-  void created() override;
-
- private:
-  PrintJob prepare() const;
-  bool backMarkArg_ = false;
-  forms::LabeledText* number_ = nullptr;
-  forms::CheckBox* hidePrices_ = nullptr;
-  forms::CheckBox* custom_ = nullptr;
-  forms::LabeledText* customName_ = nullptr;
-  forms::CheckBox* customerGoods_ = nullptr;
-  forms::CheckBox* combo_ = nullptr;
-  forms::Label* comboNote_ = nullptr;
-  forms::PrintPanel* panel_ = nullptr;
-  report::ReportResult last_;
-};
-
-class Poutput2Dialog : public forms::FormSet {
-  Q_OBJECT
- public:
-  Poutput2Dialog(const QString& tradeno, forms::FormSet* caller);
-  ~Poutput2Dialog() override;
-
-  forms::LabeledText* numberField() const { return number_; }
-  forms::CheckBox* hidePricesTick() const { return hidePrices_; }
-  forms::PrintPanel* printPanel() const { return panel_; }
-
-  void output(const forms::PrintRun& run);
-  report::ReportResult renderTo(const QString& file, report::OutputMode mode);
-  const report::ReportResult& lastResult() const { return last_; }
-
- private:
-  forms::LabeledText* number_ = nullptr;
-  forms::CheckBox* hidePrices_ = nullptr;
-  forms::PrintPanel* panel_ = nullptr;
-  report::ReportResult last_;
-};
 
 // Runs a built print job: xreport2 in `mode`, or into `file` when one is given.
 report::ReportResult outputPrintJob(PrintJob& job, QWidget* parent, const forms::PrintRun& run);
@@ -82,5 +22,20 @@ report::ReportResult renderPrintJob(PrintJob& job, const QString& file, report::
 void registerPrintDialogs();
 // The print dialogs and the adjust windows of the sales document.
 void registerSalesPrints();
+
+// What the two print choices share.
+namespace printchoice {
+inline const QString kHeader = QStringLiteral("outp_v");
+inline const QString kLines = QStringLiteral("opitem_v");
+inline const QString kCaption = QStringLiteral("銷貨單列印選擇");
+forms::Field tradenoCell(forms::LabeledText** number);
+// The document's number, shown with the lookup that finds it.
+void showNumber(forms::LabeledText* n, const QString& tradeno);
+forms::PrintPanel* panelOf(forms::FormSet* form);
+// The caller's rights string governs the panel, as its own buttons do.
+void takeCallerRights(forms::FormSet* dialog, forms::FormSet* caller);
+// The document on screen: its header row and lines, or a message when the workspace holds none.
+bool documentCursors(forms::FormSet* f, db::Cursor** header, db::Cursor** lines);
+}  // namespace printchoice
 
 }  // namespace sp::sales

@@ -8,6 +8,7 @@
 #include <QByteArray>
 #include <QDate>
 #include <QList>
+#include <QRegularExpression>
 #include <QString>
 #include <QStringList>
 #include <QTime>
@@ -57,29 +58,14 @@ QString receiptNumber(const Decimal& n, int decimals);
 // Text as the printers take it: Big5, a character Big5 lacks as "?".
 QByteArray deviceBytes(const QString& text);
 
-// The site's receipt template for the second printer.
-class ReceiptTemplate {
- public:
-  // The template's text; error gets the first line that does not compile.
-  static ReceiptTemplate parse(const QString& text, QString* error);
-  bool isValid() const { return valid_; }
-  // The body for the current document of the workspace, in Big5, each line ended by CR LF.
-  QByteArray render(frame::Workspace& ws, QString* error) const;
-
- private:
-  struct Piece {
-    bool lineBlock = false;
-    QStringList lines;
-  };
-  QList<Piece> pieces_;
-  bool valid_ = false;
-};
-
 // poutpute2's stream: the body, then 20 0D 0A four times and the full cut 1D 56 30.
 QByteArray cutterStream(const QByteArray& body);
 
 // One use of a serial printer, waited for: open, write, close. False with a reason when the port
 // cannot be opened or the write fails or times out.
 bool sendToSerialPrinter(const QString& devicePath, const QByteArray& bytes, QString* reason);
+
+// A {name} in a template line.
+const QRegularExpression& placeholder();
 
 }  // namespace sp::sales

@@ -20,6 +20,7 @@
 #include "platform/db/decimal.h"
 #include "pos/rules/siteports.h"
 #include "sales/prints/receiptprinter.h"
+#include "sales/prints/receipttemplate.h"
 
 namespace sp::sales {
 

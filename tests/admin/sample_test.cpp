@@ -24,6 +24,7 @@
 #include "pos/pos.h"
 #include "pos/widgets/paypanel.h"
 #include "reports/dailyreports.h"
+#include "reports/salesdayreport.h"
 #include "sales/documents/documentmoney.h"
 #include "schema/builder.h"
 #include "support/programfixture.h"
@@ -351,7 +352,7 @@ TEST_P(SampleTest, ACashierSellsOnTheSampleAndTheDailyReportFindsItsWeek) {
   qlonglong reported = 0;
   for (int back = 7; back >= 0; --back) {
     const QDate day = kLoadDay.addDays(-back);
-    reports::ReportOutput out = reports::Pdatesales::run(ws, {day, QString(), U("Z")});
+    reports::ReportOutput out = reports::SalesDayReport::run(ws, {day, QString(), U("Z")});
     ASSERT_FALSE(out.failed()) << out.error.toStdString();
     ASSERT_TRUE(out.rows) << day.toString(Qt::ISODate).toStdString();
     const qlonglong stored = count("ST", "outp", QStringLiteral("tradedate = ?"), {day.toString(Qt::ISODate)});

@@ -14,6 +14,7 @@
 #include "receivables/cashsearchdialog.h"
 #include "receivables/lookcashin.h"
 #include "receivables/preoutsearch.h"
+#include "receivables/receiptbrowse.h"
 #include "support/fitcheck.h"
 #include "support/queryplan.h"
 

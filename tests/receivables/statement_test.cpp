@@ -13,8 +13,8 @@
 #include "frame/settings/settingscatalog.h"
 #include "masters/adjustwindow.h"
 #include "receivables/colorstatement.h"
+#include "receivables/customerstatement.h"
 #include "receivables/pctmdescreen.h"
-#include "receivables/statement.h"
 #include "support/fitcheck.h"
 #include "support/programfixture.h"
 

@@ -9,7 +9,9 @@
 #include "frame/procedures/format.h"
 #include "platform/report/value.h"
 #include "reportfixture.h"
+#include "reports/birthdayreport.h"
 #include "reports/birthdays.h"
+#include "reports/birthdayscreen.h"
 #include "schema/ga_builder.h"
 
 using namespace sp;
@@ -58,7 +60,7 @@ class Birthdays : public sp::test::ReportFixture {
   }
 
   QStringList codes(const BirthdaySelection& s, ReportOutput* keep = nullptr) {
-    ReportOutput out = Pbirth::run(frame::defaultWorkspace(), s);
+    ReportOutput out = BirthdayReport::run(frame::defaultWorkspace(), s);
     EXPECT_FALSE(out.failed()) << out.error.toStdString();
     QStringList r;
     if (out.rows)
@@ -124,7 +126,7 @@ TEST_P(Birthdays, RunSetsTheVariablesAndCountsItsOwnPages) {
   EXPECT_EQ(tempTables(), 0);
 
   ASSERT_TRUE(QFile::remove(file("rpt/rpbirth.layout")));
-  out = Pbirth::run(frame::defaultWorkspace(), {"05", "", "", {}, QDate(2024, 12, 31), "", "Z", 3});
+  out = BirthdayReport::run(frame::defaultWorkspace(), {"05", "", "", {}, QDate(2024, 12, 31), "", "Z", 3});
   EXPECT_TRUE(out.failed()) << "a layout that cannot be rendered fails the run";
   EXPECT_EQ(tempTables(), 0);
 }

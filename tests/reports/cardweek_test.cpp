@@ -8,7 +8,11 @@
 #include "frame/menus/screens.h"
 #include "frame/procedures/format.h"
 #include "reportfixture.h"
+#include "reports/cardtypereport.h"
+#include "reports/cardtypescreen.h"
 #include "reports/cardweek.h"
+#include "reports/weekdayreport.h"
+#include "reports/weekdayscreen.h"
 
 using namespace sp;
 using namespace sp::reports;
@@ -51,7 +55,7 @@ class CardWeekReports : public sp::test::ReportFixture {
 
   // cardtype tradeno cdname a crdpay
   QStringList cardRows(const CardSelection& s) {
-    ReportOutput out = Ptotcard::run(ws(), s);
+    ReportOutput out = CardTypeReport::run(ws(), s);
     EXPECT_FALSE(out.failed()) << out.error.toStdString();
     QStringList rows;
     if (!out.rows) return rows;
@@ -63,7 +67,7 @@ class CardWeekReports : public sp::test::ReportFixture {
   }
   // weekname amount scount [dateitem]
   QStringList weekRows(const WeekSelection& s) {
-    ReportOutput out = Pweek::run(ws(), s);
+    ReportOutput out = WeekdayReport::run(ws(), s);
     EXPECT_FALSE(out.failed()) << out.error.toStdString();
     QStringList rows;
     if (!out.rows) return rows;

@@ -21,7 +21,13 @@
 #include "platform/report/report_test_support.h"
 #include "reportfixture.h"
 #include "reports/dailyreports.h"
+#include "reports/dailyreportscreen.h"
 #include "reports/reportrun.h"
+#include "reports/preparedtable.h"
+#include "reports/salesdayreport.h"
+#include "reports/salesdayreportscreen.h"
+#include "reports/shiftdayreport.h"
+#include "reports/shiftdayreportscreen.h"
 #include "support/typing.h"
 
 using namespace sp;
@@ -38,7 +44,7 @@ class DailyReports : public sp::test::ReportFixture {
   };
   static QString n(const db::Cursor& c, const char* f) { return c.num(QLatin1String(f)).toString(); }
   std::vector<Row> shiftRows(const DailySelection& s) {
-    ReportOutput out = Pdateclass::run(ws(), s);
+    ReportOutput out = ShiftDayReport::run(ws(), s);
     EXPECT_FALSE(out.failed()) << out.error.toStdString();
     std::vector<Row> rows;
     if (!out.rows) return rows;
@@ -82,7 +88,7 @@ TEST_P(DailyReports, ShiftRangeBoundsTheRows) {
 
 TEST_P(DailyReports, SalesDayListsTheBillsByNumberWithTheirCustomersOnly) {
   fillDay();
-  ReportOutput out = Pdatesales::run(ws(), {day(), "A", "B"});
+  ReportOutput out = SalesDayReport::run(ws(), {day(), "A", "B"});
   ASSERT_FALSE(out.failed()) << out.error.toStdString();
   QStringList bills;
   for (bool ok = out.rows->first(); ok; ok = out.rows->next()) bills << out.rows->text("tradeno");
@@ -233,7 +239,7 @@ TEST_P(DailyReports, TheDrawerHoldsTheCashLessTheChangeOfTheBillsOnly) {
   sale("T003", "前台收銀", "66", "20", "0", "4", "50", "CD20000001");
   sale("D001", "", "9000", "9000", "0", "0", "0", "AB10000000");  // entered in the back office
 
-  ReportOutput shift = Pdateclass::run(ws(), {day(), "", "Z"});
+  ReportOutput shift = ShiftDayReport::run(ws(), {day(), "", "Z"});
   ASSERT_FALSE(shift.failed()) << shift.error.toStdString();
   ASSERT_EQ(shift.rows->count(), 1);
   shift.rows->first();
@@ -243,7 +249,7 @@ TEST_P(DailyReports, TheDrawerHoldsTheCashLessTheChangeOfTheBillsOnly) {
               {"retcash", "289"}, {"cashkept", "231"}, {"crdpay", "120"}, {"billpay", "50"}};
   for (const auto& c : sums) EXPECT_EQ(n(*shift.rows, c.column), c.value) << c.column;
 
-  ReportOutput sales = Pdatesales::run(ws(), {day(), "", "Z"});
+  ReportOutput sales = SalesDayReport::run(ws(), {day(), "", "Z"});
   ASSERT_FALSE(sales.failed()) << sales.error.toStdString();
   QStringList kept;
   for (bool ok = sales.rows->first(); ok; ok = sales.rows->next())

@@ -7,6 +7,8 @@
 #include "frame/procedures/format.h"
 #include "reportfixture.h"
 #include "reports/empdaily.h"
+#include "reports/empdailyscreen.h"
+#include "reports/employeedayreport.h"
 
 using namespace sp;
 using namespace sp::reports;
@@ -59,7 +61,7 @@ class EmpDaily : public sp::test::ReportFixture {
 
   // salesno first-bill name amount cashpay crdpay retcash tamount a b
   QStringList rows(const EmpDailySelection& s) {
-    ReportOutput out = Pdatesales1::run(frame::defaultWorkspace(), s);
+    ReportOutput out = EmployeeDayReport::run(frame::defaultWorkspace(), s);
     EXPECT_FALSE(out.failed()) << out.error.toStdString();
     QStringList got;
     if (!out.rows) return got;
@@ -90,7 +92,7 @@ TEST(EmpDailyTime, TypedTimesAreNormalisedAsCompared) {
   } cases[] = {{"8:00", "08:00"},   {"08:00", "08:00"}, {"", "00"},         {"8", "08"},
                {" 9:30 ", "09:30"}, {"x:00", "00:00"},  {"23:59", "23:59"}, {"12:5", "012:5"}};
   for (const auto& c : cases)
-    EXPECT_EQ(Pdatesales1::normalTime(QLatin1String(c.typed)), QLatin1String(c.used)) << c.typed;
+    EXPECT_EQ(EmployeeDayReport::normalTime(QLatin1String(c.typed)), QLatin1String(c.used)) << c.typed;
 }
 
 TEST_P(EmpDaily, DayModeTotalsEachEmployeeWithBillsAndLines) {
@@ -147,7 +149,7 @@ TEST_P(EmpDaily, RunHandsTheLayoutItsVariables) {
   fillSales();
   frame::globals().xsysmark =
       QString(264, QLatin1Char(' ')) + QStringLiteral("ABCDEFGHIJ0123456789") + QString(216, QLatin1Char(' '));
-  ReportOutput day1 = Pdatesales1::run(frame::defaultWorkspace(), {false, day(), {}, {}, {}, "E1", "E2"});
+  ReportOutput day1 = EmployeeDayReport::run(frame::defaultWorkspace(), {false, day(), {}, {}, {}, "E1", "E2"});
   EXPECT_EQ(day1.layout, "rpdatesales1");
   EXPECT_EQ(day1.variables.get("dBDate").toDate(), day());
   EXPECT_EQ(day1.variables.get("dEdate").toString(), "");
@@ -156,7 +158,7 @@ TEST_P(EmpDaily, RunHandsTheLayoutItsVariables) {
   EXPECT_EQ(day1.variables.get("cEsalesno").toString(), "E2");
   EXPECT_EQ(day1.variables.get("cname1").toString(), "ABCDEFGHIJ");
   EXPECT_EQ(day1.variables.get("cname2").toString(), "0123456789");
-  ReportOutput span = Pdatesales1::run(frame::defaultWorkspace(), window(day(), "8:00", day().addDays(1), ""));
+  ReportOutput span = EmployeeDayReport::run(frame::defaultWorkspace(), window(day(), "8:00", day().addDays(1), ""));
   EXPECT_EQ(span.variables.get("dEdate").toDate(), day().addDays(1));
   EXPECT_EQ(span.variables.get("dBtime").toString(), "08:00");
   EXPECT_EQ(span.variables.get("dEtime").toString(), "00");

@@ -10,7 +10,11 @@
 #include "frame/menus/menu.h"
 #include "frame/menus/screens.h"
 #include "reportfixture.h"
+#include "reports/goodskindreport.h"
+#include "reports/goodskindscreen.h"
 #include "reports/goodsrankings.h"
+#include "reports/goodsrankreport.h"
+#include "reports/goodsrankscreen.h"
 
 using namespace sp;
 using namespace sp::reports;
@@ -117,7 +121,7 @@ class GoodsRankings : public sp::test::ReportFixture {
   }
   // goodno rank qty amount | first line's tradeno salesno taxmark
   QStringList ranking(const GoodsRankSelection& s) {
-    ReportOutput out = Pogtot::run(ws(), s);
+    ReportOutput out = GoodsRankReport::run(ws(), s);
     EXPECT_FALSE(out.failed()) << out.error.toStdString();
     QStringList rows;
     if (!out.rows) return rows;
@@ -129,7 +133,7 @@ class GoodsRankings : public sp::test::ReportFixture {
     return rows;
   }
   QStringList kinds(const GoodsLineSelection& s) {
-    ReportOutput out = Pgktot::run(ws(), s);
+    ReportOutput out = GoodsKindReport::run(ws(), s);
     EXPECT_FALSE(out.failed()) << out.error.toStdString();
     QStringList rows;
     if (!out.rows) return rows;
@@ -184,7 +188,7 @@ TEST_P(GoodsRankings, TheGoodsRelationReadsTheColumnsItsLayoutNames) {
       f.write(c.text);
       f.close();
     }
-    const ReportOutput out = Pogtot::run(ws(), all(day()));
+    const ReportOutput out = GoodsRankReport::run(ws(), all(day()));
     ASSERT_EQ(out.lookups.size(), 1u);
     db::Cursor& goods = *out.lookups[0]->rows;
     EXPECT_EQ(goods.columnIndex("spec") >= 0, c.spec) << c.text.size();

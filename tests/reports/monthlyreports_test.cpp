@@ -4,6 +4,8 @@
 #include "frame/menus/screens.h"
 #include "reportfixture.h"
 #include "reports/monthlyreports.h"
+#include "reports/monthsalesreport.h"
+#include "reports/monthsalesscreen.h"
 
 using namespace sp;
 using namespace sp::reports;
@@ -13,7 +15,7 @@ namespace {
 class MonthlyReports : public sp::test::ReportFixture {
  protected:
   QStringList days(const MonthSelection& s) {
-    ReportOutput out = Pmonthsales::run(frame::defaultWorkspace(), s);
+    ReportOutput out = MonthSalesReport::run(frame::defaultWorkspace(), s);
     EXPECT_FALSE(out.failed()) << out.error.toStdString();
     QStringList rows;
     if (!out.rows) return rows;

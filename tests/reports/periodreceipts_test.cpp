@@ -9,6 +9,8 @@
 #include "frame/menus/screens.h"
 #include "reportfixture.h"
 #include "reports/periodreceipts.h"
+#include "reports/periodreceiptsreport.h"
+#include "reports/periodreceiptsscreen.h"
 
 using namespace sp;
 using namespace sp::reports;
@@ -54,7 +56,7 @@ class PeriodReceipts : public sp::test::ReportFixture {
   }
 
   QStringList rows(const PeriodReceiptSelection& s, ReportOutput* keep = nullptr) {
-    ReportOutput out = Pdayci::run(frame::defaultWorkspace(), s);
+    ReportOutput out = PeriodReceiptsReport::run(frame::defaultWorkspace(), s);
     EXPECT_FALSE(out.failed()) << out.error.toStdString();
     QStringList r;
     if (out.rows)

@@ -11,6 +11,10 @@
 #include "frame/menus/screens.h"
 #include "frame/procedures/format.h"
 #include "reportfixture.h"
+#include "reports/customerrankingreport.h"
+#include "reports/customerrankingscreen.h"
+#include "reports/employeerankingreport.h"
+#include "reports/employeerankingscreen.h"
 #include "reports/rankings.h"
 
 using namespace sp;
@@ -94,7 +98,7 @@ class Rankings : public sp::test::ReportFixture {
 
   // "rank code amount name kind first-document" per customer row.
   QStringList customers(const RankingSelection& s) {
-    ReportOutput out = Pctmtot::run(ws(), s);
+    ReportOutput out = CustomerRankingReport::run(ws(), s);
     EXPECT_FALSE(out.failed()) << out.error.toStdString();
     EXPECT_EQ(tempTables(), 0);
     QStringList rows;
@@ -107,7 +111,7 @@ class Rankings : public sp::test::ReportFixture {
   }
   // "code amount taxmark first-line's goods" per employee row, in stored (rank) order.
   QStringList employees(const RankingSelection& s) {
-    ReportOutput out = Psaltot::run(ws(), s);
+    ReportOutput out = EmployeeRankingReport::run(ws(), s);
     EXPECT_FALSE(out.failed()) << out.error.toStdString();
     EXPECT_EQ(tempTables(), 0);
     QStringList rows;
@@ -214,7 +218,7 @@ TEST_P(Rankings, EmployeesByLineAmountWithoutTaxAlways) {
   EXPECT_EQ(employees({day().addDays(2), day().addDays(2), "", "ZZ", 0, kNoChart}),
             QStringList{"[E03] 10000000000000 2 B07"});
 
-  ReportOutput out = Psaltot::run(ws(), sel());
+  ReportOutput out = EmployeeRankingReport::run(ws(), sel());
   ASSERT_FALSE(out.failed());
   EXPECT_EQ(out.layout, "rpsaltot");
   ASSERT_EQ(out.lookups.size(), 1u);
@@ -224,7 +228,7 @@ TEST_P(Rankings, EmployeesByLineAmountWithoutTaxAlways) {
 
 TEST_P(Rankings, ChartTableCarriesTheRankedRowsLargestFirst) {
   fill();
-  ReportOutput c = Pctmtot::run(ws(), sel("", "ZZ", 3, 3));
+  ReportOutput c = CustomerRankingReport::run(ws(), sel("", "ZZ", 3, 3));
   ASSERT_FALSE(c.failed()) << c.error.toStdString();
   EXPECT_EQ(c.layout, "rpctmtoo");
   ASSERT_EQ(c.rows->count(), 1);
@@ -234,7 +238,7 @@ TEST_P(Rankings, ChartTableCarriesTheRankedRowsLargestFirst) {
   EXPECT_EQ(c.rows->text("olegraph"), " \t銷貨額\r\nC03\t3000\r\nC02\t100\r\nC00\t80\r\n");
   EXPECT_TRUE(c.lookups.empty());
 
-  ReportOutput e = Psaltot::run(ws(), sel("E01", "ZZ", 0, 8));
+  ReportOutput e = EmployeeRankingReport::run(ws(), sel("E01", "ZZ", 0, 8));
   ASSERT_FALSE(e.failed()) << e.error.toStdString();
   EXPECT_EQ(e.layout, "rpsaltoo");
   e.rows->first();
@@ -242,7 +246,7 @@ TEST_P(Rankings, ChartTableCarriesTheRankedRowsLargestFirst) {
   EXPECT_EQ(e.rows->text("olegraph"), " \t銷貨額\r\nE01\t105\r\nE02\t100\r\nE09\t3\r\n");
   EXPECT_EQ(tempTables(), 0);
   // Nothing ranked: no chart either.
-  EXPECT_TRUE(Psaltot::run(ws(), sel("", "ZZ", -1, 3)).empty());
+  EXPECT_TRUE(EmployeeRankingReport::run(ws(), sel("", "ZZ", -1, 3)).empty());
 }
 
 // From the menu bar to the printed table, then the chart, then the empty message.

@@ -13,17 +13,37 @@
 #include "platform/report/report_test_support.h"
 #include "reportfixture.h"
 #include "reports/birthdays.h"
+#include "reports/birthdayscreen.h"
+#include "reports/cardsalesscreen.h"
+#include "reports/cardtypescreen.h"
 #include "reports/cardweek.h"
+#include "reports/customerrankingscreen.h"
 #include "reports/dailyreports.h"
 #include "reports/empdaily.h"
+#include "reports/empdailyscreen.h"
+#include "reports/employeerankingscreen.h"
 #include "reports/exportprofile.h"
+#include "reports/goodsdetailscreen.h"
+#include "reports/goodskindscreen.h"
 #include "reports/goodsrankings.h"
+#include "reports/goodsrankscreen.h"
+#include "reports/goodssalesscreen.h"
 #include "reports/monthlyreports.h"
+#include "reports/monthsalesscreen.h"
 #include "reports/periodreceipts.h"
+#include "reports/periodreceiptsscreen.h"
 #include "reports/rankings.h"
+#include "reports/salesdayreportscreen.h"
 #include "reports/salesdetails.h"
 #include "reports/salesquery.h"
+#include "reports/salesqueryscreen.h"
+#include "reports/shiftdayreport.h"
+#include "reports/shiftdayreportscreen.h"
+#include "reports/shiftsalesscreen.h"
+#include "reports/staffsalesscreen.h"
 #include "reports/timeslots.h"
+#include "reports/timeslotscreen.h"
+#include "reports/weekdayscreen.h"
 #include "support/fitcheck.h"
 #include "support/longwork.h"
 
@@ -125,7 +145,7 @@ TEST_P(ReportFrame, StoppedPreparationLeavesNothingAndSaysSo) {
   ReportOutput out;
   {
     const db::ProgressScope watch(db(), &work);
-    out = Pdateclass::run(frame::defaultWorkspace(), all);
+    out = ShiftDayReport::run(frame::defaultWorkspace(), all);
   }
   EXPECT_GE(work.polls, 1);
   EXPECT_TRUE(out.failed());
@@ -133,7 +153,7 @@ TEST_P(ReportFrame, StoppedPreparationLeavesNothingAndSaysSo) {
   EXPECT_FALSE(out.rows);
   EXPECT_EQ(tempTables(), 0);
 
-  out = Pdateclass::run(frame::defaultWorkspace(), all);
+  out = ShiftDayReport::run(frame::defaultWorkspace(), all);
   ASSERT_FALSE(out.failed()) << out.error.toStdString();
   EXPECT_EQ(out.rows->count(), 3);
   out = {};
@@ -308,7 +328,7 @@ TEST_P(ReportFrame, CsvProfileMasksAndQuotes) {
       "format=csv\ncolumn field=schno caption=\"班 \\\"別\\\"\"\n"
       "column field=amount mask=\"9,999.9\"\ncolumn field=a\n",
       nullptr);
-  ReportOutput out = Pdateclass::run(frame::defaultWorkspace(), {day(), "", "Z"});
+  ReportOutput out = ShiftDayReport::run(frame::defaultWorkspace(), {day(), "", "Z"});
   ASSERT_TRUE(out.rows);
   frame::CursorDataSource data(*out.rows);
   QString err;

@@ -10,7 +10,15 @@
 #include "frame/menus/menu.h"
 #include "frame/menus/screens.h"
 #include "reportfixture.h"
+#include "reports/cardsalesreport.h"
+#include "reports/cardsalesscreen.h"
+#include "reports/goodssalesreport.h"
+#include "reports/goodssalesscreen.h"
 #include "reports/salesdetails.h"
+#include "reports/shiftsalesreport.h"
+#include "reports/shiftsalesscreen.h"
+#include "reports/staffsalesreport.h"
+#include "reports/staffsalesscreen.h"
 
 using namespace sp;
 using namespace sp::reports;
@@ -96,7 +104,7 @@ class SalesDetails : public sp::test::ReportFixture {
   }
 
   QStringList shiftRows(const ShiftSalesSelection& s) {
-    return rows(Pclasssales::run(ws(), s), [](const db::Cursor& c) {
+    return rows(ShiftSalesReport::run(ws(), s), [](const db::Cursor& c) {
       return QStringList{c.date("tradedate").toString("MM-dd"),
                          t(c, "schno"),
                          c.text("tradeno"),
@@ -110,17 +118,17 @@ class SalesDetails : public sp::test::ReportFixture {
     });
   }
   QStringList staffRows(const StaffSalesSelection& s) {
-    return rows(Psales::run(ws(), s), [](const db::Cursor& c) {
+    return rows(StaffSalesReport::run(ws(), s), [](const db::Cursor& c) {
       return QStringList{c.text("tradeno"), t(c, "salesname"), t(c, "schname")}.join(' ');
     });
   }
   QStringList cardRows(const CardSalesSelection& s) {
-    return rows(Pcard::run(ws(), s), [](const db::Cursor& c) {
+    return rows(CardSalesReport::run(ws(), s), [](const db::Cursor& c) {
       return QStringList{c.text("tradeno"), t(c, "cdname"), n(c, "crdpay")}.join(' ');
     });
   }
   QStringList goodsRows(const GoodsSalesSelection& s) {
-    return rows(Pgoodsales::run(ws(), s), [](const db::Cursor& c) {
+    return rows(GoodsSalesReport::run(ws(), s), [](const db::Cursor& c) {
       return QStringList{c.text("tradeno"), t(c, "goodno"),    t(c, "goodname"), n(c, "saleprice"),
                          n(c, "tradeqty"),  t(c, "salesname"), t(c, "schname")}
           .join(' ');
@@ -138,7 +146,7 @@ TEST_P(SalesDetails, ShiftDetailsOneRowPerDateAndShift) {
                                               "05-02 [A] B05 [早班] 40 -40 80 0 40",
                                           }))
       << "the same shift on two dates gives two rows; a shift on file twice doubles nothing";
-  ReportOutput out = Pclasssales::run(ws(), {d1, d1, "A", "A"});
+  ReportOutput out = ShiftSalesReport::run(ws(), {d1, d1, "A", "A"});
   ASSERT_TRUE(out.rows && out.rows->first());
   EXPECT_EQ(out.rows->text("remark"), "first of A") << "the other columns come from the pair's first bill";
   EXPECT_EQ(out.layout, "rpclasssales");
@@ -185,7 +193,7 @@ TEST_P(SalesDetails, StaffDetailsOneRowPerBillWithNamesNeverNull) {
       bills << r.section(' ', 0, 0);
     EXPECT_EQ(bills, c.bills) << c.shiftFrom << ".." << c.shiftTo << " " << c.staffFrom << ".." << c.staffTo;
   }
-  ReportOutput out = Psales::run(ws(), {d1, d2, "", "Z", "S1", "S2"});
+  ReportOutput out = StaffSalesReport::run(ws(), {d1, d2, "", "Z", "S1", "S2"});
   EXPECT_EQ(out.variables.get("cBsalesno").toString(), "S1");
   EXPECT_EQ(out.variables.get("cEsalesno").toString(), "S2");
   EXPECT_EQ(tempTables(), 0);
@@ -205,7 +213,7 @@ TEST_P(SalesDetails, CardDetailsByKindNeverWithoutACardAmount) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(cardRows({d1, d2, c.option}), c.rows) << c.option;
-    ReportOutput out = Pcard::run(ws(), {d1, d2, c.option});
+    ReportOutput out = CardSalesReport::run(ws(), {d1, d2, c.option});
     EXPECT_EQ(out.variables.get("nCardname").toString(), QString::fromUtf8(c.name));
     EXPECT_EQ(report::toDecimal(out.variables.get("nCardtype")), db::Decimal(c.option));
   }
@@ -229,7 +237,7 @@ TEST_P(SalesDetails, GoodsDetailsOneRowPerLineInTheChosenOrder) {
   EXPECT_EQ(goodsRows(s), (QStringList{b01g1, b01g2, b02, b05, b07, b03}));
   s.order = 4;
   EXPECT_EQ(goodsRows(s), (QStringList{b03, b01g1, b02, b05, b01g2, b07}));
-  ReportOutput out = Pgoodsales::run(ws(), s);
+  ReportOutput out = GoodsSalesReport::run(ws(), s);
   EXPECT_EQ(report::toDecimal(out.variables.get("nOpkey1")), db::Decimal(4));
   EXPECT_EQ(out.variables.get("cEgoodno").toString(), "GZ");
 

@@ -10,7 +10,11 @@
 #include "frame/menus/menu.h"
 #include "frame/menus/screens.h"
 #include "reportfixture.h"
+#include "reports/goodsdetailreport.h"
+#include "reports/goodsdetailscreen.h"
 #include "reports/salesquery.h"
+#include "reports/salesqueryreport.h"
+#include "reports/salesqueryscreen.h"
 
 using namespace sp;
 using namespace sp::reports;
@@ -108,7 +112,7 @@ class SalesQuery : public sp::test::ReportFixture {
     return rows;
   }
   QStringList lines(const SalesQuerySelection& s) {
-    ReportOutput out = Pdayoa::run(ws(), s);
+    ReportOutput out = SalesQueryReport::run(ws(), s);
     EXPECT_EQ(out.layout, "rpdayoa");
     return rowsOf(out, [](const db::Cursor& c) {
       return QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8")
@@ -118,7 +122,7 @@ class SalesQuery : public sp::test::ReportFixture {
   }
   QStringList documents(SalesQuerySelection s) {
     s.totals = true;
-    ReportOutput out = Pdayoa::run(ws(), s);
+    ReportOutput out = SalesQueryReport::run(ws(), s);
     EXPECT_EQ(out.layout, "rpdayoat");
     return rowsOf(out, [](const db::Cursor& c) {
       return QStringLiteral("%1 %2 %3")
@@ -126,7 +130,7 @@ class SalesQuery : public sp::test::ReportFixture {
     });
   }
   QStringList goodsLines(const GoodsDetailSelection& s) {
-    ReportOutput out = Pdayogk::run(ws(), s);
+    ReportOutput out = GoodsDetailReport::run(ws(), s);
     return rowsOf(out, [](const db::Cursor& c) {
       return QStringLiteral("%1|%2|%3|%4|%5|%6")
           .arg(c.text("kindno"), c.text("goodno"), c.text("goodname"), c.text("tradeno"),
@@ -137,7 +141,7 @@ class SalesQuery : public sp::test::ReportFixture {
 
 TEST_P(SalesQuery, LinesCarryTheirDocumentsTotalsOnTheLastLineOnly) {
   fill();
-  ReportOutput out = Pdayoa::run(ws(), all());
+  ReportOutput out = SalesQueryReport::run(ws(), all());
   ASSERT_FALSE(out.failed()) << out.error.toStdString();
   ASSERT_EQ(out.lookups.size(), 2u);
   EXPECT_EQ(out.lookups[0]->rows->count(), 2) << "C01 and C02: the customers the lines name and ctm holds";
@@ -218,7 +222,7 @@ TEST_P(SalesQuery, DocumentListIgnoresTheGoodsAndKeepsDocumentsWithoutLines) {
   s.category.clear();
   s.toSales = "S1";
   EXPECT_EQ(documents(s), (QStringList{"D003 20 50", "D001 20 315", "D004 21 10.5"}));
-  ReportOutput out = Pdayoa::run(ws(), {d(21), d(21), "", "C99", "", "", "", "S9", true, ""});
+  ReportOutput out = SalesQueryReport::run(ws(), {d(21), d(21), "", "C99", "", "", "", "S9", true, ""});
   ASSERT_FALSE(out.empty());
   ASSERT_EQ(out.lookups.size(), 1u) << "ctm only";
   EXPECT_EQ(out.variables.get("ldBdayno").toDate(), d(21));
@@ -253,7 +257,7 @@ TEST_P(SalesQuery, GoodsDetailByCategoryGoodsAndDate) {
     EXPECT_EQ(got, c.goods) << c.s.kind.toStdString() << "/" << c.s.brand.toStdString() << "/"
                             << c.s.model.toStdString();
   }
-  ReportOutput out = Pdayogk::run(ws(), {from, to, "飲料", "ACME", "M"});
+  ReportOutput out = GoodsDetailReport::run(ws(), {from, to, "飲料", "ACME", "M"});
   EXPECT_EQ(out.layout, "rpdayogk");
   EXPECT_EQ(out.variables.get("cModel").toString(), QStringLiteral("ACME").leftJustified(40));
   EXPECT_EQ(out.variables.get("cSize").toString().size(), 40);

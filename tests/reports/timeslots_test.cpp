@@ -8,7 +8,9 @@
 #include "frame/menus/screens.h"
 #include "frame/procedures/format.h"
 #include "reportfixture.h"
+#include "reports/timeslotreport.h"
 #include "reports/timeslots.h"
+#include "reports/timeslotscreen.h"
 #include "support/typing.h"
 
 using namespace sp;
@@ -68,7 +70,7 @@ class TimeSlots : public sp::test::ReportFixture {
 
   // "tgno|tgname|tline|tname|ttime|tqty|tprice" per prepared row.
   QStringList rows(const TimeSlotSelection& s) {
-    ReportOutput out = Pterp::run(frame::defaultWorkspace(), s);
+    ReportOutput out = TimeSlotReport::run(frame::defaultWorkspace(), s);
     EXPECT_FALSE(out.failed()) << out.error.toStdString();
     QStringList got;
     if (!out.rows) return got;

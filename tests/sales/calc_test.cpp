@@ -7,6 +7,9 @@
 #include "platform/text/literals.h"
 #include "sales/documents/calctexts.h"
 #include "sales/documents/formula.h"
+#include "sales/documents/formulacalculator.h"
+#include "sales/documents/rowscalculator.h"
+#include "sales/documents/threeunitcalculator.h"
 
 namespace sp::sales::test {
 

@@ -8,7 +8,7 @@
 #include "frame/data/counters.h"
 #include "frame/data/workspace.h"
 #include "frame/settings/settingscatalog.h"
-#include "sales/documents/documentsave.h"
+#include "sales/documents/salesdocumentsave.h"
 #include "schema/ga_builder.h"
 #include "schema/shippedqty.h"
 #include "schema/st_builder.h"

@@ -13,6 +13,7 @@
 #include "platform/db/values.h"
 #include "platform/dbf/dbf.h"
 #include "sales/dialogs/importpickers.h"
+#include "sales/dialogs/sourcechooser.h"
 #include "sales/documents/imports.h"
 #include "support/fitcheck.h"
 

@@ -14,6 +14,8 @@
 #include "platform/dbf/dbf.h"
 #include "sales/dialogs/importpickers.h"
 #include "sales/documents/imports.h"
+#include "sales/documents/invoicetables.h"
+#include "sales/documents/salesimports.h"
 #include "schema/balances.h"
 
 namespace sp::sales {

@@ -2,6 +2,8 @@
 // properties a site's hook sets, the caller's return mark and rights, and a print of the
 // document on screen.
 #include "sales/prints/poutput.h"
+#include "sales/prints/poutput2dialog.h"
+#include "sales/prints/poutputdialog.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The print table of a stored sales document: lines by the combo setting, formula cells,
 // returns of the sales-and-returns layout, padding to whole pages, the named values, the
 // layout choice and its refusals, and one layout rendered to PDF and read back.
-#include "sales/prints/printtable.h"
+#include "sales/prints/salesprinttable.h"
 
 #include <gtest/gtest.h>
 

@@ -13,6 +13,7 @@
 #include "platform/text/big5.h"
 #include "sales/prints/receiptprinter.h"
 #include "sales/prints/receiptprinterdialog.h"
+#include "sales/prints/receipttemplate.h"
 #include "support/fitcheck.h"
 #include "support/programfixture.h"
 

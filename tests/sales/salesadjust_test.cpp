@@ -1,7 +1,7 @@
 // The adjust windows of the sales document and its prints: which layout the report item opens,
 // the custom layout's refusals, the goods-name item under gudcon, the hook check before a hook
 // is stored, and the opener's adjust right.
-#include "sales/salesadjust.h"
+#include "sales/salesadjustwindow.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +16,8 @@
 #include "forms/framework/pickers.h"
 #include "frame/settings/settings.h"
 #include "sales/prints/poutput.h"
-#include "sales/prints/printtable.h"
+#include "sales/prints/poutputdialog.h"
+#include "sales/prints/salesprinttable.h"
 #include "support/fitcheck.h"
 #include "support/programfixture.h"
 

@@ -9,7 +9,7 @@
 #include "frame/menus/screens.h"
 #include "frame/settings/settingscatalog.h"
 #include "sales/dialogs/settledialog.h"
-#include "sales/documents/settle.h"
+#include "sales/documents/salessettle.h"
 #include "support/fitcheck.h"
 #include "support/programfixture.h"
 #include "support/typing.h"
