@@ -64,6 +64,7 @@
 #include "reports/timeslotreport.h"
 #include "reports/timeslots.h"
 #include "reports/weekdayreport.h"
+#include "schema/doc_totals.h"
 #include "schema/ga_builder.h"
 #include "schema/st_builder.h"
 
@@ -136,19 +137,21 @@ struct Case {
 reports::DailySelection daily() { return {kDay, QString(), QString(), kOpen}; }
 
 Bare pdateclass(db::Database& db) {
-  return {
-      QStringLiteral("SELECT %1, COALESCE(p.\"schname\", ''), g.n * 10000, 0 FROM (SELECT o.\"schno\" AS k, "
-                     "MIN(o.\"_rowid\") AS f, COUNT(*) AS n, %2 FROM %3 o WHERE o.\"tradedate\" = ? GROUP BY "
-                     "o.\"schno\") g JOIN %3 r ON r.\"_rowid\" = g.f LEFT JOIN %4 p ON p.\"schno\" = g.k ORDER BY %5")
-          .arg(columns(db, "outp", "r", sums(reports::kShiftSums)), sumList(reports::kShiftSums), st(db, "outp"),
-               st(db, "possch"), big5(db, QStringLiteral("g.k"))),
-      {iso(kDay)}};
+  return {QStringLiteral("SELECT %1, COALESCE(p.\"schname\", ''), g.n * 10000, 0, g.\"cashpay\" - g.\"retcash\", "
+                         "g.recps * 10000 FROM (SELECT o.\"schno\" AS k, MIN(o.\"_rowid\") AS f, COUNT(*) AS n, "
+                         "SUM(CASE WHEN o.\"recpno\" <> '' THEN 1 ELSE 0 END) AS recps, %2 FROM %3 o WHERE "
+                         "o.\"tradedate\" = ? AND o.\"tkname\" = ? GROUP BY o.\"schno\") g JOIN %3 r ON r.\"_rowid\" = "
+                         "g.f LEFT JOIN %4 p ON p.\"schno\" = g.k ORDER BY %5")
+              .arg(columns(db, "outp", "r", sums(reports::kShiftSums)), sumList(reports::kShiftSums), st(db, "outp"),
+                   st(db, "possch"), big5(db, QStringLiteral("g.k"))),
+          {iso(kDay), QString::fromUtf8(schema::kBillSource)}};
 }
 
 Bare pdatesales(db::Database& db) {
-  return {QStringLiteral("SELECT %1 FROM %2 o WHERE o.\"tradedate\" = ? ORDER BY %3, o.\"_rowid\"")
+  return {QStringLiteral("SELECT %1, o.\"cashpay\" - o.\"retcash\" FROM %2 o WHERE o.\"tradedate\" = ? AND "
+                         "o.\"tkname\" = ? ORDER BY %3, o.\"_rowid\"")
               .arg(columns(db, "outp", "o"), st(db, "outp"), big5(db, QStringLiteral("o.\"tradeno\""))),
-          {iso(kDay)}};
+          {iso(kDay), QString::fromUtf8(schema::kBillSource)}};
 }
 
 Bare pclasssales(db::Database& db) {

@@ -14,6 +14,7 @@
 
 #include "bulkload.h"
 #include "platform/db/database.h"
+#include "schema/doc_totals.h"
 #include "support/testdb.h"
 
 namespace sp::bench {
@@ -26,8 +27,9 @@ constexpr int kMonthGoods = 5000;
 constexpr int kMonthBuyers = 5000;
 // The customers on file: a tenth of the lines, at least every buying customer.
 inline int monthCustomers() { return std::max(kMonthBuyers, monthLines() / 10); }
-// The month's make; 4: customers, card numbers, returns and cash receipts beside the bills.
-constexpr char kMonthVersion[] = "4";
+// The month's make; 4: customers, card numbers, returns and cash receipts beside the bills; 5: the
+// bills marked as the ordering screen's, but every 25th (a back-office bill).
+constexpr char kMonthVersion[] = "5";
 
 inline bool monthOnPostgres() { return qEnvironmentVariable("STOREPOS_BENCH_BACKEND") == QLatin1String("postgres"); }
 
@@ -104,18 +106,18 @@ inline bool fillMonth(db::Database& db) {
              QStringLiteral(
                  "INSERT INTO %1 (\"tradeno\", \"tradedate\", \"tradetime\", \"schno\", \"salesno\", \"ctmno\", "
                  "\"taxmark\", \"exrate\", \"amount\", \"tax\", \"tamount\", \"cashpay\", \"crdpay\", \"cardtype\", "
-                 "\"crdno\", \"retcash\", \"debtamt\", \"recpno\", \"dtgno\") "
+                 "\"crdno\", \"retcash\", \"debtamt\", \"recpno\", \"dtgno\", \"tkname\") "
                  "SELECT 'B' || %2, %3, %4 || ':' || %5, 'S' || (i % 3 + 1), 'E' || %6, %7, i % 3 + 1, "
                  "CASE i % 3 WHEN 0 THEN 0 WHEN 1 THEN 10000 ELSE 300000 END, (100 + i % 500) * 10000, "
                  "(100 + i % 500) * 500, (100 + i % 500) * 10500, "
                  "CASE i % 4 WHEN 0 THEN 0 ELSE (100 + i % 500) * 10500 END, "
                  "CASE i % 4 WHEN 0 THEN (100 + i % 500) * 10500 ELSE 0 END, i % 6, "
                  "CASE i % 4 WHEN 0 THEN '4311' || %8 ELSE '' END, CASE i % 10 WHEN 0 THEN 50000 ELSE 0 END, 0, "
-                 "'AB' || %8, 'DBUSER' FROM n")
+                 "'AB' || %8, 'DBUSER', CASE i % 25 WHEN 24 THEN '' ELSE '%9' END FROM n")
                  .arg(m.st("outp"), m.digits(QStringLiteral("i"), 9), m.day(QStringLiteral("i * 30 / %1").arg(bills)),
                       m.digits(QStringLiteral("(i / 60) % 24"), 2), m.digits(QStringLiteral("i % 60"), 2),
                       m.digits(QStringLiteral("i % 50"), 2), buyer)
-                 .arg(m.digits(QStringLiteral("i"), 8)));
+                 .arg(m.digits(QStringLiteral("i"), 8), QString::fromUtf8(schema::kBillSource)));
        });
   // One line per bill: its goods, 1 to 5 pieces at 20 to 219, the rate and customer of its bill.
   ok = ok && bulkLoad(db, QStringLiteral("opitem"), [&] {

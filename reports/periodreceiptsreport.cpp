@@ -44,14 +44,21 @@ ReportOutput PeriodReceiptsReport::run(frame::Workspace& ws, const PeriodReceipt
   if (!createOutput(out, t, fields)) return out;
   QStringList cols;
   for (const db::FieldDef& f : cashin) cols << QStringLiteral("c.") + q(f.name);
-  cols << nameOf.arg(QStringLiteral("c.") + q(QStringLiteral("ctmno")));
+  cols << QStringLiteral("COALESCE(m.%1, '')").arg(q(QStringLiteral("ctmname")));
+  // The name of each code's first customer row, found once for the table, not again every receipt.
+  const QString names =
+      QStringLiteral(
+          " LEFT JOIN (SELECT x.%1 AS k, MIN(x.\"_rowid\") AS f FROM %2 x GROUP BY x.%1) mf ON mf.k = c.%1 "
+          "LEFT JOIN %2 m ON m.\"_rowid\" = mf.f")
+          .arg(q(QStringLiteral("ctmno")), ctm);
   Selection w(db);
   w.dateRange(QStringLiteral("c.") + q(QStringLiteral("datadate")), s.from, s.to, s.period);
   w.codeRange(QStringLiteral("c.") + q(QStringLiteral("ctmno")), s.fromCtm, s.toCtm, s.customers);
   const QString sql =
-      QStringLiteral("SELECT %1 FROM %2 c%3 ORDER BY %4, c.%5, c.\"_rowid\"")
-          .arg(cols.join(QStringLiteral(", ")), db.qualified(QStringLiteral("ST"), QStringLiteral("cashin")), w.where(),
-               db.big5Order(QStringLiteral("c.") + q(QStringLiteral("ctmno"))), q(QStringLiteral("datadate")));
+      QStringLiteral("SELECT %1 FROM %2 c%3%4 ORDER BY %5, c.%6, c.\"_rowid\"")
+          .arg(cols.join(QStringLiteral(", ")), db.qualified(QStringLiteral("ST"), QStringLiteral("cashin")), names,
+               w.where(), db.big5Order(QStringLiteral("c.") + q(QStringLiteral("ctmno"))),
+               q(QStringLiteral("datadate")));
   if (!fillOutput(out, t, sql, w.binds())) return out;
   if (out.rows->isEmpty()) return out;
   if (!out.relate(t, QStringLiteral("ctm"), QStringLiteral("ctm"), QStringLiteral("ctmno"), out.layout) ||

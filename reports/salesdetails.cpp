@@ -32,8 +32,11 @@ QStringList outpColumns(const QList<db::FieldDef>& outp, const char* alias, cons
   return cols;
 }
 
+// Each code's first row is found once for the table, not again for every bill.
 QString firstRowJoin(Database& db, const char* table, const char* alias, const char* key, const QString& code) {
-  return QStringLiteral(" LEFT JOIN %1 %2 ON %2.\"_rowid\" = (SELECT MIN(x.\"_rowid\") FROM %1 x WHERE x.%3 = %4)")
+  return QStringLiteral(
+             " LEFT JOIN (SELECT x.%3 AS k, MIN(x.\"_rowid\") AS f FROM %1 x GROUP BY x.%3) %2_f ON %2_f.k = %4 "
+             "LEFT JOIN %1 %2 ON %2.\"_rowid\" = %2_f.f")
       .arg(st(db, table), QLatin1String(alias), q(QLatin1String(key)), code);
 }
 

@@ -1006,6 +1006,41 @@ qint64 dayOf(const char16_t* t, qsizetype n) {
   return d.isValid() ? d.toJulianDay() : kNone;
 }
 
+// Appends the column's text to out as UTF-16, its blanks at the end left off when `trim`; its
+// length. *ascii: every character is known to be ASCII (one Big5 byte each).
+qsizetype appendColumnText(const StoredRow& row, int c, std::vector<char16_t>& out, bool trim, bool* ascii) {
+  *ascii = false;
+  const size_t at = out.size();
+  const unsigned char* t = nullptr;
+  int n = 0;
+  if (!row.utf8(c, &t, &n)) {
+    qsizetype len = row.appendText(c, out);
+    if (trim)
+      while (len > 0 && out[at + static_cast<size_t>(len) - 1] == u' ') --len;
+    out.resize(at + static_cast<size_t>(len));
+    return len;
+  }
+  // A blank is one byte in UTF-8: trimmed before the text is decoded.
+  if (trim)
+    while (n > 0 && t[n - 1] == ' ') --n;
+  if (n == 0) return 0;
+  // Room grown by doubling, as appendText's.
+  if (out.capacity() < at + static_cast<size_t>(n))
+    out.reserve(std::max(at + static_cast<size_t>(n), 2 * out.capacity()));
+  out.resize(at + static_cast<size_t>(n));
+  char16_t* d = out.data() + at;
+  int i = 0;
+  while (i < n && t[i] < 0x80) {
+    d[i] = t[i];
+    ++i;
+  }
+  if (i == n) return *ascii = true, n;
+  out.resize(at);
+  const QString s = QString::fromUtf8(reinterpret_cast<const char*>(t), n);
+  out.insert(out.end(), s.utf16(), s.utf16() + s.size());
+  return s.size();
+}
+
 }  // namespace
 
 void PackedRows::Column::add(qint64 code, int row) {
@@ -1037,7 +1072,8 @@ void PackedRows::add(const StoredRow& row) {
           // A count, as the column of a table keeps it; a decimal text is the value itself.
           if (kind == StoredRow::Kind::Text) {
             const size_t at = text_.size();
-            const qsizetype len = row.appendText(c, text_);
+            bool ascii = false;
+            const qsizetype len = appendColumnText(row, c, text_, false, &ascii);
             const QString t = QString::fromUtf16(text_.data() + at, len);
             text_.resize(at);
             bool whole = false;
@@ -1055,7 +1091,8 @@ void PackedRows::add(const StoredRow& row) {
         case FieldType::Logical:
           if (kind == StoredRow::Kind::Text) {
             const size_t at = text_.size();
-            const qsizetype len = row.appendText(c, text_);
+            bool ascii = false;
+            const qsizetype len = appendColumnText(row, c, text_, false, &ascii);
             const QVariant v = fromStorage(f, QString::fromUtf16(text_.data() + at, len));
             text_.resize(at);
             code = v.toLongLong();
@@ -1071,7 +1108,8 @@ void PackedRows::add(const StoredRow& row) {
         }
         case FieldType::Date: {
           const size_t at = text_.size();
-          const qsizetype len = row.appendText(c, text_);
+          bool ascii = false;
+          const qsizetype len = appendColumnText(row, c, text_, false, &ascii);
           code = dayOf(text_.data() + at, len);
           if (code == kNone && len > 0) {
             const QDate d = fromStorage(f, QString::fromUtf16(text_.data() + at, len)).toDate();
@@ -1084,10 +1122,15 @@ void PackedRows::add(const StoredRow& row) {
         case FieldType::Memo:
         case FieldType::DateTime: {
           const size_t at = text_.size();
-          qsizetype len = row.appendText(c, text_);
-          if (f.type == FieldType::Char) {
-            // As a cursor keeps it: no blanks at the end, cut to the width in Big5 bytes.
-            while (len > 0 && text_[at + static_cast<size_t>(len) - 1] == u' ') --len;
+          bool ascii = false;
+          // As a cursor keeps a Char: no blanks at the end, cut to the width in Big5 bytes.
+          qsizetype len = appendColumnText(row, c, text_, f.type == FieldType::Char, &ascii);
+          if (f.type == FieldType::Char && ascii) {
+            if (len > f.width) {
+              len = std::max(f.width, 0);
+              while (len > 0 && text_[at + static_cast<size_t>(len) - 1] == u' ') --len;
+            }
+          } else if (f.type == FieldType::Char) {
             if (len * 2 > f.width) {
               const QString cut =
                   sp::text::rtrim(sp::text::big5Left(QString::fromUtf16(text_.data() + at, len), f.width));

@@ -1003,7 +1003,8 @@ class SqliteRow : public StoredRow {
     // Kept for integer(), which mostly asks next of the same column: each call into the
     // library takes the connection's lock.
     kindColumn_ = c;
-    kindType_ = sqlite3_column_type(st_, c);
+    kindValue_ = sqlite3_column_value(st_, c);
+    kindType_ = sqlite3_value_type(kindValue_);
     switch (kindType_) {
       case SQLITE_NULL: return Kind::Null;
       case SQLITE_INTEGER: return Kind::Integer;
@@ -1012,7 +1013,9 @@ class SqliteRow : public StoredRow {
     }
   }
   qint64 integer(int c) const override {
-    const int type = c == kindColumn_ ? kindType_ : sqlite3_column_type(st_, c);
+    if (c == kindColumn_)
+      return kindType_ == SQLITE_FLOAT ? qRound64(sqlite3_value_double(kindValue_)) : sqlite3_value_int64(kindValue_);
+    const int type = sqlite3_column_type(st_, c);
     return type == SQLITE_FLOAT ? qRound64(sqlite3_column_double(st_, c)) : sqlite3_column_int64(st_, c);
   }
   // Before each row: the kept kind is of the row before.
@@ -1022,12 +1025,20 @@ class SqliteRow : public StoredRow {
     const unsigned char* t = sqlite3_column_text(st_, c);
     return t ? appendUtf8(t, sqlite3_column_bytes(st_, c), out) : 0;
   }
+  bool utf8(int c, const unsigned char** text, int* bytes) const override {
+    // The value once, then its text and length without the column calls' checks each time.
+    sqlite3_value* v = sqlite3_column_value(st_, c);
+    *text = sqlite3_value_text(v);
+    *bytes = *text ? sqlite3_value_bytes(v) : 0;
+    return true;
+  }
 
  private:
   sqlite3_stmt* st_;
   int n_;
   mutable int kindColumn_ = -1;
   mutable int kindType_ = SQLITE_NULL;
+  mutable sqlite3_value* kindValue_ = nullptr;
 };
 
 PGconn* serverHandle(const QSqlDatabase& c);
@@ -1080,10 +1091,10 @@ class ServerRow : public StoredRow {
 // A row of Qt's driver (PostgreSQL).
 class QueryRow : public StoredRow {
  public:
-  explicit QueryRow(const QSqlQuery& q) : q_(q), n_(q.record().count()) {}
+  explicit QueryRow(const QSqlQuery& q) : q_(q), n_(q.record().count()) { values_.resize(n_); }
+  // Into the same places each row: no list made again.
   void next() {
-    values_.clear();
-    for (int i = 0; i < n_; ++i) values_.append(q_.value(i));
+    for (int i = 0; i < n_; ++i) values_[i] = q_.value(i);
   }
   int columnCount() const override { return n_; }
   Kind kind(int c) const override {
@@ -1106,9 +1117,12 @@ class QueryRow : public StoredRow {
   }
   double real(int c) const override { return values_[c].toDouble(); }
   qsizetype appendText(int c, std::vector<char16_t>& out) const override {
-    const QString t = values_[c].toString();
-    out.insert(out.end(), t.utf16(), t.utf16() + t.size());
-    return t.size();
+    const QVariant& v = values_[c];
+    // A text is read where it is; anything else as its text.
+    const QString t = v.metaType().id() == QMetaType::QString ? QString() : v.toString();
+    const QString& s = v.metaType().id() == QMetaType::QString ? *static_cast<const QString*>(v.constData()) : t;
+    out.insert(out.end(), s.utf16(), s.utf16() + s.size());
+    return s.size();
   }
 
  private:

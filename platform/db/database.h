@@ -79,6 +79,9 @@ class StoredRow {
   virtual double real(int column) const = 0;
   // Appends the text of the column (any kind, as the engine spells it) as UTF-16; its length.
   virtual qsizetype appendText(int column, std::vector<char16_t>& out) const = 0;
+  // The column's text as the engine keeps it in UTF-8, read in place (valid until the next row;
+  // null for NULL); false where the engine has none to hand, and appendText gives it.
+  virtual bool utf8(int /*column*/, const unsigned char** /*text*/, int* /*bytes*/) const { return false; }
 };
 
 class Database {

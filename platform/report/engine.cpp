@@ -210,6 +210,7 @@ class Run {
     doc_.paperSize = L.paper.paperSize;
     doc_.paperSource = L.paper.defaultSource;
     vars_.resize(L.variables.size());
+    for (const ReportVariable& v : L.variables) varKeys_.push_back(Variables::keyFor(v.name));
     locals_.set(QStringLiteral("_PAGETOTAL"), number(Decimal(std::max(0, pageTotal))));
     if (!in.pageTotalVariable.isEmpty()) locals_.set(in.pageTotalVariable, number(Decimal(std::max(0, pageTotal))));
     locals_.set(QStringLiteral("_PAGENO"), number(Decimal(0)));
@@ -299,7 +300,8 @@ class Run {
 
   void setRow(int row) {
     ctx_.row = row;
-    locals_.set(QStringLiteral("_RECNO"), number(Decimal(row + 1)));
+    static const QString key = Variables::keyFor(QStringLiteral("_RECNO"));
+    locals_.setKeyed(key, QStringLiteral("_RECNO"), number(Decimal(row + 1)));
   }
 
   // ---- variables
@@ -362,7 +364,7 @@ class Run {
         }
       }
       s.has = true;
-      locals_.set(v.name, s.value);
+      locals_.setKeyed(varKeys_[i], v.name, s.value);
     }
   }
   QVariant evalCompare(const QVariant& a, const QVariant& b, int line) {
@@ -736,6 +738,7 @@ class Run {
   Variables locals_;
   EvalContext ctx_;
   std::vector<VarState> vars_;
+  std::vector<QString> varKeys_;  // each variable's key in locals_
   QHash<QString, QImage> pictures_;
   QSizeF page_;
   double y_ = 0;

@@ -28,8 +28,9 @@ QString keyOf(const QString& name) {
 
 }  // namespace
 
-void Variables::set(const QString& name, const QVariant& value) {
-  const QString key = keyOf(name);
+void Variables::set(const QString& name, const QVariant& value) { setKeyed(keyOf(name), name, value); }
+
+void Variables::setKeyed(const QString& key, const QString& name, const QVariant& value) {
   auto it = values_.find(key);
   if (it == values_.end()) {
     values_.insert(key, Entry{name, value});

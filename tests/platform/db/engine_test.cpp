@@ -1064,6 +1064,32 @@ TEST_P(Engine, PackedRowsReadAsATableFilledByTheSameQuery) {
   db_->dropTemp("_packed");
 }
 
+// A text read into a narrower Char is cut to its width in Big5 bytes (ASCII one byte, Chinese
+// two), blanks at the end left off before and after the cut.
+TEST_P(Engine, PackedTextsAreCutToTheirWidthInBig5Bytes) {
+  const struct {
+    const char* stored;
+    const char* kept;
+  } cases[] = {{"abcdef", "abcd"}, {"ab  cd", "ab"},     {"abc ", "abc"},  {"ab", "ab"},  {"", ""},
+               {"    ", ""},       {"中文字ab", "中文"}, {"a中文", "a中"}, {"中 ", "中"}, {"ab中", "ab中"}};
+  QStringList selects;
+  QVariantList binds;
+  for (const auto& c : cases) {
+    selects << QStringLiteral("SELECT CAST(? AS VARCHAR(20)) AS t, %1 AS n").arg(selects.size());
+    binds << QString::fromUtf8(c.stored);
+  }
+  PackedRows packed({C("short", 4)});
+  ASSERT_TRUE(db_->selectEach(selects.join(QStringLiteral(" UNION ALL ")) + QStringLiteral(" ORDER BY n"), binds,
+                              [&](const StoredRow& r) {
+                                packed.add(r);
+                                return true;
+                              }))
+      << db_->lastError().toStdString();
+  ASSERT_EQ(packed.rowCount(), int(std::size(cases)));
+  for (int i = 0; i < packed.rowCount(); ++i)
+    EXPECT_EQ(packed.value(i, 0).toString(), QString::fromUtf8(cases[i].kept)) << cases[i].stored;
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, Engine, ::testing::ValuesIn(sp::test::backends()),
                          [](const auto& info) { return std::string(sp::test::backendName(info.param)); });
 
