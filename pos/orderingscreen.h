@@ -22,6 +22,8 @@
 
 class QBoxLayout;
 class QGridLayout;
+class QHBoxLayout;
+class QVBoxLayout;
 class QLabel;
 class QLineEdit;
 class QTableView;
@@ -169,6 +171,18 @@ class OrderingScreen : public forms::FormSet {
 
  private:
   void buildBoxes();
+  QLineEdit* shownBox(const QString& name, const QString& caption);  // read-only, never focused
+  QGridLayout* keyArea(KeyArea area, int spacing = -1);
+  QVBoxLayout* catalogueColumn();
+  QHBoxLayout* catalogueTabs();
+  QGridLayout* catalogueTiles();
+  QLabel* catalogueHintLabel();
+  QVBoxLayout* billColumn();
+  QTableView* linesGrid();
+  QGridLayout* totalsRow();
+  QGridLayout* countsRow();
+  QHBoxLayout* lastLineRow();
+  QHBoxLayout* entryRow();
   void showInvoiceBox(bool on);  // Getkey18 with its caption
   void buildKeys();
   void fieldChanged(const QString& name);

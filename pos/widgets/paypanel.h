@@ -13,7 +13,13 @@
 #include "pos/rules/paymodes.h"
 
 class QButtonGroup;
+class QGridLayout;
 class QLineEdit;
+class QVBoxLayout;
+
+namespace sp::forms {
+struct Field;
+}
 
 namespace sp::pos {
 
@@ -70,6 +76,17 @@ class PayPanel : public QFrame {
 
  private:
   void build();
+  QLineEdit* makeBox(QWidget* parent, const QString& name, const QString& caption, int bytes, bool typed, bool amount);
+  forms::Field shownField(const char* caption, const char* name, int bytes, bool amount = false);
+  forms::Field payField(QWidget* parent, PayField f, int bytes);
+  QWidget* cardTypes();
+  QFrame* otherPayments();
+  QVBoxLayout* boxColumn();
+  QWidget* keypad();
+  void digitKeys(QWidget* keys, QGridLayout* kg);
+  QList<PayKey*> serviceKeys();
+  static void openSerials(OrderingScreen* s);
+  static void openPointsWizard(OrderingScreen* s);
   PayKey* addKey(QWidget* area, const QString& caption, std::function<void()> action);
   void refresh();
   void refreshBox(PayField f);
