@@ -81,13 +81,28 @@ QuickCashPanel::QuickCashPanel(OrderingScreen& screen, CheckoutFlow& flow)
   setAutoFillBackground(true);
   auto* lay = new QVBoxLayout(this);
   lay->setContentsMargins(6, 6, 6, 6);
-  const QFontMetrics fm = fontMetrics();
-  const auto box = [&](const char* name, const QString& caption) {
+  makeBoxes();
+  forms::Section fields;
+  fields.rows = {{forms::Field::control(total_, U("應收總計"))},
+                 {forms::Field::control(cash_, U("收現金額"))},
+                 {forms::Field::control(change_, U("找零金額"))}};
+  lay->addWidget(forms::FormBuilder(static_cast<QWidget*>(this)).buildFields({fields}));
+  lay->addWidget(display_);
+  keys_ = new QGridLayout;
+  lay->addLayout(keys_);
+  makeKeys();
+  connectCash();
+  showDisplay();
+  showFields();
+}
+
+void QuickCashPanel::makeBoxes() {
+  const auto box = [this](const char* name, const QString& caption) {
     auto* e = new QLineEdit(this);
     e->setObjectName(QString::fromLatin1(name));
     e->setAccessibleName(caption);
     e->setAlignment(Qt::AlignRight);
-    e->setFixedWidth(forms::FormBuilder::boxWidth(fm, 14));
+    e->setFixedWidth(forms::FormBuilder::boxWidth(fontMetrics(), 14));
     return e;
   };
   total_ = box("Getkey3", U("應收總計"));
@@ -101,16 +116,10 @@ QuickCashPanel::QuickCashPanel(OrderingScreen& screen, CheckoutFlow& flow)
   display_->setObjectName(QStringLiteral("Stextbox1"));
   display_->setAccessibleName(U("輸入"));
   display_->setReadOnly(true);
-  forms::Section fields;
-  fields.rows = {{forms::Field::control(total_, U("應收總計"))},
-                 {forms::Field::control(cash_, U("收現金額"))},
-                 {forms::Field::control(change_, U("找零金額"))}};
-  lay->addWidget(forms::FormBuilder(static_cast<QWidget*>(this)).buildFields({fields}));
-  lay->addWidget(display_);
-  keys_ = new QGridLayout;
-  lay->addLayout(keys_);
+}
 
-  // The keys in a calculator's places.
+// The keys in a calculator's places.
+void QuickCashPanel::makeKeys() {
   const struct {
     const char* name;
     char digit;
@@ -142,7 +151,9 @@ QuickCashPanel::QuickCashPanel(OrderingScreen& screen, CheckoutFlow& flow)
     cashTyped();
     flow_.confirmQuickCash();
   });
+}
 
+void QuickCashPanel::connectCash() {
   // Entering the cash box: the pad's cash rule may fill it and send the typing back to the display.
   connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
     if (now != cash_) return;
@@ -160,8 +171,6 @@ QuickCashPanel::QuickCashPanel(OrderingScreen& screen, CheckoutFlow& flow)
     if (name == QLatin1String("cashpay") || name == QLatin1String("retcash") || name == QLatin1String("tamount"))
       showFields();
   });
-  showDisplay();
-  showFields();
 }
 
 QPushButton* QuickCashPanel::key(const QString& objectName, const QString& caption, int row, int col,

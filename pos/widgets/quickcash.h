@@ -61,6 +61,9 @@ class QuickCashPanel : public QFrame {
   QuickCashPad& pad() { return pad_; }
 
  private:
+  void makeBoxes();
+  void makeKeys();
+  void connectCash();
   QPushButton* key(const QString& objectName, const QString& caption, int row, int col, std::function<void()> fn);
   void setCash(const Decimal& cash);
   void cashTyped();

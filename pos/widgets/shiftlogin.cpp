@@ -35,6 +35,23 @@ namespace st = frame::setting;
 
 const QString kDenyAll = QStringLiteral("0000000000");
 
+// No right of an earlier user remains: what the new user has no row for is denied.
+void denyRightsNotHeld(frame::Globals& g) {
+  for (int pad = 1; pad <= frame::kRightsPads; ++pad)
+    for (int entry = 1; entry <= frame::kRightsEntries; ++entry)
+      if (g.rights(pad, entry).isEmpty()) g.setRights(pad, entry, kDenyAll);
+}
+
+// The shift code's lookup: the shift master's search.
+forms::KeyLookup shiftLookup() {
+  forms::KeyLookup lk;
+  lk.showForm = QStringLiteral("seekpossch");
+  lk.showSelect = QStringLiteral("possch");
+  lk.showOrder = QStringLiteral("posschn");
+  lk.showKey = QStringLiteral("schno");
+  return lk;
+}
+
 bool loginOn() { return st::loginMode() == st::LoginMode::Passwords; }
 
 // The user row of exactly this account (as the sign-in compares it).
@@ -174,11 +191,7 @@ ShiftOutcome ShiftRules::confirm(ShiftTwin twin, const QString& shift, const QSt
     case frame::SignInOutcome::WrongPassword:
     case frame::SignInOutcome::Administrator: before.restore(g); return notVerified();
   }
-  // No right of an earlier user remains: what the new user has no row for is denied.
-  for (int pad = 1; pad <= frame::kRightsPads; ++pad)
-    for (int entry = 1; entry <= frame::kRightsEntries; ++entry)
-      if (g.rights(pad, entry).isEmpty()) g.setRights(pad, entry, kDenyAll);
-
+  denyRightsNotHeld(g);
   const bool mayOrder = !loginOn() || g.rights(3, 1).startsWith(QLatin1Char('1'));
   if (twin == ShiftTwin::Login) {
     g.xschno = code;
@@ -227,16 +240,34 @@ QLineEdit* ShiftLogin::addBox(const QString& objectName, const QString& caption,
   return e;
 }
 
+// The shift box and the boxes on the left, the touch pad on the right.
 void ShiftLogin::build() {
   setWindowFlag(Qt::WindowContextHelpButtonHint, false);
   setModal(true);
+  makeBoxes();
+  QWidget* pad = padPanel();
+  const auto box = [](QLineEdit* e) { return forms::Row{forms::Field::control(e, e->accessibleName())}; };
+  forms::Section left;
+  left.rows = {{forms::Field::key(QStringLiteral("Fgetkey2"), QStringLiteral("班別代號"), QString(), shiftLookup(), 20)
+                    .into(&shift_),
+                forms::Field::control(pad).tall(8)},
+               box(shiftName_),
+               box(machine_),
+               box(account_),
+               box(userName_),
+               box(password_),
+               box(date_),
+               box(time_)};
+  forms::FormLayout form;
+  form.sections = {left};
+  forms::FormBuilder(this).build(form);
+  shift_->box()->setMaxLength(10);
+  shift_->box()->setFixedWidth(kBoxWidth);
+  // The box says it was left once its code check has run.
+  connect(shift_->box(), &forms::TextBox::left, this, [this] { showShiftName(); });
+}
 
-  // The boxes on the left.
-  forms::KeyLookup lk;
-  lk.showForm = QStringLiteral("seekpossch");
-  lk.showSelect = QStringLiteral("possch");
-  lk.showOrder = QStringLiteral("posschn");
-  lk.showKey = QStringLiteral("schno");
+void ShiftLogin::makeBoxes() {
   shiftName_ = addBox(QStringLiteral("Getkey2"), QStringLiteral("班別名稱"), true);
   machine_ = addBox(QStringLiteral("Fgetkey3"), QStringLiteral("機台號碼"), true);
   machine_->setText(text::rtrim(machineText_));
@@ -250,8 +281,10 @@ void ShiftLogin::build() {
   date_ = addBox(QStringLiteral("Getkey3"), QStringLiteral("今天日期"), true);
   date_->setText(frame::dateText(frame::globals().xtoday));
   time_ = addBox(QStringLiteral("Getkey4"), QStringLiteral("現在時間"), true);
+}
 
-  // The touch pad on the right: its display, the letters, the digits and the transfer keys.
+// The touch pad: its display, the letters, the digits and the transfer keys.
+QWidget* ShiftLogin::padPanel() {
   auto* pad = new PadPanel(this);
   pad->setObjectName(QStringLiteral("pad"));
   auto* padLayout = new QVBoxLayout(pad);
@@ -268,7 +301,11 @@ void ShiftLogin::build() {
   keys_ = new QGridLayout;
   keys_->setSpacing(4);
   padLayout->addLayout(keys_, 1);
+  padKeys();
+  return pad;
+}
 
+void ShiftLogin::padKeys() {
   const QString letters = QStringLiteral("ABCDEFGHIJKLMOPQRSTUVWXYZ");  // there is no N key
   for (int i = 0; i < letters.size(); ++i) {
     const QString ch(letters[i]);
@@ -296,27 +333,6 @@ void ShiftLogin::build() {
       ->setObjectName(QStringLiteral("okbtn"));
   addPadKey(QStringLiteral("取消"), 4, 10, [this] { cancel(); })->setObjectName(QStringLiteral("quitbtn"));
   keys_->setColumnMinimumWidth(7, 14);
-
-  const auto box = [](QLineEdit* e) { return forms::Row{forms::Field::control(e, e->accessibleName())}; };
-  forms::Section left;
-  left.rows = {{forms::Field::key(QStringLiteral("Fgetkey2"), QStringLiteral("班別代號"), QString(), lk, 20),
-                forms::Field::control(pad).tall(8)},
-               box(shiftName_),
-               box(machine_),
-               box(account_),
-               box(userName_),
-               box(password_),
-               box(date_),
-               box(time_)};
-  forms::FormLayout form;
-  form.sections = {left};
-  forms::FormBuilder builder(this);
-  builder.build(form);
-  shift_ = builder.get<forms::KeyField>(QStringLiteral("Fgetkey2"));
-  shift_->box()->setMaxLength(10);
-  shift_->box()->setFixedWidth(kBoxWidth);
-  // The box says it was left once its code check has run.
-  connect(shift_->box(), &forms::TextBox::left, this, [this] { showShiftName(); });
 }
 
 QPushButton* ShiftLogin::addPadKey(const QString& caption, int row, int col, std::function<void()> fn, int span) {

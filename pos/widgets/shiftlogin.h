@@ -111,6 +111,9 @@ class ShiftLogin : public forms::FormSet {
   void created() override;
 
  private:
+  void makeBoxes();
+  QWidget* padPanel();
+  void padKeys();
   QLineEdit* addBox(const QString& objectName, const QString& caption, bool readOnly);
   QPushButton* addPadKey(const QString& caption, int row, int col, std::function<void()> fn, int span = 1);
   void showShiftName();

@@ -80,6 +80,17 @@ TastePanelWidget::TastePanelWidget(OrderingScreen& screen) : QFrame(&screen), sc
   setFrameShape(QFrame::StyledPanel);
   auto* row = new QHBoxLayout(this);
   row->setContentsMargins(2, 2, 2, 2);
+  row->addLayout(optionGrid(), 5);
+  row->addLayout(shortcutKeys(), 2);
+  // Ready for the first touch once the hook has named the options (New runs after it).
+  connect(&screen, &OrderingScreen::billStarted, this, [this] {
+    if (!rules_) prepare();
+  });
+  connect(&screen, &OrderingScreen::placed, this, &TastePanelWidget::place);
+}
+
+// The twenty options, ten a row.
+QGridLayout* TastePanelWidget::optionGrid() {
   auto* grid = new QGridLayout;
   grid_ = grid;
   grid->setSpacing(2);
@@ -88,7 +99,6 @@ TastePanelWidget::TastePanelWidget(OrderingScreen& screen) : QFrame(&screen), sc
     grid->setColumnStretch(c, 1);
     grid->setColumnMinimumWidth(c, 48);
   }
-  row->addLayout(grid, 5);
   for (int n = 1; n <= kTasteOptions; ++n) {
     auto* l = new TasteLabel(this);
     l->setObjectName(QStringLiteral("Slabel%1").arg(n));
@@ -97,9 +107,13 @@ TastePanelWidget::TastePanelWidget(OrderingScreen& screen) : QFrame(&screen), sc
     connect(l, &TasteLabel::touched, this, [this, n] { touch(n); });
     options_ << l;
   }
+  return grid;
+}
+
+// The screen's keys the strip repeats, three a row.
+QGridLayout* TastePanelWidget::shortcutKeys() {
   auto* keys = new QGridLayout;
   keys->setSpacing(2);
-  row->addLayout(keys, 2);
   struct K {
     const char *name, *caption;
     std::function<void()> fn;
@@ -138,11 +152,7 @@ TastePanelWidget::TastePanelWidget(OrderingScreen& screen) : QFrame(&screen), sc
     connect(b, &QPushButton::clicked, this, [fn = k.fn] { fn(); });
     shortcuts_ << b;
   }
-  // Ready for the first touch once the hook has named the options (New runs after it).
-  connect(&screen, &OrderingScreen::billStarted, this, [this] {
-    if (!rules_) prepare();
-  });
-  connect(&screen, &OrderingScreen::placed, this, &TastePanelWidget::place);
+  return keys;
 }
 
 TasteLabel* TastePanelWidget::option(int n) const { return n >= 1 && n <= options_.size() ? options_[n - 1] : nullptr; }

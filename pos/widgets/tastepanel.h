@@ -80,6 +80,8 @@ class TastePanelWidget : public QFrame {
   void place();
 
  private:
+  QGridLayout* optionGrid();
+  QGridLayout* shortcutKeys();
   void press(const QString& caption);
   void hideQuantityPanel();
   void followKey(QPushButton* mine, const QString& caption);
