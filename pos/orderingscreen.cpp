@@ -38,6 +38,7 @@
 #include "pos/rules/checkout.h"
 #include "pos/rules/newbill.h"
 #include "pos/rules/screensetup.h"
+#include "pos/screenkey.h"
 #include "pos/tillsessionnow.h"
 #include "pos/widgets/orderlinesmodel.h"
 
@@ -800,11 +801,6 @@ void OrderingScreen::exitScreen() {
   header().revertAll();
   lines().revertAll();
   release();
-}
-
-void ScreenKey::changeEvent(QEvent* e) {
-  QPushButton::changeEvent(e);
-  if (e->type() == QEvent::EnabledChange) emit enabledChanged(isEnabled());
 }
 
 void OrderingScreen::showEvent(QShowEvent* e) {

@@ -17,8 +17,8 @@
 
 #include "forms/framework/formset.h"
 #include "pos/parts/tillparts.h"
-#include "pos/rules/bill.h"
 #include "pos/rules/entrymodes.h"
+#include "pos/rules/orderbill.h"
 
 class QBoxLayout;
 class QGridLayout;
@@ -47,18 +47,6 @@ enum class KeyArea {
   Paging,    // 第一頁 .. 最後頁 beside the tabs
   Checkout,  // 結帳, 現金結帳, 快速結帳
   Exit,      // 離開
-};
-
-// A key of the screen: says when it is enabled or disabled, for the panels that repeat it.
-class ScreenKey : public QPushButton {
-  Q_OBJECT
- public:
-  using QPushButton::QPushButton;
- signals:
-  void enabledChanged(bool enabled);
-
- protected:
-  void changeEvent(QEvent* e) override;
 };
 
 class OrderingScreen : public forms::FormSet {

@@ -8,11 +8,11 @@
 #include "platform/db/cursor.h"
 #include "platform/devices/devicebytes.h"
 #include "pos/orderingscreen.h"
-#include "pos/rules/bill.h"
 #include "pos/rules/entrymodes.h"
+#include "pos/rules/orderbill.h"
 #include "pos/rules/paymodes.h"
 #include "pos/rules/salesslip.h"
-#include "pos/widgets/quickcash.h"
+#include "pos/widgets/quickcashpanel.h"
 #include "schema/doc_totals.h"
 #include "schema/line_keys.h"
 

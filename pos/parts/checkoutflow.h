@@ -17,7 +17,7 @@
 #include "frame/settings/settingnames.h"
 #include "platform/db/decimal.h"
 #include "pos/rules/checkout.h"
-#include "pos/widgets/quickcash.h"
+#include "pos/widgets/quickcashpanel.h"
 
 namespace sp::pos {
 

@@ -6,11 +6,11 @@
 // boxes. 確認 runs the confirm hook (the checkout's confirmation), 取消 the cancel key.
 #include <QFrame>
 #include <QHash>
-#include <QPushButton>
 #include <functional>
 #include <memory>
 
 #include "pos/rules/paymodes.h"
+#include "pos/widgets/paykey.h"
 
 class QButtonGroup;
 class QGridLayout;
@@ -24,17 +24,6 @@ struct Field;
 namespace sp::pos {
 
 class OrderingScreen;
-
-// A touch key drawn by the panel itself, its caption as its accessible name.
-class PayKey : public QPushButton {
-  Q_OBJECT
- public:
-  PayKey(const QString& caption, QWidget* parent);
-  QSize sizeHint() const override;
-
- protected:
-  void paintEvent(QPaintEvent*) override;
-};
 
 class PayPanel : public QFrame {
   Q_OBJECT

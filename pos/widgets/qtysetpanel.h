@@ -6,7 +6,7 @@
 #include <QFrame>
 #include <optional>
 
-#include "pos/rules/bill.h"
+#include "pos/rules/orderbill.h"
 #include "pos/rules/qtypanel.h"
 
 class QLineEdit;

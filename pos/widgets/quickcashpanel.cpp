@@ -1,4 +1,4 @@
-#include "pos/widgets/quickcash.h"
+#include "pos/widgets/quickcashpanel.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -9,11 +9,10 @@
 #include "forms/framework/formlayout.h"
 #include "frame/messages/msgbox.h"
 #include "frame/settings/settingscatalog.h"
-#include "platform/devices/devicebytes.h"
 #include "platform/text/literals.h"
 #include "pos/orderingscreen.h"
 #include "pos/parts/checkoutflow.h"
-#include "pos/rules/bill.h"
+#include "pos/rules/orderbill.h"
 
 namespace sp::pos {
 
@@ -23,55 +22,7 @@ namespace st = frame::setting;
 
 using sp::text::U;
 
-// The cash field holds N(14,4): ten whole digits.
-const Decimal kCashLimit = Decimal::fromString(QStringLiteral("9999999999.9999"));
-
 }  // namespace
-
-// ---- keypad ----------------------------------------------------------------------
-
-void QuickCashPad::digit(QChar d) {
-  const QString t = display_.trimmed();
-  if (t.size() >= kDisplayWidth) return;
-  display_ = t + d;
-}
-
-void QuickCashPad::clear() { display_ = QString(kDisplayWidth, QLatin1Char(' ')); }
-
-std::optional<Decimal> QuickCashPad::take(const QString& text, QString* refusal) {
-  const std::optional<Decimal> v = Decimal::parse(text);
-  if (!v) return std::nullopt;
-  if (*v > kCashLimit || *v < -kCashLimit) {
-    if (refusal) *refusal = U(kAmountTooLarge);
-    return std::nullopt;
-  }
-  return v;
-}
-
-std::optional<Decimal> QuickCashPad::enter(QString* refusal) {
-  const QString t = display_.trimmed();
-  clear();
-  const std::optional<Decimal> v = take(t, refusal);
-  if (!v || v->isZero()) return std::nullopt;
-  return v;
-}
-
-std::optional<Decimal> QuickCashPad::cashFocused(QString* refusal) {
-  const QString t = display_.left(10).trimmed();
-  if (t.isEmpty()) return std::nullopt;
-  clear();
-  return take(t, refusal);
-}
-
-PoleLines QuickCashPad::pole(const Decimal& total, const Decimal& cash, const Decimal& change, int amountDecimals) {
-  PoleLines p;
-  p.line1 = devices::labelled(U("應收總計:"), total.toString(amountDecimals), devices::kPoleWidth);
-  p.line2 = devices::labelled(U("收款:"), cash.toString(amountDecimals), 15) +
-            devices::labelled(U("找零:"), change.toString(amountDecimals), 15);
-  return p;
-}
-
-// ---- panel -----------------------------------------------------------------------
 
 QuickCashPanel::QuickCashPanel(OrderingScreen& screen, CheckoutFlow& flow)
     : QFrame(nullptr), screen_(screen), flow_(flow) {

@@ -1,4 +1,4 @@
-#include "pos/widgets/qtypanel.h"
+#include "pos/widgets/qtysetpanel.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>
