@@ -17,9 +17,9 @@
 #include "platform/db/cursor.h"
 #include "platform/db/database.h"
 #include "pos/rules/addrule.h"
-#include "pos/rules/bill.h"
 #include "pos/rules/checkoutsave.h"
 #include "pos/rules/newbill.h"
+#include "pos/rules/orderbill.h"
 #include "pos/rules/qtypanel.h"
 #include "pos/tillsessionnow.h"
 

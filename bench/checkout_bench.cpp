@@ -26,8 +26,8 @@
 #include "platform/db/cursor.h"
 #include "platform/db/database.h"
 #include "platform/db/values.h"
-#include "pos/rules/bill.h"
 #include "pos/rules/checkoutsave.h"
+#include "pos/rules/orderbill.h"
 #include "schema/st_builder.h"
 #include "schema/tax_tables.h"
 

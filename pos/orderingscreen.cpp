@@ -38,6 +38,7 @@
 #include "pos/rules/checkout.h"
 #include "pos/rules/newbill.h"
 #include "pos/rules/screensetup.h"
+#include "pos/screenkey.h"
 #include "pos/tillsessionnow.h"
 #include "pos/widgets/orderlinesmodel.h"
 
@@ -154,6 +155,16 @@ bool OrderingScreen::setup() {
   return true;
 }
 
+QLineEdit* OrderingScreen::shownBox(const QString& name, const QString& caption) {
+  auto* e = new QLineEdit(this);
+  e->setObjectName(name);
+  e->setReadOnly(true);
+  e->setFocusPolicy(Qt::NoFocus);
+  e->setAccessibleName(caption);
+  boxes_.insert(name, e);
+  return e;
+}
+
 void OrderingScreen::buildBoxes() {
   // Three rows of six shown boxes; a column's boxes are as wide as the widest of them.
   struct B {
@@ -185,15 +196,9 @@ void OrderingScreen::buildBoxes() {
   for (const auto& row : kBoxes) {
     forms::Row r;
     for (const B& b : row) {
-      const QString name = QString::fromLatin1(b.name);
-      auto* e = new QLineEdit(this);
-      e->setObjectName(name);
-      e->setReadOnly(true);
-      e->setFocusPolicy(Qt::NoFocus);
-      e->setAccessibleName(QString::fromUtf8(b.label));
+      QLineEdit* e = shownBox(QString::fromLatin1(b.name), QString::fromUtf8(b.label));
       e->setFixedWidth(forms::FormBuilder::boxWidth(fm, b.bytes));
-      boxes_.insert(name, e);
-      if (*b.field) boxField_.insert(name, QString::fromLatin1(b.field));
+      if (*b.field) boxField_.insert(e->objectName(), QString::fromLatin1(b.field));
       r << forms::Field::control(e, QString::fromUtf8(b.label));
     }
     head.rows << r;
@@ -214,18 +219,45 @@ void OrderingScreen::showInvoiceBox(bool on) {
   e->parentWidget()->setVisible(on);  // with its caption
 }
 
+// The screen: the header boxes, the catalogue at the left and the bill at the right, the taste
+// strip at the foot; then the keys and the parts.
 void OrderingScreen::build() {
   body()->setContentsMargins(4, 4, 4, 4);
   buildBoxes();
-
   auto* middle = new QHBoxLayout;
   body()->addLayout(middle, 1);
+  middle->addLayout(catalogueColumn(), 3);
+  middle->addLayout(billColumn(), 2);
+  // The taste panel's strip across the foot of the screen.
+  tasteArea_ = new QHBoxLayout;
+  body()->addLayout(tasteArea_);
 
-  // Left: the tabs with the paging keys and the thirty tiles.
+  panelHost_ = this;
+  buildKeys();
+  buildFixtures();
+  installParts(*this);
+}
+
+QGridLayout* OrderingScreen::keyArea(KeyArea area, int spacing) {
+  auto* g = new QGridLayout;
+  if (spacing >= 0) g->setSpacing(spacing);
+  areas_.insert(area, g);
+  return g;
+}
+
+// The tabs, the thirty tiles, the paging keys and, under the catalogue, the function keys (the
+// line grid keeps the height for its lines).
+QVBoxLayout* OrderingScreen::catalogueColumn() {
   auto* left = new QVBoxLayout;
-  middle->addLayout(left, 3);
+  left->addLayout(catalogueTabs());
+  left->addLayout(catalogueTiles(), 1);
+  left->addLayout(keyArea(KeyArea::Paging));
+  left->addLayout(keyArea(KeyArea::Function, 2));
+  return left;
+}
+
+QHBoxLayout* OrderingScreen::catalogueTabs() {
   auto* tabRow = new QHBoxLayout;
-  left->addLayout(tabRow);
   for (int n = 1; n <= 5; ++n) {
     auto* t = new QPushButton(this);
     t->setObjectName(QStringLiteral("M%1").arg(n));
@@ -236,9 +268,12 @@ void OrderingScreen::build() {
     tabRow->addWidget(t, 1);
     tabs_ << t;
   }
+  return tabRow;
+}
+
+QGridLayout* OrderingScreen::catalogueTiles() {
   auto* tileArea = new QGridLayout;
   tileArea->setSpacing(3);
-  left->addLayout(tileArea, 1);
   // Slot n stands where the catalogue setup puts it: row (n - 1) / 5 + 1, column (n - 1) % 5 + 1.
   for (int n = 0; n < masters::kCatalogSlots; ++n) {
     auto* tile = new forms::GoodsTile(this);
@@ -253,7 +288,12 @@ void OrderingScreen::build() {
     connect(tile, &forms::GoodsTile::touched, this,
             [this](const QString& code) { parts_.adding->addGoods(code, true); });
   }
-  // An empty catalogue says what the cashier can do instead of showing blank keys.
+  tileArea->addWidget(catalogueHintLabel(), 0, 0, masters::kCatalogRows, masters::kCatalogColumns);
+  return tileArea;
+}
+
+// An empty catalogue says what the cashier can do instead of showing blank keys.
+QLabel* OrderingScreen::catalogueHintLabel() {
   emptyHint_ = new QLabel(this);
   emptyHint_->setObjectName(QStringLiteral("catalogueHint"));
   emptyHint_->setAlignment(Qt::AlignCenter);
@@ -263,14 +303,32 @@ void OrderingScreen::build() {
       QStringLiteral("QLabel { background: palette(base); border: 1px solid palette(mid);"
                      " padding: 16px; font-size: 16px; }"));
   emptyHint_->hide();
-  tileArea->addWidget(emptyHint_, 0, 0, masters::kCatalogRows, masters::kCatalogColumns);
-  auto* paging = new QGridLayout;
-  left->addLayout(paging);
-  areas_.insert(KeyArea::Paging, paging);
+  return emptyHint_;
+}
 
-  // Right: the line grid, the totals, the keypad and the key areas.
+// The line grid, the totals, the counts, the last line, the input, the keypad with the line keys
+// and the checkout keys.
+QVBoxLayout* OrderingScreen::billColumn() {
   auto* right = new QVBoxLayout;
-  middle->addLayout(right, 2);
+  right->addWidget(linesGrid(), 1);
+  buildGrid();
+  right->addLayout(totalsRow());
+  right->addLayout(countsRow());
+  right->addLayout(lastLineRow());
+  right->addLayout(entryRow());
+  auto* keys = new QHBoxLayout;
+  // Wide enough for the line keys' captions ("單品折扣%").
+  keys->addLayout(keyArea(KeyArea::Keypad, 2), 3);
+  keys->addLayout(keyArea(KeyArea::Line, 2), 2);
+  right->addLayout(keys);
+  auto* bottom = new QHBoxLayout;
+  bottom->addLayout(keyArea(KeyArea::Checkout, 2), 3);
+  bottom->addLayout(keyArea(KeyArea::Exit, 2), 1);
+  right->addLayout(bottom);
+  return right;
+}
+
+QTableView* OrderingScreen::linesGrid() {
   model_ = new OrderLinesModel(*bill_, this);
   grid_ = new LinesView(this);
   grid_->setObjectName(QStringLiteral("Xbrowse1"));
@@ -286,82 +344,66 @@ void OrderingScreen::build() {
   grid_->setColumnWidth(3, 64);
   grid_->setColumnWidth(4, 40);
   grid_->setColumnWidth(5, 70);
-  right->addWidget(grid_, 1);
-  buildGrid();
-  connect(grid_, &QTableView::clicked, this, [this](const QModelIndex& i) { bill_->setCurrentRow(i.row()); });
-  connect(bill_.get(), &OrderBill::currentChanged, this, [this](int row) {
-    if (row >= 0) {
-      grid_->selectRow(row);
-      grid_->scrollTo(model_->index(row, 0));
-    }
-  });
+  return grid_;
+}
 
+// 小計, 稅金 and the large TOTAL, each box bound to its field.
+QGridLayout* OrderingScreen::totalsRow() {
   auto* totals = new QGridLayout;
-  right->addLayout(totals);
-  auto addTotal = [&](const char* name, const char* label, int col) {
-    auto* l = new QLabel(QString::fromUtf8(label), this);
-    auto* e = new QLineEdit(this);
-    e->setObjectName(QString::fromLatin1(name));
-    e->setReadOnly(true);
-    e->setFocusPolicy(Qt::NoFocus);
-    e->setAccessibleName(QString::fromUtf8(label));
-    e->setAlignment(Qt::AlignRight);
-    totals->addWidget(l, 0, col * 2);
-    totals->addWidget(e, 0, col * 2 + 1);
-    boxes_.insert(QString::fromLatin1(name), e);
-    return e;
-  };
-  addTotal("Getkey6", "小計", 0);
-  addTotal("Getkey7", "稅金", 1);
   QFont big = font();
   big.setPointSize(big.pointSize() + 6);
   big.setBold(true);
-  addTotal("Stextbox3", "TOTAL:", 2)->setFont(big);
-  boxField_.insert(QStringLiteral("Getkey6"), QStringLiteral("amount"));
-  boxField_.insert(QStringLiteral("Getkey7"), QStringLiteral("tax"));
-  boxField_.insert(QStringLiteral("Stextbox3"), QStringLiteral("tamount"));
-  auto* counts = new QGridLayout;
-  right->addLayout(counts);
-  auto addPlain = [&](const char* name, const char* label, int col) {
-    if (*label) counts->addWidget(new QLabel(QString::fromUtf8(label), this), 0, col * 2);
-    auto* e = new QLineEdit(this);
-    e->setObjectName(QString::fromLatin1(name));
-    e->setReadOnly(true);
-    e->setFocusPolicy(Qt::NoFocus);
-    e->setAccessibleName(*label ? QString::fromUtf8(label) : QString::fromLatin1(name));
-    counts->addWidget(e, 0, col * 2 + 1);
-    boxes_.insert(QString::fromLatin1(name), e);
-    return e;
-  };
-  addPlain("Stextbox8", "項目:", 0);
-  addPlain("Stextbox9", "總數:", 1);
-  addPlain("Stextbox7", "時間:", 2);
-  // The line last touched reads "項次 4  招牌牛肉麵 X 1": the one "X" stands before the quantity,
-  // so the line number is never read as a count.
-  auto* last = new QHBoxLayout;
-  right->addLayout(last);
-  for (const char* n : {"Stextbox2", "Stextbox1", "Stextbox10"}) {
-    const QLatin1String name(n);
-    if (name == QLatin1String("Stextbox2")) last->addWidget(new QLabel(QStringLiteral("項次"), this));
-    if (name == QLatin1String("Stextbox10")) last->addWidget(new QLabel(QStringLiteral("X"), this));
-    auto* e = new QLineEdit(this);
-    e->setObjectName(name);
-    e->setAccessibleName(name);
-    e->setReadOnly(true);
-    e->setFocusPolicy(Qt::NoFocus);
-    if (name != QLatin1String("Stextbox1")) e->setAlignment(Qt::AlignRight);
-    last->addWidget(e, name == QLatin1String("Stextbox1") ? 4 : 1);
-    boxes_.insert(name, e);
+  const struct {
+    const char *name, *label, *field;
+  } kTotals[] = {{"Getkey6", "小計", "amount"}, {"Getkey7", "稅金", "tax"}, {"Stextbox3", "TOTAL:", "tamount"}};
+  int col = 0;
+  for (const auto& t : kTotals) {
+    totals->addWidget(new QLabel(QString::fromUtf8(t.label), this), 0, col * 2);
+    QLineEdit* e = shownBox(QString::fromLatin1(t.name), QString::fromUtf8(t.label));
+    e->setAlignment(Qt::AlignRight);
+    if (col == 2) e->setFont(big);
+    totals->addWidget(e, 0, col * 2 + 1);
+    boxField_.insert(e->objectName(), QString::fromLatin1(t.field));
+    ++col;
   }
+  return totals;
+}
 
+// 項目, 總數 and the clock.
+QGridLayout* OrderingScreen::countsRow() {
+  auto* counts = new QGridLayout;
+  const struct {
+    const char *name, *label;
+  } kCounts[] = {{"Stextbox8", "項目:"}, {"Stextbox9", "總數:"}, {"Stextbox7", "時間:"}};
+  int col = 0;
+  for (const auto& c : kCounts) {
+    counts->addWidget(new QLabel(QString::fromUtf8(c.label), this), 0, col * 2);
+    counts->addWidget(shownBox(QString::fromLatin1(c.name), QString::fromUtf8(c.label)), 0, col * 2 + 1);
+    ++col;
+  }
+  return counts;
+}
+
+// The line last touched reads "項次 4  招牌牛肉麵 X 1": the one "X" stands before the quantity,
+// so the line number is never read as a count.
+QHBoxLayout* OrderingScreen::lastLineRow() {
+  auto* last = new QHBoxLayout;
+  last->addWidget(new QLabel(QStringLiteral("項次"), this));
+  QLineEdit* lineNo = shownBox(QStringLiteral("Stextbox2"), QStringLiteral("Stextbox2"));
+  lineNo->setAlignment(Qt::AlignRight);
+  last->addWidget(lineNo, 1);
+  last->addWidget(shownBox(QStringLiteral("Stextbox1"), QStringLiteral("Stextbox1")), 4);
+  last->addWidget(new QLabel(QStringLiteral("X"), this));
+  QLineEdit* qty = shownBox(QStringLiteral("Stextbox10"), QStringLiteral("Stextbox10"));
+  qty->setAlignment(Qt::AlignRight);
+  last->addWidget(qty, 1);
+  return last;
+}
+
+// The entry-mode box, the input box and 修改數量.
+QHBoxLayout* OrderingScreen::entryRow() {
   auto* entry = new QHBoxLayout;
-  right->addLayout(entry);
-  mode_ = new QLineEdit(this);
-  mode_->setObjectName(QStringLiteral("Stextbox5"));
-  mode_->setAccessibleName(QStringLiteral("Stextbox5"));
-  mode_->setReadOnly(true);
-  mode_->setFocusPolicy(Qt::NoFocus);
-  boxes_.insert(mode_->objectName(), mode_);
+  mode_ = shownBox(QStringLiteral("Stextbox5"), QStringLiteral("Stextbox5"));
   input_ = new QLineEdit(this);
   input_->setObjectName(QStringLiteral("Stextbox4"));
   input_->setAccessibleName(QStringLiteral("Stextbox4"));
@@ -387,38 +429,7 @@ void OrderingScreen::build() {
     focusInput();
   });
   entry->addWidget(qtyKey);
-
-  auto* keys = new QHBoxLayout;
-  right->addLayout(keys);
-  for (KeyArea a : {KeyArea::Keypad, KeyArea::Line}) {
-    auto* g = new QGridLayout;
-    g->setSpacing(2);
-    // Wide enough for the line keys' captions ("單品折扣%").
-    keys->addLayout(g, a == KeyArea::Keypad ? 3 : 2);
-    areas_.insert(a, g);
-  }
-  // The function keys go under the catalogue: the line grid keeps the height for its lines.
-  auto* fn = new QGridLayout;
-  fn->setSpacing(2);
-  left->addLayout(fn);
-  areas_.insert(KeyArea::Function, fn);
-  auto* bottom = new QHBoxLayout;
-  right->addLayout(bottom);
-  for (KeyArea a : {KeyArea::Checkout, KeyArea::Exit}) {
-    auto* g = new QGridLayout;
-    g->setSpacing(2);
-    bottom->addLayout(g, a == KeyArea::Checkout ? 3 : 1);
-    areas_.insert(a, g);
-  }
-
-  // The taste panel's strip across the foot of the screen.
-  tasteArea_ = new QHBoxLayout;
-  body()->addLayout(tasteArea_);
-
-  panelHost_ = this;
-  buildKeys();
-  buildFixtures();
-  installParts(*this);
+  return entry;
 }
 
 void OrderingScreen::buildKeys() {
@@ -497,6 +508,13 @@ void OrderingScreen::buildGrid() {
   f7->setContext(Qt::WidgetWithChildrenShortcut);
   connect(f7, &QShortcut::activated, this, [this] {
     if (grid_->currentIndex().column() == 4) focusInput();
+  });
+  connect(grid_, &QTableView::clicked, this, [this](const QModelIndex& i) { bill_->setCurrentRow(i.row()); });
+  connect(bill_.get(), &OrderBill::currentChanged, this, [this](int row) {
+    if (row >= 0) {
+      grid_->selectRow(row);
+      grid_->scrollTo(model_->index(row, 0));
+    }
   });
 }
 
@@ -783,11 +801,6 @@ void OrderingScreen::exitScreen() {
   header().revertAll();
   lines().revertAll();
   release();
-}
-
-void ScreenKey::changeEvent(QEvent* e) {
-  QPushButton::changeEvent(e);
-  if (e->type() == QEvent::EnabledChange) emit enabledChanged(isEnabled());
 }
 
 void OrderingScreen::showEvent(QShowEvent* e) {

@@ -17,11 +17,13 @@
 
 #include "forms/framework/formset.h"
 #include "pos/parts/tillparts.h"
-#include "pos/rules/bill.h"
 #include "pos/rules/entrymodes.h"
+#include "pos/rules/orderbill.h"
 
 class QBoxLayout;
 class QGridLayout;
+class QHBoxLayout;
+class QVBoxLayout;
 class QLabel;
 class QLineEdit;
 class QTableView;
@@ -45,18 +47,6 @@ enum class KeyArea {
   Paging,    // 第一頁 .. 最後頁 beside the tabs
   Checkout,  // 結帳, 現金結帳, 快速結帳
   Exit,      // 離開
-};
-
-// A key of the screen: says when it is enabled or disabled, for the panels that repeat it.
-class ScreenKey : public QPushButton {
-  Q_OBJECT
- public:
-  using QPushButton::QPushButton;
- signals:
-  void enabledChanged(bool enabled);
-
- protected:
-  void changeEvent(QEvent* e) override;
 };
 
 class OrderingScreen : public forms::FormSet {
@@ -169,6 +159,18 @@ class OrderingScreen : public forms::FormSet {
 
  private:
   void buildBoxes();
+  QLineEdit* shownBox(const QString& name, const QString& caption);  // read-only, never focused
+  QGridLayout* keyArea(KeyArea area, int spacing = -1);
+  QVBoxLayout* catalogueColumn();
+  QHBoxLayout* catalogueTabs();
+  QGridLayout* catalogueTiles();
+  QLabel* catalogueHintLabel();
+  QVBoxLayout* billColumn();
+  QTableView* linesGrid();
+  QGridLayout* totalsRow();
+  QGridLayout* countsRow();
+  QHBoxLayout* lastLineRow();
+  QHBoxLayout* entryRow();
   void showInvoiceBox(bool on);  // Getkey18 with its caption
   void buildKeys();
   void fieldChanged(const QString& name);

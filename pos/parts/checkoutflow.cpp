@@ -8,11 +8,11 @@
 #include "platform/db/cursor.h"
 #include "platform/devices/devicebytes.h"
 #include "pos/orderingscreen.h"
-#include "pos/rules/bill.h"
 #include "pos/rules/entrymodes.h"
+#include "pos/rules/orderbill.h"
 #include "pos/rules/paymodes.h"
 #include "pos/rules/salesslip.h"
-#include "pos/widgets/quickcash.h"
+#include "pos/widgets/quickcashpanel.h"
 #include "schema/doc_totals.h"
 #include "schema/line_keys.h"
 
@@ -158,7 +158,6 @@ bool CheckoutFlow::confirm() {
   if (total.isZero()) print = false;
 
   using Printing = st::InvoicePrinting;
-  using Port = st::InvoicePort;
   const CheckoutSettings s = hooks_.settings();
   const Printing mode = s.invoicePrinting;
   if (mode == Printing::Other) {
@@ -166,44 +165,68 @@ bool CheckoutFlow::confirm() {
     return true;
   }
   if (!refuseWithout(ready(), "存檔")) return false;
-  const Port invport = s.invoicePort;
-  const bool portTicket = invport == Port::Com || invport == Port::Lpt;
 
   // Every check before the save: a refusal takes no number and prints nothing.
-  int pages = 0;
-  if (mode == Printing::DotMatrix && print) {
-    if (!refuseWithout(hooks_.checkInvoice && hooks_.printInvoice, "發票列印")) return false;
-    const QString m = hooks_.checkInvoice(bill);
-    if (!m.isEmpty()) {
-      frame::msgbox(m);
-      return false;
-    }
-    pages = 1;
-  } else if (mode == Printing::InvoicePrinter) {
-    if (!refuseWithout(bool(hooks_.checkTicket), "發票機")) return false;
-    if (print && portTicket) {
-      if (!refuseWithout(hooks_.ticketPages && hooks_.printTicket, "發票機")) return false;
-      pages = hooks_.ticketPages(bill.lineCount());
-    } else if (print && !refuseWithout(bool(hooks_.printInvoiceReport), "發票機")) {
-      return false;
-    }
-    const QString m = hooks_.checkTicket(bill, pages);
-    if (!m.isEmpty()) {
-      frame::msgbox(m);
-      return false;
-    }
-  }
+  const std::optional<int> pages = checkedPages(s, print);
+  if (!pages) return false;
 
   // The held order the bill came from, as the screen has it at this confirmation.
   const QString held = screen_.prop(QStringLiteral("pttemp")).toString();
-  const SaveOutcome r = hooks_.save(bill, takesBillNumber(screen_, s), pages, held);
+  const SaveOutcome r = hooks_.save(bill, takesBillNumber(screen_, s), *pages, held);
   if (!r.ok) {
     frame::msgbox(r.message.isEmpty() ? QStringLiteral("S 存檔失敗,請重新結帳") : r.message);
     return false;
   }
 
-  // From the stored bill.
-  // Mode "0" prints nothing; its panel goes with the closing steps.
+  printStored(r, s, print);
+  afterCommit(r);
+  if (mode == Printing::Drawer && hooks_.drawer) hooks_.drawer(kPulseA);
+  screen_.focusInput();
+  closingSteps();
+  return true;
+}
+
+// The invoice pages the save takes (0: none), after every check of the invoice printing mode;
+// nothing after a refusal.
+std::optional<int> CheckoutFlow::checkedPages(const CheckoutSettings& s, bool print) {
+  using Printing = st::InvoicePrinting;
+  using Port = st::InvoicePort;
+  OrderBill& bill = screen_.bill();
+  const Printing mode = s.invoicePrinting;
+  const bool portTicket = s.invoicePort == Port::Com || s.invoicePort == Port::Lpt;
+  int pages = 0;
+  if (mode == Printing::DotMatrix && print) {
+    if (!refuseWithout(hooks_.checkInvoice && hooks_.printInvoice, "發票列印")) return std::nullopt;
+    const QString m = hooks_.checkInvoice(bill);
+    if (!m.isEmpty()) {
+      frame::msgbox(m);
+      return std::nullopt;
+    }
+    pages = 1;
+  } else if (mode == Printing::InvoicePrinter) {
+    if (!refuseWithout(bool(hooks_.checkTicket), "發票機")) return std::nullopt;
+    if (print && portTicket) {
+      if (!refuseWithout(hooks_.ticketPages && hooks_.printTicket, "發票機")) return std::nullopt;
+      pages = hooks_.ticketPages(bill.lineCount());
+    } else if (print && !refuseWithout(bool(hooks_.printInvoiceReport), "發票機")) {
+      return std::nullopt;
+    }
+    const QString m = hooks_.checkTicket(bill, pages);
+    if (!m.isEmpty()) {
+      frame::msgbox(m);
+      return std::nullopt;
+    }
+  }
+  return pages;
+}
+
+// The prints from the stored bill; mode "0" prints nothing, its panel goes with the closing steps.
+void CheckoutFlow::printStored(const SaveOutcome& r, const CheckoutSettings& s, bool print) {
+  using Printing = st::InvoicePrinting;
+  using Port = st::InvoicePort;
+  const Printing mode = s.invoicePrinting;
+  const Port invport = s.invoicePort;
+  const bool portTicket = invport == Port::Com || invport == Port::Lpt;
   if (mode == Printing::DotMatrix) {
     if (print) hooks_.printInvoice(r.tradeno, r.invoiceNumbers);
   } else if (mode == Printing::InvoicePrinter) {
@@ -214,11 +237,6 @@ bool CheckoutFlow::confirm() {
   } else if ((mode == Printing::SalesSlip || mode == Printing::DrawerAndSlip) && print) {
     hooks_.printSlip(r.tradeno);
   }
-  afterCommit(r);
-  if (mode == Printing::Drawer && hooks_.drawer) hooks_.drawer(kPulseA);
-  screen_.focusInput();
-  closingSteps();
-  return true;
 }
 
 void CheckoutFlow::afterCommit(const SaveOutcome& r) {

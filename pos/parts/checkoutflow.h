@@ -13,11 +13,12 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
 
 #include "frame/settings/settingnames.h"
 #include "platform/db/decimal.h"
 #include "pos/rules/checkout.h"
-#include "pos/widgets/quickcash.h"
+#include "pos/widgets/quickcashpanel.h"
 
 namespace sp::pos {
 
@@ -115,6 +116,8 @@ class CheckoutFlow : public Checkout {
   void showCatalogue(bool shown);
   void hideQuantityPanel();
   void closingSteps();
+  std::optional<int> checkedPages(const CheckoutSettings& s, bool print);
+  void printStored(const SaveOutcome& r, const CheckoutSettings& s, bool print);
   void afterCommit(const SaveOutcome& r);
   bool refuseWithout(bool present, const char* what);
 

@@ -7,11 +7,12 @@
 #include "pos/parts/devicespart.h"
 #include "pos/parts/paypart.h"
 #include "pos/parts/receiptspart.h"
-#include "pos/rules/bill.h"
 #include "pos/rules/checkoutsave.h"
 #include "pos/rules/drawer.h"
 #include "pos/rules/invoiceticket.h"
+#include "pos/rules/orderbill.h"
 #include "pos/rules/pointsformula.h"
+#include "pos/rules/receiptprints.h"
 #include "pos/rules/receipts.h"
 #include "pos/rules/siteports.h"
 #include "pos/rules/standardinvoice.h"
@@ -25,14 +26,8 @@ namespace {
 
 namespace st = frame::setting;
 
-}  // namespace
-
-CheckoutFlow::Hooks screenCheckoutHooks(OrderingScreen& screen) {
-  CheckoutFlow::Hooks h;
-  OrderingScreen* s = &screen;
-  db::Database* db = &screen.database();
-
-  // Checks before the save.
+// Checks before the save.
+void checkHooks(CheckoutFlow::Hooks& h, db::Database* db) {
   h.checkInvoice = [db](OrderBill& bill) {
     return StandardInvoice::check(*db, taxmarkOf(bill.taxKind()), bill.field(QStringLiteral("tradedate")).toDate());
   };
@@ -41,8 +36,10 @@ CheckoutFlow::Hooks screenCheckoutHooks(OrderingScreen& screen) {
                                 taxmarkOf(bill.taxKind()), pages);
   };
   h.ticketPages = [](int lines) { return InvoiceTicket::pages(lines); };
+}
 
-  // The save: every number inside its one transaction; the points formula decides the points.
+// The save: every number inside its one transaction; the points formula decides the points.
+void saveHook(CheckoutFlow::Hooks& h, OrderingScreen* s, db::Database* db) {
   h.save = [s, db](OrderBill& bill, bool takeBillNumber, int invoicePages, const QString& heldKey) {
     if (invoicePages == 1 && st::invoicePrinting() == st::InvoicePrinting::DotMatrix)
       StandardInvoice::writeBillFields(bill, bill.num(QStringLiteral("tamount")));
@@ -67,8 +64,10 @@ CheckoutFlow::Hooks screenCheckoutHooks(OrderingScreen& screen) {
     (void)s;
     return SaveOutcome{r.ok, r.message, r.tradeno, r.invoiceNumbers};
   };
+}
 
-  // After the commit, each from the stored bill.
+// After the commit, each from the stored bill.
+void printHooks(CheckoutFlow::Hooks& h, OrderingScreen* s, db::Database* db) {
   h.printTicket = [s, db](const QString& tradeno, const QStringList& numbers) {
     const Ticket t = InvoiceTicket::build(*db, tradeno, numbers);
     if (!t.ok) {
@@ -91,6 +90,10 @@ CheckoutFlow::Hooks screenCheckoutHooks(OrderingScreen& screen) {
     if (!r.notice.isEmpty()) frame::msgbox(r.notice);
   };
   h.queueReceipts = [s, db](const QString& tradeno) { receiptPrints(*s).queueReceipts(*db, tradeno); };
+}
+
+// The drawer pulses of the checkout steps.
+void drawerHook(CheckoutFlow::Hooks& h, OrderingScreen* s) {
   h.drawer = [s](char pulse) {
     const DrawerSettings settings = DrawerSettings::read();
     TillPorts& ports = tillPorts(*s);
@@ -112,13 +115,28 @@ CheckoutFlow::Hooks screenCheckoutHooks(OrderingScreen& screen) {
       default: break;
     }
   };
+}
 
-  // The payment panel.
+// The payment panel.
+void panelHooks(CheckoutFlow::Hooks& h, OrderingScreen* s) {
   h.openPayPanel = [s] { openPayPanel(*s); };
   h.closePayPanel = [s] { closePayPanel(*s); };
   h.serviceFee = [s](const Decimal& fee) {
     if (PayPanel* p = payPanel(*s)) p->setServiceCharge(fee);
   };
+}
+
+}  // namespace
+
+CheckoutFlow::Hooks screenCheckoutHooks(OrderingScreen& screen) {
+  CheckoutFlow::Hooks h;
+  OrderingScreen* s = &screen;
+  db::Database* db = &screen.database();
+  checkHooks(h, db);
+  saveHook(h, s, db);
+  printHooks(h, s, db);
+  drawerHook(h, s);
+  panelHooks(h, s);
   return h;
 }
 

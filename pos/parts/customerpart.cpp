@@ -5,6 +5,7 @@
 #include "frame/messages/msgbox.h"
 #include "frame/settings/settingscatalog.h"
 #include "pos/orderingscreen.h"
+#include "pos/widgets/customerhistory.h"
 #include "pos/widgets/customerpanelwidget.h"
 #include "pos/widgets/dinemodewindow.h"
 #include "pos/widgets/historywindow.h"

@@ -4,9 +4,22 @@
 // month), the history key, and the dining-mode window behind the dining-mode keys.
 #include <QString>
 
+#include "pos/parts/tillpart.h"
+
 namespace sp::pos {
 
 class OrderingScreen;
+
+// The customer part's interface (one of pos/parts/tillparts.h).
+class CustomerPart : public TillPart {
+ public:
+  // The bill's customer changed: unpaid, points, prepaid, billing month.
+  virtual void customerChanged(const QString& ctmno) = 0;
+  // The customer panel ctmsfmt: the customer keys, the taste panel's shortcut.
+  virtual void openPanel() = 0;
+  // The dining-mode key: outpstype over the bill's sendtype, the answer into 用餐.
+  virtual void dineMode() = 0;
+};
 
 void installCustomer(OrderingScreen& screen);
 

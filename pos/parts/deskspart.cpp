@@ -6,7 +6,7 @@
 #include "frame/messages/msgbox.h"
 #include "pos/orderingscreen.h"
 #include "pos/rules/deskorders.h"
-#include "pos/widgets/deskwindows.h"
+#include "pos/widgets/deskstatuswindow.h"
 
 namespace sp::pos {
 

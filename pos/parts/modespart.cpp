@@ -10,7 +10,7 @@
 #include "pos/orderingscreen.h"
 #include "pos/rules/entrymodes.h"
 #include "pos/widgets/orderlinesmodel.h"
-#include "pos/widgets/qtypanel.h"
+#include "pos/widgets/qtysetpanel.h"
 
 namespace sp::pos {
 

@@ -8,9 +8,9 @@
 #include "platform/db/cursor.h"
 #include "platform/text/big5.h"
 #include "pos/orderingscreen.h"
-#include "pos/widgets/flavourpad.h"
-#include "pos/widgets/packagepad.h"
-#include "pos/widgets/tastepanel.h"
+#include "pos/widgets/flavourpadwindow.h"
+#include "pos/widgets/packagepadwindow.h"
+#include "pos/widgets/tastepanelwidget.h"
 
 namespace sp::pos {
 

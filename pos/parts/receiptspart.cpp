@@ -6,6 +6,7 @@
 #include "frame/procedures/reportout.h"
 #include "frame/settings/globals.h"
 #include "pos/orderingscreen.h"
+#include "pos/rules/receiptprints.h"
 #include "pos/rules/receipts.h"
 
 namespace sp::pos {

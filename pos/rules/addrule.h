@@ -15,7 +15,7 @@
 #include "frame/settings/settingscatalog.h"
 #include "masters/goods/scanrules.h"
 #include "platform/db/decimal.h"
-#include "pos/rules/bill.h"
+#include "pos/rules/orderbill.h"
 #include "pos/rules/polelines.h"
 #include "pos/rules/tillsession.h"
 

@@ -8,7 +8,7 @@
 #include "platform/db/cursor.h"
 #include "platform/db/database.h"
 #include "platform/db/values.h"
-#include "pos/rules/bill.h"
+#include "pos/rules/orderbill.h"
 
 namespace sp::pos {
 

@@ -13,7 +13,7 @@
 #include <functional>
 #include <utility>
 
-#include "pos/rules/bill.h"
+#include "pos/rules/orderbill.h"
 #include "pos/rules/polelines.h"
 
 namespace sp::pos {

@@ -24,7 +24,7 @@
 #include "invoice/invoicenumbers.h"
 #include "platform/db/decimal.h"
 #include "platform/report/drivers.h"
-#include "pos/rules/bill.h"
+#include "pos/rules/orderbill.h"
 #include "pos/rules/printoutcome.h"
 
 class QWidget;

@@ -9,7 +9,7 @@
 #include <functional>
 #include <optional>
 
-#include "pos/rules/bill.h"
+#include "pos/rules/orderbill.h"
 
 namespace sp::pos {
 

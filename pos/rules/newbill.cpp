@@ -6,7 +6,7 @@
 #include "platform/db/cursor.h"
 #include "platform/db/database.h"
 #include "platform/db/values.h"
-#include "pos/rules/bill.h"
+#include "pos/rules/orderbill.h"
 #include "schema/balances.h"
 
 namespace sp::pos {

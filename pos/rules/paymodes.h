@@ -8,7 +8,7 @@
 #include <functional>
 #include <optional>
 
-#include "pos/rules/bill.h"
+#include "pos/rules/orderbill.h"
 #include "pos/rules/polelines.h"
 
 namespace sp::pos {

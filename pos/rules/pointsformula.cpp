@@ -10,7 +10,7 @@
 #include "platform/db/schema.h"
 #include "platform/report/datasource.h"
 #include "platform/report/value.h"
-#include "pos/rules/bill.h"
+#include "pos/rules/orderbill.h"
 
 namespace sp::pos {
 

@@ -5,7 +5,7 @@
 #include <QString>
 
 #include "platform/db/decimal.h"
-#include "pos/rules/bill.h"
+#include "pos/rules/orderbill.h"
 
 namespace sp::pos {
 

@@ -6,7 +6,7 @@
 #include <QString>
 #include <optional>
 
-#include "pos/rules/bill.h"
+#include "pos/rules/orderbill.h"
 
 namespace sp::pos {
 

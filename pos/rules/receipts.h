@@ -9,7 +9,6 @@
 // No database connection leaves the screen thread. A printer or layout that is missing comes back
 // as a status note that does not wait.
 #include <QList>
-#include <QObject>
 #include <QString>
 #include <QTime>
 #include <array>
@@ -77,13 +76,7 @@ struct ReceiptJob {
 QList<ReceiptJob> receiptJobs(const std::array<frame::setting::ReceiptPrinter, 4>& printers);
 std::array<frame::setting::ReceiptPrinter, 4> receiptSlots();  // from the settings
 
-// Where a job goes; print() runs on the printer's worker thread and returns the fault, empty
-// when printed.
-class ReceiptSink {
- public:
-  virtual ~ReceiptSink() = default;
-  virtual QString print(const ReceiptJob& job) = 0;
-};
+class ReceiptSink;
 
 // What the report runtime's printer output reads of the program, taken on the screen thread.
 // With `pdfFolder` each print is written there as a PDF instead (<tradeno>-<slot>.pdf), for a
@@ -95,40 +88,5 @@ struct ReceiptOutput {
   QString pdfFolder;
 };
 std::shared_ptr<ReceiptSink> reportReceiptSink(const ReceiptOutput& output);
-
-class ReceiptPrints : public QObject {
-  Q_OBJECT
- public:
-  explicit ReceiptPrints(std::shared_ptr<ReceiptSink> sink, QObject* parent = nullptr);
-  // Jobs still queued finish on their threads; nothing is reported any more.
-  ~ReceiptPrints() override;
-
-  // The stored bill `tradeno`, read now through `db`, printed by the settings' slots. Returns at
-  // once; false (with a note) when the bill could not be read. Nothing is read when no slot is in use.
-  bool queueReceipts(db::Database& db, const QString& tradeno);
-  // A bill already copied.
-  void queueReceipts(const ReceiptBill& bill);
-  // The same with given slots (tests, a caller that read them already).
-  void queueReceipts(const ReceiptBill& bill, const std::array<frame::setting::ReceiptPrinter, 4>& printers,
-                     int qtyDecimals);
-
-  // The bill on screen, stamped with the time (tradetime) first, printed from a copy by the
-  // settings' slots (the receipt key and the print area of the ordering screen).
-  void printBill(OrderBill& bill, const QTime& now);
-
-  // Waits until every printer's queue is empty (tests, closing the program); false on timeout.
-  bool waitIdle(int msecs);
-
- signals:
-  void printed(const QString& tradeno, int slot);
-  void failed(const QString& tradeno, int slot, const QString& message);
-  // Every fault and unread bill as a status note ("C"...) for the screen to show.
-  void note(const QString& message);
-
- private:
-  struct Queues;
-  void report(const ReceiptJob& job, const QString& fault);
-  std::shared_ptr<Queues> queues_;
-};
 
 }  // namespace sp::pos

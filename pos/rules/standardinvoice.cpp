@@ -9,7 +9,7 @@
 #include "platform/db/cursor.h"
 #include "platform/db/database.h"
 #include "platform/db/schema.h"
-#include "pos/rules/bill.h"
+#include "pos/rules/orderbill.h"
 
 namespace sp::pos {
 

@@ -65,6 +65,19 @@ CustomerPanelWidget::CustomerPanelWidget(OrderingScreen& screen)
   auto* lay = new QVBoxLayout(this);
   lay->setContentsMargins(8, 8, 8, 8);
 
+  lay->addWidget(customerBoxes());
+  lay->addWidget(diningModes());
+  QWidget* wrap = nullptr;
+  lay->addLayout(keyRow(&wrap));
+
+  QWidget* order[] = {code_, name_, contact_, tel_, mobile_, address_, wrap};
+  for (int i = 0; i + 1 < int(std::size(order)); ++i) QWidget::setTabOrder(order[i], order[i + 1]);
+  resize(sizeHint().expandedTo(QSize(460, 0)));
+  screen_.addPanel(this);
+}
+
+// The customer's code and its five boxes, in the panel's own grid.
+QWidget* CustomerPanelWidget::customerBoxes() {
   code_ = new forms::KeyBox(false, this);
   code_->lookup = forms::KeyLookup::customer();
   code_->setObjectName(QStringLiteral("Fgetkey1"));
@@ -85,8 +98,10 @@ CustomerPanelWidget::CustomerPanelWidget(OrderingScreen& screen)
       {Field::control(contact_, QStringLiteral("聯絡人"))}, {Field::control(tel_, QStringLiteral("電　　話"))},
       {Field::control(mobile_, QStringLiteral("手　機"))},  {Field::control(address_, QStringLiteral("送貨地址"))},
   };
-  lay->addWidget(forms::FormBuilder(static_cast<QWidget*>(this)).buildFields({boxes}));
+  return forms::FormBuilder(static_cast<QWidget*>(this)).buildFields({boxes});
+}
 
+forms::OptionGroup* CustomerPanelWidget::diningModes() {
   dining_ = new forms::OptionGroup({diningText(1), diningText(2), diningText(3), diningText(4)}, {}, this);
   dining_->setObjectName(QStringLiteral("Optiongroup1"));
   dining_->setTitle(QStringLiteral("用餐方式"));
@@ -96,10 +111,12 @@ CustomerPanelWidget::CustomerPanelWidget(OrderingScreen& screen)
     dining_->button(n)->setFocusPolicy(Qt::NoFocus);
     dining_->button(n)->setMinimumHeight(34);
   }
-  lay->addWidget(dining_);
+  return dining_;
+}
 
+// 代入 .. 取消, the on-screen keyboard and the wrap back to the code box (*wrap).
+QHBoxLayout* CustomerPanelWidget::keyRow(QWidget** wrapOut) {
   auto* keys = new QHBoxLayout;
-  lay->addLayout(keys);
   int col = 0;
   for (auto [caption, action] :
        {std::pair{"代入", &CustomerPanelWidget::fill}, std::pair{"確定", &CustomerPanelWidget::confirm},
@@ -124,11 +141,8 @@ CustomerPanelWidget::CustomerPanelWidget(OrderingScreen& screen)
   wrap->setObjectName(QStringLiteral("Command7"));
   wrap->setAccessibleName(QStringLiteral("回到客戶代號"));
   keys->addWidget(wrap);
-
-  QWidget* order[] = {code_, name_, contact_, tel_, mobile_, address_, wrap};
-  for (int i = 0; i + 1 < int(std::size(order)); ++i) QWidget::setTabOrder(order[i], order[i + 1]);
-  resize(sizeHint().expandedTo(QSize(460, 0)));
-  screen_.addPanel(this);
+  *wrapOut = wrap;
+  return keys;
 }
 
 forms::TextBox* CustomerPanelWidget::addBox(const QString& accessibleName, int width, int row) {

@@ -8,6 +8,7 @@
 
 #include "pos/rules/customerpanel.h"
 
+class QHBoxLayout;
 class QLineEdit;
 class QPushButton;
 
@@ -42,6 +43,9 @@ class CustomerPanelWidget : public QFrame {
   QPushButton* key(const QString& caption) const;
 
  private:
+  QWidget* customerBoxes();
+  forms::OptionGroup* diningModes();
+  QHBoxLayout* keyRow(QWidget** wrap);
   forms::TextBox* addBox(const QString& accessibleName, int width, int row);
   QPushButton* addKey(const QString& caption, int col, void (CustomerPanelWidget::*action)());
   // Leaving a box typed into: fills the panel when it finds a customer.

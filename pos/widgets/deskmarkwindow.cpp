@@ -25,12 +25,11 @@ DeskMarkWindow::DeskMarkWindow(QWidget* parent) : FormSet(QString::fromLatin1(kN
 void DeskMarkWindow::build() {
   forms::Section s;
   s.rows = {{forms::Field::optionGroup(QStringLiteral("Optiongroup1"), QStringLiteral("暫停桌號是否呈現在桌況表中"),
-                                       QString(), {QStringLiteral("否"), QStringLiteral("是")})}};
+                                       QString(), {QStringLiteral("否"), QStringLiteral("是")})
+                 .into(&option_)}};
   forms::FormLayout form;
   form.sections = {s};
-  forms::FormBuilder builder(this);
-  builder.build(form);
-  option_ = builder.get<forms::OptionGroup>(QStringLiteral("Optiongroup1"));
+  forms::FormBuilder(this).build(form);
   option_->setValue(st::pausedDesks() == st::PausedDesks::Listed ? 2 : 1);
   auto* ok = new forms::CommandButton(QStringLiteral("確定"), this);
   ok->setObjectName(QStringLiteral("cmdok"));

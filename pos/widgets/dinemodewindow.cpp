@@ -38,10 +38,9 @@ void DineModeWindow::build() {
   layout.sections = {{QString(),
                       {{forms::Field::control(current_, QStringLiteral("目前方式"))},
                        {forms::Field::optionGroup(QStringLiteral("Optiongroup1"), QStringLiteral("用餐方式"), QString(),
-                                                  {diningText(1), diningText(2), diningText(3), diningText(4)})}}}};
-  forms::FormBuilder b(this);
-  b.build(layout);
-  options_ = b.get<forms::OptionGroup>(QStringLiteral("Optiongroup1"));
+                                                  {diningText(1), diningText(2), diningText(3), diningText(4)})
+                            .into(&options_)}}}};
+  forms::FormBuilder(this).build(layout);
   for (int n = 1; n <= 4; ++n) options_->button(n)->setMinimumHeight(40);
 
   ok_ = new forms::CommandButton(QStringLiteral("確定"), this);

@@ -8,15 +8,7 @@
 #include <QString>
 #include <QVariant>
 
-#include "forms/framework/formset.h"
 #include "platform/db/decimal.h"
-
-class QGridLayout;
-class QLineEdit;
-
-namespace sp::forms {
-class CommandButton;
-}
 
 namespace sp::pos {
 
@@ -82,74 +74,5 @@ class FlavourPad {
   QString flavour_, note_;
   Decimal surcharge_;
 };
-
-// The window part both pads share: the 26 flavour keys Scmdbtn3 .. Scmdbtn28 whose captions the
-// hook sets, the surcharges pprice1 .. pprice26 it may set, the three text boxes, and the keys
-// 重置, 調整, 確定 and 取消. Modal, no close box: it ends through 確定 or 取消.
-class PadWindow : public forms::FormSet {
-  Q_OBJECT
- public:
-  PadWindow(const QString& caption, forms::FormSet* caller);
-
-  forms::CommandButton* flavourKey(int n) const;  // 1-based
-  QLineEdit* currentBox() const { return current_; }
-  QLineEdit* flavourBox() const { return flavour_; }
-  QLineEdit* noteBox() const { return note_; }
-
-  // The options as the hook left them (bare captions and surcharges).
-  QList<FlavourOption> hookOptions() const;
-
-  // 調整: the hook file in the text window, checked against this pad before it is stored.
-  void adjust();
-
- protected:
-  void build() override;
-  // The keys' tooltips become their bare captions and priced keys show the surcharge below.
-  void prepareFlavourKeys(int priceDecimals);
-  // The place of the pad's own boxes and keys (rows after the flavour keys).
-  QGridLayout* extraArea() const { return extra_; }
-  virtual void flavourTouched(int n) = 0;
-  virtual void resetTouched() = 0;
-  virtual void confirmTouched() = 0;
-  virtual void cancelTouched() = 0;
-  QLineEdit* makeBox(const QString& objectName, const QString& caption, int width);
-
- private:
-  QList<forms::CommandButton*> keys_;
-  QLineEdit *current_ = nullptr, *flavour_ = nullptr, *note_ = nullptr;
-  QGridLayout* extra_ = nullptr;
-};
-
-class FlavourPadWindow : public PadWindow {
-  Q_OBJECT
- public:
-  FlavourPadWindow(const Decimal& unitPrice, const QString& currentRem, forms::FormSet* caller);
-
-  const FlavourPad& pad() const { return *pad_; }
-  FlavourPad::Result result() const { return result_; }
-  QLineEdit* surchargeBox() const { return surcharge_; }
-  QLineEdit* priceBox() const { return price_; }
-
- protected:
-  void build() override;
-  void created() override;
-  void flavourTouched(int n) override;
-  void resetTouched() override;
-  void confirmTouched() override;
-  void cancelTouched() override;
-
- private:
-  void show_();
-  Decimal unitPrice_;
-  QString currentRem_;
-  int dec_ = 0;
-  std::unique_ptr<FlavourPad> pad_;
-  FlavourPad::Result result_;
-  QLineEdit *surcharge_ = nullptr, *price_ = nullptr;
-};
-
-// Opens the flavour pad modally over the caller with the line's price and flavour text and
-// waits; the adjust key follows the caller's rights.
-FlavourPad::Result openFlavourPad(forms::FormSet* caller, const Decimal& unitPrice, const QString& currentRem);
 
 }  // namespace sp::pos

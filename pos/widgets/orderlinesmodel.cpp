@@ -4,7 +4,7 @@
 #include "platform/db/database.h"
 #include "platform/db/schema.h"
 #include "platform/db/values.h"
-#include "pos/rules/bill.h"
+#include "pos/rules/orderbill.h"
 
 namespace sp::pos {
 

@@ -5,7 +5,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
 #include <QRadioButton>
 
 #include "forms/framework/formlayout.h"
@@ -32,31 +31,6 @@ namespace {
 using sp::text::U;
 
 }  // namespace
-
-PayKey::PayKey(const QString& caption, QWidget* parent) : QPushButton(parent) {
-  setText(caption);
-  setAccessibleName(caption);
-  setFocusPolicy(Qt::NoFocus);
-  setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-}
-
-QSize PayKey::sizeHint() const {
-  const QFontMetrics fm(font());
-  return {std::max(56, fm.horizontalAdvance(text()) + 16), 40};
-}
-
-void PayKey::paintEvent(QPaintEvent*) {
-  QPainter p(this);
-  p.setRenderHint(QPainter::Antialiasing);
-  const QRectF r = QRectF(rect()).adjusted(1.5, 1.5, -1.5, -1.5);
-  QColor face = isEnabled() ? QColor(0xe8, 0xee, 0xf6) : QColor(0xe0, 0xe0, 0xe0);
-  if (isDown()) face = face.darker(120);
-  p.setPen(QPen(isEnabled() ? QColor(0x40, 0x60, 0x90) : QColor(0xa0, 0xa0, 0xa0), 1.5));
-  p.setBrush(face);
-  p.drawRoundedRect(r, 6, 6);
-  p.setPen(isEnabled() ? palette().color(QPalette::ButtonText) : QColor(0x90, 0x90, 0x90));
-  p.drawText(rect(), Qt::AlignCenter | Qt::TextWordWrap, text());
-}
 
 PayPanel::PayPanel(OrderingScreen& screen) : QFrame(nullptr), screen_(screen) {
   setObjectName(QString::fromLatin1(kName));
@@ -86,48 +60,54 @@ PayKey* PayPanel::addKey(QWidget* area, const QString& caption, std::function<vo
   return k;
 }
 
+// The boxes at the left, the keypad and the keys at the right.
 void PayPanel::build() {
   auto* top = new QHBoxLayout(this);
   top->setContentsMargins(6, 6, 6, 6);
+  top->addLayout(boxColumn());
+  top->addWidget(keypad(), 1);
+}
 
-  // A box the panel fills (shown only) or one the cashier touches and types into.
-  const QFontMetrics fm = fontMetrics();
-  const auto makeBox = [&](QWidget* parent, const QString& name, const QString& caption, int bytes, bool typed,
-                           bool amount) -> QLineEdit* {
-    QLineEdit* e = typed ? new FocusBox(parent) : new QLineEdit(parent);
-    e->setObjectName(name);
-    e->setAccessibleName(caption);
-    e->setFixedWidth(forms::FormBuilder::boxWidth(fm, bytes));
-    if (amount) e->setAlignment(Qt::AlignRight);
-    if (!typed) {
-      e->setReadOnly(true);
-      e->setFocusPolicy(Qt::NoFocus);
-    }
-    return e;
-  };
-  const auto shownBox = [&](const char* caption, const char* name, int bytes, bool amount = false) {
-    QLineEdit* e = makeBox(this, QString::fromLatin1(name), U(caption), bytes, false, amount);
-    shownBoxes_.insert(U(caption), e);
-    return forms::Field::control(e, U(caption));
-  };
-  const auto fieldBox = [&](QWidget* parent, PayField f, int bytes) {
-    auto* e = static_cast<FocusBox*>(
-        makeBox(parent, PayModes::fieldName(f), PayModes::modeText(f), bytes, true, PayModes::isAmount(f)));
-    fieldBoxes_.insert(int(f), e);
-    e->entered = [this, f] {
-      if (!moving_) touch(f);
-    };
-    e->left = [this, f] {
-      if (!moving_) leave(f);
-    };
-    // The keyboard's Enter in a box leaves it for the input line, as the keypad would.
-    addEnterKey(e, [this, f] {
-      leave(f);
-      backToInput();
-    });
-    return forms::Field::control(e, PayModes::modeText(f));
-  };
+// A box the panel fills (shown only) or one the cashier touches and types into.
+QLineEdit* PayPanel::makeBox(QWidget* parent, const QString& name, const QString& caption, int bytes, bool typed,
+                             bool amount) {
+  QLineEdit* e = typed ? new FocusBox(parent) : new QLineEdit(parent);
+  e->setObjectName(name);
+  e->setAccessibleName(caption);
+  e->setFixedWidth(forms::FormBuilder::boxWidth(fontMetrics(), bytes));
+  if (amount) e->setAlignment(Qt::AlignRight);
+  if (!typed) {
+    e->setReadOnly(true);
+    e->setFocusPolicy(Qt::NoFocus);
+  }
+  return e;
+}
 
+forms::Field PayPanel::shownField(const char* caption, const char* name, int bytes, bool amount) {
+  QLineEdit* e = makeBox(this, QString::fromLatin1(name), U(caption), bytes, false, amount);
+  shownBoxes_.insert(U(caption), e);
+  return forms::Field::control(e, U(caption));
+}
+
+forms::Field PayPanel::payField(QWidget* parent, PayField f, int bytes) {
+  auto* e = static_cast<FocusBox*>(
+      makeBox(parent, PayModes::fieldName(f), PayModes::modeText(f), bytes, true, PayModes::isAmount(f)));
+  fieldBoxes_.insert(int(f), e);
+  e->entered = [this, f] {
+    if (!moving_) touch(f);
+  };
+  e->left = [this, f] {
+    if (!moving_) leave(f);
+  };
+  // The keyboard's Enter in a box leaves it for the input line, as the keypad would.
+  addEnterKey(e, [this, f] {
+    leave(f);
+    backToInput();
+  });
+  return forms::Field::control(e, PayModes::modeText(f));
+}
+
+QWidget* PayPanel::cardTypes() {
   auto* cards = new QWidget(this);
   cards->setObjectName(QStringLiteral("cardtype"));
   // Three a row, so that the boxes leave the keypad its room.
@@ -143,8 +123,11 @@ void PayPanel::build() {
   }
   connect(cardType_, &QButtonGroup::idClicked, this,
           [this](int id) { screen_.bill().setField(QStringLiteral("cardtype"), Decimal(id)); });
+  return cards;
+}
 
-  // The five further payment kinds.
+// The five further payment kinds.
+QFrame* PayPanel::otherPayments() {
   auto* other = new QFrame(this);
   other->setObjectName(QStringLiteral("otherpay"));
   other->setAccessibleName(QStringLiteral("otherpay"));
@@ -153,9 +136,14 @@ void PayPanel::build() {
   ol->setContentsMargins(4, 4, 4, 4);
   forms::Section others;
   for (PayField f : {PayField::Prepay, PayField::Cheque, PayField::Voucher, PayField::PrepaidCard, PayField::Charge})
-    others.rows << forms::Row{fieldBox(other, f, 12)};
+    others.rows << forms::Row{payField(other, f, 12)};
   ol->addWidget(forms::FormBuilder(other).buildFields({others}));
+  return other;
+}
 
+QVBoxLayout* PayPanel::boxColumn() {
+  QWidget* cards = cardTypes();
+  QFrame* other = otherPayments();
   service_ = makeBox(this, QStringLiteral("svcamount"), U("服務費用"), 12, false, true);
   mode_ = makeBox(this, QStringLiteral("paymode"), U("狀態說明"), 24, false, false);
   shownBoxes_.insert(U("狀態說明"), mode_);
@@ -165,20 +153,20 @@ void PayPanel::build() {
 
   forms::Section boxes;
   boxes.rows = {
-      {shownBox("銷貨總計", "amount", 12, true)},
-      {shownBox("稅　　金", "tax", 12, true)},
-      {shownBox("應收總計", "tamount", 12, true)},
-      {fieldBox(this, PayField::Cash, 12)},
-      {fieldBox(this, PayField::Card, 12)},
-      {fieldBox(this, PayField::CardNo, 20)},
+      {shownField("銷貨總計", "amount", 12, true)},
+      {shownField("稅　　金", "tax", 12, true)},
+      {shownField("應收總計", "tamount", 12, true)},
+      {payField(this, PayField::Cash, 12)},
+      {payField(this, PayField::Card, 12)},
+      {payField(this, PayField::CardNo, 20)},
       {forms::Field::control(cards, U("信用卡別"))},
-      {shownBox("找零金額", "retcash", 12, true)},
-      {shownBox("稅別", "paytaxkind", 8)},
-      {shownBox("客戶代號", "payctmno", 10)},
-      {shownBox("客戶名稱", "payctmname", 24)},
-      {fieldBox(this, PayField::TaxId, 10)},
-      {shownBox("用餐編號", "payuseno", 8)},
-      {shownBox("用餐方式", "paysendtype", 8)},
+      {shownField("找零金額", "retcash", 12, true)},
+      {shownField("稅別", "paytaxkind", 8)},
+      {shownField("客戶代號", "payctmno", 10)},
+      {shownField("客戶名稱", "payctmname", 24)},
+      {payField(this, PayField::TaxId, 10)},
+      {shownField("用餐編號", "payuseno", 8)},
+      {shownField("用餐方式", "paysendtype", 8)},
       {forms::Field::control(service_, U("服務費用"))},
       {forms::Field::control(other)},
       {forms::Field::control(mode_, U("狀態說明"))},
@@ -187,14 +175,32 @@ void PayPanel::build() {
   auto* fields = new QVBoxLayout;
   fields->addWidget(forms::FormBuilder(this).buildFields({boxes}));
   fields->addStretch(1);
-  top->addLayout(fields);
+  return fields;
+}
 
-  // The keypad and the keys.
+// The digits with 倒退, 清除 and 輸入 in a calculator's places, the payment and service keys
+// four a row under them, 確認 and 取消 at the foot.
+QWidget* PayPanel::keypad() {
   auto* keys = new QWidget(this);
   auto* kg = new QGridLayout(keys);
   kg->setContentsMargins(0, 0, 0, 0);
   kg->setSpacing(3);
-  top->addWidget(keys, 1);
+  digitKeys(keys, kg);
+  int k = 0;
+  for (PayKey* key : serviceKeys()) {
+    key->setParent(keys);
+    kg->addWidget(key, 4 + k / 4, k % 4);
+    ++k;
+  }
+  const int last = 4 + (k + 3) / 4;
+  kg->addWidget(addKey(keys, U("確認"), [this] { confirm(); }), last, 0, 1, 2);
+  kg->addWidget(addKey(keys, U("取消"), [this] { cancel(); }), last, 2, 1, 2);
+  keys_.value(U("確認"))->setEnabled(false);
+  keys_.value(U("收據列印"))->setEnabled(false);
+  return keys;
+}
+
+void PayPanel::digitKeys(QWidget* keys, QGridLayout* kg) {
   const char* digits[] = {"7", "8", "9", "4", "5", "6", "1", "2", "3", "0", "00", "000"};
   for (int i = 0; i < 12; ++i) {
     const QString d = QString::fromLatin1(digits[i]);
@@ -228,7 +234,9 @@ void PayPanel::build() {
                          backToInput();
                        }),
                 2, 3, 2, 1);
+}
 
+QList<PayKey*> PayPanel::serviceKeys() {
   const auto fieldKey = [this](const char* caption, PayField f) {
     return addKey(this, U(caption), [this, f] {
       modes_->press(f);
@@ -237,7 +245,7 @@ void PayPanel::build() {
     });
   };
   OrderingScreen* s = &screen_;
-  QList<PayKey*> more = {
+  return {
       fieldKey("現金", PayField::Cash),
       fieldKey("刷卡", PayField::Card),
       fieldKey("卡號", PayField::CardNo),
@@ -255,13 +263,7 @@ void PayPanel::build() {
                backToInput();
              }),
       addKey(this, U("不列發票"), [s] { s->setEntryMode(U(kModeNoInvoice)); }),
-      addKey(this, U("發票序號"),
-             [s] {
-               forms::PickRequest r;
-               r.caller = s;
-               r.value = s->bill().text(QStringLiteral("machno"));
-               forms::openWindow(QStringLiteral("recpseqset"), r);
-             }),
+      addKey(this, U("發票序號"), [s] { openSerials(s); }),
       addKey(this, U("收據列印"),
              [this] {
                if (receipts_) receipts_();
@@ -275,27 +277,24 @@ void PayPanel::build() {
                touch(PayField::Cash);
                startOnScreenKeyboard();
              }),
-      addKey(this, U("點數精靈"),
-             [s] {
-               // The customer, the TOTAL and the total quantity of the bill.
-               forms::PickRequest r;
-               r.caller = s;
-               r.value = s->bill().text(QStringLiteral("ctmno"));
-               r.extra = {QVariant::fromValue(s->bill().totals().total), QVariant::fromValue(s->bill().totals().qty)};
-               forms::openWindow(QStringLiteral("getwzpoint"), r);
-             }),
+      addKey(this, U("點數精靈"), [s] { openPointsWizard(s); }),
   };
-  int k = 0;
-  for (PayKey* key : more) {
-    key->setParent(keys);
-    kg->addWidget(key, 4 + k / 4, k % 4);
-    ++k;
-  }
-  const int last = 4 + (k + 3) / 4;
-  kg->addWidget(addKey(keys, U("確認"), [this] { confirm(); }), last, 0, 1, 2);
-  kg->addWidget(addKey(keys, U("取消"), [this] { cancel(); }), last, 2, 1, 2);
-  keys_.value(U("確認"))->setEnabled(false);
-  keys_.value(U("收據列印"))->setEnabled(false);
+}
+
+void PayPanel::openSerials(OrderingScreen* s) {
+  forms::PickRequest r;
+  r.caller = s;
+  r.value = s->bill().text(QStringLiteral("machno"));
+  forms::openWindow(QStringLiteral("recpseqset"), r);
+}
+
+// The customer, the TOTAL and the total quantity of the bill.
+void PayPanel::openPointsWizard(OrderingScreen* s) {
+  forms::PickRequest r;
+  r.caller = s;
+  r.value = s->bill().text(QStringLiteral("ctmno"));
+  r.extra = {QVariant::fromValue(s->bill().totals().total), QVariant::fromValue(s->bill().totals().qty)};
+  forms::openWindow(QStringLiteral("getwzpoint"), r);
 }
 
 void PayPanel::setConfirm(std::function<bool()> confirm) {

@@ -6,29 +6,24 @@
 // boxes. 確認 runs the confirm hook (the checkout's confirmation), 取消 the cancel key.
 #include <QFrame>
 #include <QHash>
-#include <QPushButton>
 #include <functional>
 #include <memory>
 
 #include "pos/rules/paymodes.h"
+#include "pos/widgets/paykey.h"
 
 class QButtonGroup;
+class QGridLayout;
 class QLineEdit;
+class QVBoxLayout;
+
+namespace sp::forms {
+struct Field;
+}
 
 namespace sp::pos {
 
 class OrderingScreen;
-
-// A touch key drawn by the panel itself, its caption as its accessible name.
-class PayKey : public QPushButton {
-  Q_OBJECT
- public:
-  PayKey(const QString& caption, QWidget* parent);
-  QSize sizeHint() const override;
-
- protected:
-  void paintEvent(QPaintEvent*) override;
-};
 
 class PayPanel : public QFrame {
   Q_OBJECT
@@ -70,6 +65,17 @@ class PayPanel : public QFrame {
 
  private:
   void build();
+  QLineEdit* makeBox(QWidget* parent, const QString& name, const QString& caption, int bytes, bool typed, bool amount);
+  forms::Field shownField(const char* caption, const char* name, int bytes, bool amount = false);
+  forms::Field payField(QWidget* parent, PayField f, int bytes);
+  QWidget* cardTypes();
+  QFrame* otherPayments();
+  QVBoxLayout* boxColumn();
+  QWidget* keypad();
+  void digitKeys(QWidget* keys, QGridLayout* kg);
+  QList<PayKey*> serviceKeys();
+  static void openSerials(OrderingScreen* s);
+  static void openPointsWizard(OrderingScreen* s);
   PayKey* addKey(QWidget* area, const QString& caption, std::function<void()> action);
   void refresh();
   void refreshBox(PayField f);

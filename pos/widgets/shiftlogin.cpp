@@ -33,37 +33,15 @@ constexpr int kBoxWidth = 170;  // the boxes on the left, one width
 
 namespace st = frame::setting;
 
-const QString kDenyAll = QStringLiteral("0000000000");
-
-bool loginOn() { return st::loginMode() == st::LoginMode::Passwords; }
-
-// The user row of exactly this account (as the sign-in compares it).
-std::unique_ptr<db::Cursor> userRow(db::Database& db, const QString& account) {
-  const QString acc = frame::signInText(account);
-  if (acc.isEmpty()) return nullptr;
-  QString err;
-  auto c = db::Cursor::openByKey(db, QStringLiteral("psusermark"), QStringLiteral("logno"), acc, &err);
-  if (!c) return nullptr;
-  for (bool ok = c->first(); ok; ok = c->next())
-    if (text::rtrim(c->text(QStringLiteral("logno"))) == acc) return c;
-  return nullptr;
+// The shift code's lookup: the shift master's search.
+forms::KeyLookup shiftLookup() {
+  forms::KeyLookup lk;
+  lk.showForm = QStringLiteral("seekpossch");
+  lk.showSelect = QStringLiteral("possch");
+  lk.showOrder = QStringLiteral("posschn");
+  lk.showKey = QStringLiteral("schno");
+  return lk;
 }
-
-// What a refused sign-in must leave as it was.
-struct SignedInState {
-  explicit SignedInState(const frame::Globals& g)
-      : xur(g.xur), user(g.xnowuser), posmark(g.xposmark), price(g.xnpricemark), qty(g.xnqtymark) {}
-  void restore(frame::Globals& g) const {
-    g.xur = xur;
-    g.xnowuser = user;
-    g.xposmark = posmark;
-    g.xnpricemark = price;
-    g.xnqtymark = qty;
-  }
-  decltype(frame::Globals::xur) xur;
-  QString user;
-  int posmark, price, qty;
-};
 
 // A borderless touch key drawn on the pad: it never takes the focus from the boxes.
 class PadKey : public QPushButton {
@@ -118,93 +96,6 @@ class PadPanel : public QWidget {
 
 }  // namespace
 
-// ---- rules
-
-std::optional<QString> ShiftRules::shiftName(const QString& code) const {
-  const QString key = code.trimmed();
-  if (key.isEmpty()) return std::nullopt;
-  QString err;
-  auto c = db::Cursor::openByKey(db_, QStringLiteral("possch"), QStringLiteral("schno"), key, &err);
-  if (!c || !c->first()) return std::nullopt;
-  return text::rtrim(c->text(QStringLiteral("schname")));
-}
-
-std::optional<QString> ShiftRules::employeeName(const QString& account) const {
-  auto user = userRow(db_, account);
-  if (!user) return std::nullopt;
-  const QString salesno = text::rtrim(user->text(QStringLiteral("salesno")));
-  if (salesno.trimmed().isEmpty()) return std::nullopt;
-  QString err;
-  auto c = db::Cursor::openByKey(db_, QStringLiteral("sales"), QStringLiteral("salesno"), salesno, &err);
-  if (!c || !c->first()) return std::nullopt;
-  return text::rtrim(c->text(QStringLiteral("salesname")));
-}
-
-ShiftOutcome ShiftRules::confirm(ShiftTwin twin, const QString& shift, const QString& account,
-                                 const QString& password) const {
-  frame::Globals& g = frame::globals();
-  ShiftOutcome r;
-  const QString code = shift.trimmed();
-  if (code.isEmpty()) {
-    r.message = QString::fromUtf8(kMsgShiftBlank);
-    return r;
-  }
-  auto notVerified = [&] {
-    r.message = QString::fromUtf8(kMsgShiftNotVerified);
-    if (twin == ShiftTwin::Login) g.xschno = QString::fromLatin1(frame::kNoShift);
-    return r;
-  };
-  // Only a user with a row of its own takes a shift: the administrator account has no employee.
-  auto user = userRow(db_, account);
-  if (!user) return notVerified();
-
-  const SignedInState before(g);
-  const frame::SignInResult s = frame::signIn(db_, account, password);
-  switch (s.outcome) {
-    case frame::SignInOutcome::SignedIn: break;
-    case frame::SignInOutcome::NoRights:
-      before.restore(g);
-      r.message = QString::fromUtf8(kMsgShiftNoRights);
-      r.focusAccount = true;
-      return r;
-    case frame::SignInOutcome::Failed:
-      before.restore(g);
-      r.message = s.message;
-      return r;
-    case frame::SignInOutcome::WrongPassword:
-    case frame::SignInOutcome::Administrator: before.restore(g); return notVerified();
-  }
-  // No right of an earlier user remains: what the new user has no row for is denied.
-  for (int pad = 1; pad <= frame::kRightsPads; ++pad)
-    for (int entry = 1; entry <= frame::kRightsEntries; ++entry)
-      if (g.rights(pad, entry).isEmpty()) g.setRights(pad, entry, kDenyAll);
-
-  const bool mayOrder = !loginOn() || g.rights(3, 1).startsWith(QLatin1Char('1'));
-  if (twin == ShiftTwin::Login) {
-    g.xschno = code;
-    if (!mayOrder) {
-      g.xschno = QString::fromLatin1(frame::kNoShift);
-      r.message = QString::fromUtf8(kMsgShiftDenied);
-      return r;
-    }
-    r.openOrdering = true;
-  } else if (!mayOrder) {
-    // The cashier at the till stays who it was.
-    before.restore(g);
-    r.message = QString::fromUtf8(kMsgShiftDenied);
-    return r;
-  } else {
-    // The till works on the new shift: the next bills take it too, as they take the new cashier.
-    g.xschno = code;
-  }
-  r.ok = true;
-  r.schno = code;
-  r.salesno = text::rtrim(user->text(QStringLiteral("salesno")));
-  return r;
-}
-
-// ---- the window
-
 ShiftLogin::ShiftLogin(QWidget* parent)
     : FormSet(QString::fromLatin1(kName), QString::fromUtf8(kShiftCaption), parent),
       twin_(ShiftTwin::Login),
@@ -227,16 +118,34 @@ QLineEdit* ShiftLogin::addBox(const QString& objectName, const QString& caption,
   return e;
 }
 
+// The shift box and the boxes on the left, the touch pad on the right.
 void ShiftLogin::build() {
   setWindowFlag(Qt::WindowContextHelpButtonHint, false);
   setModal(true);
+  makeBoxes();
+  QWidget* pad = padPanel();
+  const auto box = [](QLineEdit* e) { return forms::Row{forms::Field::control(e, e->accessibleName())}; };
+  forms::Section left;
+  left.rows = {{forms::Field::key(QStringLiteral("Fgetkey2"), QStringLiteral("班別代號"), QString(), shiftLookup(), 20)
+                    .into(&shift_),
+                forms::Field::control(pad).tall(8)},
+               box(shiftName_),
+               box(machine_),
+               box(account_),
+               box(userName_),
+               box(password_),
+               box(date_),
+               box(time_)};
+  forms::FormLayout form;
+  form.sections = {left};
+  forms::FormBuilder(this).build(form);
+  shift_->box()->setMaxLength(10);
+  shift_->box()->setFixedWidth(kBoxWidth);
+  // The box says it was left once its code check has run.
+  connect(shift_->box(), &forms::TextBox::left, this, [this] { showShiftName(); });
+}
 
-  // The boxes on the left.
-  forms::KeyLookup lk;
-  lk.showForm = QStringLiteral("seekpossch");
-  lk.showSelect = QStringLiteral("possch");
-  lk.showOrder = QStringLiteral("posschn");
-  lk.showKey = QStringLiteral("schno");
+void ShiftLogin::makeBoxes() {
   shiftName_ = addBox(QStringLiteral("Getkey2"), QStringLiteral("班別名稱"), true);
   machine_ = addBox(QStringLiteral("Fgetkey3"), QStringLiteral("機台號碼"), true);
   machine_->setText(text::rtrim(machineText_));
@@ -250,8 +159,10 @@ void ShiftLogin::build() {
   date_ = addBox(QStringLiteral("Getkey3"), QStringLiteral("今天日期"), true);
   date_->setText(frame::dateText(frame::globals().xtoday));
   time_ = addBox(QStringLiteral("Getkey4"), QStringLiteral("現在時間"), true);
+}
 
-  // The touch pad on the right: its display, the letters, the digits and the transfer keys.
+// The touch pad: its display, the letters, the digits and the transfer keys.
+QWidget* ShiftLogin::padPanel() {
   auto* pad = new PadPanel(this);
   pad->setObjectName(QStringLiteral("pad"));
   auto* padLayout = new QVBoxLayout(pad);
@@ -268,7 +179,11 @@ void ShiftLogin::build() {
   keys_ = new QGridLayout;
   keys_->setSpacing(4);
   padLayout->addLayout(keys_, 1);
+  padKeys();
+  return pad;
+}
 
+void ShiftLogin::padKeys() {
   const QString letters = QStringLiteral("ABCDEFGHIJKLMOPQRSTUVWXYZ");  // there is no N key
   for (int i = 0; i < letters.size(); ++i) {
     const QString ch(letters[i]);
@@ -296,27 +211,6 @@ void ShiftLogin::build() {
       ->setObjectName(QStringLiteral("okbtn"));
   addPadKey(QStringLiteral("取消"), 4, 10, [this] { cancel(); })->setObjectName(QStringLiteral("quitbtn"));
   keys_->setColumnMinimumWidth(7, 14);
-
-  const auto box = [](QLineEdit* e) { return forms::Row{forms::Field::control(e, e->accessibleName())}; };
-  forms::Section left;
-  left.rows = {{forms::Field::key(QStringLiteral("Fgetkey2"), QStringLiteral("班別代號"), QString(), lk, 20),
-                forms::Field::control(pad).tall(8)},
-               box(shiftName_),
-               box(machine_),
-               box(account_),
-               box(userName_),
-               box(password_),
-               box(date_),
-               box(time_)};
-  forms::FormLayout form;
-  form.sections = {left};
-  forms::FormBuilder builder(this);
-  builder.build(form);
-  shift_ = builder.get<forms::KeyField>(QStringLiteral("Fgetkey2"));
-  shift_->box()->setMaxLength(10);
-  shift_->box()->setFixedWidth(kBoxWidth);
-  // The box says it was left once its code check has run.
-  connect(shift_->box(), &forms::TextBox::left, this, [this] { showShiftName(); });
 }
 
 QPushButton* ShiftLogin::addPadKey(const QString& caption, int row, int col, std::function<void()> fn, int span) {

@@ -8,15 +8,12 @@
 #include <optional>
 
 #include "forms/framework/formset.h"
+#include "pos/widgets/shiftrules.h"
 
 class QGridLayout;
 class QLineEdit;
 class QPushButton;
 class QTimer;
-
-namespace sp::db {
-class Database;
-}
 
 namespace sp::forms {
 class KeyField;
@@ -24,49 +21,8 @@ class KeyField;
 
 namespace sp::pos {
 
-enum class ShiftTwin {
-  Login,   // class: before the ordering screen
-  Change,  // class2: from the ordering screen's shift key
-};
-
 inline constexpr char kShiftChangeName[] = "class2";
 inline constexpr char kShiftCaption[] = "換班登入作業";
-
-inline constexpr char kMsgShiftUnknown[] = "S 班別代號不存在,請檢查";
-inline constexpr char kMsgShiftBlank[] = "S 班別代號未輸入,請檢查";
-inline constexpr char kMsgShiftNotVerified[] = "S 無法通過驗證,請重新輸入密碼";
-inline constexpr char kMsgShiftNoRights[] = "W使用等級未建立,請洽系統管理員";
-inline constexpr char kMsgShiftDenied[] = "S 使用權限不足,不可使用此功能";
-
-struct ShiftOutcome {
-  bool ok = false;
-  QString message;            // the refusal to show; empty on success
-  bool focusAccount = false;  // the refusal sends the focus to the account box
-  bool openOrdering = false;  // class: open output3 (3, 1) now
-  QString salesno;            // class2: the user's employee code
-  QString schno;              // the shift code as typed, trimmed
-};
-
-class ShiftRules {
- public:
-  explicit ShiftRules(db::Database& db) : db_(db) {}
-
-  // schname of the first shift of that code (stored order); nullopt when there is none.
-  std::optional<QString> shiftName(const QString& code) const;
-  // salesname of the employee of the user whose account is exactly `account` (blanks at the
-  // ends do not count); nullopt when there is no such user or employee.
-  std::optional<QString> employeeName(const QString& account) const;
-
-  // The OK key: the shift, then the account and password through the login's verifier, then the
-  // rights. On success the rights matrix holds the user's rights alone (a cell without a row of
-  // the user denies), _xnowuser and the ordering marks are the user's, and the shift is recorded
-  // in _xschno. A refusal changes nothing, except that class resets the shift to NOSHOW where the
-  // password fails or the ordering right is missing.
-  ShiftOutcome confirm(ShiftTwin twin, const QString& shift, const QString& account, const QString& password) const;
-
- private:
-  db::Database& db_;
-};
 
 // The window of both forms. The pad keys carry their captions as accessible names: the letters
 // A to Z without N, the digits, "00", 倒退 and 清除, and the transfers 班別, 帳號 and 密碼 that
@@ -111,6 +67,9 @@ class ShiftLogin : public forms::FormSet {
   void created() override;
 
  private:
+  void makeBoxes();
+  QWidget* padPanel();
+  void padKeys();
   QLineEdit* addBox(const QString& objectName, const QString& caption, bool readOnly);
   QPushButton* addPadKey(const QString& caption, int row, int col, std::function<void()> fn, int span = 1);
   void showShiftName();

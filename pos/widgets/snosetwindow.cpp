@@ -88,21 +88,22 @@ SnosetWindow::SnosetWindow(QWidget* parent)
 }
 
 void SnosetWindow::build() {
+  QPushButton* osk = nullptr;
   SideButton keys{QStringLiteral("cmdosk"), QString(), QStringLiteral("呼叫螢幕鍵盤"), QStringLiteral("呼叫螢幕鍵盤"),
                   [this] { keyboard(); }};
   Section s;
-  s.rows = {{Field::text(QStringLiteral("getkey1"), QStringLiteral("目前編號"), QString(), 16).button(keys)}};
+  s.rows = {{Field::text(QStringLiteral("getkey1"), QStringLiteral("目前編號"), QString(), 16)
+                 .button(keys.into(&osk))
+                 .into(&number_)}};
   FormLayout form;
   form.sections = {s};
-  FormBuilder builder(this);
-  builder.build(form);
-  number_ = builder.get<LabeledText>(QStringLiteral("getkey1"))->box();
+  FormBuilder(this).build(form);
   number_->setAccessibleName(QStringLiteral("目前編號"));
   number_->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,13}")), number_));
   if (const auto v = mealCounter(database())) number_->setText(QString::number(*v));
-  if (auto* k = builder.get<QPushButton>(QStringLiteral("cmdosk"))) {
-    k->setIcon(style()->standardIcon(QStyle::SP_ComputerIcon));
-    k->setFixedHeight(number_->sizeHint().height());  // as tall as the box: the row keeps its height
+  if (osk) {
+    osk->setIcon(style()->standardIcon(QStyle::SP_ComputerIcon));
+    osk->setFixedHeight(number_->sizeHint().height());  // as tall as the box: the row keeps its height
   }
   auto* ok = new CommandButton(QStringLiteral("確定"), this);
   ok->setObjectName(QStringLiteral("cmdok"));

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QSaveFile>
+#include <array>
 
 #include "forms/framework/buttons.h"
 #include "forms/framework/formlayout.h"
@@ -70,19 +71,20 @@ void WzPointWindow::build() {
   // The bound boxes take their type from the bill's row: a number is rounded to the field,
   // a text cut to its width, when it is written.
   const auto bound = [](const char* column) { return kHeader + QLatin1Char('.') + QLatin1String(column); };
-  const auto shown = [](const char* name, const QString& caption, int width) {
-    return Field::text(QLatin1String(name), caption, QString(), width).shownOnly();
+  std::array<TextBox*, 5> shownBox{};  // 客戶代號, 客戶名稱, 目前點數, 本次總額, 本次總數
+  const auto shown = [&shownBox](int n, const QString& caption, int width) {
+    return Field::text(QStringLiteral("getkey%1").arg(n), caption, QString(), width).shownOnly().into(&shownBox[n - 1]);
   };
   // Points are whole; the amounts take amtdec, the quantity the ordering screen's decimals.
   const QString points = QStringLiteral("999999999");
   FormLayout layout;
   layout.sections = {
       {QString(),
-       {{shown("getkey1", QStringLiteral("客戶代號"), 10)},
-        {shown("getkey2", QStringLiteral("客戶名稱"), 40)},
-        {shown("getkey3", QStringLiteral("目前點數"), 12).withPicture(points)},
-        {shown("getkey4", QStringLiteral("本次總額"), 12).as(Figure::StandardAmount)},
-        {shown("getkey5", QStringLiteral("本次總數"), 12).as(Figure::Quantity)}}},
+       {{shown(1, QStringLiteral("客戶代號"), 10)},
+        {shown(2, QStringLiteral("客戶名稱"), 40)},
+        {shown(3, QStringLiteral("目前點數"), 12).withPicture(points)},
+        {shown(4, QStringLiteral("本次總額"), 12).as(Figure::StandardAmount)},
+        {shown(5, QStringLiteral("本次總數"), 12).as(Figure::Quantity)}}},
       {QStringLiteral("點數儲值"),
        {{Field::key(QStringLiteral("fgetkey1"), QStringLiteral("點數客戶"), bound("rctmno1"), KeyLookup::customer())},
         {Field::key(QStringLiteral("fgetkey2"), QStringLiteral("紅利客戶"), bound("rctmno2"), KeyLookup::customer())},
@@ -97,14 +99,18 @@ void WzPointWindow::build() {
         {Field::text(QStringLiteral("getkey9"), QStringLiteral("兌  換  人"), bound("pchanger"))},
         {Field::remark(QStringLiteral("edtnote"), QStringLiteral("註     記"), bound("pointnote"), 3).wide(50)}}},
   };
-  FormBuilder b(this);
-  b.build(layout);
+  FormBuilder(this).build(layout);
   // Computed points are the formula's: typing them would be replaced at saving anyway.
-  b.get<LabeledText>(QStringLiteral("getkey1"))->box()->setText(text::rtrim(ctmno_));
-  b.get<LabeledText>(QStringLiteral("getkey2"))->box()->setText(name);
-  for (auto [name, number] : {std::pair{"getkey3", pointqty}, std::pair{"getkey4", total_}, std::pair{"getkey5", qty_}})
-    b.get<LabeledText>(QLatin1String(name))->box()->setNumber(number);
+  shownBox[0]->setText(text::rtrim(ctmno_));
+  shownBox[1]->setText(name);
+  shownBox[2]->setNumber(pointqty);
+  shownBox[3]->setNumber(total_);
+  shownBox[4]->setNumber(qty_);
+  buildButtons();
+}
 
+// 點數計算, the adjust icon (with sysinit.set) and 確定.
+void WzPointWindow::buildButtons() {
   compute_ = new CommandButton(QStringLiteral("點數計算"), this);
   compute_->setObjectName(QStringLiteral("cmdcompute"));
   compute_->setAccessibleName(QStringLiteral("點數計算"));

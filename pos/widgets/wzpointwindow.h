@@ -40,6 +40,7 @@ class WzPointWindow : public forms::FormSet {
  protected:
   bool setup() override;
   void build() override;
+  void buildButtons();
   void created() override;
 
  private:

@@ -6,7 +6,7 @@
 #include "frame/settings/settingscatalog.h"
 #include "platform/db/cursor.h"
 #include "platform/db/schema.h"
-#include "pos/rules/bill.h"
+#include "pos/rules/billtotals.h"
 #include "support/programstate.h"
 
 namespace sp::pos::test {

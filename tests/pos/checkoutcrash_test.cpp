@@ -6,8 +6,8 @@
 #include <csignal>
 
 #include "frame/data/workspace.h"
-#include "pos/rules/bill.h"
 #include "pos/rules/checkoutsave.h"
+#include "pos/rules/orderbill.h"
 #include "pos_fixture.h"
 #include "schema/tax_tables.h"
 

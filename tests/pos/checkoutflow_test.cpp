@@ -9,7 +9,7 @@
 #include "pos/parts/checkoutpart.h"
 #include "pos/rules/entrymodes.h"
 #include "pos/rules/salesslip.h"
-#include "pos/widgets/quickcash.h"
+#include "pos/widgets/quickcashpanel.h"
 
 namespace sp::pos::test {
 

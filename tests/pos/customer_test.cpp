@@ -12,8 +12,10 @@
 #include "forms/framework/keyfield.h"
 #include "forms/framework/pickers.h"
 #include "pos/rules/customerpanel.h"
+#include "pos/widgets/customerhistory.h"
 #include "pos/widgets/customerpanelwidget.h"
 #include "pos/widgets/dinemodewindow.h"
+#include "pos/widgets/historymodel.h"
 #include "pos/widgets/historywindow.h"
 
 namespace sp::pos::test {

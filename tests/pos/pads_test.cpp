@@ -15,7 +15,9 @@
 #include "pos/parts/padspart.h"
 #include "pos/widgets/flavourpad.h"
 #include "pos/widgets/packagepad.h"
+#include "pos/widgets/tastelabel.h"
 #include "pos/widgets/tastepanel.h"
+#include "pos/widgets/tastepanelwidget.h"
 #include "support/fitcheck.h"
 
 namespace sp::pos::test {

@@ -31,7 +31,7 @@
 #include "platform/db/database.h"
 #include "pos/orderingscreen.h"
 #include "pos/pos.h"
-#include "pos/rules/bill.h"
+#include "pos/rules/orderbill.h"
 #include "schema/ga_builder.h"
 #include "schema/st_builder.h"
 #include "schema/tax_tables.h"

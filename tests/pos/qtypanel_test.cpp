@@ -1,6 +1,6 @@
 // The quantity and price panel and the entry-mode keys on the open ordering screen: keypad
 // entry into the panel, 確定 and 取消, the rights, and the keys that switch modes.
-#include "pos/widgets/qtypanel.h"
+#include "pos/widgets/qtysetpanel.h"
 
 #include <QTableView>
 

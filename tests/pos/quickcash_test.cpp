@@ -5,7 +5,8 @@
 
 #include "forms/framework/goodstile.h"
 #include "pos/parts/checkoutflow.h"
-#include "pos/widgets/quickcash.h"
+#include "pos/widgets/quickcashpad.h"
+#include "pos/widgets/quickcashpanel.h"
 
 namespace sp::pos::test {
 

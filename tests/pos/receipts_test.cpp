@@ -10,7 +10,9 @@
 #include <optional>
 
 #include "pos/parts/receiptspart.h"
+#include "pos/rules/receiptprints.h"
 #include "pos/rules/receipts.h"
+#include "pos/rules/receiptsink.h"
 
 namespace sp::pos::test {
 

@@ -6,7 +6,7 @@
 #include <QFrame>
 #include <optional>
 
-#include "pos/rules/bill.h"
+#include "pos/rules/orderbill.h"
 #include "pos/rules/qtypanel.h"
 
 class QLineEdit;
@@ -40,6 +40,10 @@ class QtySetPanel : public QFrame {
   QPushButton* okKey() const { return ok_; }
 
  private:
+  QLineEdit* makeBox(const char* name, const QString& caption, int bytes, bool typed);
+  void makeBoxes();
+  QWidget* makeKeys();
+  void connectBoxes();
   void load(const QtyPanel::Values& v);
   void focusBox(QLineEdit* box);
   void refreshTotal();

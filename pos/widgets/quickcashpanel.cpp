@@ -1,4 +1,4 @@
-#include "pos/widgets/quickcash.h"
+#include "pos/widgets/quickcashpanel.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -9,11 +9,10 @@
 #include "forms/framework/formlayout.h"
 #include "frame/messages/msgbox.h"
 #include "frame/settings/settingscatalog.h"
-#include "platform/devices/devicebytes.h"
 #include "platform/text/literals.h"
 #include "pos/orderingscreen.h"
 #include "pos/parts/checkoutflow.h"
-#include "pos/rules/bill.h"
+#include "pos/rules/orderbill.h"
 
 namespace sp::pos {
 
@@ -23,55 +22,7 @@ namespace st = frame::setting;
 
 using sp::text::U;
 
-// The cash field holds N(14,4): ten whole digits.
-const Decimal kCashLimit = Decimal::fromString(QStringLiteral("9999999999.9999"));
-
 }  // namespace
-
-// ---- keypad ----------------------------------------------------------------------
-
-void QuickCashPad::digit(QChar d) {
-  const QString t = display_.trimmed();
-  if (t.size() >= kDisplayWidth) return;
-  display_ = t + d;
-}
-
-void QuickCashPad::clear() { display_ = QString(kDisplayWidth, QLatin1Char(' ')); }
-
-std::optional<Decimal> QuickCashPad::take(const QString& text, QString* refusal) {
-  const std::optional<Decimal> v = Decimal::parse(text);
-  if (!v) return std::nullopt;
-  if (*v > kCashLimit || *v < -kCashLimit) {
-    if (refusal) *refusal = U(kAmountTooLarge);
-    return std::nullopt;
-  }
-  return v;
-}
-
-std::optional<Decimal> QuickCashPad::enter(QString* refusal) {
-  const QString t = display_.trimmed();
-  clear();
-  const std::optional<Decimal> v = take(t, refusal);
-  if (!v || v->isZero()) return std::nullopt;
-  return v;
-}
-
-std::optional<Decimal> QuickCashPad::cashFocused(QString* refusal) {
-  const QString t = display_.left(10).trimmed();
-  if (t.isEmpty()) return std::nullopt;
-  clear();
-  return take(t, refusal);
-}
-
-PoleLines QuickCashPad::pole(const Decimal& total, const Decimal& cash, const Decimal& change, int amountDecimals) {
-  PoleLines p;
-  p.line1 = devices::labelled(U("應收總計:"), total.toString(amountDecimals), devices::kPoleWidth);
-  p.line2 = devices::labelled(U("收款:"), cash.toString(amountDecimals), 15) +
-            devices::labelled(U("找零:"), change.toString(amountDecimals), 15);
-  return p;
-}
-
-// ---- panel -----------------------------------------------------------------------
 
 QuickCashPanel::QuickCashPanel(OrderingScreen& screen, CheckoutFlow& flow)
     : QFrame(nullptr), screen_(screen), flow_(flow) {
@@ -81,13 +32,28 @@ QuickCashPanel::QuickCashPanel(OrderingScreen& screen, CheckoutFlow& flow)
   setAutoFillBackground(true);
   auto* lay = new QVBoxLayout(this);
   lay->setContentsMargins(6, 6, 6, 6);
-  const QFontMetrics fm = fontMetrics();
-  const auto box = [&](const char* name, const QString& caption) {
+  makeBoxes();
+  forms::Section fields;
+  fields.rows = {{forms::Field::control(total_, U("應收總計"))},
+                 {forms::Field::control(cash_, U("收現金額"))},
+                 {forms::Field::control(change_, U("找零金額"))}};
+  lay->addWidget(forms::FormBuilder(static_cast<QWidget*>(this)).buildFields({fields}));
+  lay->addWidget(display_);
+  keys_ = new QGridLayout;
+  lay->addLayout(keys_);
+  makeKeys();
+  connectCash();
+  showDisplay();
+  showFields();
+}
+
+void QuickCashPanel::makeBoxes() {
+  const auto box = [this](const char* name, const QString& caption) {
     auto* e = new QLineEdit(this);
     e->setObjectName(QString::fromLatin1(name));
     e->setAccessibleName(caption);
     e->setAlignment(Qt::AlignRight);
-    e->setFixedWidth(forms::FormBuilder::boxWidth(fm, 14));
+    e->setFixedWidth(forms::FormBuilder::boxWidth(fontMetrics(), 14));
     return e;
   };
   total_ = box("Getkey3", U("應收總計"));
@@ -101,16 +67,10 @@ QuickCashPanel::QuickCashPanel(OrderingScreen& screen, CheckoutFlow& flow)
   display_->setObjectName(QStringLiteral("Stextbox1"));
   display_->setAccessibleName(U("輸入"));
   display_->setReadOnly(true);
-  forms::Section fields;
-  fields.rows = {{forms::Field::control(total_, U("應收總計"))},
-                 {forms::Field::control(cash_, U("收現金額"))},
-                 {forms::Field::control(change_, U("找零金額"))}};
-  lay->addWidget(forms::FormBuilder(static_cast<QWidget*>(this)).buildFields({fields}));
-  lay->addWidget(display_);
-  keys_ = new QGridLayout;
-  lay->addLayout(keys_);
+}
 
-  // The keys in a calculator's places.
+// The keys in a calculator's places.
+void QuickCashPanel::makeKeys() {
   const struct {
     const char* name;
     char digit;
@@ -142,7 +102,9 @@ QuickCashPanel::QuickCashPanel(OrderingScreen& screen, CheckoutFlow& flow)
     cashTyped();
     flow_.confirmQuickCash();
   });
+}
 
+void QuickCashPanel::connectCash() {
   // Entering the cash box: the pad's cash rule may fill it and send the typing back to the display.
   connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
     if (now != cash_) return;
@@ -160,8 +122,6 @@ QuickCashPanel::QuickCashPanel(OrderingScreen& screen, CheckoutFlow& flow)
     if (name == QLatin1String("cashpay") || name == QLatin1String("retcash") || name == QLatin1String("tamount"))
       showFields();
   });
-  showDisplay();
-  showFields();
 }
 
 QPushButton* QuickCashPanel::key(const QString& objectName, const QString& caption, int row, int col,

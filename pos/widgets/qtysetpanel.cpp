@@ -1,4 +1,4 @@
-#include "pos/widgets/qtypanel.h"
+#include "pos/widgets/qtysetpanel.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -38,25 +38,60 @@ QtySetPanel::QtySetPanel(OrderingScreen& screen) : QFrame(nullptr), screen_(scre
   setAutoFillBackground(true);
   auto* lay = new QVBoxLayout(this);
   lay->setContentsMargins(6, 6, 6, 6);
-  const QFontMetrics fm = fontMetrics();
-  const auto box = [&](const char* name, const QString& caption, int bytes, bool typed) {
-    QLineEdit* e = typed ? new FocusBox(this) : new QLineEdit(this);
-    e->setObjectName(QString::fromLatin1(name));
-    e->setAccessibleName(caption.isEmpty() ? QString::fromLatin1(name) : caption);
-    e->setFixedWidth(forms::FormBuilder::boxWidth(fm, bytes));
-    if (!typed) {
-      e->setReadOnly(true);
-      e->setFocusPolicy(Qt::NoFocus);
-    }
-    return e;
+  makeBoxes();
+  QWidget* keys = makeKeys();
+  using forms::Field;
+  forms::Section fields;
+  fields.rows = {
+      {Field::control(line_).spans(2), Field::control(lineNo_)},
+      {Field::control(qty_, U("數量:"))},
+      {Field::control(price_, U("單價:"))},
+      {Field::control(total_, U("總價:"))},
+      {Field::control(input_, U("輸入:"))},
+      {Field::control(keys).spans(2)},
   };
-  line_ = box("qtyline", {}, 24, false);
-  lineNo_ = box("qtylineno", {}, 4, false);
-  qty_ = box("qtybox", U("數量:"), 12, true);
-  price_ = box("pricebox", U("單價:"), 12, true);
-  total_ = box("totalbox", U("總價:"), 12, false);
-  input_ = box("qtyinput", U("輸入:"), 12, false);
+  lay->addWidget(forms::FormBuilder(this).buildFields({fields}));
+  connectBoxes();
+
+  // Which boxes take typing is settled when the screen opens.
+  const TillSession session = tillSessionNow();
+  qtyRight_ = session.mayChangeQuantity();
+  priceRight_ = session.mayChangePrice();
+  qty_->setReadOnly(!qtyRight_);
+  price_->setReadOnly(!priceRight_);
+
+  // Another part changing the panel's line (a taste, a price pad) shows in the boxes.
+  connect(&screen_.bill(), &OrderBill::lineChanged, this, [this](int row) {
+    if (!isVisible() || row != screen_.bill().currentRow()) return;
+    if (screen_.lines().num(QStringLiteral("line_no")) != Decimal::fromString(lineNo_->text())) return;
+    if (auto v = QtyPanel::load(screen_.bill(), goodName())) load(*v);
+  });
+}
+
+QLineEdit* QtySetPanel::makeBox(const char* name, const QString& caption, int bytes, bool typed) {
+  QLineEdit* e = typed ? new FocusBox(this) : new QLineEdit(this);
+  e->setObjectName(QString::fromLatin1(name));
+  e->setAccessibleName(caption.isEmpty() ? QString::fromLatin1(name) : caption);
+  e->setFixedWidth(forms::FormBuilder::boxWidth(fontMetrics(), bytes));
+  if (!typed) {
+    e->setReadOnly(true);
+    e->setFocusPolicy(Qt::NoFocus);
+  }
+  return e;
+}
+
+void QtySetPanel::makeBoxes() {
+  line_ = makeBox("qtyline", {}, 24, false);
+  lineNo_ = makeBox("qtylineno", {}, 4, false);
+  qty_ = makeBox("qtybox", U("數量:"), 12, true);
+  price_ = makeBox("pricebox", U("單價:"), 12, true);
+  total_ = makeBox("totalbox", U("總價:"), 12, false);
+  input_ = makeBox("qtyinput", U("輸入:"), 12, false);
   for (QLineEdit* e : {qty_, price_, total_}) e->setAlignment(Qt::AlignRight);
+}
+
+// 確定 and 取消 side by side.
+QWidget* QtySetPanel::makeKeys() {
   ok_ = new QPushButton(U("確定"), this);
   ok_->setObjectName(QStringLiteral("qtyok"));
   ok_->setAccessibleName(U("確定"));
@@ -73,19 +108,12 @@ QtySetPanel::QtySetPanel(OrderingScreen& screen) : QFrame(nullptr), screen_(scre
   kl->setContentsMargins(0, 0, 0, 0);
   kl->addWidget(ok_);
   kl->addWidget(cancel_);
-  using forms::Field;
-  forms::Section fields;
-  fields.rows = {
-      {Field::control(line_).spans(2), Field::control(lineNo_)},
-      {Field::control(qty_, U("數量:"))},
-      {Field::control(price_, U("單價:"))},
-      {Field::control(total_, U("總價:"))},
-      {Field::control(input_, U("輸入:"))},
-      {Field::control(keys).spans(2)},
-  };
-  lay->addWidget(forms::FormBuilder(this).buildFields({fields}));
-  // Taking a typed box sets its mode; leaving it shows the new total; Enter moves on as the
-  // keypad's 確認 would.
+  return keys;
+}
+
+// Taking a typed box sets its mode; leaving it shows the new total; Enter moves on as the
+// keypad's 確認 would.
+void QtySetPanel::connectBoxes() {
   for (QLineEdit* e : {qty_, price_}) {
     auto* b = static_cast<FocusBox*>(e);
     b->entered = [this, b] {
@@ -103,20 +131,6 @@ QtySetPanel::QtySetPanel(OrderingScreen& screen) : QFrame(nullptr), screen_(scre
       }
     });
   }
-
-  // Which boxes take typing is settled when the screen opens.
-  const TillSession session = tillSessionNow();
-  qtyRight_ = session.mayChangeQuantity();
-  priceRight_ = session.mayChangePrice();
-  qty_->setReadOnly(!qtyRight_);
-  price_->setReadOnly(!priceRight_);
-
-  // Another part changing the panel's line (a taste, a price pad) shows in the boxes.
-  connect(&screen_.bill(), &OrderBill::lineChanged, this, [this](int row) {
-    if (!isVisible() || row != screen_.bill().currentRow()) return;
-    if (screen_.lines().num(QStringLiteral("line_no")) != Decimal::fromString(lineNo_->text())) return;
-    if (auto v = QtyPanel::load(screen_.bill(), goodName())) load(*v);
-  });
 }
 
 QString QtySetPanel::goodName() const {
