@@ -67,7 +67,7 @@ void LoadOpenItems(benchmark::State& state) {
   for (auto _ : state) {
     receivables::OpenItems items;
     QString err;
-    if (!receivables::loadOpenItems(*f.db, request, QLatin1Char('0'), kToday, &items, &err)) {
+    if (!receivables::loadOpenItems(*f.db, request, true, kToday, &items, &err)) {
       state.SkipWithError(qPrintable(err));
       return;
     }
@@ -84,8 +84,8 @@ void AutoWriteOffOverTheLoadedLines(benchmark::State& state) {
   receivables::OpenItems items;
   QString err;
   receivables::loadOpenItems(
-      *f.db, {QStringLiteral("C0"), QString(), QStringLiteral("NTD"), QStringLiteral("NTD"), QString(), false},
-      QLatin1Char('0'), kToday, &items, &err);
+      *f.db, {QStringLiteral("C0"), QString(), QStringLiteral("NTD"), QStringLiteral("NTD"), QString(), false}, true,
+      kToday, &items, &err);
   QStringList numbers;
   for (const receivables::OpenDocument& d : items.documents) numbers << d.tradeno;
   for (auto _ : state) {

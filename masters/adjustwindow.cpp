@@ -22,6 +22,7 @@
 #include "frame/messages/msgbox.h"
 #include "frame/procedures/reportout.h"
 #include "frame/settings/globals.h"
+#include "masters/footbuttons.h"
 #include "masters/goods/goodslist.h"
 #include "platform/report/layout.h"
 
@@ -193,13 +194,9 @@ AdjustWindow::AdjustWindow(const AdjustPart& part, FormSet* screen)
   FormLayout form;
   form.sections = {Section{{}, {row}}};
   FormBuilder(this).build(form);
-  ok_ = new CommandButton(QStringLiteral("確定"), this);
-  ok_->setObjectName(QStringLiteral("okbtn"));
-  quit_ = new CommandButton(QStringLiteral("離開"), this);
-  quit_->setObjectName(QStringLiteral("quitbtn"));
-  bottomRow()->addStretch(1);
-  bottomRow()->addWidget(ok_);
-  bottomRow()->addWidget(quit_);
+  const FootButtons foot = addFootButtons(this);
+  ok_ = foot.ok;
+  quit_ = foot.quit;
   connect(ok_, &QPushButton::clicked, this, &AdjustWindow::run);
   connect(quit_, &QPushButton::clicked, this, &FormSet::release);
 }

@@ -106,13 +106,7 @@ int receiptDecimals() { return frame::Decimals::fromSettings().documentAmount; }
 
 bool profitBlockOn() { return st::receiptProfit() == st::ReceiptProfit::Computed; }
 
-bool receiptNumberCounted(const QString& scheme) {
-  if (scheme.isEmpty()) return false;
-  const QChar s = scheme.at(0);
-  return s == QLatin1Char('0') || (s >= QLatin1Char('2') && s <= QLatin1Char('9'));
-}
-
-bool receiptNumberCounted() { return receiptNumberCounted(st::stored(st::cashnoscheme)); }
+bool receiptNumberCounted() { return st::countedNumbers(st::cashnoscheme); }
 
 QString peekReceiptNumber(Database& db, const QDate& date) {
   if (!receiptNumberCounted()) return {};

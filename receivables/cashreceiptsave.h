@@ -57,7 +57,6 @@ int receiptDecimals();
 bool profitBlockOn();
 
 // Whether the scheme takes its number from a counter ("0", "2" and above) or has it typed.
-bool receiptNumberCounted(const QString& scheme);
 bool receiptNumberCounted();  // cashnoscheme
 // The next number for a receipt dated `date`, peeked (nothing stored); empty when the scheme
 // has it typed or the counter cannot be read.

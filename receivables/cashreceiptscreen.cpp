@@ -796,7 +796,8 @@ void CashReceiptScreen::loadOpenItems() {
   q.group = h->integer(F("ctm2mark")) == 1 && !ctmno.isEmpty();
   OpenItems items;
   QString err;
-  if (!receivables::loadOpenItems(database(), q, st::flag(st::datemode), frame::globals().xtoday, &items, &err)) {
+  if (!receivables::loadOpenItems(database(), q, st::dateForm() == st::DateForm::TaiwanYear, frame::globals().xtoday,
+                                  &items, &err)) {
     frame::msgbox(database().withReason(U(kMsgReceiptSaveFailed)));
     qWarning("cashin open items: %s", qPrintable(err));
     return;
@@ -838,10 +839,11 @@ void CashReceiptScreen::gridEntered(int page) {
   QStringList found;
   QString err;
   const QString ctmno = text::big5Left(h->text(F("ctmno")), 10);
-  const bool ok = page == 1 ? loadDocumentsUpToMonth(database(), ctmno, month, st::flag(st::datemode),
-                                                     frame::globals().xtoday, &found, &err)
-                            : loadReturnsOfMonth(database(), ctmno, month, st::flag(st::datemode),
-                                                 frame::globals().xtoday, &found, &err);
+  const bool ok = page == 1
+                      ? loadDocumentsUpToMonth(database(), ctmno, month, st::dateForm() == st::DateForm::TaiwanYear,
+                                               frame::globals().xtoday, &found, &err)
+                      : loadReturnsOfMonth(database(), ctmno, month, st::dateForm() == st::DateForm::TaiwanYear,
+                                           frame::globals().xtoday, &found, &err);
   if (!ok || found.isEmpty()) return;
   while (c->first()) c->remove();
   for (const QString& no : found) {

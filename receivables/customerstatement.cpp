@@ -74,24 +74,28 @@ int digit(const QString& s) {
   return t.size() == 1 && t[0].isDigit() ? t[0].digitValue() : 0;
 }
 
-QChar flagOr(QChar c, QChar blank) { return c.isNull() || c == QLatin1Char(' ') ? blank : c; }
+bool blank(QChar c) { return c.isNull() || c == QLatin1Char(' '); }
+QChar flagOr(QChar c, QChar ifBlank) { return blank(c) ? ifBlank : c; }
+// A switch that a blank leaves off, as "0" does.
+bool setAndNotOff(st::FlagKey key, const frame::Globals& g) { return !blank(st::flag(key, g)) && !st::off(key, g); }
 
 }  // namespace
 
 StatementSettings StatementSettings::fromSettings(const frame::Globals& g) {
   StatementSettings s;
-  s.datemode = flagOr(st::flag(st::datemode, g), QLatin1Char('0'));
+  s.republicYears = blank(st::flag(st::datemode, g)) || st::dateForm(g) == st::DateForm::TaiwanYear;
   s.qtyDecimals = digit(st::stored(st::qtydec, g));
   s.priceDecimals = digit(st::stored(st::pricedec, g));
-  const QChar mode = flagOr(st::flag(st::amtdecmode, g), QLatin1Char('0'));
-  s.amountDecimals = digit(mode == QLatin1Char('0') ? st::stored(st::amtdec, g) : st::stored(st::altdec, g));
-  s.currencyDecimals = mode == QLatin1Char('2');
+  const bool standard = blank(st::flag(st::amtdecmode, g)) || st::amountDecimals(g) == st::AmountDecimals::Standard;
+  s.amountDecimals = digit(standard ? st::stored(st::amtdec, g) : st::stored(st::altdec, g));
+  s.currencyDecimals = st::amountDecimals(g) == st::AmountDecimals::PerCurrency;
   s.stmtpaid = flagOr(st::flag(st::stmtpaid, g), QLatin1Char(' '));
+  s.settledListed = !st::off(st::stmtpaid, g);
   // An unset subtotal flag reads as a blank, which is not "0".
-  s.subtotals = flagOr(st::flag(st::stmtsubtot, g), QLatin1Char(' ')) != QLatin1Char('0');
+  s.subtotals = !st::off(st::stmtsubtot, g);
   s.secondForm = st::on(st::stmtform2, g);
-  s.colourSize = flagOr(st::flag(st::stmtcolor, g), QLatin1Char('0')) != QLatin1Char('0');
-  s.nonStandard = flagOr(st::flag(st::stmtstd, g), QLatin1Char('0')) != QLatin1Char('0');
+  s.colourSize = setAndNotOff(st::stmtcolor, g);
+  s.nonStandard = setAndNotOff(st::stmtstd, g);
   s.bomprint2 = st::bomPrint(g) == st::BomPrint::Components;
   return s;
 }
@@ -108,8 +112,8 @@ QString StatementSettings::adjustLayout() const {
   return layout();
 }
 
-QString currentBillingMonth(QChar datemode, const QDate& today) {
-  const int year = datemode == QLatin1Char('0') ? today.year() - 1911 : today.year();
+QString currentBillingMonth(bool republicYears, const QDate& today) {
+  const int year = republicYears ? today.year() - 1911 : today.year();
   return QStringLiteral("%1%2").arg(year % 100, 2, 10, QLatin1Char('0')).arg(today.month(), 2, 10, QLatin1Char('0'));
 }
 
@@ -174,12 +178,12 @@ bool CustomerStatement::readMonths(QString* error) {
     if (error) *error = db_.lastError();
     return false;
   }
-  const auto mkey = billingMonthKey(month_, s_.datemode, today_);
+  const auto mkey = billingMonthKey(month_, s_.republicYears, today_);
   for (const QVariantList& r : rows) {
     const QVariant stored = r.value(0);
     if (stored.isNull()) continue;
     const QString m = text::big5Pad(stored.toString(), 4);
-    const auto key = billingMonthKey(m, s_.datemode, today_);
+    const auto key = billingMonthKey(m, s_.republicYears, today_);
     int c;
     if (mkey && key) c = *key < *mkey ? -1 : (*key == *mkey ? 0 : 1);
     else c = text::big5Compare(m, month_);
@@ -366,7 +370,7 @@ bool CustomerStatement::prepaid(const QString& ctmno, PrepaidFigures* out, QStri
   // F: the first day of the month, its year in the hundred years of today's year in the calendar.
   const int yy = month_.left(2).toInt();
   const int mm = month_.mid(2, 2).toInt();
-  const int offset = s_.datemode == QLatin1Char('0') ? 1911 : 0;
+  const int offset = s_.republicYears ? 1911 : 0;
   const int todayYear = today_.year() - offset;
   const QDate first(todayYear - todayYear % 100 + yy + offset, std::clamp(mm, 1, 12), 1);
   const QDate before = first.addDays(-1);

@@ -24,10 +24,11 @@ using db::Decimal;
 
 // What the statement reads of the settings.
 struct StatementSettings {
-  QChar datemode = QLatin1Char('0');
+  bool republicYears = true;  // datemode "0" or blank: Taiwan years
   int qtyDecimals = 0, priceDecimals = 0, amountDecimals = 0;
   bool currencyDecimals = false;      // amtdecmode "2": return lines take their currency's decimals
   QChar stmtpaid = QLatin1Char('0');  // as set: the layout sees it as cPmark
+  bool settledListed = false;         // stmtpaid not "0": settled documents are listed too
   bool subtotals = false;             // stmtsubtot not "0": the layout with subtotals
   bool secondForm = false;            // stmtform2 "1"
   bool colourSize = false;            // stmtcolor not "0": the colour-and-size statement
@@ -35,7 +36,7 @@ struct StatementSettings {
   bool bomprint2 = false;             // 印組立 offered
 
   static StatementSettings fromSettings(const frame::Globals& g);
-  bool listsSettled() const { return stmtpaid != QLatin1Char('0'); }
+  bool listsSettled() const { return settledListed; }
   bool colourAndSize() const { return colourSize; }
   // rpctmde1, rpctmdeb, rpctmde or rpctmdecolor.
   QString layout() const;
@@ -70,8 +71,8 @@ struct PrepaidFigures {
   Decimal tprepay, tbprepay, tcsprepay, tucsprepay;
 };
 
-// Today's billing month: the last two digits of the year in the calendar of datemode, then the month.
-QString currentBillingMonth(QChar datemode, const QDate& today);
+// Today's billing month: the last two digits of the year (Taiwan or A.D.), then the month.
+QString currentBillingMonth(bool republicYears, const QDate& today);
 
 // The amount and tax of a tax-included (duplicate invoice) total: amount = INT(total / 1.05 + 0.5).
 void splitTaxIncluded(const Decimal& tamount, Decimal* amount, Decimal* tax);

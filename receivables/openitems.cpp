@@ -74,20 +74,20 @@ bool currencyFits(const QString& docCur, const QString& receiptCur, const QStrin
 }
 
 // Later than the limit month, both read by full year; a blank month is later than nothing.
-bool laterThan(const QString& month, const std::optional<int>& limit, QChar datemode, const QDate& today) {
-  const std::optional<int> m = billingMonthKey(month, datemode, today);
+bool laterThan(const QString& month, const std::optional<int>& limit, bool republicYears, const QDate& today) {
+  const std::optional<int> m = billingMonthKey(month, republicYears, today);
   return limit && m && *m > *limit;
 }
 
 }  // namespace
 
-std::optional<int> billingMonthKey(const QString& yymm, QChar datemode, const QDate& today) {
+std::optional<int> billingMonthKey(const QString& yymm, bool republicYears, const QDate& today) {
   const QString t = yymm.trimmed();
   if (t.size() != 4) return std::nullopt;
   bool ok1 = false, ok2 = false;
   const int yy = t.left(2).toInt(&ok1), mm = t.mid(2).toInt(&ok2);
   if (!ok1 || !ok2 || mm < 1 || mm > 12) return std::nullopt;
-  const int offset = datemode == QLatin1Char('0') ? 1911 : 0;
+  const int offset = republicYears ? 1911 : 0;
   const int current = today.year() - offset;  // today's year in the calendar of the numbers
   int year = current - current % 100 + yy;
   if (year > current + 19) year -= 100;
@@ -113,7 +113,7 @@ Decimal OpenItems::returnsTotal() const {
   return s;
 }
 
-bool loadOpenItems(db::Database& db, const OpenItemsRequest& r, QChar datemode, const QDate& today, OpenItems* out,
+bool loadOpenItems(db::Database& db, const OpenItemsRequest& r, bool republicYears, const QDate& today, OpenItems* out,
                    QString* error) {
   *out = OpenItems{};
   const QString customer = text::rtrim(r.ctmno);
@@ -133,7 +133,7 @@ bool loadOpenItems(db::Database& db, const OpenItemsRequest& r, QChar datemode, 
 
   QVariantList binds;
   for (const QString& m : members) binds << codeValue(db, QStringLiteral("outp"), QStringLiteral("ctmno"), m);
-  const std::optional<int> limit = billingMonthKey(r.month, datemode, today);
+  const std::optional<int> limit = billingMonthKey(r.month, republicYears, today);
   const bool monthGiven = !r.month.trimmed().isEmpty();
   const QString kind = db::keyText(r.kind);
 
@@ -147,7 +147,7 @@ bool loadOpenItems(db::Database& db, const OpenItemsRequest& r, QChar datemode, 
   for (const Row& row : docs) {
     const Decimal open = db::toDecimal(row[1]) - db::toDecimal(row[2]) - db::toDecimal(row[3]);
     if (open.isZero() || !currencyFits(row[4].toString(), r.curtype, r.homecur)) continue;
-    if (monthGiven && laterThan(row[5].toString(), limit, datemode, today)) continue;
+    if (monthGiven && laterThan(row[5].toString(), limit, republicYears, today)) continue;
     if (!kind.isEmpty() && !db::sameKey(row[6].toString(), kind)) continue;
     out->documents.append({code(row[0]), db::toDecimal(row[1]), open});
   }
@@ -161,7 +161,7 @@ bool loadOpenItems(db::Database& db, const OpenItemsRequest& r, QChar datemode, 
     return false;
   for (const Row& row : rets) {
     if (!currencyFits(row[2].toString(), r.curtype, r.homecur)) continue;
-    if (monthGiven && laterThan(row[3].toString(), limit, datemode, today)) continue;
+    if (monthGiven && laterThan(row[3].toString(), limit, republicYears, today)) continue;
     if (!kind.isEmpty() && !db::sameKey(row[4].toString(), kind)) continue;
     out->returns.append({code(row[0]), db::toDecimal(row[1]), db::toDecimal(row[1])});
   }
@@ -169,10 +169,10 @@ bool loadOpenItems(db::Database& db, const OpenItemsRequest& r, QChar datemode, 
   return true;
 }
 
-bool loadDocumentsUpToMonth(db::Database& db, const QString& ctmno, const QString& month, QChar datemode,
+bool loadDocumentsUpToMonth(db::Database& db, const QString& ctmno, const QString& month, bool republicYears,
                             const QDate& today, QStringList* tradenos, QString* error) {
   tradenos->clear();
-  const std::optional<int> limit = billingMonthKey(month, datemode, today);
+  const std::optional<int> limit = billingMonthKey(month, republicYears, today);
   if (!limit) return true;
   QList<Row> rows;
   if (!readRows(db, QStringLiteral("outp"),
@@ -183,7 +183,7 @@ bool loadDocumentsUpToMonth(db::Database& db, const QString& ctmno, const QStrin
   QList<OpenDocument> found;
   for (const Row& row : rows) {
     if (row[2].toString().trimmed() == QLatin1String("Y")) continue;
-    const std::optional<int> m = billingMonthKey(row[1].toString(), datemode, today);
+    const std::optional<int> m = billingMonthKey(row[1].toString(), republicYears, today);
     if (m && *m > *limit) continue;
     found.append({code(row[0]), {}, {}});
   }
@@ -192,10 +192,10 @@ bool loadDocumentsUpToMonth(db::Database& db, const QString& ctmno, const QStrin
   return true;
 }
 
-bool loadReturnsOfMonth(db::Database& db, const QString& ctmno, const QString& month, QChar datemode,
+bool loadReturnsOfMonth(db::Database& db, const QString& ctmno, const QString& month, bool republicYears,
                         const QDate& today, QStringList* tradenos, QString* error) {
   tradenos->clear();
-  const std::optional<int> limit = billingMonthKey(month, datemode, today);
+  const std::optional<int> limit = billingMonthKey(month, republicYears, today);
   if (!limit) return true;
   QList<Row> rows;
   if (!readRows(db, QStringLiteral("outback"), {QStringLiteral("tradeno"), QStringLiteral("monthsec")},
@@ -204,7 +204,7 @@ bool loadReturnsOfMonth(db::Database& db, const QString& ctmno, const QString& m
     return false;
   QList<OpenDocument> found;
   for (const Row& row : rows)
-    if (billingMonthKey(row[1].toString(), datemode, today) == limit) found.append({code(row[0]), {}, {}});
+    if (billingMonthKey(row[1].toString(), republicYears, today) == limit) found.append({code(row[0]), {}, {}});
   std::stable_sort(found.begin(), found.end(), byNumber);
   for (const OpenDocument& d : found) *tradenos << d.tradeno;
   return true;

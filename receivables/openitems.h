@@ -17,9 +17,9 @@ namespace sp::receivables {
 using db::Decimal;
 
 // A billing month YYMM as a comparable number yyyymm. The two-digit year is read within today's
-// year -80 to +19, in the calendar of `datemode` ("0": the Taiwan year), so that under "0" 9912
-// (2010) comes before 1401 (2025). nullopt for a blank or unreadable month.
-std::optional<int> billingMonthKey(const QString& yymm, QChar datemode, const QDate& today);
+// year -80 to +19, in Taiwan years when `republicYears` (datemode "0") or else A.D., so that in
+// Taiwan years 9912 (2010) comes before 1401 (2025). nullopt for a blank or unreadable month.
+std::optional<int> billingMonthKey(const QString& yymm, bool republicYears, const QDate& today);
 
 // What 代入未沖 is asked for, as the receipt's boxes hold it.
 struct OpenItemsRequest {
@@ -48,15 +48,15 @@ struct OpenItems {
 
 // The customer's (or the group's) open sales documents and returns that fit the receipt's
 // currency, month and kind. False with a message when the tables cannot be read.
-bool loadOpenItems(db::Database& db, const OpenItemsRequest& request, QChar datemode, const QDate& today,
+bool loadOpenItems(db::Database& db, const OpenItemsRequest& request, bool republicYears, const QDate& today,
                    OpenItems* out, QString* error);
 
 // The simpler load on entering a grid of a new receipt with a month: the customer's sales
 // documents not settled (clsmark not "Y") up to the month, or the returns with paymark 1 of
 // exactly that month. Empty for a blank month.
-bool loadDocumentsUpToMonth(db::Database& db, const QString& ctmno, const QString& month, QChar datemode,
+bool loadDocumentsUpToMonth(db::Database& db, const QString& ctmno, const QString& month, bool republicYears,
                             const QDate& today, QStringList* tradenos, QString* error);
-bool loadReturnsOfMonth(db::Database& db, const QString& ctmno, const QString& month, QChar datemode,
+bool loadReturnsOfMonth(db::Database& db, const QString& ctmno, const QString& month, bool republicYears,
                         const QDate& today, QStringList* tradenos, QString* error);
 
 // One sales line of the receipt.

@@ -75,7 +75,7 @@ void PctmdeScreen::build() {
 
 void PctmdeScreen::created() {
   month_->box()->setText(
-      currentBillingMonth(StatementSettings::fromSettings(frame::globals()).datemode, frame::globals().xtoday));
+      currentBillingMonth(StatementSettings::fromSettings(frame::globals()).republicYears, frame::globals().xtoday));
   kind_->setItems(
       tableChoices(database(), QStringLiteral("tkind"), QStringLiteral("tkindno"), QStringLiteral("tkindno")));
   dept_->setItems(tableChoices(database(), QStringLiteral("dept"), QStringLiteral("deptno"), QStringLiteral("deptno"),

@@ -55,21 +55,21 @@ bool postDocumentCredit(Database& db, const CreditDoc* stored, const CreditDoc* 
 }
 
 CreditCheck checkCredit(const Decimal& usecredit, const Decimal& credit, const Decimal& storedHome,
-                        const Decimal& currentHome, QChar setting) {
+                        const Decimal& currentHome, CreditRule rule) {
   CreditCheck c;
   c.usedAfter = usecredit - storedHome + currentHome;
   if (c.usedAfter <= credit) return c;
-  if (setting == QLatin1Char('1')) {
+  if (rule == CreditRule::Refused) {
     c.verdict = CreditVerdict::Refuse;
     c.message = QStringLiteral("S 使用額度大於信用額度,不可出貨");
-  } else if (setting == QLatin1Char('2')) {
+  } else if (rule == CreditRule::Warned) {
     c.verdict = CreditVerdict::Warn;
     c.message = QStringLiteral("S 使用額度大於信用額度");
   }
   return c;
 }
 
-CreditCheck checkCredit(Database& db, const CreditDoc* stored, const CreditDoc& current, QChar setting, int decimals,
+CreditCheck checkCredit(Database& db, const CreditDoc* stored, const CreditDoc& current, CreditRule rule, int decimals,
                         QString* error) {
   auto ctm = db::Cursor::openByKey(db, QStringLiteral("ctm"), QStringLiteral("ctmno"), current.ctmno, error);
   if (!ctm || !ctm->first()) return {};  // no customer: nothing to hold the document against
@@ -77,10 +77,10 @@ CreditCheck checkCredit(Database& db, const CreditDoc* stored, const CreditDoc& 
   const bool same = stored && db::keyText(stored->ctmno, 10) == db::keyText(current.ctmno, 10);
   return checkCredit(ctm->num(QStringLiteral("usecredit")), ctm->num(QStringLiteral("credit")),
                      same ? toHome(stored->tamount, stored->exrate, decimals) : Decimal(),
-                     toHome(current.tamount, current.exrate, decimals), setting);
+                     toHome(current.tamount, current.exrate, decimals), rule);
 }
 
-QString monthsec(const QDate& date, int debtday, QChar datemode) {
+QString monthsec(const QDate& date, int debtday, bool republicYears) {
   if (!date.isValid()) return {};
   QDate month(date.year(), date.month(), 1);
   if (debtday > 0) {
@@ -88,8 +88,7 @@ QString monthsec(const QDate& date, int debtday, QChar datemode) {
     if (date.month() == 2 && closing >= 28) closing = 28;
     if (date.day() > closing) month = month.addMonths(1);
   }
-  const bool ad = datemode == QLatin1Char('1') || datemode == QLatin1Char('2') || datemode == QLatin1Char('3');
-  const int year = ad ? month.year() : month.year() - 1911;
+  const int year = republicYears ? month.year() - 1911 : month.year();
   return QStringLiteral("%1%2")
       .arg(((year % 100) + 100) % 100, 2, 10, QLatin1Char('0'))
       .arg(month.month(), 2, 10, QLatin1Char('0'));

@@ -53,18 +53,23 @@ struct CreditCheck {
   Decimal usedAfter;  // the customer's used credit after the save
   QString message;    // to show for Warn and Refuse
 };
-// setting: creditcheck, "1" refuses, "2" warns and saves, anything else does not check.
+// What a document over its customer's credit limit does (the creditcheck setting).
+enum class CreditRule : unsigned char {
+  Unchecked,  // goes out
+  Refused,    // cannot go out
+  Warned,     // warns and saves
+};
 // A limit of 0 allows no use. storedHome counts only when the stored version is of this customer.
 CreditCheck checkCredit(const Decimal& usecredit, const Decimal& credit, const Decimal& storedHome,
-                        const Decimal& currentHome, QChar setting);
+                        const Decimal& currentHome, CreditRule rule);
 // The same, reading the document customer's usecredit and credit.
-CreditCheck checkCredit(db::Database& db, const CreditDoc* stored, const CreditDoc& current, QChar setting,
+CreditCheck checkCredit(db::Database& db, const CreditDoc* stored, const CreditDoc& current, CreditRule rule,
                         int decimals, QString* error = nullptr);
 
 // Billing month YYMM of a document dated `date` for a customer closing on `debtday`: its own
-// month up to the closing day, else the next one. datemode "1", "2" or "3" writes the year A.D.,
-// anything else the Taiwan year. Empty for an empty date.
-QString monthsec(const QDate& date, int debtday, QChar datemode);
+// month up to the closing day, else the next one, its year counted from the Republic (Taiwan
+// year) or else A.D. Empty for an empty date.
+QString monthsec(const QDate& date, int debtday, bool republicYears);
 
 // Points of a checkout bill (with the points wizard on): blank rctmno1 / rctmno2 are filled from
 // the customer's own, or else with the bill's customer; then addpoint - usepoint goes to the

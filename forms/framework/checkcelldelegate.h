@@ -3,10 +3,18 @@
 // release, so the press still makes the cell current) or the space bar on a cell the grid
 // lets be edited hands the new state to the owner, who stores it in its own way (a rule over
 // the cursor, a field of the row).
+#include <QModelIndex>
 #include <QStyledItemDelegate>
 #include <functional>
 
 namespace sp::forms {
+
+// A tick a row stores as text: "1" ticked, "0" not; any other text reads as not ticked.
+inline constexpr char kTickOn[] = "1";
+inline constexpr char kTickOff[] = "0";
+inline bool tickedText(const QModelIndex& index) {
+  return index.data(Qt::EditRole).toString().trimmed() == QLatin1String(kTickOn);
+}
 
 class CheckCellDelegate : public QStyledItemDelegate {
   Q_OBJECT

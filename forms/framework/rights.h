@@ -1,11 +1,23 @@
 #pragma once
 // Edit states and the rights string of a screen.
 #include <QString>
+#include <optional>
 
 namespace sp::forms {
 
 // pcondflag
 enum class EditState : int { Add = 1, Browse = 2, Edit = 3, Delete = 4, Cancel = 7 };
+// The state a stored digit stands for (a request string, a form's mark); nullopt for no state.
+constexpr std::optional<EditState> editStateOf(char16_t digit) {
+  switch (digit) {
+    case u'1': return EditState::Add;
+    case u'2': return EditState::Browse;
+    case u'3': return EditState::Edit;
+    case u'4': return EditState::Delete;
+    case u'7': return EditState::Cancel;
+    default: return std::nullopt;
+  }
+}
 
 // Inputs take typing only while adding or editing; a main-key field only while adding.
 bool inputOpen(EditState s);

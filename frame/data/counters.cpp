@@ -604,9 +604,14 @@ NumberPlan numberPlan(NumberKind kind, const QDate& date, const NumberSettings& 
   auto stored = [&](const char* table, const char* field) {
     p.pastStored = StoredNumbers{QString::fromLatin1(table), QString::fromLatin1(field)};
   };
-  const bool typed = scheme == QLatin1Char('1');
-  const bool daily = scheme == QLatin1Char('2');
-  const bool monthly = scheme >= QLatin1Char('3');  // "3" and every value above it
+  // Documents read billnoscheme's digits (cashnoscheme shares them), codes their own schemes.
+  using Documents = setting::BillNumbering;
+  const Documents documents = setting::option<Documents>(scheme.unicode());
+  const bool typed = documents == Documents::Typed;
+  const bool daily = documents == Documents::Daily;
+  const bool monthly = scheme.unicode() >= setting::digitOf(Documents::Monthly);  // and every value above it
+  const setting::GoodsNumbering goods = setting::option<setting::GoodsNumbering>(scheme.unicode());
+  const setting::CustomerNumbering customers = setting::option<setting::CustomerNumbering>(scheme.unicode());
   switch (kind) {
     case NumberKind::Bill:
     case NumberKind::SalesDocument:
@@ -633,16 +638,16 @@ NumberPlan numberPlan(NumberKind kind, const QDate& date, const NumberSettings& 
       if (!typed) oneRow("seqno", "recpseqno", 5);
       break;
     case NumberKind::GoodsCode:
-      if (daily) p.source = NumberPlan::Source::Group;
-      else if (!typed) {
+      if (goods == setting::GoodsNumbering::Group) p.source = NumberPlan::Source::Group;
+      else if (goods != setting::GoodsNumbering::Typed) {
         oneRow("baseqno", "goodseqno", 5);
         stored("goods", "goodno");
       }
       break;
     case NumberKind::CustomerCode:
-      if (daily) p.source = NumberPlan::Source::Group;
-      else if (!typed) {
-        oneRow("baseqno", "ctmseqno", scheme == QLatin1Char('3') ? 6 : 5);
+      if (customers == setting::CustomerNumbering::Group) p.source = NumberPlan::Source::Group;
+      else if (customers != setting::CustomerNumbering::Typed) {
+        oneRow("baseqno", "ctmseqno", customers == setting::CustomerNumbering::Serial6 ? 6 : 5);
         stored("ctm", "ctmno");
       }
       break;

@@ -99,7 +99,17 @@ class MainPanel : public QWidget {
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(255, 255, 255));
     p.drawRoundedRect(shop.adjusted(0, 40, 0, 0), 6, 6);
-    // Awning stripes.
+    paintAwning(p, shop);
+    paintWindowsAndDoor(p, shop);
+    paintSign(p, shop);
+    // Ground line.
+    p.setPen(QPen(QColor(160, 140, 110), 3));
+    p.drawLine(QPointF(30, shop.bottom()), QPointF(width() - 30, shop.bottom()));
+    paintTexts(p, shop);
+  }
+
+ private:
+  static void paintAwning(QPainter& p, const QRectF& shop) {
     const int stripes = 9;
     const qreal sw = shop.width() / stripes;
     for (int i = 0; i < stripes; ++i) {
@@ -113,7 +123,9 @@ class MainPanel : public QWidget {
       p.setBrush(i % 2 ? QColor(255, 250, 240) : QColor(192, 57, 43));
       p.drawPath(s);
     }
-    // Windows and door.
+  }
+
+  static void paintWindowsAndDoor(QPainter& p, const QRectF& shop) {
     p.setBrush(QColor(170, 205, 230));
     p.drawRoundedRect(QRectF(shop.left() + 30, shop.top() + 95, 130, 110), 4, 4);
     p.drawRoundedRect(QRectF(shop.right() - 160, shop.top() + 95, 130, 110), 4, 4);
@@ -121,7 +133,10 @@ class MainPanel : public QWidget {
     p.drawRoundedRect(QRectF(shop.center().x() - 45, shop.top() + 110, 90, shop.height() - 110), 4, 4);
     p.setBrush(QColor(240, 200, 90));
     p.drawEllipse(QPointF(shop.center().x() + 28, shop.top() + 210), 5, 5);
-    // Steam over a bowl on the sign.
+  }
+
+  // Steam over a bowl on the sign.
+  static void paintSign(QPainter& p, const QRectF& shop) {
     p.setBrush(QColor(192, 57, 43));
     p.drawEllipse(QPointF(shop.center().x(), shop.top() + 80), 24, 12);
     p.setPen(QPen(QColor(140, 140, 140), 2, Qt::SolidLine, Qt::RoundCap));
@@ -132,10 +147,9 @@ class MainPanel : public QWidget {
       steam.cubicTo(x - 5, shop.top() + 58, x + 5, shop.top() + 52, x, shop.top() + 44);
       p.drawPath(steam);
     }
-    // Ground line.
-    p.setPen(QPen(QColor(160, 140, 110), 3));
-    p.drawLine(QPointF(30, shop.bottom()), QPointF(width() - 30, shop.bottom()));
+  }
 
+  void paintTexts(QPainter& p, const QRectF& shop) const {
     QFont f = font();
     f.setPointSizeF(f.pointSizeF() * 2.0);
     f.setBold(true);
@@ -169,8 +183,13 @@ class WorkflowPanel : public QWidget {
     const FrontZone* order = nullptr;
     for (const FrontZone& z : zones)
       if (z.ordering) order = &z;
+    paintHeadings(p);
+    if (order) paintArrows(p, zones, *order);
+    paintZones(p, zones);
+  }
 
-    // Column headings.
+ private:
+  void paintHeadings(QPainter& p) const {
     QFont head = font();
     head.setBold(true);
     head.setPointSizeF(head.pointSizeF() * 1.15);
@@ -180,64 +199,66 @@ class WorkflowPanel : public QWidget {
     p.drawText(QRect(196, 8, 160, 26), Qt::AlignCenter, QStringLiteral("商品設定"));
     p.drawText(QRect(376, 8, 170, 26), Qt::AlignCenter, QStringLiteral("交易處理"));
     p.drawText(QRect(578, 8, 170, 26), Qt::AlignCenter, QStringLiteral("統計報表"));
+  }
 
-    // Arrows under the boxes.
+  // The master data and the goods settings feed one line into the ordering; the first
+  // column's lines run through the gaps of the second.
+  static void paintArrows(QPainter& p, const QList<FrontZone>& zones, const FrontZone& order) {
     const QColor arrow(120, 140, 170);
-    if (order) {
-      const QRectF o = order->rect;
-      // The master data and the goods settings feed one line into the ordering; the first
-      // column's lines run through the gaps of the second.
-      const qreal lane = 371;
-      qreal top = o.center().y(), bottom = o.center().y();
-      p.setPen(QPen(arrow, 2.5, Qt::SolidLine, Qt::RoundCap));
-      for (const FrontZone& z : zones) {
-        if (&z == order || z.rect.center().x() > o.left()) continue;
-        const qreal y = z.rect.center().y();
-        p.drawLine(QPointF(z.rect.right() + 2, y), QPointF(lane, y));
-        top = std::min(top, y);
-        bottom = std::max(bottom, y);
-      }
-      p.drawLine(QPointF(lane, top), QPointF(lane, bottom));
-      drawArrow(p, QPointF(lane, o.center().y()), QPointF(o.left() - 3, o.center().y()), arrow);
-      for (const FrontZone& z : zones) {
-        if (&z == order || z.rect.center().x() < o.left()) continue;
-        drawArrow(p, QPointF(o.right() + 2, o.center().y() + (z.rect.center().y() - o.center().y()) * 0.25),
-                  QPointF(z.rect.left() - 4, z.rect.center().y()), arrow);
-      }
+    const QRectF o = order.rect;
+    const qreal lane = 371;
+    qreal top = o.center().y(), bottom = o.center().y();
+    p.setPen(QPen(arrow, 2.5, Qt::SolidLine, Qt::RoundCap));
+    for (const FrontZone& z : zones) {
+      if (&z == &order || z.rect.center().x() > o.left()) continue;
+      const qreal y = z.rect.center().y();
+      p.drawLine(QPointF(z.rect.right() + 2, y), QPointF(lane, y));
+      top = std::min(top, y);
+      bottom = std::max(bottom, y);
     }
+    p.drawLine(QPointF(lane, top), QPointF(lane, bottom));
+    drawArrow(p, QPointF(lane, o.center().y()), QPointF(o.left() - 3, o.center().y()), arrow);
+    for (const FrontZone& z : zones) {
+      if (&z == &order || z.rect.center().x() < o.left()) continue;
+      drawArrow(p, QPointF(o.right() + 2, o.center().y() + (z.rect.center().y() - o.center().y()) * 0.25),
+                QPointF(z.rect.left() - 4, z.rect.center().y()), arrow);
+    }
+  }
 
+  void paintZones(QPainter& p, const QList<FrontZone>& zones) const {
     const ScreenRegistry& screens = ScreenRegistry::instance();
     QFont label = font();
     label.setBold(true);
     label.setPointSizeF(label.pointSizeF() * 1.1);
     QFont small = font();
     small.setPointSizeF(small.pointSizeF() * 0.8);
-    for (const FrontZone& z : zones) {
-      const bool available = screens.exists(z.screen);
-      QColor fill = z.ordering ? QColor(192, 57, 43) : QColor(255, 255, 255);
-      QColor text = z.ordering ? QColor(255, 255, 255) : QColor(30, 50, 80);
-      QColor border = z.ordering ? QColor(140, 30, 20) : QColor(90, 120, 160);
-      if (!available) {
-        fill = QColor(232, 232, 232);
-        text = QColor(150, 150, 150);
-        border = QColor(190, 190, 190);
-      }
-      p.setPen(QPen(border, 1.5));
-      p.setBrush(fill);
-      p.drawRoundedRect(QRectF(z.rect).adjusted(0.5, 0.5, -0.5, -0.5), 10, 10);
-      p.setPen(text);
-      p.setFont(label);
-      const QRect top = z.rect.adjusted(4, 4, -4, -z.rect.height() / 2 + 4);
-      const QRect bottom = z.rect.adjusted(4, z.rect.height() / 2, -4, -4);
-      if (z.ordering) {
-        QFont big = label;
-        big.setPointSizeF(big.pointSizeF() * 1.5);
-        p.setFont(big);
-      }
-      p.drawText(top, Qt::AlignHCenter | Qt::AlignBottom, z.label);
-      p.setFont(small);
-      p.drawText(bottom, Qt::AlignHCenter | Qt::AlignTop, z.caption);
+    for (const FrontZone& z : zones) paintZone(p, z, screens.exists(z.screen), label, small);
+  }
+
+  static void paintZone(QPainter& p, const FrontZone& z, bool available, const QFont& label, const QFont& small) {
+    QColor fill = z.ordering ? QColor(192, 57, 43) : QColor(255, 255, 255);
+    QColor text = z.ordering ? QColor(255, 255, 255) : QColor(30, 50, 80);
+    QColor border = z.ordering ? QColor(140, 30, 20) : QColor(90, 120, 160);
+    if (!available) {
+      fill = QColor(232, 232, 232);
+      text = QColor(150, 150, 150);
+      border = QColor(190, 190, 190);
     }
+    p.setPen(QPen(border, 1.5));
+    p.setBrush(fill);
+    p.drawRoundedRect(QRectF(z.rect).adjusted(0.5, 0.5, -0.5, -0.5), 10, 10);
+    p.setPen(text);
+    p.setFont(label);
+    const QRect top = z.rect.adjusted(4, 4, -4, -z.rect.height() / 2 + 4);
+    const QRect bottom = z.rect.adjusted(4, z.rect.height() / 2, -4, -4);
+    if (z.ordering) {
+      QFont big = label;
+      big.setPointSizeF(big.pointSizeF() * 1.5);
+      p.setFont(big);
+    }
+    p.drawText(top, Qt::AlignHCenter | Qt::AlignBottom, z.label);
+    p.setFont(small);
+    p.drawText(bottom, Qt::AlignHCenter | Qt::AlignTop, z.caption);
   }
 };
 
@@ -265,6 +286,19 @@ QIcon drawnSwitchIcon(bool workflow) {
     p.drawRect(12, 17, 5, 8);
   }
   return QIcon(pm);
+}
+
+QPixmap drawnGlobe() {
+  QPixmap pm(22, 22);
+  pm.fill(Qt::transparent);
+  QPainter p(&pm);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setPen(QPen(QColor(255, 230, 180), 1.6));
+  p.setBrush(Qt::NoBrush);
+  p.drawEllipse(2, 2, 18, 18);
+  p.drawEllipse(7, 2, 8, 18);
+  p.drawLine(2, 11, 20, 11);
+  return pm;
 }
 
 // A transparent button over a part of the picture.
@@ -364,8 +398,16 @@ FrontMenu::FrontMenu(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("mainmenu"));
   setAccessibleName(QStringLiteral("主畫面"));
   setFixedSize(kPageWidth, kPageHeight);
+  buildSidePanel();
+  buildSwitchPanel();
+  buildBandZones();
+  buildPictures();
+  showWorkflow(false);
+  refreshInfo();
+}
 
-  // Side panel: version, user, login time, computer, company, web address.
+// Side panel: version, user, login time, computer, company, web address.
+void FrontMenu::buildSidePanel() {
   auto* versionCaption = new QLabel(QStringLiteral("版        序:"), this);
   versionCaption->setGeometry(18, kBandHeight + 14, 90, 22);
   versionCaption->setStyleSheet(QStringLiteral("color: #f3e9dc; font-weight: bold;"));
@@ -384,20 +426,12 @@ FrontMenu::FrontMenu(QWidget* parent) : QWidget(parent) {
   company_->setAlignment(Qt::AlignCenter);
   company_->setStyleSheet(QStringLiteral("color: white; font-weight: bold; font-size: 15pt;"));
   company_->setAccessibleName(QStringLiteral("公司名稱"));
+  buildWebAddress();
+}
 
+void FrontMenu::buildWebAddress() {
   auto* globe = new ClickableLabel(this, [this] { openWebAddress(); });
-  {
-    QPixmap pm(22, 22);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(QColor(255, 230, 180), 1.6));
-    p.setBrush(Qt::NoBrush);
-    p.drawEllipse(2, 2, 18, 18);
-    p.drawEllipse(7, 2, 8, 18);
-    p.drawLine(2, 11, 20, 11);
-    globe->setPixmap(pm);
-  }
+  globe->setPixmap(drawnGlobe());
   globe->setGeometry(18, kBandHeight + 278, 22, 22);
   globe->setCursor(Qt::PointingHandCursor);
   globe->setToolTip(QStringLiteral("點此可連結資訊網"));
@@ -408,8 +442,10 @@ FrontMenu::FrontMenu(QWidget* parent) : QWidget(parent) {
   web_->setToolTip(QStringLiteral("點此可連結資訊網"));
   web_->setAccessibleName(QStringLiteral("公司網址"));
   web_->setStyleSheet(QStringLiteral("color: #ffe6b4; text-decoration: underline;"));
+}
 
-  // Switch panel.
+// The two buttons that switch between the welcome picture and the workflow.
+void FrontMenu::buildSwitchPanel() {
   auto switchButton = [this](const QString& caption, bool workflow, int y) {
     auto* b = new QToolButton(this);
     b->setText(caption);
@@ -428,18 +464,21 @@ FrontMenu::FrontMenu(QWidget* parent) : QWidget(parent) {
   };
   switchButton(QStringLiteral("工作流程"), true, kBandHeight + 330);
   switchButton(QStringLiteral("回主畫面"), false, kBandHeight + 380);
+}
 
-  // Exit zone at the foot of the side panel.
+// The exit zone at the foot of the side panel, the news and adjust pictures in the top band.
+void FrontMenu::buildBandZones() {
   exit_ = clickZone(this, QRect(28, kPageHeight - 80, kSideWidth - 56, 52), QStringLiteral("結束系統"));
   connect(exit_, &QPushButton::clicked, this, [] { endRun(); });
-
-  // News and adjust pictures in the top band.
   QAbstractButton* news = clickZone(this, QRect(kPageWidth - 196, 18, 110, 36), QStringLiteral("最新消息"));
   connect(news, &QPushButton::clicked, this, &FrontMenu::openNewsPage);
   QAbstractButton* adjust = clickZone(this, QRect(kPageWidth - 72, 16, 40, 40), QStringLiteral("調整劃面"));
   adjust->setToolTip(QStringLiteral("調整劃面"));
   connect(adjust, &QPushButton::clicked, this, &FrontMenu::adjustHookProgram);
+}
 
+// The two pictures of the content area, with a zone button over each box of the workflow.
+void FrontMenu::buildPictures() {
   mainPanel_ = new MainPanel(this);
   mainPanel_->setGeometry(kContent);
   mainPanel_->setAccessibleName(QStringLiteral("回主畫面"));
@@ -453,20 +492,18 @@ FrontMenu::FrontMenu(QWidget* parent) : QWidget(parent) {
     connect(b, &QPushButton::clicked, this, [this, i] { activateZone(i); });
     zoneButtons_ << b;
   }
-  auto availability = [this] {
-    const auto& zs = frontZones();
-    for (int i = 0; i < zs.size(); ++i) {
-      // The ordering zone needs the shift login too while login is on and no shift is chosen.
-      bool ok = ScreenRegistry::instance().exists(zs[i].screen);
-      zoneButtons_[i]->setEnabled(ok);
-    }
-    workflowPanel_->update();
-  };
-  connect(&ScreenRegistry::instance(), &ScreenRegistry::openScreensChanged, this, availability);
-  availability();
+  connect(&ScreenRegistry::instance(), &ScreenRegistry::openScreensChanged, this, &FrontMenu::showAvailability);
+  showAvailability();
+}
 
-  showWorkflow(false);
-  refreshInfo();
+void FrontMenu::showAvailability() {
+  const auto& zs = frontZones();
+  for (int i = 0; i < zs.size(); ++i) {
+    // The ordering zone needs the shift login too while login is on and no shift is chosen.
+    bool ok = ScreenRegistry::instance().exists(zs[i].screen);
+    zoneButtons_[i]->setEnabled(ok);
+  }
+  workflowPanel_->update();
 }
 
 void FrontMenu::paintEvent(QPaintEvent*) {

@@ -75,6 +75,13 @@ class FrontMenu : public QWidget {
   void paintEvent(QPaintEvent*) override;
 
  private:
+  void buildSidePanel();
+  void buildWebAddress();
+  void buildSwitchPanel();
+  void buildBandZones();
+  void buildPictures();
+  void showAvailability();  // a zone whose screen is not registered shows greyed
+
   QWidget* mainPanel_;
   QWidget* workflowPanel_;
   QLineEdit* user_;

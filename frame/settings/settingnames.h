@@ -119,6 +119,13 @@
 #define SP_OPTIONS_importwizard(O) O(Off, "不使用") O(On, "匯入精靈")
 #define SP_OPTIONS_dtgshow(O) O(Hidden, "隱藏") O(Shown, "顯示")
 #define SP_OPTIONS_lastpricearchive(O) O(Off, "不使用") O(Searched, "含歷史檔")
+#define SP_OPTIONS_billnoscheme(O) O(Serial, "流水號") O(Typed, "自定") O(Daily, "年月日") O(Monthly, "年月")
+#define SP_OPTIONS_cashnoscheme(O) O(Serial, "流水號") O(Typed, "自定") O(Daily, "年月日") O(Monthly, "年月")
+#define SP_OPTIONS_goodnoscheme(O) O(Serial, "流水號") O(Typed, "自行輸入") O(Group, "群組輸入")
+#define SP_OPTIONS_ctmnoscheme(O) O(Serial, "流水號") O(Typed, "自行輸入") O(Group, "群組輸入") O(Serial6, "流水6碼")
+#define SP_OPTIONS_qtycalc(O) O(ThreeUnit, "三單位") O(Formula, "公式") O(Rows, "多列")
+#define SP_OPTIONS_pricecalc(O) O(Discount, "折數") O(BarsQuantity, "公式(數量)")
+#define SP_OPTIONS_creditcheck(O) O(Off, "不檢查") O(Refused, "不可出貨") O(Warned, "警告")
 #define SP_OPTION_TEXT(enumerator, caption) "|" caption
 // The captions joined by "|" (the first separator skipped).
 #define SP_OPTS(name) (&SP_OPTIONS_##name(SP_OPTION_TEXT)[1])
@@ -154,9 +161,9 @@
   X(exporthide, Flag, 1, 108, 1, 0, "", "", "")                                                        \
   X(adjusthide, Flag, 1, 111, 1, 0, "", SP_OPTS(adjusthide), "")                                       \
   X(pagecountmode, Flag, 1, 112, 1, 0, "", "", "")                                                     \
-  X(billnoscheme, Choice, 1, 241, 1, 7, "[01]銷貨單號", "流水號|自定|年月日|年月", "")                 \
+  X(billnoscheme, Choice, 1, 241, 1, 7, "[01]銷貨單號", SP_OPTS(billnoscheme), "")                     \
   X(budgetdec, Digit, 1, 242, 1, 0, "", "", "")                                                        \
-  X(cashnoscheme, Flag, 1, 243, 1, 0, "", "", "")                                                      \
+  X(cashnoscheme, Flag, 1, 243, 1, 0, "", SP_OPTS(cashnoscheme), "")                                   \
   X(qtydec, Digit, 1, 250, 1, 1, "[06]數量小數", "0..4", "")                                           \
   X(pricedec, Digit, 1, 251, 1, 1, "[07]單價小數", "0..4", "")                                         \
   X(amtdec, Digit, 1, 252, 1, 1, "[08]總價小數", "0..4", "")                                           \
@@ -181,7 +188,7 @@
   X(stmtstd, Flag, 1, 259, 1, 0, "", "", "")                                                           \
   X(stmtsubtot, Flag, 1, 260, 1, 0, "", "", "")                                                        \
   X(stmtpaid, Flag, 1, 273, 1, 0, "", "", "")                                                          \
-  X(pricecalc, Flag, 1, 326, 1, 0, "", "", "")                                                         \
+  X(pricecalc, Flag, 1, 326, 1, 0, "", SP_OPTS(pricecalc), "")                                         \
   X(pricecalclist, Flag, 1, 327, 1, 0, "", SP_OPTS(pricecalclist), "")                                 \
   X(costrule, Choice, 1, 328, 1, 6, "[04]單位成本規則", SP_OPTS(costrule), "")                         \
   X(gudcshow, Flag, 1, 332, 1, 0, "", SP_OPTS(gudcshow), "")                                           \
@@ -190,14 +197,14 @@
   X(stockcheck, Flag, 1, 371, 1, 0, "", SP_OPTS(stockcheck), "")                                       \
   X(nosafewarn, Flag, 1, 372, 1, 0, "", SP_OPTS(nosafewarn), "")                                       \
   X(nocostwarn, Flag, 1, 373, 1, 0, "", SP_OPTS(nocostwarn), "")                                       \
-  X(qtycalc, Flag, 1, 376, 1, 0, "", "", "")                                                           \
+  X(qtycalc, Flag, 1, 376, 1, 0, "", SP_OPTS(qtycalc), "")                                             \
   X(goodaddprompt, Flag, 1, 379, 1, 0, "", SP_OPTS(goodaddprompt), "")                                 \
   X(invoicelink, Flag, 1, 382, 1, 0, "", SP_OPTS(invoicelink), "")                                     \
   /* String 2: "0" where never written */                                                              \
   X(outisodoc, Text, 2, 41, 20, 0, "", "", "")                                                         \
   X(outisover, Text, 2, 61, 20, 0, "", "", "")                                                         \
   X(taxedit, Choice, 2, 121, 1, 6, "[02]稅金是否可輸入", SP_OPTS(taxedit), "")                         \
-  X(goodnoscheme, Choice, 2, 122, 1, 7, "[04]貨品代號", "流水號|自行輸入|群組輸入", "")                \
+  X(goodnoscheme, Choice, 2, 122, 1, 7, "[04]貨品代號", SP_OPTS(goodnoscheme), "")                     \
   X(goodnohead, Text, 2, 123, 1, 7, "[04]貨品代號", "起始字元", "")                                    \
   X(bomdec, Digit, 2, 129, 1, 1, "[09]組立數量小數", "0..6", "")                                       \
   X(rptreturns, Flag, 2, 131, 1, 0, "", SP_OPTS(rptreturns), "")                                       \
@@ -223,8 +230,8 @@
   X(recpsetscheme, Choice, 2, 225, 1, 7, "[05]發票設定序號", SP_OPTS(recpsetscheme), "")               \
   X(recpsethead, Text, 2, 226, 1, 7, "[05]發票設定序號", "起始字元", "")                               \
   X(scostwarn, Flag, 2, 231, 1, 0, "", SP_OPTS(scostwarn), "")                                         \
-  X(creditcheck, Flag, 2, 232, 1, 0, "", "", "")                                                       \
-  X(ctmnoscheme, Choice, 2, 233, 1, 7, "[02]客戶代號", "流水號|自行輸入|群組輸入|流水6碼", "")         \
+  X(creditcheck, Flag, 2, 232, 1, 0, "", SP_OPTS(creditcheck), "")                                     \
+  X(ctmnoscheme, Choice, 2, 233, 1, 7, "[02]客戶代號", SP_OPTS(ctmnoscheme), "")                       \
   X(ctmnohead, Text, 2, 234, 1, 7, "[02]客戶代號", "起始字元", "")                                     \
   X(ctmnodigits, Digit, 2, 235, 1, 7, "群組輸入流水碼碼數", "1..9", "")                                \
   X(supnoscheme, Choice, 2, 236, 1, 7, "[03]廠商代號", "流水號|自行輸入|群組輸入", "")                 \
@@ -590,6 +597,13 @@ SP_SETTING_LIST(SP_SETTING_KEY)
   C(importwizard, ImportWizard, importWizard)              \
   C(dtgshow, DataGroupField, dataGroupField)               \
   C(lastpricearchive, SalesArchive, salesArchive)          \
+  C(billnoscheme, BillNumbering, billNumbering)            \
+  C(cashnoscheme, ReceiptNumbering, receiptNumbering)      \
+  C(goodnoscheme, GoodsNumbering, goodsNumbering)          \
+  C(ctmnoscheme, CustomerNumbering, customerNumbering)     \
+  C(qtycalc, QuantityCalc, quantityCalc)                   \
+  C(pricecalc, PriceCalc, priceCalc)                       \
+  C(creditcheck, CreditLimit, creditLimit)                 \
   /* end */
 
 #define SP_OPTION_ENUMERATOR(enumerator, caption) enumerator,

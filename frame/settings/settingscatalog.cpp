@@ -200,6 +200,11 @@ bool is(FlagKey key, char value, const Globals& g) { return flag(key, g) == QLat
 bool on(FlagKey key, const Globals& g) { return is(key, '1', g); }
 bool off(FlagKey key, const Globals& g) { return is(key, '0', g); }
 
+bool countedNumbers(FlagKey key, const Globals& g) {
+  const char16_t c = flag(key, g).unicode();
+  return c >= u'0' && c <= u'9' && option<BillNumbering>(c) != BillNumbering::Typed;
+}
+
 namespace {
 
 // The typed reading of an entry, made once per change of its string.

@@ -91,6 +91,15 @@ E choice(FlagKey key, const Globals& g = globals()) {
   inline Type reader(const Globals& g = globals()) { return choice<Type>(name, g); }
 SP_CHOICE_LIST(SP_CHOICE_READER)
 #undef SP_CHOICE_READER
+// A numbering scheme that takes its numbers from a counter (billnoscheme, cashnoscheme): every
+// digit but the typed one; a blank, as a fresh install holds, leaves the number to be typed.
+bool countedNumbers(FlagKey key, const Globals& g = globals());
+// Whether datemode counts years from the Republic: every form but the three of the common era,
+// a blank (a fresh install) included.
+constexpr bool republicYears(DateForm form) {
+  return form != DateForm::MonthDayYear && form != DateForm::YearMonthDay && form != DateForm::DayMonthYear;
+}
+inline bool republicYears(const Globals& g = globals()) { return republicYears(dateForm(g)); }
 // Digit text read as a number (blanks around it allowed); anything else reads 0.
 // Then 0 reads as the entry's rule: `addlines` 20, `bomlevels` 1, `sqlretries` 20.
 int number(NumberKey key, const Globals& g = globals());

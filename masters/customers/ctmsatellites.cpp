@@ -15,6 +15,7 @@
 #include "frame/settings/globals.h"
 #include "frame/settings/settingscatalog.h"
 #include "masters/customers/customerrules.h"
+#include "masters/footbuttons.h"
 #include "platform/db/cursor.h"
 #include "platform/db/schema.h"
 #include "platform/text/big5.h"
@@ -251,15 +252,9 @@ void CustomerCopyDialog::build() {
   FormBuilder(this).build(form);
   find->setEnabled(hasPicker(QStringLiteral("ctmsfmt")));
   setKeyInput(code_->box());
-  auto* okb = new CommandButton(QStringLiteral("確定"), this);
-  okb->setObjectName(QStringLiteral("okbtn"));
-  connect(okb, &QPushButton::clicked, this, [this] { ok(); });
-  auto* quitb = new CommandButton(QStringLiteral("放棄"), this);
-  quitb->setObjectName(QStringLiteral("closebtn"));
-  connect(quitb, &QPushButton::clicked, this, [this] { quit(); });
-  bottomRow()->addStretch(1);
-  bottomRow()->addWidget(okb);
-  bottomRow()->addWidget(quitb);
+  const FootButtons foot = addFootButtons(this, QStringLiteral("放棄"), QStringLiteral("closebtn"));
+  connect(foot.ok, &QPushButton::clicked, this, [this] { ok(); });
+  connect(foot.quit, &QPushButton::clicked, this, [this] { quit(); });
 }
 
 void CustomerCopyDialog::created() {

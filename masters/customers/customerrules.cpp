@@ -26,10 +26,14 @@ CustomerRules::CustomerRules(db::Database* db) : db_(db) {}
 db::Database& CustomerRules::db() const { return db_ ? *db_ : *frame::database(); }
 
 CustomerRules::Scheme CustomerRules::scheme() {
-  const QString s = frame::setting::stored(frame::setting::ctmnoscheme);
-  if (s == QLatin1String("1")) return Scheme::Typed;
-  if (s == QLatin1String("2")) return Scheme::Group;
-  if (s == QLatin1String("3")) return Scheme::Serial6;
+  using Numbering = frame::setting::CustomerNumbering;
+  switch (frame::setting::customerNumbering()) {
+    case Numbering::Typed: return Scheme::Typed;
+    case Numbering::Group: return Scheme::Group;
+    case Numbering::Serial6: return Scheme::Serial6;
+    case Numbering::Serial:
+    case Numbering::Other: break;  // a blank counts as a fresh install's serial
+  }
   return Scheme::Serial5;
 }
 

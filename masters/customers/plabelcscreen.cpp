@@ -60,7 +60,7 @@ QList<db::FieldDef> labelColumns(db::Database& db) {
   return out;
 }
 
-std::unique_ptr<db::Cursor> gatherLabelList(db::Database& db, const LabelChoice& ch, QChar labelcopies) {
+std::unique_ptr<db::Cursor> gatherLabelList(db::Database& db, const LabelChoice& ch, bool oneCopyEach) {
   const QList<db::FieldDef> cols = labelColumns(db);
   auto list = db::Cursor::inMemory(cols);
   list->setAlias(kListAlias);
@@ -95,7 +95,7 @@ std::unique_ptr<db::Cursor> gatherLabelList(db::Database& db, const LabelChoice&
   const QString to = text::big5Pad(text::big5Left(ch.to, kCodeWidth), kCodeWidth);
   const QString address = ch.address.trimmed();
   const QString category = ch.category.trimmed();
-  const int copies = labelcopies == QLatin1Char('0') ? 1 : 0;
+  const int copies = oneCopyEach ? 1 : 0;
   const int pick = std::clamp(ch.addressChoice, 1, 5) - 1;
   for (bool ok = src && src->first(); ok; ok = src->next()) {
     const QString code = text::big5Pad(src->text(QStringLiteral("ctmno")), kCodeWidth);
@@ -166,8 +166,8 @@ void setSenderVariables(report::Variables& vars) {
 
 // ---- plabbroc
 
-PlabbrocDialog::PlabbrocDialog(FormSet* caller, const QString& alias, QString* okmark)
-    : FormSet(QStringLiteral("plabbroc"), QStringLiteral("客戶標籤列印"), caller), alias_(alias), okmark_(okmark) {
+PlabbrocDialog::PlabbrocDialog(FormSet* caller, const QString& alias, bool* quitted)
+    : FormSet(QStringLiteral("plabbroc"), QStringLiteral("客戶標籤列印"), caller), alias_(alias), quitted_(quitted) {
   grid_ = new LineGrid(alias, this);
   grid_->setObjectName(QStringLiteral("xbrowse1"));
   grid_->setAccessibleName(QStringLiteral("客戶標籤列印"));
@@ -202,7 +202,7 @@ PlabbrocDialog::PlabbrocDialog(FormSet* caller, const QString& alias, QString* o
     release();
   });
   connect(quit_, &QPushButton::clicked, this, [this] {
-    if (okmark_) *okmark_ = QStringLiteral("2");
+    if (quitted_) *quitted_ = true;
     release();
   });
   setCondFlag(EditState::Edit);  // the list's inputs are open
@@ -381,17 +381,17 @@ report::ReportResult PlabelcScreen::run(int mode, int firstPage, int lastPage, c
   const LabelChoice ch = choice();
   report::Variables vars;
   setSenderVariables(vars);
-  auto list = gatherLabelList(database(), ch, setting::flag(setting::labelcopies));
+  auto list = gatherLabelList(database(), ch, setting::off(setting::labelcopies));  // labelcopies "0": one each
   db::Cursor* l = ws().adopt(std::move(list), kListAlias);
-  QString okmark = QStringLiteral("1");  // cOkmark: the editor's "2" quits
+  bool quitted = false;
   {
-    auto* editor = new PlabbrocDialog(this, kListAlias, &okmark);
+    auto* editor = new PlabbrocDialog(this, kListAlias, &quitted);
     editor->setAttribute(Qt::WA_DeleteOnClose);
     if (editor->start()) editor->exec();
     else delete editor;
   }
   report::ReportResult res;
-  if (okmark != QStringLiteral("1") || !l) {
+  if (quitted || !l) {
     ws().close(kListAlias);
     return res;
   }

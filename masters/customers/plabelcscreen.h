@@ -31,9 +31,9 @@ struct LabelChoice {
 // The columns of the label list and of the print table.
 QList<db::FieldDef> labelColumns(db::Database& db);
 
-// The label list before editing: one row per customer, copies from labelcopies ("0": 1, else 0),
+// The label list before editing: one row per customer, one copy each or none (labelcopies "0": one),
 // the chosen address in addressc.
-std::unique_ptr<db::Cursor> gatherLabelList(db::Database& db, const LabelChoice& choice, QChar labelcopies);
+std::unique_ptr<db::Cursor> gatherLabelList(db::Database& db, const LabelChoice& choice, bool oneCopyEach);
 
 // What an address typed into the editor becomes: "#1".."#5" the customer's stored company,
 // invoice, delivery 1, 2 or 3 address (empty when the code is no customer); anything else as typed.
@@ -52,8 +52,8 @@ class PlabbrocDialog : public forms::FormSet {
   Q_OBJECT
  public:
   // Works on the caller's label list under `alias`.
-  // okmark: cOkmark, set to "2" by the quit button.
-  PlabbrocDialog(forms::FormSet* caller, const QString& alias, QString* okmark);
+  // quitted: set by the quit button (the list is not printed).
+  PlabbrocDialog(forms::FormSet* caller, const QString& alias, bool* quitted);
   forms::LineGrid* lineGrid() const { return grid_; }
   forms::CommandButton* okButton() const { return ok_; }
   forms::CommandButton* quitButton() const { return quit_; }
@@ -65,7 +65,7 @@ class PlabbrocDialog : public forms::FormSet {
   forms::LineGrid* grid_ = nullptr;
   forms::CommandButton *ok_ = nullptr, *quit_ = nullptr;
   QString alias_;
-  QString* okmark_;
+  bool* quitted_;
 };
 
 class PlabelcScreen : public forms::FormSet {

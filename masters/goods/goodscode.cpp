@@ -14,9 +14,13 @@ using frame::CounterResult;
 using frame::CounterStatus;
 
 GoodsNoScheme goodsNoScheme() {
-  const QString s = frame::setting::stored(frame::setting::goodnoscheme);
-  if (s == QLatin1String("1")) return GoodsNoScheme::Typed;
-  if (s == QLatin1String("2")) return GoodsNoScheme::Group;
+  using Numbering = frame::setting::GoodsNumbering;
+  switch (frame::setting::goodsNumbering()) {
+    case Numbering::Typed: return GoodsNoScheme::Typed;
+    case Numbering::Group: return GoodsNoScheme::Group;
+    case Numbering::Serial:
+    case Numbering::Other: break;  // a blank counts as a fresh install's serial
+  }
   return GoodsNoScheme::Serial;
 }
 

@@ -12,6 +12,7 @@
 #include "frame/settings/globals.h"
 #include "frame/settings/settings.h"
 #include "frame/settings/settingscatalog.h"
+#include "masters/footbuttons.h"
 #include "masters/goods/goodsrecord.h"
 #include "platform/db/cursor.h"
 #include "platform/db/database.h"
@@ -93,12 +94,9 @@ void GoodsCodePrompt::build() {
   FormBuilder(this).build(form);
   if (find) find->setEnabled(hasPicker(QStringLiteral("goodsfmt")));
   setKeyInput(code_->box());
-  auto* okb = new CommandButton(QStringLiteral("確定"), this);
-  okb->setObjectName(QStringLiteral("okbtn"));
-  connect(okb, &QPushButton::clicked, this, [this] { ok(); });
-  bottomRow()->addStretch(1);
-  bottomRow()->addWidget(okb);
-  bottomRow()->addWidget(closeButton(this, QStringLiteral("放棄"), [this] { quit(); }));
+  const FootButtons foot = addFootButtons(this, QStringLiteral("放棄"), QStringLiteral("closebtn"));
+  connect(foot.ok, &QPushButton::clicked, this, [this] { ok(); });
+  connect(foot.quit, &QPushButton::clicked, this, [this] { quit(); });
 }
 
 void GoodsCodePrompt::created() {

@@ -9,6 +9,8 @@
 #include <QRegularExpressionValidator>
 #include <optional>
 
+#include "forms/framework/checkcelldelegate.h"
+
 namespace sp::masters {
 
 MaskDigits maskDigits(const QString& mask) {
@@ -137,8 +139,7 @@ void ListCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
     QStyleOptionButton b;
     const QSize box(style->pixelMetric(QStyle::PM_IndicatorWidth), style->pixelMetric(QStyle::PM_IndicatorHeight));
     b.rect = QRect(option.rect.center() - QPoint(box.width() / 2, box.height() / 2), box);
-    const QString v = index.data(Qt::EditRole).toString().trimmed();
-    b.state = QStyle::State_Enabled | (v == QLatin1String("1") ? QStyle::State_On : QStyle::State_Off);
+    b.state = QStyle::State_Enabled | (forms::tickedText(index) ? QStyle::State_On : QStyle::State_Off);
     style->drawControl(QStyle::CE_CheckBox, &b, painter);
   } else {
     QStyleOptionButton b;
@@ -163,8 +164,8 @@ bool ListCellDelegate::editorEvent(QEvent* event, QAbstractItemModel* model, con
   if (!toggle) return false;
   // Only while the list is open: the grid marks the cell editable then.
   if (!(model->flags(index) & Qt::ItemIsEditable)) return true;
-  const bool on = index.data(Qt::EditRole).toString().trimmed() == QLatin1String("1");
-  model->setData(index, on ? QStringLiteral("0") : QStringLiteral("1"), Qt::EditRole);
+  const bool on = forms::tickedText(index);
+  model->setData(index, QLatin1String(on ? forms::kTickOff : forms::kTickOn), Qt::EditRole);
   return true;
 }
 

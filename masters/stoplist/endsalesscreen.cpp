@@ -22,6 +22,7 @@
 #include "frame/messages/msgbox.h"
 #include "frame/settings/globals.h"
 #include "frame/settings/settingscatalog.h"
+#include "masters/footbuttons.h"
 #include "masters/masternames.h"
 #include "masters/stoplist/stoplistfile.h"
 #include "masters/stoplist/stopsale.h"
@@ -164,13 +165,12 @@ void EndSalesScreen::build() {
   codes_ = new GoodsCodeDelegate(this, g->grid());
   g->grid()->setItemDelegateForColumn(Goodno, codes_);
   // 復賣 as a check box, written "1" or "0" into the row.
-  g->grid()->setItemDelegateForColumn(
-      Resume, new CheckCellDelegate(
-                  g->grid(),
-                  [](const QModelIndex& i) { return i.data(Qt::EditRole).toString().trimmed() == QLatin1String("1"); },
-                  [m = g->model()](const QModelIndex& i, bool on) {
-                    m->setData(i, on ? QStringLiteral("1") : QStringLiteral("0"), Qt::EditRole);
-                  }));
+  g->grid()->setItemDelegateForColumn(Resume, new CheckCellDelegate(
+                                                  g->grid(), [](const QModelIndex& i) { return forms::tickedText(i); },
+                                                  [m = g->model()](const QModelIndex& i, bool on) {
+                                                    m->setData(i, on ? QStringLiteral("1") : QStringLiteral("0"),
+                                                               Qt::EditRole);
+                                                  }));
   // The headers are wider than some of their fields.
   QHeaderView* head = g->grid()->horizontalHeader();
   for (int i = 0; i < g->model()->columnCount(); ++i) {
@@ -254,13 +254,9 @@ EndSalesImport::EndSalesImport(FormSet* caller)
                             }).into(&browse_))}}}};
   FormBuilder(this).build(form);
   showTemporaryFolder(path_);
-  ok_ = new CommandButton(QStringLiteral("確定"), this);
-  ok_->setObjectName(QStringLiteral("okbtn"));
-  quit_ = new CommandButton(QStringLiteral("離開"), this);
-  quit_->setObjectName(QStringLiteral("quitbtn"));
-  bottomRow()->addStretch(1);
-  bottomRow()->addWidget(ok_);
-  bottomRow()->addWidget(quit_);
+  const FootButtons foot = addFootButtons(this);
+  ok_ = foot.ok;
+  quit_ = foot.quit;
   connect(ok_, &QPushButton::clicked, this, &EndSalesImport::importFile);
   connect(quit_, &QPushButton::clicked, this, &FormSet::release);
 }
@@ -313,13 +309,9 @@ EndSalesExport::EndSalesExport(FormSet* caller)
   FormBuilder(this).build(form);
   showTemporaryFolder(path_);
   name_->setReadOnly(true);
-  ok_ = new CommandButton(QStringLiteral("確定"), this);
-  ok_->setObjectName(QStringLiteral("okbtn"));
-  quit_ = new CommandButton(QStringLiteral("離開"), this);
-  quit_->setObjectName(QStringLiteral("quitbtn"));
-  bottomRow()->addStretch(1);
-  bottomRow()->addWidget(ok_);
-  bottomRow()->addWidget(quit_);
+  const FootButtons foot = addFootButtons(this);
+  ok_ = foot.ok;
+  quit_ = foot.quit;
   // The file name follows the folder while either box is worked in.
   connect(path_, &TextBox::entered, this, [this] { name_->setText(fileName()); });
   connect(path_, &TextBox::focusLeft, this, [this] { name_->setText(fileName()); });

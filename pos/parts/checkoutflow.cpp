@@ -71,8 +71,7 @@ CheckoutSettings CheckoutSettings::read() {
   s.invoicePort = st::invoicePort();
   s.receiptPrint = st::receiptPrint();
   s.pole = st::poleDisplay() == st::PoleDisplay::Com;
-  const QChar c = st::flag(st::billnoscheme);
-  s.billNumber = c == QLatin1Char('0') || (c.isDigit() && c >= QLatin1Char('2'));
+  s.billNumber = st::countedNumbers(st::billnoscheme);
   return s;
 }
 

@@ -23,7 +23,7 @@ void showCustomer(OrderingScreen& screen, const QString& ctmno) {
   screen.setBoxText(QStringLiteral("Getkey16"), f.prepaid.toString(d.amount));
   const QDate date = screen.bill().header().date(QStringLiteral("tradedate"));
   screen.bill().setField(QStringLiteral("monthsec"),
-                         schema::monthsec(date, f.debtday, frame::setting::flag(frame::setting::datemode)));
+                         schema::monthsec(date, f.debtday, frame::setting::republicYears()));
 }
 
 void showHistory(OrderingScreen& screen) {

@@ -60,8 +60,8 @@ QString allowanceKind(const Decimal& amount, int priceDecimals) {
 
 EntryModes::EntryModes(OrderBill& bill, Hooks hooks) : bill_(bill), hooks_(std::move(hooks)) {}
 
-QString EntryModes::getmonthsec(const QDate& date, int debtday, QChar datemode) {
-  return schema::monthsec(date, debtday, datemode);
+QString EntryModes::getmonthsec(const QDate& date, int debtday, bool republicYears) {
+  return schema::monthsec(date, debtday, republicYears);
 }
 
 bool EntryModes::priceRight() const { return !hooks_.priceRight || hooks_.priceRight(); }
@@ -276,7 +276,7 @@ void EntryModes::showCustomer(const QString& ctmno) {
   if (ctm.found) {
     const int debtday = int(ctm.num(QStringLiteral("debtday")).toLongLong());
     bill_.setField(QStringLiteral("monthsec"),
-                   getmonthsec(bill_.header().date(QStringLiteral("tradedate")), debtday, st::flag(st::datemode)));
+                   getmonthsec(bill_.header().date(QStringLiteral("tradedate")), debtday, st::republicYears()));
   }
 }
 

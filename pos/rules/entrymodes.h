@@ -84,8 +84,8 @@ class EntryModes {
   // bill's billing month for this customer.
   void showCustomer(const QString& ctmno);
 
-  // Billing month of a bill date for a customer closing on `debtday` (datemode as the setting).
-  static QString getmonthsec(const QDate& date, int debtday, QChar datemode);
+  // Billing month of a bill date for a customer closing on `debtday`, in Taiwan or A.D. years.
+  static QString getmonthsec(const QDate& date, int debtday, bool republicYears);
 
  private:
   bool priceRight() const;

@@ -84,7 +84,7 @@ CustomerFigures NewBill::customer(const QString& ctmno, const QDate& day) const 
 }
 
 QString NewBill::getmonthsec(const QDate& date, int debtday) {
-  return schema::monthsec(date, debtday, st::flag(st::datemode));
+  return schema::monthsec(date, debtday, st::republicYears());
 }
 
 NewBillDefaults NewBill::defaults(const TillSession& session, const QTime& now) const {

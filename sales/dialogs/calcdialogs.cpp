@@ -53,9 +53,8 @@ namespace calc {
 
 EditState stateOfRequest(const QString& request, int pos) {
   const QChar c = pos <= request.size() ? request.at(pos - 1) : QChar();
-  if (c == QLatin1Char('1')) return EditState::Add;
-  if (c == QLatin1Char('3')) return EditState::Edit;
-  return EditState::Browse;
+  const std::optional<EditState> s = forms::editStateOf(c.unicode());
+  return s == EditState::Add || s == EditState::Edit ? *s : EditState::Browse;
 }
 
 // Try, OK and cancel in the button row, filling `made` as they are made.

@@ -42,23 +42,25 @@ QChar charAt(const QString& t, int pos) { return pos >= 1 && pos <= t.size() ? t
 
 }  // namespace
 
-QuantityCalculatorChoice chooseQuantityCalculator(QChar qtycalc, QChar pricecalc) {
-  if (qtycalc == QLatin1Char('2')) return {QuantityCalculator::Rows, {}};
-  if (pricecalc == QLatin1Char('1')) return {std::nullopt, QString::fromUtf8(kPriceFormulaBarsQtyCalc)};
-  return {qtycalc == QLatin1Char('0') ? QuantityCalculator::ThreeUnit : QuantityCalculator::Formula, {}};
+QuantityCalculatorChoice chooseQuantityCalculator(frame::setting::QuantityCalc qtycalc,
+                                                  frame::setting::PriceCalc pricecalc) {
+  using Quantity = frame::setting::QuantityCalc;
+  if (qtycalc == Quantity::Rows) return {QuantityCalculator::Rows, {}};
+  if (pricecalc == frame::setting::PriceCalc::BarsQuantity)
+    return {std::nullopt, QString::fromUtf8(kPriceFormulaBarsQtyCalc)};
+  return {qtycalc == Quantity::ThreeUnit ? QuantityCalculator::ThreeUnit : QuantityCalculator::Formula, {}};
 }
 
 QuantityCalculatorChoice chooseQuantityCalculator(const frame::Globals& g) {
-  return chooseQuantityCalculator(frame::setting::flag(frame::setting::qtycalc, g),
-                                  frame::setting::flag(frame::setting::pricecalc, g));
+  return chooseQuantityCalculator(frame::setting::quantityCalc(g), frame::setting::priceCalc(g));
 }
 
-PriceCalculator choosePriceCalculator(QChar pricecalc) {
-  return pricecalc == QLatin1Char('0') ? PriceCalculator::Discount : PriceCalculator::Formula;
+PriceCalculator choosePriceCalculator(frame::setting::PriceCalc pricecalc) {
+  return pricecalc == frame::setting::PriceCalc::Discount ? PriceCalculator::Discount : PriceCalculator::Formula;
 }
 
 PriceCalculator choosePriceCalculator(const frame::Globals& g) {
-  return choosePriceCalculator(frame::setting::flag(frame::setting::pricecalc, g));
+  return choosePriceCalculator(frame::setting::priceCalc(g));
 }
 
 FactorDecimals factorDecimals(const frame::setting::FactorBlock& block) {

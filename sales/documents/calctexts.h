@@ -47,12 +47,13 @@ struct QuantityCalculatorChoice {
   std::optional<QuantityCalculator> calculator;  // nullopt: refused
   QString refusal;                               // the message when refused
 };
-QuantityCalculatorChoice chooseQuantityCalculator(QChar qtycalc, QChar pricecalc);
+QuantityCalculatorChoice chooseQuantityCalculator(frame::setting::QuantityCalc qtycalc,
+                                                  frame::setting::PriceCalc pricecalc);
 QuantityCalculatorChoice chooseQuantityCalculator(const frame::Globals& g = frame::globals());
 
 // The unit-price cell's calculator by `pricecalc`: "0" `getprice`, any other `getpricew`.
 enum class PriceCalculator { Discount, Formula };
-PriceCalculator choosePriceCalculator(QChar pricecalc);
+PriceCalculator choosePriceCalculator(frame::setting::PriceCalc pricecalc);
 PriceCalculator choosePriceCalculator(const frame::Globals& g = frame::globals());
 
 class CalcTexts {

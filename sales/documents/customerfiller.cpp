@@ -83,7 +83,7 @@ CustomerFill CustomerFiller::fill(const CustomerFillInput& in) const {
   if (in.paddremark == 1 && f.remark.trimmed().isEmpty()) f.remark = memo;
   if (in.pshowunpay) f.unpay = frame::getunpay(ctmno, db_);
   if (in.paddremark == 2 && f.rem.trimmed().isEmpty()) f.rem = memo;
-  if (f.monthsec.trimmed().isEmpty()) f.monthsec = schema::monthsec(day, debtday, st::flag(st::datemode));
+  if (f.monthsec.trimmed().isEmpty()) f.monthsec = schema::monthsec(day, debtday, st::republicYears());
 
   if (st::taxDefault() == st::TaxDefault::FromParty) {
     f.customerTaxmark = int(c->num(QStringLiteral("taxmark")).toLongLong());

@@ -3,6 +3,8 @@
 
 #include <numeric>
 
+#include "forms/framework/rights.h"
+
 namespace sp::sales {
 
 using namespace exact;
@@ -152,7 +154,10 @@ CalcOutcome failed(const char* message) {
   return o;
 }
 
-bool editableState(QChar c) { return c == QLatin1Char('1') || c == QLatin1Char('3'); }
+bool editableState(QChar c) {
+  const std::optional<forms::EditState> s = forms::editStateOf(c.unicode());
+  return s == forms::EditState::Add || s == forms::EditState::Edit;
+}
 
 }  // namespace calcparts
 

@@ -67,7 +67,7 @@ NewDocument newDocument(const QDate& today, QChar datemode) {
   d.dtgno = g.xnowdtgno;
   if (st::retailCustomer() == st::RetailCustomer::Default) {
     d.retailCustomer = st::text(st::retailctm);
-    d.monthsec = schema::monthsec(today, 0, datemode);
+    d.monthsec = schema::monthsec(today, 0, st::republicYears(st::option<st::DateForm>(datemode.unicode())));
   }
   return d;
 }

@@ -179,7 +179,12 @@ SaveSettings SaveSettings::read() {
   SaveSettings s;
   s.closing = st::date(st::closingdate);
   s.maxLines = st::number(st::maxlines);
-  s.creditCheck = st::flag(st::creditcheck);
+  switch (st::creditLimit()) {
+    case st::CreditLimit::Refused: s.creditCheck = schema::CreditRule::Refused; break;
+    case st::CreditLimit::Warned: s.creditCheck = schema::CreditRule::Warned; break;
+    case st::CreditLimit::Off:
+    case st::CreditLimit::Other: s.creditCheck = schema::CreditRule::Unchecked; break;
+  }
   s.batchStock = st::batchStock() == st::BatchStock::Kept;
   s.stockCheck = st::stockCheck() == st::StockCheck::Checked;
   s.renumber = st::saveRenumber() == st::SaveRenumber::Renumber;
@@ -262,10 +267,10 @@ DocumentSaveResult SalesDocumentSave::save(bool adding, const SaveSettings& s) {
   // Credit.
   const QString ctmno = db::keyText(h->text(F("ctmno")), 10);
   const schema::CreditDoc current{ctmno, h->num(F("tamount")), h->num(F("exrate"))};
-  const QChar creditcheck = s.creditCheck;
+  const schema::CreditRule creditcheck = s.creditCheck;
   if (ctmno.isEmpty()) {
     // Nobody to hold the document against: with a refusing check a positive total cannot go out.
-    if (creditcheck == QLatin1Char('1') && current.tamount > Decimal(0)) return refuse(U(kMsgCreditRefused));
+    if (creditcheck == schema::CreditRule::Refused && current.tamount > Decimal(0)) return refuse(U(kMsgCreditRefused));
   } else {
     QString err;
     const schema::CreditCheck c =

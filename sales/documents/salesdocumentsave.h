@@ -23,6 +23,7 @@
 #include "platform/db/decimal.h"
 #include "sales/documents/documentmoney.h"
 #include "sales/documents/salesnumbering.h"
+#include "schema/balances.h"
 
 namespace sp::frame {
 class Workspace;
@@ -70,10 +71,10 @@ struct DocumentSaveOptions {
 
 // The settings a save or a delete reads: read() at each call, or the values a caller passes.
 struct SaveSettings {
-  QDate closing;                 // closingdate: documents dated on or before it stay as they are
-  int maxLines = 0;              // maxlines, 0 for no limit
-  QChar creditCheck;             // creditcheck as stored ("1" refuses, "2" warns)
-  bool batchStock = false;       // batchstockon "1": stock kept by batch as well
+  QDate closing;     // closingdate: documents dated on or before it stay as they are
+  int maxLines = 0;  // maxlines, 0 for no limit
+  schema::CreditRule creditCheck = schema::CreditRule::Unchecked;  // creditcheck
+  bool batchStock = false;                                         // batchstockon "1": stock kept by batch as well
   bool stockCheck = false;       // stockcheck "1": no line may sell more than the stock
   bool renumber = false;         // renumberlines "1": the lines numbered 1, 2, 3 on save
   bool projectByNumber = false;  // caseon and casebybill "1": the project code is the number

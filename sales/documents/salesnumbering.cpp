@@ -19,9 +19,11 @@ NumberCopies NumberCopies::current() {
 
 NumberScheme NumberCopies::scheme() const {
   const QChar s = billnoscheme.isEmpty() ? QLatin1Char(' ') : billnoscheme.at(0);
-  if (s == QLatin1Char('1')) return NumberScheme::Typed;
-  if (s == QLatin1Char('2')) return NumberScheme::Daily;
-  if (s >= QLatin1Char('3')) return NumberScheme::Monthly;  // as the counters read it
+  using Numbering = st::BillNumbering;
+  const Numbering n = st::option<Numbering>(s.unicode());
+  if (n == Numbering::Typed) return NumberScheme::Typed;
+  if (n == Numbering::Daily) return NumberScheme::Daily;
+  if (s.unicode() >= st::digitOf(Numbering::Monthly)) return NumberScheme::Monthly;  // as the counters read it
   return NumberScheme::Continuous;
 }
 
@@ -29,7 +31,7 @@ frame::NumberSettings NumberCopies::settings() const {
   frame::NumberSettings s;
   s.scheme = billnoscheme;
   s.head = billnohead;
-  s.taiwanYear = datemode == QLatin1Char('0');
+  s.taiwanYear = st::option<st::DateForm>(datemode.unicode()) == st::DateForm::TaiwanYear;
   return s;
 }
 

@@ -51,9 +51,9 @@ SalesSettle::Mode SalesSettle::modeFromSettings() { return setting::collectMode(
 
 SalesSettle::SalesSettle(db::Database& db, int amountDecimals) : db_(db), dec_(amountDecimals) {}
 
-QString SalesSettle::openingRefusal(bool browsing, const QString& cashnoscheme) {
+QString SalesSettle::openingRefusal(bool browsing, setting::ReceiptNumbering cashnoscheme) {
   if (!browsing) return QString::fromUtf8(kMsgSettleBrowseOnly);
-  if (cashnoscheme != QLatin1String("0")) return QString::fromUtf8(kMsgSettleNeedsSerial);
+  if (cashnoscheme != setting::ReceiptNumbering::Serial) return QString::fromUtf8(kMsgSettleNeedsSerial);
   return {};
 }
 
@@ -305,8 +305,8 @@ void backToBrowsing(forms::FormSet* output, db::Cursor* doc, const QString& trad
 
 void settleDocument(forms::FormSet* output) {
   if (!output) return;
-  const QString refusal = SalesSettle::openingRefusal(output->condFlag() == forms::EditState::Browse,
-                                                      setting::stored(setting::cashnoscheme));
+  const QString refusal =
+      SalesSettle::openingRefusal(output->condFlag() == forms::EditState::Browse, setting::receiptNumbering());
   if (!refusal.isEmpty()) {
     frame::msgbox(refusal);
     return;

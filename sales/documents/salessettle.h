@@ -71,7 +71,7 @@ class SalesSettle {
   SalesSettle(db::Database& db, int amountDecimals);
 
   // The opening checks every mode makes; the message (with its letter) or empty when it may go on.
-  static QString openingRefusal(bool browsing, const QString& cashnoscheme);
+  static QString openingRefusal(bool browsing, frame::setting::ReceiptNumbering cashnoscheme);
   // Mode "1": the right to open the receipt form (pad 4, entry 2) when logins are on.
   static QString receiptFormRefusal();
 

@@ -31,7 +31,7 @@ PoutputDialog::PoutputDialog(const QString& tradeno, bool backMark, FormSet* cal
   declareProperty(QStringLiteral("pbackmk"), false);
 
   const bool cg = setting::customerGoodsColumn() == setting::CustomerGoodsColumn::ReadOnly &&
-                  printFormat(setting::flag(setting::outprintmode)) == QLatin1Char('0');
+                  printFormat(setting::flag(setting::outprintmode)).unicode() == kStandardPrintFormat;
   const bool bom = setting::bomPrint() == setting::BomPrint::Components;
   FormLayout form;
   form.sections = {Section{

@@ -84,10 +84,10 @@ void zeroColumn(db::Cursor& t, const QString& column) {
 
 // ---- layout names ------------------------------------------------------------------
 
-QChar printFormat(QChar fmt) { return fmt.isNull() || fmt.isSpace() ? QLatin1Char('0') : fmt; }
+QChar printFormat(QChar fmt) { return fmt.isNull() || fmt.isSpace() ? QChar(kStandardPrintFormat) : fmt; }
 
 QString documentLayout(QChar fmt, QChar lines, bool customerGoods) {
-  const bool first = lines == QLatin1Char('0');
+  const bool first = fullPageLines(lines);
   auto pair = [first](const char* a, const char* b) { return QString::fromLatin1(first ? a : b); };
   switch (printFormat(fmt).toLatin1()) {
     case '0': return customerGoods ? QStringLiteral("rpoutfmtcg") : pair("rpoutfmt", "rpoutfmt2");
@@ -107,7 +107,7 @@ QString documentLayout(QChar fmt, QChar lines, bool customerGoods) {
 }
 
 QString simpleLayout(QChar lines) {
-  return lines == QLatin1Char('0') ? QStringLiteral("rpoutfmt9") : QStringLiteral("rpoutfmt9_a");
+  return fullPageLines(lines) ? QStringLiteral("rpoutfmt9") : QStringLiteral("rpoutfmt9_a");
 }
 
 QStringList documentLayoutNames() {
@@ -505,7 +505,7 @@ PrintJob SalesPrintTable::build(const db::Cursor& h, db::Cursor& lines, const Pr
 
   // 6. padding (the returns layout pads after its returns)
   const bool pads = s_.outprtfmt != QLatin1Char('B') && s_.outprtfmt != QLatin1Char('E');
-  const int perPage = o.pageLines != 0 ? o.pageLines : (s_.outprtlines == QLatin1Char('0') ? 10 : 5);
+  const int perPage = o.pageLines != 0 ? o.pageLines : (fullPageLines(s_.outprtlines) ? 10 : 5);
 
   ReturnTotals f;
   if (returnsLayout) {
@@ -568,7 +568,7 @@ PrintJob SalesPrintTable::buildSimple(const db::Cursor& h, db::Cursor& lines, bo
   }
   job.rowsBeforePadding = t.count();
   v.set(QStringLiteral("nTotrecno"), num(Decimal(job.rowsBeforePadding)));
-  appendPadding(t, s_.outprtlines == QLatin1Char('0') ? 10 : 5);
+  appendPadding(t, fullPageLines(s_.outprtlines) ? 10 : 5);
   QString err;
   job.goods = impl.goodsOf(t, &err);
   if (!job.goods) {

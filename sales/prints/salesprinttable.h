@@ -28,6 +28,10 @@ inline constexpr char kDefaultCustomLayout[] = "udfrpt1";
 // The print format a stored `outprtfmt` stands for: a blank one (a new store never set it) is
 // the standard "0", so that the shipped standard layouts print.
 QChar printFormat(QChar outprtfmt);
+inline constexpr char16_t kStandardPrintFormat = u'0';
+// `outprtlines` "0": the full-page layouts of ten rows a page; any other value the pair of five.
+inline constexpr char16_t kFullPageLines = u'0';
+inline bool fullPageLines(QChar outprtlines) { return outprtlines.unicode() == kFullPageLines; }
 // The layout a print setting names: by `outprtfmt` (one of a pair by `outprtlines`, the first
 // for "0"), the customer-goods layout for "0" with `customerGoods`; blank is "0". Empty when
 // the setting names none ("2", "3", the receipt printers' "D" and "F" ...).

@@ -284,6 +284,26 @@ TEST_F(SettingsCatalogTest, TypedChoicesFollowTheirOptionCaptions) {
   EXPECT_EQ(st::retailCustomer(), st::RetailCustomer::None);  // string 5 reads "0"
 }
 
+TEST_F(SettingsCatalogTest, NumberingSchemesAndYearsReadABlankAsAFreshInstallHasIt) {
+  struct {
+    char stored;
+    bool counted;   // billnoscheme / cashnoscheme hand out counted numbers
+    bool republic;  // datemode counts Taiwan years
+  } cases[] = {
+      {' ', false, true}, {'0', true, true}, {'1', false, false}, {'2', true, false},
+      {'3', true, false}, {'9', true, true}, {'A', false, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(1, c.stored));
+    st::put(st::billnoscheme, c.stored);
+    st::put(st::cashnoscheme, c.stored);
+    st::put(st::datemode, c.stored);
+    EXPECT_EQ(st::countedNumbers(st::billnoscheme), c.counted);
+    EXPECT_EQ(st::countedNumbers(st::cashnoscheme), c.counted);
+    EXPECT_EQ(st::republicYears(), c.republic);
+  }
+}
+
 TEST_F(SettingsCatalogTest, StartUpNormalisesShortLongAndMissingStrings) {
   ASSERT_TRUE(writeSettingsFile(path(), {{"_xsysmark", StoredValue::ofText(QString(300, 'x'))},
                                          {"_xsysmark2", StoredValue::ofText(QString(600, '1'))},

@@ -478,21 +478,20 @@ TEST_P(CustomerPrintTest, LabelListCopiesAddressesAndPrintRows) {
   LabelChoice ch;
   ch.from = "";
   ch.to = "ZZZZZZZZZZ";
-  auto list = gatherLabelList(*db_, ch, QLatin1Char('0'));
+  auto list = gatherLabelList(*db_, ch, true);
   EXPECT_EQ(codes(*list), (QStringList{"C001", "C002"}));
   EXPECT_EQ(codes(*list, "credit"), (QStringList{"1", "1"})) << "labelcopies 0: one label each";
-  EXPECT_EQ(codes(*gatherLabelList(*db_, ch, QLatin1Char('1')), "credit"), (QStringList{"0", "0"}));
-  EXPECT_EQ(codes(*gatherLabelList(*db_, ch, QLatin1Char(' ')), "credit"), (QStringList{"0", "0"}));
+  EXPECT_EQ(codes(*gatherLabelList(*db_, ch, false), "credit"), (QStringList{"0", "0"}));
 
   LabelChoice inv = ch;
   inv.addressChoice = 2;
   inv.address = "台北";
-  auto l2 = gatherLabelList(*db_, inv, QLatin1Char('0'));
+  auto l2 = gatherLabelList(*db_, inv, true);
   EXPECT_EQ(codes(*l2, "addressc"), QStringList{"發票甲"})
       << "filtered on the company address, printing the invoice one";
   LabelChoice cat = ch;
   cat.category = "零售";
-  EXPECT_EQ(codes(*gatherLabelList(*db_, cat, QLatin1Char('0'))), QStringList{"C002"});
+  EXPECT_EQ(codes(*gatherLabelList(*db_, cat, true)), QStringList{"C002"});
 
   // Traded customers: each customer of the period's documents once, a missing one with its code only.
   add("outp", {{"tradeno", "T1"}, {"ctmno", "C002"}, {"tradedate", QDate(2026, 5, 1)}});
@@ -503,7 +502,7 @@ TEST_P(CustomerPrintTest, LabelListCopiesAddressesAndPrintRows) {
   traded.traded = true;
   traded.tradeFrom = QDate(2026, 5, 1);
   traded.tradeTo = QDate(2026, 5, 31);
-  auto tl = gatherLabelList(*db_, traded, QLatin1Char('0'));
+  auto tl = gatherLabelList(*db_, traded, true);
   EXPECT_EQ(codes(*tl), (QStringList{"C002", "C009"}));
   EXPECT_EQ(codes(*tl, "ctmname"), (QStringList{"乙公司", ""}));
 

@@ -3,6 +3,7 @@
 #include "pos/rules/entrymodes.h"
 
 #include "frame/messages/msgbox.h"
+#include "frame/settings/settingscatalog.h"
 #include "platform/text/big5.h"
 #include "platform/text/literals.h"
 #include "pos_fixture.h"
@@ -12,6 +13,7 @@ namespace sp::pos::test {
 namespace {
 
 using sp::text::U;
+namespace st = frame::setting;
 Decimal dec(const char* s) { return Decimal::fromString(QString::fromLatin1(s)); }
 // A message as shown, without its kind letter.
 QString msg(const char* s) { return QString::fromUtf8(s).mid(1).trimmed(); }
@@ -297,7 +299,8 @@ TEST_P(EntryModesTest, BillingMonth) {
       {{2024, 2, 28}, 30, '0', "1302"},  {{2024, 2, 29}, 30, '0', "1303"}, {{2024, 5, 31}, 0, '9', "1305"},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(EntryModes::getmonthsec(c.date, c.debtday, QLatin1Char(c.datemode)), QLatin1String(c.month))
+    EXPECT_EQ(EntryModes::getmonthsec(c.date, c.debtday, st::republicYears(st::option<st::DateForm>(c.datemode))),
+              QLatin1String(c.month))
         << c.date.toString(Qt::ISODate).toStdString() << " " << c.debtday;
 }
 

@@ -319,7 +319,7 @@ TEST_P(PayModesTest, CustomerLookUp) {
   EXPECT_TRUE(shown.isEmpty());
   EXPECT_EQ(text("ctmno"), QStringLiteral("C001"));
   EXPECT_EQ(text("idno"), QStringLiteral("12345678"));
-  EXPECT_EQ(text("monthsec"), EntryModes::getmonthsec(QDate(2024, 4, 26), 25, st::flag(st::datemode)));
+  EXPECT_EQ(text("monthsec"), EntryModes::getmonthsec(QDate(2024, 4, 26), 25, st::republicYears()));
   EXPECT_EQ(bill_->taxKind(), U(kTriplicate));
   EXPECT_EQ(num("tamount"), total);
 }

@@ -14,20 +14,20 @@ TEST(BillingMonths, TwoDigitYearsReadWithinTheCentury) {
   const QDate today(2026, 12, 28);
   struct Case {
     const char* month;
-    char datemode;
+    bool republicYears;  // datemode "0"
     std::optional<int> key;
   };
   const Case cases[] = {
-      {"9912", '0', 201012}, {"1401", '0', 202501},       {"1512", '0', 202612},     {"3412", '0', 204512},
-      {"3501", '0', 194601}, {"9912", '1', 199912},       {"2601", '2', 202601},     {"4501", '3', 204501},
-      {"4601", '1', 194601}, {"    ", '0', std::nullopt}, {"13", '0', std::nullopt}, {"2613", '1', std::nullopt},
+      {"9912", true, 201012},  {"1401", true, 202501},       {"1512", true, 202612},     {"3412", true, 204512},
+      {"3501", true, 194601},  {"9912", false, 199912},      {"2601", false, 202601},    {"4501", false, 204501},
+      {"4601", false, 194601}, {"    ", true, std::nullopt}, {"13", true, std::nullopt}, {"2613", false, std::nullopt},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(billingMonthKey(QLatin1String(c.month), QLatin1Char(c.datemode), today), c.key)
-        << c.month << " " << c.datemode;
+    EXPECT_EQ(billingMonthKey(QLatin1String(c.month), c.republicYears, today), c.key)
+        << c.month << " " << c.republicYears;
   // Under the Taiwan calendar 9912 comes before 1401, as text it would not.
-  EXPECT_LT(*billingMonthKey(QStringLiteral("9912"), QLatin1Char('0'), today),
-            *billingMonthKey(QStringLiteral("1401"), QLatin1Char('0'), today));
+  EXPECT_LT(*billingMonthKey(QStringLiteral("9912"), true, today),
+            *billingMonthKey(QStringLiteral("1401"), true, today));
 }
 
 TEST(AutoWriteOff, SpreadsAllowanceAndTotalInListOrder) {
@@ -111,7 +111,7 @@ class OpenItemsTest : public sp::test::ProgramFixture {
   OpenItems load(OpenItemsRequest r) {
     OpenItems items;
     QString err;
-    EXPECT_TRUE(loadOpenItems(db(), r, QLatin1Char('0'), QDate(2026, 12, 28), &items, &err)) << err.toStdString();
+    EXPECT_TRUE(loadOpenItems(db(), r, true, QDate(2026, 12, 28), &items, &err)) << err.toStdString();
     return items;
   }
   static QStringList numbers(const QList<OpenDocument>& l) {
@@ -175,19 +175,19 @@ TEST_P(OpenItemsTest, LoadsWhatFitsTheReceipt) {
 TEST_P(OpenItemsTest, TheLoadOnEnteringAGridAndTheStoredOpenAmounts) {
   QStringList docs, rets;
   QString err;
-  ASSERT_TRUE(loadDocumentsUpToMonth(db(), QStringLiteral("C1"), QStringLiteral("1412"), QLatin1Char('0'),
-                                     QDate(2026, 12, 28), &docs, &err));
+  ASSERT_TRUE(loadDocumentsUpToMonth(db(), QStringLiteral("C1"), QStringLiteral("1412"), true, QDate(2026, 12, 28),
+                                     &docs, &err));
   // Not settled, up to the month; currency and kind do not count here.
   EXPECT_EQ(docs, QStringList({"S01", "S03", "S04"}));
   // 9912 is 2010: the months of 2025 are later, though "1412" sorts before "9912" as text.
-  ASSERT_TRUE(loadDocumentsUpToMonth(db(), QStringLiteral("C1"), QStringLiteral("9912"), QLatin1Char('0'),
-                                     QDate(2026, 12, 28), &docs, &err));
+  ASSERT_TRUE(loadDocumentsUpToMonth(db(), QStringLiteral("C1"), QStringLiteral("9912"), true, QDate(2026, 12, 28),
+                                     &docs, &err));
   EXPECT_TRUE(docs.isEmpty());
-  ASSERT_TRUE(loadReturnsOfMonth(db(), QStringLiteral("C1"), QStringLiteral("1412"), QLatin1Char('0'),
-                                 QDate(2026, 12, 28), &rets, &err));
+  ASSERT_TRUE(
+      loadReturnsOfMonth(db(), QStringLiteral("C1"), QStringLiteral("1412"), true, QDate(2026, 12, 28), &rets, &err));
   EXPECT_EQ(rets, QStringList({"R01"}));
-  ASSERT_TRUE(loadDocumentsUpToMonth(db(), QStringLiteral("C1"), QStringLiteral("    "), QLatin1Char('0'),
-                                     QDate(2026, 12, 28), &docs, &err));
+  ASSERT_TRUE(loadDocumentsUpToMonth(db(), QStringLiteral("C1"), QStringLiteral("    "), true, QDate(2026, 12, 28),
+                                     &docs, &err));
   EXPECT_TRUE(docs.isEmpty());
 
   QHash<QString, Decimal> open;

@@ -41,8 +41,8 @@ TEST(StatementRules, TaxIncludedTotalsSplitByTheIntegerPart) {
 }
 
 TEST(StatementRules, BillingMonthOfTodayAndLayouts) {
-  EXPECT_EQ(currentBillingMonth(QLatin1Char('0'), QDate(2026, 12, 28)), QStringLiteral("1512"));
-  EXPECT_EQ(currentBillingMonth(QLatin1Char('1'), QDate(2026, 3, 1)), QStringLiteral("2603"));
+  EXPECT_EQ(currentBillingMonth(true, QDate(2026, 12, 28)), QStringLiteral("1512"));
+  EXPECT_EQ(currentBillingMonth(false, QDate(2026, 3, 1)), QStringLiteral("2603"));
   StatementSettings s;
   s.subtotals = false;
   EXPECT_EQ(s.layout(), QStringLiteral("rpctmde"));

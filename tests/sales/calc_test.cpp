@@ -412,11 +412,12 @@ TEST(CalcChoice, CalculatorBySettings) {
       {'2', '1', QuantityCalculator::Rows},  // the rows calculator is not barred
   };
   for (const Case& c : cases) {
-    const auto r = chooseQuantityCalculator(QLatin1Char(c.qtycalc), QLatin1Char(c.pricecalc));
+    const auto r =
+        chooseQuantityCalculator(st::option<st::QuantityCalc>(c.qtycalc), st::option<st::PriceCalc>(c.pricecalc));
     EXPECT_EQ(r.calculator, c.expected) << c.qtycalc << c.pricecalc;
     EXPECT_EQ(r.refusal.isEmpty(), c.expected.has_value()) << c.qtycalc << c.pricecalc;
   }
-  EXPECT_EQ(chooseQuantityCalculator(QLatin1Char('0'), QLatin1Char('1')).refusal,
+  EXPECT_EQ(chooseQuantityCalculator(st::QuantityCalc::ThreeUnit, st::PriceCalc::BarsQuantity).refusal,
             QString::fromUtf8("S使用單價相乘式,不可同時使用數量計算輔助視窗!"));
 
   frame::Globals g;
@@ -425,7 +426,7 @@ TEST(CalcChoice, CalculatorBySettings) {
   g.xsysmark[325] = QLatin1Char('1');  // `pricecalc` 1/326
   EXPECT_EQ(chooseQuantityCalculator(g).calculator, QuantityCalculator::Rows);
   EXPECT_EQ(choosePriceCalculator(g), PriceCalculator::Formula);
-  EXPECT_EQ(choosePriceCalculator(QLatin1Char('0')), PriceCalculator::Discount);
+  EXPECT_EQ(choosePriceCalculator(st::PriceCalc::Discount), PriceCalculator::Discount);
 }
 
 }  // namespace sp::sales::test

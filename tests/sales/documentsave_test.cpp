@@ -318,13 +318,13 @@ TEST_P(DocumentSaveTest, RefusalsBeforeAnythingIsWritten) {
       {"line limit", [](Form&, SaveSettings& s) { s.maxLines = 1; }, QString::fromUtf8(kMsgTooManyLines)},
       {"credit",
        [](Form& f, SaveSettings& s) {
-         s.creditCheck = QLatin1Char('1');
+         s.creditCheck = schema::CreditRule::Refused;
          f.h().setValue(QStringLiteral("ctmno"), "C9");
        },
        QString::fromUtf8(kMsgCreditRefused)},
       {"no customer",
        [](Form& f, SaveSettings& s) {
-         s.creditCheck = QLatin1Char('1');
+         s.creditCheck = schema::CreditRule::Refused;
          f.h().setValue(QStringLiteral("ctmno"), "");
        },
        QString::fromUtf8(kMsgCreditRefused)},

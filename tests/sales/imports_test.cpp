@@ -107,7 +107,7 @@ TEST_P(Imports, OrderTakesWhatIsLeftToShipAtTheOrderPrice) {
   EXPECT_EQ(hn("taxmark"), dec("2"));
   EXPECT_EQ(h("udfkey2"), "K2");
   EXPECT_EQ(h("ctmno"), "C1");
-  EXPECT_EQ(h("monthsec"), schema::monthsec(QDate(2024, 5, 20), 25, st::flag(st::datemode)));
+  EXPECT_EQ(h("monthsec"), schema::monthsec(QDate(2024, 5, 20), 25, st::republicYears()));
   EXPECT_EQ(hn("amount"), dec("360"));
   EXPECT_TRUE(r.customerFound);
   EXPECT_EQ(r.customer.ctmname, u8("甲公司"));

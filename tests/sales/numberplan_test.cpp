@@ -245,7 +245,8 @@ TEST(SalesBillingMonth, ClosingDayExamples) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.date.toString(Qt::ISODate).toStdString() + " " + std::to_string(c.debtday));
-    EXPECT_EQ(schema::monthsec(c.date, c.debtday, QLatin1Char(c.datemode)), QString::fromLatin1(c.month));
+    EXPECT_EQ(schema::monthsec(c.date, c.debtday, st::republicYears(st::option<st::DateForm>(c.datemode))),
+              QString::fromLatin1(c.month));
   }
 }
 

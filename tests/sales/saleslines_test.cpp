@@ -517,7 +517,8 @@ TEST_P(SalesLinesDb, QuantityCalculators) {
   // With the price multiplication form on, only the row list opens.
   for (char qtycalc : {'0', '1', '2'}) {
     LineSettings s = settings();
-    s.quantityCalc = chooseQuantityCalculator(QLatin1Char(qtycalc), QLatin1Char('1'));
+    s.quantityCalc = chooseQuantityCalculator(frame::setting::option<frame::setting::QuantityCalc>(qtycalc),
+                                              frame::setting::PriceCalc::BarsQuantity);
     s.priceCalc = PriceCalculator::Formula;
     r = grid(s, m)->quantityCalculator();
     if (qtycalc == '2') {

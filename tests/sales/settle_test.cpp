@@ -264,10 +264,10 @@ TEST_P(SettleTest, RefusalsPostNothing) {
   EXPECT_EQ(again.message, "S 此筆應收帳款已沖完!!");
   EXPECT_EQ(stored("cashin", "")->count(), 1);
 
-  EXPECT_EQ(SalesSettle::openingRefusal(false, "0"), "S 此功能在查詢狀態下才可以使用");
-  EXPECT_EQ(SalesSettle::openingRefusal(true, " "), "S 此功能收款單單號需選擇自動流水號");
-  EXPECT_EQ(SalesSettle::openingRefusal(true, ""), "S 此功能收款單單號需選擇自動流水號");
-  EXPECT_EQ(SalesSettle::openingRefusal(true, "0"), "");
+  EXPECT_EQ(SalesSettle::openingRefusal(false, setting::ReceiptNumbering::Serial), "S 此功能在查詢狀態下才可以使用");
+  EXPECT_EQ(SalesSettle::openingRefusal(true, setting::ReceiptNumbering::Typed), "S 此功能收款單單號需選擇自動流水號");
+  EXPECT_EQ(SalesSettle::openingRefusal(true, setting::ReceiptNumbering::Other), "S 此功能收款單單號需選擇自動流水號");
+  EXPECT_EQ(SalesSettle::openingRefusal(true, setting::ReceiptNumbering::Serial), "");
 }
 
 TEST_P(SettleTest, AnotherWorkstationsChangeIsKept) {

@@ -14,43 +14,42 @@ TEST(Balances, BillingMonthFromTheClosingDay) {
   struct {
     QDate date;
     int debtday;
-    char datemode;
+    bool republicYears;  // datemode "0" or blank
     const char* want;
   } cases[] = {
-      {QDate(2024, 5, 20), 25, '0', "1305"},  {QDate(2024, 5, 26), 25, '0', "1306"},
-      {QDate(2024, 12, 26), 25, '0', "1401"},  // December closes into January of the next year
-      {QDate(2024, 5, 31), 31, '0', "1306"},   // 31 counts as 30
-      {QDate(2024, 4, 30), 31, '0', "1304"},  {QDate(2024, 2, 29), 30, '0', "1303"},   // February closes on the 28th
-      {QDate(2024, 2, 28), 30, '0', "1302"},  {QDate(2010, 12, 31), 20, '0', "0001"},  // Taiwan year 100
-      {QDate(2024, 5, 31), 0, '0', "1305"},                                            // 0: always the own month
-      {QDate(2024, 5, 26), 25, '2', "2406"},  {QDate(2024, 5, 26), 25, '1', "2406"},
-      {QDate(2024, 5, 26), 25, ' ', "1306"},
+      {QDate(2024, 5, 20), 25, true, "1305"},  {QDate(2024, 5, 26), 25, true, "1306"},
+      {QDate(2024, 12, 26), 25, true, "1401"},  // December closes into January of the next year
+      {QDate(2024, 5, 31), 31, true, "1306"},   // 31 counts as 30
+      {QDate(2024, 4, 30), 31, true, "1304"},  {QDate(2024, 2, 29), 30, true, "1303"},   // February closes on the 28th
+      {QDate(2024, 2, 28), 30, true, "1302"},  {QDate(2010, 12, 31), 20, true, "0001"},  // Taiwan year 100
+      {QDate(2024, 5, 31), 0, true, "1305"},                                             // 0: always the own month
+      {QDate(2024, 5, 26), 25, false, "2406"}, {QDate(2024, 5, 26), 25, false, "2406"},
+      {QDate(2024, 5, 26), 25, true, "1306"},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(monthsec(c.date, c.debtday, QLatin1Char(c.datemode)), c.want)
+    EXPECT_EQ(monthsec(c.date, c.debtday, c.republicYears), c.want)
         << c.date.toString(Qt::ISODate).toStdString() << " " << c.debtday;
-  EXPECT_EQ(monthsec(QDate(), 25, QLatin1Char('0')), "");
+  EXPECT_EQ(monthsec(QDate(), 25, true), "");
 }
 
 TEST(Balances, CreditCheck) {
   struct {
     const char *used, *credit, *stored, *current;
-    char setting;
+    CreditRule rule;
     CreditVerdict want;
     const char* message;
   } cases[] = {
-      {"900", "1000", "0", "100", '1', CreditVerdict::Pass, ""},  // reaching the limit is allowed
-      {"900", "1000", "0", "101", '1', CreditVerdict::Refuse, "S 使用額度大於信用額度,不可出貨"},
-      {"900", "1000", "0", "101", '2', CreditVerdict::Warn, "S 使用額度大於信用額度"},
-      {"900", "1000", "0", "101", '0', CreditVerdict::Pass, ""},
-      {"1000", "1000", "200", "200", '1', CreditVerdict::Pass, ""},  // saving again unchanged
-      {"0", "0", "0", "1", '1', CreditVerdict::Refuse,
+      {"900", "1000", "0", "100", CreditRule::Refused, CreditVerdict::Pass, ""},  // reaching the limit is allowed
+      {"900", "1000", "0", "101", CreditRule::Refused, CreditVerdict::Refuse, "S 使用額度大於信用額度,不可出貨"},
+      {"900", "1000", "0", "101", CreditRule::Warned, CreditVerdict::Warn, "S 使用額度大於信用額度"},
+      {"900", "1000", "0", "101", CreditRule::Unchecked, CreditVerdict::Pass, ""},
+      {"1000", "1000", "200", "200", CreditRule::Refused, CreditVerdict::Pass, ""},  // saving again unchanged
+      {"0", "0", "0", "1", CreditRule::Refused, CreditVerdict::Refuse,
        "S 使用額度大於信用額度,不可出貨"},  // a limit of 0 allows no use
   };
   for (const auto& c : cases) {
-    const CreditCheck r =
-        checkCredit(dec(c.used), dec(c.credit), dec(c.stored), dec(c.current), QLatin1Char(c.setting));
-    EXPECT_EQ(r.verdict, c.want) << c.used << " " << c.current << " " << c.setting;
+    const CreditCheck r = checkCredit(dec(c.used), dec(c.credit), dec(c.stored), dec(c.current), c.rule);
+    EXPECT_EQ(r.verdict, c.want) << c.used << " " << c.current << " " << int(c.rule);
     EXPECT_EQ(r.message, c.message);
   }
 }
@@ -78,8 +77,8 @@ TEST_P(BalancesDb, DocumentCreditFollowsTheStoredAndTheNewVersion) {
   // The stored total belongs to C1: it does not lower C2's used credit in the check.
   add("ctm", {{"ctmno", "C4"}, {"credit", dec("250")}, {"usecredit", dec("0")}});
   const CreditDoc toC4{"C4", dec("10"), dec("30")};
-  EXPECT_EQ(checkCredit(*db_, &first, toC4, QLatin1Char('1'), 0).verdict, CreditVerdict::Refuse);
-  EXPECT_EQ(checkCredit(*db_, &first, first, QLatin1Char('1'), 0).verdict, CreditVerdict::Refuse);  // 1001 > 1000
+  EXPECT_EQ(checkCredit(*db_, &first, toC4, CreditRule::Refused, 0).verdict, CreditVerdict::Refuse);
+  EXPECT_EQ(checkCredit(*db_, &first, first, CreditRule::Refused, 0).verdict, CreditVerdict::Refuse);  // 1001 > 1000
   ASSERT_TRUE(inTransaction([&] { return postDocumentCredit(*db_, &first, &moved, 0, &err); }));
   EXPECT_EQ(ctm("C1", "usecredit"), "900");
   EXPECT_EQ(ctm("C2", "usecredit"), "300");
