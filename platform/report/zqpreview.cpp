@@ -55,7 +55,17 @@ ZqPreview::ZqPreview(ReportDocument doc, Kind kind, QWidget* parent)
   setWindowFlags(Qt::Window | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
   setModal(true);
   resize(1000, 760);
+  installDefaultPrompts();
+  auto* v = new QVBoxLayout(this);
+  v->setContentsMargins(0, 0, 0, 0);
+  buildPageBar(v);
+  if (kind_ == Kind::Previewer) buildExportBar(v);
+  buildPageArea(v);
+  refresh();
+}
 
+// The prompts and messages a caller has not replaced: the program's own dialogs.
+void ZqPreview::installDefaultPrompts() {
   optionsPrompt = [this](ExportOptions& o, const QString& hint) {
     ExportOptionsDialog d(o, hint, this);
     return d.exec() == QDialog::Accepted && !o.outputFile.isEmpty();
@@ -91,73 +101,79 @@ ZqPreview::ZqPreview(ReportDocument doc, Kind kind, QWidget* parent)
     if (desktopLaunchSuppressed()) return true;
     return QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(file).absoluteFilePath()));
   };
+}
 
-  auto* v = new QVBoxLayout(this);
-  v->setContentsMargins(0, 0, 0, 0);
+// A tool button that carries its caption as its text, tip, accessible and object name.
+QToolButton* ZqPreview::addButton(QToolBar* bar, const QString& caption, std::function<void()> slot) {
+  auto* b = new QToolButton(bar);
+  b->setText(caption);
+  b->setToolTip(caption);
+  b->setAccessibleName(caption);
+  b->setObjectName(caption);
+  connect(b, &QToolButton::clicked, this, std::move(slot));
+  bar->addWidget(b);
+  return b;
+}
+
+// Find, print, close, the pages and the zoom.
+void ZqPreview::buildPageBar(QVBoxLayout* v) {
   auto* bar = new QToolBar(this);
   bar->setAccessibleName(QStringLiteral("tbrpreviewer"));
   v->addWidget(bar);
-  auto button = [&](const QString& caption, const QString& tip, auto&& slot) {
-    auto* b = new QToolButton(bar);
-    b->setText(caption);
-    b->setToolTip(tip.isEmpty() ? caption : tip);
-    b->setAccessibleName(caption);
-    b->setObjectName(caption);
-    connect(b, &QToolButton::clicked, this, slot);
-    bar->addWidget(b);
-    return b;
-  };
   findEdit_ = named(new QLineEdit(bar), QStringLiteral("尋找文字資料"));
   findEdit_->setPlaceholderText(QStringLiteral("尋找文字資料"));
   findEdit_->setMaximumWidth(160);
   bar->addWidget(findEdit_);
   connect(findEdit_, &QLineEdit::returnPressed, this, [this] { find(findEdit_->text()); });
-  button(QStringLiteral("尋找文字資料"), QString(), [this] { find(findEdit_->text()); });
-  button(QStringLiteral("列印文件"), QString(), [this] { printReport(); });
-  button(QStringLiteral("結束"), QString(), [this] { accept(); });
+  addButton(bar, QStringLiteral("尋找文字資料"), [this] { find(findEdit_->text()); });
+  addButton(bar, QStringLiteral("列印文件"), [this] { printReport(); });
+  addButton(bar, QStringLiteral("結束"), [this] { accept(); });
   bar->addSeparator();
-  button(QStringLiteral("第一頁"), QString(), [this] { setPage(0); });
-  button(QStringLiteral("上一頁"), QString(), [this] { setPage(page_ - 1); });
+  addButton(bar, QStringLiteral("第一頁"), [this] { setPage(0); });
+  addButton(bar, QStringLiteral("上一頁"), [this] { setPage(page_ - 1); });
   pageBox_ = named(new QSpinBox(bar), QStringLiteral("頁次"));
   pageBox_->setRange(1, std::max(1, doc_.pageCount()));
   bar->addWidget(pageBox_);
   connect(pageBox_, &QSpinBox::valueChanged, this, [this](int v) { setPage(v - 1); });
   pageCount_ = named(new QLabel(bar), QStringLiteral("總頁數"));
   bar->addWidget(pageCount_);
-  button(QStringLiteral("下一頁"), QString(), [this] { setPage(page_ + 1); });
-  button(QStringLiteral("最後一頁"), QString(), [this] { setPage(doc_.pageCount() - 1); });
+  addButton(bar, QStringLiteral("下一頁"), [this] { setPage(page_ + 1); });
+  addButton(bar, QStringLiteral("最後一頁"), [this] { setPage(doc_.pageCount() - 1); });
   zoomBox_ = named(new QComboBox(bar), QStringLiteral("縮放"));
   for (int z : {50, 75, 100, 125, 150, 200}) zoomBox_->addItem(QString::number(z) + QLatin1Char('%'), z / 100.0);
   zoomBox_->setCurrentIndex(2);
   bar->addWidget(zoomBox_);
   connect(zoomBox_, &QComboBox::currentIndexChanged, this,
           [this](int i) { setZoom(zoomBox_->itemData(i).toDouble()); });
-  if (kind_ == Kind::Previewer) {
-    // The exports get a row of their own, so that every one shows at 1024 x 768.
-    bar = new QToolBar(this);
-    bar->setObjectName(QStringLiteral("exportbar"));
-    bar->setAccessibleName(QStringLiteral("轉檔"));
-    v->addWidget(bar);
-    button(QStringLiteral("開啟報表檔"), QString(), [this] { openReport(); });
-    button(QStringLiteral("轉EXCEL"), QString(), [this] { exportReport(ExportKind::Xls); });
-    button(QStringLiteral("轉WORD"), QString(), [this] { exportReport(ExportKind::Doc); });
-    button(QStringLiteral("轉英文PDF"), QString(), [this] { exportReport(ExportKind::Pdf); });
-    button(QStringLiteral("轉HTML"), QString(), [this] { exportReport(ExportKind::Html); });
-    button(QStringLiteral("轉JPG"), QString(), [this] { exportReport(ExportKind::Jpg); });
-    button(QStringLiteral("轉文字檔TXT"), QString(), [this] { exportReport(ExportKind::Txt); });
-    button(savedReportCaption(), QString(), [this] { exportReport(ExportKind::SavedReport); });
-    button(QStringLiteral("轉TIF"), QString(), [this] { exportReport(ExportKind::Tif); });
-    button(QStringLiteral("轉XML"), QString(), [this] { exportReport(ExportKind::Xml); });
-    bar->addSeparator();
-    button(QStringLiteral("E-mail電子郵件"), QString(), [this] { sendMail(); });
-  }
+}
+
+void ZqPreview::buildExportBar(QVBoxLayout* v) {
+  // The exports get a row of their own, so that every one shows at 1024 x 768.
+  auto* bar = new QToolBar(this);
+  bar->setObjectName(QStringLiteral("exportbar"));
+  bar->setAccessibleName(QStringLiteral("轉檔"));
+  v->addWidget(bar);
+  addButton(bar, QStringLiteral("開啟報表檔"), [this] { openReport(); });
+  addButton(bar, QStringLiteral("轉EXCEL"), [this] { exportReport(ExportKind::Xls); });
+  addButton(bar, QStringLiteral("轉WORD"), [this] { exportReport(ExportKind::Doc); });
+  addButton(bar, QStringLiteral("轉英文PDF"), [this] { exportReport(ExportKind::Pdf); });
+  addButton(bar, QStringLiteral("轉HTML"), [this] { exportReport(ExportKind::Html); });
+  addButton(bar, QStringLiteral("轉JPG"), [this] { exportReport(ExportKind::Jpg); });
+  addButton(bar, QStringLiteral("轉文字檔TXT"), [this] { exportReport(ExportKind::Txt); });
+  addButton(bar, savedReportCaption(), [this] { exportReport(ExportKind::SavedReport); });
+  addButton(bar, QStringLiteral("轉TIF"), [this] { exportReport(ExportKind::Tif); });
+  addButton(bar, QStringLiteral("轉XML"), [this] { exportReport(ExportKind::Xml); });
+  bar->addSeparator();
+  addButton(bar, QStringLiteral("E-mail電子郵件"), [this] { sendMail(); });
+}
+
+void ZqPreview::buildPageArea(QVBoxLayout* v) {
   scroll_ = new QScrollArea(this);
   scroll_->setAccessibleName(QStringLiteral("報表預覽"));
   scroll_->setAlignment(Qt::AlignHCenter);
   view_ = new PageView;
   scroll_->setWidget(view_);
   v->addWidget(scroll_, 1);
-  refresh();
 }
 
 ZqPreview::~ZqPreview() = default;

@@ -16,6 +16,9 @@ class QLabel;
 class QLineEdit;
 class QScrollArea;
 class QSpinBox;
+class QToolBar;
+class QToolButton;
+class QVBoxLayout;
 
 namespace sp::report {
 
@@ -62,6 +65,11 @@ class ZqPreview : public QDialog {
   bool sendMail();                // E-mail電子郵件
 
  private:
+  void installDefaultPrompts();
+  QToolButton* addButton(QToolBar* bar, const QString& caption, std::function<void()> slot);
+  void buildPageBar(QVBoxLayout* v);
+  void buildExportBar(QVBoxLayout* v);
+  void buildPageArea(QVBoxLayout* v);
   void refresh();
   ReportDocument doc_;
   Kind kind_;
