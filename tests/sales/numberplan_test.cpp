@@ -4,7 +4,7 @@
 
 #include "frame/data/changelog.h"
 #include "frame/settings/settingscatalog.h"
-#include "platform/db/savetx.h"
+#include "platform/db/savetransaction.h"
 #include "sales/documents/customerfill.h"
 #include "sales/documents/numberplan.h"
 #include "schema/balances.h"
