@@ -8,7 +8,7 @@
 
 #include "platform/db/cursor.h"
 #include "platform/db/database.h"
-#include "platform/db/savetx.h"
+#include "platform/db/savetransaction.h"
 
 namespace sp::bench {
 

@@ -14,7 +14,7 @@
 #include "invoice/precplist.h"
 #include "platform/db/cursor.h"
 #include "platform/db/database.h"
-#include "platform/db/savetx.h"
+#include "platform/db/savetransaction.h"
 #include "platform/db/values.h"
 #include "schema/st_builder.h"
 #include "schema/tax_tables.h"

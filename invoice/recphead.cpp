@@ -6,7 +6,7 @@
 
 #include "platform/db/cursor.h"
 #include "platform/db/database.h"
-#include "platform/db/savetx.h"
+#include "platform/db/savetransaction.h"
 #include "platform/dbf/dbf.h"
 #include "platform/text/big5.h"
 

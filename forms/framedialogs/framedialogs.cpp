@@ -7,7 +7,7 @@
 #include "forms/framedialogs/companytitledialog.h"
 #include "forms/framedialogs/helpwindow.h"
 #include "forms/framedialogs/logindialog.h"
-#include "forms/framedialogs/machinedialog.h"
+#include "forms/framedialogs/machinenumberdialog.h"
 #include "forms/framedialogs/zqtoolwindow.h"
 #include "frame/menus/framedialogs.h"
 #include "frame/menus/screens.h"

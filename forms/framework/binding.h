@@ -5,6 +5,7 @@
 #include <QVariant>
 #include <optional>
 
+#include "forms/framework/cursorplace.h"
 #include "platform/db/cursor.h"
 
 class QWidget;
@@ -44,21 +45,6 @@ bool fitsColumn(const db::FieldDef* type, const QVariant& v);
 }  // namespace sp::forms
 
 namespace sp::forms {
-
-// Keeps a cursor's current row while code walks its rows.
-class CursorPlace {
- public:
-  explicit CursorPlace(db::Cursor* c) : c_(c), recno_(c ? c->recno() : 0) {}
-  ~CursorPlace() { restore(); }
-  void restore() {
-    if (!c_) return;
-    if (recno_ == 0 || !c_->goRecno(recno_)) c_->go(-1);
-  }
-
- private:
-  db::Cursor* c_;
-  int recno_;
-};
 
 // One column of every visible row, in cursor order; the current row is kept.
 QList<QVariant> columnValues(db::Cursor* c, const QString& column);

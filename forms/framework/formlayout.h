@@ -17,6 +17,7 @@
 #include <utility>
 
 #include "forms/framework/keyfield.h"
+#include "forms/framework/memberslot.h"
 #include "frame/settings/decimals.h"
 
 class QFontMetrics;
@@ -27,42 +28,6 @@ class QPushButton;
 namespace sp::forms {
 
 class FormSet;
-
-// The member a declaration fills: a pointer to a screen's member pointer, typed. The builder
-// sets it as it makes the control and stops the program, naming the field, when the control
-// made is not of the member's type (a declaration that does not match its member is a bug,
-// found the first time the screen opens). A captioned field (text, number, date, key) fills
-// a box member (TextBox*, KeyBox*) with its box.
-class MemberSlot {
- public:
-  MemberSlot() = default;
-  template <class T>
-  explicit MemberSlot(T** member) : fill_([member](QWidget* made) { return fillMember(member, made); }) {
-    static_assert(std::is_base_of_v<QWidget, T>, "a declared member is a control");
-    type_ = T::staticMetaObject.className();
-  }
-  explicit operator bool() const { return bool(fill_); }
-  // Sets the member to `made`; false when `made` is not of its type.
-  bool fill(QWidget* made) const { return fill_ && fill_(made); }
-  const char* type() const { return type_; }
-
- private:
-  template <class T>
-  static bool fillMember(T** member, QWidget* made) {
-    T* control = dynamic_cast<T*>(made);
-    if constexpr (std::is_base_of_v<TextBox, T>) {
-      if (!control) {
-        if (auto* t = dynamic_cast<LabeledText*>(made)) control = dynamic_cast<T*>(t->box());
-        else if (auto* k = dynamic_cast<KeyField*>(made)) control = dynamic_cast<T*>(k->box());
-      }
-    }
-    if (!control) return false;
-    *member = control;
-    return true;
-  }
-  std::function<bool(QWidget*)> fill_;
-  const char* type_ = "";
-};
 
 // A button beside a field or in the form's button row.
 struct SideButton {
@@ -273,82 +238,7 @@ struct FormLayout {
   bool atTop = false;          // the fields go above what the body holds already (a row over a base's)
 };
 
-class FormBuilder {
- public:
-  // How the builder placed the sections to fit the screen.
-  enum class Arrangement { Stacked, Columns, Pages, Scrolled };
-
-  explicit FormBuilder(FormSet* form);
-  // Makes the controls into the form's body (below what is there, above the bars); answers the
-  // field area it placed there (a scroll area round the arranged sections).
-  QWidget* build(const FormLayout& layout);
-  // The sections' grids alone, stacked in a widget of `parent`, for a page of tabs a screen
-  // keeps itself; the focus runs in their order. No fitting: the page is the screen's.
-  QWidget* block(const QList<Section>& sections, QWidget* parent);
-
-  // A builder for a plain panel (a touch screen's frame, a small window): no form, so the
-  // fields are ready-made controls or unbound boxes sized by their declared widths.
-  explicit FormBuilder(QWidget* panel);
-  // The sections' fields on one grid of captions and boxes (titled sections stacked), made
-  // for the panel and returned for its own layout; no fitting to the screen, no command row.
-  QWidget* buildFields(const QList<Section>& sections);
-  // The panel's button row: each button made as a form's `commands` are (its own size, named,
-  // its caption its accessible name), along a row aligned left, right or centred; for the
-  // panel's own layout, below its fields.
-  QWidget* buildCommands(const QList<SideButton>& commands, Qt::Alignment align = Qt::AlignRight);
-
-  // A control by its object name. Screens take their controls through into(); these serve
-  // code that still looks them up.
-  QWidget* control(const QString& name) const { return controls_.value(name); }
-  template <class T>
-  T* get(const QString& name) const {
-    return qobject_cast<T*>(control(name));
-  }
-  Arrangement arrangement() const { return arrangement_; }
-
-  // A button of a short caption (up to three characters, or only dots) or an icon alone is as
-  // wide as what it shows.
-  static void fitSmallButton(QPushButton* button);
-  // The width of a box showing `bytes` Big5 bytes in the font of `fm`.
-  static int boxWidth(const QFontMetrics& fm, int bytes);
-  // Big5 bytes a field shows: its declared width, else its column's width (date and number
-  // texts as shown), else 10.
-  int fieldWidth(const Field& f) const;
-
- private:
-  // The focus order of the controls made, in the order they take it.
-  using FocusChain = QList<QWidget*>;
-
-  QWidget* make(const Field& f, QWidget* parent, FocusChain& focus);
-  QWidget* makeCaptioned(const Field& f, QWidget* parent, FocusChain& focus);
-  QWidget* makeChoice(const Field& f, QWidget* parent, FocusChain& focus);
-  QWidget* makePlain(const Field& f, QWidget* parent, FocusChain& focus);
-  // What every control made from a declaration gets: its name, its member, its visibility.
-  void finish(const Field& f, QWidget* made);
-  QWidget* makeCell(const Field& f, int captionWidth, FocusChain& focus);
-  QWidget* makeButton(const SideButton& b, QWidget* parent);
-  QWidget* sectionGrid(const QList<int>& sections, const QList<Section>& all, FocusChain& focus);
-
-  // A number box of a declared kind: its picture, decimals and, unless declared, width.
-  void makeNumber(const Field& f, TextBox* box) const;
-
-  // build()'s steps: the form's button row, the room the fields have, their arrangement.
-  QHBoxLayout* commandRow(const FormLayout& layout, FocusChain& focus);
-  QSize fieldBudget(const QHBoxLayout* commands) const;
-  QWidget* arrange(const QList<QWidget*>& blocks, const QStringList& titles, const QSize& budget);
-  QWidget* stacked(const QList<QWidget*>& blocks) const;
-  QWidget* columnGroups(const QList<QWidget*>& blocks, int height) const;
-  QWidget* pages(const QList<QWidget*>& blocks, const QStringList& titles) const;
-  // Hides the controls declared hidden, once the arrangement is settled.
-  void hideDeclaredHidden();
-
-  FormSet* form_ = nullptr;
-  QWidget* host_;                                               // the form, or the panel the fields are made for
-  frame::Decimals decimals_ = frame::Decimals::fromSettings();  // read as the form opens
-  QHash<QString, QWidget*> controls_;
-  QList<QWidget*>
-      hidden_;  // declared hidden: hidden after the fitting, which counts them as a screen opened before did
-  Arrangement arrangement_ = Arrangement::Stacked;
-};
-
 }  // namespace sp::forms
+
+// The builder has its own header; this one brings it.
+#include "forms/framework/formbuilder.h"

@@ -12,6 +12,7 @@
 
 #include "forms/framework/buttons.h"
 #include "forms/framework/controlbase.h"
+#include "forms/framework/runningfigure.h"
 
 class QPrinter;
 class QTimer;
@@ -42,23 +43,6 @@ struct PageChoice {
   int lastPage = 0;
 };
 PageChoice pageChoiceOf(const QString& answer);
-
-// runboy: the small running figure shown while an output runs (drawn here, frame by frame).
-class RunBoy : public QLabel {
-  Q_OBJECT
- public:
-  explicit RunBoy(QWidget* parent = nullptr);
-  int frame() const { return frame_; }
-
- protected:
-  void showEvent(QShowEvent* e) override;
-  void hideEvent(QHideEvent* e) override;
-
- private:
-  void draw();
-  QTimer* timer_;
-  int frame_ = 0;
-};
 
 // The printer of the following prints, chosen on the panel (empty: each layout's printer).
 QString outputPrinter();
@@ -93,7 +77,7 @@ class PrintPanel : public QFrame, public GuardedBar {
 
   GuardedButton* button(Button b) const { return buttons_[b]; }
   CommandButton* runButton() const { return run_; }  // runbtn "執行程序", hidden
-  RunBoy* runBoy() const { return runBoy_; }
+  RunningFigure* runBoy() const { return runBoy_; }
 
   // The screen's output step behind runbtn; the class's own action is empty.
   void setRunHandler(std::function<void(const PrintRun&)> handler) { handler_ = std::move(handler); }
@@ -130,7 +114,7 @@ class PrintPanel : public QFrame, public GuardedBar {
 
   std::array<GuardedButton*, kButtons> buttons_{};
   CommandButton* run_ = nullptr;
-  RunBoy* runBoy_ = nullptr;
+  RunningFigure* runBoy_ = nullptr;
   std::function<void(const PrintRun&)> handler_;
 };
 

@@ -67,30 +67,6 @@ QHBoxLayout* rowLayout(QWidget* w) {
 
 }  // namespace
 
-// ---- RangeBox
-
-RangeBox::RangeBox(QWidget* parent) : TextBox(parent) {}
-
-QVariant RangeBox::rangeValue() const {
-  if (!type_) return text();
-  const auto v = parseText(&*type_, text());
-  return v ? *v : QVariant();
-}
-
-void RangeBox::setRangeValue(const QVariant& v) {
-  if (!type_) {
-    if (v.typeId() == QMetaType::QDate) type_ = db::D(QStringLiteral("value"));
-    else if (v.metaType() == QMetaType::fromType<db::Decimal>())
-      type_ = db::N(QStringLiteral("value"), 20, v.value<db::Decimal>().scale());
-  }
-  setText(type_ ? forms::displayText(&*type_, v) : db::toText(v));
-}
-
-void RangeBox::contextMenuEvent(QContextMenuEvent* e) {
-  if (onRightClick) onRightClick(e->globalPos());
-  else TextBox::contextMenuEvent(e);
-}
-
 // ---- RangePicker
 
 RangePicker::RangePicker(QWidget* parent) : QWidget(parent) {
@@ -164,7 +140,7 @@ void RangePicker::fillEnd(RangeBox* box, const RangeFill& f, std::optional<QStri
   *filledText = box->text();
 }
 
-// ---- CodeRangePicker
+// ---- CodeRangePicker (declared in coderangepicker.h; it shares this file's fill helpers)
 
 CodeRangePicker::CodeRangePicker(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("pchoice_w1"));

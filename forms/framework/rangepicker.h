@@ -14,6 +14,7 @@
 
 #include "forms/framework/inputs.h"
 #include "forms/framework/keyfield.h"
+#include "forms/framework/rangebox.h"
 
 namespace sp::db {
 class Database;
@@ -32,27 +33,6 @@ struct RangeFill {
   int dispValue = 0;  // pdispvalue: 1 the smallest value, 2 the largest, 0 leave what the screen gave
   QString key = QStringLiteral("datadate");  // pdispkey
   QString select = QStringLiteral("outp");   // pdispselect
-};
-
-// stextbox of a range: keeps the type of the value it shows (a date stays a date).
-class RangeBox : public TextBox {
-  Q_OBJECT
- public:
-  explicit RangeBox(QWidget* parent = nullptr);
-  void setType(const db::FieldDef& type) { type_ = type; }
-  const std::optional<db::FieldDef>& type() const { return type_; }
-  // The value as its type reads it (the text when it has none); an invalid QVariant for
-  // a number or date that cannot be read.
-  QVariant rangeValue() const;
-  void setRangeValue(const QVariant& v);  // a date or number without a type yet sets it
-  // A right-click handler replaces the edit menu.
-  std::function<void(const QPoint&)> onRightClick;
-
- protected:
-  void contextMenuEvent(QContextMenuEvent* e) override;
-
- private:
-  std::optional<db::FieldDef> type_;
 };
 
 // pchoice_x
@@ -91,40 +71,7 @@ class RangePicker : public QWidget {
   bool beginTouched_ = false, endTouched_ = false;
 };
 
-// pchoice_w: the ends are bare key fields; their lookups name the key field and the table
-// (pshowkey, pshowselect, default ctmno of ctm) and the pick window (pshowform, seekctm).
-class CodeRangePicker : public QWidget {
-  Q_OBJECT
- public:
-  explicit CodeRangePicker(QWidget* parent = nullptr);
-  Label* label1() const { return label1_; }
-  Label* label2() const { return label2_; }
-  BareKeyField* beginBox() const { return begin_; }
-  BareKeyField* endBox() const { return end_; }
-  int beginDispValue = 0, endDispValue = 0;  // pdispvalue of each end
-  // Sets the same lookup on both ends.
-  void setLookup(const KeyLookup& lookup);
-  Q_INVOKABLE void setCaption(const QString& caption);
-  void fill();
-  bool filled() const { return filled_; }
-  void copyBeginToEnd();
-  QString beginValue() const { return begin_->text(); }
-  QString endValue() const { return end_->text(); }
-  // The end still shows the code fill() found on file: the user neither typed into it nor
-  // copied the start into it.
-  bool beginAsFilled() const { return !beginTouched_ && beginText_ && begin_->text() == *beginText_; }
-  bool endAsFilled() const { return !endTouched_ && endText_ && end_->text() == *endText_; }
-
- protected:
-  void showEvent(QShowEvent* e) override;
-
- private:
-  void fillEnd(BareKeyField* box, int dispValue, std::optional<QString>* filledText);
-  Label *label1_, *label2_;
-  BareKeyField *begin_, *end_;
-  bool filled_ = false;
-  std::optional<QString> beginText_, endText_;  // what fill() put in each end
-  bool beginTouched_ = false, endTouched_ = false;
-};
-
 }  // namespace sp::forms
+
+// The code range picker has its own header; this one brings it.
+#include "forms/framework/coderangepicker.h"

@@ -11,7 +11,7 @@
 #include "frame/settings/settings.h"
 #include "frame/settings/settingscatalog.h"
 #include "platform/db/cursor.h"
-#include "platform/db/savetx.h"
+#include "platform/db/savetransaction.h"
 
 namespace sp::forms {
 

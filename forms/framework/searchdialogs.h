@@ -1,124 +1,16 @@
 #pragma once
-// The search dialogs supssfmt ("廠商資料查詢", suppliers), conssfmt ("消費者查詢視窗",
-// consumers of CS) and ctmsfmt ("客戶主檔查詢視窗", customers). The user types one criterion (code, uniform number,
-// phone, name, short name, address, salesperson) and up to five user-field filters; OK finds the code: the code itself,
-// the first row of the uniform number, or a list search whose multi-hit list chooses among several. The code comes back
-// through the caller's variable, which keeps its value when nothing is found.
-#include <QLabel>
-#include <memory>
-#include <optional>
+// The search dialogs and seek windows of suppliers, consumers and customers, and their
+// registrations; each window has its own header.
+#include <QVariant>
 
-#include "forms/framework/formlayout.h"
-#include "forms/framework/formset.h"
-#include "forms/framework/inputs.h"
-#include "forms/framework/keyfield.h"
-#include "forms/framework/listsearch.h"
+#include "forms/framework/customerseekwindow.h"
 #include "forms/framework/pickers.h"
-#include "forms/framework/seekwindow.h"
+#include "forms/framework/searchdialog.h"
 
 namespace sp::forms {
 
-// What the dialog's fields hold when OK is pressed.
-struct SearchCriteria {
-  QString code, idno, phone, name, shortName, address, sales;
-  QStringList userFields;  // the five user fields, in order
-};
-
-// The searches without a window: the code found, nullopt when nothing was found.
-// openList opens the multi-hit list over the workspace's selected table.
-std::optional<QString> searchSuppliers(frame::Workspace& ws, const SearchCriteria& c,
-                                       const std::function<QString()>& openList);
-std::optional<QString> searchConsumers(frame::Workspace& ws, const SearchCriteria& c,
-                                       const std::function<QString()>& openList);
-// Customers: the phone a literal prefix, name, short name and address a literal
-// case-sensitive contains; the tax ID reads the stored table by itself, so the caller's
-// customer cursor keeps its order and row. openList gets the list's name: lookctm for
-// phone, name, short name and address, lookcsales for the salesperson and none.
-std::optional<QString> searchCustomers(frame::Workspace& ws, const SearchCriteria& c,
-                                       const std::function<QString(const QString& list)>& openList);
-
-class SearchDialog : public FormSet {
-  Q_OBJECT
- public:
-  enum class Kind { Supplier, Consumer, Customer };
-  SearchDialog(Kind kind, FormSet* caller, const QString& initialCode);
-
-  Kind kind() const { return kind_; }
-  // The caller's variable (cSupno, cConsno, cCtmno) as the dialog leaves it.
-  QString code() const { return code_; }
-  KeyField* codeField() const { return code_f_; }
-  KeyField* salesField() const { return sales_f_; }             // conssfmt and ctmsfmt
-  LabeledText* criterion(const QString& name) const;            // Getkey1 ...
-  LabeledText* userField(int n) const { return user_[n - 1]; }  // 1..5: Getkey5, 13, 14, 17, 20
-  CommandButton* okButton() const { return ok_; }
-  CommandButton* quitButton() const { return quit_; }
-  bool wide() const { return wide_; }
-  SearchCriteria criteria() const;
-
-  // Opens the dialog modally; `code` is the caller's variable. True when the dialog opened.
-  static bool run(Kind kind, FormSet* caller, QString& code);
-
- protected:
-  bool setup() override;
-  void build() override;
-  void created() override;
-
- private:
-  void makeFields();
-  Section fieldColumns() const;
-  void makeButtons();
-  void connectOneCriterion();
-  void onOk();
-  void onQuit();
-  // Typing in `source`: holding text it disables `off`; emptied it enables `on`.
-  void rule(QLineEdit* source, const QList<QWidget*>& off, const QList<QWidget*>& on);
-
-  Kind kind_;
-  FormSet* caller_;
-  QString code_;
-  KeyField* code_f_ = nullptr;
-  KeyField* sales_f_ = nullptr;
-  LabeledText *idno_ = nullptr, *phone_ = nullptr, *name_ = nullptr, *short_ = nullptr, *address_ = nullptr;
-  LabeledText* user_[5] = {};
-  CommandButton *ok_ = nullptr, *quit_ = nullptr;
-  bool wide_ = false;
-};
-
 // seekcons, "消費者選擇視窗": the seek window over consumer_sv.
 QVariant seekConsumer(const PickRequest& request);
-// seekctm, "客戶查詢視窗": the customers of ctm_sv from the start value on, in code order, the
-// default pick window of every customer code box (fgetkey, bgetkey, the customer range of
-// pchoice_w). The list is read a page at a time, so that it opens at once among a hundred
-// thousand customers: reaching its last row reads on.
-class CustomerSeekWindow : public FormSet {
-  Q_OBJECT
- public:
-  explicit CustomerSeekWindow(FormSet* caller);
-  ~CustomerSeekWindow() override;
-  bool begin(const QVariant& start, int row, int col);
-  PickGrid* showGrid() const { return grid_; }
-  db::Cursor* list() const { return list_.get(); }
-  // Reads the next page; false when every customer from the start value on is listed.
-  bool readOn();
-  QVariant result() const { return keyValue(); }  // the chosen code, or "NOSHOW"
-  static QVariant run(const PickRequest& request);
-
-  static constexpr int kPage = 200;
-
- protected:
-  bool setup() override;
-  void build() override;
-
- private:
-  std::unique_ptr<db::Cursor> read(int rows, QString* err) const;
-  FormSet* caller_;
-  std::unique_ptr<db::Cursor> list_;
-  PickGrid* grid_ = nullptr;
-  QString start_;
-  int rows_ = kPage;  // rows asked for
-  int row_ = 5, col_ = 20;
-};
-QVariant seekCustomer(const PickRequest& request);
 
 // The pick windows of this family, by name: supssfmt, conssfmt, ctmsfmt (the caller's code
 // in and out), looksup, lookcons, lookctm, lookcsales, seeksi, seekcons, seekctm.

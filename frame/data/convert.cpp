@@ -14,7 +14,7 @@
 #include "frame/data/tableaccess.h"
 #include "frame/data/workspace.h"
 #include "frame/settings/globals.h"
-#include "platform/db/savetx.h"
+#include "platform/db/savetransaction.h"
 #include "platform/text/big5.h"
 
 namespace sp::frame {

@@ -14,11 +14,30 @@
 #include <QRandomGenerator>
 #include <algorithm>
 
+#include "frame/messages/msgstate.h"
 #include "frame/settings/globals.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/placement.h"
 
 namespace sp::frame {
+
+namespace msgstate {
+
+MessageSink& sinkRef() {
+  static MessageSink sink;
+  return sink;
+}
+
+// Counts the status notes put up: each replaces the one before, also one that goes to a sink.
+quint64& noteCount() {
+  static quint64 n = 0;
+  return n;
+}
+
+}  // namespace msgstate
+
+using msgstate::noteCount;
+using msgstate::sinkRef;
 
 MsgKind msgKindOf(QChar letter) {
   switch (letter.toUpper().unicode()) {
@@ -85,11 +104,6 @@ QString msgButtonCaption(int button) {
 }
 
 namespace {
-
-MessageSink& sinkRef() {
-  static MessageSink sink;
-  return sink;
-}
 
 // The answer of closing a box without a button: the safe way out of each kind.
 int escapeButton(MsgKind kind) {
@@ -239,12 +253,6 @@ QPointer<StatusNote>& noteRef() {
   return note;
 }
 
-// Counts the status notes put up: each replaces the one before, also one that goes to a sink.
-quint64& noteCount() {
-  static quint64 n = 0;
-  return n;
-}
-
 void showStatus(const Message& m) {
   QWidget* parent = mainWindow();
   QPointer<StatusNote>& note = noteRef();
@@ -265,25 +273,12 @@ void clearStatus() {
   if (QPointer<StatusNote>& note = noteRef()) note->retire();
 }
 
-ScopedStatus::ScopedStatus() : before_(noteCount()) {}
-
-ScopedStatus::ScopedStatus(const QString& text) : ScopedStatus() { say(text); }
-
-ScopedStatus::~ScopedStatus() {
-  if (noteCount() != before_) clearStatus();
-}
-
-void ScopedStatus::say(const QString& text) { msgbox(QStringLiteral("C") + text); }
-
 bool statusShown() { return noteRef() && noteRef()->isVisible(); }
 
 QString statusText() { return statusShown() ? noteRef()->text() : QString(); }
 
 void setMessageSink(MessageSink sink) { sinkRef() = std::move(sink); }
 bool hasMessageSink() { return static_cast<bool>(sinkRef()); }
-
-ScopedMessageSink::ScopedMessageSink(MessageSink sink) : previous_(sinkRef()) { sinkRef() = std::move(sink); }
-ScopedMessageSink::~ScopedMessageSink() { sinkRef() = std::move(previous_); }
 
 int msgbox(const QString& text) {
   const Message m = parseMessage(text);

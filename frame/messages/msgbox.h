@@ -54,17 +54,6 @@ using MessageSink = std::function<int(const Message&)>;
 void setMessageSink(MessageSink sink);  // an empty sink brings the windows back
 bool hasMessageSink();
 
-class ScopedMessageSink {
- public:
-  explicit ScopedMessageSink(MessageSink sink);
-  ~ScopedMessageSink();
-  ScopedMessageSink(const ScopedMessageSink&) = delete;
-  ScopedMessageSink& operator=(const ScopedMessageSink&) = delete;
-
- private:
-  MessageSink previous_;
-};
-
 // Shows the message and returns the pressed button, also left in globals().nchoice.
 int msgbox(const QString& text);
 
@@ -73,22 +62,6 @@ inline constexpr char kAmountOutOfRange[] = "S 金額超過允許範圍,請重�
 
 // Takes down the status note of kinds "C" and "D" (a long step has ended, however it ended).
 void clearStatus();
-
-// The status notes of one step: every note put up while the scope lives (by say(), or by the
-// step's own code as a "C" message) goes when the step ends, however it ends.
-class ScopedStatus {
- public:
-  ScopedStatus();
-  explicit ScopedStatus(const QString& text);
-  ~ScopedStatus();
-  ScopedStatus(const ScopedStatus&) = delete;
-  ScopedStatus& operator=(const ScopedStatus&) = delete;
-
-  void say(const QString& text);
-
- private:
-  quint64 before_;  // notes put up before the step began
-};
 
 // The status note is up, and its text.
 bool statusShown();
@@ -108,3 +81,7 @@ bool appendkey(int keycode, int state, QWidget* target = nullptr);
 void nothing();
 
 }  // namespace sp::frame
+
+// The scoped sink and the scoped status have their own headers; this one brings them.
+#include "frame/messages/scopedmessagesink.h"
+#include "frame/messages/scopedstatus.h"

@@ -9,7 +9,7 @@
 #include "frame/settings/globals.h"
 #include "platform/db/cursor.h"
 #include "platform/db/database.h"
-#include "platform/db/savetx.h"
+#include "platform/db/savetransaction.h"
 #include "platform/db/values.h"
 #include "platform/text/big5.h"
 

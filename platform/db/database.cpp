@@ -2596,7 +2596,4 @@ ProgressScope::~ProgressScope() {
   if (db_.handle_ && !previous_) sqlite3_progress_handler(db_.handle_, 0, nullptr, nullptr);
 }
 
-CleanUp::CleanUp(Database& db) : db_(db) { ++db_.cleaning_; }
-CleanUp::~CleanUp() { --db_.cleaning_; }
-
 }  // namespace sp::db

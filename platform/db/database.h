@@ -16,8 +16,11 @@
 #include <optional>
 #include <vector>
 
+#include "platform/db/cleanup.h"
 #include "platform/db/decimal.h"
+#include "platform/db/progressscope.h"
 #include "platform/db/schema.h"
+#include "platform/db/storedrow.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -67,23 +70,6 @@ QString withFailureReason(const QString& message, Failure f, Backend backend = B
 // What a screen shows for a read or write that failed, in the system's words: never the
 // statement (that goes to the log). Empty for None.
 QString failureMessage(Failure f, Backend backend = Backend::SQLite);
-// One row of a query as it streams (Database::selectEach), each column as stored: read in place,
-// without a value being made of it.
-class StoredRow {
- public:
-  enum class Kind { Null, Integer, Real, Text };
-  virtual ~StoredRow() = default;
-  virtual int columnCount() const = 0;
-  virtual Kind kind(int column) const = 0;
-  virtual qint64 integer(int column) const = 0;  // of an integer (a real is rounded)
-  virtual double real(int column) const = 0;
-  // Appends the text of the column (any kind, as the engine spells it) as UTF-16; its length.
-  virtual qsizetype appendText(int column, std::vector<char16_t>& out) const = 0;
-  // The column's text as the engine keeps it in UTF-8, read in place (valid until the next row;
-  // null for NULL); false where the engine has none to hand, and appendText gives it.
-  virtual bool utf8(int /*column*/, const unsigned char** /*text*/, int* /*bytes*/) const { return false; }
-};
-
 class Database {
  public:
   // Answers a lock that could not be had: true to try again, false to give up.
@@ -399,38 +385,6 @@ class Database {
   ::sqlite3_stmt* rawStatement(const QString& sql);  // prepared once, found by its text
   ::sqlite3_stmt* prepareRaw(const QString& sql, const QVariantList& binds);
   void clearStatements();
-};
-
-// While it lives, `progress` (null: nothing changes) watches the connection's statements: SQLite
-// calls back from inside a long one, PostgreSQL runs each statement without a result without
-// blocking; both keep the window alive through Progress::keepAlive. Once the work is stopped the
-// running statement is interrupted (SQLite) or cancelled on the server (PostgreSQL, SQLSTATE
-// 57014, not taken for a lost connection) and every later one is refused, all with
-// Failure::Cancelled, so that nothing more of the work is written or committed: its owner rolls
-// back as after any failure. Scopes nest; the innermost watches.
-class ProgressScope {
- public:
-  ProgressScope(Database& db, Progress* progress);
-  ~ProgressScope();
-  ProgressScope(const ProgressScope&) = delete;
-  ProgressScope& operator=(const ProgressScope&) = delete;
-
- private:
-  Database& db_;
-  Progress* previous_;
-};
-
-// The clean-up of stopped work (dropping what it made): its statements run and are not watched.
-// rollback(), rollbackToSavepoint() and dropping a temporary table are clean-ups of their own.
-class CleanUp {
- public:
-  explicit CleanUp(Database& db);
-  ~CleanUp();
-  CleanUp(const CleanUp&) = delete;
-  CleanUp& operator=(const CleanUp&) = delete;
-
- private:
-  Database& db_;
 };
 
 }  // namespace sp::db

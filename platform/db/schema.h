@@ -225,24 +225,6 @@ struct ViewDef {
 // Every view column of one table: every field, in table order.
 QList<ViewColumn> allColumns(const TableDef& table, bool updatable, const QStringList& keys = {});
 
-class Registry {
- public:
-  static Registry& instance();
-  void addTable(const TableDef& t);  // replaces a definition of the same database and name
-  void addView(const ViewDef& v);
-  const TableDef* table(const QString& name, const QString& database = {}) const;  // any database when empty
-  const ViewDef* view(const QString& name) const;
-  QList<const TableDef*> tables(const QString& database) const;  // in registration order
-  QList<const ViewDef*> views(const QString& database) const;
-  QStringList databases() const;
-
- private:
-  std::deque<TableDef> tables_;  // deque: pointers handed out stay valid
-  std::deque<ViewDef> views_;
-  QHash<QString, QList<const TableDef*>> tableByName_;
-  QHash<QString, const ViewDef*> viewByName_;
-};
-
 // The form dates are shown in, where a list sorts by their text: only a form that does not begin
 // with the year orders otherwise than the calendar.
 enum class ShownDates { Calendar, MonthFirst, DayFirst };
@@ -256,3 +238,6 @@ QString shownDateText(const QString& stored, ShownDates form);
 QString shownDatesTag(ShownDates form);
 
 }  // namespace sp::db
+
+// The registry of definitions has its own header; this one brings it.
+#include "platform/db/registry.h"

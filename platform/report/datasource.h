@@ -36,51 +36,11 @@ class DataSource {
   QStringList columnNames() const;
 };
 
-// Rows held in memory: tests, prepared tables built in code, the chart-data table.
-class MemoryDataSource : public DataSource {
- public:
-  MemoryDataSource() = default;
-  explicit MemoryDataSource(QList<Column> columns);
-
-  void addColumn(const Column& c);
-  void addRow(const QVariantList& values);  // missing trailing values are null
-  void setValue(int row, int column, const QVariant& v);
-  void clearRows() { rows_.clear(); }
-
-  int columnCount() const override { return columns_.size(); }
-  Column column(int index) const override { return columns_.value(index); }
-  int rowCount() const override { return static_cast<int>(rows_.size()); }
-  QVariant value(int row, int column) const override;
-  int columnIndex(const QString& name) const override;
-
- private:
-  QList<Column> columns_;
-  QHash<QString, int> byName_;
-  std::vector<QVariantList> rows_;
-};
-
-// A second source reached from the main row by a key column, like goods by goodno.
-// Keys compare with trailing blanks removed, as fixed-width codes do.
-class Relation {
- public:
-  Relation(QString alias, const DataSource* target, QString mainKeyColumn, QString targetKeyColumn);
-  const QString& alias() const { return alias_; }
-  const DataSource* target() const { return target_; }
-  const QString& mainKeyColumn() const { return mainKey_; }
-  // Row of the target for the key, or -1 when nothing matches (then its fields read as blanks).
-  int find(const QVariant& key) const;
-  bool valid() const { return target_ && targetKeyIndex_ >= 0; }
-
- private:
-  QString alias_;
-  const DataSource* target_ = nullptr;
-  QString mainKey_;
-  int targetKeyIndex_ = -1;
-  mutable bool indexed_ = false;
-  mutable QHash<QString, int> index_;
-};
-
 // The blank value a column of the given type shows when its related row is missing.
 QVariant blankValue(ColumnType type);
 
 }  // namespace sp::report
+
+// The memory source and the relation have their own headers; this one brings them.
+#include "platform/report/memorydatasource.h"
+#include "platform/report/relation.h"

@@ -11,6 +11,7 @@
 #include "platform/report/document.h"
 #include "platform/report/expression.h"
 #include "platform/report/layout.h"
+#include "platform/report/textmetrics.h"
 
 namespace sp::report {
 
@@ -48,16 +49,5 @@ std::optional<ReportDocument> renderReportLazily(Layout layout, RenderInput inpu
 // Rendering of an already bound layout; pageTotal is what _PAGETOTAL shows.
 std::optional<ReportDocument> renderBound(const Layout& layout, const RenderInput& input, int pageTotal,
                                           QString* error);
-
-// Text measuring shared by the engine and the exports (millimetres).
-class TextMetrics {
- public:
-  static double width(const FontSpec& font, const QString& text);
-  static double lineHeight(const FontSpec& font);
-  // Cuts `text` to fit `width` on one line.
-  static QString fit(const FontSpec& font, const QString& text, double width);
-  // Breaks text into lines of at most `width` (CR, LF and CR LF break too).
-  static QStringList wrap(const FontSpec& font, const QString& text, double width);
-};
 
 }  // namespace sp::report

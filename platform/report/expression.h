@@ -24,35 +24,15 @@
 #include <vector>
 
 #include "platform/report/datasource.h"
+#include "platform/report/functionregistry.h"
 #include "platform/report/value.h"
+#include "platform/report/variables.h"
 
 namespace sp::report {
 
 // Thrown by functions and operators while evaluating; Expression::evaluate turns it into a message.
 struct EvalError {
   QString message;
-};
-
-// Named values, case-insensitive (nTotpage and NTOTPAGE are one name).
-class Variables {
- public:
-  void set(const QString& name, const QVariant& value);
-  // The key a name is kept under; setKeyed with it skips making it again (a report sets the same
-  // names for every row).
-  static QString keyFor(const QString& name) { return name.toLower(); }
-  void setKeyed(const QString& key, const QString& name, const QVariant& value);
-  QVariant get(const QString& name, bool* found = nullptr) const;
-  bool contains(const QString& name) const { return values_.contains(name.toLower()); }
-  void remove(const QString& name) { values_.remove(name.toLower()); }
-  QStringList names() const;
-  void clear() { values_.clear(); }
-
- private:
-  struct Entry {
-    QString name;
-    QVariant value;
-  };
-  QHash<QString, Entry> values_;
 };
 
 struct EvalContext {
@@ -70,37 +50,6 @@ struct EvalContext {
  private:
   mutable int cachedRow_ = -2;
   mutable std::vector<int> related_;
-};
-
-using Function = std::function<QVariant(const QVariantList& args, const EvalContext& ctx)>;
-
-class FunctionRegistry {
- public:
-  struct Def {
-    QString name;
-    int minArgs = 0;
-    int maxArgs = 0;  // -1: any number
-    Function fn;
-  };
-  explicit FunctionRegistry(const FunctionRegistry* parent = nullptr) : parent_(parent) {}
-
-  // Adds or replaces a function; names are case-insensitive.
-  void add(const QString& name, int minArgs, int maxArgs, Function fn);
-  // Exact name first, then (xBase habit) a unique abbreviation of at least four letters.
-  const Def* find(const QString& name) const;
-  QStringList names() const;
-
-  // The built-in functions (read-only).
-  static const FunctionRegistry& builtins();
-  // The program-wide registry: the built-ins plus what the program adds at start
-  // (getcomma, capprice, date forms). Layouts use it unless told otherwise.
-  static FunctionRegistry& shared();
-
- private:
-  const Def* findExact(const QString& upper) const;
-  void collectNames(QStringList& out) const;
-  const FunctionRegistry* parent_ = nullptr;
-  std::map<QString, std::shared_ptr<Def>> defs_;
 };
 
 // What names an expression may use, checked when it is compiled.

@@ -19,6 +19,7 @@
 #include "platform/report/datasource.h"
 #include "platform/report/drivers.h"
 #include "platform/report/expression.h"
+#include "platform/report/sheetgrid.h"
 
 namespace sp::report {
 
@@ -41,39 +42,6 @@ std::optional<SheetColumn> parseSheetColumn(const QString& definition);
 // Face and style names of a font code; empty when the character is not 1 to 3.
 QString sheetFontName(QChar c);
 QString sheetFontStyle(QChar c);
-
-enum class Border : quint8 { None = 0, Thin = 1, Medium = 2 };
-
-struct SheetCell {
-  QVariant value;  // Decimal, QString or nothing
-  bool hasValue = false;
-  QString fontName;   // 標楷體 ...
-  QString fontStyle;  // 標準, 粗體, 斜體
-  int size = 0;
-  Border left = Border::None, top = Border::None, bottom = Border::None, right = Border::None;
-  bool wrap = false;
-  bool alignTop = false;
-  bool centre = false;
-  bool textFormat = false;
-  QString numberFormat;  // of a number: "#,##0.00" ...; empty keeps the workbook's general one
-};
-
-// Sheet 1 of the workbook, rows and columns counted from 1.
-class SheetGrid {
- public:
-  SheetCell& cell(int row, int column) { return cells_[{row, column}]; }
-  const SheetCell* find(int row, int column) const;
-  void setColumnWidth(int column, double width) { widths_[column] = width; }
-  double columnWidth(int column) const;
-  int lastRow() const;
-  int lastColumn() const;
-  // Gridlines stay off, as the engine's workbook starts.
-  bool saveXlsx(const QString& path, QString* error) const;
-
- private:
-  std::map<std::pair<int, int>, SheetCell> cells_;
-  std::map<int, double> widths_;
-};
 
 class SheetReport;
 using SheetHook = std::function<void(SheetReport&)>;

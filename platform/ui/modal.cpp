@@ -11,7 +11,7 @@ namespace sp::ui {
 
 namespace {
 
-constexpr char kRuns[] = "sp_modalRuns";            // marked runs going on
+constexpr const char* kRuns = kModalRunsProperty;   // marked runs going on
 constexpr char kShownFrom[] = "sp_modalShownFrom";  // the loop level an unmarked one was shown from
 
 int loopLevel() { return QThread::currentThread()->loopLevel(); }
@@ -37,14 +37,6 @@ void watchModalRuns() {
   if (watch || !qApp) return;
   watch = new ModalWatch(qApp);
   qApp->installEventFilter(watch);
-}
-
-ModalLoopMark::ModalLoopMark(QDialog* dialog) : dialog_(dialog) {
-  if (dialog) dialog->setProperty(kRuns, dialog->property(kRuns).toInt() + 1);
-}
-
-ModalLoopMark::~ModalLoopMark() {
-  if (dialog_) dialog_->setProperty(kRuns, dialog_->property(kRuns).toInt() - 1);
 }
 
 int runModal(QDialog& dialog) {

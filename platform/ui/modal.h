@@ -11,6 +11,8 @@
 #include <QList>
 #include <QPointer>
 
+#include "platform/ui/modalloopmark.h"
+
 class QDialog;
 class QWidget;
 
@@ -19,18 +21,6 @@ namespace sp::ui {
 // Starts noting the dialogs of the application as they are shown (once; the form framework
 // does it as its first window is made).
 void watchModalRuns();
-
-// Marks the dialog's run while the object lives (runs nested in one another count).
-class ModalLoopMark {
- public:
-  explicit ModalLoopMark(QDialog* dialog);
-  ~ModalLoopMark();
-  ModalLoopMark(const ModalLoopMark&) = delete;
-  ModalLoopMark& operator=(const ModalLoopMark&) = delete;
-
- private:
-  QPointer<QDialog> dialog_;
-};
 
 // Runs the dialog's own loop, marked; its result (Rejected when it was deleted meanwhile).
 int runModal(QDialog& dialog);

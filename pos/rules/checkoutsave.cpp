@@ -10,7 +10,7 @@
 #include "invoice/invoicenumbers.h"
 #include "platform/db/cursor.h"
 #include "platform/db/database.h"
-#include "platform/db/savetx.h"
+#include "platform/db/savetransaction.h"
 #include "platform/db/values.h"
 #include "platform/text/big5.h"
 #include "pos/rules/invoiceticket.h"

@@ -11,7 +11,7 @@
 #include "frame/settings/settingscatalog.h"
 #include "platform/db/cursor.h"
 #include "platform/db/database.h"
-#include "platform/db/savetx.h"
+#include "platform/db/savetransaction.h"
 #include "platform/db/values.h"
 #include "platform/text/big5.h"
 #include "sales/dialogs/outpsearch.h"

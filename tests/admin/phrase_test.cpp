@@ -18,7 +18,7 @@
 #include "frame/data/workspace.h"
 #include "frame/menus/screens.h"
 #include "frame/settings/settingscatalog.h"
-#include "platform/db/savetx.h"
+#include "platform/db/savetransaction.h"
 #include "support/fitcheck.h"
 #include "support/programfixture.h"
 #include "support/typing.h"

@@ -10,7 +10,7 @@
 #include "masters/goods/goodscode.h"
 #include "masters/goods/goodsrecord.h"
 #include "masters_fixture.h"
-#include "platform/db/savetx.h"
+#include "platform/db/savetransaction.h"
 
 namespace sp::masters::test {
 namespace {

@@ -4,7 +4,7 @@
 
 #include "frame/data/changelog.h"
 #include "frame/settings/settingscatalog.h"
-#include "platform/db/savetx.h"
+#include "platform/db/savetransaction.h"
 #include "sales/documents/customerfiller.h"
 #include "sales/documents/salesnumbering.h"
 #include "schema/balances.h"

@@ -9,7 +9,7 @@
 #include "build_check.h"
 #include "platform/db/cursor.h"
 #include "platform/db/database.h"
-#include "platform/db/savetx.h"
+#include "platform/db/savetransaction.h"
 #include "platform/db/values.h"
 #include "schema/ck_builder.h"
 #include "schema/ck_tables.h"

@@ -12,7 +12,7 @@
 #include "platform/db/cursor.h"
 #include "platform/db/database.h"
 #include "platform/db/decimal.h"
-#include "platform/db/savetx.h"
+#include "platform/db/savetransaction.h"
 #include "schema/st_builder.h"
 #include "support/dbfixture.h"
 

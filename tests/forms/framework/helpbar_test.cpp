@@ -15,6 +15,7 @@
 #include <QTimer>
 
 #include "forms/framework/calculator.h"
+#include "forms/framework/calculatordialog.h"
 #include "forms/framework/inputs.h"
 
 namespace sp::forms {

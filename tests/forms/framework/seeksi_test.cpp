@@ -1,5 +1,5 @@
 // seeksi: the packed 165-character line and the window over the caller's open order lines.
-#include "forms/framework/seeksi.h"
+#include "forms/framework/openorderlinepicker.h"
 #include "support/fitcheck.h"
 
 #include <QTimer>

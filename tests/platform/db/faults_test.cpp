@@ -11,7 +11,7 @@
 
 #include "platform/db/cursor.h"
 #include "platform/db/database.h"
-#include "platform/db/savetx.h"
+#include "platform/db/savetransaction.h"
 #include "support/dbfixture.h"
 #include "support/diskfaults.h"
 #include "support/privatepg.h"

@@ -1,4 +1,4 @@
-#include "forms/framedialogs/machinedialog.h"
+#include "forms/framedialogs/machinenumberdialog.h"
 
 #include <QLabel>
 #include <QLineEdit>

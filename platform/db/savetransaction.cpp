@@ -1,4 +1,4 @@
-#include "platform/db/savetx.h"
+#include "platform/db/savetransaction.h"
 
 #include "platform/db/cursor.h"
 #include "platform/db/database.h"

@@ -1,4 +1,4 @@
-#include "forms/framework/seeksi.h"
+#include "forms/framework/openorderlinepicker.h"
 
 #include "forms/framework/binding.h"
 #include "frame/procedures/format.h"
