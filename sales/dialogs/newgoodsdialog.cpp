@@ -17,7 +17,7 @@
 #include "masters/goods/goodsrecord.h"
 #include "platform/db/cursor.h"
 #include "platform/db/database.h"
-#include "platform/db/savetx.h"
+#include "platform/db/savetransaction.h"
 #include "platform/db/values.h"
 #include "platform/text/big5.h"
 #include "sales/dialogs/getgoods.h"
