@@ -318,7 +318,7 @@ class Run {
       init = number(Decimal());
     if (v.calc == ReportVariable::Calc::Sum && isNumberVariant(init)) s.sum = init.value<Decimal>();
     s.value = init;
-    locals_.set(v.name, init);
+    locals_.setKeyed(varKeys_[i], v.name, init);
   }
   void resetVars(ReportVariable::Reset kind, int fromGroup = 0) {
     for (size_t i = 0; i < L_.variables.size(); ++i) {
@@ -462,10 +462,10 @@ class Run {
   }
 
   void place(const Band& b, double ox, double oy, double height, bool advance = true) {
-    publish();
     if (plan_) {
       int state = -1;
       if (readsVariables_.count(&b)) {
+        publish();
         std::vector<QVariant> values;
         values.reserve(L_.variables.size());
         for (const ReportVariable& v : L_.variables) values.push_back(locals_.get(v.name));
@@ -529,6 +529,7 @@ class Run {
   void drawObject(DocPage& page, const Band& b, const LayoutObject& o, double ox, double oy, double bandHeight,
                   bool mayWait = true) {
     if (mayWait && totals_ && totals_->late.count(&o)) {
+      publish();
       late_.push_back({doc_.pages.size() - 1, page.items.size(), &b, &o, ox, oy, bandHeight, ctx_.row, locals_});
       return;
     }
