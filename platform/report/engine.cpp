@@ -166,6 +166,7 @@ struct VarState {
   long long count = 0;
   QVariant value;
   bool has = false;
+  bool stale = false;  // a sum or count whose value is not yet written to the run's locals
 };
 
 // Objects that print the run's own page total, filled in once the run is laid out: they never
@@ -284,6 +285,7 @@ class Run {
   }
 
   QVariant eval(const Expression& e, int line) {
+    if (anyStale_ && readsVariables(e)) publish();
     QString err;
     QVariant v = e.evaluate(ctx_, &err);
     if (!err.isEmpty()) fault(line, err);
@@ -316,7 +318,7 @@ class Run {
       init = number(Decimal());
     if (v.calc == ReportVariable::Calc::Sum && isNumberVariant(init)) s.sum = init.value<Decimal>();
     s.value = init;
-    locals_.set(v.name, init);
+    locals_.setKeyed(varKeys_[i], v.name, init);
   }
   void resetVars(ReportVariable::Reset kind, int fromGroup = 0) {
     for (size_t i = 0; i < L_.variables.size(); ++i) {
@@ -326,11 +328,36 @@ class Run {
       resetVar(i);
     }
   }
+  // Sums and counts change on every row but are read far less often (a footer, a page's plan):
+  // their values are written to the locals only before something that reads them.
+  bool readsVariables(const Expression& e) {
+    auto it = readers_.find(&e);
+    if (it != readers_.end()) return it->second;
+    bool reads = false;
+    for (const ReportVariable& v : L_.variables) reads = reads || e.usesName(v.name);
+    return readers_.emplace(&e, reads).first->second;
+  }
+  void publish() {
+    if (!anyStale_) return;
+    for (size_t i = 0; i < vars_.size(); ++i) {
+      VarState& s = vars_[i];
+      if (!s.stale) continue;
+      s.value = L_.variables[i].calc == ReportVariable::Calc::Count ? number(Decimal(s.count)) : number(s.sum);
+      locals_.setKeyed(varKeys_[i], L_.variables[i].name, s.value);
+      s.stale = false;
+    }
+    anyStale_ = false;
+  }
+
   void updateVars() {
     for (size_t i = 0; i < L_.variables.size(); ++i) {
       const ReportVariable& v = L_.variables[i];
       VarState& s = vars_[i];
-      QVariant x = v.expr.isValid() ? eval(v.expr, v.line) : QVariant();
+      if (anyStale_ && readsVariables(v.expr)) publish();
+      const bool summed = v.calc == ReportVariable::Calc::Sum || v.calc == ReportVariable::Calc::Average;
+      // A sum adds a number: worked out as one, unless it is none (then as any value, below).
+      const std::optional<Decimal> n = summed ? v.expr.evaluateNumber(ctx_) : std::nullopt;
+      QVariant x = n || !v.expr.isValid() ? QVariant() : eval(v.expr, v.line);
       switch (v.calc) {
         case ReportVariable::Calc::Value:
         case ReportVariable::Calc::Last: s.value = x; break;
@@ -338,15 +365,15 @@ class Run {
           if (!s.has) s.value = x;
           break;
         case ReportVariable::Calc::Sum:
-          s.sum += toDecimal(x);
-          s.value = number(s.sum);
+          s.sum += n ? *n : toDecimal(x);
+          s.stale = anyStale_ = true;
           break;
         case ReportVariable::Calc::Count:
           if (!v.expr.isValid() || typeOf(x) != ValueType::Null) ++s.count;
-          s.value = number(Decimal(s.count));
+          s.stale = anyStale_ = true;
           break;
         case ReportVariable::Calc::Average:
-          s.sum += toDecimal(x);
+          s.sum += n ? *n : toDecimal(x);
           ++s.count;
           s.value = number(s.sum.divided(Decimal(s.count), std::max(4, s.sum.scale())));
           break;
@@ -364,7 +391,7 @@ class Run {
         }
       }
       s.has = true;
-      locals_.setKeyed(varKeys_[i], v.name, s.value);
+      if (!s.stale) locals_.setKeyed(varKeys_[i], v.name, s.value);
     }
   }
   QVariant evalCompare(const QVariant& a, const QVariant& b, int line) {
@@ -438,6 +465,7 @@ class Run {
     if (plan_) {
       int state = -1;
       if (readsVariables_.count(&b)) {
+        publish();
         std::vector<QVariant> values;
         values.reserve(L_.variables.size());
         for (const ReportVariable& v : L_.variables) values.push_back(locals_.get(v.name));
@@ -501,6 +529,7 @@ class Run {
   void drawObject(DocPage& page, const Band& b, const LayoutObject& o, double ox, double oy, double bandHeight,
                   bool mayWait = true) {
     if (mayWait && totals_ && totals_->late.count(&o)) {
+      publish();
       late_.push_back({doc_.pages.size() - 1, page.items.size(), &b, &o, ox, oy, bandHeight, ctx_.row, locals_});
       return;
     }
@@ -739,6 +768,8 @@ class Run {
   EvalContext ctx_;
   std::vector<VarState> vars_;
   std::vector<QString> varKeys_;  // each variable's key in locals_
+  bool anyStale_ = false;
+  std::unordered_map<const Expression*, bool> readers_;  // expressions that read report variables
   QHash<QString, QImage> pictures_;
   QSizeF page_;
   double y_ = 0;

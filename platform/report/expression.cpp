@@ -80,6 +80,9 @@ struct Node {
   QString name;
   Op op = Op::Add;
   Function call;  // a copy, so that replacing a function later leaves compiled expressions whole
+  // A built-in the number path below computes itself (never one a registry replaced).
+  enum class Builtin { None, Round, Val };
+  Builtin builtin = Builtin::None;
   std::vector<std::unique_ptr<Node>> kids;
 };
 
@@ -121,6 +124,21 @@ bool truthy(const QVariant& v) {
 
 // Negative places round to tens, hundreds ...; past the digits a number has, to 0.
 Decimal roundTo(const Decimal& d, int places) { return d.rounded(places); }
+
+// Counts and positions: taken in 64 bits and held within int, so that no later sum wraps.
+int clampedInt(const Decimal& d) {
+  return static_cast<int>(
+      std::clamp<long long>(d.toLongLong(), std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
+// VAL: the leading number of the text, as xBase reads it ("12abc" is 12).
+Decimal leadingNumber(const QString& text) {
+  const QString s = text.trimmed();
+  int i = 0;
+  if (i < s.size() && (s[i] == QLatin1Char('-') || s[i] == QLatin1Char('+'))) ++i;
+  while (i < s.size() && (s[i].isDigit() || s[i] == QLatin1Char('.') || s[i] == QLatin1Char(','))) ++i;
+  return Decimal::fromString(s.left(i));
+}
 
 Decimal power(const Decimal& base, const Decimal& exp) {
   if (exp.truncated(0) == exp && exp.abs() <= Decimal(64)) {
@@ -263,6 +281,56 @@ QVariant eval(const Node& n, const EvalContext& ctx) {
     }
   }
   return {};
+}
+
+// The value of a node when it is a number, worked out in Decimals where eval would wrap each step
+// in a QVariant (a report's running sums, row after row); nullopt when it is anything else. A
+// step it does not take itself (a blank operand, a text) is eval's, from that node on: the same
+// answer or the same fault.
+std::optional<Decimal> numberOf(const Node& n, const EvalContext& ctx) {
+  auto generic = [&]() -> std::optional<Decimal> {
+    const QVariant v = eval(n, ctx);
+    if (isNumberVariant(v)) return v.value<Decimal>();
+    return std::nullopt;
+  };
+  switch (n.kind) {
+    case Node::Neg: {
+      auto x = numberOf(*n.kids[0], ctx);
+      if (!x) return generic();
+      return -*x;
+    }
+    case Node::Binary: {
+      if (n.op != Op::Add && n.op != Op::Sub && n.op != Op::Mul && n.op != Op::Div) return generic();
+      auto x = numberOf(*n.kids[0], ctx);
+      if (!x) return generic();
+      auto y = numberOf(*n.kids[1], ctx);
+      if (!y) return generic();
+      switch (n.op) {
+        case Op::Add: return *x + *y;
+        case Op::Sub: return *x - *y;
+        case Op::Mul: return *x * *y;
+        default: return x->divided(*y, std::max({10, x->scale(), y->scale()}));
+      }
+    }
+    case Node::Iif: return truthy(eval(*n.kids[0], ctx)) ? numberOf(*n.kids[1], ctx) : numberOf(*n.kids[2], ctx);
+    case Node::Call:
+      if (n.builtin == Node::Builtin::Round) {
+        auto x = numberOf(*n.kids[0], ctx);
+        if (!x) return generic();
+        auto places = numberOf(*n.kids[1], ctx);
+        if (!places) return generic();
+        return roundTo(*x, clampedInt(*places));
+      }
+      if (n.builtin == Node::Builtin::Val) {
+        const QVariant v = eval(*n.kids[0], ctx);
+        const ValueType t = typeOf(v);
+        if (t == ValueType::Null) return leadingNumber(QString());
+        if (t != ValueType::Text) return generic();
+        return leadingNumber(v.toString());
+      }
+      return generic();
+    default: return generic();
+  }
 }
 
 // A number that does not fit (a product, a sum at its scale ...) is the evaluator's error.
@@ -575,6 +643,8 @@ class Parser {
     n->kind = Node::Call;
     n->call = def->fn;
     n->name = def->name;
+    if (def == FunctionRegistry::builtins().find(QStringLiteral("ROUND"))) n->builtin = Node::Builtin::Round;
+    else if (def == FunctionRegistry::builtins().find(QStringLiteral("VAL"))) n->builtin = Node::Builtin::Val;
     return n;
   }
 
@@ -738,6 +808,17 @@ QVariant Expression::evaluateOrThrow(const EvalContext& ctx) const {
   return evalChecked(*root_, ctx);
 }
 
+std::optional<Decimal> Expression::evaluateNumber(const EvalContext& ctx) const {
+  if (!root_) return std::nullopt;
+  try {
+    return numberOf(*root_, ctx);
+  } catch (const EvalError&) {
+    return std::nullopt;
+  } catch (const sp::db::DecimalOverflow&) {
+    return std::nullopt;
+  }
+}
+
 bool Expression::usesName(const QString& name) const { return root_ && nodeUses(*root_, name); }
 
 int Expression::plainField() const { return root_ && root_->kind == Node::Field ? root_->index : -1; }
@@ -824,11 +905,7 @@ Decimal argNum(const QVariantList& a, int i, const char* fn) {
   if (t != ValueType::Number) fail(QStringLiteral("函數 %1 第 %2 個參數需要數值").arg(QLatin1String(fn)).arg(i + 1));
   return v.value<Decimal>();
 }
-// Counts and positions: taken in 64 bits and held within int, so that no later sum wraps.
-int argInt(const QVariantList& a, int i, const char* fn) {
-  const long long n = argNum(a, i, fn).toLongLong();
-  return static_cast<int>(std::clamp<long long>(n, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
-}
+int argInt(const QVariantList& a, int i, const char* fn) { return clampedInt(argNum(a, i, fn)); }
 QDate argDate(const QVariantList& a, int i, const char* fn) {
   QVariant v = a.value(i);
   ValueType t = typeOf(v);
@@ -940,14 +1017,7 @@ const FunctionRegistry& FunctionRegistry::builtins() {
       checkLength(len, QStringLiteral("STR"));
       return xbaseStr(argNum(a, 0, "STR"), len, dec);
     });
-    r.add("VAL", 1, 1, [](A a, C) {
-      // Reads the leading number of the text, as xBase does ("12abc" is 12).
-      QString s = argText(a, 0, "VAL").trimmed();
-      int i = 0;
-      if (i < s.size() && (s[i] == QLatin1Char('-') || s[i] == QLatin1Char('+'))) ++i;
-      while (i < s.size() && (s[i].isDigit() || s[i] == QLatin1Char('.') || s[i] == QLatin1Char(','))) ++i;
-      return number(Decimal::fromString(s.left(i)));
-    });
+    r.add("VAL", 1, 1, [](A a, C) { return number(leadingNumber(argText(a, 0, "VAL"))); });
     r.add("CHR", 1, 1, [](A a, C) { return QString(QChar(static_cast<char16_t>(argInt(a, 0, "CHR")))); });
     r.add("ASC", 1, 1, [](A a, C) {
       QString s = argText(a, 0, "ASC");

@@ -20,6 +20,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
@@ -79,6 +80,9 @@ class Expression {
   const QString& text() const { return text_; }
   QVariant evaluate(const EvalContext& ctx, QString* error) const;
   QVariant evaluateOrThrow(const EvalContext& ctx) const;  // throws EvalError
+  // The value when evaluate gives a number, found without a QVariant for each step; nullopt
+  // when it gives anything else or fails (evaluate then says which).
+  std::optional<Decimal> evaluateNumber(const EvalContext& ctx) const;
   // True when the expression names `name` (a field or variable), case-insensitive.
   bool usesName(const QString& name) const;
   // The column when the expression is one plain field of the main source, else -1.

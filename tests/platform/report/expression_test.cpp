@@ -225,5 +225,62 @@ TEST(Expression, ReadsFieldsAndRelatedRowsAndRegisteredFunctions) {
   EXPECT_TRUE(err.contains(QStringLiteral("找不到欄位:goods.nosuch")));
 }
 
+// The number path of a running sum gives exactly what evaluate gives, row after row, with the
+// caller's values changing between rows; where evaluate gives no number or fails, it gives none.
+TEST(Expression, NumberPathGivesWhatEvaluateGives) {
+  MemoryDataSource rows({{QStringLiteral("qty"), ColumnType::Number, 10, 3},
+                         {QStringLiteral("price"), ColumnType::Number, 10, 2},
+                         {QStringLiteral("code"), ColumnType::Text, 6, 0}});
+  rows.addRow({dec("2"), dec("1.255"), QStringLiteral("A")});
+  rows.addRow({dec("-3.5"), dec("0.10"), QStringLiteral("12b")});
+  rows.addRow({QVariant(), dec("7"), QString()});                                    // a null quantity
+  rows.addRow({dec("99999999999999999"), dec("99999999999"), QStringLiteral("9")});  // the product overflows
+  // The caller's decimals on each row: a digit, blank, a number, a word, a date.
+  const QVariant decimals[] = {QStringLiteral("2"), QString(), dec("1"), QStringLiteral("x"), QDate(2024, 1, 1)};
+  const char* exprs[] = {
+      "ROUND(qty * price, VAL(camodec))",
+      "ROUND(qty * price, camodec)",
+      "qty * price - qty / 3 + -price",
+      "ROUND(qty, -1) + VAL(code)",
+      "IIF(qty > 0, qty, price * 2)",
+      "IIF(code, 1, 2)",
+      "ROUN(price, 1) + MOD(qty, 2) + LEN(code)",
+      "qty",
+      "camodec",
+      "code",
+      "qty > 1",
+  };
+  Variables vars;
+  CompileScope scope;
+  scope.source = &rows;
+  scope.variables = &vars;
+  vars.set(QStringLiteral("camodec"), decimals[0]);
+  EvalContext ctx;
+  ctx.source = &rows;
+  ctx.variables = &vars;
+  for (const char* text : exprs) {
+    QString err;
+    const Expression e = Expression::compile(QString::fromLatin1(text), scope, &err);
+    ASSERT_TRUE(e.isValid()) << text << ": " << err.toStdString();
+    for (int r = 0; r < rows.rowCount(); ++r) {
+      for (const QVariant& d : decimals) {
+        SCOPED_TRACE(::testing::Message() << text << " row " << r << " camodec " << d.toString().toStdString());
+        vars.set(QStringLiteral("camodec"), d);
+        ctx.row = r;
+        err.clear();
+        const QVariant v = e.evaluate(ctx, &err);
+        const std::optional<Decimal> n = e.evaluateNumber(ctx);
+        if (err.isEmpty() && isNumberVariant(v)) {
+          ASSERT_TRUE(n.has_value());
+          EXPECT_EQ(n->toString(), v.value<Decimal>().toString());
+          EXPECT_EQ(n->scale(), v.value<Decimal>().scale());
+        } else {
+          EXPECT_FALSE(n.has_value());
+        }
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace sp::report

@@ -243,6 +243,44 @@ TEST_F(Render, PagesDrawnAsShownAreThePagesOfTheWholeRun) {
   EXPECT_TRUE(doc.pageText(2).contains(QStringLiteral("row"))) << "the pages after it still draw";
 }
 
+// Running sums and counts as every reader sees them on its row: a variable computed from
+// another, a detail's print condition, the detail itself, a group footer and the summary.
+TEST_F(Render, RunningSumsReadOnTheirRowGiveTheirValueThen) {
+  MemoryDataSource numbers = numbered(6);
+  layout(QStringLiteral("running"), QStringLiteral(R"L(
+[paper]
+PAPERSIZE=9
+MARGINS=10,10,10,10
+[variables]
+var nCount calc=count
+var nSum calc=sum expr=amount
+var nTwice calc=value expr="nSum * 2"
+var nRun calc=sum expr=n
+var nHalf calc=sum expr="ROUND(amount / 2, 1)" reset=group:half
+[band groupfooter group=half on="n > 3" height=6]
+field x=0 y=0 w=120 h=5 expr="'half ' + ALLTRIM(STR(nHalf, 8, 2)) + ' at ' + ALLTRIM(STR(nCount))"
+[band detail height=6 printwhen="nCount <> 2"]
+field x=0 y=0 w=120 h=5 expr="'r' + ALLTRIM(STR(n)) + ' ' + ALLTRIM(STR(nRun)) + ' ' + ALLTRIM(STR(nTwice, 8, 2))"
+[band summary height=6]
+field x=0 y=0 w=120 h=5 expr="'all ' + ALLTRIM(STR(nCount)) + ' ' + ALLTRIM(STR(nSum, 8, 2))"
+)L"));
+  for (bool lazy : {false, true}) {
+    SCOPED_TRACE(lazy);
+    ReportRequest r = request(QStringLiteral("running"), &numbers);
+    r.lazyPages = lazy;
+    ReportDocument doc;
+    const ReportResult res = renderRequest(r, &doc);
+    ASSERT_TRUE(res.ok) << res.message.toStdString();
+    ASSERT_EQ(doc.pageCount(), 1);
+    const QString text = doc.pageText(0);
+    // Row 3 is not printed: its condition reads the count of the two rows before it.
+    for (const char* expected : {"r1 1 2.50", "r2 3 5.00", "r4 10 10.00", "r5 15 12.50", "r6 21 15.00",
+                                 "half 1.80 at 3", "half 1.80 at 6", "all 6 7.50"})
+      EXPECT_TRUE(text.contains(QString::fromLatin1(expected))) << expected << "\n" << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("r3 "))) << text.toStdString();
+  }
+}
+
 TEST_F(Render, LabelLayoutPlacesLabelsAcrossThenDown) {
   MemoryDataSource d = numbered(7);
   layout(QStringLiteral("labels"), QStringLiteral(R"L(
