@@ -23,10 +23,6 @@
 
 namespace sp::sales {
 
-namespace {
-
-}
-
 // ---- the rules
 
 NewGoods::NewGoods(db::Database& db) : db_(db) {}
