@@ -17,9 +17,9 @@
 #include "frame/settings/settings.h"
 #include "platform/db/cursor.h"
 #include "platform/db/database.h"
-#include "sales/dialogs/getgoods.h"
-#include "sales/dialogs/goodshitpages.h"
-#include "sales/dialogs/goodsquery.h"
+#include "sales/dialogs/goods/getgoods.h"
+#include "sales/dialogs/goods/goodshitpages.h"
+#include "sales/dialogs/goods/goodsquery.h"
 #include "schema/st_builder.h"
 #include "support/testdb.h"
 

@@ -8,7 +8,7 @@
 #include "frame/settings/globals.h"
 #include "frame/settings/settings.h"
 #include "platform/db/database.h"
-#include "receivables/openitems.h"
+#include "receivables/cashreceipts/openitems.h"
 #include "schema/st_builder.h"
 
 using namespace sp;

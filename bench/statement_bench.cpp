@@ -10,7 +10,7 @@
 #include "frame/settings/settings.h"
 #include "frame/settings/settingscatalog.h"
 #include "platform/db/database.h"
-#include "receivables/customerstatement.h"
+#include "receivables/statements/customerstatement.h"
 #include "schema/st_builder.h"
 
 using namespace sp;

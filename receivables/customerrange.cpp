@@ -1,7 +1,7 @@
 #include "receivables/customerrange.h"
 
 #include "forms/framework/formset.h"
-#include "reports/reportscreen.h"
+#include "reports/framework/reportscreen.h"
 
 namespace sp::receivables {
 

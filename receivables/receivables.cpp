@@ -1,10 +1,10 @@
 #include "receivables/receivables.h"
 
-#include "receivables/cashreceiptscreen.h"
-#include "receivables/cashsearch.h"
-#include "receivables/customerstatement.h"
-#include "receivables/points.h"
-#include "receivables/preoutscreen.h"
+#include "receivables/advances/preoutscreen.h"
+#include "receivables/cashreceipts/cashreceiptscreen.h"
+#include "receivables/cashreceipts/cashsearch.h"
+#include "receivables/points/points.h"
+#include "receivables/statements/customerstatement.h"
 
 namespace sp::receivables {
 

@@ -1,8 +1,8 @@
 #include "sales/sales.h"
 
-#include "sales/dialogs/calcdialogs.h"
-#include "sales/dialogs/getgoods.h"
-#include "sales/dialogs/importpickers.h"
+#include "sales/dialogs/calculators/calcdialogs.h"
+#include "sales/dialogs/document/importpickers.h"
+#include "sales/dialogs/goods/getgoods.h"
 #include "sales/documents/outputscreen.h"
 #include "sales/documents/salessettle.h"
 #include "sales/prints/poutput.h"

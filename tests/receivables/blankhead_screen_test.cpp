@@ -13,7 +13,7 @@
 #include "frame/data/changelog.h"
 #include "frame/menus/screens.h"
 #include "frame/settings/settingscatalog.h"
-#include "receivables/cashreceiptscreen.h"
+#include "receivables/cashreceipts/cashreceiptscreen.h"
 #include "sales/documents/outputscreen.h"
 #include "schema/ck_builder.h"
 #include "schema/ga_builder.h"

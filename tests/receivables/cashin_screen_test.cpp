@@ -8,7 +8,7 @@
 #include "frame/data/changelog.h"
 #include "frame/menus/screens.h"
 #include "frame/settings/settingscatalog.h"
-#include "receivables/cashreceiptscreen.h"
+#include "receivables/cashreceipts/cashreceiptscreen.h"
 #include "schema/ck_builder.h"
 #include "schema/ga_builder.h"
 #include "support/fitcheck.h"

@@ -7,8 +7,8 @@
 #include "frame/data/counters.h"
 #include "frame/data/workspace.h"
 #include "frame/settings/settingscatalog.h"
-#include "receivables/cashreceiptdata.h"
-#include "receivables/cashreceiptsave.h"
+#include "receivables/cashreceipts/cashreceiptdata.h"
+#include "receivables/cashreceipts/cashreceiptsave.h"
 #include "schema/ck_builder.h"
 #include "support/programfixture.h"
 

@@ -9,7 +9,7 @@
 #include "frame/settings/settingnames.h"
 #include "frame/settings/settingscatalog.h"
 #include "platform/db/values.h"
-#include "receivables/cashsearch.h"
+#include "receivables/cashreceipts/cashsearch.h"
 #include "schema/ck_builder.h"
 #include "schema/ga_builder.h"
 #include "support/programfixture.h"

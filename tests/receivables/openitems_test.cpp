@@ -2,7 +2,7 @@
 // kind and group rules, the load on entering a grid, and 自動沖帳.
 #include <gtest/gtest.h>
 
-#include "receivables/openitems.h"
+#include "receivables/cashreceipts/openitems.h"
 #include "support/programfixture.h"
 
 namespace sp::receivables::test {

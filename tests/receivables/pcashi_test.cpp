@@ -9,7 +9,7 @@
 #include "frame/procedures/reportout.h"
 #include "masters/adjustwindow.h"
 #include "platform/report/drivers.h"
-#include "receivables/receiptprintscreen.h"
+#include "receivables/cashreceipts/receiptprintscreen.h"
 #include "support/fitcheck.h"
 
 namespace sp::receivables::test {

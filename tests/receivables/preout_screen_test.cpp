@@ -13,7 +13,7 @@
 #include "frame/menus/screens.h"
 #include "frame/settings/settingscatalog.h"
 #include "masters/masterdialogs.h"
-#include "receivables/preoutscreen.h"
+#include "receivables/advances/preoutscreen.h"
 #include "receivables/receivables.h"
 #include "schema/ck_builder.h"
 #include "schema/ga_builder.h"

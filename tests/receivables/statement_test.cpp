@@ -12,9 +12,9 @@
 #include "frame/menus/screens.h"
 #include "frame/settings/settingscatalog.h"
 #include "masters/adjustwindow.h"
-#include "receivables/colorstatement.h"
-#include "receivables/customerstatement.h"
-#include "receivables/pctmdescreen.h"
+#include "receivables/statements/colorstatement.h"
+#include "receivables/statements/customerstatement.h"
+#include "receivables/statements/pctmdescreen.h"
 #include "support/fitcheck.h"
 #include "support/programfixture.h"
 

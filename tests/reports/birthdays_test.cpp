@@ -9,9 +9,9 @@
 #include "frame/procedures/format.h"
 #include "platform/report/value.h"
 #include "reportfixture.h"
-#include "reports/birthdayreport.h"
-#include "reports/birthdays.h"
-#include "reports/birthdayscreen.h"
+#include "reports/customers/birthdayreport.h"
+#include "reports/customers/birthdays.h"
+#include "reports/customers/birthdayscreen.h"
 #include "schema/ga_builder.h"
 
 using namespace sp;

@@ -8,11 +8,11 @@
 #include "frame/menus/screens.h"
 #include "frame/procedures/format.h"
 #include "reportfixture.h"
-#include "reports/cardtypereport.h"
-#include "reports/cardtypescreen.h"
-#include "reports/cardweek.h"
-#include "reports/weekdayreport.h"
-#include "reports/weekdayscreen.h"
+#include "reports/statistics/cardtypereport.h"
+#include "reports/statistics/cardtypescreen.h"
+#include "reports/statistics/cardweek.h"
+#include "reports/statistics/weekdayreport.h"
+#include "reports/statistics/weekdayscreen.h"
 
 using namespace sp;
 using namespace sp::reports;

@@ -6,9 +6,9 @@
 #include "frame/menus/screens.h"
 #include "frame/procedures/format.h"
 #include "reportfixture.h"
-#include "reports/empdaily.h"
-#include "reports/empdailyscreen.h"
-#include "reports/employeedayreport.h"
+#include "reports/daily/empdaily.h"
+#include "reports/daily/empdailyscreen.h"
+#include "reports/daily/employeedayreport.h"
 
 using namespace sp;
 using namespace sp::reports;

@@ -10,11 +10,11 @@
 #include "frame/menus/menu.h"
 #include "frame/menus/screens.h"
 #include "reportfixture.h"
-#include "reports/goodskindreport.h"
-#include "reports/goodskindscreen.h"
-#include "reports/goodsrankings.h"
-#include "reports/goodsrankreport.h"
-#include "reports/goodsrankscreen.h"
+#include "reports/statistics/goodskindreport.h"
+#include "reports/statistics/goodskindscreen.h"
+#include "reports/statistics/goodsrankings.h"
+#include "reports/statistics/goodsrankreport.h"
+#include "reports/statistics/goodsrankscreen.h"
 
 using namespace sp;
 using namespace sp::reports;

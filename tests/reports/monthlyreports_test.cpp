@@ -3,9 +3,9 @@
 
 #include "frame/menus/screens.h"
 #include "reportfixture.h"
-#include "reports/monthlyreports.h"
-#include "reports/monthsalesreport.h"
-#include "reports/monthsalesscreen.h"
+#include "reports/daily/monthlyreports.h"
+#include "reports/daily/monthsalesreport.h"
+#include "reports/daily/monthsalesscreen.h"
 
 using namespace sp;
 using namespace sp::reports;

@@ -8,9 +8,9 @@
 
 #include "frame/menus/screens.h"
 #include "reportfixture.h"
-#include "reports/periodreceipts.h"
-#include "reports/periodreceiptsreport.h"
-#include "reports/periodreceiptsscreen.h"
+#include "reports/customers/periodreceipts.h"
+#include "reports/customers/periodreceiptsreport.h"
+#include "reports/customers/periodreceiptsscreen.h"
 
 using namespace sp;
 using namespace sp::reports;

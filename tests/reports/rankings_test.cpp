@@ -11,11 +11,11 @@
 #include "frame/menus/screens.h"
 #include "frame/procedures/format.h"
 #include "reportfixture.h"
-#include "reports/customerrankingreport.h"
-#include "reports/customerrankingscreen.h"
-#include "reports/employeerankingreport.h"
-#include "reports/employeerankingscreen.h"
-#include "reports/rankings.h"
+#include "reports/statistics/customerrankingreport.h"
+#include "reports/statistics/customerrankingscreen.h"
+#include "reports/statistics/employeerankingreport.h"
+#include "reports/statistics/employeerankingscreen.h"
+#include "reports/statistics/rankings.h"
 
 using namespace sp;
 using namespace sp::reports;

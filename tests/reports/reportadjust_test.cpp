@@ -7,7 +7,7 @@
 #include <QTest>
 
 #include "forms/framework/pickers.h"
-#include "reports/reportadjust.h"
+#include "reports/framework/reportadjust.h"
 #include "reports/reports.h"
 #include "support/programfixture.h"
 

@@ -1,5 +1,5 @@
 // Report amounts in the statements: rate, tax step and rounding exact on both backends.
-#include "reports/reportamount.h"
+#include "reports/framework/reportamount.h"
 #include "reportfixture.h"
 
 using namespace sp;

@@ -10,11 +10,11 @@
 #include "frame/menus/menu.h"
 #include "frame/menus/screens.h"
 #include "reportfixture.h"
-#include "reports/goodsdetailreport.h"
-#include "reports/goodsdetailscreen.h"
-#include "reports/salesquery.h"
-#include "reports/salesqueryreport.h"
-#include "reports/salesqueryscreen.h"
+#include "reports/listings/goodsdetailreport.h"
+#include "reports/listings/goodsdetailscreen.h"
+#include "reports/listings/salesquery.h"
+#include "reports/listings/salesqueryreport.h"
+#include "reports/listings/salesqueryscreen.h"
 
 using namespace sp;
 using namespace sp::reports;

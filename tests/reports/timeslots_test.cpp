@@ -8,9 +8,9 @@
 #include "frame/menus/screens.h"
 #include "frame/procedures/format.h"
 #include "reportfixture.h"
-#include "reports/timeslotreport.h"
-#include "reports/timeslots.h"
-#include "reports/timeslotscreen.h"
+#include "reports/statistics/timeslotreport.h"
+#include "reports/statistics/timeslots.h"
+#include "reports/statistics/timeslotscreen.h"
 #include "support/typing.h"
 
 using namespace sp;

@@ -7,8 +7,8 @@
 
 #include "forms/framework/pickers.h"
 #include "importfixture.h"
-#include "sales/dialogs/barcodewindow.h"
-#include "sales/dialogs/importpickers.h"
+#include "sales/dialogs/document/importpickers.h"
+#include "sales/dialogs/goods/barcodewindow.h"
 #include "sales/documents/barcodepanel.h"
 #include "support/fitcheck.h"
 

@@ -12,8 +12,8 @@
 #include "importfixture.h"
 #include "platform/db/values.h"
 #include "platform/dbf/dbf.h"
-#include "sales/dialogs/importpickers.h"
-#include "sales/dialogs/sourcechooser.h"
+#include "sales/dialogs/document/importpickers.h"
+#include "sales/dialogs/document/sourcechooser.h"
 #include "sales/documents/imports.h"
 #include "support/fitcheck.h"
 

@@ -12,7 +12,7 @@
 #include "frame/messages/msgbox.h"
 #include "importfixture.h"
 #include "platform/dbf/dbf.h"
-#include "sales/dialogs/importpickers.h"
+#include "sales/dialogs/document/importpickers.h"
 #include "sales/documents/imports.h"
 #include "sales/documents/invoicetables.h"
 #include "sales/documents/salesimports.h"

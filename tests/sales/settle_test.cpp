@@ -8,7 +8,7 @@
 #include "frame/data/counters.h"
 #include "frame/menus/screens.h"
 #include "frame/settings/settingscatalog.h"
-#include "sales/dialogs/settledialog.h"
+#include "sales/dialogs/calculators/settledialog.h"
 #include "sales/documents/salessettle.h"
 #include "support/fitcheck.h"
 #include "support/programfixture.h"
