@@ -11,7 +11,7 @@
 #include "forms/framework/support.h"
 #include "frame/menus/screens.h"
 #include "frame/messages/msgbox.h"
-#include "masters/reflists/reflistgrid.h"
+#include "masters/reflists/listcelldelegate.h"
 #include "platform/db/cursor.h"
 #include "platform/db/values.h"
 #include "platform/text/big5.h"

@@ -9,6 +9,7 @@
 #include "forms/framework/pickers.h"
 #include "frame/procedures/reportout.h"
 #include "frame/settings/settingscatalog.h"
+#include "masters/browsewindow.h"
 #include "masters/customers/ctmgood.h"
 #include "masters/customers/ctmgoodscreen.h"
 #include "masters/customers/ctmsatellites.h"
