@@ -24,6 +24,7 @@
 #include "masters/combos/combos.h"
 #include "masters/combos/pbomscreen.h"
 #include "masters/goods/bulkgoods.h"
+#include "masters/goods/bulkgoodsselection.h"
 #include "masters/goods/ogoodadd.h"
 #include "masters/masterdialogs.h"
 #include "platform/db/cursor.h"
