@@ -17,6 +17,7 @@
 #include "forms/framework/pagedquery.h"
 #include "frame/data/workspace.h"
 #include "frame/settings/globals.h"
+#include "masters/browsewindow.h"
 #include "masters/masterdialogs.h"
 #include "platform/db/cursor.h"
 #include "platform/db/database.h"

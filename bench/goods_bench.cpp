@@ -20,6 +20,7 @@
 #include "frame/settings/settings.h"
 #include "masters/goods/goodsbrowse.h"
 #include "masters/goods/goodsfmtdialog.h"
+#include "masters/goods/goodsseekwindow.h"
 #include "masters/goods/seekgood.h"
 #include "platform/db/database.h"
 #include "schema/st_builder.h"

@@ -13,6 +13,7 @@
 #include "bench/goodsfill.h"
 #include "forms/framework/formset.h"
 #include "frame/messages/msgbox.h"
+#include "masters/goods/browserows.h"
 #include "masters/goods/goodsbrowse.h"
 #include "platform/db/database.h"
 #include "schema/st_builder.h"

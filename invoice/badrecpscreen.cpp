@@ -14,6 +14,7 @@
 #include "frame/settings/settingscatalog.h"
 #include "invoice/badrecprules.h"
 #include "invoice/companyscreen.h"
+#include "masters/codedialog.h"
 #include "masters/masterdialogs.h"
 #include "platform/db/cursor.h"
 #include "platform/db/database.h"

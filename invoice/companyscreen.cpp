@@ -10,6 +10,8 @@
 #include "forms/framework/seekwindow.h"
 #include "frame/menus/screens.h"
 #include "frame/messages/msgbox.h"
+#include "masters/browsewindow.h"
+#include "masters/codedialog.h"
 #include "masters/masterdialogs.h"
 #include "platform/db/cursor.h"
 #include "platform/db/database.h"

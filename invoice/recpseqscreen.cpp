@@ -11,6 +11,7 @@
 #include "frame/settings/settingscatalog.h"
 #include "invoice/purchaserules.h"
 #include "masters/adjustwindow.h"
+#include "masters/browsewindow.h"
 #include "masters/masterdialogs.h"
 #include "platform/db/cursor.h"
 #include "platform/db/database.h"

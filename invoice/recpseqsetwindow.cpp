@@ -13,6 +13,7 @@
 #include "frame/settings/settingscatalog.h"
 #include "frame/startup/databaseconfig.h"
 #include "frame/startup/startup.h"
+#include "masters/browsewindow.h"
 #include "masters/masterdialogs.h"
 #include "platform/db/cursor.h"
 #include "platform/db/database.h"

@@ -5,6 +5,7 @@
 // no maximise, minimise or close button. The browse lists of every area are made from it.
 #include <QColor>
 
+#include "masters/browsewindow.h"
 #include "masters/masterdialogs.h"
 
 namespace sp::masters {

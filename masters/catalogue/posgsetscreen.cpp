@@ -2,6 +2,8 @@
 
 #include "forms/framework/formlayout.h"
 #include "forms/framework/pickers.h"
+#include "masters/browsewindow.h"
+#include "masters/codedialog.h"
 #include "masters/masterdialogs.h"
 #include "platform/db/cursor.h"
 

@@ -5,6 +5,7 @@
 
 #include "frame/settings/settings.h"
 #include "frame/settings/settingscatalog.h"
+#include "masters/combos/combolines.h"
 #include "platform/db/cursor.h"
 #include "platform/db/database.h"
 #include "platform/db/values.h"
@@ -12,14 +13,14 @@
 
 namespace sp::masters {
 
+using combo::blank;
+using combo::rowOf;
 using db::Decimal;
 
 namespace {
 
 constexpr int kCodeWidth = 20;
 constexpr int kBomQtyDecimals = 6;  // bitem.bomqty N(13,6)
-
-bool blank(const QString& s) { return s.trimmed().isEmpty(); }
 
 struct GoodsLabel {
   QString goodname, unit;
@@ -51,6 +52,12 @@ class GoodsLabels {
   QHash<QString, GoodsLabel> cache_;
 };
 
+}  // namespace
+
+namespace combo {
+
+bool blank(const QString& s) { return s.trimmed().isEmpty(); }
+
 BomRow rowOf(const db::Cursor& c) {
   BomRow r;
   r.prodno = c.text(QStringLiteral("prodno"));
@@ -69,7 +76,7 @@ BomRow rowOf(const db::Cursor& c) {
   return r;
 }
 
-}  // namespace
+}  // namespace combo
 
 // ---- The combo form's lines ----
 
@@ -150,30 +157,6 @@ bool prepareComboSave(db::Cursor& lines, const QString& prodno, db::Database& db
 }
 
 // ---- Explosion ----
-
-struct ComboLines::Cache {
-  QHash<QString, QList<BomRow>> lines;
-};
-
-ComboLines::ComboLines(db::Database& db) : db_(db), cache_(std::make_unique<Cache>()) {}
-ComboLines::~ComboLines() = default;
-
-const QList<BomRow>* ComboLines::of(const QString& prodno, QString* error) {
-  const QString key = text::rtrim(prodno);
-  auto it = cache_->lines.find(key);
-  if (it != cache_->lines.end()) return &*it;
-  QList<BomRow> lines;
-  if (!blank(key)) {
-    QString err;
-    auto rows = db::Cursor::openByKey(db_, QStringLiteral("bitem"), QStringLiteral("prodno"), key, &err);
-    if (!rows) {
-      if (error) *error = err;
-      return nullptr;
-    }
-    for (bool more = rows->first(); more; more = rows->next()) lines << rowOf(*rows);
-  }
-  return &*cache_->lines.insert(key, lines);
-}
 
 bool walkBreadthFirst(ComboLines& stored, QList<BomRow>& w, int deepest, int qtyDecimals, bool* truncated,
                       QString* error) {

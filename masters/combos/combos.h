@@ -18,6 +18,8 @@ class Database;
 
 namespace sp::masters {
 
+class ComboLines;
+
 inline constexpr char kMsgBomNoHeader[] = "S組立表中無此成品代號資料";
 
 // ---- The combo form's lines ----
@@ -104,20 +106,6 @@ struct BomExplosion {
 // A combo's lines that hold themselves several times over would double at every level.
 inline constexpr int kMaxBomRows = 100000;
 
-// The stored lines of combo codes (bitem, in stored order: tag bitemn), each code read once.
-class ComboLines {
- public:
-  explicit ComboLines(db::Database& db);
-  ~ComboLines();
-  // nullptr with the error when the read fails; empty for a blank code or a code with no lines.
-  const QList<BomRow>* of(const QString& prodno, QString* error);
-
- private:
-  struct Cache;
-  db::Database& db_;
-  std::unique_ptr<Cache> cache_;
-};
-
 // The breadth-first walk of an explosion over `rows`, the rows appended during the walk included:
 // a row whose level is below `deepest` and whose goods has lines appends them at its level + 1,
 // each quantity its bomqty x the row's, rounded to qtyDecimals, with the row's origin, and stays
@@ -133,5 +121,11 @@ bool walkBreadthFirst(ComboLines& lines, QList<BomRow>& rows, int deepest, int q
 // last-level rows (bomfinal "*").
 BomExplosion bomexplode(db::Database& db, const QString& prodno, BomType type, int levels);
 BomExplosion bomexplode(db::Database& db, const QString& prodno, BomType type);  // levels from bomLevels()
+
+// What the combo files share.
+namespace combo {
+bool blank(const QString& s);
+BomRow rowOf(const db::Cursor& c);
+}  // namespace combo
 
 }  // namespace sp::masters

@@ -10,6 +10,8 @@
 #include "frame/menus/screens.h"
 #include "frame/messages/msgbox.h"
 #include "frame/settings/globals.h"
+#include "masters/browsewindow.h"
+#include "masters/codecelldelegate.h"
 #include "masters/customers/ctmgood.h"
 #include "masters/customers/pctm.h"
 #include "masters/customers/pctmgoodscreen.h"

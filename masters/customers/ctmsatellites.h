@@ -20,65 +20,13 @@ class PickGrid;
 
 namespace sp::masters {
 
-// ctmm, attention, ctmsusr, ctmpict.
-class CustomerRowWindow : public forms::FormSet {
-  Q_OBJECT
- public:
-  enum class Kind { More, Contacts, CustomFields, Pictures };
-  CustomerRowWindow(Kind kind, forms::FormSet* caller);
-  void close();         // what was typed goes into the row
-  void openCalendar();  // ctmm: the calendar on birthdate
-
- protected:
-  void build() override;
-  void created() override;
-
- private:
-  forms::FormLayout moreLayout();
-  forms::Section contactRows();
-  forms::Section customFieldRows();
-  forms::Section pictureRows();
-  void connectMore();
-  Kind kind_;
-  forms::FormSet* caller_;
-  forms::LabeledText* taxId_ = nullptr;
-  forms::LabeledText* birth_ = nullptr;
-  forms::ComboBox* schooling_ = nullptr;  // 最高學歷
-};
-
-// ctmcopy: "客戶資料拷貝視窗".
-class CustomerCopyDialog : public forms::FormSet {
-  Q_OBJECT
- public:
-  explicit CustomerCopyDialog(forms::FormSet* caller);
-  forms::KeyField* codeField() const { return code_; }
-  void ok();      // the box's text blank-padded or cut to 10 characters
-  void quit();    // empty text
-  void search();  // "...": the customer search dialog
-
- protected:
-  void build() override;
-  void created() override;
-
- private:
-  forms::KeyField* code_ = nullptr;
-};
-
-// lookctmprice: "客戶銷貨記錄查詢視窗", the list the master prepared; every button closes.
-class CustomerSalesWindow : public forms::FormSet {
-  Q_OBJECT
- public:
-  CustomerSalesWindow(forms::FormSet* caller, const QString& alias);
-  forms::PickGrid* list() const { return grid_; }
-
- protected:
-  void build() override;
-
- private:
-  QString alias_;
-  forms::PickGrid* grid_ = nullptr;
-};
-
 void registerCustomerSatellites();
+
+// What the customer's small windows share.
+namespace ctm_windows {
+extern const QString kCtm;
+// A customer column by its name ("ctm.ctmname").
+QString field(const QString& name);
+}  // namespace ctm_windows
 
 }  // namespace sp::masters

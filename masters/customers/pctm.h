@@ -41,49 +41,6 @@ CustomerList selectCustomerList(db::Database& db, const CustomerListChoice& choi
 // rpctm, rpctm1 or rpctm2.
 QString customerListLayout(int layout);
 
-class PctmScreen : public forms::FormSet {
-  Q_OBJECT
- public:
-  static constexpr char kName[] = "pctm";
-  explicit PctmScreen(QWidget* parent = nullptr);
-  ~PctmScreen() override;
-
-  forms::CodeRangePicker* range() const { return range_; }
-  forms::LabeledText* addressBox() const { return address_; }
-  forms::LabeledText* areaBox() const { return area_; }
-  forms::ComboBox* categoryBox() const { return category_; }
-  forms::ComboBox* salesBox() const { return sales_; }
-  forms::LabeledText* customBox(int n) const { return custom_[n - 1]; }
-  forms::OptionGroup* layoutChoice() const { return layout_; }
-  forms::OptionGroup* sortChoice() const { return sort_; }
-  forms::PrintPanel* printPanel() const { return panel_; }
-
-  CustomerListChoice choice() const;
-  // One output of the panel.
-  void output(const forms::PrintRun& run);
-  // The same list into a file (what the previewer saves); also used by the tests.
-  report::ReportResult renderTo(const QString& file, report::OutputMode mode);
-  const report::ReportResult& lastResult() const { return last_; }
-
- protected:
-  bool setup() override;
-  void created() override;
-
- private:
-  forms::Section choiceFields();
-  bool prepare();
-  void layoutChosen(int layout);
-  forms::CodeRangePicker* range_ = nullptr;
-  forms::LabeledText *address_ = nullptr, *area_ = nullptr;
-  forms::ComboBox *category_ = nullptr, *sales_ = nullptr;
-  std::array<forms::LabeledText*, 5> custom_{};
-  forms::OptionGroup *layout_ = nullptr, *sort_ = nullptr;
-  forms::PrintPanel* panel_ = nullptr;
-  CustomerList list_;
-  report::Variables vars_;
-  report::ReportResult last_;
-};
-
 // The rights the next print window takes from the screen that opens it (empty: its opener
 // is looked for among the active windows; none found: every right).
 void setOpenerRights(const QString& rights);
@@ -97,5 +54,11 @@ forms::CodeRangePicker* customerCodeRange(forms::FormSet* form);
 
 // Registers pctm, pctmgood, ctmgood, lookcgdbrs, plabelc and their windows.
 void registerCustomerPrintScreens();
+
+// The widths the customer list's choice boxes share.
+namespace customer_list {
+inline constexpr int kCodeWidth = 10;
+inline constexpr int kCustomWidth = 20;
+}  // namespace customer_list
 
 }  // namespace sp::masters

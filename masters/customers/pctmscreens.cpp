@@ -4,6 +4,7 @@
 #include "masters/customers/ctmgoodscreen.h"
 #include "masters/customers/pctm.h"
 #include "masters/customers/pctmgoodscreen.h"
+#include "masters/customers/pctmscreen.h"
 #include "masters/customers/plabelcscreen.h"
 
 namespace sp::masters {

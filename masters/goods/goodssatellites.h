@@ -34,88 +34,17 @@ std::unique_ptr<db::Cursor> stockList(db::Database& db, const QString& goodno, Q
 // saleprice. (Quotations are kept only by the linked inventory program's database.)
 std::unique_ptr<db::Cursor> quotationList(const QString& goodno);
 
-// A goods code prompt: goodref (the code must be stored) or goodadd (it must not be).
-class GoodsCodePrompt : public forms::FormSet {
-  Q_OBJECT
- public:
-  enum class Kind { CopySource, NewCode };
-  GoodsCodePrompt(Kind kind, forms::FormSet* caller);
-  forms::KeyField* codeField() const { return code_; }
-  void ok();           // the code blank-filled or cut to 20 characters, when the box accepts it
-  void quit();         // empty text
-  void searchGoods();  // "..." of goodref: the goods search dialog
-
- protected:
-  void build() override;
-  void created() override;
-
- private:
-  Kind kind_;
-  forms::KeyField* code_ = nullptr;
-};
-
-// editdesc: a memo editor; typing only while the caller adds or edits.
-class MemoWindow : public forms::FormSet {
-  Q_OBJECT
- public:
-  MemoWindow(forms::FormSet* caller, forms::EditState state, const QString& text, const QString& code);
-  forms::RemarkBox* box() const { return box_; }
-  void close();  // hands back the text
-
- protected:
-  void build() override;
-  void created() override;
-
- private:
-  forms::EditState state_;
-  QString text_;
-  forms::RemarkBox* box_ = nullptr;
-};
-
-// The windows bound to the caller's goods row: goodsn, goodsusr, moreprice, goodspg.
-class GoodsRowWindow : public forms::FormSet {
-  Q_OBJECT
- public:
-  enum class Kind { More, CustomFields, DealerPrices, Picture };
-  GoodsRowWindow(Kind kind, forms::FormSet* caller);
-  void close();           // what was typed goes into the row
-  void openDetailSpec();  // goodsn: 詳細規格 for desc11
-  void openCalendar();    // goodsn: the calendar on datadate
-
- protected:
-  void build() override;
-  void created() override;
-
- private:
-  forms::Section moreRows();
-  forms::Section customFieldRows();
-  forms::Section dealerPriceRows();
-  void addMoreButtons();
-  void addPicture();
-  void showPicture();
-  Kind kind_;
-  forms::FormSet* caller_;
-  forms::LabeledText* date_ = nullptr;
-  forms::ImageField* photo_ = nullptr;
-};
-
-// looksqty and looksqprice: a list the goods form prepared; every button closes.
-class GoodsListWindow : public forms::FormSet {
-  Q_OBJECT
- public:
-  enum class Kind { Stock, Quotations };
-  GoodsListWindow(Kind kind, forms::FormSet* caller, const QString& alias);
-  forms::PickGrid* list() const { return grid_; }
-
- protected:
-  void build() override;
-
- private:
-  Kind kind_;
-  QString alias_;
-  forms::PickGrid* grid_ = nullptr;
-};
-
 void registerGoodsSatellites();
+
+// What the goods' small windows share.
+namespace satellites {
+extern const QString kGoods;
+// A goods column by its name ("goods.goodname").
+QString field(const char* name);
+forms::EditState stateOfCaller(const forms::FormSet* caller);
+forms::CommandButton* closeButton(forms::FormSet* f, const QString& caption, std::function<void()> fn);
+forms::Field text(const char* name, const char* caption, const char* fld);
+forms::Field remark(const char* name, const char* caption, const char* fld);
+}  // namespace satellites
 
 }  // namespace sp::masters

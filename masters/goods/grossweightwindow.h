@@ -6,6 +6,7 @@
 #include "forms/framework/inputs.h"
 #include "forms/framework/pickers.h"
 #include "masters/goods/grossweight.h"
+#include "masters/goods/grossweightcalc.h"
 
 namespace sp::masters {
 

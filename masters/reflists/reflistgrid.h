@@ -3,40 +3,12 @@
 // list is open), a code whose letters become upper case, a number typed against a mask
 // ("99999.9999", "999,999,999,999" shown with thousands separators), a code checked when it is
 // typed (kept in the cell when refused), and a button cell.
-#include <QStyledItemDelegate>
-#include <functional>
-
-class QAbstractItemView;
+#include <QString>
+#include <optional>
 
 namespace sp::masters {
 
 enum class CellKind { Text, Check, Upper, Masked, Checked, Button };
-
-class ListCellDelegate : public QStyledItemDelegate {
-  Q_OBJECT
- public:
-  ListCellDelegate(CellKind kind, QAbstractItemView* view);
-  // Masked: the input mask ("9" a digit, "," a separator shown, "." the decimal point).
-  QString mask;
-  // Button: the caption painted on every row.
-  QString buttonCaption;
-  // Checked: true when the typed value may stay; false after the cell's own message.
-  std::function<bool(const QString&)> accept;
-
-  QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
-  void setEditorData(QWidget* editor, const QModelIndex& index) const override;
-  void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
-  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
-  QString displayText(const QVariant& value, const QLocale& locale) const override;
-
- protected:
-  bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
-                   const QModelIndex& index) override;
-
- private:
-  CellKind kind_;
-  QAbstractItemView* view_;
-};
 
 // Digits before and after the point that a mask allows.
 struct MaskDigits {

@@ -1,4 +1,6 @@
 #include "masters/stoplist/endsalesscreen.h"
+#include "masters/stoplist/endsalesexport.h"
+#include "masters/stoplist/endsalesimport.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -33,10 +35,11 @@
 namespace sp::masters {
 
 using namespace sp::forms;
+using endsales::kView;
+using endsales::pathField;
+using endsales::showTemporaryFolder;
 
 namespace {
-
-const QString kView = QStringLiteral("endsales_v");
 
 bool goodsExists(db::Database& db, const QString& code) {
   QString err;
@@ -112,9 +115,13 @@ class GoodsCodeDelegate : public QStyledItemDelegate {
   QAbstractItemView* view_;
 };
 
-namespace {
+namespace endsales {
 
+const QString kView = QStringLiteral("endsales_v");
+
+namespace {
 constexpr int kPathWidth = 50;
+}  // namespace
 
 // The folder box of the import and export windows, its caption before it; it fills `box`.
 Field pathField(const QString& caption, TextBox** box) {
@@ -128,7 +135,7 @@ Field pathField(const QString& caption, TextBox** box) {
 // It starts at the temporary folder.
 void showTemporaryFolder(TextBox* box) { box->setText(frame::temporaryFolderShown()); }
 
-}  // namespace
+}  // namespace endsales
 
 // ---- endsales
 
@@ -243,113 +250,7 @@ void EndSalesScreen::openExport() {
 
 // ---- endsalesi
 
-EndSalesImport::EndSalesImport(FormSet* caller)
-    : FormSet(QStringLiteral("endsalesi"), QStringLiteral("停售貨品資料匯入系統"), caller) {
-  FormLayout form;
-  form.sections = {
-      Section{{},
-              {{pathField(QStringLiteral("匯入檔案路徑及名稱"), &path_)
-                    .button(SideButton(QStringLiteral("browsebtn"), QStringLiteral("瀏覽"), {}, {}, [this] {
-                              browse();
-                            }).into(&browse_))}}}};
-  FormBuilder(this).build(form);
-  showTemporaryFolder(path_);
-  const FootButtons foot = addFootButtons(this);
-  ok_ = foot.ok;
-  quit_ = foot.quit;
-  connect(ok_, &QPushButton::clicked, this, &EndSalesImport::importFile);
-  connect(quit_, &QPushButton::clicked, this, &FormSet::release);
-}
-
-void EndSalesImport::created() { setCondFlag(EditState::Edit); }
-
-void EndSalesImport::browse() {
-  QFileDialog d(this, QStringLiteral("請選擇欲匯入之資料檔"), stopListLocalPath(path_->text()),
-                QStringLiteral("資料檔 (*.dbf *.DBF)"));
-  d.setFileMode(QFileDialog::ExistingFile);
-  d.setLabelText(QFileDialog::Accept, QStringLiteral("開啟"));
-  path_->setText(d.exec() == QDialog::Accepted && !d.selectedFiles().isEmpty() ? d.selectedFiles().first() : QString());
-}
-
-void EndSalesImport::importFile() {
-  const QString typed = path_->text().trimmed();
-  db::Cursor* list = cursor(kView);
-  if (!list) return;
-  // The whole file is read and checked before the question, so a refused file leaves the list as it was.
-  if (!isStopListPath(typed)) {
-    frame::msgbox(QString::fromUtf8(kMsgStopImportNotList));
-    return;
-  }
-  // 取消 while the file is read leaves the list as it was.
-  frame::LongWork work(QStringLiteral("停售貨品資料匯入中,請稍後!"), this);
-  const StopListRead file = readStopListFile(stopListLocalPath(typed), &work);
-  work.finish();
-  if (work.stopped()) return;
-  if (!file.ok) {
-    qWarning("endsalesi: %s", qPrintable(file.error));
-    frame::msgbox(QString::fromUtf8(kMsgStopImportNotList));
-    return;
-  }
-  if (!list->isEmpty() && frame::msgbox(QString::fromUtf8(kMsgStopImportReplace)) != frame::kMsgYes) return;
-  replaceStopList(*list, file.rows);
-  if (auto* caller = qobject_cast<FormSet*>(parentWidget())) caller->refresh();
-}
-
 // ---- endsaleso
-
-EndSalesExport::EndSalesExport(FormSet* caller)
-    : FormSet(QStringLiteral("endsaleso"), QStringLiteral("停售貨品資料匯出系統"), caller) {
-  FormLayout form;
-  form.sections = {Section{{},
-                           {{pathField(QStringLiteral("匯出路徑"), &path_)},
-                            {Field::box(QStringLiteral("Stextbox2"), QStringLiteral("匯出檔名"), {}, 16)
-                                 .labelled(QStringLiteral("匯出檔名"))
-                                 .shownOnly()
-                                 .into(&name_)}}}};
-  FormBuilder(this).build(form);
-  showTemporaryFolder(path_);
-  name_->setReadOnly(true);
-  const FootButtons foot = addFootButtons(this);
-  ok_ = foot.ok;
-  quit_ = foot.quit;
-  // The file name follows the folder while either box is worked in.
-  connect(path_, &TextBox::entered, this, [this] { name_->setText(fileName()); });
-  connect(path_, &TextBox::focusLeft, this, [this] { name_->setText(fileName()); });
-  connect(name_, &TextBox::entered, this, [this] { name_->setText(fileName()); });
-  connect(ok_, &QPushButton::clicked, this, &EndSalesExport::exportFile);
-  connect(quit_, &QPushButton::clicked, this, &FormSet::release);
-}
-
-void EndSalesExport::created() {
-  setCondFlag(EditState::Edit);
-  name_->setText(fileName());
-}
-
-QString EndSalesExport::fileName() {
-  const QString mode = frame::setting::stored(frame::setting::datemode);
-  return stopListFileName(frame::globals().xtoday, frame::dateModeFromSetting(mode));
-}
-
-void EndSalesExport::exportFile() {
-  name_->setText(fileName());
-  const QString typed = path_->text().trimmed();
-  if (typed.isEmpty()) {
-    frame::msgbox(QString::fromUtf8(kMsgStopExportNoPath));
-    path_->setFocus();
-    return;
-  }
-  // The path stays as typed (an older "C:\TEMP\" too): joined to the name first, mapped when the file is written.
-  const QString file = stopListLocalPath(typed + name_->text());
-  if (QFileInfo::exists(file) && frame::msgbox(QString::fromUtf8(kMsgStopExportExists)) != frame::kMsgYes) return;
-  QList<StopListRow> rows;
-  QString err;
-  if (!storedStopList(database(), &rows, &err) || !writeStopListFile(file, rows, &err)) {
-    qWarning("endsaleso: %s", qPrintable(err));
-    frame::msgbox(QString::fromUtf8(kMsgStopExportFailed));
-    return;
-  }
-  frame::msgbox(QString::fromUtf8(kMsgStopExportDone));
-}
 
 // ---- registration
 

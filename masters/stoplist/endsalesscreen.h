@@ -5,6 +5,11 @@
 
 #include "forms/framework/screens.h"
 
+namespace sp::forms {
+struct Field;
+class TextBox;
+}  // namespace sp::forms
+
 namespace sp::masters {
 
 class GoodsCodeDelegate;
@@ -37,47 +42,16 @@ class EndSalesScreen : public forms::ListScreen {
   mutable QHash<QString, QPair<QString, QString>> names_;  // code -> name, unit (dropped at each redisplay)
 };
 
-// endsalesi: reads an exchange file into the calling screen's buffered list.
-class EndSalesImport : public forms::FormSet {
-  Q_OBJECT
- public:
-  explicit EndSalesImport(forms::FormSet* caller);
-  forms::TextBox* pathBox() const { return path_; }
-  forms::CommandButton* okButton() const { return ok_; }
-  forms::CommandButton* quitButton() const { return quit_; }
-  void importFile();
-
- protected:
-  void created() override;
-
- private:
-  void browse();
-  forms::TextBox* path_;
-  forms::CommandButton *browse_, *ok_, *quit_;
-};
-
-// endsaleso: writes the stored list into the exchange file of the working date.
-class EndSalesExport : public forms::FormSet {
-  Q_OBJECT
- public:
-  explicit EndSalesExport(forms::FormSet* caller);
-  forms::TextBox* pathBox() const { return path_; }
-  forms::TextBox* nameBox() const { return name_; }
-  forms::CommandButton* okButton() const { return ok_; }
-  forms::CommandButton* quitButton() const { return quit_; }
-  void exportFile();
-  // The file name of the working date in the date mode of the settings.
-  static QString fileName();
-
- protected:
-  void created() override;
-
- private:
-  forms::TextBox *path_, *name_;
-  forms::CommandButton *ok_, *quit_;
-};
-
 // Registers endsales, endsalesi and endsaleso.
 void registerEndSales();
+
+// What the list and its import and export windows share.
+namespace endsales {
+extern const QString kView;
+// The folder box of the import and export windows, its caption before it; it fills `box`.
+forms::Field pathField(const QString& caption, forms::TextBox** box);
+// It starts at the temporary folder.
+void showTemporaryFolder(forms::TextBox* box);
+}  // namespace endsales
 
 }  // namespace sp::masters

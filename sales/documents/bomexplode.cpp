@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "frame/settings/settingscatalog.h"
+#include "masters/combos/combolines.h"
 #include "masters/combos/combos.h"
 #include "platform/db/cursor.h"
 #include "platform/db/database.h"

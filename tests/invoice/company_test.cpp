@@ -11,6 +11,8 @@
 #include "forms/framework/seekwindow.h"
 #include "invoice/companyscreen.h"
 #include "masters/adjustwindow.h"
+#include "masters/browsewindow.h"
+#include "masters/codedialog.h"
 #include "masters/masterdialogs.h"
 #include "support/fitcheck.h"
 

@@ -2,7 +2,10 @@
 #include <QPushButton>
 
 #include "forms/framework/pickers.h"
+#include "masters/addresses/addresseditscreen.h"
+#include "masters/addresses/addresspad.h"
 #include "masters/addresses/addressscreens.h"
+#include "masters/addresses/citypicker.h"
 #include "reflists_fixture.h"
 #include "support/fitcheck.h"
 

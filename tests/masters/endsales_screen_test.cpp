@@ -12,6 +12,8 @@
 #include "forms/framework/listsavebar.h"
 #include "frame/settings/settings.h"
 #include "goodsscreens_fixture.h"
+#include "masters/stoplist/endsalesexport.h"
+#include "masters/stoplist/endsalesimport.h"
 #include "masters/stoplist/endsalesscreen.h"
 #include "masters/stoplist/stoplistfile.h"
 #include "support/fitcheck.h"

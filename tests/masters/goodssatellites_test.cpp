@@ -5,6 +5,8 @@
 
 #include "forms/framework/seekwindow.h"
 #include "goods_fixture.h"
+#include "masters/goods/goodscodeprompt.h"
+#include "masters/goods/goodsrowwindow.h"
 #include "masters/goods/goodssatellites.h"
 #include "support/fitcheck.h"
 

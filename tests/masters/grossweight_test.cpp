@@ -1,5 +1,6 @@
 // The unit gross weight formula: exact arithmetic, refusals, and the 65-character texts.
 #include "masters/goods/grossweight.h"
+#include "masters/goods/grossweightcalc.h"
 
 #include "masters_fixture.h"
 

@@ -2,6 +2,9 @@
 #include <QPlainTextEdit>
 
 #include "frame/settings/settingscatalog.h"
+#include "masters/reflists/editcasedialog.h"
+#include "masters/reflists/listcelldelegate.h"
+#include "masters/reflists/projectlistscreen.h"
 #include "masters/reflists/projects.h"
 #include "platform/text/big5.h"
 #include "reflists_fixture.h"

@@ -4,7 +4,9 @@
 
 #include "forms/framework/pickers.h"
 #include "frame/settings/settingscatalog.h"
+#include "masters/reflists/projectlistscreen.h"
 #include "masters/reflists/projects.h"
+#include "masters/reflists/referencelistscreen.h"
 #include "masters/reflists/reflists.h"
 #include "reflists_fixture.h"
 

@@ -12,6 +12,7 @@
 #include "forms/framework/seekwindow.h"
 #include "frame/menus/screens.h"
 #include "frame/settings/settingscatalog.h"
+#include "masters/browsewindow.h"
 #include "masters/masterdialogs.h"
 #include "receivables/advances/preoutscreen.h"
 #include "receivables/receivables.h"

@@ -13,6 +13,7 @@
 #include "forms/framework/inputs.h"
 #include "forms/framework/keyfield.h"
 #include "forms/framework/pagedquery.h"
+#include "masters/browsewindow.h"
 #include "masters/masterdialogs.h"
 
 namespace sp::db {

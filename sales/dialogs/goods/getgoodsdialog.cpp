@@ -14,6 +14,7 @@
 #include "frame/messages/msgbox.h"
 #include "masters/goods/customfields.h"
 #include "masters/goods/goodssearch.h"
+#include "masters/goods/lookgetgmorehits.h"
 #include "masters/goods/seekgood.h"
 #include "platform/db/cursor.h"
 #include "platform/db/database.h"

@@ -4,6 +4,7 @@
 #include "sales/dialogs/goods/opgoodadd.h"
 
 #include "masters/goods/bulkgoods.h"
+#include "masters/goods/bulkgoodsdialog.h"
 #include "masters/goods/ogoodadd.h"
 
 namespace sp::sales {
